@@ -1,0 +1,64 @@
+# Shared build settings and the helpers every folder uses.
+
+# ccache, with its cache outside the clone.
+find_program(QVX_CCACHE ccache)
+if(QVX_CCACHE)
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${QVX_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${QVX_CCACHE})
+endif()
+
+# mold links much faster than ld.bfd; g++ 12 knows -fuse-ld=mold.
+find_program(QVX_MOLD mold)
+if(QVX_MOLD)
+  add_link_options(-fuse-ld=mold)
+endif()
+
+# -O2 -g1 keeps CI builds quick while stack traces still name functions.
+set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG" CACHE STRING "" FORCE)
+set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG" CACHE STRING "" FORCE)
+
+# NaN, infinities and signed zero carry meaning throughout the program.
+foreach(flag -ffast-math -ffinite-math-only -funsafe-math-optimizations)
+  if(CMAKE_CXX_FLAGS MATCHES "${flag}")
+    message(FATAL_ERROR "${flag} must not be used: NaN, INF and signed zero matter")
+  endif()
+endforeach()
+
+if(QVX_SANITIZE)
+  add_compile_options(-fsanitize=${QVX_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=${QVX_SANITIZE})
+endif()
+
+set(QVX_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+
+# qvx_add_library(<name> [DIR <folder>] [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
+# A static library of all .cpp files in the folder (CONFIGURE_DEPENDS picks up new files).
+function(qvx_add_library name)
+  cmake_parse_arguments(ARG "" "DIR" "PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  if(NOT ARG_DIR)
+    set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  file(GLOB headers CONFIGURE_DEPENDS ${ARG_DIR}/*.h)
+  add_library(${name} STATIC ${sources} ${headers})
+  target_compile_options(${name} PRIVATE ${QVX_WARNINGS})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+endfunction()
+
+# qvx_add_test(<name> DIR <folder> DEPS ...)
+# One test executable per target; CTest learns its cases when it runs them.
+function(qvx_add_test name)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_compile_options(${name} PRIVATE ${QVX_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} qvx_test_support GTest::gmock)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS ${name})
+endfunction()

@@ -1,0 +1,6 @@
+#include "platform/os/PlatformOsInit.h"
+#include "tests/support/TestMain.h"
+
+int main(int argc, char** argv) {
+  return qvx::test::RunTests(argc, argv, qvx::initializePlatformOs, qvx::finalizePlatformOs);
+}

@@ -1,0 +1,36 @@
+#include "core/runtime/Exceptions.h"
+
+#include <cerrno>
+#include <gtest/gtest.h>
+
+using namespace qvx;
+
+TEST(Exceptions, ClassNameAndMutableMessageSurviveRethrow) {
+  std::exception_ptr error;
+  try {
+    throw EReadError("Stream read error");
+  } catch (...) {
+    error = std::current_exception();
+  }
+  try {
+    std::rethrow_exception(error);
+  } catch (Exception& e) {
+    e.SetMessage(e.Message() + "\r\nOriginal call stack:");
+  }
+  try {
+    std::rethrow_exception(error);
+  } catch (const EStreamError& e) {  // still its own class after the message changed
+    EXPECT_STREQ(e.ClassName(), "EReadError");
+    EXPECT_EQ(e.Message(), "Stream read error\r\nOriginal call stack:");
+  }
+  EXPECT_EQ(ExceptionMessage(error), "Stream read error\r\nOriginal call stack:");
+}
+
+TEST(Exceptions, OSErrorNamesTheCode) {
+  try {
+    RaiseLastOSError(ENOENT);
+    FAIL();
+  } catch (const EOSError& e) {
+    EXPECT_EQ(e.Message().rfind("System Error.  Code: 2.\n", 0), 0u);
+  }
+}
