@@ -1,0 +1,51 @@
+#pragma once
+
+// Shape services shared by the object model and the tools: meshing on demand, sub-shape
+// collection, point objects and poly-curves from plain values, distances and unwrapping.
+
+#include "geombridge/ShapeUtilities.h"
+
+#include <TopAbs_ShapeEnum.hxx>
+
+#include <memory>
+#include <vector>
+
+namespace qvx {
+
+class WAPoint;
+class WBaseCurve;
+class WPolyCurve;
+
+// Meshes the shape unless every face already carries a triangulation (relative deflection, linear
+// deflection at least 1e-5, angular at least 0.1); true when every face is triangulated afterwards.
+GEOMBRIDGE_API bool ensureTriangulation(const TopoDS_Shape& shape, bool inParallel, double linearDeflection,
+                                        double angularDeflection);
+
+// The sub-shapes of a type in explorer order, each occurrence listed; empty for a null shape.
+GEOMBRIDGE_API ShapeArray collectSubShapes(const TopoDS_Shape& shape, TopAbs_ShapeEnum type);
+// True when every face carries a triangulation (also when there is no face).
+GEOMBRIDGE_API bool isTriangulated(const TopoDS_Shape& shape);
+
+GEOMBRIDGE_API std::unique_ptr<WAPoint> createWAPointFromXYZ(double x, double y, double z);
+GEOMBRIDGE_API std::unique_ptr<WPolyCurve> createWPolyCurveFromShapes(const std::vector<const WBaseCurve*>& curves);
+
+// Open CASCADE's minimal distance between a vertex at the point and the shape; 2e100 on failure.
+GEOMBRIDGE_API double distanceToShapeFromPoint(const TopoDS_Shape& shape, const gp_Pnt& point);
+
+// A compsolid of one solid gives the solid, a shell of one face the face; anything else unchanged.
+GEOMBRIDGE_API TopoDS_Shape unwrapSingleSolidOrFace(const TopoDS_Shape& shape);
+
+// True when every edge (in connection order) is straight and runs within 1e-12 rad of the first
+// edge's direction; then the first edge's direction and start point and the last edge's end point.
+GEOMBRIDGE_API bool isCollinearEdgeChain(const TopoDS_Shape& shape, gp_Dir& direction, gp_Pnt& first,
+                                         gp_Pnt& last);
+
+// The centroid of triangle n/2 + 1 of the face's triangulation; false without triangles.
+GEOMBRIDGE_API bool getFaceInnerPoint(const TopoDS_Face& face, gp_Pnt& point);
+
+// The first of the shape's ordered edges on which the point lies, with the parameter of the
+// point's projection onto its curve; false when none holds the point.
+GEOMBRIDGE_API bool findEdgeAtPoint(const TopoDS_Shape& shape, const gp_Pnt& point, TopoDS_Edge& edge,
+                                    double& parameter);
+
+}  // namespace qvx

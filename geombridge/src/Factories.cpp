@@ -1,0 +1,96 @@
+#include "geombridge/Factories.h"
+
+#include "geombridge/ObjectServices.h"
+#include "geombridge/TextForm.h"
+#include "geombridge/TextKeys.h"
+
+#include <cmath>
+#include <memory>
+
+qvx::WUnitVector_Export* CreateWUnitVector() { return new qvx::WUnitVector(); }
+qvx::WPoint_Export* CreateWPoint() { return new qvx::WPoint(); }
+qvx::WAPoint_Export* CreateWAPoint() { return new qvx::WAPoint(); }
+qvx::WLine_Export* CreateWLine() { return new qvx::WLine(); }
+qvx::WCircle_Export* CreateWCircle() { return new qvx::WCircle(); }
+qvx::WGenericCurve_Export* CreateWGenericCurve() { return new qvx::WGenericCurve(); }
+qvx::WPolyCurve_Export* CreateWPolyCurve() { return new qvx::WPolyCurve(); }
+
+namespace qvx::factories_detail {
+
+// Reads an object of class T from the text; accepted by the reader's answer or, where the class
+// reports failures only through its state, by the object holding a shape afterwards.
+template <class T>
+WObject_Export* readObject(const char* text, bool acceptWhenNotNull) {
+  auto object = std::make_unique<T>();
+  const bool read = object->readFromString(text);
+  const bool accepted = acceptWhenNotNull ? !object->isNull() : read;
+  return accepted ? object.release() : nullptr;
+}
+
+}  // namespace qvx::factories_detail
+
+qvx::WObject_Export* CreateObjectFromString(const char* text) {
+  using namespace qvx;
+  if (text == nullptr) return nullptr;
+  StringReader reader(text);
+  if (reader.hasFailed()) return nullptr;
+  int type = 0;
+  if (!reader.readInt(keys::ObjectType, type)) return nullptr;
+  switch (type) {
+    case object_type::APoint:
+      return factories_detail::readObject<WAPoint>(text, false);
+    case object_type::Line:
+      return factories_detail::readObject<WLine>(text, false);
+    case object_type::Circle:
+      return factories_detail::readObject<WCircle>(text, false);
+    case object_type::GenericCurve:
+      return factories_detail::readObject<WGenericCurve>(text, false);
+    case object_type::PolyCurve:
+      return factories_detail::readObject<WPolyCurve>(text, true);
+    default:
+      return nullptr;
+  }
+}
+
+bool FreeAndNilWObject(qvx::WObject_Export** object) {
+  if (object == nullptr || *object == nullptr) return false;
+  if (auto* wobject = dynamic_cast<qvx::WObject*>(*object)) wobject->notifyLifeTimeEnd();
+  delete *object;
+  *object = nullptr;
+  return true;
+}
+
+double GetDefaultToleranceLinear3D() { return 1e-7; }
+double GetDefaultToleranceLinear2D() { return 1e-7 / 100.0; }
+double GetDefaultToleranceAngular() { return 1e-12; }
+double GetDefaultMinPointDistance() { return 1e-5; }
+
+namespace qvx {
+
+std::unique_ptr<WAPoint> StructureFactory::createPoint(double x, double y, double z) {
+  return createWAPointFromXYZ(x, y, z);
+}
+
+std::unique_ptr<WLine> StructureFactory::createLine(const std::vector<double>& start, const std::vector<double>& end) {
+  if (start.size() != 3 || end.size() != 3) return nullptr;
+  return std::unique_ptr<WLine>(createWLineFromPoints(start[0], start[1], start[2], end[0], end[1], end[2]));
+}
+
+std::unique_ptr<WCircle> StructureFactory::createCircle(const std::vector<double>& origin,
+                                                        const std::vector<double>& direction,
+                                                        const std::vector<double>& directionX, double radius,
+                                                        double startAngle, double endAngle) {
+  // Each vector must carry x, y and z.
+  if (origin.size() < 3 || direction.size() < 3 || directionX.size() < 3) return nullptr;
+  const WPoint point(origin[0], origin[1], origin[2]);
+  const WUnitVector main(direction[0], direction[1], direction[2]);
+  const WUnitVector xAxis(directionX[0], directionX[1], directionX[2]);
+  if (radius < 1e-5 || std::abs(endAngle - startAngle) < 1e-12 || endAngle - startAngle < 0) return nullptr;
+  return std::unique_ptr<WCircle>(createWCircleFromParameters(point, main, xAxis, radius, startAngle, endAngle));
+}
+
+std::unique_ptr<WPolyCurve> StructureFactory::createPolyCurve(const std::vector<const WBaseCurve*>& curves) {
+  return createWPolyCurveFromShapes(curves);
+}
+
+}  // namespace qvx

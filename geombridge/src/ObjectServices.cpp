@@ -1,0 +1,144 @@
+#include "geombridge/ObjectServices.h"
+
+#include "OcctExtensions.h"
+#include "geombridge/Curves.h"
+#include "geombridge/Points.h"
+#include "geombridge/PolyCurve.h"
+#include "geombridge/WObjectContainer.h"
+
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Tool.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <Poly_Triangulation.hxx>
+#include <Standard_Failure.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+
+#include <algorithm>
+
+namespace qvx {
+
+bool ensureTriangulation(const TopoDS_Shape& shape, bool inParallel, double linearDeflection,
+                         double angularDeflection) {
+  if (shape.IsNull()) return false;
+  if (isTriangulated(shape)) return true;
+  BRepTools::Clean(shape);
+  Inc_Mesh_7_2_IncrementalMesh mesher(shape, std::max(1e-5, linearDeflection), true,
+                                      std::max(0.1, angularDeflection), inParallel, false);
+  return mesher.IsDone();
+}
+
+ShapeArray collectSubShapes(const TopoDS_Shape& shape, TopAbs_ShapeEnum type) {
+  ShapeArray result;
+  if (shape.IsNull()) return result;
+  for (TopExp_Explorer explorer(shape, type); explorer.More(); explorer.Next()) result.push_back(explorer.Current());
+  return result;
+}
+
+bool isTriangulated(const TopoDS_Shape& shape) {
+  if (shape.IsNull()) return true;
+  for (TopExp_Explorer explorer(shape, TopAbs_FACE); explorer.More(); explorer.Next()) {
+    TopLoc_Location location;
+    if (BRep_Tool::Triangulation(TopoDS::Face(explorer.Current()), location).IsNull()) return false;
+  }
+  return true;
+}
+
+std::unique_ptr<WAPoint> createWAPointFromXYZ(double x, double y, double z) {
+  auto point = std::make_unique<WAPoint>();
+  point->setCoordinates(x, y, z);
+  if (point->isNull()) return nullptr;
+  return point;
+}
+
+std::unique_ptr<WPolyCurve> createWPolyCurveFromShapes(const std::vector<const WBaseCurve*>& curves) {
+  WObjectContainer container;
+  for (const WBaseCurve* curve : curves)
+    if (curve != nullptr) container.add(const_cast<WBaseCurve*>(curve));
+  return std::unique_ptr<WPolyCurve>(createWPolyCurveFromCurves(&container));
+}
+
+double distanceToShapeFromPoint(const TopoDS_Shape& shape, const gp_Pnt& point) {
+  try {
+    const TopoDS_Vertex vertex = BRepBuilderAPI_MakeVertex(point).Vertex();
+    BRepExtrema_DistShapeShape distance(vertex, shape);
+    if (distance.IsDone() && distance.NbSolution() > 0) return distance.Value();
+  } catch (const Standard_Failure&) {
+  }
+  return 2e100;
+}
+
+TopoDS_Shape unwrapSingleSolidOrFace(const TopoDS_Shape& shape) {
+  if (shape.IsNull()) return shape;
+  if (shape.ShapeType() == TopAbs_COMPSOLID) {
+    const ShapeArray solids = collectSubShapes(shape, TopAbs_SOLID);
+    if (solids.size() == 1) return solids.front();
+  } else if (shape.ShapeType() == TopAbs_SHELL) {
+    const ShapeArray faces = collectSubShapes(shape, TopAbs_FACE);
+    if (faces.size() == 1) return faces.front();
+  }
+  return shape;
+}
+
+bool isCollinearEdgeChain(const TopoDS_Shape& shape, gp_Dir& direction, gp_Pnt& first, gp_Pnt& last) {
+  const ShapeArray edges = getOrderedEdges(shape);
+  if (edges.empty()) return true;
+  gp_Dir firstDirection;
+  gp_Pnt start, end;
+  for (std::size_t i = 0; i < edges.size(); ++i) {
+    const TopoDS_Edge& edge = TopoDS::Edge(edges[i]);
+    BRepAdaptor_Curve curve(edge);
+    if (curve.GetType() != GeomAbs_Line) return false;
+    gp_Dir edgeDirection = curve.Line().Direction();
+    if (edge.Orientation() == TopAbs_REVERSED) edgeDirection.Reverse();
+    gp_Pnt edgeStart, edgeEnd;
+    getEdgeEndPoints(edge, edgeStart, edgeEnd);
+    if (i == 0) {
+      firstDirection = edgeDirection;
+      start = edgeStart;
+    } else if (edgeDirection.Angle(firstDirection) > 1e-12) {
+      return false;
+    }
+    end = edgeEnd;
+  }
+  direction = firstDirection;
+  first = start;
+  last = end;
+  return true;
+}
+
+bool getFaceInnerPoint(const TopoDS_Face& face, gp_Pnt& point) {
+  TopLoc_Location location;
+  const Handle(Poly_Triangulation)& triangulation = BRep_Tool::Triangulation(face, location);
+  if (triangulation.IsNull() || triangulation->NbTriangles() == 0) return false;
+  const int n = triangulation->NbTriangles();
+  int a = 0, b = 0, c = 0;
+  triangulation->Triangle(n / 2 + 1).Get(a, b, c);
+  const gp_Trsf& trsf = location.Transformation();
+  const gp_XYZ sum = triangulation->Node(a).Transformed(trsf).XYZ() + triangulation->Node(b).Transformed(trsf).XYZ() +
+                     triangulation->Node(c).Transformed(trsf).XYZ();
+  point.SetXYZ(sum / 3.0);
+  return true;
+}
+
+bool findEdgeAtPoint(const TopoDS_Shape& shape, const gp_Pnt& point, TopoDS_Edge& edge, double& parameter) {
+  for (const TopoDS_Shape& candidate : getOrderedEdges(shape)) {
+    const TopoDS_Edge& current = TopoDS::Edge(candidate);
+    const TopAbs_State state = classifyPointInShape(current, point);
+    if (state != TopAbs_IN && state != TopAbs_ON) continue;
+    double first = 0, last = 0;
+    Handle(Geom_Curve) curve = BRep_Tool::Curve(current, first, last);
+    if (curve.IsNull()) continue;
+    GeomAPI_ProjectPointOnCurve projection(point, curve, first, last);
+    if (projection.NbPoints() == 0) continue;
+    edge = current;
+    parameter = projection.LowerDistanceParameter();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace qvx

@@ -1,0 +1,289 @@
+#include "geombridge/PolyCurve.h"
+
+#include "geombridge/ShapeUtilities.h"
+#include "geombridge/TextForm.h"
+#include "geombridge/TextKeys.h"
+#include "geombridge/WBaseCurve.h"
+#include "geombridge/WObjectContainer.h"
+#include "geombridge/WireAxis.h"
+
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <BRep_Tool.hxx>
+#include <TopTools_ListOfShape.hxx>
+#include <TopoDS.hxx>
+#include <gp_Trsf.hxx>
+
+#include <memory>
+#include <string>
+
+namespace qvx {
+
+namespace poly_curve_detail {
+
+void put(const gp_Dir& d, double& x, double& y, double& z) {
+  x = d.X();
+  y = d.Y();
+  z = d.Z();
+}
+
+void vertexPoint(const TopoDS_Vertex& vertex, double& x, double& y, double& z) {
+  if (vertex.IsNull()) {
+    x = y = z = 2e100;
+    return;
+  }
+  const gp_Pnt p = BRep_Tool::Pnt(vertex);
+  x = p.X();
+  y = p.Y();
+  z = p.Z();
+}
+
+}  // namespace poly_curve_detail
+
+WPolyCurve_Export::~WPolyCurve_Export() = default;
+
+WPolyCurve::WPolyCurve() = default;
+
+WPolyCurve::~WPolyCurve() { delete wireAxis; }
+
+int WPolyCurve::getObjectType() const { return object_type::PolyCurve; }
+int WPolyCurve::getShapeKind() const { return shape_kind::Wire; }
+int WPolyCurve::getStatus() const { return status; }
+
+void WPolyCurve::define(WObjectContainer* curves) {
+  status = 0;
+  clearShape();
+  if (curves == nullptr || curves->isEmpty()) {
+    status = 2;
+    return;
+  }
+  const TopoDS_Wire wire = buildWire(curves);
+  if (wire.IsNull()) return;
+  status = 0;
+  clearShape();
+  setShape(wire);
+  updateWireAxis();
+}
+
+TopoDS_Wire WPolyCurve::buildWire(WObjectContainer* curves) {
+  if (curves == nullptr || curves->isEmpty()) {
+    status = 2;
+    return TopoDS_Wire();
+  }
+  TopTools_ListOfShape edges;
+  for (std::size_t i = 0; i < curves->getCount(); ++i) {
+    const auto* member = dynamic_cast<const WObject*>(curves->get(i));
+    if (member == nullptr || member->isNull()) {
+      status = 2;
+      return TopoDS_Wire();
+    }
+    if (member->getShape().ShapeType() != TopAbs_EDGE) {
+      status = 3;
+      return TopoDS_Wire();
+    }
+    edges.Append(member->getShape());
+  }
+  if (edges.IsEmpty()) {
+    status = 2;
+    return TopoDS_Wire();
+  }
+  BRepBuilderAPI_MakeWire maker;
+  maker.Add(edges);
+  if (!maker.IsDone()) {
+    switch (maker.Error()) {
+      case BRepBuilderAPI_EmptyWire:
+        status = 2;
+        break;
+      case BRepBuilderAPI_DisconnectedWire:
+        status = 4;
+        break;
+      case BRepBuilderAPI_NonManifoldWire:
+        status = 5;
+        break;
+      default:
+        status = 7;
+        break;
+    }
+    return TopoDS_Wire();
+  }
+  const TopoDS_Wire wire = maker.Wire();
+  if (getWireEdgesInConnectionOrder(wire).size() != curves->getCount()) {
+    status = 4;
+    return TopoDS_Wire();
+  }
+  return wire;
+}
+
+bool WPolyCurve::setWire(const TopoDS_Wire& wire) {
+  status = 0;
+  clearShape();
+  if (wire.IsNull()) return false;
+  setShape(wire);
+  updateWireAxis();
+  return true;
+}
+
+bool WPolyCurve::updateWireAxis() {
+  WireAxisBase* axis = WireAxisBase::create(getWire(), axesFlipped);
+  delete wireAxis;
+  wireAxis = axis;
+  status = 1;
+  return true;
+}
+
+void WPolyCurve::transform(double a11, double a12, double a13, double a14, double a21, double a22, double a23,
+                           double a24, double a31, double a32, double a33, double a34) {
+  if (isNull()) return;
+  gp_Trsf trsf;
+  trsf.SetValues(a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34);
+  BRepBuilderAPI_Transform transformer(shape, trsf, Standard_False);
+  setShape(transformer.Shape());
+  updateWireAxis();
+  notifyGeometryChanged();
+}
+
+bool WPolyCurve::isClosed() const { return !isNull() && shape.Closed(); }
+
+double WPolyCurve::getLength() const { return isNull() ? 0.0 : getWireLength(getWire()); }
+
+bool WPolyCurve::getCentreOfMass(double& x, double& y, double& z) const {
+  if (isNull()) {
+    x = y = z = 2e100;
+    return false;
+  }
+  computeLinearCentreOfMass(shape, x, y, z);
+  return true;
+}
+
+void WPolyCurve::getStartPoint(double& x, double& y, double& z) const {
+  poly_curve_detail::vertexPoint(getFirstVertex(shape), x, y, z);
+}
+
+void WPolyCurve::getEndPoint(double& x, double& y, double& z) const {
+  poly_curve_detail::vertexPoint(getLastVertex(shape), x, y, z);
+}
+
+WPolyCurve* WPolyCurve::clone() const {
+  auto copy = std::make_unique<WPolyCurve>();
+  copy->axesFlipped = axesFlipped;
+  copy->status = status;
+  copy->setWire(getWire());
+  return copy.release();
+}
+
+bool WPolyCurve::getBoundingBox(double& xmin, double& ymin, double& zmin, double& xmax, double& ymax,
+                                double& zmax) const {
+  return getShapeBounds(shape, xmin, ymin, zmin, xmax, ymax, zmax);
+}
+
+std::size_t WPolyCurve::getDiscretePointCount() const {
+  return wireAxis != nullptr ? wireAxis->getSampling().getCount() : 0;
+}
+
+bool WPolyCurve::getDiscretePoint(std::size_t index, double& x, double& y, double& z) const {
+  gp_Pnt point;
+  if (wireAxis == nullptr || !wireAxis->getSampling().pointAt(index, point)) return false;
+  x = point.X();
+  y = point.Y();
+  z = point.Z();
+  return true;
+}
+
+bool WPolyCurve::getTangent(std::size_t index, double& dx, double& dy, double& dz) const {
+  gp_Dir tangent;
+  if (wireAxis == nullptr || !wireAxis->getTangentAt(index, tangent)) return false;
+  poly_curve_detail::put(tangent, dx, dy, dz);
+  return true;
+}
+
+bool WPolyCurve::getLocalAxesAtIndex(std::size_t index, double& x1, double& y1, double& z1, double& x2, double& y2,
+                                     double& z2, double& x3, double& y3, double& z3) const {
+  gp_Dir first, second, third;
+  if (wireAxis == nullptr || !wireAxis->getLocalAxesAt(index, first, second, third)) return false;
+  poly_curve_detail::put(first, x1, y1, z1);
+  poly_curve_detail::put(second, x2, y2, z2);
+  poly_curve_detail::put(third, x3, y3, z3);
+  return true;
+}
+
+bool WPolyCurve::getLocalAxesAtPoint(double x, double y, double z, double& x1, double& y1, double& z1, double& x2,
+                                     double& y2, double& z2, double& x3, double& y3, double& z3) const {
+  gp_Dir first, second, third;
+  if (wireAxis == nullptr || !wireAxis->getLocalAxesAtPoint(gp_Pnt(x, y, z), first, second, third)) return false;
+  poly_curve_detail::put(first, x1, y1, z1);
+  poly_curve_detail::put(second, x2, y2, z2);
+  poly_curve_detail::put(third, x3, y3, z3);
+  return true;
+}
+
+bool WPolyCurve::getLocalAxesAtPointWithReference(double x, double y, double z, double rx, double ry, double rz,
+                                                  double& x1, double& y1, double& z1, double& x2, double& y2,
+                                                  double& z2, double& x3, double& y3, double& z3) const {
+  gp_Dir first, second, third;
+  if (wireAxis == nullptr ||
+      !wireAxis->getLocalAxesAtPointWithReference(gp_Pnt(x, y, z), gp_Pnt(rx, ry, rz), first, second, third))
+    return false;
+  poly_curve_detail::put(first, x1, y1, z1);
+  poly_curve_detail::put(second, x2, y2, z2);
+  poly_curve_detail::put(third, x3, y3, z3);
+  return true;
+}
+
+void WPolyCurve::flipAxes() {
+  axesFlipped = !axesFlipped;
+  if (wireAxis != nullptr) wireAxis->flip();
+}
+
+void WPolyCurve::writeFields(StringWriter& writer) const {
+  writer.writeInt(keys::ObjectType, getObjectType());
+  writer.writeInt(keys::Status, status);
+  if (status == 1) writer.writeShape(keys::OCCObject, shape);
+}
+
+bool WPolyCurve::readFields(StringReader& reader) {
+  int value = 0;
+  if (!reader.readInt(keys::Status, value)) return false;
+  status = value;
+  if (value != 1) return true;
+  TopoDS_Shape read;
+  const bool ok = reader.readShape(keys::OCCObject, read);
+  setShape(ok ? read : TopoDS_Shape());
+  return ok;
+}
+
+bool WPolyCurve::writeToString(char* buffer, int& size) const {
+  if (isNull()) {
+    size = 0;
+    return false;
+  }
+  StringWriter writer;
+  writer.writeInt(keys::Version, 2);
+  writeFields(writer);
+  return copyTextToBuffer(writer.getText(), buffer, size);
+}
+
+bool WPolyCurve::readFromString(const char* text) {
+  std::string current = text != nullptr ? text : "";
+  if (readTextVersion(current.c_str()) == 1) current = convertPolyCurveTextV1(current);
+  StringReader reader(current);
+  int type = 0;
+  if (!reader.readInt(keys::ObjectType, type) || type != getObjectType() || !readFields(reader)) {
+    status = 8;
+    return false;
+  }
+  return updateWireAxis();
+}
+
+WPolyCurve* createWPolyCurveFromCurves(WObjectContainer* curves) {
+  if (curves == nullptr || curves->isEmpty()) return nullptr;
+  for (std::size_t i = 0; i < curves->getCount(); ++i) {
+    const auto* curve = dynamic_cast<const WBaseCurve*>(curves->get(i));
+    if (curve == nullptr || curve->getLength() < 1e-5) return nullptr;
+  }
+  auto polyCurve = std::make_unique<WPolyCurve>();
+  polyCurve->define(curves);
+  if (polyCurve->isNull()) return nullptr;
+  return polyCurve.release();
+}
+
+}  // namespace qvx

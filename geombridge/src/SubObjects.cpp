@@ -1,0 +1,338 @@
+#include "geombridge/SubObjects.h"
+
+#include "geombridge/LocalAxisDefinition.h"
+#include "geombridge/ObjectServices.h"
+#include "geombridge/ShapeClassification.h"
+#include "geombridge/TextForm.h"
+#include "geombridge/WBaseShape.h"
+
+#include <BRepBuilderAPI_Copy.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Tool.hxx>
+#include <BRepTools_WireExplorer.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qvx {
+
+WEquation::~WEquation() = default;
+
+// ---- WSurface ----
+
+WSurface::WSurface(const TopoDS_Face& topoFace, WFace* owner) : face(owner) {
+  if (topoFace.IsNull()) return;
+  Handle(Geom_Surface) geometry = BRep_Tool::Surface(topoFace);
+  if (!geometry.IsNull()) surface.Load(geometry);
+}
+
+WSurface::~WSurface() = default;
+
+bool WSurface::isNull() const { return surface.Surface().IsNull(); }
+
+int WSurface::getEquationType() const {
+  if (isNull()) return equation_type::None;
+  return static_cast<int>(surface.GetType()) + 9;
+}
+
+std::string WSurface::getEquationText() const {
+  if (face == nullptr || face->isNull()) return "0, ";
+  const TopoDS_Shape topoFace = face->getShape();
+  BRepBuilderAPI_Copy copier(topoFace, Standard_True, Standard_False);
+  const TopoDS_Shape written = copier.IsDone() ? copier.Shape() : topoFace;
+  return "0, " + writeBRepText(written);
+}
+
+// ---- WCurve ----
+
+WCurve::~WCurve() = default;
+
+bool WCurve::isNull() const { return adaptor.Curve().IsNull(); }
+
+int WCurve::getEquationType() const { return isNull() ? equation_type::None : toCurveTypeCode(adaptor.GetType()); }
+
+std::string WCurve::getEquationText() const {
+  if (owner == nullptr) return {};
+  return "0, " + (owner->isNull() ? std::string() : writeBRepText(owner->getEdge()));
+}
+
+// ---- WEdge ----
+
+WEdge_Export::~WEdge_Export() = default;
+
+WEdge::WEdge() = default;
+WEdge::~WEdge() = default;
+
+int WEdge::getObjectType() const { return object_type::Edge; }
+int WEdge::getShapeKind() const { return shape_kind::Curve; }
+int WEdge::getEquationType() const { return curve.getEquationType(); }
+
+void WEdge::getParameterRange(double& first, double& last) const {
+  if (curve.isNull()) {
+    first = last = 0.0;
+    return;
+  }
+  first = curve.adaptor.FirstParameter();
+  last = curve.adaptor.LastParameter();
+}
+
+void WEdge::getVertices(double& x1, double& y1, double& z1, double& x2, double& y2, double& z2,
+                        double& tolerance) const {
+  x1 = y1 = z1 = x2 = y2 = z2 = tolerance = 0.0;
+  if (isNull()) return;
+  TopoDS_Vertex first, last;
+  TopExp::Vertices(getEdge(), first, last, Standard_False);
+  if (!first.IsNull()) {
+    const gp_Pnt p = BRep_Tool::Pnt(first);
+    x1 = p.X();
+    y1 = p.Y();
+    z1 = p.Z();
+    tolerance = BRep_Tool::Tolerance(first);
+  }
+  if (!last.IsNull()) {
+    const gp_Pnt p = BRep_Tool::Pnt(last);
+    x2 = p.X();
+    y2 = p.Y();
+    z2 = p.Z();
+    tolerance = std::max(tolerance, BRep_Tool::Tolerance(last));
+  }
+}
+
+bool WEdge::getPoint(double u, double& x, double& y, double& z) const {
+  x = y = z = 2e100;
+  if (curve.isNull() || std::abs(u) >= 1e100) return false;
+  const gp_Pnt p = curve.adaptor.Value(u);
+  x = p.X();
+  y = p.Y();
+  z = p.Z();
+  return true;
+}
+
+int WEdge::getDirection() const { return direction; }
+int WEdge::isSeam() const { return seam; }
+
+bool WEdge::bind(const TopoDS_Edge& edge, const TopoDS_Shape& face) {
+  if (edge.IsNull()) return false;
+  parentFace = face;
+  setShape(edge);
+  double first = 0, last = 0;
+  Handle(Geom_Curve) geometry = BRep_Tool::Curve(edge, first, last);
+  if (geometry.IsNull()) return false;
+  curve.adaptor.Load(geometry, first, last);
+  curve.owner = this;
+  return getEquationType() != equation_type::None;
+}
+
+// ---- WLoop ----
+
+WLoop_Export::~WLoop_Export() = default;
+
+WLoop::WLoop() = default;
+WLoop::~WLoop() = default;
+
+int WLoop::getObjectType() const { return object_type::Loop; }
+int WLoop::getShapeKind() const { return shape_kind::Wire; }
+int WLoop::isOuter() const { return outer; }
+std::size_t WLoop::getEdgeCount() const { return edges.size(); }
+WEdge* WLoop::getEdge(std::size_t index) const { return index < edges.size() ? edges[index].get() : nullptr; }
+
+bool WLoop::bind(const TopoDS_Wire& wire, WObject* faceObject) {
+  setShape(wire);
+  face = faceObject;
+  if (isNull() || face == nullptr) return false;
+  edges.clear();
+  const TopoDS_Wire outerWire = BRepTools::OuterWire(face->getFace());
+  outer = (!outerWire.IsNull() && outerWire.TShape() == wire.TShape()) ? 1 : 0;
+  if (!buildEdges()) return false;
+  rotateToLowestVertex();
+  markSeamEdges();
+  return true;
+}
+
+bool WLoop::collectEdges(std::vector<TopoDS_Edge>& list) const {
+  list.clear();
+  if (isNull()) return false;
+  const TopoDS_Wire wire = getWire();
+  for (BRepTools_WireExplorer explorer(wire, face->getFace()); explorer.More(); explorer.Next())
+    list.push_back(explorer.Current());
+  std::size_t count = 0;
+  for (TopExp_Explorer explorer(wire, TopAbs_EDGE); explorer.More(); explorer.Next()) ++count;
+  if (count != list.size()) list.clear();
+  if (list.empty())
+    for (const TopoDS_Shape& edge : getOrderedEdges(wire)) list.push_back(TopoDS::Edge(edge));
+  return !list.empty();
+}
+
+bool WLoop::buildEdges() {
+  if (isNull()) return false;
+  std::vector<TopoDS_Edge> list;
+  if (!collectEdges(list)) return false;
+  const TopoDS_Shape parent = face->getShape();
+  for (const TopoDS_Edge& edge : list) {
+    if (edge.IsNull()) continue;
+    auto edgeObject = std::make_shared<WEdge>();
+    if (edgeObject->bind(edge, parent)) {
+      edgeObject->setDirection(edge.Orientation() == TopAbs_REVERSED ? -1 : 1);
+      edges.push_back(edgeObject);
+    } else if (edgeObject->isNull() || !edgeObject->getCurve().isNull()) {
+      return false;
+    }
+    // Otherwise the edge has no 3D curve (a degenerate pole edge) and is left out.
+  }
+  return true;
+}
+
+void WLoop::rotateToLowestVertex() {
+  double rx = 0, ry = 0, rz = 0;
+  if (!getLowestVertexPoint(getShape(), rx, ry, rz)) return;
+  const gp_Pnt lowest(rx, ry, rz);
+  std::size_t best = 0;
+  double bestDistance = RealLast();
+  for (std::size_t i = 0; i < edges.size(); ++i) {
+    double x1, y1, z1, x2, y2, z2, tolerance;
+    edges[i]->getVertices(x1, y1, z1, x2, y2, z2, tolerance);
+    const gp_Pnt start = edges[i]->getDirection() == 1 ? gp_Pnt(x1, y1, z1) : gp_Pnt(x2, y2, z2);
+    const double distance = start.Distance(lowest);
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = i;
+    }
+  }
+  if (bestDistance > 1e-7 || best == 0) return;
+  std::rotate(edges.begin(), edges.begin() + static_cast<std::ptrdiff_t>(best), edges.end());
+}
+
+void WLoop::markSeamEdges() {
+  for (std::size_t i = 0; i < edges.size(); ++i)
+    for (std::size_t j = i + 1; j < edges.size(); ++j) {
+      if (edges[i]->isNull() || edges[j]->isNull()) continue;
+      if (edges[i]->getShape().TShape() == edges[j]->getShape().TShape()) {
+        edges[i]->setSeam(1);
+        edges[j]->setSeam(1);
+      }
+    }
+}
+
+// ---- WFace ----
+
+WFace_Export::~WFace_Export() = default;
+
+WFace::WFace() = default;
+
+WFace::~WFace() {
+  for (WLoop* loop : loops) delete loop;
+  delete axisDefinition;
+  delete surface;
+}
+
+int WFace::getObjectType() const { return object_type::Face; }
+int WFace::getShapeKind() const { return shape_kind::OpenSurface; }
+int WFace::getStatus() const { return status; }
+int WFace::getSurfaceType() const { return surface != nullptr ? surface->getEquationType() : equation_type::None; }
+
+bool WFace::getPointAt(double u, double v, double& x, double& y, double& z) const {
+  x = y = z = 2e100;
+  if (surface == nullptr || surface->isNull() || std::abs(u) >= 1e100 || std::abs(v) >= 1e100) return false;
+  const gp_Pnt p = surface->getAdaptor().Value(u, v);
+  x = p.X();
+  y = p.Y();
+  z = p.Z();
+  return true;
+}
+
+bool WFace::getParameters(double x, double y, double z, double& u, double& v, double maxDistance) const {
+  if (isNull() || getShape().ShapeType() != TopAbs_FACE) return false;
+  return projectPointOnFace(gp_Pnt(x, y, z), getFace(), u, v, maxDistance);
+}
+
+bool WFace::getNormal(double u, double v, double& x, double& y, double& z, double tolerance) const {
+  if (axisDefinition == nullptr) {
+    x = y = z = 2e100;
+    return false;
+  }
+  return axisDefinition->getNormal(u, v, x, y, z, tolerance);
+}
+
+bool WFace::getLocalAxes(double u, double v, double& x1, double& y1, double& z1, double& x2, double& y2, double& z2,
+                         double& nx, double& ny, double& nz) {
+  if (axisDefinition == nullptr) {
+    x1 = y1 = z1 = x2 = y2 = z2 = nx = ny = nz = 2e100;
+    return false;
+  }
+  return axisDefinition->getLocalAxes(u, v, x1, y1, z1, x2, y2, z2, nx, ny, nz);
+}
+
+int WFace::classifyPoint(double x, double y, double z, double tolerance) const {
+  if (isNull() || getShape().ShapeType() != TopAbs_FACE) return 3;
+  const TopoDS_Face topoFace = getFace();
+  const double effective = std::max({tolerance, BRep_Tool::Tolerance(topoFace), 1e-7});
+  switch (classifyPointOnFace(topoFace, gp_Pnt(x, y, z), effective)) {
+    case TopAbs_IN:
+      return 0;
+    case TopAbs_OUT:
+      return 1;
+    case TopAbs_ON:
+      return 2;
+    default:
+      return 3;
+  }
+}
+
+std::size_t WFace::getLoopCount() const { return loops.size(); }
+WLoop* WFace::getLoop(std::size_t index) const { return index < loops.size() ? loops[index] : nullptr; }
+
+void WFace::replaceAxisDefinition(LocalAxisDefinition* definition) {
+  delete axisDefinition;
+  axisDefinition = definition;
+  if (axisDefinition != nullptr && !isNull()) axisDefinition->setFace(getFace());
+}
+
+bool WFace::init(const TopoDS_Face& topoFace, WBaseShape* ownerShape, const LocalAxisDefinition* definition) {
+  if (topoFace.IsNull()) {
+    status = 1;
+    return false;
+  }
+  setShape(topoFace);
+  owner = ownerShape;
+  status = 0;
+  delete surface;
+  surface = new WSurface(topoFace, this);
+  replaceAxisDefinition(definition != nullptr ? definition->clone() : nullptr);
+  if (!buildLoops()) {
+    status = 3;
+    return false;
+  }
+  if (surface->getEquationType() == equation_type::None) {
+    status = 1;
+    return false;
+  }
+  return true;
+}
+
+bool WFace::buildLoops() {
+  for (WLoop* loop : loops) delete loop;
+  loops.clear();
+  if (isNull()) return false;
+  for (const TopoDS_Shape& wire : collectSubShapes(getShape(), TopAbs_WIRE)) {
+    auto* loop = new WLoop();
+    if (!loop->bind(TopoDS::Wire(wire), this)) {
+      delete loop;
+      return false;
+    }
+    loops.push_back(loop);
+  }
+  std::size_t outerIndex = loops.size();
+  for (std::size_t i = 0; i < loops.size(); ++i) {
+    if (loops[i]->isOuter() == 0) continue;
+    if (outerIndex != loops.size()) return false;  // a second outer loop
+    outerIndex = i;
+  }
+  if (outerIndex == loops.size()) return false;
+  std::swap(loops[0], loops[outerIndex]);
+  return true;
+}
+
+}  // namespace qvx

@@ -1,0 +1,258 @@
+#include "geombridge/WBaseShape.h"
+
+#include "OcctExtensions.h"
+#include "geombridge/LocalAxisDefinition.h"
+#include "geombridge/ObjectServices.h"
+#include "geombridge/ShapeClassification.h"
+#include "geombridge/ShapeCompare.h"
+#include "geombridge/SubObjects.h"
+#include "geombridge/TextForm.h"
+#include "geombridge/TextKeys.h"
+
+#include <BRepGProp.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Tool.hxx>
+#include <GProp_GProps.hxx>
+#include <GeomAdaptor_Surface.hxx>
+#include <TopoDS.hxx>
+
+#include <memory>
+
+namespace qvx {
+
+WBaseShape_Export::~WBaseShape_Export() = default;
+
+WBaseShape::WBaseShape() = default;
+
+WBaseShape::~WBaseShape() {
+  clearFaces();
+  clearAxisDefinitions();
+}
+
+int WBaseShape::getObjectType() const { return object_type::BaseShape; }
+
+int WBaseShape::getShapeKind() const {
+  if (!shapeKindValid) {
+    shapeKind = classifyShapeKind(shape);
+    shapeKindValid = true;
+  }
+  return shapeKind;
+}
+
+std::size_t WBaseShape::getFaceCount() const { return faces.size(); }
+
+WFace* WBaseShape::getFace(std::size_t index) const { return index < faces.size() ? faces[index] : nullptr; }
+
+double WBaseShape::getArea() const {
+  if (isNull()) return 0.0;
+  GProp_GProps properties;
+  BRepGProp::SurfaceProperties(shape, properties, 1e-7);
+  return properties.Mass();
+}
+
+double WBaseShape::getVolume() const {
+  if (isNull()) return 0.0;
+  GProp_GProps properties;
+  BRepGProp::VolumeProperties(shape, properties, 1e-7);
+  return properties.Mass();
+}
+
+bool WBaseShape::getCentreOfMass(double& x, double& y, double& z) const {
+  if (isNull()) {
+    x = y = z = 2e100;
+    return false;
+  }
+  if (!centreOfMassValid) {
+    GProp_GProps properties;
+    if (getShapeKind() == shape_kind::ClosedSurfaceOrSolid)
+      BRepGProp::VolumeProperties(shape, properties, 1e-7);
+    else
+      BRepGProp::SurfaceProperties(shape, properties, 1e-7);
+    const gp_Pnt centre = properties.CentreOfMass();
+    centreOfMass[0] = centre.X();
+    centreOfMass[1] = centre.Y();
+    centreOfMass[2] = centre.Z();
+    centreOfMassValid = true;
+  }
+  x = centreOfMass[0];
+  y = centreOfMass[1];
+  z = centreOfMass[2];
+  return true;
+}
+
+bool WBaseShape::getLowestVertex(double& x, double& y, double& z) const {
+  return getLowestVertexPoint(shape, x, y, z);
+}
+
+bool WBaseShape::getBoundingBox(double& xmin, double& ymin, double& zmin, double& xmax, double& ymax,
+                                double& zmax) const {
+  return getShapeBounds(shape, xmin, ymin, zmin, xmax, ymax, zmax);
+}
+
+bool WBaseShape::getLocalAxesAtPoint(double x, double y, double z, double& a1x, double& a1y, double& a1z, double& a2x,
+                                     double& a2y, double& a2z, double& a3x, double& a3y, double& a3z) {
+  a1x = 1.0, a1y = 0.0, a1z = 0.0;
+  a2x = 0.0, a2y = 1.0, a2z = 0.0;
+  a3x = 0.0, a3y = 0.0, a3z = 1.0;
+  if (isNull()) return false;
+  std::vector<const GeomAdaptor_Surface*> otherSurfaces;
+  WFace* bestFace = nullptr;
+  double bestDistance = 0.0, bestU = 0.0, bestV = 0.0;
+  for (WFace* face : faces) {
+    const WSurface* surface = face->getSurface();
+    if (surface != nullptr && !surface->isNull() && surface->getAdaptor().GetType() == GeomAbs_OtherSurface) {
+      bool seen = false;
+      for (const GeomAdaptor_Surface* other : otherSurfaces)
+        if (ShapeCompare::hasSameSurfaceDefinition_(surface->getAdaptor(), *other)) {
+          seen = true;
+          break;
+        }
+      if (seen) continue;
+      otherSurfaces.push_back(&surface->getAdaptor());
+    }
+    double u = 0, v = 0;
+    if (!face->getParameters(x, y, z, u, v, 2e100)) continue;
+    double px = 0, py = 0, pz = 0;
+    if (!face->getPointAt(u, v, px, py, pz)) continue;
+    const double distance = (px - x) * (px - x) + (py - y) * (py - y) + (pz - z) * (pz - z);
+    if (bestFace == nullptr || distance < bestDistance) {
+      bestFace = face;
+      bestDistance = distance;
+      bestU = u;
+      bestV = v;
+    }
+  }
+  if (bestFace == nullptr) return false;
+  double r[9];
+  if (!bestFace->getLocalAxes(bestU, bestV, r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8])) return false;
+  a1x = r[0], a1y = r[1], a1z = r[2];
+  a2x = r[3], a2y = r[4], a2z = r[5];
+  a3x = r[6], a3y = r[7], a3z = r[8];
+  return true;
+}
+
+bool WBaseShape::reverse() {
+  if (isNull() || getShapeKind() != shape_kind::OpenSurface) return false;
+  setShape(shape.Reversed());
+  rebuild();
+  return true;
+}
+
+BRepShapeMesh* WBaseShape::getMesh() { return &mesh; }
+
+bool WBaseShape::assignShape(const TopoDS_Shape& newShape) {
+  const int kind = classifyShapeKind(newShape);
+  if (kind != shape_kind::OpenSurface && kind != shape_kind::ClosedSurfaceOrSolid) {
+    status = 4;
+    return false;
+  }
+  // The axis definitions belong to the faces of the previous shape.
+  clearFaces();
+  clearAxisDefinitions();
+  setShape(unwrapSingleSolidOrFace(newShape));
+  // A failed rebuild must not leave the status of an earlier success behind.
+  status = rebuild() ? 1 : 0;
+  return status == 1;
+}
+
+void WBaseShape::clearFaces() {
+  // The mesh's facets refer to the face objects; they go first.
+  mesh.clear();
+  for (WFace* face : faces) delete face;
+  faces.clear();
+}
+
+void WBaseShape::clearAxisDefinitions() {
+  for (LocalAxisDefinition* definition : axisDefinitions) delete definition;
+  axisDefinitions.clear();
+}
+
+const LocalAxisDefinition* WBaseShape::getAxisDefinition(std::size_t index) const {
+  return index < axisDefinitions.size() ? axisDefinitions[index] : nullptr;
+}
+
+void WBaseShape::createDefaultAxisDefinitions() {
+  if (!axisDefinitions.empty()) return;
+  const bool partOfVolume = getShapeKind() == shape_kind::ClosedSurfaceOrSolid;
+  for (const TopoDS_Shape& faceShape : collectSubShapes(shape, TopAbs_FACE)) {
+    const TopoDS_Face& face = TopoDS::Face(faceShape);
+    Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+    const bool planar = !surface.IsNull() && GeomAdaptor_Surface(surface).GetType() == GeomAbs_Plane;
+    if (planar)
+      axisDefinitions.push_back(new PlaneAxisDefinition(face, partOfVolume));
+    else
+      axisDefinitions.push_back(new LocalAxisDefinition(face, partOfVolume));
+  }
+}
+
+void WBaseShape::setAxisDefinition(std::size_t index, const LocalAxisDefinition& definition) {
+  if (index >= axisDefinitions.size()) return;
+  LocalAxisDefinition* copy = definition.clone();
+  delete axisDefinitions[index];
+  axisDefinitions[index] = copy;
+  WFace* face = getFace(index);
+  if (face == nullptr) return;
+  const LocalAxisDefinition* own = face->getAxisDefinition();
+  if (own != nullptr && own->isSame(definition)) return;
+  face->replaceAxisDefinition(definition.clone());
+}
+
+bool WBaseShape::buildFaces() {
+  createDefaultAxisDefinitions();
+  std::size_t i = 0;
+  for (const TopoDS_Shape& faceShape : collectSubShapes(shape, TopAbs_FACE)) {
+    if (i >= axisDefinitions.size()) return false;
+    auto face = std::make_unique<WFace>();
+    if (!face->init(TopoDS::Face(faceShape), this, axisDefinitions[i])) return false;
+    faces.push_back(face.release());
+    ++i;
+  }
+  return !faces.empty();
+}
+
+bool WBaseShape::rebuild() {
+  clearFaces();
+  if (isNull()) return false;
+  centreOfMassValid = false;
+  shapeKindValid = false;
+  bool meshed = true;
+  if (!isTriangulated(shape)) {
+    BRepTools::Clean(shape);
+    Inc_Mesh_7_2_IncrementalMesh mesher(shape, 0.01, true, 0.17453292519943295, true, false);
+    meshed = mesher.IsDone();
+  }
+  if (!meshed || !buildFaces()) return false;
+  mesh.clear();
+  for (WFace* face : faces)
+    if (!mesh.addFace(face)) return false;
+  return true;
+}
+
+void WBaseShape::writeShape(StringWriter& writer) const {
+  if (isNull()) return;
+  writer.writeShape(keys::OCCObject, shape);
+  writer.writeInt(keys::NumberOfAxisDefintions, static_cast<int>(axisDefinitions.size()));
+  for (const LocalAxisDefinition* definition : axisDefinitions) definition->write(writer);
+}
+
+bool WBaseShape::readShape(StringReader& reader) {
+  clearFaces();
+  clearAxisDefinitions();
+  TopoDS_Shape read;
+  if (!reader.readShape(keys::OCCObject, read)) {
+    setShape(TopoDS_Shape());
+    return false;
+  }
+  setShape(read);
+  int count = 0;
+  if (!reader.readInt(keys::NumberOfAxisDefintions, count) || count < 0) return false;
+  for (int i = 0; i < count; ++i) {
+    std::unique_ptr<LocalAxisDefinition> definition(readAxisDefinition(reader));
+    if (!definition || reader.hasFailed()) return false;
+    axisDefinitions.push_back(definition.release());
+  }
+  rebuild();
+  return true;
+}
+
+}  // namespace qvx

@@ -1,0 +1,44 @@
+#include "geombridge/WObject.h"
+
+#include <BRepTools.hxx>
+#include <TopoDS.hxx>
+
+#include <vector>
+
+namespace qvx {
+
+WObjectGeometryChangeListener::~WObjectGeometryChangeListener() = default;
+WObjectLifeTimeListener::~WObjectLifeTimeListener() = default;
+WObject_Export::~WObject_Export() = default;
+
+WObject::WObject() = default;
+
+WObject::~WObject() = default;
+
+bool WObject::isNull() const { return shape.IsNull(); }
+
+TopoDS_Vertex WObject::getVertex() const { return TopoDS::Vertex(shape); }
+TopoDS_Edge WObject::getEdge() const { return TopoDS::Edge(shape); }
+TopoDS_Wire WObject::getWire() const { return TopoDS::Wire(shape); }
+TopoDS_Face WObject::getFace() const { return TopoDS::Face(shape); }
+
+void WObject::notifyGeometryChanged() {
+  // A listener may erase itself while it is told; walk a copy of the set.
+  const std::vector<WObjectGeometryChangeListener*> listeners(geometryChangeListeners.begin(),
+                                                              geometryChangeListeners.end());
+  for (WObjectGeometryChangeListener* listener : listeners)
+    if (geometryChangeListeners.count(listener) != 0) listener->geometryChanged(this);
+}
+
+void WObject::notifyLifeTimeEnd() {
+  const std::vector<WObjectLifeTimeListener*> listeners(lifeTimeListeners.begin(), lifeTimeListeners.end());
+  for (WObjectLifeTimeListener* listener : listeners)
+    if (lifeTimeListeners.count(listener) != 0) listener->objectDestroyed(this);
+}
+
+void WObject::clearShape() {
+  if (!shape.IsNull()) BRepTools::Clean(shape);
+  shape.Nullify();
+}
+
+}  // namespace qvx

@@ -1,0 +1,97 @@
+#pragma once
+
+// Small fixtures shared by the GeomBridge tests.
+
+#include "geombridge/LocalAxisDefinition.h"
+#include "geombridge/TextForm.h"
+#include "geombridge/WBaseShape.h"
+
+#include <Standard_Failure.hxx>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace qvx::test {
+
+// A shape object over any shape, for the behaviour of the shape base itself.
+class TestShape : public WBaseShape {
+public:
+  TestShape() = default;
+  explicit TestShape(const TopoDS_Shape& newShape) { assign(newShape); }
+  bool assign(const TopoDS_Shape& newShape) {
+    storeShape(newShape);
+    return rebuild();
+  }
+  TestShape* clone() const override {
+    auto* copy = new TestShape();
+    copy->storeShape(shape);
+    for (std::size_t i = 0; i < getAxisDefinitionCount(); ++i)
+      copy->axisDefinitions.push_back(getAxisDefinition(i)->clone());
+    copy->rebuild();
+    return copy;
+  }
+  // The shape part of the text form.
+  std::string writeText() const {
+    StringWriter writer;
+    writeShape(writer);
+    return writer.getText();
+  }
+  bool readText(const std::string& text) {
+    StringReader reader("Version 1\n" + text);
+    return readShape(reader);
+  }
+};
+
+// The text of an object through its buffer protocol: asked once for the length, then written.
+template <class Object>
+std::string textOf(const Object& object) {
+  int size = 0;
+  if (object.writeToString(nullptr, size)) return "<unexpected>";
+  std::vector<char> buffer(static_cast<std::size_t>(size) + 1, '#');
+  int capacity = size;
+  if (!object.writeToString(buffer.data(), capacity)) return "<failed>";
+  return std::string(buffer.data());
+}
+
+// The text with each embedded BRep block replaced by a marker: Open CASCADE normalises directions
+// when it reads its BRep text, so only the lines of our own values are compared bit for bit.
+inline std::string withoutShapes(const std::string& text) {
+  std::string result;
+  std::size_t position = 0;
+  while (position < text.size()) {
+    std::size_t end = text.find('\n', position);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(position, end - position);
+    position = end + 1;
+    const std::size_t blank = line.find(' ');
+    const std::string key = line.substr(0, blank);
+    if ((key == "OCCObject" || key == "Path") && blank != std::string::npos) {
+      result += key + " <shape>\n";
+      position += std::stoul(line.substr(blank + 1)) + 1;
+      continue;
+    }
+    result += line + "\n";
+  }
+  return result;
+}
+
+inline std::uint64_t bitsOf(double value) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+// The message of an Open CASCADE exception raised by a call; empty when nothing was raised.
+template <class Call>
+std::string occMessage(Call&& call) {
+  try {
+    call();
+  } catch (const Standard_Failure& failure) {
+    return failure.GetMessageString();
+  }
+  return {};
+}
+
+}  // namespace qvx::test
