@@ -1,5 +1,7 @@
 #include "core/CoreInit.h"
 
+#include "core/HiddenSettings.h"
+#include "core/ParametersParser.h"
 #include "core/runtime/UnitGuard.h"
 #include "platform/os/PlatformOsInit.h"
 
@@ -12,10 +14,13 @@ UnitGuard guard;
 void initializeCore() {
   if (!core_init::guard.Enter()) return;
   initializePlatformOs();
+  InitializeHiddenSettings();
 }
 
 void finalizeCore() {
   if (!core_init::guard.Leave()) return;
+  FinalizeHiddenSettings();
+  TParametersParser::FreeParser();
   finalizePlatformOs();
 }
 

@@ -1,41 +1,52 @@
 // ResultViewer3D: the results viewer. The program starts its units, reads its
-// command line and, until the viewer's windows exist, says what it can do.
+// command line through the process-wide parser and, until the viewer's windows
+// exist, says what it was asked and what it can do so far.
 #include <cstdio>
-#include <cstring>
 #include <exception>
+#include <string>
 
 #include "apps/units/Units.h"
+#include "core/ParametersParser.h"
 
-namespace {
+namespace main_detail {
 
 void printUsage() {
   std::printf(
       "ResultViewer3D %s\n"
       "usage: ResultViewer3D [project file] [--key[=value] ...]\n"
       "  --version        print the version and end\n"
-      "  --help           print this text and end\n",
+      "  --help           print this text and end\n"
+      "  --<TOGGLE>[=on|off]  switch a hidden toggle for this run\n",
       QVX_VERSION_TEXT);
 }
 
-}  // namespace
+void describeCommandLine(const qvx::TParametersParser& parser) {
+  for (const auto& file : parser.ExistingFileNames()) std::printf("file on the command line: %s\n", file.c_str());
+  for (const auto& kv : parser.ParameterKeyValues()) {
+    if (kv.Value().empty())
+      std::printf("key: %s\n", kv.Key().c_str());
+    else
+      std::printf("key: %s = %s\n", kv.Key().c_str(), kv.Value().c_str());
+  }
+}
 
-int main(int argc, char** argv) {
+}  // namespace main_detail
+
+int main() {
   try {
     qvx::initializeUnits();
-    for (int i = 1; i < argc; ++i) {
-      if (std::strcmp(argv[i], "--version") == 0) {
-        std::printf("ResultViewer3D %s\n", QVX_VERSION_TEXT);
-        qvx::finalizeUnits();
-        return 0;
-      }
-      if (std::strcmp(argv[i], "--help") == 0) {
-        printUsage();
-        qvx::finalizeUnits();
-        return 0;
-      }
+    const auto& parser = qvx::TParametersParser::GetParser();
+    if (parser.HasKey("version")) {
+      std::printf("ResultViewer3D %s\n", QVX_VERSION_TEXT);
+    } else if (parser.HasKey("help")) {
+      main_detail::printUsage();
+    } else {
+      main_detail::printUsage();
+      main_detail::describeCommandLine(parser);
+      std::printf(
+          "\nThis build has the runtime layer and the core utilities (command line, hidden toggles,\n"
+          "number formatting, texts, streams and containers); it opens no project and shows no window yet.\n");
     }
-    printUsage();
-    std::printf("\nThis build has the runtime layer and the core utilities; it opens no project yet.\n");
     qvx::finalizeUnits();
     return 0;
   } catch (const std::exception& e) {

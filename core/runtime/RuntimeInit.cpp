@@ -1,5 +1,6 @@
 #include "core/runtime/RuntimeInit.h"
 
+#include "core/runtime/FormatSettings.h"
 #include "core/runtime/UnitGuard.h"
 
 namespace qvx {
@@ -10,6 +11,8 @@ UnitGuard guard;
 
 void initializeRuntime() {
   if (!runtime_init::guard.Enter()) return;
+  // Read the user's format settings now, before any worker thread formats a number.
+  InvariantFormatSettings();
 }
 
 void finalizeRuntime() {

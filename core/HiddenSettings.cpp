@@ -1,0 +1,178 @@
+#include "core/HiddenSettings.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+
+#include "core/ParametersParser.h"
+#include "platform/os/ProcessInfo.h"
+
+namespace qvx {
+
+namespace hidden_settings {
+
+std::string LowerAscii(std::string_view s) {
+  std::string result(s);
+  for (auto& c : result)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return result;
+}
+
+bool SameTextAscii(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+struct TFolderState {
+  std::shared_mutex lock;
+  std::string folder;
+};
+
+TFolderState& FolderState() {
+  static TFolderState state;
+  return state;
+}
+
+// True for an ordinary file (links followed); a folder of that name does not count.
+bool IsRegularFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// A toggle file is a file directly in the toggle folder whose name equals the
+// toggle's name without regard to letter case.
+bool ToggleFileExists(std::string_view name) {
+  // A name that is not a plain file name could reach outside the folder.
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos ||
+      name.find('\0') != std::string_view::npos)
+    return false;
+  const std::string folder = GetToggleFolder();
+  if (folder.empty()) return false;
+  if (IsRegularFile(folder + std::string(name))) return true;
+  std::error_code ec;
+  std::filesystem::directory_iterator it(folder, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    if (SameTextAscii(entry, name) && IsRegularFile(folder + entry)) return true;
+  }
+  return false;
+}
+
+// Steps 2 and 3 of the lookup: the command line, then the toggle folder.
+bool LookUpUncached(std::string_view name) {
+  const auto& parser = TParametersParser::GetParser();
+  // A key without a recognised Boolean word means on; "--NAME=off" turns off a
+  // toggle whose file exists.
+  if (parser.HasKey(name)) return parser.GetParamBoolValue(name, true);
+  return ToggleFileExists(name);
+}
+
+}  // namespace hidden_settings
+
+bool TRuntimeSettings::TryGetValue(const std::string& key, bool& value) const {
+  std::shared_lock lock(FLock);
+  return FItems.TryGetValue(key, value);
+}
+
+bool TRuntimeSettings::ContainsKey(const std::string& key) const {
+  std::shared_lock lock(FLock);
+  return FItems.ContainsKey(key);
+}
+
+void TRuntimeSettings::AddOrSetValue(const std::string& key, bool value) {
+  std::unique_lock lock(FLock);
+  FItems.AddOrSetValue(key, value);
+}
+
+bool TRuntimeSettings::GetOrAdd(const std::string& key, bool value) {
+  std::unique_lock lock(FLock);
+  bool existing = false;
+  if (FItems.TryGetValue(key, existing)) return existing;
+  FItems.Add(key, value);
+  return value;
+}
+
+void TRuntimeSettings::Remove(const std::string& key) {
+  std::unique_lock lock(FLock);
+  FItems.Remove(key);
+}
+
+void TRuntimeSettings::Clear() {
+  std::unique_lock lock(FLock);
+  FItems.Clear();
+}
+
+int TRuntimeSettings::Count() const {
+  std::shared_lock lock(FLock);
+  return static_cast<int>(FItems.Count());
+}
+
+std::vector<std::pair<std::string, bool>> TRuntimeSettings::ToArray() const {
+  std::shared_lock lock(FLock);
+  std::vector<std::pair<std::string, bool>> result;
+  for (const auto& [key, value] : FItems) result.emplace_back(key, value);
+  return result;
+}
+
+TRuntimeSettings& GetRuntimeSettings() {
+  static TRuntimeSettings settings;
+  return settings;
+}
+
+bool ReadHiddenSetting(std::string_view name) {
+  bool cached = false;
+  if (GetRuntimeSettings().TryGetValue(hidden_settings::LowerAscii(name), cached)) return cached;
+  return hidden_settings::LookUpUncached(name);
+}
+
+bool GetHiddenSetting(std::string_view name) {
+  auto& settings = GetRuntimeSettings();
+  const std::string key = hidden_settings::LowerAscii(name);
+  bool value = false;
+  if (settings.TryGetValue(key, value)) return value;
+  value = hidden_settings::LookUpUncached(name);
+  // Another thread may have stored a value meanwhile (a first read, or a
+  // SetHiddenSetting); that one stands, so all readers agree.
+  return settings.GetOrAdd(key, value);
+}
+
+void SetHiddenSetting(std::string_view name, bool value) {
+  GetRuntimeSettings().AddOrSetValue(hidden_settings::LowerAscii(name), value);
+}
+
+void ResetHiddenSetting(std::string_view name) { GetRuntimeSettings().Remove(hidden_settings::LowerAscii(name)); }
+
+std::string GetToggleFolder() {
+  auto& state = hidden_settings::FolderState();
+  std::shared_lock lock(state.lock);
+  return state.folder;
+}
+
+void SetToggleFolder(std::string folder) {
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  auto& state = hidden_settings::FolderState();
+  std::unique_lock lock(state.lock);
+  state.folder = std::move(folder);
+}
+
+void InitializeHiddenSettings() {
+  const std::string exeFolder = GetExecutableFolder();
+  SetToggleFolder(exeFolder.empty() ? std::string() : exeFolder + "Toggles/");
+  // Fixed from the start, so that every later reader sees the same value.
+  if (GetHiddenSetting("MPM_MODE") && GetHiddenSetting("VISTAR_TESSIK")) GetHiddenSetting("PYTHON_FORMULA_EVALUATOR");
+}
+
+void FinalizeHiddenSettings() {
+  GetRuntimeSettings().Clear();
+  SetToggleFolder(std::string());
+}
+
+}  // namespace qvx
