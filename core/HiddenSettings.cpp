@@ -7,29 +7,12 @@
 #include <system_error>
 
 #include "core/ParametersParser.h"
+#include "core/runtime/AsciiText.h"
 #include "platform/os/ProcessInfo.h"
 
 namespace qvx {
 
 namespace hidden_settings {
-
-std::string LowerAscii(std::string_view s) {
-  std::string result(s);
-  for (auto& c : result)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return result;
-}
-
-bool SameTextAscii(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 struct TFolderState {
   std::shared_mutex lock;
@@ -129,13 +112,13 @@ TRuntimeSettings& GetRuntimeSettings() {
 
 bool ReadHiddenSetting(std::string_view name) {
   bool cached = false;
-  if (GetRuntimeSettings().TryGetValue(hidden_settings::LowerAscii(name), cached)) return cached;
+  if (GetRuntimeSettings().TryGetValue(AsciiLowerCase(name), cached)) return cached;
   return hidden_settings::LookUpUncached(name);
 }
 
 bool GetHiddenSetting(std::string_view name) {
   auto& settings = GetRuntimeSettings();
-  const std::string key = hidden_settings::LowerAscii(name);
+  const std::string key = AsciiLowerCase(name);
   bool value = false;
   if (settings.TryGetValue(key, value)) return value;
   value = hidden_settings::LookUpUncached(name);
@@ -145,10 +128,10 @@ bool GetHiddenSetting(std::string_view name) {
 }
 
 void SetHiddenSetting(std::string_view name, bool value) {
-  GetRuntimeSettings().AddOrSetValue(hidden_settings::LowerAscii(name), value);
+  GetRuntimeSettings().AddOrSetValue(AsciiLowerCase(name), value);
 }
 
-void ResetHiddenSetting(std::string_view name) { GetRuntimeSettings().Remove(hidden_settings::LowerAscii(name)); }
+void ResetHiddenSetting(std::string_view name) { GetRuntimeSettings().Remove(AsciiLowerCase(name)); }
 
 std::string GetToggleFolder() {
   auto& state = hidden_settings::FolderState();

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "core/NumberFormat.h"
+#include "core/runtime/AsciiText.h"
 #include "core/runtime/Exceptions.h"
 #include "core/runtime/Format.h"
 #include "platform/os/ProcessInfo.h"
@@ -15,24 +16,6 @@
 namespace qvx {
 
 namespace parameters_parser {
-
-constexpr char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameTextAscii(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-  return true;
-}
-
-// Blanks and control characters, as the run time's Trim removes them.
-constexpr bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && IsBlankOrControl(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlankOrControl(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 // True for an existing file system entry that is not a folder (links followed).
 bool FileExists(const std::string& name) {
@@ -63,7 +46,6 @@ TParserHolder& Holder() {
 }  // namespace parameters_parser
 
 std::vector<std::string> SplitCommandLine(std::string_view text) {
-  using parameters_parser::IsBlankOrControl;
   std::vector<std::string> words;
   std::size_t i = 0;
   while (i < text.size()) {
@@ -160,7 +142,7 @@ bool TParametersParser::HasKey(std::string_view key) const { return GetKeyValue(
 
 const TParameterKeyValue* TParametersParser::GetKeyValue(std::string_view key) const {
   for (const auto& entry : FParameterKeyValues)
-    if (parameters_parser::SameTextAscii(entry.Key(), key)) return &entry;
+    if (SameTextAscii(entry.Key(), key)) return &entry;
   return nullptr;
 }
 
@@ -185,8 +167,7 @@ double TParametersParser::GetParamFloatValue(std::string_view key, double ADefau
 bool TParametersParser::GetParamBoolValue(std::string_view key, bool ADefault) const {
   const auto* entry = GetKeyValue(key);
   if (!entry) return ADefault;
-  const auto value = parameters_parser::TrimBlanks(entry->Value());
-  using parameters_parser::SameTextAscii;
+  const auto value = Trim(entry->Value());
   for (const char* word : {"1", "true", "yes", "on", "y", "t"})
     if (SameTextAscii(value, word)) return true;
   for (const char* word : {"0", "false", "no", "off", "n", "f"})
@@ -198,7 +179,7 @@ std::string TParametersParser::GetFileNameByExt(std::string_view AExt) const {
   std::string ext(AExt);
   if (!ext.empty() && ext.front() != '.') ext.insert(ext.begin(), '.');
   for (const auto& name : FExistingFileNames)
-    if (parameters_parser::SameTextAscii(parameters_parser::ExtractFileExt(name), ext)) return name;
+    if (SameTextAscii(parameters_parser::ExtractFileExt(name), ext)) return name;
   return {};
 }
 

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "core/NumberFormat.h"
+#include "core/runtime/AsciiText.h"
 #include "core/runtime/ClassInfo.h"
 #include "core/runtime/CodePage.h"
 #include "core/runtime/Exceptions.h"
@@ -131,22 +132,6 @@ std::u16string DecodeUtf7(std::string_view bytes, bool& valid) {
   return out;
 }
 
-constexpr bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlankOrControl(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlankOrControl(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-constexpr char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameTextAscii(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-  return true;
-}
 
 // The text of a value held in a variant-kind record, whatever its payload.
 std::string PayloadText(const TVarRec::Payload& payload) {
@@ -304,13 +289,13 @@ void DeleteTrailingText(std::string& text, std::string_view tail) {
 std::string RemoveSuffixText(std::string_view suffix, std::string_view text) {
   if (suffix.empty() || suffix.size() > text.size()) return std::string(text);
   const std::size_t cut = text.size() - suffix.size();
-  if (!text_helpers::SameTextAscii(text.substr(cut), suffix)) return std::string(text);
+  if (!SameTextAscii(text.substr(cut), suffix)) return std::string(text);
   return std::string(text.substr(0, cut));
 }
 
 bool TextStartsWith(std::string_view text, std::string_view prefix) {
   if (text.empty() || prefix.empty() || prefix.size() > text.size()) return false;
-  return text_helpers::SameTextAscii(text.substr(0, prefix.size()), prefix);
+  return SameTextAscii(text.substr(0, prefix.size()), prefix);
 }
 
 int FindFirstWhitespace(std::string_view text) {
@@ -320,11 +305,11 @@ int FindFirstWhitespace(std::string_view text) {
 
 TWideStringArray SplitAtWhitespace(std::string_view text) {
   TWideStringArray words;
-  std::string_view rest = text_helpers::Trim(text);
+  std::string_view rest = Trim(text);
   if (rest.empty()) return words;
   for (auto pos = rest.find_first_of(" \t"); pos != std::string_view::npos; pos = rest.find_first_of(" \t")) {
-    words.emplace_back(text_helpers::Trim(rest.substr(0, pos)));
-    rest = text_helpers::Trim(rest.substr(pos + 1));
+    words.emplace_back(Trim(rest.substr(0, pos)));
+    rest = Trim(rest.substr(pos + 1));
   }
   words.emplace_back(rest);
   return words;
@@ -333,7 +318,7 @@ TWideStringArray SplitAtWhitespace(std::string_view text) {
 std::string TextToUpperCamelCase(std::string_view text) {
   std::string result;
   std::size_t i = 0;
-  auto separates = [](char c) { return c == '-' || text_helpers::IsBlankOrControl(c); };
+  auto separates = [](char c) { return c == '-' || IsBlankOrControl(c); };
   while (i < text.size()) {
     while (i < text.size() && separates(text[i])) ++i;
     const std::size_t start = i;

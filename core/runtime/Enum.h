@@ -16,6 +16,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "core/runtime/AsciiText.h"
+
 namespace qvx {
 
 struct EnumDescriptor {
@@ -49,22 +51,12 @@ constexpr std::string_view EnumName(E value) { return EnumTraits<E>::name(value)
 template <QvxEnum E>
 constexpr auto Ord(E value) { return static_cast<std::underlying_type_t<E>>(value); }
 
-namespace enum_detail {
-constexpr char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-constexpr bool equalsAsciiNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (foldAscii(a[i]) != foldAscii(b[i])) return false;
-  return true;
-}
-}  // namespace enum_detail
-
 // The value whose name equals `name` (ASCII case-insensitive unless told otherwise).
 template <QvxEnum E>
 constexpr std::optional<E> EnumFromName(std::string_view name, bool ignoreCase = true) {
   for (std::size_t i = 0; i < EnumTraits<E>::count; ++i) {
     const auto n = EnumTraits<E>::descriptor.names[i];
-    if (ignoreCase ? enum_detail::equalsAsciiNoCase(n, name) : n == name) return static_cast<E>(i);
+    if (ignoreCase ? SameTextAscii(n, name) : n == name) return static_cast<E>(i);
   }
   return std::nullopt;
 }
