@@ -1,7 +1,11 @@
 #include "core/CoreInit.h"
 
+#include "core/ComparisonUtils.h"
 #include "core/HiddenSettings.h"
 #include "core/ParametersParser.h"
+#include "core/QvxLogging.h"
+#include "core/QvxOLStringConstants.h"
+#include "core/Translate.h"
 #include "core/runtime/UnitGuard.h"
 #include "platform/os/PlatformOsInit.h"
 
@@ -15,10 +19,19 @@ void initializeCore() {
   if (!core_init::guard.Enter()) return;
   initializePlatformOs();
   InitializeHiddenSettings();
+  InitializeComparisonUtils();
+  // The command interpreter's keywords: object names are checked against them, so
+  // they are there before any name check. The interpreter's start takes this over
+  // once the interpreter exists.
+  RegisterCommandInterpreterKeywords();
 }
 
 void finalizeCore() {
   if (!core_init::guard.Leave()) return;
+  FinalizeTranslation();
+  ClearReservedKeywords();
+  FinalizeComparisonUtils();
+  FinalizeQvxLogging();
   FinalizeHiddenSettings();
   TParametersParser::FreeParser();
   finalizePlatformOs();

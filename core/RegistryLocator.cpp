@@ -1,0 +1,62 @@
+#include "core/RegistryLocator.h"
+
+#include <vector>
+
+#include "core/runtime/Exceptions.h"
+
+namespace qvx {
+
+std::string TRegistryLocator::GetCorvaneInstalledProductsRoot() { return "\\Software\\Corvane\\Installed_Products"; }
+
+std::string TRegistryLocator::GetVersionlessQueltoRoot() { return "\\Software\\Corvane\\Quelto"; }
+
+std::string TRegistryLocator::GetVersionRoot(const std::string& AVersion) {
+  // Split strictly at every ".", keeping empty parts.
+  std::vector<std::string> parts(1);
+  for (char c : AVersion) {
+    if (c == '.')
+      parts.emplace_back();
+    else
+      parts.back() += c;
+  }
+  if (parts.size() != 4) throw Exception("The expected version format is 20xx.x.x.x. We have: " + AVersion);
+  // Four characters: the UTF-8 text of the major part must hold exactly four of them.
+  std::size_t characters = 0;
+  for (unsigned char c : parts[0]) characters += (c & 0xC0) != 0x80;
+  if (characters != 4)
+    throw Exception("The expected length of the major version is 20aa. We have: " + parts[0]);
+  // The last two characters: digits in every valid version text.
+  std::size_t start = parts[0].size();
+  for (int n = 0; n < 2 && start > 0;) {
+    --start;
+    if ((static_cast<unsigned char>(parts[0][start]) & 0xC0) != 0x80) ++n;
+  }
+  return parts[0].substr(start) + ".00.00";
+}
+
+std::string TRegistryLocator::GetProductRoot(TRegistryProduct AProduct) {
+  switch (AProduct) {
+    case TRegistryProduct::rpShared: return "Shared";
+    case TRegistryProduct::rp2D: return "Quelto2D";
+    case TRegistryProduct::rp3D: return "Quelto3D";
+    case TRegistryProduct::rpPylora: return "QueltoPylora";
+    case TRegistryProduct::rp2DViewer: return "ResultViewer2D";
+    case TRegistryProduct::rp3DViewer: return "ResultViewer3D";
+  }
+  throw Exception("Product type not handled by the registry locator: " +
+                  std::to_string(static_cast<int>(AProduct)));
+}
+
+std::string TRegistryLocator::GetQueltoProductRoot(const std::string& AVersion, TRegistryProduct AProduct) {
+  return GetVersionlessQueltoRoot() + "\\" + GetVersionRoot(AVersion) + "\\" + GetProductRoot(AProduct);
+}
+
+std::string TRegistryLocator::GetQuelto2DRoot(const std::string& AVersion) {
+  return GetQueltoProductRoot(AVersion, TRegistryProduct::rp2D);
+}
+
+std::string TRegistryLocator::GetQuelto3DRoot(const std::string& AVersion) {
+  return GetQueltoProductRoot(AVersion, TRegistryProduct::rp3D);
+}
+
+}  // namespace qvx

@@ -1,0 +1,944 @@
+#include "platform/os/Registry.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "core/runtime/AsciiText.h"
+
+namespace qvx {
+
+namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------------------
+// Values, names and paths
+
+TRegistryValue TRegistryValue::String(std::string text) {
+  TRegistryValue v;
+  v.DataType = TRegDataType::rdString;
+  v.Text = std::move(text);
+  return v;
+}
+
+TRegistryValue TRegistryValue::ExpandString(std::string text) {
+  TRegistryValue v;
+  v.DataType = TRegDataType::rdExpandString;
+  v.Text = std::move(text);
+  return v;
+}
+
+TRegistryValue TRegistryValue::Int(std::int32_t value) {
+  TRegistryValue v;
+  v.DataType = TRegDataType::rdInteger;
+  v.Integer = value;
+  return v;
+}
+
+TRegistryValue TRegistryValue::Binary(std::vector<std::uint8_t> bytes) {
+  TRegistryValue v;
+  v.DataType = TRegDataType::rdBinary;
+  v.Bytes = std::move(bytes);
+  return v;
+}
+
+std::vector<std::string> SplitRegistryPath(const std::string& path) {
+  std::vector<std::string> names;
+  std::string current;
+  for (char c : path) {
+    if (c == '\\') {
+      if (!current.empty()) names.push_back(std::move(current));
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  if (!current.empty()) names.push_back(std::move(current));
+  return names;
+}
+
+std::string JoinRegistryPath(const std::vector<std::string>& names) {
+  std::string path;
+  for (const auto& n : names) {
+    if (!path.empty()) path += '\\';
+    path += n;
+  }
+  return path;
+}
+
+namespace registry_detail {
+
+// Sorts key names as the system registry enumerates them: without regard to case.
+void SortKeyNames(std::vector<std::string>& names) {
+  std::stable_sort(names.begin(), names.end(),
+                   [](const std::string& a, const std::string& b) { return CompareTextAscii(a, b) < 0; });
+}
+
+}  // namespace registry_detail
+
+bool SameRegistryName(const std::string& a, const std::string& b) {
+  return SameTextAscii(a, b);
+}
+
+// ---------------------------------------------------------------------------
+// Key trees, shared by the memory store and the files of the file store
+
+namespace registry_detail {
+
+struct TKeyNode {
+  std::string Name;
+  std::vector<std::pair<std::string, TRegistryValue>> Values;
+  std::vector<std::unique_ptr<TKeyNode>> Keys;
+
+  TKeyNode* Child(const std::string& name) const {
+    for (const auto& k : Keys)
+      if (SameRegistryName(k->Name, name)) return k.get();
+    return nullptr;
+  }
+  TKeyNode& ChildOrNew(const std::string& name) {
+    if (auto* k = Child(name)) return *k;
+    Keys.push_back(std::make_unique<TKeyNode>());
+    Keys.back()->Name = name;
+    return *Keys.back();
+  }
+  bool RemoveChild(const std::string& name) {
+    auto it = std::find_if(Keys.begin(), Keys.end(), [&](const auto& k) { return SameRegistryName(k->Name, name); });
+    if (it == Keys.end()) return false;
+    Keys.erase(it);
+    return true;
+  }
+  const TRegistryValue* Value(const std::string& name) const {
+    for (const auto& [n, v] : Values)
+      if (SameRegistryName(n, name)) return &v;
+    return nullptr;
+  }
+  void SetValue(const std::string& name, const TRegistryValue& value) {
+    for (auto& [n, v] : Values)
+      if (SameRegistryName(n, name)) {
+        v = value;  // the first spelling stays
+        return;
+      }
+    Values.emplace_back(name, value);
+  }
+  bool RemoveValue(const std::string& name) {
+    auto it = std::find_if(Values.begin(), Values.end(), [&](const auto& p) { return SameRegistryName(p.first, name); });
+    if (it == Values.end()) return false;
+    Values.erase(it);
+    return true;
+  }
+  std::vector<std::string> KeyNames() const {
+    std::vector<std::string> names;
+    for (const auto& k : Keys) names.push_back(k->Name);
+    SortKeyNames(names);
+    return names;
+  }
+  std::vector<std::string> ValueNames() const {
+    std::vector<std::string> names;
+    for (const auto& v : Values) names.push_back(v.first);
+    return names;
+  }
+};
+
+// The node at names[from..], or nullptr.
+TKeyNode* Walk(TKeyNode* node, const std::vector<std::string>& names, std::size_t from) {
+  for (std::size_t i = from; node && i < names.size(); ++i) node = node->Child(names[i]);
+  return node;
+}
+
+TKeyNode& WalkCreate(TKeyNode& node, const std::vector<std::string>& names, std::size_t from) {
+  TKeyNode* n = &node;
+  for (std::size_t i = from; i < names.size(); ++i) n = &n->ChildOrNew(names[i]);
+  return *n;
+}
+
+// ----- JSON form of a key: {"values": {name: {"type": ..., "data": ...}}, "keys": {name: key}}
+
+using json = nlohmann::ordered_json;
+
+const char* TypeTag(TRegDataType t) {
+  switch (t) {
+    case TRegDataType::rdString: return "string";
+    case TRegDataType::rdExpandString: return "expandString";
+    case TRegDataType::rdInteger: return "integer";
+    case TRegDataType::rdBinary: return "binary";
+    default: return "unknown";
+  }
+}
+
+std::string ToHex(const std::vector<std::uint8_t>& bytes) {
+  static const char digits[] = "0123456789abcdef";
+  std::string s;
+  s.reserve(bytes.size() * 2);
+  for (auto b : bytes) {
+    s += digits[b >> 4];
+    s += digits[b & 15];
+  }
+  return s;
+}
+
+std::optional<std::vector<std::uint8_t>> FromHex(const std::string& s) {
+  if (s.size() % 2) return std::nullopt;
+  auto digit = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(s.size() / 2);
+  for (std::size_t i = 0; i < s.size(); i += 2) {
+    int hi = digit(s[i]), lo = digit(s[i + 1]);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    bytes.push_back(static_cast<std::uint8_t>(hi * 16 + lo));
+  }
+  return bytes;
+}
+
+json ValueToJson(const TRegistryValue& v) {
+  json j;
+  j["type"] = TypeTag(v.DataType);
+  switch (v.DataType) {
+    case TRegDataType::rdString:
+    case TRegDataType::rdExpandString: j["data"] = v.Text; break;
+    case TRegDataType::rdInteger: j["data"] = v.Integer; break;
+    case TRegDataType::rdBinary: j["data"] = ToHex(v.Bytes); break;
+    default: break;
+  }
+  return j;
+}
+
+// A value of a type or form this store does not know reads as rdUnknown.
+TRegistryValue ValueFromJson(const json& j) {
+  TRegistryValue v;
+  if (!j.is_object() || !j.contains("type") || !j["type"].is_string() || !j.contains("data")) return v;
+  const auto type = j["type"].get<std::string>();
+  const auto& data = j["data"];
+  if ((type == "string" || type == "expandString") && data.is_string()) {
+    v.DataType = type == "string" ? TRegDataType::rdString : TRegDataType::rdExpandString;
+    v.Text = data.get<std::string>();
+  } else if (type == "integer" && data.is_number_integer()) {
+    const auto i = data.get<std::int64_t>();
+    // A 32-bit value also stored unsigned (0 to 0xFFFFFFFF) keeps its bits.
+    if (i >= INT32_MIN && i <= static_cast<std::int64_t>(UINT32_MAX)) {
+      v.DataType = TRegDataType::rdInteger;
+      v.Integer = static_cast<std::int32_t>(static_cast<std::uint32_t>(i));
+    }
+  } else if (type == "binary" && data.is_string()) {
+    if (auto bytes = FromHex(data.get<std::string>())) {
+      v.DataType = TRegDataType::rdBinary;
+      v.Bytes = std::move(*bytes);
+    }
+  }
+  return v;
+}
+
+json NodeToJson(const TKeyNode& node) {
+  json j = json::object();
+  json values = json::object();
+  for (const auto& [name, v] : node.Values) values[name] = ValueToJson(v);
+  json keys = json::object();
+  for (const auto& k : node.Keys) keys[k->Name] = NodeToJson(*k);
+  j["values"] = std::move(values);
+  j["keys"] = std::move(keys);
+  return j;
+}
+
+void NodeFromJson(const json& j, TKeyNode& node) {
+  if (!j.is_object()) return;
+  if (auto it = j.find("values"); it != j.end() && it->is_object())
+    for (const auto& [name, v] : it->items()) node.SetValue(name, ValueFromJson(v));
+  if (auto it = j.find("keys"); it != j.end() && it->is_object())
+    for (const auto& [name, k] : it->items()) NodeFromJson(k, node.ChildOrNew(name));
+}
+
+// ----- Files and folders of the file store
+
+// Key names become file names: "%", "/" and a leading "." are written as %XX, so a
+// name never clashes with the lock file or temporary files (which begin with ".").
+std::string EncodeFileName(const std::string& name) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string r;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    if (c == '%' || c == '/' || c == 0 || (i == 0 && c == '.')) {
+      r += '%';
+      r += digits[c >> 4];
+      r += digits[c & 15];
+    } else {
+      r += static_cast<char>(c);
+    }
+  }
+  return r;
+}
+
+std::string DecodeFileName(const std::string& fileName) {
+  std::string r;
+  for (std::size_t i = 0; i < fileName.size(); ++i) {
+    if (fileName[i] == '%' && i + 2 < fileName.size()) {
+      if (auto b = FromHex(fileName.substr(i + 1, 2))) {
+        r += static_cast<char>((*b)[0]);
+        i += 2;
+        continue;
+      }
+    }
+    r += fileName[i];
+  }
+  return r;
+}
+
+constexpr const char* kJsonExt = ".json";
+
+bool EndsWithJson(const std::string& s) {
+  return s.size() > 5 && s.compare(s.size() - 5, 5, kJsonExt) == 0;
+}
+
+// The entry of `dir` for the key `name` (a folder, or a file "<name>.json"), found
+// without regard to case; the first in name order when several differ only in case.
+std::optional<fs::path> FindEntry(const fs::path& dir, const std::string& name, bool folder) {
+  std::error_code ec;
+  std::optional<fs::path> found;
+  std::string foundName;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string fileName = it->path().filename().string();
+    if (fileName.empty() || fileName[0] == '.') continue;
+    std::error_code tec;
+    if (folder) {
+      if (!it->is_directory(tec)) continue;
+    } else {
+      if (!EndsWithJson(fileName) || !it->is_regular_file(tec)) continue;
+      fileName.resize(fileName.size() - 5);
+    }
+    if (!SameRegistryName(DecodeFileName(fileName), name)) continue;
+    if (!found || fileName < foundName) {
+      found = it->path();
+      foundName = fileName;
+    }
+  }
+  return found;
+}
+
+// Names of the keys kept as files and folders in `dir`.
+std::vector<std::string> ListKeyEntries(const fs::path& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string fileName = it->path().filename().string();
+    if (fileName.empty() || fileName[0] == '.') continue;
+    std::error_code tec;
+    if (it->is_directory(tec)) {
+      // a folder
+    } else if (EndsWithJson(fileName) && it->is_regular_file(tec)) {
+      fileName.resize(fileName.size() - 5);
+    } else {
+      continue;
+    }
+    auto name = DecodeFileName(fileName);
+    if (std::none_of(names.begin(), names.end(), [&](const auto& n) { return SameRegistryName(n, name); }))
+      names.push_back(std::move(name));
+  }
+  SortKeyNames(names);
+  return names;
+}
+
+bool ReadWholeFile(const fs::path& path, std::string& text) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  text.clear();
+  char buffer[16384];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ::close(fd);
+      return n == 0;
+    }
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+// Loads the key of a file. Returns false when the file is not valid JSON (the node stays empty).
+bool LoadKeyFile(const fs::path& path, TKeyNode& node) {
+  std::string text;
+  if (!ReadWholeFile(path, text)) return true;  // missing: an empty key
+  json j = json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) return false;
+  NodeFromJson(j, node);
+  return true;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::atomic<unsigned> gTempCounter{0};
+
+// Writes the key to a temporary file beside `path`, flushes it and renames it over `path`.
+bool SaveKeyFile(const fs::path& path, const TKeyNode& node) {
+  const std::string text =
+      NodeToJson(node).dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+  const fs::path temp = path.parent_path() / ("." + path.filename().string() + ".tmp-" +
+                                              std::to_string(::getpid()) + "-" + std::to_string(++gTempCounter));
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+  ::close(fd);
+  if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  // Make the rename itself durable.
+  const int dirFd = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
+  return true;
+}
+
+// An exclusive flock on the root folder's lock file, held for one change. flock
+// locks belong to the open file, so two threads of one process exclude each other
+// as two processes do.
+class TRootLock {
+public:
+  explicit TRootLock(const fs::path& rootFolder) {
+    std::error_code ec;
+    fs::create_directories(rootFolder, ec);
+    FFd = ::open((rootFolder / ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (FFd < 0) return;
+    while (::flock(FFd, LOCK_EX) != 0) {
+      if (errno != EINTR) {
+        ::close(FFd);
+        FFd = -1;
+        return;
+      }
+    }
+  }
+  ~TRootLock() {
+    if (FFd >= 0) {
+      ::flock(FFd, LOCK_UN);
+      ::close(FFd);
+    }
+  }
+  TRootLock(const TRootLock&) = delete;
+  TRootLock& operator=(const TRootLock&) = delete;
+  bool Locked() const { return FFd >= 0; }
+
+private:
+  int FFd = -1;
+};
+
+std::size_t RootIndex(TRegistryRoot root) { return static_cast<std::size_t>(root); }
+
+}  // namespace registry_detail
+
+using registry_detail::TKeyNode;
+
+// ---------------------------------------------------------------------------
+// TMemoryRegistryStore
+
+TMemoryRegistryStore::TMemoryRegistryStore() {
+  for (auto& r : FRoots) r = std::make_unique<TKeyNode>();
+}
+
+TMemoryRegistryStore::~TMemoryRegistryStore() = default;
+
+void TMemoryRegistryStore::SetReadOnly(TRegistryRoot root, bool readOnly) {
+  std::lock_guard lock(FMutex);
+  FReadOnly[registry_detail::RootIndex(root)] = readOnly;
+}
+
+bool TMemoryRegistryStore::IsReadOnly(TRegistryRoot root) const {
+  std::lock_guard lock(FMutex);
+  return FReadOnly[registry_detail::RootIndex(root)];
+}
+
+bool TMemoryRegistryStore::KeyExists(TRegistryRoot root, const std::string& path) const {
+  std::lock_guard lock(FMutex);
+  return registry_detail::Walk(FRoots[registry_detail::RootIndex(root)].get(), SplitRegistryPath(path), 0) != nullptr;
+}
+
+bool TMemoryRegistryStore::CreateKey(TRegistryRoot root, const std::string& path) {
+  std::lock_guard lock(FMutex);
+  const auto names = SplitRegistryPath(path);
+  auto* node = FRoots[registry_detail::RootIndex(root)].get();
+  if (registry_detail::Walk(node, names, 0)) return true;
+  if (FReadOnly[registry_detail::RootIndex(root)]) return false;
+  registry_detail::WalkCreate(*node, names, 0);
+  return true;
+}
+
+bool TMemoryRegistryStore::DeleteKey(TRegistryRoot root, const std::string& path) {
+  std::lock_guard lock(FMutex);
+  auto names = SplitRegistryPath(path);
+  if (names.empty() || FReadOnly[registry_detail::RootIndex(root)]) return false;
+  const std::string last = names.back();
+  names.pop_back();
+  auto* parent = registry_detail::Walk(FRoots[registry_detail::RootIndex(root)].get(), names, 0);
+  return parent && parent->RemoveChild(last);
+}
+
+std::vector<std::string> TMemoryRegistryStore::GetKeyNames(TRegistryRoot root, const std::string& path) const {
+  std::lock_guard lock(FMutex);
+  auto* node = registry_detail::Walk(FRoots[registry_detail::RootIndex(root)].get(), SplitRegistryPath(path), 0);
+  return node ? node->KeyNames() : std::vector<std::string>{};
+}
+
+std::vector<std::string> TMemoryRegistryStore::GetValueNames(TRegistryRoot root, const std::string& path) const {
+  std::lock_guard lock(FMutex);
+  auto* node = registry_detail::Walk(FRoots[registry_detail::RootIndex(root)].get(), SplitRegistryPath(path), 0);
+  return node ? node->ValueNames() : std::vector<std::string>{};
+}
+
+std::optional<TRegistryValue> TMemoryRegistryStore::ReadValue(TRegistryRoot root, const std::string& path,
+                                                              const std::string& name) const {
+  std::lock_guard lock(FMutex);
+  auto* node = registry_detail::Walk(FRoots[registry_detail::RootIndex(root)].get(), SplitRegistryPath(path), 0);
+  if (!node) return std::nullopt;
+  if (auto* v = node->Value(name)) return *v;
+  return std::nullopt;
+}
+
+bool TMemoryRegistryStore::WriteValue(TRegistryRoot root, const std::string& path, const std::string& name,
+                                      const TRegistryValue& value) {
+  std::lock_guard lock(FMutex);
+  if (FReadOnly[registry_detail::RootIndex(root)]) return false;
+  registry_detail::WalkCreate(*FRoots[registry_detail::RootIndex(root)], SplitRegistryPath(path), 0)
+      .SetValue(name, value);
+  return true;
+}
+
+bool TMemoryRegistryStore::DeleteValue(TRegistryRoot root, const std::string& path, const std::string& name) {
+  std::lock_guard lock(FMutex);
+  if (FReadOnly[registry_detail::RootIndex(root)]) return false;
+  auto* node = registry_detail::Walk(FRoots[registry_detail::RootIndex(root)].get(), SplitRegistryPath(path), 0);
+  return node && node->RemoveValue(name);
+}
+
+// ---------------------------------------------------------------------------
+// TFileRegistryStore
+
+namespace registry_detail {
+
+// Where a key lives in the file store: `Folder` holds the entries of its
+// file-level key `FileKeyName`; `Inner` are the names below that key inside its file.
+struct TKeyLocation {
+  bool Found = false;               // the folders down to `Folder` exist
+  fs::path Folder;                  // folder holding the file-level key's file
+  std::string FileKeyName;          // name of the file-level key
+  std::optional<fs::path> File;     // its file, when it exists
+  std::optional<fs::path> SubFolder;  // its folder of sub-keys, when it exists
+  std::vector<std::string> Inner;   // names below the file-level key
+};
+
+TKeyLocation Locate(const fs::path& rootFolder, const std::vector<std::string>& names, int depth) {
+  TKeyLocation loc;
+  const std::size_t k = std::min<std::size_t>(names.size(), static_cast<std::size_t>(depth));
+  fs::path dir = rootFolder;
+  for (std::size_t i = 0; i + 1 < k; ++i) {
+    auto sub = FindEntry(dir, names[i], true);
+    if (!sub) return loc;
+    dir = *sub;
+  }
+  loc.Found = true;
+  loc.Folder = dir;
+  loc.FileKeyName = names[k - 1];
+  loc.File = FindEntry(dir, names[k - 1], false);
+  loc.SubFolder = FindEntry(dir, names[k - 1], true);
+  loc.Inner.assign(names.begin() + static_cast<std::ptrdiff_t>(k), names.end());
+  return loc;
+}
+
+// The folder for names[0..k-1), created where missing (with the spelling given).
+std::optional<fs::path> MakeFolders(const fs::path& rootFolder, const std::vector<std::string>& names, std::size_t k) {
+  fs::path dir = rootFolder;
+  for (std::size_t i = 0; i + 1 < k; ++i) {
+    if (auto sub = FindEntry(dir, names[i], true)) {
+      dir = *sub;
+      continue;
+    }
+    dir /= EncodeFileName(names[i]);
+    std::error_code ec;
+    fs::create_directory(dir, ec);
+    if (ec) return std::nullopt;
+  }
+  return dir;
+}
+
+// Runs `change` on the loaded key of the file-level key of `names` under the root's
+// lock and saves the file when `change` returns true. Returns what `change` returned,
+// or false when the file could not be written.
+template <class Change>
+bool ModifyKeyFile(const fs::path& rootFolder, const std::vector<std::string>& names, int depth, Change&& change) {
+  TRootLock lock(rootFolder);
+  if (!lock.Locked()) return false;
+  const std::size_t k = std::min<std::size_t>(names.size(), static_cast<std::size_t>(depth));
+  auto dir = MakeFolders(rootFolder, names, k);
+  if (!dir) return false;
+  fs::path file = FindEntry(*dir, names[k - 1], false).value_or(*dir / (EncodeFileName(names[k - 1]) + kJsonExt));
+  TKeyNode node;
+  const bool valid = LoadKeyFile(file, node);
+  const std::vector<std::string> inner(names.begin() + static_cast<std::ptrdiff_t>(k), names.end());
+  std::error_code ec;
+  const bool existed = fs::exists(file, ec);
+  if (!change(node, inner, existed)) return false;
+  if (!valid) {
+    // Keep the unreadable file for inspection instead of silently overwriting it.
+    fs::rename(file, fs::path(file.string() + ".corrupt"), ec);
+  }
+  return SaveKeyFile(file, node);
+}
+
+}  // namespace registry_detail
+
+TFileRegistryStore::TFileRegistryStore(std::array<std::filesystem::path, 3> rootFolders, int fileDepth)
+    : FRootFolders(std::move(rootFolders)), FFileDepth(std::max(1, fileDepth)) {}
+
+std::array<std::filesystem::path, 3> TFileRegistryStore::DefaultRootFolders() {
+  auto absoluteEnv = [](const char* name) -> std::optional<fs::path> {
+    const char* v = std::getenv(name);
+    if (v && v[0] == '/') return fs::path(v);
+    return std::nullopt;
+  };
+  fs::path config;
+  if (auto c = absoluteEnv("XDG_CONFIG_HOME")) {
+    config = *c;
+  } else if (auto h = absoluteEnv("HOME")) {
+    config = *h / ".config";
+  } else {
+    config = fs::path("/tmp") / ("qvx-" + std::to_string(::getuid())) / ".config";
+  }
+  fs::path system = "/etc/xdg";
+  if (const char* dirs = std::getenv("XDG_CONFIG_DIRS"); dirs && dirs[0] == '/') {
+    std::string first(dirs);
+    first = first.substr(0, first.find(':'));
+    system = first;
+  }
+  const fs::path user = config / "qvx-registry";
+  const fs::path machine = system / "qvx-registry";
+  std::array<fs::path, 3> folders;
+  folders[registry_detail::RootIndex(TRegistryRoot::HKEY_CLASSES_ROOT)] = machine / "HKEY_CLASSES_ROOT";
+  folders[registry_detail::RootIndex(TRegistryRoot::HKEY_CURRENT_USER)] = user / "HKEY_CURRENT_USER";
+  folders[registry_detail::RootIndex(TRegistryRoot::HKEY_LOCAL_MACHINE)] = machine / "HKEY_LOCAL_MACHINE";
+  return folders;
+}
+
+const std::filesystem::path& TFileRegistryStore::RootFolder(TRegistryRoot root) const {
+  return FRootFolders[registry_detail::RootIndex(root)];
+}
+
+bool TFileRegistryStore::IsReadOnly(TRegistryRoot root) const { return root != TRegistryRoot::HKEY_CURRENT_USER; }
+
+bool TFileRegistryStore::KeyExists(TRegistryRoot root, const std::string& path) const {
+  const auto names = SplitRegistryPath(path);
+  if (names.empty()) return true;
+  const auto loc = registry_detail::Locate(RootFolder(root), names, FFileDepth);
+  if (!loc.Found) return false;
+  if (loc.Inner.empty()) return loc.File || loc.SubFolder;
+  if (!loc.File) return false;
+  TKeyNode node;
+  registry_detail::LoadKeyFile(*loc.File, node);
+  return registry_detail::Walk(&node, loc.Inner, 0) != nullptr;
+}
+
+bool TFileRegistryStore::CreateKey(TRegistryRoot root, const std::string& path) {
+  if (KeyExists(root, path)) return true;
+  if (IsReadOnly(root)) return false;
+  const auto names = SplitRegistryPath(path);
+  return registry_detail::ModifyKeyFile(RootFolder(root), names, FFileDepth,
+                                        [](TKeyNode& node, const std::vector<std::string>& inner, bool existed) {
+                                          const bool had = registry_detail::Walk(&node, inner, 0) != nullptr;
+                                          registry_detail::WalkCreate(node, inner, 0);
+                                          return !(had && existed);
+                                        }) ||
+         KeyExists(root, path);
+}
+
+bool TFileRegistryStore::DeleteKey(TRegistryRoot root, const std::string& path) {
+  auto names = SplitRegistryPath(path);
+  if (names.empty() || IsReadOnly(root)) return false;
+  if (names.size() > static_cast<std::size_t>(FFileDepth)) {
+    if (!KeyExists(root, path)) return false;
+    const std::string last = names.back();
+    names.pop_back();
+    return registry_detail::ModifyKeyFile(RootFolder(root), names, FFileDepth,
+                                          [&](TKeyNode& node, const std::vector<std::string>& inner, bool) {
+                                            auto* parent = registry_detail::Walk(&node, inner, 0);
+                                            return parent && parent->RemoveChild(last);
+                                          });
+  }
+  registry_detail::TRootLock lock(RootFolder(root));
+  if (!lock.Locked()) return false;
+  const auto loc = registry_detail::Locate(RootFolder(root), names, FFileDepth);
+  if (!loc.Found || (!loc.File && !loc.SubFolder)) return false;
+  std::error_code ec;
+  bool ok = true;
+  if (loc.File) ok = fs::remove(*loc.File, ec) && ok;
+  if (loc.SubFolder) {
+    fs::remove_all(*loc.SubFolder, ec);
+    ok = ok && !ec;
+  }
+  return ok;
+}
+
+std::vector<std::string> TFileRegistryStore::GetKeyNames(TRegistryRoot root, const std::string& path) const {
+  const auto names = SplitRegistryPath(path);
+  if (names.empty()) return registry_detail::ListKeyEntries(RootFolder(root));
+  const auto loc = registry_detail::Locate(RootFolder(root), names, FFileDepth);
+  if (!loc.Found) return {};
+  std::vector<std::string> result;
+  if (loc.File) {
+    TKeyNode node;
+    registry_detail::LoadKeyFile(*loc.File, node);
+    if (auto* n = registry_detail::Walk(&node, loc.Inner, 0)) result = n->KeyNames();
+    else return {};
+  }
+  if (loc.Inner.empty() && loc.SubFolder) {
+    for (auto& name : registry_detail::ListKeyEntries(*loc.SubFolder))
+      if (std::none_of(result.begin(), result.end(), [&](const auto& n) { return SameRegistryName(n, name); }))
+        result.push_back(std::move(name));
+    registry_detail::SortKeyNames(result);
+  }
+  return result;
+}
+
+std::vector<std::string> TFileRegistryStore::GetValueNames(TRegistryRoot root, const std::string& path) const {
+  const auto names = SplitRegistryPath(path);
+  if (names.empty()) return {};
+  const auto loc = registry_detail::Locate(RootFolder(root), names, FFileDepth);
+  if (!loc.Found || !loc.File) return {};
+  TKeyNode node;
+  registry_detail::LoadKeyFile(*loc.File, node);
+  auto* n = registry_detail::Walk(&node, loc.Inner, 0);
+  return n ? n->ValueNames() : std::vector<std::string>{};
+}
+
+std::optional<TRegistryValue> TFileRegistryStore::ReadValue(TRegistryRoot root, const std::string& path,
+                                                            const std::string& name) const {
+  const auto names = SplitRegistryPath(path);
+  if (names.empty()) return std::nullopt;
+  const auto loc = registry_detail::Locate(RootFolder(root), names, FFileDepth);
+  if (!loc.Found || !loc.File) return std::nullopt;
+  TKeyNode node;
+  registry_detail::LoadKeyFile(*loc.File, node);
+  auto* n = registry_detail::Walk(&node, loc.Inner, 0);
+  if (!n) return std::nullopt;
+  if (auto* v = n->Value(name)) return *v;
+  return std::nullopt;
+}
+
+bool TFileRegistryStore::WriteValue(TRegistryRoot root, const std::string& path, const std::string& name,
+                                    const TRegistryValue& value) {
+  const auto names = SplitRegistryPath(path);
+  // The root itself holds no values in this store.
+  if (names.empty() || IsReadOnly(root)) return false;
+  return registry_detail::ModifyKeyFile(RootFolder(root), names, FFileDepth,
+                                        [&](TKeyNode& node, const std::vector<std::string>& inner, bool) {
+                                          registry_detail::WalkCreate(node, inner, 0).SetValue(name, value);
+                                          return true;
+                                        });
+}
+
+bool TFileRegistryStore::DeleteValue(TRegistryRoot root, const std::string& path, const std::string& name) {
+  const auto names = SplitRegistryPath(path);
+  if (names.empty() || IsReadOnly(root)) return false;
+  if (!ReadValue(root, path, name)) return false;
+  return registry_detail::ModifyKeyFile(RootFolder(root), names, FFileDepth,
+                                        [&](TKeyNode& node, const std::vector<std::string>& inner, bool) {
+                                          auto* n = registry_detail::Walk(&node, inner, 0);
+                                          return n && n->RemoveValue(name);
+                                        });
+}
+
+// ---------------------------------------------------------------------------
+// The process's store
+
+namespace registry_detail {
+
+std::mutex& StoreMutex() {
+  static std::mutex m;
+  return m;
+}
+
+std::shared_ptr<IRegistryStore>& StoreSlot() {
+  static std::shared_ptr<IRegistryStore> store;
+  return store;
+}
+
+}  // namespace registry_detail
+
+std::shared_ptr<IRegistryStore> GetRegistryStore() {
+  std::lock_guard lock(registry_detail::StoreMutex());
+  auto& slot = registry_detail::StoreSlot();
+  if (!slot) slot = std::make_shared<TFileRegistryStore>(TFileRegistryStore::DefaultRootFolders());
+  return slot;
+}
+
+std::shared_ptr<IRegistryStore> SetRegistryStore(std::shared_ptr<IRegistryStore> store) {
+  std::lock_guard lock(registry_detail::StoreMutex());
+  auto& slot = registry_detail::StoreSlot();
+  auto previous = std::move(slot);
+  slot = std::move(store);
+  return previous;
+}
+
+// ---------------------------------------------------------------------------
+// TRegistry
+
+TRegistry::TRegistry(bool readOnly) : TRegistry(GetRegistryStore(), readOnly) {}
+
+TRegistry::TRegistry(std::shared_ptr<IRegistryStore> store, bool readOnly)
+    : FStore(std::move(store)), FReadOnly(readOnly) {}
+
+void TRegistry::SetRootKey(TRegistryRoot root) {
+  CloseKey();
+  FRoot = root;
+}
+
+std::string TRegistry::resolve(const std::string& key) const {
+  const bool absolute = !key.empty() && key[0] == '\\';
+  auto names = SplitRegistryPath(key);
+  if (!absolute && FOpen) {
+    auto base = SplitRegistryPath(FCurrentPath);
+    base.insert(base.end(), names.begin(), names.end());
+    names = std::move(base);
+  }
+  return JoinRegistryPath(names);
+}
+
+bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
+  const std::string path = resolve(key);
+  bool ok = FStore->KeyExists(FRoot, path);
+  if (!ok && canCreate && !FReadOnly) ok = FStore->CreateKey(FRoot, path);
+  if (!ok) return false;
+  FOpen = true;
+  FOpenReadOnly = FReadOnly;
+  FCurrentPath = path;
+  return true;
+}
+
+bool TRegistry::OpenKeyReadOnly(const std::string& key) {
+  const std::string path = resolve(key);
+  if (!FStore->KeyExists(FRoot, path)) return false;
+  FOpen = true;
+  FOpenReadOnly = true;
+  FCurrentPath = path;
+  return true;
+}
+
+void TRegistry::CloseKey() {
+  FOpen = false;
+  FOpenReadOnly = false;
+  FCurrentPath.clear();
+}
+
+bool TRegistry::KeyExists(const std::string& key) const { return FStore->KeyExists(FRoot, resolve(key)); }
+
+bool TRegistry::CreateKey(const std::string& key) {
+  if (FReadOnly) return false;
+  return FStore->CreateKey(FRoot, resolve(key));
+}
+
+bool TRegistry::DeleteKey(const std::string& key) {
+  if (FReadOnly) return false;
+  const auto path = resolve(key);
+  const bool ok = FStore->DeleteKey(FRoot, path);
+  // The open key may have gone with it.
+  if (ok && FOpen && !FStore->KeyExists(FRoot, FCurrentPath)) CloseKey();
+  return ok;
+}
+
+std::vector<std::string> TRegistry::GetKeyNames() const {
+  return FOpen ? FStore->GetKeyNames(FRoot, FCurrentPath) : std::vector<std::string>{};
+}
+
+std::vector<std::string> TRegistry::GetValueNames() const {
+  return FOpen ? FStore->GetValueNames(FRoot, FCurrentPath) : std::vector<std::string>{};
+}
+
+bool TRegistry::HasSubKeys() const { return !GetKeyNames().empty(); }
+
+std::optional<TRegistryValue> TRegistry::read(const std::string& name) const {
+  if (!FOpen) return std::nullopt;
+  return FStore->ReadValue(FRoot, FCurrentPath, name);
+}
+
+bool TRegistry::ValueExists(const std::string& name) const { return read(name).has_value(); }
+
+TRegDataType TRegistry::GetDataType(const std::string& name) const {
+  auto v = read(name);
+  return v ? v->DataType : TRegDataType::rdUnknown;
+}
+
+bool TRegistry::DeleteValue(const std::string& name) {
+  if (!FOpen || FOpenReadOnly) return false;
+  return FStore->DeleteValue(FRoot, FCurrentPath, name);
+}
+
+namespace registry_detail {
+[[noreturn]] void RaiseInvalidType(const std::string& name) {
+  throw ERegistryException("Invalid data type for '" + name + "'");
+}
+[[noreturn]] void RaiseGetFailed(const std::string& name) {
+  throw ERegistryException("Failed to get data for '" + name + "'");
+}
+}  // namespace registry_detail
+
+std::string TRegistry::ReadString(const std::string& name) const {
+  auto v = read(name);
+  if (!v) return {};
+  if (v->DataType != TRegDataType::rdString && v->DataType != TRegDataType::rdExpandString)
+    registry_detail::RaiseInvalidType(name);
+  return v->Text;
+}
+
+std::int32_t TRegistry::ReadInteger(const std::string& name) const {
+  auto v = read(name);
+  if (!v) registry_detail::RaiseGetFailed(name);
+  if (v->DataType != TRegDataType::rdInteger) registry_detail::RaiseInvalidType(name);
+  return v->Integer;
+}
+
+bool TRegistry::ReadBool(const std::string& name) const { return ReadInteger(name) != 0; }
+
+std::vector<std::uint8_t> TRegistry::ReadBinaryData(const std::string& name) const {
+  auto v = read(name);
+  if (!v) registry_detail::RaiseGetFailed(name);
+  if (v->DataType != TRegDataType::rdBinary) registry_detail::RaiseInvalidType(name);
+  return v->Bytes;
+}
+
+void TRegistry::write(const std::string& name, const TRegistryValue& value) {
+  if (!FOpen || FOpenReadOnly || !FStore->WriteValue(FRoot, FCurrentPath, name, value))
+    throw ERegistryException("Failed to set data for '" + name + "'");
+}
+
+void TRegistry::WriteString(const std::string& name, const std::string& value) {
+  write(name, TRegistryValue::String(value));
+}
+
+void TRegistry::WriteExpandString(const std::string& name, const std::string& value) {
+  write(name, TRegistryValue::ExpandString(value));
+}
+
+void TRegistry::WriteInteger(const std::string& name, std::int32_t value) { write(name, TRegistryValue::Int(value)); }
+
+void TRegistry::WriteBool(const std::string& name, bool value) { write(name, TRegistryValue::Int(value ? 1 : 0)); }
+
+void TRegistry::WriteBinaryData(const std::string& name, const std::vector<std::uint8_t>& value) {
+  write(name, TRegistryValue::Binary(value));
+}
+
+}  // namespace qvx

@@ -1,0 +1,342 @@
+#include "platform/os/Registry.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include "tests/support/ScopedRegistry.h"
+
+namespace qvx {
+namespace registry_test {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::UnorderedElementsAre;
+
+// A fresh temporary folder, removed afterwards.
+class TempFolder {
+public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "qvx-registry-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    FPath = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(FPath, ec);
+  }
+  const fs::path& Path() const { return FPath; }
+
+private:
+  fs::path FPath;
+};
+
+std::array<fs::path, 3> RootFolders(const fs::path& base) {
+  return {base / "HKCR", base / "HKCU", base / "HKLM"};
+}
+
+constexpr auto HKCU = TRegistryRoot::HKEY_CURRENT_USER;
+constexpr auto HKLM = TRegistryRoot::HKEY_LOCAL_MACHINE;
+
+const std::string kProductKey = "\\Software\\Corvane\\Quelto\\23.00.00\\ResultViewer3D";
+
+// ---------------------------------------------------------------------------
+// What every store must do, run on the memory store and on the file store.
+
+struct StoreKind {
+  const char* Name;
+  std::function<std::shared_ptr<IRegistryStore>(const fs::path&)> Make;
+  friend void PrintTo(const StoreKind& kind, std::ostream* os) { *os << kind.Name; }
+};
+
+class RegistryStoreTest : public ::testing::TestWithParam<StoreKind> {
+protected:
+  TempFolder FFolder;
+  std::shared_ptr<IRegistryStore> FStore = GetParam().Make(FFolder.Path());
+  TRegistry Reg{FStore, false};
+};
+
+TEST_P(RegistryStoreTest, TypedValuesRoundTripWithoutRegardToCase) {
+  ASSERT_TRUE(Reg.OpenKey(kProductKey, true));
+  Reg.WriteString("Text", "héllo");
+  Reg.WriteExpandString("Path", "$HOME/x");
+  Reg.WriteInteger("Count", -7);
+  Reg.WriteBool("IsNewsFeedEnabled", false);
+  Reg.WriteBinaryData("Blob", {0, 1, 0xFE, 0xFF});
+
+  TRegistry other(FStore, true);
+  ASSERT_TRUE(other.OpenKeyReadOnly("\\SOFTWARE\\corvane\\QUELTO\\23.00.00\\resultviewer3d"));
+  EXPECT_EQ(other.ReadString("TEXT"), "héllo");
+  EXPECT_EQ(other.ReadString("path"), "$HOME/x");  // an expandable string reads as a string
+  EXPECT_EQ(other.GetDataType("path"), TRegDataType::rdExpandString);
+  EXPECT_EQ(other.ReadInteger("count"), -7);
+  EXPECT_FALSE(other.ReadBool("isnewsfeedenabled"));
+  EXPECT_THAT(other.ReadBinaryData("BLOB"), ElementsAre(0, 1, 0xFE, 0xFF));
+  // Names keep the spelling they were created with, in the order of creation.
+  EXPECT_THAT(other.GetValueNames(), ElementsAre("Text", "Path", "Count", "IsNewsFeedEnabled", "Blob"));
+
+  // Rewriting under another spelling replaces the value and keeps the first spelling.
+  Reg.WriteInteger("COUNT", 8);
+  EXPECT_EQ(other.ReadInteger("Count"), 8);
+  EXPECT_EQ(other.GetValueNames().size(), 5u);
+}
+
+TEST_P(RegistryStoreTest, ReadingErrorsAreTheRunTimeLibrarys) {
+  ASSERT_TRUE(Reg.OpenKey(kProductKey, true));
+  Reg.WriteString("Text", "x");
+  Reg.WriteInteger("Number", 1);
+  EXPECT_EQ(Reg.ReadString("Missing"), "");  // a missing string is empty
+  struct Case {
+    std::function<void()> Read;
+    const char* Message;
+  };
+  const Case cases[] = {
+      {[&] { Reg.ReadInteger("Missing"); }, "Failed to get data for 'Missing'"},
+      {[&] { Reg.ReadBool("Missing"); }, "Failed to get data for 'Missing'"},
+      {[&] { Reg.ReadBinaryData("Missing"); }, "Failed to get data for 'Missing'"},
+      {[&] { Reg.ReadInteger("Text"); }, "Invalid data type for 'Text'"},
+      {[&] { Reg.ReadString("Number"); }, "Invalid data type for 'Number'"},
+      {[&] { Reg.ReadBinaryData("Number"); }, "Invalid data type for 'Number'"},
+  };
+  for (const auto& c : cases) {
+    try {
+      c.Read();
+      ADD_FAILURE() << "no exception for " << c.Message;
+    } catch (const ERegistryException& e) {
+      EXPECT_EQ(e.Message(), c.Message);
+    }
+  }
+}
+
+TEST_P(RegistryStoreTest, KeysOpenRelativeOrAbsoluteAndAreNotCreatedByReading) {
+  EXPECT_FALSE(Reg.OpenKey("\\Software\\Corvane\\Quelto", false));
+  EXPECT_FALSE(FStore->KeyExists(HKCU, "Software\\Corvane"));
+  ASSERT_TRUE(Reg.OpenKey("\\Software\\Corvane\\Quelto", true));
+  EXPECT_EQ(Reg.CurrentPath(), "Software\\Corvane\\Quelto");
+  ASSERT_TRUE(Reg.OpenKey("Language", true));  // below the open key
+  EXPECT_EQ(Reg.CurrentPath(), "Software\\Corvane\\Quelto\\Language");
+  Reg.WriteString("/opt/viewer/bin/", "ja");  // a folder path as value name
+  ASSERT_TRUE(Reg.OpenKey("\\Software\\Corvane\\Quelto\\23.00.00\\ResultViewer3D\\Install\\Deep", true));
+  Reg.WriteInteger("Depth", 7);
+
+  TRegistry reader(FStore, true);
+  EXPECT_FALSE(reader.OpenKey("\\Software\\New", true));  // read-only access never creates
+  EXPECT_FALSE(FStore->KeyExists(HKCU, "Software\\New"));
+  ASSERT_TRUE(reader.OpenKey("\\software\\corvane\\quelto\\language", false));
+  EXPECT_EQ(reader.ReadString("/OPT/viewer/bin/"), "ja");
+  EXPECT_THROW(reader.WriteString("x", "y"), ERegistryException);
+  EXPECT_THAT(FStore->GetKeyNames(HKCU, "Software\\Corvane\\Quelto"), ElementsAre("23.00.00", "Language"));
+  EXPECT_THAT(FStore->GetKeyNames(HKCU, kProductKey), ElementsAre("Install"));
+  EXPECT_EQ(FStore->ReadValue(HKCU, kProductKey + "\\INSTALL\\deep", "depth").value().Integer, 7);
+}
+
+TEST_P(RegistryStoreTest, DeleteKeyRemovesTheWholeTree) {
+  ASSERT_TRUE(FStore->WriteValue(HKCU, "Software\\Quelto\\Vistar\\A\\B\\C\\D", "v", TRegistryValue::Int(1)));
+  ASSERT_TRUE(FStore->WriteValue(HKCU, "Software\\Quelto\\Vistar", "top", TRegistryValue::String("t")));
+  ASSERT_TRUE(FStore->WriteValue(HKCU, "Software\\Quelto\\Other", "keep", TRegistryValue::Int(2)));
+  ASSERT_TRUE(FStore->WriteValue(HKCU, kProductKey + "\\Sub\\Leaf", "x", TRegistryValue::Int(3)));
+
+  EXPECT_TRUE(FStore->DeleteKey(HKCU, "software\\quelto\\vistar"));
+  EXPECT_FALSE(FStore->KeyExists(HKCU, "Software\\Quelto\\Vistar"));
+  EXPECT_FALSE(FStore->KeyExists(HKCU, "Software\\Quelto\\Vistar\\A\\B\\C\\D"));
+  EXPECT_FALSE(FStore->DeleteKey(HKCU, "Software\\Quelto\\Vistar"));
+  EXPECT_EQ(FStore->ReadValue(HKCU, "Software\\Quelto\\Other", "keep").value().Integer, 2);
+
+  // A key inside a product key's file.
+  EXPECT_TRUE(FStore->DeleteKey(HKCU, kProductKey + "\\Sub"));
+  EXPECT_FALSE(FStore->KeyExists(HKCU, kProductKey + "\\Sub\\Leaf"));
+  EXPECT_TRUE(FStore->KeyExists(HKCU, kProductKey));
+  EXPECT_FALSE(FStore->DeleteKey(HKCU, ""));  // never the root
+
+  EXPECT_TRUE(FStore->DeleteValue(HKCU, "Software\\Quelto\\Other", "KEEP"));
+  EXPECT_FALSE(FStore->DeleteValue(HKCU, "Software\\Quelto\\Other", "keep"));
+  EXPECT_FALSE(FStore->ReadValue(HKCU, "Software\\Quelto\\Other", "keep"));
+}
+
+TEST_P(RegistryStoreTest, MachineAndClassesRootsAreReadOnly) {
+  for (auto root : {TRegistryRoot::HKEY_LOCAL_MACHINE, TRegistryRoot::HKEY_CLASSES_ROOT}) {
+    EXPECT_TRUE(FStore->IsReadOnly(root));
+    EXPECT_FALSE(FStore->CreateKey(root, "Quelto3D\\ODMA64"));
+    EXPECT_FALSE(FStore->WriteValue(root, "Software\\X", "v", TRegistryValue::Int(1)));
+    TRegistry reg(FStore, false);
+    reg.SetRootKey(root);
+    EXPECT_FALSE(reg.OpenKey("\\Software\\Corvane", true));
+  }
+  EXPECT_FALSE(FStore->IsReadOnly(HKCU));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, RegistryStoreTest,
+    ::testing::Values(StoreKind{"Memory", [](const fs::path&) { return std::make_shared<TMemoryRegistryStore>(); }},
+                      StoreKind{"File",
+                                [](const fs::path& p) {
+                                  return std::make_shared<TFileRegistryStore>(RootFolders(p));
+                                }}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// ---------------------------------------------------------------------------
+// The file store
+
+class FileRegistryStoreTest : public ::testing::Test {
+protected:
+  TempFolder FFolder;
+  TFileRegistryStore FStore{RootFolders(FFolder.Path())};
+  fs::path User() const { return FFolder.Path() / "HKCU"; }
+};
+
+TEST_F(FileRegistryStoreTest, EachProductKeyHasItsOwnFile) {
+  ASSERT_TRUE(FStore.WriteValue(HKCU, kProductKey, "IsAutocompleteEnabled", TRegistryValue::Int(1)));
+  ASSERT_TRUE(FStore.WriteValue(HKCU, kProductKey + "\\Vistar\\Old", "v", TRegistryValue::Int(1)));
+  ASSERT_TRUE(FStore.WriteValue(HKCU, "Software\\Corvane\\Quelto\\23.00.00\\Quelto3D", "v", TRegistryValue::Int(1)));
+  ASSERT_TRUE(FStore.WriteValue(HKCU, "Software\\Corvane\\Quelto\\Language", "/opt/a/", TRegistryValue::String("en")));
+
+  const auto family = User() / "Software" / "Corvane" / "Quelto";
+  EXPECT_TRUE(fs::is_regular_file(family / "23.00.00" / "ResultViewer3D.json"));
+  EXPECT_TRUE(fs::is_regular_file(family / "23.00.00" / "Quelto3D.json"));
+  EXPECT_TRUE(fs::is_regular_file(family / "Language.json"));
+  EXPECT_FALSE(fs::exists(family / "23.00.00" / "ResultViewer3D"));  // deeper keys live inside the file
+  EXPECT_TRUE(fs::exists(User() / ".lock"));
+}
+
+TEST_F(FileRegistryStoreTest, FoldersAndFilesAreFoundWithoutRegardToCase) {
+  // As another program (or an earlier run) may have spelled them.
+  fs::create_directories(User() / "software" / "CORVANE");
+  std::ofstream(User() / "software" / "CORVANE" / "quelto.json")
+      << R"({"values": {"Flag": {"type": "integer", "data": 4294967295}}})";
+  EXPECT_TRUE(FStore.KeyExists(HKCU, "Software\\Corvane\\Quelto"));
+  EXPECT_EQ(FStore.ReadValue(HKCU, "Software\\Corvane\\Quelto", "flag").value().Integer, -1);  // the DWORD's bits
+  ASSERT_TRUE(FStore.WriteValue(HKCU, "SOFTWARE\\corvane\\QUELTO", "Second", TRegistryValue::Int(2)));
+  // No second spelling of the folders or the file appeared.
+  EXPECT_THAT(FStore.GetKeyNames(HKCU, ""), ElementsAre("software"));
+  size_t files = 0;
+  for (auto& e : fs::directory_iterator(User() / "software" / "CORVANE")) files += e.path().filename().string()[0] != '.';
+  EXPECT_EQ(files, 1u);
+}
+
+TEST_F(FileRegistryStoreTest, KeyNamesThatAreNoFileNamesAreEncoded) {
+  for (std::string name : {"a/b", ".hidden", "50%", ".."}) {
+    ASSERT_TRUE(FStore.WriteValue(HKCU, "Software\\" + name, "v", TRegistryValue::String(name))) << name;
+    EXPECT_EQ(FStore.ReadValue(HKCU, "Software\\" + name, "v").value().Text, name);
+  }
+  EXPECT_THAT(FStore.GetKeyNames(HKCU, "Software"), UnorderedElementsAre("a/b", ".hidden", "50%", ".."));
+  EXPECT_FALSE(fs::exists(User() / "Software" / "a"));
+  // A text that is not UTF-8 is stored with replacement characters, never refused.
+  ASSERT_TRUE(FStore.WriteValue(HKCU, "Software\\Bad", "v", TRegistryValue::String("a\xff")));
+  EXPECT_EQ(FStore.ReadValue(HKCU, "Software\\Bad", "v").value().Text, "a\xEF\xBF\xBD");
+}
+
+TEST_F(FileRegistryStoreTest, AnUnreadableFileReadsEmptyAndIsKeptAsideOnWrite) {
+  fs::create_directories(User() / "Software");
+  std::ofstream(User() / "Software" / "Maker.json") << "{ not json";
+  EXPECT_TRUE(FStore.KeyExists(HKCU, "Software\\Maker"));
+  EXPECT_TRUE(FStore.GetValueNames(HKCU, "Software\\Maker").empty());
+  EXPECT_FALSE(FStore.ReadValue(HKCU, "Software\\Maker", "x"));
+  ASSERT_TRUE(FStore.WriteValue(HKCU, "Software\\Maker", "x", TRegistryValue::Int(5)));
+  EXPECT_EQ(FStore.ReadValue(HKCU, "Software\\Maker", "x").value().Integer, 5);
+  EXPECT_TRUE(fs::exists(User() / "Software" / "Maker.json.corrupt"));
+}
+
+TEST_F(FileRegistryStoreTest, ReadOnlyRootsReadWhatTheInstallerWrote) {
+  fs::create_directories(FFolder.Path() / "HKLM" / "Software" / "Corvane" / "Installed_Products");
+  std::ofstream(FFolder.Path() / "HKLM" / "Software" / "Corvane" / "Installed_Products" / "{GUID}.json")
+      << R"({"values": {"InstallDir": {"type": "string", "data": "/opt/q"}}})";
+  std::ofstream(FFolder.Path() / "HKLM" / "Software" / "Corvane" / "Broken.json")
+      << R"({"values": {"A": {"type": "dword", "data": 1}, "B": {"type": "binary", "data": "zz"}}})";
+  EXPECT_EQ(FStore.ReadValue(HKLM, "Software\\Corvane\\Installed_Products\\{guid}", "installdir").value().Text,
+            "/opt/q");
+  // Entries this store does not understand read as values of unknown type.
+  EXPECT_EQ(FStore.ReadValue(HKLM, "Software\\Corvane\\Broken", "A").value().DataType, TRegDataType::rdUnknown);
+  EXPECT_EQ(FStore.ReadValue(HKLM, "Software\\Corvane\\Broken", "B").value().DataType, TRegDataType::rdUnknown);
+  TRegistry reg(std::make_shared<TFileRegistryStore>(RootFolders(FFolder.Path())), true);
+  reg.SetRootKey(HKLM);
+  ASSERT_TRUE(reg.OpenKeyReadOnly("\\Software\\Corvane\\Broken"));
+  EXPECT_THROW(reg.ReadInteger("A"), ERegistryException);
+}
+
+// Writes `count` values "<prefix><i>" = i to one key, each as its own read-modify-write.
+bool WriteMany(TFileRegistryStore& store, const std::string& prefix, int count) {
+  bool ok = true;
+  for (int i = 0; i < count; ++i)
+    ok = store.WriteValue(HKCU, kProductKey, prefix + std::to_string(i), TRegistryValue::Int(i)) && ok;
+  return ok;
+}
+
+void ExpectAllValues(TFileRegistryStore& store, const std::vector<std::string>& prefixes, int count) {
+  const auto names = store.GetValueNames(HKCU, kProductKey);
+  EXPECT_EQ(names.size(), prefixes.size() * static_cast<size_t>(count));
+  for (const auto& prefix : prefixes)
+    for (int i = 0; i < count; ++i) {
+      auto v = store.ReadValue(HKCU, kProductKey, prefix + std::to_string(i));
+      ASSERT_TRUE(v) << prefix << i << " was lost";
+      EXPECT_EQ(v->Integer, i);
+    }
+}
+
+TEST_F(FileRegistryStoreTest, TwoProcessesWritingAtOnceLoseNothing) {
+  constexpr int kCount = 150;
+  int go[2];
+  ASSERT_EQ(::pipe(go), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The second process: its own store object over the same folders.
+    ::close(go[1]);
+    char c;
+    if (::read(go[0], &c, 1) != 1) ::_exit(2);
+    TFileRegistryStore store(RootFolders(FFolder.Path()));
+    ::_exit(WriteMany(store, "child", kCount) ? 0 : 1);
+  }
+  ::close(go[0]);
+  ASSERT_EQ(::write(go[1], "x", 1), 1);  // both start now
+  ::close(go[1]);
+  const bool parentOk = WriteMany(FStore, "parent", kCount);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(parentOk);
+  ExpectAllValues(FStore, {"parent", "child"}, kCount);
+}
+
+TEST_F(FileRegistryStoreTest, TwoThreadsWritingAtOnceLoseNothing) {
+  constexpr int kCount = 100;
+  TFileRegistryStore second(RootFolders(FFolder.Path()));
+  bool okA = false, okB = false;
+  std::thread a([&] { okA = WriteMany(FStore, "a", kCount); });
+  std::thread b([&] { okB = WriteMany(second, "b", kCount); });
+  a.join();
+  b.join();
+  EXPECT_TRUE(okA && okB);
+  ExpectAllValues(FStore, {"a", "b"}, kCount);
+}
+
+TEST(RegistryStoreSlot, ScopedRegistryReplacesAndRestoresTheStore) {
+  auto before = GetRegistryStore();
+  {
+    test::ScopedRegistry registry;
+    EXPECT_EQ(GetRegistryStore().get(), &registry.Store());
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey("\\Software\\Test", true));
+    reg.WriteInteger("x", 1);
+    EXPECT_TRUE(registry.Store().KeyExists(HKCU, "Software\\Test"));
+  }
+  EXPECT_EQ(GetRegistryStore(), before);
+}
+
+TEST(RegistryPaths, SplitAndJoin) {
+  EXPECT_THAT(SplitRegistryPath("\\Software\\\\Corvane\\"), ElementsAre("Software", "Corvane"));
+  EXPECT_THAT(SplitRegistryPath(""), ElementsAre());
+  EXPECT_EQ(JoinRegistryPath({"A", "B"}), "A\\B");
+  EXPECT_TRUE(SameRegistryName("Quelto", "qUELTO"));
+  EXPECT_FALSE(SameRegistryName("é", "É"));  // ASCII letters only
+}
+
+}  // namespace registry_test
+}  // namespace qvx
