@@ -1,15 +1,15 @@
 #include "apps/units/Units.h"
 
-#include "core/CoreInit.h"
+#include "project/ProjEnvInit.h"
 
 namespace qvx {
 
 void initializeUnits() {
-  initializeCore();
+  initializeProjEnv();
 }
 
 void finalizeUnits() {
-  finalizeCore();
+  finalizeProjEnv();
 }
 
 }  // namespace qvx

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace qvx {
+
+// Start and end of the object model (initialises the core first).
+void initializeObjects();
+void finalizeObjects();
+
+}  // namespace qvx
