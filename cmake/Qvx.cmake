@@ -26,6 +26,9 @@ endforeach()
 
 if(QVX_SANITIZE)
   add_compile_options(-fsanitize=${QVX_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  # g++ 12 reports false "may be used uninitialized" warnings in std::variant and
+  # std::string code once the sanitizers instrument it; plain builds keep the warning.
+  add_compile_options(-Wno-maybe-uninitialized)
   add_link_options(-fsanitize=${QVX_SANITIZE})
 endif()
 
