@@ -3,9 +3,12 @@
 #include "core/ComparisonUtils.h"
 #include "core/HiddenSettings.h"
 #include "core/ParametersParser.h"
+#include "core/ProcessorCounter.h"
+#include "core/QvxTasks.h"
 #include "core/QvxLogging.h"
 #include "core/QvxOLStringConstants.h"
 #include "core/Translate.h"
+#include "core/UniqueID.h"
 #include "core/runtime/UnitGuard.h"
 #include "platform/os/PlatformOsInit.h"
 
@@ -20,6 +23,9 @@ void initializeCore() {
   initializePlatformOs();
   InitializeHiddenSettings();
   InitializeComparisonUtils();
+  InitializeUniqueIDs();
+  InitializeProcessorCounter();
+  InitializeQvxTasks();
   // The command interpreter's keywords: object names are checked against them, so
   // they are there before any name check. The interpreter's start takes this over
   // once the interpreter exists.
@@ -28,6 +34,8 @@ void initializeCore() {
 
 void finalizeCore() {
   if (!core_init::guard.Leave()) return;
+  FinalizeQvxTasks();
+  FinalizeUniqueIDs();
   FinalizeTranslation();
   ClearReservedKeywords();
   FinalizeComparisonUtils();

@@ -1,0 +1,194 @@
+#include "core/CrashReport.h"
+
+#include <cxxabi.h>
+#include <execinfo.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <boost/stacktrace.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <typeinfo>
+
+#include "core/runtime/AsciiText.h"
+#include "core/runtime/Exceptions.h"
+#include "core/runtime/Format.h"
+#include "platform/os/ProcessorInfo.h"
+
+namespace qvx {
+
+namespace crash_report_detail {
+
+std::mutex handlersMutex;
+std::map<int, TCrashReportHandler>& handlers() {
+  static std::map<int, TCrashReportHandler> map;
+  return map;
+}
+int nextHandlerId = 1;
+
+std::mutex sinkMutex;
+TCrashReportSink& sink() {
+  static TCrashReportSink s;
+  return s;
+}
+
+std::string demangle(const char* name) {
+  int status = 0;
+  char* text = abi::__cxa_demangle(name, nullptr, nullptr, &status);
+  std::string result = (status == 0 && text) ? text : name;
+  std::free(text);
+  return result;
+}
+
+void writeToStderr(const TCrashReport& report) {
+  const std::string text = report.ReportText() + "\n";
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+}
+
+void onTerminate() {
+  static bool entered = false;
+  if (!entered) {
+    entered = true;
+    if (std::exception_ptr error = std::current_exception()) {
+      ReportException(error);
+    } else {
+      const std::string text = "Program terminated\n" + CurrentCallStack() + "\n";
+      std::fwrite(text.data(), 1, text.size(), stderr);
+    }
+  }
+  std::abort();
+}
+
+void onFatalSignal(int signal) {
+  // Only async-signal-safe calls here.
+  const char* name = signal == SIGSEGV ? "SIGSEGV" : signal == SIGBUS ? "SIGBUS" : signal == SIGFPE ? "SIGFPE"
+                                                  : signal == SIGILL ? "SIGILL" : "fatal signal";
+  const char header[] = "\nFatal signal: ";
+  (void)!::write(STDERR_FILENO, header, sizeof header - 1);
+  (void)!::write(STDERR_FILENO, name, std::strlen(name));
+  (void)!::write(STDERR_FILENO, "\n", 1);
+  void* frames[64];
+  const int count = ::backtrace(frames, 64);
+  ::backtrace_symbols_fd(frames, count, STDERR_FILENO);
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+}  // namespace crash_report_detail
+
+int TCrashReport::IndexOfSection(std::string_view AName) const {
+  for (std::size_t i = 0; i < Sections.size(); ++i)
+    if (SameTextAscii(Sections[i].Name, AName)) return static_cast<int>(i);
+  return -1;
+}
+
+void TCrashReport::InsertSection(int AIndex, TCrashReportSection ASection) {
+  if (AIndex < 0) AIndex = 0;
+  if (AIndex > SectionCount()) AIndex = SectionCount();
+  Sections.insert(Sections.begin() + AIndex, std::move(ASection));
+}
+
+std::string TCrashReport::ReportText() const {
+  std::string text = "exception class   : " + ExceptionClass + "\r\nexception message : " + ExceptionMessage;
+  for (const auto& section : Sections) text += "\r\n\r\n" + section.Name + "\r\n" + section.Contents;
+  return text;
+}
+
+int RegisterCrashReportHandler(TCrashReportHandler AHandler) {
+  std::lock_guard lock(crash_report_detail::handlersMutex);
+  const int id = crash_report_detail::nextHandlerId++;
+  crash_report_detail::handlers().emplace(id, std::move(AHandler));
+  return id;
+}
+
+void UnregisterCrashReportHandler(int AId) {
+  std::lock_guard lock(crash_report_detail::handlersMutex);
+  crash_report_detail::handlers().erase(AId);
+}
+
+std::string CurrentCallStack(int ASkipFrames) {
+  // Skips this function's own frame.
+  const boost::stacktrace::stacktrace trace(static_cast<std::size_t>(ASkipFrames) + 1, 64);
+  std::ostringstream out;
+  out << trace;
+  std::string text = out.str();
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
+std::string ExceptionClassName(const std::exception_ptr& AError) {
+  if (!AError) return {};
+  try {
+    std::rethrow_exception(AError);
+  } catch (const Exception& e) {
+    return e.ClassName();
+  } catch (const std::exception& e) {
+    return crash_report_detail::demangle(typeid(e).name());
+  } catch (...) {
+    const std::type_info* type = abi::__cxa_current_exception_type();
+    return type ? crash_report_detail::demangle(type->name()) : "unknown exception";
+  }
+}
+
+TCrashReport BuildCrashReport(const std::exception_ptr& AError, const TCrashReportHandler& AOneShot) {
+  TCrashReport report;
+  report.ExceptionClass = ExceptionClassName(AError);
+  report.ExceptionMessage = ExceptionMessage(AError);
+  const std::uint32_t tid = CurrentThreadId();
+  const std::uint32_t mainTid = static_cast<std::uint32_t>(::getpid());
+  const std::string stack = CurrentCallStack(1);
+  if (tid == mainTid) {
+    report.Sections.push_back({"main thread ($" + IntToHex(tid, 1) + "):", stack});
+  } else {
+    report.Sections.push_back({"thread $" + IntToHex(tid, 1) + ":", stack});
+    report.Sections.push_back({"main thread ($" + IntToHex(mainTid, 1) + "):", "(call stack not captured)"});
+  }
+
+  std::vector<TCrashReportHandler> handlers;
+  {
+    std::lock_guard lock(crash_report_detail::handlersMutex);
+    for (const auto& [id, handler] : crash_report_detail::handlers()) handlers.push_back(handler);
+  }
+  if (AOneShot) handlers.push_back(AOneShot);
+  for (const auto& handler : handlers) {
+    try {
+      handler(report);
+    } catch (...) {
+      // A failing handler must not hide the report.
+    }
+  }
+  return report;
+}
+
+void ReportException(const std::exception_ptr& AError) noexcept {
+  try {
+    const TCrashReport report = BuildCrashReport(AError);
+    TCrashReportSink sink;
+    {
+      std::lock_guard lock(crash_report_detail::sinkMutex);
+      sink = crash_report_detail::sink();
+    }
+    if (sink) sink(report);
+    else crash_report_detail::writeToStderr(report);
+  } catch (...) {
+    static const char text[] = "An exception occurred, and its report could not be written.\n";
+    (void)!::write(STDERR_FILENO, text, sizeof text - 1);
+  }
+}
+
+TCrashReportSink SetCrashReportSink(TCrashReportSink ASink) {
+  std::lock_guard lock(crash_report_detail::sinkMutex);
+  return std::exchange(crash_report_detail::sink(), std::move(ASink));
+}
+
+void InstallCrashHandlers() {
+  std::set_terminate(crash_report_detail::onTerminate);
+  for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) ::signal(signal, crash_report_detail::onFatalSignal);
+}
+
+}  // namespace qvx

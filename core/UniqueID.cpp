@@ -1,0 +1,317 @@
+#include "core/UniqueID.h"
+
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <thread>
+
+#include "core/runtime/CodePage.h"
+#include "core/runtime/Format.h"
+#include "core/runtime/Streams.h"
+
+namespace qvx {
+
+// ---------------------------------------------------------------------------
+// TUniqueID
+
+TUniqueID TUniqueID::Make() {
+  TUniqueID id;
+  if (!CreateGuid(id.Guid)) throw Exception("CoCreateGuid failed!");
+  return id;
+}
+
+TUniqueID TUniqueID::FromText(std::string_view AText) {
+  TUniqueID id;
+  if (AText.find('{') == std::string_view::npos) {
+    id.Guid = StringToGUID("{" + std::string(AText) + "}");
+  } else {
+    id.Guid = StringToGUID(AText);
+  }
+  return id;
+}
+
+int TUniqueID::Compare(const TUniqueID* AFirst, const TUniqueID* ASecond) {
+  const TGUID& a = AFirst->Guid;
+  const TGUID& b = ASecond->Guid;
+  if (a.D1 != b.D1) return a.D1 < b.D1 ? -1 : 1;
+  if (a.D2 != b.D2) return a.D2 < b.D2 ? -1 : 1;
+  if (a.D3 != b.D3) return a.D3 < b.D3 ? -1 : 1;
+  for (std::size_t i = 0; i < 8; ++i)
+    if (a.D4[i] != b.D4[i]) return a.D4[i] < b.D4[i] ? -1 : 1;
+  return 0;
+}
+
+std::string TUniqueID::AsText() const { return GUIDToString(Guid); }
+
+std::string TUniqueID::AsTextNoBraces() const {
+  const std::string text = AsText();
+  return text.substr(1, text.size() - 2);
+}
+
+const TUniqueIDComparer& GetUniqueIDComparer() {
+  static const TUniqueIDComparer comparer;
+  return comparer;
+}
+
+// ---------------------------------------------------------------------------
+// TUniqueIDRegister
+
+// The entries of one bucket, in one allocation: a header and the entries after it.
+struct TUniqueIDRegister::TUniqueIDMapArray {
+  std::uint32_t Count = 0;
+  std::uint32_t Capacity = 0;
+
+  TEntry* Items() { return reinterpret_cast<TEntry*>(this + 1); }
+  const TEntry* Items() const { return reinterpret_cast<const TEntry*>(this + 1); }
+
+  static TUniqueIDMapArray* Allocate(std::uint32_t capacity) {
+    void* memory = ::operator new(sizeof(TUniqueIDMapArray) + capacity * sizeof(TEntry));
+    auto* array = new (memory) TUniqueIDMapArray;
+    array->Capacity = capacity;
+    return array;
+  }
+  static void Free(TUniqueIDMapArray* array) {
+    if (!array) return;
+    array->~TUniqueIDMapArray();
+    ::operator delete(static_cast<void*>(array));
+  }
+  // Appends, growing the allocation when full; returns the (possibly moved) array.
+  static TUniqueIDMapArray* Append(TUniqueIDMapArray* array, const TEntry& entry) {
+    if (!array || array->Count == array->Capacity) {
+      const std::uint32_t capacity = array ? array->Capacity * 2 : 1;
+      TUniqueIDMapArray* grown = Allocate(capacity);
+      if (array) {
+        std::memcpy(static_cast<void*>(grown->Items()), array->Items(), array->Count * sizeof(TEntry));
+        grown->Count = array->Count;
+        Free(array);
+      }
+      array = grown;
+    }
+    array->Items()[array->Count++] = entry;
+    return array;
+  }
+};
+static_assert(sizeof(TUniqueIDRegister::kBucketCount) == 4);
+
+TUniqueIDRegister::TUniqueIDRegister() : FStripes(new TStripe[kLockCount]) {}
+
+TUniqueIDRegister::~TUniqueIDRegister() {
+  for (std::uint32_t s = 0; s < kLockCount; ++s) freeStripe(FStripes[s]);
+}
+
+void TUniqueIDRegister::freeStripe(TStripe& stripe) {
+  for (TBlock*& block : stripe.Blocks) {
+    if (!block) continue;
+    for (TUniqueIDMapArray* bucket : block->Buckets) TUniqueIDMapArray::Free(bucket);
+    delete block;
+    block = nullptr;
+  }
+  stripe.Count = 0;
+}
+
+TUniqueIDRegister::TUniqueIDMapArray** TUniqueIDRegister::slotOf(TStripe& stripe, std::uint32_t bucket,
+                                                                   bool create) {
+  const std::uint32_t j = bucket / kLockCount;  // the bucket's place within its stripe
+  TBlock*& block = stripe.Blocks[j / kSlotsPerBlock];
+  if (!block) {
+    if (!create) return nullptr;
+    block = new TBlock;
+  }
+  return &block->Buckets[j % kSlotsPerBlock];
+}
+
+const TUniqueIDRegister::TEntry* TUniqueIDRegister::find(const TUniqueIDMapArray* bucket, const TUniqueID& AID) {
+  if (!bucket) return nullptr;
+  const TEntry* items = bucket->Items();
+  for (std::uint32_t i = 0; i < bucket->Count; ++i)
+    if (items[i].ID == AID) return &items[i];
+  return nullptr;
+}
+
+void TUniqueIDRegister::checkBucket(std::uint32_t bucketIndex, const TUniqueIDMapArray* bucket) const {
+  if (!bucket) return;
+  const TEntry* items = bucket->Items();
+  for (std::uint32_t i = 0; i < bucket->Count; ++i)
+    for (std::uint32_t j = i + 1; j < bucket->Count; ++j)
+      if (items[i].ID == items[j].ID)
+        throw EUniqueIDError(Format("Found duplicate UniqueID at table index %d, positions %d and %d",
+                                    {static_cast<int>(bucketIndex), static_cast<int>(i), static_cast<int>(j)}));
+}
+
+TUniqueID TUniqueIDRegister::Add(TObject* AObject) {
+  const TUniqueID id = TUniqueID::Make();
+  Add(AObject, id);
+  return id;
+}
+
+void TUniqueIDRegister::Add(TObject* AObject, const TUniqueID& AID) {
+  const std::uint32_t b = BucketIndex(AID);
+  TStripe& stripe = stripeOf(FStripes.get(), b);
+  stripe.Lock.AcquireWrite();
+  try {
+    TUniqueIDMapArray** slot = slotOf(stripe, b, true);
+    const bool debug = DebugMode();
+    if (debug && find(*slot, AID))
+      throw EUniqueIDError(
+          Format("Cannot add the same object twice at table index %d: %s", {static_cast<int>(b), AID.AsText()}));
+    *slot = TUniqueIDMapArray::Append(*slot, TEntry{AID, AObject});
+    ++stripe.Count;
+    if (debug) {
+      const TEntry* found = find(*slot, AID);
+      if (!found || found->Object != AObject) throw Exception("Did not find just added object: " + AID.AsText());
+      checkBucket(b, *slot);
+    }
+  } catch (...) {
+    stripe.Lock.ReleaseWrite();
+    throw;
+  }
+  stripe.Lock.ReleaseWrite();
+}
+
+TObject* TUniqueIDRegister::Get(const TUniqueID& AID) const {
+  if (AID.IsEmpty()) return nullptr;
+  const std::uint32_t b = BucketIndex(AID);
+  TStripe& stripe = stripeOf(FStripes.get(), b);
+  stripe.Lock.AcquireRead();
+  TUniqueIDMapArray** slot = slotOf(stripe, b, false);
+  const TEntry* entry = slot ? find(*slot, AID) : nullptr;
+  TObject* result = entry ? entry->Object : nullptr;
+  stripe.Lock.ReleaseRead();
+  return result;
+}
+
+bool TUniqueIDRegister::HasID(const TUniqueID& AID) const {
+  const std::uint32_t b = BucketIndex(AID);
+  TStripe& stripe = stripeOf(FStripes.get(), b);
+  stripe.Lock.AcquireRead();
+  TUniqueIDMapArray** slot = slotOf(stripe, b, false);
+  const bool result = slot && find(*slot, AID);
+  stripe.Lock.ReleaseRead();
+  return result;
+}
+
+bool TUniqueIDRegister::HasID(std::string_view AText) const { return HasID(TUniqueID::FromText(AText)); }
+
+void TUniqueIDRegister::Delete(const TUniqueID& AID) {
+  const std::uint32_t b = BucketIndex(AID);
+  TStripe& stripe = stripeOf(FStripes.get(), b);
+  stripe.Lock.AcquireWrite();
+  try {
+    TUniqueIDMapArray** slot = slotOf(stripe, b, false);
+    if (slot && *slot) {
+      TUniqueIDMapArray* bucket = *slot;
+      TEntry* items = bucket->Items();
+      for (std::uint32_t i = 0; i < bucket->Count; ++i) {
+        if (!(items[i].ID == AID)) continue;
+        std::memmove(static_cast<void*>(items + i), items + i + 1, (bucket->Count - i - 1) * sizeof(TEntry));
+        --bucket->Count;
+        --stripe.Count;
+        if (bucket->Count == 0) {
+          TUniqueIDMapArray::Free(bucket);
+          *slot = nullptr;
+        }
+        break;
+      }
+    }
+    if (DebugMode()) {
+      const TUniqueIDMapArray* bucket = slot ? *slot : nullptr;
+      if (find(bucket, AID)) throw Exception("Should have deleted " + AID.AsText());
+      checkBucket(b, bucket);
+    }
+  } catch (...) {
+    stripe.Lock.ReleaseWrite();
+    throw;
+  }
+  stripe.Lock.ReleaseWrite();
+}
+
+void TUniqueIDRegister::Clear() {
+  // Take all locks; when one is busy, give back those taken (last first) and start again.
+  for (;;) {
+    std::uint32_t taken = 0;
+    while (taken < kLockCount && FStripes[taken].Lock.TryAcquireWrite()) ++taken;
+    if (taken == kLockCount) break;
+    while (taken > 0) FStripes[--taken].Lock.ReleaseWrite();
+    std::this_thread::yield();
+  }
+  for (std::uint32_t s = 0; s < kLockCount; ++s) freeStripe(FStripes[s]);
+  for (std::uint32_t s = kLockCount; s > 0; --s) FStripes[s - 1].Lock.ReleaseWrite();
+}
+
+int TUniqueIDRegister::Count() const {
+  int count = 0;
+  for (std::uint32_t s = 0; s < kLockCount; ++s) {
+    TStripe& stripe = FStripes[s];
+    stripe.Lock.AcquireRead();
+    count += stripe.Count;
+    stripe.Lock.ReleaseRead();
+  }
+  return count;
+}
+
+std::string TUniqueIDRegister::AsText() const {
+  std::string text;
+  // Bucket b = 256 * j + s: walking j, then s, visits the buckets in index order.
+  for (std::uint32_t j = 0; j < kBucketsPerStripe; ++j) {
+    for (std::uint32_t s = 0; s < kLockCount; ++s) {
+      TStripe& stripe = FStripes[s];
+      const std::uint32_t b = j * kLockCount + s;
+      stripe.Lock.AcquireRead();
+      TUniqueIDMapArray** slot = slotOf(stripe, b, false);
+      const TUniqueIDMapArray* bucket = slot ? *slot : nullptr;
+      if (bucket && bucket->Count > 0) {
+        text += "\r\n";
+        text += Format("Table entry %.5d: %d items", {static_cast<int>(b), static_cast<int>(bucket->Count)});
+        for (std::uint32_t i = 0; i < bucket->Count; ++i) {
+          text += "\r\n    ";
+          text += bucket->Items()[i].ID.AsText();
+        }
+      }
+      stripe.Lock.ReleaseRead();
+    }
+  }
+  std::size_t first = 0, last = text.size();
+  while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;
+  while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') --last;
+  return text.substr(first, last - first);
+}
+
+void TUniqueIDRegister::SaveToFile(const std::string& AFileName) const {
+  if (AFileName.empty()) return;
+  const std::string bytes = Utf8ToAnsi(AsText());
+  TFileStream stream(AFileName, fmCreate);
+  stream.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+}
+
+// ---------------------------------------------------------------------------
+
+namespace unique_id_detail {
+std::mutex globalMutex;
+std::atomic<TUniqueIDRegister*> globalRegister{nullptr};
+}  // namespace unique_id_detail
+
+TUniqueIDRegister* GlobalUIDRegister() {
+  using namespace unique_id_detail;
+  TUniqueIDRegister* r = globalRegister.load(std::memory_order_acquire);
+  if (r) return r;
+  std::lock_guard lock(globalMutex);
+  r = globalRegister.load(std::memory_order_relaxed);
+  if (!r) {
+    r = new TUniqueIDRegister;
+    globalRegister.store(r, std::memory_order_release);
+  }
+  return r;
+}
+
+void InitializeUniqueIDs() {
+  GetUniqueIDComparer();
+  GlobalUIDRegister();
+}
+
+void FinalizeUniqueIDs() {
+  using namespace unique_id_detail;
+  std::lock_guard lock(globalMutex);
+  delete globalRegister.exchange(nullptr, std::memory_order_acq_rel);
+}
+
+}  // namespace qvx

@@ -1,0 +1,363 @@
+#include "core/QvxTasks.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "core/CrashReport.h"
+#include "core/HiddenSettings.h"
+#include "core/ProcessorCounter.h"
+#include "platform/os/Prompts.h"
+#include "tests/support/ScopedToggles.h"
+
+namespace qvx {
+namespace qvx_tasks_test {
+
+using namespace std::chrono_literals;
+
+// A task that runs a function with access to itself.
+class TFnTask : public TQvxTask {
+  QVX_TASK_CLASS(TFnTask, TQvxTask)
+public:
+  TFnTask(std::string_view name, std::function<void(TFnTask&)> body) : TQvxTask(name), FBody(std::move(body)) {}
+  using TQvxTask::CheckDestroy;
+  using TQvxTask::SetProgress;
+  void Execute() override { FBody(*this); }
+
+private:
+  std::function<void(TFnTask&)> FBody;
+};
+
+[[gnu::noinline]] void failInWorker(const std::string& message) { throw EConvertError(message); }
+
+struct Range {
+  int start, increment, end;
+  bool operator==(const Range&) const = default;
+};
+std::vector<Range> rangesOf(const TQvxTaskArray& tasks) {
+  std::vector<Range> ranges;
+  for (TQvxTask* t : tasks) {
+    auto* loop = dynamic_cast<TPTLoopProcRunner*>(t);
+    ranges.push_back({loop->StartIndex(), loop->Increment(), loop->EndIndex()});
+  }
+  return ranges;
+}
+void freeAll(TQvxTaskArray& tasks) {
+  for (TQvxTask* t : tasks) delete t;
+  tasks.clear();
+}
+
+TEST(QvxTasksTest, LoopsAreSplitIntoBlocks) {
+  const TLoopProcReference proc = [](int, int, int) {};
+  struct Case {
+    int count, minItems, processors;
+    bool interleave;
+    std::vector<Range> expected;
+  };
+  const Case cases[] = {
+      {10, 0, 4, false, {{0, 1, 2}, {3, 1, 5}, {6, 1, 7}, {8, 1, 9}}},
+      {10, 0, 4, true, {{0, 4, 8}, {1, 4, 9}, {2, 4, 6}, {3, 4, 7}}},
+      {250, 100, 8, false, {{0, 1, 124}, {125, 1, 249}}},
+      {5, 100, 8, false, {{0, 1, 4}}},
+      {2, 0, 8, false, {{0, 1, 0}, {1, 1, 1}, {2, 1, 1}, {2, 1, 1}, {2, 1, 1}, {2, 1, 1}, {2, 1, 1}, {2, 1, 1}}},
+      {2, 0, 4, true, {{0, 4, 0}, {1, 4, 1}, {2, 4, -2}, {3, 4, -1}}},
+      {0, 0, 4, false, {}},
+      {-3, 0, 4, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.count << "/" << c.minItems << "/" << c.processors << "/" << c.interleave);
+    TQvxTaskArray tasks =
+        TQvxTaskController::MakeThreadedLoopTasks("Loop", proc, c.count, c.minItems, tppNormal, c.interleave, c.processors);
+    EXPECT_EQ(rangesOf(tasks), c.expected);
+    freeAll(tasks);
+  }
+  TQvxTaskArray named = TQvxTaskController::MakeThreadedLoopTasks("", proc, 3, 0, tppLowest, false, 3);
+  EXPECT_EQ(named[1]->Name(), " (2/3)");
+  EXPECT_EQ(named[1]->Priority(), tppLowest);
+  freeAll(named);
+}
+
+TEST(QvxTasksTest, PretendToggleSetsProcessorCounts) {
+  {
+    test::ScopedToggles toggles;
+    toggles.CreateToggleFile("PRETEND_4_CPUS");
+    InitializeProcessorCounter();
+    EXPECT_EQ(LogicalProcessorCount.load(), 4);
+    EXPECT_EQ(PhysicalProcessorCount.load(), 4);
+    toggles.CreateToggleFile("PRETEND_HYPERTHREADING");
+    GetRuntimeSettings().Clear();
+    InitializeProcessorCounter();
+    EXPECT_EQ(LogicalProcessorCount.load(), 8);
+    EXPECT_EQ(PhysicalProcessorCount.load(), 4);
+    TQvxTaskArray tasks = TQvxTaskController::MakeThreadedLoopTasks("", TLoopProcReference([](int, int, int) {}), 100,
+                                                                    0, tppNormal, false, 0);
+    EXPECT_EQ(tasks.size(), 8u);
+    freeAll(tasks);
+  }
+  InitializeProcessorCounter();
+  EXPECT_GE(LogicalProcessorCount.load(), PhysicalProcessorCount.load());
+  EXPECT_GE(PhysicalProcessorCount.load(), 1);
+}
+
+TEST(QvxTasksTest, TaskInfoTextAndNameLimit) {
+  TFnTask task(std::string(2100, 'n'), [](TFnTask&) {});
+  EXPECT_EQ(task.Name(), std::string(2000, 'n'));
+  TQvxTaskInfo info;
+  info.Initialize();
+  info.FName.Assign("Load");
+  info.FCurrentActivity.Assign("Reading \"mesh\"");
+  info.State = tsPaused;
+  info.HasProgress = true;
+  info.CurrentProgress = 12;
+  info.MaxProgress = 250;
+  EXPECT_EQ(info.AsText(),
+            "Name: \"Load\"; CurrentActivity: \"Reading \"mesh\"\"; State: 2; HasProgress: -1; CurrentProgress: 12; "
+            "MaxProgress: 250");
+  TQvxTaskInfo copy = info;
+  EXPECT_TRUE(copy.SameAs(info));
+  copy.MaxProgress = 1;
+  EXPECT_FALSE(copy.SameAs(info));
+  TTaskInfoList list;
+  list.Add(info);
+  list.Add(info);
+  EXPECT_EQ(list.AsText(), info.AsText() + "\r\n" + info.AsText());
+  EXPECT_EQ(task.TaskInfo().FTaskClass, &TFnTask::StaticClassType());
+}
+
+TEST(QvxTasksTest, ConfirmStopString) {
+  TFnTask task("Export", [](TFnTask& t) { t.SetProgress("x", tpoShouldConfirmStop, -1, -1); });
+  EXPECT_EQ(task.GetConfirmStopString("anything"), "");
+  TQvxTaskController::ExecuteThreaded(&task);
+  EXPECT_EQ(task.GetConfirmStopString("  the export  "), "Stop \"the export\"?");
+  EXPECT_EQ(task.GetConfirmStopString(""), "Stop \"Export\"?");
+}
+
+TEST(QvxTasksTest, WorkerExceptionReachesTheCallerWithItsClassAndStack) {
+  TFnTask ok("ok", [](TFnTask&) {});
+  TFnTask bad1("bad1", [](TFnTask&) { failInWorker("first failure"); });
+  TFnTask bad2("bad2", [](TFnTask&) { failInWorker("second failure"); });
+  try {
+    TQvxTaskController::ExecuteThreaded({&ok, &bad1, &bad2});
+    FAIL() << "no error";
+  } catch (const EConvertError& e) {
+    const std::string prefix = "first failure\r\nOriginal call stack:\r\n";
+    ASSERT_EQ(e.Message().compare(0, prefix.size(), prefix), 0) << e.Message();
+    const std::string stack = e.Message().substr(prefix.size());
+    EXPECT_NE(stack.find("TQvxTaskWorker"), std::string::npos) << stack;
+  }
+  EXPECT_EQ(ok.State(), tsFinished);
+  EXPECT_EQ(bad2.State(), tsFinished);
+  EXPECT_TRUE(bad2.ExtractFatalException());  // stays with the task
+  EXPECT_FALSE(TQvxTaskController::IsRunningTasks());
+}
+
+TEST(QvxTasksTest, SingleThreadModeRunsInTheCallerAndCleansUpAfterAFailure) {
+  test::ScopedToggles toggles;
+  toggles.CreateToggleFile("TASKS_FORCE_SINGLE_THREAD");
+  const auto caller = std::this_thread::get_id();
+  std::vector<std::string> order;
+  TFnTask a("a", [&](TFnTask&) {
+    EXPECT_EQ(std::this_thread::get_id(), caller);
+    order.push_back("a");
+  });
+  TFnTask b("b", [&](TFnTask&) {
+    order.push_back("b");
+    failInWorker("plain");
+  });
+  TFnTask c("c", [&](TFnTask&) { order.push_back("c"); });
+  try {
+    TQvxTaskController::ExecuteThreaded({&a, &b, &c});
+    FAIL() << "no error";
+  } catch (const EConvertError& e) {
+    EXPECT_EQ(e.Message(), "plain");
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(b.State(), tsFinished);
+  EXPECT_EQ(c.State(), tsNotStarted);
+  // Nothing stays listed, so the wait routine can still be changed.
+  EXPECT_FALSE(TQvxTaskController::IsRunningTasks());
+  std::vector<int> seen;
+  TQvxTaskController::ExecuteThreadedLoop("sum", [&](int from, int to) { seen.push_back(to - from + 1); }, 10, 0);
+  EXPECT_EQ(seen, std::vector<int>{10});
+
+  bool finishedInCall = false;
+  TQvxTaskController::ExecuteAsync("async", [] {}, TOnTaskFinishedEvent([&](TQvxTask* t) {
+                                     finishedInCall = true;
+                                     delete t;
+                                   }));
+  EXPECT_TRUE(finishedInCall);
+}
+
+TEST(QvxTasksTest, TaskRunsOnlyOnceAtATime) {
+  std::string nested;
+  TFnTask task("Twice", [&](TFnTask& self) {
+    try {
+      TQvxTaskController::ExecuteThreaded(&self);
+    } catch (const Exception& e) {
+      nested = e.Message();
+    }
+    try {
+      self.CheckDestroy();
+    } catch (const EThread& e) {
+      nested += " | " + e.Message();
+    }
+  });
+  TQvxTaskController::ExecuteThreaded(&task);
+  const std::string expected = "Cannot execute one thread more than once: Twice @ " +
+                               std::to_string(reinterpret_cast<std::uintptr_t>(&task)) +
+                               " | Cannot destroy a task that has state: 1";
+  EXPECT_EQ(nested, expected);
+  // The same task twice in one call is refused before anything starts.
+  TFnTask other("Other", [](TFnTask&) {});
+  EXPECT_THROW(TQvxTaskController::ExecuteThreaded({&other, &other}), Exception);
+  EXPECT_EQ(other.State(), tsNotStarted);
+  EXPECT_FALSE(TQvxTaskController::IsRunningTasks());
+}
+
+// The wait routine: outermost waits only; setting it while tasks run is refused.
+std::atomic<int> waitRoutineCalls{0};
+void countingWaitRoutine(const TQvxTaskArray& tasks) {
+  ++waitRoutineCalls;
+  WaitForAllThreads(tasks);
+}
+void otherWaitRoutine(const TQvxTaskArray& tasks) { WaitForAllThreads(tasks); }
+
+TEST(QvxTasksTest, OnlyTheOutermostWaitUsesTheInstalledRoutine) {
+  const auto routine = TWaitForTasksEvent::Of<&countingWaitRoutine>();
+  TQvxTaskController::SetOnWaitFor(routine);
+  waitRoutineCalls = 0;
+  std::string refused;
+  int innerRuns = 0;
+  TFnTask outer("outer", [&](TFnTask&) {
+    TQvxTaskController::SetOnWaitFor(routine);  // the same routine: nothing happens
+    try {
+      TQvxTaskController::SetOnWaitFor(TWaitForTasksEvent::Of<&otherWaitRoutine>());
+    } catch (const Exception& e) {
+      refused = e.Message();
+    }
+    TQvxTaskController::ExecuteThreaded("inner", [&] { ++innerRuns; });
+  });
+  TQvxTaskController::ExecuteThreaded(&outer);
+  EXPECT_EQ(waitRoutineCalls.load(), 1);
+  EXPECT_EQ(innerRuns, 1);
+  EXPECT_EQ(refused, "Cannot set OnWaitFor event while tasks are running!");
+  TQvxTaskController::ExecuteThreadedLoopNoProgress([](int, int) {}, 4, 0);
+  EXPECT_EQ(waitRoutineCalls.load(), 1);
+  TQvxTaskController::SetOnWaitFor({});
+}
+
+TEST(QvxTasksTest, AsyncFailureIsReportedWithTheWorkersStack) {
+  std::mutex m;
+  std::condition_variable cv;
+  bool done = false;
+  TCrashReport seen;
+  auto previous = SetCrashReportSink([&](const TCrashReport& r) {
+    std::lock_guard lock(m);
+    seen = r;
+    done = true;
+    cv.notify_all();
+  });
+  TQvxTaskController::ExecuteAsync("async", [] { failInWorker("async failure"); });
+  {
+    std::unique_lock lock(m);
+    ASSERT_TRUE(cv.wait_for(lock, 10s, [&] { return done; }));
+  }
+  SetCrashReportSink(previous);
+  EXPECT_EQ(seen.ExceptionClass, "EConvertError");
+  EXPECT_EQ(seen.ExceptionMessage, "async failure");
+  const int index = seen.IndexOfSection("Subthread where the exception originated");
+  ASSERT_GE(index, 0);
+  EXPECT_NE(seen.Sections[static_cast<std::size_t>(index)].Contents.find("TQvxTaskWorker"), std::string::npos);
+  ASSERT_TRUE([&] {
+    for (int i = 0; i < 500 && TQvxTaskController::IsRunningAsyncTasks(); ++i) std::this_thread::sleep_for(10ms);
+    return !TQvxTaskController::IsRunningAsyncTasks();
+  }());
+}
+
+TEST(QvxTasksConcurrency, LoopVisitsEveryIndexOnce) {
+  constexpr int kCount = 1000;
+  std::vector<std::atomic<int>> visits(kCount);
+  TQvxTaskController::ExecuteThreadedLoop(
+      "visit", [&](int from, int to) {
+        for (int i = from; i <= to; ++i) ++visits[static_cast<std::size_t>(i)];
+      },
+      kCount, 10);
+  TQvxTaskController::ExecuteThreadedLoopNoProgress(
+      "visit", TLoopProcReference([&](int from, int step, int to) {
+        for (int i = from; i <= to; i += step) ++visits[static_cast<std::size_t>(i)];
+      }),
+      kCount, 0, tppBelowNormal, true);
+  for (int i = 0; i < kCount; ++i) ASSERT_EQ(visits[static_cast<std::size_t>(i)].load(), 2) << i;
+}
+
+TEST(QvxTasksConcurrency, PauseResumeAndStopThroughTheMonitor) {
+  std::atomic<int> iterations{0};
+  TFnTask task("Worker", [&](TFnTask& self) {
+    while (!self.Stopped()) {
+      self.SetProgress("working", tpoCanPause | tpoCanStop | tpoHasProgress, ++iterations, 1000000);
+      std::this_thread::sleep_for(2ms);
+    }
+  });
+  std::thread caller([&] { TQvxTaskController::ExecuteThreaded(&task); });
+  auto stateOfTask = [&]() -> int {
+    TTaskInfoList states;
+    TQvxTaskController::GetThreadedTaskStates(states);
+    for (const auto& info : states)
+      if (info.FTaskObject == &task) return static_cast<int>(info.State);
+    return -1;
+  };
+  auto waitFor = [&](TTaskState state) {
+    for (int i = 0; i < 2000; ++i) {
+      if (stateOfTask() == static_cast<int>(state)) return true;
+      std::this_thread::sleep_for(5ms);
+    }
+    return false;
+  };
+  ASSERT_TRUE(waitFor(tsRunning));
+  TQvxTaskInfo info = task.TaskInfo();
+  TQvxTaskController::PauseTask(info);
+  ASSERT_TRUE(waitFor(tsPaused));
+  const int whilePaused = iterations.load();
+  std::this_thread::sleep_for(150ms);
+  EXPECT_EQ(iterations.load(), whilePaused);
+  TQvxTaskController::ResumeTask(info);
+  for (int i = 0; i < 2000 && iterations.load() <= whilePaused; ++i) std::this_thread::sleep_for(5ms);
+  EXPECT_GT(iterations.load(), whilePaused);
+  TQvxTaskController::StopTask(info);
+  caller.join();
+  EXPECT_EQ(task.State(), tsFinished);
+  EXPECT_FALSE(TQvxTaskController::IsRunningTasks());
+}
+
+// A worker that asks the user while the UI thread waits for it must not deadlock:
+// the wait runs the queued prompt.
+class TUiOnlyPrompts : public THeadlessPromptService {
+public:
+  TUiOnlyPrompts() : THeadlessPromptService(false) {}
+  bool RequiresUiThread() const override { return true; }
+};
+
+TEST(QvxTasksConcurrency, WaitRunsPromptsOfWorkers) {
+  auto service = std::make_shared<TUiOnlyPrompts>();
+  auto previous = SetPromptService(service);
+  ASSERT_TRUE(IsPromptUiThread());
+  std::thread::id promptThread;
+  int answer = 0;
+  TQvxTaskController::ExecuteThreaded("asks", [&] {
+    answer = RunPrompt([&] {
+      promptThread = std::this_thread::get_id();
+      return IDYES;
+    });
+  });
+  SetPromptService(previous);
+  EXPECT_EQ(answer, IDYES);
+  EXPECT_EQ(promptThread, std::this_thread::get_id());
+}
+
+}  // namespace qvx_tasks_test
+}  // namespace qvx

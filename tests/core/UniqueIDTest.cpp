@@ -1,0 +1,212 @@
+#include "core/UniqueID.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+namespace qvx {
+namespace unique_id_test {
+
+TUniqueID idOf(std::uint32_t d1, std::uint8_t last = 0) {
+  TUniqueID id;
+  id.Guid.D1 = d1;
+  id.Guid.D4[7] = last;
+  return id;
+}
+
+TEST(UniqueIDTest, TextForms) {
+  const TUniqueID id = idOf(0x0123ABCD);
+  EXPECT_EQ(id.AsText(), "{0123ABCD-0000-0000-0000-000000000000}");
+  EXPECT_EQ(id.AsTextNoBraces(), "0123ABCD-0000-0000-0000-000000000000");
+  EXPECT_TRUE(TUniqueID::FromText("0123ABCD-0000-0000-0000-000000000000").SameAs(id));
+  EXPECT_TRUE(TUniqueID::FromText("{0123abcd-0000-0000-0000-000000000000}").SameAs(id));
+  EXPECT_THROW(TUniqueID::FromText("0123ABCD"), EConvertError);
+  EXPECT_THROW(TUniqueID::FromText("{0123ABCD-0000-0000-0000-000000000000"), EConvertError);
+  const TUniqueID made = TUniqueID::Make();
+  EXPECT_FALSE(made.IsEmpty());
+  EXPECT_TRUE(TUniqueID::FromText(made.AsText()).SameAs(made));
+  EXPECT_TRUE(EmptyUniqueID.IsEmpty());
+}
+
+TEST(UniqueIDTest, OrderIsUnsignedFieldByField) {
+  EXPECT_EQ(TUniqueID::Compare(idOf(2147483648u), idOf(2147483647u)), 1);
+  EXPECT_EQ(TUniqueID::Compare(idOf(5, 1), idOf(5, 200)), -1);
+  EXPECT_EQ(TUniqueID::Compare(idOf(5, 200), idOf(5, 200)), 0);
+  TUniqueID a = idOf(5), b = idOf(5);
+  b.Guid.D2 = 1;
+  a.Guid.D4[0] = 255;
+  EXPECT_EQ(TUniqueID::Compare(a, b), -1);  // D2 before D4
+  EXPECT_EQ(GetUniqueIDComparer().GetHashCode(idOf(0xFFFFFFFFu)), -1);
+  EXPECT_EQ(&GetUniqueIDComparer(), &GetUniqueIDComparer());
+}
+
+TEST(UniqueIDTest, RegisterResolvesIdentifiersSharingABucket) {
+  TUniqueIDRegister reg;
+  TObject one, two;
+  // Same low 20 bits of D1: same bucket.
+  const TUniqueID a = idOf(0x00012345), b = idOf(0xFFF12345);
+  ASSERT_EQ(TUniqueIDRegister::BucketIndex(a), TUniqueIDRegister::BucketIndex(b));
+  reg.Add(&one, a);
+  reg.Add(&two, b);
+  EXPECT_EQ(reg.Get(a), &one);
+  EXPECT_EQ(reg.Get(b), &two);
+  EXPECT_EQ(reg.Count(), 2);
+  reg.Delete(a);
+  EXPECT_EQ(reg.Get(a), nullptr);
+  EXPECT_EQ(reg.Get(b), &two);
+  reg.Delete(a);  // absent: nothing
+  EXPECT_EQ(reg.Count(), 1);
+  const TUniqueID fresh = reg.Add(&one);
+  EXPECT_EQ(reg.Get(fresh), &one);
+  EXPECT_TRUE(reg.HasID(fresh.AsTextNoBraces()));
+  reg.Clear();
+  EXPECT_EQ(reg.Count(), 0);
+  EXPECT_EQ(reg.Get(fresh), nullptr);
+}
+
+TEST(UniqueIDTest, EmptyIdentifierIsNeverResolvedButCanBeFound) {
+  TUniqueIDRegister reg;
+  TObject object;
+  reg.Add(&object, EmptyUniqueID);
+  EXPECT_EQ(reg.Get(EmptyUniqueID), nullptr);
+  EXPECT_TRUE(reg.HasID(EmptyUniqueID));
+}
+
+TEST(UniqueIDTest, DuplicatesWithAndWithoutDebugMode) {
+  TUniqueIDRegister reg;
+  TObject first, second;
+  const TUniqueID id = idOf(0x00000007);
+  reg.Add(&first, id);
+  reg.Add(&second, id);  // kept; the first answers
+  EXPECT_EQ(reg.Get(id), &first);
+  EXPECT_EQ(reg.Count(), 2);
+  reg.SetDebugMode(true);
+  try {
+    reg.Add(&second, id);
+    FAIL() << "no error";
+  } catch (const EUniqueIDError& e) {
+    EXPECT_EQ(e.Message(),
+              "Cannot add the same object twice at table index 7: {00000007-0000-0000-0000-000000000000}");
+  }
+  try {
+    reg.Delete(id);
+    FAIL() << "no error";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Should have deleted {00000007-0000-0000-0000-000000000000}");
+  }
+  EXPECT_EQ(reg.Get(id), &second);
+  reg.Delete(id);
+  EXPECT_FALSE(reg.HasID(id));
+}
+
+TEST(UniqueIDTest, AsTextListsBucketsInIndexOrder) {
+  TUniqueIDRegister reg;
+  TObject o;
+  reg.Add(&o, idOf(0x00100003, 2));  // bucket 3
+  reg.Add(&o, idOf(0x00000101));     // bucket 257
+  reg.Add(&o, idOf(0x00000003, 1));  // bucket 3
+  const std::string expected =
+      "Table entry 00003: 2 items\r\n"
+      "    {00100003-0000-0000-0000-000000000002}\r\n"
+      "    {00000003-0000-0000-0000-000000000001}\r\n"
+      "Table entry 00257: 1 items\r\n"
+      "    {00000101-0000-0000-0000-000000000000}";
+  EXPECT_EQ(reg.AsText(), expected);
+
+  std::string pattern = (std::filesystem::temp_directory_path() / "qvx-uid-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const std::string file = pattern + "/register.txt";
+  reg.SaveToFile(file);
+  reg.SaveToFile("");  // nothing
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  EXPECT_EQ(content.str(), expected);
+  std::filesystem::remove_all(pattern);
+}
+
+TEST(UniqueIDTest, IdentifierListKeepsCopies) {
+  TUniqueIDList list;
+  const TUniqueID a = idOf(3), b = idOf(1), c = idOf(2);
+  list.Add(a);
+  list.Add(b);
+  list.Insert(0, c);
+  EXPECT_EQ(list.IndexOf(b), 2);
+  EXPECT_EQ(list.Remove(idOf(99)), -1);
+  EXPECT_EQ(list.Count(), 3);
+  list.Sort();
+  EXPECT_TRUE(list.First().SameAs(b));
+  EXPECT_TRUE(list.Last().SameAs(a));
+  list.Put(0, a);
+  EXPECT_EQ(list.Remove(a), 0);
+  TUniqueIDList copy;
+  copy.Assign(list);
+  list.Clear();
+  EXPECT_EQ(copy.Count(), 2);
+  EXPECT_THROW(list.Get(0), EListError);
+  EXPECT_THROW(copy.Get(2), EListError);
+}
+
+TEST(UniqueIDTest, DictionaryKeyedByIdentifier) {
+  TDictionaryUniqueIDKey<int> dict(4);
+  dict.Add(idOf(1), 10);
+  dict.Add(idOf(0x80000001u), 20);  // a negative hash code
+  EXPECT_EQ(dict.Items(idOf(1)), 10);
+  EXPECT_EQ(dict.Items(idOf(0x80000001u)), 20);
+  EXPECT_THROW(dict.Add(idOf(1), 0), EListError);
+  TDictionaryUniqueIDKey<int> copy(dict.ToArray());
+  EXPECT_EQ(copy.Count(), 2);
+}
+
+TEST(UniqueIDConcurrency, ThreadsAddResolveAndDeleteTogether) {
+  TUniqueIDRegister reg;
+  constexpr int kThreads = 4, kPerThread = 2000;
+  std::vector<TObject> objects(kThreads);
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      std::vector<TUniqueID> mine;
+      for (int i = 0; i < kPerThread; ++i) mine.push_back(reg.Add(&objects[static_cast<std::size_t>(t)]));
+      for (const auto& id : mine)
+        if (reg.Get(id) != &objects[static_cast<std::size_t>(t)]) ++wrong;
+      for (std::size_t i = 0; i < mine.size(); i += 2) reg.Delete(mine[i]);
+      for (std::size_t i = 0; i < mine.size(); ++i)
+        if (reg.HasID(mine[i]) != (i % 2 == 1)) ++wrong;
+    });
+  // A reader of the whole table meanwhile.
+  threads.emplace_back([&] {
+    for (int i = 0; i < 20; ++i)
+      if (reg.Count() < 0) ++wrong;
+  });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(reg.Count(), kThreads * kPerThread / 2);
+}
+
+TEST(UniqueIDConcurrency, ClearWaitsForWritersOfEveryStripe) {
+#if defined(__SANITIZE_THREAD__)
+  // Clear holds all 256 stripe locks at once, more than ThreadSanitizer's deadlock
+  // detector can follow in one thread (64); the other builds run this test.
+  GTEST_SKIP() << "more locks held at once than ThreadSanitizer follows";
+#endif
+  TUniqueIDRegister reg;
+  TObject o;
+  std::atomic<bool> stop{false};
+  std::thread writer([&] {
+    while (!stop) reg.Delete(reg.Add(&o));
+  });
+  for (int i = 0; i < 20; ++i) reg.Clear();
+  stop = true;
+  writer.join();
+  EXPECT_EQ(reg.Count(), 0);
+}
+
+}  // namespace unique_id_test
+}  // namespace qvx

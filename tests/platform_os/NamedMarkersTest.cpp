@@ -1,0 +1,79 @@
+#include "platform/os/NamedMarkers.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+namespace qvx {
+namespace named_markers_test {
+
+class NamedMarkersTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "qvx-markers-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    FFolder = pattern + "/locks/";
+    SetNamedMarkerFolder(FFolder);
+  }
+  void TearDown() override {
+    SetNamedMarkerFolder("");
+    std::filesystem::remove_all(std::filesystem::path(FFolder).parent_path().parent_path());
+  }
+  std::string FFolder;
+};
+
+TEST_F(NamedMarkersTest, NewMarkerExcludesEveryOtherHolder) {
+  bool exists = true;
+  TNamedMarker a = TNamedMarker::Open("res_write", true, &exists);
+  ASSERT_TRUE(a.Held());
+  EXPECT_FALSE(exists);
+  // A second object in the same process counts as another holder.
+  TNamedMarker b = TNamedMarker::Open("res_write", true, &exists);
+  EXPECT_FALSE(b.Held());
+  EXPECT_TRUE(exists);
+  a.Close();
+  EXPECT_FALSE(a.Held());
+  EXPECT_TRUE(TNamedMarker::Open("res_write", true).Held());
+}
+
+TEST_F(NamedMarkersTest, SharedHoldersCoexistAndKeepANewOneOut) {
+  TNamedMarker r1 = TNamedMarker::Open("res_read", false);
+  TNamedMarker r2 = TNamedMarker::Open("res_read", false);
+  ASSERT_TRUE(r1.Held());
+  ASSERT_TRUE(r2.Held());
+  EXPECT_FALSE(TNamedMarker::Open("res_read", true).Held());
+  r1.Close();
+  EXPECT_FALSE(TNamedMarker::Open("res_read", true).Held());
+  { TNamedMarker gone = std::move(r2); }  // released by the destructor
+  EXPECT_TRUE(TNamedMarker::Open("res_read", true).Held());
+  // Markers of other names are independent.
+  TNamedMarker other = TNamedMarker::Open("res_read", true);
+  EXPECT_TRUE(TNamedMarker::Open("res_read2", true).Held());
+}
+
+TEST_F(NamedMarkersTest, FileNamesAreSafeAndDistinct) {
+  EXPECT_EQ(NamedMarkerFileName("C:\\Data/Model.SF4_write"), "C%3A%5CData%2FModel.SF4_write.lock");
+  EXPECT_EQ(NamedMarkerFileName(".."), "%...lock");
+  EXPECT_NE(NamedMarkerFileName("a b"), NamedMarkerFileName("a_b"));
+  const std::string longName(500, 'x');
+  const std::string file = NamedMarkerFileName(longName);
+  EXPECT_LE(file.size(), 210u);
+  EXPECT_NE(file, NamedMarkerFileName(longName + "y"));
+  // A name with a path in it stays inside the marker folder.
+  TNamedMarker m = TNamedMarker::Open("../../escape", true);
+  ASSERT_TRUE(m.Held());
+  EXPECT_TRUE(std::filesystem::exists(FFolder + NamedMarkerFileName("../../escape")));
+}
+
+TEST_F(NamedMarkersTest, AFolderThatIsNotOursIsRefused) {
+  // A link in place of the folder could redirect the lock files elsewhere.
+  const std::string target = FFolder.substr(0, FFolder.size() - 1) + "-target";
+  std::filesystem::create_directory(target);
+  std::filesystem::create_directory_symlink(target, FFolder.substr(0, FFolder.size() - 1));
+  EXPECT_FALSE(TNamedMarker::Open("x", true).Held());
+}
+
+}  // namespace named_markers_test
+}  // namespace qvx
