@@ -7,6 +7,7 @@
 
 #include <boost/stacktrace.hpp>
 #include <cstdio>
+#include <iomanip>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -121,6 +122,32 @@ std::string CurrentCallStack(int ASkipFrames) {
   return text;
 }
 
+std::string CallStackForExceptions() {
+  // The frames of this routine, of the exception's capture and of the exception
+  // constructors above the place that made it are left out. They are found by
+  // name, since inlining decides how many there are.
+  const boost::stacktrace::stacktrace trace(0, 96);
+  const auto& frames = trace.as_vector();
+  std::size_t first = 0;
+  while (first < frames.size()) {
+    const std::string name = frames[first].name();
+    const bool machinery = name.find("CallStackForExceptions") != std::string::npos ||
+                           name.find("CaptureCallStack") != std::string::npos ||
+                           name.find("boost::stacktrace") != std::string::npos ||
+                           name.find("::Exception(") != std::string::npos;
+    if (!machinery) break;
+    ++first;
+  }
+  std::ostringstream out;
+  for (std::size_t i = first; i < frames.size() && i < first + 64; ++i) {
+    out << std::setw(2) << (i - first) << "# " << frames[i];
+    if (i + 1 < frames.size()) out << '\n';
+  }
+  std::string text = out.str();
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
 std::string ExceptionClassName(const std::exception_ptr& AError) {
   if (!AError) return {};
   try {
@@ -141,7 +168,9 @@ TCrashReport BuildCrashReport(const std::exception_ptr& AError, const TCrashRepo
   report.ExceptionMessage = ExceptionMessage(AError);
   const std::uint32_t tid = CurrentThreadId();
   const std::uint32_t mainTid = static_cast<std::uint32_t>(::getpid());
-  const std::string stack = CurrentCallStack(1);
+  // Where the exception was made, when its thread recorded that; else here.
+  std::string stack = TExceptionCallStacks::Of(AError);
+  if (stack.empty()) stack = CurrentCallStack(1);
   if (tid == mainTid) {
     report.Sections.push_back({"main thread ($" + IntToHex(tid, 1) + "):", stack});
   } else {

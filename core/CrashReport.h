@@ -49,6 +49,9 @@ void UnregisterCrashReportHandler(int AId);
 // The calling thread's call stack, one frame a line, without the frames of this
 // function and `ASkipFrames` more.
 std::string CurrentCallStack(int ASkipFrames = 0);
+// The call stack of the caller of an exception's constructor: the routine that
+// exceptions use to record where they were made (TExceptionCallStacks::SetCapture).
+std::string CallStackForExceptions();
 
 // The class name of an exception (the program's own class names for its
 // exceptions, the demangled type otherwise).

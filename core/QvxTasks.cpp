@@ -300,6 +300,9 @@ struct TQvxTaskWorker {
     try {
       const std::uint32_t tid = CurrentThreadId();
       task->FThreadID = tid;
+      // A worker's exception is raised again in another thread: it keeps the
+      // stack of the place where it was made.
+      TExceptionCallStacks::SetRecordingOnThisThread(true);
       SetCurrentThreadPriority(TaskPriorityToSystem(task->FPriority));
       if (task->State() == tsNotStarted) {
         try {
@@ -861,6 +864,7 @@ void InitializeQvxTasks() {
   using namespace qvx_tasks_detail;
   std::lock_guard lock(TQvxTaskController::ThreadedTaskMonitor().CriticalSection());
   if (crashHandlerId == 0) crashHandlerId = RegisterCrashReportHandler(splitWorkerCallStack);
+  TExceptionCallStacks::SetCapture(&CallStackForExceptions);
   waitInProgress = false;
   TQvxTaskController::AsyncTaskMonitor();
 }
@@ -873,6 +877,7 @@ void FinalizeQvxTasks() {
   TQvxTaskController::AsyncTaskMonitor().Clear();
   std::lock_guard lock(TQvxTaskController::ThreadedTaskMonitor().CriticalSection());
   if (crashHandlerId != 0) UnregisterCrashReportHandler(crashHandlerId);
+  TExceptionCallStacks::SetCapture(nullptr);
   crashHandlerId = 0;
   onWaitFor = {};
 }

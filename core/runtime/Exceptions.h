@@ -11,8 +11,8 @@ namespace qvx {
 
 class Exception : public std::exception {
 public:
-  Exception() = default;
-  explicit Exception(std::string message) : FMessage(std::move(message)) {}
+  Exception() { CaptureCallStack(); }
+  explicit Exception(std::string message) : FMessage(std::move(message)) { CaptureCallStack(); }
   Exception(const Exception&) = default;
   Exception& operator=(const Exception&) = default;
   ~Exception() override = default;
@@ -25,8 +25,31 @@ public:
   // The class name as it appears in messages and reports ("EConvertError").
   virtual const char* ClassName() const noexcept { return "Exception"; }
 
+  // The call stack where the exception was made, when the thread that made it
+  // records stacks (see TExceptionCallStacks); empty otherwise.
+  const std::string& CallStack() const noexcept { return FCallStack; }
+
 private:
+  void CaptureCallStack();
+
   std::string FMessage;
+  std::string FCallStack;
+};
+
+// Call stacks of exceptions where they are made. Taking a stack costs tens of
+// microseconds, so only threads that ask for it pay: background workers, whose
+// exceptions travel to another thread and would otherwise lose where they came
+// from. The stack text comes from a routine that a higher layer installs.
+class TExceptionCallStacks {
+public:
+  using TCapture = std::string (*)();
+  // Installs the routine that returns the current thread's call stack as text (nullptr: none).
+  static void SetCapture(TCapture capture) noexcept;
+  // Switches recording on or off for the calling thread; returns the previous setting.
+  static bool SetRecordingOnThisThread(bool on) noexcept;
+  static bool RecordingOnThisThread() noexcept;
+  // The recorded stack of an exception object, if it is one of ours and has one.
+  static std::string Of(const std::exception_ptr& error);
 };
 
 }  // namespace qvx

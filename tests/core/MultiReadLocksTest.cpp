@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/runtime/Exceptions.h"
 #include "platform/os/NamedMarkers.h"
 
 namespace qvx {

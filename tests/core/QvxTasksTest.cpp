@@ -149,6 +149,8 @@ TEST(QvxTasksTest, WorkerExceptionReachesTheCallerWithItsClassAndStack) {
     ASSERT_EQ(e.Message().compare(0, prefix.size(), prefix), 0) << e.Message();
     const std::string stack = e.Message().substr(prefix.size());
     EXPECT_NE(stack.find("TQvxTaskWorker"), std::string::npos) << stack;
+    // The stack is the one where the exception was made, inside the task's work.
+    EXPECT_NE(stack.find("failInWorker"), std::string::npos) << stack;
   }
   EXPECT_EQ(ok.State(), tsFinished);
   EXPECT_EQ(bad2.State(), tsFinished);

@@ -1,6 +1,7 @@
 #include "core/runtime/Exceptions.h"
 
 #include <cerrno>
+#include <stdexcept>
 #include <gtest/gtest.h>
 
 using namespace qvx;
@@ -33,4 +34,20 @@ TEST(Exceptions, OSErrorNamesTheCode) {
   } catch (const EOSError& e) {
     EXPECT_EQ(e.Message().rfind("System Error.  Code: 2.\n", 0), 0u);
   }
+}
+
+namespace exceptions_test {
+std::string FakeStack() { return "frame-a\nframe-b"; }
+}  // namespace exceptions_test
+
+TEST(Exceptions, CallStacksAreRecordedOnlyOnThreadsThatAskForIt) {
+  TExceptionCallStacks::SetCapture(&exceptions_test::FakeStack);
+  EXPECT_EQ(EConvertError("x").CallStack(), "");
+  const bool previous = TExceptionCallStacks::SetRecordingOnThisThread(true);
+  const EConvertError recorded("y");
+  TExceptionCallStacks::SetRecordingOnThisThread(previous);
+  TExceptionCallStacks::SetCapture(nullptr);
+  EXPECT_EQ(recorded.CallStack(), "frame-a\nframe-b");
+  EXPECT_EQ(TExceptionCallStacks::Of(std::make_exception_ptr(recorded)), "frame-a\nframe-b");
+  EXPECT_EQ(TExceptionCallStacks::Of(std::make_exception_ptr(std::runtime_error("z"))), "");
 }
