@@ -145,8 +145,10 @@ private:
 
 }  // namespace qvx
 
-#define QVX_ENUM_X_VALUE(v) v,
-#define QVX_ENUM_X_NAME(v) std::string_view{#v},
+// A row of the list may carry further columns after the value name (X(fsPlate, "Plate", ...)),
+// so that tables parallel to the enumeration come from the same list; QVX_ENUM uses the first.
+#define QVX_ENUM_X_VALUE(v, ...) v,
+#define QVX_ENUM_X_NAME(v, ...) std::string_view{#v},
 
 // Declares `enum class Name : Type` with the values of LIST, its name table and descriptor.
 #define QVX_ENUM(Name, Type, LIST)                                                        \
