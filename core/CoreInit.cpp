@@ -1,7 +1,10 @@
 #include "core/CoreInit.h"
 
 #include "core/ComparisonUtils.h"
+#include "core/CorrectnessCheckers.h"
+#include "core/FileHelpers.h"
 #include "core/HiddenSettings.h"
+#include "core/Marlin.h"
 #include "core/ParametersParser.h"
 #include "core/ProcessorCounter.h"
 #include "core/QvxTasks.h"
@@ -22,6 +25,9 @@ void initializeCore() {
   if (!core_init::guard.Enter()) return;
   initializePlatformOs();
   InitializeHiddenSettings();
+  InitializeFileHelpers();
+  InitializeMarlin();
+  TCorrectnessCheckers::Initialize();
   InitializeComparisonUtils();
   InitializeUniqueIDs();
   InitializeProcessorCounter();
@@ -40,6 +46,8 @@ void finalizeCore() {
   ClearReservedKeywords();
   FinalizeComparisonUtils();
   FinalizeQvxLogging();
+  TCorrectnessCheckers::Finalize();
+  FinalizeMarlin();
   FinalizeHiddenSettings();
   TParametersParser::FreeParser();
   finalizePlatformOs();

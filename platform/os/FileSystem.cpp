@@ -1,0 +1,138 @@
+#include "platform/os/FileSystem.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <time.h>
+
+#include <algorithm>
+
+#include "core/runtime/AsciiText.h"
+
+namespace qvx {
+
+namespace file_system {
+
+// Bytes of the UTF-8 character that starts with `lead` (1 for stray bytes).
+std::size_t charLength(unsigned char lead) {
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  if (lead >= 0xE0) return lead <= 0xEF ? 3 : 1;
+  if (lead >= 0xC2) return 2;
+  return 1;
+}
+
+std::size_t nextChar(std::string_view s, std::size_t pos) {
+  std::size_t len = charLength(static_cast<unsigned char>(s[pos]));
+  len = std::min(len, s.size() - pos);
+  for (std::size_t i = 1; i < len; ++i)
+    if ((static_cast<unsigned char>(s[pos + i]) & 0xC0) != 0x80) return pos + i;
+  return pos + len;
+}
+
+bool matchFrom(std::string_view name, std::size_t n, std::string_view mask, std::size_t m) {
+  // Iterative wildcard matching with back-tracking to the last "*".
+  std::size_t starMask = std::string_view::npos, starName = 0;
+  while (n < name.size()) {
+    if (m < mask.size() && mask[m] == '*') {
+      starMask = m++;
+      starName = n;
+    } else if (m < mask.size() && mask[m] == '?') {
+      ++m;
+      n = nextChar(name, n);
+    } else if (m < mask.size() && AsciiLowerChar(mask[m]) == AsciiLowerChar(name[n])) {
+      ++m;
+      ++n;
+    } else if (starMask != std::string_view::npos) {
+      m = starMask + 1;
+      starName = nextChar(name, starName);
+      n = starName;
+    } else {
+      return false;
+    }
+  }
+  while (m < mask.size() && mask[m] == '*') ++m;
+  return m == mask.size();
+}
+
+void fillEntry(const struct stat& link, const struct stat* target, TDirectoryEntry& entry) {
+  const bool isLink = S_ISLNK(link.st_mode);
+  const struct stat& st = (isLink && target) ? *target : link;
+  entry.Attr = 0;
+  if (isLink) entry.Attr |= faSymLink;
+  if (S_ISDIR(st.st_mode) && !isLink)
+    entry.Attr |= faDirectory;
+  else if (S_ISREG(st.st_mode))
+    entry.Attr |= faArchive;
+  else if (!S_ISDIR(st.st_mode) && !isLink)
+    entry.Attr |= faSysFile;
+  if ((st.st_mode & S_IWUSR) == 0) entry.Attr |= faReadOnly;
+  if (!entry.Name.empty() && entry.Name[0] == '.') entry.Attr |= faHidden;
+  entry.Size = (entry.Attr & faDirectory) ? 0 : static_cast<std::int64_t>(st.st_size);
+  entry.Time = UnixTimeToLocalDateTime(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+}
+
+bool statEntry(const std::string& path, TDirectoryEntry& entry) {
+  struct stat link {};
+  if (::lstat(path.c_str(), &link) != 0) return false;
+  struct stat target {};
+  const bool hasTarget = S_ISLNK(link.st_mode) && ::stat(path.c_str(), &target) == 0;
+  fillEntry(link, hasTarget ? &target : nullptr, entry);
+  return true;
+}
+
+}  // namespace file_system
+
+TDateTime UnixTimeToLocalDateTime(std::int64_t seconds, std::int64_t nanoseconds) {
+  const time_t t = static_cast<time_t>(seconds);
+  struct tm local {};
+  std::int64_t offset = 0;
+  if (::localtime_r(&t, &local)) offset = local.tm_gmtoff;
+  const std::int64_t localSeconds = seconds + offset;
+  const std::int64_t days = localSeconds >= 0 ? localSeconds / 86400 : -((-localSeconds + 86399) / 86400);
+  const std::int64_t secondOfDay = localSeconds - days * 86400;
+  const std::int64_t milliseconds = secondOfDay * 1000 + nanoseconds / 1000000;
+  return UnixDateDelta + static_cast<double>(days) + static_cast<double>(milliseconds) / MSecsPerDay;
+}
+
+bool MatchesFileMask(std::string_view name, std::string_view mask) {
+  if (mask == "*.*" || mask == "*") return true;
+  return file_system::matchFrom(name, 0, mask, 0);
+}
+
+bool ReadDirectoryEntries(const std::string& folder, std::vector<TDirectoryEntry>& entries) {
+  entries.clear();
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return false;
+  std::string prefix = folder;
+  if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+  while (const dirent* d = ::readdir(dir)) {
+    const std::string_view name = d->d_name;
+    if (name == "." || name == "..") continue;
+    TDirectoryEntry entry;
+    entry.Name = std::string(name);
+    if (!file_system::statEntry(prefix + entry.Name, entry)) continue;  // vanished meanwhile
+    entries.push_back(std::move(entry));
+  }
+  ::closedir(dir);
+  std::sort(entries.begin(), entries.end(), [](const TDirectoryEntry& a, const TDirectoryEntry& b) {
+    const int c = CompareTextAscii(a.Name, b.Name);
+    return c != 0 ? c < 0 : a.Name < b.Name;
+  });
+  return true;
+}
+
+bool GetDirectoryEntry(const std::string& path, TDirectoryEntry& entry) {
+  std::string trimmed = path;
+  while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+  const auto slash = trimmed.rfind('/');
+  entry.Name = slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+  return file_system::statEntry(trimmed, entry);
+}
+
+bool ReadFileLastWriteTime(const std::string& fileName, TDateTime& time) {
+  struct stat st {};
+  if (fileName.empty() || ::stat(fileName.c_str(), &st) != 0) return false;
+  time = UnixTimeToLocalDateTime(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+  return true;
+}
+
+}  // namespace qvx
