@@ -1,7 +1,7 @@
 #include "project/ProjEnvInit.h"
 
 #include "core/runtime/UnitGuard.h"
-#include "objects/ObjectsInit.h"
+#include "storage/StorageInit.h"
 
 namespace qvx {
 
@@ -11,12 +11,12 @@ UnitGuard guard;
 
 void initializeProjEnv() {
   if (!projenv_init::guard.Enter()) return;
-  initializeObjects();
+  initializeStorage();
 }
 
 void finalizeProjEnv() {
   if (!projenv_init::guard.Leave()) return;
-  finalizeObjects();
+  finalizeStorage();
 }
 
 }  // namespace qvx

@@ -3,7 +3,7 @@
 namespace qvx {
 
 // Start and end of the project environment and data-model definitions
-// (initialises the object model first).
+// (initialises the storage layer first).
 void initializeProjEnv();
 void finalizeProjEnv();
 

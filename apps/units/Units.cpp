@@ -1,15 +1,20 @@
 #include "apps/units/Units.h"
 
-#include "project/ProjEnvInit.h"
+#include "model/CalcModelInit.h"
+#include "objects/ObjectsInit.h"
 
 namespace qvx {
 
+// Each target's initialize function starts the targets below it first, so the
+// highest ones of each branch are enough; they run in layer order.
 void initializeUnits() {
-  initializeProjEnv();
+  initializeObjects();
+  initializeCalcModel();
 }
 
 void finalizeUnits() {
-  finalizeProjEnv();
+  finalizeCalcModel();
+  finalizeObjects();
 }
 
 }  // namespace qvx
