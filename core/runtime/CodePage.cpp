@@ -100,6 +100,15 @@ std::string decode(iconv_t cd, std::string_view bytes) {
   return out;
 }
 
+// True when `cp` is U+0080..U+009F and the current code page reads the byte of
+// that number as exactly this character (the byte is unassigned there).
+bool isUnassignedByteChar(char32_t cp) {
+  if (cp < 0x80 || cp > 0x9F) return false;
+  std::string expected;
+  AppendUtf8(expected, cp);
+  return AnsiToUtf8(std::string(1, static_cast<char>(cp))) == expected;
+}
+
 std::string encode(iconv_t cd, std::string_view text) {
   // Invalid UTF-8 becomes U+FFFD first, which no legacy code page holds, so "?".
   std::string valid;
@@ -125,14 +134,16 @@ std::string encode(iconv_t cd, std::string_view text) {
       continue;
     }
     if (!flushing && (error == EILSEQ || error == EINVAL)) {
-      // A character the code page lacks: skip it whole and write "?".
+      // A character the code page lacks: skip it whole and write "?" - except
+      // U+0080..U+009F, which reading gives for the code page's unassigned bytes:
+      // such a character goes back to its byte, so the text survives a round trip.
       std::size_t pos = static_cast<std::size_t>(in - text.data());
-      DecodeUtf8At(text, pos);
+      const char32_t cp = DecodeUtf8At(text, pos);
       const std::size_t skipped = pos - static_cast<std::size_t>(in - text.data());
       in += skipped;
       inLeft -= skipped;
       if (used == out.size()) out.resize(out.size() * 2);
-      out[used++] = '?';
+      out[used++] = isUnassignedByteChar(cp) ? static_cast<char>(cp) : '?';
       continue;
     }
     if (error != 0 || flushing) break;  // done, or an unexpected failure: keep what was converted

@@ -37,6 +37,10 @@ TEST(CodePage, DefaultIsWindows1252AndRoundTripsTheEuroSign) {
 TEST(CodePage, UnassignedBytesMapToC1Controls) {
   // 0x81 has no character in Windows-1252; the legacy system reads it as U+0081.
   EXPECT_EQ(AnsiToUtf8("a\x81" "b"), "a\xC2\x81" "b");
+  // ...and writes it back as the same byte, so such text survives a read and a write.
+  EXPECT_EQ(Utf8ToAnsi("a\xC2\x81" "b"), "a\x81" "b");
+  // U+0080 is not what 0x80 reads as (that is the euro sign), so it stays unmappable.
+  EXPECT_EQ(Utf8ToAnsi("\xC2\x80"), "?");
 }
 
 TEST(CodePage, UnmappableCharactersBecomeQuestionMarks) {
