@@ -31,6 +31,15 @@ std::string canonicalName(std::string_view name) {
   return s;
 }
 
+// iconv_open and iconv_close load and unload the C library's conversion modules,
+// whose bookkeeping is guarded by locks inside the C library that thread checkers
+// cannot see. Opening and closing under one lock of ours makes that order visible
+// (and costs nothing: converters are opened once per thread and code page).
+std::mutex& openCloseMutex() {
+  static std::mutex m;
+  return m;
+}
+
 // One pair of iconv descriptors. iconv descriptors carry state, so each thread
 // keeps its own.
 struct Converter {
@@ -44,6 +53,7 @@ struct Converter {
   ~Converter() { close(); }
 
   void close() {
+    std::lock_guard lock(openCloseMutex());
     if (toUtf8 != kNoConverter) iconv_close(toUtf8);
     if (fromUtf8 != kNoConverter) iconv_close(fromUtf8);
     toUtf8 = fromUtf8 = kNoConverter;
@@ -51,8 +61,11 @@ struct Converter {
   }
   bool open(const std::string& codePage) {
     close();
-    toUtf8 = iconv_open("UTF-8", codePage.c_str());
-    fromUtf8 = iconv_open(codePage.c_str(), "UTF-8");
+    {
+      std::lock_guard lock(openCloseMutex());
+      toUtf8 = iconv_open("UTF-8", codePage.c_str());
+      fromUtf8 = iconv_open(codePage.c_str(), "UTF-8");
+    }
     if (toUtf8 == kNoConverter || fromUtf8 == kNoConverter) {
       close();
       return false;
