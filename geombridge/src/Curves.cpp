@@ -24,8 +24,9 @@ namespace curves_detail {
 constexpr double SmallestNormal = std::numeric_limits<double>::min();
 constexpr double TwoPi = 6.283185307179586;
 
+// A coordinate of magnitude 1e100 or more has no value; NaN has none either.
 bool undefined(double x, double y, double z) {
-  return std::abs(x) >= 1e100 || std::abs(y) >= 1e100 || std::abs(z) >= 1e100;
+  return !(std::abs(x) < 1e100) || !(std::abs(y) < 1e100) || !(std::abs(z) < 1e100);
 }
 
 gp_Trsf makeTrsf(double a11, double a12, double a13, double a14, double a21, double a22, double a23, double a24,
@@ -511,7 +512,9 @@ bool WCircle::readFromString(const char* text) {
 WCircle* createWCircleFromParameters(const WPoint& origin, const WUnitVector& direction,
                                      const WUnitVector& xDirection, double radius, double startAngle,
                                      double endAngle) {
-  if (radius < 1e-5 || std::abs(endAngle - startAngle) < 1e-12 || endAngle < startAngle) return nullptr;
+  // Written so that NaN values are refused too.
+  if (!(radius >= 1e-5) || !(std::abs(endAngle - startAngle) >= 1e-12) || !(endAngle >= startAngle)) return nullptr;
+  if (curves_detail::undefined(origin.getX(), origin.getY(), origin.getZ()) || !std::isfinite(radius)) return nullptr;
   auto circle = std::make_unique<WCircle>();
   circle->define(&origin, &direction, &xDirection, radius, startAngle, endAngle);
   if (circle->isNull()) return nullptr;

@@ -3,6 +3,7 @@
 #include "geombridge/ObjectServices.h"
 #include "geombridge/TextForm.h"
 #include "geombridge/TextKeys.h"
+#include "geombridge/WObjectContainer.h"
 
 #include <cmath>
 #include <memory>
@@ -14,6 +15,13 @@ qvx::WLine_Export* CreateWLine() { return new qvx::WLine(); }
 qvx::WCircle_Export* CreateWCircle() { return new qvx::WCircle(); }
 qvx::WGenericCurve_Export* CreateWGenericCurve() { return new qvx::WGenericCurve(); }
 qvx::WPolyCurve_Export* CreateWPolyCurve() { return new qvx::WPolyCurve(); }
+qvx::WPolyCurveSurface_Export* CreateWPolyCurveSurface() { return new qvx::WPolyCurveSurface(); }
+qvx::WPolygon_Export* CreateWPolygon() { return new qvx::WPolygon(); }
+qvx::WGenericShape_Export* CreateWGenericShape() { return new qvx::WGenericShape(); }
+qvx::WCylinder_Export* CreateWCylinder() { return new qvx::WCylinder(); }
+qvx::WCone_Export* CreateWCone() { return new qvx::WCone(); }
+qvx::WSphere_Export* CreateWSphere() { return new qvx::WSphere(); }
+qvx::WBox_Export* CreateWBox() { return new qvx::WBox(); }
 
 namespace qvx::factories_detail {
 
@@ -47,6 +55,20 @@ qvx::WObject_Export* CreateObjectFromString(const char* text) {
       return factories_detail::readObject<WGenericCurve>(text, false);
     case object_type::PolyCurve:
       return factories_detail::readObject<WPolyCurve>(text, true);
+    case object_type::Box:
+      return factories_detail::readObject<WBox>(text, false);
+    case object_type::Cylinder:
+      return factories_detail::readObject<WCylinder>(text, true);
+    case object_type::Sphere:
+      return factories_detail::readObject<WSphere>(text, true);
+    case object_type::Polygon:
+      return factories_detail::readObject<WPolygon>(text, true);
+    case object_type::PolyCurveSurface:
+      return factories_detail::readObject<WPolyCurveSurface>(text, true);
+    case object_type::GenericShape:
+      return factories_detail::readObject<WGenericShape>(text, false);
+    case object_type::Cone:
+      return factories_detail::readObject<WCone>(text, true);
     default:
       return nullptr;
   }
@@ -85,12 +107,92 @@ std::unique_ptr<WCircle> StructureFactory::createCircle(const std::vector<double
   const WPoint point(origin[0], origin[1], origin[2]);
   const WUnitVector main(direction[0], direction[1], direction[2]);
   const WUnitVector xAxis(directionX[0], directionX[1], directionX[2]);
-  if (radius < 1e-5 || std::abs(endAngle - startAngle) < 1e-12 || endAngle - startAngle < 0) return nullptr;
+  if (!(radius >= 1e-5) || !(std::abs(endAngle - startAngle) >= 1e-12) || !(endAngle - startAngle >= 0)) return nullptr;
   return std::unique_ptr<WCircle>(createWCircleFromParameters(point, main, xAxis, radius, startAngle, endAngle));
 }
 
 std::unique_ptr<WPolyCurve> StructureFactory::createPolyCurve(const std::vector<const WBaseCurve*>& curves) {
   return createWPolyCurveFromShapes(curves);
+}
+
+std::unique_ptr<WPolygon> StructureFactory::createPolygon(const std::vector<std::vector<double>>& points) {
+  return createWPolygonFromPoints(points);
+}
+
+std::unique_ptr<WPolygon> StructureFactory::createPolygon(const std::vector<WBaseCurve*>& curves) {
+  WObjectContainer container;
+  for (WBaseCurve* curve : curves) container.add(curve);
+  if (container.isEmpty()) return nullptr;
+  auto polygon = std::make_unique<WPolygon>();
+  polygon->defineFromCurves(&container);
+  if (polygon->isNull()) return nullptr;
+  return polygon;
+}
+
+std::unique_ptr<WPolyCurveSurface> StructureFactory::createPolyCurveSurface(const std::vector<WBaseCurve*>& boundary,
+                                                                            const std::vector<WPolyCurve*>& holes) {
+  return std::unique_ptr<WPolyCurveSurface>(createWPolyCurveSurfaceFromContainers(boundary, holes));
+}
+
+std::unique_ptr<WBox> StructureFactory::createBox(const std::vector<double>& origin,
+                                                  const std::vector<double>& direction,
+                                                  const std::vector<double>& directionX,
+                                                  const std::vector<double>& size) {
+  return std::unique_ptr<WBox>(createWBoxFromVectors(origin, direction, directionX, size));
+}
+
+namespace factories_detail {
+
+// The placement of a factory: the origin and two directions (normalised; a zero vector raises
+// Standard_ConstructionError) from the first three numbers of each vector; false when a vector is
+// too short to carry them.
+bool placementFromVectors(const std::vector<double>& origin, const std::vector<double>& direction,
+                          const std::vector<double>& directionX, WPoint& point, WUnitVector& main,
+                          WUnitVector& xAxis) {
+  if (origin.size() < 3 || direction.size() < 3 || directionX.size() < 3) return false;
+  point.setCoordinates(origin[0], origin[1], origin[2]);
+  main.setCoordinates(direction[0], direction[1], direction[2]);
+  xAxis.setCoordinates(directionX[0], directionX[1], directionX[2]);
+  return true;
+}
+
+}  // namespace factories_detail
+
+std::unique_ptr<WCylinder> StructureFactory::createCylinder(const std::vector<double>& origin,
+                                                            const std::vector<double>& direction,
+                                                            const std::vector<double>& directionX, double radius,
+                                                            double height) {
+  WPoint point;
+  WUnitVector main, xAxis;
+  if (!factories_detail::placementFromVectors(origin, direction, directionX, point, main, xAxis)) return nullptr;
+  if (!(radius >= 1e-5) || !(height >= 1e-5)) return nullptr;
+  return std::unique_ptr<WCylinder>(createWCylinderFromParameters(point, main, xAxis, radius, height));
+}
+
+std::unique_ptr<WCone> StructureFactory::createCone(const std::vector<double>& origin,
+                                                    const std::vector<double>& direction,
+                                                    const std::vector<double>& directionX, double baseRadius,
+                                                    double topRadius, double height) {
+  WPoint point;
+  WUnitVector main, xAxis;
+  if (!factories_detail::placementFromVectors(origin, direction, directionX, point, main, xAxis)) return nullptr;
+  return std::unique_ptr<WCone>(createWConeFromParameters(point, main, xAxis, baseRadius, topRadius, height));
+}
+
+std::unique_ptr<WSphere> StructureFactory::createSphere(const std::vector<double>& origin,
+                                                        const std::vector<double>& direction,
+                                                        const std::vector<double>& directionX, double radius,
+                                                        double angle, double angleVMin, double angleVMax) {
+  WPoint point;
+  WUnitVector main, xAxis;
+  if (!factories_detail::placementFromVectors(origin, direction, directionX, point, main, xAxis)) return nullptr;
+  return std::unique_ptr<WSphere>(
+      createWSphereFromParameters(point, main, xAxis, radius, angle, angleVMin, angleVMax));
+}
+
+std::unique_ptr<WGenericShape> StructureFactory::createGenericshape(const WBaseShape* object) {
+  if (object == nullptr) return nullptr;
+  return std::unique_ptr<WGenericShape>(createWGenericShapeFromShape(object->getShape()));
 }
 
 }  // namespace qvx

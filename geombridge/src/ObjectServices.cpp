@@ -18,6 +18,7 @@
 #include <TopoDS.hxx>
 
 #include <algorithm>
+#include <cmath>
 
 namespace qvx {
 
@@ -48,6 +49,8 @@ bool isTriangulated(const TopoDS_Shape& shape) {
 }
 
 std::unique_ptr<WAPoint> createWAPointFromXYZ(double x, double y, double z) {
+  // A point without finite coordinates is no point.
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return nullptr;
   auto point = std::make_unique<WAPoint>();
   point->setCoordinates(x, y, z);
   if (point->isNull()) return nullptr;

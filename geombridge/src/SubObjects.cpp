@@ -2,6 +2,7 @@
 
 #include "geombridge/LocalAxisDefinition.h"
 #include "geombridge/ObjectServices.h"
+#include "geombridge/Polygons.h"
 #include "geombridge/ShapeClassification.h"
 #include "geombridge/TextForm.h"
 #include "geombridge/WBaseShape.h"
@@ -56,7 +57,7 @@ int WCurve::getEquationType() const { return isNull() ? equation_type::None : to
 
 std::string WCurve::getEquationText() const {
   if (owner == nullptr) return {};
-  return "0, " + (owner->isNull() ? std::string() : writeBRepText(owner->getEdge()));
+  return "0, " + owner->getBRepText();
 }
 
 // ---- WEdge ----
@@ -283,6 +284,20 @@ int WFace::classifyPoint(double x, double y, double z, double tolerance) const {
 
 std::size_t WFace::getLoopCount() const { return loops.size(); }
 WLoop* WFace::getLoop(std::size_t index) const { return index < loops.size() ? loops[index] : nullptr; }
+
+WGenericShape* WFace::createGenericShape() const {
+  if (isNull()) return nullptr;
+  const TopoDS_Shape copy = copyShapeWithTriangulation(getShape());
+  if (copy.IsNull()) return nullptr;
+  auto object = std::make_unique<WGenericShape>();
+  std::unique_ptr<LocalAxisDefinition> definition(axisDefinition != nullptr ? axisDefinition->clone() : nullptr);
+  // A stand-alone surface is no part of a volume.
+  if (definition && definition->isPartOfVolume()) definition->setPartOfVolume(false);
+  std::vector<LocalAxisDefinition*> definitions;
+  if (definition) definitions.push_back(definition.get());
+  object->assignShapeAndAxes(copy, definitions);
+  return object.release();
+}
 
 void WFace::replaceAxisDefinition(LocalAxisDefinition* definition) {
   delete axisDefinition;

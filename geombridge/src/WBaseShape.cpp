@@ -9,12 +9,14 @@
 #include "geombridge/TextForm.h"
 #include "geombridge/TextKeys.h"
 
+#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepGProp.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
 #include <GeomAdaptor_Surface.hxx>
 #include <TopoDS.hxx>
+#include <gp_Trsf.hxx>
 
 #include <memory>
 
@@ -133,14 +135,17 @@ bool WBaseShape::getLocalAxesAtPoint(double x, double y, double z, double& a1x, 
 
 bool WBaseShape::reverse() {
   if (isNull() || getShapeKind() != shape_kind::OpenSurface) return false;
-  setShape(shape.Reversed());
+  storeShape(shape.Reversed());
   rebuild();
   return true;
 }
 
 BRepShapeMesh* WBaseShape::getMesh() { return &mesh; }
 
-bool WBaseShape::assignShape(const TopoDS_Shape& newShape) {
+bool WBaseShape::assignShape(const TopoDS_Shape& newShape) { return assignShapeAndAxes(newShape, {}); }
+
+bool WBaseShape::assignShapeAndAxes(const TopoDS_Shape& newShape,
+                                    const std::vector<LocalAxisDefinition*>& definitions) {
   const int kind = classifyShapeKind(newShape);
   if (kind != shape_kind::OpenSurface && kind != shape_kind::ClosedSurfaceOrSolid) {
     status = 4;
@@ -149,10 +154,47 @@ bool WBaseShape::assignShape(const TopoDS_Shape& newShape) {
   // The axis definitions belong to the faces of the previous shape.
   clearFaces();
   clearAxisDefinitions();
-  setShape(unwrapSingleSolidOrFace(newShape));
+  storeShape(unwrapSingleSolidOrFace(newShape));
+  createDefaultAxisDefinitions();
+  for (std::size_t i = 0; i < definitions.size() && i < axisDefinitions.size(); ++i) {
+    if (definitions[i] == nullptr) continue;
+    LocalAxisDefinition* copy = definitions[i]->clone();
+    delete axisDefinitions[i];
+    axisDefinitions[i] = copy;
+  }
   // A failed rebuild must not leave the status of an earlier success behind.
   status = rebuild() ? 1 : 0;
   return status == 1;
+}
+
+void WBaseShape::storeShape(const TopoDS_Shape& newShape) {
+  setShape(newShape);
+  centreOfMassValid = false;
+  shapeKindValid = false;
+}
+
+void WBaseShape::storeNewSolid(const TopoDS_Shape& solid) {
+  clearFaces();
+  if (axisDefinitions.size() != collectSubShapes(solid, TopAbs_FACE).size()) clearAxisDefinitions();
+  storeShape(solid);
+}
+
+void WBaseShape::dropShape() {
+  clearFaces();
+  storeShape(TopoDS_Shape());
+}
+
+void WBaseShape::transformShapeAndAxes(double a11, double a12, double a13, double a14, double a21, double a22,
+                                       double a23, double a24, double a31, double a32, double a33, double a34) {
+  if (isNull()) return;
+  gp_Trsf trsf;
+  trsf.SetValues(a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34);
+  BRepBuilderAPI_Transform transformer(shape, trsf, Standard_False);
+  // The faces refer to the old shape; they are rebuilt by the caller.
+  clearFaces();
+  storeShape(transformer.Shape());
+  for (LocalAxisDefinition* definition : axisDefinitions)
+    definition->transform(a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34);
 }
 
 void WBaseShape::clearFaces() {
@@ -240,10 +282,10 @@ bool WBaseShape::readShape(StringReader& reader) {
   clearAxisDefinitions();
   TopoDS_Shape read;
   if (!reader.readShape(keys::OCCObject, read)) {
-    setShape(TopoDS_Shape());
+    storeShape(TopoDS_Shape());
     return false;
   }
-  setShape(read);
+  storeShape(read);
   int count = 0;
   if (!reader.readInt(keys::NumberOfAxisDefintions, count) || count < 0) return false;
   for (int i = 0; i < count; ++i) {

@@ -1,5 +1,7 @@
 #include "geombridge/WObject.h"
 
+#include "geombridge/TextForm.h"
+
 #include <BRepTools.hxx>
 #include <TopoDS.hxx>
 
@@ -21,6 +23,11 @@ TopoDS_Vertex WObject::getVertex() const { return TopoDS::Vertex(shape); }
 TopoDS_Edge WObject::getEdge() const { return TopoDS::Edge(shape); }
 TopoDS_Wire WObject::getWire() const { return TopoDS::Wire(shape); }
 TopoDS_Face WObject::getFace() const { return TopoDS::Face(shape); }
+
+std::string WObject::getBRepText() const {
+  if (isNull()) return {};
+  return writeBRepText(getEdge());
+}
 
 void WObject::notifyGeometryChanged() {
   // A listener may erase itself while it is told; walk a copy of the set.

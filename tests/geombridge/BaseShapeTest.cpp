@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -188,6 +189,44 @@ TEST(WFace, LoopsOfFacesWithHolesSeamsAndPoles) {
   EXPECT_EQ(sphereLoop->getEdgeCount(), 2u);  // the seam, twice
 }
 
+TEST(WEdge, VerticesFollowTheCurveAndTextsCarryTheBRep) {
+  TestShape box(BRepPrimAPI_MakeBox(1, 2, 3).Shape());
+  int reversedEdges = 0;
+  for (std::size_t f = 0; f < box.getFaceCount(); ++f) {
+    WLoop* loop = box.getFace(f)->getLoop(0);
+    EXPECT_EQ(loop->getEdge(loop->getEdgeCount()), nullptr);
+    for (std::size_t e = 0; e < loop->getEdgeCount(); ++e) {
+      WEdge* edge = loop->getEdge(e);
+      // The vertices come in the curve's own sense, whatever the edge's orientation.
+      double first, last, v[6], tolerance, p[3], q[3];
+      edge->getParameterRange(first, last);
+      edge->getVertices(v[0], v[1], v[2], v[3], v[4], v[5], tolerance);
+      ASSERT_TRUE(edge->getPoint(first, p[0], p[1], p[2]));
+      ASSERT_TRUE(edge->getPoint(last, q[0], q[1], q[2]));
+      for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(v[i], p[i], 1e-12);
+        EXPECT_NEAR(v[i + 3], q[i], 1e-12);
+      }
+      if (edge->getDirection() == -1) ++reversedEdges;
+      // Outside the range the curve's own point is given.
+      ASSERT_TRUE(edge->getPoint(last + 1, q[0], q[1], q[2]));
+    }
+  }
+  EXPECT_GT(reversedEdges, 0);
+
+  // "0, " followed by Open CASCADE's BRep text of the edge or face, which reads back.
+  WEdge* edge = box.getFace(0)->getLoop(0)->getEdge(0);
+  const std::string edgeText = edge->getCurve().getEquationText();
+  ASSERT_EQ(edgeText.rfind("0, ", 0), 0u);
+  EXPECT_EQ(edgeText.substr(3), edge->getBRepText());
+  const std::string faceText = box.getFace(0)->getSurface()->getEquationText();
+  ASSERT_EQ(faceText.rfind("0, ", 0), 0u);
+  TopoDS_Shape read;
+  ASSERT_TRUE(readBRepText(faceText.substr(3), read));
+  EXPECT_EQ(read.ShapeType(), TopAbs_FACE);
+  EXPECT_TRUE(WEdge().getBRepText().empty());
+}
+
 TEST(BRepMesh, BoxMeshSharesCornerPointsBitExactly) {
   TestShape box(BRepPrimAPI_MakeBox(1, 1, 1).Shape());
   BRepShapeMesh* mesh = box.getMesh();
@@ -219,6 +258,41 @@ TEST(BRepMesh, BoxMeshSharesCornerPointsBitExactly) {
     EXPECT_NEAR(std::min({std::abs(x), std::abs(x - 1), std::abs(y), std::abs(y - 1), std::abs(z), std::abs(z - 1)}),
                 0.0, 1e-12);
   }
+}
+
+TEST(BRepMesh, PointsAreSharedOnlyWhenBitIdentical) {
+  const double nextToOne = std::nextafter(1.0, 2.0);
+  TestShape equal(squareWithTriangulation(
+      {gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(0, 1, 0), gp_Pnt(1, 0, 0), gp_Pnt(1, 1, 0)}, {{1, 2, 3}, {4, 5, 3}}));
+  EXPECT_EQ(equal.getMesh()->getPointCount(), 4u);
+  TestShape apart(squareWithTriangulation(
+      {gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(0, 1, 0), gp_Pnt(nextToOne, 0, 0), gp_Pnt(1, 1, 0)},
+      {{1, 2, 3}, {4, 5, 3}}));
+  EXPECT_EQ(apart.getMesh()->getPointCount(), 5u);
+}
+
+TEST(BRepMesh, CornerOrderFollowsTheNormalOfTheAxisDefinition) {
+  TestShape sheet(squareWithTriangulation({gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(0, 1, 0)}, {{1, 2, 3}}));
+  auto corners = [&] {
+    WBRepPoint_Export *a, *b, *c;
+    EXPECT_TRUE(sheet.getMesh()->getFacet(0)->getPoints(a, b, c));
+    double p[3][3];
+    a->getCoordinates(p[0][0], p[0][1], p[0][2]);
+    b->getCoordinates(p[1][0], p[1][1], p[1][2]);
+    c->getCoordinates(p[2][0], p[2][1], p[2][2]);
+    return std::array<double, 3>{p[0][0] + 2 * p[0][1], p[1][0] + 2 * p[1][1], p[2][0] + 2 * p[2][1]};
+  };
+  // A stand-alone forward face: (A, B, C).
+  EXPECT_EQ(corners(), (std::array<double, 3>{0, 1, 2}));
+  double n[9];
+  ASSERT_TRUE(sheet.getMesh()->getFacet(0)->getNormals(n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7], n[8]));
+  EXPECT_NEAR(n[2], 1.0, 1e-15);
+  // As the face of a volume its normal turns inwards: (A, C, B).
+  sheet.setAxisDefinition(0, PlaneAxisDefinition(sheet.getFace(0)->getFace(), true));
+  EXPECT_EQ(corners(), (std::array<double, 3>{0, 2, 1}));
+  ASSERT_TRUE(sheet.getMesh()->getFacet(0)->getNormals(n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7], n[8]));
+  EXPECT_NEAR(n[2], -1.0, 1e-15);
+  EXPECT_FALSE(sheet.getMesh()->getFacet(0)->isDegenerate());
 }
 
 TEST(BRepMesh, PointsAreNumberedInTheOrderFacetsAskForThem) {

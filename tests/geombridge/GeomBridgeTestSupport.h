@@ -6,8 +6,13 @@
 #include "geombridge/TextForm.h"
 #include "geombridge/WBaseShape.h"
 
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRep_Builder.hxx>
+#include <Poly_Triangulation.hxx>
 #include <Standard_Failure.hxx>
+#include <gp_Pln.hxx>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -43,6 +48,24 @@ public:
     return readShape(reader);
   }
 };
+
+// The unit square in z = 0 carrying a triangulation of our own: nodes in the plane (their UV
+// parameters are their x and y) and triangles over 1-based node numbers.
+inline TopoDS_Face squareWithTriangulation(const std::vector<gp_Pnt>& nodes,
+                                           const std::vector<std::array<int, 3>>& triangles) {
+  TopoDS_Face face = BRepBuilderAPI_MakeFace(gp_Pln(), 0, 1, 0, 1).Face();
+  Handle(Poly_Triangulation) triangulation =
+      new Poly_Triangulation(static_cast<int>(nodes.size()), static_cast<int>(triangles.size()), Standard_True);
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    triangulation->SetNode(static_cast<int>(i) + 1, nodes[i]);
+    triangulation->SetUVNode(static_cast<int>(i) + 1, gp_Pnt2d(nodes[i].X(), nodes[i].Y()));
+  }
+  for (std::size_t i = 0; i < triangles.size(); ++i)
+    triangulation->SetTriangle(static_cast<int>(i) + 1,
+                               Poly_Triangle(triangles[i][0], triangles[i][1], triangles[i][2]));
+  BRep_Builder().UpdateFace(face, triangulation);
+  return face;
+}
 
 // The text of an object through its buffer protocol: asked once for the length, then written.
 template <class Object>

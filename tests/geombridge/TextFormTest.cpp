@@ -3,7 +3,10 @@
 #include "geombridge/Curves.h"
 #include "geombridge/Factories.h"
 #include "geombridge/PolyCurve.h"
+#include "geombridge/Polygons.h"
+#include "geombridge/PrimitiveSolids.h"
 #include "geombridge/QvxGeometry.h"
+#include "geombridge/SubObjects.h"
 #include "geombridge/ShapeCompare.h"
 #include "geombridge/TextForm.h"
 #include "geombridge/TextKeys.h"
@@ -186,13 +189,48 @@ protected:
         Handle(Geom_BSplineCurve) spline = new Geom_BSplineCurve(poles, knots, mults, 3);
         return std::unique_ptr<WObject>(createWGenericCurveFromShape(BRepBuilderAPI_MakeEdge(spline).Edge()));
       }
-      default: {
+      case 3: {
         std::unique_ptr<WLine> a(createWLineFromPoints(0, 0, 0, 1, 0.1, 0));
         std::unique_ptr<WLine> b(createWLineFromPoints(1, 0.1, 0, 1, 1, 1.0 / 3.0));
         WObjectContainer container;
         container.add(a.get());
         container.add(b.get());
         return std::unique_ptr<WObject>(createWPolyCurveFromCurves(&container));
+      }
+      case 4:
+        return std::unique_ptr<WObject>(createWBoxFromParameters(WPoint(0.1, -1.0 / 3.0, 2), WUnitVector(0, 0, 1),
+                                                                 WUnitVector(1, 1, 0), 1.0 / 3.0, 2.0 / 7.0, 1e-3));
+      case 5:
+        return std::unique_ptr<WObject>(createWConeFromParameters(WPoint(1, 2, 3), WUnitVector(0, 1, 0),
+                                                                  WUnitVector(0, 0, 1), 0.7, 0.1, 1.0 / 3.0));
+      case 6:
+        return std::unique_ptr<WObject>(createWCylinderFromParameters(WPoint(0, 0, 0.1), WUnitVector(1, 0, 0),
+                                                                      WUnitVector(0, 1, 0), 0.3, 2.0 / 3.0, 2.5));
+      case 7:
+        return std::unique_ptr<WObject>(createWSphereFromParameters(WPoint(-1, 0, 0), WUnitVector(0, 0, 1),
+                                                                    WUnitVector(1, 0, 0), 1.0 / 3.0, 5.0, -0.2, 1.1));
+      case 8:
+        return std::unique_ptr<WObject>(
+            createWPolygonFromPoints({{0, 0, 0}, {1, 0.1, 0}, {1.0 / 3.0, 1, 0.2}}).release());
+      case 9: {
+        std::unique_ptr<WLine> sides[] = {std::unique_ptr<WLine>(createWLineFromPoints(0, 0, 0, 4, 0, 0)),
+                                          std::unique_ptr<WLine>(createWLineFromPoints(4, 0, 0, 4, 4, 0)),
+                                          std::unique_ptr<WLine>(createWLineFromPoints(4, 4, 0, 0, 4, 0)),
+                                          std::unique_ptr<WLine>(createWLineFromPoints(0, 4, 0, 0, 0, 0))};
+        std::unique_ptr<WLine> holeSides[] = {std::unique_ptr<WLine>(createWLineFromPoints(1, 1, 0, 2, 1, 0)),
+                                              std::unique_ptr<WLine>(createWLineFromPoints(2, 1, 0, 1, 2, 0)),
+                                              std::unique_ptr<WLine>(createWLineFromPoints(1, 2, 0, 1, 1, 0))};
+        WObjectContainer holeCurves;
+        for (auto& side : holeSides) holeCurves.add(side.get());
+        std::unique_ptr<WPolyCurve> hole(createWPolyCurveFromCurves(&holeCurves));
+        return std::unique_ptr<WObject>(createWPolyCurveSurfaceFromContainers(
+            {sides[0].get(), sides[1].get(), sides[2].get(), sides[3].get()}, {hole.get()}));
+      }
+      default: {
+        // A solid with a cylinder axis definition on one face.
+        std::unique_ptr<WGenericShape> shape(createWGenericShapeFromShape(BRepPrimAPI_MakeBox(1, 2, 3).Shape()));
+        shape->setAxisDefinition(2, CylinderAxisDefinition(shape->getFace(2)->getFace(), true, gp_Dir(0, 1, 1)));
+        return std::unique_ptr<WObject>(shape.release());
       }
     }
   }
@@ -203,6 +241,12 @@ std::string textOfObject(const WObject_Export* object) {
   if (auto* circle = dynamic_cast<const WCircle*>(object)) return textOf(*circle);
   if (auto* curve = dynamic_cast<const WGenericCurve*>(object)) return textOf(*curve);
   if (auto* poly = dynamic_cast<const WPolyCurve*>(object)) return textOf(*poly);
+  if (auto* box = dynamic_cast<const WBox*>(object)) return textOf(*box);
+  if (auto* cone = dynamic_cast<const WCone*>(object)) return textOf(*cone);
+  if (auto* cylinder = dynamic_cast<const WCylinder*>(object)) return textOf(*cylinder);
+  if (auto* sphere = dynamic_cast<const WSphere*>(object)) return textOf(*sphere);
+  if (auto* polygon = dynamic_cast<const WPolygon*>(object)) return textOf(*polygon);
+  if (auto* generic = dynamic_cast<const WGenericShape*>(object)) return textOf(*generic);
   return {};
 }
 
@@ -241,9 +285,73 @@ TEST_P(ObjectTextRoundTrip, OwnValuesSurviveBitExactAndTheTextIsAFixedPoint) {
   if (auto* poly = dynamic_cast<WPolyCurve*>(read.get())) {
     EXPECT_NEAR(poly->getLength(), dynamic_cast<WPolyCurve*>(original.get())->getLength(), 1e-12);
   }
+  if (auto* shape = dynamic_cast<WBaseShape*>(read.get())) {
+    auto* before = dynamic_cast<WBaseShape*>(original.get());
+    EXPECT_EQ(shape->getStatus(), 1);
+    EXPECT_EQ(shape->getFaceCount(), before->getFaceCount());
+    EXPECT_EQ(shape->getAxisDefinitionCount(), before->getAxisDefinitionCount());
+    for (std::size_t i = 0; i < shape->getAxisDefinitionCount(); ++i)
+      EXPECT_EQ(shape->getAxisDefinition(i)->getAxisType(), before->getAxisDefinition(i)->getAxisType());
+    EXPECT_NEAR(shape->getVolume(), before->getVolume(), 1e-12);
+    EXPECT_NEAR(shape->getArea(), before->getArea(), 1e-12);
+    double a[6], b[6];
+    ASSERT_TRUE(shape->getBoundingBox(a[0], a[1], a[2], a[3], a[4], a[5]));
+    ASSERT_TRUE(before->getBoundingBox(b[0], b[1], b[2], b[3], b[4], b[5]));
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(a[i], b[i], 1e-12);
+    EXPECT_EQ(shape->getMesh()->getFacetCount(), before->getMesh()->getFacetCount());
+  }
+  if (auto* cone = dynamic_cast<WCone*>(read.get())) {
+    EXPECT_EQ(bitsOf(cone->getHeight()), bitsOf(1.0 / 3.0));
+    EXPECT_EQ(bitsOf(cone->getTopRadius()), bitsOf(0.1));
+  }
+  if (auto* box = dynamic_cast<WBox*>(read.get())) {
+    EXPECT_EQ(bitsOf(box->getSizeY()), bitsOf(2.0 / 7.0));
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllWritableTypes, ObjectTextRoundTrip, ::testing::Values(0, 1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(AllWritableTypes, ObjectTextRoundTrip, ::testing::Range(0, 11));
+
+// Every prefix of a valid text, and the text with its type code changed, is refused without harm:
+// null, or (for the classes accepted by holding a shape) an object; Open CASCADE's errors while a
+// class rebuilds from the values it read reach the caller as themselves.
+TEST_P(ObjectTextRoundTrip, DamagedTextsAreRefusedWithoutHarm) {
+  std::unique_ptr<WObject> original = make(GetParam());
+  const std::string text = textOfObject(original.get());
+  std::vector<std::size_t> cuts;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (text[i] == '\n' || text[i] == ' ') cuts.push_back(i);
+  cuts.push_back(text.size() / 2);
+  cuts.push_back(text.size() - 2);
+  int refused = 0;
+  for (std::size_t cut : cuts) {
+    const std::string damaged = text.substr(0, cut);
+    try {
+      auto object = fromText(damaged);
+      if (!object) {
+        ++refused;
+        continue;
+      }
+      EXPECT_FALSE(object->isNull()) << damaged;
+    } catch (const Standard_Failure&) {
+      ++refused;
+    }
+  }
+  EXPECT_GT(refused, static_cast<int>(cuts.size()) / 2);
+  // The same text under every other type code.
+  const std::string typeLine = "ObjectType " + std::to_string(original->getObjectType()) + "\n";
+  for (int other : {1, 2, 3, 5, 6, 7, 8, 9, 15, 16, 17, 24}) {
+    if (other == original->getObjectType()) continue;
+    std::string changed = text;
+    changed.replace(changed.find(typeLine), typeLine.size(), "ObjectType " + std::to_string(other) + "\n");
+    try {
+      auto object = fromText(changed);
+      if (object) {
+        EXPECT_FALSE(object->isNull()) << other;
+      }
+    } catch (const Standard_Failure&) {
+    }
+  }
+}
 
 TEST(ObjectTextRoundTrip, ShapePartWithEveryAxisDefinitionKind) {
   TestShape shape(BRepPrimAPI_MakeBox(1, 2, 3).Shape());
@@ -385,6 +493,15 @@ TEST(VersionOneConverters, PolygonAndPolyCurveSurfaceKeepOnlyTheShapePart) {
       "OCCObject " + std::to_string(writeBRepText(edge->getShape()).size()) + "\n" +
       writeBRepText(edge->getShape()) + "\n" + shapePart);
   EXPECT_EQ(withHoles, noCurves);
+
+  // The readers convert older texts themselves.
+  auto readPolygon = fromText("Version 1\nObjectType 15\nStatus 1\nNrCurves 1\n" + record.getText() + shapePart);
+  ASSERT_TRUE(readPolygon);
+  EXPECT_EQ(readPolygon->getObjectType(), 15);
+  EXPECT_NEAR(dynamic_cast<WPolygon*>(readPolygon.get())->getArea(), 1.0, 1e-12);
+  auto readSurface = fromText("Version 1\nObjectType 16\nStatus 1\nNrCurves 0\n" + shapePart);
+  ASSERT_TRUE(readSurface);
+  EXPECT_TRUE(dynamic_cast<WPolyCurveSurface*>(readSurface.get())->isValid());
 
   // A broken axis definition makes the conversion fail.
   std::string broken = shapePart;

@@ -7,6 +7,8 @@
 #include "geombridge/Curves.h"
 #include "geombridge/Points.h"
 #include "geombridge/PolyCurve.h"
+#include "geombridge/Polygons.h"
+#include "geombridge/PrimitiveSolids.h"
 
 #include <memory>
 #include <vector>
@@ -18,6 +20,13 @@ GEOMBRIDGE_C qvx::WLine_Export* CreateWLine();
 GEOMBRIDGE_C qvx::WCircle_Export* CreateWCircle();
 GEOMBRIDGE_C qvx::WGenericCurve_Export* CreateWGenericCurve();
 GEOMBRIDGE_C qvx::WPolyCurve_Export* CreateWPolyCurve();
+GEOMBRIDGE_C qvx::WPolyCurveSurface_Export* CreateWPolyCurveSurface();
+GEOMBRIDGE_C qvx::WPolygon_Export* CreateWPolygon();
+GEOMBRIDGE_C qvx::WGenericShape_Export* CreateWGenericShape();
+GEOMBRIDGE_C qvx::WCylinder_Export* CreateWCylinder();
+GEOMBRIDGE_C qvx::WCone_Export* CreateWCone();
+GEOMBRIDGE_C qvx::WSphere_Export* CreateWSphere();
+GEOMBRIDGE_C qvx::WBox_Export* CreateWBox();
 
 // Rebuilds an object from its text; null when the text cannot be read. Exceptions that Open
 // CASCADE raises while the object rebuilds itself reach the caller.
@@ -43,6 +52,29 @@ public:
                                                const std::vector<double>& directionX, double radius,
                                                double startAngle, double endAngle);
   static std::unique_ptr<WPolyCurve> createPolyCurve(const std::vector<const WBaseCurve*>& curves);
+  // Straight lines through the points in order, closed back to the first; a point that coincides
+  // with the current start point is skipped.
+  static std::unique_ptr<WPolygon> createPolygon(const std::vector<std::vector<double>>& points);
+  // The curves in the given order (null pointers and repeats dropped); they stay the caller's.
+  static std::unique_ptr<WPolygon> createPolygon(const std::vector<WBaseCurve*>& curves);
+  static std::unique_ptr<WPolyCurveSurface> createPolyCurveSurface(const std::vector<WBaseCurve*>& boundary,
+                                                                   const std::vector<WPolyCurve*>& holes);
+  static std::unique_ptr<WBox> createBox(const std::vector<double>& origin, const std::vector<double>& direction,
+                                         const std::vector<double>& directionX, const std::vector<double>& size);
+  static std::unique_ptr<WCylinder> createCylinder(const std::vector<double>& origin,
+                                                   const std::vector<double>& direction,
+                                                   const std::vector<double>& directionX, double radius,
+                                                   double height);
+  static std::unique_ptr<WCone> createCone(const std::vector<double>& origin, const std::vector<double>& direction,
+                                           const std::vector<double>& directionX, double baseRadius,
+                                           double topRadius, double height);
+  static std::unique_ptr<WSphere> createSphere(const std::vector<double>& origin,
+                                               const std::vector<double>& direction,
+                                               const std::vector<double>& directionX, double radius, double angle,
+                                               double angleVMin, double angleVMax);
+  // A generic shape on the object's shape (the topology is shared, not copied); empty for a null
+  // pointer, an object without a shape or a shape that is not a face, shell or solid.
+  static std::unique_ptr<WGenericShape> createGenericshape(const WBaseShape* object);
 };
 
 }  // namespace qvx

@@ -18,6 +18,7 @@ namespace qvx {
 
 class LocalAxisDefinition;
 class WBaseShape;
+class WGenericShape;
 
 // Equation type codes shared by curves and surfaces.
 namespace equation_type {
@@ -162,6 +163,7 @@ public:
   virtual int classifyPoint(double x, double y, double z, double tolerance) const = 0;
   virtual std::size_t getLoopCount() const = 0;
   virtual WLoop* getLoop(std::size_t index) const = 0;
+  virtual WGenericShape* createGenericShape() const = 0;
 };
 
 class GEOMBRIDGE_API WFace : public WFace_Export {
@@ -180,6 +182,10 @@ public:
   int classifyPoint(double x, double y, double z, double tolerance) const override;
   std::size_t getLoopCount() const override;
   WLoop* getLoop(std::size_t index) const override;
+  // A stand-alone shape object on a copy of this face (with its triangulation), owned by the
+  // caller; its axis definition is a copy of this face's, no longer part of a volume. Null without
+  // a face; otherwise the object whatever its status (callers check isValid).
+  WGenericShape* createGenericShape() const override;
 
   // Binds the face object to a face of its owner with a copy of the owner's axis definition.
   bool init(const TopoDS_Face& topoFace, WBaseShape* ownerShape, const LocalAxisDefinition* definition);

@@ -39,6 +39,7 @@ public:
 
 class GEOMBRIDGE_API WBaseShape : public WBaseShape_Export {
 public:
+  using WObject::getFace;
   WBaseShape();
   ~WBaseShape() override;
 
@@ -60,6 +61,8 @@ public:
   // Accepts only shapes of kind 4 or 5 (status 4 and false otherwise), then rebuilds (status 1
   // when that succeeds).
   bool assignShape(const TopoDS_Shape& newShape);
+  // As assignShape, with the given definitions (copied) in place of the first default ones.
+  bool assignShapeAndAxes(const TopoDS_Shape& newShape, const std::vector<LocalAxisDefinition*>& definitions);
   void clearFaces();
   void createDefaultAxisDefinitions();
   void setAxisDefinition(std::size_t index, const LocalAxisDefinition& definition);
@@ -75,8 +78,20 @@ public:
   void setStatus(int value) { status = value; }
 
 protected:
-  // Gives the object a new shape without rebuilding (the caller rebuilds).
-  void storeShape(const TopoDS_Shape& newShape) { setShape(newShape); }
+  // Gives the object a new shape without rebuilding (the caller rebuilds); the caches of kind and
+  // centre belong to the old shape.
+  void storeShape(const TopoDS_Shape& newShape);
+  // Gives the object a newly built solid (the caller rebuilds). Axis definitions that no longer
+  // match the solid's faces (a pointed cone that gets a top face, say) would make every rebuild
+  // fail, so they are dropped and made afresh by the rebuild.
+  void storeNewSolid(const TopoDS_Shape& solid);
+  // Drops the held shape with its faces and mesh. The triangulations stay on the shape: another
+  // object may share its topology (copies and generic shapes made from this one do).
+  void dropShape();
+  // Moves the held shape by the affine map (no copy unless the map needs one) and each axis
+  // definition with it; nothing for a null object.
+  void transformShapeAndAxes(double a11, double a12, double a13, double a14, double a21, double a22, double a23,
+                             double a24, double a31, double a32, double a33, double a34);
   void clearAxisDefinitions();
 
   std::vector<LocalAxisDefinition*> axisDefinitions;

@@ -12,8 +12,10 @@
 #include <TopoDS_Shape.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
+#include <gp_Pnt.hxx>
 
 #include <set>
+#include <string>
 
 namespace qvx {
 
@@ -91,6 +93,18 @@ public:
   TopoDS_Edge getEdge() const;
   TopoDS_Wire getWire() const;
   TopoDS_Face getFace() const;
+
+  // The held edge as Open CASCADE's BRep text (format version 3, with triangles, without
+  // normals); empty for a null object. A held shape that is not an edge raises "TopoDS::Edge".
+  std::string getBRepText() const;
+
+  // Whether the point lies on the surface of the first face of the held shape (within twice the
+  // face's tolerance; the face's boundary is not looked at). False without a face.
+  bool isPointOnFace(const gp_Pnt& point) const;
+  // Whether a point taken on the other object's faces (a middle triangle's centroid) lies inside
+  // this object's shape: false when the bounding boxes do not overlap; faces whose point lies on
+  // the boundary pass the decision to the next face.
+  bool containsPointOf(const WObject& other) const;
 
   // Calls every geometry-change listener with this object, in set order.
   void notifyGeometryChanged();

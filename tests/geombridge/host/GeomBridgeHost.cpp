@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,13 @@ struct Api {
   qvx::WCircle_Export* (*createCircle)();
   qvx::WGenericCurve_Export* (*createGenericCurve)();
   qvx::WPolyCurve_Export* (*createPolyCurve)();
+  qvx::WPolyCurveSurface_Export* (*createPolyCurveSurface)();
+  qvx::WPolygon_Export* (*createPolygon)();
+  qvx::WGenericShape_Export* (*createGenericShape)();
+  qvx::WCylinder_Export* (*createCylinder)();
+  qvx::WCone_Export* (*createCone)();
+  qvx::WSphere_Export* (*createSphere)();
+  qvx::WBox_Export* (*createBox)();
   qvx::WObject_Export* (*fromString)(const char*);
   bool (*freeAndNil)(qvx::WObject_Export**);
   double (*linear3D)();
@@ -51,6 +59,32 @@ struct Api {
   double (*angular)();
   double (*minPointDistance)();
 };
+
+using Vector = std::vector<double>;
+
+// The static members of StructureFactory, found by their decorated names (g++'s Itanium
+// mangling), as a host without the library's import declarations finds them.
+struct Factory {
+  std::unique_ptr<qvx::WAPoint> (*createPoint)(double, double, double);
+  std::unique_ptr<qvx::WLine> (*createLine)(const Vector&, const Vector&);
+  std::unique_ptr<qvx::WCircle> (*createCircle)(const Vector&, const Vector&, const Vector&, double, double, double);
+  std::unique_ptr<qvx::WPolyCurve> (*createPolyCurve)(const std::vector<const qvx::WBaseCurve*>&);
+  std::unique_ptr<qvx::WPolygon> (*createPolygonFromPoints)(const std::vector<Vector>&);
+  std::unique_ptr<qvx::WPolygon> (*createPolygonFromCurves)(const std::vector<qvx::WBaseCurve*>&);
+  std::unique_ptr<qvx::WPolyCurveSurface> (*createPolyCurveSurface)(const std::vector<qvx::WBaseCurve*>&,
+                                                                    const std::vector<qvx::WPolyCurve*>&);
+  std::unique_ptr<qvx::WBox> (*createBox)(const Vector&, const Vector&, const Vector&, const Vector&);
+  std::unique_ptr<qvx::WCylinder> (*createCylinder)(const Vector&, const Vector&, const Vector&, double, double);
+  std::unique_ptr<qvx::WCone> (*createCone)(const Vector&, const Vector&, const Vector&, double, double, double);
+  std::unique_ptr<qvx::WSphere> (*createSphere)(const Vector&, const Vector&, const Vector&, double, double, double,
+                                                double);
+  std::unique_ptr<qvx::WGenericShape> (*createGenericshape)(const qvx::WBaseShape*);
+};
+
+template <class Object>
+qvx::WObject_Export* released(std::unique_ptr<Object>& object) {
+  return object.release();
+}
 
 // The text of an object through the buffer protocol of writeToString.
 template <class Object>
@@ -132,6 +166,98 @@ void run(const Api& api) {
     caught = std::strcmp(failure.GetMessageString(), "gp_Dir::CrossCross() - result vector has zero norm") == 0;
   }
   check(caught, "Standard_Failure caught across the library boundary");
+
+  // Empty shape objects of every class.
+  qvx::WObject_Export* shapes[] = {api.createPolyCurveSurface(),
+                                   api.createPolygon(),
+                                   api.createGenericShape(),
+                                   api.createCylinder(),
+                                   api.createCone(),
+                                   api.createSphere(),
+                                   api.createBox()};
+  const int shapeTypes[] = {16, 15, 17, 8, 24, 9, 7};
+  for (int i = 0; i < 7; ++i) {
+    check(shapes[i]->isNull() && shapes[i]->getObjectType() == shapeTypes[i] && shapes[i]->getShapeKind() == 0,
+          "new shape object is empty");
+    check(api.freeAndNil(&shapes[i]) && shapes[i] == nullptr, "shape object freed");
+  }
+
+  // A box defined through its interface, written, read back and freed.
+  qvx::WBox_Export* box = api.createBox();
+  qvx::WPoint_Export* corner = api.createPoint();
+  qvx::WUnitVector_Export* up = api.createUnitVector();
+  up->setCoordinates(0, 0, 1);
+  qvx::WUnitVector_Export* east = api.createUnitVector();
+  box->define(static_cast<qvx::WPoint*>(corner), static_cast<qvx::WUnitVector*>(up),
+              static_cast<qvx::WUnitVector*>(east), 1, 2, 3);
+  delete corner;
+  delete up;
+  delete east;
+  check(box->isValid() && std::abs(box->getVolume() - 6) < 1e-9 && box->getFaceCount() == 6, "box defined");
+  check(box->getMesh()->getFacetCount() == 12 && box->getMesh()->getPointCount() == 8, "box mesh: 12 facets, 8 points");
+  const std::string boxText = textOf(box);
+  qvx::WObject_Export* boxCopy = api.fromString(boxText.c_str());
+  check(boxCopy != nullptr && boxCopy->getObjectType() == 7, "box read back");
+  if (boxCopy != nullptr)
+    check(std::abs(static_cast<qvx::WBox_Export*>(boxCopy)->getVolume() - 6) < 1e-9, "box copy volume");
+  api.freeAndNil(&boxCopy);
+  std::string wrongType = boxText;
+  wrongType.replace(wrongType.find("ObjectType 7"), 12, "ObjectType 4");
+  check(api.fromString(wrongType.c_str()) == nullptr, "unknown type code refused");
+  check(api.fromString(boxText.substr(0, boxText.size() / 2).c_str()) == nullptr, "truncated box text refused");
+  check(api.fromString(nullptr) == nullptr, "null text refused");
+  qvx::WObject_Export* boxObject = box;
+  api.freeAndNil(&boxObject);
+}
+
+// The factories of StructureFactory, each reached once with good input and once refused.
+void runFactory(const Api& api, const Factory& factory) {
+  const Vector o{0, 0, 0}, z{0, 0, 1}, x{1, 0, 0};
+  auto point = factory.createPoint(1, 2, 3);
+  check(point && point->getX() == 1 && point->getZ() == 3, "createPoint");
+  auto a = factory.createLine({0, 0, 0}, {2, 0, 0});
+  auto b = factory.createLine({2, 0, 0}, {2, 2, 0});
+  auto c = factory.createLine({2, 2, 0}, {0, 0, 0});
+  check(a && b && c && !factory.createLine({0, 0, 0, 0}, {1, 0, 0}), "createLine");
+  auto circle = factory.createCircle(o, z, x, 1, 0, 3.141592653589793);
+  check(circle && !factory.createCircle(o, z, x, 1, 1, 1), "createCircle");
+  auto poly = factory.createPolyCurve({a.get(), b.get()});
+  check(poly && std::abs(poly->getLength() - 4) < 1e-12 && !factory.createPolyCurve({}), "createPolyCurve");
+  auto polygon = factory.createPolygonFromPoints({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}});
+  check(polygon && std::abs(polygon->getArea() - 2) < 1e-12 && !factory.createPolygonFromPoints({{0, 0}}),
+        "createPolygon from points");
+  auto fromCurves = factory.createPolygonFromCurves({a.get(), b.get(), c.get()});
+  check(fromCurves && fromCurves->isValid() && !factory.createPolygonFromCurves({nullptr}),
+        "createPolygon from curves");
+  auto surface = factory.createPolyCurveSurface({a.get(), b.get(), c.get()}, {});
+  check(surface && surface->isValid() && !factory.createPolyCurveSurface({}, {}), "createPolyCurveSurface");
+  auto box = factory.createBox(o, z, x, {1, 2, 3});
+  check(box && std::abs(box->getVolume() - 6) < 1e-9 && !factory.createBox(o, z, x, {1, 2}), "createBox");
+  auto cylinder = factory.createCylinder(o, z, x, 1e-5, 1);
+  check(cylinder && !factory.createCylinder(o, z, x, 0.99999e-5, 1), "createCylinder");
+  auto cone = factory.createCone(o, z, x, 1, 0, 1);
+  check(cone && cone->getFaceCount() == 2 && !factory.createCone(o, z, x, 1, -1, 1), "createCone");
+  auto sphere = factory.createSphere(o, z, x, 1, 6.283185307179586, -1.5707963267948966, 1.5707963267948966);
+  check(sphere && !factory.createSphere(o, z, x, 1, 6.283185307179586, 1.5707963267948966, 2), "createSphere");
+  auto generic = factory.createGenericshape(box.get());
+  check(generic && generic->isValid() && generic->getShapeKind() == 5 && !factory.createGenericshape(nullptr),
+        "createGenericshape");
+
+  // An Open CASCADE error of a factory reaches the host as itself.
+  std::string message;
+  try {
+    factory.createBox(o, {0, 0, 0}, x, {1, 1, 1});
+  } catch (const Standard_Failure& failure) {
+    message = failure.GetMessageString();
+  }
+  check(message == "gp_Dir::SetCoord() - input vector has zero norm", "factory error caught across the boundary");
+
+  // Objects of the factories are WObjects too: FreeAndNilWObject frees them.
+  qvx::WObject_Export* objects[] = {released(point),   released(a),      released(b),        released(c),
+                                    released(circle),  released(poly),   released(polygon),  released(fromCurves),
+                                    released(surface), released(box),    released(cylinder), released(cone),
+                                    released(sphere),  released(generic)};
+  for (qvx::WObject_Export*& object : objects) check(api.freeAndNil(&object), "factory object freed");
 }
 
 }  // namespace host
@@ -154,13 +280,50 @@ int main(int argc, char** argv) {
   api.createCircle = host::find<decltype(api.createCircle)>(library, "CreateWCircle");
   api.createGenericCurve = host::find<decltype(api.createGenericCurve)>(library, "CreateWGenericCurve");
   api.createPolyCurve = host::find<decltype(api.createPolyCurve)>(library, "CreateWPolyCurve");
+  api.createPolyCurveSurface = host::find<decltype(api.createPolyCurveSurface)>(library, "CreateWPolyCurveSurface");
+  api.createPolygon = host::find<decltype(api.createPolygon)>(library, "CreateWPolygon");
+  api.createGenericShape = host::find<decltype(api.createGenericShape)>(library, "CreateWGenericShape");
+  api.createCylinder = host::find<decltype(api.createCylinder)>(library, "CreateWCylinder");
+  api.createCone = host::find<decltype(api.createCone)>(library, "CreateWCone");
+  api.createSphere = host::find<decltype(api.createSphere)>(library, "CreateWSphere");
+  api.createBox = host::find<decltype(api.createBox)>(library, "CreateWBox");
   api.fromString = host::find<decltype(api.fromString)>(library, "CreateObjectFromString");
   api.freeAndNil = host::find<decltype(api.freeAndNil)>(library, "FreeAndNilWObject");
   api.linear3D = host::find<decltype(api.linear3D)>(library, "GetDefaultToleranceLinear3D");
   api.linear2D = host::find<decltype(api.linear2D)>(library, "GetDefaultToleranceLinear2D");
   api.angular = host::find<decltype(api.angular)>(library, "GetDefaultToleranceAngular");
   api.minPointDistance = host::find<decltype(api.minPointDistance)>(library, "GetDefaultMinPointDistance");
-  if (host::failed == 0) host::run(api);
+  host::Factory factory{};
+  factory.createPoint =
+      host::find<decltype(factory.createPoint)>(library, "_ZN3qvx16StructureFactory11createPointEddd");
+  factory.createLine =
+      host::find<decltype(factory.createLine)>(library, "_ZN3qvx16StructureFactory10createLineERKSt6vectorIdSaIdEES5_");
+  factory.createCircle = host::find<decltype(factory.createCircle)>(
+      library, "_ZN3qvx16StructureFactory12createCircleERKSt6vectorIdSaIdEES5_S5_ddd");
+  factory.createPolyCurve = host::find<decltype(factory.createPolyCurve)>(
+      library, "_ZN3qvx16StructureFactory15createPolyCurveERKSt6vectorIPKNS_10WBaseCurveESaIS4_EE");
+  factory.createPolygonFromPoints = host::find<decltype(factory.createPolygonFromPoints)>(
+      library, "_ZN3qvx16StructureFactory13createPolygonERKSt6vectorIS1_IdSaIdEESaIS3_EE");
+  factory.createPolygonFromCurves = host::find<decltype(factory.createPolygonFromCurves)>(
+      library, "_ZN3qvx16StructureFactory13createPolygonERKSt6vectorIPNS_10WBaseCurveESaIS3_EE");
+  factory.createPolyCurveSurface = host::find<decltype(factory.createPolyCurveSurface)>(
+      library,
+      "_ZN3qvx16StructureFactory22createPolyCurveSurfaceERKSt6vectorIPNS_10WBaseCurveESaIS3_EERKS1_IPNS_"
+      "10WPolyCurveESaIS9_EE");
+  factory.createBox = host::find<decltype(factory.createBox)>(
+      library, "_ZN3qvx16StructureFactory9createBoxERKSt6vectorIdSaIdEES5_S5_S5_");
+  factory.createCylinder = host::find<decltype(factory.createCylinder)>(
+      library, "_ZN3qvx16StructureFactory14createCylinderERKSt6vectorIdSaIdEES5_S5_dd");
+  factory.createCone = host::find<decltype(factory.createCone)>(
+      library, "_ZN3qvx16StructureFactory10createConeERKSt6vectorIdSaIdEES5_S5_ddd");
+  factory.createSphere = host::find<decltype(factory.createSphere)>(
+      library, "_ZN3qvx16StructureFactory12createSphereERKSt6vectorIdSaIdEES5_S5_dddd");
+  factory.createGenericshape = host::find<decltype(factory.createGenericshape)>(
+      library, "_ZN3qvx16StructureFactory18createGenericshapeEPKNS_10WBaseShapeE");
+  if (host::failed == 0) {
+    host::run(api);
+    host::runFactory(api, factory);
+  }
   dlclose(library);
   std::printf("%d passed, %d failed\n", host::passed, host::failed);
   return host::failed == 0 ? 0 : 1;
