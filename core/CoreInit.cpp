@@ -5,6 +5,7 @@
 #include "core/FileHelpers.h"
 #include "core/HiddenSettings.h"
 #include "core/Marlin.h"
+#include "core/MulticastEvent.h"
 #include "core/ParametersParser.h"
 #include "core/ProcessorCounter.h"
 #include "core/QvxTasks.h"
@@ -41,6 +42,7 @@ void initializeCore() {
 void finalizeCore() {
   if (!core_init::guard.Leave()) return;
   FinalizeQvxTasks();
+  TMulticastEventManager::Finalize();
   FinalizeUniqueIDs();
   FinalizeTranslation();
   ClearReservedKeywords();

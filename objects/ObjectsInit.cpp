@@ -2,6 +2,7 @@
 
 #include "core/CoreInit.h"
 #include "core/runtime/UnitGuard.h"
+#include "objects/QvxBaseClasses.h"
 
 namespace qvx {
 
@@ -12,10 +13,12 @@ UnitGuard guard;
 void initializeObjects() {
   if (!objects_init::guard.Enter()) return;
   initializeCore();
+  InitializeQvxBaseClasses();
 }
 
 void finalizeObjects() {
   if (!objects_init::guard.Leave()) return;
+  FinalizeQvxBaseClasses();
   finalizeCore();
 }
 

@@ -1,0 +1,182 @@
+#include "core/MulticastEvent.h"
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "core/runtime/Format.h"
+
+namespace qvx {
+
+namespace multicast_event_detail {
+
+struct TManagerState {
+  std::recursive_mutex Mutex;
+  // Per object serial: true registered (usable), false unregistered. Entries of
+  // destroyed objects are removed, so the register holds living objects only.
+  std::unordered_map<std::uint64_t, bool> Register;
+  // Live events by serial.
+  std::unordered_map<std::uint64_t, TMulticastEventBase*> LiveEvents;
+};
+
+}  // namespace multicast_event_detail
+
+using multicast_event_detail::TManagerState;
+
+// Made on first use and never freed: observed objects may end after static destruction.
+TManagerState& TMulticastEventManager::State() {
+  static TManagerState* state = [] {
+    auto* s = new TManagerState;
+    SetObjectDestroyedHook(&TMulticastEventManager::ObjectDestroyed);
+    return s;
+  }();
+  return *state;
+}
+
+void TMulticastEventManager::DropLocked(TManagerState& AState, TMulticastEventBase* AEvent) {
+  AEvent->FEnabled = false;
+  AState.LiveEvents.erase(AEvent->Serial());
+}
+
+void TMulticastEventManager::ObjectDestroyed(TObject* AObject) noexcept {
+  TManagerState& s = State();
+  std::lock_guard lock(s.Mutex);
+  const std::uint64_t serial = AObject->Serial();
+  s.Register.erase(serial);
+  std::vector<TMulticastEventBase*> published;
+  for (auto& [eventSerial, event] : s.LiveEvents) {
+    if (event->FPublisher == AObject) published.push_back(event);
+    else event->FForget(event, serial, TMulticastEventBase::TForgetMode::Destroyed);
+  }
+  // Events that outlive their publisher never fire again and forget it.
+  for (TMulticastEventBase* event : published) {
+    DropLocked(s, event);
+    event->FPublisher = nullptr;
+  }
+}
+
+void TMulticastEventManager::Register(TObject* ASubscriberOrPublisher) {
+  if (!ASubscriberOrPublisher) return;
+  TManagerState& s = State();
+  std::lock_guard lock(s.Mutex);
+  s.Register[ASubscriberOrPublisher->Serial()] = true;
+  ASubscriberOrPublisher->ObserveLifetime();
+}
+
+void TMulticastEventManager::Unregister(TObject* ASubscriberOrPublisher) {
+  if (!ASubscriberOrPublisher) return;
+  TManagerState& s = State();
+  std::lock_guard lock(s.Mutex);
+  const std::uint64_t serial = ASubscriberOrPublisher->Serial();
+  if (auto it = s.Register.find(serial); it != s.Register.end() && !it->second)
+    throw EMulticastEvent(Format("Unbalanced unregistration: 0x%x",
+                                 {static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(ASubscriberOrPublisher))}));
+  s.Register[serial] = false;
+  ASubscriberOrPublisher->ObserveLifetime();
+  std::vector<TMulticastEventBase*> published;
+  for (auto& [eventSerial, event] : s.LiveEvents) {
+    if (event->FPublisher == ASubscriberOrPublisher) published.push_back(event);
+    else event->FForget(event, serial, TMulticastEventBase::TForgetMode::Subscriber);
+  }
+  for (TMulticastEventBase* event : published) DropLocked(s, event);
+}
+
+bool TMulticastEventManager::IsPublisherEnabled(const TObject* AObject) {
+  auto lock = TMulticastEventBase::LockManager();
+  return TMulticastEventBase::IsPublisherEnabledLocked(AObject);
+}
+
+int TMulticastEventManager::RegisteredCount() {
+  TManagerState& s = State();
+  std::lock_guard lock(s.Mutex);
+  return static_cast<int>(s.Register.size());
+}
+
+int TMulticastEventManager::LiveEventCount() {
+  TManagerState& s = State();
+  std::lock_guard lock(s.Mutex);
+  return static_cast<int>(s.LiveEvents.size());
+}
+
+void TMulticastEventManager::Finalize() {
+  TManagerState& s = State();
+  std::lock_guard lock(s.Mutex);
+  for (auto& [serial, event] : s.LiveEvents) event->FEnabled = false;
+  s.LiveEvents.clear();
+  s.Register.clear();
+}
+
+// ---------------------------------------------------------------------------
+
+TMulticastEventBase::TMulticastEventBase(TObject* APublisher) : FPublisher(APublisher) {}
+
+void TMulticastEventBase::Activate() {
+  TManagerState& s = TMulticastEventManager::State();
+  std::lock_guard lock(s.Mutex);
+  s.LiveEvents.emplace(Serial(), this);
+  if (FPublisher) FPublisher->ObserveLifetime();
+}
+
+TMulticastEventBase::~TMulticastEventBase() { Retire(); }
+
+void TMulticastEventBase::Retire() noexcept {
+  TManagerState& s = TMulticastEventManager::State();
+  std::lock_guard lock(s.Mutex);
+  s.LiveEvents.erase(Serial());
+}
+
+std::unique_lock<std::recursive_mutex> TMulticastEventBase::LockManager() {
+  return std::unique_lock<std::recursive_mutex>(TMulticastEventManager::State().Mutex);
+}
+
+bool TMulticastEventBase::Enabled() const {
+  auto lock = LockManager();
+  return FEnabled;
+}
+
+void TMulticastEventBase::SetEnabled(bool AValue) {
+  auto lock = LockManager();
+  FEnabled = AValue;
+}
+
+TObject* TMulticastEventBase::Publisher() const {
+  auto lock = LockManager();
+  return FPublisher;
+}
+
+bool TMulticastEventBase::CanProc() const {
+  auto lock = LockManager();
+  return CanProcLocked();
+}
+
+bool TMulticastEventBase::IsLiveLocked(std::uint64_t AEventSerial) {
+  return TMulticastEventManager::State().LiveEvents.contains(AEventSerial);
+}
+
+bool TMulticastEventBase::CanProcLocked() const {
+  return IsLiveLocked(Serial()) && FEnabled && (!FPublisher || IsPublisherEnabledLocked(FPublisher));
+}
+
+bool TMulticastEventBase::IsPublisherEnabledLocked(const TObject* AObject) {
+  if (!AObject) return false;
+  if (const auto* participant = dynamic_cast<const IMulticastEventParticipant*>(AObject))
+    if (participant->IsMulticastSuppressed()) return false;
+  const auto& reg = TMulticastEventManager::State().Register;
+  const auto it = reg.find(AObject->Serial());
+  return it == reg.end() || it->second;
+}
+
+TObject* TMulticastEventBase::SubscriberOfLocked(TObject* ABound) {
+  if (!ABound) return nullptr;
+  ABound->ObserveLifetime();
+  if (auto* event = dynamic_cast<TMulticastEventBase*>(ABound)) {
+    if (event->FPublisher) event->FPublisher->ObserveLifetime();
+    return event->FPublisher;
+  }
+  return ABound;
+}
+
+void TMulticastEventBase::RaiseNotAnObject() {
+  throw EMulticastEvent("An object handler must be bound to a TObject");
+}
+
+}  // namespace qvx

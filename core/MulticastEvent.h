@@ -1,0 +1,312 @@
+// Multicast events: an event object, owned by the object that publishes it, to
+// which any number of handlers subscribe; Notify calls them all.
+//
+//   TMulticastEvent<TModel*> FOnModelChanged{this};          // publisher: this
+//   FOnModelChanged.AddHandler({view, &TView::ModelChanged}); // object handler
+//   FOnModelChanged.AddHandler(FOnModelChanged.MakeAnonymousHandler([](TModel* const&) {...}));
+//   FOnModelChanged.Notify(model);
+//
+// Handlers run in the order they were added, all object handlers (bound methods,
+// compared by object and method) before all anonymous handlers (closures,
+// compared by the closure object). A pass works on a snapshot of the handler
+// lists: a handler added during a pass is first called in the next one; an
+// object handler removed before its turn is skipped, an anonymous one is still
+// called. Before every handler the event checks again that it may fire, so a
+// handler that disables the event or unregisters its publisher stops the pass.
+//
+// TMulticastEventManager knows which events are alive and which publishers and
+// subscribers are usable: an object that unregisters is unusable (its handlers
+// are detached from every event, and the events it publishes never fire again);
+// a model object that is being freed, is freed or destroyed, or is in an undo or
+// redo (IMulticastEventParticipant) is unusable while that lasts. Objects are
+// known by their serial number, never by address, so a new object at a freed
+// object's address starts with a clean slate; and an object that goes without
+// unregistering is forgotten at its destruction (its handlers leave every event,
+// the events it publishes are dropped), so no event ever calls a freed object.
+//
+// Threads: one lock guards the manager and all handler lists; Notify holds it
+// only between handlers, never while one runs. Events, subscribers and their
+// destruction may thus be used from several threads, but an object must not be
+// destroyed on one thread while another thread's pass may still call it: hand
+// notifications to the thread that owns the objects.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/runtime/Exceptions.h"
+#include "core/runtime/Method.h"
+#include "core/runtime/Object.h"
+
+namespace qvx {
+
+QVX_DECLARE_EXCEPTION(EMulticastEvent, Exception);
+
+// Implemented by objects whose usability for notifications changes with their
+// life cycle (the model objects of the object model).
+class IMulticastEventParticipant {
+public:
+  // True while the object must neither publish nor be notified.
+  virtual bool IsMulticastSuppressed() const = 0;
+
+protected:
+  ~IMulticastEventParticipant() = default;
+};
+
+class TMulticastEventBase;
+namespace multicast_event_detail {
+struct TManagerState;
+}
+
+class TMulticastEventManager {
+public:
+  // Makes the object usable (again); harmless when it is.
+  static void Register(TObject* ASubscriberOrPublisher);
+  // Makes the object unusable: its handlers leave every event, and every event it
+  // publishes is disabled for good. Raises EMulticastEvent "Unbalanced
+  // unregistration: 0x%x" (the address) when it is unregistered already.
+  static void Unregister(TObject* ASubscriberOrPublisher);
+  // False for none, for an unusable participant and for an unregistered object;
+  // true for a registered one or one never seen.
+  static bool IsPublisherEnabled(const TObject* AObject);
+
+  // Objects with an entry in the register (registered or unregistered, alive).
+  static int RegisteredCount();
+  // Events alive and not dropped.
+  static int LiveEventCount();
+  // Forgets every entry and drops every event (unit finalisation).
+  static void Finalize();
+
+private:
+  friend class TMulticastEventBase;
+  static multicast_event_detail::TManagerState& State();
+  // The destruction hook: forgets an observed object that goes.
+  static void ObjectDestroyed(TObject* AObject) noexcept;
+  static void DropLocked(multicast_event_detail::TManagerState& AState, TMulticastEventBase* AEvent);
+};
+
+// The part of every event that does not depend on its arguments.
+class TMulticastEventBase : public TObject {
+public:
+  explicit TMulticastEventBase(TObject* APublisher);
+  ~TMulticastEventBase() override;
+  TMulticastEventBase(const TMulticastEventBase&) = delete;
+  TMulticastEventBase& operator=(const TMulticastEventBase&) = delete;
+
+  std::string ClassName() const override { return "TMulticastEvent"; }
+
+  bool Enabled() const;
+  void SetEnabled(bool AValue);
+  TObject* Publisher() const;
+  // Alive, enabled, and its publisher is none or usable.
+  bool CanProc() const;
+
+  // Detaches every object handler whose subscriber is AObject (the handlers stay
+  // listed; passes skip them).
+  virtual void RemoveSubscriber(TObject* AObject) = 0;
+
+protected:
+  // The lock over the manager and all handler lists.
+  static std::unique_lock<std::recursive_mutex> LockManager();
+  static bool IsLiveLocked(std::uint64_t AEventSerial);
+  static bool IsPublisherEnabledLocked(const TObject* AObject);
+  bool CanProcLocked() const;
+  // The subscriber of a handler bound to AObject: the object, or, for an event,
+  // its publisher. Asks to hear of the end of both.
+  static TObject* SubscriberOfLocked(TObject* ABound);
+  // Joins the set of live events; called last by the constructor that sets
+  // FForget, so no other thread reaches a half-built event.
+  void Activate();
+  // Leaves the set of live events; called first thing by every destructor, so no
+  // other thread reaches a half-destroyed event.
+  void Retire() noexcept;
+  // What the manager does to an event on behalf of an object, through a plain
+  // function pointer (never the event's virtual table, which the event's own
+  // thread rewrites while constructing or destroying it): detach the subscriber
+  // with this serial (Unregister), or forget every handler bound to or
+  // subscribed as it (its destruction).
+  enum class TForgetMode : std::uint8_t { Subscriber, Destroyed };
+  using TForgetProc = void (*)(TMulticastEventBase* AEvent, std::uint64_t ASerial, TForgetMode AMode);
+  TForgetProc FForget = nullptr;
+
+  [[noreturn]] static void RaiseNotAnObject();
+
+private:
+  friend class TMulticastEventManager;
+  bool FEnabled = true;
+  TObject* FPublisher = nullptr;
+};
+
+template <class Signature>
+class TMulticastEventOf;
+
+template <class... Args>
+class TMulticastEventOf<void(Args...)> : public TMulticastEventBase {
+public:
+  using TObjectHandlerProc = Method<void(Args...)>;
+  using TAnonymousHandler = std::function<void(Args...)>;
+  // A reference-counted closure; two are the same handler when they are the same closure object.
+  using TAnonymousHandlerProc = std::shared_ptr<const TAnonymousHandler>;
+
+  template <class F>
+  static TAnonymousHandlerProc MakeAnonymousHandler(F&& AFunction) {
+    return std::make_shared<const TAnonymousHandler>(std::forward<F>(AFunction));
+  }
+
+  explicit TMulticastEventOf(TObject* APublisher) : TMulticastEventBase(APublisher) {
+    FForget = &forget;
+    Activate();
+  }
+  ~TMulticastEventOf() override { Retire(); }
+
+  // Appends the handler unless it is listed. An object handler must be bound to a
+  // TObject (or to none: such a handler is never called); raises EMulticastEvent otherwise.
+  void AddHandler(const TObjectHandlerProc& AHandler) {
+    auto lock = LockManager();
+    if (findHandler(AHandler) >= 0) return;
+    TObject* bound = AHandler.BoundTObject();
+    if (AHandler.Object() && !bound) RaiseNotAnObject();
+    TObject* subscriber = SubscriberOfLocked(bound);
+    FObjectHandlers.push_back({AHandler, bound ? bound->Serial() : 0});
+    FSubscribers.push_back({AHandler, subscriber, subscriber ? subscriber->Serial() : 0, bound ? bound->Serial() : 0});
+  }
+  void AddHandler(const TAnonymousHandlerProc& AHandler) {
+    auto lock = LockManager();
+    if (!AHandler || findAnonymous(AHandler) >= 0) return;
+    FAnonymousHandlers.push_back(AHandler);
+  }
+  // Removes the handler's subscriber entry and its first occurrence; nothing when absent.
+  void RemoveHandler(const TObjectHandlerProc& AHandler) {
+    auto lock = LockManager();
+    for (auto it = FSubscribers.begin(); it != FSubscribers.end(); ++it)
+      if (it->Handler == AHandler) {
+        FSubscribers.erase(it);
+        break;
+      }
+    if (const int i = findHandler(AHandler); i >= 0) FObjectHandlers.erase(FObjectHandlers.begin() + i);
+  }
+  void RemoveHandler(const TAnonymousHandlerProc& AHandler) {
+    auto lock = LockManager();
+    if (const int i = findAnonymous(AHandler); i >= 0) FAnonymousHandlers.erase(FAnonymousHandlers.begin() + i);
+  }
+  bool HasHandler(const TObjectHandlerProc& AHandler) const {
+    auto lock = LockManager();
+    return findHandler(AHandler) >= 0;
+  }
+  bool HasHandler(const TAnonymousHandlerProc& AHandler) const {
+    auto lock = LockManager();
+    return findAnonymous(AHandler) >= 0;
+  }
+  int ObjectHandlerCount() const {
+    auto lock = LockManager();
+    return static_cast<int>(FObjectHandlers.size());
+  }
+  int AnonymousHandlerCount() const {
+    auto lock = LockManager();
+    return static_cast<int>(FAnonymousHandlers.size());
+  }
+
+  // Calls the handlers (see the head of the file). An exception of a handler
+  // ends the pass and reaches the caller; the event stays intact.
+  void Notify(Args... AArgs) {
+    const std::uint64_t self = Serial();
+    std::vector<TListedHandler> objects;
+    std::vector<TAnonymousHandlerProc> anonymous;
+    {
+      auto lock = LockManager();
+      if (!CanProcLocked()) return;
+      objects = FObjectHandlers;
+      anonymous = FAnonymousHandlers;
+    }
+    for (const TListedHandler& h : objects) {
+      {
+        auto lock = LockManager();
+        // A handler may have destroyed the event: look it up by serial first.
+        if (!IsLiveLocked(self) || !CanProcLocked()) return;
+        const TSubscriberEntry* entry = findSubscriber(h);
+        if (!entry || !IsPublisherEnabledLocked(entry->Subscriber)) continue;
+      }
+      h.Handler(AArgs...);
+    }
+    for (const TAnonymousHandlerProc& h : anonymous) {
+      {
+        auto lock = LockManager();
+        if (!IsLiveLocked(self) || !CanProcLocked()) return;
+      }
+      (*h)(AArgs...);
+    }
+  }
+
+  void RemoveSubscriber(TObject* AObject) override {
+    if (!AObject) return;
+    auto lock = LockManager();
+    forget(this, AObject->Serial(), TForgetMode::Subscriber);
+  }
+
+private:
+  static void forget(TMulticastEventBase* AEvent, std::uint64_t ASerial, TForgetMode AMode) {
+    auto* self = static_cast<TMulticastEventOf*>(AEvent);
+    if (AMode == TForgetMode::Subscriber) {
+      std::erase_if(self->FSubscribers, [ASerial](const TSubscriberEntry& e) { return e.SubscriberSerial == ASerial; });
+      return;
+    }
+    std::erase_if(self->FSubscribers, [ASerial](const TSubscriberEntry& e) {
+      return e.SubscriberSerial == ASerial || e.BoundSerial == ASerial;
+    });
+    std::erase_if(self->FObjectHandlers, [ASerial](const TListedHandler& h) { return h.BoundSerial == ASerial; });
+  }
+
+  struct TListedHandler {
+    TObjectHandlerProc Handler;
+    std::uint64_t BoundSerial;
+  };
+  struct TSubscriberEntry {
+    TObjectHandlerProc Handler;
+    TObject* Subscriber;
+    std::uint64_t SubscriberSerial;
+    std::uint64_t BoundSerial;
+  };
+
+  int findHandler(const TObjectHandlerProc& AHandler) const {
+    for (std::size_t i = 0; i < FObjectHandlers.size(); ++i)
+      if (FObjectHandlers[i].Handler == AHandler) return static_cast<int>(i);
+    return -1;
+  }
+  int findAnonymous(const TAnonymousHandlerProc& AHandler) const {
+    for (std::size_t i = 0; i < FAnonymousHandlers.size(); ++i)
+      if (FAnonymousHandlers[i] == AHandler) return static_cast<int>(i);
+    return -1;
+  }
+  const TSubscriberEntry* findSubscriber(const TListedHandler& h) const {
+    for (const TSubscriberEntry& e : FSubscribers)
+      if (e.BoundSerial == h.BoundSerial && e.Handler == h.Handler) return &e;
+    return nullptr;
+  }
+
+  std::vector<TListedHandler> FObjectHandlers;
+  std::vector<TAnonymousHandlerProc> FAnonymousHandlers;
+  std::vector<TSubscriberEntry> FSubscribers;
+};
+
+// An event whose handlers receive the arguments read-only.
+template <class... T>
+class TMulticastEvent : public TMulticastEventOf<void(const T&...)> {
+public:
+  using TMulticastEventOf<void(const T&...)>::TMulticastEventOf;
+};
+
+using TMulticastEventNoArgs = TMulticastEvent<>;
+
+// An event whose handlers receive their own copy of the argument, which they may change.
+template <class T1>
+class TNonconstMulticastEvent : public TMulticastEventOf<void(T1)> {
+public:
+  using TMulticastEventOf<void(T1)>::TMulticastEventOf;
+};
+
+}  // namespace qvx

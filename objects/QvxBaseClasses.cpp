@@ -1,0 +1,581 @@
+#include "objects/QvxBaseClasses.h"
+
+#include <unordered_map>
+
+#include "core/QvxLogging.h"
+#include "core/QvxOLStringConstants.h"
+#include "core/runtime/AsciiText.h"
+#include "core/runtime/Format.h"
+#include "core/runtime/TryFinally.h"
+#include "objects/QvxObjectList.h"
+#include "objects/QvxObjectManager.h"
+
+namespace qvx {
+
+namespace qvx_base_classes_detail {
+
+// The name-validity cache holds the outcome of the lexical test per exact text;
+// the reserved-word test runs on every check (a word registered late is never
+// taken for a valid name). When the cache is full it starts afresh, so texts
+// typed in commands or sent by scripts cannot make it grow without bound.
+constexpr std::size_t kMaxCachedNames = 4096;
+
+struct TNameValidityCache {
+  std::mutex Lock;
+  std::unordered_map<std::string, TNameError> Outcomes;
+};
+
+TNameValidityCache& NameCache() {
+  static TNameValidityCache cache;
+  return cache;
+}
+
+TNameError LexicalNameError(std::string_view AName) {
+  if (AName.empty()) return neNoName;
+  if (IsDelimiterChar(AName.front())) return neInvalidStartChar;
+  for (std::size_t i = 1; i < AName.size(); ++i)
+    if (!IsIdentifierChar(AName[i])) return neInvalidChar;
+  return neNone;
+}
+
+bool IsNameBlank(char c) { return c == ' '; }
+
+void LogSwallowed(const char* AWhere, const TQvxObject* AObject) {
+  try {
+    LogDebugText(std::string(AWhere) + " of " + AObject->ClassName() + " \"" + AObject->Name() + "\": " +
+                 ExceptionMessage(std::current_exception()));
+  } catch (...) {
+  }
+}
+
+}  // namespace qvx_base_classes_detail
+
+// ---------------------------------------------------------------------------
+// Object names
+
+TNameError GetObjectNameError(std::string_view AName) {
+  auto& cache = qvx_base_classes_detail::NameCache();
+  TNameError outcome;
+  {
+    std::lock_guard lock(cache.Lock);
+    const auto it = cache.Outcomes.find(std::string(AName));
+    if (it != cache.Outcomes.end()) {
+      outcome = it->second;
+    } else {
+      outcome = qvx_base_classes_detail::LexicalNameError(AName);
+      if (cache.Outcomes.size() >= qvx_base_classes_detail::kMaxCachedNames) cache.Outcomes.clear();
+      cache.Outcomes.emplace(std::string(AName), outcome);
+    }
+  }
+  if (outcome == neNone && IsReservedKeyword(AName)) return neReservedWord;
+  return outcome;
+}
+
+bool IsValidObjectName(std::string_view AName) { return GetObjectNameError(AName) == neNone; }
+
+void ClearNameValidityCache() {
+  auto& cache = qvx_base_classes_detail::NameCache();
+  std::lock_guard lock(cache.Lock);
+  cache.Outcomes.clear();
+}
+
+int NameValidityCacheCount() {
+  auto& cache = qvx_base_classes_detail::NameCache();
+  std::lock_guard lock(cache.Lock);
+  return static_cast<int>(cache.Outcomes.size());
+}
+
+std::string ConvertObjectNameCase(std::string_view AText, bool ALowerCase) {
+  std::string_view text = AText;
+  if (!text.empty() && (IsBlankOrControl(text.front()) || IsBlankOrControl(text.back()))) text = Trim(text);
+  return ALowerCase ? AsciiLowerCase(text) : std::string(text);
+}
+
+std::string SimplifyNameForComparison(std::string_view AText, bool ALowerCase) {
+  std::string text = ConvertObjectNameCase(AText, ALowerCase);
+  std::erase_if(text, [](char c) { return c == ' ' || c == '-' || c == '{' || c == '}' || c == '(' || c == ')'; });
+  return text;
+}
+
+std::string ConvertTextToObjectName(std::string_view AText, int ACaseMode) {
+  std::string text(Trim(AText));
+  std::size_t start = 0;
+  while (start < text.size() && IsDelimiterChar(text[start])) ++start;
+  text.erase(0, start);
+  for (std::size_t i = text.size(); i-- > 1;)
+    if (!IsIdentifierChar(text[i]) && !qvx_base_classes_detail::IsNameBlank(text[i])) text.erase(i, 1);
+  if (ACaseMode == 0) {
+    text = AsciiLowerCase(text);
+  } else if (ACaseMode == 1) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+      if (i == 0 || qvx_base_classes_detail::IsNameBlank(text[i - 1])) text[i] = AsciiUpperChar(text[i]);
+  }
+  std::erase_if(text, qvx_base_classes_detail::IsNameBlank);
+  return text;
+}
+
+// ---------------------------------------------------------------------------
+// Class references
+
+void TQvxObjectClass::Create() const { throw Exception("Do not use the empty constructor!"); }
+
+QvxPtr<TQvxObject> TQvxObjectClass::Create(TQvxObjectManager* AObjectManager) const {
+  return TQvxObject::Construct(*this, [AObjectManager](TQvxObject& o) { o.ConstructCreate(AObjectManager); });
+}
+
+QvxPtr<TQvxObject> TQvxObjectClass::CreateWithUIDRegister(TUniqueIDRegister* AUIDRegister) const {
+  return TQvxObject::Construct(*this, [AUIDRegister](TQvxObject& o) { o.ConstructCreateWithUIDRegister(AUIDRegister); });
+}
+
+QvxPtr<TQvxObject> TQvxObjectClass::CreateForRevert() const {
+  return TQvxObject::Construct(*this, [](TQvxObject& o) {
+    o.ConstructCreate(nullptr);
+    o.FCreatedForRevert = true;
+  });
+}
+
+const std::string& TQvxObjectClass::GetObjectTypeName() const {
+  std::call_once(FTypeNameOnce, [this] { FTypeName = DoGetObjectTypeName(); });
+  return FTypeName;
+}
+
+// ---------------------------------------------------------------------------
+// The base object
+
+const TQvxObjectClass& TQvxObject::StaticClassType() {
+  static const TQvxObjectClassOf<TQvxObject> meta("TQvxObject", nullptr);
+  return meta;
+}
+
+std::string TQvxObject::GetObjectTypeName(const TQvxObjectClass& Self) {
+  const std::string& name = Self.ClassName();
+  if (name.empty() || name.front() != 'T') return name;
+  return ConvertTextToObjectName(std::string_view(name).substr(1), 1);
+}
+
+TGUID TQvxObject::GetGUIDOrEmptyGUID(const TQvxObject* AObject) { return AObject ? AObject->FUniqueID.Guid : TGUID{}; }
+
+TQvxObject::~TQvxObject() = default;
+
+void TQvxObject::ConstructCreate(TQvxObjectManager* AObjectManager) {
+  // 1. An identifier, unless CreateWithUIDRegister gave one.
+  if (FUniqueID.IsEmpty()) {
+    TUniqueIDRegister* reg = AObjectManager ? AObjectManager->DefaultUIDRegister() : GlobalUIDRegister();
+    FUniqueID = reg->Add(this);
+    FUIDRegister = reg;
+  }
+  // 2.
+  FIsFreed = false;
+  FIsBeingPermanentlyDestroyed = false;
+  FLocked = true;
+  FObjectManager = AObjectManager;
+  TryFinally(
+      [&] {
+        // 3. Record the creation; undoing it marks the object freed.
+        if (AObjectManager && AObjectManager->RevertEnabled()) AObjectManager->UndoAdd(this, nullptr, "");
+        // 4. The default name, made unique and registered.
+        DoSetName("");
+      },
+      [&] { FLocked = false; });
+}
+
+void TQvxObject::ConstructCreateWithUIDRegister(TUniqueIDRegister* AUIDRegister) {
+  TUniqueIDRegister* reg = AUIDRegister ? AUIDRegister : GlobalUIDRegister();
+  FUniqueID = reg->Add(this);
+  FUIDRegister = reg;
+  ConstructCreate(nullptr);
+}
+
+void TQvxObject::Free() noexcept {
+  FIsBeingPermanentlyDestroyed = true;
+  FLocked = true;
+  // Multicast events forget the object now, while it is whole.
+  EndObservedLifetime();
+  if (FCallbacksOnPermanentDestroy) {
+    const auto callbacks = std::move(FCallbacksOnPermanentDestroy);
+    for (const TQvxObjectNotifyMethod& callback : *callbacks) {
+      try {
+        callback(this);
+      } catch (...) {
+        qvx_base_classes_detail::LogSwallowed("Permanent-destroy handler", this);
+      }
+    }
+  }
+  try {
+    _Destroy();
+  } catch (...) {
+    qvx_base_classes_detail::LogSwallowed("_Destroy", this);
+  }
+  MetaClassAccess::Delete(this);
+}
+
+void TQvxObject::_Destroy() {
+  if (!FIsFreed) UnregisterFromObjectRegistry();
+  FName.clear();
+  if (FUIDRegister && !FUniqueID.IsEmpty()) FUIDRegister->Delete(FUniqueID);
+  FUIDRegister = nullptr;
+}
+
+void TQvxObject::FreeWithUndo() {
+  if (GetRevertEnabled()) {
+    // Freed already: an undo record owns the object, and a second record must not.
+    if (FIsFreed) return;
+    TQvxObjectManager* manager = GetObjectManager();
+    FIsBeingFreedWithUndo = true;
+    try {
+      manager->UndoBeginSnapshot("Delete");
+    } catch (...) {
+      FIsBeingFreedWithUndo = false;
+      throw;
+    }
+    // The flag is cleared before the snapshot ends: ending it may discard the
+    // record that now owns this object.
+    TryFinally(
+        [&] {
+          QvxPtr<TQvxObject> self(this);
+          try {
+            manager->UndoAdd(nullptr, std::move(self), "");
+          } catch (...) {
+            // Not taken by a record: the object stays alive, owned as before.
+            static_cast<void>(self.release());
+            throw;
+          }
+          // Taken by the new record, or kept by the record of an earlier deletion.
+          static_cast<void>(self.release());
+          MarkFreed();
+        },
+        [&] {
+          FIsBeingFreedWithUndo = false;
+          manager->UndoEndSnapshot();
+        });
+  } else {
+    FIsBeingFreedWithUndo = true;
+    FIsBeingPermanentlyDestroyed = true;
+    DoBeforePermanentFree();
+    FIsBeingFreedWithUndo = false;
+    Free();
+  }
+}
+
+bool TQvxObject::RevertOperationInProgress() const {
+  const TQvxObjectManager* manager = GetObjectManager();
+  return manager && manager->IsReverting();
+}
+
+TUniqueIDRegister* TQvxObject::DefaultUIDRegister() const {
+  const TQvxObjectManager* manager = GetObjectManager();
+  return manager ? manager->DefaultUIDRegister() : GlobalUIDRegister();
+}
+
+bool TQvxObject::IsMulticastSuppressed() const {
+  return FIsBeingFreedWithUndo || FIsFreed || FIsBeingPermanentlyDestroyed || RevertOperationInProgress();
+}
+
+bool TQvxObject::AllowModification(std::string& AErrorText) {
+  AErrorText.clear();
+  return DoAllowModification(AErrorText);
+}
+
+bool TQvxObject::AllowModification() {
+  std::string text;
+  return AllowModification(text);
+}
+
+std::string TQvxObject::DefaultName() const {
+  return FClassType->GetObjectTypeName() + QvxObjectNameSeparator + "1";
+}
+
+void TQvxObject::DoSetName(const std::string& AValue) {
+  TQvxObjectManager* manager = GetObjectManager();
+  // 1.
+  if (!manager && AValue.empty()) {
+    FName = DefaultName();
+    return;
+  }
+  // 2.
+  const std::string oldName = FName;
+  QvxPtr<TQvxObject> backup = CreateRevertBackup();
+  TryFinally(
+      [&] {
+        // 3.
+        std::string value(Trim(AValue));
+        // 4.
+        if (!IsValidObjectName(value)) {
+          if (!value.empty() && !FName.empty()) return;
+          value = DefaultName();
+        }
+        // 5. Only the letter case changes: the registry entry stays.
+        if (ConvertObjectNameCase(value, true) == ConvertObjectNameCase(FName, true)) {
+          FName = value;
+          return;
+        }
+        if (manager) {
+          // 6. A first name is made unique; a rename to a taken name is refused.
+          TQvxObjectRegistry* registry = manager->ObjectRegistry();
+          const std::string unique = registry ? registry->GetUniqueName(value, -1) : value;
+          if (!FName.empty() && unique != value) return;
+          if (!FName.empty()) UnregisterFromObjectRegistry();
+          FName = unique;
+          RegisterInObjectRegistry();
+        } else {
+          // 7.
+          FName = value;
+        }
+      },
+      [&] {
+        // 8.
+        if (FName != oldName && backup) {
+          if (manager) manager->UndoAdd(this, std::move(backup), "Rename");
+        }
+        backup.reset();
+      });
+}
+
+void TQvxObject::SetNameBasedOnString(const std::string& AText) {
+  std::string newName = ConvertTextToObjectName(AText, 1);
+  std::string currentRoot, newRoot;
+  std::int32_t currentIndex = -1, newIndex = -1;
+  TQvxObjectRegistry::SplitInRootAndIndex(FName, currentRoot, currentIndex);
+  TQvxObjectRegistry::SplitInRootAndIndex(newName, newRoot, newIndex);
+  // Roots are compared without their trailing separators, so that Plate_3 keeps
+  // its name when renamed after "plate".
+  const auto bare = [](std::string_view root) {
+    while (!root.empty() && root.back() == QvxObjectNameSeparator) root.remove_suffix(1);
+    return root;
+  };
+  if (SameTextAscii(bare(newName), bare(currentRoot)) || SameTextAscii(bare(newRoot), bare(currentRoot))) return;
+  if (TQvxObjectManager* manager = GetObjectManager())
+    if (TQvxObjectRegistry* registry = manager->ObjectRegistry()) newName = registry->GetUniqueName(newName, -1);
+  SetName(newName);
+}
+
+void TQvxObject::MigrateToOtherManager(TQvxObjectManager* ANewManager, bool AAutoRename) {
+  TQvxObjectManager* oldManager = GetObjectManager();
+  UnregisterFromObjectRegistry();
+  FObjectManager = ANewManager;
+  // The identifier moves with the object, so that neither register keeps an
+  // entry that outlives it and lookups through the new manager find it.
+  TUniqueIDRegister* newRegister = DefaultUIDRegister();
+  if (FUIDRegister && newRegister != FUIDRegister && !FUniqueID.IsEmpty() && oldManager != ANewManager) {
+    FUIDRegister->Delete(FUniqueID);
+    newRegister->Add(this, FUniqueID);
+    FUIDRegister = newRegister;
+  }
+  if (RegisterInObjectRegistry()) return;
+  if (!AAutoRename || !ANewManager) throw Exception(Format("Registration of object %s failed!", {FName}));
+  const std::string oldName = FName;
+  FName = ANewManager->ObjectRegistry()->GetUniqueName(FName, -1);
+  if (!RegisterInObjectRegistry())
+    throw Exception(Format("Failed registering %s even after renaming to %s!", {oldName, FName}));
+}
+
+void TQvxObject::ChangeUniqueID(const TUniqueID& ANewID) {
+  if (TUniqueID::SameIDs(FUniqueID, ANewID)) return;
+  if (FUIDRegister && !FUniqueID.IsEmpty()) FUIDRegister->Delete(FUniqueID);
+  TUniqueIDRegister* reg = DefaultUIDRegister();
+  reg->Add(this, ANewID);
+  FUIDRegister = reg;
+  FUniqueID = ANewID;
+}
+
+void TQvxObject::TakeFreeNameWhileUnregistered() {
+  if (TQvxObjectManager* manager = GetObjectManager())
+    if (TQvxObjectRegistry* registry = manager->ObjectRegistry())
+      if (registry->GetObject(FName) != this) FName = registry->GetUniqueName(FName, -1);
+}
+
+void TQvxObject::Assign(TQvxObject* AObject) {
+  if (!AObject) throw EArgumentNilException("Cannot assign from a missing object");
+  BeginUndoSnapshot("");
+  const bool savedLock = FLocked;
+  TryFinally(
+      [&] {
+        FLocked = true;
+        DoSetName(AObject->GetName());
+        DoBeforeAssign();
+        TryFinally([&] { DoAssign(AObject); }, [&] { DoAfterAssign(); });
+      },
+      [&] {
+        FLocked = savedLock;
+        EndUndoSnapshot();
+      });
+}
+
+void TQvxObject::BeginUndoSnapshot(const std::string& AName) {
+  if (FIsFreed || !GetRevertEnabled()) return;
+  TQvxObjectManager* manager = GetObjectManager();
+  manager->UndoBeginSnapshot(AName);
+  ++FOpenSnapshots;
+  try {
+    AddUndoBackupIfNeeded(AName);
+  } catch (...) {
+    // The caller's matching end is not reached when the opening raises.
+    EndUndoSnapshot();
+    throw;
+  }
+}
+
+void TQvxObject::BeginUndoSnapshot(std::string_view AFormat, std::initializer_list<TVarRec> AArgs) {
+  BeginUndoSnapshot(Format(AFormat, AArgs));
+}
+
+// A snapshot is closed by the object that opened it, whatever state the object
+// is in by then (it may have been freed inside the snapshot): a snapshot left
+// open would swallow every later change into one undo step.
+void TQvxObject::EndUndoSnapshot() {
+  if (FOpenSnapshots <= 0) return;
+  --FOpenSnapshots;
+  if (TQvxObjectManager* manager = GetObjectManager()) manager->UndoEndSnapshot();
+}
+
+void TQvxObject::EndUndoSnapshotWithRollback() {
+  if (FOpenSnapshots <= 0) return;
+  --FOpenSnapshots;
+  if (TQvxObjectManager* manager = GetObjectManager()) manager->UndoEndSnapshotWithRollback();
+}
+
+void TQvxObject::AddUndoBackupIfNeeded(const std::string& AName) {
+  TQvxObjectManager* manager = GetObjectManager();
+  if (!manager || manager->UndoSnapshotAlreadyContainsBackupOf(this)) return;
+  if (QvxPtr<TQvxObject> backup = CreateRevertBackup()) manager->UndoAdd(this, std::move(backup), AName);
+}
+
+bool TQvxObject::IsOfCompatibleType(const TQvxObject* AObject) const {
+  if (!AObject) return false;
+  return FClassType->InheritsFrom(AObject->FClassType) || AObject->FClassType->InheritsFrom(FClassType);
+}
+
+bool TQvxObject::IsCompatibleObject(const TQvxObject* AObject) const {
+  return AObject && AObject->FClassType == FClassType;
+}
+
+void TQvxObject::MarkFreed() {
+  if (FIsFreed) return;
+  FIsFreed = true;
+  UnregisterFromObjectRegistry();
+}
+
+bool TQvxObject::MarkUnfreed() {
+  FIsFreed = false;
+  return RegisterInObjectRegistry();
+}
+
+void TQvxObject::BeginResurrection() { FIsBeingResurrectedFromUndo = true; }
+
+bool TQvxObject::EndResurrection() {
+  bool result = false;
+  TryFinally([&] { result = MarkUnfreed(); }, [&] { FIsBeingResurrectedFromUndo = false; });
+  return result;
+}
+
+QvxPtr<TQvxObject> TQvxObject::CreateRevertBackup() {
+  if (!GetRevertEnabled()) return nullptr;
+  QvxPtr<TQvxObject> backup = FClassType->CreateForRevert();
+  backup->Assign(this);
+  return backup;
+}
+
+bool TQvxObject::RegisterInObjectRegistry() {
+  TQvxObjectManager* manager = GetObjectManager();
+  if (!manager) return true;
+  TQvxObjectRegistry* registry = manager->ObjectRegistry();
+  return !registry || registry->RegisterObject(this);
+}
+
+// Only when the registry holds this very object under its name: an object whose
+// registration was refused (a failed migration leaves it so) has no entry, and its
+// name may be another object's, which must keep it.
+void TQvxObject::UnregisterFromObjectRegistry() {
+  if (TQvxObjectManager* manager = GetObjectManager())
+    if (TQvxObjectRegistry* registry = manager->ObjectRegistry())
+      registry->UnregisterObjectIfRegistered(this);
+}
+
+void TQvxObject::AddCallbackOnPermanentDestroy(const TQvxObjectNotifyMethod& AHandler) {
+  if (!FCallbacksOnPermanentDestroy) FCallbacksOnPermanentDestroy = std::make_unique<std::vector<TQvxObjectNotifyMethod>>();
+  FCallbacksOnPermanentDestroy->push_back(AHandler);
+}
+
+void TQvxObject::RemoveCallbacksOnPermanentDestroy(const TObject* ARecord) {
+  if (!FCallbacksOnPermanentDestroy) return;
+  std::erase_if(*FCallbacksOnPermanentDestroy, [ARecord](const TQvxObjectNotifyMethod& m) { return m.IsBoundTo(ARecord); });
+}
+
+std::string TQvxObject::GetCaption() const { return GetName(); }
+
+std::string TQvxObject::GetDescriptiveCaption() const {
+  const std::string caption = GetCaption();
+  const std::string name = GetName();
+  if (caption != name) return Format("%s [%s]", {caption, name});
+  return name;
+}
+
+std::string TQvxObject::GetCaptionForRenderer() const { return GetDescriptiveCaption(); }
+
+std::string TQvxObject::GetName() const { return FName; }
+
+bool TQvxObject::GetRevertEnabled() const {
+  const TQvxObjectManager* manager = GetObjectManager();
+  return manager && manager->RevertEnabled() && !FLocked;
+}
+
+TQvxObjectManager* TQvxObject::GetObjectManager() const { return FObjectManager; }
+
+// ---------------------------------------------------------------------------
+// Registries by type name
+
+void TQvxClassTypeNameCompatibilityRegistry::TCaseInsensitiveDictionary::Add(const std::string& AKey,
+                                                                            const std::string& AValue) {
+  FDictionary.Add(AsciiLowerCase(AKey), AValue);
+}
+
+void TQvxClassTypeNameCompatibilityRegistry::TCaseInsensitiveDictionary::AddOrSetValue(const std::string& AKey,
+                                                                                      const std::string& AValue) {
+  FDictionary.AddOrSetValue(AsciiLowerCase(AKey), AValue);
+}
+
+const std::string& TQvxClassTypeNameCompatibilityRegistry::TCaseInsensitiveDictionary::GetItem(
+    const std::string& AKey) const {
+  return FDictionary.Items(AsciiLowerCase(AKey));
+}
+
+void TQvxClassTypeNameCompatibilityRegistry::TCaseInsensitiveDictionary::SetItem(const std::string& AKey,
+                                                                                const std::string& AValue) {
+  FDictionary.SetItem(AsciiLowerCase(AKey), AValue);
+}
+
+bool TQvxClassTypeNameCompatibilityRegistry::TCaseInsensitiveDictionary::TryGetValue(const std::string& AKey,
+                                                                                    std::string& AValue) const {
+  AValue.clear();
+  return FDictionary.TryGetValue(AsciiLowerCase(AKey), AValue);
+}
+
+TQvxClassTypeNameCompatibilityRegistry::TCaseInsensitiveDictionary& TQvxClassTypeNameCompatibilityRegistry::dictionary() {
+  static TCaseInsensitiveDictionary dict;
+  return dict;
+}
+
+void TQvxClassTypeNameCompatibilityRegistry::RegisterCompatibility(const std::string& ALegacyClassTypeName,
+                                                                   const std::string& ACurrentClassTypeName) {
+  dictionary().Add(ALegacyClassTypeName, ACurrentClassTypeName);
+}
+
+bool TQvxClassTypeNameCompatibilityRegistry::GetCompatibleClassTypeName(const std::string& ALegacyClassTypeName,
+                                                                        std::string& ACurrentClassTypeName) {
+  return dictionary().TryGetValue(ALegacyClassTypeName, ACurrentClassTypeName);
+}
+
+void TQvxClassTypeNameCompatibilityRegistry::Clear() { dictionary().Clear(); }
+
+void InitializeQvxBaseClasses() {
+  TQvxObjectClassRegistry::RegisterClass(&TQvxObject::StaticClassType());
+  TQvxObjectClassRegistry::RegisterClass(&TQvxObjectList::StaticClassType());
+}
+
+void FinalizeQvxBaseClasses() {
+  TQvxObjectClassRegistry::FreeRegistry();
+  TQvxClassTypeNameCompatibilityRegistry::Clear();
+  ClearNameValidityCache();
+}
+
+}  // namespace qvx

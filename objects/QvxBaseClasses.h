@@ -1,0 +1,366 @@
+// The base object of the object model (TQvxObject), its class references, the
+// object class registry by type name, the type-name compatibility registry and
+// the rules of object names.
+//
+// Every model object has an identity (a TUniqueID from an identifier register),
+// a name unique within its object manager (ignoring letter case and surrounding
+// blanks), optional membership in an object manager, and undo support: inside an
+// undo snapshot, changes, creations and deletions hand a backup or the object
+// itself to the manager's undo stack. Deleting with FreeWithUndo only marks the
+// object freed while an undo record can bring it back; Free() destroys it.
+//
+// Construction goes through the metaclass (TQvxObjectClass): the C++ constructor
+// only sets up members; then the construction chain runs (ConstructCreate, which
+// descendants override and which reaches their overrides of SetName and the
+// registry operations), then AfterConstruction. When any of these raises, the
+// half-built object is destroyed as Free() destroys it (its identifier and
+// registry entry are released) and the exception passes on.
+//
+// Nothing here is locked except the name-validity cache: one manager's objects are
+// used by one thread at a time (bulk work takes the manager's high-performance
+// mode). The class and compatibility registries are filled at start and only
+// read afterwards.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Associations.h"
+#include "core/MulticastEvent.h"
+#include "core/UniqueID.h"
+#include "core/runtime/Dictionary.h"
+#include "core/runtime/Enum.h"
+#include "core/runtime/Exceptions.h"
+#include "core/runtime/MetaClass.h"
+#include "core/runtime/Method.h"
+#include "core/runtime/Object.h"
+#include "core/runtime/QvxPtr.h"
+#include "core/runtime/VarRec.h"
+
+namespace qvx {
+
+class TQvxObject;
+class TQvxObjectManager;
+
+QVX_DECLARE_EXCEPTION(EQvxException, Exception);
+
+// The separator of default and unique names (QvxObject_1).
+inline constexpr char QvxObjectNameSeparator = '_';
+
+// ---------------------------------------------------------------------------
+// Object names
+
+#define QVX_NAME_ERROR(X) X(neNone) X(neInvalidStartChar) X(neReservedWord) X(neNoName) X(neInvalidChar)
+QVX_ENUM(TNameError, std::uint8_t, QVX_NAME_ERROR)
+#undef QVX_NAME_ERROR
+using enum TNameError;
+
+// The outcome of the name check: empty text, a delimiter first (digits, "_",
+// blanks, punctuation), a later character that is no identifier character, a
+// reserved word of the command language (any letter case), or none.
+TNameError GetObjectNameError(std::string_view AName);
+bool IsValidObjectName(std::string_view AName);
+// Trimmed (characters up to 32 at both ends) when the first or last character
+// is one; then, with ALowerCase, ASCII letters lower-cased. The key of every
+// object-name lookup.
+std::string ConvertObjectNameCase(std::string_view AText, bool ALowerCase);
+// ConvertObjectNameCase, then every blank, "-", "{", "}", "(" and ")" removed.
+std::string SimplifyNameForComparison(std::string_view AText, bool ALowerCase);
+// A name made of a user's text: trimmed, leading delimiters dropped, characters
+// that are neither identifier characters nor blanks dropped, then in mode 0
+// lower-cased, in mode 1 with the first character and every character after a
+// blank upper-cased, and finally without blanks ("my new plate" gives MyNewPlate).
+std::string ConvertTextToObjectName(std::string_view AText, int ACaseMode);
+// Forgets every cached name check.
+void ClearNameValidityCache();
+// Number of cached name checks (the cache is bounded).
+int NameValidityCacheCount();
+
+// ---------------------------------------------------------------------------
+// Class references
+
+// The metaclass of TQvxObject and its descendants: TQvxObjectClass is the class
+// reference type; objects are created through it.
+class TQvxObjectClass : public ClassInfo {
+public:
+  TQvxObjectClass(std::string AName, const ClassInfo* AParent) : ClassInfo(std::move(AName), AParent) {}
+
+  // Always raises Exception "Do not use the empty constructor!".
+  [[noreturn]] void Create() const;
+  // A new object of exactly this class in the manager (or in none).
+  virtual QvxPtr<TQvxObject> Create(TQvxObjectManager* AObjectManager) const;
+  // A new object without manager whose identifier comes from the register.
+  virtual QvxPtr<TQvxObject> CreateWithUIDRegister(TUniqueIDRegister* AUIDRegister) const;
+  // A backup copy for the undo stack: no manager; CreatedForRevert is true.
+  virtual QvxPtr<TQvxObject> CreateForRevert() const;
+
+  // The type name of the command language (TQvxObject: QvxObject).
+  const std::string& GetObjectTypeName() const;
+
+  // True when this class is AClass or descends from it.
+  using ClassInfo::InheritsFrom;
+  bool InheritsFrom(const TQvxObjectClass* AClass) const { return AClass && ClassInfo::InheritsFrom(*AClass); }
+
+protected:
+  friend class TQvxObject;
+  // The C++ object of this class with only its members set up.
+  virtual TQvxObject* NewInstance() const = 0;
+  // The class-level GetObjectTypeName of the class.
+  virtual std::string DoGetObjectTypeName() const = 0;
+
+private:
+  mutable std::once_flag FTypeNameOnce;
+  mutable std::string FTypeName;
+};
+
+// The metaclass object of class C (Base: the family's metaclass type).
+template <class C, class Base = TQvxObjectClass>
+class TQvxObjectClassOf : public Base {
+public:
+  using Base::Base;
+
+protected:
+  TQvxObject* NewInstance() const override { return MetaClassAccess::New<C>(*this); }
+  std::string DoGetObjectTypeName() const override { return C::GetObjectTypeName(*this); }
+};
+
+// ---------------------------------------------------------------------------
+// The base object
+
+// Told when an object is permanently destroyed (bound to an undo record).
+using TQvxObjectNotifyMethod = Method<void(TQvxObject* Sender)>;
+
+class TQvxObject : public TObject, public IMulticastEventParticipant {
+public:
+  using inherited = TObject;
+  using TClassMeta = TQvxObjectClass;
+  template <class C>
+  using TMetaClassOf = TQvxObjectClassOf<C>;
+
+  static const TQvxObjectClass& StaticClassType();
+  template <class... A>
+  static QvxPtr<TQvxObject> Create(A&&... args) {
+    return StaticClassType().Create(std::forward<A>(args)...);
+  }
+
+  // Makes an object of AClass: the C++ object, then `chain` (the construction
+  // chain the family's Create runs), then AfterConstruction. When any step raises,
+  // the half-built object is destroyed and the exception passes on.
+  template <class Chain>
+  static QvxPtr<TQvxObject> Construct(const TQvxObjectClass& AClass, Chain&& chain) {
+    TQvxObject* object = AClass.NewInstance();
+    try {
+      chain(*object);
+      object->AfterConstruction();
+    } catch (...) {
+      object->Free();
+      throw;
+    }
+    return QvxPtr<TQvxObject>(object);
+  }
+
+  // The class-level type name (see TQvxObjectClass::GetObjectTypeName): the class
+  // name without its leading "T", passed through ConvertTextToObjectName in mode 1.
+  // A descendant with another type name declares its own static of this shape.
+  static std::string GetObjectTypeName(const TQvxObjectClass& Self);
+  // The identifier of the object as a GUID, the empty one for none.
+  static TGUID GetGUIDOrEmptyGUID(const TQvxObject* AObject);
+
+  const TQvxObjectClass& ClassType() const { return *FClassType; }
+  std::string ClassName() const override { return FClassType->ClassName(); }
+  std::string ToString() const override { return ClassName(); }
+
+  // Permanent destruction: the handlers of undo records hear of it, _Destroy
+  // releases the object's parts, registry entry and identifier, then the memory
+  // goes. Never raises (an error of _Destroy is logged).
+  void Free() noexcept;
+  // The way model code deletes an object: with undo on, it is marked freed and
+  // kept by an undo record; otherwise it is destroyed at once.
+  void FreeWithUndo();
+
+  // ---- state
+  bool CreatedForRevert() const { return FCreatedForRevert; }
+  std::string Name() const { return GetName(); }
+  std::string Caption() const { return GetCaption(); }
+  std::string DescriptiveCaption() const { return GetDescriptiveCaption(); }
+  std::string CaptionForRenderer() const { return GetCaptionForRenderer(); }
+  bool RevertEnabled() const { return GetRevertEnabled(); }
+  bool RevertOperationInProgress() const;
+  TQvxObjectManager* ObjectManager() const { return GetObjectManager(); }
+  bool IsBeingDestroyed() const { return FIsBeingPermanentlyDestroyed; }
+  bool IsBeingResurrected() const { return FIsBeingResurrectedFromUndo; }
+  bool IsBeingFreedWithUndo() const { return FIsBeingFreedWithUndo; }
+  bool IsFreed() const { return FIsFreed; }
+  bool IsFreedOrBeingDestroyed() const { return FIsFreed || FIsBeingPermanentlyDestroyed; }
+  const TUniqueID& UniqueID() const { return FUniqueID; }
+  // The manager's identifier register, else the process-wide one.
+  TUniqueIDRegister* DefaultUIDRegister() const;
+  // The register that holds the object's identifier now (null before it has one).
+  TUniqueIDRegister* IssuingUIDRegister() const { return FUIDRegister; }
+  bool Locked() const { return FLocked; }
+
+  // Not usable for multicast events while being freed, freed, destroyed or reverted.
+  bool IsMulticastSuppressed() const override;
+
+  // ---- operations
+  // Clears the error text and asks DoAllowModification.
+  bool AllowModification(std::string& AErrorText);
+  bool AllowModification();
+  void SetName(const std::string& AValue) { DoSetName(AValue); }
+  // Renames the object after a user-facing text (Plate_3 stays Plate_3 for "plate").
+  void SetNameBasedOnString(const std::string& AText);
+  // Moves the object (and its identifier) to another manager (or to none).
+  virtual void MigrateToOtherManager(TQvxObjectManager* ANewManager, bool AAutoRename);
+  // Registers the object under a new identifier.
+  void ChangeUniqueID(const TUniqueID& ANewID);
+  // For undo, when an unregistered object comes back under a name another object
+  // holds now: it takes the next free name instead.
+  void TakeFreeNameWhileUnregistered();
+
+  // Copies AObject into this object, as one undo step.
+  virtual void Assign(TQvxObject* AObject);
+  virtual void BeginUndoSnapshot(const std::string& AName);
+  void BeginUndoSnapshot(std::string_view AFormat, std::initializer_list<TVarRec> AArgs);
+  virtual void EndUndoSnapshot();
+  virtual void EndUndoSnapshotWithRollback();
+
+  virtual bool IsOfCompatibleType(const TQvxObject* AObject) const;
+  virtual bool IsCompatibleObject(const TQvxObject* AObject) const;
+
+  // Lifecycle operations of undo records and lists.
+  virtual void MarkFreed();
+  virtual bool MarkUnfreed();
+  virtual void BeginResurrection();
+  virtual bool EndResurrection();
+  // A backup copy of the object for the undo stack; none when undo is off.
+  virtual QvxPtr<TQvxObject> CreateRevertBackup();
+  virtual bool RegisterInObjectRegistry();
+  virtual void UnregisterFromObjectRegistry();
+
+  // Used by undo records only.
+  void AddCallbackOnPermanentDestroy(const TQvxObjectNotifyMethod& AHandler);
+  // Removes every handler bound to ARecord.
+  void RemoveCallbacksOnPermanentDestroy(const TObject* ARecord);
+  void AddUndoBackupIfNeeded(const std::string& AName);
+
+  // Sets or clears the lock (no undo backups while set); returns the former state.
+  bool SetLocked(bool AValue) {
+    const bool old = FLocked;
+    FLocked = AValue;
+    return old;
+  }
+
+  virtual std::string GetCaption() const;
+  virtual std::string GetDescriptiveCaption() const;
+  virtual std::string GetCaptionForRenderer() const;
+  virtual std::string GetName() const;
+  virtual bool GetRevertEnabled() const;
+  virtual TQvxObjectManager* GetObjectManager() const;
+
+protected:
+  friend class TQvxObjectClass;
+  friend struct MetaClassAccess;
+
+  explicit TQvxObject(const TQvxObjectClass& AClass) : FClassType(&AClass) {}
+  ~TQvxObject() override;
+  TQvxObject(const TQvxObject&) = delete;
+  TQvxObject& operator=(const TQvxObject&) = delete;
+
+  // The construction chain (the bodies of the constructors). Overrides call the
+  // parent's version first.
+  virtual void ConstructCreate(TQvxObjectManager* AObjectManager);
+  virtual void ConstructCreateWithUIDRegister(TUniqueIDRegister* AUIDRegister);
+  // Runs after the outermost construction chain.
+  virtual void AfterConstruction() {}
+
+  virtual void DoBeforeAssign() {}
+  virtual void DoAfterAssign() {}
+  virtual void DoBeforePermanentFree() {}
+  virtual bool DoAllowModification(std::string& AErrorText) { return true; }
+  virtual void DoAssign(TQvxObject* ASource) {}
+  virtual void DoSetName(const std::string& AValue);
+  // Releases the object's parts; overrides free their own parts first, then call
+  // the parent's version. Called while the object is still whole.
+  virtual void _Destroy();
+
+  // The default name: the type name, the separator and 1.
+  std::string DefaultName() const;
+
+  // Fields, as the object model's classes read them.
+  const TQvxObjectClass* FClassType;
+  std::string FName;
+  TUniqueID FUniqueID{};
+  bool FLocked = false;
+  bool FCreatedForRevert = false;
+  bool FIsFreed = false;
+  bool FIsBeingPermanentlyDestroyed = false;
+  bool FIsBeingFreedWithUndo = false;
+  bool FIsBeingResurrectedFromUndo = false;
+
+private:
+  void setObjectManager(TQvxObjectManager* AManager) { FObjectManager = AManager; }
+
+  TQvxObjectManager* FObjectManager = nullptr;
+  // The register that issued FUniqueID (the identifier is deleted there).
+  TUniqueIDRegister* FUIDRegister = nullptr;
+  // Undo snapshots this object opened and has not closed yet.
+  std::int32_t FOpenSnapshots = 0;
+  std::unique_ptr<std::vector<TQvxObjectNotifyMethod>> FCallbacksOnPermanentDestroy;
+};
+
+// ---------------------------------------------------------------------------
+// Registries by type name
+
+// Type names of older versions mapped to current ones, without regard to case.
+class TQvxClassTypeNameCompatibilityRegistry {
+public:
+  class TCaseInsensitiveDictionary {
+  public:
+    // Raises EListError "Duplicates not allowed" for a present key.
+    void Add(const std::string& AKey, const std::string& AValue);
+    void AddOrSetValue(const std::string& AKey, const std::string& AValue);
+    // Raises EListError "Item not found" for an absent key.
+    const std::string& GetItem(const std::string& AKey) const;
+    void SetItem(const std::string& AKey, const std::string& AValue);
+    bool TryGetValue(const std::string& AKey, std::string& AValue) const;
+    void Clear() { FDictionary.Clear(); }
+    int Count() const { return FDictionary.Count(); }
+
+  private:
+    TDictionary<std::string, std::string> FDictionary;
+  };
+
+  // Raises EListError "Duplicates not allowed" when the legacy name (any case) is present.
+  static void RegisterCompatibility(const std::string& ALegacyClassTypeName, const std::string& ACurrentClassTypeName);
+  static bool GetCompatibleClassTypeName(const std::string& ALegacyClassTypeName, std::string& ACurrentClassTypeName);
+  static void Clear();
+
+private:
+  static TCaseInsensitiveDictionary& dictionary();
+};
+
+// Object classes by type name (any letter case), in registration order.
+class TQvxObjectClassRegistry
+    : public TTypeNameToClassRegistry_Abstract<TQvxObjectClassRegistry, const TQvxObjectClass*> {
+public:
+  static std::string GetTypeName(const TQvxObjectClass* AClass) { return AClass->GetObjectTypeName(); }
+  static bool IsValidTypeName(const std::string& AName) { return IsValidObjectName(AName); }
+  static bool GetCompatibleTypeName(const std::string& ATypeName, std::string& AAlternative) {
+    return TQvxClassTypeNameCompatibilityRegistry::GetCompatibleClassTypeName(ATypeName, AAlternative);
+  }
+  // Steps from the class up to the ancestor (0 for the same class), -1 when it is none of its ancestors.
+  static int GetInheritanceDistance(const TQvxObjectClass* AAncestor, const TQvxObjectClass* AClass) {
+    return AAncestor && AClass ? AClass->InheritanceDistance(*AAncestor) : -1;
+  }
+};
+
+// Start and end of the unit: registers TQvxObject and TQvxObjectList; frees the
+// registries and the name cache.
+void InitializeQvxBaseClasses();
+void FinalizeQvxBaseClasses();
+
+}  // namespace qvx

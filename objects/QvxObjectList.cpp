@@ -1,0 +1,215 @@
+#include "objects/QvxObjectList.h"
+
+#include <algorithm>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "core/TextHelpers.h"
+#include "core/runtime/AsciiText.h"
+#include "core/runtime/Format.h"
+#include "core/runtime/TryFinally.h"
+#include "objects/QvxObjectManager.h"
+
+namespace qvx {
+
+QvxPtr<TQvxObject> TQvxObjectListClass::Create(TQvxObjectManager* AObjectManager, bool AOwnsObjects) const {
+  return TQvxObject::Construct(*this, [AObjectManager, AOwnsObjects](TQvxObject& o) {
+    static_cast<TQvxObjectList&>(o).ConstructCreateList(AObjectManager, AOwnsObjects);
+  });
+}
+
+std::string TQvxObjectList::nameOf(const TQvxObject* AObject) {
+  return AObject ? AObject->GetName() : std::string("<not assigned>");
+}
+
+// The one-argument constructor makes a list that does not own its items (so do
+// undo backups, which are made through it).
+void TQvxObjectList::ConstructCreate(TQvxObjectManager* AObjectManager) { ConstructCreateList(AObjectManager, false); }
+
+void TQvxObjectList::ConstructCreateList(TQvxObjectManager* AObjectManager, bool AOwnsObjects) {
+  TQvxObject::ConstructCreate(AObjectManager);
+  FObjectList = std::make_unique<TObjectListWithOnNotify>(false);
+  FObjectList->OnNotify = TListNotify(this, &TQvxObjectList::ListNotification);
+  FOwnsObjects = AOwnsObjects;
+}
+
+void TQvxObjectList::ListNotification(TQvxObject* AItem, TListNotification AAction) {
+  if (AAction != lnDeleted || !FOwnsObjects || !AItem) return;
+  if (FLocked && !FIsBeingPermanentlyDestroyed) return;
+  if (FIsBeingPermanentlyDestroyed) AItem->Free();
+  else if (!AItem->IsBeingFreedWithUndo()) AItem->FreeWithUndo();
+}
+
+int TQvxObjectList::Add(TQvxObject* AObject) {
+  int index = -1;
+  BeginUndoSnapshot(Format("Add %s", {nameOf(AObject)}));
+  TryFinally([&] { index = FObjectList->Add(AObject); }, [&] { EndUndoSnapshot(); });
+  return index;
+}
+
+void TQvxObjectList::Insert(int Index, TQvxObject* AObject) {
+  BeginUndoSnapshot(Format("Insert \"%s\" at position %d", {nameOf(AObject), Index}));
+  TryFinally([&] { FObjectList->Insert(Index, AObject); }, [&] { EndUndoSnapshot(); });
+}
+
+void TQvxObjectList::SetItem(int Index, TQvxObject* AObject) {
+  BeginUndoSnapshot(Format("Set \"%s\" at position %d", {nameOf(AObject), Index}));
+  TryFinally([&] { FObjectList->SetItem(Index, AObject); }, [&] { EndUndoSnapshot(); });
+}
+
+void TQvxObjectList::Delete(int Index) {
+  BeginUndoSnapshot(Format("Delete %d", {Index}));
+  TryFinally([&] { FObjectList->Delete(Index); }, [&] { EndUndoSnapshot(); });
+}
+
+int TQvxObjectList::Remove(TQvxObject* AObject) {
+  int index = -1;
+  BeginUndoSnapshot(Format("Remove \"%s\"", {nameOf(AObject)}));
+  TryFinally([&] { index = FObjectList->Remove(AObject); }, [&] { EndUndoSnapshot(); });
+  return index;
+}
+
+TQvxObject* TQvxObjectList::Extract(TQvxObject* AObject) {
+  TQvxObject* item = nullptr;
+  BeginUndoSnapshot(Format("Extract \"%s\"", {nameOf(AObject)}));
+  TryFinally([&] { item = FObjectList->Extract(AObject); }, [&] { EndUndoSnapshot(); });
+  return item;
+}
+
+void TQvxObjectList::Clear() {
+  BeginUndoSnapshot("Clear");
+  TryFinally([&] { FObjectList->Clear(); }, [&] { EndUndoSnapshot(); });
+}
+
+void TQvxObjectList::Pack() { FObjectList->Pack(); }
+
+void TQvxObjectList::Extend(const TQvxObjectList* ASourceList) {
+  if (!ASourceList || ASourceList->Count() == 0) return;
+  // A copy: the source may be this list.
+  const std::vector<TQvxObject*> items = ASourceList->FObjectList->List();
+  BeginUndoSnapshot("");
+  TryFinally(
+      [&] {
+        for (TQvxObject* item : items) Add(item);
+      },
+      [&] { EndUndoSnapshot(); });
+}
+
+void TQvxObjectList::Exchange(int Index1, int Index2) {
+  BeginUndoSnapshot("");
+  TryFinally([&] { FObjectList->Exchange(Index1, Index2); }, [&] { EndUndoSnapshot(); });
+}
+
+void TQvxObjectList::Sort(const TCompareProc& ACompareProc) {
+  if (Count() < 2) return;
+  BeginUndoSnapshot("Sort");
+  TryFinally([&] { FObjectList->Sort(ACompareProc); }, [&] { EndUndoSnapshot(); });
+}
+
+void TQvxObjectList::SortByName() {
+  if (Count() < 2) return;
+  std::vector<std::pair<std::string, TQvxObject*>> keyed;
+  keyed.reserve(static_cast<std::size_t>(Count()));
+  for (TQvxObject* item : FObjectList->List())
+    keyed.emplace_back(AsciiLowerCase(NaturalSortKey(item ? item->GetName() : std::string())), item);
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const auto& a, const auto& b) { return CompareTextAscii(a.first, b.first) < 0; });
+  BeginUndoSnapshot("Sort");
+  TryFinally(
+      [&] {
+        while (FObjectList->Count() > 0) FObjectList->Extract(FObjectList->First());
+        for (const auto& [key, item] : keyed) FObjectList->Add(item);
+      },
+      [&] { EndUndoSnapshot(); });
+}
+
+void TQvxObjectList::RemoveDuplicates() {
+  const bool owns = FOwnsObjects;
+  FOwnsObjects = false;
+  TryFinally(
+      [&] {
+        BeginUndoSnapshot("");
+        TryFinally(
+            [&] {
+              std::unordered_set<const TQvxObject*> seen;
+              int i = 0;
+              while (i < FObjectList->Count()) {
+                if (!seen.insert((*FObjectList)[i]).second) FObjectList->Delete(i);
+                else ++i;
+              }
+            },
+            [&] { EndUndoSnapshot(); });
+      },
+      [&] { FOwnsObjects = owns; });
+}
+
+void TQvxObjectList::MigrateWithContentsToOtherManager(TQvxObjectManager* ANewManager, bool AAutoRename) {
+  MigrateToOtherManager(ANewManager, AAutoRename);
+  const std::vector<TQvxObject*> items = FObjectList->List();
+  for (TQvxObject* item : items)
+    if (item) item->MigrateToOtherManager(ANewManager, AAutoRename);
+}
+
+int TQvxObjectList::IndexOf(const TQvxObject* AObject) const {
+  const auto& items = FObjectList->List();
+  const auto it = std::find(items.begin(), items.end(), AObject);
+  return it == items.end() ? -1 : static_cast<int>(it - items.begin());
+}
+
+int TQvxObjectList::IndexOfID(const TUniqueID& AUniqueID) const {
+  const auto& items = FObjectList->List();
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (items[i] && TUniqueID::SameIDs(items[i]->UniqueID(), AUniqueID)) return static_cast<int>(i);
+  return -1;
+}
+
+std::string TQvxObjectList::NamesAsCommaText(const std::string& ASeparatorString) const {
+  std::string text;
+  const auto& items = FObjectList->List();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) text += ASeparatorString;
+    text += nameOf(items[i]);
+  }
+  return text;
+}
+
+void TQvxObjectList::DoAssign(TQvxObject* ASource) {
+  auto* source = dynamic_cast<TQvxObjectList*>(ASource);
+  if (!source) throw EInvalidCast("Invalid class typecast");
+  // A copy: clearing may change the source when it shares items with this list.
+  const std::vector<TQvxObject*> items = source->FObjectList->List();
+  Clear();
+  for (TQvxObject* item : items) {
+    if (FCreatedForRevert && item && item->IsBeingDestroyed()) continue;
+    Add(item);
+  }
+}
+
+void TQvxObjectList::MarkFreed() {
+  TQvxObject::MarkFreed();
+  if (!FOwnsObjects) return;
+  for (TQvxObject* item : std::vector<TQvxObject*>(FObjectList->List()))
+    if (item && !item->IsFreedOrBeingDestroyed()) item->MarkFreed();
+}
+
+bool TQvxObjectList::MarkUnfreed() {
+  const bool result = TQvxObject::MarkUnfreed();
+  if (FOwnsObjects)
+    for (TQvxObject* item : std::vector<TQvxObject*>(FObjectList->List()))
+      if (item) item->MarkUnfreed();
+  return result;
+}
+
+void TQvxObjectList::_Destroy() {
+  // Every entry is reported deleted, last first; an owning list destroys them.
+  // An undo backup only refers to items that it never owned and that may be gone
+  // by now: its entries are dropped without being reported.
+  if (FObjectList && FCreatedForRevert) FObjectList->OnNotify = {};
+  if (FObjectList) {
+    TryFinally([&] { FObjectList->Clear(); }, [&] { FObjectList.reset(); });
+  }
+  TQvxObject::_Destroy();
+}
+
+}  // namespace qvx

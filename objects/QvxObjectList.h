@@ -1,0 +1,179 @@
+// The list of model objects (itself a model object: every change of its contents
+// is an undo step of the list) and its typed enumerator.
+//
+// An owning list deletes an item by freeing it with undo, so that undoing the
+// removal brings it back; it marks its items freed and unfreed with itself and
+// destroys them when it is permanently destroyed. Entries removed while the list
+// is locked (while it is assigned, and while undo swaps its contents) are never
+// freed; extraction never frees. A non-owning list never frees items. Undo backup
+// copies of a list never own their items.
+//
+// Notifications come from the inner list after an entry has left it (added:
+// after it entered), in the older list's order: Clear deletes the last entry
+// first.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/runtime/Lists.h"
+#include "core/runtime/Method.h"
+#include "objects/QvxBaseClasses.h"
+
+namespace qvx {
+
+using TListNotify = Method<void(TQvxObject* Item, TListNotification Action)>;
+
+// The older object list that hands every notification to OnNotify.
+class TObjectListWithOnNotify : public TClassicObjectList<TQvxObject> {
+public:
+  explicit TObjectListWithOnNotify(bool AOwnsObjects) : TClassicObjectList<TQvxObject>(AOwnsObjects) {}
+  TListNotify OnNotify;
+
+protected:
+  void Notify(TQvxObject* const& item, TListNotification action) override {
+    if (OnNotify) OnNotify(item, action);
+  }
+};
+
+class TQvxObjectList;
+
+// The metaclass of object lists: adds the constructor with the ownership flag.
+class TQvxObjectListClass : public TQvxObjectClass {
+public:
+  using TQvxObjectClass::TQvxObjectClass;
+  using TQvxObjectClass::Create;
+  virtual QvxPtr<TQvxObject> Create(TQvxObjectManager* AObjectManager, bool AOwnsObjects) const;
+};
+
+template <class C>
+using TQvxObjectListClassOf = TQvxObjectClassOf<C, TQvxObjectListClass>;
+
+template <class T>
+class TQvxObjectListEnumerator;
+
+class TQvxObjectList : public TQvxObject {
+  QVX_METACLASS_AS(TQvxObjectList, TQvxObject, TQvxObjectListClassOf<TQvxObjectList>)
+  friend class TQvxObjectListClass;
+
+public:
+  template <class C>
+  using TMetaClassOf = TQvxObjectListClassOf<C>;
+  using TCompareProc = std::function<int(TQvxObject* Item1, TQvxObject* Item2)>;
+
+  const TQvxObjectListClass& ListClassType() const { return static_cast<const TQvxObjectListClass&>(ClassType()); }
+
+  int Count() const { return FObjectList ? FObjectList->Count() : 0; }
+  bool OwnsObjects() const { return FOwnsObjects; }
+  void SetOwnsObjects(bool AValue) { FOwnsObjects = AValue; }
+
+  // EListError "List index out of bounds (%d)" outside 0..Count-1.
+  TQvxObject* GetItem(int Index) const { return (*FObjectList)[Index]; }
+  TQvxObject* operator[](int Index) const { return GetItem(Index); }
+  void SetItem(int Index, TQvxObject* AObject);
+  TQvxObject* First() const { return GetItem(0); }
+  TQvxObject* Last() const { return GetItem(Count() - 1); }
+
+  int Add(TQvxObject* AObject);
+  void Insert(int Index, TQvxObject* AObject);
+  void Delete(int Index);
+  // The former index of the first occurrence, or -1.
+  int Remove(TQvxObject* AObject);
+  // Takes the first occurrence out without freeing it; the item, or none.
+  TQvxObject* Extract(TQvxObject* AObject);
+  virtual void Clear();
+  // Removes the empty entries; no undo step.
+  virtual void Pack();
+  // Adds each item of the source (no undo step for an empty source).
+  void Extend(const TQvxObjectList* ASourceList);
+  void Exchange(int Index1, int Index2);
+  // Sorts with the comparison (stable); no undo step for fewer than 2 entries.
+  void Sort(const TCompareProc& ACompareProc);
+  // By natural-sort name key, without regard to case (Plate_2 before Plate_10).
+  void SortByName();
+  // Keeps the first occurrence of every item; frees nothing.
+  void RemoveDuplicates();
+  // Migrates the list, then every item, to the manager.
+  void MigrateWithContentsToOtherManager(TQvxObjectManager* ANewManager, bool AAutoRename);
+
+  int IndexOf(const TQvxObject* AObject) const;
+  bool Contains(const TQvxObject* AObject) const { return IndexOf(AObject) >= 0; }
+  int IndexOfID(const TUniqueID& AUniqueID) const;
+  std::string NamesAsCommaText(const std::string& ASeparatorString) const;
+
+  template <class T>
+  TQvxObjectListEnumerator<T> GetTypedEnumerator() const;
+
+  void MarkFreed() override;
+  bool MarkUnfreed() override;
+
+protected:
+  void ConstructCreate(TQvxObjectManager* AObjectManager) override;
+  // The constructor with the ownership flag; overrides call the parent's version first.
+  virtual void ConstructCreateList(TQvxObjectManager* AObjectManager, bool AOwnsObjects);
+  virtual void ListNotification(TQvxObject* AItem, TListNotification AAction);
+  void DoAssign(TQvxObject* ASource) override;
+  void _Destroy() override;
+
+  std::unique_ptr<TObjectListWithOnNotify> FObjectList;
+  bool FOwnsObjects = false;
+
+private:
+  static std::string nameOf(const TQvxObject* AObject);
+};
+
+// Iterates a list as a list of T: Current raises EInvalidCast "Invalid class
+// typecast" for an item of another class. Count is read at every step, so items
+// appended during the loop are visited and a shrinking list ends it early.
+//   for (TPlate* plate : list.GetTypedEnumerator<TPlate>()) ...
+template <class T>
+class TQvxObjectListEnumerator {
+public:
+  explicit TQvxObjectListEnumerator(const TQvxObjectList* AList) : FList(AList) {}
+
+  bool MoveNext() {
+    if (FIndex >= FList->Count()) return false;
+    ++FIndex;
+    return FIndex < FList->Count();
+  }
+  T* Current() const {
+    TQvxObject* item = FList->GetItem(FIndex);
+    if (!item) return nullptr;
+    T* typed = dynamic_cast<T*>(item);
+    if (!typed) throw EInvalidCast("Invalid class typecast");
+    return typed;
+  }
+  TQvxObjectListEnumerator& GetEnumerator() { return *this; }
+
+  // Range-for over MoveNext and Current.
+  class iterator {
+  public:
+    explicit iterator(TQvxObjectListEnumerator* AEnumerator) : FEnumerator(AEnumerator) { advance(); }
+    T* operator*() const { return FEnumerator->Current(); }
+    iterator& operator++() {
+      advance();
+      return *this;
+    }
+    bool operator==(std::default_sentinel_t) const { return FEnumerator == nullptr; }
+
+  private:
+    void advance() {
+      if (FEnumerator && !FEnumerator->MoveNext()) FEnumerator = nullptr;
+    }
+    TQvxObjectListEnumerator* FEnumerator;
+  };
+  iterator begin() { return iterator(this); }
+  std::default_sentinel_t end() const { return {}; }
+
+private:
+  const TQvxObjectList* FList;
+  int FIndex = -1;
+};
+
+template <class T>
+TQvxObjectListEnumerator<T> TQvxObjectList::GetTypedEnumerator() const {
+  return TQvxObjectListEnumerator<T>(this);
+}
+
+}  // namespace qvx

@@ -1,0 +1,200 @@
+// The object manager (the shared services of one set of model objects: their
+// identifier register, name registry, undo stacks and the mutex of bulk work) and
+// its object registry (the name index that keeps names unique).
+//
+// Names are keys after ConvertObjectNameCase with lower-casing: unique without
+// regard to ASCII letter case and surrounding blanks. The registry keeps, per name
+// root ("plate_"), the lowest index known to be free, so that naming the next
+// object of a type tests one candidate or a few; the cache only speeds up the
+// search and never makes it return a taken name.
+//
+// Nothing is locked except the high-performance mode, which takes the manager's
+// (recursive) mutex and suspends undo recording for bulk work.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+#include "core/runtime/Dictionary.h"
+#include "core/runtime/Method.h"
+#include "core/runtime/Object.h"
+#include "core/runtime/QvxPtr.h"
+#include "core/runtime/VarRec.h"
+#include "objects/QvxBaseClasses.h"
+#include "objects/QvxRevertStacks.h"
+
+namespace qvx {
+
+// Name key to object (not owned).
+class TObjectNamesContainer : public TObject {
+public:
+  using TDictionaryType = TDictionary<std::string, TQvxObject*>;
+
+  std::string ClassName() const override { return "TObjectNamesContainer"; }
+
+  // Raises EListError "Duplicates not allowed" for a present name.
+  void AddObject(const std::string& AName, TQvxObject* AObject);
+  void DeleteObjectByName(const std::string& AName);
+  TQvxObject* GetObjectByName(const std::string& AName) const;
+  bool HasObjectByName(const std::string& AName) const { return FDictionary.ContainsKey(AName); }
+  void Clear();
+  int Count() const { return FNrStoredNames; }
+  std::string ReportContents() const { return {}; }
+
+  TDictionaryType::const_iterator begin() const { return FDictionary.begin(); }
+  TDictionaryType::const_iterator end() const { return FDictionary.end(); }
+
+private:
+  std::int32_t FNrStoredNames = 0;
+  TDictionaryType FDictionary;
+};
+
+using TOnObjectWasRegistered = Method<void(TQvxObject* AObject)>;
+using TOnObjectWasUnregistered = Method<void(TQvxObject* AObject)>;
+
+class TQvxObjectRegistryObserver : public TObject {
+public:
+  std::string ClassName() const override { return "TQvxObjectRegistryObserver"; }
+  TOnObjectWasRegistered OnObjectWasRegistered;
+  TOnObjectWasUnregistered OnObjectWasUnregistered;
+};
+
+class TQvxObjectRegistry : public TObject {
+public:
+  TQvxObjectRegistry() = default;
+  ~TQvxObjectRegistry() override;
+  TQvxObjectRegistry(const TQvxObjectRegistry&) = delete;
+  TQvxObjectRegistry& operator=(const TQvxObjectRegistry&) = delete;
+
+  std::string ClassName() const override { return "TQvxObjectRegistry"; }
+
+  // The object registered under the name (any letter case, surrounding blanks
+  // ignored), or none.
+  TQvxObject* GetObject(std::string_view AName) const;
+  // A name no registered object holds. ABaseNr -1 keeps a free base name; 0 or
+  // more is the number at which numbering starts (Plate taken gives Plate_1).
+  std::string GetUniqueName(const std::string& ABaseName, std::int32_t ABaseNr);
+  // False, changing nothing, when another object holds the object's name.
+  bool RegisterObject(TQvxObject* AObject);
+  // Raises Exception "Expected to find \"%s\" of type \"%s\" at position \"%d\"
+  // but found one of type \"%s\"" when another object holds the object's name.
+  void UnregisterObject(TQvxObject* AObject);
+  // Unregisters the object when the registry holds it under its name; nothing otherwise.
+  void UnregisterObjectIfRegistered(TQvxObject* AObject);
+  // Plate_12 gives true, Plate_ and 12; a name without trailing digits, or of
+  // digits only, or whose digits overflow 32 bits gives false, the name and -1.
+  static bool SplitInRootAndIndex(std::string_view ASourceName, std::string& ANameRoot, std::int32_t& ANameIndex);
+
+  // Subscribers hear of every registration and unregistration, in subscription
+  // order. A subscription is identified by its two handlers, objects included:
+  // subscribing the same pair again does nothing, another object's pair is its own
+  // subscription. Handlers may be empty.
+  void SubscribeToNotifications(const TOnObjectWasRegistered& AOnObjectWasRegistered,
+                                const TOnObjectWasUnregistered& AOnObjectWasUnregistered);
+  void UnsubscribeFromNotifications(const TOnObjectWasRegistered& AOnObjectWasRegistered,
+                                    const TOnObjectWasUnregistered& AOnObjectWasUnregistered);
+  int ObserverCount() const { return static_cast<int>(FObservers.size()); }
+
+  int Count() const { return FObjectNames ? FObjectNames->Count() : 0; }
+  const TObjectNamesContainer& ObjectNames() const { return *FObjectNames; }
+  TObjectNamesContainer::TDictionaryType::const_iterator begin() const { return FObjectNames->begin(); }
+  TObjectNamesContainer::TDictionaryType::const_iterator end() const { return FObjectNames->end(); }
+  std::string ReportContents() const { return FObjectNames->ReportContents(); }
+
+private:
+  // Steps 3 and 4 of unregistering: the free-index cache, the entry, the observers.
+  void removeRegistered(TQvxObject* AObject, const std::string& AKey);
+  int indexOfObserver(const TOnObjectWasRegistered& ARegistered, const TOnObjectWasUnregistered& AUnregistered) const;
+
+  std::unique_ptr<TObjectNamesContainer> FObjectNames = std::make_unique<TObjectNamesContainer>();
+  std::unordered_map<std::string, std::int32_t> FLastKnownUnusedRootIndices;
+  std::vector<std::unique_ptr<TQvxObjectRegistryObserver>> FObservers;
+};
+
+class TQvxObjectManager : public TObject {
+public:
+  // Uses AUIDRegister for the identifiers of its objects (not owned), or the
+  // process-wide register when none is given.
+  explicit TQvxObjectManager(TUniqueIDRegister* AUIDRegister = nullptr);
+  // Frees the registry (with revert locked), then the undo stacks and with them
+  // the freed objects and backups they hold. Live objects are not freed.
+  ~TQvxObjectManager() override;
+  TQvxObjectManager(const TQvxObjectManager&) = delete;
+  TQvxObjectManager& operator=(const TQvxObjectManager&) = delete;
+
+  std::string ClassName() const override { return "TQvxObjectManager"; }
+
+  TQvxObjectRegistry* ObjectRegistry() const { return FRegistry.get(); }
+  TUniqueIDRegister* DefaultUIDRegister() const { return FUIDRegister; }
+  TQvxRevertStacksManager_Memento* RevertStacksManager() const { return FRevertStacksManager.get(); }
+
+  // ---- undo, forwarded to the revert stacks
+  void UndoBeginSnapshot(const std::string& AActionName) { FRevertStacksManager->UndoBeginSnapshot(AActionName); }
+  void UndoBeginSnapshot(std::string_view AFormat, std::initializer_list<TVarRec> AArgs);
+  void UndoEndSnapshot() { FRevertStacksManager->UndoEndSnapshot(); }
+  void UndoEndSnapshotWithRollback() { FRevertStacksManager->UndoEndSnapshotWithRollback(); }
+  void UndoEndSnapshotWithRollbackIfEmpty() { FRevertStacksManager->UndoEndSnapshotWithRollbackIfEmpty(); }
+  // Records a pair; takes AOldObject over (see TQvxRevertStack_Memento::Add).
+  void UndoAdd(TQvxObject* ANewObjectReference, QvxPtr<TQvxObject>&& AOldObject, const std::string& AActionName) {
+    FRevertStacksManager->Add(ANewObjectReference, std::move(AOldObject), AActionName);
+  }
+  bool UndoSnapshotAlreadyContainsBackupOf(TQvxObject* AObject) const {
+    return FRevertStacksManager->UndoSnapshotAlreadyContainsBackupOf(AObject);
+  }
+  void Undo() { FRevertStacksManager->Undo(); }
+  void Redo() { FRevertStacksManager->Redo(); }
+  void ClearRevertStacks() { FRevertStacksManager->ClearRevertStacks(); }
+  void ClearRedoStack() { FRevertStacksManager->ClearRedoStack(); }
+  void LockRevert() { FRevertStacksManager->LockRevert(); }
+  void UnlockRevert() { FRevertStacksManager->UnlockRevert(); }
+  std::string GetUndoName(int AIndex) const { return FRevertStacksManager->GetUndoName(AIndex); }
+  std::string GetRedoName(int AIndex) const { return FRevertStacksManager->GetRedoName(AIndex); }
+  int UndoCount() const { return FRevertStacksManager->UndoCount(); }
+  int RedoCount() const { return FRevertStacksManager->RedoCount(); }
+  std::int32_t MaxRevertStack() const { return FRevertStacksManager->MaxRevertStack(); }
+  void SetMaxRevertStack(std::int32_t AValue) { FRevertStacksManager->SetMaxRevertStack(AValue); }
+  // The state queries answer "off" while the manager is being destroyed.
+  bool RevertEnabled() const { return FRevertStacksManager && FRevertStacksManager->RevertEnabled(); }
+  bool IsReverting() const { return FRevertStacksManager && FRevertStacksManager->IsReverting(); }
+  bool IsRevertingOrLocked() const { return !FRevertStacksManager || FRevertStacksManager->IsRevertingOrLocked(); }
+  bool IsUndoRedoSnapshotOpened() const { return FRevertStacksManager->IsSnapshotOpened(); }
+  const TNotifyMethod& OnRevertStackChange() const { return FRevertStacksManager->OnRevertStackChange(); }
+  void SetOnRevertStackChange(const TNotifyMethod& AValue) { FRevertStacksManager->SetOnRevertStackChange(AValue); }
+
+  // Bulk work: takes the mutex (a second thread waits), then suspends undo recording.
+  void BeginHighPerformanceMode();
+  void EndHighPerformanceMode();
+
+  // Per-manager singletons, at most one per exact class (not owned). Raises
+  // Exception "Cannot add two global state objects of the same class: %s".
+  void AddGlobalState(TObject* AObject);
+  // The first entry whose class is exactly AClass, or none.
+  TObject* GetGlobalState(const std::type_info& AClass) const;
+  // Takes that entry out of the list and returns it, or none.
+  TObject* ExtractGlobalState(const std::type_info& AClass);
+  template <class T>
+  T* GetGlobalState() const {
+    return static_cast<T*>(GetGlobalState(typeid(T)));
+  }
+  template <class T>
+  T* ExtractGlobalState() {
+    return static_cast<T*>(ExtractGlobalState(typeid(T)));
+  }
+  // Adds each entry of the other manager (shared, not copied).
+  void CopyGlobalStatesFrom(const TQvxObjectManager* AOther);
+
+private:
+  std::recursive_mutex FMutex;
+  std::unique_ptr<TQvxObjectRegistry> FRegistry;
+  TUniqueIDRegister* FUIDRegister = nullptr;
+  std::vector<TObject*> FGlobalStates;
+  std::unique_ptr<TQvxRevertStacksManager_Memento> FRevertStacksManager;
+};
+
+}  // namespace qvx

@@ -1,0 +1,459 @@
+#include "objects/QvxRevertStacks.h"
+
+#include "core/QvxLogging.h"
+#include "core/runtime/Format.h"
+#include "core/runtime/TryFinally.h"
+#include "objects/QvxBaseClasses.h"
+#include "objects/QvxObjectManager.h"
+
+namespace qvx {
+
+// ---------------------------------------------------------------------------
+// Records
+
+TQvxRevertObjectMap_Memento::TQvxRevertObjectMap_Memento(TQvxObject* ANewObjectReference,
+                                                         QvxPtr<TQvxObject>&& AOldObject)
+    : FNewObject(ANewObjectReference) {
+  const TQvxObjectNotifyMethod handler(this, &TQvxRevertObjectMap_Memento::ObjectPermanentlyDestroyed);
+  if (AOldObject) AOldObject->AddCallbackOnPermanentDestroy(handler);
+  if (FNewObject) {
+    try {
+      FNewObject->AddCallbackOnPermanentDestroy(handler);
+    } catch (...) {
+      if (AOldObject) AOldObject->RemoveCallbacksOnPermanentDestroy(this);
+      throw;
+    }
+  }
+  FOldObject = AOldObject.release();
+}
+
+TQvxRevertObjectMap_Memento::~TQvxRevertObjectMap_Memento() {
+  if (TQvxObject* old = FOldObject) {
+    old->RemoveCallbacksOnPermanentDestroy(this);
+    FOldObject = nullptr;
+    old->Free();
+  }
+  if (FNewObject) {
+    FNewObject->RemoveCallbacksOnPermanentDestroy(this);
+    FNewObject = nullptr;
+  }
+}
+
+void TQvxRevertObjectMap_Memento::ObjectPermanentlyDestroyed(TQvxObject* ASender) {
+  if (ASender != FOldObject && ASender != FNewObject)
+    throw Exception("Expected destroy event only from own old or new object!");
+  if (ASender == FOldObject) {
+    if (FOnFreedOldObject) FOnFreedOldObject(ASender);
+    FOldObject = nullptr;
+  }
+  if (ASender == FNewObject) {
+    if (FOnFreedNewObject) FOnFreedNewObject(ASender);
+    FNewObject = nullptr;
+    // A backup without its live object has nothing to restore: it goes as well,
+    // so the record does nothing from now on (rather than bring the backup back
+    // as if it were a deleted object, with no owner).
+    if (FOldObject && FOldObject->CreatedForRevert()) {
+      TQvxObject* backup = FOldObject;
+      backup->RemoveCallbacksOnPermanentDestroy(this);
+      if (FOnFreedOldObject) FOnFreedOldObject(backup);
+      FOldObject = nullptr;
+      backup->Free();
+    }
+  }
+}
+
+void TQvxRevertObjectMap_Memento::Invert() {
+  if (FNewObject && FOldObject) invertChange();
+  else if (FOldObject) invertDeletion();
+  else if (FNewObject) invertCreation();
+}
+
+// The live object takes the backed-up state and the backup the state undone; the
+// live object keeps its identity and manager.
+void TQvxRevertObjectMap_Memento::invertChange() {
+  TQvxObject* live = FNewObject;
+  TQvxObject* backup = FOldObject;
+  const bool liveLock = live->SetLocked(true);
+  const bool backupLock = backup->SetLocked(true);
+  TryFinally(
+      [&] {
+        live->BeginResurrection();
+        TryFinally(
+            [&] {
+              // Out of the registry, so that its name may change.
+              live->MarkFreed();
+              QvxPtr<TQvxObject> temporary = live->ClassType().CreateForRevert();
+              temporary->Assign(backup);
+              backup->Assign(live);
+              live->Assign(temporary.get());
+            },
+            [&] { live->EndResurrection(); });
+      },
+      [&] {
+        live->SetLocked(liveLock);
+        backup->SetLocked(backupLock);
+      });
+}
+
+// The freed object comes back; the record becomes a creation record.
+void TQvxRevertObjectMap_Memento::invertDeletion() {
+  TQvxObject* object = FOldObject;
+  if (TQvxObjectManager* manager = object->GetObjectManager())
+    if (TQvxObjectRegistry* registry = manager->ObjectRegistry()) {
+      TQvxObject* holder = registry->GetObject(object->GetName());
+      if (holder && holder != object) {
+        // Another object took the name meanwhile (a change made while recording was
+        // suspended). That object stays; the returning one takes the next free name.
+        LogDebugText("Undo: \"" + object->GetName() + "\" is taken; the restored object is renamed");
+        object->TakeFreeNameWhileUnregistered();
+      }
+    }
+  object->BeginResurrection();
+  object->EndResurrection();
+  FNewObject = object;
+  FOldObject = nullptr;
+}
+
+// The object is marked freed and the record owns it: a deletion record.
+void TQvxRevertObjectMap_Memento::invertCreation() {
+  TQvxObject* object = FNewObject;
+  const bool lock = object->SetLocked(true);
+  TryFinally(
+      [&] {
+        object->MarkFreed();
+        FOldObject = object;
+        FNewObject = nullptr;
+      },
+      [&] { object->SetLocked(lock); });
+}
+
+// ---------------------------------------------------------------------------
+// Snapshots
+
+TQvxBaseRevertObjectMapList::~TQvxBaseRevertObjectMapList() {
+  try {
+    Clear();
+  } catch (...) {
+  }
+}
+
+void TQvxBaseRevertObjectMapList::Clear(TRevertStackCleanMode ACleanMode) {
+  if (ACleanMode == rscmBackwards) {
+    while (Count() > 0) Delete(Count() - 1);
+  } else {
+    Clear();
+  }
+}
+
+void TQvxBaseRevertObjectMapList::Notify(TQvxRevertObjectMap_Virtual* const& item, TCollectionNotification action) {
+  NotifyRevertObjectMap(item, action);
+  TObjectList<TQvxRevertObjectMap_Virtual>::Notify(item, action);
+}
+
+TQvxRevertObjectMapList_Memento::~TQvxRevertObjectMapList_Memento() {
+  // Here, while the identifier counts still exist for the records' handlers.
+  try {
+    TObjectList<TQvxRevertObjectMap_Virtual>::Clear();
+  } catch (...) {
+  }
+}
+
+void TQvxRevertObjectMapList_Memento::increase(TCountMap& AMap, const TQvxObject* AObject) {
+  ++AMap[AObject ? AObject->UniqueID() : EmptyUniqueID];
+}
+
+void TQvxRevertObjectMapList_Memento::decrease(TCountMap& AMap, const TQvxObject* AObject) {
+  const auto it = AMap.find(AObject ? AObject->UniqueID() : EmptyUniqueID);
+  if (it == AMap.end()) return;
+  if (--it->second <= 0) AMap.erase(it);
+}
+
+int TQvxRevertObjectMapList_Memento::countOf(const TCountMap& AMap, const TUniqueID& AID) {
+  const auto it = AMap.find(AID);
+  return it == AMap.end() ? 0 : it->second;
+}
+
+int TQvxRevertObjectMapList_Memento::NewObjectCount(const TUniqueID& AID) const { return countOf(FCacheNewObject, AID); }
+int TQvxRevertObjectMapList_Memento::OldObjectCount(const TUniqueID& AID) const { return countOf(FCacheOldObject, AID); }
+
+void TQvxRevertObjectMapList_Memento::NotifyRevertObjectMap(TQvxRevertObjectMap_Virtual* ARecord,
+                                                            TCollectionNotification AAction) {
+  if (!OwnsObjects()) return;
+  auto* record = dynamic_cast<TQvxRevertObjectMap_Memento*>(ARecord);
+  if (!record) return;
+  if (AAction == cnAdded) {
+    increase(FCacheNewObject, record->NewObject());
+    increase(FCacheOldObject, record->OldObject());
+    // A record that forgets a destroyed object counts it as missing from then on.
+    record->SetOnFreedOldObject(TRevertObjectNotify(this, &TQvxRevertObjectMapList_Memento::freedOldObject));
+    record->SetOnFreedNewObject(TRevertObjectNotify(this, &TQvxRevertObjectMapList_Memento::freedNewObject));
+  } else {
+    decrease(FCacheNewObject, record->NewObject());
+    decrease(FCacheOldObject, record->OldObject());
+  }
+}
+
+void TQvxRevertObjectMapList_Memento::freedOldObject(TQvxObject* AObject) {
+  decrease(FCacheOldObject, AObject);
+  increase(FCacheOldObject, nullptr);
+}
+
+void TQvxRevertObjectMapList_Memento::freedNewObject(TQvxObject* AObject) {
+  decrease(FCacheNewObject, AObject);
+  increase(FCacheNewObject, nullptr);
+}
+
+bool TQvxRevertObjectMapList_Memento::AlreadyContainsObject(TQvxObject* ANewObjectReference,
+                                                           TQvxObject* AOldObject) const {
+  const TUniqueID oldID = AOldObject ? AOldObject->UniqueID() : EmptyUniqueID;
+  if (!ANewObjectReference)  // a deletion of the old object
+    return countOf(FCacheOldObject, oldID) > 0 && countOf(FCacheNewObject, EmptyUniqueID) > 0;
+  if (AOldObject) {  // a change
+    if (countOf(FCacheNewObject, ANewObjectReference->UniqueID()) > 0) return true;
+    return ANewObjectReference == AOldObject && FCacheOldObject.contains(oldID);
+  }
+  // a creation of the new object
+  return countOf(FCacheNewObject, ANewObjectReference->UniqueID()) > 0 && !FCacheOldObject.contains(EmptyUniqueID);
+}
+
+// ---------------------------------------------------------------------------
+// Stacks
+
+TQvxBaseRevertStack::~TQvxBaseRevertStack() {
+  try {
+    FRevertList.Clear();
+  } catch (...) {
+  }
+}
+
+void TQvxBaseRevertStack::BeginSnapshot(const std::string& AActionName) {
+  if (FSnapshotLevel == 0) {
+    std::unique_ptr<TQvxBaseRevertObjectMapList> snapshot = NewRevertObjectMapList();
+    snapshot->SetName(AActionName);
+    FRevertList.Insert(0, snapshot.get());
+    static_cast<void>(snapshot.release());
+  }
+  ++FSnapshotLevel;
+}
+
+void TQvxBaseRevertStack::EndSnapshotNoCleanup() {
+  if (--FSnapshotLevel < 0) {
+    FSnapshotLevel = 0;
+    throw Exception(Format("Unbalanced call to TQvxUndoStack.EndSnapshot for undo stack named \"%s\"", {FName}));
+  }
+}
+
+void TQvxBaseRevertStack::EndSnapshot() {
+  EndSnapshotNoCleanup();
+  if (FSnapshotLevel != 0 || Count() == 0) return;
+  LockRevert();
+  TryFinally(
+      [&] {
+        if (FRevertList[0]->Count() > 0) {
+          while (Count() > FMaxSize) FRevertList.Delete(Count() - 1);
+        } else {
+          FRevertList.Delete(0);
+        }
+      },
+      [&] { UnlockRevert(); });
+}
+
+void TQvxBaseRevertStack::Clear(TRevertStackCleanMode ACleanMode) {
+  for (int i = Count() - 1; i >= 0; --i) FRevertList[i]->Clear(ACleanMode);
+  FRevertList.Clear();
+}
+
+void TQvxBaseRevertStack::Revert(TQvxBaseRevertStack* AOppositeStack, TRevertStackCleanMode ACleanMode) {
+  LockRevert();
+  if (AOppositeStack) AOppositeStack->LockRevert();
+  TryFinally(
+      [&] {
+        if (AOppositeStack == this)
+          throw Exception("Reverting cannot be performed on a single revert stack - two separate stacks are necessary");
+        if (Count() == 0) return;
+        TQvxBaseRevertObjectMapList* snapshot = FRevertList[0];
+        FRevertList.Extract(snapshot);
+        try {
+          for (int i = snapshot->Count() - 1; i >= 0; --i) snapshot->Items(i)->Invert();
+        } catch (...) {
+          // Partly inverted, the snapshot fits neither stack, and discarding it would
+          // destroy objects that lists may still hold: it is left alone.
+          LogDebugText("Undo: a snapshot could not be reverted and was dropped");
+          throw;
+        }
+        std::unique_ptr<TQvxBaseRevertObjectMapList> owned(snapshot);
+        if (AOppositeStack) {
+          snapshot->Reverse();
+          AOppositeStack->FRevertList.Insert(0, snapshot);
+          static_cast<void>(owned.release());
+        } else {
+          snapshot->Clear(ACleanMode);
+        }
+      },
+      [&] {
+        if (AOppositeStack) {
+          TryFinally([&] { UnlockRevert(); }, [&] { AOppositeStack->UnlockRevert(); });
+        } else {
+          UnlockRevert();
+        }
+      });
+}
+
+void TQvxBaseRevertStack::UnlockRevert() {
+  if (--FRevertLockedLevel < 0) {
+    FRevertLockedLevel = 0;
+    throw Exception("Did not expect to get revert lock < 0!");
+  }
+}
+
+std::string TQvxBaseRevertStack::GetNameAt(int AIndex) const { return FRevertList[AIndex]->Name(); }
+
+void TQvxRevertStack_Memento::Add(TQvxObject* ANewObjectReference, QvxPtr<TQvxObject>&& AOldObject,
+                                  const std::string& AActionName) {
+  if (SnapshotLevel() == 0) {
+    BeginSnapshot(AActionName);
+    TryFinally([&] { Add(ANewObjectReference, std::move(AOldObject), AActionName); }, [&] { EndSnapshot(); });
+    return;
+  }
+  TQvxBaseRevertObjectMapList* snapshot = FRevertList[0];
+  const bool isRename =
+      ANewObjectReference && AOldObject && ANewObjectReference->GetName() != AOldObject->GetName();
+  if (isRename || !snapshot->AlreadyContainsObject(ANewObjectReference, AOldObject.get())) {
+    auto record = std::make_unique<TQvxRevertObjectMap_Memento>(ANewObjectReference, std::move(AOldObject));
+    snapshot->Add(record.get());
+    static_cast<void>(record.release());
+  } else if (ANewObjectReference) {
+    AOldObject.reset();  // a redundant backup
+  } else {
+    static_cast<void>(AOldObject.release());  // deleted already in this snapshot; that record owns it
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Stacks manager
+
+TQvxBaseRevertStacksManager::TQvxBaseRevertStacksManager(std::unique_ptr<TQvxBaseRevertStack> AUndoStack,
+                                                         std::unique_ptr<TQvxBaseRevertStack> ARedoStack)
+    : FUndoStack(std::move(AUndoStack)), FRedoStack(std::move(ARedoStack)) {
+  const auto id = static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(this));
+  FUndoStack->SetName(Format("Undo stack of \"%d\"", {id}));
+  FRedoStack->SetName(Format("Redo stack of \"%d\"", {id}));
+}
+
+TQvxBaseRevertStacksManager::~TQvxBaseRevertStacksManager() {
+  FUndoStack.reset();
+  FRedoStack.reset();
+}
+
+void TQvxBaseRevertStacksManager::Undo() {
+  FIsUndoing = true;
+  TryFinally([&] { FUndoStack->Revert(FRedoStack.get(), rscmBackwards); }, [&] { FIsUndoing = false; });
+  DoRevertStackChange();
+}
+
+void TQvxBaseRevertStacksManager::Redo() {
+  FIsRedoing = true;
+  TryFinally([&] { FRedoStack->Revert(FUndoStack.get(), rscmBackwards); }, [&] { FIsRedoing = false; });
+  DoRevertStackChange();
+}
+
+void TQvxBaseRevertStacksManager::UndoBeginSnapshot(const std::string& AActionName) {
+  if (!FUndoStack->IsRevertLocked()) FUndoStack->BeginSnapshot(AActionName);
+}
+
+void TQvxBaseRevertStacksManager::UndoEndSnapshot() {
+  if (FUndoStack->IsRevertLocked()) return;
+  FUndoStack->EndSnapshot();
+  ClearRedoStack();
+  DoRevertStackChange();
+}
+
+void TQvxBaseRevertStacksManager::UndoEndSnapshotWithRollback() {
+  FUndoStack->EndSnapshotNoCleanup();
+  if (FUndoStack->SnapshotLevel() != 0) return;
+  FIsUndoing = true;
+  TryFinally([&] { FUndoStack->Revert(nullptr, rscmForwards); }, [&] { FIsUndoing = false; });
+  DoRevertStackChange();
+}
+
+void TQvxBaseRevertStacksManager::UndoEndSnapshotWithRollbackIfEmpty() {
+  // With no snapshot open on an empty stack this is an unbalanced end, reported as such.
+  if (FUndoStack->SnapshotLevel() < 2 && FUndoStack->Count() > 0 && FUndoStack->Snapshot(0)->Count() == 0)
+    UndoEndSnapshotWithRollback();
+  else
+    UndoEndSnapshot();
+}
+
+void TQvxBaseRevertStacksManager::ClearRedoStack() {
+  if (FIsClearingRedoStack || FUndoStack->SnapshotLevel() > 0) return;
+  FIsClearingRedoStack = true;
+  TryFinally([&] { FRedoStack->Clear(rscmBackwards); }, [&] { FIsClearingRedoStack = false; });
+  DoRevertStackChange();
+}
+
+void TQvxBaseRevertStacksManager::ClearRevertStacks() {
+  if (FUndoStack->SnapshotLevel() > 0) throw EQvxException("Trying to clear revert stacks while in a snapshot state");
+  LockRevert();
+  TryFinally(
+      [&] {
+        FRedoStack->Clear(rscmBackwards);
+        FUndoStack->Clear(rscmForwards);
+      },
+      [&] { UnlockRevert(); });
+}
+
+void TQvxBaseRevertStacksManager::LockRevert() {
+  FRedoStack->LockRevert();
+  FUndoStack->LockRevert();
+}
+
+void TQvxBaseRevertStacksManager::UnlockRevert() {
+  TryFinally([&] { FRedoStack->UnlockRevert(); }, [&] { FUndoStack->UnlockRevert(); });
+}
+
+bool TQvxBaseRevertStacksManager::IsSnapshotOpened() const {
+  return FUndoStack->SnapshotLevel() > 0 || FRedoStack->SnapshotLevel() > 0 || FUndoStack->IsRevertLocked() ||
+         FRedoStack->IsRevertLocked();
+}
+
+bool TQvxBaseRevertStacksManager::IsRevertingOrLocked() const {
+  return IsReverting() || !FUndoStack || !FRedoStack || FUndoStack->IsRevertLocked() || FRedoStack->IsRevertLocked();
+}
+
+bool TQvxBaseRevertStacksManager::RevertEnabled() const {
+  return FUndoStack && FRedoStack && !FUndoStack->IsRevertLocked() && !FRedoStack->IsRevertLocked();
+}
+
+void TQvxBaseRevertStacksManager::SetMaxRevertStack(std::int32_t AValue) {
+  FUndoStack->SetMaxSize(AValue);
+  FRedoStack->SetMaxSize(AValue);
+}
+
+// The handler is compared as a whole (object and method): the same method of
+// another object is another handler, so a replaced object is never called.
+void TQvxBaseRevertStacksManager::SetOnRevertStackChange(const TNotifyMethod& AValue) {
+  if (AValue == FOnRevertStackChange) return;
+  FOnRevertStackChange = AValue;
+  DoRevertStackChange();
+}
+
+void TQvxBaseRevertStacksManager::DoRevertStackChange() {
+  if (FOnRevertStackChange && FUndoStack->SnapshotLevel() == 0) FOnRevertStackChange(this);
+}
+
+TQvxRevertStacksManager_Memento::TQvxRevertStacksManager_Memento()
+    : TQvxBaseRevertStacksManager(std::make_unique<TQvxRevertStack_Memento>(), std::make_unique<TQvxRevertStack_Memento>()) {}
+
+void TQvxRevertStacksManager_Memento::Add(TQvxObject* ANewObjectReference, QvxPtr<TQvxObject>&& AOldObject,
+                                          const std::string& AActionName) {
+  ClearRedoStack();
+  undoStack().Add(ANewObjectReference, std::move(AOldObject), AActionName);
+  DoRevertStackChange();
+}
+
+bool TQvxRevertStacksManager_Memento::UndoSnapshotAlreadyContainsBackupOf(TQvxObject* AObject) const {
+  if (FUndoStack->SnapshotLevel() == 0 || FUndoStack->Count() == 0) return false;
+  return FUndoStack->Snapshot(0)->AlreadyContainsObject(AObject, AObject);
+}
+
+}  // namespace qvx

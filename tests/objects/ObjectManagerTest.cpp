@@ -1,0 +1,210 @@
+#include "objects/QvxObjectManager.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/objects/ObjectTestClasses.h"
+
+namespace qvx {
+namespace object_manager_test {
+
+using objects_test::NewObject;
+using objects_test::TTestObject;
+
+struct ObjectRegistryTest : ::testing::Test {
+  TQvxObjectManager manager;
+  std::vector<QvxPtr<TQvxObject>> holders;
+  TQvxObjectRegistry& registry() { return *manager.ObjectRegistry(); }
+
+  TTestObject* named(const std::string& name) {
+    TTestObject* o = NewObject(&manager, holders);
+    o->SetName(name);
+    EXPECT_EQ(o->GetName(), name);
+    return o;
+  }
+};
+
+TEST_F(ObjectRegistryTest, SplitInRootAndIndex) {
+  struct Case {
+    std::string name;
+    bool result;
+    std::string root;
+    int index;
+  };
+  const std::vector<Case> cases = {
+      {"Plate12", true, "Plate", 12},  {"Plate_12", true, "Plate_", 12}, {"Plate", false, "Plate", -1},
+      {"123", false, "123", -1},       {"", false, "", -1},              {"P99999999999", false, "P99999999999", -1},
+      {"P2147483647", true, "P", 2147483647},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string root;
+    std::int32_t index = 0;
+    EXPECT_EQ(TQvxObjectRegistry::SplitInRootAndIndex(c.name, root, index), c.result);
+    EXPECT_EQ(root, c.root);
+    EXPECT_EQ(index, c.index);
+  }
+}
+
+TEST_F(ObjectRegistryTest, GetUniqueName) {
+  EXPECT_EQ(registry().GetUniqueName("Plate", -1), "Plate");
+  EXPECT_EQ(registry().GetUniqueName("Plate", 0), "Plate_0");
+  named("Plate");
+  EXPECT_EQ(registry().GetUniqueName("Plate", -1), "Plate_1");
+  TTestObject* p1 = named("Plate_1");
+  EXPECT_EQ(registry().GetUniqueName("Plate", -1), "Plate_2");
+  TTestObject* p2 = named("Plate_2");
+  named("Plate_3");
+  EXPECT_EQ(registry().GetUniqueName("Plate_3", -1), "Plate_4");
+  EXPECT_EQ(registry().GetUniqueName("Plate_1", 7), "Plate_4");
+  // Freeing an index below the cached one makes it the next candidate again.
+  p2->SetName("Other");
+  EXPECT_EQ(registry().GetUniqueName("Plate", -1), "Plate_2");
+  // Trailing blanks and separators of the base name go.
+  EXPECT_EQ(registry().GetUniqueName("Plate _", 1), "Plate_2");
+  EXPECT_EQ(registry().GetUniqueName("Plate \t", -1), "Plate_2");
+  (void)p1;
+}
+
+TEST_F(ObjectRegistryTest, LookupIgnoresCaseAndSurroundingBlanks) {
+  TTestObject* p = named("Plate_1");
+  EXPECT_EQ(registry().GetObject("  PLATE_1\t"), p);
+  EXPECT_EQ(registry().GetObject("Plate_2"), nullptr);
+  EXPECT_EQ(registry().Count(), 1);
+}
+
+TEST_F(ObjectRegistryTest, RegisterAndUnregisterRules) {
+  TTestObject* a = named("Shared");
+  QvxPtr<TTestObject> loose = TTestObject::Create(nullptr);
+  loose->SetName("Shared");
+  EXPECT_TRUE(registry().RegisterObject(a));
+  EXPECT_FALSE(registry().RegisterObject(loose.get()));
+  EXPECT_EQ(registry().GetObject("shared"), a);
+  try {
+    registry().UnregisterObject(loose.get());
+    ADD_FAILURE() << "unregistering another object's name succeeded";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(),
+              "Expected to find \"Shared\" of type \"TTestObject\" at position \"0\" but found one of type \"TTestObject\"");
+  }
+  registry().UnregisterObject(nullptr);
+  loose->SetName("Absent");
+  registry().UnregisterObject(loose.get());
+  EXPECT_EQ(registry().Count(), 1);
+}
+
+// Handlers that log what they hear.
+class TListener : public TObject {
+public:
+  explicit TListener(std::string AName, std::vector<std::string>& ALog) : FName(std::move(AName)), FLog(ALog) {}
+  void Registered(TQvxObject* AObject) { FLog.push_back(FName + "+" + AObject->GetName()); }
+  void Unregistered(TQvxObject* AObject) { FLog.push_back(FName + "-" + AObject->GetName()); }
+  TOnObjectWasRegistered OnRegistered() { return {this, &TListener::Registered}; }
+  TOnObjectWasUnregistered OnUnregistered() { return {this, &TListener::Unregistered}; }
+
+private:
+  std::string FName;
+  std::vector<std::string>& FLog;
+};
+
+TEST_F(ObjectRegistryTest, ObserversAreIdentifiedByObjectAndMethod) {
+  std::vector<std::string> log;
+  TListener first("1", log), second("2", log);
+  registry().SubscribeToNotifications(first.OnRegistered(), first.OnUnregistered());
+  registry().SubscribeToNotifications(first.OnRegistered(), first.OnUnregistered());
+  // The same methods of another object are another subscription.
+  registry().SubscribeToNotifications(second.OnRegistered(), second.OnUnregistered());
+  EXPECT_EQ(registry().ObserverCount(), 2);
+
+  TTestObject* a = named("A");
+  a->SetName("B");
+  EXPECT_EQ(log, (std::vector<std::string>{"1+TestObject_1", "2+TestObject_1", "1-TestObject_1", "2-TestObject_1",
+                                           "1+A", "2+A", "1-A", "2-A", "1+B", "2+B"}));
+
+  // Unsubscribing the second listener leaves the first one's subscription.
+  registry().UnsubscribeFromNotifications(second.OnRegistered(), second.OnUnregistered());
+  log.clear();
+  a->SetName("C");
+  EXPECT_EQ(log, (std::vector<std::string>{"1-B", "1+C"}));
+  registry().UnsubscribeFromNotifications(first.OnRegistered(), first.OnUnregistered());
+  EXPECT_EQ(registry().ObserverCount(), 0);
+}
+
+class TStateA : public TObject {};
+class TStateB : public TStateA {};
+
+TEST(ObjectManagerTest, GlobalStatesByExactClass) {
+  TQvxObjectManager manager, other;
+  TStateA a;
+  TStateB b;
+  manager.AddGlobalState(&b);
+  EXPECT_EQ(manager.GetGlobalState<TStateA>(), nullptr);
+  EXPECT_EQ(manager.GetGlobalState<TStateB>(), &b);
+  manager.AddGlobalState(&a);
+  TStateB second;
+  EXPECT_THROW(manager.AddGlobalState(&second), Exception);
+  other.CopyGlobalStatesFrom(&manager);
+  EXPECT_EQ(other.GetGlobalState<TStateA>(), &a);
+  EXPECT_EQ(manager.ExtractGlobalState<TStateA>(), &a);
+  EXPECT_EQ(manager.GetGlobalState<TStateA>(), nullptr);
+}
+
+TEST(ObjectManagerTest, HighPerformanceModeSuspendsUndoAndNests) {
+  TQvxObjectManager manager;
+  EXPECT_TRUE(manager.RevertEnabled());
+  manager.BeginHighPerformanceMode();
+  manager.BeginHighPerformanceMode();
+  EXPECT_FALSE(manager.RevertEnabled());
+  QvxPtr<TTestObject> a = TTestObject::Create(&manager);
+  a->SetValue(3);
+  manager.EndHighPerformanceMode();
+  manager.EndHighPerformanceMode();
+  EXPECT_TRUE(manager.RevertEnabled());
+  EXPECT_EQ(manager.UndoCount(), 0);
+}
+
+TEST(ObjectManagerConcurrency, HighPerformanceModeExcludesASecondThread) {
+  TQvxObjectManager manager;
+  std::atomic<int> inside{0};
+  std::atomic<bool> overlap{false};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < 200; ++i) {
+        manager.BeginHighPerformanceMode();
+        if (inside.fetch_add(1) != 0) overlap = true;
+        std::this_thread::yield();
+        inside.fetch_sub(1);
+        manager.EndHighPerformanceMode();
+      }
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_FALSE(overlap);
+  EXPECT_TRUE(manager.RevertEnabled());
+}
+
+TEST(ObjectManagerConcurrency, ObjectsOfSeparateManagersAreMadeInParallel) {
+  // Identifiers, name checks and type names are shared process-wide.
+  std::vector<std::thread> threads;
+  std::atomic<int> failures{0};
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&] {
+      TUniqueIDRegister reg;
+      TQvxObjectManager manager(&reg);
+      std::vector<QvxPtr<TQvxObject>> objects;
+      for (int i = 0; i < 300; ++i) objects.push_back(TTestObject::Create(&manager));
+      if (objects.back()->GetName() != "TestObject_300") ++failures;
+      if (reg.Count() != 300) ++failures;
+      objects.clear();
+      if (reg.Count() != 0) ++failures;
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(failures, 0);
+}
+
+}  // namespace object_manager_test
+}  // namespace qvx
