@@ -1,7 +1,9 @@
 #include "model/CalcModelInit.h"
 
-#include "project/ProjEnvInit.h"
 #include "core/runtime/UnitGuard.h"
+#include "model/QvxShapeFunctions.h"
+#include "model/VistarXWrapper.h"
+#include "project/ProjEnvInit.h"
 
 namespace qvx {
 
@@ -12,10 +14,13 @@ UnitGuard guard;
 void initializeCalcModel() {
   if (!calcmodel_init::guard.Enter()) return;
   initializeProjEnv();
+  InitializeQvxShapeFunctions();
+  InitializeVistarXWrapper();
 }
 
 void finalizeCalcModel() {
   if (!calcmodel_init::guard.Leave()) return;
+  FinalizeVistarXWrapper();
   finalizeProjEnv();
 }
 

@@ -1,0 +1,9 @@
+#include "model/ShapeData.h"
+
+#include "core/runtime/Exceptions.h"
+
+namespace qvx {
+
+void RaiseShapeDataRangeError() { throw ERangeError("Range check error"); }
+
+}  // namespace qvx
