@@ -1,0 +1,223 @@
+#include "objects/QvxIntrinsicProperty.h"
+
+#include "core/runtime/Format.h"
+#include "core/runtime/TryFinally.h"
+#include "objects/QvxIntrinsicPropertyDeclarations.h"
+#include "objects/QvxObservableObject.h"
+
+namespace qvx {
+
+QvxPtr<TQvxObject> TQvxIntrinsicPropertyClass::Create(TQvxObservableObject* AOwner,
+                                                      TQvxIntrinsicPropertyDeclaration* ADeclaration) const {
+  return TQvxObject::Construct(*this, [AOwner, ADeclaration](TQvxObject& o) {
+    static_cast<TQvxIntrinsicProperty&>(o).ConstructProperty(AOwner, ADeclaration);
+  });
+}
+
+
+void TQvxIntrinsicProperty::ConstructProperty(TQvxObservableObject* AOwner,
+                                              TQvxIntrinsicPropertyDeclaration* ADeclaration) {
+  // 2. Owner and declaration first: the base construction asks for the owner's
+  // manager and identifier register.
+  FOwner = AOwner;
+  FDeclaration = ADeclaration;
+  // 1.
+  if (AOwner) ConstructCreateWithUIDRegister(AOwner->DefaultUIDRegister());
+  else ConstructCreate(nullptr);
+  FLockLevel = 0;
+  FAccessStrategyClass = nullptr;
+  FName.clear();
+  // 3.
+  FReadOnly = ADeclaration && ADeclaration->GetReadOnly();
+  FInitialized = false;
+  FPublished = !(ADeclaration && ADeclaration->GetNotPublished());
+  // 4.
+  if (ADeclaration) FCaption = ADeclaration->Caption().empty() ? GetName() : ADeclaration->Caption();
+  // 5. The initial value never reaches the owner.
+  const bool savedLock = SetLocked(true);
+  BeginUpdate();
+  TryFinally([&] { InitializeValue(); },
+             [&] {
+               EndUpdateNoNotification();
+               SetLocked(savedLock);
+             });
+}
+
+std::string TQvxIntrinsicProperty::GetName() const { return FDeclaration ? FDeclaration->OriginalName() : std::string(); }
+std::string TQvxIntrinsicProperty::GetCleanName() const { return FDeclaration ? FDeclaration->CleanName() : std::string(); }
+std::string TQvxIntrinsicProperty::GetOwnerName() const { return FOwner ? FOwner->Name() : std::string("?"); }
+bool TQvxIntrinsicProperty::GetDebugOnly() const { return FDeclaration && FDeclaration->GetDebugOnly(); }
+bool TQvxIntrinsicProperty::GetSupportsStages() const { return FDeclaration && FDeclaration->GetSupportsStages(); }
+bool TQvxIntrinsicProperty::GetIsAdvanced() const { return FDeclaration && FDeclaration->GetIsAdvanced(); }
+bool TQvxIntrinsicProperty::GetIsAdvancedInStaged() const {
+  return FDeclaration && FDeclaration->GetIsAdvancedInStaged();
+}
+
+TQvxIntrinsicPropertyConfig TQvxIntrinsicProperty::GetConfiguration() const {
+  TQvxIntrinsicPropertyConfig result;
+  if (FReadOnly) result.Include(ipkReadOnly);
+  if (!FPublished) result.Include(ipkNotPublished);
+  if (GetDebugOnly()) result.Include(ipkDebugOnly);
+  if (GetSupportsStages()) result.Include(ipkStaged);
+  if (GetIsAdvanced()) result.Include(ipkAdvanced);
+  if (GetIsAdvancedInStaged()) result.Include(ipkAdvancedInStaged);
+  return result;
+}
+
+bool TQvxIntrinsicProperty::GetReadOnly() const {
+  if (FReadOnly) return true;
+  std::string error;
+  return !const_cast<TQvxIntrinsicProperty*>(this)->AllowModification(error);
+}
+
+void TQvxIntrinsicProperty::SetReadOnly(bool AValue) {
+  if (AValue == FReadOnly) return;
+  CheckOwnerNotReadOnly();
+  DoSetReadOnly(AValue);
+}
+
+void TQvxIntrinsicProperty::SetIsPublished(bool AValue) {
+  if (AValue == FPublished) return;
+  CheckOwnerNotReadOnly();
+  FPublished = AValue;
+}
+
+void TQvxIntrinsicProperty::EndUpdate() {
+  const std::int32_t before = FLockLevel;
+  if (FLockLevel > 0) --FLockLevel;
+  if (before == 1 && FNotificationsQueued) NotifyOwnerOfChange();
+}
+
+void TQvxIntrinsicProperty::EndUpdateNoNotification() {
+  if (FLockLevel > 0) --FLockLevel;
+  FNotificationsQueued = false;
+}
+
+void TQvxIntrinsicProperty::NotifyOwnerOfChange() {
+  if (!FOwner) return;
+  if (FLockLevel > 0) {
+    FNotificationsQueued = true;
+    return;
+  }
+  FNotificationsQueued = false;
+  FOwner->IntrinsicPropertyChanged(this);
+}
+
+void TQvxIntrinsicProperty::beginValueSnapshot(const std::string& AValueText) {
+  BeginUndoSnapshot("Set %s.%s to \"%s\"", {GetOwnerName(), GetName(), AValueText});
+}
+
+void TQvxIntrinsicProperty::CheckOwnerNotReadOnly() const {
+  if (FOwner && FOwner->IsPermanentlyReadOnly())
+    throw Exception(Format("Cannot modify %s while owner %s is marked as read-only", {GetName(), FOwner->Name()}));
+}
+
+void TQvxIntrinsicProperty::AssignConfigurationFrom(TQvxIntrinsicProperty* ASource) {
+  CheckOwnerNotReadOnly();
+  if (!ASource) return;
+  FAccessStrategyClass = ASource->FAccessStrategyClass;
+  FReadOnly = ASource->FReadOnly;
+  FPublished = ASource->FPublished;
+  FCaption = ASource->FCaption;
+  FInitialized = ASource->FInitialized;
+}
+
+void TQvxIntrinsicProperty::AssignEssentialStateOnly_NoRevert(TQvxIntrinsicProperty* ASource) {
+  if (!ASource) return;
+  TVarRec value;
+  ASource->SaveValue(value);
+  LoadValue(value);
+}
+
+bool TQvxIntrinsicProperty::SaveValue(TVarRec& AVarRec) const {
+  AVarRec = TVarRec(std::int32_t{-1});
+  return false;
+}
+
+bool TQvxIntrinsicProperty::LoadValue(const TVarRec&) {
+  CheckOwnerNotReadOnly();
+  return false;
+}
+
+int TQvxIntrinsicProperty::CompareValue(const TVarRec& AVarRec) const {
+  TVarRec value;
+  SaveValue(value);
+  return CompareValues(value, AVarRec);
+}
+
+bool TQvxIntrinsicProperty::HasSameValueAs(TQvxIntrinsicProperty*) const {
+  throw Exception(Format("Intrinsic property %s must implement HasSameValueAs", {GetName()}));
+}
+
+bool TQvxIntrinsicProperty::DoAllowModification(std::string& AErrorText) {
+  if (!inherited::DoAllowModification(AErrorText)) return false;
+  return !FOwner || FOwner->AllowModification(AErrorText);
+}
+
+bool TQvxIntrinsicProperty::GetRevertEnabled() const {
+  return inherited::GetRevertEnabled() && (!FOwner || FOwner->RevertEnabled());
+}
+
+TQvxObjectManager* TQvxIntrinsicProperty::GetObjectManager() const {
+  return FOwner ? FOwner->ObjectManager() : nullptr;
+}
+
+bool TQvxIntrinsicProperty::IsOfCompatibleType(const TQvxObject* AObject) const {
+  if (inherited::IsOfCompatibleType(AObject)) return true;
+  const auto* other = dynamic_cast<const TQvxIntrinsicProperty*>(AObject);
+  if (!other) return false;
+  if (FDeclaration && other->FDeclaration && other->FDeclaration->GetDeclarationForMultiSelect() == FDeclaration)
+    return true;
+  return other->ClassType().InheritsFrom(&ClassType());
+}
+
+bool TQvxIntrinsicProperty::MarkUnfreed() {
+  FIsFreed = false;
+  return true;
+}
+
+void TQvxIntrinsicProperty::Assign(TQvxObject* AObject) {
+  CheckOwnerNotReadOnly();
+  inherited::Assign(AObject);
+}
+
+void TQvxIntrinsicProperty::DoAssign(TQvxObject* ASource) {
+  inherited::DoAssign(ASource);
+  AssignConfigurationFrom(dynamic_cast<TQvxIntrinsicProperty*>(ASource));
+}
+
+void TQvxIntrinsicProperty::_Destroy() {
+  FName.clear();
+  inherited::_Destroy();
+}
+
+// ---------------------------------------------------------------------------
+
+int TQvxIntrinsicPropertyList::FindIndexByName(const std::string& APropName) const {
+  if (OnGetIndexAndDeclarationByName) {
+    TQvxIntrinsicPropertyDeclaration* declaration = nullptr;
+    const int index = OnGetIndexAndDeclarationByName(APropName, declaration);
+    if (index >= 0 && index < Count() && Items(index) && Items(index)->Declaration() == declaration) return index;
+  }
+  const std::string clean = TQvxIntrinsicPropertyDeclaration::MakeCleanName(APropName);
+  for (int i = 0; i < Count(); ++i)
+    if (Items(i) && Items(i)->GetCleanName() == clean) return i;
+  return -1;
+}
+
+TQvxIntrinsicProperty* TQvxIntrinsicPropertyList::GetByName(const std::string& APropName) const {
+  const int index = FindIndexByName(APropName);
+  return index >= 0 ? Items(index) : nullptr;
+}
+
+int TQvxIntrinsicPropertyList::RemoveByName(const std::string& APropName) {
+  const int index = FindIndexByName(APropName);
+  if (index >= 0) Delete(index);
+  return index;
+}
+
+void TQvxIntrinsicPropertyList::SetPublishedIfExists(const std::string& AIPName, bool AState) {
+  if (TQvxIntrinsicProperty* property = GetByName(AIPName)) property->SetIsPublished(AState);
+}
+
+}  // namespace qvx

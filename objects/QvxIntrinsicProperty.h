@@ -1,0 +1,196 @@
+// The intrinsic property base: one named, typed value of an observable object.
+// The kinds (Boolean, integer, double, text, ...) derive from it and fill in the
+// value protocol (SaveValue/LoadValue through a TVarRec, comparing, emptiness).
+// A property takes its name, clean name and the declaration-fixed attributes
+// from the declaration it was made from; read-only, published, caption and the
+// access strategy are its own. Changes reach the owner through
+// NotifyOwnerOfChange, held back while the property's own update lock is raised.
+//
+// TQvxIntrinsicPropertyList holds the properties of one object, with lookup by
+// name through the declaration list's index and a fallback on clean names.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/runtime/Enum.h"
+#include "core/runtime/Lists.h"
+#include "core/runtime/Method.h"
+#include "objects/AccessStrategyIP_Virtual.h"
+#include "objects/QvxBaseClasses.h"
+
+namespace qvx {
+
+class TQvxIntrinsicProperty;
+class TQvxIntrinsicPropertyDeclaration;
+class TQvxObservableObject;
+
+#define QVX_IP_KIND(X) X(ipkReadOnly) X(ipkStaged) X(ipkDebugOnly) X(ipkNotPublished) X(ipkAdvanced) X(ipkAdvancedInStaged)
+QVX_ENUM(TQvxIntrinsicPropertyKind, std::uint8_t, QVX_IP_KIND)
+#undef QVX_IP_KIND
+using enum TQvxIntrinsicPropertyKind;
+// One byte; bit i is the kind of ordinal i (read-only 1, staged 2, ... 32).
+using TQvxIntrinsicPropertyConfig = EnumSet<TQvxIntrinsicPropertyKind>;
+
+// The metaclass of property classes: adds the constructor with owner and
+// declaration and the class-level static equivalent.
+class TQvxIntrinsicPropertyClass : public TQvxObjectClass {
+public:
+  using TQvxObjectClass::TQvxObjectClass;
+  using TQvxObjectClass::Create;
+  virtual QvxPtr<TQvxObject> Create(TQvxObservableObject* AOwner, TQvxIntrinsicPropertyDeclaration* ADeclaration) const;
+  // The class itself; derived kinds answer their stored twin.
+  virtual const TQvxIntrinsicPropertyClass* GetStaticEquivalent() const { return this; }
+};
+
+template <class C>
+using TQvxIntrinsicPropertyClassOf = TQvxObjectClassOf<C, TQvxIntrinsicPropertyClass>;
+
+class TQvxIntrinsicProperty : public TQvxObject {
+  QVX_METACLASS_AS(TQvxIntrinsicProperty, TQvxObject, TQvxIntrinsicPropertyClassOf<TQvxIntrinsicProperty>)
+  friend class TQvxIntrinsicPropertyClass;
+
+public:
+  template <class C>
+  using TMetaClassOf = TQvxIntrinsicPropertyClassOf<C>;
+
+  static std::string GetObjectTypeName(const TQvxObjectClass&) { return "Property"; }
+
+  const TQvxIntrinsicPropertyClass& PropertyClassType() const {
+    return static_cast<const TQvxIntrinsicPropertyClass&>(ClassType());
+  }
+
+  // ---- published state
+  TQvxObservableObject* Owner() const { return FOwner; }
+  TQvxIntrinsicPropertyDeclaration* Declaration() const { return FDeclaration; }
+  std::string GetCleanName() const;
+  std::string CleanName() const { return GetCleanName(); }
+  std::string GetOwnerName() const;
+  std::string OwnerName() const { return GetOwnerName(); }
+  bool ReadOnly() const { return GetReadOnly(); }
+  bool ReadOnly_Internal() const { return FReadOnly; }
+  bool AlternativesArePossible() const { return GetAlternativesArePossible(); }
+  bool GetDebugOnly() const;
+  bool GetSupportsStages() const;
+  bool GetIsAdvanced() const;
+  bool GetIsAdvancedInStaged() const;
+  bool GetNotPublished() const { return !GetIsPublished(); }
+  bool IsPublished() const { return GetIsPublished(); }
+  bool IsDerived() const { return GetIsDerived(); }
+  const std::string& PropertyCaption() const { return FCaption; }
+  void SetCaption(const std::string& AValue) { FCaption = AValue; }
+  bool Initialized() const { return FInitialized; }
+  TAccessStrategyIPClass AccessStrategyClass() const { return FAccessStrategyClass; }
+  std::int32_t LockLevel() const { return FLockLevel; }
+  TQvxIntrinsicPropertyConfig GetConfiguration() const;
+
+  void SetReadOnly(bool AValue);
+  void SetIsPublished(bool AValue);
+  void SetNotPublished(bool AValue) { SetIsPublished(!AValue); }
+  void SetPublishedAndEditable(bool ANewState) {
+    SetIsPublished(ANewState);
+    SetReadOnly(!ANewState);
+  }
+
+  // ---- change notification
+  void BeginUpdate() { ++FLockLevel; }
+  void EndUpdate();
+  void EndUpdateNoNotification();
+  // Called by the kinds after every change of their value.
+  void NotifyOwnerOfChange();
+  // Called by the kinds before every change: Exception "Cannot modify %s while
+  // owner %s is marked as read-only" when the owner is permanently read-only.
+  void CheckOwnerNotReadOnly() const;
+
+  // ---- virtual protocol
+  virtual bool GetIsPublished() const { return FPublished; }
+  virtual bool GetReadOnly() const;
+  virtual bool GetAlternativesArePossible() const { return true; }
+  virtual bool GetIsDerived() const { return false; }
+  virtual void AssignConfigurationFrom(TQvxIntrinsicProperty* ASource);
+  virtual void SetAccessStrategyClass(TAccessStrategyIPClass AValue) { FAccessStrategyClass = AValue; }
+  virtual void OwnerMigrated() {}
+  virtual int CompareValues(const TVarRec& ALeftValue, const TVarRec& ARightValue) const { return 0; }
+  virtual void AssignEssentialStateOnly_NoRevert(TQvxIntrinsicProperty* ASource);
+  // True when the kind could express its value (the base writes -1 and answers false).
+  virtual bool SaveValue(TVarRec& AVarRec) const;
+  // True when the kind took the value (the base checks the owner and answers false).
+  virtual bool LoadValue(const TVarRec& AVarRec);
+  int CompareValue(const TVarRec& AVarRec) const;
+  // Exception "Intrinsic property %s must implement HasSameValueAs" in the base.
+  virtual bool HasSameValueAs(TQvxIntrinsicProperty* AOtherIntrinsicProperty) const;
+  virtual bool IsEmpty() const { return false; }
+
+  // ---- overrides of the base object
+  std::string GetName() const override;
+  std::string GetCaption() const override { return FCaption; }
+  bool GetRevertEnabled() const override;
+  TQvxObjectManager* GetObjectManager() const override;
+  bool IsOfCompatibleType(const TQvxObject* AObject) const override;
+  bool MarkUnfreed() override;
+  bool RegisterInObjectRegistry() override { return true; }
+  void UnregisterFromObjectRegistry() override {}
+  void Assign(TQvxObject* AObject) override;
+
+protected:
+  // The construction chain of Create(AOwner, ADeclaration).
+  virtual void ConstructProperty(TQvxObservableObject* AOwner, TQvxIntrinsicPropertyDeclaration* ADeclaration);
+  // The kinds set their initial value here (no notification reaches the owner).
+  virtual void InitializeValue() {}
+  virtual void DoSetReadOnly(bool AValue) { FReadOnly = AValue; }
+
+  // Steps 4 to 6 of the change protocol, once a kind has found that its value
+  // changes: an undo step "Set <owner>.<name> to "<text>"" (the text is made only
+  // when undo records it) around `store` and the owner's notification.
+  template <class Text, class Store>
+  void StoreChangedValue(Text&& AValueText, Store&& AStore) {
+    if (!FIsFreed && GetRevertEnabled()) beginValueSnapshot(AValueText());
+    try {
+      AStore();
+      NotifyOwnerOfChange();
+    } catch (...) {
+      EndUndoSnapshot();
+      throw;
+    }
+    EndUndoSnapshot();
+  }
+  void beginValueSnapshot(const std::string& AValueText);
+
+  bool DoAllowModification(std::string& AErrorText) override;
+  void DoAssign(TQvxObject* ASource) override;
+  void DoSetName(const std::string&) override {}
+  void _Destroy() override;
+
+  TAccessStrategyIPClass FAccessStrategyClass = nullptr;
+  bool FReadOnly = false;
+  bool FPublished = true;
+  bool FInitialized = false;
+  bool FNotificationsQueued = false;
+  std::int32_t FLockLevel = 0;
+  std::string FCaption;
+  TQvxObservableObject* FOwner = nullptr;
+  TQvxIntrinsicPropertyDeclaration* FDeclaration = nullptr;
+};
+
+// The name lookup of a declaration list: index (-1 when absent) and declaration.
+using TGetIndexAndDeclarationByName =
+    Method<int(const std::string& APropName, TQvxIntrinsicPropertyDeclaration*& ADeclaration)>;
+
+// The properties of one object (owning when made so); properties are freed with Free().
+class TQvxIntrinsicPropertyList : public TClassicObjectList<TQvxIntrinsicProperty> {
+public:
+  explicit TQvxIntrinsicPropertyList(bool AOwnsObjects = true)
+      : TClassicObjectList<TQvxIntrinsicProperty>(AOwnsObjects) {}
+
+  TGetIndexAndDeclarationByName OnGetIndexAndDeclarationByName;
+
+  TQvxIntrinsicProperty* GetItem(int Index) const { return Items(Index); }
+  // The property or null.
+  TQvxIntrinsicProperty* GetByName(const std::string& APropName) const;
+  int FindIndexByName(const std::string& APropName) const;
+  // The former index or -1; the property is freed when the list owns it.
+  int RemoveByName(const std::string& APropName);
+  void SetPublishedIfExists(const std::string& AIPName, bool AState);
+};
+
+}  // namespace qvx

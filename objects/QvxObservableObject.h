@@ -1,0 +1,191 @@
+// The observable object: the base of every model object that publishes named,
+// typed values (intrinsic properties) and tells its observers when it changes.
+//
+// Its properties are made from its class's declaration list, built once per
+// class; the property list, the observable subject and the declaration
+// reference are made on first use, so an object nobody inspects or observes
+// costs little more than the base object. Change notifications pass from the
+// property to IntrinsicPropertyChanged, Changed and NotifyObserversOfChange;
+// between BeginUpdate and the outermost EndUpdate they collapse into one.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/Observers.h"
+#include "objects/QvxIntrinsicProperty.h"
+#include "objects/QvxIntrinsicPropertyDeclarations.h"
+
+namespace qvx {
+
+class TQvxObservableObject;
+
+struct TLegacyIPNameMapping {
+  std::string NewName;
+  std::string OldName;
+};
+using TLegacyIPNameMappingList = std::vector<TLegacyIPNameMapping>;
+
+// True leaves the property out.
+using TSkipIPFunction = std::function<bool(TQvxIntrinsicProperty* AProperty)>;
+
+#define QVX_COPY_IP_OPTION(X)                                                                               \
+  X(cipoIncludeReadonly) X(cipoIgnoreInheritance) X(cipoForceIdenticalConfigurations) X(cipoIgnoreNewUserFeatures) \
+  X(cipoIgnoreStaged)
+QVX_ENUM(TCopyIPOption, std::uint8_t, QVX_COPY_IP_OPTION)
+#undef QVX_COPY_IP_OPTION
+using enum TCopyIPOption;
+using TCopyIPOptions = EnumSet<TCopyIPOption>;
+
+// The metaclass of observable classes: the class-level declaration build and
+// legacy name registration; it caches the class's declaration list once built.
+class TQvxObservableObjectClass : public TQvxObjectClass {
+public:
+  using TQvxObjectClass::TQvxObjectClass;
+
+  // Builds the class's declaration list (registering it); the registry calls it once.
+  virtual TQvxIntrinsicPropertyDeclarationList* CreateIntrinsicPropertyDeclarations() const = 0;
+  virtual void RegisterLegacyIPNameMappings() const = 0;
+  // Files the pair under this class: Exception "Cannot add two mappings for the
+  // same OldName: %s" when the old name (any case) is filed already.
+  void AddLegacyIPNameMapping(const std::string& ANewName, const std::string& AOldName) const;
+
+private:
+  friend class TQvxIntrinsicPropertyDeclarationRegistry;
+  mutable std::atomic<TQvxIntrinsicPropertyDeclarationList*> FDeclarations{nullptr};
+};
+
+template <class C>
+class TQvxObservableObjectClassOf : public TQvxObjectClassOf<C, TQvxObservableObjectClass> {
+public:
+  using TQvxObjectClassOf<C, TQvxObservableObjectClass>::TQvxObjectClassOf;
+  TQvxIntrinsicPropertyDeclarationList* CreateIntrinsicPropertyDeclarations() const override {
+    return C::CreateIntrinsicPropertyDeclarations(*this);
+  }
+  void RegisterLegacyIPNameMappings() const override { C::RegisterLegacyIPNameMappings(*this); }
+};
+
+// The list of exactly AClass (null when none); the list lives until finalisation.
+bool TryGetLegacyIPNameMappings(const TQvxObservableObjectClass* AClass, const TLegacyIPNameMappingList*& AList);
+// Unit finalisation: forgets every class's mappings.
+void ClearLegacyIPNameMappings();
+
+class TQvxObservableObject : public TQvxObject {
+  QVX_METACLASS_AS(TQvxObservableObject, TQvxObject, TQvxObservableObjectClassOf<TQvxObservableObject>)
+
+public:
+  template <class C>
+  using TMetaClassOf = TQvxObservableObjectClassOf<C>;
+
+  const TQvxObservableObjectClass& ObservableClassType() const {
+    return static_cast<const TQvxObservableObjectClass&>(ClassType());
+  }
+
+  // ---- class level
+  // The base declarations (Name, TypeName, Comments, Metadata), then the class's
+  // legacy mappings. Descendants call the parent's version first and append.
+  static TQvxIntrinsicPropertyDeclarationList* CreateIntrinsicPropertyDeclarations(
+      const TQvxObservableObjectClass& Self);
+  static void RegisterLegacyIPNameMappings(const TQvxObservableObjectClass& Self) {}
+  static void AddLegacyIPNameMapping(const TQvxObservableObjectClass& Self, const std::string& ANewName,
+                                     const std::string& AOldName) {
+    Self.AddLegacyIPNameMapping(ANewName, AOldName);
+  }
+  // Writes "%d. %s" per observable class (sorted by class name) and "  %d. %s (%s)"
+  // per declaration, as UTF-8 text with a byte-order mark.
+  static void SaveRegisteredObjectsAndProperties(const std::string& AFileName);
+
+  // ---- observers
+  void AttachObserver(TObserver* AObserver);
+  void DetachObserver(TObserver* AObserver);
+  // Notifies the observers (when there are any) with the object as sender; held
+  // back until the outermost EndUpdate.
+  void NotifyObserversOfChange();
+  virtual void BeginUpdate() { ++FUpdateLevel; }
+  virtual void EndUpdate();
+  bool IsUpdating() const { return FUpdateLevel > 0; }
+  int ObserverCount() const { return FObservable ? FObservable->ObserverCount() : 0; }
+
+  // ---- properties
+  TQvxIntrinsicPropertyDeclarationList* IntrinsicPropertyDeclarations() const;
+  TQvxIntrinsicPropertyList* GetIntrinsicPropertyList();
+  bool HasIntrinsicPropertyList() const { return FIntrinsicProperties != nullptr; }
+  virtual int GetIntrinsicPropertiesCount();
+  virtual TQvxIntrinsicProperty* GetIntrinsicProperty(int i);
+  virtual TQvxIntrinsicProperty* GetIntrinsicPropertyByName(const std::string& AName);
+  // The property named AName as kind T (null when absent or of another kind).
+  template <class T>
+  T* Property(const std::string& AName) {
+    return dynamic_cast<T*>(GetIntrinsicPropertyByName(AName));
+  }
+  virtual int GetSubObjectCount();
+  virtual TQvxObject* GetSubObject(int i);
+  virtual TQvxObject* GetSubObjectByIdentifier(const std::string& ASubObjectIdentifier);
+  // No user features yet: the count is 0 and the list is null.
+  virtual int GetUserFeaturesCount() { return 0; }
+  virtual void GetIntrinsicProperties(std::vector<TQvxIntrinsicProperty*>& ATargetList);
+  virtual void MakeAllPropertiesWritable(bool ASkipIfDeclaredAsReadonly);
+  virtual TQvxObservableObject* GetForwardedTargetObject() { return this; }
+
+  // ---- changes
+  virtual void AssignIntrinsicPropertyValue(TQvxIntrinsicProperty* ADestination, TQvxIntrinsicProperty* ASource);
+  virtual void Changed() { NotifyObserversOfChange(); }
+  virtual void IntrinsicPropertyChanged(TQvxIntrinsicProperty* AProperty);
+
+  // ---- copying and comparing
+  virtual void CopyIntrinsicPropertiesFrom(TQvxObservableObject* ASource, TCopyIPOptions AOptions);
+  virtual void CopyIntrinsicPropertiesFrom(TQvxIntrinsicPropertyList* APropertyNamesList,
+                                           TQvxIntrinsicPropertyList* APropertyValuesList, TCopyIPOptions AOptions);
+  bool HasSameIntrinsicPropertyValues(TQvxObservableObject* AOtherObservable, bool ACompareName,
+                                      const TSkipIPFunction& ASkipIPFunc = nullptr);
+
+  // ---- texts
+  std::string GetComments();
+  void SetComments(const std::string& AValue);
+  std::string GetMetadata();
+  // AJSONText: the text of a JSON object, or empty for none.
+  void SetMetadata(const std::string& AJSONText);
+  bool MetadataHasKey(const std::string& AKey, std::string& AValue);
+  bool GetHasVisibleContent();
+
+  bool IsPermanentlyReadOnly() const { return FIsPermanentlyReadOnly; }
+  // Exception "Object %s is marked as permanently read-only, cannot modify back to
+  // non-readonly" when clearing a set flag.
+  void SetIsPermanentlyReadOnly(bool AValue);
+
+  // Interface lookups never count references: both answer 1.
+  int _AddRef() { return 1; }
+  int _Release() { return 1; }
+
+  // ---- overrides of the base object
+  void MigrateToOtherManager(TQvxObjectManager* ANewManager, bool AAutoRename) override;
+  void MarkFreed() override;
+  bool MarkUnfreed() override;
+  void BeginResurrection() override;
+  bool EndResurrection() override;
+
+protected:
+  void AfterConstruction() override;
+  void DoBeforePermanentFree() override;
+  void DoSetName(const std::string& AValue) override;
+  void _Destroy() override;
+
+  virtual void CreateIntrinsicProperties();
+  // Descendants set initial property values here.
+  virtual void _InitializeIntrinsicPropsWithoutRevert() {}
+  virtual void InitializeIntrinsicPropsLocked();
+
+private:
+  mutable TQvxIntrinsicPropertyDeclarationList* FIPDeclarations = nullptr;
+  TQvxIntrinsicPropertyList* FIntrinsicProperties = nullptr;
+  TObservable* FObservable = nullptr;
+  std::int32_t FUpdateLevel = 0;
+  bool FNotifyRequestedWhileUpdating = false;
+  bool FIsPermanentlyReadOnly = false;
+  bool FObservableDestroying = false;
+};
+
+}  // namespace qvx
