@@ -1,0 +1,391 @@
+// Binary XML: the byte layouts of versions 1 and 2 against bytes put together
+// by hand from the format's tables, reading hand-made files, and the rules of
+// the storage class (lazy, read-only trees, version gating, conversions).
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/runtime/Streams.h"
+#include "storage/BinaryXMLFormat.h"
+#include "storage/QvxBinaryXML.h"
+#include "tests/storage/StorageTestSupport.h"
+#include "tests/support/ScopedTempFolder.h"
+#include "tests/support/ScopedToggles.h"
+
+namespace qvx {
+namespace binary_xml_test {
+
+using storage_test::RaisedMessage;
+
+// Little-endian bytes put together by hand.
+struct TBytes {
+  std::string Data;
+  template <class T>
+  TBytes& Num(T value) {
+    char raw[sizeof(T)];
+    std::memcpy(raw, &value, sizeof(T));
+    Data.append(raw, sizeof(T));
+    return *this;
+  }
+  TBytes& Raw(std::string_view text) {
+    Data += text;
+    return *this;
+  }
+};
+
+template <class P>
+std::string Counted(std::string_view text) {
+  return TBytes().template Num<P>(static_cast<P>(text.size())).Raw(text).Data;
+}
+
+template <class P>
+std::string Section(std::string_view name, const std::string& content) {
+  return TBytes().Raw(Counted<P>(name)).template Num<P>(static_cast<P>(content.size())).Raw(content).Raw("\r\n").Data;
+}
+
+template <class P>
+std::string Element(P namePos, std::uint8_t type, P value) {
+  return TBytes().template Num<P>(namePos).template Num<std::uint8_t>(type).template Num<P>(value).Data;
+}
+
+template <class P>
+std::string Hierarchy(P elementPos, std::int32_t childCount) {
+  return TBytes().template Num<P>(elementPos).template Num<std::int32_t>(childCount).Data;
+}
+
+std::string AfterMarker(const std::string& file) {
+  const std::size_t marker = file.find('\x1A');
+  return marker == std::string::npos ? std::string() : file.substr(marker + 1);
+}
+
+std::string HeaderText(int version) {
+  return "*** QUELTO BINARY XML ***\r\nFileFormatVersion=" + std::to_string(version) +
+         "\r\nMinimumReaderVersion=" + std::to_string(version) + "\r\n\x1A";
+}
+
+class BinaryXMLTest : public testing::Test {
+protected:
+  std::string SaveBytes(THierarchicStorage& root) {
+    TMemoryStream stream;
+    root.SaveToStream(stream);
+    return std::string(reinterpret_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
+  }
+  std::unique_ptr<THierarchicStorage> LoadBytes(const std::string& bytes, const std::string& name = "") {
+    const std::string file = FFolder.WriteFile("hand.qvxml", bytes);
+    auto root = THSQvxBinaryXML::StaticClassType().Create(name);
+    root->LoadFromFile(file);
+    return root;
+  }
+
+  test::ScopedTempFolder FFolder;
+  test::ScopedToggles FToggles;
+};
+
+TEST_F(BinaryXMLTest, TheSmallestTreeHasTheDocumentedBytesInVersionOne) {
+  auto root = THSQvxBinaryXML::StaticClassType().Create("model");
+  using P = std::int32_t;
+  const std::string expected = Section<P>("Elements", Element<P>(0, 0, 0)) + Section<P>("Names", Counted<P>("model")) +
+                               Section<P>("DataDouble", "") + Section<P>("DataInt32", "") +
+                               Section<P>("DataInt64", "") + Section<P>("DataString", "") +
+                               Section<P>("DataBlob", "") + Section<P>("Attributes", TBytes().template Num<P>(0).Data) +
+                               Section<P>("ElementsHierarchy", Hierarchy<P>(0, 0));
+  const std::string bytes = SaveBytes(*root);
+  EXPECT_EQ(AfterMarker(bytes), expected);
+  EXPECT_TRUE(bytes.starts_with("*** QUELTO BINARY XML ***\r\nFileFormatVersion=1\r\nMinimumReaderVersion=1\r\n"
+                                "ApplicationName="));
+  const std::string header = bytes.substr(0, bytes.find('\x1A'));
+  for (const char* key : {"\r\nApplicationDirectory=", "\r\nApplicationVersion=", "\r\nDateTime="})
+    EXPECT_NE(header.find(key), std::string::npos) << key;
+  EXPECT_TRUE(header.ends_with("\r\n"));
+}
+
+// A tree that touches every section, built in a fixed order so that every
+// position follows from the widths alone.
+std::unique_ptr<THierarchicStorage> BuildRichTree() {
+  auto root = THSQvxBinaryXML::StaticClassType().Create("Model");
+  root->SetNamedValue(" Colour ", "red");
+  THierarchicStorage* item = root->AddChild("Item");
+  item->SetValueAsInt32(5);
+  item->SetValueAsInt32(6);  // in place
+  THierarchicStorage* item2 = root->AddChild("ITEM");
+  item2->SetValueAsString("x");
+  item2->SetValueAsString("yz");  // appended
+  item->AddChild("flag")->SetValueAsBoolean(true);
+  root->AddChild("d")->SetValueAsDouble(2.5);
+  root->AddChild("big")->SetValueAsInt64(std::int64_t{1} << 40);
+  const std::uint8_t blob[] = {1, 2, 3};
+  root->AddChild("blob")->SetValueAsBlobBuffer(blob, 3);
+  return root;
+}
+
+template <class P>
+std::string ExpectedRichTree() {
+  constexpr P W = sizeof(P);
+  constexpr P E = 2 * W + 1;  // element record size
+  // Names, each stored once in lower case, in the order first written.
+  const P model = 0, colour = model + W + 5, item = colour + W + 6, flag = item + W + 4, d = flag + W + 4,
+          big = d + W + 1, blob = big + W + 3;
+  const std::string names = Counted<P>("model") + Counted<P>("colour") + Counted<P>("item") + Counted<P>("flag") +
+                            Counted<P>("d") + Counted<P>("big") + Counted<P>("blob");
+  const P red = 0, x = red + W + 3, yz = x + W + 1;
+  const std::string strings = Counted<P>("red") + Counted<P>("x") + Counted<P>("yz");
+  // Element records in creation order: root, Item, ITEM, flag, d, big, blob.
+  const std::string elements = Element<P>(model, 0, 0) + Element<P>(item, 2, 0) + Element<P>(item, 5, yz) +
+                               Element<P>(flag, 1, 1) + Element<P>(d, 4, 0) + Element<P>(big, 3, 0) +
+                               Element<P>(blob, 6, 0);
+  (void)x;
+  // Pre-order: root, Item, flag, ITEM, d, big, blob.
+  const std::string attributes = TBytes().template Num<P>(2 * W).template Num<P>(colour).template Num<P>(red).Data +
+                                 TBytes().template Num<P>(0).template Num<P>(0).template Num<P>(0).template Num<P>(0).template Num<P>(0).template Num<P>(0).Data;
+  const std::string hierarchy = Hierarchy<P>(0, 5) + Hierarchy<P>(E, 1) + Hierarchy<P>(3 * E, 0) +
+                                Hierarchy<P>(2 * E, 0) + Hierarchy<P>(4 * E, 0) + Hierarchy<P>(5 * E, 0) +
+                                Hierarchy<P>(6 * E, 0);
+  return Section<P>("Elements", elements) + Section<P>("Names", names) +
+         Section<P>("DataDouble", TBytes().template Num<double>(2.5).Data) +
+         Section<P>("DataInt32", TBytes().template Num<std::int32_t>(6).Data) +
+         Section<P>("DataInt64", TBytes().template Num<std::int64_t>(std::int64_t{1} << 40).Data) +
+         Section<P>("DataString", strings) + Section<P>("DataBlob", TBytes().template Num<P>(3).Raw("\x01\x02\x03").Data) +
+         Section<P>("Attributes", attributes) + Section<P>("ElementsHierarchy", hierarchy);
+}
+
+TEST_F(BinaryXMLTest, EverySectionHasTheDocumentedBytesInVersionOne) {
+  EXPECT_EQ(AfterMarker(SaveBytes(*BuildRichTree())), ExpectedRichTree<std::int32_t>());
+}
+
+TEST_F(BinaryXMLTest, EverySectionHasTheDocumentedBytesInVersionTwo) {
+  FToggles.CreateToggleFile("FORCE_QVXML_VERSION_2");
+  const std::string bytes = SaveBytes(*BuildRichTree());
+  EXPECT_TRUE(bytes.starts_with("*** QUELTO BINARY XML ***\r\nFileFormatVersion=2\r\nMinimumReaderVersion=2\r\n"));
+  EXPECT_EQ(AfterMarker(bytes), ExpectedRichTree<std::int64_t>());
+}
+
+TEST_F(BinaryXMLTest, WithBothTogglesVersionOneIsWritten) {
+  FToggles.CreateToggleFile("FORCE_QVXML_VERSION_2");
+  FToggles.CreateToggleFile("FORCE_QVXML_VERSION_1");
+  auto root = THSQvxBinaryXML::StaticClassType().Create("model");
+  EXPECT_EQ(static_cast<THSQvxBinaryXML&>(*root).FileFormatVersion(), 1);
+  EXPECT_TRUE(SaveBytes(*root).starts_with("*** QUELTO BINARY XML ***\r\nFileFormatVersion=1\r\n"));
+}
+
+TEST_F(BinaryXMLTest, AHandMadeFileIsReadWithSectionsInAnyOrderAndCase) {
+  using P = std::int32_t;
+  // root "cfg" (named value "mode" = "fast") with children "n" (int32 7) and "s" ("hi").
+  const std::string names = Counted<P>("cfg") + Counted<P>("mode") + Counted<P>("n") + Counted<P>("s");
+  const std::string strings = Counted<P>("fast") + Counted<P>("hi");
+  const std::string elements = Element<P>(0, 0, 0) + Element<P>(15, 2, 0) + Element<P>(20, 5, 8);
+  const std::string attributes = TBytes().template Num<P>(8).template Num<P>(7).template Num<P>(0).template Num<P>(0).template Num<P>(0).Data;
+  const std::string hierarchy = Hierarchy<P>(0, 2) + Hierarchy<P>(9, 0) + Hierarchy<P>(18, 0);
+  const std::string file = HeaderText(1) + Section<P>("elementshierarchy", hierarchy) +
+                           Section<P>("ATTRIBUTES", attributes) + Section<P>("datastring", strings) +
+                           Section<P>("Unknown", "ignored") + Section<P>("names", names) +
+                           Section<P>("elements", elements) + Section<P>("datainT32", TBytes().template Num<std::int32_t>(7).Data);
+  auto root = LoadBytes(file);
+  EXPECT_EQ(root->GetName(), "cfg");
+  EXPECT_EQ(root->GetNamedValue("MODE"), "fast");
+  ASSERT_EQ(root->GetChildCount(), 2);
+  EXPECT_EQ(root->GetChildByName("N")->GetValueAsInt32(0), 7);
+  EXPECT_EQ(root->GetChildByIndex(1)->GetValueAsString(""), "hi");
+  EXPECT_EQ(root->GetChildByIndex(1)->GetValueType(), svtString);
+}
+
+TEST_F(BinaryXMLTest, FilesWithoutABinaryHeaderReadAsEmptyTrees) {
+  const std::string header = HeaderText(1);
+  for (const std::string& content : std::vector<std::string>{std::string(25, 'x'), std::string("*** QUELTO BINARY XML ***"), std::string(200, 'a'),
+        "*** QUELTO BINARY XML ***\r\nFileFormatVersion=1\r\nMinimumReaderVersion=1\r\n",  // no marker
+        "*** OTHER BINARY XML ***\r\nFileFormatVersion=1\r\nMinimumReaderVersion=1\r\n\x1A"}) {
+    auto root = LoadBytes(content, "model");
+    EXPECT_EQ(root->GetChildCount(), 0);
+    EXPECT_EQ(root->GetName(), "model");
+  }
+}
+
+TEST_F(BinaryXMLTest, HeaderAndLayoutErrors) {
+  EXPECT_EQ(RaisedMessage([&] { LoadBytes("*** QUELTO BINARY XML ***\r\nFileFormatVersion=1\r\n\x1A", "m"); }),
+            "Error reading \"" + FFolder.Path("hand.qvxml") +
+                "\": Didn't find required attribute MinimumReaderVersion in the file header!");
+  try {
+    LoadBytes("*** QUELTO BINARY XML ***\r\nFileFormatVersion=2\r\nMinimumReaderVersion=2\r\n\x1A", "m");
+    FAIL() << "a newer file was read";
+  } catch (const EStorageIncompatibleFile& e) {
+    EXPECT_TRUE(e.Message().ends_with(
+        "Data storage is newer than this application supports.\r\n(Storage version 2 required, but 1 available.)"));
+  }
+  try {
+    LoadBytes("*** QUELTO BINARY XML ***\r\nFileFormatVersion=7\r\nMinimumReaderVersion=1\r\n\x1A", "m");
+    FAIL() << "an unknown layout was read";
+  } catch (const EStorageIncompatibleFile& e) {
+    EXPECT_TRUE(e.Message().ends_with("Reader/writer is not implemented for this version of qvxml: 7)"));
+  }
+  EXPECT_TRUE(RaisedMessage([&] {
+                LoadBytes(HeaderText(1) + Section<std::int32_t>("Attributes", std::string(4, '\0')), "m");
+              })->ends_with("The data stream does not contain element hierarchy information."));
+  EXPECT_TRUE(RaisedMessage([&] {
+                LoadBytes(HeaderText(1) + Section<std::int32_t>("ElementsHierarchy", std::string(8, '\0')), "m");
+              })->ends_with("The data stream does not contain attributes information."));
+  // A section that claims more bytes than the file holds.
+  const std::string truncated = HeaderText(1) + TBytes().Raw(Counted<std::int32_t>("Names")).template Num<std::int32_t>(1000).Data;
+  EXPECT_THROW(LoadBytes(truncated, "m"), EReadError);
+  // A child count far beyond the records present.
+  const std::string greedy = HeaderText(1) + Section<std::int32_t>("Attributes", std::string(4, '\0')) +
+                             Section<std::int32_t>("ElementsHierarchy", Hierarchy<std::int32_t>(0, 2000000000));
+  EXPECT_THROW(LoadBytes(greedy, "m"), EReadError);
+}
+
+TEST_F(BinaryXMLTest, DamageFoundWhileReadingLazilyNamesTheFile) {
+  using P = std::int32_t;
+  // The root's element record lies beyond the Elements section; a child's value type is unknown.
+  const std::string file = HeaderText(1) + Section<P>("Elements", Element<P>(0, 9, 0)) +
+                           Section<P>("Names", Counted<P>("x")) +
+                           Section<P>("Attributes", TBytes().template Num<P>(0).template Num<P>(0).Data) +
+                           Section<P>("ElementsHierarchy", Hierarchy<P>(1000, 1) + Hierarchy<P>(0, 0));
+  auto root = LoadBytes(file);
+  const std::string prefix = "Error reading \"" + FFolder.Path("hand.qvxml") + "\": ";
+  EXPECT_EQ(RaisedMessage([&] { root->GetValueAsString(""); }),
+            prefix + "The element record at 1000 lies outside the element section");
+  THierarchicStorage* child = root->GetChildByIndex(0);
+  EXPECT_EQ(child->GetName(), "x");
+  EXPECT_EQ(RaisedMessage([&] { child->GetValueType(); }),
+            prefix + "The element record at 0 has the unknown value type 9");
+}
+
+TEST_F(BinaryXMLTest, AVersionTwoReaderReadsBothLayouts) {
+  const std::string file = FFolder.Path("v1.qvxml");
+  BuildRichTree()->SaveToFile(file);
+  FToggles.CreateToggleFile("FORCE_QVXML_VERSION_2");
+  auto root = THSQvxBinaryXML::StaticClassType().Create("model");
+  root->LoadFromFile(file);
+  EXPECT_EQ(root->GetChildByName("big")->GetValueAsInt64(0), std::int64_t{1} << 40);
+  // Written again, it keeps the layout it was read in, and says so.
+  const std::string bytes = SaveBytes(*root);
+  EXPECT_TRUE(bytes.starts_with("*** QUELTO BINARY XML ***\r\nFileFormatVersion=1\r\nMinimumReaderVersion=1\r\n"));
+  EXPECT_EQ(AfterMarker(bytes), ExpectedRichTree<std::int32_t>());
+}
+
+TEST_F(BinaryXMLTest, NamesAreStoredOnceAndReadBackInLowerCase) {
+  auto root = THSQvxBinaryXML::StaticClassType().Create("Model");
+  EXPECT_EQ(root->GetName(), "model");
+  root->AddChild("Item");
+  root->AddChild("ITEM");
+  const std::string file = FFolder.Path("names.qvxml");
+  root->SaveToFile(file);
+  auto loaded = THSQvxBinaryXML::StaticClassType().Create("model");
+  loaded->LoadFromFile(file);
+  EXPECT_EQ(loaded->GetChildByIndex(0)->GetName(), "item");
+  EXPECT_EQ(loaded->GetChildByName("Item"), loaded->GetChildByIndex(0));
+  const std::string bytes = test::ScopedTempFolder::ReadPath(file);
+  EXPECT_EQ(AfterMarker(bytes).find(Counted<std::int32_t>("item")), AfterMarker(bytes).rfind(Counted<std::int32_t>("item")));
+}
+
+TEST_F(BinaryXMLTest, GettersConvertBetweenStoredTypes) {
+  auto root = THSQvxBinaryXML::StaticClassType().Create("m");
+  auto set = [&](auto setter) {
+    THierarchicStorage* node = root->AddChild("v");
+    setter(*node);
+    return node;
+  };
+  THierarchicStorage* two = set([](auto& n) { n.SetValueAsDouble(2.0); });
+  THierarchicStorage* half = set([](auto& n) { n.SetValueAsDouble(2.5); });
+  THierarchicStorage* tiny = set([](auto& n) { n.SetValueAsDouble(1e-17); });
+  THierarchicStorage* wide = set([](auto& n) { n.SetValueAsInt64(std::int64_t{1} << 31); });
+  THierarchicStorage* one = set([](auto& n) { n.SetValueAsInt32(1); });
+  THierarchicStorage* flag = set([](auto& n) { n.SetValueAsBoolean(true); });
+  THierarchicStorage* text = set([](auto& n) { n.SetValueAsString("42"); });
+  EXPECT_EQ(two->GetValueAsInt64(-1), 2);
+  EXPECT_EQ(half->GetValueAsInt64(-1), -1);
+  EXPECT_EQ(tiny->GetValueAsInt64(-1), 0);
+  EXPECT_THROW(wide->GetValueAsInt32(0), ERangeError);
+  EXPECT_EQ(wide->GetValueAsDouble(0), 2147483648.0);
+  EXPECT_FALSE(one->GetValueAsBoolean(false));  // integers are no Booleans
+  EXPECT_EQ(one->GetValueAsString(""), "1");
+  EXPECT_EQ(flag->GetValueAsString(""), "true");
+  EXPECT_EQ(flag->GetValueAsInt32(-1), -1);
+  EXPECT_EQ(text->GetValueAsInt32(0), 42);
+  EXPECT_EQ(text->GetValueAsDouble(0), 42.0);
+  EXPECT_EQ(two->GetValueType(), svtDouble);
+  EXPECT_EQ(wide->GetValueType(), svtInt64);
+}
+
+TEST_F(BinaryXMLTest, OverwritingInPlaceAndByAppending) {
+  auto root = THSQvxBinaryXML::StaticClassType().Create("m");
+  THierarchicStorage* node = root->AddChild("v");
+  auto sectionSize = [&](const char* name) {
+    const std::string bytes = AfterMarker(SaveBytes(*root));
+    const std::string key = Counted<std::int32_t>(name);
+    const std::size_t at = bytes.find(key);
+    std::int32_t size = 0;
+    std::memcpy(&size, bytes.data() + at + key.size(), 4);
+    return size;
+  };
+  node->SetValueAsInt32(1);
+  node->SetValueAsInt32(2);
+  EXPECT_EQ(sectionSize("DataInt32"), 4);
+  node->SetValueAsString("a");
+  node->SetValueAsString("a");
+  EXPECT_EQ(sectionSize("DataString"), 10);  // two counted strings
+  EXPECT_EQ(sectionSize("DataInt32"), 4);    // the int stays, unreferenced
+  root->SetNamedValue("k", "v");
+  root->SetNamedValue("K", "v");  // unchanged: nothing written
+  EXPECT_EQ(sectionSize("DataString"), 15);
+  root->SetNamedValue("k", "w");
+  EXPECT_EQ(root->GetNamedValueCount(), 1);
+  EXPECT_EQ(root->GetNamedValue("k"), "w");
+}
+
+TEST_F(BinaryXMLTest, ATreeReadFromAFileIsReadOnly) {
+  const std::string file = FFolder.Path("ro.qvxml");
+  BuildRichTree()->SaveToFile(file);
+  auto root = THSQvxBinaryXML::StaticClassType().Create("model");
+  root->LoadFromFile(file);
+  THierarchicStorage* item = root->GetChildByName("item");
+  const std::string readOnly = "Cannot write to a read-only stream!";
+  EXPECT_EQ(RaisedMessage([&] { item->SetValueAsInt32(9); }), readOnly);
+  EXPECT_EQ(RaisedMessage([&] { item->SetValueAsString("s"); }), readOnly);
+  EXPECT_EQ(RaisedMessage([&] { root->AddChild("new"); }), readOnly);
+  EXPECT_EQ(RaisedMessage([&] { root->SetNamedValue("colour", "blue"); }), readOnly);
+  EXPECT_EQ(RaisedMessage([&] { root->SetNamedValue("colour", "red"); }), std::nullopt);  // already stored
+  EXPECT_EQ(item->GetValueAsInt32(0), 6);
+  EXPECT_EQ(root->GetChildCount(), 5);
+  EXPECT_EQ(RaisedMessage([&] { root->SetName("x"); }),
+            "This storage type does not support SetName functionality, Please convert this storage to NativeXML or "
+            "JSON to get access to this functionality");
+  EXPECT_EQ(RaisedMessage([&] { root->RemoveChildByName("item"); }),
+            "This storage type does not support RemoveChildByName functionality, Please convert this storage to "
+            "NativeXML or JSON to get access to this functionality");
+  EXPECT_EQ(RaisedMessage([&] { item->LoadFromStream(*std::make_unique<TMemoryStream>(), "", true); }),
+            "Load should be called only on HS that owns its strategy");
+}
+
+TEST_F(BinaryXMLTest, AStreamWithoutAFileIsReadFromMemory) {
+  auto original = BuildRichTree();
+  TMemoryStream stream;
+  stream.WriteBuffer("prefix", 6);
+  original->SaveToStream(stream);
+  stream.SetPosition(6);
+  auto root = THSQvxBinaryXML::StaticClassType().Create("model");
+  root->LoadFromStream(stream, "", true);
+  EXPECT_TRUE(root->SameAs(*original));
+  EXPECT_EQ(root->GetChildByName("d")->GetValueAsDouble(0), 2.5);
+  EXPECT_EQ(root->GetChildByName("blob")->GetValueAsBlobBytes(), (std::vector<std::uint8_t>{1, 2, 3}));
+  EXPECT_EQ(root->GetNamedValue("colour"), "red");
+}
+
+TEST_F(BinaryXMLTest, StrategiesAreRegisteredByVersion) {
+  EXPECT_EQ(TBinaryXMLStrategyRegistry::GetStrategyFor(1), &TBinaryXMLStrategyRegistry::StreamBasedStrategyV1());
+  EXPECT_EQ(TBinaryXMLStrategyRegistry::GetStrategyFor(2), &TBinaryXMLStrategyRegistry::StreamBasedStrategyV2());
+  EXPECT_EQ(TBinaryXMLStrategyRegistry::GetStrategyFor(3), nullptr);
+  EXPECT_EQ(RaisedMessage([] {
+              TBinaryXMLStrategyRegistry::RegisterVersionStrategy(1, &TBinaryXMLStrategyRegistry::StreamBasedStrategyV2());
+            }),
+            "A strategy class is already registered to handle version 1 of qvxml");
+  EXPECT_EQ(TBinaryXMLStrategyRegistry::GetStrategyFor(1), &TBinaryXMLStrategyRegistry::StreamBasedStrategyV1());
+}
+
+TEST_F(BinaryXMLTest, HeaderValuesAreFoundWithoutRegardToCase) {
+  const std::string header = "*** QUELTO BINARY XML ***\r\nfileformatVERSION=12\r\nOther=x";
+  EXPECT_EQ(binary_xml::HeaderValue(header, "FileFormatVersion"), "12");
+  EXPECT_EQ(binary_xml::HeaderValue(header, "Other"), std::nullopt);  // no CR LF after it
+  EXPECT_EQ(binary_xml::HeaderValue(header, "Missing"), std::nullopt);
+}
+
+}  // namespace binary_xml_test
+}  // namespace qvx

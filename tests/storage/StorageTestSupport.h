@@ -1,0 +1,72 @@
+// Helpers shared by the storage tests: the back ends as test parameters, and
+// checks of raised messages.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/runtime/Exceptions.h"
+#include "storage/HSJSON.h"
+#include "storage/HSNativeXML.h"
+#include "storage/HierarchicStorage.h"
+#include "storage/QvxBinaryXML.h"
+#include "tests/support/ScopedToggles.h"
+
+namespace qvx::storage_test {
+
+// A back end under test; binary XML in layout 2 needs the version toggle on for
+// writing and reading.
+struct TBackEnd {
+  std::string Label;
+  TStorageClass Class;
+  int BinaryVersion = 0;  // 0: not binary XML
+  std::string Extension() const { return Class->DefaultExtension(); }
+};
+
+inline std::vector<TBackEnd> AllBackEnds() {
+  return {{"Xml", &THSNativeXML::StaticClassType()},
+          {"Json", &THSJSON::StaticClassType()},
+          {"BinaryV1", &THSQvxBinaryXML::StaticClassType(), 1},
+          {"BinaryV2", &THSQvxBinaryXML::StaticClassType(), 2}};
+}
+
+inline std::string BackEndName(const testing::TestParamInfo<TBackEnd>& info) { return info.param.Label; }
+
+// Switches binary XML to the back end's layout for the life of the guard.
+class ScopedLayout {
+public:
+  explicit ScopedLayout(const TBackEnd& backEnd) {
+    if (backEnd.BinaryVersion == 2) FToggles.CreateToggleFile("FORCE_QVXML_VERSION_2");
+  }
+
+private:
+  test::ScopedToggles FToggles;
+};
+
+// Runs the action and returns the message of the qvx::Exception it raised
+// (nothing when it raised none); any other exception fails the test.
+inline std::optional<std::string> RaisedMessage(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+  return std::nullopt;
+}
+
+inline std::vector<std::uint8_t> PatternBytes(std::size_t count, unsigned seed = 1) {
+  std::vector<std::uint8_t> bytes(count);
+  unsigned state = seed;
+  for (auto& b : bytes) {
+    state = state * 1103515245u + 12345u;
+    b = static_cast<std::uint8_t>(state >> 16);
+  }
+  return bytes;
+}
+
+}  // namespace qvx::storage_test

@@ -1,0 +1,262 @@
+// What the XML and JSON back ends write and how they read foreign files.
+#include <gtest/gtest.h>
+
+#include "core/runtime/Streams.h"
+#include "storage/HSJSON.h"
+#include "storage/HSNativeXML.h"
+#include "tests/storage/StorageTestSupport.h"
+#include "tests/support/ScopedTempFolder.h"
+
+namespace qvx {
+namespace xml_json_test {
+
+using storage_test::RaisedMessage;
+
+std::string SaveText(THierarchicStorage& root) {
+  TMemoryStream stream;
+  root.SaveToStream(stream);
+  return std::string(reinterpret_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
+}
+
+std::unique_ptr<THierarchicStorage> LoadText(TStorageClass cls, const std::string& text, const std::string& name) {
+  TBytesStream stream(std::vector<std::uint8_t>(text.begin(), text.end()));
+  auto root = cls->Create(name);
+  root->LoadFromStream(stream, "", true);
+  return root;
+}
+
+std::unique_ptr<THierarchicStorage> NewXml(const std::string& name) { return THSNativeXML::StaticClassType().Create(name); }
+std::unique_ptr<THierarchicStorage> NewJson(const std::string& name) { return THSJSON::StaticClassType().Create(name); }
+
+// --- XML ---------------------------------------------------------------------------
+
+TEST(NativeXmlTest, WritesIndentedUtf8WithAttributesAndText) {
+  auto root = NewXml("Settings");
+  root->SetNamedValue("Colour", "red & <blue>");
+  root->AddChild("Width")->SetValueAsDouble(0.1);
+  root->AddChild("Name")->SetValueAsString("日本語");
+  root->AddChild("Empty");
+  EXPECT_EQ(SaveText(*root),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<settings colour=\"red &amp; &lt;blue>\">\n"
+            "  <Width>0.1</Width>\n"
+            "  <Name>日本語</Name>\n"
+            "  <Empty />\n"
+            "</settings>\n");
+}
+
+TEST(NativeXmlTest, ElementNamesAreLowerCasedOnLoading) {
+  auto root = NewXml("settings");
+  root->AddChild("Colour")->AddChild("Shade");
+  auto loaded = LoadText(&THSNativeXML::StaticClassType(), SaveText(*root), "settings");
+  EXPECT_EQ(loaded->GetChildByIndex(0)->GetName(), "colour");
+  EXPECT_EQ(loaded->GetChildByIndex(0)->GetChildByIndex(0)->GetName(), "shade");
+  EXPECT_NE(SaveText(*loaded).find("<colour>"), std::string::npos);
+}
+
+TEST(NativeXmlTest, NamesKeepTheirCharacters) {
+  auto root = NewXml("設定");
+  root->AddChild("Größe")->SetValueAsInt32(3);
+  root->SetNamedValue("Überschrift", "ü");
+  auto loaded = LoadText(&THSNativeXML::StaticClassType(), SaveText(*root), "設定");
+  EXPECT_EQ(loaded->GetName(), "設定");
+  EXPECT_EQ(loaded->GetChildByName("größe")->GetValueAsInt32(0), 3);
+  EXPECT_EQ(loaded->GetNamedValueName(0), "Überschrift");
+  EXPECT_EQ(loaded->GetNamedValue("ÜBERSCHRIFT"), "ü");
+  EXPECT_EQ(loaded->GetNamedValue("überschrift"), "");  // only ASCII letters fold
+  EXPECT_EQ(loaded->GetNamedValue("Überschrift"), "ü");
+}
+
+TEST(NativeXmlTest, NamesXmlCannotHoldAreRefused) {
+  auto root = NewXml("settings");
+  EXPECT_THROW(root->AddChild("two words"), EInvalidName);
+  EXPECT_THROW(root->AddChild("1st"), EInvalidName);
+  EXPECT_THROW(root->SetNamedValue("a b", "x"), EInvalidName);
+  EXPECT_THROW(NewXml("<tag>"), EInvalidName);
+  EXPECT_THROW(root->AddChild("ok")->SetValueAsString(std::string("a\0b", 3)), EConvertError);
+  EXPECT_EQ(root->GetChildCount(), 1);
+}
+
+TEST(NativeXmlTest, BlobMarkerIsNoNamedValue) {
+  auto root = NewXml("settings");
+  THierarchicStorage* small = root->AddChild("small");
+  const std::uint8_t bytes[] = {0, 1, 2, 0xFF};
+  small->SetValueAsBlobBuffer(bytes, 4);
+  EXPECT_EQ(small->GetValueType(), svtBlob);
+  EXPECT_EQ(small->GetNamedValueCount(), 0);
+  EXPECT_EQ(small->GetValueAsString(""), "AAEC/w==");
+  EXPECT_EQ(small->GetStoredBlobSize(), 4);
+  small->SetValueAsString("plain");
+  EXPECT_EQ(small->GetValueType(), svtNone);
+
+  THierarchicStorage* large = root->AddChild("large");
+  const std::vector<std::uint8_t> many(300, 7);
+  large->SetValueAsBlobBuffer(many.data(), 300);
+  EXPECT_EQ(large->GetNamedValueCount(), 2);
+  EXPECT_EQ(large->GetNamedValueName(0), "node_compression_type");
+  EXPECT_EQ(large->GetNamedValueName(1), "node_uncompressed_size_bytes");
+  EXPECT_EQ(large->GetNamedValueName(2), "");
+  const std::string text = SaveText(*root);
+  EXPECT_NE(text.find("<large node_compression_type=\"zlib\" node_uncompressed_size_bytes=\"300\" "
+                      "node_type_blob=\"true\">"),
+            std::string::npos)
+      << text;
+}
+
+TEST(NativeXmlTest, Base64MayBeWrappedButNotDamaged) {
+  const std::string wrapped = "<r><b node_type_blob=\"true\">AAEC\n  /w==</b><bad Node_Type_BLOB=\"true\">A*==</bad></r>";
+  auto root = LoadText(&THSNativeXML::StaticClassType(), wrapped, "r");
+  EXPECT_EQ(root->GetChildByName("b")->GetValueAsBlobBytes(), (std::vector<std::uint8_t>{0, 1, 2, 0xFF}));
+  EXPECT_EQ(root->GetChildByName("bad")->GetValueType(), svtBlob);
+  EXPECT_THROW(root->GetChildByName("bad")->GetValueAsBlobBytes(), EConvertError);
+}
+
+TEST(NativeXmlTest, TheRootElementIsFoundByTheStorageName) {
+  const std::string other = "<?xml version=\"1.0\"?><other a=\"1\"><x>5</x></other>";
+  EXPECT_EQ(RaisedMessage([&] { LoadText(&THSNativeXML::StaticClassType(), other, "settings"); }),
+            "Could not find node: settings");
+  auto unnamed = LoadText(&THSNativeXML::StaticClassType(), other, "");
+  EXPECT_EQ(unnamed->GetName(), "other");
+  EXPECT_EQ(unnamed->GetNamedValue("A"), "1");
+  EXPECT_EQ(unnamed->GetChildByName("x")->GetValueAsInt32(0), 5);
+  auto anyCase = LoadText(&THSNativeXML::StaticClassType(), "<Settings/>", "settings");
+  EXPECT_EQ(anyCase->GetChildCount(), 0);
+  const auto message = RaisedMessage([&] { LoadText(&THSNativeXML::StaticClassType(), "<a><b></a>", "a"); });
+  ASSERT_TRUE(message);
+  EXPECT_TRUE(message->starts_with("XML parse error at offset ")) << *message;
+  EXPECT_TRUE(RaisedMessage([&] { LoadText(&THSNativeXML::StaticClassType(), "", ""); }));
+}
+
+TEST(NativeXmlTest, ChildrenAreRemovedByName) {
+  auto root = NewXml("settings");
+  root->AddChild("Keep");
+  root->AddChild("Drop")->SetValueAsString("gone");
+  root->RemoveChildByName("DROP");
+  root->RemoveChildByName("missing");
+  EXPECT_EQ(root->GetChildCount(), 1);
+  EXPECT_EQ(SaveText(*root).find("gone"), std::string::npos);
+  root->GetChildByIndex(0)->SetName("Renamed");
+  EXPECT_NE(SaveText(*root).find("<Renamed />"), std::string::npos);
+}
+
+TEST(NativeXmlTest, IntegersReadThroughTheRangeCheckedGetter) {
+  auto root = LoadText(&THSNativeXML::StaticClassType(), "<r><big>3000000000</big><bad>12x</bad></r>", "r");
+  EXPECT_THROW(root->GetChildByName("big")->GetValueAsInt32(0), ERangeError);
+  EXPECT_EQ(root->GetChildByName("big")->GetValueAsInt64(0), 3000000000LL);
+  EXPECT_EQ(root->GetChildByName("bad")->GetValueAsInt32(-1), -1);
+  EXPECT_EQ(root->GetChildByName("bad")->GetValueAsDouble(-1), -1);
+}
+
+// --- JSON --------------------------------------------------------------------------
+
+TEST(JsonStorageTest, WritesTheDocumentedMembers) {
+  auto root = NewJson("Settings");
+  root->SetNamedValue("Colour", "red");
+  root->AddChild("Item")->SetValueAsInt32(3);
+  EXPECT_EQ(SaveText(*root),
+            "{\n"
+            "  \"__name\": \"settings\",\n"
+            "  \"__attr\": {\n"
+            "    \"colour\": \"red\"\n"
+            "  },\n"
+            "  \"__value\": [\n"
+            "    {\n"
+            "      \"__name\": \"item\",\n"
+            "      \"__value\": 3\n"
+            "    }\n"
+            "  ]\n"
+            "}\n");
+}
+
+TEST(JsonStorageTest, DoublesAreStringsAndBlobsHexadecimal) {
+  auto root = NewJson("r");
+  THierarchicStorage* tenth = root->AddChild("tenth");
+  tenth->SetValueAsDouble(0.1);
+  THierarchicStorage* blob = root->AddChild("blob");
+  const std::uint8_t bytes[] = {0x01, 0xAB};
+  blob->SetValueAsBlobBuffer(bytes, 2);
+  EXPECT_EQ(blob->GetStoredBlobSize(), 2);
+  EXPECT_EQ(blob->GetNamedValueCount(), 0);
+  const std::string text = SaveText(*root);
+  EXPECT_NE(text.find("\"__value\": \"0.1\""), std::string::npos) << text;
+  EXPECT_NE(text.find("\"__value\": \"01AB\""), std::string::npos) << text;
+  EXPECT_NE(text.find("\"__data_type_blob\": \"true\""), std::string::npos) << text;
+  auto loaded = LoadText(&THSJSON::StaticClassType(), text, "r");
+  EXPECT_EQ(loaded->GetChildByName("tenth")->GetValueAsDouble(0), 0.1);
+  EXPECT_EQ(loaded->GetChildByName("blob")->GetValueAsBlobBytes(), (std::vector<std::uint8_t>{0x01, 0xAB}));
+}
+
+TEST(JsonStorageTest, AValueAndChildrenReplaceEachOther) {
+  auto root = NewJson("r");
+  THierarchicStorage* node = root->AddChild("node");
+  node->AddChild("old");
+  node->SetValueAsString("value");  // drops the children from the JSON
+  EXPECT_EQ(node->GetValueAsString(""), "value");
+  std::string text = SaveText(*root);
+  EXPECT_EQ(text.find("old"), std::string::npos) << text;
+  node->AddChild("new");  // drops the value
+  EXPECT_EQ(node->GetValueAsString("default"), "default");
+  text = SaveText(*root);
+  EXPECT_EQ(text.find("\"value\""), std::string::npos) << text;
+  EXPECT_EQ(text.find("old"), std::string::npos) << text;
+  EXPECT_NE(text.find("new"), std::string::npos) << text;
+}
+
+TEST(JsonStorageTest, ALoadedTreeIsWrittenOnceAgain) {
+  auto root = NewJson("r");
+  for (const char* n : {"a", "b", "c"}) root->AddChild(n)->SetValueAsString(n);
+  const std::string text = SaveText(*root);
+  auto loaded = LoadText(&THSJSON::StaticClassType(), text, "ignored");
+  EXPECT_EQ(loaded->GetName(), "r");
+  EXPECT_EQ(SaveText(*loaded), text);
+  loaded->RemoveChildByName("B");
+  EXPECT_EQ(SaveText(*loaded).find("\"b\""), std::string::npos);
+}
+
+TEST(JsonStorageTest, ForeignMembersAndTypesAreTolerated) {
+  const std::string text = R"({"__name": "Mixed", "extra": [1, 2], "__attr": {"ID": 12, "Flag": true},
+    "__value": [{"__name": "F", "__value": 2.0}, {"__name": "H", "__value": 2.5},
+                {"__name": "U", "__value": 18446744073709551615}, {"__value": "x"},
+                {"__name": "O", "__value": {"a": 1}}]})";
+  auto root = LoadText(&THSJSON::StaticClassType(), text, "");
+  EXPECT_EQ(root->GetName(), "Mixed");  // kept as found
+  EXPECT_EQ(root->GetNamedValue("id"), "12");
+  EXPECT_EQ(root->GetNamedValue("flag"), "true");
+  EXPECT_EQ(root->GetChildByName("f")->GetValueAsInt64(-1), 2);
+  EXPECT_EQ(root->GetChildByName("f")->GetValueAsString(""), "2");
+  EXPECT_EQ(root->GetChildByName("h")->GetValueAsInt64(-1), -1);
+  EXPECT_EQ(root->GetChildByName("u")->GetValueAsInt64(-1), -1);
+  EXPECT_EQ(root->GetChildByIndex(3)->GetName(), "");
+  EXPECT_EQ(root->GetChildByName("o")->GetValueAsString("d"), "d");
+  EXPECT_EQ(root->GetValueAsString("d"), "d");  // a node with children has no value
+  EXPECT_NE(SaveText(*root).find("\"extra\""), std::string::npos);
+}
+
+TEST(JsonStorageTest, TextThatIsNoStorageRaises) {
+  for (const char* text : {"", "[1, 2]", "{\"__name\": ", "3", "{\"__name\": \"x\"} trailing"})
+    EXPECT_EQ(RaisedMessage([&] { LoadText(&THSJSON::StaticClassType(), text, "settings"); }),
+              "Could not find node: settings")
+        << text;
+  const auto message = RaisedMessage([&] { LoadText(&THSJSON::StaticClassType(), "{\"__value\": [1]}", "s"); });
+  ASSERT_TRUE(message);
+  EXPECT_TRUE(message->starts_with("Could not find node")) << *message;
+  std::string deep;
+  for (int i = 0; i < 5000; ++i) deep += "{\"__value\": [";
+  EXPECT_TRUE(RaisedMessage([&] { LoadText(&THSJSON::StaticClassType(), deep, "x"); }));
+  deep.clear();
+  for (int i = 0; i < 5000; ++i) deep += "{\"__value\": [";
+  for (int i = 0; i < 5000; ++i) deep += "]}";
+  EXPECT_EQ(RaisedMessage([&] { LoadText(&THSJSON::StaticClassType(), deep, "x"); }),
+            "The JSON document is nested too deeply");
+}
+
+TEST(NativeXmlTest, DeeplyNestedDocumentsAreRefused) {
+  std::string deep;
+  for (int i = 0; i < 5000; ++i) deep += "<a>";
+  for (int i = 0; i < 5000; ++i) deep += "</a>";
+  EXPECT_EQ(RaisedMessage([&] { LoadText(&THSNativeXML::StaticClassType(), deep, "a"); }),
+            "The XML document is nested too deeply");
+}
+
+}  // namespace xml_json_test
+}  // namespace qvx
