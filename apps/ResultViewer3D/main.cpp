@@ -44,8 +44,9 @@ int main() {
       main_detail::printUsage();
       main_detail::describeCommandLine(parser);
       std::printf(
-          "\nThis build has the runtime layer and the core utilities (command line, hidden toggles,\n"
-          "number formatting, texts, streams and containers); it opens no project and shows no window yet.\n");
+          "\nThis build has the runtime layer, the core utilities, the observable object model, structured\n"
+          "storage (XML, JSON, binary XML), the project environment and data-model tables and the first parts\n"
+          "of the calculation model; it opens no project and shows no window yet.\n");
     }
     qvx::finalizeUnits();
     return 0;
