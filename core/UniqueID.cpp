@@ -102,15 +102,14 @@ TUniqueIDRegister::~TUniqueIDRegister() {
 void TUniqueIDRegister::freeStripe(TStripe& stripe) {
   for (TBlock*& block : stripe.Blocks) {
     if (!block) continue;
-    for (TUniqueIDMapArray* bucket : block->Buckets) TUniqueIDMapArray::Free(bucket);
+    for (TBucket& bucket : block->Buckets) TUniqueIDMapArray::Free(bucket.More);
     delete block;
     block = nullptr;
   }
   stripe.Count = 0;
 }
 
-TUniqueIDRegister::TUniqueIDMapArray** TUniqueIDRegister::slotOf(TStripe& stripe, std::uint32_t bucket,
-                                                                   bool create) {
+TUniqueIDRegister::TBucket* TUniqueIDRegister::slotOf(TStripe& stripe, std::uint32_t bucket, bool create) {
   const std::uint32_t j = bucket / kLockCount;  // the bucket's place within its stripe
   TBlock*& block = stripe.Blocks[j / kSlotsPerBlock];
   if (!block) {
@@ -120,20 +119,22 @@ TUniqueIDRegister::TUniqueIDMapArray** TUniqueIDRegister::slotOf(TStripe& stripe
   return &block->Buckets[j % kSlotsPerBlock];
 }
 
-const TUniqueIDRegister::TEntry* TUniqueIDRegister::find(const TUniqueIDMapArray* bucket, const TUniqueID& AID) {
+const TUniqueIDRegister::TEntry& TUniqueIDRegister::entryAt(const TBucket& bucket, std::uint32_t index) {
+  return index == 0 ? bucket.First : bucket.More->Items()[index - 1];
+}
+
+const TUniqueIDRegister::TEntry* TUniqueIDRegister::find(const TBucket* bucket, const TUniqueID& AID) {
   if (!bucket) return nullptr;
-  const TEntry* items = bucket->Items();
   for (std::uint32_t i = 0; i < bucket->Count; ++i)
-    if (items[i].ID == AID) return &items[i];
+    if (entryAt(*bucket, i).ID == AID) return &entryAt(*bucket, i);
   return nullptr;
 }
 
-void TUniqueIDRegister::checkBucket(std::uint32_t bucketIndex, const TUniqueIDMapArray* bucket) const {
+void TUniqueIDRegister::checkBucket(std::uint32_t bucketIndex, const TBucket* bucket) const {
   if (!bucket) return;
-  const TEntry* items = bucket->Items();
   for (std::uint32_t i = 0; i < bucket->Count; ++i)
     for (std::uint32_t j = i + 1; j < bucket->Count; ++j)
-      if (items[i].ID == items[j].ID)
+      if (entryAt(*bucket, i).ID == entryAt(*bucket, j).ID)
         throw EUniqueIDError(Format("Found duplicate UniqueID at table index %d, positions %d and %d",
                                     {static_cast<int>(bucketIndex), static_cast<int>(i), static_cast<int>(j)}));
 }
@@ -149,17 +150,19 @@ void TUniqueIDRegister::Add(TObject* AObject, const TUniqueID& AID) {
   TStripe& stripe = stripeOf(FStripes.get(), b);
   stripe.Lock.AcquireWrite();
   try {
-    TUniqueIDMapArray** slot = slotOf(stripe, b, true);
+    TBucket* bucket = slotOf(stripe, b, true);
     const bool debug = DebugMode();
-    if (debug && find(*slot, AID))
+    if (debug && find(bucket, AID))
       throw EUniqueIDError(
           Format("Cannot add the same object twice at table index %d: %s", {static_cast<int>(b), AID.AsText()}));
-    *slot = TUniqueIDMapArray::Append(*slot, TEntry{AID, AObject});
+    if (bucket->Count == 0) bucket->First = TEntry{AID, AObject};
+    else bucket->More = TUniqueIDMapArray::Append(bucket->More, TEntry{AID, AObject});
+    ++bucket->Count;
     ++stripe.Count;
     if (debug) {
-      const TEntry* found = find(*slot, AID);
+      const TEntry* found = find(bucket, AID);
       if (!found || found->Object != AObject) throw Exception("Did not find just added object: " + AID.AsText());
-      checkBucket(b, *slot);
+      checkBucket(b, bucket);
     }
   } catch (...) {
     stripe.Lock.ReleaseWrite();
@@ -173,8 +176,7 @@ TObject* TUniqueIDRegister::Get(const TUniqueID& AID) const {
   const std::uint32_t b = BucketIndex(AID);
   TStripe& stripe = stripeOf(FStripes.get(), b);
   stripe.Lock.AcquireRead();
-  TUniqueIDMapArray** slot = slotOf(stripe, b, false);
-  const TEntry* entry = slot ? find(*slot, AID) : nullptr;
+  const TEntry* entry = find(slotOf(stripe, b, false), AID);
   TObject* result = entry ? entry->Object : nullptr;
   stripe.Lock.ReleaseRead();
   return result;
@@ -184,8 +186,7 @@ bool TUniqueIDRegister::HasID(const TUniqueID& AID) const {
   const std::uint32_t b = BucketIndex(AID);
   TStripe& stripe = stripeOf(FStripes.get(), b);
   stripe.Lock.AcquireRead();
-  TUniqueIDMapArray** slot = slotOf(stripe, b, false);
-  const bool result = slot && find(*slot, AID);
+  const bool result = find(slotOf(stripe, b, false), AID) != nullptr;
   stripe.Lock.ReleaseRead();
   return result;
 }
@@ -197,24 +198,26 @@ void TUniqueIDRegister::Delete(const TUniqueID& AID) {
   TStripe& stripe = stripeOf(FStripes.get(), b);
   stripe.Lock.AcquireWrite();
   try {
-    TUniqueIDMapArray** slot = slotOf(stripe, b, false);
-    if (slot && *slot) {
-      TUniqueIDMapArray* bucket = *slot;
-      TEntry* items = bucket->Items();
-      for (std::uint32_t i = 0; i < bucket->Count; ++i) {
-        if (!(items[i].ID == AID)) continue;
-        std::memmove(static_cast<void*>(items + i), items + i + 1, (bucket->Count - i - 1) * sizeof(TEntry));
-        --bucket->Count;
-        --stripe.Count;
-        if (bucket->Count == 0) {
-          TUniqueIDMapArray::Free(bucket);
-          *slot = nullptr;
+    TBucket* bucket = slotOf(stripe, b, false);
+    for (std::uint32_t i = 0; bucket && i < bucket->Count; ++i) {
+      if (!(entryAt(*bucket, i).ID == AID)) continue;
+      // The entries after it move up one place; the first of More moves in place.
+      TUniqueIDMapArray* more = bucket->More;
+      if (i == 0 && more) bucket->First = more->Items()[0];
+      if (more) {
+        const std::uint32_t from = i == 0 ? 0 : i - 1;  // the index in More that goes
+        TEntry* items = more->Items();
+        std::memmove(static_cast<void*>(items + from), items + from + 1, (more->Count - from - 1) * sizeof(TEntry));
+        if (--more->Count == 0) {
+          TUniqueIDMapArray::Free(more);
+          bucket->More = nullptr;
         }
-        break;
       }
+      if (--bucket->Count == 0) bucket->First = TEntry{};
+      --stripe.Count;
+      break;
     }
     if (DebugMode()) {
-      const TUniqueIDMapArray* bucket = slot ? *slot : nullptr;
       if (find(bucket, AID)) throw Exception("Should have deleted " + AID.AsText());
       checkBucket(b, bucket);
     }
@@ -257,14 +260,13 @@ std::string TUniqueIDRegister::AsText() const {
       TStripe& stripe = FStripes[s];
       const std::uint32_t b = j * kLockCount + s;
       stripe.Lock.AcquireRead();
-      TUniqueIDMapArray** slot = slotOf(stripe, b, false);
-      const TUniqueIDMapArray* bucket = slot ? *slot : nullptr;
+      const TBucket* bucket = slotOf(stripe, b, false);
       if (bucket && bucket->Count > 0) {
         text += "\r\n";
         text += Format("Table entry %.5d: %d items", {static_cast<int>(b), static_cast<int>(bucket->Count)});
         for (std::uint32_t i = 0; i < bucket->Count; ++i) {
           text += "\r\n    ";
-          text += bucket->Items()[i].ID.AsText();
+          text += entryAt(*bucket, i).ID.AsText();
         }
       }
       stripe.Lock.ReleaseRead();

@@ -9,8 +9,9 @@
 // table has 2^20 buckets (the low 20 bits of D1 choose one), each guarded by one
 // of 256 lock stripes (bucket b by stripe b mod 256): lookups take the stripe's
 // read lock, changes its write lock, so work on different stripes runs in
-// parallel. The table is allocated as it fills, so an empty register costs a few
-// hundred KiB and not the full table.
+// parallel. The table is allocated as it fills, in blocks of 16 buckets, so an
+// empty register costs about half a MiB and not the full table. A bucket holds
+// its first entry in place; only further entries take an allocation of their own.
 #pragma once
 
 #include <atomic>
@@ -140,13 +141,19 @@ private:
     TUniqueID ID;
     TObject* Object;
   };
-  // A bucket: its entries in insertion order, in one allocation.
+  // The entries of a bucket after its first, in insertion order, in one allocation.
   struct TUniqueIDMapArray;
-  static constexpr std::uint32_t kSlotsPerBlock = 64;
+  // A bucket: Count entries in insertion order, the first in place, the others in More.
+  struct TBucket {
+    std::uint32_t Count = 0;
+    TEntry First{};
+    TUniqueIDMapArray* More = nullptr;
+  };
+  static constexpr std::uint32_t kSlotsPerBlock = 16;
   static constexpr std::uint32_t kBucketsPerStripe = kBucketCount / kLockCount;       // 4096
-  static constexpr std::uint32_t kBlocksPerStripe = kBucketsPerStripe / kSlotsPerBlock;  // 64
+  static constexpr std::uint32_t kBlocksPerStripe = kBucketsPerStripe / kSlotsPerBlock;  // 256
   struct TBlock {
-    TUniqueIDMapArray* Buckets[kSlotsPerBlock] = {};
+    TBucket Buckets[kSlotsPerBlock] = {};
   };
   struct TStripe {
     mutable TSimpleMultiReadExclusiveWriteLock Lock;
@@ -155,11 +162,12 @@ private:
   };
 
   static TStripe& stripeOf(TStripe* stripes, std::uint32_t bucket) { return stripes[bucket % kLockCount]; }
-  // The bucket's storage slot; null when its block is not allocated and `create` is false.
-  static TUniqueIDMapArray** slotOf(TStripe& stripe, std::uint32_t bucket, bool create);
-  static const TEntry* find(const TUniqueIDMapArray* bucket, const TUniqueID& AID);
+  // The bucket; null when its block is not allocated and `create` is false.
+  static TBucket* slotOf(TStripe& stripe, std::uint32_t bucket, bool create);
+  static const TEntry& entryAt(const TBucket& bucket, std::uint32_t index);
+  static const TEntry* find(const TBucket* bucket, const TUniqueID& AID);
   static void freeStripe(TStripe& stripe);
-  void checkBucket(std::uint32_t bucketIndex, const TUniqueIDMapArray* bucket) const;
+  void checkBucket(std::uint32_t bucketIndex, const TBucket* bucket) const;
 
   std::unique_ptr<TStripe[]> FStripes;
   std::atomic<bool> FDebugMode{false};

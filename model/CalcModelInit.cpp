@@ -1,8 +1,10 @@
 #include "model/CalcModelInit.h"
 
 #include "core/runtime/UnitGuard.h"
+#include "model/AccessStrategyIP_Base.h"
 #include "model/QvxShapeFunctions.h"
 #include "model/VistarXWrapper.h"
+#include "objects/ObjectsInit.h"
 #include "project/ProjEnvInit.h"
 
 namespace qvx {
@@ -14,6 +16,8 @@ UnitGuard guard;
 void initializeCalcModel() {
   if (!calcmodel_init::guard.Enter()) return;
   initializeProjEnv();
+  initializeObjects();
+  InitializeAccessStrategyIP_Base();
   InitializeQvxShapeFunctions();
   InitializeVistarXWrapper();
 }
@@ -21,6 +25,8 @@ void initializeCalcModel() {
 void finalizeCalcModel() {
   if (!calcmodel_init::guard.Leave()) return;
   FinalizeVistarXWrapper();
+  FinalizeAccessStrategyIP_Base();
+  finalizeObjects();
   finalizeProjEnv();
 }
 

@@ -153,13 +153,21 @@ std::string TQvxObject::GetObjectTypeName(const TQvxObjectClass& Self) {
   return ConvertTextToObjectName(std::string_view(name).substr(1), 1);
 }
 
-TGUID TQvxObject::GetGUIDOrEmptyGUID(const TQvxObject* AObject) { return AObject ? AObject->FUniqueID.Guid : TGUID{}; }
+TGUID TQvxObject::GetGUIDOrEmptyGUID(const TQvxObject* AObject) { return AObject ? AObject->UniqueID().Guid : TGUID{}; }
+
+void TQvxObject::assignDeferredUniqueID() const {
+  // The flag goes first: registering may ask for the identifier again.
+  FUniqueIDDeferred = false;
+  TUniqueIDRegister* reg = DefaultUIDRegister();
+  FUniqueID = reg->Add(const_cast<TQvxObject*>(this));
+  FUIDRegister = reg;
+}
 
 TQvxObject::~TQvxObject() = default;
 
 void TQvxObject::ConstructCreate(TQvxObjectManager* AObjectManager) {
-  // 1. An identifier, unless CreateWithUIDRegister gave one.
-  if (FUniqueID.IsEmpty()) {
+  // 1. An identifier, unless CreateWithUIDRegister gave one or it is deferred.
+  if (FUniqueID.IsEmpty() && !FUniqueIDDeferred) {
     TUniqueIDRegister* reg = AObjectManager ? AObjectManager->DefaultUIDRegister() : GlobalUIDRegister();
     FUniqueID = reg->Add(this);
     FUIDRegister = reg;
@@ -212,6 +220,8 @@ void TQvxObject::Free() noexcept {
 void TQvxObject::_Destroy() {
   if (!FIsFreed) UnregisterFromObjectRegistry();
   FName.clear();
+  // An identifier nobody asked for was never registered: nothing to delete.
+  FUniqueIDDeferred = false;
   if (FUIDRegister && !FUniqueID.IsEmpty()) FUIDRegister->Delete(FUniqueID);
   FUIDRegister = nullptr;
 }
@@ -370,6 +380,8 @@ void TQvxObject::MigrateToOtherManager(TQvxObjectManager* ANewManager, bool AAut
 }
 
 void TQvxObject::ChangeUniqueID(const TUniqueID& ANewID) {
+  // An explicit identifier replaces a deferred one.
+  FUniqueIDDeferred = false;
   if (TUniqueID::SameIDs(FUniqueID, ANewID)) return;
   if (FUIDRegister && !FUniqueID.IsEmpty()) FUIDRegister->Delete(FUniqueID);
   TUniqueIDRegister* reg = DefaultUIDRegister();

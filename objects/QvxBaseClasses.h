@@ -196,7 +196,14 @@ public:
   bool IsBeingFreedWithUndo() const { return FIsBeingFreedWithUndo; }
   bool IsFreed() const { return FIsFreed; }
   bool IsFreedOrBeingDestroyed() const { return FIsFreed || FIsBeingPermanentlyDestroyed; }
-  const TUniqueID& UniqueID() const { return FUniqueID; }
+  // The identifier; an object made with a deferred identifier (intrinsic
+  // properties) is registered under a new one on the first ask.
+  const TUniqueID& UniqueID() const {
+    if (FUniqueIDDeferred) assignDeferredUniqueID();
+    return FUniqueID;
+  }
+  // False while the object's identifier is deferred and nobody has asked for it.
+  bool HasUniqueIDAssigned() const { return !FUniqueIDDeferred; }
   // The manager's identifier register, else the process-wide one.
   TUniqueIDRegister* DefaultUIDRegister() const;
   // The register that holds the object's identifier now (null before it has one).
@@ -293,8 +300,12 @@ protected:
   // Fields, as the object model's classes read them.
   const TQvxObjectClass* FClassType;
   std::string FName;
-  TUniqueID FUniqueID{};
+  // Read through UniqueID(), which assigns a deferred identifier.
+  mutable TUniqueID FUniqueID{};
   bool FLocked = false;
+  // The identifier is taken from DefaultUIDRegister() on the first UniqueID():
+  // set by the construction chain of objects that are mostly never asked for one.
+  mutable bool FUniqueIDDeferred = false;
   bool FCreatedForRevert = false;
   bool FIsFreed = false;
   bool FIsBeingPermanentlyDestroyed = false;
@@ -302,11 +313,12 @@ protected:
   bool FIsBeingResurrectedFromUndo = false;
 
 private:
+  void assignDeferredUniqueID() const;
   void setObjectManager(TQvxObjectManager* AManager) { FObjectManager = AManager; }
 
   TQvxObjectManager* FObjectManager = nullptr;
   // The register that issued FUniqueID (the identifier is deleted there).
-  TUniqueIDRegister* FUIDRegister = nullptr;
+  mutable TUniqueIDRegister* FUIDRegister = nullptr;
   // Undo snapshots this object opened and has not closed yet.
   std::int32_t FOpenSnapshots = 0;
   std::unique_ptr<std::vector<TQvxObjectNotifyMethod>> FCallbacksOnPermanentDestroy;

@@ -18,12 +18,13 @@ QvxPtr<TQvxObject> TQvxIntrinsicPropertyClass::Create(TQvxObservableObject* AOwn
 void TQvxIntrinsicProperty::ConstructProperty(TQvxObservableObject* AOwner,
                                               TQvxIntrinsicPropertyDeclaration* ADeclaration) {
   // 2. Owner and declaration first: the base construction asks for the owner's
-  // manager and identifier register.
+  // manager.
   FOwner = AOwner;
   FDeclaration = ADeclaration;
-  // 1.
-  if (AOwner) ConstructCreateWithUIDRegister(AOwner->DefaultUIDRegister());
-  else ConstructCreate(nullptr);
+  // 1. Most properties are only read or written: the identifier comes from the
+  // owner's register (the process-wide one without owner) when first asked for.
+  FUniqueIDDeferred = true;
+  ConstructCreate(nullptr);
   FLockLevel = 0;
   FAccessStrategyClass = nullptr;
   FName.clear();

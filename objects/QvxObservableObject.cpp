@@ -209,27 +209,34 @@ TQvxIntrinsicPropertyDeclarationList* TQvxObservableObject::IntrinsicPropertyDec
   return FIPDeclarations;
 }
 
-TQvxIntrinsicPropertyList* TQvxObservableObject::GetIntrinsicPropertyList() {
+TQvxIntrinsicPropertyList* TQvxObservableObject::partialIntrinsicPropertyList() {
   if (!FIntrinsicProperties) {
-    FIntrinsicProperties = new TQvxIntrinsicPropertyList(true);
-    try {
-      CreateIntrinsicProperties();
-    } catch (...) {
-      delete FIntrinsicProperties;
-      FIntrinsicProperties = nullptr;
-      throw;
-    }
+    TQvxIntrinsicPropertyDeclarationList* declarations = IntrinsicPropertyDeclarations();
+    auto* list = new TQvxIntrinsicPropertyList(true);
+    list->SetCount(declarations->Count());
+    list->OnGetIndexAndDeclarationByName =
+        TGetIndexAndDeclarationByName(declarations, &TQvxIntrinsicPropertyDeclarationList::GetIndexAndDeclarationFor);
+    FIntrinsicProperties = list;
   }
   return FIntrinsicProperties;
 }
 
+TQvxIntrinsicPropertyList* TQvxObservableObject::GetIntrinsicPropertyList() {
+  if (!FIntrinsicPropertiesComplete) {
+    partialIntrinsicPropertyList();
+    CreateIntrinsicProperties();
+    FIntrinsicPropertiesComplete = true;
+  }
+  return FIntrinsicProperties;
+}
+
+// Fills every slot not made yet, in declaration order. A property that cannot
+// be made raises; the slots made so far stay.
 void TQvxObservableObject::CreateIntrinsicProperties() {
   TQvxIntrinsicPropertyDeclarationList* declarations = IntrinsicPropertyDeclarations();
-  FIntrinsicProperties->SetCapacity(declarations->Count());
-  for (int i = 0; i < declarations->Count(); ++i)
-    FIntrinsicProperties->Add(declarations->GetItem(i)->CreateInstanceOfProperty(this).release());
-  FIntrinsicProperties->OnGetIndexAndDeclarationByName =
-      TGetIndexAndDeclarationByName(declarations, &TQvxIntrinsicPropertyDeclarationList::GetIndexAndDeclarationFor);
+  for (int i = 0; i < declarations->Count() && i < FIntrinsicProperties->Count(); ++i)
+    if (!FIntrinsicProperties->GetItem(i))
+      FIntrinsicProperties->SetItem(i, declarations->GetItem(i)->CreateInstanceOfProperty(this).release());
 }
 
 int TQvxObservableObject::GetIntrinsicPropertiesCount() { return GetIntrinsicPropertyList()->Count(); }
@@ -237,6 +244,22 @@ int TQvxObservableObject::GetIntrinsicPropertiesCount() { return GetIntrinsicPro
 TQvxIntrinsicProperty* TQvxObservableObject::GetIntrinsicProperty(int i) { return GetIntrinsicPropertyList()->GetItem(i); }
 
 TQvxIntrinsicProperty* TQvxObservableObject::GetIntrinsicPropertyByName(const std::string& AName) {
+  if (!FIntrinsicPropertiesComplete) {
+    // A declared name: only that property is made, in its own slot.
+    // (Only while the slots still match the declarations one to one.)
+    TQvxIntrinsicPropertyDeclarationList* declarations = IntrinsicPropertyDeclarations();
+    TQvxIntrinsicPropertyDeclaration* declaration = nullptr;
+    const int index = declarations->GetIndexAndDeclarationFor(AName, declaration);
+    TQvxIntrinsicPropertyList* list = partialIntrinsicPropertyList();
+    if (index >= 0 && list->Count() == declarations->Count()) {
+      if (TQvxIntrinsicProperty* property = list->GetItem(index)) {
+        if (property->Declaration() == declaration) return property;
+      } else {
+        list->SetItem(index, declaration->CreateInstanceOfProperty(this).release());
+        return list->GetItem(index);
+      }
+    }
+  }
   return GetIntrinsicPropertyList()->GetByName(AName);
 }
 

@@ -4,7 +4,9 @@
 // Its properties are made from its class's declaration list, built once per
 // class; the property list, the observable subject and the declaration
 // reference are made on first use, so an object nobody inspects or observes
-// costs little more than the base object. Change notifications pass from the
+// costs little more than the base object. A lookup by declared name makes only
+// that property (in its place of the list); the list is completed, in
+// declaration order, before anyone sees it as a whole. Change notifications pass from the
 // property to IntrinsicPropertyChanged, Changed and NotifyObserversOfChange;
 // between BeginUpdate and the outermost EndUpdate they collapse into one.
 #pragma once
@@ -180,12 +182,18 @@ protected:
 
 private:
   mutable TQvxIntrinsicPropertyDeclarationList* FIPDeclarations = nullptr;
+  // Complete once FIntrinsicPropertiesComplete is set; before, a slot not yet
+  // asked for by name holds null.
   TQvxIntrinsicPropertyList* FIntrinsicProperties = nullptr;
   TObservable* FObservable = nullptr;
   std::int32_t FUpdateLevel = 0;
   bool FNotifyRequestedWhileUpdating = false;
   bool FIsPermanentlyReadOnly = false;
   bool FObservableDestroying = false;
+  bool FIntrinsicPropertiesComplete = false;
+
+  // The list with a null slot per declaration, made on first need.
+  TQvxIntrinsicPropertyList* partialIntrinsicPropertyList();
 };
 
 }  // namespace qvx

@@ -62,7 +62,7 @@ TEST(ObservableMemoryTest, AnUntouchedObservableObjectCostsAtMost256BytesWithIts
   {
     TObject dummy;
     std::vector<TUniqueID> warm;
-    for (int i = 0; i < (1 << 17); ++i) warm.push_back(ids.Add(&dummy));
+    for (int i = 0; i < (1 << 19); ++i) warm.push_back(ids.Add(&dummy));
     for (const TUniqueID& id : warm) ids.Delete(id);
   }
   allocated = 0;

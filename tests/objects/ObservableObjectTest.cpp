@@ -262,6 +262,109 @@ TEST_F(ObservableObjectTest, MigrationMovesThePropertyIdentifiersWithTheOwner) {
   EXPECT_EQ(otherIds.Get(id), nullptr);
 }
 
+// Property identifiers are registered only when asked for: reading and writing
+// values leaves the register alone (undo records ask, so undo is off here).
+TEST_F(ObservableObjectTest, PropertyIdentifiersAreRegisteredOnlyWhenAskedFor) {
+  auto o = make();
+  manager.LockRevert();
+  const int before = ids.Count();
+  o->Depth()->SetValue(0.5);
+  o->Count()->SetValue(7);
+  EXPECT_EQ(o->Count()->GetValue(), 7);
+  EXPECT_EQ(ids.Count(), before);
+  EXPECT_FALSE(o->Depth()->HasUniqueIDAssigned());
+  EXPECT_EQ(o->Depth()->IssuingUIDRegister(), nullptr);
+
+  // Asked for after a change: registered in the owner's register, found there,
+  // and the same identifier on every later ask.
+  const TUniqueID id = o->Depth()->UniqueID();
+  EXPECT_FALSE(id.IsEmpty());
+  EXPECT_EQ(ids.Count(), before + 1);
+  EXPECT_EQ(ids.Get(id), o->Depth());
+  EXPECT_EQ(o->Depth()->IssuingUIDRegister(), &ids);
+  o->Depth()->SetValue(-0.5);
+  EXPECT_EQ(o->Depth()->UniqueID(), id);
+  EXPECT_TRUE(TUniqueID::SameIDs(TUniqueID{TQvxObject::GetGUIDOrEmptyGUID(o->Depth())}, id));
+  EXPECT_EQ(ids.Count(), before + 1);
+  // Another property asked for through the class-level GUID helper.
+  const TGUID countGuid = TQvxObject::GetGUIDOrEmptyGUID(o->Count());
+  EXPECT_EQ(ids.Get(TUniqueID{countGuid}), o->Count());
+  EXPECT_EQ(ids.Count(), before + 2);
+
+  // Freeing deletes exactly the entries that were added: the owner's and the two.
+  const TUniqueID ownerId = o->UniqueID();
+  o.reset();
+  EXPECT_EQ(ids.Count(), before - 1);
+  EXPECT_EQ(ids.Get(id), nullptr);
+  EXPECT_EQ(ids.Get(ownerId), nullptr);
+}
+
+TEST_F(ObservableObjectTest, FreeingAnObjectWithUnaskedPropertyIdentifiersLeavesOnlyTheOwnersEntryToDelete) {
+  manager.LockRevert();
+  const int before = ids.Count();
+  {
+    auto o = make();
+    o->GetIntrinsicPropertyList();
+    o->Depth()->SetValue(0.25);
+    EXPECT_EQ(ids.Count(), before + 1);  // the owner only
+  }
+  EXPECT_EQ(ids.Count(), before);
+}
+
+TEST_F(ObservableObjectTest, MigrationMovesOnlyAssignedPropertyIdentifiersAndLaterAsksUseTheNewRegister) {
+  auto o = make();
+  const TUniqueID depthId = o->Depth()->UniqueID();
+  TIPInteger* count = o->Count();  // created, never asked for its identifier
+  TUniqueIDRegister otherIds;
+  TQvxObjectManager other{&otherIds};
+  o->MigrateToOtherManager(&other, true);
+  EXPECT_EQ(ids.Count(), 0);
+  EXPECT_EQ(otherIds.Count(), 2);  // the owner and Depth
+  EXPECT_EQ(otherIds.Get(depthId), o->Depth());
+  EXPECT_FALSE(count->HasUniqueIDAssigned());
+  const TUniqueID countId = count->UniqueID();
+  EXPECT_EQ(otherIds.Get(countId), count);
+  EXPECT_EQ(ids.Get(countId), nullptr);
+  o.reset();
+  EXPECT_EQ(otherIds.Count(), 0);
+}
+
+TEST_F(ObservableObjectTest, AnExplicitIdentifierReplacesADeferredOne) {
+  auto o = make();
+  const TUniqueID chosen = TUniqueID::Make();
+  o->Count()->ChangeUniqueID(chosen);
+  EXPECT_EQ(o->Count()->UniqueID(), chosen);
+  EXPECT_EQ(ids.Get(chosen), o->Count());
+  const int registered = ids.Count();
+  EXPECT_EQ(o->Count()->UniqueID(), chosen);  // no second entry on a later ask
+  EXPECT_EQ(ids.Count(), registered);
+}
+
+// A lookup by name makes that property only; the list, once asked for, holds
+// every property in declaration order, the one made earlier in its place.
+TEST_F(ObservableObjectTest, ALookupByNameKeepsItsPropertyWhenTheListIsCompleted) {
+  auto o = make();
+  TIPInteger* count = o->Count();
+  count->SetValue(9);
+  TQvxIntrinsicProperty* label = o->GetIntrinsicPropertyByName("label");  // any letter case
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->Name(), "Label");
+  EXPECT_EQ(o->GetIntrinsicPropertyByName("NoSuchProperty"), nullptr);
+
+  TQvxIntrinsicPropertyList* list = o->GetIntrinsicPropertyList();
+  TQvxIntrinsicPropertyDeclarationList* declarations = o->IntrinsicPropertyDeclarations();
+  ASSERT_EQ(list->Count(), declarations->Count());
+  for (int i = 0; i < list->Count(); ++i) {
+    ASSERT_NE(list->GetItem(i), nullptr) << i;
+    EXPECT_EQ(list->GetItem(i)->Declaration(), declarations->GetItem(i)) << i;
+  }
+  EXPECT_EQ(list->GetItem(list->FindIndexByName("Count")), count);
+  EXPECT_EQ(o->Count(), count);
+  EXPECT_EQ(count->GetValue(), 9);
+  EXPECT_EQ(o->GetIntrinsicPropertyByName("Label"), label);
+  EXPECT_EQ(o->GetIntrinsicProperty(list->FindIndexByName("Label")), label);
+}
+
 // ---------------------------------------------------------------------------
 // Per-class declaration registry
 
