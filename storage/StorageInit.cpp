@@ -1,8 +1,9 @@
 #include "storage/StorageInit.h"
 
-#include "core/CoreInit.h"
 #include "core/HiddenSettings.h"
 #include "core/runtime/UnitGuard.h"
+#include "objects/ObjectsInit.h"
+#include "storage/BaseObjectPersisters.h"
 #include "storage/HSJSON.h"
 #include "storage/HSNativeXML.h"
 #include "storage/HierarchicStorage.h"
@@ -17,7 +18,7 @@ UnitGuard guard;
 
 void initializeStorage() {
   if (!storage_init::guard.Enter()) return;
-  initializeCore();
+  initializeObjects();
   THierarchicStorage::SetBlobCompressionDisabled(GetHiddenSetting("BLOB_COMPRESSION_DISABLED"));
   // Back ends in the order of their units: XML, binary XML, JSON.
   THierarchicStorageRegistry::RegisterStorage(&THSNativeXML::StaticClassType());
@@ -26,15 +27,19 @@ void initializeStorage() {
   THierarchicStorageRegistry::RegisterStorage(&THSQvxBinaryXML::StaticClassType());
   THierarchicStorageRegistry::RegisterStorage(&THSJSON::StaticClassType());
   RegisterSimpleValuePersisters();
+  THPQvxObject::SetEmptyGuidToggle(GetHiddenSetting("EmptyGuid"));
+  RegisterBaseObjectPersisters();
 }
 
 void finalizeStorage() {
   if (!storage_init::guard.Leave()) return;
+  UnregisterBaseObjectPersisters();
+  THPQvxObject::SetEmptyGuidToggle(false);
   UnregisterSimpleValuePersisters();
   THierarchicStorageRegistry::Clear();
   TBinaryXMLStrategyRegistry::Clear();
   THierarchicStorage::SetBlobCompressionDisabled(false);
-  finalizeCore();
+  finalizeObjects();
 }
 
 }  // namespace qvx

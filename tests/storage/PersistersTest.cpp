@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/TextHelpers.h"
+#include "storage/BaseObjectPersisters.h"
 #include "storage/HierarchicPersisters.h"
 #include "storage/SimpleValuePersisters.h"
 #include "tests/storage/StorageTestSupport.h"
@@ -140,8 +141,9 @@ TEST_F(PersistersTest, TheNearestRegisteredAncestorWins) {
   TOther other;
   EXPECT_EQ(THierarchicPersisters::GetPersisterForObject(&deep), FDerived);
   EXPECT_EQ(THierarchicPersisters::GetPersisterForObject(&base), FThing);
-  EXPECT_EQ(THierarchicPersisters::GetPersisterForObject(&other), nullptr);
-  EXPECT_EQ(THierarchicPersisters::GetPersisterForObject(static_cast<TThing*>(nullptr)), nullptr);
+  // Only the fallback serves an unrelated class; a nil object has a persister of its own.
+  EXPECT_EQ(THierarchicPersisters::GetPersisterForObject(&other)->ClassName(), "THPQvxFallbackPersister");
+  EXPECT_EQ(THierarchicPersisters::GetPersisterForObject(static_cast<TThing*>(nullptr))->ClassName(), "THPNilObject");
   EXPECT_EQ(FDerived->GetSupportLevel(&TDeepThing::StaticClassType()), 1);
   EXPECT_EQ(FThing->GetSupportLevel(&TDeepThing::StaticClassType()), 2);
   EXPECT_EQ(FThing->GetSupportLevel(nullptr), -1);
@@ -239,6 +241,11 @@ TEST_F(PersistersTest, SubStoragesAndMissingPersisters) {
   auto empty = THSJSON::StaticClassType().Create("Empty");
   EXPECT_EQ(RaisedMessage([&] { FThing->LoadObjectFromSubStorage(&loaded, *empty, nullptr); }),
             "Expected to find substorage \"Thing\" in \"empty\", but it's missing!");
+  // Without the fallback persister an unrelated class has none.
+  THierarchicPersisters::UnregisterPersister(&THPQvxFallbackPersister::StaticClassType());
+  struct Restore {
+    ~Restore() { THierarchicPersisters::RegisterPersister(std::make_unique<THPQvxFallbackPersister>()); }
+  } restore;
   TOther other;
   EXPECT_EQ(RaisedMessage([&] {
               THierarchicPersisters::PersistObject(&other, FFolder.Path("x.json"), &THSJSON::StaticClassType());

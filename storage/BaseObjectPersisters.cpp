@@ -1,0 +1,261 @@
+#include "storage/BaseObjectPersisters.h"
+
+#include <atomic>
+#include <climits>
+
+#include "core/Translate.h"
+#include "core/runtime/AsciiText.h"
+#include "core/runtime/Format.h"
+#include "objects/QvxIntrinsicProperty.h"
+#include "objects/QvxObjectList.h"
+#include "storage/IntrinsicPropertyPersisters.h"
+#include "storage/QvxSettings.h"
+
+namespace qvx {
+
+namespace base_object_persisters_detail {
+
+std::atomic<bool>& EmptyGuid() {
+  static std::atomic<bool> value{false};
+  return value;
+}
+
+TQvxObject* AsModelObject(TObject* AObject) { return static_cast<TQvxObject*>(AObject); }
+
+}  // namespace base_object_persisters_detail
+
+using namespace base_object_persisters_detail;
+
+// ---------------------------------------------------------------------------
+// Fallback and nil
+
+int THPQvxFallbackPersister::GetSupportLevel(const ClassInfo*) const { return INT_MAX; }
+
+std::string THPQvxFallbackPersister::GetDefaultStorageName(TObject* AObject) const {
+  return AObject ? AObject->ClassName() : std::string("NONE");
+}
+
+void THPQvxFallbackPersister::DoPersistObject(TObject*, THierarchicStorage& AStorage) {
+  AStorage.SetValueAsString("*** FALLBACK PERSISTER ***");
+}
+
+int THPNilObject::GetSupportLevel(const ClassInfo* AClass) const { return AClass ? -1 : 0; }
+
+void THPNilObject::DoPersistObject(TObject*, THierarchicStorage& AStorage) { AStorage.SetValueAsString(""); }
+
+// ---------------------------------------------------------------------------
+// THPQvxObject
+
+bool THPQvxObject::EmptyGuidToggle() { return EmptyGuid().load(); }
+void THPQvxObject::SetEmptyGuidToggle(bool AValue) { EmptyGuid().store(AValue); }
+
+std::string THPQvxObject::GetDefaultStorageName(TObject* AObject) const {
+  return AsModelObject(AObject)->ClassType().GetObjectTypeName();
+}
+
+void THPQvxObject::WriteIdentity(TQvxObject* AObject, THierarchicStorage& AStorage) {
+  AStorage.SetNamedValue("ID", EmptyGuidToggle() ? std::string("{}") : AObject->UniqueID().AsText());
+  AStorage.SetNamedValue("Name", AObject->GetName());
+}
+
+void THPQvxObject::ReadIdentity(TQvxObject* AObject, THierarchicStorage& AStorage) {
+  const std::string id = AStorage.GetNamedValue("ID");
+  if (!id.empty()) {
+    const TUniqueID uniqueID = TUniqueID::FromText(id);
+    TObject* holder = AObject->DefaultUIDRegister()->Get(uniqueID);
+    // Two objects under one identifier would make the register answer the wrong
+    // one (and forget the other when either goes): a taken identifier is not
+    // taken over.
+    if (!holder || holder == AObject) AObject->ChangeUniqueID(uniqueID);
+  }
+  const std::string name = AStorage.GetNamedValue("Name");
+  if (!name.empty()) AObject->SetName(name);
+}
+
+void THPQvxObject::DoLoadObject(TObject* AObject, THierarchicStorage& AStorage, THPReadErrorList*) {
+  ReadIdentity(AsModelObject(AObject), AStorage);
+}
+
+void THPQvxObject::DoPersistObject(TObject* AObject, THierarchicStorage& AStorage) {
+  WriteIdentity(AsModelObject(AObject), AStorage);
+}
+
+// ---------------------------------------------------------------------------
+// THPQvxObjectList
+
+const ClassInfo* THPQvxObjectList::SupportedClass() const { return &TQvxObjectList::StaticClassType(); }
+
+const TQvxObjectClass* THPQvxObjectList::GetItemClass(THierarchicStorage& AChildStorage) {
+  return TQvxObjectClassRegistry::GetClassByTypeName(AChildStorage.GetName());
+}
+
+QvxPtr<TQvxObject> THPQvxObjectList::CreateItem(TQvxObjectList* AList, const TQvxObjectClass* AClass) {
+  return AClass->Create(AList->ObjectManager());
+}
+
+void THPQvxObjectList::DoPersistObject(TObject* AObject, THierarchicStorage& AStorage) {
+  THPQvxObject::DoPersistObject(AObject, AStorage);
+  auto* list = static_cast<TQvxObjectList*>(AObject);
+  for (int i = 0; i < list->Count(); ++i) {
+    TQvxObject* item = list->GetItem(i);
+    if (list->OwnsObjects() || !item) {
+      THPObject* persister = THierarchicPersisters::GetPersisterForObject(item);
+      if (!persister)
+        throw Exception(Format("No persister found for class \"%s\"", {item ? item->ClassName() : std::string()}));
+      persister->PersistObjectInSubStorage(item, AStorage);
+    } else {
+      AStorage.AddChild("ItemID")->SetValueAsString(item->UniqueID().AsText());
+    }
+  }
+}
+
+void THPQvxObjectList::DoLoadObject(TObject* AObject, THierarchicStorage& AStorage, THPReadErrorList* AErrors) {
+  THPQvxObject::DoLoadObject(AObject, AStorage, AErrors);
+  auto* list = static_cast<TQvxObjectList*>(AObject);
+  list->Clear();
+  for (int i = 0; i < AStorage.GetChildCount(); ++i) {
+    THierarchicStorage& child = *AStorage.GetChildByIndex(i);
+    if (!list->OwnsObjects()) {
+      const TUniqueID id = TUniqueID::FromText(child.GetValueAsString(std::string()));
+      list->Add(dynamic_cast<TQvxObject*>(list->DefaultUIDRegister()->Get(id)));
+      continue;
+    }
+    const TQvxObjectClass* itemClass = GetItemClass(child);
+    if (!itemClass) {
+      if (!AErrors)
+        throw Exception(Format(
+            "Unknown object type in %s: %s. Perhaps the class was not registered or the appropriate unit was not "
+            "included in the executable?",
+            {AStorage.GetName(), child.GetName()}));
+      AErrors->AddError(hresWarning, Format(TranslateText("Encountered unknown object type: %s."), {child.GetName()}),
+                        list->GetName(), list, nullptr);
+      continue;
+    }
+    QvxPtr<TQvxObject> item = CreateItem(list, itemClass);
+    if (THPObject* persister = THierarchicPersisters::GetPersisterForObject(item.get()))
+      persister->LoadObjectDirectlyFromStorage(item.get(), child, AErrors);
+    list->Add(item.release());
+  }
+}
+
+// ---------------------------------------------------------------------------
+// THPQvxObservableObject
+
+bool THPQvxObservableObject::IsIntrinsicPropertyPersisted(TQvxIntrinsicProperty* AProperty) {
+  return !AProperty->IsDerived();
+}
+
+bool THPQvxObservableObject::GetLegacyIPNameMappings(TQvxObservableObject* AObject,
+                                                     const TLegacyIPNameMappingList*& AMappings) {
+  AMappings = nullptr;
+  return TryGetLegacyIPNameMappings(&AObject->ObservableClassType(), AMappings) && AMappings;
+}
+
+void THPQvxObservableObject::AddAdditionalPersistObjects(TObject* AObject, TAdditionalPersistObjects& AList) {
+  THPQvxObject::AddAdditionalPersistObjects(AObject, AList);
+  auto* observable = static_cast<TQvxObservableObject*>(AObject);
+  // Building the class's declarations also files its old property names.
+  const int count = observable->GetIntrinsicPropertiesCount();
+  const TLegacyIPNameMappingList* mappings = nullptr;
+  const bool hasMappings = GetLegacyIPNameMappings(observable, mappings);
+  for (int i = 0; i < count; ++i) {
+    TQvxIntrinsicProperty* property = observable->GetIntrinsicProperty(i);
+    if (!IsIntrinsicPropertyPersisted(property)) continue;
+    const std::string cleanName = property->CleanName();
+    TAdditionalPersister& entry = AList.Add(cleanName, property, property->IsEmpty());
+    if (hasMappings)
+      for (const TLegacyIPNameMapping& mapping : *mappings)
+        if (SameTextAscii(mapping.NewName, cleanName)) entry.AddAlternativeStorageName(mapping.OldName);
+  }
+}
+
+void THPQvxObservableObject::HandleNotFoundAdditionalObjectsSubStorageFor(TObject* AObject,
+                                                                          TAdditionalPersister& AAdditionalObject,
+                                                                          THierarchicStorage& AStorage,
+                                                                          THPReadErrorList* AErrors) {
+  THPQvxObject::HandleNotFoundAdditionalObjectsSubStorageFor(AObject, AAdditionalObject, AStorage, AErrors);
+  if (!AErrors || AAdditionalObject.IsEmptyAndShouldNotBeWritten()) return;
+  auto* property = dynamic_cast<TQvxIntrinsicProperty*>(AAdditionalObject.TargetObject());
+  if (!property) return;
+  auto* observable = static_cast<TQvxObservableObject*>(AObject);
+  AErrors->AddError(
+      hresInfo,
+      Format(TranslateText("Data for new property \"%s\" not found. The default value has been set."),
+             {property->Name()}),
+      observable->GetDescriptiveCaption(), observable, property);
+}
+
+// ---------------------------------------------------------------------------
+// THPQvxSettings
+
+const ClassInfo* THPQvxSettings::SupportedClass() const { return &TQvxSettings::StaticClassType(); }
+
+void THPQvxSettings::DoPersistObject(TObject* AObject, THierarchicStorage& AStorage) {
+  THPQvxObject::DoPersistObject(AObject, AStorage);
+  auto* settings = static_cast<TQvxSettings*>(AObject);
+  for (int i = 0; i < settings->GetIntrinsicPropertiesCount(); ++i) {
+    TQvxIntrinsicProperty* property = settings->GetIntrinsicProperty(i);
+    const std::string name = property->Name();
+    if (SameTextAscii(name, "Name") || SameTextAscii(name, "Comments") || property->IsDerived()) continue;
+    if (THPObject* persister = THierarchicPersisters::GetPersisterForObject(property))
+      persister->PersistObjectInSubStorage(property, AStorage);
+  }
+}
+
+void THPQvxSettings::DoLoadObject(TObject* AObject, THierarchicStorage& AStorage, THPReadErrorList* AErrors) {
+  THPQvxObject::DoLoadObject(AObject, AStorage, AErrors);
+  auto* settings = static_cast<TQvxSettings*>(AObject);
+  for (int i = 0; i < AStorage.GetChildCount(); ++i) {
+    THierarchicStorage& child = *AStorage.GetChildByIndex(i);
+    // Children of kinds this program does not know are skipped.
+    const auto* propertyClass =
+        dynamic_cast<const TQvxIntrinsicPropertyClass*>(TQvxObjectClassRegistry::GetClassByTypeName(child.GetName()));
+    if (!propertyClass) continue;
+    const std::string name = child.GetNamedValue("Name");
+    if (TQvxIntrinsicPropertyDeclaration::MakeCleanName(name).empty()) continue;
+    TQvxIntrinsicProperty* property = settings->GetOrCreateIntrinsicProperty(name, propertyClass);
+    ReadIdentity(property, child);
+    if (THPObject* persister = THierarchicPersisters::GetPersisterForObject(property))
+      persister->LoadObjectDirectlyFromStorage(property, child, AErrors);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Classes as type names
+
+std::string ClassToTypeName(const ClassInfo* AClass) {
+  if (!AClass) return "__nil__";
+  if (const auto* modelClass = dynamic_cast<const TQvxObjectClass*>(AClass)) return modelClass->GetObjectTypeName();
+  return AClass->ClassName();
+}
+
+const ClassInfo* TypeNameToClass(const std::string& ATypeName) {
+  if (ATypeName == "__nil__") return nullptr;
+  const TQvxObjectClass* result = TQvxObjectClassRegistry::GetClassByTypeName(ATypeName);
+  if (!result) throw Exception(Format("Could not find a class for type name %s!", {ATypeName}));
+  return result;
+}
+
+// ---------------------------------------------------------------------------
+// Registration
+
+void RegisterBaseObjectPersisters() {
+  THierarchicPersisters::RegisterPersister(std::make_unique<THPQvxFallbackPersister>());
+  THierarchicPersisters::RegisterPersister(std::make_unique<THPQvxObject>());
+  THierarchicPersisters::RegisterPersister(std::make_unique<THPQvxObjectList>());
+  THierarchicPersisters::RegisterPersister(std::make_unique<THPQvxObservableObject>());
+  RegisterIntrinsicPropertyPersisters();
+  THierarchicPersisters::RegisterPersister(std::make_unique<THPQvxSettings>());
+  THierarchicPersisters::RegisterPersister(std::make_unique<THPNilObject>());
+}
+
+void UnregisterBaseObjectPersisters() {
+  THierarchicPersisters::UnregisterPersister(&THPNilObject::StaticClassType());
+  THierarchicPersisters::UnregisterPersister(&THPQvxSettings::StaticClassType());
+  UnregisterIntrinsicPropertyPersisters();
+  for (const ClassInfo* c : {&THPQvxObservableObject::StaticClassType(), &THPQvxObjectList::StaticClassType(),
+                             &THPQvxObject::StaticClassType(), &THPQvxFallbackPersister::StaticClassType()})
+    THierarchicPersisters::UnregisterPersister(c);
+}
+
+}  // namespace qvx

@@ -1,0 +1,121 @@
+// Persisters of the object model's base classes: any model object (its identity,
+// "ID" and "Name"), lists of model objects (owning or referring), observable
+// objects (one child per stored intrinsic property, named by its clean name),
+// settings objects (one child per setting, named by its kind), the nil object
+// and a fallback for objects no other persister serves.
+//
+// Also the class <-> type-name conversion used by persisters that keep a model
+// class as a simple value.
+#pragma once
+
+#include <string>
+
+#include "objects/QvxBaseClasses.h"
+#include "objects/QvxObservableObject.h"
+#include "storage/HierarchicPersisters.h"
+
+namespace qvx {
+
+class TQvxObjectList;
+
+// Serves every object (support level 2147483647) and writes only a marker value.
+class THPQvxFallbackPersister : public THPCustomObject {
+  QVX_ASSOCIATION_CLASS(THPQvxFallbackPersister, THPCustomObject)
+public:
+  int GetSupportLevel(const ClassInfo* AClass) const override;
+  // The object's class name.
+  std::string GetDefaultStorageName(TObject* AObject) const override;
+  const ClassInfo* SupportedClass() const override { return nullptr; }
+  // The node's value becomes "*** FALLBACK PERSISTER ***".
+  void DoPersistObject(TObject* AObject, THierarchicStorage& AStorage) override;
+};
+
+// Any model object: its identity.
+class THPQvxObject : public THPCustomObject {
+  QVX_ASSOCIATION_CLASS(THPQvxObject, THPCustomObject)
+public:
+  // The object's type name.
+  std::string GetDefaultStorageName(TObject* AObject) const override;
+  const ClassInfo* SupportedClass() const override { return &TQvxObject::StaticClassType(); }
+  void DoLoadObject(TObject* AObject, THierarchicStorage& AStorage, THPReadErrorList* AErrors) override;
+  void DoPersistObject(TObject* AObject, THierarchicStorage& AStorage) override;
+
+  // Named values "ID" (GUID text with braces, "{}" while the EmptyGuid toggle is
+  // on) and "Name".
+  static void WriteIdentity(TQvxObject* AObject, THierarchicStorage& AStorage);
+  // A non-empty "ID" becomes the object's identifier (EConvertError for a text
+  // that is no GUID); an identifier another object holds in the object's
+  // register is left alone, so identifiers stay unique. A non-empty "Name"
+  // becomes the object's name.
+  static void ReadIdentity(TQvxObject* AObject, THierarchicStorage& AStorage);
+
+  // The EmptyGuid toggle, read once at unit start.
+  static bool EmptyGuidToggle();
+  static void SetEmptyGuidToggle(bool AValue);
+};
+
+// Lists of model objects: an owning list keeps its items as children named by
+// their type names, a referring list keeps "ItemID" children.
+class THPQvxObjectList : public THPQvxObject {
+  QVX_ASSOCIATION_CLASS(THPQvxObjectList, THPQvxObject)
+public:
+  const ClassInfo* SupportedClass() const override;
+  void DoLoadObject(TObject* AObject, THierarchicStorage& AStorage, THPReadErrorList* AErrors) override;
+  void DoPersistObject(TObject* AObject, THierarchicStorage& AStorage) override;
+
+  // The registered class of the child's name as a type name, or null.
+  virtual const TQvxObjectClass* GetItemClass(THierarchicStorage& AChildStorage);
+  // A new item of the class in the list's object manager.
+  virtual QvxPtr<TQvxObject> CreateItem(TQvxObjectList* AList, const TQvxObjectClass* AClass);
+};
+
+// Observable objects: identity, then one child per stored property.
+class THPQvxObservableObject : public THPQvxObject {
+  QVX_ASSOCIATION_CLASS(THPQvxObservableObject, THPQvxObject)
+public:
+  const ClassInfo* SupportedClass() const override { return &TQvxObservableObject::StaticClassType(); }
+  // Each property that is persisted, under its clean name (old names of the
+  // object's class as alternatives); an empty property is not written.
+  void AddAdditionalPersistObjects(TObject* AObject, TAdditionalPersistObjects& AList) override;
+  // An information entry for a property that a file does not hold.
+  void HandleNotFoundAdditionalObjectsSubStorageFor(TObject* AObject, TAdditionalPersister& AAdditionalObject,
+                                                    THierarchicStorage& AStorage, THPReadErrorList* AErrors) override;
+
+  // True unless the property is derived.
+  virtual bool IsIntrinsicPropertyPersisted(TQvxIntrinsicProperty* AProperty);
+  // True when the object's own class declares old property names.
+  virtual bool GetLegacyIPNameMappings(TQvxObservableObject* AObject, const TLegacyIPNameMappingList*& AMappings);
+};
+
+// Settings objects: identity, then each setting as a child named by its kind
+// holding "ID", "Name" and the value.
+class THPQvxSettings : public THPQvxObject {
+  QVX_ASSOCIATION_CLASS(THPQvxSettings, THPQvxObject)
+public:
+  const ClassInfo* SupportedClass() const override;
+  void DoLoadObject(TObject* AObject, THierarchicStorage& AStorage, THPReadErrorList* AErrors) override;
+  void DoPersistObject(TObject* AObject, THierarchicStorage& AStorage) override;
+};
+
+// The nil object: a node "NONE" with an empty value.
+class THPNilObject : public THPCustomObject {
+  QVX_ASSOCIATION_CLASS(THPNilObject, THPCustomObject)
+public:
+  // 0 for no class, -1 for any class.
+  int GetSupportLevel(const ClassInfo* AClass) const override;
+  std::string GetDefaultStorageName(TObject*) const override { return "NONE"; }
+  const ClassInfo* SupportedClass() const override { return nullptr; }
+  void DoPersistObject(TObject* AObject, THierarchicStorage& AStorage) override;
+};
+
+// The class's type name, "__nil__" for no class.
+std::string ClassToTypeName(const ClassInfo* AClass);
+// Null for "__nil__"; else the registered model class of that type name (any
+// letter case): Exception "Could not find a class for type name %s!" when none.
+const ClassInfo* TypeNameToClass(const std::string& ATypeName);
+
+// Unit start and end: the base persisters, then the settings and nil persisters.
+void RegisterBaseObjectPersisters();
+void UnregisterBaseObjectPersisters();
+
+}  // namespace qvx

@@ -1,0 +1,99 @@
+#include "storage/IntrinsicPropertyPersisters.h"
+
+#include "core/runtime/Format.h"
+#include "objects/QvxIPScalars.h"
+#include "objects/QvxIPTexts.h"
+#include "objects/QvxIntrinsicProperty.h"
+
+namespace qvx {
+
+const ClassInfo* THPIntrinsicProperty::SupportedClass() const { return &TQvxIntrinsicProperty::StaticClassType(); }
+
+void THPIntrinsicProperty::DoLoadObject(TObject* AObject, THierarchicStorage& AStorage, THPReadErrorList* AErrors) {
+  LoadPropertyValue(static_cast<TQvxIntrinsicProperty*>(AObject), AStorage, AErrors);
+}
+
+void THPIntrinsicProperty::DoPersistObject(TObject* AObject, THierarchicStorage& AStorage) {
+  PersistPropertyValue(static_cast<TQvxIntrinsicProperty*>(AObject), AStorage);
+}
+
+void THPIntrinsicProperty::PersistObjectInSubStorage(TObject* AObject, THierarchicStorage& AParentStorage) {
+  THierarchicStorage& child = *AParentStorage.AddChild(GetDefaultStorageName(AObject));
+  WriteIdentity(static_cast<TQvxObject*>(AObject), child);
+  PersistObjectDirectlyInStorage(AObject, child);
+}
+
+void THPIntrinsicProperty::LoadObjectFromSubStorage(TObject* AObject, THierarchicStorage& AParentStorage,
+                                                    THPReadErrorList* AErrors) {
+  const std::string name = GetDefaultStorageName(AObject);
+  THierarchicStorage* child = AParentStorage.GetChildByName(name);
+  if (!child)
+    throw Exception(Format("Expected to find substorage \"%s\" in \"%s\", but it's missing!",
+                           {name, AParentStorage.GetName()}));
+  ReadIdentity(static_cast<TQvxObject*>(AObject), *child);
+  LoadObjectDirectlyFromStorage(AObject, *child, AErrors);
+}
+
+void THPIntrinsicProperty::LoadPropertyValue(TQvxIntrinsicProperty*, THierarchicStorage&, THPReadErrorList*) {}
+void THPIntrinsicProperty::PersistPropertyValue(TQvxIntrinsicProperty*, THierarchicStorage&) {}
+
+// --- The kinds ---------------------------------------------------------------------
+
+const ClassInfo* THPIPBoolean::SupportedClass() const { return &TIPBoolean::StaticClassType(); }
+void THPIPBoolean::PersistPropertyValue(TQvxIntrinsicProperty* AProperty, THierarchicStorage& AStorage) {
+  AStorage.SetValueAsBoolean(static_cast<TIPBoolean*>(AProperty)->Value());
+}
+void THPIPBoolean::LoadPropertyValue(TQvxIntrinsicProperty* AProperty, THierarchicStorage& AStorage,
+                                     THPReadErrorList*) {
+  auto* property = static_cast<TIPBoolean*>(AProperty);
+  property->SetValue(AStorage.GetValueAsBoolean(property->Value()));
+}
+
+const ClassInfo* THPIPInteger::SupportedClass() const { return &TIPInteger::StaticClassType(); }
+void THPIPInteger::PersistPropertyValue(TQvxIntrinsicProperty* AProperty, THierarchicStorage& AStorage) {
+  AStorage.SetValueAsInteger(static_cast<TIPInteger*>(AProperty)->Value());
+}
+void THPIPInteger::LoadPropertyValue(TQvxIntrinsicProperty* AProperty, THierarchicStorage& AStorage,
+                                     THPReadErrorList*) {
+  auto* property = static_cast<TIPInteger*>(AProperty);
+  property->SetValue(AStorage.GetValueAsInteger(property->Value()));
+}
+
+const ClassInfo* THPIPDouble::SupportedClass() const { return &TIPDouble::StaticClassType(); }
+void THPIPDouble::PersistPropertyValue(TQvxIntrinsicProperty* AProperty, THierarchicStorage& AStorage) {
+  AStorage.SetValueAsDouble(static_cast<TIPDouble*>(AProperty)->Value());
+}
+void THPIPDouble::LoadPropertyValue(TQvxIntrinsicProperty* AProperty, THierarchicStorage& AStorage,
+                                    THPReadErrorList*) {
+  auto* property = static_cast<TIPDouble*>(AProperty);
+  property->SetValue(AStorage.GetValueAsDouble(property->Value()));
+}
+
+const ClassInfo* THPIPText::SupportedClass() const { return &TIPText::StaticClassType(); }
+void THPIPText::PersistPropertyValue(TQvxIntrinsicProperty* AProperty, THierarchicStorage& AStorage) {
+  AStorage.SetValueAsString(static_cast<TIPText*>(AProperty)->Value());
+}
+void THPIPText::LoadPropertyValue(TQvxIntrinsicProperty* AProperty, THierarchicStorage& AStorage,
+                                  THPReadErrorList*) {
+  auto* property = static_cast<TIPText*>(AProperty);
+  property->SetValue(AStorage.GetValueAsString(property->Value()));
+}
+
+// --- Registration --------------------------------------------------------------------
+
+void RegisterIntrinsicPropertyPersisters() {
+  THierarchicPersisters::RegisterPersister(std::make_unique<THPIntrinsicProperty>());
+  THierarchicPersisters::RegisterPersister(std::make_unique<THPIPBoolean>());
+  THierarchicPersisters::RegisterPersister(std::make_unique<THPIPInteger>());
+  THierarchicPersisters::RegisterPersister(std::make_unique<THPIPDouble>());
+  THierarchicPersisters::RegisterPersister(std::make_unique<THPIPText>());
+}
+
+void UnregisterIntrinsicPropertyPersisters() {
+  for (const ClassInfo* c : {&THPIntrinsicProperty::StaticClassType(), &THPIPBoolean::StaticClassType(),
+                             &THPIPInteger::StaticClassType(), &THPIPDouble::StaticClassType(),
+                             &THPIPText::StaticClassType()})
+    THierarchicPersisters::UnregisterPersister(c);
+}
+
+}  // namespace qvx

@@ -1,0 +1,56 @@
+// Persisters of intrinsic properties. Inside an observable object a property is
+// the child named by its clean name and holds only its value; inside a settings
+// object it is a child named by its kind (the property's type name) that also
+// holds the property's "ID" and "Name".
+//
+// Values are read with the property's current value as the default, so a node
+// whose value cannot be read as the property's kind leaves the property as it is.
+#pragma once
+
+#include "storage/BaseObjectPersisters.h"
+
+namespace qvx {
+
+class TQvxIntrinsicProperty;
+
+class THPIntrinsicProperty : public THPQvxObject {
+  QVX_ASSOCIATION_CLASS(THPIntrinsicProperty, THPQvxObject)
+public:
+  const ClassInfo* SupportedClass() const override;
+  // The value only; no identity.
+  void DoLoadObject(TObject* AObject, THierarchicStorage& AStorage, THPReadErrorList* AErrors) override;
+  void DoPersistObject(TObject* AObject, THierarchicStorage& AStorage) override;
+  // A child named by the property's type name holding the identity and the value.
+  void PersistObjectInSubStorage(TObject* AObject, THierarchicStorage& AParentStorage) override;
+  // Raises "Expected to find substorage \"%s\" in \"%s\", but it's missing!".
+  void LoadObjectFromSubStorage(TObject* AObject, THierarchicStorage& AParentStorage,
+                                THPReadErrorList* AErrors) override;
+
+  // The value of the kind; nothing in the base.
+  virtual void LoadPropertyValue(TQvxIntrinsicProperty* AProperty, THierarchicStorage& AStorage,
+                                 THPReadErrorList* AErrors);
+  virtual void PersistPropertyValue(TQvxIntrinsicProperty* AProperty, THierarchicStorage& AStorage);
+};
+
+#define QVX_IP_PERSISTER(Name)                                                                         \
+  class Name : public THPIntrinsicProperty {                                                          \
+    QVX_ASSOCIATION_CLASS(Name, THPIntrinsicProperty)                                                 \
+  public:                                                                                             \
+    const ClassInfo* SupportedClass() const override;                                                 \
+    void LoadPropertyValue(TQvxIntrinsicProperty* AProperty, THierarchicStorage& AStorage,            \
+                           THPReadErrorList* AErrors) override;                                       \
+    void PersistPropertyValue(TQvxIntrinsicProperty* AProperty, THierarchicStorage& AStorage) override; \
+  }
+
+QVX_IP_PERSISTER(THPIPBoolean);
+QVX_IP_PERSISTER(THPIPInteger);
+QVX_IP_PERSISTER(THPIPDouble);
+QVX_IP_PERSISTER(THPIPText);
+
+#undef QVX_IP_PERSISTER
+
+// Unit start and end.
+void RegisterIntrinsicPropertyPersisters();
+void UnregisterIntrinsicPropertyPersisters();
+
+}  // namespace qvx
