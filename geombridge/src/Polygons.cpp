@@ -8,6 +8,7 @@
 #include "geombridge/TextForm.h"
 #include "geombridge/TextKeys.h"
 #include "geombridge/WObjectContainer.h"
+#include "FiniteChecks.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRep_Tool.hxx>
@@ -21,12 +22,6 @@
 namespace qvx {
 
 namespace polygons_detail {
-
-bool finiteCoefficients(std::initializer_list<double> values) {
-  for (double value : values)
-    if (!std::isfinite(value)) return false;
-  return true;
-}
 
 // Reads "Version" (converting a version-1 text first when a converter is given), "ObjectType"
 // (which must be the class's code) and "Status"; then, when the status is 1, the shape part.
@@ -128,7 +123,7 @@ bool WPolygon::initFromFace(const TopoDS_Face& face) {
 
 void WPolygon::transform(double a11, double a12, double a13, double a14, double a21, double a22, double a23, double a24,
                          double a31, double a32, double a33, double a34) {
-  if (isNull() || !polygons_detail::finiteCoefficients({a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34}))
+  if (isNull() || !AllFinite({a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34}))
     return;
   transformShapeAndAxes(a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34);
   if (rebuild()) status = 1;
@@ -279,7 +274,7 @@ WGenericShape* WGenericShape::clone() const {
 
 void WGenericShape::transform(double a11, double a12, double a13, double a14, double a21, double a22, double a23,
                               double a24, double a31, double a32, double a33, double a34) {
-  if (isNull() || !polygons_detail::finiteCoefficients({a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34}))
+  if (isNull() || !AllFinite({a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34}))
     return;
   transformShapeAndAxes(a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34);
   if (rebuild()) status = 1;

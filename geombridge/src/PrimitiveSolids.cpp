@@ -5,6 +5,7 @@
 #include "geombridge/ShapeUtilities.h"
 #include "geombridge/TextForm.h"
 #include "geombridge/TextKeys.h"
+#include "FiniteChecks.h"
 
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
@@ -48,12 +49,6 @@ gp_Ax2 placementOf(const WPoint& origin, const WUnitVector& direction, const WUn
 
 bool finitePlacement(const WPoint& origin, const WUnitVector& direction, const WUnitVector& xDirection) {
   return finitePoint(origin) && finiteVector(direction) && finiteVector(xDirection);
-}
-
-bool finiteCoefficients(std::initializer_list<double> values) {
-  for (double value : values)
-    if (!std::isfinite(value)) return false;
-  return true;
 }
 
 // Moves the placement by the affine map: the location and the X and Y directions are transformed,
@@ -236,7 +231,7 @@ void WBox::setOrigin(double x, double y, double z) {
 void WBox::transform(double a11, double a12, double a13, double a14, double a21, double a22, double a23, double a24,
                      double a31, double a32, double a33, double a34) {
   if (isNull() ||
-      !primitive_solids_detail::finiteCoefficients({a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34}))
+      !AllFinite({a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34}))
     return;
   gp_Trsf trsf;
   trsf.SetValues(a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34);
@@ -380,7 +375,7 @@ void WCone::setOrigin(double x, double y, double z) {
 void WCone::transform(double a11, double a12, double a13, double a14, double a21, double a22, double a23, double a24,
                       double a31, double a32, double a33, double a34) {
   if (isNull() ||
-      !primitive_solids_detail::finiteCoefficients({a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34}))
+      !AllFinite({a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34}))
     return;
   gp_Trsf trsf;
   trsf.SetValues(a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34);
@@ -546,7 +541,7 @@ void WCylinder::setOrigin(double x, double y, double z) {
 void WCylinder::transform(double a11, double a12, double a13, double a14, double a21, double a22, double a23,
                           double a24, double a31, double a32, double a33, double a34) {
   if (isNull() ||
-      !primitive_solids_detail::finiteCoefficients({a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34}))
+      !AllFinite({a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34}))
     return;
   gp_Trsf trsf;
   trsf.SetValues(a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34);
@@ -722,7 +717,7 @@ void WSphere::setOrigin(double x, double y, double z) {
 void WSphere::transform(double a11, double a12, double a13, double a14, double a21, double a22, double a23, double a24,
                         double a31, double a32, double a33, double a34) {
   if (isNull() ||
-      !primitive_solids_detail::finiteCoefficients({a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34}))
+      !AllFinite({a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34}))
     return;
   gp_Trsf trsf;
   trsf.SetValues(a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34);

@@ -25,6 +25,22 @@ IMPLEMENT_STANDARD_RTTIEXT(Geom_QVX_DiscreteSurface, Geom_BoundedSurface)
 
 namespace qvx_geometry_detail {
 
+// Reverses a polyline in place: the points in reverse order, each parameter u
+// becoming first + last - u, so the parameter range stays the same.
+template <class TPoint>
+void reversePolyLine(NCollection_Array1<TPoint>& points, NCollection_Array1<double>& parameters) {
+  const int n = points.Length();
+  const double first = parameters.First(), last = parameters.Last();
+  NCollection_Array1<TPoint> reversedPoints(1, n);
+  NCollection_Array1<double> reversedParameters(1, n);
+  for (int i = 1; i <= n; ++i) {
+    reversedPoints.SetValue(i, points.Value(n + 1 - i));
+    reversedParameters.SetValue(i, first + last - parameters.Value(n + 1 - i));
+  }
+  points = reversedPoints;
+  parameters = reversedParameters;
+}
+
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof(double)) == 0; }
 
 template <class T>
@@ -266,18 +282,7 @@ bool Geom_QVX_PolyLine::operator==(const Geom_QVX_PolyLine& other) const {
   return true;
 }
 
-void Geom_QVX_PolyLine::Reverse() {
-  const int n = myPoints.Length();
-  const double first = FirstParameter(), last = LastParameter();
-  NCollection_Array1<gp_Pnt> points(1, n);
-  NCollection_Array1<double> parameters(1, n);
-  for (int i = 1; i <= n; ++i) {
-    points.SetValue(i, myPoints.Value(n + 1 - i));
-    parameters.SetValue(i, first + last - myParameters.Value(n + 1 - i));
-  }
-  myPoints = points;
-  myParameters = parameters;
-}
+void Geom_QVX_PolyLine::Reverse() { qvx_geometry_detail::reversePolyLine(myPoints, myParameters); }
 
 Standard_Real Geom_QVX_PolyLine::ReversedParameter(const Standard_Real U) const {
   return FirstParameter() + LastParameter() - U;
@@ -367,18 +372,7 @@ bool Geom2d_QVX_PolyLine::operator==(const Geom2d_QVX_PolyLine& other) const {
   return true;
 }
 
-void Geom2d_QVX_PolyLine::Reverse() {
-  const int n = myPoints.Length();
-  const double first = FirstParameter(), last = LastParameter();
-  NCollection_Array1<gp_Pnt2d> points(1, n);
-  NCollection_Array1<double> parameters(1, n);
-  for (int i = 1; i <= n; ++i) {
-    points.SetValue(i, myPoints.Value(n + 1 - i));
-    parameters.SetValue(i, first + last - myParameters.Value(n + 1 - i));
-  }
-  myPoints = points;
-  myParameters = parameters;
-}
+void Geom2d_QVX_PolyLine::Reverse() { qvx_geometry_detail::reversePolyLine(myPoints, myParameters); }
 
 Standard_Real Geom2d_QVX_PolyLine::ReversedParameter(const Standard_Real U) const {
   return FirstParameter() + LastParameter() - U;
