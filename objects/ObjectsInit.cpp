@@ -3,10 +3,16 @@
 #include "core/CoreInit.h"
 #include "core/runtime/UnitGuard.h"
 #include "objects/AccessStrategyIP_Virtual.h"
+#include "objects/ObjectAccessors.h"
 #include "objects/QvxBaseClasses.h"
+#include "objects/QvxIPBlob.h"
+#include "objects/QvxIPDoubleWithUnit.h"
+#include "objects/QvxIPEnumerations.h"
+#include "objects/QvxIPObjects.h"
 #include "objects/QvxIPScalars.h"
 #include "objects/QvxIntrinsicPropertyDeclarations.h"
 #include "objects/QvxObservableObject.h"
+#include "objects/SystemOfUnitsQueryFunctionsRegistry.h"
 
 namespace qvx {
 
@@ -21,11 +27,21 @@ void initializeObjects() {
   InitializeQvxIntrinsicPropertyDeclarations();
   TQvxObjectClassRegistry::RegisterClass(&TQvxObservableObject::StaticClassType());
   RegisterIPScalarClasses();
+  RegisterIPObjectClasses();
+  RegisterIPEnumerationClasses();
+  RegisterIPBlobClasses();
+  RegisterIPDoubleWithUnitClasses();
+  InitializeSystemOfUnitsQueryFunctionsRegistry();
 }
 
 void finalizeObjects() {
   if (!objects_init::guard.Leave()) return;
+  FinalizeSystemOfUnitsQueryFunctionsRegistry();
+  TObjectAccessors::FreeContainer();
   ClearDefaultAccessStrategy();
+  UnregisterIPBlobClasses();
+  UnregisterIPObjectClasses();
+  UnregisterIPEnumerationClasses();
   FinalizeQvxIntrinsicPropertyDeclarations();
   FinalizeQvxBaseClasses();
   finalizeCore();

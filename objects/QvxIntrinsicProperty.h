@@ -25,6 +25,9 @@ class TQvxIntrinsicProperty;
 class TQvxIntrinsicPropertyDeclaration;
 class TQvxObservableObject;
 
+// Raised by the property kinds when a value cannot be assigned.
+QVX_DECLARE_EXCEPTION(EIntrinsicPropertyAssignError, EQvxException);
+
 #define QVX_IP_KIND(X) X(ipkReadOnly) X(ipkStaged) X(ipkDebugOnly) X(ipkNotPublished) X(ipkAdvanced) X(ipkAdvancedInStaged)
 QVX_ENUM(TQvxIntrinsicPropertyKind, std::uint8_t, QVX_IP_KIND)
 #undef QVX_IP_KIND
@@ -144,15 +147,18 @@ protected:
   // when undo records it) around `store` and the owner's notification.
   template <class Text, class Store>
   void StoreChangedValue(Text&& AValueText, Store&& AStore) {
-    if (!FIsFreed && GetRevertEnabled()) beginValueSnapshot(AValueText());
+    // Ends only the snapshot it opened: inside an Assign (the property locked) an
+    // unmatched end would close the Assign's own snapshot early.
+    const bool recorded = !FIsFreed && GetRevertEnabled();
+    if (recorded) beginValueSnapshot(AValueText());
     try {
       AStore();
       NotifyOwnerOfChange();
     } catch (...) {
-      EndUndoSnapshot();
+      if (recorded) EndUndoSnapshot();
       throw;
     }
-    EndUndoSnapshot();
+    if (recorded) EndUndoSnapshot();
   }
   void beginValueSnapshot(const std::string& AValueText);
 

@@ -4,13 +4,16 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "core/runtime/AsciiText.h"
 #include "core/runtime/Format.h"
 #include "core/runtime/TryFinally.h"
+#include "objects/QvxIPObjects.h"
 #include "objects/QvxIPTexts.h"
+#include "objects/QvxUserFeatures.h"
 
 namespace qvx {
 
@@ -64,6 +67,7 @@ TQvxIntrinsicPropertyDeclarationList* TQvxObservableObject::CreateIntrinsicPrope
   list->Add("Name", &TIPName::StaticClassType(), {ipkNotPublished}, "Name");
   list->Add("TypeName", &TIPObjectTypeName::StaticClassType(), {ipkReadOnly, ipkNotPublished}, "");
   list->Add("Comments", &TIPLargeText::StaticClassType(), {ipkNotPublished}, "Comments");
+  list->Add("UserFeatures", &TIPQvxObservableUserFeaturesList::StaticClassType(), {ipkReadOnly, ipkNotPublished}, "");
   list->Add("Metadata", &TIPText::StaticClassType(), {ipkReadOnly, ipkNotPublished}, "");
   Self.RegisterLegacyIPNameMappings();
   return list;
@@ -114,6 +118,7 @@ void TQvxObservableObject::_Destroy() {
     FIntrinsicProperties = nullptr;
     delete properties;
   }
+  if (FUserFeatures) std::exchange(FUserFeatures, nullptr)->Free();
   inherited::_Destroy();
 }
 
@@ -123,11 +128,22 @@ void TQvxObservableObject::DoBeforePermanentFree() {
 }
 
 void TQvxObservableObject::MarkFreed() {
+  // The features first: they go with their parent.
+  if (FUserFeatures)
+    for (int i = 0; i < FUserFeatures->Count(); ++i)
+      if (TQvxObject* feature = FUserFeatures->TQvxObjectList::GetItem(i))
+        if (!feature->IsFreedOrBeingDestroyed()) feature->MarkFreed();
   inherited::MarkFreed();
   NotifyObserversOfChange();
 }
 
-bool TQvxObservableObject::MarkUnfreed() { return inherited::MarkUnfreed(); }
+bool TQvxObservableObject::MarkUnfreed() {
+  const bool result = inherited::MarkUnfreed();
+  if (FUserFeatures)
+    for (int i = 0; i < FUserFeatures->Count(); ++i)
+      if (TQvxObject* feature = FUserFeatures->TQvxObjectList::GetItem(i)) feature->MarkUnfreed();
+  return result;
+}
 
 void TQvxObservableObject::BeginResurrection() {
   BeginUpdate();
@@ -143,6 +159,7 @@ bool TQvxObservableObject::EndResurrection() {
 void TQvxObservableObject::MigrateToOtherManager(TQvxObjectManager* ANewManager, bool AAutoRename) {
   TUniqueIDRegister* oldRegister = DefaultUIDRegister();
   inherited::MigrateToOtherManager(ANewManager, AAutoRename);
+  if (FUserFeatures) FUserFeatures->MigrateWithContentsToOtherManager(ANewManager, AAutoRename);
   if (!FIntrinsicProperties) return;
   TUniqueIDRegister* newRegister = DefaultUIDRegister();
   for (int i = 0; i < FIntrinsicProperties->Count(); ++i) {
@@ -268,6 +285,7 @@ int TQvxObservableObject::GetSubObjectCount() { return GetIntrinsicPropertiesCou
 TQvxObject* TQvxObservableObject::GetSubObject(int i) {
   const int count = GetIntrinsicPropertiesCount();
   if (i < count) return GetIntrinsicProperty(i);
+  if (i - count < GetUserFeaturesCount()) return GetUserFeature(i - count);
   throw EListError(Format("List index out of bounds (%d)", {i - count}));
 }
 
@@ -280,10 +298,22 @@ TQvxObject* TQvxObservableObject::GetSubObjectByIdentifier(const std::string& AS
     for (const TLegacyIPNameMapping& mapping : *mappings)
       if (SameTextAscii(mapping.OldName, ASubObjectIdentifier))
         if (TQvxObject* result = GetSubObjectByIdentifier(mapping.NewName)) return result;
-  // 5. A dotted path descends level by level into observable sub-objects.
+  // 3. The first feature of exactly the feature class of that type name.
+  if (GetUserFeaturesCount() > 0) {
+    if (const auto* featureClass =
+            dynamic_cast<const TQvxUserFeatureClass*>(TQvxObjectClassRegistry::GetClassByTypeName(ASubObjectIdentifier)))
+      if (TQvxUserFeature* feature = GetFirstFeatureOfType(featureClass, false, 0)) return feature;
+    // 4. The first feature that answers to the identifier as an alternative name.
+    for (int i = 0; i < GetUserFeaturesCount(); ++i)
+      if (auto* alias = dynamic_cast<IAlias*>(GetUserFeature(i)))
+        if (alias->HasAlternativeName(ASubObjectIdentifier)) return GetUserFeature(i);
+  }
+  // 5. A dotted path descends level by level into observable sub-objects (an
+  // object-reference property stands for the object it refers to).
   const std::size_t dot = ASubObjectIdentifier.find('.');
   if (dot != std::string::npos && dot > 0) {
     TQvxObject* head = GetSubObjectByIdentifier(ASubObjectIdentifier.substr(0, dot));
+    if (auto* reference = dynamic_cast<TIPQvxObject*>(head)) head = reference->GetValue();
     if (auto* observable = dynamic_cast<TQvxObservableObject*>(head))
       return observable->GetSubObjectByIdentifier(ASubObjectIdentifier.substr(dot + 1));
   }
@@ -422,6 +452,9 @@ bool TQvxObservableObject::GetHasVisibleContent() {
   TQvxIntrinsicPropertyList* properties = GetIntrinsicPropertyList();
   for (int i = 0; i < properties->Count(); ++i)
     if (properties->GetItem(i)->IsPublished()) return true;
+  for (int i = 0; i < GetUserFeaturesCount(); ++i)
+    if (TQvxUserFeature* feature = GetUserFeature(i))
+      if (feature->GetHasVisibleContent()) return true;
   return false;
 }
 

@@ -24,6 +24,9 @@
 namespace qvx {
 
 class TQvxObservableObject;
+class TQvxUserFeature;
+class TQvxUserFeatureList;
+class TQvxUserFeatureClass;
 
 struct TLegacyIPNameMapping {
   std::string NewName;
@@ -126,8 +129,33 @@ public:
   virtual int GetSubObjectCount();
   virtual TQvxObject* GetSubObject(int i);
   virtual TQvxObject* GetSubObjectByIdentifier(const std::string& ASubObjectIdentifier);
-  // No user features yet: the count is 0 and the list is null.
-  virtual int GetUserFeaturesCount() { return 0; }
+  // ---- user features (the list is made on first need; see QvxUserFeatures.h)
+  // The feature list, made (owning, with this object as parent) when missing.
+  virtual TQvxUserFeatureList* GetUserFeatureList();
+  // The feature list when it has been made, else null.
+  TQvxUserFeatureList* UserFeatureListIfAny() const { return FUserFeatures; }
+  virtual int GetUserFeaturesCount();
+  virtual TQvxUserFeature* GetUserFeature(int i);
+  virtual void UserFeatureChanged(TQvxUserFeature* AUserFeature) { NotifyObserversOfChange(); }
+  // False, with the conflicting feature in ANewFeature, when the class refuses
+  // this object; else the new feature is inserted, as one undo step.
+  virtual bool InsertFeatureOfType(const TQvxUserFeatureClass* AFeatureClass, TQvxUserFeature*& ANewFeature,
+                                   int AInsertIndex);
+  virtual bool AddFeatureOfType(const TQvxUserFeatureClass* AFeatureClass, TQvxUserFeature*& AFeature);
+  // A feature of exactly that class is replaced in its place (no applicability
+  // check); without one, the feature is added.
+  bool ReplaceOrAddFeatureOfType(const TQvxUserFeatureClass* AFeatureClass, TQvxUserFeature*& AFeature);
+  bool ReplaceOrInsertFeatureOfType(const TQvxUserFeatureClass* AFeatureClass, TQvxUserFeature*& AFeature,
+                                    int AInsertIndex);
+  // The first feature of exactly that class, freed with undo; false when none.
+  bool RemoveFeatureOfType(const TQvxUserFeatureClass* AFeatureClass);
+  // Replaces the feature of ACurrentUFClass by one of ANewUFClass (none: removes
+  // it) that takes over the old values and names; Exception "Failed to add
+  // feature of %s" when the new class is refused.
+  TQvxUserFeature* SwapFeature(const TQvxUserFeatureClass* ACurrentUFClass, const TQvxUserFeatureClass* ANewUFClass);
+  virtual TQvxUserFeature* GetFirstFeatureOfType(const TQvxObjectClass* AClass, bool AOrSubclass, int AStartAtPos);
+  int CountFeaturesOfType(const TQvxObjectClass* AClass, bool AOrSubclass);
+  virtual int IndexOfUserFeature(const TQvxObject* AUserFeature);
   virtual void GetIntrinsicProperties(std::vector<TQvxIntrinsicProperty*>& ATargetList);
   virtual void MakeAllPropertiesWritable(bool ASkipIfDeclaredAsReadonly);
   virtual TQvxObservableObject* GetForwardedTargetObject() { return this; }
@@ -138,6 +166,8 @@ public:
   virtual void IntrinsicPropertyChanged(TQvxIntrinsicProperty* AProperty);
 
   // ---- copying and comparing
+  virtual void CopyIntrinsicPropertiesAndUserFeaturesFrom(TQvxObservableObject* ASource, TCopyIPOptions AOptions);
+  virtual void AssignUserFeaturesFrom(TQvxObservableObject* ASource);
   virtual void CopyIntrinsicPropertiesFrom(TQvxObservableObject* ASource, TCopyIPOptions AOptions);
   virtual void CopyIntrinsicPropertiesFrom(TQvxIntrinsicPropertyList* APropertyNamesList,
                                            TQvxIntrinsicPropertyList* APropertyValuesList, TCopyIPOptions AOptions);
@@ -191,6 +221,8 @@ private:
   bool FIsPermanentlyReadOnly = false;
   bool FObservableDestroying = false;
   bool FIntrinsicPropertiesComplete = false;
+  // Owned; made on first need.
+  TQvxUserFeatureList* FUserFeatures = nullptr;
 
   // The list with a null slot per declaration, made on first need.
   TQvxIntrinsicPropertyList* partialIntrinsicPropertyList();

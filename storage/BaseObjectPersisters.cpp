@@ -8,6 +8,8 @@
 #include "core/runtime/Format.h"
 #include "objects/QvxIntrinsicProperty.h"
 #include "objects/QvxObjectList.h"
+#include "objects/QvxObservableObjectList.h"
+#include "objects/QvxUserFeatures.h"
 #include "storage/IntrinsicPropertyPersisters.h"
 #include "storage/QvxSettings.h"
 
@@ -167,6 +169,17 @@ void THPQvxObservableObject::AddAdditionalPersistObjects(TObject* AObject, TAddi
       for (const TLegacyIPNameMapping& mapping : *mappings)
         if (SameTextAscii(mapping.NewName, cleanName)) entry.AddAlternativeStorageName(mapping.OldName);
   }
+  // The list is made here when missing: reading needs it as the target.
+  TQvxUserFeatureList* features = observable->GetUserFeatureList();
+  AList.Add("UserFeatures", features, features->Count() == 0);
+}
+
+void THPQvxObservableObject::DoLoadObject(TObject* AObject, THierarchicStorage& AStorage, THPReadErrorList* AErrors) {
+  THPQvxObject::DoLoadObject(AObject, AStorage, AErrors);
+  auto* observable = static_cast<TQvxObservableObject*>(AObject);
+  for (int i = 0; i < observable->GetUserFeaturesCount(); ++i)
+    if (TQvxUserFeature* feature = observable->GetUserFeature(i))
+      if (!TUniqueID::SameIDs(feature->ParentID(), observable->UniqueID())) feature->SetParentID(observable->UniqueID());
 }
 
 void THPQvxObservableObject::HandleNotFoundAdditionalObjectsSubStorageFor(TObject* AObject,
@@ -183,6 +196,50 @@ void THPQvxObservableObject::HandleNotFoundAdditionalObjectsSubStorageFor(TObjec
       Format(TranslateText("Data for new property \"%s\" not found. The default value has been set."),
              {property->Name()}),
       observable->GetDescriptiveCaption(), observable, property);
+}
+
+// ---------------------------------------------------------------------------
+// Parentable objects, feature lists, reference lists
+
+const ClassInfo* THPQvxParentableObject::SupportedClass() const { return &TQvxParentableObject::StaticClassType(); }
+
+void THPQvxParentableObject::AddAdditionalPersistObjects(TObject* AObject, TAdditionalPersistObjects& AList) {
+  AList.Add("ParentId", static_cast<TQvxParentableObject*>(AObject)->ParentIDForStorage());
+  THPQvxObservableObject::AddAdditionalPersistObjects(AObject, AList);
+}
+
+const ClassInfo* THPQvxUserFeatureList::SupportedClass() const { return &TQvxUserFeatureList::StaticClassType(); }
+
+QvxPtr<TQvxObject> THPQvxUserFeatureList::CreateItem(TQvxObjectList* AList, const TQvxObjectClass* AClass) {
+  auto* list = static_cast<TQvxUserFeatureList*>(AList);
+  if (const auto* featureClass = dynamic_cast<const TQvxUserFeatureClass*>(AClass))
+    return featureClass->Create(list->Parent());
+  return THPQvxObjectList::CreateItem(AList, AClass);
+}
+
+const ClassInfo* THPQvxReferenceList::SupportedClass() const { return &TQvxReferenceList::StaticClassType(); }
+
+void THPQvxReferenceList::DoPersistObject(TObject* AObject, THierarchicStorage& AStorage) {
+  auto* list = static_cast<TQvxReferenceList*>(AObject);
+  for (int i = 0; i < list->Count(); ++i) {
+    TQvxObject* item = list->GetItem(i);
+    AStorage.AddChild("ItemID")->SetValueAsString(item ? item->UniqueID().AsText() : std::string());
+  }
+}
+
+void THPQvxReferenceList::DoLoadObject(TObject* AObject, THierarchicStorage& AStorage, THPReadErrorList*) {
+  auto* list = static_cast<TQvxReferenceList*>(AObject);
+  // Checked before the list changes: a damaged entry leaves the list as it was.
+  std::vector<std::string> ids;
+  for (int i = 0; i < AStorage.GetChildCount(); ++i) {
+    std::string text = AStorage.GetChildByIndex(i)->GetValueAsString(std::string());
+    if (!text.empty()) static_cast<void>(TUniqueID::FromText(text));
+    ids.push_back(std::move(text));
+  }
+  list->PersistedGuidList().clear();
+  list->Clear();
+  for (std::size_t i = 0; i < ids.size(); ++i) list->Add(static_cast<TQvxObservableObject*>(nullptr));
+  list->PersistedGuidList() = std::move(ids);
 }
 
 // ---------------------------------------------------------------------------
@@ -244,6 +301,9 @@ void RegisterBaseObjectPersisters() {
   THierarchicPersisters::RegisterPersister(std::make_unique<THPQvxObject>());
   THierarchicPersisters::RegisterPersister(std::make_unique<THPQvxObjectList>());
   THierarchicPersisters::RegisterPersister(std::make_unique<THPQvxObservableObject>());
+  THierarchicPersisters::RegisterPersister(std::make_unique<THPQvxParentableObject>());
+  THierarchicPersisters::RegisterPersister(std::make_unique<THPQvxUserFeatureList>());
+  THierarchicPersisters::RegisterPersister(std::make_unique<THPQvxReferenceList>());
   RegisterIntrinsicPropertyPersisters();
   THierarchicPersisters::RegisterPersister(std::make_unique<THPQvxSettings>());
   THierarchicPersisters::RegisterPersister(std::make_unique<THPNilObject>());
@@ -253,7 +313,9 @@ void UnregisterBaseObjectPersisters() {
   THierarchicPersisters::UnregisterPersister(&THPNilObject::StaticClassType());
   THierarchicPersisters::UnregisterPersister(&THPQvxSettings::StaticClassType());
   UnregisterIntrinsicPropertyPersisters();
-  for (const ClassInfo* c : {&THPQvxObservableObject::StaticClassType(), &THPQvxObjectList::StaticClassType(),
+  for (const ClassInfo* c : {&THPQvxReferenceList::StaticClassType(), &THPQvxUserFeatureList::StaticClassType(),
+                             &THPQvxParentableObject::StaticClassType(),
+                             &THPQvxObservableObject::StaticClassType(), &THPQvxObjectList::StaticClassType(),
                              &THPQvxObject::StaticClassType(), &THPQvxFallbackPersister::StaticClassType()})
     THierarchicPersisters::UnregisterPersister(c);
 }

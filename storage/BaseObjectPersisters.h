@@ -17,6 +17,7 @@
 namespace qvx {
 
 class TQvxObjectList;
+class TQvxUserFeatureList;
 
 // Serves every object (support level 2147483647) and writes only a marker value.
 class THPQvxFallbackPersister : public THPCustomObject {
@@ -77,6 +78,9 @@ public:
   // Each property that is persisted, under its clean name (old names of the
   // object's class as alternatives); an empty property is not written.
   void AddAdditionalPersistObjects(TObject* AObject, TAdditionalPersistObjects& AList) override;
+  // Identity; then every feature of the object whose parent is another gets the
+  // object as parent.
+  void DoLoadObject(TObject* AObject, THierarchicStorage& AStorage, THPReadErrorList* AErrors) override;
   // An information entry for a property that a file does not hold.
   void HandleNotFoundAdditionalObjectsSubStorageFor(TObject* AObject, TAdditionalPersister& AAdditionalObject,
                                                     THierarchicStorage& AStorage, THPReadErrorList* AErrors) override;
@@ -85,6 +89,37 @@ public:
   virtual bool IsIntrinsicPropertyPersisted(TQvxIntrinsicProperty* AProperty);
   // True when the object's own class declares old property names.
   virtual bool GetLegacyIPNameMappings(TQvxObservableObject* AObject, const TLegacyIPNameMappingList*& AMappings);
+};
+
+// Parentable objects: "ParentId" (the parent's identifier) first, then as an
+// observable object.
+class THPQvxParentableObject : public THPQvxObservableObject {
+  QVX_ASSOCIATION_CLASS(THPQvxParentableObject, THPQvxObservableObject)
+public:
+  const ClassInfo* SupportedClass() const override;
+  void AddAdditionalPersistObjects(TObject* AObject, TAdditionalPersistObjects& AList) override;
+};
+
+// The user-feature list of an observable object: as an owning list, whose
+// features are made with the list's parent.
+class THPQvxUserFeatureList : public THPQvxObjectList {
+  QVX_ASSOCIATION_CLASS(THPQvxUserFeatureList, THPQvxObjectList)
+public:
+  const ClassInfo* SupportedClass() const override;
+  QvxPtr<TQvxObject> CreateItem(TQvxObjectList* AList, const TQvxObjectClass* AClass) override;
+};
+
+// Lists of references: one "ItemID" child per item (empty for none), no
+// identity. Reading keeps the identifier texts with an empty placeholder per
+// entry; the list resolves them on the first read of an item, so that objects
+// read later from the same file are found.
+class THPQvxReferenceList : public THPQvxObject {
+  QVX_ASSOCIATION_CLASS(THPQvxReferenceList, THPQvxObject)
+public:
+  const ClassInfo* SupportedClass() const override;
+  // EConvertError for an entry that is neither empty nor an identifier.
+  void DoLoadObject(TObject* AObject, THierarchicStorage& AStorage, THPReadErrorList* AErrors) override;
+  void DoPersistObject(TObject* AObject, THierarchicStorage& AStorage) override;
 };
 
 // Settings objects: identity, then each setting as a child named by its kind

@@ -1,6 +1,10 @@
 #include "storage/IntrinsicPropertyPersisters.h"
 
 #include "core/runtime/Format.h"
+#include "core/runtime/Streams.h"
+#include "objects/QvxIPBlob.h"
+#include "objects/QvxIPEnumerations.h"
+#include "objects/QvxIPObjects.h"
 #include "objects/QvxIPScalars.h"
 #include "objects/QvxIPTexts.h"
 #include "objects/QvxIntrinsicProperty.h"
@@ -79,6 +83,52 @@ void THPIPText::LoadPropertyValue(TQvxIntrinsicProperty* AProperty, THierarchicS
   property->SetValue(AStorage.GetValueAsString(property->Value()));
 }
 
+const ClassInfo* THPIntrinsicPropertyBlob::SupportedClass() const { return &TIPBlob::StaticClassType(); }
+void THPIntrinsicPropertyBlob::PersistPropertyValue(TQvxIntrinsicProperty* AProperty, THierarchicStorage& AStorage) {
+  AStorage.SetValueAsBlob(static_cast<TIPBlob*>(AProperty)->Value());
+}
+void THPIntrinsicPropertyBlob::LoadPropertyValue(TQvxIntrinsicProperty* AProperty, THierarchicStorage& AStorage,
+                                                 THPReadErrorList*) {
+  TMemoryStream stream;
+  AStorage.GetValueAsBlob(stream);
+  static_cast<TIPBlob*>(AProperty)->SetValue(&stream);
+}
+
+const ClassInfo* THPIntrinsicPropertyImage::SupportedClass() const { return &TIPImage::StaticClassType(); }
+
+const ClassInfo* THPIPEnumeration::SupportedClass() const { return &TIPEnumeration::StaticClassType(); }
+void THPIPEnumeration::PersistPropertyValue(TQvxIntrinsicProperty* AProperty, THierarchicStorage& AStorage) {
+  auto* property = static_cast<TIPEnumeration*>(AProperty);
+  AStorage.AddChild("IntegerValue")->SetValueAsInteger(property->IntValue());
+  // A value outside the choices (copied unchecked from another enumeration) has no
+  // string: the empty text, so that saving never fails; loading then takes the index.
+  const std::int32_t index = property->IntValue();
+  AStorage.AddChild("TextValue")->SetValueAsString(
+      index >= 0 && index < property->EnumerationCount() ? property->StrValueOriginal() : std::string());
+}
+void THPIPEnumeration::LoadPropertyValue(TQvxIntrinsicProperty* AProperty, THierarchicStorage& AStorage,
+                                         THPReadErrorList*) {
+  auto* property = static_cast<TIPEnumeration*>(AProperty);
+  THierarchicStorage* textNode = AStorage.GetChildByName("TextValue");
+  const std::string text = TranslateStoredText(textNode ? textNode->GetValueAsString("") : std::string());
+  THierarchicStorage* numberNode = AStorage.GetChildByName("IntegerValue");
+  const std::int32_t number = numberNode ? numberNode->GetValueAsInteger(0) : -1;
+  if (property->WouldAcceptStringValue(text)) property->SetStrValueCompact(text);
+  else property->SetIntValue(number);
+}
+
+const ClassInfo* THPIPQvxObject::SupportedClass() const { return &TIPQvxObject::StaticClassType(); }
+void THPIPQvxObject::PersistPropertyValue(TQvxIntrinsicProperty* AProperty, THierarchicStorage& AStorage) {
+  TQvxObject* object = static_cast<TIPQvxObject*>(AProperty)->Value();
+  AStorage.SetValueAsString(object ? object->UniqueID().AsText() : std::string());
+}
+void THPIPQvxObject::LoadPropertyValue(TQvxIntrinsicProperty* AProperty, THierarchicStorage& AStorage,
+                                       THPReadErrorList*) {
+  const std::string text = AStorage.GetValueAsString(std::string());
+  // EConvertError for a text that is no identifier.
+  static_cast<TIPQvxObject*>(AProperty)->SetObjectIDFromStorage(text.empty() ? TUniqueID{} : TUniqueID::FromText(text));
+}
+
 // --- Registration --------------------------------------------------------------------
 
 void RegisterIntrinsicPropertyPersisters() {
@@ -87,12 +137,18 @@ void RegisterIntrinsicPropertyPersisters() {
   THierarchicPersisters::RegisterPersister(std::make_unique<THPIPInteger>());
   THierarchicPersisters::RegisterPersister(std::make_unique<THPIPDouble>());
   THierarchicPersisters::RegisterPersister(std::make_unique<THPIPText>());
+  THierarchicPersisters::RegisterPersister(std::make_unique<THPIPQvxObject>());
+  THierarchicPersisters::RegisterPersister(std::make_unique<THPIPEnumeration>());
+  THierarchicPersisters::RegisterPersister(std::make_unique<THPIntrinsicPropertyBlob>());
+  THierarchicPersisters::RegisterPersister(std::make_unique<THPIntrinsicPropertyImage>());
 }
 
 void UnregisterIntrinsicPropertyPersisters() {
   for (const ClassInfo* c : {&THPIntrinsicProperty::StaticClassType(), &THPIPBoolean::StaticClassType(),
                              &THPIPInteger::StaticClassType(), &THPIPDouble::StaticClassType(),
-                             &THPIPText::StaticClassType()})
+                             &THPIPText::StaticClassType(), &THPIntrinsicPropertyBlob::StaticClassType(),
+                             &THPIntrinsicPropertyImage::StaticClassType(),
+                             &THPIPEnumeration::StaticClassType(), &THPIPQvxObject::StaticClassType()})
     THierarchicPersisters::UnregisterPersister(c);
 }
 

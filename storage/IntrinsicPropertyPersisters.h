@@ -46,8 +46,36 @@ QVX_IP_PERSISTER(THPIPBoolean);
 QVX_IP_PERSISTER(THPIPInteger);
 QVX_IP_PERSISTER(THPIPDouble);
 QVX_IP_PERSISTER(THPIPText);
+// An object reference as the GUID text (with braces) of the referenced object's
+// identifier, empty for none; read back into the property's identifier.
+QVX_IP_PERSISTER(THPIPQvxObject);
+// The bytes of a BLOB as the node's BLOB value (compressed when large); read back
+// through the property's Value, which copies them.
+QVX_IP_PERSISTER(THPIntrinsicPropertyBlob);
 
 #undef QVX_IP_PERSISTER
+
+// Images are stored as BLOBs.
+class THPIntrinsicPropertyImage : public THPIntrinsicPropertyBlob {
+  QVX_ASSOCIATION_CLASS(THPIntrinsicPropertyImage, THPIntrinsicPropertyBlob)
+public:
+  const ClassInfo* SupportedClass() const override;
+};
+
+// An enumeration as two children: "IntegerValue" (the index) and "TextValue"
+// (the declared string). Read back by the text when the enumeration accepts it
+// (so files stay right when choices are inserted or renamed with a legacy
+// mapping), else by the index.
+class THPIPEnumeration : public THPIntrinsicProperty {
+  QVX_ASSOCIATION_CLASS(THPIPEnumeration, THPIntrinsicProperty)
+public:
+  const ClassInfo* SupportedClass() const override;
+  void LoadPropertyValue(TQvxIntrinsicProperty* AProperty, THierarchicStorage& AStorage,
+                         THPReadErrorList* AErrors) override;
+  void PersistPropertyValue(TQvxIntrinsicProperty* AProperty, THierarchicStorage& AStorage) override;
+  // Applied to the stored text before it is tried; the text unchanged here.
+  virtual std::string TranslateStoredText(const std::string& AText) { return AText; }
+};
 
 // Unit start and end.
 void RegisterIntrinsicPropertyPersisters();

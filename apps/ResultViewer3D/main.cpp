@@ -7,6 +7,9 @@
 
 #include "apps/units/Units.h"
 #include "core/ParametersParser.h"
+#include "core/runtime/AsciiText.h"
+#include "objects/ObjectAccessors.h"
+#include "objects/QvxObservableObject.h"
 
 namespace main_detail {
 
@@ -16,6 +19,8 @@ void printUsage() {
       "usage: ResultViewer3D [project file] [--key[=value] ...]\n"
       "  --version        print the version and end\n"
       "  --help           print this text and end\n"
+      "  --savecommands=FILE  write the catalogue of commands to FILE and end\n"
+      "  --saveobjects=FILE   write the catalogue of objects and their properties to FILE and end\n"
       "  --<TOGGLE>[=on|off]  switch a hidden toggle for this run\n",
       QVX_VERSION_TEXT);
 }
@@ -30,13 +35,49 @@ void describeCommandLine(const qvx::TParametersParser& parser) {
   }
 }
 
+// The file named by a catalogue key: its value ("--savecommands=out.txt"), else
+// the word after the key ("--savecommands out.txt") unless that is a key itself.
+std::string catalogueFileName(const qvx::TParametersParser& parser, std::string_view key) {
+  std::string value = parser.GetParamValue(key, "");
+  if (!value.empty()) return value;
+  const std::string word = "--" + std::string(key);
+  for (int i = 0; i + 1 < parser.SourceParametersCount(); ++i)
+    if (qvx::SameTextAscii(parser.GetSourceParameter(i), word)) {
+      const std::string& next = parser.GetSourceParameter(i + 1);
+      return next.rfind("--", 0) == 0 ? std::string() : next;
+    }
+  return std::string();
+}
+
+// Writes the catalogues the command line asks for; false when it asks for none.
+// Raises when a file name is missing or a file cannot be written.
+bool writeCatalogues(const qvx::TParametersParser& parser) {
+  const bool commands = parser.HasKey("savecommands"), objects = parser.HasKey("saveobjects");
+  if (!commands && !objects) return false;
+  if (commands) {
+    const std::string fileName = catalogueFileName(parser, "savecommands");
+    if (fileName.empty()) throw qvx::Exception("--savecommands needs a file name");
+    qvx::TObjectAccessors::SaveCommands(fileName);
+    std::printf("command catalogue written to %s\n", fileName.c_str());
+  }
+  if (objects) {
+    const std::string fileName = catalogueFileName(parser, "saveobjects");
+    if (fileName.empty()) throw qvx::Exception("--saveobjects needs a file name");
+    qvx::TQvxObservableObject::SaveRegisteredObjectsAndProperties(fileName);
+    std::printf("object catalogue written to %s\n", fileName.c_str());
+  }
+  return true;
+}
+
 }  // namespace main_detail
 
 int main() {
   try {
     qvx::initializeUnits();
     const auto& parser = qvx::TParametersParser::GetParser();
-    if (parser.HasKey("version")) {
+    if (main_detail::writeCatalogues(parser)) {
+      // The catalogues are all this run was asked for.
+    } else if (parser.HasKey("version")) {
       std::printf("ResultViewer3D %s\n", QVX_VERSION_TEXT);
     } else if (parser.HasKey("help")) {
       main_detail::printUsage();

@@ -7,6 +7,7 @@
 #include <limits>
 #include <thread>
 
+#include "objects/QvxObjectList.h"
 #include "objects/QvxObjectManager.h"
 #include "tests/objects/ObservableTestClasses.h"
 
@@ -475,11 +476,12 @@ TEST(ClassDeclarationsTest, TheCatalogueListsObservableClassesSortedWithTheirDec
       "  1. Name (name)\r\n"
       "  2. TypeName (typename)\r\n"
       "  3. Comments (comments)\r\n"
-      "  4. Metadata (metadata)\r\n"
+      "  4. UserFeatures (userfeatures)\r\n"
+      "  5. Metadata (metadata)\r\n"
       "2. TestObservable\r\n";
   EXPECT_EQ(text.substr(0, expected.size()), expected);
   EXPECT_NE(text.find("3. TestObservableSub\r\n"), std::string::npos);
-  EXPECT_NE(text.find("  12. Extra (extra)\r\n"), std::string::npos);
+  EXPECT_NE(text.find("  13. Extra (extra)\r\n"), std::string::npos);
 }
 
 }  // namespace observable_object_test

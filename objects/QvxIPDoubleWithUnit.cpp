@@ -1,0 +1,241 @@
+#include "objects/QvxIPDoubleWithUnit.h"
+
+#include "core/ComparisonUtils.h"
+#include "core/runtime/Format.h"
+#include "objects/QvxObservableObject.h"
+
+namespace qvx {
+
+// ---------------------------------------------------------------------------
+// TIPDoubleWithUnitDeclaration
+
+TIPDoubleWithUnitDeclaration::TIPDoubleWithUnitDeclaration(const std::string& APropName,
+                                                           TQvxIntrinsicPropertyConfig AConfig, double AMin,
+                                                           double AMax, TQuantityType AQuantityType,
+                                                           const std::string& ACaption,
+                                                           std::int32_t ANrAccurateDigits)
+    : TIPDoubleWithUnitDeclaration(APropName, &TIPDoubleWithUnit::StaticClassType(), AConfig, AMin, AMax,
+                                   AQuantityType, ACaption, ANrAccurateDigits) {}
+
+TIPDoubleWithUnitDeclaration::TIPDoubleWithUnitDeclaration(const std::string& APropName,
+                                                           const TQvxIntrinsicPropertyClass* APropClass,
+                                                           TQvxIntrinsicPropertyConfig AConfig, double AMin,
+                                                           double AMax, TQuantityType AQuantityType,
+                                                           const std::string& ACaption,
+                                                           std::int32_t ANrAccurateDigits)
+    : TIPDoubleDeclaration(APropName, APropClass, AConfig, AMin, AMax, ACaption, ANrAccurateDigits),
+      FQuantityType(AQuantityType) {}
+
+const TQvxIntrinsicPropertyClass* TIPDoubleWithUnitDeclaration::DefaultPropClass() const {
+  return &TIPDoubleWithUnit::StaticClassType();
+}
+
+void TIPDoubleWithUnitDeclaration::Assign(const TQvxIntrinsicPropertyDeclaration* ASourceDeclaration) {
+  inherited::Assign(ASourceDeclaration);
+  FQuantityType = static_cast<const TIPDoubleWithUnitDeclaration*>(ASourceDeclaration)->FQuantityType;
+}
+
+bool TIPDoubleWithUnitDeclaration::IsIdentical(const TQvxIntrinsicPropertyDeclaration* AOtherDeclaration) const {
+  if (!inherited::IsIdentical(AOtherDeclaration)) return false;
+  return static_cast<const TIPDoubleWithUnitDeclaration*>(AOtherDeclaration)->FQuantityType == FQuantityType;
+}
+
+// ---------------------------------------------------------------------------
+// TIPDoubleWithUnit
+
+TQuantityType TIPDoubleWithUnit::GetQuantityType() const {
+  const auto* declaration = dynamic_cast<const TIPDoubleWithUnitDeclaration*>(FDeclaration);
+  return declaration ? declaration->QuantityType() : qtDummy;
+}
+
+double TIPDoubleWithUnit::GetPresentationValue(const TSystemOfUnits* ASystemOfUnits) const {
+  if (!ASystemOfUnits) return Value();
+  return ASystemOfUnits->GetUnit(GetQuantityType())->ToPresentation(Value());
+}
+
+// ---------------------------------------------------------------------------
+// TIPDoubleWithUnitDerived
+
+double TIPDoubleWithUnitDerived::GetDerivedValue() const { throw EAbstractError("Abstract Error"); }
+
+void TIPDoubleWithUnitDerived::SetDerivedValue(double) { throw EAbstractError("Abstract Error"); }
+
+void TIPDoubleWithUnitDerived::SetValue(double AValue) {
+  CheckOwnerNotReadOnly();
+  if (!FIsAssigning) SetDerivedValue(AValue);
+}
+
+void TIPDoubleWithUnitDerived::DoAssign(TQvxObject* ASource) {
+  FIsAssigning = true;
+  try {
+    inherited::DoAssign(ASource);
+  } catch (...) {
+    FIsAssigning = false;
+    throw;
+  }
+  FIsAssigning = false;
+}
+
+// ---------------------------------------------------------------------------
+// TIPDoubleWithUnit_DerivedExternalDeclaration
+
+TIPDoubleWithUnit_DerivedExternalDeclaration::TIPDoubleWithUnit_DerivedExternalDeclaration(
+    const std::string& APropName, TQvxIntrinsicPropertyConfig AConfig, TGetIPDoubleValue AGetValue,
+    TSetIPDoubleValue ASetValue, const std::string& ACaption)
+    : TIPDoubleWithUnit_DerivedExternalDeclaration(APropName, AConfig, 0.0, 0.0, qtDummy, std::move(AGetValue),
+                                                   std::move(ASetValue), ACaption, -1) {}
+
+TIPDoubleWithUnit_DerivedExternalDeclaration::TIPDoubleWithUnit_DerivedExternalDeclaration(
+    const std::string& APropName, TQvxIntrinsicPropertyConfig AConfig, double AMin, double AMax,
+    TQuantityType AQuantityType, TGetIPDoubleValue AGetValue, TSetIPDoubleValue ASetValue,
+    const std::string& ACaption, std::int32_t ANrAccurateDigits)
+    : TIPDoubleWithUnitDeclaration(APropName, &TIPDoubleWithUnit_DerivedExternal::StaticClassType(), AConfig, AMin,
+                                   AMax, AQuantityType, ACaption, ANrAccurateDigits),
+      FGetValue(std::move(AGetValue)),
+      FSetValue(std::move(ASetValue)) {}
+
+const TQvxIntrinsicPropertyClass* TIPDoubleWithUnit_DerivedExternalDeclaration::DefaultPropClass() const {
+  return &TIPDoubleWithUnit_DerivedExternal::StaticClassType();
+}
+
+double TIPDoubleWithUnit_DerivedExternalDeclaration::GetValue(TIPDouble* AIPDouble) const {
+  return FGetValue ? FGetValue(AIPDouble) : 0.0;
+}
+
+void TIPDoubleWithUnit_DerivedExternalDeclaration::SetValue(TIPDouble* AIPDouble, double AValue) const {
+  if (FSetValue) FSetValue(AIPDouble, AValue);
+}
+
+const TQvxIntrinsicPropertyDeclaration* TIPDoubleWithUnit_DerivedExternalDeclaration::GetDeclarationForMultiSelect()
+    const {
+  std::lock_guard lock(FMultiselectLock);
+  if (!FMultiselectDeclaration) {
+    FMultiselectDeclaration = std::make_unique<TIPDoubleWithUnitDeclaration>(
+        OriginalName(), &TIPDoubleWithUnit::StaticClassType(), Configuration(), Min(), Max(), QuantityType(),
+        Caption(), NrAccurateDigits());
+  }
+  return FMultiselectDeclaration.get();
+}
+
+void TIPDoubleWithUnit_DerivedExternalDeclaration::Assign(const TQvxIntrinsicPropertyDeclaration* ASourceDeclaration) {
+  inherited::Assign(ASourceDeclaration);
+  const auto* source = static_cast<const TIPDoubleWithUnit_DerivedExternalDeclaration*>(ASourceDeclaration);
+  if (source == this) return;
+  std::unique_ptr<TIPDoubleWithUnitDeclaration> duplicate;
+  {
+    std::lock_guard lock(source->FMultiselectLock);
+    if (source->FMultiselectDeclaration) {
+      auto copy = source->FMultiselectDeclaration->CreateDuplicate();
+      duplicate.reset(static_cast<TIPDoubleWithUnitDeclaration*>(copy.release()));
+    }
+  }
+  if (duplicate) {
+    std::lock_guard lock(FMultiselectLock);
+    FMultiselectDeclaration = std::move(duplicate);
+  }
+  FGetValue = source->FGetValue;
+  FSetValue = source->FSetValue;
+}
+
+bool TIPDoubleWithUnit_DerivedExternalDeclaration::IsIdentical(
+    const TQvxIntrinsicPropertyDeclaration* AOtherDeclaration) const {
+  if (!inherited::IsIdentical(AOtherDeclaration)) return false;
+  const auto* other = static_cast<const TIPDoubleWithUnit_DerivedExternalDeclaration*>(AOtherDeclaration);
+  if (!TAnonymousFunctionComparer::AreEqual(FGetValue, other->FGetValue) ||
+      !TAnonymousFunctionComparer::AreEqual(FSetValue, other->FSetValue))
+    return false;
+  if (other == this) return true;
+  const TIPDoubleWithUnitDeclaration* mine = nullptr;
+  const TIPDoubleWithUnitDeclaration* theirs = nullptr;
+  {
+    std::lock_guard lock(FMultiselectLock);
+    mine = FMultiselectDeclaration.get();
+  }
+  {
+    std::lock_guard lock(other->FMultiselectLock);
+    theirs = other->FMultiselectDeclaration.get();
+  }
+  return mine == theirs;
+}
+
+// ---------------------------------------------------------------------------
+// TIPDoubleWithUnit_DerivedExternal
+
+const TIPDoubleWithUnit_DerivedExternalDeclaration* TIPDoubleWithUnit_DerivedExternal::externalDeclaration() const {
+  return dynamic_cast<const TIPDoubleWithUnit_DerivedExternalDeclaration*>(FDeclaration);
+}
+
+double TIPDoubleWithUnit_DerivedExternal::GetValue() const {
+  const auto* declaration = externalDeclaration();
+  return declaration ? declaration->GetValue(const_cast<TIPDoubleWithUnit_DerivedExternal*>(this)) : 0.0;
+}
+
+void TIPDoubleWithUnit_DerivedExternal::SetValue(double AValue) {
+  TQvxObservableObject* owner = Owner();
+  if (!owner) throw Exception(Format("Cannot set %s: the property has no owner", {GetName()}));
+  owner->BeginUndoSnapshot("Set %s.%s to \"%s\"", {GetOwnerName(), GetName(), FloatToStr(AValue)});
+  try {
+    if (const auto* declaration = externalDeclaration()) declaration->SetValue(this, AValue);
+    NotifyOwnerOfChange();
+  } catch (...) {
+    owner->EndUndoSnapshot();
+    throw;
+  }
+  owner->EndUndoSnapshot();
+}
+
+// ---------------------------------------------------------------------------
+// System-of-units properties
+
+bool TIPSystemOfUnits::HasSameValueAs(TQvxIntrinsicProperty* AOther) const {
+  const auto* other = dynamic_cast<const TIPSystemOfUnits*>(AOther);
+  return other && other->GetValue() == GetValue();
+}
+
+void TIPSystemOfUnits::DoAssign(TQvxObject* ASource) {
+  inherited::DoAssign(ASource);
+  if (GetIsDerived()) return;
+  if (const auto* source = dynamic_cast<const TIPSystemOfUnits*>(ASource)) SetValue(source->GetValue());
+}
+
+TSystemOfUnits* TIPSystemOfUnits_DerivedExternal::GetValue() const {
+  const auto* declaration = dynamic_cast<const TIPSystemOfUnits_DerivedExternalDeclaration*>(FDeclaration);
+  return declaration ? declaration->GetValue(const_cast<TIPSystemOfUnits_DerivedExternal*>(this)) : nullptr;
+}
+
+TIPSystemOfUnits_DerivedExternalDeclaration::TIPSystemOfUnits_DerivedExternalDeclaration(
+    const std::string& APropName, TQvxIntrinsicPropertyConfig AConfig, TGetIPSystemOfUnitsValue AGetValue,
+    const std::string& ACaption)
+    : TQvxIntrinsicPropertyDeclaration(APropName, &TIPSystemOfUnits_DerivedExternal::StaticClassType(), AConfig,
+                                       ACaption),
+      FGetValue(std::move(AGetValue)) {}
+
+TSystemOfUnits* TIPSystemOfUnits_DerivedExternalDeclaration::GetValue(TIPSystemOfUnits* AIPSystemOfUnits) const {
+  return FGetValue ? FGetValue(AIPSystemOfUnits) : nullptr;
+}
+
+void TIPSystemOfUnits_DerivedExternalDeclaration::Assign(const TQvxIntrinsicPropertyDeclaration* ASourceDeclaration) {
+  inherited::Assign(ASourceDeclaration);
+  FGetValue = static_cast<const TIPSystemOfUnits_DerivedExternalDeclaration*>(ASourceDeclaration)->FGetValue;
+}
+
+bool TIPSystemOfUnits_DerivedExternalDeclaration::IsIdentical(
+    const TQvxIntrinsicPropertyDeclaration* AOtherDeclaration) const {
+  if (!inherited::IsIdentical(AOtherDeclaration)) return false;
+  return TAnonymousFunctionComparer::AreEqual(
+      FGetValue, static_cast<const TIPSystemOfUnits_DerivedExternalDeclaration*>(AOtherDeclaration)->FGetValue);
+}
+
+// ---------------------------------------------------------------------------
+
+void RegisterIPDoubleWithUnitClasses() {
+  TQvxObjectClassRegistry::RegisterClass(&TIPDoubleWithUnit::StaticClassType());
+  TQvxIntrinsicPropertyDeclarationClassRegistry::RegisterClass(&TIPDoubleWithUnitDeclaration::StaticClassType());
+}
+
+void UnregisterIPDoubleWithUnitClasses() {
+  TQvxObjectClassRegistry::UnregisterClass(&TIPDoubleWithUnit::StaticClassType());
+  TQvxIntrinsicPropertyDeclarationClassRegistry::UnregisterClass(&TIPDoubleWithUnitDeclaration::StaticClassType());
+}
+
+}  // namespace qvx

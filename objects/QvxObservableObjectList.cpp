@@ -1,0 +1,247 @@
+#include "objects/QvxObservableObjectList.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/UniqueID.h"
+#include "core/runtime/Format.h"
+#include "core/runtime/TryFinally.h"
+
+namespace qvx {
+
+namespace observable_object_list_detail {
+
+TQvxObservableObject* AsObservable(TObject* AObject) { return dynamic_cast<TQvxObservableObject*>(AObject); }
+
+}  // namespace observable_object_list_detail
+
+using observable_object_list_detail::AsObservable;
+
+// ---------------------------------------------------------------------------
+// TQvxObservableObjectList
+
+void TQvxObservableObjectList::ConstructCreateList(TQvxObjectManager* AObjectManager, bool AOwnsObjects) {
+  inherited::ConstructCreateList(AObjectManager, AOwnsObjects);
+  FNotifyOnItemChange = true;
+  FItemObserver = std::make_unique<TObserver>(TNotifyEvent([this](TObject* Sender) { ItemChanged(Sender); }));
+  CreateObservableFor(this, FObservable, FObservableDestroying);
+}
+
+void TQvxObservableObjectList::_Destroy() {
+  // Observers hear a last time from the list; then the items lose the item
+  // observer, so that the base (which frees owned items) meets no handler.
+  if (FObservable) FreeObservable(FObservable, FObservableDestroying);
+  FItemObserver.reset();
+  inherited::_Destroy();
+}
+
+TQvxObservableObject* TQvxObservableObjectList::GetItem(int Index) {
+  BeforeItemAccess(Index);
+  return AsObservable(TQvxObjectList::GetItem(Index));
+}
+
+TQvxObservableObject* TQvxObservableObjectList::Extract(TQvxObservableObject* AObject) {
+  return AsObservable(TQvxObjectList::Extract(AObject));
+}
+
+TQvxObservableObject* TQvxObservableObjectList::Extract(int AIndex) { return Extract(GetItem(AIndex)); }
+
+void TQvxObservableObjectList::ListNotification(TQvxObject* AItem, TListNotification AAction) {
+  TQvxObservableObject* observable = AsObservable(AItem);
+  switch (AAction) {
+    case lnAdded:
+      if (observable && FItemObserver) observable->AttachObserver(FItemObserver.get());
+      ItemAdded(AItem);
+      break;
+    case lnExtracted:
+    case lnDeleted:
+      // An item being destroyed loses its observers with its observable. Every
+      // other item that leaves is no longer watched: an item that stays attached
+      // after it left would make the list act on it later (when it is finally
+      // destroyed, say) and record a pointless undo step.
+      if (observable && FItemObserver && !AItem->IsBeingDestroyed()) observable->DetachObserver(FItemObserver.get());
+      if (AAction == lnDeleted) ItemDeleted(AItem);
+      else ItemExtracted(AItem);
+      break;
+    default:
+      throw Exception(Format("Unexpected list action: %d", {static_cast<int>(AAction)}));
+  }
+  inherited::ListNotification(AItem, AAction);
+  Changed();
+}
+
+void TQvxObservableObjectList::dropDeletedItem(TQvxObject* AItem) {
+  const bool owns = FOwnsObjects;
+  FOwnsObjects = false;
+  TryFinally(
+      [&] {
+        while (IndexOf(AItem) >= 0) TQvxObjectList::Remove(AItem);
+      },
+      [&] { FOwnsObjects = owns; });
+}
+
+void TQvxObservableObjectList::ItemChanged(TObject* Sender) {
+  TQvxObservableObject* item = AsObservable(Sender);
+  if (!item) return;
+  if (!FCreatedForRevert && (item->IsBeingDestroyed() || item->IsBeingFreedWithUndo())) {
+    // The item is deleted elsewhere: it leaves this list as an undo step of the
+    // list, and is not freed a second time. Nothing is recorded when the list
+    // does not hold it.
+    if (IndexOf(item) < 0) return;
+    BeginUndoSnapshot("");
+    TryFinally([&] { dropDeletedItem(item); }, [&] { EndUndoSnapshot(); });
+    return;
+  }
+  if (FCreatedForRevert && item->IsBeingDestroyed()) {
+    dropDeletedItem(item);
+    return;
+  }
+  if (FNotifyOnItemChange) Changed();
+}
+
+void TQvxObservableObjectList::Changed() {
+  if (FObservable && !FObservableDestroying) FObservable->NotifyObservers(this);
+}
+
+void TQvxObservableObjectList::AttachObserver(TObserver* AObserver) {
+  if (FObservable) FObservable->AttachObserver(AObserver);
+}
+
+void TQvxObservableObjectList::DetachObserver(TObserver* AObserver) {
+  if (FObservable) FObservable->DetachObserver(AObserver);
+}
+
+void TQvxObservableObjectList::AttachObserverToAllContents(TObserver* AObserver) {
+  for (TQvxObject* item : FObjectList->List())
+    if (TQvxObservableObject* observable = AsObservable(item)) observable->AttachObserver(AObserver);
+}
+
+void TQvxObservableObjectList::DetachObserverFromAllContents(TObserver* AObserver) {
+  for (TQvxObject* item : FObjectList->List())
+    if (TQvxObservableObject* observable = AsObservable(item)) observable->DetachObserver(AObserver);
+}
+
+void TQvxObservableObjectList::BeginUpdate() {
+  if (FObservable) FObservable->BeginUpdate();
+}
+
+void TQvxObservableObjectList::EndUpdate() {
+  if (FObservable) FObservable->EndUpdate();
+}
+
+void TQvxObservableObjectList::Clear() {
+  // One notification for the whole clearing.
+  BeginUndoSnapshot("Clear");
+  BeginUpdate();
+  TryFinally(
+      [&] {
+        if (FItemObserver)
+          for (TQvxObject* item : FObjectList->List())
+            if (TQvxObservableObject* observable = AsObservable(item)) observable->DetachObserver(FItemObserver.get());
+        inherited::Clear();
+        Changed();
+      },
+      [&] {
+        EndUpdate();
+        EndUndoSnapshot();
+      });
+}
+
+void TQvxObservableObjectList::Pack() {
+  const int before = Count();
+  inherited::Pack();
+  if (Count() != before) Changed();
+}
+
+void TQvxObservableObjectList::DoBeforeAssign() {
+  inherited::DoBeforeAssign();
+  BeginUpdate();
+}
+
+void TQvxObservableObjectList::DoAfterAssign() {
+  TryFinally([&] { inherited::DoAfterAssign(); }, [&] { EndUpdate(); });
+}
+
+void TQvxObservableObjectList::BeginResurrection() {
+  BeginUpdate();
+  inherited::BeginResurrection();
+}
+
+bool TQvxObservableObjectList::EndResurrection() {
+  bool result = false;
+  TryFinally(
+      [&] {
+        if (FItemObserver)
+          for (TQvxObject* item : FObjectList->List())
+            if (TQvxObservableObject* observable = AsObservable(item)) observable->AttachObserver(FItemObserver.get());
+        result = inherited::EndResurrection();
+      },
+      [&] { EndUpdate(); });
+  return result;
+}
+
+// ---------------------------------------------------------------------------
+// TQvxReferenceList
+
+void TQvxReferenceList::ConstructCreateList(TQvxObjectManager* AObjectManager, bool) {
+  inherited::ConstructCreateList(AObjectManager, false);
+}
+
+void TQvxReferenceList::BeforeItemAccess(int) {
+  if (!FPersistedGuidList.empty()) ResolvePersistedIDs();
+}
+
+void TQvxReferenceList::ResolvePersistedIDs() {
+  if (FPersistedGuidList.empty()) return;
+  // Taken out first: a resolution that raises leaves no half-resolved list behind
+  // to be resolved again.
+  const std::vector<std::string> ids = std::move(FPersistedGuidList);
+  FPersistedGuidList.clear();
+  // The manager's register, or the process-wide one of objects without manager.
+  TUniqueIDRegister* reg = DefaultUIDRegister();
+  const int count = std::min(Count(), static_cast<int>(ids.size()));
+  const TListNotify notify = FObjectList->OnNotify;
+  FObjectList->OnNotify = {};
+  TryFinally(
+      [&] {
+        for (int i = 0; i < count; ++i) {
+          TUniqueID id{};
+          try {
+            id = TUniqueID::FromText(ids[static_cast<std::size_t>(i)]);
+          } catch (const Exception&) {
+            // Not an identifier: the entry refers to nothing (the persister
+            // rejects such texts when it reads them).
+            continue;
+          }
+          auto* object = dynamic_cast<TQvxObject*>(reg->Get(id));
+          if (object && object->IsFreedOrBeingDestroyed()) object = nullptr;
+          if (FObjectList->Items(i) == object) continue;
+          FObjectList->SetItem(i, object);
+          // The list watches what it holds, so a resolved item that is deleted
+          // later leaves the list.
+          if (TQvxObservableObject* observable = AsObservable(object))
+            if (FItemObserver) observable->AttachObserver(FItemObserver.get());
+        }
+      },
+      [&] { FObjectList->OnNotify = notify; });
+}
+
+// ---------------------------------------------------------------------------
+// TQvxReferenceableObservableObject
+
+QvxPtr<TQvxReferenceableObservableObject> TQvxReferenceableObservableObject::CreateFor(
+    TQvxObject* AOwner, const std::string& AReferencingName) {
+  QvxPtr<TQvxObject> object = TQvxObject::Construct(StaticClassType(), [&](TQvxObject& o) {
+    auto& self = static_cast<TQvxReferenceableObservableObject&>(o);
+    self.FOwner = AOwner;
+    self.FReferencingName = AReferencingName;
+    self.ConstructCreate(nullptr);
+  });
+  return MetaClassAccess::Downcast<TQvxReferenceableObservableObject>(std::move(object));
+}
+
+std::string TQvxReferenceableObservableObject::GetObjectNameText() const {
+  return Format("%s.%s", {FOwner ? FOwner->GetName() : std::string(), FReferencingName});
+}
+
+}  // namespace qvx

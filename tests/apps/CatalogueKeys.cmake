@@ -1,0 +1,49 @@
+# Runs the program with the catalogue keys, in both spellings, and checks that it
+# writes both catalogues and ends successfully.
+#   cmake -DPROGRAM=<ResultViewer3D> -DWORK_DIR=<folder> -P CatalogueKeys.cmake
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}")
+
+function(run_program)
+  execute_process(COMMAND "${PROGRAM}" ${ARGN} WORKING_DIRECTORY "${WORK_DIR}"
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${PROGRAM} ${ARGN} ended with ${result}:\n${output}${errors}")
+  endif()
+endfunction()
+
+function(expect_catalogue name pattern)
+  if(NOT EXISTS "${WORK_DIR}/${name}")
+    message(FATAL_ERROR "${name} was not written")
+  endif()
+  file(READ "${WORK_DIR}/${name}" head LIMIT 3 HEX)
+  if(NOT head STREQUAL "efbbbf")
+    message(FATAL_ERROR "${name} does not start with the UTF-8 byte-order mark (${head})")
+  endif()
+  # Lines end with CR LF (file(READ) drops the CR, so look at the bytes).
+  file(READ "${WORK_DIR}/${name}" bytes HEX)
+  if(bytes MATCHES "0a" AND NOT bytes MATCHES "0d0a")
+    message(FATAL_ERROR "${name} has lines that do not end with CR LF")
+  endif()
+  file(READ "${WORK_DIR}/${name}" text)
+  if(NOT text MATCHES "${pattern}")
+    message(FATAL_ERROR "${name} does not match \"${pattern}\":\n${text}")
+  endif()
+endfunction()
+
+# The file as the key's value.
+run_program(--savecommands=commands.txt --saveobjects=objects.txt)
+expect_catalogue(commands.txt "")
+expect_catalogue(objects.txt "[0-9]+\\. QvxObservableObject\n  1\\. Name \\(name\\)\n")
+
+# The file as the word after the key.
+run_program(--SAVECOMMANDS commands2.txt --saveobjects objects2.txt)
+expect_catalogue(commands2.txt "")
+expect_catalogue(objects2.txt "QvxObservableObject")
+
+# A key without a file name is an error.
+execute_process(COMMAND "${PROGRAM}" --saveobjects WORKING_DIRECTORY "${WORK_DIR}"
+  RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
+if(result EQUAL 0)
+  message(FATAL_ERROR "--saveobjects without a file name ended successfully")
+endif()

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/runtime/Streams.h"
+#include "objects/QvxIPDoubleWithUnit.h"
+#include "objects/QvxObjectManager.h"
+#include "storage/BaseObjectPersisters.h"
+#include "storage/IntrinsicPropertyPersisters.h"
+#include "tests/storage/StorageTestSupport.h"
+
+namespace qvx {
+namespace double_with_unit_persistence_test {
+
+// Stress: a pressure in storage units; Computed: a derived length whose setter
+// counts its calls.
+class TLoadedSoil : public TQvxObservableObject {
+  QVX_METACLASS(TLoadedSoil, TQvxObservableObject)
+
+public:
+  static TQvxIntrinsicPropertyDeclarationList* CreateIntrinsicPropertyDeclarations(
+      const TQvxObservableObjectClass& Self) {
+    TQvxIntrinsicPropertyDeclarationList* list = inherited::CreateIntrinsicPropertyDeclarations(Self);
+    list->Add(std::make_unique<TIPDoubleWithUnitDeclaration>("Stress", TQvxIntrinsicPropertyConfig{}, 0.0, 0.0,
+                                                             qtPressure, "", -1));
+    list->Add(std::make_unique<TIPDoubleWithUnit_DerivedExternalDeclaration>(
+        "Computed", TQvxIntrinsicPropertyConfig{}, 0.0, 0.0, qtLength, [](TIPDouble*) { return 12.5; },
+        [](TIPDouble* p, double) { ++static_cast<TLoadedSoil*>(p->Owner())->FSetterCalls; }, "", -1));
+    return list;
+  }
+
+  TIPDoubleWithUnit* Stress() { return Property<TIPDoubleWithUnit>("Stress"); }
+  int FSetterCalls = 0;
+};
+
+class DoubleWithUnitPersistenceTest : public testing::TestWithParam<storage_test::TBackEnd> {
+protected:
+  void SetUp() override { FManager.LockRevert(); }
+  void TearDown() override { FManager.UnlockRevert(); }
+
+  std::unique_ptr<THierarchicStorage> RoundTrip(TQvxObject* AObject) {
+    storage_test::ScopedLayout layout(GetParam());
+    THPObject* persister = THierarchicPersisters::GetPersisterForObject(AObject);
+    std::unique_ptr<THierarchicStorage> written = persister->BuildStorageFor(AObject, GetParam().Class);
+    TMemoryStream stream;
+    written->SaveToStream(stream);
+    stream.SetPosition(0);
+    std::unique_ptr<THierarchicStorage> read = GetParam().Class->Create("");
+    read->LoadFromStream(stream, "", false);
+    return read;
+  }
+
+  TUniqueIDRegister FIDs;
+  TQvxObjectManager FManager{&FIDs};
+};
+
+TEST_P(DoubleWithUnitPersistenceTest, StorageValuesRoundTripExactlyAndDerivedOnesAreNotWritten) {
+  auto soil = TLoadedSoil::Create(&FManager);
+  soil->SetName("Clay");
+  const double stress = 1.0e5 / 3.0;  // not a short decimal
+  soil->Stress()->SetValue(stress);
+  EXPECT_EQ(dynamic_cast<THPIPDouble*>(THierarchicPersisters::GetPersisterForObject(soil->Stress())) != nullptr,
+            true);
+  auto tree = RoundTrip(soil.get());
+  ASSERT_NE(tree->GetChildByName("stress"), nullptr);
+  EXPECT_EQ(tree->GetChildByName("computed"), nullptr);
+  soil.reset();
+
+  auto loaded = TLoadedSoil::Create(&FManager);
+  THierarchicPersisters::GetPersisterForObject(loaded.get())
+      ->LoadObjectDirectlyFromStorage(loaded.get(), *tree, nullptr);
+  EXPECT_EQ(loaded->Stress()->Value(), stress);
+  EXPECT_EQ(loaded->FSetterCalls, 0);
+  // Presentation is a matter of the units in force, not of what was stored.
+  TSystemOfUnits units;
+  units.Force->SetPresentationUnit("kN");
+  EXPECT_DOUBLE_EQ(loaded->Stress()->GetPresentationValue(&units), stress / 1000.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BackEnds, DoubleWithUnitPersistenceTest, testing::ValuesIn(storage_test::AllBackEnds()),
+                         storage_test::BackEndName);
+
+}  // namespace double_with_unit_persistence_test
+}  // namespace qvx
