@@ -2,7 +2,9 @@
 
 #include "core/runtime/UnitGuard.h"
 #include "model/AccessStrategyIP_Base.h"
+#include "model/GenInfo.h"
 #include "model/QvxShapeFunctions.h"
+#include "model/SystemOfUnits_DataModel.h"
 #include "model/VistarXWrapper.h"
 #include "objects/ObjectsInit.h"
 #include "project/ProjEnvInit.h"
@@ -20,10 +22,13 @@ void initializeCalcModel() {
   InitializeAccessStrategyIP_Base();
   InitializeQvxShapeFunctions();
   InitializeVistarXWrapper();
+  InitializeSystemOfUnits_DataModel();
+  InitializeGenInfo();
 }
 
 void finalizeCalcModel() {
   if (!calcmodel_init::guard.Leave()) return;
+  FinalizeSystemOfUnits_DataModel();
   FinalizeVistarXWrapper();
   FinalizeAccessStrategyIP_Base();
   finalizeObjects();

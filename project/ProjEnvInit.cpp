@@ -1,6 +1,7 @@
 #include "project/ProjEnvInit.h"
 
 #include "core/runtime/UnitGuard.h"
+#include "project/TypeInfoRegisters.h"
 #include "storage/StorageInit.h"
 
 namespace qvx {
@@ -12,10 +13,12 @@ UnitGuard guard;
 void initializeProjEnv() {
   if (!projenv_init::guard.Enter()) return;
   initializeStorage();
+  InitializeTypeInfoRegisters();
 }
 
 void finalizeProjEnv() {
   if (!projenv_init::guard.Leave()) return;
+  FinalizeTypeInfoRegisters();
   finalizeStorage();
 }
 
