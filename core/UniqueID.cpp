@@ -14,9 +14,26 @@ namespace qvx {
 // ---------------------------------------------------------------------------
 // TUniqueID
 
+namespace unique_id_detail {
+// The low 20 bits of D1 choose an identifier's bucket in the register. A thread
+// gives its identifiers consecutive values there (from a random start), so that
+// objects made one after another, and loaded again in that order, sit side by
+// side in the register's table instead of one cache miss apart. The other 102
+// random bits keep identifiers unique across threads, processes and machines.
+constexpr std::uint32_t kSequenceMask = (1u << 20) - 1;
+thread_local std::uint32_t nextSequence = 0;
+thread_local bool sequenceStarted = false;
+}  // namespace unique_id_detail
+
 TUniqueID TUniqueID::Make() {
+  using namespace unique_id_detail;
   TUniqueID id;
   if (!CreateGuid(id.Guid)) throw Exception("CoCreateGuid failed!");
+  if (!sequenceStarted) {
+    nextSequence = id.Guid.D1;
+    sequenceStarted = true;
+  }
+  id.Guid.D1 = (id.Guid.D1 & ~kSequenceMask) | (nextSequence++ & kSequenceMask);
   return id;
 }
 
@@ -93,25 +110,32 @@ struct TUniqueIDRegister::TUniqueIDMapArray {
 };
 static_assert(sizeof(TUniqueIDRegister::kBucketCount) == 4);
 
-TUniqueIDRegister::TUniqueIDRegister() : FStripes(new TStripe[kLockCount]) {}
-
-TUniqueIDRegister::~TUniqueIDRegister() {
-  for (std::uint32_t s = 0; s < kLockCount; ++s) freeStripe(FStripes[s]);
+TUniqueIDRegister::TUniqueIDRegister()
+    : FLocks(new TStripeLock[kLockCount]), FBlocks(new TStripeBlocks[kLockCount]()) {
+  static_assert(sizeof(TBucket) == 32);
 }
 
-void TUniqueIDRegister::freeStripe(TStripe& stripe) {
-  for (TBlock*& block : stripe.Blocks) {
+TUniqueIDRegister::~TUniqueIDRegister() {
+  for (std::uint32_t s = 0; s < kLockCount; ++s) freeStripe(FBlocks[s]);
+}
+
+void TUniqueIDRegister::freeStripe(TStripeBlocks& blocks) {
+  for (TBlock*& block : blocks) {
     if (!block) continue;
     for (TBucket& bucket : block->Buckets) TUniqueIDMapArray::Free(bucket.More);
     delete block;
     block = nullptr;
   }
-  stripe.Count = 0;
 }
 
-TUniqueIDRegister::TBucket* TUniqueIDRegister::slotOf(TStripe& stripe, std::uint32_t bucket, bool create) {
+std::uint32_t TUniqueIDRegister::bucketCount(const TBucket& bucket) {
+  if (!bucket.FirstObject) return 0;
+  return 1 + (bucket.More ? bucket.More->Count : 0);
+}
+
+TUniqueIDRegister::TBucket* TUniqueIDRegister::slotOf(TStripeBlocks& blocks, std::uint32_t bucket, bool create) {
   const std::uint32_t j = bucket / kLockCount;  // the bucket's place within its stripe
-  TBlock*& block = stripe.Blocks[j / kSlotsPerBlock];
+  TBlock*& block = blocks[j / kSlotsPerBlock];
   if (!block) {
     if (!create) return nullptr;
     block = new TBlock;
@@ -119,21 +143,24 @@ TUniqueIDRegister::TBucket* TUniqueIDRegister::slotOf(TStripe& stripe, std::uint
   return &block->Buckets[j % kSlotsPerBlock];
 }
 
-const TUniqueIDRegister::TEntry& TUniqueIDRegister::entryAt(const TBucket& bucket, std::uint32_t index) {
-  return index == 0 ? bucket.First : bucket.More->Items()[index - 1];
+TUniqueIDRegister::TEntry TUniqueIDRegister::entryAt(const TBucket& bucket, std::uint32_t index) {
+  return index == 0 ? TEntry{bucket.FirstID, firstObject(bucket)} : bucket.More->Items()[index - 1];
 }
 
-const TUniqueIDRegister::TEntry* TUniqueIDRegister::find(const TBucket* bucket, const TUniqueID& AID) {
-  if (!bucket) return nullptr;
-  for (std::uint32_t i = 0; i < bucket->Count; ++i)
-    if (entryAt(*bucket, i).ID == AID) return &entryAt(*bucket, i);
-  return nullptr;
+int TUniqueIDRegister::find(const TBucket* bucket, const TUniqueID& AID) {
+  if (!bucket || !bucket->FirstObject) return -1;
+  if (bucket->FirstID == AID) return 0;
+  if (const TUniqueIDMapArray* more = bucket->More)
+    for (std::uint32_t i = 0; i < more->Count; ++i)
+      if (more->Items()[i].ID == AID) return static_cast<int>(i + 1);
+  return -1;
 }
 
 void TUniqueIDRegister::checkBucket(std::uint32_t bucketIndex, const TBucket* bucket) const {
   if (!bucket) return;
-  for (std::uint32_t i = 0; i < bucket->Count; ++i)
-    for (std::uint32_t j = i + 1; j < bucket->Count; ++j)
+  const std::uint32_t count = bucketCount(*bucket);
+  for (std::uint32_t i = 0; i < count; ++i)
+    for (std::uint32_t j = i + 1; j < count; ++j)
       if (entryAt(*bucket, i).ID == entryAt(*bucket, j).ID)
         throw EUniqueIDError(Format("Found duplicate UniqueID at table index %d, positions %d and %d",
                                     {static_cast<int>(bucketIndex), static_cast<int>(i), static_cast<int>(j)}));
@@ -147,21 +174,25 @@ TUniqueID TUniqueIDRegister::Add(TObject* AObject) {
 
 void TUniqueIDRegister::Add(TObject* AObject, const TUniqueID& AID) {
   const std::uint32_t b = BucketIndex(AID);
-  TStripe& stripe = stripeOf(FStripes.get(), b);
+  TStripeLock& stripe = FLocks[b % kLockCount];
   stripe.Lock.AcquireWrite();
   try {
-    TBucket* bucket = slotOf(stripe, b, true);
+    TBucket* bucket = slotOf(FBlocks[b % kLockCount], b, true);
     const bool debug = DebugMode();
-    if (debug && find(bucket, AID))
+    if (debug && find(bucket, AID) >= 0)
       throw EUniqueIDError(
           Format("Cannot add the same object twice at table index %d: %s", {static_cast<int>(b), AID.AsText()}));
-    if (bucket->Count == 0) bucket->First = TEntry{AID, AObject};
-    else bucket->More = TUniqueIDMapArray::Append(bucket->More, TEntry{AID, AObject});
-    ++bucket->Count;
+    if (!bucket->FirstObject) {
+      bucket->FirstID = AID;
+      bucket->FirstObject = reinterpret_cast<std::uintptr_t>(AObject) | 1;
+    } else {
+      bucket->More = TUniqueIDMapArray::Append(bucket->More, TEntry{AID, AObject});
+    }
     ++stripe.Count;
     if (debug) {
-      const TEntry* found = find(bucket, AID);
-      if (!found || found->Object != AObject) throw Exception("Did not find just added object: " + AID.AsText());
+      const int found = find(bucket, AID);
+      if (found < 0 || entryAt(*bucket, static_cast<std::uint32_t>(found)).Object != AObject)
+        throw Exception("Did not find just added object: " + AID.AsText());
       checkBucket(b, bucket);
     }
   } catch (...) {
@@ -174,19 +205,20 @@ void TUniqueIDRegister::Add(TObject* AObject, const TUniqueID& AID) {
 TObject* TUniqueIDRegister::Get(const TUniqueID& AID) const {
   if (AID.IsEmpty()) return nullptr;
   const std::uint32_t b = BucketIndex(AID);
-  TStripe& stripe = stripeOf(FStripes.get(), b);
+  TStripeLock& stripe = FLocks[b % kLockCount];
   stripe.Lock.AcquireRead();
-  const TEntry* entry = find(slotOf(stripe, b, false), AID);
-  TObject* result = entry ? entry->Object : nullptr;
+  const TBucket* bucket = slotOf(FBlocks[b % kLockCount], b, false);
+  const int found = find(bucket, AID);
+  TObject* result = found >= 0 ? entryAt(*bucket, static_cast<std::uint32_t>(found)).Object : nullptr;
   stripe.Lock.ReleaseRead();
   return result;
 }
 
 bool TUniqueIDRegister::HasID(const TUniqueID& AID) const {
   const std::uint32_t b = BucketIndex(AID);
-  TStripe& stripe = stripeOf(FStripes.get(), b);
+  TStripeLock& stripe = FLocks[b % kLockCount];
   stripe.Lock.AcquireRead();
-  const bool result = find(slotOf(stripe, b, false), AID) != nullptr;
+  const bool result = find(slotOf(FBlocks[b % kLockCount], b, false), AID) >= 0;
   stripe.Lock.ReleaseRead();
   return result;
 }
@@ -195,17 +227,21 @@ bool TUniqueIDRegister::HasID(std::string_view AText) const { return HasID(TUniq
 
 void TUniqueIDRegister::Delete(const TUniqueID& AID) {
   const std::uint32_t b = BucketIndex(AID);
-  TStripe& stripe = stripeOf(FStripes.get(), b);
+  TStripeLock& stripe = FLocks[b % kLockCount];
   stripe.Lock.AcquireWrite();
   try {
-    TBucket* bucket = slotOf(stripe, b, false);
-    for (std::uint32_t i = 0; bucket && i < bucket->Count; ++i) {
-      if (!(entryAt(*bucket, i).ID == AID)) continue;
+    TBucket* bucket = slotOf(FBlocks[b % kLockCount], b, false);
+    if (const int found = find(bucket, AID); found >= 0) {
       // The entries after it move up one place; the first of More moves in place.
       TUniqueIDMapArray* more = bucket->More;
-      if (i == 0 && more) bucket->First = more->Items()[0];
-      if (more) {
-        const std::uint32_t from = i == 0 ? 0 : i - 1;  // the index in More that goes
+      if (!more) {
+        *bucket = TBucket{};
+      } else {
+        if (found == 0) {
+          bucket->FirstID = more->Items()[0].ID;
+          bucket->FirstObject = reinterpret_cast<std::uintptr_t>(more->Items()[0].Object) | 1;
+        }
+        const std::uint32_t from = found == 0 ? 0 : static_cast<std::uint32_t>(found) - 1;  // the index in More that goes
         TEntry* items = more->Items();
         std::memmove(static_cast<void*>(items + from), items + from + 1, (more->Count - from - 1) * sizeof(TEntry));
         if (--more->Count == 0) {
@@ -213,12 +249,10 @@ void TUniqueIDRegister::Delete(const TUniqueID& AID) {
           bucket->More = nullptr;
         }
       }
-      if (--bucket->Count == 0) bucket->First = TEntry{};
       --stripe.Count;
-      break;
     }
     if (DebugMode()) {
-      if (find(bucket, AID)) throw Exception("Should have deleted " + AID.AsText());
+      if (find(bucket, AID) >= 0) throw Exception("Should have deleted " + AID.AsText());
       checkBucket(b, bucket);
     }
   } catch (...) {
@@ -232,19 +266,22 @@ void TUniqueIDRegister::Clear() {
   // Take all locks; when one is busy, give back those taken (last first) and start again.
   for (;;) {
     std::uint32_t taken = 0;
-    while (taken < kLockCount && FStripes[taken].Lock.TryAcquireWrite()) ++taken;
+    while (taken < kLockCount && FLocks[taken].Lock.TryAcquireWrite()) ++taken;
     if (taken == kLockCount) break;
-    while (taken > 0) FStripes[--taken].Lock.ReleaseWrite();
+    while (taken > 0) FLocks[--taken].Lock.ReleaseWrite();
     std::this_thread::yield();
   }
-  for (std::uint32_t s = 0; s < kLockCount; ++s) freeStripe(FStripes[s]);
-  for (std::uint32_t s = kLockCount; s > 0; --s) FStripes[s - 1].Lock.ReleaseWrite();
+  for (std::uint32_t s = 0; s < kLockCount; ++s) {
+    freeStripe(FBlocks[s]);
+    FLocks[s].Count = 0;
+  }
+  for (std::uint32_t s = kLockCount; s > 0; --s) FLocks[s - 1].Lock.ReleaseWrite();
 }
 
 int TUniqueIDRegister::Count() const {
   int count = 0;
   for (std::uint32_t s = 0; s < kLockCount; ++s) {
-    TStripe& stripe = FStripes[s];
+    TStripeLock& stripe = FLocks[s];
     stripe.Lock.AcquireRead();
     count += stripe.Count;
     stripe.Lock.ReleaseRead();
@@ -257,14 +294,15 @@ std::string TUniqueIDRegister::AsText() const {
   // Bucket b = 256 * j + s: walking j, then s, visits the buckets in index order.
   for (std::uint32_t j = 0; j < kBucketsPerStripe; ++j) {
     for (std::uint32_t s = 0; s < kLockCount; ++s) {
-      TStripe& stripe = FStripes[s];
+      TStripeLock& stripe = FLocks[s];
       const std::uint32_t b = j * kLockCount + s;
       stripe.Lock.AcquireRead();
-      const TBucket* bucket = slotOf(stripe, b, false);
-      if (bucket && bucket->Count > 0) {
+      const TBucket* bucket = slotOf(FBlocks[s], b, false);
+      const std::uint32_t count = bucket ? bucketCount(*bucket) : 0;
+      if (count > 0) {
         text += "\r\n";
-        text += Format("Table entry %.5d: %d items", {static_cast<int>(b), static_cast<int>(bucket->Count)});
-        for (std::uint32_t i = 0; i < bucket->Count; ++i) {
+        text += Format("Table entry %.5d: %d items", {static_cast<int>(b), static_cast<int>(count)});
+        for (std::uint32_t i = 0; i < count; ++i) {
           text += "\r\n    ";
           text += entryAt(*bucket, i).ID.AsText();
         }

@@ -9,9 +9,10 @@
 // table has 2^20 buckets (the low 20 bits of D1 choose one), each guarded by one
 // of 256 lock stripes (bucket b by stripe b mod 256): lookups take the stripe's
 // read lock, changes its write lock, so work on different stripes runs in
-// parallel. The table is allocated as it fills, in blocks of 16 buckets, so an
-// empty register costs about half a MiB and not the full table. A bucket holds
-// its first entry in place; only further entries take an allocation of their own.
+// parallel. The table is allocated as it fills, in blocks of 32 buckets, so an
+// empty register costs about a quarter of a MiB and not the full table. A bucket
+// holds its first entry in place; only further entries take an allocation of
+// their own.
 #pragma once
 
 #include <atomic>
@@ -143,33 +144,43 @@ private:
   };
   // The entries of a bucket after its first, in insertion order, in one allocation.
   struct TUniqueIDMapArray;
-  // A bucket: Count entries in insertion order, the first in place, the others in More.
+  // A bucket: its entries in insertion order, the first in place, the others in
+  // More. 32 bytes, so that a bucket never straddles two cache lines. Bit 0 of
+  // FirstObject tells that the first entry is in use (objects are aligned, so
+  // the bit is free; a null object is stored as 1).
   struct TBucket {
-    std::uint32_t Count = 0;
-    TEntry First{};
+    TUniqueID FirstID{};
+    std::uintptr_t FirstObject = 0;
     TUniqueIDMapArray* More = nullptr;
   };
-  static constexpr std::uint32_t kSlotsPerBlock = 16;
-  static constexpr std::uint32_t kBucketsPerStripe = kBucketCount / kLockCount;       // 4096
-  static constexpr std::uint32_t kBlocksPerStripe = kBucketsPerStripe / kSlotsPerBlock;  // 256
-  struct TBlock {
+  static constexpr std::uint32_t kSlotsPerBlock = 32;
+  static constexpr std::uint32_t kBucketsPerStripe = kBucketCount / kLockCount;          // 4096
+  static constexpr std::uint32_t kBlocksPerStripe = kBucketsPerStripe / kSlotsPerBlock;  // 128
+  struct alignas(64) TBlock {
     TBucket Buckets[kSlotsPerBlock] = {};
   };
-  struct TStripe {
+  // The locks lie apart from the tables they guard, packed, so that they stay in
+  // the cache while the buckets do not.
+  struct TStripeLock {
     mutable TSimpleMultiReadExclusiveWriteLock Lock;
-    TBlock* Blocks[kBlocksPerStripe] = {};
     int Count = 0;
   };
+  using TStripeBlocks = TBlock* [kBlocksPerStripe];
 
-  static TStripe& stripeOf(TStripe* stripes, std::uint32_t bucket) { return stripes[bucket % kLockCount]; }
+  static std::uint32_t bucketCount(const TBucket& bucket);
+  static TObject* firstObject(const TBucket& bucket) {
+    return reinterpret_cast<TObject*>(bucket.FirstObject & ~std::uintptr_t{1});
+  }
   // The bucket; null when its block is not allocated and `create` is false.
-  static TBucket* slotOf(TStripe& stripe, std::uint32_t bucket, bool create);
-  static const TEntry& entryAt(const TBucket& bucket, std::uint32_t index);
-  static const TEntry* find(const TBucket* bucket, const TUniqueID& AID);
-  static void freeStripe(TStripe& stripe);
+  static TBucket* slotOf(TStripeBlocks& blocks, std::uint32_t bucket, bool create);
+  static TEntry entryAt(const TBucket& bucket, std::uint32_t index);
+  // The index of the identifier's first entry in the bucket, or -1.
+  static int find(const TBucket* bucket, const TUniqueID& AID);
+  static void freeStripe(TStripeBlocks& blocks);
   void checkBucket(std::uint32_t bucketIndex, const TBucket* bucket) const;
 
-  std::unique_ptr<TStripe[]> FStripes;
+  std::unique_ptr<TStripeLock[]> FLocks;
+  std::unique_ptr<TStripeBlocks[]> FBlocks;
   std::atomic<bool> FDebugMode{false};
 };
 

@@ -314,18 +314,20 @@ void TQvxObject::DoSetName(const std::string& AValue) {
           if (!value.empty() && !FName.empty()) return;
           value = DefaultName();
         }
-        // 5. Only the letter case changes: the registry entry stays.
-        if (ConvertObjectNameCase(value, true) == ConvertObjectNameCase(FName, true)) {
+        // 5. Only the letter case changes: the registry entry stays. (The new name
+        // is trimmed already; compared without case to the trimmed old one, the
+        // two keys are compared.)
+        if (SameTextAscii(value, Trim(FName))) {
           FName = value;
           return;
         }
         if (manager) {
           // 6. A first name is made unique; a rename to a taken name is refused.
           TQvxObjectRegistry* registry = manager->ObjectRegistry();
-          const std::string unique = registry ? registry->GetUniqueName(value, -1) : value;
+          std::string unique = registry ? registry->GetUniqueName(value, -1) : value;
           if (!FName.empty() && unique != value) return;
           if (!FName.empty()) UnregisterFromObjectRegistry();
-          FName = unique;
+          FName = std::move(unique);
           RegisterInObjectRegistry();
         } else {
           // 7.

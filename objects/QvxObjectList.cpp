@@ -43,7 +43,8 @@ void TQvxObjectList::ListNotification(TQvxObject* AItem, TListNotification AActi
 
 int TQvxObjectList::Add(TQvxObject* AObject) {
   int index = -1;
-  BeginUndoSnapshot(Format("Add %s", {nameOf(AObject)}));
+  // The action's name is made only when a snapshot opens (a load adds millions).
+  BeginUndoSnapshot(GetRevertEnabled() && !FIsFreed ? Format("Add %s", {nameOf(AObject)}) : std::string());
   TryFinally([&] { index = FObjectList->Add(AObject); }, [&] { EndUndoSnapshot(); });
   return index;
 }

@@ -31,41 +31,212 @@ bool TrailingNumber(std::string_view AName, std::size_t& ARootLength, std::int32
 
 bool IsNameTrailingBlank(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
 
+// The text ConvertObjectNameCase would make the key of, before letter case is
+// folded: trimmed when it starts or ends in a blank or control character.
+std::string_view KeyText(std::string_view AName) {
+  if (!AName.empty() && (IsBlankOrControl(AName.front()) || IsBlankOrControl(AName.back()))) return Trim(AName);
+  return AName;
+}
+
+// The decimal text of a non-negative number.
+void AppendNumber(std::string& AText, std::int64_t ANumber) {
+  char digits[24];
+  char* first = digits + sizeof digits;
+  do {
+    *--first = static_cast<char>('0' + ANumber % 10);
+    ANumber /= 10;
+  } while (ANumber > 0);
+  AText.append(first, digits + sizeof digits);
+}
+
 }  // namespace qvx_object_manager_detail
 
 // ---------------------------------------------------------------------------
 
+std::uint32_t TObjectNameIndex::hashOf(std::string_view AKey) {
+  // Names mostly end in a running number (Plate_1, Plate_2, ...). The root and the
+  // number without its last three bits are hashed; those bits go into the hash
+  // as they are, so that eight names in a row take neighbouring slots and
+  // objects made or freed one after another probe the same cache lines.
+  std::size_t rootLength = AKey.size();
+  std::int32_t number = 0;
+  std::uint64_t low = 0;
+  if (qvx_object_manager_detail::TrailingNumber(AKey, rootLength, number)) {
+    low = static_cast<std::uint64_t>(number) & 7;
+    number >>= 3;
+  } else {
+    rootLength = AKey.size();
+    number = -1;
+  }
+  // FNV-1a over the lower-cased bytes of the root, eight at a time, then a final mix.
+  std::uint64_t h = 0xCBF29CE484222325ull ^ (static_cast<std::uint64_t>(AKey.size()) << 32) ^
+                    static_cast<std::uint32_t>(number);
+  for (std::size_t i = 0; i < rootLength;) {
+    std::uint64_t word = 0;
+    const std::size_t n = std::min<std::size_t>(8, rootLength - i);
+    for (std::size_t k = 0; k < n; ++k)
+      word |= static_cast<std::uint64_t>(static_cast<unsigned char>(AsciiLowerChar(AKey[i + k]))) << (8 * k);
+    h = (h ^ word) * 0x100000001B3ull;
+    h ^= h >> 29;
+    i += n;
+  }
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  h ^= h >> 33;
+  const auto result = static_cast<std::uint32_t>((h << 3) | low);
+  return result ? result : 8;
+}
+
+std::size_t TObjectNameIndex::probe(std::string_view AKey, std::uint32_t AHash) const {
+  const std::size_t mask = FSlots.size() - 1;
+  for (std::size_t i = AHash & mask;; i = (i + 1) & mask) {
+    const TSlot& slot = FSlots[i];
+    if (slot.Hash == 0) return i;
+    if (slot.Hash == AHash && SameTextAscii(entryOf(slot).Key, AKey)) return i;
+  }
+}
+
+TQvxObject* TObjectNameIndex::Find(std::string_view AKey) const {
+  if (FCount == 0) return nullptr;
+  const TSlot& slot = FSlots[probe(AKey, hashOf(AKey))];
+  return slot.Hash ? entryOf(slot).Value : nullptr;
+}
+
+TQvxObject* TObjectNameIndex::TryAdd(std::string_view AKey, TQvxObject* AObject) {
+  if (!AObject) return nullptr;
+  // Positions stay below 2^31 (the base moves back when the front is dropped).
+  if (FBase + FEntries.size() >= (1u << 31)) squeeze();
+  if ((FCount + 1) * 2 > FSlots.size()) grow();
+  const std::uint32_t h = hashOf(AKey);
+  TSlot& slot = FSlots[probe(AKey, h)];
+  if (slot.Hash) return entryOf(slot).Value;
+  FEntries.push_back(value_type{AsciiLowerCase(AKey), AObject});
+  slot.Hash = h;
+  slot.Entry = FBase + static_cast<std::uint32_t>(FEntries.size() - 1);
+  ++FCount;
+  return nullptr;
+}
+
+TQvxObject* TObjectNameIndex::Remove(std::string_view AKey, TQvxObject* AObject) {
+  if (FCount == 0) return nullptr;
+  const std::size_t i = probe(AKey, hashOf(AKey));
+  if (FSlots[i].Hash == 0) return nullptr;
+  const std::size_t position = FSlots[i].Entry - FBase;
+  value_type& entry = FEntries[position];
+  TQvxObject* holder = entry.Value;
+  if (AObject && holder != AObject) return holder;
+  entry.Value = nullptr;
+  std::string().swap(entry.Key);
+  eraseSlot(i);
+  if (--FCount == 0) {
+    Clear();
+    return holder;
+  }
+  if (position + 1 == FEntries.size()) {
+    // Holes at the end (objects freed last made first) go at once.
+    while (!FEntries.back().Value) FEntries.pop_back();
+  } else if (position == FFrontHoles) {
+    while (!FEntries[FFrontHoles].Value) ++FFrontHoles;
+  }
+  const std::size_t holes = FEntries.size() - FCount;
+  if (FFrontHoles >= 64 && FFrontHoles * 2 >= FEntries.size()) dropFrontHoles();
+  else if (holes >= 64 && holes > 2 * FCount) squeeze();
+  // The index shrinks to half full when it is less than an eighth full.
+  if (FSlots.size() > 64 && FCount * 8 < FSlots.size()) rebuild(FSlots.size() / 4);
+  return holder;
+}
+
+void TObjectNameIndex::dropFrontHoles() {
+  FEntries.erase(FEntries.begin(), FEntries.begin() + static_cast<std::ptrdiff_t>(FFrontHoles));
+  FBase += static_cast<std::uint32_t>(FFrontHoles);
+  FFrontHoles = 0;
+}
+
+void TObjectNameIndex::eraseSlot(std::size_t ASlot) {
+  // Backward-shift deletion: a later slot of the run moves into the gap when its
+  // home lies at or before the gap (cyclically).
+  const std::size_t mask = FSlots.size() - 1;
+  std::size_t gap = ASlot;
+  for (std::size_t i = (gap + 1) & mask; FSlots[i].Hash != 0; i = (i + 1) & mask) {
+    const std::size_t home = FSlots[i].Hash & mask;
+    if (((i - home) & mask) >= ((i - gap) & mask)) {
+      FSlots[gap] = FSlots[i];
+      gap = i;
+    }
+  }
+  FSlots[gap] = TSlot{};
+}
+
+void TObjectNameIndex::grow() { rebuild(FSlots.empty() ? 16 : FSlots.size() * 2); }
+
+void TObjectNameIndex::rebuild(std::size_t ASlotCount) {
+  std::vector<TSlot> old(ASlotCount);
+  old.swap(FSlots);
+  const std::size_t mask = FSlots.size() - 1;
+  for (const TSlot& slot : old) {
+    if (slot.Hash == 0) continue;
+    std::size_t i = slot.Hash & mask;
+    while (FSlots[i].Hash != 0) i = (i + 1) & mask;
+    FSlots[i] = slot;
+  }
+}
+
+void TObjectNameIndex::squeeze() {
+  // Entries move up over the holes; the slots learn the new positions, counted from 0.
+  std::vector<std::uint32_t> moved(FEntries.size());
+  std::size_t to = 0;
+  for (std::size_t from = 0; from < FEntries.size(); ++from) {
+    if (!FEntries[from].Value) continue;
+    moved[from] = static_cast<std::uint32_t>(to);
+    if (to != from) FEntries[to] = std::move(FEntries[from]);
+    ++to;
+  }
+  FEntries.resize(to);
+  FEntries.shrink_to_fit();
+  for (TSlot& slot : FSlots)
+    if (slot.Hash) slot.Entry = moved[slot.Entry - FBase];
+  FBase = 0;
+  FFrontHoles = 0;
+}
+
+void TObjectNameIndex::Clear() {
+  std::vector<value_type>().swap(FEntries);
+  std::vector<TSlot>().swap(FSlots);
+  FCount = 0;
+  FFrontHoles = 0;
+  FBase = 0;
+}
+
+// ---------------------------------------------------------------------------
+
 void TObjectNamesContainer::AddObject(const std::string& AName, TQvxObject* AObject) {
-  FDictionary.Add(AName, AObject);
-  ++FNrStoredNames;
+  if (FDictionary.TryAdd(AName, AObject)) dictionary_detail::RaiseDuplicate();
 }
 
-void TObjectNamesContainer::DeleteObjectByName(const std::string& AName) {
-  if (FDictionary.Remove(AName)) --FNrStoredNames;
+TQvxObject* TObjectNamesContainer::TryAddObject(std::string_view AName, TQvxObject* AObject) {
+  return FDictionary.TryAdd(AName, AObject);
 }
 
-TQvxObject* TObjectNamesContainer::GetObjectByName(const std::string& AName) const {
-  TQvxObject* const* found = FDictionary.Find(AName);
-  return found ? *found : nullptr;
+void TObjectNamesContainer::DeleteObjectByName(const std::string& AName) { FDictionary.Remove(AName, nullptr); }
+
+TQvxObject* TObjectNamesContainer::DeleteObjectByNameIfHeldBy(std::string_view AName, TQvxObject* AObject) {
+  return FDictionary.Remove(AName, AObject);
 }
 
-void TObjectNamesContainer::Clear() {
-  if (FNrStoredNames == 0) return;
-  FDictionary.Clear();
-  FNrStoredNames = 0;
-}
+void TObjectNamesContainer::Clear() { FDictionary.Clear(); }
 
 // ---------------------------------------------------------------------------
 
 TQvxObjectRegistry::~TQvxObjectRegistry() {
   FObservers.clear();
   FObjectNames.reset();
+  FLastRootIndex = nullptr;
   FLastKnownUnusedRootIndices.clear();
 }
 
 TQvxObject* TQvxObjectRegistry::GetObject(std::string_view AName) const {
   if (!FObjectNames) return nullptr;
-  return FObjectNames->GetObjectByName(ConvertObjectNameCase(AName, true));
+  return FObjectNames->GetObjectByName(qvx_object_manager_detail::KeyText(AName));
 }
 
 bool TQvxObjectRegistry::SplitInRootAndIndex(std::string_view ASourceName, std::string& ANameRoot,
@@ -82,6 +253,14 @@ bool TQvxObjectRegistry::SplitInRootAndIndex(std::string_view ASourceName, std::
   return true;
 }
 
+std::int32_t* TQvxObjectRegistry::rootIndexOf(std::string_view ARoot) {
+  if (FLastRootIndex && SameTextAscii(FLastRootIndex->first, ARoot)) return &FLastRootIndex->second;
+  const auto it = FLastKnownUnusedRootIndices.find(ARoot);
+  if (it == FLastKnownUnusedRootIndices.end()) return nullptr;
+  FLastRootIndex = &*it;
+  return &it->second;
+}
+
 std::string TQvxObjectRegistry::GetUniqueName(const std::string& ABaseName, std::int32_t ABaseNr) {
   // 1.
   if (ABaseNr == -1 && !GetObject(ABaseName)) return ABaseName;
@@ -93,48 +272,54 @@ std::string TQvxObjectRegistry::GetUniqueName(const std::string& ABaseName, std:
   if (ABaseNr < 0) start = static_cast<std::int64_t>(hasNumber ? digits : 0) + 1;
   else start = hasNumber ? digits : ABaseNr;
   // 4. Blanks and separators at the end go (in any mix), then one separator follows.
-  std::string root = ABaseName.substr(0, rootLength);
-  while (!root.empty() &&
-         (qvx_object_manager_detail::IsNameTrailingBlank(root.back()) || root.back() == QvxObjectNameSeparator))
-    root.pop_back();
-  root += QvxObjectNameSeparator;
+  std::string candidate = ABaseName.substr(0, rootLength);
+  while (!candidate.empty() && (qvx_object_manager_detail::IsNameTrailingBlank(candidate.back()) ||
+                                candidate.back() == QvxObjectNameSeparator))
+    candidate.pop_back();
+  candidate += QvxObjectNameSeparator;
+  const std::size_t rootSize = candidate.size();
+  const auto tryNumber = [&](std::int64_t n) {
+    candidate.resize(rootSize);
+    qvx_object_manager_detail::AppendNumber(candidate, n);
+    return !GetObject(candidate);
+  };
   // 5.
-  if (start == 0) {
-    std::string candidate = root + "0";
-    if (!GetObject(candidate)) return candidate;
+  if (start == 0 && tryNumber(0)) return candidate;
+  // 6. The cache is keyed by the root without regard to letter case.
+  const std::string_view root(candidate.data(), rootSize);
+  std::int32_t* cache = rootIndexOf(root);
+  if (!cache) {
+    FLastRootIndex = &*FLastKnownUnusedRootIndices.emplace(AsciiLowerCase(root), 1).first;
+    cache = &FLastRootIndex->second;
   }
-  // 6.
-  const std::string key = AsciiLowerCase(root);
-  auto [it, inserted] = FLastKnownUnusedRootIndices.try_emplace(key, 1);
-  const std::int64_t cached = it->second;
+  const std::int64_t cached = *cache;
   // 7.
   std::int64_t n = std::max(cached, start);
-  std::string candidate = root + std::to_string(n);
-  while (GetObject(candidate)) candidate = root + std::to_string(++n);
+  while (!tryNumber(n)) ++n;
   // 8.
-  if (cached >= start && n <= std::numeric_limits<std::int32_t>::max())
-    FLastKnownUnusedRootIndices[key] = static_cast<std::int32_t>(n);
+  if (cached >= start && n <= std::numeric_limits<std::int32_t>::max()) *cache = static_cast<std::int32_t>(n);
   return candidate;
 }
 
 bool TQvxObjectRegistry::RegisterObject(TQvxObject* AObject) {
   if (!AObject || !FObjectNames) return false;
-  const std::string key = ConvertObjectNameCase(AObject->GetName(), true);
-  // 1.
-  if (TQvxObject* holder = FObjectNames->GetObjectByName(key)) return holder == AObject;
-  // 2.
-  FObjectNames->AddObject(key, AObject);
+  const std::string name = AObject->GetName();
+  const std::string_view key = qvx_object_manager_detail::KeyText(name);
+  // 1., 2.
+  if (TQvxObject* holder = FObjectNames->TryAddObject(key, AObject)) return holder == AObject;
   // 3.
-  std::string root;
+  std::size_t rootLength = 0;
   std::int32_t index = -1;
-  if (SplitInRootAndIndex(key, root, index)) {
-    if (auto it = FLastKnownUnusedRootIndices.find(root); it != FLastKnownUnusedRootIndices.end()) {
-      if (it->second == index && index < std::numeric_limits<std::int32_t>::max()) it->second = index + 1;
+  if (qvx_object_manager_detail::TrailingNumber(key, rootLength, index) && rootLength > 0) {
+    const std::string_view root = key.substr(0, rootLength);
+    if (std::int32_t* cache = rootIndexOf(root)) {
+      if (*cache == index && index < std::numeric_limits<std::int32_t>::max()) *cache = index + 1;
     } else if (index == 1) {
-      FLastKnownUnusedRootIndices.emplace(root, 2);
+      FLastKnownUnusedRootIndices.emplace(AsciiLowerCase(root), 2);
     }
   }
   // 4. Observers may subscribe or unsubscribe meanwhile: the handlers are copied first.
+  if (FObservers.empty()) return true;
   std::vector<TOnObjectWasRegistered> handlers;
   for (const auto& o : FObservers)
     if (o->OnObjectWasRegistered) handlers.push_back(o->OnObjectWasRegistered);
@@ -145,8 +330,9 @@ bool TQvxObjectRegistry::RegisterObject(TQvxObject* AObject) {
 void TQvxObjectRegistry::UnregisterObject(TQvxObject* AObject) {
   // 1.
   if (!AObject || !FObjectNames) return;
-  const std::string key = ConvertObjectNameCase(AObject->GetName(), true);
-  TQvxObject* holder = FObjectNames->GetObjectByName(key);
+  const std::string name = AObject->GetName();
+  const std::string_view key = qvx_object_manager_detail::KeyText(name);
+  TQvxObject* holder = FObjectNames->DeleteObjectByNameIfHeldBy(key, AObject);
   if (!holder) return;
   // 2.
   if (holder != AObject)
@@ -157,19 +343,19 @@ void TQvxObjectRegistry::UnregisterObject(TQvxObject* AObject) {
 
 void TQvxObjectRegistry::UnregisterObjectIfRegistered(TQvxObject* AObject) {
   if (!AObject || !FObjectNames) return;
-  const std::string key = ConvertObjectNameCase(AObject->GetName(), true);
-  if (FObjectNames->GetObjectByName(key) == AObject) removeRegistered(AObject, key);
+  const std::string name = AObject->GetName();
+  const std::string_view key = qvx_object_manager_detail::KeyText(name);
+  if (FObjectNames->DeleteObjectByNameIfHeldBy(key, AObject) == AObject) removeRegistered(AObject, key);
 }
 
-void TQvxObjectRegistry::removeRegistered(TQvxObject* AObject, const std::string& AKey) {
+void TQvxObjectRegistry::removeRegistered(TQvxObject* AObject, std::string_view AKey) {
   // 3.
-  std::string root;
+  std::size_t rootLength = 0;
   std::int32_t index = -1;
-  if (SplitInRootAndIndex(AKey, root, index))
-    if (auto it = FLastKnownUnusedRootIndices.find(root); it != FLastKnownUnusedRootIndices.end() && it->second > index)
-      it->second = index;
+  if (qvx_object_manager_detail::TrailingNumber(AKey, rootLength, index) && rootLength > 0)
+    if (std::int32_t* cache = rootIndexOf(AKey.substr(0, rootLength)); cache && *cache > index) *cache = index;
   // 4.
-  FObjectNames->DeleteObjectByName(AKey);
+  if (FObservers.empty()) return;
   std::vector<TOnObjectWasUnregistered> handlers;
   for (const auto& o : FObservers)
     if (o->OnObjectWasUnregistered) handlers.push_back(o->OnObjectWasUnregistered);

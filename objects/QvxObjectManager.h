@@ -12,7 +12,9 @@
 // (recursive) mutex and suspends undo recording for bulk work.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -31,27 +33,114 @@
 
 namespace qvx {
 
+// Name keys to objects (not owned), in the order they were added. Keys are
+// compared and hashed without regard to ASCII letter case and kept lower-cased;
+// a null object is never stored. Each slot of the hash index keeps the hash, so
+// that a probe reads an entry only when the hashes agree. Removal shifts later
+// slots back (no tombstones) and leaves a hole in the entries. Holes at either
+// end (objects freed in the order they were made, or in the reverse order) are
+// dropped without touching the index, whose slots hold positions counted from
+// FBase; other holes are squeezed out once they are twice as many as the
+// entries. The index is kept between an eighth and a half full.
+class TObjectNameIndex {
+public:
+  using value_type = TPair<std::string, TQvxObject*>;
+
+  class const_iterator {
+  public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = TObjectNameIndex::value_type;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const value_type*;
+    using reference = const value_type&;
+
+    const_iterator() = default;
+    reference operator*() const { return *FCur; }
+    pointer operator->() const { return FCur; }
+    const_iterator& operator++() {
+      ++FCur;
+      skip();
+      return *this;
+    }
+    const_iterator operator++(int) {
+      auto old = *this;
+      ++*this;
+      return old;
+    }
+    bool operator==(const const_iterator& o) const { return FCur == o.FCur; }
+
+  private:
+    friend class TObjectNameIndex;
+    const_iterator(const value_type* cur, const value_type* end) : FCur(cur), FEnd(end) { skip(); }
+    void skip() {
+      while (FCur != FEnd && !FCur->Value) ++FCur;
+    }
+    const value_type* FCur = nullptr;
+    const value_type* FEnd = nullptr;
+  };
+
+  int Count() const { return static_cast<int>(FCount); }
+  // The object of the key, or null.
+  TQvxObject* Find(std::string_view AKey) const;
+  // Adds the pair when the key is absent and returns null; otherwise changes
+  // nothing and returns the object that holds the key.
+  TQvxObject* TryAdd(std::string_view AKey, TQvxObject* AObject);
+  // The object that holds the key (null when none); the entry goes when that
+  // object is AObject, or for any holder when AObject is null.
+  TQvxObject* Remove(std::string_view AKey, TQvxObject* AObject);
+  void Clear();
+
+  const_iterator begin() const { return {FEntries.data(), FEntries.data() + FEntries.size()}; }
+  const_iterator end() const { return {FEntries.data() + FEntries.size(), FEntries.data() + FEntries.size()}; }
+
+private:
+  // Hash 0 marks a free slot (hashes are made non-zero).
+  struct TSlot {
+    std::uint32_t Hash = 0;
+    std::uint32_t Entry = 0;
+  };
+  static std::uint32_t hashOf(std::string_view AKey);
+  // The slot holding the key, or the free slot where it would go.
+  std::size_t probe(std::string_view AKey, std::uint32_t AHash) const;
+  void grow();
+  void rebuild(std::size_t ASlotCount);
+  void eraseSlot(std::size_t ASlot);
+  void squeeze();
+  void dropFrontHoles();
+  value_type& entryOf(const TSlot& ASlot) { return FEntries[ASlot.Entry - FBase]; }
+  const value_type& entryOf(const TSlot& ASlot) const { return FEntries[ASlot.Entry - FBase]; }
+
+  std::vector<value_type> FEntries;  // a hole has a null Value
+  std::vector<TSlot> FSlots;         // empty, or a power of two long
+  std::size_t FCount = 0;
+  std::size_t FFrontHoles = 0;  // holes before the first entry
+  std::uint32_t FBase = 0;      // the slot position of FEntries[0]
+};
+
 // Name key to object (not owned).
 class TObjectNamesContainer : public TObject {
 public:
-  using TDictionaryType = TDictionary<std::string, TQvxObject*>;
+  using TDictionaryType = TObjectNameIndex;
 
   std::string ClassName() const override { return "TObjectNamesContainer"; }
 
   // Raises EListError "Duplicates not allowed" for a present name.
   void AddObject(const std::string& AName, TQvxObject* AObject);
+  // Adds the pair when the name is free (null), else answers its holder.
+  TQvxObject* TryAddObject(std::string_view AName, TQvxObject* AObject);
   void DeleteObjectByName(const std::string& AName);
-  TQvxObject* GetObjectByName(const std::string& AName) const;
-  bool HasObjectByName(const std::string& AName) const { return FDictionary.ContainsKey(AName); }
+  // Deletes the entry when AObject holds the name; answers the holder (null for none).
+  TQvxObject* DeleteObjectByNameIfHeldBy(std::string_view AName, TQvxObject* AObject);
+  TQvxObject* GetObjectByName(std::string_view AName) const { return FDictionary.Find(AName); }
+  bool HasObjectByName(std::string_view AName) const { return FDictionary.Find(AName) != nullptr; }
   void Clear();
-  int Count() const { return FNrStoredNames; }
+  int Count() const { return FDictionary.Count(); }
   std::string ReportContents() const { return {}; }
 
   TDictionaryType::const_iterator begin() const { return FDictionary.begin(); }
   TDictionaryType::const_iterator end() const { return FDictionary.end(); }
 
 private:
-  std::int32_t FNrStoredNames = 0;
   TDictionaryType FDictionary;
 };
 
@@ -108,12 +197,19 @@ public:
   std::string ReportContents() const { return FObjectNames->ReportContents(); }
 
 private:
-  // Steps 3 and 4 of unregistering: the free-index cache, the entry, the observers.
-  void removeRegistered(TQvxObject* AObject, const std::string& AKey);
+  // Steps 3 and 4 of unregistering, once the entry of AKey has gone: the
+  // free-index cache and the observers.
+  void removeRegistered(TQvxObject* AObject, std::string_view AKey);
+  // The cached free index of a name root (any letter case), or null.
+  std::int32_t* rootIndexOf(std::string_view ARoot);
   int indexOfObserver(const TOnObjectWasRegistered& ARegistered, const TOnObjectWasUnregistered& AUnregistered) const;
 
   std::unique_ptr<TObjectNamesContainer> FObjectNames = std::make_unique<TObjectNamesContainer>();
-  std::unordered_map<std::string, std::int32_t> FLastKnownUnusedRootIndices;
+  // Name root (any letter case) to the lowest index known to be free.
+  std::unordered_map<std::string, std::int32_t, CaseInsensitiveHash, CaseInsensitiveEqual> FLastKnownUnusedRootIndices;
+  // The entry of the root looked up last (entries are never erased, so it stays
+  // valid): naming, registering and unregistering one object ask for one root.
+  std::pair<const std::string, std::int32_t>* FLastRootIndex = nullptr;
   std::vector<std::unique_ptr<TQvxObjectRegistryObserver>> FObservers;
 };
 

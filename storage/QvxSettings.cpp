@@ -64,6 +64,26 @@ bool TQvxSettings::GetBoolean(const std::string& AName, bool ADefault) {
   return property ? property->Value() : ADefault;
 }
 
+std::unique_ptr<TGraphic> TQvxSettings::GetNewGraphic(const std::string& AName) {
+  TIPImage* property = findSetting<TIPImage>(AName);
+  return property ? property->GetNewGraphic() : nullptr;
+}
+
+TMemoryStream* TQvxSettings::GetNewBlob(const std::string& AName) {
+  TIPBlob* property = findSetting<TIPBlob>(AName);
+  if (!property) return nullptr;
+  property->Value()->SetPosition(0);
+  return property->Value();
+}
+
+void TQvxSettings::SetGraphic(const std::string& AName, const TGraphic* AGraphic) {
+  static_cast<TIPImage*>(GetOrCreateIntrinsicProperty(AName, &TIPImage::StaticClassType()))->LoadFromGraphic(AGraphic);
+}
+
+void TQvxSettings::SetBLOB(const std::string& AName, TStream* AStream) {
+  static_cast<TIPBlob*>(GetOrCreateIntrinsicProperty(AName, &TIPBlob::StaticClassType()))->SetValue(AStream);
+}
+
 void TQvxSettings::SetString(const std::string& AName, const std::string& AValue) {
   static_cast<TIPText*>(GetOrCreateIntrinsicProperty(AName, &TIPText::StaticClassType()))->SetValue(AValue);
 }

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "objects/QvxGraphics.h"
+#include "objects/QvxIPBlob.h"
 #include "objects/QvxIPScalars.h"
 #include "objects/QvxIPTexts.h"
 #include "objects/QvxObservableObject.h"
@@ -30,6 +32,12 @@ public:
   std::int32_t GetInteger(const std::string& AName, std::int32_t ADefault);
   double GetDouble(const std::string& AName, double ADefault);
   bool GetBoolean(const std::string& AName, bool ADefault);
+  // A new picture owned by the caller, copied from the picture setting of that
+  // name; nothing when there is no such setting or it holds no picture.
+  std::unique_ptr<TGraphic> GetNewGraphic(const std::string& AName);
+  // The content of the byte-block setting of that name (owned by the setting,
+  // positioned at its start), or nothing.
+  TMemoryStream* GetNewBlob(const std::string& AName);
 
   // Finds or creates the setting of the kind, then sets its value (observers
   // hear of the change as for any property).
@@ -37,6 +45,10 @@ public:
   void SetInteger(const std::string& AName, std::int32_t AValue);
   void SetDouble(const std::string& AName, double AValue);
   void SetBoolean(const std::string& AName, bool AValue);
+  // The picture is copied into the setting; nothing empties it.
+  void SetGraphic(const std::string& AName, const TGraphic* AGraphic);
+  // The stream's whole content is copied; nothing empties the setting.
+  void SetBLOB(const std::string& AName, TStream* AStream);
 
   // The property named APropName when it is of AClass or a descendant; a
   // property of another kind under that name is removed first; a missing one is

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -129,6 +130,51 @@ TEST(UniqueIDTest, AsTextListsBucketsInIndexOrder) {
   content << in.rdbuf();
   EXPECT_EQ(content.str(), expected);
   std::filesystem::remove_all(pattern);
+}
+
+// Deleting from a bucket keeps the others in insertion order; a missing object
+// is an entry like any other.
+TEST(UniqueIDTest, DeletingFromABucketKeepsTheOrderOfTheRest) {
+  TUniqueIDRegister reg;
+  TObject one, three;
+  const TUniqueID a = idOf(0x00000005, 1), b = idOf(0x00100005, 2), c = idOf(0x00200005, 3), d = idOf(0x00300005, 4);
+  reg.Add(&one, a);
+  reg.Add(nullptr, b);
+  reg.Add(&three, c);
+  reg.Add(&one, d);
+  EXPECT_TRUE(reg.HasID(b));
+  EXPECT_EQ(reg.Get(b), nullptr);
+  reg.Delete(a);  // the first: the second takes its place
+  reg.Delete(c);  // one in the middle
+  EXPECT_EQ(reg.AsText(),
+            "Table entry 00005: 2 items\r\n"
+            "    {00100005-0000-0000-0000-000000000002}\r\n"
+            "    {00300005-0000-0000-0000-000000000004}");
+  EXPECT_EQ(reg.Get(d), &one);
+  EXPECT_EQ(reg.Count(), 2);
+  reg.Delete(b);
+  reg.Delete(d);
+  EXPECT_EQ(reg.AsText(), "");
+  EXPECT_EQ(reg.Count(), 0);
+  reg.Add(&three, c);  // the emptied bucket is usable again
+  EXPECT_EQ(reg.Get(c), &three);
+}
+
+// Identifiers made one after another on a thread take consecutive buckets, so
+// that objects made together sit together in the register; they stay random
+// (version 4) GUIDs otherwise.
+TEST(UniqueIDTest, IdentifiersOfAThreadTakeConsecutiveBuckets) {
+  const TUniqueID first = TUniqueID::Make();
+  std::vector<TUniqueID> ids{first};
+  for (int i = 1; i < 1000; ++i) ids.push_back(TUniqueID::Make());
+  for (std::size_t i = 1; i < ids.size(); ++i) {
+    EXPECT_EQ(TUniqueIDRegister::BucketIndex(ids[i]),
+              (TUniqueIDRegister::BucketIndex(first) + i) % TUniqueIDRegister::kBucketCount);
+    EXPECT_EQ(ids[i].Guid.D3 >> 12, 4);
+    EXPECT_EQ(ids[i].Guid.D4[0] & 0xC0, 0x80);
+  }
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
 }
 
 TEST(UniqueIDTest, IdentifierListKeepsCopies) {

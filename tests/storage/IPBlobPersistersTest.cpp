@@ -117,12 +117,13 @@ TEST_P(IPBlobPersistersTest, TextsBlobsAndImagesOfAnObjectRoundTrip) {
 TEST_P(IPBlobPersistersTest, SettingsKeepBlobsAndImagesUnderTheirKinds) {
   storage_test::ScopedLayout layout(GetParam());
   auto settings = TQvxSettings::Create(nullptr);
-  auto* blob = static_cast<TIPBlob*>(settings->GetOrCreateIntrinsicProperty("Key", &TIPBlob::StaticClassType()));
-  SetContent(blob, {9, 8, 7});
-  auto* image = static_cast<TIPImage*>(settings->GetOrCreateIntrinsicProperty("Logo", &TIPImage::StaticClassType()));
+  {
+    TBytesStream bytes(Bytes{9, 8, 7});
+    settings->SetBLOB("Key", &bytes);
+  }
   TPngImage png;
   png.LoadFromBytes(PngBytes());
-  image->LoadFromGraphic(&png);
+  settings->SetGraphic("Logo", &png);
 
   THPObject* persister = THierarchicPersisters::GetPersisterForObject(settings.get());
   std::unique_ptr<THierarchicStorage> written = persister->BuildStorageFor(settings.get(), GetParam().Class);
@@ -139,10 +140,35 @@ TEST_P(IPBlobPersistersTest, SettingsKeepBlobsAndImagesUnderTheirKinds) {
   auto* loadedBlob = dynamic_cast<TIPBlob*>(loaded->GetIntrinsicPropertyByName("key"));
   ASSERT_NE(loadedBlob, nullptr);
   EXPECT_EQ(&loadedBlob->ClassType(), &TIPBlob::StaticClassType());
+  TMemoryStream* blob = loaded->GetNewBlob("KEY");
+  ASSERT_EQ(blob, loadedBlob->Value());
+  EXPECT_EQ(blob->Position(), 0);
   EXPECT_EQ(ContentOf(loadedBlob), (Bytes{9, 8, 7}));
-  auto* loadedImage = dynamic_cast<TIPImage*>(loaded->GetIntrinsicPropertyByName("logo"));
-  ASSERT_NE(loadedImage, nullptr);
-  EXPECT_EQ(ContentOf(loadedImage), ContentOf(image));
+  std::unique_ptr<TGraphic> logo = loaded->GetNewGraphic(" logo ");
+  ASSERT_NE(logo, nullptr);
+  EXPECT_EQ(&logo->GraphicClassType(), &TPngImage::StaticClassType());
+  EXPECT_EQ(logo->Width(), 4);
+  EXPECT_EQ(logo->Height(), 3);
+}
+
+TEST(SettingsMediaTest, GettersAnswerOnlyTheirKindsAndSettersReplaceOtherKinds) {
+  auto settings = TQvxSettings::Create(nullptr);
+  settings->SetString("Key", "text");
+  EXPECT_EQ(settings->GetNewBlob("Key"), nullptr);
+  EXPECT_EQ(settings->GetNewGraphic("Key"), nullptr);
+  EXPECT_EQ(settings->GetNewBlob("Missing"), nullptr);
+  EXPECT_EQ(settings->GetNewGraphic("Missing"), nullptr);
+
+  TBytesStream bytes(Bytes{1, 2});
+  settings->SetBLOB("Key", &bytes);  // the text setting gives way to a byte block
+  EXPECT_EQ(settings->GetString("Key", "default"), "default");
+  ASSERT_NE(settings->GetNewBlob("Key"), nullptr);
+  EXPECT_EQ(settings->GetNewBlob("Key")->Size(), 2);
+  settings->SetBLOB("Key", nullptr);  // nothing empties it
+  EXPECT_EQ(settings->GetNewBlob("Key")->Size(), 0);
+
+  settings->SetGraphic("Logo", nullptr);  // an empty picture setting gives no picture
+  EXPECT_EQ(settings->GetNewGraphic("Logo"), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, IPBlobPersistersTest, testing::ValuesIn(storage_test::AllBackEnds()),
