@@ -8,6 +8,7 @@
 #include "objects/QvxObjectManager.h"
 #include "storage/BaseObjectPersisters.h"
 #include "storage/IntrinsicPropertyPersisters.h"
+#include "tests/storage/ObjectRoundTripFixture.h"
 #include "tests/storage/StorageTestSupport.h"
 
 namespace qvx {
@@ -34,26 +35,7 @@ public:
   int FSetterCalls = 0;
 };
 
-class DoubleWithUnitPersistenceTest : public testing::TestWithParam<storage_test::TBackEnd> {
-protected:
-  void SetUp() override { FManager.LockRevert(); }
-  void TearDown() override { FManager.UnlockRevert(); }
-
-  std::unique_ptr<THierarchicStorage> RoundTrip(TQvxObject* AObject) {
-    storage_test::ScopedLayout layout(GetParam());
-    THPObject* persister = THierarchicPersisters::GetPersisterForObject(AObject);
-    std::unique_ptr<THierarchicStorage> written = persister->BuildStorageFor(AObject, GetParam().Class);
-    TMemoryStream stream;
-    written->SaveToStream(stream);
-    stream.SetPosition(0);
-    std::unique_ptr<THierarchicStorage> read = GetParam().Class->Create("");
-    read->LoadFromStream(stream, "", false);
-    return read;
-  }
-
-  TUniqueIDRegister FIDs;
-  TQvxObjectManager FManager{&FIDs};
-};
+class DoubleWithUnitPersistenceTest : public storage_test::ObjectRoundTripTest {};
 
 TEST_P(DoubleWithUnitPersistenceTest, StorageValuesRoundTripExactlyAndDerivedOnesAreNotWritten) {
   auto soil = TLoadedSoil::Create(&FManager);

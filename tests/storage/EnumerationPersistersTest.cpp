@@ -11,6 +11,7 @@
 #include "objects/QvxObservableObject.h"
 #include "storage/BaseObjectPersisters.h"
 #include "storage/IntrinsicPropertyPersisters.h"
+#include "tests/storage/ObjectRoundTripFixture.h"
 #include "tests/storage/StorageTestSupport.h"
 
 namespace qvx {
@@ -46,29 +47,7 @@ public:
   TIPEnumerationTyped<TStoredShape>* Shape() { return Property<TIPEnumerationTyped<TStoredShape>>("Shape"); }
 };
 
-class EnumerationPersistersTest : public testing::TestWithParam<storage_test::TBackEnd> {
-protected:
-  void SetUp() override { FManager.LockRevert(); }
-  void TearDown() override { FManager.UnlockRevert(); }
-
-  std::unique_ptr<THierarchicStorage> RoundTrip(TQvxObject* AObject) {
-    storage_test::ScopedLayout layout(GetParam());
-    THPObject* persister = THierarchicPersisters::GetPersisterForObject(AObject);
-    std::unique_ptr<THierarchicStorage> written = persister->BuildStorageFor(AObject, GetParam().Class);
-    TMemoryStream stream;
-    written->SaveToStream(stream);
-    stream.SetPosition(0);
-    std::unique_ptr<THierarchicStorage> read = GetParam().Class->Create("");
-    read->LoadFromStream(stream, "", false);
-    return read;
-  }
-  static void Load(TQvxObject* AObject, THierarchicStorage& AStorage) {
-    THierarchicPersisters::GetPersisterForObject(AObject)->LoadObjectDirectlyFromStorage(AObject, AStorage, nullptr);
-  }
-
-  TUniqueIDRegister FIDs;
-  TQvxObjectManager FManager{&FIDs};
-};
+class EnumerationPersistersTest : public storage_test::ObjectRoundTripTest {};
 
 TEST_P(EnumerationPersistersTest, EnumerationsRoundTripAsIndexAndDeclaredString) {
   auto choices = TStoredChoices::Create(&FManager);

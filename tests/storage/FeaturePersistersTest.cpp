@@ -8,6 +8,7 @@
 #include "storage/BaseObjectPersisters.h"
 #include "storage/IntrinsicPropertyPersisters.h"
 #include "tests/objects/UserFeatureTestClasses.h"
+#include "tests/storage/ObjectRoundTripFixture.h"
 #include "tests/storage/StorageTestSupport.h"
 
 namespace qvx {
@@ -15,31 +16,9 @@ namespace feature_persisters_test {
 
 using namespace feature_test;
 
-class FeaturePersistersTest : public testing::TestWithParam<storage_test::TBackEnd> {
+class FeaturePersistersTest : public storage_test::ObjectRoundTripTest {
 protected:
-  void SetUp() override { FManager.LockRevert(); }
-  void TearDown() override { FManager.UnlockRevert(); }
-
-  // Writes the object into a tree of the back end, through a stream, and reads
-  // the tree back.
-  std::unique_ptr<THierarchicStorage> RoundTrip(TQvxObject* AObject) {
-    storage_test::ScopedLayout layout(GetParam());
-    THPObject* persister = THierarchicPersisters::GetPersisterForObject(AObject);
-    std::unique_ptr<THierarchicStorage> written = persister->BuildStorageFor(AObject, GetParam().Class);
-    TMemoryStream stream;
-    written->SaveToStream(stream);
-    stream.SetPosition(0);
-    std::unique_ptr<THierarchicStorage> read = GetParam().Class->Create("");
-    read->LoadFromStream(stream, "", false);
-    return read;
-  }
-  void Load(TQvxObject* AObject, THierarchicStorage& AStorage) {
-    THierarchicPersisters::GetPersisterForObject(AObject)->LoadObjectDirectlyFromStorage(AObject, AStorage, nullptr);
-  }
-
   FeatureClassesRegistered FRegistered;
-  TUniqueIDRegister FIDs;
-  TQvxObjectManager FManager{&FIDs};
 };
 
 TEST_P(FeaturePersistersTest, FeaturesAndObjectReferencesRoundTrip) {

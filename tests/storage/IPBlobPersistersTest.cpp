@@ -12,6 +12,7 @@
 #include "storage/BaseObjectPersisters.h"
 #include "storage/IntrinsicPropertyPersisters.h"
 #include "storage/QvxSettings.h"
+#include "tests/storage/ObjectRoundTripFixture.h"
 #include "tests/storage/StorageTestSupport.h"
 
 namespace qvx {
@@ -51,32 +52,16 @@ public:
   }
 };
 
-class IPBlobPersistersTest : public testing::TestWithParam<storage_test::TBackEnd> {
+class IPBlobPersistersTest : public storage_test::ObjectRoundTripTest {
 protected:
   void SetUp() override {
-    FManager.LockRevert();
+    ObjectRoundTripTest::SetUp();
     TQvxObjectClassRegistry::RegisterClass(&TStoredMedia::StaticClassType());
   }
   void TearDown() override {
     TQvxObjectClassRegistry::UnregisterClass(&TStoredMedia::StaticClassType());
-    FManager.UnlockRevert();
+    ObjectRoundTripTest::TearDown();
   }
-
-  // Writes the object into a tree of the back end, through a stream, and reads the tree back.
-  std::unique_ptr<THierarchicStorage> RoundTrip(TQvxObject* AObject) {
-    storage_test::ScopedLayout layout(GetParam());
-    THPObject* persister = THierarchicPersisters::GetPersisterForObject(AObject);
-    std::unique_ptr<THierarchicStorage> written = persister->BuildStorageFor(AObject, GetParam().Class);
-    TMemoryStream stream;
-    written->SaveToStream(stream);
-    stream.SetPosition(0);
-    std::unique_ptr<THierarchicStorage> read = GetParam().Class->Create("");
-    read->LoadFromStream(stream, "", false);
-    return read;
-  }
-
-  TUniqueIDRegister FIDs;
-  TQvxObjectManager FManager{&FIDs};
 };
 
 TEST_P(IPBlobPersistersTest, TextsBlobsAndImagesOfAnObjectRoundTrip) {

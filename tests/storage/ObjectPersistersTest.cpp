@@ -10,6 +10,7 @@
 #include "objects/QvxObservableObject.h"
 #include "storage/BaseObjectPersisters.h"
 #include "storage/IntrinsicPropertyPersisters.h"
+#include "tests/storage/ObjectRoundTripFixture.h"
 #include "tests/storage/StorageTestSupport.h"
 
 namespace qvx {
@@ -55,15 +56,15 @@ public:
   const ClassInfo& ClassType() const { return StaticClassType(); }
 };
 
-class ObjectPersistersTest : public testing::TestWithParam<storage_test::TBackEnd> {
+class ObjectPersistersTest : public storage_test::ObjectRoundTripTest {
 protected:
   void SetUp() override {
-    FManager.LockRevert();
+    ObjectRoundTripTest::SetUp();
     TQvxObjectClassRegistry::RegisterClass(&TStoredThing::StaticClassType());
   }
   void TearDown() override {
     TQvxObjectClassRegistry::UnregisterClass(&TStoredThing::StaticClassType());
-    FManager.UnlockRevert();
+    ObjectRoundTripTest::TearDown();
   }
 
   QvxPtr<TStoredThing> MakeThing(const std::string& AName) {
@@ -71,25 +72,6 @@ protected:
     thing->SetName(AName);
     return thing;
   }
-  // Writes the object into a tree of the back end, through a stream, and reads
-  // the tree back.
-  std::unique_ptr<THierarchicStorage> RoundTrip(TQvxObject* AObject) {
-    storage_test::ScopedLayout layout(GetParam());
-    THPObject* persister = THierarchicPersisters::GetPersisterForObject(AObject);
-    std::unique_ptr<THierarchicStorage> written = persister->BuildStorageFor(AObject, GetParam().Class);
-    TMemoryStream stream;
-    written->SaveToStream(stream);
-    stream.SetPosition(0);
-    std::unique_ptr<THierarchicStorage> read = GetParam().Class->Create("");
-    read->LoadFromStream(stream, "", false);
-    return read;
-  }
-  void Load(TQvxObject* AObject, THierarchicStorage& AStorage, THPReadErrorList* AErrors = nullptr) {
-    THierarchicPersisters::GetPersisterForObject(AObject)->LoadObjectDirectlyFromStorage(AObject, AStorage, AErrors);
-  }
-
-  TUniqueIDRegister FIDs;
-  TQvxObjectManager FManager{&FIDs};
 };
 
 TEST_P(ObjectPersistersTest, AnObservableObjectRoundTripsWithItsPropertiesAndIdentity) {
