@@ -504,15 +504,18 @@ TQvxParameterPattern* TQvxCommand::FindMatchingPattern(const TCommandParameterLi
   return nullptr;
 }
 
-bool TQvxCommand::Execute(TObject* ATarget, TCommandParameterList* AParameters, TCommandOutput& AOutput) {
+TQvxParameterPattern* TQvxCommand::PatternToRun(const TCommandParameterList* AParameters,
+                                                TCommandOutput& AOutput) const {
   TCommandErrorCode code = cecNoError;
   TQvxParameterPattern* pattern = FindMatchingPattern(AParameters, code);
   AOutput.InitializeAsError();
-  if (!pattern) {
-    AOutput.ErrorCode = code;
-    return false;
-  }
-  return pattern->Execute(ATarget, AParameters, AOutput);
+  if (!pattern) AOutput.ErrorCode = code;
+  return pattern;
+}
+
+bool TQvxCommand::Execute(TObject* ATarget, TCommandParameterList* AParameters, TCommandOutput& AOutput) {
+  TQvxParameterPattern* pattern = PatternToRun(AParameters, AOutput);
+  return pattern && pattern->Execute(ATarget, AParameters, AOutput);
 }
 
 bool TQvxCommand::Execute(TObject* ATarget, TCommandParameterList* AParameters,
@@ -523,14 +526,8 @@ bool TQvxCommand::Execute(TObject* ATarget, TCommandParameterList* AParameters,
 
 bool TQvxCommand::PredictExecuteMaySucceed(TObject* ATarget, TCommandParameterList* AParameters,
                                            TCommandOutput& AOutput) {
-  TCommandErrorCode code = cecNoError;
-  TQvxParameterPattern* pattern = FindMatchingPattern(AParameters, code);
-  AOutput.InitializeAsError();
-  if (!pattern) {
-    AOutput.ErrorCode = code;
-    return false;
-  }
-  return pattern->PredictExecuteMaySucceed(ATarget, AParameters, AOutput);
+  TQvxParameterPattern* pattern = PatternToRun(AParameters, AOutput);
+  return pattern && pattern->PredictExecuteMaySucceed(ATarget, AParameters, AOutput);
 }
 
 bool TQvxCommand::PredictExecuteMaySucceed(TObject* ATarget, TCommandParameterList* AParameters,

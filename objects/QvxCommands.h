@@ -480,6 +480,10 @@ protected:
   // Runs once the most derived constructor is done (through New).
   virtual void AfterConstruction() {}
 
+  // Prepares AOutput as an error and answers the only matching pattern; without
+  // one the output carries the reason and the answer is null.
+  TQvxParameterPattern* PatternToRun(const TCommandParameterList* AParameters, TCommandOutput& AOutput) const;
+
   std::string FCaption;
   std::string FName;
   std::string FShortName;
