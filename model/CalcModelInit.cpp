@@ -2,6 +2,8 @@
 
 #include "core/runtime/UnitGuard.h"
 #include "model/AccessStrategyIP_Base.h"
+#include "model/CalcInfo.h"
+#include "model/CalculatedResults.h"
 #include "model/GenInfo.h"
 #include "model/QvxShapeFunctions.h"
 #include "model/SystemOfUnits_DataModel.h"
@@ -24,10 +26,13 @@ void initializeCalcModel() {
   InitializeVistarXWrapper();
   InitializeSystemOfUnits_DataModel();
   InitializeGenInfo();
+  InitializeCalcInfo();
+  InitializeCalculatedResults();
 }
 
 void finalizeCalcModel() {
   if (!calcmodel_init::guard.Leave()) return;
+  FinalizeCalculatedResults();
   FinalizeSystemOfUnits_DataModel();
   FinalizeVistarXWrapper();
   FinalizeAccessStrategyIP_Base();
