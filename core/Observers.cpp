@@ -133,7 +133,13 @@ void TObservable::DetachObserver(TObserver* AObserver) {
   if (!AObserver) return;
   TMonitorPairLock lock(&FObservers, &AObserver->FObservables);
   FObservers.Remove(AObserver);
-  AObserver->FObservables.Remove(this);
+  // Attached at most once. Lists free their items last first, so an observer
+  // watching every item of a large list finds the leaving one at the end.
+  for (int i = AObserver->FObservables.Count() - 1; i >= 0; --i)
+    if (AObserver->FObservables[i] == this) {
+      AObserver->FObservables.Delete(i);
+      break;
+    }
 }
 
 void TObservable::BeginUpdate() {

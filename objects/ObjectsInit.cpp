@@ -3,6 +3,9 @@
 #include "core/CoreInit.h"
 #include "core/runtime/UnitGuard.h"
 #include "objects/AccessStrategyIP_Virtual.h"
+#include "objects/QvxAdvancedTables.h"
+#include "objects/IPAliases.h"
+#include "objects/IntrinsicPropertyTools.h"
 #include "objects/ObjectAccessors.h"
 #include "objects/QvxBaseClasses.h"
 #include "objects/QvxIPBlob.h"
@@ -31,14 +34,20 @@ void initializeObjects() {
   RegisterIPEnumerationClasses();
   RegisterIPBlobClasses();
   RegisterIPDoubleWithUnitClasses();
+  RegisterIPAdvancedTableClasses();
   InitializeSystemOfUnitsQueryFunctionsRegistry();
+  InitializeIPAliases();
+  InitializeIntrinsicPropertyTools();
 }
 
 void finalizeObjects() {
   if (!objects_init::guard.Leave()) return;
+  FinalizeIntrinsicPropertyTools();
+  FinalizeIPAliases();
   FinalizeSystemOfUnitsQueryFunctionsRegistry();
   TObjectAccessors::FreeContainer();
   ClearDefaultAccessStrategy();
+  UnregisterIPAdvancedTableClasses();
   UnregisterIPBlobClasses();
   UnregisterIPObjectClasses();
   UnregisterIPEnumerationClasses();

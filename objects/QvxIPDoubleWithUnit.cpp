@@ -206,8 +206,8 @@ TSystemOfUnits* TIPSystemOfUnits_DerivedExternal::GetValue() const {
 TIPSystemOfUnits_DerivedExternalDeclaration::TIPSystemOfUnits_DerivedExternalDeclaration(
     const std::string& APropName, TQvxIntrinsicPropertyConfig AConfig, TGetIPSystemOfUnitsValue AGetValue,
     const std::string& ACaption)
-    : TQvxIntrinsicPropertyDeclaration(APropName, &TIPSystemOfUnits_DerivedExternal::StaticClassType(), AConfig,
-                                       ACaption),
+    : TQvxIntrinsicProperty_DerivedExternalDeclaration_Abstract(
+          APropName, &TIPSystemOfUnits_DerivedExternal::StaticClassType(), AConfig, ACaption),
       FGetValue(std::move(AGetValue)) {}
 
 TSystemOfUnits* TIPSystemOfUnits_DerivedExternalDeclaration::GetValue(TIPSystemOfUnits* AIPSystemOfUnits) const {

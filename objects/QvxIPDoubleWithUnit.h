@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 
+#include "objects/QvxIPDerivedExternal.h"
 #include "objects/QvxIPScalars.h"
 #include "objects/SystemOfUnits.h"
 
@@ -200,22 +201,29 @@ public:
 
 using TGetIPSystemOfUnitsValue = std::function<TSystemOfUnits*(TIPSystemOfUnits* AIPSystemOfUnits)>;
 
-// A getter only: there is no setter.
-class TIPSystemOfUnits_DerivedExternalDeclaration : public TQvxIntrinsicPropertyDeclaration {
-  QVX_IP_DECLARATION(TIPSystemOfUnits_DerivedExternalDeclaration, TQvxIntrinsicPropertyDeclaration)
+// A getter only: there is no setter. Its multi-select declaration is a plain
+// system-of-units declaration.
+class TIPSystemOfUnits_DerivedExternalDeclaration : public TQvxIntrinsicProperty_DerivedExternalDeclaration_Abstract {
+  QVX_IP_DECLARATION(TIPSystemOfUnits_DerivedExternalDeclaration,
+                     TQvxIntrinsicProperty_DerivedExternalDeclaration_Abstract)
 
 public:
   TIPSystemOfUnits_DerivedExternalDeclaration() = default;
   TIPSystemOfUnits_DerivedExternalDeclaration(const std::string& APropName, TQvxIntrinsicPropertyConfig AConfig,
                                               TGetIPSystemOfUnitsValue AGetValue, const std::string& ACaption);
 
-  bool HasSetter() const { return false; }
   // The getter's answer; null without getter.
   TSystemOfUnits* GetValue(TIPSystemOfUnits* AIPSystemOfUnits) const;
   const TGetIPSystemOfUnitsValue& Getter() const { return FGetValue; }
 
   void Assign(const TQvxIntrinsicPropertyDeclaration* ASourceDeclaration) override;
   bool IsIdentical(const TQvxIntrinsicPropertyDeclaration* AOtherDeclaration) const override;
+
+protected:
+  std::unique_ptr<TQvxIntrinsicPropertyDeclaration> CreateMultiSelectDeclaration() const override {
+    return CreatePlainDeclarationOf(&TIPSystemOfUnits::StaticClassType());
+  }
+  bool DoHasSetter() const override { return false; }
 
 private:
   TGetIPSystemOfUnitsValue FGetValue;

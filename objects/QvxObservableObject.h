@@ -115,7 +115,8 @@ public:
   int ObserverCount() const { return FObservable ? FObservable->ObserverCount() : 0; }
 
   // ---- properties
-  TQvxIntrinsicPropertyDeclarationList* IntrinsicPropertyDeclarations() const;
+  // The class's list; objects whose properties follow another list (table rows) override it.
+  virtual TQvxIntrinsicPropertyDeclarationList* IntrinsicPropertyDeclarations() const;
   TQvxIntrinsicPropertyList* GetIntrinsicPropertyList();
   bool HasIntrinsicPropertyList() const { return FIntrinsicProperties != nullptr; }
   virtual int GetIntrinsicPropertiesCount();
