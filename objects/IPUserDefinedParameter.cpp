@@ -36,73 +36,13 @@ TIPUserDefinedParameter_DerivedExternalDeclaration::TIPUserDefinedParameter_Deri
     const std::string& APropName, TQvxIntrinsicPropertyConfig AConfig, double AMin, double AMax,
     TQuantityType AQuantityType, TGetIPDoubleValue AGetValue, TSetIPDoubleValue ASetValue,
     const std::string& ACaption, std::int32_t ANrAccurateDigits)
-    : TIPUserDefinedParameterDeclaration(APropName, &TIPUserDefinedParameter_DerivedExternal::StaticClassType(),
-                                         AConfig, AMin, AMax, AQuantityType, ACaption, ANrAccurateDigits),
-      FGetValue(std::move(AGetValue)),
-      FSetValue(std::move(ASetValue)) {}
+    : TIPUserDefinedParameter_DerivedExternalDeclarationBase(
+          std::move(AGetValue), std::move(ASetValue), APropName,
+          &TIPUserDefinedParameter_DerivedExternal::StaticClassType(), AConfig, AMin, AMax, AQuantityType, ACaption,
+          ANrAccurateDigits) {}
 
 const TQvxIntrinsicPropertyClass* TIPUserDefinedParameter_DerivedExternalDeclaration::DefaultPropClass() const {
   return &TIPUserDefinedParameter_DerivedExternal::StaticClassType();
-}
-
-double TIPUserDefinedParameter_DerivedExternalDeclaration::GetValue(TIPDouble* AIPDouble) const {
-  return FGetValue ? FGetValue(AIPDouble) : 0.0;
-}
-
-void TIPUserDefinedParameter_DerivedExternalDeclaration::SetValue(TIPDouble* AIPDouble, double AValue) const {
-  if (FSetValue) FSetValue(AIPDouble, AValue);
-}
-
-const TQvxIntrinsicPropertyDeclaration*
-TIPUserDefinedParameter_DerivedExternalDeclaration::GetDeclarationForMultiSelect() const {
-  std::lock_guard lock(FMultiselectLock);
-  if (!FMultiselectDeclaration) {
-    FMultiselectDeclaration = std::make_unique<TIPUserDefinedParameterDeclaration>(
-        OriginalName(), Configuration(), Min(), Max(), QuantityType(), Caption(), NrAccurateDigits());
-  }
-  return FMultiselectDeclaration.get();
-}
-
-void TIPUserDefinedParameter_DerivedExternalDeclaration::Assign(
-    const TQvxIntrinsicPropertyDeclaration* ASourceDeclaration) {
-  inherited::Assign(ASourceDeclaration);
-  const auto* source = static_cast<const TIPUserDefinedParameter_DerivedExternalDeclaration*>(ASourceDeclaration);
-  if (source == this) return;
-  std::unique_ptr<TIPUserDefinedParameterDeclaration> duplicate;
-  {
-    std::lock_guard lock(source->FMultiselectLock);
-    if (source->FMultiselectDeclaration) {
-      std::unique_ptr<TQvxIntrinsicPropertyDeclaration> copy = source->FMultiselectDeclaration->CreateDuplicate();
-      duplicate.reset(static_cast<TIPUserDefinedParameterDeclaration*>(copy.release()));
-    }
-  }
-  {
-    std::lock_guard lock(FMultiselectLock);
-    FMultiselectDeclaration = std::move(duplicate);
-  }
-  FGetValue = source->FGetValue;
-  FSetValue = source->FSetValue;
-}
-
-bool TIPUserDefinedParameter_DerivedExternalDeclaration::IsIdentical(
-    const TQvxIntrinsicPropertyDeclaration* AOtherDeclaration) const {
-  if (!inherited::IsIdentical(AOtherDeclaration)) return false;
-  const auto* other = static_cast<const TIPUserDefinedParameter_DerivedExternalDeclaration*>(AOtherDeclaration);
-  if (!TAnonymousFunctionComparer::AreEqual(FGetValue, other->FGetValue) ||
-      !TAnonymousFunctionComparer::AreEqual(FSetValue, other->FSetValue))
-    return false;
-  if (other == this) return true;
-  const TIPUserDefinedParameterDeclaration* mine = nullptr;
-  const TIPUserDefinedParameterDeclaration* theirs = nullptr;
-  {
-    std::lock_guard lock(FMultiselectLock);
-    mine = FMultiselectDeclaration.get();
-  }
-  {
-    std::lock_guard lock(other->FMultiselectLock);
-    theirs = other->FMultiselectDeclaration.get();
-  }
-  return mine == theirs;
 }
 
 // ---------------------------------------------------------------------------
@@ -119,18 +59,11 @@ double TIPUserDefinedParameter_DerivedExternal::GetValue() const {
 }
 
 void TIPUserDefinedParameter_DerivedExternal::SetValue(double AValue) {
-  TQvxObservableObject* owner = Owner();
-  if (!owner) throw Exception(Format("Cannot set %s: the property has no owner", {GetName()}));
+  // Nothing to check without owner: the write then fails for want of one.
   CheckOwnerNotReadOnly();
-  owner->BeginUndoSnapshot("Set %s.%s to \"%s\"", {GetOwnerName(), GetName(), FloatToStr(AValue)});
-  try {
+  SetValueInOwnerUndoStep(AValue, [this, AValue] {
     if (const auto* declaration = externalDeclaration()) declaration->SetValue(this, AValue);
-    NotifyOwnerOfChange();
-  } catch (...) {
-    owner->EndUndoSnapshot();
-    throw;
-  }
-  owner->EndUndoSnapshot();
+  });
 }
 
 }  // namespace qvx

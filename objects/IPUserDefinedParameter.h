@@ -9,9 +9,6 @@
 // the parameters of different objects that share a name count as one property.
 #pragma once
 
-#include <memory>
-#include <mutex>
-
 #include "objects/QvxIPDoubleWithUnit.h"
 
 namespace qvx {
@@ -37,8 +34,16 @@ public:
                                      std::int32_t ANrAccurateDigits);
 };
 
-class TIPUserDefinedParameter_DerivedExternalDeclaration : public TIPUserDefinedParameterDeclaration {
-  QVX_IP_DECLARATION(TIPUserDefinedParameter_DerivedExternalDeclaration, TIPUserDefinedParameterDeclaration)
+// The multi-select declaration is a plain user-defined parameter declaration; a
+// source without one leaves this declaration without one too.
+using TIPUserDefinedParameter_DerivedExternalDeclarationBase =
+    TIPDerivedDoubleDeclarationOf<TIPUserDefinedParameterDeclaration, TIPUserDefinedParameterDeclaration,
+                                  TIPUserDefinedParameter, false>;
+
+class TIPUserDefinedParameter_DerivedExternalDeclaration
+    : public TIPUserDefinedParameter_DerivedExternalDeclarationBase {
+  QVX_IP_DECLARATION(TIPUserDefinedParameter_DerivedExternalDeclaration,
+                     TIPUserDefinedParameter_DerivedExternalDeclarationBase)
 
 public:
   const TQvxIntrinsicPropertyClass* DefaultPropClass() const override;
@@ -52,34 +57,6 @@ public:
                                                      TQuantityType AQuantityType, TGetIPDoubleValue AGetValue,
                                                      TSetIPDoubleValue ASetValue, const std::string& ACaption,
                                                      std::int32_t ANrAccurateDigits);
-
-  // The getter's answer; 0 without getter.
-  double GetValue(TIPDouble* AIPDouble) const;
-  // The setter; nothing without one.
-  void SetValue(TIPDouble* AIPDouble, double AValue) const;
-  bool HasSetter() const { return static_cast<bool>(FSetValue); }
-  const TGetIPDoubleValue& Getter() const { return FGetValue; }
-  const TSetIPDoubleValue& Setter() const { return FSetValue; }
-
-  // A plain user-defined parameter declaration of this declared name,
-  // configuration, limits, quantity, caption and accurate digits, made on the
-  // first call and kept (the same object on every later call).
-  const TQvxIntrinsicPropertyDeclaration* GetDeclarationForMultiSelect() const override;
-  // The double-with-unit assignment (Exception "Cannot assign from a %s to a %s"
-  // for another declaration class); then the own multi-select declaration is
-  // replaced by a duplicate of the source's (none when the source has none), and
-  // the closures are taken over.
-  void Assign(const TQvxIntrinsicPropertyDeclaration* ASourceDeclaration) override;
-  // The double-with-unit comparison, closures made by the same closure
-  // expressions, and the same multi-select declaration object (or none on both).
-  bool IsIdentical(const TQvxIntrinsicPropertyDeclaration* AOtherDeclaration) const override;
-
-private:
-  TGetIPDoubleValue FGetValue;
-  TSetIPDoubleValue FSetValue;
-  // Made on first request; declarations are read from worker threads too.
-  mutable std::mutex FMultiselectLock;
-  mutable std::unique_ptr<TIPUserDefinedParameterDeclaration> FMultiselectDeclaration;
 };
 
 class TIPUserDefinedParameter_DerivedExternal;

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <vector>
 
+#include "core/NumberFormat.h"
 #include "core/VarRecUtils.h"
 #include "core/runtime/Dictionary.h"
 #include "core/runtime/Format.h"
 #include "objects/IPAliases.h"
 #include "objects/IPUserDefinedParameter.h"
 #include "objects/ObjectAccessorSystemOfUnitsHelper.h"
+#include "objects/QvxAdvancedTables.h"
 #include "objects/QvxIPBlob.h"
 #include "objects/QvxIPDerivedExternal.h"
 #include "objects/QvxIPDoubleWithUnit.h"
@@ -92,6 +94,24 @@ bool IsNumber(const TValue& AValue) { return AValue.Kind() == tvkDouble || AValu
 
 double NumberAsDouble(const TValue& AValue) {
   return AValue.Kind() == tvkDouble ? AValue.AsDouble() : static_cast<double>(AValue.AsInteger());
+}
+
+// A table value as command text: numbers in the invariant form, so that the
+// command reads the same under every locale.
+std::string ValueAsCommandText(const TValue& AValue) {
+  switch (AValue.Kind()) {
+    case tvkEmpty: return std::string();
+    case tvkBoolean: return AValue.AsBoolean() ? "True" : "False";
+    case tvkInteger: return IntToStr(AValue.AsInteger());
+    case tvkDouble: return FloatToStrInvariant(AValue.AsDouble());
+    case tvkString: return AValue.AsString();
+    case tvkObject: {
+      const auto* object = dynamic_cast<const TQvxObject*>(AValue.AsObject());
+      return object ? object->Name() : std::string();
+    }
+    case tvkValue: return ValueAsCommandText(AValue.AsValue());
+    default: return VarRecAsString(AValue.AsVarRec(), false);
+  }
 }
 
 template <class P, class F>
@@ -205,6 +225,21 @@ TQvxObservableObject* TIntrinsicPropertyTools::GetRootObject(TQvxParentableObjec
 void TIntrinsicPropertyTools::AppendIPValueToVarRecArray(TQvxIntrinsicProperty* AIntrinsicProperty,
                                                          TConstArray& AParameterArray) {
   if (!AIntrinsicProperty) throw EArgumentNilException("Cannot append the value of a missing intrinsic property");
+  // A table: its name and all its values as one list text, or nothing when empty.
+  if (const auto* table = dynamic_cast<const TIPAdvancedTable*>(AIntrinsicProperty)) {
+    if (table->RowCount() <= 0 || table->ColCount() <= 0) return;
+    const std::vector<TValue> values = TIPAdvancedTableHelper::GetTablePresentationValues(
+        table, TObjectAccessorSystemOfUnitsHelper::GetDefaultOASystemOfUnits());
+    if (values.empty()) return;
+    std::string joined;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (i > 0) joined += ", ";
+      joined += intrinsic_property_tools_detail::ValueAsCommandText(values[i]);
+    }
+    AppendStringToConstArray(TIPAliases::GetMasterNameOf(AIntrinsicProperty), AParameterArray);
+    AppendStringToConstArray(Format("[%s]", {joined}), AParameterArray);
+    return;
+  }
   AppendStringToConstArray(TIPAliases::GetMasterNameOf(AIntrinsicProperty), AParameterArray);
   if (auto* withUnit = dynamic_cast<TIPDoubleWithUnit*>(AIntrinsicProperty))
     AppendDoubleToConstArray(
@@ -253,6 +288,12 @@ void InitializeIntrinsicPropertyTools() {
        &TIPClassEnum::StaticClassType()},
       Getter<TIPEnumeration>([](TIPEnumeration* p) { return TValue::FromInteger(p->GetIntValue()); }),
       TValue::FromInteger(0));
+  // A table reads as the array of its cells' values, row by row.
+  TIntrinsicPropertyTools::RegisterTValueGetterFunctionForClasses(
+      {&TIPAdvancedTable::StaticClassType()}, Getter<TIPAdvancedTable>([](TIPAdvancedTable* p) {
+        return TValue::FromArray(TIPAdvancedTableHelper::GetTableValuesAsTValueArray(p));
+      }),
+      TValue::FromArray({TValue::FromInteger(0)}));
   TIntrinsicPropertyTools::RegisterTValueGetterFunctionForClasses(
       {&TIPSystemOfUnits_DerivedExternal::StaticClassType()},
       Getter<TIPSystemOfUnits>([](TIPSystemOfUnits* p) { return TValue::FromObject(p->GetValue()); }),

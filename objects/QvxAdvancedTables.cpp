@@ -7,6 +7,7 @@
 #include "core/runtime/AsciiText.h"
 #include "core/runtime/Format.h"
 #include "core/runtime/TryFinally.h"
+#include "objects/IntrinsicPropertyTools.h"
 #include "objects/QvxIPDoubleWithUnit.h"
 #include "objects/QvxIntrinsicPropertyDeclarationHelpers.h"
 
@@ -634,30 +635,26 @@ std::vector<double> TIPAdvancedTableHelper::GetTableValuesAsDoubleArray(const TI
   return result;
 }
 
-std::vector<TVarRec> TIPAdvancedTableHelper::GetTableValuesAsTValueArray(const TIPAdvancedTable* ATable) {
+std::vector<TValue> TIPAdvancedTableHelper::GetTableValuesAsTValueArray(const TIPAdvancedTable* ATable) {
   return GetTablePresentationValues(ATable, nullptr);
 }
 
-std::vector<TVarRec> TIPAdvancedTableHelper::GetTablePresentationValues(const TIPAdvancedTable* ATable,
-                                                                        const TSystemOfUnits* ASourceSystemOfUnits) {
+std::vector<TValue> TIPAdvancedTableHelper::GetTablePresentationValues(const TIPAdvancedTable* ATable,
+                                                                       const TSystemOfUnits* ASourceSystemOfUnits) {
   const std::int32_t rowCount = ATable->RowCount();
   const std::int32_t colCount = ATable->ColCount();
-  std::vector<TVarRec> result;
+  std::vector<TValue> result;
   result.reserve(static_cast<std::size_t>(rowCount) * std::max(colCount, 0));
   for (std::int32_t r = 0; r < rowCount; ++r)
     for (std::int32_t c = 0; c < colCount; ++c) {
-      const TQvxIntrinsicProperty* cell = ATable->GetCellByIndex(r, c);
-      TVarRec value;
-      if (!cell) {
-        result.emplace_back();
-        continue;
-      }
+      TQvxIntrinsicProperty* cell = ATable->GetCellByIndex(r, c);
       const auto* withUnit = ASourceSystemOfUnits ? dynamic_cast<const TIPDoubleWithUnit*>(cell) : nullptr;
-      if (withUnit)
-        value = TVarRec(withUnit->GetPresentationValue(ASourceSystemOfUnits));
+      if (!cell)
+        result.emplace_back();
+      else if (withUnit)
+        result.push_back(TValue::FromDouble(withUnit->GetPresentationValue(ASourceSystemOfUnits)));
       else
-        cell->SaveValue(value);
-      result.push_back(std::move(value));
+        result.push_back(TIntrinsicPropertyTools::GetValueAsTValue(cell));
     }
   return result;
 }

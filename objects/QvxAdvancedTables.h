@@ -25,6 +25,7 @@
 #include "core/Observers.h"
 #include "core/Optional.h"
 #include "core/runtime/VarRec.h"
+#include "objects/DynamicValue.h"
 #include "objects/QvxIPDerivedExternal.h"
 #include "objects/QvxObservableObjectList.h"
 #include "objects/SystemOfUnits.h"
@@ -327,11 +328,13 @@ public:
   static void SetTableSIValues(TIPAdvancedTable* ATable, const std::vector<double>& AValues,
                                const TSystemOfUnits* ASourceSystemOfUnits);
   static std::vector<double> GetTableValuesAsDoubleArray(const TIPAdvancedTableDoubles* ATable);
-  // Every cell's value (SaveValue), row by row.
-  static std::vector<TVarRec> GetTableValuesAsTValueArray(const TIPAdvancedTable* ATable);
+  // Every cell's value as a dynamic value (TIntrinsicPropertyTools::GetValueAsTValue,
+  // whose error passes on for a kind without getter), row by row; a missing cell
+  // gives an empty value.
+  static std::vector<TValue> GetTableValuesAsTValueArray(const TIPAdvancedTable* ATable);
   // As above; double-with-unit cells in the presentation unit of the system when one is given.
-  static std::vector<TVarRec> GetTablePresentationValues(const TIPAdvancedTable* ATable,
-                                                         const TSystemOfUnits* ASourceSystemOfUnits);
+  static std::vector<TValue> GetTablePresentationValues(const TIPAdvancedTable* ATable,
+                                                        const TSystemOfUnits* ASourceSystemOfUnits);
 };
 
 // ---------------------------------------------------------------------------

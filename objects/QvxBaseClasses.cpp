@@ -581,6 +581,65 @@ bool TQvxClassTypeNameCompatibilityRegistry::GetCompatibleClassTypeName(const st
 
 void TQvxClassTypeNameCompatibilityRegistry::Clear() { dictionary().Clear(); }
 
+// ---------------------------------------------------------------------------
+// TQvxObjectClassRegistry
+
+namespace qvx_base_classes_detail {
+std::shared_mutex& ObjectClassRegistryLock() {
+  static std::shared_mutex lock;
+  return lock;
+}
+}  // namespace qvx_base_classes_detail
+
+void TQvxObjectClassRegistry::RegisterClass(const TQvxObjectClass* AClass) {
+  std::unique_lock lock(qvx_base_classes_detail::ObjectClassRegistryLock());
+  TBase::RegisterClass(AClass);
+}
+
+bool TQvxObjectClassRegistry::RegisterClassIfAbsent(const TQvxObjectClass* AClass) {
+  std::unique_lock lock(qvx_base_classes_detail::ObjectClassRegistryLock());
+  if (const TQvxObjectClass* const* found = GetClassDictionary().Find(AsciiLowerCase(GetTypeName(AClass))))
+    if (*found == AClass) return false;
+  TBase::RegisterClass(AClass);
+  return true;
+}
+
+void TQvxObjectClassRegistry::UnregisterClass(const TQvxObjectClass* AClass) {
+  std::unique_lock lock(qvx_base_classes_detail::ObjectClassRegistryLock());
+  TBase::UnregisterClass(AClass);
+}
+
+const TQvxObjectClass* TQvxObjectClassRegistry::GetClassByTypeName(const std::string& ATypeName) {
+  std::shared_lock lock(qvx_base_classes_detail::ObjectClassRegistryLock());
+  return TBase::GetClassByTypeName(ATypeName);
+}
+
+int TQvxObjectClassRegistry::Count() {
+  std::shared_lock lock(qvx_base_classes_detail::ObjectClassRegistryLock());
+  return TBase::Count();
+}
+
+std::string TQvxObjectClassRegistry::GetClassTypeNameByIndex(int AIndex) {
+  std::shared_lock lock(qvx_base_classes_detail::ObjectClassRegistryLock());
+  return TBase::GetClassTypeNameByIndex(AIndex);
+}
+
+void TQvxObjectClassRegistry::EnumClasses(const TQvxObjectClass* AAncestor, const TClassEnumEvent& ACallback) {
+  std::vector<const TQvxObjectClass*> classes;
+  {
+    std::shared_lock lock(qvx_base_classes_detail::ObjectClassRegistryLock());
+    classes.reserve(static_cast<std::size_t>(GetClassDictionary().Count()));
+    for (const auto& pair : GetClassDictionary()) classes.push_back(pair.Value);
+  }
+  for (const TQvxObjectClass* cls : classes)
+    if (GetInheritanceDistance(AAncestor, cls) >= 0) ACallback(cls);
+}
+
+void TQvxObjectClassRegistry::FreeRegistry() {
+  std::unique_lock lock(qvx_base_classes_detail::ObjectClassRegistryLock());
+  TBase::FreeRegistry();
+}
+
 void InitializeQvxBaseClasses() {
   TQvxObjectClassRegistry::RegisterClass(&TQvxObject::StaticClassType());
   TQvxObjectClassRegistry::RegisterClass(&TQvxObjectList::StaticClassType());

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -356,9 +357,30 @@ private:
 };
 
 // Object classes by type name (any letter case), in registration order.
+//
+// Classes may be registered after start and on any thread (a typed enumeration
+// registers its property class when the first class declaring one builds its
+// declarations), while loaders look classes up from worker threads; so every
+// look-up shares one lock that registration takes alone.
 class TQvxObjectClassRegistry
     : public TTypeNameToClassRegistry_Abstract<TQvxObjectClassRegistry, const TQvxObjectClass*> {
+  using TBase = TTypeNameToClassRegistry_Abstract<TQvxObjectClassRegistry, const TQvxObjectClass*>;
+
 public:
+  // The registration errors of the base pass on.
+  static void RegisterClass(const TQvxObjectClass* AClass);
+  // Registers the class unless it is registered already; false when it was.
+  // Checking and registering are one step, so two threads cannot both register.
+  static bool RegisterClassIfAbsent(const TQvxObjectClass* AClass);
+  static void UnregisterClass(const TQvxObjectClass* AClass);
+  static const TQvxObjectClass* GetClassByTypeName(const std::string& ATypeName);
+  static int Count();
+  static std::string GetClassTypeNameByIndex(int AIndex);
+  // The callback runs outside the lock, on a copy of the registry, so that it
+  // may register or unregister classes.
+  static void EnumClasses(const TQvxObjectClass* AAncestor, const TClassEnumEvent& ACallback);
+  static void FreeRegistry();
+
   static std::string GetTypeName(const TQvxObjectClass* AClass) { return AClass->GetObjectTypeName(); }
   static bool IsValidTypeName(const std::string& AName) { return IsValidObjectName(AName); }
   static bool GetCompatibleTypeName(const std::string& ATypeName, std::string& AAlternative) {

@@ -7,39 +7,28 @@ namespace qvx {
 
 const TQvxIntrinsicPropertyDeclaration*
 TQvxIntrinsicProperty_DerivedExternalDeclaration_Abstract::GetDeclarationForMultiSelect() const {
-  std::lock_guard lock(FMultiselectLock);
-  if (!FMultiselectDeclaration) FMultiselectDeclaration = CreateMultiSelectDeclaration();
-  return FMultiselectDeclaration.get();
+  return FMultiselect.GetOrMake([this] { return CreateMultiSelectDeclaration(); });
 }
 
 const TQvxIntrinsicPropertyDeclaration*
 TQvxIntrinsicProperty_DerivedExternalDeclaration_Abstract::MultiSelectDeclarationIfMade() const {
-  std::lock_guard lock(FMultiselectLock);
-  return FMultiselectDeclaration.get();
+  return FMultiselect.IfMade();
 }
 
 void TQvxIntrinsicProperty_DerivedExternalDeclaration_Abstract::Assign(
     const TQvxIntrinsicPropertyDeclaration* ASourceDeclaration) {
   inherited::Assign(ASourceDeclaration);
-  const auto* source =
-      static_cast<const TQvxIntrinsicProperty_DerivedExternalDeclaration_Abstract*>(ASourceDeclaration);
-  if (source == this) return;
-  std::unique_ptr<TQvxIntrinsicPropertyDeclaration> duplicate;
-  {
-    std::lock_guard lock(source->FMultiselectLock);
-    if (source->FMultiselectDeclaration) duplicate = source->FMultiselectDeclaration->CreateDuplicate();
-  }
-  if (duplicate) {
-    std::lock_guard lock(FMultiselectLock);
-    FMultiselectDeclaration = std::move(duplicate);
-  }
+  FMultiselect.TakeDuplicateOf(
+      static_cast<const TQvxIntrinsicProperty_DerivedExternalDeclaration_Abstract*>(ASourceDeclaration)->FMultiselect,
+      true);
 }
 
 bool TQvxIntrinsicProperty_DerivedExternalDeclaration_Abstract::IsIdentical(
     const TQvxIntrinsicPropertyDeclaration* AOtherDeclaration) const {
-  if (!inherited::IsIdentical(AOtherDeclaration)) return false;
-  const auto* other = static_cast<const TQvxIntrinsicProperty_DerivedExternalDeclaration_Abstract*>(AOtherDeclaration);
-  return other == this || MultiSelectDeclarationIfMade() == other->MultiSelectDeclarationIfMade();
+  return inherited::IsIdentical(AOtherDeclaration) &&
+         FMultiselect.SameAs(
+             static_cast<const TQvxIntrinsicProperty_DerivedExternalDeclaration_Abstract*>(AOtherDeclaration)
+                 ->FMultiselect);
 }
 
 std::unique_ptr<TQvxIntrinsicPropertyDeclaration>
@@ -102,11 +91,10 @@ TIPInteger_DerivedExternalDeclaration::TIPInteger_DerivedExternalDeclaration(
       FSetValue(std::move(ASetValue)) {}
 
 const TQvxIntrinsicPropertyDeclaration* TIPInteger_DerivedExternalDeclaration::GetDeclarationForMultiSelect() const {
-  std::lock_guard lock(FMultiselectLock);
-  if (!FMultiselectDeclaration)
-    FMultiselectDeclaration = std::make_unique<TIPIntegerDeclaration>(OriginalName(), &TIPInteger::StaticClassType(),
-                                                                      Configuration(), Min(), Max(), Caption());
-  return FMultiselectDeclaration.get();
+  return FMultiselect.GetOrMake([this] {
+    return std::make_unique<TIPIntegerDeclaration>(OriginalName(), &TIPInteger::StaticClassType(), Configuration(),
+                                                   Min(), Max(), Caption());
+  });
 }
 
 void TIPInteger_DerivedExternalDeclaration::Assign(const TQvxIntrinsicPropertyDeclaration* ASourceDeclaration) {
@@ -120,21 +108,8 @@ bool TIPInteger_DerivedExternalDeclaration::IsIdentical(
     const TQvxIntrinsicPropertyDeclaration* AOtherDeclaration) const {
   if (!inherited::IsIdentical(AOtherDeclaration)) return false;
   const auto* other = static_cast<const TIPInteger_DerivedExternalDeclaration*>(AOtherDeclaration);
-  if (!TAnonymousFunctionComparer::AreEqual(FGetValue, other->FGetValue) ||
-      !TAnonymousFunctionComparer::AreEqual(FSetValue, other->FSetValue))
-    return false;
-  if (other == this) return true;
-  const TIPIntegerDeclaration* mine = nullptr;
-  const TIPIntegerDeclaration* theirs = nullptr;
-  {
-    std::lock_guard lock(FMultiselectLock);
-    mine = FMultiselectDeclaration.get();
-  }
-  {
-    std::lock_guard lock(other->FMultiselectLock);
-    theirs = other->FMultiselectDeclaration.get();
-  }
-  return mine == theirs;
+  return TAnonymousFunctionComparer::AreEqual(FGetValue, other->FGetValue) &&
+         TAnonymousFunctionComparer::AreEqual(FSetValue, other->FSetValue) && FMultiselect.SameAs(other->FMultiselect);
 }
 
 std::int32_t TIPInteger_DerivedExternal::GetValue() const {

@@ -64,6 +64,45 @@ const D* DeclarationAs(const TQvxIntrinsicPropertyDeclaration* ADeclaration) {
 }
 }  // namespace qvx_ip_derived_external_detail
 
+// The multi-select declaration (of class M) that a derived-external declaration
+// keeps: made on the first request and owned. Editors of several threads may
+// ask at once, so every access is guarded.
+template <class M>
+class TMultiSelectDeclarationSlot {
+public:
+  // The declaration; AMake (answering a std::unique_ptr<M>) makes it on the first call.
+  template <class F>
+  const M* GetOrMake(F&& AMake) const {
+    std::lock_guard lock(FLock);
+    if (!FDeclaration) FDeclaration = AMake();
+    return FDeclaration.get();
+  }
+  // The declaration when it has been made, else null.
+  const M* IfMade() const {
+    std::lock_guard lock(FLock);
+    return FDeclaration.get();
+  }
+  // A duplicate of the source's declaration replaces this one's. When the
+  // source has made none, this one's is kept (AKeepWhenSourceHasNone) or dropped.
+  void TakeDuplicateOf(const TMultiSelectDeclarationSlot& ASource, bool AKeepWhenSourceHasNone) {
+    if (&ASource == this) return;
+    std::unique_ptr<M> duplicate;
+    {
+      std::lock_guard lock(ASource.FLock);
+      if (ASource.FDeclaration) duplicate.reset(static_cast<M*>(ASource.FDeclaration->CreateDuplicate().release()));
+    }
+    if (!duplicate && AKeepWhenSourceHasNone) return;
+    std::lock_guard lock(FLock);
+    FDeclaration = std::move(duplicate);
+  }
+  // Both hold the same declaration object, or neither has made one.
+  bool SameAs(const TMultiSelectDeclarationSlot& AOther) const { return &AOther == this || IfMade() == AOther.IfMade(); }
+
+private:
+  mutable std::mutex FLock;
+  mutable std::unique_ptr<M> FDeclaration;
+};
+
 // ---------------------------------------------------------------------------
 // The common declaration
 
@@ -109,8 +148,7 @@ protected:
       const TQvxIntrinsicPropertyClass* APropClass) const;
 
 private:
-  mutable std::mutex FMultiselectLock;
-  mutable std::unique_ptr<TQvxIntrinsicPropertyDeclaration> FMultiselectDeclaration;
+  TMultiSelectDeclarationSlot<TQvxIntrinsicPropertyDeclaration> FMultiselect;
 };
 
 // The shape shared by the declarations that hold one getter and one setter of a
@@ -241,8 +279,7 @@ public:
 private:
   TGetIPIntegerValue FGetValue;
   TSetIPIntegerValue FSetValue;
-  mutable std::mutex FMultiselectLock;
-  mutable std::unique_ptr<TIPIntegerDeclaration> FMultiselectDeclaration;
+  TMultiSelectDeclarationSlot<TIPIntegerDeclaration> FMultiselect;
 };
 
 using TIPInteger_DerivedExternalClass =

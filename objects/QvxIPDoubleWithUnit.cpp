@@ -53,6 +53,20 @@ double TIPDoubleWithUnit::GetPresentationValue(const TSystemOfUnits* ASystemOfUn
   return ASystemOfUnits->GetUnit(GetQuantityType())->ToPresentation(Value());
 }
 
+void TIPDoubleWithUnit::SetValueInOwnerUndoStep(double AValue, const std::function<void()>& ASetValue) {
+  TQvxObservableObject* owner = Owner();
+  if (!owner) throw Exception(Format("Cannot set %s: the property has no owner", {GetName()}));
+  owner->BeginUndoSnapshot("Set %s.%s to \"%s\"", {GetOwnerName(), GetName(), FloatToStr(AValue)});
+  try {
+    ASetValue();
+    NotifyOwnerOfChange();
+  } catch (...) {
+    owner->EndUndoSnapshot();
+    throw;
+  }
+  owner->EndUndoSnapshot();
+}
+
 // ---------------------------------------------------------------------------
 // TIPDoubleWithUnitDerived
 
@@ -89,73 +103,13 @@ TIPDoubleWithUnit_DerivedExternalDeclaration::TIPDoubleWithUnit_DerivedExternalD
     const std::string& APropName, TQvxIntrinsicPropertyConfig AConfig, double AMin, double AMax,
     TQuantityType AQuantityType, TGetIPDoubleValue AGetValue, TSetIPDoubleValue ASetValue,
     const std::string& ACaption, std::int32_t ANrAccurateDigits)
-    : TIPDoubleWithUnitDeclaration(APropName, &TIPDoubleWithUnit_DerivedExternal::StaticClassType(), AConfig, AMin,
-                                   AMax, AQuantityType, ACaption, ANrAccurateDigits),
-      FGetValue(std::move(AGetValue)),
-      FSetValue(std::move(ASetValue)) {}
+    : TIPDoubleWithUnit_DerivedExternalDeclarationBase(std::move(AGetValue), std::move(ASetValue), APropName,
+                                                       &TIPDoubleWithUnit_DerivedExternal::StaticClassType(),
+                                                       AConfig, AMin, AMax, AQuantityType, ACaption,
+                                                       ANrAccurateDigits) {}
 
 const TQvxIntrinsicPropertyClass* TIPDoubleWithUnit_DerivedExternalDeclaration::DefaultPropClass() const {
   return &TIPDoubleWithUnit_DerivedExternal::StaticClassType();
-}
-
-double TIPDoubleWithUnit_DerivedExternalDeclaration::GetValue(TIPDouble* AIPDouble) const {
-  return FGetValue ? FGetValue(AIPDouble) : 0.0;
-}
-
-void TIPDoubleWithUnit_DerivedExternalDeclaration::SetValue(TIPDouble* AIPDouble, double AValue) const {
-  if (FSetValue) FSetValue(AIPDouble, AValue);
-}
-
-const TQvxIntrinsicPropertyDeclaration* TIPDoubleWithUnit_DerivedExternalDeclaration::GetDeclarationForMultiSelect()
-    const {
-  std::lock_guard lock(FMultiselectLock);
-  if (!FMultiselectDeclaration) {
-    FMultiselectDeclaration = std::make_unique<TIPDoubleWithUnitDeclaration>(
-        OriginalName(), &TIPDoubleWithUnit::StaticClassType(), Configuration(), Min(), Max(), QuantityType(),
-        Caption(), NrAccurateDigits());
-  }
-  return FMultiselectDeclaration.get();
-}
-
-void TIPDoubleWithUnit_DerivedExternalDeclaration::Assign(const TQvxIntrinsicPropertyDeclaration* ASourceDeclaration) {
-  inherited::Assign(ASourceDeclaration);
-  const auto* source = static_cast<const TIPDoubleWithUnit_DerivedExternalDeclaration*>(ASourceDeclaration);
-  if (source == this) return;
-  std::unique_ptr<TIPDoubleWithUnitDeclaration> duplicate;
-  {
-    std::lock_guard lock(source->FMultiselectLock);
-    if (source->FMultiselectDeclaration) {
-      auto copy = source->FMultiselectDeclaration->CreateDuplicate();
-      duplicate.reset(static_cast<TIPDoubleWithUnitDeclaration*>(copy.release()));
-    }
-  }
-  if (duplicate) {
-    std::lock_guard lock(FMultiselectLock);
-    FMultiselectDeclaration = std::move(duplicate);
-  }
-  FGetValue = source->FGetValue;
-  FSetValue = source->FSetValue;
-}
-
-bool TIPDoubleWithUnit_DerivedExternalDeclaration::IsIdentical(
-    const TQvxIntrinsicPropertyDeclaration* AOtherDeclaration) const {
-  if (!inherited::IsIdentical(AOtherDeclaration)) return false;
-  const auto* other = static_cast<const TIPDoubleWithUnit_DerivedExternalDeclaration*>(AOtherDeclaration);
-  if (!TAnonymousFunctionComparer::AreEqual(FGetValue, other->FGetValue) ||
-      !TAnonymousFunctionComparer::AreEqual(FSetValue, other->FSetValue))
-    return false;
-  if (other == this) return true;
-  const TIPDoubleWithUnitDeclaration* mine = nullptr;
-  const TIPDoubleWithUnitDeclaration* theirs = nullptr;
-  {
-    std::lock_guard lock(FMultiselectLock);
-    mine = FMultiselectDeclaration.get();
-  }
-  {
-    std::lock_guard lock(other->FMultiselectLock);
-    theirs = other->FMultiselectDeclaration.get();
-  }
-  return mine == theirs;
 }
 
 // ---------------------------------------------------------------------------
@@ -171,17 +125,9 @@ double TIPDoubleWithUnit_DerivedExternal::GetValue() const {
 }
 
 void TIPDoubleWithUnit_DerivedExternal::SetValue(double AValue) {
-  TQvxObservableObject* owner = Owner();
-  if (!owner) throw Exception(Format("Cannot set %s: the property has no owner", {GetName()}));
-  owner->BeginUndoSnapshot("Set %s.%s to \"%s\"", {GetOwnerName(), GetName(), FloatToStr(AValue)});
-  try {
+  SetValueInOwnerUndoStep(AValue, [this, AValue] {
     if (const auto* declaration = externalDeclaration()) declaration->SetValue(this, AValue);
-    NotifyOwnerOfChange();
-  } catch (...) {
-    owner->EndUndoSnapshot();
-    throw;
-  }
-  owner->EndUndoSnapshot();
+  });
 }
 
 // ---------------------------------------------------------------------------

@@ -11,7 +11,7 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
+#include <utility>
 
 #include "objects/QvxIPDerivedExternal.h"
 #include "objects/QvxIPScalars.h"
@@ -22,11 +22,7 @@ namespace qvx {
 // The metaclass of derived property kinds: the class-level static equivalent is
 // the stored kind S.
 template <class C, class S>
-class TDerivedIntrinsicPropertyClassOf : public TQvxIntrinsicPropertyClassOf<C> {
-public:
-  using TQvxIntrinsicPropertyClassOf<C>::TQvxIntrinsicPropertyClassOf;
-  const TQvxIntrinsicPropertyClass* GetStaticEquivalent() const override { return &S::StaticClassType(); }
-};
+using TDerivedIntrinsicPropertyClassOf = TDerivedExternalClassOf<TQvxIntrinsicPropertyClassOf<C>, S>;
 
 class TIPDoubleWithUnitDeclaration : public TIPDoubleDeclaration {
   QVX_IP_DECLARATION(TIPDoubleWithUnitDeclaration, TIPDoubleDeclaration)
@@ -69,6 +65,14 @@ public:
   TQuantityType QuantityType() const { return GetQuantityType(); }
   // The value in the presentation unit of ASystemOfUnits (unchanged without one).
   double GetPresentationValue(const TSystemOfUnits* ASystemOfUnits) const;
+
+protected:
+  // The write of the derived forms whose value lives elsewhere: one undo step on
+  // the owner named "Set <owner>.<name> to "<value>"", in which ASetValue hands
+  // the value on and the owner hears of the change, also when ASetValue does
+  // nothing or the value is unchanged; the step is closed also when ASetValue
+  // raises. Exception "Cannot set %s: the property has no owner" without owner.
+  void SetValueInOwnerUndoStep(double AValue, const std::function<void()>& ASetValue);
 };
 
 // A computed quantity: descendants supply GetDerivedValue and SetDerivedValue.
@@ -101,8 +105,73 @@ private:
 using TGetIPDoubleValue = std::function<double(TIPDouble* AIPDouble)>;
 using TSetIPDoubleValue = std::function<void(TIPDouble* AIPDouble, double AValue)>;
 
-class TIPDoubleWithUnit_DerivedExternalDeclaration : public TIPDoubleWithUnitDeclaration {
-  QVX_IP_DECLARATION(TIPDoubleWithUnit_DerivedExternalDeclaration, TIPDoubleWithUnitDeclaration)
+// The shape shared by the declarations of derived doubles with unit whose value
+// lives elsewhere (this unit's and the user-defined parameter's), on the stored
+// declaration Base: a getter and a setter closure, and a multi-select
+// declaration: a stored declaration of class M for properties of class S with
+// this one's name, configuration, limits, quantity, caption and accurate
+// digits, made once. Assigning takes over the closures and a duplicate of the
+// source's multi-select declaration; when the source has made none, this one's
+// is kept (KeepMultiSelectWhenSourceHasNone) or dropped.
+template <class Base, class M, class S, bool KeepMultiSelectWhenSourceHasNone>
+class TIPDerivedDoubleDeclarationOf : public Base {
+public:
+  bool HasSetter() const { return static_cast<bool>(FSetValue); }
+  // The getter's answer; 0 without getter.
+  double GetValue(TIPDouble* AIPDouble) const { return FGetValue ? FGetValue(AIPDouble) : 0.0; }
+  // The setter; nothing without one.
+  void SetValue(TIPDouble* AIPDouble, double AValue) const {
+    if (FSetValue) FSetValue(AIPDouble, AValue);
+  }
+  const TGetIPDoubleValue& Getter() const { return FGetValue; }
+  const TSetIPDoubleValue& Setter() const { return FSetValue; }
+
+  // The same object on every call.
+  const TQvxIntrinsicPropertyDeclaration* GetDeclarationForMultiSelect() const override {
+    return FMultiselect.GetOrMake([this] {
+      return std::make_unique<M>(this->OriginalName(), &S::StaticClassType(), this->Configuration(), this->Min(),
+                                 this->Max(), this->QuantityType(), this->Caption(), this->NrAccurateDigits());
+    });
+  }
+  // The base assignment (which refuses another declaration class) first.
+  void Assign(const TQvxIntrinsicPropertyDeclaration* ASourceDeclaration) override {
+    Base::Assign(ASourceDeclaration);
+    const auto* source = static_cast<const TIPDerivedDoubleDeclarationOf*>(ASourceDeclaration);
+    if (source == this) return;
+    FMultiselect.TakeDuplicateOf(source->FMultiselect, KeepMultiSelectWhenSourceHasNone);
+    FGetValue = source->FGetValue;
+    FSetValue = source->FSetValue;
+  }
+  // The base test, closures made by the same closure expressions, and the same
+  // multi-select declaration object (or none on both).
+  bool IsIdentical(const TQvxIntrinsicPropertyDeclaration* AOtherDeclaration) const override {
+    if (!Base::IsIdentical(AOtherDeclaration)) return false;
+    const auto* other = static_cast<const TIPDerivedDoubleDeclarationOf*>(AOtherDeclaration);
+    return TAnonymousFunctionComparer::AreEqual(FGetValue, other->FGetValue) &&
+           TAnonymousFunctionComparer::AreEqual(FSetValue, other->FSetValue) &&
+           FMultiselect.SameAs(other->FMultiselect);
+  }
+
+protected:
+  TIPDerivedDoubleDeclarationOf() = default;
+  // The closures, then the arguments of the base's constructor.
+  template <class... A>
+  TIPDerivedDoubleDeclarationOf(TGetIPDoubleValue AGetValue, TSetIPDoubleValue ASetValue, A&&... ABaseArguments)
+      : Base(std::forward<A>(ABaseArguments)...), FGetValue(std::move(AGetValue)), FSetValue(std::move(ASetValue)) {}
+
+private:
+  TGetIPDoubleValue FGetValue;
+  TSetIPDoubleValue FSetValue;
+  TMultiSelectDeclarationSlot<M> FMultiselect;
+};
+
+class TIPDoubleWithUnit_DerivedExternalDeclaration;
+// A source without multi-select declaration leaves this one's in place.
+using TIPDoubleWithUnit_DerivedExternalDeclarationBase =
+    TIPDerivedDoubleDeclarationOf<TIPDoubleWithUnitDeclaration, TIPDoubleWithUnitDeclaration, TIPDoubleWithUnit, true>;
+
+class TIPDoubleWithUnit_DerivedExternalDeclaration : public TIPDoubleWithUnit_DerivedExternalDeclarationBase {
+  QVX_IP_DECLARATION(TIPDoubleWithUnit_DerivedExternalDeclaration, TIPDoubleWithUnit_DerivedExternalDeclarationBase)
 
 public:
   const TQvxIntrinsicPropertyClass* DefaultPropClass() const override;
@@ -116,28 +185,6 @@ public:
                                                double AMin, double AMax, TQuantityType AQuantityType,
                                                TGetIPDoubleValue AGetValue, TSetIPDoubleValue ASetValue,
                                                const std::string& ACaption, std::int32_t ANrAccurateDigits);
-
-  bool HasSetter() const { return static_cast<bool>(FSetValue); }
-  // The getter's answer; 0 without getter.
-  double GetValue(TIPDouble* AIPDouble) const;
-  // The setter; nothing without one.
-  void SetValue(TIPDouble* AIPDouble, double AValue) const;
-  const TGetIPDoubleValue& Getter() const { return FGetValue; }
-  const TSetIPDoubleValue& Setter() const { return FSetValue; }
-
-  // A stored double-with-unit declaration of the same name, configuration,
-  // limits, quantity, caption and effective accurate digits, made once.
-  const TQvxIntrinsicPropertyDeclaration* GetDeclarationForMultiSelect() const override;
-  // Shares the closures; takes a duplicate of the source's multi-select declaration when it has one.
-  void Assign(const TQvxIntrinsicPropertyDeclaration* ASourceDeclaration) override;
-  // Also the same closures and the same multi-select declaration object.
-  bool IsIdentical(const TQvxIntrinsicPropertyDeclaration* AOtherDeclaration) const override;
-
-private:
-  TGetIPDoubleValue FGetValue;
-  TSetIPDoubleValue FSetValue;
-  mutable std::mutex FMultiselectLock;
-  mutable std::unique_ptr<TIPDoubleWithUnitDeclaration> FMultiselectDeclaration;
 };
 
 class TIPDoubleWithUnit_DerivedExternal;

@@ -52,28 +52,35 @@ protected:
   TUniqueID FObjectID{};
 };
 
-// The owner's parent (parentable owners only); read only, never recorded.
-class TIPParent : public TIPQvxObject {
-  QVX_METACLASS(TIPParent, TIPQvxObject)
-
+// The shape of the references that show an object the owner holds: derived,
+// read only, never recorded, writes ignored; GetValue says which object. No
+// class of its own (the classes below descend from TIPQvxObject by name).
+class TIPQvxObjectShownFromOwner : public TIPQvxObject {
 public:
   bool GetIsDerived() const override { return true; }
   bool GetReadOnly() const override { return true; }
   bool GetRevertEnabled() const override { return false; }
-  TQvxObject* GetValue() const override;
   void SetValue(TQvxObject*) override {}
+
+protected:
+  using TIPQvxObject::TIPQvxObject;
+  ~TIPQvxObjectShownFromOwner() override = default;
 };
 
-// The owner's user-feature list; read only, never recorded.
-class TIPQvxObservableUserFeaturesList : public TIPQvxObject {
-  QVX_METACLASS(TIPQvxObservableUserFeaturesList, TIPQvxObject)
+// The owner's parent (parentable owners only).
+class TIPParent : public TIPQvxObjectShownFromOwner {
+  QVX_METACLASS(TIPParent, TIPQvxObjectShownFromOwner)
 
 public:
-  bool GetIsDerived() const override { return true; }
-  bool GetReadOnly() const override { return true; }
-  bool GetRevertEnabled() const override { return false; }
   TQvxObject* GetValue() const override;
-  void SetValue(TQvxObject*) override {}
+};
+
+// The owner's user-feature list.
+class TIPQvxObservableUserFeaturesList : public TIPQvxObjectShownFromOwner {
+  QVX_METACLASS(TIPQvxObservableUserFeaturesList, TIPQvxObjectShownFromOwner)
+
+public:
+  TQvxObject* GetValue() const override;
 };
 
 // One row of a table.

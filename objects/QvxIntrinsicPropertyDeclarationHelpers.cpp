@@ -172,15 +172,10 @@ int TQvxIntrinsicPropertyDeclarationListHelper::AddDerivedAdvancedTable(
 
 void TQvxIntrinsicPropertyDeclarationListHelper::registerTypedClasses(
     const TQvxObjectClass* APropertyClass, const TQvxIntrinsicPropertyDeclarationClass* ADeclarationClass) {
-  // Registries are filled on the thread that builds declaration lists (under
-  // the declaration registry's lock), so the look-up and the registration do
-  // not race.
-  bool registered = false;
-  TQvxObjectClassRegistry::EnumClasses(&TQvxObject::StaticClassType(), [&](const TQvxObjectClass* AClass) {
-    if (AClass == APropertyClass) registered = true;
-  });
-  if (registered) return;
-  TQvxObjectClassRegistry::RegisterClass(APropertyClass);
+  // The check and the registration are one step of the class registry, so
+  // classes that build their declarations at once on several threads register
+  // the typed class once.
+  if (!TQvxObjectClassRegistry::RegisterClassIfAbsent(APropertyClass)) return;
   TQvxIntrinsicPropertyDeclarationClassRegistry::RegisterClass(ADeclarationClass);
 }
 

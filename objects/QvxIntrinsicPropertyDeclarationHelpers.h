@@ -121,8 +121,8 @@ public:
                                      TGetMaxRowCountIPAdvancedTable AGetMaxRowCount, const std::string& ACaption);
 
 private:
-  // Under the class registry's use at start (declaration lists are built under
-  // their registry's lock): registers both classes unless the property class is there.
+  // Registers both classes unless the property class is there (checked and
+  // registered in one step of the class registry).
   static void registerTypedClasses(const TQvxObjectClass* APropertyClass,
                                    const TQvxIntrinsicPropertyDeclarationClass* ADeclarationClass);
 };

@@ -26,6 +26,38 @@ void InSnapshot(TQvxObject* AObject, const std::string& AName, Action&& AAction)
 
 TQvxUserFeature* AsFeature(TQvxObject* AObject) { return dynamic_cast<TQvxUserFeature*>(AObject); }
 
+// The frame of replacing the first feature of a class, logged between AStartLog
+// and ADoneLog: the feature result is nil first; without a feature of the class,
+// AAddNew adds one and answers the result; otherwise, as one undo step, a new
+// feature of the class is made and APlace(old, new) frees the old one with undo
+// and puts the new one in its list.
+template <class AddNew, class Place>
+bool ReplaceFeatureOfType(TQvxObservableObject* AObject, const TQvxUserFeatureClass* AFeatureClass,
+                          TQvxUserFeature*& AFeature, const char* AStartLog, const char* ADoneLog, AddNew&& AAddNew,
+                          Place&& APlace) {
+  LogDebugText(AStartLog);
+  bool result = false;
+  TryFinally(
+      [&] {
+        AFeature = nullptr;
+        TQvxUserFeature* old = AObject->GetFirstFeatureOfType(AFeatureClass, false, 0);
+        if (!old) {
+          result = AAddNew();
+          return;
+        }
+        InSnapshot(AObject, "", [&] {
+          QvxPtr<TQvxObject> feature = AFeatureClass->Create(AObject);
+          auto* typed = AsFeature(feature.get());
+          APlace(old, typed);
+          static_cast<void>(feature.release());
+          AFeature = typed;
+        });
+        result = true;
+      },
+      [&] { LogDebugText(ADoneLog); });
+  return result;
+}
+
 // The type name of each feature with its name, the feature first, then its
 // features recursively; a later equal type name overwrites an earlier one.
 void RecordFeatureNames(TQvxUserFeature* AFeature, std::vector<std::pair<std::string, std::string>>& ANames) {
@@ -374,59 +406,33 @@ bool TQvxObservableObject::AddFeatureOfType(const TQvxUserFeatureClass* AFeature
 
 bool TQvxObservableObject::ReplaceOrAddFeatureOfType(const TQvxUserFeatureClass* AFeatureClass,
                                                      TQvxUserFeature*& AFeature) {
-  LogDebugText("Replacing feature:");
-  bool result = false;
-  TryFinally(
-      [&] {
-        AFeature = nullptr;
-        TQvxUserFeature* old = GetFirstFeatureOfType(AFeatureClass, false, 0);
-        if (!old) {
-          result = AddFeatureOfType(AFeatureClass, AFeature);
-          return;
-        }
-        InSnapshot(this, "", [&] {
-          QvxPtr<TQvxObject> feature = AFeatureClass->Create(this);
-          const int index = IndexOfUserFeature(old);
-          // The list drops the old feature as it is freed.
-          old->FreeWithUndo();
-          auto* typed = AsFeature(feature.get());
-          GetUserFeatureList()->Insert(index, typed);
-          static_cast<void>(feature.release());
-          AFeature = typed;
-        });
-        result = true;
-      },
-      [] { LogDebugText("Done replacing feature"); });
-  return result;
+  // The new feature takes the old one's place.
+  return ReplaceFeatureOfType(
+      this, AFeatureClass, AFeature, "Replacing feature:", "Done replacing feature",
+      [&] { return AddFeatureOfType(AFeatureClass, AFeature); },
+      [&](TQvxUserFeature* AOld, TQvxUserFeature* ANew) {
+        const int index = IndexOfUserFeature(AOld);
+        // The list drops the old feature as it is freed.
+        AOld->FreeWithUndo();
+        GetUserFeatureList()->Insert(index, ANew);
+      });
 }
 
 bool TQvxObservableObject::ReplaceOrInsertFeatureOfType(const TQvxUserFeatureClass* AFeatureClass,
                                                         TQvxUserFeature*& AFeature, int AInsertIndex) {
-  LogDebugText("Replacing and repositioning feature:");
-  bool result = false;
-  TryFinally(
-      [&] {
-        AFeature = nullptr;
-        TQvxUserFeature* old = GetFirstFeatureOfType(AFeatureClass, false, 0);
-        if (!old) {
-          result = InsertFeatureOfType(AFeatureClass, AFeature, AInsertIndex);
-          return;
-        }
-        InSnapshot(this, "", [&] {
-          QvxPtr<TQvxObject> feature = AFeatureClass->Create(this);
-          GetUserFeatureList()->Extract(old);
-          old->FreeWithUndo();
-          auto* typed = AsFeature(feature.get());
-          TQvxUserFeatureList* list = GetUserFeatureList();
-          if (AInsertIndex < 0 || list->Count() < AInsertIndex) list->Add(typed);
-          else list->Insert(AInsertIndex, typed);
-          static_cast<void>(feature.release());
-          AFeature = typed;
-        });
-        result = true;
-      },
-      [] { LogDebugText("Done replacing and repositioning feature"); });
-  return result;
+  return ReplaceFeatureOfType(
+      this, AFeatureClass, AFeature, "Replacing and repositioning feature:",
+      "Done replacing and repositioning feature",
+      [&] { return InsertFeatureOfType(AFeatureClass, AFeature, AInsertIndex); },
+      [&](TQvxUserFeature* AOld, TQvxUserFeature* ANew) {
+        GetUserFeatureList()->Extract(AOld);
+        AOld->FreeWithUndo();
+        TQvxUserFeatureList* list = GetUserFeatureList();
+        if (AInsertIndex < 0 || list->Count() < AInsertIndex)
+          list->Add(ANew);
+        else
+          list->Insert(AInsertIndex, ANew);
+      });
 }
 
 bool TQvxObservableObject::RemoveFeatureOfType(const TQvxUserFeatureClass* AFeatureClass) {

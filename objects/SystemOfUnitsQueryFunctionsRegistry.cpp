@@ -35,31 +35,34 @@ std::int32_t NextIdentifier(std::int64_t AValue) {
   return static_cast<std::int32_t>(AValue);
 }
 
+// Adds the function first (identifier one below the first's) or last (one
+// above the last's); the first function of an empty registry gets 0.
+std::int32_t AddEntry(TSystemOfUnitsQueryFunc AQueryFunc, bool AFirst) {
+  auto& registry = Registry();
+  std::lock_guard lock(registry.Lock);
+  const std::int32_t identifier =
+      registry.Entries.empty()
+          ? 0
+          : NextIdentifier(AFirst ? std::int64_t{registry.Entries.front().Identifier} - 1
+                                  : std::int64_t{registry.Entries.back().Identifier} + 1);
+  TEntry entry{identifier, std::make_shared<const TSystemOfUnitsQueryFunc>(std::move(AQueryFunc))};
+  if (AFirst)
+    registry.Entries.insert(registry.Entries.begin(), std::move(entry));
+  else
+    registry.Entries.push_back(std::move(entry));
+  return identifier;
+}
+
 }  // namespace query_functions_registry_detail
 
 std::int32_t TSystemOfUnitsQueryFunctionsRegistry::AddQueryFunctionWithHighestPriority(
     TSystemOfUnitsQueryFunc AQueryFunc) {
-  auto& registry = query_functions_registry_detail::Registry();
-  std::lock_guard lock(registry.Lock);
-  const std::int32_t identifier =
-      registry.Entries.empty()
-          ? 0
-          : query_functions_registry_detail::NextIdentifier(std::int64_t{registry.Entries.front().Identifier} - 1);
-  registry.Entries.insert(registry.Entries.begin(),
-                          {identifier, std::make_shared<const TSystemOfUnitsQueryFunc>(std::move(AQueryFunc))});
-  return identifier;
+  return query_functions_registry_detail::AddEntry(std::move(AQueryFunc), true);
 }
 
 std::int32_t TSystemOfUnitsQueryFunctionsRegistry::AddQueryFunctionWithLowestPriority(
     TSystemOfUnitsQueryFunc AQueryFunc) {
-  auto& registry = query_functions_registry_detail::Registry();
-  std::lock_guard lock(registry.Lock);
-  const std::int32_t identifier =
-      registry.Entries.empty()
-          ? 0
-          : query_functions_registry_detail::NextIdentifier(std::int64_t{registry.Entries.back().Identifier} + 1);
-  registry.Entries.push_back({identifier, std::make_shared<const TSystemOfUnitsQueryFunc>(std::move(AQueryFunc))});
-  return identifier;
+  return query_functions_registry_detail::AddEntry(std::move(AQueryFunc), false);
 }
 
 void TSystemOfUnitsQueryFunctionsRegistry::RemoveQueryFunction(std::int32_t AQueryFuncIdentifier) {

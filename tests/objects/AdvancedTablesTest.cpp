@@ -145,12 +145,12 @@ TEST_F(AdvancedTablesTest, FlatArraysMustFillWholeRowsAndConvertUnitsPerColumn) 
   EXPECT_NEAR(stored[2], 0.25, 1e-12);
   EXPECT_NEAR(stored[3], 500.0, 1e-9);
 
-  const std::vector<TVarRec> shown = TIPAdvancedTableHelper::GetTablePresentationValues(curve, &units);
+  const std::vector<TValue> shown = TIPAdvancedTableHelper::GetTablePresentationValues(curve, &units);
   ASSERT_EQ(shown.size(), 4u);
-  EXPECT_NEAR(VarRecAsExtended(shown[0]), 1000.0, 1e-9);
-  EXPECT_NEAR(VarRecAsExtended(shown[3]), 0.5, 1e-12);
-  const std::vector<TVarRec> raw = TIPAdvancedTableHelper::GetTableValuesAsTValueArray(curve);
-  EXPECT_NEAR(VarRecAsExtended(raw[3]), 500.0, 1e-9);
+  EXPECT_NEAR(shown[0].AsDouble(), 1000.0, 1e-9);
+  EXPECT_NEAR(shown[3].AsDouble(), 0.5, 1e-12);
+  const std::vector<TValue> raw = TIPAdvancedTableHelper::GetTableValuesAsTValueArray(curve);
+  EXPECT_NEAR(raw[3].AsDouble(), 500.0, 1e-9);
 
   // Mixed kinds take dynamic values; integers count as numbers; a table without
   // columns takes no values.
@@ -266,6 +266,31 @@ TEST_F(AdvancedTablesTest, RowsComeAndGoWithUndo) {
   manager.Undo();
   ASSERT_EQ(curve->RowCount(), 3);
   EXPECT_DOUBLE_EQ(Y(curve, 2), 20.0);
+}
+
+TEST_F(AdvancedTablesTest, ATableComesBackWithItsOwnerAfterADeletionIsUndone) {
+  auto h = host("Soil");
+  TTestXYTable* curve = h->Curve();
+  curve->SetValues({1.0, 10.0, 2.0, 20.0});
+  TQvxObservableObject* row = curve->GetRowObject(1);
+
+  h->FreeWithUndo();
+  EXPECT_TRUE(h->IsFreed());
+  manager.Undo();
+  ASSERT_FALSE(h->IsFreed());
+  ASSERT_EQ(curve->RowCount(), 2);
+  EXPECT_EQ(curve->GetRowObject(1), row);
+  EXPECT_DOUBLE_EQ(Y(curve, 1), 20.0);
+  manager.Redo();
+  EXPECT_TRUE(h->IsFreed());
+  manager.Undo();
+
+  // The rows still take part in undo as before.
+  curve->DeleteRow(0);
+  EXPECT_EQ(curve->RowCount(), 1);
+  manager.Undo();
+  ASSERT_EQ(curve->RowCount(), 2);
+  EXPECT_DOUBLE_EQ(Y(curve, 0), 10.0);
 }
 
 TEST_F(AdvancedTablesTest, ReadOnlyReachesEveryCell) {

@@ -210,6 +210,15 @@ TEST(DoubleWithUnitDeclarationTest, DerivedDeclarationsShareClosuresAndMultiSele
   EXPECT_EQ(shortForm.QuantityType(), qtDummy);
   EXPECT_EQ(shortForm.Min(), 0.0);
   EXPECT_EQ(shortForm.Max(), 0.0);
+
+  // Assigning from a source that has made no multi-select declaration keeps
+  // this one's; from one that has, takes a duplicate of it.
+  const TQvxIntrinsicPropertyDeclaration* own = c.GetDeclarationForMultiSelect();
+  c.Assign(&d);
+  EXPECT_EQ(c.GetDeclarationForMultiSelect(), own);
+  c.Assign(&a);
+  EXPECT_NE(c.GetDeclarationForMultiSelect(), own);
+  EXPECT_TRUE(c.GetDeclarationForMultiSelect()->IsIdentical(multi));
 }
 
 class TComputedArea : public TIPDoubleWithUnitDerived {

@@ -15,6 +15,7 @@
 #include "objects/QvxIPTexts.h"
 #include "objects/QvxObjectManager.h"
 #include "objects/SystemOfUnitsQueryFunctionsRegistry.h"
+#include "tests/objects/DerivedExternalTestClasses.h"
 #include "tests/objects/UserFeatureTestClasses.h"
 
 namespace qvx {
@@ -263,6 +264,57 @@ TEST_F(IntrinsicPropertyToolsTest, CommandArgumentsHoldTheMasterNameAndTheValueI
   }
   ASSERT_EQ(partial.size(), 1u);
   EXPECT_EQ(VarRecAsString(partial[0]), "Ref");
+}
+
+TEST_F(IntrinsicPropertyToolsTest, ATableReadsAsItsCellValuesAndAppendsThemAsOneListText) {
+  manager.LockRevert();
+  QvxPtr<derived_external_test::TTableHost> h = derived_external_test::TTableHost::Create(&manager);
+  h->SetName("Soil");
+  manager.UnlockRevert();
+  TIPAdvancedTableDoubles* curve = h->Curve();
+
+  // Empty: an empty array, nothing to append; the default is an array of one 0.
+  EXPECT_EQ(T::GetValueAsTValue(curve).GetArrayLength(), 0);
+  const TValue fallback = T::GetDefaultValueAsTValue(curve);
+  ASSERT_EQ(fallback.GetArrayLength(), 1);
+  EXPECT_EQ(fallback.GetArrayElement(0).AsInteger(), 0);
+  TConstArray none;
+  T::AppendIPValueToVarRecArray(curve, none);
+  EXPECT_TRUE(none.empty());
+
+  // Cells row by row, in storage units, each of its own kind.
+  curve->SetValues({1.5, 2000.0, 2.0, -500.0});
+  const TValue values = T::GetValueAsTValue(curve);
+  ASSERT_EQ(values.GetArrayLength(), 4);
+  EXPECT_EQ(values.GetArrayElement(1).AsDouble(), 2000.0);
+  EXPECT_EQ(values.GetArrayElement(3).AsDouble(), -500.0);
+  EXPECT_EQ(T::CompareIPValue(curve, values, 0.0), 0);
+  curve->SetValue(1, 1, -499.0);
+  EXPECT_EQ(T::CompareIPValue(curve, values, 0.0), 1);
+  TIPAdvancedTableHelper::SetTableValues(
+      h->Mixed(), std::vector<TVarRec>{TVarRec(std::string("a, b")), TVarRec(std::int32_t{4}), TVarRec(3.0)});
+  const TValue mixed = T::GetValueAsTValue(h->Mixed());
+  ASSERT_EQ(mixed.GetArrayLength(), 3);
+  EXPECT_EQ(mixed.GetArrayElement(0).AsString(), "a, b");
+  EXPECT_EQ(mixed.GetArrayElement(1).AsInteger(), 4);
+  EXPECT_EQ(mixed.GetArrayElement(2).AsDouble(), 3.0);
+
+  // The master name, then every value in the accessors' units as one text, with
+  // invariant numbers whatever the locale.
+  TSystemOfUnits units;
+  units.Length->SetPresentationUnit("mm");
+  units.Force->SetPresentationUnit("kN");
+  const int query = TSystemOfUnitsQueryFunctionsRegistry::AddQueryFunctionWithHighestPriority(
+      [&units](TObject*) { return &units; });
+  TIPAliasRegistry::RegisterAlias(&derived_external_test::TTableHost::StaticClassType(), "Diagram", "Curve");
+  TConstArray args;
+  T::AppendIPValueToVarRecArray(curve, args);
+  T::AppendIPValueToVarRecArray(h->Mixed(), args);
+  TSystemOfUnitsQueryFunctionsRegistry::RemoveQueryFunction(query);
+  const TConstArray expected{"Diagram", "[1500, 2, 2000, -0.499]", "Mixed", "[a, b, 4, 3]"};
+  ASSERT_EQ(args.size(), expected.size());
+  for (std::size_t k = 0; k < args.size(); ++k)
+    EXPECT_EQ(VarRecAsString(args[k]), VarRecAsString(expected[k])) << k;
 }
 
 }  // namespace intrinsic_property_tools_test
