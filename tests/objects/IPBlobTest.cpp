@@ -14,6 +14,7 @@ namespace qvx {
 namespace ip_blob_test {
 
 using observable_test::NotificationCounter;
+using text_blob_test::TextsAndBlobsFixture;
 using text_blob_test::TTextsAndBlobs;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -73,23 +74,7 @@ class TDerivedPng : public TPngImage {
   QVX_GRAPHIC_CLASS(TDerivedPng, TPngImage)
 };
 
-struct IPBlobTest : ::testing::Test {
-  TUniqueIDRegister ids;
-  TQvxObjectManager manager{&ids};
-  NotificationCounter counter;
-  QvxPtr<TTextsAndBlobs> o;
-
-  void SetUp() override {
-    manager.LockRevert();
-    o = TTextsAndBlobs::Create(&manager);
-    o->SetName("Sheet");
-    manager.UnlockRevert();
-    o->AttachObserver(&counter.Observer);
-  }
-  void TearDown() override {
-    o->DetachObserver(&counter.Observer);
-    o.reset();
-  }
+struct IPBlobTest : TextsAndBlobsFixture {
   void SetImageContent(const Bytes& ABytes) {
     auto stream = StreamOf(ABytes);
     o->Picture()->SetValue(stream.get());

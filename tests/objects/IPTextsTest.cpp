@@ -11,26 +11,10 @@ namespace qvx {
 namespace ip_texts_test {
 
 using observable_test::NotificationCounter;
+using text_blob_test::TextsAndBlobsFixture;
 using text_blob_test::TTextsAndBlobs;
 
-struct IPTextsTest : ::testing::Test {
-  TUniqueIDRegister ids;
-  TQvxObjectManager manager{&ids};
-  NotificationCounter counter;
-  QvxPtr<TTextsAndBlobs> o;
-
-  void SetUp() override {
-    manager.LockRevert();
-    o = TTextsAndBlobs::Create(&manager);
-    o->SetName("Sheet");
-    manager.UnlockRevert();
-    o->AttachObserver(&counter.Observer);
-  }
-  void TearDown() override {
-    o->DetachObserver(&counter.Observer);
-    o.reset();
-  }
-};
+struct IPTextsTest : TextsAndBlobsFixture {};
 
 TEST(IPTextCleaningTest, EachClassCleansByItsOwnRule) {
   struct Case {

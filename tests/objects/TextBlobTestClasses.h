@@ -1,9 +1,14 @@
 // An observable test class with a property of every text kind, a BLOB and an image.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include "core/UniqueID.h"
 #include "objects/QvxIPBlob.h"
 #include "objects/QvxIPTexts.h"
+#include "objects/QvxObjectManager.h"
 #include "objects/QvxObservableObject.h"
+#include "tests/objects/ObservableTestClasses.h"
 
 namespace qvx::text_blob_test {
 
@@ -31,6 +36,26 @@ public:
   TIPText* NameProperty() { return Property<TIPText>("Name"); }
   TIPBlob* Data() { return Property<TIPBlob>("Data"); }
   TIPImage* Picture() { return Property<TIPImage>("Picture"); }
+};
+
+// An object with texts, a BLOB and a picture in a manager, watched by a counter.
+struct TextsAndBlobsFixture : ::testing::Test {
+  TUniqueIDRegister ids;
+  TQvxObjectManager manager{&ids};
+  observable_test::NotificationCounter counter;
+  QvxPtr<TTextsAndBlobs> o;
+
+  void SetUp() override {
+    manager.LockRevert();
+    o = TTextsAndBlobs::Create(&manager);
+    o->SetName("Sheet");
+    manager.UnlockRevert();
+    o->AttachObserver(&counter.Observer);
+  }
+  void TearDown() override {
+    o->DetachObserver(&counter.Observer);
+    o.reset();
+  }
 };
 
 }  // namespace qvx::text_blob_test
