@@ -2,6 +2,7 @@
 
 #include "geombridge/TextForm.h"
 #include "geombridge/TextKeys.h"
+#include "PlacementFrame.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
@@ -404,13 +405,7 @@ void WCircle::transform(double a11, double a12, double a13, double a14, double a
   const gp_Trsf trsf = curves_detail::makeTrsf(a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34);
   const gp_Ax2 placement(gp_Pnt(origin.getX(), origin.getY(), origin.getZ()), curves_detail::unitOf(direction),
                          curves_detail::unitOf(xDirection));
-  const gp_Pnt location = placement.Location().Transformed(trsf);
-  const gp_Dir xAxis = placement.XDirection().Transformed(trsf);
-  const gp_Dir yAxis = placement.YDirection().Transformed(trsf);
-  const gp_Dir main = xAxis.Crossed(yAxis);
-  origin.setCoordinates(location.X(), location.Y(), location.Z());
-  direction.setCoordinates(main.X(), main.Y(), main.Z());
-  xDirection.setCoordinates(xAxis.X(), xAxis.Y(), xAxis.Z());
+  placement_frame::storeTransformed(placement, trsf, origin, direction, xDirection);
   build();
   notifyGeometryChanged();
 }
@@ -428,12 +423,7 @@ void WCircle::getAxes(double& xx, double& xy, double& xz, double& yx, double& yy
   if (isNull()) return;
   const gp_Ax2 placement(gp_Pnt(origin.getX(), origin.getY(), origin.getZ()), curves_detail::unitOf(direction),
                          curves_detail::unitOf(xDirection));
-  const gp_Dir& x = placement.XDirection();
-  const gp_Dir& y = placement.YDirection();
-  const gp_Dir& z = placement.Direction();
-  xx = x.X(), xy = x.Y(), xz = x.Z();
-  yx = y.X(), yy = y.Y(), yz = y.Z();
-  zx = z.X(), zy = z.Y(), zz = z.Z();
+  placement_frame::getAxes(placement, xx, xy, xz, yx, yy, yz, zx, zy, zz);
 }
 
 void WCircle::derivativeAt(bool atStart, double& x, double& y, double& z, double& dx, double& dy, double& dz) const {
@@ -544,23 +534,9 @@ void WGenericCurve::transform(double a11, double a12, double a13, double a14, do
   status = discretize() ? 1 : 4;
 }
 
-void WGenericCurve::writeFields(StringWriter& writer) const {
-  writer.writeInt(keys::ObjectType, getObjectType());
-  writer.writeInt(keys::Status, status);
-  if (status != 1) return;
-  writer.writeShape(keys::OCCObject, shape);
-}
+void WGenericCurve::writeFields(StringWriter& writer) const { writeShapeFields(writer, status); }
 
-bool WGenericCurve::readFields(StringReader& reader) {
-  int value = 0;
-  if (!reader.readInt(keys::Status, value)) return false;
-  status = value;
-  if (value != 1) return true;
-  TopoDS_Shape read;
-  const bool ok = reader.readShape(keys::OCCObject, read);
-  setShape(ok ? read : TopoDS_Shape());
-  return ok;
-}
+bool WGenericCurve::readFields(StringReader& reader) { return readShapeFields(reader, status); }
 
 bool WGenericCurve::writeToString(char* buffer, int& size) const {
   return curves_detail::writeObjectText(*this, 1, buffer, size);

@@ -14,8 +14,20 @@
 namespace qvx {
 
 namespace points_detail {
+
 constexpr double SmallestNormal = std::numeric_limits<double>::min();  // 2.2250738585072014e-308
+
+// Sets (outX, outY, outZ) to (x, y, z) divided by its length; a vector too short to give a
+// direction raises Standard_ConstructionError with the message.
+void assignNormalized(double x, double y, double z, const char* message, double& outX, double& outY, double& outZ) {
+  const double n = std::sqrt(x * x + y * y + z * z);
+  if (!(n > SmallestNormal)) throw Standard_ConstructionError(message);
+  outX = x / n;
+  outY = y / n;
+  outZ = z / n;
 }
+
+}  // namespace points_detail
 
 WPoint_Export::~WPoint_Export() = default;
 WPoint::~WPoint() = default;
@@ -61,33 +73,15 @@ void WUnitVector::setCoordinates(double x, double y, double z) {
 }
 
 void WUnitVector::setX(double x) {
-  const double n = std::sqrt(x * x + FY * FY + FZ * FZ);
-  if (!(n > points_detail::SmallestNormal))
-    throw Standard_ConstructionError("gp_Dir::SetX() - result vector has zero norm");
-  const double y = FY, z = FZ;
-  FX = x / n;
-  FY = y / n;
-  FZ = z / n;
+  points_detail::assignNormalized(x, FY, FZ, "gp_Dir::SetX() - result vector has zero norm", FX, FY, FZ);
 }
 
 void WUnitVector::setY(double y) {
-  const double n = std::sqrt(FX * FX + y * y + FZ * FZ);
-  if (!(n > points_detail::SmallestNormal))
-    throw Standard_ConstructionError("gp_Dir::SetY() - result vector has zero norm");
-  const double x = FX, z = FZ;
-  FX = x / n;
-  FY = y / n;
-  FZ = z / n;
+  points_detail::assignNormalized(FX, y, FZ, "gp_Dir::SetY() - result vector has zero norm", FX, FY, FZ);
 }
 
 void WUnitVector::setZ(double z) {
-  const double n = std::sqrt(FX * FX + FY * FY + z * z);
-  if (!(n > points_detail::SmallestNormal))
-    throw Standard_ConstructionError("gp_Dir::SetZ() - result vector has zero norm");
-  const double x = FX, y = FY;
-  FX = x / n;
-  FY = y / n;
-  FZ = z / n;
+  points_detail::assignNormalized(FX, FY, z, "gp_Dir::SetZ() - result vector has zero norm", FX, FY, FZ);
 }
 
 void WUnitVector::getCoordinates(double& x, double& y, double& z) const {

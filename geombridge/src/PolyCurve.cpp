@@ -234,22 +234,9 @@ void WPolyCurve::flipAxes() {
   if (wireAxis != nullptr) wireAxis->flip();
 }
 
-void WPolyCurve::writeFields(StringWriter& writer) const {
-  writer.writeInt(keys::ObjectType, getObjectType());
-  writer.writeInt(keys::Status, status);
-  if (status == 1) writer.writeShape(keys::OCCObject, shape);
-}
+void WPolyCurve::writeFields(StringWriter& writer) const { writeShapeFields(writer, status); }
 
-bool WPolyCurve::readFields(StringReader& reader) {
-  int value = 0;
-  if (!reader.readInt(keys::Status, value)) return false;
-  status = value;
-  if (value != 1) return true;
-  TopoDS_Shape read;
-  const bool ok = reader.readShape(keys::OCCObject, read);
-  setShape(ok ? read : TopoDS_Shape());
-  return ok;
-}
+bool WPolyCurve::readFields(StringReader& reader) { return readShapeFields(reader, status); }
 
 bool WPolyCurve::writeToString(char* buffer, int& size) const {
   if (isNull()) {

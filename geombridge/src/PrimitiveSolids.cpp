@@ -6,6 +6,7 @@
 #include "geombridge/TextForm.h"
 #include "geombridge/TextKeys.h"
 #include "FiniteChecks.h"
+#include "PlacementFrame.h"
 
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
@@ -47,36 +48,6 @@ gp_Ax2 placementOf(const WPoint& origin, const WUnitVector& direction, const WUn
                 gp_Dir(xDirection.getX(), xDirection.getY(), xDirection.getZ()));
 }
 
-bool finitePlacement(const WPoint& origin, const WUnitVector& direction, const WUnitVector& xDirection) {
-  return finitePoint(origin) && finiteVector(direction) && finiteVector(xDirection);
-}
-
-// Moves the placement by the affine map: the location and the X and Y directions are transformed,
-// the main direction is X' x Y' (a mirroring map still gives a right-handed frame). Returns the
-// map's scale factor.
-double transformPlacement(WPoint& origin, WUnitVector& direction, WUnitVector& xDirection, const gp_Trsf& trsf) {
-  const gp_Ax2 placement = placementOf(origin, direction, xDirection);
-  const gp_Pnt location = placement.Location().Transformed(trsf);
-  const gp_Dir xAxis = placement.XDirection().Transformed(trsf);
-  const gp_Dir yAxis = placement.YDirection().Transformed(trsf);
-  const gp_Dir main = xAxis.Crossed(yAxis);
-  origin.setCoordinates(location.X(), location.Y(), location.Z());
-  direction.setCoordinates(main.X(), main.Y(), main.Z());
-  xDirection.setCoordinates(xAxis.X(), xAxis.Y(), xAxis.Z());
-  return trsf.ScaleFactor();
-}
-
-void axesOf(const WPoint& origin, const WUnitVector& direction, const WUnitVector& xDirection, double& xx, double& xy,
-            double& xz, double& yx, double& yy, double& yz, double& zx, double& zy, double& zz) {
-  const gp_Ax2 placement = placementOf(origin, direction, xDirection);
-  const gp_Dir& x = placement.XDirection();
-  const gp_Dir& y = placement.YDirection();
-  const gp_Dir& z = placement.Direction();
-  xx = x.X(), xy = x.Y(), xz = x.Z();
-  yx = y.X(), yy = y.Y(), yz = y.Z();
-  zx = z.X(), zy = z.Y(), zz = z.Z();
-}
-
 void writePlacement(StringWriter& writer, const WPoint& origin, const WUnitVector& direction,
                     const WUnitVector& xDirection) {
   writer.writePoint(keys::Origin, origin.getX(), origin.getY(), origin.getZ());
@@ -109,13 +80,6 @@ bool readHeader(StringReader& reader, int objectType, int& status, bool& readPar
   return true;
 }
 
-void copyPlacement(const WPoint* newOrigin, const WUnitVector* newDirection, const WUnitVector* newXDirection,
-                   WPoint& origin, WUnitVector& direction, WUnitVector& xDirection) {
-  origin.setCoordinates(newOrigin->getX(), newOrigin->getY(), newOrigin->getZ());
-  direction.setCoordinates(newDirection->getX(), newDirection->getY(), newDirection->getZ());
-  xDirection.setCoordinates(newXDirection->getX(), newXDirection->getY(), newXDirection->getZ());
-}
-
 // The solid of a primitive maker; null when the maker gives none. Open CASCADE refuses some
 // degenerate dimensions that pass our checks by raising (a box edge of 1e-7) and answers others
 // with an invalid solid (a negative sector angle) whose faces cannot be meshed and whose volume
@@ -132,6 +96,27 @@ TopoDS_Shape makeSolid(const Args&... args) {
   return TopoDS_Shape();
 }
 
+// The statuses of the dimension checks of define and build, 0 when the dimensions are accepted.
+int boxSizeStatus(double sizeX, double sizeY, double sizeZ) {
+  if (!atLeast(sizeX, 1e-7)) return 5;
+  if (!atLeast(sizeY, 1e-7)) return 6;
+  if (!atLeast(sizeZ, 1e-7)) return 7;
+  return 0;
+}
+
+int coneDimensionStatus(double baseRadius, double topRadius, double height) {
+  if (!atLeast(baseRadius, 1e-5) || !atLeast(topRadius, 0.0)) return 5;
+  if (!atLeast(height, 1e-5)) return 6;
+  return 0;
+}
+
+int cylinderDimensionStatus(double radius, double height, double angle) {
+  if (!atLeast(radius, 1e-7)) return 5;
+  if (!atLeast(height, 1e-7)) return 6;
+  if (!sectorAngleAccepted(angle)) return 7;
+  return 0;
+}
+
 // The status of the placement checks of define: 2, 3 or 4 for a missing (or non-finite) origin,
 // direction or X direction; 0 when all three are usable.
 int placementStatus(const WPoint* origin, const WUnitVector* direction, const WUnitVector* xDirection) {
@@ -141,7 +126,113 @@ int placementStatus(const WPoint* origin, const WUnitVector* direction, const WU
   return 0;
 }
 
+// A new solid defined from the arguments, or null when define left it without a shape.
+template <class Solid, class... Args>
+Solid* defineNew(const Args&... args) {
+  auto solid = std::make_unique<Solid>();
+  solid->define(args...);
+  return solid->isNull() ? nullptr : solid.release();
+}
+
 }  // namespace primitive_solids_detail
+
+// ---- WPlacedSolid ----
+
+WPlacedSolid::~WPlacedSolid() = default;
+
+int WPlacedSolid::getStatus() const { return status; }
+bool WPlacedSolid::isValid() const { return status == 1; }
+void WPlacedSolid::getOrigin(double& x, double& y, double& z) const { origin.getCoordinates(x, y, z); }
+int WPlacedSolid::getTextVersion() const { return 1; }
+void WPlacedSolid::placementTransformed(double) {}
+
+bool WPlacedSolid::isPlacementFinite() const {
+  return primitive_solids_detail::finitePoint(origin) && primitive_solids_detail::finiteVector(direction) &&
+         primitive_solids_detail::finiteVector(xDirection);
+}
+
+void WPlacedSolid::getPlacementAxes(double& xx, double& xy, double& xz, double& yx, double& yy, double& yz,
+                                    double& zx, double& zy, double& zz) const {
+  if (isNull()) return;
+  const gp_Ax2 placement = primitive_solids_detail::placementOf(origin, direction, xDirection);
+  placement_frame::getAxes(placement, xx, xy, xz, yx, yy, yz, zx, zy, zz);
+}
+
+bool WPlacedSolid::beginDefinition(const WPoint* newOrigin, const WUnitVector* newDirection,
+                                   const WUnitVector* newXDirection) {
+  status = 0;
+  dropShape();
+  status = primitive_solids_detail::placementStatus(newOrigin, newDirection, newXDirection);
+  return status == 0;
+}
+
+void WPlacedSolid::completeDefinition(const WPoint* newOrigin, const WUnitVector* newDirection,
+                                      const WUnitVector* newXDirection) {
+  origin.setCoordinates(newOrigin->getX(), newOrigin->getY(), newOrigin->getZ());
+  direction.setCoordinates(newDirection->getX(), newDirection->getY(), newDirection->getZ());
+  xDirection.setCoordinates(newXDirection->getX(), newXDirection->getY(), newXDirection->getZ());
+  build();
+}
+
+void WPlacedSolid::buildAndNotify() {
+  build();
+  notifyGeometryChanged();
+}
+
+void WPlacedSolid::buildNewFacesAndNotify() {
+  clearFaces();
+  clearAxisDefinitions();
+  buildAndNotify();
+}
+
+void WPlacedSolid::setOrigin(double x, double y, double z) {
+  if (isNull() || !primitive_solids_detail::finite3(x, y, z)) return;
+  origin.setCoordinates(x, y, z);
+  buildAndNotify();
+}
+
+void WPlacedSolid::transform(double a11, double a12, double a13, double a14, double a21, double a22, double a23,
+                             double a24, double a31, double a32, double a33, double a34) {
+  if (isNull() || !AllFinite({a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34})) return;
+  gp_Trsf trsf;
+  trsf.SetValues(a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34);
+  placement_frame::storeTransformed(primitive_solids_detail::placementOf(origin, direction, xDirection), trsf, origin,
+                                    direction, xDirection);
+  placementTransformed(trsf.ScaleFactor());
+  buildAndNotify();
+}
+
+bool WPlacedSolid::writeToString(char* buffer, int& size) const {
+  if (isNull()) {
+    size = 0;
+    return false;
+  }
+  StringWriter writer;
+  writer.writeInt(keys::Version, getTextVersion());
+  writer.writeInt(keys::ObjectType, getObjectType());
+  writer.writeInt(keys::Status, status);
+  if (status == 1) {
+    writeParameters(writer);
+    primitive_solids_detail::writePlacement(writer, origin, direction, xDirection);
+    writeShape(writer);
+  }
+  return copyTextToBuffer(writer.getText(), buffer, size);
+}
+
+bool WPlacedSolid::readFromString(const char* text) {
+  StringReader reader(text);
+  bool parameters = false;
+  bool ok = primitive_solids_detail::readHeader(reader, getObjectType(), status, parameters);
+  if (ok && parameters)
+    ok = readParameters(reader) && primitive_solids_detail::readPlacement(reader, origin, direction, xDirection) &&
+         readShape(reader);
+  if (!ok || !build()) {
+    status = getReadFailedStatus();
+    return false;
+  }
+  return true;
+}
+
 
 // ---- WBox ----
 
@@ -150,51 +241,28 @@ WBox::WBox() = default;
 WBox::~WBox() = default;
 
 int WBox::getObjectType() const { return object_type::Box; }
-int WBox::getStatus() const { return status; }
-bool WBox::isValid() const { return status == 1; }
+int WBox::getReadFailedStatus() const { return 9; }
 double WBox::getSizeX() const { return sizeX; }
 double WBox::getSizeY() const { return sizeY; }
 double WBox::getSizeZ() const { return sizeZ; }
-void WBox::getOrigin(double& x, double& y, double& z) const { origin.getCoordinates(x, y, z); }
 
 void WBox::define(const WPoint* newOrigin, const WUnitVector* newDirection, const WUnitVector* newXDirection,
                   double newSizeX, double newSizeY, double newSizeZ) {
-  status = 0;
-  dropShape();
-  if ((status = primitive_solids_detail::placementStatus(newOrigin, newDirection, newXDirection)) != 0) return;
-  if (!primitive_solids_detail::atLeast(newSizeX, 1e-7)) {
-    status = 5;
-    return;
-  }
-  if (!primitive_solids_detail::atLeast(newSizeY, 1e-7)) {
-    status = 6;
-    return;
-  }
-  if (!primitive_solids_detail::atLeast(newSizeZ, 1e-7)) {
-    status = 7;
-    return;
-  }
+  if (!beginDefinition(newOrigin, newDirection, newXDirection)) return;
+  if ((status = primitive_solids_detail::boxSizeStatus(newSizeX, newSizeY, newSizeZ)) != 0) return;
   sizeX = newSizeX;
   sizeY = newSizeY;
   sizeZ = newSizeZ;
-  primitive_solids_detail::copyPlacement(newOrigin, newDirection, newXDirection, origin, direction, xDirection);
-  build();
+  completeDefinition(newOrigin, newDirection, newXDirection);
 }
 
+// Unlike the other solids, a box that cannot be built keeps its previous solid.
 bool WBox::build() {
-  if (!primitive_solids_detail::atLeast(getSizeX(), 1e-7)) {
-    status = 5;
+  if (const int refused = primitive_solids_detail::boxSizeStatus(sizeX, sizeY, sizeZ); refused != 0) {
+    status = refused;
     return false;
   }
-  if (!primitive_solids_detail::atLeast(getSizeY(), 1e-7)) {
-    status = 6;
-    return false;
-  }
-  if (!primitive_solids_detail::atLeast(getSizeZ(), 1e-7)) {
-    status = 7;
-    return false;
-  }
-  if (!primitive_solids_detail::finitePlacement(origin, direction, xDirection)) {
+  if (!isPlacementFinite()) {
     status = 8;
     return false;
   }
@@ -213,34 +281,17 @@ void WBox::setSize(int axis, double size) {
   double& member = axis == 0 ? sizeX : (axis == 1 ? sizeY : sizeZ);
   if (!(size > 1e-7) || !std::isfinite(size) || std::abs(size - member) < 1e-7) return;
   member = size;
-  build();
-  notifyGeometryChanged();
+  buildAndNotify();
 }
 
 void WBox::setSizeX(double size) { setSize(0, size); }
 void WBox::setSizeY(double size) { setSize(1, size); }
 void WBox::setSizeZ(double size) { setSize(2, size); }
 
-void WBox::setOrigin(double x, double y, double z) {
-  if (isNull() || !primitive_solids_detail::finite3(x, y, z)) return;
-  origin.setCoordinates(x, y, z);
-  build();
-  notifyGeometryChanged();
-}
-
-void WBox::transform(double a11, double a12, double a13, double a14, double a21, double a22, double a23, double a24,
-                     double a31, double a32, double a33, double a34) {
-  if (isNull() ||
-      !AllFinite({a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34}))
-    return;
-  gp_Trsf trsf;
-  trsf.SetValues(a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34);
-  const double scale = primitive_solids_detail::transformPlacement(origin, direction, xDirection, trsf);
+void WBox::placementTransformed(double scale) {
   sizeX *= scale;
   sizeY *= scale;
   sizeZ *= scale;
-  build();
-  notifyGeometryChanged();
 }
 
 WBox* WBox::clone() const {
@@ -248,36 +299,9 @@ WBox* WBox::clone() const {
   return createWBoxFromParameters(origin, direction, xDirection, sizeX, sizeY, sizeZ);
 }
 
-bool WBox::writeToString(char* buffer, int& size) const {
-  if (isNull()) {
-    size = 0;
-    return false;
-  }
-  StringWriter writer;
-  writer.writeInt(keys::Version, 1);
-  writer.writeInt(keys::ObjectType, getObjectType());
-  writer.writeInt(keys::Status, status);
-  if (status == 1) {
-    writer.writePoint(keys::Size, sizeX, sizeY, sizeZ);
-    primitive_solids_detail::writePlacement(writer, origin, direction, xDirection);
-    writeShape(writer);
-  }
-  return copyTextToBuffer(writer.getText(), buffer, size);
-}
+void WBox::writeParameters(StringWriter& writer) const { writer.writePoint(keys::Size, sizeX, sizeY, sizeZ); }
 
-bool WBox::readFromString(const char* text) {
-  StringReader reader(text);
-  bool parameters = false;
-  bool ok = primitive_solids_detail::readHeader(reader, getObjectType(), status, parameters);
-  if (ok && parameters)
-    ok = reader.readPoint(keys::Size, sizeX, sizeY, sizeZ) &&
-         primitive_solids_detail::readPlacement(reader, origin, direction, xDirection) && readShape(reader);
-  if (!ok || !build()) {
-    status = 9;
-    return false;
-  }
-  return true;
-}
+bool WBox::readParameters(StringReader& reader) { return reader.readPoint(keys::Size, sizeX, sizeY, sizeZ); }
 
 // ---- WCone ----
 
@@ -286,51 +310,34 @@ WCone::WCone() = default;
 WCone::~WCone() = default;
 
 int WCone::getObjectType() const { return object_type::Cone; }
-int WCone::getStatus() const { return status; }
-bool WCone::isValid() const { return status == 1; }
+int WCone::getTextVersion() const { return 2; }
+int WCone::getReadFailedStatus() const { return 8; }
 double WCone::getBaseRadius() const { return baseRadius; }
 double WCone::getTopRadius() const { return topRadius; }
 double WCone::getHeight() const { return height; }
-void WCone::getOrigin(double& x, double& y, double& z) const { origin.getCoordinates(x, y, z); }
 
 void WCone::getAxes(double& xx, double& xy, double& xz, double& yx, double& yy, double& yz, double& zx, double& zy,
                     double& zz) const {
-  if (isNull()) return;
-  primitive_solids_detail::axesOf(origin, direction, xDirection, xx, xy, xz, yx, yy, yz, zx, zy, zz);
+  getPlacementAxes(xx, xy, xz, yx, yy, yz, zx, zy, zz);
 }
 
 void WCone::define(const WPoint* newOrigin, const WUnitVector* newDirection, const WUnitVector* newXDirection,
                    double newBaseRadius, double newTopRadius, double newHeight) {
-  status = 0;
-  dropShape();
-  if ((status = primitive_solids_detail::placementStatus(newOrigin, newDirection, newXDirection)) != 0) return;
-  if (!primitive_solids_detail::atLeast(newBaseRadius, 1e-5) || !primitive_solids_detail::atLeast(newTopRadius, 0.0)) {
-    status = 5;
-    return;
-  }
-  if (!primitive_solids_detail::atLeast(newHeight, 1e-5)) {
-    status = 6;
-    return;
-  }
+  if (!beginDefinition(newOrigin, newDirection, newXDirection)) return;
+  if ((status = primitive_solids_detail::coneDimensionStatus(newBaseRadius, newTopRadius, newHeight)) != 0) return;
   baseRadius = newBaseRadius;
   topRadius = newTopRadius;
   height = newHeight;
-  primitive_solids_detail::copyPlacement(newOrigin, newDirection, newXDirection, origin, direction, xDirection);
-  build();
+  completeDefinition(newOrigin, newDirection, newXDirection);
 }
 
 bool WCone::build() {
   dropShape();
-  if (!primitive_solids_detail::atLeast(getBaseRadius(), 1e-5) ||
-      !primitive_solids_detail::atLeast(getTopRadius(), 0.0)) {
-    status = 5;
+  if (const int refused = primitive_solids_detail::coneDimensionStatus(baseRadius, topRadius, height); refused != 0) {
+    status = refused;
     return false;
   }
-  if (!primitive_solids_detail::atLeast(getHeight(), 1e-5)) {
-    status = 6;
-    return false;
-  }
-  if (!primitive_solids_detail::finitePlacement(origin, direction, xDirection)) {
+  if (!isPlacementFinite()) {
     status = 7;
     return false;
   }
@@ -354,34 +361,13 @@ void WCone::setRadii(double newBaseRadius, double newTopRadius) {
     return;
   baseRadius = newBaseRadius;
   topRadius = newTopRadius;
-  build();
-  notifyGeometryChanged();
+  buildAndNotify();
 }
 
 void WCone::setHeight(double newHeight) {
   if (!primitive_solids_detail::atLeast(newHeight, 1e-5)) return;
   height = newHeight;
-  build();
-  notifyGeometryChanged();
-}
-
-void WCone::setOrigin(double x, double y, double z) {
-  if (isNull() || !primitive_solids_detail::finite3(x, y, z)) return;
-  origin.setCoordinates(x, y, z);
-  build();
-  notifyGeometryChanged();
-}
-
-void WCone::transform(double a11, double a12, double a13, double a14, double a21, double a22, double a23, double a24,
-                      double a31, double a32, double a33, double a34) {
-  if (isNull() ||
-      !AllFinite({a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34}))
-    return;
-  gp_Trsf trsf;
-  trsf.SetValues(a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34);
-  primitive_solids_detail::transformPlacement(origin, direction, xDirection, trsf);
-  build();
-  notifyGeometryChanged();
+  buildAndNotify();
 }
 
 WCone* WCone::clone() const {
@@ -389,40 +375,22 @@ WCone* WCone::clone() const {
   return createWConeFromParameters(origin, direction, xDirection, baseRadius, topRadius, height);
 }
 
-bool WCone::writeToString(char* buffer, int& size) const {
-  if (isNull()) {
-    size = 0;
-    return false;
-  }
-  StringWriter writer;
-  writer.writeInt(keys::Version, 2);
-  writer.writeInt(keys::ObjectType, getObjectType());
-  writer.writeInt(keys::Status, status);
-  if (status == 1) {
-    writer.writeDouble(keys::BaseRadius, baseRadius);
-    writer.writeDouble(keys::TopRadius, topRadius);
-    writer.writeDouble(keys::Height, height);
-    primitive_solids_detail::writePlacement(writer, origin, direction, xDirection);
-    writeShape(writer);
-  }
-  return copyTextToBuffer(writer.getText(), buffer, size);
+void WCone::writeParameters(StringWriter& writer) const {
+  writer.writeDouble(keys::BaseRadius, baseRadius);
+  writer.writeDouble(keys::TopRadius, topRadius);
+  writer.writeDouble(keys::Height, height);
+}
+
+bool WCone::readParameters(StringReader& reader) {
+  return reader.readDouble(keys::BaseRadius, baseRadius) && reader.readDouble(keys::TopRadius, topRadius) &&
+         reader.readDouble(keys::Height, height);
 }
 
 bool WCone::readFromString(const char* text) {
   // A version-1 text had one radius; it is rewritten into the current layout first.
-  const std::string converted = readTextVersion(text) == 1 ? convertConeTextV1(text) : std::string();
-  StringReader reader = readTextVersion(text) == 1 ? StringReader(converted) : StringReader(text);
-  bool parameters = false;
-  bool ok = primitive_solids_detail::readHeader(reader, getObjectType(), status, parameters);
-  if (ok && parameters)
-    ok = reader.readDouble(keys::BaseRadius, baseRadius) && reader.readDouble(keys::TopRadius, topRadius) &&
-         reader.readDouble(keys::Height, height) &&
-         primitive_solids_detail::readPlacement(reader, origin, direction, xDirection) && readShape(reader);
-  if (!ok || !build()) {
-    status = 8;
-    return false;
-  }
-  return true;
+  if (readTextVersion(text) != 1) return WPlacedSolid::readFromString(text);
+  const std::string converted = convertConeTextV1(text);
+  return WPlacedSolid::readFromString(converted.c_str());
 }
 
 // ---- WCylinder ----
@@ -432,58 +400,33 @@ WCylinder::WCylinder() = default;
 WCylinder::~WCylinder() = default;
 
 int WCylinder::getObjectType() const { return object_type::Cylinder; }
-int WCylinder::getStatus() const { return status; }
-bool WCylinder::isValid() const { return status == 1; }
+int WCylinder::getReadFailedStatus() const { return 9; }
 double WCylinder::getRadius() const { return radius; }
 double WCylinder::getHeight() const { return height; }
 double WCylinder::getAngle() const { return angle; }
-void WCylinder::getOrigin(double& x, double& y, double& z) const { origin.getCoordinates(x, y, z); }
 
 void WCylinder::getAxes(double& xx, double& xy, double& xz, double& yx, double& yy, double& yz, double& zx, double& zy,
                         double& zz) const {
-  if (isNull()) return;
-  primitive_solids_detail::axesOf(origin, direction, xDirection, xx, xy, xz, yx, yy, yz, zx, zy, zz);
+  getPlacementAxes(xx, xy, xz, yx, yy, yz, zx, zy, zz);
 }
 
 void WCylinder::define(const WPoint* newOrigin, const WUnitVector* newDirection, const WUnitVector* newXDirection,
                        double newRadius, double newHeight, double newAngle) {
-  status = 0;
-  dropShape();
-  if ((status = primitive_solids_detail::placementStatus(newOrigin, newDirection, newXDirection)) != 0) return;
-  if (!primitive_solids_detail::atLeast(newRadius, 1e-7)) {
-    status = 5;
-    return;
-  }
-  if (!primitive_solids_detail::atLeast(newHeight, 1e-7)) {
-    status = 6;
-    return;
-  }
-  if (!primitive_solids_detail::sectorAngleAccepted(newAngle)) {
-    status = 7;
-    return;
-  }
+  if (!beginDefinition(newOrigin, newDirection, newXDirection)) return;
+  if ((status = primitive_solids_detail::cylinderDimensionStatus(newRadius, newHeight, newAngle)) != 0) return;
   radius = newRadius;
   height = newHeight;
   angle = newAngle;
-  primitive_solids_detail::copyPlacement(newOrigin, newDirection, newXDirection, origin, direction, xDirection);
-  build();
+  completeDefinition(newOrigin, newDirection, newXDirection);
 }
 
 bool WCylinder::build() {
   dropShape();
-  if (!primitive_solids_detail::atLeast(getRadius(), 1e-7)) {
-    status = 5;
+  if (const int refused = primitive_solids_detail::cylinderDimensionStatus(radius, height, angle); refused != 0) {
+    status = refused;
     return false;
   }
-  if (!primitive_solids_detail::atLeast(getHeight(), 1e-7)) {
-    status = 6;
-    return false;
-  }
-  if (!primitive_solids_detail::sectorAngleAccepted(getAngle())) {
-    status = 7;
-    return false;
-  }
-  if (!primitive_solids_detail::finitePlacement(origin, direction, xDirection)) {
+  if (!isPlacementFinite()) {
     status = 8;
     return false;
   }
@@ -510,44 +453,19 @@ bool WCylinder::build() {
 void WCylinder::setRadius(double newRadius) {
   if (!primitive_solids_detail::atLeast(newRadius, 1e-7)) return;
   radius = newRadius;
-  build();
-  notifyGeometryChanged();
+  buildAndNotify();
 }
 
 void WCylinder::setHeight(double newHeight) {
   if (!primitive_solids_detail::atLeast(newHeight, 1e-7)) return;
   height = newHeight;
-  build();
-  notifyGeometryChanged();
+  buildAndNotify();
 }
 
 void WCylinder::setAngle(double newAngle) {
   if (!primitive_solids_detail::sectorAngleAccepted(newAngle)) return;
   angle = newAngle;
-  // A new sector changes the faces: their definitions are made afresh.
-  clearFaces();
-  clearAxisDefinitions();
-  build();
-  notifyGeometryChanged();
-}
-
-void WCylinder::setOrigin(double x, double y, double z) {
-  if (isNull() || !primitive_solids_detail::finite3(x, y, z)) return;
-  origin.setCoordinates(x, y, z);
-  build();
-  notifyGeometryChanged();
-}
-
-void WCylinder::transform(double a11, double a12, double a13, double a14, double a21, double a22, double a23,
-                          double a24, double a31, double a32, double a33, double a34) {
-  if (isNull() ||
-      !AllFinite({a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34}))
-    return;
-  gp_Trsf trsf;
-  trsf.SetValues(a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34);
-  primitive_solids_detail::transformPlacement(origin, direction, xDirection, trsf);
-  build();
-  notifyGeometryChanged();
+  buildNewFacesAndNotify();
 }
 
 WCylinder* WCylinder::clone() const {
@@ -555,38 +473,15 @@ WCylinder* WCylinder::clone() const {
   return createWCylinderFromParameters(origin, direction, xDirection, radius, height, angle);
 }
 
-bool WCylinder::writeToString(char* buffer, int& size) const {
-  if (isNull()) {
-    size = 0;
-    return false;
-  }
-  StringWriter writer;
-  writer.writeInt(keys::Version, 1);
-  writer.writeInt(keys::ObjectType, getObjectType());
-  writer.writeInt(keys::Status, status);
-  if (status == 1) {
-    writer.writeDouble(keys::Radius, radius);
-    writer.writeDouble(keys::Height, height);
-    writer.writeDouble(keys::Angle, angle);
-    primitive_solids_detail::writePlacement(writer, origin, direction, xDirection);
-    writeShape(writer);
-  }
-  return copyTextToBuffer(writer.getText(), buffer, size);
+void WCylinder::writeParameters(StringWriter& writer) const {
+  writer.writeDouble(keys::Radius, radius);
+  writer.writeDouble(keys::Height, height);
+  writer.writeDouble(keys::Angle, angle);
 }
 
-bool WCylinder::readFromString(const char* text) {
-  StringReader reader(text);
-  bool parameters = false;
-  bool ok = primitive_solids_detail::readHeader(reader, getObjectType(), status, parameters);
-  if (ok && parameters)
-    ok = reader.readDouble(keys::Radius, radius) && reader.readDouble(keys::Height, height) &&
-         reader.readDouble(keys::Angle, angle) &&
-         primitive_solids_detail::readPlacement(reader, origin, direction, xDirection) && readShape(reader);
-  if (!ok || !build()) {
-    status = 9;
-    return false;
-  }
-  return true;
+bool WCylinder::readParameters(StringReader& reader) {
+  return reader.readDouble(keys::Radius, radius) && reader.readDouble(keys::Height, height) &&
+         reader.readDouble(keys::Angle, angle);
 }
 
 // ---- WSphere ----
@@ -596,18 +491,15 @@ WSphere::WSphere() = default;
 WSphere::~WSphere() = default;
 
 int WSphere::getObjectType() const { return object_type::Sphere; }
-int WSphere::getStatus() const { return status; }
-bool WSphere::isValid() const { return status == 1; }
+int WSphere::getReadFailedStatus() const { return 11; }
 double WSphere::getRadius() const { return radius; }
 double WSphere::getAngle() const { return angle; }
 double WSphere::getAngleVMin() const { return angleVMin; }
 double WSphere::getAngleVMax() const { return angleVMax; }
-void WSphere::getOrigin(double& x, double& y, double& z) const { origin.getCoordinates(x, y, z); }
 
 void WSphere::getAxes(double& xx, double& xy, double& xz, double& yx, double& yy, double& yz, double& zx, double& zy,
                       double& zz) const {
-  if (isNull()) return;
-  primitive_solids_detail::axesOf(origin, direction, xDirection, xx, xy, xz, yx, yy, yz, zx, zy, zz);
+  getPlacementAxes(xx, xy, xz, yx, yy, yz, zx, zy, zz);
 }
 
 namespace primitive_solids_detail {
@@ -619,9 +511,7 @@ bool angleVMaxAccepted(double v) { return v > -HalfPi && v <= HalfPi; }
 
 void WSphere::define(const WPoint* newOrigin, const WUnitVector* newDirection, const WUnitVector* newXDirection,
                      double newRadius, double newAngle, double newAngleVMin, double newAngleVMax) {
-  status = 0;
-  dropShape();
-  if ((status = primitive_solids_detail::placementStatus(newOrigin, newDirection, newXDirection)) != 0) return;
+  if (!beginDefinition(newOrigin, newDirection, newXDirection)) return;
   if (!primitive_solids_detail::atLeast(newRadius, 1e-7)) {
     status = 5;
     return;
@@ -646,14 +536,13 @@ void WSphere::define(const WPoint* newOrigin, const WUnitVector* newDirection, c
   angle = newAngle;
   angleVMin = newAngleVMin;
   angleVMax = newAngleVMax;
-  primitive_solids_detail::copyPlacement(newOrigin, newDirection, newXDirection, origin, direction, xDirection);
-  build();
+  completeDefinition(newOrigin, newDirection, newXDirection);
 }
 
 bool WSphere::build() {
   dropShape();
-  if (!primitive_solids_detail::finitePlacement(origin, direction, xDirection) || !std::isfinite(radius) ||
-      !std::isfinite(angle) || !std::isfinite(angleVMin) || !std::isfinite(angleVMax)) {
+  if (!isPlacementFinite() || !std::isfinite(radius) || !std::isfinite(angle) || !std::isfinite(angleVMin) ||
+      !std::isfinite(angleVMax)) {
     status = 10;
     return false;
   }
@@ -672,17 +561,13 @@ bool WSphere::build() {
 void WSphere::setRadius(double newRadius) {
   if (!(newRadius > 1e-7) || !std::isfinite(newRadius)) return;
   radius = newRadius;
-  build();
-  notifyGeometryChanged();
+  buildAndNotify();
 }
 
 void WSphere::setAngle(double newAngle) {
   if (!primitive_solids_detail::sectorAngleAccepted(newAngle)) return;
   angle = newAngle;
-  clearFaces();
-  clearAxisDefinitions();
-  build();
-  notifyGeometryChanged();
+  buildNewFacesAndNotify();
 }
 
 void WSphere::setAngleVMin(double v) {
@@ -690,10 +575,7 @@ void WSphere::setAngleVMin(double v) {
       !primitive_solids_detail::angleVMaxAccepted(angleVMax))
     return;
   angleVMin = v;
-  clearFaces();
-  clearAxisDefinitions();
-  build();
-  notifyGeometryChanged();
+  buildNewFacesAndNotify();
 }
 
 void WSphere::setAngleVMax(double v) {
@@ -701,29 +583,7 @@ void WSphere::setAngleVMax(double v) {
       !primitive_solids_detail::angleVMinAccepted(angleVMin))
     return;
   angleVMax = v;
-  clearFaces();
-  clearAxisDefinitions();
-  build();
-  notifyGeometryChanged();
-}
-
-void WSphere::setOrigin(double x, double y, double z) {
-  if (isNull() || !primitive_solids_detail::finite3(x, y, z)) return;
-  origin.setCoordinates(x, y, z);
-  build();
-  notifyGeometryChanged();
-}
-
-void WSphere::transform(double a11, double a12, double a13, double a14, double a21, double a22, double a23, double a24,
-                        double a31, double a32, double a33, double a34) {
-  if (isNull() ||
-      !AllFinite({a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34}))
-    return;
-  gp_Trsf trsf;
-  trsf.SetValues(a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34);
-  primitive_solids_detail::transformPlacement(origin, direction, xDirection, trsf);
-  build();
-  notifyGeometryChanged();
+  buildNewFacesAndNotify();
 }
 
 WSphere* WSphere::clone() const {
@@ -731,39 +591,16 @@ WSphere* WSphere::clone() const {
   return createWSphereFromParameters(origin, direction, xDirection, radius, angle, angleVMin, angleVMax);
 }
 
-bool WSphere::writeToString(char* buffer, int& size) const {
-  if (isNull()) {
-    size = 0;
-    return false;
-  }
-  StringWriter writer;
-  writer.writeInt(keys::Version, 1);
-  writer.writeInt(keys::ObjectType, getObjectType());
-  writer.writeInt(keys::Status, status);
-  if (status == 1) {
-    writer.writeDouble(keys::Radius, radius);
-    writer.writeDouble(keys::Angle, angle);
-    writer.writeDouble(keys::AngleVMin, angleVMin);
-    writer.writeDouble(keys::AngleVMax, angleVMax);
-    primitive_solids_detail::writePlacement(writer, origin, direction, xDirection);
-    writeShape(writer);
-  }
-  return copyTextToBuffer(writer.getText(), buffer, size);
+void WSphere::writeParameters(StringWriter& writer) const {
+  writer.writeDouble(keys::Radius, radius);
+  writer.writeDouble(keys::Angle, angle);
+  writer.writeDouble(keys::AngleVMin, angleVMin);
+  writer.writeDouble(keys::AngleVMax, angleVMax);
 }
 
-bool WSphere::readFromString(const char* text) {
-  StringReader reader(text);
-  bool parameters = false;
-  bool ok = primitive_solids_detail::readHeader(reader, getObjectType(), status, parameters);
-  if (ok && parameters)
-    ok = reader.readDouble(keys::Radius, radius) && reader.readDouble(keys::Angle, angle) &&
-         reader.readDouble(keys::AngleVMin, angleVMin) && reader.readDouble(keys::AngleVMax, angleVMax) &&
-         primitive_solids_detail::readPlacement(reader, origin, direction, xDirection) && readShape(reader);
-  if (!ok || !build()) {
-    status = 11;
-    return false;
-  }
-  return true;
+bool WSphere::readParameters(StringReader& reader) {
+  return reader.readDouble(keys::Radius, radius) && reader.readDouble(keys::Angle, angle) &&
+         reader.readDouble(keys::AngleVMin, angleVMin) && reader.readDouble(keys::AngleVMax, angleVMax);
 }
 
 // ---- creation functions ----
@@ -773,9 +610,7 @@ WBox* createWBoxFromParameters(const WPoint& origin, const WUnitVector& directio
   if (!primitive_solids_detail::atLeast(sizeX, 1e-5) || !primitive_solids_detail::atLeast(sizeY, 1e-5) ||
       !primitive_solids_detail::atLeast(sizeZ, 1e-5))
     return nullptr;
-  auto box = std::make_unique<WBox>();
-  box->define(&origin, &direction, &xDirection, sizeX, sizeY, sizeZ);
-  return box->isNull() ? nullptr : box.release();
+  return primitive_solids_detail::defineNew<WBox>(&origin, &direction, &xDirection, sizeX, sizeY, sizeZ);
 }
 
 WBox* createWBoxFromVectors(const std::vector<double>& origin, const std::vector<double>& direction,
@@ -792,18 +627,14 @@ WCone* createWConeFromParameters(const WPoint& origin, const WUnitVector& direct
   if (!primitive_solids_detail::atLeast(height, 1e-5) || !primitive_solids_detail::atLeast(baseRadius, 1e-5) ||
       !primitive_solids_detail::atLeast(topRadius, 0.0))
     return nullptr;
-  auto cone = std::make_unique<WCone>();
-  cone->define(&origin, &direction, &xDirection, baseRadius, topRadius, height);
-  return cone->isNull() ? nullptr : cone.release();
+  return primitive_solids_detail::defineNew<WCone>(&origin, &direction, &xDirection, baseRadius, topRadius, height);
 }
 
 WCylinder* createWCylinderFromParameters(const WPoint& origin, const WUnitVector& direction,
                                          const WUnitVector& xDirection, double radius, double height, double angle) {
   if (!primitive_solids_detail::atLeast(height, 1e-5) || !primitive_solids_detail::atLeast(radius, 1e-5))
     return nullptr;
-  auto cylinder = std::make_unique<WCylinder>();
-  cylinder->define(&origin, &direction, &xDirection, radius, height, angle);
-  return cylinder->isNull() ? nullptr : cylinder.release();
+  return primitive_solids_detail::defineNew<WCylinder>(&origin, &direction, &xDirection, radius, height, angle);
 }
 
 WSphere* createWSphereFromParameters(const WPoint& origin, const WUnitVector& direction, const WUnitVector& xDirection,
@@ -812,9 +643,8 @@ WSphere* createWSphereFromParameters(const WPoint& origin, const WUnitVector& di
       !primitive_solids_detail::angleVMaxAccepted(angleVMax) || !primitive_solids_detail::sectorAngleAccepted(angle) ||
       !primitive_solids_detail::atLeast(radius, 1e-5))
     return nullptr;
-  auto sphere = std::make_unique<WSphere>();
-  sphere->define(&origin, &direction, &xDirection, radius, angle, angleVMin, angleVMax);
-  return sphere->isNull() ? nullptr : sphere.release();
+  return primitive_solids_detail::defineNew<WSphere>(&origin, &direction, &xDirection, radius, angle, angleVMin,
+                                                    angleVMax);
 }
 
 }  // namespace qvx

@@ -31,6 +31,17 @@ std::string formatWithPrecision(double value, int precision) {
   return std::string(buffer, result.ptr);
 }
 
+// Parses the whole token as a number (a leading '+' is allowed); false when any of it is not part
+// of the number.
+template <class Number, class... Format>
+bool parseNumber(const std::string& token, Number& value, Format... format) {
+  const char* first = token.data();
+  const char* last = token.data() + token.size();
+  if (first != last && *first == '+') ++first;
+  const auto result = std::from_chars(first, last, value, format...);
+  return result.ec == std::errc() && result.ptr == last;
+}
+
 }  // namespace text_form_detail
 
 std::string formatReal(double value) { return text_form_detail::formatWithPrecision(value, 22); }
@@ -141,15 +152,7 @@ bool StringReader::expectKey(const char* key) {
 
 bool StringReader::parseInt(int& value) {
   std::string token;
-  if (!nextToken(token)) {
-    FFailed = true;
-    return false;
-  }
-  const char* first = token.data();
-  const char* last = token.data() + token.size();
-  if (first != last && *first == '+') ++first;
-  const auto result = std::from_chars(first, last, value);
-  if (result.ec != std::errc() || result.ptr != last) {
+  if (!nextToken(token) || !text_form_detail::parseNumber(token, value)) {
     FFailed = true;
     return false;
   }
@@ -158,15 +161,7 @@ bool StringReader::parseInt(int& value) {
 
 bool StringReader::parseDouble(double& value) {
   std::string token;
-  if (!nextToken(token)) {
-    FFailed = true;
-    return false;
-  }
-  const char* first = token.data();
-  const char* last = token.data() + token.size();
-  if (first != last && *first == '+') ++first;
-  const auto result = std::from_chars(first, last, value, std::chars_format::general);
-  if (result.ec != std::errc() || result.ptr != last) {
+  if (!nextToken(token) || !text_form_detail::parseNumber(token, value, std::chars_format::general)) {
     FFailed = true;
     return false;
   }

@@ -1,6 +1,7 @@
 #include "geombridge/WObject.h"
 
 #include "geombridge/TextForm.h"
+#include "geombridge/TextKeys.h"
 
 #include <BRepTools.hxx>
 #include <TopoDS.hxx>
@@ -46,6 +47,23 @@ void WObject::notifyLifeTimeEnd() {
 void WObject::clearShape() {
   if (!shape.IsNull()) BRepTools::Clean(shape);
   shape.Nullify();
+}
+
+void WObject::writeShapeFields(StringWriter& writer, int status) const {
+  writer.writeInt(keys::ObjectType, getObjectType());
+  writer.writeInt(keys::Status, status);
+  if (status == 1) writer.writeShape(keys::OCCObject, shape);
+}
+
+bool WObject::readShapeFields(StringReader& reader, int& status) {
+  int value = 0;
+  if (!reader.readInt(keys::Status, value)) return false;
+  status = value;
+  if (value != 1) return true;
+  TopoDS_Shape read;
+  const bool ok = reader.readShape(keys::OCCObject, read);
+  setShape(ok ? read : TopoDS_Shape());
+  return ok;
 }
 
 }  // namespace qvx

@@ -12,25 +12,70 @@ namespace qvx {
 class StringReader;
 class StringWriter;
 
-class GEOMBRIDGE_API WBox_Export : public WBaseShape {
+// The part the placed solids share: the placement (origin, main direction, X direction) with its
+// checks, moving it, and the text form around the solid's own lines. Each solid builds its Open
+// CASCADE solid in build() and writes and reads its own parameters.
+class GEOMBRIDGE_API WPlacedSolid : public WBaseShape {
+public:
+  ~WPlacedSolid() override;
+  virtual bool readFromString(const char* text);
+  virtual bool writeToString(char* buffer, int& size) const;
+  virtual void setOrigin(double x, double y, double z);
+  // The placement follows the affine map; nothing for a null object or a map with a non-finite
+  // entry.
+  virtual void transform(double a11, double a12, double a13, double a14, double a21, double a22, double a23, double a24,
+                         double a31, double a32, double a33, double a34);
+  virtual int getStatus() const;
+  virtual bool isValid() const;
+  virtual void getOrigin(double& x, double& y, double& z) const;
+
+  // Makes the solid from the parameters and the placement; true when the status is 1.
+  virtual bool build() = 0;
+
+protected:
+  // The start of define: status 0 and no shape, then the placement checks (status 2, 3 or 4 for
+  // a missing or non-finite origin, direction or X direction). False when a check refused.
+  bool beginDefinition(const WPoint* newOrigin, const WUnitVector* newDirection, const WUnitVector* newXDirection);
+  // The end of define, once the parameters are taken: takes the placement and builds.
+  void completeDefinition(const WPoint* newOrigin, const WUnitVector* newDirection,
+                          const WUnitVector* newXDirection);
+  // After a parameter changed: builds again and tells the observers.
+  void buildAndNotify();
+  // As buildAndNotify for a change that gives the solid other faces: the faces and their axis
+  // definitions are made afresh.
+  void buildNewFacesAndNotify();
+  bool isPlacementFinite() const;
+  // The X, Y and main directions of the placement (Y completes the right-handed frame); the
+  // values stay untouched for a null object.
+  void getPlacementAxes(double& xx, double& xy, double& xz, double& yx, double& yy, double& yz, double& zx,
+                        double& zy, double& zz) const;
+
+  // The solid's own lines of the text form, between "Status" and the placement.
+  virtual void writeParameters(StringWriter& writer) const = 0;
+  virtual bool readParameters(StringReader& reader) = 0;
+  // The "Version" the text form is written with.
+  virtual int getTextVersion() const;
+  // The status a text that cannot be read (or whose solid cannot be built) leaves.
+  virtual int getReadFailedStatus() const = 0;
+  // Called by transform once the placement has moved, with the map's scale factor.
+  virtual void placementTransformed(double scale);
+
+  WPoint origin;
+  WUnitVector direction;
+  WUnitVector xDirection;
+};
+
+class GEOMBRIDGE_API WBox_Export : public WPlacedSolid {
 public:
   ~WBox_Export() override;
   virtual void define(const WPoint* origin, const WUnitVector* direction, const WUnitVector* xDirection, double sizeX,
                       double sizeY, double sizeZ) = 0;
-  virtual bool readFromString(const char* text) = 0;
-  virtual bool writeToString(char* buffer, int& size) const = 0;
   virtual void setSizeX(double size) = 0;
   virtual void setSizeY(double size) = 0;
   virtual void setSizeZ(double size) = 0;
-  virtual void setOrigin(double x, double y, double z) = 0;
-  virtual void transform(double a11, double a12, double a13, double a14, double a21, double a22, double a23, double a24,
-                         double a31, double a32, double a33, double a34) = 0;
-  virtual int getStatus() const = 0;
-  virtual bool isValid() const = 0;
   virtual double getSizeX() const = 0;
   virtual double getSizeY() const = 0;
   virtual double getSizeZ() const = 0;
-  virtual void getOrigin(double& x, double& y, double& z) const = 0;
 };
 
 class GEOMBRIDGE_API WBox : public WBox_Export {
@@ -41,22 +86,21 @@ public:
   WBox* clone() const override;
   void define(const WPoint* origin, const WUnitVector* direction, const WUnitVector* xDirection, double sizeX,
               double sizeY, double sizeZ) override;
-  bool readFromString(const char* text) override;
-  bool writeToString(char* buffer, int& size) const override;
   void setSizeX(double size) override;
   void setSizeY(double size) override;
   void setSizeZ(double size) override;
-  void setOrigin(double x, double y, double z) override;
-  void transform(double a11, double a12, double a13, double a14, double a21, double a22, double a23, double a24,
-                 double a31, double a32, double a33, double a34) override;
-  int getStatus() const override;
-  bool isValid() const override;
   double getSizeX() const override;
   double getSizeY() const override;
   double getSizeZ() const override;
-  void getOrigin(double& x, double& y, double& z) const override;
 
-  bool build();
+  bool build() override;
+
+protected:
+  void writeParameters(StringWriter& writer) const override;
+  bool readParameters(StringReader& reader) override;
+  int getReadFailedStatus() const override;
+  // The sizes follow the map's scale.
+  void placementTransformed(double scale) override;
 
 private:
   void setSize(int axis, double size);
@@ -64,29 +108,18 @@ private:
   double sizeX = 0.0;
   double sizeY = 0.0;
   double sizeZ = 0.0;
-  WPoint origin;
-  WUnitVector direction;
-  WUnitVector xDirection;
 };
 
-class GEOMBRIDGE_API WCone_Export : public WBaseShape {
+class GEOMBRIDGE_API WCone_Export : public WPlacedSolid {
 public:
   ~WCone_Export() override;
   virtual void define(const WPoint* origin, const WUnitVector* direction, const WUnitVector* xDirection,
                       double baseRadius, double topRadius, double height) = 0;
-  virtual bool readFromString(const char* text) = 0;
-  virtual bool writeToString(char* buffer, int& size) const = 0;
   virtual void setRadii(double baseRadius, double topRadius) = 0;
   virtual void setHeight(double height) = 0;
-  virtual void setOrigin(double x, double y, double z) = 0;
-  virtual void transform(double a11, double a12, double a13, double a14, double a21, double a22, double a23, double a24,
-                         double a31, double a32, double a33, double a34) = 0;
-  virtual int getStatus() const = 0;
-  virtual bool isValid() const = 0;
   virtual double getBaseRadius() const = 0;
   virtual double getTopRadius() const = 0;
   virtual double getHeight() const = 0;
-  virtual void getOrigin(double& x, double& y, double& z) const = 0;
   virtual void getAxes(double& xx, double& xy, double& xz, double& yx, double& yy, double& yz, double& zx, double& zy,
                        double& zz) const = 0;
 };
@@ -100,52 +133,41 @@ public:
   WCone* clone() const override;
   void define(const WPoint* origin, const WUnitVector* direction, const WUnitVector* xDirection, double baseRadius,
               double topRadius, double height) override;
+  // Also reads the version-1 text, which had one radius.
   bool readFromString(const char* text) override;
-  bool writeToString(char* buffer, int& size) const override;
   void setRadii(double baseRadius, double topRadius) override;
   void setHeight(double height) override;
-  void setOrigin(double x, double y, double z) override;
-  void transform(double a11, double a12, double a13, double a14, double a21, double a22, double a23, double a24,
-                 double a31, double a32, double a33, double a34) override;
-  int getStatus() const override;
-  bool isValid() const override;
   double getBaseRadius() const override;
   double getTopRadius() const override;
   double getHeight() const override;
-  void getOrigin(double& x, double& y, double& z) const override;
   void getAxes(double& xx, double& xy, double& xz, double& yx, double& yy, double& yz, double& zx, double& zy,
                double& zz) const override;
 
-  bool build();
+  bool build() override;
+
+protected:
+  void writeParameters(StringWriter& writer) const override;
+  bool readParameters(StringReader& reader) override;
+  int getTextVersion() const override;
+  int getReadFailedStatus() const override;
 
 private:
   double baseRadius = 1.0;
   double topRadius = 0.0;
   double height = 1.0;
-  WPoint origin;
-  WUnitVector direction;
-  WUnitVector xDirection;
 };
 
-class GEOMBRIDGE_API WCylinder_Export : public WBaseShape {
+class GEOMBRIDGE_API WCylinder_Export : public WPlacedSolid {
 public:
   ~WCylinder_Export() override;
   virtual void define(const WPoint* origin, const WUnitVector* direction, const WUnitVector* xDirection, double radius,
                       double height, double angle) = 0;
-  virtual bool readFromString(const char* text) = 0;
-  virtual bool writeToString(char* buffer, int& size) const = 0;
   virtual void setRadius(double radius) = 0;
   virtual void setHeight(double height) = 0;
   virtual void setAngle(double angle) = 0;
-  virtual void setOrigin(double x, double y, double z) = 0;
-  virtual void transform(double a11, double a12, double a13, double a14, double a21, double a22, double a23, double a24,
-                         double a31, double a32, double a33, double a34) = 0;
-  virtual int getStatus() const = 0;
-  virtual bool isValid() const = 0;
   virtual double getRadius() const = 0;
   virtual double getHeight() const = 0;
   virtual double getAngle() const = 0;
-  virtual void getOrigin(double& x, double& y, double& z) const = 0;
   virtual void getAxes(double& xx, double& xy, double& xz, double& yx, double& yy, double& yz, double& zx, double& zy,
                        double& zz) const = 0;
 };
@@ -159,55 +181,41 @@ public:
   WCylinder* clone() const override;
   void define(const WPoint* origin, const WUnitVector* direction, const WUnitVector* xDirection, double radius,
               double height, double angle) override;
-  bool readFromString(const char* text) override;
-  bool writeToString(char* buffer, int& size) const override;
   void setRadius(double radius) override;
   void setHeight(double height) override;
   void setAngle(double angle) override;
-  void setOrigin(double x, double y, double z) override;
-  void transform(double a11, double a12, double a13, double a14, double a21, double a22, double a23, double a24,
-                 double a31, double a32, double a33, double a34) override;
-  int getStatus() const override;
-  bool isValid() const override;
   double getRadius() const override;
   double getHeight() const override;
   double getAngle() const override;
-  void getOrigin(double& x, double& y, double& z) const override;
   void getAxes(double& xx, double& xy, double& xz, double& yx, double& yy, double& yz, double& zx, double& zy,
                double& zz) const override;
 
-  bool build();
+  bool build() override;
+
+protected:
+  void writeParameters(StringWriter& writer) const override;
+  bool readParameters(StringReader& reader) override;
+  int getReadFailedStatus() const override;
 
 private:
   double angle = 6.283185307179586;
   double radius = 1.0;
   double height = 1.0;
-  WPoint origin;
-  WUnitVector direction;
-  WUnitVector xDirection;
 };
 
-class GEOMBRIDGE_API WSphere_Export : public WBaseShape {
+class GEOMBRIDGE_API WSphere_Export : public WPlacedSolid {
 public:
   ~WSphere_Export() override;
   virtual void define(const WPoint* origin, const WUnitVector* direction, const WUnitVector* xDirection, double radius,
                       double angle, double angleVMin, double angleVMax) = 0;
-  virtual bool readFromString(const char* text) = 0;
-  virtual bool writeToString(char* buffer, int& size) const = 0;
   virtual void setRadius(double radius) = 0;
   virtual void setAngle(double angle) = 0;
   virtual void setAngleVMin(double angle) = 0;
   virtual void setAngleVMax(double angle) = 0;
-  virtual void setOrigin(double x, double y, double z) = 0;
-  virtual void transform(double a11, double a12, double a13, double a14, double a21, double a22, double a23, double a24,
-                         double a31, double a32, double a33, double a34) = 0;
-  virtual int getStatus() const = 0;
-  virtual bool isValid() const = 0;
   virtual double getRadius() const = 0;
   virtual double getAngle() const = 0;
   virtual double getAngleVMin() const = 0;
   virtual double getAngleVMax() const = 0;
-  virtual void getOrigin(double& x, double& y, double& z) const = 0;
   virtual void getAxes(double& xx, double& xy, double& xz, double& yx, double& yy, double& yz, double& zx, double& zy,
                        double& zz) const = 0;
 };
@@ -222,35 +230,29 @@ public:
   WSphere* clone() const override;
   void define(const WPoint* origin, const WUnitVector* direction, const WUnitVector* xDirection, double radius,
               double angle, double angleVMin, double angleVMax) override;
-  bool readFromString(const char* text) override;
-  bool writeToString(char* buffer, int& size) const override;
   void setRadius(double radius) override;
   void setAngle(double angle) override;
   void setAngleVMin(double angle) override;
   void setAngleVMax(double angle) override;
-  void setOrigin(double x, double y, double z) override;
-  void transform(double a11, double a12, double a13, double a14, double a21, double a22, double a23, double a24,
-                 double a31, double a32, double a33, double a34) override;
-  int getStatus() const override;
-  bool isValid() const override;
   double getRadius() const override;
   double getAngle() const override;
   double getAngleVMin() const override;
   double getAngleVMax() const override;
-  void getOrigin(double& x, double& y, double& z) const override;
   void getAxes(double& xx, double& xy, double& xz, double& yx, double& yy, double& yz, double& zx, double& zy,
                double& zz) const override;
 
-  bool build();
+  bool build() override;
+
+protected:
+  void writeParameters(StringWriter& writer) const override;
+  bool readParameters(StringReader& reader) override;
+  int getReadFailedStatus() const override;
 
 private:
   double angle = 6.283185307179586;
   double radius = 1.0;
   double angleVMin = 0.0;
   double angleVMax = 0.0;
-  WPoint origin;
-  WUnitVector direction;
-  WUnitVector xDirection;
 };
 
 // Creation functions: a new, defined object owned by the caller, or null when the thresholds

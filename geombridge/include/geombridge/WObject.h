@@ -19,6 +19,8 @@
 
 namespace qvx {
 
+class StringReader;
+class StringWriter;
 class WObject;
 
 // Type codes of the objects; the same numbers are the "ObjectType" of the text form.
@@ -119,6 +121,12 @@ protected:
   void setShape(const TopoDS_Shape& newShape) { shape = newShape; }
   // Removes the triangulations of the held shape and makes it null.
   void clearShape();
+  // The text lines of an object that is its shape alone: "ObjectType", "Status" and, when the
+  // status is 1, the shape.
+  void writeShapeFields(StringWriter& writer, int status) const;
+  // Reads those lines after "ObjectType": "Status" into status and, when it is 1, the shape (null
+  // when it cannot be read). False when a line cannot be read.
+  bool readShapeFields(StringReader& reader, int& status);
 
   TopoDS_Shape shape;
 };
