@@ -52,21 +52,26 @@ std::string catalogueFileName(const qvx::TParametersParser& parser, std::string_
 // Writes the catalogues the command line asks for; false when it asks for none.
 // Raises when a file name is missing or a file cannot be written.
 bool writeCatalogues(const qvx::TParametersParser& parser) {
-  const bool commands = parser.HasKey("savecommands"), objects = parser.HasKey("saveobjects");
-  if (!commands && !objects) return false;
-  if (commands) {
-    const std::string fileName = catalogueFileName(parser, "savecommands");
-    if (fileName.empty()) throw qvx::Exception("--savecommands needs a file name");
-    qvx::TObjectAccessors::SaveCommands(fileName);
-    std::printf("command catalogue written to %s\n", fileName.c_str());
+  struct Catalogue {
+    const char* key;
+    const char* what;
+    void (*write)(const std::string&);
+  };
+  static const Catalogue catalogues[] = {
+      {"savecommands", "command", [](const std::string& file) { qvx::TObjectAccessors::SaveCommands(file); }},
+      {"saveobjects", "object",
+       [](const std::string& file) { qvx::TQvxObservableObject::SaveRegisteredObjectsAndProperties(file); }},
+  };
+  bool asked = false;
+  for (const Catalogue& catalogue : catalogues) {
+    if (!parser.HasKey(catalogue.key)) continue;
+    asked = true;
+    const std::string fileName = catalogueFileName(parser, catalogue.key);
+    if (fileName.empty()) throw qvx::Exception(std::string("--") + catalogue.key + " needs a file name");
+    catalogue.write(fileName);
+    std::printf("%s catalogue written to %s\n", catalogue.what, fileName.c_str());
   }
-  if (objects) {
-    const std::string fileName = catalogueFileName(parser, "saveobjects");
-    if (fileName.empty()) throw qvx::Exception("--saveobjects needs a file name");
-    qvx::TQvxObservableObject::SaveRegisteredObjectsAndProperties(fileName);
-    std::printf("object catalogue written to %s\n", fileName.c_str());
-  }
-  return true;
+  return asked;
 }
 
 }  // namespace main_detail
