@@ -32,7 +32,13 @@ if(QVX_SANITIZE)
   add_link_options(-fsanitize=${QVX_SANITIZE})
 endif()
 
-set(QVX_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+# Warnings are errors (QVX_WERROR, on by default and in CI): a warning left in
+# one change hides the next one.
+option(QVX_WERROR "Treat compiler warnings as errors" ON)
+set(QVX_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wnon-virtual-dtor -Wsuggest-override)
+if(QVX_WERROR)
+  list(APPEND QVX_WARNINGS -Werror)
+endif()
 
 # qvx_add_library(<name> [DIR <folder>] [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
 # A static library of all .cpp files in the folder (CONFIGURE_DEPENDS picks up new files).

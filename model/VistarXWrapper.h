@@ -111,6 +111,9 @@ public:
                                                   std::uint64_t& AID) noexcept = 0;
   // The index of the volume of that name; negative when there is none.
   virtual TVistarStatus GetVolumeIndexByName(const char16_t* AName, std::int32_t& AIndex) noexcept = 0;
+
+protected:
+  ~IMesh() = default;
 };
 
 // The new kernel's results of one step. Result indices are 0-based. Node
@@ -180,6 +183,9 @@ public:
   virtual TVistarStatus GetStepCalculationInfo(std::uint64_t AGlobalStep, TStepInfo& AValues) noexcept = 0;
   // The library's own handle of these results, for the material-point renderer.
   virtual TVistarStatus GetNativeHandle(void*& AHandle) noexcept = 0;
+
+protected:
+  ~IResults() = default;
 };
 
 // The new kernel's project.
@@ -187,6 +193,9 @@ class IProject : public IVistarUnknown {
 public:
   // The step under which the kernel holds the results of step AStep.
   virtual TVistarStatus GetResultStep(std::uint64_t AStep, std::uint64_t& AResultStep) noexcept = 0;
+
+protected:
+  ~IProject() = default;
 };
 
 // The creation functions the library exports (extern "C", under these names).
