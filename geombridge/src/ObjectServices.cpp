@@ -4,16 +4,23 @@
 #include "geombridge/Curves.h"
 #include "geombridge/Points.h"
 #include "geombridge/PolyCurve.h"
+#include "geombridge/Polygons.h"
+#include "geombridge/ShapeClassification.h"
+#include "geombridge/ShapeUtils.h"
+#include "geombridge/SourcedObject.h"
 #include "geombridge/WObjectContainer.h"
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <Poly_Triangulation.hxx>
+#include <ShapeAnalysis_Wire.hxx>
 #include <Standard_Failure.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 
@@ -142,6 +149,114 @@ bool findEdgeAtPoint(const TopoDS_Shape& shape, const gp_Pnt& point, TopoDS_Edge
     return true;
   }
   return false;
+}
+
+namespace object_services_detail {
+
+constexpr double LinearTolerance = 1e-7;
+constexpr double NotFound = 2e100;
+
+// Whether Open CASCADE's wire analysis finds a defect.
+bool hasWireDefect(const TopoDS_Wire& wire) {
+  ShapeAnalysis_Wire analysis;
+  analysis.Load(wire);
+  return analysis.Perform();
+}
+
+}  // namespace object_services_detail
+
+std::unique_ptr<SourcedObject> createSourcedObjectFromShape(const TopoDS_Shape& shape) {
+  if (shape.IsNull()) return nullptr;
+  std::unique_ptr<WObject_Export> result;
+  switch (classifyShapeKind(shape)) {
+    case shape_kind::OpenSurface:
+    case shape_kind::ClosedSurfaceOrSolid:
+      result.reset(createWGenericShapeFromShape(shape));
+      break;
+    case shape_kind::Wire:
+      result = createWPolyCurveFromShape(TopoDS::Wire(shape), true);
+      break;
+    case shape_kind::Curve: {
+      const std::unique_ptr<WGenericCurve> curve(createWGenericCurveFromShape(TopoDS::Edge(shape)));
+      if (curve != nullptr) {
+        WObjectContainer single;
+        single.add(curve.get());
+        result.reset(createWPolyCurveFromCurves(&single));
+      }
+      break;
+    }
+    case shape_kind::Point: {
+      const gp_Pnt point = BRep_Tool::Pnt(TopoDS::Vertex(shape));
+      result = createWAPointFromXYZ(point.X(), point.Y(), point.Z());
+      break;
+    }
+    default:
+      break;
+  }
+  if (result == nullptr) return nullptr;
+  return std::make_unique<SourcedObject>(std::move(result));
+}
+
+std::unique_ptr<WPolyCurve> createWPolyCurveFromShape(const TopoDS_Shape& shape, bool closeLoop) {
+  if (shape.IsNull()) return nullptr;
+  const TopoDS_Shape chain = closeLoop && shape.Closed() ? restartClosedWireAtLowestPoint(shape) : shape;
+  auto polyCurve = std::make_unique<WPolyCurve>();
+  polyCurve->setWire(TopoDS::Wire(chain));
+  if (polyCurve->isNull()) return nullptr;
+  return polyCurve;
+}
+
+TopoDS_Wire restartClosedWireAtLowestPoint(const TopoDS_Shape& wire) {
+  using namespace object_services_detail;
+  const ShapeArray edges = getOrderedEdges(wire);
+  double x = 0, y = 0, z = 0;
+  if (edges.empty() || !getLowestVertexPoint(wire, x, y, z)) return TopoDS_Wire();
+  const gp_Pnt lowest(x, y, z);
+  // The edge end nearest the lowest vertex; on a tie a later edge's start takes over, an end only
+  // when it is clearly nearer.
+  double best = NotFound;
+  std::size_t start = 0;
+  bool startsAtEnd = false;
+  for (std::size_t i = 0; i < edges.size(); ++i) {
+    const TopoDS_Edge& edge = TopoDS::Edge(edges[i]);
+    const double first = lowest.Distance(BRep_Tool::Pnt(TopExp::FirstVertex(edge, Standard_True)));
+    if (std::abs(first - best) < LinearTolerance || first < best) {
+      best = first;
+      start = i;
+      startsAtEnd = false;
+    }
+    const double last = lowest.Distance(BRep_Tool::Pnt(TopExp::LastVertex(edge, Standard_True)));
+    if (std::abs(last - best) > LinearTolerance && last < best) {
+      best = last;
+      start = i;
+      startsAtEnd = true;
+    }
+  }
+  BRepBuilderAPI_MakeWire maker;
+  for (std::size_t k = 0; k < edges.size(); ++k) {
+    TopoDS_Shape edge = edges[(start + k) % edges.size()];
+    edge.Orientation(k == 0 && startsAtEnd ? TopAbs_REVERSED : TopAbs_FORWARD);
+    maker.Add(TopoDS::Edge(edge));
+    if (!maker.IsDone()) return TopoDS_Wire();
+  }
+  const TopoDS_Wire built = maker.Wire();
+  if (!hasWireDefect(built)) return built;
+  const TopoDS_Wire repaired = TopoDS::Wire(makeSolidFromShells(built));
+  return hasWireDefect(repaired) ? TopoDS_Wire() : repaired;
+}
+
+bool hasTriangulation(const TopoDS_Face& face) {
+  TopLoc_Location location;
+  return !face.IsNull() && !BRep_Tool::Triangulation(face, location).IsNull();
+}
+
+std::vector<gp_Pnt> facePoints(const TopoDS_Shape& shape) {
+  std::vector<gp_Pnt> points;
+  for (const TopoDS_Shape& face : collectSubShapes(shape, TopAbs_FACE)) {
+    gp_Pnt point;
+    if (getPointBehindFace(TopoDS::Face(face), true, point)) points.push_back(point);
+  }
+  return points;
 }
 
 }  // namespace qvx

@@ -71,7 +71,7 @@ TopoDS_Wire WPolyCurve::buildWire(WObjectContainer* curves) {
     return TopoDS_Wire();
   }
   TopTools_ListOfShape edges;
-  for (std::size_t i = 0; i < curves->getCount(); ++i) {
+  for (std::size_t i = 0; i < curves->size(); ++i) {
     const auto* member = dynamic_cast<const WObject*>(curves->get(i));
     if (member == nullptr || member->isNull()) {
       status = 2;
@@ -107,7 +107,7 @@ TopoDS_Wire WPolyCurve::buildWire(WObjectContainer* curves) {
     return TopoDS_Wire();
   }
   const TopoDS_Wire wire = maker.Wire();
-  if (getWireEdgesInConnectionOrder(wire).size() != curves->getCount()) {
+  if (getWireEdgesInConnectionOrder(wire).size() != curves->size()) {
     status = 4;
     return TopoDS_Wire();
   }
@@ -263,7 +263,7 @@ bool WPolyCurve::readFromString(const char* text) {
 
 WPolyCurve* createWPolyCurveFromCurves(WObjectContainer* curves) {
   if (curves == nullptr || curves->isEmpty()) return nullptr;
-  for (std::size_t i = 0; i < curves->getCount(); ++i) {
+  for (std::size_t i = 0; i < curves->size(); ++i) {
     const auto* curve = dynamic_cast<const WBaseCurve*>(curves->get(i));
     if (curve == nullptr || curve->getLength() < 1e-5) return nullptr;
   }

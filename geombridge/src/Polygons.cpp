@@ -195,9 +195,9 @@ bool WPolyCurveSurface::defineFromPolyCurve(WPolyCurve* outline, WObjectContaine
 }
 
 bool WPolyCurveSurface::addHoles(WObjectContainer* holes) {
-  if (holes == nullptr || holes->getCount() == 0) return false;
+  if (holes == nullptr || holes->size() == 0) return false;
   status = 0;
-  for (std::size_t i = 0; i < holes->getCount(); ++i) {
+  for (std::size_t i = 0; i < holes->size(); ++i) {
     auto* hole = dynamic_cast<WPolyCurve*>(holes->get(i));
     if (hole == nullptr) {
       // Only closed poly-curves can bound a hole.

@@ -8,56 +8,92 @@
 #include <BRepBndLib.hxx>
 #include <Bnd_Box.hxx>
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace qvx {
 
+namespace sort_order_detail {
+
+constexpr double KeyTolerance = 1e-7;
+
+// Whether key a comes before key b; the tie values are asked only when the points are equal.
+template <class TieA, class TieB>
+bool isBefore(const double (&a)[3], const double (&b)[3], TieA&& tieA, TieB&& tieB) {
+  if (std::abs(a[2] - b[2]) >= KeyTolerance) return a[2] > b[2];
+  if (std::abs(a[1] - b[1]) >= KeyTolerance) return a[1] < b[1];
+  if (std::abs(a[0] - b[0]) >= KeyTolerance) return a[0] < b[0];
+  return tieA() > tieB();
+}
+
+}  // namespace sort_order_detail
+
 QueltoSortObject::~QueltoSortObject() = default;
 
-bool QueltoSortObject::isBefore(const QueltoSortObject& other) const {
-  double ax = 0, ay = 0, az = 0, bx = 0, by = 0, bz = 0;
-  getReferencePoint(ax, ay, az);
-  other.getReferencePoint(bx, by, bz);
-  constexpr double eps = 1e-7;
-  if (std::abs(az - bz) >= eps) return az > bz;
-  if (std::abs(ay - by) >= eps) return ay < by;
-  if (std::abs(ax - bx) >= eps) return ax < bx;
-  return getMeasure() > other.getMeasure();
+bool QueltoSortObject::operator<(const QueltoSortObject& other) const {
+  double a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
+  getSortPoint(a[0], a[1], a[2]);
+  other.getSortPoint(b[0], b[1], b[2]);
+  return sort_order_detail::isBefore(
+      a, b, [this] { return getSortTieValue(); }, [&other] { return other.getSortTieValue(); });
 }
 
 QueltoSortPnt::~QueltoSortPnt() = default;
 
-void QueltoSortPnt::getReferencePoint(double& x, double& y, double& z) const {
+void QueltoSortPnt::getSortPoint(double& x, double& y, double& z) const {
   x = FX;
   y = FY;
   z = FZ;
 }
 
-double QueltoSortPnt::getMeasure() const { return 0.0; }
+double QueltoSortPnt::getSortTieValue() const { return 0.0; }
 
 QueltoSortWObject::~QueltoSortWObject() = default;
 
-void QueltoSortWObject::getReferencePoint(double& x, double& y, double& z) const {
+void QueltoSortWObject::getSortPoint(double& x, double& y, double& z) const {
   x = y = z = 0.0;
-  if (FObject == nullptr) return;
-  if (const auto* point = dynamic_cast<const WAPoint*>(FObject)) {
-    point->getCoordinates(x, y, z);
-  } else if (const auto* curve = dynamic_cast<const WBaseCurve*>(FObject)) {
-    curve->getCentreOfMass(x, y, z);
-  } else if (const auto* polyCurve = dynamic_cast<const WPolyCurve*>(FObject)) {
-    polyCurve->getCentreOfMass(x, y, z);
-  } else if (const auto* shape = dynamic_cast<const WBaseShape*>(FObject)) {
-    shape->getCentreOfMass(x, y, z);
-  }
+  getObjectReferencePoint(FObject, x, y, z);
 }
 
-double QueltoSortWObject::getMeasure() const {
+double QueltoSortWObject::getSortTieValue() const {
   const auto* object = dynamic_cast<const WObject*>(FObject);
   return object == nullptr ? 0.0 : boundingBoxDiagonal(object->getShape());
 }
 
+bool getObjectReferencePoint(const WObject_Export* object, double& x, double& y, double& z) {
+  if (object == nullptr) return false;
+  switch (object->getObjectType()) {
+    case object_type::APoint:
+      if (const auto* point = dynamic_cast<const WAPoint*>(object)) {
+        point->getCoordinates(x, y, z);
+        return true;
+      }
+      return false;
+    case object_type::Line:
+    case object_type::Circle:
+    case object_type::GenericCurve:
+      if (const auto* curve = dynamic_cast<const WBaseCurve*>(object)) return curve->getCentreOfMass(x, y, z);
+      return false;
+    case object_type::PolyCurve:
+      if (const auto* polyCurve = dynamic_cast<const WPolyCurve*>(object)) return polyCurve->getCentreOfMass(x, y, z);
+      return false;
+    case object_type::Box:
+    case object_type::Cylinder:
+    case object_type::Sphere:
+    case object_type::Polygon:
+    case object_type::PolyCurveSurface:
+    case object_type::GenericShape:
+    case object_type::Cone:
+      if (const auto* shape = dynamic_cast<const WBaseShape*>(object)) return shape->getCentreOfMass(x, y, z);
+      return false;
+    default:
+      return false;
+  }
+}
+
 bool compareWObjects(const WObject_Export* a, const WObject_Export* b) {
-  return QueltoSortWObject(a).isBefore(QueltoSortWObject(b));
+  return QueltoSortWObject(a) < QueltoSortWObject(b);
 }
 
 double boundingBoxDiagonal(const TopoDS_Shape& shape) {
@@ -68,6 +104,34 @@ double boundingBoxDiagonal(const TopoDS_Shape& shape) {
   double xmin, ymin, zmin, xmax, ymax, zmax;
   box.Get(xmin, ymin, zmin, xmax, ymax, zmax);
   return std::sqrt((xmax - xmin) * (xmax - xmin) + (ymax - ymin) * (ymax - ymin) + (zmax - zmin) * (zmax - zmin));
+}
+
+std::vector<std::size_t> canonicalOrder(const std::vector<const WObject_Export*>& objects) {
+  struct Key {
+    double point[3] = {0, 0, 0};
+    double tie = 0.0;
+    bool tieKnown = false;
+  };
+  std::vector<Key> keys(objects.size());
+  for (std::size_t i = 0; i < objects.size(); ++i)
+    getObjectReferencePoint(objects[i], keys[i].point[0], keys[i].point[1], keys[i].point[2]);
+  // The tie value needs the object's bounding box: computed on first use and kept, so that every
+  // comparison of one object sees the same value.
+  auto tieOf = [&](std::size_t i) {
+    Key& key = keys[i];
+    if (!key.tieKnown) {
+      key.tie = QueltoSortWObject(objects[i]).getSortTieValue();
+      key.tieKnown = true;
+    }
+    return key.tie;
+  };
+  std::vector<std::size_t> order(objects.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return sort_order_detail::isBefore(
+        keys[a].point, keys[b].point, [&] { return tieOf(a); }, [&] { return tieOf(b); });
+  });
+  return order;
 }
 
 }  // namespace qvx

@@ -396,4 +396,8 @@ bool copyTextToBuffer(const std::string& text, char* buffer, int& size) {
   return true;
 }
 
+bool parseRealToken(const std::string& token, double& value) {
+  return text_form_detail::parseNumber(token, value, std::chars_format::general);
+}
+
 }  // namespace qvx

@@ -49,6 +49,33 @@ public:
   }
 };
 
+// An object of the interface alone (no shape behind it), as a host of its own might make: it
+// reports a chosen kind and, when given a log, writes its number there when it is deleted.
+class ForeignObject : public WObject_Export {
+public:
+  explicit ForeignObject(int kind = 0, std::vector<int>* deletions = nullptr, int number = 0)
+      : FKind(kind), FDeletions(deletions), FNumber(number) {}
+  ~ForeignObject() override {
+    if (FDeletions != nullptr) FDeletions->push_back(FNumber);
+  }
+  bool isNull() const override { return true; }
+  int getObjectType() const override { return 0; }
+  int getShapeKind() const override { return FKind; }
+
+private:
+  int FKind;
+  std::vector<int>* FDeletions;
+  int FNumber;
+};
+
+// An object that holds any shape as it is (no rebuild, no checks).
+class HeldShape : public WObject {
+public:
+  explicit HeldShape(const TopoDS_Shape& newShape) { setShape(newShape); }
+  int getObjectType() const override { return 0; }
+  int getShapeKind() const override { return 0; }
+};
+
 // The unit square in z = 0 carrying a triangulation of our own: nodes in the plane (their UV
 // parameters are their x and y) and triangles over 1-based node numbers.
 inline TopoDS_Face squareWithTriangulation(const std::vector<gp_Pnt>& nodes,

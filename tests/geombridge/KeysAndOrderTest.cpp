@@ -38,10 +38,10 @@ TEST(TextKeys, StatusNamesRetriesAndTags) {
 std::unique_ptr<WAPoint> pointAt(double x, double y, double z) { return StructureFactory::createPoint(x, y, z); }
 
 TEST(SortOrder, TopDownThenYThenXWithinTolerance) {
-  EXPECT_TRUE(QueltoSortPnt(0, 0, 5).isBefore(QueltoSortPnt(1, 0, 3)));
-  EXPECT_TRUE(QueltoSortPnt(2, 0, 0).isBefore(QueltoSortPnt(1, 1, 0)));
-  EXPECT_FALSE(QueltoSortPnt(0, 0, 0).isBefore(QueltoSortPnt(5e-8, 5e-8, 5e-8)));
-  EXPECT_FALSE(QueltoSortPnt(5e-8, 5e-8, 5e-8).isBefore(QueltoSortPnt(0, 0, 0)));
+  EXPECT_TRUE(QueltoSortPnt(0, 0, 5) < QueltoSortPnt(1, 0, 3));
+  EXPECT_TRUE(QueltoSortPnt(2, 0, 0) < QueltoSortPnt(1, 1, 0));
+  EXPECT_FALSE(QueltoSortPnt(0, 0, 0) < QueltoSortPnt(5e-8, 5e-8, 5e-8));
+  EXPECT_FALSE(QueltoSortPnt(5e-8, 5e-8, 5e-8) < QueltoSortPnt(0, 0, 0));
 
   auto low = pointAt(0, 0, 1.0);
   auto high = pointAt(0, 0, 2.0);

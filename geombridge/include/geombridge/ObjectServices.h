@@ -12,6 +12,7 @@
 
 namespace qvx {
 
+class SourcedObject;
 class WAPoint;
 class WBaseCurve;
 class WPolyCurve;
@@ -28,6 +29,24 @@ GEOMBRIDGE_API bool isTriangulated(const TopoDS_Shape& shape);
 
 GEOMBRIDGE_API std::unique_ptr<WAPoint> createWAPointFromXYZ(double x, double y, double z);
 GEOMBRIDGE_API std::unique_ptr<WPolyCurve> createWPolyCurveFromShapes(const std::vector<const WBaseCurve*>& curves);
+
+// A result piece for the shape by its kind, without sources: a generic shape (surfaces and
+// solids), a poly-curve (a wire, restarted at its lowest point when closed; an edge as a chain of
+// one curve) or a point; null for a null or empty shape or when the object cannot be made. A
+// shape whose kind its type contradicts (a compound of wires, say) raises Standard_TypeMismatch.
+GEOMBRIDGE_API std::unique_ptr<SourcedObject> createSourcedObjectFromShape(const TopoDS_Shape& shape);
+// A poly-curve on the wire; with closeLoop, a closed wire is first restarted at its lowest point.
+// Null for a null shape or when the result holds no wire; a non-wire raises "TopoDS::Wire".
+GEOMBRIDGE_API std::unique_ptr<WPolyCurve> createWPolyCurveFromShape(const TopoDS_Shape& shape, bool closeLoop);
+// The closed wire rebuilt to start at the edge end nearest its lowest vertex; a null wire when it
+// cannot be rebuilt without defects.
+GEOMBRIDGE_API TopoDS_Wire restartClosedWireAtLowestPoint(const TopoDS_Shape& wire);
+
+// Whether the face carries a triangulation.
+GEOMBRIDGE_API bool hasTriangulation(const TopoDS_Face& face);
+// For each face in explorer order the point just behind it at its middle triangle; faces without
+// one are skipped.
+GEOMBRIDGE_API std::vector<gp_Pnt> facePoints(const TopoDS_Shape& shape);
 
 // Open CASCADE's minimal distance between a vertex at the point and the shape; 2e100 on failure.
 GEOMBRIDGE_API double distanceToShapeFromPoint(const TopoDS_Shape& shape, const gp_Pnt& point);

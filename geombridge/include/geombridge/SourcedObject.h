@@ -5,6 +5,7 @@
 #include "geombridge/WObjectContainer.h"
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace qvx {
@@ -26,6 +27,7 @@ class GEOMBRIDGE_API SourcedObject : public SourcedObject_Export {
 public:
   // Takes ownership of the object.
   explicit SourcedObject(WObject_Export* object);
+  explicit SourcedObject(std::unique_ptr<WObject_Export> object);
   SourcedObject(const SourcedObject&) = delete;
   SourcedObject& operator=(const SourcedObject&) = delete;
   ~SourcedObject() override;
@@ -39,12 +41,20 @@ public:
 
   bool addSource(WObject_Export* source) { return sources.add(source); }
 
+  // Both have the same number of sources and every source of the other is one of these (order
+  // is not compared). False for a null pointer.
+  bool hasSameSources(const SourcedObject* other) const;
+  // Every source has the result's shape kind, where a single curve and a chain of curves count as
+  // one kind; true without sources.
+  bool sourcesMatchKind() const;
+  bool hasSource(const WObject_Export* source) const;
+
 private:
-  WObject_Export* object = nullptr;
+  std::unique_ptr<WObject_Export> object;
   WObjectContainer sources;
 };
 
-// Sorts by the held objects in the reproducible object order (stable).
+// Sorts by the held objects in the canonical object order (stable).
 GEOMBRIDGE_API void sortSourcedObjects(std::vector<SourcedObject*>& objects);
 
 }  // namespace qvx

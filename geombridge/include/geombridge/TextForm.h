@@ -87,4 +87,8 @@ GEOMBRIDGE_API int readTextVersion(const char* text);
 // it fits; size becomes the text's length either way.
 GEOMBRIDGE_API bool copyTextToBuffer(const std::string& text, char* buffer, int& size);
 
+// Parses a whole token as a real (a leading '+' allowed; "nan" and "inf" too), independent of the
+// C locale; false when any of it is not part of the number.
+GEOMBRIDGE_API bool parseRealToken(const std::string& token, double& value);
+
 }  // namespace qvx

@@ -1,0 +1,41 @@
+#pragma once
+
+// The names under which the tools and queries know some functions of the object model and of the
+// modelling operations. Each name refers to the one function that does the work; nothing here has
+// a body of its own. Object operations go by their own names:
+//   isEmpty = WObject::isNull, getType = getObjectType, getKind / space type = getShapeKind,
+//   getSubObjectCount / getFaceObjectCount = WBaseShape::getFaceCount,
+//   setFaceDefinition = WBaseShape::setAxisDefinition,
+//   assignShapeWithAxisDefinitions = WBaseShape::assignShapeAndAxes,
+//   the reference point of an object = getObjectReferencePoint.
+
+#include "geombridge/DebugToggles.h"
+#include "geombridge/EdgeOverlap.h"
+#include "geombridge/ObjectServices.h"
+#include "geombridge/OrphanVertexRepair.h"
+#include "geombridge/PolyCurve.h"
+#include "geombridge/ShapeClassification.h"
+#include "geombridge/ShapeCompare.h"
+#include "geombridge/ShapeUtilities.h"
+
+namespace qvx {
+
+inline constexpr auto& unwrapSingleChild = unwrapSingleSolidOrFace;
+inline constexpr auto& copyShapeWithMesh = copyShapeWithTriangulation;
+inline constexpr auto& edgeLength = getEdgeLength;
+inline constexpr auto& isPlanar = isPlanarShape;
+inline constexpr auto& findPlaneNormal = getPlaneNormal;
+inline constexpr auto& curveTypeCode = toCurveTypeCode;
+inline constexpr auto& lowestVertexPoint = getLowestVertexPoint;
+inline constexpr auto& evaluateSurfaceNormal = getSurfaceFrameAt;
+inline constexpr auto& getWireExplorerEdges = getWireEdgesInConnectionOrder;
+inline constexpr auto& haveSameSurfaceGeometry = ShapeCompare::hasSameSurfaceDefinition;
+inline constexpr auto& hasSameCurveDefinition = ShapeCompare::hasSameCurveDefinition_;
+inline constexpr auto& createWPolyCurveFromContainer = createWPolyCurveFromCurves;
+inline constexpr auto& getMiddleTriangleCentroid = getFaceInnerPoint;
+inline constexpr auto& locatePointOnWire = findEdgeAtPoint;
+inline constexpr auto& getShapeDistance = shapeSolutionDistance;
+inline constexpr auto& maxShapeTolerance = getMaxTolerance;
+inline constexpr auto& formatElapsedTime = formatElapsedSeconds;
+
+}  // namespace qvx
