@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <istream>
@@ -18,23 +19,31 @@ constexpr std::int64_t TicksPerMillisecond = 10000;
 
 // Stores the value under its key; false for a key that is none of the six.
 bool storeSetting(DiscreteImportSettings& settings, const std::string& key, double value) {
-  const auto flag = [value] { return value != 0.0 || std::isnan(value); };
-  if (key == "merge_tolerance_3d") {
-    settings.merge_tolerance_3d = value;
-  } else if (key == "uvspace_scaling_factor") {
-    settings.uvspace_scaling_factor = value;
-  } else if (key == "simplify_surface_shortest_edge") {
-    settings.simplify_surface_shortest_edge = value;
-  } else if (key == "fail_not_one_to_one") {
-    settings.fail_not_one_to_one = flag();
-  } else if (key == "write_debug_files") {
-    settings.write_debug_files = flag();
-  } else if (key == "triangulate_polygons") {
-    settings.triangulate_polygons = flag();
-  } else {
-    return false;
+  const auto& names = DebugToggles::SettingsKeyNames;
+  const auto found = std::find(names.begin(), names.end(), key);
+  const bool flag = value != 0.0 || std::isnan(value);
+  switch (found - names.begin()) {
+    case 0:
+      settings.merge_tolerance_3d = value;
+      return true;
+    case 1:
+      settings.uvspace_scaling_factor = value;
+      return true;
+    case 2:
+      settings.simplify_surface_shortest_edge = value;
+      return true;
+    case 3:
+      settings.fail_not_one_to_one = flag;
+      return true;
+    case 4:
+      settings.write_debug_files = flag;
+      return true;
+    case 5:
+      settings.triangulate_polygons = flag;
+      return true;
+    default:
+      return false;
   }
-  return true;
 }
 
 }  // namespace debug_toggles_detail
@@ -50,6 +59,24 @@ DiscreteImportSettings parseDiscreteImportSettings(std::istream& input) {
     if (!isNumber) break;
   }
   return settings;
+}
+
+std::string describeAdvancedSettings(const DiscreteImportSettings& settings) {
+  std::string text;
+  const auto real = [&text](const char* key, const std::optional<double>& value) {
+    if (value) text += std::string("\n  ") + key + " " + formatRealShort(*value);
+  };
+  const auto flag = [&text](const char* key, const std::optional<bool>& value) {
+    if (value) text += std::string("\n  ") + key + (*value ? " 1" : " 0");
+  };
+  const auto& names = DebugToggles::SettingsKeyNames;
+  real(names[0], settings.merge_tolerance_3d);
+  real(names[1], settings.uvspace_scaling_factor);
+  real(names[2], settings.simplify_surface_shortest_edge);
+  flag(names[3], settings.fail_not_one_to_one);
+  flag(names[4], settings.write_debug_files);
+  flag(names[5], settings.triangulate_polygons);
+  return text;
 }
 
 const DebugToggles& DebugToggles::instance() {
@@ -79,6 +106,10 @@ DiscreteImportSettings DebugToggles::readDiscreteImportSettings() const {
   std::ifstream file(*FSettingsPath);
   if (!file) return {};
   return parseDiscreteImportSettings(file);
+}
+
+std::string DebugToggles::describeDiscreteImportSettings() const {
+  return describeAdvancedSettings(readDiscreteImportSettings());
 }
 
 bool getHostExecutableFolder(std::filesystem::path& folder) {

@@ -37,8 +37,7 @@ void WObjectContainer::reserve(std::size_t count) {
 
 bool WObjectContainer::add(WObject_Export* object) {
   if (object == nullptr) return false;
-  const auto [entry, inserted] = FIndex.try_emplace(object, FItems->size());
-  if (!inserted) return false;
+  if (!FIndex.insert(object, FItems->size())) return false;
   items().push_back(object);
   return true;
 }
@@ -61,26 +60,26 @@ void WObjectContainer::deleteAll() {
 
 bool WObjectContainer::remove(WObject_Export* object, bool deleteObject) {
   if (object == nullptr) return false;
-  const auto found = FIndex.find(object);
-  if (found == FIndex.end()) return false;
-  const std::size_t position = found->second;
-  FIndex.erase(found);
+  const std::size_t* found = FIndex.find(object);
+  if (found == nullptr) return false;
+  const std::size_t position = *found;
+  FIndex.erase(object);
   Items& list = items();
   list.erase(list.begin() + static_cast<std::ptrdiff_t>(position));
-  for (std::size_t i = position; i < list.size(); ++i) FIndex[list[i]] = i;
+  for (std::size_t i = position; i < list.size(); ++i) *FIndex.find(list[i]) = i;
   if (deleteObject) delete object;
   return true;
 }
 
 bool WObjectContainer::replace(WObject_Export* oldObject, WObject_Export* newObject) {
   if (oldObject == nullptr || newObject == nullptr || oldObject == newObject) return false;
-  const auto found = FIndex.find(oldObject);
-  if (found == FIndex.end()) return false;
-  if (FIndex.count(newObject) != 0)
+  const std::size_t* found = FIndex.find(oldObject);
+  if (found == nullptr) return false;
+  if (FIndex.find(newObject) != nullptr)
     throw Standard_DomainError("NCollection_IndexedMap::Substitute : Attempt to substitute existing key");
-  const std::size_t position = found->second;
-  FIndex.erase(found);
-  FIndex.emplace(newObject, position);
+  const std::size_t position = *found;
+  FIndex.erase(oldObject);
+  FIndex.insert(newObject, position);
   items()[position] = newObject;
   return true;
 }
@@ -96,13 +95,12 @@ bool WObjectContainer::assign(const WObjectContainer_Export* other) {
 }
 
 bool WObjectContainer::contains(const WObject_Export* object) const {
-  return object != nullptr && FIndex.count(object) != 0;
+  return FIndex.find(object) != nullptr;
 }
 
 std::int32_t WObjectContainer::indexOf(const WObject_Export* object) const {
-  if (object == nullptr) return -1;
-  const auto found = FIndex.find(object);
-  return found == FIndex.end() ? -1 : static_cast<std::int32_t>(found->second);
+  const std::size_t* found = FIndex.find(object);
+  return found == nullptr ? -1 : static_cast<std::int32_t>(*found);
 }
 
 void WObjectContainer::sort() {
@@ -112,13 +110,13 @@ void WObjectContainer::sort() {
   Items sorted;
   sorted.reserve(order.size());
   for (std::size_t position : order) sorted.push_back((*FItems)[position]);
-  rebuild(sorted);
+  reorder(sorted);
 }
 
-void WObjectContainer::rebuild(const Items& objects) {
+void WObjectContainer::reorder(const Items& objects) {
   Items& list = items();
   list = objects;
-  for (std::size_t i = 0; i < list.size(); ++i) FIndex[list[i]] = i;
+  for (std::size_t i = 0; i < list.size(); ++i) *FIndex.find(list[i]) = i;
 }
 
 }  // namespace qvx

@@ -76,14 +76,17 @@ TEST_F(HostFolder, SettingsFileIsReadAnewAtEveryRequest) {
   expected.merge_tolerance_3d = 0.001;
   expected.write_debug_files = true;
   EXPECT_EQ(record.readDiscreteImportSettings(), expected);
+  EXPECT_EQ(record.describeDiscreteImportSettings(), "\n  merge_tolerance_3d 0.001\n  write_debug_files 1");
   writeFile(settings, "triangulate_polygons 0");
   DiscreteImportSettings edited;
   edited.triangulate_polygons = false;
   EXPECT_EQ(record.readDiscreteImportSettings(), edited);
+  EXPECT_EQ(record.describeDiscreteImportSettings(), "\n  triangulate_polygons 0");
   // A folder of that name is no file to read.
   fs::remove(settings);
   fs::create_directories(settings);
   EXPECT_EQ(record.readDiscreteImportSettings(), DiscreteImportSettings());
+  EXPECT_EQ(record.describeDiscreteImportSettings(), "");
 }
 
 TEST(DiscreteImportSettings, ParsingRules) {

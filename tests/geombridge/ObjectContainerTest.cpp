@@ -1,6 +1,7 @@
 #include "GeomBridgeTestSupport.h"
 
 #include "geombridge/Factories.h"
+#include "geombridge/PointerIndex.h"
 #include "geombridge/SortOrder.h"
 #include "geombridge/SourcedObject.h"
 #include "geombridge/WObjectContainer.h"
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
+#include <unordered_map>
 #include <vector>
 
 namespace qvx::test {
@@ -217,6 +220,41 @@ TEST(ObjectContainer, SortFollowsTheCanonicalOrder) {
   for (WObject_Export* object : std::vector<WObject_Export*>{below.get(), &foreign, &small, &large}) mixed.add(object);
   mixed.sort();
   EXPECT_EQ(contentOf(mixed), (std::vector<WObject_Export*>{&large, &small, &foreign, below.get()}));
+}
+
+// Random insertions and removals over few addresses (long probe runs that wrap around the table)
+// against a standard map.
+TEST(PointerIndex, AgreesWithAStandardMap) {
+  int cells[300] = {};
+  std::mt19937 random(3);
+  PointerIndex index;
+  std::unordered_map<const void*, std::size_t> reference;
+  for (int step = 0; step < 30000; ++step) {
+    const void* key = &cells[random() % 300];
+    switch (random() % 4) {
+      case 0:
+      case 1:
+        EXPECT_EQ(index.insert(key, static_cast<std::size_t>(step)), reference.emplace(key, step).second);
+        break;
+      case 2:
+        EXPECT_EQ(index.erase(key), reference.erase(key) == 1);
+        break;
+      default: {
+        const std::size_t* found = index.find(key);
+        const auto expected = reference.find(key);
+        ASSERT_EQ(found != nullptr, expected != reference.end());
+        if (found != nullptr) {
+          EXPECT_EQ(*found, expected->second);
+        }
+      }
+    }
+    ASSERT_EQ(index.size(), reference.size());
+  }
+  for (const auto& [key, position] : reference) ASSERT_NE(index.find(key), nullptr);
+  EXPECT_FALSE(index.insert(nullptr, 0));
+  EXPECT_EQ(index.find(nullptr), nullptr);
+  index.clear();
+  EXPECT_EQ(index.find(&cells[0]), nullptr);
 }
 
 TEST(SourcedObject, SourceSetTests) {

@@ -4,6 +4,7 @@
 #include "geombridge/Points.h"
 #include "geombridge/PolyCurve.h"
 #include "geombridge/QvxGeometry.h"
+#include "geombridge/ShapeClassification.h"
 #include "geombridge/ShapeUtils.h"
 #include "geombridge/SourcedObject.h"
 

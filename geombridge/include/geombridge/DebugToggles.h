@@ -47,6 +47,10 @@ struct GEOMBRIDGE_API DiscreteImportSettings {
 // taken as 0 for its key and ends the reading.
 GEOMBRIDGE_API DiscreteImportSettings parseDiscreteImportSettings(std::istream& input);
 
+// The settings that are given, each as a line break, two blanks, the key, a blank and the value
+// (reals with six significant digits, flags as 1 or 0); empty when none is given.
+GEOMBRIDGE_API std::string describeAdvancedSettings(const DiscreteImportSettings& settings);
+
 class GEOMBRIDGE_API DebugToggles {
 public:
   static constexpr const char* TogglesFolderName = "toggles";
@@ -77,6 +81,8 @@ public:
   const std::optional<std::filesystem::path>& getSettingsPath() const { return FSettingsPath; }
   // Reads the settings file anew; every value absent when there is no file or it cannot be opened.
   DiscreteImportSettings readDiscreteImportSettings() const;
+  // describeAdvancedSettings of the settings read now.
+  std::string describeDiscreteImportSettings() const;
 
 private:
   std::array<bool, 6> FFlags = {};

@@ -6,6 +6,7 @@
 // them. Tools hand out new containers in the canonical object order (sort).
 
 #include "geombridge/GeomBridgeExport.h"
+#include "geombridge/PointerIndex.h"
 
 #include <Standard_OutOfRange.hxx>
 
@@ -13,7 +14,6 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace qvx {
@@ -124,11 +124,11 @@ public:
 private:
   // The item list to change: a private copy when an iterator still shares the current one.
   Items& items();
-  // Replaces the content by the objects in the given order (each once, none null).
-  void rebuild(const Items& objects);
+  // Puts the held objects in the given order (a permutation of them).
+  void reorder(const Items& objects);
 
   std::shared_ptr<Items> FItems;
-  std::unordered_map<const WObject_Export*, std::size_t> FIndex;
+  PointerIndex FIndex;
 };
 
 }  // namespace qvx

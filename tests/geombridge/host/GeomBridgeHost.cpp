@@ -3,8 +3,14 @@
 // interface (virtual calls only, as a host built without the library does).
 
 #include "geombridge/Factories.h"
+#include "geombridge/ObjectCompare.h"
+#include "geombridge/PolyCurveQuery.h"
+#include "geombridge/ShapeUtils.h"
+#include "geombridge/WObjectContainer.h"
 
+#include <Standard_DomainError.hxx>
 #include <Standard_Failure.hxx>
+#include <Standard_OutOfRange.hxx>
 
 #include <dlfcn.h>
 
@@ -13,6 +19,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -58,6 +66,17 @@ struct Api {
   double (*linear2D)();
   double (*angular)();
   double (*minPointDistance)();
+  qvx::WObjectContainer_Export* (*createContainer)();
+  qvx::WObjectCompare_Export* (*createCompare)();
+  qvx::WPolyCurveQuery_Export* (*createPolyCurveQuery)();
+};
+
+// The static members of ShapeUtils, found by their decorated names.
+struct Utils {
+  TopoDS_Edge (*createEdge)(const gp_Pnt&, const gp_Pnt&);
+  std::optional<TopoDS_Edge> (*tryCreateEdge)(const gp_Pnt&, const gp_Pnt&);
+  TopoDS_Wire (*createWireFromPoints)(const std::vector<gp_Pnt>&, bool);
+  TopoDS_Wire (*createCircleWire)(const gp_Pnt&, const gp_Dir&, double);
 };
 
 using Vector = std::vector<double>;
@@ -260,6 +279,88 @@ void runFactory(const Api& api, const Factory& factory) {
   for (qvx::WObject_Export*& object : objects) check(api.freeAndNil(&object), "factory object freed");
 }
 
+// A container, a comparison and a poly-curve query, all reached through their interfaces.
+void runTools(const Api& api, const Factory& factory) {
+  qvx::WObjectContainer_Export* container = api.createContainer();
+  qvx::WAPoint_Export* low = api.createAPoint();
+  low->setCoordinates(0, 0, 1);
+  qvx::WAPoint_Export* high = api.createAPoint();
+  high->setCoordinates(0, 0, 2);
+  check(container->add(low) && container->add(high) && !container->add(low) && !container->add(nullptr),
+        "container add");
+  container->sort();
+  check(container->get(0) == high && container->indexOf(low) == 1 && container->size() == 2, "container sort");
+  bool refused = false;
+  try {
+    container->replace(low, high);
+  } catch (const Standard_DomainError&) {
+    refused = true;
+  }
+  check(refused && container->get(1) == low, "replace by a held object raises across the boundary");
+  // The iterator is the container's own inline code over a snapshot.
+  auto* concrete = static_cast<qvx::WObjectContainer*>(container);
+  const qvx::WObjectContainer::iterator first = concrete->begin();
+  container->clear();
+  check(*first == high && container->isEmpty(), "iterator snapshot outlives clear");
+  bool outside = false;
+  try {
+    *concrete->end();
+  } catch (const Standard_OutOfRange&) {
+    outside = true;
+  }
+  check(outside, "iterator outside its snapshot raises");
+  container->add(low);
+  container->add(high);
+  container->deleteAll();
+  check(container->isEmpty(), "deleteAll");
+  delete container;
+
+  qvx::WObjectCompare_Export* compare = api.createCompare();
+  const Vector o{0, 0, 0}, z{0, 0, 1}, x{1, 0, 0};
+  auto box = factory.createBox(o, z, x, {1, 1, 1});
+  auto above = factory.createBox({0, 0, 1}, z, x, {1, 1, 1});
+  check(compare->compareGeometry(box.get(), box.get(), 0.0) == 2, "compareGeometry");
+  check(compare->findSharedSubShapeLevel(box.get(), above.get()) == 3, "findSharedSubShapeLevel");
+  check(compare->compareFaceContact(box.get(), above.get()) == 1 && compare->compareFaceContact(nullptr, box.get()) == 3,
+        "compareFaceContact");
+  delete compare;
+
+  qvx::WPolyCurveQuery_Export* query = api.createPolyCurveQuery();
+  auto a = factory.createLine({0, 0, 0}, {1, 0, 0});
+  auto b = factory.createLine({1, 0, 0}, {3, 0, 0});
+  auto chain = factory.createPolyCurve({a.get(), b.get()});
+  double px = 0, py = 0, pz = 0;
+  check(query->setPolyCurve(chain.get()) && query->getSubCurveCount() == 2 && query->isStraight() &&
+            query->getPointAtDistance(2.5, px, py, pz) && std::abs(px - 2.5) < 1e-9,
+        "poly-curve query");
+  bool mismatch = false;
+  try {
+    query->setPolyCurve(box.get());
+  } catch (const Standard_Failure& failure) {
+    mismatch = std::strcmp(failure.GetMessageString(), "TopoDS::Wire") == 0;
+  }
+  check(mismatch && !query->setPolyCurve(nullptr), "poly-curve query refuses what is no chain");
+  delete query;
+}
+
+void runShapeUtils(const Utils& utils) {
+  const TopoDS_Edge edge = utils.createEdge(gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0));
+  check(!edge.IsNull() && edge.ShapeType() == TopAbs_EDGE, "ShapeUtils::createEdge");
+  std::string message;
+  try {
+    utils.createEdge(gp_Pnt(0, 0, 0), gp_Pnt(0, 0, 0));
+  } catch (const std::logic_error& error) {
+    message = error.what();
+  }
+  check(message == "Edge cannot be created from identical points.", "ShapeUtils error caught across the boundary");
+  check(!utils.tryCreateEdge(gp_Pnt(0, 0, 0), gp_Pnt(0, 0, 0)).has_value() &&
+            utils.tryCreateEdge(gp_Pnt(0, 0, 0), gp_Pnt(0, 1, 0)).has_value(),
+        "ShapeUtils::tryCreateEdge");
+  const TopoDS_Wire wire = utils.createWireFromPoints({gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(1, 1, 0)}, true);
+  check(!wire.IsNull() && wire.ShapeType() == TopAbs_WIRE && wire.Closed(), "ShapeUtils::createWire");
+  check(!utils.createCircleWire(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1), 1).IsNull(), "ShapeUtils::createCircleWire");
+}
+
 }  // namespace host
 
 int main(int argc, char** argv) {
@@ -293,6 +394,24 @@ int main(int argc, char** argv) {
   api.linear2D = host::find<decltype(api.linear2D)>(library, "GetDefaultToleranceLinear2D");
   api.angular = host::find<decltype(api.angular)>(library, "GetDefaultToleranceAngular");
   api.minPointDistance = host::find<decltype(api.minPointDistance)>(library, "GetDefaultMinPointDistance");
+  api.createContainer = host::find<decltype(api.createContainer)>(library, "CreateWObjectContainer");
+  api.createCompare = host::find<decltype(api.createCompare)>(library, "CreateWObjectCompare");
+  api.createPolyCurveQuery = host::find<decltype(api.createPolyCurveQuery)>(library, "CreateWPolyCurveQuery");
+  host::Utils utils{};
+  utils.createEdge = host::find<decltype(utils.createEdge)>(library, "_ZN3qvx10ShapeUtils10createEdgeERK6gp_PntS3_");
+  utils.tryCreateEdge =
+      host::find<decltype(utils.tryCreateEdge)>(library, "_ZN3qvx10ShapeUtils13tryCreateEdgeERK6gp_PntS3_");
+  utils.createWireFromPoints = host::find<decltype(utils.createWireFromPoints)>(
+      library, "_ZN3qvx10ShapeUtils10createWireERKSt6vectorI6gp_PntSaIS2_EEb");
+  utils.createCircleWire = host::find<decltype(utils.createCircleWire)>(
+      library, "_ZN3qvx10ShapeUtils16createCircleWireERK6gp_PntRK6gp_Dird");
+  // The remaining statics and the two assignment operators are looked up only.
+  for (const char* name : {"_ZN3qvx10ShapeUtils10createEdgeERK13TopoDS_VertexS3_",
+                            "_ZN3qvx10ShapeUtils10createWireERK11TopoDS_Edge",
+                            "_ZN3qvx10ShapeUtils10createWireERKSt6vectorI11TopoDS_EdgeSaIS2_EE",
+                            "_ZN3qvx10ShapeUtils9sweepWireERK11TopoDS_WireS3_", "_ZN3qvx10ShapeUtilsaSERKS0_",
+                            "_ZN3qvx10ShapeUtilsaSEOS0_"})
+    host::find<void*>(library, name);
   host::Factory factory{};
   factory.createPoint =
       host::find<decltype(factory.createPoint)>(library, "_ZN3qvx16StructureFactory11createPointEddd");
@@ -323,6 +442,8 @@ int main(int argc, char** argv) {
   if (host::failed == 0) {
     host::run(api);
     host::runFactory(api, factory);
+    host::runTools(api, factory);
+    host::runShapeUtils(utils);
   }
   dlclose(library);
   std::printf("%d passed, %d failed\n", host::passed, host::failed);
