@@ -106,11 +106,10 @@ WPolyCurveQuery::~WPolyCurveQuery() = default;
 bool WPolyCurveQuery::setPolyCurve(WObject_Export* object) {
   FEdges.clear();
   edgesValid = false;
+  // Until the new shape proves to be a wire the query holds none.
+  wire = TopoDS_Wire();
   const auto* held = dynamic_cast<const WObject*>(object);
-  if (held == nullptr || held->isNull()) {
-    wire = TopoDS_Wire();
-    return false;
-  }
+  if (held == nullptr || held->isNull()) return false;
   wire = TopoDS::Wire(held->getShape());
   return true;
 }

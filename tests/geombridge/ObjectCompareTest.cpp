@@ -1,9 +1,7 @@
 #include "GeomBridgeTestSupport.h"
 
-#include "geombridge/EdgeOverlap.h"
 #include "geombridge/ObjectCompare.h"
-#include "geombridge/ObjectServices.h"
-#include "geombridge/OrphanVertexRepair.h"
+#include "geombridge/ServiceNames.h"
 #include "geombridge/ShapeUtils.h"
 
 #include <BRepBuilderAPI_Copy.hxx>
@@ -215,17 +213,18 @@ TEST(WObjectCompare, ComparesTheShapesOfObjects) {
   for (const Case& c : cases) EXPECT_EQ(compare->compareFaceContact(c.a, c.b), c.contact) << c.name;
 }
 
+// Under the names the tools use for them.
 TEST(ShapeMeasures, SolutionDistanceAndLargestTolerance) {
   const TopoDS_Edge edge = lineEdge(gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0));
-  EXPECT_NEAR(shapeSolutionDistance(edge, lineEdge(gp_Pnt(0, 2, 0), gp_Pnt(1, 2, 0))), 2.0, 1e-9);
-  EXPECT_EQ(shapeSolutionDistance(edge, TopoDS_Shape()), 2e100);
+  EXPECT_NEAR(getShapeDistance(edge, lineEdge(gp_Pnt(0, 2, 0), gp_Pnt(1, 2, 0))), 2.0, 1e-9);
+  EXPECT_EQ(getShapeDistance(edge, TopoDS_Shape()), 2e100);
 
-  EXPECT_EQ(getMaxTolerance(edge), 1e-7);
-  EXPECT_EQ(getMaxTolerance(vertexAt(0, 0, 0, 1e-9)), 1e-7);
-  EXPECT_EQ(getMaxTolerance(vertexAt(0, 0, 0, 3e-4)), 3e-4);
+  EXPECT_EQ(maxShapeTolerance(edge), 1e-7);
+  EXPECT_EQ(maxShapeTolerance(vertexAt(0, 0, 0, 1e-9)), 1e-7);
+  EXPECT_EQ(maxShapeTolerance(vertexAt(0, 0, 0, 3e-4)), 3e-4);
   TopoDS_Shape wide = box(0, 0, 0);
   BRep_Builder().UpdateEdge(TopoDS::Edge(TopExp_Explorer(wide, TopAbs_EDGE).Current()), 2e-5);
-  EXPECT_EQ(getMaxTolerance(wide), 2e-5);
+  EXPECT_EQ(maxShapeTolerance(wide), 2e-5);
 }
 
 }  // namespace object_compare_test

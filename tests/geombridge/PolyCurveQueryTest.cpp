@@ -159,7 +159,10 @@ TEST(PolyCurveQuery, ReversedArcRunsAgainstItsParameter) {
 TEST(PolyCurveQuery, WhatIsNoChain) {
   std::unique_ptr<WPolyCurveQuery_Export> query(CreateWPolyCurveQuery());
   HeldShape face(BRepBuilderAPI_MakeFace(gp_Pln(), 0, 1, 0, 1).Face());
+  HeldShape chain(ShapeUtils::createWire(line(gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0))));
+  ASSERT_TRUE(query->setPolyCurve(&chain));
   EXPECT_EQ(occMessage([&] { query->setPolyCurve(&face); }), "TopoDS::Wire");
+  EXPECT_EQ(query->getSubCurveCount(), 0u);  // the earlier chain is gone too
   ForeignObject foreign(3);
   HeldShape empty{TopoDS_Shape()};
   for (WObject_Export* object : std::vector<WObject_Export*>{nullptr, &foreign, &empty}) {
