@@ -71,3 +71,18 @@ function(qvx_add_test name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS ${name})
 endfunction()
+
+# qvx_database_tool(<module>): a library the program loads at run time from
+# "tools/database" beside its executable (dlopen). It is built into
+# tools/database of the build folder; the folders of the program, the tests and
+# the benchmarks see it through a link "tools" to that folder.
+function(qvx_database_tool name)
+  set_target_properties(${name} PROPERTIES PREFIX lib LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools/database
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  foreach(folder apps tests bench)
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/${folder})
+    if(NOT EXISTS ${CMAKE_BINARY_DIR}/${folder}/tools)
+      file(CREATE_LINK ../tools ${CMAKE_BINARY_DIR}/${folder}/tools SYMBOLIC)
+    endif()
+  endforeach()
+endfunction()

@@ -494,17 +494,7 @@ protected:
 //   class TShowCommand : public TCommandStandalone {
 //     QVX_COMMAND_CLASS(TShowCommand, TCommandStandalone)
 //     ...
-#define QVX_COMMAND_CLASS(Class, Parent)                                                \
-public:                                                                                 \
-  using inherited = Parent;                                                             \
-  static const ::qvx::ClassInfo& StaticClassType() {                                    \
-    static const ::qvx::ClassInfo info(#Class, &Parent::StaticClassType());             \
-    return info;                                                                        \
-  }                                                                                     \
-  const ::qvx::ClassInfo& ClassType() const override { return StaticClassType(); }      \
-  std::string ClassName() const override { return #Class; }                             \
-                                                                                        \
-private:
+#define QVX_COMMAND_CLASS(Class, Parent) QVX_CLASS_REFERENCE(Class, Parent)
 
 // A command that owns its patterns.
 class TQvxCommandWithInternalPatterns : public TQvxCommand {

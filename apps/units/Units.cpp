@@ -2,6 +2,7 @@
 
 #include "model/CalcModelInit.h"
 #include "objects/ObjectsInit.h"
+#include "projectdb/ProjectDBInit.h"
 
 namespace qvx {
 
@@ -10,9 +11,11 @@ namespace qvx {
 void initializeUnits() {
   initializeObjects();
   initializeCalcModel();
+  initializeProjectDB();
 }
 
 void finalizeUnits() {
+  finalizeProjectDB();
   finalizeCalcModel();
   finalizeObjects();
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 
 namespace qvx {
 
@@ -33,3 +34,20 @@ private:
 };
 
 }  // namespace qvx
+
+// Gives a class its class reference at the head of its body: StaticClassType()
+// (parent: Parent's), the virtual ClassType() and ClassName(), and `inherited`.
+// The family's root declares StaticClassType(), a virtual ClassType() and its
+// ClassName() itself.
+#define QVX_CLASS_REFERENCE(Class, Parent)                                                    \
+public:                                                                                       \
+  using inherited = Parent;                                                                   \
+  static const ::qvx::ClassInfo& StaticClassType() {                                          \
+    static_assert(std::is_base_of_v<Parent, Class>, #Class " must derive from " #Parent);     \
+    static const ::qvx::ClassInfo info(#Class, &Parent::StaticClassType());                   \
+    return info;                                                                              \
+  }                                                                                           \
+  const ::qvx::ClassInfo& ClassType() const override { return StaticClassType(); }           \
+  std::string ClassName() const override { return #Class; }                                   \
+                                                                                              \
+private:

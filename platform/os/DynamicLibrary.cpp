@@ -53,6 +53,16 @@ TDynamicLibrary::TDynamicLibrary(const std::string& libraryName) : FLibraryName(
   RaiseLoadFailure(dliFailLoadLib, info);
 }
 
+TDynamicLibrary TDynamicLibrary::TryLoad(const std::string& libraryName, bool onlyIfLoaded, std::string* reason) {
+  TDynamicLibrary library;
+  library.FLibraryName = libraryName;
+  if (libraryName.empty()) return library;
+  std::lock_guard lock(dynamic_library::loaderLock);
+  library.FHandle = ::dlopen(libraryName.c_str(), RTLD_NOW | RTLD_LOCAL | (onlyIfLoaded ? RTLD_NOLOAD : 0));
+  if (!library.FHandle && reason) *reason = dynamic_library::lastLoaderError();
+  return library;
+}
+
 TDynamicLibrary::TDynamicLibrary(TDynamicLibrary&& other) noexcept
     : FHandle(other.FHandle), FOwnsHandle(other.FOwnsHandle), FLibraryName(std::move(other.FLibraryName)) {
   other.FHandle = nullptr;

@@ -51,6 +51,12 @@ public:
   TDynamicLibrary() = default;
   // Loads the library (dlopen, RTLD_NOW | RTLD_LOCAL); raises as described above.
   explicit TDynamicLibrary(const std::string& libraryName);
+  // Loads without raising and without the failure hook: an unloaded object when
+  // the library cannot be loaded, with the loader's explanation in `reason`.
+  // With `onlyIfLoaded` the library is taken only when the process has loaded it
+  // already (a new reference to it, released as any other).
+  static TDynamicLibrary TryLoad(const std::string& libraryName, bool onlyIfLoaded = false,
+                                 std::string* reason = nullptr);
   TDynamicLibrary(TDynamicLibrary&& other) noexcept;
   TDynamicLibrary& operator=(TDynamicLibrary&& other) noexcept;
   TDynamicLibrary(const TDynamicLibrary&) = delete;

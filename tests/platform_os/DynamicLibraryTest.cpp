@@ -1,6 +1,7 @@
 #include "platform/os/DynamicLibrary.h"
 
 #include <cmath>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -79,4 +80,17 @@ TEST(DynamicLibrary, TheHookSeesFailuresFirst) {
   EXPECT_EQ(lastNotification, dliFailLoadLib);
   EXPECT_EQ(hookCalls, 2);
   EXPECT_EQ(GetLoadFailureHook(), &replacingHook);
+}
+
+TEST(DynamicLibrary, TryLoadNeitherRaisesNorCallsTheHook) {
+  ScopedHook hook(&replacingHook);
+  hookCalls = 0;
+  std::string reason;
+  const auto missing = TDynamicLibrary::TryLoad("libqvx-no-such-library.so", false, &reason);
+  EXPECT_FALSE(missing.Loaded());
+  EXPECT_FALSE(reason.empty());
+  EXPECT_EQ(hookCalls, 0);
+  // Only a library the process has already: libm is loaded by the test program.
+  EXPECT_TRUE(TDynamicLibrary::TryLoad("libm.so.6", true).Loaded());
+  EXPECT_FALSE(TDynamicLibrary::TryLoad("libqvx-no-such-library.so", true).Loaded());
 }
