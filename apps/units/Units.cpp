@@ -1,6 +1,7 @@
 #include "apps/units/Units.h"
 
 #include "model/CalcModelInit.h"
+#include "model/datamodel/DataModelInit.h"
 #include "objects/ObjectsInit.h"
 
 namespace qvx {
@@ -10,9 +11,11 @@ namespace qvx {
 void initializeUnits() {
   initializeObjects();
   initializeCalcModel();
+  initializeDataModel();
 }
 
 void finalizeUnits() {
+  finalizeDataModel();
   finalizeCalcModel();
   finalizeObjects();
 }
