@@ -24,7 +24,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <iterator>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -32,6 +31,7 @@
 
 #include "core/LargeBlockAllocator.h"
 #include "core/QvxPoint.h"
+#include "core/runtime/IndexedIterator.h"
 
 namespace qvx {
 
@@ -147,32 +147,7 @@ public:
   // Number of nodes with an updated coordinate stored.
   std::int32_t UpdatedCoordCount() const;
 
-  class const_iterator {
-  public:
-    using iterator_category = std::forward_iterator_tag;
-    using value_type = TNode;
-    using difference_type = std::ptrdiff_t;
-    using pointer = void;
-    using reference = TNode;
-    const_iterator() = default;
-    TNode operator*() const { return FList->Items(FIndex); }
-    const_iterator& operator++() {
-      ++FIndex;
-      return *this;
-    }
-    const_iterator operator++(int) {
-      const_iterator old = *this;
-      ++FIndex;
-      return old;
-    }
-    friend bool operator==(const const_iterator& A, const const_iterator& B) { return A.FIndex == B.FIndex; }
-
-  private:
-    friend class TNodeList;
-    const_iterator(const TNodeList* AList, std::int32_t AIndex) : FList(AList), FIndex(AIndex) {}
-    const TNodeList* FList = nullptr;
-    std::int32_t FIndex = 0;
-  };
+  using const_iterator = TIndexedIterator<TNodeList, TNode>;
   const_iterator begin() const { return {this, 0}; }
   const_iterator end() const { return {this, FCount}; }
 

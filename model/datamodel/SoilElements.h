@@ -16,7 +16,6 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <iterator>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -28,6 +27,7 @@
 #include "core/QvxPoint.h"
 #include "core/VectorGeometryDouble.h"
 #include "core/runtime/Enum.h"
+#include "core/runtime/IndexedIterator.h"
 #include "model/Nodes.h"
 #include "model/QvxShapeFunctions.h"
 #include "model/ShapeData.h"
@@ -86,31 +86,7 @@ public:
   TNode Items(std::int32_t AIndex) const;
   TNode operator[](std::int32_t AIndex) const { return Items(AIndex); }
 
-  class const_iterator {
-  public:
-    using iterator_category = std::forward_iterator_tag;
-    using value_type = TNode;
-    using difference_type = std::ptrdiff_t;
-    using pointer = void;
-    using reference = TNode;
-    const_iterator() = default;
-    const_iterator(const TSoilElemNodes* ANodes, std::int32_t AIndex) : FNodes(ANodes), FIndex(AIndex) {}
-    TNode operator*() const { return FNodes->Items(FIndex); }
-    const_iterator& operator++() {
-      ++FIndex;
-      return *this;
-    }
-    const_iterator operator++(int) {
-      const_iterator old = *this;
-      ++FIndex;
-      return old;
-    }
-    friend bool operator==(const const_iterator& A, const const_iterator& B) { return A.FIndex == B.FIndex; }
-
-  private:
-    const TSoilElemNodes* FNodes = nullptr;
-    std::int32_t FIndex = 0;
-  };
+  using const_iterator = TIndexedIterator<TSoilElemNodes, TNode>;
   const_iterator begin() const { return {this, 0}; }
   const_iterator end() const { return {this, Count()}; }
 

@@ -12,12 +12,12 @@
 #pragma once
 
 #include <cstdint>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/QvxPoint.h"
+#include "core/runtime/IndexedIterator.h"
 #include "model/datamodel/Materials.h"
 #include "project/GlobalDataModelDefinitions.h"
 
@@ -142,32 +142,7 @@ public:
   void ConvertCoord(double CoordFactor);
 
   // Iterates over the positions (null for unclaimed ones).
-  class const_iterator {
-  public:
-    using iterator_category = std::forward_iterator_tag;
-    using value_type = TStressPoint*;
-    using difference_type = std::ptrdiff_t;
-    using pointer = void;
-    using reference = TStressPoint*;
-    const_iterator() = default;
-    TStressPoint* operator*() const { return FList->Items(FIndex); }
-    const_iterator& operator++() {
-      ++FIndex;
-      return *this;
-    }
-    const_iterator operator++(int) {
-      const_iterator old = *this;
-      ++FIndex;
-      return old;
-    }
-    friend bool operator==(const const_iterator& A, const const_iterator& B) { return A.FIndex == B.FIndex; }
-
-  private:
-    friend class TStressPointList;
-    const_iterator(const TStressPointList* AList, std::int32_t AIndex) : FList(AList), FIndex(AIndex) {}
-    const TStressPointList* FList = nullptr;
-    std::int32_t FIndex = 0;
-  };
+  using const_iterator = TIndexedIterator<TStressPointList, TStressPoint*>;
   const_iterator begin() const { return {this, 0}; }
   const_iterator end() const { return {this, FCount}; }
 

@@ -13,9 +13,11 @@ namespace mesher_library_test {
 
 using P = TQvxPointRec;
 
-std::array<double, 30> TetraCoords(const std::array<P, 10>& ANodes) {
-  std::array<double, 30> coords{};
-  for (std::size_t i = 0; i < 10; ++i) {
+// x, y, z of each node in turn.
+template <std::size_t N>
+std::array<double, 3 * N> Coords(const std::array<P, N>& ANodes) {
+  std::array<double, 3 * N> coords{};
+  for (std::size_t i = 0; i < N; ++i) {
     coords[3 * i] = ANodes[i].X;
     coords[3 * i + 1] = ANodes[i].Y;
     coords[3 * i + 2] = ANodes[i].Z;
@@ -23,15 +25,10 @@ std::array<double, 30> TetraCoords(const std::array<P, 10>& ANodes) {
   return coords;
 }
 
+std::array<double, 30> TetraCoords(const std::array<P, 10>& ANodes) { return Coords(ANodes); }
+
 std::array<double, 18> TriangleCoords(const P& A, const P& B, const P& C) {
-  const P nodes[6] = {A, B, C, P::Average(A, B), P::Average(B, C), P::Average(C, A)};
-  std::array<double, 18> coords{};
-  for (std::size_t i = 0; i < 6; ++i) {
-    coords[3 * i] = nodes[i].X;
-    coords[3 * i + 1] = nodes[i].Y;
-    coords[3 * i + 2] = nodes[i].Z;
-  }
-  return coords;
+  return Coords(std::array<P, 6>{A, B, C, P::Average(A, B), P::Average(B, C), P::Average(C, A)});
 }
 
 const std::array<P, 4> Regular = {{{1, 1, 1}, {-1, 1, -1}, {1, -1, -1}, {-1, -1, 1}}};
