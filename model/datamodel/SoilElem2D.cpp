@@ -119,11 +119,10 @@ double TSoilElem2D::InterpolateNodeValuetoStressPoint(std::span<const double> AN
   return value;
 }
 
-std::vector<TQvxPointRec> TSoilElem2D::Positions(bool AUpdated) const {
+std::span<const TQvxPointRec> TSoilElem2D::Positions(bool AUpdated, TPositions& APositions) const {
   RequireNodes(NodeCount());
-  std::vector<TQvxPointRec> positions(static_cast<std::size_t>(NodeCount()));
-  for (std::int32_t j = 0; j < NodeCount(); ++j) positions[static_cast<std::size_t>(j)] = NodeCoord(j, AUpdated);
-  return positions;
+  for (std::int32_t j = 0; j < NodeCount(); ++j) APositions[static_cast<std::size_t>(j)] = NodeCoord(j, AUpdated);
+  return std::span<const TQvxPointRec>(APositions.data(), static_cast<std::size_t>(NodeCount()));
 }
 
 std::array<TQvxPointRec, 3> TSoilElem2D::Corners(bool AUpdated) const {
@@ -137,7 +136,8 @@ bool TSoilElem2D::ContainsPoint(const TQvxPointRec& P, bool AUseUpdatedMesh) con
     const auto c = Corners(AUseUpdatedMesh);
     return IsPointInTriangle3d(P.AsVector3d(), Triangle(c[0], c[1], c[2]), soil_elem_2d_detail::Tolerance);
   }
-  const std::vector<TQvxPointRec> p = Positions(AUseUpdatedMesh);
+  TPositions positions;
+  const std::span<const TQvxPointRec> p = Positions(AUseUpdatedMesh, positions);
   const TShapeData& shape = *GetShapeData();
   for (int i = 0; i < shape.NrFaces(); ++i) {
     const auto node = [&](int j) { return p[static_cast<std::size_t>(shape.GetFaceNode(i, j))]; };
@@ -149,7 +149,8 @@ bool TSoilElem2D::ContainsPoint(const TQvxPointRec& P, bool AUseUpdatedMesh) con
 
 bool TSoilElem2D::DoGetPointFactors(const TQvxPointRec& P, double& Xi, double& Eta, double& Zeta,
                                     bool ASkipTestingPointInElem, bool AUseUpdatedMesh) const {
-  const std::vector<TQvxPointRec> p = Positions(AUseUpdatedMesh);
+  TPositions positions;
+  const std::span<const TQvxPointRec> p = Positions(AUseUpdatedMesh, positions);
   if (IsCurved()) return SubTriangleSearch(p, P, Xi, Eta, Zeta, ASkipTestingPointInElem);
   using soil_elem_2d_detail::Tolerance;
   if (geometry_compare::CompareValue(Det(), Tolerance, Tolerance) <= 0) return false;

@@ -61,8 +61,9 @@ protected:
                          bool AUseUpdatedMesh) const override;
 
 private:
-  // The node positions in node order (updated or not).
-  std::vector<TQvxPointRec> Positions(bool AUpdated) const;
+  using TPositions = std::array<TQvxPointRec, MaxShapeNodes>;
+  // The node positions in node order (updated or not), kept in APositions.
+  std::span<const TQvxPointRec> Positions(bool AUpdated, TPositions& APositions) const;
   std::array<TQvxPointRec, 3> Corners(bool AUpdated) const;
   // Tries the drawing faces of the shape data in turn.
   bool SubTriangleSearch(std::span<const TQvxPointRec> APositions, const TQvxPointRec& P, double& Xi, double& Eta,

@@ -182,5 +182,30 @@ TEST(SoilElem2D, StressPointsAndInterpolationOfTheStrip) {
   EXPECT_EQ(points.Get(25)->Coord(), P(0, 0, 0));
 }
 
+// The 15-node triangle carries quartic fields exactly and finds its points through its sub-triangles.
+TEST(SoilElem2D, FifteenNodeTriangle) {
+  TSoilMesh mesh;
+  const TSoilElem& element = test::AddStraightTriangle15(mesh, {{{1, 1, 0}, {5, 2, 0}, {2, 4, 0}}});
+  EXPECT_FALSE(element.IsCurved());
+  EXPECT_DOUBLE_EQ(element.Det(), 11.0);
+  ASSERT_EQ(element.NrStressPoints(), 12);
+  auto field = [](const P& p) { return p.X * p.X * p.Y - 2 * p.Y * p.Y * p.Y * p.X + p.X; };
+  std::array<double, 15> atNodes;
+  for (int j = 0; j < 15; ++j) atNodes[static_cast<std::size_t>(j)] = field(element.Node(j).Coord());
+  for (int k = 0; k < 12; ++k) {
+    const TStressPoint* point = element.GetStressPoint(k);
+    EXPECT_NEAR(element.InterpolateNodeValuetoStressPoint(atNodes, point), field(point->Coord()), 1e-9) << k;
+  }
+  const P inside{2.5, 2.2, 0};
+  EXPECT_TRUE(element.ContainsPoint(inside, false));
+  double xi = 0, eta = 0, zeta = 0;
+  ASSERT_TRUE(element.GetPointFactors(inside, xi, eta, zeta, false, false));
+  const TShapeArray n = element.GetShapeArray(xi, eta, 0);
+  P back;
+  for (int j = 0; j < 15; ++j) back = back + n[static_cast<std::size_t>(j)] * element.Node(j).Coord();
+  EXPECT_NEAR(back.X, inside.X, 1e-12);
+  EXPECT_NEAR(back.Y, inside.Y, 1e-12);
+}
+
 }  // namespace soil_elem_2d_test
 }  // namespace qvx

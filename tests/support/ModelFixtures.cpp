@@ -102,6 +102,22 @@ TSoilElem2D6Node& AddTriangle6(TSoilMesh& AMesh, const std::array<TQvxPointRec, 
   return element;
 }
 
+TSoilElem2D15Node& AddStraightTriangle15(TSoilMesh& AMesh, const std::array<TQvxPointRec, 3>& ACorners) {
+  const TLocalPositions& locals = NodeLocalCoordinates(TSoilElemType::set2DTriangle15Nodes);
+  std::array<TNode, 15> nodes;
+  for (std::size_t i = 0; i < 15; ++i) {
+    const TQvxPointRec p =
+        ACorners[0] + locals[i].X * (ACorners[1] - ACorners[0]) + locals[i].Y * (ACorners[2] - ACorners[0]);
+    nodes[i] = AMesh.Nodes.Add(p.X, p.Y, p.Z);
+  }
+  auto& element = model_fixtures::Finish(
+      AMesh, AMesh.Elements.Make<TSoilElem2D15Node>(model_fixtures::NextNumber(AMesh)), std::span<const TNode>(nodes),
+      nullptr);
+  element.TestCurved();
+  model_fixtures::PlaceTriangleStressPoints(element);
+  return element;
+}
+
 void BuildTwoTetrahedra(TSoilMesh& AMesh) {
   const TQvxPointRec corners[5] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1}};
   for (const TQvxPointRec& c : corners) AMesh.Nodes.Add(c.X, c.Y, c.Z);
