@@ -11,6 +11,8 @@ namespace qvx {
 
 // False for NaN, infinities, values above 2147483647 and below -2147483647.
 bool IsInIntegerRange(double value);
+// Whether the value may be truncated to a 32-bit integer (the same test).
+inline bool IsTruncatableToInteger(double AValue) { return IsInIntegerRange(AValue); }
 
 // a - q·b with q the floor of a / b: the remainder takes the sign of b. Exact
 // also for quotients far beyond the integer range. Raises EZeroDivide "fmod

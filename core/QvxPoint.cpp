@@ -125,22 +125,11 @@ TIntersectionType TQvxPointRec::TriCrossGeneral(const TQvxPointRec& AP1, const T
 
 double TQvxPointRec::Volume(const TQvxPointRec& P1, const TQvxPointRec& P2, const TQvxPointRec& P3,
                             const TQvxPointRec& P4) {
-  // det of the rows (Xi, Yi, Zi, 1), expanded along the first column.
-  const TQvxPointRec* p[4] = {&P1, &P2, &P3, &P4};
-  double det = 0.0;
-  for (int i = 0; i < 4; ++i) {
-    double m[9];
-    int k = 0;
-    for (int r = 0; r < 4; ++r) {
-      if (r == i) continue;
-      m[k++] = p[r]->Y;
-      m[k++] = p[r]->Z;
-      m[k++] = 1.0;
-    }
-    const double minor = Determinant3(m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8]);
-    det += (i % 2 == 0 ? 1.0 : -1.0) * p[i]->X * minor;
-  }
-  return std::fabs(det) / 6.0;
+  // The determinant of the rows (Xi, Yi, Zi, 1) equals that of the three edge
+  // vectors from P1; taken from the edges it keeps its precision for elements
+  // far from the origin (georeferenced meshes), where the products of absolute
+  // coordinates would cancel.
+  return std::fabs(Dot(P2 - P1, Cross(P3 - P1, P4 - P1))) / 6.0;
 }
 
 // ---- TQvxPoint -------------------------------------------------------------------------------------------------

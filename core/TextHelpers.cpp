@@ -298,6 +298,22 @@ bool TextStartsWith(std::string_view text, std::string_view prefix) {
   return SameTextAscii(text.substr(0, prefix.size()), prefix);
 }
 
+std::string TextToPascalCase(std::string_view text) {
+  std::string result;
+  std::size_t i = 0;
+  auto separates = [](char c) { return c == '-' || c == ' '; };
+  while (i < text.size()) {
+    const std::size_t start = i;
+    while (i < text.size() && !separates(text[i])) ++i;
+    std::string word(Trim(text.substr(start, i - start)));
+    if (i < text.size()) ++i;
+    if (word.empty()) continue;
+    if (word[0] >= 'a' && word[0] <= 'z') word[0] = static_cast<char>(word[0] - 'a' + 'A');
+    result += word;
+  }
+  return result;
+}
+
 int FindFirstWhitespace(std::string_view text) {
   const auto pos = text.find_first_of(" \t");
   return pos == std::string_view::npos ? 0 : static_cast<int>(pos) + 1;

@@ -91,6 +91,11 @@ TWideStringArray SplitAtWhitespace(std::string_view text);
 // each word's first character is upper-cased when it is an ASCII letter. Double
 // quotes are ordinary characters.
 std::string TextToUpperCamelCase(std::string_view text);
+// "soil element" -> "SoilElement", "embedded-beam row" -> "EmbeddedBeamRow": "-"
+// counts as a blank, words are split at blanks only and trimmed of blanks and
+// control characters, empty words are dropped, and each word's first character
+// is upper-cased when it is a lower-case ASCII letter.
+std::string TextToPascalCase(std::string_view text);
 // The text with every run of ASCII digits shorter than 15 left-padded with "0"
 // to 15 characters, so that "Phase 2" sorts before "Phase 10".
 std::string NaturalSortKey(std::string_view text);

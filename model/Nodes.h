@@ -24,13 +24,14 @@
 
 #include <atomic>
 #include <cstdint>
-#include <iterator>
 #include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/LargeBlockAllocator.h"
 #include "core/QvxPoint.h"
+#include "core/runtime/IndexedIterator.h"
 
 namespace qvx {
 
@@ -81,6 +82,10 @@ public:
 
   TNodeList* List() const { return FList; }
   std::int32_t Slot() const { return FSlot; }
+  // The handle of the node in slot ASlot of AList (a slot is what Slot() answers;
+  // it never changes while the node is in the list); null for a negative slot.
+  // Lets large holders of nodes (mesh elements) keep 32-bit slots.
+  static TNode OfSlot(TNodeList* AList, std::int32_t ASlot) { return ASlot < 0 ? TNode() : TNode(AList, ASlot); }
 
 private:
   friend class TNodeList;
@@ -142,32 +147,7 @@ public:
   // Number of nodes with an updated coordinate stored.
   std::int32_t UpdatedCoordCount() const;
 
-  class const_iterator {
-  public:
-    using iterator_category = std::forward_iterator_tag;
-    using value_type = TNode;
-    using difference_type = std::ptrdiff_t;
-    using pointer = void;
-    using reference = TNode;
-    const_iterator() = default;
-    TNode operator*() const { return FList->Items(FIndex); }
-    const_iterator& operator++() {
-      ++FIndex;
-      return *this;
-    }
-    const_iterator operator++(int) {
-      const_iterator old = *this;
-      ++FIndex;
-      return old;
-    }
-    friend bool operator==(const const_iterator& A, const const_iterator& B) { return A.FIndex == B.FIndex; }
-
-  private:
-    friend class TNodeList;
-    const_iterator(const TNodeList* AList, std::int32_t AIndex) : FList(AList), FIndex(AIndex) {}
-    const TNodeList* FList = nullptr;
-    std::int32_t FIndex = 0;
-  };
+  using const_iterator = TIndexedIterator<TNodeList, TNode>;
   const_iterator begin() const { return {this, 0}; }
   const_iterator end() const { return {this, FCount}; }
 
@@ -191,17 +171,17 @@ private:
   void checkIndex(std::int32_t AIndex) const;
 
   // Per slot: number, coordinate, flags.
-  std::vector<std::int32_t> FIDs;
-  std::vector<TQvxPointRec> FCoords;
-  std::vector<std::uint8_t> FFlags;
+  TLargeVector<std::int32_t> FIDs;
+  TLargeVector<TQvxPointRec> FCoords;
+  TLargeVector<std::uint8_t> FFlags;
   // Per slot once the first updated coordinate is stored: whether one is, and it.
-  std::vector<std::uint8_t> FHasUpdated;
-  std::vector<TQvxPointRec> FUpdatedCoords;
+  TLargeVector<std::uint8_t> FHasUpdated;
+  TLargeVector<TQvxPointRec> FUpdatedCoords;
   std::atomic<bool> FUpdatedAllocated{false};
   std::atomic<std::int32_t> FUpdatedCount{0};
   std::mutex FUpdatedLock;
   // Position -> slot; empty while every node sits at its own slot.
-  std::vector<std::int32_t> FPositions;
+  TLargeVector<std::int32_t> FPositions;
   std::int32_t FCount = 0;
 
   // The slot of the first node in list order with each number, built under

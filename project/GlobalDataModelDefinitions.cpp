@@ -202,6 +202,57 @@ const TEnumTable<TModelComponentType, TStructureType>& ModelComponentStructureTy
   return global_data_model_definitions::ComponentStructureTypes2D;
 }
 
+namespace global_data_model_definitions {
+// The model component of each structure type, in the order of TStructureType.
+constexpr TModelComponentType StructureTypeComponentRows[] = {
+    TModelComponentType::esNone,               // fsNone
+    TModelComponentType::esNone,               // fsSoil
+    TModelComponentType::esBeam,               // fsBeam
+    TModelComponentType::esPlate,              // fsPlate
+    TModelComponentType::esPlate,              // fsPlate2D
+    TModelComponentType::esNone,               // fsWall
+    TModelComponentType::esInterface,          // fsInterface
+    TModelComponentType::esGeoGrid,            // fsGeoGrid
+    TModelComponentType::esNone,               // fsDistLoad
+    TModelComponentType::esNone,               // fsLineLoad
+    TModelComponentType::esNone,               // fsPointLoad
+    TModelComponentType::esPointSupport,       // fsPointSupport
+    TModelComponentType::esNone,               // fsWDistLoad
+    TModelComponentType::esNone,               // fsPrediscDispl
+    TModelComponentType::esWell,               // fsWell
+    TModelComponentType::esDrain,              // fsDrain
+    TModelComponentType::esNone,               // fsHeatpipe
+    TModelComponentType::esEmbeddedPile,       // fsEmbeddedPile
+    TModelComponentType::esVolumePile,         // fsVolumePile
+    TModelComponentType::esFixedNodeAnchor,    // fsFixedAnchor
+    TModelComponentType::esNodeToNodeAnchor,   // fsNodeToNodeAnchor
+    TModelComponentType::esAnchorGroutBody,    // fsAnchorGroutBody
+    TModelComponentType::esPlate,              // fsFloor
+    TModelComponentType::esGeoGrid,            // fsGeoGrid2D
+    TModelComponentType::esHingePoint,         // fsHingePoint
+    TModelComponentType::esDrain,              // fsSurfaceDrain
+    TModelComponentType::esEmbeddedPileRow,    // fsEmbeddedPileRow
+    TModelComponentType::esNone,               // fsRigidBody
+    TModelComponentType::esAddedMass,          // fsAddedMass
+    TModelComponentType::esDiscontinuity2D,    // fsDiscontinuity2D
+    TModelComponentType::esDiscontinuity3D,    // fsDiscontinuity3D
+    TModelComponentType::esCable2D,            // fsCable2D
+    TModelComponentType::esNodeFixity,         // fsNodeFixity
+    TModelComponentType::esNodeRotationFixity, // fsNodeRotationFixity
+    TModelComponentType::esCable3D,            // fsCable3D
+};
+constexpr auto StructureTypeComponents =
+    MakeTable<TStructureType, TModelComponentType>(StructureTypeComponentRows, [](TModelComponentType c) { return c; });
+}  // namespace global_data_model_definitions
+
+const TEnumTable<TStructureType, TModelComponentType>& StructureTypeModelComponents() {
+  return global_data_model_definitions::StructureTypeComponents;
+}
+
+TModelComponentType StructureTypeToModelComponent(TStructureType AStructureType) {
+  return StructureTypeModelComponents()[AStructureType];
+}
+
 bool IsStructureTypeValidForDimension(TStructureType AStructureType, bool AIs3D) {
   const auto i = static_cast<std::size_t>(AStructureType);
   if (i >= std::size(global_data_model_definitions::StructureTypeRows)) return false;

@@ -437,6 +437,10 @@ bool IsStructureTypeValidForDimension(TStructureType AStructureType, bool AIs3D)
 // The structure types of all members, through the table of the dimension.
 TStructureTypeSet ModelComponentsToStructureTypes(bool AIs3D, TModelComponentSet AComponents);
 TStructureType ModelComponentToStructureType(bool AIs3D, TModelComponentType AComponent);
+// The model component that stands for a structure type (constant; esNone for the
+// types that no component shows: soil, walls, loads, heat pipes, rigid bodies).
+const TEnumTable<TStructureType, TModelComponentType>& StructureTypeModelComponents();
+TModelComponentType StructureTypeToModelComponent(TStructureType AStructureType);
 // The one structure type a component set stands for: the type of its lowest member,
 // fsNone for an empty set or one whose members all stand for fsNone. Raises
 // Exception "Structure type ambiguous." when a later member stands for another type

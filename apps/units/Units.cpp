@@ -1,6 +1,7 @@
 #include "apps/units/Units.h"
 
 #include "model/CalcModelInit.h"
+#include "model/datamodel/DataModelInit.h"
 #include "objects/ObjectsInit.h"
 #include "projectdb/ProjectDBInit.h"
 
@@ -11,11 +12,13 @@ namespace qvx {
 void initializeUnits() {
   initializeObjects();
   initializeCalcModel();
+  initializeDataModel();
   initializeProjectDB();
 }
 
 void finalizeUnits() {
   finalizeProjectDB();
+  finalizeDataModel();
   finalizeCalcModel();
   finalizeObjects();
 }

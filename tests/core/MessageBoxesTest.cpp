@@ -9,6 +9,7 @@
 
 #include "core/QvxLogging.h"
 #include "core/runtime/Exceptions.h"
+#include "tests/support/ScopedLogger.h"
 #include "tests/support/ScopedPrompts.h"
 
 namespace qvx {
@@ -17,38 +18,7 @@ namespace message_boxes_test {
 using ::testing::ElementsAre;
 using namespace std::chrono_literals;
 
-// Keeps every text logged, with its level.
-class RecordingLogger : public ILogger {
-public:
-  int Log(std::uint8_t ALevel, const std::string& AText) override {
-    std::lock_guard lock(FMutex);
-    FLines.push_back(std::to_string(ALevel) + ":" + AText);
-    return 42;
-  }
-  std::vector<std::string> Lines() const {
-    std::lock_guard lock(FMutex);
-    return FLines;
-  }
-
-private:
-  mutable std::mutex FMutex;
-  std::vector<std::string> FLines;
-};
-
-// Installs a logger for the test and restores the slot and the trace switch afterwards.
-class ScopedLogger {
-public:
-  ScopedLogger() : FLogger(std::make_shared<RecordingLogger>()), FPrevious(SetLogger(FLogger)) {}
-  ~ScopedLogger() {
-    SetLogger(FPrevious);
-    SetDebugTraceEnabled(false);
-  }
-  RecordingLogger& Logger() { return *FLogger; }
-
-private:
-  std::shared_ptr<RecordingLogger> FLogger;
-  std::shared_ptr<ILogger> FPrevious;
-};
+using test::ScopedLogger;
 
 TEST(MessageBoxes, EachRoutineShowsItsBoxAndReadsTheAnswer) {
   test::ScopedPrompts prompts;

@@ -77,6 +77,15 @@ TEST(QvxPointRec, TriangleNormalOrientationAndFallbacks) {
   EXPECT_DOUBLE_EQ(PRec::Volume({0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, 0, 1}), 1.0 / 6);
 }
 
+// Georeferenced meshes lie far from the origin: a 10 cm element at map
+// coordinates keeps its volume (products of absolute coordinates would cancel
+// to a value many times too large).
+TEST(QvxPointRec, VolumeOfASmallTetrahedronFarFromTheOrigin) {
+  const PRec base{512345.25, 5412345.5, 120.0};
+  const double volume = PRec::Volume(base, base + PRec{0.1, 0, 0}, base + PRec{0, 0.1, 0}, base + PRec{0, 0, 0.1});
+  EXPECT_NEAR(volume, 0.1 * 0.1 * 0.1 / 6, 1e-12);
+}
+
 TEST(QvxPointRec, PointInTriangleByAreas) {
   const PRec a{0, 0, 0}, b{1, 0, 0}, c{0, 1, 0};
   EXPECT_TRUE(PRec::PointInTri(a, b, c, {1.0 / 3, 1.0 / 3, 0}));

@@ -1,4 +1,5 @@
 #include "core/StreamInterface.h"
+#include "core/runtime/Exceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -224,6 +224,22 @@ TEST(TextTests, UpperCamelCase) {
   for (const auto& c : cases) EXPECT_EQ(TextToUpperCamelCase(c.text), c.result) << c.text;
 }
 
+TEST(TextTests, PascalCaseSplitsAtBlanksAndDashesOnly) {
+  struct Case {
+    std::string text, result;
+  };
+  const Case cases[] = {
+      {"soil element", "SoilElement"},
+      {"embedded-beam row", "EmbeddedBeamRow"},
+      {"  two   blanks ", "TwoBlanks"},   // empty words are dropped
+      {"a\tb c", "A\tbC"},              // a tab inside a word stays: only blanks split
+      {"x\t - y", "XY"},                // words are trimmed of control characters
+      {kEAcute + "t" + kEAcute, kEAcute + "t" + kEAcute},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TextToPascalCase(c.text), c.result) << c.text;
+}
+
 TEST(TextTests, NaturalSortKey) {
   EXPECT_EQ(NaturalSortKey("a1b"), "a" + std::string(14, '0') + "1b");
   EXPECT_LT(NaturalSortKey("Phase 2"), NaturalSortKey("Phase 10"));

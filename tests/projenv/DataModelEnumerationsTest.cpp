@@ -173,6 +173,27 @@ TEST_F(DataModelEnumerations, ModelComponentMaps) {
   EXPECT_TRUE(ModelComponentsToStructureTypes(true, {}).Empty());
 }
 
+// The component of a structure type agrees with the type each component stands
+// for: a component standing for a type in either dimension is that type's
+// component, unless the type has none (soil, walls and loads).
+TEST_F(DataModelEnumerations, ModelComponentOfStructureTypes) {
+  for (std::size_t i = 0; i < EnumCount<TModelComponentType>(); ++i) {
+    const auto component = static_cast<TModelComponentType>(i);
+    for (const bool is3D : {true, false}) {
+      const TStructureType type = ModelComponentToStructureType(is3D, component);
+      if (type == TStructureType::fsNone) continue;
+      const TModelComponentType back = StructureTypeToModelComponent(type);
+      EXPECT_TRUE(back == component || back == TModelComponentType::esNone) << i << " " << is3D;
+    }
+  }
+  // Types that share a component, and types the reverse tables do not name.
+  EXPECT_EQ(StructureTypeToModelComponent(TStructureType::fsFloor), TModelComponentType::esPlate);
+  EXPECT_EQ(StructureTypeToModelComponent(TStructureType::fsSurfaceDrain), TModelComponentType::esDrain);
+  EXPECT_EQ(StructureTypeToModelComponent(TStructureType::fsWDistLoad), TModelComponentType::esNone);
+  EXPECT_EQ(StructureTypeToModelComponent(TStructureType::fsRigidBody), TModelComponentType::esNone);
+  EXPECT_EQ(Ord(StructureTypeToModelComponent(TStructureType::fsCable3D)), 46);
+}
+
 TEST_F(DataModelEnumerations, SingleStructureTypeOfComponents) {
   EXPECT_EQ(ModelComponentsToSingleStructureType(true, Components({3, 4, 5})), TStructureType::fsSoil);
   // A component standing for no structure that comes first is passed over.

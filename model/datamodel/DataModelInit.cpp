@@ -1,0 +1,28 @@
+#include "model/datamodel/DataModelInit.h"
+
+#include "core/runtime/UnitGuard.h"
+#include "model/CalcModelInit.h"
+#include "model/datamodel/MesherLibrary.h"
+#include "model/datamodel/ResultDataWithoutContourType.h"
+#include "model/datamodel/SoilElem3DTetra.h"
+
+namespace qvx {
+
+namespace datamodel_init {
+UnitGuard guard;
+}
+
+void initializeDataModel() {
+  if (!datamodel_init::guard.Enter()) return;
+  initializeCalcModel();
+  TetraShapeDataStorage();
+  LoadMesherLibrary();
+}
+
+void finalizeDataModel() {
+  if (!datamodel_init::guard.Leave()) return;
+  TResultProviderWithoutContourTypeRegistry::RemoveRegisteredProviders();
+  finalizeCalcModel();
+}
+
+}  // namespace qvx

@@ -1,0 +1,115 @@
+// The soil elements of plane models: quadratic triangles of 6 nodes and 3
+// stress points, and of 15 nodes and 12 stress points.
+//
+// Local node order: corners 0, 1, 2; mid-side nodes 3 (side 0-1), 4 (1-2),
+// 5 (2-0). The 15-node triangle adds the quarter points 6, 7 (side 0-1),
+// 8, 9 (side 1-2), 10, 11 (side 2-0) and the inner nodes 12 to 14. The sides
+// are the model components 9 (0-1), 10 (1-2) and 11 (2-0).
+//
+// The triangles make their stress points at (0, 0, 0); the loader places them.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "model/datamodel/SoilElements.h"
+
+namespace qvx {
+
+// What both triangles share: area, curvature, containment, local coordinates,
+// quality measures and neighbours.
+class TSoilElem2D : public TSoilElem {
+public:
+  std::string ClassName() const override { return "TSoilElem2D"; }
+
+  TSoilElem* GetAdjacentElement(TModelComponentType ASide) const override;
+  void SetAdjacentElement(TModelComponentType ASide, TSoilElem* AElement) override;
+  TModelComponentSet SupportedSideTypes() const override;
+  std::int32_t GetNrSides() const override { return 1; }
+  std::vector<TNode> CreateCornerNodeList() const override;
+  // Adds the stress points, numbered from the element's number, at (0, 0, 0).
+  void CreateStressPoints(TStressPointList& AStressPointList) override;
+  // The number of the node at the first position named; N2 to N4 are 0.
+  void GetNodeIds(std::span<const std::int32_t> ANodeIndices, std::int32_t& N1, std::int32_t& N2,
+                  std::int32_t& N3, std::int32_t& N4) const override;
+  // Filtered when two corners have the same node number.
+  void TestFilter() override;
+  // Shape functions at (Xi, Eta, 1 − Xi − Eta); Zeta is not used.
+  TShapeArray GetShapeArray(double Xi, double Eta, double Zeta) const override;
+  std::unique_ptr<TQvxShapeFunctions> GetShapeFunctions() const override;
+  double InterpolateNodeValuetoStressPoint(std::span<const double> ANodeData,
+                                           const TStressPoint* AStressPoint) const override;
+  // In or on (1e-12) the corner triangle, or one of the drawing faces of a curved element.
+  bool ContainsPoint(const TQvxPointRec& P, bool AUseUpdatedMesh) const override;
+  bool GetDeformedPointFactors(std::span<const TQvxPointRec> ADeformedPositions, const TQvxPointRec& P, double& Xi,
+                               double& Eta, double& Zeta) const override;
+  // Det := twice the area of the corner triangle (no curvature test here: the
+  // data model runs TestCurved over the loaded mesh).
+  void CalculateDet() override;
+  double GetDet(bool AIsUpdatedMesh) const override;
+  double GetLengthQuality(bool AIsUpdatedMesh) const override;
+  double GetAngleQuality(bool AIsUpdatedMesh) const override;
+  double GetQQuality(bool AIsUpdatedMesh) const override;
+  // Curved: a mid-side node bends its side (unit vectors of the halves more than 1e-4 apart).
+  void TestCurved() override;
+
+protected:
+  TSoilElem2D(TGlobalID AGlobalID, std::int32_t ANodeCapacity, std::int32_t* ANodeSlots, TSoilElemOptions AOptions)
+      : TSoilElem(AGlobalID, ANodeCapacity, ANodeSlots, AOptions) {}
+
+  bool DoGetPointFactors(const TQvxPointRec& P, double& Xi, double& Eta, double& Zeta, bool ASkipTestingPointInElem,
+                         bool AUseUpdatedMesh) const override;
+
+private:
+  using TPositions = std::array<TQvxPointRec, MaxShapeNodes>;
+  // The node positions in node order (updated or not), kept in APositions.
+  std::span<const TQvxPointRec> Positions(bool AUpdated, TPositions& APositions) const;
+  std::array<TQvxPointRec, 3> Corners(bool AUpdated) const;
+  // Tries the drawing faces of the shape data in turn.
+  bool SubTriangleSearch(std::span<const TQvxPointRec> APositions, const TQvxPointRec& P, double& Xi, double& Eta,
+                         double& Zeta, bool ASkipTestingPointInElem) const;
+  bool SingleTriangleStep(int D, int E, int F, std::span<const TQvxPointRec> APositions, const TQvxPointRec& P,
+                          double& Xi, double& Eta, double& Zeta, bool ASkipTestingPointInElem) const;
+
+  std::array<TSoilElem*, 3> FAdjacentElements{};
+};
+
+class TSoilElem2D6Node final : public TSoilElem2D {
+public:
+  static constexpr std::int32_t NodeCountOfKind = 6;
+
+  explicit TSoilElem2D6Node(TGlobalID AGlobalID, TSoilElemOptions AMPMOptions = {});
+
+  std::string ClassName() const override { return "TSoilElem2D6Node"; }
+  std::int32_t GetNrStressPoints() const override { return 3; }
+  const TShapeData* GetShapeData() const override;
+  // The side's line shape data for 9, 10, 11; null otherwise.
+  const TShapeData* GetSideShapeData(TModelComponentType ASide) const override;
+  TSoilElemType GetSoilElemType() const override { return TSoilElemType::set2DTriangle6Nodes; }
+  // The side's mid-side node (3, 4, 5); Exception "Unexpected side enumeration: %d" for another side.
+  void GetLinkSideNodeIndices(TModelComponentType ASide, std::span<std::int32_t> AIndices) const override;
+
+private:
+  std::array<std::int32_t, NodeCountOfKind> FNodeSlotStore = UnassignedNodeSlots<NodeCountOfKind>();
+};
+
+class TSoilElem2D15Node final : public TSoilElem2D {
+public:
+  static constexpr std::int32_t NodeCountOfKind = 15;
+
+  explicit TSoilElem2D15Node(TGlobalID AGlobalID, TSoilElemOptions AMPMOptions = {});
+
+  std::string ClassName() const override { return "TSoilElem2D15Node"; }
+  std::int32_t GetNrStressPoints() const override { return 12; }
+  const TShapeData* GetShapeData() const override;
+  // The side's line shape data for 9, 10, 11; null otherwise.
+  const TShapeData* GetSideShapeData(TModelComponentType ASide) const override;
+  TSoilElemType GetSoilElemType() const override { return TSoilElemType::set2DTriangle15Nodes; }
+  // The side's mid-side node (3, 4, 5); nothing for another side.
+  void GetLinkSideNodeIndices(TModelComponentType ASide, std::span<std::int32_t> AIndices) const override;
+
+private:
+  std::array<std::int32_t, NodeCountOfKind> FNodeSlotStore = UnassignedNodeSlots<NodeCountOfKind>();
+};
+
+}  // namespace qvx

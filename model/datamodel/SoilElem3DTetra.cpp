@@ -1,0 +1,460 @@
+#include "model/datamodel/SoilElem3DTetra.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "core/Math3D.h"
+#include "core/TriangleLocalCoordSystem.h"
+#include "model/ShapeData2D.h"
+#include "model/ShapeDataTetra.h"
+#include "model/datamodel/ElementQuality.h"
+#include "model/datamodel/MesherLibrary.h"
+#include "model/datamodel/StressPoints.h"
+
+namespace qvx {
+
+static_assert(sizeof(TSoilElem3DTetra) <= 136, "a tetrahedron is kept small: a model holds millions");
+
+namespace soil_elem_3d_tetra_detail {
+
+constexpr TSoilElemType Kind = TSoilElemType::set3DTetra10Nodes;
+constexpr int FirstSide = Ord(TModelComponentType::esSoil_TSide_1);  // 9
+
+// Element nodes of the faces 9 to 12: three corners, then the mid-edge nodes between them.
+constexpr std::int32_t FaceNodes[4][6] = {{0, 1, 2, 4, 5, 6}, {0, 3, 1, 7, 8, 4}, {1, 3, 2, 8, 9, 5}, {2, 3, 0, 9, 7, 6}};
+
+// The face index (0 to 3) of a side component; ERangeError for any other component.
+int FaceIndex(TModelComponentType ASide) {
+  return CheckShapeDataIndex(static_cast<int>(Ord(ASide)) - FirstSide, 4);
+}
+
+// Shape-function values at the four stress points.
+const std::array<TShapeArray, 4>& StressPointShapeValues() {
+  static const std::array<TShapeArray, 4> values = [] {
+    std::array<TShapeArray, 4> v{};
+    const TLocalPositions& positions = StressPointLocalCoordinates(Kind);
+    for (std::size_t k = 0; k < 4; ++k)
+      v[k] = GetShapeFunctionValues(Kind, positions[k].X, positions[k].Y, positions[k].Z);
+    return v;
+  }();
+  return values;
+}
+
+const TQvxShapeFunctions& ShapeFunctions() {
+  static const TQvxShapeFunctions functions(Kind);
+  return functions;
+}
+
+const TExtrapolationMatrix& ExtrapolationMatrix() {
+  static const TExtrapolationMatrix matrix = GetNodeExtrapolationMatrix(Kind);
+  return matrix;
+}
+
+// The circumradius of the tetrahedron: half the length of the solution of
+// (pi − p0) · x = |pi − p0|² (i = 1, 2, 3), by Gauss–Jordan elimination with
+// partial pivoting; −1 when a pivot is zero (corners in one plane).
+double Circumradius(const std::array<TQvxPointRec, 4>& p) {
+  double m[3][4];
+  for (int i = 0; i < 3; ++i) {
+    const TQvxPointRec d = p[static_cast<std::size_t>(i + 1)] - p[0];
+    m[i][0] = d.X;
+    m[i][1] = d.Y;
+    m[i][2] = d.Z;
+    m[i][3] = d.SqrLength();
+  }
+  for (int c = 0; c < 3; ++c) {
+    int pivot = c;
+    for (int r = c + 1; r < 3; ++r)
+      if (std::fabs(m[r][c]) > std::fabs(m[pivot][c])) pivot = r;
+    if (m[pivot][c] == 0.0) return -1.0;
+    if (pivot != c)
+      for (int k = 0; k < 4; ++k) std::swap(m[c][k], m[pivot][k]);
+    const double scale = 1.0 / m[c][c];
+    for (int k = c; k < 4; ++k) m[c][k] *= scale;
+    for (int r = 0; r < 3; ++r) {
+      if (r == c || m[r][c] == 0.0) continue;
+      const double f = m[r][c];
+      for (int k = c; k < 4; ++k) m[r][k] -= f * m[c][k];
+    }
+  }
+  return 0.5 * std::sqrt(m[0][3] * m[0][3] + m[1][3] * m[1][3] + m[2][3] * m[2][3]);
+}
+
+double SignedVolume6(const TQvxPointRec& a, const TQvxPointRec& b, const TQvxPointRec& c, const TQvxPointRec& d) {
+  return TQvxPointRec::Dot(TQvxPointRec::Cross(b - a, c - a), d - a);
+}
+
+}  // namespace soil_elem_3d_tetra_detail
+
+// --- TTetra -------------------------------------------------------------------------
+
+bool TTetra::ContainsPoint(const TQvxPointRec& P, double ATolerance) const {
+  // The face triangles (0, 1, 3), (0, 2, 1), (0, 3, 2), (1, 2, 3) have outward
+  // normals for a positively oriented tetrahedron; a negative one is turned.
+  std::array<TVector3d, 4> v;
+  for (std::size_t i = 0; i < 4; ++i) v[i] = TTetraVertices[i].AsVector3d();
+  if (soil_elem_3d_tetra_detail::SignedVolume6(TTetraVertices[0], TTetraVertices[1], TTetraVertices[2],
+                                               TTetraVertices[3]) < 0)
+    std::swap(v[1], v[2]);
+  const TTriangle3d faces[4] = {TTriangle3d::Create(v[0], v[1], v[3]), TTriangle3d::Create(v[0], v[2], v[1]),
+                                TTriangle3d::Create(v[0], v[3], v[2]), TTriangle3d::Create(v[1], v[2], v[3])};
+  return IsPointInTetrahedron(P.AsVector3d(), faces, ATolerance);
+}
+
+// --- TTetraShapeDataStorage ---------------------------------------------------------
+
+TTetraShapeDataStorage::TTetraShapeDataStorage() : FShapeDataTetra(CreateShapeDataTetra()) {
+  for (int i = 0; i < 4; ++i)
+    FShapeData2DDeformed6NodesSides[static_cast<std::size_t>(i)] =
+        CreateShapeData2DDeformed6NodesSide(soil_elem_3d_tetra_detail::FirstSide + i);
+}
+
+void TTetraShapeDataStorage::SetSideShapeData(TModelComponentType ASide, const TShapeData*& AShape) const {
+  AShape = FShapeData2DDeformed6NodesSides[static_cast<std::size_t>(soil_elem_3d_tetra_detail::FaceIndex(ASide))].get();
+}
+
+void TTetraShapeDataStorage::SetLinkSideNodes(TModelComponentType ASide, std::span<std::int32_t> AIndices) const {
+  const int face = soil_elem_3d_tetra_detail::FaceIndex(ASide);
+  if (AIndices.size() < 3) RaiseShapeDataRangeError();
+  for (std::size_t i = 0; i < 3; ++i) AIndices[i] = soil_elem_3d_tetra_detail::FaceNodes[face][3 + i];
+}
+
+const TTetraShapeDataStorage& TetraShapeDataStorage() {
+  static const TTetraShapeDataStorage storage;
+  return storage;
+}
+
+// --- TSoilElem3DTetra ---------------------------------------------------------------
+
+TSoilElem3DTetra::TSoilElem3DTetra(TGlobalID AGlobalID, TSoilElemOptions AMPMOptions)
+    : TSoilElem(AGlobalID, NodeCountOfKind, FNodeSlotStore.data(), AMPMOptions) {}
+
+TSoilElem* TSoilElem3DTetra::GetAdjacentElement(TModelComponentType ASide) const {
+  return FAdjacentElements[static_cast<std::size_t>(soil_elem_3d_tetra_detail::FaceIndex(ASide))];
+}
+
+void TSoilElem3DTetra::SetAdjacentElement(TModelComponentType ASide, TSoilElem* AElement) {
+  FAdjacentElements[static_cast<std::size_t>(soil_elem_3d_tetra_detail::FaceIndex(ASide))] = AElement;
+}
+
+const TShapeData* TSoilElem3DTetra::GetShapeData() const {
+  const TShapeData* shape = nullptr;
+  TetraShapeDataStorage().SetTetraShapeData(shape);
+  return shape;
+}
+
+const TShapeData* TSoilElem3DTetra::GetSideShapeData(TModelComponentType ASide) const {
+  if (!SupportsSideType(ASide)) return nullptr;
+  const TShapeData* shape = nullptr;
+  TetraShapeDataStorage().SetSideShapeData(ASide, shape);
+  return shape;
+}
+
+std::vector<TNode> TSoilElem3DTetra::CreateCornerNodeList() const {
+  RequireNodes(4);
+  return {Node(0), Node(1), Node(2), Node(3)};
+}
+
+TModelComponentSet TSoilElem3DTetra::SupportedSideTypes() const {
+  return {TModelComponentType::esSoil_TSide_1, TModelComponentType::esSoil_TSide_2,
+          TModelComponentType::esSoil_TSide_3, TModelComponentType::esSoil_TSide_4};
+}
+
+TQvxPointRec TSoilElem3DTetra::StressPointPosition(std::int32_t AIndex) const {
+  RequireNodes(NodeCountOfKind);
+  const TShapeArray& n =
+      soil_elem_3d_tetra_detail::StressPointShapeValues()[static_cast<std::size_t>(CheckShapeDataIndex(AIndex, 4))];
+  TQvxPointRec p;
+  for (std::int32_t j = 0; j < NodeCountOfKind; ++j) p = p + n[static_cast<std::size_t>(j)] * NodeCoord(j);
+  return p;
+}
+
+void TSoilElem3DTetra::CreateStressPoints(TStressPointList& AStressPointList) {
+  TSoilElem::CreateStressPoints(AStressPointList);
+  RequireNodes(NodeCountOfKind);
+  const auto& n = soil_elem_3d_tetra_detail::StressPointShapeValues();
+  std::array<TQvxPointRec, 4> positions{};
+  for (std::int32_t j = 0; j < NodeCountOfKind; ++j) {
+    const TQvxPointRec& c = NodeCoord(j);
+    for (std::size_t k = 0; k < 4; ++k) {
+      const double w = n[k][static_cast<std::size_t>(j)];
+      positions[k].X += w * c.X;
+      positions[k].Y += w * c.Y;
+      positions[k].Z += w * c.Z;
+    }
+  }
+  const std::int32_t first = StressPointNumber(0);
+  for (std::int32_t k = 0; k < StressPointCountOfKind; ++k) {
+    const TQvxPointRec& p = positions[static_cast<std::size_t>(k)];
+    AStressPointList.Add(first + k, p.X, p.Y, p.Z);
+  }
+}
+
+void TSoilElem3DTetra::GetNodeIds(std::span<const std::int32_t> ANodeIndices, std::int32_t& N1, std::int32_t& N2,
+                                  std::int32_t& N3, std::int32_t& N4) const {
+  if (ANodeIndices.size() < 3) RaiseShapeDataRangeError();
+  N1 = GetConnectivity(ANodeIndices[0]);
+  N2 = GetConnectivity(ANodeIndices[1]);
+  N3 = GetConnectivity(ANodeIndices[2]);
+  N4 = 0;
+}
+
+void TSoilElem3DTetra::GetLinkSideNodeIndices(TModelComponentType ASide, std::span<std::int32_t> AIndices) const {
+  TetraShapeDataStorage().SetLinkSideNodes(ASide, AIndices);
+}
+
+void TSoilElem3DTetra::TestFilter() {
+  RequireNodes(NodeCountOfKind);
+  // Two corners, then the two pairs of mid-edge nodes that collapse with them.
+  static constexpr std::int32_t Tests[6][6] = {{0, 1, 6, 5, 7, 8}, {0, 2, 4, 5, 7, 9}, {0, 3, 4, 8, 6, 9},
+                                               {1, 2, 4, 6, 8, 9}, {1, 3, 4, 7, 5, 9}, {2, 3, 6, 7, 5, 8}};
+  bool filtered = false;
+  for (const auto& t : Tests)
+    if (NodeID(t[0]) == NodeID(t[1]) && NodeID(t[2]) == NodeID(t[3]) && NodeID(t[4]) == NodeID(t[5])) {
+      filtered = true;
+      break;
+    }
+  SetIsFiltered(filtered);
+}
+
+bool TSoilElem3DTetra::IsInsideOut() const {
+  RequireNodes(NodeCountOfKind);
+  std::array<double, NodeCountOfKind> x{}, y{}, z{};
+  for (std::int32_t j = 0; j < NodeCountOfKind; ++j) {
+    const TQvxPointRec& c = NodeCoord(j);
+    x[static_cast<std::size_t>(j)] = c.X;
+    y[static_cast<std::size_t>(j)] = c.Y;
+    z[static_cast<std::size_t>(j)] = c.Z;
+  }
+  const TQvxShapeFunctions& functions = soil_elem_3d_tetra_detail::ShapeFunctions();
+  for (int k = 1; k <= StressPointCountOfKind; ++k)
+    if (GetJacobianDeterminant3D(NodeCountOfKind, functions.GetStressPointDerivativeShapeFunction(k), x, y, z) < 0)
+      return true;
+  return false;
+}
+
+double TSoilElem3DTetra::ExtrapolateStressPointValuetoNode(std::span<const double> AStressPointData,
+                                                           const TNode& ANode) const {
+  if (AStressPointData.size() < static_cast<std::size_t>(StressPointCountOfKind)) RaiseShapeDataRangeError();
+  const std::int32_t n = std::max(LocalNodeIndex(ANode), 0);
+  const auto& row = soil_elem_3d_tetra_detail::ExtrapolationMatrix()[static_cast<std::size_t>(n)];
+  double value = 0.0;
+  for (std::size_t k = 0; k < static_cast<std::size_t>(StressPointCountOfKind); ++k)
+    value += row[k] * AStressPointData[k];
+  return value;
+}
+
+double TSoilElem3DTetra::InterpolateNodeValuetoStressPoint(std::span<const double> ANodeData,
+                                                           const TStressPoint* AStressPoint) const {
+  if (ANodeData.size() < static_cast<std::size_t>(NodeCountOfKind)) RaiseShapeDataRangeError();
+  const std::int32_t k = std::max(LocalStressPointIndex(AStressPoint), 0);
+  const TShapeArray& n = soil_elem_3d_tetra_detail::StressPointShapeValues()[static_cast<std::size_t>(k)];
+  double value = 0.0;
+  for (std::size_t j = 0; j < static_cast<std::size_t>(NodeCountOfKind); ++j) value += n[j] * ANodeData[j];
+  return value;
+}
+
+TShapeArray TSoilElem3DTetra::GetShapeArray(double Xi, double Eta, double Zeta) const {
+  return GetShapeFunctionValues(soil_elem_3d_tetra_detail::Kind, Xi, Eta, Zeta);
+}
+
+std::unique_ptr<TQvxShapeFunctions> TSoilElem3DTetra::GetShapeFunctions() const {
+  return std::make_unique<TQvxShapeFunctions>(soil_elem_3d_tetra_detail::Kind);
+}
+
+TStressPoint* TSoilElem3DTetra::GetStressPointForNode(const TNode& ANode) const {
+  const std::int32_t k = LocalNodeIndex(ANode);
+  return k >= 0 && k < 4 ? GetStressPoint(k) : nullptr;
+}
+
+bool TSoilElem3DTetra::ContainsPoint(const TQvxPointRec& P, bool AUseUpdatedMesh) const {
+  if (!IsCurved()) {
+    RequireNodes(4);
+    const TTetra tetra{Corners(AUseUpdatedMesh)};
+    return tetra.ContainsPoint(P, 1e-10);
+  }
+  RequireNodes(NodeCountOfKind);
+  for (int sub = GetFirstTetra10SubTetra(); sub <= GetLastTetra10SubTetra(); ++sub) {
+    TTetra tetra;
+    for (int c = 0; c < 4; ++c)
+      tetra.TTetraVertices[static_cast<std::size_t>(c)] = NodeCoord(GetTetra10SubTetraNode(sub, c), AUseUpdatedMesh);
+    if (tetra.ContainsPoint(P, 1e-10)) return true;
+  }
+  return false;
+}
+
+bool TSoilElem3DTetra::DoGetPointFactors(const TQvxPointRec& P, double& Xi, double& Eta, double& Zeta, bool,
+                                         bool AUseUpdatedMesh) const {
+  RequireNodes(NodeCountOfKind);
+  std::array<TQvxPointRec, NodeCountOfKind> positions;
+  for (std::int32_t j = 0; j < NodeCountOfKind; ++j)
+    positions[static_cast<std::size_t>(j)] = NodeCoord(j, AUseUpdatedMesh);
+  return GetDeformedPointFactors(positions, P, Xi, Eta, Zeta);
+}
+
+bool TSoilElem3DTetra::GetDeformedPointFactors(std::span<const TQvxPointRec> ADeformedPositions,
+                                               const TQvxPointRec& P, double& Xi, double& Eta, double& Zeta) const {
+  constexpr double Tolerance = 1e-10;
+  if (ADeformedPositions.size() < static_cast<std::size_t>(NodeCountOfKind)) RaiseShapeDataRangeError();
+  if (Det() < Tolerance) return false;
+  const TShapeData& shape = *GetShapeData();
+  auto position = [&](int node) -> const TQvxPointRec& { return ADeformedPositions[static_cast<std::size_t>(node)]; };
+  // Local coordinates along the segment: the point at distance u from the
+  // first end and v from the second gets (v · first + u · second) / (u + v).
+  auto between = [](const TQvxPointRec& AFirst, const TQvxPointRec& ASecond, double u, double v) {
+    return (1.0 / (u + v)) * (v * AFirst + u * ASecond);
+  };
+  for (int sub = GetFirstTetra10SubTetra(); sub <= GetLastTetra10SubTetra(); ++sub) {
+    const int na = GetTetra10SubTetraNode(sub, 0), nb = GetTetra10SubTetraNode(sub, 1),
+              nc = GetTetra10SubTetraNode(sub, 2), nd = GetTetra10SubTetraNode(sub, 3);
+    const TQvxPointRec &a = position(na), &b = position(nb), &c = position(nc), &d = position(nd);
+    if (!TTetra{{a, b, c, d}}.ContainsPoint(P, Tolerance)) continue;
+    if (TQvxPointRec::Distance(P, a) < Tolerance) {
+      const TQvxPointRec local = shape.GetShapeLocations(na);
+      Xi = local.X;
+      Eta = local.Y;
+      Zeta = local.Z;
+      return true;
+    }
+    // Q: where the ray from a through P leaves the sub-tetrahedron on face (b, c, d).
+    TQvxPointRec q;
+    if (!TQvxPointRec::TriCross(b, c, d, a, P - a, q, false, Tolerance)) continue;
+    // R: where the line from b through Q meets the edge c–d.
+    TQvxPointRec r;
+    double wd = 1.0, wc = 1.0;
+    if (TQvxPointRec::Distance(q, b) < Tolerance) {
+      r = TQvxPointRec::Average(c, d);
+    } else {
+      if (!TMath3D::IntersectionOrClosestPoint(b, q - b, d, d - c, r)) continue;
+      wd = TQvxPointRec::Distance(d, r);
+      wc = TQvxPointRec::Distance(c, r);
+    }
+    if (wd + wc < Tolerance) continue;
+    const TQvxPointRec localR =
+        (1.0 / (wd + wc)) * (wd * shape.GetShapeLocations(nc) + wc * shape.GetShapeLocations(nd));
+    double u = TQvxPointRec::Distance(b, q), v = TQvxPointRec::Distance(r, q);
+    if (u + v < Tolerance) continue;
+    const TQvxPointRec localQ = between(shape.GetShapeLocations(nb), localR, u, v);
+    u = TQvxPointRec::Distance(a, P);
+    v = TQvxPointRec::Distance(q, P);
+    if (u + v < Tolerance) continue;
+    const TQvxPointRec localP = between(shape.GetShapeLocations(na), localQ, u, v);
+    Xi = localP.X;
+    Eta = localP.Y;
+    Zeta = localP.Z;
+    return true;
+  }
+  return false;
+}
+
+std::array<TQvxPointRec, 4> TSoilElem3DTetra::Corners(bool AUpdated) const {
+  RequireNodes(4);
+  return {NodeCoord(0, AUpdated), NodeCoord(1, AUpdated), NodeCoord(2, AUpdated), NodeCoord(3, AUpdated)};
+}
+
+void TSoilElem3DTetra::CalculateDet() {
+  RequireNodes(4);
+  SetDet(TQvxPointRec::Volume(NodeCoord(0), NodeCoord(1), NodeCoord(2), NodeCoord(3)));
+  TestCurved();
+}
+
+double TSoilElem3DTetra::GetDet(bool AIsUpdatedMesh) const {
+  if (!AIsUpdatedMesh) return Det();
+  const auto p = Corners(true);
+  return TQvxPointRec::Volume(p[0], p[1], p[2], p[3]);
+}
+
+double TSoilElem3DTetra::GetLengthQuality(bool AIsUpdatedMesh) const {
+  if (IsCurvedInsideOut()) return 0.0;
+  const auto p = Corners(AIsUpdatedMesh);
+  static constexpr int Edges[6][2] = {{0, 1}, {1, 2}, {2, 0}, {3, 0}, {3, 1}, {3, 2}};
+  element_quality::TMinMax lengths;
+  for (const auto& e : Edges) lengths.Add(TQvxPointRec::Distance(p[e[0]], p[e[1]]));
+  return lengths.Ratio();
+}
+
+double TSoilElem3DTetra::GetAreaQuality(bool AIsUpdatedMesh) const {
+  if (IsCurvedInsideOut()) return 0.0;
+  const auto p = Corners(AIsUpdatedMesh);
+  static constexpr int Faces[4][3] = {{0, 1, 2}, {0, 1, 3}, {0, 2, 3}, {1, 2, 3}};
+  element_quality::TMinMax areas;
+  for (const auto& f : Faces) areas.Add(TQvxPointRec::TriArea(p[f[0]], p[f[1]], p[f[2]]));
+  return areas.Ratio();
+}
+
+double TSoilElem3DTetra::GetAngleQuality(bool AIsUpdatedMesh) const {
+  if (IsCurvedInsideOut()) return 0.0;
+  const auto p = Corners(AIsUpdatedMesh);
+  // Each face with the corners its angles are taken at, in order.
+  static constexpr int AngleCorners[12][3] = {{0, 1, 2}, {1, 2, 0}, {2, 0, 1}, {0, 2, 3}, {3, 0, 2}, {2, 3, 0},
+                                              {0, 1, 3}, {1, 3, 0}, {3, 0, 1}, {3, 1, 2}, {1, 2, 3}, {2, 3, 1}};
+  double smallest = 1e100;
+  for (const auto& c : AngleCorners)
+    smallest = std::min(smallest, std::fabs(TQvxPointRec::Angle(p[c[1]] - p[c[0]], p[c[2]] - p[c[0]])));
+  return smallest * 3.0 / std::numbers::pi;
+}
+
+double TSoilElem3DTetra::GetQQuality(bool AIsUpdatedMesh) const {
+  if (IsCurvedInsideOut()) return 0.0;
+  const auto p = Corners(AIsUpdatedMesh);
+  static constexpr int Faces[4][3] = {{0, 1, 2}, {3, 1, 2}, {0, 3, 2}, {0, 1, 3}};
+  double smallest = 1e100;
+  for (const auto& f : Faces) {
+    const double a = TQvxPointRec::Distance(p[f[0]], p[f[1]]), b = TQvxPointRec::Distance(p[f[1]], p[f[2]]),
+                 c = TQvxPointRec::Distance(p[f[2]], p[f[0]]);
+    smallest = std::min(smallest, element_quality::TriangleQuality(a, b, c));
+  }
+  return smallest;
+}
+
+double TSoilElem3DTetra::GetVolumeQQuality(bool AIsUpdatedMesh) const {
+  if (IsCurvedInsideOut()) return 0.0;
+  const auto p = Corners(AIsUpdatedMesh);
+  const double volume = TQvxPointRec::Volume(p[0], p[1], p[2], p[3]);
+  const double surface = TQvxPointRec::TriArea(p[0], p[1], p[2]) + TQvxPointRec::TriArea(p[0], p[1], p[3]) +
+                         TQvxPointRec::TriArea(p[0], p[2], p[3]) + TQvxPointRec::TriArea(p[1], p[2], p[3]);
+  if (surface == 0.0) return 0.0;
+  const double inradius = 3.0 * volume / surface;
+  return 3.0 * inradius / soil_elem_3d_tetra_detail::Circumradius(p);
+}
+
+double TSoilElem3DTetra::GetQualitySICN(bool AIsUpdatedMesh) const {
+  if (IsCurvedInsideOut()) return -1.0;
+  RequireNodes(NodeCountOfKind);
+  std::array<double, 3 * NodeCountOfKind> coords;
+  for (std::int32_t j = 0; j < NodeCountOfKind; ++j) {
+    const TQvxPointRec c = NodeCoord(j, AIsUpdatedMesh);
+    coords[static_cast<std::size_t>(3 * j)] = c.X;
+    coords[static_cast<std::size_t>(3 * j + 1)] = c.Y;
+    coords[static_cast<std::size_t>(3 * j + 2)] = c.Z;
+  }
+  return MesherTetraQuality(coords);
+}
+
+void TSoilElem3DTetra::TestCurved() {
+  RequireNodes(NodeCountOfKind);
+  static constexpr int Triangles[6][3] = {{0, 1, 4}, {1, 2, 5}, {0, 2, 6}, {0, 3, 7}, {1, 3, 8}, {2, 3, 9}};
+  // Area above 1e-10, compared squared: (|cross| / 2)² > 1e-20.
+  bool curved = false;
+  for (const auto& t : Triangles)
+    if (TQvxPointRec::Cross(NodeCoord(t[1]) - NodeCoord(t[0]), NodeCoord(t[2]) - NodeCoord(t[0])).SqrLength() >
+        4e-20) {
+      curved = true;
+      break;
+    }
+  SetIsCurved(curved);
+}
+
+double TSoilElem3DTetra::MaxCurve() const {
+  RequireNodes(NodeCountOfKind);
+  static constexpr int Edges[6][3] = {{0, 4, 1}, {1, 5, 2}, {2, 6, 0}, {0, 7, 3}, {1, 8, 3}, {2, 9, 3}};
+  double largest = 0.0;
+  for (const auto& e : Edges) {
+    const TQvxPointRec &a = NodeCoord(e[0]), &m = NodeCoord(e[1]), &b = NodeCoord(e[2]);
+    largest = std::max(largest, ((m - a).Normalized() - (b - m).Normalized()).Length());
+  }
+  return largest;
+}
+
+}  // namespace qvx

@@ -1,0 +1,490 @@
+#include "model/datamodel/SoilElements.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/HiddenSettings.h"
+#include "core/QvxLogging.h"
+#include "core/runtime/Exceptions.h"
+#include "core/runtime/Format.h"
+#include "core/runtime/Lists.h"
+#include "model/VistarXWrapper.h"
+#include "model/datamodel/Cluster.h"
+#include "model/datamodel/StressPoints.h"
+
+namespace qvx {
+
+namespace soil_elements_detail {
+
+[[noreturn]] void RaiseIntOverflow() { throw EIntOverflow("Integer overflow"); }
+
+// A key moved into place on registration instead of unsorting the index, when at
+// most this many keys follow it (a few renumbered elements at the end of a load).
+constexpr std::size_t ShortInsertion = 32;
+
+}  // namespace soil_elements_detail
+
+// --- TSoilElemGlobalID --------------------------------------------------------------
+
+TSoilElemGlobalID TSoilElemGlobalID::CreateFromZeroBasedIndex(std::int32_t AIndex) {
+  if (AIndex == std::numeric_limits<std::int32_t>::max()) soil_elements_detail::RaiseIntOverflow();
+  return {AIndex + 1};
+}
+
+std::int32_t TSoilElemGlobalID::AsZeroBasedIndex() const {
+  if (FValue == std::numeric_limits<std::int32_t>::min()) soil_elements_detail::RaiseIntOverflow();
+  return FValue - 1;
+}
+
+// --- TSoilElemNodes -----------------------------------------------------------------
+
+std::int32_t TSoilElemNodes::Count() const { return FElement->FNodeCount; }
+
+TNode TSoilElemNodes::Items(std::int32_t AIndex) const { return FElement->Node(AIndex); }
+
+// --- TSoilElem ----------------------------------------------------------------------
+
+TSoilElem::TSoilElem(TGlobalID AGlobalID, std::int32_t ANodeCapacity, std::int32_t* ANodeSlots,
+                     TSoilElemOptions AOptions)
+    : FNodeSlots(ANodeSlots),
+      FGlobalID(AGlobalID),
+      FNodeCount(static_cast<std::uint8_t>(ANodeCapacity)),
+      FNodeCapacity(static_cast<std::uint8_t>(ANodeCapacity)) {
+  SetFlag(fUnassignedNodes, ANodeCapacity > 0);
+  SetFlag(fMPM, AOptions.Contains(TSoilElemOptionItems::seoIsInMPMCluster));
+}
+
+TSoilElemOptions TSoilElem::Options() const {
+  TSoilElemOptions options;
+  if (IsMPM()) options.Include(TSoilElemOptionItems::seoIsInMPMCluster);
+  return options;
+}
+
+std::int32_t TSoilElem::ClusterID() const { return FCluster ? FCluster->ID() : 0; }
+std::int32_t TSoilElem::ClusterNo() const { return FCluster ? FCluster->No() - 1 : 0; }
+std::int32_t TSoilElem::MaterialID() const { return FCluster ? FCluster->SoilMatNo() : 0; }
+std::int32_t TSoilElem::MatColor() const { return FCluster ? FCluster->SoilMatColor() : NoClusterSoilColor; }
+TQvxMaterial* TSoilElem::Material() const { return FCluster ? FCluster->Material() : nullptr; }
+TQvxMaterialX* TSoilElem::MaterialX() const { return FCluster ? FCluster->MaterialX() : nullptr; }
+
+bool TSoilElem::HasMaterial() const {
+  return GetHiddenSetting("USE_LEGACY_MATERIALS") ? Material() != nullptr : MaterialX() != nullptr;
+}
+
+TDoubleAABB TSoilElem::BoundingBox() const {
+  RequireNodes(FNodeCount);
+  TDoubleAABB box;
+  box.InitializeAsImpossible();
+  for (std::int32_t i = 0; i < FNodeCount; ++i) box.Expand(NodeCoord(i).AsVector3d());
+  return box;
+}
+
+TNode TSoilElem::Node(std::int32_t AIndex) const {
+  if (AIndex < 0 || AIndex >= FNodeCount) lists_detail::RaiseArgumentOutOfRange();
+  return TNode::OfSlot(FNodeList, FNodeSlots[AIndex]);
+}
+
+void TSoilElem::RequireNodes(std::int32_t ACount) const {
+  if (ACount > FNodeCount) lists_detail::RaiseArgumentOutOfRange();
+  if (!Flag(fUnassignedNodes)) return;
+  for (std::int32_t i = 0; i < ACount; ++i)
+    if (FNodeSlots[i] < 0)
+      throw EArgumentNilException(
+          Format("Node %d of soil element %d is not assigned", {i, FGlobalID.AsOneBasedIndex()}));
+}
+
+std::int32_t TSoilElem::GetConnectivity(std::int32_t Index) const {
+  const TNode node = Node(Index);
+  if (!node) RequireNodes(Index + 1);
+  return node.ID();
+}
+
+const TShapeData* TSoilElem::GetSideShapeData(TModelComponentType) const { return GetShapeData(); }
+
+std::vector<TNode> TSoilElem::CreateCornerNodeList() const { throw Exception("Unimplemented"); }
+
+TSoilElemType TSoilElem::GetSoilElemType() const { return TSoilElemType::set3DTetra10Nodes; }
+
+void TSoilElem::SetNodes(std::span<const TNode> ANodes) {
+  if (ANodes.size() > FNodeCapacity) lists_detail::RaiseArgumentOutOfRange();
+  TNodeList* list = nullptr;
+  bool unassigned = false;
+  for (const TNode& node : ANodes) {
+    if (!node) {
+      unassigned = true;
+      continue;
+    }
+    if (!list) list = node.List();
+    else if (node.List() != list)
+      throw EArgumentException("The nodes of a soil element must belong to one node list");
+  }
+  FNodeList = list;
+  const auto count = static_cast<std::int32_t>(ANodes.size());
+  for (std::int32_t i = 0; i < count; ++i) FNodeSlots[i] = ANodes[static_cast<std::size_t>(i)].Slot();
+  std::fill(FNodeSlots + count, FNodeSlots + FNodeCapacity, -1);
+  FNodeCount = static_cast<std::uint8_t>(count);
+  SetFlag(fUnassignedNodes, unassigned);
+}
+
+void TSoilElem::CreateStressPoints(TStressPointList& AStressPointList) { FStressPointList = &AStressPointList; }
+
+TModelComponentSet TSoilElem::SupportedSideTypes() const { return {}; }
+
+void TSoilElem::ResetSoilData() {
+  if (FCluster) {
+    FCluster->SetDoDraw(true);
+    FCluster->SetSoilMatNo(0);
+  }
+  SetIsActive(false);
+}
+
+std::int32_t TSoilElem::GetNrSideNodesForLinking() const { return 1; }
+
+void TSoilElem::GetNodeIds(std::span<const std::int32_t>, std::int32_t& N1, std::int32_t& N2, std::int32_t& N3,
+                           std::int32_t& N4) const {
+  N1 = N2 = N3 = N4 = 0;
+}
+
+void TSoilElem::GetLinkSideNodeIndices(TModelComponentType, std::span<std::int32_t>) const {}
+
+void TSoilElem::TestDegenerated() {}
+
+bool TSoilElem::IsInsideOut() const { return false; }
+
+double TSoilElem::ExtrapolateStressPointValuetoNode(std::span<const double>, const TNode&) const { return 0.0; }
+
+double TSoilElem::InterpolateNodeValuetoStressPoint(std::span<const double>, const TStressPoint*) const {
+  return 0.0;
+}
+
+TShapeArray TSoilElem::GetShapeArray(double, double, double) const { return {}; }
+
+TStressPoint* TSoilElem::GetStressPointForNode(const TNode&) const { return nullptr; }
+
+bool TSoilElem::ContainsPoint(const TQvxPointRec&, bool) const { return false; }
+
+bool TSoilElem::GetDeformedPointFactors(std::span<const TQvxPointRec>, const TQvxPointRec&, double&, double&,
+                                        double&) const {
+  return false;
+}
+
+bool TSoilElem::DoGetPointFactors(const TQvxPointRec&, double&, double&, double&, bool, bool) const { return false; }
+
+TQvxPointRec TSoilElem::GetCenterPoint() const {
+  RequireNodes(FNodeCount);
+  TQvxPointRec sum;
+  for (std::int32_t i = 0; i < FNodeCount; ++i) sum = sum + NodeCoord(i);
+  return (1.0 / FNodeCount) * sum;
+}
+
+void TSoilElem::CalculateDet() { FDet = 1.0; }
+double TSoilElem::GetLengthQuality(bool) const { return 1.0; }
+double TSoilElem::GetAreaQuality(bool) const { return 1.0; }
+double TSoilElem::GetAngleQuality(bool) const { return 1.0; }
+double TSoilElem::GetQQuality(bool) const { return 1.0; }
+double TSoilElem::GetVolumeQQuality(bool) const { return 1.0; }
+double TSoilElem::GetQualitySICN(bool) const { return 1.0; }
+double TSoilElem::GetDet(bool) const { return FDet; }
+void TSoilElem::TestCurved() { SetIsCurved(false); }
+double TSoilElem::MaxCurve() const { return 0.0; }
+
+TStressPoint* TSoilElem::AddStressPoint(std::int32_t AStressPointID, double X, double Y, double Z) {
+  if (!FStressPointList) throw EInvalidOperation("The soil element has no stress-point list");
+  return FStressPointList->Add(AStressPointID, X, Y, Z);
+}
+
+std::int32_t TSoilElem::StressPointNumber(std::int32_t AIndex) const {
+  std::int32_t number = 0;
+  if (__builtin_mul_overflow(FGlobalID.AsZeroBasedIndex(), GetNrStressPoints(), &number) ||
+      __builtin_add_overflow(number, AIndex + 1, &number))
+    soil_elements_detail::RaiseIntOverflow();
+  return number;
+}
+
+TStressPoint* TSoilElem::GetStressPoint(std::int32_t AIndex) const {
+  if (!FStressPointList) return nullptr;
+  return FStressPointList->Get(StressPointNumber(AIndex));
+}
+
+std::int32_t TSoilElem::GetStressPointIndex(std::int32_t StressPointID) const {
+  if (!FStressPointList) return -1;
+  return FStressPointList->IndexOf(FStressPointList->Get(StressPointID));
+}
+
+std::int32_t TSoilElem::LocalStressPointIndex(const TStressPoint* AStressPoint) const {
+  if (!AStressPoint) return -1;
+  const std::int64_t first = static_cast<std::int64_t>(FGlobalID.AsZeroBasedIndex()) * GetNrStressPoints() + 1;
+  const std::int64_t k = AStressPoint->ID() - first;
+  return k >= 0 && k < GetNrStressPoints() ? static_cast<std::int32_t>(k) : -1;
+}
+
+std::int32_t TSoilElem::GetNodeIndex(std::int32_t ANodeID) const {
+  for (std::int32_t i = 0; i < FNodeCount; ++i)
+    if (FNodeSlots[i] >= 0 && NodeID(i) == ANodeID) return i;
+  return -1;
+}
+
+std::int32_t TSoilElem::LocalNodeIndex(const TNode& ANode) const {
+  if (!ANode || ANode.List() != FNodeList) return -1;
+  for (std::int32_t i = 0; i < FNodeCount; ++i)
+    if (FNodeSlots[i] == ANode.Slot()) return i;
+  return -1;
+}
+
+TModelComponentType TSoilElem::IsAdjacentSoil(const TSoilElem* AElem) const {
+  TModelComponentType result = TModelComponentType::esNone;
+  const TModelComponentSet supported = SupportedSideTypes();
+  for (int side = Ord(TModelComponentType::esSoil_Tr_Front); side <= Ord(TModelComponentType::esSoil_TSide_4); ++side) {
+    const auto component = static_cast<TModelComponentType>(side);
+    if (supported.Contains(component) && GetAdjacentElement(component) == AElem) result = component;
+  }
+  return result;
+}
+
+bool TSoilElem::IsAdjacentToOtherMaterial(TModelComponentType ASide) const {
+  const TSoilElem* neighbour = GetAdjacentElement(ASide);
+  if (!neighbour) return false;
+  if (GetHiddenSetting("USE_LEGACY_MATERIALS")) return Material() != neighbour->Material();
+  return MaterialX() != neighbour->MaterialX();
+}
+
+void TSoilElem::ConvertCoord(double CoordFactor) {
+  for (std::int32_t k = 0; k < GetNrStressPoints(); ++k)
+    if (TStressPoint* point = GetStressPoint(k)) point->SetCoord(CoordFactor * point->Coord());
+}
+
+double TSoilElem::GetApproximateSize() const {
+  const TDoubleAABB box = BoundingBox();
+  const double dx = box.max[0] - box.min[0], dy = box.max[1] - box.min[1], dz = box.max[2] - box.min[2];
+  // A NaN extent counts as not 0.
+  if (!(dz == 0.0)) return (dx + dy + dz) / 3.0;
+  return (dx + dy) / 2.0;
+}
+
+std::vector<double> TSoilElem::CreateEdgeLengthsList() const {
+  const std::vector<TNode> corners = CreateCornerNodeList();
+  std::vector<double> lengths;
+  const auto n = static_cast<std::int32_t>(corners.size());
+  for (std::int32_t i = 0; i < n; ++i)
+    for (std::int32_t j = n - 1; j >= i; --j) {
+      const TNode& a = corners[static_cast<std::size_t>(i)];
+      const TNode& b = corners[static_cast<std::size_t>(j)];
+      if (!(a == b)) lengths.push_back(TQvxPointRec::Distance(a.Coord(), b.Coord()));
+    }
+  return lengths;
+}
+
+TQuantityType_DataModel TSoilElem::GetDetQuantityType(bool AIs3D) {
+  return AIs3D ? TQuantityType_DataModel::qtdmVolume : TQuantityType_DataModel::qtdmArea;
+}
+
+std::int32_t TSoilElem::GetNrMaterialPoints(IMesh* AMesh) const {
+  if (!AMesh) return 0;
+  if (FGlobalID.AsOneBasedIndex() < 1) throw ERangeError("Range check error");
+  std::uint64_t count = 0;
+  SafeCallCheck(AMesh->GetElementMaterialPointCount(static_cast<std::uint64_t>(FGlobalID.AsZeroBasedIndex()), count));
+  if (count > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+    throw ERangeError("Range check error");
+  return static_cast<std::int32_t>(count);
+}
+
+std::uint64_t TSoilElem::GetMaterialPointID(std::int32_t ALocalMaterialPointIdx, IMesh* AMesh) const {
+  if (!AMesh) return 0;
+  if (FGlobalID.AsOneBasedIndex() < 1 || ALocalMaterialPointIdx < 0) throw ERangeError("Range check error");
+  std::uint64_t id = 0;
+  SafeCallCheck(AMesh->GetElementMaterialPointID(static_cast<std::uint64_t>(FGlobalID.AsZeroBasedIndex()),
+                                                 static_cast<std::uint64_t>(ALocalMaterialPointIdx), id));
+  return id;
+}
+
+// --- TSoilElemList ------------------------------------------------------------------
+
+TSoilElemList::~TSoilElemList() {
+  if (FOwnsObjects)
+    for (TSoilElem* e : FItems) dispose(e);
+}
+
+void TSoilElemList::raiseNotOwning() {
+  throw EInvalidOperation("Only a list that owns its soil elements makes them");
+}
+
+void TSoilElemList::dispose(TSoilElem* AElement) {
+  if (!AElement || !FOwnsObjects) return;
+  if (AElement->Flag(TSoilElem::fArena)) AElement->~TSoilElem();  // the arena keeps the memory
+  else delete AElement;
+}
+
+void TSoilElemList::SetCount(std::int32_t ACount) {
+  if (ACount < 0) lists_detail::RaiseArgumentOutOfRange();
+  while (Count() > ACount) Delete(Count() - 1);
+  FItems.resize(static_cast<std::size_t>(ACount), nullptr);
+}
+
+void TSoilElemList::SetCapacity(std::int32_t ACapacity) {
+  if (ACapacity < Count()) lists_detail::RaiseArgumentOutOfRange();
+  FItems.reserve(static_cast<std::size_t>(ACapacity));
+  FKeys.reserve(static_cast<std::size_t>(ACapacity));
+}
+
+TSoilElem* TSoilElemList::Items(std::int32_t AIndex) const {
+  if (AIndex < 0 || AIndex >= Count()) lists_detail::RaiseArgumentOutOfRange();
+  return FItems[static_cast<std::size_t>(AIndex)];
+}
+
+std::int32_t TSoilElemList::IndexOf(const TSoilElem* AElement) const {
+  const auto it = std::find(FItems.begin(), FItems.end(), AElement);
+  return it == FItems.end() ? -1 : static_cast<std::int32_t>(it - FItems.begin());
+}
+
+std::int32_t TSoilElemList::Add(TSoilElem* ASoilElem) {
+  FItems.push_back(ASoilElem);
+  registerElement(ASoilElem);
+  return Count() - 1;
+}
+
+void TSoilElemList::AddAt(std::int32_t AIndex, TSoilElem* ASoilElem) {
+  TSoilElem* old = Items(AIndex);
+  if (old == ASoilElem) return;
+  unregisterElement(old);
+  FItems[static_cast<std::size_t>(AIndex)] = ASoilElem;
+  registerElement(ASoilElem);
+  dispose(old);
+}
+
+void TSoilElemList::Delete(std::int32_t AIndex) {
+  TSoilElem* element = Items(AIndex);
+  unregisterElement(element);
+  FItems.erase(FItems.begin() + AIndex);
+  dispose(element);
+}
+
+void TSoilElemList::forgetRemoved(std::vector<TSoilElem*>& ARemoved) {
+  for (TSoilElem* e : ARemoved) unregisterElement(e);
+  for (TSoilElem* e : ARemoved) dispose(e);
+}
+
+void TSoilElemList::Clear() {
+  if (FOwnsObjects)
+    for (TSoilElem* e : FItems) dispose(e);
+  FItems = {};
+  FKeys = {};
+  FDeadKeys = 0;
+  FKeysSorted.store(true, std::memory_order_relaxed);
+  FArena.reset();
+}
+
+TSoilElem* TSoilElemList::GetWithLocal(TSoilElemGlobalID ALocalID) const {
+  const std::int32_t index = ALocalID.AsOneBasedIndex() - 1;
+  if (ALocalID.AsOneBasedIndex() < 1 || index >= Count()) return nullptr;
+  return FItems[static_cast<std::size_t>(index)];
+}
+
+void TSoilElemList::registerElement(TSoilElem* AElement) {
+  if (!AElement) return;
+  const std::int32_t number = AElement->FGlobalID.FValue;
+  FKeys.push_back({number, AElement});
+  if (!FKeysSorted.load(std::memory_order_relaxed) || FKeys.size() < 2) return;
+  if (FKeys[FKeys.size() - 2].Number <= number) return;
+  // Out of order: move it into place when only a few keys follow it (after
+  // those registered earlier under the same number), else sort at the next lookup.
+  const auto last = FKeys.end() - 1;
+  const auto at = std::upper_bound(FKeys.begin(), last, number,
+                                   [](std::int32_t n, const TKey& k) { return n < k.Number; });
+  if (static_cast<std::size_t>(last - at) <= soil_elements_detail::ShortInsertion)
+    std::rotate(at, last, FKeys.end());
+  else
+    FKeysSorted.store(false, std::memory_order_relaxed);
+}
+
+void TSoilElemList::sortKeys() const {
+  std::lock_guard lock(FKeysLock);
+  if (FKeysSorted.load(std::memory_order_acquire) && FDeadKeys * 2 <= static_cast<std::int32_t>(FKeys.size())) return;
+  if (FDeadKeys > 0) {
+    std::erase_if(FKeys, [](const TKey& k) { return k.Element == nullptr; });
+    FDeadKeys = 0;
+  }
+  // Stable: of several elements registered under one number the earliest stays first.
+  std::stable_sort(FKeys.begin(), FKeys.end(), [](const TKey& a, const TKey& b) { return a.Number < b.Number; });
+  FKeysSorted.store(true, std::memory_order_release);
+}
+
+std::int32_t TSoilElemList::findKey(std::int32_t ANumber) const {
+  if (!FKeysSorted.load(std::memory_order_acquire)) sortKeys();
+  auto it = std::lower_bound(FKeys.begin(), FKeys.end(), ANumber,
+                             [](const TKey& k, std::int32_t n) { return k.Number < n; });
+  for (; it != FKeys.end() && it->Number == ANumber; ++it)
+    if (it->Element) return static_cast<std::int32_t>(it - FKeys.begin());
+  return -1;
+}
+
+TSoilElem* TSoilElemList::findRegistered(std::int32_t ANumber) const {
+  const std::int32_t k = findKey(ANumber);
+  return k < 0 ? nullptr : FKeys[static_cast<std::size_t>(k)].Element;
+}
+
+void TSoilElemList::unregisterElement(TSoilElem* AElement) {
+  if (!AElement) return;
+  if (!FKeysSorted.load(std::memory_order_relaxed)) sortKeys();
+  auto it = std::lower_bound(FKeys.begin(), FKeys.end(), AElement->FGlobalID.FValue,
+                             [](const TKey& k, std::int32_t n) { return k.Number < n; });
+  for (; it != FKeys.end() && it->Number == AElement->FGlobalID.FValue; ++it)
+    if (it->Element == AElement) break;
+  if (it == FKeys.end() || it->Element != AElement) {
+    // Renumbered behind the list's back: find it by identity.
+    it = std::find_if(FKeys.begin(), FKeys.end(), [AElement](const TKey& k) { return k.Element == AElement; });
+    if (it == FKeys.end()) return;
+  }
+  it->Element = nullptr;
+  ++FDeadKeys;
+  if (FDeadKeys * 2 > static_cast<std::int32_t>(FKeys.size())) sortKeys();
+}
+
+void TSoilElemList::Renumber(TSoilElemGlobalID AOldNumber, TSoilElemGlobalID ANewNumber) {
+  const std::int32_t k = findKey(AOldNumber.FValue);
+  if (k < 0) return;
+  TSoilElem* element = FKeys[static_cast<std::size_t>(k)].Element;
+  FKeys[static_cast<std::size_t>(k)].Element = nullptr;
+  ++FDeadKeys;
+  element->FGlobalID = ANewNumber;
+  registerElement(element);
+}
+
+void TSoilElemList::Resort() {
+  std::lock_guard lock(FKeysLock);
+  FKeys.clear();
+  FKeys.reserve(FItems.size());
+  for (TSoilElem* e : FItems)
+    if (e) FKeys.push_back({e->FGlobalID.FValue, e});
+  FDeadKeys = 0;
+  std::stable_sort(FKeys.begin(), FKeys.end(), [](const TKey& a, const TKey& b) { return a.Number < b.Number; });
+  FKeysSorted.store(true, std::memory_order_release);
+}
+
+void TSoilElemList::EndLargeAdd() {
+  if (!FKeysSorted.load(std::memory_order_relaxed)) sortKeys();
+}
+
+void TSoilElemList::ResetSoilData() {
+  for (TSoilElem* e : FItems)
+    if (e) e->ResetSoilData();
+}
+
+void TSoilElemList::OutputAdjacencies() const {
+  if (!IsDebugTraceEnabled()) return;
+  for (const TSoilElem* e : FItems) {
+    if (!e) continue;
+    std::string line = Format("%d", {e->GlobalID().AsOneBasedIndex()});
+    const TModelComponentSet sides = e->SupportedSideTypes();
+    for (int side = Ord(TModelComponentType::esSoil_Tr_Front); side <= Ord(TModelComponentType::esSoil_TSide_4);
+         ++side) {
+      const auto component = static_cast<TModelComponentType>(side);
+      if (!sides.Contains(component)) continue;
+      const TSoilElem* neighbour = e->GetAdjacentElement(component);
+      line += neighbour ? Format("  %d", {neighbour->GlobalID().AsOneBasedIndex()}) : std::string("  none");
+    }
+    LogDebugText(line);
+  }
+}
+
+}  // namespace qvx

@@ -1,0 +1,448 @@
+// The soil side of the result mesh: the abstract soil element with its
+// numbering record, and the list of soil elements with its lookup by number.
+// The concrete kinds (10-node tetrahedron, 6- and 15-node triangles) derive
+// from TSoilElem and override its geometry.
+//
+// A model holds up to millions of elements, so an element is small: it keeps
+// its nodes as 32-bit slots of one node list (TNode handles are made on
+// demand), its flags in one byte, and no heap allocation of its own. The
+// owning list makes its elements in an arena (TSoilElemList::Make), so that
+// loading and freeing a large mesh costs a few hundred chunk allocations.
+//
+// Numbers are 1-based throughout; the stress points of the element with
+// 0-based index e are numbered e × (stress points per element) + k + 1.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/LargeBlockAllocator.h"
+#include "core/QvxPoint.h"
+#include "core/VectorGeometryDouble.h"
+#include "core/runtime/Enum.h"
+#include "core/runtime/IndexedIterator.h"
+#include "model/Nodes.h"
+#include "model/QvxShapeFunctions.h"
+#include "model/ShapeData.h"
+#include "model/datamodel/MeshArena.h"
+#include "project/GlobalDataModelDefinitions.h"
+
+namespace qvx {
+
+class IMesh;
+class TCluster;
+class TQvxMaterial;
+class TQvxMaterialX;
+class TStressPoint;
+class TStressPointList;
+
+// A 1-based element number; 0 means no element.
+struct TSoilElemGlobalID {
+  std::int32_t FValue = 0;
+
+  // AIndex + 1; EIntOverflow for the largest 32-bit number.
+  static TSoilElemGlobalID CreateFromZeroBasedIndex(std::int32_t AIndex);
+  static constexpr TSoilElemGlobalID CreateFromOneBasedIndex(std::int32_t AIndex) { return {AIndex}; }
+  // The number - 1; EIntOverflow for the smallest 32-bit number.
+  std::int32_t AsZeroBasedIndex() const;
+  constexpr std::int32_t AsOneBasedIndex() const { return FValue; }
+
+  friend constexpr bool operator==(TSoilElemGlobalID A, TSoilElemGlobalID B) { return A.FValue == B.FValue; }
+  friend constexpr bool operator<(TSoilElemGlobalID A, TSoilElemGlobalID B) { return A.FValue < B.FValue; }
+};
+
+inline constexpr TSoilElemGlobalID UndefinedGlobalID{};
+
+#define QVX_SOIL_ELEM_OPTION_ITEM(X) X(seoIsInMPMCluster)
+QVX_ENUM(TSoilElemOptionItems, std::uint8_t, QVX_SOIL_ELEM_OPTION_ITEM)
+using TSoilElemOptions = EnumSet<TSoilElemOptionItems>;
+
+// The slots of a kind's node array before SetNodes.
+template <std::size_t N>
+constexpr std::array<std::int32_t, N> UnassignedNodeSlots() {
+  std::array<std::int32_t, N> slots{};
+  slots.fill(-1);
+  return slots;
+}
+
+// The colour of an element without cluster (red in the lowest byte).
+inline constexpr std::int32_t NoClusterSoilColor = 0xE8E29F;
+
+class TSoilElem;
+
+// The nodes of an element, as a read-only list of handles.
+class TSoilElemNodes {
+public:
+  explicit TSoilElemNodes(const TSoilElem* AElement) : FElement(AElement) {}
+  std::int32_t Count() const;
+  // Null for an entry no node was set for; EArgumentOutOfRangeException outside 0 .. Count - 1.
+  TNode Items(std::int32_t AIndex) const;
+  TNode operator[](std::int32_t AIndex) const { return Items(AIndex); }
+
+  using const_iterator = TIndexedIterator<TSoilElemNodes, TNode>;
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, Count()}; }
+
+private:
+  const TSoilElem* FElement;
+};
+
+class TSoilElem {
+public:
+  using TGlobalID = TSoilElemGlobalID;
+
+  TSoilElem(const TSoilElem&) = delete;
+  TSoilElem& operator=(const TSoilElem&) = delete;
+  virtual ~TSoilElem() = default;
+
+  virtual std::string ClassName() const { return "TSoilElem"; }
+
+  // --- number, state and cluster ----------------------------------------------------
+
+  TGlobalID GlobalID() const { return FGlobalID; }
+  // Changes the number; an element in a TSoilElemList is renumbered through the list.
+  void SetGlobalID(TGlobalID AValue) { FGlobalID = AValue; }
+  // The 1-based index within the mesh component it was loaded from.
+  TGlobalID LocalID() const { return FLocalID; }
+  void SetLocalID(TGlobalID AValue) { FLocalID = AValue; }
+
+  // Collapsed (two corners share a node): set by TestFilter.
+  bool IsFiltered() const { return Flag(fFiltered); }
+  void SetIsFiltered(bool AValue) { SetFlag(fFiltered, AValue); }
+  bool Degenerated() const { return Flag(fDegenerated); }
+  void SetDegenerated(bool AValue) { SetFlag(fDegenerated, AValue); }
+  // Takes part in the current phase; false after creation.
+  bool IsActive() const { return Flag(fActive); }
+  void SetIsActive(bool AValue) { SetFlag(fActive, AValue); }
+  // Set by TestCurved.
+  bool IsCurved() const { return Flag(fCurved); }
+  bool IsMPM() const { return Flag(fMPM); }
+  TSoilElemOptions Options() const;
+
+  // Not owned.
+  TCluster* Cluster() const { return FCluster; }
+  void SetCluster(TCluster* AValue) { FCluster = AValue; }
+
+  // The measure in the undeformed mesh (volume of a tetrahedron, twice the area
+  // of a triangle); 1 after creation.
+  double Det() const { return FDet; }
+  void SetDet(double AValue) { FDet = AValue; }
+
+  // From the cluster: its ID, No - 1, SoilMatNo and SoilMatColor, its
+  // materials; 0, 0, 0, NoClusterSoilColor and none without cluster.
+  std::int32_t ClusterID() const;
+  std::int32_t ClusterNo() const;
+  std::int32_t MaterialID() const;
+  std::int32_t MatColor() const;
+  TQvxMaterial* Material() const;
+  TQvxMaterialX* MaterialX() const;
+  // The classic material with the toggle USE_LEGACY_MATERIALS on, else the
+  // framework material, is assigned.
+  bool HasMaterial() const;
+
+  // The box of all node coordinates.
+  TDoubleAABB BoundingBox() const;
+
+  std::int32_t NrStressPoints() const { return GetNrStressPoints(); }
+  std::int32_t NrSides() const { return GetNrSides(); }
+  const TShapeData* ShapeData() const { return GetShapeData(); }
+  TSoilElemType SoilElemType() const { return GetSoilElemType(); }
+
+  // --- nodes --------------------------------------------------------------------------
+
+  // The nodes in the kind's local order.
+  TSoilElemNodes Nodes() const { return TSoilElemNodes(this); }
+  std::int32_t NodeCount() const { return FNodeCount; }
+  // Null for an entry no node was set for; EArgumentOutOfRangeException outside 0 .. NodeCount - 1.
+  TNode Node(std::int32_t AIndex) const;
+  // The node list the element's nodes belong to (null before SetNodes).
+  TNodeList* NodeList() const { return FNodeList; }
+
+  // --- operations the kinds override ----------------------------------------------------
+
+  // Local coordinates of P when it lies in the element (DoGetPointFactors).
+  bool GetPointFactors(const TQvxPointRec& P, double& Xi, double& Eta, double& Zeta, bool ASkipTestingPointInElem,
+                       bool AUseUpdatedMesh) const {
+    return DoGetPointFactors(P, Xi, Eta, Zeta, ASkipTestingPointInElem, AUseUpdatedMesh);
+  }
+  // The neighbour at a side (model component), null on the mesh boundary.
+  virtual TSoilElem* GetAdjacentElement(TModelComponentType ASide) const = 0;
+  virtual void SetAdjacentElement(TModelComponentType ASide, TSoilElem* AElement) = 0;
+  // The number of node Index.
+  virtual std::int32_t GetConnectivity(std::int32_t Index) const;
+  virtual std::int32_t GetNrStressPoints() const = 0;
+  virtual std::int32_t GetNrSides() const = 0;
+  virtual const TShapeData* GetShapeData() const = 0;
+  // The shape data of a side; by default the element's own.
+  virtual const TShapeData* GetSideShapeData(TModelComponentType ASide) const;
+  // The corner nodes; Exception "Unimplemented" unless a kind supplies them.
+  virtual std::vector<TNode> CreateCornerNodeList() const;
+  virtual TSoilElemType GetSoilElemType() const;
+  // Replaces the nodes. All nodes belong to one node list (EArgumentException
+  // otherwise); null entries are kept as unassigned; more nodes than the kind has
+  // raise EArgumentOutOfRangeException.
+  virtual void SetNodes(std::span<const TNode> ANodes);
+  // Keeps the list; the kinds then add their stress points to it.
+  virtual void CreateStressPoints(TStressPointList& AStressPointList);
+  virtual TModelComponentSet SupportedSideTypes() const;
+  // The cluster's DoDraw := True and SoilMatNo := 0 (when there is a cluster); IsActive := False.
+  virtual void ResetSoilData();
+  virtual std::int32_t GetNrSideNodesForLinking() const;
+  // Node numbers of the nodes at the positions named in ANodeIndices; 0 by default.
+  virtual void GetNodeIds(std::span<const std::int32_t> ANodeIndices, std::int32_t& N1, std::int32_t& N2,
+                          std::int32_t& N3, std::int32_t& N4) const;
+  // Local node indices of a side's nodes for the soil-structure link; nothing by default.
+  virtual void GetLinkSideNodeIndices(TModelComponentType ASide, std::span<std::int32_t> AIndices) const;
+  virtual void TestFilter() = 0;
+  virtual void TestDegenerated();
+  virtual bool IsInsideOut() const;
+  virtual double ExtrapolateStressPointValuetoNode(std::span<const double> AStressPointData, const TNode& ANode) const;
+  virtual double InterpolateNodeValuetoStressPoint(std::span<const double> ANodeData,
+                                                   const TStressPoint* AStressPoint) const;
+  virtual TShapeArray GetShapeArray(double Xi, double Eta, double Zeta) const;
+  // A new shape-function table of the kind, owned by the caller.
+  virtual std::unique_ptr<TQvxShapeFunctions> GetShapeFunctions() const = 0;
+  virtual TStressPoint* GetStressPointForNode(const TNode& ANode) const;
+  virtual bool ContainsPoint(const TQvxPointRec& P, bool AUseUpdatedMesh) const;
+  // Local coordinates of P for the element with its nodes at ADeformedPositions.
+  virtual bool GetDeformedPointFactors(std::span<const TQvxPointRec> ADeformedPositions, const TQvxPointRec& P,
+                                       double& Xi, double& Eta, double& Zeta) const;
+  // The mean of all node coordinates.
+  virtual TQvxPointRec GetCenterPoint() const;
+  virtual void CalculateDet();
+  virtual double GetLengthQuality(bool AIsUpdatedMesh) const;
+  virtual double GetAreaQuality(bool AIsUpdatedMesh) const;
+  virtual double GetAngleQuality(bool AIsUpdatedMesh) const;
+  virtual double GetQQuality(bool AIsUpdatedMesh) const;
+  virtual double GetVolumeQQuality(bool AIsUpdatedMesh) const;
+  virtual double GetQualitySICN(bool AIsUpdatedMesh) const;
+  virtual double GetDet(bool AIsUpdatedMesh) const;
+  virtual void TestCurved();
+  virtual double MaxCurve() const;
+
+  // --- shared operations ----------------------------------------------------------------
+
+  // Add of the element's stress-point list.
+  TStressPoint* AddStressPoint(std::int32_t AStressPointID, double X, double Y, double Z);
+  // The number of the element's stress point with 0-based local index AIndex;
+  // EIntOverflow when it leaves the 32-bit range.
+  std::int32_t StressPointNumber(std::int32_t AIndex) const;
+  // The stress point with 0-based local index AIndex (null before CreateStressPoints).
+  TStressPoint* GetStressPoint(std::int32_t AIndex) const;
+  // The position of that stress point in the list, -1 when there is none.
+  std::int32_t GetStressPointIndex(std::int32_t StressPointID) const;
+  // The first local position whose node has the number; -1 when none.
+  std::int32_t GetNodeIndex(std::int32_t ANodeID) const;
+  bool SupportsSideType(TModelComponentType ASide) const { return SupportedSideTypes().Contains(ASide); }
+  // The side (among the supported components 4 to 12) at which AElem is the
+  // neighbour, the last match winning; esNone when it is none.
+  TModelComponentType IsAdjacentSoil(const TSoilElem* AElem) const;
+  // The neighbour at ASide has another material (classic or framework, by the
+  // toggle USE_LEGACY_MATERIALS); false without neighbour.
+  bool IsAdjacentToOtherMaterial(TModelComponentType ASide) const;
+  // Scales the coordinates of the element's own stress points (not their updated ones).
+  void ConvertCoord(double CoordFactor);
+  // The mean extent of the node coordinates: (dx + dy + dz) / 3, or (dx + dy) / 2
+  // when dz is 0.
+  double GetApproximateSize() const;
+  // The distances between different corner nodes, for i from the first corner and
+  // j from the last corner down to i.
+  std::vector<double> CreateEdgeLengthsList() const;
+  // qtdmVolume in 3D, else qtdmArea.
+  static TQuantityType_DataModel GetDetQuantityType(bool AIs3D);
+  // Material points of this element in the new kernel's mesh; 0 without mesh.
+  // ERangeError for an element number below 1 or a count beyond 32 bits.
+  std::int32_t GetNrMaterialPoints(IMesh* AMesh) const;
+  std::uint64_t GetMaterialPointID(std::int32_t ALocalMaterialPointIdx, IMesh* AMesh) const;
+
+protected:
+  // ANodeSlots: the kind's own array of ANodeCapacity node slots, made with
+  // UnassignedNodeSlots (the base only keeps the pointer: the kind's member is
+  // initialised after this constructor has run).
+  TSoilElem(TGlobalID AGlobalID, std::int32_t ANodeCapacity, std::int32_t* ANodeSlots, TSoilElemOptions AOptions);
+
+  virtual bool DoGetPointFactors(const TQvxPointRec& P, double& Xi, double& Eta, double& Zeta,
+                                 bool ASkipTestingPointInElem, bool AUseUpdatedMesh) const;
+
+  void SetIsCurved(bool AValue) { SetFlag(fCurved, AValue); }
+  TStressPointList* StressPointList() const { return FStressPointList; }
+  // Checks that the first ACount nodes are there: the node list's range error
+  // when there are fewer, EArgumentNilException when one of them is unset.
+  void RequireNodes(std::int32_t ACount) const;
+  // The coordinate of node AIndex (RequireNodes first).
+  const TQvxPointRec& NodeCoord(std::int32_t AIndex) const {
+    return TNode::OfSlot(FNodeList, FNodeSlots[AIndex]).Coord();
+  }
+  TQvxPointRec NodeCoord(std::int32_t AIndex, bool AUpdated) const {
+    const TNode node = TNode::OfSlot(FNodeList, FNodeSlots[AIndex]);
+    return AUpdated ? node.UpdatedCoord() : node.Coord();
+  }
+  std::int32_t NodeID(std::int32_t AIndex) const { return TNode::OfSlot(FNodeList, FNodeSlots[AIndex]).ID(); }
+  std::int32_t NodeSlot(std::int32_t AIndex) const { return FNodeSlots[AIndex]; }
+  // The 0-based local index of a stress point of this element, -1 for another's.
+  std::int32_t LocalStressPointIndex(const TStressPoint* AStressPoint) const;
+  // The 0-based position of the node among the element's nodes, -1 when absent.
+  std::int32_t LocalNodeIndex(const TNode& ANode) const;
+
+private:
+  friend class TSoilElemList;
+  friend class TSoilElemNodes;
+
+  enum : std::uint8_t {
+    fFiltered = 1,
+    fDegenerated = 2,
+    fActive = 4,
+    fCurved = 8,
+    fMPM = 16,
+    fArena = 32,           // made in a list's arena: freeing only destroys it
+    fUnassignedNodes = 64  // some node entry is unset
+  };
+  bool Flag(std::uint8_t AFlag) const { return (FFlags & AFlag) != 0; }
+  void SetFlag(std::uint8_t AFlag, bool AValue) {
+    FFlags = AValue ? static_cast<std::uint8_t>(FFlags | AFlag) : static_cast<std::uint8_t>(FFlags & ~AFlag);
+  }
+
+  TNodeList* FNodeList = nullptr;
+  TStressPointList* FStressPointList = nullptr;
+  TCluster* FCluster = nullptr;
+  std::int32_t* FNodeSlots;
+  double FDet = 1.0;
+  TGlobalID FGlobalID;
+  TGlobalID FLocalID = UndefinedGlobalID;
+  std::uint8_t FFlags = 0;
+  std::uint8_t FNodeCount;
+  std::uint8_t FNodeCapacity;
+};
+
+// The list of soil elements, owning them or not (a cluster's list does not),
+// with a lookup by number. Each element is registered under its number when it
+// is added or placed, and again when the list renumbers it; Get answers the
+// element at position number - 1 when it carries the number, else the element
+// registered under it.
+//
+// The index is kept sorted lazily: bulk loads (in any order) register in O(1)
+// and the first lookup sorts once. StartLargeAdd / EndLargeAdd bracket such a
+// load; Resort rebuilds the index from the elements' current numbers.
+class TSoilElemList {
+public:
+  explicit TSoilElemList(bool AOwnsObjects = true) : FOwnsObjects(AOwnsObjects) {}
+  TSoilElemList(const TSoilElemList&) = delete;
+  TSoilElemList& operator=(const TSoilElemList&) = delete;
+  ~TSoilElemList();
+
+  bool OwnsObjects() const { return FOwnsObjects; }
+
+  // An element of kind T made in the list's arena (owning lists only:
+  // EInvalidOperation otherwise). It is not in the list until Add or AddAt.
+  template <class T, class... A>
+  T* Make(A&&... AArgs) {
+    if (!FOwnsObjects) raiseNotOwning();
+    if (!FArena) FArena = std::make_unique<TMeshArena>();
+    T* element = FArena->Make<T>(std::forward<A>(AArgs)...);
+    element->SetFlag(TSoilElem::fArena, true);
+    return element;
+  }
+
+  // Makes room in the arena for ACount more elements of kind T, so that a bulk
+  // load of a known size fills one block (owning lists only).
+  template <class T>
+  void ReserveElements(std::int32_t ACount) {
+    if (!FOwnsObjects) raiseNotOwning();
+    if (!FArena) FArena = std::make_unique<TMeshArena>();
+    if (ACount > 0) FArena->Reserve(static_cast<std::size_t>(ACount) * sizeof(T));
+  }
+
+  std::int32_t Count() const { return static_cast<std::int32_t>(FItems.size()); }
+  // Lengthening adds empty positions (filled later with AddAt); shortening
+  // removes (and, when owning, frees) the elements beyond.
+  void SetCount(std::int32_t ACount);
+  void SetCapacity(std::int32_t ACapacity);
+  // EArgumentOutOfRangeException outside 0 .. Count - 1.
+  TSoilElem* Items(std::int32_t AIndex) const;
+  TSoilElem* operator[](std::int32_t AIndex) const { return Items(AIndex); }
+  std::int32_t IndexOf(const TSoilElem* AElement) const;
+
+  // Appends and registers the element; its position.
+  std::int32_t Add(TSoilElem* ASoilElem);
+  // Puts the element at an existing position in place of the one there (freed
+  // when owning) and registers it.
+  void AddAt(std::int32_t AIndex, TSoilElem* ASoilElem);
+  // Removes the element at AIndex (freed when owning); later elements move up.
+  void Delete(std::int32_t AIndex);
+  // Removes, in one pass, every element for which APredicate holds (freed when
+  // owning), keeping the order of the others; the number removed.
+  template <class P>
+  std::int32_t DeleteIf(P APredicate) {
+    std::vector<TSoilElem*> removed;
+    std::erase_if(FItems, [&](TSoilElem* e) {
+      if (!e || !APredicate(e)) return false;
+      removed.push_back(e);
+      return true;
+    });
+    forgetRemoved(removed);
+    return static_cast<std::int32_t>(removed.size());
+  }
+  void Clear();
+
+  // The element numbered AGlobalID, null when none is.
+  TSoilElem* Get(TSoilElemGlobalID AGlobalID) const {
+    const std::int32_t n = AGlobalID.FValue;
+    if (static_cast<std::uint32_t>(n) - 1u < static_cast<std::uint32_t>(FItems.size())) {
+      TSoilElem* e = FItems[static_cast<std::size_t>(n - 1)];
+      if (e && e->FGlobalID.FValue == n) return e;
+    }
+    return findRegistered(n);
+  }
+  // The element at position ALocalID - 1, null outside the list.
+  TSoilElem* GetWithLocal(TSoilElemGlobalID ALocalID) const;
+  // Gives the element registered under AOldNumber the number ANewNumber and
+  // registers it under that; nothing when no element is registered under
+  // AOldNumber. Of several registered under one number, the earliest.
+  void Renumber(TSoilElemGlobalID AOldNumber, TSoilElemGlobalID ANewNumber);
+  // Registers every element anew under its current number.
+  void Resort();
+  // Brackets a bulk load. The index is sorted lazily anyway; the end sorts it once.
+  void StartLargeAdd() {}
+  void EndLargeAdd();
+  // ResetSoilData of every element in list order.
+  void ResetSoilData();
+  // Writes each element's number and its neighbours' numbers to the debug log.
+  void OutputAdjacencies() const;
+
+  using const_iterator = TLargeVector<TSoilElem*>::const_iterator;
+  const_iterator begin() const { return FItems.begin(); }
+  const_iterator end() const { return FItems.end(); }
+
+private:
+  struct TKey {
+    std::int32_t Number;
+    TSoilElem* Element;  // null: removed
+  };
+
+  [[noreturn]] static void raiseNotOwning();
+  void registerElement(TSoilElem* AElement);
+  void unregisterElement(TSoilElem* AElement);
+  TSoilElem* findRegistered(std::int32_t ANumber) const;
+  // The index of the first live key of ANumber, -1 when none (sorts first).
+  std::int32_t findKey(std::int32_t ANumber) const;
+  void sortKeys() const;
+  void forgetRemoved(std::vector<TSoilElem*>& ARemoved);
+  void dispose(TSoilElem* AElement);
+
+  TLargeVector<TSoilElem*> FItems;
+  mutable TLargeVector<TKey> FKeys;
+  mutable std::atomic<bool> FKeysSorted{true};
+  mutable std::int32_t FDeadKeys = 0;
+  mutable std::mutex FKeysLock;
+  std::unique_ptr<TMeshArena> FArena;
+  bool FOwnsObjects;
+};
+
+}  // namespace qvx

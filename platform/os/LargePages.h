@@ -1,0 +1,19 @@
+// Large blocks of memory backed by huge pages. Touching memory for the first
+// time costs a page fault per 4 KiB page; for the arrays of a large mesh
+// (hundreds of megabytes filled once while a project loads) that is much of
+// the loading time, and a 2 MiB page takes one fault for 512 small ones.
+#pragma once
+
+#include <cstddef>
+
+namespace qvx {
+
+// Blocks of at least this size are worth huge pages.
+inline constexpr std::size_t LargePageBlockThreshold = std::size_t{4} << 20;
+
+// Asks the kernel to back the 2 MiB-aligned part of the block with huge pages
+// (where the system allows it); blocks below the threshold are left alone.
+// Never fails: the advice only changes how fast the block is first touched.
+void AdviseLargePages(void* ABlock, std::size_t ASize) noexcept;
+
+}  // namespace qvx

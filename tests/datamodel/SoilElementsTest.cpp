@@ -1,0 +1,297 @@
+#include "model/datamodel/SoilElements.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "core/runtime/Exceptions.h"
+#include "model/VistarXInMemory.h"
+#include "model/datamodel/Cluster.h"
+#include "model/datamodel/SoilElem3DTetra.h"
+#include "model/datamodel/StressPoints.h"
+#include "tests/support/ModelFixtures.h"
+#include "tests/support/ScopedLogger.h"
+#include "tests/support/ScopedToggles.h"
+
+namespace qvx {
+namespace soil_elements_test {
+
+using test::TSoilMesh;
+using ::testing::ElementsAre;
+
+TSoilElemGlobalID Number(std::int32_t ANumber) { return TSoilElemGlobalID::CreateFromOneBasedIndex(ANumber); }
+
+// The numbers of the list's elements in list order (0 for an empty position).
+std::vector<std::int32_t> Numbers(const TSoilElemList& AList) {
+  std::vector<std::int32_t> numbers;
+  for (const TSoilElem* e : AList) numbers.push_back(e ? e->GlobalID().AsOneBasedIndex() : 0);
+  return numbers;
+}
+
+// A list of straight unit tetrahedra numbered 1 .. ACount, made by the list.
+void Fill(TSoilElemList& AList, std::int32_t ACount) {
+  for (std::int32_t n = 1; n <= ACount; ++n) AList.Add(AList.Make<TSoilElem3DTetra>(Number(n)));
+}
+
+TEST(SoilElemGlobalID, ConvertsBetweenZeroAndOneBasedNumbers) {
+  EXPECT_EQ(TSoilElemGlobalID::CreateFromZeroBasedIndex(0).AsOneBasedIndex(), 1);
+  EXPECT_EQ(Number(7).AsZeroBasedIndex(), 6);
+  EXPECT_EQ(UndefinedGlobalID.AsZeroBasedIndex(), -1);
+  EXPECT_TRUE(Number(2) < Number(3));
+  EXPECT_THROW(TSoilElemGlobalID::CreateFromZeroBasedIndex(std::numeric_limits<std::int32_t>::max()), EIntOverflow);
+  EXPECT_THROW(Number(std::numeric_limits<std::int32_t>::min()).AsZeroBasedIndex(), EIntOverflow);
+}
+
+TEST(SoilElemList, GetFindsEveryElementAfterDeleteAndResortAndNothingDeleted) {
+  TSoilElemList list;
+  Fill(list, 6);
+  list.StartLargeAdd();
+  list.Delete(4);
+  list.Delete(1);
+  list.EndLargeAdd();
+  list.Resort();
+  EXPECT_THAT(Numbers(list), ElementsAre(1, 3, 4, 6));
+  for (int n : {1, 3, 4, 6}) {
+    ASSERT_NE(list.Get(Number(n)), nullptr) << n;
+    EXPECT_EQ(list.Get(Number(n))->GlobalID().AsOneBasedIndex(), n);
+  }
+  for (int n : {0, 2, 5, 7, -1}) EXPECT_EQ(list.Get(Number(n)), nullptr) << n;
+}
+
+// The data model's clean-up after loading: delete the filtered elements from the
+// back, renumber every element to its position + 1 from the last to the first,
+// re-sort. Renumbering gives two elements one number for a while; each step
+// must take the element registered under the old number first.
+TEST(SoilElemList, RenumberingAfterDeletionReachesTheElementRegisteredUnderTheOldNumber) {
+  TSoilElemList list;
+  Fill(list, 5);
+  const TSoilElem* survivors[] = {list[0], list[2], list[3]};
+  list.Delete(4);
+  list.Delete(1);
+  for (std::int32_t i = list.Count() - 1; i >= 0; --i)
+    list.Renumber(list[i]->GlobalID(), TSoilElemGlobalID::CreateFromZeroBasedIndex(i));
+  list.Resort();
+  EXPECT_THAT(Numbers(list), ElementsAre(1, 2, 3));
+  for (int n = 1; n <= 3; ++n) EXPECT_EQ(list.Get(Number(n)), survivors[n - 1]) << n;
+  EXPECT_EQ(list.Get(Number(4)), nullptr);
+}
+
+TEST(SoilElemList, RenumberMovesTheElementToItsNewNumberAndIgnoresUnknownOnes) {
+  TSoilElemList list;
+  Fill(list, 3);
+  TSoilElem* second = list[1];
+  // The loaders move a filtered element far out of the way.
+  list.Renumber(Number(2), Number(0x10000000 + 1));
+  EXPECT_EQ(second->GlobalID().AsOneBasedIndex(), 0x10000001);
+  EXPECT_EQ(list.Get(Number(0x10000001)), second);
+  EXPECT_EQ(list.Get(Number(2)), nullptr);
+  list.Renumber(Number(99), Number(5));  // not registered: nothing happens
+  EXPECT_THAT(Numbers(list), ElementsAre(1, 0x10000001, 3));
+  // Elements added later (in order again) are found alongside it.
+  list.Add(list.Make<TSoilElem3DTetra>(Number(4)));
+  EXPECT_EQ(list.Get(Number(4)), list[3]);
+  EXPECT_EQ(list.Get(Number(0x10000001)), second);
+}
+
+// Smart placement: the list is sized first and elements are put at their
+// positions in any order; each placed element is found by its number at once.
+TEST(SoilElemList, PlacedElementsAreFoundByNumber) {
+  TSoilElemList list;
+  list.SetCount(40);
+  EXPECT_EQ(list.Get(Number(1)), nullptr);
+  for (int i = 39; i >= 0; i -= 2) list.AddAt(i, list.Make<TSoilElem3DTetra>(Number(i + 1)));
+  for (int i = 0; i < 40; i += 2) list.AddAt(i, list.Make<TSoilElem3DTetra>(Number(i + 1)));
+  for (int n = 1; n <= 40; ++n) ASSERT_EQ(list.Get(Number(n)), list[n - 1]) << n;
+
+  // Replacing an element frees the old one and forgets its number.
+  TSoilElem* replacement = list.Make<TSoilElem3DTetra>(Number(100));
+  list.AddAt(4, replacement);
+  EXPECT_EQ(list.Get(Number(5)), nullptr);
+  EXPECT_EQ(list.Get(Number(100)), replacement);
+  EXPECT_THROW(list.AddAt(40, replacement), EArgumentOutOfRangeException);
+}
+
+TEST(SoilElemList, GetWithLocalReadsPositionsOnly) {
+  TSoilElemList list;
+  Fill(list, 3);
+  list[2]->SetLocalID(Number(1));
+  EXPECT_EQ(list.GetWithLocal(Number(3)), list[2]);
+  EXPECT_EQ(list.GetWithLocal(Number(1)), list[0]);
+  EXPECT_EQ(list.GetWithLocal(UndefinedGlobalID), nullptr);
+  EXPECT_EQ(list.GetWithLocal(Number(4)), nullptr);
+}
+
+TEST(SoilElemList, DeleteIfRemovesInOnePassAndKeepsTheOthersFindable) {
+  TSoilElemList list;
+  Fill(list, 10);
+  EXPECT_EQ(list.DeleteIf([](const TSoilElem* e) { return e->GlobalID().AsOneBasedIndex() % 3 == 0; }), 3);
+  EXPECT_THAT(Numbers(list), ElementsAre(1, 2, 4, 5, 7, 8, 10));
+  EXPECT_EQ(list.Get(Number(6)), nullptr);
+  EXPECT_EQ(list.Get(Number(7)), list[4]);
+}
+
+// Non-owning lists (a cluster's) share the elements of the owning one.
+TEST(SoilElemList, OnlyOwningListsMakeAndFreeElements) {
+  TSoilElemList owner;
+  Fill(owner, 2);
+  TSoilElemList view(false);
+  EXPECT_THROW(view.Make<TSoilElem3DTetra>(Number(1)), EInvalidOperation);
+  view.Add(owner[1]);
+  view.Delete(0);  // not freed
+  EXPECT_EQ(owner[1]->GlobalID().AsOneBasedIndex(), 2);
+  // An element made on the heap is freed by delete.
+  owner.Add(new TSoilElem3DTetra(Number(3)));
+  EXPECT_EQ(owner.Get(Number(3)), owner[2]);
+}
+
+TEST(SoilElem, PropertiesFromTheClusterAndWithoutOne) {
+  test::ScopedToggles toggles;
+  TSoilMesh mesh;
+  test::BuildTwoTetrahedra(mesh);
+  TSoilElem& loose = test::AddStraightTetra(mesh, {{{0, 0, 5}, {1, 0, 5}, {0, 1, 5}, {0, 0, 6}}});
+  EXPECT_EQ(loose.ClusterID(), 0);
+  EXPECT_EQ(loose.ClusterNo(), 0);
+  EXPECT_EQ(loose.MaterialID(), 0);
+  EXPECT_EQ(loose.MatColor(), 0xE8E29F);
+  EXPECT_FALSE(loose.HasMaterial());
+
+  const TSoilElem& second = *mesh.Elements[1];
+  EXPECT_EQ(second.ClusterID(), 2);
+  EXPECT_EQ(second.ClusterNo(), 1);
+  EXPECT_EQ(second.MaterialID(), 2);
+  EXPECT_EQ(second.MatColor(), 0x5A7896);
+  EXPECT_EQ(second.MaterialX()->Name(), "Clay");
+  // The classic material counts only with the legacy toggle on.
+  mesh.Clusters[1]->SetMaterialX(nullptr);
+  EXPECT_FALSE(second.HasMaterial());
+  EXPECT_EQ(second.MaterialID(), 0);
+  toggles.CreateToggleFile("USE_LEGACY_MATERIALS");
+  ResetHiddenSetting("USE_LEGACY_MATERIALS");
+  EXPECT_TRUE(second.HasMaterial());
+  EXPECT_EQ(second.MaterialID(), 2);
+}
+
+TEST(SoilElem, NeighboursAndMaterialBoundaries) {
+  test::ScopedToggles toggles;
+  TSoilMesh mesh;
+  test::BuildTwoTetrahedra(mesh);
+  TSoilElem &first = *mesh.Elements[0], &second = *mesh.Elements[1];
+  EXPECT_EQ(first.IsAdjacentSoil(&second), TModelComponentType::esSoil_TSide_3);
+  EXPECT_EQ(first.IsAdjacentSoil(&first), TModelComponentType::esNone);
+  EXPECT_EQ(first.IsAdjacentSoil(nullptr), TModelComponentType::esSoil_TSide_4);  // the last side without neighbour
+  EXPECT_TRUE(first.IsAdjacentToOtherMaterial(TModelComponentType::esSoil_TSide_3));
+  EXPECT_FALSE(first.IsAdjacentToOtherMaterial(TModelComponentType::esSoil_TSide_1));  // boundary
+  second.SetCluster(first.Cluster());
+  EXPECT_FALSE(first.IsAdjacentToOtherMaterial(TModelComponentType::esSoil_TSide_3));
+}
+
+TEST(SoilElem, StressPointsAreNumberedFromTheElementNumber) {
+  TSoilMesh mesh;
+  test::BuildTwoTetrahedra(mesh);
+  const TSoilElem& second = *mesh.Elements[1];
+  ASSERT_EQ(mesh.StressPoints.Count(), 8);
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(second.GetStressPoint(k)->ID(), 4 + k + 1) << k;
+    EXPECT_EQ(second.GetStressPointIndex(4 + k + 1), 4 + k) << k;
+  }
+  EXPECT_EQ(second.GetStressPointIndex(99), -1);
+  TSoilElem3DTetra far(Number(std::numeric_limits<std::int32_t>::max()));
+  EXPECT_THROW(far.StressPointNumber(0), EIntOverflow);
+}
+
+TEST(SoilElem, ConvertCoordScalesOnlyTheElementsOwnStressPoints) {
+  TSoilMesh mesh;
+  test::BuildTwoTetrahedra(mesh);
+  const TQvxPointRec before = mesh.Elements[1]->GetStressPoint(0)->Coord();
+  mesh.Elements[0]->GetStressPoint(0)->SetUpdatedCoord({9, 9, 9});
+  mesh.Elements[0]->ConvertCoord(2);
+  EXPECT_EQ(mesh.Elements[0]->GetStressPoint(0)->UpdatedCoord(), TQvxPointRec(9, 9, 9));
+  EXPECT_EQ(mesh.Elements[1]->GetStressPoint(0)->Coord(), before);
+}
+
+TEST(SoilElem, NodesMustComeFromOneListAndFitTheKind) {
+  TNodeList one, other;
+  const TNode a = one.Add(0, 0, 0), b = other.Add(1, 0, 0);
+  TSoilElem3DTetra element(Number(1));
+  const TNode mixed[] = {a, b};
+  EXPECT_THROW(element.SetNodes(mixed), EArgumentException);
+  const std::vector<TNode> eleven(11, a);
+  EXPECT_THROW(element.SetNodes(eleven), EArgumentOutOfRangeException);
+  // Before its nodes are set, the element has ten empty entries.
+  EXPECT_EQ(element.NodeCount(), 10);
+  EXPECT_FALSE(element.Node(9));
+  EXPECT_THROW(element.GetConnectivity(0), EArgumentNilException);
+  EXPECT_THROW(element.CalculateDet(), EArgumentNilException);
+  // Fewer nodes than an operation reads: the node list's range error.
+  const TNode three[] = {a, a, a};
+  element.SetNodes(three);
+  EXPECT_EQ(element.NodeCount(), 3);
+  EXPECT_THROW(element.CalculateDet(), EArgumentOutOfRangeException);
+  EXPECT_THROW(element.Node(3), EArgumentOutOfRangeException);
+}
+
+TEST(SoilElem, SizeEdgesAndCentre) {
+  TSoilMesh mesh;
+  // A flat element (all nodes at one z) averages only dx and dy.
+  const TSoilElem& flat = test::AddStraightTetra(mesh, {{{0, 0, 0}, {2, 0, 0}, {0, 4, 0}, {1, 1, 0}}});
+  EXPECT_DOUBLE_EQ(flat.GetApproximateSize(), 3.0);
+  const TSoilElem& unit = test::AddStraightTetra(mesh, {{{0, 0, 0}, {3, 0, 0}, {0, 3, 0}, {0, 0, 3}}});
+  EXPECT_DOUBLE_EQ(unit.GetApproximateSize(), 3.0);
+  // Six lengths in the order (0,3), (0,2), (0,1), (1,3), (1,2), (2,3).
+  const double d = std::sqrt(18.0);
+  EXPECT_THAT(unit.CreateEdgeLengthsList(), ElementsAre(3, 3, 3, d, d, d));
+  const TQvxPointRec centre = unit.GetCenterPoint();
+  EXPECT_NEAR(centre.X, 0.75, 1e-12);
+  EXPECT_NEAR(centre.Z, 0.75, 1e-12);
+  const TDoubleAABB box = unit.BoundingBox();
+  EXPECT_EQ(box.max[2], 3.0);
+  EXPECT_EQ(TSoilElem::GetDetQuantityType(true), TQuantityType_DataModel::qtdmVolume);
+  EXPECT_EQ(TSoilElem::GetDetQuantityType(false), TQuantityType_DataModel::qtdmArea);
+}
+
+TEST(SoilElem, ResetSoilDataShowsTheClusterAgainAndDeactivates) {
+  TSoilMesh mesh;
+  test::BuildTwoTetrahedra(mesh);
+  TCluster& cluster = *mesh.Clusters[0];
+  cluster.SetSoilMatNo(-1);
+  EXPECT_FALSE(cluster.DoDraw());
+  mesh.Elements[0]->SetIsActive(true);
+  mesh.Elements.ResetSoilData();
+  EXPECT_TRUE(cluster.DoDraw());
+  EXPECT_EQ(cluster.SoilMatNo(), 0);
+  EXPECT_FALSE(mesh.Elements[0]->IsActive());
+  // An element without cluster only deactivates.
+  TSoilElem3DTetra loose(Number(9));
+  loose.SetIsActive(true);
+  loose.ResetSoilData();
+  EXPECT_FALSE(loose.IsActive());
+}
+
+TEST(SoilElem, MaterialPointsComeFromTheKernelsMesh) {
+  TSoilElem3DTetra element(Number(2));
+  EXPECT_EQ(element.GetNrMaterialPoints(nullptr), 0);
+  auto* mesh = TVistarMemoryMesh::Create();
+  const auto hold = AdoptVistarObject<IMesh>(mesh);
+  TVistarMemoryMesh::TElement first, second;
+  second.MaterialPoints = {70, 71, 72};
+  mesh->Elements = {first, second};
+  EXPECT_EQ(element.GetNrMaterialPoints(mesh), 3);
+  EXPECT_EQ(element.GetMaterialPointID(1, mesh), 71u);
+  TSoilElem3DTetra unnumbered(UndefinedGlobalID);
+  EXPECT_THROW(unnumbered.GetNrMaterialPoints(mesh), ERangeError);
+}
+
+TEST(SoilElemList, AdjacenciesGoToTheDebugLog) {
+  test::ScopedLogger logger;
+  TSoilMesh mesh;
+  test::BuildTwoTetrahedra(mesh);
+  mesh.Elements.OutputAdjacencies();
+  EXPECT_TRUE(logger.Logger().Lines().empty());  // tracing off: nothing is written
+  SetDebugTraceEnabled(true);
+  mesh.Elements.OutputAdjacencies();
+  EXPECT_THAT(logger.Logger().Lines(), ElementsAre("0:1  none  none  2  none", "0:2  none  none  1  none"));
+}
+
+}  // namespace soil_elements_test
+}  // namespace qvx

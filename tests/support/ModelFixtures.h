@@ -1,0 +1,77 @@
+// The shared model builder of the tests and benchmarks: the canonical small
+// models and a box mesh of any size, built in memory through the operations
+// the loaders use (nodes, elements with their nodes, determinants, filter test
+// and stress points).
+//
+// - Two 10-node tetrahedra sharing a face: 14 nodes, two clusters with a
+//   material each, the shared face linked as the neighbour on both sides.
+// - A strip of six-node triangles in the XY plane, two clusters.
+// - A box of NX × NY × NZ unit cells, each cut into six 10-node tetrahedra
+//   along its main diagonal (a conforming mesh of (2NX+1)(2NY+1)(2NZ+1) nodes).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "model/Nodes.h"
+#include "model/datamodel/Cluster.h"
+#include "model/datamodel/SoilElem2D.h"
+#include "model/datamodel/SoilElem3DTetra.h"
+#include "model/datamodel/SoilElements.h"
+#include "model/datamodel/StressPoints.h"
+#include "tests/support/FakeMaterials.h"
+
+namespace qvx::test {
+
+// A soil mesh as a data model holds one.
+struct TSoilMesh {
+  TNodeList Nodes;
+  TStressPointList StressPoints;
+  TSoilElemList Elements{true};
+  std::vector<std::unique_ptr<TCluster>> Clusters;
+  TFakeMaterialList Materials;
+  TFakeMaterialXList MaterialsX;
+
+  // A cluster numbered Count + 1 (ID the same) with a classic and a framework
+  // material of that name and colour.
+  TCluster& AddCluster(const std::string& AMaterialName, std::int32_t AColor);
+};
+
+// The corners of the first tetrahedron are (0, 0, 0), (1, 0, 0), (0, 1, 0),
+// (0, 0, 1) (nodes 1 to 4); the second adds the corner (1, 1, 1) (node 5) on
+// the other side of their shared face, which is side 11 of both. Mid-edge nodes
+// lie on the edge midpoints.
+void BuildTwoTetrahedra(TSoilMesh& AMesh);
+
+// ACount triangles over the cells [i, i + 1] × [0, 1], two per cell, numbered
+// from 1 along x; the first half in cluster 1, the rest in cluster 2. Stress
+// points are placed where the shape functions put them.
+void BuildTriangleStrip(TSoilMesh& AMesh, std::int32_t ACount = 4);
+
+struct TBoxSize {
+  std::int32_t NX = 1;
+  std::int32_t NY = 1;
+  std::int32_t NZ = 1;
+
+  std::int64_t ElementCount() const { return 6ll * NX * NY * NZ; }
+  std::int64_t NodeCount() const { return (2ll * NX + 1) * (2ll * NY + 1) * (2ll * NZ + 1); }
+};
+
+// The box: nodes numbered x fastest on the grid of half cells, elements cell by
+// cell (x fastest), each with its determinant, filter test and four stress points.
+void BuildBoxMesh(TSoilMesh& AMesh, TBoxSize ASize);
+
+// Single elements on nodes of their own (appended to the mesh's nodes), in the
+// element's node order, numbered Count + 1 and made as the builders make them.
+// The straight tetrahedron gets its mid-edge nodes on the edge midpoints.
+TSoilElem3DTetra& AddTetra(TSoilMesh& AMesh, const std::array<TQvxPointRec, 10>& ANodes);
+TSoilElem3DTetra& AddStraightTetra(TSoilMesh& AMesh, const std::array<TQvxPointRec, 4>& ACorners);
+TSoilElem2D6Node& AddTriangle6(TSoilMesh& AMesh, const std::array<TQvxPointRec, 6>& ANodes);
+// A straight 15-node triangle: its nodes where the local node positions fall.
+TSoilElem2D15Node& AddStraightTriangle15(TSoilMesh& AMesh, const std::array<TQvxPointRec, 3>& ACorners);
+// The nodes of a straight 10-node tetrahedron: the corners, then the edge midpoints.
+std::array<TQvxPointRec, 10> StraightTetraNodes(const std::array<TQvxPointRec, 4>& ACorners);
+
+}  // namespace qvx::test
