@@ -44,7 +44,7 @@ WPolyCurve_Export::~WPolyCurve_Export() = default;
 
 WPolyCurve::WPolyCurve() = default;
 
-WPolyCurve::~WPolyCurve() { delete wireAxis; }
+WPolyCurve::~WPolyCurve() = default;
 
 int WPolyCurve::getObjectType() const { return object_type::PolyCurve; }
 int WPolyCurve::getShapeKind() const { return shape_kind::Wire; }
@@ -124,9 +124,7 @@ bool WPolyCurve::setWire(const TopoDS_Wire& wire) {
 }
 
 bool WPolyCurve::updateWireAxis() {
-  WireAxisBase* axis = WireAxisBase::create(getWire(), axesFlipped);
-  delete wireAxis;
-  wireAxis = axis;
+  wireAxis.reset(WireAxisBase::create(getWire(), axesFlipped));
   status = 1;
   return true;
 }

@@ -223,11 +223,7 @@ WFace_Export::~WFace_Export() = default;
 
 WFace::WFace() = default;
 
-WFace::~WFace() {
-  for (WLoop* loop : loops) delete loop;
-  delete axisDefinition;
-  delete surface;
-}
+WFace::~WFace() = default;
 
 int WFace::getObjectType() const { return object_type::Face; }
 int WFace::getShapeKind() const { return shape_kind::OpenSurface; }
@@ -283,7 +279,7 @@ int WFace::classifyPoint(double x, double y, double z, double tolerance) const {
 }
 
 std::size_t WFace::getLoopCount() const { return loops.size(); }
-WLoop* WFace::getLoop(std::size_t index) const { return index < loops.size() ? loops[index] : nullptr; }
+WLoop* WFace::getLoop(std::size_t index) const { return index < loops.size() ? loops[index].get() : nullptr; }
 
 WGenericShape* WFace::createGenericShape() const {
   if (isNull()) return nullptr;
@@ -300,9 +296,8 @@ WGenericShape* WFace::createGenericShape() const {
 }
 
 void WFace::replaceAxisDefinition(LocalAxisDefinition* definition) {
-  delete axisDefinition;
-  axisDefinition = definition;
-  if (axisDefinition != nullptr && !isNull()) axisDefinition->setFace(getFace());
+  axisDefinition.reset(definition);
+  if (axisDefinition && !isNull()) axisDefinition->setFace(getFace());
 }
 
 bool WFace::init(const TopoDS_Face& topoFace, WBaseShape* ownerShape, const LocalAxisDefinition* definition) {
@@ -313,8 +308,7 @@ bool WFace::init(const TopoDS_Face& topoFace, WBaseShape* ownerShape, const Loca
   setShape(topoFace);
   owner = ownerShape;
   status = 0;
-  delete surface;
-  surface = new WSurface(topoFace, this);
+  surface = std::make_unique<WSurface>(topoFace, this);
   replaceAxisDefinition(definition != nullptr ? definition->clone() : nullptr);
   if (!buildLoops()) {
     status = 3;
@@ -328,16 +322,12 @@ bool WFace::init(const TopoDS_Face& topoFace, WBaseShape* ownerShape, const Loca
 }
 
 bool WFace::buildLoops() {
-  for (WLoop* loop : loops) delete loop;
   loops.clear();
   if (isNull()) return false;
   for (const TopoDS_Shape& wire : collectSubShapes(getShape(), TopAbs_WIRE)) {
-    auto* loop = new WLoop();
-    if (!loop->bind(TopoDS::Wire(wire), this)) {
-      delete loop;
-      return false;
-    }
-    loops.push_back(loop);
+    auto loop = std::make_unique<WLoop>();
+    if (!loop->bind(TopoDS::Wire(wire), this)) return false;
+    loops.push_back(std::move(loop));
   }
   std::size_t outerIndex = loops.size();
   for (std::size_t i = 0; i < loops.size(); ++i) {

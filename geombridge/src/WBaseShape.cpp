@@ -43,7 +43,7 @@ int WBaseShape::getShapeKind() const {
 
 std::size_t WBaseShape::getFaceCount() const { return faces.size(); }
 
-WFace* WBaseShape::getFace(std::size_t index) const { return index < faces.size() ? faces[index] : nullptr; }
+WFace* WBaseShape::getFace(std::size_t index) const { return index < faces.size() ? faces[index].get() : nullptr; }
 
 double WBaseShape::getArea() const {
   if (isNull()) return 0.0;
@@ -100,7 +100,7 @@ bool WBaseShape::getLocalAxesAtPoint(double x, double y, double z, double& a1x, 
   std::vector<const GeomAdaptor_Surface*> otherSurfaces;
   WFace* bestFace = nullptr;
   double bestDistance = 0.0, bestU = 0.0, bestV = 0.0;
-  for (WFace* face : faces) {
+  for (const std::unique_ptr<WFace>& face : faces) {
     const WSurface* surface = face->getSurface();
     if (surface != nullptr && !surface->isNull() && surface->getAdaptor().GetType() == GeomAbs_OtherSurface) {
       bool seen = false;
@@ -118,7 +118,7 @@ bool WBaseShape::getLocalAxesAtPoint(double x, double y, double z, double& a1x, 
     if (!face->getPointAt(u, v, px, py, pz)) continue;
     const double distance = (px - x) * (px - x) + (py - y) * (py - y) + (pz - z) * (pz - z);
     if (bestFace == nullptr || distance < bestDistance) {
-      bestFace = face;
+      bestFace = face.get();
       bestDistance = distance;
       bestU = u;
       bestV = v;
@@ -156,12 +156,8 @@ bool WBaseShape::assignShapeAndAxes(const TopoDS_Shape& newShape,
   clearAxisDefinitions();
   storeShape(unwrapSingleSolidOrFace(newShape));
   createDefaultAxisDefinitions();
-  for (std::size_t i = 0; i < definitions.size() && i < axisDefinitions.size(); ++i) {
-    if (definitions[i] == nullptr) continue;
-    LocalAxisDefinition* copy = definitions[i]->clone();
-    delete axisDefinitions[i];
-    axisDefinitions[i] = copy;
-  }
+  for (std::size_t i = 0; i < definitions.size() && i < axisDefinitions.size(); ++i)
+    if (definitions[i] != nullptr) axisDefinitions[i].reset(definitions[i]->clone());
   // A failed rebuild must not leave the status of an earlier success behind.
   status = rebuild() ? 1 : 0;
   return status == 1;
@@ -193,24 +189,20 @@ void WBaseShape::transformShapeAndAxes(double a11, double a12, double a13, doubl
   // The faces refer to the old shape; they are rebuilt by the caller.
   clearFaces();
   storeShape(transformer.Shape());
-  for (LocalAxisDefinition* definition : axisDefinitions)
+  for (const std::unique_ptr<LocalAxisDefinition>& definition : axisDefinitions)
     definition->transform(a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34);
 }
 
 void WBaseShape::clearFaces() {
   // The mesh's facets refer to the face objects; they go first.
   mesh.clear();
-  for (WFace* face : faces) delete face;
   faces.clear();
 }
 
-void WBaseShape::clearAxisDefinitions() {
-  for (LocalAxisDefinition* definition : axisDefinitions) delete definition;
-  axisDefinitions.clear();
-}
+void WBaseShape::clearAxisDefinitions() { axisDefinitions.clear(); }
 
 const LocalAxisDefinition* WBaseShape::getAxisDefinition(std::size_t index) const {
-  return index < axisDefinitions.size() ? axisDefinitions[index] : nullptr;
+  return index < axisDefinitions.size() ? axisDefinitions[index].get() : nullptr;
 }
 
 void WBaseShape::createDefaultAxisDefinitions() {
@@ -221,17 +213,15 @@ void WBaseShape::createDefaultAxisDefinitions() {
     Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
     const bool planar = !surface.IsNull() && GeomAdaptor_Surface(surface).GetType() == GeomAbs_Plane;
     if (planar)
-      axisDefinitions.push_back(new PlaneAxisDefinition(face, partOfVolume));
+      axisDefinitions.push_back(std::make_unique<PlaneAxisDefinition>(face, partOfVolume));
     else
-      axisDefinitions.push_back(new LocalAxisDefinition(face, partOfVolume));
+      axisDefinitions.push_back(std::make_unique<LocalAxisDefinition>(face, partOfVolume));
   }
 }
 
 void WBaseShape::setAxisDefinition(std::size_t index, const LocalAxisDefinition& definition) {
   if (index >= axisDefinitions.size()) return;
-  LocalAxisDefinition* copy = definition.clone();
-  delete axisDefinitions[index];
-  axisDefinitions[index] = copy;
+  axisDefinitions[index].reset(definition.clone());
   WFace* face = getFace(index);
   if (face == nullptr) return;
   const LocalAxisDefinition* own = face->getAxisDefinition();
@@ -245,8 +235,8 @@ bool WBaseShape::buildFaces() {
   for (const TopoDS_Shape& faceShape : collectSubShapes(shape, TopAbs_FACE)) {
     if (i >= axisDefinitions.size()) return false;
     auto face = std::make_unique<WFace>();
-    if (!face->init(TopoDS::Face(faceShape), this, axisDefinitions[i])) return false;
-    faces.push_back(face.release());
+    if (!face->init(TopoDS::Face(faceShape), this, axisDefinitions[i].get())) return false;
+    faces.push_back(std::move(face));
     ++i;
   }
   return !faces.empty();
@@ -265,8 +255,8 @@ bool WBaseShape::rebuild() {
   }
   if (!meshed || !buildFaces()) return false;
   mesh.clear();
-  for (WFace* face : faces)
-    if (!mesh.addFace(face)) return false;
+  for (const std::unique_ptr<WFace>& face : faces)
+    if (!mesh.addFace(face.get())) return false;
   return true;
 }
 
@@ -274,7 +264,7 @@ void WBaseShape::writeShape(StringWriter& writer) const {
   if (isNull()) return;
   writer.writeShape(keys::OCCObject, shape);
   writer.writeInt(keys::NumberOfAxisDefintions, static_cast<int>(axisDefinitions.size()));
-  for (const LocalAxisDefinition* definition : axisDefinitions) definition->write(writer);
+  for (const std::unique_ptr<LocalAxisDefinition>& definition : axisDefinitions) definition->write(writer);
 }
 
 bool WBaseShape::readShape(StringReader& reader) {
@@ -291,7 +281,7 @@ bool WBaseShape::readShape(StringReader& reader) {
   for (int i = 0; i < count; ++i) {
     std::unique_ptr<LocalAxisDefinition> definition(readAxisDefinition(reader));
     if (!definition || reader.hasFailed()) return false;
-    axisDefinitions.push_back(definition.release());
+    axisDefinitions.push_back(std::move(definition));
   }
   rebuild();
   return true;

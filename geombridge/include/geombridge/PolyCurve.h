@@ -6,6 +6,7 @@
 #include "geombridge/WObject.h"
 
 #include <cstddef>
+#include <memory>
 
 namespace qvx {
 
@@ -83,11 +84,11 @@ public:
   bool readFields(StringReader& reader);
 
   bool areAxesFlipped() const { return axesFlipped; }
-  WireAxisBase* getWireAxis() const { return wireAxis; }
+  WireAxisBase* getWireAxis() const { return wireAxis.get(); }
 
 private:
   int status = 0;
-  WireAxisBase* wireAxis = nullptr;
+  std::unique_ptr<WireAxisBase> wireAxis;
   bool axesFlipped = false;
 };
 

@@ -192,17 +192,17 @@ public:
   bool buildLoops();
 
   WBaseShape* getOwner() const { return owner; }
-  WSurface* getSurface() const { return surface; }
-  LocalAxisDefinition* getAxisDefinition() const { return axisDefinition; }
+  WSurface* getSurface() const { return surface.get(); }
+  LocalAxisDefinition* getAxisDefinition() const { return axisDefinition.get(); }
   // Replaces the face's own axis definition by the given one (owned from now on) and binds it.
   void replaceAxisDefinition(LocalAxisDefinition* definition);
 
 private:
   int status = 2;
   WBaseShape* owner = nullptr;
-  WSurface* surface = nullptr;
-  LocalAxisDefinition* axisDefinition = nullptr;
-  std::vector<WLoop*> loops;
+  std::unique_ptr<WSurface> surface;
+  std::unique_ptr<LocalAxisDefinition> axisDefinition;
+  std::vector<std::unique_ptr<WLoop>> loops;
 };
 
 }  // namespace qvx

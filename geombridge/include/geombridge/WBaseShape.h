@@ -9,6 +9,7 @@
 #include "geombridge/WObject.h"
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace qvx {
@@ -94,13 +95,13 @@ protected:
                              double a24, double a31, double a32, double a33, double a34);
   void clearAxisDefinitions();
 
-  std::vector<LocalAxisDefinition*> axisDefinitions;
+  std::vector<std::unique_ptr<LocalAxisDefinition>> axisDefinitions;
   BRepShapeMesh mesh;
   mutable double centreOfMass[3] = {0.0, 0.0, 0.0};
   mutable bool centreOfMassValid = false;
   mutable bool shapeKindValid = false;
   mutable int shapeKind = 0;
-  std::vector<WFace*> faces;
+  std::vector<std::unique_ptr<WFace>> faces;
   // The status of the concrete shape classes (1 valid); kept here for assignShape.
   int status = 0;
 };
