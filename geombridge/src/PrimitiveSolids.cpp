@@ -648,8 +648,9 @@ bool WSphere::readParameters(StringReader& reader) {
 
 WBox* createWBoxFromParameters(const WPoint& origin, const WUnitVector& direction, const WUnitVector& xDirection,
                                double sizeX, double sizeY, double sizeZ) {
-  if (!primitive_solids_detail::atLeast(sizeX, tolerance::MinPointDistance) || !primitive_solids_detail::atLeast(sizeY, tolerance::MinPointDistance) ||
-      !primitive_solids_detail::atLeast(sizeZ, tolerance::MinPointDistance))
+  using primitive_solids_detail::atLeast;
+  if (!atLeast(sizeX, tolerance::MinPointDistance) || !atLeast(sizeY, tolerance::MinPointDistance) ||
+      !atLeast(sizeZ, tolerance::MinPointDistance))
     return nullptr;
   return primitive_solids_detail::defineNew<WBox>(&origin, &direction, &xDirection, sizeX, sizeY, sizeZ);
 }
@@ -665,16 +666,17 @@ WBox* createWBoxFromVectors(const std::vector<double>& origin, const std::vector
 
 WCone* createWConeFromParameters(const WPoint& origin, const WUnitVector& direction, const WUnitVector& xDirection,
                                  double baseRadius, double topRadius, double height) {
-  if (!primitive_solids_detail::atLeast(height, tolerance::MinPointDistance) || !primitive_solids_detail::atLeast(baseRadius, tolerance::MinPointDistance) ||
-      !primitive_solids_detail::atLeast(topRadius, 0.0))
+  using primitive_solids_detail::atLeast;
+  if (!atLeast(height, tolerance::MinPointDistance) || !atLeast(baseRadius, tolerance::MinPointDistance) ||
+      !atLeast(topRadius, 0.0))
     return nullptr;
   return primitive_solids_detail::defineNew<WCone>(&origin, &direction, &xDirection, baseRadius, topRadius, height);
 }
 
 WCylinder* createWCylinderFromParameters(const WPoint& origin, const WUnitVector& direction,
                                          const WUnitVector& xDirection, double radius, double height, double angle) {
-  if (!primitive_solids_detail::atLeast(height, tolerance::MinPointDistance) || !primitive_solids_detail::atLeast(radius, tolerance::MinPointDistance))
-    return nullptr;
+  using primitive_solids_detail::atLeast;
+  if (!atLeast(height, tolerance::MinPointDistance) || !atLeast(radius, tolerance::MinPointDistance)) return nullptr;
   return primitive_solids_detail::defineNew<WCylinder>(&origin, &direction, &xDirection, radius, height, angle);
 }
 

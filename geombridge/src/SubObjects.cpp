@@ -6,6 +6,7 @@
 #include "geombridge/ShapeClassification.h"
 #include "geombridge/TextForm.h"
 #include "geombridge/WBaseShape.h"
+#include "geombridge/Tolerances.h"
 
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepTools.hxx>
@@ -103,8 +104,8 @@ void WEdge::getVertices(double& x1, double& y1, double& z1, double& x2, double& 
 }
 
 bool WEdge::getPoint(double u, double& x, double& y, double& z) const {
-  x = y = z = 2e100;
-  if (curve.isNull() || std::abs(u) >= 1e100) return false;
+  x = y = z = NoValue;
+  if (curve.isNull() || std::abs(u) >= UndefinedMagnitude) return false;
   const gp_Pnt p = curve.adaptor.Value(u);
   x = p.X();
   y = p.Y();
@@ -202,7 +203,7 @@ void WLoop::rotateToLowestVertex() {
       best = i;
     }
   }
-  if (bestDistance > 1e-7 || best == 0) return;
+  if (bestDistance > tolerance::Linear3D || best == 0) return;
   std::rotate(edges.begin(), edges.begin() + static_cast<std::ptrdiff_t>(best), edges.end());
 }
 
@@ -231,8 +232,10 @@ int WFace::getStatus() const { return status; }
 int WFace::getSurfaceType() const { return surface != nullptr ? surface->getEquationType() : equation_type::None; }
 
 bool WFace::getPointAt(double u, double v, double& x, double& y, double& z) const {
-  x = y = z = 2e100;
-  if (surface == nullptr || surface->isNull() || std::abs(u) >= 1e100 || std::abs(v) >= 1e100) return false;
+  x = y = z = NoValue;
+  if (surface == nullptr || surface->isNull() || std::abs(u) >= UndefinedMagnitude ||
+      std::abs(v) >= UndefinedMagnitude)
+    return false;
   const gp_Pnt p = surface->getAdaptor().Value(u, v);
   x = p.X();
   y = p.Y();
@@ -247,7 +250,7 @@ bool WFace::getParameters(double x, double y, double z, double& u, double& v, do
 
 bool WFace::getNormal(double u, double v, double& x, double& y, double& z, double tolerance) const {
   if (axisDefinition == nullptr) {
-    x = y = z = 2e100;
+    x = y = z = NoValue;
     return false;
   }
   return axisDefinition->getNormal(u, v, x, y, z, tolerance);
@@ -256,7 +259,7 @@ bool WFace::getNormal(double u, double v, double& x, double& y, double& z, doubl
 bool WFace::getLocalAxes(double u, double v, double& x1, double& y1, double& z1, double& x2, double& y2, double& z2,
                          double& nx, double& ny, double& nz) {
   if (axisDefinition == nullptr) {
-    x1 = y1 = z1 = x2 = y2 = z2 = nx = ny = nz = 2e100;
+    x1 = y1 = z1 = x2 = y2 = z2 = nx = ny = nz = NoValue;
     return false;
   }
   return axisDefinition->getLocalAxes(u, v, x1, y1, z1, x2, y2, z2, nx, ny, nz);
@@ -265,7 +268,7 @@ bool WFace::getLocalAxes(double u, double v, double& x1, double& y1, double& z1,
 int WFace::classifyPoint(double x, double y, double z, double tolerance) const {
   if (isNull() || getShape().ShapeType() != TopAbs_FACE) return 3;
   const TopoDS_Face topoFace = getFace();
-  const double effective = std::max({tolerance, BRep_Tool::Tolerance(topoFace), 1e-7});
+  const double effective = std::max({tolerance, BRep_Tool::Tolerance(topoFace), tolerance::Linear3D});
   switch (classifyPointOnFace(topoFace, gp_Pnt(x, y, z), effective)) {
     case TopAbs_IN:
       return 0;
@@ -302,20 +305,20 @@ void WFace::replaceAxisDefinition(LocalAxisDefinition* definition) {
 
 bool WFace::init(const TopoDS_Face& topoFace, WBaseShape* ownerShape, const LocalAxisDefinition* definition) {
   if (topoFace.IsNull()) {
-    status = 1;
+    status = face_status::NoFace;
     return false;
   }
   setShape(topoFace);
   owner = ownerShape;
-  status = 0;
+  status = face_status::Bound;
   surface = std::make_unique<WSurface>(topoFace, this);
   replaceAxisDefinition(definition != nullptr ? definition->clone() : nullptr);
   if (!buildLoops()) {
-    status = 3;
+    status = face_status::LoopsFailed;
     return false;
   }
   if (surface->getEquationType() == equation_type::None) {
-    status = 1;
+    status = face_status::NoFace;
     return false;
   }
   return true;

@@ -8,6 +8,7 @@
 #include "geombridge/SubObjects.h"
 #include "geombridge/TextForm.h"
 #include "geombridge/TextKeys.h"
+#include "geombridge/Tolerances.h"
 
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepGProp.hxx>
@@ -21,6 +22,13 @@
 #include <memory>
 
 namespace qvx {
+
+namespace base_shape_detail {
+
+// The relative precision of the kernel's integration of areas, volumes and centres of mass.
+constexpr double PropertiesPrecision = 1e-7;
+
+}  // namespace base_shape_detail
 
 WBaseShape_Export::~WBaseShape_Export() = default;
 
@@ -48,28 +56,28 @@ WFace* WBaseShape::getFace(std::size_t index) const { return index < faces.size(
 double WBaseShape::getArea() const {
   if (isNull()) return 0.0;
   GProp_GProps properties;
-  BRepGProp::SurfaceProperties(shape, properties, 1e-7);
+  BRepGProp::SurfaceProperties(shape, properties, base_shape_detail::PropertiesPrecision);
   return properties.Mass();
 }
 
 double WBaseShape::getVolume() const {
   if (isNull()) return 0.0;
   GProp_GProps properties;
-  BRepGProp::VolumeProperties(shape, properties, 1e-7);
+  BRepGProp::VolumeProperties(shape, properties, base_shape_detail::PropertiesPrecision);
   return properties.Mass();
 }
 
 bool WBaseShape::getCentreOfMass(double& x, double& y, double& z) const {
   if (isNull()) {
-    x = y = z = 2e100;
+    x = y = z = NoValue;
     return false;
   }
   if (!centreOfMassValid) {
     GProp_GProps properties;
     if (getShapeKind() == shape_kind::ClosedSurfaceOrSolid)
-      BRepGProp::VolumeProperties(shape, properties, 1e-7);
+      BRepGProp::VolumeProperties(shape, properties, base_shape_detail::PropertiesPrecision);
     else
-      BRepGProp::SurfaceProperties(shape, properties, 1e-7);
+      BRepGProp::SurfaceProperties(shape, properties, base_shape_detail::PropertiesPrecision);
     const gp_Pnt centre = properties.CentreOfMass();
     centreOfMass[0] = centre.X();
     centreOfMass[1] = centre.Y();
@@ -113,7 +121,7 @@ bool WBaseShape::getLocalAxesAtPoint(double x, double y, double z, double& a1x, 
       otherSurfaces.push_back(&surface->getAdaptor());
     }
     double u = 0, v = 0;
-    if (!face->getParameters(x, y, z, u, v, 2e100)) continue;
+    if (!face->getParameters(x, y, z, u, v, NoValue)) continue;
     double px = 0, py = 0, pz = 0;
     if (!face->getPointAt(u, v, px, py, pz)) continue;
     const double distance = (px - x) * (px - x) + (py - y) * (py - y) + (pz - z) * (pz - z);
@@ -148,7 +156,7 @@ bool WBaseShape::assignShapeAndAxes(const TopoDS_Shape& newShape,
                                     const std::vector<LocalAxisDefinition*>& definitions) {
   const int kind = classifyShapeKind(newShape);
   if (kind != shape_kind::OpenSurface && kind != shape_kind::ClosedSurfaceOrSolid) {
-    status = 4;
+    status = shape_status::NotASurfaceOrSolid;
     return false;
   }
   // The axis definitions belong to the faces of the previous shape.
@@ -159,8 +167,8 @@ bool WBaseShape::assignShapeAndAxes(const TopoDS_Shape& newShape,
   for (std::size_t i = 0; i < definitions.size() && i < axisDefinitions.size(); ++i)
     if (definitions[i] != nullptr) axisDefinitions[i].reset(definitions[i]->clone());
   // A failed rebuild must not leave the status of an earlier success behind.
-  status = rebuild() ? 1 : 0;
-  return status == 1;
+  status = rebuild() ? shape_status::Valid : shape_status::NotBuilt;
+  return status == shape_status::Valid;
 }
 
 void WBaseShape::storeShape(const TopoDS_Shape& newShape) {

@@ -116,7 +116,8 @@ private:
     // A number starts at a digit or sign that follows white space.
     std::vector<std::size_t> starts;
     for (std::size_t i = 1; i < text.size(); ++i)
-      if ((text[i - 1] == ' ' || text[i - 1] == '\n') && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '-'))
+      if ((text[i - 1] == ' ' || text[i - 1] == '\n') &&
+          (std::isdigit(static_cast<unsigned char>(text[i])) != 0 || text[i] == '-'))
         starts.push_back(i);
     if (starts.empty()) return;
     const std::size_t start = starts[pick(starts.size())];

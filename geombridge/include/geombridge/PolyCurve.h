@@ -10,6 +10,18 @@
 
 namespace qvx {
 
+// Status codes of the poly-curve (getStatus): 1 means built.
+namespace poly_curve_status {
+inline constexpr int NotBuilt = 0;
+inline constexpr int Valid = 1;
+inline constexpr int NoCurves = 2;
+inline constexpr int NotAnEdge = 3;
+inline constexpr int Disconnected = 4;
+inline constexpr int NonManifold = 5;
+inline constexpr int WireFailed = 7;
+inline constexpr int TextUnreadable = 8;
+}  // namespace poly_curve_status
+
 class StringReader;
 class StringWriter;
 class WireAxisBase;

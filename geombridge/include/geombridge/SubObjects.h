@@ -16,6 +16,14 @@
 
 namespace qvx {
 
+// Status codes of a face object (getStatus): 0 means bound and valid.
+namespace face_status {
+inline constexpr int Bound = 0;
+inline constexpr int NoFace = 1;
+inline constexpr int Unbound = 2;
+inline constexpr int LoopsFailed = 3;
+}  // namespace face_status
+
 class LocalAxisDefinition;
 class WBaseShape;
 class WGenericShape;
@@ -198,7 +206,7 @@ public:
   void replaceAxisDefinition(LocalAxisDefinition* definition);
 
 private:
-  int status = 2;
+  int status = face_status::Unbound;
   WBaseShape* owner = nullptr;
   std::unique_ptr<WSurface> surface;
   std::unique_ptr<LocalAxisDefinition> axisDefinition;

@@ -21,5 +21,7 @@ namespace qvx {
 // What a query reports for a coordinate, parameter or distance it has no answer for (a null
 // object, a point off the face).
 inline constexpr double NoValue = 2e100;
+// A coordinate or parameter of this magnitude or more has no value (NoValue is one).
+inline constexpr double UndefinedMagnitude = 1e100;
 
 }  // namespace qvx

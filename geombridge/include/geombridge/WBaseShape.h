@@ -14,6 +14,14 @@
 
 namespace qvx {
 
+// The status codes the shape base sets itself (assignShape); each concrete class has its own
+// table, which agrees with these.
+namespace shape_status {
+inline constexpr int NotBuilt = 0;
+inline constexpr int Valid = 1;
+inline constexpr int NotASurfaceOrSolid = 4;
+}  // namespace shape_status
+
 class LocalAxisDefinition;
 class StringReader;
 class StringWriter;
