@@ -464,34 +464,37 @@ TEST(PrimitiveSolids, ABuildThatFailsLeavesNoSolidBehind) {
   EXPECT_EQ(box->getVolume(), 0.0);
 }
 
-// Texts whose values define refuses are refused by the readers too, quickly: a sphere whose
-// angle is 2^31 once hung in the validity check of its solid.
+// Texts whose values define refuses are refused by the readers too, quickly: a text of a sphere
+// zone whose angle is 2^31 once hung in the validity check of its solid.
 TEST(PrimitiveSolids, TextsPassDefinesChecks) {
   std::unique_ptr<WBox> box(createWBoxFromParameters(Origin, Up, East, 1, 2, 3));
   std::unique_ptr<WCone> cone(createWConeFromParameters(Origin, Up, East, 1, 0, 1));
   std::unique_ptr<WCylinder> cylinder(createWCylinderFromParameters(Origin, Up, East, 1, 2));
-  std::unique_ptr<WSphere> sphere(createWSphereFromParameters(Origin, Up, East, 1, TwoPi, -HalfPi, HalfPi));
+  std::unique_ptr<WSphere> zone(createWSphereFromParameters(Origin, Up, East, 1, TwoPi, -0.2, 1.1));
   struct Case {
     std::string text;
-    const char* line;
-    const char* replacement;
+    const char* key;
+    const char* values;
   };
   const Case cases[] = {
-      {textOf(*sphere), "Angle 6.283185307179586", "Angle 2147483648"},
-      {textOf(*sphere), "AngleVMax 1.570796326794896", "AngleVMax 1.6"},
-      {textOf(*sphere), "Radius 1\n", "Radius 1e-7\n"},
-      {textOf(*cylinder), "Angle 6.283185307179586", "Angle 7"},
-      {textOf(*cylinder), "Height 2\n", "Height 1e-7\n"},
-      {textOf(*cone), "BaseRadius 1\n", "BaseRadius 1e-6\n"},
-      {textOf(*box), "Size 1 2 3", "Size 1 1e-7 3"},
+      {textOf(*zone), "Angle", "2147483648"},
+      {textOf(*zone), "AngleVMax", "1.6"},
+      {textOf(*zone), "Radius", "1e-7"},
+      {textOf(*cylinder), "Angle", "7"},
+      {textOf(*cylinder), "Height", "1e-7"},
+      {textOf(*cone), "BaseRadius", "1e-6"},
+      {textOf(*box), "Size", "1 1e-7 3"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + c.values);
+    // The key's line, with the values replaced.
     std::string text = c.text;
-    const std::size_t at = text.find(c.line);
-    ASSERT_NE(at, std::string::npos) << c.line;
-    text.replace(at, std::string(c.line).size(), c.replacement);
+    const std::size_t at = text.find("\n" + std::string(c.key) + " ");
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t from = at + std::string(c.key).size() + 2;
+    text.replace(from, text.find('\n', from) - from, c.values);
     std::unique_ptr<WObject_Export> read(CreateObjectFromString(text.c_str()));
-    EXPECT_EQ(read, nullptr) << c.replacement;
+    EXPECT_EQ(read, nullptr);
   }
 }
 
