@@ -3,8 +3,8 @@
 #include "geombridge/ObjectServices.h"
 #include "geombridge/TextForm.h"
 #include "geombridge/TextKeys.h"
-#include "geombridge/WObjectContainer.h"
 #include "geombridge/Tolerances.h"
+#include "geombridge/WObjectContainer.h"
 #include "KernelSignals.h"
 
 #include <OSD_Signal.hxx>

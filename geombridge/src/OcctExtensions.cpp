@@ -19,13 +19,11 @@
 #include <IMeshData_Model.hxx>
 #include <IMeshData_PCurve.hxx>
 #include <IMeshData_Wire.hxx>
-#include <BRepMesh_TorusRangeSplitter.hxx>
 #include <GCPnts_TangentialDeflection.hxx>
 #include <IMeshData_Status.hxx>
 #include <IMeshTools_Parameters.hxx>
-#include <gp_Cone.hxx>
 #include <TopoDS.hxx>
-#include <gp_Torus.hxx>
+#include <gp_Cone.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -35,14 +33,13 @@ namespace qvx {
 namespace occt_extensions_detail {
 
 // Open CASCADE places the inner nodes of a cone in rows as far apart as its columns are wide at
-// the widest circle, and widens the columns of a torus with its ratio of radii: a slender cone
-// (base radius 1e-5, height 1) or a thin ring asks for millions of nodes and takes minutes and
-// gigabytes to mesh. Both surfaces get at most MaxStepsPerDirection steps each way instead; a
-// cone is ruled, so its rows only shape the triangles and add nothing to the accuracy.
+// the widest circle, and splits the cone's seam the same way: a slender cone (base radius 1e-5,
+// height 1) asks for millions of nodes and takes minutes and gigabytes to mesh. A slender cone
+// gets as many rows as columns instead (at most MaxStepsPerDirection of each): a cone is ruled,
+// so its rows only shape the triangles and add nothing to the accuracy.
 constexpr int MaxStepsPerDirection = 256;
-// A cone whose rows would outnumber its columns this many times counts as slender; a torus whose
-// major radius is this many times its minor one counts as a thin ring. Other cones and tori are
-// meshed as Open CASCADE meshes them.
+// A cone whose rows would outnumber its columns this many times counts as slender. Other cones
+// are meshed as Open CASCADE meshes them.
 constexpr double SlenderRatio = 4.0;
 
 // The angle between neighbouring nodes on a circle of the given radius.
@@ -176,23 +173,8 @@ protected:
   }
 };
 
-class BoundedTorusRangeSplitter : public BRepMesh_TorusRangeSplitter {
-public:
-  Handle(IMeshData::ListOfPnt2d) GenerateSurfaceNodes(const IMeshTools_Parameters& parameters) const override {
-    const gp_Torus torus = GetDFace()->GetSurface()->Torus();
-    if (torus.MajorRadius() <= SlenderRatio * torus.MinorRadius())
-      return BRepMesh_TorusRangeSplitter::GenerateSurfaceNodes(parameters);
-    const std::pair<double, double>& rangeU = GetRangeU();
-    const std::pair<double, double>& rangeV = GetRangeV();
-    const double stepU = angularStep(torus.MajorRadius() + torus.MinorRadius(), GetDFace(), parameters);
-    const double stepV = angularStep(torus.MinorRadius(), GetDFace(), parameters);
-    return gridNodes(rangeU, rangeV, stepsIn(rangeU.second - rangeU.first, stepU),
-                     stepsIn(rangeV.second - rangeV.first, stepV));
-  }
-};
-
-// Open CASCADE's choice of meshing algorithm per surface type, with the bounded node grids for
-// cones and tori.
+// Open CASCADE's choice of meshing algorithm per surface type, with the bounded node grid for
+// cones.
 class BoundedMeshAlgoFactory : public BRepMesh_MeshAlgoFactory {
 public:
   Handle(IMeshTools_MeshAlgo) GetAlgo(const GeomAbs_SurfaceType type,
@@ -200,8 +182,6 @@ public:
     switch (type) {
       case GeomAbs_Cone:
         return new BRepMesh_DelaunayNodeInsertionMeshAlgo<BoundedConeRangeSplitter, BRepMesh_DelaunayBaseMeshAlgo>();
-      case GeomAbs_Torus:
-        return new BRepMesh_DelaunayNodeInsertionMeshAlgo<BoundedTorusRangeSplitter, BRepMesh_DelaunayBaseMeshAlgo>();
       default:
         return BRepMesh_MeshAlgoFactory::GetAlgo(type, parameters);
     }

@@ -3,10 +3,10 @@
 #include "geombridge/ShapeUtilities.h"
 #include "geombridge/TextForm.h"
 #include "geombridge/TextKeys.h"
+#include "geombridge/Tolerances.h"
 #include "geombridge/WBaseCurve.h"
 #include "geombridge/WObjectContainer.h"
 #include "geombridge/WireAxis.h"
-#include "geombridge/Tolerances.h"
 
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepBuilderAPI_Transform.hxx>

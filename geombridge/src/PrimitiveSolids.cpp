@@ -135,8 +135,8 @@ int sphereDimensionStatus(double radius, double angle, double angleVMin, double 
   return 0;
 }
 
-// A latitude whose circle on the sphere would be no longer than the kernel's confusion tolerance
-// is the pole itself: a cap that small cannot be meshed or checked in bounded time.
+// A latitude whose circle on the sphere would have a radius no larger than the kernel's
+// confusion tolerance is the pole itself: the kernel cannot mesh a cap that small.
 double snappedToPole(double latitude, double radius) {
   if (radius * std::cos(latitude) > tolerance::Linear3D) return latitude;
   return latitude < 0 ? -HalfPi : HalfPi;

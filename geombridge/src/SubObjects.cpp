@@ -5,8 +5,8 @@
 #include "geombridge/Polygons.h"
 #include "geombridge/ShapeClassification.h"
 #include "geombridge/TextForm.h"
-#include "geombridge/WBaseShape.h"
 #include "geombridge/Tolerances.h"
+#include "geombridge/WBaseShape.h"
 
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepTools.hxx>
