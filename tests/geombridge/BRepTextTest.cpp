@@ -129,15 +129,15 @@ TEST(BRepText, EveryRecordTheKernelWritesReadsBackInEachVersion) {
 // A meshed cylinder's block, with one thing changed.
 struct Damage {
   const char* what;
-  const char* from;
-  const char* to;
+  std::string from;
+  std::string to;
 };
 
 std::string damaged(const std::string& text, const Damage& damage) {
   std::string result = text;
   const std::size_t at = result.find(damage.from);
   EXPECT_NE(at, std::string::npos) << damage.what;
-  if (at != std::string::npos) result.replace(at, std::string(damage.from).size(), damage.to);
+  if (at != std::string::npos) result.replace(at, damage.from.size(), damage.to);
   return result;
 }
 
@@ -154,7 +154,7 @@ TEST(BRepText, DamagedBlocksAreRefusedWithoutCrashOrHang) {
       {"an unknown surface type", "Surfaces 3\n2 ", "Surfaces 3\n77 "},
       {"a table longer than its text", "Curves 3", "Curves 2147483647"},
       {"a count that is no number", "Curve2ds 6", "Curve2ds six"},
-      {"a word longer than the kernel's buffers", "Locations 0", ("Locations" + longWord + " 0").c_str()},
+      {"a word longer than the kernel's buffers", "Locations 0", "Locations" + longWord + " 0"},
       {"a vertex cut off", "TShapes 13\nVe\n1e-07\n1 -2.44929359829471e-16 2\n0 0\n",
        "TShapes 13\nVe\n1e-07\n1 -2.44929359829471e-16 2\n"},
       {"an edge whose representations never end", "\n0\n\n0101000", "\n3\n\n0101000"},
