@@ -2,6 +2,7 @@
 
 #include "geombridge/LocalAxisDefinition.h"
 #include "geombridge/SubObjects.h"
+#include "geombridge/Tolerances.h"
 
 #include <BRep_Tool.hxx>
 #include <Poly_Triangulation.hxx>
@@ -39,7 +40,7 @@ std::size_t WBRepLine::getPointCount() const { return points.size(); }
 
 void WBRepLine::getPoint(std::size_t index, double& x, double& y, double& z) const {
   if (index >= points.size()) {
-    x = y = z = 2e100;
+    x = y = z = NoValue;
     return;
   }
   x = points[index].X();
@@ -160,7 +161,7 @@ bool BRepFlyWeightFacet::getNormals(double& ax, double& ay, double& az, double& 
       u = uv.X();
       v = uv.Y();
     }
-    face->getNormal(u, v, *out[k][0], *out[k][1], *out[k][2], 1e-12);
+    face->getNormal(u, v, *out[k][0], *out[k][1], *out[k][2], tolerance::Angular);
   }
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include "geombridge/TextForm.h"
 #include "geombridge/TextKeys.h"
+#include "geombridge/Tolerances.h"
 #include "PlacementFrame.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -27,7 +28,8 @@ constexpr double TwoPi = 6.283185307179586;
 
 // A coordinate of magnitude 1e100 or more has no value; NaN has none either.
 bool undefined(double x, double y, double z) {
-  return !(std::abs(x) < 1e100) || !(std::abs(y) < 1e100) || !(std::abs(z) < 1e100);
+  return !(std::abs(x) < UndefinedMagnitude) || !(std::abs(y) < UndefinedMagnitude) ||
+         !(std::abs(z) < UndefinedMagnitude);
 }
 
 gp_Trsf makeTrsf(double a11, double a12, double a13, double a14, double a21, double a22, double a23, double a24,
@@ -81,14 +83,14 @@ void WLine::getEndPoint(double& x, double& y, double& z) const {
 }
 
 void WLine::define(double x1, double y1, double z1, double x2, double y2, double z2) {
-  status = 0;
+  status = line_status::NotBuilt;
   clearShape();
   if (curves_detail::undefined(x1, y1, z1)) {
-    status = 2;
+    status = line_status::StartPointUndefined;
     return;
   }
   if (curves_detail::undefined(x2, y2, z2)) {
-    status = 3;
+    status = line_status::EndPointUndefined;
     return;
   }
   startPoint[0] = x1, startPoint[1] = y1, startPoint[2] = z1;
@@ -101,35 +103,35 @@ bool WLine::build() {
   getStartPoint(x1, y1, z1);
   getEndPoint(x2, y2, z2);
   if (curves_detail::undefined(x1, y1, z1)) {
-    status = 2;
+    status = line_status::StartPointUndefined;
     return false;
   }
   if (curves_detail::undefined(x2, y2, z2)) {
-    status = 3;
+    status = line_status::EndPointUndefined;
     return false;
   }
   const gp_Pnt p1(x1, y1, z1), p2(x2, y2, z2);
   if (p1.Distance(p2) <= curves_detail::SmallestNormal) {
-    status = 4;
+    status = line_status::NoEdge;
     return false;
   }
   BRepBuilderAPI_MakeEdge maker(p1, p2);
   if (!maker.IsDone() || maker.Edge().IsNull()) {
-    status = 4;
+    status = line_status::NoEdge;
     return false;
   }
   setShape(maker.Edge());
   if (!discretize()) {
-    status = 6;
+    status = line_status::NotDiscretised;
     return false;
   }
-  status = 1;
+  status = line_status::Valid;
   return true;
 }
 
 void WLine::setStartPoint(double x, double y, double z) {
   if (curves_detail::undefined(x, y, z)) {
-    status = 2;
+    status = line_status::StartPointUndefined;
     return;
   }
   startPoint[0] = x, startPoint[1] = y, startPoint[2] = z;
@@ -139,7 +141,7 @@ void WLine::setStartPoint(double x, double y, double z) {
 
 void WLine::setEndPoint(double x, double y, double z) {
   if (curves_detail::undefined(x, y, z)) {
-    status = 3;
+    status = line_status::EndPointUndefined;
     return;
   }
   endPoint[0] = x, endPoint[1] = y, endPoint[2] = z;
@@ -167,7 +169,7 @@ WLine* WLine::clone() const {
 void WLine::writeFields(StringWriter& writer) const {
   writer.writeInt(keys::ObjectType, getObjectType());
   writer.writeInt(keys::Status, status);
-  if (status != 1) return;
+  if (status != line_status::Valid) return;
   writer.writePoint(keys::Vertex1, startPoint[0], startPoint[1], startPoint[2]);
   writer.writePoint(keys::Vertex2, endPoint[0], endPoint[1], endPoint[2]);
   writer.writeShape(keys::OCCObject, shape);
@@ -195,16 +197,16 @@ bool WLine::readFromString(const char* text) {
   int type = 0;
   const bool ok = reader.readInt(keys::ObjectType, type) && type == getObjectType() && readFields(reader) && build();
   if (!ok) {
-    status = 5;
+    status = line_status::TextUnreadable;
     return false;
   }
-  status = 1;
+  status = line_status::Valid;
   return true;
 }
 
 WLine* createWLineFromPoints(double x1, double y1, double z1, double x2, double y2, double z2) {
   if (curves_detail::undefined(x1, y1, z1) || curves_detail::undefined(x2, y2, z2)) return nullptr;
-  if (gp_Pnt(x1, y1, z1).Distance(gp_Pnt(x2, y2, z2)) < 1e-5) return nullptr;
+  if (gp_Pnt(x1, y1, z1).Distance(gp_Pnt(x2, y2, z2)) < tolerance::MinPointDistance) return nullptr;
   auto line = std::make_unique<WLine>();
   line->define(x1, y1, z1, x2, y2, z2);
   if (line->isNull()) return nullptr;
@@ -226,25 +228,25 @@ double WCircle::getEndAngle() const { return endAngle; }
 
 void WCircle::define(const WPoint* newOrigin, const WUnitVector* newDirection, const WUnitVector* newXDirection,
                      double newRadius, double newStartAngle, double newEndAngle) {
-  status = 0;
+  status = circle_status::NotBuilt;
   if (newOrigin == nullptr) {
-    status = 2;
+    status = circle_status::OriginMissing;
     return;
   }
   if (newDirection == nullptr) {
-    status = 3;
+    status = circle_status::DirectionMissing;
     return;
   }
   if (newXDirection == nullptr) {
-    status = 4;
+    status = circle_status::XDirectionMissing;
     return;
   }
-  if (newRadius < 1e-7) {
-    status = 5;
+  if (newRadius < tolerance::Linear3D) {
+    status = circle_status::RadiusTooSmall;
     return;
   }
   if (newStartAngle >= newEndAngle) {
-    status = 6;
+    status = circle_status::AnglesNotIncreasing;
     return;
   }
   radius = newRadius;
@@ -257,12 +259,12 @@ void WCircle::define(const WPoint* newOrigin, const WUnitVector* newDirection, c
 }
 
 bool WCircle::build() {
-  if (getRadius() < 1e-7) {
-    status = 5;
+  if (getRadius() < tolerance::Linear3D) {
+    status = circle_status::RadiusTooSmall;
     return false;
   }
   if (getStartAngle() >= getEndAngle()) {
-    status = 6;
+    status = circle_status::AnglesNotIncreasing;
     return false;
   }
   clearShape();
@@ -271,15 +273,15 @@ bool WCircle::build() {
   Handle(Geom_Circle) circle = new Geom_Circle(placement, radius);
   BRepBuilderAPI_MakeEdge maker(circle, startAngle, endAngle);
   if (!maker.IsDone() || maker.Edge().IsNull()) {
-    status = 7;
+    status = circle_status::NoEdge;
     return false;
   }
   setShape(maker.Edge());
   if (!discretize()) {
-    status = 9;
+    status = circle_status::NotDiscretised;
     return false;
   }
-  status = 1;
+  status = circle_status::Valid;
   return true;
 }
 
@@ -287,19 +289,19 @@ void WCircle::defineFromPointsAndTangents(const WUnitVector* planeDirection1, co
                                           double newRadius, double x1, double y1, double z1, double tx1, double ty1,
                                           double tz1, double x2, double y2, double z2, double tx2, double ty2,
                                           double tz2) {
-  status = 0;
+  status = circle_status::NotBuilt;
   if (planeDirection1 == nullptr) {
-    status = 3;
+    status = circle_status::DirectionMissing;
     return;
   }
   if (planeDirection2 == nullptr) {
-    status = 4;
+    status = circle_status::XDirectionMissing;
     return;
   }
   const gp_Dir d1(tx1, ty1, tz1);  // raises "gp_Dir() - input vector has zero norm"
   const gp_Dir d2(tx2, ty2, tz2);
   const gp_Pnt p1(x1, y1, z1), p2(x2, y2, z2);
-  if (p1.Distance(p2) > 1e-7) {
+  if (p1.Distance(p2) > tolerance::Linear3D) {
     GC_MakeArcOfCircle maker(p1, gp_Vec(d1), p2);
     if (!maker.IsDone()) return;
     const Handle(Geom_TrimmedCurve)& arc = maker.Value();
@@ -342,7 +344,7 @@ void WCircle::defineFromPointsAndTangents(const WUnitVector* planeDirection1, co
 }
 
 void WCircle::setRadius(double newRadius) {
-  if (isNull() || newRadius <= 1e-7) return;
+  if (isNull() || newRadius <= tolerance::Linear3D) return;
   radius = newRadius;
   build();
   notifyGeometryChanged();
@@ -372,7 +374,7 @@ void WCircle::setDirection(double x, double y, double z) {
   const gp_Dir xAxis = placement.XDirection();
   const double dot = xAxis.Dot(d);
   gp_Dir newX;
-  if (std::abs(std::abs(dot) - 1.0) <= 1e-12)
+  if (std::abs(std::abs(dot) - 1.0) <= tolerance::Angular)
     newX = dot > 0 ? placement.YDirection() : placement.Direction();
   else
     newX = gp_Dir(xAxis.XYZ() - d.XYZ() * dot);
@@ -412,7 +414,7 @@ void WCircle::transform(double a11, double a12, double a13, double a14, double a
 
 void WCircle::getOrigin(double& x, double& y, double& z) const {
   if (isNull()) {
-    x = y = z = 2e100;
+    x = y = z = NoValue;
     return;
   }
   origin.getCoordinates(x, y, z);
@@ -456,7 +458,7 @@ WCircle* WCircle::clone() const {
 void WCircle::writeFields(StringWriter& writer) const {
   writer.writeInt(keys::ObjectType, getObjectType());
   writer.writeInt(keys::Status, status);
-  if (status != 1) return;
+  if (status != circle_status::Valid) return;
   writer.writeDouble(keys::Radius, radius);
   writer.writeDouble(keys::StartAngle, startAngle);
   writer.writeDouble(keys::EndAngle, endAngle);
@@ -492,10 +494,10 @@ bool WCircle::readFromString(const char* text) {
   int type = 0;
   const bool ok = reader.readInt(keys::ObjectType, type) && type == getObjectType() && readFields(reader) && build();
   if (!ok) {
-    status = 8;
+    status = circle_status::TextUnreadable;
     return false;
   }
-  status = 1;
+  status = circle_status::Valid;
   return true;
 }
 
@@ -503,7 +505,9 @@ WCircle* createWCircleFromParameters(const WPoint& origin, const WUnitVector& di
                                      const WUnitVector& xDirection, double radius, double startAngle,
                                      double endAngle) {
   // Written so that NaN values are refused too.
-  if (!(radius >= 1e-5) || !(std::abs(endAngle - startAngle) >= 1e-12) || !(endAngle >= startAngle)) return nullptr;
+  if (!(radius >= tolerance::MinPointDistance) || !(std::abs(endAngle - startAngle) >= tolerance::Angular) ||
+      !(endAngle >= startAngle))
+    return nullptr;
   if (curves_detail::undefined(origin.getX(), origin.getY(), origin.getZ()) || !std::isfinite(radius)) return nullptr;
   auto circle = std::make_unique<WCircle>();
   circle->define(&origin, &direction, &xDirection, radius, startAngle, endAngle);
@@ -531,7 +535,7 @@ void WGenericCurve::transform(double a11, double a12, double a13, double a14, do
   const TopoDS_Shape result = transformer.Shape();
   if (result.IsNull()) return;
   setShape(result);
-  status = discretize() ? 1 : 4;
+  status = discretize() ? generic_curve_status::Valid : generic_curve_status::NotDiscretised;
 }
 
 void WGenericCurve::writeFields(StringWriter& writer) const { writeShapeFields(writer, status); }
@@ -546,14 +550,14 @@ bool WGenericCurve::readFromString(const char* text) {
   StringReader reader(text);
   int type = 0;
   if (!reader.readInt(keys::ObjectType, type) || type != getObjectType() || !readFields(reader) || isNull()) {
-    status = 2;
+    status = generic_curve_status::TextUnreadable;
     return false;
   }
   if (!discretize()) {
-    status = 4;
+    status = generic_curve_status::NotDiscretised;
     return false;
   }
-  status = 1;
+  status = generic_curve_status::Valid;
   return true;
 }
 
@@ -562,7 +566,7 @@ WGenericCurve* createWGenericCurveFromShape(const TopoDS_Shape& edge) {
   auto curve = std::make_unique<WGenericCurve>();
   curve->setShape(edge);
   if (!curve->discretize()) return nullptr;
-  curve->status = 1;
+  curve->status = generic_curve_status::Valid;
   return curve.release();
 }
 

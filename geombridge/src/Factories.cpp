@@ -3,7 +3,12 @@
 #include "geombridge/ObjectServices.h"
 #include "geombridge/TextForm.h"
 #include "geombridge/TextKeys.h"
+#include "geombridge/Tolerances.h"
 #include "geombridge/WObjectContainer.h"
+#include "KernelSignals.h"
+
+#include <OSD_Signal.hxx>
+#include <Standard_ErrorHandler.hxx>
 
 #include <cmath>
 #include <memory>
@@ -35,6 +40,38 @@ WObject_Export* readObject(const char* text, bool acceptWhenNotNull) {
   return accepted ? object.release() : nullptr;
 }
 
+// The object of the type code read from its text; null for an unknown code.
+WObject_Export* readObjectOfType(int type, const char* text) {
+  switch (type) {
+    case object_type::APoint:
+      return readObject<WAPoint>(text, false);
+    case object_type::Line:
+      return readObject<WLine>(text, false);
+    case object_type::Circle:
+      return readObject<WCircle>(text, false);
+    case object_type::GenericCurve:
+      return readObject<WGenericCurve>(text, false);
+    case object_type::PolyCurve:
+      return readObject<WPolyCurve>(text, true);
+    case object_type::Box:
+      return readObject<WBox>(text, false);
+    case object_type::Cylinder:
+      return readObject<WCylinder>(text, true);
+    case object_type::Sphere:
+      return readObject<WSphere>(text, true);
+    case object_type::Polygon:
+      return readObject<WPolygon>(text, true);
+    case object_type::PolyCurveSurface:
+      return readObject<WPolyCurveSurface>(text, true);
+    case object_type::GenericShape:
+      return readObject<WGenericShape>(text, false);
+    case object_type::Cone:
+      return readObject<WCone>(text, true);
+    default:
+      return nullptr;
+  }
+}
+
 }  // namespace qvx::factories_detail
 
 qvx::WObject_Export* CreateObjectFromString(const char* text) {
@@ -44,33 +81,14 @@ qvx::WObject_Export* CreateObjectFromString(const char* text) {
   if (reader.hasFailed()) return nullptr;
   int type = 0;
   if (!reader.readInt(keys::ObjectType, type)) return nullptr;
-  switch (type) {
-    case object_type::APoint:
-      return factories_detail::readObject<WAPoint>(text, false);
-    case object_type::Line:
-      return factories_detail::readObject<WLine>(text, false);
-    case object_type::Circle:
-      return factories_detail::readObject<WCircle>(text, false);
-    case object_type::GenericCurve:
-      return factories_detail::readObject<WGenericCurve>(text, false);
-    case object_type::PolyCurve:
-      return factories_detail::readObject<WPolyCurve>(text, true);
-    case object_type::Box:
-      return factories_detail::readObject<WBox>(text, false);
-    case object_type::Cylinder:
-      return factories_detail::readObject<WCylinder>(text, true);
-    case object_type::Sphere:
-      return factories_detail::readObject<WSphere>(text, true);
-    case object_type::Polygon:
-      return factories_detail::readObject<WPolygon>(text, true);
-    case object_type::PolyCurveSurface:
-      return factories_detail::readObject<WPolyCurveSurface>(text, true);
-    case object_type::GenericShape:
-      return factories_detail::readObject<WGenericShape>(text, false);
-    case object_type::Cone:
-      return factories_detail::readObject<WCone>(text, true);
-    default:
-      return nullptr;
+  // A fault inside the kernel while the object rebuilds from its text (geometry degenerate in a
+  // way the checks of the text let through) means the text cannot be read.
+  const KernelSignalScope signals;
+  try {
+    OCC_CATCH_SIGNALS
+    return factories_detail::readObjectOfType(type, text);
+  } catch (const OSD_Signal&) {
+    return nullptr;
   }
 }
 
@@ -82,10 +100,10 @@ bool FreeAndNilWObject(qvx::WObject_Export** object) {
   return true;
 }
 
-double GetDefaultToleranceLinear3D() { return 1e-7; }
-double GetDefaultToleranceLinear2D() { return 1e-7 / 100.0; }
-double GetDefaultToleranceAngular() { return 1e-12; }
-double GetDefaultMinPointDistance() { return 1e-5; }
+double GetDefaultToleranceLinear3D() { return qvx::tolerance::Linear3D; }
+double GetDefaultToleranceLinear2D() { return qvx::tolerance::Linear2D; }
+double GetDefaultToleranceAngular() { return qvx::tolerance::Angular; }
+double GetDefaultMinPointDistance() { return qvx::tolerance::MinPointDistance; }
 
 namespace qvx {
 
@@ -107,7 +125,9 @@ std::unique_ptr<WCircle> StructureFactory::createCircle(const std::vector<double
   const WPoint point(origin[0], origin[1], origin[2]);
   const WUnitVector main(direction[0], direction[1], direction[2]);
   const WUnitVector xAxis(directionX[0], directionX[1], directionX[2]);
-  if (!(radius >= 1e-5) || !(std::abs(endAngle - startAngle) >= 1e-12) || !(endAngle - startAngle >= 0)) return nullptr;
+  if (!(radius >= tolerance::MinPointDistance) || !(std::abs(endAngle - startAngle) >= tolerance::Angular) ||
+      !(endAngle - startAngle >= 0))
+    return nullptr;
   return std::unique_ptr<WCircle>(createWCircleFromParameters(point, main, xAxis, radius, startAngle, endAngle));
 }
 
@@ -165,7 +185,7 @@ std::unique_ptr<WCylinder> StructureFactory::createCylinder(const std::vector<do
   WPoint point;
   WUnitVector main, xAxis;
   if (!factories_detail::placementFromVectors(origin, direction, directionX, point, main, xAxis)) return nullptr;
-  if (!(radius >= 1e-5) || !(height >= 1e-5)) return nullptr;
+  if (!(radius >= tolerance::MinPointDistance) || !(height >= tolerance::MinPointDistance)) return nullptr;
   return std::unique_ptr<WCylinder>(createWCylinderFromParameters(point, main, xAxis, radius, height));
 }
 

@@ -3,6 +3,7 @@
 #include "geombridge/ShapeClassification.h"
 #include "geombridge/TextForm.h"
 #include "geombridge/TextKeys.h"
+#include "geombridge/Tolerances.h"
 
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRep_Tool.hxx>
@@ -10,6 +11,7 @@
 #include <GeomAdaptor_Curve.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Wire.hxx>
 #include <gp_Trsf.hxx>
 #include <gp_Vec.hxx>
 
@@ -21,7 +23,7 @@ namespace qvx {
 
 namespace axis_definition_detail {
 
-constexpr double Undefined = 2e100;
+constexpr double Undefined = NoValue;
 constexpr double SmallestNormal = std::numeric_limits<double>::min();
 constexpr double Pi = 3.14159265358979323846;
 
@@ -29,7 +31,9 @@ void setUndefined(std::initializer_list<double*> values) {
   for (double* value : values) *value = Undefined;
 }
 
-bool parameterDefined(double u, double v) { return std::abs(u) < 1e100 && std::abs(v) < 1e100; }
+bool parameterDefined(double u, double v) {
+  return std::abs(u) < UndefinedMagnitude && std::abs(v) < UndefinedMagnitude;
+}
 
 void put(const gp_Dir& d, double& x, double& y, double& z) {
   x = d.X();
@@ -133,7 +137,7 @@ bool LocalAxisDefinition::getLocalAxes(double u, double v, double& x1, double& y
     first = gp_Dir(d1u);
   } else {
     gp_Dir du, dv;
-    if (!getSurfaceFrameAt(surface, u, v, normal, du, dv, 1e-12)) return false;
+    if (!getSurfaceFrameAt(surface, u, v, normal, du, dv, tolerance::Angular)) return false;
     first = du;
   }
   if (face.Orientation() == TopAbs_REVERSED) normal.Reverse();
@@ -182,7 +186,7 @@ bool PlaneAxisDefinition::getLocalAxes(double u, double v, double& x1, double& y
   if (!cacheValid) {
     axis_definition_detail::setUndefined({&x1, &y1, &z1, &x2, &y2, &z2, &nx, &ny, &nz});
     gp_Dir normal;
-    if (!computeNormal(u, v, normal, 1e-12)) return false;
+    if (!computeNormal(u, v, normal, tolerance::Angular)) return false;
     gp_Dir axis1, axis2;
     defaultAxesOfNormal(normal, axis1, axis2);
     axis_definition_detail::put(normal, cachedNormal[0], cachedNormal[1], cachedNormal[2]);
@@ -221,7 +225,7 @@ CylinderAxisDefinition::~CylinderAxisDefinition() = default;
 bool CylinderAxisDefinition::isSame(const LocalAxisDefinition& other) const {
   if (!LocalAxisDefinition::isSame(other)) return false;
   const auto* cylinder = dynamic_cast<const CylinderAxisDefinition*>(&other);
-  return cylinder != nullptr && axis.Angle(cylinder->axis) < 1e-12;
+  return cylinder != nullptr && axis.Angle(cylinder->axis) < tolerance::Angular;
 }
 
 LocalAxisDefinition* CylinderAxisDefinition::clone() const {
@@ -251,7 +255,7 @@ bool CylinderAxisDefinition::getLocalAxes(double u, double v, double& x1, double
                                           double& y2, double& z2, double& nx, double& ny, double& nz) {
   axis_definition_detail::setUndefined({&x1, &y1, &z1, &x2, &y2, &z2, &nx, &ny, &nz});
   gp_Dir normal;
-  if (!computeNormal(u, v, normal, 1e-12)) return false;
+  if (!computeNormal(u, v, normal, tolerance::Angular)) return false;
   const gp_Dir second = normal.Crossed(axis);  // raises when the axis is parallel to the normal
   axis_definition_detail::put(axis, x1, y1, z1);
   axis_definition_detail::put(second, x2, y2, z2);
@@ -360,10 +364,10 @@ bool SweepAxisDefinition::getLocalAxes(double u, double v, double& x1, double& y
   gp_Dir tangent;
   if (!nearestPathTangent(point, tangent)) return false;
   gp_Dir normal;
-  if (!computeNormal(u, v, normal, 1e-12)) return false;
+  if (!computeNormal(u, v, normal, tolerance::Angular)) return false;
   const double angle = normal.Angle(tangent);
   gp_Dir first, second;
-  if (angle <= 1e-12 || angle >= axis_definition_detail::Pi - 1e-12) {
+  if (angle <= tolerance::Angular || angle >= axis_definition_detail::Pi - tolerance::Angular) {
     defaultAxesOfNormal(normal, first, second);
   } else {
     first = tangent;

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace qvx {
 
@@ -156,15 +157,11 @@ bool WAPoint::isCoincident(double x, double y, double z, double tolerance) const
 
 WAPoint* WAPoint::clone() const {
   if (isNull()) return nullptr;
-  auto* copy = new WAPoint();
+  auto copy = std::make_unique<WAPoint>();
   double x = 0, y = 0, z = 0;
   getCoordinates(x, y, z);
   copy->setCoordinates(x, y, z);
-  if (copy->isNull()) {
-    delete copy;
-    return nullptr;
-  }
-  return copy;
+  return copy->isNull() ? nullptr : copy.release();
 }
 
 bool WAPoint::readFromString(const char* text) {

@@ -3,6 +3,7 @@
 #include "geombridge/ShapeUtilities.h"
 #include "geombridge/TextForm.h"
 #include "geombridge/TextKeys.h"
+#include "geombridge/Tolerances.h"
 #include "geombridge/WBaseCurve.h"
 #include "geombridge/WObjectContainer.h"
 #include "geombridge/WireAxis.h"
@@ -29,7 +30,7 @@ void put(const gp_Dir& d, double& x, double& y, double& z) {
 
 void vertexPoint(const TopoDS_Vertex& vertex, double& x, double& y, double& z) {
   if (vertex.IsNull()) {
-    x = y = z = 2e100;
+    x = y = z = NoValue;
     return;
   }
   const gp_Pnt p = BRep_Tool::Pnt(vertex);
@@ -44,22 +45,22 @@ WPolyCurve_Export::~WPolyCurve_Export() = default;
 
 WPolyCurve::WPolyCurve() = default;
 
-WPolyCurve::~WPolyCurve() { delete wireAxis; }
+WPolyCurve::~WPolyCurve() = default;
 
 int WPolyCurve::getObjectType() const { return object_type::PolyCurve; }
 int WPolyCurve::getShapeKind() const { return shape_kind::Wire; }
 int WPolyCurve::getStatus() const { return status; }
 
 void WPolyCurve::define(WObjectContainer* curves) {
-  status = 0;
+  status = poly_curve_status::NotBuilt;
   clearShape();
   if (curves == nullptr || curves->isEmpty()) {
-    status = 2;
+    status = poly_curve_status::NoCurves;
     return;
   }
   const TopoDS_Wire wire = buildWire(curves);
   if (wire.IsNull()) return;
-  status = 0;
+  status = poly_curve_status::NotBuilt;
   clearShape();
   setShape(wire);
   updateWireAxis();
@@ -67,24 +68,24 @@ void WPolyCurve::define(WObjectContainer* curves) {
 
 TopoDS_Wire WPolyCurve::buildWire(WObjectContainer* curves) {
   if (curves == nullptr || curves->isEmpty()) {
-    status = 2;
+    status = poly_curve_status::NoCurves;
     return TopoDS_Wire();
   }
   TopTools_ListOfShape edges;
   for (std::size_t i = 0; i < curves->size(); ++i) {
     const auto* member = dynamic_cast<const WObject*>(curves->get(i));
     if (member == nullptr || member->isNull()) {
-      status = 2;
+      status = poly_curve_status::NoCurves;
       return TopoDS_Wire();
     }
     if (member->getShape().ShapeType() != TopAbs_EDGE) {
-      status = 3;
+      status = poly_curve_status::NotAnEdge;
       return TopoDS_Wire();
     }
     edges.Append(member->getShape());
   }
   if (edges.IsEmpty()) {
-    status = 2;
+    status = poly_curve_status::NoCurves;
     return TopoDS_Wire();
   }
   BRepBuilderAPI_MakeWire maker;
@@ -92,30 +93,30 @@ TopoDS_Wire WPolyCurve::buildWire(WObjectContainer* curves) {
   if (!maker.IsDone()) {
     switch (maker.Error()) {
       case BRepBuilderAPI_EmptyWire:
-        status = 2;
+        status = poly_curve_status::NoCurves;
         break;
       case BRepBuilderAPI_DisconnectedWire:
-        status = 4;
+        status = poly_curve_status::Disconnected;
         break;
       case BRepBuilderAPI_NonManifoldWire:
-        status = 5;
+        status = poly_curve_status::NonManifold;
         break;
       default:
-        status = 7;
+        status = poly_curve_status::WireFailed;
         break;
     }
     return TopoDS_Wire();
   }
   const TopoDS_Wire wire = maker.Wire();
   if (getWireEdgesInConnectionOrder(wire).size() != curves->size()) {
-    status = 4;
+    status = poly_curve_status::Disconnected;
     return TopoDS_Wire();
   }
   return wire;
 }
 
 bool WPolyCurve::setWire(const TopoDS_Wire& wire) {
-  status = 0;
+  status = poly_curve_status::NotBuilt;
   clearShape();
   if (wire.IsNull()) return false;
   setShape(wire);
@@ -124,10 +125,8 @@ bool WPolyCurve::setWire(const TopoDS_Wire& wire) {
 }
 
 bool WPolyCurve::updateWireAxis() {
-  WireAxisBase* axis = WireAxisBase::create(getWire(), axesFlipped);
-  delete wireAxis;
-  wireAxis = axis;
-  status = 1;
+  wireAxis.reset(WireAxisBase::create(getWire(), axesFlipped));
+  status = poly_curve_status::Valid;
   return true;
 }
 
@@ -148,7 +147,7 @@ double WPolyCurve::getLength() const { return isNull() ? 0.0 : getWireLength(get
 
 bool WPolyCurve::getCentreOfMass(double& x, double& y, double& z) const {
   if (isNull()) {
-    x = y = z = 2e100;
+    x = y = z = NoValue;
     return false;
   }
   computeLinearCentreOfMass(shape, x, y, z);
@@ -255,7 +254,7 @@ bool WPolyCurve::readFromString(const char* text) {
   StringReader reader(current);
   int type = 0;
   if (!reader.readInt(keys::ObjectType, type) || type != getObjectType() || !readFields(reader)) {
-    status = 8;
+    status = poly_curve_status::TextUnreadable;
     return false;
   }
   return updateWireAxis();
@@ -265,7 +264,7 @@ WPolyCurve* createWPolyCurveFromCurves(WObjectContainer* curves) {
   if (curves == nullptr || curves->isEmpty()) return nullptr;
   for (std::size_t i = 0; i < curves->size(); ++i) {
     const auto* curve = dynamic_cast<const WBaseCurve*>(curves->get(i));
-    if (curve == nullptr || curve->getLength() < 1e-5) return nullptr;
+    if (curve == nullptr || curve->getLength() < tolerance::MinPointDistance) return nullptr;
   }
   auto polyCurve = std::make_unique<WPolyCurve>();
   polyCurve->define(curves);

@@ -50,49 +50,49 @@ WPolygon::~WPolygon() = default;
 
 int WPolygon::getObjectType() const { return object_type::Polygon; }
 int WPolygon::getStatus() const { return status; }
-bool WPolygon::isValid() const { return status == 1; }
+bool WPolygon::isValid() const { return status == polygon_status::Valid; }
 
 void WPolygon::defineFromCurves(WObjectContainer* curves) {
-  status = 0;
+  status = polygon_status::New;
   if (curves == nullptr || curves->isEmpty()) {
-    status = 2;
+    status = polygon_status::NoCurves;
     return;
   }
   std::unique_ptr<WPolyCurve> polyCurve(createWPolyCurveFromCurves(curves));
   if (!polyCurve) {
-    status = 3;
+    status = polygon_status::NotAPolyCurve;
     return;
   }
-  status = 0;
+  status = polygon_status::New;
   buildFromPolyCurve(polyCurve.get());
 }
 
 bool WPolygon::buildFromPolyCurve(WPolyCurve* polyCurve) {
   if (polyCurve == nullptr) {
-    status = 2;
+    status = polygon_status::NoCurves;
     return false;
   }
   const TopoDS_Wire wire = polyCurve->getWire();
   if (wire.IsNull()) {
-    status = 3;
+    status = polygon_status::NotAPolyCurve;
     return false;
   }
   // Open CASCADE also makes a face from an open or degenerate (collinear) outline; such a face is
   // invalid and cannot be meshed, so it counts as no face.
   if (!BRep_Tool::IsClosed(wire)) {
-    status = 4;
+    status = polygon_status::NoPlanarFace;
     return false;
   }
   BRepBuilderAPI_MakeFace maker(wire, Standard_True);
   if (!maker.IsDone() || !isShapeValid(maker.Face())) {
-    status = 4;
+    status = polygon_status::NoPlanarFace;
     return false;
   }
   clearFaces();
   storeShape(maker.Face());
-  if (!fixOrientation()) status = 5;
-  if (rebuild()) status = 1;
-  return status == 1;
+  if (!fixOrientation()) status = polygon_status::MixedOrientations;
+  if (rebuild()) status = polygon_status::Valid;
+  return status == polygon_status::Valid;
 }
 
 bool WPolygon::fixOrientation() {
@@ -112,13 +112,13 @@ bool WPolygon::fixOrientation() {
 }
 
 bool WPolygon::initFromFace(const TopoDS_Face& face) {
-  status = 0;
+  status = polygon_status::New;
   if (!isNull()) dropShape();
   gp_Dir normal;
   if (face.IsNull() || !getFacePlane(face, normal)) return false;
   storeShape(face);
-  if (rebuild()) status = 1;
-  return status == 1;
+  if (rebuild()) status = polygon_status::Valid;
+  return status == polygon_status::Valid;
 }
 
 void WPolygon::transform(double a11, double a12, double a13, double a14, double a21, double a22, double a23, double a24,
@@ -126,7 +126,7 @@ void WPolygon::transform(double a11, double a12, double a13, double a14, double 
   if (isNull() || !AllFinite({a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34}))
     return;
   transformShapeAndAxes(a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34);
-  if (rebuild()) status = 1;
+  if (rebuild()) status = polygon_status::Valid;
   notifyGeometryChanged();
 }
 
@@ -147,7 +147,7 @@ bool WPolygon::writePolygonText(char* buffer, int& size) const {
   writer.writeInt(keys::Version, 2);
   writer.writeInt(keys::ObjectType, getObjectType());
   writer.writeInt(keys::Status, status);
-  if (status == 1) writeShape(writer);
+  if (status == polygon_status::Valid) writeShape(writer);
   return copyTextToBuffer(writer.getText(), buffer, size);
 }
 
@@ -157,10 +157,10 @@ bool WPolygon::readPolygonText(const char* text, std::string (*convertV1)(const 
   bool ok = polygons_detail::readShapeText(*this, text, convertV1, status);
   ok = ok && rebuild();
   if (!ok) {
-    status = 8;
+    status = polygon_status::TextUnreadable;
     return false;
   }
-  status = 1;
+  status = polygon_status::Valid;
   return true;
 }
 
@@ -189,57 +189,57 @@ bool WPolyCurveSurface::defineFromCurves(WObjectContainer* outline, WObjectConta
 }
 
 bool WPolyCurveSurface::defineFromPolyCurve(WPolyCurve* outline, WObjectContainer* holes) {
-  status = 0;
+  status = polygon_status::New;
   buildFromPolyCurve(outline);
   return addHolesAfterOutline(holes);
 }
 
 bool WPolyCurveSurface::addHoles(WObjectContainer* holes) {
   if (holes == nullptr || holes->size() == 0) return false;
-  status = 0;
+  status = polygon_status::New;
   for (std::size_t i = 0; i < holes->size(); ++i) {
     auto* hole = dynamic_cast<WPolyCurve*>(holes->get(i));
     if (hole == nullptr) {
       // Only closed poly-curves can bound a hole.
-      status = 3;
+      status = polygon_status::NotAPolyCurve;
       return false;
     }
     if (!addHole(hole)) return false;
   }
   const bool rebuilt = rebuild();
-  if (rebuilt) status = 1;
+  if (rebuilt) status = polygon_status::Valid;
   return rebuilt;
 }
 
 bool WPolyCurveSurface::addHole(WPolyCurve* hole) {
   if (hole == nullptr || hole->getStatus() != 1 || !hole->isClosed()) {
-    status = 3;
+    status = polygon_status::NotAPolyCurve;
     return false;
   }
   const TopoDS_Wire wire = hole->getWire();
   if (wire.IsNull()) {
-    status = 3;
+    status = polygon_status::NotAPolyCurve;
     return false;
   }
   const TopoDS_Face face = getFace();
   if (face.IsNull()) {
-    status = 3;
+    status = polygon_status::NotAPolyCurve;
     return false;
   }
   Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
   BRepBuilderAPI_MakeFace onSurface(surface, wire, Standard_True);
   if (!onSurface.IsDone()) {
-    status = 3;
+    status = polygon_status::NotAPolyCurve;
     return false;
   }
   const ShapeArray wires = collectSubShapes(onSurface.Face(), TopAbs_WIRE);
   if (wires.size() != 1) {
-    status = 3;
+    status = polygon_status::NotAPolyCurve;
     return false;
   }
   BRepBuilderAPI_MakeFace withHole(face, TopoDS::Wire(wires.front().Reversed()));
   if (!withHole.IsDone() || !isShapeValid(withHole.Face())) {
-    status = 4;
+    status = polygon_status::NoPlanarFace;
     return false;
   }
   clearFaces();
@@ -262,7 +262,7 @@ WGenericShape::~WGenericShape() = default;
 
 int WGenericShape::getObjectType() const { return object_type::GenericShape; }
 int WGenericShape::getStatus() const { return status; }
-bool WGenericShape::isValid() const { return status == 1; }
+bool WGenericShape::isValid() const { return status == generic_shape_status::Valid; }
 
 WGenericShape* WGenericShape::clone() const {
   if (isNull()) return nullptr;
@@ -277,7 +277,7 @@ void WGenericShape::transform(double a11, double a12, double a13, double a14, do
   if (isNull() || !AllFinite({a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34}))
     return;
   transformShapeAndAxes(a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34);
-  if (rebuild()) status = 1;
+  if (rebuild()) status = generic_shape_status::Valid;
 }
 
 bool WGenericShape::writeToString(char* buffer, int& size) const {
@@ -289,13 +289,13 @@ bool WGenericShape::writeToString(char* buffer, int& size) const {
   writer.writeInt(keys::Version, 1);
   writer.writeInt(keys::ObjectType, getObjectType());
   writer.writeInt(keys::Status, status);
-  if (status == 1) writeShape(writer);
+  if (status == generic_shape_status::Valid) writeShape(writer);
   return copyTextToBuffer(writer.getText(), buffer, size);
 }
 
 bool WGenericShape::readFromString(const char* text) {
   const bool ok = polygons_detail::readShapeText(*this, text, nullptr, status) && rebuild();
-  status = ok ? 1 : 2;
+  status = ok ? generic_shape_status::Valid : generic_shape_status::TextUnreadable;
   return ok;
 }
 

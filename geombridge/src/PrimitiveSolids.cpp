@@ -5,6 +5,7 @@
 #include "geombridge/ShapeUtilities.h"
 #include "geombridge/TextForm.h"
 #include "geombridge/TextKeys.h"
+#include "geombridge/Tolerances.h"
 #include "FiniteChecks.h"
 #include "PlacementFrame.h"
 
@@ -37,8 +38,15 @@ bool finiteVector(const WUnitVector_Export& vector) { return finite3(vector.getX
 // so each check is written as "not accepted").
 bool atLeast(double value, double threshold) { return value >= threshold && std::isfinite(value); }
 
+// A length the kernel can build with: above its confusion tolerance (at the tolerance an edge
+// is a point to it) and finite.
+bool aboveConfusion(double value) { return value > tolerance::Linear3D && std::isfinite(value); }
+
 // An angle of a sector: not near zero and not more than a full turn.
-bool sectorAngleAccepted(double angle) { return std::abs(angle) >= 1e-12 && angle <= TwoPi; }
+bool sectorAngleAccepted(double angle) { return std::abs(angle) >= tolerance::Angular && angle <= TwoPi; }
+
+bool angleVMinAccepted(double v) { return v >= -HalfPi && v < HalfPi; }
+bool angleVMaxAccepted(double v) { return v > -HalfPi && v <= HalfPi; }
 
 // Open CASCADE's placement of a primitive: location, main direction and the part of the X
 // direction perpendicular to it. Parallel directions raise Standard_ConstructionError.
@@ -76,17 +84,17 @@ bool readHeader(StringReader& reader, int objectType, int& status, bool& readPar
   int value = 0;
   if (!reader.readInt(keys::Status, value)) return false;
   status = value;
-  readParameters = value == 1;
+  readParameters = value == solid_status::Valid;
   return true;
 }
 
 // The solid of a primitive maker; null when the maker gives none. Open CASCADE refuses some
-// degenerate dimensions that pass our checks by raising (a box edge of 1e-7) and answers others
-// with an invalid solid (a negative sector angle) whose faces cannot be meshed and whose volume
-// cannot be computed; both are reported as "no solid" through the class's status like any other
-// refusal of the primitive, so that no object keeps a broken solid under an old status.
+// degenerate dimensions that pass our checks by raising and answers others with an invalid solid
+// (a negative sector angle) whose faces cannot be meshed and whose volume cannot be computed;
+// both are reported as "no solid" through the class's status like any other refusal of the
+// primitive, so that no object keeps a broken solid under an old status.
 template <class Maker, class... Args>
-TopoDS_Shape makeSolid(const Args&... args) {
+TopoDS_Shape makePrimitive(const Args&... args) {
   try {
     Maker maker(args...);
     maker.Build();
@@ -98,31 +106,48 @@ TopoDS_Shape makeSolid(const Args&... args) {
 
 // The statuses of the dimension checks of define and build, 0 when the dimensions are accepted.
 int boxSizeStatus(double sizeX, double sizeY, double sizeZ) {
-  if (!atLeast(sizeX, 1e-7)) return 5;
-  if (!atLeast(sizeY, 1e-7)) return 6;
-  if (!atLeast(sizeZ, 1e-7)) return 7;
+  if (!aboveConfusion(sizeX)) return box_status::SizeXTooSmall;
+  if (!aboveConfusion(sizeY)) return box_status::SizeYTooSmall;
+  if (!aboveConfusion(sizeZ)) return box_status::SizeZTooSmall;
   return 0;
 }
 
 int coneDimensionStatus(double baseRadius, double topRadius, double height) {
-  if (!atLeast(baseRadius, 1e-5) || !atLeast(topRadius, 0.0)) return 5;
-  if (!atLeast(height, 1e-5)) return 6;
+  if (!atLeast(baseRadius, tolerance::MinPointDistance) || !atLeast(topRadius, 0.0))
+    return cone_status::RadiusOutOfRange;
+  if (!atLeast(height, tolerance::MinPointDistance)) return cone_status::HeightTooSmall;
   return 0;
 }
 
 int cylinderDimensionStatus(double radius, double height, double angle) {
-  if (!atLeast(radius, 1e-7)) return 5;
-  if (!atLeast(height, 1e-7)) return 6;
-  if (!sectorAngleAccepted(angle)) return 7;
+  if (!aboveConfusion(radius)) return cylinder_status::RadiusTooSmall;
+  if (!aboveConfusion(height)) return cylinder_status::HeightTooSmall;
+  if (!sectorAngleAccepted(angle)) return cylinder_status::AngleOutOfRange;
   return 0;
+}
+
+int sphereDimensionStatus(double radius, double angle, double angleVMin, double angleVMax) {
+  if (!aboveConfusion(radius)) return sphere_status::RadiusTooSmall;
+  if (!(angleVMin < angleVMax)) return sphere_status::AnglesNotIncreasing;
+  if (!angleVMinAccepted(angleVMin)) return sphere_status::AngleVMinOutOfRange;
+  if (!angleVMaxAccepted(angleVMax)) return sphere_status::AngleVMaxOutOfRange;
+  if (!sectorAngleAccepted(angle)) return sphere_status::AngleOutOfRange;
+  return 0;
+}
+
+// A latitude whose circle on the sphere would have a radius no larger than the kernel's
+// confusion tolerance is the pole itself: the kernel cannot mesh a cap that small.
+double snappedToPole(double latitude, double radius) {
+  if (radius * std::cos(latitude) > tolerance::Linear3D) return latitude;
+  return latitude < 0 ? -HalfPi : HalfPi;
 }
 
 // The status of the placement checks of define: 2, 3 or 4 for a missing (or non-finite) origin,
 // direction or X direction; 0 when all three are usable.
 int placementStatus(const WPoint* origin, const WUnitVector* direction, const WUnitVector* xDirection) {
-  if (origin == nullptr || !finitePoint(*origin)) return 2;
-  if (direction == nullptr || !finiteVector(*direction)) return 3;
-  if (xDirection == nullptr || !finiteVector(*xDirection)) return 4;
+  if (origin == nullptr || !finitePoint(*origin)) return solid_status::OriginMissing;
+  if (direction == nullptr || !finiteVector(*direction)) return solid_status::DirectionMissing;
+  if (xDirection == nullptr || !finiteVector(*xDirection)) return solid_status::XDirectionMissing;
   return 0;
 }
 
@@ -141,10 +166,11 @@ Solid* defineNew(const Args&... args) {
 WPlacedSolid::~WPlacedSolid() = default;
 
 int WPlacedSolid::getStatus() const { return status; }
-bool WPlacedSolid::isValid() const { return status == 1; }
+bool WPlacedSolid::isValid() const { return status == solid_status::Valid; }
 void WPlacedSolid::getOrigin(double& x, double& y, double& z) const { origin.getCoordinates(x, y, z); }
 int WPlacedSolid::getTextVersion() const { return 1; }
-void WPlacedSolid::placementTransformed(double) {}
+void WPlacedSolid::scaleDimensions(double) {}
+void WPlacedSolid::solidStored(const TopoDS_Shape&, const gp_Ax2&) {}
 
 bool WPlacedSolid::isPlacementFinite() const {
   return primitive_solids_detail::finitePoint(origin) && primitive_solids_detail::finiteVector(direction) &&
@@ -160,7 +186,7 @@ void WPlacedSolid::getPlacementAxes(double& xx, double& xy, double& xz, double& 
 
 bool WPlacedSolid::beginDefinition(const WPoint* newOrigin, const WUnitVector* newDirection,
                                    const WUnitVector* newXDirection) {
-  status = 0;
+  status = solid_status::NotBuilt;
   dropShape();
   status = primitive_solids_detail::placementStatus(newOrigin, newDirection, newXDirection);
   return status == 0;
@@ -172,6 +198,29 @@ void WPlacedSolid::completeDefinition(const WPoint* newOrigin, const WUnitVector
   direction.setCoordinates(newDirection->getX(), newDirection->getY(), newDirection->getZ());
   xDirection.setCoordinates(newXDirection->getX(), newXDirection->getY(), newXDirection->getZ());
   build();
+}
+
+bool WPlacedSolid::build() {
+  // A solid that could not be built again from the parameters would no longer be theirs.
+  dropShape();
+  if (const int refused = checkDimensions(); refused != 0) {
+    status = refused;
+    return false;
+  }
+  if (!isPlacementFinite()) {
+    status = getNoSolidStatus();
+    return false;
+  }
+  const gp_Ax2 placement = primitive_solids_detail::placementOf(origin, direction, xDirection);
+  const TopoDS_Shape solid = makeSolid(placement);
+  if (solid.IsNull()) {
+    status = getNoSolidStatus();
+    return false;
+  }
+  storeNewSolid(solid);
+  solidStored(solid, placement);
+  if (rebuild()) status = solid_status::Valid;
+  return status == solid_status::Valid;
 }
 
 void WPlacedSolid::buildAndNotify() {
@@ -195,11 +244,39 @@ void WPlacedSolid::transform(double a11, double a12, double a13, double a14, dou
                              double a24, double a31, double a32, double a33, double a34) {
   if (isNull() || !AllFinite({a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34})) return;
   gp_Trsf trsf;
-  trsf.SetValues(a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34);
-  placement_frame::storeTransformed(primitive_solids_detail::placementOf(origin, direction, xDirection), trsf, origin,
-                                    direction, xDirection);
-  placementTransformed(trsf.ScaleFactor());
-  buildAndNotify();
+  trsf.SetValues(a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34);  // raises for a singular map
+  double before[9];
+  origin.getCoordinates(before[0], before[1], before[2]);
+  direction.getCoordinates(before[3], before[4], before[5]);
+  xDirection.getCoordinates(before[6], before[7], before[8]);
+  const DimensionValues dimensionsBefore = getDimensionValues();
+  const int statusBefore = status;
+  // A map the solid cannot follow (sizes scaled below what the kernel builds, a primitive that
+  // fails, an error of the kernel) puts the placement, the dimensions and so the solid back.
+  auto restore = [&] {
+    origin.setCoordinates(before[0], before[1], before[2]);
+    direction.setCoordinates(before[3], before[4], before[5]);
+    xDirection.setCoordinates(before[6], before[7], before[8]);
+    setDimensionValues(dimensionsBefore);
+    build();
+    status = statusBefore;
+  };
+  bool built = false;
+  try {
+    placement_frame::storeTransformed(primitive_solids_detail::placementOf(origin, direction, xDirection), trsf,
+                                      origin, direction, xDirection);
+    // A mirroring map has a negative scale factor; the sizes take its magnitude.
+    scaleDimensions(std::abs(trsf.ScaleFactor()));
+    built = build();
+  } catch (...) {
+    restore();
+    throw;
+  }
+  if (!built) {
+    restore();
+    return;
+  }
+  notifyGeometryChanged();
 }
 
 bool WPlacedSolid::writeToString(char* buffer, int& size) const {
@@ -211,7 +288,7 @@ bool WPlacedSolid::writeToString(char* buffer, int& size) const {
   writer.writeInt(keys::Version, getTextVersion());
   writer.writeInt(keys::ObjectType, getObjectType());
   writer.writeInt(keys::Status, status);
-  if (status == 1) {
+  if (status == solid_status::Valid) {
     writeParameters(writer);
     primitive_solids_detail::writePlacement(writer, origin, direction, xDirection);
     writeShape(writer);
@@ -226,13 +303,15 @@ bool WPlacedSolid::readFromString(const char* text) {
   if (ok && parameters)
     ok = readParameters(reader) && primitive_solids_detail::readPlacement(reader, origin, direction, xDirection) &&
          readShape(reader);
+  // The solid is built again from what the text says, with define's checks of the dimensions; a
+  // text that cannot be read leaves no solid, not even the one its shape part held.
   if (!ok || !build()) {
+    dropShape();
     status = getReadFailedStatus();
     return false;
   }
   return true;
 }
-
 
 // ---- WBox ----
 
@@ -241,7 +320,8 @@ WBox::WBox() = default;
 WBox::~WBox() = default;
 
 int WBox::getObjectType() const { return object_type::Box; }
-int WBox::getReadFailedStatus() const { return 9; }
+int WBox::getReadFailedStatus() const { return box_status::TextUnreadable; }
+int WBox::getNoSolidStatus() const { return box_status::NoSolid; }
 double WBox::getSizeX() const { return sizeX; }
 double WBox::getSizeY() const { return sizeY; }
 double WBox::getSizeZ() const { return sizeZ; }
@@ -256,30 +336,23 @@ void WBox::define(const WPoint* newOrigin, const WUnitVector* newDirection, cons
   completeDefinition(newOrigin, newDirection, newXDirection);
 }
 
-// Unlike the other solids, a box that cannot be built keeps its previous solid.
-bool WBox::build() {
-  if (const int refused = primitive_solids_detail::boxSizeStatus(sizeX, sizeY, sizeZ); refused != 0) {
-    status = refused;
-    return false;
-  }
-  if (!isPlacementFinite()) {
-    status = 8;
-    return false;
-  }
-  const gp_Ax2 placement = primitive_solids_detail::placementOf(origin, direction, xDirection);
-  const TopoDS_Shape solid = primitive_solids_detail::makeSolid<BRepPrimAPI_MakeBox>(placement, sizeX, sizeY, sizeZ);
-  if (solid.IsNull()) {
-    status = 8;
-    return false;
-  }
-  storeNewSolid(solid);
-  if (rebuild()) status = 1;
-  return status == 1;
+int WBox::checkDimensions() const { return primitive_solids_detail::boxSizeStatus(sizeX, sizeY, sizeZ); }
+
+TopoDS_Shape WBox::makeSolid(const gp_Ax2& placement) const {
+  return primitive_solids_detail::makePrimitive<BRepPrimAPI_MakeBox>(placement, sizeX, sizeY, sizeZ);
+}
+
+WPlacedSolid::DimensionValues WBox::getDimensionValues() const { return {sizeX, sizeY, sizeZ, 0.0}; }
+
+void WBox::setDimensionValues(const DimensionValues& values) {
+  sizeX = values[0];
+  sizeY = values[1];
+  sizeZ = values[2];
 }
 
 void WBox::setSize(int axis, double size) {
   double& member = axis == 0 ? sizeX : (axis == 1 ? sizeY : sizeZ);
-  if (!(size > 1e-7) || !std::isfinite(size) || std::abs(size - member) < 1e-7) return;
+  if (!primitive_solids_detail::aboveConfusion(size) || std::abs(size - member) < tolerance::Linear3D) return;
   member = size;
   buildAndNotify();
 }
@@ -288,10 +361,10 @@ void WBox::setSizeX(double size) { setSize(0, size); }
 void WBox::setSizeY(double size) { setSize(1, size); }
 void WBox::setSizeZ(double size) { setSize(2, size); }
 
-void WBox::placementTransformed(double scale) {
-  sizeX *= scale;
-  sizeY *= scale;
-  sizeZ *= scale;
+void WBox::scaleDimensions(double factor) {
+  sizeX *= factor;
+  sizeY *= factor;
+  sizeZ *= factor;
 }
 
 WBox* WBox::clone() const {
@@ -311,7 +384,8 @@ WCone::~WCone() = default;
 
 int WCone::getObjectType() const { return object_type::Cone; }
 int WCone::getTextVersion() const { return 2; }
-int WCone::getReadFailedStatus() const { return 8; }
+int WCone::getReadFailedStatus() const { return cone_status::TextUnreadable; }
+int WCone::getNoSolidStatus() const { return cone_status::NoSolid; }
 double WCone::getBaseRadius() const { return baseRadius; }
 double WCone::getTopRadius() const { return topRadius; }
 double WCone::getHeight() const { return height; }
@@ -331,33 +405,29 @@ void WCone::define(const WPoint* newOrigin, const WUnitVector* newDirection, con
   completeDefinition(newOrigin, newDirection, newXDirection);
 }
 
-bool WCone::build() {
-  dropShape();
-  if (const int refused = primitive_solids_detail::coneDimensionStatus(baseRadius, topRadius, height); refused != 0) {
-    status = refused;
-    return false;
-  }
-  if (!isPlacementFinite()) {
-    status = 7;
-    return false;
-  }
-  const gp_Ax2 placement = primitive_solids_detail::placementOf(origin, direction, xDirection);
-  const TopoDS_Shape solid =
-      std::abs(topRadius - baseRadius) < 1e-7
-          ? primitive_solids_detail::makeSolid<BRepPrimAPI_MakeCylinder>(placement, baseRadius, height,
-                                                                         primitive_solids_detail::TwoPi)
-          : primitive_solids_detail::makeSolid<BRepPrimAPI_MakeCone>(placement, baseRadius, topRadius, height);
-  if (solid.IsNull()) {
-    status = 7;
-    return false;
-  }
-  storeNewSolid(solid);
-  if (rebuild()) status = 1;
-  return status == 1;
+int WCone::checkDimensions() const {
+  return primitive_solids_detail::coneDimensionStatus(baseRadius, topRadius, height);
+}
+
+TopoDS_Shape WCone::makeSolid(const gp_Ax2& placement) const {
+  // Radii closer than the kernel's confusion tolerance make a cylinder of the base radius.
+  if (std::abs(topRadius - baseRadius) < tolerance::Linear3D)
+    return primitive_solids_detail::makePrimitive<BRepPrimAPI_MakeCylinder>(placement, baseRadius, height,
+                                                                            primitive_solids_detail::TwoPi);
+  return primitive_solids_detail::makePrimitive<BRepPrimAPI_MakeCone>(placement, baseRadius, topRadius, height);
+}
+
+WPlacedSolid::DimensionValues WCone::getDimensionValues() const { return {baseRadius, topRadius, height, 0.0}; }
+
+void WCone::setDimensionValues(const DimensionValues& values) {
+  baseRadius = values[0];
+  topRadius = values[1];
+  height = values[2];
 }
 
 void WCone::setRadii(double newBaseRadius, double newTopRadius) {
-  if (!primitive_solids_detail::atLeast(newBaseRadius, 1e-5) || !primitive_solids_detail::atLeast(newTopRadius, 0.0))
+  if (!primitive_solids_detail::atLeast(newBaseRadius, tolerance::MinPointDistance) ||
+      !primitive_solids_detail::atLeast(newTopRadius, 0.0))
     return;
   baseRadius = newBaseRadius;
   topRadius = newTopRadius;
@@ -365,7 +435,7 @@ void WCone::setRadii(double newBaseRadius, double newTopRadius) {
 }
 
 void WCone::setHeight(double newHeight) {
-  if (!primitive_solids_detail::atLeast(newHeight, 1e-5)) return;
+  if (!primitive_solids_detail::atLeast(newHeight, tolerance::MinPointDistance)) return;
   height = newHeight;
   buildAndNotify();
 }
@@ -400,7 +470,8 @@ WCylinder::WCylinder() = default;
 WCylinder::~WCylinder() = default;
 
 int WCylinder::getObjectType() const { return object_type::Cylinder; }
-int WCylinder::getReadFailedStatus() const { return 9; }
+int WCylinder::getReadFailedStatus() const { return cylinder_status::TextUnreadable; }
+int WCylinder::getNoSolidStatus() const { return cylinder_status::NoSolid; }
 double WCylinder::getRadius() const { return radius; }
 double WCylinder::getHeight() const { return height; }
 double WCylinder::getAngle() const { return angle; }
@@ -420,44 +491,38 @@ void WCylinder::define(const WPoint* newOrigin, const WUnitVector* newDirection,
   completeDefinition(newOrigin, newDirection, newXDirection);
 }
 
-bool WCylinder::build() {
-  dropShape();
-  if (const int refused = primitive_solids_detail::cylinderDimensionStatus(radius, height, angle); refused != 0) {
-    status = refused;
-    return false;
-  }
-  if (!isPlacementFinite()) {
-    status = 8;
-    return false;
-  }
-  const gp_Ax2 placement = primitive_solids_detail::placementOf(origin, direction, xDirection);
-  const TopoDS_Shape solid =
-      primitive_solids_detail::makeSolid<BRepPrimAPI_MakeCylinder>(placement, radius, height, angle);
-  if (solid.IsNull()) {
-    status = 8;
-    return false;
-  }
-  storeNewSolid(solid);
-  // The lateral face (the first) takes its first axis along the cylinder's axis.
+int WCylinder::checkDimensions() const {
+  return primitive_solids_detail::cylinderDimensionStatus(radius, height, angle);
+}
+
+TopoDS_Shape WCylinder::makeSolid(const gp_Ax2& placement) const {
+  return primitive_solids_detail::makePrimitive<BRepPrimAPI_MakeCylinder>(placement, radius, height, angle);
+}
+
+void WCylinder::solidStored(const TopoDS_Shape& solid, const gp_Ax2& placement) {
   createDefaultAxisDefinitions();
-  if (!axisDefinitions.empty()) {
-    const ShapeArray solidFaces = collectSubShapes(solid, TopAbs_FACE);
-    auto* definition = new CylinderAxisDefinition(TopoDS::Face(solidFaces.front()), true, placement.Direction());
-    delete axisDefinitions.front();
-    axisDefinitions.front() = definition;
-  }
-  if (rebuild()) status = 1;
-  return status == 1;
+  if (axisDefinitions.empty()) return;
+  const ShapeArray solidFaces = collectSubShapes(solid, TopAbs_FACE);
+  axisDefinitions.front() =
+      std::make_unique<CylinderAxisDefinition>(TopoDS::Face(solidFaces.front()), true, placement.Direction());
+}
+
+WPlacedSolid::DimensionValues WCylinder::getDimensionValues() const { return {radius, height, angle, 0.0}; }
+
+void WCylinder::setDimensionValues(const DimensionValues& values) {
+  radius = values[0];
+  height = values[1];
+  angle = values[2];
 }
 
 void WCylinder::setRadius(double newRadius) {
-  if (!primitive_solids_detail::atLeast(newRadius, 1e-7)) return;
+  if (!primitive_solids_detail::aboveConfusion(newRadius)) return;
   radius = newRadius;
   buildAndNotify();
 }
 
 void WCylinder::setHeight(double newHeight) {
-  if (!primitive_solids_detail::atLeast(newHeight, 1e-7)) return;
+  if (!primitive_solids_detail::aboveConfusion(newHeight)) return;
   height = newHeight;
   buildAndNotify();
 }
@@ -491,7 +556,8 @@ WSphere::WSphere() = default;
 WSphere::~WSphere() = default;
 
 int WSphere::getObjectType() const { return object_type::Sphere; }
-int WSphere::getReadFailedStatus() const { return 11; }
+int WSphere::getReadFailedStatus() const { return sphere_status::TextUnreadable; }
+int WSphere::getNoSolidStatus() const { return sphere_status::NoSolid; }
 double WSphere::getRadius() const { return radius; }
 double WSphere::getAngle() const { return angle; }
 double WSphere::getAngleVMin() const { return angleVMin; }
@@ -502,36 +568,11 @@ void WSphere::getAxes(double& xx, double& xy, double& xz, double& yx, double& yy
   getPlacementAxes(xx, xy, xz, yx, yy, yz, zx, zy, zz);
 }
 
-namespace primitive_solids_detail {
-
-bool angleVMinAccepted(double v) { return v >= -HalfPi && v < HalfPi; }
-bool angleVMaxAccepted(double v) { return v > -HalfPi && v <= HalfPi; }
-
-}  // namespace primitive_solids_detail
-
 void WSphere::define(const WPoint* newOrigin, const WUnitVector* newDirection, const WUnitVector* newXDirection,
                      double newRadius, double newAngle, double newAngleVMin, double newAngleVMax) {
   if (!beginDefinition(newOrigin, newDirection, newXDirection)) return;
-  if (!primitive_solids_detail::atLeast(newRadius, 1e-7)) {
-    status = 5;
+  if ((status = primitive_solids_detail::sphereDimensionStatus(newRadius, newAngle, newAngleVMin, newAngleVMax)) != 0)
     return;
-  }
-  if (!(newAngleVMin < newAngleVMax)) {
-    status = 9;
-    return;
-  }
-  if (!primitive_solids_detail::angleVMinAccepted(newAngleVMin)) {
-    status = 7;
-    return;
-  }
-  if (!primitive_solids_detail::angleVMaxAccepted(newAngleVMax)) {
-    status = 8;
-    return;
-  }
-  if (!primitive_solids_detail::sectorAngleAccepted(newAngle)) {
-    status = 6;
-    return;
-  }
   radius = newRadius;
   angle = newAngle;
   angleVMin = newAngleVMin;
@@ -539,27 +580,27 @@ void WSphere::define(const WPoint* newOrigin, const WUnitVector* newDirection, c
   completeDefinition(newOrigin, newDirection, newXDirection);
 }
 
-bool WSphere::build() {
-  dropShape();
-  if (!isPlacementFinite() || !std::isfinite(radius) || !std::isfinite(angle) || !std::isfinite(angleVMin) ||
-      !std::isfinite(angleVMax)) {
-    status = 10;
-    return false;
-  }
-  const gp_Ax2 placement = primitive_solids_detail::placementOf(origin, direction, xDirection);
-  const TopoDS_Shape solid =
-      primitive_solids_detail::makeSolid<BRepPrimAPI_MakeSphere>(placement, radius, angleVMin, angleVMax, angle);
-  if (solid.IsNull()) {
-    status = 10;
-    return false;
-  }
-  storeNewSolid(solid);
-  if (rebuild()) status = 1;
-  return status == 1;
+int WSphere::checkDimensions() const {
+  return primitive_solids_detail::sphereDimensionStatus(radius, angle, angleVMin, angleVMax);
+}
+
+TopoDS_Shape WSphere::makeSolid(const gp_Ax2& placement) const {
+  using primitive_solids_detail::snappedToPole;
+  return primitive_solids_detail::makePrimitive<BRepPrimAPI_MakeSphere>(
+      placement, radius, snappedToPole(angleVMin, radius), snappedToPole(angleVMax, radius), angle);
+}
+
+WPlacedSolid::DimensionValues WSphere::getDimensionValues() const { return {radius, angle, angleVMin, angleVMax}; }
+
+void WSphere::setDimensionValues(const DimensionValues& values) {
+  radius = values[0];
+  angle = values[1];
+  angleVMin = values[2];
+  angleVMax = values[3];
 }
 
 void WSphere::setRadius(double newRadius) {
-  if (!(newRadius > 1e-7) || !std::isfinite(newRadius)) return;
+  if (!primitive_solids_detail::aboveConfusion(newRadius)) return;
   radius = newRadius;
   buildAndNotify();
 }
@@ -607,8 +648,9 @@ bool WSphere::readParameters(StringReader& reader) {
 
 WBox* createWBoxFromParameters(const WPoint& origin, const WUnitVector& direction, const WUnitVector& xDirection,
                                double sizeX, double sizeY, double sizeZ) {
-  if (!primitive_solids_detail::atLeast(sizeX, 1e-5) || !primitive_solids_detail::atLeast(sizeY, 1e-5) ||
-      !primitive_solids_detail::atLeast(sizeZ, 1e-5))
+  using primitive_solids_detail::atLeast;
+  if (!atLeast(sizeX, tolerance::MinPointDistance) || !atLeast(sizeY, tolerance::MinPointDistance) ||
+      !atLeast(sizeZ, tolerance::MinPointDistance))
     return nullptr;
   return primitive_solids_detail::defineNew<WBox>(&origin, &direction, &xDirection, sizeX, sizeY, sizeZ);
 }
@@ -624,16 +666,17 @@ WBox* createWBoxFromVectors(const std::vector<double>& origin, const std::vector
 
 WCone* createWConeFromParameters(const WPoint& origin, const WUnitVector& direction, const WUnitVector& xDirection,
                                  double baseRadius, double topRadius, double height) {
-  if (!primitive_solids_detail::atLeast(height, 1e-5) || !primitive_solids_detail::atLeast(baseRadius, 1e-5) ||
-      !primitive_solids_detail::atLeast(topRadius, 0.0))
+  using primitive_solids_detail::atLeast;
+  if (!atLeast(height, tolerance::MinPointDistance) || !atLeast(baseRadius, tolerance::MinPointDistance) ||
+      !atLeast(topRadius, 0.0))
     return nullptr;
   return primitive_solids_detail::defineNew<WCone>(&origin, &direction, &xDirection, baseRadius, topRadius, height);
 }
 
 WCylinder* createWCylinderFromParameters(const WPoint& origin, const WUnitVector& direction,
                                          const WUnitVector& xDirection, double radius, double height, double angle) {
-  if (!primitive_solids_detail::atLeast(height, 1e-5) || !primitive_solids_detail::atLeast(radius, 1e-5))
-    return nullptr;
+  using primitive_solids_detail::atLeast;
+  if (!atLeast(height, tolerance::MinPointDistance) || !atLeast(radius, tolerance::MinPointDistance)) return nullptr;
   return primitive_solids_detail::defineNew<WCylinder>(&origin, &direction, &xDirection, radius, height, angle);
 }
 
@@ -641,7 +684,7 @@ WSphere* createWSphereFromParameters(const WPoint& origin, const WUnitVector& di
                                      double radius, double angle, double angleVMin, double angleVMax) {
   if (!(angleVMin < angleVMax) || !primitive_solids_detail::angleVMinAccepted(angleVMin) ||
       !primitive_solids_detail::angleVMaxAccepted(angleVMax) || !primitive_solids_detail::sectorAngleAccepted(angle) ||
-      !primitive_solids_detail::atLeast(radius, 1e-5))
+      !primitive_solids_detail::atLeast(radius, tolerance::MinPointDistance))
     return nullptr;
   return primitive_solids_detail::defineNew<WSphere>(&origin, &direction, &xDirection, radius, angle, angleVMin,
                                                     angleVMax);

@@ -5,6 +5,7 @@
 #include "geombridge/Polygons.h"
 #include "geombridge/ShapeClassification.h"
 #include "geombridge/TextForm.h"
+#include "geombridge/Tolerances.h"
 #include "geombridge/WBaseShape.h"
 
 #include <BRepBuilderAPI_Copy.hxx>
@@ -103,8 +104,8 @@ void WEdge::getVertices(double& x1, double& y1, double& z1, double& x2, double& 
 }
 
 bool WEdge::getPoint(double u, double& x, double& y, double& z) const {
-  x = y = z = 2e100;
-  if (curve.isNull() || std::abs(u) >= 1e100) return false;
+  x = y = z = NoValue;
+  if (curve.isNull() || std::abs(u) >= UndefinedMagnitude) return false;
   const gp_Pnt p = curve.adaptor.Value(u);
   x = p.X();
   y = p.Y();
@@ -202,7 +203,7 @@ void WLoop::rotateToLowestVertex() {
       best = i;
     }
   }
-  if (bestDistance > 1e-7 || best == 0) return;
+  if (bestDistance > tolerance::Linear3D || best == 0) return;
   std::rotate(edges.begin(), edges.begin() + static_cast<std::ptrdiff_t>(best), edges.end());
 }
 
@@ -223,11 +224,7 @@ WFace_Export::~WFace_Export() = default;
 
 WFace::WFace() = default;
 
-WFace::~WFace() {
-  for (WLoop* loop : loops) delete loop;
-  delete axisDefinition;
-  delete surface;
-}
+WFace::~WFace() = default;
 
 int WFace::getObjectType() const { return object_type::Face; }
 int WFace::getShapeKind() const { return shape_kind::OpenSurface; }
@@ -235,8 +232,10 @@ int WFace::getStatus() const { return status; }
 int WFace::getSurfaceType() const { return surface != nullptr ? surface->getEquationType() : equation_type::None; }
 
 bool WFace::getPointAt(double u, double v, double& x, double& y, double& z) const {
-  x = y = z = 2e100;
-  if (surface == nullptr || surface->isNull() || std::abs(u) >= 1e100 || std::abs(v) >= 1e100) return false;
+  x = y = z = NoValue;
+  if (surface == nullptr || surface->isNull() || std::abs(u) >= UndefinedMagnitude ||
+      std::abs(v) >= UndefinedMagnitude)
+    return false;
   const gp_Pnt p = surface->getAdaptor().Value(u, v);
   x = p.X();
   y = p.Y();
@@ -251,7 +250,7 @@ bool WFace::getParameters(double x, double y, double z, double& u, double& v, do
 
 bool WFace::getNormal(double u, double v, double& x, double& y, double& z, double tolerance) const {
   if (axisDefinition == nullptr) {
-    x = y = z = 2e100;
+    x = y = z = NoValue;
     return false;
   }
   return axisDefinition->getNormal(u, v, x, y, z, tolerance);
@@ -260,7 +259,7 @@ bool WFace::getNormal(double u, double v, double& x, double& y, double& z, doubl
 bool WFace::getLocalAxes(double u, double v, double& x1, double& y1, double& z1, double& x2, double& y2, double& z2,
                          double& nx, double& ny, double& nz) {
   if (axisDefinition == nullptr) {
-    x1 = y1 = z1 = x2 = y2 = z2 = nx = ny = nz = 2e100;
+    x1 = y1 = z1 = x2 = y2 = z2 = nx = ny = nz = NoValue;
     return false;
   }
   return axisDefinition->getLocalAxes(u, v, x1, y1, z1, x2, y2, z2, nx, ny, nz);
@@ -269,7 +268,7 @@ bool WFace::getLocalAxes(double u, double v, double& x1, double& y1, double& z1,
 int WFace::classifyPoint(double x, double y, double z, double tolerance) const {
   if (isNull() || getShape().ShapeType() != TopAbs_FACE) return 3;
   const TopoDS_Face topoFace = getFace();
-  const double effective = std::max({tolerance, BRep_Tool::Tolerance(topoFace), 1e-7});
+  const double effective = std::max({tolerance, BRep_Tool::Tolerance(topoFace), tolerance::Linear3D});
   switch (classifyPointOnFace(topoFace, gp_Pnt(x, y, z), effective)) {
     case TopAbs_IN:
       return 0;
@@ -283,7 +282,7 @@ int WFace::classifyPoint(double x, double y, double z, double tolerance) const {
 }
 
 std::size_t WFace::getLoopCount() const { return loops.size(); }
-WLoop* WFace::getLoop(std::size_t index) const { return index < loops.size() ? loops[index] : nullptr; }
+WLoop* WFace::getLoop(std::size_t index) const { return index < loops.size() ? loops[index].get() : nullptr; }
 
 WGenericShape* WFace::createGenericShape() const {
   if (isNull()) return nullptr;
@@ -300,44 +299,38 @@ WGenericShape* WFace::createGenericShape() const {
 }
 
 void WFace::replaceAxisDefinition(LocalAxisDefinition* definition) {
-  delete axisDefinition;
-  axisDefinition = definition;
-  if (axisDefinition != nullptr && !isNull()) axisDefinition->setFace(getFace());
+  axisDefinition.reset(definition);
+  if (axisDefinition && !isNull()) axisDefinition->setFace(getFace());
 }
 
 bool WFace::init(const TopoDS_Face& topoFace, WBaseShape* ownerShape, const LocalAxisDefinition* definition) {
   if (topoFace.IsNull()) {
-    status = 1;
+    status = face_status::NoFace;
     return false;
   }
   setShape(topoFace);
   owner = ownerShape;
-  status = 0;
-  delete surface;
-  surface = new WSurface(topoFace, this);
+  status = face_status::Bound;
+  surface = std::make_unique<WSurface>(topoFace, this);
   replaceAxisDefinition(definition != nullptr ? definition->clone() : nullptr);
   if (!buildLoops()) {
-    status = 3;
+    status = face_status::LoopsFailed;
     return false;
   }
   if (surface->getEquationType() == equation_type::None) {
-    status = 1;
+    status = face_status::NoFace;
     return false;
   }
   return true;
 }
 
 bool WFace::buildLoops() {
-  for (WLoop* loop : loops) delete loop;
   loops.clear();
   if (isNull()) return false;
   for (const TopoDS_Shape& wire : collectSubShapes(getShape(), TopAbs_WIRE)) {
-    auto* loop = new WLoop();
-    if (!loop->bind(TopoDS::Wire(wire), this)) {
-      delete loop;
-      return false;
-    }
-    loops.push_back(loop);
+    auto loop = std::make_unique<WLoop>();
+    if (!loop->bind(TopoDS::Wire(wire), this)) return false;
+    loops.push_back(std::move(loop));
   }
   std::size_t outerIndex = loops.size();
   for (std::size_t i = 0; i < loops.size(); ++i) {

@@ -4,9 +4,12 @@
 #include "geombridge/LocalAxisDefinition.h"
 #include "geombridge/QvxGeometry.h"
 #include "geombridge/TextKeys.h"
+#include "BRepTextCheck.h"
+#include "KernelSignals.h"
 
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
+#include <Standard_ErrorHandler.hxx>
 #include <Standard_Failure.hxx>
 #include <TopTools_FormatVersion.hxx>
 #include <gp_Dir.hxx>
@@ -59,21 +62,24 @@ std::string writeBRepText(const TopoDS_Shape& shape) {
 bool readBRepText(const std::string& text, TopoDS_Shape& shape) {
   ensureGeomBridgeInitialized();
   shape.Nullify();
+  // The kernel's reader trusts its input; it gets only texts that pass the check, and a fault
+  // that still happens inside it becomes an exception here.
+  const KernelSignalScope signals;
+  if (!isReadableBRepText(text)) return false;
+  TopoDS_Shape result;
   try {
+    OCC_CATCH_SIGNALS
     std::istringstream stream(text);
     stream.imbue(std::locale::classic());
-    BRep_Builder builder;
-    TopoDS_Shape result;
-    BRepTools::Read(result, stream, builder);
-    shape = result;
+    BRepTools::Read(result, stream, BRep_Builder());
   } catch (const Standard_Failure&) {
-    shape.Nullify();
     return false;
   } catch (const std::exception&) {
-    shape.Nullify();
     return false;
   }
-  return !shape.IsNull();
+  if (result.IsNull() || !isConsistentShape(result)) return false;
+  shape = result;
+  return true;
 }
 
 // ---- StringWriter ----

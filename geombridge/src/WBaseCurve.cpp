@@ -2,6 +2,7 @@
 
 #include "geombridge/ShapeUtilities.h"
 #include "geombridge/SubObjects.h"
+#include "geombridge/Tolerances.h"
 
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRep_Tool.hxx>
@@ -33,7 +34,7 @@ double WBaseCurve::getLength() const {
 }
 
 void WBaseCurve::getStartPoint(double& x, double& y, double& z) const {
-  x = y = z = 2e100;
+  x = y = z = NoValue;
   if (isNull()) return;
   const TopoDS_Vertex vertex = TopExp::FirstVertex(getEdge(), Standard_True);
   if (vertex.IsNull()) return;
@@ -44,7 +45,7 @@ void WBaseCurve::getStartPoint(double& x, double& y, double& z) const {
 }
 
 void WBaseCurve::getEndPoint(double& x, double& y, double& z) const {
-  x = y = z = 2e100;
+  x = y = z = NoValue;
   if (isNull()) return;
   const TopoDS_Vertex vertex = TopExp::LastVertex(getEdge(), Standard_True);
   if (vertex.IsNull()) return;
@@ -56,7 +57,7 @@ void WBaseCurve::getEndPoint(double& x, double& y, double& z) const {
 
 bool WBaseCurve::getCentreOfMass(double& x, double& y, double& z) const {
   if (isNull()) {
-    x = y = z = 2e100;
+    x = y = z = NoValue;
     return false;
   }
   computeLinearCentreOfMass(shape, x, y, z);

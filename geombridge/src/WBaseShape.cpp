@@ -8,6 +8,7 @@
 #include "geombridge/SubObjects.h"
 #include "geombridge/TextForm.h"
 #include "geombridge/TextKeys.h"
+#include "geombridge/Tolerances.h"
 
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepGProp.hxx>
@@ -21,6 +22,13 @@
 #include <memory>
 
 namespace qvx {
+
+namespace base_shape_detail {
+
+// The relative precision of the kernel's integration of areas, volumes and centres of mass.
+constexpr double PropertiesPrecision = 1e-7;
+
+}  // namespace base_shape_detail
 
 WBaseShape_Export::~WBaseShape_Export() = default;
 
@@ -43,33 +51,33 @@ int WBaseShape::getShapeKind() const {
 
 std::size_t WBaseShape::getFaceCount() const { return faces.size(); }
 
-WFace* WBaseShape::getFace(std::size_t index) const { return index < faces.size() ? faces[index] : nullptr; }
+WFace* WBaseShape::getFace(std::size_t index) const { return index < faces.size() ? faces[index].get() : nullptr; }
 
 double WBaseShape::getArea() const {
   if (isNull()) return 0.0;
   GProp_GProps properties;
-  BRepGProp::SurfaceProperties(shape, properties, 1e-7);
+  BRepGProp::SurfaceProperties(shape, properties, base_shape_detail::PropertiesPrecision);
   return properties.Mass();
 }
 
 double WBaseShape::getVolume() const {
   if (isNull()) return 0.0;
   GProp_GProps properties;
-  BRepGProp::VolumeProperties(shape, properties, 1e-7);
+  BRepGProp::VolumeProperties(shape, properties, base_shape_detail::PropertiesPrecision);
   return properties.Mass();
 }
 
 bool WBaseShape::getCentreOfMass(double& x, double& y, double& z) const {
   if (isNull()) {
-    x = y = z = 2e100;
+    x = y = z = NoValue;
     return false;
   }
   if (!centreOfMassValid) {
     GProp_GProps properties;
     if (getShapeKind() == shape_kind::ClosedSurfaceOrSolid)
-      BRepGProp::VolumeProperties(shape, properties, 1e-7);
+      BRepGProp::VolumeProperties(shape, properties, base_shape_detail::PropertiesPrecision);
     else
-      BRepGProp::SurfaceProperties(shape, properties, 1e-7);
+      BRepGProp::SurfaceProperties(shape, properties, base_shape_detail::PropertiesPrecision);
     const gp_Pnt centre = properties.CentreOfMass();
     centreOfMass[0] = centre.X();
     centreOfMass[1] = centre.Y();
@@ -100,7 +108,7 @@ bool WBaseShape::getLocalAxesAtPoint(double x, double y, double z, double& a1x, 
   std::vector<const GeomAdaptor_Surface*> otherSurfaces;
   WFace* bestFace = nullptr;
   double bestDistance = 0.0, bestU = 0.0, bestV = 0.0;
-  for (WFace* face : faces) {
+  for (const std::unique_ptr<WFace>& face : faces) {
     const WSurface* surface = face->getSurface();
     if (surface != nullptr && !surface->isNull() && surface->getAdaptor().GetType() == GeomAbs_OtherSurface) {
       bool seen = false;
@@ -113,12 +121,12 @@ bool WBaseShape::getLocalAxesAtPoint(double x, double y, double z, double& a1x, 
       otherSurfaces.push_back(&surface->getAdaptor());
     }
     double u = 0, v = 0;
-    if (!face->getParameters(x, y, z, u, v, 2e100)) continue;
+    if (!face->getParameters(x, y, z, u, v, NoValue)) continue;
     double px = 0, py = 0, pz = 0;
     if (!face->getPointAt(u, v, px, py, pz)) continue;
     const double distance = (px - x) * (px - x) + (py - y) * (py - y) + (pz - z) * (pz - z);
     if (bestFace == nullptr || distance < bestDistance) {
-      bestFace = face;
+      bestFace = face.get();
       bestDistance = distance;
       bestU = u;
       bestV = v;
@@ -148,7 +156,7 @@ bool WBaseShape::assignShapeAndAxes(const TopoDS_Shape& newShape,
                                     const std::vector<LocalAxisDefinition*>& definitions) {
   const int kind = classifyShapeKind(newShape);
   if (kind != shape_kind::OpenSurface && kind != shape_kind::ClosedSurfaceOrSolid) {
-    status = 4;
+    status = shape_status::NotASurfaceOrSolid;
     return false;
   }
   // The axis definitions belong to the faces of the previous shape.
@@ -156,15 +164,11 @@ bool WBaseShape::assignShapeAndAxes(const TopoDS_Shape& newShape,
   clearAxisDefinitions();
   storeShape(unwrapSingleSolidOrFace(newShape));
   createDefaultAxisDefinitions();
-  for (std::size_t i = 0; i < definitions.size() && i < axisDefinitions.size(); ++i) {
-    if (definitions[i] == nullptr) continue;
-    LocalAxisDefinition* copy = definitions[i]->clone();
-    delete axisDefinitions[i];
-    axisDefinitions[i] = copy;
-  }
+  for (std::size_t i = 0; i < definitions.size() && i < axisDefinitions.size(); ++i)
+    if (definitions[i] != nullptr) axisDefinitions[i].reset(definitions[i]->clone());
   // A failed rebuild must not leave the status of an earlier success behind.
-  status = rebuild() ? 1 : 0;
-  return status == 1;
+  status = rebuild() ? shape_status::Valid : shape_status::NotBuilt;
+  return status == shape_status::Valid;
 }
 
 void WBaseShape::storeShape(const TopoDS_Shape& newShape) {
@@ -193,24 +197,20 @@ void WBaseShape::transformShapeAndAxes(double a11, double a12, double a13, doubl
   // The faces refer to the old shape; they are rebuilt by the caller.
   clearFaces();
   storeShape(transformer.Shape());
-  for (LocalAxisDefinition* definition : axisDefinitions)
+  for (const std::unique_ptr<LocalAxisDefinition>& definition : axisDefinitions)
     definition->transform(a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34);
 }
 
 void WBaseShape::clearFaces() {
   // The mesh's facets refer to the face objects; they go first.
   mesh.clear();
-  for (WFace* face : faces) delete face;
   faces.clear();
 }
 
-void WBaseShape::clearAxisDefinitions() {
-  for (LocalAxisDefinition* definition : axisDefinitions) delete definition;
-  axisDefinitions.clear();
-}
+void WBaseShape::clearAxisDefinitions() { axisDefinitions.clear(); }
 
 const LocalAxisDefinition* WBaseShape::getAxisDefinition(std::size_t index) const {
-  return index < axisDefinitions.size() ? axisDefinitions[index] : nullptr;
+  return index < axisDefinitions.size() ? axisDefinitions[index].get() : nullptr;
 }
 
 void WBaseShape::createDefaultAxisDefinitions() {
@@ -221,17 +221,15 @@ void WBaseShape::createDefaultAxisDefinitions() {
     Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
     const bool planar = !surface.IsNull() && GeomAdaptor_Surface(surface).GetType() == GeomAbs_Plane;
     if (planar)
-      axisDefinitions.push_back(new PlaneAxisDefinition(face, partOfVolume));
+      axisDefinitions.push_back(std::make_unique<PlaneAxisDefinition>(face, partOfVolume));
     else
-      axisDefinitions.push_back(new LocalAxisDefinition(face, partOfVolume));
+      axisDefinitions.push_back(std::make_unique<LocalAxisDefinition>(face, partOfVolume));
   }
 }
 
 void WBaseShape::setAxisDefinition(std::size_t index, const LocalAxisDefinition& definition) {
   if (index >= axisDefinitions.size()) return;
-  LocalAxisDefinition* copy = definition.clone();
-  delete axisDefinitions[index];
-  axisDefinitions[index] = copy;
+  axisDefinitions[index].reset(definition.clone());
   WFace* face = getFace(index);
   if (face == nullptr) return;
   const LocalAxisDefinition* own = face->getAxisDefinition();
@@ -245,8 +243,8 @@ bool WBaseShape::buildFaces() {
   for (const TopoDS_Shape& faceShape : collectSubShapes(shape, TopAbs_FACE)) {
     if (i >= axisDefinitions.size()) return false;
     auto face = std::make_unique<WFace>();
-    if (!face->init(TopoDS::Face(faceShape), this, axisDefinitions[i])) return false;
-    faces.push_back(face.release());
+    if (!face->init(TopoDS::Face(faceShape), this, axisDefinitions[i].get())) return false;
+    faces.push_back(std::move(face));
     ++i;
   }
   return !faces.empty();
@@ -265,8 +263,8 @@ bool WBaseShape::rebuild() {
   }
   if (!meshed || !buildFaces()) return false;
   mesh.clear();
-  for (WFace* face : faces)
-    if (!mesh.addFace(face)) return false;
+  for (const std::unique_ptr<WFace>& face : faces)
+    if (!mesh.addFace(face.get())) return false;
   return true;
 }
 
@@ -274,7 +272,7 @@ void WBaseShape::writeShape(StringWriter& writer) const {
   if (isNull()) return;
   writer.writeShape(keys::OCCObject, shape);
   writer.writeInt(keys::NumberOfAxisDefintions, static_cast<int>(axisDefinitions.size()));
-  for (const LocalAxisDefinition* definition : axisDefinitions) definition->write(writer);
+  for (const std::unique_ptr<LocalAxisDefinition>& definition : axisDefinitions) definition->write(writer);
 }
 
 bool WBaseShape::readShape(StringReader& reader) {
@@ -291,7 +289,7 @@ bool WBaseShape::readShape(StringReader& reader) {
   for (int i = 0; i < count; ++i) {
     std::unique_ptr<LocalAxisDefinition> definition(readAxisDefinition(reader));
     if (!definition || reader.hasFailed()) return false;
-    axisDefinitions.push_back(definition.release());
+    axisDefinitions.push_back(std::move(definition));
   }
   rebuild();
   return true;

@@ -2,7 +2,11 @@
 
 // Small fixtures shared by the GeomBridge tests.
 
+#include "geombridge/Curves.h"
 #include "geombridge/LocalAxisDefinition.h"
+#include "geombridge/PolyCurve.h"
+#include "geombridge/Polygons.h"
+#include "geombridge/PrimitiveSolids.h"
 #include "geombridge/TextForm.h"
 #include "geombridge/WBaseShape.h"
 
@@ -33,7 +37,7 @@ public:
     auto* copy = new TestShape();
     copy->storeShape(shape);
     for (std::size_t i = 0; i < getAxisDefinitionCount(); ++i)
-      copy->axisDefinitions.push_back(getAxisDefinition(i)->clone());
+      copy->axisDefinitions.emplace_back(getAxisDefinition(i)->clone());
     copy->rebuild();
     return copy;
   }
@@ -103,6 +107,18 @@ std::string textOf(const Object& object) {
   int capacity = size;
   if (!object.writeToString(buffer.data(), capacity)) return "<failed>";
   return std::string(buffer.data());
+}
+
+// The text of any object that writes one; empty for the others (a point has no text writer).
+inline std::string textOfObject(const WObject_Export* object) {
+  if (auto* line = dynamic_cast<const WLine*>(object)) return textOf(*line);
+  if (auto* circle = dynamic_cast<const WCircle*>(object)) return textOf(*circle);
+  if (auto* curve = dynamic_cast<const WGenericCurve*>(object)) return textOf(*curve);
+  if (auto* poly = dynamic_cast<const WPolyCurve*>(object)) return textOf(*poly);
+  if (auto* solid = dynamic_cast<const WPlacedSolid*>(object)) return textOf(*solid);
+  if (auto* polygon = dynamic_cast<const WPolygon*>(object)) return textOf(*polygon);
+  if (auto* generic = dynamic_cast<const WGenericShape*>(object)) return textOf(*generic);
+  return {};
 }
 
 // The text with each embedded BRep block replaced by a marker: Open CASCADE normalises directions

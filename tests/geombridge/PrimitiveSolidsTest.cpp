@@ -1,11 +1,13 @@
 #include "GeomBridgeTestSupport.h"
 
+#include "geombridge/Factories.h"
 #include "geombridge/PrimitiveSolids.h"
 #include "geombridge/SubObjects.h"
 #include "geombridge/TextKeys.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -157,8 +159,8 @@ TEST(PrimitiveSolids, DefineChecksInOrderAndKeepsNothingOnFailure) {
       {"box size y", 6, box(o, d, x, 1.0, 0.0, 1.0)},
       {"box size z", 7, box(o, d, x, 1.0, 1.0, -1.0)},
       {"box NaN size", 5, box(o, d, x, nan, 1.0, 1.0)},
-      // 1e-7 passes the check, but Open CASCADE makes no box edge of its confusion tolerance.
-      {"box smallest size", 8, box(o, d, x, 1e-7, 1.0, 1.0)},
+      // A size at the kernel's confusion tolerance is a point to it: refused as below it.
+      {"box size at the confusion tolerance", 5, box(o, d, x, 1e-7, 1.0, 1.0)},
       {"box", 1, box(o, d, x, 1e-6, 1.0, 1.0)},
   };
   const Case cones[] = {
@@ -170,6 +172,8 @@ TEST(PrimitiveSolids, DefineChecksInOrderAndKeepsNothingOnFailure) {
   const Case cylinders[] = {
       {"cylinder radius", 5, cyl(o, d, x, 0.99e-7, 1.0, TwoPi)},
       {"cylinder height", 6, cyl(o, d, x, 1.0, 0.0, TwoPi)},
+      {"cylinder radius at the confusion tolerance", 5, cyl(o, d, x, 1e-7, 1.0, TwoPi)},
+      {"cylinder height at the confusion tolerance", 6, cyl(o, d, x, 1.0, 1e-7, TwoPi)},
       {"cylinder angle near zero", 7, cyl(o, d, x, 1.0, 1.0, -0.5e-12)},
       {"cylinder angle over a turn", 7, cyl(o, d, x, 1.0, 1.0, 7.0)},
       {"cylinder NaN angle", 7, cyl(o, d, x, 1.0, 1.0, nan)},
@@ -179,6 +183,7 @@ TEST(PrimitiveSolids, DefineChecksInOrderAndKeepsNothingOnFailure) {
   };
   const Case spheres[] = {
       {"sphere radius", 5, sph(o, d, x, 0.0, TwoPi, -1.0, 1.0)},
+      {"sphere radius at the confusion tolerance", 5, sph(o, d, x, 1e-7, TwoPi, -1.0, 1.0)},
       {"sphere equal latitudes", 9, sph(o, d, x, 1.0, TwoPi, 0.5, 0.5)},
       // The order check comes first and passes; then the lower latitude is out of range.
       {"sphere lower latitude", 7, sph(o, d, x, 1.0, TwoPi, HalfPi, 2.0)},
@@ -186,6 +191,8 @@ TEST(PrimitiveSolids, DefineChecksInOrderAndKeepsNothingOnFailure) {
       {"sphere angle", 6, sph(o, d, x, 1.0, 0.0, -1.0, 1.0)},
       {"sphere negative angle", 10, sph(o, d, x, 1.0, -1.0, -0.5, 0.5)},
       {"sphere", 1, sph(o, d, x, 1.0, TwoPi, -HalfPi, HalfPi)},
+      // A latitude whose circle would be no longer than the confusion tolerance is the pole.
+      {"sphere latitude at the pole's tolerance", 1, sph(o, d, x, 1.0, TwoPi, -HalfPi + 1e-7, HalfPi - 1e-8)},
   };
   auto run = [](const Case& c, WBaseShape& object, int (*status)(WBaseShape&)) {
     c.define(object);
@@ -271,6 +278,8 @@ TEST(PrimitiveSolids, SettersRefuseSilentlyOrRebuildAndNotify) {
   // The lateral face takes its first axis along the cylinder's axis.
   EXPECT_EQ(cylinder->getAxisDefinition(0)->getAxisType(), axis_type::Cylinder);
   EXPECT_EQ(halfCopy->getFace(0)->getAxisDefinition()->getAxisType(), axis_type::Cylinder);
+  cylinder->setHeight(1e-7);  // not above the confusion tolerance
+  EXPECT_EQ(cylinder->getHeight(), 2.0);
 
   std::unique_ptr<WSphere> sphere(createWSphereFromParameters(Origin, Up, East, 1, TwoPi, -HalfPi, HalfPi));
   sphere->setAngleVMin(HalfPi);  // not below the upper latitude
@@ -384,6 +393,133 @@ TEST(PrimitiveSolids, ClonesAreIndependentSolidsWithFreshAxisDefinitions) {
   thin.define(&Origin, &Up, &East, 1e-6, 1, 1);
   EXPECT_TRUE(thin.isValid());
   EXPECT_EQ(thin.clone(), nullptr);
+}
+
+
+// The box's bounds, to see that the solid is the one its placement and sizes describe.
+std::array<double, 6> boundsOf(const WBaseShape& shape) {
+  std::array<double, 6> b{};
+  EXPECT_TRUE(shape.getBoundingBox(b[0], b[1], b[2], b[3], b[4], b[5]));
+  return b;
+}
+
+TEST(PrimitiveSolids, MirroringKeepsSizesAndAMapThatCannotBeFollowedChangesNothing) {
+  // Mirroring in the plane z = 0: the sizes take the map's absolute scale factor.
+  std::unique_ptr<WBox> box(createWBoxFromParameters(Origin, Up, East, 1, 2, 3));
+  {
+    Listening listening(*box);
+    box->transform(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0);
+    EXPECT_EQ(listening.listener.changes, 1);
+  }
+  EXPECT_TRUE(box->isValid()) << box->getStatus();
+  EXPECT_EQ(box->getSizeX(), 1.0);
+  EXPECT_EQ(box->getSizeZ(), 3.0);
+  EXPECT_NEAR(box->getVolume(), 6.0, 1e-9);
+  double x, y, z;
+  box->getOrigin(x, y, z);
+  EXPECT_EQ(z, -3.0);
+
+  // Maps a solid cannot follow: sizes scaled to the confusion tolerance and below, and a singular
+  // map (which the kernel refuses with its error). Placement, sizes, solid and status stay, and
+  // nobody hears of a change.
+  struct Case {
+    const char* what;
+    double scale;
+    bool raises;
+  };
+  for (const Case& c : {Case{"shrunk to nothing", 1e-8, false}, Case{"singular", 0.0, true}}) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<WBox> kept(createWBoxFromParameters(Origin, Up, East, 1, 2, 3));
+    std::unique_ptr<WCylinder> cylinder(createWCylinderFromParameters(Origin, Up, East, 1, 2));
+    const std::array<double, 6> before = boundsOf(*kept);
+    Listening listening(*kept);
+    const std::string raised =
+        occMessage([&] { kept->transform(c.scale, 0, 0, 0, 0, c.scale, 0, 0, 0, 0, c.scale, 0); });
+    EXPECT_EQ(raised.empty(), !c.raises) << raised;
+    EXPECT_EQ(listening.listener.changes, 0);
+    EXPECT_TRUE(kept->isValid()) << kept->getStatus();
+    EXPECT_EQ(kept->getSizeY(), 2.0);
+    kept->getOrigin(x, y, z);
+    EXPECT_EQ(x, 1.0);
+    EXPECT_EQ(z, 3.0);
+    const std::array<double, 6> after = boundsOf(*kept);
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(after[i], before[i], 1e-9) << i;
+    // The cylinder keeps its dimensions under any scale; it follows the shrinking placement.
+    occMessage([&] { cylinder->transform(c.scale, 0, 0, 0, 0, c.scale, 0, 0, 0, 0, c.scale, 0); });
+    EXPECT_TRUE(cylinder->isValid()) << cylinder->getStatus();
+    EXPECT_NEAR(cylinder->getVolume(), 2 * Pi, 1e-6);
+  }
+}
+
+TEST(PrimitiveSolids, ABuildThatFailsLeavesNoSolidBehind) {
+  // A box text whose sizes define refuses: the box that read it had a solid before, and keeps
+  // none of it, so that its state agrees with its status.
+  std::unique_ptr<WBox> box(createWBoxFromParameters(Origin, Up, East, 1, 2, 3));
+  std::string text = textOf(*box);
+  text.replace(text.find("Size 1 2 3"), 10, "Size 0 2 3");
+  EXPECT_FALSE(box->readFromString(text.c_str()));
+  EXPECT_EQ(box->getStatus(), box_status::TextUnreadable);
+  EXPECT_TRUE(box->isNull());
+  EXPECT_EQ(box->getFaceCount(), 0u);
+  EXPECT_EQ(box->getVolume(), 0.0);
+}
+
+// Texts whose values define refuses are refused by the readers too, quickly: a text of a sphere
+// zone whose angle is 2^31 once hung in the validity check of its solid.
+TEST(PrimitiveSolids, TextsPassDefinesChecks) {
+  std::unique_ptr<WBox> box(createWBoxFromParameters(Origin, Up, East, 1, 2, 3));
+  std::unique_ptr<WCone> cone(createWConeFromParameters(Origin, Up, East, 1, 0, 1));
+  std::unique_ptr<WCylinder> cylinder(createWCylinderFromParameters(Origin, Up, East, 1, 2));
+  std::unique_ptr<WSphere> zone(createWSphereFromParameters(Origin, Up, East, 1, TwoPi, -0.2, 1.1));
+  struct Case {
+    std::string text;
+    const char* key;
+    const char* values;
+  };
+  const Case cases[] = {
+      {textOf(*zone), "Angle", "2147483648"},
+      {textOf(*zone), "AngleVMax", "1.6"},
+      {textOf(*zone), "Radius", "1e-7"},
+      {textOf(*cylinder), "Angle", "7"},
+      {textOf(*cylinder), "Height", "1e-7"},
+      {textOf(*cone), "BaseRadius", "1e-6"},
+      {textOf(*box), "Size", "1 1e-7 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + c.values);
+    // The key's line, with the values replaced.
+    std::string text = c.text;
+    const std::size_t at = text.find("\n" + std::string(c.key) + " ");
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t from = at + std::string(c.key).size() + 2;
+    text.replace(from, text.find('\n', from) - from, c.values);
+    std::unique_ptr<WObject_Export> read(CreateObjectFromString(text.c_str()));
+    EXPECT_EQ(read, nullptr);
+  }
+}
+
+// Slender solids (the factory accepts a cone of base radius 1e-5 and height 1) once took minutes
+// and gigabytes to mesh: their meshes are bounded like those of stout ones.
+TEST(PrimitiveSolids, SlenderSolidsMeshAsCheaplyAsStoutOnes) {
+  struct Case {
+    const char* what;
+    double baseRadius, topRadius, height;
+  };
+  const Case cases[] = {
+      {"pointed cone of radius 1e-5 and height 1", 1e-5, 0, 1},
+      {"truncated needle", 2e-5, 1e-5, 1},
+      {"long cone", 1, 0, 1e5},
+      {"stout cone", 1, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<WCone> cone(createWConeFromParameters(Origin, Up, East, c.baseRadius, c.topRadius, c.height));
+    ASSERT_TRUE(cone && cone->isValid());
+    EXPECT_LT(cone->getMesh()->getFacetCount(), 5000u);
+    const double volume = Pi * c.height *
+                          (c.baseRadius * c.baseRadius + c.baseRadius * c.topRadius + c.topRadius * c.topRadius) / 3;
+    EXPECT_NEAR(cone->getVolume(), volume, 1e-6 * volume);
+  }
 }
 
 }  // namespace primitive_solids_test

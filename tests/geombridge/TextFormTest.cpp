@@ -236,20 +236,6 @@ protected:
   }
 };
 
-std::string textOfObject(const WObject_Export* object) {
-  if (auto* line = dynamic_cast<const WLine*>(object)) return textOf(*line);
-  if (auto* circle = dynamic_cast<const WCircle*>(object)) return textOf(*circle);
-  if (auto* curve = dynamic_cast<const WGenericCurve*>(object)) return textOf(*curve);
-  if (auto* poly = dynamic_cast<const WPolyCurve*>(object)) return textOf(*poly);
-  if (auto* box = dynamic_cast<const WBox*>(object)) return textOf(*box);
-  if (auto* cone = dynamic_cast<const WCone*>(object)) return textOf(*cone);
-  if (auto* cylinder = dynamic_cast<const WCylinder*>(object)) return textOf(*cylinder);
-  if (auto* sphere = dynamic_cast<const WSphere*>(object)) return textOf(*sphere);
-  if (auto* polygon = dynamic_cast<const WPolygon*>(object)) return textOf(*polygon);
-  if (auto* generic = dynamic_cast<const WGenericShape*>(object)) return textOf(*generic);
-  return {};
-}
-
 TEST_P(ObjectTextRoundTrip, OwnValuesSurviveBitExactAndTheTextIsAFixedPoint) {
   std::unique_ptr<WObject> original = make(GetParam());
   ASSERT_TRUE(original);

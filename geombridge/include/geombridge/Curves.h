@@ -9,6 +9,37 @@
 
 namespace qvx {
 
+// Status codes of the simple curves (getStatus): 1 means built.
+namespace line_status {
+inline constexpr int NotBuilt = 0;
+inline constexpr int Valid = 1;
+inline constexpr int StartPointUndefined = 2;
+inline constexpr int EndPointUndefined = 3;
+inline constexpr int NoEdge = 4;
+inline constexpr int TextUnreadable = 5;
+inline constexpr int NotDiscretised = 6;
+}  // namespace line_status
+
+namespace circle_status {
+inline constexpr int NotBuilt = 0;
+inline constexpr int Valid = 1;
+inline constexpr int OriginMissing = 2;
+inline constexpr int DirectionMissing = 3;
+inline constexpr int XDirectionMissing = 4;
+inline constexpr int RadiusTooSmall = 5;
+inline constexpr int AnglesNotIncreasing = 6;
+inline constexpr int NoEdge = 7;
+inline constexpr int TextUnreadable = 8;
+inline constexpr int NotDiscretised = 9;
+}  // namespace circle_status
+
+namespace generic_curve_status {
+inline constexpr int New = 0;
+inline constexpr int Valid = 1;
+inline constexpr int TextUnreadable = 2;
+inline constexpr int NotDiscretised = 4;
+}  // namespace generic_curve_status
+
 class StringReader;
 class StringWriter;
 

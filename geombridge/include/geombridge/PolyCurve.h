@@ -6,8 +6,21 @@
 #include "geombridge/WObject.h"
 
 #include <cstddef>
+#include <memory>
 
 namespace qvx {
+
+// Status codes of the poly-curve (getStatus): 1 means built.
+namespace poly_curve_status {
+inline constexpr int NotBuilt = 0;
+inline constexpr int Valid = 1;
+inline constexpr int NoCurves = 2;
+inline constexpr int NotAnEdge = 3;
+inline constexpr int Disconnected = 4;
+inline constexpr int NonManifold = 5;
+inline constexpr int WireFailed = 7;
+inline constexpr int TextUnreadable = 8;
+}  // namespace poly_curve_status
 
 class StringReader;
 class StringWriter;
@@ -83,11 +96,11 @@ public:
   bool readFields(StringReader& reader);
 
   bool areAxesFlipped() const { return axesFlipped; }
-  WireAxisBase* getWireAxis() const { return wireAxis; }
+  WireAxisBase* getWireAxis() const { return wireAxis.get(); }
 
 private:
   int status = 0;
-  WireAxisBase* wireAxis = nullptr;
+  std::unique_ptr<WireAxisBase> wireAxis;
   bool axesFlipped = false;
 };
 

@@ -14,6 +14,25 @@
 
 namespace qvx {
 
+// Status codes of the polygon and the poly-curve surface (getStatus): 1 means built and valid.
+namespace polygon_status {
+inline constexpr int New = 0;
+inline constexpr int Valid = 1;
+inline constexpr int NoCurves = 2;
+inline constexpr int NotAPolyCurve = 3;
+inline constexpr int NoPlanarFace = 4;
+inline constexpr int MixedOrientations = 5;
+inline constexpr int TextUnreadable = 8;
+}  // namespace polygon_status
+
+// Status codes of the generic shape (getStatus).
+namespace generic_shape_status {
+inline constexpr int New = 0;
+inline constexpr int Valid = 1;
+inline constexpr int TextUnreadable = 2;
+inline constexpr int NotASurfaceOrSolid = 4;
+}  // namespace generic_shape_status
+
 class WBaseCurve;
 class WObjectContainer;
 class WPolyCurve;

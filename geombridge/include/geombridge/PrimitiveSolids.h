@@ -7,30 +7,81 @@
 #include "geombridge/Points.h"
 #include "geombridge/WBaseShape.h"
 
+#include <array>
+
+class gp_Ax2;
+
 namespace qvx {
 
 class StringReader;
 class StringWriter;
 
+// Status codes of the placed solids (getStatus). Every class shares the first five; the others
+// are the class's own.
+namespace solid_status {
+inline constexpr int NotBuilt = 0;
+inline constexpr int Valid = 1;
+inline constexpr int OriginMissing = 2;
+inline constexpr int DirectionMissing = 3;
+inline constexpr int XDirectionMissing = 4;
+}  // namespace solid_status
+
+namespace box_status {
+inline constexpr int SizeXTooSmall = 5;
+inline constexpr int SizeYTooSmall = 6;
+inline constexpr int SizeZTooSmall = 7;
+inline constexpr int NoSolid = 8;
+inline constexpr int TextUnreadable = 9;
+}  // namespace box_status
+
+namespace cone_status {
+inline constexpr int RadiusOutOfRange = 5;
+inline constexpr int HeightTooSmall = 6;
+inline constexpr int NoSolid = 7;
+inline constexpr int TextUnreadable = 8;
+}  // namespace cone_status
+
+namespace cylinder_status {
+inline constexpr int RadiusTooSmall = 5;
+inline constexpr int HeightTooSmall = 6;
+inline constexpr int AngleOutOfRange = 7;
+inline constexpr int NoSolid = 8;
+inline constexpr int TextUnreadable = 9;
+}  // namespace cylinder_status
+
+namespace sphere_status {
+inline constexpr int RadiusTooSmall = 5;
+inline constexpr int AngleOutOfRange = 6;
+inline constexpr int AngleVMinOutOfRange = 7;
+inline constexpr int AngleVMaxOutOfRange = 8;
+inline constexpr int AnglesNotIncreasing = 9;
+inline constexpr int NoSolid = 10;
+inline constexpr int TextUnreadable = 11;
+}  // namespace sphere_status
+
 // The part the placed solids share: the placement (origin, main direction, X direction) with its
-// checks, moving it, and the text form around the solid's own lines. Each solid builds its Open
-// CASCADE solid in build() and writes and reads its own parameters.
+// checks, moving it, building the solid (check, place, make, rebuild) and the text form around
+// the solid's own lines. Each solid checks its dimensions, makes its Open CASCADE primitive and
+// writes and reads its own parameters.
 class GEOMBRIDGE_API WPlacedSolid : public WBaseShape {
 public:
   ~WPlacedSolid() override;
   virtual bool readFromString(const char* text);
   virtual bool writeToString(char* buffer, int& size) const;
   virtual void setOrigin(double x, double y, double z);
-  // The placement follows the affine map; nothing for a null object or a map with a non-finite
-  // entry.
+  // The placement follows the affine map (a box's sizes scale by the map's absolute factor);
+  // nothing for a null object or a map with a non-finite entry. A map the solid cannot follow
+  // leaves the object as it was.
   virtual void transform(double a11, double a12, double a13, double a14, double a21, double a22, double a23, double a24,
                          double a31, double a32, double a33, double a34);
   virtual int getStatus() const;
   virtual bool isValid() const;
   virtual void getOrigin(double& x, double& y, double& z) const;
 
-  // Makes the solid from the parameters and the placement; true when the status is 1.
-  virtual bool build() = 0;
+  // Makes the solid from the parameters and the placement; true when the status is 1. The
+  // dimensions are checked as define checks them; a refused dimension or a primitive that gives
+  // no solid leaves the object without a solid and with the status that says why.
+  virtual bool build();
 
 protected:
   // The start of define: status 0 and no shape, then the placement checks (status 2, 3 or 4 for
@@ -57,8 +108,22 @@ protected:
   virtual int getTextVersion() const;
   // The status a text that cannot be read (or whose solid cannot be built) leaves.
   virtual int getReadFailedStatus() const = 0;
-  // Called by transform once the placement has moved, with the map's scale factor.
-  virtual void placementTransformed(double scale);
+  // The status when the primitive gives no solid.
+  virtual int getNoSolidStatus() const = 0;
+  // The class's dimension checks, as define makes them: 0 when the dimensions are accepted,
+  // otherwise the status of the first refusal.
+  virtual int checkDimensions() const = 0;
+  // The primitive's solid in the placement; null when it gives none.
+  virtual TopoDS_Shape makeSolid(const gp_Ax2& placement) const = 0;
+  // Called once a new solid is stored, before the faces are built.
+  virtual void solidStored(const TopoDS_Shape& solid, const gp_Ax2& placement);
+
+  // The dimensions as plain values, for transform to put back when the map cannot be followed.
+  using DimensionValues = std::array<double, 4>;
+  virtual DimensionValues getDimensionValues() const = 0;
+  virtual void setDimensionValues(const DimensionValues& values) = 0;
+  // Called by transform once the placement has moved, with the map's absolute scale factor.
+  virtual void scaleDimensions(double factor);
 
   WPoint origin;
   WUnitVector direction;
@@ -93,14 +158,17 @@ public:
   double getSizeY() const override;
   double getSizeZ() const override;
 
-  bool build() override;
-
 protected:
   void writeParameters(StringWriter& writer) const override;
   bool readParameters(StringReader& reader) override;
   int getReadFailedStatus() const override;
+  int getNoSolidStatus() const override;
+  int checkDimensions() const override;
+  TopoDS_Shape makeSolid(const gp_Ax2& placement) const override;
+  DimensionValues getDimensionValues() const override;
+  void setDimensionValues(const DimensionValues& values) override;
   // The sizes follow the map's scale.
-  void placementTransformed(double scale) override;
+  void scaleDimensions(double factor) override;
 
 private:
   void setSize(int axis, double size);
@@ -143,13 +211,16 @@ public:
   void getAxes(double& xx, double& xy, double& xz, double& yx, double& yy, double& yz, double& zx, double& zy,
                double& zz) const override;
 
-  bool build() override;
-
 protected:
   void writeParameters(StringWriter& writer) const override;
   bool readParameters(StringReader& reader) override;
   int getTextVersion() const override;
   int getReadFailedStatus() const override;
+  int getNoSolidStatus() const override;
+  int checkDimensions() const override;
+  TopoDS_Shape makeSolid(const gp_Ax2& placement) const override;
+  DimensionValues getDimensionValues() const override;
+  void setDimensionValues(const DimensionValues& values) override;
 
 private:
   double baseRadius = 1.0;
@@ -190,12 +261,17 @@ public:
   void getAxes(double& xx, double& xy, double& xz, double& yx, double& yy, double& yz, double& zx, double& zy,
                double& zz) const override;
 
-  bool build() override;
-
 protected:
   void writeParameters(StringWriter& writer) const override;
   bool readParameters(StringReader& reader) override;
   int getReadFailedStatus() const override;
+  int getNoSolidStatus() const override;
+  int checkDimensions() const override;
+  TopoDS_Shape makeSolid(const gp_Ax2& placement) const override;
+  DimensionValues getDimensionValues() const override;
+  void setDimensionValues(const DimensionValues& values) override;
+  // The lateral face (the first) takes its first axis along the cylinder's axis.
+  void solidStored(const TopoDS_Shape& solid, const gp_Ax2& placement) override;
 
 private:
   double angle = 6.283185307179586;
@@ -241,12 +317,15 @@ public:
   void getAxes(double& xx, double& xy, double& xz, double& yx, double& yy, double& yz, double& zx, double& zy,
                double& zz) const override;
 
-  bool build() override;
-
 protected:
   void writeParameters(StringWriter& writer) const override;
   bool readParameters(StringReader& reader) override;
   int getReadFailedStatus() const override;
+  int getNoSolidStatus() const override;
+  int checkDimensions() const override;
+  TopoDS_Shape makeSolid(const gp_Ax2& placement) const override;
+  DimensionValues getDimensionValues() const override;
+  void setDimensionValues(const DimensionValues& values) override;
 
 private:
   double angle = 6.283185307179586;

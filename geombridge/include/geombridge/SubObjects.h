@@ -16,6 +16,14 @@
 
 namespace qvx {
 
+// Status codes of a face object (getStatus): 0 means bound and valid.
+namespace face_status {
+inline constexpr int Bound = 0;
+inline constexpr int NoFace = 1;
+inline constexpr int Unbound = 2;
+inline constexpr int LoopsFailed = 3;
+}  // namespace face_status
+
 class LocalAxisDefinition;
 class WBaseShape;
 class WGenericShape;
@@ -192,17 +200,17 @@ public:
   bool buildLoops();
 
   WBaseShape* getOwner() const { return owner; }
-  WSurface* getSurface() const { return surface; }
-  LocalAxisDefinition* getAxisDefinition() const { return axisDefinition; }
+  WSurface* getSurface() const { return surface.get(); }
+  LocalAxisDefinition* getAxisDefinition() const { return axisDefinition.get(); }
   // Replaces the face's own axis definition by the given one (owned from now on) and binds it.
   void replaceAxisDefinition(LocalAxisDefinition* definition);
 
 private:
-  int status = 2;
+  int status = face_status::Unbound;
   WBaseShape* owner = nullptr;
-  WSurface* surface = nullptr;
-  LocalAxisDefinition* axisDefinition = nullptr;
-  std::vector<WLoop*> loops;
+  std::unique_ptr<WSurface> surface;
+  std::unique_ptr<LocalAxisDefinition> axisDefinition;
+  std::vector<std::unique_ptr<WLoop>> loops;
 };
 
 }  // namespace qvx

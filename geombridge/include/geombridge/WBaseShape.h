@@ -9,9 +9,18 @@
 #include "geombridge/WObject.h"
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace qvx {
+
+// The status codes the shape base sets itself (assignShape); each concrete class has its own
+// table, which agrees with these.
+namespace shape_status {
+inline constexpr int NotBuilt = 0;
+inline constexpr int Valid = 1;
+inline constexpr int NotASurfaceOrSolid = 4;
+}  // namespace shape_status
 
 class LocalAxisDefinition;
 class StringReader;
@@ -94,13 +103,13 @@ protected:
                              double a24, double a31, double a32, double a33, double a34);
   void clearAxisDefinitions();
 
-  std::vector<LocalAxisDefinition*> axisDefinitions;
+  std::vector<std::unique_ptr<LocalAxisDefinition>> axisDefinitions;
   BRepShapeMesh mesh;
   mutable double centreOfMass[3] = {0.0, 0.0, 0.0};
   mutable bool centreOfMassValid = false;
   mutable bool shapeKindValid = false;
   mutable int shapeKind = 0;
-  std::vector<WFace*> faces;
+  std::vector<std::unique_ptr<WFace>> faces;
   // The status of the concrete shape classes (1 valid); kept here for assignShape.
   int status = 0;
 };
