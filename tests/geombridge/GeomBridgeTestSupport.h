@@ -3,6 +3,7 @@
 // Small fixtures shared by the GeomBridge tests.
 
 #include "geombridge/LocalAxisDefinition.h"
+#include "geombridge/Polygons.h"
 #include "geombridge/TextForm.h"
 #include "geombridge/WBaseShape.h"
 
@@ -12,9 +13,12 @@
 #include <Standard_Failure.hxx>
 #include <gp_Pln.hxx>
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -92,6 +96,18 @@ inline TopoDS_Face squareWithTriangulation(const std::vector<gp_Pnt>& nodes,
                                Poly_Triangle(triangles[i][0], triangles[i][1], triangles[i][2]));
   BRep_Builder().UpdateFace(face, triangulation);
   return face;
+}
+
+// A generic shape object on the shape (a face, shell or solid); fails the test when none is made.
+inline std::unique_ptr<WGenericShape> shapeObject(const TopoDS_Shape& shape) {
+  std::unique_ptr<WGenericShape> object(createWGenericShapeFromShape(shape));
+  EXPECT_NE(object, nullptr);
+  return object;
+}
+
+// The square [x0, x1] × [y0, y1] in the horizontal plane at height z.
+inline TopoDS_Face horizontalRectangle(double x0, double x1, double y0, double y1, double z) {
+  return BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, z), gp_Dir(0, 0, 1)), x0, x1, y0, y1).Face();
 }
 
 // The text of an object through its buffer protocol: asked once for the length, then written.

@@ -61,7 +61,8 @@ public:
   virtual void geometryChanged(WObject* object) = 0;
 };
 
-// Told by FreeAndNilWObject just before the object is deleted.
+// Told by FreeAndNilWObject just before the object is deleted, or by the object's destructor when
+// it is deleted otherwise (the object is then partly destroyed: use it only as a key).
 class GEOMBRIDGE_API WObjectLifeTimeListener {
 public:
   virtual ~WObjectLifeTimeListener();
