@@ -11,8 +11,6 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepLib_CheckCurveOnSurface.hxx>
 #include <BRep_Tool.hxx>
-#include <Message_ProgressRange.hxx>
-#include <Message_Report.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <gp_Pln.hxx>
@@ -25,14 +23,10 @@ namespace cross_section_detail {
 // An edge lies in the plane when it keeps closer than this to it.
 constexpr double InPlaneDistance = 1e-6;
 
-// Open CASCADE's general fuse of the two shapes, in parallel; null on failure.
+// Open CASCADE's general fuse of the two shapes; null on failure.
 TopoDS_Shape fuse(const TopoDS_Shape& a, const TopoDS_Shape& b) {
   BOPAlgo_Builder builder;
-  builder.AddArgument(a);
-  builder.AddArgument(b);
-  builder.SetRunParallel(Standard_True);
-  builder.Perform(Message_ProgressRange());
-  if (!builder.GetReport()->GetAlerts(Message_Fail).IsEmpty()) return TopoDS_Shape();
+  if (!performGeneralFuse(builder, {a, b})) return TopoDS_Shape();
   return builder.Shape();
 }
 

@@ -1,12 +1,17 @@
 #include "LowestCrossingFinder.h"
 
 #include "OcctExtensions.h"
+#include "geombridge/QvxGeometry.h"
 
 #include <BRepBndLib.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <ElCLib.hxx>
 #include <Geom2d_Curve.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <Geom_BezierSurface.hxx>
+#include <Geom_ElementarySurface.hxx>
+#include <Geom_RectangularTrimmedSurface.hxx>
 #include <Bnd_Box.hxx>
 #include <Poly_Triangulation.hxx>
 #include <TopExp_Explorer.hxx>
@@ -18,6 +23,7 @@
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace qvx {
 
@@ -39,11 +45,32 @@ constexpr double RelativeUVTolerance = 1e-9;
 
 double cross(const gp_XY& a, const gp_XY& b) { return a.X() * b.Y() - a.Y() * b.X(); }
 
+// The box (low corner, high corner) of a triangle's three corners.
+std::pair<gp_XY, gp_XY> boxOf(const gp_XY (&corners)[3]) {
+  gp_XY low(RealLast(), RealLast()), high(-RealLast(), -RealLast());
+  for (const gp_XY& corner : corners) {
+    low.SetCoord(std::min(low.X(), corner.X()), std::min(low.Y(), corner.Y()));
+    high.SetCoord(std::max(high.X(), corner.X()), std::max(high.Y(), corner.Y()));
+  }
+  return {low, high};
+}
+
 double segmentDistance(const gp_XY& p, const gp_XY& a, const gp_XY& b) {
   const gp_XY ab = b - a;
   const double length2 = ab.SquareModulus();
   const double t = length2 > 0.0 ? std::clamp((p - a).Dot(ab) / length2, 0.0, 1.0) : 0.0;
   return (p - (a + ab * t)).Modulus();
+}
+
+// Whether evaluating the surface only reads it, so that threads may evaluate it at once. Offset
+// surfaces and surfaces swept from curves evaluate through caching adaptors; their faces are left
+// to the intersector.
+bool isEvaluatedWithoutState(const Handle(Geom_Surface)& surface) {
+  if (surface->IsKind(STANDARD_TYPE(Geom_ElementarySurface)) || surface->IsKind(STANDARD_TYPE(Geom_BSplineSurface)) ||
+      surface->IsKind(STANDARD_TYPE(Geom_BezierSurface)) || surface->IsKind(STANDARD_TYPE(Geom_QVX_DiscreteSurface)))
+    return true;
+  const Handle(Geom_RectangularTrimmedSurface) trimmed = Handle(Geom_RectangularTrimmedSurface)::DownCast(surface);
+  return !trimmed.IsNull() && isEvaluatedWithoutState(trimmed->BasisSurface());
 }
 
 // Whether the face is bounded by one wire whose edges all run along sides of its parameter box.
@@ -89,7 +116,8 @@ void LowestCrossingFinder::addFace(const TopoDS_Shape& shape) {
   TopLoc_Location location;
   const Handle(Poly_Triangulation)& mesh = BRep_Tool::Triangulation(face, location);
   const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
-  if (mesh.IsNull() || !mesh->HasUVNodes() || mesh->NbTriangles() == 0 || surface.IsNull()) {
+  if (mesh.IsNull() || !mesh->HasUVNodes() || mesh->NbTriangles() == 0 || surface.IsNull() ||
+      !lowest_crossing_finder_detail::isEvaluatedWithoutState(surface)) {
     Bnd_Box box;
     BRepBndLib::Add(face, box, Standard_False);
     if (!box.IsVoid()) {
@@ -145,13 +173,13 @@ void LowestCrossingFinder::buildGrid() {
   using namespace lowest_crossing_finder_detail;
   if (triangles.empty()) return;
   double xmin = RealLast(), ymin = RealLast(), xmax = -RealLast(), ymax = -RealLast();
-  for (const Triangle& triangle : triangles)
-    for (const gp_XY& corner : triangle.corner) {
-      xmin = std::min(xmin, corner.X());
-      ymin = std::min(ymin, corner.Y());
-      xmax = std::max(xmax, corner.X());
-      ymax = std::max(ymax, corner.Y());
-    }
+  for (const Triangle& triangle : triangles) {
+    const auto [low, high] = boxOf(triangle.corner);
+    xmin = std::min(xmin, low.X());
+    ymin = std::min(ymin, low.Y());
+    xmax = std::max(xmax, high.X());
+    ymax = std::max(ymax, high.Y());
+  }
   gridX = xmin - margin;
   gridY = ymin - margin;
   const double width = xmax - xmin + 2 * margin, height = ymax - ymin + 2 * margin;
@@ -160,17 +188,11 @@ void LowestCrossingFinder::buildGrid() {
   columns = std::clamp(static_cast<int>(std::ceil(width / cellSize)), 1, MaxCells);
   rows = std::clamp(static_cast<int>(std::ceil(height / cellSize)), 1, MaxCells / columns);
   const auto cellRange = [&](const Triangle& triangle, int& c0, int& c1, int& r0, int& r1) {
-    double x0 = RealLast(), y0 = RealLast(), x1 = -RealLast(), y1 = -RealLast();
-    for (const gp_XY& corner : triangle.corner) {
-      x0 = std::min(x0, corner.X());
-      y0 = std::min(y0, corner.Y());
-      x1 = std::max(x1, corner.X());
-      y1 = std::max(y1, corner.Y());
-    }
-    c0 = std::clamp(static_cast<int>((x0 - margin - gridX) / cellSize), 0, columns - 1);
-    c1 = std::clamp(static_cast<int>((x1 + margin - gridX) / cellSize), 0, columns - 1);
-    r0 = std::clamp(static_cast<int>((y0 - margin - gridY) / cellSize), 0, rows - 1);
-    r1 = std::clamp(static_cast<int>((y1 + margin - gridY) / cellSize), 0, rows - 1);
+    const auto [low, high] = boxOf(triangle.corner);
+    c0 = std::clamp(static_cast<int>((low.X() - margin - gridX) / cellSize), 0, columns - 1);
+    c1 = std::clamp(static_cast<int>((high.X() + margin - gridX) / cellSize), 0, columns - 1);
+    r0 = std::clamp(static_cast<int>((low.Y() - margin - gridY) / cellSize), 0, rows - 1);
+    r1 = std::clamp(static_cast<int>((high.Y() + margin - gridY) / cellSize), 0, rows - 1);
   };
   std::vector<int> counts(static_cast<std::size_t>(columns) * rows + 1, 0);
   for (const Triangle& triangle : triangles) {
@@ -226,13 +248,8 @@ LowestCrossingFinder::Candidate LowestCrossingFinder::classify(const Triangle& t
 std::optional<double> LowestCrossingFinder::solve(const Triangle& triangle, const gp_XY& point, gp_XY& uv) const {
   using namespace lowest_crossing_finder_detail;
   const Handle(Geom_Surface)& surface = faces[static_cast<std::size_t>(triangle.face)].surface;
-  double u0 = RealLast(), v0 = RealLast(), u1 = -RealLast(), v1 = -RealLast();
-  for (const gp_XY& corner : triangle.uv) {
-    u0 = std::min(u0, corner.X());
-    v0 = std::min(v0, corner.Y());
-    u1 = std::max(u1, corner.X());
-    v1 = std::max(v1, corner.Y());
-  }
+  const auto [low, high] = boxOf(triangle.uv);
+  const double u0 = low.X(), v0 = low.Y(), u1 = high.X(), v1 = high.Y();
   // The point found must stay within one triangle size of the triangle.
   const double slackU = u1 - u0, slackV = v1 - v0;
   const double precision = std::max(1e-10, 1e-15 * (std::abs(point.X()) + std::abs(point.Y())));

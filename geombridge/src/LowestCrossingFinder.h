@@ -3,10 +3,10 @@
 // A fast way to the lowest point where the vertical line through a plan point meets the faces of a
 // shape. The faces' triangulations are binned in a plan-view grid; the triangles whose plan
 // projection holds the point give start parameters from which Newton's method finds the exact
-// point of the surface above or below. Only where this cannot be sure of the answer (near a face
-// boundary, on steep or unmeshed faces, when an iteration fails) does it say so, and the caller
-// asks Open CASCADE's face intersector instead. Queries only read, so any number of threads may
-// ask at once.
+// point of the surface above or below. Where it cannot be sure of the answer (near a face
+// boundary, on steep or unmeshed faces or on surfaces that evaluate through caches, when an
+// iteration fails) it says so, and the caller asks Open CASCADE's face intersector instead.
+// Queries only read, so any number of threads may ask at once.
 
 #include <Geom_Surface.hxx>
 #include <TopoDS_Shape.hxx>
@@ -57,7 +57,8 @@ private:
 
   std::vector<FaceData> faces;
   std::vector<Triangle> triangles;
-  // Plan boxes (xmin, ymin, xmax, ymax) of faces without a usable triangulation.
+  // Plan boxes (xmin, ymin, xmax, ymax) of faces left to the intersector: without a usable
+  // triangulation, or on surfaces whose evaluation is not read-only.
   std::vector<std::array<double, 4>> unmeshed;
   double margin = 0.0;
   // The grid: cells of the plan box, each listing the triangles near it (offsets into cellItems).

@@ -34,6 +34,21 @@ bool holdsVertex(const TopoDS_Shape& shape, const TopoDS_Vertex& vertex) {
   return vertices.Contains(vertex);
 }
 
+// The nearest vertex among those that pass the filter; its distance (NotFound without one).
+template <class Filter>
+double nearestOnVertices(const TopoDS_Shape& shape, const gp_Pnt& point, NearestPoint& result, Filter&& keep) {
+  double best = NotFound;
+  for (const TopoDS_Shape& shapeVertex : collectSubShapes(shape, TopAbs_VERTEX)) {
+    if (!keep(shapeVertex)) continue;
+    const gp_Pnt candidate = BRep_Tool::Pnt(TopoDS::Vertex(shapeVertex));
+    const double distance = candidate.Distance(point);
+    if (!(distance < best)) continue;
+    best = distance;
+    result = NearestPoint{candidate, shapeVertex, 0.0, 0.0};
+  }
+  return best;
+}
+
 // The nearest point over the ordered edges that pass the filter.
 template <class Filter>
 bool nearestOnEdges(const TopoDS_Shape& shape, const gp_Pnt& point, NearestPoint& result, Filter&& keep) {
@@ -95,16 +110,8 @@ IntTools_FClass2d* faceClassifier(const TopoDS_Face& face, ClassifierCache* cach
 }
 
 bool nearestVertex(const TopoDS_Shape& shape, const gp_Pnt& point, NearestPoint& result) {
-  double best = nearest_points_detail::NotFound;
-  for (const TopoDS_Shape& shapeVertex : collectSubShapes(shape, TopAbs_VERTEX)) {
-    const gp_Pnt candidate = BRep_Tool::Pnt(TopoDS::Vertex(shapeVertex));
-    const double distance = candidate.Distance(point);
-    if (!(distance < best)) continue;
-    best = distance;
-    result.point = candidate;
-    result.shape = shapeVertex;
-    result.u = result.v = 0.0;
-  }
+  const double best =
+      nearest_points_detail::nearestOnVertices(shape, point, result, [](const TopoDS_Shape&) { return true; });
   return std::abs(best) < nearest_points_detail::FoundLimit;
 }
 
@@ -204,18 +211,9 @@ bool nearestElementToVertex(const TopoDS_Shape& shape, const TopoDS_Vertex& vert
   using namespace nearest_points_detail;
   if (shape.IsNull() || vertex.IsNull()) return false;
   const gp_Pnt from = BRep_Tool::Pnt(vertex);
-  double best = NotFound;
   NearestPoint found;
-  for (const TopoDS_Shape& other : collectSubShapes(shape, TopAbs_VERTEX)) {
-    if (other.IsSame(vertex)) continue;
-    const gp_Pnt candidate = BRep_Tool::Pnt(TopoDS::Vertex(other));
-    const double distance = candidate.Distance(from);
-    if (!(distance < best)) continue;
-    best = distance;
-    found.point = candidate;
-    found.shape = other;
-    found.u = found.v = 0.0;
-  }
+  double best =
+      nearestOnVertices(shape, from, found, [&](const TopoDS_Shape& other) { return !other.IsSame(vertex); });
   if (!(std::abs(best) < FoundLimit)) return false;
   NearestPoint onEdge;
   if (nearestEdgePointAwayFromVertex(shape, vertex, onEdge) && onEdge.point.Distance(from) < best) {

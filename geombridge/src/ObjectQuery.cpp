@@ -129,16 +129,11 @@ std::string QvxStringWriter::write(bool detailed) {
   using namespace description_words;
   if (FObject == nullptr) throw std::bad_typeid();
   line(Type, getObjectClassName(FObject->getObjectType()));
+  if (object_type::isSurfaceOrSolid(FObject->getObjectType())) {
+    writeShapeBody(detailed);
+    return FText;
+  }
   switch (FObject->getObjectType()) {
-    case object_type::Box:
-    case object_type::Cylinder:
-    case object_type::Sphere:
-    case object_type::Polygon:
-    case object_type::PolyCurveSurface:
-    case object_type::GenericShape:
-    case object_type::Cone:
-      writeShapeBody(detailed);
-      break;
     case object_type::PolyCurve:
       writePolyCurveBody(detailed);
       break;
@@ -334,16 +329,7 @@ WObjectQuery::~WObjectQuery() = default;
 std::int32_t WObjectQuery::classifyPoint(WObject_Export* object, double x, double y, double z) {
   const TopoDS_Shape shape = object_query_detail::shapeOf(object);
   if (shape.IsNull()) return 3;
-  switch (classifyPointInShape(shape, gp_Pnt(x, y, z))) {
-    case TopAbs_IN:
-      return 0;
-    case TopAbs_OUT:
-      return 1;
-    case TopAbs_ON:
-      return 2;
-    default:
-      return 3;
-  }
+  return toPointStateCode(classifyPointInShape(shape, gp_Pnt(x, y, z)));
 }
 
 bool WObjectQuery::getDescription(WObject_Export* object, char* buffer, std::uint64_t& size) {

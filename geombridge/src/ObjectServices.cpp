@@ -11,6 +11,7 @@
 #include "geombridge/WObjectContainer.h"
 
 #include <BOPAlgo_BOP.hxx>
+#include <BOPAlgo_Builder.hxx>
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
@@ -277,6 +278,13 @@ std::vector<gp_Pnt> facePoints(const TopoDS_Shape& shape) {
     if (getPointBehindFace(TopoDS::Face(face), true, point)) points.push_back(point);
   }
   return points;
+}
+
+bool performGeneralFuse(BOPAlgo_Builder& builder, const ShapeArray& arguments) {
+  for (const TopoDS_Shape& argument : arguments) builder.AddArgument(argument);
+  builder.SetRunParallel(Standard_True);
+  builder.Perform(Message_ProgressRange());
+  return builder.GetReport()->GetAlerts(Message_Fail).IsEmpty();
 }
 
 TopoDS_Shape cutShapeByTool(const TopoDS_Shape& shape, const TopoDS_Shape& tool) {

@@ -7,8 +7,6 @@
 #include <BRepLib_MakeEdge.hxx>
 #include <BRepLib_MakeVertex.hxx>
 #include <BRepTools.hxx>
-#include <Message_ProgressRange.hxx>
-#include <Message_Report.hxx>
 #include <gp_Lin.hxx>
 
 namespace qvx {
@@ -35,11 +33,7 @@ TopoDS_Edge segmentTo(const gp_Pnt& point, const gp_Dir& direction, double heigh
 // when the fuse fails.
 int fuseSegment(const TopoDS_Edge& segment, const TopoDS_Shape& target) {
   BOPAlgo_Builder builder;
-  builder.AddArgument(segment);
-  builder.AddArgument(target);
-  builder.SetRunParallel(Standard_True);
-  builder.Perform(Message_ProgressRange());
-  if (!builder.GetReport()->GetAlerts(Message_Fail).IsEmpty() || builder.Shape().IsNull()) return -1;
+  if (!performGeneralFuse(builder, {segment, target}) || builder.Shape().IsNull()) return -1;
   int pieces = 0;
   for (const TopoDS_Shape& edge : getOrderedEdges(builder.Shape())) {
     const TopTools_ListOfShape* origins = builder.Origins().Seek(edge);

@@ -11,6 +11,7 @@
 #include <BRep_Builder.hxx>
 #include <Poly_Triangulation.hxx>
 #include <Standard_Failure.hxx>
+#include <TopoDS_Compound.hxx>
 #include <gp_Pln.hxx>
 
 #include <gtest/gtest.h>
@@ -103,6 +104,15 @@ inline std::unique_ptr<WGenericShape> shapeObject(const TopoDS_Shape& shape) {
   std::unique_ptr<WGenericShape> object(createWGenericShapeFromShape(shape));
   EXPECT_NE(object, nullptr);
   return object;
+}
+
+// One open-surface object holding the faces as a compound.
+inline std::unique_ptr<WGenericShape> surfaceOf(const std::vector<TopoDS_Shape>& faces) {
+  BRep_Builder builder;
+  TopoDS_Compound compound;
+  builder.MakeCompound(compound);
+  for (const TopoDS_Shape& face : faces) builder.Add(compound, face);
+  return shapeObject(compound);
 }
 
 // The square [x0, x1] × [y0, y1] in the horizontal plane at height z.

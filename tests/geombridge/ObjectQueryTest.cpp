@@ -12,8 +12,6 @@
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
-#include <BRep_Builder.hxx>
-#include <TopoDS_Compound.hxx>
 
 #include <gtest/gtest.h>
 
@@ -58,15 +56,6 @@ std::string description(WObject_Export* object, bool detailed) {
   EXPECT_TRUE(copied);
   EXPECT_EQ(capacity, size);
   return std::string(buffer.data());
-}
-
-// A compound of faces as one open-surface object.
-std::unique_ptr<WGenericShape> surfaceOf(const std::vector<TopoDS_Shape>& faces) {
-  BRep_Builder builder;
-  TopoDS_Compound compound;
-  builder.MakeCompound(compound);
-  for (const TopoDS_Shape& face : faces) builder.Add(compound, face);
-  return shapeObject(compound);
 }
 
 TEST(ObjectQuery, TextBuffersTakeTheWholeTextOrNothing) {

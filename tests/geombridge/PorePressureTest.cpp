@@ -4,10 +4,13 @@
 #include "geombridge/PorePressure.h"
 
 #include <BRepBuilderAPI_Copy.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <GeomAPI_PointsToBSpline.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <TColgp_Array1OfPnt.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
-#include <BRep_Builder.hxx>
-#include <TopoDS_Compound.hxx>
 #include <gp_Ax2.hxx>
 
 #include <gtest/gtest.h>
@@ -27,13 +30,9 @@ std::unique_ptr<PorePressureCalculator_Export> calculator() {
 // Three faces folded like a Z seen from the side: z = 1 over x in [0, 2], a wall at x = 2 and an
 // overhang at z = 4 reaching back over x in [0, 2].
 std::unique_ptr<WGenericShape> zFold() {
-  BRep_Builder builder;
-  TopoDS_Compound faces;
-  builder.MakeCompound(faces);
-  builder.Add(faces, horizontalRectangle(0, 2, 0, 2, 1));
-  builder.Add(faces, BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(2, 0, 0), gp_Dir(1, 0, 0)), 1, 4, 0, 2).Face());
-  builder.Add(faces, horizontalRectangle(0, 2, 0, 2, 4));
-  return shapeObject(faces);
+  return surfaceOf({horizontalRectangle(0, 2, 0, 2, 1),
+                    BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(2, 0, 0), gp_Dir(1, 0, 0)), 1, 4, 0, 2).Face(),
+                    horizontalRectangle(0, 2, 0, 2, 4)});
 }
 
 TEST(PorePressure, FlatLevelsExtendBeyondTheirFaces) {
@@ -90,13 +89,19 @@ TEST(PorePressure, QuickSearchAgreesWithTheFaceIntersector) {
   const TopoDS_Shape lyingCylinder =
       BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(-1, 0, 0), gp_Dir(1, 0, 0)), 1.0, 4.0).Shape();
   const TopoDS_Shape sphere = BRepPrimAPI_MakeSphere(gp_Pnt(1, 1, 1), 1.2).Shape();
+  // A ridge swept along y from a curve in the xz plane: a surface of extrusion.
+  TColgp_Array1OfPnt profile(1, 5);
+  for (int i = 1; i <= 5; ++i) profile.SetValue(i, gp_Pnt(i - 1, 0, std::sin(i)));
+  const TopoDS_Edge ridgeCurve = BRepBuilderAPI_MakeEdge(GeomAPI_PointsToBSpline(profile).Curve()).Edge();
+  const TopoDS_Shape ridge = BRepPrimAPI_MakePrism(ridgeCurve, gp_Vec(0, 4, 0)).Shape();
   struct Case {
     const char* name;
     TopoDS_Shape shape;
     double low, high;
   };
   for (const Case& c : {Case{"terrain", fixtures::terrainFace(), -5, 105}, Case{"fold", zFold()->getShape(), -1, 3},
-                        Case{"lying cylinder", lyingCylinder, -2, 4}, Case{"sphere", sphere, -1, 3}}) {
+                        Case{"lying cylinder", lyingCylinder, -2, 4}, Case{"sphere", sphere, -1, 3},
+                        Case{"ridge", ridge, -1, 5}}) {
     const GeneralSurfaceCalculator level(BRepBuilderAPI_Copy(c.shape).Shape());
     int crossings = 0;
     for (int i = 0; i <= 60; ++i)

@@ -7,8 +7,6 @@
 
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
-#include <BRep_Builder.hxx>
-#include <TopoDS_Compound.hxx>
 
 #include <gtest/gtest.h>
 
@@ -17,14 +15,6 @@
 
 namespace qvx::test {
 namespace soil_checkers_test {
-
-std::unique_ptr<WGenericShape> surfaceOf(const std::vector<TopoDS_Shape>& faces) {
-  BRep_Builder builder;
-  TopoDS_Compound compound;
-  builder.MakeCompound(compound);
-  for (const TopoDS_Shape& face : faces) builder.Add(compound, face);
-  return shapeObject(compound);
-}
 
 // A checker against the 10 × 10 square at height 0.
 struct Checker {

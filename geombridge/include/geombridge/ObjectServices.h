@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+class BOPAlgo_Builder;
+
 namespace qvx {
 
 class SourcedObject;
@@ -70,6 +72,9 @@ GEOMBRIDGE_API bool getFaceInnerPoint(const TopoDS_Face& face, gp_Pnt& point);
 GEOMBRIDGE_API bool findEdgeAtPoint(const TopoDS_Shape& shape, const gp_Pnt& point, TopoDS_Edge& edge,
                                     double& parameter);
 
+// Runs Open CASCADE's general fuse of the arguments (in this order, in parallel) on the given
+// builder; false when its report holds a failure.
+GEOMBRIDGE_API bool performGeneralFuse(BOPAlgo_Builder& builder, const ShapeArray& arguments);
 // The Boolean difference shape minus tool (Open CASCADE's Boolean operation with one argument and
 // one tool, in parallel); a null shape when the operation reports a failure.
 GEOMBRIDGE_API TopoDS_Shape cutShapeByTool(const TopoDS_Shape& shape, const TopoDS_Shape& tool);
