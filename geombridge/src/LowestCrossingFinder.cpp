@@ -209,7 +209,8 @@ void LowestCrossingFinder::buildGrid() {
     int c0, c1, r0, r1;
     cellRange(triangles[t], c0, c1, r0, r1);
     for (int r = r0; r <= r1; ++r)
-      for (int c = c0; c <= c1; ++c) cellItems[static_cast<std::size_t>(filled[static_cast<std::size_t>(r) * columns + c]++)] = static_cast<int>(t);
+      for (int c = c0; c <= c1; ++c)
+        cellItems[static_cast<std::size_t>(filled[static_cast<std::size_t>(r) * columns + c]++)] = static_cast<int>(t);
   }
 }
 

@@ -221,7 +221,8 @@ bool nearestElementToVertex(const TopoDS_Shape& shape, const TopoDS_Vertex& vert
     best = onEdge.point.Distance(from);
   }
   NearestPoint onFace;
-  if (nearestFacePointAwayFromVertex(shape, vertex, onFace, cache) && onFace.point.Distance(from) < best) found = onFace;
+  if (nearestFacePointAwayFromVertex(shape, vertex, onFace, cache) && onFace.point.Distance(from) < best)
+    found = onFace;
   result = found;
   return true;
 }

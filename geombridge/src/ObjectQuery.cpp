@@ -62,7 +62,8 @@ std::string counter(std::size_t value) {
 
 const char* surfaceName(int code) {
   using description_words::SurfaceTypes;
-  if (code >= equation_type::Plane && code <= equation_type::OffsetSurface) return SurfaceTypes[code - equation_type::Plane];
+  if (code >= equation_type::Plane && code <= equation_type::OffsetSurface)
+    return SurfaceTypes[code - equation_type::Plane];
   return code == equation_type::None ? SurfaceTypes[10] : SurfaceTypes[11];
 }
 

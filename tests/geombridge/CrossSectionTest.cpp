@@ -77,7 +77,8 @@ TEST(CrossSection, PointsAndLines) {
   Section point(tool->cut(crossing.get()));
   ASSERT_EQ(point.types(), "1");
   const auto* crossingPoint = dynamic_cast<const WAPoint*>(point.container->get(0));
-  EXPECT_TRUE(gp_Pnt(crossingPoint->getX(), crossingPoint->getY(), crossingPoint->getZ()).IsEqual(gp_Pnt(1, 2, 0), 1e-9));
+  EXPECT_TRUE(
+      gp_Pnt(crossingPoint->getX(), crossingPoint->getY(), crossingPoint->getZ()).IsEqual(gp_Pnt(1, 2, 0), 1e-9));
 }
 
 TEST(CrossSection, ChainsGiveCrossingsOnceAndSegmentsInThePlane) {

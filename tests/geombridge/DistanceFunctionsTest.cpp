@@ -95,7 +95,8 @@ TEST(DistanceFunctions, PointToSegmentAndTriangle) {
     EXPECT_NEAR(pointTriangleSquaredDistance(k.p, k.a, k.b, k.c), k.squared, 1e-12) << k.name;
   EXPECT_NEAR(pointTriangleDistance(gp_Pnt(0.5, 0.5, 3), a, b, c), 3.0, 1e-12);
   EXPECT_NEAR(pointSegmentSquaredDistance(gp_Pnt(5, 1, 0), a, b), 10.0, 1e-12);
-  EXPECT_NEAR(pointSegmentSquaredDistance(gp_Pnt(5, 1, 0), a, gp_Pnt(5e-8, 0, 0)), 26.0, 1e-12) << "a short segment is A";
+  EXPECT_NEAR(pointSegmentSquaredDistance(gp_Pnt(5, 1, 0), a, gp_Pnt(5e-8, 0, 0)), 26.0, 1e-12)
+      << "a short segment is A";
 }
 
 TEST(SegmentCrossing, PlateAboveAProbeFace) {
@@ -109,7 +110,8 @@ TEST(SegmentCrossing, PlateAboveAProbeFace) {
   EXPECT_FALSE(segmentCrossesShape(plate, probe, gp_Dir(0, 0, 1), -4)) << "the height lies behind";
   EXPECT_TRUE(segmentCrossesShape(plate, BRepPrimAPI_MakeBox(gp_Pnt(-1, -1, 3), 1, 1, 1).Shape(), gp_Dir(0, 0, -1), 0));
   // Without faces there is nothing to probe from.
-  EXPECT_FALSE(segmentCrossesShape(plate, ShapeUtils::createEdge(gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0)), gp_Dir(0, 0, 1), 3));
+  EXPECT_FALSE(
+      segmentCrossesShape(plate, ShapeUtils::createEdge(gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0)), gp_Dir(0, 0, 1), 3));
   EXPECT_FALSE(segmentCrossesShape(plate, TopoDS_Shape(), gp_Dir(0, 0, 1), 3));
   EXPECT_FALSE(segmentCrossesShape(TopoDS_Shape(), probe, gp_Dir(0, 0, 1), 3));
 }
@@ -119,7 +121,8 @@ TEST(SegmentCrossing, MissesOnEveryFace) {
   BRepBuilderAPI_MakePolygon octagon;
   for (int i = 0; i < 8; ++i) octagon.Add(gp_Pnt(std::cos(i * M_PI / 4), std::sin(i * M_PI / 4), 0));
   octagon.Close();
-  const TopoDS_Shape prism = BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(octagon.Wire()).Face(), gp_Vec(0, 0, 1)).Shape();
+  const TopoDS_Shape prism =
+      BRepPrimAPI_MakePrism(BRepBuilderAPI_MakeFace(octagon.Wire()).Face(), gp_Vec(0, 0, 1)).Shape();
   const TopoDS_Shape farPlate = horizontalRectangle(10, 20, 10, 20, 5);
   EXPECT_FALSE(segmentCrossesShape(farPlate, prism, gp_Dir(0, 0, 1), 10));
   EXPECT_TRUE(segmentCrossesShape(horizontalRectangle(-2, 2, -2, 2, 5), prism, gp_Dir(0, 0, 1), 10));

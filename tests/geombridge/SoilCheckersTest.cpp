@@ -74,7 +74,8 @@ TEST(SoilSurfaceChecker, ProblemsWithTheirLocations) {
       << corner.X() << " " << corner.Y();
 
   // An L whose box covers the square but which leaves a corner of it open.
-  auto ell = createWPolygonFromPoints({{-1, -1, 0.5}, {11, -1, 0.5}, {11, 5, 0.5}, {5, 5, 0.5}, {5, 11, 0.5}, {-1, 11, 0.5}});
+  auto ell =
+      createWPolygonFromPoints({{-1, -1, 0.5}, {11, -1, 0.5}, {11, 5, 0.5}, {5, 5, 0.5}, {5, 11, 0.5}, {-1, 11, 0.5}});
   EXPECT_EQ(setup.check(ell.get()), soil_surface_status::NotDividing);
 }
 

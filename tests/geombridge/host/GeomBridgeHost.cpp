@@ -341,8 +341,9 @@ void runTools(const Api& api, const Factory& factory) {
   auto above = factory.createBox({0, 0, 1}, z, x, {1, 1, 1});
   check(compare->compareGeometry(box.get(), box.get(), 0.0) == 2, "compareGeometry");
   check(compare->findSharedSubShapeLevel(box.get(), above.get()) == 3, "findSharedSubShapeLevel");
-  check(compare->compareFaceContact(box.get(), above.get()) == 1 && compare->compareFaceContact(nullptr, box.get()) == 3,
-        "compareFaceContact");
+  check(
+      compare->compareFaceContact(box.get(), above.get()) == 1 && compare->compareFaceContact(nullptr, box.get()) == 3,
+      "compareFaceContact");
   delete compare;
 
   qvx::WPolyCurveQuery_Export* query = api.createPolyCurveQuery();
