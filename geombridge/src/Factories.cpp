@@ -94,7 +94,11 @@ qvx::WObject_Export* CreateObjectFromString(const char* text) {
 
 bool FreeAndNilWObject(qvx::WObject_Export** object) {
   if (object == nullptr || *object == nullptr) return false;
-  if (auto* wobject = dynamic_cast<qvx::WObject*>(*object)) wobject->notifyLifeTimeEnd();
+  if (auto* wobject = dynamic_cast<qvx::WObject*>(*object)) {
+    wobject->notifyLifeTimeEnd();
+    // Told once: the destructor tells only listeners that were not told here.
+    wobject->lifeTimeListeners.clear();
+  }
   delete *object;
   *object = nullptr;
   return true;

@@ -10,6 +10,8 @@
 #include "geombridge/SourcedObject.h"
 #include "geombridge/WObjectContainer.h"
 
+#include <BOPAlgo_BOP.hxx>
+#include <BOPAlgo_Builder.hxx>
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
@@ -17,6 +19,8 @@
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <Message_ProgressRange.hxx>
+#include <Message_Report.hxx>
 #include <Poly_Triangulation.hxx>
 #include <ShapeAnalysis_Wire.hxx>
 #include <Standard_Failure.hxx>
@@ -156,6 +160,18 @@ namespace object_services_detail {
 constexpr double LinearTolerance = 1e-7;
 constexpr double NotFound = 2e100;
 
+// Open CASCADE's Boolean operation of one argument and one tool, in parallel; null on failure.
+TopoDS_Shape booleanOperation(const TopoDS_Shape& argument, const TopoDS_Shape& tool, BOPAlgo_Operation operation) {
+  BOPAlgo_BOP boolean;
+  boolean.AddArgument(argument);
+  boolean.AddTool(tool);
+  boolean.SetOperation(operation);
+  boolean.SetRunParallel(Standard_True);
+  boolean.Perform(Message_ProgressRange());
+  if (!boolean.GetReport()->GetAlerts(Message_Fail).IsEmpty()) return TopoDS_Shape();
+  return boolean.Shape();
+}
+
 // Whether Open CASCADE's wire analysis finds a defect.
 bool hasWireDefect(const TopoDS_Wire& wire) {
   ShapeAnalysis_Wire analysis;
@@ -165,7 +181,7 @@ bool hasWireDefect(const TopoDS_Wire& wire) {
 
 }  // namespace object_services_detail
 
-std::unique_ptr<SourcedObject> createSourcedObjectFromShape(const TopoDS_Shape& shape) {
+std::unique_ptr<WObject_Export> createObjectFromShape(const TopoDS_Shape& shape) {
   if (shape.IsNull()) return nullptr;
   std::unique_ptr<WObject_Export> result;
   switch (classifyShapeKind(shape)) {
@@ -193,6 +209,11 @@ std::unique_ptr<SourcedObject> createSourcedObjectFromShape(const TopoDS_Shape& 
     default:
       break;
   }
+  return result;
+}
+
+std::unique_ptr<SourcedObject> createSourcedObjectFromShape(const TopoDS_Shape& shape) {
+  std::unique_ptr<WObject_Export> result = createObjectFromShape(shape);
   if (result == nullptr) return nullptr;
   return std::make_unique<SourcedObject>(std::move(result));
 }
@@ -257,6 +278,21 @@ std::vector<gp_Pnt> facePoints(const TopoDS_Shape& shape) {
     if (getPointBehindFace(TopoDS::Face(face), true, point)) points.push_back(point);
   }
   return points;
+}
+
+bool performGeneralFuse(BOPAlgo_Builder& builder, const ShapeArray& arguments) {
+  for (const TopoDS_Shape& argument : arguments) builder.AddArgument(argument);
+  builder.SetRunParallel(Standard_True);
+  builder.Perform(Message_ProgressRange());
+  return builder.GetReport()->GetAlerts(Message_Fail).IsEmpty();
+}
+
+TopoDS_Shape cutShapeByTool(const TopoDS_Shape& shape, const TopoDS_Shape& tool) {
+  return object_services_detail::booleanOperation(shape, tool, BOPAlgo_CUT);
+}
+
+TopoDS_Shape commonShapeWithTool(const TopoDS_Shape& shape, const TopoDS_Shape& tool) {
+  return object_services_detail::booleanOperation(shape, tool, BOPAlgo_COMMON);
 }
 
 }  // namespace qvx

@@ -155,6 +155,19 @@ TopAbs_State classifyPointOnFace(const TopoDS_Face& face, const gp_Pnt& point, d
   return state;
 }
 
+int toPointStateCode(TopAbs_State state) {
+  switch (state) {
+    case TopAbs_IN:
+      return 0;
+    case TopAbs_OUT:
+      return 1;
+    case TopAbs_ON:
+      return 2;
+    default:
+      return 3;
+  }
+}
+
 bool fitParameterToRange(const Handle(Geom_Curve)& curve, double first, double last, double& parameter) {
   constexpr double eps = shape_classification_detail::Eps;
   constexpr double undefined = shape_classification_detail::Undefined;

@@ -1,8 +1,8 @@
 #include "geombridge/ShapeSplitter.h"
 
+#include "geombridge/ObjectServices.h"
+
 #include <BOPAlgo_Builder.hxx>
-#include <Message_ProgressRange.hxx>
-#include <Message_Report.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_Iterator.hxx>
 
@@ -17,10 +17,7 @@ bool ShapeSplitter::run() {
     return true;
   }
   BOPAlgo_Builder builder;
-  for (const TopoDS_Shape& argument : arguments) builder.AddArgument(argument);
-  builder.SetRunParallel(Standard_True);
-  builder.Perform(Message_ProgressRange());
-  if (!builder.GetReport()->GetAlerts(Message_Fail).IsEmpty()) return false;
+  if (!performGeneralFuse(builder, arguments)) return false;
   if (!builder.Shape().IsNull())
     for (TopoDS_Iterator children(builder.Shape(), Standard_True, Standard_True); children.More(); children.Next())
     pieces.push_back(children.Value());

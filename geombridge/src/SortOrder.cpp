@@ -63,6 +63,10 @@ double QueltoSortWObject::getSortTieValue() const {
 
 bool getObjectReferencePoint(const WObject_Export* object, double& x, double& y, double& z) {
   if (object == nullptr) return false;
+  if (object_type::isSurfaceOrSolid(object->getObjectType())) {
+    if (const auto* shape = dynamic_cast<const WBaseShape*>(object)) return shape->getCentreOfMass(x, y, z);
+    return false;
+  }
   switch (object->getObjectType()) {
     case object_type::APoint:
       if (const auto* point = dynamic_cast<const WAPoint*>(object)) {
@@ -77,15 +81,6 @@ bool getObjectReferencePoint(const WObject_Export* object, double& x, double& y,
       return false;
     case object_type::PolyCurve:
       if (const auto* polyCurve = dynamic_cast<const WPolyCurve*>(object)) return polyCurve->getCentreOfMass(x, y, z);
-      return false;
-    case object_type::Box:
-    case object_type::Cylinder:
-    case object_type::Sphere:
-    case object_type::Polygon:
-    case object_type::PolyCurveSurface:
-    case object_type::GenericShape:
-    case object_type::Cone:
-      if (const auto* shape = dynamic_cast<const WBaseShape*>(object)) return shape->getCentreOfMass(x, y, z);
       return false;
     default:
       return false;

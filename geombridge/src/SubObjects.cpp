@@ -269,16 +269,7 @@ int WFace::classifyPoint(double x, double y, double z, double tolerance) const {
   if (isNull() || getShape().ShapeType() != TopAbs_FACE) return 3;
   const TopoDS_Face topoFace = getFace();
   const double effective = std::max({tolerance, BRep_Tool::Tolerance(topoFace), tolerance::Linear3D});
-  switch (classifyPointOnFace(topoFace, gp_Pnt(x, y, z), effective)) {
-    case TopAbs_IN:
-      return 0;
-    case TopAbs_OUT:
-      return 1;
-    case TopAbs_ON:
-      return 2;
-    default:
-      return 3;
-  }
+  return toPointStateCode(classifyPointOnFace(topoFace, gp_Pnt(x, y, z), effective));
 }
 
 std::size_t WFace::getLoopCount() const { return loops.size(); }

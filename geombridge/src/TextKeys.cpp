@@ -33,4 +33,14 @@ const std::set<IntersectionStatus>& IntersectionRetryStatuses() {
   return statuses;
 }
 
+const char* getObjectClassName(int objectType) {
+  static const std::map<int, const char*> names = {
+      {0, "WBaseShape"},  {1, "WAPoint"},   {2, "WLine"},     {3, "WCircle"},           {5, "WGenericCurve"},
+      {6, "WPolyCurve"},  {7, "WBox"},      {8, "WCylinder"}, {9, "WSphere"},           {15, "WPolygon"},
+      {16, "WPolyCurveSurface"}, {17, "WGenericShape"}, {19, "WEdge"}, {21, "WLoop"}, {22, "WFace"},
+      {24, "WCone"}};
+  const auto found = names.find(objectType);
+  return found != names.end() ? found->second : "WObject";
+}
+
 }  // namespace qvx

@@ -16,7 +16,15 @@ WObject_Export::~WObject_Export() = default;
 
 WObject::WObject() = default;
 
-WObject::~WObject() = default;
+WObject::~WObject() {
+  // An object deleted without FreeAndNilWObject (through its virtual destructor, as a container's
+  // deleteAll does) still tells the lifetime listeners that remain, so that none keeps a pointer
+  // to it. They are told while the object is being destroyed and may use it only as a key.
+  try {
+    notifyLifeTimeEnd();
+  } catch (...) {
+  }
+}
 
 bool WObject::isNull() const { return shape.IsNull(); }
 

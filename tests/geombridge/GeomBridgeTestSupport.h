@@ -14,11 +14,15 @@
 #include <BRep_Builder.hxx>
 #include <Poly_Triangulation.hxx>
 #include <Standard_Failure.hxx>
+#include <TopoDS_Compound.hxx>
 #include <gp_Pln.hxx>
+
+#include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -96,6 +100,27 @@ inline TopoDS_Face squareWithTriangulation(const std::vector<gp_Pnt>& nodes,
                                Poly_Triangle(triangles[i][0], triangles[i][1], triangles[i][2]));
   BRep_Builder().UpdateFace(face, triangulation);
   return face;
+}
+
+// A generic shape object on the shape (a face, shell or solid); fails the test when none is made.
+inline std::unique_ptr<WGenericShape> shapeObject(const TopoDS_Shape& shape) {
+  std::unique_ptr<WGenericShape> object(createWGenericShapeFromShape(shape));
+  EXPECT_NE(object, nullptr);
+  return object;
+}
+
+// One open-surface object holding the faces as a compound.
+inline std::unique_ptr<WGenericShape> surfaceOf(const std::vector<TopoDS_Shape>& faces) {
+  BRep_Builder builder;
+  TopoDS_Compound compound;
+  builder.MakeCompound(compound);
+  for (const TopoDS_Shape& face : faces) builder.Add(compound, face);
+  return shapeObject(compound);
+}
+
+// The square [x0, x1] × [y0, y1] in the horizontal plane at height z.
+inline TopoDS_Face horizontalRectangle(double x0, double x1, double y0, double y1, double z) {
+  return BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, z), gp_Dir(0, 0, 1)), x0, x1, y0, y1).Face();
 }
 
 // The text of an object through its buffer protocol: asked once for the length, then written.

@@ -10,10 +10,13 @@
 #include <memory>
 #include <vector>
 
+class BOPAlgo_Builder;
+
 namespace qvx {
 
 class SourcedObject;
 class WAPoint;
+class WObject_Export;
 class WBaseCurve;
 class WPolyCurve;
 
@@ -30,10 +33,12 @@ GEOMBRIDGE_API bool isTriangulated(const TopoDS_Shape& shape);
 GEOMBRIDGE_API std::unique_ptr<WAPoint> createWAPointFromXYZ(double x, double y, double z);
 GEOMBRIDGE_API std::unique_ptr<WPolyCurve> createWPolyCurveFromShapes(const std::vector<const WBaseCurve*>& curves);
 
-// A result piece for the shape by its kind, without sources: a generic shape (surfaces and
-// solids), a poly-curve (a wire, restarted at its lowest point when closed; an edge as a chain of
-// one curve) or a point; null for a null or empty shape or when the object cannot be made. A
-// shape whose kind its type contradicts (a compound of wires, say) raises Standard_TypeMismatch.
+// A new object for the shape by its kind: a generic shape (surfaces and solids), a poly-curve (a
+// wire, restarted at its lowest point when closed; an edge as a chain of one curve) or a point;
+// null for a null or empty shape or when the object cannot be made. A shape whose kind its type
+// contradicts (a compound of wires, say) raises Standard_TypeMismatch.
+GEOMBRIDGE_API std::unique_ptr<WObject_Export> createObjectFromShape(const TopoDS_Shape& shape);
+// The object of createObjectFromShape as a result piece without sources.
 GEOMBRIDGE_API std::unique_ptr<SourcedObject> createSourcedObjectFromShape(const TopoDS_Shape& shape);
 // A poly-curve on the wire; with closeLoop, a closed wire is first restarted at its lowest point.
 // Null for a null shape or when the result holds no wire; a non-wire raises "TopoDS::Wire".
@@ -66,5 +71,14 @@ GEOMBRIDGE_API bool getFaceInnerPoint(const TopoDS_Face& face, gp_Pnt& point);
 // point's projection onto its curve; false when none holds the point.
 GEOMBRIDGE_API bool findEdgeAtPoint(const TopoDS_Shape& shape, const gp_Pnt& point, TopoDS_Edge& edge,
                                     double& parameter);
+
+// Runs Open CASCADE's general fuse of the arguments (in this order, in parallel) on the given
+// builder; false when its report holds a failure.
+GEOMBRIDGE_API bool performGeneralFuse(BOPAlgo_Builder& builder, const ShapeArray& arguments);
+// The Boolean difference shape minus tool (Open CASCADE's Boolean operation with one argument and
+// one tool, in parallel); a null shape when the operation reports a failure.
+GEOMBRIDGE_API TopoDS_Shape cutShapeByTool(const TopoDS_Shape& shape, const TopoDS_Shape& tool);
+// The Boolean common of shape and tool, in the same way.
+GEOMBRIDGE_API TopoDS_Shape commonShapeWithTool(const TopoDS_Shape& shape, const TopoDS_Shape& tool);
 
 }  // namespace qvx

@@ -7,13 +7,17 @@
 //   getSubObjectCount / getFaceObjectCount = WBaseShape::getFaceCount,
 //   setFaceDefinition = WBaseShape::setAxisDefinition,
 //   assignShapeWithAxisDefinitions = WBaseShape::assignShapeAndAxes,
-//   the reference point of an object = getObjectReferencePoint.
+//   the reference point of an object = getObjectReferencePoint,
+//   the snap result = NearestPoint.
 
 #include "geombridge/DebugToggles.h"
+#include "geombridge/DistanceFunctions.h"
 #include "geombridge/EdgeOverlap.h"
+#include "geombridge/NearestPoints.h"
 #include "geombridge/ObjectServices.h"
 #include "geombridge/OrphanVertexRepair.h"
 #include "geombridge/PolyCurve.h"
+#include "geombridge/SegmentCrossing.h"
 #include "geombridge/ShapeClassification.h"
 #include "geombridge/ShapeCompare.h"
 #include "geombridge/ShapeUtilities.h"
@@ -37,5 +41,17 @@ inline constexpr auto& locatePointOnWire = findEdgeAtPoint;
 inline constexpr auto& getShapeDistance = shapeSolutionDistance;
 inline constexpr auto& maxShapeTolerance = getMaxTolerance;
 inline constexpr auto& formatElapsedTime = formatElapsedSeconds;
+inline constexpr auto& crossesSurface = segmentCrossesShape;
+inline constexpr auto& probePointsOfFaces = facePoints;
+inline constexpr auto& pointToShapeDistance = distanceToShapeFromPoint;
+inline constexpr auto& findEdgeContact = lineEdgeNearest;
+inline constexpr auto& findNearestOtherFeature = nearestElementToVertex;
+inline constexpr auto& snapToNearestVertex = nearestVertex;
+inline constexpr auto& snapToNearestEdge = nearestEdgePoint;
+inline constexpr auto& snapToNearestFace = nearestFacePoint;
+inline constexpr auto& snapToNearestEdgeWithoutVertex = nearestEdgePointAwayFromVertex;
+inline constexpr auto& snapToNearestFaceWithoutVertex = nearestFacePointAwayFromVertex;
+inline constexpr auto& allFacesTriangulated = isTriangulated;
+using SnapResult = NearestPoint;
 
 }  // namespace qvx

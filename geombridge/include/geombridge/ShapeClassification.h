@@ -36,6 +36,8 @@ GEOMBRIDGE_API double distancePointToFace(const TopoDS_Face& face, const gp_Pnt&
 GEOMBRIDGE_API bool projectPointOnFace(const gp_Pnt& point, const TopoDS_Face& face, double& u, double& v,
                                        double tolerance);
 GEOMBRIDGE_API TopAbs_State classifyPointOnFace(const TopoDS_Face& face, const gp_Pnt& point, double tolerance);
+// The library's code of a point state: 0 inside, 1 outside, 2 on the boundary, 3 undetermined.
+GEOMBRIDGE_API int toPointStateCode(TopAbs_State state);
 
 GEOMBRIDGE_API bool fitParameterToRange(const Handle(Geom_Curve)& curve, double first, double last,
                                         double& parameter);

@@ -198,4 +198,8 @@ inline constexpr const char* Orientations[] = {"forward", "reversed", "internal"
 inline constexpr const char* Seam = "seam";
 }  // namespace description_words
 
+// The class name of an object by its type code, as descriptions show it ("WBox"); "WBaseShape"
+// for 0 and "WObject" for a code without a class.
+GEOMBRIDGE_API const char* getObjectClassName(int objectType);
+
 }  // namespace qvx

@@ -41,6 +41,13 @@ inline constexpr int Edge = 19;
 inline constexpr int Loop = 21;
 inline constexpr int Face = 22;
 inline constexpr int Cone = 24;
+
+// The types of the surface and solid objects (those derived from WBaseShape, the base itself left
+// out).
+inline constexpr bool isSurfaceOrSolid(int type) {
+  return type == Box || type == Cylinder || type == Sphere || type == Polygon || type == PolyCurveSurface ||
+         type == GenericShape || type == Cone;
+}
 }  // namespace object_type
 
 // Topological kinds (classifyShapeKind).
@@ -61,7 +68,8 @@ public:
   virtual void geometryChanged(WObject* object) = 0;
 };
 
-// Told by FreeAndNilWObject just before the object is deleted.
+// Told by FreeAndNilWObject just before the object is deleted, or by the object's destructor when
+// it is deleted otherwise (the object is then partly destroyed: use it only as a key).
 class GEOMBRIDGE_API WObjectLifeTimeListener {
 public:
   virtual ~WObjectLifeTimeListener();

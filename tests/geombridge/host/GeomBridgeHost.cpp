@@ -2,10 +2,17 @@
 // finds the exported functions by their plain names, and reaches every object through its exported
 // interface (virtual calls only, as a host built without the library does).
 
+#include "geombridge/CrossSection.h"
+#include "geombridge/CurveOnSurfaceChecker.h"
 #include "geombridge/Factories.h"
 #include "geombridge/ObjectCompare.h"
+#include "geombridge/ObjectQuery.h"
 #include "geombridge/PolyCurveQuery.h"
+#include "geombridge/PorePressure.h"
+#include "geombridge/RayIntersection.h"
 #include "geombridge/ShapeUtils.h"
+#include "geombridge/SoilLayerGenerator.h"
+#include "geombridge/SoilSurfaceChecker.h"
 #include "geombridge/WObjectContainer.h"
 
 #include <Standard_DomainError.hxx>
@@ -22,6 +29,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace host {
@@ -69,6 +77,18 @@ struct Api {
   qvx::WObjectContainer_Export* (*createContainer)();
   qvx::WObjectCompare_Export* (*createCompare)();
   qvx::WPolyCurveQuery_Export* (*createPolyCurveQuery)();
+};
+
+// The factories of the queries and soil tools.
+struct Queries {
+  qvx::WObjectQuery_Export* (*createObjectQuery)();
+  qvx::SoilLayerGenerator_Export* (*createSoilLayerGenerator)();
+  qvx::CrossSection_Export* (*createCrossSection)();
+  qvx::PorePressureCalculator_Export* (*createPorePressureCalculator)();
+  qvx::SoilSurfaceChecker_Export* (*createSoilSurfaceChecker)();
+  qvx::CurveOnSurfaceChecker_Export* (*createCurveOnSurfaceChecker)();
+  qvx::FastRayIntersectorTool_Export* (*createFastRayIntersectorTool)();
+  qvx::EdgeRayIntersector_Export* (*createEdgeRayIntersector)();
 };
 
 // The static members of ShapeUtils, found by their decorated names.
@@ -321,8 +341,9 @@ void runTools(const Api& api, const Factory& factory) {
   auto above = factory.createBox({0, 0, 1}, z, x, {1, 1, 1});
   check(compare->compareGeometry(box.get(), box.get(), 0.0) == 2, "compareGeometry");
   check(compare->findSharedSubShapeLevel(box.get(), above.get()) == 3, "findSharedSubShapeLevel");
-  check(compare->compareFaceContact(box.get(), above.get()) == 1 && compare->compareFaceContact(nullptr, box.get()) == 3,
-        "compareFaceContact");
+  check(
+      compare->compareFaceContact(box.get(), above.get()) == 1 && compare->compareFaceContact(nullptr, box.get()) == 3,
+      "compareFaceContact");
   delete compare;
 
   qvx::WPolyCurveQuery_Export* query = api.createPolyCurveQuery();
@@ -341,6 +362,96 @@ void runTools(const Api& api, const Factory& factory) {
   }
   check(mismatch && !query->setPolyCurve(nullptr), "poly-curve query refuses what is no chain");
   delete query;
+}
+
+// Each query and soil tool once through its interface, on objects the library made.
+void runQueries(const Api& api, const Factory& factory, const Queries& queries) {
+  const Vector z{0, 0, 1}, x{1, 0, 0};
+  auto footprint = factory.createPolygonFromPoints({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}});
+  std::vector<std::unique_ptr<qvx::WPolygon>> planes;
+  for (const double h : {0.0, -10.0, -20.0})
+    planes.push_back(factory.createPolygonFromPoints({{-5, -5, h}, {15, -5, h}, {15, 15, h}, {-5, 15, h}}));
+
+  qvx::SoilLayerGenerator_Export* generator = queries.createSoilLayerGenerator();
+  check(generator->setFootprint(footprint.get()) && !generator->setFootprint(nullptr), "soil layers: footprint");
+  for (const auto& plane : planes) generator->addSurface(plane.get());
+  check(generator->generate() && generator->getVolumeCount() == 2 && generator->getLayerIndex(0) == 0 &&
+            generator->getLayerIndex(1) == 1,
+        "soil layers: two volumes, upper first");
+  for (std::uint64_t i = 0; i < generator->getVolumeCount(); ++i) {
+    qvx::WObject_Export* volume = generator->getVolume(i);
+    check(std::abs(static_cast<qvx::WGenericShape_Export*>(volume)->getVolume() - 1000) < 1e-6, "soil layer volume");
+    api.freeAndNil(&volume);
+  }
+  delete generator;
+
+  qvx::CrossSection_Export* section = queries.createCrossSection();
+  auto box = factory.createBox({0, 0, 0}, z, x, {2, 2, 2});
+  check(section->cut(box.get()) == nullptr, "cross section without a plane");
+  check(section->setPlane(0, 0, 1, 0, 0, 1), "cross section plane");
+  qvx::WObjectContainer_Export* cut = section->cut(box.get());
+  check(cut != nullptr && cut->size() == 1 && cut->get(0)->getObjectType() == 17, "box cut through its middle");
+  if (cut != nullptr) cut->deleteAll();
+  delete cut;
+  bool zeroNormal = false;
+  try {
+    section->setPlane(0, 0, 0, 0, 0, 0);
+  } catch (const Standard_Failure&) {
+    zeroNormal = true;
+  }
+  check(zeroNormal, "a zero plane normal raises across the boundary");
+  delete section;
+
+  qvx::PorePressureCalculator_Export* levels = queries.createPorePressureCalculator();
+  check(levels->getFirstWaterLevel(1, 2, 3) == 0.0 && !levels->setFirstWaterLevel(nullptr), "water level unset");
+  auto inclined = factory.createPolygonFromPoints({{0, 0, 0}, {1, 0, 1}, {1, 1, 1}, {0, 1, 0}});
+  check(levels->setFirstWaterLevel(inclined.get()) && std::abs(levels->getFirstWaterLevel(3, 7, 100) - 3) < 1e-12,
+        "inclined water level");
+  check(levels->setSecondWaterLevel(planes[1].get()) && levels->getSecondWaterLevel(100, -50, 0) == -10,
+        "horizontal water level");
+  delete levels;
+
+  qvx::WObjectQuery_Export* query = queries.createObjectQuery();
+  std::uint64_t size = 0;
+  query->getDescription(box.get(), nullptr, size);
+  std::vector<char> text(size + 1);
+  check(query->getDescription(box.get(), text.data(), size) && std::string(text.data()).rfind("Type: WBox\r\n", 0) == 0,
+        "object description");
+  bool badType = false;
+  try {
+    query->getDescription(nullptr, text.data(), size);
+  } catch (const std::bad_typeid&) {
+    badType = true;
+  }
+  check(badType && query->classifyPoint(box.get(), 1, 1, 1) == 0 && query->getFaceCount(box.get()) == 6,
+        "object query");
+  delete query;
+
+  qvx::SoilSurfaceChecker_Export* soil = queries.createSoilSurfaceChecker();
+  check(soil->check() == 1, "soil surface checker without inputs");
+  soil->setReferenceFace(footprint.get());
+  soil->setSurface(planes[0].get());
+  check(soil->check() == 0, "a covering plane is a soil surface");
+  delete soil;
+
+  qvx::CurveOnSurfaceChecker_Export* onSurface = queries.createCurveOnSurfaceChecker();
+  auto across = factory.createLine({-1, 5, 0}, {11, 5, 0});
+  auto above = factory.createLine({-1, 5, 1}, {11, 5, 1});
+  check(onSurface->isCurveOnSurface(across.get(), footprint.get()) &&
+            !onSurface->isCurveOnSurface(above.get(), footprint.get()),
+        "curve on surface");
+  delete onSurface;
+
+  qvx::FastRayIntersectorTool_Export* rays = queries.createFastRayIntersectorTool();
+  double hx = 0, hy = 0, hz = 0;
+  check(rays->intersectRay(box.get(), 1, 1, 1, 1, 0, 0, hx, hy, hz) && std::abs(hx - 2) < 1e-9, "ray through a box");
+  qvx::EdgeRayIntersector_Export* edgeRays = queries.createEdgeRayIntersector();
+  check(edgeRays->intersect(across.get(), 5, 0, 0, 0, 1, 0, hx, hy, hz) && std::abs(hy - 5) < 1e-9, "ray onto an edge");
+  delete edgeRays;
+  // The box dies before the tool that watches it.
+  qvx::WObject_Export* watched = box.release();
+  api.freeAndNil(&watched);
+  delete rays;
 }
 
 void runShapeUtils(const Utils& utils) {
@@ -397,6 +508,21 @@ int main(int argc, char** argv) {
   api.createContainer = host::find<decltype(api.createContainer)>(library, "CreateWObjectContainer");
   api.createCompare = host::find<decltype(api.createCompare)>(library, "CreateWObjectCompare");
   api.createPolyCurveQuery = host::find<decltype(api.createPolyCurveQuery)>(library, "CreateWPolyCurveQuery");
+  host::Queries queries{};
+  queries.createObjectQuery = host::find<decltype(queries.createObjectQuery)>(library, "CreateWObjectQuery");
+  queries.createSoilLayerGenerator =
+      host::find<decltype(queries.createSoilLayerGenerator)>(library, "CreateSoilLayerGenerator");
+  queries.createCrossSection = host::find<decltype(queries.createCrossSection)>(library, "CreateCrossSection");
+  queries.createPorePressureCalculator =
+      host::find<decltype(queries.createPorePressureCalculator)>(library, "CreatePorePressureCalculator");
+  queries.createSoilSurfaceChecker =
+      host::find<decltype(queries.createSoilSurfaceChecker)>(library, "CreateSoilSurfaceChecker");
+  queries.createCurveOnSurfaceChecker =
+      host::find<decltype(queries.createCurveOnSurfaceChecker)>(library, "CreateCurveOnSurfaceChecker");
+  queries.createFastRayIntersectorTool =
+      host::find<decltype(queries.createFastRayIntersectorTool)>(library, "CreateFastRayIntersectorTool");
+  queries.createEdgeRayIntersector =
+      host::find<decltype(queries.createEdgeRayIntersector)>(library, "CreateEdgeRayIntersector");
   host::Utils utils{};
   utils.createEdge = host::find<decltype(utils.createEdge)>(library, "_ZN3qvx10ShapeUtils10createEdgeERK6gp_PntS3_");
   utils.tryCreateEdge =
@@ -443,6 +569,7 @@ int main(int argc, char** argv) {
     host::run(api);
     host::runFactory(api, factory);
     host::runTools(api, factory);
+    host::runQueries(api, factory, queries);
     host::runShapeUtils(utils);
   }
   dlclose(library);

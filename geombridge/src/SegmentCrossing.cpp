@@ -1,0 +1,70 @@
+#include "geombridge/SegmentCrossing.h"
+
+#include "OcctExtensions.h"
+#include "geombridge/ObjectServices.h"
+
+#include <BOPAlgo_Builder.hxx>
+#include <BRepLib_MakeEdge.hxx>
+#include <BRepLib_MakeVertex.hxx>
+#include <BRepTools.hxx>
+#include <gp_Lin.hxx>
+
+namespace qvx {
+
+namespace segment_crossing_detail {
+
+constexpr double ProbeDeflection = 0.1;
+constexpr double ProbeAngle = 0.5;
+constexpr int MaxFusedPoints = 8;
+constexpr double LinearTolerance = 1e-7;
+
+// The segment from the point along the direction up to the height; null when the height lies at
+// the point or behind it.
+TopoDS_Edge segmentTo(const gp_Pnt& point, const gp_Dir& direction, double height) {
+  const gp_Pnt end(point.X(), point.Y(), height);
+  const gp_Lin line(point, direction);
+  if (gp_Vec(point, end).Dot(gp_Vec(direction)) <= LinearTolerance) return TopoDS_Edge();
+  BRepLib_MakeEdge maker(line, BRepLib_MakeVertex(point).Vertex(), BRepLib_MakeVertex(end).Vertex());
+  if (!maker.IsDone()) return TopoDS_Edge();
+  return maker.Edge();
+}
+
+// 1 when the target cuts the segment (the fuse gives two pieces of it), 0 when it does not, -1
+// when the fuse fails.
+int fuseSegment(const TopoDS_Edge& segment, const TopoDS_Shape& target) {
+  BOPAlgo_Builder builder;
+  if (!performGeneralFuse(builder, {segment, target}) || builder.Shape().IsNull()) return -1;
+  int pieces = 0;
+  for (const TopoDS_Shape& edge : getOrderedEdges(builder.Shape())) {
+    const TopTools_ListOfShape* origins = builder.Origins().Seek(edge);
+    if (origins == nullptr || origins->Extent() != 1 || !origins->First().IsEqual(segment)) continue;
+    if (++pieces == 2) return 1;
+  }
+  return 0;
+}
+
+}  // namespace segment_crossing_detail
+
+bool segmentCrossesShape(const TopoDS_Shape& target, const TopoDS_Shape& probe, const gp_Dir& direction,
+                         double height) {
+  using namespace segment_crossing_detail;
+  if (!probe.IsNull()) {
+    BRepTools::Clean(probe);
+    Inc_Mesh_7_2_IncrementalMesh mesher(probe, ProbeDeflection, true, ProbeAngle, true, false);
+  }
+  if (!target.IsNull()) {
+    int fused = 0;
+    for (const gp_Pnt& point : facePoints(probe)) {
+      const TopoDS_Edge segment = segmentTo(point, direction, height);
+      if (segment.IsNull()) continue;
+      const int cut = fuseSegment(segment, target);
+      if (cut < 0) continue;
+      if (cut == 1) return true;
+      if (++fused == MaxFusedPoints) break;
+    }
+  }
+  if (!probe.IsNull()) BRepTools::Clean(probe);
+  return false;
+}
+
+}  // namespace qvx
