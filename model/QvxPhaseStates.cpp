@@ -96,6 +96,8 @@ void TPSGeneral::IntrinsicPropertyChanged(TQvxIntrinsicProperty* AProperty) {
     const bool locked = UseDefaultIterativeParams();
     for (const char* name : {"MaxSteps", "ToleratedError", "OverRelaxation"})
       if (TQvxIntrinsicProperty* property = GetIntrinsicPropertyByName(name)) property->SetReadOnly(locked);
+    // The kinds' own rules on these (a dynamic state's steps) have the last word.
+    UpdateIntrinsicPropertyVisibilities();
   }
 }
 

@@ -611,9 +611,23 @@ bool TQvxBasePhase::IsCompatibleObject(const TQvxObject* AObject) const {
   return dynamic_cast<const TQvxBasePhase*>(AObject) != nullptr;
 }
 
+bool TQvxBasePhase::IsOwnOrAttachedProperty(const TQvxIntrinsicProperty* AProperty) const {
+  const TQvxObservableObject* owner = AProperty ? AProperty->Owner() : nullptr;
+  for (int guard = 8; owner && guard > 0; --guard) {
+    if (owner == this) return true;
+    const auto* feature = dynamic_cast<const TQvxUserFeature*>(owner);
+    TQvxObservableObject* parent = feature ? feature->GetParent() : nullptr;
+    if (!parent || parent->IndexOfUserFeature(feature) < 0) return false;
+    owner = parent;
+  }
+  return false;
+}
+
 void TQvxBasePhase::IntrinsicPropertyChanged(TQvxIntrinsicProperty* AProperty) {
   if (IsFreedOrBeingDestroyed()) return;
-  if (!RevertOperationInProgress()) IPChanged(AProperty);
+  // A state still being built (not attached yet) sets its initial values: the
+  // phase's rules are not asked about them.
+  if (!RevertOperationInProgress() && (!AProperty || IsOwnOrAttachedProperty(AProperty))) IPChanged(AProperty);
   if (!PropertyUpdatesLocked()) UpdateIPAvailability(AProperty);
   inherited::IntrinsicPropertyChanged(AProperty);
 }
@@ -697,7 +711,7 @@ TQvxObject* TQvxBasePhase::GetSubObjectByIdentifier(const std::string& AIdentifi
   if (TQvxObject* result = inherited::GetSubObjectByIdentifier(identifier)) return result;
   if (const auto* featureClass =
           dynamic_cast<const TQvxUserFeatureClass*>(TQvxObjectClassRegistry::GetClassByTypeName(identifier)))
-    if (TQvxUserFeature* feature = GetFirstFeatureOfType(featureClass, false, 0)) return feature;
+    if (TQvxUserFeature* feature = GetFirstFeatureOfType(featureClass, true, 0)) return feature;
   if (GetUserFeaturesCount() == 0) return nullptr;
   TPSDeformation* deform = DeformState();
   if (!deform) return nullptr;

@@ -274,7 +274,7 @@ public:
   TQvxBasePhase* ParentPhase() const { return GetParentPhase(); }
   void SetParentPhase(TQvxBasePhase* AValue);
   int ChildPhasesCount() const;
-  // EListError "List index out of bounds (%d)" outside the children.
+  // The list-index error (EArgumentOutOfRangeException) outside the children.
   TQvxBasePhase* GetChildPhase(int APhaseNr) const;
   TQvxBasePhase* RootPhase() const;
   TQvxBasePhase* ParentPhaseWithOwnSettings() const;
@@ -318,12 +318,14 @@ public:
   // The phase identification.
   std::string GetCaption() const override;
   bool IsCompatibleObject(const TQvxObject* AObject) const override;
-  // Not during undo or redo: IPChanged; unless property updates are locked:
+  // Not during undo or redo, for the phase's own properties and those of its
+  // attached states: IPChanged; unless property updates are locked:
   // UpdateIPAvailability; then the inherited handling.
   void IntrinsicPropertyChanged(TQvxIntrinsicProperty* AProperty) override;
   // "PorePressure" reads as "Flow"; the inherited lookup; a registered feature
-  // type name; then a property of that name on the deformation, loading or
-  // pore-pressure state.
+  // type name gives the first state of that class or a kind of it ("Deform" the
+  // deformation state); then a property of that name on the deformation,
+  // loading or pore-pressure state.
   TQvxObject* GetSubObjectByIdentifier(const std::string& AIdentifier) override;
 
 protected:
@@ -357,6 +359,9 @@ protected:
   // The cache of the query mode.
   void CacheParentAndChildren(TQvxBasePhase* AParent, const TSimplePhaseList& AChildren);
   void ClearCache();
+  // The property is the phase's own or one of a state attached to it (directly
+  // or through another attached state).
+  bool IsOwnOrAttachedProperty(const TQvxIntrinsicProperty* AProperty) const;
   // The parent from "PreviousPhase" (the cache not consulted).
   TQvxBasePhase* StoredParentPhase() const;
   // The phases of the owner list whose parent is this phase, in list order.
