@@ -99,9 +99,7 @@ TIPUFStateEnum* TPSDeformation::LoadingTypeIP() const {
   return const_cast<TPSDeformation*>(this)->Property<TIPUFStateEnum>("LoadingType");
 }
 
-TPSLoading* TPSDeformation::GetLoadingState() {
-  return static_cast<TPSLoading*>(GetFirstFeatureOfType(&TPSLoading::StaticClassType(), true, 0));
-}
+TPSLoading* TPSDeformation::GetLoadingState() { return FirstStateOf<TPSLoading>(this); }
 
 std::string TPSDeformation::GetLoadingStateEnumString() const {
   const TIPUFStateEnum* property = LoadingTypeIP();
@@ -191,18 +189,20 @@ void TPSDeformation::ForceIPValues() {
 
 void TPSDeformation::EnableLoadingKindsExclusively(const std::vector<TUFStateClass>& AKinds) {
   if (TIPUFStateEnum* property = LoadingTypeIP())
-    property->EnableValuesExclusively(TQvxObservableObjectClassArray(AKinds.begin(), AKinds.end()));
+    property->EnableUFSClassesExclusively(AKinds);
 }
 
 void TPSDeformation::IntrinsicPropertyChanged(TQvxIntrinsicProperty* AProperty) {
   inherited::IntrinsicPropertyChanged(AProperty);
   if (!AProperty || AProperty->Owner() != this || IsFreedOrBeingDestroyed()) return;
-  if (!IsPropertyNamed(AProperty, "SumMweight") || RevertOperationInProgress()) return;
+  if (!IsPropertyNamed(AProperty, "SumMweight") || RevertOperationInProgress() || Quiet()) return;
+  // A state still being made (not attached to its phase) sets its initial weight.
   TQvxBasePhase* phase = ParentPhase();
-  if (!phase) return;
+  if (!phase || phase->IndexOfUserFeature(this) < 0) return;
   const double weight = SumMWeight();
-  for (int i = 0; i < phase->ChildPhasesCount(); ++i) {
-    TQvxBasePhase* child = phase->GetChildPhase(i);
+  TSimplePhaseList children;
+  phase->GetChildPhases(children);
+  for (TQvxBasePhase* child : children) {
     if (!child || !child->IsSafety()) continue;
     if (TPSDeformation* state = child->DeformState()) state->SetSumMWeight(weight);
   }
@@ -241,8 +241,7 @@ void TPSDeformation::HideLoadingStateSumMStage() {
       property->SetPublishedAndEditable(false);
 }
 
-void TPSDeformation::ApplyIntrinsicPropertyVisibilities() {
-  inherited::ApplyIntrinsicPropertyVisibilities();
+void TPSDeformation::ApplyStateVisibilities() {
   auto published = [this](const char* AName) {
     const TQvxIntrinsicProperty* property = GetIntrinsicPropertyByName(AName);
     return property && property->IsPublished();
@@ -341,8 +340,8 @@ TQvxIntrinsicPropertyDeclarationList* TPSDGravityLoading::CreateIntrinsicPropert
   return list;
 }
 
-void TPSDGravityLoading::ApplyIntrinsicPropertyVisibilities() {
-  inherited::ApplyIntrinsicPropertyVisibilities();
+void TPSDGravityLoading::ApplyStateVisibilities() {
+  inherited::ApplyStateVisibilities();
   HideLoadingStateSumMStage();
 }
 
@@ -388,8 +387,8 @@ void TPSDSafety::_InitializeIntrinsicPropsWithoutRevert() {
       if (TPSDeformation* parentState = parentPhase->DeformState()) SetSumMWeight(parentState->SumMWeight());
 }
 
-void TPSDSafety::ApplyIntrinsicPropertyVisibilities() {
-  inherited::ApplyIntrinsicPropertyVisibilities();
+void TPSDSafety::ApplyStateVisibilities() {
+  inherited::ApplyStateVisibilities();
   if (TQvxIntrinsicProperty* steps = GetIntrinsicPropertyByName("MaxUnloadingSteps"))
     steps->SetPublishedAndEditable(GetLoadingType() != &TLSIncrementalMsf::StaticClassType());
 }
@@ -435,8 +434,8 @@ void TPSDConsolidation::StatePropertyChanged(TQvxIntrinsicProperty* AProperty) {
   if (AProperty) ForceAutomaticTimeStepsWhileDefaults();
 }
 
-void TPSDConsolidation::ApplyIntrinsicPropertyVisibilities() {
-  inherited::ApplyIntrinsicPropertyVisibilities();
+void TPSDConsolidation::ApplyStateVisibilities() {
+  inherited::ApplyStateVisibilities();
   SetReadOnlyIfPresent("TimeStepDetermType", UseDefaultIterativeParams());
   SetReadOnlyIfPresent("FirstTimeStep", TimeStepDetermination() == tsdtAuto);
   HideLoadingStateSumMStage();
@@ -465,8 +464,8 @@ void TPSDCoupled::_InitializeIntrinsicPropsWithoutRevert() {
   SetLoadingType(&TLSStageConstruction::StaticClassType());
 }
 
-void TPSDCoupled::ApplyIntrinsicPropertyVisibilities() {
-  inherited::ApplyIntrinsicPropertyVisibilities();
+void TPSDCoupled::ApplyStateVisibilities() {
+  inherited::ApplyStateVisibilities();
   const bool automatic = TimeStepDetermination() == tsdtAuto;
   SetReadOnlyIfPresent("MinTimeStep", automatic);
   SetReadOnlyIfPresent("MaxTimeStep", automatic);
@@ -533,8 +532,8 @@ void TPSDDynamic::StatePropertyChanged(TQvxIntrinsicProperty* AProperty) {
   if (AProperty) ForceAutomaticTimeStepsWhileDefaults();
 }
 
-void TPSDDynamic::ApplyIntrinsicPropertyVisibilities() {
-  inherited::ApplyIntrinsicPropertyVisibilities();
+void TPSDDynamic::ApplyStateVisibilities() {
+  inherited::ApplyStateVisibilities();
   const TTimeStepDetermType determination = TimeStepDetermination();
   SetReadOnlyIfPresent("TimeStepDetermType", UseDefaultIterativeParams());
   SetReadOnlyIfPresent("MaxSteps", determination == tsdtAuto);

@@ -119,7 +119,7 @@ public:
   void StatePropertyChanged(TQvxIntrinsicProperty* AProperty) override;
   void ForceIPValues() override;
   // The read-only and published rules of the options (see the source).
-  void ApplyIntrinsicPropertyVisibilities() override;
+  void ApplyStateVisibilities() override;
 
 protected:
   void _InitializeIntrinsicPropsWithoutRevert() override;
@@ -181,7 +181,7 @@ class TPSDGravityLoading : public TPSDPlastic {
 public:
   static TQvxIntrinsicPropertyDeclarationList* CreateIntrinsicPropertyDeclarations(
       const TQvxObservableObjectClass& Self);
-  void ApplyIntrinsicPropertyVisibilities() override;
+  void ApplyStateVisibilities() override;
 };
 
 // "K0 procedure".
@@ -211,7 +211,7 @@ public:
       const TQvxObservableObjectClass& Self);
   void ForceIPValues() override;
   bool GetHasOwnStageSettings() const override { return false; }
-  void ApplyIntrinsicPropertyVisibilities() override;
+  void ApplyStateVisibilities() override;
 
 protected:
   void _InitializeIntrinsicPropsWithoutRevert() override;
@@ -231,7 +231,7 @@ public:
   bool GetHasOwnStageSettings() const override;
   void ForceIPValues() override;
   void StatePropertyChanged(TQvxIntrinsicProperty* AProperty) override;
-  void ApplyIntrinsicPropertyVisibilities() override;
+  void ApplyStateVisibilities() override;
 
 protected:
   void _InitializeIntrinsicPropsWithoutRevert() override;
@@ -247,7 +247,7 @@ public:
   double MinTimeStep() const { return GetDouble("MinTimeStep"); }
   double MaxTimeStep() const { return GetDouble("MaxTimeStep"); }
   void ForceIPValues() override;
-  void ApplyIntrinsicPropertyVisibilities() override;
+  void ApplyStateVisibilities() override;
 
 protected:
   void _InitializeIntrinsicPropsWithoutRevert() override;
@@ -283,7 +283,7 @@ public:
   bool AllowTime() const override { return false; }
   void ForceIPValues() override;
   void StatePropertyChanged(TQvxIntrinsicProperty* AProperty) override;
-  void ApplyIntrinsicPropertyVisibilities() override;
+  void ApplyStateVisibilities() override;
 
 protected:
   void _InitializeIntrinsicPropsWithoutRevert() override;

@@ -1,5 +1,6 @@
 // The calculation-type rules of the initial phase and of the other phases.
 #include "core/Translate.h"
+#include "core/runtime/TryFinally.h"
 #include "model/DesignApproaches.h"
 #include "model/IPConfigurationModifier.h"
 #include "model/QvxDeformStates.h"
@@ -13,7 +14,7 @@ namespace qvx {
 namespace qvx_phase_rules_detail {
 
 template <class T>
-const TQvxObservableObjectClass* C() {
+TUFStateClass C() {
   return &T::StaticClassType();
 }
 
@@ -38,9 +39,9 @@ TQvxIntrinsicPropertyDeclarationList* TQvxInitialPhase::CreateIntrinsicPropertyD
 
 void TQvxInitialPhase::_InitializeIntrinsicPropsWithoutRevert() {
   // 1.
-  DeformCalcTypeIP()->EnableValuesExclusively(TQvxObservableObjectClassArray{
+  DeformCalcTypeIP()->EnableUFSClassesExclusively({
       C<TPSDK0>(), C<TPSDFieldStress>(), C<TPSDGravityLoading>(), C<TPSDNoDeformation>()});
-  DeformCalcTypeIP()->SetClassValue(C<TPSDK0>());
+  DeformCalcTypeIP()->SetUFSValue(C<TPSDK0>());
   // 2.
   inherited::_InitializeIntrinsicPropsWithoutRevert();
   // 3.
@@ -79,9 +80,9 @@ void TQvxInitialPhase::deformCalcTypeChanged() {
   TIPUFStateEnum* porePres = PorePresCalcTypeIP();
   if (IsNoDeformation()) {
     if (FIsThermalFlowEnabled)
-      porePres->EnableValuesExclusively(TQvxObservableObjectClassArray{C<TPSPPPhreatic>(), C<TPSPPSteadyState>()});
+      porePres->EnableUFSClassesExclusively({C<TPSPPPhreatic>(), C<TPSPPSteadyState>()});
     else
-      porePres->EnableValuesExclusively(TQvxObservableObjectClassArray{C<TPSPPSteadyState>()});
+      porePres->EnableUFSClassesExclusively({C<TPSPPSteadyState>()});
     SetClassValueIfEnabled(porePres, C<TPSPPSteadyState>());
     SetSolver(TPhaseSolverType::stKelvo);
     SetMaxCores(256);
@@ -91,10 +92,10 @@ void TQvxInitialPhase::deformCalcTypeChanged() {
       ResetThermalTypeIfOneOf({TransientThermal});
     }
     if (IsK0() || IsFieldStress() || IsGravityLoading()) {
-      porePres->EnableValuesExclusively(TQvxObservableObjectClassArray{C<TPSPPPhreatic>(), C<TPSPPSteadyState>()});
+      porePres->EnableUFSClassesExclusively({C<TPSPPPhreatic>(), C<TPSPPSteadyState>()});
       if (!FIsSteadyStateFlowEnabled) {
         SetClassValueIfEnabled(porePres, C<TPSPPPhreatic>());
-        porePres->DisableClassValue(C<TPSPPSteadyState>());
+        porePres->DisableUFSClass(C<TPSPPSteadyState>());
       }
       if (IsGravityLoading()) {
         SetSolver(TPhaseSolverType::stKelvo);
@@ -102,18 +103,26 @@ void TQvxInitialPhase::deformCalcTypeChanged() {
       } else {
         SetSolver(TPhaseSolverType::stStandardIndirect);
         SetMaxCores(1);
-        if (IsFieldStress() && DeformCalcTypeIP()->IsEnabledClassValue(C<TPSDFieldStress>()))
+        if (IsFieldStress() && DeformCalcTypeIP()->IsEnabledUFSClass(C<TPSDFieldStress>()))
           if (TPSDeformation* deform = DeformState()) deform->SetSumMWeight(0.0);
       }
     }
   }
   porePres->SetReadOnly(!porePres->GetAlternativesArePossible());
   if (TQvxPhaseList* list = OwnerList()) {
+    // Every phase changes, none of them its parent: the tree is looked up from
+    // the cache meanwhile (the modified flags walk it for every phase).
     const bool flowOnly = IsNoDeformation();
-    for (int i = 0; i < list->Count(); ++i)
-      if (auto* other = dynamic_cast<TQvxNonInitialPhase*>(list->GetPhase(i))) other->ApplyFlowOnlyParentRule(flowOnly);
-    for (int i = 0; i < list->Count(); ++i)
-      if (TQvxBasePhase* phase = list->GetPhase(i)) phase->SetMarkedForCalculation(true);
+    list->BeginHighPerformanceQueryMode();
+    TryFinally(
+        [&] {
+          for (int i = 0; i < list->Count(); ++i)
+            if (auto* other = dynamic_cast<TQvxNonInitialPhase*>(list->GetPhase(i)))
+              other->ApplyFlowOnlyParentRule(flowOnly);
+          for (int i = 0; i < list->Count(); ++i)
+            if (TQvxBasePhase* phase = list->GetPhase(i)) phase->SetMarkedForCalculation(true);
+        },
+        [&] { list->EndHighPerformanceQueryMode(); });
   }
 }
 
@@ -141,20 +150,20 @@ void TQvxInitialPhase::UpdateIPAvailability(TQvxIntrinsicProperty* AProperty) {
 }
 
 void TQvxInitialPhase::DisableTransientFlow() {
-  InPhaseSnapshot([this] { DeformCalcTypeIP()->DisableClassValue(C<TPSDNoDeformation>()); });
+  InPhaseSnapshot([this] { DeformCalcTypeIP()->DisableUFSClass(C<TPSDNoDeformation>()); });
 }
 
 void TQvxInitialPhase::DisableSteadyStateFlow() {
   InPhaseSnapshot([this] {
-    DeformCalcTypeIP()->DisableClassValue(C<TPSDNoDeformation>());
-    PorePresCalcTypeIP()->DisableClassValue(C<TPSPPSteadyState>());
+    DeformCalcTypeIP()->DisableUFSClass(C<TPSDNoDeformation>());
+    PorePresCalcTypeIP()->DisableUFSClass(C<TPSPPSteadyState>());
   });
   FIsSteadyStateFlowEnabled = false;
   if (!PorePresCalcTypeIP()->GetAlternativesArePossible()) PorePresCalcTypeIP()->SetReadOnly(true);
 }
 
 void TQvxInitialPhase::DisableFieldStress() {
-  InPhaseSnapshot([this] { DeformCalcTypeIP()->DisableClassValue(C<TPSDFieldStress>()); });
+  InPhaseSnapshot([this] { DeformCalcTypeIP()->DisableUFSClass(C<TPSDFieldStress>()); });
 }
 
 // ---------------------------------------------------------------------------
@@ -163,11 +172,11 @@ void TQvxInitialPhase::DisableFieldStress() {
 void TQvxNonInitialPhase::_InitializeIntrinsicPropsWithoutRevert() {
   // 1.
   TIPUFStateEnum* deform = DeformCalcTypeIP();
-  deform->EnableValuesExclusively(TQvxObservableObjectClassArray{C<TPSDPlastic>(), C<TPSDConsolidation>(),
+  deform->EnableUFSClassesExclusively({C<TPSDPlastic>(), C<TPSDConsolidation>(),
                                                                  C<TPSDCoupled>(), C<TPSDMPMStatic>(),
                                                                  C<TPSDDynamic>(), C<TPSDDynamicWithConsolidation>(),
                                                                  C<TPSDSafety>()});
-  if (deform->GetClassValue() == C<TPSDDummy>()) deform->SetClassValue(C<TPSDPlastic>());
+  if (deform->GetUFSValue() == C<TPSDDummy>()) deform->SetUFSValue(C<TPSDPlastic>());
   // 2.
   inherited::_InitializeIntrinsicPropsWithoutRevert();
   // 3.
@@ -248,26 +257,24 @@ void TQvxNonInitialPhase::IPChanged(TQvxIntrinsicProperty* AProperty) {
   } else if (IsNoDeformation()) {
     // 4.
     if (FIsThermalFlowEnabled)
-      porePres->EnableValuesExclusively(
-          TQvxObservableObjectClassArray{C<TPSPPPhreatic>(), C<TPSPPSteadyState>(), C<TPSPPUsePrevious>()});
+      porePres->EnableUFSClassesExclusively({C<TPSPPPhreatic>(), C<TPSPPSteadyState>(), C<TPSPPUsePrevious>()});
     else
-      porePres->EnableValuesExclusively(TQvxObservableObjectClassArray{C<TPSPPSteadyState>()});
+      porePres->EnableUFSClassesExclusively({C<TPSPPSteadyState>()});
     if (FIsTransientFlowEnabled) {
-      porePres->EnableClassValue(C<TPSPPTransient>());
+      porePres->EnableUFSClass(C<TPSPPTransient>());
       if (!IsSteadyStateGWFlow() && !IsTransientGWFlow()) SetClassValueIfEnabled(porePres, C<TPSPPSteadyState>());
     } else if (!IsSteadyStateGWFlow()) {
       SetClassValueIfEnabled(porePres, C<TPSPPSteadyState>());
     }
   } else {
     // 5.
-    porePres->EnableValuesExclusively(
-        TQvxObservableObjectClassArray{C<TPSPPPhreatic>(), C<TPSPPSteadyState>(), C<TPSPPUsePrevious>()});
+    porePres->EnableUFSClassesExclusively({C<TPSPPPhreatic>(), C<TPSPPSteadyState>(), C<TPSPPUsePrevious>()});
     if (IsTransientGWFlow()) SetClassValueIfEnabled(porePres, C<TPSPPSteadyState>());
     ApplyCoupledFlowRule(IsCoupledFlowDeform());
     applyThermalStringsRule(false);
     if (!FIsSteadyStateFlowEnabled) {
       if (IsSteadyStateGWFlow()) SetClassValueIfEnabled(porePres, C<TPSPPPhreatic>());
-      porePres->DisableClassValue(C<TPSPPSteadyState>());
+      porePres->DisableUFSClass(C<TPSPPSteadyState>());
     }
   }
   // 6.
@@ -281,19 +288,18 @@ void TQvxNonInitialPhase::IPChanged(TQvxIntrinsicProperty* AProperty) {
 void TQvxNonInitialPhase::ApplyFlowOnlyParentRule(bool AParentIsFlowOnly) {
   TIPUFStateEnum* deform = DeformCalcTypeIP();
   if (AParentIsFlowOnly) {
-    deform->EnableClassValue(C<TPSDNoDeformation>());
-    if (!IsNoDeformation()) deform->SetClassValue(C<TPSDNoDeformation>());
+    deform->EnableUFSClass(C<TPSDNoDeformation>());
+    if (!IsNoDeformation()) deform->SetUFSValue(C<TPSDNoDeformation>());
     return;
   }
   if (!IsNoDeformation()) return;
-  TQvxObservableObjectClassArray kinds{C<TPSDPlastic>(), C<TPSDConsolidation>(), C<TPSDMPMStatic>(),
+  std::vector<TUFStateClass> kinds{C<TPSDPlastic>(), C<TPSDConsolidation>(), C<TPSDMPMStatic>(),
                                        C<TPSDDynamic>(), C<TPSDDynamicWithConsolidation>(), C<TPSDSafety>()};
   if (FIsTransientFlowEnabled) kinds.push_back(C<TPSDCoupled>());
-  deform->EnableValuesExclusively(kinds);
-  deform->SetClassValue(C<TPSDPlastic>());
+  deform->EnableUFSClassesExclusively(kinds);
+  deform->SetUFSValue(C<TPSDPlastic>());
   TIPUFStateEnum* porePres = PorePresCalcTypeIP();
-  porePres->EnableValuesExclusively(
-      TQvxObservableObjectClassArray{C<TPSPPPhreatic>(), C<TPSPPSteadyState>(), C<TPSPPUsePrevious>()});
+  porePres->EnableUFSClassesExclusively({C<TPSPPPhreatic>(), C<TPSPPSteadyState>(), C<TPSPPUsePrevious>()});
   if (IsTransientGWFlow()) SetClassValueIfEnabled(porePres, C<TPSPPSteadyState>());
   ApplyCoupledFlowRule(IsCoupledFlowDeform());
   applyThermalStringsRule(FIsTransientThermalFlowEnabled);
@@ -301,14 +307,14 @@ void TQvxNonInitialPhase::ApplyFlowOnlyParentRule(bool AParentIsFlowOnly) {
 
 void TQvxNonInitialPhase::ApplyCoupledFlowRule(bool ACoupled) {
   TIPUFStateEnum* porePres = PorePresCalcTypeIP();
-  const TQvxObservableObjectClass* coupled = C<TPSPPSteadyStateWithTime>();
+  TUFStateClass coupled = C<TPSPPSteadyStateWithTime>();
   if (ACoupled) {
-    porePres->EnableClassValue(coupled);
-    porePres->SetClassValue(coupled);
+    porePres->EnableUFSClass(coupled);
+    porePres->SetUFSValue(coupled);
     return;
   }
-  porePres->DisableClassValue(coupled);
-  if (porePres->GetClassValue() != coupled) return;
+  porePres->DisableUFSClass(coupled);
+  if (porePres->GetUFSValue() != coupled) return;
   if (!SetClassValueIfEnabled(porePres, C<TPSPPSteadyState>())) SetClassValueIfEnabled(porePres, C<TPSPPUsePrevious>());
 }
 
@@ -328,9 +334,9 @@ void TQvxNonInitialPhase::UpdateIPAvailability(TQvxIntrinsicProperty* AProperty)
     DeformCalcTypeIP()->SetReadOnly(IsNoDeformation());
     TIPUFStateEnum* porePres = PorePresCalcTypeIP();
     const bool transient = IsNoDeformation() && FIsTransientFlowEnabled;
-    if (transient != porePres->IsEnabledClassValue(C<TPSPPTransient>())) {
-      if (transient) porePres->EnableClassValue(C<TPSPPTransient>());
-      else porePres->DisableClassValue(C<TPSPPTransient>());
+    if (transient != porePres->IsEnabledUFSClass(C<TPSPPTransient>())) {
+      if (transient) porePres->EnableUFSClass(C<TPSPPTransient>());
+      else porePres->DisableUFSClass(C<TPSPPTransient>());
     }
   }
   if (TPSDeformation* deform = DeformState())
@@ -341,46 +347,46 @@ void TQvxNonInitialPhase::UpdateIPAvailability(TQvxIntrinsicProperty* AProperty)
 void TQvxNonInitialPhase::DisableTransientFlow() {
   FIsTransientFlowEnabled = false;
   InPhaseSnapshot([this] {
-    DeformCalcTypeIP()->DisableClassValue(C<TPSDNoDeformation>());
-    DeformCalcTypeIP()->DisableClassValue(C<TPSDCoupled>());
-    PorePresCalcTypeIP()->DisableClassValue(C<TPSPPTransient>());
+    DeformCalcTypeIP()->DisableUFSClass(C<TPSDNoDeformation>());
+    DeformCalcTypeIP()->DisableUFSClass(C<TPSDCoupled>());
+    PorePresCalcTypeIP()->DisableUFSClass(C<TPSPPTransient>());
   });
 }
 
 void TQvxNonInitialPhase::DisableSteadyStateFlow() {
   FIsSteadyStateFlowEnabled = false;
   InPhaseSnapshot([this] {
-    DeformCalcTypeIP()->DisableClassValue(C<TPSDNoDeformation>());
-    DeformCalcTypeIP()->DisableClassValue(C<TPSDCoupled>());
-    PorePresCalcTypeIP()->DisableClassValue(C<TPSPPSteadyState>());
+    DeformCalcTypeIP()->DisableUFSClass(C<TPSDNoDeformation>());
+    DeformCalcTypeIP()->DisableUFSClass(C<TPSDCoupled>());
+    PorePresCalcTypeIP()->DisableUFSClass(C<TPSPPSteadyState>());
   });
   updatePorePresReadOnly();
 }
 
 void TQvxNonInitialPhase::DisableDynamics() {
   InPhaseSnapshot([this] {
-    DeformCalcTypeIP()->DisableClassValue(C<TPSDDynamic>());
-    DeformCalcTypeIP()->DisableClassValue(C<TPSDDynamicWithConsolidation>());
+    DeformCalcTypeIP()->DisableUFSClass(C<TPSDDynamic>());
+    DeformCalcTypeIP()->DisableUFSClass(C<TPSDDynamicWithConsolidation>());
   });
 }
 
 void TQvxNonInitialPhase::DisableConsolidation() {
   InPhaseSnapshot([this] {
-    DeformCalcTypeIP()->DisableClassValue(C<TPSDConsolidation>());
-    DeformCalcTypeIP()->DisableClassValue(C<TPSDDynamicWithConsolidation>());
+    DeformCalcTypeIP()->DisableUFSClass(C<TPSDConsolidation>());
+    DeformCalcTypeIP()->DisableUFSClass(C<TPSDDynamicWithConsolidation>());
   });
 }
 
 void TQvxNonInitialPhase::DisableMPM() {
-  InPhaseSnapshot([this] { DeformCalcTypeIP()->DisableClassValue(C<TPSDMPMStatic>()); });
+  InPhaseSnapshot([this] { DeformCalcTypeIP()->DisableUFSClass(C<TPSDMPMStatic>()); });
 }
 
 void TQvxNonInitialPhase::EnableMPM() {
   inherited::EnableMPM();
   InPhaseSnapshot([this] {
     TIPUFStateEnum* deform = DeformCalcTypeIP();
-    for (const TQvxObservableObjectClass* kind : {C<TPSDPlastic>(), C<TPSDConsolidation>(), C<TPSDCoupled>(), C<TPSDSafety>()})
-      deform->DisableClassValue(kind);
+    for (TUFStateClass kind : {C<TPSDPlastic>(), C<TPSDConsolidation>(), C<TPSDCoupled>(), C<TPSDSafety>()})
+      deform->DisableUFSClass(kind);
     if (!IsMPMStatic() && !IsDynamic()) SetClassValueIfEnabled(deform, C<TPSDDynamic>());
   });
   UpdateIPAvailability(nullptr);

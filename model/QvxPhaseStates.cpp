@@ -97,7 +97,7 @@ void TPSGeneral::IntrinsicPropertyChanged(TQvxIntrinsicProperty* AProperty) {
     for (const char* name : {"MaxSteps", "ToleratedError", "OverRelaxation"})
       if (TQvxIntrinsicProperty* property = GetIntrinsicPropertyByName(name)) property->SetReadOnly(locked);
     // The kinds' own rules on these (a dynamic state's steps) have the last word.
-    UpdateIntrinsicPropertyVisibilities();
+    if (!Quiet()) UpdateIntrinsicPropertyVisibilities();
   }
 }
 

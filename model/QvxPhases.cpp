@@ -36,9 +36,12 @@ int ChainLimit(const TQvxBasePhase* APhase) {
   return (list ? list->Count() : 0) + 64;
 }
 
-template <class T>
-T* FirstFeature(const TQvxBasePhase* APhase, const TQvxObjectClass* AClass) {
-  return static_cast<T*>(const_cast<TQvxBasePhase*>(APhase)->GetFirstFeatureOfType(AClass, true, 0));
+// Item AIndex of the list when it is a phase (class references compared: the
+// numbering looks at every phase for every phase that arrives).
+TQvxBasePhase* PhaseAt(const TQvxObjectList* AList, int AIndex) {
+  TQvxObject* item = AList->GetItem(AIndex);
+  return item && item->ClassType().InheritsFrom(&TQvxBasePhase::StaticClassType()) ? static_cast<TQvxBasePhase*>(item)
+                                                                                     : nullptr;
 }
 
 }  // namespace qvx_phases_detail
@@ -197,7 +200,11 @@ TQvxIntrinsicProperty* TQvxBasePhase::IP(TIP AProperty) const {
 
 void TQvxBasePhase::InitializeIntrinsicPropsLocked() {
   TScopedRevertLock lock(ObjectManager());
-  inherited::InitializeIntrinsicPropsLocked();
+  // The availability of the properties is worked out once, for the finished phase.
+  LockIntrinsicPropertiesUpdate();
+  TryFinally([&] { inherited::InitializeIntrinsicPropsLocked(); }, [&] { --FIPUpdateLockLevel; });
+  FDeformCalcTypeChangedWhileLocked = false;
+  if (!PropertyUpdatesLocked()) UpdateIPAvailability(IP(TIP::DeformCalcType));
 }
 
 void TQvxBasePhase::_InitializeIntrinsicPropsWithoutRevert() {
@@ -319,19 +326,13 @@ void TQvxBasePhase::SetDesignApproach(TDesignApproach* AValue) {
   static_cast<TIPDesignApproach*>(IP(TIP::DesignApproach))->SetValue(AValue);
 }
 
-TPSDeformation* TQvxBasePhase::DeformState() const {
-  return FirstFeature<TPSDeformation>(this, &TPSDeformation::StaticClassType());
-}
+TPSDeformation* TQvxBasePhase::DeformState() const { return FirstStateOf<TPSDeformation>(this); }
 TPSLoading* TQvxBasePhase::LoadingState() const {
   TPSDeformation* state = DeformState();
   return state ? state->GetLoadingState() : nullptr;
 }
-TPSPorePres* TQvxBasePhase::PorePresState() const {
-  return FirstFeature<TPSPorePres>(this, &TPSPorePres::StaticClassType());
-}
-TPSReachedValues* TQvxBasePhase::ReachedState() const {
-  return FirstFeature<TPSReachedValues>(this, &TPSReachedValues::StaticClassType());
-}
+TPSPorePres* TQvxBasePhase::PorePresState() const { return FirstStateOf<TPSPorePres>(this); }
+TPSReachedValues* TQvxBasePhase::ReachedState() const { return FirstStateOf<TPSReachedValues>(this); }
 
 bool TQvxBasePhase::IsIgnoredSuction() const {
   const TPSDeformation* state = DeformState();
@@ -512,9 +513,14 @@ void TQvxBasePhase::CollectChildren(TSimplePhaseList& AChildren) const {
   AChildren.Clear();
   if (!FOwnerList) return;
   for (int i = 0; i < FOwnerList->Count(); ++i) {
-    auto* phase = dynamic_cast<TQvxBasePhase*>(FOwnerList->TQvxObjectList::GetItem(i));
+    TQvxBasePhase* phase = qvx_phases_detail::PhaseAt(FOwnerList, i);
     if (phase && phase->GetParentPhase() == this) AChildren.Add(phase);
   }
+}
+
+void TQvxBasePhase::GetChildPhases(TSimplePhaseList& AChildren) const {
+  if (FCachedChildren) AChildren = *FCachedChildren;
+  else CollectChildren(AChildren);
 }
 
 int TQvxBasePhase::ChildPhasesCount() const {
@@ -575,16 +581,16 @@ void TQvxBasePhase::FlattenToList(TSimplePhaseList& AList) {
   // Depth first, parents before children; a phase met twice (a cycle) stops the walk.
   if (AList.Contains(this)) return;
   AList.Add(this);
-  const int count = ChildPhasesCount();
-  for (int i = 0; i < count; ++i) GetChildPhase(i)->FlattenToList(AList);
+  TSimplePhaseList children;
+  GetChildPhases(children);
+  for (TQvxBasePhase* child : children) child->FlattenToList(AList);
 }
 
 void TQvxBasePhase::ReparentChildPhasesToOwnParent() {
   TQvxBasePhase* parent = GetParentPhase();
   if (parent && !parent->IsFreedOrBeingDestroyed()) {
     TSimplePhaseList children;
-    if (FCachedChildren) children = *FCachedChildren;
-    else CollectChildren(children);
+    GetChildPhases(children);
     for (int i = children.Count() - 1; i >= 0; --i) children.Items(i)->SetParentPhase(parent);
   }
   NotifyObserversOfChange();
@@ -625,9 +631,24 @@ bool TQvxBasePhase::IsOwnOrAttachedProperty(const TQvxIntrinsicProperty* AProper
 
 void TQvxBasePhase::IntrinsicPropertyChanged(TQvxIntrinsicProperty* AProperty) {
   if (IsFreedOrBeingDestroyed()) return;
+  const bool deformType = IsIP(AProperty, TIP::DeformCalcType);
+  if (PropertyUpdatesLocked()) {
+    // The availability is worked out when the lock goes; a new calculation type
+    // is remembered for it.
+    FDeformCalcTypeChangedWhileLocked = FDeformCalcTypeChangedWhileLocked || deformType;
+  }
   // A state still being built (not attached yet) sets its initial values: the
-  // phase's rules are not asked about them.
-  if (!RevertOperationInProgress() && (!AProperty || IsOwnOrAttachedProperty(AProperty))) IPChanged(AProperty);
+  // phase's rules are not asked about them. The changes the rules make reach
+  // the availability once, at the end.
+  if (!RevertOperationInProgress() && (!AProperty || IsOwnOrAttachedProperty(AProperty))) {
+    const bool outermost = !PropertyUpdatesLocked();
+    LockIntrinsicPropertiesUpdate();
+    TryFinally([&] { IPChanged(AProperty); }, [&] { --FIPUpdateLockLevel; });
+    if (outermost && FDeformCalcTypeChangedWhileLocked) {
+      FDeformCalcTypeChangedWhileLocked = false;
+      AProperty = IP(TIP::DeformCalcType);
+    }
+  }
   if (!PropertyUpdatesLocked()) UpdateIPAvailability(AProperty);
   inherited::IntrinsicPropertyChanged(AProperty);
 }
@@ -652,11 +673,10 @@ void TQvxBasePhase::IPChanged(TQvxIntrinsicProperty* AProperty) {
   if (IsIP(AProperty, TIP::DesignApproach)) {
     if (!RevertOperationInProgress()) {
       TDesignApproach* approach = DesignApproach();
-      const int count = ChildPhasesCount();
-      for (int i = 0; i < count; ++i) {
-        TQvxBasePhase* child = GetChildPhase(i);
+      TSimplePhaseList children;
+      GetChildPhases(children);
+      for (TQvxBasePhase* child : children)
         if (child->IsSafety() || child->IsConsolidation()) child->SetDesignApproach(approach);
-      }
     }
     if (TPSDeformation* state = DeformState()) HandleStateModifiedTrueRequest(state);
     if (OnDesignApproachChanged) OnDesignApproachChanged(this);
@@ -737,6 +757,7 @@ void TQvxBasePhase::ResetCalculationState() {
 void TQvxBasePhase::UnlockIntrinsicPropertiesUpdate(bool AAllowUpdate) {
   if (FIPUpdateLockLevel <= 0) throw EQvxPhaseException("Unbalanced locking/unlocking of IP Update!");
   --FIPUpdateLockLevel;
+  if (FIPUpdateLockLevel == 0) FDeformCalcTypeChangedWhileLocked = false;
   if (AAllowUpdate && FIPUpdateLockLevel == 0) UpdateIPAvailability(IP(TIP::DeformCalcType));
 }
 
@@ -773,9 +794,9 @@ void TQvxBasePhase::HandleStateModifiedTrueRequest(TQvxUserFeature* AFeature) {
   else propagate();
 }
 
-bool TQvxBasePhase::SetClassValueIfEnabled(TIPClassEnum* AEnum, const TQvxObservableObjectClass* AClass) {
-  if (!AEnum || !AEnum->IsEnabledClassValue(AClass)) return false;
-  if (AEnum->GetClassValue() != AClass) AEnum->SetClassValue(AClass);
+bool TQvxBasePhase::SetClassValueIfEnabled(TIPUFStateEnum* AEnum, TUFStateClass AClass) {
+  if (!AEnum || !AEnum->IsEnabledUFSClass(AClass)) return false;
+  if (AEnum->GetUFSValue() != AClass) AEnum->SetUFSValue(AClass);
   return true;
 }
 
@@ -842,7 +863,7 @@ TQvxBasePhase* TQvxPhaseList::GetPhase(int AIndex) {
 
 TQvxBasePhase* TQvxPhaseList::GetByIdentifier(std::int32_t AIdentifier) {
   for (int i = 0; i < Count(); ++i) {
-    auto* phase = dynamic_cast<TQvxBasePhase*>(TQvxObjectList::GetItem(i));
+    TQvxBasePhase* phase = qvx_phases_detail::PhaseAt(this, i);
     if (phase && phase->Identifier() == AIdentifier) return phase;
   }
   return nullptr;

@@ -274,6 +274,8 @@ public:
   TQvxBasePhase* ParentPhase() const { return GetParentPhase(); }
   void SetParentPhase(TQvxBasePhase* AValue);
   int ChildPhasesCount() const;
+  // All children in one go (from the cache, or one pass over the owner list).
+  void GetChildPhases(TSimplePhaseList& AChildren) const;
   // The list-index error (EArgumentOutOfRangeException) outside the children.
   TQvxBasePhase* GetChildPhase(int APhaseNr) const;
   TQvxBasePhase* RootPhase() const;
@@ -348,7 +350,7 @@ protected:
   void _Destroy() override;
 
   // Writes an enumeration choice by class when it is enabled (nothing otherwise).
-  static bool SetClassValueIfEnabled(TIPClassEnum* AEnum, const TQvxObservableObjectClass* AClass);
+  static bool SetClassValueIfEnabled(TIPUFStateEnum* AEnum, TUFStateClass AClass);
   // The thermal type of the pore-pressure state := "Ignore temperature" when it is one of the given.
   void ResetThermalTypeIfOneOf(std::initializer_list<int> ATypes);
   // Enables or disables one thermal string of the pore-pressure state.
@@ -376,6 +378,8 @@ protected:
   TQvxPhaseList* FOwnerList = nullptr;
   std::int32_t FIPUpdateLockLevel = 0;
   bool FIsMPMMode = false;
+  // "DeformCalcType" changed while property updates were locked by the rules.
+  bool FDeformCalcTypeChangedWhileLocked = false;
 
 private:
   mutable std::array<TQvxIntrinsicProperty*, static_cast<std::size_t>(TIP::Count)> FIPs{};

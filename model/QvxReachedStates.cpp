@@ -1,5 +1,7 @@
 #include "model/QvxReachedStates.h"
 
+#include <atomic>
+
 #include "core/Translate.h"
 #include "model/IPConfigurationModifier.h"
 #include "objects/QvxIntrinsicPropertyDeclarationHelpers.h"
@@ -62,7 +64,17 @@ void TPSReachedValues::RegisterLegacyIPNameMappings(const TQvxObservableObjectCl
   AddLegacyIPNameMapping(Self, "SumMsf", "ReachedMsf");
 }
 
+namespace qvx_reached_states_detail {
+std::atomic<int>& ForceTypeGeneration() {
+  static std::atomic<int> generation{0};
+  return generation;
+}
+}  // namespace qvx_reached_states_detail
+
+int TPSReachedValues::currentForceType() { return ForceTypeGeneration().load(); }
+
 void TPSReachedValues::UseForceType(TForceType ANewForceType) {
+  ++ForceTypeGeneration();
   TQvxIntrinsicPropertyDeclarationList* list = GetClassIntrinsicPropertyDeclarations(&StaticClassType());
   const bool linear = ANewForceType == ftLinearForce;
   for (const char* name : {"ForceX", "ForceY"}) {
@@ -76,7 +88,12 @@ void TPSReachedValues::UseForceType(TForceType ANewForceType) {
 }
 
 void TPSReachedValues::SetIsPublished(bool AValue) {
+  // The phase asks after every change; the values follow only a new answer or
+  // new declarations.
+  if (FPublishedApplied && FIsPublished == AValue && FPublishedForceType == currentForceType()) return;
   FIsPublished = AValue;
+  FPublishedApplied = true;
+  FPublishedForceType = currentForceType();
   for (const char* name : PublishedValues)
     if (TQvxIntrinsicProperty* property = GetIntrinsicPropertyByName(name)) {
       const TQvxIntrinsicPropertyDeclaration* declaration = property->Declaration();

@@ -49,7 +49,11 @@ public:
 
 private:
   double value(const char* AName) const;
+  // A number that changes with every change of the shared declarations.
+  static int currentForceType();
   bool FIsPublished = false;
+  bool FPublishedApplied = false;
+  int FPublishedForceType = 0;
 };
 
 }  // namespace qvx

@@ -44,6 +44,13 @@ public:
   // source's value disabled; otherwise the source's saved value is loaded into
   // the target, which keeps its declaration, flags and enabled values.
   void AssignIntrinsicPropertyValue(TQvxIntrinsicProperty* ADestination, TQvxIntrinsicProperty* ASource) override;
+  // As the observable object copies (the same properties, the same options),
+  // but each value through AssignIntrinsicPropertyValue alone: a value that
+  // does not change records no undo step. A state swap copies some forty values
+  // into a new state, most of them equal to its defaults.
+  void CopyIntrinsicPropertiesFrom(TQvxIntrinsicPropertyList* APropertyNamesList,
+                                   TQvxIntrinsicPropertyList* APropertyValuesList, TCopyIPOptions AOptions) override;
+  using TQvxUserFeature::CopyIntrinsicPropertiesFrom;
   // The change chain (AProperty may be none): the owner hears of the change
   // with the property, then the state's observers; then the kind's reaction
   // (StatePropertyChanged) and the visibilities of the state's properties.
@@ -53,6 +60,15 @@ public:
   // deformation state gives its loading state, whatever its kind).
   TQvxObject* GetSubObjectByIdentifier(const std::string& AIdentifier) override;
 
+  // A declared name is found through a table per declaration list (built once),
+  // without the case folding of the general lookup; other names as the
+  // observable object finds them. States are read and written by name all the time.
+  TQvxIntrinsicProperty* GetIntrinsicPropertyByName(const std::string& AName) override;
+  // The class-level visibilities, then the kind's own rules (ApplyStateVisibilities);
+  // nothing for the undo copies of a state.
+  void ApplyIntrinsicPropertyVisibilities() override;
+  // The read-only and published rules of a kind; nothing here.
+  virtual void ApplyStateVisibilities() {}
   // The reaction of a kind to one of its properties; nothing here.
   virtual void StatePropertyChanged(TQvxIntrinsicProperty* AProperty) {}
   // Puts the properties the kind forces to their forced defaults; nothing here.
@@ -62,8 +78,24 @@ protected:
   // Inherited, then ForceIPValues.
   void _InitializeIntrinsicPropsWithoutRevert() override;
   // With the manager's undo recording locked: a new state's initial values are
-  // part of its creation.
+  // part of its creation. They are set quietly (see Quiet).
   void InitializeIntrinsicPropsLocked() override;
+  // While a state's values are set in bulk (its initial values, a copy of
+  // another state's), only the kind's reactions to its own properties run; the
+  // owner and the observers hear of the finished state once, and its
+  // visibilities are applied once, at the end.
+  bool Quiet() const { return FQuietLevel > 0; }
+  // The first (default) name of a state in a manager: the type name with the
+  // next number after the last one given to a state of that name, made unique.
+  // A state swap frees a name and takes it again at once, which sends the
+  // registry's search for the lowest free number back over every name in use;
+  // states never need the lowest number.
+  void DoSetName(const std::string& AValue) override;
+
+private:
+  std::int32_t FQuietLevel = 0;
+  // The name table of the state's declaration list (see GetIntrinsicPropertyByName).
+  const void* FNameTable = nullptr;
 };
 
 // A class enumeration whose choices are state classes (a choice may have none).
@@ -74,8 +106,19 @@ public:
   static std::string GetObjectTypeName(const TQvxObjectClass&) { return "UFSClassEnumeration"; }
 
   virtual TUFStateClass GetUFSValue() const;
+  // The class-value write (EIntrinsicPropertyAssignError for a class that is no
+  // choice or whose choice is disabled).
   virtual void SetUFSValue(TUFStateClass AValue);
   TUFStateClass UFSValue() const { return GetUFSValue(); }
+
+  // The class operations by position in the declaration's class array (the
+  // first position of the class; a null class is the choice without state),
+  // without going through the choices' texts.
+  int IndexOfUFSClass(TUFStateClass AClass) const;
+  bool IsEnabledUFSClass(TUFStateClass AClass) const;
+  void EnableUFSClass(TUFStateClass AClass);
+  void DisableUFSClass(TUFStateClass AClass);
+  void EnableUFSClassesExclusively(const std::vector<TUFStateClass>& AClasses);
 };
 
 class TIPUFStateEnumDeclaration : public TIPClassEnumDeclaration {
@@ -123,6 +166,20 @@ protected:
   ~TIPUFStateEnumTyped() override = default;
   friend struct ::qvx::MetaClassAccess;
 };
+
+// The first feature of the owner that is a T (or a kind of it); none when the
+// owner has none. Feature classes are compared as class references.
+template <class T>
+T* FirstStateOf(const TQvxObservableObject* AOwner) {
+  const TQvxObjectList* features = AOwner ? AOwner->UserFeatureListIfAny() : nullptr;
+  if (!features) return nullptr;
+  const TQvxObjectClass* wanted = &T::StaticClassType();
+  for (int i = 0; i < features->Count(); ++i) {
+    TQvxObject* item = features->GetItem(i);
+    if (item && item->ClassType().InheritsFrom(wanted)) return static_cast<T*>(item);
+  }
+  return nullptr;
+}
 
 // Makes the owner's attached state match the enumeration's class value and
 // answers the state now attached (none when the value names no class). The
