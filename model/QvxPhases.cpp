@@ -976,14 +976,36 @@ void TQvxPhaseList::ItemAdded(TQvxObject* AObject) {
     static_cast<TIPInteger*>(phase->IP(TQvxBasePhase::TIP::Number))->SetValue(number);
     FCachedFirstUnusedPhaseNr = number + 1;
   }
+  // In the cached query mode a phase that arrives joins the caches.
+  if (FHighPerformanceLockLevel > 0 && !phase->IsCached())
+    WithHighPerformanceLockDo([&] {
+      TSimplePhaseList children;
+      phase->CollectChildren(children);
+      TQvxBasePhase* parent = phase->StoredParentPhase();
+      phase->CacheParentAndChildren(parent, children);
+      if (parent && parent->FCachedChildren && !parent->FCachedChildren->Contains(phase))
+        parent->FCachedChildren->Add(phase);
+    });
   FPhaseAddedObservable->NotifyObservers(phase);
 }
 
 void TQvxPhaseList::ItemDeleted(TQvxObject* AObject) {
   FCachedFirstUnusedPhaseNr = 0;
-  if (!CreatedForRevert() && OwnsObjects())
-    if (auto* phase = dynamic_cast<TQvxBasePhase*>(AObject))
-      if (phase->FOwnerList == this) phase->FOwnerList = nullptr;
+  auto* phase = dynamic_cast<TQvxBasePhase*>(AObject);
+  if (phase && !CreatedForRevert()) {
+    if (OwnsObjects() && phase->FOwnerList == this) phase->FOwnerList = nullptr;
+    // In the cached query mode no cache may keep a phase that left.
+    if (FHighPerformanceLockLevel > 0)
+      WithHighPerformanceLockDo([&] {
+        for (int i = 0; i < Count(); ++i) {
+          TQvxBasePhase* other = PhaseAt(this, i);
+          if (!other || other == phase || !other->IsCached()) continue;
+          if (other->FCachedParent == phase) other->FCachedParent = nullptr;
+          if (other->FCachedChildren) other->FCachedChildren->Remove(phase);
+        }
+        phase->ClearCache();
+      });
+  }
   inherited::ItemDeleted(AObject);
 }
 

@@ -120,6 +120,20 @@ TEST_F(PhasesTest, TheCachedModeNestsAndRefusesUnbalancedEnds) {
   tree.List->EndHighPerformanceQueryMode();
 }
 
+TEST_F(PhasesTest, PhasesArrivingAndLeavingInTheCachedModeKeepTheCachesWhole) {
+  tree.List->BeginHighPerformanceQueryMode();
+  auto* added = tree.Add(p2);
+  EXPECT_TRUE(added->IsCached());
+  EXPECT_EQ(added->GetParentPhase(), p2);
+  ASSERT_EQ(p2->ChildPhasesCount(), 2);
+  EXPECT_EQ(p2->GetChildPhase(1), added);
+  p3->FreeWithUndo();
+  ASSERT_EQ(p2->ChildPhasesCount(), 1);
+  EXPECT_EQ(p2->GetChildPhase(0), added);
+  tree.List->EndHighPerformanceQueryMode();
+  EXPECT_EQ(p2->ChildPhasesCount(), 1);
+}
+
 TEST_F(PhasesTest, ReparentingChildrenToTheOwnParent) {
   auto* child = tree.Add(p2);
   p2->ReparentChildPhasesToOwnParent();
