@@ -78,15 +78,7 @@ void TDesignApproach::_InitializeIntrinsicPropsWithoutRevert() {
 std::string TNullDesignApproach::GetDescriptiveCaption() const { return TranslateText("(None)"); }
 
 // ---------------------------------------------------------------------------
-// Enumeration and list
-
-bool TDesignApproachesEnumerator::MoveNext() {
-  if (FIndex >= FList->Count() - 1) return false;
-  ++FIndex;
-  return true;
-}
-
-TDesignApproach* TDesignApproachesEnumerator::Current() const { return FList->GetDesignApproach(FIndex); }
+// The list
 
 TDesignApproach* TDesignApproaches::GetDesignApproach(int AIndex) {
   TQvxObservableObject* item = GetItem(AIndex);

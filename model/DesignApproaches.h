@@ -57,35 +57,11 @@ public:
 
 class TDesignApproaches;
 
-// Enumerates the approaches of a list in order (FIndex starts before the first).
-class TDesignApproachesEnumerator {
+// Enumerates the approaches of a list in order, starting before the first
+// (EInvalidCast for an item of another kind).
+class TDesignApproachesEnumerator : public TQvxObjectListEnumerator<TDesignApproach> {
 public:
-  explicit TDesignApproachesEnumerator(TDesignApproaches* AList) : FList(AList) {}
-  bool MoveNext();
-  TDesignApproach* Current() const;
-
-  class iterator {
-  public:
-    explicit iterator(TDesignApproachesEnumerator* AEnumerator) : FEnumerator(AEnumerator) { advance(); }
-    TDesignApproach* operator*() const { return FEnumerator->Current(); }
-    iterator& operator++() {
-      advance();
-      return *this;
-    }
-    bool operator==(std::default_sentinel_t) const { return FEnumerator == nullptr; }
-
-  private:
-    void advance() {
-      if (FEnumerator && !FEnumerator->MoveNext()) FEnumerator = nullptr;
-    }
-    TDesignApproachesEnumerator* FEnumerator;
-  };
-  iterator begin() { return iterator(this); }
-  std::default_sentinel_t end() const { return {}; }
-
-private:
-  int FIndex = -1;
-  TDesignApproaches* FList;
+  using TQvxObjectListEnumerator<TDesignApproach>::TQvxObjectListEnumerator;
 };
 
 // The owning list of the design approaches (object name "DesignApproaches"),

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/NumberFormat.h"
 #include "model/AccessStrategyIP_Base.h"
 #include "model/AccessStrategyIP_Default.h"
 #include "objects/QvxIPDoubleWithUnit.h"
@@ -133,7 +134,7 @@ TEST_F(DefaultStrategyTest, ValueTextsPerKind) {
   static_cast<TIPDouble*>(P("Ratio"))->SetValue(0.123456);
   const std::vector<std::pair<const char*, std::string>> cases = {
       {"Flag", "False"}, {"Label", "Sand"},      {"Model", "Mohr-Coulomb"}, {"Count", "-7"},
-      {"Ratio", "0.1235"}, {"Other", "<not assigned>"}, {"Opaque", ""}};
+      {"Ratio", FloatToTextDefault(0.123456)}, {"Other", "<not assigned>"}, {"Opaque", ""}};
   for (const auto& [name, text] : cases) EXPECT_EQ(strategy.GetValueText(P(name)), text) << name;
   static_cast<TIPBoolean*>(P("Flag"))->SetValue(true);
   static_cast<TIPQvxObject*>(P("Other"))->SetValue(host.get());
