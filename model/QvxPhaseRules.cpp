@@ -113,16 +113,21 @@ void TQvxInitialPhase::deformCalcTypeChanged() {
     // Every phase changes, none of them its parent: the tree is looked up from
     // the cache meanwhile (the modified flags walk it for every phase).
     const bool flowOnly = IsNoDeformation();
-    list->BeginHighPerformanceQueryMode();
-    TryFinally(
-        [&] {
-          for (int i = 0; i < list->Count(); ++i)
-            if (auto* other = dynamic_cast<TQvxNonInitialPhase*>(list->GetPhase(i)))
-              other->ApplyFlowOnlyParentRule(flowOnly);
-          for (int i = 0; i < list->Count(); ++i)
-            if (TQvxBasePhase* phase = list->GetPhase(i)) phase->SetMarkedForCalculation(true);
-        },
-        [&] { list->EndHighPerformanceQueryMode(); });
+    const auto followAll = [&] {
+      for (int i = 0; i < list->Count(); ++i)
+        if (auto* other = dynamic_cast<TQvxNonInitialPhase*>(list->GetPhase(i))) other->ApplyFlowOnlyParentRule(flowOnly);
+      for (int i = 0; i < list->Count(); ++i)
+        if (TQvxBasePhase* phase = list->GetPhase(i)) phase->SetMarkedForCalculation(true);
+    };
+    bool cached = false;
+    try {
+      list->BeginHighPerformanceQueryMode();
+      cached = true;
+    } catch (const EQvxPhaseException&) {
+      // A phase holds a cache of its own just now: the walk goes without.
+    }
+    if (cached) TryFinally(followAll, [&] { list->EndHighPerformanceQueryMode(); });
+    else followAll();
   }
 }
 

@@ -1010,7 +1010,8 @@ void TQvxPhaseList::ItemDeleted(TQvxObject* AObject) {
 }
 
 void TQvxPhaseList::_Destroy() {
-  if (FHighPerformanceLockLevel > 0) EndHighPerformanceQueryMode();
+  // Every level ends: no cache may outlive the phases it names.
+  while (FHighPerformanceLockLevel > 0) EndHighPerformanceQueryMode();
   inherited::_Destroy();
   FPhaseAddedObservable.reset();
 }
