@@ -7,6 +7,8 @@
 #include <shared_mutex>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "core/runtime/TryFinally.h"
 #include "model/ScopedRevertLock.h"
@@ -61,10 +63,41 @@ TNameNumbers& NameNumbers() {
   return numbers;
 }
 
+// The states made during the outermost swap now running on this thread (by
+// identifier: a state may be gone again before the swap ends).
+struct TSwapRecord {
+  int Depth = 0;
+  std::vector<std::pair<TUniqueIDRegister*, TUniqueID>> Made;
+};
+
+TSwapRecord& SwapRecord() {
+  thread_local TSwapRecord record;
+  return record;
+}
+
+// Runs AAction with the object's own undo recording off when AOff holds.
+template <class Action>
+void WithoutOwnUndoIf(TQvxObject* AObject, bool AOff, Action&& AAction) {
+  if (!AOff) {
+    AAction();
+    return;
+  }
+  const bool saved = AObject->SetLocked(true);
+  TryFinally(std::forward<Action>(AAction), [&] { AObject->SetLocked(saved); });
+}
+
 }  // namespace qvx_state_feature_detail
 
 // ---------------------------------------------------------------------------
 // TUFState
+
+void TUFState::AfterConstruction() {
+  inherited::AfterConstruction();
+  qvx_state_feature_detail::TSwapRecord& record = qvx_state_feature_detail::SwapRecord();
+  if (record.Depth == 0 || CreatedForRevert()) return;
+  FMadeInSwap = true;
+  record.Made.emplace_back(DefaultUIDRegister(), UniqueID());
+}
 
 void TUFState::DoSetName(const std::string& AValue) {
   TQvxObjectManager* manager = ObjectManager();
@@ -146,6 +179,7 @@ void TUFState::CopyIntrinsicPropertiesFrom(TQvxIntrinsicPropertyList* APropertyN
                                            TQvxIntrinsicPropertyList* APropertyValuesList, TCopyIPOptions AOptions) {
   BeginUndoSnapshot("Copy intrinsic properties");
   ++FQuietLevel;
+  const bool savedLock = FMadeInSwap ? SetLocked(true) : Locked();
   TryFinally(
       [&] {
         for (int i = 0; i < APropertyNamesList->Count(); ++i) {
@@ -166,6 +200,7 @@ void TUFState::CopyIntrinsicPropertiesFrom(TQvxIntrinsicPropertyList* APropertyN
         }
       },
       [&] {
+        SetLocked(savedLock);
         --FQuietLevel;
         EndUndoSnapshot();
       });
@@ -320,14 +355,23 @@ TUFState* SynchronizeUFStateWithIPClassEnum(TQvxObservableObject* AOwner, TIPCla
                                            : AEnum->GetClassValue());
   // 3.
   TUFState* result = nullptr;
+  qvx_state_feature_detail::TSwapRecord& record = qvx_state_feature_detail::SwapRecord();
+  ++record.Depth;
   AOwner->BeginUndoSnapshot("Synchronizing IPClassEnum with UFState");
   TryFinally(
       [&] {
         result = dynamic_cast<TUFState*>(AOwner->SwapFeature(currentClass, newClass));
         // 4. Of the values taken over, those the new kind forces get its defaults.
-        if (result && result != current) result->ForceIPValues();
+        if (result && result != current)
+          qvx_state_feature_detail::WithoutOwnUndoIf(result, result->FMadeInSwap, [&] { result->ForceIPValues(); });
       },
-      [&] { AOwner->EndUndoSnapshot(); });
+      [&] {
+        AOwner->EndUndoSnapshot();
+        if (--record.Depth > 0) return;
+        for (const auto& [registry, id] : record.Made)
+          if (auto* state = dynamic_cast<TUFState*>(registry ? registry->Get(id) : nullptr)) state->FMadeInSwap = false;
+        record.Made.clear();
+      });
   return result;
 }
 

@@ -91,9 +91,17 @@ protected:
   // registry's search for the lowest free number back over every name in use;
   // states never need the lowest number.
   void DoSetName(const std::string& AValue) override;
+  // A state made while states are swapped is flagged (see MadeInSwap).
+  void AfterConstruction() override;
+  // The state was made by the swap now running: until the swap ends, its values
+  // are set without undo steps of their own (undoing the swap removes the state
+  // as a whole; redoing it brings the state back as the swap left it).
+  bool MadeInSwap() const { return FMadeInSwap; }
 
 private:
   std::int32_t FQuietLevel = 0;
+  bool FMadeInSwap = false;
+  friend TUFState* SynchronizeUFStateWithIPClassEnum(TQvxObservableObject* AOwner, TIPClassEnum* AEnum);
   // The name table of the state's declaration list (see GetIntrinsicPropertyByName).
   const void* FNameTable = nullptr;
 };

@@ -40,7 +40,9 @@ TEST_F(PhaseStatesTest, AnotherKindTakesOverTheValuesItDoesNotForce) {
   plastic->SetInteger("MaxUnloadingSteps", 9);
   static_cast<TLSStageConstruction*>(phase->LoadingState())->SetSumMStage(0.5);
 
+  const int undoCount = tree.Manager->UndoCount();
   phase->SetDeformCalcType(&TPSDSafety::StaticClassType());
+  EXPECT_EQ(tree.Manager->UndoCount(), undoCount + 1);
   TPSDeformation* safety = deform();
   ASSERT_NE(safety, nullptr);
   EXPECT_EQ(&safety->ClassType(), &TPSDSafety::StaticClassType());
@@ -63,8 +65,14 @@ TEST_F(PhaseStatesTest, AnotherKindTakesOverTheValuesItDoesNotForce) {
   EXPECT_DOUBLE_EQ(static_cast<TLSStageConstruction*>(phase->LoadingState())->SumMStage(), 0.5);
   tree.Manager->Redo();
   EXPECT_TRUE(phase->IsSafety());
-  EXPECT_EQ(&deform()->ClassType(), &TPSDSafety::StaticClassType());
+  EXPECT_EQ(deform(), safety);
   EXPECT_EQ(deform()->MaxSteps(), 100);
+  EXPECT_TRUE(deform()->CavitationCutOff());
+  EXPECT_EQ(&phase->LoadingState()->ClassType(), &TLSIncrementalMsf::StaticClassType());
+  // A change of the new state after the swap is a step of its own.
+  safety->SetBoolean("UseCavitationCutOff", false);
+  tree.Manager->Undo();
+  EXPECT_TRUE(safety->CavitationCutOff());
 }
 
 TEST_F(PhaseStatesTest, TheSameKindKeepsTheStateAndItsValues) {
