@@ -112,6 +112,33 @@ TEST_F(PhaseRulesTest, FlowOnlyOfTheInitialPhaseIsFollowedByEveryPhaseAndUndone)
   EXPECT_TRUE(p2->IsNoDeformation());
 }
 
+TEST_F(PhaseRulesTest, ANewParentDecidesWhetherAPhaseIsFlowOnly) {
+  tree.Initial->SetDeformCalcType(C<TPSDNoDeformation>());
+  ASSERT_TRUE(p2->IsNoDeformation());
+  // Under a phase that is not flow only: plastic again.
+  auto* plasticParent = tree.Add(tree.Initial);
+  tree.Initial->SetDeformCalcType(C<TPSDK0>());
+  ASSERT_TRUE(plasticParent->IsPlastic());
+  tree.Initial->SetDeformCalcType(C<TPSDNoDeformation>());
+  ASSERT_TRUE(plasticParent->IsNoDeformation());
+  plasticParent->SetParentPhase(p1);
+  EXPECT_TRUE(plasticParent->IsNoDeformation());
+  // A safety phase moved under another parent takes that parent's weight.
+  tree.Initial->SetDeformCalcType(C<TPSDK0>());
+  p2->SetDeformCalcType(C<TPSDSafety>());
+  plasticParent->DeformState()->SetSumMWeight(0.6);
+  p2->SetParentPhase(plasticParent);
+  EXPECT_DOUBLE_EQ(p2->DeformState()->SumMWeight(), 0.6);
+  EXPECT_EQ(plasticParent->ChildPhasesCount(), 1);
+  // Undo puts the safety phase back under its former parent, with its former weight.
+  tree.Manager->Undo();
+  EXPECT_EQ(p2->GetParentPhase(), p1);
+  EXPECT_DOUBLE_EQ(p2->DeformState()->SumMWeight(), 1.0);
+  tree.Manager->Redo();
+  EXPECT_EQ(p2->GetParentPhase(), plasticParent);
+  EXPECT_DOUBLE_EQ(p2->DeformState()->SumMWeight(), 0.6);
+}
+
 TEST_F(PhaseRulesTest, ANewPhaseFollowsItsParentUnlessTheParentIsFullyCoupled) {
   p1->SetPorePresCalcType(C<TPSPPSteadyState>());
   p1->SetSolver(TPhaseSolverType::stPardiso);
