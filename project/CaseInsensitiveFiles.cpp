@@ -1,6 +1,5 @@
 #include "project/CaseInsensitiveFiles.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -41,11 +40,9 @@ std::string FindFolderEntryIgnoringCase(const std::string& AFolder, std::string_
   // Only the names are read here; just the candidates are looked at closer, so
   // a lookup in a folder of many files stays cheap.
   std::vector<std::string> candidates;
-  if (DIR* dir = ::opendir(folder.c_str())) {
-    while (const dirent* e = ::readdir(dir))
-      if (SameTextAscii(e->d_name, AName)) candidates.emplace_back(e->d_name);
-    ::closedir(dir);
-  }
+  ForEachDirectoryName(folder, [&](std::string_view name) {
+    if (SameTextAscii(name, AName)) candidates.emplace_back(name);
+  });
   std::sort(candidates.begin(), candidates.end());
   for (const auto& name : candidates)
     if (GetDirectoryEntry(folder + name, entry) && Fits(entry, AWantFile, AWantFolder)) return name;

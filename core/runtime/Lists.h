@@ -26,6 +26,7 @@
 #include <exception>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -90,6 +91,13 @@ void forEachThenRethrow(Items& items, F&& f) {
     }
   }
   if (first) std::rethrow_exception(first);
+}
+
+// Makes room for one more item ahead of time (doubling, as push_back does), so
+// that an item handed over to an owning list is never lost to a failed growth.
+template <class V>
+void reserveOneMore(V& items) {
+  if (items.size() == items.capacity()) items.reserve(items.empty() ? 4 : items.capacity() * 2);
 }
 
 template <class T>
@@ -315,6 +323,24 @@ public:
   bool OwnsObjects() const { return FOwnsObjects; }
   void SetOwnsObjects(bool value) { FOwnsObjects = value; }
 
+  using TList<T*>::Add;
+  using TList<T*>::Insert;
+  // Hands an item over to the (owning) list: once in, it is the list's, also
+  // when Notify raises; were there no room for it, it is freed on the way out.
+  template <class U, class D>
+    requires std::convertible_to<U*, T*>
+  int Add(std::unique_ptr<U, D> item) {
+    lists_detail::reserveOneMore(this->FItems);
+    return Add(static_cast<T*>(item.release()));
+  }
+  template <class U, class D>
+    requires std::convertible_to<U*, T*>
+  void Insert(int index, std::unique_ptr<U, D> item) {
+    if (index < 0 || index > this->Count()) lists_detail::RaiseArgumentOutOfRange();
+    lists_detail::reserveOneMore(this->FItems);
+    Insert(index, static_cast<T*>(item.release()));
+  }
+
 protected:
   void DisposeRemoved(T*& item) override {
     if (FOwnsObjects && item) Deleter{}(item);
@@ -353,7 +379,7 @@ public:
     if (capacity > Capacity()) FList.reserve(static_cast<std::size_t>(capacity));
   }
   TClassicList& Expand() {
-    if (FList.size() == FList.capacity()) FList.reserve(FList.capacity() < 4 ? 4 : FList.capacity() * 2);
+    lists_detail::reserveOneMore(FList);
     return *this;
   }
 
@@ -490,6 +516,24 @@ public:
 
   bool OwnsObjects() const { return FOwnsObjects; }
   void SetOwnsObjects(bool value) { FOwnsObjects = value; }
+
+  using TClassicList<T*>::Add;
+  using TClassicList<T*>::Insert;
+  // Hands an item over to the (owning) list: once in, it is the list's, also
+  // when Notify raises; were there no room for it, it is freed on the way out.
+  template <class U, class D>
+    requires std::convertible_to<U*, T*>
+  int Add(std::unique_ptr<U, D> item) {
+    lists_detail::reserveOneMore(this->FList);
+    return Add(static_cast<T*>(item.release()));
+  }
+  template <class U, class D>
+    requires std::convertible_to<U*, T*>
+  void Insert(int index, std::unique_ptr<U, D> item) {
+    if (index < 0 || index > this->Count()) lists_detail::RaiseListIndexError(index);
+    lists_detail::reserveOneMore(this->FList);
+    Insert(index, static_cast<T*>(item.release()));
+  }
 
 protected:
   void DisposeRemoved(T*& item) override {
