@@ -142,14 +142,18 @@ void THPCustomObject::LoadObjectDirectlyFromStorage(TObject* AObject, THierarchi
   AfterLoadObject(AObject, AErrors);
 }
 
-void THPCustomObject::LoadObjectFromSubStorage(TObject* AObject, THierarchicStorage& AParentStorage,
-                                               THPReadErrorList* AErrors) {
+THierarchicStorage& THPCustomObject::ExpectedSubStorage(TObject* AObject, THierarchicStorage& AParentStorage) {
   const std::string name = GetDefaultStorageName(AObject);
   THierarchicStorage* child = AParentStorage.GetChildByName(name);
   if (!child)
     throw Exception(Format("Expected to find substorage \"%s\" in \"%s\", but it's missing!",
                            {name, AParentStorage.GetName()}));
-  LoadObjectDirectlyFromStorage(AObject, *child, AErrors);
+  return *child;
+}
+
+void THPCustomObject::LoadObjectFromSubStorage(TObject* AObject, THierarchicStorage& AParentStorage,
+                                               THPReadErrorList* AErrors) {
+  LoadObjectDirectlyFromStorage(AObject, ExpectedSubStorage(AObject, AParentStorage), AErrors);
 }
 
 std::unique_ptr<THierarchicStorage> THPCustomObject::BuildStorageFor(TObject* AObject, TStorageClass AStorageClass) {

@@ -161,6 +161,11 @@ public:
   // Called when no child node exists for an additional object; the base does nothing.
   virtual void HandleNotFoundAdditionalObjectsSubStorageFor(TObject* AObject, TAdditionalPersister& AAdditionalObject,
                                                             THierarchicStorage& AStorage, THPReadErrorList* AErrors);
+
+protected:
+  // The child of AParentStorage named by GetDefaultStorageName; raises "Expected to
+  // find substorage \"%s\" in \"%s\", but it's missing!" when there is none.
+  THierarchicStorage& ExpectedSubStorage(TObject* AObject, THierarchicStorage& AParentStorage);
 };
 
 // --- Additional objects ----------------------------------------------------------

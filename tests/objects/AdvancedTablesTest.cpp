@@ -4,6 +4,7 @@
 #include "objects/QvxAdvancedTables.h"
 #include "objects/QvxObjectManager.h"
 #include "tests/objects/DerivedExternalTestClasses.h"
+#include "tests/support/TestChecks.h"
 
 namespace qvx {
 namespace advanced_tables_test {
@@ -22,14 +23,6 @@ struct AdvancedTablesTest : ::testing::Test {
     object->SetName(AName);
     manager.UnlockRevert();
     return object;
-  }
-  static std::string MessageOf(const std::function<void()>& AAction) {
-    try {
-      AAction();
-    } catch (const Exception& e) {
-      return e.Message();
-    }
-    return "(nothing raised)";
   }
   static double Y(TIPAdvancedTableDoubles* ATable, int ARow) { return ATable->GetValue(1, ARow); }
 };
@@ -67,7 +60,7 @@ TEST_F(AdvancedTablesTest, ColumnsAndCellsAreFoundByNumberAndByName) {
 
   auto other = host("Other");
   other->Curve()->AddRow();
-  EXPECT_EQ(MessageOf([&] { curve->GetRowIndex(other->Curve()->GetRowObject(0)); }),
+  EXPECT_EQ(test::MessageRaisedBy([&] { curve->GetRowIndex(other->Curve()->GetRowObject(0)); }),
             "The row was not found in the table.");
 }
 
@@ -89,7 +82,7 @@ TEST_F(AdvancedTablesTest, ColumnNamesAsTextListThePublishedColumns) {
   columns.Add("With blank", &TIPText::StaticClassType(), {}, "");
   h->Flexible()->ReinitializeColumnDeclarations(&columns);
   EXPECT_EQ(h->Flexible()->GetColumnNamesAsText(), "Plain, \"With blank\"");
-  EXPECT_EQ(MessageOf([&] { h->Flexible()->ReinitializeColumnDeclarations(&columns); }),
+  EXPECT_EQ(test::MessageRaisedBy([&] { h->Flexible()->ReinitializeColumnDeclarations(&columns); }),
             "Instance of TIPAdvancedTable already initialised");
 }
 
@@ -125,7 +118,7 @@ TEST_F(AdvancedTablesTest, SetValuesFillsWholeRowsAndIgnoresTheRest) {
 TEST_F(AdvancedTablesTest, FlatArraysMustFillWholeRowsAndConvertUnitsPerColumn) {
   auto h = host("Soil");
   TTestXYTable* curve = h->Curve();
-  EXPECT_EQ(MessageOf([&] {
+  EXPECT_EQ(test::MessageRaisedBy([&] {
               TIPAdvancedTableHelper::SetTableValues(curve, std::vector<double>{1, 2, 3, 4, 5, 6, 7});
             }),
             "Invalid table, number of values not a multiple of the column count \"2\"");
@@ -159,7 +152,7 @@ TEST_F(AdvancedTablesTest, FlatArraysMustFillWholeRowsAndConvertUnitsPerColumn) 
   EXPECT_EQ(static_cast<TIPText*>(h->Mixed()->GetCellByIndex(0, 0))->Value(), "a");
   EXPECT_EQ(static_cast<TIPInteger*>(h->Mixed()->GetCellByIndex(0, 1))->Value(), 4);
   EXPECT_DOUBLE_EQ(static_cast<TIPDouble*>(h->Mixed()->GetCellByIndex(0, 2))->Value(), 3.0);
-  EXPECT_EQ(MessageOf([&] { TIPAdvancedTableHelper::SetTableValues(h->Flexible(), std::vector<double>{1.0}); }),
+  EXPECT_EQ(test::MessageRaisedBy([&] { TIPAdvancedTableHelper::SetTableValues(h->Flexible(), std::vector<double>{1.0}); }),
             "Invalid table, number of values not a multiple of the column count \"0\"");
   TIPAdvancedTableHelper::SetTableValues(h->Flexible(), std::vector<double>{});
   EXPECT_EQ(h->Flexible()->RowCount(), 0);
@@ -183,8 +176,8 @@ TEST_F(AdvancedTablesTest, AFlexibleTableGrowsToTheRowItIsGiven) {
   EXPECT_EQ(flexible->GetString(0, 9, "?"), "?");
   EXPECT_DOUBLE_EQ(flexible->GetDouble(5, 0, -1.0), -1.0);
 
-  EXPECT_EQ(MessageOf([&] { flexible->SetValue(2, 0, TVarRec(1.0)); }), "Failed setting table item at column 2, row 0");
-  EXPECT_EQ(MessageOf([&] { flexible->SetValue(1, 0, TVarRec(true)); }),
+  EXPECT_EQ(test::MessageRaisedBy([&] { flexible->SetValue(2, 0, TVarRec(1.0)); }), "Failed setting table item at column 2, row 0");
+  EXPECT_EQ(test::MessageRaisedBy([&] { flexible->SetValue(1, 0, TVarRec(true)); }),
             "Failed setting table item at column 1, row 0");
   EXPECT_EQ(flexible->RowCount(), 5);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/runtime/Exceptions.h"
+#include "tests/support/TestChecks.h"
 
 using namespace qvx;
 
@@ -69,16 +70,6 @@ private:
   ~Freeable() = default;
   int& FFrees;
 };
-
-template <class E, class F>
-std::string messageOf(F&& f) {
-  try {
-    f();
-  } catch (const E& e) {
-    return e.Message();
-  }
-  return "(nothing raised)";
-}
 
 template <class L>
 std::vector<int> itemsOf(const L& list) {
@@ -182,7 +173,7 @@ TEST(Lists, GenericIndexErrorsAreArgumentOutOfRange) {
       [&] { list.ExtractAt(-1); }, [&] { TList<int>().First(); }, [&] { TList<int>().Last(); },
   };
   for (const auto& f : bad)
-    EXPECT_EQ(lists_test::messageOf<EArgumentOutOfRangeException>(f), "Argument out of range");
+    EXPECT_EQ(qvx::test::MessageRaisedBy<EArgumentOutOfRangeException>(f), "Argument out of range");
   EXPECT_EQ(lists_test::itemsOf(list), (std::vector<int>{10, 20, 30}));
   list.Insert(3, 40);  // inserting at Count appends
   EXPECT_EQ(list.Last(), 40);
@@ -192,13 +183,13 @@ TEST(Lists, ClassicIndexErrorsNameTheIndex) {
   TClassicList<int> list;
   list.Add(1);
   list.Add(2);
-  EXPECT_EQ(lists_test::messageOf<EListError>([&] { list.Items(5); }), "List index out of bounds (5)");
-  EXPECT_EQ(lists_test::messageOf<EListError>([&] { list.Delete(-1); }), "List index out of bounds (-1)");
-  EXPECT_EQ(lists_test::messageOf<EListError>([&] { list.Insert(3, 0); }), "List index out of bounds (3)");
-  EXPECT_EQ(lists_test::messageOf<EListError>([&] { list.Move(0, 2); }), "List index out of bounds (2)");
-  EXPECT_EQ(lists_test::messageOf<EListError>([&] { list.SetCount(-1); }), "List count out of bounds (-1)");
-  EXPECT_EQ(lists_test::messageOf<EListError>([&] { list.SetCapacity(1); }), "List capacity out of bounds (1)");
-  EXPECT_EQ(lists_test::messageOf<EListError>([&] { TClassicList<int>().Last(); }), "List index out of bounds (-1)");
+  EXPECT_EQ(qvx::test::MessageRaisedBy<EListError>([&] { list.Items(5); }), "List index out of bounds (5)");
+  EXPECT_EQ(qvx::test::MessageRaisedBy<EListError>([&] { list.Delete(-1); }), "List index out of bounds (-1)");
+  EXPECT_EQ(qvx::test::MessageRaisedBy<EListError>([&] { list.Insert(3, 0); }), "List index out of bounds (3)");
+  EXPECT_EQ(qvx::test::MessageRaisedBy<EListError>([&] { list.Move(0, 2); }), "List index out of bounds (2)");
+  EXPECT_EQ(qvx::test::MessageRaisedBy<EListError>([&] { list.SetCount(-1); }), "List count out of bounds (-1)");
+  EXPECT_EQ(qvx::test::MessageRaisedBy<EListError>([&] { list.SetCapacity(1); }), "List capacity out of bounds (1)");
+  EXPECT_EQ(qvx::test::MessageRaisedBy<EListError>([&] { TClassicList<int>().Last(); }), "List index out of bounds (-1)");
 }
 
 TEST(Lists, ClassicObjectListClearsFromTheEndAndSkipsNull) {

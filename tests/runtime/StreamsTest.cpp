@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "core/runtime/Exceptions.h"
+#include "tests/support/TestChecks.h"
 
 using namespace qvx;
 
@@ -41,16 +42,6 @@ protected:
   std::filesystem::path FFolder;
 };
 
-template <class E>
-std::string messageOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const E& e) {
-    return e.Message();
-  }
-  return "(nothing raised)";
-}
-
 }  // namespace streams_test
 
 using streams_test::FileStreams;
@@ -80,7 +71,7 @@ TEST(Streams, ShortReadsRaiseReadError) {
   char buffer[4];
   EXPECT_EQ(s.Read(buffer, 4), 3);  // Read itself reports what it got
   s.SetPosition(0);
-  EXPECT_EQ(streams_test::messageOf<EReadError>([&] { s.ReadBuffer(buffer, 4); }), "Stream read error");
+  EXPECT_EQ(qvx::test::MessageRaisedBy<EReadError>([&] { s.ReadBuffer(buffer, 4); }), "Stream read error");
   s.SetPosition(1);
   EXPECT_THROW(s.ReadInt32(), EReadError);
   s.SetPosition(1);
@@ -152,7 +143,7 @@ TEST(Streams, BytesAndViewStreams) {
   TMemoryViewStream view(data, sizeof data);
   EXPECT_EQ(view.ReadInt32(), 1);
   view.SetPosition(0);
-  EXPECT_EQ(streams_test::messageOf<EWriteError>([&] { view.WriteUInt8(5); }), "Stream write error");
+  EXPECT_EQ(qvx::test::MessageRaisedBy<EWriteError>([&] { view.WriteUInt8(5); }), "Stream write error");
   EXPECT_THROW(view.SetSize(0), EWriteError);
   EXPECT_EQ(data[0], 1);
 }
@@ -187,13 +178,13 @@ TEST_F(FileStreams, FileStreamWritesReadsAndResizes) {
 
 TEST_F(FileStreams, FileStreamErrorsNameTheFileAndTheReason) {
   const auto missing = path("missing.bin");
-  EXPECT_EQ(streams_test::messageOf<EFOpenError>([&] { TFileStream f(missing, fmOpenRead); }),
+  EXPECT_EQ(qvx::test::MessageRaisedBy<EFOpenError>([&] { TFileStream f(missing, fmOpenRead); }),
             "Cannot open file \"" + missing + "\". " + std::strerror(ENOENT));
   const auto noFolder = path("no/such/folder.bin");
-  EXPECT_EQ(streams_test::messageOf<EFCreateError>([&] { TFileStream f(noFolder, fmCreate); }),
+  EXPECT_EQ(qvx::test::MessageRaisedBy<EFCreateError>([&] { TFileStream f(noFolder, fmCreate); }),
             "Cannot create file \"" + noFolder + "\". " + std::strerror(ENOENT));
   // A folder opens on this system but is no file.
-  EXPECT_EQ(streams_test::messageOf<EFOpenError>([&] { TFileStream f(FFolder.string(), fmOpenRead); }),
+  EXPECT_EQ(qvx::test::MessageRaisedBy<EFOpenError>([&] { TFileStream f(FFolder.string(), fmOpenRead); }),
             "Cannot open file \"" + FFolder.string() + "\". " + std::strerror(EISDIR));
 
   const auto existing = path("existing.bin");
@@ -204,7 +195,7 @@ TEST_F(FileStreams, FileStreamErrorsNameTheFileAndTheReason) {
   // A relative name is reported with its full path.
   const auto cwd = std::filesystem::current_path();
   std::filesystem::current_path(FFolder);
-  const auto message = streams_test::messageOf<EFOpenError>([] { TFileStream f("./sub/../nothing.bin", fmOpenRead); });
+  const auto message = qvx::test::MessageRaisedBy<EFOpenError>([] { TFileStream f("./sub/../nothing.bin", fmOpenRead); });
   std::filesystem::current_path(cwd);
   EXPECT_EQ(message.rfind("Cannot open file \"" + path("nothing.bin") + "\". ", 0), 0u) << message;
 }
