@@ -355,26 +355,29 @@ THPObject* THierarchicPersisters::requirePersister(const ClassInfo* AClass) {
   return persister;
 }
 
-void THierarchicPersisters::LoadObject(TObject* AObject, const ClassInfo* AClass, const std::string& AFileName,
-                                       TStorageClass AStorageClass, THPReadErrorList* AErrors,
-                                       const std::string& AStorageName) {
+void THierarchicPersisters::loadObject(TObject* AObject, const ClassInfo* AClass, TStorageClass AStorageClass,
+                                       THPReadErrorList* AErrors, const std::string& AStorageName,
+                                       const std::function<void(THierarchicStorage&)>& ALoad) {
   THPObject* persister = requirePersister(AClass);
   std::string name(Trim(AStorageName));
   if (name.empty()) name = persister->GetDefaultStorageName(AObject);
   std::unique_ptr<THierarchicStorage> root = AStorageClass->Create(name);
-  root->LoadFromFile(AFileName, true);
+  ALoad(*root);
   persister->LoadObjectDirectlyFromStorage(AObject, *root, AErrors);
+}
+
+void THierarchicPersisters::LoadObject(TObject* AObject, const ClassInfo* AClass, const std::string& AFileName,
+                                       TStorageClass AStorageClass, THPReadErrorList* AErrors,
+                                       const std::string& AStorageName) {
+  loadObject(AObject, AClass, AStorageClass, AErrors, AStorageName,
+             [&](THierarchicStorage& ARoot) { ARoot.LoadFromFile(AFileName, true); });
 }
 
 void THierarchicPersisters::LoadObject(TObject* AObject, const ClassInfo* AClass, TStream& AStream,
                                        TStorageClass AStorageClass, THPReadErrorList* AErrors,
                                        const std::string& AStorageName) {
-  THPObject* persister = requirePersister(AClass);
-  std::string name(Trim(AStorageName));
-  if (name.empty()) name = persister->GetDefaultStorageName(AObject);
-  std::unique_ptr<THierarchicStorage> root = AStorageClass->Create(name);
-  root->LoadFromStream(AStream, std::string(), true);
-  persister->LoadObjectDirectlyFromStorage(AObject, *root, AErrors);
+  loadObject(AObject, AClass, AStorageClass, AErrors, AStorageName,
+             [&](THierarchicStorage& ARoot) { ARoot.LoadFromStream(AStream, std::string(), true); });
 }
 
 void THierarchicPersisters::PersistObject(TObject* AObject, const ClassInfo* AClass, const std::string& AFileName,

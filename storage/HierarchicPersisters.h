@@ -294,6 +294,11 @@ public:
 
 private:
   static THPObject* requirePersister(const ClassInfo* AClass);
+  // A root storage named AStorageName (else by the persister), filled by ALoad,
+  // then read into AObject.
+  static void loadObject(TObject* AObject, const ClassInfo* AClass, TStorageClass AStorageClass,
+                         THPReadErrorList* AErrors, const std::string& AStorageName,
+                         const std::function<void(THierarchicStorage&)>& ALoad);
 };
 
 }  // namespace qvx

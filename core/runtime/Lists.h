@@ -93,13 +93,6 @@ void forEachThenRethrow(Items& items, F&& f) {
   if (first) std::rethrow_exception(first);
 }
 
-// Makes room for one more item ahead of time (doubling, as push_back does), so
-// that an item handed over to an owning list is never lost to a failed growth.
-template <class V>
-void reserveOneMore(V& items) {
-  if (items.size() == items.capacity()) items.reserve(items.empty() ? 4 : items.capacity() * 2);
-}
-
 template <class T>
 bool sameItem(const T& a, const T& b) {
   if constexpr (std::equality_comparable<T>) return a == b;
@@ -306,39 +299,34 @@ private:
   }
 };
 
-// A list of objects that, while OwnsObjects is set (the default), frees the items
-// it deletes, removes, replaces or clears, and those left at its destruction.
-template <class T, class Deleter = lists_detail::DefaultFree<T>>
-class TObjectList : public TList<T*> {
+namespace lists_detail {
+
+// What both owning lists add to their base list: the ownership flag, freeing the
+// items removed (once Notify is done) and those left at the end, and taking items
+// over as unique_ptr.
+template <class Base, class T, class Deleter>
+class TOwningList : public Base {
 public:
-  explicit TObjectList(bool ownsObjects = true) : FOwnsObjects(ownsObjects) {}
-  TObjectList(const TObjectList&) = delete;
-  TObjectList& operator=(const TObjectList&) = delete;
-  ~TObjectList() override {
+  explicit TOwningList(bool ownsObjects) : FOwnsObjects(ownsObjects) {}
+  TOwningList(const TOwningList&) = delete;
+  TOwningList& operator=(const TOwningList&) = delete;
+  ~TOwningList() override {
     if (!FOwnsObjects) return;
-    for (T* item : this->FItems)
+    for (T* item : this->List())
       if (item) Deleter{}(item);
   }
 
   bool OwnsObjects() const { return FOwnsObjects; }
   void SetOwnsObjects(bool value) { FOwnsObjects = value; }
 
-  using TList<T*>::Add;
-  using TList<T*>::Insert;
+  using Base::Add;
   // Hands an item over to the (owning) list: once in, it is the list's, also
   // when Notify raises; were there no room for it, it is freed on the way out.
   template <class U, class D>
     requires std::convertible_to<U*, T*>
   int Add(std::unique_ptr<U, D> item) {
-    lists_detail::reserveOneMore(this->FItems);
-    return Add(static_cast<T*>(item.release()));
-  }
-  template <class U, class D>
-    requires std::convertible_to<U*, T*>
-  void Insert(int index, std::unique_ptr<U, D> item) {
-    if (index < 0 || index > this->Count()) lists_detail::RaiseArgumentOutOfRange();
-    lists_detail::reserveOneMore(this->FItems);
-    Insert(index, static_cast<T*>(item.release()));
+    if (this->Count() == this->Capacity()) this->SetCapacity(this->Count() < 4 ? 4 : this->Count() * 2);
+    return Base::Add(static_cast<T*>(item.release()));
   }
 
 protected:
@@ -349,6 +337,16 @@ protected:
 
 private:
   bool FOwnsObjects = true;
+};
+
+}  // namespace lists_detail
+
+// A list of objects that, while OwnsObjects is set (the default), frees the items
+// it deletes, removes, replaces or clears, and those left at its destruction.
+template <class T, class Deleter = lists_detail::DefaultFree<T>>
+class TObjectList : public lists_detail::TOwningList<TList<T*>, T, Deleter> {
+public:
+  explicit TObjectList(bool ownsObjects = true) : lists_detail::TOwningList<TList<T*>, T, Deleter>(ownsObjects) {}
 };
 
 // ---------------------------------------------------------------------------
@@ -379,7 +377,7 @@ public:
     if (capacity > Capacity()) FList.reserve(static_cast<std::size_t>(capacity));
   }
   TClassicList& Expand() {
-    lists_detail::reserveOneMore(FList);
+    if (FList.size() == FList.capacity()) FList.reserve(FList.capacity() < 4 ? 4 : FList.capacity() * 2);
     return *this;
   }
 
@@ -503,46 +501,10 @@ private:
 
 // The older owning object list: frees deleted items while OwnsObjects is set.
 template <class T, class Deleter = lists_detail::DefaultFree<T>>
-class TClassicObjectList : public TClassicList<T*> {
+class TClassicObjectList : public lists_detail::TOwningList<TClassicList<T*>, T, Deleter> {
 public:
-  explicit TClassicObjectList(bool ownsObjects = true) : FOwnsObjects(ownsObjects) {}
-  TClassicObjectList(const TClassicObjectList&) = delete;
-  TClassicObjectList& operator=(const TClassicObjectList&) = delete;
-  ~TClassicObjectList() override {
-    if (!FOwnsObjects) return;
-    for (T* item : this->FList)
-      if (item) Deleter{}(item);
-  }
-
-  bool OwnsObjects() const { return FOwnsObjects; }
-  void SetOwnsObjects(bool value) { FOwnsObjects = value; }
-
-  using TClassicList<T*>::Add;
-  using TClassicList<T*>::Insert;
-  // Hands an item over to the (owning) list: once in, it is the list's, also
-  // when Notify raises; were there no room for it, it is freed on the way out.
-  template <class U, class D>
-    requires std::convertible_to<U*, T*>
-  int Add(std::unique_ptr<U, D> item) {
-    lists_detail::reserveOneMore(this->FList);
-    return Add(static_cast<T*>(item.release()));
-  }
-  template <class U, class D>
-    requires std::convertible_to<U*, T*>
-  void Insert(int index, std::unique_ptr<U, D> item) {
-    if (index < 0 || index > this->Count()) lists_detail::RaiseListIndexError(index);
-    lists_detail::reserveOneMore(this->FList);
-    Insert(index, static_cast<T*>(item.release()));
-  }
-
-protected:
-  void DisposeRemoved(T*& item) override {
-    if (FOwnsObjects && item) Deleter{}(item);
-    item = nullptr;
-  }
-
-private:
-  bool FOwnsObjects = true;
+  explicit TClassicObjectList(bool ownsObjects = true)
+      : lists_detail::TOwningList<TClassicList<T*>, T, Deleter>(ownsObjects) {}
 };
 
 }  // namespace qvx

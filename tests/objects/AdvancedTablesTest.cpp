@@ -5,6 +5,7 @@
 #include "objects/QvxObjectManager.h"
 #include "tests/objects/DerivedExternalTestClasses.h"
 #include "tests/support/TestChecks.h"
+#include "tests/support/ObjectFactories.h"
 
 namespace qvx {
 namespace advanced_tables_test {
@@ -18,11 +19,7 @@ struct AdvancedTablesTest : ::testing::Test {
   TQvxObjectManager manager{&ids};
 
   QvxPtr<TTableHost> host(const std::string& AName) {
-    manager.LockRevert();
-    QvxPtr<TTableHost> object = TTableHost::Create(&manager);
-    object->SetName(AName);
-    manager.UnlockRevert();
-    return object;
+    return test::CreateOutsideUndo<TTableHost>(manager, AName);
   }
   static double Y(TIPAdvancedTableDoubles* ATable, int ARow) { return ATable->GetValue(1, ARow); }
 };

@@ -11,6 +11,7 @@
 #include "tests/objects/EnumerationTestClasses.h"
 #include "tests/objects/ObservableTestClasses.h"
 #include "tests/support/TestChecks.h"
+#include "tests/support/ObjectFactories.h"
 
 namespace qvx {
 namespace enumeration_property_test {
@@ -28,10 +29,7 @@ struct EnumerationPropertyTest : ::testing::Test {
   QvxPtr<TTestEnumObservable> o;
 
   void SetUp() override {
-    manager.LockRevert();
-    o = TTestEnumObservable::Create(&manager);
-    o->SetName("Soil");
-    manager.UnlockRevert();
+    o = test::CreateOutsideUndo<TTestEnumObservable>(manager, "Soil");
     o->AttachObserver(&counter.Observer);
   }
   void TearDown() override {

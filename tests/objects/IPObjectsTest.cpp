@@ -9,6 +9,7 @@
 #include "objects/QvxObjectManager.h"
 #include "tests/objects/UserFeatureTestClasses.h"
 #include "tests/support/TestChecks.h"
+#include "tests/support/ObjectFactories.h"
 
 namespace qvx {
 namespace ip_objects_test {
@@ -22,11 +23,7 @@ struct IPObjectsTest : ::testing::Test {
 
   template <class T = TTestHost>
   QvxPtr<T> host(const std::string& AName) {
-    manager.LockRevert();
-    QvxPtr<T> object = T::Create(&manager);
-    object->SetName(AName);
-    manager.UnlockRevert();
-    return object;
+    return test::CreateOutsideUndo<T>(manager, AName);
   }
 };
 

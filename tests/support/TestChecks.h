@@ -1,23 +1,31 @@
 // Small checks that the tests of many targets share.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/runtime/Exceptions.h"
 
 namespace qvx::test {
 
-// The message of the E that `action` raises, or "(nothing raised)". An exception
-// of another class passes on, so the test reports it as unexpected.
+// The message of the E that `action` raises, or nothing when it raises none. An
+// exception of another class passes on, so the test reports it as unexpected.
 template <class E = Exception, class F>
-std::string MessageRaisedBy(F&& action) {
+std::optional<std::string> RaisedMessage(F&& action) {
   try {
     action();
   } catch (const E& e) {
     return e.Message();
   }
-  return "(nothing raised)";
+  return std::nullopt;
+}
+
+// The same as a text: "(nothing raised)" when `action` raises nothing.
+template <class E = Exception, class F>
+std::string MessageRaisedBy(F&& action) {
+  return RaisedMessage<E>(std::forward<F>(action)).value_or("(nothing raised)");
 }
 
 // Whether a three-way comparison (negative, zero, positive) is a strict weak
