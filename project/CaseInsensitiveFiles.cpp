@@ -75,8 +75,10 @@ std::string ResolvePathIgnoringCase(const std::string& APath) {
 
 std::string ExistingFileIgnoringCase(const std::string& APath) {
   if (APath.empty() || APath.back() == '/') return {};
+  // An entry of that exact name that is no file gives way to a file whose name
+  // differs in case only.
   struct stat st {};
-  if (::stat(APath.c_str(), &st) == 0) return S_ISREG(st.st_mode) ? APath : std::string();
+  if (::stat(APath.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return APath;
   const std::string folder = ExtractFolderPart(APath);
   const std::string realFolder = folder.empty() ? std::string() : ResolvePathIgnoringCase(folder);
   if (!folder.empty() && realFolder.empty()) return {};
@@ -89,9 +91,18 @@ std::string ExistingFolderIgnoringCase(const std::string& APath) {
   const std::string path = WithoutTrailingDelimiters(APath);
   struct stat st {};
   if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return path == "/" ? path : path + "/";
-  const std::string real = ResolvePathIgnoringCase(path);
-  if (real.empty() || ::lstat(real.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
-  return real + "/";
+  const std::string last = ExtractFileNamePart(path);
+  if (last == "." || last == "..") {
+    const std::string real = ResolvePathIgnoringCase(path);
+    if (real.empty() || ::lstat(real.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+    return real + "/";
+  }
+  // As for files: an entry of the exact name that is no folder gives way.
+  const std::string folder = ExtractFolderPart(path);
+  const std::string realFolder = folder.empty() ? std::string() : ResolvePathIgnoringCase(folder);
+  if (!folder.empty() && realFolder.empty()) return {};
+  const std::string name = FindFolderEntryIgnoringCase(realFolder, last, false, true);
+  return name.empty() ? std::string() : realFolder + name + "/";
 }
 
 std::string PathForWritingIgnoringCase(const std::string& AFolder, const std::string& AName) {

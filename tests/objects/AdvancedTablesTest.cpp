@@ -297,8 +297,13 @@ TEST_F(AdvancedTablesTest, ReadOnlyReachesEveryCell) {
 TEST_F(AdvancedTablesTest, RowsDeletedWithUndoOutliveTheirTable) {
   auto h = host("Soil");
   h->Curve()->SetValues({1.0, 2.0});
+  auto* row = static_cast<TAdvancedTableRow*>(h->Curve()->GetRowObject(0));
   h->Curve()->DeleteRow(0);  // the row now lives in the undo record
   h.reset();
+  // The row has lost its table, but keeps its columns and values.
+  EXPECT_EQ(row->OwnerTable(), nullptr);
+  ASSERT_EQ(row->GetIntrinsicPropertiesCount(), 2);
+  EXPECT_EQ(row->Property<TIPDouble>("Y")->GetValue(), 2.0);
   manager.ClearRevertStacks();
 }
 

@@ -10,6 +10,7 @@
 
 #include "core/runtime/Exceptions.h"
 #include "tests/support/TestChecks.h"
+#include "tests/support/ScopedTempFolder.h"
 
 using namespace qvx;
 
@@ -20,16 +21,6 @@ std::vector<std::uint8_t> content(TCustomMemoryStream& s) { return {s.Memory(), 
 // A fresh folder per test, removed afterwards.
 class FileStreams : public ::testing::Test {
 protected:
-  void SetUp() override {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/qvx-streams-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    FFolder = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(FFolder, ec);
-  }
   std::string path(const std::string& name) const { return (FFolder / name).string(); }
   static std::string readFile(const std::string& p) {
     std::ifstream in(p, std::ios::binary);
@@ -39,7 +30,8 @@ protected:
     std::ofstream(p, std::ios::binary) << text;
   }
 
-  std::filesystem::path FFolder;
+  test::ScopedTempFolder FTemp;
+  std::filesystem::path FFolder = FTemp.Folder();
 };
 
 }  // namespace streams_test
