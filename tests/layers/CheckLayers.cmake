@@ -23,8 +23,8 @@ write(objects/Object.h "#pragma once\n#include \"core/Tool.h\"")
 write(objects/Object.cpp "#include \"Object.h\"\n#include \"outside/Library.h\"")
 write(model/datamodel/Mesh.h "#pragma once\n#include \"model/Calc.h\"")
 write(model/Calc.h "#pragma once\n#include \"platform/quadrix/Elements.h\"")
-write(platform/quadrix/Elements.h "#pragma once")
-write(platform/tabulon/Database.cpp "#include \"platform/quadrix/Elements.h\"")
+write(platform/quadrix/Elements.h "#pragma once\n#include \"platform/tabulon/Vocabulary.h\"")
+write(platform/tabulon/Vocabulary.h "#pragma once")
 write(geombridge/include/geombridge/Shape.h "#pragma once")
 write(geombridge/src/Shape.cpp "#include \"geombridge/Shape.h\"")
 write(tests/support/Scoped.h "#pragma once\n#include \"objects/Object.h\"")
@@ -35,6 +35,7 @@ check(0)
 write(core/runtime/Text.h "#pragma once\n#include \"core/Tool.h\"")
 write(objects/Object.cpp "#include \"tests/support/Scoped.h\"")
 write(model/Calc.h "#pragma once\n#include \"model/datamodel/Mesh.h\"")
+write(platform/tabulon/Vocabulary.h "#pragma once\n#include \"platform/quadrix/Elements.h\"")
 write(platform/quadrix/Elements.h "#pragma once\n#include \"core/runtime/Text.h\"")
 write(geombridge/src/Shape.cpp "#include \"geombridge/Shape.h\"\n#include \"core/Tool.h\"")
 write(tests/core/ToolTest.cpp "#include \"objects/Object.h\"")
@@ -44,6 +45,7 @@ foreach(expected
     "core/runtime/Text.h:2: includes core/Tool.h: layer runtime (core/runtime) may not include layer core (core)"
     "objects/Object.cpp:1: includes tests/support/Scoped.h: only tests/ may include files of tests/"
     "model/Calc.h:2: includes model/datamodel/Mesh.h: layer calcmodel (model) may not include layer datamodel"
+    "platform/tabulon/Vocabulary.h:2: includes platform/quadrix/Elements.h: layer tabulon"
     "platform/quadrix/Elements.h:2: includes core/runtime/Text.h: layer quadrix"
     "geombridge/src/Shape.cpp:2: includes core/Tool.h: layer geombridge"
     "tests/core/ToolTest.cpp:1: includes objects/Object.h: layer core (tests/core) may not include layer objects"

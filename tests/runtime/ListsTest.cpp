@@ -1,4 +1,5 @@
 #include "core/runtime/Lists.h"
+#include "core/runtime/QvxPtr.h"
 
 #include <gtest/gtest.h>
 
@@ -32,12 +33,14 @@ class LoggingObjectList : public TObjectList<Tracked> {
 public:
   explicit LoggingObjectList(Log& log, bool owns = true) : TObjectList<Tracked>(owns), FLog(log) {}
   std::function<void()> FOnRemoved;
+  std::function<void()> FOnAdded;
 
 protected:
   void Notify(Tracked* const& item, TCollectionNotification action) override {
     FLog.push_back(std::string(EnumName(action)) + " " + item->FName + (item->FAlive ? "" : " (dead)") +
                    " count " + std::to_string(Count()));
     if (action == cnRemoved && FOnRemoved) FOnRemoved();
+    if (action == cnAdded && FOnAdded) FOnAdded();
   }
 
 private:
@@ -132,6 +135,28 @@ TEST(Lists, OwnedItemIsFreedEvenWhenNotifyRaises) {
   EXPECT_THROW(list.Clear(), EAbort);  // every item is still notified and freed
   EXPECT_EQ(list.Count(), 0);
   EXPECT_EQ(std::count(log.begin(), log.end(), "freed a") + std::count(log.begin(), log.end(), "freed b"), 2);
+}
+
+TEST(Lists, ItemsHandedOverAsUniquePtrAreTheListsOnceIn) {
+  int frees = 0;
+  {
+    TObjectList<lists_test::Freeable> list;
+    TClassicObjectList<lists_test::Freeable> classic;
+    EXPECT_EQ(list.Add(QvxPtr<lists_test::Freeable>(new lists_test::Freeable(frees))), 0);
+    EXPECT_EQ(classic.Add(QvxPtr<lists_test::Freeable>(new lists_test::Freeable(frees))), 0);
+    EXPECT_EQ(frees, 0);
+  }
+  EXPECT_EQ(frees, 2);
+  // A Notify that raises on adding: the item is in, and freed once, with the list.
+  Log log;
+  {
+    lists_test::LoggingObjectList list(log);
+    list.FOnAdded = [] { throw EAbort("stop"); };
+    EXPECT_THROW(list.Add(std::make_unique<Tracked>(log, "a")), EAbort);
+    EXPECT_EQ(list.Count(), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "freed a"), 0);
+  }
+  EXPECT_EQ(std::count(log.begin(), log.end(), "freed a"), 1);
 }
 
 TEST(Lists, ListThatDoesNotOwnNeverFrees) {
