@@ -85,7 +85,7 @@ protected:
   // The item observer's handler (the sender is the item).
   void ItemChanged(TObject* Sender);
 
-  TObservable* FObservable = nullptr;
+  std::unique_ptr<TObservable> FObservable;
   std::unique_ptr<TObserver> FItemObserver;
   bool FNotifyOnItemChange = true;
 

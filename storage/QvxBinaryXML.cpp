@@ -79,7 +79,7 @@ template <class T>
 class TStorageDataInMemory final : public TStorageData<T> {
 public:
   void CreateSectionStream(TStreamWrapper<T>& ASection) override {
-    ASection.SetStream(new TMemoryStream, true, true);
+    ASection.SetStream(std::make_unique<TMemoryStream>(), true);
   }
 };
 
@@ -87,7 +87,7 @@ template <class T>
 class TStorageDataMapped final : public TStorageData<T> {
 public:
   void CreateSectionStream(TStreamWrapper<T>& ASection) override {
-    ASection.SetStream(new TMemoryMappedFileStream, true, true);
+    ASection.SetStream(std::make_unique<TMemoryMappedFileStream>(), true);
   }
 };
 
@@ -310,10 +310,10 @@ public:
       auto copy = std::make_unique<TMemoryStream>();
       const std::int64_t rest = AStream.Size() - AStream.Position();
       if (rest > 0) copy->CopyFrom(AStream, rest);
-      FSourceFileStream->SetStream(copy.release(), false, true);
+      FSourceFileStream->SetStream(std::move(copy), false);
     } else {
       position = AStream.Position();
-      FSourceFileStream->SetStream(new TMemoryMappedFileStream(AFileName, mmfmReadOnly), false, true);
+      FSourceFileStream->SetStream(std::make_unique<TMemoryMappedFileStream>(AFileName, mmfmReadOnly), false);
     }
     TStreamWrapper<T>& source = *FSourceFileStream;
     // Until a section is found in the file, each reads as empty and refuses writes.
@@ -555,7 +555,7 @@ public:
 
 protected:
   void CreateTemporarySection(TStreamWrapper<std::int32_t>& ASection) override {
-    ASection.SetStream(new TMemoryStream, true, true);
+    ASection.SetStream(std::make_unique<TMemoryStream>(), true);
   }
 };
 
@@ -570,7 +570,7 @@ public:
 
 protected:
   void CreateTemporarySection(TStreamWrapper<std::int64_t>& ASection) override {
-    ASection.SetStream(new TMemoryMappedFileStream, true, true);
+    ASection.SetStream(std::make_unique<TMemoryMappedFileStream>(), true);
   }
 };
 

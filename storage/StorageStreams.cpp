@@ -65,17 +65,17 @@ TStreamWrapper<T>::~TStreamWrapper() {
 
 template <class T>
 void TStreamWrapper<T>::releaseStream() {
-  if (FOwnsStream) delete FStream;
   FStream = nullptr;
-  FOwnsStream = false;
+  FOwnedStream.reset();
 }
 
 template <class T>
 void TStreamWrapper<T>::SetStream(TStream* AStream, bool ACanWrite, bool AOwned, std::int64_t AOffset,
                                   std::int64_t ASize) {
   if (AStream != FStream) releaseStream();
+  else static_cast<void>(FOwnedStream.release());  // the same stream: only whether it is ours changes
   FStream = AStream;
-  FOwnsStream = AOwned;
+  if (AOwned) FOwnedStream.reset(AStream);
   FCanWrite = ACanWrite;
   FOffset = AOffset;
   FSize = ASize;

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "core/BobJenkinsHash.h"
+#include "tests/support/TestChecks.h"
 
 namespace qvx {
 namespace comparison_utils_test {
@@ -146,25 +147,10 @@ TEST(ThreeWayComparison, Values) {
   EXPECT_EQ(CompareUInt64Values(7, 7), 0);
 }
 
-// Whether a three-way comparison is a strict weak ordering on `values` (what
-// std::sort requires): antisymmetric, and "not less" is transitive.
-template <class T, class Compare>
-bool IsStrictWeakOrdering(const std::vector<T>& values, Compare compare) {
-  for (const auto& a : values)
-    for (const auto& b : values) {
-      if (compare(a, b) != -compare(b, a)) return false;
-      for (const auto& c : values) {
-        if (compare(a, b) < 0 && compare(b, c) < 0 && !(compare(a, c) < 0)) return false;
-        if (compare(a, b) == 0 && compare(b, c) == 0 && compare(a, c) != 0) return false;
-      }
-    }
-  return true;
-}
-
 TEST(ThreeWayComparison, TheSortingComparisonIsAStrictWeakOrdering) {
   const std::vector<double> values{kNaN, -kNaN, -kInf, kInf, -0.0, 0.0, 1.0, 1.0 + 1e-15, -1.0, 1e-300};
-  EXPECT_FALSE(IsStrictWeakOrdering(values, CompareDoubleValues));  // NaN is "greater" both ways
-  EXPECT_TRUE(IsStrictWeakOrdering(values, CompareDoubleValuesForSort));
+  EXPECT_FALSE(test::IsStrictWeakOrdering(values, CompareDoubleValues));  // NaN is "greater" both ways
+  EXPECT_TRUE(test::IsStrictWeakOrdering(values, CompareDoubleValuesForSort));
 
   std::mt19937 random(7);
   std::vector<double> many(2000);

@@ -144,7 +144,7 @@ TEST_F(ObserversTest, SixthNestedNotificationRaises) {
 }
 
 TEST_F(ObserversTest, FreeObservableGivesALastNotificationAndClearsTheField) {
-  TObservable* field = nullptr;
+  std::unique_ptr<TObservable> field;
   bool destroying = true;
   TObject owner;
   CreateObservableFor(&owner, field, destroying);

@@ -11,7 +11,9 @@
 #include <functional>
 #include <thread>
 
+#include "tests/support/ScopedFileSizeLimit.h"
 #include "tests/support/ScopedRegistry.h"
+#include "tests/support/ScopedTempFolder.h"
 
 namespace qvx {
 namespace registry_test {
@@ -21,21 +23,9 @@ using ::testing::ElementsAre;
 using ::testing::UnorderedElementsAre;
 
 // A fresh temporary folder, removed afterwards.
-class TempFolder {
+class TempFolder : public test::ScopedTempFolder {
 public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "qvx-registry-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    FPath = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(FPath, ec);
-  }
-  const fs::path& Path() const { return FPath; }
-
-private:
-  fs::path FPath;
+  fs::path Path() const { return fs::path(Folder()); }
 };
 
 std::array<fs::path, 3> RootFolders(const fs::path& base) {
@@ -203,6 +193,22 @@ TEST_F(FileRegistryStoreTest, EachProductKeyHasItsOwnFile) {
   EXPECT_TRUE(fs::is_regular_file(family / "Language.json"));
   EXPECT_FALSE(fs::exists(family / "23.00.00" / "ResultViewer3D"));  // deeper keys live inside the file
   EXPECT_TRUE(fs::exists(User() / ".lock"));
+}
+
+TEST_F(FileRegistryStoreTest, AFailedSaveLeavesTheOldFileWhole) {
+  ASSERT_TRUE(FStore.WriteValue(HKCU, kProductKey, "Kept", TRegistryValue::String("old")));
+  const fs::path folder = User() / "Software" / "Corvane" / "Quelto" / "23.00.00";
+  const std::string before = test::ScopedTempFolder::ReadPath((folder / "ResultViewer3D.json").string());
+  {
+    test::ScopedFileSizeLimit limit(16 * 1024);  // the new value cannot be written whole
+    EXPECT_FALSE(FStore.WriteValue(HKCU, kProductKey, "Big", TRegistryValue::String(std::string(64 * 1024, 'b'))));
+  }
+  EXPECT_EQ(test::ScopedTempFolder::ReadPath((folder / "ResultViewer3D.json").string()), before);
+  EXPECT_EQ(FStore.ReadValue(HKCU, kProductKey, "Kept").value().Text, "old");
+  EXPECT_FALSE(FStore.ReadValue(HKCU, kProductKey, "Big"));
+  std::size_t files = 0;  // and no temporary file is left beside it
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++files;
+  EXPECT_EQ(files, 1u);
 }
 
 TEST_F(FileRegistryStoreTest, FoldersAndFilesAreFoundWithoutRegardToCase) {

@@ -231,6 +231,32 @@ TEST_F(BinaryXMLTest, HeaderAndLayoutErrors) {
   EXPECT_THROW(LoadBytes(greedy, "m"), EReadError);
 }
 
+// Elements nested deeper than the readers allow are refused with a clear error
+// (rather than exhausting the stack); the deepest allowed tree reads back.
+TEST_F(BinaryXMLTest, NestingBeyondTheLimitIsRefusedInBothLayouts) {
+  for (const bool versionTwo : {false, true}) {
+    if (versionTwo) FToggles.CreateToggleFile("FORCE_QVXML_VERSION_2");
+    for (const int depth : {kMaxStorageDepth, kMaxStorageDepth + 1}) {
+      SCOPED_TRACE(testing::Message() << "version " << (versionTwo ? 2 : 1) << ", depth " << depth);
+      auto root = THSQvxBinaryXML::StaticClassType().Create("deep");
+      THierarchicStorage* node = root.get();
+      for (int i = 0; i < depth; ++i) node = node->AddChild("n");
+      node->SetValueAsString("bottom");
+      const std::string bytes = SaveBytes(*root);
+      if (depth > kMaxStorageDepth) {
+        const auto message = RaisedMessage([&] { LoadBytes(bytes); });
+        ASSERT_TRUE(message);
+        EXPECT_TRUE(message->ends_with("The element hierarchy of the data stream is nested too deeply")) << *message;
+        continue;
+      }
+      auto loaded = LoadBytes(bytes);
+      THierarchicStorage* loadedNode = loaded.get();
+      for (int i = 0; i < depth; ++i) loadedNode = loadedNode->GetChildByIndex(0);
+      EXPECT_EQ(loadedNode->GetValueAsString(""), "bottom");
+    }
+  }
+}
+
 TEST_F(BinaryXMLTest, DamageFoundWhileReadingLazilyNamesTheFile) {
   using P = std::int32_t;
   // The root's element record lies beyond the Elements section; a child's value type is unknown.

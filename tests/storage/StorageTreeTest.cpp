@@ -13,6 +13,7 @@
 #include "storage/HierarchicStorage.h"
 #include "tests/storage/StorageTestSupport.h"
 #include "tests/support/ScopedTempFolder.h"
+#include "tests/support/ScopedFileSizeLimit.h"
 
 namespace qvx {
 namespace storage_tree_test {
@@ -305,6 +306,25 @@ TEST_P(StorageTreeTest, TruncatedAndDamagedFilesNeverCrash) {
     for (int k = 0; k < 4; ++k) damaged[random() % damaged.size()] = static_cast<char>(random());
     tryLoad(damaged);
   }
+}
+
+TEST_P(StorageTreeTest, AFailedSaveLeavesTheOldFileWhole) {
+  auto root = NewRoot();
+  root->AddChild("x")->SetValueAsString("first");
+  const std::string file = FFolder.Path("saved/tree" + GetParam().Extension());
+  root->SaveToFile(file);
+  const std::string before = test::ScopedTempFolder::ReadPath(file);
+  for (int i = 0; i < 4; ++i) root->AddChild("big")->SetValueAsString(std::string(64 * 1024, 'b'));
+  {
+    constexpr rlim_t kCap = 16 * 1024;  // far below the new tree, above the old file
+    ASSERT_LT(before.size(), kCap);
+    test::ScopedFileSizeLimit limit(kCap);
+    EXPECT_THROW(root->SaveToFile(file), Exception);
+  }
+  EXPECT_EQ(test::ScopedTempFolder::ReadPath(file), before);
+  int files = 0;  // and no temporary file is left beside it
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(FFolder.Path("saved"))) ++files;
+  EXPECT_EQ(files, 1);
 }
 
 TEST_P(StorageTreeTest, SavingReplacesTheFileWhole) {
