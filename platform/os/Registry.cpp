@@ -487,12 +487,16 @@ std::size_t RootIndex(TRegistryRoot root) { return static_cast<std::size_t>(root
 
 // The keys of the files read lately, so that a series of reads does not parse a
 // file again and again. An entry is used while the file's status (device, inode,
-// size, modification and change times) is unchanged. A file changed within the
-// resolution of its time stamps could show the same status, so an entry read
-// less than kRacyWindow after the file's last modification keeps the text too
-// and is used only while the file still holds that text (git's "racily clean").
+// size, modification and change times) is unchanged. A file changed again within
+// the resolution of its time stamps could show the same status, so an entry read
+// that soon after the file's last modification keeps the text too and is used
+// only while the file still holds that text (git's "racily clean"). The
+// resolution is taken as 2 s for time stamps in whole seconds (file systems that
+// keep no more) and as 100 ms otherwise (the kernel's clock tick, with room for
+// the clock of a file server).
 struct TKeyFileCache {
-  static constexpr std::int64_t kRacyWindowNs = 2'000'000'000;
+  static constexpr std::int64_t kCoarseRacyWindowNs = 2'000'000'000;
+  static constexpr std::int64_t kFineRacyWindowNs = 100'000'000;
   static constexpr std::size_t kMaxFiles = 64;
 
   struct TEntry {
@@ -521,7 +525,8 @@ struct TKeyFileCache {
   static bool IsRacy(const struct stat& info) {
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    return Nanoseconds(now) - Nanoseconds(info.st_mtim) < kRacyWindowNs;
+    const std::int64_t window = info.st_mtim.tv_nsec == 0 ? kCoarseRacyWindowNs : kFineRacyWindowNs;
+    return Nanoseconds(now) - Nanoseconds(info.st_mtim) < window;
   }
 
   // The key the file holds (empty when it is missing or no valid key file).

@@ -77,9 +77,13 @@ TEST_F(ObjectListTest, UndoAndRedoWalkBackAndForthThroughAddsAndOtherChanges) {
   // Runs of single adds (whose undo backups share the list's entries) broken
   // by changes of other kinds; every state is met again on the way back and forth.
   manager.SetMaxRevertStack(1000);
-  QvxPtr<TQvxObjectList> list = makeList(false);
+  std::vector<QvxPtr<TTestObject>> owned;
   std::vector<TTestObject*> items;
-  for (int i = 0; i < 40; ++i) items.push_back(make("I" + std::to_string(i)));
+  for (int i = 0; i < 40; ++i) {
+    owned.emplace_back(make("I" + std::to_string(i)));
+    items.push_back(owned.back().get());
+  }
+  QvxPtr<TQvxObjectList> list = makeList(false);
   std::vector<std::string> states{list->NamesAsCommaText(",")};
   auto record = [&] { states.push_back(list->NamesAsCommaText(",")); };
   for (int i = 0; i < 40; ++i) {
