@@ -4,11 +4,11 @@
 // read-modify-write of the whole file in linear time.
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "bench/support/ScratchFolder.h"
 #include "platform/os/Registry.h"
 
 namespace qvx {
@@ -17,21 +17,9 @@ namespace registry_bench {
 namespace fs = std::filesystem;
 constexpr auto kUser = TRegistryRoot::HKEY_CURRENT_USER;
 
-struct TFolder {
-  fs::path Path;
-  TFolder() {
-    std::string pattern = (fs::temp_directory_path() / "qvx-registry-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) Path = pattern;
-  }
-  ~TFolder() {
-    std::error_code ec;
-    if (!Path.empty()) fs::remove_all(Path, ec);
-  }
-};
-
 // A store whose key "Software\Bench" holds `count` integer values.
-std::unique_ptr<TFileRegistryStore> StoreWithValues(const TFolder& folder, int count) {
-  const fs::path base = folder.Path / std::to_string(count);
+std::unique_ptr<TFileRegistryStore> StoreWithValues(const bench::TScratchFolder& folder, int count) {
+  const fs::path base = fs::path(folder.Path()) / std::to_string(count);
   auto store = std::make_unique<TFileRegistryStore>(std::array<fs::path, 3>{base / "HKCR", base / "HKCU", base / "HKLM"}, 2);
   fs::create_directories(base / "HKCU" / "Software");
   std::string text = R"({"values": {)";
@@ -48,7 +36,7 @@ std::unique_ptr<TFileRegistryStore> StoreWithValues(const TFolder& folder, int c
 
 void BM_RegistryReadEveryValue(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  TFolder folder;
+  bench::TScratchFolder folder("qvx-registry-bench");
   auto store = StoreWithValues(folder, count);
   for (auto _ : state) {
     std::int64_t sum = 0;
@@ -62,7 +50,7 @@ BENCHMARK(BM_RegistryReadEveryValue)->Arg(10000)->Arg(100000)->Unit(benchmark::k
 
 void BM_RegistryWriteOneValue(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  TFolder folder;
+  bench::TScratchFolder folder("qvx-registry-bench");
   auto store = StoreWithValues(folder, count);
   int i = 0;
   for (auto _ : state)

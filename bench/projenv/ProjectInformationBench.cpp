@@ -3,11 +3,9 @@
 // second; before the INI kept indexes, every key read searched every section).
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <string>
 
+#include "bench/support/ScratchFolder.h"
 #include "project/MemIniFile.h"
 #include "project/ProjEnvInit.h"
 #include "project/VistarProjectInformation.h"
@@ -16,16 +14,9 @@ namespace qvx {
 namespace project_information_bench {
 
 struct TEnvironment {
-  std::string Folder;
-  TEnvironment() {
-    initializeProjEnv();
-    std::string pattern = (std::filesystem::temp_directory_path() / "qvx-vpi-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) Folder = pattern + "/";
-  }
-  ~TEnvironment() {
-    std::error_code ec;
-    if (!Folder.empty()) std::filesystem::remove_all(Folder, ec);
-  }
+  bench::TScratchFolder Scratch{"qvx-vpi-bench"};
+  const std::string& Folder = Scratch.Path();
+  TEnvironment() { initializeProjEnv(); }
 };
 
 TEnvironment& Environment() {

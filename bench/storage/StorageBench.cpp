@@ -4,8 +4,6 @@
 // reads every value back. Target for binary XML: under 1 s each way.
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <string>
 
@@ -15,6 +13,7 @@
 #include "storage/QvxBinaryXML.h"
 #include "storage/StorageInit.h"
 #include "core/HiddenSettings.h"
+#include "bench/support/ScratchFolder.h"
 
 using namespace qvx;
 
@@ -25,16 +24,9 @@ constexpr int kLeavesPerNode = 1000;
 
 // The storage unit and a scratch folder, set up once for the whole run.
 struct TEnvironment {
-  std::string Folder;
-  TEnvironment() {
-    initializeStorage();
-    std::string pattern = (std::filesystem::temp_directory_path() / "qvx-storage-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) Folder = pattern + "/";
-  }
-  ~TEnvironment() {
-    std::error_code ec;
-    if (!Folder.empty()) std::filesystem::remove_all(Folder, ec);
-  }
+  qvx::bench::TScratchFolder Scratch{"qvx-storage-bench"};
+  const std::string& Folder = Scratch.Path();
+  TEnvironment() { initializeStorage(); }
 };
 
 TEnvironment& Environment() {
