@@ -81,6 +81,9 @@ const TRow Rows[] = {
     {{32}, {ctSPUx, ctSPUy, ctSPUz, ctSPUtot}},
     {{33}, {ctIceSaturationAsRatio, ctIceSaturationAsPercentage}},
     {{34}, {ctSig1_0}},
+    {{35}, {ctPOP}},
+    {{36}, {ctSigmaEffective1Max}},
+    {{38}, {ctHydraulicGradientTot, ctHydraulicGradientx, ctHydraulicGradienty, ctHydraulicGradientz}},
 };
 
 TResultGroupSet SetOf(std::initializer_list<int> AGroups) {

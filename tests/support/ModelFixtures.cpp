@@ -265,10 +265,26 @@ void BuildBoxMesh(TSoilMesh& AMesh, TBoxSize ASize) {
   });
 }
 
+void SetStructureNodes(TNodeList& ANodes, TStructure& AStructure, std::span<const TQvxPointRec> APoints) {
+  AStructure.SetNrNodes(static_cast<std::int32_t>(APoints.size()));
+  for (std::size_t i = 0; i < APoints.size(); ++i)
+    AStructure.Nodes().SetItem(static_cast<std::int32_t>(i), ANodes.Add(APoints[i].X, APoints[i].Y, APoints[i].Z));
+}
+
 // --- data models ---------------------------------------------------------------------------
 
 std::unique_ptr<TDataModel> CreateDataModel() {
-  return std::make_unique<TDataModel>(nullptr, GetDefaultStorageSystemOfUnits(), nullptr);
+  auto model = std::make_unique<TDataModel>(nullptr, GetDefaultStorageSystemOfUnits(), nullptr);
+  // The project's units, as the loaders read them: none stated, so the defaults.
+  TGenInfo& info = *model->GenInfo();
+  info.SetUnitF("");
+  info.SetUnitL("");
+  info.SetUnitT("");
+  info.SetUnitTemp("");
+  info.SetUnitMass("");
+  info.SetUnitEnergy("");
+  info.SetUnitPower("");
+  return model;
 }
 
 void BuildTwoTetrahedraModel(TDataModel& AModel) {

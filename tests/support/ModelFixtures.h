@@ -14,6 +14,8 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
+#include <span>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -78,6 +80,13 @@ TSoilElem2D15Node& AddStraightTriangle15(TSoilMesh& AMesh, const std::array<TQvx
 // The nodes of a straight 10-node tetrahedron: the corners, then the edge midpoints.
 std::array<TQvxPointRec, 10> StraightTetraNodes(const std::array<TQvxPointRec, 4>& ACorners);
 
+// Gives AStructure nodes at the points, in order (new nodes appended to ANodes);
+// a structure holds as many nodes as points afterwards.
+void SetStructureNodes(TNodeList& ANodes, TStructure& AStructure, std::span<const TQvxPointRec> APoints);
+inline void SetStructureNodes(TNodeList& ANodes, TStructure& AStructure, std::initializer_list<TQvxPointRec> APoints) {
+  SetStructureNodes(ANodes, AStructure, std::span<const TQvxPointRec>(APoints.begin(), APoints.size()));
+}
+
 // --- data models ---------------------------------------------------------------------------
 
 // The materials the data models get (in the list in use, by the toggle
@@ -85,7 +94,8 @@ std::array<TQvxPointRec, 10> StraightTetraNodes(const std::array<TQvxPointRec, 4
 inline constexpr std::int32_t SandColor = 0x3C8CC8;
 inline constexpr std::int32_t ClayColor = 0x5A7896;
 
-// A new, empty data model on the default storage units, without phases.
+// A new, empty data model on the default storage units, without phases, its
+// presentation units those of a project that states none.
 std::unique_ptr<TDataModel> CreateDataModel();
 
 // The two tetrahedra as a 3D model: the loader meets three elements, the
