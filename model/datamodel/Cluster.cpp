@@ -26,7 +26,9 @@ TCluster::TCluster(std::int32_t ANumber, TQvxMaterialList* AMaterialList)
     : FNo(ANumber), FMaterialList(AMaterialList) {}
 
 void TCluster::AnticipateSoilElementCount(std::int32_t AElementCount) {
-  if (FSoilElementList.Count() < AElementCount) FSoilElementList.SetCount(AElementCount);
+  if (FSoilElementList.Count() >= AElementCount) return;
+  FSoilElementList.SetCapacity(AElementCount);
+  FSoilElementList.SetCount(AElementCount);
 }
 
 std::int32_t TCluster::SoilMatNo() const { return HasMaterial() ? std::abs(FSoilMatNo) : 0; }

@@ -134,6 +134,7 @@ TCluster* TDataModel::AddCluster(std::int32_t AClusterID) {
 void TDataModel::AnticipateSoilElementCount(std::int32_t AElementCount) {
   const std::int32_t more = AElementCount - FSoilElementList.Count();
   if (more <= 0) return;
+  FSoilElementList.SetCapacity(AElementCount);
   FSoilElementList.SetCount(AElementCount);
   switch (FGenInfo->NrNodesPerElement()) {
     case 6: FSoilElementList.ReserveElements<TSoilElem2D6Node>(more); break;
