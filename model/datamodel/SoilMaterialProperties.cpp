@@ -72,6 +72,25 @@ void SetFriction(double APhiDegrees, TMaterialProperties& P) {
   P.SoilPropPhi = std::asin(P.SoilPropSinPhi);
 }
 
+// The plain values: the field, the classic parameter and the framework property it is read from.
+struct TValueSource {
+  double TMaterialProperties::*Field;
+  std::string_view Classic;
+  std::string_view Framework;
+};
+
+constexpr TValueSource ValueSources[] = {
+    {&TMaterialProperties::SoilPropCRef, "ppCRef", "zzzCRefVistar"},
+    {&TMaterialProperties::SoilPropCIncr, "ppCIncr", "zzzCIncVistar"},
+    {&TMaterialProperties::SoilPropYRef, "ppVerticalRef", "VerticalRef"},
+    {&TMaterialProperties::SoilPropRInter, "ppRInter", "Rinter"},
+    {&TMaterialProperties::SoilPropSigCi, "ppSigCi", "AbsSigmaCI"},
+    {&TMaterialProperties::SoilPropMi, "ppMi", "mi"},
+    {&TMaterialProperties::SoilPropGSI, "ppGSI", "GSI"},
+    {&TMaterialProperties::SoilPropDisturbance, "ppDisturbance", "Disturbance"},
+    {&TMaterialProperties::SoilPropK0nc, "ppK0Nc", "IntrinsicK0NC"},
+};
+
 TSoilModelType ModelType(int AModel) {
   using enum TSoilModelType;
   switch (AModel) {
@@ -111,15 +130,7 @@ void FillSoilMaterialProperties(TQvxMaterial* AMaterial, TMaterialProperties& AP
   AProperties.SoilPropInitialVoidRatio = smp::VoidRatio(value("ppNinit"));
   AProperties.SoilM = value("ppM");
   smp::SetFriction(value("ppPhi"), AProperties);
-  AProperties.SoilPropCRef = value("ppCRef");
-  AProperties.SoilPropCIncr = value("ppCIncr");
-  AProperties.SoilPropYRef = value("ppVerticalRef");
-  AProperties.SoilPropRInter = value("ppRInter");
-  AProperties.SoilPropSigCi = value("ppSigCi");
-  AProperties.SoilPropMi = value("ppMi");
-  AProperties.SoilPropGSI = value("ppGSI");
-  AProperties.SoilPropDisturbance = value("ppDisturbance");
-  AProperties.SoilPropK0nc = value("ppK0Nc");
+  for (const smp::TValueSource& source : smp::ValueSources) AProperties.*source.Field = value(source.Classic);
 }
 
 void FillSoilMaterialPropertiesX(TQvxMaterialX* AMaterialX, const TGenInfo* AGenInfo,
@@ -146,15 +157,7 @@ void FillSoilMaterialPropertiesX(TQvxMaterialX* AMaterialX, const TGenInfo* AGen
     default: AProperties.SoilM = 0.0;
   }
   smp::SetFriction(value("phi"), AProperties);
-  AProperties.SoilPropCRef = value("zzzCRefVistar");
-  AProperties.SoilPropCIncr = value("zzzCIncVistar");
-  AProperties.SoilPropYRef = value("VerticalRef");
-  AProperties.SoilPropRInter = value("Rinter");
-  AProperties.SoilPropSigCi = value("AbsSigmaCI");
-  AProperties.SoilPropMi = value("mi");
-  AProperties.SoilPropGSI = value("GSI");
-  AProperties.SoilPropDisturbance = value("Disturbance");
-  AProperties.SoilPropK0nc = value("IntrinsicK0NC");
+  for (const smp::TValueSource& source : smp::ValueSources) AProperties.*source.Field = value(source.Framework);
 }
 
 TSoilModelType SoilModelTypeOfMaterial(const TQvxMaterial* AMaterial) {

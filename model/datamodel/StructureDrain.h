@@ -7,11 +7,9 @@
 
 namespace qvx {
 
-class TStructureDrain : public TLinearStructure {
+// The total discharge and the head of drains and wells.
+class TDischargeValues {
 public:
-  TStructureDrain(std::int32_t No, std::int32_t NrNodes) : TLinearStructure(No, NrNodes, TStructureType::fsDrain) {}
-  std::string ClassName() const override { return "TStructureDrain"; }
-
   double TotalDischarge() const { return FTotalDischarge; }
   void SetTotalDischarge(double AValue) { FTotalDischarge = AValue; }
   double Head() const { return FHead; }
@@ -22,21 +20,18 @@ private:
   double FHead = 0.0;
 };
 
-class TStructureSurfaceDrain : public TTriangleStructure {
+class TStructureDrain : public TLinearStructure, public TDischargeValues {
+public:
+  TStructureDrain(std::int32_t No, std::int32_t NrNodes) : TLinearStructure(No, NrNodes, TStructureType::fsDrain) {}
+  std::string ClassName() const override { return "TStructureDrain"; }
+};
+
+class TStructureSurfaceDrain : public TTriangleStructure, public TDischargeValues {
 public:
   explicit TStructureSurfaceDrain(std::int32_t No) : TTriangleStructure(No, TStructureType::fsSurfaceDrain) {
     SetNrNodes(6);
   }
   std::string ClassName() const override { return "TStructureSurfaceDrain"; }
-
-  double TotalDischarge() const { return FTotalDischarge; }
-  void SetTotalDischarge(double AValue) { FTotalDischarge = AValue; }
-  double Head() const { return FHead; }
-  void SetHead(double AValue) { FHead = AValue; }
-
-private:
-  double FTotalDischarge = 0.0;
-  double FHead = 0.0;
 };
 
 }  // namespace qvx

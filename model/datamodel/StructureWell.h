@@ -2,24 +2,19 @@
 #pragma once
 
 #include "model/datamodel/Structure.h"
+#include "model/datamodel/StructureDrain.h"
 
 namespace qvx {
 
-class TStructureWell : public TLinearStructure {
+class TStructureWell : public TLinearStructure, public TDischargeValues {
 public:
   TStructureWell(std::int32_t No, std::int32_t NrNodes) : TLinearStructure(No, NrNodes, TStructureType::fsWell) {}
   std::string ClassName() const override { return "TStructureWell"; }
 
-  double TotalDischarge() const { return FTotalDischarge; }
-  void SetTotalDischarge(double AValue) { FTotalDischarge = AValue; }
-  double Head() const { return FHead; }
-  void SetHead(double AValue) { FHead = AValue; }
   double QWell() const { return FQWell; }
   void SetQWell(double AValue) { FQWell = AValue; }
 
 private:
-  double FTotalDischarge = 0.0;
-  double FHead = 0.0;
   double FQWell = 0.0;
 };
 

@@ -17,18 +17,14 @@
 #include "model/datamodel/StructurePointSupport.h"
 #include "model/datamodel/StructurePrescribedDisplacement.h"
 #include "tests/support/ModelFixtures.h"
+#include "tests/support/PointExpectations.h"
 
 namespace qvx {
 namespace structure_kinds_test {
 
 using P = TQvxPointRec;
+using test::ExpectNear;
 using test::SetStructureNodes;
-
-void ExpectNear(const P& AActual, const P& AExpected, double ATolerance = 1e-12) {
-  EXPECT_NEAR(AActual.X, AExpected.X, ATolerance) << AActual.ToString() << " vs " << AExpected.ToString();
-  EXPECT_NEAR(AActual.Y, AExpected.Y, ATolerance) << AActual.ToString() << " vs " << AExpected.ToString();
-  EXPECT_NEAR(AActual.Z, AExpected.Z, ATolerance) << AActual.ToString() << " vs " << AExpected.ToString();
-}
 
 // The contour-order nodes of the straight triangle A, B, C: corner, middle, corner, middle, corner, middle.
 std::array<P, 6> Contour(const P& A, const P& B, const P& C) {

@@ -14,18 +14,14 @@
 #include "model/datamodel/StructurePlate.h"
 #include "model/datamodel/StructurePlate2D.h"
 #include "tests/support/ModelFixtures.h"
+#include "tests/support/PointExpectations.h"
 
 namespace qvx {
 namespace structure_test {
 
 using P = TQvxPointRec;
+using test::ExpectNear;
 using test::SetStructureNodes;
-
-void ExpectNear(const P& AActual, const P& AExpected, double ATolerance = 1e-12) {
-  EXPECT_NEAR(AActual.X, AExpected.X, ATolerance) << AActual.ToString() << " vs " << AExpected.ToString();
-  EXPECT_NEAR(AActual.Y, AExpected.Y, ATolerance) << AActual.ToString() << " vs " << AExpected.ToString();
-  EXPECT_NEAR(AActual.Z, AExpected.Z, ATolerance) << AActual.ToString() << " vs " << AExpected.ToString();
-}
 
 // A flat geogrid on the unit right triangle in the XY plane, nodes in contour order.
 std::unique_ptr<TStructureGeoGrid> FlatGeoGrid(TNodeList& ANodes) {
