@@ -9,6 +9,8 @@
 #include <limits>
 #include <mutex>
 #include <new>
+#include <thread>
+#include <utility>
 
 #include "platform/quadrix/ElementTopology.h"
 #include "platform/tabulon/ProjectDBVocabulary.h"
@@ -18,7 +20,20 @@ namespace tabulon {
 
 namespace tabulon_database {
 
-thread_local std::string lastError;
+// The last failure of each thread that failed lately. Kept in a table rather
+// than in thread-local storage: the library is loaded and unloaded at run time,
+// and thread-local objects of an unloaded module are left dangling.
+struct TLastErrors {
+  std::mutex Lock;
+  std::vector<std::pair<std::thread::id, std::string>> Messages;  // the most recent last
+};
+
+TLastErrors& LastErrors() {
+  static TLastErrors errors;
+  return errors;
+}
+
+constexpr std::size_t LastErrorThreads = 64;
 
 // Open databases and walks by handle. Handles count up from a base, so that a
 // number the library never handed out (or a closed one) is told apart.
@@ -32,6 +47,18 @@ struct TRegistry {
 TRegistry& Registry() {
   static TRegistry registry;
   return registry;
+}
+
+// Takes the object of a handle out of the registry; TABULON_INVALID_HANDLE for an unknown handle.
+template <class T>
+std::unique_ptr<T> Take(std::unordered_map<std::uint64_t, std::unique_ptr<T>>& AObjects, std::uint64_t AHandle,
+                        const char* AUnknown) {
+  std::lock_guard lock(Registry().Lock);
+  auto it = AObjects.find(AHandle);
+  if (it == AObjects.end()) throw TError(TABULON_INVALID_HANDLE, AUnknown + std::to_string(AHandle));
+  std::unique_ptr<T> object = std::move(it->second);
+  AObjects.erase(it);
+  return object;
 }
 
 std::string Text(std::uint64_t AValue) { return std::to_string(AValue); }
@@ -81,8 +108,19 @@ constexpr std::uint64_t LargeBlob = 256u << 10;
 
 }  // namespace tabulon_database
 
-void SetLastError(std::int32_t AStatus, const std::string& AMessage) {
-  tabulon_database::lastError = AMessage.empty() ? "status " + std::to_string(AStatus) : AMessage;
+void SetLastError(std::int32_t AStatus, const std::string& AMessage) noexcept {
+  try {
+    auto& errors = tabulon_database::LastErrors();
+    std::string message = AMessage.empty() ? "status " + std::to_string(AStatus) : AMessage;
+    std::lock_guard lock(errors.Lock);
+    auto& messages = errors.Messages;
+    const std::thread::id thread = std::this_thread::get_id();
+    std::erase_if(messages, [&](const auto& AEntry) { return AEntry.first == thread; });
+    if (messages.size() >= tabulon_database::LastErrorThreads) messages.erase(messages.begin());
+    messages.emplace_back(thread, std::move(message));
+  } catch (...) {
+    // Without memory for the message the status alone tells the failure.
+  }
 }
 
 std::int32_t Guard(const std::function<void()>& ABody) noexcept {
@@ -366,16 +404,11 @@ std::unique_ptr<TDatabase> TDatabase::Open(const std::string& AFileName, bool AR
 }
 
 TDatabase::~TDatabase() {
+  // Walks still open end with their connection.
   for (const std::uint64_t handle : std::vector<std::uint64_t>(FContexts)) {
-    auto& registry = tabulon_database::Registry();
-    std::unique_ptr<TContext> context;
-    {
-      std::lock_guard lock(registry.Lock);
-      auto it = registry.Contexts.find(handle);
-      if (it != registry.Contexts.end()) {
-        context = std::move(it->second);
-        registry.Contexts.erase(it);
-      }
+    try {
+      tabulon_database::Take(tabulon_database::Registry().Contexts, handle, "");
+    } catch (...) {
     }
   }
   FContexts.clear();
@@ -811,7 +844,11 @@ TABULON_EXPORT void freePointer(void* pointer) { std::free(pointer); }
 
 TABULON_EXPORT char* getLastErrorMessage(void) {
   try {
-    return tabulon_database::lastError.empty() ? nullptr : CopyTextForCaller(tabulon_database::lastError);
+    auto& errors = tabulon_database::LastErrors();
+    std::lock_guard lock(errors.Lock);
+    for (const auto& [thread, message] : errors.Messages)
+      if (thread == std::this_thread::get_id()) return CopyTextForCaller(message);
+    return nullptr;
   } catch (...) {
     return nullptr;
   }
@@ -831,16 +868,9 @@ TABULON_EXPORT int32_t openDatabase(uint64_t* db, const char* fileName, uint8_t 
 
 TABULON_EXPORT int32_t closeDatabase(uint64_t db) {
   return Guard([&] {
-    std::unique_ptr<TDatabase> database;
-    {
-      auto& registry = tabulon_database::Registry();
-      std::lock_guard lock(registry.Lock);
-      auto it = registry.Databases.find(db);
-      if (it == registry.Databases.end())
-        throw TError(TABULON_INVALID_HANDLE, "unknown database handle " + std::to_string(db));
-      database = std::move(it->second);
-      registry.Databases.erase(it);
-    }
+    // Destroyed outside the registry's lock: its walks leave the registry too.
+    const std::unique_ptr<TDatabase> database =
+        tabulon_database::Take(tabulon_database::Registry().Databases, db, "unknown database handle ");
   });
 }
 
@@ -850,16 +880,8 @@ TABULON_EXPORT int32_t endTransaction(uint64_t db) { return Guard([&] { Database
 
 TABULON_EXPORT int32_t closeContext(uint64_t ctx) {
   return Guard([&] {
-    std::unique_ptr<TContext> context;
-    {
-      auto& registry = tabulon_database::Registry();
-      std::lock_guard lock(registry.Lock);
-      auto it = registry.Contexts.find(ctx);
-      if (it == registry.Contexts.end())
-        throw TError(TABULON_INVALID_HANDLE, "unknown walk context " + std::to_string(ctx));
-      context = std::move(it->second);
-      registry.Contexts.erase(it);
-    }
+    const std::unique_ptr<TContext> context =
+        tabulon_database::Take(tabulon_database::Registry().Contexts, ctx, "unknown walk context ");
     context->Database().RemoveContext(ctx);
     if (context->Status() != TABULON_OK) throw TError(context->Status(), context->Message());
   });

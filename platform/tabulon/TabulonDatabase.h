@@ -36,11 +36,20 @@ private:
 };
 
 // Remembers the failure as the calling thread's last error.
-void SetLastError(std::int32_t AStatus, const std::string& AMessage);
+void SetLastError(std::int32_t AStatus, const std::string& AMessage) noexcept;
 
 // Runs ABody; a TError becomes its status (and the thread's last error), any
 // other exception TABULON_OUT_OF_MEMORY or TABULON_INTERNAL_ERROR.
 std::int32_t Guard(const std::function<void()>& ABody) noexcept;
+
+// Runs an insert: the new row's id, or NullId; the status goes to AStatus (may be null).
+template <class F>
+std::uint64_t InsertGuard(std::int32_t* AStatus, F&& ABody) {
+  std::uint64_t id = TABULON_NULL_ID;
+  const std::int32_t status = Guard([&] { id = ABody(); });
+  if (AStatus) *AStatus = status;
+  return status == TABULON_OK ? id : TABULON_NULL_ID;
+}
 
 // Memory handed to the caller (released with freePointer): malloc'ed, large
 // blocks on huge pages where the system has them. Raises TABULON_OUT_OF_MEMORY.

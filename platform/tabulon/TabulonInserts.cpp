@@ -15,15 +15,6 @@ namespace tabulon_inserts {
 
 using namespace qvx::TProjectDB;
 
-// Runs an insert: its id, or NullId with the status given through AStatus.
-template <class F>
-std::uint64_t Insert(std::int32_t* AStatus, F&& ABody) {
-  std::uint64_t id = NullId;
-  const std::int32_t status = Guard([&] { id = ABody(); });
-  if (AStatus) *AStatus = status;
-  return status == TABULON_OK ? id : NullId;
-}
-
 // Raises TABULON_NOT_FOUND "no <what> <id>" unless the table has a row of that id.
 void RequireRow(TDatabase& ADatabase, const char* ATable, const char* AWhat, std::uint64_t AId) {
   bool found = false;
@@ -93,7 +84,7 @@ std::uint64_t InsertSUFParameter(std::uint64_t ADb, const char* ATable, const ch
                                  std::uint64_t AOwnerId, std::uint64_t ADataLayoutId, std::uint64_t AComponentSize,
                                  std::uint64_t ADataInterpretationId, const void* AData, std::uint64_t ABytes,
                                  std::uint64_t AParentId, std::int32_t* AStatus) {
-  return Insert(AStatus, [&] {
+  return InsertGuard(AStatus, [&] {
     TDatabase& database = DatabaseOf(ADb);
     database.RequireWritable(ATable);
     RequireRow(database, AOwnerTable, AOwnerWhat, AOwnerId);
@@ -127,7 +118,7 @@ using namespace tabulon::tabulon_inserts;
 extern "C" {
 
 TABULON_EXPORT uint64_t insertProject(uint64_t db, const char* guid, int32_t* status) {
-  return Insert(status, [&] {
+  return InsertGuard(status, [&] {
     TDatabase& database = DatabaseOf(db);
     database.RequireWritable("project");
     const std::string identification = GuidOrEmpty(database, "project", guid);
@@ -146,7 +137,7 @@ TABULON_EXPORT uint64_t insertProject(uint64_t db, const char* guid, int32_t* st
 
 TABULON_EXPORT uint64_t insertPhase(uint64_t db, int32_t phaseNumber, const char* name, uint64_t projectId,
                                     uint64_t parentPhaseId, int32_t* status) {
-  return Insert(status, [&] {
+  return InsertGuard(status, [&] {
     TDatabase& database = DatabaseOf(db);
     database.RequireWritable("phase");
     RequireRow(database, "project", "project", projectId);
@@ -169,7 +160,7 @@ TABULON_EXPORT uint64_t insertPhase(uint64_t db, int32_t phaseNumber, const char
 
 TABULON_EXPORT uint64_t insertAuxiliaryPhase(uint64_t db, uint64_t mainPhaseId, uint64_t phaseTypeId,
                                              int32_t* status) {
-  return Insert(status, [&] {
+  return InsertGuard(status, [&] {
     TDatabase& database = DatabaseOf(db);
     database.RequireWritable("phase");
     if (phaseTypeId != static_cast<std::uint64_t>(phtPreview) &&
@@ -186,7 +177,7 @@ TABULON_EXPORT uint64_t insertAuxiliaryPhase(uint64_t db, uint64_t mainPhaseId, 
 }
 
 TABULON_EXPORT uint64_t insertStep(uint64_t db, uint64_t phaseId, int32_t stepNumber, int32_t* status) {
-  return Insert(status, [&] {
+  return InsertGuard(status, [&] {
     TDatabase& database = DatabaseOf(db);
     database.RequireWritable("step");
     RequireRow(database, "phase", "phase", phaseId);
@@ -198,7 +189,7 @@ TABULON_EXPORT uint64_t insertStep(uint64_t db, uint64_t phaseId, int32_t stepNu
 
 TABULON_EXPORT uint64_t insertMesh(uint64_t db, int32_t dimension, uint64_t nodeCount, const double* coordinates,
                                    uint64_t projectId, int32_t* status) {
-  return Insert(status, [&] {
+  return InsertGuard(status, [&] {
     TDatabase& database = DatabaseOf(db);
     database.RequireWritable("mesh");
     if (dimension != 2 && dimension != 3)
@@ -217,7 +208,7 @@ TABULON_EXPORT uint64_t insertMesh(uint64_t db, int32_t dimension, uint64_t node
 
 TABULON_EXPORT uint64_t insertMeshComponentType(uint64_t db, const char* description, uint64_t meshElementTypeId,
                                                 uint64_t integrationMethodTypeId, int32_t* status) {
-  return Insert(status, [&] {
+  return InsertGuard(status, [&] {
     TDatabase& database = DatabaseOf(db);
     database.RequireWritable("mesh_component_type");
     if (meshElementTypeId > 255 || integrationMethodTypeId > 255)
@@ -232,7 +223,7 @@ TABULON_EXPORT uint64_t insertMeshComponentType(uint64_t db, const char* descrip
 
 TABULON_EXPORT uint64_t insertVariable(uint64_t db, const char* name, const char* origin, uint64_t quantityId,
                                        int32_t* status) {
-  return Insert(status, [&] {
+  return InsertGuard(status, [&] {
     TDatabase& database = DatabaseOf(db);
     database.RequireWritable("variable");
     if (Text(name).empty()) database.Raise(TABULON_INVALID_ARGUMENT, "variable", "a variable needs a name");
@@ -255,7 +246,7 @@ TABULON_EXPORT uint64_t insertVariable(uint64_t db, const char* name, const char
 TABULON_EXPORT uint64_t insertMeshEntity(uint64_t db, const char* name, uint64_t creatorId, uint64_t meshId,
                                          uint64_t componentTypeId, uint64_t componentCount, uint64_t applicationId,
                                          const uint64_t* data, uint64_t valueCount, int32_t* status) {
-  return Insert(status, [&] {
+  return InsertGuard(status, [&] {
     TDatabase& database = DatabaseOf(db);
     database.RequireWritable("mesh_entity");
     TStatement mesh = database.Prepare("SELECT id, node_count FROM mesh WHERE id = ?", "mesh");
@@ -303,7 +294,7 @@ TABULON_EXPORT uint64_t insertMeshEntity(uint64_t db, const char* name, uint64_t
 
 TABULON_EXPORT uint64_t insertStagedUserFeature(uint64_t db, const char* name, const char* guid, uint64_t meshEntityId,
                                                 uint64_t structureTypeId, int32_t* status) {
-  return Insert(status, [&] {
+  return InsertGuard(status, [&] {
     TDatabase& database = DatabaseOf(db);
     database.RequireWritable("suf");
     const std::string identification = GuidOrEmpty(database, "suf", guid);
@@ -317,7 +308,7 @@ TABULON_EXPORT uint64_t insertStagedUserFeature(uint64_t db, const char* name, c
 
 TABULON_EXPORT uint64_t insertStagedUserFeaturePhasesState(uint64_t db, uint64_t phaseId, uint64_t featureId,
                                                            uint8_t enabled, uint64_t materialId, int32_t* status) {
-  return Insert(status, [&] {
+  return InsertGuard(status, [&] {
     TDatabase& database = DatabaseOf(db);
     database.RequireWritable("suf_phase_state");
     RequireRow(database, "phase", "phase", phaseId);
@@ -353,7 +344,7 @@ TABULON_EXPORT uint64_t insertResult(uint64_t db, uint64_t stepId, uint64_t vari
                                      uint64_t meshEntityId, uint64_t dataLayoutId, uint64_t componentSize,
                                      uint64_t dataInterpretationId, const void* data, uint64_t bytes,
                                      int32_t* status) {
-  return Insert(status, [&] {
+  return InsertGuard(status, [&] {
     TDatabase& database = DatabaseOf(db);
     database.RequireWritable("result");
     RequireRow(database, "step", "step", stepId);
@@ -387,7 +378,7 @@ TABULON_EXPORT uint64_t insertResult(uint64_t db, uint64_t stepId, uint64_t vari
 TABULON_EXPORT uint64_t insertGlobalResult(uint64_t db, uint64_t stepId, uint64_t variableId, uint64_t creatorId,
                                            uint64_t componentSize, uint64_t dataInterpretationId, const void* data,
                                            uint64_t bytes, int32_t* status) {
-  return Insert(status, [&] {
+  return InsertGuard(status, [&] {
     TDatabase& database = DatabaseOf(db);
     database.RequireWritable("global_result");
     RequireRow(database, "step", "step", stepId);
@@ -414,7 +405,7 @@ TABULON_EXPORT uint64_t insertGlobalResult(uint64_t db, uint64_t stepId, uint64_
 
 TABULON_EXPORT uint64_t insertMeshEntityInterconnectivity(uint64_t db, uint64_t sourceId, uint64_t targetId,
                                                           uint64_t interconnectivityTypeId, int32_t* status) {
-  return Insert(status, [&] {
+  return InsertGuard(status, [&] {
     TDatabase& database = DatabaseOf(db);
     database.RequireWritable("mesh_entity_link");
     RequireRow(database, "mesh_entity", "mesh entity", sourceId);
@@ -429,7 +420,7 @@ TABULON_EXPORT uint64_t insertMeshEntityInterconnectivity(uint64_t db, uint64_t 
 TABULON_EXPORT uint64_t insertProjectPropertiesData(uint64_t db, uint64_t projectId, uint64_t propertyTypeId,
                                                     uint64_t dataInterpretationId, const void* data, uint64_t bytes,
                                                     int32_t* status) {
-  return Insert(status, [&] {
+  return InsertGuard(status, [&] {
     TDatabase& database = DatabaseOf(db);
     database.RequireWritable("project_property");
     RequireRow(database, "project", "project", projectId);
@@ -446,7 +437,7 @@ TABULON_EXPORT uint64_t insertProjectPropertiesData(uint64_t db, uint64_t projec
 TABULON_EXPORT uint64_t insertPhaseParameterData(uint64_t db, uint64_t phaseId, uint64_t parameterTypeId,
                                                  uint64_t creatorId, uint64_t parentId, uint64_t dataInterpretationId,
                                                  const void* data, uint64_t bytes, int32_t* status) {
-  return Insert(status, [&] {
+  return InsertGuard(status, [&] {
     TDatabase& database = DatabaseOf(db);
     database.RequireWritable("phase_parameter");
     RequireRow(database, "phase", "phase", phaseId);
@@ -466,7 +457,7 @@ TABULON_EXPORT uint64_t insertPhaseParameterData(uint64_t db, uint64_t phaseId, 
 
 TABULON_EXPORT uint64_t createCurvePoint(uint64_t db, const char* name, uint64_t localNodeId, uint64_t localElementId,
                                          uint64_t applicationId, uint64_t parentMeshEntityId, uint64_t creatorId) {
-  return Insert(nullptr, [&] {
+  return InsertGuard(nullptr, [&] {
     TDatabase& database = DatabaseOf(db);
     database.RequireWritable("mesh_entity");
     if (applicationId != static_cast<std::uint64_t>(appPartialNodal) &&

@@ -21,14 +21,6 @@ std::uint64_t InsertMaterialRow(TDatabase& ADatabase, std::uint64_t AProjectId, 
   return statement.Insert();
 }
 
-template <class F>
-std::uint64_t Insert(std::int32_t* AStatus, F&& ABody) {
-  std::uint64_t id = NullId;
-  const std::int32_t status = Guard([&] { id = ABody(); });
-  if (AStatus) *AStatus = status;
-  return status == TABULON_OK ? id : NullId;
-}
-
 // The material's project and whether it is a null material; TABULON_NOT_FOUND for none.
 std::pair<std::uint64_t, bool> MaterialRow(TDatabase& ADatabase, std::uint64_t AMaterialId) {
   TStatement statement = ADatabase.Prepare("SELECT id, project_id, is_null FROM material WHERE id = ?", "material");
@@ -53,7 +45,7 @@ extern "C" {
 
 TABULON_EXPORT uint64_t insertMaterial(uint64_t db, uint64_t projectId, const char* name, const char* guid,
                                        int32_t* status) {
-  return Insert(status, [&] {
+  return InsertGuard(status, [&] {
     TDatabase& database = DatabaseOf(db);
     database.RequireWritable("material");
     TStatement project = database.Prepare("SELECT 1 FROM project WHERE id = ?", "project");
@@ -65,7 +57,7 @@ TABULON_EXPORT uint64_t insertMaterial(uint64_t db, uint64_t projectId, const ch
 
 TABULON_EXPORT uint64_t insertChildMaterial(uint64_t db, const char* name, const char* guid, uint64_t parentMaterialId,
                                             int32_t* status) {
-  return Insert(status, [&] {
+  return InsertGuard(status, [&] {
     TDatabase& database = DatabaseOf(db);
     database.RequireWritable("material");
     const auto [project, isNull] = MaterialRow(database, parentMaterialId);
@@ -77,7 +69,7 @@ TABULON_EXPORT uint64_t insertChildMaterial(uint64_t db, const char* name, const
 TABULON_EXPORT uint64_t insertOrReplaceMaterialParameterData(uint64_t db, uint64_t materialId,
                                                              uint64_t parameterTypeId, uint64_t dataInterpretationId,
                                                              uint64_t bytes, const void* data, int32_t* status) {
-  return Insert(status, [&] {
+  return InsertGuard(status, [&] {
     TDatabase& database = DatabaseOf(db);
     database.RequireWritable("material_parameter");
     MaterialRow(database, materialId);

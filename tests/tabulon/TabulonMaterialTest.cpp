@@ -8,6 +8,7 @@
 #include "projectdb/FacadeManagedDataOwningStrategies.h"
 #include "projectdb/SQLiteApi.h"
 #include "tests/support/CanonicalDatabases.h"
+#include "tests/support/DataBlocks.h"
 #include "tests/support/MessageOf.h"
 #include "tests/support/SQLiteApiTesting.h"
 
@@ -43,9 +44,7 @@ protected:
 
   template <class T>
   static std::unique_ptr<TDataOwningStrategy_OwnedUntyped> Value(T AValue) {
-    auto block = std::make_unique<TDataOwningStrategy_OwnedUntyped>(sizeof(T), false);
-    std::memcpy(block->Data(), &AValue, sizeof(T));
-    return block;
+    return OwnedBlock(std::vector<T>{AValue});
   }
 
   ScopedTempFolder Folder;

@@ -10,6 +10,7 @@
 #include "projectdb/SQLiteApi.h"
 #include "projectdb/SQLiteApiInternal.h"
 #include "tests/support/CanonicalDatabases.h"
+#include "tests/support/DataBlocks.h"
 #include "tests/support/RawSqlite.h"
 #include "tests/support/SQLiteApiTesting.h"
 
@@ -40,13 +41,6 @@ std::vector<std::uint64_t> Connectivity(const TWrittenProject& AProject, std::si
     for (std::uint64_t k = 0; k < 6; ++k) numbers.push_back(AProject.Mesh.Connectivity[(e - 1) * 6 + k]);
   return numbers;
 }
-
-// Node coordinates read through the typed view of the facade's data object.
-class TTestNodeCoordinates : public TFMDNodeCoordinates {
-public:
-  TTestNodeCoordinates(TFMOMesh* AMesh, std::unique_ptr<TDataOwningStrategy> AStrategy)
-      : TFMDNodeCoordinates(AMesh, std::move(AStrategy)) {}
-};
 
 }  // namespace tabulon_read_test
 

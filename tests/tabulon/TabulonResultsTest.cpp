@@ -10,6 +10,7 @@
 #include "projectdb/FacadeManagedDataOwningStrategies.h"
 #include "projectdb/SQLiteApi.h"
 #include "tests/support/CanonicalDatabases.h"
+#include "tests/support/DataBlocks.h"
 #include "tests/support/SQLiteApiTesting.h"
 
 using namespace qvx;
@@ -48,13 +49,6 @@ std::vector<T> Values(const TDataOwningStrategy* AStrategy) {
   return TValueGatherer<T>::CreateArray(AStrategy);
 }
 
-// An owned block holding AValues.
-template <class T>
-std::unique_ptr<TDataOwningStrategy_OwnedUntyped> Block(const std::vector<T>& AValues) {
-  auto block = std::make_unique<TDataOwningStrategy_OwnedUntyped>(AValues.size() * sizeof(T), false);
-  if (!AValues.empty()) std::memcpy(block->Data(), AValues.data(), AValues.size() * sizeof(T));
-  return block;
-}
 
 }  // namespace tabulon_results_test
 
@@ -106,6 +100,8 @@ TEST_F(TabulonResults, UniqueNodalValuesAskedForNodallyAreExpandedPerElementNode
     auto unique = Derived(rvPhaseDisplacement, dlUniqueNodal, step, id);
     ASSERT_TRUE(unique.HasValue());
     EXPECT_EQ(unique.GetValue().FDataOwningStrategy->Size(), Api.CreateMeshEntityResultBLOB(id)->Size());
+    // What the library keeps of an entity between requests is dropped on request, never needed.
+    Api.ClearCachedResultByMeshEntity(P.SoilEntities[0]);
   }
 }
 
@@ -143,17 +139,17 @@ TEST_F(TabulonResults, VariableListsOfEntities) {
 }
 
 TEST_F(TabulonResults, BlobsAreCutPerTuple) {
-  const auto xy = Block(std::vector<double>{3, 4, 6, 8, -5, 12});
+  const auto xy = OwnedBlock(std::vector<double>{3, 4, 6, 8, -5, 12});
   EXPECT_EQ(Values<double>(Api.ExtractComponentFromBlob(xy.get(), ToDatabaseId(diDouble), 2, 1).get()),
             (std::vector<double>{4, 8, 12}));
   EXPECT_EQ(Values<double>(Api.ComputeVectorLengthFromBlob(xy.get(), ToDatabaseId(diDouble), 2).get()),
             (std::vector<double>{5, 10, 13}));
-  const auto quads = Block(std::vector<float>{1, 2, 3, 4, 5, 6, 7, 8});
+  const auto quads = OwnedBlock(std::vector<float>{1, 2, 3, 4, 5, 6, 7, 8});
   EXPECT_EQ(Values<float>(Api.ExtractSliceFromBlob(quads.get(), ToDatabaseId(diFloat), 4, 1, 2).get()),
             (std::vector<float>{2, 3, 6, 7}));
   EXPECT_EQ(Values<float>(Api.ComputeVectorLengthFromBlob(quads.get(), ToDatabaseId(diFloat), 4).get()),
             (std::vector<float>{std::sqrt(30.0f), std::sqrt(174.0f)}));
-  const auto words = Block(std::vector<std::uint16_t>{1, 2, 3, 4, 5, 6});
+  const auto words = OwnedBlock(std::vector<std::uint16_t>{1, 2, 3, 4, 5, 6});
   EXPECT_EQ(Values<std::uint16_t>(Api.ExtractComponentFromBlob(words.get(), ToDatabaseId(diUnsignedInt16), 3, 2).get()),
             (std::vector<std::uint16_t>{3, 6}));
   // The input stays the caller's.
