@@ -1,4 +1,4 @@
-#include "platform/tabulon/TabulonDatabase.h"
+#include "platform/tabulon/library/TabulonDatabase.h"
 
 #include <sys/mman.h>
 #include <sys/statvfs.h>
@@ -14,7 +14,7 @@
 
 #include "platform/quadrix/ElementTopology.h"
 #include "platform/tabulon/ProjectDBVocabulary.h"
-#include "platform/tabulon/TabulonSchema.h"
+#include "platform/tabulon/library/TabulonSchema.h"
 
 namespace tabulon {
 

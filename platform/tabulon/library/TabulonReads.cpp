@@ -7,8 +7,8 @@
 #include <limits>
 
 #include "platform/tabulon/ProjectDBVocabulary.h"
-#include "platform/tabulon/TabulonDatabase.h"
-#include "platform/tabulon/TabulonSchema.h"
+#include "platform/tabulon/library/TabulonDatabase.h"
+#include "platform/tabulon/library/TabulonSchema.h"
 
 namespace tabulon {
 

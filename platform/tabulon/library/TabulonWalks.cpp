@@ -3,7 +3,7 @@
 // ends the walk and is reported by closeContext.
 #include <initializer_list>
 
-#include "platform/tabulon/TabulonDatabase.h"
+#include "platform/tabulon/library/TabulonDatabase.h"
 
 namespace tabulon {
 

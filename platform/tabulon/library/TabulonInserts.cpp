@@ -6,8 +6,8 @@
 
 #include "platform/quadrix/ElementTopology.h"
 #include "platform/tabulon/ProjectDBVocabulary.h"
-#include "platform/tabulon/TabulonDatabase.h"
-#include "platform/tabulon/TabulonSchema.h"
+#include "platform/tabulon/library/TabulonDatabase.h"
+#include "platform/tabulon/library/TabulonSchema.h"
 
 namespace tabulon {
 

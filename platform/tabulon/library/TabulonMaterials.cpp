@@ -1,8 +1,8 @@
 // Materials: trees of materials per project (the null material among the
 // roots), their parameters (one per type, replaced in place), and deletes that
 // never take away a material a phase state uses.
-#include "platform/tabulon/TabulonDatabase.h"
-#include "platform/tabulon/TabulonSchema.h"
+#include "platform/tabulon/library/TabulonDatabase.h"
+#include "platform/tabulon/library/TabulonSchema.h"
 
 namespace tabulon {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "platform/tabulon/ProjectDBVocabulary.h"
-#include "platform/tabulon/TabulonDatabase.h"
+#include "platform/tabulon/library/TabulonDatabase.h"
 
 namespace tabulon {
 
