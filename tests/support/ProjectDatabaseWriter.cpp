@@ -28,7 +28,7 @@ TDBId Id(E AValue) {
 }
 
 // The structures of a model beside its soil.
-struct TModelSpec {
+struct TModelPlan {
   canonical::TMesh Mesh;
   TMeshElementType SoilType = metTetrahedronOrder2;
   TIntegrationMethodType SoilMethod = imtGaussOrder2;
@@ -97,10 +97,10 @@ std::vector<std::uint64_t> ConnectivityOf(const canonical::TMesh& AMesh, const s
   return data;
 }
 
-void WriteSoilResults(TSQLiteApi& AApi, const TModelSpec& ASpec, const TWrittenProject& AProject, TDBId AStep,
+void WriteSoilResults(TSQLiteApi& AApi, const TModelPlan& APlan, const TWrittenProject& AProject, TDBId AStep,
                       std::int32_t AStepNumber) {
-  const canonical::TMesh& mesh = ASpec.Mesh;
-  const auto points = static_cast<std::size_t>(quadrix::IntegrationPointCount(ASpec.SoilType, ASpec.SoilMethod));
+  const canonical::TMesh& mesh = APlan.Mesh;
+  const auto points = static_cast<std::size_t>(quadrix::IntegrationPointCount(APlan.SoilType, APlan.SoilMethod));
   const std::uint64_t dimension = static_cast<std::uint64_t>(mesh.Dimension);
   for (std::size_t s = 0; s < AProject.SoilEntities.size(); ++s) {
     const TDBId entity = AProject.SoilEntities[s];
@@ -111,12 +111,12 @@ void WriteSoilResults(TSQLiteApi& AApi, const TModelSpec& ASpec, const TWrittenP
     std::vector<double> pressures;
     for (const std::uint64_t e : elements)
       for (std::size_t p = 0; p < points; ++p) {
-        for (int c = 0; c < ASpec.StressComponents; ++c)
+        for (int c = 0; c < APlan.StressComponents; ++c)
           stresses.push_back(static_cast<float>(canonical::Stress(e, c)));
         pressures.push_back(-10.0 - static_cast<double>(e));
       }
     AApi.InsertMeshEntityResult(AStep, Id(rvEffectiveStress), Id(crKernel), entity, Id(dlStressPoint),
-                                static_cast<std::uint64_t>(ASpec.StressComponents), Id(diFloat), BytesOf(stresses));
+                                static_cast<std::uint64_t>(APlan.StressComponents), Id(diFloat), BytesOf(stresses));
     AApi.InsertMeshEntityResult(AStep, Id(rvActivePorePressure), Id(crKernel), entity, Id(dlStressPoint), 1,
                                 Id(diDouble), BytesOf(pressures));
     std::vector<std::uint64_t> clusters;
@@ -140,7 +140,7 @@ void WriteSoilResults(TSQLiteApi& AApi, const TModelSpec& ASpec, const TWrittenP
                                 Id(diDouble), BytesOf(unique));
   }
   std::vector<double> forces;
-  for (const std::uint64_t n : ASpec.PlateNodes) {
+  for (const std::uint64_t n : APlan.PlateNodes) {
     forces.push_back(AStepNumber);
     forces.push_back(static_cast<double>(n));
     forces.push_back(0.0);
@@ -201,38 +201,38 @@ private:
   std::uint64_t FSize = 0;
 };
 
-TWrittenProject WriteModel(const std::string& AFileName, TModelSpec ASpec) {
+TWrittenProject WriteModel(const std::string& AFileName, TModelPlan APlan) {
   TWriter writer(AFileName);
   TSQLiteApi& api = writer.Api();
   TWrittenProject out;
-  out.Mesh = ASpec.Mesh;
-  const canonical::TMesh& mesh = ASpec.Mesh;
+  out.Mesh = APlan.Mesh;
+  const canonical::TMesh& mesh = APlan.Mesh;
   api.BeginTransaction();
 
   out.Project = api.InsertProject(CanonicalProjectGuid);
   out.NullMaterial = api.GetNullMaterialId(out.Project);
-  WriteProperties(api, out.Project, ASpec.AnalysisType);
+  WriteProperties(api, out.Project, APlan.AnalysisType);
 
   // Nodes: the soil's, then a duplicate of every interface node for its other side.
   std::vector<double> coordinates = mesh.Coordinates();
   std::vector<std::uint64_t> interfaceData;
   std::uint64_t nodeCount = mesh.NodeCount();
-  for (const std::uint64_t n : ASpec.InterfaceNodes) {
+  for (const std::uint64_t n : APlan.InterfaceNodes) {
     const canonical::TPoint& p = mesh.Node(n);
     coordinates.push_back(p.X);
     coordinates.push_back(p.Y);
     if (mesh.Dimension == 3) coordinates.push_back(p.Z);
     const std::uint64_t duplicate = ++nodeCount;
-    if (ASpec.OtherSideFirst) interfaceData.insert(interfaceData.end(), {duplicate, n});
+    if (APlan.OtherSideFirst) interfaceData.insert(interfaceData.end(), {duplicate, n});
     else interfaceData.insert(interfaceData.end(), {n, duplicate});
   }
   out.DatabaseNodeCount = nodeCount;
   out.MeshId = api.InsertMesh(mesh.Dimension, nodeCount, out.Project, coordinates);
 
-  out.SoilComponentType = api.InsertMeshComponentType("Soil", Id(ASpec.SoilType), Id(ASpec.SoilMethod));
-  const TDBId plateType = api.InsertMeshComponentType("Plate", Id(ASpec.PlateType), Id(ASpec.PlateMethod));
+  out.SoilComponentType = api.InsertMeshComponentType("Soil", Id(APlan.SoilType), Id(APlan.SoilMethod));
+  const TDBId plateType = api.InsertMeshComponentType("Plate", Id(APlan.PlateType), Id(APlan.PlateMethod));
   const TDBId interfaceType =
-      api.InsertMeshComponentType("Interface", Id(ASpec.InterfaceType), Id(ASpec.InterfaceMethod));
+      api.InsertMeshComponentType("Interface", Id(APlan.InterfaceType), Id(APlan.InterfaceMethod));
   const TDBId nodeType = api.InsertMeshComponentType("Node", Id(metNodeOrder0), Id(imtNoIntegration));
 
   // Soil: one entity per cluster.
@@ -246,11 +246,11 @@ TWrittenProject WriteModel(const std::string& AFileName, TModelSpec ASpec) {
     out.SoilElements.push_back(elements);
   }
   out.PlateEntity = api.InsertMeshEntity("Plate_1", Id(crMesher), out.MeshId, plateType, 1, Id(appFullElement),
-                                         ASpec.PlateNodes);
+                                         APlan.PlateNodes);
   out.InterfaceEntity = api.InsertMeshEntity("Interface_1", Id(crMesher), out.MeshId, interfaceType, 1,
                                              Id(appFullElement), interfaceData);
   out.LoadEntity = api.InsertMeshEntity("PointLoad_1", Id(crMesher), out.MeshId, nodeType, 1, Id(appFullElement),
-                                        std::vector<std::uint64_t>{ASpec.LoadNode});
+                                        std::vector<std::uint64_t>{APlan.LoadNode});
   out.PartialEntity = api.InsertMeshEntity("Soil_1 element 1", Id(crInput), out.MeshId, out.SoilComponentType, 1,
                                            Id(appPartialElement), std::vector<std::uint64_t>{0});
   api.InsertMeshEntityInterconnectivity(out.PartialEntity, out.SoilEntities[0], Id(icIsPartOf));
@@ -294,7 +294,7 @@ TWrittenProject WriteModel(const std::string& AFileName, TModelSpec ASpec) {
   // Phases: the root, then the children in the order given, auxiliary phases on the first two numbers.
   out.RootPhase = api.InsertPhase(0, "Initial phase", out.Project, NullDBId);
   std::vector<std::pair<std::int32_t, TDBId>> children;
-  for (const std::int32_t number : ASpec.ChildPhases)
+  for (const std::int32_t number : APlan.ChildPhases)
     children.emplace_back(number, api.InsertPhase(number, Format("Phase_%d", {number}), out.Project, out.RootPhase));
   std::vector<std::pair<std::int32_t, TDBId>> sorted = children;
   std::sort(sorted.begin(), sorted.end());
@@ -335,12 +335,12 @@ TWrittenProject WriteModel(const std::string& AFileName, TModelSpec ASpec) {
     const TDBId id = api.InsertStep(APhase, number);
     out.Steps.push_back(id);
     out.StepNumbers.push_back(number);
-    WriteSoilResults(api, ASpec, out, id, number);
+    WriteSoilResults(api, APlan, out, id, number);
     WriteGlobalResults(api, id, number, mesh.Dimension);
   };
   step(out.RootPhase);
   for (const auto& [childNumber, id] : children)
-    for (std::int32_t k = 0; k < ASpec.StepsPerChild; ++k) step(id);
+    for (std::int32_t k = 0; k < APlan.StepsPerChild; ++k) step(id);
   if (out.PreviewPhase != NullDBId) step(out.PreviewPhase);
   if (out.InitialConditionPhase != NullDBId) step(out.InitialConditionPhase);
 
@@ -360,37 +360,37 @@ TGUID CanonicalGuid(int AIndex) {
 }
 
 TWrittenProject WriteTriangleStripProject(const std::string& AFileName, std::int32_t ATriangles) {
-  TModelSpec spec;
-  spec.Mesh = canonical::TriangleStrip(ATriangles);
-  spec.SoilType = metTriangleOrder2;
-  spec.SoilMethod = imtGaussOrder2;
-  spec.StressComponents = 4;
-  spec.AnalysisType = prAnalysisTypePlaneStrain;
+  TModelPlan plan;
+  plan.Mesh = canonical::TriangleStrip(ATriangles);
+  plan.SoilType = metTriangleOrder2;
+  plan.SoilMethod = imtGaussOrder2;
+  plan.StressComponents = 4;
+  plan.AnalysisType = prAnalysisTypePlaneStrain;
   // The plate along the top edge of the first cell; the interface under it.
   const auto top = [&](std::int32_t i) { return canonical::TriangleStripNode(ATriangles, i, 2); };
-  spec.PlateNodes = {top(0), top(2), top(1)};
-  spec.PlateType = metLineOrder2;
-  spec.PlateMethod = imtGaussOrder2;
-  spec.InterfaceNodes = {top(0), top(2), top(1)};
-  spec.InterfaceType = metLineInterfaceOrder2;
-  spec.InterfaceMethod = imtNewtonCotesOrder2;
-  spec.OtherSideFirst = true;
-  spec.LoadNode = top(2 * ((ATriangles + 1) / 2));
-  spec.ChildPhases = {3, 1, 2};
-  spec.StepsPerChild = 2;
-  return WriteModel(AFileName, std::move(spec));
+  plan.PlateNodes = {top(0), top(2), top(1)};
+  plan.PlateType = metLineOrder2;
+  plan.PlateMethod = imtGaussOrder2;
+  plan.InterfaceNodes = {top(0), top(2), top(1)};
+  plan.InterfaceType = metLineInterfaceOrder2;
+  plan.InterfaceMethod = imtNewtonCotesOrder2;
+  plan.OtherSideFirst = true;
+  plan.LoadNode = top(2 * ((ATriangles + 1) / 2));
+  plan.ChildPhases = {3, 1, 2};
+  plan.StepsPerChild = 2;
+  return WriteModel(AFileName, std::move(plan));
 }
 
 TWrittenProject WriteTwoTetrahedraProject(const std::string& AFileName) {
-  TModelSpec spec;
-  spec.Mesh = canonical::TwoTetrahedra();
+  TModelPlan plan;
+  plan.Mesh = canonical::TwoTetrahedra();
   const auto face = canonical::TwoTetrahedraSharedFace();
-  spec.PlateNodes.assign(face.begin(), face.end());
-  spec.InterfaceNodes.assign(face.begin(), face.end());
-  spec.LoadNode = 5;
-  spec.ChildPhases = {1};
-  spec.StepsPerChild = 1;
-  return WriteModel(AFileName, std::move(spec));
+  plan.PlateNodes.assign(face.begin(), face.end());
+  plan.InterfaceNodes.assign(face.begin(), face.end());
+  plan.LoadNode = 5;
+  plan.ChildPhases = {1};
+  plan.StepsPerChild = 1;
+  return WriteModel(AFileName, std::move(plan));
 }
 
 TWrittenProject WriteBoxProject(const std::string& AFileName, const canonical::TBoxSize& ASize,
