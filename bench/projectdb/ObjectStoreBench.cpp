@@ -1,0 +1,137 @@
+// The object store at the size of a large calculated project: the results of
+// 1,000 steps x 1,000 mesh entities x 5 variables (5 million mesh-entity
+// results) registered through the factory as the facade does when it reads a
+// project, then questions per step, per mesh entity, per both and per variable,
+// as the viewer asks them.
+//
+//   BM_ObjectStoreResults/register  registering the results; counter
+//                                   bytes_per_element: memory per result (the
+//                                   object, its list entry, its registration and
+//                                   its places in the cache), as resident memory
+//   BM_ObjectStoreResults/query     10^6 questions per step, per mesh entity and
+//                                   per both
+//   BM_ObjectStoreResults/variable  10^6 questions per step, mesh entity and
+//                                   variable (each list made on the first one)
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "projectdb/FacadeManagedObjectsFactory.h"
+#include "projectdb/FacadeManagedObjectsManager.h"
+
+using namespace qvx;
+using namespace qvx::TProjectDB;
+
+namespace object_store_bench {
+
+constexpr int Steps = 1000;
+constexpr int Entities = 1000;
+constexpr TResultVariable Variables[] = {rvDisplacement, rvEffectiveStress, rvStrain, rvActivePorePressure,
+                                         rvTotalStress};
+constexpr int VariableCount = static_cast<int>(std::size(Variables));
+constexpr std::int64_t Results = std::int64_t{Steps} * Entities * VariableCount;
+constexpr int Queries = 1000000;
+
+// Memory the process holds in RAM (heap and the store's own mappings alike).
+std::size_t ResidentBytes() {
+  std::size_t pages = 0;
+  std::size_t resident = 0;
+  std::ifstream("/proc/self/statm") >> pages >> resident;
+  return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// A project with one mesh of 1,000 entities and 10 phases of 100 steps each.
+struct TStore {
+  TFacadeManagedObjectsManager_WriteAccess Manager;
+  TFacadeManagedObjectsFactory Factory{Manager.FacadeManagedObjectsContainer(), Manager.FacadeManagedObjectsCache()};
+  std::vector<TFMOMeshEntity*> MeshEntities;
+  std::vector<TFMOStep*> StepList;
+
+  TStore() {
+    TFMOProject* project = Factory.CreateProject(1, TGUID{1, 2, 3, {4, 5, 6, 7, 8, 9, 10, 11}});
+    TFMOMesh* mesh = Factory.CreateMesh(1, project, 3, 2000000);
+    TFMOMeshComponentType* type = Factory.CreateMeshComponentType(1, "tetrahedra", metTetrahedronOrder2,
+                                                                   imtGaussOrder2);
+    for (int e = 0; e < Entities; ++e)
+      MeshEntities.push_back(Factory.CreateMeshEntity(static_cast<TDBId>(e + 1), mesh, type, "soil", 1000, crMesher,
+                                                      appFullElement));
+    TFMOPhase* parent = nullptr;
+    for (int p = 0; p < 10; ++p) {
+      parent = Factory.CreatePhase(static_cast<TDBId>(p + 1), project, parent, p, "phase");
+      for (int s = 0; s < Steps / 10; ++s)
+        StepList.push_back(Factory.CreateStep(static_cast<TDBId>(StepList.size() + 1), parent, s + 1));
+    }
+  }
+
+  // Step by step, as a project is read: every entity's variables of a step.
+  void RegisterResults() {
+    TDBId id = 1;
+    for (TFMOStep* step : StepList)
+      for (TFMOMeshEntity* entity : MeshEntities)
+        for (const TResultVariable variable : Variables)
+          Factory.CreateMeshEntityResult(id++, entity, step, variable == rvActivePorePressure ? 1 : 6, crKernel,
+                                         variable, variable == rvDisplacement ? dlNodal : dlStressPoint, diDouble);
+  }
+};
+
+enum class TRun { Register, Query, Variable };
+
+void BM_ObjectStoreResults(benchmark::State& state, TRun ARun) {
+  const bool AQuery = ARun != TRun::Register;
+  std::unique_ptr<TStore> store;
+  if (AQuery) {
+    store = std::make_unique<TStore>();
+    store->RegisterResults();
+  }
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    if (!AQuery) {
+      state.PauseTiming();
+      store.reset();
+      store = std::make_unique<TStore>();
+      const std::size_t before = ResidentBytes();
+      state.ResumeTiming();
+      store->RegisterResults();
+      state.PauseTiming();
+      bytes = ResidentBytes() - before;
+      state.ResumeTiming();
+      continue;
+    }
+    // Pseudo-random steps, entities and variables, so that the questions hit
+    // the large tables all over.
+    std::uint64_t seed = 0x9E3779B97F4A7C15ull;
+    std::int64_t found = 0;
+    auto& manager = store->Manager;
+    for (int q = 0; q < Queries; ++q) {
+      seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+      TFMOStep* step = store->StepList[(seed >> 33) % Steps];
+      TFMOMeshEntity* entity = store->MeshEntities[(seed >> 17) % Entities];
+      if (ARun == TRun::Variable) {
+        found += manager.GetMeshEntityResultOfStepWithVariableEnumerator(step, entity, Variables[(seed >> 5) % 5])
+                     .Count();
+        continue;
+      }
+      switch (q % 3) {
+        case 0: found += manager.GetMeshEntityResultsInStepCount(step); break;
+        case 1: found += manager.GetMeshEntityResultsOfMeshEntityCount(entity); break;
+        default: found += manager.GetMeshEntityResultsOfMeshEntityInStepCount(step, entity);
+      }
+    }
+    benchmark::DoNotOptimize(found);
+  }
+  if (AQuery) {
+    state.SetItemsProcessed(state.iterations() * Queries);
+  } else {
+    state.SetItemsProcessed(state.iterations() * Results);
+    state.counters["bytes_per_element"] = static_cast<double>(bytes) / static_cast<double>(Results);
+  }
+}
+BENCHMARK_CAPTURE(BM_ObjectStoreResults, register, TRun::Register)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_ObjectStoreResults, query, TRun::Query)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ObjectStoreResults, variable, TRun::Variable)->Unit(benchmark::kMillisecond);
+
+}  // namespace object_store_bench
