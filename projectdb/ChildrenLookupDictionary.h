@@ -179,6 +179,9 @@ class TFMOUniqueChildList : public TFMOChildList<T> {
   using inherited = TFMOChildList<T>;
 
 public:
+  TFMOUniqueChildList() = default;
+  ~TFMOUniqueChildList() { releaseFilter(); }
+
   bool Contains(const T* AChild) const noexcept {
     if (FFilter && !filterMayHold(AChild)) return false;
     return inherited::Contains(AChild);
@@ -206,8 +209,8 @@ public:
   }
   void Clear() noexcept {
     inherited::Clear();
-    FFilter.reset();
-    FFilterBits = FFilterFor = FRemoved = 0;
+    releaseFilter();
+    FRemoved = 0;
   }
   std::size_t AllocatedBytes() const noexcept { return inherited::AllocatedBytes() + FFilterBits / 8; }
 
@@ -237,14 +240,14 @@ private:
   // and growth rebuild it).
   void rebuildFilter() {
     FRemoved = 0;
-    if (this->size() <= kFilterFrom) {
-      FFilter.reset();
-      FFilterBits = FFilterFor = 0;
-      return;
-    }
-    FFilterFor = static_cast<std::uint32_t>(this->size() * 2);
-    FFilterBits = static_cast<std::uint32_t>(std::bit_ceil(std::uint64_t{FFilterFor} * 16));
-    FFilter = std::make_unique<std::uint64_t[]>(FFilterBits / 64);
+    releaseFilter();
+    if (this->size() <= kFilterFrom) return;
+    const auto count = static_cast<std::uint32_t>(this->size() * 2);
+    const auto bits = static_cast<std::uint32_t>(std::bit_ceil(std::uint64_t{count} * 16));
+    FFilter = static_cast<std::uint64_t*>(object_store_memory::AllocateBlock(bits / 8));
+    std::memset(FFilter, 0, bits / 8);
+    FFilterFor = count;
+    FFilterBits = bits;
     for (T* child : *this) filterAdd(child);
   }
   void noteRemoved(std::size_t ACount) {
@@ -253,7 +256,13 @@ private:
     if (FRemoved > this->size()) rebuildFilter();
   }
 
-  std::unique_ptr<std::uint64_t[]> FFilter;
+  void releaseFilter() noexcept {
+    if (FFilter) object_store_memory::FreeBlock(FFilter, FFilterBits / 8);
+    FFilter = nullptr;
+    FFilterBits = FFilterFor = 0;
+  }
+
+  std::uint64_t* FFilter = nullptr;
   std::uint32_t FFilterBits = 0;
   std::uint32_t FFilterFor = 0;
   std::uint32_t FRemoved = 0;
@@ -396,10 +405,172 @@ bool KeyMentions(const TFMOKeyTuple<A, B, C>& key, const void* AObject) noexcept
   return KeyMentions(key.F1, AObject) || KeyMentions(key.F2, AObject) || KeyMentions(key.F3, AObject);
 }
 
+// Where a lookup keeps its slots (key -> the only child, or the number of the
+// key's list): one table over whole keys.
+template <class K, class T>
+class TFlatSlots {
+  using TTable = TFlatHashMap<K, T*, TStoreKeyHash, std::equal_to<K>, TValueMarkedSlots>;
+
+public:
+  int Count() const noexcept { return FTable.Count(); }
+  T** Find(const K& AKey) noexcept { return FTable.Find(AKey); }
+  T* const* Find(const K& AKey) const noexcept { return FTable.Find(AKey); }
+  std::pair<T**, bool> TryAdd(const K& AKey, T*&& AValue) { return FTable.TryAdd(AKey, std::move(AValue)); }
+  bool Remove(const K& AKey) { return FTable.Remove(AKey); }
+  // f(key, value) for every slot; the value may be changed in place.
+  template <class F>
+  void ForEach(F&& f) {
+    for (auto& entry : FTable) f(static_cast<const K&>(entry.Key), entry.Value);
+  }
+  template <class F>
+  void ForEach(F&& f) const {
+    for (const auto& entry : FTable) f(entry.Key, entry.Value);
+  }
+  template <class P>
+  std::vector<K> KeysWhere(P&& pred) const {
+    return FTable.KeysWhere([&](const K& key, T*) { return pred(key); });
+  }
+  void Clear() noexcept { FTable.Clear(); }
+  std::size_t AllocatedBytes() const noexcept { return FTable.AllocatedBytes(); }
+
+private:
+  TTable FTable;
+};
+
+// The slots of keys of two or three parts, by first part and then by the rest:
+// the keys of one first part (the results of a step) lie together, so that
+// filling them in turn stays in one small table, and they go together.
+template <class K, class T>
+class TNestedSlots;
+
+// The key after its first part: the second part, or the pair of the second and third.
+template <class... Rest>
+struct TRestOfKey {
+  using type = TFMOKeyPair<Rest...>;
+};
+template <class R>
+struct TRestOfKey<R> {
+  using type = R;
+};
+
+template <template <class...> class Key, class P1, class... Rest, class T>
+class TNestedSlots<Key<P1, Rest...>, T> {
+  using K = Key<P1, Rest...>;
+  using R = typename TRestOfKey<Rest...>::type;
+  using TInner = TFlatHashMap<R, T*, TStoreKeyHash, std::equal_to<R>, TValueMarkedSlots>;
+
+  static const P1& headOf(const K& AKey) noexcept { return AKey.F1; }
+  static R restOf(const K& AKey) {
+    if constexpr (sizeof...(Rest) == 1)
+      return AKey.F2;
+    else
+      return R(AKey.F2, AKey.F3);
+  }
+  static K join(const P1& AHead, const R& ARest) {
+    if constexpr (sizeof...(Rest) == 1)
+      return K(AHead, ARest);
+    else
+      return K(AHead, ARest.F1, ARest.F2);
+  }
+
+public:
+  TNestedSlots() = default;
+  TNestedSlots(const TNestedSlots&) = delete;
+  TNestedSlots& operator=(const TNestedSlots&) = delete;
+
+  int Count() const noexcept { return static_cast<int>(FCount); }
+  T** Find(const K& AKey) noexcept {
+    TInner* inner = innerOf(headOf(AKey));
+    return inner ? inner->Find(restOf(AKey)) : nullptr;
+  }
+  T* const* Find(const K& AKey) const noexcept { return const_cast<TNestedSlots*>(this)->Find(AKey); }
+  std::pair<T**, bool> TryAdd(const K& AKey, T*&& AValue) {
+    TInner* inner = innerOf(headOf(AKey));
+    if (!inner) {
+      inner = &FOuter.Add(headOf(AKey), TInner{});
+      FLastHead = headOf(AKey);
+      FLast = inner;
+    }
+    const auto added = inner->TryAdd(restOf(AKey), std::move(AValue));
+    if (added.second) ++FCount;
+    return added;
+  }
+  bool Remove(const K& AKey) {
+    TInner* inner = innerOf(headOf(AKey));
+    if (!inner || !inner->Remove(restOf(AKey))) return false;
+    --FCount;
+    if (inner->empty()) removeHead(headOf(AKey));
+    return true;
+  }
+  template <class F>
+  void ForEach(F&& f) {
+    for (auto& outer : FOuter)
+      for (auto& entry : outer.Value) f(join(outer.Key, entry.Key), entry.Value);
+  }
+  template <class F>
+  void ForEach(F&& f) const {
+    for (const auto& outer : FOuter)
+      for (const auto& entry : outer.Value) f(join(outer.Key, entry.Key), entry.Value);
+  }
+  // f(key, value) for the keys of one first part.
+  template <class F>
+  void ForEachOf(const P1& AHead, F&& f) {
+    if (TInner* inner = innerOf(AHead))
+      for (auto& entry : *inner) f(join(AHead, entry.Key), entry.Value);
+  }
+  template <class P>
+  std::vector<K> KeysWhere(P&& pred) const {
+    std::vector<K> keys;
+    ForEach([&](const K& key, T* const&) {
+      if (pred(key)) keys.push_back(key);
+    });
+    return keys;
+  }
+  // Drops the keys of one first part (their lists are the caller's to release).
+  void RemoveHead(const P1& AHead) {
+    TInner* inner = innerOf(AHead);
+    if (!inner) return;
+    FCount -= inner->size();
+    removeHead(AHead);
+  }
+  void Clear() noexcept {
+    FOuter.Clear();
+    FCount = 0;
+    FLast = nullptr;
+  }
+  std::size_t AllocatedBytes() const noexcept {
+    std::size_t bytes = FOuter.AllocatedBytes();
+    for (const auto& outer : FOuter) bytes += outer.Value.AllocatedBytes();
+    return bytes;
+  }
+
+private:
+  // Keys come in runs of one first part: its table is kept at hand (until the
+  // outer table changes).
+  TInner* innerOf(const P1& AHead) const noexcept {
+    if (FLast && FLastHead == AHead) return FLast;
+    TInner* inner = const_cast<TInner*>(FOuter.Find(AHead));
+    if (inner) {
+      FLastHead = AHead;
+      FLast = inner;
+    }
+    return inner;
+  }
+  void removeHead(const P1& AHead) {
+    FLast = nullptr;
+    FOuter.Remove(AHead);
+  }
+
+  TFlatHashMap<P1, TInner> FOuter;
+  std::size_t FCount = 0;
+  mutable P1 FLastHead{};
+  mutable TInner* FLast = nullptr;
+};
+
 // What the three arities share: a dictionary from key to children that owns its
 // lists. A slot holds either its only child itself (an even address) or the
 // number of its list in the pool (odd: number * 2 + 1).
-template <class K, class T, bool Unique>
+template <class K, class T, bool Unique, class Slots = TFlatSlots<K, T>>
 class TChildrenLookupBase {
 public:
   using TKey = K;
@@ -411,7 +582,7 @@ public:
 
   // Number of keys.
   int Count() const noexcept { return FSlots.Count(); }
-  bool ContainsKey(const K& AKey) const noexcept { return FSlots.Contains(AKey); }
+  bool ContainsKey(const K& AKey) const noexcept { return FSlots.Find(AKey) != nullptr; }
   // The children of a key (none for an absent key, which is not inserted);
   // valid until the lookup changes.
   TChildSpan<T> Children(const K& AKey) const noexcept {
@@ -420,6 +591,12 @@ public:
   }
   // The list of a key; a new empty one is inserted under an absent key first.
   const TFMOChildList<T>& EnsureKeyExists(const K& AKey) { return listOf(AKey); }
+  // The list of a present key; null (and nothing inserted) for an absent one.
+  const TFMOChildList<T>* FindList(const K& AKey) {
+    T** value = FSlots.Find(AKey);
+    if (!value) return nullptr;
+    return isList(*value) ? &listAt(*value) : &promote(value);
+  }
 
   // From every list that holds the child, removes its first occurrence.
   void RemoveChild(const T* AChild) {
@@ -428,13 +605,12 @@ public:
   // Removes every child of every list for which pred(key, child) is true.
   template <class P>
   void RemoveChildWhere(P&& pred) {
-    for (auto& entry : FSlots) {
-      const K& key = entry.Key;
-      if (isList(entry.Value))
-        listAt(entry.Value).RemoveWhere([&](T* child) { return pred(key, child); });
-      else if (pred(key, entry.Value))
-        entry.Value = emptyList();
-    }
+    FSlots.ForEach([&](const K& key, T*& value) {
+      if (isList(value))
+        listAt(value).RemoveWhere([&](T* child) { return pred(key, child); });
+      else if (pred(key, value))
+        value = emptyList();
+    });
   }
   // Removes from the key's list every child of the set (one pass over the list).
   void RemoveChildren(const K& AKey, const TPointerSet& AChildren) {
@@ -456,32 +632,37 @@ public:
   // Removes every key for which pred(key) is true.
   template <class P>
   void RemoveKeysWhere(P&& pred) {
-    for (const K& key : FSlots.KeysWhere([&](const K& k, T*) { return pred(k); })) RemoveParent(key);
+    for (const K& key : FSlots.KeysWhere(pred)) RemoveParent(key);
   }
   void Clear() {
-    for (const K& key : FSlots.KeysWhere([](const K&, T*) { return true; })) RemoveParent(key);
+    FSlots.ForEach([&](const K&, T*& value) {
+      if (isList(value)) FPool.Release(indexOf(value));
+    });
+    FSlots.Clear();
   }
 
   // Calls f(key, children) for every key.
   template <class F>
   void ForEach(F&& f) const {
-    for (const auto& entry : FSlots) f(entry.Key, spanOf(entry.Value));
+    FSlots.ForEach([&](const K& key, T* const& value) { f(key, spanOf(value)); });
   }
 
   // Whether any key or listed child is the object.
   bool Mentions(const void* AObject) const noexcept {
-    for (const auto& entry : FSlots) {
-      if (KeyMentions(entry.Key, AObject)) return true;
-      for (T* child : spanOf(entry.Value))
-        if (static_cast<const void*>(child) == AObject) return true;
-    }
-    return false;
+    bool found = false;
+    FSlots.ForEach([&](const K& key, T* const& value) {
+      if (found) return;
+      found = KeyMentions(key, AObject);
+      for (T* child : spanOf(value)) found = found || static_cast<const void*>(child) == AObject;
+    });
+    return found;
   }
 
   std::size_t AllocatedBytes() const noexcept {
     std::size_t bytes = FSlots.AllocatedBytes() + FPool.AllocatedBytes();
-    for (const auto& entry : FSlots)
-      if (isList(entry.Value)) bytes += listAt(entry.Value).AllocatedBytes();
+    FSlots.ForEach([&](const K&, T* const& value) {
+      if (isList(value)) bytes += listAt(value).AllocatedBytes();
+    });
     return bytes;
   }
 
@@ -493,12 +674,20 @@ protected:
     if (value) return isList(*value) ? listAt(*value) : promote(value);
     const std::uint32_t index = FPool.Acquire();
     try {
-      FSlots.Add(AKey, listBits(index));
+      FSlots.TryAdd(AKey, listBits(index));
     } catch (...) {
       FPool.Release(index);
       throw;
     }
     return FPool[index];
+  }
+  // Removes the keys of one first part at once (nested slots only).
+  template <class P1>
+  void removeKeysWithHead(const P1& AHead) {
+    FSlots.ForEachOf(AHead, [&](const K&, T*& value) {
+      if (isList(value)) FPool.Release(indexOf(value));
+    });
+    FSlots.RemoveHead(AHead);
   }
   // Moves the slot's only child into a list of the pool.
   TList& promote(T** AValue) {
@@ -560,22 +749,21 @@ private:
   // Removes from each list the first child for which pred is true.
   template <class P>
   void RemoveChildWhereOnce(P&& pred) {
-    for (auto& entry : FSlots) {
-      const K& key = entry.Key;
-      if (isList(entry.Value)) {
-        TList& list = listAt(entry.Value);
+    FSlots.ForEach([&](const K& key, T*& value) {
+      if (isList(value)) {
+        TList& list = listAt(value);
         for (T* child : list)
           if (pred(key, child)) {
             list.RemoveFirst(child);
             break;
           }
-      } else if (pred(key, entry.Value)) {
-        entry.Value = emptyList();
+      } else if (pred(key, value)) {
+        value = emptyList();
       }
-    }
+    });
   }
 
-  TFlatHashMap<K, T*, TStoreKeyHash, std::equal_to<K>, TValueMarkedSlots> FSlots;
+  Slots FSlots;
   TChildListPool<TList> FPool;
 };
 
@@ -602,8 +790,9 @@ public:
 };
 
 template <class P1, class P2, class T>
-class TChildrenLookupDictionary<P1, P2, T> : public TChildrenLookupBase<TFMOKeyPair<P1, P2>, T, true> {
-  using inherited = TChildrenLookupBase<TFMOKeyPair<P1, P2>, T, true>;
+class TChildrenLookupDictionary<P1, P2, T>
+    : public TChildrenLookupBase<TFMOKeyPair<P1, P2>, T, true, TNestedSlots<TFMOKeyPair<P1, P2>, T>> {
+  using inherited = TChildrenLookupBase<TFMOKeyPair<P1, P2>, T, true, TNestedSlots<TFMOKeyPair<P1, P2>, T>>;
   using TKeyPair = TFMOKeyPair<P1, P2>;
 
 public:
@@ -629,9 +818,7 @@ public:
   void RemoveChild(const TParentChildPredicate& APredicate) {
     this->RemoveChildWhere([&](const TKeyPair& key, T* child) { return APredicate(key.F1, key.F2, child); });
   }
-  void RemoveParent1(const P1& AParent) {
-    this->RemoveKeysWhere([&](const TKeyPair& key) { return key.F1 == AParent; });
-  }
+  void RemoveParent1(const P1& AParent) { this->removeKeysWithHead(AParent); }
   void RemoveParent2(const P2& AParent) {
     this->RemoveKeysWhere([&](const TKeyPair& key) { return key.F2 == AParent; });
   }
@@ -639,16 +826,22 @@ public:
 };
 
 template <class P1, class P2, class P3, class T>
-class TChildrenLookupDictionary<P1, P2, P3, T> : public TChildrenLookupBase<TFMOKeyTuple<P1, P2, P3>, T, false> {
-  using inherited = TChildrenLookupBase<TFMOKeyTuple<P1, P2, P3>, T, false>;
+class TChildrenLookupDictionary<P1, P2, P3, T>
+    : public TChildrenLookupBase<TFMOKeyTuple<P1, P2, P3>, T, false, TNestedSlots<TFMOKeyTuple<P1, P2, P3>, T>> {
+  using inherited =
+      TChildrenLookupBase<TFMOKeyTuple<P1, P2, P3>, T, false, TNestedSlots<TFMOKeyTuple<P1, P2, P3>, T>>;
   using TKeyTuple = TFMOKeyTuple<P1, P2, P3>;
 
 public:
   using inherited::ContainsKey;
   using inherited::EnsureKeyExists;
+  using inherited::FindList;
 
   const TFMOChildList<T>& EnsureKeyExists(const P1& AParent1, const P2& AParent2, const P3& AParent3) {
     return this->listOf({AParent1, AParent2, AParent3});
+  }
+  const TFMOChildList<T>* FindList(const P1& AParent1, const P2& AParent2, const P3& AParent3) {
+    return this->FindList({AParent1, AParent2, AParent3});
   }
   bool ContainsKey(const P1& AParent1, const P2& AParent2, const P3& AParent3) const {
     return this->ContainsKey({AParent1, AParent2, AParent3});
@@ -657,9 +850,7 @@ public:
   void Add(const P1& AParent1, const P2& AParent2, const P3& AParent3, T* AChild) {
     this->append({AParent1, AParent2, AParent3}, AChild, false);
   }
-  void RemoveParent1(const P1& AParent) {
-    this->RemoveKeysWhere([&](const TKeyTuple& key) { return key.F1 == AParent; });
-  }
+  void RemoveParent1(const P1& AParent) { this->removeKeysWithHead(AParent); }
   void RemoveParent2(const P2& AParent) {
     this->RemoveKeysWhere([&](const TKeyTuple& key) { return key.F2 == AParent; });
   }

@@ -145,12 +145,13 @@ void TFacadeManagedObjectsCache::AddChild(TFMOMeshEntity* AFMOParentMeshEntity, 
   FMeshEntityResultOfStepWithVariable.Add(AFMOParentStep, AFMOParentMeshEntity, variable, AFMOChild);
 }
 
-void TFacadeManagedObjectsCache::listResultsOfVariable(TFMOStep* AStep, TFMOMeshEntity* AMeshEntity,
-                                                       TResultVariable AVariable) {
-  FMeshEntityResultOfStepWithVariable.EnsureKeyExists(AStep, AMeshEntity, AVariable);
+const TFMOChildList<TFMOMeshEntityResult>& TFacadeManagedObjectsCache::listResultsOfVariable(
+    TFMOStep* AStep, TFMOMeshEntity* AMeshEntity, TResultVariable AVariable) {
+  const auto& list = FMeshEntityResultOfStepWithVariable.EnsureKeyExists(AStep, AMeshEntity, AVariable);
   for (TFMOMeshEntityResult* result : FMeshEntityResultsPerMeshEntityAndStep.Children(AStep, AMeshEntity))
     if (result->ResultVariable() == AVariable)
       FMeshEntityResultOfStepWithVariable.Add(AStep, AMeshEntity, AVariable, result);
+  return list;
 }
 void TFacadeManagedObjectsCache::AddChild(TFMOStep* AFMOParent, TFMOMeshlessResult* AFMOChild) {
   FMeshlessResultPerStep.Add(AFMOParent, AFMOChild);
@@ -481,9 +482,8 @@ const TFMOChildList<TFMOMeshEntityResult>& TFacadeManagedObjectsCache::GetMeshEn
 }
 const TFMOChildList<TFMOMeshEntityResult>& TFacadeManagedObjectsCache::GetMeshEntityResultOfStepWithVariable(
     TFMOStep* AStep, TFMOMeshEntity* AMeshEntity, TResultVariable AVariable) {
-  if (!FMeshEntityResultOfStepWithVariable.ContainsKey(AStep, AMeshEntity, AVariable))
-    listResultsOfVariable(AStep, AMeshEntity, AVariable);
-  return FMeshEntityResultOfStepWithVariable.EnsureKeyExists(AStep, AMeshEntity, AVariable);
+  if (const auto* list = FMeshEntityResultOfStepWithVariable.FindList(AStep, AMeshEntity, AVariable)) return *list;
+  return listResultsOfVariable(AStep, AMeshEntity, AVariable);
 }
 const TFMOChildList<TMeshEntityResultGenerator>& TFacadeManagedObjectsCache::GetMeshEntityResultGeneratorsInStep(
     TFMOStep* AStep) {
@@ -581,7 +581,8 @@ void TFacadeManagedObjectsCache::Clear() {
 
 bool TFacadeManagedObjectsCache::Mentions(const void* AObject) const {
   bool found = false;
-  for (const auto& shard : FManagedObjectsByKey) found = found || MapMentions(shard.Value, AObject);
+  for (const auto& shard : FManagedObjectsByKey)
+    for (const TDBFacadeManagedObject* object : shard.Value) found = found || object == AObject;
   forEachTable(
       *this, [&](const auto& map) { found = found || MapMentions(map, AObject); },
       [&](const auto& lookup) { found = found || lookup.Mentions(AObject); });

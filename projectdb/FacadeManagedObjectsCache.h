@@ -38,6 +38,7 @@
 #include "projectdb/ChildrenLookupDictionary.h"
 #include "projectdb/FacadeManagedObjectsWithID.h"
 #include "projectdb/FlatHashMap.h"
+#include "projectdb/IdMap.h"
 #include "projectdb/MeshEntityResultGenerator.h"
 #include "projectdb/StepResultIndexer.h"
 
@@ -210,11 +211,11 @@ private:
   void forgetSteps(const std::vector<TFMOStep*>& ASteps, bool AKeepPhaseObjects);
   // Lists the results of the step and mesh entity with the variable under
   // their key of FMeshEntityResultOfStepWithVariable.
-  void listResultsOfVariable(TFMOStep* AStep, TFMOMeshEntity* AMeshEntity, TProjectDB::TResultVariable AVariable);
+  const TList<TFMOMeshEntityResult>& listResultsOfVariable(TFMOStep* AStep, TFMOMeshEntity* AMeshEntity,
+                                                           TProjectDB::TResultVariable AVariable);
 
   // The registry: per exact class, the objects by identifier.
-  using TRegistryShard =
-      TFlatHashMap<TDBId, TDBFacadeManagedObject*, TDenseIdHash, std::equal_to<TDBId>, TValueMarkedSlots>;
+  using TRegistryShard = TIdMap<TDBFacadeManagedObject*>;
 
   TRegistryShard& registryShard(TDBFacadeManagedObjectClass AType);
 

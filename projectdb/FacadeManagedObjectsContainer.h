@@ -16,6 +16,7 @@
 #include "core/runtime/Exceptions.h"
 #include "projectdb/FacadeManagedObjectsWithID.h"
 #include "projectdb/FlatHashMap.h"
+#include "projectdb/IdMap.h"
 #include "projectdb/MeshEntityResultGenerator.h"
 
 namespace qvx {
@@ -44,7 +45,7 @@ namespace fmo_list_detail {
 // identifiers; only the container adds and removes (TWritableFMOList).
 template <class T>
 class TFMOList {
-  using TItems = TFlatHashMap<TDBId, std::unique_ptr<T>, TDenseIdHash, std::equal_to<TDBId>, TValueMarkedSlots>;
+  using TItems = TIdMap<std::unique_ptr<T>>;
 
 public:
   // Walks the objects in the list's own order (neither insertion nor identifier order).
@@ -57,7 +58,7 @@ public:
     using reference = T*;
 
     const_iterator() = default;
-    T* operator*() const { return FIt->Value.get(); }
+    T* operator*() const { return (*FIt).get(); }
     const_iterator& operator++() {
       ++FIt;
       return *this;
@@ -156,7 +157,7 @@ public:
   // The identifiers of the objects for which pred(object) is true.
   template <class P>
   std::vector<TDBId> IdsWhere(P&& pred) const {
-    return this->FItems.KeysWhere([&](TDBId, const std::unique_ptr<T>& object) { return pred(object.get()); });
+    return this->FItems.KeysWhere([&](std::uint64_t, const std::unique_ptr<T>& object) { return pred(object.get()); });
   }
 
   // Frees every object.

@@ -75,14 +75,13 @@ struct TStoreKeyHash {
 };
 
 // The hash of identifiers that mostly come in runs (database row ids, ids
-// generated one after the other): runs of sixteen neighbours keep their order
-// and land side by side, each run at a place of its own. Adding or finding ids
-// in order, and growing the table, then walk memory in order rather than
-// jumping for every id, while separate runs (database and generated ids) do
-// not pile up on each other.
+// generated one after the other): groups of four neighbours land side by side
+// (one cache line of a table of 16-byte slots), each group at a place of its
+// own. Adding or finding ids in order then touches a quarter of the lines,
+// while groups stay small enough not to pile up into long probe runs.
 struct TDenseIdHash {
   std::uint64_t operator()(std::uint64_t id) const noexcept {
-    return (flat_hash_detail::Mix(id >> 4) << 4) | (id & 15);
+    return (flat_hash_detail::Mix(id >> 2) << 2) | (id & 3);
   }
 };
 

@@ -4,64 +4,75 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdlib>
 
 namespace qvx {
 
 namespace object_store_memory {
 
-std::size_t RoundUpToLargeBlocks(std::size_t bytes) { return (bytes + LargeBlockSize - 1) & ~(LargeBlockSize - 1); }
+namespace object_store_memory_detail {
 
-// The pool of the size class of a small block (powers of two from 32 to 4096
-// bytes), or null for a larger one. Never destroyed: blocks may be freed by
-// static owners at exit.
-TFixedSizePool* SmallBlockPool(std::size_t bytes) {
-  constexpr std::size_t smallest = 32;
-  constexpr std::size_t largest = 4096;
-  static TFixedSizePool* const pools[] = {new TFixedSizePool(32),   new TFixedSizePool(64),
-                                          new TFixedSizePool(128),  new TFixedSizePool(256),
-                                          new TFixedSizePool(512),  new TFixedSizePool(1024),
-                                          new TFixedSizePool(2048), new TFixedSizePool(4096)};
-  if (bytes > largest) return nullptr;
-  const std::size_t size = std::bit_ceil(std::max(bytes, smallest));
-  return pools[std::countr_zero(size) - std::countr_zero(smallest)];
+constexpr std::size_t SmallestClass = 32;
+constexpr std::size_t LargestClass = std::size_t{1} << 20;
+constexpr int ClassCount = std::countr_zero(LargestClass) - std::countr_zero(SmallestClass) + 1;
+
+// The pool of a block's size class, or null for a block too large for one.
+// Never destroyed: blocks may be freed by static owners at exit.
+TFixedSizePool* ClassPool(std::size_t bytes) {
+  static TFixedSizePool* const* const pools = [] {
+    static TFixedSizePool* made[ClassCount];
+    for (int c = 0; c < ClassCount; ++c) {
+      const std::size_t size = SmallestClass << c;
+      // At least sixteen slots per chunk, so that little is left over.
+      made[c] = new TFixedSizePool(size, std::max(LargeBlockSize, size * 16));
+    }
+    return made;
+  }();
+  if (bytes > LargestClass) return nullptr;
+  const std::size_t size = std::bit_ceil(std::max(bytes, SmallestClass));
+  return pools[std::countr_zero(size) - std::countr_zero(SmallestClass)];
 }
 
-void* AllocateBlock(std::size_t bytes) {
-  if (TFixedSizePool* pool = SmallBlockPool(bytes)) return pool->Allocate();
-  if (bytes < LargeBlockSize) return ::operator new(bytes);
-  const std::size_t size = RoundUpToLargeBlocks(bytes);
-  // Map one huge page more than needed and trim both ends, so that the block
-  // starts on a huge-page boundary.
-  const std::size_t mapped = size + LargeBlockSize;
+std::size_t RoundUpToLargeBlocks(std::size_t bytes) { return (bytes + LargeBlockSize - 1) & ~(LargeBlockSize - 1); }
+
+}  // namespace object_store_memory_detail
+
+using object_store_memory_detail::ClassPool;
+using object_store_memory_detail::RoundUpToLargeBlocks;
+
+void* MapAligned(std::size_t bytes, std::size_t alignment) {
+  // Map `alignment` more than needed and trim both ends.
+  const std::size_t mapped = bytes + alignment;
   void* raw = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (raw == MAP_FAILED) throw std::bad_alloc();
   const auto start = reinterpret_cast<std::uintptr_t>(raw);
-  const std::uintptr_t aligned = (start + LargeBlockSize - 1) & ~(std::uintptr_t{LargeBlockSize} - 1);
+  const std::uintptr_t aligned = (start + alignment - 1) & ~(std::uintptr_t{alignment} - 1);
   if (aligned > start) ::munmap(raw, aligned - start);
   const std::uintptr_t end = start + mapped;
-  if (end > aligned + size) ::munmap(reinterpret_cast<void*>(aligned + size), end - (aligned + size));
+  if (end > aligned + bytes) ::munmap(reinterpret_cast<void*>(aligned + bytes), end - (aligned + bytes));
   // Only a hint: without huge pages the block works all the same.
-  ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+  ::madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
   return reinterpret_cast<void*>(aligned);
+}
+
+void Unmap(void* block, std::size_t bytes) noexcept { ::munmap(block, bytes); }
+
+void* AllocateBlock(std::size_t bytes) {
+  if (TFixedSizePool* pool = ClassPool(bytes)) return pool->Allocate();
+  return MapAligned(RoundUpToLargeBlocks(bytes), LargeBlockSize);
 }
 
 void FreeBlock(void* block, std::size_t bytes) noexcept {
   if (!block) return;
-  if (TFixedSizePool* pool = SmallBlockPool(bytes))
+  if (TFixedSizePool* pool = ClassPool(bytes))
     pool->Free(block);
-  else if (bytes < LargeBlockSize)
-    ::operator delete(block);
   else
-    ::munmap(block, RoundUpToLargeBlocks(bytes));
+    Unmap(block, RoundUpToLargeBlocks(bytes));
 }
 
 }  // namespace object_store_memory
 
-using object_store_memory::LargeBlockSize;
-
 // A chunk: this header, then its slots. Slots never handed out yet lie past
-// FBump; slots handed back are chained through their first bytes.
+// Bump; slots handed back are chained through their first bytes.
 struct TFixedSizePool::Chunk {
   Chunk* Prev = nullptr;
   Chunk* Next = nullptr;
@@ -71,21 +82,27 @@ struct TFixedSizePool::Chunk {
   bool InPartial = false;
 };
 
-TFixedSizePool::TFixedSizePool(std::size_t ASlotSize)
-    : FSlotSize((ASlotSize < sizeof(void*) ? sizeof(void*) : ASlotSize + 7) & ~std::size_t{7}),
-      FSlotsPerChunk((LargeBlockSize - ChunkHeaderSize) / FSlotSize) {
+TFixedSizePool::TFixedSizePool(std::size_t ASlotSize, std::size_t AChunkSize)
+    : FSlotSize((std::max(ASlotSize, sizeof(void*)) + 7) & ~std::size_t{7}),
+      FChunkSize(std::bit_ceil(std::max(AChunkSize, object_store_memory::LargeBlockSize))),
+      FSlotsPerChunk((FChunkSize - ChunkHeaderSize) / FSlotSize) {
   static_assert(sizeof(Chunk) <= ChunkHeaderSize);
 }
 
 TFixedSizePool::~TFixedSizePool() {
   // Slots still in use belong to objects that outlive the pool: their chunks
   // stay mapped. Only chunks without live slots are returned.
-  if (FSpare) object_store_memory::FreeBlock(FSpare, LargeBlockSize);
+  if (FSpare) release(FSpare);
   for (Chunk* chunk = FPartial; chunk;) {
     Chunk* next = chunk->Next;
-    if (chunk->Live == 0) object_store_memory::FreeBlock(chunk, LargeBlockSize);
+    if (chunk->Live == 0) release(chunk);
     chunk = next;
   }
+}
+
+void TFixedSizePool::release(Chunk* AChunk) noexcept {
+  object_store_memory::Unmap(AChunk, FChunkSize);
+  --FChunks;
 }
 
 void TFixedSizePool::unlinkPartial(Chunk* AChunk) noexcept {
@@ -112,7 +129,7 @@ void* TFixedSizePool::Allocate() {
       chunk = FSpare;
       FSpare = nullptr;
     } else {
-      chunk = new (object_store_memory::AllocateBlock(LargeBlockSize)) Chunk;
+      chunk = new (object_store_memory::MapAligned(FChunkSize, FChunkSize)) Chunk;
       ++FChunks;
     }
     linkPartial(chunk);
@@ -133,27 +150,25 @@ void* TFixedSizePool::Allocate() {
 void TFixedSizePool::Free(void* ASlot) noexcept {
   if (!ASlot) return;
   std::lock_guard<std::mutex> guard(FLock);
-  auto* chunk = reinterpret_cast<Chunk*>(reinterpret_cast<std::uintptr_t>(ASlot) & ~(std::uintptr_t{LargeBlockSize} - 1));
+  auto* chunk = reinterpret_cast<Chunk*>(reinterpret_cast<std::uintptr_t>(ASlot) & ~(std::uintptr_t{FChunkSize} - 1));
   *static_cast<void**>(ASlot) = chunk->FreeList;
   chunk->FreeList = ASlot;
   --chunk->Live;
   if (!chunk->InPartial) linkPartial(chunk);
-  if (chunk->Live == 0) {
-    unlinkPartial(chunk);
+  if (chunk->Live > 0) return;
+  unlinkPartial(chunk);
+  if (FSpare || FChunkSize > object_store_memory::LargeBlockSize) {
+    release(chunk);
+  } else {
     chunk->FreeList = nullptr;
     chunk->Bump = 0;
-    if (FSpare) {
-      object_store_memory::FreeBlock(chunk, LargeBlockSize);
-      --FChunks;
-    } else {
-      FSpare = chunk;
-    }
+    FSpare = chunk;
   }
 }
 
 std::size_t TFixedSizePool::AllocatedBytes() const noexcept {
   std::lock_guard<std::mutex> guard(FLock);
-  return FChunks * LargeBlockSize;
+  return FChunks * FChunkSize;
 }
 
 }  // namespace qvx

@@ -4,17 +4,21 @@
 // project, then questions per step, per mesh entity, per both and per variable,
 // as the viewer asks them.
 //
-//   BM_ObjectStoreResults/register  registering the results; counter
-//                                   bytes_per_element: memory per result (the
-//                                   object, its list entry, its registration and
-//                                   its places in the cache), as resident memory
-//   BM_ObjectStoreResults/query     10^6 questions per step, per mesh entity and
-//                                   per both
-//   BM_ObjectStoreResults/variable  10^6 questions per step, mesh entity and
-//                                   variable (each list made on the first one)
+//   BM_ObjectStoreResults/register      registering the results; counter
+//                                       bytes_per_element: memory per result (the
+//                                       object, its list entry, its registration
+//                                       and its places in the cache), resident
+//   BM_ObjectStoreResults/query         10^6 questions per step and per mesh
+//                                       entity, taking turns
+//   BM_ObjectStoreResults/step_entity   10^6 questions per step and mesh entity
+//   BM_ObjectStoreResults/variable      10^6 questions per step, mesh entity and
+//                                       variable; each list is made on its first
+//                                       question, in a pass before the timed ones
+//                                       (counter first_pass_ms)
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -78,60 +82,64 @@ struct TStore {
   }
 };
 
-enum class TRun { Register, Query, Variable };
+enum class TRun { Register, Query, StepEntity, Variable };
+
+// The questions of one run, at pseudo-random steps, entities and variables, so
+// that they hit the large tables all over.
+std::int64_t Ask(TStore& AStore, TRun ARun) {
+  std::uint64_t seed = 0x9E3779B97F4A7C15ull;
+  std::int64_t found = 0;
+  auto& manager = AStore.Manager;
+  for (int q = 0; q < Queries; ++q) {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    TFMOStep* step = AStore.StepList[(seed >> 33) % Steps];
+    TFMOMeshEntity* entity = AStore.MeshEntities[(seed >> 17) % Entities];
+    switch (ARun) {
+      case TRun::Query:
+        found += q % 2 ? manager.GetMeshEntityResultsInStepCount(step)
+                       : manager.GetMeshEntityResultsOfMeshEntityCount(entity);
+        break;
+      case TRun::StepEntity: found += manager.GetMeshEntityResultsOfMeshEntityInStepCount(step, entity); break;
+      default:
+        found += manager.GetMeshEntityResultOfStepWithVariableEnumerator(step, entity, Variables[(seed >> 5) % 5])
+                     .Count();
+    }
+  }
+  return found;
+}
 
 void BM_ObjectStoreResults(benchmark::State& state, TRun ARun) {
-  const bool AQuery = ARun != TRun::Register;
-  std::unique_ptr<TStore> store;
-  if (AQuery) {
-    store = std::make_unique<TStore>();
-    store->RegisterResults();
-  }
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    if (!AQuery) {
+  if (ARun == TRun::Register) {
+    std::size_t bytes = 0;
+    for (auto _ : state) {
       state.PauseTiming();
-      store.reset();
-      store = std::make_unique<TStore>();
+      auto store = std::make_unique<TStore>();
       const std::size_t before = ResidentBytes();
       state.ResumeTiming();
       store->RegisterResults();
       state.PauseTiming();
       bytes = ResidentBytes() - before;
+      store.reset();
       state.ResumeTiming();
-      continue;
     }
-    // Pseudo-random steps, entities and variables, so that the questions hit
-    // the large tables all over.
-    std::uint64_t seed = 0x9E3779B97F4A7C15ull;
-    std::int64_t found = 0;
-    auto& manager = store->Manager;
-    for (int q = 0; q < Queries; ++q) {
-      seed = seed * 6364136223846793005ull + 1442695040888963407ull;
-      TFMOStep* step = store->StepList[(seed >> 33) % Steps];
-      TFMOMeshEntity* entity = store->MeshEntities[(seed >> 17) % Entities];
-      if (ARun == TRun::Variable) {
-        found += manager.GetMeshEntityResultOfStepWithVariableEnumerator(step, entity, Variables[(seed >> 5) % 5])
-                     .Count();
-        continue;
-      }
-      switch (q % 3) {
-        case 0: found += manager.GetMeshEntityResultsInStepCount(step); break;
-        case 1: found += manager.GetMeshEntityResultsOfMeshEntityCount(entity); break;
-        default: found += manager.GetMeshEntityResultsOfMeshEntityInStepCount(step, entity);
-      }
-    }
-    benchmark::DoNotOptimize(found);
-  }
-  if (AQuery) {
-    state.SetItemsProcessed(state.iterations() * Queries);
-  } else {
     state.SetItemsProcessed(state.iterations() * Results);
     state.counters["bytes_per_element"] = static_cast<double>(bytes) / static_cast<double>(Results);
+    return;
   }
+  TStore store;
+  store.RegisterResults();
+  if (ARun == TRun::Variable) {
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(Ask(store, ARun));
+    state.counters["first_pass_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(Ask(store, ARun));
+  state.SetItemsProcessed(state.iterations() * Queries);
 }
 BENCHMARK_CAPTURE(BM_ObjectStoreResults, register, TRun::Register)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_ObjectStoreResults, query, TRun::Query)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ObjectStoreResults, step_entity, TRun::StepEntity)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ObjectStoreResults, variable, TRun::Variable)->Unit(benchmark::kMillisecond);
 
 }  // namespace object_store_bench

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <unordered_map>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "core/runtime/Exceptions.h"
 #include "projectdb/ChildrenLookupDictionary.h"
 #include "projectdb/FlatHashMap.h"
+#include "projectdb/IdMap.h"
 #include "projectdb/ObjectStoreMemory.h"
 #include "projectdb/ProjectDBTypes.h"
 #include "tests/support/MessageOf.h"
@@ -60,6 +62,43 @@ TEST(FlatHashMap, AgreesWithAReferenceMapThroughAddsAndRemovals) {
     for (const auto& entry : map) walked += reference.count(entry.Key);
     EXPECT_EQ(walked, reference.size());
   }
+}
+
+TEST(IdMap, AgreesWithAReferenceMapThroughAddsAndRemovals) {
+  // Runs added in order, ids added out of order into a group, groups emptied
+  // and made again, ids of the generated range beside database ones.
+  TIdMap<std::unique_ptr<std::uint64_t>> map;
+  std::unordered_map<std::uint64_t, std::uint64_t> reference;
+  std::mt19937_64 random(5);
+  for (std::uint64_t id = 1; id <= 1000; ++id) {
+    map.TryAdd(id, std::make_unique<std::uint64_t>(id));
+    reference[id] = id;
+  }
+  for (int i = 0; i < 20000; ++i) {
+    const std::uint64_t id = random() % 2000 + (random() % 4 == 0 ? FirstInMemoryDBId : 0);
+    if (random() % 2 == 0) {
+      EXPECT_EQ(map.Remove(id), reference.erase(id) == 1);
+    } else {
+      auto value = std::make_unique<std::uint64_t>(id * 3);
+      const auto [slot, added] = map.TryAdd(id, std::move(value));
+      EXPECT_EQ(added, reference.count(id) == 0);
+      EXPECT_EQ(value == nullptr, added);
+      if (added) reference[id] = id * 3;
+      EXPECT_EQ(**slot, reference[id]);
+    }
+  }
+  ASSERT_EQ(map.size(), reference.size());
+  std::size_t walked = 0;
+  for (auto it = map.begin(); it != map.end(); ++it, ++walked) EXPECT_EQ(**it, reference.at(it.Key()));
+  EXPECT_EQ(walked, reference.size());
+  for (const auto& [id, value] : reference) EXPECT_EQ(**map.Find(id), value);
+  EXPECT_EQ(map.Find(FirstInMemoryDBId + 5000), nullptr);
+
+  TIdMap<std::unique_ptr<std::uint64_t>> moved(std::move(map));
+  EXPECT_EQ(moved.size(), reference.size());
+  EXPECT_TRUE(map.empty());
+  EXPECT_EQ(map.Find(1), nullptr);
+  EXPECT_THROW(moved.Add(reference.begin()->first, nullptr), EListError);
 }
 
 TEST(FlatHashMap, AddOfAPresentKeyRaisesAndKeepsTheValue) {
