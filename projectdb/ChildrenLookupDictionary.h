@@ -681,6 +681,7 @@ protected:
     }
     return FPool[index];
   }
+  Slots& slots() noexcept { return FSlots; }
   // Removes the keys of one first part at once (nested slots only).
   template <class P1>
   void removeKeysWithHead(const P1& AHead) {
@@ -823,6 +824,12 @@ public:
     this->RemoveKeysWhere([&](const TKeyPair& key) { return key.F2 == AParent; });
   }
   void RemoveParents(const P1& AParent1, const P2& AParent2) { this->RemoveParent({AParent1, AParent2}); }
+  // The keys whose first part is the parent.
+  std::vector<TKeyPair> KeysOf(const P1& AParent) {
+    std::vector<TKeyPair> keys;
+    this->slots().ForEachOf(AParent, [&](const TKeyPair& key, T*&) { keys.push_back(key); });
+    return keys;
+  }
 };
 
 template <class P1, class P2, class P3, class T>

@@ -210,11 +210,9 @@ void TFacadeManagedObjectsCache::forgetMeshEntityResults(const std::vector<TFMOM
   for (const auto& step : steps) FMeshEntityResultPerStep.RemoveChildren(step.Key, results);
   for (const auto& phase : phases) forgetManagedObjects(phase.Key, results);
   // Whatever indexer a result was filed under: only the keys of its step are searched.
-  std::vector<TFMOKeyPair<TFMOStep*, TStepResultIndexer>> indexerKeys;
-  FMeshEntityResultsOfStepWithResultIndexer.ForEach([&](const auto& key, const auto&) {
-    if (steps.Contains(key.F1)) indexerKeys.push_back(key);
-  });
-  for (const auto& key : indexerKeys) FMeshEntityResultsOfStepWithResultIndexer.RemoveChildren(key, results);
+  for (const auto& step : steps)
+    for (const auto& key : FMeshEntityResultsOfStepWithResultIndexer.KeysOf(step.Key))
+      FMeshEntityResultsOfStepWithResultIndexer.RemoveChildren(key, results);
   for (TFMOMeshEntityResult* result : AResults) deregisterObject(result);
 }
 
@@ -304,22 +302,15 @@ void TFacadeManagedObjectsCache::forgetSteps(const std::vector<TFMOStep*>& AStep
     if (!objects) objects = &phaseObjects.Add(PhaseOf(AStep), {});
     objects->Insert(AObject);
   };
-  TFlatHashMap<TFMOStep*, TNoValue> steps;
-  for (TFMOStep* step : ASteps) steps.Insert(step);
-  const auto ofSteps = [&](const auto& key) { return steps.Contains(key.F1); };
-
+  // The steps' results leave the lists of their mesh entities: one pass per entity.
+  TFlatHashMap<TFMOMeshEntity*, TPointerSet> byEntity;
   for (TFMOStep* step : ASteps) {
-    // The step's results leave the lists of their mesh entities, one pass per entity.
-    {
-      TFlatHashMap<TFMOMeshEntity*, TPointerSet> byEntity;
-      for (TFMOMeshEntityResult* result : FMeshEntityResultPerStep.Children(step)) {
-        deregisterObject(result);
-        forgetInPhase(step, result);
-        TPointerSet* ofEntity = byEntity.Find(result->MeshEntity());
-        if (!ofEntity) ofEntity = &byEntity.Add(result->MeshEntity(), {});
-        ofEntity->Insert(result);
-      }
-      for (const auto& entry : byEntity) FMeshEntityResultPerMeshEntity.RemoveChildren(entry.Key, entry.Value);
+    for (TFMOMeshEntityResult* result : FMeshEntityResultPerStep.Children(step)) {
+      deregisterObject(result);
+      forgetInPhase(step, result);
+      TPointerSet* ofEntity = byEntity.Find(result->MeshEntity());
+      if (!ofEntity) ofEntity = &byEntity.Add(result->MeshEntity(), {});
+      ofEntity->Insert(result);
     }
     FMeshEntityResultPerStep.RemoveParent(step);
     for (TFMOMeshlessResult* result : FMeshlessResultPerStep.Children(step)) {
@@ -332,14 +323,17 @@ void TFacadeManagedObjectsCache::forgetSteps(const std::vector<TFMOStep*>& AStep
     for (TGenerator* generator : FMeshEntityResultGeneratorsPerStep.Children(step))
       FMeshEntityResultGeneratorsPerMeshEntity.RemoveChild(generator->MeshEntity(), generator);
     FMeshEntityResultGeneratorsPerStep.RemoveParent(step);
+    FMeshEntityResultsPerMeshEntityAndStep.RemoveParent1(step);
+    FMeshEntityResultsOfStepWithResultIndexer.RemoveParent1(step);
+    FMeshEntityResultOfStepWithVariable.RemoveParent1(step);
+    FMeshEntityResultGeneratorsPerMeshEntityAndStep.RemoveParent1(step);
   }
-  for (const auto& key :
-       FMeshlessResultOfStepWithVariableId.KeysWhere([&](const auto& k, const auto&) { return ofSteps(k); }))
+  for (const auto& entry : byEntity) FMeshEntityResultPerMeshEntity.RemoveChildren(entry.Key, entry.Value);
+  TFlatHashMap<TFMOStep*, TNoValue> steps;
+  for (TFMOStep* step : ASteps) steps.Insert(step);
+  for (const auto& key : FMeshlessResultOfStepWithVariableId.KeysWhere(
+           [&](const auto& k, const auto&) { return steps.Contains(k.F1); }))
     FMeshlessResultOfStepWithVariableId.Remove(key);
-  FMeshEntityResultsPerMeshEntityAndStep.RemoveKeysWhere(ofSteps);
-  FMeshEntityResultsOfStepWithResultIndexer.RemoveKeysWhere(ofSteps);
-  FMeshEntityResultOfStepWithVariable.RemoveKeysWhere(ofSteps);
-  FMeshEntityResultGeneratorsPerMeshEntityAndStep.RemoveKeysWhere(ofSteps);
   for (const auto& entry : phaseObjects) forgetManagedObjects(entry.Key, entry.Value);
 }
 

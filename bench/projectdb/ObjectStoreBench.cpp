@@ -15,6 +15,9 @@
 //                                       variable; each list is made on its first
 //                                       question, in a pass before the timed ones
 //                                       (counter first_pass_ms)
+//   BM_ObjectStoreResults/reload        forgetting the last of ten phases (its
+//                                       100 steps and 500,000 results) from cache
+//                                       and container, as a phase is read again
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -82,7 +85,7 @@ struct TStore {
   }
 };
 
-enum class TRun { Register, Query, StepEntity, Variable };
+enum class TRun { Register, Query, StepEntity, Variable, Reload };
 
 // The questions of one run, at pseudo-random steps, entities and variables, so
 // that they hit the large tables all over.
@@ -126,6 +129,20 @@ void BM_ObjectStoreResults(benchmark::State& state, TRun ARun) {
     state.counters["bytes_per_element"] = static_cast<double>(bytes) / static_cast<double>(Results);
     return;
   }
+  if (ARun == TRun::Reload) {
+    for (auto _ : state) {
+      state.PauseTiming();
+      auto store = std::make_unique<TStore>();
+      store->RegisterResults();
+      TFMOPhase* last = store->StepList.back()->Phase();
+      state.ResumeTiming();
+      store->Factory.RemovePhaseDependents(last);
+      state.PauseTiming();
+      store.reset();
+      state.ResumeTiming();
+    }
+    return;
+  }
   TStore store;
   store.RegisterResults();
   if (ARun == TRun::Variable) {
@@ -141,5 +158,6 @@ BENCHMARK_CAPTURE(BM_ObjectStoreResults, register, TRun::Register)->Unit(benchma
 BENCHMARK_CAPTURE(BM_ObjectStoreResults, query, TRun::Query)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ObjectStoreResults, step_entity, TRun::StepEntity)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ObjectStoreResults, variable, TRun::Variable)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ObjectStoreResults, reload, TRun::Reload)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace object_store_bench
