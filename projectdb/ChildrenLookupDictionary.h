@@ -345,11 +345,7 @@ struct TFMOKeyPair {
   TFMOKeyPair() = default;
   TFMOKeyPair(A A1, B A2) : F1(A1), F2(A2) {}
   bool Contains(const A& A1) const { return F1 == A1; }
-  bool Contains(const B& A2) const
-    requires(!std::is_same_v<A, B>)
-  {
-    return F2 == A2;
-  }
+  bool Contains(const B& A2) const requires(!std::is_same_v<A, B>) { return F2 == A2; }
   bool operator==(const TFMOKeyPair&) const = default;
 };
 
@@ -363,16 +359,8 @@ struct TFMOKeyTuple {
   TFMOKeyTuple(A A1, B A2, C A3) : F1(A1), F2(A2), F3(A3) {}
   // One per part type; parts of one type are told apart by their fields.
   bool Contains(const A& A1) const { return F1 == A1; }
-  bool Contains(const B& A2) const
-    requires(!std::is_same_v<A, B>)
-  {
-    return F2 == A2;
-  }
-  bool Contains(const C& A3) const
-    requires(!std::is_same_v<A, C> && !std::is_same_v<B, C>)
-  {
-    return F3 == A3;
-  }
+  bool Contains(const B& A2) const requires(!std::is_same_v<A, B>) { return F2 == A2; }
+  bool Contains(const C& A3) const requires(!std::is_same_v<A, C> && !std::is_same_v<B, C>) { return F3 == A3; }
   bool operator==(const TFMOKeyTuple&) const = default;
 };
 
@@ -835,8 +823,7 @@ public:
 template <class P1, class P2, class P3, class T>
 class TChildrenLookupDictionary<P1, P2, P3, T>
     : public TChildrenLookupBase<TFMOKeyTuple<P1, P2, P3>, T, false, TNestedSlots<TFMOKeyTuple<P1, P2, P3>, T>> {
-  using inherited =
-      TChildrenLookupBase<TFMOKeyTuple<P1, P2, P3>, T, false, TNestedSlots<TFMOKeyTuple<P1, P2, P3>, T>>;
+  using inherited = TChildrenLookupBase<TFMOKeyTuple<P1, P2, P3>, T, false, TNestedSlots<TFMOKeyTuple<P1, P2, P3>, T>>;
   using TKeyTuple = TFMOKeyTuple<P1, P2, P3>;
 
 public:

@@ -44,8 +44,7 @@ public:
         FCreator(ACreator),
         FResultVariable(AResultVariable),
         FDataLayout(ADataLayout == TProjectDB::dlUniqueNodal ? TProjectDB::dlNodal : ADataLayout),
-        FDataInterpretation(ADataInterpretation == TProjectDB::diFloat ? TProjectDB::diDouble
-                                                                       : ADataInterpretation) {}
+        FDataInterpretation(ADataInterpretation == TProjectDB::diFloat ? TProjectDB::diDouble : ADataInterpretation) {}
 
   TFMOMeshEntity* MeshEntity() const { return FMeshEntity; }
   TFMOStep* Step() const { return FStep; }

@@ -231,8 +231,8 @@ void TFacadeManagedObjectsCache::forgetStagedUserFeature(TFMOStagedUserFeature* 
       TPointerSet* objects = phaseObjects.Find(phase);
       if (!objects) objects = &phaseObjects.Add(phase, {});
       objects->Insert(static_cast<TDBFacadeManagedObject*>(state));
-      RemoveIfHolds(FPhaseStatePerStagedUserFeatureAndPhase, TFMOKeyPair<TFMOPhase*, TFMOStagedUserFeature*>(phase, feature),
-                    state);
+      RemoveIfHolds(FPhaseStatePerStagedUserFeatureAndPhase,
+                    TFMOKeyPair<TFMOPhase*, TFMOStagedUserFeature*>(phase, feature), state);
       FStagedUserFeaturePhaseStatePerPhase.RemoveChild(phase, state);
       for (TFMOStagedUserFeaturePhaseParameter* parameter : FStagedUserFeaturePhaseParameters.Children(state)) {
         objects->Insert(static_cast<TDBFacadeManagedObject*>(parameter));
@@ -331,8 +331,8 @@ void TFacadeManagedObjectsCache::forgetSteps(const std::vector<TFMOStep*>& AStep
   for (const auto& entry : byEntity) FMeshEntityResultPerMeshEntity.RemoveChildren(entry.Key, entry.Value);
   TFlatHashMap<TFMOStep*, TNoValue> steps;
   for (TFMOStep* step : ASteps) steps.Insert(step);
-  for (const auto& key : FMeshlessResultOfStepWithVariableId.KeysWhere(
-           [&](const auto& k, const auto&) { return steps.Contains(k.F1); }))
+  for (const auto& key :
+       FMeshlessResultOfStepWithVariableId.KeysWhere([&](const auto&k, const auto&) { return steps.Contains(k.F1); }))
     FMeshlessResultOfStepWithVariableId.Remove(key);
   for (const auto& entry : phaseObjects) forgetManagedObjects(entry.Key, entry.Value);
 }
@@ -430,8 +430,7 @@ const TFMOChildList<TFMOMesh>& TFacadeManagedObjectsCache::GetMeshesOfProject(TF
 const TFMOChildList<TFMOMaterial>& TFacadeManagedObjectsCache::GetMaterialsOfProject(TFMOProject* AProject) {
   return FMaterialsPerProject.EnsureKeyExists(AProject);
 }
-const TFMOChildList<TFMOMaterialParameter>& TFacadeManagedObjectsCache::GetMaterialParameters(
-    TFMOMaterial* AMaterial) {
+const TFMOChildList<TFMOMaterialParameter>& TFacadeManagedObjectsCache::GetMaterialParameters(TFMOMaterial* AMaterial) {
   return FMaterialParameters.EnsureKeyExists(AMaterial);
 }
 const TFMOChildList<TFMOMeshEntity>& TFacadeManagedObjectsCache::GetMeshEntitiesOfMesh(TFMOMesh* AMesh) {
@@ -452,8 +451,8 @@ TFacadeManagedObjectsCache::GetStagedUserFeaturePhaseStatesOfStagedUserFeature(
     TFMOStagedUserFeature* AStagedUserFeature) {
   return FStagedUserFeaturePhaseStatePerStagedUserFeature.EnsureKeyExists(AStagedUserFeature);
 }
-const TFMOChildList<TFMOStagedUserFeaturePhaseState>& TFacadeManagedObjectsCache::GetStagedUserFeaturePhaseStatesOfPhase(
-    TFMOPhase* APhase) {
+const TFMOChildList<TFMOStagedUserFeaturePhaseState>&
+TFacadeManagedObjectsCache::GetStagedUserFeaturePhaseStatesOfPhase(TFMOPhase* APhase) {
   return FStagedUserFeaturePhaseStatePerPhase.EnsureKeyExists(APhase);
 }
 const TFMOChildList<TFMOMeshlessResult>& TFacadeManagedObjectsCache::GetMeshlessResultsOfStep(TFMOStep* AStep) {
@@ -483,8 +482,8 @@ const TFMOChildList<TMeshEntityResultGenerator>& TFacadeManagedObjectsCache::Get
     TFMOStep* AStep) {
   return FMeshEntityResultGeneratorsPerStep.EnsureKeyExists(AStep);
 }
-const TFMOChildList<TMeshEntityResultGenerator>&
-TFacadeManagedObjectsCache::GetMeshEntityResultGeneratorsOfMeshEntity(TFMOMeshEntity* AMeshEntity) {
+const TFMOChildList<TMeshEntityResultGenerator>& TFacadeManagedObjectsCache::GetMeshEntityResultGeneratorsOfMeshEntity(
+    TFMOMeshEntity* AMeshEntity) {
   return FMeshEntityResultGeneratorsPerMeshEntity.EnsureKeyExists(AMeshEntity);
 }
 const TFMOChildList<TMeshEntityResultGenerator>&
@@ -570,7 +569,8 @@ void TFacadeManagedObjectsCache::Clear() {
   FManagedObjectsByKey.Clear();
   FLastShardType = nullptr;
   FLastShard = nullptr;
-  forEachTable(*this, [](auto& map) { map.Clear(); }, [](auto& lookup) { lookup.Clear(); });
+  forEachTable(
+      *this, [](auto& map) { map.Clear(); }, [](auto& lookup) { lookup.Clear(); });
 }
 
 bool TFacadeManagedObjectsCache::Mentions(const void* AObject) const {

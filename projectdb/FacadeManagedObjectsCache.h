@@ -88,8 +88,7 @@ public:
   void AddChild(TFMOStep* AFMOParent, TFMOMeshEntityResult* AFMOChild);
   void AddChild(TFMOMeshEntity* AFMOParentMeshEntity, TFMOStep* AFMOParentStep, TFMOMeshEntityResult* AFMOChild);
   void AddChild(TFMOStep* AFMOParent, TFMOMeshlessResult* AFMOChild);
-  void AddChild(TFMOStep* AFMOParentStep, const TStepResultIndexer& AFMOParentIndexer,
-                TFMOMeshEntityResult* AFMOChild);
+  void AddChild(TFMOStep* AFMOParentStep, const TStepResultIndexer& AFMOParentIndexer, TFMOMeshEntityResult* AFMOChild);
   void AddChild(TFMOStagedUserFeature* AFMOParent, TFMOStagedUserFeatureGlobalParameter* AFMOChild);
   void AddChild(TFMOStagedUserFeaturePhaseState* AFMOParent, TFMOStagedUserFeaturePhaseParameter* AFMOChild);
   void AddChild(TFMOMeshEntity* AFMOParent, TFMOMeshEntity* AFMOChild,
@@ -130,7 +129,7 @@ public:
   std::int32_t GetLastStepNumber(TFMOProject* AProject);
   TFMOMaterial* GetMaterialByGUID(const TGUID& AGUID) const;
   TFMOStagedUserFeaturePhaseState* GetPhaseStateForStagedUserFeatureInPhase(TFMOStagedUserFeature* AStagedUserFeature,
-                                                                           TFMOPhase* APhase) const;
+                                                                            TFMOPhase* APhase) const;
   TFMOMeshlessResult* GetMeshlessResultOfStepWithVariableId(TFMOStep* AStep,
                                                             TProjectDB::TResultVariable AVariableId) const;
 
@@ -159,31 +158,31 @@ public:
   const TList<TFMOMeshEntityResult>& GetMeshEntityResultsOfMeshEntityInStep(TFMOStep* AStep,
                                                                             TFMOMeshEntity* AMeshEntity);
   const TList<TFMOMeshEntityResult>& GetMeshEntityResultsOfStepWithResultIndexer(TFMOStep* AStep,
-                                                                                const TStepResultIndexer& AIndexer);
+                                                                                 const TStepResultIndexer& AIndexer);
   // A list, as several results may share the variable (on different layouts).
-  const TList<TFMOMeshEntityResult>& GetMeshEntityResultOfStepWithVariable(TFMOStep* AStep,
-                                                                          TFMOMeshEntity* AMeshEntity,
-                                                                          TProjectDB::TResultVariable AVariable);
+  const TList<TFMOMeshEntityResult>& GetMeshEntityResultOfStepWithVariable(TFMOStep* AStep, TFMOMeshEntity* AMeshEntity,
+                                                                           TProjectDB::TResultVariable AVariable);
   const TList<TGenerator>& GetMeshEntityResultGeneratorsInStep(TFMOStep* AStep);
   const TList<TGenerator>& GetMeshEntityResultGeneratorsOfMeshEntity(TFMOMeshEntity* AMeshEntity);
   const TList<TGenerator>& GetMeshEntityResultGeneratorsOfMeshEntityInStep(TFMOStep* AStep,
-                                                                          TFMOMeshEntity* AMeshEntity);
+                                                                           TFMOMeshEntity* AMeshEntity);
   const TList<TFMOStagedUserFeatureGlobalParameter>& GetSUFGlobalParameters(TFMOStagedUserFeature* AStagedUserFeature);
-  const TList<TFMOStagedUserFeaturePhaseParameter>& GetSUFPhaseParameters(TFMOStagedUserFeaturePhaseState* ASufPhaseState);
+  const TList<TFMOStagedUserFeaturePhaseParameter>& GetSUFPhaseParameters(
+      TFMOStagedUserFeaturePhaseState* ASufPhaseState);
   const TList<TFMOProjectProperties>& GetProjectPropertiesOfProject(TFMOProject* AProject);
   // The entities added as children of the entity with that connection type.
   const TList<TFMOMeshEntity>& GetConnectedMeshEntitiesofSource(TFMOMeshEntity* AMeshEntity,
-                                                               TProjectDB::TInterconnectivityType AConnectionType);
+                                                                TProjectDB::TInterconnectivityType AConnectionType);
   // The entities the entity was added to as a child with that connection type.
   const TList<TFMOMeshEntity>& GetConnectedMeshEntitiesOfTarget(TFMOMeshEntity* AMeshEntity,
-                                                               TProjectDB::TInterconnectivityType AConnectionType);
+                                                                TProjectDB::TInterconnectivityType AConnectionType);
 
   // The pending generators of a scope, without inserting an empty list for a
   // scope that has none; valid until the cache changes.
   TChildSpan<TGenerator> FindMeshEntityResultGeneratorsInStep(TFMOStep* AStep) const;
   TChildSpan<TGenerator> FindMeshEntityResultGeneratorsOfMeshEntity(TFMOMeshEntity* AMeshEntity) const;
   TChildSpan<TGenerator> FindMeshEntityResultGeneratorsOfMeshEntityInStep(TFMOStep* AStep,
-                                                                         TFMOMeshEntity* AMeshEntity) const;
+                                                                          TFMOMeshEntity* AMeshEntity) const;
 
   // Whether any lookup, key or registration still names the object.
   bool Mentions(const void* AObject) const;

@@ -65,9 +65,12 @@ TFacadeManagedObjectsContainer::~TFacadeManagedObjectsContainer() {
 
 TWritableFMOList<TFMOPhase>* TFacadeManagedObjectsContainer::auxiliaryListOf(TProjectDB::TPhaseType APhaseType) {
   switch (APhaseType) {
-    case TProjectDB::phtPreview: return &FFMOPreviewPhases;
-    case TProjectDB::phtInitialCondition: return &FFMOInitialConditionPhases;
-    default: return nullptr;
+    case TProjectDB::phtPreview:
+      return &FFMOPreviewPhases;
+    case TProjectDB::phtInitialCondition:
+      return &FFMOInitialConditionPhases;
+    default:
+      return nullptr;
   }
 }
 
@@ -81,10 +84,10 @@ const TFacadeManagedObjectsContainer::TGeneratorList* TFacadeManagedObjectsConta
 }
 
 TFMOProject* TFacadeManagedObjectsContainer::AddProject(std::unique_ptr<TFMOProject>&& AProject) {
-  return AddTo(FFMOProjects, std::move(AProject));
+  return Add(std::move(AProject));
 }
 TFMOPhase* TFacadeManagedObjectsContainer::AddPhase(std::unique_ptr<TFMOPhase>&& APhase) {
-  return AddTo(FFMOPhases, std::move(APhase));
+  return Add(std::move(APhase));
 }
 TFMOPhase* TFacadeManagedObjectsContainer::AddAuxiliaryPhase(std::unique_ptr<TFMOPhase>&& APhase) {
   TWritableFMOList<TFMOPhase>* list = auxiliaryListOf(APhase->PhaseType());
@@ -92,55 +95,51 @@ TFMOPhase* TFacadeManagedObjectsContainer::AddAuxiliaryPhase(std::unique_ptr<TFM
 }
 TFMOPhaseParameter* TFacadeManagedObjectsContainer::AddPhaseParameter(
     std::unique_ptr<TFMOPhaseParameter>&& APhaseParameter) {
-  return AddTo(FFMOPhaseParameters, std::move(APhaseParameter));
+  return Add(std::move(APhaseParameter));
 }
-TFMOStep* TFacadeManagedObjectsContainer::AddStep(std::unique_ptr<TFMOStep>&& AStep) {
-  return AddTo(FFMOSteps, std::move(AStep));
-}
-TFMOMesh* TFacadeManagedObjectsContainer::AddMesh(std::unique_ptr<TFMOMesh>&& AMesh) {
-  return AddTo(FFMOMeshes, std::move(AMesh));
-}
+TFMOStep* TFacadeManagedObjectsContainer::AddStep(std::unique_ptr<TFMOStep>&& AStep) { return Add(std::move(AStep)); }
+TFMOMesh* TFacadeManagedObjectsContainer::AddMesh(std::unique_ptr<TFMOMesh>&& AMesh) { return Add(std::move(AMesh)); }
 TFMOMaterial* TFacadeManagedObjectsContainer::AddMaterial(std::unique_ptr<TFMOMaterial>&& AMaterial) {
-  return AddTo(FFMOMaterials, std::move(AMaterial));
+  return Add(std::move(AMaterial));
 }
 TFMOMeshComponentType* TFacadeManagedObjectsContainer::AddMeshComponentType(
     std::unique_ptr<TFMOMeshComponentType>&& AMeshComponentType) {
-  return AddTo(FFMOMeshComponentTypes, std::move(AMeshComponentType));
+  return Add(std::move(AMeshComponentType));
 }
 TFMOMeshEntity* TFacadeManagedObjectsContainer::AddMeshEntity(std::unique_ptr<TFMOMeshEntity>&& AMeshEntity) {
-  return AddTo(FFMOMeshEntities, std::move(AMeshEntity));
+  return Add(std::move(AMeshEntity));
 }
 TFMOStagedUserFeature* TFacadeManagedObjectsContainer::AddStagedUserFeature(
     std::unique_ptr<TFMOStagedUserFeature>&& AStagedUserFeature) {
-  return AddTo(FFMOStagedUserFeatures, std::move(AStagedUserFeature));
+  return Add(std::move(AStagedUserFeature));
 }
 TFMOStagedUserFeaturePhaseState* TFacadeManagedObjectsContainer::AddStagedUserFeaturePhaseState(
     std::unique_ptr<TFMOStagedUserFeaturePhaseState>&& AStagedUserFeaturePhaseState) {
-  return AddTo(FFMOStagedUserFeaturePhaseStates, std::move(AStagedUserFeaturePhaseState));
+  return Add(std::move(AStagedUserFeaturePhaseState));
 }
 TFMOMeshEntityResult* TFacadeManagedObjectsContainer::AddMeshEntityResult(
     std::unique_ptr<TFMOMeshEntityResult>&& AMeshEntityResult) {
-  return AddTo(FFMOMeshEntityResults, std::move(AMeshEntityResult));
+  return Add(std::move(AMeshEntityResult));
 }
 TFMOMeshlessResult* TFacadeManagedObjectsContainer::AddMeshlessResult(
     std::unique_ptr<TFMOMeshlessResult>&& AMeshlessResult) {
-  return AddTo(FFMOMeshlessResults, std::move(AMeshlessResult));
+  return Add(std::move(AMeshlessResult));
 }
 TFMOStagedUserFeatureGlobalParameter* TFacadeManagedObjectsContainer::AddSUFGlobalParameter(
     std::unique_ptr<TFMOStagedUserFeatureGlobalParameter>&& ASUFParameter) {
-  return AddTo(FSUFGlobalParameters, std::move(ASUFParameter));
+  return Add(std::move(ASUFParameter));
 }
 TFMOStagedUserFeaturePhaseParameter* TFacadeManagedObjectsContainer::AddSUFPhaseParameter(
     std::unique_ptr<TFMOStagedUserFeaturePhaseParameter>&& ASUFParameter) {
-  return AddTo(FSUFPhaseParameters, std::move(ASUFParameter));
+  return Add(std::move(ASUFParameter));
 }
 TFMOMaterialParameter* TFacadeManagedObjectsContainer::AddMaterialParameter(
     std::unique_ptr<TFMOMaterialParameter>&& AMaterialParameter) {
-  return AddTo(FMaterialParameters, std::move(AMaterialParameter));
+  return Add(std::move(AMaterialParameter));
 }
 TFMOProjectProperties* TFacadeManagedObjectsContainer::AddProjectProperties(
     std::unique_ptr<TFMOProjectProperties>&& AProjectProperties) {
-  return AddTo(FProjectProperties, std::move(AProjectProperties));
+  return Add(std::move(AProjectProperties));
 }
 
 TMeshEntityResultGenerator* TFacadeManagedObjectsContainer::AddMeshEntityResultGenerator(

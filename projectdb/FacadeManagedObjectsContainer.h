@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "core/runtime/Exceptions.h"
@@ -202,6 +203,18 @@ public:
   // The generators of a mesh entity, in the order added; null when it has none.
   const TGeneratorList* MeshEntityResultGenerators(const TFMOMeshEntity* AMeshEntity) const;
 
+  // The list of a kind (T its base class; main phases for TFMOPhase), and
+  // adding to it, for code that is the same for every kind.
+  template <class T>
+  TFMOList<T>& ListOf() {
+    return writableListOf<T>();
+  }
+  template <class T>
+  T* Add(std::unique_ptr<T>&& AObject) {
+    const TDBId id = FMOIdOf(static_cast<const T*>(AObject.get()));
+    return writableListOf<T>().Add(id, std::move(AObject));
+  }
+
   // Each takes the object over under its identifier and returns it; the list
   // raises (EFacadeManagedObjectsContainer) for the null identifier and for a
   // taken one, and the caller then keeps the object.
@@ -255,6 +268,41 @@ public:
   void RemoveAuxiliaryPhase(TFMOPhase* APhase);
 
 private:
+  template <class T>
+  TWritableFMOList<T>& writableListOf() {
+    if constexpr (std::is_same_v<T, TFMOProject>)
+      return FFMOProjects;
+    else if constexpr (std::is_same_v<T, TFMOPhase>)
+      return FFMOPhases;
+    else if constexpr (std::is_same_v<T, TFMOPhaseParameter>)
+      return FFMOPhaseParameters;
+    else if constexpr (std::is_same_v<T, TFMOStep>)
+      return FFMOSteps;
+    else if constexpr (std::is_same_v<T, TFMOMesh>)
+      return FFMOMeshes;
+    else if constexpr (std::is_same_v<T, TFMOMaterial>)
+      return FFMOMaterials;
+    else if constexpr (std::is_same_v<T, TFMOMeshComponentType>)
+      return FFMOMeshComponentTypes;
+    else if constexpr (std::is_same_v<T, TFMOMeshEntity>)
+      return FFMOMeshEntities;
+    else if constexpr (std::is_same_v<T, TFMOStagedUserFeature>)
+      return FFMOStagedUserFeatures;
+    else if constexpr (std::is_same_v<T, TFMOStagedUserFeaturePhaseState>)
+      return FFMOStagedUserFeaturePhaseStates;
+    else if constexpr (std::is_same_v<T, TFMOMeshEntityResult>)
+      return FFMOMeshEntityResults;
+    else if constexpr (std::is_same_v<T, TFMOMeshlessResult>)
+      return FFMOMeshlessResults;
+    else if constexpr (std::is_same_v<T, TFMOStagedUserFeatureGlobalParameter>)
+      return FSUFGlobalParameters;
+    else if constexpr (std::is_same_v<T, TFMOStagedUserFeaturePhaseParameter>)
+      return FSUFPhaseParameters;
+    else if constexpr (std::is_same_v<T, TFMOMaterialParameter>)
+      return FMaterialParameters;
+    else
+      return FProjectProperties;
+  }
   TWritableFMOList<TFMOPhase>* auxiliaryListOf(TProjectDB::TPhaseType APhaseType);
   // Frees the steps, with their results and generators.
   void removeSteps(const TPointerSet& ASteps);

@@ -19,34 +19,33 @@ std::unique_ptr<T> Make(Args&&... AArgs) {
 
 using facade_managed_objects_factory::Make;
 
-TFMOProject* TFacadeManagedObjectsFactory::CreateProject(TDBId AID, const TGUID& AIdentification) {
+template <class T, class... Args>
+T* TFacadeManagedObjectsFactory::createRegistered(TDBId AID, Args&&... AArgs) {
   auto& container = *FFacadeManagedObjectsContainer;
-  const TDBId id = container.FMOProjects().SelectOrCreateUnusedID(AID);
-  TFMOProject* project = container.AddProject(Make<TFMOProject>(id, AIdentification));
-  FFacadeManagedObjectsCache->RegisterObject(id, project);
-  return project;
+  const TDBId id = container.ListOf<T>().SelectOrCreateUnusedID(AID);
+  T* object = container.Add<T>(Make<T>(id, std::forward<Args>(AArgs)...));
+  FFacadeManagedObjectsCache->RegisterObject(id, object);
+  return object;
+}
+
+TFMOProject* TFacadeManagedObjectsFactory::CreateProject(TDBId AID, const TGUID& AIdentification) {
+  return createRegistered<TFMOProject>(AID, AIdentification);
 }
 
 TFMOPhase* TFacadeManagedObjectsFactory::CreatePhase(TDBId AID, TFMOProject* AProject, TFMOPhase* AParentPhase,
                                                      std::int32_t ANumber, std::string APhaseName) {
-  auto& container = *FFacadeManagedObjectsContainer;
-  auto& cache = *FFacadeManagedObjectsCache;
-  const TDBId id = container.FMOPhases().SelectOrCreateUnusedID(AID);
-  TFMOPhase* phase =
-      container.AddPhase(Make<TFMOPhase>(id, AProject, AParentPhase, ANumber, std::move(APhaseName), phtMain));
-  cache.RegisterObject(id, phase);
-  cache.AddChild(AProject, phase);
-  cache.AddChild(AParentPhase, phase);
+  TFMOPhase* phase = createRegistered<TFMOPhase>(AID, AProject, AParentPhase, ANumber, std::move(APhaseName), phtMain);
+  FFacadeManagedObjectsCache->AddChild(AProject, phase);
+  FFacadeManagedObjectsCache->AddChild(AParentPhase, phase);
   return phase;
 }
 
-TFMOPhase* TFacadeManagedObjectsFactory::CreateAuxiliaryPhase(TDBId AID, TFMOPhase* AMainPhase,
-                                                              TPhaseType APhaseType) {
+TFMOPhase* TFacadeManagedObjectsFactory::CreateAuxiliaryPhase(TDBId AID, TFMOPhase* AMainPhase, TPhaseType APhaseType) {
   auto& container = *FFacadeManagedObjectsContainer;
   if (!container.AuxiliaryPhases(APhaseType)) return nullptr;
   const TDBId id = container.FMOPhases().SelectOrCreateUnusedID(AID);
-  TFMOPhase* phase = container.AddAuxiliaryPhase(Make<TFMOPhase>(id, AMainPhase->Project(), AMainPhase,
-                                                                 AMainPhase->Number(), AMainPhase->Name(), APhaseType));
+  TFMOPhase* phase = container.AddAuxiliaryPhase(
+      Make<TFMOPhase>(id, AMainPhase->Project(), AMainPhase, AMainPhase->Number(), AMainPhase->Name(), APhaseType));
   FFacadeManagedObjectsCache->RegisterObject(id, phase);
   return phase;
 }
@@ -56,18 +55,13 @@ TFMOPhaseParameter* TFacadeManagedObjectsFactory::CreatePhaseParameter(TDBId AID
                                                                        TCreator ACreator,
                                                                        TDataInterpretation ADataInterpretation,
                                                                        TFMOPhaseParameter* AParentParameter) {
-  auto& container = *FFacadeManagedObjectsContainer;
-  auto& cache = *FFacadeManagedObjectsCache;
-  const TDBId id = container.FMOPhaseParameters().SelectOrCreateUnusedID(AID);
-  TFMOPhaseParameter* parameter = container.AddPhaseParameter(
-      Make<TFMOPhaseParameter>(id, APhase, AParameterType, ACreator, ADataInterpretation, AParentParameter));
-  cache.RegisterObject(id, parameter);
-  cache.AddChild(APhase, parameter);
+  TFMOPhaseParameter* parameter = createRegistered<TFMOPhaseParameter>(AID, APhase, AParameterType, ACreator,
+                                                                       ADataInterpretation, AParentParameter);
+  FFacadeManagedObjectsCache->AddChild(APhase, parameter);
   return parameter;
 }
 
 TFMOStep* TFacadeManagedObjectsFactory::CreateStep(TDBId AID, TFMOPhase* APhase, std::int32_t AStepNumber) {
-  auto& container = *FFacadeManagedObjectsContainer;
   auto& cache = *FFacadeManagedObjectsCache;
   std::int32_t globalNumber = -1;
   if (APhase->PhaseType() == phtMain) {
@@ -75,9 +69,7 @@ TFMOStep* TFacadeManagedObjectsFactory::CreateStep(TDBId AID, TFMOPhase* APhase,
     if (last == std::numeric_limits<std::int32_t>::max()) object_store_detail::RaiseIntOverflow();
     globalNumber = last + 1;
   }
-  const TDBId id = container.FMOSteps().SelectOrCreateUnusedID(AID);
-  TFMOStep* step = container.AddStep(Make<TFMOStep>(id, APhase, AStepNumber, globalNumber));
-  cache.RegisterObject(id, step);
+  TFMOStep* step = createRegistered<TFMOStep>(AID, APhase, AStepNumber, globalNumber);
   cache.AddChild(APhase, step);
   return step;
 }
@@ -86,13 +78,8 @@ TFMOMesh* TFacadeManagedObjectsFactory::CreateMesh(TDBId AID, TFMOProject* AProj
                                                    std::uint64_t ANodeCount) {
   if (ANodeCount > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
     object_store_detail::RaiseIntOverflow();
-  auto& container = *FFacadeManagedObjectsContainer;
-  auto& cache = *FFacadeManagedObjectsCache;
-  const TDBId id = container.FMOMeshes().SelectOrCreateUnusedID(AID);
-  TFMOMesh* mesh =
-      container.AddMesh(Make<TFMOMesh>(id, AProject, ADimension, static_cast<std::int32_t>(ANodeCount)));
-  cache.RegisterObject(id, mesh);
-  cache.AddChild(AProject, mesh);
+  TFMOMesh* mesh = createRegistered<TFMOMesh>(AID, AProject, ADimension, static_cast<std::int32_t>(ANodeCount));
+  FFacadeManagedObjectsCache->AddChild(AProject, mesh);
   return mesh;
 }
 
@@ -116,26 +103,18 @@ TFMOMaterial* TFacadeManagedObjectsFactory::CreateMaterial(TDBId AID, TFMOProjec
 TFMOMaterialParameter* TFacadeManagedObjectsFactory::CreateMaterialParameter(TDBId AID, TFMOMaterial* AMaterial,
                                                                              TMaterialParameterType AParameterType,
                                                                              TDataInterpretation ADataInterpretation) {
-  auto& container = *FFacadeManagedObjectsContainer;
-  auto& cache = *FFacadeManagedObjectsCache;
-  const TDBId id = container.MaterialParameters().SelectOrCreateUnusedID(AID);
-  TFMOMaterialParameter* parameter = container.AddMaterialParameter(
-      Make<TFMOMaterialParameter>(id, AMaterial, AParameterType, ADataInterpretation));
-  cache.RegisterObject(id, parameter);
-  cache.AddChild(AMaterial, parameter);
+  TFMOMaterialParameter* parameter =
+      createRegistered<TFMOMaterialParameter>(AID, AMaterial, AParameterType, ADataInterpretation);
+  FFacadeManagedObjectsCache->AddChild(AMaterial, parameter);
   return parameter;
 }
 
 TFMOMeshComponentType* TFacadeManagedObjectsFactory::CreateMeshComponentType(
     TDBId AID, std::string ADescription, TMeshElementType AMeshElementType,
     TIntegrationMethodType AIntegrationMethodType) {
-  auto& container = *FFacadeManagedObjectsContainer;
-  if (TFMOMeshComponentType* existing = container.GetMeshComponentTypeByID(AID)) return existing;
-  const TDBId id = container.FMOMeshComponentTypes().SelectOrCreateUnusedID(AID);
-  TFMOMeshComponentType* type = container.AddMeshComponentType(
-      Make<TFMOMeshComponentType>(id, std::move(ADescription), AMeshElementType, AIntegrationMethodType));
-  FFacadeManagedObjectsCache->RegisterObject(id, type);
-  return type;
+  if (TFMOMeshComponentType* existing = FFacadeManagedObjectsContainer->GetMeshComponentTypeByID(AID)) return existing;
+  return createRegistered<TFMOMeshComponentType>(AID, std::move(ADescription), AMeshElementType,
+                                                 AIntegrationMethodType);
 }
 
 TFMOMeshEntity* TFacadeManagedObjectsFactory::CreateMeshEntity(TDBId AID, TFMOMesh* AMesh,
@@ -143,13 +122,9 @@ TFMOMeshEntity* TFacadeManagedObjectsFactory::CreateMeshEntity(TDBId AID, TFMOMe
                                                                std::string AMeshEntityName,
                                                                std::uint64_t AComponentCount, TCreator ACreator,
                                                                TApplication AApplication) {
-  auto& container = *FFacadeManagedObjectsContainer;
-  auto& cache = *FFacadeManagedObjectsCache;
-  const TDBId id = container.FMOMeshEntities().SelectOrCreateUnusedID(AID);
-  TFMOMeshEntity* entity = container.AddMeshEntity(Make<TFMOMeshEntity>(
-      id, AMesh, AMeshComponentType, std::move(AMeshEntityName), AComponentCount, ACreator, AApplication));
-  cache.RegisterObject(id, entity);
-  cache.AddChild(AMesh, entity);
+  TFMOMeshEntity* entity = createRegistered<TFMOMeshEntity>(AID, AMesh, AMeshComponentType, std::move(AMeshEntityName),
+                                                            AComponentCount, ACreator, AApplication);
+  FFacadeManagedObjectsCache->AddChild(AMesh, entity);
   return entity;
 }
 
@@ -157,12 +132,9 @@ TFMOStagedUserFeature* TFacadeManagedObjectsFactory::CreateStagedUserFeature(TDB
                                                                              const TGUID& AIdentification,
                                                                              TFMOMeshEntity* AMeshEntity,
                                                                              std::uint64_t AStructureTypeId) {
-  auto& container = *FFacadeManagedObjectsContainer;
   auto& cache = *FFacadeManagedObjectsCache;
-  const TDBId id = container.FMOStagedUserFeatures().SelectOrCreateUnusedID(AID);
-  TFMOStagedUserFeature* feature = container.AddStagedUserFeature(Make<TFMOStagedUserFeature>(
-      id, std::move(AName), AIdentification, AMeshEntity, FromDatabaseId<TMeshStructureType>(AStructureTypeId)));
-  cache.RegisterObject(id, feature);
+  TFMOStagedUserFeature* feature = createRegistered<TFMOStagedUserFeature>(
+      AID, std::move(AName), AIdentification, AMeshEntity, FromDatabaseId<TMeshStructureType>(AStructureTypeId));
   cache.AddChild(AIdentification, feature);
   cache.AddChild(AMeshEntity, feature);
   cache.AddChild(AMeshEntity ? AMeshEntity->Mesh() : nullptr, feature);
@@ -170,14 +142,10 @@ TFMOStagedUserFeature* TFacadeManagedObjectsFactory::CreateStagedUserFeature(TDB
 }
 
 TFMOStagedUserFeaturePhaseState* TFacadeManagedObjectsFactory::CreateStagedUserFeaturePhaseState(
-    TDBId AID, TFMOPhase* APhase, TFMOStagedUserFeature* AStagedUserFeature, bool AIsEnabled,
-    TFMOMaterial* AMaterial) {
-  auto& container = *FFacadeManagedObjectsContainer;
+    TDBId AID, TFMOPhase* APhase, TFMOStagedUserFeature* AStagedUserFeature, bool AIsEnabled, TFMOMaterial* AMaterial) {
   auto& cache = *FFacadeManagedObjectsCache;
-  const TDBId id = container.FMOStagedUserFeaturePhaseStates().SelectOrCreateUnusedID(AID);
-  TFMOStagedUserFeaturePhaseState* state = container.AddStagedUserFeaturePhaseState(
-      Make<TFMOStagedUserFeaturePhaseState>(id, APhase, AStagedUserFeature, AIsEnabled, AMaterial));
-  cache.RegisterObject(id, state);
+  TFMOStagedUserFeaturePhaseState* state =
+      createRegistered<TFMOStagedUserFeaturePhaseState>(AID, APhase, AStagedUserFeature, AIsEnabled, AMaterial);
   cache.AddChild(APhase, state);
   cache.AddChild(AStagedUserFeature, state);
   cache.AddChild(AStagedUserFeature, APhase, state);
@@ -188,15 +156,10 @@ TFMOStagedUserFeatureGlobalParameter* TFacadeManagedObjectsFactory::CreateStaged
     TDBId AID, TFMOStagedUserFeature* AStagedUserFeature, TSUFParameterType AParameterType, TCreator ACreator,
     TDataLayout ADataLayout, std::uint64_t AComponentSize, TDataInterpretation ADataInterpretation,
     TFMOStagedUserFeatureGlobalParameter* AParentParameter) {
-  auto& container = *FFacadeManagedObjectsContainer;
-  auto& cache = *FFacadeManagedObjectsCache;
-  const TDBId id = container.SUFGlobalParameters().SelectOrCreateUnusedID(AID);
-  TFMOStagedUserFeatureGlobalParameter* parameter =
-      container.AddSUFGlobalParameter(Make<TFMOStagedUserFeatureGlobalParameter>(
-          id, AStagedUserFeature, AParameterType, ACreator, ADataLayout, AComponentSize, ADataInterpretation,
-          AParentParameter));
-  cache.RegisterObject(id, parameter);
-  cache.AddChild(AStagedUserFeature, parameter);
+  TFMOStagedUserFeatureGlobalParameter* parameter = createRegistered<TFMOStagedUserFeatureGlobalParameter>(
+      AID, AStagedUserFeature, AParameterType, ACreator, ADataLayout, AComponentSize, ADataInterpretation,
+      AParentParameter);
+  FFacadeManagedObjectsCache->AddChild(AStagedUserFeature, parameter);
   return parameter;
 }
 
@@ -204,15 +167,10 @@ TFMOStagedUserFeaturePhaseParameter* TFacadeManagedObjectsFactory::CreateStagedU
     TDBId AID, TFMOStagedUserFeaturePhaseState* ASUFPhaseState, TSUFParameterType AParameterType, TCreator ACreator,
     TDataLayout ADataLayout, std::uint64_t AComponentSize, TDataInterpretation ADataInterpretation,
     TFMOStagedUserFeaturePhaseParameter* AParentParameter) {
-  auto& container = *FFacadeManagedObjectsContainer;
-  auto& cache = *FFacadeManagedObjectsCache;
-  const TDBId id = container.SUFPhaseParameters().SelectOrCreateUnusedID(AID);
   TFMOStagedUserFeaturePhaseParameter* parameter =
-      container.AddSUFPhaseParameter(Make<TFMOStagedUserFeaturePhaseParameter>(
-          id, ASUFPhaseState, AParameterType, ACreator, ADataLayout, AComponentSize, ADataInterpretation,
-          AParentParameter));
-  cache.RegisterObject(id, parameter);
-  cache.AddChild(ASUFPhaseState, parameter);
+      createRegistered<TFMOStagedUserFeaturePhaseParameter>(AID, ASUFPhaseState, AParameterType, ACreator, ADataLayout,
+                                                            AComponentSize, ADataInterpretation, AParentParameter);
+  FFacadeManagedObjectsCache->AddChild(ASUFPhaseState, parameter);
   return parameter;
 }
 
@@ -220,26 +178,18 @@ TFMOMeshlessResult* TFacadeManagedObjectsFactory::CreateMeshlessResult(TDBId AID
                                                                        std::int32_t AComponentSize, TCreator ACreator,
                                                                        TResultVariable AResultVariable,
                                                                        TDataInterpretation ADataInterpretation) {
-  auto& container = *FFacadeManagedObjectsContainer;
-  auto& cache = *FFacadeManagedObjectsCache;
-  const TDBId id = container.FMOMeshlessResults().SelectOrCreateUnusedID(AID);
-  TFMOMeshlessResult* result = container.AddMeshlessResult(
-      Make<TFMOMeshlessResult>(id, AStep, AComponentSize, ACreator, AResultVariable, ADataInterpretation));
-  cache.RegisterObject(id, result);
-  cache.AddChild(AStep, result);
+  TFMOMeshlessResult* result =
+      createRegistered<TFMOMeshlessResult>(AID, AStep, AComponentSize, ACreator, AResultVariable, ADataInterpretation);
+  FFacadeManagedObjectsCache->AddChild(AStep, result);
   return result;
 }
 
 TFMOProjectProperties* TFacadeManagedObjectsFactory::CreateProjectProperties(TDBId AID, TFMOProject* AProject,
                                                                              TProjectProperties AParameterType,
                                                                              TDataInterpretation ADataInterpretation) {
-  auto& container = *FFacadeManagedObjectsContainer;
-  auto& cache = *FFacadeManagedObjectsCache;
-  const TDBId id = container.FMOProjectProperties().SelectOrCreateUnusedID(AID);
-  TFMOProjectProperties* properties = container.AddProjectProperties(
-      Make<TFMOProjectProperties>(id, AProject, AParameterType, ADataInterpretation));
-  cache.RegisterObject(id, properties);
-  cache.AddChild(AProject, properties);
+  TFMOProjectProperties* properties =
+      createRegistered<TFMOProjectProperties>(AID, AProject, AParameterType, ADataInterpretation);
+  FFacadeManagedObjectsCache->AddChild(AProject, properties);
   return properties;
 }
 

@@ -124,6 +124,11 @@ public:
   void RemovePhaseDependents(TFMOPhase* MAPhase);
 
 private:
+  // Chooses the identifier in the list of kind T, makes the object with the
+  // identifier and the arguments, files it in the container and registers it.
+  template <class T, class... Args>
+  T* createRegistered(TDBId AID, Args&&... AArgs);
+
   TFacadeManagedObjectsContainer* FFacadeManagedObjectsContainer;
   TFacadeManagedObjectsCache* FFacadeManagedObjectsCache;
 };

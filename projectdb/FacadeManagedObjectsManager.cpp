@@ -162,7 +162,7 @@ TFMOChildEnumerator<TFMOMeshEntityResult> TFacadeManagedObjectsManager::GetMeshE
   return TEnumerator<TFMOMeshEntityResult>(cache().GetMeshEntityResultsOfMeshEntity(AMeshEntity));
 }
 std::int32_t TFacadeManagedObjectsManager::GetMeshEntityResultsOfMeshEntityInStepCount(TFMOStep* AStep,
-                                                                                      TFMOMeshEntity* AMeshEntity) {
+                                                                                       TFMOMeshEntity* AMeshEntity) {
   ExecuteGeneratorsOfMeshEntityInStep(AStep, AMeshEntity);
   return cache().GetMeshEntityResultsOfMeshEntityInStep(AStep, AMeshEntity).Count();
 }
@@ -177,10 +177,8 @@ TFMOChildEnumerator<TFMOMeshEntityResult> TFacadeManagedObjectsManager::GetMeshE
   ExecuteGeneratorsOfStep(AStep);
   return TEnumerator<TFMOMeshEntityResult>(cache().GetMeshEntityResultsOfStepWithResultIndexer(AStep, AIndexer));
 }
-TFMOChildEnumerator<TFMOMeshEntityResult>
-TFacadeManagedObjectsManager::GetMeshEntityResultOfStepWithVariableEnumerator(TFMOStep* AStep,
-                                                                              TFMOMeshEntity* AMeshEntity,
-                                                                              TProjectDB::TResultVariable AVariable) {
+TFMOChildEnumerator<TFMOMeshEntityResult> TFacadeManagedObjectsManager::GetMeshEntityResultOfStepWithVariableEnumerator(
+    TFMOStep* AStep, TFMOMeshEntity* AMeshEntity, TProjectDB::TResultVariable AVariable) {
   ExecuteGeneratorsOfMeshEntityInStep(AStep, AMeshEntity);
   return TEnumerator<TFMOMeshEntityResult>(
       cache().GetMeshEntityResultOfStepWithVariable(AStep, AMeshEntity, AVariable));

@@ -75,7 +75,7 @@ public:
   TEnumerator<TFMOStagedUserFeature> GetStagedUserFeaturesEnumeratorByGUID(const TGUID& AGUID);
   TEnumerator<TFMOStagedUserFeature> GetStagedUserFeaturesEnumeratorByMesh(TFMOMesh* AMesh);
   TFMOStagedUserFeaturePhaseState* GetPhaseStateForStagedUserFeatureInPhase(TFMOStagedUserFeature* AStagedUserFeature,
-                                                                           TFMOPhase* APhase) const;
+                                                                            TFMOPhase* APhase) const;
   TEnumerator<TFMOStagedUserFeaturePhaseState> GetStagedUserFeaturesPhaseStatesInPhase(TFMOPhase* APhase);
   TEnumerator<TFMOStagedUserFeaturePhaseState> GetStagedUserFeaturesPhaseStatesForStagedUserFeature(
       TFMOStagedUserFeature* AStagedUserFeature);
@@ -96,9 +96,9 @@ public:
   TEnumerator<TFMOMeshEntityResult> GetMeshEntityResultsOfMeshEntityEnumerator(TFMOMeshEntity* AMeshEntity);
   std::int32_t GetMeshEntityResultsOfMeshEntityInStepCount(TFMOStep* AStep, TFMOMeshEntity* AMeshEntity);
   TEnumerator<TFMOMeshEntityResult> GetMeshEntityResultsOfMeshEntityInStepEnumerator(TFMOStep* AStep,
-                                                                                    TFMOMeshEntity* AMeshEntity);
+                                                                                     TFMOMeshEntity* AMeshEntity);
   TEnumerator<TFMOMeshEntityResult> GetMeshEntityResultsOfStepWithResultIndexer(TFMOStep* AStep,
-                                                                               const TStepResultIndexer& AIndexer);
+                                                                                const TStepResultIndexer& AIndexer);
   TEnumerator<TFMOMeshEntityResult> GetMeshEntityResultOfStepWithVariableEnumerator(
       TFMOStep* AStep, TFMOMeshEntity* AMeshEntity, TProjectDB::TResultVariable AVariable);
   // Whether the step has results already made; runs no generator.

@@ -80,9 +80,7 @@ struct TStoreKeyHash {
 // own. Adding or finding ids in order then touches a quarter of the lines,
 // while groups stay small enough not to pile up into long probe runs.
 struct TDenseIdHash {
-  std::uint64_t operator()(std::uint64_t id) const noexcept {
-    return (flat_hash_detail::Mix(id >> 2) << 2) | (id & 3);
-  }
+  std::uint64_t operator()(std::uint64_t id) const noexcept { return (flat_hash_detail::Mix(id >> 2) << 2) | (id & 3); }
 };
 
 // The value of a map used as a set.

@@ -5,10 +5,10 @@
 
 namespace qvx {
 
-TMeshEntityResultGenerator::TMeshEntityResultGenerator(TMeshEntityResultConstructorFunc AMeshEntityResultConstructorFunc,
-                                                       TFMOMeshEntity* AMeshEntity, TFMOStep* AStep,
-                                                       const std::vector<TResultDescriptor>& AExistingResults,
-                                                       std::vector<TProjectDB::TResultVariable> ANewResultVariables)
+TMeshEntityResultGenerator::TMeshEntityResultGenerator(
+    TMeshEntityResultConstructorFunc AMeshEntityResultConstructorFunc, TFMOMeshEntity* AMeshEntity, TFMOStep* AStep,
+    const std::vector<TResultDescriptor>& AExistingResults,
+    std::vector<TProjectDB::TResultVariable> ANewResultVariables)
     : FMeshEntity(AMeshEntity),
       FStep(AStep),
       FNewResultVariables(std::move(ANewResultVariables)),

@@ -61,11 +61,11 @@ struct TStore {
   TStore() {
     TFMOProject* project = Factory.CreateProject(1, TGUID{1, 2, 3, {4, 5, 6, 7, 8, 9, 10, 11}});
     TFMOMesh* mesh = Factory.CreateMesh(1, project, 3, 2000000);
-    TFMOMeshComponentType* type = Factory.CreateMeshComponentType(1, "tetrahedra", metTetrahedronOrder2,
-                                                                   imtGaussOrder2);
+    TFMOMeshComponentType* type =
+        Factory.CreateMeshComponentType(1, "tetrahedra", metTetrahedronOrder2, imtGaussOrder2);
     for (int e = 0; e < Entities; ++e)
-      MeshEntities.push_back(Factory.CreateMeshEntity(static_cast<TDBId>(e + 1), mesh, type, "soil", 1000, crMesher,
-                                                      appFullElement));
+      MeshEntities.push_back(
+          Factory.CreateMeshEntity(static_cast<TDBId>(e + 1), mesh, type, "soil", 1000, crMesher, appFullElement));
     TFMOPhase* parent = nullptr;
     for (int p = 0; p < 10; ++p) {
       parent = Factory.CreatePhase(static_cast<TDBId>(p + 1), project, parent, p, "phase");
@@ -102,10 +102,12 @@ std::int64_t Ask(TStore& AStore, TRun ARun) {
         found += q % 2 ? manager.GetMeshEntityResultsInStepCount(step)
                        : manager.GetMeshEntityResultsOfMeshEntityCount(entity);
         break;
-      case TRun::StepEntity: found += manager.GetMeshEntityResultsOfMeshEntityInStepCount(step, entity); break;
+      case TRun::StepEntity:
+        found += manager.GetMeshEntityResultsOfMeshEntityInStepCount(step, entity);
+        break;
       default:
-        found += manager.GetMeshEntityResultOfStepWithVariableEnumerator(step, entity, Variables[(seed >> 5) % 5])
-                     .Count();
+        found +=
+            manager.GetMeshEntityResultOfStepWithVariableEnumerator(step, entity, Variables[(seed >> 5) % 5]).Count();
     }
   }
   return found;

@@ -53,9 +53,9 @@ TEST(MeshEntityResult, UniqueNodalAndFloatAreStoredAsNodalAndDouble) {
     TDataLayout StoredLayout;
     TDataInterpretation StoredInterpretation;
   };
-  for (const Case& c : {Case{dlUniqueNodal, diFloat, dlNodal, diDouble},
-                        Case{dlStressPoint, diSignedInt32, dlStressPoint, diSignedInt32},
-                        Case{dlNone, diNone, dlNone, diNone}}) {
+  for (const Case& c :
+       {Case{dlUniqueNodal, diFloat, dlNodal, diDouble},
+        Case{dlStressPoint, diSignedInt32, dlStressPoint, diSignedInt32}, Case{dlNone, diNone, dlNone, diNone}}) {
     const auto result = Result(5, 3, crKernel, c.Layout, c.Interpretation);
     EXPECT_EQ(result.DataLayout(), c.StoredLayout);
     EXPECT_EQ(result.DataInterpretation(), c.StoredInterpretation);
@@ -117,8 +117,8 @@ TEST(MeshEntityResultGenerator, MakesAnnouncedResultsOfItsEntityAndStep) {
   f.Constructor = [&](TDBId AID, TFMOMeshEntity* AEntity, TFMOStep* AStep, std::uint64_t ASize, TCreator ACreator,
                       TResultVariable AVariable, TDataLayout ALayout, TDataInterpretation AInterpretation) {
     ids.push_back(AID);
-    return std::make_unique<TFMOMeshEntityResultWithID>(FirstInMemoryDBId, AEntity, AStep, ASize, ACreator,
-                                                        AVariable, ALayout, AInterpretation);
+    return std::make_unique<TFMOMeshEntityResultWithID>(FirstInMemoryDBId, AEntity, AStep, ASize, ACreator, AVariable,
+                                                        ALayout, AInterpretation);
   };
   const TMeshEntityResultGenerator generator(f.Constructor, &entity, &step, {}, {rvEffectiveStress});
   const auto results = generator.CreateMeshEntityResults();

@@ -31,8 +31,8 @@ struct TPhaseContents {
       cache.GetMeshEntityResultsOfStepWithResultIndexer(step, {rvStrain, 3, dlNodal, diDouble});
       cache.GetMeshEntityResultGeneratorsOfMeshEntityInStep(step, f.Soil);
     }
-    Objects.push_back(f.Factory.CreatePhaseParameter(NullDBId, APhase, ppDeformationCalculationData, crInput, diNone,
-                                                     nullptr));
+    Objects.push_back(
+        f.Factory.CreatePhaseParameter(NullDBId, APhase, ppDeformationCalculationData, crInput, diNone, nullptr));
     TFMOStagedUserFeaturePhaseState* state =
         f.Factory.CreateStagedUserFeaturePhaseState(NullDBId, APhase, AFeature, true, nullptr);
     Objects.push_back(state);
@@ -121,8 +121,8 @@ TEST(ObjectCache, RootPhasesAreTheSubPhasesOfNull) {
 TEST(ObjectCache, ResultsOfAVariableAreListedPerStepAndEntity) {
   TObjectStoreFixture f;
   TFMOMeshEntityResult* nodal = f.StoredResult(1, f.Soil, f.InitialStep, rvDisplacement);
-  TFMOMeshEntityResult* points = f.Factory.CreateMeshEntityResult(2, f.Soil, f.InitialStep, 2, crKernel,
-                                                                  rvDisplacement, dlStressPoint, diDouble);
+  TFMOMeshEntityResult* points =
+      f.Factory.CreateMeshEntityResult(2, f.Soil, f.InitialStep, 2, crKernel, rvDisplacement, dlStressPoint, diDouble);
   f.StoredResult(3, f.Soil, f.InitialStep, rvStrain);
   const auto& list = f.Cache.GetMeshEntityResultOfStepWithVariable(f.InitialStep, f.Soil, rvDisplacement);
   EXPECT_EQ(Items(list), (std::vector<TFMOMeshEntityResult*>{nodal, points}));
@@ -141,8 +141,8 @@ TEST(ObjectCache, ResultsOfAVariableAreListedPerStepAndEntity) {
 
 TEST(ObjectCache, DeregisteredMeshEntityLeavesBothSidesOfItsConnections) {
   TObjectStoreFixture f;
-  TFMOMeshEntity* point = f.Factory.CreateMeshEntity(13, f.Mesh, f.Triangles, "curve point", 1, crInput,
-                                                     appPartialNodal);
+  TFMOMeshEntity* point =
+      f.Factory.CreateMeshEntity(13, f.Mesh, f.Triangles, "curve point", 1, crInput, appPartialNodal);
   f.Cache.AddChild(f.Soil, point, icIsPartOf);
   f.Cache.AddChild(point, f.Plate, icEmbeddedIn);
   EXPECT_EQ(Items(f.Cache.GetConnectedMeshEntitiesOfTarget(point, icIsPartOf)), std::vector<TFMOMeshEntity*>{f.Soil});

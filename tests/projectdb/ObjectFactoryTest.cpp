@@ -77,9 +77,9 @@ TEST(ObjectFactory, OnlyMainPhaseStepsAdvanceTheGlobalNumbering) {
 TEST(ObjectFactory, UnregisteredResultsEnterTheStoresOnlyWhenHandedOver) {
   TObjectStoreFixture f;
   auto announced = f.Factory.CreateUnregisteredMeshEntityResult(NullDBId, f.Soil, f.InitialStep, 0,
-                                                                 crDerivedResultsGenerator, rvStrain, dlNone, diNone);
-  auto stored = f.Factory.CreateUnregisteredMeshEntityResult(7, f.Soil, f.InitialStep, 3, crKernel, rvStrain, dlNodal,
-                                                             diFloat);
+                                                                crDerivedResultsGenerator, rvStrain, dlNone, diNone);
+  auto stored =
+      f.Factory.CreateUnregisteredMeshEntityResult(7, f.Soil, f.InitialStep, 3, crKernel, rvStrain, dlNodal, diFloat);
   EXPECT_EQ(f.Container.FMOMeshEntityResults().Count(), 0);
   EXPECT_FALSE(f.Cache.Mentions(announced.get()));
 
@@ -98,13 +98,14 @@ TEST(ObjectFactory, UnregisteredResultsEnterTheStoresOnlyWhenHandedOver) {
   // (float data is held as double).
   EXPECT_EQ(Items(f.Cache.GetMeshEntityResultsOfStepWithResultIndexer(f.InitialStep, {rvStrain, 3, dlNodal, diDouble})),
             std::vector<TFMOMeshEntityResult*>{s});
-  EXPECT_TRUE(f.Cache.GetMeshEntityResultsOfStepWithResultIndexer(f.InitialStep, {rvStrain, 0, dlNone, diNone}).empty());
+  EXPECT_TRUE(
+      f.Cache.GetMeshEntityResultsOfStepWithResultIndexer(f.InitialStep, {rvStrain, 0, dlNone, diNone}).empty());
 
   // Handing the same identifier over twice is refused by the list.
-  auto twin = f.Factory.CreateUnregisteredMeshEntityResult(7, f.Soil, f.InitialStep, 3, crKernel, rvStrain, dlNodal,
-                                                           diDouble);
-  auto clash = std::make_unique<TFMOMeshEntityResultWithID>(7, f.Soil, f.InitialStep, 3, crKernel, rvStrain, dlNodal,
-                                                            diDouble);
+  auto twin =
+      f.Factory.CreateUnregisteredMeshEntityResult(7, f.Soil, f.InitialStep, 3, crKernel, rvStrain, dlNodal, diDouble);
+  auto clash =
+      std::make_unique<TFMOMeshEntityResultWithID>(7, f.Soil, f.InitialStep, 3, crKernel, rvStrain, dlNodal, diDouble);
   EXPECT_EQ(TFMOId::Get(twin.get()), 8u);
   EXPECT_EQ(MessageOf([&] { f.Factory.AddAndOwnMeshEntityResult(std::move(clash)); }),
             "Object of type \"TFMOMeshEntityResultWithID\" with ID 7 already exists");
@@ -123,8 +124,8 @@ TEST(ObjectFactory, RemovePhaseDependentsKeepsTheMainPhase) {
       }
     }
     gone.push_back(f.StoredResult(NullDBId, f.Soil, f.ExcavationStep1, rvDisplacement));
-    gone.push_back(f.Factory.CreatePhaseParameter(NullDBId, f.Excavation, ppDeformationCalculationData, crInput,
-                                                  diNone, nullptr));
+    gone.push_back(
+        f.Factory.CreatePhaseParameter(NullDBId, f.Excavation, ppDeformationCalculationData, crInput, diNone, nullptr));
     TFMOMeshEntityResult* kept = f.StoredResult(NullDBId, f.Soil, f.InitialStep, rvDisplacement);
 
     f.Factory.RemovePhaseDependents(f.Excavation);
@@ -146,8 +147,8 @@ TEST(ObjectFactory, RemovePhaseDependentsKeepsTheMainPhase) {
 
 TEST(ObjectFactory, RemoveMeshEntityTakesEverythingThatRefersToIt) {
   TObjectStoreFixture f;
-  TFMOMeshEntity* point = f.Factory.CreateMeshEntity(13, f.Mesh, f.Triangles, "curve point", 1, crVistar,
-                                                     appPartialNodal);
+  TFMOMeshEntity* point =
+      f.Factory.CreateMeshEntity(13, f.Mesh, f.Triangles, "curve point", 1, crVistar, appPartialNodal);
   f.Cache.AddChild(point, f.Soil, icIsPartOf);
   std::vector<const void*> gone{point};
   for (TFMOStep* step : {f.InitialStep, f.ExcavationStep1}) {
@@ -157,12 +158,11 @@ TEST(ObjectFactory, RemoveMeshEntityTakesEverythingThatRefersToIt) {
   TFMOStagedUserFeature* feature = f.Factory.CreateStagedUserFeature(NullDBId, "point", TGUID{4, 0, 0, {}}, point, 1);
   TFMOStagedUserFeaturePhaseState* state =
       f.Factory.CreateStagedUserFeaturePhaseState(NullDBId, f.Initial, feature, true, nullptr);
-  gone.insert(gone.end(),
-              {feature, state,
-               f.Factory.CreateStagedUserFeaturePhaseParameter(NullDBId, state, ptInterfaceThickness, crInput,
-                                                               dlMeshEntity, 1, diDouble, nullptr),
-               f.Factory.CreateStagedUserFeatureGlobalParameter(NullDBId, feature, ptInterfaceThickness, crInput,
-                                                                dlMeshEntity, 1, diDouble, nullptr)});
+  gone.insert(gone.end(), {feature, state,
+                           f.Factory.CreateStagedUserFeaturePhaseParameter(NullDBId, state, ptInterfaceThickness,
+                                                                           crInput, dlMeshEntity, 1, diDouble, nullptr),
+                           f.Factory.CreateStagedUserFeatureGlobalParameter(
+                               NullDBId, feature, ptInterfaceThickness, crInput, dlMeshEntity, 1, diDouble, nullptr)});
   TFMOMeshEntityResult* soilResult = f.StoredResult(NullDBId, f.Soil, f.InitialStep, rvDisplacement);
 
   f.Factory.RemoveMeshEntity(point);

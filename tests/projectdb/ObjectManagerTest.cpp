@@ -135,8 +135,8 @@ TEST(ObjectManager, ResultsByIndexerCoverStoredResultsOfTheStep) {
   TFMOMeshEntityResult* soil = f.StoredResult(1, f.Soil, f.InitialStep, rvDisplacement);
   TFMOMeshEntityResult* plate = f.StoredResult(2, f.Plate, f.InitialStep, rvDisplacement);
   f.Generator(f.Soil, f.InitialStep, {rvDisplacement});
-  const auto nodal =
-      Walk(f.Manager.GetMeshEntityResultsOfStepWithResultIndexer(f.InitialStep, {rvDisplacement, 2, dlNodal, diDouble}));
+  const auto nodal = Walk(
+      f.Manager.GetMeshEntityResultsOfStepWithResultIndexer(f.InitialStep, {rvDisplacement, 2, dlNodal, diDouble}));
   EXPECT_EQ(nodal, (std::vector<TFMOMeshEntityResult*>{soil, plate}));
   // The query ran the step's generator: its announced result is listed, but not
   // under an indexer.

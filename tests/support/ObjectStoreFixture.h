@@ -31,10 +31,10 @@ struct TObjectStoreFixture {
       Factory.CreateMeshComponentType(1, "triangles", TProjectDB::metTriangleOrder2, TProjectDB::imtGaussOrder2);
   TFMOMeshComponentType* Lines =
       Factory.CreateMeshComponentType(2, "lines", TProjectDB::metLineOrder2, TProjectDB::imtGaussOrder2);
-  TFMOMeshEntity* Soil = Factory.CreateMeshEntity(11, Mesh, Triangles, "soil", 4, TProjectDB::crMesher,
-                                                  TProjectDB::appFullElement);
-  TFMOMeshEntity* Plate = Factory.CreateMeshEntity(12, Mesh, Lines, "plate", 2, TProjectDB::crMesher,
-                                                   TProjectDB::appFullElement);
+  TFMOMeshEntity* Soil =
+      Factory.CreateMeshEntity(11, Mesh, Triangles, "soil", 4, TProjectDB::crMesher, TProjectDB::appFullElement);
+  TFMOMeshEntity* Plate =
+      Factory.CreateMeshEntity(12, Mesh, Lines, "plate", 2, TProjectDB::crMesher, TProjectDB::appFullElement);
   TFMOPhase* Initial = Factory.CreatePhase(21, Project, nullptr, 0, "Initial phase");
   TFMOPhase* Excavation = Factory.CreatePhase(22, Project, Initial, 1, "Excavation");
   TFMOStep* InitialStep = Factory.CreateStep(31, Initial, 1);
@@ -44,8 +44,8 @@ struct TObjectStoreFixture {
   // A stored result (database identifier) of a variable on nodes, two doubles per node.
   TFMOMeshEntityResult* StoredResult(TDBId AID, TFMOMeshEntity* AEntity, TFMOStep* AStep,
                                      TProjectDB::TResultVariable AVariable) {
-    return Factory.CreateMeshEntityResult(AID, AEntity, AStep, 2, TProjectDB::crKernel, AVariable,
-                                          TProjectDB::dlNodal, TProjectDB::diDouble);
+    return Factory.CreateMeshEntityResult(AID, AEntity, AStep, 2, TProjectDB::crKernel, AVariable, TProjectDB::dlNodal,
+                                          TProjectDB::diDouble);
   }
   // A generator announcing the variables for the entity in the step.
   TMeshEntityResultGenerator* Generator(TFMOMeshEntity* AEntity, TFMOStep* AStep,
