@@ -5,6 +5,17 @@
 #include <algorithm>
 #include <bit>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+// Slots handed back are poisoned (but for the link to the next free one), so
+// that the address sanitizer reports a use after free inside a pool too.
+#define QVX_POOL_POISON(slot, size) ASAN_POISON_MEMORY_REGION(slot, size)
+#define QVX_POOL_UNPOISON(slot, size) ASAN_UNPOISON_MEMORY_REGION(slot, size)
+#else
+#define QVX_POOL_POISON(slot, size) ((void)(slot), (void)(size))
+#define QVX_POOL_UNPOISON(slot, size) ((void)(slot), (void)(size))
+#endif
+
 namespace qvx {
 
 namespace object_store_memory {
@@ -101,6 +112,8 @@ TFixedSizePool::~TFixedSizePool() {
 }
 
 void TFixedSizePool::release(Chunk* AChunk) noexcept {
+  // The sanitizer's marks outlive the mapping: a later one at this address starts clean.
+  QVX_POOL_UNPOISON(AChunk, FChunkSize);
   object_store_memory::Unmap(AChunk, FChunkSize);
   --FChunks;
 }
@@ -138,6 +151,7 @@ void* TFixedSizePool::Allocate() {
   if (chunk->FreeList) {
     slot = chunk->FreeList;
     chunk->FreeList = *static_cast<void**>(slot);
+    QVX_POOL_UNPOISON(static_cast<char*>(slot) + sizeof(void*), FSlotSize - sizeof(void*));
   } else {
     slot = reinterpret_cast<char*>(chunk) + ChunkHeaderSize + chunk->Bump * FSlotSize;
     ++chunk->Bump;
@@ -153,6 +167,7 @@ void TFixedSizePool::Free(void* ASlot) noexcept {
   auto* chunk = reinterpret_cast<Chunk*>(reinterpret_cast<std::uintptr_t>(ASlot) & ~(std::uintptr_t{FChunkSize} - 1));
   *static_cast<void**>(ASlot) = chunk->FreeList;
   chunk->FreeList = ASlot;
+  QVX_POOL_POISON(static_cast<char*>(ASlot) + sizeof(void*), FSlotSize - sizeof(void*));
   --chunk->Live;
   if (!chunk->InPartial) linkPartial(chunk);
   if (chunk->Live > 0) return;
@@ -162,6 +177,7 @@ void TFixedSizePool::Free(void* ASlot) noexcept {
   } else {
     chunk->FreeList = nullptr;
     chunk->Bump = 0;
+    QVX_POOL_UNPOISON(reinterpret_cast<char*>(chunk) + ChunkHeaderSize, FChunkSize - ChunkHeaderSize);
     FSpare = chunk;
   }
 }
