@@ -50,16 +50,16 @@ TEST(FMOList, ChoosesIdentifiers) {
       {{}, {{G0 + 40, G0}, {NullDBId - 1, G0 + 1}}},
   };
   for (const Case& c : cases) {
+    int destroyed = 0;  // outlives the list, whose steps count into it
     TWritableFMOList<TFMOStep> list;
-    int destroyed = 0;
     for (const TDBId id : c.Added) list.Add(id, Step(id, &destroyed));
     for (const auto& [suggested, chosen] : c.Suggestions) EXPECT_EQ(list.SelectOrCreateUnusedID(suggested), chosen);
   }
 }
 
 TEST(FMOList, GeneratedAndDatabaseIdentifiersKeepTheirRanges) {
+  int destroyed = 0;  // outlives the list, whose steps count into it
   TWritableFMOList<TFMOStep> list;
-  int destroyed = 0;
   list.Add(list.SelectOrCreateUnusedID(NullDBId), Step(G0, &destroyed));
   list.Add(list.SelectOrCreateUnusedID(7), Step(7, &destroyed));
   // An object added with an identifier of the generated range moves the generated counter.
@@ -75,8 +75,8 @@ TEST(FMOList, GeneratedAndDatabaseIdentifiersKeepTheirRanges) {
 }
 
 TEST(FMOList, AddRefusesNullAndTakenIdentifiersAndTheCallerKeepsTheObject) {
+  int destroyed = 0;  // outlives the list, whose steps count into it
   TWritableFMOList<TFMOStep> list;
-  int destroyed = 0;
   TFMOStep* first = list.Add(4, Step(4, &destroyed));
   auto second = Step(4, &destroyed);
   EXPECT_EQ(MessageOf([&] { list.Add(4, std::move(second)); }),
@@ -91,8 +91,8 @@ TEST(FMOList, AddRefusesNullAndTakenIdentifiersAndTheCallerKeepsTheObject) {
 }
 
 TEST(FMOList, RemoveFreesAndAbsentIdentifiersChangeNothing) {
+  int destroyed = 0;  // outlives the list, whose steps count into it
   TWritableFMOList<TFMOStep> list;
-  int destroyed = 0;
   for (TDBId id = 1; id <= 3; ++id) list.Add(id, Step(id, &destroyed));
   list.Remove(9);
   EXPECT_EQ(list.Count(), 3);
