@@ -168,23 +168,14 @@ bool TNodeStressPoint::IsMaterialPoint() const {
   return type == TNSPMPType::nspmpSoilMaterialPoint || type == TNSPMPType::nspmpStructureMaterialPoint;
 }
 
-TQvxPointRec TNodeStressPoint::Coord() const {
-  if (FStructureType == TStructureType::fsRigidBody) return FRigidBodyRefPoint;
+TQvxPointRec TNodeStressPoint::coordOf(bool AUpdated) const {
+  if (FStructureType == TStructureType::fsRigidBody) return AUpdated ? FRigidBodyUpdatedRefPoint : FRigidBodyRefPoint;
   if (!FPoint.IsAssigned()) throw EArgumentNilException("The point is not assigned");
   switch (FPoint.Discriminator()) {
-    case TPointVariant::TDiscriminator::dNode: return FPoint.AsNode().Coord();
-    case TPointVariant::TDiscriminator::dStressPoint: return FPoint.AsStressPoint()->Coord();
-    case TPointVariant::TDiscriminator::dMaterialPoint: return FPoint.AsMaterialPoint().FCoord;
-  }
-  throw Exception("Invalid point type.");
-}
-
-TQvxPointRec TNodeStressPoint::UpdatedCoord() const {
-  if (FStructureType == TStructureType::fsRigidBody) return FRigidBodyUpdatedRefPoint;
-  if (!FPoint.IsAssigned()) throw EArgumentNilException("The point is not assigned");
-  switch (FPoint.Discriminator()) {
-    case TPointVariant::TDiscriminator::dNode: return FPoint.AsNode().UpdatedCoord();
-    case TPointVariant::TDiscriminator::dStressPoint: return FPoint.AsStressPoint()->UpdatedCoord();
+    case TPointVariant::TDiscriminator::dNode:
+      return AUpdated ? FPoint.AsNode().UpdatedCoord() : FPoint.AsNode().Coord();
+    case TPointVariant::TDiscriminator::dStressPoint:
+      return AUpdated ? FPoint.AsStressPoint()->UpdatedCoord() : FPoint.AsStressPoint()->Coord();
     case TPointVariant::TDiscriminator::dMaterialPoint: return FPoint.AsMaterialPoint().FCoord;
   }
   throw Exception("Invalid point type.");

@@ -92,8 +92,8 @@ public:
   std::int32_t ID() const { return FPoint.GetID(); }
   // A rigid body's stored reference point; else the point's coordinate
   // (EArgumentNilException when no node or stress point is held).
-  TQvxPointRec Coord() const;
-  TQvxPointRec UpdatedCoord() const;
+  TQvxPointRec Coord() const { return coordOf(false); }
+  TQvxPointRec UpdatedCoord() const { return coordOf(true); }
 
   // The points are equal and so are the structure type and number.
   bool IsEqual(const TPointVariant& APoint, TStructureType AStructureType, std::int32_t AStructureID) const;
@@ -113,6 +113,8 @@ public:
   std::string ToString() const;
 
 private:
+  TQvxPointRec coordOf(bool AUpdated) const;
+
   TPointVariant FPoint;
   TStructureType FStructureType = TStructureType::fsNone;
   std::int32_t FStructureID = 0;

@@ -434,6 +434,14 @@ TQvxPointRec TStructure::PolylinePoint(double Xi) const {
   return (1.0 - t) * NodeCoord(k) + t * NodeCoord(k + 1);
 }
 
+void TStructure::SetCornersFirstTriangleAxes() {
+  FLocalCoords.Location = FMPChain;
+  FLocalCoords.Axis1 = (NodeCoord(1) - NodeCoord(0)).Normalized();
+  FLocalCoords.Axis2 = (NodeCoord(2) - NodeCoord(0)).Normalized();
+  FLocalCoords.Axis3 = TQvxPointRec::Cross(FLocalCoords.Axis2, FLocalCoords.Axis1);
+  FLocalCoords.Axis2 = TQvxPointRec::Cross(FLocalCoords.Axis3, FLocalCoords.Axis1);
+}
+
 double TStructure::PolylineLength() const {
   double length = 0.0;
   for (std::int32_t i = 0; i + 1 < FNodes.Count(); ++i) length += TQvxPointRec::Distance(NodeCoord(i), NodeCoord(i + 1));

@@ -259,6 +259,10 @@ protected:
   // Whether one of the edges (0, 3, 1), (1, 4, 2), (2, 5, 0) of a 6-node
   // triangle numbered corners first bends; the first bent edge ends the test.
   bool CornersFirstTriangleIsCurved() const;
+  // The axes of a 6-node triangle numbered corners first: location MPChain,
+  // axis 1 from node 0 to node 1, axis 3 = (node 2 - node 0) × axis 1, axis 2 =
+  // axis 3 × axis 1 (normalised by InitializeLocalCoords).
+  void SetCornersFirstTriangleAxes();
   // The sum of the distances between consecutive nodes (0 below two nodes).
   double PolylineLength() const;
   // MP := the coordinate of node n div 2.

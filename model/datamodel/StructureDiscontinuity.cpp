@@ -61,14 +61,7 @@ TNode TStructureDiscontinuity3D::GetNodeOtherSide(const TNode& ANode) const {
   return NodeOtherSide(Nodes(), [this](std::int32_t i) { return GetNodesW(i); }, ANode, true);
 }
 
-void TStructureDiscontinuity3D::InitializeLocalAxes() {
-  TStructureCoordSystem& axes = FLocalCoords;
-  axes.Location = MPChain();
-  axes.Axis1 = (NodeCoord(1) - NodeCoord(0)).Normalized();
-  axes.Axis2 = (NodeCoord(2) - NodeCoord(0)).Normalized();
-  axes.Axis3 = TQvxPointRec::Cross(axes.Axis2, axes.Axis1);
-  axes.Axis2 = TQvxPointRec::Cross(axes.Axis3, axes.Axis1);
-}
+void TStructureDiscontinuity3D::InitializeLocalAxes() { SetCornersFirstTriangleAxes(); }
 
 void TStructureDiscontinuity3D::CreateStressPoints() { CreateTriangle6StressPoints(Nodes(), FStressPoints); }
 void TStructureDiscontinuity3D::CalculateArea() { FArea = CalculateProjectedPolygonArea(Nodes()); }

@@ -120,14 +120,7 @@ TStructureWallInterface6::TStructureWallInterface6(std::int32_t No) : TStructure
 
 const TShapeData* TStructureWallInterface6::GetShapeData() const { return &Triangle6ShapeData(); }
 
-void TStructureWallInterface6::InitializeLocalAxes() {
-  TStructureCoordSystem& axes = FLocalCoords;
-  axes.Location = MPChain();
-  axes.Axis1 = (NodeCoord(1) - NodeCoord(0)).Normalized();
-  axes.Axis2 = (NodeCoord(2) - NodeCoord(0)).Normalized();
-  axes.Axis3 = TQvxPointRec::Cross(axes.Axis2, axes.Axis1);
-  axes.Axis2 = TQvxPointRec::Cross(axes.Axis3, axes.Axis1);
-}
+void TStructureWallInterface6::InitializeLocalAxes() { SetCornersFirstTriangleAxes(); }
 
 void TStructureWallInterface6::DetermineIsCurved() { FIsCurved = CornersFirstTriangleIsCurved(); }
 

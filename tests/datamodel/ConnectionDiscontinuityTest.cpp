@@ -211,7 +211,7 @@ TEST(StructureDiscontinuity2D, AReversedCopySwapsTheSidesAndTheirOrder) {
 // A flat 3D discontinuity numbered corners first on new nodes, other sides on new nodes at the same places.
 std::unique_ptr<TStructureDiscontinuity3D> Discontinuity3D(TNodeList& ANodes, const P& A, const P& B, const P& C) {
   auto element = std::make_unique<TStructureDiscontinuity3D>(2);
-  const std::array<P, 6> points = {A, B, C, P::Average(A, B), P::Average(B, C), P::Average(C, A)};
+  const std::array<P, 6> points = test::CornersFirstTriangle(A, B, C);
   SetStructureNodes(ANodes, *element, std::span<const P>(points));
   for (std::int32_t i = 0; i < 6; ++i) {
     const P& p = points[static_cast<std::size_t>(i)];

@@ -18,11 +18,6 @@ using P = TQvxPointRec;
 using test::ExpectNear;
 using test::SetStructureNodes;
 
-// The corners-first nodes of the straight triangle A, B, C.
-std::array<P, 6> CornersFirst(const P& A, const P& B, const P& C) {
-  return {A, B, C, P::Average(A, B), P::Average(B, C), P::Average(C, A)};
-}
-
 // A wall interface on new nodes at the points, its other side on new nodes at the same places.
 std::unique_ptr<TStructureWallInterface6> WallInterface(TNodeList& ANodes, const std::array<P, 6>& APoints) {
   auto interface = std::make_unique<TStructureWallInterface6>(1);
@@ -71,7 +66,7 @@ TEST(StructureInterface, PostProcessSetsHasLinkedNodesOnlyWhileEnabled) {
 
 TEST(StructureInterface, OtherSideNodesAreFoundFromEitherSideAndCountOnlyWhenAsked) {
   TNodeList nodes;
-  auto interface = WallInterface(nodes, CornersFirst({0, 0, 0}, {1, 0, 0}, {0, 1, 0}));
+  auto interface = WallInterface(nodes, test::CornersFirstTriangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}));
   const TNode node1 = interface->Nodes()[1], other1 = interface->GetNodesW(1);
   ASSERT_NE(node1, other1);
   ASSERT_EQ(node1.Coord(), other1.Coord());
@@ -115,7 +110,7 @@ TEST(StructureInterface, ProjectedAreaOfStraightTrianglesIsTheirArea) {
   };
   for (const TCase& c : cases) {
     TNodeList nodes;
-    auto interface = WallInterface(nodes, CornersFirst(c.A, c.B, c.C));
+    auto interface = WallInterface(nodes, test::CornersFirstTriangle(c.A, c.B, c.C));
     interface->CalculateArea();
     EXPECT_NEAR(interface->GetAreaLength(), P::TriArea(c.A, c.B, c.C), 1e-12) << c.Name;
   }
@@ -131,7 +126,7 @@ TEST(StructureInterface, ProjectedAreaOfStraightTrianglesIsTheirArea) {
 TEST(StructureInterface, SixStressPointsOfTheDegreeFourRuleLieInsideAndMiddlePointIsTheMean) {
   TNodeList nodes;
   const P a{0, 0, 0}, b{2, 0, 0}, c{0, 2, 1};
-  auto interface = WallInterface(nodes, CornersFirst(a, b, c));
+  auto interface = WallInterface(nodes, test::CornersFirstTriangle(a, b, c));
   interface->CreateStressPoints();
   ASSERT_EQ(interface->NrStressPoints(), 6);
   for (std::int32_t k = 0; k < 6; ++k) {
@@ -149,7 +144,7 @@ TEST(StructureInterface, SixStressPointsOfTheDegreeFourRuleLieInsideAndMiddlePoi
 
 TEST(StructureInterface, AxesFollowTheFirstEdgeAndABentEdgeMakesItCurved) {
   TNodeList nodes;
-  auto interface = WallInterface(nodes, CornersFirst({0, 0, 0}, {1, 0, 0}, {0, 1, 0}));
+  auto interface = WallInterface(nodes, test::CornersFirstTriangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}));
   interface->SetMPChain({0.3, 0.3, 0});
   interface->InitializeLocalCoords();
   EXPECT_FALSE(interface->IsCurved());

@@ -205,17 +205,6 @@ void SetNodesW(TStructure& AStructure, const std::array<TNode, N>& ANodes) {
   for (std::size_t i = 0; i < N; ++i) AStructure.SetNodesW(static_cast<std::int32_t>(i), ANodes[i]);
 }
 
-// A 6-node triangle numbered corners first: the corners, then the middles of
-// the edges 0-1, 1-2 and 2-0.
-std::array<TQvxPointRec, 6> CornersFirst(const TQvxPointRec& A, const TQvxPointRec& B, const TQvxPointRec& C) {
-  return {A, B, C, TQvxPointRec::Average(A, B), TQvxPointRec::Average(B, C), TQvxPointRec::Average(C, A)};
-}
-
-// The same triangle in contour order: corner, middle, corner, middle, corner, middle.
-std::array<TQvxPointRec, 6> Contour(const TQvxPointRec& A, const TQvxPointRec& B, const TQvxPointRec& C) {
-  return {A, TQvxPointRec::Average(A, B), B, TQvxPointRec::Average(B, C), C, TQvxPointRec::Average(C, A)};
-}
-
 // The flat list of one rigid body's configuration: reference position, then per
 // axis condition, force, displacement, rotation condition, moment, rotation.
 std::vector<double> RigidBodyConfigurationData() {
@@ -234,7 +223,7 @@ void AddTetrahedraStructures(TDataModel& AModel, const std::array<TNode, 10>& AS
   TNodeList& nodeList = AModel.Nodes();
   const TQvxPointRec a{1, 0, 0}, b{0, 1, 0}, c{0, 0, 1};
   // The plate and the interfaces' other side: nodes of their own on the shared face.
-  const std::array<TNode, 6> doubled = NewNodes(nodeList, CornersFirst(a, b, c));
+  const std::array<TNode, 6> doubled = NewNodes(nodeList, CornersFirstTriangle(a, b, c));
   auto& plate = AddStructure(AModel, std::make_unique<TStructurePlate>(1));
   // Contour order from node 2: corner a, middle ab, corner b, middle bc, corner c, middle ca.
   SetNodes(plate, std::array{doubled[0], doubled[3], doubled[1], doubled[4], doubled[2], doubled[5]});
@@ -252,7 +241,7 @@ void AddTetrahedraStructures(TDataModel& AModel, const std::array<TNode, 10>& AS
   const std::array<std::array<std::size_t, 6>, 2> orders = {{{0, 1, 2, 3, 4, 5}, {0, 2, 1, 5, 4, 3}}};
   for (std::int32_t k = 0; k < 2; ++k) {
     const auto& order = orders[static_cast<std::size_t>(k)];
-    const std::array<TQvxPointRec, 6> points = CornersFirst(a, b, c);
+    const std::array<TQvxPointRec, 6> points = CornersFirstTriangle(a, b, c);
     std::array<TQvxPointRec, 6> ordered;
     std::array<TNode, 6> other;
     for (std::size_t i = 0; i < 6; ++i) {
@@ -274,8 +263,8 @@ void AddTetrahedraStructures(TDataModel& AModel, const std::array<TNode, 10>& AS
 
   // A discontinuity on the shared face with other-side nodes of its own.
   auto& discontinuity = AddStructure(AModel, std::make_unique<TStructureDiscontinuity3D>(1));
-  SetNodes(discontinuity, MeshNodes(nodeList, CornersFirst(a, b, c)));
-  SetNodesW(discontinuity, NewNodes(nodeList, CornersFirst(a, b, c)));
+  SetNodes(discontinuity, MeshNodes(nodeList, CornersFirstTriangle(a, b, c)));
+  SetNodesW(discontinuity, NewNodes(nodeList, CornersFirstTriangle(a, b, c)));
   discontinuity.SetChainNo(1);
   discontinuity.CalculateMidPoint();
   discontinuity.SetMPChain(discontinuity.MP());
@@ -294,7 +283,7 @@ void AddTetrahedraStructures(TDataModel& AModel, const std::array<TNode, 10>& AS
   // A water load on the bottom face of the first tetrahedron, which is fixed
   // vertically, along x = 0 in x and along y = 0 in y.
   auto& waterLoad = AddStructure(AModel, std::make_unique<TStructureWDistLoad6>(1, 0));
-  SetNodes(waterLoad, MeshNodes(nodeList, Contour({0, 0, 0}, {1, 0, 0}, {0, 1, 0})));
+  SetNodes(waterLoad, MeshNodes(nodeList, ContourTriangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0})));
   for (const TNode& node : waterLoad.Nodes()) {
     AModel.FixationsZ().Add(node.ID());
     if (node.Coord().X == 0) AModel.FixationsX().Add(node.ID());
@@ -388,6 +377,14 @@ TCluster& TSoilMesh::AddCluster(const std::string& AMaterialName, std::int32_t A
   cluster.SetMaterialX(MaterialsX.Add(AMaterialName, AColor));
   cluster.SetSoilMatNo(Materials.Count());
   return cluster;
+}
+
+std::array<TQvxPointRec, 6> CornersFirstTriangle(const TQvxPointRec& A, const TQvxPointRec& B, const TQvxPointRec& C) {
+  return {A, B, C, TQvxPointRec::Average(A, B), TQvxPointRec::Average(B, C), TQvxPointRec::Average(C, A)};
+}
+
+std::array<TQvxPointRec, 6> ContourTriangle(const TQvxPointRec& A, const TQvxPointRec& B, const TQvxPointRec& C) {
+  return {A, TQvxPointRec::Average(A, B), B, TQvxPointRec::Average(B, C), C, TQvxPointRec::Average(C, A)};
 }
 
 std::array<TQvxPointRec, 10> StraightTetraNodes(const std::array<TQvxPointRec, 4>& ACorners) {

@@ -80,6 +80,12 @@ TSoilElem2D15Node& AddStraightTriangle15(TSoilMesh& AMesh, const std::array<TQvx
 // The nodes of a straight 10-node tetrahedron: the corners, then the edge midpoints.
 std::array<TQvxPointRec, 10> StraightTetraNodes(const std::array<TQvxPointRec, 4>& ACorners);
 
+// The points of the straight triangle A, B, C as the nodes of a 6-node triangle:
+// numbered corners first (A, B, C, then the middles of the edges A-B, B-C and
+// C-A), or in contour order (corner, middle, corner, middle, corner, middle).
+std::array<TQvxPointRec, 6> CornersFirstTriangle(const TQvxPointRec& A, const TQvxPointRec& B, const TQvxPointRec& C);
+std::array<TQvxPointRec, 6> ContourTriangle(const TQvxPointRec& A, const TQvxPointRec& B, const TQvxPointRec& C);
+
 // Gives AStructure nodes at the points, in order (new nodes appended to ANodes);
 // a structure holds as many nodes as points afterwards.
 void SetStructureNodes(TNodeList& ANodes, TStructure& AStructure, std::span<const TQvxPointRec> APoints);
