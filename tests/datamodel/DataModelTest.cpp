@@ -142,6 +142,29 @@ TEST(DataModel, TheStripModel) {
   EXPECT_TRUE(model->HasSoil());
 }
 
+TEST(DataModel, TheTetrahedraModelsStructuresLieOnDoubledNodes) {
+  auto model = test::CreateDataModel();
+  test::BuildTwoTetrahedraModel(*model);
+  using enum TStructureType;
+  const TStructureType types[] = {fsPlate,     fsInterface, fsInterface, fsDiscontinuity3D,
+                                  fsPointLoad, fsLineLoad,  fsWDistLoad, fsRigidBody};
+  const TStructureList& list = model->StructureList();
+  ASSERT_EQ(list.Count(), 8);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(list[i]->StructureType(), types[i]) << i;
+  // Every interface node has its other side on a plate node at the same place, a slot of its own.
+  const TStructure& plate = *list[0];
+  for (int k : {1, 2})
+    for (std::int32_t i = 0; i < 6; ++i) {
+      const TNode node = list[k]->Nodes()[i], other = list[k]->GetNodesW(i);
+      EXPECT_NE(node, other);
+      EXPECT_EQ(node.Coord(), other.Coord());
+      EXPECT_GE(plate.GetLocalNodeIndex(other), 0);
+      EXPECT_LE(node.ID(), 14);  // a mesh node
+    }
+  EXPECT_EQ(model->Nodes().Count(), 14 + 6 + 6);
+  EXPECT_EQ(model->RigidBodyInfo().Configurations().Count(), 1);
+}
+
 TEST(DataModel, MaterialListsByTheLegacyToggleNamedMaterials) {
   test::ScopedToggles toggles;
   auto framework = CreateDataModel();
