@@ -256,6 +256,11 @@ void TQvxObservableObject::CreateIntrinsicProperties() {
       FIntrinsicProperties->SetItem(i, declarations->GetItem(i)->CreateInstanceOfProperty(this).release());
 }
 
+void TQvxObservableObject::FreeIntrinsicPropertyList() {
+  FIntrinsicPropertiesComplete = false;
+  if (TQvxIntrinsicPropertyList* properties = std::exchange(FIntrinsicProperties, nullptr)) delete properties;
+}
+
 int TQvxObservableObject::GetIntrinsicPropertiesCount() { return GetIntrinsicPropertyList()->Count(); }
 
 TQvxIntrinsicProperty* TQvxObservableObject::GetIntrinsicProperty(int i) { return GetIntrinsicPropertyList()->GetItem(i); }
