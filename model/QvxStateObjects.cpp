@@ -155,6 +155,9 @@ TQvxIntrinsicPropertyDeclarationList* TStateObject::CreateIntrinsicPropertyDecla
 void TStateObject::ConstructCreateState(TQvxObjectManager* AObjectManager,
                                         std::unique_ptr<TIPDeclarationEnumerator_Abstract> AIPDeclarationsRef,
                                         const TIPModifier& AIPModifier) {
+  // Value sets are made and dropped in numbers and found by content, never by
+  // identifier: one is registered only when someone asks for it.
+  FUniqueIDDeferred = true;
   ConstructCreate(AObjectManager);
   FHashCalculator.Invalidate();
   TQvxIntrinsicPropertyList* properties = GetIntrinsicPropertyList();

@@ -1,5 +1,7 @@
 #include "model/QvxUserFeatureReferences.h"
 
+#include <utility>
+
 #include "core/runtime/TryFinally.h"
 #include "objects/QvxObjectManager.h"
 
@@ -30,6 +32,7 @@ QvxPtr<TQvxObject> TQvxUserFeatureReferenceClass::Create(TQvxObjectManager* AObj
 }
 
 void TQvxUserFeatureReference::ConstructCreateReference(TQvxObjectManager* AObjectManager, TQvxUserFeature* AFeature) {
+  FUniqueIDDeferred = true;
   ConstructCreate(AObjectManager);
   if (!AFeature) return;
   FFeatureID = AFeature->UniqueID();
@@ -70,6 +73,13 @@ TQvxUserFeature* TQvxUserFeatureReference::GetSourceFeature() {
 
 // ---------------------------------------------------------------------------
 // Lists
+
+void TQvxUserFeatureReferenceList::ConstructCreateList(TQvxObjectManager* AObjectManager, bool AOwnsObjects) {
+  FUniqueIDDeferred = true;
+  inherited::ConstructCreateList(AObjectManager, AOwnsObjects);
+  FItemObserver.reset();
+  delete std::exchange(FObservable, nullptr);
+}
 
 TQvxUserFeatureReference* TQvxUserFeatureReferenceList::GetItem(int Index) {
   return static_cast<TQvxUserFeatureReference*>(TQvxObservableObjectList::GetItem(Index));

@@ -6,7 +6,10 @@
 // successor and keeps its identifier from then on.
 //
 // References and their lists are internal objects of a staged feature: they
-// take part in undo but are never in the name registry.
+// take part in undo but are never in the name registry, and get their
+// identifiers only when undo asks for them. Nothing watches a reference list
+// or its references (they change only when the feature changes them), so the
+// list keeps neither an observable nor an item observer.
 #pragma once
 
 #include <memory>
@@ -103,6 +106,7 @@ public:
   void UnregisterFromObjectRegistry() override {}
 
 protected:
+  void ConstructCreateList(TQvxObjectManager* AObjectManager, bool AOwnsObjects) override;
   void DoSetName(const std::string&) override {}
   void ListNotification(TQvxObject* AItem, TListNotification AAction) override;
   void _Destroy() override;

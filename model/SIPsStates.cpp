@@ -113,7 +113,7 @@ QvxPtr<TSIPsStateInPhase_Read> TSIPsStateInPhase_Read::CreateFor(TStagedUserFeat
 }
 
 void TSIPsStateInPhase_Read::fireChanged() {
-  if (FOnStagedIntrinsicPropertiesChanged) FOnStagedIntrinsicPropertiesChanged(this);
+  if (FNotifyOwner && FStagedUserFeature) FStagedUserFeature->SIPsStateChanged(this);
 }
 
 void TSIPsStateInPhase_Read::SetState(TSIPsState* AState) {
@@ -130,9 +130,10 @@ bool TSIPsStateInPhase_Read::MarkUnfreed() {
   return result;
 }
 
-void TSIPsStateInPhase_Read::DoAfterAssign() {
-  inherited::DoAfterAssign();
-  if (FState != FStateBeforeAssign && RevertOperationInProgress()) fireChanged();
+void TSIPsStateInPhase_Read::DoAssign(TQvxObject* ASource) {
+  TSIPsState* before = FState;
+  inherited::DoAssign(ASource);
+  if (FState != before && RevertOperationInProgress()) fireChanged();
 }
 
 // ---------------------------------------------------------------------------
@@ -370,6 +371,7 @@ QvxPtr<TQvxObject> TSIPsStateInPhaseListClass::Create(TQvxObjectManager* AObject
 }
 
 void TSIPsStateInPhaseList_Read::ConstructCreateList(TQvxObjectManager* AObjectManager, bool AOwnsObjects) {
+  FUniqueIDDeferred = true;
   ConstructCreate(AObjectManager);
   FOwnsObjects = AOwnsObjects;
 }

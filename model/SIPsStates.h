@@ -127,22 +127,21 @@ public:
   // The set only: no undo step, no event (the high-performance commit).
   void SetStateWithoutNotification(TSIPsState* AState) { FState = AState; }
 
-  const TNotifyMethod& OnSIPsChanged() const { return FOnStagedIntrinsicPropertiesChanged; }
-  void SetOnSIPsChanged(const TNotifyMethod& AValue) { FOnStagedIntrinsicPropertiesChanged = AValue; }
+  // The change event of a read state goes to its owner feature
+  // (SIPsStateChanged), once switched on: a feature has thousands of read
+  // states, and this is the only handler they ever get.
+  bool OnSIPsChanged() const { return FNotifyOwner; }
+  void SetOnSIPsChanged(bool ANotifyOwner) { FNotifyOwner = ANotifyOwner; }
 
   // Brought back by undo: OnSIPsChanged fires after the inherited handling.
   bool MarkUnfreed() override;
 
 protected:
-  void DoBeforeAssign() override { FStateBeforeAssign = FState; }
   // An undo or redo that changes the set tells the owner as a commit does.
-  void DoAfterAssign() override;
+  void DoAssign(TQvxObject* ASource) override;
   void fireChanged();
 
-  TNotifyMethod FOnStagedIntrinsicPropertiesChanged;
-
-private:
-  TSIPsState* FStateBeforeAssign = nullptr;
+  bool FNotifyOwner = false;
 };
 
 #define QVX_TRANSACTION_MODE(X) X(tmNotStarted) X(tmInProgress) X(tmCommitted)

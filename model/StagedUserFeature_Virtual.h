@@ -19,6 +19,8 @@ public:
   virtual const TQvxUserFeatureClass* GetParentFeatureClass() const;
   virtual TStagedIPDeclarationList* GetStagedIPDeclarations();
   virtual void SetIPStateBySourceFeature(TQvxIntrinsicProperty* AIP);
+  // A read state of the feature switched to another value set (nothing here).
+  virtual void SIPsStateChanged(TObject* ASender) {}
   const TQvxUserFeatureClass* ParentFeatureClass() const { return GetParentFeatureClass(); }
 };
 

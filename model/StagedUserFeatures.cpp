@@ -230,7 +230,7 @@ void TStagedUserFeature::RebuildInternalStructure() {
   if (FOriginalSIPsState) return;
   withRevertLocked([&] {
     FOriginalSIPsState = TSIPsStateInPhase_Read::CreateFor(this, nullptr).release();
-    FOriginalSIPsState->SetOnSIPsChanged(TNotifyMethod(this, &TStagedUserFeature::SIPsChanged));
+    FOriginalSIPsState->SetOnSIPsChanged(true);
   });
 }
 
@@ -343,11 +343,11 @@ ISIPsModifierManagerRef TStagedUserFeature::CreateFastManagerFor(TSIPsStateInPha
   return TSIPsModifierManager::Create(AReadState, GetStateFactory(), manager ? mcsHighPerformance : mcsNormal, manager);
 }
 
-void TStagedUserFeature::SIPsChanged(TObject*) { NotifyObserversOfChange(); }
+void TStagedUserFeature::SIPsStateChanged(TObject*) { NotifyObserversOfChange(); }
 
 TSIPsStateInPhase_Read* TStagedUserFeature::CreateSIPsForPhase(TQvxBasePhase* APhase) {
   TSIPsStateInPhase_Read* read = FSIPsStateInPhaseList_Read->SetSIPs(this, APhase);
-  read->SetOnSIPsChanged(TNotifyMethod(this, &TStagedUserFeature::SIPsChanged));
+  read->SetOnSIPsChanged(true);
   return read;
 }
 

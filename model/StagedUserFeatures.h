@@ -225,6 +225,8 @@ public:
   const TQvxUserFeatureClass* GetParentFeatureClass() const override { return FSourceFeatureClass; }
   TStagedIPDeclarationList* GetStagedIPDeclarations() override;
   void SetIPStateBySourceFeature(TQvxIntrinsicProperty* AIP) override;
+  // The feature's observers hear of a changed set.
+  void SIPsStateChanged(TObject* ASender) override;
   bool IsCompatibleObject(const TQvxObject* AObject) const override;
   TQvxObject* GetSubObjectByIdentifier(const std::string& ASubObjectIdentifier) override;
   bool AddFeatureOfType(const TQvxUserFeatureClass* AFeatureClass, TQvxUserFeature*& AFeature) override;
@@ -247,8 +249,6 @@ protected:
   // A modifier manager over a read state: high-performance commit through the
   // feature's manager (normal commit for a feature without manager).
   ISIPsModifierManagerRef CreateFastManagerFor(TSIPsStateInPhase_Read* AReadState);
-  // The feature's observers hear of a changed set.
-  void SIPsChanged(TObject* Sender);
 
   TStagedUserFeaturesGlobalState* FGlobalState = nullptr;
   std::unique_ptr<TObserver> FSubfeatureObserver;
