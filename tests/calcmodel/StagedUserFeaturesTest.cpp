@@ -16,6 +16,11 @@ using test::StagedThickness;
 using test::TTestCutPlate;
 using test::TTestPlate;
 
+// A kind of staged feature: the scripting getter of the staged feature is for exactly that class.
+class TTestStagedKind : public TStagedUserFeature {
+  QVX_METACLASS(TTestStagedKind, TStagedUserFeature)
+};
+
 struct StagedUserFeaturesTest : ::testing::Test {
   test::StagedModel model;
   TQvxInitialPhase* initial = model.Tree.Initial;
@@ -232,6 +237,9 @@ TEST_F(StagedUserFeaturesTest, TheScriptingTypeNameNamesTheSourceType) {
   EXPECT_EQ(TServerTypeNameRegistry::GetServerTypeName(plate->GetIntrinsicPropertyByName("Thickness")), "Number");
   EXPECT_EQ(TServerTypeNameRegistry::GetServerTypeName(plate), "TestPlate");
   EXPECT_EQ(staged->GetVisibleObjectTypeName(), "TestPlate");
+  TQvxUserFeature* kind = nullptr;
+  object->AddFeatureOfType(&TTestStagedKind::StaticClassType(), kind);
+  EXPECT_EQ(TServerTypeNameRegistry::GetServerTypeName(kind), "TestStagedKind");
 }
 
 }  // namespace qvx::staged_user_features_test
