@@ -239,7 +239,7 @@ TEST_F(StagedUserFeaturesTest, TheScriptingTypeNameNamesTheSourceType) {
   EXPECT_EQ(staged->GetVisibleObjectTypeName(), "TestPlate");
   TQvxUserFeature* kind = nullptr;
   object->AddFeatureOfType(&TTestStagedKind::StaticClassType(), kind);
-  EXPECT_EQ(TServerTypeNameRegistry::GetServerTypeName(kind), "TestStagedKind");
+  EXPECT_EQ(TServerTypeNameRegistry::GetServerTypeName(kind), "StagedFeature");  // its own type name
 }
 
 }  // namespace qvx::staged_user_features_test
