@@ -1,14 +1,14 @@
-// Feeds arbitrary bytes, as the block of the shared-memory link that another
-// process fills, to the record's readers: whatever the bytes, a read fills the
-// record, answers nothing, or raises one of the program's exceptions; it never
+// The block of the shared-memory link that the input program fills, as
+// arbitrary bytes, read by the record's readers: whatever the bytes, a read fills
+// the record, answers nothing, or raises one of the program's exceptions; it never
 // crashes, hangs or reads outside the block.
-
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <span>
 #include <vector>
 
+#include "core/runtime/Exceptions.h"
+#include "fuzz/support/FuzzSupport.h"
 #include "project/IOCommunicationData.h"
 
 namespace shared_memory_link_fuzz {
@@ -17,23 +17,27 @@ struct TFreeLock : qvx::TRecordLock {
   bool Lock() override { return true; }
   void Unlock() override {}
 };
+
+template <class F>
+void Read(F&& AReader) {
+  try {
+    qvx::TIOCommunicationData record;
+    AReader(record);
+  } catch (const qvx::Exception&) {
+  }
+}
 }  // namespace shared_memory_link_fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // A copy, so that the readers meet exactly `size` bytes.
-  const std::vector<std::byte> block(reinterpret_cast<const std::byte*>(data),
-                                     reinterpret_cast<const std::byte*>(data) + size);
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+  using namespace qvx;
+  using shared_memory_link_fuzz::Read;
+  // A copy, so that the readers meet exactly ASize bytes.
+  const std::vector<std::byte> block(reinterpret_cast<const std::byte*>(AData),
+                                     reinterpret_cast<const std::byte*>(AData) + ASize);
   shared_memory_link_fuzz::TFreeLock lock;
-  const auto read = [&](auto&& AReader) {
-    try {
-      qvx::TIOCommunicationData record;
-      AReader(record);
-    } catch (const std::exception&) {
-    }
-  };
-  read([&](qvx::TIOCommunicationData& r) { r.ReadFromBlock(block, lock); });
-  read([&](qvx::TIOCommunicationData& r) { r.ReadPortFromBlock(block, lock); });
-  read([&](qvx::TIOCommunicationData& r) { r.ReadInputNameFromBlock(block, lock); });
-  read([&](qvx::TIOCommunicationData&) { qvx::TIOCommunicationData::ReadInputPID(std::span<const std::byte>(block)); });
+  Read([&](TIOCommunicationData& r) { r.ReadFromBlock(block, lock); });
+  Read([&](TIOCommunicationData& r) { r.ReadPortFromBlock(block, lock); });
+  Read([&](TIOCommunicationData& r) { r.ReadInputNameFromBlock(block, lock); });
+  Read([&](TIOCommunicationData&) { TIOCommunicationData::ReadInputPID(std::span<const std::byte>(block)); });
   return 0;
 }

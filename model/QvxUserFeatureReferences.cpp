@@ -78,7 +78,7 @@ void TQvxUserFeatureReferenceList::ConstructCreateList(TQvxObjectManager* AObjec
   FUniqueIDDeferred = true;
   inherited::ConstructCreateList(AObjectManager, AOwnsObjects);
   FItemObserver.reset();
-  delete std::exchange(FObservable, nullptr);
+  FObservable.reset();
 }
 
 TQvxUserFeatureReference* TQvxUserFeatureReferenceList::GetItem(int Index) {

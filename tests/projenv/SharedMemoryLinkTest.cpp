@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <span>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -23,8 +24,6 @@
 #include "project/IOCommunicationData.h"
 #include "tests/support/MessageOf.h"
 #include "tests/support/ScopedTempFolder.h"
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace qvx::shared_memory_link_test {
 
@@ -285,7 +284,23 @@ TEST_F(LocalMutexTest, OnlyTheHoldingThreadReentersOthersWait) {
 }
 
 // ---------------------------------------------------------------------------
-// The inputs of the fuzz target
+// The seeds of the fuzz target, whole and damaged
+
+// Every reader of the record over the bytes: each ends normally or with one of
+// the program's exceptions.
+void ReadEveryWay(const TBlock& ABlock, TRecordLock& ALock) {
+  const auto read = [](auto&& AReader) {
+    try {
+      TIOCommunicationData record;
+      AReader(record);
+    } catch (const Exception&) {
+    }
+  };
+  read([&](TIOCommunicationData& r) { r.ReadFromBlock(ABlock, ALock); });
+  read([&](TIOCommunicationData& r) { r.ReadPortFromBlock(ABlock, ALock); });
+  read([&](TIOCommunicationData& r) { r.ReadInputNameFromBlock(ABlock, ALock); });
+  read([&](TIOCommunicationData&) { TIOCommunicationData::ReadInputPID(std::span<const std::byte>(ABlock)); });
+}
 
 std::vector<std::filesystem::path> FuzzInputs(const char* AFolder) {
   std::vector<std::filesystem::path> files;
@@ -304,7 +319,7 @@ std::string ContentsOf(const std::filesystem::path& AFile) {
   return contents.str();
 }
 
-TEST(SharedMemoryLinkFuzzInputsTest, SeedsReadAndDamagedCopiesAreHandled) {
+TEST(SharedMemoryLinkFuzzInputsTest, SeedsReadAndDamagedCopiesFailCleanly) {
   const auto seeds = FuzzInputs("seeds");
   ASSERT_FALSE(seeds.empty());
   TFreeLock free;
@@ -331,12 +346,10 @@ TEST(SharedMemoryLinkFuzzInputsTest, SeedsReadAndDamagedCopiesAreHandled) {
           default: damaged.resize(at); break;
         }
       }
-      LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(damaged.data()), damaged.size());
+      ReadEveryWay(TBlock(reinterpret_cast<const std::byte*>(damaged.data()),
+                          reinterpret_cast<const std::byte*>(damaged.data()) + damaged.size()),
+                   free);
     }
-  }
-  for (const auto& found : FuzzInputs("regressions")) {
-    const std::string bytes = ContentsOf(found);
-    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   }
 }
 

@@ -1,9 +1,10 @@
 // A counting allocator for memory tests: this header replaces the global
 // operator new and delete of the test program that includes it, so include it
-// from exactly one source file per test program. Allocations are counted only
-// between StartCounting() and StopCounting(): the bytes asked for, and the net
-// growth of the heap in that time (RetainedBytes: the usable sizes of the blocks
-// allocated minus those freed), which leaves out temporaries.
+// from exactly one source file per test program; further files of the program
+// define QVX_COUNTING_ALLOCATOR_COUNTERS_ONLY before including it. Allocations
+// are counted only between StartCounting() and StopCounting(): the bytes asked
+// for, and the net growth of the heap in that time (RetainedBytes: the usable
+// sizes of the blocks allocated minus those freed), which leaves out temporaries.
 #pragma once
 
 #include <atomic>
@@ -38,6 +39,7 @@ inline void CountFreed(void* p) {
 }
 }  // namespace qvx::test::counting_allocator
 
+#ifndef QVX_COUNTING_ALLOCATOR_COUNTERS_ONLY
 [[gnu::noinline]] void* operator new(std::size_t size) {
   if (qvx::test::counting_allocator::counting.load(std::memory_order_relaxed))
     qvx::test::counting_allocator::allocated.fetch_add(size, std::memory_order_relaxed);
@@ -86,3 +88,4 @@ inline void CountFreed(void* p) {
   qvx::test::counting_allocator::CountFreed(p);
   std::free(p);
 }
+#endif
