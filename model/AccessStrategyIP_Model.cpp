@@ -12,6 +12,18 @@
 
 namespace qvx {
 
+namespace access_strategy_ip_model {
+// The property a staged wrapper stands for: its value in the phase, or without
+// a phase the unstaged feature's own; null when there is none.
+TQvxIntrinsicProperty* WrappedPropertyIn(TIPStagedWrapper* AWrapper, TQvxBasePhase* APhase) {
+  TStagedUserFeature* owner = AWrapper->StagedOwner();
+  if (owner && APhase) return owner->GetStagedIntrinsicPropertyByName_Read(AWrapper->Name(), APhase);
+  if (TQvxUserFeature* parent = owner ? owner->GetParentFeature() : nullptr)
+    return parent->GetIntrinsicPropertyByName(AWrapper->Name());
+  return nullptr;
+}
+}  // namespace access_strategy_ip_model
+
 // ---------------------------------------------------------------------------
 // TASIP_Model
 
@@ -43,11 +55,7 @@ std::string TASIP_Model::DoGetValueTextInPhase(TQvxIntrinsicProperty* AIP, TQvxB
 std::string TASIP_Model::DoGetValueTextInPhase(TQvxIntrinsicProperty* AIP, TQvxBasePhase* APhase,
                                                TQuantityType& AQuantityType) const {
   if (auto* wrapper = dynamic_cast<TIPStagedWrapper*>(AIP)) {
-    TStagedUserFeature* owner = wrapper->StagedOwner();
-    TQvxIntrinsicProperty* target = nullptr;
-    if (owner && APhase) target = owner->GetStagedIntrinsicPropertyByName_Read(wrapper->Name(), APhase);
-    else if (TQvxUserFeature* parent = owner ? owner->GetParentFeature() : nullptr)
-      target = parent->GetIntrinsicPropertyByName(wrapper->Name());
+    TQvxIntrinsicProperty* target = access_strategy_ip_model::WrappedPropertyIn(wrapper, APhase);
     return target ? DoGetValueTextInPhase(target, APhase) : std::string();
   }
   auto* withUnit = dynamic_cast<TIPDoubleWithUnit*>(AIP);
@@ -64,11 +72,7 @@ std::string TASIP_Model::DoGetValueTextUsingUnit(TQvxIntrinsicProperty* AIP, con
 std::string TASIP_Model::DoGetValueTextUsingUnitInPhase(TQvxIntrinsicProperty* AIP, TQvxBasePhase* APhase,
                                                         const TUnit_Abstract* AUnit) const {
   if (auto* wrapper = dynamic_cast<TIPStagedWrapper*>(AIP)) {
-    TStagedUserFeature* owner = wrapper->StagedOwner();
-    TQvxIntrinsicProperty* target = nullptr;
-    if (owner && APhase) target = owner->GetStagedIntrinsicPropertyByName_Read(wrapper->Name(), APhase);
-    else if (TQvxUserFeature* parent = owner ? owner->GetParentFeature() : nullptr)
-      target = parent->GetIntrinsicPropertyByName(wrapper->Name());
+    TQvxIntrinsicProperty* target = access_strategy_ip_model::WrappedPropertyIn(wrapper, APhase);
     return target ? DoGetValueTextUsingUnitInPhase(target, APhase, AUnit) : std::string();
   }
   return DoGetValueTextUsingUnit(AIP, AUnit);

@@ -84,20 +84,11 @@ public:
 
 // The metaclass object of a model feature class C: every policy goes to C's static.
 template <class C>
-class TModelUserFeatureMeta : public TQvxObservableFamilyClassOf<C, TModelUserFeatureClass> {
-  using TBase = TQvxObservableFamilyClassOf<C, TModelUserFeatureClass>;
+class TModelUserFeatureMeta : public TQvxUserFeatureClassOf<C, TModelUserFeatureClass> {
+  using TBase = TQvxUserFeatureClassOf<C, TModelUserFeatureClass>;
 
 public:
   using TBase::TBase;
-  // The feature-class operations of the object model.
-  bool CanBeAppliedTo(TQvxObservableObject* AObject, TQvxUserFeature*& AConflictingFeature) const override {
-    return C::CanBeAppliedTo(*this, AObject, AConflictingFeature);
-  }
-  bool AllowCopyFailure() const override { return C::AllowCopyFailure(*this); }
-  void SetIntrinsicPropertyVisibilitiesFor(TQvxIntrinsicPropertyList* AIntrinsicProperties,
-                                           TQvxObservableObject* ACustomOwner) const override {
-    C::SetIntrinsicPropertyVisibilitiesFor(*this, AIntrinsicProperties, ACustomOwner);
-  }
   // The policy.
   bool IsMeshIndependent() const override { return C::IsMeshIndependent(*this); }
   bool ShouldAllowOverrideOfStagedName() const override { return C::ShouldAllowOverrideOfStagedName(*this); }
