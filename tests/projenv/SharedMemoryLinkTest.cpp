@@ -257,6 +257,25 @@ TEST_F(LocalMutexTest, ALockReleasedByTheOtherProcessIsHadAgain) {
   mutex.Unlock();
 }
 
+TEST_F(LocalMutexTest, TheOtherProcessWritesTheBlockAndTheReaderWaitsForIt) {
+  const int block = TSharedMemoryBlocks::Map(name, 4096);
+  TLocalMutex mutex(name);
+  // The other side writes the port while it holds the lock, and keeps it a while.
+  TProcess writer = StartHolder(300, "port");
+  TIOCommunicationData record;
+  const auto asked = std::chrono::steady_clock::now();
+  EXPECT_EQ(record.ReadPort(TSharedMemoryBlocks::Block(block).data(), mutex), 4711);
+  // Read only once the writer let go of the lock.
+  EXPECT_GE(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(200));
+  EXPECT_EQ(TIOCommunicationData::ReadInputPID(TSharedMemoryBlocks::Block(block).data()),
+            static_cast<std::uint32_t>(writer.Pid()));
+  EXPECT_EQ(record.CommDataType, cdtGetPort);
+  ASSERT_TRUE(writer.WaitFor(10000));
+  EXPECT_EQ(writer.ExitCode(), 0);
+  TSharedMemoryBlocks::Close(block);
+  TSharedMemoryBlocks::Unlink(name);
+}
+
 TEST_F(LocalMutexTest, OnlyTheHoldingThreadReentersOthersWait) {
   TLocalMutex mutex(name);
   ASSERT_TRUE(mutex.Lock());
