@@ -19,6 +19,10 @@
 #include "model/QvxReachedStates.h"
 #include "model/QvxShapeFunctions.h"
 #include "model/QvxStateFeature.h"
+#include "model/QvxUserFeatureReferences.h"
+#include "model/SIPsStates.h"
+#include "model/StagedIPDeclarations.h"
+#include "model/StagedUserFeatures.h"
 #include "model/SystemOfUnits_DataModel.h"
 #include "model/VistarXWrapper.h"
 #include "objects/ObjectsInit.h"
@@ -63,10 +67,17 @@ void initializeCalcModel() {
   for (const TQvxObjectClass* modelClass : calcmodel_init::ModelClasses())
     TQvxObjectClassRegistry::RegisterClass(modelClass);
   InitializeQvxPhases();
+  InitializeStagedIPDeclarations();
+  InitializeQvxUserFeatureReferences();
+  InitializeSIPsStates();
+  InitializeStagedUserFeatures();
 }
 
 void finalizeCalcModel() {
   if (!calcmodel_init::guard.Leave()) return;
+  FinalizeStagedUserFeatures();
+  FinalizeQvxUserFeatureReferences();
+  FinalizeStagedIPDeclarations();
   FinalizeQvxPhases();
   for (const TQvxObjectClass* modelClass : calcmodel_init::ModelClasses())
     TQvxObjectClassRegistry::UnregisterClass(modelClass);

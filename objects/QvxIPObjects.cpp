@@ -24,7 +24,7 @@ bool TIPQvxObject::GetAllowSubclass() const { return FDeclaration && FDeclaratio
 
 TQvxObject* TIPQvxObject::GetValue() const {
   if (FObjectID.IsEmpty()) return nullptr;
-  TUniqueIDRegister* reg = FOwner ? FOwner->DefaultUIDRegister() : GlobalUIDRegister();
+  TUniqueIDRegister* reg = FOwner ? FOwner->GetReferenceUIDRegister() : GlobalUIDRegister();
   auto* object = dynamic_cast<TQvxObject*>(reg->Get(FObjectID));
   if (!object || object->IsFreedOrBeingDestroyed()) return nullptr;
   return object;

@@ -18,7 +18,7 @@
 namespace qvx {
 
 // A reference to a model object. Reads resolve the identifier in the owner's
-// register on every access: a deleted object reads as null and comes back when
+// reference register (GetReferenceUIDRegister) on every access: a deleted object reads as null and comes back when
 // undo resurrects it.
 class TIPQvxObject : public TQvxIntrinsicProperty {
   QVX_METACLASS(TIPQvxObject, TQvxIntrinsicProperty)

@@ -257,6 +257,11 @@ void TQvxObservableObject::CreateIntrinsicProperties() {
       FIntrinsicProperties->SetItem(i, declarations->GetItem(i)->CreateInstanceOfProperty(this).release());
 }
 
+void TQvxObservableObject::FreeIntrinsicPropertyList() {
+  FIntrinsicPropertiesComplete = false;
+  FIntrinsicProperties.reset();
+}
+
 int TQvxObservableObject::GetIntrinsicPropertiesCount() { return GetIntrinsicPropertyList()->Count(); }
 
 TQvxIntrinsicProperty* TQvxObservableObject::GetIntrinsicProperty(int i) { return GetIntrinsicPropertyList()->GetItem(i); }

@@ -161,6 +161,9 @@ public:
   virtual void GetIntrinsicProperties(std::vector<TQvxIntrinsicProperty*>& ATargetList);
   virtual void MakeAllPropertiesWritable(bool ASkipIfDeclaredAsReadonly);
   virtual TQvxObservableObject* GetForwardedTargetObject() { return this; }
+  // The register in which the object references of the object's properties are
+  // found: the object's own (objects that hold values for others answer theirs).
+  virtual TUniqueIDRegister* GetReferenceUIDRegister() const { return DefaultUIDRegister(); }
 
   // ---- changes
   virtual void AssignIntrinsicPropertyValue(TQvxIntrinsicProperty* ADestination, TQvxIntrinsicProperty* ASource);
@@ -208,6 +211,12 @@ protected:
   void _Destroy() override;
 
   virtual void CreateIntrinsicProperties();
+  // The property list as it stands (null before it is made): for overrides of
+  // CreateIntrinsicProperties, which add properties of their own to it.
+  TQvxIntrinsicPropertyList* IntrinsicPropertyListAsBuilt() const { return FIntrinsicProperties.get(); }
+  // Frees the property list; the next use makes it again (objects whose
+  // properties follow something that changes).
+  void FreeIntrinsicPropertyList();
   // Descendants set initial property values here.
   virtual void _InitializeIntrinsicPropsWithoutRevert() {}
   virtual void InitializeIntrinsicPropsLocked();

@@ -66,10 +66,12 @@ public:
                                                    TQvxObservableObject* ACustomOwner) const = 0;
 };
 
-template <class C>
-class TQvxUserFeatureClassOf : public TQvxObservableFamilyClassOf<C, TQvxUserFeatureClass> {
+// The feature-class operations of class C go to C's statics; families of
+// features with further class operations name their own metaclass base.
+template <class C, class TFamilyClass = TQvxUserFeatureClass>
+class TQvxUserFeatureClassOf : public TQvxObservableFamilyClassOf<C, TFamilyClass> {
 public:
-  using TQvxObservableFamilyClassOf<C, TQvxUserFeatureClass>::TQvxObservableFamilyClassOf;
+  using TQvxObservableFamilyClassOf<C, TFamilyClass>::TQvxObservableFamilyClassOf;
   bool CanBeAppliedTo(TQvxObservableObject* AObject, TQvxUserFeature*& AConflictingFeature) const override {
     return C::CanBeAppliedTo(*this, AObject, AConflictingFeature);
   }

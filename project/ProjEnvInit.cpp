@@ -1,6 +1,7 @@
 #include "project/ProjEnvInit.h"
 
 #include "core/runtime/UnitGuard.h"
+#include "project/CSJSON.h"
 #include "project/TypeInfoRegisters.h"
 #include "storage/StorageInit.h"
 
@@ -14,10 +15,12 @@ void initializeProjEnv() {
   if (!projenv_init::guard.Enter()) return;
   initializeStorage();
   InitializeTypeInfoRegisters();
+  InitializeCSJSON();
 }
 
 void finalizeProjEnv() {
   if (!projenv_init::guard.Leave()) return;
+  FinalizeCSJSON();
   FinalizeTypeInfoRegisters();
   finalizeStorage();
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/Base64.h"
 #include "core/runtime/AsciiText.h"
 #include "core/runtime/NameIndex.h"
 #include "core/runtime/Utf.h"
@@ -15,79 +16,12 @@ namespace qvx {
 
 namespace hs_native_xml_detail {
 
-constexpr char kBase64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-std::string EncodeBase64(const std::uint8_t* bytes, std::size_t count) {
-  std::string text;
-  text.reserve((count + 2) / 3 * 4);
-  std::size_t i = 0;
-  for (; i + 3 <= count; i += 3) {
-    const std::uint32_t v = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
-    text += kBase64Digits[v >> 18];
-    text += kBase64Digits[(v >> 12) & 63];
-    text += kBase64Digits[(v >> 6) & 63];
-    text += kBase64Digits[v & 63];
-  }
-  if (count - i == 1) {
-    const std::uint32_t v = bytes[i] << 16;
-    text += kBase64Digits[v >> 18];
-    text += kBase64Digits[(v >> 12) & 63];
-    text += "==";
-  } else if (count - i == 2) {
-    const std::uint32_t v = (bytes[i] << 16) | (bytes[i + 1] << 8);
-    text += kBase64Digits[v >> 18];
-    text += kBase64Digits[(v >> 12) & 63];
-    text += kBase64Digits[(v >> 6) & 63];
-    text += '=';
-  }
-  return text;
-}
-
-int Base64Value(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
-  return -1;
-}
-
 [[noreturn]] void RaiseInvalidBase64() { throw EConvertError("The BLOB holds text that is not valid Base64"); }
 
-// The Base64 digits of the text without white space, checked: a multiple of
-// four characters with at most two '=' at the end.
-std::string Base64Digits(std::string_view text) {
-  std::string digits;
-  digits.reserve(text.size());
-  for (char c : text)
-    if (!IsBlankOrControl(c)) digits += c;
-  if (digits.size() % 4 != 0) RaiseInvalidBase64();
-  std::size_t padding = 0;
-  while (padding < 2 && padding < digits.size() && digits[digits.size() - 1 - padding] == '=') ++padding;
-  for (std::size_t i = 0; i < digits.size() - padding; ++i)
-    if (Base64Value(digits[i]) < 0) RaiseInvalidBase64();
-  return digits;
-}
-
-std::size_t DecodedSize(const std::string& digits) {
-  std::size_t padding = 0;
-  while (padding < 2 && padding < digits.size() && digits[digits.size() - 1 - padding] == '=') ++padding;
-  return digits.size() / 4 * 3 - padding;
-}
-
-void DecodeBase64(const std::string& digits, std::uint8_t* out) {
-  const std::size_t size = DecodedSize(digits);
-  std::size_t written = 0;
-  for (std::size_t i = 0; i < digits.size(); i += 4) {
-    std::uint32_t v = 0;
-    for (std::size_t k = 0; k < 4; ++k) {
-      const int d = digits[i + k] == '=' ? 0 : Base64Value(digits[i + k]);
-      v = (v << 6) | static_cast<std::uint32_t>(d);
-    }
-    const std::uint8_t b[3] = {static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),
-                               static_cast<std::uint8_t>(v)};
-    for (std::size_t k = 0; k < 3 && written < size; ++k) out[written++] = b[k];
-  }
+std::vector<std::uint8_t> BlobBytes(std::string_view AText) {
+  std::vector<std::uint8_t> bytes;
+  if (!TryDecodeBase64(AText, bytes)) RaiseInvalidBase64();
+  return bytes;
 }
 
 bool IsNameStartByte(unsigned char c) {
@@ -407,12 +341,13 @@ void THSNativeXML::SetValueAsDouble(double AValue) { SetValueAsString(DoubleToSt
 
 std::int64_t THSNativeXML::GetStoredBlobSize() {
   if (GetValueType() != svtBlob) return 0;
-  return static_cast<std::int64_t>(DecodedSize(Base64Digits(pugi::xml_node(FNode).text().get())));
+  return static_cast<std::int64_t>(BlobBytes(pugi::xml_node(FNode).text().get()).size());
 }
 
 void THSNativeXML::ReadStoredBlob(void* ABuffer) {
   if (GetValueType() != svtBlob) return;
-  DecodeBase64(Base64Digits(pugi::xml_node(FNode).text().get()), static_cast<std::uint8_t*>(ABuffer));
+  const std::vector<std::uint8_t> bytes = BlobBytes(pugi::xml_node(FNode).text().get());
+  if (!bytes.empty()) std::memcpy(ABuffer, bytes.data(), bytes.size());
 }
 
 void THSNativeXML::WriteStoredBlob(const void* ABuffer, std::int32_t ABytesCount) {

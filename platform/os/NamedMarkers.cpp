@@ -103,7 +103,9 @@ void SetNamedMarkerFolder(std::string folder) {
   named_markers_detail::folderOverride = std::move(folder);
 }
 
-std::string NamedMarkerFileName(std::string_view name) {
+std::string NamedMarkerFileName(std::string_view name) { return SafeObjectName(name) + ".lock"; }
+
+std::string SafeObjectName(std::string_view name) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(name.size() + 8);
@@ -128,7 +130,7 @@ std::string NamedMarkerFileName(std::string_view name) {
     out.resize(named_markers_detail::kMaxFileName - tail.size());
     out += tail;
   }
-  return out + ".lock";
+  return out;
 }
 
 }  // namespace qvx

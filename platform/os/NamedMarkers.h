@@ -56,5 +56,8 @@ void SetNamedMarkerFolder(std::string folder);
 // "-" and "_" are kept, every other byte becomes "%XX"; a name whose file name
 // would be too long is cut and ends in a hash of the whole name.
 std::string NamedMarkerFileName(std::string_view name);
+// The same name without the ".lock" ending: a name part that is safe in a file
+// name or a name of a shared-memory object, and tells different names apart.
+std::string SafeObjectName(std::string_view name);
 
 }  // namespace qvx

@@ -3,6 +3,7 @@
 #include "core/runtime/RuntimeInit.h"
 #include "core/runtime/UnitGuard.h"
 #include "platform/os/Prompts.h"
+#include "platform/os/SharedMemory.h"
 
 namespace qvx {
 
@@ -20,6 +21,8 @@ void initializePlatformOs() {
 void finalizePlatformOs() {
   if (!platform_os_init::guard.Leave()) return;
   ShutDownPromptQueue();
+  // The shared blocks this process mapped go with it.
+  TSharedMemoryBlocks::CloseAll();
   finalizeRuntime();
 }
 
