@@ -8,7 +8,11 @@
 //   setFaceDefinition = WBaseShape::setAxisDefinition,
 //   assignShapeWithAxisDefinitions = WBaseShape::assignShapeAndAxes,
 //   the reference point of an object = getObjectReferencePoint,
-//   the snap result = NearestPoint.
+//   the snap result = NearestPoint,
+//   haveSameSources = SourcedObject::hasSameSources,
+//   hasConsistentSpaceType = SourcedObject::sourcesMatchKind,
+//   sorting results by compareResultObjects = sortSourcedObjects,
+//   computeFailingOutputs = logging::getFailingOutputs.
 
 #include "geombridge/DebugToggles.h"
 #include "geombridge/DistanceFunctions.h"
@@ -21,6 +25,7 @@
 #include "geombridge/ShapeClassification.h"
 #include "geombridge/ShapeCompare.h"
 #include "geombridge/ShapeUtilities.h"
+#include "geombridge/ShapeUtils.h"
 
 namespace qvx {
 
@@ -52,6 +57,11 @@ inline constexpr auto& snapToNearestFace = nearestFacePoint;
 inline constexpr auto& snapToNearestEdgeWithoutVertex = nearestEdgePointAwayFromVertex;
 inline constexpr auto& snapToNearestFaceWithoutVertex = nearestFacePointAwayFromVertex;
 inline constexpr auto& allFacesTriangulated = isTriangulated;
+inline constexpr auto& faceInteriorPoint = getFaceInnerPoint;
+inline constexpr auto& makeSourcedObject = createSourcedObjectFromShape;
+inline constexpr auto& embedFaceVertices = attachInternalVerticesToFaces;
+inline constexpr auto& hasC0Faces = hasC0NonDiscreteFace;
+inline constexpr auto& hasC0Surfaces = hasC0NonDiscreteFace;
 using SnapResult = NearestPoint;
 
 }  // namespace qvx

@@ -5,12 +5,14 @@
 #include "geombridge/CrossSection.h"
 #include "geombridge/CurveOnSurfaceChecker.h"
 #include "geombridge/Factories.h"
+#include "geombridge/Intersector.h"
 #include "geombridge/ObjectCompare.h"
 #include "geombridge/ObjectQuery.h"
 #include "geombridge/PolyCurveQuery.h"
 #include "geombridge/PorePressure.h"
 #include "geombridge/RayIntersection.h"
 #include "geombridge/ShapeUtils.h"
+#include "geombridge/SourcedObject.h"
 #include "geombridge/SoilLayerGenerator.h"
 #include "geombridge/SoilSurfaceChecker.h"
 #include "geombridge/WObjectContainer.h"
@@ -89,6 +91,7 @@ struct Queries {
   qvx::CurveOnSurfaceChecker_Export* (*createCurveOnSurfaceChecker)();
   qvx::FastRayIntersectorTool_Export* (*createFastRayIntersectorTool)();
   qvx::EdgeRayIntersector_Export* (*createEdgeRayIntersector)();
+  qvx::WIntersector_Export* (*createIntersector)();
 };
 
 // The static members of ShapeUtils, found by their decorated names.
@@ -454,6 +457,41 @@ void runQueries(const Api& api, const Factory& factory, const Queries& queries) 
   delete rays;
 }
 
+// Two overlapping boxes cut into three pieces: the texts, the results and their sources travel
+// through the interfaces; the results become the host's.
+void runIntersector(const Factory& factory, const Queries& queries) {
+  const Vector z{0, 0, 1}, x{1, 0, 0};
+  auto a = factory.createBox({0, 0, 0}, z, x, {2, 2, 2});
+  auto b = factory.createBox({1, 0, 0}, z, x, {2, 2, 2});
+  qvx::WIntersector_Export* intersector = queries.createIntersector();
+  check(intersector->addShape(a.get(), L"A") && intersector->addShape(b.get(), L"B") &&
+            !intersector->addShape(a.get(), L"again"),
+        "intersector inputs");
+  check(intersector->intersect() && intersector->getResultCount() == 3, "intersection of two boxes");
+  std::wstring status(intersector->getStatusTextLength(), L'#');
+  intersector->getStatusText(status.data());
+  std::size_t detailsLength = 1;
+  check(status == L"Done" && !intersector->getErrorDetailsLength(detailsLength) && detailsLength == 0,
+        "intersector status text");
+  double volume = 0;
+  std::size_t sources = 0;
+  for (std::size_t i = 0; i < intersector->getResultCount(); ++i) {
+    std::unique_ptr<qvx::SourcedObject_Export> result(intersector->getResult(i));
+    sources += result->getSourceCount();
+    // Without the library's type information a host goes by the type code (17: a generic shape).
+    if (result->getObjectType() == 17) volume += static_cast<qvx::WBaseShape_Export*>(result->getObject())->getVolume();
+  }
+  check(std::abs(volume - 12) < 1e-6 && sources == 4, "intersection pieces and sources");
+  bool outOfRange = false;
+  try {
+    intersector->getResult(3);
+  } catch (const std::out_of_range&) {
+    outOfRange = true;
+  }
+  check(outOfRange, "a result past the end raises across the boundary");
+  delete intersector;
+}
+
 void runShapeUtils(const Utils& utils) {
   const TopoDS_Edge edge = utils.createEdge(gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0));
   check(!edge.IsNull() && edge.ShapeType() == TopAbs_EDGE, "ShapeUtils::createEdge");
@@ -523,6 +561,7 @@ int main(int argc, char** argv) {
       host::find<decltype(queries.createFastRayIntersectorTool)>(library, "CreateFastRayIntersectorTool");
   queries.createEdgeRayIntersector =
       host::find<decltype(queries.createEdgeRayIntersector)>(library, "CreateEdgeRayIntersector");
+  queries.createIntersector = host::find<decltype(queries.createIntersector)>(library, "CreateWIntersector");
   host::Utils utils{};
   utils.createEdge = host::find<decltype(utils.createEdge)>(library, "_ZN3qvx10ShapeUtils10createEdgeERK6gp_PntS3_");
   utils.tryCreateEdge =
@@ -571,6 +610,7 @@ int main(int argc, char** argv) {
     host::runTools(api, factory);
     host::runQueries(api, factory, queries);
     host::runShapeUtils(utils);
+    host::runIntersector(factory, queries);
   }
   dlclose(library);
   std::printf("%d passed, %d failed\n", host::passed, host::failed);
