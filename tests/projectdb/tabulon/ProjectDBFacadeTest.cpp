@@ -25,6 +25,7 @@
 #include "projectdb/FMOStagedUserFeature.h"
 #include "projectdb/FMOStagedUserFeaturePhaseState.h"
 #include "projectdb/FMOStep.h"
+#include "projectdb/FacadeManagedDataView.h"
 #include "projectdb/ProjectDBFacade.h"
 #include "projectdb/SQLiteApi.h"
 #include "tests/support/CanonicalDatabases.h"
@@ -487,4 +488,70 @@ TEST(ProjectDBFacadeEnumerators, AnArrayHoldsTheItemsInIterationOrder) {
   for (TFMOPhase* phase : open.Facade->EnumeratePhasesOfProject(open.Project())) walked.push_back(phase);
   EXPECT_EQ(open.Facade->EnumeratePhasesOfProject(open.Project()).ToArray(), walked);
   EXPECT_EQ(walked.size(), 4u);
+}
+
+TEST_F(ProjectDBFacadeStrip, ADataViewWalksTheComponentsOfAnEntityInPlace) {
+  TFMOMesh* mesh = F.EnumerateMeshesOfProject(Open.Project()).ToArray()[0];
+  TFMOMeshEntity* soil = Open.Entity(P.SoilEntities[1]);
+  TFMOStep* step = F.EnumerateStepsOfPhase(Open.Phase(3)).ToArray()[0];
+  auto coordinates = F.CreateNodeCoordinates(mesh);
+  auto components = F.CreateMeshEntityComponentData(soil);
+  auto displacement = F.CreateMeshEntityResultData(Open.Result(step, soil, rvDisplacement));
+
+  // The corner nodes of each 6-node triangle, split into two primitives of two corners each.
+  TFacadeManagedDataViewWithInitializer view(2);
+  const std::int32_t corners[] = {0, 2, 1};
+  view.SetNodeInterpretation(6, corners);
+  const std::int32_t first[] = {0, 2}, second[] = {2, 1};
+  view.AddPrimitiveResultDefinition(first);
+  view.AddPrimitiveResultDefinition(second);
+  EXPECT_EQ(view.NodeCount(), 3);
+  EXPECT_EQ(view.PrimitiveCount(), 2u);
+  EXPECT_EQ(view.NodeCountPerPrimitive(), 2);
+  EXPECT_EQ(view.NodeIndexInPrimitive(1, 0), 1u);  // local index 2 of the references: source position 1
+
+  auto walk = view.EnumerateComponentsOfMeshEntity(coordinates.get(), components.get(), displacement.get());
+  ASSERT_EQ(walk->Count(), P.SoilElements[1].size());
+  const auto* values = static_cast<const double*>(
+      TFMDMeshEntityResultDataWithInitializer::OwningStrategyOf(displacement.get())->Data());
+  std::size_t c = 0;
+  while (walk->MoveNext()) {
+    const auto component = walk->Current();
+    const std::uint64_t element = P.SoilElements[1][c];
+    EXPECT_EQ(component.FMeshDimension, 2);
+    EXPECT_EQ(component.FGlobalCoordinatesPtr[0], P.Mesh.Node(1).X);
+    EXPECT_EQ(reinterpret_cast<const double*>(component.FAttributesPtr), values + c * 6 * 2);
+    for (std::int32_t i = 0; i < 3; ++i)
+      EXPECT_EQ(component.GetMeshNodeIndex(i), P.Mesh.Connectivity[(element - 1) * 6 + static_cast<std::size_t>(corners[i])] - 1);
+    EXPECT_THROW(component.GetMeshNodeIndex(3), EListError);
+    ++c;
+  }
+  EXPECT_EQ(c, P.SoilElements[1].size());
+  // Without coordinates and result: the node numbers alone.
+  auto bare = view.EnumerateComponentsOfMeshEntity(nullptr, components.get(), nullptr);
+  ASSERT_TRUE(bare->MoveNext());
+  EXPECT_EQ(bare->Current().FAttributesPtr, nullptr);
+  EXPECT_EQ(bare->Current().FMeshDimension, 0);
+  // Blocks of another kind than asked for.
+  EXPECT_THROW(view.EnumerateComponentsOfMeshEntity(nullptr, coordinates.get(), nullptr), EInvalidCast);
+}
+
+TEST(FacadeManagedDataView, WrongDefinitionsAreRefusedNamingTheValue) {
+  EXPECT_EQ(MessageOf([] { TFacadeManagedDataView view; }), "This class should not be instantiated directly");
+  TFacadeManagedDataViewWithInitializer view(1);
+  EXPECT_EQ(view.NodeCountPerPrimitive(), -1);
+  const std::int32_t outside[] = {0, 3};
+  EXPECT_EQ(MessageOf([&] { view.SetNodeInterpretation(3, outside); }),
+            "DataView invalid node interpretation: Node reference 3 while the count is 3");
+  const std::int32_t references[] = {0, 1, 2};
+  view.SetNodeInterpretation(3, references);
+  const std::int32_t tooFar[] = {1, 3}, negative[] = {-1}, pair[] = {0, 1}, triple[] = {0, 1, 2};
+  EXPECT_EQ(MessageOf([&] { view.AddPrimitiveResultDefinition(tooFar); }), "Local node index out of bounds: 3");
+  EXPECT_EQ(MessageOf([&] { view.AddPrimitiveResultDefinition(negative); }), "Local node index out of bounds: -1");
+  view.AddPrimitiveResultDefinition(pair);
+  EXPECT_EQ(MessageOf([&] { view.AddPrimitiveResultDefinition(triple); }),
+            "Unsupported primitive result definitions: different sizes encountered");
+  EXPECT_EQ(view.PrimitiveCount(), 1u);
+  EXPECT_THROW(view.NodeIndexInPrimitive(1, 0), EListError);
+  EXPECT_THROW(view.NodeIndexInPrimitive(0, 2), EListError);
 }
