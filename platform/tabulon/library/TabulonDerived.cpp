@@ -210,11 +210,17 @@ private:
 template <class T>
 class TPerNode : public TNodeValues {
 public:
+  // The node numbers are read through their block, which stays where it is
+  // while the elements that own it are moved.
   TPerNode(const T* AData, const TElements& AElements, std::vector<std::uint64_t> ANodes, std::uint64_t AWidth)
-      : FData(AData), FElements(AElements), FNodes(std::move(ANodes)), FWidth(AWidth) {}
+      : FData(AData),
+        FConnectivity(AElements.Connectivity.get()),
+        FNodesPerElement(AElements.Nodes),
+        FNodes(std::move(ANodes)),
+        FWidth(AWidth) {}
   void AtNodes(std::uint64_t AElement, double* AOut) const override {
-    const std::uint64_t* numbers = FElements.Connectivity.get() + AElement * FElements.Nodes;
-    for (std::uint64_t k = 0; k < FElements.Nodes; ++k) {
+    const std::uint64_t* numbers = FConnectivity + AElement * FNodesPerElement;
+    for (std::uint64_t k = 0; k < FNodesPerElement; ++k) {
       const auto rank = static_cast<std::uint64_t>(std::lower_bound(FNodes.begin(), FNodes.end(), numbers[k]) -
                                                    FNodes.begin());
       for (std::uint64_t w = 0; w < FWidth; ++w) AOut[k * FWidth + w] = static_cast<double>(FData[rank * FWidth + w]);
@@ -223,7 +229,8 @@ public:
 
 private:
   const T* FData;
-  const TElements& FElements;
+  const std::uint64_t* FConnectivity;
+  std::uint64_t FNodesPerElement;
   std::vector<std::uint64_t> FNodes;
   std::uint64_t FWidth;
 };

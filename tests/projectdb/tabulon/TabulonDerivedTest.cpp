@@ -179,6 +179,24 @@ TEST_F(TabulonDerivedStrip, PorePressuresAreAveragedWithinTheEntityOrOverEverySo
   EXPECT_EQ(Ask(Api, entity, rvActivePorePressure, step, dlSmoothNodalIgnoreTransitions, 0).Values, ignoring.Values);
 }
 
+TEST_F(TabulonDerivedStrip, ValuesStoredPerNodeInEverySoilEntitySmoothToTheFieldItself) {
+  // The phase displacement is stored once per distinct node in both clusters: averaged over both at the
+  // nodes they share, the continuous field stays what it is.
+  const std::size_t step = 2;
+  for (const TDataLayout layout : {dlSmoothNodal, dlSmoothNodalIgnoreTransitions}) {
+    SCOPED_TRACE(static_cast<int>(layout));
+    const TAsked smooth = Ask(Api, P.SoilEntities[0], rvPhaseDisplacement, P.Steps[step], layout);
+    ASSERT_EQ(smooth.Values.size(), P.SoilElements[0].size() * 6 * 2);
+    std::size_t i = 0;
+    for (const std::uint64_t e : P.SoilElements[0])
+      for (const std::uint64_t n : NodesOf(P.Mesh, e)) {
+        const canonical::TPoint u = canonical::Displacement(P.Mesh.Node(n), P.StepNumbers[step], 2);
+        EXPECT_NEAR(smooth.Values[i++], u.X, Exact) << "node " << n;
+        EXPECT_NEAR(smooth.Values[i++], u.Y, Exact) << "node " << n;
+      }
+  }
+}
+
 TEST_F(TabulonDerivedStrip, StressPointValuesReachTheNodesThroughTheCalculationModelsExtrapolation) {
   ScopedTempFolder folder;
   const std::string file = CopyOf(Db.File, folder, "varying.db");
