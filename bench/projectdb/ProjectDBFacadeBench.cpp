@@ -11,8 +11,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <fstream>
+#include <memory>
 #include <string>
 
+#include "projectdb/FMOMesh.h"
+#include "projectdb/ProjectDBFacade.h"
 #include "projectdb/SQLiteApi.h"
 #include "tests/support/ProjectDatabaseWriter.h"
 #include "tests/support/ScopedTempFolder.h"
@@ -32,6 +36,57 @@ const TBoxDatabase& Box() {
   static const TBoxDatabase box;
   return box;
 }
+
+// The resident set of this process in bytes.
+std::int64_t ResidentBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stoll(line.substr(6)) * 1024;
+  return 0;
+}
+
+void BM_ReadProjectTree(benchmark::State& state) {
+  const TBoxDatabase& box = Box();
+  std::int64_t phases = 0;
+  std::unique_ptr<TProjectDBFacade> facade;
+  for (auto _ : state) {
+    // The store of the read before is freed outside the measurement.
+    state.PauseTiming();
+    facade = std::make_unique<TProjectDBFacade>();
+    state.ResumeTiming();
+    if (facade->Connect(box.File, true) != TDBFacade::dbsConnected) {
+      state.SkipWithError(TSQLiteApi::LastErrorMessage().c_str());
+      return;
+    }
+    TFMOProject* project = facade->GetProject();
+    phases = facade->PhaseCount(project);
+    benchmark::DoNotOptimize(project);
+  }
+  state.counters["phases"] = static_cast<double>(phases);
+}
+BENCHMARK(BM_ReadProjectTree)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_NodeCoordinates(benchmark::State& state) {
+  const TBoxDatabase& box = Box();
+  TProjectDBFacade facade;
+  if (facade.Connect(box.File, true) != TDBFacade::dbsConnected) {
+    state.SkipWithError(TSQLiteApi::LastErrorMessage().c_str());
+    return;
+  }
+  TFMOMesh* mesh = facade.EnumerateMeshesOfProject(facade.GetProject()).ToArray().at(0);
+  std::int64_t growth = 0;
+  for (auto _ : state) {
+    const std::int64_t before = ResidentBytes();
+    auto coordinates = facade.CreateNodeCoordinates(mesh);
+    benchmark::DoNotOptimize(coordinates->Nodes3D()[mesh->NodeCount() - 1].Z);
+    growth = ResidentBytes() - before;
+  }
+  state.counters["nodes"] = static_cast<double>(mesh->NodeCount());
+  // 24 bytes per node: the coordinates once, as the library read them.
+  state.counters["bytes_per_element"] = static_cast<double>(growth) / static_cast<double>(mesh->NodeCount());
+}
+BENCHMARK(BM_NodeCoordinates)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SmoothedNodalStress(benchmark::State& state) {
   const TBoxDatabase& box = Box();
@@ -53,7 +108,7 @@ void BM_SmoothedNodalStress(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(result.GetValue().FDataOwningStrategy->Data());
   }
-  state.counters["elements"] = static_cast<double>(box.Project.SoilElements.empty() ? 998250 : 0);
+  state.counters["elements"] = static_cast<double>(qvx::test::canonical::TBoxSize{55, 55, 55}.ElementCount());
 }
 BENCHMARK(BM_SmoothedNodalStress)->Unit(benchmark::kMillisecond)->UseRealTime();
 
