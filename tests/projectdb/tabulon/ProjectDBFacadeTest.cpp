@@ -23,6 +23,7 @@
 #include "projectdb/FMOPhaseParameter.h"
 #include "projectdb/FMOProject.h"
 #include "projectdb/FMOStagedUserFeature.h"
+#include "projectdb/FMOStagedUserFeatureParameter.h"
 #include "projectdb/FMOStagedUserFeaturePhaseState.h"
 #include "projectdb/FMOStep.h"
 #include "projectdb/FacadeManagedDataView.h"
@@ -150,6 +151,17 @@ TEST_F(ProjectDBFacadeStrip, ReadsTheWholeProjectTreeInOneCall) {
   EXPECT_FALSE(F.IsStagedUserFeatureEnabled(plate, root));
   EXPECT_TRUE(F.IsStagedUserFeatureEnabled(plate, children[2]));
   EXPECT_EQ(F.PhaseStateForStagedUserFeature(plate, children[2])->Material()->Name(), "Plate material");
+
+  // A feature parameter whose parent's row comes after it is made on that parent, not on a placeholder.
+  TFMOStagedUserFeature* interface = F.EnumerateStagedUserFeatures(Open.Entity(P.InterfaceEntity)).ToArray().at(0);
+  for (TFMOStagedUserFeatureGlobalParameter* parameter : F.EnumerateSUFGlobalParameters(interface))
+    if (parameter->ParameterType() == ptIsPositiveDirection) {
+      ASSERT_NE(parameter->ParentParameter(), nullptr);
+      EXPECT_EQ(parameter->ParentParameter()->ParameterType(), ptOutwardNormal);
+      EXPECT_EQ(parameter->ParentParameter()->ComponentSize(), 3u);
+      EXPECT_GT(IdOf(parameter->ParentParameter()), IdOf(parameter));
+    }
+  EXPECT_EQ(F.EnumerateSUFGlobalParameters(interface).ToArray().size(), 3u);
 
   // Phase parameters: every parent is a parameter of the same phase.
   std::uint64_t parameters = 0;
