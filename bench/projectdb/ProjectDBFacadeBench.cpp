@@ -11,10 +11,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <string>
 
+#include "bench/projectdb/ProcessMemory.h"
 #include "projectdb/FMOMesh.h"
 #include "projectdb/ProjectDBFacade.h"
 #include "projectdb/SQLiteApi.h"
@@ -38,13 +38,7 @@ const TBoxDatabase& Box() {
 }
 
 // The resident set of this process in bytes.
-std::int64_t ResidentBytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::stoll(line.substr(6)) * 1024;
-  return 0;
-}
+std::int64_t ResidentBytes() { return qvx::bench::ProcessStatusBytes("VmRSS:"); }
 
 void BM_ReadProjectTree(benchmark::State& state) {
   const TBoxDatabase& box = Box();

@@ -567,3 +567,57 @@ TEST(FacadeManagedDataView, WrongDefinitionsAreRefusedNamingTheValue) {
   EXPECT_THROW(view.NodeIndexInPrimitive(1, 0), EListError);
   EXPECT_THROW(view.NodeIndexInPrimitive(0, 2), EListError);
 }
+
+TEST(ProjectDBFacadeChanges, InsertedRowsAreInTheStoreAndReadBackByAnotherFacade) {
+  ScopedTempFolder folder;
+  const TCanonicalDatabase& db = TriangleStripDatabase();
+  const std::string file = CopyOf(db.File, folder, "inserts.db");
+  TDBId phaseId = NullDBId;
+  {
+    TOpenFacade open(file, false);
+    TProjectDBFacade& f = *open.Facade;
+    TFMOPhase* parent = open.Phase(3);
+    f.BeginTransaction();
+    TFMOPhase* phase = f.InsertPhase(open.Project(), 4, "Phase 4", parent);
+    TFMOStep* step = f.InsertStep(1, phase);
+    TFMOMeshEntity* soil = open.Entity(db.Project.SoilEntities[0]);
+    const std::vector<double> pressures(db.Project.SoilElements[0].size() * 3, -7.5);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(pressures.data());
+    TFMOMeshEntityResult* result =
+        f.InsertMeshEntityResult(1, crKernel, soil, step, rvActivePorePressure, dlStressPoint, diDouble,
+                                 std::span<const std::uint8_t>(bytes, pressures.size() * sizeof(double)));
+    f.EndTransaction();
+    phaseId = IdOf(phase);
+    EXPECT_EQ(phase->ParentPhase(), parent);
+    EXPECT_EQ(f.StepCount(phase), 1);
+    EXPECT_EQ(DoublesOf(*f.CreateMeshEntityResultData(result)), pressures);
+    // Only a main phase gets an auxiliary phase.
+    TFMOPhase* preview = f.InsertAuxiliaryPhase(phase, phtPreview);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(phase->GetAuxiliaryPhase(phtPreview), preview);
+    EXPECT_EQ(f.InsertAuxiliaryPhase(preview, phtInitialCondition), nullptr);
+  }
+  TOpenFacade reread(file);
+  TFMOPhase* phase = reread.Phase(4);
+  ASSERT_NE(phase, nullptr);
+  EXPECT_EQ(IdOf(phase), phaseId);
+  EXPECT_EQ(phase->ParentPhase(), reread.Phase(3));
+  EXPECT_NE(phase->GetAuxiliaryPhase(phtPreview), nullptr);
+  EXPECT_EQ(phase->GetAuxiliaryPhase(phtInitialCondition), nullptr);
+  TFMOStep* step = reread.Facade->EnumerateStepsOfPhase(phase).ToArray().at(0);
+  EXPECT_NE(reread.Result(step, reread.Entity(db.Project.SoilEntities[0]), rvActivePorePressure), nullptr);
+}
+
+TEST(ProjectDBFacadeBadInput, AConnectionToAnEntityNotReadIsLeftOut) {
+  const TCanonicalDatabase& db = TriangleStripDatabase();
+  ScopedTempFolder folder;
+  const std::string file = CopyOf(db.File, folder, "links.db");
+  ExecuteRawSql(file, "INSERT INTO mesh_entity_link(source_id, target_id, link_type) VALUES (" +
+                          std::to_string(db.Project.LoadEntity) + ", " + std::to_string(db.Project.EmptyEntity) +
+                          ", " + std::to_string(ToDatabaseId(icIsAttachedTo)) + ")");
+  TOpenFacade open(file);
+  ASSERT_NE(open.Project(), nullptr);
+  EXPECT_TRUE(open.Facade->EnumerateConnectedMeshEntitiesOfSource(open.Entity(db.Project.LoadEntity), icIsAttachedTo)
+                  .ToArray()
+                  .empty());
+}
