@@ -621,3 +621,24 @@ TEST(ProjectDBFacadeBadInput, AConnectionToAnEntityNotReadIsLeftOut) {
                   .ToArray()
                   .empty());
 }
+
+TEST(ProjectDBFacadeBadInput, AParameterWhoseParentNoRowHasGetsAPlaceholderParent) {
+  const TCanonicalDatabase& db = TriangleStripDatabase();
+  ScopedTempFolder folder;
+  const std::string file = CopyOf(db.File, folder, "orphan.db");
+  const long long child = QueryRawInteger(file, "SELECT id FROM phase_parameter WHERE parent_id IS NOT NULL LIMIT 1");
+  ASSERT_NE(child, 0);
+  ExecuteRawSql(file, "UPDATE phase_parameter SET parent_id = 9999 WHERE id = " + std::to_string(child));
+  TOpenFacade open(file);
+  TFMOPhaseParameter* orphan = nullptr;
+  for (TFMOPhase* phase : open.Facade->EnumeratePhasesOfProject(open.Project()))
+    for (TFMOPhaseParameter* parameter : open.Facade->EnumeratePhaseParameters(phase))
+      if (IdOf(parameter) == static_cast<TDBId>(child)) orphan = parameter;
+  ASSERT_NE(orphan, nullptr);
+  TFMOPhaseParameter* placeholder = orphan->ParentParameter();
+  ASSERT_NE(placeholder, nullptr);
+  EXPECT_EQ(IdOf(placeholder), 9999u);
+  EXPECT_EQ(placeholder->ParameterType(), orphan->ParameterType());
+  EXPECT_EQ(placeholder->DataInterpretation(), diNone);
+  EXPECT_EQ(placeholder->ParentParameter(), nullptr);
+}
