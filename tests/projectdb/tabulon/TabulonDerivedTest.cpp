@@ -266,3 +266,22 @@ TEST(TabulonDerivedTetrahedra, ElementsWeighByTheReciprocalOfTheirSize) {
     }
   }
 }
+
+TEST_F(TabulonDerivedStrip, AResultInsertedAtAStepReachesWhatIsDerivedThereAfterwards) {
+  ScopedTempFolder folder;
+  TSQLiteApi writer;
+  ASSERT_EQ(writer.OpenDatabase(CopyOf(Db.File, folder, "growing.db"), false), 0);
+  const TDBId step = P.Steps[0];
+  // Node (2, 0) is shared by cluster 1's element 1 and cluster 2's elements 3 and 4.
+  const std::uint64_t node = canonical::TriangleStripNode(4, 2, 0);
+  const std::size_t at = 1;  // corner 1 of element 1
+  ASSERT_EQ(NodesOf(P.Mesh, P.SoilElements[0][0])[at], node);
+  EXPECT_NEAR(Ask(writer, P.SoilEntities[0], rvActivePorePressure, step, dlSmoothNodalIgnoreTransitions).Values[at],
+              -38.0 / 3, Exact);
+  // Cluster 2 gets nodal pore pressures of 100, which it then smooths from (nodal values come first).
+  const std::vector<double> hundred(P.SoilElements[1].size() * 6, 100.0);
+  writer.InsertMeshEntityResult(step, ToDatabaseId(rvActivePorePressure), ToDatabaseId(crKernel), P.SoilEntities[1],
+                                ToDatabaseId(dlNodal), 1, ToDatabaseId(diDouble), BytesOf(hundred));
+  EXPECT_NEAR(Ask(writer, P.SoilEntities[0], rvActivePorePressure, step, dlSmoothNodalIgnoreTransitions).Values[at],
+              (-11.0 + 200.0) / 3, Exact);
+}
