@@ -285,3 +285,29 @@ TEST_F(TabulonDerivedStrip, AResultInsertedAtAStepReachesWhatIsDerivedThereAfter
   EXPECT_NEAR(Ask(writer, P.SoilEntities[0], rvActivePorePressure, step, dlSmoothNodalIgnoreTransitions).Values[at],
               (-11.0 + 200.0) / 3, Exact);
 }
+
+// A triangle whose corners lie on one line has no size to weigh by: where it meets a sound triangle it
+// takes no part in the average, and the nodes only it has keep its own values (never a division by 0).
+TEST(TabulonDerivedDegenerate, AnElementWithoutAreaTakesNoPartWhereOthersMeet) {
+  ScopedTempFolder folder;
+  TSQLiteApi api;
+  ASSERT_EQ(api.OpenDatabase(folder.Path("flat.db"), false), 0);
+  const TDBId project = api.InsertProject(CanonicalProjectGuid);
+  const std::vector<double> xy = {0, 0, 1, 0, 0, 1, 0.5, 0, 0.5, 0.5, 0, 0.5,  // sound triangle, nodes 1-6
+                                  3, 0, 6, 0, 1.5, 0, 4.5, 0, 3, 0};            // flat one's own nodes 7-11
+  const TDBId mesh = api.InsertMesh(2, 11, project, xy);
+  const TDBId type = api.InsertMeshComponentType("Soil", ToDatabaseId(metTriangleOrder2), ToDatabaseId(imtGaussOrder2));
+  const std::vector<std::uint64_t> elements = {1, 2, 3, 4, 5, 6, 1, 7, 8, 9, 10, 11};
+  const TDBId soil =
+      api.InsertMeshEntity("Soil_1", ToDatabaseId(crMesher), mesh, type, 2, ToDatabaseId(appFullElement), elements);
+  const TDBId phase = api.InsertPhase(0, "Initial phase", project, NullDBId);
+  const TDBId step = api.InsertStep(phase, 1);
+  const std::vector<double> pressures = {5, 5, 5, 9, 9, 9};
+  api.InsertMeshEntityResult(step, ToDatabaseId(rvActivePorePressure), ToDatabaseId(crKernel), soil,
+                             ToDatabaseId(dlStressPoint), 1, ToDatabaseId(diDouble), BytesOf(pressures));
+  const TAsked smooth = Ask(api, soil, rvActivePorePressure, step, dlSmoothNodal);
+  ASSERT_EQ(smooth.Values.size(), 12u);
+  for (std::size_t k = 0; k < 6; ++k) EXPECT_NEAR(smooth.Values[k], 5.0, Exact) << "sound element, node " << k;
+  EXPECT_NEAR(smooth.Values[6], 5.0, Exact);  // the shared node
+  for (std::size_t k = 7; k < 12; ++k) EXPECT_NEAR(smooth.Values[k], 9.0, Exact) << "flat element, node " << k - 6;
+}
