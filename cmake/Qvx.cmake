@@ -92,7 +92,7 @@ endfunction()
 function(qvx_database_tool name)
   set_target_properties(${name} PROPERTIES PREFIX lib LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools/database
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-  foreach(folder apps tests bench)
+  foreach(folder apps tests bench fuzz)
     file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/${folder})
     if(NOT EXISTS ${CMAKE_BINARY_DIR}/${folder}/tools)
       file(CREATE_LINK ../tools ${CMAKE_BINARY_DIR}/${folder}/tools SYMBOLIC)

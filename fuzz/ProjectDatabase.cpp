@@ -1,8 +1,8 @@
 // Fuzz target: a project database file as a user can hand it to the program.
 // The bytes are written to a file, opened read-only through the database
 // library's C interface and read whole: every walk, every BLOB, the derived
-// results and variable lists. Any bytes must end in statuses, never in a crash,
-// a leak or a hang. Links the library's objects (tabulon_core) directly.
+// results in other layouts, curve values and variable lists. Any bytes must
+// end in statuses, never in a crash, a leak or a hang. Links the library's objects (tabulon_core) directly.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -82,7 +82,14 @@ void ReadEntity(uint64_t ADb, uint64_t AEntity, const std::vector<uint64_t>& ASt
     uint64_t n = 0;
     if (storedVariablesOnMeshEntity(ADb, AEntity, step, &ids, &n) == TABULON_OK) freePointer(ids);
     ids = nullptr;
-    if (availableVariablesOnMeshEntity(ADb, AEntity, step, &ids, &n) == TABULON_OK) freePointer(ids);
+    if (availableVariablesOnMeshEntity(ADb, AEntity, step, &ids, &n) == TABULON_OK) {
+      uint64_t* derived = nullptr;
+      uint64_t count = 0;
+      if (derivedVariablesOnMeshEntity(ADb, AEntity, step, ids, n, &derived, &count) >= 0) freePointer(derived);
+      // Curve values of the first variable (the entity may be no curve point).
+      if (n > 0) freePointer(computeSingleCurveResult(ADb, AEntity, ids[0], step, 0).blob.data);
+      freePointer(ids);
+    }
   }
 }
 
@@ -200,10 +207,13 @@ void ReadDatabase(uint64_t ADb) {
         if (!nextResult(c, &id, &size, &creator, &entity, &bytes, &variable, &layout, &interpretation)) return false;
         void* data = nullptr;
         if (getResult(ADb, id, &data, &size, &bytes) == TABULON_OK) freePointer(data);
-        for (const uint64_t asked : {layout, uint64_t{1}}) {
-          const TDerivedResultRecord record = createDerivedResult(ADb, variable, entity, step, asked, 1, 1, 0);
+        // As stored, and converted to the nodal, stress-point and smoothed layouts.
+        for (const uint64_t asked : {layout, uint64_t{1}, uint64_t{2}, uint64_t{5}, uint64_t{7}}) {
+          const TDerivedResultRecord record =
+              createDerivedResult(ADb, variable, entity, step, asked, asked == 2 ? 0 : 1, 1, 0);
           freePointer(record.blob.data);
         }
+        clearCachedResultByMeshEntity(ADb, entity);
         return true;
       });
       Walk(getGlobalResultsAtStep(ADb, step, &ctx), ctx, [&](uint64_t c) {

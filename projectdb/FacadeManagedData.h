@@ -82,6 +82,9 @@ protected:
                        std::unique_ptr<TDataOwningStrategy> ADataOwningStrategy);
 
   const TDataOwningStrategy* Strategy() const { return FDataOwningStrategy.get(); }
+  TDBFacadeManagedObject* AssociatedOwner() const { return FAssociatedOwner; }
+  // The owner is going while the data stays (the data then belongs to no object).
+  void ForgetAssociatedOwner() { FAssociatedOwner = nullptr; }
 
   // The owner as a T: null stays null, an owner of another class raises
   // EInvalidCast "Invalid class typecast".

@@ -12,10 +12,10 @@
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench/projectdb/ProcessMemory.h"
 #include "core/runtime/Exceptions.h"
 #include "projectdb/SQLiteApi.h"
 #include "tests/support/ProjectDatabaseWriter.h"
@@ -28,14 +28,8 @@ namespace tabulon_bench {
 
 constexpr std::uint64_t Nodes = 1000000;
 
-// Peak resident set of the process in bytes (VmHWM).
-std::int64_t PeakResidentBytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6)) * 1024;
-  return 0;
-}
+// Peak resident set of the process in bytes.
+std::int64_t PeakResidentBytes() { return qvx::bench::ProcessStatusBytes("VmHWM:"); }
 
 // Starts a new measurement of the peak resident set.
 void ResetPeakResident() {

@@ -363,6 +363,13 @@ constexpr E FromDatabaseId(std::uint64_t id) {
   return static_cast<E>(static_cast<std::underlying_type_t<E>>(id));
 }
 
+// Whether elements of the type are soil elements in a mesh of that dimension:
+// the 10-node tetrahedron in 3D, the 6- and 15-node triangles in 2D.
+constexpr bool IsSoilElementType(bool AIs3D, TMeshElementType AType) {
+  if (AIs3D) return AType == metTetrahedronOrder2;
+  return AType == metTriangleOrder2 || AType == metTriangleOrder4;
+}
+
 // Size in bytes of one stored value of that kind; 0 for diNone and for bytes
 // that are no value of the enumeration.
 std::size_t GetDataInterpretationSize(TDataInterpretation value);

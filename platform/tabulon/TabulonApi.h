@@ -119,6 +119,7 @@ TABULON_EXPORT uint64_t insertVariable(uint64_t db, const char* name, const char
 /* Single-row lookups */
 TABULON_EXPORT int32_t getProjectIdFromIdentificationGUID(uint64_t db, const char* guid, uint64_t* id);
 TABULON_EXPORT int32_t getPhaseId(uint64_t db, int32_t phaseNumber, uint64_t* id, uint64_t projectId);
+/* id: TABULON_NULL_ID when the feature has no phase state in that phase. */
 TABULON_EXPORT int32_t getStagedUserFeaturePhaseStateId(uint64_t db, uint64_t phaseId, uint64_t featureId,
                                                         uint64_t* id);
 /* materialId: TABULON_NULL_ID when the feature has no phase state or no material in that phase. */
@@ -331,10 +332,15 @@ TABULON_EXPORT uint64_t createCurvePoint(uint64_t db, const char* name, uint64_t
                                          uint64_t applicationId, uint64_t parentMeshEntityId, uint64_t creatorId);
 TABULON_EXPORT int32_t deleteCurvePointById(uint64_t db, uint64_t curvePointId);
 
-/* Derived results: the stored values of the variable on the entity at the
- * step, in the asked layout (dlNone: as stored), floats widened to doubles and
- * unique-nodal values expanded to nodal ones. Layout conversions beyond that and
- * curve results answer TABULON_NOT_AVAILABLE in this version. */
+/* Derived results: the values of the variable on the entity at the step in the
+ * asked layout (dlNone: as stored), floats widened to doubles. A layout not
+ * stored is converted from a stored one: to the nodal layouts (nodal, unique
+ * nodal, smoothed, smoothed ignoring material transitions) from nodal, stress
+ * point, element and entity values, and to stress points from any of them
+ * (TabulonDerived.h says how). calculationDataLayout: 0 computes at the stored
+ * layout and converts after, 1 converts first; other values are refused.
+ * Results are kept per connection in a bounded cache; clearCachedResultByMeshEntity
+ * drops an entity's, insertResult those of its step. */
 TABULON_EXPORT TDerivedResultRecord createDerivedResult(uint64_t db, uint64_t variableId, uint64_t meshEntityId,
                                                         uint64_t stepId, uint64_t dataLayoutId,
                                                         int32_t calculationDataLayout, uint8_t returnBlob,
@@ -344,6 +350,9 @@ TABULON_EXPORT TDerivedResultRecord createDerivedResultWithAsyncStore(uint64_t d
                                                                       uint64_t dataLayoutId,
                                                                       int32_t calculationDataLayout,
                                                                       uint8_t returnBlob);
+/* The value of the variable at a curve point at the step: one tuple, the nodal
+ * value of its element at a node point, the stress-point value at a stress
+ * point (dataLayoutId tells which). */
 TABULON_EXPORT TDerivedResultRecord computeSingleCurveResult(uint64_t db, uint64_t curvePointMeshEntityId,
                                                              uint64_t variableId, uint64_t stepId,
                                                              uint8_t storeInDatabase);
@@ -353,7 +362,9 @@ TABULON_EXPORT int32_t storedVariablesOnMeshEntity(uint64_t db, uint64_t meshEnt
 /* Stored and derivable variables; a curve point answers for its element. */
 TABULON_EXPORT int32_t availableVariablesOnMeshEntity(uint64_t db, uint64_t meshEntityId, uint64_t stepId,
                                                       uint64_t** ids, uint64_t* count);
-/* Variables computable from the given ones and not among them; the count, negative on failure. */
+/* Variables derivable on the entity from the given ones: for now those whose
+ * layout can be converted (all of them on an entity of whole elements), each
+ * once, ascending; the count, negative on failure. */
 TABULON_EXPORT int32_t derivedVariablesOnMeshEntity(uint64_t db, uint64_t meshEntityId, uint64_t phaseId,
                                                     const uint64_t* ids, uint64_t count, uint64_t** derivedIds,
                                                     uint64_t* derivedCount);

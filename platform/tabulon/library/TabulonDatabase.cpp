@@ -103,6 +103,10 @@ int IntegerPragma(sqlite3* AHandle, const char* ASql, int& AStatus) {
 }
 
 constexpr std::size_t HugePage = 2u << 20;
+constexpr std::size_t Page = 4096;
+// Blocks from this size on have their pages touched by several threads.
+constexpr std::uint64_t TouchInParallel = std::uint64_t{32} << 20;
+constexpr std::uint64_t MaxThreads = 8;
 // BLOBs from this size on are written into their row after it is inserted.
 constexpr std::uint64_t LargeBlob = 256u << 10;
 
@@ -157,7 +161,39 @@ void* AllocateForCaller(std::uint64_t ABytes) {
     data = std::malloc(ABytes);
   }
   if (!data) throw TError(TABULON_OUT_OF_MEMORY, "out of memory for " + tabulon_database::Text(ABytes) + " bytes");
+  if (ABytes >= tabulon_database::TouchInParallel) {
+    auto* bytes = static_cast<volatile std::uint8_t*>(data);
+    ParallelFor(ABytes / tabulon_database::Page, tabulon_database::TouchInParallel / tabulon_database::Page / 2,
+                [&](std::uint64_t AFirst, std::uint64_t AEnd) {
+                  for (std::uint64_t page = AFirst; page < AEnd; ++page) bytes[page * tabulon_database::Page] = 0;
+                });
+  }
   return data;
+}
+
+void ParallelFor(std::uint64_t ACount, std::uint64_t AMinimumPerThread,
+                 const std::function<void(std::uint64_t, std::uint64_t)>& ABody) {
+  const std::uint64_t hardware = std::max(1u, std::thread::hardware_concurrency());
+  std::uint64_t threads = std::min<std::uint64_t>(hardware, tabulon_database::MaxThreads);
+  threads = std::min(threads, ACount / std::max<std::uint64_t>(1, AMinimumPerThread));
+  if (threads < 2) {
+    if (ACount != 0) ABody(0, ACount);
+    return;
+  }
+  std::vector<std::thread> workers;
+  const std::uint64_t per = (ACount + threads - 1) / threads;
+  try {
+    for (std::uint64_t t = 1; t < threads; ++t) {
+      const std::uint64_t first = t * per, end = std::min(ACount, first + per);
+      if (first < end) workers.emplace_back([&ABody, first, end] { ABody(first, end); });
+    }
+  } catch (...) {
+    // No thread to spare: the rest runs here.
+    const std::uint64_t done = per * (workers.size() + 1);
+    if (done < ACount) ABody(done, ACount);
+  }
+  ABody(0, std::min(per, ACount));
+  for (std::thread& worker : workers) worker.join();
 }
 
 char* CopyTextForCaller(std::string_view AText) {
@@ -676,7 +712,7 @@ std::uint64_t ValuesPerComponent(std::uint64_t AApplication, std::uint64_t AElem
 TComponentShape ShapeOfMeshEntity(TDatabase& ADatabase, std::uint64_t AMeshEntityId) {
   TStatement statement = ADatabase.Prepare(
       "SELECT e.id, e.mesh_id, m.node_count, e.component_count, e.application, t.element_type, "
-      "t.integration_method, length(e.data) FROM mesh_entity e JOIN mesh m ON m.id = e.mesh_id "
+      "t.integration_method, length(e.data), m.dimension FROM mesh_entity e JOIN mesh m ON m.id = e.mesh_id "
       "JOIN mesh_component_type t ON t.id = e.component_type_id WHERE e.id = ?",
       "mesh_entity");
   statement.BindKey(1, AMeshEntityId);
@@ -692,6 +728,7 @@ TComponentShape ShapeOfMeshEntity(TDatabase& ADatabase, std::uint64_t AMeshEntit
   shape.ElementType = row.Unsigned(5);
   shape.IntegrationMethod = row.Unsigned(6);
   shape.Bytes = row.Unsigned(7);
+  shape.Dimension = row.Int32(8);
   return shape;
 }
 
@@ -832,6 +869,105 @@ void* ReadBlobForCaller(TDatabase& ADatabase, const char* ATable, const char* AC
   }
   sqlite3_blob_close(blob);
   return data;
+}
+
+void ReadBlobRange(TDatabase& ADatabase, const char* ATable, const char* AColumn, std::uint64_t ARowId,
+                   std::uint64_t AWholeBytes, std::uint64_t AOffset, std::uint64_t ABytes, void* AOut) {
+  if (ABytes == 0) return;
+  if (AWholeBytes > static_cast<std::uint64_t>(std::numeric_limits<int>::max()) || AOffset > AWholeBytes ||
+      ABytes > AWholeBytes - AOffset)
+    ADatabase.Raise(TABULON_CORRUPT_ROW, ATable, "row " + std::to_string(ARowId) + ": BLOB range out of bounds");
+  sqlite3_blob* blob = nullptr;
+  int rc = sqlite3_blob_open(ADatabase.Handle(), "main", ATable, AColumn, static_cast<sqlite3_int64>(ARowId), 0,
+                             &blob);
+  std::string message;
+  if (rc == SQLITE_OK) {
+    if (static_cast<std::uint64_t>(sqlite3_blob_bytes(blob)) != AWholeBytes) {
+      rc = SQLITE_CORRUPT;
+      message = "BLOB size changed while reading";
+    } else {
+      rc = sqlite3_blob_read(blob, AOut, static_cast<int>(ABytes), static_cast<int>(AOffset));
+    }
+  }
+  if (rc != SQLITE_OK && message.empty()) message = sqlite3_errmsg(ADatabase.Handle());
+  sqlite3_blob_close(blob);
+  if (rc != SQLITE_OK) ADatabase.Raise(rc, ATable, "row " + std::to_string(ARowId) + ": " + message);
+}
+
+TMeshCoordinates ReadMeshCoordinates(TDatabase& ADatabase, std::uint64_t AMeshId) {
+  TStatement statement = ADatabase.Prepare(
+      "SELECT id, dimension, node_count, typeof(coordinates), length(coordinates) FROM mesh WHERE id = ?", "mesh");
+  statement.BindKey(1, AMeshId);
+  if (!statement.Step()) ADatabase.Raise(TABULON_NOT_FOUND, "mesh", "no mesh " + std::to_string(AMeshId));
+  const TRow row(ADatabase, statement);
+  TMeshCoordinates mesh;
+  mesh.Dimension = row.Int32(1);
+  if (mesh.Dimension != 2 && mesh.Dimension != 3) row.Corrupt(1, "is no dimension (2 or 3)");
+  const std::int32_t count = row.Int32(2);
+  if (count < 0) row.Corrupt(2, "is negative");
+  if (row.Text(3) != "blob") row.Corrupt(4, "holds no BLOB");
+  mesh.NodeCount = static_cast<std::uint64_t>(count);
+  mesh.Bytes = row.Unsigned(4);
+  if (mesh.Bytes != mesh.NodeCount * static_cast<std::uint64_t>(mesh.Dimension) * sizeof(double))
+    row.Corrupt(4, "does not hold " + std::to_string(count) + " nodes");
+  mesh.Values.reset(static_cast<double*>(ReadBlobForCaller(ADatabase, "mesh", "coordinates", AMeshId, mesh.Bytes)));
+  return mesh;
+}
+
+// TResultCache
+
+const TCachedResult* TResultCache::Find(const TResultKey& AKey) {
+  for (std::size_t i = 0; i < FEntries.size(); ++i)
+    if (FEntries[i].first == AKey) {
+      std::rotate(FEntries.begin() + static_cast<std::ptrdiff_t>(i), FEntries.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                  FEntries.end());
+      return &FEntries.back().second;
+    }
+  return nullptr;
+}
+
+void TResultCache::Put(const TResultKey& AKey, TCachedResult AResult) {
+  std::erase_if(FEntries, [&](const auto& AEntry) {
+    if (!(AEntry.first == AKey)) return false;
+    FBytes -= AEntry.second.Data.size();
+    return true;
+  });
+  if (AResult.Data.size() > FBudget / 4) return;
+  FBytes += AResult.Data.size();
+  FEntries.emplace_back(AKey, std::move(AResult));
+  Shrink();
+}
+
+void TResultCache::DropMeshEntity(std::uint64_t AMeshEntityId) {
+  std::erase_if(FEntries, [&](const auto& AEntry) {
+    if (AEntry.first.MeshEntity != AMeshEntityId) return false;
+    FBytes -= AEntry.second.Data.size();
+    return true;
+  });
+}
+
+void TResultCache::DropStep(std::uint64_t AStepId) {
+  std::erase_if(FEntries, [&](const auto& AEntry) {
+    if (AEntry.first.Step != AStepId) return false;
+    FBytes -= AEntry.second.Data.size();
+    return true;
+  });
+}
+
+void TResultCache::SetBudget(std::uint64_t ABytes) {
+  FBudget = ABytes;
+  Shrink();
+}
+
+void TResultCache::Shrink() {
+  std::size_t drop = 0;
+  while (drop < FEntries.size() && FBytes > FBudget) FBytes -= FEntries[drop++].second.Data.size();
+  FEntries.erase(FEntries.begin(), FEntries.begin() + static_cast<std::ptrdiff_t>(drop));
+}
+
+void TDatabase::ForgetMeshEntity(std::uint64_t AMeshEntityId) {
+  FUniqueNodeCounts.erase(AMeshEntityId);
+  FResultCache.DropMeshEntity(AMeshEntityId);
 }
 
 }  // namespace tabulon

@@ -52,8 +52,17 @@ std::uint64_t InsertGuard(std::int32_t* AStatus, F&& ABody) {
 }
 
 // Memory handed to the caller (released with freePointer): malloc'ed, large
-// blocks on huge pages where the system has them. Raises TABULON_OUT_OF_MEMORY.
+// blocks on huge pages where the system has them, their pages touched by
+// several threads at once (the system clears a fresh page on its first touch,
+// and one thread alone spends longer on that than on the values). Raises
+// TABULON_OUT_OF_MEMORY.
 void* AllocateForCaller(std::uint64_t ABytes);
+
+// Runs ABody(first, end) over [0, ACount) in contiguous ranges, on several
+// threads when ACount reaches AMinimumPerThread for two of them; ABody must not
+// raise. Returns when every range is done.
+void ParallelFor(std::uint64_t ACount, std::uint64_t AMinimumPerThread,
+                 const std::function<void(std::uint64_t, std::uint64_t)>& ABody);
 char* CopyTextForCaller(std::string_view AText);
 
 class TDatabase;
@@ -169,6 +178,55 @@ private:
   std::string FTexts[2];
 };
 
+// Derived and curve results kept per connection between requests, so that a
+// result asked for again (by the grid builder after the result supplier, say)
+// is not computed again. Bounded: the least recently used results go first once
+// the bytes held pass the budget, and a result larger than a quarter of the
+// budget is never kept. The values are copied out for every request: the
+// caller owns what it is handed.
+struct TResultKey {
+  std::uint64_t Variable = 0;
+  std::uint64_t MeshEntity = 0;
+  std::uint64_t Step = 0;
+  std::uint64_t Layout = 0;
+  std::int32_t CalculationLayout = 0;
+  bool operator==(const TResultKey&) const = default;
+};
+
+struct TCachedResult {
+  std::uint64_t Layout = 0;
+  std::uint64_t ComponentSize = 0;
+  std::uint64_t Interpretation = 0;
+  std::uint64_t Tuples = 0;
+  std::uint64_t ResultId = TABULON_NULL_ID;
+  std::vector<std::uint8_t> Data;
+};
+
+class TResultCache {
+public:
+  static constexpr std::uint64_t DefaultBudget = std::uint64_t{256} << 20;
+
+  // The result kept under the key (now the most recently used); null when none.
+  const TCachedResult* Find(const TResultKey& AKey);
+  // Keeps a result, dropping the least recently used ones to stay in the budget.
+  void Put(const TResultKey& AKey, TCachedResult AResult);
+  // Drops the results of an entity (also curve results of a curve point), of a step.
+  void DropMeshEntity(std::uint64_t AMeshEntityId);
+  void DropStep(std::uint64_t AStepId);
+  void SetBudget(std::uint64_t ABytes);
+
+  std::size_t Count() const noexcept { return FEntries.size(); }
+  std::uint64_t Bytes() const noexcept { return FBytes; }
+  std::uint64_t Budget() const noexcept { return FBudget; }
+
+private:
+  void Shrink();
+
+  std::uint64_t FBudget = DefaultBudget;
+  std::uint64_t FBytes = 0;
+  std::vector<std::pair<TResultKey, TCachedResult>> FEntries;  // the most recently used last
+};
+
 class TDatabase {
 public:
   // Opens (and for a writable open of a new or empty file, creates) the database.
@@ -204,6 +262,9 @@ public:
 
   // Distinct node numbers of full-element entities, cached per entity.
   std::unordered_map<std::uint64_t, std::uint64_t>& UniqueNodeCounts() { return FUniqueNodeCounts; }
+  TResultCache& ResultCache() { return FResultCache; }
+  // Forgets what is kept of an entity (its distinct nodes, its derived results).
+  void ForgetMeshEntity(std::uint64_t AMeshEntityId);
 
 private:
   TDatabase(std::string AFileName, bool AReadOnly) : FFileName(std::move(AFileName)), FReadOnly(AReadOnly) {}
@@ -219,6 +280,7 @@ private:
   std::unordered_map<std::string, std::vector<sqlite3_stmt*>> FIdle;
   std::vector<std::uint64_t> FContexts;
   std::unordered_map<std::uint64_t, std::uint64_t> FUniqueNodeCounts;
+  TResultCache FResultCache;
 };
 
 // A savepoint around an operation of several statements: released when the
@@ -250,6 +312,7 @@ inline constexpr std::string_view NullGuidText = "{00000000-0000-0000-0000-00000
 struct TComponentShape {
   std::uint64_t MeshId = 0;
   std::uint64_t NodeCount = 0;          // of the mesh
+  std::int32_t Dimension = 0;           // of the mesh
   std::uint64_t ComponentCount = 0;
   std::uint64_t Application = 0;
   std::uint64_t ElementType = 0;
@@ -296,5 +359,19 @@ std::uint64_t InterpretationWidth(std::uint64_t AInterpretation);
 // Reads the BLOB column of a row into memory for the caller; null for an empty one.
 void* ReadBlobForCaller(TDatabase& ADatabase, const char* ATable, const char* AColumn, std::uint64_t ARowId,
                         std::uint64_t ABytes);
+// Reads ABytes from AOffset on of a BLOB of AWholeBytes bytes (checked) into AOut.
+void ReadBlobRange(TDatabase& ADatabase, const char* ATable, const char* AColumn, std::uint64_t ARowId,
+                   std::uint64_t AWholeBytes, std::uint64_t AOffset, std::uint64_t ABytes, void* AOut);
+
+// The node coordinates of a mesh (dimension doubles per node), checked against
+// the mesh's row: a dimension of 2 or 3, a node count within 32 bits, and
+// coordinates of exactly that many nodes. Raises TABULON_NOT_FOUND for an unknown mesh.
+struct TMeshCoordinates {
+  std::int32_t Dimension = 0;
+  std::uint64_t NodeCount = 0;
+  std::uint64_t Bytes = 0;
+  TCallerBuffer<double> Values;
+};
+TMeshCoordinates ReadMeshCoordinates(TDatabase& ADatabase, std::uint64_t AMeshId);
 
 }  // namespace tabulon

@@ -371,7 +371,10 @@ TABULON_EXPORT uint64_t insertResult(uint64_t db, uint64_t stepId, uint64_t vari
         .Bind(6, componentSize)
         .Bind(7, dataInterpretationId)
         .BindBlob(8, data, bytes, "data");
-    return statement.Insert();
+    const std::uint64_t id = statement.Insert();
+    // Results derived at the step may draw on this one (smoothing over entities).
+    database.ResultCache().DropStep(stepId);
+    return id;
   });
 }
 
@@ -511,7 +514,7 @@ TABULON_EXPORT int32_t deleteCurvePointById(uint64_t db, uint64_t curvePointId) 
     TStatement remove = database.Prepare("DELETE FROM mesh_entity WHERE id = ?", "mesh_entity");
     remove.Bind(1, curvePointId).Execute();
     savepoint.Release();
-    database.UniqueNodeCounts().erase(curvePointId);
+    database.ForgetMeshEntity(curvePointId);
   });
 }
 

@@ -247,8 +247,11 @@ TABULON_EXPORT int32_t getPhaseId(uint64_t db, int32_t phaseNumber, uint64_t* id
 TABULON_EXPORT int32_t getStagedUserFeaturePhaseStateId(uint64_t db, uint64_t phaseId, uint64_t featureId,
                                                         uint64_t* id) {
   return Guard([&] {
-    ReadRow(DatabaseOf(db), "SELECT id FROM suf_phase_state WHERE phase_id = ? AND suf_id = ?", "suf_phase_state",
-            "phase state in phase", {phaseId, featureId}, [&](const TRow& row) { Put(id, row.Unsigned(0)); });
+    TDatabase& database = DatabaseOf(db);
+    TStatement statement =
+        database.Prepare("SELECT id FROM suf_phase_state WHERE phase_id = ? AND suf_id = ?", "suf_phase_state");
+    statement.BindKey(1, phaseId).BindKey(2, featureId);
+    Put(id, statement.Step() ? TRow(database, statement).Unsigned(0) : NullId);
   });
 }
 
@@ -424,26 +427,10 @@ TABULON_COLUMN_GETTER(getGlobalResultDataInterpretationId, "data_interpretation"
 
 TABULON_EXPORT int32_t getMesh(uint64_t db, uint64_t meshId, uint64_t* nodeCount, void** data, uint64_t* bytes) {
   return Guard([&] {
-    TDatabase& database = DatabaseOf(db);
-    std::uint64_t size = 0, nodes = 0;
-    ReadRow(database,
-            "SELECT id, dimension, node_count, typeof(coordinates), length(coordinates) FROM mesh WHERE id = ?",
-            "mesh", "mesh", {meshId}, [&](const TRow& row) {
-              const std::int32_t dimension = row.Int32(1);
-              if (dimension != 2 && dimension != 3) row.Corrupt(1, "is no dimension (2 or 3)");
-              const std::int32_t count = row.Int32(2);
-              if (count < 0) row.Corrupt(2, "is negative");
-              if (row.Text(3) != "blob") row.Corrupt(4, "holds no BLOB");
-              size = row.Unsigned(4);
-              nodes = static_cast<std::uint64_t>(count);
-              if (size != nodes * static_cast<std::uint64_t>(dimension) * sizeof(double))
-                row.Corrupt(4, "does not hold " + std::to_string(count) + " nodes");
-            });
-    void* coordinates = ReadBlobForCaller(database, "mesh", "coordinates", meshId, size);
-    Put(data, coordinates);
-    if (!data) std::free(coordinates);
-    Put(nodeCount, nodes);
-    Put(bytes, size);
+    TMeshCoordinates mesh = ReadMeshCoordinates(DatabaseOf(db), meshId);
+    Put(nodeCount, mesh.NodeCount);
+    Put(bytes, mesh.Bytes);
+    if (data) *data = mesh.Values.release();
   });
 }
 

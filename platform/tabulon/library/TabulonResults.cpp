@@ -1,13 +1,16 @@
-// Results on request: stored values in the layout asked for (floats widened to
-// doubles, unique-nodal values expanded to nodal ones), the variables stored
-// and available on an entity, and the cutting of BLOBs into components,
-// slices and vector lengths.
+// The entry points of results on request: derived and curve results (made in
+// TabulonDerived, kept in the connection's cache), the variables stored,
+// derivable and available on an entity, and the cutting of BLOBs into
+// components, slices and vector lengths.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "platform/tabulon/ProjectDBVocabulary.h"
 #include "platform/tabulon/library/TabulonDatabase.h"
+#include "platform/tabulon/library/TabulonDerived.h"
 
 namespace tabulon {
 
@@ -15,84 +18,11 @@ namespace tabulon_results {
 
 using namespace qvx::TProjectDB;
 
-constexpr std::uint64_t Layout(TDataLayout ALayout) { return static_cast<std::uint64_t>(ALayout); }
 constexpr std::uint64_t Interpretation(TDataInterpretation AValue) { return static_cast<std::uint64_t>(AValue); }
 
-struct TStoredResult {
-  std::uint64_t Id = NullId;
-  std::uint64_t Layout = 0;
-  std::uint64_t ComponentSize = 0;
-  std::uint64_t Interpretation = 0;
-  std::uint64_t Bytes = 0;
-};
-
-// The stored results of the variable on the entity at the step, by id.
-std::vector<TStoredResult> StoredResults(TDatabase& ADatabase, std::uint64_t AVariableId, std::uint64_t AMeshEntityId,
-                                         std::uint64_t AStepId) {
-  TStatement statement = ADatabase.Prepare(
-      "SELECT id, data_layout, component_size, data_interpretation, typeof(data), length(data) FROM result "
-      "WHERE mesh_entity_id = ? AND step_id = ? AND variable_id = ? ORDER BY id",
-      "result");
-  statement.BindKey(1, AMeshEntityId).BindKey(2, AStepId).BindKey(3, AVariableId);
-  std::vector<TStoredResult> results;
-  while (statement.Step()) {
-    const TRow row(ADatabase, statement);
-    if (row.Text(4) != "blob") row.Corrupt(5, "holds no BLOB");
-    results.push_back({row.Unsigned(0), row.Unsigned(1), row.Unsigned(2), row.Unsigned(3), row.Unsigned(5)});
-  }
-  return results;
-}
-
-// The values of the stored result, checked against the entity's shape.
-TCallerBuffer<std::uint8_t> ReadStored(TDatabase& ADatabase, std::uint64_t AMeshEntityId, const TComponentShape& AShape,
-                                       const TStoredResult& AResult, std::uint64_t& ATuples) {
-  const std::uint64_t width = InterpretationWidth(AResult.Interpretation);
-  const std::string row = "row " + std::to_string(AResult.Id) + ": ";
-  if (width == 0 || AResult.ComponentSize == 0)
-    ADatabase.Raise(TABULON_CORRUPT_ROW, "result", row + "holds values of no kind or no components");
-  ATuples = TupleCount(ADatabase, AMeshEntityId, AShape, AResult.Layout);
-  if (AResult.Bytes != Multiply(Multiply(ATuples, AResult.ComponentSize), width))
-    ADatabase.Raise(TABULON_CORRUPT_ROW, "result",
-                    row + std::to_string(AResult.Bytes) + " bytes do not fit " + std::to_string(ATuples) + " tuples");
-  return TCallerBuffer<std::uint8_t>(
-      static_cast<std::uint8_t*>(ReadBlobForCaller(ADatabase, "result", "data", AResult.Id, AResult.Bytes)));
-}
-
-TCallerBuffer<std::uint8_t> WidenFloats(TCallerBuffer<std::uint8_t> AValues, std::uint64_t ACount) {
-  TCallerBuffer<std::uint8_t> doubles(static_cast<std::uint8_t*>(AllocateForCaller(ACount * sizeof(double))));
-  const auto* in = reinterpret_cast<const float*>(AValues.get());
-  auto* out = reinterpret_cast<double*>(doubles.get());
-  for (std::uint64_t i = 0; i < ACount; ++i) out[i] = in[i];
-  return doubles;
-}
-
-// One tuple per entry of the component data, taken from the tuple of its node
-// among the entity's distinct nodes.
-TCallerBuffer<std::uint8_t> ExpandUniqueNodal(TDatabase& ADatabase, std::uint64_t AMeshEntityId,
-                                              const TComponentShape& AShape, const std::uint8_t* AValues,
-                                              std::uint64_t ATupleBytes, std::uint64_t& ATuples) {
-  std::uint64_t count = 0;
-  const TCallerBuffer<std::uint64_t> data = ReadComponentData(ADatabase, AMeshEntityId, AShape, count);
-  const std::vector<std::uint64_t> nodes = UniqueNodes(data.get(), count, AShape.NodeCount);
-  TCallerBuffer<std::uint8_t> expanded(static_cast<std::uint8_t*>(AllocateForCaller(Multiply(count, ATupleBytes))));
-  if (DenseNodeNumbers(count, AShape.NodeCount)) {
-    std::vector<std::uint64_t> rank(AShape.NodeCount + 1, 0);
-    for (std::uint64_t i = 0; i < nodes.size(); ++i) rank[nodes[i]] = i;
-    for (std::uint64_t i = 0; i < count; ++i)
-      std::memcpy(expanded.get() + i * ATupleBytes, AValues + rank[data.get()[i]] * ATupleBytes, ATupleBytes);
-  } else {
-    for (std::uint64_t i = 0; i < count; ++i) {
-      const auto rank = static_cast<std::uint64_t>(std::lower_bound(nodes.begin(), nodes.end(), data.get()[i]) - nodes.begin());
-      std::memcpy(expanded.get() + i * ATupleBytes, AValues + rank * ATupleBytes, ATupleBytes);
-    }
-  }
-  ATuples = count;
-  return expanded;
-}
-
-TDerivedResultRecord DerivedResult(std::uint64_t ADb, std::uint64_t AVariableId, std::uint64_t AMeshEntityId,
-                                   std::uint64_t AStepId, std::uint64_t ALayout, std::int32_t ACalculationLayout,
-                                   bool AReturnBlob) {
+// The record of a request with the values made for it (or the failure).
+TDerivedResultRecord Record(std::uint64_t AVariableId, std::uint64_t AMeshEntityId, std::uint64_t AStepId,
+                            std::uint64_t ALayout, std::int32_t ACalculationLayout) {
   TDerivedResultRecord record{};
   record.variableId = AVariableId;
   record.meshEntityId = AMeshEntityId;
@@ -100,52 +30,64 @@ TDerivedResultRecord DerivedResult(std::uint64_t ADb, std::uint64_t AVariableId,
   record.dataLayoutId = static_cast<std::uint32_t>(ALayout);
   record.calculationDataLayout = ACalculationLayout;
   record.resultId = NullId;
-  record.status = Guard([&] {
-    TDatabase& database = DatabaseOf(ADb);
-    const TComponentShape shape = ShapeOfMeshEntity(database, AMeshEntityId);
-    const std::vector<TStoredResult> stored = StoredResults(database, AVariableId, AMeshEntityId, AStepId);
-    const std::string what = "variable " + std::to_string(AVariableId) + " on mesh entity " +
-                             std::to_string(AMeshEntityId) + " at step " + std::to_string(AStepId);
-    if (stored.empty()) database.Raise(TABULON_NOT_FOUND, "result", "no result of " + what);
-    const TStoredResult* source = nullptr;
-    bool expand = false;
-    for (const TStoredResult& result : stored)
-      if (!source && (ALayout == Layout(dlNone) || result.Layout == ALayout)) source = &result;
-    if (!source && ALayout == Layout(dlNodal))
-      for (const TStoredResult& result : stored)
-        if (!source && result.Layout == Layout(dlUniqueNodal)) {
-          source = &result;
-          expand = true;
-        }
-    if (!source)
-      database.Raise(TABULON_NOT_AVAILABLE, "result",
-                     "data layout " + std::to_string(stored.front().Layout) + " of " + what +
-                         " cannot be converted to layout " + std::to_string(ALayout) + " yet");
-    std::uint64_t tuples = 0;
-    TCallerBuffer<std::uint8_t> values = ReadStored(database, AMeshEntityId, shape, *source, tuples);
-    std::uint64_t interpretation = source->Interpretation;
-    if (interpretation == Interpretation(diFloat)) {
-      values = WidenFloats(std::move(values), tuples * source->ComponentSize);
-      interpretation = Interpretation(diDouble);
-    }
-    std::uint64_t layout = source->Layout;
-    if (expand) {
-      const std::uint64_t tupleBytes = source->ComponentSize * InterpretationWidth(interpretation);
-      values = ExpandUniqueNodal(database, AMeshEntityId, shape, values.get(), tupleBytes, tuples);
-      layout = Layout(dlNodal);
-    }
-    record.dataLayoutId = static_cast<std::uint32_t>(layout);
-    record.componentSize = source->ComponentSize;
-    record.dataInterpretationId = static_cast<std::uint32_t>(interpretation);
-    record.tupleCount = tuples;
-    record.resultId = source->Id;
-    if (AReturnBlob) {
-      record.blob.size = tuples * source->ComponentSize * InterpretationWidth(interpretation);
-      record.blob.data = values.release();
-    }
-  });
-  if (record.status != TABULON_OK) record.resultId = NullId;
   return record;
+}
+
+void Fill(TDerivedResultRecord& ARecord, const TCachedResult& AResult, bool AReturnBlob) {
+  ARecord.dataLayoutId = static_cast<std::uint32_t>(AResult.Layout);
+  ARecord.componentSize = AResult.ComponentSize;
+  ARecord.dataInterpretationId = static_cast<std::uint32_t>(AResult.Interpretation);
+  ARecord.tupleCount = AResult.Tuples;
+  ARecord.resultId = AResult.ResultId;
+  if (AReturnBlob && !AResult.Data.empty()) {
+    ARecord.blob.data = AllocateForCaller(AResult.Data.size());
+    std::memcpy(ARecord.blob.data, AResult.Data.data(), AResult.Data.size());
+    ARecord.blob.size = AResult.Data.size();
+  }
+}
+
+// Answers a request from the connection's cache, or makes the values with
+// AMake (and keeps them when the blob was asked for).
+template <class F>
+TDerivedResultRecord Cached(std::uint64_t ADb, TDerivedResultRecord ARecord, std::uint64_t ALayout, bool AReturnBlob,
+                            F&& AMake) {
+  ARecord.status = Guard([&] {
+    TDatabase& database = DatabaseOf(ADb);
+    const TResultKey key{ARecord.variableId, ARecord.meshEntityId, ARecord.stepId, ALayout,
+                         ARecord.calculationDataLayout};
+    if (const TCachedResult* kept = database.ResultCache().Find(key)) {
+      Fill(ARecord, *kept, AReturnBlob);
+      return;
+    }
+    TDerivedValues values = AMake(database, AReturnBlob);
+    TCachedResult made{values.Layout, values.ComponentSize, values.Interpretation, values.Tuples, values.ResultId, {}};
+    Fill(ARecord, made, false);
+    if (!AReturnBlob) return;
+    const std::uint64_t bytes = values.Bytes();
+    if (bytes <= database.ResultCache().Budget() / 4) {
+      const auto* data = values.Data.get();
+      made.Data.assign(data, data + bytes);
+      database.ResultCache().Put(key, std::move(made));
+    }
+    ARecord.blob.data = values.Data.release();
+    ARecord.blob.size = bytes;
+  });
+  if (ARecord.status != TABULON_OK) {
+    std::free(ARecord.blob.data);
+    ARecord.blob = {nullptr, 0};
+    ARecord.resultId = NullId;
+  }
+  return ARecord;
+}
+
+TDerivedResultRecord DerivedResult(std::uint64_t ADb, std::uint64_t AVariableId, std::uint64_t AMeshEntityId,
+                                   std::uint64_t AStepId, std::uint64_t ALayout, std::int32_t ACalculationLayout,
+                                   bool AReturnBlob) {
+  return Cached(ADb, Record(AVariableId, AMeshEntityId, AStepId, ALayout, ACalculationLayout), ALayout, AReturnBlob,
+                [&](TDatabase& ADatabase, bool AWithValues) {
+                  return DeriveResult(ADatabase, AVariableId, AMeshEntityId, AStepId, ALayout, ACalculationLayout,
+                                      AWithValues);
+                });
 }
 
 // The variable ids of stored results on the entity at the step, ascending.
@@ -248,18 +190,11 @@ TABULON_EXPORT TDerivedResultRecord createDerivedResultWithAsyncStore(uint64_t d
 TABULON_EXPORT TDerivedResultRecord computeSingleCurveResult(uint64_t db, uint64_t curvePointMeshEntityId,
                                                              uint64_t variableId, uint64_t stepId,
                                                              uint8_t storeInDatabase) {
+  // Curve values are computed from stored ones: there is nothing new to store.
   (void)storeInDatabase;
-  TDerivedResultRecord record{};
-  record.variableId = variableId;
-  record.meshEntityId = curvePointMeshEntityId;
-  record.stepId = stepId;
-  record.resultId = NullId;
-  record.status = Guard([&] {
-    TDatabase& database = DatabaseOf(db);
-    ShapeOfMeshEntity(database, curvePointMeshEntityId);
-    database.Raise(TABULON_NOT_AVAILABLE, "result", "curve results are not available in this version");
-  });
-  return record;
+  const auto layout = static_cast<std::uint64_t>(dlNoDataLayout);
+  return Cached(db, Record(variableId, curvePointMeshEntityId, stepId, layout, 0), layout, true,
+                [&](TDatabase& ADatabase, bool) { return CurveResult(ADatabase, curvePointMeshEntityId, variableId, stepId); });
 }
 
 TABULON_EXPORT int32_t storedVariablesOnMeshEntity(uint64_t db, uint64_t meshEntityId, uint64_t stepId, uint64_t** ids,
@@ -278,15 +213,20 @@ TABULON_EXPORT int32_t availableVariablesOnMeshEntity(uint64_t db, uint64_t mesh
 TABULON_EXPORT int32_t derivedVariablesOnMeshEntity(uint64_t db, uint64_t meshEntityId, uint64_t phaseId,
                                                     const uint64_t* ids, uint64_t count, uint64_t** derivedIds,
                                                     uint64_t* derivedCount) {
+  // The layout conversions of a variable do not depend on the phase.
   (void)phaseId;
+  std::uint64_t derived = 0;
   const std::int32_t status = Guard([&] {
     TDatabase& database = DatabaseOf(db);
     if (count != 0 && !ids) throw TError(TABULON_INVALID_ARGUMENT, "no variable ids given");
-    ShapeOfMeshEntity(database, meshEntityId);
-    // No variable is derived from others in this version.
-    HandOut({}, derivedIds, derivedCount);
+    const std::vector<std::uint64_t> variables = DerivableVariables(database, meshEntityId, ids, count);
+    if (variables.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+      throw TError(TABULON_INVALID_ARGUMENT, "too many variables");
+    HandOut(variables, derivedIds, derivedCount);
+    derived = variables.size();
   });
-  return status == TABULON_OK ? 0 : (status < 0 ? status : -status);
+  if (status != TABULON_OK) return status < 0 ? status : -status;
+  return static_cast<std::int32_t>(derived);
 }
 
 TABULON_EXPORT CBlobData extractComponentFromBlob(const CBlobData* blob, uint64_t dataInterpretationId,
@@ -353,7 +293,7 @@ TABULON_EXPORT CBlobData computeVectorLengthFromBlob(const CBlobData* blob, uint
 }
 
 TABULON_EXPORT int32_t clearCachedResultByMeshEntity(uint64_t db, uint64_t meshEntityId) {
-  return Guard([&] { DatabaseOf(db).UniqueNodeCounts().erase(meshEntityId); });
+  return Guard([&] { DatabaseOf(db).ForgetMeshEntity(meshEntityId); });
 }
 
 }  // extern "C"

@@ -105,15 +105,22 @@ TEST_F(TabulonResults, UniqueNodalValuesAskedForNodallyAreExpandedPerElementNode
   }
 }
 
-TEST_F(TabulonResults, WhatCannotBeGivenYetIsAnEmptyResult) {
+TEST_F(TabulonResults, WhatCannotBeGivenIsAnEmptyResult) {
   TDBId id = 0;
-  // A conversion between layouts, a variable nothing is stored of, a curve result.
-  EXPECT_FALSE(Derived(rvEffectiveStress, dlNodal, 0, id).HasValue());
-  EXPECT_EQ(id, NullDBId);
-  id = 0;
+  // A variable nothing is stored of, an entity that does not exist.
   EXPECT_FALSE(Derived(rvTotalStress, dlStressPoint, 0, id).HasValue());
   EXPECT_EQ(id, NullDBId);
-  EXPECT_FALSE(Api.ComputeSingleCurveResult(P.CurvePoint, ToDatabaseId(rvDisplacement), P.Steps[0], false).HasValue());
+  EXPECT_FALSE(Api.CreateDerivedResult(ToDatabaseId(rvDisplacement), 999, P.Steps[0], ToDatabaseId(dlNodal), 1, true,
+                                       false, true, true, id)
+                   .HasValue());
+  // Curve results of a variable not stored at the element, or at an entity that is no curve point.
+  EXPECT_FALSE(Api.ComputeSingleCurveResult(P.CurvePoint, ToDatabaseId(rvTotalStress), P.Steps[0], false).HasValue());
+  EXPECT_FALSE(
+      Api.ComputeSingleCurveResult(P.SoilEntities[0], ToDatabaseId(rvDisplacement), P.Steps[0], false).HasValue());
+  // Calculation layouts other than 0 and 1.
+  EXPECT_FALSE(Api.CreateDerivedResult(ToDatabaseId(rvDisplacement), P.SoilEntities[0], P.Steps[0],
+                                       ToDatabaseId(dlSmoothNodal), 2, true, false, true, true, id)
+                   .HasValue());
   EXPECT_THROW(Api.CreateDerivedResult(ToDatabaseId(rvDisplacement), P.SoilEntities[0], P.Steps[0],
                                        ToDatabaseId(dlNodal), 0x80000000ull, true, false, true, true, id),
                ERangeError);
@@ -132,8 +139,9 @@ TEST_F(TabulonResults, VariableListsOfEntities) {
   EXPECT_TRUE(Api.GetStoredVariablesOnMeshEntity(P.CurvePoint, P.Steps[1]).empty());
   EXPECT_EQ(Api.GetAvailableVariablesOnMeshEntity(P.CurvePoint, P.Steps[1]), sorted(soil));
   EXPECT_EQ(Api.GetAvailableVariablesOnMeshEntity(P.PartialEntity, P.Steps[1]), sorted(soil));
-  // Nothing is derived from other variables in this version.
-  EXPECT_TRUE(Api.GetPossibleVariablesOnMeshEntity(P.SoilEntities[0], P.RootPhase, soil).empty());
+  // On whole elements every stored variable can be had in the other layouts; on a single point none.
+  EXPECT_EQ(Api.GetPossibleVariablesOnMeshEntity(P.SoilEntities[0], P.RootPhase, soil), sorted(soil));
+  EXPECT_TRUE(Api.GetPossibleVariablesOnMeshEntity(P.CurvePoint, P.RootPhase, soil).empty());
   EXPECT_TRUE(Api.GetPossibleVariablesOnMeshEntity(999, P.RootPhase, soil).empty());
   EXPECT_EQ(LibraryStatusOf([&] { Api.GetStoredVariablesOnMeshEntity(999, P.Steps[1]); }), TABULON_NOT_FOUND);
 }

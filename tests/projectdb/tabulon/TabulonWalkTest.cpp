@@ -215,8 +215,9 @@ TEST_F(TabulonWalk, FeaturesTheirParametersAndPhaseStates) {
   EXPECT_EQ(Api.GetParameterIdOfPhaseSUFData(phaseParameters[0]), ToDatabaseId(ptInterfaceThickness));
   EXPECT_EQ(Api.GetCreatorIdOfPhaseSUFData(phaseParameters[0]), ToDatabaseId(crKernel));
   EXPECT_EQ(TValueGatherer<double>::GetValue(Api.CreateSUFPhaseParameterDataBLOB(phaseParameters[0]).get()), 0.2);
-  EXPECT_EQ(LibraryStatusOf([&] { Api.GetStagedUserFeaturePhaseStateID(P.PreviewPhase, P.InterfaceFeature, state); }),
-            TABULON_NOT_FOUND);
+  // No phase state in the preview phase.
+  Api.GetStagedUserFeaturePhaseStateID(P.PreviewPhase, P.InterfaceFeature, state);
+  EXPECT_EQ(state, NullDBId);
 
   // Phase states: the plate is off in the root phase; features without material read the null GUID.
   TGUID material;

@@ -1,0 +1,126 @@
+// A view over the component data of a mesh entity (and optionally its node
+// coordinates and a result): which of the node numbers stored per component it
+// uses (the source node references, in view order) and how they form
+// primitives (per primitive, local indices into the references), and the
+// component size of the result. Made as TFacadeManagedDataViewWithInitializer
+// and filled with SetNodeInterpretation and AddPrimitiveResultDefinition.
+//
+// Walking the components of an entity (EnumerateComponentsOfMeshEntity) reads
+// the blocks in place, without copying: each component is described by the
+// addresses of its node numbers, its result values and the coordinates.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/runtime/Exceptions.h"
+#include "core/runtime/Object.h"
+#include "projectdb/FacadeManagedData.h"
+
+namespace qvx {
+
+QVX_DECLARE_EXCEPTION(EFacadeManagedDataView, Exception);
+
+class TFacadeManagedDataView : public TObject {
+public:
+  // Never succeeds: raises EFacadeManagedDataView "This class should not be instantiated directly".
+  TFacadeManagedDataView();
+  ~TFacadeManagedDataView() override;
+  TFacadeManagedDataView(const TFacadeManagedDataView&) = delete;
+  TFacadeManagedDataView& operator=(const TFacadeManagedDataView&) = delete;
+  std::string ClassName() const override { return "TFacadeManagedDataView"; }
+
+  // Node numbers stored per component.
+  std::int32_t SourceNodeCount() const { return FSourceNodeCount; }
+  // Number of source node references.
+  std::int32_t NodeCount() const { return static_cast<std::int32_t>(FSourceNodeReferences.size()); }
+  std::uint64_t PrimitiveCount() const { return FPrimitiveResultDefinitions.size(); }
+  // Local nodes of the first primitive; -1 without primitives.
+  std::int32_t NodeCountPerPrimitive() const;
+  // The source position of local node ANodeIndex of primitive APrimitiveIndex;
+  // EListError "List index out of bounds (%d)" for an index out of range.
+  std::uint64_t NodeIndexInPrimitive(std::uint64_t APrimitiveIndex, std::uint64_t ANodeIndex) const;
+  std::int32_t ResultComponentSize() const { return FResultComponentSize; }
+
+  // One component of a mesh entity, read in place.
+  struct TMeshComponentWithResult {
+    const TFacadeManagedDataView* FView = nullptr;
+    // Dimension of the coordinates' mesh; 0 without coordinates.
+    std::int32_t FMeshDimension = 0;
+    // The component's first stored node number.
+    const std::uint64_t* FMeshEntityComponentPtr = nullptr;
+    // The component's first result value (8 bytes each); null without result data.
+    const std::uint8_t* FAttributesPtr = nullptr;
+    // The first node coordinate; null without coordinates.
+    const double* FGlobalCoordinatesPtr = nullptr;
+
+    // The 0-based mesh node index of source reference AIndex (the stored number
+    // less 1). EIntOverflow for a stored 0; EListError for AIndex out of range.
+    std::uint64_t GetMeshNodeIndex(std::int32_t AIndex) const;
+  };
+
+  class TMeshComponentWithResultEnumerator {
+  public:
+    TMeshComponentWithResultEnumerator(const TFacadeManagedDataView& AView, std::int32_t AMeshDimension,
+                                       const std::uint64_t* AComponents, std::uint64_t AComponentCount,
+                                       const std::uint8_t* AResults, const double* ACoordinates)
+        : FView(AView),
+          FMeshDimension(AMeshDimension),
+          FComponents(AComponents),
+          FCount(AComponentCount),
+          FResults(AResults),
+          FCoordinates(ACoordinates) {}
+    bool MoveNext() { return ++FIndex < FCount; }
+    TMeshComponentWithResult Current() const;
+    std::uint64_t Count() const { return FCount; }
+
+  private:
+    const TFacadeManagedDataView& FView;
+    std::int32_t FMeshDimension;
+    const std::uint64_t* FComponents;
+    std::uint64_t FCount;
+    const std::uint8_t* FResults;
+    const double* FCoordinates;
+    std::uint64_t FIndex = ~std::uint64_t{0};
+  };
+
+  // The components of one mesh entity: (size of the component data) div 8 div
+  // SourceNodeCount of them. ANodeCoordinates and AMeshEntityResultData may be
+  // null. The blocks are read through the facade's data classes (EInvalidCast
+  // for other objects) and must outlive the enumerator.
+  std::unique_ptr<TMeshComponentWithResultEnumerator> EnumerateComponentsOfMeshEntity(
+      const TDBFacadeManagedData* ANodeCoordinates, const TDBFacadeManagedData* AMeshEntityComponentData,
+      const TDBFacadeManagedData* AMeshEntityResultData) const;
+
+protected:
+  struct TInitialize {};
+  TFacadeManagedDataView(TInitialize, std::int32_t AResultComponentSize);
+
+  std::int32_t FSourceNodeCount = 0;
+  std::vector<std::int32_t> FSourceNodeReferences;
+  std::vector<std::unique_ptr<std::vector<std::int32_t>>> FPrimitiveResultDefinitions;
+  std::int32_t FResultComponentSize = 0;
+};
+
+class TFacadeManagedDataViewWithInitializer : public TFacadeManagedDataView {
+public:
+  // A view with no references and no primitives yet.
+  explicit TFacadeManagedDataViewWithInitializer(std::int32_t AResultComponentSize)
+      : TFacadeManagedDataView(TInitialize{}, AResultComponentSize) {}
+  std::string ClassName() const override { return "TFacadeManagedDataViewWithInitializer"; }
+
+  // Sets the node numbers stored per component and the references used.
+  // EFacadeManagedDataView "DataView invalid node interpretation: Node reference
+  // %d while the count is %d" for a reference outside [0, ASourceNodeCount).
+  void SetNodeInterpretation(std::int32_t ASourceNodeCount, std::span<const std::int32_t> AReferences);
+  // Appends one primitive. EFacadeManagedDataView "Local node index out of
+  // bounds: %d" for an index outside the references; "Unsupported primitive
+  // result definitions: different sizes encountered" when it differs in length
+  // from the one before.
+  void AddPrimitiveResultDefinition(std::span<const std::int32_t> ALocalNodeIndices);
+};
+
+}  // namespace qvx
