@@ -3,11 +3,13 @@
 // Small fixtures shared by the GeomBridge tests.
 
 #include "geombridge/Curves.h"
+#include "geombridge/HeightFieldToNurbs.h"
 #include "geombridge/LocalAxisDefinition.h"
 #include "geombridge/PolyCurve.h"
 #include "geombridge/Polygons.h"
 #include "geombridge/PrimitiveSolids.h"
 #include "geombridge/TextForm.h"
+#include "geombridge/Tolerances.h"
 #include "geombridge/WBaseShape.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -121,6 +123,14 @@ inline std::unique_ptr<WGenericShape> surfaceOf(const std::vector<TopoDS_Shape>&
 // The square [x0, x1] × [y0, y1] in the horizontal plane at height z.
 inline TopoDS_Face horizontalRectangle(double x0, double x1, double y0, double y1, double z) {
   return BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, z), gp_Dir(0, 0, 1)), x0, x1, y0, y1).Face();
+}
+
+// The height where a vertical ray from below first meets the surface object at the plan point;
+// NoValue when it meets nothing.
+inline double surfaceHeightAt(const WObject_Export& surface, double x, double y) {
+  HeightFieldToNurbs probe;
+  probe.addShape(&surface);
+  return probe.heightAt(x, y).value_or(NoValue);
 }
 
 // The text of an object through its buffer protocol: asked once for the length, then written.
