@@ -131,18 +131,17 @@ TopoDS_Shape CoreSweeper::checkedSweep(Sweep&& makeShape) {
     status = NullShape;
     return shape;
   }
-  if (!isShapeValid(shape)) {
-    shape = makeSolidFromShells(shape);
-    if (!isShapeValid(shape)) {
+  switch (repairAndCheckBuiltShape(shape)) {
+    case BuiltShapeCheck::Passed:
+      return shape;
+    case BuiltShapeCheck::Invalid:
       status = InvalidResult;
       return TopoDS_Shape();
-    }
+    case BuiltShapeCheck::SelfIntersecting:
+      status = SelfIntersecting;
+      return TopoDS_Shape();
   }
-  if (!isSelfIntersectionFree(shape)) {
-    status = SelfIntersecting;
-    return TopoDS_Shape();
-  }
-  return shape;
+  return TopoDS_Shape();
 }
 
 TopoDS_Shape CoreSweeper::sweepAsPrism(const TopoDS_Shape& profileShape, const TopoDS_Wire& pathWire) {

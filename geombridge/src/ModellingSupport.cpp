@@ -6,6 +6,7 @@
 #include "geombridge/PolyCurve.h"
 #include "geombridge/Polygons.h"
 #include "geombridge/ShapeClassification.h"
+#include "geombridge/ShapeUtils.h"
 #include "geombridge/WBaseCurve.h"
 #include "geombridge/WObject.h"
 
@@ -93,6 +94,14 @@ bool isSelfIntersectionFree(const TopoDS_Shape& shape) {
   checker.Perform(Message_ProgressRange());
   if (checker.HasErrors()) return false;
   return checker.PDS() == nullptr || checker.PDS()->Interferences().IsEmpty();
+}
+
+BuiltShapeCheck repairAndCheckBuiltShape(TopoDS_Shape& shape) {
+  if (!isShapeValid(shape)) {
+    shape = makeSolidFromShells(shape);
+    if (!isShapeValid(shape)) return BuiltShapeCheck::Invalid;
+  }
+  return isSelfIntersectionFree(shape) ? BuiltShapeCheck::Passed : BuiltShapeCheck::SelfIntersecting;
 }
 
 std::unique_ptr<WObject_Export> wrapSweptShape(const TopoDS_Shape& shape, const TopoDS_Shape& path) {

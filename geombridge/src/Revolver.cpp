@@ -93,15 +93,9 @@ WObject_Export* Revolver::revolve(const WObject_Export* profile, double originX,
     status = NullShape;
     return nullptr;
   }
-  if (!isShapeValid(revolved)) {
-    revolved = makeSolidFromShells(revolved);
-    if (!isShapeValid(revolved)) {
-      status = InvalidResult;
-      return nullptr;
-    }
-  }
-  if (!isSelfIntersectionFree(revolved)) {
-    status = SelfIntersecting;
+  const BuiltShapeCheck check = repairAndCheckBuiltShape(revolved);
+  if (check != BuiltShapeCheck::Passed) {
+    status = check == BuiltShapeCheck::Invalid ? InvalidResult : SelfIntersecting;
     return nullptr;
   }
   status = Revolved;

@@ -72,11 +72,7 @@ std::unique_ptr<WPolygon> createPolygonFromPoints(const std::vector<std::vector<
     sides.add(line.get());
     lines.push_back(std::move(line));
   }
-  if (lines.size() <= 2) return nullptr;
-  auto polygon = std::make_unique<WPolygon>();
-  polygon->defineFromCurves(&sides);
-  if (polygon->isNull()) return nullptr;
-  return polygon;
+  return createWPolygonFromSides(&sides);
 }
 
 }  // namespace qvx

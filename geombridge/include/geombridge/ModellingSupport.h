@@ -31,6 +31,12 @@ GEOMBRIDGE_API bool isMissingOrUndefined(const WObject_Export* object);
 // looked for, in parallel: true when it reports no failure and records no interference.
 GEOMBRIDGE_API bool isSelfIntersectionFree(const TopoDS_Shape& shape);
 
+// The outcome of the checks a revolved or swept shape passes.
+enum class BuiltShapeCheck { Passed, Invalid, SelfIntersecting };
+// Repairs an invalid shape (solids from shells) and checks it: Invalid when it stays invalid,
+// SelfIntersecting when it intersects itself.
+GEOMBRIDGE_API BuiltShapeCheck repairAndCheckBuiltShape(TopoDS_Shape& shape);
+
 // The object for the shape a profile swept along the path gives: a surface or solid becomes a
 // generic shape with one sweep axis definition per face (closed for a closed shape), kept only
 // when it is valid; anything else becomes the object of createObjectFromShape. Null for a null

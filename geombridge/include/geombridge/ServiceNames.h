@@ -8,11 +8,16 @@
 //   setFaceDefinition = WBaseShape::setAxisDefinition,
 //   assignShapeWithAxisDefinitions = WBaseShape::assignShapeAndAxes,
 //   the reference point of an object = getObjectReferencePoint,
+//   isPointOnFirstFace = WObject::isPointOnFace,
 //   the snap result = NearestPoint.
 
 #include "geombridge/DebugToggles.h"
 #include "geombridge/DistanceFunctions.h"
+#include "geombridge/Curves.h"
 #include "geombridge/EdgeOverlap.h"
+#include "geombridge/HeightLevelGenerator.h"
+#include "geombridge/LoftSections.h"
+#include "geombridge/ModellingSupport.h"
 #include "geombridge/NearestPoints.h"
 #include "geombridge/ObjectServices.h"
 #include "geombridge/OrphanVertexRepair.h"
@@ -21,6 +26,7 @@
 #include "geombridge/ShapeClassification.h"
 #include "geombridge/ShapeCompare.h"
 #include "geombridge/ShapeUtilities.h"
+#include "geombridge/SurfaceFitting.h"
 
 namespace qvx {
 
@@ -52,6 +58,17 @@ inline constexpr auto& snapToNearestFace = nearestFacePoint;
 inline constexpr auto& snapToNearestEdgeWithoutVertex = nearestEdgePointAwayFromVertex;
 inline constexpr auto& snapToNearestFaceWithoutVertex = nearestFacePointAwayFromVertex;
 inline constexpr auto& allFacesTriangulated = isTriangulated;
+inline constexpr auto& isFreeOfSelfIntersection = isSelfIntersectionFree;
+inline constexpr auto& isEmptyObject = isMissingOrUndefined;
+inline constexpr auto& createSweptObject = wrapSweptShape;
+inline constexpr auto& wrapShapeAsObject = createObjectFromShape;
+inline constexpr auto& makeLineBetweenPoints = createWLineFromPoints;
+inline constexpr auto& buildFaceEdgeTable = buildFaceEdgeGraph;
+inline constexpr auto& findLoftSections = sectionsFromFaces;
+inline constexpr auto& isMeshSingleValuedOverXY = isHeightField;
 using SnapResult = NearestPoint;
+// The plan triangulation of height points; cellAverages of a PointGrid are the cell averages of
+// binned points, and RouteFinder's route the chain order of points.
+using TriangulatedPointFace = PointTriangulation;
 
 }  // namespace qvx
