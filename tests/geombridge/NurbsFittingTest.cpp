@@ -105,6 +105,22 @@ TEST(HeightFieldToNurbs, NodesOutsideTheFootprintTakeTheNearestSampledHeight) {
   EXPECT_NEAR(surfaceHeightAt(*fitted, 3.5, 3.5), 2.0, 1e-6);
 }
 
+TEST(HeightFieldToNurbs, SurfaceWithAVerticalWallIsRefused) {
+  // A low and a high terrace joined by an upright wall at x = 5.
+  HeightFieldToNurbs fitter;
+  addTriangles(fitter, 5, 1.0, [](double, double) { return 0.0; });
+  for (int i = 5; i < 10; ++i)
+    for (int j = 0; j < 5; ++j) {
+      EXPECT_TRUE(fitter.addTriangle(i, j, 10, i + 1, j, 10, i + 1, j + 1, 10));
+      EXPECT_TRUE(fitter.addTriangle(i, j, 10, i + 1, j + 1, 10, i, j + 1, 10));
+    }
+  for (int j = 0; j < 5; ++j) {
+    EXPECT_TRUE(fitter.addTriangle(5, j, 0, 5, j + 1, 0, 5, j + 1, 10));
+    EXPECT_TRUE(fitter.addTriangle(5, j, 0, 5, j + 1, 10, 5, j, 10));
+  }
+  EXPECT_EQ(fitter.fitSurface(10, 10, 2), nullptr);
+}
+
 TEST(HeightFieldToNurbs, HeightQueryMeetsTheFirstFaceOverThePoint) {
   HeightFieldToNurbs fitter;
   addTriangles(fitter, 3, 1.0, [](double x, double y) { return x + 2 * y; });
