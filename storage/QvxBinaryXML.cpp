@@ -13,6 +13,7 @@
 #include "core/HiddenSettings.h"
 #include "core/runtime/AsciiText.h"
 #include "core/runtime/Format.h"
+#include "core/runtime/NameIndex.h"
 #include "core/runtime/Streams.h"
 #include "storage/BinaryXMLFormat.h"
 #include "storage/StorageStreams.h"
@@ -500,13 +501,17 @@ private:
   }
 
   int findNamedValue(THSQvxBinaryXML& AStorage, const std::string& ANormalizedName) {
-    const int count = GetNamedValuesCount(AStorage);
-    for (int i = 0; i < count; ++i) {
-      const std::string name =
-          THierarchicStorage::NormalizedNamedValueName(FStorageData->ReadNameCaseInsensitive(ReadNamedValueRecord(AStorage, i).NamePos, true));
-      if (SameTextAscii(name, ANormalizedName)) return i;
-    }
-    return -1;
+    const auto count = static_cast<std::size_t>(GetNamedValuesCount(AStorage));
+    // A node of few named values keeps no index (an empty one costs nothing).
+    TNameIndex unindexed;
+    TNameIndex& index = count <= TNameIndex::kLinearLimit ? unindexed : NamedValueIndex(AStorage);
+    std::string name;
+    const std::size_t i = index.Find(ANormalizedName, count, [&](std::size_t k) -> std::string_view {
+      name = THierarchicStorage::NormalizedNamedValueName(
+          FStorageData->ReadNameCaseInsensitive(ReadNamedValueRecord(AStorage, static_cast<int>(k)).NamePos, true));
+      return name;
+    });
+    return i == TNameIndex::npos ? -1 : static_cast<int>(i);
   }
 
   static std::int64_t readCount(TStreamWrapper<T>& ASource, std::int64_t& APosition, std::int64_t AFileSize,
@@ -623,6 +628,11 @@ TFrugalMemoryStream* TQvxBinaryXMLStrategy_Abstract::NamedValues(THSQvxBinaryXML
   return AStorage.FNamedValues.get();
 }
 
+TNameIndex& TQvxBinaryXMLStrategy_Abstract::NamedValueIndex(THSQvxBinaryXML& AStorage) {
+  if (!AStorage.FNamedValueIndex) AStorage.FNamedValueIndex = std::make_unique<TNameIndex>();
+  return *AStorage.FNamedValueIndex;
+}
+
 THSQvxBinaryXML& TQvxBinaryXMLStrategy_Abstract::AddLoadedChild(THSQvxBinaryXML& AParent, int AExpectedChildren) {
   if (AParent.GetChildCount() == 0) AParent.ReserveChildren(AExpectedChildren);
   auto child = std::unique_ptr<THSQvxBinaryXML>(new THSQvxBinaryXML(THSQvxBinaryXML::TLoadTag{}, AParent));
@@ -715,6 +725,7 @@ void THSQvxBinaryXML::AssignStrategyForVersion(const std::string& AName, std::in
     if (!strategy) throw EStorageIncompatibleFile(Format(kIncompatibleVersion, {AFileVersion}));
     FElementPos = -1;
     FNamedValues.reset();
+    FNamedValueIndex.reset();
     FOwnedStrategy = std::move(strategy);
     FStrategy = FOwnedStrategy.get();
   }

@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <unordered_map>
 
 #include "core/BobJenkinsHash.h"
 #include "tests/support/TestChecks.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace qvx {
 namespace comparison_utils_test {
@@ -75,6 +77,23 @@ std::function<int(int)> MakeAdder(int k) {
   return [k](int x) { return x + k; };
 }
 }  // namespace
+
+// The program's error path leaves without the units' ends: the statics go in
+// the reverse order of their making, and the evaluator clears its list then.
+TEST(DoubleEqualityEvaluatorDeathTest, AnExitWithoutTheUnitEndTouchesNoFreedList) {
+  // The child starts afresh, with the allocator overwriting what is freed (and
+  // keeping no per-thread cache, which it would not overwrite), so that a use
+  // after free shows without a sanitizer too.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  test::ScopedEnv tunables("GLIBC_TUNABLES", "glibc.malloc.tcache_count=0:glibc.malloc.perturb=165");
+  EXPECT_EXIT(
+      {
+        InitializeComparisonUtils();
+        if (!DoubleEqualityEvaluator().Evaluate(1.0, 1.0)) std::_Exit(2);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+}
 
 TEST(AnonymousFunctionComparer, ClosuresCompareByTheExpressionThatMadeThem) {
   using F = std::function<int(int)>;
