@@ -1,6 +1,7 @@
 #include "geombridge/DistanceFunctions.h"
 
 #include "geombridge/ShapeUtils.h"
+#include "geombridge/Tolerances.h"
 
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepExtrema_ExtCC.hxx>
@@ -15,7 +16,7 @@ namespace distance_functions_detail {
 
 // The square of the linear confusion tolerance 1e-7: extrema closer than this touch.
 constexpr double SquaredTouchTolerance = 9.999999999999998e-15;
-constexpr double LinearTolerance = 1e-7;
+constexpr double LinearTolerance = tolerance::Linear3D;
 
 }  // namespace distance_functions_detail
 

@@ -1,5 +1,7 @@
 #include "geombridge/EdgeOverlap.h"
 
+#include "geombridge/Tolerances.h"
+
 #include <BRepExtrema_DistShapeShape.hxx>
 
 #include <algorithm>
@@ -7,7 +9,7 @@
 namespace qvx {
 
 double shapeSolutionDistance(const TopoDS_Shape& first, const TopoDS_Shape& second) {
-  constexpr double NotFound = 2e100;
+  constexpr double NotFound = NoValue;
   if (first.IsNull() || second.IsNull()) return NotFound;
   BRepExtrema_DistShapeShape distance(first, second, Extrema_ExtFlag_MINMAX, Extrema_ExtAlgo_Grad);
   if (!distance.IsDone() || distance.NbSolution() < 1) return NotFound;

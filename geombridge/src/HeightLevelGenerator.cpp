@@ -1,10 +1,13 @@
 #include "geombridge/HeightLevelGenerator.h"
 
 #include "geombridge/Factories.h"
+#include "geombridge/Intersector.h"
 #include "geombridge/ModellingSupport.h"
 #include "geombridge/ObjectServices.h"
 #include "geombridge/Polygons.h"
+#include "geombridge/ShapeUtilities.h"
 #include "geombridge/SortOrder.h"
+#include "geombridge/SourcedObject.h"
 #include "geombridge/Tolerances.h"
 #include "geombridge/WObject.h"
 
@@ -13,11 +16,13 @@
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <Poly_Triangulation.hxx>
 #include <Standard_Failure.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Shell.hxx>
 #include <gp_Trsf.hxx>
 
 #include <algorithm>
@@ -187,6 +192,53 @@ std::unique_ptr<WGenericShape> HeightPointSet::buildFlatLevel() {
   return std::unique_ptr<WGenericShape>(createWGenericShapeFromShape(polygon->getShape()));
 }
 
+std::unique_ptr<WGenericShape> HeightPointSet::buildClippedSurface() {
+  using namespace height_level_generator_detail;
+  std::unique_ptr<WGenericShape> surface = buildSurfaceFromHeightPoints();
+  if (surface == nullptr || boundary == nullptr) return surface;
+  const TopoDS_Shape outline = getObjectShape(boundary.get());
+  double xmin = 0, ymin = 0, zmin = 0, xmax = 0, ymax = 0, zmax = 0;
+  if (outline.IsNull() || !shapeBox(surface->getShape(), xmin, ymin, zmin, xmax, ymax, zmax)) return surface;
+  const std::unique_ptr<WGenericShape> column = makeColumn(outline, zmin - 1, zmax + 1);
+  if (column == nullptr) return surface;
+
+  WIntersector intersector;
+  intersector.addShape(column.get(), nullptr);
+  intersector.addShape(surface.get(), nullptr);
+  const bool cut = intersector.intersect();
+  // The pieces are ours whether or not the run succeeded.
+  std::vector<std::unique_ptr<SourcedObject_Export>> pieces;
+  for (std::size_t i = 0; i < intersector.getResultCount(); ++i) pieces.emplace_back(intersector.getResult(i));
+  if (!cut) return surface;
+  // A cut surface comes back as one connected piece holding the faces on both sides of the column
+  // wall, so the faces are sorted one by one: those whose inner point lies in the column stay.
+  ShapeArray inside;
+  for (const std::unique_ptr<SourcedObject_Export>& piece : pieces) {
+    const auto* sourced = dynamic_cast<const SourcedObject*>(piece.get());
+    if (sourced == nullptr || !sourced->hasSource(surface.get())) continue;
+    for (const TopoDS_Shape& face : collectSubShapes(getObjectShape(piece->getObject()), TopAbs_FACE)) {
+      gp_Pnt point;
+      if (!ensureTriangulation(face, false, MeshDeflection, MeshAngle) || !getFaceInnerPoint(TopoDS::Face(face), point) ||
+          classifyPointInShape(column->getShape(), point) != TopAbs_IN)
+        continue;
+      inside.push_back(face);
+    }
+  }
+  if (inside.empty()) return surface;
+  // The faces share their edges already (they come from one fuse); one face stays a face.
+  TopoDS_Shape kept = inside.front();
+  if (inside.size() > 1) {
+    BRep_Builder topology;
+    TopoDS_Shell shell;
+    topology.MakeShell(shell);
+    for (const TopoDS_Shape& face : inside) topology.Add(shell, face);
+    kept = shell;
+  }
+  auto clipped = std::make_unique<WGenericShape>();
+  if (!clipped->assignShape(kept) || clipped->isNull()) return surface;
+  return clipped;
+}
+
 bool HeightPointSet::buildTriangulation() {
   using namespace height_level_generator_detail;
   triangulation = std::make_unique<PointTriangulation>();
@@ -259,6 +311,8 @@ void HeightLevelGenerator::addHeight(double height) { pointSet.heights.push_back
 void HeightLevelGenerator::clearHeights() { pointSet.heights.clear(); }
 
 WGenericShape* HeightLevelGenerator::generateSurface() { return pointSet.buildSurfaceFromHeightPoints().release(); }
+
+WGenericShape* HeightLevelGenerator::generateClippedSurface() { return pointSet.buildClippedSurface().release(); }
 
 }  // namespace qvx
 

@@ -2,6 +2,7 @@
 
 #include "OcctExtensions.h"
 #include "geombridge/QvxGeometry.h"
+#include "geombridge/Tolerances.h"
 
 #include <BRepBndLib.hxx>
 #include <BRepTools.hxx>
@@ -32,7 +33,7 @@ namespace lowest_crossing_finder_detail {
 // The mesh follows the surface within this share of the shape's box diagonal.
 constexpr double RelativeDeflection = 1e-3;
 constexpr double AngularDeflection = 0.2;
-constexpr double LinearTolerance = 1e-7;
+constexpr double LinearTolerance = tolerance::Linear3D;
 constexpr int MaxIterations = 12;
 // Below this sine between the plan projections of the surface tangents the surface counts as too
 // steep for the iteration.

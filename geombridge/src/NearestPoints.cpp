@@ -3,6 +3,7 @@
 #include "geombridge/DistanceFunctions.h"
 #include "geombridge/ObjectServices.h"
 #include "geombridge/ShapeClassification.h"
+#include "geombridge/Tolerances.h"
 
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
@@ -22,8 +23,8 @@ namespace qvx {
 
 namespace nearest_points_detail {
 
-constexpr double NotFound = 2e100;
-constexpr double FoundLimit = 1e100;
+constexpr double NotFound = NoValue;
+constexpr double FoundLimit = UndefinedMagnitude;
 constexpr double MeshDeflection = 0.01;
 constexpr double MeshAngle = 0.17453292519943295;
 

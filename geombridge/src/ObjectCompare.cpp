@@ -5,6 +5,7 @@
 #include "geombridge/ShapeClassification.h"
 #include "geombridge/ShapeCompare.h"
 #include "geombridge/ShapeUtils.h"
+#include "geombridge/Tolerances.h"
 #include "geombridge/WObject.h"
 
 #include <BRepBuilderAPI_MakeVertex.hxx>
@@ -23,9 +24,9 @@ namespace qvx {
 namespace object_compare_detail {
 
 // Below it a tolerance asks for exact comparison; also the kernel's default vertex tolerance.
-constexpr double ExactBelow = 1e-7;
-constexpr double ProjectionPrecision = 1e-7;
-constexpr double NormalSinTolerance = 1e-12;
+constexpr double ExactBelow = tolerance::Linear3D;
+constexpr double ProjectionPrecision = tolerance::Linear3D;
+constexpr double NormalSinTolerance = tolerance::Angular;
 // Normals closer than 9 degrees face the same way, further than 171 degrees the opposite way.
 constexpr double SameFacingAngle = 0.15707963267948966;
 constexpr double OppositeFacingAngle = 2.9845130209103035;

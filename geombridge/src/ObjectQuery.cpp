@@ -11,6 +11,7 @@
 #include "geombridge/ShapeUtils.h"
 #include "geombridge/SubObjects.h"
 #include "geombridge/TextKeys.h"
+#include "geombridge/Tolerances.h"
 #include "geombridge/WBaseShape.h"
 
 #include <BRepBndLib.hxx>
@@ -32,7 +33,7 @@ namespace qvx {
 namespace object_query_detail {
 
 constexpr int Decimals = 18;
-constexpr double NormalTolerance = 1e-12;
+constexpr double NormalTolerance = tolerance::Angular;
 constexpr double FacetAreaTolerance = 1e-7;
 
 const WObject* held(const WObject_Export* object) { return dynamic_cast<const WObject*>(object); }

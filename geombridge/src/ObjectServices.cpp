@@ -8,6 +8,7 @@
 #include "geombridge/ShapeClassification.h"
 #include "geombridge/ShapeUtils.h"
 #include "geombridge/SourcedObject.h"
+#include "geombridge/Tolerances.h"
 #include "geombridge/WObjectContainer.h"
 
 #include <BOPAlgo_BOP.hxx>
@@ -38,7 +39,7 @@ bool ensureTriangulation(const TopoDS_Shape& shape, bool inParallel, double line
   if (shape.IsNull()) return false;
   if (isTriangulated(shape)) return true;
   BRepTools::Clean(shape);
-  Inc_Mesh_7_2_IncrementalMesh mesher(shape, std::max(1e-5, linearDeflection), true,
+  Inc_Mesh_7_2_IncrementalMesh mesher(shape, std::max(tolerance::MinPointDistance, linearDeflection), true,
                                       std::max(0.1, angularDeflection), inParallel, false);
   return mesher.IsDone();
 }
@@ -82,7 +83,7 @@ double distanceToShapeFromPoint(const TopoDS_Shape& shape, const gp_Pnt& point) 
     if (distance.IsDone() && distance.NbSolution() > 0) return distance.Value();
   } catch (const Standard_Failure&) {
   }
-  return 2e100;
+  return NoValue;
 }
 
 TopoDS_Shape unwrapSingleSolidOrFace(const TopoDS_Shape& shape) {
@@ -113,7 +114,7 @@ bool isCollinearEdgeChain(const TopoDS_Shape& shape, gp_Dir& direction, gp_Pnt& 
     if (i == 0) {
       firstDirection = edgeDirection;
       start = edgeStart;
-    } else if (edgeDirection.Angle(firstDirection) > 1e-12) {
+    } else if (edgeDirection.Angle(firstDirection) > tolerance::Angular) {
       return false;
     }
     end = edgeEnd;
@@ -157,8 +158,8 @@ bool findEdgeAtPoint(const TopoDS_Shape& shape, const gp_Pnt& point, TopoDS_Edge
 
 namespace object_services_detail {
 
-constexpr double LinearTolerance = 1e-7;
-constexpr double NotFound = 2e100;
+constexpr double LinearTolerance = tolerance::Linear3D;
+constexpr double NotFound = NoValue;
 
 // Open CASCADE's Boolean operation of one argument and one tool, in parallel; null on failure.
 TopoDS_Shape booleanOperation(const TopoDS_Shape& argument, const TopoDS_Shape& tool, BOPAlgo_Operation operation) {

@@ -3,6 +3,7 @@
 #include "geombridge/ObjectServices.h"
 #include "geombridge/ShapeClassification.h"
 #include "geombridge/ShapeUtils.h"
+#include "geombridge/Tolerances.h"
 #include "geombridge/WObject.h"
 
 #include <BRep_Tool.hxx>
@@ -20,8 +21,8 @@ namespace qvx {
 
 namespace poly_curve_query_detail {
 
-constexpr double LinearTolerance = 1e-7;
-constexpr double AngularTolerance = 1e-12;
+constexpr double LinearTolerance = tolerance::Linear3D;
+constexpr double AngularTolerance = tolerance::Angular;
 constexpr double Pi = 3.14159265358979323846;
 // How far a distance may lie outside the chain and still count as on it.
 constexpr double DistanceTolerance = 9.999999999999999e-10;

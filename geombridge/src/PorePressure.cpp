@@ -3,6 +3,7 @@
 #include "LowestCrossingFinder.h"
 #include "geombridge/ObjectQuery.h"
 #include "geombridge/ObjectServices.h"
+#include "geombridge/Tolerances.h"
 #include "geombridge/WBaseShape.h"
 
 #include <BRepBuilderAPI_Copy.hxx>
@@ -22,9 +23,9 @@ namespace qvx {
 namespace pore_pressure_detail {
 
 // Below this in x and y a flat surface's normal counts as vertical, so the surface as horizontal.
-constexpr double HorizontalTolerance = 1e-7;
+constexpr double HorizontalTolerance = tolerance::Linear3D;
 // Below this the vertical line runs parallel to a plane and never meets it.
-constexpr double ParallelTolerance = 1e-12;
+constexpr double ParallelTolerance = tolerance::Angular;
 constexpr double IntersectorTolerance = 1e-9;
 constexpr double NoLevel = 0.0;
 

@@ -3,6 +3,7 @@
 #include "FiniteChecks.h"
 #include "geombridge/DistanceFunctions.h"
 #include "geombridge/ShapeUtilities.h"
+#include "geombridge/Tolerances.h"
 
 #include <BRepLib_MakeEdge.hxx>
 #include <BRepLib_MakeVertex.hxx>
@@ -17,8 +18,8 @@ namespace qvx {
 namespace ray_intersection_detail {
 
 constexpr double Largest = std::numeric_limits<double>::max();
-constexpr double NoEdgeHit = 2e100;
-constexpr double FoundLimit = 1e100;
+constexpr double NoEdgeHit = NoValue;
+constexpr double FoundLimit = UndefinedMagnitude;
 
 WObject* heldObject(WObject_Export* object) {
   auto* held = dynamic_cast<WObject*>(object);

@@ -2,6 +2,7 @@
 
 #include "OcctExtensions.h"
 #include "geombridge/ObjectServices.h"
+#include "geombridge/Tolerances.h"
 
 #include <BOPAlgo_Builder.hxx>
 #include <BRepLib_MakeEdge.hxx>
@@ -16,7 +17,7 @@ namespace segment_crossing_detail {
 constexpr double ProbeDeflection = 0.1;
 constexpr double ProbeAngle = 0.5;
 constexpr int MaxFusedPoints = 8;
-constexpr double LinearTolerance = 1e-7;
+constexpr double LinearTolerance = tolerance::Linear3D;
 
 // The segment from the point along the direction up to the height; null when the height lies at
 // the point or behind it.

@@ -1,6 +1,7 @@
 #include "geombridge/ShapeClassification.h"
 
 #include "geombridge/ObjectServices.h"
+#include "geombridge/Tolerances.h"
 
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
@@ -28,8 +29,8 @@ namespace shape_classification_detail {
 
 bool contains(const TopoDS_Shape& shape, TopAbs_ShapeEnum type) { return TopExp_Explorer(shape, type).More(); }
 
-constexpr double Eps = 1e-7;
-constexpr double Undefined = 2e100;
+constexpr double Eps = tolerance::Linear3D;
+constexpr double Undefined = NoValue;
 
 }  // namespace shape_classification_detail
 
@@ -119,7 +120,7 @@ double distancePointToFace(const TopoDS_Face& face, const gp_Pnt& point) {
   double umin = 0, umax = 0, vmin = 0, vmax = 0;
   BRepTools::UVBounds(face, umin, umax, vmin, vmax);
   BRepAdaptor_Surface surface(face, Standard_True);
-  Extrema_ExtPS extrema(point, surface, umin, umax, vmin, vmax, 1e-7, 1e-7);
+  Extrema_ExtPS extrema(point, surface, umin, umax, vmin, vmax, tolerance::Linear3D, tolerance::Linear3D);
   if (extrema.IsDone() && extrema.NbExt() > 0) {
     double smallest = RealLast();
     for (int i = 1; i <= extrema.NbExt(); ++i) smallest = std::min(smallest, extrema.SquareDistance(i));
@@ -132,7 +133,7 @@ bool projectPointOnFace(const gp_Pnt& point, const TopoDS_Face& face, double& u,
   Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
   if (surface.IsNull()) return false;
   ShapeAnalysis_Surface analysis(surface);
-  const gp_Pnt2d uv = analysis.ValueOfUV(point, 1e-7);
+  const gp_Pnt2d uv = analysis.ValueOfUV(point, tolerance::Linear3D);
   const double gap = analysis.Gap();
   if (gap < -1.0 || gap > tolerance) return false;
   u = uv.X();
@@ -225,7 +226,7 @@ bool getSurfaceFrameAt(const GeomAdaptor_Surface& surface, double u, double v, g
       result = false;
   }
   auto unitOrX = [](const gp_Vec& vector) {
-    return vector.SquareMagnitude() < 1e-7 ? gp_Dir(1.0, 0.0, 0.0) : gp_Dir(vector);
+    return vector.SquareMagnitude() < tolerance::Linear3D ? gp_Dir(1.0, 0.0, 0.0) : gp_Dir(vector);
   };
   normal = unitOrX(normalVector);
   du = unitOrX(d1u);

@@ -1,6 +1,7 @@
 #include "geombridge/ShapeCompare.h"
 
 #include "geombridge/QvxGeometry.h"
+#include "geombridge/Tolerances.h"
 
 #include <Adaptor3d_Surface.hxx>
 #include <BRepAdaptor_Curve.hxx>
@@ -24,8 +25,8 @@ namespace qvx {
 
 namespace shape_compare_detail {
 
-constexpr double PositionTolerance = 1e-7;
-constexpr double AngularTolerance = 1e-12;
+constexpr double PositionTolerance = tolerance::Linear3D;
+constexpr double AngularTolerance = tolerance::Angular;
 constexpr double ConicAngularTolerance = 1e-7;
 constexpr double Pi = 3.14159265358979323846;
 

@@ -2,6 +2,7 @@
 
 #include "geombridge/ObjectServices.h"
 #include "geombridge/ShapeClassification.h"
+#include "geombridge/Tolerances.h"
 
 #include <BRepAlgoAPI_Check.hxx>
 #include <BRepBndLib.hxx>
@@ -49,7 +50,7 @@ TopoDS_Shape removeOpenShells(const TopoDS_Shape& shape) {
 TopAbs_State classifyPointInShape(const TopoDS_Shape& shape, const gp_Pnt& point) {
   switch (shape.ShapeType()) {
     case TopAbs_SOLID: {
-      BRepClass3d_SolidClassifier classifier(removeOpenShells(shape), point, 1e-7);
+      BRepClass3d_SolidClassifier classifier(removeOpenShells(shape), point, tolerance::Linear3D);
       return classifier.State();
     }
     case TopAbs_SHELL: {
@@ -148,7 +149,7 @@ double getEdgeLength(const TopoDS_Edge& edge) {
   Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
   if (curve.IsNull()) return 0.0;
   GeomAdaptor_Curve adaptor(curve, first, last);
-  return GCPnts_AbscissaPoint::Length(adaptor, 1e-7);
+  return GCPnts_AbscissaPoint::Length(adaptor, tolerance::Linear3D);
 }
 
 double getWireLength(const TopoDS_Wire& wire) {

@@ -4,6 +4,7 @@
 #include "geombridge/ObjectServices.h"
 #include "geombridge/ShapeClassification.h"
 #include "geombridge/TextForm.h"
+#include "geombridge/Tolerances.h"
 
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
@@ -40,10 +41,10 @@ namespace qvx {
 namespace shape_utils_detail {
 
 // The linear confusion tolerance: identical points, zero lengths, vertex boxes.
-constexpr double LinearTolerance = 1e-7;
+constexpr double LinearTolerance = tolerance::Linear3D;
 constexpr double SquaredCornerShift = 1e-10;
-constexpr double ParameterPrecision = 1e-7;
-constexpr double NormalSinTolerance = 1e-12;
+constexpr double ParameterPrecision = tolerance::Linear3D;
+constexpr double NormalSinTolerance = tolerance::Angular;
 constexpr double BehindFaceTolerances = 10.0;
 
 TopoDS_Edge checkedEdge(BRepBuilderAPI_MakeEdge& maker) {

@@ -2,6 +2,7 @@
 
 #include "geombridge/DistanceFunctions.h"
 #include "geombridge/ObjectServices.h"
+#include "geombridge/Tolerances.h"
 
 #include <BRepLib_MakeEdge.hxx>
 #include <BRepLib_MakeVertex.hxx>
@@ -13,8 +14,8 @@ namespace qvx {
 
 namespace snapper_detail {
 
-constexpr double NoGreatestDistance = 2e100;
-constexpr double LineTolerance = 1e-7;
+constexpr double NoGreatestDistance = NoValue;
+constexpr double LineTolerance = tolerance::Linear3D;
 
 }  // namespace snapper_detail
 

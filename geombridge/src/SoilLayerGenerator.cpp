@@ -10,6 +10,7 @@
 #include "geombridge/Snapper.h"
 #include "geombridge/SortOrder.h"
 #include "geombridge/SubObjects.h"
+#include "geombridge/Tolerances.h"
 
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -29,9 +30,9 @@ namespace soil_layer_generator_detail {
 
 constexpr double LevelMargin = 10.0;
 constexpr double FlatnessFactor = 10.0;
-constexpr double NotFound = 2e100;
+constexpr double NotFound = NoValue;
 constexpr double ScanStart = 1e100;
-constexpr double LinearTolerance = 1e-7;
+constexpr double LinearTolerance = tolerance::Linear3D;
 // Open CASCADE's boxes come out a few units of the last place wider than the tolerance they were
 // enlarged by; a box bottom this close to the tolerance still lies within it.
 constexpr double BoxRounding = 1e-12;

@@ -2,6 +2,7 @@
 
 #include "geombridge/Points.h"
 #include "geombridge/PolyCurve.h"
+#include "geombridge/Tolerances.h"
 #include "geombridge/WBaseCurve.h"
 #include "geombridge/WBaseShape.h"
 
@@ -16,7 +17,7 @@ namespace qvx {
 
 namespace sort_order_detail {
 
-constexpr double KeyTolerance = 1e-7;
+constexpr double KeyTolerance = tolerance::Linear3D;
 
 // Whether key a comes before key b; the tie values are asked only when the points are equal.
 template <class TieA, class TieB>

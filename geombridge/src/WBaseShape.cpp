@@ -26,7 +26,7 @@ namespace qvx {
 namespace base_shape_detail {
 
 // The relative precision of the kernel's integration of areas, volumes and centres of mass.
-constexpr double PropertiesPrecision = 1e-7;
+constexpr double PropertiesPrecision = tolerance::PropertiesPrecision;
 
 }  // namespace base_shape_detail
 

@@ -2,6 +2,7 @@
 
 #include "geombridge/ObjectServices.h"
 #include "geombridge/ShapeUtilities.h"
+#include "geombridge/Tolerances.h"
 
 #include <BRep_Tool.hxx>
 #include <GCPnts_TangentialDeflection.hxx>
@@ -17,6 +18,8 @@ namespace qvx {
 namespace wire_axis_detail {
 
 constexpr double QuarterPi = 0.7853981633974483;
+// Curve parameters closer than this are one parameter.
+constexpr double ParameterTolerance = 1e-9;
 
 class CollectingSelector : public NCollection_UBTree<std::size_t, Bnd_Box>::Selector {
 public:
@@ -72,7 +75,8 @@ void WireSampling::sampleEdge(const TopoDS_Edge& edge) {
   Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
   if (curve.IsNull()) return;
   GeomAdaptor_Curve adaptor(curve, first, last);
-  GCPnts_TangentialDeflection deflection(adaptor, 0.03490658503988659, 0.01, 2, 1e-9, 1e-7);
+  GCPnts_TangentialDeflection deflection(adaptor, 0.03490658503988659, 0.01, 2,
+                                         wire_axis_detail::ParameterTolerance, tolerance::Linear3D);
   const int count = deflection.NbPoints();
   const bool reversed = edge.Orientation() == TopAbs_REVERSED;
   for (int k = 1; k <= count; ++k) {
@@ -140,7 +144,7 @@ bool WireAxisBase::findCandidate(const TopoDS_Shape& wireShape, const gp_Pnt& po
     gp_Dir tangent;
   };
   std::vector<Candidate> candidates;
-  for (std::size_t near : sampling.samplesNear(point, 1e-7)) {
+  for (std::size_t near : sampling.samplesNear(point, tolerance::Linear3D)) {
     const WireSamplePoint& sample = sampling.getSample(near);
     gp_Dir t;
     if (edgeTangentAt(sample.edge, sample.parameter, t)) candidates.push_back({near, t});
@@ -201,12 +205,14 @@ void WireAxisLine::computeAxes(const TopoDS_Wire& wire, bool flip) {
   }
   const gp_Pnt p = BRep_Tool::Pnt(firstVertex);
   const gp_Pnt q = BRep_Tool::Pnt(lastVertex);
-  if (p.Distance(q) <= 1e-7) {
+  if (p.Distance(q) <= tolerance::Linear3D) {
     invalid = true;
     return;
   }
   gp_Dir axis(gp_Vec(p, q));
-  const double deciding = std::abs(axis.Z()) >= 1e-12 ? axis.Z() : (std::abs(axis.X()) >= 1e-12 ? axis.X() : axis.Y());
+  const double deciding = std::abs(axis.Z()) >= tolerance::Angular
+                             ? axis.Z()
+                             : (std::abs(axis.X()) >= tolerance::Angular ? axis.X() : axis.Y());
   if (deciding < 0) axis.Reverse();
   direction = axis;
   makePerpendicularDirections(direction, second, third);
@@ -268,7 +274,7 @@ void WireAxisPlane::computeNormal(const TopoDS_Wire& wire, bool flip) {
       sum.SetY(sum.Y() + (a.Z() - b.Z()) * (a.X() + b.X()));
       sum.SetZ(sum.Z() + (a.X() - b.X()) * (a.Y() + b.Y()));
     }
-    if (sum.Modulus() < 1e-7) {
+    if (sum.Modulus() < tolerance::Linear3D) {
       invalid = true;
       return;
     }
@@ -357,7 +363,8 @@ bool WireAxisFree::findSegmentIndex(const TopoDS_Edge& edge, double parameter, s
     if (!a.edge.IsSame(edge) || !b.edge.IsSame(edge)) continue;
     const double lo = std::min(a.parameter, b.parameter);
     const double hi = std::max(a.parameter, b.parameter);
-    if ((std::abs(lo - parameter) < 1e-9 || parameter > lo) && (std::abs(hi - parameter) < 1e-9 || parameter < hi)) {
+    constexpr double near = wire_axis_detail::ParameterTolerance;
+    if ((std::abs(lo - parameter) < near || parameter > lo) && (std::abs(hi - parameter) < near || parameter < hi)) {
       index = i;
       return true;
     }

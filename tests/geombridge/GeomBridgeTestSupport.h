@@ -3,6 +3,7 @@
 // Small fixtures shared by the GeomBridge tests.
 
 #include "geombridge/Curves.h"
+#include "geombridge/DebugToggles.h"
 #include "geombridge/HeightFieldToNurbs.h"
 #include "geombridge/LocalAxisDefinition.h"
 #include "geombridge/PolyCurve.h"
@@ -21,9 +22,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/ScopedTempFolder.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -194,5 +199,22 @@ std::string occMessage(Call&& call) {
   }
   return {};
 }
+
+// A host folder of its own (removed afterwards) with the given debug toggles switched on, and the
+// toggle record read from it; "work" below it is a folder for logs and dumps.
+class ToggleHost {
+public:
+  explicit ToggleHost(std::initializer_list<const char*> names) {
+    for (const char* name : names) folder.WriteFile(std::string("toggles/") + name, "");
+    toggles = std::make_unique<DebugToggles>(std::filesystem::path(folder.Folder()));
+  }
+  const DebugToggles& get() const { return *toggles; }
+  std::filesystem::path work() const { return std::filesystem::path(folder.Folder()) / "work"; }
+  std::string read(const std::filesystem::path& path) const { return ScopedTempFolder::ReadPath(path.string()); }
+
+private:
+  ScopedTempFolder folder;
+  std::unique_ptr<DebugToggles> toggles;
+};
 
 }  // namespace qvx::test

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -145,6 +146,54 @@ TEST(PointTriangulation, NullOrUnmeshedFaceHasNoTrianglesAndLocatedFaceGivesWorl
   ASSERT_TRUE(placed.getTriangleCorners(0, a, b, c));
   EXPECT_NEAR(a.Z(), 7, 1e-12);
   EXPECT_GE(a.X(), 100 - 1e-12);
+}
+
+TEST(HeightLevelGenerator, ClippedLevelKeepsOnlyThePartOverTheBoundary) {
+  const std::vector<gp_Pnt> points{gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0), gp_Pnt(10, 10, 0), gp_Pnt(0, 10, 0),
+                                   gp_Pnt(5, 5, 0), gp_Pnt(3, 7, 0)};
+  HeightLevelGenerator open;
+  for (const gp_Pnt& p : points) open.addPoint(p.X(), p.Y(), 0.5 * p.X());
+  const std::unique_ptr<WGenericShape> whole(open.generateSurface());
+  const std::unique_ptr<WGenericShape> unclipped(open.generateClippedSurface());
+  ASSERT_NE(whole, nullptr);
+  ASSERT_NE(unclipped, nullptr);
+  EXPECT_NEAR(unclipped->getArea(), whole->getArea(), 1e-6);
+
+  HeightLevelGenerator bounded;
+  const auto boundary = rectangle(2, 2, 8, 8);
+  ASSERT_TRUE(bounded.setBoundary(boundary.get()));
+  for (const gp_Pnt& p : points) bounded.addPoint(p.X(), p.Y(), 0.5 * p.X());
+  const std::unique_ptr<WGenericShape> clipped(bounded.generateClippedSurface());
+  ASSERT_NE(clipped, nullptr);
+  const Box box(*clipped);
+  EXPECT_NEAR(box.xmin, 2, 1e-5);
+  EXPECT_NEAR(box.ymin, 2, 1e-5);
+  EXPECT_NEAR(box.xmax, 8, 1e-5);
+  EXPECT_NEAR(box.ymax, 8, 1e-5);
+  // A plane of slope 0.5 over a 6 x 6 square.
+  EXPECT_NEAR(clipped->getArea(), 36 * std::sqrt(1.25), 1e-6);
+  EXPECT_NEAR(surfaceHeightAt(*clipped, 5, 5), 2.5, 1e-6);
+  // The boundary copy stays where it was: a second clip gives the same piece.
+  const std::unique_ptr<WGenericShape> again(bounded.generateClippedSurface());
+  ASSERT_NE(again, nullptr);
+  EXPECT_NEAR(again->getArea(), clipped->getArea(), 1e-6);
+  // Without a level there is nothing to clip.
+  bounded.clearHeights();
+  EXPECT_EQ(bounded.generateClippedSurface(), nullptr);
+}
+
+TEST(HeightLevelGenerator, ClippedFlatLevelIsTheBoundaryAtItsHeight) {
+  HeightLevelGenerator generator;
+  const auto boundary = rectangle(0, 0, 4, 3);
+  ASSERT_TRUE(generator.setBoundary(boundary.get()));
+  generator.addPoint(1, 1, 7);
+  generator.addPoint(3, 2, 7);
+  const std::unique_ptr<WGenericShape> clipped(generator.generateClippedSurface());
+  ASSERT_NE(clipped, nullptr);
+  EXPECT_NEAR(clipped->getArea(), 12, 1e-6);
+  const Box box(*clipped);
+  EXPECT_NEAR(box.zmin, 7, 1e-6);
+  EXPECT_NEAR(box.xmax, 4, 1e-6);
 }
 
 TEST(HeightLevelGenerator, ColumnOverTheBoundary) {

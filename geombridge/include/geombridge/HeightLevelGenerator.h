@@ -64,6 +64,9 @@ public:
   // point, when a height is not finite, or when no surface can be made. Heights all within 1e-7
   // of the first (and below 1e6 in magnitude) give the flat level; others the triangle surface.
   std::unique_ptr<WGenericShape> buildSurfaceFromHeightPoints();
+  // The level cut to the vertical column over the boundary: the part of the level inside the
+  // column. The whole level when there is no boundary or the cut fails; null when there is no level.
+  std::unique_ptr<WGenericShape> buildClippedSurface();
   // The rectangle at the first height covering the boundary's box enlarged to twice its width and
   // depth about its centre; null without a boundary or when no polygon can be made.
   std::unique_ptr<WGenericShape> buildFlatLevel();
@@ -96,6 +99,9 @@ public:
   virtual void clearHeights() = 0;
   // The level through the points, owned by the caller; null on failure.
   virtual WGenericShape* generateSurface() = 0;
+  // The level cut to the column over the boundary, owned by the caller; the whole level when there
+  // is no boundary or the cut fails; null when there is no level.
+  virtual WGenericShape* generateClippedSurface() = 0;
 };
 
 class GEOMBRIDGE_API HeightLevelGenerator : public HeightLevelGenerator_Export {
@@ -106,6 +112,7 @@ public:
   void addHeight(double height) override;
   void clearHeights() override;
   WGenericShape* generateSurface() override;
+  WGenericShape* generateClippedSurface() override;
 
   const HeightPointSet& getPointSet() const { return pointSet; }
 

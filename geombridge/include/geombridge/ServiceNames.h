@@ -9,7 +9,11 @@
 //   assignShapeWithAxisDefinitions = WBaseShape::assignShapeAndAxes,
 //   the reference point of an object = getObjectReferencePoint,
 //   isPointOnFirstFace = WObject::isPointOnFace,
-//   the snap result = NearestPoint.
+//   the snap result = NearestPoint,
+//   haveSameSources = SourcedObject::hasSameSources,
+//   hasConsistentSpaceType = SourcedObject::sourcesMatchKind,
+//   sorting results by compareResultObjects = sortSourcedObjects,
+//   computeFailingOutputs = logging::getFailingOutputs.
 
 #include "geombridge/DebugToggles.h"
 #include "geombridge/DistanceFunctions.h"
@@ -26,6 +30,7 @@
 #include "geombridge/ShapeClassification.h"
 #include "geombridge/ShapeCompare.h"
 #include "geombridge/ShapeUtilities.h"
+#include "geombridge/ShapeUtils.h"
 #include "geombridge/SurfaceFitting.h"
 
 namespace qvx {
@@ -66,6 +71,11 @@ inline constexpr auto& makeLineBetweenPoints = createWLineFromPoints;
 inline constexpr auto& buildFaceEdgeTable = buildFaceEdgeGraph;
 inline constexpr auto& findLoftSections = sectionsFromFaces;
 inline constexpr auto& isMeshSingleValuedOverXY = isHeightField;
+inline constexpr auto& faceInteriorPoint = getFaceInnerPoint;
+inline constexpr auto& makeSourcedObject = createSourcedObjectFromShape;
+inline constexpr auto& embedFaceVertices = attachInternalVerticesToFaces;
+inline constexpr auto& hasC0Faces = hasC0NonDiscreteFace;
+inline constexpr auto& hasC0Surfaces = hasC0NonDiscreteFace;
 using SnapResult = NearestPoint;
 // The plan triangulation of height points; cellAverages of a PointGrid are the cell averages of
 // binned points, and RouteFinder's route the chain order of points.

@@ -95,9 +95,11 @@ inline const gp_Dir globalZDir(0.0, 0.0, 1.0);
 namespace intersection_log {
 inline constexpr const char* FileName = "OCC_intersection_log.txt";
 inline constexpr const char* FolderName = "OCC_Logs";
-inline constexpr const char* IntersectionFailed = "Intersection failed with this error: ";
-inline constexpr const char* RetryMessage =
-    "It is possible that the intersector is randomly failing. Trying to intersect once again";
+inline constexpr const wchar_t* IntersectionFailed = L"Intersection failed with this error: ";
+inline constexpr const wchar_t* NotValidShapes = L"The following objects are producing non valid shapes: ";
+inline constexpr const wchar_t* ParentsNotFound = L"(Error) Parents are not found";
+inline constexpr const wchar_t* RetryMessage =
+    L"It is possible that the intersector is randomly failing. Trying to intersect once again";
 }  // namespace intersection_log
 
 // Messages of the import and conversion log. "%1%", "%2%", "%3%" are positional placeholders.

@@ -13,6 +13,8 @@ inline constexpr double Linear2D = Linear3D / 100.0;
 inline constexpr double Angular = 1e-12;
 // The shortest length the creation functions accept; points closer than this coincide.
 inline constexpr double MinPointDistance = 1e-5;
+// The relative precision of the integration of lengths, areas and volumes (centres of mass).
+inline constexpr double PropertiesPrecision = 1e-7;
 
 }  // namespace qvx::tolerance
 

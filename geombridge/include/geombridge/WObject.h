@@ -60,6 +60,17 @@ inline constexpr int OpenSurface = 4;
 inline constexpr int ClosedSurfaceOrSolid = 5;
 }  // namespace shape_kind
 
+// The kind of an object or shape as the modelling operations name it; the values are those of
+// shape_kind (a wire is a PolyCurve, a closed surface counts as a Volume).
+enum class WSpaceType : int { Undefined = 0, Point = 1, Curve = 2, PolyCurve = 3, Surface = 4, Volume = 5 };
+
+// The space type of a shape kind; a value outside 0..5 is Undefined.
+inline WSpaceType toSpaceType(int shapeKind) {
+  return shapeKind >= shape_kind::Nothing && shapeKind <= shape_kind::ClosedSurfaceOrSolid
+             ? static_cast<WSpaceType>(shapeKind)
+             : WSpaceType::Undefined;
+}
+
 // Told after every change of an object's geometry. A listener registers by inserting itself into
 // WObject::geometryChangeListeners and must erase itself before it dies.
 class GEOMBRIDGE_API WObjectGeometryChangeListener {

@@ -8,6 +8,7 @@
 #include "geombridge/Factories.h"
 #include "geombridge/HeightFieldToNurbs.h"
 #include "geombridge/HeightLevelGenerator.h"
+#include "geombridge/Intersector.h"
 #include "geombridge/Lofter.h"
 #include "geombridge/NurbsCurveBuilder.h"
 #include "geombridge/ObjectCompare.h"
@@ -19,6 +20,7 @@
 #include "geombridge/Revolver.h"
 #include "geombridge/ShapesFromVertices.h"
 #include "geombridge/ShapeUtils.h"
+#include "geombridge/SourcedObject.h"
 #include "geombridge/SoilLayerGenerator.h"
 #include "geombridge/SoilSurfaceChecker.h"
 #include "geombridge/SurfaceJoiner.h"
@@ -99,6 +101,7 @@ struct Queries {
   qvx::CurveOnSurfaceChecker_Export* (*createCurveOnSurfaceChecker)();
   qvx::FastRayIntersectorTool_Export* (*createFastRayIntersectorTool)();
   qvx::EdgeRayIntersector_Export* (*createEdgeRayIntersector)();
+  qvx::WIntersector_Export* (*createIntersector)();
 };
 
 // The factories of the modelling tools.
@@ -619,12 +622,51 @@ void runModelling(const Api& api, const Factory& factory, const Modelling& model
   qvx::WObject_Export* flat = levels->generateSurface();
   check(flat != nullptr && static_cast<qvx::WGenericShape_Export*>(flat)->getFaceCount() == 1, "height levels: flat");
   api.freeAndNil(&flat);
+  qvx::WObject_Export* clipped = levels->generateClippedSurface();
+  check(clipped != nullptr && std::abs(static_cast<qvx::WGenericShape_Export*>(clipped)->getArea() - 1) < 1e-9,
+        "height levels: flat level clipped to the boundary");
+  api.freeAndNil(&clipped);
   levels->clearHeights();
   levels->addHeight(1);
   check(levels->generateSurface() == nullptr, "height levels: heights missing");
   delete levels;
 
   api.freeAndNil(&circle);
+}
+
+// Two overlapping boxes cut into three pieces: the texts, the results and their sources travel
+// through the interfaces; the results become the host's.
+void runIntersector(const Factory& factory, const Queries& queries) {
+  const Vector z{0, 0, 1}, x{1, 0, 0};
+  auto a = factory.createBox({0, 0, 0}, z, x, {2, 2, 2});
+  auto b = factory.createBox({1, 0, 0}, z, x, {2, 2, 2});
+  qvx::WIntersector_Export* intersector = queries.createIntersector();
+  check(intersector->addShape(a.get(), L"A") && intersector->addShape(b.get(), L"B") &&
+            !intersector->addShape(a.get(), L"again"),
+        "intersector inputs");
+  check(intersector->intersect() && intersector->getResultCount() == 3, "intersection of two boxes");
+  std::wstring status(intersector->getStatusTextLength(), L'#');
+  intersector->getStatusText(status.data());
+  std::size_t detailsLength = 1;
+  check(status == L"Done" && !intersector->getErrorDetailsLength(detailsLength) && detailsLength == 0,
+        "intersector status text");
+  double volume = 0;
+  std::size_t sources = 0;
+  for (std::size_t i = 0; i < intersector->getResultCount(); ++i) {
+    std::unique_ptr<qvx::SourcedObject_Export> result(intersector->getResult(i));
+    sources += result->getSourceCount();
+    // Without the library's type information a host goes by the type code (17: a generic shape).
+    if (result->getObjectType() == 17) volume += static_cast<qvx::WBaseShape_Export*>(result->getObject())->getVolume();
+  }
+  check(std::abs(volume - 12) < 1e-6 && sources == 4, "intersection pieces and sources");
+  bool outOfRange = false;
+  try {
+    intersector->getResult(3);
+  } catch (const std::out_of_range&) {
+    outOfRange = true;
+  }
+  check(outOfRange, "a result past the end raises across the boundary");
+  delete intersector;
 }
 
 void runShapeUtils(const Utils& utils) {
@@ -713,6 +755,7 @@ int main(int argc, char** argv) {
       host::find<decltype(modelling.createPointsToNurbsSurface)>(library, "CreatePointsToNurbsSurface");
   modelling.createHeightLevelGenerator =
       host::find<decltype(modelling.createHeightLevelGenerator)>(library, "CreateHeightLevelGenerator");
+  queries.createIntersector = host::find<decltype(queries.createIntersector)>(library, "CreateWIntersector");
   host::Utils utils{};
   utils.createEdge = host::find<decltype(utils.createEdge)>(library, "_ZN3qvx10ShapeUtils10createEdgeERK6gp_PntS3_");
   utils.tryCreateEdge =
@@ -762,6 +805,7 @@ int main(int argc, char** argv) {
     host::runQueries(api, factory, queries);
     host::runModelling(api, factory, modelling);
     host::runShapeUtils(utils);
+    host::runIntersector(factory, queries);
   }
   dlclose(library);
   std::printf("%d passed, %d failed\n", host::passed, host::failed);

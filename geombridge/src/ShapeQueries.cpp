@@ -1,0 +1,66 @@
+#include "geombridge/ShapeQueries.h"
+
+#include "OcctExtensions.h"
+#include "geombridge/Intersector.h"
+#include "geombridge/ObjectCompare.h"
+#include "geombridge/ObjectServices.h"
+#include "geombridge/ShapeUtilities.h"
+#include "geombridge/Tolerances.h"
+
+#include <BOPAlgo_Builder.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <Poly_Triangulation.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Shell.hxx>
+
+namespace qvx {
+
+namespace shape_queries_detail {
+
+// The mesh that finds interior points of faces: absolute deflection, coarse angle, one thread.
+constexpr double InteriorMeshDeflection = tolerance::MinPointDistance;
+constexpr double InteriorMeshAngle = 0.5;
+
+}  // namespace shape_queries_detail
+
+bool hasTriangles(const TopoDS_Face& face) {
+  TopLoc_Location location;
+  const Handle(Poly_Triangulation)& triangulation = BRep_Tool::Triangulation(face, location);
+  return !triangulation.IsNull() && triangulation->NbTriangles() > 0;
+}
+
+bool allFacesCoincide(const TopoDS_Shape& first, const TopoDS_Shape& second, double tolerance) {
+  if (first.IsNull() || second.IsNull()) return false;
+  return areVolumesCoincident(first, second, tolerance);
+}
+
+int compareFaceOrientations(const TopoDS_Shape& first, const TopoDS_Shape& second, double tolerance) {
+  if (first.IsNull() || second.IsNull()) return coincidence::None;
+  return compareSurfaceCoincidence(first, second, tolerance);
+}
+
+MeshCleanupGuard::~MeshCleanupGuard() {
+  if (FArmed && !FShape.IsNull()) BRepTools::Clean(FShape);
+}
+
+TopoDS_Shape facesInsideShape(const TopoDS_Shape& shape, const TopoDS_Shape& other) {
+  using namespace shape_queries_detail;
+  BOPAlgo_Builder builder;
+  if (!performGeneralFuse(builder, {other, shape})) return TopoDS_Shape();
+  BRep_Builder topology;
+  TopoDS_Shell shell;
+  topology.MakeShell(shell);
+  for (const TopoDS_Shape& piece : imagesOf(shape, builder.Images())) {
+    for (const TopoDS_Shape& faceShape : collectSubShapes(piece, TopAbs_FACE)) {
+      const TopoDS_Face& face = TopoDS::Face(faceShape);
+      Inc_Mesh_7_2_IncrementalMesh mesher(face, InteriorMeshDeflection, false, InteriorMeshAngle, false, false);
+      gp_Pnt point;
+      if (getFaceInnerPoint(face, point) && classifyPointInShape(other, point) == TopAbs_IN) topology.Add(shell, face);
+    }
+  }
+  return shell;
+}
+
+}  // namespace qvx
