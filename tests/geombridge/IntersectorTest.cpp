@@ -91,6 +91,12 @@ struct Results {
   }
 };
 
+// Logs the intersector's runs below the host's work folder, under the host's toggles.
+void logBelow(WIntersector& intersector, const ToggleHost& host) {
+  intersector.setDebugToggles(host.get());
+  intersector.setLogFolder(host.work().string().c_str());
+}
+
 std::wstring statusText(const WIntersector& intersector) {
   std::wstring text(intersector.getStatusTextLength(), L'#');
   intersector.getStatusText(text.data());
@@ -327,8 +333,7 @@ TEST(Intersector, ResultsThatLeaveTheirSourcesBoxesAreMadeOnceMore) {
   inputs.box(L"A", gp_Pnt(0, 0, 0), 2, 2, 2);
   inputs.box(L"B", gp_Pnt(1, 0, 0), 2, 2, 2);
   ScriptedIntersector intersector;
-  intersector.setDebugToggles(host.get());
-  intersector.setLogFolder(host.work().string().c_str());
+  logBelow(intersector, host);
   // Every result is replaced by a small box in the middle, with the same sources.
   intersector.step = [](ScriptedIntersector& self) {
     for (SourcedObject*& result : self.resultList()) {
@@ -348,7 +353,7 @@ TEST(Intersector, ResultsThatLeaveTheirSourcesBoxesAreMadeOnceMore) {
   EXPECT_EQ(statusText(intersector), L"Done");
   Results results(intersector);
   EXPECT_EQ(results.items.size(), 3u);
-  const std::string log = host.read(host.work() / "OCC_Logs" / "OCC_intersection_log.txt");
+  const std::string log = host.intersectionLog();
   EXPECT_NE(log.find("Status set: BoundingBoxesDoNotMatch"), std::string::npos);
   EXPECT_NE(log.find("Error: bounding boxes between input and output shapes do not match"), std::string::npos);
   EXPECT_NE(log.find("It is possible that the intersector is randomly failing. Trying to intersect once again"),
@@ -391,13 +396,12 @@ TEST(Intersector, TheLogAndTheDumpsFollowTheToggles) {
     inputs.box(L"\u00C4", gp_Pnt(0, 0, 0), 2, 2, 2);
     inputs.box(L"B", gp_Pnt(1, 0, 0), 2, 2, 2);
     WIntersector intersector;
-    intersector.setDebugToggles(host.get());
-    intersector.setLogFolder(host.work().string().c_str());
+    logBelow(intersector, host);
     inputs.addTo(intersector);
     ASSERT_TRUE(intersector.intersect());
     Results results(intersector);
-    const std::filesystem::path folder = host.work() / "OCC_Logs";
-    const std::string log = host.read(folder / "OCC_intersection_log.txt");
+    const std::filesystem::path folder = host.logFolder();
+    const std::string log = host.intersectionLog();
     for (const char* expected :
          {"Logging session started at ", "): Added input object \xC3\x84\n",
           "Intersection with tolerance 1e-07 is starting at ", "Number of input objects: 2\n",
