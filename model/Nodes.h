@@ -24,6 +24,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -93,6 +94,13 @@ private:
 
   TNodeList* FList = nullptr;
   std::int32_t FSlot = -1;
+};
+
+// Node handles as keys of hashed containers.
+struct TNodeHandleHash {
+  std::size_t operator()(const TNode& ANode) const noexcept {
+    return std::hash<const void*>{}(ANode.List()) ^ static_cast<std::size_t>(ANode.Slot());
+  }
 };
 
 class TNodeList {

@@ -1,7 +1,5 @@
 #include "projectdb/ObjectStoreMemory.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <bit>
 
@@ -50,26 +48,9 @@ std::size_t RoundUpToLargeBlocks(std::size_t bytes) { return (bytes + LargeBlock
 using object_store_memory_detail::ClassPool;
 using object_store_memory_detail::RoundUpToLargeBlocks;
 
-void* MapAligned(std::size_t bytes, std::size_t alignment) {
-  // Map `alignment` more than needed and trim both ends.
-  const std::size_t mapped = bytes + alignment;
-  void* raw = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (raw == MAP_FAILED) throw std::bad_alloc();
-  const auto start = reinterpret_cast<std::uintptr_t>(raw);
-  const std::uintptr_t aligned = (start + alignment - 1) & ~(std::uintptr_t{alignment} - 1);
-  if (aligned > start) ::munmap(raw, aligned - start);
-  const std::uintptr_t end = start + mapped;
-  if (end > aligned + bytes) ::munmap(reinterpret_cast<void*>(aligned + bytes), end - (aligned + bytes));
-  // Only a hint: without huge pages the block works all the same.
-  ::madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
-  return reinterpret_cast<void*>(aligned);
-}
-
-void Unmap(void* block, std::size_t bytes) noexcept { ::munmap(block, bytes); }
-
 void* AllocateBlock(std::size_t bytes) {
   if (TFixedSizePool* pool = ClassPool(bytes)) return pool->Allocate();
-  return MapAligned(RoundUpToLargeBlocks(bytes), LargeBlockSize);
+  return MapAlignedBlock(RoundUpToLargeBlocks(bytes), LargeBlockSize);
 }
 
 void FreeBlock(void* block, std::size_t bytes) noexcept {
@@ -77,7 +58,7 @@ void FreeBlock(void* block, std::size_t bytes) noexcept {
   if (TFixedSizePool* pool = ClassPool(bytes))
     pool->Free(block);
   else
-    Unmap(block, RoundUpToLargeBlocks(bytes));
+    UnmapBlock(block, RoundUpToLargeBlocks(bytes));
 }
 
 }  // namespace object_store_memory
@@ -114,7 +95,7 @@ TFixedSizePool::~TFixedSizePool() {
 void TFixedSizePool::release(Chunk* AChunk) noexcept {
   // The sanitizer's marks outlive the mapping: a later one at this address starts clean.
   QVX_POOL_UNPOISON(AChunk, FChunkSize);
-  object_store_memory::Unmap(AChunk, FChunkSize);
+  UnmapBlock(AChunk, FChunkSize);
   --FChunks;
 }
 
@@ -142,7 +123,7 @@ void* TFixedSizePool::Allocate() {
       chunk = FSpare;
       FSpare = nullptr;
     } else {
-      chunk = new (object_store_memory::MapAligned(FChunkSize, FChunkSize)) Chunk;
+      chunk = new (MapAlignedBlock(FChunkSize, FChunkSize)) Chunk;
       ++FChunks;
     }
     linkPartial(chunk);

@@ -16,21 +16,19 @@
 #include <mutex>
 #include <new>
 
+#include "platform/os/LargePages.h"
+
 namespace qvx {
 
 namespace object_store_memory {
 
 // The size of a huge page: mappings are made in multiples of it.
-inline constexpr std::size_t LargeBlockSize = std::size_t{2} << 20;
+inline constexpr std::size_t LargeBlockSize = LargePageSize;
 
 // A block of at least `bytes`; raises std::bad_alloc when no memory is left.
 void* AllocateBlock(std::size_t bytes);
 // `bytes` as passed to AllocateBlock.
 void FreeBlock(void* block, std::size_t bytes) noexcept;
-// A mapping of `bytes` (a multiple of LargeBlockSize) aligned to `alignment`
-// (a power of two, at least LargeBlockSize), and its release.
-void* MapAligned(std::size_t bytes, std::size_t alignment);
-void Unmap(void* block, std::size_t bytes) noexcept;
 
 }  // namespace object_store_memory
 

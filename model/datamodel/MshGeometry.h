@@ -69,13 +69,6 @@ class TPhaseDataList;
 class TQvxObjectManager;
 class TSystemOfUnits;
 
-// Node handles as keys.
-struct TNodeHandleHash {
-  std::size_t operator()(const TNode& ANode) const noexcept {
-    return std::hash<const void*>{}(ANode.List()) ^ static_cast<std::size_t>(ANode.Slot());
-  }
-};
-
 // Asked to load the results that a derived object needs before it is built.
 using TOnPrepareResultData = std::function<void(std::span<const TContourType> AContourTypes)>;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/Math2D.h"
 #include "core/Math3D.h"
 #include "core/runtime/Exceptions.h"
 #include "core/runtime/Format.h"
@@ -20,17 +21,6 @@ constexpr double OnFaceTolerance = 1e-5;
 constexpr double GaussPoint = 0.5773502691896257;
 // Element node k of a 6-node triangle structure holds library value (0, 3, 1, 4, 2, 5)[k].
 constexpr int Triangle6Order[6] = {0, 3, 1, 4, 2, 5};
-
-struct TLineShapes {
-  TShapeData1D2Nodes Line2;
-  TShapeData1D3Nodes Line3;
-  TShapeData1D5Nodes Line5;
-};
-
-const TLineShapes& LineShapes() {
-  static const TLineShapes shapes;
-  return shapes;
-}
 
 double Angle(const TQvxPointRec& A, const TQvxPointRec& B, const TQvxPointRec& C) {
   // The interior angle at A.
@@ -399,6 +389,70 @@ void TStructure::SetStressPointPositions(std::span<const TQvxPointRec> APosition
   for (const TQvxPointRec& p : APositions) FStressPoints.Add(new TStructureStressPoint(++id, p.X, p.Y, p.Z));
 }
 
+void TStructure::CreateStressPointPerNode() {
+  FStressPoints.Clear();
+  for (std::int32_t id = 1; id <= FNodes.Count(); ++id) FStressPoints.Add(new TStructureStressPoint(id, 0.0, 0.0, 0.0));
+}
+
+const TShapeData* TStructure::LineShapeData(std::int32_t ANodeCount) {
+  static const TShapeData1D2Nodes line2;
+  static const TShapeData1D3Nodes line3;
+  static const TShapeData1D5Nodes line5;
+  switch (ANodeCount) {
+    case 3: return &line3;
+    case 5: return &line5;
+    default: return &line2;
+  }
+}
+
+void TStructure::DetermineLineIsCurved() {
+  const std::int32_t n = FNodes.Count();
+  FIsCurved = n >= 3 && TMath3D::IsCurved(NodeCoord(0), NodeCoord(MiddleNodeIndex()), NodeCoord(n - 1));
+}
+
+void TStructure::SetLineCircleCentre() {
+  FLocalCoords.IsCircle = true;
+  FLocalCoords.Location =
+      TMath2D::ComputeCircleMidpoint(NodeCoord(0), NodeCoord(MiddleNodeIndex()), NodeCoord(FNodes.Count() - 1));
+}
+
+void TStructure::SetPlaneLineAxes(bool ACounterClockwise) {
+  const TQvxPointRec first = NodeCoord(0), last = NodeCoord(FNodes.Count() - 1);
+  FLocalCoords.Location = TQvxPointRec::Average(first, last);
+  FLocalCoords.Axis1 = last - first;
+  FLocalCoords.Axis2 = ACounterClockwise ? FLocalCoords.Axis1.Perp2D() : -1.0 * FLocalCoords.Axis1.Perp2D();
+  FLocalCoords.Axis3 = {0.0, 0.0, 1.0};
+  FLocalCoords.Axis1.Normalize();
+  FLocalCoords.Axis2.Normalize();
+}
+
+TQvxPointRec TStructure::PolylinePoint(double Xi) const {
+  const std::int32_t n = FNodes.Count();
+  if (n < 2) lists_detail::RaiseArgumentOutOfRange();
+  const std::int32_t k = std::clamp(static_cast<std::int32_t>(std::trunc(Xi * (n - 1))), 0, n - 2);
+  const double t = Xi * (n - 1) - k;
+  return (1.0 - t) * NodeCoord(k) + t * NodeCoord(k + 1);
+}
+
+void TStructure::SetCornersFirstTriangleAxes() {
+  FLocalCoords.Location = FMPChain;
+  FLocalCoords.Axis1 = (NodeCoord(1) - NodeCoord(0)).Normalized();
+  FLocalCoords.Axis2 = (NodeCoord(2) - NodeCoord(0)).Normalized();
+  FLocalCoords.Axis3 = TQvxPointRec::Cross(FLocalCoords.Axis2, FLocalCoords.Axis1);
+  FLocalCoords.Axis2 = TQvxPointRec::Cross(FLocalCoords.Axis3, FLocalCoords.Axis1);
+}
+
+double TStructure::PolylineLength() const {
+  double length = 0.0;
+  for (std::int32_t i = 0; i + 1 < FNodes.Count(); ++i) length += TQvxPointRec::Distance(NodeCoord(i), NodeCoord(i + 1));
+  return length;
+}
+
+bool TStructure::CornersFirstTriangleIsCurved() const {
+  auto curved = [this](int a, int b, int c) { return TMath3D::IsCurved(NodeCoord(a), NodeCoord(b), NodeCoord(c)); };
+  return curved(0, 3, 1) || curved(1, 4, 2) || curved(2, 5, 0);
+}
+
 // --- TLinearStructure -----------------------------------------------------------------
 
 TLinearStructure::TLinearStructure(std::int32_t No, std::int32_t NrNodes, TStructureType AStructureType)
@@ -406,11 +460,7 @@ TLinearStructure::TLinearStructure(std::int32_t No, std::int32_t NrNodes, TStruc
   SetNrNodes(NrNodes);
 }
 
-void TLinearStructure::CalculateLength() {
-  FLength = 0.0;
-  for (std::int32_t i = 0; i + 1 < Nodes().Count(); ++i)
-    FLength += TQvxPointRec::Distance(NodeCoord(i), NodeCoord(i + 1));
-}
+void TLinearStructure::CalculateLength() { FLength = PolylineLength(); }
 
 void TLinearStructure::SetLocalCoordsFromPoints(const TQvxPointRec& AFrom, const TQvxPointRec& ATo) {
   FLocalCoords.Location = AFrom;
@@ -428,14 +478,7 @@ void TLinearStructure::CreateStressPointsForBeamEmbeddedPileOrCable() {
   SetStressPointPositions(positions);
 }
 
-const TShapeData* TLinearStructure::GetShapeData() const {
-  const auto& shapes = structure_detail::LineShapes();
-  switch (Nodes().Count()) {
-    case 3: return &shapes.Line3;
-    case 5: return &shapes.Line5;
-    default: return &shapes.Line2;
-  }
-}
+const TShapeData* TLinearStructure::GetShapeData() const { return LineShapeData(Nodes().Count()); }
 
 void TLinearStructure::InitializeLocalAxes() { SetLocalCoordsFromPoints(NodeCoord(0), NodeCoord(Nodes().Count() - 1)); }
 
@@ -466,28 +509,13 @@ void TLinearStructure::SetLocalCoordsFromChainStart() {
 
 // --- T2DLinearStructure ---------------------------------------------------------------
 
-void T2DLinearStructure::InitializeLocalAxes() {
-  const TQvxPointRec first = NodeCoord(0), last = NodeCoord(Nodes().Count() - 1);
-  FLocalCoords.Location = TQvxPointRec::Average(first, last);
-  FLocalCoords.Axis1 = last - first;
-  FLocalCoords.Axis2 = FLocalCoords.Axis1.Perp2D();
-  FLocalCoords.Axis3 = {0.0, 0.0, 1.0};
-  FLocalCoords.Axis1.Normalize();
-  FLocalCoords.Axis2.Normalize();
-}
+void T2DLinearStructure::InitializeLocalAxes() { SetPlaneLineAxes(true); }
 
 TQvxPointRec T2DLinearStructure::GetNormalAt(double Xi, double) const {
-  if (!FLocalCoords.IsCircle) return FLocalCoords.Axis2;
-  const std::int32_t n = Nodes().Count();
-  if (n < 2) return FLocalCoords.Axis2;
-  std::int32_t k = static_cast<std::int32_t>(std::trunc(Xi * (n - 1)));
-  k = std::clamp(k, 0, n - 2);
-  const double s = Xi * (n - 1) - k;
-  const TQvxPointRec q = (1.0 - s) * NodeCoord(k) + s * NodeCoord(k + 1);
-  return (q - FLocalCoords.Location).Normalized();
+  if (!FLocalCoords.IsCircle || Nodes().Count() < 2) return FLocalCoords.Axis2;
+  return (PolylinePoint(Xi) - FLocalCoords.Location).Normalized();
 }
 
-void T2DLinearStructure::CalculateMiddleNodeMP() { SetMP(NodeCoord(Nodes().Count() / 2)); }
 
 // --- TStructureList -------------------------------------------------------------------
 

@@ -236,6 +236,50 @@ protected:
   TQvxPointRec TriangleNormal() const;
   // Replaces the stress points by new ones at the positions, numbered from 1.
   void SetStressPointPositions(std::span<const TQvxPointRec> APositions);
+  // One stress point per node, numbered from 1, all at (0, 0, 0).
+  void CreateStressPointPerNode();
+
+  // Helpers of the kinds that lie on a line of n nodes (plane models).
+  // The shared line shape data of 3 or 5 nodes, else that of 2 nodes.
+  static const TShapeData* LineShapeData(std::int32_t ANodeCount);
+  // (n - 1) div 2: the middle node.
+  std::int32_t MiddleNodeIndex() const { return (FNodes.Count() - 1) / 2; }
+  // Stores in IsCurved whether the line bends at its middle node (false below three nodes).
+  void DetermineLineIsCurved();
+  // Makes the local system a circle centred where the circle through the
+  // first, middle and last node has its centre.
+  void SetLineCircleCentre();
+  // Location at the middle of the end nodes, axis 1 from the first to the last
+  // node, axis 2 axis 1 turned a quarter in the XY plane (counter-clockwise or
+  // clockwise), axis 3 (0, 0, 1); axes 1 and 2 normalised.
+  void SetPlaneLineAxes(bool ACounterClockwise);
+  // The point at Xi (0 .. 1) along the nodes, each segment an equal share of
+  // Xi (at least two nodes).
+  TQvxPointRec PolylinePoint(double Xi) const;
+  // Whether one of the edges (0, 3, 1), (1, 4, 2), (2, 5, 0) of a 6-node
+  // triangle numbered corners first bends; the first bent edge ends the test.
+  bool CornersFirstTriangleIsCurved() const;
+  // The axes of a 6-node triangle numbered corners first: location MPChain,
+  // axis 1 from node 0 to node 1, axis 3 = (node 2 - node 0) × axis 1, axis 2 =
+  // axis 3 × axis 1 (normalised by InitializeLocalCoords).
+  void SetCornersFirstTriangleAxes();
+  // The sum of the distances between consecutive nodes (0 below two nodes).
+  double PolylineLength() const;
+  // MP := the coordinate of node n div 2.
+  void CalculateMiddleNodeMP() { SetMP(NodeCoord(FNodes.Count() / 2)); }
+  // With two nodes the numbers of both, else that of node n div 2; AIDOf(i)
+  // gives the number of node i of the ACount nodes.
+  template <class F>
+  static void LineLinkNodes(std::int32_t ACount, F AIDOf, std::int32_t& N1, std::int32_t& N2, std::int32_t& N3,
+                            std::int32_t& N4) {
+    N2 = N3 = N4 = 0;
+    if (ACount == 2) {
+      N1 = AIDOf(0);
+      N2 = AIDOf(1);
+    } else {
+      N1 = AIDOf(ACount / 2);
+    }
+  }
 
   TStructureCoordSystem FLocalCoords;
   bool FIsCurved = false;
@@ -320,22 +364,6 @@ public:
   // Axis 2, or on a circular system the direction from the centre to the point at Xi.
   TQvxPointRec GetNormalAt(double Xi, double Eta) const override;
 
-protected:
-  // MP := the coordinate of node n div 2.
-  void CalculateMiddleNodeMP();
-  // With two nodes the numbers of both, else that of node n div 2; AIDOf(i)
-  // gives the number of node i of the ACount nodes.
-  template <class F>
-  static void LineLinkNodes(std::int32_t ACount, F AIDOf, std::int32_t& N1, std::int32_t& N2, std::int32_t& N3,
-                            std::int32_t& N4) {
-    N2 = N3 = N4 = 0;
-    if (ACount == 2) {
-      N1 = AIDOf(0);
-      N2 = AIDOf(1);
-    } else {
-      N1 = AIDOf(ACount / 2);
-    }
-  }
 };
 
 // The structural elements of a model, owned (or not, as a view).

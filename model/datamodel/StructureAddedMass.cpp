@@ -2,9 +2,6 @@
 
 #include <cmath>
 
-#include "core/Math3D.h"
-#include "model/ShapeData2D.h"
-#include "model/datamodel/ShapeData1D.h"
 #include "model/datamodel/StructureShapes.h"
 
 namespace qvx {
@@ -29,35 +26,18 @@ bool TStructureAddedMass::GetDeformedPointFactors(std::span<const TQvxPointRec> 
   return CalculateDeformedTrianglePointFactors(ADeformPositions, P, Xi, Eta, Zeta);
 }
 
-const TShapeData* TStructureAddedMass2D::GetShapeData() const {
-  static const TShapeData1D5Nodes shape;
-  return &shape;
-}
+const TShapeData* TStructureAddedMass2D::GetShapeData() const { return LineShapeData(5); }
 
-void TStructureAddedMass2D::InitializeLocalAxes() {
-  const TQvxPointRec first = NodeCoord(0), last = NodeCoord(Nodes().Count() - 1);
-  FLocalCoords.Location = TQvxPointRec::Average(first, last);
-  FLocalCoords.Axis1 = last - first;
-  FLocalCoords.Axis2 = {FLocalCoords.Axis1.Y, -FLocalCoords.Axis1.X, 0.0};
-  FLocalCoords.Axis3 = {0.0, 0.0, 1.0};
-  FLocalCoords.Axis1.Normalize();
-  FLocalCoords.Axis2.Normalize();
-}
+void TStructureAddedMass2D::InitializeLocalAxes() { SetPlaneLineAxes(false); }
 
 // The nodes run corners first, so the shape data is the triangle's own (not the
 // contour-order one of plates and geogrids).
-const TShapeData* TStructureAddedMass3D::GetShapeData() const {
-  static const TShapeData2DDeformed6Nodes shape;
-  return &shape;
-}
+const TShapeData* TStructureAddedMass3D::GetShapeData() const { return &Triangle6ShapeData(); }
 
 void TStructureAddedMass3D::InitializeLocalAxes() {
   SetTriangleStructureAxes(FLocalCoords, MPChain(), TriangleNormal());
 }
 
-void TStructureAddedMass3D::DetermineIsCurved() {
-  auto curved = [this](int a, int b, int c) { return TMath3D::IsCurved(NodeCoord(a), NodeCoord(b), NodeCoord(c)); };
-  FIsCurved = curved(0, 3, 1) || curved(1, 4, 2) || curved(2, 5, 0);
-}
+void TStructureAddedMass3D::DetermineIsCurved() { FIsCurved = CornersFirstTriangleIsCurved(); }
 
 }  // namespace qvx

@@ -33,6 +33,16 @@ const TShapeData& Triangle6ClockWiseShapeData() {
   return shape;
 }
 
+const TShapeData& Triangle6ShapeData() {
+  static const TShapeData2DDeformed6Nodes shape;
+  return shape;
+}
+
+const TShapeData& Quad8ClockWiseShapeData() {
+  static const TShapeData2DDeformed8NodesClockWise shape;
+  return shape;
+}
+
 // --- TPointStructure ------------------------------------------------------------------
 
 bool TPointStructure::GetPointFactors(const TQvxPointRec& P, double& Xi, double& Eta, double& Zeta) const {

@@ -25,6 +25,11 @@ public:
 const TShapeData& PointShapeData();
 // The 6-node triangle with its nodes in contour order.
 const TShapeData& Triangle6ClockWiseShapeData();
+// The 6-node triangle numbered corners first (0, 1, 2), then the middle nodes
+// 3 (edge 0-1), 4 (edge 1-2), 5 (edge 2-0).
+const TShapeData& Triangle6ShapeData();
+// The 8-node quadrilateral with its nodes in contour order.
+const TShapeData& Quad8ClockWiseShapeData();
 
 // A 6-node triangle of a 3D model.
 class TTriangleStructure : public TStructure {

@@ -8,6 +8,9 @@
 
 namespace qvx {
 
+// The size of a huge page.
+inline constexpr std::size_t LargePageSize = std::size_t{2} << 20;
+
 // Blocks of at least this size are worth huge pages.
 inline constexpr std::size_t LargePageBlockThreshold = std::size_t{4} << 20;
 
@@ -15,5 +18,12 @@ inline constexpr std::size_t LargePageBlockThreshold = std::size_t{4} << 20;
 // (where the system allows it); blocks below the threshold are left alone.
 // Never fails: the advice only changes how fast the block is first touched.
 void AdviseLargePages(void* ABlock, std::size_t ASize) noexcept;
+
+// A private anonymous mapping of ASize bytes (a multiple of LargePageSize)
+// aligned to AAlignment (a power of two, at least LargePageSize), with huge
+// pages requested; raises std::bad_alloc when the system has no memory left.
+// Such blocks go back to the system with UnmapBlock, not with free or delete.
+void* MapAlignedBlock(std::size_t ASize, std::size_t AAlignment);
+void UnmapBlock(void* ABlock, std::size_t ASize) noexcept;
 
 }  // namespace qvx

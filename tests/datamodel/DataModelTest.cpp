@@ -129,13 +129,40 @@ TEST(DataModel, TheStripModel) {
   EXPECT_EQ(model->Clusters()[1]->SoilElemList().Count(), 2);
   EXPECT_EQ(Number(model->Clusters()[1]->SoilElemList()[0]), 3);
   EXPECT_EQ(model->SoilElementList()[3]->ClassName(), "TSoilElem2D6Node");
-  ASSERT_EQ(model->StructureList().Count(), 1);
+  using enum TStructureType;
+  const TStructureType types[] = {fsPlate2D, fsPlate2D, fsInterface, fsInterface, fsDiscontinuity2D, fsHingePoint};
+  ASSERT_EQ(model->StructureList().Count(), 6);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(model->StructureList()[i]->StructureType(), types[i]) << i;
+    EXPECT_TRUE(model->GetStructureExists(types[i]));
+  }
   const TStructure& plate = *model->StructureList()[0];
-  EXPECT_EQ(plate.StructureType(), TStructureType::fsPlate2D);
   EXPECT_EQ(plate.MP(), (P{0.5, 0, 0}));
-  EXPECT_TRUE(model->GetStructureExists(TStructureType::fsPlate2D));
   EXPECT_FALSE(model->GetStructureExists(TStructureType::fsPlate));
   EXPECT_TRUE(model->HasSoil());
+}
+
+TEST(DataModel, TheTetrahedraModelsStructuresLieOnDoubledNodes) {
+  auto model = test::CreateDataModel();
+  test::BuildTwoTetrahedraModel(*model);
+  using enum TStructureType;
+  const TStructureType types[] = {fsPlate,     fsInterface, fsInterface, fsDiscontinuity3D,
+                                  fsPointLoad, fsLineLoad,  fsWDistLoad, fsRigidBody};
+  const TStructureList& list = model->StructureList();
+  ASSERT_EQ(list.Count(), 8);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(list[i]->StructureType(), types[i]) << i;
+  // Every interface node has its other side on a plate node at the same place, a slot of its own.
+  const TStructure& plate = *list[0];
+  for (int k : {1, 2})
+    for (std::int32_t i = 0; i < 6; ++i) {
+      const TNode node = list[k]->Nodes()[i], other = list[k]->GetNodesW(i);
+      EXPECT_NE(node, other);
+      EXPECT_EQ(node.Coord(), other.Coord());
+      EXPECT_GE(plate.GetLocalNodeIndex(other), 0);
+      EXPECT_LE(node.ID(), 14);  // a mesh node
+    }
+  EXPECT_EQ(model->Nodes().Count(), 14 + 6 + 6);
+  EXPECT_EQ(model->RigidBodyInfo().Configurations().Count(), 1);
 }
 
 TEST(DataModel, MaterialListsByTheLegacyToggleNamedMaterials) {
@@ -244,14 +271,15 @@ TEST(DataModel, SwitchesOfSoilAndStructures) {
   EXPECT_FALSE(model->HasSoil());  // filtered elements do not count
 
   TStructureList& list = model->StructureList();
+  const std::int32_t first = list.Count();
   list.Add(new TPointStructure(1, TStructureType::fsPointLoad));
   list.Add(new TStructureVolumePile(1));
   list.Add(new TStructureBeam(1));
   model->SwitchOffAllStructures();
   EXPECT_FALSE(list[0]->Enabled());  // the plate
-  EXPECT_TRUE(list[1]->Enabled());
-  EXPECT_TRUE(list[2]->Enabled());
-  EXPECT_FALSE(list[3]->Enabled());
+  EXPECT_TRUE(list[first]->Enabled());
+  EXPECT_TRUE(list[first + 1]->Enabled());
+  EXPECT_FALSE(list[first + 2]->Enabled());
   model->SwitchOnAllStructures();
   EXPECT_TRUE(list[0]->Enabled());
   EXPECT_TRUE(model->HasVisibleStructures());
@@ -277,6 +305,7 @@ TEST(DataModel, ResetReInitializedDataClearsWhatBelongsToTheStep) {
   auto model = CreateDataModel();
   test::BuildTwoTetrahedraModel(*model);
   model->SetCallType(TCallType::cltCalculationResults);
+  const std::int32_t fixtureStructures = model->StructureList().Count();
   // A prescribed displacement and a volume pile on three nodes of their own.
   auto* displacement = new TStructurePrescribedDisplacement(1, 1);
   test::SetStructureNodes(model->Nodes(), *displacement, {{0, 0, 0}});
@@ -296,7 +325,7 @@ TEST(DataModel, ResetReInitializedDataClearsWhatBelongsToTheStep) {
   ASSERT_TRUE(model->HasDerivedGeometry());
 
   model->ResetReInitializedData();
-  ASSERT_EQ(model->StructureList().Count(), 1);  // the plate
+  ASSERT_EQ(model->StructureList().Count(), fixtureStructures);
   EXPECT_EQ(model->StructureList()[0]->StructureType(), TStructureType::fsPlate);
   EXPECT_EQ(model->StructureList()[0]->Forces().Count(), 0);
   EXPECT_EQ(model->GetStructureTypeList(TStructureType::fsPrediscDispl).Count(), 0);
@@ -317,8 +346,9 @@ TEST(DataModel, ResetReInitializedDataClearsWhatBelongsToTheStep) {
   auto plane = CreateDataModel();
   test::BuildTriangleStripModel(*plane);
   plane->StructureList().Add(new TStructurePrescribedDisplacement(1, 2));
+  const std::int32_t planeStructures = plane->StructureList().Count();
   plane->ResetReInitializedData();
-  EXPECT_EQ(plane->StructureList().Count(), 2);
+  EXPECT_EQ(plane->StructureList().Count(), planeStructures);
 }
 
 TEST(DataModel, ResetOfAMaterialPointProjectSetsTheUpdatedMeshOutsidePreviews) {

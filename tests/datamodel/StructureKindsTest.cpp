@@ -26,10 +26,7 @@ using P = TQvxPointRec;
 using test::ExpectNear;
 using test::SetStructureNodes;
 
-// The contour-order nodes of the straight triangle A, B, C: corner, middle, corner, middle, corner, middle.
-std::array<P, 6> Contour(const P& A, const P& B, const P& C) {
-  return {A, P::Average(A, B), B, P::Average(B, C), C, P::Average(C, A)};
-}
+using test::ContourTriangle;
 
 template <class T>
 void Prepare(T& ATriangle) {
@@ -41,7 +38,7 @@ void Prepare(T& ATriangle) {
 TEST(StructurePlate, VerticalPlatesKeepTheirAxesOthersGetTheGeneralSystem) {
   TNodeList nodes;
   TStructurePlate vertical(1);
-  SetStructureNodes(nodes, vertical, Contour({0, 0, 0}, {1, 0, 0}, {0, 0, 1}));
+  SetStructureNodes(nodes, vertical, ContourTriangle({0, 0, 0}, {1, 0, 0}, {0, 0, 1}));
   Prepare(vertical);
   ExpectNear(vertical.LocalCoords().Axis1, {1, 0, 0});
   ExpectNear(vertical.LocalCoords().Axis2, {0, 0, -1});
@@ -49,7 +46,7 @@ TEST(StructurePlate, VerticalPlatesKeepTheirAxesOthersGetTheGeneralSystem) {
   ExpectNear(vertical.LocalCoords().Location, vertical.MP());
 
   TStructurePlate horizontal(2);
-  SetStructureNodes(nodes, horizontal, Contour({0, 0, 0}, {1, 0, 0}, {0, 1, 0}));
+  SetStructureNodes(nodes, horizontal, ContourTriangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}));
   Prepare(horizontal);
   ExpectNear(horizontal.LocalCoords().Axis1, {0, 1, 0});
   ExpectNear(horizontal.LocalCoords().Axis2, {-1, 0, 0});
@@ -76,7 +73,7 @@ TEST(StructurePlate, TheFixturePlateOnTheSharedFaceHasRightHandedAxesAlongItsUpw
 TEST(StructurePlate, ThreeStressPointsAtTheThreePointRuleAlsoWhenDeformed) {
   TNodeList nodes;
   TStructurePlate plate(1);
-  SetStructureNodes(nodes, plate, Contour({0, 0, 0}, {1, 0, 0}, {0, 1, 0}));
+  SetStructureNodes(nodes, plate, ContourTriangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}));
   plate.CreateStressPoints();
   ASSERT_EQ(plate.NrStressPoints(), 3);
   const double a = 0.166666666666667, b = 0.666666666666667;
@@ -95,7 +92,7 @@ TEST(StructurePlate, ThreeStressPointsAtTheThreePointRuleAlsoWhenDeformed) {
 TEST(StructureGeoGrid, AxisThreeHasNoNegativeYOrZ) {
   TNodeList nodes;
   TStructureGeoGrid grid(1);
-  SetStructureNodes(nodes, grid, Contour({0, 0, 0}, {1, 0, 0}, {0, 1, 1}));
+  SetStructureNodes(nodes, grid, ContourTriangle({0, 0, 0}, {1, 0, 0}, {0, 1, 1}));
   Prepare(grid);
   ExpectNear(grid.LocalCoords().Axis3, P{0, 1, 1}.Normalized());
   ExpectNear(grid.LocalCoords().Axis1, {1, 0, 0});

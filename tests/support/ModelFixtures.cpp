@@ -1,9 +1,17 @@
 #include "tests/support/ModelFixtures.h"
 
+#include <functional>
+#include <optional>
 #include <span>
 
 #include "model/QvxShapeFunctions.h"
 #include "model/SystemOfUnits_DataModel.h"
+#include "model/datamodel/RigidBodyInfo.h"
+#include "model/datamodel/StructureConnection.h"
+#include "model/datamodel/StructureDiscontinuity.h"
+#include "model/datamodel/StructureInterface.h"
+#include "model/datamodel/StructureInterface2D.h"
+#include "model/datamodel/StructureLoads.h"
 #include "model/datamodel/StructurePlate.h"
 #include "model/datamodel/StructurePlate2D.h"
 
@@ -161,6 +169,204 @@ TSoilElem* PlaceElement(TDataModel& AModel, std::int32_t AGlobalID, TCluster* AC
   return element;
 }
 
+// Appends the structure to the model's list, which owns it, and notes that its type exists.
+template <class T>
+T& AddStructure(TDataModel& AModel, std::unique_ptr<T> AStructure) {
+  AModel.SetStructureExists(AStructure->StructureType(), true);
+  T& structure = *AStructure;
+  AModel.StructureList().Add(AStructure.release());
+  return structure;
+}
+
+// New nodes at the points, appended to the model's node list.
+template <std::size_t N>
+std::array<TNode, N> NewNodes(TNodeList& ANodes, const std::array<TQvxPointRec, N>& APoints) {
+  std::array<TNode, N> nodes;
+  for (std::size_t i = 0; i < N; ++i) nodes[i] = ANodes.Add(APoints[i].X, APoints[i].Y, APoints[i].Z);
+  return nodes;
+}
+
+// The nodes of the model at the points (added when there are none yet).
+template <std::size_t N>
+std::array<TNode, N> MeshNodes(TNodeList& ANodes, const std::array<TQvxPointRec, N>& APoints) {
+  std::array<TNode, N> nodes;
+  for (std::size_t i = 0; i < N; ++i) nodes[i] = NodeAt(ANodes, APoints[i]);
+  return nodes;
+}
+
+template <std::size_t N>
+void SetNodes(TStructure& AStructure, const std::array<TNode, N>& ANodes) {
+  AStructure.SetNrNodes(static_cast<std::int32_t>(N));
+  for (std::size_t i = 0; i < N; ++i) AStructure.Nodes().SetItem(static_cast<std::int32_t>(i), ANodes[i]);
+}
+
+template <std::size_t N>
+void SetNodesW(TStructure& AStructure, const std::array<TNode, N>& ANodes) {
+  for (std::size_t i = 0; i < N; ++i) AStructure.SetNodesW(static_cast<std::int32_t>(i), ANodes[i]);
+}
+
+// The flat list of one rigid body's configuration: reference position, then per
+// axis condition, force, displacement, rotation condition, moment, rotation.
+std::vector<double> RigidBodyConfigurationData() {
+  return {1, 1, 1, 0, 10, 0, 0, 0, 0, 1, 0, 0.01, 0, 0, 0, 0, -20, 0, 1, 0, 0.02};
+}
+
+// The flat list of one rigid body's results: 16 vectors (rotations in radians).
+std::vector<double> RigidBodyResultData() {
+  std::vector<double> data = {1, 1, 1, 1, 1, 1.001};
+  for (int v = 2; v < 16; ++v)
+    for (int k = 0; k < 3; ++k) data.push_back(0.001 * (10 * v + k));
+  return data;
+}
+
+void AddTetrahedraStructures(TDataModel& AModel, const std::array<TNode, 10>& ASecondTetrahedron) {
+  TNodeList& nodeList = AModel.Nodes();
+  const TQvxPointRec a{1, 0, 0}, b{0, 1, 0}, c{0, 0, 1};
+  // The plate and the interfaces' other side: nodes of their own on the shared face.
+  const std::array<TNode, 6> doubled = NewNodes(nodeList, CornersFirstTriangle(a, b, c));
+  auto& plate = AddStructure(AModel, std::make_unique<TStructurePlate>(1));
+  // Contour order from node 2: corner a, middle ab, corner b, middle bc, corner c, middle ca.
+  SetNodes(plate, std::array{doubled[0], doubled[3], doubled[1], doubled[4], doubled[2], doubled[5]});
+  plate.SetChainNo(1);
+  plate.SetMaterialID(1);
+  plate.CreateStressPoints();
+  plate.CalculateArea();
+  plate.CalculateMP();
+  plate.SetMPChain(plate.MP());
+  plate.InitializeLocalCoords();
+  plate.CreateForces();
+
+  // One interface on each side of the plate: the first turns like the first
+  // tetrahedron's face, the second the other way round.
+  const std::array<std::array<std::size_t, 6>, 2> orders = {{{0, 1, 2, 3, 4, 5}, {0, 2, 1, 5, 4, 3}}};
+  for (std::int32_t k = 0; k < 2; ++k) {
+    const auto& order = orders[static_cast<std::size_t>(k)];
+    const std::array<TQvxPointRec, 6> points = CornersFirstTriangle(a, b, c);
+    std::array<TQvxPointRec, 6> ordered;
+    std::array<TNode, 6> other;
+    for (std::size_t i = 0; i < 6; ++i) {
+      ordered[i] = points[order[i]];
+      other[i] = doubled[order[i]];
+    }
+    auto& interface = AddStructure(AModel, std::make_unique<TStructureWallInterface6>(k + 1));
+    SetNodes(interface, MeshNodes(nodeList, ordered));
+    SetNodesW(interface, other);
+    interface.SetChainNo(k + 2);
+    interface.SetMaterialID(1);
+    interface.CreateMiddleNodes();
+    interface.SetMPChain(interface.MP());
+    interface.CalculateArea();
+    interface.CreateStressPoints();
+    interface.InitializeLocalCoords();
+    interface.CreateForces();
+  }
+
+  // A discontinuity on the shared face with other-side nodes of its own.
+  auto& discontinuity = AddStructure(AModel, std::make_unique<TStructureDiscontinuity3D>(1));
+  SetNodes(discontinuity, MeshNodes(nodeList, CornersFirstTriangle(a, b, c)));
+  SetNodesW(discontinuity, NewNodes(nodeList, CornersFirstTriangle(a, b, c)));
+  discontinuity.SetChainNo(1);
+  discontinuity.CalculateMidPoint();
+  discontinuity.SetMPChain(discontinuity.MP());
+  discontinuity.CalculateArea();
+  discontinuity.CreateStressPoints();
+  discontinuity.InitializeLocalCoords();
+  discontinuity.CreateForces();
+
+  auto& pointLoad = AddStructure(AModel, std::make_unique<TStructurePointLoad>(1));
+  SetNodes(pointLoad, MeshNodes(nodeList, std::array{TQvxPointRec{1, 1, 1}}));
+  pointLoad.SetChainNo(1);
+  auto& lineLoad = AddStructure(AModel, std::make_unique<TStructureLineLoad>(1, 3));
+  SetNodes(lineLoad, MeshNodes(nodeList, std::array<TQvxPointRec, 3>{{{0, 0, 0}, {0.5, 0, 0}, {1, 0, 0}}}));
+  lineLoad.SetChainNo(1);
+
+  // A water load on the bottom face of the first tetrahedron, which is fixed
+  // vertically, along x = 0 in x and along y = 0 in y.
+  auto& waterLoad = AddStructure(AModel, std::make_unique<TStructureWDistLoad6>(1, 0));
+  SetNodes(waterLoad, MeshNodes(nodeList, ContourTriangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0})));
+  for (const TNode& node : waterLoad.Nodes()) {
+    AModel.FixationsZ().Add(node.ID());
+    if (node.Coord().X == 0) AModel.FixationsX().Add(node.ID());
+    if (node.Coord().Y == 0) AModel.FixationsY().Add(node.ID());
+  }
+  for (TStructure* load : {static_cast<TStructure*>(&pointLoad), static_cast<TStructure*>(&lineLoad),
+                           static_cast<TStructure*>(&waterLoad)}) {
+    load->InitializeLocalCoords();
+    load->CreateForces();
+  }
+
+  // The second tetrahedron is a rigid body (number 0).
+  TRigidBodyInfo& rigid = AModel.RigidBodyInfo();
+  rigid.RebuildRigidBodyConfigurations(RigidBodyConfigurationData());
+  rigid.RebuildRigidBodyResults(RigidBodyResultData(), std::nullopt, std::nullopt, 9.81);
+  auto& body = AddStructure(AModel, std::make_unique<TStructureRigidBody>(0, rigid.RigidBodyResults()[0],
+                                                                          rigid.Configurations()[0]));
+  body.SetChainNo(1);
+  SetNodes(body, ASecondTetrahedron);
+  std::vector<std::int32_t> rigidNodes;
+  for (const TNode& node : ASecondTetrahedron) rigidNodes.push_back(node.ID());
+  rigid.Rebuild(rigidNodes, nodeList, AModel.SoilElementList(), AModel.StructureList());
+}
+
+void AddStripStructures(TDataModel& AModel, const std::function<TNode(std::int32_t, std::int32_t)>& AMeshNode) {
+  auto& bottom = AddStructure(AModel, std::make_unique<TStructurePlate2D>(1, 3));
+  SetNodes(bottom, std::array{AMeshNode(0, 0), AMeshNode(1, 0), AMeshNode(2, 0)});
+  bottom.SetChainNo(1);
+  bottom.SetMaterialID(1);
+  bottom.CalculateMP();
+  bottom.InitializeLocalCoords();
+  bottom.CreateForces();
+
+  // A plate on nodes of its own between the first two cells, at x = 1.
+  const std::array<TNode, 3> plateNodes =
+      NewNodes(AModel.Nodes(), std::array<TQvxPointRec, 3>{{{1, 0, 0}, {1, 0.5, 0}, {1, 1, 0}}});
+  auto& plate = AddStructure(AModel, std::make_unique<TStructurePlate2D>(2, 3));
+  SetNodes(plate, plateNodes);
+  plate.SetChainNo(2);
+  plate.SetMaterialID(1);
+  plate.CalculateMP();
+  plate.InitializeLocalCoords();
+  plate.CreateForces();
+
+  // An interface on each side: the first cell's side runs up, the second's down.
+  const std::array<TNode, 3> soil = {AMeshNode(2, 0), AMeshNode(2, 1), AMeshNode(2, 2)};
+  for (std::int32_t k = 0; k < 2; ++k) {
+    auto& interface = AddStructure(AModel, std::make_unique<TStructureInterface2D>(k + 1, 3));
+    for (std::int32_t i = 0; i < 3; ++i) {
+      const auto j = static_cast<std::size_t>(k == 0 ? i : 2 - i);
+      interface.Nodes().SetItem(i, soil[j]);
+      interface.SetNodesW(i, plateNodes[j]);
+    }
+    interface.SetChainNo(k + 3);
+    interface.SetClusterID(k + 1);
+    interface.CalculateLength();
+    interface.CreateMiddleNodes();
+    interface.CreateStressPoints();
+    interface.InitializeLocalCoords();
+    interface.CreateForces();
+  }
+
+  // A discontinuity along the diagonal of the first cell, other-side nodes of its own.
+  auto& discontinuity = AddStructure(AModel, std::make_unique<TStructureDiscontinuity2D>(1, 3, false));
+  SetNodes(discontinuity, std::array{AMeshNode(0, 0), AMeshNode(1, 1), AMeshNode(2, 2)});
+  SetNodesW(discontinuity,
+            NewNodes(AModel.Nodes(), std::array<TQvxPointRec, 3>{{{0, 0, 0}, {0.5, 0.5, 0}, {1, 1, 0}}}));
+  discontinuity.SetChainNo(5);
+  discontinuity.CalculateLength();
+  discontinuity.CreateStressPoints();
+  discontinuity.InitializeLocalCoords();
+  discontinuity.CreateForces();
+
+  // The bottom plate joined to the other plate where they meet, at (1, 0).
+  auto& connection = AddStructure(AModel, std::make_unique<TStructureConnectionPlatePlate2D>());
+  connection.SetChainNo(1);
+  auto& pair = *connection.ConnectionNodePairs()[connection.ConnectionNodePairs().Add(
+      std::make_unique<TConnectionNodePair>(AMeshNode(2, 0), plateNodes[0]))];
+  pair.ReferencePart = &bottom;
+  pair.CustomPart = &plate;
+  connection.InitializeLocalCoords();
+}
+
 }  // namespace model_fixtures
 
 TCluster& TSoilMesh::AddCluster(const std::string& AMaterialName, std::int32_t AColor) {
@@ -171,6 +377,14 @@ TCluster& TSoilMesh::AddCluster(const std::string& AMaterialName, std::int32_t A
   cluster.SetMaterialX(MaterialsX.Add(AMaterialName, AColor));
   cluster.SetSoilMatNo(Materials.Count());
   return cluster;
+}
+
+std::array<TQvxPointRec, 6> CornersFirstTriangle(const TQvxPointRec& A, const TQvxPointRec& B, const TQvxPointRec& C) {
+  return {A, B, C, TQvxPointRec::Average(A, B), TQvxPointRec::Average(B, C), TQvxPointRec::Average(C, A)};
+}
+
+std::array<TQvxPointRec, 6> ContourTriangle(const TQvxPointRec& A, const TQvxPointRec& B, const TQvxPointRec& C) {
+  return {A, TQvxPointRec::Average(A, B), B, TQvxPointRec::Average(B, C), C, TQvxPointRec::Average(C, A)};
 }
 
 std::array<TQvxPointRec, 10> StraightTetraNodes(const std::array<TQvxPointRec, 4>& ACorners) {
@@ -320,20 +534,7 @@ void BuildTwoTetrahedraModel(TDataModel& AModel) {
   first->SetAdjacentElement(TModelComponentType::esSoil_TSide_3, second);
   second->SetAdjacentElement(TModelComponentType::esSoil_TSide_3, first);
   first->SetIsActive(true);
-
-  auto plate = std::make_unique<TStructurePlate>(1);
-  const TQvxPointRec contour[6] = {{1, 0, 0}, {0.5, 0.5, 0}, {0, 1, 0}, {0, 0.5, 0.5}, {0, 0, 1}, {0.5, 0, 0.5}};
-  for (std::int32_t i = 0; i < 6; ++i) plate->Nodes().SetItem(i, mf::NodeAt(nodeList, contour[i]));
-  plate->SetChainNo(1);
-  plate->SetMaterialID(1);
-  plate->CreateStressPoints();
-  plate->CalculateArea();
-  plate->CalculateMP();
-  plate->SetMPChain(plate->MP());
-  plate->InitializeLocalCoords();
-  plate->CreateForces();
-  AModel.StructureList().Add(plate.release());
-  AModel.SetStructureExists(TStructureType::fsPlate, true);
+  mf::AddTetrahedraStructures(AModel, nodesOf({corners[4], corners[2], corners[1], corners[3]}));
 }
 
 void BuildTriangleStripModel(TDataModel& AModel, std::int32_t ACount) {
@@ -365,15 +566,7 @@ void BuildTriangleStripModel(TDataModel& AModel, std::int32_t ACount) {
     element->SetIsActive(true);
   }
 
-  auto plate = std::make_unique<TStructurePlate2D>(1, 3);
-  for (std::int32_t i = 0; i < 3; ++i) plate->Nodes().SetItem(i, node(i, 0));
-  plate->SetChainNo(1);
-  plate->SetMaterialID(1);
-  plate->CalculateMP();
-  plate->InitializeLocalCoords();
-  plate->CreateForces();
-  AModel.StructureList().Add(plate.release());
-  AModel.SetStructureExists(TStructureType::fsPlate2D, true);
+  mf::AddStripStructures(AModel, node);
 }
 
 void BuildBoxModel(TDataModel& AModel, TBoxSize ASize, std::int32_t AClusterCount) {

@@ -80,6 +80,12 @@ TSoilElem2D15Node& AddStraightTriangle15(TSoilMesh& AMesh, const std::array<TQvx
 // The nodes of a straight 10-node tetrahedron: the corners, then the edge midpoints.
 std::array<TQvxPointRec, 10> StraightTetraNodes(const std::array<TQvxPointRec, 4>& ACorners);
 
+// The points of the straight triangle A, B, C as the nodes of a 6-node triangle:
+// numbered corners first (A, B, C, then the middles of the edges A-B, B-C and
+// C-A), or in contour order (corner, middle, corner, middle, corner, middle).
+std::array<TQvxPointRec, 6> CornersFirstTriangle(const TQvxPointRec& A, const TQvxPointRec& B, const TQvxPointRec& C);
+std::array<TQvxPointRec, 6> ContourTriangle(const TQvxPointRec& A, const TQvxPointRec& B, const TQvxPointRec& C);
+
 // Gives AStructure nodes at the points, in order (new nodes appended to ANodes);
 // a structure holds as many nodes as points afterwards.
 void SetStructureNodes(TNodeList& ANodes, TStructure& AStructure, std::span<const TQvxPointRec> APoints);
@@ -101,13 +107,41 @@ std::unique_ptr<TDataModel> CreateDataModel();
 // The two tetrahedra as a 3D model: the loader meets three elements, the
 // second of them collapsed (filtered) in the first cluster, so that after
 // InitializeSoilElements the tetrahedra carry the numbers 1 (cluster 1, "Sand",
-// active) and 2 (cluster 2, "Clay", inactive). A plate (ID 1, chain 1,
-// material 1) lies on the shared face, its nodes in contour order from node 2:
-// (1, 0, 0), (0.5, 0.5, 0), (0, 1, 0), (0, 0.5, 0.5), (0, 0, 1), (0.5, 0, 0.5).
+// active) and 2 (cluster 2, "Clay", inactive). Structures, in list order, as
+// the builder leaves them (post-processing not run):
+// - a plate (ID 1, chain 1, material 1) on the shared face, on six nodes of
+//   its own (nodes 15 to 20) in contour order: (1, 0, 0), (0.5, 0.5, 0),
+//   (0, 1, 0), (0, 0.5, 0.5), (0, 0, 1), (0.5, 0, 0.5);
+// - two 6-node interfaces (IDs 1, 2) on the shared face, one on each side of
+//   the plate: their nodes are the mesh's face nodes (the mesh stays
+//   conforming), numbered corners first from (1, 0, 0), the first turning as
+//   the first tetrahedron's face, the second the other way round; their
+//   other-side nodes are the plate's nodes at the same places (doubled nodes);
+// - a 3D discontinuity (ID 1) on the shared face, turning as the first
+//   interface, with six other-side nodes of its own;
+// - a point load (ID 1) at (1, 1, 1); a 3-node line load (ID 1) from (0, 0, 0)
+//   to (1, 0, 0);
+// - a 6-node water load (ID 1) on the first tetrahedron's bottom face, in
+//   contour order from (0, 0, 0) over (1, 0, 0); the face's nodes are fixed in
+//   z (FixationsZ), those at x = 0 in x and those at y = 0 in y;
+// - a rigid body (ID 0, chain 1) of the second tetrahedron's ten nodes, with
+//   one configuration and one result in the model's rigid-body information,
+//   which knows the second tetrahedron, the point load and the body as rigid.
 void BuildTwoTetrahedraModel(TDataModel& AModel);
 // The strip of ACount triangles as a plane-strain model in two clusters (1
-// "Sand", 2 "Clay"), all active; a 3-node plate (ID 1, chain 1) along the
-// bottom of the first cell, from (0, 0) to (1, 0).
+// "Sand", 2 "Clay"), all active. Structures, in list order (post-processing
+// not run):
+// - a 3-node plate (ID 1, chain 1) along the bottom of the first cell, from
+//   (0, 0) to (1, 0), on mesh nodes;
+// - a 3-node plate (ID 2, chain 2) on nodes of its own from (1, 0) to (1, 1),
+//   between the first two cells;
+// - two 3-node interfaces (IDs 1, 2; clusters 1, 2), one on each side of that
+//   plate: the mesh nodes at x = 1, running up for the first cell and down for
+//   the second, the plate's nodes their other side;
+// - a positive 3-node discontinuity (ID 1) along the first cell's diagonal from
+//   (0, 0) to (1, 1), with other-side nodes of its own;
+// - a plate-to-plate connection (chain 1) joining the bottom plate (reference,
+//   its node at (1, 0)) to the other plate (custom, its first node).
 void BuildTriangleStripModel(TDataModel& AModel, std::int32_t ACount = 4);
 // The box as a 3D model, the cells' layers along z shared out over
 // AClusterCount clusters (materials "Soil 1", ...), every element active.
