@@ -10,7 +10,12 @@
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepMesh_MeshAlgoFactory.hxx>
 #include <BRepMesh_ModelPreProcessor.hxx>
+#include <BRepClass_FaceClassifier.hxx>
 #include <BRep_Tool.hxx>
+#include <Precision.hxx>
+#include <ShapeAnalysis_Surface.hxx>
+#include <Standard_Failure.hxx>
+#include <TopExp_Explorer.hxx>
 #include <Geom2d_Curve.hxx>
 #include <Geom_Curve.hxx>
 #include <IMeshData_Curve.hxx>
@@ -173,8 +178,46 @@ protected:
   }
 };
 
+// The meshing of a plane with its inner vertices (points imprinted on a face) as nodes. Open
+// CASCADE's own algorithm registers the inner vertices before the boundary and leaves their
+// nodes in the triangulation without coordinates; here they are registered after the boundary,
+// as the mesh's further nodes.
+class InnerVertexPlaneMeshAlgo : public BRepMesh_DelaunayBaseMeshAlgo {
+protected:
+  Standard_Boolean initDataStructure() override {
+    if (!BRepMesh_DelaunayBaseMeshAlgo::initDataStructure()) return Standard_False;
+    const TopoDS_Face& face = getDFace()->GetFace();
+    for (TopExp_Explorer explorer(face, TopAbs_VERTEX, TopAbs_EDGE); explorer.More(); explorer.Next()) {
+      if (explorer.Current().Orientation() != TopAbs_INTERNAL) continue;
+      const TopoDS_Vertex& vertex = TopoDS::Vertex(explorer.Current());
+      const gp_Pnt point = BRep_Tool::Pnt(vertex);
+      gp_Pnt2d uv;
+      if (!parametersOnFace(vertex, face, point, uv)) continue;
+      if (BRepClass_FaceClassifier(face, uv, BRep_Tool::Tolerance(face)).State() != TopAbs_IN) continue;
+      registerNode(point, uv, BRepMesh_Fixed, Standard_False);
+    }
+    return Standard_True;
+  }
+
+private:
+  // The vertex's parameters on the face: those it carries, else those of its projection.
+  static bool parametersOnFace(const TopoDS_Vertex& vertex, const TopoDS_Face& face, const gp_Pnt& point,
+                               gp_Pnt2d& uv) {
+    try {
+      uv = BRep_Tool::Parameters(vertex, face);
+      return true;
+    } catch (const Standard_Failure&) {
+    }
+    const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+    if (surface.IsNull()) return false;
+    ShapeAnalysis_Surface analysis(surface);
+    uv = analysis.ValueOfUV(point, Precision::Confusion());
+    return analysis.Gap() <= std::max(BRep_Tool::Tolerance(vertex), BRep_Tool::Tolerance(face));
+  }
+};
+
 // Open CASCADE's choice of meshing algorithm per surface type, with the bounded node grid for
-// cones.
+// cones and the inner vertices of planes as nodes.
 class BoundedMeshAlgoFactory : public BRepMesh_MeshAlgoFactory {
 public:
   Handle(IMeshTools_MeshAlgo) GetAlgo(const GeomAbs_SurfaceType type,
@@ -182,6 +225,10 @@ public:
     switch (type) {
       case GeomAbs_Cone:
         return new BRepMesh_DelaunayNodeInsertionMeshAlgo<BoundedConeRangeSplitter, BRepMesh_DelaunayBaseMeshAlgo>();
+      case GeomAbs_Plane:
+        if (parameters.InternalVerticesMode)
+          return new InnerVertexPlaneMeshAlgo();
+        return BRepMesh_MeshAlgoFactory::GetAlgo(type, parameters);
       default:
         return BRepMesh_MeshAlgoFactory::GetAlgo(type, parameters);
     }

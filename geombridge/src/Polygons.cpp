@@ -335,9 +335,13 @@ std::unique_ptr<WPolygon> createWPolygonFromPoints(const std::vector<std::vector
     lines.push_back(std::move(line));
     start = k % points.size();
   }
-  if (lines.size() <= 2) return nullptr;
+  return createWPolygonFromSides(&container);
+}
+
+std::unique_ptr<WPolygon> createWPolygonFromSides(WObjectContainer* sides) {
+  if (sides == nullptr || sides->size() <= 2) return nullptr;
   auto polygon = std::make_unique<WPolygon>();
-  polygon->defineFromCurves(&container);
+  polygon->defineFromCurves(sides);
   if (polygon->isNull()) return nullptr;
   return polygon;
 }

@@ -1,10 +1,8 @@
 #include "geombridge/SourcedObject.h"
 
-#include "geombridge/Points.h"
-#include "geombridge/PolyCurve.h"
+#include "geombridge/ModellingSupport.h"
 #include "geombridge/SortOrder.h"
-#include "geombridge/WBaseCurve.h"
-#include "geombridge/WBaseShape.h"
+#include "geombridge/WObject.h"
 
 namespace qvx {
 
@@ -26,25 +24,7 @@ int SourcedObject::getObjectType() const { return object != nullptr ? object->ge
 
 int SourcedObject::getShapeKind() const { return object != nullptr ? object->getShapeKind() : 0; }
 
-WObject_Export* SourcedObject::cloneObject() const {
-  if (object == nullptr) return nullptr;
-  switch (object->getShapeKind()) {
-    case shape_kind::Point:
-    case shape_kind::Wire:
-      if (const auto* point = dynamic_cast<const WAPoint*>(object.get())) return point->clone();
-      if (const auto* polyCurve = dynamic_cast<const WPolyCurve*>(object.get())) return polyCurve->clone();
-      return nullptr;
-    case shape_kind::Curve:
-      if (const auto* curve = dynamic_cast<const WBaseCurve*>(object.get())) return curve->clone();
-      return nullptr;
-    case shape_kind::OpenSurface:
-    case shape_kind::ClosedSurfaceOrSolid:
-      if (const auto* shape = dynamic_cast<const WBaseShape*>(object.get())) return shape->clone();
-      return nullptr;
-    default:
-      return nullptr;
-  }
-}
+WObject_Export* SourcedObject::cloneObject() const { return qvx::cloneObject(object.get()).release(); }
 
 bool SourcedObject::hasSameSources(const SourcedObject* other) const {
   if (other == nullptr || other->sources.size() != sources.size()) return false;

@@ -4,11 +4,13 @@
 
 #include "geombridge/Curves.h"
 #include "geombridge/DebugToggles.h"
+#include "geombridge/HeightFieldToNurbs.h"
 #include "geombridge/LocalAxisDefinition.h"
 #include "geombridge/PolyCurve.h"
 #include "geombridge/Polygons.h"
 #include "geombridge/PrimitiveSolids.h"
 #include "geombridge/TextForm.h"
+#include "geombridge/Tolerances.h"
 #include "geombridge/WBaseShape.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -141,6 +143,14 @@ inline double areaOf(const TopoDS_Shape& shape) {
 // The square [x0, x1] × [y0, y1] in the horizontal plane at height z.
 inline TopoDS_Face horizontalRectangle(double x0, double x1, double y0, double y1, double z) {
   return BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, z), gp_Dir(0, 0, 1)), x0, x1, y0, y1).Face();
+}
+
+// The height where a vertical ray from below first meets the surface object at the plan point;
+// NoValue when it meets nothing.
+inline double surfaceHeightAt(const WObject_Export& surface, double x, double y) {
+  HeightFieldToNurbs probe;
+  probe.addShape(&surface);
+  return probe.heightAt(x, y).value_or(NoValue);
 }
 
 // The text of an object through its buffer protocol: asked once for the length, then written.

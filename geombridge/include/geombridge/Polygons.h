@@ -153,6 +153,9 @@ GEOMBRIDGE_API WPolyCurveSurface* createWPolyCurveSurfaceFromContainers(const st
 // the first. A point that coincides with the current start point (no line can be made) is
 // skipped, so the chain stays connected. Empty with fewer than three lines.
 GEOMBRIDGE_API std::unique_ptr<WPolygon> createWPolygonFromPoints(const std::vector<std::vector<double>>& points);
+// The polygon bounded by the sides (lines, in order; read, not kept); null with two sides or fewer
+// or when the sides bound no polygon.
+GEOMBRIDGE_API std::unique_ptr<WPolygon> createWPolygonFromSides(WObjectContainer* sides);
 // A generic shape holding the shape itself (the topology is shared, not copied); null for a null
 // shape or one that is not a face, shell or solid.
 GEOMBRIDGE_API WGenericShape* createWGenericShapeFromShape(const TopoDS_Shape& shape);

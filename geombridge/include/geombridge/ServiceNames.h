@@ -8,6 +8,7 @@
 //   setFaceDefinition = WBaseShape::setAxisDefinition,
 //   assignShapeWithAxisDefinitions = WBaseShape::assignShapeAndAxes,
 //   the reference point of an object = getObjectReferencePoint,
+//   isPointOnFirstFace = WObject::isPointOnFace,
 //   the snap result = NearestPoint,
 //   haveSameSources = SourcedObject::hasSameSources,
 //   hasConsistentSpaceType = SourcedObject::sourcesMatchKind,
@@ -16,7 +17,11 @@
 
 #include "geombridge/DebugToggles.h"
 #include "geombridge/DistanceFunctions.h"
+#include "geombridge/Curves.h"
 #include "geombridge/EdgeOverlap.h"
+#include "geombridge/HeightLevelGenerator.h"
+#include "geombridge/LoftSections.h"
+#include "geombridge/ModellingSupport.h"
 #include "geombridge/NearestPoints.h"
 #include "geombridge/ObjectServices.h"
 #include "geombridge/OrphanVertexRepair.h"
@@ -26,6 +31,7 @@
 #include "geombridge/ShapeCompare.h"
 #include "geombridge/ShapeUtilities.h"
 #include "geombridge/ShapeUtils.h"
+#include "geombridge/SurfaceFitting.h"
 
 namespace qvx {
 
@@ -57,11 +63,22 @@ inline constexpr auto& snapToNearestFace = nearestFacePoint;
 inline constexpr auto& snapToNearestEdgeWithoutVertex = nearestEdgePointAwayFromVertex;
 inline constexpr auto& snapToNearestFaceWithoutVertex = nearestFacePointAwayFromVertex;
 inline constexpr auto& allFacesTriangulated = isTriangulated;
+inline constexpr auto& isFreeOfSelfIntersection = isSelfIntersectionFree;
+inline constexpr auto& isEmptyObject = isMissingOrUndefined;
+inline constexpr auto& createSweptObject = wrapSweptShape;
+inline constexpr auto& wrapShapeAsObject = createObjectFromShape;
+inline constexpr auto& makeLineBetweenPoints = createWLineFromPoints;
+inline constexpr auto& buildFaceEdgeTable = buildFaceEdgeGraph;
+inline constexpr auto& findLoftSections = sectionsFromFaces;
+inline constexpr auto& isMeshSingleValuedOverXY = isHeightField;
 inline constexpr auto& faceInteriorPoint = getFaceInnerPoint;
 inline constexpr auto& makeSourcedObject = createSourcedObjectFromShape;
 inline constexpr auto& embedFaceVertices = attachInternalVerticesToFaces;
 inline constexpr auto& hasC0Faces = hasC0NonDiscreteFace;
 inline constexpr auto& hasC0Surfaces = hasC0NonDiscreteFace;
 using SnapResult = NearestPoint;
+// The plan triangulation of height points; cellAverages of a PointGrid are the cell averages of
+// binned points, and RouteFinder's route the chain order of points.
+using TriangulatedPointFace = PointTriangulation;
 
 }  // namespace qvx

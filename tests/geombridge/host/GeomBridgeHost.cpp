@@ -2,19 +2,28 @@
 // finds the exported functions by their plain names, and reaches every object through its exported
 // interface (virtual calls only, as a host built without the library does).
 
+#include "geombridge/CoreSweeper.h"
 #include "geombridge/CrossSection.h"
 #include "geombridge/CurveOnSurfaceChecker.h"
 #include "geombridge/Factories.h"
+#include "geombridge/HeightFieldToNurbs.h"
+#include "geombridge/HeightLevelGenerator.h"
 #include "geombridge/Intersector.h"
+#include "geombridge/Lofter.h"
+#include "geombridge/NurbsCurveBuilder.h"
 #include "geombridge/ObjectCompare.h"
 #include "geombridge/ObjectQuery.h"
+#include "geombridge/PointsToNurbsSurface.h"
 #include "geombridge/PolyCurveQuery.h"
 #include "geombridge/PorePressure.h"
 #include "geombridge/RayIntersection.h"
+#include "geombridge/Revolver.h"
+#include "geombridge/ShapesFromVertices.h"
 #include "geombridge/ShapeUtils.h"
 #include "geombridge/SourcedObject.h"
 #include "geombridge/SoilLayerGenerator.h"
 #include "geombridge/SoilSurfaceChecker.h"
+#include "geombridge/SurfaceJoiner.h"
 #include "geombridge/WObjectContainer.h"
 
 #include <Standard_DomainError.hxx>
@@ -32,6 +41,7 @@
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -92,6 +102,20 @@ struct Queries {
   qvx::FastRayIntersectorTool_Export* (*createFastRayIntersectorTool)();
   qvx::EdgeRayIntersector_Export* (*createEdgeRayIntersector)();
   qvx::WIntersector_Export* (*createIntersector)();
+};
+
+// The factories of the modelling tools.
+struct Modelling {
+  qvx::Revolver_Export* (*createRevolver)();
+  qvx::RevolverPreviewHelper_Export* (*createRevolverPreviewHelper)();
+  qvx::Lofter_Export* (*createLofter)();
+  qvx::SurfaceJoiner_Export* (*createSurfaceJoiner)();
+  qvx::CoreSweeper_Export* (*createCoreSweeper)();
+  qvx::ShapesFromVerticesConstructor_Export* (*createShapesFromVerticesConstructor)();
+  qvx::NurbsCurveBuilder_Export* (*createNurbsCurveBuilder)();
+  qvx::HeightFieldToNurbs_Export* (*createHeightFieldToNurbs)();
+  qvx::PointsToNurbsSurface_Export* (*createPointsToNurbsSurface)();
+  qvx::HeightLevelGenerator_Export* (*createHeightLevelGenerator)();
 };
 
 // The static members of ShapeUtils, found by their decorated names.
@@ -457,6 +481,159 @@ void runQueries(const Api& api, const Factory& factory, const Queries& queries) 
   delete rays;
 }
 
+// Each modelling tool once through its interface, on objects the library made; refusals give the
+// tool's status, errors cross the boundary as themselves.
+void runModelling(const Api& api, const Factory& factory, const Modelling& modelling) {
+  constexpr double Pi = 3.141592653589793;
+  auto point = factory.createPoint(2, 0, 0);
+  qvx::Revolver_Export* revolver = modelling.createRevolver();
+  check(revolver->getStatus() == 0, "new revolver");
+  qvx::WObject_Export* circle = revolver->revolve(point.get(), 0, 0, 0, 0, 0, 1, 2 * Pi);
+  check(circle != nullptr && circle->getObjectType() == 6 && revolver->getStatus() == 1 &&
+            std::abs(static_cast<qvx::WPolyCurve_Export*>(circle)->getLength() - 4 * Pi) < 1e-9,
+        "revolver: point into a circle");
+  check(revolver->revolve(nullptr, 0, 0, 0, 0, 0, 1, Pi) == nullptr && revolver->getStatus() == 3 &&
+            revolver->revolve(point.get(), 0, 0, 0, 0, 0, 0, Pi) == nullptr && revolver->getStatus() == 4,
+        "revolver refusals");
+  delete revolver;
+
+  qvx::RevolverPreviewHelper_Export* preview = modelling.createRevolverPreviewHelper();
+  qvx::WObjectContainer_Export* paths = preview->createPathPreview(point.get(), 0, 0, 0, 0, 0, 1, Pi);
+  check(paths != nullptr && paths->size() == 1, "revolve preview paths");
+  if (paths != nullptr) paths->deleteAll();
+  delete paths;
+  qvx::WObject_Export* turned = preview->createRotatedCopy(point.get(), 0, 0, 0, 0, 0, 1, Pi / 2);
+  double x = 0, y = 0, z = 0;
+  if (turned != nullptr) static_cast<qvx::WAPoint_Export*>(turned)->getCoordinates(x, y, z);
+  check(turned != nullptr && std::abs(y - 2) < 1e-12, "revolve preview copy");
+  api.freeAndNil(&turned);
+  delete preview;
+
+  qvx::Lofter_Export* lofter = modelling.createLofter();
+  lofter->addSection(circle);
+  check(lofter->perform() == 3 && lofter->getResult() == nullptr, "lofter: one section");
+  auto high = factory.createCircle({0, 0, 3}, {0, 0, 1}, {1, 0, 0}, 2, 0, 2 * Pi);
+  auto highChain = factory.createPolyCurve({high.get()});
+  lofter->addSection(highChain.get());
+  check(lofter->perform() == 6 && lofter->getSectionCount() == 2, "lofter: two circles");
+  qvx::WObject_Export* skin = lofter->getResult();
+  check(skin != nullptr && std::abs(static_cast<qvx::WGenericShape_Export*>(skin)->getArea() - 2 * Pi * 2 * 3) < 1e-3,
+        "lofter result");
+  api.freeAndNil(&skin);
+  qvx::WObject_Export* section = lofter->getSection(0);
+  check(section != nullptr && section->getObjectType() == 6, "lofter section");
+  api.freeAndNil(&section);
+  bool outOfRange = false;
+  try {
+    lofter->getSection(5);
+  } catch (const std::out_of_range&) {
+    outOfRange = true;
+  }
+  check(outOfRange, "lofter section out of range raises across the boundary");
+  delete lofter;
+
+  auto left = factory.createPolygonFromPoints({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+  auto right = factory.createPolygonFromPoints({{1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}});
+  qvx::SurfaceJoiner_Export* joiner = modelling.createSurfaceJoiner();
+  check(joiner->addSurface(left.get()) && joiner->addSurface(right.get()) && !joiner->addSurface(nullptr),
+        "surface joiner inputs");
+  qvx::WObject_Export* joined = joiner->join();
+  check(joined != nullptr && static_cast<qvx::WGenericShape_Export*>(joined)->getFaceCount() == 2, "joined surface");
+  api.freeAndNil(&joined);
+  delete joiner;
+
+  qvx::CoreSweeper_Export* sweeper = modelling.createCoreSweeper();
+  auto up = factory.createLine({0, 0, 0}, {0, 0, 5});
+  auto path = factory.createPolyCurve({up.get()});
+  qvx::WObject_Export* block = sweeper->sweep(left.get(), path.get());
+  check(block != nullptr && sweeper->getStatus() == 1 &&
+            std::abs(static_cast<qvx::WGenericShape_Export*>(block)->getVolume() - 5) < 1e-9,
+        "core sweeper: square up a line");
+  api.freeAndNil(&block);
+  check(sweeper->sweep(nullptr, path.get()) == nullptr && sweeper->getStatus() == 3, "core sweeper refusal");
+  std::string mismatch;
+  try {
+    sweeper->sweep(left.get(), up.get());
+  } catch (const Standard_Failure& failure) {
+    mismatch = failure.GetMessageString();
+  }
+  check(mismatch == "TopoDS::Wire", "core sweeper: a path that is no wire raises across the boundary");
+  delete sweeper;
+
+  qvx::ShapesFromVerticesConstructor_Export* vertices = modelling.createShapesFromVerticesConstructor();
+  vertices->addVertex(0, 0, 0);
+  vertices->addVertex(2, 0, 0);
+  vertices->addVertex(0, 2, 0);
+  qvx::WObject_Export* triangle = vertices->createGenericShape();
+  qvx::WObject_Export* chain = vertices->createPolyCurve();
+  check(triangle != nullptr && std::abs(static_cast<qvx::WGenericShape_Export*>(triangle)->getArea() - 2) < 1e-12 &&
+            chain != nullptr,
+        "shapes from vertices");
+  api.freeAndNil(&triangle);
+  api.freeAndNil(&chain);
+  delete vertices;
+
+  qvx::NurbsCurveBuilder_Export* curves = modelling.createNurbsCurveBuilder();
+  qvx::WObjectContainer_Export* points = api.createContainer();
+  auto p1 = factory.createPoint(0, 0, 0), p2 = factory.createPoint(1, 1, 0), p3 = factory.createPoint(2, 0, 1);
+  points->add(p1.get());
+  points->add(p2.get());
+  points->add(p3.get());
+  qvx::WObject_Export* curve = curves->buildCurve(points, true, true);
+  qvx::WObject_Export* polyCurve = curves->buildPolyCurve(points, false, false);
+  check(curve != nullptr && curve->getObjectType() == 5 && polyCurve != nullptr && polyCurve->getObjectType() == 6,
+        "NURBS curves");
+  api.freeAndNil(&curve);
+  api.freeAndNil(&polyCurve);
+  delete points;
+  delete curves;
+
+  qvx::HeightFieldToNurbs_Export* field = modelling.createHeightFieldToNurbs();
+  check(field->addTriangle(0, 0, 0, 1, 0, 0, 1, 1, 1) && field->addTriangle(0, 0, 0, 1, 1, 1, 0, 1, 0) &&
+            !field->addTriangle(0, 0, 0, 0, 0, 0, 1, 1, 1),
+        "height field triangles");
+  qvx::WObject_Export* fitted = field->fitSurface(8, 8);
+  check(fitted != nullptr && field->fitSurface(1, 8) == nullptr, "height field fit");
+  api.freeAndNil(&fitted);
+  delete field;
+
+  qvx::PointsToNurbsSurface_Export* cloud = modelling.createPointsToNurbsSurface();
+  check(cloud->computeSurface() == 5, "points to NURBS without points");
+  bool badContinuity = false;
+  try {
+    cloud->setContinuity(9);
+  } catch (const std::logic_error&) {
+    badContinuity = true;
+  }
+  check(badContinuity, "points to NURBS: continuity error across the boundary");
+  for (const auto& [px, py] : {std::pair{1.0, 1.0}, {9.0, 2.0}, {5.0, 8.0}}) cloud->addPoint(px, py, 4);
+  cloud->setRectangle(0, 0, 10, 10);
+  cloud->setGridSize(4, 4);
+  check(cloud->computeSurface() == 0, "points to NURBS: flat points");
+  qvx::WObject_Export* plane = cloud->releaseResult();
+  check(plane != nullptr && cloud->releaseResult() == nullptr, "points to NURBS result handed over");
+  api.freeAndNil(&plane);
+  delete cloud;
+
+  qvx::HeightLevelGenerator_Export* levels = modelling.createHeightLevelGenerator();
+  check(levels->setBoundary(left.get()) && !levels->setBoundary(nullptr), "height levels: boundary");
+  levels->addPoint(0.2, 0.2, 1);
+  levels->addPoint(0.8, 0.3, 1);
+  qvx::WObject_Export* flat = levels->generateSurface();
+  check(flat != nullptr && static_cast<qvx::WGenericShape_Export*>(flat)->getFaceCount() == 1, "height levels: flat");
+  api.freeAndNil(&flat);
+  qvx::WObject_Export* clipped = levels->generateClippedSurface();
+  check(clipped != nullptr && std::abs(static_cast<qvx::WGenericShape_Export*>(clipped)->getArea() - 1) < 1e-9,
+        "height levels: flat level clipped to the boundary");
+  api.freeAndNil(&clipped);
+  levels->clearHeights();
+  levels->addHeight(1);
+  check(levels->generateSurface() == nullptr, "height levels: heights missing");
+  delete levels;
+
+  api.freeAndNil(&circle);
+}
+
 // Two overlapping boxes cut into three pieces: the texts, the results and their sources travel
 // through the interfaces; the results become the host's.
 void runIntersector(const Factory& factory, const Queries& queries) {
@@ -561,6 +738,23 @@ int main(int argc, char** argv) {
       host::find<decltype(queries.createFastRayIntersectorTool)>(library, "CreateFastRayIntersectorTool");
   queries.createEdgeRayIntersector =
       host::find<decltype(queries.createEdgeRayIntersector)>(library, "CreateEdgeRayIntersector");
+  host::Modelling modelling{};
+  modelling.createRevolver = host::find<decltype(modelling.createRevolver)>(library, "CreateRevolver");
+  modelling.createRevolverPreviewHelper =
+      host::find<decltype(modelling.createRevolverPreviewHelper)>(library, "CreateRevolverPreviewHelper");
+  modelling.createLofter = host::find<decltype(modelling.createLofter)>(library, "CreateLofter");
+  modelling.createSurfaceJoiner = host::find<decltype(modelling.createSurfaceJoiner)>(library, "CreateSurfaceJoiner");
+  modelling.createCoreSweeper = host::find<decltype(modelling.createCoreSweeper)>(library, "CreateCoreSweeper");
+  modelling.createShapesFromVerticesConstructor = host::find<decltype(modelling.createShapesFromVerticesConstructor)>(
+      library, "CreateShapesFromVerticesConstructor");
+  modelling.createNurbsCurveBuilder =
+      host::find<decltype(modelling.createNurbsCurveBuilder)>(library, "CreateNurbsCurveBuilder");
+  modelling.createHeightFieldToNurbs =
+      host::find<decltype(modelling.createHeightFieldToNurbs)>(library, "CreateHeightFieldToNurbs");
+  modelling.createPointsToNurbsSurface =
+      host::find<decltype(modelling.createPointsToNurbsSurface)>(library, "CreatePointsToNurbsSurface");
+  modelling.createHeightLevelGenerator =
+      host::find<decltype(modelling.createHeightLevelGenerator)>(library, "CreateHeightLevelGenerator");
   queries.createIntersector = host::find<decltype(queries.createIntersector)>(library, "CreateWIntersector");
   host::Utils utils{};
   utils.createEdge = host::find<decltype(utils.createEdge)>(library, "_ZN3qvx10ShapeUtils10createEdgeERK6gp_PntS3_");
@@ -609,6 +803,7 @@ int main(int argc, char** argv) {
     host::runFactory(api, factory);
     host::runTools(api, factory);
     host::runQueries(api, factory, queries);
+    host::runModelling(api, factory, modelling);
     host::runShapeUtils(utils);
     host::runIntersector(factory, queries);
   }

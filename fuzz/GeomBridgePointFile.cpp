@@ -1,0 +1,18 @@
+// Feeds arbitrary bytes to the reader of point files (x y z triples as text) of the NURBS fitting
+// from points: whatever the bytes, reading gives finite points (possibly none) and never crashes,
+// hangs or leaks.
+
+#include "geombridge/PointsToNurbsSurface.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  for (const gp_Pnt& point : qvx::readPointTriples(text))
+    if (!std::isfinite(point.X()) || !std::isfinite(point.Y()) || !std::isfinite(point.Z())) std::abort();
+  return 0;
+}
