@@ -5,6 +5,7 @@
 #include "geombridge/ModellingSupport.h"
 #include "geombridge/ObjectServices.h"
 #include "geombridge/Polygons.h"
+#include "geombridge/ShapeQueries.h"
 #include "geombridge/ShapeUtilities.h"
 #include "geombridge/SortOrder.h"
 #include "geombridge/SourcedObject.h"
@@ -216,13 +217,8 @@ std::unique_ptr<WGenericShape> HeightPointSet::buildClippedSurface() {
   for (const std::unique_ptr<SourcedObject_Export>& piece : pieces) {
     const auto* sourced = dynamic_cast<const SourcedObject*>(piece.get());
     if (sourced == nullptr || !sourced->hasSource(surface.get())) continue;
-    for (const TopoDS_Shape& face : collectSubShapes(getObjectShape(piece->getObject()), TopAbs_FACE)) {
-      gp_Pnt point;
-      if (!ensureTriangulation(face, false, MeshDeflection, MeshAngle) || !getFaceInnerPoint(TopoDS::Face(face), point) ||
-          classifyPointInShape(column->getShape(), point) != TopAbs_IN)
-        continue;
-      inside.push_back(face);
-    }
+    for (const TopoDS_Shape& face : collectSubShapes(getObjectShape(piece->getObject()), TopAbs_FACE))
+      if (faceInteriorLiesInside(TopoDS::Face(face), column->getShape())) inside.push_back(face);
   }
   if (inside.empty()) return surface;
   // The faces share their edges already (they come from one fuse); one face stays a face.

@@ -55,12 +55,17 @@ TopoDS_Shape facesInsideShape(const TopoDS_Shape& shape, const TopoDS_Shape& oth
   for (const TopoDS_Shape& piece : imagesOf(shape, builder.Images())) {
     for (const TopoDS_Shape& faceShape : collectSubShapes(piece, TopAbs_FACE)) {
       const TopoDS_Face& face = TopoDS::Face(faceShape);
-      Inc_Mesh_7_2_IncrementalMesh mesher(face, InteriorMeshDeflection, false, InteriorMeshAngle, false, false);
-      gp_Pnt point;
-      if (getFaceInnerPoint(face, point) && classifyPointInShape(other, point) == TopAbs_IN) topology.Add(shell, face);
+      if (faceInteriorLiesInside(face, other)) topology.Add(shell, face);
     }
   }
   return shell;
+}
+
+bool faceInteriorLiesInside(const TopoDS_Face& face, const TopoDS_Shape& solid) {
+  using namespace shape_queries_detail;
+  Inc_Mesh_7_2_IncrementalMesh mesher(face, InteriorMeshDeflection, false, InteriorMeshAngle, false, false);
+  gp_Pnt point;
+  return getFaceInnerPoint(face, point) && classifyPointInShape(solid, point) == TopAbs_IN;
 }
 
 }  // namespace qvx

@@ -44,4 +44,8 @@ private:
 // reports a failure. A shape that the fuse leaves whole counts as its own piece.
 GEOMBRIDGE_API TopoDS_Shape facesInsideShape(const TopoDS_Shape& shape, const TopoDS_Shape& other);
 
+// The face's interior point lies strictly inside solid; the face is meshed as facesInsideShape
+// meshes it and keeps the mesh. False when the face has no interior point.
+GEOMBRIDGE_API bool faceInteriorLiesInside(const TopoDS_Face& face, const TopoDS_Shape& solid);
+
 }  // namespace qvx
