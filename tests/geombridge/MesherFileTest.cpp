@@ -70,8 +70,9 @@ TEST(MesherFile, TwoFacesSharingAnEdgeShareOneCurveUsedReversedByTheSecond) {
   test::ScopedTempFolder folder;
   MesherDataWriter writer;
   writer.setCoarseUnit(2.5);
-  const auto shell = fixtures::shapeObject(fixtures::twoSquaresSharingAnEdge());
+  auto shell = fixtures::shapeObject(fixtures::twoSquaresSharingAnEdge());
   writer.addObject(shell.get(), 0.5);
+  shell.reset();  // the model keeps what it needs of the object
   std::unique_ptr<InputMesherDataLink_Export> link(writer.write(folder.Path("faces.dat").c_str()));
   ASSERT_NE(link, nullptr);
   EXPECT_EQ(folder.ReadFile("faces.dat"), withTopologies(readGolden("two_faces.txt"), *writer.getData()));
