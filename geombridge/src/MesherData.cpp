@@ -27,6 +27,16 @@ namespace mesher_data_detail {
 
 // Boxes not yet in a tree; a query scans them.
 constexpr std::size_t PendingLimit = 64;
+// Trees merged at once into one of the next level.
+constexpr std::size_t MergeFanIn = 4;
+
+// The level of a tree of n boxes: 0 below PendingLimit * MergeFanIn, then one more for every
+// factor of MergeFanIn.
+std::size_t levelOf(std::size_t n) {
+  std::size_t level = 0;
+  for (std::size_t capacity = PendingLimit * MergeFanIn; n >= capacity; capacity *= MergeFanIn) ++level;
+  return level;
+}
 
 bool isUnset(double coarseness) { return std::abs(coarseness - 1.0) < mesher::UnsetTolerance; }
 
@@ -87,22 +97,35 @@ void BoxIndex::add(const Bnd_Box& box) {
 }
 
 void BoxIndex::flushPending() {
-  // The pending boxes become a tree; trees not larger than the newest are merged into it, so each
-  // box is rebuilt a logarithmic number of times.
-  std::vector<int> ids = std::move(pending);
-  pending.clear();
-  while (!tiers.empty() && tiers.back().ids.size() <= ids.size()) {
-    ids.insert(ids.end(), tiers.back().ids.begin(), tiers.back().ids.end());
-    tiers.pop_back();
-  }
-  std::sort(ids.begin(), ids.end());
+  // The pending boxes become a tree. Trees come in levels of MergeFanIn times the size of the
+  // level below; when MergeFanIn trees share a level they are merged into one of the next, so
+  // each box is rebuilt once per level and a query visits a few trees per level.
   Tier tier;
-  tier.tree = new BOPTools_BoxTree();
-  tier.tree->SetSize(ids.size());
-  for (const int id : ids) tier.tree->Add(id, *boxes[static_cast<std::size_t>(id)]);
-  tier.tree->Build();
-  tier.ids = std::move(ids);
+  tier.ids = std::move(pending);
+  pending.clear();
   tiers.push_back(std::move(tier));
+  buildTier(tiers.back());
+  for (;;) {
+    const std::size_t level = mesher_data_detail::levelOf(tiers.back().ids.size());
+    std::size_t count = 0;
+    while (count < tiers.size() &&
+           mesher_data_detail::levelOf(tiers[tiers.size() - 1 - count].ids.size()) == level)
+      ++count;
+    if (count < mesher_data_detail::MergeFanIn) return;
+    Tier merged;
+    for (std::size_t i = tiers.size() - count; i < tiers.size(); ++i)
+      merged.ids.insert(merged.ids.end(), tiers[i].ids.begin(), tiers[i].ids.end());
+    tiers.resize(tiers.size() - count);
+    tiers.push_back(std::move(merged));
+    buildTier(tiers.back());
+  }
+}
+
+void BoxIndex::buildTier(Tier& tier) const {
+  tier.tree = new BOPTools_BoxTree();
+  tier.tree->SetSize(tier.ids.size());
+  for (const int id : tier.ids) tier.tree->Add(id, *boxes[static_cast<std::size_t>(id)]);
+  tier.tree->Build();
 }
 
 std::vector<int> BoxIndex::select(const Bnd_Box& box) const {

@@ -72,6 +72,7 @@ private:
     std::vector<int> ids;
   };
   void flushPending();
+  void buildTier(Tier& tier) const;
 
   std::vector<std::optional<BVH_Box<double, 3>>> boxes;
   std::vector<Tier> tiers;
