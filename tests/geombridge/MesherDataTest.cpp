@@ -12,6 +12,8 @@
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <Poly_Triangulation.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
 #include <gp_Circ.hxx>
 
 namespace qvx {
@@ -294,6 +296,28 @@ TEST(MesherFaceBoundaries, CurveEnteringTheFaceBecomesASlit) {
   ASSERT_EQ(face->boundary.size(), 8u);
   EXPECT_EQ(face->boundary[6], outward);
   EXPECT_EQ(face->boundary[7]->parent, outward);
+}
+
+TEST(MesherInputOrdering, PolygonCopiesKeepNodesParametersAndDeflection) {
+  TColStd_Array1OfInteger nodes(1, 3);
+  TColStd_Array1OfReal parameters(1, 3);
+  for (int i = 1; i <= 3; ++i) {
+    nodes(i) = 10 * i;
+    parameters(i) = 0.5 * i;
+  }
+  const Handle(Poly_PolygonOnTriangulation) withParameters = new Poly_PolygonOnTriangulation(nodes, parameters);
+  withParameters->Deflection(0.25);
+  const Handle(Poly_PolygonOnTriangulation) copy = copyPolygonOnTriangulation(withParameters);
+  ASSERT_FALSE(copy.IsNull());
+  EXPECT_NE(copy.get(), withParameters.get());
+  ASSERT_TRUE(copy->HasParameters());
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_EQ(copy->Node(i), 10 * i);
+    EXPECT_EQ(copy->Parameter(i), 0.5 * i);
+  }
+  EXPECT_EQ(copy->Deflection(), 0.25);
+  EXPECT_FALSE(copyPolygonOnTriangulation(new Poly_PolygonOnTriangulation(nodes))->HasParameters());
+  EXPECT_TRUE(copyPolygonOnTriangulation(Handle(Poly_PolygonOnTriangulation)()).IsNull());
 }
 
 }  // namespace mesher_data_test
