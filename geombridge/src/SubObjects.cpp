@@ -42,7 +42,11 @@ int WSurface::getEquationType() const {
 
 std::string WSurface::getEquationText() const {
   if (face == nullptr || face->isNull()) return "0, ";
-  const TopoDS_Shape topoFace = face->getShape();
+  return faceSurfaceText(face->getShape());
+}
+
+std::string faceSurfaceText(const TopoDS_Shape& topoFace) {
+  if (topoFace.IsNull()) return "0, ";
   BRepBuilderAPI_Copy copier(topoFace, Standard_True, Standard_False);
   const TopoDS_Shape written = copier.IsDone() ? copier.Shape() : topoFace;
   return "0, " + writeBRepText(written);

@@ -78,6 +78,10 @@ private:
   WFace* face = nullptr;
 };
 
+// The text form of a face's surface: "0, " followed by the BRep text of a copy of the face; "0, "
+// alone for a null face.
+GEOMBRIDGE_API std::string faceSurfaceText(const TopoDS_Shape& face);
+
 class GEOMBRIDGE_API WCurve : public WEquation {
 public:
   ~WCurve() override;
@@ -120,6 +124,8 @@ public:
   void setDirection(int value) { direction = value; }
   void setSeam(int value) { seam = value; }
   const WCurve& getCurve() const { return curve; }
+  // The face the edge object was taken from; a null shape for a stand-alone edge.
+  const TopoDS_Shape& getSourceFace() const { return parentFace; }
 
 private:
   TopoDS_Shape parentFace;

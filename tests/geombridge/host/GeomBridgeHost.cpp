@@ -2,6 +2,7 @@
 // finds the exported functions by their plain names, and reaches every object through its exported
 // interface (virtual calls only, as a host built without the library does).
 
+#include "geombridge/BRepQuery.h"
 #include "geombridge/CoreSweeper.h"
 #include "geombridge/CrossSection.h"
 #include "geombridge/CurveOnSurfaceChecker.h"
@@ -10,6 +11,7 @@
 #include "geombridge/HeightLevelGenerator.h"
 #include "geombridge/Intersector.h"
 #include "geombridge/Lofter.h"
+#include "geombridge/MesherDataWriter.h"
 #include "geombridge/NurbsCurveBuilder.h"
 #include "geombridge/ObjectCompare.h"
 #include "geombridge/ObjectQuery.h"
@@ -21,6 +23,7 @@
 #include "geombridge/ShapesFromVertices.h"
 #include "geombridge/ShapeUtils.h"
 #include "geombridge/SourcedObject.h"
+#include "geombridge/SubObjects.h"
 #include "geombridge/SoilLayerGenerator.h"
 #include "geombridge/SoilSurfaceChecker.h"
 #include "geombridge/SurfaceJoiner.h"
@@ -31,6 +34,7 @@
 #include <Standard_OutOfRange.hxx>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -687,6 +691,35 @@ void runShapeUtils(const Utils& utils) {
   check(!utils.createCircleWire(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1), 1).IsNull(), "ShapeUtils::createCircleWire");
 }
 
+// The mesher input writer and the BRep query, created through their plain-name factories.
+void runMesher(const Factory& factory, void* library) {
+  const auto createWriter = find<qvx::MesherDataWriter_Export* (*)()>(library, "CreateMesherDataWriter");
+  const auto createQuery = find<qvx::BRepQuery_Export* (*)()>(library, "CreateBRepQuery");
+  if (createWriter == nullptr || createQuery == nullptr) return;
+  const auto point = factory.createPoint(0.5, 0.5, 0.5);
+  const auto box = factory.createBox({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {1, 1, 1});
+  std::unique_ptr<qvx::MesherDataWriter_Export> writer(createWriter());
+  writer->setCoarseUnit(2.0);
+  writer->addObject(point.get(), 1.0);
+  writer->addObject(box.get(), 0.5);
+  const std::string path = "/tmp/qvx-host-mesher-" + std::to_string(::getpid()) + ".dat";
+  std::unique_ptr<qvx::InputMesherDataLink_Export> link(writer->write(path.c_str()));
+  std::remove(path.c_str());
+  check(link != nullptr, "mesher file written");
+  if (link != nullptr)
+    check(link->getPointCount() == 1 && link->getVolumeCount() == 1 && link->getVolumeFaceCount(0) == 6,
+          "mesher link counts");
+  check(writer->write(path.c_str()) == nullptr, "second mesher write refused");
+
+  std::unique_ptr<qvx::BRepQuery_Export> query(createQuery());
+  qvx::WFace* face = box->getFace(0);
+  std::unique_ptr<qvx::WBRepLine> line(query->getEdgePolyline(face->getLoop(0)->getEdge(0)));
+  check(line != nullptr && line->getPointCount() >= 2, "edge polyline of a box face");
+  std::unique_ptr<qvx::BRepFaceMesh> mesh(query->getFaceMesh(face));
+  check(mesh != nullptr && mesh->getFacetCount() == 2, "face mesh of a box face");
+  check(query->getFaceMesh(nullptr) == nullptr, "no face mesh without a face");
+}
+
 }  // namespace host
 
 int main(int argc, char** argv) {
@@ -806,6 +839,7 @@ int main(int argc, char** argv) {
     host::runModelling(api, factory, modelling);
     host::runShapeUtils(utils);
     host::runIntersector(factory, queries);
+    host::runMesher(factory, library);
   }
   dlclose(library);
   std::printf("%d passed, %d failed\n", host::passed, host::failed);
