@@ -14,6 +14,7 @@
 #include "geombridge/ShapeUtils.h"
 #include "geombridge/SourcedObject.h"
 #include "geombridge/SoilLayerGenerator.h"
+#include "geombridge/Snapper.h"
 #include "geombridge/SoilSurfaceChecker.h"
 #include "geombridge/WObjectContainer.h"
 
@@ -510,6 +511,25 @@ void runShapeUtils(const Utils& utils) {
   check(!utils.createCircleWire(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1), 1).IsNull(), "ShapeUtils::createCircleWire");
 }
 
+// The factories of the modelling tools.
+struct Modelling {
+  qvx::Snapper_Export* (*createSnapper)();
+};
+
+// Two unit boxes 0.05 apart: a point and the first box snap onto the second.
+void runModelling(const Factory& factory, const Modelling& modelling) {
+  const Vector z{0, 0, 1}, x{1, 0, 0};
+  auto a = factory.createBox({0, 0, 0}, z, x, {1, 1, 1});
+  auto b = factory.createBox({1.05, 0, 0}, z, x, {1, 1, 1});
+  std::unique_ptr<qvx::Snapper_Export> snapper(modelling.createSnapper());
+  double px = 0, py = 0, pz = 0;
+  check(snapper->snapPoint(b.get(), 1.0, 0.02, 0.0, 0.1, px, py, pz) && px == 1.05 && py == 0.0 && pz == 0.0,
+        "snapper point onto a corner");
+  check(snapper->snapObjectToObject(a.get(), b.get(), 0.1, px, py, pz) && std::abs(px - 0.05) < 1e-12,
+        "snapper object onto object");
+  check(!snapper->findClosestPoint(nullptr, 0, 0, 0, px, py, pz), "snapper without an object");
+}
+
 }  // namespace host
 
 int main(int argc, char** argv) {
@@ -604,7 +624,10 @@ int main(int argc, char** argv) {
       library, "_ZN3qvx16StructureFactory12createSphereERKSt6vectorIdSaIdEES5_S5_dddd");
   factory.createGenericshape = host::find<decltype(factory.createGenericshape)>(
       library, "_ZN3qvx16StructureFactory18createGenericshapeEPKNS_10WBaseShapeE");
+  host::Modelling modelling{};
+  modelling.createSnapper = host::find<decltype(modelling.createSnapper)>(library, "CreateSnapper");
   if (host::failed == 0) {
+    host::runModelling(factory, modelling);
     host::run(api);
     host::runFactory(api, factory);
     host::runTools(api, factory);
