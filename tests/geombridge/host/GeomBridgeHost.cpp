@@ -9,6 +9,7 @@
 #include "geombridge/ObjectCompare.h"
 #include "geombridge/ObjectQuery.h"
 #include "geombridge/PolyCurveQuery.h"
+#include "geombridge/PolygonConverter.h"
 #include "geombridge/PorePressure.h"
 #include "geombridge/RayIntersection.h"
 #include "geombridge/ShapeUtils.h"
@@ -514,6 +515,7 @@ void runShapeUtils(const Utils& utils) {
 // The factories of the modelling tools.
 struct Modelling {
   qvx::Snapper_Export* (*createSnapper)();
+  qvx::WPolygonConverter_Export* (*createPolygonConverter)();
 };
 
 // Two unit boxes 0.05 apart: a point and the first box snap onto the second.
@@ -528,6 +530,15 @@ void runModelling(const Factory& factory, const Modelling& modelling) {
   check(snapper->snapObjectToObject(a.get(), b.get(), 0.1, px, py, pz) && std::abs(px - 0.05) < 1e-12,
         "snapper object onto object");
   check(!snapper->findClosestPoint(nullptr, 0, 0, 0, px, py, pz), "snapper without an object");
+
+  auto square = factory.createPolygonFromPoints({{2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {0, 0, 0}});
+  std::unique_ptr<qvx::WPolygonConverter_Export> converter(modelling.createPolygonConverter());
+  check(converter->canConvert(square.get()) && !converter->canConvert(a.get()), "polygon converter test");
+  std::unique_ptr<qvx::WPolygon_Export> polygon(converter->convert(square.get()));
+  check(polygon != nullptr && std::abs(polygon->getArea() - 4) < 1e-9, "polygon converter result");
+  std::unique_ptr<qvx::WObjectContainer_Export> corners(converter->convertToPoints(square.get()));
+  check(corners != nullptr && corners->size() == 5, "polygon converter corners");
+  if (corners) corners->deleteAll();
 }
 
 }  // namespace host
@@ -626,6 +637,8 @@ int main(int argc, char** argv) {
       library, "_ZN3qvx16StructureFactory18createGenericshapeEPKNS_10WBaseShapeE");
   host::Modelling modelling{};
   modelling.createSnapper = host::find<decltype(modelling.createSnapper)>(library, "CreateSnapper");
+  modelling.createPolygonConverter =
+      host::find<decltype(modelling.createPolygonConverter)>(library, "CreateWPolygonConverter");
   if (host::failed == 0) {
     host::runModelling(factory, modelling);
     host::run(api);
