@@ -12,6 +12,7 @@
 #include "geombridge/PolygonConverter.h"
 #include "geombridge/PorePressure.h"
 #include "geombridge/RayIntersection.h"
+#include "geombridge/RealTimeSnapper.h"
 #include "geombridge/ShapeUtils.h"
 #include "geombridge/SourcedObject.h"
 #include "geombridge/SoilLayerGenerator.h"
@@ -516,6 +517,7 @@ void runShapeUtils(const Utils& utils) {
 struct Modelling {
   qvx::Snapper_Export* (*createSnapper)();
   qvx::WPolygonConverter_Export* (*createPolygonConverter)();
+  qvx::WRealTimeSnapper_Export* (*createRealTimeSnapper)();
 };
 
 // Two unit boxes 0.05 apart: a point and the first box snap onto the second.
@@ -539,6 +541,16 @@ void runModelling(const Factory& factory, const Modelling& modelling) {
   std::unique_ptr<qvx::WObjectContainer_Export> corners(converter->convertToPoints(square.get()));
   check(corners != nullptr && corners->size() == 5, "polygon converter corners");
   if (corners) corners->deleteAll();
+
+  std::unique_ptr<qvx::WRealTimeSnapper_Export> realTime(modelling.createRealTimeSnapper());
+  double depth = 0;
+  check(realTime->isConfigured() == 0 && realTime->setView(0.5, 0.5, 5, 0, 0, -1, 0.1, 0.1, 1) &&
+            realTime->snap(a.get(), depth, px, py, pz) == 22 && std::abs(depth - 4) < 1e-9,
+        "real-time snapper onto a face");
+  std::unique_ptr<qvx::WObjectContainer_Export> crossings(
+      realTime->findBoxEdgeCrossings(a.get(), 0.2, 0.2, 0.5, 0.8, 0.8, 1.5));
+  check(crossings != nullptr && crossings->size() == 4, "real-time snapper box crossings");
+  if (crossings) crossings->deleteAll();
 }
 
 }  // namespace host
@@ -639,6 +651,8 @@ int main(int argc, char** argv) {
   modelling.createSnapper = host::find<decltype(modelling.createSnapper)>(library, "CreateSnapper");
   modelling.createPolygonConverter =
       host::find<decltype(modelling.createPolygonConverter)>(library, "CreateWPolygonConverter");
+  modelling.createRealTimeSnapper =
+      host::find<decltype(modelling.createRealTimeSnapper)>(library, "CreateWRealTimeSnapper");
   if (host::failed == 0) {
     host::runModelling(factory, modelling);
     host::run(api);
