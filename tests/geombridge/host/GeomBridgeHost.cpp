@@ -15,6 +15,7 @@
 #include "geombridge/RealTimeSnapper.h"
 #include "geombridge/ShapeUtils.h"
 #include "geombridge/SourcedObject.h"
+#include "geombridge/SurfaceIntersector.h"
 #include "geombridge/SoilLayerGenerator.h"
 #include "geombridge/Snapper.h"
 #include "geombridge/SoilSurfaceChecker.h"
@@ -518,6 +519,7 @@ struct Modelling {
   qvx::Snapper_Export* (*createSnapper)();
   qvx::WPolygonConverter_Export* (*createPolygonConverter)();
   qvx::WRealTimeSnapper_Export* (*createRealTimeSnapper)();
+  qvx::SurfaceIntersector_Export* (*createSurfaceIntersector)();
 };
 
 // Two unit boxes 0.05 apart: a point and the first box snap onto the second.
@@ -551,6 +553,11 @@ void runModelling(const Factory& factory, const Modelling& modelling) {
       realTime->findBoxEdgeCrossings(a.get(), 0.2, 0.2, 0.5, 0.8, 0.8, 1.5));
   check(crossings != nullptr && crossings->size() == 4, "real-time snapper box crossings");
   if (crossings) crossings->deleteAll();
+
+  // The two boxes 0.05 apart share no edge.
+  std::unique_ptr<qvx::SurfaceIntersector_Export> surfaces(modelling.createSurfaceIntersector());
+  check(surfaces->intersect(a.get(), b.get()) && surfaces->getResultCount() == 0 && surfaces->getResult(0) == nullptr,
+        "surface intersector apart");
 }
 
 }  // namespace host
@@ -653,6 +660,8 @@ int main(int argc, char** argv) {
       host::find<decltype(modelling.createPolygonConverter)>(library, "CreateWPolygonConverter");
   modelling.createRealTimeSnapper =
       host::find<decltype(modelling.createRealTimeSnapper)>(library, "CreateWRealTimeSnapper");
+  modelling.createSurfaceIntersector =
+      host::find<decltype(modelling.createSurfaceIntersector)>(library, "CreateSurfaceIntersector");
   if (host::failed == 0) {
     host::runModelling(factory, modelling);
     host::run(api);
