@@ -209,7 +209,8 @@ std::string occMessage(Call&& call) {
 // toggle record read from it; "work" below it is a folder for logs and dumps.
 class ToggleHost {
 public:
-  explicit ToggleHost(std::initializer_list<const char*> names) {
+  explicit ToggleHost(std::initializer_list<const char*> names) : ToggleHost(std::vector<const char*>(names)) {}
+  explicit ToggleHost(const std::vector<const char*>& names) {
     for (const char* name : names) folder.WriteFile(std::string("toggles/") + name, "");
     toggles = std::make_unique<DebugToggles>(std::filesystem::path(folder.Folder()));
   }

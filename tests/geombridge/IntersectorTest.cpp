@@ -10,6 +10,7 @@
 #include "geombridge/SourcedObject.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
@@ -46,7 +47,8 @@ struct Inputs {
     return add(createWGenericShapeFromShape(BRepPrimAPI_MakeBox(corner, dx, dy, dz).Shape()), name);
   }
   void addTo(WIntersector& intersector) const {
-    for (std::size_t i = 0; i < objects.size(); ++i) EXPECT_TRUE(intersector.addShape(objects[i].get(), names[i].c_str()));
+    for (std::size_t i = 0; i < objects.size(); ++i)
+      EXPECT_TRUE(intersector.addShape(objects[i].get(), names[i].c_str()));
   }
   std::wstring nameOf(const WObject_Export* object) const {
     for (std::size_t i = 0; i < objects.size(); ++i)
@@ -232,6 +234,17 @@ TopoDS_Shape c0Face() {
   return BRepBuilderAPI_MakeFace(new Geom_BSplineSurface(poles, uKnots, vKnots, uMults, vMults, 1, 1), 1e-7).Face();
 }
 
+// A compound of two squares that cross each other, far from the rest: a valid shape whose faces
+// intersect.
+TopoDS_Shape crossingFaces() {
+  const TopoDS_Face upright = BRepBuilderAPI_MakeFace(BRepBuilderAPI_MakePolygon(gp_Pnt(21, 20, 20), gp_Pnt(21, 22, 20),
+                                                                                 gp_Pnt(21, 22, 22), gp_Pnt(21, 20, 22),
+                                                                                 Standard_True)
+                                                          .Wire())
+                                  .Face();
+  return surfaceOf({horizontalRectangle(20, 22, 20, 22, 21), upright})->getShape();
+}
+
 TEST(Intersector, FailuresTellTheirStatus) {
   const TopoDS_Shape box = BRepPrimAPI_MakeBox(1, 1, 1).Shape();
   // Touching the box's corner in a piece of 5e-5 × 1e-4 × 1e-4: a common volume of 5e-13.
@@ -252,6 +265,7 @@ TEST(Intersector, FailuresTellTheirStatus) {
       {"tiny face", {box, speck}, L"SmallFaces"},
       // The first bad input decides the diagnosis.
       {"C0 face among failing inputs", {box, corner, c0Face(), TopoDS_Shape()}, L"InputwithC0Faces"},
+      {"self-intersecting input among failing inputs", {box, corner, crossingFaces()}, L"SelfIntersectingInput"},
   };
   for (const Case& c : cases) {
     std::vector<std::unique_ptr<WGenericShape>> objects;
@@ -309,6 +323,29 @@ protected:
   }
 };
 
+// A new result holding the object, with the sources of the given result.
+SourcedObject* withSourcesOf(const SourcedObject& result, WObject_Export* object) {
+  auto* made = new SourcedObject(object);
+  for (std::size_t i = 0; i < result.getSourceCount(); ++i)
+    made->addSource(const_cast<WObject_Export*>(result.getSource(i)));
+  return made;
+}
+
+// Two overlapping boxes A and B given to a scripted intersector that logs below its own host.
+struct ScriptedRun {
+  ToggleHost host{"LOG_INTERSECTION_DETAILS"};
+  Inputs inputs;
+  ScriptedIntersector intersector;
+
+  explicit ScriptedRun(std::function<bool(ScriptedIntersector&)> step) {
+    inputs.box(L"A", gp_Pnt(0, 0, 0), 2, 2, 2);
+    inputs.box(L"B", gp_Pnt(1, 0, 0), 2, 2, 2);
+    logBelow(intersector, host);
+    intersector.step = std::move(step);
+    inputs.addTo(intersector);
+  }
+};
+
 TEST(Intersector, ARecordedPostProcessingFailureIsTheErrorDetail) {
   Inputs inputs;
   inputs.box(L"A", gp_Pnt(0, 0, 0), 2, 2, 2);
@@ -328,32 +365,24 @@ TEST(Intersector, ARecordedPostProcessingFailureIsTheErrorDetail) {
 }
 
 TEST(Intersector, ResultsThatLeaveTheirSourcesBoxesAreMadeOnceMore) {
-  const ToggleHost host({"LOG_INTERSECTION_DETAILS"});
-  Inputs inputs;
-  inputs.box(L"A", gp_Pnt(0, 0, 0), 2, 2, 2);
-  inputs.box(L"B", gp_Pnt(1, 0, 0), 2, 2, 2);
-  ScriptedIntersector intersector;
-  logBelow(intersector, host);
   // Every result is replaced by a small box in the middle, with the same sources.
-  intersector.step = [](ScriptedIntersector& self) {
+  ScriptedRun run([](ScriptedIntersector& self) {
     for (SourcedObject*& result : self.resultList()) {
-      auto* shrunk =
-          new SourcedObject(createWGenericShapeFromShape(BRepPrimAPI_MakeBox(gp_Pnt(1, 1, 1), 0.1, 0.1, 0.1).Shape()));
-      for (std::size_t i = 0; i < result->getSourceCount(); ++i)
-        shrunk->addSource(const_cast<WObject_Export*>(result->getSource(i)));
+      SourcedObject* shrunk = withSourcesOf(
+          *result, createWGenericShapeFromShape(BRepPrimAPI_MakeBox(gp_Pnt(1, 1, 1), 0.1, 0.1, 0.1).Shape()));
       delete result;
       result = shrunk;
     }
     return true;
-  };
-  inputs.addTo(intersector);
+  });
+  ScriptedIntersector& intersector = run.intersector;
   // The second attempt skips the box check and succeeds.
   EXPECT_TRUE(intersector.intersect());
   EXPECT_EQ(intersector.postProcessCalls, 2);
   EXPECT_EQ(statusText(intersector), L"Done");
   Results results(intersector);
   EXPECT_EQ(results.items.size(), 3u);
-  const std::string log = host.intersectionLog();
+  const std::string log = run.host.intersectionLog();
   EXPECT_NE(log.find("Status set: BoundingBoxesDoNotMatch"), std::string::npos);
   EXPECT_NE(log.find("Error: bounding boxes between input and output shapes do not match"), std::string::npos);
   EXPECT_NE(log.find("It is possible that the intersector is randomly failing. Trying to intersect once again"),
@@ -363,10 +392,79 @@ TEST(Intersector, ResultsThatLeaveTheirSourcesBoxesAreMadeOnceMore) {
   // A failure with any other status is not repeated.
   ScriptedIntersector once;
   once.step = [](ScriptedIntersector&) { return false; };
-  inputs.addTo(once);
+  run.inputs.addTo(once);
   EXPECT_FALSE(once.intersect());
   EXPECT_EQ(once.postProcessCalls, 1);
   Results none(once);
+}
+
+TEST(Intersector, ResultsWithoutSourcesOrOfAnotherKindAreMadeOnceMore) {
+  struct Case {
+    const char* what;
+    // Spoils the first result of the first attempt.
+    std::function<SourcedObject*(const SourcedObject&)> spoil;
+    const char* status;
+  };
+  const std::vector<Case> cases = {
+      {"a result without sources",
+       [](const SourcedObject& result) { return new SourcedObject(result.cloneObject()); }, "LostParent"},
+      {"a point made of volumes",
+       [](const SourcedObject& result) {
+         return withSourcesOf(result, StructureFactory::createPoint(1, 1, 1).release());
+       },
+       "UnExpectedSpaceType"},
+  };
+  for (const Case& c : cases) {
+    ScriptedRun run([&c](ScriptedIntersector& self) {
+      if (self.postProcessCalls == 1) {
+        SourcedObject*& first = self.resultList().front();
+        SourcedObject* spoilt = c.spoil(*first);
+        delete first;
+        first = spoilt;
+      }
+      return true;
+    });
+    ScriptedIntersector& intersector = run.intersector;
+    EXPECT_TRUE(intersector.intersect()) << c.what;
+    EXPECT_EQ(intersector.postProcessCalls, 2) << c.what;
+    EXPECT_EQ(statusText(intersector), L"Done") << c.what;
+    Results results(intersector);
+    EXPECT_EQ(results.items.size(), 3u) << c.what;
+    expectSoundResults(results, run.inputs);
+    const std::string log = run.host.intersectionLog();
+    for (const std::string& expected :
+         {std::string("Status set: ") + c.status + "\n", std::string("Error: wrong source objects\n"),
+          std::string("It is possible that the intersector is randomly failing. Trying to intersect once again")})
+      EXPECT_NE(log.find(expected), std::string::npos) << c.what << ": " << expected;
+  }
+}
+
+TEST(Intersector, FailedAttemptsTryTheLargerTolerances) {
+  const std::vector<std::vector<const char*>> cases = {
+      {"LOG_INTERSECTION_DETAILS"},
+      // Without the validity check the small-volume test still runs.
+      {"LOG_INTERSECTION_DETAILS", "SKIP_INTERSECTION_VALIDITY_CHECK"},
+  };
+  for (const std::vector<const char*>& toggles : cases) {
+    const ToggleHost host(toggles);
+    Inputs inputs;
+    inputs.box(L"box", gp_Pnt(0, 0, 0), 1, 1, 1);
+    // A common volume of 5e-13 at the box's corner.
+    inputs.box(L"corner", gp_Pnt(1 - 5e-5, 1 - 1e-4, 1 - 1e-4), 1, 1, 1);
+    WIntersector intersector;
+    logBelow(intersector, host);
+    inputs.addTo(intersector);
+    EXPECT_FALSE(intersector.intersect());
+    EXPECT_EQ(statusText(intersector), L"SmallVolumes") << toggles.back();
+    const std::string log = host.intersectionLog();
+    std::vector<std::string> tried;
+    const std::string start = "Intersection with tolerance ";
+    for (std::size_t at = log.find(start); at != std::string::npos; at = log.find(start, at + 1))
+      tried.push_back(log.substr(at + start.size(), log.find(' ', at + start.size()) - at - start.size()));
+    EXPECT_EQ(tried, (std::vector<std::string>{"1e-07", "1e-06", "1e-05"})) << toggles.back();
+    EXPECT_NE(log.find("Tolerant intersection failed\n"), std::string::npos);
+    EXPECT_EQ(log.find("Tolerant intersection succeeded"), std::string::npos);
+  }
 }
 
 TEST(Intersector, OpenShellsInsideSolidsGoUnlessKept) {
