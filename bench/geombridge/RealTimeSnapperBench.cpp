@@ -1,12 +1,14 @@
 // Snaps of the real-time snapper on a polyhedral ball of about 10,000 edges (50 rings of 100
 // segments: 5,000 faces, 4,902 vertices, 9,900 edges), the view line sweeping across the ball and
 // past it. An interactive view wants at least 30 snaps per second on two cores (run under
-// `taskset -c 0,1`). The passes run in parallel, so wall-clock time is reported.
+// `taskset -c 0,1`). The passes run in parallel, so wall-clock time is reported. Beside it, the
+// object snap of two such balls, whose vertex look-ups must not grow with the square of the count.
 
 #include "GeomBridgeFixtures.h"
 
 #include "geombridge/Polygons.h"
 #include "geombridge/RealTimeSnapper.h"
+#include "geombridge/Snapper.h"
 
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
@@ -41,5 +43,20 @@ void BM_RealTimeSnapper(benchmark::State& state) {
                                                           benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RealTimeSnapper)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Two such balls side by side, 0.05 apart: the shortest vertex translation between them.
+void BM_SnapObjectToObject(benchmark::State& state) {
+  std::unique_ptr<qvx::WGenericShape> first(
+      qvx::createWGenericShapeFromShape(qvx::fixtures::polyhedralBall(gp_Pnt(0, 0, 0), 10.0, 50, 100)));
+  std::unique_ptr<qvx::WGenericShape> second(
+      qvx::createWGenericShapeFromShape(qvx::fixtures::polyhedralBall(gp_Pnt(20.05, 0, 0), 10.0, 50, 100)));
+  double dx = 0, dy = 0, dz = 0;
+  for (auto _ : state) {
+    qvx::Snapper snapper;
+    if (!snapper.snapObjectToObject(first.get(), second.get(), 0.1, dx, dy, dz))
+      state.SkipWithError("no translation found");
+  }
+}
+BENCHMARK(BM_SnapObjectToObject)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace real_time_snapper_bench

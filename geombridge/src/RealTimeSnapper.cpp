@@ -84,7 +84,8 @@ ShapeDistanceResult segmentToLine(const gp_Lin& line, const gp_Pnt& a, const gp_
 
 // The vertex or edge against the view line: straight edges and vertices in closed form, other
 // edges by the kernel's shape distance.
-WRealTimeSnapper::SnapCandidate measureOne(const TopoDS_Shape& element, const gp_Lin& line, const TopoDS_Edge& lineEdge) {
+WRealTimeSnapper::SnapCandidate measureOne(const TopoDS_Shape& element, const gp_Lin& line,
+                                           const TopoDS_Edge& lineEdge) {
   WRealTimeSnapper::SnapCandidate candidate;
   try {
     if (element.ShapeType() == TopAbs_VERTEX) {

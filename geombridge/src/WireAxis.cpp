@@ -240,8 +240,7 @@ bool WireAxisLine::getFrameAtPoint(const gp_Pnt&, gp_Dir& first, gp_Dir& secondO
   return getFrame(0, first, secondOut, thirdOut);
 }
 
-bool WireAxisLine::getFrameAtPointTowards(gp_Pnt, gp_Pnt, gp_Dir& first, gp_Dir& secondOut,
-                                                    gp_Dir& thirdOut) {
+bool WireAxisLine::getFrameAtPointTowards(gp_Pnt, gp_Pnt, gp_Dir& first, gp_Dir& secondOut, gp_Dir& thirdOut) {
   return getFrame(0, first, secondOut, thirdOut);
 }
 
@@ -309,8 +308,8 @@ bool WireAxisPlane::getFrameAtPoint(const gp_Pnt& point, gp_Dir& first, gp_Dir& 
   return true;
 }
 
-bool WireAxisPlane::getFrameAtPointTowards(gp_Pnt point, gp_Pnt reference, gp_Dir& first,
-                                                     gp_Dir& secondOut, gp_Dir& thirdOut) {
+bool WireAxisPlane::getFrameAtPointTowards(gp_Pnt point, gp_Pnt reference, gp_Dir& first, gp_Dir& secondOut,
+                                           gp_Dir& thirdOut) {
   if (invalid) return false;
   std::size_t index = 0;
   gp_Dir tangent;
@@ -398,7 +397,7 @@ bool WireAxisFree::getFrameAtPoint(const gp_Pnt& point, gp_Dir& first, gp_Dir& s
 }
 
 bool WireAxisFree::getFrameAtPointTowards(gp_Pnt point, gp_Pnt reference, gp_Dir& first, gp_Dir& secondOut,
-                                                    gp_Dir& thirdOut) {
+                                          gp_Dir& thirdOut) {
   if (!ensureNormals()) return false;
   std::size_t index = 0;
   gp_Dir tangent;

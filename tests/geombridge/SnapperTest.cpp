@@ -213,7 +213,8 @@ TEST(WireFlattening, ArcsCirclesAndCurvesThatCannotBeFlattened) {
   poles.SetValue(2, gp_Pnt(1, 0.5, 0));
   poles.SetValue(3, gp_Pnt(2, -0.5, 0));
   poles.SetValue(4, gp_Pnt(3, 0, 0));
-  HeldShape spline(BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(GeomAPI_PointsToBSpline(poles).Curve()).Edge()).Wire());
+  const TopoDS_Edge free = BRepBuilderAPI_MakeEdge(GeomAPI_PointsToBSpline(poles).Curve()).Edge();
+  HeldShape spline(BRepBuilderAPI_MakeWire(free).Wire());
   EXPECT_EQ(snapper.flattenWire(&spline, 0.01), nullptr);
 
   auto cube = box(0, 0, 0);

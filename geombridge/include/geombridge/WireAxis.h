@@ -103,7 +103,7 @@ public:
   bool getFrame(std::size_t index, gp_Dir& first, gp_Dir& second, gp_Dir& third) override;
   bool getFrameAtPoint(const gp_Pnt& point, gp_Dir& first, gp_Dir& second, gp_Dir& third) override;
   bool getFrameAtPointTowards(gp_Pnt point, gp_Pnt reference, gp_Dir& first, gp_Dir& second,
-                                        gp_Dir& third) override;
+                              gp_Dir& third) override;
   void flip() override;
 
   void computeAxes(const TopoDS_Wire& wire, bool flip);
@@ -123,7 +123,7 @@ public:
   bool getFrame(std::size_t index, gp_Dir& first, gp_Dir& second, gp_Dir& third) override;
   bool getFrameAtPoint(const gp_Pnt& point, gp_Dir& first, gp_Dir& second, gp_Dir& third) override;
   bool getFrameAtPointTowards(gp_Pnt point, gp_Pnt reference, gp_Dir& first, gp_Dir& second,
-                                        gp_Dir& third) override;
+                              gp_Dir& third) override;
   void flip() override;
 
   void computeNormal(const TopoDS_Wire& wire, bool flip);
@@ -143,7 +143,7 @@ public:
   bool getFrame(std::size_t index, gp_Dir& first, gp_Dir& second, gp_Dir& third) override;
   bool getFrameAtPoint(const gp_Pnt& point, gp_Dir& first, gp_Dir& second, gp_Dir& third) override;
   bool getFrameAtPointTowards(gp_Pnt point, gp_Pnt reference, gp_Dir& first, gp_Dir& second,
-                                        gp_Dir& third) override;
+                              gp_Dir& third) override;
   void flip() override;
 
   // The normal of every sample, carried along the wire; computed on first use.
