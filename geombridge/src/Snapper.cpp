@@ -51,8 +51,7 @@ bool Snapper::snapPoint(WObject_Export* target, double x, double y, double z, do
   return true;
 }
 
-std::optional<gp_Vec> Snapper::snapVerticesOnto(const WObject_Export* source, const WObject_Export* target,
-                                                double tolerance) {
+std::optional<gp_Vec> Snapper::snapVerticesOnto(WObject_Export* source, WObject_Export* target, double tolerance) {
   const TopoDS_Shape from = snapper_detail::targetShape(source);
   const TopoDS_Shape onto = snapper_detail::targetShape(target);
   if (from.IsNull() || onto.IsNull()) return std::nullopt;
@@ -67,9 +66,11 @@ std::optional<gp_Vec> Snapper::snapVerticesOnto(const WObject_Export* source, co
     handled.add(vertex);
     const gp_Pnt point = BRep_Tool::Pnt(vertex);
     if (box.IsOut(point)) continue;
-    NearestPoint snapped;
-    if (!snapToShape(onto, point, tolerance, snapped)) continue;
-    const gp_Vec displacement(point, snapped.point);
+    gp_Pnt snapped;
+    double x = 0, y = 0, z = 0;
+    if (!snapPoint(target, point.X(), point.Y(), point.Z(), tolerance, x, y, z)) continue;
+    snapped.SetCoord(x, y, z);
+    const gp_Vec displacement(point, snapped);
     if (!shortest || displacement.Magnitude() < shortest->Magnitude()) shortest = displacement;
   }
   return shortest;

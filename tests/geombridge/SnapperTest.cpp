@@ -139,9 +139,32 @@ TEST(Snapper, ObjectSnapFindsTheShortestVertexTranslation) {
   ASSERT_TRUE(snapper.snapObjectToObject(b.get(), a.get(), 0.1, dx, dy, dz));
   EXPECT_NEAR(dx, -0.05, 1e-12);
   EXPECT_FALSE(snapper.snapObjectToObject(a.get(), b.get(), 0.01, dx, dy, dz));
-  // Vertices outside the target's enlarged box are never projected.
+}
+
+// A snapper that records the points it is asked to snap.
+class CountingSnapper : public Snapper {
+public:
+  bool snapPoint(WObject_Export* target, double x, double y, double z, double tolerance, double& outX,
+                 double& outY, double& outZ) override {
+    asked.emplace_back(x, y, z);
+    return Snapper::snapPoint(target, x, y, z, tolerance, outX, outY, outZ);
+  }
+  std::vector<gp_Pnt> asked;
+};
+
+TEST(Snapper, ObjectSnapNeverProjectsVerticesOutsideTheTargetsBox) {
+  auto a = box(0, 0, 0);
+  auto b = box(1.05, 0, 0);
+  CountingSnapper snapper;
+  ASSERT_TRUE(snapper.snapVerticesOnto(a.get(), b.get(), 0.1).has_value());
+  // Only the four corners of the face at x = 1 lie within the box of b enlarged by 0.1; each
+  // corner is met three times by the explorer but snapped once.
+  ASSERT_EQ(snapper.asked.size(), 4u);
+  for (const gp_Pnt& point : snapper.asked) EXPECT_EQ(point.X(), 1.0);
+  snapper.asked.clear();
   auto far = box(0, 0, 5);
   EXPECT_FALSE(snapper.snapVerticesOnto(far.get(), a.get(), 0.1).has_value());
+  EXPECT_TRUE(snapper.asked.empty());
 }
 
 TEST(Snapper, ClosestPointTakesTheNearestKind) {

@@ -75,10 +75,10 @@ public:
                         double& outZ) override;
   WPolyCurve* flattenWire(WObject_Export* wire, double tolerance) override;
 
-  // The shortest displacement that carries a vertex of the source (coincident vertices counted
-  // once, vertices outside the target's box enlarged by the tolerance skipped) onto the target.
-  std::optional<gp_Vec> snapVerticesOnto(const WObject_Export* source, const WObject_Export* target,
-                                         double tolerance);
+  // The shortest displacement that carries a vertex of the source onto the target, each vertex
+  // snapped with snapPoint: coincident vertices are snapped once, and vertices outside the target's
+  // box enlarged by the tolerance are never snapped.
+  std::optional<gp_Vec> snapVerticesOnto(WObject_Export* source, WObject_Export* target, double tolerance);
   // The nearest vertex, else a strictly nearer edge point, else a strictly nearer face point.
   bool closestPoint(const TopoDS_Shape& shape, const gp_Pnt& point, NearestPoint& result);
 
