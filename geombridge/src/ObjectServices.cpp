@@ -60,6 +60,11 @@ bool isTriangulated(const TopoDS_Shape& shape) {
   return true;
 }
 
+TopoDS_Shape heldShape(const WObject_Export* object) {
+  const auto* held = dynamic_cast<const WObject*>(object);
+  return held != nullptr ? held->getShape() : TopoDS_Shape();
+}
+
 std::unique_ptr<WAPoint> createWAPointFromXYZ(double x, double y, double z) {
   // A point without finite coordinates is no point.
   if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return nullptr;

@@ -125,7 +125,7 @@ bool WPolyCurve::setWire(const TopoDS_Wire& wire) {
 }
 
 bool WPolyCurve::updateWireAxis() {
-  wireAxis.reset(WireAxisBase::create(getWire(), axesFlipped));
+  wireAxis = WireAxisBase::create(getWire(), axesFlipped);
   status = poly_curve_status::Valid;
   return true;
 }
@@ -176,12 +176,12 @@ bool WPolyCurve::getBoundingBox(double& xmin, double& ymin, double& zmin, double
 }
 
 std::size_t WPolyCurve::getDiscretePointCount() const {
-  return wireAxis != nullptr ? wireAxis->getSampling().getCount() : 0;
+  return wireAxis != nullptr ? wireAxis->getDiscretization().getCount() : 0;
 }
 
 bool WPolyCurve::getDiscretePoint(std::size_t index, double& x, double& y, double& z) const {
   gp_Pnt point;
-  if (wireAxis == nullptr || !wireAxis->getSampling().pointAt(index, point)) return false;
+  if (wireAxis == nullptr || !wireAxis->getDiscretization().pointAt(index, point)) return false;
   x = point.X();
   y = point.Y();
   z = point.Z();
@@ -190,7 +190,7 @@ bool WPolyCurve::getDiscretePoint(std::size_t index, double& x, double& y, doubl
 
 bool WPolyCurve::getTangent(std::size_t index, double& dx, double& dy, double& dz) const {
   gp_Dir tangent;
-  if (wireAxis == nullptr || !wireAxis->getTangentAt(index, tangent)) return false;
+  if (wireAxis == nullptr || !wireAxis->getTangent(index, tangent)) return false;
   poly_curve_detail::put(tangent, dx, dy, dz);
   return true;
 }
@@ -198,7 +198,7 @@ bool WPolyCurve::getTangent(std::size_t index, double& dx, double& dy, double& d
 bool WPolyCurve::getLocalAxesAtIndex(std::size_t index, double& x1, double& y1, double& z1, double& x2, double& y2,
                                      double& z2, double& x3, double& y3, double& z3) const {
   gp_Dir first, second, third;
-  if (wireAxis == nullptr || !wireAxis->getLocalAxesAt(index, first, second, third)) return false;
+  if (wireAxis == nullptr || !wireAxis->getFrame(index, first, second, third)) return false;
   poly_curve_detail::put(first, x1, y1, z1);
   poly_curve_detail::put(second, x2, y2, z2);
   poly_curve_detail::put(third, x3, y3, z3);
@@ -208,7 +208,7 @@ bool WPolyCurve::getLocalAxesAtIndex(std::size_t index, double& x1, double& y1, 
 bool WPolyCurve::getLocalAxesAtPoint(double x, double y, double z, double& x1, double& y1, double& z1, double& x2,
                                      double& y2, double& z2, double& x3, double& y3, double& z3) const {
   gp_Dir first, second, third;
-  if (wireAxis == nullptr || !wireAxis->getLocalAxesAtPoint(gp_Pnt(x, y, z), first, second, third)) return false;
+  if (wireAxis == nullptr || !wireAxis->getFrameAtPoint(gp_Pnt(x, y, z), first, second, third)) return false;
   poly_curve_detail::put(first, x1, y1, z1);
   poly_curve_detail::put(second, x2, y2, z2);
   poly_curve_detail::put(third, x3, y3, z3);
@@ -220,7 +220,7 @@ bool WPolyCurve::getLocalAxesAtPointWithReference(double x, double y, double z, 
                                                   double& z2, double& x3, double& y3, double& z3) const {
   gp_Dir first, second, third;
   if (wireAxis == nullptr ||
-      !wireAxis->getLocalAxesAtPointWithReference(gp_Pnt(x, y, z), gp_Pnt(rx, ry, rz), first, second, third))
+      !wireAxis->getFrameAtPointTowards(gp_Pnt(x, y, z), gp_Pnt(rx, ry, rz), first, second, third))
     return false;
   poly_curve_detail::put(first, x1, y1, z1);
   poly_curve_detail::put(second, x2, y2, z2);

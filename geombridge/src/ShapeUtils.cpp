@@ -42,6 +42,8 @@ namespace shape_utils_detail {
 
 // The linear confusion tolerance: identical points, zero lengths, vertex boxes.
 constexpr double LinearTolerance = tolerance::Linear3D;
+// Vertices a box set lets wait outside its tree before the tree is rebuilt (at least).
+constexpr std::size_t WaitingVertices = 64;
 constexpr double SquaredCornerShift = 1e-10;
 constexpr double ParameterPrecision = tolerance::Linear3D;
 constexpr double NormalSinTolerance = tolerance::Angular;
@@ -337,27 +339,35 @@ bool getPointOnFirstFace(const TopoDS_Shape& shape, gp_Pnt& point) {
 
 VertexBoxSet::VertexBoxSet() : FTree(new BOPTools_BoxTree()) {}
 
-void VertexBoxSet::add(const TopoDS_Vertex& vertex) {
-  const gp_Pnt point = BRep_Tool::Pnt(vertex);
-  const BVH_Vec3d corner(point.X(), point.Y(), point.Z());
-  FTree->Add(static_cast<int>(FVertices.size()), BVH_Box<double, 3>(corner, corner));
-  FVertices.push_back(vertex);
-  FBuilt = false;
-}
+void VertexBoxSet::add(const TopoDS_Vertex& vertex) { FVertices.push_back(vertex); }
 
 std::vector<TopoDS_Vertex> VertexBoxSet::select(const gp_Pnt& point, double margin) const {
   std::vector<TopoDS_Vertex> found;
   if (FVertices.empty()) return found;
-  if (!FBuilt) {
+  const std::size_t waiting = FVertices.size() - FInTree;
+  if (waiting > std::max<std::size_t>(shape_utils_detail::WaitingVertices, FInTree / 8)) {
+    for (std::size_t i = FInTree; i < FVertices.size(); ++i) {
+      const gp_Pnt corner = BRep_Tool::Pnt(FVertices[i]);
+      const BVH_Vec3d at(corner.X(), corner.Y(), corner.Z());
+      FTree->Add(static_cast<int>(i), BVH_Box<double, 3>(at, at));
+    }
     FTree->Build();
-    FBuilt = true;
+    FInTree = FVertices.size();
   }
-  BOPTools_BoxTreeSelector selector;
-  selector.SetBVHSet(FTree.get());
-  selector.SetBox(BVH_Box<double, 3>(BVH_Vec3d(point.X() - margin, point.Y() - margin, point.Z() - margin),
-                                     BVH_Vec3d(point.X() + margin, point.Y() + margin, point.Z() + margin)));
-  selector.Select();
-  for (const int index : selector.Indices()) found.push_back(FVertices[static_cast<std::size_t>(index)]);
+  const BVH_Box<double, 3> query(BVH_Vec3d(point.X() - margin, point.Y() - margin, point.Z() - margin),
+                                 BVH_Vec3d(point.X() + margin, point.Y() + margin, point.Z() + margin));
+  if (FInTree > 0) {
+    BOPTools_BoxTreeSelector selector;
+    selector.SetBVHSet(FTree.get());
+    selector.SetBox(query);
+    selector.Select();
+    for (const int index : selector.Indices()) found.push_back(FVertices[static_cast<std::size_t>(index)]);
+  }
+  for (std::size_t i = FInTree; i < FVertices.size(); ++i) {
+    const gp_Pnt corner = BRep_Tool::Pnt(FVertices[i]);
+    const BVH_Vec3d at(corner.X(), corner.Y(), corner.Z());
+    if (!query.IsOut(at, at)) found.push_back(FVertices[i]);
+  }
   return found;
 }
 

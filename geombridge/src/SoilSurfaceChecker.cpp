@@ -1,6 +1,7 @@
 #include "geombridge/SoilSurfaceChecker.h"
 
 #include "geombridge/ObjectQuery.h"
+#include "geombridge/ObjectServices.h"
 #include "geombridge/ShapeClassification.h"
 #include "geombridge/ShapeSplitter.h"
 #include "geombridge/ShapeUtilities.h"
@@ -23,11 +24,6 @@ constexpr double CoverTolerance = 1e-5;
 // The column reaches this far below and above the surface.
 constexpr double ColumnMargin = 1.0;
 
-TopoDS_Shape shapeOf(const WObject_Export* object) {
-  const auto* held = dynamic_cast<const WObject*>(object);
-  return held != nullptr ? held->getShape() : TopoDS_Shape();
-}
-
 // a reaches at least as far as b on a side: beyond it, or within the cover tolerance.
 bool reaches(double a, double b, bool lower) {
   if (std::abs(a - b) < CoverTolerance) return true;
@@ -40,13 +36,13 @@ SoilSurfaceChecker_Export::~SoilSurfaceChecker_Export() = default;
 SoilSurfaceChecker::~SoilSurfaceChecker() = default;
 
 void SoilSurfaceChecker::setReferenceFace(WObject_Export* object) {
-  const TopoDS_Shape shape = soil_surface_checker_detail::shapeOf(object);
+  const TopoDS_Shape shape = heldShape(object);
   if (shape.IsNull()) return;
   referenceFace = TopoDS::Face(shape);
 }
 
 void SoilSurfaceChecker::setSurface(WObject_Export* object) {
-  if (soil_surface_checker_detail::shapeOf(object).IsNull()) return;
+  if (heldShape(object).IsNull()) return;
   surface = object;
 }
 
@@ -83,7 +79,7 @@ void SoilSurfaceChecker::getProblemPoint(double& x, double& y, double& z) {
 bool SoilSurfaceChecker::coversReferenceFace() const {
   using soil_surface_checker_detail::reaches;
   double s[6], r[6];
-  if (!getShapeBounds(soil_surface_checker_detail::shapeOf(surface), s[0], s[1], s[2], s[3], s[4], s[5])) return false;
+  if (!getShapeBounds(heldShape(surface), s[0], s[1], s[2], s[3], s[4], s[5])) return false;
   if (!getShapeBounds(referenceFace, r[0], r[1], r[2], r[3], r[4], r[5])) return false;
   return reaches(s[0], r[0], true) && reaches(s[1], r[1], true) && reaches(s[3], r[3], false) &&
          reaches(s[4], r[4], false);
@@ -92,7 +88,7 @@ bool SoilSurfaceChecker::coversReferenceFace() const {
 std::int32_t SoilSurfaceChecker::dividesReferenceColumn() const {
   using namespace soil_surface_status;
   using soil_surface_checker_detail::ColumnMargin;
-  const TopoDS_Shape surfaceShape = soil_surface_checker_detail::shapeOf(surface);
+  const TopoDS_Shape surfaceShape = heldShape(surface);
   if (referenceFace.IsNull() || surfaceShape.IsNull()) return NotUsable;
   double s[6], r[6];
   if (!getShapeBounds(surfaceShape, s[0], s[1], s[2], s[3], s[4], s[5]) ||

@@ -59,18 +59,18 @@ bool edgeTangentAt(const TopoDS_Edge& edge, double parameter, gp_Dir& tangent) {
   return true;
 }
 
-// ---- WireSampling ----
+// ---- WireDiscretization ----
 
-WireSampling::WireSampling(const TopoDS_Wire& sampledWire) : wire(sampledWire) {}
+WireDiscretization::WireDiscretization(const TopoDS_Wire& sampledWire) : wire(sampledWire) {}
 
-WireSampling::~WireSampling() = default;
+WireDiscretization::~WireDiscretization() = default;
 
-void WireSampling::ensureSampled() {
+void WireDiscretization::ensureSampled() {
   if (!samples.empty() || wire.IsNull()) return;
   for (const TopoDS_Shape& edge : getOrderedEdges(wire)) sampleEdge(TopoDS::Edge(edge));
 }
 
-void WireSampling::sampleEdge(const TopoDS_Edge& edge) {
+void WireDiscretization::sampleEdge(const TopoDS_Edge& edge) {
   double first = 0, last = 0;
   Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
   if (curve.IsNull()) return;
@@ -81,7 +81,7 @@ void WireSampling::sampleEdge(const TopoDS_Edge& edge) {
   const bool reversed = edge.Orientation() == TopAbs_REVERSED;
   for (int k = 1; k <= count; ++k) {
     const int i = reversed ? count + 1 - k : k;
-    WireSamplePoint sample;
+    WireDiscretization::PointInfo sample;
     sample.edge = edge;
     sample.parameter = deflection.Parameter(i);
     sample.point = deflection.Value(i);
@@ -90,12 +90,12 @@ void WireSampling::sampleEdge(const TopoDS_Edge& edge) {
   }
 }
 
-std::size_t WireSampling::getCount() {
+std::size_t WireDiscretization::getCount() {
   ensureSampled();
   return samples.size();
 }
 
-bool WireSampling::pointAt(std::size_t index, gp_Pnt& point) {
+bool WireDiscretization::pointAt(std::size_t index, gp_Pnt& point) {
   ensureSampled();
   if (index >= samples.size()) return false;
   double first = 0, last = 0;
@@ -105,12 +105,12 @@ bool WireSampling::pointAt(std::size_t index, gp_Pnt& point) {
   return true;
 }
 
-std::vector<std::size_t> WireSampling::samplesNear(const gp_Pnt& point, double tolerance) {
+std::vector<std::size_t> WireDiscretization::samplesNear(const gp_Pnt& point, double tolerance) {
   ensureSampled();
   if (!tree) {
     tree = std::make_unique<PointTree>();
     NCollection_UBTreeFiller<std::size_t, Bnd_Box> filler(*tree);
-    for (const WireSamplePoint& sample : samples) {
+    for (const WireDiscretization::PointInfo& sample : samples) {
       Bnd_Box box;
       box.Set(sample.point);
       filler.Add(static_cast<std::size_t>(sample.index), box);
@@ -131,13 +131,13 @@ WireAxisBase::WireAxisBase(const TopoDS_Wire& wire) : sampling(wire) {}
 
 WireAxisBase::~WireAxisBase() = default;
 
-bool WireAxisBase::getTangentAt(std::size_t index, gp_Dir& tangent) {
+bool WireAxisBase::getTangent(std::size_t index, gp_Dir& tangent) {
   if (index >= sampling.getCount()) return false;
-  const WireSamplePoint& sample = sampling.getSample(index);
+  const WireDiscretization::PointInfo& sample = sampling.getSample(index);
   return edgeTangentAt(sample.edge, sample.parameter, tangent);
 }
 
-bool WireAxisBase::findCandidate(const TopoDS_Shape& wireShape, const gp_Pnt& point, const gp_Pnt& reference,
+bool WireAxisBase::findFrameCandidate(const TopoDS_Shape& wireShape, const gp_Pnt& point, const gp_Pnt& reference,
                                  std::size_t& index, gp_Dir& tangent) {
   struct Candidate {
     std::size_t index;
@@ -145,7 +145,7 @@ bool WireAxisBase::findCandidate(const TopoDS_Shape& wireShape, const gp_Pnt& po
   };
   std::vector<Candidate> candidates;
   for (std::size_t near : sampling.samplesNear(point, tolerance::Linear3D)) {
-    const WireSamplePoint& sample = sampling.getSample(near);
+    const WireDiscretization::PointInfo& sample = sampling.getSample(near);
     gp_Dir t;
     if (edgeTangentAt(sample.edge, sample.parameter, t)) candidates.push_back({near, t});
   }
@@ -175,20 +175,20 @@ bool WireAxisBase::findCandidate(const TopoDS_Shape& wireShape, const gp_Pnt& po
   return true;
 }
 
-WireAxisBase* WireAxisBase::create(const TopoDS_Wire& wire, bool flip) {
+std::unique_ptr<WireAxisBase> WireAxisBase::create(const TopoDS_Wire& wire, bool flip) {
   gp_Dir direction;
   gp_Pnt first, last;
   if (isCollinearEdgeChain(wire, direction, first, last)) {
-    auto* axis = new WireAxisLine(wire);
+    auto axis = std::make_unique<WireAxisLine>(wire);
     axis->computeAxes(wire, flip);
     return axis;
   }
   if (isPlanarShape(wire)) {
-    auto* axis = new WireAxisPlane(wire);
+    auto axis = std::make_unique<WireAxisPlane>(wire);
     axis->computeNormal(wire, flip);
     return axis;
   }
-  return new WireAxisFree(wire, flip);
+  return std::make_unique<WireAxisFree>(wire, flip);
 }
 
 // ---- WireAxisLine ----
@@ -223,26 +223,25 @@ void WireAxisLine::computeAxes(const TopoDS_Wire& wire, bool flip) {
   invalid = false;
 }
 
-bool WireAxisLine::getTangentAt(std::size_t, gp_Dir& tangent) {
+bool WireAxisLine::getTangent(std::size_t, gp_Dir& tangent) {
   if (invalid) return false;
   tangent = direction;
   return true;
 }
 
-bool WireAxisLine::getLocalAxesAt(std::size_t, gp_Dir& first, gp_Dir& secondOut, gp_Dir& thirdOut) {
+bool WireAxisLine::getFrame(std::size_t, gp_Dir& first, gp_Dir& secondOut, gp_Dir& thirdOut) {
   first = direction;
   secondOut = second;
   thirdOut = third;
   return !invalid;
 }
 
-bool WireAxisLine::getLocalAxesAtPoint(const gp_Pnt&, gp_Dir& first, gp_Dir& secondOut, gp_Dir& thirdOut) {
-  return getLocalAxesAt(0, first, secondOut, thirdOut);
+bool WireAxisLine::getFrameAtPoint(const gp_Pnt&, gp_Dir& first, gp_Dir& secondOut, gp_Dir& thirdOut) {
+  return getFrame(0, first, secondOut, thirdOut);
 }
 
-bool WireAxisLine::getLocalAxesAtPointWithReference(gp_Pnt, gp_Pnt, gp_Dir& first, gp_Dir& secondOut,
-                                                    gp_Dir& thirdOut) {
-  return getLocalAxesAt(0, first, secondOut, thirdOut);
+bool WireAxisLine::getFrameAtPointTowards(gp_Pnt, gp_Pnt, gp_Dir& first, gp_Dir& secondOut, gp_Dir& thirdOut) {
+  return getFrame(0, first, secondOut, thirdOut);
 }
 
 void WireAxisLine::flip() {
@@ -285,17 +284,17 @@ void WireAxisPlane::computeNormal(const TopoDS_Wire& wire, bool flip) {
   if (flip) normal.Reverse();
 }
 
-bool WireAxisPlane::getLocalAxesAt(std::size_t index, gp_Dir& first, gp_Dir& secondOut, gp_Dir& thirdOut) {
+bool WireAxisPlane::getFrame(std::size_t index, gp_Dir& first, gp_Dir& secondOut, gp_Dir& thirdOut) {
   if (invalid) return false;
   gp_Dir tangent;
-  if (!getTangentAt(index, tangent)) return false;
+  if (!getTangent(index, tangent)) return false;
   first = tangent;
   secondOut = normal.Crossed(tangent);
   thirdOut = normal;
   return true;
 }
 
-bool WireAxisPlane::getLocalAxesAtPoint(const gp_Pnt& point, gp_Dir& first, gp_Dir& secondOut, gp_Dir& thirdOut) {
+bool WireAxisPlane::getFrameAtPoint(const gp_Pnt& point, gp_Dir& first, gp_Dir& secondOut, gp_Dir& thirdOut) {
   // Without a plane there is no normal to give.
   if (invalid) return false;
   TopoDS_Edge edge;
@@ -309,13 +308,13 @@ bool WireAxisPlane::getLocalAxesAtPoint(const gp_Pnt& point, gp_Dir& first, gp_D
   return true;
 }
 
-bool WireAxisPlane::getLocalAxesAtPointWithReference(gp_Pnt point, gp_Pnt reference, gp_Dir& first,
-                                                     gp_Dir& secondOut, gp_Dir& thirdOut) {
+bool WireAxisPlane::getFrameAtPointTowards(gp_Pnt point, gp_Pnt reference, gp_Dir& first, gp_Dir& secondOut,
+                                           gp_Dir& thirdOut) {
   if (invalid) return false;
   std::size_t index = 0;
   gp_Dir tangent;
-  if (!findCandidate(wireShape, point, reference, index, tangent))
-    return getLocalAxesAtPoint(point, first, secondOut, thirdOut);
+  if (!findFrameCandidate(wireShape, point, reference, index, tangent))
+    return getFrameAtPoint(point, first, secondOut, thirdOut);
   first = tangent;
   secondOut = normal.Crossed(tangent);
   thirdOut = normal;
@@ -337,7 +336,7 @@ bool WireAxisFree::ensureNormals() {
   gp_Dir previousTangent;
   for (std::size_t i = 0; i < count; ++i) {
     gp_Dir tangent;
-    if (!getTangentAt(i, tangent)) return false;
+    if (!getTangent(i, tangent)) return false;
     if (i == 0 || tangent.Angle(previousTangent) > wire_axis_detail::QuarterPi) {
       const gp_Dir reference = (std::abs(tangent.X()) < 0.015625 && std::abs(tangent.Y()) < 0.015625)
                                    ? gp_Dir(0.0, 1.0, 0.0)
@@ -358,8 +357,8 @@ bool WireAxisFree::ensureNormals() {
 bool WireAxisFree::findSegmentIndex(const TopoDS_Edge& edge, double parameter, std::size_t& index) const {
   const std::size_t count = normals.size();
   for (std::size_t i = 0; i + 1 < count; ++i) {
-    const WireSamplePoint& a = sampling.getSample(i);
-    const WireSamplePoint& b = sampling.getSample(i + 1);
+    const WireDiscretization::PointInfo& a = sampling.getSample(i);
+    const WireDiscretization::PointInfo& b = sampling.getSample(i + 1);
     if (!a.edge.IsSame(edge) || !b.edge.IsSame(edge)) continue;
     const double lo = std::min(a.parameter, b.parameter);
     const double hi = std::max(a.parameter, b.parameter);
@@ -372,17 +371,17 @@ bool WireAxisFree::findSegmentIndex(const TopoDS_Edge& edge, double parameter, s
   return false;
 }
 
-bool WireAxisFree::getLocalAxesAt(std::size_t index, gp_Dir& first, gp_Dir& secondOut, gp_Dir& thirdOut) {
+bool WireAxisFree::getFrame(std::size_t index, gp_Dir& first, gp_Dir& secondOut, gp_Dir& thirdOut) {
   if (!ensureNormals()) return false;
   gp_Dir tangent;
-  if (!getTangentAt(index, tangent)) return false;
+  if (!getTangent(index, tangent)) return false;
   first = tangent;
   thirdOut = normals[index];
   secondOut = normals[index].Crossed(tangent);
   return true;
 }
 
-bool WireAxisFree::getLocalAxesAtPoint(const gp_Pnt& point, gp_Dir& first, gp_Dir& secondOut, gp_Dir& thirdOut) {
+bool WireAxisFree::getFrameAtPoint(const gp_Pnt& point, gp_Dir& first, gp_Dir& secondOut, gp_Dir& thirdOut) {
   if (!ensureNormals()) return false;
   TopoDS_Edge edge;
   double parameter = 0.0;
@@ -397,13 +396,13 @@ bool WireAxisFree::getLocalAxesAtPoint(const gp_Pnt& point, gp_Dir& first, gp_Di
   return true;
 }
 
-bool WireAxisFree::getLocalAxesAtPointWithReference(gp_Pnt point, gp_Pnt reference, gp_Dir& first, gp_Dir& secondOut,
-                                                    gp_Dir& thirdOut) {
+bool WireAxisFree::getFrameAtPointTowards(gp_Pnt point, gp_Pnt reference, gp_Dir& first, gp_Dir& secondOut,
+                                          gp_Dir& thirdOut) {
   if (!ensureNormals()) return false;
   std::size_t index = 0;
   gp_Dir tangent;
-  if (!findCandidate(wireShape, point, reference, index, tangent))
-    return getLocalAxesAtPoint(point, first, secondOut, thirdOut);
+  if (!findFrameCandidate(wireShape, point, reference, index, tangent))
+    return getFrameAtPoint(point, first, secondOut, thirdOut);
   first = tangent;
   thirdOut = normals[index];
   secondOut = normals[index].Crossed(tangent);

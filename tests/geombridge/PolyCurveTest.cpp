@@ -134,7 +134,7 @@ TEST(WPolyCurve, StraightWireAxesAndTheirFlip) {
     WireAxisLine axis(BRepBuilderAPI_MakePolygon(c.from, c.to).Wire());
     axis.computeAxes(BRepBuilderAPI_MakePolygon(c.from, c.to).Wire(), false);
     gp_Dir tangent;
-    ASSERT_TRUE(axis.getTangentAt(99, tangent));
+    ASSERT_TRUE(axis.getTangent(99, tangent));
     EXPECT_TRUE(tangent.IsEqual(c.axis, 1e-12));
   }
 }
@@ -161,9 +161,9 @@ TEST(WPolyCurve, PlanarSquareNormalFollowsItsTurningSense) {
   EXPECT_TRUE(axis == poly->getWireAxis() && axis->getNormal().IsEqual(gp_Dir(0, 0, -1), 1e-12));
 }
 
-TEST(WireSampling, SamplesFollowTheWireAndPointAtIsBounded) {
+TEST(WireDiscretization, SamplesFollowTheWireAndPointAtIsBounded) {
   BRepBuilderAPI_MakePolygon polygon(gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(1, 1, 0));
-  WireSampling sampling(polygon.Wire());
+  WireDiscretization sampling(polygon.Wire());
   ASSERT_GE(sampling.getCount(), 4u);
   gp_Pnt p(7, 7, 7);
   EXPECT_FALSE(sampling.pointAt(sampling.getCount(), p));
@@ -173,7 +173,7 @@ TEST(WireSampling, SamplesFollowTheWireAndPointAtIsBounded) {
   ASSERT_TRUE(sampling.pointAt(sampling.getCount() - 1, p));
   EXPECT_TRUE(p.IsEqual(gp_Pnt(1, 1, 0), 1e-12));
 
-  WireSampling reversed(TopoDS::Wire(polygon.Wire().Reversed()));
+  WireDiscretization reversed(TopoDS::Wire(polygon.Wire().Reversed()));
   ASSERT_EQ(reversed.getCount(), sampling.getCount());
   ASSERT_TRUE(reversed.pointAt(0, p));
   EXPECT_TRUE(p.IsEqual(gp_Pnt(1, 1, 0), 1e-12));
@@ -189,12 +189,12 @@ TEST(WireAxisFree, HelixNormalsAreCarriedAlongAndFlipCleanly) {
   std::unique_ptr<WireAxisBase> axis(WireAxisBase::create(wire, false));
   auto* free = dynamic_cast<WireAxisFree*>(axis.get());
   ASSERT_NE(free, nullptr);
-  const std::size_t count = axis->getSampling().getCount();
+  const std::size_t count = axis->getDiscretization().getCount();
   ASSERT_GT(count, 10u);
   std::vector<gp_Dir> normals;
   for (std::size_t i = 0; i < count; ++i) {
     gp_Dir t, s, n;
-    ASSERT_TRUE(axis->getLocalAxesAt(i, t, s, n));
+    ASSERT_TRUE(axis->getFrame(i, t, s, n));
     EXPECT_NEAR(t.Dot(n), 0.0, 1e-9);
     EXPECT_NEAR(t.Dot(s), 0.0, 1e-9);
     EXPECT_TRUE(s.IsEqual(n.Crossed(t), 1e-9));
@@ -206,18 +206,18 @@ TEST(WireAxisFree, HelixNormalsAreCarriedAlongAndFlipCleanly) {
   // Flipping before or after the normals exist gives the same: the negated normals.
   std::unique_ptr<WireAxisBase> flippedLater(WireAxisBase::create(wire, false));
   gp_Dir t, s, n;
-  flippedLater->getLocalAxesAt(0, t, s, n);
+  flippedLater->getFrame(0, t, s, n);
   flippedLater->flip();
   std::unique_ptr<WireAxisBase> flippedFirst(WireAxisBase::create(wire, true));
   for (std::size_t i = 0; i < count; i += 7) {
     gp_Dir n1, n2;
-    ASSERT_TRUE(flippedLater->getLocalAxesAt(i, t, s, n1));
-    ASSERT_TRUE(flippedFirst->getLocalAxesAt(i, t, s, n2));
+    ASSERT_TRUE(flippedLater->getFrame(i, t, s, n1));
+    ASSERT_TRUE(flippedFirst->getFrame(i, t, s, n2));
     EXPECT_TRUE(n1.IsEqual(normals[i].Reversed(), 1e-12));
     EXPECT_TRUE(n2.IsEqual(normals[i].Reversed(), 1e-12));
   }
   gp_Dir tangent;
-  EXPECT_FALSE(axis->getTangentAt(count, tangent));
+  EXPECT_FALSE(axis->getTangent(count, tangent));
 }
 
 TEST(WPolyCurve, NullPolyCurveQueriesAndText) {

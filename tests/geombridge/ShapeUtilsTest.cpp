@@ -311,9 +311,21 @@ TEST(ShapeUtils, CoincidentVerticesThroughTheBoxTree) {
         << c.point.X() << " " << c.point.Y() << " " << c.point.Z();
   EXPECT_FALSE(containsCoincidentVertex(nullptr, BRepBuilderAPI_MakeVertex(gp_Pnt(0, 0, 0)).Vertex()));
   EXPECT_FALSE(containsCoincidentVertex(&vertices, TopoDS_Vertex()));
-  // Added after a look-up: the tree is rebuilt.
+  // Added after a look-up: found while it waits outside the tree.
   vertices.add(BRepBuilderAPI_MakeVertex(gp_Pnt(-5, -5, -5)).Vertex());
   EXPECT_TRUE(containsCoincidentVertex(&vertices, BRepBuilderAPI_MakeVertex(gp_Pnt(-5, -5, -5)).Vertex()));
+  // Additions and look-ups taking turns, across several rebuilds of the tree: every vertex is
+  // found, from the tree or from the waiting list, and nothing between them.
+  VertexBoxSet line;
+  for (int i = 0; i < 300; ++i) {
+    line.add(BRepBuilderAPI_MakeVertex(gp_Pnt(i, 0, 0)).Vertex());
+    for (const int k : {0, i / 2, i}) {
+      ASSERT_TRUE(containsCoincidentVertex(&line, BRepBuilderAPI_MakeVertex(gp_Pnt(k, 0, 0)).Vertex()))
+          << i << " " << k;
+      ASSERT_FALSE(containsCoincidentVertex(&line, BRepBuilderAPI_MakeVertex(gp_Pnt(k + 0.5, 0, 0)).Vertex()));
+    }
+  }
+  EXPECT_EQ(line.select(gp_Pnt(150, 0, 0), 1.5).size(), 3u);
 }
 
 TEST(ObjectsFromShapes, ResultPiecesByShapeKind) {

@@ -30,6 +30,9 @@ GEOMBRIDGE_API ShapeArray collectSubShapes(const TopoDS_Shape& shape, TopAbs_Sha
 // True when every face carries a triangulation (also when there is no face).
 GEOMBRIDGE_API bool isTriangulated(const TopoDS_Shape& shape);
 
+// The shape an object of this library holds; a null shape for a null pointer or a foreign object.
+GEOMBRIDGE_API TopoDS_Shape heldShape(const WObject_Export* object);
+
 GEOMBRIDGE_API std::unique_ptr<WAPoint> createWAPointFromXYZ(double x, double y, double z);
 GEOMBRIDGE_API std::unique_ptr<WPolyCurve> createWPolyCurveFromShapes(const std::vector<const WBaseCurve*>& curves);
 

@@ -95,20 +95,23 @@ GEOMBRIDGE_API bool getPointBehindFirstFace(const TopoDS_Shape& shape, gp_Pnt& p
 GEOMBRIDGE_API bool getPointOnFirstFace(const TopoDS_Shape& shape, gp_Pnt& point);
 
 // Vertices in a bounding-volume tree (each vertex's box is its point), for look-ups of coincident
-// vertices without a linear scan.
+// vertices without a linear scan. Vertices added since the tree was last built wait in a short list
+// that look-ups scan; the tree is rebuilt only when that list outgrows an eighth of the tree, so
+// that alternating additions and look-ups do not rebuild it every time.
 class GEOMBRIDGE_API VertexBoxSet {
 public:
   VertexBoxSet();
   void add(const TopoDS_Vertex& vertex);
   std::size_t size() const { return FVertices.size(); }
-  // The held vertices whose boxes meet the box around the point (enlarged by the margin), in the
-  // tree's order.
+  // The held vertices whose boxes meet the box around the point (enlarged by the margin): those of
+  // the tree in the tree's order, then the waiting ones in the order they were added.
   std::vector<TopoDS_Vertex> select(const gp_Pnt& point, double margin) const;
 
 private:
   opencascade::handle<BOPTools_BoxTree> FTree;
   std::vector<TopoDS_Vertex> FVertices;
-  mutable bool FBuilt = false;
+  // The first FInTree vertices are in the built tree.
+  mutable std::size_t FInTree = 0;
 };
 
 // Whether the set holds a vertex coinciding with the given one (no extra tolerance); false for a

@@ -1,7 +1,11 @@
 #pragma once
 
 // Wire sampling and wire axes: a sampling of a wire into points that remember their edge and
-// parameter, and a local axis system that follows the wire (straight, planar or free).
+// parameter, and a local frame that follows the wire (straight, planar or free). A frame is the
+// tangent T, the side S and the normal N, each of unit length: S = N × T for the plane and free
+// axes, S = ref × T and N = T × S for the line axis. Every query answers false when it gives no
+// frame and then writes nothing, except the line axis, which always writes its fixed frame. A
+// plane axis whose plane is unknown answers false from every frame query.
 
 #include "geombridge/GeomBridgeExport.h"
 
@@ -20,19 +24,21 @@
 
 namespace qvx {
 
-struct GEOMBRIDGE_API WireSamplePoint {
-  TopoDS_Edge edge;
-  double parameter = 0.0;
-  gp_Pnt point;
-  std::uint64_t index = 0;
-};
-
-class GEOMBRIDGE_API WireSampling {
+// The points of a wire sampled along its edges in connection order, each with its edge and curve
+// parameter, and a box tree over them for look-ups at a point.
+class GEOMBRIDGE_API WireDiscretization {
 public:
-  explicit WireSampling(const TopoDS_Wire& wire);
-  WireSampling(const WireSampling&) = delete;
-  WireSampling& operator=(const WireSampling&) = delete;
-  ~WireSampling();
+  struct PointInfo {
+    TopoDS_Edge edge;
+    double parameter = 0.0;
+    gp_Pnt point;
+    std::uint64_t index = 0;
+  };
+
+  explicit WireDiscretization(const TopoDS_Wire& wire);
+  WireDiscretization(const WireDiscretization&) = delete;
+  WireDiscretization& operator=(const WireDiscretization&) = delete;
+  ~WireDiscretization();
 
   // Fills the sample list from the wire's edges in connection order, once.
   void ensureSampled();
@@ -42,7 +48,7 @@ public:
   bool pointAt(std::size_t index, gp_Pnt& point);
 
   std::size_t getCount();
-  const WireSamplePoint& getSample(std::size_t index) const { return samples[index]; }
+  const PointInfo& getSample(std::size_t index) const { return samples[index]; }
   const TopoDS_Wire& getWire() const { return wire; }
   // The samples whose points lie within tolerance of a point, in the order of the point tree
   // (built on first use).
@@ -50,7 +56,7 @@ public:
 
 private:
   using PointTree = NCollection_UBTree<std::size_t, Bnd_Box>;
-  std::vector<WireSamplePoint> samples;
+  std::vector<PointInfo> samples;
   std::unique_ptr<PointTree> tree;
   TopoDS_Wire wire;
 };
@@ -63,36 +69,41 @@ public:
   virtual ~WireAxisBase();
 
   // The unit tangent of the wire at a sample; false (tangent untouched) past the last sample.
-  virtual bool getTangentAt(std::size_t index, gp_Dir& tangent);
-  virtual bool getLocalAxesAt(std::size_t index, gp_Dir& first, gp_Dir& second, gp_Dir& third) = 0;
-  virtual bool getLocalAxesAtPoint(const gp_Pnt& point, gp_Dir& first, gp_Dir& second, gp_Dir& third) = 0;
-  virtual bool getLocalAxesAtPointWithReference(gp_Pnt point, gp_Pnt reference, gp_Dir& first, gp_Dir& second,
-                                                gp_Dir& third) = 0;
+  virtual bool getTangent(std::size_t index, gp_Dir& tangent);
+  // The frame at a sample.
+  virtual bool getFrame(std::size_t index, gp_Dir& tangent, gp_Dir& side, gp_Dir& normal) = 0;
+  // The frame where the wire passes through the point.
+  virtual bool getFrameAtPoint(const gp_Pnt& point, gp_Dir& tangent, gp_Dir& side, gp_Dir& normal) = 0;
+  // As getFrameAtPoint; where several edges pass through the point, the one that holds the towards
+  // point, else the one running most nearly towards it (either sense).
+  virtual bool getFrameAtPointTowards(gp_Pnt point, gp_Pnt towards, gp_Dir& tangent, gp_Dir& side,
+                                      gp_Dir& normal) = 0;
+  // Turns the axis over: the side and normal change sign, the tangent stays.
   virtual void flip() = 0;
 
   // A line axis for a straight wire, a plane axis for a planar wire, a free axis otherwise.
-  static WireAxisBase* create(const TopoDS_Wire& wire, bool flip);
+  static std::unique_ptr<WireAxisBase> create(const TopoDS_Wire& wire, bool flip);
 
-  WireSampling& getSampling() { return sampling; }
+  WireDiscretization& getDiscretization() { return sampling; }
 
 protected:
   // Among the samples at the point, the one whose edge runs most nearly towards the reference
   // point: its index and tangent; false when no sample lies at the point.
-  bool findCandidate(const TopoDS_Shape& wireShape, const gp_Pnt& point, const gp_Pnt& reference,
+  bool findFrameCandidate(const TopoDS_Shape& wireShape, const gp_Pnt& point, const gp_Pnt& reference,
                      std::size_t& index, gp_Dir& tangent);
 
-  WireSampling sampling;
+  WireDiscretization sampling;
 };
 
 class GEOMBRIDGE_API WireAxisLine : public WireAxisBase {
 public:
   explicit WireAxisLine(const TopoDS_Wire& wire);
   ~WireAxisLine() override;
-  bool getTangentAt(std::size_t index, gp_Dir& tangent) override;
-  bool getLocalAxesAt(std::size_t index, gp_Dir& first, gp_Dir& second, gp_Dir& third) override;
-  bool getLocalAxesAtPoint(const gp_Pnt& point, gp_Dir& first, gp_Dir& second, gp_Dir& third) override;
-  bool getLocalAxesAtPointWithReference(gp_Pnt point, gp_Pnt reference, gp_Dir& first, gp_Dir& second,
-                                        gp_Dir& third) override;
+  bool getTangent(std::size_t index, gp_Dir& tangent) override;
+  bool getFrame(std::size_t index, gp_Dir& first, gp_Dir& second, gp_Dir& third) override;
+  bool getFrameAtPoint(const gp_Pnt& point, gp_Dir& first, gp_Dir& second, gp_Dir& third) override;
+  bool getFrameAtPointTowards(gp_Pnt point, gp_Pnt reference, gp_Dir& first, gp_Dir& second,
+                              gp_Dir& third) override;
   void flip() override;
 
   void computeAxes(const TopoDS_Wire& wire, bool flip);
@@ -109,10 +120,10 @@ class GEOMBRIDGE_API WireAxisPlane : public WireAxisBase {
 public:
   explicit WireAxisPlane(const TopoDS_Wire& wire);
   ~WireAxisPlane() override;
-  bool getLocalAxesAt(std::size_t index, gp_Dir& first, gp_Dir& second, gp_Dir& third) override;
-  bool getLocalAxesAtPoint(const gp_Pnt& point, gp_Dir& first, gp_Dir& second, gp_Dir& third) override;
-  bool getLocalAxesAtPointWithReference(gp_Pnt point, gp_Pnt reference, gp_Dir& first, gp_Dir& second,
-                                        gp_Dir& third) override;
+  bool getFrame(std::size_t index, gp_Dir& first, gp_Dir& second, gp_Dir& third) override;
+  bool getFrameAtPoint(const gp_Pnt& point, gp_Dir& first, gp_Dir& second, gp_Dir& third) override;
+  bool getFrameAtPointTowards(gp_Pnt point, gp_Pnt reference, gp_Dir& first, gp_Dir& second,
+                              gp_Dir& third) override;
   void flip() override;
 
   void computeNormal(const TopoDS_Wire& wire, bool flip);
@@ -129,10 +140,10 @@ class GEOMBRIDGE_API WireAxisFree : public WireAxisBase {
 public:
   WireAxisFree(const TopoDS_Wire& wire, bool flip);
   ~WireAxisFree() override;
-  bool getLocalAxesAt(std::size_t index, gp_Dir& first, gp_Dir& second, gp_Dir& third) override;
-  bool getLocalAxesAtPoint(const gp_Pnt& point, gp_Dir& first, gp_Dir& second, gp_Dir& third) override;
-  bool getLocalAxesAtPointWithReference(gp_Pnt point, gp_Pnt reference, gp_Dir& first, gp_Dir& second,
-                                        gp_Dir& third) override;
+  bool getFrame(std::size_t index, gp_Dir& first, gp_Dir& second, gp_Dir& third) override;
+  bool getFrameAtPoint(const gp_Pnt& point, gp_Dir& first, gp_Dir& second, gp_Dir& third) override;
+  bool getFrameAtPointTowards(gp_Pnt point, gp_Pnt reference, gp_Dir& first, gp_Dir& second,
+                              gp_Dir& third) override;
   void flip() override;
 
   // The normal of every sample, carried along the wire; computed on first use.

@@ -17,14 +17,18 @@
 #include "geombridge/ObjectQuery.h"
 #include "geombridge/PointsToNurbsSurface.h"
 #include "geombridge/PolyCurveQuery.h"
+#include "geombridge/PolygonConverter.h"
 #include "geombridge/PorePressure.h"
 #include "geombridge/RayIntersection.h"
+#include "geombridge/RealTimeSnapper.h"
 #include "geombridge/Revolver.h"
 #include "geombridge/ShapesFromVertices.h"
 #include "geombridge/ShapeUtils.h"
 #include "geombridge/SourcedObject.h"
 #include "geombridge/SubObjects.h"
+#include "geombridge/SurfaceIntersector.h"
 #include "geombridge/SoilLayerGenerator.h"
+#include "geombridge/Snapper.h"
 #include "geombridge/SoilSurfaceChecker.h"
 #include "geombridge/SurfaceJoiner.h"
 #include "geombridge/WObjectContainer.h"
@@ -720,6 +724,52 @@ void runMesher(const Factory& factory, void* library) {
   check(query->getFaceMesh(nullptr) == nullptr, "no face mesh without a face");
 }
 
+// The factories of the snapping and conversion tools.
+struct SnapTools {
+  qvx::Snapper_Export* (*createSnapper)();
+  qvx::WPolygonConverter_Export* (*createPolygonConverter)();
+  qvx::WRealTimeSnapper_Export* (*createRealTimeSnapper)();
+  qvx::SurfaceIntersector_Export* (*createSurfaceIntersector)();
+};
+
+// Two unit boxes 0.05 apart: a point and the first box snap onto the second.
+void runSnapTools(const Factory& factory, const SnapTools& modelling) {
+  const Vector z{0, 0, 1}, x{1, 0, 0};
+  auto a = factory.createBox({0, 0, 0}, z, x, {1, 1, 1});
+  auto b = factory.createBox({1.05, 0, 0}, z, x, {1, 1, 1});
+  std::unique_ptr<qvx::Snapper_Export> snapper(modelling.createSnapper());
+  double px = 0, py = 0, pz = 0;
+  check(snapper->snapPoint(b.get(), 1.0, 0.02, 0.0, 0.1, px, py, pz) && px == 1.05 && py == 0.0 && pz == 0.0,
+        "snapper point onto a corner");
+  check(snapper->snapObjectToObject(a.get(), b.get(), 0.1, px, py, pz) && std::abs(px - 0.05) < 1e-12,
+        "snapper object onto object");
+  check(!snapper->findClosestPoint(nullptr, 0, 0, 0, px, py, pz), "snapper without an object");
+
+  auto square = factory.createPolygonFromPoints({{2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {0, 0, 0}});
+  std::unique_ptr<qvx::WPolygonConverter_Export> converter(modelling.createPolygonConverter());
+  check(converter->canConvert(square.get()) && !converter->canConvert(a.get()), "polygon converter test");
+  std::unique_ptr<qvx::WPolygon_Export> polygon(converter->convert(square.get()));
+  check(polygon != nullptr && std::abs(polygon->getArea() - 4) < 1e-9, "polygon converter result");
+  std::unique_ptr<qvx::WObjectContainer_Export> corners(converter->convertToPoints(square.get()));
+  check(corners != nullptr && corners->size() == 5, "polygon converter corners");
+  if (corners) corners->deleteAll();
+
+  std::unique_ptr<qvx::WRealTimeSnapper_Export> realTime(modelling.createRealTimeSnapper());
+  double depth = 0;
+  check(realTime->isConfigured() == 0 && realTime->setView(0.5, 0.5, 5, 0, 0, -1, 0.1, 0.1, 1) &&
+            realTime->snap(a.get(), depth, px, py, pz) == 22 && std::abs(depth - 4) < 1e-9,
+        "real-time snapper onto a face");
+  std::unique_ptr<qvx::WObjectContainer_Export> crossings(
+      realTime->findBoxEdgeCrossings(a.get(), 0.2, 0.2, 0.5, 0.8, 0.8, 1.5));
+  check(crossings != nullptr && crossings->size() == 4, "real-time snapper box crossings");
+  if (crossings) crossings->deleteAll();
+
+  // The two boxes 0.05 apart share no edge.
+  std::unique_ptr<qvx::SurfaceIntersector_Export> surfaces(modelling.createSurfaceIntersector());
+  check(surfaces->intersect(a.get(), b.get()) && surfaces->getResultCount() == 0 && surfaces->getResult(0) == nullptr,
+        "surface intersector apart");
+}
+
 }  // namespace host
 
 int main(int argc, char** argv) {
@@ -831,6 +881,14 @@ int main(int argc, char** argv) {
       library, "_ZN3qvx16StructureFactory12createSphereERKSt6vectorIdSaIdEES5_S5_dddd");
   factory.createGenericshape = host::find<decltype(factory.createGenericshape)>(
       library, "_ZN3qvx16StructureFactory18createGenericshapeEPKNS_10WBaseShapeE");
+  host::SnapTools snapTools{};
+  snapTools.createSnapper = host::find<decltype(snapTools.createSnapper)>(library, "CreateSnapper");
+  snapTools.createPolygonConverter =
+      host::find<decltype(snapTools.createPolygonConverter)>(library, "CreateWPolygonConverter");
+  snapTools.createRealTimeSnapper =
+      host::find<decltype(snapTools.createRealTimeSnapper)>(library, "CreateWRealTimeSnapper");
+  snapTools.createSurfaceIntersector =
+      host::find<decltype(snapTools.createSurfaceIntersector)>(library, "CreateSurfaceIntersector");
   if (host::failed == 0) {
     host::run(api);
     host::runFactory(api, factory);
@@ -840,6 +898,7 @@ int main(int argc, char** argv) {
     host::runShapeUtils(utils);
     host::runIntersector(factory, queries);
     host::runMesher(factory, library);
+    host::runSnapTools(factory, snapTools);
   }
   dlclose(library);
   std::printf("%d passed, %d failed\n", host::passed, host::failed);
