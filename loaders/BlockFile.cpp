@@ -1006,7 +1006,8 @@ void TBlocksContainer::ReadContentsFromText(TBlockTextReader& AReader, std::int3
       if (name.size() != static_cast<std::size_t>(kBlockNameLength) || type.size() != 1) continue;
       auto block = CreateBlockOfClass(type[0], name);
       block->LoadFromText(AReader);
-      FBlocksList.push_back(std::move(block));
+      // The end block's name is reserved: a block of that name would end the binary form early.
+      if (name != kEndBlockName) FBlocksList.push_back(std::move(block));
     }
   } catch (...) {
     --FLockLevel;
@@ -1321,6 +1322,8 @@ void TBinaryFile::SaveAsBinary(const std::string& AFileName, bool AShouldCompres
 
 void TBinaryFile::SaveAsText(const std::string& AFileName, bool AIncludeLineNumbers) {
   WriteApplicationBlock();
+  // The text form is never compressed: a mark left by a compressed save goes.
+  if (FHeader.compare(76, 3, "ZIP") == 0) FHeader.replace(76, 3, 3, kBlockFileHeaderFiller);
   SaveUnderLock(AFileName, [&](const std::string& path) {
     TQvxTextFile file(path);
     file.OpenWrite(encUTF8);

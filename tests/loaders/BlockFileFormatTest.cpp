@@ -11,6 +11,7 @@
 
 #include "core/runtime/Streams.h"
 #include "loaders/BlockFile.h"
+#include "tests/support/BlockFiles.h"
 #include "tests/support/MessageOf.h"
 #include "tests/support/ScopedLogger.h"
 #include "tests/support/ScopedTempFolder.h"
@@ -137,6 +138,9 @@ TEST(BlockFileBinaryForm, CompressesTheWholeBodyBehindAZipMark) {
   TBinaryFile editable(dir.Path("z.bin"), cmInMemory, imFullIndex);
   editable.SaveAsBinary(dir.Path("plain.bin"), false);
   EXPECT_EQ(ScopedTempFolder::ReadPath(dir.Path("plain.bin")).substr(76, 3), std::string(3, '\x1A'));
+  BytesOf(file, true);
+  file.SaveAsText(dir.Path("z.txt"), false);  // the text form carries no compression mark
+  EXPECT_EQ(TBinaryFile(dir.Path("z.txt"), cmInMemory, imFullIndex).Header(), RawHeader("Mesh"));
 }
 
 TEST(BlockFileBinaryForm, TellsTheFormsApartByTheHeader) {
@@ -193,6 +197,38 @@ TEST(BlockFileBinaryForm, DamagedFilesFailWithAClearErrorAndNeverCrash) {
   }
   const std::string missing = dir.Path("missing.bin");
   EXPECT_EQ(MessageOf([&] { TBinaryFile file(missing, cmInMemory, imFullIndex); }), "File not found: " + missing);
+}
+
+TEST(BlockFileBinaryForm, EveryTruncationAndFlippedByteOfAFileFailsCleanly) {
+  TBinaryFile source;
+  source.SetHeader("Mutated");
+  source.AddIntegerBlock("COUNTER")->Add(3);
+  auto* text = source.AddTextBlock("TEXT___");
+  text->Add("a(b");
+  text->Add("c");
+  source.AddContainerBlock("NESTED_")->Blocks().AddFloatBlock("REALS__")->Add(2.5);
+  source.AddByteBlock("NAMES__")->AddStringToValues("x");
+  ScopedTempFolder dir;
+  for (const bool compress : {false, true}) {
+    const std::string bytes = BytesOf(source, compress);
+    std::vector<std::string> mutants;
+    for (std::size_t n = 0; n < bytes.size(); ++n) mutants.push_back(bytes.substr(0, n));
+    for (std::size_t i = 80; i < bytes.size(); ++i) {
+      std::string flipped = bytes;
+      flipped[i] = static_cast<char>(flipped[i] ^ 0xFF);
+      mutants.push_back(flipped);
+    }
+    for (const std::string& mutant : mutants) {
+      const std::string path = dir.WriteFile("m.bin", mutant);
+      for (const TCacheMode mode : {cmInMemory, cmCacheOnDemand, cmNoCache}) {
+        try {
+          TBinaryFile file(path, mode, imIndexOnDemand);
+          WalkBlocks(file.Blocks());
+        } catch (const Exception&) {  // a clear error is the answer to bad bytes
+        }
+      }
+    }
+  }
 }
 
 TEST(BlockFileBinaryForm, RecordsEachSaveInTheApplicationBlock) {
