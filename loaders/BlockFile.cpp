@@ -16,6 +16,7 @@
 #include "core/runtime/CodePage.h"
 #include "core/runtime/DateTime.h"
 #include "core/runtime/Format.h"
+#include "core/runtime/TryFinally.h"
 #include "platform/os/ProcessInfo.h"
 
 namespace qvx {
@@ -330,12 +331,14 @@ void TNumericalBlock::LoadContentsFromBinary(TStream& AStream) {
   if (FSizeOfContentsRead > AStream.Size() - AStream.Position()) throw EReadError("Stream read error");
   if (FCacheMode == cmInMemory) {
     FBytesArray.resize(static_cast<std::size_t>(FBytesUsed));
-    AStream.ReadBuffer(FBytesArray.data(), FBytesUsed);
+    if (FBytesUsed > 0) AStream.ReadBuffer(FBytesArray.data(), FBytesUsed);
   }
 }
 
 void TNumericalBlock::SaveContentsToBinary(TStream& AStream) {
-  if (BlockIsInMemory()) AStream.WriteBuffer(FBytesArray.data(), FBytesUsed);
+  if (BlockIsInMemory()) {
+    if (FBytesUsed > 0) AStream.WriteBuffer(FBytesArray.data(), FBytesUsed);
+  }
   else copyStreamRange(*FReadStream, FStreamStartPos, FSizeOfContentsRead, AStream);
 }
 
@@ -343,11 +346,14 @@ std::int32_t TNumericalBlock::GetSizeOfContentsInBytes() { return BlockIsInMemor
 
 void TNumericalBlock::CacheValues() {
   if (FCached || FCacheMode != cmCacheOnDemand) return;
-  FBytesArray.resize(static_cast<std::size_t>(FBytesUsed));
-  const std::int64_t saved = FReadStream->Position();
-  FReadStream->Seek(FStreamStartPos, soBeginning);
-  FReadStream->ReadBuffer(FBytesArray.data(), FBytesUsed);
-  FReadStream->Seek(saved, soBeginning);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(FBytesUsed));
+  if (FBytesUsed > 0) {
+    const std::int64_t saved = FReadStream->Position();
+    FReadStream->Seek(FStreamStartPos, soBeginning);
+    FReadStream->ReadBuffer(bytes.data(), FBytesUsed);
+    FReadStream->Seek(saved, soBeginning);
+  }
+  FBytesArray = std::move(bytes);
   FCached = true;
 }
 
@@ -803,7 +809,7 @@ std::int32_t TBlocksContainer::FindIndexedBlock(const std::string& AUpperName, T
 
 void TBlocksContainer::IndexNextBlocks(std::int32_t AWanted) {
   BeginBlocksUpdate();
-  try {
+  TryFinally([&] {
     std::int32_t limit = FIndexMode == imFullIndex ? std::numeric_limits<std::int32_t>::max() : AWanted;
     TStream& s = *FReadStream;
     s.Seek(FStreamIndexingPos, soBeginning);
@@ -830,12 +836,7 @@ void TBlocksContainer::IndexNextBlocks(std::int32_t AWanted) {
       FStreamIndexingPos = s.Position();
     }
     if (s.Position() >= FStreamEndPos) FStreamIndexingPos = FStreamEndPos;
-  } catch (...) {
-    --FLockLevel;
-    RebuildNamedIndex();
-    throw;
-  }
-  EndBlocksUpdate();
+  }, [&] { EndBlocksUpdate(); });
 }
 
 void TBlocksContainer::EnsureIndexedCount(std::int32_t AWanted) {
@@ -984,7 +985,7 @@ void TBlocksContainer::ReadContentsFromText(TBlockTextReader& AReader, std::int3
   FCacheMode = cmInMemory;
   FIndexMode = imFullIndex;
   BeginBlocksUpdate();
-  try {
+  TryFinally([&] {
     std::int32_t read = 0;
     while ((ABlocksCount < 0 || read < ABlocksCount) && !AReader.EndOf()) {
       std::string name;
@@ -1009,12 +1010,7 @@ void TBlocksContainer::ReadContentsFromText(TBlockTextReader& AReader, std::int3
       // The end block's name is reserved: a block of that name would end the binary form early.
       if (name != kEndBlockName) FBlocksList.push_back(std::move(block));
     }
-  } catch (...) {
-    --FLockLevel;
-    RebuildNamedIndex();
-    throw;
-  }
-  EndBlocksUpdate();
+  }, [&] { EndBlocksUpdate(); });
 }
 
 void TBlocksContainer::WriteContentsToText(TQvxTextFile& AFile, bool AIncludeLineNumbers) {
