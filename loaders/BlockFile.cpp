@@ -831,7 +831,11 @@ void TBlocksContainer::IndexNextBlocks(std::int32_t AWanted) {
       if (size < 0 || size > FStreamEndPos - s.Position())
         throw EReadError(Format("Block \"%s\": the size %d reaches outside its container", {name, size}));
       auto block = CreateBlockOfClass(static_cast<char>(head[9]), name);
-      block->LoadFromBinary(s, FCacheMode, FIndexMode, size);
+      try {
+        block->LoadFromBinary(s, FCacheMode, FIndexMode, size);
+      } catch (const Exception& e) {  // say which block is damaged
+        throw EReadError(Format("Block \"%s\": %s", {block->FullName(), e.Message()}));
+      }
       FBlocksList.push_back(std::move(block));
       FStreamIndexingPos = s.Position();
     }
@@ -1114,6 +1118,7 @@ void TBinaryFile::OpenFile(const std::string& AFileName) {
 }
 
 bool TBinaryFile::LoadFromBinaryFile(const std::string& AFileName) {
+  FBinaryFailure.clear();
   PrepareFileLock(AFileName);
   if (!AcquireFileLock()) return false;
   bool result = false;
@@ -1153,10 +1158,12 @@ bool TBinaryFile::LoadFromBinaryFile(const std::string& AFileName) {
                                             checkedInt32(stream->Size() - stream->Position()));
     FFileName = AFileName;
     result = true;
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
     result = false;
+    FBinaryFailure = e.Message();
   } catch (const std::bad_alloc&) {
     result = false;
+    FBinaryFailure = "out of memory";
   }
   if (!result || FCacheMode == cmInMemory) {
     ReleaseFileLock();
@@ -1193,9 +1200,14 @@ bool TBinaryFile::LoadFromTextFile(const std::string& AFileName) {
     lines.clear();
   }
   if (!lines.empty()) first = lines.front();
-  if (upper(Trim(first)) != upper(kBlockFileTextMarker))
-    throw Exception("Expected to find header in the file, but found\n   \"" + first +
-                    "\"\ninstead. This file is not a correct Quelto data file.");
+  if (upper(Trim(first)) != upper(kBlockFileTextMarker)) {
+    std::string message = "Expected to find header in the file, but found\n   \"" + first +
+                          "\"\ninstead. This file is not a correct Quelto data file.";
+    // Neither form fits: what failed in the binary form is the likelier cause.
+    if (!FBinaryFailure.empty())
+      message += Format("\n\nReading \"%s\" as a binary file failed: %s", {AFileName, FBinaryFailure});
+    throw Exception(message);
+  }
   lines.erase(lines.begin());
   TBlockTextReader reader(std::move(lines), *FHandler);
   std::string header = Utf8ToAnsi(reader.ReadLine());

@@ -564,6 +564,7 @@ private:
   TStorageMode FStorageMode = smBinary;
   TBlocksContainer FBlocksContainer;
   std::string FFileName;
+  std::string FBinaryFailure;  // why the last binary attempt failed, for the error of a failed open
   const TBlockTextProblemHandler* FHandler = &DefaultBlockTextProblemHandler();
 };
 

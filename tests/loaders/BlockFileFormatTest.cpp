@@ -193,8 +193,15 @@ TEST(BlockFileBinaryForm, DamagedFilesFailWithAClearErrorAndNeverCrash) {
     SCOPED_TRACE(c.name);
     const std::string path = dir.WriteFile("bad.bin", RawHeader() + c.body);
     const std::string message = MessageOf([&] { TBinaryFile file(path, cmInMemory, imFullIndex); });
-    EXPECT_NE(message.find("Expected to find header in the file, but found"), std::string::npos) << message;
+    EXPECT_EQ(message.find("Expected to find header in the file, but found"), 0u) << message;
+    EXPECT_NE(message.find(path), std::string::npos) << message;
   }
+  // The message names the damaged block, nested ones within their container.
+  const std::string nested = dir.WriteFile(
+      "nested.bin", RawHeader() + RawBlock("OUTER__", 'H', RawBlock("TEXT___", 'T', Int32Bytes(-1))));
+  EXPECT_NE(MessageOf([&] { TBinaryFile file(nested, cmInMemory, imFullIndex); })
+                .find("Block \"OUTER__H\": Block \"TEXT___T\": Invalid text block: string count"),
+            std::string::npos);
   const std::string missing = dir.Path("missing.bin");
   EXPECT_EQ(MessageOf([&] { TBinaryFile file(missing, cmInMemory, imFullIndex); }), "File not found: " + missing);
 }
@@ -351,5 +358,6 @@ TEST(BlockFileTextForm, AWrongFirstLineNamesWhatItFound) {
   const std::string path = dir.WriteFile("f.txt", "hello\r\n");
   EXPECT_EQ(MessageOf([&] { TBinaryFile file(path, cmInMemory, imFullIndex); }),
             "Expected to find header in the file, but found\n   \"hello\"\ninstead. This file is not a correct Quelto data "
-            "file.");
+            "file.\n\nReading \"" + path + "\" as a binary file failed: File \"" + path +
+                "\" is not large enough to be a Quelto binary file.");
 }
