@@ -195,6 +195,12 @@ TEST(BlockFileAccess, ConvertsDoubleBlocksToSinglePrecisionInPlace) {
   EXPECT_TRUE(std::isinf(single->GetSingleValue(2)));
   single->SetName("RENAMED");  // the replacement tells its container about a new name
   EXPECT_EQ(file.GetByName("RENAMED", btFloat), single);
+
+  TDoubleBlock stranger("REALS__");  // not in the container: nothing happens
+  std::unique_ptr<TVirtualBlock> replaced;
+  EXPECT_EQ(ReplaceBySingleBlock(file.Blocks(), stranger, replaced), nullptr);
+  EXPECT_EQ(replaced, nullptr);
+  EXPECT_EQ(file.Count(), 13);
 }
 
 TEST(BlockFileAccess, LockNamesComeFromTheCanonicalPath) {
