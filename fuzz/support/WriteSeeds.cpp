@@ -17,6 +17,7 @@
 #include "core/HiddenSettings.h"
 #include "core/runtime/Exceptions.h"
 #include "core/runtime/Streams.h"
+#include "loaders/BlockFile.h"
 #include "model/CalcModelInit.h"
 #include "model/CalculatedResults.h"
 #include "platform/os/Registry.h"
@@ -141,6 +142,33 @@ void WriteCalculatedResultsSeeds(const fs::path& ATemp) {
   Put("CalculatedResults", "calculated.xml", ReadFile(file));
 }
 
+// Block files with every kind of block, nesting and the special values: the
+// binary form plain and compressed, and the text form.
+void WriteBlockFileSeeds(const fs::path& ATemp) {
+  TBinaryFile file;
+  file.SetHeader("Seed block file");
+  file.AddByteBlock("BYTES__")->AddStringToValues("name (1)");
+  auto* ints = file.AddIntegerBlock("COUNTER");
+  for (std::int32_t v : {0, -1, 268435457}) ints->Add(v);
+  auto* reals = file.AddFloatBlock("COORDS_");
+  for (double v : {0.1, -2.5e300, std::numeric_limits<double>::quiet_NaN()}) reals->Add(v);
+  file.Blocks().AddSingleBlock("SINGLES")->AddSingle(1.5f);
+  auto* text = file.AddTextBlock("TEXT___");
+  for (const char* v : {"a(b", "", "#12: x", "\xC3\xA4+"}) text->Add(v);
+  auto* nested = file.AddContainerBlock("NESTED_");
+  nested->Blocks().AddIntegerBlock("INNER__")->Add(7);
+  nested->Blocks().AddContainerBlock("EMPTY__");
+  for (const bool compress : {false, true}) {
+    TMemoryStream stream;
+    file.WriteToStream(stream, compress);
+    Put("BlockFile", compress ? "compressed.bin" : "plain.bin",
+        std::string(reinterpret_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size())));
+  }
+  const fs::path textFile = ATemp / "blocks.txt";
+  file.SaveAsText(textFile.string(), true);
+  Put("BlockFile", "text.txt", ReadFile(textFile));
+}
+
 }  // namespace write_seeds
 
 int main(int argc, char** argv) {
@@ -158,6 +186,7 @@ int main(int argc, char** argv) {
     WriteRegistrySeeds(temp);
     WriteProjectSeeds(temp);
     WriteCalculatedResultsSeeds(temp);
+    WriteBlockFileSeeds(temp);
   } catch (const qvx::Exception& e) {
     std::fprintf(stderr, "%s\n", e.Message().c_str());
     fs::remove_all(temp);

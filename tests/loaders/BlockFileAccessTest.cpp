@@ -1,0 +1,240 @@
+// Access to block files: lazy indexing and caching, lookups by name and kind,
+// editing, named values, in-place stores, conversion to single precision, and the
+// lock that keeps readers and writers of one file apart across processes.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "loaders/BlockFile.h"
+#include "platform/os/Processes.h"
+#include "tests/support/MessageOf.h"
+#include "tests/support/ScopedTempFolder.h"
+
+using namespace qvx;
+using namespace qvx::test;
+
+namespace block_file_access_test {
+
+// Ten integer blocks "BLOCK_0".."BLOCK_9" of one value each (its number), a text
+// block and a double block of three values.
+std::string WriteSample(const ScopedTempFolder& ADir, const std::string& AName = "sample.bin") {
+  TBinaryFile file;
+  for (int i = 0; i < 10; ++i) file.AddIntegerBlock("BLOCK_" + std::to_string(i))->Add(i);
+  auto* text = file.AddTextBlock("TEXT___");
+  for (const char* s : {"one", "two", "three"}) text->Add(s);
+  auto* reals = file.AddFloatBlock("REALS__");
+  for (double v : {0.1, 2.5, -1e300}) reals->Add(v);
+  file.SaveAsBinary(ADir.Path(AName), false);
+  return ADir.Path(AName);
+}
+
+}  // namespace block_file_access_test
+
+using namespace block_file_access_test;
+
+TEST(BlockFileAccess, NormalizesTheRequestedModes) {
+  const struct {
+    TCacheMode cache;
+    TIndexMode index;
+    TCacheMode storedCache;
+    TIndexMode storedIndex;
+  } cases[] = {{cmInMemory, imIndexOnDemand, cmInMemory, imFullIndex},
+               {cmCacheOnDemand, imIndexOnDemand, cmCacheOnDemand, imIndexOnDemand},
+               {cmIndexOnDemand, imFullIndex, cmNoCache, imIndexOnDemand},
+               {cmFullIndex, imIndexOnDemand, cmNoCache, imFullIndex}};
+  for (const auto& c : cases) {
+    TCacheMode cache = c.cache;
+    TIndexMode index = c.index;
+    NormalizeCacheMode(cache, index);
+    EXPECT_EQ(cache, c.storedCache);
+    EXPECT_EQ(index, c.storedIndex);
+  }
+}
+
+TEST(BlockFileAccess, IndexesOnDemandOnlyAsFarAsAsked) {
+  ScopedTempFolder dir;
+  TBinaryFile file(WriteSample(dir), cmCacheOnDemand, imIndexOnDemand);
+  EXPECT_EQ(file.Blocks().IndexedCount(), 0);
+  EXPECT_EQ(file.Get(5)->Name(), "BLOCK_5");
+  EXPECT_EQ(file.Blocks().IndexedCount(), 6);
+  EXPECT_EQ(file.GetIntValue("BLOCK_7", 0), 7);
+  EXPECT_EQ(file.Blocks().IndexedCount(), 8);
+  EXPECT_EQ(file.GetByName("MISSING", btInteger), nullptr);
+  EXPECT_EQ(file.Count(), 13);  // with the application block
+  EXPECT_EQ(MessageOf([&] { file.Get(13); }).empty(), false);
+}
+
+TEST(BlockFileAccess, ReadsTextLazilyAndCachesOnFirstUse) {
+  ScopedTempFolder dir;
+  const std::string path = WriteSample(dir);
+  {
+    TBinaryFile noCache(path, cmNoCache, imFullIndex);
+    auto* text = dynamic_cast<TTextBlock*>(noCache.GetByName("TEXT___", btText));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetStringValue(2), "three");
+    EXPECT_FALSE(text->Cached());
+  }
+  TBinaryFile onDemand(path, cmCacheOnDemand, imIndexOnDemand);
+  auto* text = dynamic_cast<TTextBlock*>(onDemand.GetByName("TEXT___", btText));
+  ASSERT_NE(text, nullptr);
+  EXPECT_FALSE(text->Cached());
+  EXPECT_EQ(text->GetStringValue(1), "two");
+  EXPECT_TRUE(text->Cached());
+  auto* reals = dynamic_cast<TFloatBlock*>(onDemand.GetByName("REALS__", btFloat));
+  EXPECT_EQ(reals->ToArray(), (std::vector<double>{0.1, 2.5, -1e300}));
+}
+
+TEST(BlockFileAccess, FloatLookupsFindDoubleBlocksFirstThenSingleBlocks) {
+  TBinaryFile file;
+  auto* single = file.Blocks().AddSingleBlock("VALUES_");
+  EXPECT_EQ(file.GetByName("values_", btFloat), single);
+  auto* real = file.AddFloatBlock("VALUES_");
+  EXPECT_EQ(real->FullName(), "VALUES_R");
+  EXPECT_EQ(file.GetByName("VALUES_", btFloat), real);
+  file.Move(1, 0);
+  file.Move(0, 1);
+  EXPECT_EQ(file.IndexOf("VALUES_", btFloat), 1);
+  file.Delete("VALUES_", btFloat);
+  EXPECT_EQ(file.GetByName("VALUES_", btFloat), single);
+  single->SetName("renamed");
+  EXPECT_EQ(file.GetByName("RENAMED", btFloat), single);
+  file.BeginUpdate();
+  file.EndUpdate();
+  EXPECT_EQ(MessageOf([&] { file.EndUpdate(); }), "Lock level must not go < 0");
+}
+
+TEST(BlockFileAccess, NamedValuesGrowTheirBlockWithZeros) {
+  TBinaryFile file;
+  file.AddIntegerBlock("FIVE___")->Add(5);
+  file.SetIntValue("FIVE___", 3, 7);
+  EXPECT_EQ(dynamic_cast<TIntegerBlock*>(file.GetByName("FIVE___", btInteger))->ToArray(),
+            (std::vector<std::int32_t>{5, 0, 0, 7}));
+  file.SetFloatValue("NEW____", 1, 2.5);
+  EXPECT_NE(dynamic_cast<TDoubleBlock*>(file.GetByName("NEW____", btFloat)), nullptr);
+  EXPECT_EQ(file.GetFloatValue("NEW____", 0), 0.0);
+  EXPECT_EQ(MessageOf([&] { file.GetIntValue("NONE___", 0); }), "Block \"NONE___\" not present in file");
+  EXPECT_EQ(MessageOf([&] { file.GetIntValue("FIVE___", 4); }), "Block \"FIVE___\": index out of bounds: 4");
+
+  TIntegerBlock block("EMPTY__");
+  const std::int32_t nine = 9;
+  block.CopyValuesFromBuffer(&nine, 1, 5);
+  EXPECT_EQ(block.ToArray(), (std::vector<std::int32_t>{0, 0, 0, 0, 0, 9}));
+  EXPECT_EQ(MessageOf([&] { block.SetStringValue(6, "1"); }),
+            "TNumericalBlock.SetStringValue: can not set at position 6 for a block containing 6 values");
+}
+
+TEST(BlockFileAccess, DeletingShrinksLargeStorage) {
+  TIntegerBlock block("BLOCK__");
+  block.SetCapacity(100);
+  for (int i = 0; i < 10; ++i) block.Add(i);
+  block.Delete(9);
+  EXPECT_EQ(block.GetCapacity(), 10);
+  EXPECT_EQ(block.Count(), 9);
+}
+
+TEST(BlockFileAccess, NoCacheStoresSingleValuesInPlaceAndOnlyInsideTheBlock) {
+  ScopedTempFolder dir;
+  const std::string path = WriteSample(dir);
+  const std::string before = ScopedTempFolder::ReadPath(path);
+  {
+    TBinaryFile file(path, cmNoCache, imFullIndex);
+    auto* block = dynamic_cast<TIntegerBlock*>(file.GetByName("BLOCK_3", btInteger));
+    block->SetValue(0, 33);
+    EXPECT_EQ(MessageOf([&] { block->SetValue(1, 44); }), "Block \"BLOCK_3I\": index out of bounds: 1");
+    EXPECT_EQ(MessageOf([&] { block->Insert(0, 1); }), "Block \"BLOCK_3I\" can not be written to!");
+    EXPECT_EQ(MessageOf([&] { file.AddIntegerBlock("MORE___"); }), "File can not be written to!");
+  }
+  const std::string after = ScopedTempFolder::ReadPath(path);
+  ASSERT_EQ(after.size(), before.size());
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < after.size(); ++i) differing += after[i] != before[i];
+  EXPECT_EQ(differing, 1u);  // 3 -> 33 changes one byte, nothing else is touched
+  TBinaryFile read(path, cmInMemory, imFullIndex);
+  EXPECT_EQ(read.GetIntValue("BLOCK_3", 0), 33);
+  EXPECT_EQ(read.GetIntValue("BLOCK_4", 0), 4);
+}
+
+TEST(BlockFileAccess, InPlaceStoresIntoACompressedFileAreRefused) {
+  ScopedTempFolder dir;
+  TBinaryFile source;
+  source.AddIntegerBlock("COUNTER")->Add(1);
+  source.SaveAsBinary(dir.Path("z.bin"), true);
+  TBinaryFile file(dir.Path("z.bin"), cmNoCache, imFullIndex);
+  auto* block = dynamic_cast<TIntegerBlock*>(file.GetByName("COUNTER", btInteger));
+  EXPECT_EQ(MessageOf([&] { block->SetValue(0, 2); }), "Block \"COUNTERI\" can not be written to!");
+}
+
+TEST(BlockFileAccess, SavingALazilyReadFileOntoItselfKeepsItsData) {
+  ScopedTempFolder dir;
+  const std::string path = WriteSample(dir);
+  {
+    TBinaryFile file(path, cmNoCache, imIndexOnDemand);
+    file.Save();
+  }
+  TBinaryFile read(path, cmInMemory, imFullIndex);
+  EXPECT_EQ(read.GetIntValue("BLOCK_9", 0), 9);
+  EXPECT_EQ(MessageOf([] { TBinaryFile().Save(); }), "TBinaryFile doesn't have a file name to save to.");
+}
+
+TEST(BlockFileAccess, ConvertsDoubleBlocksToSinglePrecisionInPlace) {
+  ScopedTempFolder dir;
+  const std::string path = WriteSample(dir);
+  TBinaryFile file(path, cmCacheOnDemand, imIndexOnDemand);
+  file.ConvertDoubleToSinglePrecision();
+  EXPECT_EQ(file.CacheMode(), cmInMemory);
+  const std::int32_t at = file.IndexOf("REALS__", btFloat);
+  EXPECT_EQ(at, 11);
+  auto* single = dynamic_cast<TSingleBlock*>(file.Get(at));
+  ASSERT_NE(single, nullptr);
+  EXPECT_EQ(single->GetSingleValue(0), 0.1f);
+  EXPECT_TRUE(std::isinf(single->GetSingleValue(2)));
+  single->SetName("RENAMED");  // the replacement tells its container about a new name
+  EXPECT_EQ(file.GetByName("RENAMED", btFloat), single);
+
+  TDoubleBlock stranger("REALS__");  // not in the container: nothing happens
+  std::unique_ptr<TVirtualBlock> replaced;
+  EXPECT_EQ(ReplaceBySingleBlock(file.Blocks(), stranger, replaced), nullptr);
+  EXPECT_EQ(replaced, nullptr);
+  EXPECT_EQ(file.Count(), 13);
+}
+
+TEST(BlockFileAccess, LockNamesComeFromTheCanonicalPath) {
+  ScopedTempFolder dir;
+  dir.MakeFolder("sub");
+  const std::string direct = TBinaryFile::LockNameOfFile(dir.Path("sub/f.inp"));
+  EXPECT_EQ(TBinaryFile::LockNameOfFile(dir.Path("sub/../sub/./f.inp")), direct);
+  EXPECT_EQ(direct.find('/'), std::string::npos);
+}
+
+TEST(BlockFileLock, AReaderAndAWriterNeverBothProceed) {
+  ScopedTempFolder dir;
+  const std::string path = WriteSample(dir);
+  const auto hold = [&](const char* AMode, const std::string& AReady) {
+    TProcess holder = TProcess::Start({QVX_TEST_BLOCK_FILE_HOLDER, AMode, path, AReady, "6000"});
+    EXPECT_TRUE(holder.Valid());
+    for (int i = 0; i < 2000 && !std::filesystem::exists(AReady) && holder.Running(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(ScopedTempFolder::ReadPath(AReady), "held");
+    return holder;
+  };
+  {
+    TProcess writer = hold("write", dir.Path("writer"));
+    // Both forms are tried, each with its retries, and both are refused.
+    EXPECT_EQ(MessageOf([&] { TBinaryFile reader(path, cmCacheOnDemand, imIndexOnDemand); }),
+              "File \"" + path + "\" is not a valid Quelto file.");
+    writer.Terminate();
+  }
+  {
+    TProcess reader = hold("read", dir.Path("reader"));
+    TBinaryFile alsoReading(path, cmInMemory, imFullIndex);  // readers share the file
+    EXPECT_EQ(MessageOf([&] { alsoReading.SaveAsBinary(path, false); }),
+              "The process cannot write to file " + path + " because it is being used by another process.");
+    reader.Terminate();
+    alsoReading.SaveAsBinary(path, false);  // with the reader gone, the write proceeds
+  }
+}

@@ -1,0 +1,363 @@
+// The block file's two storage forms, anchored on their bytes: the header, the
+// block layouts, the end block, the UTF-7 strings, the compressed body, the text
+// form, and what bad bytes make of an open.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/runtime/Streams.h"
+#include "loaders/BlockFile.h"
+#include "tests/support/BlockFiles.h"
+#include "tests/support/MessageOf.h"
+#include "tests/support/ScopedLogger.h"
+#include "tests/support/ScopedTempFolder.h"
+
+using namespace qvx;
+using namespace qvx::test;
+
+namespace block_file_format_test {
+
+const std::string kEndBlock = std::string("$$ENDOFFII##") + std::string(4, '\0');
+
+std::string Int32Bytes(std::int32_t v) {
+  std::string s(4, '\0');
+  std::memcpy(s.data(), &v, 4);
+  return s;
+}
+
+// A block as the format lays it out: "$$", name, type, "##", size, contents.
+std::string RawBlock(const std::string& AName, char AType, const std::string& AContents) {
+  return "$$" + AName + AType + "##" + Int32Bytes(static_cast<std::int32_t>(AContents.size())) + AContents;
+}
+
+std::string RawHeader(const std::string& AText = "") {
+  std::string h(80, '\x1A');
+  h.replace(0, AText.size(), AText);
+  return h;
+}
+
+std::string BytesOf(TBinaryFile& AFile, bool ACompress = false) {
+  TMemoryStream stream;
+  AFile.WriteToStream(stream, ACompress);
+  return std::string(reinterpret_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
+}
+
+std::string Inflate(const std::string& ABytes) {
+  std::string out(1 << 20, '\0');
+  uLongf size = static_cast<uLongf>(out.size());
+  EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(ABytes.data()),
+                       static_cast<uLong>(ABytes.size())),
+            Z_OK);
+  out.resize(size);
+  return out;
+}
+
+}  // namespace block_file_format_test
+
+using namespace block_file_format_test;
+
+TEST(BlockFileBinaryForm, WritesTheHeaderBlocksAndEndBlockByteForByte) {
+  TBinaryFile file;
+  EXPECT_EQ(BytesOf(file), RawHeader() + kEndBlock);
+
+  file.SetHeader(std::string(100, 'h'));  // at most 79 bytes of text; byte 79 stays 0x1A
+  file.AddIntegerBlock("empty__");
+  auto* text = file.AddTextBlock("strings");
+  text->Add("a");
+  text->Add("");
+  auto* reals = file.AddFloatBlock("coords_");
+  reals->Add(1.5);
+  auto* bytes = file.AddByteBlock("names__");
+  bytes->AddStringToValues("a(b");
+  const std::string expected = std::string(79, 'h') + '\x1A' + RawBlock("EMPTY__", 'I', "") +
+                               RawBlock("STRINGS", 'T', std::string("\x02\0\0\0\x01\0\0\0\0\0\0\0a", 13)) +
+                               RawBlock("COORDS_", 'R', std::string("\0\0\0\0\0\0\xF8\x3F", 8)) +
+                               RawBlock("NAMES__", 'B', "\x07" "a+ACg-b") + kEndBlock;
+  EXPECT_EQ(BytesOf(file), expected);
+}
+
+TEST(BlockFileBinaryForm, StoresStringsAsUtf7AndReadsThemBack) {
+  const struct {
+    std::string text, stored;
+  } cases[] = {{"a(b", "a+ACg-b"}, {"a(", "a+ACg"}, {"1+1", "1+-1"}, {"x y:z", "x y:z"}};
+  ScopedTempFolder dir;
+  TBinaryFile file;
+  auto* block = file.AddTextBlock("TEXT___");
+  for (const auto& c : cases) block->Add(c.text);
+  for (std::int32_t i = 0; i < 4; ++i) EXPECT_EQ(block->GetStoredString(i), cases[i].stored) << cases[i].text;
+  file.SaveAsBinary(dir.Path("t.bin"), false);
+  TBinaryFile read(dir.Path("t.bin"), cmInMemory, imFullIndex);
+  auto* again = dynamic_cast<TTextBlock*>(read.GetByName("TEXT___", btText));
+  ASSERT_NE(again, nullptr);
+  for (std::int32_t i = 0; i < 4; ++i) EXPECT_EQ(again->GetStringValue(i), cases[i].text);
+}
+
+TEST(BlockFileBinaryForm, ReadsHandMadeFilesWithOrWithoutEndBlock) {
+  ScopedTempFolder dir;
+  const std::string blocks = RawBlock("COUNTER", 'i', Int32Bytes(7) + Int32Bytes(-3)) +
+                             RawBlock("NESTED_", 'H', RawBlock("INNER__", 'S', std::string("\0\0\xC0\x3F", 4)));
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {{"no end block", RawHeader("title") + blocks},
+               {"bytes after the end block are ignored", RawHeader("title") + blocks + kEndBlock + "garbage"},
+               {"odd bytes at the end of a block are not values", RawHeader() + blocks}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TBinaryFile file(dir.WriteFile("f.bin", c.bytes), cmInMemory, imFullIndex);
+    EXPECT_EQ(file.Count(), 2);
+    EXPECT_EQ(file.GetIntValue("counter", 1), -3);
+    auto* nested = dynamic_cast<TContainerBlock*>(file.GetByName("NESTED_", btContainer));
+    ASSERT_NE(nested, nullptr);
+    auto* inner = dynamic_cast<TSingleBlock*>(nested->Blocks().GetByName("INNER__", btFloat));
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->GetSingleValue(0), 1.5f);
+  }
+}
+
+TEST(BlockFileBinaryForm, CompressesTheWholeBodyBehindAZipMark) {
+  ScopedTempFolder dir;
+  TBinaryFile file;
+  file.SetHeader("Mesh");
+  auto* block = file.AddIntegerBlock("COUNTER");
+  for (std::int32_t i = 0; i < 1000; ++i) block->Add(i);
+  const std::string plain = BytesOf(file);
+  const std::string zipped = BytesOf(file, true);
+  EXPECT_EQ(zipped.substr(76, 4), std::string("ZIP\x1A"));
+  EXPECT_EQ(zipped.substr(80, 2), std::string("\x78\x01"));  // zlib header of level 1, window 2^15
+  EXPECT_EQ(Inflate(zipped.substr(80)), plain.substr(80));
+
+  file.SaveAsBinary(dir.Path("z.bin"), true);
+  TBinaryFile read(dir.Path("z.bin"), cmCacheOnDemand, imIndexOnDemand);
+  EXPECT_EQ(read.GetIntValue("COUNTER", 999), 999);
+  EXPECT_EQ(read.Header().substr(76, 3), std::string(3, '\x1A'));
+  TBinaryFile editable(dir.Path("z.bin"), cmInMemory, imFullIndex);
+  editable.SaveAsBinary(dir.Path("plain.bin"), false);
+  EXPECT_EQ(ScopedTempFolder::ReadPath(dir.Path("plain.bin")).substr(76, 3), std::string(3, '\x1A'));
+  BytesOf(file, true);
+  file.SaveAsText(dir.Path("z.txt"), false);  // the text form carries no compression mark
+  EXPECT_EQ(TBinaryFile(dir.Path("z.txt"), cmInMemory, imFullIndex).Header(), RawHeader("Mesh"));
+}
+
+TEST(BlockFileBinaryForm, TellsTheFormsApartByTheHeader) {
+  ScopedTempFolder dir;
+  TBinaryFile source;
+  source.AddIntegerBlock("COUNTER")->Add(42);
+  const std::string body = BytesOf(source).substr(80);
+  const std::string zippedBody = BytesOf(source, true).substr(80);
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool opens;
+  } cases[] = {
+      {"title holding ZIP, plain body", RawHeader("ZIP archive of the mesh") + body, true},
+      {"ZIP after a 0x00 byte", RawHeader(std::string("x\0ZIP", 5)) + body, true},
+      {"ZIP in the title, compressed body", RawHeader("ZIP") + zippedBody, true},
+      {"ZIP at the mark, plain body", RawHeader(std::string(76, ' ') + "ZIP") + body, false},
+      {"text marker in a binary header", RawHeader(std::string(kBlockFileTextMarker)) + body, false},
+      {"79 bytes", std::string(79, '\x1A'), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.WriteFile("f.bin", c.bytes);
+    if (c.opens) {
+      TBinaryFile file(path, cmInMemory, imFullIndex);
+      EXPECT_EQ(file.GetIntValue("COUNTER", 0), 42);
+    } else {
+      EXPECT_NE(MessageOf([&] { TBinaryFile file(path, cmInMemory, imFullIndex); }), "");
+    }
+  }
+}
+
+TEST(BlockFileBinaryForm, DamagedFilesFailWithAClearErrorAndNeverCrash) {
+  ScopedTempFolder dir;
+  const std::string good = RawBlock("COUNTER", 'I', Int32Bytes(1));
+  const struct {
+    const char* name;
+    std::string body;
+  } cases[] = {
+      {"no $$", "##" + good.substr(2)},
+      {"unknown type", RawBlock("COUNTER", 'Q', "")},
+      {"negative size", "$$COUNTERI##" + Int32Bytes(-4)},
+      {"size beyond the file", "$$COUNTERI##" + Int32Bytes(1 << 30) + "abcd"},
+      {"nested block beyond its container", RawBlock("OUTER__", 'H', "$$INNER__I##" + Int32Bytes(8) + "abcd") + good},
+      {"text block with a huge count", RawBlock("TEXT___", 'T', Int32Bytes(0x7FFFFFFF) + "abcd")},
+      {"text string beyond its block", RawBlock("TEXT___", 'T', Int32Bytes(1) + Int32Bytes(50) + "a")},
+      {"truncated block header", good.substr(0, 9)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.WriteFile("bad.bin", RawHeader() + c.body);
+    const std::string message = MessageOf([&] { TBinaryFile file(path, cmInMemory, imFullIndex); });
+    EXPECT_EQ(message.find("Expected to find header in the file, but found"), 0u) << message;
+    EXPECT_NE(message.find(path), std::string::npos) << message;
+  }
+  // The message names the damaged block, nested ones within their container.
+  const std::string nested = dir.WriteFile(
+      "nested.bin", RawHeader() + RawBlock("OUTER__", 'H', RawBlock("TEXT___", 'T', Int32Bytes(-1))));
+  EXPECT_NE(MessageOf([&] { TBinaryFile file(nested, cmInMemory, imFullIndex); })
+                .find("Block \"OUTER__H\": Block \"TEXT___T\": Invalid text block: string count"),
+            std::string::npos);
+  const std::string missing = dir.Path("missing.bin");
+  EXPECT_EQ(MessageOf([&] { TBinaryFile file(missing, cmInMemory, imFullIndex); }), "File not found: " + missing);
+}
+
+TEST(BlockFileBinaryForm, EveryTruncationAndFlippedByteOfAFileFailsCleanly) {
+  TBinaryFile source;
+  source.SetHeader("Mutated");
+  source.AddIntegerBlock("COUNTER")->Add(3);
+  auto* text = source.AddTextBlock("TEXT___");
+  text->Add("a(b");
+  text->Add("c");
+  source.AddContainerBlock("NESTED_")->Blocks().AddFloatBlock("REALS__")->Add(2.5);
+  source.AddByteBlock("NAMES__")->AddStringToValues("x");
+  ScopedTempFolder dir;
+  for (const bool compress : {false, true}) {
+    const std::string bytes = BytesOf(source, compress);
+    std::vector<std::string> mutants;
+    for (std::size_t n = 0; n < bytes.size(); ++n) mutants.push_back(bytes.substr(0, n));
+    for (std::size_t i = 80; i < bytes.size(); ++i) {
+      std::string flipped = bytes;
+      flipped[i] = static_cast<char>(flipped[i] ^ 0xFF);
+      mutants.push_back(flipped);
+    }
+    for (const std::string& mutant : mutants) {
+      const std::string path = dir.WriteFile("m.bin", mutant);
+      for (const TCacheMode mode : {cmInMemory, cmCacheOnDemand, cmNoCache}) {
+        try {
+          TBinaryFile file(path, mode, imIndexOnDemand);
+          WalkBlocks(file.Blocks());
+        } catch (const Exception&) {  // a clear error is the answer to bad bytes
+        }
+      }
+    }
+  }
+}
+
+TEST(BlockFileBinaryForm, RecordsEachSaveInTheApplicationBlock) {
+  ScopedTempFolder dir;
+  TBinaryFile file;
+  TApplicationBlockRec rec;
+  EXPECT_FALSE(file.TryReadApplicationBlock(rec));
+  file.SaveAsBinary(dir.Path("a.bin"), false);
+  file.Save();
+  auto* block = dynamic_cast<TTextBlock*>(file.GetByName("_APPINF", btText));
+  ASSERT_NE(block, nullptr);
+  ASSERT_EQ(block->Count(), 10);
+  EXPECT_EQ(block->GetStringValue(5).substr(0, 9), "DateTime=");
+  block->SetStringValue(7, "Version=2023.1.2.3");
+  block->SetStringValue(2, "Version=bad");
+  ASSERT_TRUE(file.TryReadApplicationBlock(rec));
+  EXPECT_EQ(rec.VersionInfo.Major, 2023);
+  EXPECT_EQ(rec.VersionInfo.Build, 3);
+  EXPECT_EQ(rec.AppLocation.back(), '/');
+  block->SetStringValue(7, "Version=1.2.3");
+  EXPECT_EQ(MessageOf([&] { file.ReadApplicationBlock(); }),
+            "Corrupt version-info in application block '_APPINF' in " + dir.Path("a.bin") + "!");
+}
+
+// --- text form ---
+
+TEST(BlockFileTextForm, WritesTheReadableLayoutAndReadsItBack) {
+  ScopedTempFolder dir;
+  TBinaryFile file;
+  file.SetHeader("Input file");
+  auto* ints = file.AddIntegerBlock("COUNTER");
+  ints->Add(1);
+  ints->Add(-2);
+  file.Blocks().AddSingleBlock("SINGLE_")->AddSingle(0.1f);
+  auto* text = file.AddTextBlock("TEXT___");
+  text->Add("#hash");    // a comment line unless numbered
+  text->Add("12: abc");  // a line number unless numbered
+  auto* reals = file.AddFloatBlock("SPECIAL");
+  reals->Add(std::nan(""));
+  reals->Add(-INFINITY);
+  file.SaveAsText(dir.Path("f.txt"), false);
+  const std::string expected =
+      "\xEF\xBB\xBF*** QUELTO BINARY FILE - HUMANE REPRESENTATION ***\r\nInput file\r\n"
+      "COUNTER\r\nI\r\n2  values\r\n1\r\n-2\r\n# End of COUNTERI\r\n\r\n"
+      "SINGLE_\r\nS\r\n1  values\r\n0.10000000149011612\r\n# End of SINGLE_S\r\n\r\n"
+      "TEXT___\r\nT\r\n2  values\r\n000001: #hash\r\n000002: 12: abc\r\n# End of TEXT___T\r\n\r\n"
+      "SPECIAL\r\nR\r\n2  values\r\nNAN\r\n-INF\r\n# End of SPECIALR\r\n\r\n_APPINF\r\nT\r\n5  values\r\n";
+  const std::string written = ScopedTempFolder::ReadPath(dir.Path("f.txt"));
+  EXPECT_EQ(written.substr(0, expected.size()), expected);
+
+  TBinaryFile read(dir.Path("f.txt"), cmInMemory, imFullIndex);
+  EXPECT_EQ(read.StorageMode(), smText);
+  EXPECT_EQ(read.Header(), RawHeader("Input file"));
+  for (std::int32_t i = 0; i < 4; ++i) EXPECT_TRUE(read.Get(i)->Equals(*file.Get(i))) << i;
+  EXPECT_TRUE(std::isnan(read.GetFloatValue("SPECIAL", 0)));
+}
+
+TEST(BlockFileTextForm, ReadsValueLinesByTheirRules) {
+  const struct {
+    const char* name;
+    std::string lines;
+    std::vector<double> values;
+  } cases[] = {
+      {"line numbers are stripped", "3  values\r\n000003: 2.5\r\n7: -1\r\nINF\r\n", {2.5, -1, INFINITY}},
+      {"one blank before values", "2 values\r\n# a comment\r\n1e3\r\n nan \r\n", {1000, NAN}},
+      {"text before a colon that is no number", "1  values\r\nabc: 2.5\r\n4\r\n", {4}},
+  };
+  ScopedTempFolder dir;
+  ScopedLogger logger;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.WriteFile(
+        "f.txt", std::string(kBlockFileTextMarker) + "\r\nheader\r\n\r\nVALUES_\r\nr\r\n" + c.lines);
+    TBinaryFile file(path, cmInMemory, imFullIndex);
+    auto* block = dynamic_cast<TFloatBlock*>(file.GetByName("values_", btFloat));
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(block->Count(), static_cast<std::int32_t>(c.values.size()));
+    for (std::int32_t i = 0; i < block->Count(); ++i) {
+      if (std::isnan(c.values[static_cast<std::size_t>(i)])) EXPECT_TRUE(std::isnan(block->GetDoubleValue(i)));
+      else EXPECT_EQ(block->GetDoubleValue(i), c.values[static_cast<std::size_t>(i)]);
+    }
+  }
+}
+
+TEST(BlockFileTextForm, HandsProblemsToTheCallerAndKeepsWhatItRead) {
+  ScopedTempFolder dir;
+  const std::string path = dir.WriteFile("f.txt", std::string(kBlockFileTextMarker) +
+                                                      "\r\nheader\r\nBYTES__\r\nB\r\n3  values\r\n1\r\n300\r\n2\r\n"
+                                                      "# End of BYTES__B\r\n\r\nSIZE___\r\nI\r\nvalues 2\r\n\r\n"
+                                                      "SHORT__\r\nI\r\n4  values\r\n5\r\nx\r\n6\r\n");
+  std::vector<std::string> asked, errors;
+  const TBlockTextProblemHandler stopAtFirst{[&](const std::string& m) {
+                                               asked.push_back(m);
+                                               return asked.size() > 1;  // the first invalid value ends its block
+                                             },
+                                             [&](const std::string& m) { errors.push_back(m); }};
+  TBinaryFile file(path, cmInMemory, imFullIndex, stopAtFirst);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0], "Found invalid value \"300\". Do you wish to skip it and continue reading?");
+  EXPECT_EQ(dynamic_cast<TByteBlock*>(file.GetByName("BYTES__", btByte))->Count(), 1);
+  EXPECT_EQ(dynamic_cast<TIntegerBlock*>(file.GetByName("SHORT__", btInteger))->ToArray(),
+            (std::vector<std::int32_t>{5, 6}));
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_EQ(errors[1], "The following error occurred while executing ReadBlockSizeFromText for block SIZE___I:\n\n"
+                       "Found \"values 2\" instead of block size specification.");
+  EXPECT_EQ(errors[2], "The following error occurred while executing LoadFromText for block SHORT__I:\n\n"
+                       "The expected number of values (4) is different from the actual number of values (2).");
+
+  ScopedLogger logger;  // without a handler of its own the reader skips and logs
+  const std::string skipping = dir.WriteFile(
+      "g.txt", std::string(kBlockFileTextMarker) + "\r\nheader\r\nBYTES__\r\nB\r\n3  values\r\n1\r\n300\r\n2\r\n4\r\n");
+  TBinaryFile quiet(skipping, cmInMemory, imFullIndex);
+  auto* bytes = dynamic_cast<TByteBlock*>(quiet.GetByName("BYTES__", btByte));
+  EXPECT_EQ(bytes->GetValue(2), 4);
+  EXPECT_FALSE(logger.Logger().Lines().empty());
+}
+
+TEST(BlockFileTextForm, AWrongFirstLineNamesWhatItFound) {
+  ScopedTempFolder dir;
+  const std::string path = dir.WriteFile("f.txt", "hello\r\n");
+  EXPECT_EQ(MessageOf([&] { TBinaryFile file(path, cmInMemory, imFullIndex); }),
+            "Expected to find header in the file, but found\n   \"hello\"\ninstead. This file is not a correct Quelto data "
+            "file.\n\nReading \"" + path + "\" as a binary file failed: File \"" + path +
+                "\" is not large enough to be a Quelto binary file.");
+}
