@@ -28,8 +28,21 @@ if(QVX_SANITIZE)
   add_compile_options(-fsanitize=${QVX_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   # g++ 12 reports false "may be used uninitialized" warnings in std::variant and
   # std::string code once the sanitizers instrument it; plain builds keep the warning.
-  add_compile_options(-Wno-maybe-uninitialized)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-maybe-uninitialized)
+  endif()
   add_link_options(-fsanitize=${QVX_SANITIZE})
+endif()
+
+# Fuzzing (QVX_FUZZ, clang only): every library gets libFuzzer's coverage
+# instrumentation, so that one sanitizer build serves the tests and the fuzz
+# targets of fuzz/ (which alone link libFuzzer itself).
+option(QVX_FUZZ "Build the fuzz targets of fuzz/ (clang with libFuzzer)" OFF)
+if(QVX_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "QVX_FUZZ needs clang (for example -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 # Warnings are errors (QVX_WERROR, on by default and in CI): a warning left in

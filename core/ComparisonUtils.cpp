@@ -35,7 +35,11 @@ std::mutex& InstanceMutex() {
   return m;
 }
 
+// The instance clears the list when it is destroyed, also at the exit of a
+// process that never ran the unit's end: the list is made first, so that it is
+// destroyed after the instance.
 std::unique_ptr<TDoubleEqualityEvaluator>& Instance() {
+  EvaluationList();
   static std::unique_ptr<TDoubleEqualityEvaluator> instance;
   return instance;
 }

@@ -81,10 +81,14 @@ public:
     using Plain = R (*)(Args...);
     if (ALeft.target_type() != typeid(Plain)) return true;
     // g++ 12 sees the target read through std::function's manager as uninitialised.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
     return *ALeft.template target<Plain>() == *ARight.template target<Plain>();
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
   }
 };
 

@@ -43,7 +43,7 @@ TFeedbackAction::TFeedbackAction(std::string ATitle, TRunMethodWithTwoArgs ARunM
     : FTitle(std::move(ATitle)), FIsTitleFormatted(AIsTitleFormatted), FRunMethodWithTwoArgs(std::move(ARunMethod)) {}
 
 void TFeedbackAction::AddExtraParameter(const std::string& ACaption, TObject* AParameter) {
-  FExtraParameters.Add(new TExtraParameter(ACaption, AParameter));
+  FExtraParameters.Add(std::make_unique<TExtraParameter>(ACaption, AParameter));
 }
 
 void TFeedbackAction::Run() { run(0, nullptr, nullptr); }

@@ -6,13 +6,9 @@
 namespace qvx {
 
 TID* TIDList::AddID(std::int32_t AID) {
-  TID* id = new TID(AID);
-  try {
-    Add(id);
-  } catch (...) {
-    if (!Contains(id)) delete id;
-    throw;
-  }
+  auto owned = std::make_unique<TID>(AID);
+  TID* id = owned.get();
+  Add(std::move(owned));
   return id;
 }
 

@@ -244,31 +244,32 @@ void TObserver::DetachFromAll() {
 
 // ---------------------------------------------------------------------------
 
-void CreateObservableFor(TObject* AParent, TObservable*& AField) { AField = new TObservable(AParent); }
+void CreateObservableFor(TObject* AParent, std::unique_ptr<TObservable>& AField) {
+  AField = std::make_unique<TObservable>(AParent);
+}
 
-void CreateObservableFor(TObject* AParent, TObservable*& AField, bool& ADestroying) {
-  AField = new TObservable(AParent);
+void CreateObservableFor(TObject* AParent, std::unique_ptr<TObservable>& AField, bool& ADestroying) {
+  AField = std::make_unique<TObservable>(AParent);
   ADestroying = false;
 }
 
-void FreeObservable(TObservable*& AField) {
+void FreeObservable(std::unique_ptr<TObservable>& AField) {
   bool destroying = false;
   FreeObservable(AField, destroying);
 }
 
-void FreeObservable(TObservable*& AField, bool& ADestroying) {
+// reset() clears the field before the observable goes, so its destruction never
+// meets a field that still points at it.
+void FreeObservable(std::unique_ptr<TObservable>& AField, bool& ADestroying) {
   ADestroying = true;
-  TObservable* observable = AField;
-  if (!observable) return;
+  if (!AField) return;
   try {
-    observable->NotifyObserversDestroy();
+    AField->NotifyObserversDestroy();
   } catch (...) {
-    AField = nullptr;
-    delete observable;
+    AField.reset();
     throw;
   }
-  AField = nullptr;
-  delete observable;
+  AField.reset();
 }
 
 }  // namespace qvx

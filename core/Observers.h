@@ -197,12 +197,12 @@ private:
 
 // For an owner that holds its observable in a field: creates TObservable(AParent)
 // into the field (clearing the destroying flag) ...
-void CreateObservableFor(TObject* AParent, TObservable*& AField);
-void CreateObservableFor(TObject* AParent, TObservable*& AField, bool& ADestroying);
+void CreateObservableFor(TObject* AParent, std::unique_ptr<TObservable>& AField);
+void CreateObservableFor(TObject* AParent, std::unique_ptr<TObservable>& AField, bool& ADestroying);
 // ... and frees it: sets the flag, gives the observers a last notification, then
 // frees the observable and clears the field, also when a handler raised (the
 // error then passes on).
-void FreeObservable(TObservable*& AField);
-void FreeObservable(TObservable*& AField, bool& ADestroying);
+void FreeObservable(std::unique_ptr<TObservable>& AField);
+void FreeObservable(std::unique_ptr<TObservable>& AField, bool& ADestroying);
 
 }  // namespace qvx

@@ -14,20 +14,15 @@ TPoly::TPoly(const TPoly* APoly) {
 
 TQvxPoint* TPoly::GetItems(int Index) {
   if (Index < 0) return nullptr;
-  while (Index >= Count()) FPointList.Add(new TQvxPoint());
+  while (Index >= Count()) FPointList.Add(std::make_unique<TQvxPoint>());
   return FPointList.Items(Index);
 }
 
-void TPoly::Add(const TQvxPointRec& APoint) { Add(new TQvxPoint(APoint)); }
+void TPoly::Add(const TQvxPointRec& APoint) { Add(std::make_unique<TQvxPoint>(APoint)); }
 
-void TPoly::Add(TQvxPoint* APoint) {
-  try {
-    FPointList.Add(APoint);
-  } catch (...) {
-    delete APoint;
-    throw;
-  }
-}
+void TPoly::Add(TQvxPoint* APoint) { Add(std::unique_ptr<TQvxPoint>(APoint)); }
+
+void TPoly::Add(std::unique_ptr<TQvxPoint> APoint) { FPointList.Add(std::move(APoint)); }
 
 void TPoly::Assign(const TPoly& APoly) {
   if (&APoly == this) return;

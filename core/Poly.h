@@ -28,7 +28,7 @@ public:
   void Add(const TQvxPointRec& APoint);
   // Appends the object itself; the polygon takes ownership.
   void Add(TQvxPoint* APoint);
-  void Add(std::unique_ptr<TQvxPoint> APoint) { Add(APoint.release()); }
+  void Add(std::unique_ptr<TQvxPoint> APoint);
   // Clears, then appends a copy of each corner of APoly.
   void Assign(const TPoly& APoly);
   // As Assign, skipping a corner identical to its predecessor, and the last corner

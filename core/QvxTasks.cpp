@@ -61,13 +61,17 @@ void addIfAbsent(V& list, const T& item) {
   if (!contains(list, item)) list.push_back(item);
 }
 
-// Frees owned tasks at scope exit, also when an exception passes.
-struct OwnedTasks {
-  TQvxTaskArray tasks;
-  ~OwnedTasks() {
-    for (TQvxTask* t : tasks) delete t;
-  }
-};
+// Tasks that belong to the caller's scope; freed at its exit, also when an
+// exception passes.
+using TOwnedTasks = std::vector<std::unique_ptr<TQvxTask>>;
+
+// Hands owned tasks out as the plain array the controller's interface uses.
+TQvxTaskArray releaseTasks(TOwnedTasks& owned) {
+  TQvxTaskArray result;
+  result.reserve(owned.size());
+  for (auto& task : owned) result.push_back(task.release());
+  return result;
+}
 
 }  // namespace qvx_tasks_detail
 
@@ -675,8 +679,8 @@ TQvxTaskArray TQvxTaskController::MakeThreadedLoopTasks(std::string_view AName, 
   if (n < 1) n = 1;
   if (AMinItemsPerLoop > 0)
     while (ACount / n < AMinItemsPerLoop && n > 1) --n;
-  qvx_tasks_detail::OwnedTasks made;
-  made.tasks.reserve(static_cast<std::size_t>(n));
+  qvx_tasks_detail::TOwnedTasks made;
+  made.reserve(static_cast<std::size_t>(n));
   const int q = ACount / n, r = ACount % n;
   int start = 0;
   for (int i = 0; i < n; ++i) {
@@ -684,16 +688,14 @@ TQvxTaskArray TQvxTaskController::MakeThreadedLoopTasks(std::string_view AName, 
     if (AInterleaveItems) {
       // The largest k * n + i below ACount (negative when i >= ACount).
       const int end = i < ACount ? i + ((ACount - 1 - i) / n) * n : i - n;
-      made.tasks.push_back(new TPTLoopProcRunner(name, AProc, i, n, end, APriority));
+      made.push_back(std::make_unique<TPTLoopProcRunner>(name, AProc, i, n, end, APriority));
     } else {
       const int items = i < r ? q + 1 : q;
-      made.tasks.push_back(new TPTLoopProcRunner(name, AProc, start, 1, start + items - 1, APriority));
+      made.push_back(std::make_unique<TPTLoopProcRunner>(name, AProc, start, 1, start + items - 1, APriority));
       start += items;
     }
   }
-  result = std::move(made.tasks);
-  made.tasks.clear();
-  return result;
+  return qvx_tasks_detail::releaseTasks(made);
 }
 
 TQvxTaskArray TQvxTaskController::MakeThreadedLoopTasks(std::string_view AName, TSimpleLoopProcReference AProc,
@@ -708,11 +710,11 @@ TQvxTaskArray TQvxTaskController::MakeThreadedLoopTasks(std::string_view AName, 
 
 namespace qvx_tasks_detail {
 void runLoopTasks(TQvxTaskArray tasks, bool noProgress) {
-  OwnedTasks owned{std::move(tasks)};
+  const TOwnedTasks owned(tasks.begin(), tasks.end());
   if (noProgress)
-    TQvxTaskController::ExecuteThreaded_Inner(owned.tasks, TWaitForTasksEvent::Of<&WaitForAllThreads>());
+    TQvxTaskController::ExecuteThreaded_Inner(tasks, TWaitForTasksEvent::Of<&WaitForAllThreads>());
   else
-    TQvxTaskController::ExecuteThreaded(owned.tasks);
+    TQvxTaskController::ExecuteThreaded(tasks);
 }
 }  // namespace qvx_tasks_detail
 
@@ -780,18 +782,14 @@ void TQvxTaskController::ExecuteAsync(TQvxTask* ATask, bool AExecuteThreadedEven
 
 TQvxTask* TQvxTaskController::ExecuteAsync(std::string_view AName, TProcReference AProc,
                                            TOnTaskFinishedEvent AOnTaskFinished, TQvxTaskPriority APriority) {
-  auto* task = new TPTProcedureRunner(AName, std::move(AProc), std::move(AOnTaskFinished), APriority);
+  auto task = std::make_unique<TPTProcedureRunner>(AName, std::move(AProc), std::move(AOnTaskFinished), APriority);
   if (qvx_tasks_detail::forceSingleThread()) {
-    ExecuteAsync(task, false);  // runs now; the finish handler decides about the task
-    return task;
+    TQvxTask* running = task.release();
+    ExecuteAsync(running, false);  // runs now; the finish handler decides about the task
+    return running;
   }
-  try {
-    ExecuteAsync(task, true);
-  } catch (...) {
-    delete task;  // its thread could not be started
-    throw;
-  }
-  return task;
+  ExecuteAsync(task.get(), true);  // raising, the task goes: its thread could not be started
+  return task.release();
 }
 
 TQvxTask* TQvxTaskController::ExecuteAsync(std::string_view AName, TProcReference AProc, TQvxTaskPriority APriority) {
@@ -813,9 +811,10 @@ TQvxTask* TQvxTaskController::ExecuteAsync(std::string_view AName, TProcWithArgR
 
 void TQvxTaskController::HandleAsyncFinished_Free(TQvxTask* AFinishedTask) {
   if (!AFinishedTask) return;
-  std::exception_ptr error = AFinishedTask->ExtractFatalException();
-  const std::string stack = AFinishedTask->FatalExceptionCallStack();
-  delete AFinishedTask;
+  std::unique_ptr<TQvxTask> finished(AFinishedTask);
+  std::exception_ptr error = finished->ExtractFatalException();
+  const std::string stack = finished->FatalExceptionCallStack();
+  finished.reset();
   if (!error) return;
   try {
     std::rethrow_exception(error);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/runtime/Exceptions.h"
+#include "core/runtime/Utf.h"
 
 namespace qvx {
 
@@ -20,18 +21,11 @@ std::string TRegistryLocator::GetVersionRoot(const std::string& AVersion) {
       parts.back() += c;
   }
   if (parts.size() != 4) throw Exception("The expected version format is 20xx.x.x.x. We have: " + AVersion);
-  // Four characters: the UTF-8 text of the major part must hold exactly four of them.
-  std::size_t characters = 0;
-  for (unsigned char c : parts[0]) characters += (c & 0xC0) != 0x80;
-  if (characters != 4)
+  // Four characters (UTF-16 units, as text lengths count them) in the major part.
+  if (Utf16Length(parts[0]) != 4)
     throw Exception("The expected length of the major version is 20aa. We have: " + parts[0]);
   // The last two characters: digits in every valid version text.
-  std::size_t start = parts[0].size();
-  for (int n = 0; n < 2 && start > 0;) {
-    --start;
-    if ((static_cast<unsigned char>(parts[0][start]) & 0xC0) != 0x80) ++n;
-  }
-  return parts[0].substr(start) + ".00.00";
+  return parts[0].substr(Utf16IndexToByteOffset(parts[0], 2)) + ".00.00";
 }
 
 std::string TRegistryLocator::GetProductRoot(TRegistryProduct AProduct) {

@@ -267,40 +267,20 @@ private:
       c = b;
       return true;
     }
-    int more = 0;
-    std::uint8_t low = 0x80, high = 0xBF;
-    if (b >= 0xC2 && b <= 0xDF) {
-      more = 1;
-      c = b & 0x1F;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      more = 2;
-      c = b & 0x0F;
-      if (b == 0xE0) low = 0xA0;
-      if (b == 0xED) high = 0x9F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-      more = 3;
-      c = b & 0x07;
-      if (b == 0xF0) low = 0x90;
-      if (b == 0xF4) high = 0x8F;
-    } else {
-      c = kReplacementChar;
-      return true;
-    }
-    for (int i = 0; i < more; ++i) {
-      std::uint8_t n = 0;
-      if (!readByte(n)) {
-        c = kReplacementChar;
-        return true;
+    // The lead byte and the continuation bytes after it (a character has at most
+    // four bytes) go to the UTF-8 decoder; the bytes it leaves start the next character.
+    std::string bytes(1, static_cast<char>(b));
+    std::uint8_t n = 0;
+    while (bytes.size() < 4 && readByte(n)) {
+      if ((n & 0xC0) != 0x80) {
+        FPendingBytes.push_front(n);
+        break;
       }
-      if (n < low || n > high) {
-        FPendingBytes.push_front(n);  // starts the next character
-        c = kReplacementChar;
-        return true;
-      }
-      c = (c << 6) | (n & 0x3F);
-      low = 0x80;
-      high = 0xBF;
+      bytes.push_back(static_cast<char>(n));
     }
+    std::size_t used = 0;
+    c = DecodeUtf8At(bytes, used);
+    for (std::size_t i = bytes.size(); i > used; --i) FPendingBytes.push_front(static_cast<std::uint8_t>(bytes[i - 1]));
     return true;
   }
 

@@ -14,7 +14,7 @@ TStaticHash::~TStaticHash() {
 
 void TStaticHash::CreateChildren(int ACount, double AChildMinValue, double AChildMaxValue) {
   auto list = std::make_unique<TStaticHashList>();
-  for (int i = 0; i < ACount; ++i) list->Add(new TStaticHash(AChildMinValue, AChildMaxValue));
+  for (int i = 0; i < ACount; ++i) list->Add(std::make_unique<TStaticHash>(AChildMinValue, AChildMaxValue));
   FHashList = std::move(list);
 }
 
@@ -68,10 +68,9 @@ std::uint64_t TQvxPointHash::SlicesOf(double AX, int AXBucket, double ATolerance
   return (n >= 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << n) - 1)) << first;
 }
 
-TQvxPointHash::~TQvxPointHash() {
-  if (!FBuckets) return;
-  for (int i = 0; i < BucketCount; ++i) FBuckets[i].Release();
-  std::free(FBuckets);
+void TQvxPointHash::TBucketTableFree::operator()(TPointHashBucket* ABuckets) const noexcept {
+  for (int i = 0; i < BucketCount; ++i) ABuckets[i].Release();
+  std::free(ABuckets);
 }
 
 TPointHashBucket& TQvxPointHash::GetBucket(double AX, double AY, double AZ) {
@@ -79,7 +78,7 @@ TPointHashBucket& TQvxPointHash::GetBucket(double AX, double AY, double AZ) {
     // An all-zero header is an empty bucket; calloc hands out zero pages lazily.
     static_assert(std::is_trivially_default_constructible_v<TPointHashBucket> &&
                   std::is_trivially_destructible_v<TPointHashBucket>);
-    FBuckets = static_cast<TPointHashBucket*>(std::calloc(BucketCount, sizeof(TPointHashBucket)));
+    FBuckets.reset(static_cast<TPointHashBucket*>(std::calloc(BucketCount, sizeof(TPointHashBucket))));
     if (!FBuckets) throw std::bad_alloc();
   }
   return FBuckets[BucketIndex(AX, AY, AZ)];

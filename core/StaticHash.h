@@ -115,7 +115,6 @@ public:
   TQvxPointHash(double AMinX, double AMaxX, double AMinY, double AMaxY, double AMinZ, double AMaxZ);
   TQvxPointHash(const TQvxPointHash&) = delete;
   TQvxPointHash& operator=(const TQvxPointHash&) = delete;
-  ~TQvxPointHash();
 
   // The bucket of a point (the table is made on first use).
   TPointHashBucket& GetBucket(double AX, double AY, double AZ);
@@ -151,9 +150,14 @@ private:
   // of it (one, or two at a slice boundary). A bucket records the slices of its points.
   std::uint64_t SlicesOf(double AX, int AXBucket, double ATolerance) const;
 
+  // Releases the buckets' storage, then the table.
+  struct TBucketTableFree {
+    void operator()(TPointHashBucket* ABuckets) const noexcept;
+  };
+
   double FMinX, FMaxX, FMinY, FMaxY, FMinZ, FMaxZ;
-  double FSliceScale;                     // slices per unit of X
-  TPointHashBucket* FBuckets = nullptr;  // BucketCount headers from calloc
+  double FSliceScale;  // slices per unit of X
+  std::unique_ptr<TPointHashBucket[], TBucketTableFree> FBuckets;  // BucketCount headers from calloc
 };
 
 }  // namespace qvx

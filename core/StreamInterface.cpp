@@ -8,9 +8,10 @@
 namespace qvx {
 
 TMemoryStream& TStreamInterface::CreateWritableSubstream() {
-  auto* stream = new TMemoryStream();
-  FSubstreamList.Add(stream);
-  return *stream;
+  auto owned = std::make_unique<TMemoryStream>();
+  TMemoryStream& stream = *owned;
+  FSubstreamList.Add(std::move(owned));
+  return stream;
 }
 
 void TStreamInterface::FlushWritableSubstream(std::string_view ADescription) {
@@ -20,11 +21,12 @@ void TStreamInterface::FlushWritableSubstream(std::string_view ADescription) {
 }
 
 TMemoryStream& TStreamInterface::ReadSubstream() {
-  auto* stream = new TMemoryStream();
-  FSubstreamList.Add(stream);
-  DoReadSubstream(*stream);
-  stream->SetPosition(0);
-  return *stream;
+  auto owned = std::make_unique<TMemoryStream>();
+  TMemoryStream& stream = *owned;
+  FSubstreamList.Add(std::move(owned));
+  DoReadSubstream(stream);
+  stream.SetPosition(0);
+  return stream;
 }
 
 namespace stream_interface_detail {

@@ -88,16 +88,20 @@ void TQvxTextFile::releaseStream() noexcept {
   FWriteBuffer.clear();
 }
 
-void TQvxTextFile::OpenRead() {
+void TQvxTextFile::openStream(std::uint16_t AFileMode) {
   if (FExternalStream) {
     Close();
     FStream = FExternal;
     FStream->SetPosition(0);
   } else {
     checkNotOpen();
-    FOwnStream = std::make_unique<TFileStream>(FFileName, fmOpenRead | fmShareDenyWrite);
+    FOwnStream = std::make_unique<TFileStream>(FFileName, AFileMode);
     FStream = FOwnStream.get();
   }
+}
+
+void TQvxTextFile::OpenRead() {
+  openStream(fmOpenRead | fmShareDenyWrite);
   FMode = fmRead;
   try {
     decodeAndCache();
@@ -154,15 +158,7 @@ void TQvxTextFile::decodeAndCache() {
 }
 
 void TQvxTextFile::OpenWrite(TTntTextFileEncoding encoding) {
-  if (FExternalStream) {
-    Close();
-    FStream = FExternal;
-    FStream->SetPosition(0);
-  } else {
-    checkNotOpen();
-    FOwnStream = std::make_unique<TFileStream>(FFileName, fmCreate | fmShareDenyWrite);
-    FStream = FOwnStream.get();
-  }
+  openStream(fmCreate | fmShareDenyWrite);
   FEncoding = encoding;
   FMode = fmWrite;
   FFileText.clear();

@@ -150,6 +150,8 @@ private:
   void writeBytes(std::string_view bytes);
   void flushBuffer();
   void releaseStream() noexcept;
+  // The outside stream from its start, or the file opened with AFileMode.
+  void openStream(std::uint16_t AFileMode);  // a TFileMode
   bool atEnd() const { return FFileTextPos >= FFileText.size(); }
 
   std::string FFileName;

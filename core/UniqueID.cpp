@@ -81,51 +81,41 @@ struct TUniqueIDRegister::TUniqueIDMapArray {
   TEntry* Items() { return reinterpret_cast<TEntry*>(this + 1); }
   const TEntry* Items() const { return reinterpret_cast<const TEntry*>(this + 1); }
 
-  static TUniqueIDMapArray* Allocate(std::uint32_t capacity) {
+  static TMapArrayPtr Allocate(std::uint32_t capacity) {
     void* memory = ::operator new(sizeof(TUniqueIDMapArray) + capacity * sizeof(TEntry));
-    auto* array = new (memory) TUniqueIDMapArray;
+    TMapArrayPtr array(new (memory) TUniqueIDMapArray);
     array->Capacity = capacity;
     return array;
   }
-  static void Free(TUniqueIDMapArray* array) {
-    if (!array) return;
-    array->~TUniqueIDMapArray();
-    ::operator delete(static_cast<void*>(array));
-  }
-  // Appends, growing the allocation when full; returns the (possibly moved) array.
-  static TUniqueIDMapArray* Append(TUniqueIDMapArray* array, const TEntry& entry) {
+  // Appends, growing the allocation when full (the array may move).
+  static void Append(TMapArrayPtr& array, const TEntry& entry) {
     if (!array || array->Count == array->Capacity) {
-      const std::uint32_t capacity = array ? array->Capacity * 2 : 1;
-      TUniqueIDMapArray* grown = Allocate(capacity);
+      TMapArrayPtr grown = Allocate(array ? array->Capacity * 2 : 1);
       if (array) {
         std::memcpy(static_cast<void*>(grown->Items()), array->Items(), array->Count * sizeof(TEntry));
         grown->Count = array->Count;
-        Free(array);
       }
-      array = grown;
+      array = std::move(grown);
     }
     array->Items()[array->Count++] = entry;
-    return array;
   }
 };
+
+void TUniqueIDRegister::TMapArrayFree::operator()(TUniqueIDMapArray* array) const noexcept {
+  array->~TUniqueIDMapArray();
+  ::operator delete(static_cast<void*>(array));
+}
 static_assert(sizeof(TUniqueIDRegister::kBucketCount) == 4);
 
 TUniqueIDRegister::TUniqueIDRegister()
-    : FLocks(new TStripeLock[kLockCount]), FBlocks(new TStripeBlocks[kLockCount]()) {
+    : FLocks(std::make_unique<TStripeLock[]>(kLockCount)), FBlocks(std::make_unique<TStripeBlocks[]>(kLockCount)) {
   static_assert(sizeof(TBucket) == 32);
 }
 
-TUniqueIDRegister::~TUniqueIDRegister() {
-  for (std::uint32_t s = 0; s < kLockCount; ++s) freeStripe(FBlocks[s]);
-}
+TUniqueIDRegister::~TUniqueIDRegister() = default;
 
 void TUniqueIDRegister::freeStripe(TStripeBlocks& blocks) {
-  for (TBlock*& block : blocks) {
-    if (!block) continue;
-    for (TBucket& bucket : block->Buckets) TUniqueIDMapArray::Free(bucket.More);
-    delete block;
-    block = nullptr;
-  }
+  for (std::unique_ptr<TBlock>& block : blocks) block.reset();
 }
 
 std::uint32_t TUniqueIDRegister::bucketCount(const TBucket& bucket) {
@@ -135,10 +125,10 @@ std::uint32_t TUniqueIDRegister::bucketCount(const TBucket& bucket) {
 
 TUniqueIDRegister::TBucket* TUniqueIDRegister::slotOf(TStripeBlocks& blocks, std::uint32_t bucket, bool create) {
   const std::uint32_t j = bucket / kLockCount;  // the bucket's place within its stripe
-  TBlock*& block = blocks[j / kSlotsPerBlock];
+  std::unique_ptr<TBlock>& block = blocks[j / kSlotsPerBlock];
   if (!block) {
     if (!create) return nullptr;
-    block = new TBlock;
+    block = std::make_unique<TBlock>();
   }
   return &block->Buckets[j % kSlotsPerBlock];
 }
@@ -150,7 +140,7 @@ TUniqueIDRegister::TEntry TUniqueIDRegister::entryAt(const TBucket& bucket, std:
 int TUniqueIDRegister::find(const TBucket* bucket, const TUniqueID& AID) {
   if (!bucket || !bucket->FirstObject) return -1;
   if (bucket->FirstID == AID) return 0;
-  if (const TUniqueIDMapArray* more = bucket->More)
+  if (const TUniqueIDMapArray* more = bucket->More.get())
     for (std::uint32_t i = 0; i < more->Count; ++i)
       if (more->Items()[i].ID == AID) return static_cast<int>(i + 1);
   return -1;
@@ -186,7 +176,7 @@ void TUniqueIDRegister::Add(TObject* AObject, const TUniqueID& AID) {
       bucket->FirstID = AID;
       bucket->FirstObject = reinterpret_cast<std::uintptr_t>(AObject) | 1;
     } else {
-      bucket->More = TUniqueIDMapArray::Append(bucket->More, TEntry{AID, AObject});
+      TUniqueIDMapArray::Append(bucket->More, TEntry{AID, AObject});
     }
     ++stripe.Count;
     if (debug) {
@@ -233,7 +223,7 @@ void TUniqueIDRegister::Delete(const TUniqueID& AID) {
     TBucket* bucket = slotOf(FBlocks[b % kLockCount], b, false);
     if (const int found = find(bucket, AID); found >= 0) {
       // The entries after it move up one place; the first of More moves in place.
-      TUniqueIDMapArray* more = bucket->More;
+      TUniqueIDMapArray* more = bucket->More.get();
       if (!more) {
         *bucket = TBucket{};
       } else {
@@ -244,10 +234,7 @@ void TUniqueIDRegister::Delete(const TUniqueID& AID) {
         const std::uint32_t from = found == 0 ? 0 : static_cast<std::uint32_t>(found) - 1;  // the index in More that goes
         TEntry* items = more->Items();
         std::memmove(static_cast<void*>(items + from), items + from + 1, (more->Count - from - 1) * sizeof(TEntry));
-        if (--more->Count == 0) {
-          TUniqueIDMapArray::Free(more);
-          bucket->More = nullptr;
-        }
+        if (--more->Count == 0) bucket->More.reset();
       }
       --stripe.Count;
     }

@@ -144,6 +144,10 @@ private:
   };
   // The entries of a bucket after its first, in insertion order, in one allocation.
   struct TUniqueIDMapArray;
+  struct TMapArrayFree {
+    void operator()(TUniqueIDMapArray* array) const noexcept;
+  };
+  using TMapArrayPtr = std::unique_ptr<TUniqueIDMapArray, TMapArrayFree>;
   // A bucket: its entries in insertion order, the first in place, the others in
   // More. 32 bytes, so that a bucket never straddles two cache lines. Bit 0 of
   // FirstObject tells that the first entry is in use (objects are aligned, so
@@ -151,7 +155,7 @@ private:
   struct TBucket {
     TUniqueID FirstID{};
     std::uintptr_t FirstObject = 0;
-    TUniqueIDMapArray* More = nullptr;
+    TMapArrayPtr More;
   };
   static constexpr std::uint32_t kSlotsPerBlock = 32;
   static constexpr std::uint32_t kBucketsPerStripe = kBucketCount / kLockCount;          // 4096
@@ -165,7 +169,7 @@ private:
     mutable TSimpleMultiReadExclusiveWriteLock Lock;
     int Count = 0;
   };
-  using TStripeBlocks = TBlock* [kBlocksPerStripe];
+  using TStripeBlocks = std::unique_ptr<TBlock>[kBlocksPerStripe];
 
   static std::uint32_t bucketCount(const TBucket& bucket);
   static TObject* firstObject(const TBucket& bucket) {

@@ -395,9 +395,9 @@ void TDistanceList::InitializeWithSortedValues(const std::vector<double>& AOldVa
   const int n = static_cast<int>(AOldValues.size());
   if (n == 0) return;
   for (int i = 0; i < n; ++i) {
-    auto* d = new TDistance(AOldValues[static_cast<std::size_t>(i)]);
+    auto d = std::make_unique<TDistance>(AOldValues[static_cast<std::size_t>(i)]);
     d->FOriginalIndexInList = i;
-    Add(d);
+    Add(std::move(d));
   }
   for (int i = 1; i < n; ++i) {
     TDistance* d = FItems[static_cast<std::size_t>(i)];

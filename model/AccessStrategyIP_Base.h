@@ -1,8 +1,8 @@
-// The access strategies of the calculation model: the base strategy, which
-// answers every class-level operation for any property, and the default strategy
-// that serves properties without a strategy of their own. Both register as the
-// default when the calculation model is initialised; the deeper one,
-// TASIP_Default, wins whatever the order.
+// The base of the calculation model's access strategies: every public
+// class-level operation checks its argument, casts it to an intrinsic property
+// (another class raises EInvalidCast) and forwards to a typed Do-operation that
+// the concrete strategies implement. No argument answers false or an empty text
+// without reaching the Do-operation.
 #pragma once
 
 #include <string>
@@ -11,25 +11,33 @@
 
 namespace qvx {
 
+class TQvxIntrinsicProperty;
+
 class TAccessStrategyIP_Base : public TAccessStrategyIP_Virtual {
   QVX_ACCESS_STRATEGY(TAccessStrategyIP_Base, TAccessStrategyIP_Virtual)
 
 public:
-  // True for an intrinsic property, false for anything else (or nothing).
   bool GetIsValidForReading(TObject* AIntrinsicProperty) const override;
-  // True for an intrinsic property that is not read-only.
   bool GetIsValidForWriting(TObject* AIntrinsicProperty) const override;
-  // True for a published intrinsic property.
   bool GetChildrenArePublished(TObject* AIntrinsicProperty) const override;
-  // The property's name, as commands address it; empty for a non-property.
   std::string GetAsCommandParam(TObject* AIntrinsicProperty) const override;
+
+  // A hook run before every cast; nothing here.
+  virtual void CheckIntrinsicProperty(TObject* AIntrinsicProperty) const {}
+
+  // Abstract here (EAbstractError "Abstract Error").
+  virtual bool DoGetIsValidForReading(TQvxIntrinsicProperty* AIntrinsicProperty) const;
+  virtual bool DoGetIsValidForWriting(TQvxIntrinsicProperty* AIntrinsicProperty) const;
+  virtual bool DoGetChildrenArePublished(TQvxIntrinsicProperty* AIntrinsicProperty) const;
+  virtual std::string DoGetAsCommandParam(TQvxIntrinsicProperty* AIntrinsicProperty) const;
+
+protected:
+  // CheckIntrinsicProperty, then the cast: null for no argument, EInvalidCast
+  // "Invalid class typecast" for an object that is no intrinsic property.
+  TQvxIntrinsicProperty* CheckedProperty(TObject* AIntrinsicProperty) const;
 };
 
-class TASIP_Default : public TAccessStrategyIP_Base {
-  QVX_ACCESS_STRATEGY(TASIP_Default, TAccessStrategyIP_Base)
-};
-
-// Unit initialisation: registers both strategies as the default (without force).
+// Unit initialisation: registers the strategy as the default (without force).
 void InitializeAccessStrategyIP_Base();
 // Unit finalisation: no default any more.
 void FinalizeAccessStrategyIP_Base();

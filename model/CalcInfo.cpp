@@ -304,7 +304,8 @@ void TCalcInfo::DoAssign(TQvxObject* ASource) {
   FMTime = source->FMTime;
   FMDynTime = source->FMDynTime;
   FIterInfo.Clear();
-  for (const TIterInfo* item : source->FIterInfo) FIterInfo.Add(item ? new TIterInfo(*item) : nullptr);
+  for (const TIterInfo* item : source->FIterInfo)
+    FIterInfo.Add(item ? std::make_unique<TIterInfo>(*item) : std::unique_ptr<TIterInfo>());
   FFacPre = source->FFacPre;
   FKernelVersion = source->FKernelVersion;
   FMaxStepCount = source->FMaxStepCount;

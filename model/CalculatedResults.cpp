@@ -70,7 +70,7 @@ void TCalculatedResult::LoadFromXML(const pugi::xml_node& ARoot) {
         static_cast<std::size_t>(value) < ContourTypeCount)
       variable->ContourType = static_cast<TContourType>(value);
     if (ReadChildInteger(node, "Index", value)) variable->ParamIndex = value;
-    FVariables.Add(variable.release());
+    FVariables.Add(std::move(variable));
   }
 }
 
@@ -117,7 +117,7 @@ void TCalculatedResults::LoadFromFile(const std::string& AFilename) {
       if (node.type() != pugi::node_element) continue;
       auto result = std::make_unique<TCalculatedResult>();
       result->LoadFromXML(node);
-      Add(result.release());
+      Add(std::move(result));
     }
   } catch (...) {
     // An unreadable file counts as no file.

@@ -36,7 +36,7 @@ void TExtendedContourTypeList::Assign(const TExtendedContourTypeList* ASource) {
   Clear();
   if (!ASource) return;
   for (const TExtendedContourType* item : *ASource)
-    if (item) Add(item->Clone().release());
+    if (item) Add(item->Clone());
 }
 
 }  // namespace qvx

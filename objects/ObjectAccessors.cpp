@@ -239,8 +239,9 @@ void TCommandPatternMapper::AddCommand(const TQvxCommand* ACommand) {
       break;
     }
   if (!mapping) {
-    mapping = new TCommandPatternMapping(ACommand->Name(), ACommand->ShortName());
-    FMappings.Add(mapping);
+    auto created = std::make_unique<TCommandPatternMapping>(ACommand->Name(), ACommand->ShortName());
+    mapping = created.get();
+    FMappings.Add(std::move(created));
   }
   for (int i = 0; i < ACommand->GetSupportedPatternCount(); ++i) mapping->AddPattern(ACommand->GetSupportedPattern(i));
 }

@@ -145,7 +145,7 @@ void TIPAdvancedTable::ConstructProperty(TQvxObservableObject* AOwner, TQvxIntri
   FLink = std::make_shared<TAdvancedTableLink>();
   FLink->Table = this;
   FColumnDeclarations = std::make_shared<TQvxIntrinsicPropertyDeclarationList>();
-  FRows = TAdvancedTableRows::CreateFor(this).release();
+  FRows = TAdvancedTableRows::CreateFor(this);
   // 3.
   FObserver = std::make_unique<TObserver>(TNotifyEvent([this](TObject* Sender) { rowsChanged(Sender); }));
   FRows->AttachObserver(FObserver.get());
@@ -157,7 +157,7 @@ void TIPAdvancedTable::ConstructProperty(TQvxObservableObject* AOwner, TQvxIntri
 
 void TIPAdvancedTable::_Destroy() {
   FObserver.reset();
-  if (FRows) std::exchange(FRows, nullptr)->Free();
+  FRows.reset();  // the field is clear before the rows go
   if (FLink) FLink->Table = nullptr;
   FColumnDeclarations.reset();
   inherited::_Destroy();
@@ -299,7 +299,7 @@ TOptional<TQvxObservableObject*> TIPAdvancedTable::InsertRow(std::int32_t AIndex
   // 1.
   if (!FRows || GetRowCount() >= qvx_advanced_tables_detail::MaxRows(this)) return TEmpty{};
   // 2.
-  TAdvancedTableRows* rows = FRows;
+  TAdvancedTableRows* rows = FRows.get();
   rows->BeginUndoSnapshot("");
   rows->BeginUpdate();
   TQvxObservableObject* result = nullptr;

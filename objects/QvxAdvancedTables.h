@@ -126,7 +126,7 @@ public:
   bool ShowEmptyUnitCaptions() const { return FShowEmptyUnitCaptions; }
   TOptional<std::int32_t> MaxRowCount() const { return GetMaxRowCount(); }
   // The row list (null for tables whose rows live elsewhere).
-  TAdvancedTableRows* Rows() const { return FRows; }
+  TAdvancedTableRows* Rows() const { return FRows.get(); }
 
   // ---- cells
   // None when the row or the column is outside the table; else the row's
@@ -211,7 +211,7 @@ protected:
 
   std::unique_ptr<TObserver> FObserver;
   bool FShowEmptyUnitCaptions = false;
-  TAdvancedTableRows* FRows = nullptr;
+  QvxPtr<TAdvancedTableRows> FRows;
   // Shared with the rows made from it: an assignment replaces the list, while
   // rows that undo keeps still hold properties made from the former one.
   std::shared_ptr<TQvxIntrinsicPropertyDeclarationList> FColumnDeclarations;

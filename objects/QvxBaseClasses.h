@@ -153,15 +153,10 @@ public:
   // the half-built object is destroyed and the exception passes on.
   template <class Chain>
   static QvxPtr<TQvxObject> Construct(const TQvxObjectClass& AClass, Chain&& chain) {
-    TQvxObject* object = AClass.NewInstance();
-    try {
-      chain(*object);
-      object->AfterConstruction();
-    } catch (...) {
-      object->Free();
-      throw;
-    }
-    return QvxPtr<TQvxObject>(object);
+    QvxPtr<TQvxObject> object(AClass.NewInstance());
+    chain(*object);
+    object->AfterConstruction();
+    return object;
   }
 
   // The class-level type name (see TQvxObjectClass::GetObjectTypeName): the class

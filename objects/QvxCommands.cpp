@@ -584,7 +584,7 @@ void TQvxCommandWithInternalPatterns::Assign(const TQvxCommand& ASourceCommand) 
   for (TQvxParameterPattern* sourcePattern : *source.FSupportedPatterns) {
     auto copy = std::make_unique<TQvxParameterPattern>();
     copy->CopyExpectedParameterClassesFrom(*sourcePattern);
-    patterns->Add(copy.release());
+    patterns->Add(std::move(copy));
   }
   FSupportedPatterns = std::move(patterns);
 }

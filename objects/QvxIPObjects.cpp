@@ -138,7 +138,7 @@ void TIPTable::SetRowCount(int AValue) {
   ensureTable();
   if (FColCount <= 0) return;
   if (AValue < 0) AValue = 0;
-  while (FTable->Count() < AValue) FTable->Add(new TRowValues(FColCount, nullptr));
+  while (FTable->Count() < AValue) FTable->Add(std::make_unique<TRowValues>(FColCount, nullptr));
   while (FTable->Count() > AValue) FTable->Delete(FTable->Count() - 1);
 }
 
@@ -196,8 +196,9 @@ void TIPTable::SetValues(const std::vector<double>& AValues) {
                       FTable->Clear();
                       const std::size_t columns = static_cast<std::size_t>(FColCount > 0 ? FColCount : 0);
                       for (std::size_t start = 0; start < AValues.size(); start += columns) {
-                        auto* row = new TRowValues(FColCount, nullptr);
-                        FTable->Add(row);
+                        auto owned = std::make_unique<TRowValues>(FColCount, nullptr);
+                        TRowValues* row = owned.get();
+                        FTable->Add(std::move(owned));
                         for (std::size_t j = 0; j < columns && start + j < AValues.size(); ++j)
                           row->SetValue(static_cast<int>(j), AValues[start + j]);
                       }

@@ -319,15 +319,13 @@ std::unique_ptr<TIPDeclarationListEnumerator> TQvxIntrinsicPropertyDeclarationLi
 }
 
 TIPDeclarationListEnumerator::TIPDeclarationListEnumerator(TQvxIntrinsicPropertyDeclarationList* AList, bool AOwnsList)
-    : FList(AList), FOwnsList(AOwnsList) {
+    : FList(AList), FOwnedList(AOwnsList ? AList : nullptr) {
   if (AList)
     OnGetIndexAndDeclarationByName =
         TGetIndexAndDeclarationByName(AList, &TQvxIntrinsicPropertyDeclarationList::GetIndexAndDeclarationFor);
 }
 
-TIPDeclarationListEnumerator::~TIPDeclarationListEnumerator() {
-  if (FOwnsList) delete FList;
-}
+TIPDeclarationListEnumerator::~TIPDeclarationListEnumerator() = default;
 
 bool TIPDeclarationListEnumerator::MoveNext() {
   if (!FList || FIndex >= FList->Count()) return false;

@@ -229,8 +229,8 @@ public:
 
 private:
   TQvxIntrinsicPropertyDeclarationList* FList = nullptr;
+  std::unique_ptr<TQvxIntrinsicPropertyDeclarationList> FOwnedList;  // FList, when it is ours
   int FIndex = -1;
-  bool FOwnsList = false;
 };
 
 // The per-class registry: the declaration list of a class, built on first request.

@@ -35,6 +35,8 @@ void TQvxObjectList::ConstructCreateList(TQvxObjectManager* AObjectManager, bool
 }
 
 void TQvxObjectList::ListNotification(TQvxObject* AItem, TListNotification AAction) {
+  // Any change but the append under way leaves the log behind.
+  if (AAction != lnAdded || AItem != FAppending) FRevertLog.reset();
   if (AAction != lnDeleted || !FOwnsObjects || !AItem) return;
   if (FLocked && !FIsBeingPermanentlyDestroyed) return;
   if (FIsBeingPermanentlyDestroyed) AItem->Free();
@@ -45,26 +47,70 @@ int TQvxObjectList::Add(TQvxObject* AObject) {
   int index = -1;
   // The action's name is made only when a snapshot opens (a load adds millions).
   BeginUndoSnapshot(GetRevertEnabled() && !FIsFreed ? Format("Add %s", {nameOf(AObject)}) : std::string());
-  TryFinally([&] { index = FObjectList->Add(AObject); }, [&] { EndUndoSnapshot(); });
+  TryFinally([&] { index = appendEntry(AObject); }, [&] { EndUndoSnapshot(); });
   return index;
 }
 
+int TQvxObjectList::appendEntry(TQvxObject* AObject) {
+  materializeDeferred();
+  const std::shared_ptr<TRevertLog> log = FRevertLog;
+  FAppending = AObject;
+  int index = -1;
+  TryFinally([&] { index = FObjectList->Add(AObject); }, [&] { FAppending = nullptr; });
+  // Handlers of the addition may have changed the list further: then the log is gone.
+  if (log && FRevertLog == log && log->Items.size() + 1 == static_cast<std::size_t>(FObjectList->Count()))
+    log->Items.push_back(AObject);
+  else
+    FRevertLog.reset();
+  return index;
+}
+
+QvxPtr<TQvxObject> TQvxObjectList::CreateRevertBackup() {
+  if (!BackupsMayShareEntries() || !GetRevertEnabled()) return TQvxObject::CreateRevertBackup();
+  materializeDeferred();
+  if (!FRevertLog) FRevertLog = std::make_shared<TRevertLog>(TRevertLog{FObjectList->List()});
+  QvxPtr<TQvxObject> backup = ClassType().CreateForRevert();
+  auto* list = dynamic_cast<TQvxObjectList*>(backup.get());
+  if (!list) throw EInvalidCast("Invalid class typecast");
+  list->FSharingFrom = this;
+  TryFinally([&] { backup->Assign(this); }, [&] { list->FSharingFrom = nullptr; });
+  return backup;
+}
+
+void TQvxObjectList::materializeDeferred() const {
+  if (!FDeferred) return;
+  const std::shared_ptr<const TRevertLog> deferred = std::move(FDeferred);
+  FDeferred.reset();
+  // A backup owns and watches nothing: its entries arrive without notifications.
+  const TListNotify notify = FObjectList->OnNotify;
+  FObjectList->OnNotify = {};
+  TryFinally(
+      [&] {
+        for (std::size_t i = 0; i < FDeferredCount; ++i) FObjectList->Add(deferred->Items[i]);
+      },
+      [&] { FObjectList->OnNotify = notify; });
+}
+
 void TQvxObjectList::Insert(int Index, TQvxObject* AObject) {
+  materializeDeferred();
   BeginUndoSnapshot(Format("Insert \"%s\" at position %d", {nameOf(AObject), Index}));
   TryFinally([&] { FObjectList->Insert(Index, AObject); }, [&] { EndUndoSnapshot(); });
 }
 
 void TQvxObjectList::SetItem(int Index, TQvxObject* AObject) {
+  materializeDeferred();
   BeginUndoSnapshot(Format("Set \"%s\" at position %d", {nameOf(AObject), Index}));
   TryFinally([&] { FObjectList->SetItem(Index, AObject); }, [&] { EndUndoSnapshot(); });
 }
 
 void TQvxObjectList::Delete(int Index) {
+  materializeDeferred();
   BeginUndoSnapshot(Format("Delete %d", {Index}));
   TryFinally([&] { FObjectList->Delete(Index); }, [&] { EndUndoSnapshot(); });
 }
 
 int TQvxObjectList::Remove(TQvxObject* AObject) {
+  materializeDeferred();
   int index = -1;
   BeginUndoSnapshot(Format("Remove \"%s\"", {nameOf(AObject)}));
   TryFinally([&] { index = FObjectList->Remove(AObject); }, [&] { EndUndoSnapshot(); });
@@ -72,6 +118,7 @@ int TQvxObjectList::Remove(TQvxObject* AObject) {
 }
 
 TQvxObject* TQvxObjectList::Extract(TQvxObject* AObject) {
+  materializeDeferred();
   TQvxObject* item = nullptr;
   BeginUndoSnapshot(Format("Extract \"%s\"", {nameOf(AObject)}));
   TryFinally([&] { item = FObjectList->Extract(AObject); }, [&] { EndUndoSnapshot(); });
@@ -79,15 +126,21 @@ TQvxObject* TQvxObjectList::Extract(TQvxObject* AObject) {
 }
 
 void TQvxObjectList::Clear() {
+  materializeDeferred();
   BeginUndoSnapshot("Clear");
   TryFinally([&] { FObjectList->Clear(); }, [&] { EndUndoSnapshot(); });
 }
 
-void TQvxObjectList::Pack() { FObjectList->Pack(); }
+void TQvxObjectList::Pack() {
+  materializeDeferred();
+  FObjectList->Pack();
+  FRevertLog.reset();
+}
 
 void TQvxObjectList::Extend(const TQvxObjectList* ASourceList) {
   if (!ASourceList || ASourceList->Count() == 0) return;
   // A copy: the source may be this list.
+  ASourceList->materializeDeferred();
   const std::vector<TQvxObject*> items = ASourceList->FObjectList->List();
   BeginUndoSnapshot("");
   TryFinally(
@@ -98,14 +151,25 @@ void TQvxObjectList::Extend(const TQvxObjectList* ASourceList) {
 }
 
 void TQvxObjectList::Exchange(int Index1, int Index2) {
+  materializeDeferred();
   BeginUndoSnapshot("");
-  TryFinally([&] { FObjectList->Exchange(Index1, Index2); }, [&] { EndUndoSnapshot(); });
+  TryFinally(
+      [&] {
+        FObjectList->Exchange(Index1, Index2);
+        FRevertLog.reset();
+      },
+      [&] { EndUndoSnapshot(); });
 }
 
 void TQvxObjectList::Sort(const TCompareProc& ACompareProc) {
   if (Count() < 2) return;
   BeginUndoSnapshot("Sort");
-  TryFinally([&] { FObjectList->Sort(ACompareProc); }, [&] { EndUndoSnapshot(); });
+  TryFinally(
+      [&] {
+        FObjectList->Sort(ACompareProc);
+        FRevertLog.reset();
+      },
+      [&] { EndUndoSnapshot(); });
 }
 
 void TQvxObjectList::SortByName() {
@@ -126,6 +190,7 @@ void TQvxObjectList::SortByName() {
 }
 
 void TQvxObjectList::RemoveDuplicates() {
+  materializeDeferred();
   const bool owns = FOwnsObjects;
   FOwnsObjects = false;
   TryFinally(
@@ -146,6 +211,7 @@ void TQvxObjectList::RemoveDuplicates() {
 }
 
 void TQvxObjectList::MigrateWithContentsToOtherManager(TQvxObjectManager* ANewManager, bool AAutoRename) {
+  materializeDeferred();
   MigrateToOtherManager(ANewManager, AAutoRename);
   const std::vector<TQvxObject*> items = FObjectList->List();
   for (TQvxObject* item : items)
@@ -153,12 +219,14 @@ void TQvxObjectList::MigrateWithContentsToOtherManager(TQvxObjectManager* ANewMa
 }
 
 int TQvxObjectList::IndexOf(const TQvxObject* AObject) const {
+  materializeDeferred();
   const auto& items = FObjectList->List();
   const auto it = std::find(items.begin(), items.end(), AObject);
   return it == items.end() ? -1 : static_cast<int>(it - items.begin());
 }
 
 int TQvxObjectList::IndexOfID(const TUniqueID& AUniqueID) const {
+  materializeDeferred();
   const auto& items = FObjectList->List();
   for (std::size_t i = 0; i < items.size(); ++i)
     if (items[i] && TUniqueID::SameIDs(items[i]->UniqueID(), AUniqueID)) return static_cast<int>(i);
@@ -166,6 +234,7 @@ int TQvxObjectList::IndexOfID(const TUniqueID& AUniqueID) const {
 }
 
 std::string TQvxObjectList::NamesAsCommaText(const std::string& ASeparatorString) const {
+  materializeDeferred();
   std::string text;
   const auto& items = FObjectList->List();
   for (std::size_t i = 0; i < items.size(); ++i) {
@@ -178,7 +247,14 @@ std::string TQvxObjectList::NamesAsCommaText(const std::string& ASeparatorString
 void TQvxObjectList::DoAssign(TQvxObject* ASource) {
   auto* source = dynamic_cast<TQvxObjectList*>(ASource);
   if (!source) throw EInvalidCast("Invalid class typecast");
+  if (source == FSharingFrom && source->FRevertLog && FCreatedForRevert && Count() == 0) {
+    // A fresh backup: it stands for the entries the source has now.
+    FDeferred = source->FRevertLog;
+    FDeferredCount = source->FRevertLog->Items.size();
+    return;
+  }
   // A copy: clearing may change the source when it shares items with this list.
+  source->materializeDeferred();
   const std::vector<TQvxObject*> items = source->FObjectList->List();
   Clear();
   for (TQvxObject* item : items) {
@@ -188,6 +264,7 @@ void TQvxObjectList::DoAssign(TQvxObject* ASource) {
 }
 
 void TQvxObjectList::MarkFreed() {
+  materializeDeferred();
   TQvxObject::MarkFreed();
   if (!FOwnsObjects) return;
   for (TQvxObject* item : std::vector<TQvxObject*>(FObjectList->List()))
@@ -195,6 +272,7 @@ void TQvxObjectList::MarkFreed() {
 }
 
 bool TQvxObjectList::MarkUnfreed() {
+  materializeDeferred();
   const bool result = TQvxObject::MarkUnfreed();
   if (FOwnsObjects)
     for (TQvxObject* item : std::vector<TQvxObject*>(FObjectList->List()))
@@ -206,6 +284,8 @@ void TQvxObjectList::_Destroy() {
   // Every entry is reported deleted, last first; an owning list destroys them.
   // An undo backup only refers to items that it never owned and that may be gone
   // by now: its entries are dropped without being reported.
+  FDeferred.reset();
+  FRevertLog.reset();
   if (FObjectList && FCreatedForRevert) FObjectList->OnNotify = {};
   if (FObjectList) {
     TryFinally([&] { FObjectList->Clear(); }, [&] { FObjectList.reset(); });

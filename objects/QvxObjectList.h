@@ -11,11 +11,20 @@
 // Notifications come from the inner list after an entry has left it (added:
 // after it entered), in the older list's order: Clear deletes the last entry
 // first.
+//
+// An undo backup of a list that has only grown at its end since the previous
+// backup shares that backup's items instead of copying them: the list and its
+// backups share one log of entries, to which the list appends, and a backup
+// stands for the first entries of the log. Adding with undo on therefore costs
+// O(1) amortised, whatever the length of the list. Any other change gives the
+// list a fresh log at the next backup. Lists whose backups watch their items
+// (observable lists) copy them.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/runtime/Lists.h"
 #include "core/runtime/Method.h"
@@ -64,12 +73,18 @@ public:
 
   const TQvxObjectListClass& ListClassType() const { return static_cast<const TQvxObjectListClass&>(ClassType()); }
 
-  int Count() const { return FObjectList ? FObjectList->Count() : 0; }
+  int Count() const {
+    materializeDeferred();
+    return FObjectList ? FObjectList->Count() : 0;
+  }
   bool OwnsObjects() const { return FOwnsObjects; }
   void SetOwnsObjects(bool AValue) { FOwnsObjects = AValue; }
 
   // EListError "List index out of bounds (%d)" outside 0..Count-1.
-  TQvxObject* GetItem(int Index) const { return (*FObjectList)[Index]; }
+  TQvxObject* GetItem(int Index) const {
+    materializeDeferred();
+    return (*FObjectList)[Index];
+  }
   TQvxObject* operator[](int Index) const { return GetItem(Index); }
   void SetItem(int Index, TQvxObject* AObject);
   TQvxObject* First() const { return GetItem(0); }
@@ -107,6 +122,8 @@ public:
 
   void MarkFreed() override;
   bool MarkUnfreed() override;
+  // The list's state before a change, sharing the entries with the list (see above).
+  QvxPtr<TQvxObject> CreateRevertBackup() override;
 
 protected:
   void ConstructCreate(TQvxObjectManager* AObjectManager) override;
@@ -115,12 +132,34 @@ protected:
   virtual void ListNotification(TQvxObject* AItem, TListNotification AAction);
   void DoAssign(TQvxObject* ASource) override;
   void _Destroy() override;
+  // Whether undo backups may share the list's entries. Lists whose backups
+  // watch their items, or that read a backup's FObjectList, answer false.
+  virtual bool BackupsMayShareEntries() const { return true; }
+  // Subclasses that change FObjectList without notifications call this.
+  void EntriesChangedQuietly() { FRevertLog.reset(); }
 
   std::unique_ptr<TObjectListWithOnNotify> FObjectList;
   bool FOwnsObjects = false;
 
 private:
+  struct TRevertLog {
+    std::vector<TQvxObject*> Items;
+  };
+
   static std::string nameOf(const TQvxObject* AObject);
+  // Appends to the inner list and, while it matches the list, to the log.
+  int appendEntry(TQvxObject* AObject);
+  // A backup's shared entries become its own.
+  void materializeDeferred() const;
+
+  // A live list: the log its entries match (none after another change).
+  std::shared_ptr<TRevertLog> FRevertLog;
+  TQvxObject* FAppending = nullptr;
+  // While a backup is being made of this list by CreateRevertBackup.
+  const TQvxObjectList* FSharingFrom = nullptr;
+  // A backup: its entries are the first FDeferredCount entries of this log.
+  mutable std::shared_ptr<const TRevertLog> FDeferred;
+  mutable std::size_t FDeferredCount = 0;
 };
 
 // Iterates a list as a list of T: Current raises EInvalidCast "Invalid class

@@ -437,12 +437,13 @@ TObject* TQvxObjectManager::GetGlobalState(const std::type_info& AClass) const {
 }
 
 TObject* TQvxObjectManager::ExtractGlobalState(const std::type_info& AClass) {
-  for (auto it = FGlobalStates.begin(); it != FGlobalStates.end(); ++it)
-    if (typeid(**it) == AClass) {
-      TObject* state = *it;
+  for (auto it = FGlobalStates.begin(); it != FGlobalStates.end(); ++it) {
+    TObject* state = *it;
+    if (typeid(*state) == AClass) {
       FGlobalStates.erase(it);
       return state;
     }
+  }
   return nullptr;
 }
 

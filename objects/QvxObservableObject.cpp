@@ -110,15 +110,16 @@ void TQvxObservableObject::InitializeIntrinsicPropsLocked() {
   TryFinally([&] { _InitializeIntrinsicPropsWithoutRevert(); }, [&] { SetLocked(savedLock); });
 }
 
+void TQvxObservableObject::TUserFeatureListFree::operator()(TQvxUserFeatureList* AList) const noexcept {
+  AList->Free();
+}
+
 void TQvxObservableObject::_Destroy() {
   // Observers hear a last time from the object, then lose it.
   if (FObservable) FreeObservable(FObservable, FObservableDestroying);
-  if (FIntrinsicProperties) {
-    TQvxIntrinsicPropertyList* properties = FIntrinsicProperties;
-    FIntrinsicProperties = nullptr;
-    delete properties;
-  }
-  if (FUserFeatures) std::exchange(FUserFeatures, nullptr)->Free();
+  // reset() clears each field before its list goes.
+  FIntrinsicProperties.reset();
+  FUserFeatures.reset();
   inherited::_Destroy();
 }
 
@@ -229,13 +230,13 @@ TQvxIntrinsicPropertyDeclarationList* TQvxObservableObject::IntrinsicPropertyDec
 TQvxIntrinsicPropertyList* TQvxObservableObject::partialIntrinsicPropertyList() {
   if (!FIntrinsicProperties) {
     TQvxIntrinsicPropertyDeclarationList* declarations = IntrinsicPropertyDeclarations();
-    auto* list = new TQvxIntrinsicPropertyList(true);
+    auto list = std::make_unique<TQvxIntrinsicPropertyList>(true);
     list->SetCount(declarations->Count());
     list->OnGetIndexAndDeclarationByName =
         TGetIndexAndDeclarationByName(declarations, &TQvxIntrinsicPropertyDeclarationList::GetIndexAndDeclarationFor);
-    FIntrinsicProperties = list;
+    FIntrinsicProperties = std::move(list);
   }
-  return FIntrinsicProperties;
+  return FIntrinsicProperties.get();
 }
 
 TQvxIntrinsicPropertyList* TQvxObservableObject::GetIntrinsicPropertyList() {
@@ -244,7 +245,7 @@ TQvxIntrinsicPropertyList* TQvxObservableObject::GetIntrinsicPropertyList() {
     CreateIntrinsicProperties();
     FIntrinsicPropertiesComplete = true;
   }
-  return FIntrinsicProperties;
+  return FIntrinsicProperties.get();
 }
 
 // Fills every slot not made yet, in declaration order. A property that cannot

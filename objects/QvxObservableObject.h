@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -134,7 +135,7 @@ public:
   // The feature list, made (owning, with this object as parent) when missing.
   virtual TQvxUserFeatureList* GetUserFeatureList();
   // The feature list when it has been made, else null.
-  TQvxUserFeatureList* UserFeatureListIfAny() const { return FUserFeatures; }
+  TQvxUserFeatureList* UserFeatureListIfAny() const { return FUserFeatures.get(); }
   virtual int GetUserFeaturesCount();
   virtual TQvxUserFeature* GetUserFeature(int i);
   virtual void UserFeatureChanged(TQvxUserFeature* AUserFeature) { NotifyObserversOfChange(); }
@@ -215,15 +216,19 @@ private:
   mutable TQvxIntrinsicPropertyDeclarationList* FIPDeclarations = nullptr;
   // Complete once FIntrinsicPropertiesComplete is set; before, a slot not yet
   // asked for by name holds null.
-  TQvxIntrinsicPropertyList* FIntrinsicProperties = nullptr;
-  TObservable* FObservable = nullptr;
+  std::unique_ptr<TQvxIntrinsicPropertyList> FIntrinsicProperties;
+  std::unique_ptr<TObservable> FObservable;
   std::int32_t FUpdateLevel = 0;
   bool FNotifyRequestedWhileUpdating = false;
   bool FIsPermanentlyReadOnly = false;
   bool FObservableDestroying = false;
   bool FIntrinsicPropertiesComplete = false;
-  // Owned; made on first need.
-  TQvxUserFeatureList* FUserFeatures = nullptr;
+  // Frees the feature list (its class is only declared here).
+  struct TUserFeatureListFree {
+    void operator()(TQvxUserFeatureList* AList) const noexcept;
+  };
+  // Made on first need.
+  std::unique_ptr<TQvxUserFeatureList, TUserFeatureListFree> FUserFeatures;
 
   // The list with a null slot per declaration, made on first need.
   TQvxIntrinsicPropertyList* partialIntrinsicPropertyList();

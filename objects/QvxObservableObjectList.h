@@ -73,6 +73,8 @@ protected:
   void DoBeforeAssign() override;
   void DoAfterAssign() override;
   void _Destroy() override;
+  // Backups watch their items, so that an item destroyed meanwhile leaves them.
+  bool BackupsMayShareEntries() const override { return false; }
 
   // Called by GetItem before the entry is read.
   virtual void BeforeItemAccess(int Index) {}
@@ -85,7 +87,7 @@ protected:
   // The item observer's handler (the sender is the item).
   void ItemChanged(TObject* Sender);
 
-  TObservable* FObservable = nullptr;
+  std::unique_ptr<TObservable> FObservable;
   std::unique_ptr<TObserver> FItemObserver;
   bool FNotifyOnItemChange = true;
 

@@ -24,14 +24,13 @@ TQvxRevertObjectMap_Memento::TQvxRevertObjectMap_Memento(TQvxObject* ANewObjectR
       throw;
     }
   }
-  FOldObject = AOldObject.release();
+  FOldObject = std::move(AOldObject);
 }
 
 TQvxRevertObjectMap_Memento::~TQvxRevertObjectMap_Memento() {
-  if (TQvxObject* old = FOldObject) {
-    old->RemoveCallbacksOnPermanentDestroy(this);
-    FOldObject = nullptr;
-    old->Free();
+  if (FOldObject) {
+    FOldObject->RemoveCallbacksOnPermanentDestroy(this);
+    FOldObject.reset();
   }
   if (FNewObject) {
     FNewObject->RemoveCallbacksOnPermanentDestroy(this);
@@ -40,11 +39,11 @@ TQvxRevertObjectMap_Memento::~TQvxRevertObjectMap_Memento() {
 }
 
 void TQvxRevertObjectMap_Memento::ObjectPermanentlyDestroyed(TQvxObject* ASender) {
-  if (ASender != FOldObject && ASender != FNewObject)
+  if (ASender != FOldObject.get() && ASender != FNewObject)
     throw Exception("Expected destroy event only from own old or new object!");
-  if (ASender == FOldObject) {
+  if (ASender == FOldObject.get()) {
     if (FOnFreedOldObject) FOnFreedOldObject(ASender);
-    FOldObject = nullptr;
+    static_cast<void>(FOldObject.release());  // it is on its way out already
   }
   if (ASender == FNewObject) {
     if (FOnFreedNewObject) FOnFreedNewObject(ASender);
@@ -53,11 +52,10 @@ void TQvxRevertObjectMap_Memento::ObjectPermanentlyDestroyed(TQvxObject* ASender
     // so the record does nothing from now on (rather than bring the backup back
     // as if it were a deleted object, with no owner).
     if (FOldObject && FOldObject->CreatedForRevert()) {
-      TQvxObject* backup = FOldObject;
+      TQvxObject* backup = FOldObject.get();
       backup->RemoveCallbacksOnPermanentDestroy(this);
       if (FOnFreedOldObject) FOnFreedOldObject(backup);
-      FOldObject = nullptr;
-      backup->Free();
+      FOldObject.reset();
     }
   }
 }
@@ -72,7 +70,7 @@ void TQvxRevertObjectMap_Memento::Invert() {
 // live object keeps its identity and manager.
 void TQvxRevertObjectMap_Memento::invertChange() {
   TQvxObject* live = FNewObject;
-  TQvxObject* backup = FOldObject;
+  TQvxObject* backup = FOldObject.get();
   const bool liveLock = live->SetLocked(true);
   const bool backupLock = backup->SetLocked(true);
   TryFinally(
@@ -97,7 +95,7 @@ void TQvxRevertObjectMap_Memento::invertChange() {
 
 // The freed object comes back; the record becomes a creation record.
 void TQvxRevertObjectMap_Memento::invertDeletion() {
-  TQvxObject* object = FOldObject;
+  TQvxObject* object = FOldObject.get();
   if (TQvxObjectManager* manager = object->GetObjectManager())
     if (TQvxObjectRegistry* registry = manager->ObjectRegistry()) {
       TQvxObject* holder = registry->GetObject(object->GetName());
@@ -110,8 +108,7 @@ void TQvxRevertObjectMap_Memento::invertDeletion() {
     }
   object->BeginResurrection();
   object->EndResurrection();
-  FNewObject = object;
-  FOldObject = nullptr;
+  FNewObject = FOldObject.release();
 }
 
 // The object is marked freed and the record owns it: a deletion record.
@@ -121,7 +118,7 @@ void TQvxRevertObjectMap_Memento::invertCreation() {
   TryFinally(
       [&] {
         object->MarkFreed();
-        FOldObject = object;
+        FOldObject.reset(object);
         FNewObject = nullptr;
       },
       [&] { object->SetLocked(lock); });

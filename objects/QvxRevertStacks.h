@@ -66,7 +66,7 @@ public:
   std::string ClassName() const override { return "TQvxRevertObjectMap_Memento"; }
 
   TQvxObject* NewObject() const { return FNewObject; }
-  TQvxObject* OldObject() const { return FOldObject; }
+  TQvxObject* OldObject() const { return FOldObject.get(); }
 
   // Undo or redo of this record; running it twice restores the state.
   void Invert() override;
@@ -82,7 +82,7 @@ private:
   void invertCreation();
 
   TQvxObject* FNewObject = nullptr;
-  TQvxObject* FOldObject = nullptr;  // owned
+  QvxPtr<TQvxObject> FOldObject;
   TRevertObjectNotify FOnFreedOldObject;
   TRevertObjectNotify FOnFreedNewObject;
 };

@@ -358,12 +358,12 @@ TQvxUserFeatureList* TQvxObservableObject::GetUserFeatureList() {
     // owns it).
     TQvxObjectManager* manager = ObjectManager();
     if (manager) manager->LockRevert();
-    TryFinally([&] { FUserFeatures = TQvxUserFeatureList::Create(this, true).release(); },
+    TryFinally([&] { FUserFeatures.reset(TQvxUserFeatureList::Create(this, true).release()); },
                [&] {
                  if (manager) manager->UnlockRevert();
                });
   }
-  return FUserFeatures;
+  return FUserFeatures.get();
 }
 
 int TQvxObservableObject::GetUserFeaturesCount() { return FUserFeatures ? FUserFeatures->Count() : 0; }

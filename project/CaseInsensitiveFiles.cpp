@@ -1,6 +1,5 @@
 #include "project/CaseInsensitiveFiles.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -41,11 +40,9 @@ std::string FindFolderEntryIgnoringCase(const std::string& AFolder, std::string_
   // Only the names are read here; just the candidates are looked at closer, so
   // a lookup in a folder of many files stays cheap.
   std::vector<std::string> candidates;
-  if (DIR* dir = ::opendir(folder.c_str())) {
-    while (const dirent* e = ::readdir(dir))
-      if (SameTextAscii(e->d_name, AName)) candidates.emplace_back(e->d_name);
-    ::closedir(dir);
-  }
+  ForEachDirectoryName(folder, [&](std::string_view name) {
+    if (SameTextAscii(name, AName)) candidates.emplace_back(name);
+  });
   std::sort(candidates.begin(), candidates.end());
   for (const auto& name : candidates)
     if (GetDirectoryEntry(folder + name, entry) && Fits(entry, AWantFile, AWantFolder)) return name;
@@ -78,8 +75,10 @@ std::string ResolvePathIgnoringCase(const std::string& APath) {
 
 std::string ExistingFileIgnoringCase(const std::string& APath) {
   if (APath.empty() || APath.back() == '/') return {};
+  // An entry of that exact name that is no file gives way to a file whose name
+  // differs in case only.
   struct stat st {};
-  if (::stat(APath.c_str(), &st) == 0) return S_ISREG(st.st_mode) ? APath : std::string();
+  if (::stat(APath.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return APath;
   const std::string folder = ExtractFolderPart(APath);
   const std::string realFolder = folder.empty() ? std::string() : ResolvePathIgnoringCase(folder);
   if (!folder.empty() && realFolder.empty()) return {};
@@ -92,9 +91,18 @@ std::string ExistingFolderIgnoringCase(const std::string& APath) {
   const std::string path = WithoutTrailingDelimiters(APath);
   struct stat st {};
   if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return path == "/" ? path : path + "/";
-  const std::string real = ResolvePathIgnoringCase(path);
-  if (real.empty() || ::lstat(real.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
-  return real + "/";
+  const std::string last = ExtractFileNamePart(path);
+  if (last == "." || last == "..") {
+    const std::string real = ResolvePathIgnoringCase(path);
+    if (real.empty() || ::lstat(real.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+    return real + "/";
+  }
+  // As for files: an entry of the exact name that is no folder gives way.
+  const std::string folder = ExtractFolderPart(path);
+  const std::string realFolder = folder.empty() ? std::string() : ResolvePathIgnoringCase(folder);
+  if (!folder.empty() && realFolder.empty()) return {};
+  const std::string name = FindFolderEntryIgnoringCase(realFolder, last, false, true);
+  return name.empty() ? std::string() : realFolder + name + "/";
 }
 
 std::string PathForWritingIgnoringCase(const std::string& AFolder, const std::string& AName) {

@@ -272,14 +272,22 @@ public:
     using V = std::remove_cvref_t<decltype(invokeGetter(AGetter, std::declval<const C&>()))>;
     using Traits = TPropertyValueTraits<V>;
     TClassPropertyInfo::TGetter getter = [AGetter](const TObject& AInstance) -> TPropertyValue {
-      if constexpr (Traits::Supported) return Traits::ToValue(invokeGetter(AGetter, instanceOf(AInstance)));
-      else return TPropertyValue();
+      if constexpr (Traits::Supported) {
+        return Traits::ToValue(invokeGetter(AGetter, instanceOf(AInstance)));
+      } else {
+        (void)AGetter;
+        return TPropertyValue();
+      }
     };
     TClassPropertyInfo::TSetter setter;
     if constexpr (!std::is_null_pointer_v<S>) {
       setter = [ASetter](TObject& AInstance, const TPropertyValue& AValue) {
-        if constexpr (Traits::Supported) invokeSetter(ASetter, instanceOf(AInstance), Traits::FromValue(AValue));
-        else class_property_detail::RaiseInvalidCast();
+        if constexpr (Traits::Supported) {
+          invokeSetter(ASetter, instanceOf(AInstance), Traits::FromValue(AValue));
+        } else {
+          (void)ASetter;
+          class_property_detail::RaiseInvalidCast();
+        }
       };
     }
     addProperty(TClassPropertyInfo(std::move(AName), &Traits::Type(), std::move(getter), std::move(setter),

@@ -48,7 +48,7 @@ void TMemIniFile::LoadFromFile(const std::string& AFileName) {
 }
 
 void TMemIniFile::SetText(std::string_view AText) {
-  FSections.clear();
+  Clear();
   TSection* current = nullptr;
   std::size_t pos = 0;
   while (pos <= AText.size()) {
@@ -90,16 +90,19 @@ void TMemIniFile::UpdateFile(const std::string& AFileName) const {
   if (!out) throw EFCreateError(Format("Cannot create file \"%s\"", {AFileName}));
 }
 
+std::size_t TMemIniFile::TSection::Find(std::string_view AIdent) const {
+  return KeyIndex.Find(AIdent, Values.size(), [&](std::size_t i) -> std::string_view { return Values[i].first; });
+}
+
 const TMemIniFile::TSection* TMemIniFile::findSection(std::string_view ASection) const {
-  for (const auto& section : FSections)
-    if (SameTextAscii(section.Name, ASection)) return &section;
-  return nullptr;
+  const std::size_t i =
+      FSectionIndex.Find(ASection, FSections.size(), [&](std::size_t k) -> std::string_view { return FSections[k].Name; });
+  return i == TNameIndex::npos ? nullptr : &FSections[i];
 }
 
 TMemIniFile::TSection& TMemIniFile::addSection(std::string_view ASection) {
-  for (auto& section : FSections)
-    if (SameTextAscii(section.Name, ASection)) return section;
-  FSections.push_back({std::string(ASection), {}});
+  if (const TSection* section = findSection(ASection)) return const_cast<TSection&>(*section);
+  FSections.push_back({std::string(ASection), {}, {}});
   return FSections.back();
 }
 
@@ -107,10 +110,7 @@ bool TMemIniFile::SectionExists(std::string_view ASection) const { return findSe
 
 bool TMemIniFile::ValueExists(std::string_view ASection, std::string_view AIdent) const {
   const auto* section = findSection(ASection);
-  if (!section) return false;
-  for (const auto& [key, value] : section->Values)
-    if (SameTextAscii(key, AIdent)) return true;
-  return false;
+  return section && section->Find(AIdent) != TNameIndex::npos;
 }
 
 std::vector<std::string> TMemIniFile::ReadSections() const {
@@ -128,9 +128,10 @@ std::vector<std::string> TMemIniFile::ReadSection(std::string_view ASection) con
 
 std::string TMemIniFile::ReadString(std::string_view ASection, std::string_view AIdent,
                                     std::string_view ADefault) const {
-  if (const auto* section = findSection(ASection))
-    for (const auto& [key, value] : section->Values)
-      if (SameTextAscii(key, AIdent)) return value;
+  if (const auto* section = findSection(ASection)) {
+    const std::size_t i = section->Find(AIdent);
+    if (i != TNameIndex::npos) return section->Values[i].second;
+  }
   return std::string(ADefault);
 }
 
@@ -142,11 +143,11 @@ std::int32_t TMemIniFile::ReadInteger(std::string_view ASection, std::string_vie
 void TMemIniFile::WriteString(std::string_view ASection, std::string_view AIdent, std::string_view AValue) {
   auto& section = addSection(ASection);
   const std::string value = WithoutLineBreaks(AValue);
-  for (auto& [key, v] : section.Values)
-    if (SameTextAscii(key, AIdent)) {
-      v = value;
-      return;
-    }
+  const std::size_t i = section.Find(AIdent);
+  if (i != TNameIndex::npos) {
+    section.Values[i].second = value;
+    return;
+  }
   section.Values.emplace_back(WithoutLineBreaks(AIdent), value);
 }
 
@@ -155,11 +156,10 @@ void TMemIniFile::WriteInteger(std::string_view ASection, std::string_view AIden
 }
 
 void TMemIniFile::EraseSection(std::string_view ASection) {
-  for (auto it = FSections.begin(); it != FSections.end(); ++it)
-    if (SameTextAscii(it->Name, ASection)) {
-      FSections.erase(it);
-      return;
-    }
+  if (const TSection* section = findSection(ASection)) {
+    FSections.erase(FSections.begin() + (section - FSections.data()));
+    FSectionIndex.Reset();
+  }
 }
 
 }  // namespace qvx

@@ -4,7 +4,8 @@
 // read in the encoding its byte-order mark names (UTF-8, UTF-16 in either byte
 // order); without one as UTF-8, or in the ANSI code page when the bytes are no
 // UTF-8. It is written in UTF-8 with a byte-order mark, lines ended by CR LF and
-// a blank line after each section.
+// a blank line after each section. Finding a section or a key costs O(1)
+// whatever their number: indexes by name are kept beside the ordered lists.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/runtime/NameIndex.h"
 #include "core/runtime/Object.h"
 
 namespace qvx {
@@ -49,17 +51,24 @@ public:
   void WriteString(std::string_view ASection, std::string_view AIdent, std::string_view AValue);
   void WriteInteger(std::string_view ASection, std::string_view AIdent, std::int64_t AValue);
   void EraseSection(std::string_view ASection);
-  void Clear() { FSections.clear(); }
+  void Clear() {
+    FSections.clear();
+    FSectionIndex.Reset();
+  }
 
 private:
   struct TSection {
     std::string Name;
     std::vector<std::pair<std::string, std::string>> Values;
+    TNameIndex KeyIndex;
+    // The position of the first key named AIdent, or TNameIndex::npos.
+    std::size_t Find(std::string_view AIdent) const;
   };
   const TSection* findSection(std::string_view ASection) const;
   TSection& addSection(std::string_view ASection);
 
   std::vector<TSection> FSections;
+  TNameIndex FSectionIndex;
 };
 
 }  // namespace qvx

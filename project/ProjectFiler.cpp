@@ -483,8 +483,7 @@ TProjectFiler::TProjectFiler(const std::string& ADirExt, const std::string& APro
   if (WithoutTrailingDelimiter(folder).empty() || WithoutTrailingDelimiter(folder) == "/")
     throw Exception(Format("\"%s\" cannot be the working folder of a project", {ATempDir}));
   FTempDir = WithTrailingDelimiter(folder);
-  InitializeWorkingFolder(FUserPrompt);
-  StoreReferenceState();
+  TakeWorkingFolder(FUserPrompt) ? StoreReferenceState() : LoadReferenceState();
 }
 
 TProjectFiler::TProjectFiler(const std::string& AProject, const std::string& ADirExt, const std::string& AProjExt)
@@ -494,12 +493,12 @@ TProjectFiler::TProjectFiler(const std::string& AProject, const std::string& ADi
   FTempDir = FProjectDir;
   if (!ExistingFileIgnoringCase(FProjectDir + FTempFile).empty()) {
     FReferenceFile = std::make_unique<TBasicSpecialFile>();
-    InitializeWorkingFolder(nullptr);
+    TakeWorkingFolder(nullptr) ? StoreReferenceState() : LoadReferenceState();
   } else {
     FTempFile.clear();
     FReferenceFile = std::make_unique<TBasicSpecialFile>();
+    StoreReferenceState();
   }
-  StoreReferenceState();
 }
 
 TProjectFiler::~TProjectFiler() = default;
@@ -619,6 +618,26 @@ bool TProjectFiler::FindRestorableProject(const std::string& ATempDir, const std
   return true;
 }
 
+bool TProjectFiler::MarkWorkingFolderInUse() {
+  const std::string name = "qvx-project-working-folder:" + FTempDir;
+  FWorkingFolderUser = TNamedMarker();
+  bool others = false;
+  const bool alone = TNamedMarker::Open(name, true, &others).Held();
+  FWorkingFolderUser = TNamedMarker::Open(name, false);
+  return !alone && others;
+}
+
+bool TProjectFiler::TakeWorkingFolder(const TUserPromptFunction& APrompt) {
+  if (!MarkWorkingFolderInUse()) {
+    InitializeWorkingFolder(APrompt);
+    return true;
+  }
+  // Another filer works here: its files and its state stay as they are.
+  const std::string existing = ExistingFileIgnoringCase(FTempDir + FTempFile);
+  FReferenceFile = std::make_unique<TSpecialFile>(existing.empty() ? FTempDir + FTempFile : existing);
+  return false;
+}
+
 void TProjectFiler::InitializeWorkingFolder(const TUserPromptFunction& APrompt) {
   std::string saved;
   if (FindRestorableProject(FTempDir, FTempFile, FDirExt, saved) && (!APrompt || APrompt(this, saved))) {
@@ -665,13 +684,14 @@ bool TProjectFiler::OpenProject(const std::string& AProject) {
 }
 
 void TProjectFiler::Rebuild() {
+  bool initialised = false;
   {
     // Only this process's lock: the reference file is looked at and replaced here.
     std::lock_guard lock(FAccessLock);
     if (FTempFile.empty()) return;  // in place without a reference file: nothing to initialise
-    InitializeWorkingFolder(FUserPrompt);
+    initialised = TakeWorkingFolder(FUserPrompt);
   }
-  StoreReferenceState();
+  initialised ? StoreReferenceState() : LoadReferenceState();
 }
 
 std::string TProjectFiler::GetProjectName() {

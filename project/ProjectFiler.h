@@ -31,6 +31,7 @@
 #include "core/Observers.h"
 #include "core/runtime/Enum.h"
 #include "core/runtime/Object.h"
+#include "platform/os/NamedMarkers.h"
 
 namespace qvx {
 
@@ -169,8 +170,10 @@ public:
 
   // A filer whose working folder is the separate folder ATempDir. Work found
   // there is restored when the prompt agrees (or when AUserPromptFunction is
-  // empty); otherwise the folder is emptied. Raises Exception when ATempDir is
-  // empty or the root folder.
+  // empty); otherwise the folder is emptied. A folder that another filer (of
+  // this process or another) uses already is neither restored nor emptied: the
+  // new filer shares its state, and nothing is written. Raises Exception when
+  // ATempDir is empty or the root folder.
   TProjectFiler(const std::string& ADirExt, const std::string& AProjExt, const std::string& ATempDir,
                 TUserPromptFunction AUserPromptFunction);
   // A filer that works in the data folder of AProject itself. Raises Exception
@@ -195,7 +198,8 @@ public:
   // an existing target data folder is emptied first.
   bool SaveProject(const std::string& AProject, std::vector<std::string>* AErrorFiles, bool AIgnoreCopyMoveErrors,
                    bool AFirstEmptyTargetDir);
-  // Initialises the working folder again (restoring or emptying it).
+  // Initialises the working folder again (restoring or emptying it), unless
+  // another filer uses it, whose state this one then takes.
   void Rebuild();
 
   // Names and folders; each reads the reference state first and is empty when it
@@ -304,7 +308,13 @@ private:
   void LoadReferenceState();
   void StoreReferenceState();
   void SetProjectBase(const std::string& ABase);
+  // Initialises the working folder and answers true (the state is then to be
+  // stored), or, when another filer uses the folder, opens its reference file
+  // and answers false (the state is then to be loaded from it).
+  bool TakeWorkingFolder(const TUserPromptFunction& APrompt);
   void InitializeWorkingFolder(const TUserPromptFunction& APrompt);
+  // Marks this filer a user of the working folder; true when another uses it already.
+  bool MarkWorkingFolderInUse();
   bool IsDeleted(const std::string& AName) const;
   bool IsReferenceFileName(const std::string& AName) const;
 
@@ -333,6 +343,8 @@ private:
   TIsFileRelevantPredicate FOnIsRelevantFile;
   TUserPromptFunction FUserPrompt;
   std::recursive_mutex FAccessLock;
+  // Held (shared with the other users) while this filer uses its working folder.
+  TNamedMarker FWorkingFolderUser;
 };
 
 }  // namespace qvx

@@ -61,7 +61,8 @@ std::optional<std::string> HeaderValue(std::string_view AHeader, std::string_vie
 }
 
 std::optional<THeader> ReadHeader(TStream& AStream) {
-  if (AStream.Size() - AStream.Position() < kMinimumFileSize) return std::nullopt;
+  const std::int64_t available = AStream.Size() - AStream.Position();
+  if (available <= 0) throw EReadError("The data stream is empty");
   // The header runs up to the first marker byte; read it in blocks.
   std::string header;
   std::vector<char> block(4096);
@@ -75,7 +76,14 @@ std::optional<THeader> ReadHeader(TStream& AStream) {
     header.append(block.begin(), marker);
     found = marker != end;
   }
-  if (!found) return std::nullopt;
+  // Bytes that begin as a binary XML file does, but end before its header does,
+  // are a file cut short; anything else is no binary XML at all.
+  const std::size_t common = std::min(header.size(), kMagicLine.size());
+  const bool beginsAsBinaryXml = std::string_view(header).substr(0, common) == kMagicLine.substr(0, common);
+  if (!found || available < kMinimumFileSize) {
+    if (beginsAsBinaryXml) throw EReadError("The data stream ends inside its header");
+    return std::nullopt;
+  }
   AStream.SetPosition(start + static_cast<std::int64_t>(header.size()) + 1);
   if (!header.starts_with(kMagicLine)) return std::nullopt;
   THeader result;

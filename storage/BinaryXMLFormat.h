@@ -88,8 +88,10 @@ struct THeader {
 void WriteHeader(TStream& AStream, std::int32_t AFileFormatVersion, std::int32_t AMinimumReaderVersion);
 
 // Reads the header from the stream's position and leaves the stream after the
-// marker. Nothing (and no error) when the stream holds fewer than 26 bytes, has
-// no marker or does not begin with the magic line; raises "Didn't find required
+// marker. Nothing (and no error) for bytes that are no binary XML: fewer than 26
+// bytes, no marker, or no magic line at the start. A stream with no bytes left,
+// or one that begins with the magic line (or a part of it) and ends before the
+// marker, raises EReadError: it is a file cut short. Raises "Didn't find required
 // attribute %s in the file header!" for a missing version key and EConvertError
 // for a version that is not a decimal integer.
 std::optional<THeader> ReadHeader(TStream& AStream);

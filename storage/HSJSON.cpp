@@ -7,15 +7,18 @@
 #include <vector>
 
 #include "core/runtime/AsciiText.h"
+#include "core/runtime/NameIndex.h"
 #include "core/runtime/Utf.h"
 #include "core/runtime/Format.h"
 #include "core/runtime/Streams.h"
+#include "platform/os/JsonText.h"
 
 namespace qvx {
 
 namespace hs_json_detail {
 
 using TJson = nlohmann::ordered_json;
+using TJsonMembers = TJson::object_t;
 
 constexpr const char* kName = "__name";
 constexpr const char* kAttr = "__attr";
@@ -123,27 +126,6 @@ void AppendJson(std::string& out, const TJson& value, int depth) {
   }
 }
 
-// The deepest nesting of arrays and objects in the text (strings skipped).
-int NestingDepth(std::string_view text) {
-  int depth = 0;
-  int deepest = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '{' || c == '[') {
-      deepest = std::max(deepest, ++depth);
-    } else if (c == '}' || c == ']') {
-      --depth;
-    }
-  }
-  return deepest;
-}
-
 std::string AsText(const TJson& value) {
   switch (value.type()) {
     case TJson::value_t::string: return value.get_ref<const std::string&>();
@@ -172,6 +154,12 @@ struct THSJSON::TState {
   bool HasChildArray = false;
   // Whether the node is in its parent's array of children.
   bool Attached = true;
+  // Positions of the named values in "__attr" by name, and of the BLOB markers
+  // among them, kept beside the members; both follow appended members lazily
+  // and are reset when a member goes.
+  TNameIndex AttributeIndex;
+  std::vector<std::size_t> Markers;
+  std::size_t MarkersScanned = 0;
 
   TJson* Value() {
     if (HasChildArray) return nullptr;
@@ -182,22 +170,45 @@ struct THSJSON::TState {
     auto it = Object.find(kAttr);
     return it != Object.end() && it->is_object() ? &*it : nullptr;
   }
+  static TJsonMembers& Members(TJson& attributes) { return attributes.get_ref<TJsonMembers&>(); }
   // The member of "__attr" whose name equals `name` without regard to case.
   TJson* Attribute(std::string_view name) {
     TJson* attributes = Attributes();
     if (!attributes) return nullptr;
-    for (auto it = attributes->begin(); it != attributes->end(); ++it)
-      if (SameTextAscii(it.key(), name)) return &it.value();
-    return nullptr;
+    TJsonMembers& members = Members(*attributes);
+    const std::size_t i = AttributeIndex.Find(name, members.size(), [&](std::size_t k) -> std::string_view {
+      return (members.begin() + static_cast<std::ptrdiff_t>(k))->first;
+    });
+    return i == TNameIndex::npos ? nullptr : &(members.begin() + static_cast<std::ptrdiff_t>(i))->second;
   }
   void RemoveAttribute(std::string_view name) {
     TJson* attributes = Attributes();
     if (!attributes) return;
-    for (auto it = attributes->begin(); it != attributes->end(); ++it)
-      if (SameTextAscii(it.key(), name)) {
-        attributes->erase(it);
-        return;
-      }
+    TJsonMembers& members = Members(*attributes);
+    const std::size_t i = AttributeIndex.Find(name, members.size(), [&](std::size_t k) -> std::string_view {
+      return (members.begin() + static_cast<std::ptrdiff_t>(k))->first;
+    });
+    if (i == TNameIndex::npos) return;
+    members.erase(members.begin() + static_cast<std::ptrdiff_t>(i));
+    ForgetAttributePositions();
+  }
+  void ForgetAttributePositions() {
+    AttributeIndex.Reset();
+    Markers.clear();
+    MarkersScanned = 0;
+  }
+  // The positions of the BLOB markers among the named values.
+  const std::vector<std::size_t>& MarkerPositions() {
+    TJson* attributes = Attributes();
+    const std::size_t count = attributes ? attributes->size() : 0;
+    if (MarkersScanned > count) ForgetAttributePositions();
+    if (attributes) {
+      TJsonMembers& members = Members(*attributes);
+      for (; MarkersScanned < count; ++MarkersScanned)
+        if (SameTextAscii((members.begin() + static_cast<std::ptrdiff_t>(MarkersScanned))->first, kDataTypeBlob))
+          Markers.push_back(MarkersScanned);
+    }
+    return Markers;
   }
 };
 
@@ -235,6 +246,7 @@ void THSJSON::Clear() {
   FState->Object = TJson::object();
   FState->Object[kName] = std::move(name);
   FState->HasChildArray = false;
+  FState->ForgetAttributePositions();
 }
 
 std::string THSJSON::GetName() {
@@ -267,28 +279,28 @@ void THSJSON::SetNamedValue(const std::string& AName, const std::string& AValue)
   if (it == FState->Object.end() || !it->is_object()) {
     FState->Object[kAttr] = TJson::object();
     it = FState->Object.find(kAttr);
+    FState->ForgetAttributePositions();
   }
-  (*it)[name] = AValue;
+  // Not there (the index said so): appended without the map's own search.
+  AppendNewMember(*it, name, AValue);
 }
 
 int THSJSON::GetNamedValueCount() {
   const TJson* attributes = FState->Attributes();
   if (!attributes) return 0;
-  int count = 0;
-  for (auto it = attributes->begin(); it != attributes->end(); ++it)
-    if (!SameTextAscii(it.key(), kDataTypeBlob)) ++count;
-  return count;
+  return static_cast<int>(attributes->size() - FState->MarkerPositions().size());
 }
 
 std::string THSJSON::GetNamedValueName(int AIndex) {
-  const TJson* attributes = FState->Attributes();
-  if (!attributes) return std::string();
-  int i = 0;
-  for (auto it = attributes->begin(); it != attributes->end(); ++it) {
-    if (SameTextAscii(it.key(), kDataTypeBlob)) continue;
-    if (i++ == AIndex) return AsciiLowerCase(it.key());
-  }
-  return std::string();
+  TJson* attributes = FState->Attributes();
+  if (!attributes || AIndex < 0) return std::string();
+  // The AIndex-th member that is no BLOB marker.
+  std::size_t position = static_cast<std::size_t>(AIndex);
+  for (const std::size_t marker : FState->MarkerPositions())
+    if (marker <= position) ++position;
+  TJsonMembers& members = TState::Members(*attributes);
+  if (position >= members.size()) return std::string();
+  return AsciiLowerCase((members.begin() + static_cast<std::ptrdiff_t>(position))->first);
 }
 
 // --- Values --------------------------------------------------------------------
@@ -409,12 +421,13 @@ void THSJSON::LoadFromStream(TStream& AStream, const std::string&, bool) {
   const std::int64_t size = std::max<std::int64_t>(0, AStream.Size() - AStream.Position());
   std::string text(static_cast<std::size_t>(size), '\0');
   if (size > 0) AStream.ReadBuffer(text.data(), size);
-  if (NestingDepth(text) > kMaxJsonDepth) throw Exception("The JSON document is nested too deeply");
-  TJson parsed = TJson::parse(text, nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object()) throw Exception(Format("Could not find node: %s", {GetName()}));
+  TJsonReadResult parsed = ReadOrderedJson(text, kMaxJsonDepth);
+  if (parsed.TooDeep) throw Exception("The JSON document is nested too deeply");
+  if (!parsed.Valid || !parsed.Value.is_object()) throw Exception(Format("Could not find node: %s", {GetName()}));
   THierarchicStorage::Clear();
-  FState->Object = std::move(parsed);
+  FState->Object = std::move(parsed.Value);
   FState->HasChildArray = false;
+  FState->ForgetAttributePositions();
   if (FState->Object.contains(kName) && FState->Object[kName].is_string() &&
       FState->Object[kName].get_ref<const std::string&>().find('\0') != std::string::npos)
     throw EInvalidName("Cannot specify a name with a #0 in it!");

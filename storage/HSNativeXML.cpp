@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/runtime/AsciiText.h"
+#include "core/runtime/NameIndex.h"
+#include "core/runtime/Utf.h"
 #include "core/runtime/Format.h"
 #include "core/runtime/Streams.h"
 
@@ -94,30 +96,95 @@ bool IsNameStartByte(unsigned char c) {
 
 bool IsNameByte(unsigned char c) { return IsNameStartByte(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
 
-// Whether XML can hold the name (an empty name is written as an anonymous element).
+// Whether XML can hold the name as it is.
 bool IsValidXmlName(std::string_view name) {
-  if (name.empty()) return true;
+  if (name.empty()) return false;
   if (!IsNameStartByte(static_cast<unsigned char>(name[0]))) return false;
   for (char c : name.substr(1))
     if (!IsNameByte(static_cast<unsigned char>(c))) return false;
   return true;
 }
 
-void CheckElementName(std::string_view name) {
-  if (!IsValidXmlName(name))
-    throw EInvalidName(Format("\"%s\" cannot be used as the name of an XML element", {std::string(name)}));
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// The character of an escape "_xHHHH_" at `at` (-1 when there is none there).
+long EscapeAt(std::string_view name, std::size_t at) {
+  if (at + 7 > name.size() || name[at] != '_' || (name[at + 1] != 'x' && name[at + 1] != 'X') || name[at + 6] != '_')
+    return -1;
+  long code = 0;
+  for (std::size_t k = at + 2; k < at + 6; ++k) {
+    const int digit = HexDigit(name[k]);
+    if (digit < 0) return -1;
+    code = code * 16 + digit;
+  }
+  return code;
+}
+
+constexpr std::string_view kEmptyNameEscape = "_x0000_";
+
+void AppendEscape(std::string& out, unsigned char c) {
+  static const char digits[] = "0123456789ABCDEF";
+  out += "_x00";
+  out += digits[c >> 4];
+  out += digits[c & 15];
+  out += '_';
+}
+
+// Element and attribute names that XML cannot hold (and the empty name) are
+// stored with each offending character as "_xHHHH_" (its code in hexadecimal),
+// as other XML tools escape names; an underscore that would read as the start of
+// such an escape is escaped itself, and the empty name is "_x0000_". Every
+// other name is stored as it is.
+std::string EncodeXmlName(std::string_view name) {
+  if (name.empty()) return std::string(kEmptyNameEscape);
+  if (IsValidXmlName(name) && name.find('_') == std::string_view::npos) return std::string(name);
+  std::string out;
+  out.reserve(name.size() + 8);
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    const bool allowed = i == 0 ? IsNameStartByte(c) : IsNameByte(c);
+    if (!allowed || (c == '_' && EscapeAt(name, i) >= 0))
+      AppendEscape(out, c);
+    else
+      out += static_cast<char>(c);
+  }
+  return out;
+}
+
+// The name a stored name stands for (escapes in either letter case).
+std::string DecodeXmlName(std::string_view stored) {
+  if (stored.find('_') == std::string_view::npos) return std::string(stored);
+  if (SameTextAscii(stored, kEmptyNameEscape)) return std::string();
+  std::string out;
+  out.reserve(stored.size());
+  for (std::size_t i = 0; i < stored.size(); ++i) {
+    const long code = EscapeAt(stored, i);
+    if (code <= 0) {  // no escape, or one of U+0000, which no name holds
+      out += stored[i];
+      continue;
+    }
+    AppendUtf8(out, static_cast<char32_t>(code));
+    i += 6;
+  }
+  return out;
 }
 
 void CheckText(const std::string& text) {
   if (text.find('\0') != std::string::npos) throw EConvertError("XML cannot hold text that contains the character #0");
 }
 
-bool IsBlobMarker(const pugi::xml_attribute& attribute) { return SameTextAscii(attribute.name(), kNodeTypeBlob); }
+bool IsBlobMarkerName(std::string_view name) { return SameTextAscii(name, kNodeTypeBlob); }
 
-pugi::xml_attribute FindAttribute(const pugi::xml_node& node, std::string_view normalizedName) {
-  for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
-    if (SameTextAscii(a.name(), normalizedName)) return a;
-  return pugi::xml_attribute();
+// The named value a stored attribute name stands for, compared without regard to case.
+bool SameAttributeName(const char* stored, std::string_view normalizedName) {
+  const std::string_view raw(stored);
+  if (raw.find('_') == std::string_view::npos) return SameTextAscii(raw, normalizedName);
+  return SameTextAscii(DecodeXmlName(raw), normalizedName);
 }
 
 class TStreamWriter final : public pugi::xml_writer {
@@ -135,6 +202,21 @@ private:
 
 using namespace hs_native_xml_detail;
 
+// The attributes of an element of many, in order, with their names decoded and
+// an index of them by name, kept beside the element while it has them.
+struct THSNativeXML::TAttributeTable {
+  std::vector<pugi::xml_attribute> Items;
+  std::vector<std::string> Names;
+  TNameIndex Index;
+  std::vector<std::size_t> Markers;  // positions of the BLOB markers
+
+  void Append(const pugi::xml_attribute& AAttribute) {
+    Names.push_back(DecodeXmlName(AAttribute.name()));
+    if (IsBlobMarkerName(Names.back())) Markers.push_back(Items.size());
+    Items.push_back(AAttribute);
+  }
+};
+
 const THierarchicStorageClass& THSNativeXML::StaticClassType() {
   static const THierarchicStorageClassOf<THSNativeXML> info("THSNativeXML", nullptr);
   return info;
@@ -144,9 +226,8 @@ THSNativeXML::THSNativeXML(const std::string& AName, THSNativeXML* AParent) : TH
   if (!AParent) {
     newDocument(AsciiLowerCase(AName));
   } else {
-    CheckElementName(AName);
     FXMLDoc = AParent->FXMLDoc;
-    FNode = pugi::xml_node(AParent->FNode).append_child(AName.c_str()).internal_object();
+    FNode = pugi::xml_node(AParent->FNode).append_child(EncodeXmlName(AName).c_str()).internal_object();
   }
 }
 
@@ -159,14 +240,14 @@ THSNativeXML::~THSNativeXML() {
 }
 
 void THSNativeXML::newDocument(const std::string& AName) {
-  CheckElementName(AName);
   auto doc = std::make_unique<pugi::xml_document>();
   pugi::xml_node declaration = doc->append_child(pugi::node_declaration);
   declaration.append_attribute("version") = "1.0";
   declaration.append_attribute("encoding") = "UTF-8";
-  FNode = doc->append_child(AName.c_str()).internal_object();
+  FNode = doc->append_child(EncodeXmlName(AName).c_str()).internal_object();
   FOwnedDoc = std::move(doc);
   FXMLDoc = FOwnedDoc.get();
+  FAttributes.reset();
 }
 
 // --- Tree ----------------------------------------------------------------------
@@ -180,14 +261,14 @@ void THSNativeXML::Clear() {
   pugi::xml_node node(FNode);
   while (node.first_child()) node.remove_child(node.first_child());
   while (node.first_attribute()) node.remove_attribute(node.first_attribute());
+  FAttributes.reset();
 }
 
-std::string THSNativeXML::GetName() { return AsciiLowerCase(pugi::xml_node(FNode).name()); }
+std::string THSNativeXML::GetName() { return AsciiLowerCase(DecodeXmlName(pugi::xml_node(FNode).name())); }
 
 void THSNativeXML::SetName(const std::string& AName) {
   if (AName.find('\0') != std::string::npos) throw EInvalidName("Cannot specify a name with a #0 in it!");
-  CheckElementName(AName);
-  pugi::xml_node(FNode).set_name(AName.c_str());
+  pugi::xml_node(FNode).set_name(EncodeXmlName(AName).c_str());
 }
 
 void THSNativeXML::RemoveChildByName(const std::string& AName) {
@@ -199,8 +280,37 @@ void THSNativeXML::RemoveChildByName(const std::string& AName) {
 
 // --- Named values --------------------------------------------------------------
 
+THSNativeXML::TAttributeTable* THSNativeXML::attributeTable() {
+  if (FAttributes) return FAttributes.get();
+  std::size_t count = 0;
+  for (pugi::xml_attribute a = pugi::xml_node(FNode).first_attribute(); a && count <= TNameIndex::kLinearLimit;
+       a = a.next_attribute())
+    ++count;
+  if (count <= TNameIndex::kLinearLimit) return nullptr;  // few: searched along the element's own list
+  FAttributes = std::make_unique<TAttributeTable>();
+  for (pugi::xml_attribute a = pugi::xml_node(FNode).first_attribute(); a; a = a.next_attribute())
+    FAttributes->Append(a);
+  return FAttributes.get();
+}
+
+pugi::xml_attribute THSNativeXML::findAttribute(std::string_view ANormalizedName) {
+  if (TAttributeTable* table = attributeTable()) {
+    const std::size_t i = table->Index.Find(ANormalizedName, table->Items.size(),
+                                            [&](std::size_t k) -> std::string_view { return table->Names[k]; });
+    return i == TNameIndex::npos ? pugi::xml_attribute() : table->Items[i];
+  }
+  for (pugi::xml_attribute a = pugi::xml_node(FNode).first_attribute(); a; a = a.next_attribute())
+    if (SameAttributeName(a.name(), ANormalizedName)) return a;
+  return pugi::xml_attribute();
+}
+
+void THSNativeXML::removeAttribute(const pugi::xml_attribute& AAttribute) {
+  pugi::xml_node(FNode).remove_attribute(AAttribute);
+  FAttributes.reset();
+}
+
 std::string THSNativeXML::GetNamedValue(const std::string& AName, const std::string& ADefault) {
-  const pugi::xml_attribute attribute = FindAttribute(pugi::xml_node(FNode), NormalizedNamedValueName(AName));
+  const pugi::xml_attribute attribute = findAttribute(NormalizedNamedValueName(AName));
   const char* value = attribute.value();
   return *value ? std::string(value) : ADefault;
 }
@@ -208,27 +318,37 @@ std::string THSNativeXML::GetNamedValue(const std::string& AName, const std::str
 void THSNativeXML::SetNamedValue(const std::string& AName, const std::string& AValue) {
   const std::string name = NormalizedNamedValueName(AName);
   if (name.empty()) throw EEmptyName();
-  if (!IsValidXmlName(name))
-    throw EInvalidName(Format("\"%s\" cannot be used as the name of an XML attribute", {name}));
   CheckText(AValue);
-  pugi::xml_node node(FNode);
-  pugi::xml_attribute attribute = FindAttribute(node, name);
-  if (!attribute) attribute = node.append_attribute(name.c_str());
+  pugi::xml_attribute attribute = findAttribute(name);
+  if (!attribute) {
+    attribute = pugi::xml_node(FNode).append_attribute(EncodeXmlName(name).c_str());
+    if (FAttributes) FAttributes->Append(attribute);
+  }
   attribute.set_value(AValue.c_str());
 }
 
 int THSNativeXML::GetNamedValueCount() {
+  if (TAttributeTable* table = attributeTable())
+    return static_cast<int>(table->Items.size() - table->Markers.size());
   int count = 0;
   for (pugi::xml_attribute a = pugi::xml_node(FNode).first_attribute(); a; a = a.next_attribute())
-    if (!IsBlobMarker(a)) ++count;
+    if (!SameAttributeName(a.name(), kNodeTypeBlob)) ++count;
   return count;
 }
 
 std::string THSNativeXML::GetNamedValueName(int AIndex) {
+  if (AIndex < 0) return std::string();
+  if (TAttributeTable* table = attributeTable()) {
+    // The AIndex-th attribute that is no BLOB marker.
+    std::size_t position = static_cast<std::size_t>(AIndex);
+    for (const std::size_t marker : table->Markers)
+      if (marker <= position) ++position;
+    return position < table->Names.size() ? NormalizedNamedValueName(table->Names[position]) : std::string();
+  }
   int i = 0;
   for (pugi::xml_attribute a = pugi::xml_node(FNode).first_attribute(); a; a = a.next_attribute()) {
-    if (IsBlobMarker(a)) continue;
-    if (i++ == AIndex) return NormalizedNamedValueName(a.name());
+    if (SameAttributeName(a.name(), kNodeTypeBlob)) continue;
+    if (i++ == AIndex) return NormalizedNamedValueName(DecodeXmlName(a.name()));
   }
   return std::string();
 }
@@ -236,7 +356,7 @@ std::string THSNativeXML::GetNamedValueName(int AIndex) {
 // --- Values --------------------------------------------------------------------
 
 TStorageValueType THSNativeXML::GetValueType() {
-  return FindAttribute(pugi::xml_node(FNode), NormalizedNamedValueName(kNodeTypeBlob)) ? svtBlob : svtNone;
+  return findAttribute(NormalizedNamedValueName(kNodeTypeBlob)) ? svtBlob : svtNone;
 }
 
 void THSNativeXML::setText(const std::string& AText) {
@@ -245,9 +365,7 @@ void THSNativeXML::setText(const std::string& AText) {
 }
 
 void THSNativeXML::removeBlobMarker() {
-  pugi::xml_node node(FNode);
-  if (pugi::xml_attribute marker = FindAttribute(node, NormalizedNamedValueName(kNodeTypeBlob)))
-    node.remove_attribute(marker);
+  if (pugi::xml_attribute marker = findAttribute(NormalizedNamedValueName(kNodeTypeBlob))) removeAttribute(marker);
 }
 
 std::string THSNativeXML::GetValueAsString(const std::string& ADefault) {
@@ -324,7 +442,7 @@ void THSNativeXML::LoadFromStream(TStream& AStream, const std::string&, bool) {
     element = doc->document_element();
   } else {
     for (pugi::xml_node n = doc->first_child(); n; n = n.next_sibling())
-      if (n.type() == pugi::node_element && SameTextAscii(n.name(), name)) {
+      if (n.type() == pugi::node_element && SameTextAscii(DecodeXmlName(n.name()), name)) {
         element = n;
         break;
       }
@@ -346,6 +464,7 @@ void THSNativeXML::LoadFromStream(TStream& AStream, const std::string&, bool) {
       own.append_copy(a);
     for (pugi::xml_node n = element.first_child(); n; n = n.next_sibling()) own.append_copy(n);
   }
+  FAttributes.reset();
   buildChildren(Depth());
 }
 

@@ -4,18 +4,23 @@
 // their normalised, lower-case names), the value is the element's text, children
 // are child elements. Doubles are written with DoubleToStorageString; a BLOB is
 // Base64 text with the attribute "node_type_blob" = "true". No other value
-// types are recorded. Names keep their characters (UTF-8); a name that XML
-// cannot hold is refused with EInvalidName, and so is text containing U+0000.
-// The document is written indented, in UTF-8. After loading, every element below
-// the root has a lower-case name; attributes are found without regard to case.
+// types are recorded. Names keep their characters (UTF-8). A name that XML
+// cannot hold as it is ("a b", "1st", the empty name) is stored in an escaped
+// form, each character XML refuses written "_xHHHH_" with its code in
+// hexadecimal, and reads back unchanged; names XML can hold are stored as they
+// are. Text containing U+0000 is refused with EConvertError. The document is
+// written indented, in UTF-8. After loading, every element below the root has a
+// lower-case name; attributes are found without regard to case.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "storage/HierarchicStorage.h"
 
 namespace pugi {
+class xml_attribute;
 class xml_document;
 struct xml_node_struct;
 }  // namespace pugi
@@ -65,16 +70,23 @@ public:
 
 private:
   struct TAdoptTag {};
+  struct TAttributeTable;
   THSNativeXML(TAdoptTag, THSNativeXML& AParent, pugi::xml_node_struct* ANode);
 
   void newDocument(const std::string& AName);
   void buildChildren(int ADepth);
   void setText(const std::string& AText);
   void removeBlobMarker();
+  // The element's attributes with an index by name, for an element of many
+  // attributes (null for one of few, whose own list is searched).
+  TAttributeTable* attributeTable();
+  pugi::xml_attribute findAttribute(std::string_view ANormalizedName);
+  void removeAttribute(const pugi::xml_attribute& AAttribute);
 
   std::unique_ptr<pugi::xml_document> FOwnedDoc;
   pugi::xml_document* FXMLDoc = nullptr;
   pugi::xml_node_struct* FNode = nullptr;
+  std::unique_ptr<TAttributeTable> FAttributes;
 };
 
 }  // namespace qvx

@@ -142,14 +142,18 @@ void THPCustomObject::LoadObjectDirectlyFromStorage(TObject* AObject, THierarchi
   AfterLoadObject(AObject, AErrors);
 }
 
-void THPCustomObject::LoadObjectFromSubStorage(TObject* AObject, THierarchicStorage& AParentStorage,
-                                               THPReadErrorList* AErrors) {
+THierarchicStorage& THPCustomObject::ExpectedSubStorage(TObject* AObject, THierarchicStorage& AParentStorage) {
   const std::string name = GetDefaultStorageName(AObject);
   THierarchicStorage* child = AParentStorage.GetChildByName(name);
   if (!child)
     throw Exception(Format("Expected to find substorage \"%s\" in \"%s\", but it's missing!",
                            {name, AParentStorage.GetName()}));
-  LoadObjectDirectlyFromStorage(AObject, *child, AErrors);
+  return *child;
+}
+
+void THPCustomObject::LoadObjectFromSubStorage(TObject* AObject, THierarchicStorage& AParentStorage,
+                                               THPReadErrorList* AErrors) {
+  LoadObjectDirectlyFromStorage(AObject, ExpectedSubStorage(AObject, AParentStorage), AErrors);
 }
 
 std::unique_ptr<THierarchicStorage> THPCustomObject::BuildStorageFor(TObject* AObject, TStorageClass AStorageClass) {
@@ -351,26 +355,29 @@ THPObject* THierarchicPersisters::requirePersister(const ClassInfo* AClass) {
   return persister;
 }
 
-void THierarchicPersisters::LoadObject(TObject* AObject, const ClassInfo* AClass, const std::string& AFileName,
-                                       TStorageClass AStorageClass, THPReadErrorList* AErrors,
-                                       const std::string& AStorageName) {
+void THierarchicPersisters::loadObject(TObject* AObject, const ClassInfo* AClass, TStorageClass AStorageClass,
+                                       THPReadErrorList* AErrors, const std::string& AStorageName,
+                                       const std::function<void(THierarchicStorage&)>& ALoad) {
   THPObject* persister = requirePersister(AClass);
   std::string name(Trim(AStorageName));
   if (name.empty()) name = persister->GetDefaultStorageName(AObject);
   std::unique_ptr<THierarchicStorage> root = AStorageClass->Create(name);
-  root->LoadFromFile(AFileName, true);
+  ALoad(*root);
   persister->LoadObjectDirectlyFromStorage(AObject, *root, AErrors);
+}
+
+void THierarchicPersisters::LoadObject(TObject* AObject, const ClassInfo* AClass, const std::string& AFileName,
+                                       TStorageClass AStorageClass, THPReadErrorList* AErrors,
+                                       const std::string& AStorageName) {
+  loadObject(AObject, AClass, AStorageClass, AErrors, AStorageName,
+             [&](THierarchicStorage& ARoot) { ARoot.LoadFromFile(AFileName, true); });
 }
 
 void THierarchicPersisters::LoadObject(TObject* AObject, const ClassInfo* AClass, TStream& AStream,
                                        TStorageClass AStorageClass, THPReadErrorList* AErrors,
                                        const std::string& AStorageName) {
-  THPObject* persister = requirePersister(AClass);
-  std::string name(Trim(AStorageName));
-  if (name.empty()) name = persister->GetDefaultStorageName(AObject);
-  std::unique_ptr<THierarchicStorage> root = AStorageClass->Create(name);
-  root->LoadFromStream(AStream, std::string(), true);
-  persister->LoadObjectDirectlyFromStorage(AObject, *root, AErrors);
+  loadObject(AObject, AClass, AStorageClass, AErrors, AStorageName,
+             [&](THierarchicStorage& ARoot) { ARoot.LoadFromStream(AStream, std::string(), true); });
 }
 
 void THierarchicPersisters::PersistObject(TObject* AObject, const ClassInfo* AClass, const std::string& AFileName,

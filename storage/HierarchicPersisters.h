@@ -161,6 +161,11 @@ public:
   // Called when no child node exists for an additional object; the base does nothing.
   virtual void HandleNotFoundAdditionalObjectsSubStorageFor(TObject* AObject, TAdditionalPersister& AAdditionalObject,
                                                             THierarchicStorage& AStorage, THPReadErrorList* AErrors);
+
+protected:
+  // The child of AParentStorage named by GetDefaultStorageName; raises "Expected to
+  // find substorage \"%s\" in \"%s\", but it's missing!" when there is none.
+  THierarchicStorage& ExpectedSubStorage(TObject* AObject, THierarchicStorage& AParentStorage);
 };
 
 // --- Additional objects ----------------------------------------------------------
@@ -289,6 +294,11 @@ public:
 
 private:
   static THPObject* requirePersister(const ClassInfo* AClass);
+  // A root storage named AStorageName (else by the persister), filled by ALoad,
+  // then read into AObject.
+  static void loadObject(TObject* AObject, const ClassInfo* AClass, TStorageClass AStorageClass,
+                         THPReadErrorList* AErrors, const std::string& AStorageName,
+                         const std::function<void(THierarchicStorage&)>& ALoad);
 };
 
 }  // namespace qvx

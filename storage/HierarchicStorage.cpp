@@ -56,9 +56,15 @@ bool IsStorageNumberSyntax(std::string_view s) {
   return i == s.size();
 }
 
-// Reads a number of the storage's text form; false for any other text.
+// Reads a number of the storage's text form, also the texts the writer gives
+// NaN and the infinities; false for any other text.
 bool TryStorageStringToDouble(std::string_view text, double& value) {
   const std::string_view s = Trim(text);
+  if (s == "NAN" || s == "INF" || s == "-INF") {
+    value = s == "NAN" ? std::numeric_limits<double>::quiet_NaN()
+                       : (s == "INF" ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity());
+    return true;
+  }
   if (s.empty() || !IsStorageNumberSyntax(s)) return false;
   const char* first = s.data() + (s[0] == '+' ? 1 : 0);
   double result = 0;
@@ -256,14 +262,28 @@ void THierarchicStorage::GetValueAsBlobBuffer(void* ABuffer) { readBlob(ABuffer,
 
 std::vector<std::uint8_t> THierarchicStorage::GetValueAsBlobBytes() {
   const std::int64_t size = GetValueAsBlobSize();
-  if (SameTextAscii(GetNamedValue(std::string(kNodeCompressionType), std::string()), "zlib") &&
-      size > GetStoredBlobSize() * kMaxInflateRatio + kInflateSlack)
-    throw EZDecompressionError(
-        Format("Error decompressing BLOB data: %d bytes cannot hold %d bytes of compressed data",
-               {GetStoredBlobSize(), size}));
+  checkBlobSizeClaim(size);
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
   readBlob(bytes.data(), size);
   return bytes;
+}
+
+// The stored bytes bound what a BLOB can hold: as many as are stored when they
+// are stored raw, a bounded multiple when compressed. A claim beyond that marks a
+// damaged file and is refused before anything is allocated for it.
+void THierarchicStorage::checkBlobSizeClaim(std::int64_t AClaimed) {
+  const std::string mode = GetNamedValue(std::string(kNodeCompressionType), std::string());
+  const std::int64_t stored = GetStoredBlobSize();
+  if (SameTextAscii(mode, "zlib")) {
+    if (AClaimed > stored * kMaxInflateRatio + kInflateSlack)
+      throw EZDecompressionError(Format(
+          "Error decompressing BLOB data: %d bytes cannot hold %d bytes of compressed data", {stored, AClaimed}));
+  } else if (mode.empty()) {
+    if (stored != AClaimed)
+      throw Exception(Format("The stored BLOB holds %d bytes, but %d were expected", {stored, AClaimed}));
+  } else {
+    throw Exception(Format("Unsupported compression mode: \"%s\"", {mode}));
+  }
 }
 
 void THierarchicStorage::GetValueAsBlob(TStream& AStream) {

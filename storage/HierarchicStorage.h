@@ -175,7 +175,8 @@ public:
   // compression mode: \"%s\"" for a compression other than zlib and
   // EZDecompressionError for bytes that do not inflate to that size.
   void GetValueAsBlobBuffer(void* ABuffer);
-  // The whole BLOB.
+  // The whole BLOB. A claimed size that the stored bytes cannot hold raises
+  // before anything is allocated (EZDecompressionError for compressed bytes).
   std::vector<std::uint8_t> GetValueAsBlobBytes();
   // Empties AStream, fills it with the BLOB and sets its position to 0.
   virtual void GetValueAsBlob(TStream& AStream);
@@ -214,8 +215,9 @@ public:
   // decimal exponent X of the first digit satisfies -4 <= X < 17, else
   // scientific ("1E20", "1.5E-5"); "0", "-0", "NAN", "INF", "-INF".
   static std::string DoubleToStorageString(double AValue);
-  // Strict: optional sign, digits with an optional '.', optional exponent; blanks
-  // around are ignored. Anything else (also "NAN" and "INF") gives ADefault.
+  // Strict: optional sign, digits with an optional '.', optional exponent, or
+  // exactly "NAN", "INF" or "-INF" as written above; blanks around are ignored.
+  // Anything else gives ADefault.
   static double StorageStringToDouble(std::string_view AString, double ADefault);
   // First character only: T or Y true, F or N false (any case); else ADefault.
   static bool StringAsBoolean(std::string_view AString, bool ADefault);
@@ -253,6 +255,8 @@ protected:
 private:
   // Reads the BLOB into exactly ASize bytes at ABuffer.
   void readBlob(void* ABuffer, std::int64_t ASize);
+  // Raises when the stored bytes cannot hold a BLOB of AClaimed bytes.
+  void checkBlobSizeClaim(std::int64_t AClaimed);
 
   std::vector<std::unique_ptr<THierarchicStorage>> FChildren;
   bool FHasChildrenList = false;

@@ -29,13 +29,9 @@ void THPIntrinsicProperty::PersistObjectInSubStorage(TObject* AObject, THierarch
 
 void THPIntrinsicProperty::LoadObjectFromSubStorage(TObject* AObject, THierarchicStorage& AParentStorage,
                                                     THPReadErrorList* AErrors) {
-  const std::string name = GetDefaultStorageName(AObject);
-  THierarchicStorage* child = AParentStorage.GetChildByName(name);
-  if (!child)
-    throw Exception(Format("Expected to find substorage \"%s\" in \"%s\", but it's missing!",
-                           {name, AParentStorage.GetName()}));
-  ReadIdentity(static_cast<TQvxObject*>(AObject), *child);
-  LoadObjectDirectlyFromStorage(AObject, *child, AErrors);
+  THierarchicStorage& child = ExpectedSubStorage(AObject, AParentStorage);
+  ReadIdentity(static_cast<TQvxObject*>(AObject), child);
+  LoadObjectDirectlyFromStorage(AObject, child, AErrors);
 }
 
 void THPIntrinsicProperty::LoadPropertyValue(TQvxIntrinsicProperty*, THierarchicStorage&, THPReadErrorList*) {}

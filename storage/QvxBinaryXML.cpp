@@ -13,6 +13,7 @@
 #include "core/HiddenSettings.h"
 #include "core/runtime/AsciiText.h"
 #include "core/runtime/Format.h"
+#include "core/runtime/NameIndex.h"
 #include "core/runtime/Streams.h"
 #include "storage/BinaryXMLFormat.h"
 #include "storage/StorageStreams.h"
@@ -79,7 +80,7 @@ template <class T>
 class TStorageDataInMemory final : public TStorageData<T> {
 public:
   void CreateSectionStream(TStreamWrapper<T>& ASection) override {
-    ASection.SetStream(new TMemoryStream, true, true);
+    ASection.SetStream(std::make_unique<TMemoryStream>(), true);
   }
 };
 
@@ -87,7 +88,7 @@ template <class T>
 class TStorageDataMapped final : public TStorageData<T> {
 public:
   void CreateSectionStream(TStreamWrapper<T>& ASection) override {
-    ASection.SetStream(new TMemoryMappedFileStream, true, true);
+    ASection.SetStream(std::make_unique<TMemoryMappedFileStream>(), true);
   }
 };
 
@@ -310,10 +311,10 @@ public:
       auto copy = std::make_unique<TMemoryStream>();
       const std::int64_t rest = AStream.Size() - AStream.Position();
       if (rest > 0) copy->CopyFrom(AStream, rest);
-      FSourceFileStream->SetStream(copy.release(), false, true);
+      FSourceFileStream->SetStream(std::move(copy), false);
     } else {
       position = AStream.Position();
-      FSourceFileStream->SetStream(new TMemoryMappedFileStream(AFileName, mmfmReadOnly), false, true);
+      FSourceFileStream->SetStream(std::make_unique<TMemoryMappedFileStream>(AFileName, mmfmReadOnly), false);
     }
     TStreamWrapper<T>& source = *FSourceFileStream;
     // Until a section is found in the file, each reads as empty and refuses writes.
@@ -500,13 +501,17 @@ private:
   }
 
   int findNamedValue(THSQvxBinaryXML& AStorage, const std::string& ANormalizedName) {
-    const int count = GetNamedValuesCount(AStorage);
-    for (int i = 0; i < count; ++i) {
-      const std::string name =
-          THierarchicStorage::NormalizedNamedValueName(FStorageData->ReadNameCaseInsensitive(ReadNamedValueRecord(AStorage, i).NamePos, true));
-      if (SameTextAscii(name, ANormalizedName)) return i;
-    }
-    return -1;
+    const auto count = static_cast<std::size_t>(GetNamedValuesCount(AStorage));
+    // A node of few named values keeps no index (an empty one costs nothing).
+    TNameIndex unindexed;
+    TNameIndex& index = count <= TNameIndex::kLinearLimit ? unindexed : NamedValueIndex(AStorage);
+    std::string name;
+    const std::size_t i = index.Find(ANormalizedName, count, [&](std::size_t k) -> std::string_view {
+      name = THierarchicStorage::NormalizedNamedValueName(
+          FStorageData->ReadNameCaseInsensitive(ReadNamedValueRecord(AStorage, static_cast<int>(k)).NamePos, true));
+      return name;
+    });
+    return i == TNameIndex::npos ? -1 : static_cast<int>(i);
   }
 
   static std::int64_t readCount(TStreamWrapper<T>& ASource, std::int64_t& APosition, std::int64_t AFileSize,
@@ -555,7 +560,7 @@ public:
 
 protected:
   void CreateTemporarySection(TStreamWrapper<std::int32_t>& ASection) override {
-    ASection.SetStream(new TMemoryStream, true, true);
+    ASection.SetStream(std::make_unique<TMemoryStream>(), true);
   }
 };
 
@@ -570,7 +575,7 @@ public:
 
 protected:
   void CreateTemporarySection(TStreamWrapper<std::int64_t>& ASection) override {
-    ASection.SetStream(new TMemoryMappedFileStream, true, true);
+    ASection.SetStream(std::make_unique<TMemoryMappedFileStream>(), true);
   }
 };
 
@@ -621,6 +626,11 @@ std::int64_t& TQvxBinaryXMLStrategy_Abstract::ElementPos(THSQvxBinaryXML& AStora
 TFrugalMemoryStream* TQvxBinaryXMLStrategy_Abstract::NamedValues(THSQvxBinaryXML& AStorage, bool ACreate) {
   if (!AStorage.FNamedValues && ACreate) AStorage.FNamedValues = std::make_unique<TFrugalMemoryStream>();
   return AStorage.FNamedValues.get();
+}
+
+TNameIndex& TQvxBinaryXMLStrategy_Abstract::NamedValueIndex(THSQvxBinaryXML& AStorage) {
+  if (!AStorage.FNamedValueIndex) AStorage.FNamedValueIndex = std::make_unique<TNameIndex>();
+  return *AStorage.FNamedValueIndex;
 }
 
 THSQvxBinaryXML& TQvxBinaryXMLStrategy_Abstract::AddLoadedChild(THSQvxBinaryXML& AParent, int AExpectedChildren) {
@@ -715,6 +725,7 @@ void THSQvxBinaryXML::AssignStrategyForVersion(const std::string& AName, std::in
     if (!strategy) throw EStorageIncompatibleFile(Format(kIncompatibleVersion, {AFileVersion}));
     FElementPos = -1;
     FNamedValues.reset();
+    FNamedValueIndex.reset();
     FOwnedStrategy = std::move(strategy);
     FStrategy = FOwnedStrategy.get();
   }

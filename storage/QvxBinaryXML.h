@@ -27,6 +27,7 @@ namespace qvx {
 
 class TFrugalMemoryStream;
 class THSQvxBinaryXML;
+class TNameIndex;
 
 // The operations a layout version provides for the nodes of a tree.
 class TQvxBinaryXMLStrategy_Abstract {
@@ -77,6 +78,7 @@ protected:
   // (-1 while it has none) and its named-value records.
   static std::int64_t& ElementPos(THSQvxBinaryXML& AStorage);
   static TFrugalMemoryStream* NamedValues(THSQvxBinaryXML& AStorage, bool ACreate);
+  static TNameIndex& NamedValueIndex(THSQvxBinaryXML& AStorage);
   // A node made while a file is read (no element record yet), appended to AParent.
   static THSQvxBinaryXML& AddLoadedChild(THSQvxBinaryXML& AParent, int AExpectedChildren);
 };
@@ -168,6 +170,8 @@ private:
   std::int32_t FMinReaderVersion = 1;
   std::int64_t FElementPos = -1;
   std::unique_ptr<TFrugalMemoryStream> FNamedValues;
+  // Positions of the named values by name, for a node of many.
+  std::unique_ptr<TNameIndex> FNamedValueIndex;
 };
 
 }  // namespace qvx

@@ -165,7 +165,7 @@ void TQvxSettings::CopyIntrinsicPropertiesFrom(TQvxObservableObject* ASource, TC
       FDeclarationsGarbageCollect.push_back(declaration->CreateDuplicate());
       declaration = FDeclarationsGarbageCollect.back().get();
     }
-    properties->Add(static_cast<TQvxIntrinsicProperty*>(declaration->CreateInstanceOfProperty(this).release()));
+    properties->Add(declaration->CreateInstanceOfProperty(this));
   }
   TQvxObservableObject::CopyIntrinsicPropertiesFrom(properties, sourceProperties, AOptions);
 }

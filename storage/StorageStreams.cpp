@@ -65,17 +65,17 @@ TStreamWrapper<T>::~TStreamWrapper() {
 
 template <class T>
 void TStreamWrapper<T>::releaseStream() {
-  if (FOwnsStream) delete FStream;
   FStream = nullptr;
-  FOwnsStream = false;
+  FOwnedStream.reset();
 }
 
 template <class T>
 void TStreamWrapper<T>::SetStream(TStream* AStream, bool ACanWrite, bool AOwned, std::int64_t AOffset,
                                   std::int64_t ASize) {
   if (AStream != FStream) releaseStream();
+  else static_cast<void>(FOwnedStream.release());  // the same stream: only whether it is ours changes
   FStream = AStream;
-  FOwnsStream = AOwned;
+  if (AOwned) FOwnedStream.reset(AStream);
   FCanWrite = ACanWrite;
   FOffset = AOffset;
   FSize = ASize;
@@ -97,7 +97,12 @@ T TStreamWrapper<T>::checked(std::int64_t AValue) {
 
 template <class T>
 void TStreamWrapper<T>::syncStreamPosition() {
-  FStream->Seek(FPosition + FOffset, soBeginning);
+  // A position read from a damaged file may lie anywhere; one past the largest
+  // offset reads nothing.
+  const std::int64_t position = FPosition > std::numeric_limits<std::int64_t>::max() - FOffset
+                                    ? std::numeric_limits<std::int64_t>::max()
+                                    : FPosition + FOffset;
+  FStream->Seek(position, soBeginning);
 }
 
 template <class T>
@@ -127,9 +132,10 @@ template <class T>
 std::int64_t TStreamWrapper<T>::Read(T APosition, void* ABuffer, std::int64_t ABytesCount) {
   if (!FStream || ABytesCount <= 0) return 0;
   FPosition = APosition;
+  // Positions come from files: checked before any arithmetic with them.
+  if (FPosition < 0 || (FSize >= 0 && FPosition >= FSize)) return 0;
   std::int64_t count = ABytesCount;
   if (FSize >= 0) count = std::min(count, FSize - FPosition);
-  if (FPosition < 0 || count <= 0) return 0;
   syncStreamPosition();
   std::int64_t read = 0;
   try {
@@ -158,7 +164,7 @@ T TStreamWrapper<T>::ReadT(T APosition) {
 
 template <class T>
 std::string TStreamWrapper<T>::ReadString(T APosition) {
-  const T count = ReadT(APosition);
+  const T count = ReadT(APosition);  // a position outside the window has raised here
   const std::int64_t start = static_cast<std::int64_t>(APosition) + static_cast<std::int64_t>(sizeof(T));
   if (count < 0 || count > Size64() - start) RaiseReadError();
   std::string text(static_cast<std::size_t>(count), '\0');

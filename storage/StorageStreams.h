@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,10 @@ public:
   // with the flags, the window's offset in AStream and its size (-1: the window
   // runs to the end of AStream); the position becomes 0.
   void SetStream(TStream* AStream, bool ACanWrite, bool AOwned, std::int64_t AOffset = 0, std::int64_t ASize = -1);
+  // SetStream with a stream the wrapper owns from now on.
+  void SetStream(std::unique_ptr<TStream> AStream, bool ACanWrite, std::int64_t AOffset = 0, std::int64_t ASize = -1) {
+    SetStream(AStream.release(), ACanWrite, true, AOffset, ASize);
+  }
   // SetStream with the other wrapper's stream, so that both share it.
   void SetStreamFrom(const TStreamWrapper& AStreamWrapper, bool ACanWrite, bool AOwned, std::int64_t AOffset = 0,
                      std::int64_t ASize = -1);
@@ -90,8 +95,8 @@ private:
   void updatePositionFromStream();
   static T checked(std::int64_t AValue);
 
-  bool FOwnsStream = false;
   TStream* FStream = nullptr;
+  std::unique_ptr<TStream> FOwnedStream;  // FStream, when the wrapper owns it
   bool FCanWrite = false;
   std::int64_t FOffset = 0;
   std::int64_t FSize = -1;

@@ -70,5 +70,27 @@ void BM_CreateWithUndo(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateWithUndo)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// Single adds to a list, each its own undo step (the undo stack keeping its
+// usual 50 steps): the time per add stays the same at any length of the list.
+void BM_AddToListWithUndo(benchmark::State& state) {
+  EnsureUnits();
+  const int count = static_cast<int>(state.range(0));
+  TQvxObjectManager manager;
+  manager.LockRevert();
+  std::vector<QvxPtr<TQvxObject>> items;
+  for (int i = 0; i < count; ++i) items.push_back(TQvxObject::Create(&manager));
+  manager.UnlockRevert();
+  for (auto _ : state) {
+    QvxPtr<TQvxObjectList> list = TQvxObjectList::Create(&manager, false);
+    for (int i = 0; i < count; ++i) list->Add(items[static_cast<std::size_t>(i)].get());
+    state.PauseTiming();
+    list.reset();
+    manager.ClearRevertStacks();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_AddToListWithUndo)->Arg(8000)->Arg(64000)->Unit(benchmark::kMillisecond);
+
 }  // namespace object_lifecycle_bench
 }  // namespace qvx

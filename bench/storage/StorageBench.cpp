@@ -4,8 +4,6 @@
 // reads every value back. Target for binary XML: under 1 s each way.
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <string>
 
@@ -15,6 +13,7 @@
 #include "storage/QvxBinaryXML.h"
 #include "storage/StorageInit.h"
 #include "core/HiddenSettings.h"
+#include "tests/support/ScopedTempFolder.h"
 
 using namespace qvx;
 
@@ -25,16 +24,9 @@ constexpr int kLeavesPerNode = 1000;
 
 // The storage unit and a scratch folder, set up once for the whole run.
 struct TEnvironment {
-  std::string Folder;
-  TEnvironment() {
-    initializeStorage();
-    std::string pattern = (std::filesystem::temp_directory_path() / "qvx-storage-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) Folder = pattern + "/";
-  }
-  ~TEnvironment() {
-    std::error_code ec;
-    if (!Folder.empty()) std::filesystem::remove_all(Folder, ec);
-  }
+  qvx::test::ScopedTempFolder Scratch;
+  const std::string& Folder = Scratch.Folder();
+  TEnvironment() { initializeStorage(); }
 };
 
 TEnvironment& Environment() {
@@ -132,5 +124,39 @@ void Read(benchmark::State& state) {
   state.SetLabel(LabelOf(backEnd));
 }
 BENCHMARK(Read)->Arg(0)->Arg(3)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// One node with many named values (150,000 at full size), written with the
+// back end's writer, then loaded and every value read by its name: time in
+// proportion to the values. Back ends by argument as above.
+void ReadManyNamedValues(benchmark::State& state) {
+  const int backEnd = static_cast<int>(state.range(0));
+  const int count = static_cast<int>(state.range(1));
+  Environment();
+  TScopedLayout layout(backEnd);
+  const std::string file = Environment().Folder + "named" + std::to_string(backEnd) + "-" + std::to_string(count) +
+                           ClassOf(backEnd)->DefaultExtension();
+  if (!std::filesystem::exists(file)) {
+    auto root = ClassOf(backEnd)->Create("bench");
+    THierarchicStorage* node = root->AddChild("node");
+    for (int i = 0; i < count; ++i) node->SetNamedValue("value" + std::to_string(i), std::to_string(i));
+    root->SaveToFile(file);
+  }
+  for (auto _ : state) {
+    auto root = ClassOf(backEnd)->Create("bench");
+    root->LoadFromFile(file);
+    THierarchicStorage* node = root->GetChildByIndex(0);
+    std::size_t sum = 0;
+    for (int i = 0; i < node->GetNamedValueCount(); ++i) sum += node->GetNamedValue(node->GetNamedValueName(i)).size();
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+  state.SetLabel(LabelOf(backEnd));
+}
+BENCHMARK(ReadManyNamedValues)
+    ->Args({2, 15000})
+    ->Args({2, 150000})
+    ->Args({1, 150000})
+    ->Args({0, 150000})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace storage_bench

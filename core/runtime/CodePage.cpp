@@ -75,11 +75,24 @@ struct Converter {
   }
 };
 
-std::string decode(iconv_t cd, std::string_view bytes) {
+// What stands in the output for input that iconv cannot convert, and how many
+// input bytes it replaces (at least one).
+struct Substitute {
+  std::string text;
+  std::size_t skip = 1;
+};
+
+// Runs iconv over `input`, growing the output as needed, then writes any closing
+// shift state. At each place iconv cannot convert (or an incomplete sequence at the
+// end), substituteAt(offset) says what to write instead; with `resetAfterSubstitute`
+// the converter starts afresh after it. An unexpected failure keeps what was converted.
+template <class SubstituteAt>
+std::string convert(iconv_t cd, std::string_view input, std::size_t capacity, bool resetAfterSubstitute,
+                    SubstituteAt substituteAt) {
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  std::string out(bytes.size() * 3 + 16, '\0');
-  char* in = const_cast<char*>(bytes.data());
-  std::size_t inLeft = bytes.size();
+  std::string out(capacity, '\0');
+  char* in = const_cast<char*>(input.data());
+  std::size_t inLeft = input.size();
   std::size_t used = 0;
   bool flushing = false;  // all input converted; writing any closing shift state
   for (;;) {
@@ -94,23 +107,30 @@ std::string decode(iconv_t cd, std::string_view bytes) {
       continue;
     }
     if (!flushing && (error == EILSEQ || error == EINVAL)) {
-      // One byte that does not decode (or an incomplete sequence at the end).
-      const auto b = static_cast<unsigned char>(*in);
-      std::string replacement;
-      AppendUtf8(replacement, (b >= 0x80 && b <= 0x9F) ? char32_t(b) : kReplacementChar);
-      if (out.size() - used < replacement.size()) out.resize(out.size() * 2 + replacement.size());
-      std::copy(replacement.begin(), replacement.end(), out.begin() + static_cast<std::ptrdiff_t>(used));
-      used += replacement.size();
-      ++in;
-      --inLeft;
-      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+      const Substitute substitute = substituteAt(static_cast<std::size_t>(in - input.data()));
+      if (out.size() - used < substitute.text.size()) out.resize(out.size() * 2 + substitute.text.size());
+      std::copy(substitute.text.begin(), substitute.text.end(), out.begin() + static_cast<std::ptrdiff_t>(used));
+      used += substitute.text.size();
+      in += substitute.skip;
+      inLeft -= substitute.skip;
+      if (resetAfterSubstitute) iconv(cd, nullptr, nullptr, nullptr, nullptr);
       continue;
     }
-    if (error != 0 || flushing) break;  // done, or an unexpected failure: keep what was converted
+    if (error != 0 || flushing) break;
     flushing = true;
   }
   out.resize(used);
   return out;
+}
+
+std::string decode(iconv_t cd, std::string_view bytes) {
+  // One byte that does not decode (or an incomplete sequence at the end).
+  return convert(cd, bytes, bytes.size() * 3 + 16, true, [&](std::size_t at) {
+    const auto b = static_cast<unsigned char>(bytes[at]);
+    Substitute substitute;
+    AppendUtf8(substitute.text, (b >= 0x80 && b <= 0x9F) ? char32_t(b) : kReplacementChar);
+    return substitute;
+  });
 }
 
 // True when `cp` is U+0080..U+009F and the current code page reads the byte of
@@ -129,41 +149,14 @@ std::string encode(iconv_t cd, std::string_view text) {
     valid = Utf16ToUtf8(Utf8ToUtf16(text));
     text = valid;
   }
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  std::string out(text.size() + 16, '\0');
-  char* in = const_cast<char*>(text.data());
-  std::size_t inLeft = text.size();
-  std::size_t used = 0;
-  bool flushing = false;  // all input converted; writing any closing shift state
-  for (;;) {
-    char* outPtr = out.data() + used;
-    std::size_t outLeft = out.size() - used;
-    const std::size_t rc =
-        flushing ? iconv(cd, nullptr, nullptr, &outPtr, &outLeft) : iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-    const int error = rc == static_cast<std::size_t>(-1) ? errno : 0;
-    used = static_cast<std::size_t>(outPtr - out.data());
-    if (error == E2BIG) {
-      out.resize(out.size() * 2);
-      continue;
-    }
-    if (!flushing && (error == EILSEQ || error == EINVAL)) {
-      // A character the code page lacks: skip it whole and write "?" - except
-      // U+0080..U+009F, which reading gives for the code page's unassigned bytes:
-      // such a character goes back to its byte, so the text survives a round trip.
-      std::size_t pos = static_cast<std::size_t>(in - text.data());
-      const char32_t cp = DecodeUtf8At(text, pos);
-      const std::size_t skipped = pos - static_cast<std::size_t>(in - text.data());
-      in += skipped;
-      inLeft -= skipped;
-      if (used == out.size()) out.resize(out.size() * 2);
-      out[used++] = isUnassignedByteChar(cp) ? static_cast<char>(cp) : '?';
-      continue;
-    }
-    if (error != 0 || flushing) break;  // done, or an unexpected failure: keep what was converted
-    flushing = true;
-  }
-  out.resize(used);
-  return out;
+  // A character the code page lacks: skipped whole, written as "?" - except
+  // U+0080..U+009F, which reading gives for the code page's unassigned bytes: such
+  // a character goes back to its byte, so the text survives a round trip.
+  return convert(cd, text, text.size() + 16, false, [&](std::size_t at) {
+    std::size_t next = at;
+    const char32_t cp = DecodeUtf8At(text, next);
+    return Substitute{std::string(1, isUnassignedByteChar(cp) ? static_cast<char>(cp) : '?'), next - at};
+  });
 }
 
 bool isAscii(std::string_view s) {

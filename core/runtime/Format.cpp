@@ -3,6 +3,7 @@
 #include "core/runtime/Format.h"
 
 #include "core/runtime/Exceptions.h"
+#include "core/runtime/Utf.h"
 
 #include <charconv>
 #include <cstring>
@@ -22,47 +23,6 @@ constexpr int MaxFormatNumber = 1000000;
   throw EConvertError("No argument for format '" + std::string(fmt) + "'");
 }
 
-// The number of UTF-16 units of a UTF-8 text: what a width or a text
-// precision counts.
-std::size_t Utf16Units(std::string_view text) {
-  std::size_t units = 0;
-  for (unsigned char c : text) {
-    if ((c & 0xC0) == 0x80) continue;  // continuation byte
-    units += c >= 0xF0 ? 2 : 1;
-  }
-  return units;
-}
-
-// The longest prefix of `text` of at most `maxUnits` UTF-16 units that does not split a character.
-std::string_view TruncateUnits(std::string_view text, std::size_t maxUnits) {
-  std::size_t units = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if ((c & 0xC0) == 0x80) continue;
-    const std::size_t width = c >= 0xF0 ? 2 : 1;
-    if (units + width > maxUnits) return text.substr(0, i);
-    units += width;
-  }
-  return text;
-}
-
-void AppendUtf8(std::string& out, char32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
 
 std::string SignedToStr(std::int64_t value) {
   char buffer[24];
@@ -152,7 +112,8 @@ private:
     if (type >= 'a' && type <= 'z') type = static_cast<char>(type - 'a' + 'A');
     std::string text = Argument(type, precision);
     if (width > 0) {
-      const std::size_t units = Utf16Units(text);
+      // Widths count UTF-16 units, as Utf16Length does (also for invalid UTF-8).
+      const std::size_t units = Utf16Length(text);
       if (units < static_cast<std::size_t>(width)) {
         const std::string padding(static_cast<std::size_t>(width) - units, ' ');
         text = leftAlign ? text + padding : padding + text;
@@ -292,11 +253,10 @@ private:
     else if (arg.VType() == TVarRecKind::vkChar)
       text = std::string(1, arg.VChar());
     else if (arg.VType() == TVarRecKind::vkWideChar) {
-      const char16_t c = arg.VWideChar();
-      AppendUtf8(text, (c >= 0xD800 && c <= 0xDFFF) ? U'\uFFFD' : static_cast<char32_t>(c));
+      AppendUtf8(text, arg.VWideChar());  // a lone surrogate becomes U+FFFD
     } else
       RaiseInvalidFormat(FFormat);
-    if (precision >= 0) text = std::string(TruncateUnits(text, static_cast<std::size_t>(precision)));
+    if (precision >= 0) text = TruncateToUtf16Units(text, static_cast<std::size_t>(precision));
     return text;
   }
 

@@ -26,6 +26,7 @@
 #include <exception>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -298,22 +299,35 @@ private:
   }
 };
 
-// A list of objects that, while OwnsObjects is set (the default), frees the items
-// it deletes, removes, replaces or clears, and those left at its destruction.
-template <class T, class Deleter = lists_detail::DefaultFree<T>>
-class TObjectList : public TList<T*> {
+namespace lists_detail {
+
+// What both owning lists add to their base list: the ownership flag, freeing the
+// items removed (once Notify is done) and those left at the end, and taking items
+// over as unique_ptr.
+template <class Base, class T, class Deleter>
+class TOwningList : public Base {
 public:
-  explicit TObjectList(bool ownsObjects = true) : FOwnsObjects(ownsObjects) {}
-  TObjectList(const TObjectList&) = delete;
-  TObjectList& operator=(const TObjectList&) = delete;
-  ~TObjectList() override {
+  explicit TOwningList(bool ownsObjects) : FOwnsObjects(ownsObjects) {}
+  TOwningList(const TOwningList&) = delete;
+  TOwningList& operator=(const TOwningList&) = delete;
+  ~TOwningList() override {
     if (!FOwnsObjects) return;
-    for (T* item : this->FItems)
+    for (T* item : this->List())
       if (item) Deleter{}(item);
   }
 
   bool OwnsObjects() const { return FOwnsObjects; }
   void SetOwnsObjects(bool value) { FOwnsObjects = value; }
+
+  using Base::Add;
+  // Hands an item over to the (owning) list: once in, it is the list's, also
+  // when Notify raises; were there no room for it, it is freed on the way out.
+  template <class U, class D>
+    requires std::convertible_to<U*, T*>
+  int Add(std::unique_ptr<U, D> item) {
+    if (this->Count() == this->Capacity()) this->SetCapacity(this->Count() < 4 ? 4 : this->Count() * 2);
+    return Base::Add(static_cast<T*>(item.release()));
+  }
 
 protected:
   void DisposeRemoved(T*& item) override {
@@ -323,6 +337,16 @@ protected:
 
 private:
   bool FOwnsObjects = true;
+};
+
+}  // namespace lists_detail
+
+// A list of objects that, while OwnsObjects is set (the default), frees the items
+// it deletes, removes, replaces or clears, and those left at its destruction.
+template <class T, class Deleter = lists_detail::DefaultFree<T>>
+class TObjectList : public lists_detail::TOwningList<TList<T*>, T, Deleter> {
+public:
+  explicit TObjectList(bool ownsObjects = true) : lists_detail::TOwningList<TList<T*>, T, Deleter>(ownsObjects) {}
 };
 
 // ---------------------------------------------------------------------------
@@ -477,28 +501,10 @@ private:
 
 // The older owning object list: frees deleted items while OwnsObjects is set.
 template <class T, class Deleter = lists_detail::DefaultFree<T>>
-class TClassicObjectList : public TClassicList<T*> {
+class TClassicObjectList : public lists_detail::TOwningList<TClassicList<T*>, T, Deleter> {
 public:
-  explicit TClassicObjectList(bool ownsObjects = true) : FOwnsObjects(ownsObjects) {}
-  TClassicObjectList(const TClassicObjectList&) = delete;
-  TClassicObjectList& operator=(const TClassicObjectList&) = delete;
-  ~TClassicObjectList() override {
-    if (!FOwnsObjects) return;
-    for (T* item : this->FList)
-      if (item) Deleter{}(item);
-  }
-
-  bool OwnsObjects() const { return FOwnsObjects; }
-  void SetOwnsObjects(bool value) { FOwnsObjects = value; }
-
-protected:
-  void DisposeRemoved(T*& item) override {
-    if (FOwnsObjects && item) Deleter{}(item);
-    item = nullptr;
-  }
-
-private:
-  bool FOwnsObjects = true;
+  explicit TClassicObjectList(bool ownsObjects = true)
+      : lists_detail::TOwningList<TClassicList<T*>, T, Deleter>(ownsObjects) {}
 };
 
 }  // namespace qvx

@@ -5,6 +5,7 @@
 #include "model/datamodel/MesherLibrary.h"
 #include "model/datamodel/ResultDataWithoutContourType.h"
 #include "model/datamodel/SoilElem3DTetra.h"
+#include "project/GlobalDataModelDefinitions.h"
 
 namespace qvx {
 
@@ -15,6 +16,7 @@ UnitGuard guard;
 void initializeDataModel() {
   if (!datamodel_init::guard.Enter()) return;
   initializeCalcModel();
+  InitializeGlobalDataModelTexts();
   TetraShapeDataStorage();
   LoadMesherLibrary();
 }

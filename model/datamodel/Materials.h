@@ -2,63 +2,134 @@
 // classes belong to the material subsystems: the classic material sets and the
 // materials of the material-model framework. The data model, its clusters and
 // its soil elements know them only through these interfaces; the material
-// subsystems derive their classes from them.
+// subsystems derive their classes from them and put factories of their lists
+// in place (SetMaterialListFactories).
 //
-// Materials are compared by identity only.
+// Materials are compared by identity only. A material tells its class (TMatSoil,
+// TMatBeam, TQvxSoilMaterialX, ...) through a class reference, so that the
+// lookups can number the materials of one class; classes are matched by name
+// along the parent chain, since class names are unique in the program.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/runtime/ClassInfo.h"
+#include "core/runtime/Lists.h"
 
 namespace qvx {
+
+class TQvxObjectManager;
+class TSystemOfUnits;
 
 // A classic material set, held by a cluster.
 class TQvxMaterial {
 public:
+  virtual ~TQvxMaterial() = default;
+
   virtual std::string Name() const = 0;
   // The text that names the material's kind.
   virtual std::string GetMaterialTypeName() const = 0;
   // The display colour (red in the lowest byte).
   virtual std::int32_t GetColor() const = 0;
-
-protected:
-  virtual ~TQvxMaterial() = default;
+  // The material's class (TMatSoil, TMatBeam, TMatAnchor2D, ...).
+  virtual const ClassInfo& MaterialClass() const = 0;
+  // The value of a parameter named by its kind ("ppPhi", "ppSoilModel",
+  // "ppDrainage", ...), in the material's units; empty when the material has no
+  // such parameter.
+  virtual std::optional<double> GetParameterValue(std::string_view AKind) const = 0;
 };
 
 // A list of classic material sets; positions are 0-based.
 class TQvxMaterialList {
 public:
+  virtual ~TQvxMaterialList() = default;
+
   virtual std::int32_t Count() const = 0;
   virtual TQvxMaterial* GetMaterial(std::int32_t AIndex) const = 0;
   virtual void SetName(const std::string& AName) = 0;
-
-protected:
-  virtual ~TQvxMaterialList() = default;
 };
 
 // A material of the material-model framework, held by a cluster.
 class TQvxMaterialX {
 public:
+  virtual ~TQvxMaterialX() = default;
+
   virtual std::string Name() const = 0;
   // The text that names the material's kind.
   virtual std::string GetMaterialXTypeName() const = 0;
   // The display colour (red in the lowest byte).
   virtual std::int32_t GetColor() const = 0;
-
-protected:
-  virtual ~TQvxMaterialX() = default;
+  // The material's class (TQvxSoilMaterialX, TQvxPlateMaterialX, ...).
+  virtual const ClassInfo& MaterialClass() const = 0;
+  // The value of a derived property by name ("phi", "nInit", "SoilModel",
+  // "DrainageType", ...) in the presentation units of ASystemOfUnits (numbers
+  // as they are without one); empty when the material has no such property or
+  // it cannot be read as a number.
+  virtual std::optional<double> GetPropertyValue(std::string_view AName,
+                                                 const TSystemOfUnits* ASystemOfUnits) const = 0;
 };
 
 // A list of framework materials; positions are 0-based.
 class TQvxMaterialXList {
 public:
+  virtual ~TQvxMaterialXList() = default;
+
   virtual std::int32_t Count() const = 0;
   virtual TQvxMaterialX* GetMaterialX(std::int32_t AIndex) const = 0;
   virtual void SetName(const std::string& AName) = 0;
+};
+
+// Owning lists of materials in the order they are added: what a data model
+// holds until a material subsystem puts its own lists in place.
+template <class TBase, class TItem>
+class TOwningMaterialListOf : public TBase {
+public:
+  TItem* Add(std::unique_ptr<TItem> AMaterial) {
+    FItems.push_back(std::move(AMaterial));
+    return FItems.back().get();
+  }
+  std::int32_t Count() const override { return static_cast<std::int32_t>(FItems.size()); }
+  void SetName(const std::string& AName) override { FName = AName; }
+  const std::string& Name() const { return FName; }
 
 protected:
-  virtual ~TQvxMaterialXList() = default;
+  // EArgumentOutOfRangeException outside 0 .. Count - 1.
+  TItem* At(std::int32_t AIndex) const {
+    if (AIndex < 0 || AIndex >= Count()) lists_detail::RaiseArgumentOutOfRange();
+    return FItems[static_cast<std::size_t>(AIndex)].get();
+  }
+
+private:
+  std::string FName;
+  std::vector<std::unique_ptr<TItem>> FItems;
 };
+
+class TOwningMaterialList : public TOwningMaterialListOf<TQvxMaterialList, TQvxMaterial> {
+public:
+  TQvxMaterial* GetMaterial(std::int32_t AIndex) const override { return At(AIndex); }
+};
+
+class TOwningMaterialXList : public TOwningMaterialListOf<TQvxMaterialXList, TQvxMaterialX> {
+public:
+  TQvxMaterialX* GetMaterialX(std::int32_t AIndex) const override { return At(AIndex); }
+};
+
+// Makers of the material lists of a new data model, given its object manager.
+struct TMaterialListFactories {
+  std::function<std::unique_ptr<TQvxMaterialList>(TQvxObjectManager*)> Classic;
+  std::function<std::unique_ptr<TQvxMaterialXList>(TQvxObjectManager*)> Framework;
+};
+
+// Puts factories in place (an empty one restores the owning lists above); the previous ones.
+TMaterialListFactories SetMaterialListFactories(TMaterialListFactories AFactories);
+std::unique_ptr<TQvxMaterialList> CreateMaterialList(TQvxObjectManager* AObjectManager);
+std::unique_ptr<TQvxMaterialXList> CreateMaterialXList(TQvxObjectManager* AObjectManager);
 
 // The six stress components of one point.
 struct TStressRec {

@@ -1,5 +1,6 @@
 #include "model/datamodel/ResultData.h"
 
+#include <cmath>
 #include <mutex>
 #include <utility>
 
@@ -15,6 +16,12 @@ struct TFactory {
 TFactory& Factory() {
   static TFactory factory;
   return factory;
+}
+
+// A value the result data does not have.
+double Missing(bool* APErrorStatus) {
+  if (APErrorStatus) *APErrorStatus = true;
+  return NAN;
 }
 
 }  // namespace result_data_detail
@@ -33,6 +40,27 @@ void TResultData::ExtrapolateData(TResultGroupSet, TNodeList&, TSoilElemList&, T
                                   TSoilStructureLink*) {}
 
 bool TResultData::UnitsChanged() { return false; }
+
+double TResultData::GetScalarData(TContourType, TSoilElem*, TStressPoint*, std::int32_t, double, bool* APErrorStatus) {
+  return result_data_detail::Missing(APErrorStatus);
+}
+
+TQvxPointRec TResultData::GetSoilNodeContourTypeVector(TContourType, TSoilElem*, const TNode&, TStructure*,
+                                                       std::int32_t, double, bool, bool* APErrorStatus) {
+  result_data_detail::Missing(APErrorStatus);
+  return {};
+}
+
+double TResultData::GetStructureNodeContourTypeScalar(TContourType, TStructure*, const TNode&, bool,
+                                                      bool* APErrorStatus) {
+  return result_data_detail::Missing(APErrorStatus);
+}
+
+TQvxPointRec TResultData::GetStructureNodeContourTypeVector(TContourType, TStructure*, const TNode&, bool,
+                                                            bool* APErrorStatus) {
+  result_data_detail::Missing(APErrorStatus);
+  return {};
+}
 
 bool TResultData::IsContourTypePresent(TContourType AContourType) const {
   const auto i = static_cast<std::size_t>(AContourType);

@@ -7,7 +7,10 @@
 // buffers and the value queries). The class itself keeps what holds without
 // buffers: the call type, the initial and loaded result groups, which contour
 // types the step has, and the longest line length; its driving operations do
-// nothing and its unit change reports that nothing changed.
+// nothing and its value queries find no value.
+//
+// Buffers and values are in storage units; the data model converts the answers
+// of the queries to presentation units.
 #pragma once
 
 #include <array>
@@ -15,11 +18,16 @@
 #include <memory>
 #include <span>
 
+#include "core/QvxPoint.h"
 #include "project/GlobalDataModelDefinitions.h"
 
 namespace qvx {
 
 class TCalcInfo;
+class TNode;
+class TSoilElem;
+class TStressPoint;
+class TStructure;
 class TGenInfo;
 class TNodeList;
 class TQvxMaterialList;
@@ -73,8 +81,27 @@ public:
   // Smoothing of every loaded buffer to the nodes.
   virtual void ExtrapolateData(TResultGroupSet AResultGroups, TNodeList& ANodeList, TSoilElemList& ASoilElementList,
                                TStructureList* AStructureList, TSoilStructureLink* ASoilStructureLink);
-  // Converts the buffers to a new presentation system of units; whether anything changed.
+  // The presentation units changed: drops what was computed in them (the
+  // buffers stay in storage units); whether anything was dropped.
   virtual bool UnitsChanged();
+  // Empties the cache of values computed per framework material.
+  virtual void ClearMaterialXPropertyCache() {}
+
+  // Values of a contour type at one place, in storage units. A missing value
+  // sets *APErrorStatus (when given); without buffers every value is missing
+  // (NaN, or the zero vector).
+  virtual double GetScalarData(TContourType AContourType, TSoilElem* ASoilElem, TStressPoint* AStressPoint,
+                               std::int32_t AStateParameterIndex, double ANoStateParameterDefaultResult,
+                               bool* APErrorStatus);
+  virtual TQvxPointRec GetSoilNodeContourTypeVector(TContourType AContourType, TSoilElem* ASoilElem,
+                                                    const TNode& ANode, TStructure* AContextualStructure,
+                                                    std::int32_t AStateParameterIndex,
+                                                    double ANoStateParameterDefaultResult, bool ASmoothed,
+                                                    bool* APErrorStatus);
+  virtual double GetStructureNodeContourTypeScalar(TContourType AContourType, TStructure* AStructure,
+                                                   const TNode& ANode, bool ASmoothed, bool* APErrorStatus);
+  virtual TQvxPointRec GetStructureNodeContourTypeVector(TContourType AContourType, TStructure* AStructure,
+                                                         const TNode& ANode, bool ASmoothed, bool* APErrorStatus);
 
   // Whether the loaded step has values of the contour type.
   virtual bool IsContourTypePresent(TContourType AContourType) const;

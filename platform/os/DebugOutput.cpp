@@ -8,6 +8,8 @@
 #include <mutex>
 #include <string>
 
+#include "platform/os/ProcessInfo.h"
+
 namespace qvx {
 
 namespace debug_output {
@@ -21,17 +23,7 @@ TDebugOutputSink& sink() {
 }  // namespace debug_output
 
 bool IsDebuggerAttached() {
-  const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  std::string text;
-  char chunk[2048];
-  for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    text.append(chunk, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
+  const std::string text = ReadSystemFile("/proc/self/status");
   const auto pos = text.find("TracerPid:");
   if (pos == std::string::npos) return false;
   for (std::size_t i = pos + 10; i < text.size() && text[i] != '\n'; ++i)

@@ -5,28 +5,24 @@
 #include <time.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "core/runtime/AsciiText.h"
+#include "core/runtime/Utf.h"
 
 namespace qvx {
 
 namespace file_system {
 
-// Bytes of the UTF-8 character that starts with `lead` (1 for stray bytes).
-std::size_t charLength(unsigned char lead) {
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  if (lead >= 0xE0) return lead <= 0xEF ? 3 : 1;
-  if (lead >= 0xC2) return 2;
-  return 1;
+// The byte after the character at `pos` ("?" stands for one whole character).
+std::size_t nextChar(std::string_view s, std::size_t pos) {
+  DecodeUtf8At(s, pos);
+  return pos;
 }
 
-std::size_t nextChar(std::string_view s, std::size_t pos) {
-  std::size_t len = charLength(static_cast<unsigned char>(s[pos]));
-  len = std::min(len, s.size() - pos);
-  for (std::size_t i = 1; i < len; ++i)
-    if ((static_cast<unsigned char>(s[pos + i]) & 0xC0) != 0x80) return pos + i;
-  return pos + len;
-}
+struct TDirCloser {
+  void operator()(DIR* dir) const noexcept { ::closedir(dir); }
+};
 
 bool matchFrom(std::string_view name, std::size_t n, std::string_view mask, std::size_t m) {
   // Iterative wildcard matching with back-tracking to the last "*".
@@ -98,21 +94,26 @@ bool MatchesFileMask(std::string_view name, std::string_view mask) {
   return file_system::matchFrom(name, 0, mask, 0);
 }
 
+bool ForEachDirectoryName(const std::string& folder, const std::function<void(std::string_view)>& AOnName) {
+  const std::unique_ptr<DIR, file_system::TDirCloser> dir(::opendir(folder.empty() ? "." : folder.c_str()));
+  if (!dir) return false;
+  while (const dirent* d = ::readdir(dir.get())) {
+    const std::string_view name = d->d_name;
+    if (name != "." && name != "..") AOnName(name);
+  }
+  return true;
+}
+
 bool ReadDirectoryEntries(const std::string& folder, std::vector<TDirectoryEntry>& entries) {
   entries.clear();
-  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (!dir) return false;
   std::string prefix = folder;
   if (!prefix.empty() && prefix.back() != '/') prefix += '/';
-  while (const dirent* d = ::readdir(dir)) {
-    const std::string_view name = d->d_name;
-    if (name == "." || name == "..") continue;
+  const bool read = ForEachDirectoryName(folder, [&](std::string_view name) {
     TDirectoryEntry entry;
     entry.Name = std::string(name);
-    if (!file_system::statEntry(prefix + entry.Name, entry)) continue;  // vanished meanwhile
-    entries.push_back(std::move(entry));
-  }
-  ::closedir(dir);
+    if (file_system::statEntry(prefix + entry.Name, entry)) entries.push_back(std::move(entry));  // else vanished meanwhile
+  });
+  if (!read) return false;
   std::sort(entries.begin(), entries.end(), [](const TDirectoryEntry& a, const TDirectoryEntry& b) {
     const int c = CompareTextAscii(a.Name, b.Name);
     return c != 0 ? c < 0 : a.Name < b.Name;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,10 @@ struct TDirectoryEntry {
   std::int64_t Size = 0;     // bytes; 0 for folders
   TDateTime Time = 0;        // last write, local time
 };
+
+// Calls AOnName with the name of each entry of `folder` except "." and "..", in
+// the order the system lists them. False when the folder cannot be read.
+bool ForEachDirectoryName(const std::string& folder, const std::function<void(std::string_view)>& AOnName);
 
 // The entries of `folder` except "." and "..", sorted by name (letter case
 // ignored first, then exact). False, with no entries, when the folder cannot be read.

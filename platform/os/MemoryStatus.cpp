@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/os/ProcessInfo.h"
+
 namespace qvx {
 
 namespace memory_status {
@@ -16,21 +18,6 @@ namespace memory_status {
 // The user-mode address space of a 64-bit Linux process (47 bits on x86-64 with
 // four-level page tables, and the usual size on other 64-bit systems).
 constexpr std::int64_t kUserAddressSpace = std::int64_t{1} << 47;
-
-std::string readProcFile(const char* path) {
-  std::string content;
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return content;
-  char chunk[4096];
-  for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    content.append(chunk, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return content;
-}
 
 std::int64_t addressSpaceSize() {
   std::int64_t size = sizeof(void*) >= 8 ? kUserAddressSpace : std::int64_t{3} << 30;
@@ -41,7 +28,7 @@ std::int64_t addressSpaceSize() {
 }
 
 int overcommitMode() {
-  const std::string text = readProcFile("/proc/sys/vm/overcommit_memory");
+  const std::string text = ReadSystemFile("/proc/sys/vm/overcommit_memory");
   return text.empty() ? 0 : text[0] - '0';
 }
 
@@ -99,8 +86,8 @@ TSystemMemoryStatus MemoryStatusFromProc(std::string_view meminfo, std::string_v
 }
 
 TSystemMemoryStatus QuerySystemMemoryStatus() {
-  const std::string meminfo = memory_status::readProcFile("/proc/meminfo");
-  const std::string status = memory_status::readProcFile("/proc/self/status");
+  const std::string meminfo = ReadSystemFile("/proc/meminfo");
+  const std::string status = ReadSystemFile("/proc/self/status");
   if (!meminfo.empty())
     return MemoryStatusFromProc(meminfo, status, memory_status::overcommitMode(), memory_status::addressSpaceSize());
   // Without /proc: what sysinfo knows.
@@ -121,7 +108,7 @@ TSystemMemoryStatus QuerySystemMemoryStatus() {
 }
 
 std::int64_t QueryProcessPrivateBytes() {
-  const std::string text = memory_status::readProcFile("/proc/self/smaps_rollup");
+  const std::string text = ReadSystemFile("/proc/self/smaps_rollup");
   if (text.empty()) return 0;
   const std::int64_t clean = ProcKilobyteField(text, "Private_Clean");
   const std::int64_t dirty = ProcKilobyteField(text, "Private_Dirty");

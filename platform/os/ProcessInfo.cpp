@@ -23,23 +23,6 @@ std::string ReadExecutableLink() {
   }
 }
 
-std::string ReadWholeFile(const char* path) {
-  std::string content;
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return content;
-  char chunk[4096];
-  for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    if (n == 0) break;
-    content.append(chunk, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return content;
-}
 
 }  // namespace process_info
 
@@ -56,9 +39,24 @@ std::string GetExecutableFolder() {
   return name.substr(0, slash + 1);
 }
 
+std::string ReadSystemFile(const char* path) {
+  std::string content;
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return content;
+  char chunk[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    content.append(chunk, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return content;
+}
+
 std::vector<std::string> GetProcessCommandLineWords() {
   // /proc/self/cmdline holds the words, each ended by a NUL byte.
-  const std::string raw = process_info::ReadWholeFile("/proc/self/cmdline");
+  const std::string raw = ReadSystemFile("/proc/self/cmdline");
   std::vector<std::string> words;
   std::size_t start = 0;
   while (start < raw.size()) {

@@ -17,6 +17,10 @@ std::string GetExecutableFolder();
 // word 0 being the program as it was started; empty words are kept.
 std::vector<std::string> GetProcessCommandLineWords();
 
+// The whole content of a file the system makes up as it is read (such as
+// /proc/self/status, whose size says nothing); empty when it cannot be read.
+std::string ReadSystemFile(const char* path);
+
 // Number of command-line words after the program itself.
 int ParamCount();
 

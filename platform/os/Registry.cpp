@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,8 +12,11 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <system_error>
+#include <unordered_map>
 
 #include "core/runtime/AsciiText.h"
+#include "core/runtime/NameIndex.h"
+#include "platform/os/JsonText.h"
 
 namespace qvx {
 
@@ -95,11 +100,13 @@ struct TKeyNode {
   std::string Name;
   std::vector<std::pair<std::string, TRegistryValue>> Values;
   std::vector<std::unique_ptr<TKeyNode>> Keys;
+  // Positions of the values and sub-keys by name, beside the ordered lists.
+  TNameIndex ValueIndex;
+  TNameIndex KeyIndex;
 
   TKeyNode* Child(const std::string& name) const {
-    for (const auto& k : Keys)
-      if (SameRegistryName(k->Name, name)) return k.get();
-    return nullptr;
+    const std::size_t i = KeyIndex.Find(name, Keys.size(), [&](std::size_t k) -> std::string_view { return Keys[k]->Name; });
+    return i == TNameIndex::npos ? nullptr : Keys[i].get();
   }
   TKeyNode& ChildOrNew(const std::string& name) {
     if (auto* k = Child(name)) return *k;
@@ -111,44 +118,63 @@ struct TKeyNode {
     auto it = std::find_if(Keys.begin(), Keys.end(), [&](const auto& k) { return SameRegistryName(k->Name, name); });
     if (it == Keys.end()) return false;
     Keys.erase(it);
+    KeyIndex.Reset();
     return true;
   }
+  std::size_t ValuePosition(const std::string& name) const {
+    return ValueIndex.Find(name, Values.size(), [&](std::size_t i) -> std::string_view { return Values[i].first; });
+  }
   const TRegistryValue* Value(const std::string& name) const {
-    for (const auto& [n, v] : Values)
-      if (SameRegistryName(n, name)) return &v;
-    return nullptr;
+    const std::size_t i = ValuePosition(name);
+    return i == TNameIndex::npos ? nullptr : &Values[i].second;
   }
   void SetValue(const std::string& name, const TRegistryValue& value) {
-    for (auto& [n, v] : Values)
-      if (SameRegistryName(n, name)) {
-        v = value;  // the first spelling stays
-        return;
-      }
+    const std::size_t i = ValuePosition(name);
+    if (i != TNameIndex::npos) {
+      Values[i].second = value;  // the first spelling stays
+      return;
+    }
     Values.emplace_back(name, value);
   }
   bool RemoveValue(const std::string& name) {
-    auto it = std::find_if(Values.begin(), Values.end(), [&](const auto& p) { return SameRegistryName(p.first, name); });
-    if (it == Values.end()) return false;
-    Values.erase(it);
+    const std::size_t i = ValuePosition(name);
+    if (i == TNameIndex::npos) return false;
+    Values.erase(Values.begin() + static_cast<std::ptrdiff_t>(i));
+    ValueIndex.Reset();
     return true;
+  }
+  // Indexes the whole tree, so that lookups change nothing afterwards and a
+  // tree shared between threads may be read by all of them at once.
+  void PrepareForReading() const {
+    ValueIndex.Prepare(Values.size(), [&](std::size_t i) -> std::string_view { return Values[i].first; });
+    KeyIndex.Prepare(Keys.size(), [&](std::size_t k) -> std::string_view { return Keys[k]->Name; });
+    for (const auto& k : Keys) k->PrepareForReading();
   }
   std::vector<std::string> KeyNames() const {
     std::vector<std::string> names;
+    names.reserve(Keys.size());
     for (const auto& k : Keys) names.push_back(k->Name);
     SortKeyNames(names);
     return names;
   }
   std::vector<std::string> ValueNames() const {
     std::vector<std::string> names;
+    names.reserve(Values.size());
     for (const auto& v : Values) names.push_back(v.first);
     return names;
   }
 };
 
 // The node at names[from..], or nullptr.
-TKeyNode* Walk(TKeyNode* node, const std::vector<std::string>& names, std::size_t from) {
-  for (std::size_t i = from; node && i < names.size(); ++i) node = node->Child(names[i]);
-  return node;
+TKeyNode* Walk(const TKeyNode* node, const std::vector<std::string>& names, std::size_t from) {
+  TKeyNode* found = const_cast<TKeyNode*>(node);
+  for (std::size_t i = from; found && i < names.size(); ++i) found = found->Child(names[i]);
+  return found;
+}
+
+// Whether a key path has more names than a key may be deep.
+bool TooDeep(const std::vector<std::string>& names) {
+  return names.size() > static_cast<std::size_t>(kMaxRegistryKeyDepth);
 }
 
 TKeyNode& WalkCreate(TKeyNode& node, const std::vector<std::string>& names, std::size_t from) {
@@ -238,14 +264,16 @@ TRegistryValue ValueFromJson(const json& j) {
   return v;
 }
 
+// Names are unique within a key (without regard to case, so exactly too): the
+// members are appended without a search.
 json NodeToJson(const TKeyNode& node) {
   json j = json::object();
   json values = json::object();
-  for (const auto& [name, v] : node.Values) values[name] = ValueToJson(v);
+  for (const auto& [name, v] : node.Values) AppendNewMember(values, name, ValueToJson(v));
   json keys = json::object();
-  for (const auto& k : node.Keys) keys[k->Name] = NodeToJson(*k);
-  j["values"] = std::move(values);
-  j["keys"] = std::move(keys);
+  for (const auto& k : node.Keys) AppendNewMember(keys, k->Name, NodeToJson(*k));
+  AppendNewMember(j, "values", std::move(values));
+  AppendNewMember(j, "keys", std::move(keys));
   return j;
 }
 
@@ -346,9 +374,15 @@ std::vector<std::string> ListKeyEntries(const fs::path& dir) {
   return names;
 }
 
-bool ReadWholeFile(const fs::path& path, std::string& text) {
+// Reads the whole file; `info` receives the status of the file read (not of
+// whatever may stand under its name by the time reading ends).
+bool ReadWholeFile(const fs::path& path, std::string& text, struct stat* info = nullptr) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
+  if (info && ::fstat(fd, info) != 0) {
+    ::close(fd);
+    return false;
+  }
   text.clear();
   char buffer[16384];
   for (;;) {
@@ -362,14 +396,23 @@ bool ReadWholeFile(const fs::path& path, std::string& text) {
   }
 }
 
+// Each key level is two levels of JSON ({"keys": {name: key}}), its values three.
+constexpr int kMaxKeyFileJsonDepth = 2 * kMaxRegistryKeyDepth + 8;
+
+// The key of a file's text. False when the text is not valid JSON or nests too
+// deeply (the node stays empty).
+bool KeyFromText(std::string_view text, TKeyNode& node) {
+  const TJsonReadResult read = ReadOrderedJson(text, kMaxKeyFileJsonDepth);
+  if (!read.Valid || !read.Value.is_object()) return false;
+  NodeFromJson(read.Value, node);
+  return true;
+}
+
 // Loads the key of a file. Returns false when the file is not valid JSON (the node stays empty).
 bool LoadKeyFile(const fs::path& path, TKeyNode& node) {
   std::string text;
   if (!ReadWholeFile(path, text)) return true;  // missing: an empty key
-  json j = json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return false;
-  NodeFromJson(j, node);
-  return true;
+  return KeyFromText(text, node);
 }
 
 bool WriteAll(int fd, const std::string& text) {
@@ -442,6 +485,88 @@ private:
 
 std::size_t RootIndex(TRegistryRoot root) { return static_cast<std::size_t>(root); }
 
+// The keys of the files read lately, so that a series of reads does not parse a
+// file again and again. An entry is used while the file's status (device, inode,
+// size, modification and change times) is unchanged. A file changed again within
+// the resolution of its time stamps could show the same status, so an entry read
+// that soon after the file's last modification keeps the text too and is used
+// only while the file still holds that text (git's "racily clean"). The
+// resolution is taken as 2 s for time stamps in whole seconds (file systems that
+// keep no more) and as 100 ms otherwise (the kernel's clock tick, with room for
+// the clock of a file server).
+struct TKeyFileCache {
+  static constexpr std::int64_t kCoarseRacyWindowNs = 2'000'000'000;
+  static constexpr std::int64_t kFineRacyWindowNs = 100'000'000;
+  static constexpr std::size_t kMaxFiles = 64;
+
+  struct TEntry {
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    off_t Size = 0;
+    timespec Modified{};
+    timespec Changed{};
+    std::string Text;  // while the entry is racy
+    bool Racy = true;
+    std::shared_ptr<const TKeyNode> Node;
+
+    bool SameStatus(const struct stat& info) const {
+      return Device == info.st_dev && Inode == info.st_ino && Size == info.st_size &&
+             Modified.tv_sec == info.st_mtim.tv_sec && Modified.tv_nsec == info.st_mtim.tv_nsec &&
+             Changed.tv_sec == info.st_ctim.tv_sec && Changed.tv_nsec == info.st_ctim.tv_nsec;
+    }
+  };
+
+  std::mutex Lock;
+  std::unordered_map<std::string, TEntry> Files;
+
+  static std::int64_t Nanoseconds(const timespec& t) {
+    return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+  }
+  static bool IsRacy(const struct stat& info) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const std::int64_t window = info.st_mtim.tv_nsec == 0 ? kCoarseRacyWindowNs : kFineRacyWindowNs;
+    return Nanoseconds(now) - Nanoseconds(info.st_mtim) < window;
+  }
+
+  // The key the file holds (empty when it is missing or no valid key file).
+  std::shared_ptr<const TKeyNode> Read(const fs::path& path) {
+    const std::string name = path.string();
+    struct stat info {};
+    if (::stat(name.c_str(), &info) != 0) return std::make_shared<const TKeyNode>();
+    {
+      std::lock_guard guard(Lock);
+      auto it = Files.find(name);
+      if (it != Files.end() && it->second.SameStatus(info) && !it->second.Racy) return it->second.Node;
+    }
+    std::string text;
+    if (!ReadWholeFile(path, text, &info)) return std::make_shared<const TKeyNode>();
+    std::lock_guard guard(Lock);
+    auto it = Files.find(name);
+    if (it != Files.end() && it->second.SameStatus(info) && it->second.Text == text) {
+      if (!IsRacy(info)) {
+        it->second.Racy = false;
+        std::string().swap(it->second.Text);
+      }
+      return it->second.Node;
+    }
+    auto node = std::make_shared<TKeyNode>();
+    if (!KeyFromText(text, *node)) node = std::make_shared<TKeyNode>();
+    node->PrepareForReading();
+    if (Files.size() >= kMaxFiles && it == Files.end()) Files.clear();
+    TEntry& entry = Files[name];
+    entry.Device = info.st_dev;
+    entry.Inode = info.st_ino;
+    entry.Size = info.st_size;
+    entry.Modified = info.st_mtim;
+    entry.Changed = info.st_ctim;
+    entry.Racy = IsRacy(info);
+    entry.Text = entry.Racy ? std::move(text) : std::string();
+    entry.Node = node;
+    return node;
+  }
+};
+
 }  // namespace registry_detail
 
 using registry_detail::TKeyNode;
@@ -473,6 +598,7 @@ bool TMemoryRegistryStore::KeyExists(TRegistryRoot root, const std::string& path
 bool TMemoryRegistryStore::CreateKey(TRegistryRoot root, const std::string& path) {
   std::lock_guard lock(FMutex);
   const auto names = SplitRegistryPath(path);
+  if (registry_detail::TooDeep(names)) return false;
   auto* node = FRoots[registry_detail::RootIndex(root)].get();
   if (registry_detail::Walk(node, names, 0)) return true;
   if (FReadOnly[registry_detail::RootIndex(root)]) return false;
@@ -514,9 +640,9 @@ std::optional<TRegistryValue> TMemoryRegistryStore::ReadValue(TRegistryRoot root
 bool TMemoryRegistryStore::WriteValue(TRegistryRoot root, const std::string& path, const std::string& name,
                                       const TRegistryValue& value) {
   std::lock_guard lock(FMutex);
-  if (FReadOnly[registry_detail::RootIndex(root)]) return false;
-  registry_detail::WalkCreate(*FRoots[registry_detail::RootIndex(root)], SplitRegistryPath(path), 0)
-      .SetValue(name, value);
+  const auto names = SplitRegistryPath(path);
+  if (FReadOnly[registry_detail::RootIndex(root)] || registry_detail::TooDeep(names)) return false;
+  registry_detail::WalkCreate(*FRoots[registry_detail::RootIndex(root)], names, 0).SetValue(name, value);
   return true;
 }
 
@@ -604,7 +730,11 @@ bool ModifyKeyFile(const fs::path& rootFolder, const std::vector<std::string>& n
 }  // namespace registry_detail
 
 TFileRegistryStore::TFileRegistryStore(std::array<std::filesystem::path, 3> rootFolders, int fileDepth)
-    : FRootFolders(std::move(rootFolders)), FFileDepth(std::max(1, fileDepth)) {}
+    : FRootFolders(std::move(rootFolders)),
+      FFileDepth(std::max(1, fileDepth)),
+      FCache(std::make_unique<registry_detail::TKeyFileCache>()) {}
+
+TFileRegistryStore::~TFileRegistryStore() = default;
 
 std::array<std::filesystem::path, 3> TFileRegistryStore::DefaultRootFolders() {
   auto absoluteEnv = [](const char* name) -> std::optional<fs::path> {
@@ -648,15 +778,14 @@ bool TFileRegistryStore::KeyExists(TRegistryRoot root, const std::string& path) 
   if (!loc.Found) return false;
   if (loc.Inner.empty()) return loc.File || loc.SubFolder;
   if (!loc.File) return false;
-  TKeyNode node;
-  registry_detail::LoadKeyFile(*loc.File, node);
-  return registry_detail::Walk(&node, loc.Inner, 0) != nullptr;
+  return registry_detail::Walk(FCache->Read(*loc.File).get(), loc.Inner, 0) != nullptr;
 }
 
 bool TFileRegistryStore::CreateKey(TRegistryRoot root, const std::string& path) {
+  const auto names = SplitRegistryPath(path);
+  if (registry_detail::TooDeep(names)) return false;
   if (KeyExists(root, path)) return true;
   if (IsReadOnly(root)) return false;
-  const auto names = SplitRegistryPath(path);
   return registry_detail::ModifyKeyFile(RootFolder(root), names, FFileDepth,
                                         [](TKeyNode& node, const std::vector<std::string>& inner, bool existed) {
                                           const bool had = registry_detail::Walk(&node, inner, 0) != nullptr;
@@ -700,9 +829,7 @@ std::vector<std::string> TFileRegistryStore::GetKeyNames(TRegistryRoot root, con
   if (!loc.Found) return {};
   std::vector<std::string> result;
   if (loc.File) {
-    TKeyNode node;
-    registry_detail::LoadKeyFile(*loc.File, node);
-    if (auto* n = registry_detail::Walk(&node, loc.Inner, 0)) result = n->KeyNames();
+    if (auto* n = registry_detail::Walk(FCache->Read(*loc.File).get(), loc.Inner, 0)) result = n->KeyNames();
     else return {};
   }
   if (loc.Inner.empty() && loc.SubFolder) {
@@ -719,9 +846,8 @@ std::vector<std::string> TFileRegistryStore::GetValueNames(TRegistryRoot root, c
   if (names.empty()) return {};
   const auto loc = registry_detail::Locate(RootFolder(root), names, FFileDepth);
   if (!loc.Found || !loc.File) return {};
-  TKeyNode node;
-  registry_detail::LoadKeyFile(*loc.File, node);
-  auto* n = registry_detail::Walk(&node, loc.Inner, 0);
+  const auto node = FCache->Read(*loc.File);
+  auto* n = registry_detail::Walk(node.get(), loc.Inner, 0);
   return n ? n->ValueNames() : std::vector<std::string>{};
 }
 
@@ -731,9 +857,8 @@ std::optional<TRegistryValue> TFileRegistryStore::ReadValue(TRegistryRoot root, 
   if (names.empty()) return std::nullopt;
   const auto loc = registry_detail::Locate(RootFolder(root), names, FFileDepth);
   if (!loc.Found || !loc.File) return std::nullopt;
-  TKeyNode node;
-  registry_detail::LoadKeyFile(*loc.File, node);
-  auto* n = registry_detail::Walk(&node, loc.Inner, 0);
+  const auto node = FCache->Read(*loc.File);
+  auto* n = registry_detail::Walk(node.get(), loc.Inner, 0);
   if (!n) return std::nullopt;
   if (auto* v = n->Value(name)) return *v;
   return std::nullopt;
@@ -743,7 +868,7 @@ bool TFileRegistryStore::WriteValue(TRegistryRoot root, const std::string& path,
                                     const TRegistryValue& value) {
   const auto names = SplitRegistryPath(path);
   // The root itself holds no values in this store.
-  if (names.empty() || IsReadOnly(root)) return false;
+  if (names.empty() || IsReadOnly(root) || registry_detail::TooDeep(names)) return false;
   return registry_detail::ModifyKeyFile(RootFolder(root), names, FFileDepth,
                                         [&](TKeyNode& node, const std::vector<std::string>& inner, bool) {
                                           registry_detail::WalkCreate(node, inner, 0).SetValue(name, value);

@@ -30,6 +30,11 @@ namespace qvx {
 
 QVX_DECLARE_EXCEPTION(ERegistryException, Exception);
 
+// The deepest key path (in names below the root) a store creates or reads, as
+// deep as the system registry allows. Deeper keys are refused when written, and
+// a key file that nests deeper reads as an unreadable file.
+inline constexpr int kMaxRegistryKeyDepth = 512;
+
 #define QVX_REGISTRY_ROOT(X) X(HKEY_CLASSES_ROOT) X(HKEY_CURRENT_USER) X(HKEY_LOCAL_MACHINE)
 QVX_ENUM(TRegistryRoot, std::uint8_t, QVX_REGISTRY_ROOT)
 
@@ -89,6 +94,7 @@ public:
 
 namespace registry_detail {
 struct TKeyNode;
+struct TKeyFileCache;
 }
 
 // Keys held in memory, for tests. The current user's root is writable and the
@@ -131,6 +137,9 @@ private:
 // therefore never lose each other's values, and readers, who take no lock, always
 // see a whole file. A file that is not valid JSON reads as an empty key; the next
 // write keeps it beside as "<name>.json.corrupt" and starts afresh.
+//
+// Reading takes time in proportion to the file, whatever the number of values
+// and keys in it, and a file read once is not parsed again while it is unchanged.
 class TFileRegistryStore : public IRegistryStore {
 public:
   static constexpr int kProductKeyDepth = 5;
@@ -138,6 +147,7 @@ public:
   // `rootFolders` in the order of TRegistryRoot. Only the current user's root is writable.
   explicit TFileRegistryStore(std::array<std::filesystem::path, 3> rootFolders,
                               int fileDepth = kProductKeyDepth);
+  ~TFileRegistryStore() override;
 
   // The folders of the default store: "$XDG_CONFIG_HOME/qvx-registry/HKEY_CURRENT_USER"
   // (XDG_CONFIG_HOME defaulting to ~/.config) for the current user, and
@@ -162,6 +172,7 @@ public:
 private:
   std::array<std::filesystem::path, 3> FRootFolders;
   int FFileDepth;
+  std::unique_ptr<registry_detail::TKeyFileCache> FCache;
 };
 
 // The store the process uses; the file store of DefaultRootFolders until another is set.

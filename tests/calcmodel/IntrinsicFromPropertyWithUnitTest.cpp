@@ -2,6 +2,7 @@
 
 #include "model/IntrinsicFromPropertyWithUnit.h"
 #include "objects/QvxObservableObject.h"
+#include "project/TypeInfoRegisters.h"
 
 namespace qvx::intrinsic_with_unit_test {
 

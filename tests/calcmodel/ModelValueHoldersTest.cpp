@@ -39,7 +39,6 @@ TEST(MagnitudeExtents, EachEntryIsSetOnItsOwn) {
   EXPECT_EQ(extents.GetMinimum(TMagnitudeType::mtWaterLoad), 0.0);
   EXPECT_EQ(extents.GetMaximum(TMagnitudeType::mtReactionForce), 0.0);
   EXPECT_EQ(extents.GetMinimum(TMagnitudeType::mtBendingMomentZ), 0.25);
-  EXPECT_EQ(EnumName(TMagnitudeType::mtBendingMomentY), "mtBendingMomentY");
   EXPECT_THROW(extents.GetMinimum(static_cast<TMagnitudeType>(9)), ERangeError);
 }
 

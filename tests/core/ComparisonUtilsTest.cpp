@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <unordered_map>
 
 #include "core/BobJenkinsHash.h"
+#include "tests/support/TestChecks.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace qvx {
 namespace comparison_utils_test {
@@ -74,6 +77,23 @@ std::function<int(int)> MakeAdder(int k) {
   return [k](int x) { return x + k; };
 }
 }  // namespace
+
+// The program's error path leaves without the units' ends: the statics go in
+// the reverse order of their making, and the evaluator clears its list then.
+TEST(DoubleEqualityEvaluatorDeathTest, AnExitWithoutTheUnitEndTouchesNoFreedList) {
+  // The child starts afresh, with the allocator overwriting what is freed (and
+  // keeping no per-thread cache, which it would not overwrite), so that a use
+  // after free shows without a sanitizer too.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  test::ScopedEnv tunables("GLIBC_TUNABLES", "glibc.malloc.tcache_count=0:glibc.malloc.perturb=165");
+  EXPECT_EXIT(
+      {
+        InitializeComparisonUtils();
+        if (!DoubleEqualityEvaluator().Evaluate(1.0, 1.0)) std::_Exit(2);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+}
 
 TEST(AnonymousFunctionComparer, ClosuresCompareByTheExpressionThatMadeThem) {
   using F = std::function<int(int)>;
@@ -146,25 +166,10 @@ TEST(ThreeWayComparison, Values) {
   EXPECT_EQ(CompareUInt64Values(7, 7), 0);
 }
 
-// Whether a three-way comparison is a strict weak ordering on `values` (what
-// std::sort requires): antisymmetric, and "not less" is transitive.
-template <class T, class Compare>
-bool IsStrictWeakOrdering(const std::vector<T>& values, Compare compare) {
-  for (const auto& a : values)
-    for (const auto& b : values) {
-      if (compare(a, b) != -compare(b, a)) return false;
-      for (const auto& c : values) {
-        if (compare(a, b) < 0 && compare(b, c) < 0 && !(compare(a, c) < 0)) return false;
-        if (compare(a, b) == 0 && compare(b, c) == 0 && compare(a, c) != 0) return false;
-      }
-    }
-  return true;
-}
-
 TEST(ThreeWayComparison, TheSortingComparisonIsAStrictWeakOrdering) {
   const std::vector<double> values{kNaN, -kNaN, -kInf, kInf, -0.0, 0.0, 1.0, 1.0 + 1e-15, -1.0, 1e-300};
-  EXPECT_FALSE(IsStrictWeakOrdering(values, CompareDoubleValues));  // NaN is "greater" both ways
-  EXPECT_TRUE(IsStrictWeakOrdering(values, CompareDoubleValuesForSort));
+  EXPECT_FALSE(test::IsStrictWeakOrdering(values, CompareDoubleValues));  // NaN is "greater" both ways
+  EXPECT_TRUE(test::IsStrictWeakOrdering(values, CompareDoubleValuesForSort));
 
   std::mt19937 random(7);
   std::vector<double> many(2000);

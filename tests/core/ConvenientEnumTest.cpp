@@ -1,4 +1,5 @@
 #include "core/ConvenientEnum.h"
+#include "tests/support/TestChecks.h"
 
 #include <atomic>
 #include <functional>
@@ -38,15 +39,6 @@ protected:
   }
   void TearDown() override { SetUp(); }
 };
-
-std::string messageOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Exception& e) {
-    return std::string(e.ClassName()) + ": " + e.Message();
-  }
-  return "no error";
-}
 }  // namespace convenient_enum_test
 
 TEST_F(ConvenientEnum, IdentifiersAreTheInitialTexts) {
@@ -54,11 +46,11 @@ TEST_F(ConvenientEnum, IdentifiersAreTheInitialTexts) {
   EXPECT_EQ(Kinds::EnumToString(TTestStructureKind::skBeam), "skBeam");
   EXPECT_EQ(Kinds::StringToEnum("SKANCHOR"), TTestStructureKind::skAnchor);
   EXPECT_EQ(Kinds::EnumsToString({TTestStructureKind::skAnchor, TTestStructureKind::skPlate}), "skAnchor,skPlate");
-  EXPECT_EQ(messageOf([] { Kinds::StringToEnum("wall"); }), "EArgumentException: Unknown identifier: wall");
-  EXPECT_EQ(messageOf([] { Kinds::StringToEnum("wall", true); }),
-            "EArgumentException: Unknown identifier: wall. Possible values are: skPlate, skBeam, skAnchor.");
-  EXPECT_EQ(messageOf([] { Kinds::EnumToString(static_cast<TTestStructureKind>(9)); }),
-            "EListError: Item not found");
+  EXPECT_EQ(test::MessageRaisedBy<EArgumentException>([] { Kinds::StringToEnum("wall"); }), "Unknown identifier: wall");
+  EXPECT_EQ(test::MessageRaisedBy<EArgumentException>([] { Kinds::StringToEnum("wall", true); }),
+            "Unknown identifier: wall. Possible values are: skPlate, skBeam, skAnchor.");
+  EXPECT_EQ(test::MessageRaisedBy<EListError>([] { Kinds::EnumToString(static_cast<TTestStructureKind>(9)); }),
+            "Item not found");
 }
 
 TEST_F(ConvenientEnum, RenamingAValue) {
@@ -69,8 +61,8 @@ TEST_F(ConvenientEnum, RenamingAValue) {
   // Re-declaring a text in another case is fine; taking another value's text is not.
   Kinds::DeclareStringValue(TTestStructureKind::skPlate, "plate");
   EXPECT_EQ(Kinds::EnumToString(TTestStructureKind::skPlate), "plate");
-  EXPECT_EQ(messageOf([] { Kinds::DeclareStringValue(TTestStructureKind::skBeam, "plate"); }),
-            "EListError: Duplicates not allowed");
+  EXPECT_EQ(test::MessageRaisedBy<EListError>([] { Kinds::DeclareStringValue(TTestStructureKind::skBeam, "plate"); }),
+            "Duplicates not allowed");
   // Nothing changed by the refused declaration.
   EXPECT_EQ(Kinds::EnumToString(TTestStructureKind::skBeam), "skBeam");
   EXPECT_EQ(Kinds::StringToEnum("skbeam"), TTestStructureKind::skBeam);
@@ -83,8 +75,8 @@ TEST_F(ConvenientEnum, AlternativeTexts) {
   EXPECT_THROW(Kinds::DeclareAdditionalStringValue(TTestStructureKind::skPlate, "girder"), EListError);
 
   Kinds::ResetDeclarations();
-  EXPECT_EQ(messageOf([] { Kinds::DeclareAdditionalStringValues({"p", "b"}); }),
-            "EArgumentException: Invalid number of additional string values (2) supplied");
+  EXPECT_EQ(test::MessageRaisedBy<EArgumentException>([] { Kinds::DeclareAdditionalStringValues({"p", "b"}); }),
+            "Invalid number of additional string values (2) supplied");
   // The values before the missing text got theirs.
   EXPECT_EQ(Kinds::StringToEnum("b"), TTestStructureKind::skBeam);
 }
@@ -95,8 +87,8 @@ TEST_F(ConvenientEnum, ReplacingAllTexts) {
   EXPECT_EQ(Kinds::StringToEnum("anchor"), TTestStructureKind::skAnchor);
   EXPECT_THROW(Kinds::StringToEnum("skAnchor"), EArgumentException);
   EXPECT_THROW(Kinds::StringToEnum("surplus"), EArgumentException);
-  EXPECT_EQ(messageOf([] { Kinds::DeclareStringValues({"P", "B"}); }),
-            "EArgumentException: Invalid number of string values (2) supplied");
+  EXPECT_EQ(test::MessageRaisedBy<EArgumentException>([] { Kinds::DeclareStringValues({"P", "B"}); }),
+            "Invalid number of string values (2) supplied");
   EXPECT_EQ(Kinds::EnumToString(TTestStructureKind::skAnchor), "Anchor");  // unchanged
 }
 
@@ -137,10 +129,10 @@ TEST_F(ConvenientEnum, TypesWithoutTypeInformation) {
   EXPECT_EQ(Contours::StringToEnum("lines"), C::ckLines);
   // Sorted by value.
   EXPECT_EQ(Contours::CreateArrayOfAllEnumValues(), (std::vector<C>{C::ckShaded, C::ckBands, C::ckLines}));
-  EXPECT_EQ(messageOf([] { Contours::StringToEnum("x", true); }),
-            "EArgumentException: Unknown identifier: x. Possible values are: Shaded, Bands, Lines.");
-  EXPECT_EQ(messageOf([] { Contours::DeclareStringValues({"a", "b", "c"}); }),
-            "EArgumentException: Cannot enumerate an enumeration without type info.");
+  EXPECT_EQ(test::MessageRaisedBy<EArgumentException>([] { Contours::StringToEnum("x", true); }),
+            "Unknown identifier: x. Possible values are: Shaded, Bands, Lines.");
+  EXPECT_EQ(test::MessageRaisedBy<EArgumentException>([] { Contours::DeclareStringValues({"a", "b", "c"}); }),
+            "Cannot enumerate an enumeration without type info.");
 }
 
 TEST(ConvenientEnumInstances, EachTypeKeepsItsOwnTexts) {

@@ -15,6 +15,7 @@
 
 #include "core/runtime/Exceptions.h"
 #include "platform/os/NamedMarkers.h"
+#include "tests/support/ScopedTempFolder.h"
 
 namespace qvx {
 namespace multi_read_locks_test {
@@ -99,16 +100,8 @@ TEST(MultiReadLocksConcurrency, WriteLockIsReentrantAndAllowsReadsInside) {
 // Cross-process lock: lock files in a folder of the test's own.
 class GlobalLockTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qvx-glock-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    FFolder = pattern;
-    SetNamedMarkerFolder(FFolder + "/locks");
-  }
-  void TearDown() override {
-    SetNamedMarkerFolder("");
-    std::filesystem::remove_all(FFolder);
-  }
+  void SetUp() override { SetNamedMarkerFolder(FTemp.Path("locks")); }
+  void TearDown() override { SetNamedMarkerFolder(""); }
 
   // A second process running `body`; it reports through its exit code and may
   // wait for the parent's go (a byte on the pipe) before it ends.
@@ -153,7 +146,7 @@ protected:
     return Child{pid, down[1], up[0]};
   }
 
-  std::string FFolder;
+  test::ScopedTempFolder FTemp;
 };
 
 TEST_F(GlobalLockTest, ReadersShareAndExcludeAWriterAcrossProcesses) {

@@ -144,7 +144,7 @@ TEST_F(ObserversTest, SixthNestedNotificationRaises) {
 }
 
 TEST_F(ObserversTest, FreeObservableGivesALastNotificationAndClearsTheField) {
-  TObservable* field = nullptr;
+  std::unique_ptr<TObservable> field;
   bool destroying = true;
   TObject owner;
   CreateObservableFor(&owner, field, destroying);
@@ -172,8 +172,8 @@ TEST(EnumerableObjectListTest, ListenersHearAdditionsAndRemovalsBeforeOwnedItems
   std::vector<std::string> heard;
   bool freed = false;
   {
-    TEnumerableObjectList list;  // owning
-    TEnumerableObjectListListener listener;
+    TEnumerableObjectListListener listener;  // outlives the list, which tells it when it goes
+    TEnumerableObjectList list;                // owning
     listener.FOnAddToList = [&](TObject*) { heard.push_back("add"); };
     listener.FOnRemoveFromList = [&](TObject*) { heard.push_back(freed ? "remove-after-free" : "remove"); };
     listener.FOnListDestroy = [&](TObject* sender) { heard.push_back(sender ? "destroy?" : "destroy"); };

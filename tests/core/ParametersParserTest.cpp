@@ -10,6 +10,7 @@
 #include "core/runtime/Exceptions.h"
 #include "platform/os/ProcessInfo.h"
 #include "tests/support/ScopedCommandLine.h"
+#include "tests/support/ScopedTempFolder.h"
 
 using namespace qvx;
 using qvx::test::ScopedCommandLine;
@@ -26,33 +27,7 @@ std::vector<std::pair<std::string, std::string>> Entries(const TParametersParser
   return result;
 }
 
-// A temporary folder, removed afterwards.
-class TempFolder {
-public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qvx-params-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    FPath = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(FPath, ec);
-  }
-  std::string File(const std::string& name) const {
-    const std::string path = FPath + "/" + name;
-    std::ofstream(path).close();
-    return path;
-  }
-  std::string Folder(const std::string& name) const {
-    const std::string path = FPath + "/" + name;
-    std::filesystem::create_directory(path);
-    return path;
-  }
-  const std::string& Path() const { return FPath; }
-
-private:
-  std::string FPath;
-};
+using TempFolder = test::ScopedTempFolder;
 
 }  // namespace parameters_parser_test
 
@@ -171,11 +146,11 @@ TEST(ParametersParser, BooleanWords) {
 
 TEST(ParametersParser, ExistingFilesAndTheirExtensions) {
   TempFolder temp;
-  const std::string project = temp.File("My Project.Q3D");
-  const std::string readme = temp.File("README");
-  const std::string dotFolder = temp.Folder("results.q3d");
-  const std::string second = temp.File("other.q3d");
-  ScopedCommandLine commandLine({"--memoryname=x", dotFolder, temp.Path() + "/missing.q3d", project, readme, second});
+  const std::string project = temp.WriteFile("My Project.Q3D", "");
+  const std::string readme = temp.WriteFile("README", "");
+  const std::string dotFolder = temp.MakeFolder("results.q3d");
+  const std::string second = temp.WriteFile("other.q3d", "");
+  ScopedCommandLine commandLine({"--memoryname=x", dotFolder, temp.Path("missing.q3d"), project, readme, second});
   const auto& parser = Parser();
   EXPECT_EQ(parser.ExistingFileNames(), (Words{project, readme, second}));  // a folder is not a file
   EXPECT_EQ(parser.GetFileNameByExt("q3d"), project);
@@ -186,7 +161,7 @@ TEST(ParametersParser, ExistingFilesAndTheirExtensions) {
 
 TEST(ParametersParser, ExtensionIsTakenFromTheFileNameNotTheFolder) {
   TempFolder temp;
-  const std::string folder = temp.Folder("v1.5");
+  const std::string folder = temp.MakeFolder("v1.5");
   const std::string file = folder + "/model";
   std::ofstream(file).close();
   ScopedCommandLine commandLine({file});
@@ -196,9 +171,9 @@ TEST(ParametersParser, ExtensionIsTakenFromTheFileNameNotTheFolder) {
 
 TEST(ParametersParser, AKeyWordThatNamesAFileIsBoth) {
   TempFolder temp;
-  temp.File("--flag.txt");
+  temp.WriteFile("--flag.txt", "");
   const auto previous = std::filesystem::current_path();
-  std::filesystem::current_path(temp.Path());
+  std::filesystem::current_path(temp.Folder());
   {
     ScopedCommandLine commandLine({"--flag.txt"});
     EXPECT_EQ(Parser().ExistingFileNames(), Words{"--flag.txt"});

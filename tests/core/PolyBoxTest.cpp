@@ -133,5 +133,4 @@ TEST(Box, GrowsPointByPoint) {
   EXPECT_EQ(TBox::LengthQuantityType(), TQuantityType_DataModel::qtdmDistance);
   EXPECT_EQ(static_cast<int>(TQuantityType_DataModel::qtdmDistance), 5);
   EXPECT_EQ(EnumCount<TQuantityType_DataModel>(), 40u);
-  EXPECT_EQ(EnumName(TQuantityType_DataModel::qtdmAtomicAngle), "qtdmAtomicAngle");
 }

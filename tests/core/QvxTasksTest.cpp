@@ -306,21 +306,24 @@ TEST(QvxTasksConcurrency, PauseResumeAndStopThroughTheMonitor) {
     }
   });
   std::thread caller([&] { TQvxTaskController::ExecuteThreaded(&task); });
-  auto stateOfTask = [&]() -> int {
+  // Whether the monitor sees the task in `state` (and, when asked, able to pause).
+  auto seen = [&](TTaskState state, bool pausable) {
     TTaskInfoList states;
     TQvxTaskController::GetThreadedTaskStates(states);
     for (const auto& info : states)
-      if (info.FTaskObject == &task) return static_cast<int>(info.State);
-    return -1;
+      if (info.FTaskObject == &task) return info.State == state && (!pausable || info.FCanPause);
+    return false;
   };
-  auto waitFor = [&](TTaskState state) {
+  auto waitFor = [&](TTaskState state, bool pausable = false) {
     for (int i = 0; i < 2000; ++i) {
-      if (stateOfTask() == static_cast<int>(state)) return true;
+      if (seen(state, pausable)) return true;
       std::this_thread::sleep_for(5ms);
     }
     return false;
   };
-  ASSERT_TRUE(waitFor(tsRunning));
+  // A task starts running before its first progress report says that it may be
+  // paused; a pause asked for before that is refused.
+  ASSERT_TRUE(waitFor(tsRunning, true));
   TQvxTaskInfo info = task.TaskInfo();
   TQvxTaskController::PauseTask(info);
   ASSERT_TRUE(waitFor(tsPaused));

@@ -35,6 +35,10 @@ TEST(RegistryLocator, VersionTexts) {
       {"2023.2.0.1234", "23.00.00", nullptr},
       {"2099.0.0.0", "99.00.00", nullptr},
       {"2023..0.1", "23.00.00", nullptr},  // four parts, one empty
+      // Lengths count UTF-16 units.
+      {"20\xC3\xA4" "3.1.2.3", "\xC3\xA4" "3.00.00", nullptr},
+      {"20\xF0\x9F\x98\x80.1.2.3", "\xF0\x9F\x98\x80.00.00", nullptr},
+      {"2\xF0\x9F\x98\x80.1.2.3", nullptr, "The expected length of the major version is 20aa. We have: 2\xF0\x9F\x98\x80"},
       {"2023.2.0", nullptr, "The expected version format is 20xx.x.x.x. We have: 2023.2.0"},
       {"2023.2.0.1.5", nullptr, "The expected version format is 20xx.x.x.x. We have: 2023.2.0.1.5"},
       {"2023,2,0,1", nullptr, "The expected version format is 20xx.x.x.x. We have: 2023,2,0,1"},

@@ -14,6 +14,7 @@
 #include "platform/os/Registry.h"
 #include "tests/support/ScopedCommandLine.h"
 #include "tests/support/ScopedProcessState.h"
+#include "tests/support/ScopedTempFolder.h"
 
 namespace qvx {
 namespace translate_test {
@@ -55,9 +56,6 @@ void WriteCatalogue(const fs::path& file, std::map<std::string, std::string> mes
 class TranslationTest : public ::testing::Test {
 protected:
   TranslationTest() : FPreviousFolder(GetTranslationFolder()) {
-    std::string pattern = (fs::temp_directory_path() / "qvx-locale-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    FFolder = pattern;
     SetTranslationFolder(FFolder.string());
     FPreviousDialog = SetChooseLanguageDialog([this](TFrmChooseLanguage& form) {
       ++FDialogShown;
@@ -71,8 +69,6 @@ protected:
     FinalizeTranslation();
     SetChooseLanguageDialog(FPreviousDialog);
     SetTranslationFolder(FPreviousFolder);
-    std::error_code ec;
-    fs::remove_all(FFolder, ec);
   }
 
   void AddCatalogue(const std::string& code, std::map<std::string, std::string> messages = {}) {
@@ -89,7 +85,8 @@ protected:
   }
 
   std::string FPreviousFolder;
-  fs::path FFolder;
+  test::ScopedTempFolder FTemp;
+  fs::path FFolder = FTemp.Folder();
   test::ScopedProcessState FState;
   TChooseLanguageDialog FPreviousDialog;
   int FDialogShown = 0;

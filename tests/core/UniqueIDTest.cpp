@@ -1,4 +1,5 @@
 #include "core/UniqueID.h"
+#include "tests/support/ScopedTempFolder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -120,16 +121,10 @@ TEST(UniqueIDTest, AsTextListsBucketsInIndexOrder) {
       "    {00000101-0000-0000-0000-000000000000}";
   EXPECT_EQ(reg.AsText(), expected);
 
-  std::string pattern = (std::filesystem::temp_directory_path() / "qvx-uid-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const std::string file = pattern + "/register.txt";
-  reg.SaveToFile(file);
+  const test::ScopedTempFolder folder;
+  reg.SaveToFile(folder.Path("register.txt"));
   reg.SaveToFile("");  // nothing
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  EXPECT_EQ(content.str(), expected);
-  std::filesystem::remove_all(pattern);
+  EXPECT_EQ(folder.ReadFile("register.txt"), expected);
 }
 
 // Deleting from a bucket keeps the others in insertion order; a missing object

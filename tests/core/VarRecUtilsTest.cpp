@@ -8,6 +8,7 @@
 
 #include "core/runtime/Object.h"
 #include "core/runtime/Streams.h"
+#include "tests/support/TestChecks.h"
 
 namespace qvx {
 namespace var_rec_utils_test {
@@ -169,19 +170,6 @@ TEST(ConstArray, BuildCopyAndClear) {
   EXPECT_EQ(VarRecAsInteger(r), 0);
 }
 
-template <class Compare>
-bool IsStrictWeakOrdering(const std::vector<TVarRec>& values, Compare compare) {
-  for (const auto& a : values)
-    for (const auto& b : values) {
-      if (compare(a, b) != -compare(b, a)) return false;
-      for (const auto& c : values) {
-        if (compare(a, b) < 0 && compare(b, c) < 0 && !(compare(a, c) < 0)) return false;
-        if (compare(a, b) == 0 && compare(b, c) == 0 && compare(a, c) != 0) return false;
-      }
-    }
-  return true;
-}
-
 TEST(VarRecCompare, TheSortingComparisonIsAStrictWeakOrderingThatRefinesCompare) {
   // Doubles within each other's tolerance in a chain: 1 ≈ 1+6e-13 ≈ 1+1.2e-12, but 1 < 1+1.2e-12.
   const std::vector<TVarRec> values{
@@ -190,8 +178,8 @@ TEST(VarRecCompare, TheSortingComparisonIsAStrictWeakOrderingThatRefinesCompare)
       VarRecFromInteger(1),        VarRecFromInteger(-1),         VarRecFromBoolean(true),
       VarRecFromString("b"),       VarRecFromString("a"),         VarRecFromObject(nullptr),
   };
-  EXPECT_FALSE(IsStrictWeakOrdering(values, CompareVarRecs));
-  EXPECT_TRUE(IsStrictWeakOrdering(values, CompareVarRecsForSort));
+  EXPECT_FALSE(test::IsStrictWeakOrdering(values, CompareVarRecs));
+  EXPECT_TRUE(test::IsStrictWeakOrdering(values, CompareVarRecsForSort));
   auto sorted = values;
   std::sort(sorted.begin(), sorted.end(),
             [](const TVarRec& a, const TVarRec& b) { return CompareVarRecsForSort(a, b) < 0; });

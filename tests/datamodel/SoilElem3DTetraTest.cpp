@@ -9,10 +9,12 @@
 #include "model/QvxShapeFunctions.h"
 #include "model/datamodel/StressPoints.h"
 #include "tests/support/ModelFixtures.h"
+#include "tests/support/PointExpectations.h"
 
 namespace qvx {
 namespace soil_elem_3d_tetra_test {
 
+using test::ExpectNear;
 using test::TSoilMesh;
 using ::testing::ElementsAre;
 using P = TQvxPointRec;
@@ -28,12 +30,6 @@ P GlobalOf(const TSoilElem& AElement, double Xi, double Eta, double Zeta) {
   P p;
   for (int j = 0; j < AElement.NodeCount(); ++j) p = p + n[static_cast<std::size_t>(j)] * AElement.Node(j).Coord();
   return p;
-}
-
-void ExpectNear(const P& A, const P& B, double ATolerance) {
-  EXPECT_NEAR(A.X, B.X, ATolerance);
-  EXPECT_NEAR(A.Y, B.Y, ATolerance);
-  EXPECT_NEAR(A.Z, B.Z, ATolerance);
 }
 
 // A curved element: the mid-edge node of edge 0-1 pushed off its edge.

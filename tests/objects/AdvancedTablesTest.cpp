@@ -4,6 +4,8 @@
 #include "objects/QvxAdvancedTables.h"
 #include "objects/QvxObjectManager.h"
 #include "tests/objects/DerivedExternalTestClasses.h"
+#include "tests/support/TestChecks.h"
+#include "tests/support/ObjectFactories.h"
 
 namespace qvx {
 namespace advanced_tables_test {
@@ -17,19 +19,7 @@ struct AdvancedTablesTest : ::testing::Test {
   TQvxObjectManager manager{&ids};
 
   QvxPtr<TTableHost> host(const std::string& AName) {
-    manager.LockRevert();
-    QvxPtr<TTableHost> object = TTableHost::Create(&manager);
-    object->SetName(AName);
-    manager.UnlockRevert();
-    return object;
-  }
-  static std::string MessageOf(const std::function<void()>& AAction) {
-    try {
-      AAction();
-    } catch (const Exception& e) {
-      return e.Message();
-    }
-    return "(nothing raised)";
+    return test::CreateOutsideUndo<TTableHost>(manager, AName);
   }
   static double Y(TIPAdvancedTableDoubles* ATable, int ARow) { return ATable->GetValue(1, ARow); }
 };
@@ -67,7 +57,7 @@ TEST_F(AdvancedTablesTest, ColumnsAndCellsAreFoundByNumberAndByName) {
 
   auto other = host("Other");
   other->Curve()->AddRow();
-  EXPECT_EQ(MessageOf([&] { curve->GetRowIndex(other->Curve()->GetRowObject(0)); }),
+  EXPECT_EQ(test::MessageRaisedBy([&] { curve->GetRowIndex(other->Curve()->GetRowObject(0)); }),
             "The row was not found in the table.");
 }
 
@@ -89,7 +79,7 @@ TEST_F(AdvancedTablesTest, ColumnNamesAsTextListThePublishedColumns) {
   columns.Add("With blank", &TIPText::StaticClassType(), {}, "");
   h->Flexible()->ReinitializeColumnDeclarations(&columns);
   EXPECT_EQ(h->Flexible()->GetColumnNamesAsText(), "Plain, \"With blank\"");
-  EXPECT_EQ(MessageOf([&] { h->Flexible()->ReinitializeColumnDeclarations(&columns); }),
+  EXPECT_EQ(test::MessageRaisedBy([&] { h->Flexible()->ReinitializeColumnDeclarations(&columns); }),
             "Instance of TIPAdvancedTable already initialised");
 }
 
@@ -125,7 +115,7 @@ TEST_F(AdvancedTablesTest, SetValuesFillsWholeRowsAndIgnoresTheRest) {
 TEST_F(AdvancedTablesTest, FlatArraysMustFillWholeRowsAndConvertUnitsPerColumn) {
   auto h = host("Soil");
   TTestXYTable* curve = h->Curve();
-  EXPECT_EQ(MessageOf([&] {
+  EXPECT_EQ(test::MessageRaisedBy([&] {
               TIPAdvancedTableHelper::SetTableValues(curve, std::vector<double>{1, 2, 3, 4, 5, 6, 7});
             }),
             "Invalid table, number of values not a multiple of the column count \"2\"");
@@ -159,7 +149,7 @@ TEST_F(AdvancedTablesTest, FlatArraysMustFillWholeRowsAndConvertUnitsPerColumn) 
   EXPECT_EQ(static_cast<TIPText*>(h->Mixed()->GetCellByIndex(0, 0))->Value(), "a");
   EXPECT_EQ(static_cast<TIPInteger*>(h->Mixed()->GetCellByIndex(0, 1))->Value(), 4);
   EXPECT_DOUBLE_EQ(static_cast<TIPDouble*>(h->Mixed()->GetCellByIndex(0, 2))->Value(), 3.0);
-  EXPECT_EQ(MessageOf([&] { TIPAdvancedTableHelper::SetTableValues(h->Flexible(), std::vector<double>{1.0}); }),
+  EXPECT_EQ(test::MessageRaisedBy([&] { TIPAdvancedTableHelper::SetTableValues(h->Flexible(), std::vector<double>{1.0}); }),
             "Invalid table, number of values not a multiple of the column count \"0\"");
   TIPAdvancedTableHelper::SetTableValues(h->Flexible(), std::vector<double>{});
   EXPECT_EQ(h->Flexible()->RowCount(), 0);
@@ -183,8 +173,8 @@ TEST_F(AdvancedTablesTest, AFlexibleTableGrowsToTheRowItIsGiven) {
   EXPECT_EQ(flexible->GetString(0, 9, "?"), "?");
   EXPECT_DOUBLE_EQ(flexible->GetDouble(5, 0, -1.0), -1.0);
 
-  EXPECT_EQ(MessageOf([&] { flexible->SetValue(2, 0, TVarRec(1.0)); }), "Failed setting table item at column 2, row 0");
-  EXPECT_EQ(MessageOf([&] { flexible->SetValue(1, 0, TVarRec(true)); }),
+  EXPECT_EQ(test::MessageRaisedBy([&] { flexible->SetValue(2, 0, TVarRec(1.0)); }), "Failed setting table item at column 2, row 0");
+  EXPECT_EQ(test::MessageRaisedBy([&] { flexible->SetValue(1, 0, TVarRec(true)); }),
             "Failed setting table item at column 1, row 0");
   EXPECT_EQ(flexible->RowCount(), 5);
 }
@@ -307,8 +297,13 @@ TEST_F(AdvancedTablesTest, ReadOnlyReachesEveryCell) {
 TEST_F(AdvancedTablesTest, RowsDeletedWithUndoOutliveTheirTable) {
   auto h = host("Soil");
   h->Curve()->SetValues({1.0, 2.0});
+  auto* row = static_cast<TAdvancedTableRow*>(h->Curve()->GetRowObject(0));
   h->Curve()->DeleteRow(0);  // the row now lives in the undo record
   h.reset();
+  // The row has lost its table, but keeps its columns and values.
+  EXPECT_EQ(row->OwnerTable(), nullptr);
+  ASSERT_EQ(row->GetIntrinsicPropertiesCount(), 2);
+  EXPECT_EQ(row->Property<TIPDouble>("Y")->GetValue(), 2.0);
   manager.ClearRevertStacks();
 }
 

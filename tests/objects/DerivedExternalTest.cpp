@@ -6,6 +6,7 @@
 #include "objects/QvxIPDerivedExternal.h"
 #include "objects/QvxObjectManager.h"
 #include "tests/objects/DerivedExternalTestClasses.h"
+#include "tests/support/ObjectFactories.h"
 
 namespace qvx {
 namespace derived_external_test {
@@ -15,11 +16,7 @@ struct DerivedExternalTest : ::testing::Test {
   TQvxObjectManager manager{&ids};
 
   QvxPtr<TDerivedHost> host(const std::string& AName) {
-    manager.LockRevert();
-    QvxPtr<TDerivedHost> object = TDerivedHost::Create(&manager);
-    object->SetName(AName);
-    manager.UnlockRevert();
-    return object;
+    return test::CreateOutsideUndo<TDerivedHost>(manager, AName);
   }
 };
 

@@ -7,6 +7,7 @@
 #include "objects/QvxObjectManager.h"
 #include "objects/SystemOfUnitsQueryFunctionsRegistry.h"
 #include "tests/objects/ObservableTestClasses.h"
+#include "tests/support/ObjectFactories.h"
 
 namespace qvx {
 namespace double_with_unit_test {
@@ -55,10 +56,7 @@ struct DoubleWithUnitTest : ::testing::Test {
   QvxPtr<TUnitsOwner> o;
 
   void SetUp() override {
-    manager.LockRevert();
-    o = TUnitsOwner::Create(&manager);
-    o->SetName("Soil");
-    manager.UnlockRevert();
+    o = test::CreateOutsideUndo<TUnitsOwner>(manager, "Soil");
     o->AttachObserver(&counter.Observer);
   }
   void TearDown() override {

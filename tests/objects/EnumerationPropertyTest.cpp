@@ -10,6 +10,8 @@
 #include "objects/QvxObjectManager.h"
 #include "tests/objects/EnumerationTestClasses.h"
 #include "tests/objects/ObservableTestClasses.h"
+#include "tests/support/TestChecks.h"
+#include "tests/support/ObjectFactories.h"
 
 namespace qvx {
 namespace enumeration_property_test {
@@ -20,16 +22,6 @@ using enumeration_test::TTestStateA;
 using enumeration_test::TTestStateB;
 using observable_test::NotificationCounter;
 
-template <class E, class F>
-std::string MessageOf(F&& AAction) {
-  try {
-    AAction();
-  } catch (const E& e) {
-    return e.what();
-  }
-  return "(nothing raised)";
-}
-
 struct EnumerationPropertyTest : ::testing::Test {
   TUniqueIDRegister ids;
   TQvxObjectManager manager{&ids};
@@ -37,10 +29,7 @@ struct EnumerationPropertyTest : ::testing::Test {
   QvxPtr<TTestEnumObservable> o;
 
   void SetUp() override {
-    manager.LockRevert();
-    o = TTestEnumObservable::Create(&manager);
-    o->SetName("Soil");
-    manager.UnlockRevert();
+    o = test::CreateOutsideUndo<TTestEnumObservable>(manager, "Soil");
     o->AttachObserver(&counter.Observer);
   }
   void TearDown() override {
@@ -87,7 +76,7 @@ TEST(EnumerationDeclarationTest, BuildsCompactStringsAndRefusesBadStringLists) {
       {{"Mohr-Coulomb", "x", "mohr coulomb"}, {}, "Enumeration Model contains the string mohr coulomb more than once"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(MessageOf<Exception>([&] { TIPEnumerationDeclaration("Model", cls, nullptr, {}, c.strings, {}, c.captions, ""); }),
+    EXPECT_EQ(test::MessageRaisedBy<Exception>([&] { TIPEnumerationDeclaration("Model", cls, nullptr, {}, c.strings, {}, c.captions, ""); }),
               c.message);
   }
 }
@@ -137,7 +126,7 @@ TEST_F(EnumerationPropertyTest, TextsFindTheirChoiceByNumberCompactFormOrLegacyN
   EXPECT_EQ(model->AllowedStringValues(), "\"linearelastic\", \"mohrcoulomb\", \"hardeningsoil\"");
   EXPECT_TRUE(model->WouldAcceptStringValue("2"));
   EXPECT_FALSE(model->WouldAcceptStringValue("-5"));
-  EXPECT_EQ(MessageOf<EIntrinsicPropertyAssignError>([&] { model->SetStrValueCompact("Elastic"); }),
+  EXPECT_EQ(test::MessageRaisedBy<EIntrinsicPropertyAssignError>([&] { model->SetStrValueCompact("Elastic"); }),
             "Invalid value: \"Elastic\". Allowed values are: \"linearelastic\", \"mohrcoulomb\", \"hardeningsoil\" or "
             "ordinal value.");
   EXPECT_THROW(model->EnumerationStringOriginal(3), EListError);
@@ -178,7 +167,7 @@ TEST_F(EnumerationPropertyTest, WritingIsOneUndoStepNamedAfterTheChoiceAndChecks
   EXPECT_EQ(counter.Count(), 1);
 
   for (std::int32_t bad : {-1, 3, INT32_MIN}) {
-    EXPECT_EQ(MessageOf<EIntrinsicPropertyAssignError>([&] { model->SetIntValue(bad); }),
+    EXPECT_EQ(test::MessageRaisedBy<EIntrinsicPropertyAssignError>([&] { model->SetIntValue(bad); }),
               Format("Invalid value %d for Model, value from 0 to 2 expected", {bad}));
     EXPECT_EQ(model->IntValue(), 1);
   }
@@ -208,7 +197,7 @@ TEST_F(EnumerationPropertyTest, SetValueWithoutNotificationLeavesNoTraceAndResto
 
 TEST_F(EnumerationPropertyTest, DisabledChoicesAreRefusedOutsideUndoAndAcceptedWhileLocked) {
   TIPEnumeration* model = o->Model();
-  EXPECT_EQ(MessageOf<Exception>([&] { model->DisableIntValue(2); }),
+  EXPECT_EQ(test::MessageRaisedBy<Exception>([&] { model->DisableIntValue(2); }),
             "TIPEnumeration changes items visibility without a snapshot");
   model->EnableValuesExclusively(std::vector<std::string>{});  // an empty text array changes nothing at all
 
@@ -218,9 +207,9 @@ TEST_F(EnumerationPropertyTest, DisabledChoicesAreRefusedOutsideUndoAndAcceptedW
   EXPECT_TRUE(model->IsDisabledIntValue(2));
   EXPECT_EQ(model->ValidEnumerationCount(), 1);
   EXPECT_FALSE(model->AlternativesArePossible());
-  EXPECT_EQ(MessageOf<EIntrinsicPropertyAssignError>([&] { model->SetIntValue(2); }),
+  EXPECT_EQ(test::MessageRaisedBy<EIntrinsicPropertyAssignError>([&] { model->SetIntValue(2); }),
             "Invalid value 2 for Model, value is disabled");
-  EXPECT_EQ(MessageOf<EIntrinsicPropertyAssignError>([&] { model->SetStrValueCompact("Hardening soil"); }),
+  EXPECT_EQ(test::MessageRaisedBy<EIntrinsicPropertyAssignError>([&] { model->SetStrValueCompact("Hardening soil"); }),
             "Invalid value: \"Hardening soil\". Allowed values are: \"linearelastic\" or ordinal value.");
   EXPECT_FALSE(model->WouldAcceptStringValue("hardening soil"));
   EXPECT_EQ(model->IntValue(), 0);
@@ -303,7 +292,7 @@ TEST_F(EnumerationPropertyTest, SaveLoadAndCompareValues) {
   EXPECT_TRUE(model->LoadValue(TVarRec(std::int32_t{0})));
   EXPECT_EQ(model->IntValue(), 0);
   EXPECT_FALSE(model->LoadValue(TVarRec(true)));
-  EXPECT_EQ(MessageOf<EIntrinsicPropertyAssignError>([&] { model->LoadValue(TVarRec(std::int32_t{5})); }),
+  EXPECT_EQ(test::MessageRaisedBy<EIntrinsicPropertyAssignError>([&] { model->LoadValue(TVarRec(std::int32_t{5})); }),
             "Invalid value 5 for Model, value from 0 to 2 expected");
 
   EXPECT_EQ(model->CompareValues(TVarRec(std::int32_t{0}), TVarRec(std::int32_t{2})), 2);
@@ -352,10 +341,10 @@ TEST(EnumerationTypedUtilsTest, ConvertsOrdinalsOfOneTwoAndFourBytesOnly) {
   EXPECT_EQ(TIPEnumerationTypedUtils<TWide>::SetEnumerationValue(TWide::wMinus), -3);
   EXPECT_EQ(TIPEnumerationTypedUtils<TWide>::GetEnumerationValue(-3), TWide::wMinus);
   std::int32_t ordinal = 0;
-  EXPECT_EQ(MessageOf<Exception>([&] { TIPEnumerationTypedUtils<THuge>::SetEnumerationValue(THuge::hOne, ordinal); }),
+  EXPECT_EQ(test::MessageRaisedBy<Exception>([&] { TIPEnumerationTypedUtils<THuge>::SetEnumerationValue(THuge::hOne, ordinal); }),
             "Unexpected value size while setting enumeration: 8");
   THuge value{};
-  EXPECT_EQ(MessageOf<Exception>([&] { TIPEnumerationTypedUtils<THuge>::GetEnumerationValue(1, value); }),
+  EXPECT_EQ(test::MessageRaisedBy<Exception>([&] { TIPEnumerationTypedUtils<THuge>::GetEnumerationValue(1, value); }),
             "Unexpected result size while retrieving enumeration value: 8");
 }
 
@@ -369,7 +358,7 @@ TEST_F(EnumerationPropertyTest, ClassEnumerationConvertsBetweenChoicesAndClasses
   state->SetClassValue(&TTestStateB::StaticClassType());
   EXPECT_EQ(state->IntValue(), 1);
   EXPECT_EQ(state->EnumerationClass(0), &TTestStateA::StaticClassType());
-  EXPECT_EQ(MessageOf<EIntrinsicPropertyAssignError>(
+  EXPECT_EQ(test::MessageRaisedBy<EIntrinsicPropertyAssignError>(
                 [&] { state->SetClassValue(&TTestEnumObservable::StaticClassType()); }),
             "Invalid value -1 for State, value from 0 to 2 expected");
 

@@ -4,6 +4,7 @@
 
 #include "objects/QvxObjectManager.h"
 #include "tests/objects/UserFeatureTestClasses.h"
+#include "tests/support/ObjectFactories.h"
 
 namespace qvx {
 namespace ip_aliases_test {
@@ -54,10 +55,7 @@ struct IPAliasesTest : ::testing::Test {
 
   template <class C>
   QvxPtr<C> make() {
-    manager.LockRevert();
-    QvxPtr<C> object = C::Create(&manager);
-    manager.UnlockRevert();
-    return object;
+    return test::CreateOutsideUndo<C>(manager);
   }
 };
 

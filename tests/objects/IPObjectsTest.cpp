@@ -8,6 +8,8 @@
 #include "core/VarRecUtils.h"
 #include "objects/QvxObjectManager.h"
 #include "tests/objects/UserFeatureTestClasses.h"
+#include "tests/support/TestChecks.h"
+#include "tests/support/ObjectFactories.h"
 
 namespace qvx {
 namespace ip_objects_test {
@@ -21,21 +23,7 @@ struct IPObjectsTest : ::testing::Test {
 
   template <class T = TTestHost>
   QvxPtr<T> host(const std::string& AName) {
-    manager.LockRevert();
-    QvxPtr<T> object = T::Create(&manager);
-    object->SetName(AName);
-    manager.UnlockRevert();
-    return object;
-  }
-  static std::string MessageOf(const std::function<void()>& AAction) {
-    try {
-      AAction();
-    } catch (const EIntrinsicPropertyAssignError& e) {
-      return e.Message();
-    } catch (const Exception& e) {
-      return "other: " + e.Message();
-    }
-    return "(nothing raised)";
+    return test::CreateOutsideUndo<T>(manager, AName);
   }
 };
 
@@ -66,21 +54,21 @@ TEST_F(IPObjectsTest, WritesAreCheckedAgainstTheDeclaredClassOnlyWhenTheValueCha
   auto a = host("A");
   auto b = host("B");
   auto sub = host<TTestHostSub>("Sub");
-  EXPECT_EQ(MessageOf([&] { a->Ref()->SetValue(sub.get()); }),
+  EXPECT_EQ(test::MessageRaisedBy<EIntrinsicPropertyAssignError>([&] { a->Ref()->SetValue(sub.get()); }),
             "Expected property of type TestHost, but got type TTestHostSub");
   EXPECT_EQ(a->Ref()->Value(), nullptr);
-  EXPECT_EQ(MessageOf([&] { a->AnyHost()->SetValue(sub.get()); }), "(nothing raised)");
+  EXPECT_EQ(test::MessageRaisedBy<EIntrinsicPropertyAssignError>([&] { a->AnyHost()->SetValue(sub.get()); }), "(nothing raised)");
   EXPECT_EQ(a->AnyHost()->Value(), sub.get());
-  EXPECT_EQ(MessageOf([&] { a->AnyHost()->SetValue(a->Label()); }),
+  EXPECT_EQ(test::MessageRaisedBy<EIntrinsicPropertyAssignError>([&] { a->AnyHost()->SetValue(a->Label()); }),
             "Expected property of type TestHost, but got type TIPText");
   EXPECT_TRUE(a->Ref()->IsCompatibleValue(nullptr));
   EXPECT_FALSE(a->Ref()->IsCompatibleValue(sub.get()));
 
-  EXPECT_EQ(MessageOf([&] { a->Loose()->SetValue(b.get()); }),
+  EXPECT_EQ(test::MessageRaisedBy<EIntrinsicPropertyAssignError>([&] { a->Loose()->SetValue(b.get()); }),
             "TIPQvxObject requires an associated class in its declaration.");
   // Writing the current value (nil) records nothing and raises nothing.
   const int steps = manager.UndoCount();
-  EXPECT_EQ(MessageOf([&] { a->Loose()->SetValue(nullptr); }), "(nothing raised)");
+  EXPECT_EQ(test::MessageRaisedBy<EIntrinsicPropertyAssignError>([&] { a->Loose()->SetValue(nullptr); }), "(nothing raised)");
   EXPECT_EQ(manager.UndoCount(), steps);
 }
 

@@ -5,6 +5,7 @@
 #include "core/runtime/Format.h"
 #include "objects/QvxObjectManager.h"
 #include "tests/objects/ObservableTestClasses.h"
+#include "tests/support/ObjectFactories.h"
 
 namespace qvx {
 namespace ip_user_defined_parameter_test {
@@ -58,10 +59,7 @@ struct IPUserDefinedParameterTest : ::testing::Test {
   QvxPtr<TParameterOwner> o;
 
   void SetUp() override {
-    manager.LockRevert();
-    o = TParameterOwner::Create(&manager);
-    o->SetName("Clay");
-    manager.UnlockRevert();
+    o = test::CreateOutsideUndo<TParameterOwner>(manager, "Clay");
     o->AttachObserver(&counter.Observer);
   }
   void TearDown() override {

@@ -7,6 +7,7 @@
 #include "objects/QvxIPScalars.h"
 #include "objects/QvxObjectManager.h"
 #include "tests/objects/ObservableTestClasses.h"
+#include "tests/support/ObjectFactories.h"
 
 namespace qvx {
 namespace intrinsic_property_test {
@@ -21,10 +22,7 @@ struct IntrinsicPropertyTest : ::testing::Test {
   QvxPtr<TTestObservable> o;
 
   void SetUp() override {
-    manager.LockRevert();
-    o = TTestObservable::Create(&manager);
-    o->SetName("Plate");
-    manager.UnlockRevert();
+    o = test::CreateOutsideUndo<TTestObservable>(manager, "Plate");
     o->AttachObserver(&counter.Observer);
   }
   void TearDown() override {

@@ -17,6 +17,7 @@
 #include "objects/SystemOfUnitsQueryFunctionsRegistry.h"
 #include "tests/objects/DerivedExternalTestClasses.h"
 #include "tests/objects/UserFeatureTestClasses.h"
+#include "tests/support/ObjectFactories.h"
 
 namespace qvx {
 namespace intrinsic_property_tools_test {
@@ -69,10 +70,7 @@ struct IntrinsicPropertyToolsTest : ::testing::Test {
   QvxPtr<TToolsOwner> o;
 
   void SetUp() override {
-    manager.LockRevert();
-    o = TToolsOwner::Create(&manager);
-    o->SetName("Owner");
-    manager.UnlockRevert();
+    o = test::CreateOutsideUndo<TToolsOwner>(manager, "Owner");
   }
   void TearDown() override {
     o.reset();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/runtime/AsciiText.h"
 #include "tests/objects/ObjectTestClasses.h"
 
 namespace qvx {
@@ -70,6 +71,47 @@ TEST_F(ObjectListTest, UndoStepsAreNamedAfterTheOperation) {
   EXPECT_EQ(list->IndexOfID(b->UniqueID()), 1);
   EXPECT_EQ(list->IndexOfID(c->UniqueID()), -1);
   EXPECT_TRUE(list->Contains(a));
+}
+
+TEST_F(ObjectListTest, UndoAndRedoWalkBackAndForthThroughAddsAndOtherChanges) {
+  // Runs of single adds (whose undo backups share the list's entries) broken
+  // by changes of other kinds; every state is met again on the way back and forth.
+  manager.SetMaxRevertStack(1000);
+  std::vector<QvxPtr<TTestObject>> owned;
+  std::vector<TTestObject*> items;
+  for (int i = 0; i < 40; ++i) {
+    owned.emplace_back(make("I" + std::to_string(i)));
+    items.push_back(owned.back().get());
+  }
+  QvxPtr<TQvxObjectList> list = makeList(false);
+  std::vector<std::string> states{list->NamesAsCommaText(",")};
+  auto record = [&] { states.push_back(list->NamesAsCommaText(",")); };
+  for (int i = 0; i < 40; ++i) {
+    list->Add(items[static_cast<std::size_t>(i)]);
+    record();
+    if (i == 10) list->Exchange(0, 5), record();
+    if (i == 20) list->Delete(3), record();
+    if (i == 25) list->Insert(1, items[0]), record();
+    if (i == 30) list->Sort([](TQvxObject* a, TQvxObject* b) { return CompareTextAscii(b->GetName(), a->GetName()); }), record();
+  }
+  for (std::size_t k = states.size() - 1; k > 0; --k) {
+    ASSERT_EQ(list->NamesAsCommaText(","), states[k]) << k;
+    manager.Undo();
+  }
+  EXPECT_EQ(list->NamesAsCommaText(","), states[0]);
+  EXPECT_EQ(manager.UndoCount(), 0);
+  for (std::size_t k = 1; k < states.size(); ++k) {
+    manager.Redo();
+    ASSERT_EQ(list->NamesAsCommaText(","), states[k]) << k;
+  }
+  // Undone halfway and changed anew: the redo steps go, the rest still hold.
+  for (int k = 0; k < 10; ++k) manager.Undo();
+  list->Add(items[1]);
+  EXPECT_EQ(manager.RedoCount(), 0);
+  manager.Undo();
+  EXPECT_EQ(list->NamesAsCommaText(","), states[states.size() - 11]);
+  manager.Undo();
+  EXPECT_EQ(list->NamesAsCommaText(","), states[states.size() - 12]);
 }
 
 TEST_F(ObjectListTest, DeleteOnAnOwningListFreesWithUndoAndUndoBringsTheItemBack) {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/UniqueID.h"
+#include "objects/QvxObjectList.h"
+#include "objects/QvxObjectManager.h"
 #include "tests/support/CountingAllocator.h"
 #include "tests/objects/ObservableTestClasses.h"
 
@@ -38,6 +40,34 @@ TEST(ObservableMemoryTest, AnUntouchedObservableObjectCostsAtMost256BytesWithIts
   EXPECT_LE(perObject, 256u) << "bytes per object: " << perObject;
   EXPECT_EQ(ids.Count(), kObjects);
   EXPECT_FALSE(objects.back()->HasIntrinsicPropertyList());
+}
+
+// Each add is one undo step, whose backup of the list must not copy the list:
+// adding the 3901st item costs what adding the 1101st did. (Both stretches lie
+// between the lengths at which the list's arrays double.)
+TEST(ObservableMemoryTest, AddingToAListWithUndoOnCostsTheSameAtAnyLength) {
+  using observable_test::TTestObservable;
+  TUniqueIDRegister ids;
+  TQvxObjectManager manager(&ids);
+  manager.LockRevert();
+  QvxPtr<TQvxObjectList> list = TQvxObjectList::Create(&manager, false);
+  std::vector<QvxPtr<TTestObservable>> items;
+  for (int i = 0; i < 4200; ++i) items.push_back(TTestObservable::Create(&manager));
+  manager.UnlockRevert();
+  auto bytesForAdds = [&](int from, int count) {
+    test::counting_allocator::StartCounting();
+    for (int i = from; i < from + count; ++i) list->Add(items[static_cast<std::size_t>(i)].get());
+    return test::counting_allocator::StopCounting();
+  };
+  bytesForAdds(0, 1100);
+  const std::size_t early = bytesForAdds(1100, 100);
+  bytesForAdds(1200, 2700);
+  const std::size_t late = bytesForAdds(3900, 100);
+  EXPECT_LT(late, early * 3 / 2) << "bytes for 100 adds at 1100 items: " << early << ", at 3900: " << late;
+  EXPECT_EQ(list->Count(), 4000);
+  manager.Undo();
+  EXPECT_EQ(list->Count(), 3999);
+  list->Clear();
 }
 
 }  // namespace observable_memory_test

@@ -5,6 +5,7 @@
 #include "objects/QvxObjectManager.h"
 #include "tests/objects/ObservableTestClasses.h"
 #include "tests/objects/UserFeatureTestClasses.h"
+#include "tests/support/ObjectFactories.h"
 
 namespace qvx {
 namespace observable_object_list_test {
@@ -32,11 +33,7 @@ struct ObservableObjectListTest : ::testing::Test {
 
   // Made without an undo step.
   QvxPtr<TTestHost> host(const std::string& AName) {
-    manager.LockRevert();
-    QvxPtr<TTestHost> object = TTestHost::Create(&manager);
-    object->SetName(AName);
-    manager.UnlockRevert();
-    return object;
+    return test::CreateOutsideUndo<TTestHost>(manager, AName);
   }
   // An owning list of three hosts A, B, C, made without undo steps.
   QvxPtr<TQvxObservableObjectList> ownedABC() {

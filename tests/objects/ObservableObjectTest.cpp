@@ -10,6 +10,7 @@
 #include "objects/QvxObjectList.h"
 #include "objects/QvxObjectManager.h"
 #include "tests/objects/ObservableTestClasses.h"
+#include "tests/support/ObjectFactories.h"
 
 namespace qvx {
 namespace observable_object_test {
@@ -26,10 +27,7 @@ struct ObservableObjectTest : ::testing::Test {
 
   template <class T = TTestObservable>
   QvxPtr<T> make() {
-    manager.LockRevert();
-    QvxPtr<T> object = T::Create(&manager);
-    manager.UnlockRevert();
-    return object;
+    return test::CreateOutsideUndo<T>(manager);
   }
 };
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "objects/SystemOfUnits.h"
+#include "tests/support/TestChecks.h"
 
 namespace qvx {
 namespace system_of_units_test {
@@ -14,15 +15,6 @@ constexpr double pi = std::numbers::pi;
 
 void ExpectClose(double AActual, double AExpected, const std::string& AWhat) {
   EXPECT_NEAR(AActual, AExpected, 1e-12 * std::max(1.0, std::fabs(AExpected))) << AWhat;
-}
-
-std::string MessageOf(const std::function<void()>& AAction) {
-  try {
-    AAction();
-  } catch (const Exception& e) {
-    return e.what();
-  }
-  return "(nothing raised)";
 }
 
 // Restores the process-wide superscript flag.
@@ -196,7 +188,7 @@ TEST(SystemOfUnitsTest, ANewSystemShowsStorageUnitsAndAtomicAnglesInDegrees) {
   EXPECT_EQ(units.Surface(), units.Area);
   EXPECT_EQ(units.Pressure->SIUnit(), "N/m\u00B2");
   EXPECT_EQ(units.Gravity->SIUnit(), "m");  // constant texts are no part of the storage text
-  EXPECT_EQ(MessageOf([&] { units.GetUnit(static_cast<TQuantityType>(83)); }), "Unknown unit: 83");
+  EXPECT_EQ(test::MessageRaisedBy([&] { units.GetUnit(static_cast<TQuantityType>(83)); }), "Unknown unit: 83");
   EXPECT_EQ(QuantityTypeNames.size(), 83u);
   EXPECT_EQ(QuantityTypeNames[Ord(qtFlowratePerLength)], "FlowRatePerLength");
   EXPECT_EQ(QuantityTypeNames[Ord(qtDynamicViscosity_Mass)], "DynamicViscosity_Mass");
@@ -299,7 +291,7 @@ TEST(SystemOfUnitsTest, UnitTextsAreCleanedAndCheckedPerQuantity) {
     unit->SetPresentationUnit(unit->SIUnit());  // the atomic angle starts in degrees
     Counter counter;
     unit->AttachObserver(&counter.Observer);
-    const std::string message = MessageOf([&] { unit->SetPresentationUnit(c.Text); });
+    const std::string message = test::MessageRaisedBy([&] { unit->SetPresentationUnit(c.Text); });
     const std::string what = std::string(c.Unit) + " <- '" + c.Text + "'";
     if (*c.Message) {
       EXPECT_EQ(message, c.Message) << what;
@@ -318,7 +310,7 @@ TEST(SystemOfUnitsTest, AFailedChangeLeavesThePreviousUnit) {
   units.Force->SetPresentationUnit("kN");
   units.Force->SetPresentationUnit("KN");  // the current unit, ignoring case: nothing happens
   EXPECT_EQ(units.Force->PresentationUnit(), "kN");
-  EXPECT_EQ(MessageOf([&] { units.Force->SetPresentationUnit("mn"); }), "Unknown project unit: mn");
+  EXPECT_EQ(test::MessageRaisedBy([&] { units.Force->SetPresentationUnit("mn"); }), "Unknown project unit: mn");
   EXPECT_EQ(units.Force->PresentationUnit(), "kN");
   EXPECT_EQ(units.Force->Factor(), 1000.0);
   EXPECT_EQ(units.Pressure->PresentationUnit(), "kN/m\u00B2");
@@ -383,7 +375,7 @@ TEST(SystemOfUnitsTest, CompoundMembersResetAndRefusal) {
   EXPECT_EQ(std::count(registered.begin(), registered.end(), &compound), 0);
 
   compound.AddUnit(units.Force, -1);
-  EXPECT_EQ(MessageOf([&] { compound.AddUnit(units.Length, 1); }),
+  EXPECT_EQ(test::MessageRaisedBy([&] { compound.AddUnit(units.Length, 1); }),
             "Did not expect positive power after negative power in unit");
   EXPECT_EQ(compound.PresentationUnit(), "");  // the texts built before the refused member: none
 }
@@ -493,7 +485,7 @@ TEST(SystemOfUnitsTest, CopyEqualityAndForceWithMass) {
   units.SetForcePresentationUnit(" kN ");  // not one of the exact texts: the mass stays
   EXPECT_EQ(units.Force->PresentationUnit(), "kN");
   EXPECT_EQ(units.Mass->PresentationUnit(), "lb");
-  EXPECT_EQ(MessageOf([&] { units.SetForcePresentationUnit("m"); }), "Unknown project unit: m");
+  EXPECT_EQ(test::MessageRaisedBy([&] { units.SetForcePresentationUnit("m"); }), "Unknown project unit: m");
   EXPECT_EQ(units.Force->PresentationUnit(), "kN");
 }
 
@@ -515,9 +507,9 @@ TEST(SystemOfUnitsTest, PerLengthCounterparts) {
       {qtBendingMoment, qtBendingMomentPerLength}, {qtVolume, qtLength3PerLength},
       {qtLinloadPerLength, qtLinloadPerLengthPerLength}, {qtTotalVapourFlux, qtTotalVapourFluxPerLength}};
   for (const auto& [quantity, perLength] : cases) EXPECT_EQ(GetQuantityTypePerLength(quantity), perLength);
-  EXPECT_EQ(MessageOf([] { GetQuantityTypePerLength(qtTime); }),
+  EXPECT_EQ(test::MessageRaisedBy([] { GetQuantityTypePerLength(qtTime); }),
             "Unable to convert quantity type \"Time\" to quantity type per length.");
-  EXPECT_EQ(MessageOf([] { GetQuantityTypePerLength(qtFlowratePerLength); }),
+  EXPECT_EQ(test::MessageRaisedBy([] { GetQuantityTypePerLength(qtFlowratePerLength); }),
             "Unable to convert quantity type \"FlowRatePerLength\" to quantity type per length.");
 }
 
@@ -527,7 +519,7 @@ TEST(SystemOfUnitsTest, ConversionDictionaryKeepsTheSharedTable) {
   EXPECT_EQ(d.GetFactor("kN"), 1000.0);
   EXPECT_EQ(d.GetOffset("\u00B0C"), 273.15);
   EXPECT_EQ(d.GetOffset("kN"), 0.0);
-  EXPECT_EQ(MessageOf([&] { d.GetFactor("KN"); }), "Unknown project unit: KN");
+  EXPECT_EQ(test::MessageRaisedBy([&] { d.GetFactor("KN"); }), "Unknown project unit: KN");
   EXPECT_TRUE(d.Accepts("m", "in"));
   EXPECT_FALSE(d.Accepts("m", "kN"));
   EXPECT_EQ(d.GetUnitTextsFor("N"), (std::vector<std::string>{"kN", "MN", "lbf", "kip"}));

@@ -9,6 +9,7 @@
 #include "objects/QvxObjectManager.h"
 #include "objects/QvxObservableObject.h"
 #include "tests/objects/ObservableTestClasses.h"
+#include "tests/support/ObjectFactories.h"
 
 namespace qvx::text_blob_test {
 
@@ -46,10 +47,7 @@ struct TextsAndBlobsFixture : ::testing::Test {
   QvxPtr<TTextsAndBlobs> o;
 
   void SetUp() override {
-    manager.LockRevert();
-    o = TTextsAndBlobs::Create(&manager);
-    o->SetName("Sheet");
-    manager.UnlockRevert();
+    o = test::CreateOutsideUndo<TTextsAndBlobs>(manager, "Sheet");
     o->AttachObserver(&counter.Observer);
   }
   void TearDown() override {

@@ -5,6 +5,7 @@
 #include "objects/QvxObjectManager.h"
 #include "tests/objects/ObservableTestClasses.h"
 #include "tests/objects/UserFeatureTestClasses.h"
+#include "tests/support/ObjectFactories.h"
 
 namespace qvx {
 namespace user_features_test {
@@ -45,10 +46,7 @@ struct UserFeaturesTest : ::testing::Test {
   NotificationCounter counter;
 
   QvxPtr<TTestHost> host() {
-    manager.LockRevert();
-    QvxPtr<TTestHost> object = TTestHost::Create(&manager);
-    manager.UnlockRevert();
-    return object;
+    return test::CreateOutsideUndo<TTestHost>(manager);
   }
   static TQvxUserFeature* add(TQvxObservableObject* AObject, const TQvxUserFeatureClass* AClass) {
     TQvxUserFeature* feature = nullptr;

@@ -62,6 +62,8 @@ TEST(FileSystem, FileMasks) {
       {"data_12.txt", "data_*.txt", true}, {"x[1].txt", "x[1].txt", true},  // brackets are plain characters
       {"aXbXc", "a*b*c", true},         {"abcabd", "*abd", true},      {"", "*", true},
       {"abc", "", false},
+      // Invalid UTF-8: "?" stands for what the text converters read as one character.
+      {"\xE0\x80x", "??x", true},       {"\xE0\x80x", "?x", false},   {"\xF0\x9F\x98x", "?x", true},
   };
   for (const auto& c : cases) EXPECT_EQ(MatchesFileMask(c.name, c.mask), c.matches) << c.name << " ~ " << c.mask;
 }

@@ -1,4 +1,5 @@
 #include "platform/os/NamedMarkers.h"
+#include "tests/support/ScopedTempFolder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -11,17 +12,10 @@ namespace named_markers_test {
 
 class NamedMarkersTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qvx-markers-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    FFolder = pattern + "/locks/";
-    SetNamedMarkerFolder(FFolder);
-  }
-  void TearDown() override {
-    SetNamedMarkerFolder("");
-    std::filesystem::remove_all(std::filesystem::path(FFolder).parent_path().parent_path());
-  }
-  std::string FFolder;
+  void SetUp() override { SetNamedMarkerFolder(FFolder); }
+  void TearDown() override { SetNamedMarkerFolder(""); }
+  test::ScopedTempFolder FTemp;
+  std::string FFolder = FTemp.Path("locks/");
 };
 
 TEST_F(NamedMarkersTest, NewMarkerExcludesEveryOtherHolder) {

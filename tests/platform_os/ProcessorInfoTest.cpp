@@ -1,4 +1,5 @@
 #include "platform/os/ProcessorInfo.h"
+#include "tests/support/ScopedTempFolder.h"
 
 #include <gtest/gtest.h>
 #include <sched.h>
@@ -19,9 +20,8 @@ void writeFile(const std::filesystem::path& path, const std::string& text) {
 // A machine of one package with two cores of two hardware threads each, a shared
 // L3, per-core L2 and split L1, and one NUMA node, restricted by the affinity mask.
 TEST(ProcessorInfoTest, CountsTopologyOfAFakeSysTree) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "qvx-sys-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const std::filesystem::path root = pattern;
+  const test::ScopedTempFolder folder;
+  const std::filesystem::path root = folder.Folder();
   cpu_set_t set;
   ASSERT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
   int allowed = 0;
@@ -61,7 +61,6 @@ TEST(ProcessorInfoTest, CountsTopologyOfAFakeSysTree) {
   EXPECT_EQ(info.ProcessorL2CacheCount, cores);
   EXPECT_EQ(info.ProcessorL3CacheCount, 1);
   EXPECT_EQ(info.NumaNodeCount, 1);
-  std::filesystem::remove_all(root);
 }
 
 TEST(ProcessorInfoTest, MissingTopologyCountsEachProcessorAlone) {

@@ -11,7 +11,9 @@
 #include <functional>
 #include <thread>
 
+#include "tests/support/ScopedFileSizeLimit.h"
 #include "tests/support/ScopedRegistry.h"
+#include "tests/support/ScopedTempFolder.h"
 
 namespace qvx {
 namespace registry_test {
@@ -21,21 +23,9 @@ using ::testing::ElementsAre;
 using ::testing::UnorderedElementsAre;
 
 // A fresh temporary folder, removed afterwards.
-class TempFolder {
+class TempFolder : public test::ScopedTempFolder {
 public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "qvx-registry-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    FPath = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(FPath, ec);
-  }
-  const fs::path& Path() const { return FPath; }
-
-private:
-  fs::path FPath;
+  fs::path Path() const { return fs::path(Folder()); }
 };
 
 std::array<fs::path, 3> RootFolders(const fs::path& base) {
@@ -172,6 +162,18 @@ TEST_P(RegistryStoreTest, MachineAndClassesRootsAreReadOnly) {
   EXPECT_FALSE(FStore->IsReadOnly(HKCU));
 }
 
+TEST_P(RegistryStoreTest, KeysNestNoDeeperThanTheLimit) {
+  std::string path = "Software";
+  for (int depth = 1; depth < kMaxRegistryKeyDepth; ++depth) path += "\\k";
+  EXPECT_TRUE(FStore->WriteValue(HKCU, path, "v", TRegistryValue::Int(1)));
+  EXPECT_EQ(FStore->ReadValue(HKCU, path, "v").value().Integer, 1);
+  const std::string deeper = path + "\\k";
+  EXPECT_FALSE(FStore->WriteValue(HKCU, deeper, "v", TRegistryValue::Int(1)));
+  EXPECT_FALSE(FStore->CreateKey(HKCU, deeper));
+  EXPECT_FALSE(FStore->KeyExists(HKCU, deeper));
+  EXPECT_TRUE(FStore->KeyExists(HKCU, path));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Stores, RegistryStoreTest,
     ::testing::Values(StoreKind{"Memory", [](const fs::path&) { return std::make_shared<TMemoryRegistryStore>(); }},
@@ -203,6 +205,22 @@ TEST_F(FileRegistryStoreTest, EachProductKeyHasItsOwnFile) {
   EXPECT_TRUE(fs::is_regular_file(family / "Language.json"));
   EXPECT_FALSE(fs::exists(family / "23.00.00" / "ResultViewer3D"));  // deeper keys live inside the file
   EXPECT_TRUE(fs::exists(User() / ".lock"));
+}
+
+TEST_F(FileRegistryStoreTest, AFailedSaveLeavesTheOldFileWhole) {
+  ASSERT_TRUE(FStore.WriteValue(HKCU, kProductKey, "Kept", TRegistryValue::String("old")));
+  const fs::path folder = User() / "Software" / "Corvane" / "Quelto" / "23.00.00";
+  const std::string before = test::ScopedTempFolder::ReadPath((folder / "ResultViewer3D.json").string());
+  {
+    test::ScopedFileSizeLimit limit(16 * 1024);  // the new value cannot be written whole
+    EXPECT_FALSE(FStore.WriteValue(HKCU, kProductKey, "Big", TRegistryValue::String(std::string(64 * 1024, 'b'))));
+  }
+  EXPECT_EQ(test::ScopedTempFolder::ReadPath((folder / "ResultViewer3D.json").string()), before);
+  EXPECT_EQ(FStore.ReadValue(HKCU, kProductKey, "Kept").value().Text, "old");
+  EXPECT_FALSE(FStore.ReadValue(HKCU, kProductKey, "Big"));
+  std::size_t files = 0;  // and no temporary file is left beside it
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++files;
+  EXPECT_EQ(files, 1u);
 }
 
 TEST_F(FileRegistryStoreTest, FoldersAndFilesAreFoundWithoutRegardToCase) {
@@ -241,6 +259,79 @@ TEST_F(FileRegistryStoreTest, AnUnreadableFileReadsEmptyAndIsKeptAsideOnWrite) {
   ASSERT_TRUE(FStore.WriteValue(HKCU, "Software\\Maker", "x", TRegistryValue::Int(5)));
   EXPECT_EQ(FStore.ReadValue(HKCU, "Software\\Maker", "x").value().Integer, 5);
   EXPECT_TRUE(fs::exists(User() / "Software" / "Maker.json.corrupt"));
+}
+
+// A key file of `levels` nested keys, each named "k", the innermost holding "v" = 1.
+std::string NestedKeyFile(int levels) {
+  std::string text;
+  for (int i = 0; i < levels; ++i) text += R"({"keys": {"k": )";
+  text += R"({"values": {"v": {"type": "integer", "data": 1}}})";
+  for (int i = 0; i < levels; ++i) text += "}}";
+  return text;
+}
+
+TEST_F(FileRegistryStoreTest, AKeyFileNestedTooDeeplyReadsAsUnreadable) {
+  // Keys below "Software\\X" live in the file of that key.
+  TFileRegistryStore store(RootFolders(FFolder.Path()), 2);
+  fs::create_directories(User() / "Software");
+  std::ofstream(User() / "Software" / "Deep.json") << NestedKeyFile(20000);
+  std::string inner = "Software\\Deep";
+  for (int i = 0; i < 3; ++i) inner += "\\k";
+  EXPECT_TRUE(store.KeyExists(HKCU, "Software\\Deep"));
+  EXPECT_FALSE(store.KeyExists(HKCU, inner));
+  EXPECT_TRUE(store.GetKeyNames(HKCU, "Software\\Deep").empty());
+  // Writing keeps the unreadable file aside and starts afresh.
+  ASSERT_TRUE(store.WriteValue(HKCU, "Software\\Deep", "x", TRegistryValue::Int(5)));
+  EXPECT_TRUE(fs::exists(User() / "Software" / "Deep.json.corrupt"));
+  EXPECT_LT(fs::file_size(User() / "Software" / "Deep.json"), 1000u);
+
+  // A file as deep as a key may be reads whole.
+  std::ofstream(User() / "Software" / "Fits.json") << NestedKeyFile(kMaxRegistryKeyDepth - 2);
+  std::string innermost = "Software\\Fits";
+  for (int i = 0; i < kMaxRegistryKeyDepth - 2; ++i) innermost += "\\k";
+  EXPECT_EQ(store.ReadValue(HKCU, innermost, "v").value().Integer, 1);
+}
+
+TEST_F(FileRegistryStoreTest, ManyValuesKeepTheirOrderAndAreFoundByName) {
+  TFileRegistryStore store(RootFolders(FFolder.Path()), 2);
+  // Written by another program: values in no particular order, one name twice
+  // in different spellings (the first spelling stays, the last value wins).
+  constexpr int kCount = 3000;
+  std::string text = R"({"values": {)";
+  for (int i = 0; i < kCount; ++i)
+    text += "\"Value" + std::to_string((i * 7919) % kCount) + R"(": {"type": "integer", "data": )" +
+            std::to_string(i) + "},";
+  text += R"("VALUE0": {"type": "string", "data": "last"}}, "keys": {"Zeta": {}, "alpha": {}, "ALPHA": {"values": {"in": {"type": "integer", "data": 9}}}}})";
+  fs::create_directories(User() / "Software");
+  std::ofstream(User() / "Software" / "Many.json") << text;
+
+  const auto names = store.GetValueNames(HKCU, "Software\\Many");
+  ASSERT_EQ(names.size(), static_cast<std::size_t>(kCount));
+  for (int i = 0; i < kCount; ++i) EXPECT_EQ(names[static_cast<std::size_t>(i)], "Value" + std::to_string((i * 7919) % kCount));
+  EXPECT_EQ(store.ReadValue(HKCU, "Software\\Many", "value0").value().Text, "last");
+  for (int i : {1, 1234, kCount - 1})
+    EXPECT_EQ(store.ReadValue(HKCU, "Software\\Many", "VALUE" + std::to_string((i * 7919) % kCount)).value().Integer, i);
+  EXPECT_FALSE(store.ReadValue(HKCU, "Software\\Many", "Value3000"));
+  EXPECT_THAT(store.GetKeyNames(HKCU, "Software\\Many"), ElementsAre("alpha", "Zeta"));
+  EXPECT_EQ(store.ReadValue(HKCU, "Software\\Many\\Alpha", "IN").value().Integer, 9);
+
+  // A value written through the store keeps the others and their order.
+  ASSERT_TRUE(store.WriteValue(HKCU, "Software\\Many", "value5", TRegistryValue::Int(-5)));
+  EXPECT_EQ(store.GetValueNames(HKCU, "Software\\Many"), names);
+  EXPECT_EQ(store.ReadValue(HKCU, "Software\\Many", "Value5").value().Integer, -5);
+}
+
+TEST_F(FileRegistryStoreTest, AFileChangedInPlaceIsReadAgain) {
+  // Rewritten in place, at once and with the same length: only its content tells.
+  fs::create_directories(User() / "Software");
+  const fs::path file = User() / "Software" / "Edit.json";
+  for (const char* digit : {"1", "2", "3"}) {
+    {
+      std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary | (fs::exists(file) ? std::ios::openmode{} : std::ios::trunc));
+      out << R"({"values": {"v": {"type": "integer", "data": )" << digit << "}}}";
+    }
+    EXPECT_EQ(FStore.ReadValue(HKCU, "Software\\Edit", "v").value().Integer, std::stoi(digit));
+  }
 }
 
 TEST_F(FileRegistryStoreTest, ReadOnlyRootsReadWhatTheInstallerWrote) {

@@ -16,6 +16,7 @@
 #include "project/ProjectFiler.h"
 #include "project/StartupFlags.h"
 #include "tests/support/ScopedCommandLine.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/ScopedTempFolder.h"
 
 using namespace qvx;
@@ -32,24 +33,7 @@ bool Exists(const std::string& APath) {
 
 std::string Read(const std::string& APath) { return test::ScopedTempFolder::ReadPath(APath); }
 
-// Sets an environment variable for the life of the guard.
-class ScopedEnv {
-public:
-  ScopedEnv(const char* AName, const std::string& AValue) : FName(AName) {
-    if (const char* old = std::getenv(AName)) FOld = old;
-    ::setenv(AName, AValue.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (FOld)
-      ::setenv(FName, FOld->c_str(), 1);
-    else
-      ::unsetenv(FName);
-  }
-
-private:
-  const char* FName;
-  std::optional<std::string> FOld;
-};
+using test::ScopedEnv;
 
 // A project "Tunnel" (.q2dx with data folder .q2dxdat) under projects/, and a
 // working folder work/, in a fresh temporary folder; the reference file's lock
@@ -275,6 +259,7 @@ TEST_F(ProjectFiler, SaveFailsWithoutAProjectFileAndCanIgnoreIt) {
   auto filer = OpenedInWorkDir();
   EXPECT_FALSE(filer->SaveProject(nullptr, false));  // no data.q2dx to put beside the folder
   EXPECT_TRUE(filer->SaveProject(nullptr, true));
+  filer.reset();
   auto fresh = Temporary();
   EXPECT_FALSE(fresh->SaveProject(nullptr, true));  // no project at all
 }
@@ -447,6 +432,30 @@ TEST_F(ProjectFiler, InterruptedWorkIsRestoredWhenThePromptAgrees) {
   std::vector<std::string> left;
   for (const auto& e : std::filesystem::directory_iterator(WorkDir())) left.push_back(e.path().filename());
   EXPECT_EQ(left, std::vector<std::string>{Ref});
+}
+
+TEST_F(ProjectFiler, ASecondFilerOnAFolderInUseLeavesTheFirstAlone) {
+  Data("data.q2dx", "P");
+  auto first = OpenedInWorkDir();  // nothing to restore: the folder holds only the reference file
+  auto second = Temporary(ShouldRestoreNo);
+  EXPECT_EQ(first->GetProjectName(), "Tunnel");
+  EXPECT_EQ(second->GetProjectName(), "Tunnel");  // the state is shared
+  // Work of a filer in use is neither restored nor emptied by a newcomer.
+  Work("data.s01", "unsaved");
+  bool asked = false;
+  auto third = Temporary([&](TProjectFiler*, const std::string&) { return asked = true, false; });
+  EXPECT_FALSE(asked);
+  EXPECT_EQ(Read(WorkDir() + "data.s01"), "unsaved");
+  EXPECT_EQ(first->GetFileRead(".s", 1), WorkDir() + "data.s01");
+
+  // Once no filer uses the folder, a new one finds the work as before.
+  first.reset();
+  second.reset();
+  third.reset();
+  auto fresh = Temporary([&](TProjectFiler*, const std::string&) { return asked = true, false; });
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(fresh->GetProjectName(), "");
+  EXPECT_FALSE(Exists(WorkDir() + "data.s01"));
 }
 
 TEST_F(ProjectFiler, WhatCountsAsRestorable) {

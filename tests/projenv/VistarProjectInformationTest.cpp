@@ -186,3 +186,54 @@ TEST(MemIniFile, NamesIgnoreCaseAndIntegersAcceptHex) {
 }
 
 }  // namespace vistar_project_information_test
+
+namespace vistar_project_information_test {
+
+TEST(MemIniFile, ManySectionsAndKeysKeepTheirOrderAndAreFound) {
+  // Enough sections and keys to be indexed, a key repeated in other spellings
+  // (the first is found, as before), and a section erased from the middle.
+  constexpr int kCount = 3000;
+  std::string text;
+  for (int i = 0; i < kCount; ++i) text += "[S" + std::to_string(i) + "]\nk=" + std::to_string(i) + "\n";
+  text += "[Big]\n";
+  for (int i = 0; i < kCount; ++i) text += "Key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+  text += "KEY7=again\n";
+  TMemIniFile ini;
+  ini.SetText(text);
+  const auto sections = ini.ReadSections();
+  ASSERT_EQ(sections.size(), static_cast<std::size_t>(kCount + 1));
+  EXPECT_EQ(sections[1234], "S1234");
+  EXPECT_EQ(ini.ReadString("s2999", "K", ""), "2999");
+  EXPECT_EQ(ini.ReadString("BIG", "key7", ""), "7");
+  EXPECT_EQ(ini.ReadSection("big").size(), static_cast<std::size_t>(kCount + 1));
+  EXPECT_TRUE(ini.ValueExists("big", "KEY2999"));
+  EXPECT_FALSE(ini.ValueExists("big", "Key3000"));
+  ini.EraseSection("S10");
+  EXPECT_FALSE(ini.SectionExists("s10"));
+  EXPECT_EQ(ini.ReadString("S11", "k", ""), "11");
+  EXPECT_EQ(ini.ReadSections()[10], "S11");
+  ini.WriteString("big", "key2999", "changed");
+  ini.WriteString("s0", "new", "x");
+  EXPECT_EQ(ini.ReadSection("big").back(), "KEY7");
+  EXPECT_EQ(ini.ReadString("big", "KEY2999", ""), "changed");
+  EXPECT_TRUE(ini.GetText().starts_with("[S0]\r\nk=0\r\nnew=x\r\n\r\n[S1]\r\n"));
+}
+
+TEST_F(ProjectInformation, ManyPhasesAreReadInTheirOrder) {
+  TVistarProjectInformation info;
+  constexpr int kPhases = 3000;
+  for (int i = 0; i < kPhases; ++i)
+    info.PhaseList().AddPhase(100 + i, 99 + i, "Phase " + std::to_string(i), 1, 2, vpipptPhreaticLine, 3, i, i + 1, "");
+  const std::string file = FDir.Path("many.vpi");
+  info.Save(file);
+  TVistarProjectInformation loaded;
+  ASSERT_TRUE(loaded.Load(file));
+  ASSERT_EQ(loaded.PhaseList().Count(), kPhases);
+  for (int i : {0, 1, kPhases / 2, kPhases - 1}) {
+    EXPECT_EQ(loaded.PhaseList().GetPhase(i).PhaseNr(), 100 + i);
+    EXPECT_EQ(loaded.PhaseList().GetPhase(i).Description(), "Phase " + std::to_string(i));
+    EXPECT_EQ(loaded.PhaseList().GetPhase(i).EndStepNr(), i + 1);
+  }
+}
+
+}  // namespace vistar_project_information_test

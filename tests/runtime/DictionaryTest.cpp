@@ -6,20 +6,11 @@
 #include <random>
 
 #include "core/runtime/Exceptions.h"
+#include "tests/support/TestChecks.h"
 
 using namespace qvx;
 
 namespace dictionary_test {
-
-template <class E, class F>
-std::string messageOf(F&& f) {
-  try {
-    f();
-  } catch (const E& e) {
-    return e.Message();
-  }
-  return "(nothing raised)";
-}
 
 template <class D>
 std::vector<std::string> keysOf(const D& d) {
@@ -89,9 +80,9 @@ TEST(Dictionary, MatchesAReferenceUnderRandomChanges) {
 TEST(Dictionary, ErrorsAndMisses) {
   TDictionary<std::string, int> d;
   d.Add("a", 1);
-  EXPECT_EQ(dictionary_test::messageOf<EListError>([&] { d.Add("a", 2); }), "Duplicates not allowed");
-  EXPECT_EQ(dictionary_test::messageOf<EListError>([&] { d.Items("b"); }), "Item not found");
-  EXPECT_EQ(dictionary_test::messageOf<EListError>([&] { d.SetItem("b", 3); }), "Item not found");
+  EXPECT_EQ(qvx::test::MessageRaisedBy<EListError>([&] { d.Add("a", 2); }), "Duplicates not allowed");
+  EXPECT_EQ(qvx::test::MessageRaisedBy<EListError>([&] { d.Items("b"); }), "Item not found");
+  EXPECT_EQ(qvx::test::MessageRaisedBy<EListError>([&] { d.SetItem("b", 3); }), "Item not found");
   EXPECT_EQ(d.Items("a"), 1);  // the failed Add changed nothing
 
   int value = 7;

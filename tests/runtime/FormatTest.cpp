@@ -1,6 +1,7 @@
 #include "core/runtime/Exceptions.h"
 #include "core/runtime/Format.h"
 #include "core/runtime/Object.h"
+#include "core/runtime/Utf.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,26 @@ TEST(Format, IndexesStarsAndWidths) {
       {"%s", {u'\u00E9'}, "\xC3\xA9"},
   };
   for (const auto& c : cases) EXPECT_EQ(Format(c.Format, c.Args, EnglishSettings()), c.Expected) << c.Format;
+}
+
+// Invalid UTF-8 counts as the text converters read it: one unit per U+FFFD.
+TEST(Format, WidthsAndPrecisionsCountInvalidUtf8AsTheConvertersDo) {
+  const std::string texts[] = {
+      "\xFF",              // a byte no character starts with
+      "\xF0\x9F",          // a four-byte character cut short
+      "a\xF5\x80\x80" "b",  // a lead byte above U+10FFFF and its continuation bytes
+      "\xE0\x80\x80",      // overlong
+      "\xED\xA0\x80",      // an encoded surrogate
+      "\xF0\x9F\x98\x80",  // valid: two units
+  };
+  for (const std::string& text : texts) {
+    const std::size_t units = Utf16Length(text);
+    ASSERT_LT(units, 8u);
+    EXPECT_EQ(Format("%8s|", {text}, EnglishSettings()), std::string(8 - units, ' ') + text + "|") << text;
+    EXPECT_EQ(Format("%-8s|", {text}, EnglishSettings()), text + std::string(8 - units, ' ') + "|") << text;
+    EXPECT_EQ(Format("%.1s|", {text}, EnglishSettings()), TruncateToUtf16Units(text, 1) + "|") << text;
+  }
+  EXPECT_EQ(Format("%3s|", {"\xFF"}, EnglishSettings()), "  \xFF|");
 }
 
 TEST(Format, UsesTheGivenSettingsOnly) {

@@ -1,4 +1,5 @@
 #include "core/runtime/Lists.h"
+#include "core/runtime/QvxPtr.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "core/runtime/Exceptions.h"
+#include "tests/support/TestChecks.h"
 
 using namespace qvx;
 
@@ -31,12 +33,14 @@ class LoggingObjectList : public TObjectList<Tracked> {
 public:
   explicit LoggingObjectList(Log& log, bool owns = true) : TObjectList<Tracked>(owns), FLog(log) {}
   std::function<void()> FOnRemoved;
+  std::function<void()> FOnAdded;
 
 protected:
   void Notify(Tracked* const& item, TCollectionNotification action) override {
     FLog.push_back(std::string(EnumName(action)) + " " + item->FName + (item->FAlive ? "" : " (dead)") +
                    " count " + std::to_string(Count()));
     if (action == cnRemoved && FOnRemoved) FOnRemoved();
+    if (action == cnAdded && FOnAdded) FOnAdded();
   }
 
 private:
@@ -69,16 +73,6 @@ private:
   ~Freeable() = default;
   int& FFrees;
 };
-
-template <class E, class F>
-std::string messageOf(F&& f) {
-  try {
-    f();
-  } catch (const E& e) {
-    return e.Message();
-  }
-  return "(nothing raised)";
-}
 
 template <class L>
 std::vector<int> itemsOf(const L& list) {
@@ -143,6 +137,28 @@ TEST(Lists, OwnedItemIsFreedEvenWhenNotifyRaises) {
   EXPECT_EQ(std::count(log.begin(), log.end(), "freed a") + std::count(log.begin(), log.end(), "freed b"), 2);
 }
 
+TEST(Lists, ItemsHandedOverAsUniquePtrAreTheListsOnceIn) {
+  int frees = 0;
+  {
+    TObjectList<lists_test::Freeable> list;
+    TClassicObjectList<lists_test::Freeable> classic;
+    EXPECT_EQ(list.Add(QvxPtr<lists_test::Freeable>(new lists_test::Freeable(frees))), 0);
+    EXPECT_EQ(classic.Add(QvxPtr<lists_test::Freeable>(new lists_test::Freeable(frees))), 0);
+    EXPECT_EQ(frees, 0);
+  }
+  EXPECT_EQ(frees, 2);
+  // A Notify that raises on adding: the item is in, and freed once, with the list.
+  Log log;
+  {
+    lists_test::LoggingObjectList list(log);
+    list.FOnAdded = [] { throw EAbort("stop"); };
+    EXPECT_THROW(list.Add(std::make_unique<Tracked>(log, "a")), EAbort);
+    EXPECT_EQ(list.Count(), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "freed a"), 0);
+  }
+  EXPECT_EQ(std::count(log.begin(), log.end(), "freed a"), 1);
+}
+
 TEST(Lists, ListThatDoesNotOwnNeverFrees) {
   Log log;
   Tracked a(log, "a");
@@ -182,7 +198,7 @@ TEST(Lists, GenericIndexErrorsAreArgumentOutOfRange) {
       [&] { list.ExtractAt(-1); }, [&] { TList<int>().First(); }, [&] { TList<int>().Last(); },
   };
   for (const auto& f : bad)
-    EXPECT_EQ(lists_test::messageOf<EArgumentOutOfRangeException>(f), "Argument out of range");
+    EXPECT_EQ(qvx::test::MessageRaisedBy<EArgumentOutOfRangeException>(f), "Argument out of range");
   EXPECT_EQ(lists_test::itemsOf(list), (std::vector<int>{10, 20, 30}));
   list.Insert(3, 40);  // inserting at Count appends
   EXPECT_EQ(list.Last(), 40);
@@ -192,13 +208,13 @@ TEST(Lists, ClassicIndexErrorsNameTheIndex) {
   TClassicList<int> list;
   list.Add(1);
   list.Add(2);
-  EXPECT_EQ(lists_test::messageOf<EListError>([&] { list.Items(5); }), "List index out of bounds (5)");
-  EXPECT_EQ(lists_test::messageOf<EListError>([&] { list.Delete(-1); }), "List index out of bounds (-1)");
-  EXPECT_EQ(lists_test::messageOf<EListError>([&] { list.Insert(3, 0); }), "List index out of bounds (3)");
-  EXPECT_EQ(lists_test::messageOf<EListError>([&] { list.Move(0, 2); }), "List index out of bounds (2)");
-  EXPECT_EQ(lists_test::messageOf<EListError>([&] { list.SetCount(-1); }), "List count out of bounds (-1)");
-  EXPECT_EQ(lists_test::messageOf<EListError>([&] { list.SetCapacity(1); }), "List capacity out of bounds (1)");
-  EXPECT_EQ(lists_test::messageOf<EListError>([&] { TClassicList<int>().Last(); }), "List index out of bounds (-1)");
+  EXPECT_EQ(qvx::test::MessageRaisedBy<EListError>([&] { list.Items(5); }), "List index out of bounds (5)");
+  EXPECT_EQ(qvx::test::MessageRaisedBy<EListError>([&] { list.Delete(-1); }), "List index out of bounds (-1)");
+  EXPECT_EQ(qvx::test::MessageRaisedBy<EListError>([&] { list.Insert(3, 0); }), "List index out of bounds (3)");
+  EXPECT_EQ(qvx::test::MessageRaisedBy<EListError>([&] { list.Move(0, 2); }), "List index out of bounds (2)");
+  EXPECT_EQ(qvx::test::MessageRaisedBy<EListError>([&] { list.SetCount(-1); }), "List count out of bounds (-1)");
+  EXPECT_EQ(qvx::test::MessageRaisedBy<EListError>([&] { list.SetCapacity(1); }), "List capacity out of bounds (1)");
+  EXPECT_EQ(qvx::test::MessageRaisedBy<EListError>([&] { TClassicList<int>().Last(); }), "List index out of bounds (-1)");
 }
 
 TEST(Lists, ClassicObjectListClearsFromTheEndAndSkipsNull) {

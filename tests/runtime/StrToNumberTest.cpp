@@ -1,5 +1,6 @@
 #include "core/runtime/Exceptions.h"
 #include "core/runtime/Format.h"
+#include "tests/support/TestChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +14,6 @@ namespace str_to_number_test {
 
 const double Inf = std::numeric_limits<double>::infinity();
 
-template <class F>
-std::string ConvertErrorOf(F&& call) {
-  try {
-    call();
-  } catch (const EConvertError& e) {
-    return e.Message();
-  }
-  return "(no error)";
-}
 
 
 // Accepted and refused texts as the Delphi-compatible run-time library reads
@@ -111,8 +103,8 @@ TEST(StrToFloat, ReadsTheSettingsDecimalSeparatorOnly) {
 }
 
 TEST(StrToFloat, ErrorsAndDefaults) {
-  EXPECT_EQ(ConvertErrorOf([] { StrToFloat("abc", TFormatSettings{}); }), "'abc' is not a valid floating point value");
-  EXPECT_EQ(ConvertErrorOf([] { StrToFloat("", TFormatSettings{}); }), "'' is not a valid floating point value");
+  EXPECT_EQ(test::MessageRaisedBy<EConvertError>([] { StrToFloat("abc", TFormatSettings{}); }), "'abc' is not a valid floating point value");
+  EXPECT_EQ(test::MessageRaisedBy<EConvertError>([] { StrToFloat("", TFormatSettings{}); }), "'' is not a valid floating point value");
   EXPECT_EQ(StrToFloatDef("zz", 7.5, TFormatSettings{}), 7.5);
   EXPECT_EQ(StrToFloatDef(" 2.25 ", 7.5, TFormatSettings{}), 2.25);
   // A very long text is read correctly, not cut.
@@ -195,8 +187,8 @@ TEST(StrToInt64, RangeAndHexadecimal) {
 }
 
 TEST(StrToInt, ErrorsAndDefaults) {
-  EXPECT_EQ(ConvertErrorOf([] { StrToInt("12a"); }), "'12a' is not a valid integer value");
-  EXPECT_EQ(ConvertErrorOf([] { StrToInt64("9223372036854775808"); }),
+  EXPECT_EQ(test::MessageRaisedBy<EConvertError>([] { StrToInt("12a"); }), "'12a' is not a valid integer value");
+  EXPECT_EQ(test::MessageRaisedBy<EConvertError>([] { StrToInt64("9223372036854775808"); }),
             "'9223372036854775808' is not a valid integer value");
   EXPECT_EQ(StrToInt(" -17"), -17);
   EXPECT_EQ(StrToInt64("$10"), 16);

@@ -9,6 +9,8 @@
 #include <limits>
 
 #include "core/runtime/Exceptions.h"
+#include "tests/support/TestChecks.h"
+#include "tests/support/ScopedTempFolder.h"
 
 using namespace qvx;
 
@@ -19,16 +21,6 @@ std::vector<std::uint8_t> content(TCustomMemoryStream& s) { return {s.Memory(), 
 // A fresh folder per test, removed afterwards.
 class FileStreams : public ::testing::Test {
 protected:
-  void SetUp() override {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/qvx-streams-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    FFolder = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(FFolder, ec);
-  }
   std::string path(const std::string& name) const { return (FFolder / name).string(); }
   static std::string readFile(const std::string& p) {
     std::ifstream in(p, std::ios::binary);
@@ -38,18 +30,9 @@ protected:
     std::ofstream(p, std::ios::binary) << text;
   }
 
-  std::filesystem::path FFolder;
+  test::ScopedTempFolder FTemp;
+  std::filesystem::path FFolder = FTemp.Folder();
 };
-
-template <class E>
-std::string messageOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const E& e) {
-    return e.Message();
-  }
-  return "(nothing raised)";
-}
 
 }  // namespace streams_test
 
@@ -80,7 +63,7 @@ TEST(Streams, ShortReadsRaiseReadError) {
   char buffer[4];
   EXPECT_EQ(s.Read(buffer, 4), 3);  // Read itself reports what it got
   s.SetPosition(0);
-  EXPECT_EQ(streams_test::messageOf<EReadError>([&] { s.ReadBuffer(buffer, 4); }), "Stream read error");
+  EXPECT_EQ(qvx::test::MessageRaisedBy<EReadError>([&] { s.ReadBuffer(buffer, 4); }), "Stream read error");
   s.SetPosition(1);
   EXPECT_THROW(s.ReadInt32(), EReadError);
   s.SetPosition(1);
@@ -152,7 +135,7 @@ TEST(Streams, BytesAndViewStreams) {
   TMemoryViewStream view(data, sizeof data);
   EXPECT_EQ(view.ReadInt32(), 1);
   view.SetPosition(0);
-  EXPECT_EQ(streams_test::messageOf<EWriteError>([&] { view.WriteUInt8(5); }), "Stream write error");
+  EXPECT_EQ(qvx::test::MessageRaisedBy<EWriteError>([&] { view.WriteUInt8(5); }), "Stream write error");
   EXPECT_THROW(view.SetSize(0), EWriteError);
   EXPECT_EQ(data[0], 1);
 }
@@ -187,13 +170,13 @@ TEST_F(FileStreams, FileStreamWritesReadsAndResizes) {
 
 TEST_F(FileStreams, FileStreamErrorsNameTheFileAndTheReason) {
   const auto missing = path("missing.bin");
-  EXPECT_EQ(streams_test::messageOf<EFOpenError>([&] { TFileStream f(missing, fmOpenRead); }),
+  EXPECT_EQ(qvx::test::MessageRaisedBy<EFOpenError>([&] { TFileStream f(missing, fmOpenRead); }),
             "Cannot open file \"" + missing + "\". " + std::strerror(ENOENT));
   const auto noFolder = path("no/such/folder.bin");
-  EXPECT_EQ(streams_test::messageOf<EFCreateError>([&] { TFileStream f(noFolder, fmCreate); }),
+  EXPECT_EQ(qvx::test::MessageRaisedBy<EFCreateError>([&] { TFileStream f(noFolder, fmCreate); }),
             "Cannot create file \"" + noFolder + "\". " + std::strerror(ENOENT));
   // A folder opens on this system but is no file.
-  EXPECT_EQ(streams_test::messageOf<EFOpenError>([&] { TFileStream f(FFolder.string(), fmOpenRead); }),
+  EXPECT_EQ(qvx::test::MessageRaisedBy<EFOpenError>([&] { TFileStream f(FFolder.string(), fmOpenRead); }),
             "Cannot open file \"" + FFolder.string() + "\". " + std::strerror(EISDIR));
 
   const auto existing = path("existing.bin");
@@ -204,7 +187,7 @@ TEST_F(FileStreams, FileStreamErrorsNameTheFileAndTheReason) {
   // A relative name is reported with its full path.
   const auto cwd = std::filesystem::current_path();
   std::filesystem::current_path(FFolder);
-  const auto message = streams_test::messageOf<EFOpenError>([] { TFileStream f("./sub/../nothing.bin", fmOpenRead); });
+  const auto message = qvx::test::MessageRaisedBy<EFOpenError>([] { TFileStream f("./sub/../nothing.bin", fmOpenRead); });
   std::filesystem::current_path(cwd);
   EXPECT_EQ(message.rfind("Cannot open file \"" + path("nothing.bin") + "\". ", 0), 0u) << message;
 }

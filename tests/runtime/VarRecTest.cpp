@@ -32,7 +32,6 @@ TEST(VarRec, KindCodesKeepTheRunTimeNumbers) {
   EXPECT_EQ(Ord(TVarRecKind::vkCurrency), 12);
   EXPECT_EQ(Ord(TVarRecKind::vkInt64), 16);
   EXPECT_EQ(Ord(TVarRecKind::vkUnicodeString), 17);
-  EXPECT_EQ(EnumName(TVarRecKind::vkPWideChar), "vkPWideChar");
 }
 
 TEST(VarRec, ConstructionPicksTheKindOfTheCppType) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <limits>
 
 #include "core/runtime/Streams.h"
 #include "storage/BinaryXMLFormat.h"
@@ -189,14 +191,34 @@ TEST_F(BinaryXMLTest, AHandMadeFileIsReadWithSectionsInAnyOrderAndCase) {
 }
 
 TEST_F(BinaryXMLTest, FilesWithoutABinaryHeaderReadAsEmptyTrees) {
-  const std::string header = HeaderText(1);
-  for (const std::string& content : std::vector<std::string>{std::string(25, 'x'), std::string("*** QUELTO BINARY XML ***"), std::string(200, 'a'),
-        "*** QUELTO BINARY XML ***\r\nFileFormatVersion=1\r\nMinimumReaderVersion=1\r\n",  // no marker
+  for (const std::string& content : std::vector<std::string>{std::string(25, 'x'), std::string(200, 'a'),
         "*** OTHER BINARY XML ***\r\nFileFormatVersion=1\r\nMinimumReaderVersion=1\r\n\x1A"}) {
     auto root = LoadBytes(content, "model");
     EXPECT_EQ(root->GetChildCount(), 0);
     EXPECT_EQ(root->GetName(), "model");
   }
+}
+
+TEST_F(BinaryXMLTest, AnEmptyFileOrOneCutInsideItsHeaderIsAnError) {
+  const std::string whole = SaveBytes(*THSQvxBinaryXML::StaticClassType().Create("model"));
+  const std::size_t marker = whole.find('\x1A');
+  const struct {
+    std::string Content;
+    const char* Reason;
+  } cases[] = {
+      {"", "The data stream is empty"},
+      {whole.substr(0, 10), "The data stream ends inside its header"},
+      {whole.substr(0, 25), "The data stream ends inside its header"},
+      {whole.substr(0, marker), "The data stream ends inside its header"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(RaisedMessage([&] { LoadBytes(c.Content, "model"); }),
+              "Error reading \"" + FFolder.Path("hand.qvxml") + "\": " + c.Reason)
+        << c.Content.size() << " bytes";
+  // Cut right after the marker: the header is whole, the sections are missing.
+  EXPECT_EQ(RaisedMessage([&] { LoadBytes(whole.substr(0, marker + 1), "model"); }),
+            "Error reading \"" + FFolder.Path("hand.qvxml") +
+                "\": The data stream does not contain element hierarchy information.");
 }
 
 TEST_F(BinaryXMLTest, HeaderAndLayoutErrors) {
@@ -231,6 +253,32 @@ TEST_F(BinaryXMLTest, HeaderAndLayoutErrors) {
   EXPECT_THROW(LoadBytes(greedy, "m"), EReadError);
 }
 
+// Elements nested deeper than the readers allow are refused with a clear error
+// (rather than exhausting the stack); the deepest allowed tree reads back.
+TEST_F(BinaryXMLTest, NestingBeyondTheLimitIsRefusedInBothLayouts) {
+  for (const bool versionTwo : {false, true}) {
+    if (versionTwo) FToggles.CreateToggleFile("FORCE_QVXML_VERSION_2");
+    for (const int depth : {kMaxStorageDepth, kMaxStorageDepth + 1}) {
+      SCOPED_TRACE(testing::Message() << "version " << (versionTwo ? 2 : 1) << ", depth " << depth);
+      auto root = THSQvxBinaryXML::StaticClassType().Create("deep");
+      THierarchicStorage* node = root.get();
+      for (int i = 0; i < depth; ++i) node = node->AddChild("n");
+      node->SetValueAsString("bottom");
+      const std::string bytes = SaveBytes(*root);
+      if (depth > kMaxStorageDepth) {
+        const auto message = RaisedMessage([&] { LoadBytes(bytes); });
+        ASSERT_TRUE(message);
+        EXPECT_TRUE(message->ends_with("The element hierarchy of the data stream is nested too deeply")) << *message;
+        continue;
+      }
+      auto loaded = LoadBytes(bytes);
+      THierarchicStorage* loadedNode = loaded.get();
+      for (int i = 0; i < depth; ++i) loadedNode = loadedNode->GetChildByIndex(0);
+      EXPECT_EQ(loadedNode->GetValueAsString(""), "bottom");
+    }
+  }
+}
+
 TEST_F(BinaryXMLTest, DamageFoundWhileReadingLazilyNamesTheFile) {
   using P = std::int32_t;
   // The root's element record lies beyond the Elements section; a child's value type is unknown.
@@ -246,6 +294,45 @@ TEST_F(BinaryXMLTest, DamageFoundWhileReadingLazilyNamesTheFile) {
   EXPECT_EQ(child->GetName(), "x");
   EXPECT_EQ(RaisedMessage([&] { child->GetValueType(); }),
             prefix + "The element record at 0 has the unknown value type 9");
+}
+
+TEST_F(BinaryXMLTest, PositionsAnywhereInTheWidthAreReadErrors) {
+  // Values, names and named values that point anywhere, down to the lowest and
+  // up to the highest position: each read raises a clear error (and no
+  // arithmetic on the position overflows on the way).
+  FToggles.CreateToggleFile("FORCE_QVXML_VERSION_2");
+  using P = std::int64_t;
+  const P positions[] = {std::numeric_limits<P>::min(), std::numeric_limits<P>::min() + 1, -1,
+                         std::numeric_limits<P>::max() - 7, std::numeric_limits<P>::max()};
+  const std::uint8_t types[] = {2, 3, 4, 5, 6};  // int32, int64, double, string, BLOB
+  for (const P position : positions) {
+    std::string elements = Element<P>(0, 0, 0);
+    std::string hierarchy = Hierarchy<P>(0, 5);
+    std::string attributes = TBytes().template Num<P>(16).template Num<P>(position).template Num<P>(position).Data;
+    for (int i = 0; i < 5; ++i) {
+      elements += Element<P>(position, types[i], position);
+      hierarchy += Hierarchy<P>(17 * (i + 1), 0);
+      attributes += TBytes().template Num<P>(0).Data;
+    }
+    auto root = LoadBytes(HeaderText(2) + Section<P>("Elements", elements) + Section<P>("Names", Counted<P>("r")) +
+                          Section<P>("Attributes", attributes) + Section<P>("ElementsHierarchy", hierarchy));
+    const std::string prefix = "Error reading \"" + FFolder.Path("hand.qvxml") + "\": ";
+    const std::function<void()> reads[] = {
+        [&] { root->GetNamedValueName(0); },
+        [&] { root->GetNamedValue("x"); },
+        [&] { root->GetChildByIndex(0)->GetName(); },
+        [&] { root->GetChildByIndex(0)->GetValueAsInt32(0); },
+        [&] { root->GetChildByIndex(1)->GetValueAsInt64(0); },
+        [&] { root->GetChildByIndex(2)->GetValueAsDouble(0); },
+        [&] { root->GetChildByIndex(3)->GetValueAsString(""); },
+        [&] { root->GetChildByIndex(4)->GetValueAsBlobBytes(); },
+    };
+    for (const auto& read : reads) {
+      const auto message = RaisedMessage(read);
+      ASSERT_TRUE(message) << position;
+      EXPECT_TRUE(message->starts_with(prefix)) << *message;
+    }
+  }
 }
 
 TEST_F(BinaryXMLTest, AVersionTwoReaderReadsBothLayouts) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -58,6 +60,20 @@ TEST_P(DoubleWithUnitPersistenceTest, StorageValuesRoundTripExactlyAndDerivedOne
   TSystemOfUnits units;
   units.Force->SetPresentationUnit("kN");
   EXPECT_DOUBLE_EQ(loaded->Stress()->GetPresentationValue(&units), stress / 1000.0);
+}
+
+TEST_P(DoubleWithUnitPersistenceTest, NaNAndInfinitiesReloadAsThemselves) {
+  for (const double value : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity()}) {
+    auto soil = TLoadedSoil::Create(&FManager);
+    soil->Stress()->SetValue(value);
+    auto tree = RoundTrip(soil.get());
+    soil.reset();
+    auto loaded = TLoadedSoil::Create(&FManager);
+    Load(loaded.get(), *tree);
+    const double back = loaded->Stress()->Value();
+    EXPECT_TRUE(std::isnan(value) ? std::isnan(back) : back == value) << value << " came back as " << back;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, DoubleWithUnitPersistenceTest, testing::ValuesIn(storage_test::AllBackEnds()),

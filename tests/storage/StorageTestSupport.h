@@ -16,6 +16,7 @@
 #include "storage/HierarchicStorage.h"
 #include "storage/QvxBinaryXML.h"
 #include "tests/support/ScopedToggles.h"
+#include "tests/support/TestChecks.h"
 
 namespace qvx::storage_test {
 
@@ -48,16 +49,7 @@ private:
   test::ScopedToggles FToggles;
 };
 
-// Runs the action and returns the message of the qvx::Exception it raised
-// (nothing when it raised none); any other exception fails the test.
-inline std::optional<std::string> RaisedMessage(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return std::nullopt;
-}
+using test::RaisedMessage;
 
 inline std::vector<std::uint8_t> PatternBytes(std::size_t count, unsigned seed = 1) {
   std::vector<std::uint8_t> bytes(count);

@@ -13,6 +13,7 @@
 #include "storage/HierarchicStorage.h"
 #include "tests/storage/StorageTestSupport.h"
 #include "tests/support/ScopedTempFolder.h"
+#include "tests/support/ScopedFileSizeLimit.h"
 
 namespace qvx {
 namespace storage_tree_test {
@@ -79,6 +80,37 @@ TEST_P(StorageTreeTest, NamedValuesAreKeyedByTheirNormalisedName) {
   EXPECT_THROW(root->SetNamedValue("", "x"), EEmptyName);
 }
 
+TEST_P(StorageTreeTest, ManyNamedValuesKeepTheirOrderAroundTheBlobMarker) {
+  // Enough named values for the back ends to index them, in no sorted order,
+  // with a compressed BLOB set halfway (the XML and JSON back ends keep its
+  // marker among the named values, where no reader sees it).
+  constexpr int kCount = 2000;
+  auto nameOf = [](int i) { return "value" + std::to_string((i * 7919) % kCount); };
+  auto root = NewRoot();
+  THierarchicStorage* node = root->AddChild("node");
+  for (int i = 0; i < kCount; ++i) {
+    node->SetNamedValue(nameOf(i), std::to_string(i));
+    if (i == kCount / 2) node->SetValueAsBlobBuffer(PatternBytes(300).data(), 300);
+  }
+  node->SetNamedValue("VALUE7", "seven");  // an existing name keeps its place
+  for (THierarchicStorage* tree : {root.get(), RoundTrip(*root).release()}) {
+    std::unique_ptr<THierarchicStorage> owned(tree == root.get() ? nullptr : tree);
+    THierarchicStorage* n = tree->GetChildByName("node");
+    ASSERT_EQ(n->GetNamedValueCount(), kCount + 2);  // with the BLOB's two compression marks
+    int seen = 0;
+    for (int i = 0; i < n->GetNamedValueCount(); ++i) {
+      const std::string name = n->GetNamedValueName(i);
+      if (name == "node_compression_type" || name == "node_uncompressed_size_bytes") continue;
+      ASSERT_EQ(name, nameOf(seen)) << i;
+      ++seen;
+    }
+    EXPECT_EQ(n->GetNamedValue("Value" + std::to_string((1234 * 7919) % kCount)), "1234");
+    EXPECT_EQ(n->GetNamedValue("value7"), "seven");
+    EXPECT_EQ(n->GetNamedValue("value" + std::to_string(kCount), "none"), "none");
+    EXPECT_EQ(n->GetValueAsBlobBytes(), PatternBytes(300));
+  }
+}
+
 TEST_P(StorageTreeTest, EveryValueKindSurvivesAFile) {
   const std::vector<std::uint8_t> large = PatternBytes(10000);
   auto root = NewRoot("model");
@@ -124,22 +156,18 @@ TEST_P(StorageTreeTest, EveryValueKindSurvivesAFile) {
   EXPECT_TRUE(loaded->SameAs(*again));
 }
 
-TEST_P(StorageTreeTest, NaNAndInfinitiesFollowTheBackEnd) {
+TEST_P(StorageTreeTest, NaNAndInfinitiesReadBackAsThemselves) {
   auto root = NewRoot();
   root->AddChild("nan")->SetValueAsDouble(std::numeric_limits<double>::quiet_NaN());
   root->AddChild("inf")->SetValueAsDouble(-std::numeric_limits<double>::infinity());
+  root->AddChild("pinf")->SetValueAsDouble(std::numeric_limits<double>::infinity());
   auto loaded = RoundTrip(*root);
-  if (IsBinary()) {
-    // Binary XML keeps the double itself.
-    EXPECT_TRUE(std::isnan(loaded->GetChildByName("nan")->GetValueAsDouble(0)));
-    EXPECT_EQ(loaded->GetChildByName("inf")->GetValueAsDouble(0), -std::numeric_limits<double>::infinity());
-  } else {
-    // The text forms write "NAN" and "-INF", which read back as the default.
-    EXPECT_EQ(loaded->GetChildByName("nan")->GetValueAsString(""), "NAN");
-    EXPECT_EQ(loaded->GetChildByName("nan")->GetValueAsDouble(7), 7);
-    EXPECT_EQ(loaded->GetChildByName("inf")->GetValueAsString(""), "-INF");
-    EXPECT_EQ(loaded->GetChildByName("inf")->GetValueAsDouble(7), 7);
-  }
+  EXPECT_TRUE(std::isnan(loaded->GetChildByName("nan")->GetValueAsDouble(7)));
+  EXPECT_EQ(loaded->GetChildByName("inf")->GetValueAsDouble(7), -std::numeric_limits<double>::infinity());
+  EXPECT_EQ(loaded->GetChildByName("pinf")->GetValueAsDouble(7), std::numeric_limits<double>::infinity());
+  // The text forms are those written before.
+  EXPECT_EQ(loaded->GetChildByName("nan")->GetValueAsString(""), "NAN");
+  EXPECT_EQ(loaded->GetChildByName("inf")->GetValueAsString(""), "-INF");
 }
 
 TEST_P(StorageTreeTest, NumbersAndTextsConvertOnReading) {
@@ -305,6 +333,25 @@ TEST_P(StorageTreeTest, TruncatedAndDamagedFilesNeverCrash) {
     for (int k = 0; k < 4; ++k) damaged[random() % damaged.size()] = static_cast<char>(random());
     tryLoad(damaged);
   }
+}
+
+TEST_P(StorageTreeTest, AFailedSaveLeavesTheOldFileWhole) {
+  auto root = NewRoot();
+  root->AddChild("x")->SetValueAsString("first");
+  const std::string file = FFolder.Path("saved/tree" + GetParam().Extension());
+  root->SaveToFile(file);
+  const std::string before = test::ScopedTempFolder::ReadPath(file);
+  for (int i = 0; i < 4; ++i) root->AddChild("big")->SetValueAsString(std::string(64 * 1024, 'b'));
+  {
+    constexpr rlim_t kCap = 16 * 1024;  // far below the new tree, above the old file
+    ASSERT_LT(before.size(), kCap);
+    test::ScopedFileSizeLimit limit(kCap);
+    EXPECT_THROW(root->SaveToFile(file), Exception);
+  }
+  EXPECT_EQ(test::ScopedTempFolder::ReadPath(file), before);
+  int files = 0;  // and no temporary file is left beside it
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(FFolder.Path("saved"))) ++files;
+  EXPECT_EQ(files, 1);
 }
 
 TEST_P(StorageTreeTest, SavingReplacesTheFileWhole) {

@@ -67,11 +67,16 @@ TEST(StorageTextFormsTest, StorageStringToDoubleIsStrict) {
       {" 2.5 ", 2.5}, {"5.", 5.0},      {".5", 0.5},     {"+1e3", 1000}, {"-1E-3", -0.001},
       {"1e+2", 100},  {"0", 0},         {"1e-400", 0},   {"", d},        {"   ", d},
       {"2,5", d},     {"2.5x", d},      {"1e", d},       {"1e+", d},     {".", d},
-      {"NAN", d},     {"INF", d},       {"-INF", d},     {"0x10", d},    {"1 2", d},
+      {"nan", d},     {"+INF", d},      {"Infinity", d}, {"0x10", d},    {"1 2", d},
+      {"-NAN", d},    {"INF5", d},
       {"1e400", d},   {"--1", d},       {"1.2.3", d},    {"e5", d},
   };
   for (const auto& c : cases) EXPECT_EQ(S::StorageStringToDouble(c.text, d), c.expected) << '"' << c.text << '"';
   EXPECT_TRUE(std::signbit(S::StorageStringToDouble("-0", d)));
+  // The texts the writer gives NaN and the infinities read back as those values.
+  EXPECT_TRUE(std::isnan(S::StorageStringToDouble(" NAN ", d)));
+  EXPECT_EQ(S::StorageStringToDouble("INF", d), kInf);
+  EXPECT_EQ(S::StorageStringToDouble("-INF", d), -kInf);
 }
 
 TEST(StorageTextFormsTest, BooleansReadByTheirFirstLetter) {

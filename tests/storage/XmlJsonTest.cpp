@@ -67,14 +67,28 @@ TEST(NativeXmlTest, NamesKeepTheirCharacters) {
   EXPECT_EQ(loaded->GetNamedValue("Überschrift"), "ü");
 }
 
-TEST(NativeXmlTest, NamesXmlCannotHoldAreRefused) {
-  auto root = NewXml("settings");
-  EXPECT_THROW(root->AddChild("two words"), EInvalidName);
-  EXPECT_THROW(root->AddChild("1st"), EInvalidName);
-  EXPECT_THROW(root->SetNamedValue("a b", "x"), EInvalidName);
-  EXPECT_THROW(NewXml("<tag>"), EInvalidName);
+TEST(NativeXmlTest, NamesXmlCannotHoldAreEscapedAndReadBackUnchanged) {
+  // Names every other back end accepts, and names that look like escapes (in
+  // lower case: the XML back end reads names back so).
+  const std::vector<std::string> names = {"two words", "1st", "a<b>&\"c\"", "", "-x", "a_x0020_b", "_x005f_", "ok.name"};
+  auto root = NewXml("<root> 1");
+  for (const std::string& name : names) root->AddChild(name)->SetValueAsString("v");
+  root->SetNamedValue("a b", "x");
+  root->SetNamedValue("2 = two", "y");
+  for (int i = 0; i < static_cast<int>(names.size()); ++i) EXPECT_EQ(root->GetChildByIndex(i)->GetName(), names[i]);
+
+  const std::string text = SaveText(*root);
+  auto loaded = LoadText(&THSNativeXML::StaticClassType(), text, "<root> 1");
+  EXPECT_EQ(loaded->GetName(), "<root> 1");
+  ASSERT_EQ(loaded->GetChildCount(), static_cast<int>(names.size()));
+  for (int i = 0; i < static_cast<int>(names.size()); ++i) EXPECT_EQ(loaded->GetChildByIndex(i)->GetName(), names[i]);
+  EXPECT_EQ(loaded->GetNamedValue("A B"), "x");
+  EXPECT_EQ(loaded->GetNamedValueName(0), "a b");
+  EXPECT_EQ(loaded->GetNamedValue("2 = two"), "y");
+  // Names XML can hold are stored as they are.
+  EXPECT_NE(text.find("<ok.name>v</ok.name>"), std::string::npos) << text;
+  EXPECT_NE(text.find("<two_x0020_words>"), std::string::npos) << text;
   EXPECT_THROW(root->AddChild("ok")->SetValueAsString(std::string("a\0b", 3)), EConvertError);
-  EXPECT_EQ(root->GetChildCount(), 1);
 }
 
 TEST(NativeXmlTest, BlobMarkerIsNoNamedValue) {
@@ -211,6 +225,21 @@ TEST(JsonStorageTest, ALoadedTreeIsWrittenOnceAgain) {
   EXPECT_EQ(SaveText(*loaded), text);
   loaded->RemoveChildByName("B");
   EXPECT_EQ(SaveText(*loaded).find("\"b\""), std::string::npos);
+}
+
+TEST(JsonStorageTest, AMemberNamedTwiceKeepsItsFirstPlaceAndLastValue) {
+  // As the JSON library has always read such a file, in objects of any length.
+  for (const int extra : {0, 40}) {
+    std::string attributes = R"("b": "1", "a": "2", )";
+    for (int i = 0; i < extra; ++i) attributes += "\"x" + std::to_string(i) + "\": \"\", ";
+    attributes += R"("b": "3", "A": "4")";
+    auto root = LoadText(&THSJSON::StaticClassType(), R"({"__name": "r", "__attr": {)" + attributes + "}}", "");
+    EXPECT_EQ(root->GetNamedValueCount(), 3 + extra);
+    EXPECT_EQ(root->GetNamedValueName(0), "b");
+    EXPECT_EQ(root->GetNamedValue("b"), "3");
+    EXPECT_EQ(root->GetNamedValue("A"), "2");  // the first of the names that differ only in case
+    EXPECT_EQ(root->GetNamedValueName(2 + extra), "a");
+  }
 }
 
 TEST(JsonStorageTest, ForeignMembersAndTypesAreTolerated) {

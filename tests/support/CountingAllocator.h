@@ -1,7 +1,8 @@
 // A counting allocator for memory tests: this header replaces the global
 // operator new and delete of the test program that includes it, so include it
-// from exactly one source file per test program. Allocations are counted only
-// between StartCounting() and StopCounting().
+// from exactly one source file per test program; further files of the program
+// define QVX_COUNTING_ALLOCATOR_COUNTERS_ONLY before including it. Allocations
+// are counted only between StartCounting() and StopCounting().
 #pragma once
 
 #include <atomic>
@@ -24,6 +25,7 @@ inline std::size_t StopCounting() {
 }
 }  // namespace qvx::test::counting_allocator
 
+#ifndef QVX_COUNTING_ALLOCATOR_COUNTERS_ONLY
 [[gnu::noinline]] void* operator new(std::size_t size) {
   if (qvx::test::counting_allocator::counting.load(std::memory_order_relaxed))
     qvx::test::counting_allocator::allocated.fetch_add(size, std::memory_order_relaxed);
@@ -49,3 +51,4 @@ inline std::size_t StopCounting() {
 [[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
 [[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 [[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#endif

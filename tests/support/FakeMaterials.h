@@ -1,74 +1,106 @@
-// Stand-ins for the material sets the data model refers to: a name, a kind and
-// a colour each, and lists of them.
+// Stand-ins for the material sets the data model refers to: a name, a colour,
+// a material class (by default the soil class of each kind) and parameter
+// values by name; and owning lists of them.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
-#include <vector>
 
 #include "model/datamodel/Materials.h"
 
 namespace qvx::test {
 
-class TFakeMaterial : public TQvxMaterial {
+// Class references of the material classes the lookups select by, with the
+// parents the material subsystems give them.
+struct TFakeMaterialClasses {
+  ClassInfo MatBase{"TQvxMaterial", nullptr};
+  ClassInfo MatSoil{"TMatSoil", &MatBase};
+  ClassInfo MatBeam{"TMatBeam", &MatBase};
+  ClassInfo MatPlate3D{"TMatPlate3D", &MatBase};
+  ClassInfo MatGeoGrid{"TMatGeoGrid", &MatBase};
+  ClassInfo MatSpring{"TMatSpring", &MatBase};
+  ClassInfo MatAnchor{"TMatAnchor", &MatBase};
+  ClassInfo MatAnchor2D{"TMatAnchor2D", &MatAnchor};
+  ClassInfo MatEmbeddedPile{"TMatEmbeddedPile", &MatBase};
+  ClassInfo MatEmbeddedPile2D{"TMatEmbeddedPile2D", &MatEmbeddedPile};
+  ClassInfo MaterialXBase{"TQvxMaterialX", nullptr};
+  ClassInfo SoilMaterialX{"TQvxSoilMaterialX", &MaterialXBase};
+  ClassInfo BeamMaterialX{"TQvxBeamMaterialX", &MaterialXBase};
+  ClassInfo GeogridMaterialX{"TQvxGeogridMaterialX", &MaterialXBase};
+};
+
+inline const TFakeMaterialClasses& FakeMaterialClasses() {
+  static const TFakeMaterialClasses classes;
+  return classes;
+}
+
+// Values by name, set with Set.
+class TFakeValues {
 public:
-  TFakeMaterial(std::string AName, std::int32_t AColor) : FName(std::move(AName)), FColor(AColor) {}
-  ~TFakeMaterial() override = default;
+  void Set(std::string AName, double AValue) { FValues[std::move(AName)] = AValue; }
+  std::optional<double> Find(std::string_view AName) const {
+    const auto it = FValues.find(std::string(AName));
+    return it == FValues.end() ? std::nullopt : std::optional<double>(it->second);
+  }
+
+private:
+  std::map<std::string, double> FValues;
+};
+
+class TFakeMaterial : public TQvxMaterial, public TFakeValues {
+public:
+  TFakeMaterial(std::string AName, std::int32_t AColor, const ClassInfo* AClass = nullptr)
+      : FName(std::move(AName)), FColor(AColor), FClass(AClass ? AClass : &FakeMaterialClasses().MatSoil) {}
   std::string Name() const override { return FName; }
   std::string GetMaterialTypeName() const override { return "Soil and interfaces"; }
   std::int32_t GetColor() const override { return FColor; }
+  const ClassInfo& MaterialClass() const override { return *FClass; }
+  std::optional<double> GetParameterValue(std::string_view AKind) const override { return Find(AKind); }
 
 private:
   std::string FName;
   std::int32_t FColor;
+  const ClassInfo* FClass;
 };
 
-class TFakeMaterialX : public TQvxMaterialX {
+class TFakeMaterialX : public TQvxMaterialX, public TFakeValues {
 public:
-  TFakeMaterialX(std::string AName, std::int32_t AColor) : FName(std::move(AName)), FColor(AColor) {}
-  ~TFakeMaterialX() override = default;
+  TFakeMaterialX(std::string AName, std::int32_t AColor, const ClassInfo* AClass = nullptr)
+      : FName(std::move(AName)), FColor(AColor), FClass(AClass ? AClass : &FakeMaterialClasses().SoilMaterialX) {}
   std::string Name() const override { return FName; }
   std::string GetMaterialXTypeName() const override { return "Soil"; }
   std::int32_t GetColor() const override { return FColor; }
+  const ClassInfo& MaterialClass() const override { return *FClass; }
+  std::optional<double> GetPropertyValue(std::string_view AName, const TSystemOfUnits*) const override {
+    return Find(AName);
+  }
 
 private:
   std::string FName;
   std::int32_t FColor;
+  const ClassInfo* FClass;
 };
 
-// Owns its materials.
-template <class TFake>
-class TFakeMaterialListOf {
+// Owning lists with a shorthand for adding a material of a name, colour and class.
+class TFakeMaterialList : public TOwningMaterialList {
 public:
-  TFake* Add(std::string AName, std::int32_t AColor) {
-    FItems.push_back(std::make_unique<TFake>(std::move(AName), AColor));
-    return FItems.back().get();
+  TFakeMaterial* Add(std::string AName, std::int32_t AColor, const ClassInfo* AClass = nullptr) {
+    return static_cast<TFakeMaterial*>(
+        TOwningMaterialList::Add(std::make_unique<TFakeMaterial>(std::move(AName), AColor, AClass)));
   }
-  std::int32_t CountOf() const { return static_cast<std::int32_t>(FItems.size()); }
-  TFake* At(std::int32_t AIndex) const { return FItems.at(static_cast<std::size_t>(AIndex)).get(); }
-  const std::string& ListName() const { return FName; }
-
-protected:
-  std::string FName;
-  std::vector<std::unique_ptr<TFake>> FItems;
 };
 
-class TFakeMaterialList : public TQvxMaterialList, public TFakeMaterialListOf<TFakeMaterial> {
+class TFakeMaterialXList : public TOwningMaterialXList {
 public:
-  ~TFakeMaterialList() override = default;
-  std::int32_t Count() const override { return CountOf(); }
-  TQvxMaterial* GetMaterial(std::int32_t AIndex) const override { return At(AIndex); }
-  void SetName(const std::string& AName) override { FName = AName; }
-};
-
-class TFakeMaterialXList : public TQvxMaterialXList, public TFakeMaterialListOf<TFakeMaterialX> {
-public:
-  ~TFakeMaterialXList() override = default;
-  std::int32_t Count() const override { return CountOf(); }
-  TQvxMaterialX* GetMaterialX(std::int32_t AIndex) const override { return At(AIndex); }
-  void SetName(const std::string& AName) override { FName = AName; }
+  TFakeMaterialX* Add(std::string AName, std::int32_t AColor, const ClassInfo* AClass = nullptr) {
+    return static_cast<TFakeMaterialX*>(
+        TOwningMaterialXList::Add(std::make_unique<TFakeMaterialX>(std::move(AName), AColor, AClass)));
+  }
 };
 
 }  // namespace qvx::test

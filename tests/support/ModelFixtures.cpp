@@ -3,6 +3,9 @@
 #include <span>
 
 #include "model/QvxShapeFunctions.h"
+#include "model/SystemOfUnits_DataModel.h"
+#include "model/datamodel/StructurePlate.h"
+#include "model/datamodel/StructurePlate2D.h"
 
 namespace qvx::test {
 
@@ -57,6 +60,105 @@ TSoilElem3DTetra& AddTetraOnNodes(TSoilMesh& AMesh, const std::array<TQvxPointRe
   for (std::size_t i = 0; i < 10; ++i) nodes[i] = NodeAt(AMesh.Nodes, points[i]);
   return Finish(AMesh, AMesh.Elements.Make<TSoilElem3DTetra>(NextNumber(AMesh)), std::span<const TNode>(nodes),
                 ACluster);
+}
+
+// The half-cell grid positions (i, j) of the nodes of triangle t of the strip:
+// corners, then the middle nodes of the sides 0-1, 1-2, 2-0.
+std::array<std::array<std::int32_t, 2>, 6> StripTriangleNodes(std::int32_t t) {
+  // The corners of the lower and the upper triangle of a cell, in half cells.
+  constexpr std::int32_t Corners[2][3][2] = {{{0, 0}, {2, 0}, {2, 2}}, {{0, 0}, {2, 2}, {0, 2}}};
+  const auto& c = Corners[t % 2];
+  const std::int32_t x = 2 * (t / 2);
+  std::array<std::array<std::int32_t, 2>, 6> nodes{};
+  for (std::size_t k = 0; k < 3; ++k) nodes[k] = {x + c[k][0], c[k][1]};
+  for (std::size_t k = 0; k < 3; ++k) {
+    const auto& a = c[TriangleMidSides[k][0]];
+    const auto& b = c[TriangleMidSides[k][1]];
+    nodes[3 + k] = {x + (a[0] + b[0]) / 2, (a[1] + b[1]) / 2};
+  }
+  return nodes;
+}
+
+// The nodes of the strip (three rows of half cells) from the node list's end;
+// the number of the first.
+std::int32_t AddStripNodes(TNodeList& ANodes, std::int32_t ACount) {
+  const std::int32_t columns = 2 * ((ACount + 1) / 2) + 1;
+  ANodes.SetCapacity(ANodes.Count() + 3 * columns);
+  const std::int32_t firstNode = ANodes.Count() + 1;
+  for (std::int32_t j = 0; j < 3; ++j)
+    for (std::int32_t i = 0; i < columns; ++i) ANodes.Add(0.5 * i, 0.5 * j, 0.0);
+  return firstNode;
+}
+
+// Calls AElement(cell index, node numbers) for every tetrahedron of the box,
+// cell by cell (x fastest), its nodes numbered from AFirstNode on the grid of
+// half cells (x fastest).
+template <class F>
+void ForEachBoxTetra(TBoxSize ASize, std::int32_t AFirstNode, F AElement) {
+  const std::int32_t gx = 2 * ASize.NX + 1, gy = 2 * ASize.NY + 1;
+  // The six tetrahedra of a cell follow the paths from its lowest to its highest
+  // corner along the axes in each order; the odd orders are turned (corners 1
+  // and 2 exchanged) to keep every volume positive.
+  constexpr std::int32_t Orders[6][3] = {{0, 1, 2}, {1, 2, 0}, {2, 0, 1}, {0, 2, 1}, {2, 1, 0}, {1, 0, 2}};
+  std::array<std::array<std::int32_t, 3>, 4> corners{};
+  std::array<std::int32_t, 10> numbers{};
+  auto number = [&](const std::array<std::int32_t, 3>& p) { return AFirstNode + p[0] + gx * (p[1] + gy * p[2]); };
+  std::int64_t cell = 0;
+  for (std::int32_t cz = 0; cz < ASize.NZ; ++cz)
+    for (std::int32_t cy = 0; cy < ASize.NY; ++cy)
+      for (std::int32_t cx = 0; cx < ASize.NX; ++cx, ++cell)
+        for (std::int32_t t = 0; t < 6; ++t) {
+          corners[0] = {2 * cx, 2 * cy, 2 * cz};
+          for (std::size_t k = 0; k < 3; ++k) {
+            corners[k + 1] = corners[k];
+            corners[k + 1][static_cast<std::size_t>(Orders[t][k])] += 2;
+          }
+          if (t >= 3) std::swap(corners[1], corners[2]);
+          for (std::size_t c = 0; c < 4; ++c) numbers[c] = number(corners[c]);
+          for (std::size_t e = 0; e < 6; ++e) {
+            const auto& a = corners[static_cast<std::size_t>(TetraMidEdges[e][0])];
+            const auto& b = corners[static_cast<std::size_t>(TetraMidEdges[e][1])];
+            numbers[4 + e] = number({(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2});
+          }
+          AElement(cell, numbers);
+        }
+}
+
+// The nodes of the box on the grid of half cells from the node list's end; the number of the first.
+std::int32_t AddBoxNodes(TNodeList& ANodes, TBoxSize ASize) {
+  const std::int32_t gx = 2 * ASize.NX + 1, gy = 2 * ASize.NY + 1, gz = 2 * ASize.NZ + 1;
+  ANodes.SetCapacity(ANodes.Count() + static_cast<std::int32_t>(ASize.NodeCount()));
+  const std::int32_t firstNode = ANodes.Count() + 1;
+  for (std::int32_t k = 0; k < gz; ++k)
+    for (std::int32_t j = 0; j < gy; ++j)
+      for (std::int32_t i = 0; i < gx; ++i) ANodes.Add(0.5 * i, 0.5 * j, 0.5 * k);
+  return firstNode;
+}
+
+// A soil material in the data model's material list in use; materials are numbered in order.
+void AddSoilMaterial(TDataModel& AModel, const std::string& AName, std::int32_t AColor) {
+  if (auto* list = dynamic_cast<TOwningMaterialList*>(AModel.MaterialList()))
+    list->Add(std::make_unique<TFakeMaterial>(AName, AColor));
+  if (auto* list = dynamic_cast<TOwningMaterialXList*>(AModel.MaterialXList()))
+    list->Add(std::make_unique<TFakeMaterialX>(AName, AColor));
+}
+
+// A cluster with the given soil material number.
+TCluster* AddModelCluster(TDataModel& AModel, std::int32_t AClusterID, std::int32_t AMaterialNumber) {
+  TCluster* cluster = AModel.AddCluster(AClusterID);
+  cluster->SetSoilMatNo(AMaterialNumber);
+  return cluster;
+}
+
+// An element as the mesh loader places it: by number and by position in its
+// cluster, with its nodes, determinant and filter test.
+TSoilElem* PlaceElement(TDataModel& AModel, std::int32_t AGlobalID, TCluster* ACluster, std::int32_t ALocalIndex,
+                        std::span<const TNode> ANodes) {
+  TSoilElem* element = AModel.CreateNewSoilElement(AGlobalID, ACluster, true, ALocalIndex, false);
+  element->SetNodes(ANodes);
+  element->CalculateDet();
+  element->TestFilter();
+  return element;
 }
 
 }  // namespace model_fixtures
@@ -121,8 +223,8 @@ TSoilElem2D15Node& AddStraightTriangle15(TSoilMesh& AMesh, const std::array<TQvx
 void BuildTwoTetrahedra(TSoilMesh& AMesh) {
   const TQvxPointRec corners[5] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1}};
   for (const TQvxPointRec& c : corners) AMesh.Nodes.Add(c.X, c.Y, c.Z);
-  TCluster& sand = AMesh.AddCluster("Sand", 0x3C8CC8);
-  TCluster& clay = AMesh.AddCluster("Clay", 0x5A7896);
+  TCluster& sand = AMesh.AddCluster("Sand", SandColor);
+  TCluster& clay = AMesh.AddCluster("Clay", ClayColor);
   TSoilElem3DTetra& first =
       model_fixtures::AddTetraOnNodes(AMesh, {corners[0], corners[1], corners[2], corners[3]}, &sand);
   // Corners 1 and 2 swapped against the shared face's order keep the volume positive.
@@ -133,28 +235,14 @@ void BuildTwoTetrahedra(TSoilMesh& AMesh) {
 }
 
 void BuildTriangleStrip(TSoilMesh& AMesh, std::int32_t ACount) {
-  const std::int32_t cells = (ACount + 1) / 2;
-  const std::int32_t columns = 2 * cells + 1;
-  AMesh.Nodes.SetCapacity(AMesh.Nodes.Count() + 3 * columns);
-  const std::int32_t firstNode = AMesh.Nodes.Count() + 1;
-  for (std::int32_t j = 0; j < 3; ++j)
-    for (std::int32_t i = 0; i < columns; ++i) AMesh.Nodes.Add(0.5 * i, 0.5 * j, 0.0);
-  // Half-cell grid position → node.
-  auto node = [&](std::int32_t i, std::int32_t j) { return AMesh.Nodes.Get(firstNode + i + columns * j); };
-  TCluster& left = AMesh.AddCluster("Sand", 0x3C8CC8);
-  TCluster& right = AMesh.AddCluster("Clay", 0x5A7896);
-  // The corners of the lower and the upper triangle of a cell, in half cells.
-  constexpr std::int32_t Corners[2][3][2] = {{{0, 0}, {2, 0}, {2, 2}}, {{0, 0}, {2, 2}, {0, 2}}};
+  const std::int32_t columns = 2 * ((ACount + 1) / 2) + 1;
+  const std::int32_t firstNode = model_fixtures::AddStripNodes(AMesh.Nodes, ACount);
+  TCluster& left = AMesh.AddCluster("Sand", SandColor);
+  TCluster& right = AMesh.AddCluster("Clay", ClayColor);
   for (std::int32_t t = 0; t < ACount; ++t) {
-    const auto& c = Corners[t % 2];
-    const std::int32_t x = 2 * (t / 2);
     std::array<TNode, 6> nodes;
-    for (std::size_t k = 0; k < 3; ++k) nodes[k] = node(x + c[k][0], c[k][1]);
-    for (std::size_t k = 0; k < 3; ++k) {
-      const auto& a = c[model_fixtures::TriangleMidSides[k][0]];
-      const auto& b = c[model_fixtures::TriangleMidSides[k][1]];
-      nodes[3 + k] = node(x + (a[0] + b[0]) / 2, (a[1] + b[1]) / 2);
-    }
+    const auto positions = model_fixtures::StripTriangleNodes(t);
+    for (std::size_t k = 0; k < 6; ++k) nodes[k] = AMesh.Nodes.Get(firstNode + positions[k][0] + columns * positions[k][1]);
     auto& element = model_fixtures::Finish(
         AMesh, AMesh.Elements.Make<TSoilElem2D6Node>(model_fixtures::NextNumber(AMesh)), std::span<const TNode>(nodes),
         t < (ACount + 1) / 2 ? &left : &right);
@@ -164,45 +252,162 @@ void BuildTriangleStrip(TSoilMesh& AMesh, std::int32_t ACount) {
 }
 
 void BuildBoxMesh(TSoilMesh& AMesh, TBoxSize ASize) {
-  const std::int32_t gx = 2 * ASize.NX + 1, gy = 2 * ASize.NY + 1, gz = 2 * ASize.NZ + 1;
   const auto elements = static_cast<std::int32_t>(ASize.ElementCount());
-  AMesh.Nodes.SetCapacity(AMesh.Nodes.Count() + static_cast<std::int32_t>(ASize.NodeCount()));
   AMesh.Elements.SetCapacity(AMesh.Elements.Count() + elements);
   AMesh.Elements.ReserveElements<TSoilElem3DTetra>(elements);
   AMesh.StressPoints.SetCapacity(AMesh.StressPoints.Count() + 4 * elements);
-  const std::int32_t firstNode = AMesh.Nodes.Count() + 1;
-  for (std::int32_t k = 0; k < gz; ++k)
-    for (std::int32_t j = 0; j < gy; ++j)
-      for (std::int32_t i = 0; i < gx; ++i) AMesh.Nodes.Add(0.5 * i, 0.5 * j, 0.5 * k);
-
-  // The six tetrahedra of a cell follow the paths from its lowest to its highest
-  // corner along the axes in each order; the odd orders are turned (corners 1
-  // and 2 exchanged) to keep every volume positive.
-  constexpr std::int32_t Orders[6][3] = {{0, 1, 2}, {1, 2, 0}, {2, 0, 1}, {0, 2, 1}, {2, 1, 0}, {1, 0, 2}};
-  std::array<std::array<std::int32_t, 3>, 4> corners{};
+  const std::int32_t firstNode = model_fixtures::AddBoxNodes(AMesh.Nodes, ASize);
   std::array<TNode, 10> nodes;
-  auto node = [&](const std::array<std::int32_t, 3>& p) {
-    return AMesh.Nodes.Get(firstNode + p[0] + gx * (p[1] + gy * p[2]));
+  model_fixtures::ForEachBoxTetra(ASize, firstNode, [&](std::int64_t, const std::array<std::int32_t, 10>& ANumbers) {
+    for (std::size_t k = 0; k < 10; ++k) nodes[k] = AMesh.Nodes.Get(ANumbers[k]);
+    model_fixtures::Finish(AMesh, AMesh.Elements.Make<TSoilElem3DTetra>(model_fixtures::NextNumber(AMesh)),
+                           std::span<const TNode>(nodes), nullptr);
+  });
+}
+
+void SetStructureNodes(TNodeList& ANodes, TStructure& AStructure, std::span<const TQvxPointRec> APoints) {
+  AStructure.SetNrNodes(static_cast<std::int32_t>(APoints.size()));
+  for (std::size_t i = 0; i < APoints.size(); ++i)
+    AStructure.Nodes().SetItem(static_cast<std::int32_t>(i), ANodes.Add(APoints[i].X, APoints[i].Y, APoints[i].Z));
+}
+
+// --- data models ---------------------------------------------------------------------------
+
+std::unique_ptr<TDataModel> CreateDataModel() {
+  auto model = std::make_unique<TDataModel>(nullptr, GetDefaultStorageSystemOfUnits(), nullptr);
+  // The project's units, as the loaders read them: none stated, so the defaults.
+  TGenInfo& info = *model->GenInfo();
+  info.SetUnitF("");
+  info.SetUnitL("");
+  info.SetUnitT("");
+  info.SetUnitTemp("");
+  info.SetUnitMass("");
+  info.SetUnitEnergy("");
+  info.SetUnitPower("");
+  return model;
+}
+
+void BuildTwoTetrahedraModel(TDataModel& AModel) {
+  namespace mf = model_fixtures;
+  AModel.GenInfo()->SetNrNodesPerElement(10);
+  AModel.GenInfo()->SetNrStressPointsPerElement(4);
+  AModel.SetIs3D(true);
+  mf::AddSoilMaterial(AModel, "Sand", SandColor);
+  mf::AddSoilMaterial(AModel, "Clay", ClayColor);
+  const TQvxPointRec corners[5] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1}};
+  TNodeList& nodeList = AModel.Nodes();
+  for (const TQvxPointRec& c : corners) nodeList.Add(c.X, c.Y, c.Z);
+  auto nodesOf = [&](const std::array<TQvxPointRec, 4>& ACorners) {
+    const std::array<TQvxPointRec, 10> points = StraightTetraNodes(ACorners);
+    std::array<TNode, 10> nodes;
+    for (std::size_t i = 0; i < 10; ++i) nodes[i] = mf::NodeAt(nodeList, points[i]);
+    return nodes;
   };
-  for (std::int32_t cz = 0; cz < ASize.NZ; ++cz)
-    for (std::int32_t cy = 0; cy < ASize.NY; ++cy)
-      for (std::int32_t cx = 0; cx < ASize.NX; ++cx)
-        for (std::int32_t t = 0; t < 6; ++t) {
-          corners[0] = {2 * cx, 2 * cy, 2 * cz};
-          for (std::size_t s = 0; s < 3; ++s) {
-            corners[s + 1] = corners[s];
-            corners[s + 1][static_cast<std::size_t>(Orders[t][s])] += 2;
-          }
-          if (t >= 3) std::swap(corners[1], corners[2]);
-          for (std::size_t c = 0; c < 4; ++c) nodes[c] = node(corners[c]);
-          for (std::size_t e = 0; e < 6; ++e) {
-            const auto& a = corners[static_cast<std::size_t>(model_fixtures::TetraMidEdges[e][0])];
-            const auto& b = corners[static_cast<std::size_t>(model_fixtures::TetraMidEdges[e][1])];
-            nodes[4 + e] = node({(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2});
-          }
-          model_fixtures::Finish(AMesh, AMesh.Elements.Make<TSoilElem3DTetra>(model_fixtures::NextNumber(AMesh)),
-                                 std::span<const TNode>(nodes), nullptr);
-        }
+  TCluster* sand = mf::AddModelCluster(AModel, 1, 1);
+  TCluster* clay = mf::AddModelCluster(AModel, 2, 2);
+  AModel.AnticipateSoilElementCount(3);
+  sand->AnticipateSoilElementCount(2);
+  clay->AnticipateSoilElementCount(1);
+  mf::PlaceElement(AModel, 1, sand, 0, nodesOf({corners[0], corners[1], corners[2], corners[3]}));
+  // Collapsed: its first two corners share a node.
+  mf::PlaceElement(AModel, 2, sand, 1, nodesOf({corners[0], corners[0], corners[2], corners[3]}));
+  // Corners 1 and 2 swapped against the shared face's order keep the volume positive.
+  mf::PlaceElement(AModel, 3, clay, 0, nodesOf({corners[4], corners[2], corners[1], corners[3]}));
+  AModel.InitializeSoilElements();
+  AModel.InitializeStressPoints();
+  TSoilElem* first = AModel.SoilElementList()[0];
+  TSoilElem* second = AModel.SoilElementList()[1];
+  first->SetAdjacentElement(TModelComponentType::esSoil_TSide_3, second);
+  second->SetAdjacentElement(TModelComponentType::esSoil_TSide_3, first);
+  first->SetIsActive(true);
+
+  auto plate = std::make_unique<TStructurePlate>(1);
+  const TQvxPointRec contour[6] = {{1, 0, 0}, {0.5, 0.5, 0}, {0, 1, 0}, {0, 0.5, 0.5}, {0, 0, 1}, {0.5, 0, 0.5}};
+  for (std::int32_t i = 0; i < 6; ++i) plate->Nodes().SetItem(i, mf::NodeAt(nodeList, contour[i]));
+  plate->SetChainNo(1);
+  plate->SetMaterialID(1);
+  plate->CreateStressPoints();
+  plate->CalculateArea();
+  plate->CalculateMP();
+  plate->SetMPChain(plate->MP());
+  plate->InitializeLocalCoords();
+  plate->CreateForces();
+  AModel.StructureList().Add(plate.release());
+  AModel.SetStructureExists(TStructureType::fsPlate, true);
+}
+
+void BuildTriangleStripModel(TDataModel& AModel, std::int32_t ACount) {
+  namespace mf = model_fixtures;
+  AModel.GenInfo()->SetNrNodesPerElement(6);
+  AModel.GenInfo()->SetNrStressPointsPerElement(3);
+  AModel.SetIs3D(false);
+  mf::AddSoilMaterial(AModel, "Sand", SandColor);
+  mf::AddSoilMaterial(AModel, "Clay", ClayColor);
+  const std::int32_t columns = 2 * ((ACount + 1) / 2) + 1;
+  const std::int32_t firstNode = mf::AddStripNodes(AModel.Nodes(), ACount);
+  auto node = [&](std::int32_t i, std::int32_t j) { return AModel.Nodes().Get(firstNode + i + columns * j); };
+  const std::int32_t leftCount = (ACount + 1) / 2;
+  TCluster* clusters[2] = {mf::AddModelCluster(AModel, 1, 1), mf::AddModelCluster(AModel, 2, 2)};
+  AModel.AnticipateSoilElementCount(ACount);
+  clusters[0]->AnticipateSoilElementCount(leftCount);
+  clusters[1]->AnticipateSoilElementCount(ACount - leftCount);
+  for (std::int32_t t = 0; t < ACount; ++t) {
+    std::array<TNode, 6> nodes;
+    const auto positions = mf::StripTriangleNodes(t);
+    for (std::size_t k = 0; k < 6; ++k) nodes[k] = node(positions[k][0], positions[k][1]);
+    const bool left = t < leftCount;
+    mf::PlaceElement(AModel, t + 1, clusters[left ? 0 : 1], left ? t : t - leftCount, nodes)->TestCurved();
+  }
+  AModel.InitializeSoilElements();
+  AModel.InitializeStressPoints();
+  for (TSoilElem* element : AModel.SoilElementList()) {
+    mf::PlaceTriangleStressPoints(*element);
+    element->SetIsActive(true);
+  }
+
+  auto plate = std::make_unique<TStructurePlate2D>(1, 3);
+  for (std::int32_t i = 0; i < 3; ++i) plate->Nodes().SetItem(i, node(i, 0));
+  plate->SetChainNo(1);
+  plate->SetMaterialID(1);
+  plate->CalculateMP();
+  plate->InitializeLocalCoords();
+  plate->CreateForces();
+  AModel.StructureList().Add(plate.release());
+  AModel.SetStructureExists(TStructureType::fsPlate2D, true);
+}
+
+void BuildBoxModel(TDataModel& AModel, TBoxSize ASize, std::int32_t AClusterCount) {
+  namespace mf = model_fixtures;
+  AModel.GenInfo()->SetNrNodesPerElement(10);
+  AModel.GenInfo()->SetNrStressPointsPerElement(4);
+  AModel.SetIs3D(true);
+  const auto elements = static_cast<std::int32_t>(ASize.ElementCount());
+  const std::int32_t firstNode = mf::AddBoxNodes(AModel.Nodes(), ASize);
+  // The layers of cells along z are shared out over the clusters in order.
+  const std::int64_t cellsPerLayer = std::int64_t{ASize.NX} * ASize.NY;
+  auto clusterOfCell = [&](std::int64_t ACell) {
+    return static_cast<std::int32_t>(ACell / cellsPerLayer * AClusterCount / ASize.NZ);
+  };
+  std::vector<TCluster*> clusters;
+  std::vector<std::int32_t> placed(static_cast<std::size_t>(AClusterCount), 0);
+  for (std::int32_t c = 0; c < AClusterCount; ++c) {
+    mf::AddSoilMaterial(AModel, "Soil " + std::to_string(c + 1), 0x808080 + c);
+    clusters.push_back(mf::AddModelCluster(AModel, c + 1, c + 1));
+  }
+  for (std::int64_t cell = 0; cell < ASize.NX * std::int64_t{ASize.NY} * ASize.NZ; ++cell)
+    placed[static_cast<std::size_t>(clusterOfCell(cell))] += 6;
+  AModel.AnticipateSoilElementCount(elements);
+  for (std::int32_t c = 0; c < AClusterCount; ++c) clusters[static_cast<std::size_t>(c)]->AnticipateSoilElementCount(placed[static_cast<std::size_t>(c)]);
+  std::fill(placed.begin(), placed.end(), 0);
+  std::array<TNode, 10> nodes;
+  std::int32_t number = 0;
+  mf::ForEachBoxTetra(ASize, firstNode, [&](std::int64_t ACell, const std::array<std::int32_t, 10>& ANumbers) {
+    for (std::size_t k = 0; k < 10; ++k) nodes[k] = AModel.Nodes().Get(ANumbers[k]);
+    const auto c = static_cast<std::size_t>(clusterOfCell(ACell));
+    mf::PlaceElement(AModel, ++number, clusters[c], placed[c]++, nodes)->SetIsActive(true);
+  });
+  AModel.InitializeSoilElements();
+  AModel.InitializeStressPoints();
 }
 
 }  // namespace qvx::test

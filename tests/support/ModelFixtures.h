@@ -1,7 +1,10 @@
 // The shared model builder of the tests and benchmarks: the canonical small
 // models and a box mesh of any size, built in memory through the operations
 // the loaders use (nodes, elements with their nodes, determinants, filter test
-// and stress points).
+// and stress points), either as a bare soil mesh (TSoilMesh) or as a whole
+// data model filled through its loader operations (AddCluster,
+// AnticipateSoilElementCount, CreateNewSoilElement with smart placement,
+// InitializeSoilElements, InitializeStressPoints).
 //
 // - Two 10-node tetrahedra sharing a face: 14 nodes, two clusters with a
 //   material each, the shared face linked as the neighbour on both sides.
@@ -11,12 +14,15 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
+#include <span>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "model/Nodes.h"
 #include "model/datamodel/Cluster.h"
+#include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/SoilElem2D.h"
 #include "model/datamodel/SoilElem3DTetra.h"
 #include "model/datamodel/SoilElements.h"
@@ -73,5 +79,38 @@ TSoilElem2D6Node& AddTriangle6(TSoilMesh& AMesh, const std::array<TQvxPointRec, 
 TSoilElem2D15Node& AddStraightTriangle15(TSoilMesh& AMesh, const std::array<TQvxPointRec, 3>& ACorners);
 // The nodes of a straight 10-node tetrahedron: the corners, then the edge midpoints.
 std::array<TQvxPointRec, 10> StraightTetraNodes(const std::array<TQvxPointRec, 4>& ACorners);
+
+// Gives AStructure nodes at the points, in order (new nodes appended to ANodes);
+// a structure holds as many nodes as points afterwards.
+void SetStructureNodes(TNodeList& ANodes, TStructure& AStructure, std::span<const TQvxPointRec> APoints);
+inline void SetStructureNodes(TNodeList& ANodes, TStructure& AStructure, std::initializer_list<TQvxPointRec> APoints) {
+  SetStructureNodes(ANodes, AStructure, std::span<const TQvxPointRec>(APoints.begin(), APoints.size()));
+}
+
+// --- data models ---------------------------------------------------------------------------
+
+// The materials the data models get (in the list in use, by the toggle
+// USE_LEGACY_MATERIALS): soil materials "Sand" (1) and "Clay" (2).
+inline constexpr std::int32_t SandColor = 0x3C8CC8;
+inline constexpr std::int32_t ClayColor = 0x5A7896;
+
+// A new, empty data model on the default storage units, without phases, its
+// presentation units those of a project that states none.
+std::unique_ptr<TDataModel> CreateDataModel();
+
+// The two tetrahedra as a 3D model: the loader meets three elements, the
+// second of them collapsed (filtered) in the first cluster, so that after
+// InitializeSoilElements the tetrahedra carry the numbers 1 (cluster 1, "Sand",
+// active) and 2 (cluster 2, "Clay", inactive). A plate (ID 1, chain 1,
+// material 1) lies on the shared face, its nodes in contour order from node 2:
+// (1, 0, 0), (0.5, 0.5, 0), (0, 1, 0), (0, 0.5, 0.5), (0, 0, 1), (0.5, 0, 0.5).
+void BuildTwoTetrahedraModel(TDataModel& AModel);
+// The strip of ACount triangles as a plane-strain model in two clusters (1
+// "Sand", 2 "Clay"), all active; a 3-node plate (ID 1, chain 1) along the
+// bottom of the first cell, from (0, 0) to (1, 0).
+void BuildTriangleStripModel(TDataModel& AModel, std::int32_t ACount = 4);
+// The box as a 3D model, the cells' layers along z shared out over
+// AClusterCount clusters (materials "Soil 1", ...), every element active.
+void BuildBoxModel(TDataModel& AModel, TBoxSize ASize, std::int32_t AClusterCount);
 
 }  // namespace qvx::test

@@ -1,0 +1,11 @@
+// Storage trees in JSON (".json").
+#include "fuzz/support/FuzzSupport.h"
+#include "fuzz/support/StorageFuzzing.h"
+#include "storage/HSJSON.h"
+#include "storage/StorageInit.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+  qvx::fuzz::InitializeOnce([] { qvx::initializeStorage(); });
+  qvx::fuzz::ReadStorageStream(&qvx::THSJSON::StaticClassType(), AData, ASize);
+  return 0;
+}

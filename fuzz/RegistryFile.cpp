@@ -1,0 +1,48 @@
+// Key files of the registry (one JSON file per key, holding the keys below it):
+// read, every key and value walked, then changed and written back.
+#include <filesystem>
+#include <string>
+
+#include "fuzz/support/FuzzSupport.h"
+#include "platform/os/PlatformOsInit.h"
+#include "platform/os/Registry.h"
+
+namespace registry_file_fuzz {
+
+using namespace qvx;
+
+constexpr TRegistryRoot kUser = TRegistryRoot::HKEY_CURRENT_USER;
+// Keys and values read per input at most.
+constexpr int kVisitBudget = 20000;
+
+void Walk(TFileRegistryStore& AStore, const std::string& APath, int& ABudget) {
+  if (--ABudget < 0) return;
+  AStore.KeyExists(kUser, APath);
+  for (const std::string& name : AStore.GetValueNames(kUser, APath)) {
+    if (--ABudget < 0) return;
+    AStore.ReadValue(kUser, APath, name);
+  }
+  for (const std::string& key : AStore.GetKeyNames(kUser, APath)) Walk(AStore, APath + "\\" + key, ABudget);
+}
+
+}  // namespace registry_file_fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
+  using namespace qvx;
+  using namespace registry_file_fuzz;
+  const std::string base = fuzz::TemporaryFolder() + "registry/";
+  fuzz::InitializeOnce([&] {
+    initializePlatformOs();
+    std::filesystem::create_directories(base + "HKCU/Software");
+  });
+  // Keys below "Software\Fuzz" live in the file of that key.
+  TFileRegistryStore store({base + "HKCR", base + "HKCU", base + "HKLM"}, 2);
+  fuzz::WriteTemporaryFile("registry/HKCU/Software/Fuzz.json", AData, ASize);
+  int budget = kVisitBudget;
+  Walk(store, "Software\\Fuzz", budget);
+  // A change is a read-modify-write of the whole file.
+  if (store.WriteValue(kUser, "Software\\Fuzz", "added", TRegistryValue::Int(7)) &&
+      store.ReadValue(kUser, "Software\\Fuzz", "Added").value_or(TRegistryValue{}).Integer != 7)
+    __builtin_trap();  // a value written is read back
+  return 0;
+}

@@ -1,0 +1,169 @@
+// Writes the seed inputs of the fuzz targets with the program's own writers,
+// one folder per target below the folder given (fuzz/seeds in the sources):
+//   fuzz_write_seeds <folder>
+// Files already there are replaced; the seeds are small, so that the fuzzers
+// start from every construct of each format rather than from bulk.
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/HiddenSettings.h"
+#include "core/runtime/Exceptions.h"
+#include "core/runtime/Streams.h"
+#include "model/CalcModelInit.h"
+#include "model/CalculatedResults.h"
+#include "platform/os/Registry.h"
+#include "project/ProjectFiler.h"
+#include "project/VistarProjectInformation.h"
+#include "storage/HSJSON.h"
+#include "storage/HSNativeXML.h"
+#include "storage/QvxBinaryXML.h"
+
+namespace write_seeds {
+
+using namespace qvx;
+namespace fs = std::filesystem;
+
+fs::path gOut;
+
+void Put(const std::string& ATarget, const std::string& AName, const std::string& ABytes) {
+  fs::create_directories(gOut / ATarget);
+  std::ofstream(gOut / ATarget / AName, std::ios::binary) << ABytes;
+}
+
+std::string ReadFile(const fs::path& APath) {
+  std::ifstream in(APath, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A tree with every kind of value, named values, nesting, names that need
+// escaping in XML and BLOBs below and above the compression threshold.
+void FillTree(THierarchicStorage& ARoot) {
+  ARoot.SetNamedValue("Version", "3");
+  ARoot.SetNamedValue("Title", "Tünnel ✓");
+  ARoot.AddChild("flag")->SetValueAsBoolean(true);
+  ARoot.AddChild("count")->SetValueAsInt32(-42);
+  ARoot.AddChild("big")->SetValueAsInt64(std::int64_t{1} << 40);
+  ARoot.AddChild("ratio")->SetValueAsDouble(0.1);
+  ARoot.AddChild("nan")->SetValueAsDouble(std::numeric_limits<double>::quiet_NaN());
+  ARoot.AddChild("inf")->SetValueAsDouble(-std::numeric_limits<double>::infinity());
+  ARoot.AddChild("text")->SetValueAsString("a <b> & \"c\"\r\n\ttab");
+  const std::uint8_t small[] = {0, 1, 2, 0xFF};
+  ARoot.AddChild("small")->SetValueAsBlobBuffer(small, sizeof small);
+  std::vector<std::uint8_t> large(300);
+  for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<std::uint8_t>(i * 7);
+  ARoot.AddChild("large")->SetValueAsBlobBuffer(large.data(), static_cast<std::int64_t>(large.size()));
+  ARoot.AddChild("two words")->SetValueAsString("a name XML holds escaped");
+  THierarchicStorage* list = ARoot.AddChild("items");
+  for (int i = 0; i < 3; ++i) {
+    THierarchicStorage* item = list->AddChild("Item");
+    item->SetNamedValue("id", "{" + std::to_string(i) + "}");
+    item->AddChild("deeper")->AddChild("deepest")->SetValueAsString("x");
+  }
+}
+
+std::string TreeBytes(TStorageClass AClass, bool AFilled) {
+  std::unique_ptr<THierarchicStorage> root = AClass->Create("Model");
+  if (AFilled) FillTree(*root);
+  TMemoryStream stream;
+  root->SaveToStream(stream);
+  return std::string(reinterpret_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size()));
+}
+
+void WriteStorageSeeds() {
+  for (const bool filled : {false, true}) {
+    const std::string name = filled ? "tree" : "root-only";
+    Put("XmlStorage", name + ".xml", TreeBytes(&THSNativeXML::StaticClassType(), filled));
+    Put("JsonStorage", name + ".json", TreeBytes(&THSJSON::StaticClassType(), filled));
+    const std::string v1 = TreeBytes(&THSQvxBinaryXML::StaticClassType(), filled);
+    Put("BinaryXmlV1", name + ".qvxml", v1);
+    Put("BinaryXmlV2", name + "-layout1.qvxml", v1);
+    SetHiddenSetting("FORCE_QVXML_VERSION_2", true);
+    Put("BinaryXmlV2", name + ".qvxml", TreeBytes(&THSQvxBinaryXML::StaticClassType(), filled));
+    SetHiddenSetting("FORCE_QVXML_VERSION_2", false);
+  }
+}
+
+void WriteRegistrySeeds(const fs::path& ATemp) {
+  const fs::path base = ATemp / "registry";
+  TFileRegistryStore store({base / "HKCR", base / "HKCU", base / "HKLM"}, 2);
+  const auto user = TRegistryRoot::HKEY_CURRENT_USER;
+  store.WriteValue(user, "Software\\Fuzz", "Text", TRegistryValue::String("héllo"));
+  store.WriteValue(user, "Software\\Fuzz", "Path", TRegistryValue::ExpandString("$HOME/x"));
+  store.WriteValue(user, "Software\\Fuzz", "Count", TRegistryValue::Int(-7));
+  store.WriteValue(user, "Software\\Fuzz", "Blob", TRegistryValue::Binary({0, 1, 0xFE, 0xFF}));
+  store.WriteValue(user, "Software\\Fuzz\\Vistar\\Recent", "File1", TRegistryValue::String("/p/a.q2dx"));
+  store.CreateKey(user, "Software\\Fuzz\\Empty");
+  Put("RegistryFile", "key.json", ReadFile(base / "HKCU" / "Software" / "Fuzz.json"));
+}
+
+void WriteProjectSeeds(const fs::path& ATemp) {
+  TVistarProjectInformation info;
+  info.ProjectInformation().SetTitle("Tünnel");
+  info.ProjectInformation().SetComment("first line");
+  info.ProjectInformation().SetVersion(7);
+  info.PhaseList().AddPhase(0, -1, "Initial phase", 1, 65535, vpipptPhreaticLine, 1, 0, 3, "");
+  info.PhaseList().AddPhase(1, 0, "Excavation", 2, 1, vpipptGWFlowSteadyState, 0, 4, 9, "log text\r\nline 2");
+  const fs::path vpi = ATemp / "project.vpi";
+  info.Save(vpi.string());
+  Put("ProjectInformation", "project.vpi", ReadFile(vpi));
+
+  const fs::path reference = ATemp / "reference";
+  {
+    TSpecialFile file(reference.string());
+    file.SetReferenceProject("/projects/Tunnel");
+    file.SetMarkedDeleted({"data.s01", "data.ph02"});
+  }
+  Put("ProjectFilerReference", "reference", ReadFile(reference));
+}
+
+void WriteCalculatedResultsSeeds(const fs::path& ATemp) {
+  SetHiddenSetting("FORMULA_EDITOR", true);
+  TCalculatedResults results;
+  for (int i = 0; i < 2; ++i) {
+    auto result = std::make_unique<TCalculatedResult>();
+    result->SetDescription("Result " + std::to_string(i));
+    result->SetQuantityType("Stress");
+    result->SetFormula("A+B*2");
+    result->Variables().Add(new TExtendedContourType(static_cast<TContourType>(i + 1), 0));
+    result->Variables().Add(new TExtendedContourType(static_cast<TContourType>(i + 2), 3));
+    results.Add(result.release());
+  }
+  const fs::path file = ATemp / "calculated.xml";
+  results.SaveToFile(file.string());
+  Put("CalculatedResults", "calculated.xml", ReadFile(file));
+}
+
+}  // namespace write_seeds
+
+int main(int argc, char** argv) {
+  using namespace write_seeds;
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <seeds folder>\n", argv[0]);
+    return 2;
+  }
+  gOut = argv[1];
+  qvx::initializeCalcModel();
+  const fs::path temp = fs::temp_directory_path() / ("qvx-seeds-" + std::to_string(::getpid()));
+  fs::create_directories(temp);
+  try {
+    WriteStorageSeeds();
+    WriteRegistrySeeds(temp);
+    WriteProjectSeeds(temp);
+    WriteCalculatedResultsSeeds(temp);
+  } catch (const qvx::Exception& e) {
+    std::fprintf(stderr, "%s\n", e.Message().c_str());
+    fs::remove_all(temp);
+    return 1;
+  }
+  fs::remove_all(temp);
+  qvx::finalizeCalcModel();
+  return 0;
+}

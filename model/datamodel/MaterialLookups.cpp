@@ -1,0 +1,181 @@
+#include "model/datamodel/MaterialLookups.h"
+
+#include <limits>
+
+#include "core/runtime/Exceptions.h"
+#include "model/datamodel/Materials.h"
+
+namespace qvx {
+
+namespace material_lookups {
+
+using namespace material_classes;
+
+// The classic class that suits a structure type; empty for none.
+std::string_view ClassicClassOf(TStructureType AType) {
+  switch (AType) {
+    case TStructureType::fsBeam: return MatBeam;
+    case TStructureType::fsPlate: return MatPlate3D;
+    case TStructureType::fsPlate2D: return MatPlate2D;
+    case TStructureType::fsInterface:
+    case TStructureType::fsVolumePile: return MatSoil;
+    case TStructureType::fsGeoGrid:
+    case TStructureType::fsGeoGrid2D: return MatGeoGrid;
+    case TStructureType::fsPointSupport: return MatSpring;
+    case TStructureType::fsEmbeddedPile: return MatEmbeddedPile;
+    case TStructureType::fsFixedAnchor:
+    case TStructureType::fsNodeToNodeAnchor: return MatAnchor;
+    case TStructureType::fsAnchorGroutBody: return MatGroundAnchor;
+    case TStructureType::fsEmbeddedPileRow: return MatEmbeddedPile2D;
+    default: return {};
+  }
+}
+
+std::int32_t CountOfClass(const TQvxMaterialList* AList, std::string_view AClassName) {
+  std::int32_t count = 0;
+  if (!AList || AClassName.empty()) return 0;
+  for (std::int32_t i = 0; i < AList->Count(); ++i)
+    if (ClassIsOrInheritsFrom(AList->GetMaterial(i)->MaterialClass(), AClassName)) ++count;
+  return count;
+}
+
+TQvxMaterial* NthOfClass(const TQvxMaterialList* AList, std::string_view AClassName, std::int32_t ANumber) {
+  if (!AList || AClassName.empty() || ANumber < 1) return nullptr;
+  for (std::int32_t i = 0; i < AList->Count(); ++i) {
+    TQvxMaterial* material = AList->GetMaterial(i);
+    if (ClassIsOrInheritsFrom(material->MaterialClass(), AClassName) && --ANumber == 0) return material;
+  }
+  return nullptr;
+}
+
+// Point supports take springs, or anchors when the list holds no spring.
+std::string_view ClassicClassIn(const TQvxMaterialList* AList, TStructureType AType) {
+  const std::string_view name = ClassicClassOf(AType);
+  if (AType == TStructureType::fsPointSupport && CountOfClass(AList, MatSpring) == 0) return MatAnchor;
+  return name;
+}
+
+}  // namespace material_lookups
+
+bool ClassIsOrInheritsFrom(const ClassInfo& AClass, std::string_view AClassName) {
+  for (const ClassInfo* c = &AClass; c; c = c->ClassParent())
+    if (c->ClassName() == AClassName) return true;
+  return false;
+}
+
+TQvxMaterial* GetSoilMaterialByNumber(const TQvxMaterialList* AList, std::int32_t ANumber) {
+  return material_lookups::NthOfClass(AList, material_classes::MatSoil, ANumber);
+}
+
+std::int32_t SoilMaterialCount(const TQvxMaterialList* AList) {
+  return material_lookups::CountOfClass(AList, material_classes::MatSoil);
+}
+
+std::int32_t SoilMaterialNumberByName(const TQvxMaterialList* AList, const std::string& AName) {
+  if (!AList) return 0;
+  std::int32_t number = 0;
+  for (std::int32_t i = 0; i < AList->Count(); ++i) {
+    const TQvxMaterial* material = AList->GetMaterial(i);
+    if (!ClassIsOrInheritsFrom(material->MaterialClass(), material_classes::MatSoil)) continue;
+    ++number;
+    if (material->Name() == AName) return number;
+  }
+  return 0;
+}
+
+TQvxMaterial* GetMaterialForStructureType(const TQvxMaterialList* AList, TStructureType AType, std::int32_t ANumber) {
+  return material_lookups::NthOfClass(AList, material_lookups::ClassicClassIn(AList, AType), ANumber);
+}
+
+std::int32_t MaterialCountForStructureType(const TQvxMaterialList* AList, TStructureType AType) {
+  return material_lookups::CountOfClass(AList, material_lookups::ClassicClassIn(AList, AType));
+}
+
+bool StructureTypeHasMaterial(TStructureType AType) {
+  switch (AType) {
+    case TStructureType::fsNone:
+    case TStructureType::fsSoil:
+    case TStructureType::fsDistLoad:
+    case TStructureType::fsLineLoad:
+    case TStructureType::fsPointLoad:
+    case TStructureType::fsWDistLoad:
+    case TStructureType::fsPrediscDispl:
+    case TStructureType::fsWell:
+    case TStructureType::fsDrain:
+    case TStructureType::fsHeatpipe:
+    case TStructureType::fsSurfaceDrain: return false;
+    default: return true;
+  }
+}
+
+std::string_view MaterialXClassForStructureType(TStructureType AType) {
+  using namespace material_classes;
+  switch (AType) {
+    case TStructureType::fsSoil:
+    case TStructureType::fsInterface:
+    case TStructureType::fsVolumePile: return SoilMaterialX;
+    case TStructureType::fsBeam: return BeamMaterialX;
+    case TStructureType::fsPlate:
+    case TStructureType::fsPlate2D: return PlateMaterialX;
+    case TStructureType::fsGeoGrid:
+    case TStructureType::fsGeoGrid2D: return GeogridMaterialX;
+    case TStructureType::fsPointSupport:
+    case TStructureType::fsFixedAnchor:
+    case TStructureType::fsNodeToNodeAnchor:
+    case TStructureType::fsAnchorGroutBody: return AnchorMaterialX;
+    case TStructureType::fsEmbeddedPile:
+    case TStructureType::fsEmbeddedPileRow: return EmbeddedBeamMaterialX;
+    case TStructureType::fsDiscontinuity2D:
+    case TStructureType::fsDiscontinuity3D: return DiscontinuityMaterialX;
+    case TStructureType::fsCable2D:
+    case TStructureType::fsCable3D: return CableMaterialX;
+    default: return {};
+  }
+}
+
+TQvxMaterialX* GetMaterialXOfClassByNumber(const TQvxMaterialXList* AList, std::string_view AClassName,
+                                           std::int32_t ANumber) {
+  if (ANumber == std::numeric_limits<std::int32_t>::min()) throw EIntOverflow("Integer overflow");
+  std::int32_t position = ANumber < 0 ? -ANumber : ANumber;
+  if (!AList || AClassName.empty() || position == 0) return nullptr;
+  for (std::int32_t i = 0; i < AList->Count(); ++i) {
+    TQvxMaterialX* material = AList->GetMaterialX(i);
+    if (ClassIsOrInheritsFrom(material->MaterialClass(), AClassName) && --position == 0) return material;
+  }
+  return nullptr;
+}
+
+TQvxMaterialX* GetMaterialXForStructureType(const TQvxMaterialXList* AList, TStructureType AType,
+                                            std::int32_t ANumber) {
+  return GetMaterialXOfClassByNumber(AList, MaterialXClassForStructureType(AType), ANumber);
+}
+
+TQvxMaterialX* GetSoilMaterialXByNumber(const TQvxMaterialXList* AList, std::int32_t ANumber) {
+  return GetMaterialXOfClassByNumber(AList, material_classes::SoilMaterialX, ANumber);
+}
+
+TQvxMaterialX* GetPlateMaterialXByNumber(const TQvxMaterialXList* AList, std::int32_t ANumber) {
+  return GetMaterialXOfClassByNumber(AList, material_classes::PlateMaterialX, ANumber);
+}
+
+TQvxMaterialX* GetGeogridMaterialXByNumber(const TQvxMaterialXList* AList, std::int32_t ANumber) {
+  return GetMaterialXOfClassByNumber(AList, material_classes::GeogridMaterialX, ANumber);
+}
+
+std::int32_t MaterialXCountOfClass(const TQvxMaterialXList* AList, std::string_view AClassName) {
+  if (!AList || AClassName.empty()) return 0;
+  std::int32_t count = 0;
+  for (std::int32_t i = 0; i < AList->Count(); ++i)
+    if (ClassIsOrInheritsFrom(AList->GetMaterialX(i)->MaterialClass(), AClassName)) ++count;
+  return count;
+}
+
+std::int32_t MaterialXCountForStructureType(const TQvxMaterialXList* AList, TStructureType AType) {
+  return MaterialXCountOfClass(AList, MaterialXClassForStructureType(AType));
+}
+
+std::int32_t SoilMaterialXCount(const TQvxMaterialXList* AList) {
+  return MaterialXCountOfClass(AList, material_classes::SoilMaterialX);
+}
+
+}  // namespace qvx

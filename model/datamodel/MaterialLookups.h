@@ -1,0 +1,80 @@
+// Finding materials by number. Materials are numbered per material class, from
+// 1, in the order of their list: the third soil material is soil number 3 even
+// when beams lie between. Every lookup exists for the classic material sets and
+// for the materials of the material-model framework; the caller chooses by the
+// toggle USE_LEGACY_MATERIALS. No lookup raises for a number out of range or a
+// structure type without material: they answer null or 0.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/runtime/ClassInfo.h"
+#include "project/GlobalDataModelDefinitions.h"
+
+namespace qvx {
+
+class TQvxMaterial;
+class TQvxMaterialList;
+class TQvxMaterialX;
+class TQvxMaterialXList;
+
+// Names of the material classes the lookups select by.
+namespace material_classes {
+inline constexpr std::string_view MatSoil = "TMatSoil";
+inline constexpr std::string_view MatBeam = "TMatBeam";
+inline constexpr std::string_view MatPlate3D = "TMatPlate3D";
+inline constexpr std::string_view MatPlate2D = "TMatPlate2D";
+inline constexpr std::string_view MatGeoGrid = "TMatGeoGrid";
+inline constexpr std::string_view MatSpring = "TMatSpring";
+inline constexpr std::string_view MatAnchor = "TMatAnchor";
+inline constexpr std::string_view MatEmbeddedPile = "TMatEmbeddedPile";
+inline constexpr std::string_view MatEmbeddedPile2D = "TMatEmbeddedPile2D";
+inline constexpr std::string_view MatGroundAnchor = "TMatGroundAnchor";
+inline constexpr std::string_view SoilMaterialX = "TQvxSoilMaterialX";
+inline constexpr std::string_view BeamMaterialX = "TQvxBeamMaterialX";
+inline constexpr std::string_view PlateMaterialX = "TQvxPlateMaterialX";
+inline constexpr std::string_view GeogridMaterialX = "TQvxGeogridMaterialX";
+inline constexpr std::string_view AnchorMaterialX = "TQvxAnchorMaterialX";
+inline constexpr std::string_view EmbeddedBeamMaterialX = "TQvxEmbeddedBeamMaterialX";
+inline constexpr std::string_view DiscontinuityMaterialX = "TQvxDiscontinuityMaterialX";
+inline constexpr std::string_view CableMaterialX = "TQvxCableMaterialX";
+}  // namespace material_classes
+
+// AClass is the class named AClassName or derives from it.
+bool ClassIsOrInheritsFrom(const ClassInfo& AClass, std::string_view AClassName);
+
+// --- classic material sets (a null list holds nothing) ---------------------------------
+
+// The ANumber-th soil material (TMatSoil or a subclass); null below 1 or beyond their count.
+TQvxMaterial* GetSoilMaterialByNumber(const TQvxMaterialList* AList, std::int32_t ANumber);
+std::int32_t SoilMaterialCount(const TQvxMaterialList* AList);
+// The number of the first soil material named exactly AName (case-sensitive); 0 when none.
+std::int32_t SoilMaterialNumberByName(const TQvxMaterialList* AList, const std::string& AName);
+// The ANumber-th material of the class that suits the structure type (point
+// supports: springs, or anchors when the list holds no spring at all).
+TQvxMaterial* GetMaterialForStructureType(const TQvxMaterialList* AList, TStructureType AType, std::int32_t ANumber);
+std::int32_t MaterialCountForStructureType(const TQvxMaterialList* AList, TStructureType AType);
+// False for the kinds that carry no material (soil, loads, water loads,
+// prescribed displacements, wells, drains, heat pipes).
+bool StructureTypeHasMaterial(TStructureType AType);
+
+// --- framework materials -----------------------------------------------------------------
+
+// The class of framework material a structure type uses; empty for none.
+std::string_view MaterialXClassForStructureType(TStructureType AType);
+// The material at position |ANumber| among those of the class (or a subclass);
+// null for 0, beyond the count, or an empty class name.
+TQvxMaterialX* GetMaterialXOfClassByNumber(const TQvxMaterialXList* AList, std::string_view AClassName,
+                                           std::int32_t ANumber);
+TQvxMaterialX* GetMaterialXForStructureType(const TQvxMaterialXList* AList, TStructureType AType,
+                                            std::int32_t ANumber);
+TQvxMaterialX* GetSoilMaterialXByNumber(const TQvxMaterialXList* AList, std::int32_t ANumber);
+TQvxMaterialX* GetPlateMaterialXByNumber(const TQvxMaterialXList* AList, std::int32_t ANumber);
+TQvxMaterialX* GetGeogridMaterialXByNumber(const TQvxMaterialXList* AList, std::int32_t ANumber);
+std::int32_t MaterialXCountOfClass(const TQvxMaterialXList* AList, std::string_view AClassName);
+std::int32_t MaterialXCountForStructureType(const TQvxMaterialXList* AList, TStructureType AType);
+std::int32_t SoilMaterialXCount(const TQvxMaterialXList* AList);
+
+}  // namespace qvx

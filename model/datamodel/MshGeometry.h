@@ -1,0 +1,409 @@
+// The data model: the in-memory model of one loaded project as the viewer
+// shows it. It owns the result mesh (nodes, soil elements with their stress
+// points, clusters), the structural elements, the general and calculation
+// information, the material lists, the result data that delivers values, and
+// the objects derived from them (structure groups, phreatic line and surface,
+// frost line, cluster borders, spatial hashes), which are built on first use
+// and freed whenever another step is loaded.
+//
+// One instance exists per open project: the project manager creates it and
+// sets the call type; the loaders fill it through AddCluster,
+// AnticipateSoilElementCount, CreateNewSoilElement and InitializeSoilElements
+// (and the nodes, structures and information directly), then hand it to the
+// processing after loading; a reload calls ResetReInitializedData first.
+//
+// Coordinates, the result data and its buffers hold storage units; the value
+// queries answer in presentation units. A change of the presentation units
+// (UnitsChanged) therefore converts no coordinate and no buffer.
+//
+// The model has no locks: the loading task fills it while the user interface
+// waits, and the user interface reads it afterwards.
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "core/Box.h"
+#include "core/QvxIntegerList.h"
+#include "core/runtime/QvxPtr.h"
+#include "model/BoundaryConditions.h"
+#include "model/CalcInfo.h"
+#include "model/CalculatedResults.h"
+#include "model/ClusterBorder3D.h"
+#include "model/GenInfo.h"
+#include "model/MagnitudeExtents.h"
+#include "model/Nodes.h"
+#include "model/datamodel/Cluster.h"
+#include "model/datamodel/MaterialSets.h"
+#include "model/datamodel/Materials.h"
+#include "model/datamodel/PhreaticSurface.h"
+#include "model/datamodel/ResultData.h"
+#include "model/datamodel/RigidBodyInfo.h"
+#include "model/datamodel/SafetyData.h"
+#include "model/datamodel/SoilElements.h"
+#include "model/datamodel/SoilHash.h"
+#include "model/datamodel/SoilStructureLink.h"
+#include "model/datamodel/StateParameterDeclarations.h"
+#include "model/datamodel/StressPoints.h"
+#include "model/datamodel/Structure.h"
+#include "model/datamodel/StructureBuilder.h"
+#include "model/datamodel/StructureGroups.h"
+#include "model/datamodel/ZirMatSets.h"
+#include "project/GlobalDataModelDefinitions.h"
+
+namespace qvx {
+
+class IMesh;
+class TPhaseData;
+class TPhaseDataList;
+class TQvxObjectManager;
+class TSystemOfUnits;
+
+// Node handles as keys.
+struct TNodeHandleHash {
+  std::size_t operator()(const TNode& ANode) const noexcept {
+    return std::hash<const void*>{}(ANode.List()) ^ static_cast<std::size_t>(ANode.Slot());
+  }
+};
+
+// Asked to load the results that a derived object needs before it is built.
+using TOnPrepareResultData = std::function<void(std::span<const TContourType> AContourTypes)>;
+
+class TDataModel {
+public:
+  // APhases is not owned. The material lists are the classic ones with the
+  // toggle USE_LEGACY_MATERIALS on, else the framework ones (only that one exists).
+  TDataModel(TPhaseDataList* APhases, const TSystemOfUnits* AStorageSystemOfUnits,
+             TQvxObjectManager* AObjectManager);
+  TDataModel(const TDataModel&) = delete;
+  TDataModel& operator=(const TDataModel&) = delete;
+  ~TDataModel();
+
+  // --- filling the mesh --------------------------------------------------------------------
+
+  // A cluster numbered AClusterID (on the material list in use), appended; its ID is AClusterID.
+  TCluster* AddCluster(std::int32_t AClusterID);
+  // Raises the soil element list's count to AElementCount when it holds fewer,
+  // so that elements can be placed by number, and reserves room for them.
+  void AnticipateSoilElementCount(std::int32_t AElementCount);
+  // A soil element of the kind the general information's node count names (6,
+  // 10, 15; Exception "Can't create soil element with %d nodes." otherwise), in
+  // ACluster. With ASmartPlacement at position AGlobalID - 1 of the element list
+  // and AClusterLocalIndex of the cluster's (EArgumentOutOfRangeException when
+  // a position is outside, and nothing is made); else appended to both.
+  TSoilElem* CreateNewSoilElement(std::int32_t AGlobalID, TCluster* ACluster, bool ASmartPlacement,
+                                  std::int32_t AClusterLocalIndex, bool AIsMPM);
+  // Removes the filtered elements (from the clusters too) and numbers the rest
+  // 1 .. n in list order, in the element list and in the clusters' lists;
+  // SoilElementCount becomes n.
+  void InitializeSoilElements();
+  // The stress points of every element that is not filtered (a longer list is
+  // first cut to elements × stress points per element + 1).
+  void InitializeStressPoints();
+  void SetTriangulatedSurfaceArray(const TMshTriangulatedSurface& ATriangleArray) { FTriangleArray = ATriangleArray; }
+  void SetGroupArray(std::span<const std::int32_t> AGroupArray) {
+    FGroupArray.assign(AGroupArray.begin(), AGroupArray.end());
+  }
+  void SetStructureExists(TStructureType AStructureType, bool AValue);
+  bool GetStructureExists(TStructureType AStructureType) const;
+  // The (non-owning) list of one structure type.
+  TStructureList& GetStructureTypeList(TStructureType AStructureType);
+  // The phase of that number, null when none.
+  TPhaseData* GetPhaseData(std::int32_t APhaseNr) const;
+
+  // --- call type, steps and units ----------------------------------------------------------
+
+  TCallType CallType() const { return FCallType; }
+  // Also tells the result data and sets the initial result groups of the call type.
+  void SetCallType(TCallType ACallType);
+  // Prepares the model for the results of another step: resets the
+  // information and the result data, frees what is derived from the step's
+  // results, removes the prescribed displacements (3D) and the volume piles,
+  // and clears the structures' results.
+  void ResetReInitializedData();
+  // False when the presentation units equal the backup units. Otherwise the
+  // result data hears of it, the magnitude extents are determined anew and the
+  // material cache is emptied: true. Coordinates and buffers stay in storage units.
+  bool UnitsChanged();
+  // The extents of the load and reaction magnitudes of the enabled structures,
+  // in presentation units.
+  void DetermineAllMagnitudeExtents();
+
+  std::int32_t StepNr() const { return FStepNr; }
+  // Also empties the result data's material cache.
+  void SetStepNr(std::int32_t AValue);
+  std::int32_t PhaseNr() const { return FPhaseNr; }
+  void SetPhaseNr(std::int32_t AValue) { FPhaseNr = AValue; }
+  TPhaseData* CurrentPhase() const { return GetPhaseData(FPhaseNr); }
+  bool Is3D() const { return FIs3D; }
+  // Also the flag of the general and the calculation information.
+  void SetIs3D(bool AValue);
+  // Call types 1, 2, 3, 4, 9 and 11.
+  bool IsPreviewMode() const;
+  // Call types 3 and 4.
+  bool ToReadPreviewPhase() const;
+  // Not for call types 1, 2 and 9.
+  bool ShouldHaveIsoLevel() const;
+  // The toggle MPM_MODE, asked at every read.
+  bool IsMPM() const;
+  bool IsNDMEnabled() const { return FIsNDMEnabled; }
+  TResultGroupSet InitialResultGroups() const { return FInitialResultGroups; }
+  // Also passed to the result data.
+  void SetInitialResultGroups(TResultGroupSet AValue);
+  TResultGroupSet LoadedResultGroups() const { return FResultData->LoadedResultGroups(); }
+  void SetLoadedResultGroups(TResultGroupSet AValue) { FResultData->SetLoadedResultGroups(AValue); }
+
+  // --- switches and tests ------------------------------------------------------------------
+
+  void SwitchOnAllSoil();
+  void SwitchOnAllStructures();
+  // Every structure but the distributed, line, point and water loads and the volume piles.
+  void SwitchOffAllStructures();
+  // Some soil element is neither filtered nor inactive.
+  bool HasSoil() const;
+  bool HasVisibleStructures() const { return FStructureList.HasVisibleStructures(); }
+  // Every cluster has a material (true without clusters).
+  bool TestSoilMat() const;
+  void TestCurvedSoil();
+  // The contour type needs no result group, or one that is loaded.
+  bool IsContourTypeAvailable(TContourType AContourType) const;
+  // Whether a plastic-point kind (by its indicator) can occur with the model's soil models.
+  bool IsPlasticPointTypeAvailable(std::int32_t AType) const;
+
+  // --- values in presentation units --------------------------------------------------------
+
+  // A value of the contour type (with a state-parameter or calculated-result
+  // index) from storage to presentation units.
+  double ToPresentationValue(double AValue, TContourType AContourType, std::int32_t AParamIndex) const;
+  // The stress-point value; a hidden value comes back unconverted with *AHidden set.
+  double GetSoilStressPointContourTypeData(TContourType AContourType, TSoilElem* ASoilElem,
+                                           TStressPoint* AStressPoint, std::int32_t AParamIndex,
+                                           double ANoStateParameterDefault, bool* AHidden);
+  // The node vector; a hidden one comes back unconverted with *AHidden set.
+  TQvxPointRec GetSoilNodeContourTypeVector(TContourType AContourType, TSoilElem* ASoilElem, const TNode& ANode,
+                                            TStructure* AContextualStructure, std::int32_t AParamIndex,
+                                            double ANoStateParameterDefault, bool ASmoothed, bool* AHidden);
+  // The structure-node value; NaN when hidden.
+  double GetStructureNodeContourTypeData(TContourType AContourType, TStructure* AStructure, const TNode& ANode,
+                                         bool ASmoothed, bool* AHidden);
+  // The structure-node vector; a hidden one comes back unconverted with *AHidden set.
+  TQvxPointRec GetStructureNodeContourTypeVector(TContourType AContourType, TStructure* AStructure,
+                                                 const TNode& ANode, bool ASmoothed, bool* AHidden);
+
+  // --- contents ----------------------------------------------------------------------------
+
+  TNodeList& Nodes() { return FNodes; }
+  const TNodeList& Nodes() const { return FNodes; }
+  TStressPointList& StressPoints() { return FStressPoints; }
+  TSoilElemList& SoilElementList() { return FSoilElementList; }
+  const TSoilElemList& SoilElementList() const { return FSoilElementList; }
+  std::int32_t SoilElementCount() const { return FSoilElementCount; }
+  TClusterList& Clusters() { return FClusters; }
+  const TClusterList& Clusters() const { return FClusters; }
+  TStructureList& StructureList() { return FStructureList; }
+  const TStructureList& StructureList() const { return FStructureList; }
+  TStructureBuilder& StructureBuilder() { return *FStructureBuilder; }
+  TSoilStructureLink& SoilStructureLink() { return *FSoilStructureLink; }
+  TStructureGroupList& SmallLargeStructureGroupList() { return FSmallLargeStructureGroupList; }
+  TStructureGroupList& CurvedStructureGroupList() { return FCurvedStructureGroupList; }
+  TGenInfo* GenInfo() const { return FGenInfo.get(); }
+  TCalcInfo* CalcInfo() const { return FCalcInfo.get(); }
+  TReached* Reached() const { return FReached.get(); }
+  TResultData* ResultData() const { return FResultData.get(); }
+  // One of the two is null (by the toggle USE_LEGACY_MATERIALS at creation).
+  TQvxMaterialList* MaterialList() const { return FMaterialList.get(); }
+  TQvxMaterialXList* MaterialXList() const { return FMaterialXList.get(); }
+  TZirMatSetList& ZirStrMatSets() { return FZirStrMatSets; }
+  TSoilMatSetList& SoilMatSets() { return *FSoilMatSets; }
+  TBeamMatSetList& BeamMatSets() { return *FBeamMatSets; }
+  TSoilModelDefList& SoilModels() { return *FSoilModelSet; }
+  TSoilModelTypeSet SoilModelTypes() const { return FSoilModelTypeSet; }
+  TStateParameterDeclarations& AllStateParameterDeclarations() { return *FStateParameterDeclarations; }
+  TCalculatedResults& CalculatedResults() { return FCalculatedResults; }
+  TRigidBodyInfo& RigidBodyInfo() { return *FRigidBodyInfo; }
+  TSafetyData& SafetyData() { return FSafetyData; }
+  TBoundaryConditions& BoundaryConditions() { return FBoundaryConditions; }
+  const TMagnitudeExtents& MagnitudeExtents() const { return FMagnitudeExtents; }
+  TBox& GeometryBounds() { return FGeometryBounds; }
+  TBox& DeformedGeometryBounds() { return FDeformedGeometryBounds; }
+  TNodeList& IPhreaticLine() { return FIPhreaticLine; }
+  TQvxIntegerList& FixationsX() { return FFixationsX; }
+  TQvxIntegerList& FixationsY() { return FFixationsY; }
+  TQvxIntegerList& FixationsZ() { return FFixationsZ; }
+  TQvxIntegerList& RotFix() { return FRotFix; }
+  TQvxIntegerList& InputNodes() { return FInputNodes; }
+  TQvxIntegerList& Contour() { return FContour; }
+  std::vector<std::int32_t>& ContractionNodes() { return FContractionNodes; }
+  const TMshTriangulatedSurface& TriangleArray() const { return FTriangleArray; }
+  const std::vector<std::int32_t>& GroupArray() const { return FGroupArray; }
+  std::vector<TSoilElemGlobalID>& SoilUsedForCurves() { return FSoilUsedForCurves; }
+  std::vector<TNode>& StructureNodesForCurves() { return FStructureNodesUsedForCurves; }
+  std::vector<std::unique_ptr<TObject>>& Frames() { return FFrames; }
+  std::set<std::string>& ReservedObjectNames() { return FReservedObjectNames; }
+  // Node pairs across which structure stresses are smoothed.
+  std::unordered_map<TNode, TNode, TNodeHandleHash>& ContinuousNodePairs() { return FContinuousNodePairs; }
+  std::vector<std::int32_t>& NrStateParameters() { return FNrStateParameters; }
+  std::shared_ptr<IMesh> TessikMesh() const { return FTessikMesh; }
+  void SetTessikMesh(std::shared_ptr<IMesh> AValue) { FTessikMesh = std::move(AValue); }
+  bool IsTessik() const { return FTessikMesh != nullptr; }
+  TPhaseDataList* Phases() const { return FPhases; }
+  // Whether a derived object of the step is there (each is built on first use).
+  bool HasDerivedGeometry() const { return FPhreaticSurface || FPhreaticLine || FFrostLine || FClusterBorder; }
+  bool HasSoilHash() const { return FSoilHash || FDeformedSoilHash; }
+
+  // --- values the loaders write and read ---------------------------------------------------
+
+  bool ShouldReadStructures() const { return FShouldReadStructures; }
+  void SetShouldReadStructures(bool AValue) { FShouldReadStructures = AValue; }
+  std::int32_t FirstMshNodeVolumePiles() const { return FFirstMshNodeVolumePiles; }
+  void SetFirstMshNodeVolumePiles(std::int32_t AValue) { FFirstMshNodeVolumePiles = AValue; }
+  std::int32_t VolumePileCount() const { return FVolumePileCount; }
+  void SetVolumePileCount(std::int32_t AValue) { FVolumePileCount = AValue; }
+  std::int32_t AxisStrCount() const { return FAxisStrCount; }
+  void SetAxisStrCount(std::int32_t AValue) { FAxisStrCount = AValue; }
+  std::int32_t StressPointCount() const { return FStressPointCount; }
+  void SetStressPointCount(std::int32_t AValue) { FStressPointCount = AValue; }
+  std::int32_t MaterialPointCount() const { return FMaterialPointCount; }
+  void SetMaterialPointCount(std::int32_t AValue) { FMaterialPointCount = AValue; }
+  std::int32_t NDispEl() const { return FNDispEl; }
+  void SetNDispEl(std::int32_t AValue) { FNDispEl = AValue; }
+  std::int32_t NStep() const { return FNStep; }
+  void SetNStep(std::int32_t AValue) { FNStep = AValue; }
+  std::int32_t LFile() const { return FLFile; }
+  void SetLFile(std::int32_t AValue) { FLFile = AValue; }
+  std::int32_t WFile() const { return FWFile; }
+  void SetWFile(std::int32_t AValue) { FWFile = AValue; }
+  bool Softening() const { return FSoftening; }
+  void SetSoftening(bool AValue) { FSoftening = AValue; }
+  bool CamClay() const { return FCamClay; }
+  void SetCamClay(bool AValue) { FCamClay = AValue; }
+  bool UserDefined() const { return FUserDefined; }
+  void SetUserDefined(bool AValue) { FUserDefined = AValue; }
+  void SetSoilModelTypes(TSoilModelTypeSet AValue) { FSoilModelTypeSet = AValue; }
+  std::int32_t LastMeshNodeIndex() const { return FLastMeshNodeIndex; }
+  void SetLastMeshNodeIndex(std::int32_t AValue) { FLastMeshNodeIndex = AValue; }
+  bool StressInStressPoints() const { return FStressInStressPoints; }
+  void SetStressInStressPoints(bool AValue) { FStressInStressPoints = AValue; }
+  bool HasAppliedVolumeStrains() const { return FHasAppliedVolumeStrains; }
+  void SetHasAppliedVolumeStrains(bool AValue) { FHasAppliedVolumeStrains = AValue; }
+  std::int32_t RedundantNumberOfSegments() const { return FRedundantNumberOfSegments; }
+  void SetRedundantNumberOfSegments(std::int32_t AValue) { FRedundantNumberOfSegments = AValue; }
+  std::int32_t NSteps() const { return FNSteps; }
+  void SetNSteps(std::int32_t AValue) { FNSteps = AValue; }
+  bool HasLoads() const { return FHasLoads; }
+  double Qtot() const { return FQtot; }
+  void SetQtot(double AValue) { FQtot = AValue; }
+  double XZDiagonal() const { return FXZDiagonal; }
+  double MeshDiag() const { return FMeshDiag; }
+  bool ShowStressForNonPorous() const { return FShowStressForNonPorous; }
+  void SetShowStressForNonPorous(bool AValue) { FShowStressForNonPorous = AValue; }
+  const TOnPrepareResultData& OnPrepareResultData() const { return FOnPrepareResultData; }
+  void SetOnPrepareResultData(TOnPrepareResultData AValue) { FOnPrepareResultData = std::move(AValue); }
+  // Number of calculated results.
+  std::int32_t MaxNumberCalcParameters() const { return FCalculatedResults.Count(); }
+
+private:
+  void removeVolumePiles();
+  void freeDerivedGeometry();
+
+  std::shared_ptr<IMesh> FTessikMesh;
+  TStructureList FStructureList{true};
+  std::array<TStructureList, EnumCount<TStructureType>()> FStructureTypeList;
+  std::unique_ptr<TStructureBuilder> FStructureBuilder;
+  std::array<bool, EnumCount<TStructureType>()> FStructureExists{};
+  TStructureGroupList FSmallLargeStructureGroupList{true};
+  TStructureGroupList FCurvedStructureGroupList{true};
+  std::unique_ptr<TSoilStructureLink> FSoilStructureLink;
+  std::int32_t FFirstMshNodeVolumePiles = 0;
+  std::int32_t FVolumePileCount = 0;
+  std::int32_t FAxisStrCount = 0;
+  TClusterList FClusters;
+  TNodeList FNodes;
+  TStressPointList FStressPoints;
+  TSoilElemList FSoilElementList{true};
+  std::unique_ptr<TSoilHash> FSoilHash;
+  std::unique_ptr<TSoilHash> FDeformedSoilHash;
+  std::int32_t FSoilElementCount = 0;
+  std::int32_t FStressPointCount = 0;
+  std::int32_t FMaterialPointCount = 0;
+  QvxPtr<TReached> FReached;
+  QvxPtr<TCalcInfo> FCalcInfo;
+  QvxPtr<TGenInfo> FGenInfo;
+  std::int32_t FNDispEl = 0;
+  bool FHasLoads = false;
+  TMagnitudeExtents FMagnitudeExtents;
+  TNodeList FIPhreaticLine;
+  std::unique_ptr<TNodeList> FPhreaticLine;
+  double FQtot = 0.0;
+  std::unique_ptr<TPhreaticSurface> FPhreaticSurface;
+  std::unique_ptr<TNodeList> FFrostLine;
+  TQvxIntegerList FFixationsX;
+  TQvxIntegerList FFixationsY;
+  TQvxIntegerList FFixationsZ;
+  TQvxIntegerList FRotFix;
+  TQvxIntegerList FInputNodes;
+  TZirMatSetList FZirStrMatSets;
+  std::unique_ptr<TSoilMatSetList> FSoilMatSets;
+  std::unique_ptr<TBeamMatSetList> FBeamMatSets;
+  TMshTriangulatedSurface FTriangleArray;
+  TCallType FCallType = TCallType::cltUndefined;
+  bool FIs3D = false;
+  std::int32_t FStepNr = -1;
+  std::int32_t FNStep = 0;
+  std::int32_t FLFile = 0;
+  std::int32_t FWFile = 0;
+  std::int32_t FPhaseNr = 0;
+  std::unique_ptr<TSoilModelDefList> FSoilModelSet;
+  TBox FGeometryBounds;
+  TBox FDeformedGeometryBounds;
+  bool FSoftening = false;
+  bool FCamClay = false;
+  bool FUserDefined = false;
+  std::int32_t FLastMeshNodeIndex = 0;
+  bool FStressInStressPoints = true;
+  bool FHasAppliedVolumeStrains = false;
+  std::int32_t FRedundantNumberOfSegments = 0;
+  std::int32_t FNSteps = 0;
+  double FXZDiagonal = 0.0;
+  double FMeshDiag = 0.0;
+  std::vector<std::int32_t> FGroupArray;
+  TQvxIntegerList FContour;
+  TBoundaryConditions FBoundaryConditions;
+  std::unique_ptr<TQvxMaterialList> FMaterialList;
+  std::unique_ptr<TQvxMaterialXList> FMaterialXList;
+  std::vector<std::int32_t> FNrStateParameters;
+  TSoilModelTypeSet FSoilModelTypeSet;
+  std::vector<TSoilElemGlobalID> FSoilUsedForCurves;
+  std::vector<TNode> FStructureNodesUsedForCurves;
+  bool FShouldReadStructures = true;
+  TResultGroupSet FInitialResultGroups;
+  std::unique_ptr<TClusterBorder3D> FClusterBorder;
+  std::vector<std::unique_ptr<TObject>> FFrames;
+  bool FShowStressForNonPorous = false;
+  std::unique_ptr<TStateParameterDeclarations> FStateParameterDeclarations;
+  TCalculatedResults FCalculatedResults;
+  std::unique_ptr<TRigidBodyInfo> FRigidBodyInfo;
+  TSafetyData FSafetyData;
+  std::vector<std::int32_t> FContractionNodes;
+  std::unique_ptr<TResultData> FResultData;
+  TPhaseDataList* FPhases = nullptr;
+  double FMinAproxElementSize = INFINITY;
+  double FMaxAproxElementSize = -INFINITY;
+  std::unique_ptr<std::map<TStructureType, std::unordered_set<std::int32_t>>> FNodeIDCache;
+  std::set<std::string> FReservedObjectNames;
+  std::unordered_map<TNode, TNode, TNodeHandleHash> FContinuousNodePairs;
+  TOnPrepareResultData FOnPrepareResultData;
+  bool FIsNDMEnabled = false;
+};
+
+}  // namespace qvx

@@ -1,0 +1,179 @@
+#include "model/datamodel/SoilMaterialProperties.h"
+
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <string_view>
+
+#include "core/runtime/Exceptions.h"
+#include "model/GenInfo.h"
+#include "model/datamodel/Materials.h"
+
+namespace qvx {
+
+namespace soil_material_properties {
+
+// Soil-model numbers.
+enum : int {
+  smmLinearElastic = 1,
+  smmHardeningSoil = 3,
+  smmHSSmall = 4,
+  smmSoftSoil = 5,
+  smmSoftSoilCreep = 6,
+  smmModifiedCamClay = 8,
+  smmNGIADP = 9,
+  smmHoekBrown = 10,
+  smmSOInviscid = 11,
+  smmSOViscid = 12,
+  smmConcrete = 13,
+  smmUBC3DQLM = 14,
+  smmUDCAMSimplified = 15,
+  smmUserDefined = 100
+};
+// Drainage numbers.
+enum : int { dsUndrainedC = 3, dsNonPorous = 4 };
+
+int AsInt(std::optional<double> AValue) {
+  return AValue && std::isfinite(*AValue) && std::fabs(*AValue) < 1e9 ? static_cast<int>(*AValue) : 0;
+}
+
+bool In(int AModel, std::initializer_list<int> AModels) {
+  for (const int m : AModels)
+    if (m == AModel) return true;
+  return false;
+}
+
+void SetFlags(int AModel, int ADrainage, bool AClassic, TMaterialProperties& P) {
+  P.IsMaterialElastic = AModel == smmLinearElastic;
+  P.IsMaterialIsotropic = In(AModel, {3, 4, 5, 6, 8, 11, 12, 13});
+  P.IsMaterialUserDefined = AModel == smmUserDefined;
+  P.IsMaterialCamClay = In(AModel, {smmSoftSoil, smmSoftSoilCreep, smmModifiedCamClay});
+  P.IsMaterialModiefiedCamClay = AModel == smmModifiedCamClay;
+  // NGI-ADP counts as softening for classic materials only.
+  P.IsMaterialSoftening = AClassic ? In(AModel, {smmHardeningSoil, smmHSSmall, smmNGIADP, smmUserDefined})
+                                   : In(AModel, {smmHardeningSoil, smmHSSmall, smmUserDefined});
+  P.IsMaterialHssmall = AModel == smmHSSmall;
+  P.IsMaterialASS = AModel == smmNGIADP;
+  P.IsMaterialHoekBrown = AModel == smmHoekBrown;
+  P.IsMaterialSekiguchiOhta = AModel == smmSOInviscid || AModel == smmSOViscid;
+  P.IsMaterialConcrete = AModel == smmConcrete;
+  P.IsMaterialUBC3DQLM = AModel == smmUBC3DQLM;
+  P.IsMaterialNonporous = ADrainage == dsNonPorous;
+  P.IsMaterialUnDrainedC = ADrainage == dsUndrainedC;
+}
+
+double VoidRatio(double APorosity) {
+  return std::fabs(APorosity - 1.0) <= 1e-10 ? 1e100 : APorosity / (1.0 - APorosity);
+}
+
+void SetFriction(double APhiDegrees, TMaterialProperties& P) {
+  P.SoilPropSinPhi = std::sin(APhiDegrees * std::numbers::pi / 180.0);
+  P.SoilPropCosPhi = std::sqrt(1.0 - P.SoilPropSinPhi * P.SoilPropSinPhi);
+  P.SoilPropPhi = std::asin(P.SoilPropSinPhi);
+}
+
+// The plain values: the field, the classic parameter and the framework property it is read from.
+struct TValueSource {
+  double TMaterialProperties::*Field;
+  std::string_view Classic;
+  std::string_view Framework;
+};
+
+constexpr TValueSource ValueSources[] = {
+    {&TMaterialProperties::SoilPropCRef, "ppCRef", "zzzCRefVistar"},
+    {&TMaterialProperties::SoilPropCIncr, "ppCIncr", "zzzCIncVistar"},
+    {&TMaterialProperties::SoilPropYRef, "ppVerticalRef", "VerticalRef"},
+    {&TMaterialProperties::SoilPropRInter, "ppRInter", "Rinter"},
+    {&TMaterialProperties::SoilPropSigCi, "ppSigCi", "AbsSigmaCI"},
+    {&TMaterialProperties::SoilPropMi, "ppMi", "mi"},
+    {&TMaterialProperties::SoilPropGSI, "ppGSI", "GSI"},
+    {&TMaterialProperties::SoilPropDisturbance, "ppDisturbance", "Disturbance"},
+    {&TMaterialProperties::SoilPropK0nc, "ppK0Nc", "IntrinsicK0NC"},
+};
+
+TSoilModelType ModelType(int AModel) {
+  using enum TSoilModelType;
+  switch (AModel) {
+    case 0: return smNone;
+    case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: return static_cast<TSoilModelType>(AModel);
+    case smmNGIADP: case smmUDCAMSimplified: return smAnisotropicShearStrength;
+    case smmHoekBrown: return smHoekBrown;
+    case smmSOInviscid: return smSekiguchiOhta;
+    case smmSOViscid: return smSekiguchiOhtaEVP;
+    case smmConcrete: return smConcrete;
+    case smmUBC3DQLM: return smUBC3DPLM;
+    case smmUserDefined: return smUserDefined;
+    default: throw Exception("Unknown Material Type");
+  }
+}
+
+}  // namespace soil_material_properties
+
+void ClearSoilMaterialProperties(TMaterialProperties& AProperties) { AProperties = TMaterialProperties{}; }
+
+int SoilModelOfMaterial(const TQvxMaterial* AMaterial) {
+  return AMaterial ? soil_material_properties::AsInt(AMaterial->GetParameterValue("ppSoilModel")) : 0;
+}
+
+int SoilModelOfMaterialX(const TQvxMaterialX* AMaterialX) {
+  return AMaterialX ? soil_material_properties::AsInt(AMaterialX->GetPropertyValue("SoilModel", nullptr)) : 0;
+}
+
+void FillSoilMaterialProperties(TQvxMaterial* AMaterial, TMaterialProperties& AProperties) {
+  namespace smp = soil_material_properties;
+  ClearSoilMaterialProperties(AProperties);
+  if (!AMaterial) return;
+  auto value = [&](std::string_view AKind) { return AMaterial->GetParameterValue(AKind).value_or(0.0); };
+  AProperties.Material = AMaterial;
+  smp::SetFlags(SoilModelOfMaterial(AMaterial), smp::AsInt(AMaterial->GetParameterValue("ppDrainage")), true,
+                AProperties);
+  AProperties.SoilPropInitialVoidRatio = smp::VoidRatio(value("ppNinit"));
+  AProperties.SoilM = value("ppM");
+  smp::SetFriction(value("ppPhi"), AProperties);
+  for (const smp::TValueSource& source : smp::ValueSources) AProperties.*source.Field = value(source.Classic);
+}
+
+void FillSoilMaterialPropertiesX(TQvxMaterialX* AMaterialX, const TGenInfo* AGenInfo,
+                                 TMaterialProperties& AProperties) {
+  namespace smp = soil_material_properties;
+  ClearSoilMaterialProperties(AProperties);
+  if (!AMaterialX) return;
+  const TSystemOfUnits* units = AGenInfo ? AGenInfo->StorageSystemOfUnits() : nullptr;
+  auto value = [&](std::string_view AName, double ADefault = 0.0) {
+    return AMaterialX->GetPropertyValue(AName, units).value_or(ADefault);
+  };
+  const int model = SoilModelOfMaterialX(AMaterialX);
+  AProperties.MaterialX = AMaterialX;
+  smp::SetFlags(model, smp::AsInt(AMaterialX->GetPropertyValue("DrainageType", nullptr)), false, AProperties);
+  AProperties.SoilPropInitialVoidRatio = smp::VoidRatio(value("nInit", 1.0));
+  switch (model) {
+    case smp::smmSoftSoil:
+    case smp::smmSoftSoilCreep: AProperties.SoilM = value("SSM"); break;
+    case smp::smmHardeningSoil:
+    case smp::smmHSSmall: AProperties.SoilM = 1.0; break;
+    case smp::smmModifiedCamClay: AProperties.SoilM = value("MCCMCsl"); break;
+    case smp::smmSOInviscid:
+    case smp::smmSOViscid: AProperties.SoilM = value("SOMCsl"); break;
+    default: AProperties.SoilM = 0.0;
+  }
+  smp::SetFriction(value("phi"), AProperties);
+  for (const smp::TValueSource& source : smp::ValueSources) AProperties.*source.Field = value(source.Framework);
+}
+
+TSoilModelType SoilModelTypeOfMaterial(const TQvxMaterial* AMaterial) {
+  return soil_material_properties::ModelType(SoilModelOfMaterial(AMaterial));
+}
+
+TSoilModelType SoilModelTypeOfMaterialX(const TQvxMaterialX* AMaterialX) {
+  return soil_material_properties::ModelType(SoilModelOfMaterialX(AMaterialX));
+}
+
+bool IsSoilMatLinearElastic(const TQvxMaterial* AMaterial) {
+  return AMaterial && SoilModelOfMaterial(AMaterial) == soil_material_properties::smmLinearElastic;
+}
+
+bool IsSoilMXLinearElastic(const TQvxMaterialX* AMaterialX) {
+  return AMaterialX && SoilModelOfMaterialX(AMaterialX) == soil_material_properties::smmLinearElastic;
+}
+
+}  // namespace qvx

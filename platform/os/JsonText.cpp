@@ -1,0 +1,133 @@
+#include "platform/os/JsonText.h"
+
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace qvx {
+
+namespace json_text_detail {
+
+using TMembers = TOrderedJson::object_t;
+// The ordered map is a vector of pairs underneath: appending to it directly
+// skips the map's own search for the key.
+using TMemberVector = std::vector<std::pair<const std::string, TOrderedJson>>;
+static_assert(std::is_base_of_v<TMemberVector, TMembers>);
+
+// Objects of more members than this get a hash index while they are read.
+constexpr std::size_t kIndexFrom = 16;
+
+class TBuilder final : public nlohmann::json_sax<TOrderedJson> {
+public:
+  explicit TBuilder(int AMaxDepth) : FMaxDepth(AMaxDepth) {}
+
+  bool null() override { return put(TOrderedJson(nullptr)) != nullptr; }
+  bool boolean(bool AValue) override { return put(TOrderedJson(AValue)) != nullptr; }
+  bool number_integer(number_integer_t AValue) override { return put(TOrderedJson(AValue)) != nullptr; }
+  bool number_unsigned(number_unsigned_t AValue) override { return put(TOrderedJson(AValue)) != nullptr; }
+  bool number_float(number_float_t AValue, const string_t&) override { return put(TOrderedJson(AValue)) != nullptr; }
+  bool string(string_t& AValue) override { return put(TOrderedJson(std::move(AValue))) != nullptr; }
+  bool binary(binary_t& AValue) override { return put(TOrderedJson::binary(std::move(AValue))) != nullptr; }
+
+  bool start_object(std::size_t) override { return open(TOrderedJson::object()); }
+  bool key(string_t& AName) override {
+    FOpen.back().Key = std::move(AName);
+    return true;
+  }
+  bool end_object() override {
+    FOpen.pop_back();
+    return true;
+  }
+  bool start_array(std::size_t) override { return open(TOrderedJson::array()); }
+  bool end_array() override {
+    FOpen.pop_back();
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+  TOrderedJson& Root() { return FRoot; }
+  bool TooDeep() const { return FTooDeep; }
+
+private:
+  struct TFrame {
+    TOrderedJson* Value = nullptr;
+    std::string Key;
+    // Positions of the members by name, once the object has grown long.
+    std::unordered_map<std::string, std::size_t> Index;
+  };
+
+  bool open(TOrderedJson&& AContainer) {
+    if (static_cast<int>(FOpen.size()) >= FMaxDepth) {
+      FTooDeep = true;
+      return false;
+    }
+    TOrderedJson* placed = put(std::move(AContainer));
+    FOpen.push_back({placed, std::string(), {}});
+    return true;
+  }
+
+  // Puts the value where the reader stands and returns where it now lives. A
+  // container's address stays valid while it is open: nothing is added to its
+  // parent until it is closed.
+  TOrderedJson* put(TOrderedJson&& AValue) {
+    if (FOpen.empty()) {
+      FRoot = std::move(AValue);
+      return &FRoot;
+    }
+    TFrame& frame = FOpen.back();
+    if (frame.Value->is_array()) {
+      auto& items = frame.Value->get_ref<TOrderedJson::array_t&>();
+      items.push_back(std::move(AValue));
+      return &items.back();
+    }
+    auto& members = static_cast<TMemberVector&>(frame.Value->get_ref<TMembers&>());
+    const std::size_t existing = find(frame, members);
+    if (existing < members.size()) {
+      members[existing].second = std::move(AValue);
+      return &members[existing].second;
+    }
+    if (!frame.Index.empty() || members.size() >= kIndexFrom) {
+      if (frame.Index.empty())
+        for (std::size_t i = 0; i < members.size(); ++i) frame.Index.emplace(members[i].first, i);
+      frame.Index.emplace(frame.Key, members.size());
+    }
+    members.emplace_back(std::move(frame.Key), std::move(AValue));
+    return &members.back().second;
+  }
+
+  static std::size_t find(const TFrame& AFrame, const TMemberVector& AMembers) {
+    if (!AFrame.Index.empty()) {
+      const auto it = AFrame.Index.find(AFrame.Key);
+      return it == AFrame.Index.end() ? AMembers.size() : it->second;
+    }
+    for (std::size_t i = 0; i < AMembers.size(); ++i)
+      if (AMembers[i].first == AFrame.Key) return i;
+    return AMembers.size();
+  }
+
+  int FMaxDepth;
+  bool FTooDeep = false;
+  TOrderedJson FRoot;
+  std::vector<TFrame> FOpen;
+};
+
+}  // namespace json_text_detail
+
+TJsonReadResult ReadOrderedJson(std::string_view AText, int AMaxDepth) {
+  json_text_detail::TBuilder builder(AMaxDepth);
+  TJsonReadResult result;
+  result.Valid = TOrderedJson::sax_parse(AText.begin(), AText.end(), &builder);
+  result.TooDeep = builder.TooDeep();
+  if (result.Valid) result.Value = std::move(builder.Root());
+  return result;
+}
+
+TOrderedJson& AppendNewMember(TOrderedJson& AObject, std::string AName, TOrderedJson AValue) {
+  auto& members = static_cast<json_text_detail::TMemberVector&>(AObject.get_ref<json_text_detail::TMembers&>());
+  members.emplace_back(std::move(AName), std::move(AValue));
+  return members.back().second;
+}
+
+}  // namespace qvx
