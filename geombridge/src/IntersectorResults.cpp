@@ -7,6 +7,7 @@
 
 #include "geombridge/IntersectionLog.h"
 #include "geombridge/ObjectServices.h"
+#include "geombridge/Polygons.h"
 #include "geombridge/ShapeClassification.h"
 #include "geombridge/ShapeUtilities.h"
 #include "geombridge/ShapeUtils.h"
