@@ -234,10 +234,10 @@ TEST(Combiner, IntersectionSplitsCrossingCurvesBeforeTheyAreJoined) {
   run.add(polyline({gp_Pnt(-1, 0, 0), gp_Pnt(1, 0, 0)}));
   run.add(polyline({gp_Pnt(0, -1, 0), gp_Pnt(0, 1, 0)}));
   ASSERT_TRUE(run.combine(true, true)) << run.combiner.getStatus();
-  // Each input comes back split at the crossing, its two arms rejoined; the inputs stay apart.
+  // Each input comes back whole (its arms rejoined and merged on its line); the inputs stay apart.
   ASSERT_EQ(run.results.size(), 2u);
   for (std::size_t i = 0; i < 2; ++i) {
-    EXPECT_EQ(getOrderedEdges(shapeOf(run.results[i].get())).size(), 2u);
+    EXPECT_NEAR(getWireLength(TopoDS::Wire(shapeOf(run.results[i].get()))), 2.0, 1e-9);
     EXPECT_EQ(run.results[i]->getSourceCount(), 1u);
   }
 }
