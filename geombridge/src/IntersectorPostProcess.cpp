@@ -41,6 +41,18 @@ std::size_t countShells(const TopoDS_Shape& shape, bool closedOnly = false) {
   return count;
 }
 
+// The solid itself, or the one solid a compound holds and nothing else; otherwise a null shape.
+TopoDS_Shape singleSolidOf(const TopoDS_Shape& shape) {
+  if (shape.IsNull()) return TopoDS_Shape();
+  if (shape.ShapeType() == TopAbs_SOLID) return shape;
+  if (shape.ShapeType() != TopAbs_COMPOUND && shape.ShapeType() != TopAbs_COMPSOLID) return TopoDS_Shape();
+  TopoDS_Iterator child(shape);
+  if (!child.More()) return TopoDS_Shape();
+  const TopoDS_Shape only = child.Value();
+  child.Next();
+  return child.More() ? TopoDS_Shape() : singleSolidOf(only);
+}
+
 // The solid with the open shells of the original added.
 TopoDS_Shape withOpenShellsOf(const TopoDS_Shape& solid, const TopoDS_Shape& original) {
   TopoDS_Shape extended = solid.EmptyCopied();
@@ -85,8 +97,8 @@ bool WIntersector::removeVolumeHoles() {
   std::vector<SourcedObject*> replaced;
   std::vector<std::unique_ptr<SourcedObject>> made;
   for (SourcedObject* result : results) {
-    const TopoDS_Shape& shape = shapeOf(*result);
-    if (shape.IsNull() || shape.ShapeType() != TopAbs_SOLID || countShells(shape) == 1) continue;
+    const TopoDS_Shape shape = singleSolidOf(shapeOf(*result));
+    if (shape.IsNull() || countShells(shape) == 1) continue;
     // Open shells that the run was asked to keep are no holes: they stay with the outer shell.
     if (keepOpenShellsFlag && countShells(shape, true) <= 1) continue;
     TopoDS_Shape outer = keepLargestShell(shape);
