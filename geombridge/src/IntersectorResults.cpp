@@ -105,8 +105,8 @@ bool WIntersector::saveSingleResult(const TopoDS_Shape& piece) {
     log(L"Error: Cannot save single result");
     return false;
   }
+  results.push_back(object.get());
   SourcedObject* saved = object.release();
-  results.push_back(saved);
   const TopoDS_Shape* fused = fixedToFused.Seek(piece);
   pieceResults.Bind(fused != nullptr ? *fused : piece, saved);
   return true;

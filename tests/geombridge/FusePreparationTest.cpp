@@ -114,7 +114,7 @@ TEST(OverlapDummies, TheFuseSplitsTheLineThereAndTheDummiesLeaveNoResult) {
   }
   for (double x : {0.0, 3.0, 6.0, 10.0})
     EXPECT_TRUE(std::any_of(ends.begin(), ends.end(), [x](double end) { return std::abs(end - x) < 1e-6; })) << x;
-  const std::string log = host.read(host.work() / "OCC_Logs" / "OCC_intersection_log.txt");
+  const std::string log = host.intersectionLog();
   EXPECT_NE(log.find("Quelto name: Dummy_0\nQuelto space type: Point\n"), std::string::npos);
   EXPECT_NE(log.find("Quelto name: Dummy_1\n"), std::string::npos);
 }
@@ -122,7 +122,7 @@ TEST(OverlapDummies, TheFuseSplitsTheLineThereAndTheDummiesLeaveNoResult) {
 class OrphanRepair : public ::testing::Test {
 protected:
   OrphanRepair() : logger(host.work(), host.get()) {}
-  std::string log() const { return host.read(host.work() / "OCC_Logs" / "OCC_intersection_log.txt"); }
+  std::string log() const { return host.intersectionLog(); }
 
   ToggleHost host{"LOG_INTERSECTION_DETAILS"};
   logging::IntersectionLogger logger;

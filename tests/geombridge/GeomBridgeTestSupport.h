@@ -12,7 +12,9 @@
 #include "geombridge/WBaseShape.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepGProp.hxx>
 #include <BRep_Builder.hxx>
+#include <GProp_GProps.hxx>
 #include <Poly_Triangulation.hxx>
 #include <Standard_Failure.hxx>
 #include <TopoDS_Compound.hxx>
@@ -123,6 +125,19 @@ inline std::unique_ptr<WGenericShape> surfaceOf(const std::vector<TopoDS_Shape>&
   return shapeObject(compound);
 }
 
+// The volume and the area of a shape, integrated by the kernel.
+inline double volumeOf(const TopoDS_Shape& shape) {
+  GProp_GProps properties;
+  BRepGProp::VolumeProperties(shape, properties);
+  return properties.Mass();
+}
+
+inline double areaOf(const TopoDS_Shape& shape) {
+  GProp_GProps properties;
+  BRepGProp::SurfaceProperties(shape, properties);
+  return properties.Mass();
+}
+
 // The square [x0, x1] × [y0, y1] in the horizontal plane at height z.
 inline TopoDS_Face horizontalRectangle(double x0, double x1, double y0, double y1, double z) {
   return BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, z), gp_Dir(0, 0, 1)), x0, x1, y0, y1).Face();
@@ -194,13 +209,17 @@ std::string occMessage(Call&& call) {
 // toggle record read from it; "work" below it is a folder for logs and dumps.
 class ToggleHost {
 public:
-  explicit ToggleHost(std::initializer_list<const char*> names) {
+  explicit ToggleHost(std::initializer_list<const char*> names) : ToggleHost(std::vector<const char*>(names)) {}
+  explicit ToggleHost(const std::vector<const char*>& names) {
     for (const char* name : names) folder.WriteFile(std::string("toggles/") + name, "");
     toggles = std::make_unique<DebugToggles>(std::filesystem::path(folder.Folder()));
   }
   const DebugToggles& get() const { return *toggles; }
   std::filesystem::path work() const { return std::filesystem::path(folder.Folder()) / "work"; }
   std::string read(const std::filesystem::path& path) const { return ScopedTempFolder::ReadPath(path.string()); }
+  // The folder of an intersection log below "work" (one session at a time) and the log's text.
+  std::filesystem::path logFolder() const { return work() / "OCC_Logs"; }
+  std::string intersectionLog() const { return read(logFolder() / "OCC_intersection_log.txt"); }
 
 private:
   ScopedTempFolder folder;

@@ -206,7 +206,7 @@ TEST(IntersectionLog, FailingOutputsNameTheirSources) {
 
   logging::IntersectionLogger logger(host.work(), host.get());
   logger.logFailingOutputs(holder);
-  const std::string log = host.read(host.work() / "OCC_Logs" / "OCC_intersection_log.txt");
+  const std::string log = host.intersectionLog();
   EXPECT_NE(log.find("): Intersection failed with this error: InvalidIntersectionResults\n"
                      "The following objects are producing non valid shapes: B \n\nQuelto parents names: B \n"),
             std::string::npos)

@@ -10,6 +10,7 @@
 #include "geombridge/SourcedObject.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
@@ -90,6 +91,12 @@ struct Results {
     return lines;
   }
 };
+
+// Logs the intersector's runs below the host's work folder, under the host's toggles.
+void logBelow(WIntersector& intersector, const ToggleHost& host) {
+  intersector.setDebugToggles(host.get());
+  intersector.setLogFolder(host.work().string().c_str());
+}
 
 std::wstring statusText(const WIntersector& intersector) {
   std::wstring text(intersector.getStatusTextLength(), L'#');
@@ -226,6 +233,17 @@ TopoDS_Shape c0Face() {
   return BRepBuilderAPI_MakeFace(new Geom_BSplineSurface(poles, uKnots, vKnots, uMults, vMults, 1, 1), 1e-7).Face();
 }
 
+// A compound of two squares that cross each other, far from the rest: a valid shape whose faces
+// intersect.
+TopoDS_Shape crossingFaces() {
+  const TopoDS_Face upright = BRepBuilderAPI_MakeFace(BRepBuilderAPI_MakePolygon(gp_Pnt(21, 20, 20), gp_Pnt(21, 22, 20),
+                                                                                 gp_Pnt(21, 22, 22), gp_Pnt(21, 20, 22),
+                                                                                 Standard_True)
+                                                          .Wire())
+                                  .Face();
+  return surfaceOf({horizontalRectangle(20, 22, 20, 22, 21), upright})->getShape();
+}
+
 TEST(Intersector, FailuresTellTheirStatus) {
   const TopoDS_Shape box = BRepPrimAPI_MakeBox(1, 1, 1).Shape();
   // Touching the box's corner in a piece of 5e-5 × 1e-4 × 1e-4: a common volume of 5e-13.
@@ -246,6 +264,7 @@ TEST(Intersector, FailuresTellTheirStatus) {
       {"tiny face", {box, speck}, L"SmallFaces"},
       // The first bad input decides the diagnosis.
       {"C0 face among failing inputs", {box, corner, c0Face(), TopoDS_Shape()}, L"InputwithC0Faces"},
+      {"self-intersecting input among failing inputs", {box, corner, crossingFaces()}, L"SelfIntersectingInput"},
   };
   for (const Case& c : cases) {
     std::vector<std::unique_ptr<WGenericShape>> objects;
@@ -327,8 +346,7 @@ TEST(Intersector, ResultsThatLeaveTheirSourcesBoxesAreMadeOnceMore) {
   inputs.box(L"A", gp_Pnt(0, 0, 0), 2, 2, 2);
   inputs.box(L"B", gp_Pnt(1, 0, 0), 2, 2, 2);
   ScriptedIntersector intersector;
-  intersector.setDebugToggles(host.get());
-  intersector.setLogFolder(host.work().string().c_str());
+  logBelow(intersector, host);
   // Every result is replaced by a small box in the middle, with the same sources.
   intersector.step = [](ScriptedIntersector& self) {
     for (SourcedObject*& result : self.resultList()) {
@@ -348,7 +366,7 @@ TEST(Intersector, ResultsThatLeaveTheirSourcesBoxesAreMadeOnceMore) {
   EXPECT_EQ(statusText(intersector), L"Done");
   Results results(intersector);
   EXPECT_EQ(results.items.size(), 3u);
-  const std::string log = host.read(host.work() / "OCC_Logs" / "OCC_intersection_log.txt");
+  const std::string log = host.intersectionLog();
   EXPECT_NE(log.find("Status set: BoundingBoxesDoNotMatch"), std::string::npos);
   EXPECT_NE(log.find("Error: bounding boxes between input and output shapes do not match"), std::string::npos);
   EXPECT_NE(log.find("It is possible that the intersector is randomly failing. Trying to intersect once again"),
@@ -362,6 +380,84 @@ TEST(Intersector, ResultsThatLeaveTheirSourcesBoxesAreMadeOnceMore) {
   EXPECT_FALSE(once.intersect());
   EXPECT_EQ(once.postProcessCalls, 1);
   Results none(once);
+}
+
+TEST(Intersector, ResultsWithoutSourcesOrOfAnotherKindAreMadeOnceMore) {
+  struct Case {
+    const char* what;
+    // Spoils the first result of the first attempt.
+    std::function<SourcedObject*(const SourcedObject&)> spoil;
+    const char* status;
+  };
+  const std::vector<Case> cases = {
+      {"a result without sources",
+       [](const SourcedObject& result) { return new SourcedObject(result.cloneObject()); }, "LostParent"},
+      {"a point made of volumes",
+       [](const SourcedObject& result) {
+         auto* point = new SourcedObject(StructureFactory::createPoint(1, 1, 1).release());
+         for (std::size_t i = 0; i < result.getSourceCount(); ++i)
+           point->addSource(const_cast<WObject_Export*>(result.getSource(i)));
+         return point;
+       },
+       "UnExpectedSpaceType"},
+  };
+  for (const Case& c : cases) {
+    const ToggleHost host({"LOG_INTERSECTION_DETAILS"});
+    Inputs inputs;
+    inputs.box(L"A", gp_Pnt(0, 0, 0), 2, 2, 2);
+    inputs.box(L"B", gp_Pnt(1, 0, 0), 2, 2, 2);
+    ScriptedIntersector intersector;
+    logBelow(intersector, host);
+    intersector.step = [&c](ScriptedIntersector& self) {
+      if (self.postProcessCalls == 1) {
+        SourcedObject*& first = self.resultList().front();
+        SourcedObject* spoilt = c.spoil(*first);
+        delete first;
+        first = spoilt;
+      }
+      return true;
+    };
+    inputs.addTo(intersector);
+    EXPECT_TRUE(intersector.intersect()) << c.what;
+    EXPECT_EQ(intersector.postProcessCalls, 2) << c.what;
+    EXPECT_EQ(statusText(intersector), L"Done") << c.what;
+    Results results(intersector);
+    EXPECT_EQ(results.items.size(), 3u) << c.what;
+    expectSoundResults(results, inputs);
+    const std::string log = host.intersectionLog();
+    for (const std::string& expected :
+         {std::string("Status set: ") + c.status + "\n", std::string("Error: wrong source objects\n"),
+          std::string("It is possible that the intersector is randomly failing. Trying to intersect once again")})
+      EXPECT_NE(log.find(expected), std::string::npos) << c.what << ": " << expected;
+  }
+}
+
+TEST(Intersector, FailedAttemptsTryTheLargerTolerances) {
+  const std::vector<std::vector<const char*>> cases = {
+      {"LOG_INTERSECTION_DETAILS"},
+      // Without the validity check the small-volume test still runs.
+      {"LOG_INTERSECTION_DETAILS", "SKIP_INTERSECTION_VALIDITY_CHECK"},
+  };
+  for (const std::vector<const char*>& toggles : cases) {
+    const ToggleHost host(toggles);
+    Inputs inputs;
+    inputs.box(L"box", gp_Pnt(0, 0, 0), 1, 1, 1);
+    // A common volume of 5e-13 at the box's corner.
+    inputs.box(L"corner", gp_Pnt(1 - 5e-5, 1 - 1e-4, 1 - 1e-4), 1, 1, 1);
+    WIntersector intersector;
+    logBelow(intersector, host);
+    inputs.addTo(intersector);
+    EXPECT_FALSE(intersector.intersect());
+    EXPECT_EQ(statusText(intersector), L"SmallVolumes") << toggles.back();
+    const std::string log = host.intersectionLog();
+    std::vector<std::string> tried;
+    const std::string start = "Intersection with tolerance ";
+    for (std::size_t at = log.find(start); at != std::string::npos; at = log.find(start, at + 1))
+      tried.push_back(log.substr(at + start.size(), log.find(' ', at + start.size()) - at - start.size()));
+    EXPECT_EQ(tried, (std::vector<std::string>{"1e-07", "1e-06", "1e-05"})) << toggles.back();
+    EXPECT_NE(log.find("Tolerant intersection failed\n"), std::string::npos);
+    EXPECT_EQ(log.find("Tolerant intersection succeeded"), std::string::npos);
+  }
 }
 
 TEST(Intersector, OpenShellsInsideSolidsGoUnlessKept) {
@@ -391,13 +487,12 @@ TEST(Intersector, TheLogAndTheDumpsFollowTheToggles) {
     inputs.box(L"\u00C4", gp_Pnt(0, 0, 0), 2, 2, 2);
     inputs.box(L"B", gp_Pnt(1, 0, 0), 2, 2, 2);
     WIntersector intersector;
-    intersector.setDebugToggles(host.get());
-    intersector.setLogFolder(host.work().string().c_str());
+    logBelow(intersector, host);
     inputs.addTo(intersector);
     ASSERT_TRUE(intersector.intersect());
     Results results(intersector);
-    const std::filesystem::path folder = host.work() / "OCC_Logs";
-    const std::string log = host.read(folder / "OCC_intersection_log.txt");
+    const std::filesystem::path folder = host.logFolder();
+    const std::string log = host.intersectionLog();
     for (const char* expected :
          {"Logging session started at ", "): Added input object \xC3\x84\n",
           "Intersection with tolerance 1e-07 is starting at ", "Number of input objects: 2\n",

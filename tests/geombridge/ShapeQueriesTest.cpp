@@ -4,10 +4,8 @@
 #include "geombridge/ShapeQueries.h"
 
 #include <BRepBuilderAPI_MakeVertex.hxx>
-#include <BRepGProp.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
-#include <GProp_GProps.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Shell.hxx>
 
@@ -15,12 +13,6 @@
 
 namespace qvx::test {
 namespace shape_queries_test {
-
-double areaOf(const TopoDS_Shape& shape) {
-  GProp_GProps properties;
-  BRepGProp::SurfaceProperties(shape, properties);
-  return properties.Mass();
-}
 
 // The faces of the shape but the last, sewn into one open shell.
 TopoDS_Shape withoutLastFace(const TopoDS_Shape& shape) {
@@ -73,9 +65,7 @@ TEST(ShapeQueries, FacesComparedPairwise) {
 TEST(ShapeQueries, CutAndFacesInside) {
   const TopoDS_Shape box = BRepPrimAPI_MakeBox(2, 2, 2).Shape();
   const TopoDS_Shape corner = BRepPrimAPI_MakeBox(1, 1, 1).Shape();
-  GProp_GProps properties;
-  BRepGProp::VolumeProperties(cutShapeByTool(box, corner), properties);
-  EXPECT_NEAR(properties.Mass(), 7.0, 1e-9);
+  EXPECT_NEAR(volumeOf(cutShapeByTool(box, corner)), 7.0, 1e-9);
   EXPECT_TRUE(cutShapeByTool(box, TopoDS_Shape()).IsNull()) << "a failed cut gives nothing, not the shape";
 
   // A plane through the middle of the box: only the part inside counts.

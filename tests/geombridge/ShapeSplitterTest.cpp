@@ -14,18 +14,6 @@
 namespace qvx::test {
 namespace shape_splitter_test {
 
-double volumeOf(const TopoDS_Shape& shape) {
-  GProp_GProps properties;
-  BRepGProp::VolumeProperties(shape, properties);
-  return properties.Mass();
-}
-
-double areaOf(const TopoDS_Shape& shape) {
-  GProp_GProps properties;
-  BRepGProp::SurfaceProperties(shape, properties);
-  return properties.Mass();
-}
-
 TEST(ShapeSplitter, OneArgumentIsItsOwnPiece) {
   const TopoDS_Shape box = BRepPrimAPI_MakeBox(1, 1, 1).Shape();
   ShapeSplitter splitter;
