@@ -289,13 +289,7 @@ bool WCombiner::combineSurfaces() {
       return false;
     }
   }
-  for (SourcedObject* result : results) {
-    const auto kind = static_cast<WSpaceType>(result->getShapeKind());
-    if (kind == WSpaceType::Surface || kind == WSpaceType::Volume)
-      alignWithSourceFaces(*result);
-    else if (kind == WSpaceType::PolyCurve)
-      alignWithSourceCurves(*result);
-  }
+  for (SourcedObject* result : results) alignWithSources(*result);
   for (SourcedObject* result : results) {
     if (result->getShapeKind() != static_cast<int>(WSpaceType::Surface)) continue;
     auto* object = dynamic_cast<WBaseShape*>(result->getObject());

@@ -24,12 +24,6 @@ namespace fragment_joining_detail {
 // Shared edges shorter than this never join two surface fragments.
 constexpr double ShortestJoiningEdge = 0.001;
 
-const TopoDS_Shape& shapeOf(const SourcedObject& object) {
-  static const TopoDS_Shape none;
-  const auto* held = dynamic_cast<const WObject*>(object.getObject());
-  return held != nullptr ? held->getShape() : none;
-}
-
 bool isCurve(int kind) {
   return kind == static_cast<int>(WSpaceType::Curve) || kind == static_cast<int>(WSpaceType::PolyCurve);
 }
@@ -42,11 +36,6 @@ int countDistinct(const TopTools_ListOfShape& shapes) {
     if (!held) distinct.push_back(shape);
   }
   return static_cast<int>(distinct.size());
-}
-
-void addSources(SourcedObject& to, const SourcedObject& from) {
-  for (std::size_t i = 0; i < from.getSourceCount(); ++i)
-    if (from.getSource(i) != nullptr) to.addSource(const_cast<WObject_Export*>(from.getSource(i)));
 }
 
 // The result list after a step that joined something: the other results, then the entries left;
@@ -67,6 +56,16 @@ void freeJoined(const std::vector<JoinEntry>& entries, std::size_t firstJoined) 
   for (std::size_t i = firstJoined; i < entries.size(); ++i) delete entries[i].object;
 }
 
+// Adds the distinct parts of the type of both shapes (first's, then second's) to the container.
+void addDistinctParts(TopoDS_Shape& container, const TopoDS_Shape& first, const TopoDS_Shape& second,
+                      TopAbs_ShapeEnum type) {
+  TopTools_IndexedMapOfShape parts;
+  TopExp::MapShapes(first, type, parts);
+  TopExp::MapShapes(second, type, parts);
+  BRep_Builder builder;
+  for (int i = 1; i <= parts.Extent(); ++i) builder.Add(container, parts(i));
+}
+
 BVH_Box<double, 3> boxOf(const TopoDS_Shape& shape) {
   Bnd_Box box;
   BRepBndLib::Add(shape, box, Standard_True);
@@ -78,16 +77,24 @@ BVH_Box<double, 3> boxOf(const TopoDS_Shape& shape) {
 
 }  // namespace fragment_joining_detail
 
+const TopoDS_Shape& resultShape(const SourcedObject& object) {
+  static const TopoDS_Shape none;
+  const auto* held = dynamic_cast<const WObject*>(object.getObject());
+  return held != nullptr ? held->getShape() : none;
+}
+
+void addSourcesOf(SourcedObject& to, const SourcedObject& from) {
+  for (std::size_t i = 0; i < from.getSourceCount(); ++i)
+    if (from.getSource(i) != nullptr) to.addSource(const_cast<WObject_Export*>(from.getSource(i)));
+}
+
 // ---- curves ----
 
 TopoDS_Shape joinCurvesIntoWire(const TopoDS_Shape& first, const TopoDS_Shape& second) {
-  TopTools_IndexedMapOfShape edges;
-  TopExp::MapShapes(first, TopAbs_EDGE, edges);
-  TopExp::MapShapes(second, TopAbs_EDGE, edges);
   BRep_Builder builder;
   TopoDS_Wire wire;
   builder.MakeWire(wire);
-  for (int i = 1; i <= edges.Extent(); ++i) builder.Add(wire, edges(i));
+  fragment_joining_detail::addDistinctParts(wire, first, second, TopAbs_EDGE);
   Handle(ShapeExtend_WireData) data = new ShapeExtend_WireData(wire, Standard_True, Standard_True);
   return data->Wire();
 }
@@ -105,10 +112,10 @@ void CurveJoiner::setUp(const std::vector<SourcedObject*>& results) {
   builder.MakeCompound(curves);
   for (const SourcedObject* result : results) {
     if (isCurve(result->getShapeKind())) {
-      builder.Add(curves, shapeOf(*result));
+      builder.Add(curves, resultShape(*result));
       continue;
     }
-    for (TopExp_Explorer vertex(shapeOf(*result), TopAbs_VERTEX); vertex.More(); vertex.Next())
+    for (TopExp_Explorer vertex(resultShape(*result), TopAbs_VERTEX); vertex.More(); vertex.Next())
       protectedVertices->add(TopoDS::Vertex(vertex.Current()));
   }
   TopExp::MapShapesAndAncestors(curves, TopAbs_VERTEX, TopAbs_EDGE, vertexEdges);
@@ -118,8 +125,8 @@ bool CurveJoiner::canJoin(const SourcedObject& a, const SourcedObject& b) const 
   using namespace fragment_joining_detail;
   if (!a.hasSameSources(&b)) return false;
   TopTools_IndexedMapOfShape vertices;
-  TopExp::MapShapes(shapeOf(b), TopAbs_VERTEX, vertices);
-  for (TopExp_Explorer explorer(shapeOf(a), TopAbs_VERTEX); explorer.More(); explorer.Next()) {
+  TopExp::MapShapes(resultShape(b), TopAbs_VERTEX, vertices);
+  for (TopExp_Explorer explorer(resultShape(a), TopAbs_VERTEX); explorer.More(); explorer.Next()) {
     const TopoDS_Shape& vertex = explorer.Current();
     if (!vertices.Contains(vertex)) continue;
     if (joinAtAnyVertex) return true;
@@ -136,12 +143,12 @@ bool CurveJoiner::joinPass() {
     for (std::size_t q = 0; q < entries.size(); ++q) {
       if (q == p || entries[q].consumed || !canJoin(*entries[q].object, *entries[p].object)) continue;
       std::unique_ptr<SourcedObject> joined =
-          createSourcedObjectFromShape(joinCurvesIntoWire(shapeOf(*entries[p].object), shapeOf(*entries[q].object)));
+          createSourcedObjectFromShape(joinCurvesIntoWire(resultShape(*entries[p].object), resultShape(*entries[q].object)));
       if (joined == nullptr) {
         failed = true;
         return false;
       }
-      addSources(*joined, *entries[p].object);
+      addSourcesOf(*joined, *entries[p].object);
       entries[p].consumed = true;
       entries[q].consumed = true;
       entries.push_back({joined.release(), static_cast<std::int64_t>(entries.size()), false});
@@ -181,13 +188,10 @@ bool CurveJoiner::joinEdges(std::vector<SourcedObject*>& results, bool anyVertex
 // ---- surfaces ----
 
 TopoDS_Shape joinFacesIntoShell(const TopoDS_Shape& first, const TopoDS_Shape& second) {
-  TopTools_IndexedMapOfShape faces;
-  TopExp::MapShapes(first, TopAbs_FACE, faces);
-  TopExp::MapShapes(second, TopAbs_FACE, faces);
   BRep_Builder builder;
   TopoDS_Shell shell;
   builder.MakeShell(shell);
-  for (int i = 1; i <= faces.Extent(); ++i) builder.Add(shell, faces(i));
+  fragment_joining_detail::addDistinctParts(shell, first, second, TopAbs_FACE);
   return shell;
 }
 
@@ -198,7 +202,7 @@ void FaceJoinPass::rebuildBoxes() {
   boxes = new BOPTools_BoxTree();
   for (const JoinEntry& entry : entries)
     if (!entry.consumed)
-      boxes->Add(static_cast<int>(entry.index), fragment_joining_detail::boxOf(fragment_joining_detail::shapeOf(*entry.object)));
+      boxes->Add(static_cast<int>(entry.index), fragment_joining_detail::boxOf(resultShape(*entry.object)));
   boxes->Build();
 }
 
@@ -209,7 +213,7 @@ void FaceJoinPass::mapEdgeFaces(const std::vector<SourcedObject*>& results) {
   for (const SourcedObject* result : results) {
     const int kind = result->getShapeKind();
     if (kind == static_cast<int>(WSpaceType::Surface) || kind == static_cast<int>(WSpaceType::Volume))
-      builder.Add(compound, fragment_joining_detail::shapeOf(*result));
+      builder.Add(compound, resultShape(*result));
   }
   edgeFaces.Clear();
   TopExp::MapShapesAndAncestors(compound, TopAbs_EDGE, TopAbs_FACE, edgeFaces);
@@ -220,7 +224,7 @@ std::vector<std::int64_t> FaceJoinPass::findBoxCandidates(const JoinEntry& entry
   if (boxes->Size() == 0) return found;
   BOPTools_BoxTreeSelector selector;
   selector.SetBVHSet(boxes.get());
-  selector.SetBox(fragment_joining_detail::boxOf(fragment_joining_detail::shapeOf(*entry.object)));
+  selector.SetBox(fragment_joining_detail::boxOf(resultShape(*entry.object)));
   selector.Select();
   for (const int index : selector.Indices())
     if (index != entry.index) found.push_back(index);
@@ -231,8 +235,8 @@ bool FaceJoinPass::canJoin(const SourcedObject& a, const SourcedObject& b) const
   using namespace fragment_joining_detail;
   if (!a.hasSameSources(&b)) return false;
   TopTools_IndexedMapOfShape edges;
-  TopExp::MapShapes(shapeOf(b), TopAbs_EDGE, edges);
-  for (const TopoDS_Shape& edge : getOrderedEdges(shapeOf(a))) {
+  TopExp::MapShapes(resultShape(b), TopAbs_EDGE, edges);
+  for (const TopoDS_Shape& edge : getOrderedEdges(resultShape(a))) {
     if (!edges.Contains(edge) || protectedEdges.Contains(edge)) continue;
     if (getEdgeLength(TopoDS::Edge(edge)) < ShortestJoiningEdge) continue;
     if (countDistinct(edgeFaces.FindFromKey(edge)) == 2) return true;
@@ -250,13 +254,13 @@ bool FaceJoinPass::joinPass() {
       JoinEntry& candidate = entries[static_cast<std::size_t>(k)];
       if (candidate.consumed || !canJoin(*entries[p].object, *candidate.object)) continue;
       std::unique_ptr<SourcedObject> joined =
-          createSourcedObjectFromShape(joinFacesIntoShell(shapeOf(*entries[p].object), shapeOf(*candidate.object)));
+          createSourcedObjectFromShape(joinFacesIntoShell(resultShape(*entries[p].object), resultShape(*candidate.object)));
       if (joined == nullptr) {
         failed = true;
         for (SourcedObject* object : made) delete object;
         return false;
       }
-      addSources(*joined, *entries[p].object);
+      addSourcesOf(*joined, *entries[p].object);
       made.push_back(joined.release());
       entries[p].consumed = true;
       candidate.consumed = true;
@@ -288,7 +292,7 @@ bool FaceJoinPass::joinSurfaces(std::vector<SourcedObject*>& results, bool prote
   mapEdgeFaces(results);
   if (protectCurveEdges)
     for (const SourcedObject* result : results)
-      if (isCurve(result->getShapeKind())) TopExp::MapShapes(shapeOf(*result), TopAbs_EDGE, protectedEdges);
+      if (isCurve(result->getShapeKind())) TopExp::MapShapes(resultShape(*result), TopAbs_EDGE, protectedEdges);
   while (joinPass()) {
   }
   if (failed) {

@@ -23,17 +23,6 @@ namespace qvx {
 
 namespace intersector_post_process_detail {
 
-const TopoDS_Shape& shapeOf(const SourcedObject& object) {
-  static const TopoDS_Shape none;
-  const auto* held = dynamic_cast<const WObject*>(object.getObject());
-  return held != nullptr ? held->getShape() : none;
-}
-
-void addSources(SourcedObject& to, const SourcedObject& from) {
-  for (std::size_t i = 0; i < from.getSourceCount(); ++i)
-    if (from.getSource(i) != nullptr) to.addSource(const_cast<WObject_Export*>(from.getSource(i)));
-}
-
 std::size_t countShells(const TopoDS_Shape& shape, bool closedOnly = false) {
   std::size_t count = 0;
   for (TopExp_Explorer explorer(shape, TopAbs_SHELL); explorer.More(); explorer.Next())
@@ -97,7 +86,7 @@ bool WIntersector::removeVolumeHoles() {
   std::vector<SourcedObject*> replaced;
   std::vector<std::unique_ptr<SourcedObject>> made;
   for (SourcedObject* result : results) {
-    const TopoDS_Shape shape = singleSolidOf(shapeOf(*result));
+    const TopoDS_Shape shape = singleSolidOf(resultShape(*result));
     if (shape.IsNull() || countShells(shape) == 1) continue;
     // Open shells that the run was asked to keep are no holes: they stay with the outer shell.
     if (keepOpenShellsFlag && countShells(shape, true) <= 1) continue;
@@ -109,7 +98,7 @@ bool WIntersector::removeVolumeHoles() {
       recordFailure(*result, static_cast<int>(IntersectionStatus::FailsRemovingHoles));
       return false;
     }
-    addSources(*object, *result);
+    addSourcesOf(*object, *result);
     made.push_back(std::move(object));
     replaced.push_back(result);
   }
@@ -122,19 +111,19 @@ bool WIntersector::splitResults(TopAbs_ShapeEnum wholeType, TopAbs_ShapeEnum par
   using namespace intersector_post_process_detail;
   NCollection_DataMap<TopoDS_Shape, SourcedObject*, TopTools_ShapeMapHasher> partObjects;
   for (SourcedObject* result : results) {
-    const TopoDS_Shape& shape = shapeOf(*result);
+    const TopoDS_Shape& shape = resultShape(*result);
     if (!shape.IsNull() && shape.ShapeType() == partType) partObjects.Bind(shape, result);
   }
   std::vector<SourcedObject*> replaced;
   std::vector<std::unique_ptr<SourcedObject>> made;
   for (SourcedObject* result : results) {
-    const TopoDS_Shape& shape = shapeOf(*result);
+    const TopoDS_Shape& shape = resultShape(*result);
     if (shape.IsNull() || shape.ShapeType() != wholeType) continue;
     const ShapeArray parts = wholeType == TopAbs_WIRE ? getOrderedEdges(shape) : collectSubShapes(shape, partType);
     if (parts.size() < 2) continue;
     for (const TopoDS_Shape& part : parts) {
       if (SourcedObject* const* held = partObjects.Seek(part)) {
-        addSources(**held, *result);
+        addSourcesOf(**held, *result);
         continue;
       }
       std::unique_ptr<SourcedObject> object = createSourcedObjectFromShape(part);
@@ -143,7 +132,7 @@ bool WIntersector::splitResults(TopAbs_ShapeEnum wholeType, TopAbs_ShapeEnum par
         recordFailure(*result, code);
         return false;
       }
-      addSources(*object, *result);
+      addSourcesOf(*object, *result);
       partObjects.Bind(part, object.get());
       made.push_back(std::move(object));
     }
@@ -188,13 +177,7 @@ bool WIntersector::postProcessResults(bool forCombination) {
 }
 
 void WIntersector::orientResults() {
-  for (SourcedObject* result : results) {
-    const auto kind = static_cast<WSpaceType>(result->getShapeKind());
-    if (kind == WSpaceType::Surface || kind == WSpaceType::Volume)
-      alignWithSourceFaces(*result);
-    else if (kind == WSpaceType::PolyCurve)
-      alignWithSourceCurves(*result);
-  }
+  for (SourcedObject* result : results) alignWithSources(*result);
 }
 
 }  // namespace qvx

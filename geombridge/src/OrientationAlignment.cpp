@@ -157,4 +157,12 @@ void alignWithSourceCurves(SourcedObject& result) {
   if (same == 0 && opposite > 0) curve->reverse();
 }
 
+void alignWithSources(SourcedObject& result) {
+  const auto kind = static_cast<WSpaceType>(result.getShapeKind());
+  if (kind == WSpaceType::Surface || kind == WSpaceType::Volume)
+    alignWithSourceFaces(result);
+  else if (kind == WSpaceType::PolyCurve)
+    alignWithSourceCurves(result);
+}
+
 }  // namespace qvx

@@ -26,12 +26,6 @@
 namespace qvx::test {
 namespace combiner_test {
 
-std::size_t countOf(const TopoDS_Shape& shape, TopAbs_ShapeEnum type) {
-  std::size_t count = 0;
-  for (TopExp_Explorer explorer(shape, type); explorer.More(); explorer.Next()) ++count;
-  return count;
-}
-
 TopoDS_Shape shapeOf(const SourcedObject_Export* result) {
   return dynamic_cast<const WObject*>(result->getObject())->getShape();
 }
@@ -138,7 +132,7 @@ TEST(Combiner, BoxesSharingAFaceBecomeOneSolidWithMergedFaces) {
   ASSERT_TRUE(run.combine());
   ASSERT_EQ(run.results.size(), 1u);
   EXPECT_NEAR(run.volumeOf(0), 2.0, 1e-7);
-  EXPECT_EQ(countOf(shapeOf(run.results[0].get()), TopAbs_FACE), 6u);
+  EXPECT_EQ(collectSubShapes(shapeOf(run.results[0].get()), TopAbs_FACE).size(), 6u);
   EXPECT_EQ(run.sourcesOf(0), (std::vector<const WObject_Export*>{second, first}));
 }
 
@@ -215,7 +209,7 @@ TEST(Combiner, SurfacesSharingAnEdgeAreSewnAndClosedFacesBecomeAVolume) {
     ASSERT_EQ(run.results.size(), 2u);
     const auto joined = run.results[0]->getSourceCount() == 2 ? 0u : 1u;
     EXPECT_EQ(run.sourcesOf(joined), (std::vector<const WObject_Export*>{second, first}));
-    EXPECT_EQ(countOf(shapeOf(run.results[joined].get()), TopAbs_FACE), 2u);
+    EXPECT_EQ(collectSubShapes(shapeOf(run.results[joined].get()), TopAbs_FACE).size(), 2u);
   }
   {
     CombineRun run;

@@ -13,11 +13,9 @@
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
-#include <BRepGProp.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Builder.hxx>
 #include <GC_MakeCircle.hxx>
-#include <GProp_GProps.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
@@ -30,24 +28,6 @@
 
 namespace qvx::test {
 namespace face_merging_test {
-
-std::size_t countOf(const TopoDS_Shape& shape, TopAbs_ShapeEnum type) {
-  std::size_t count = 0;
-  for (TopExp_Explorer explorer(shape, type); explorer.More(); explorer.Next()) ++count;
-  return count;
-}
-
-double areaOf(const TopoDS_Shape& shape) {
-  GProp_GProps properties;
-  BRepGProp::SurfaceProperties(shape, properties);
-  return properties.Mass();
-}
-
-double volumeOf(const TopoDS_Shape& shape) {
-  GProp_GProps properties;
-  BRepGProp::VolumeProperties(shape, properties);
-  return properties.Mass();
-}
 
 TopoDS_Shape wireOf(const std::vector<TopoDS_Edge>& edges) {
   BRepBuilderAPI_MakeWire maker;
@@ -125,9 +105,9 @@ TEST(FaceMerging, RectanglesSharingAnEdgeBecomeOneValidFace) {
   EXPECT_EQ(merger.getWires().size(), 1u);
   TopoDS_Shape merged;
   ASSERT_TRUE(merger.buildMergedFace(merged));
-  EXPECT_EQ(countOf(merged, TopAbs_WIRE), 1u);
+  EXPECT_EQ(collectSubShapes(merged, TopAbs_WIRE).size(), 1u);
   // The collinear boundary edges became one: a rectangle of four edges.
-  EXPECT_EQ(countOf(merged, TopAbs_EDGE), 4u);
+  EXPECT_EQ(collectSubShapes(merged, TopAbs_EDGE).size(), 4u);
   EXPECT_NEAR(areaOf(merged), 3.0, 1e-9);
   EXPECT_TRUE(isShapeValid(merged));
 }
@@ -142,7 +122,7 @@ TEST(FaceMerging, TwoUShapesAroundAHoleGiveAnOuterLoopAndAHole) {
   ASSERT_EQ(faces.size(), 2u);
   TopoDS_Shape merged;
   ASSERT_TRUE(mergeFacePair(faces[0], faces[1], merged));
-  EXPECT_EQ(countOf(merged, TopAbs_WIRE), 2u);
+  EXPECT_EQ(collectSubShapes(merged, TopAbs_WIRE).size(), 2u);
   EXPECT_NEAR(areaOf(merged), 8.0, 1e-9);
 }
 
@@ -172,13 +152,13 @@ TEST(FaceMerging, SplitTopOfABoxIsMergedIntoASolidOfSixFaces) {
   TopoDS_Shape fused = BRepAlgoAPI_Fuse(BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 1, 1, 1).Shape(),
                                         BRepPrimAPI_MakeBox(gp_Pnt(1, 0, 0), 1, 1, 1).Shape())
                            .Shape();
-  ASSERT_EQ(countOf(fused, TopAbs_FACE), 10u);
+  ASSERT_EQ(collectSubShapes(fused, TopAbs_FACE).size(), 10u);
   TopoDS_Shape shape = fused;
   int calls = 0;
   while (mergeFacePairs(shape, true)) ++calls;
   EXPECT_GE(calls, 1);
   EXPECT_EQ(shape.ShapeType(), TopAbs_SOLID);
-  EXPECT_EQ(countOf(shape, TopAbs_FACE), 6u);
+  EXPECT_EQ(collectSubShapes(shape, TopAbs_FACE).size(), 6u);
   EXPECT_NEAR(volumeOf(shape), 2.0, 1e-7);
   EXPECT_FALSE(mergeFacePairs(shape, true));
 }

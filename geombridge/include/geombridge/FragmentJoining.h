@@ -88,4 +88,9 @@ private:
 // The shell of the distinct faces of both shapes.
 GEOMBRIDGE_API TopoDS_Shape joinFacesIntoShell(const TopoDS_Shape& first, const TopoDS_Shape& second);
 
+// The shape a result holds (null when its object holds none).
+GEOMBRIDGE_API const TopoDS_Shape& resultShape(const SourcedObject& object);
+// Adds every non-null source of one result to another.
+GEOMBRIDGE_API void addSourcesOf(SourcedObject& to, const SourcedObject& from);
+
 }  // namespace qvx

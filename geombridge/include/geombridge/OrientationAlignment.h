@@ -29,6 +29,9 @@ enum class NormalsComparison : int { Same = 0, Opposite = 1, Undetermined = 2 };
 GEOMBRIDGE_API void alignWithSourceFaces(SourcedObject& result);
 // For PolyCurve results; other objects stay as they are.
 GEOMBRIDGE_API void alignWithSourceCurves(SourcedObject& result);
+// Surfaces and volumes as alignWithSourceFaces, poly-curves as alignWithSourceCurves; points and
+// single curves stay as they are.
+GEOMBRIDGE_API void alignWithSources(SourcedObject& result);
 
 GEOMBRIDGE_API std::vector<FaceInfo> collectFaceInfos(const WBaseShape& object);
 GEOMBRIDGE_API std::vector<FaceInfo> collectSourceFaceInfos(const SourcedObject& result);
