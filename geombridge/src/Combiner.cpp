@@ -229,23 +229,30 @@ bool WCombiner::appendResult(const TopoDS_Shape& shape, const CombineItem* sourc
 
 void WCombiner::orderResults() { sortSourcedObjects(results); }
 
-void WCombiner::fuseVolumes() {
+void WCombiner::joinPairs(const PairJoin& join) {
   bool joined = true;
   while (joined) {
     joined = false;
     for (std::size_t i = 0; i < items.size() && !joined; ++i)
       for (std::size_t j = i + 1; j < items.size() && !joined; ++j) {
-        BOPAlgo_BOP fuse;
-        fuse.AddArgument(items[i]->shape);
-        fuse.AddTool(items[j]->shape);
-        fuse.SetOperation(BOPAlgo_FUSE);
-        fuse.Perform();
-        const TopoDS_Shape fused = fuse.Shape();
-        if (combiner_detail::countSolids(fused) != 1) continue;
-        replacePair(i, j, fused);
+        TopoDS_Shape result;
+        if (!join(items[i]->shape, items[j]->shape, result)) continue;
+        replacePair(i, j, result);
         joined = true;
       }
   }
+}
+
+void WCombiner::fuseVolumes() {
+  joinPairs([](const TopoDS_Shape& first, const TopoDS_Shape& second, TopoDS_Shape& fused) {
+    BOPAlgo_BOP fuse;
+    fuse.AddArgument(first);
+    fuse.AddTool(second);
+    fuse.SetOperation(BOPAlgo_FUSE);
+    fuse.Perform();
+    fused = fuse.Shape();
+    return combiner_detail::countSolids(fused) == 1;
+  });
 }
 
 bool WCombiner::combineVolumes() {

@@ -98,17 +98,9 @@ bool WCombiner::tryJoinWires(const TopoDS_Shape& first, const TopoDS_Shape& seco
 }
 
 void WCombiner::joinWires() {
-  bool joinedAny = true;
-  while (joinedAny) {
-    joinedAny = false;
-    for (std::size_t i = 0; i < items.size() && !joinedAny; ++i)
-      for (std::size_t j = i + 1; j < items.size() && !joinedAny; ++j) {
-        TopoDS_Shape joined;
-        if (!tryJoinWires(items[i]->shape, items[j]->shape, joined, items)) continue;
-        replacePair(i, j, joined);
-        joinedAny = true;
-      }
-  }
+  joinPairs([this](const TopoDS_Shape& first, const TopoDS_Shape& second, TopoDS_Shape& joined) {
+    return tryJoinWires(first, second, joined, items);
+  });
 }
 
 bool WCombiner::combineCurves() {
@@ -252,19 +244,7 @@ bool normalsAgreeAtCentre(const WFace* sourceFace, const WFace* face) {
   return gp_Vec(sx, sy, sz).Angle(gp_Vec(rx, ry, rz)) <= combiner_joining_detail::NormalsAgreeAngle;
 }
 
-void WCombiner::sewPairs() {
-  bool sewnAny = true;
-  while (sewnAny) {
-    sewnAny = false;
-    for (std::size_t i = 0; i < items.size() && !sewnAny; ++i)
-      for (std::size_t j = i + 1; j < items.size() && !sewnAny; ++j) {
-        TopoDS_Shape sewn;
-        if (!sewTwoShapes(items[i]->shape, items[j]->shape, sewn)) continue;
-        replacePair(i, j, sewn);
-        sewnAny = true;
-      }
-  }
-}
+void WCombiner::sewPairs() { joinPairs(sewTwoShapes); }
 
 bool WCombiner::combineSurfaces() {
   sewPairs();

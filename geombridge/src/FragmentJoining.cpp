@@ -38,10 +38,16 @@ int countDistinct(const TopTools_ListOfShape& shapes) {
   return static_cast<int>(distinct.size());
 }
 
-// The result list after a step that joined something: the other results, then the entries left;
-// the objects of consumed entries are freed.
-void rewriteResults(std::vector<SourcedObject*>& results, const std::vector<SourcedObject*>& others,
-                    const std::vector<JoinEntry>& entries) {
+// The end of a joining step. After a failure the results stay as they were and the objects the step
+// made (the entries from firstJoined on) are freed. After a step that joined something the results
+// are the other results, then the entries left; the objects of consumed entries are freed.
+bool finishStep(std::vector<SourcedObject*>& results, const std::vector<SourcedObject*>& others,
+                const std::vector<JoinEntry>& entries, std::size_t firstJoined, bool failed, bool changed) {
+  if (failed) {
+    for (std::size_t i = firstJoined; i < entries.size(); ++i) delete entries[i].object;
+    return false;
+  }
+  if (!changed) return true;
   results = others;
   for (const JoinEntry& entry : entries) {
     if (entry.consumed)
@@ -49,11 +55,7 @@ void rewriteResults(std::vector<SourcedObject*>& results, const std::vector<Sour
     else
       results.push_back(entry.object);
   }
-}
-
-// After a failed step the results stay as they were; the objects the step made are freed.
-void freeJoined(const std::vector<JoinEntry>& entries, std::size_t firstJoined) {
-  for (std::size_t i = firstJoined; i < entries.size(); ++i) delete entries[i].object;
+  return true;
 }
 
 // Adds the distinct parts of the type of both shapes (first's, then second's) to the container.
@@ -177,12 +179,7 @@ bool CurveJoiner::joinEdges(std::vector<SourcedObject*>& results, bool anyVertex
   setUp(results);
   while (joinPass()) {
   }
-  if (failed) {
-    freeJoined(entries, firstJoined);
-    return false;
-  }
-  if (changed) rewriteResults(results, others, entries);
-  return true;
+  return finishStep(results, others, entries, firstJoined, failed, changed);
 }
 
 // ---- surfaces ----
@@ -295,12 +292,7 @@ bool FaceJoinPass::joinSurfaces(std::vector<SourcedObject*>& results, bool prote
       if (isCurve(result->getShapeKind())) TopExp::MapShapes(resultShape(*result), TopAbs_EDGE, protectedEdges);
   while (joinPass()) {
   }
-  if (failed) {
-    freeJoined(entries, firstJoined);
-    return false;
-  }
-  if (changed) rewriteResults(results, others, entries);
-  return true;
+  return finishStep(results, others, entries, firstJoined, failed, changed);
 }
 
 }  // namespace qvx

@@ -17,6 +17,7 @@
 #include <TopoDS_Shape.hxx>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -101,6 +102,11 @@ private:
   void joinWires();
   bool combineSurfaces();
   void sewPairs();
+  // Joins two shapes into the third; false when they do not join.
+  using PairJoin = std::function<bool(const TopoDS_Shape&, const TopoDS_Shape&, TopoDS_Shape&)>;
+  // Tries the pairs of items in order; each join replaces its pair by the joined item, and the
+  // pairs are tried again from the first, until no pair joins.
+  void joinPairs(const PairJoin& join);
   // Replaces items i and j (j after i) by the item of the joined shape with j's, then i's sources.
   void replacePair(std::size_t i, std::size_t j, const TopoDS_Shape& joined);
   // Wraps the shape as a result with the item's sources; status 7 and false when it cannot be made.
