@@ -294,4 +294,31 @@ TEST(OrientationAlignment, AJoinedWireRunsAsItsSourcesRun) {
   }
 }
 
+TEST(PolyCurveDirection, ReversingTurnsTheChainAndItsTangents) {
+  const std::unique_ptr<WObject_Export> object(polyline({gp_Pnt(0, 0, 0), gp_Pnt(2, 0, 0), gp_Pnt(2, 3, 0)}));
+  auto* curve = dynamic_cast<WPolyCurve*>(object.get());
+  double px = 0, py = 0, pz = 0, tx = 0, ty = 0, tz = 0;
+  ASSERT_TRUE(curve->evaluateNearest(1, -1, 0, px, py, pz, tx, ty, tz));
+  EXPECT_NEAR(px, 1, 1e-9);
+  EXPECT_NEAR(py, 0, 1e-9);
+  EXPECT_NEAR(tx, 1, 1e-9);
+  curve->reverse();
+  EXPECT_TRUE(curve->isReversed());
+  double x = 0, y = 0, z = 0;
+  ASSERT_TRUE(curve->getPoint(0, x, y, z));
+  EXPECT_NEAR(y, 3, 1e-9);
+  ASSERT_TRUE(curve->evaluateNearest(3, 1, 0, px, py, pz, tx, ty, tz));
+  EXPECT_NEAR(px, 2, 1e-9);
+  EXPECT_NEAR(ty, -1, 1e-9);
+  EXPECT_NEAR(curve->getLength(), 5, 1e-9);
+  curve->reverse();
+  EXPECT_FALSE(curve->isReversed());
+  curve->getStartPoint(x, y, z);
+  EXPECT_NEAR(x, 0, 1e-9);
+  WPolyCurve empty;
+  EXPECT_FALSE(empty.evaluateNearest(0, 0, 0, px, py, pz, tx, ty, tz));
+  empty.reverse();
+  EXPECT_FALSE(empty.isReversed());
+}
+
 }  // namespace qvx::test
