@@ -213,6 +213,17 @@ TEST(IntersectionLog, FailingOutputsNameTheirSources) {
       << log;
   EXPECT_TRUE(fs::exists(host.work() / "OCC_Logs" / "failing_output_1_Solid.brep"));
 
+  // Without the log toggle nothing is written, not even the dumps the shape toggle asks for: the
+  // logger has no folder of its own to put them in, so they would land in the current folder.
+  const ToggleHost dumpsOnly({"DUMP_INTERSECTION_SHAPES"});
+  fs::create_directories(dumpsOnly.work());
+  const fs::path before = fs::current_path();
+  fs::current_path(dumpsOnly.work());
+  logging::IntersectionLogger disabled(dumpsOnly.work(), dumpsOnly.get());
+  disabled.logFailingOutputs(holder);
+  fs::current_path(before);
+  EXPECT_TRUE(fs::is_empty(dumpsOnly.work()));
+
   // A piece that no input reaches.
   holder.context.inputCopies.UnBind(b);
   holder.context.inputCopies.Bind(b, BRepPrimAPI_MakeBox(1, 1, 1).Shape());

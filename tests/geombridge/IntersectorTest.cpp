@@ -47,7 +47,8 @@ struct Inputs {
     return add(createWGenericShapeFromShape(BRepPrimAPI_MakeBox(corner, dx, dy, dz).Shape()), name);
   }
   void addTo(WIntersector& intersector) const {
-    for (std::size_t i = 0; i < objects.size(); ++i) EXPECT_TRUE(intersector.addShape(objects[i].get(), names[i].c_str()));
+    for (std::size_t i = 0; i < objects.size(); ++i)
+      EXPECT_TRUE(intersector.addShape(objects[i].get(), names[i].c_str()));
   }
   std::wstring nameOf(const WObject_Export* object) const {
     for (std::size_t i = 0; i < objects.size(); ++i)
@@ -322,6 +323,29 @@ protected:
   }
 };
 
+// A new result holding the object, with the sources of the given result.
+SourcedObject* withSourcesOf(const SourcedObject& result, WObject_Export* object) {
+  auto* made = new SourcedObject(object);
+  for (std::size_t i = 0; i < result.getSourceCount(); ++i)
+    made->addSource(const_cast<WObject_Export*>(result.getSource(i)));
+  return made;
+}
+
+// Two overlapping boxes A and B given to a scripted intersector that logs below its own host.
+struct ScriptedRun {
+  ToggleHost host{"LOG_INTERSECTION_DETAILS"};
+  Inputs inputs;
+  ScriptedIntersector intersector;
+
+  explicit ScriptedRun(std::function<bool(ScriptedIntersector&)> step) {
+    inputs.box(L"A", gp_Pnt(0, 0, 0), 2, 2, 2);
+    inputs.box(L"B", gp_Pnt(1, 0, 0), 2, 2, 2);
+    logBelow(intersector, host);
+    intersector.step = std::move(step);
+    inputs.addTo(intersector);
+  }
+};
+
 TEST(Intersector, ARecordedPostProcessingFailureIsTheErrorDetail) {
   Inputs inputs;
   inputs.box(L"A", gp_Pnt(0, 0, 0), 2, 2, 2);
@@ -341,32 +365,24 @@ TEST(Intersector, ARecordedPostProcessingFailureIsTheErrorDetail) {
 }
 
 TEST(Intersector, ResultsThatLeaveTheirSourcesBoxesAreMadeOnceMore) {
-  const ToggleHost host({"LOG_INTERSECTION_DETAILS"});
-  Inputs inputs;
-  inputs.box(L"A", gp_Pnt(0, 0, 0), 2, 2, 2);
-  inputs.box(L"B", gp_Pnt(1, 0, 0), 2, 2, 2);
-  ScriptedIntersector intersector;
-  logBelow(intersector, host);
   // Every result is replaced by a small box in the middle, with the same sources.
-  intersector.step = [](ScriptedIntersector& self) {
+  ScriptedRun run([](ScriptedIntersector& self) {
     for (SourcedObject*& result : self.resultList()) {
-      auto* shrunk =
-          new SourcedObject(createWGenericShapeFromShape(BRepPrimAPI_MakeBox(gp_Pnt(1, 1, 1), 0.1, 0.1, 0.1).Shape()));
-      for (std::size_t i = 0; i < result->getSourceCount(); ++i)
-        shrunk->addSource(const_cast<WObject_Export*>(result->getSource(i)));
+      SourcedObject* shrunk = withSourcesOf(
+          *result, createWGenericShapeFromShape(BRepPrimAPI_MakeBox(gp_Pnt(1, 1, 1), 0.1, 0.1, 0.1).Shape()));
       delete result;
       result = shrunk;
     }
     return true;
-  };
-  inputs.addTo(intersector);
+  });
+  ScriptedIntersector& intersector = run.intersector;
   // The second attempt skips the box check and succeeds.
   EXPECT_TRUE(intersector.intersect());
   EXPECT_EQ(intersector.postProcessCalls, 2);
   EXPECT_EQ(statusText(intersector), L"Done");
   Results results(intersector);
   EXPECT_EQ(results.items.size(), 3u);
-  const std::string log = host.intersectionLog();
+  const std::string log = run.host.intersectionLog();
   EXPECT_NE(log.find("Status set: BoundingBoxesDoNotMatch"), std::string::npos);
   EXPECT_NE(log.find("Error: bounding boxes between input and output shapes do not match"), std::string::npos);
   EXPECT_NE(log.find("It is possible that the intersector is randomly failing. Trying to intersect once again"),
@@ -376,7 +392,7 @@ TEST(Intersector, ResultsThatLeaveTheirSourcesBoxesAreMadeOnceMore) {
   // A failure with any other status is not repeated.
   ScriptedIntersector once;
   once.step = [](ScriptedIntersector&) { return false; };
-  inputs.addTo(once);
+  run.inputs.addTo(once);
   EXPECT_FALSE(once.intersect());
   EXPECT_EQ(once.postProcessCalls, 1);
   Results none(once);
@@ -394,21 +410,12 @@ TEST(Intersector, ResultsWithoutSourcesOrOfAnotherKindAreMadeOnceMore) {
        [](const SourcedObject& result) { return new SourcedObject(result.cloneObject()); }, "LostParent"},
       {"a point made of volumes",
        [](const SourcedObject& result) {
-         auto* point = new SourcedObject(StructureFactory::createPoint(1, 1, 1).release());
-         for (std::size_t i = 0; i < result.getSourceCount(); ++i)
-           point->addSource(const_cast<WObject_Export*>(result.getSource(i)));
-         return point;
+         return withSourcesOf(result, StructureFactory::createPoint(1, 1, 1).release());
        },
        "UnExpectedSpaceType"},
   };
   for (const Case& c : cases) {
-    const ToggleHost host({"LOG_INTERSECTION_DETAILS"});
-    Inputs inputs;
-    inputs.box(L"A", gp_Pnt(0, 0, 0), 2, 2, 2);
-    inputs.box(L"B", gp_Pnt(1, 0, 0), 2, 2, 2);
-    ScriptedIntersector intersector;
-    logBelow(intersector, host);
-    intersector.step = [&c](ScriptedIntersector& self) {
+    ScriptedRun run([&c](ScriptedIntersector& self) {
       if (self.postProcessCalls == 1) {
         SourcedObject*& first = self.resultList().front();
         SourcedObject* spoilt = c.spoil(*first);
@@ -416,15 +423,15 @@ TEST(Intersector, ResultsWithoutSourcesOrOfAnotherKindAreMadeOnceMore) {
         first = spoilt;
       }
       return true;
-    };
-    inputs.addTo(intersector);
+    });
+    ScriptedIntersector& intersector = run.intersector;
     EXPECT_TRUE(intersector.intersect()) << c.what;
     EXPECT_EQ(intersector.postProcessCalls, 2) << c.what;
     EXPECT_EQ(statusText(intersector), L"Done") << c.what;
     Results results(intersector);
     EXPECT_EQ(results.items.size(), 3u) << c.what;
-    expectSoundResults(results, inputs);
-    const std::string log = host.intersectionLog();
+    expectSoundResults(results, run.inputs);
+    const std::string log = run.host.intersectionLog();
     for (const std::string& expected :
          {std::string("Status set: ") + c.status + "\n", std::string("Error: wrong source objects\n"),
           std::string("It is possible that the intersector is randomly failing. Trying to intersect once again")})
