@@ -236,6 +236,19 @@ TEST(Combiner, IntersectionSplitsCrossingCurvesBeforeTheyAreJoined) {
   }
 }
 
+TEST(Combiner, IntersectedSurfacesThatShareAnEdgeAreSewnBack) {
+  // Two squares side by side, one of them crossed by a third square's edge: the fragments of the
+  // intersection are sewn into one surface listing all three inputs.
+  CombineRun run;
+  run.face(0, 1, 0, 1, 0);
+  run.face(1, 2, 0, 1, 0);
+  run.face(0.5, 3, 0.5, 3, 0);
+  ASSERT_TRUE(run.combine(true, true)) << run.combiner.getStatus();
+  ASSERT_EQ(run.results.size(), 1u);
+  EXPECT_EQ(run.results[0]->getSourceCount(), 3u);
+  EXPECT_NEAR(dynamic_cast<const WBaseShape*>(run.results[0]->getObject())->getArea(), 2.0 + 2.5 * 2.5 - 0.75, 1e-7);
+}
+
 TEST(OrientationAlignment, ASingleFaceFollowsItsSourceSurfaces) {
   const TopoDS_Face face = horizontalRectangle(0, 1, 0, 1, 0);
   const std::unique_ptr<WObject_Export> up(createWGenericShapeFromShape(face));
