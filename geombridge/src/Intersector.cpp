@@ -214,10 +214,6 @@ bool WIntersector::runOnce(bool forCombination, bool checkBoxes) {
   return true;
 }
 
-bool WIntersector::postProcessResults(bool) { return true; }
-
-void WIntersector::orientResults() {}
-
 std::wstring WIntersector::buildErrorDetails() const {
   if (postProcessFailure != nullptr && postProcessFailure->recorded)
     return intersectionErrorText(postProcessFailure->recorded->code, postProcessFailure->recorded->names);

@@ -1,5 +1,6 @@
 #include "geombridge/PolyCurve.h"
 
+#include "geombridge/ShapeClassification.h"
 #include "geombridge/ShapeUtilities.h"
 #include "geombridge/TextForm.h"
 #include "geombridge/TextKeys.h"
@@ -11,6 +12,8 @@
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRep_Tool.hxx>
+#include <Extrema_POnCurv.hxx>
+#include <Standard_ConstructionError.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <gp_Trsf.hxx>
@@ -231,6 +234,50 @@ bool WPolyCurve::getLocalAxesAtPointWithReference(double x, double y, double z, 
 void WPolyCurve::flipAxes() {
   axesFlipped = !axesFlipped;
   if (wireAxis != nullptr) wireAxis->flip();
+}
+
+void WPolyCurve::reverse() {
+  if (isNull()) return;
+  const ShapeArray edges = getOrderedEdges(shape);
+  BRepBuilderAPI_MakeWire maker;
+  for (auto edge = edges.rbegin(); edge != edges.rend(); ++edge) maker.Add(TopoDS::Edge(edge->Reversed()));
+  if (!maker.IsDone()) return;
+  const int keptStatus = status;
+  setWire(maker.Wire());
+  status = keptStatus;
+  reversed = !reversed;
+  notifyGeometryChanged();
+}
+
+bool WPolyCurve::evaluateNearest(double x, double y, double z, double& px, double& py, double& pz, double& tx,
+                                 double& ty, double& tz) const {
+  if (isNull()) return false;
+  const gp_Pnt point(x, y, z);
+  double best = NoValue;
+  TopoDS_Edge nearestEdge;
+  Extrema_POnCurv nearest;
+  for (const TopoDS_Shape& edge : getOrderedEdges(shape)) {
+    Extrema_POnCurv candidate;
+    if (!projectPointOnEdge(point, TopoDS::Edge(edge), candidate)) continue;
+    const double distance = candidate.Value().Distance(point);
+    if (distance < best) {
+      best = distance;
+      nearest = candidate;
+      nearestEdge = TopoDS::Edge(edge);
+    }
+  }
+  if (nearestEdge.IsNull()) return false;
+  gp_Dir tangent;
+  try {
+    if (!edgeTangentAt(nearestEdge, nearest.Parameter(), tangent)) return false;
+  } catch (const Standard_ConstructionError&) {
+    return false;  // the curve stands still there
+  }
+  px = nearest.Value().X();
+  py = nearest.Value().Y();
+  pz = nearest.Value().Z();
+  poly_curve_detail::put(tangent, tx, ty, tz);
+  return true;
 }
 
 void WPolyCurve::writeFields(StringWriter& writer) const { writeShapeFields(writer, status); }

@@ -20,6 +20,7 @@
 #include "geombridge/WObjectContainer.h"
 
 #include <NCollection_DataMap.hxx>
+#include <TopAbs_ShapeEnum.hxx>
 #include <TopTools_DataMapOfShapeListOfShape.hxx>
 #include <TopTools_DataMapOfShapeShape.hxx>
 #include <TopTools_ShapeMapHasher.hxx>
@@ -179,10 +180,20 @@ protected:
   // The steps of a run; the protected ones may be overridden by the operations built on this one.
   bool runOnce(bool forCombination, bool checkBoundingBoxes);
   // The post-processing of the results (holes, wire and shell splits, joins of fragments); true
-  // when it succeeded. Here the results pass unchanged.
+  // when it succeeded.
   virtual bool postProcessResults(bool forCombination);
-  // Turns results to face as their sources do; here they stay as they are.
+  // Turns results to face and run as their sources do.
   virtual void orientResults();
+  // Volumes keep only their largest shell.
+  bool removeVolumeHoles();
+  // Wires of several edges become one result per edge, shells of several faces one per face; a
+  // part shared by several results becomes one result with all their sources.
+  bool splitWires();
+  bool splitShells();
+  bool splitResults(TopAbs_ShapeEnum wholeType, TopAbs_ShapeEnum partType, IntersectionStatus failure, int code);
+  // Records the code with the names of the object's sources (a source without a name raises
+  // std::out_of_range "invalid map<K, T> key").
+  void recordFailure(const SourcedObject& object, int code);
 
   // Fuse preparation, fuse, validation and repair.
   void addOverlapDummies();

@@ -98,10 +98,24 @@ public:
   bool areAxesFlipped() const { return axesFlipped; }
   WireAxisBase* getWireAxis() const { return wireAxis.get(); }
 
+  // Makes the chain run the other way (its edges in reverse order, each reversed) and toggles the
+  // reversed flag; nothing happens to an empty object.
+  void reverse();
+  bool isReversed() const { return reversed; }
+  // The point at the index of the chain's sampling (index 0 is its first point).
+  bool getPoint(std::size_t index, double& x, double& y, double& z) const {
+    return getDiscretePoint(index, x, y, z);
+  }
+  // The point of the chain nearest the given one and the unit tangent there, along the direction the
+  // chain runs; false for an empty object or where no tangent is defined.
+  bool evaluateNearest(double x, double y, double z, double& px, double& py, double& pz, double& tx, double& ty,
+                       double& tz) const;
+
 private:
   int status = 0;
   std::unique_ptr<WireAxisBase> wireAxis;
   bool axesFlipped = false;
+  bool reversed = false;
 };
 
 // Null when the container is null or empty or a member is shorter than 1e-5; otherwise a defined

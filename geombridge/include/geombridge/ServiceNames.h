@@ -13,7 +13,9 @@
 //   haveSameSources = SourcedObject::hasSameSources,
 //   hasConsistentSpaceType = SourcedObject::sourcesMatchKind,
 //   sorting results by compareResultObjects = sortSourcedObjects,
-//   computeFailingOutputs = logging::getFailingOutputs.
+//   computeFailingOutputs = logging::getFailingOutputs,
+//   EdgeJoiner = CurveJoiner (its run = joinEdges, a non-zero mode joining at any vertex; its
+//   joinStep = joinPass).
 
 #include "geombridge/DebugToggles.h"
 #include "geombridge/DistanceFunctions.h"

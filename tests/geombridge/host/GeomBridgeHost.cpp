@@ -3,6 +3,7 @@
 // interface (virtual calls only, as a host built without the library does).
 
 #include "geombridge/BRepQuery.h"
+#include "geombridge/Combiner.h"
 #include "geombridge/CoreSweeper.h"
 #include "geombridge/CrossSection.h"
 #include "geombridge/CurveOnSurfaceChecker.h"
@@ -110,6 +111,7 @@ struct Queries {
   qvx::FastRayIntersectorTool_Export* (*createFastRayIntersectorTool)();
   qvx::EdgeRayIntersector_Export* (*createEdgeRayIntersector)();
   qvx::WIntersector_Export* (*createIntersector)();
+  qvx::WCombiner_Export* (*createCombiner)();
 };
 
 // The factories of the modelling tools.
@@ -677,6 +679,27 @@ void runIntersector(const Factory& factory, const Queries& queries) {
   delete intersector;
 }
 
+// Two boxes sharing a face combine into one solid of six faces listing both inputs; the result is
+// the host's.
+void runCombiner(const Api& api, const Factory& factory, const Queries& queries) {
+  const Vector z{0, 0, 1}, x{1, 0, 0};
+  auto a = factory.createBox({0, 0, 0}, z, x, {1, 1, 1});
+  auto b = factory.createBox({1, 0, 0}, z, x, {1, 1, 1});
+  qvx::WObjectContainer_Export* inputs = api.createContainer();
+  inputs->add(a.get());
+  inputs->add(b.get());
+  qvx::WCombiner_Export* combiner = queries.createCombiner();
+  check(combiner->setObjects(inputs) && combiner->combine() && combiner->getStatus() == 1 &&
+            combiner->getResultCount() == 1 && combiner->getResult(1) == nullptr,
+        "combination of two boxes");
+  std::unique_ptr<qvx::SourcedObject_Export> result(combiner->getResult(0));
+  const auto* solid = static_cast<qvx::WBaseShape_Export*>(result->getObject());
+  check(result->getSourceCount() == 2 && std::abs(solid->getVolume() - 2) < 1e-6 && solid->getFaceCount() == 6,
+        "combined solid and its sources");
+  delete combiner;
+  delete inputs;
+}
+
 void runShapeUtils(const Utils& utils) {
   const TopoDS_Edge edge = utils.createEdge(gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0));
   check(!edge.IsNull() && edge.ShapeType() == TopAbs_EDGE, "ShapeUtils::createEdge");
@@ -839,6 +862,7 @@ int main(int argc, char** argv) {
   modelling.createHeightLevelGenerator =
       host::find<decltype(modelling.createHeightLevelGenerator)>(library, "CreateHeightLevelGenerator");
   queries.createIntersector = host::find<decltype(queries.createIntersector)>(library, "CreateWIntersector");
+  queries.createCombiner = host::find<decltype(queries.createCombiner)>(library, "CreateWCombiner");
   host::Utils utils{};
   utils.createEdge = host::find<decltype(utils.createEdge)>(library, "_ZN3qvx10ShapeUtils10createEdgeERK6gp_PntS3_");
   utils.tryCreateEdge =
@@ -899,6 +923,7 @@ int main(int argc, char** argv) {
     host::runIntersector(factory, queries);
     host::runMesher(factory, library);
     host::runSnapTools(factory, snapTools);
+    host::runCombiner(api, factory, queries);
   }
   dlclose(library);
   std::printf("%d passed, %d failed\n", host::passed, host::failed);
