@@ -54,11 +54,11 @@ void FillWith(TDataOwningStrategy& AArray, std::uint64_t ACount, const TTransfor
   std::fill_n(static_cast<T*>(AArray.Data()), ACount, value);
 }
 
+}  // namespace facade_managed_data_transformer
+
 std::string EntityText(const TFMOMeshEntity& AEntity) {
   return Format("Mesh entity (id=%d, name \"%s\")", {FMOIdOf(&AEntity), AEntity.Name()});
 }
-
-}  // namespace facade_managed_data_transformer
 
 using namespace facade_managed_data_transformer;
 
@@ -133,9 +133,9 @@ std::unique_ptr<TDataOwningStrategy> TFacadeManagedDataTransformer_Abstract::Cre
   return names;
 }
 
-template <class F>
 std::vector<TFMOMeshEntityResult*> TFacadeManagedDataTransformer_Abstract::CollectResults(
-    TProjectDBFacade_Abstract& AFacade, TFMOStep* AStep, F AAccept) const {
+    TProjectDBFacade_Abstract& AFacade, TFMOStep* AStep,
+    const std::function<bool(const TFMOMeshEntityResult&)>& AAccept) const {
   std::vector<TFMOMeshEntityResult*> results;
   for (TFMOMeshEntity* entity : FMeshEntities)
     for (TFMOMeshEntityResult* result : AFacade.EnumerateMeshEntityResultsOfMeshEntityInStep(AStep, entity))

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -77,6 +78,9 @@ std::uint64_t ResultValueWidth(TProjectDB::TDataInterpretation ADataInterpretati
   }
 }
 
+// "Mesh entity (id=%d, name "%s")": how refusals name an entity.
+std::string EntityText(const TFMOMeshEntity& AEntity);
+
 // Checked arithmetic of counts and sizes (EIntOverflow "Integer overflow").
 std::uint64_t CheckedMul(std::uint64_t A, std::uint64_t B);
 std::uint64_t CheckedAdd(std::uint64_t A, std::uint64_t B);
@@ -112,9 +116,9 @@ protected:
   }
   // The mesh-entity results of the step on the added entities that AAccept
   // takes, each once, in the order of their identifiers.
-  template <class F>
-  std::vector<TFMOMeshEntityResult*> CollectResults(TProjectDBFacade_Abstract& AFacade, TFMOStep* AStep,
-                                                    F AAccept) const;
+  std::vector<TFMOMeshEntityResult*> CollectResults(
+      TProjectDBFacade_Abstract& AFacade, TFMOStep* AStep,
+      const std::function<bool(const TFMOMeshEntityResult&)>& AAccept) const;
   // An owned array of ACount values of AWidth bytes, each ADefault converted
   // to the element type of the interpretation.
   static std::unique_ptr<TDataOwningStrategy> CreateFilledArray(std::uint64_t ACount,

@@ -13,12 +13,18 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "projectdb/FMOMesh.h"
+#include "projectdb/FMOMeshEntityResult.h"
+#include "projectdb/FacadeManagedDataOwningStrategies.h"
+#include "projectdb/FacadeManagedDataWithInitializer.h"
+#include "projectdb/FacadeManagedDataOwningStrategy.h"
 #include "projectdb/FMOMeshEntity.h"
 #include "projectdb/FMOPhase.h"
 #include "projectdb/FMOStep.h"
@@ -32,6 +38,15 @@ namespace qvx::test {
 inline const std::vector<double> TwoTrianglesXY = {0, 0, 2, 0, 0, 2, 1, 0, 1, 1, 0, 1, 2, 2, 2, 1, 1, 2};
 inline const std::vector<std::uint64_t> TriangleA = {1, 2, 3, 4, 5, 6};
 inline const std::vector<std::uint64_t> TriangleB = {2, 7, 3, 8, 9, 5};
+
+// The elements of an array as values of type T (none for no array).
+template <class T>
+std::vector<T> ValuesOf(const std::unique_ptr<TDataOwningStrategy>& AArray) {
+  if (!AArray) return {};
+  std::vector<T> values(AArray->Size() / sizeof(T));
+  if (!values.empty()) std::memcpy(values.data(), AArray->Data(), values.size() * sizeof(T));
+  return values;
+}
 
 // A database being written: a project with a 2D or 3D mesh, a root phase and one step.
 struct TSmallDatabase {
@@ -69,9 +84,38 @@ struct TSmallDatabase {
   TDBId Step = NullDBId;
 };
 
+// A facade that hands out other bytes than the database holds for chosen
+// results and entities: data that break the rules the database enforces.
+class TTamperedFacade : public TProjectDBFacade {
+public:
+  std::map<TDBId, std::vector<std::uint8_t>> ResultBytes;     // by result id
+  std::map<TDBId, std::vector<std::uint64_t>> EntityNodes;    // by mesh entity id
+
+protected:
+  std::shared_ptr<TFMDMeshEntityResultData> DoCreateMeshEntityResultData(TFMOMeshEntityResult* AResult) override {
+    const auto it = ResultBytes.find(FMOIdOf(AResult));
+    if (it == ResultBytes.end()) return TProjectDBFacade::DoCreateMeshEntityResultData(AResult);
+    return NewData<TFMDMeshEntityResultDataWithInitializer>(AResult, Block(it->second.data(), it->second.size()));
+  }
+  std::shared_ptr<TFMDMeshEntityComponentData> DoCreateMeshEntityComponentData(TFMOMeshEntity* AEntity) override {
+    const auto it = EntityNodes.find(FMOIdOf(AEntity));
+    if (it == EntityNodes.end()) return TProjectDBFacade::DoCreateMeshEntityComponentData(AEntity);
+    return NewData<TFMDMeshEntityComponentDataWithInitializer>(AEntity,
+                                                               Block(it->second.data(), it->second.size() * 8));
+  }
+
+private:
+  static std::unique_ptr<TDataOwningStrategy> Block(const void* AData, std::size_t ASize) {
+    auto block = std::make_unique<TDataOwningStrategy_OwnedUntyped>(ASize, false);
+    if (ASize) std::memcpy(block->Data(), AData, ASize);
+    return block;
+  }
+};
+
 // A facade over a written database, with its project read.
 struct TReadDatabase {
-  explicit TReadDatabase(const std::string& AFile) {
+  explicit TReadDatabase(const std::string& AFile, std::unique_ptr<TProjectDBFacade> AFacade = nullptr) {
+    if (AFacade) Facade = std::move(AFacade);
     if (Facade->Connect(AFile, true) != TDBFacade::dbsConnected) throw std::runtime_error("cannot connect " + AFile);
     for (TFMOMesh* mesh : Facade->EnumerateMeshesOfProject(Facade->GetProject())) Mesh = mesh;
     for (TFMOStep* step : Facade->EnumerateStepsOfPhase(Facade->GetPhase(0, TProjectDB::phtMain))) Step = step;

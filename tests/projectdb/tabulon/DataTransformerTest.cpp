@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/runtime/Format.h"
 #include "projectdb/FMDNodeCoordinates.h"
 #include "projectdb/FMOMeshEntityResult.h"
 #include "projectdb/FacadeManagedDataTransformer.h"
@@ -23,14 +24,6 @@ using namespace qvx::TProjectDB;
 using namespace qvx::test;
 
 namespace data_transformer_test {
-
-template <class T>
-std::vector<T> ValuesOf(const std::unique_ptr<TDataOwningStrategy>& AArray) {
-  if (!AArray) return {};
-  std::vector<T> values(AArray->Size() / sizeof(T));
-  if (!values.empty()) std::memcpy(values.data(), AArray->Data(), values.size() * sizeof(T));
-  return values;
-}
 
 using U64 = std::vector<std::uint64_t>;
 
@@ -279,4 +272,53 @@ TEST(NodalTransformers, NamesAreUtf8CutAtTheirFirstNul) {
   for (TFMOMeshEntity* entity : read.Facade->EnumerateMeshEntitiesOfMesh(read.Mesh)) transformer.AddMeshEntity(entity);
   const auto names = ValuesOf<char>(transformer.CreateMeshEntityNameBLOB());
   EXPECT_EQ(std::string(names.begin(), names.end()), std::string("B\xC3\xA9ton\0B\xC3\xA9ton\0", 14));
+}
+
+TEST(NodalTransformers, DataOfTheWrongLengthIsRefusedNamingEntityAndResult) {
+  ScopedTempFolder folder;
+  const std::string file = folder.Path("tampered.db");
+  TDBId soil = NullDBId, pressure = NullDBId;
+  {
+    TSmallDatabase db(file, 2, TwoTrianglesXY);
+    const TDBId type = db.ComponentType(metTriangleOrder2, imtGaussOrder2);
+    U64 nodes = TriangleA;
+    nodes.insert(nodes.end(), TriangleB.begin(), TriangleB.end());
+    soil = db.Entity("Soil", type, 2, nodes);
+    pressure = db.Result(soil, rvActivePorePressure, dlNodal, 1, diDouble, std::vector<double>(12, 1.0));
+  }
+  auto tampered = std::make_unique<TTamperedFacade>();
+  TTamperedFacade& facade = *tampered;
+  TReadDatabase read(file, std::move(tampered));
+  const auto transformerOf = [&]<class T>(T*) {
+    auto transformer = std::make_unique<T>(9, std::make_unique<TTransformerTargetHandler_Vistar>());
+    transformer->AddMeshEntity(read.Entity(soil));
+    return transformer;
+  };
+  std::uint64_t derived = 0;
+  // Ten values for 2 components of 6 nodes.
+  facade.ResultBytes[pressure] = BytesOf(std::vector<double>(10, 1.0));
+  for (const bool separate : {false, true}) {
+    std::unique_ptr<TFacadeManagedDataNodalTransformer_Base> transformer;
+    if (separate) {
+      transformer = transformerOf(static_cast<TFacadeManagedDataNodalTransformer_SeparateNodes*>(nullptr));
+      const auto nodes = read.Facade->CreateNodeCoordinates(read.Mesh);
+      transformer->CreateNodeCoordinates(*read.Facade, *nodes, 2);
+    } else {
+      transformer = transformerOf(static_cast<TFacadeManagedDataNodalTransformer_CommonNodes*>(nullptr));
+    }
+    EXPECT_EQ(MessageOf([&] {
+                transformer->CreateNodalResultBLOBs(*read.Facade, read.Step, rvActivePorePressure, 1, diDouble, dlNodal,
+                                                    derived);
+              }),
+              Format("Result (id=%d) size does not match mesh entity (id=%d) size. ", {pressure, soil}))
+        << separate;
+  }
+  // Eleven node numbers for 2 components of 6 nodes.
+  facade.ResultBytes.clear();
+  read.Facade->ClearCachedResultByMeshEntity(read.Entity(soil));
+  facade.EntityNodes[soil] = U64{1, 2, 3, 4, 5, 6, 2, 7, 3, 8, 9};
+  auto common = transformerOf(static_cast<TFacadeManagedDataNodalTransformer_CommonNodes*>(nullptr));
+  const std::string message = MessageOf([&] { CellsOf(*common, *read.Facade); });
+  EXPECT_NE(message.find("\"Soil\""), std::string::npos) << message;
+  EXPECT_NE(message.find("11 node numbers"), std::string::npos) << message;
 }
