@@ -90,6 +90,14 @@ class TTamperedFacade : public TProjectDBFacade {
 public:
   std::map<TDBId, std::vector<std::uint8_t>> ResultBytes;     // by result id
   std::map<TDBId, std::vector<std::uint64_t>> EntityNodes;    // by mesh entity id
+  // Derived results computed on request, by variable: component size,
+  // interpretation and bytes.
+  struct TDerived {
+    std::uint64_t ComponentSize = 0;
+    TProjectDB::TDataInterpretation Interpretation = TProjectDB::diNone;
+    std::vector<std::uint8_t> Bytes;
+  };
+  std::map<TProjectDB::TResultVariable, TDerived> Derived;
 
 protected:
   std::shared_ptr<TFMDMeshEntityResultData> DoCreateMeshEntityResultData(TFMOMeshEntityResult* AResult) override {
@@ -102,6 +110,15 @@ protected:
     if (it == EntityNodes.end()) return TProjectDBFacade::DoCreateMeshEntityComponentData(AEntity);
     return NewData<TFMDMeshEntityComponentDataWithInitializer>(AEntity,
                                                                Block(it->second.data(), it->second.size() * 8));
+  }
+
+  TOptional<TBlobValue> DoCreateCustomDerivedResult(TProjectDB::TResultVariable AVariable, TFMOMeshEntity* AEntity,
+                                                    TFMOStep* AStep, TProjectDB::TDataLayout ALayout,
+                                                    bool AFree) override {
+    const auto it = Derived.find(AVariable);
+    if (it == Derived.end()) return TProjectDBFacade::DoCreateCustomDerivedResult(AVariable, AEntity, AStep, ALayout, AFree);
+    return TBlobValue(Block(it->second.Bytes.data(), it->second.Bytes.size()), it->second.ComponentSize,
+                      it->second.Interpretation);
   }
 
 private:

@@ -322,3 +322,60 @@ TEST(NodalTransformers, DataOfTheWrongLengthIsRefusedNamingEntityAndResult) {
   EXPECT_NE(message.find("\"Soil\""), std::string::npos) << message;
   EXPECT_NE(message.find("11 node numbers"), std::string::npos) << message;
 }
+
+// A derived result is used only with the values asked for: float is widened to
+// double, another component size or type is skipped; a request of component
+// size 0 takes the size of the first derived result.
+TEST(NodalTransformers, DerivedResultsAreWidenedOrSkippedNeverReadWithTheWrongStride) {
+  ScopedTempFolder folder;
+  const std::string file = folder.Path("derived.db");
+  TDBId soil = NullDBId, pressure = NullDBId;
+  {
+    TSmallDatabase db(file, 2, TwoTrianglesXY);
+    const TDBId type = db.ComponentType(metTriangleOrder2, imtGaussOrder2);
+    U64 nodes = TriangleA;
+    nodes.insert(nodes.end(), TriangleB.begin(), TriangleB.end());
+    soil = db.Entity("Soil", type, 2, nodes);
+    pressure = db.Result(soil, rvActivePorePressure, dlNodal, 1, diDouble, std::vector<double>(12, 1.0));
+  }
+  auto tampered = std::make_unique<TTamperedFacade>();
+  TTamperedFacade& facade = *tampered;
+  TReadDatabase read(file, std::move(tampered));
+  facade.ResultBytes[pressure] = BytesOf(std::vector<double>(12, 1.0));  // the stored values, read as they are
+  const std::vector<float> derivedFloats = {10, 11, 12, 13, 14, 15, 20, 21, 22, 23, 24, 25};
+  const std::vector<double> widened = {10, 20, 22, 13, 25, 15, 21, 23, 24};
+
+  TFacadeManagedDataNodalTransformer_CommonNodes transformer(9, std::make_unique<TTransformerTargetHandler_Vistar>());
+  transformer.AddMeshEntity(read.Entity(soil));
+  const auto pressures = [&](std::uint64_t ASize, std::uint64_t& ADerived) {
+    return ValuesOf<double>(transformer.CreateNodalResultBLOBs(*read.Facade, read.Step, rvActivePorePressure, ASize,
+                                                               diDouble, dlNodal, ADerived));
+  };
+  struct Case {
+    const char* What;
+    std::uint64_t DerivedSize;
+    TDataInterpretation DerivedType;
+    std::vector<std::uint8_t> Bytes;
+    std::uint64_t Asked;
+    std::vector<double> Expected;
+    std::uint64_t ExpectedSize;
+  };
+  const std::vector<Case> cases = {
+      {"float widened", 1, diFloat, BytesOf(derivedFloats), 1, widened, 1},
+      {"other size skipped", 2, diDouble, BytesOf(std::vector<double>(24, 7.0)), 1, std::vector<double>(9, 1.0), 1},
+      {"other type skipped", 1, diSignedInt32, BytesOf(std::vector<std::int32_t>(12, 7)), 1,
+       std::vector<double>(9, 1.0), 1},
+      {"size taken from the derived result", 2, diDouble, BytesOf(std::vector<double>(24, 7.0)), 0,
+       std::vector<double>(18, 7.0), 2},
+  };
+  for (const Case& c : cases) {
+    facade.Derived[rvActivePorePressure] = {c.DerivedSize, c.DerivedType, c.Bytes};
+    std::uint64_t derived = 99;
+    EXPECT_EQ(pressures(c.Asked, derived), c.Expected) << c.What;
+    EXPECT_EQ(derived, c.ExpectedSize) << c.What;
+  }
+  // A derived result of the size asked for but too few values is refused.
+  facade.Derived[rvActivePorePressure] = {1, diDouble, BytesOf(std::vector<double>(5, 7.0))};
+  std::uint64_t derived = 0;
+  EXPECT_THROW(pressures(1, derived), EFacadeManagedDataNodalTransformer);
+}
