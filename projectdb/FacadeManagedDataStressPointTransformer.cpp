@@ -86,8 +86,7 @@ void TFacadeManagedDataStressPointTransformer::CreateStressPointConnectivityBLOB
     std::unique_ptr<TDataOwningStrategy>& ATypes) {
   using TOwned = TDataOwningStrategy_OwnedUntyped;
   if (AResultingDimension < 1 || AResultingDimension > 3)
-    throw EFacadeManagedDataStressPointTransformer(
-        Format("Unhandled resulting dimension: %d", {AResultingDimension}));
+    throw EFacadeManagedDataStressPointTransformer(Format("Unhandled resulting dimension: %d", {AResultingDimension}));
   const std::uint64_t resulting = static_cast<std::uint64_t>(AResultingDimension);
   const std::uint64_t total = StressPointTotal();
   auto coordinates = std::make_unique<TOwned>(CheckedMul(CheckedMul(total, resulting), sizeof(double)), true);

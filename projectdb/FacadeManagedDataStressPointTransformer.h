@@ -52,11 +52,9 @@ public:
   // interpretation, from the dlStressPoint results of the variable with that
   // component size and interpretation; points without data hold the handler's
   // default value. Null for diNone and when no result matches.
-  std::unique_ptr<TDataOwningStrategy> CreateStressPointResultBLOBs(TProjectDBFacade_Abstract& AFacade,
-                                                                    TFMOStep* AStep,
-                                                                    TProjectDB::TResultVariable AResultVariable,
-                                                                    std::uint64_t AComponentSize,
-                                                                    TProjectDB::TDataInterpretation ADataInterpretation);
+  std::unique_ptr<TDataOwningStrategy> CreateStressPointResultBLOBs(
+      TProjectDBFacade_Abstract& AFacade, TFMOStep* AStep, TProjectDB::TResultVariable AResultVariable,
+      std::uint64_t AComponentSize, TProjectDB::TDataInterpretation ADataInterpretation);
   // The position of the entity's first stress point; NoStressPointOffset
   // without stress points (or for an entity not added).
   std::uint64_t StressPointOffsetOf(const TFMOMeshEntity* AMeshEntity);

@@ -151,17 +151,38 @@ std::unique_ptr<TDataOwningStrategy> TFacadeManagedDataTransformer_Abstract::Cre
   const std::uint64_t width = ResultValueWidth<EFacadeManagedDataTransformer>(ADataInterpretation);
   auto array = std::make_unique<TOwned>(CheckedMul(ACount, width), false);
   switch (ADataInterpretation) {
-    case diFloat: FillWith<float>(*array, ACount, ADefault); break;
-    case diDouble: FillWith<double>(*array, ACount, ADefault); break;
-    case diUnsignedInt8: FillWith<std::uint8_t>(*array, ACount, ADefault); break;
-    case diSignedInt8: FillWith<std::int8_t>(*array, ACount, ADefault); break;
-    case diUnsignedInt16: FillWith<std::uint16_t>(*array, ACount, ADefault); break;
-    case diSignedInt16: FillWith<std::int16_t>(*array, ACount, ADefault); break;
-    case diUnsignedInt32: FillWith<std::uint32_t>(*array, ACount, ADefault); break;
-    case diSignedInt32: FillWith<std::int32_t>(*array, ACount, ADefault); break;
-    case diUnsignedInt64: FillWith<std::uint64_t>(*array, ACount, ADefault); break;
-    case diSignedInt64: FillWith<std::int64_t>(*array, ACount, ADefault); break;
-    default: break;
+    case diFloat:
+      FillWith<float>(*array, ACount, ADefault);
+      break;
+    case diDouble:
+      FillWith<double>(*array, ACount, ADefault);
+      break;
+    case diUnsignedInt8:
+      FillWith<std::uint8_t>(*array, ACount, ADefault);
+      break;
+    case diSignedInt8:
+      FillWith<std::int8_t>(*array, ACount, ADefault);
+      break;
+    case diUnsignedInt16:
+      FillWith<std::uint16_t>(*array, ACount, ADefault);
+      break;
+    case diSignedInt16:
+      FillWith<std::int16_t>(*array, ACount, ADefault);
+      break;
+    case diUnsignedInt32:
+      FillWith<std::uint32_t>(*array, ACount, ADefault);
+      break;
+    case diSignedInt32:
+      FillWith<std::int32_t>(*array, ACount, ADefault);
+      break;
+    case diUnsignedInt64:
+      FillWith<std::uint64_t>(*array, ACount, ADefault);
+      break;
+    case diSignedInt64:
+      FillWith<std::int64_t>(*array, ACount, ADefault);
+      break;
+    default:
+      break;
   }
   return array;
 }
@@ -232,10 +253,10 @@ std::uint64_t TFacadeManagedDataNodalTransformer_Base::NodeIndexOf(const TEntity
 void TFacadeManagedDataNodalTransformer_Base::CreateNodalConnectivityBLOBs(
     TProjectDBFacade_Abstract& AFacade, std::unique_ptr<TDataOwningStrategy>& AConnectivity,
     std::unique_ptr<TDataOwningStrategy>& AOffsets, std::unique_ptr<TDataOwningStrategy>& ATypes) {
-  const std::uint64_t entries =
-      SumOverComponentTypes([this](const TFMOMeshComponentType& AType) { return FTargetHandler->GetNodeCountFor(AType); });
-  const std::uint64_t cellCount = SumOverComponentTypes(
-      [this](const TFMOMeshComponentType& AType) { return GetCellCountPerComponent(0, AType); });
+  const std::uint64_t entries = SumOverComponentTypes(
+      [this](const TFMOMeshComponentType& AType) { return FTargetHandler->GetNodeCountFor(AType); });
+  const std::uint64_t cellCount =
+      SumOverComponentTypes([this](const TFMOMeshComponentType& AType) { return GetCellCountPerComponent(0, AType); });
   auto connectivity = std::make_unique<TOwned>(CheckedMul(entries, 8), true);
   auto offsets = std::make_unique<TOwned>(CheckedMul(cellCount, 8), true);
   auto types = std::make_unique<TOwned>(CheckedMul(cellCount, 8), true);
@@ -249,7 +270,8 @@ void TFacadeManagedDataNodalTransformer_Base::CreateNodalConnectivityBLOBs(
     for (std::uint64_t component = 0; component < cells.ComponentCount; ++component)
       for (std::uint64_t cell = 0; cell < cellsPerComponent; ++cell) {
         for (std::uint64_t k = 0; k < cells.NodesPerCell; ++k)
-          c[written++] = NextPointIndex(cells, component, cells.CellPositions[cell * cells.NodesPerCell + k], nextPoint);
+          c[written++] =
+              NextPointIndex(cells, component, cells.CellPositions[cell * cells.NodesPerCell + k], nextPoint);
         end += cells.NodesPerCell;
         o[cellsWritten] = end;
         t[cellsWritten++] = cells.TypeCode;
@@ -268,12 +290,11 @@ std::unique_ptr<TDataOwningStrategy> TFacadeManagedDataNodalTransformer_Base::Cr
   const std::uint64_t width = ResultValueWidth<EFacadeManagedDataNodalTransformer>(ADataInterpretation);
   if (width == 0) return nullptr;
 
-  const std::vector<TFMOMeshEntityResult*> results =
-      CollectResults(AFacade, AStep, [&](const TFMOMeshEntityResult& R) {
-        if (R.ResultVariable() != AResultVariable) return false;
-        return IsDerivedResultPlaceholder(R) || (R.DataLayout() == dlNodal && R.ComponentSize() == AComponentSize &&
-                                                 R.DataInterpretation() == ADataInterpretation);
-      });
+  const std::vector<TFMOMeshEntityResult*> results = CollectResults(AFacade, AStep, [&](const TFMOMeshEntityResult& R) {
+    if (R.ResultVariable() != AResultVariable) return false;
+    return IsDerivedResultPlaceholder(R) || (R.DataLayout() == dlNodal && R.ComponentSize() == AComponentSize &&
+                                             R.DataInterpretation() == ADataInterpretation);
+  });
   std::uint64_t componentSize = AComponentSize;
   std::unique_ptr<TDataOwningStrategy> target;
   for (TFMOMeshEntityResult* result : results) {
@@ -281,15 +302,15 @@ std::unique_ptr<TDataOwningStrategy> TFacadeManagedDataNodalTransformer_Base::Cr
     std::shared_ptr<TFMDMeshEntityResultData> storedSource;
     const TDataOwningStrategy* source = nullptr;
     if (IsDerivedResultPlaceholder(*result)) {
-      TOptional<TBlobValue> derived = AFacade.CreateCustomDerivedResult(
-          AResultVariable, result->MeshEntity(), AStep, DerivedLayout(ADataLayout), false);
+      TOptional<TBlobValue> derived = AFacade.CreateCustomDerivedResult(AResultVariable, result->MeshEntity(), AStep,
+                                                                        DerivedLayout(ADataLayout), false);
       if (!derived.HasValue() || !derived.GetValue().FDataOwningStrategy) continue;
       TBlobValue& value = derived.GetValue();
       if (componentSize == 0 && !target) componentSize = value.FComponentSize;
       if (value.FComponentSize != componentSize) {
         LogInfoFmt("Derived result %d on %s skipped: %d values per point where %d were asked.",
-                   {static_cast<std::int32_t>(AResultVariable), EntityText(*result->MeshEntity()),
-                    value.FComponentSize, componentSize});
+                   {static_cast<std::int32_t>(AResultVariable), EntityText(*result->MeshEntity()), value.FComponentSize,
+                    componentSize});
         continue;
       }
       if (value.FDataInterpretation == diFloat && ADataInterpretation == diDouble) {
@@ -300,10 +321,10 @@ std::unique_ptr<TDataOwningStrategy> TFacadeManagedDataNodalTransformer_Base::Cr
         for (std::uint64_t i = 0; i < count; ++i) to[i] = from[i];
         derivedSource = std::move(widened);
       } else if (value.FDataInterpretation != ADataInterpretation) {
-        LogInfoFmt("Derived result %d on %s skipped: its values are of type %d where type %d was asked.",
-                   {static_cast<std::int32_t>(AResultVariable), EntityText(*result->MeshEntity()),
-                    static_cast<std::int32_t>(value.FDataInterpretation),
-                    static_cast<std::int32_t>(ADataInterpretation)});
+        LogInfoFmt(
+            "Derived result %d on %s skipped: its values are of type %d where type %d was asked.",
+            {static_cast<std::int32_t>(AResultVariable), EntityText(*result->MeshEntity()),
+             static_cast<std::int32_t>(value.FDataInterpretation), static_cast<std::int32_t>(ADataInterpretation)});
         continue;
       } else {
         derivedSource = std::move(value.FDataOwningStrategy);
@@ -356,10 +377,9 @@ std::uint64_t TFacadeManagedDataNodalTransformer_CommonNodes::NextPointIndex(con
   return NodeIndexOf(ACells, ACells.NodeNumbers[AComponent * ACells.SourceNodeCount + APosition], FMeshNodeCount);
 }
 
-void TFacadeManagedDataNodalTransformer_CommonNodes::CopyResult(const TEntityCells& ACells,
-                                                                const TFMOMeshEntityResult&,
-                                                                const std::uint8_t* ASource,
-                                                                std::uint64_t AValueBytes, std::uint8_t* ATarget) {
+void TFacadeManagedDataNodalTransformer_CommonNodes::CopyResult(const TEntityCells& ACells, const TFMOMeshEntityResult&,
+                                                                const std::uint8_t* ASource, std::uint64_t AValueBytes,
+                                                                std::uint8_t* ATarget) {
   const std::uint64_t count = ACells.ComponentCount * ACells.SourceNodeCount;
   for (std::uint64_t j = 0; j < count; ++j) {
     const std::uint64_t node = NodeIndexOf(ACells, ACells.NodeNumbers[j], FMeshNodeCount);
@@ -371,8 +391,9 @@ void TFacadeManagedDataNodalTransformer_CommonNodes::CopyResult(const TEntityCel
 
 void TFacadeManagedDataNodalTransformer_SeparateNodes::AddMeshEntity(TFMOMeshEntity* AMeshEntity) {
   TFacadeManagedDataNodalTransformer_Base::AddMeshEntity(AMeshEntity);
-  FNewNodeCount = CheckedAdd(FNewNodeCount, CheckedMul(FTargetHandler->GetNodeCountFor(*AMeshEntity->MeshComponentType()),
-                                                       AMeshEntity->ComponentCount()));
+  FNewNodeCount = CheckedAdd(
+      FNewNodeCount,
+      CheckedMul(FTargetHandler->GetNodeCountFor(*AMeshEntity->MeshComponentType()), AMeshEntity->ComponentCount()));
 }
 
 std::unique_ptr<TDataOwningStrategy> TFacadeManagedDataNodalTransformer_SeparateNodes::CreateNodeCoordinates(

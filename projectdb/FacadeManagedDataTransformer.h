@@ -147,7 +147,8 @@ public:
                                                                      std::int32_t AMeshDimension) = 0;
   // Connectivity (point indices), offsets (cell ends) and type codes, unsigned
   // 64-bit each; the out parameters are set only when all three are made.
-  void CreateNodalConnectivityBLOBs(TProjectDBFacade_Abstract& AFacade, std::unique_ptr<TDataOwningStrategy>& AConnectivity,
+  void CreateNodalConnectivityBLOBs(TProjectDBFacade_Abstract& AFacade,
+                                    std::unique_ptr<TDataOwningStrategy>& AConnectivity,
                                     std::unique_ptr<TDataOwningStrategy>& AOffsets,
                                     std::unique_ptr<TDataOwningStrategy>& ATypes);
   // AComponentSize values per point, of the element type of the
@@ -190,8 +191,8 @@ protected:
                                         std::int32_t AResultComponentSize);
   // The point index of cell node APosition of component AComponent (the
   // connectivity entry).
-  virtual std::uint64_t NextPointIndex(const TEntityCells& ACells, std::uint64_t AComponent,
-                                       std::uint64_t APosition, std::uint64_t& ANextPoint) const = 0;
+  virtual std::uint64_t NextPointIndex(const TEntityCells& ACells, std::uint64_t AComponent, std::uint64_t APosition,
+                                       std::uint64_t& ANextPoint) const = 0;
   virtual std::uint64_t PointCount() const = 0;
   virtual TProjectDB::TDataLayout DerivedLayout(TProjectDB::TDataLayout ARequested) const = 0;
   // Copies AValueBytes bytes per stored node of each component of the

@@ -107,7 +107,7 @@ std::uint64_t TTransformerTargetHandler_Vistar::GetNodeCountFor(const TFMOMeshCo
 std::uint64_t TTransformerTargetHandler_Vistar::GetStressPointCountFor(
     const TFMOMeshComponentType& AMeshComponentType) const {
   const std::int64_t count = TFEToolboxUtils::GetIntegrationPointCount(AMeshComponentType.MeshElementType(),
-                                                                      AMeshComponentType.IntegrationMethodType());
+                                                                       AMeshComponentType.IntegrationMethodType());
   return count > 0 ? static_cast<std::uint64_t>(count) : 0;
 }
 

@@ -64,8 +64,8 @@ void BM_CommonNodesTransformer(benchmark::State& state) {
   std::size_t newBytes = 0;
   for (auto _ : state) {
     counting::StartCounting();
-    TFacadeManagedDataNodalTransformer_CommonNodes transformer(
-        static_cast<std::uint64_t>(box.Mesh->NodeCount()), std::make_unique<TTransformerTargetHandler_Vistar>());
+    TFacadeManagedDataNodalTransformer_CommonNodes transformer(static_cast<std::uint64_t>(box.Mesh->NodeCount()),
+                                                               std::make_unique<TTransformerTargetHandler_Vistar>());
     transformer.AddMeshEntity(box.Soil);
     auto points = transformer.CreateNodeCoordinates(box.Facade, *coordinates, box.Mesh->Dimension());
     std::unique_ptr<TDataOwningStrategy> connectivity, offsets, types;

@@ -21,13 +21,13 @@
 #include <vector>
 
 #include "projectdb/FMOMesh.h"
-#include "projectdb/FMOMeshEntityResult.h"
-#include "projectdb/FacadeManagedDataOwningStrategies.h"
-#include "projectdb/FacadeManagedDataWithInitializer.h"
-#include "projectdb/FacadeManagedDataOwningStrategy.h"
 #include "projectdb/FMOMeshEntity.h"
+#include "projectdb/FMOMeshEntityResult.h"
 #include "projectdb/FMOPhase.h"
 #include "projectdb/FMOStep.h"
+#include "projectdb/FacadeManagedDataOwningStrategies.h"
+#include "projectdb/FacadeManagedDataOwningStrategy.h"
+#include "projectdb/FacadeManagedDataWithInitializer.h"
 #include "projectdb/FacadeManagedObjectsContainer.h"
 #include "projectdb/ProjectDBFacade.h"
 #include "projectdb/SQLiteApi.h"
@@ -54,8 +54,8 @@ struct TSmallDatabase {
     using namespace TProjectDB;
     if (Api.OpenDatabase(AFile, false) != 0) throw std::runtime_error("cannot create " + AFile);
     Project = Api.InsertProject(CanonicalProjectGuid);
-    Mesh = Api.InsertMesh(ADimension, ACoordinates.size() / static_cast<std::size_t>(ADimension), Project,
-                          ACoordinates);
+    Mesh =
+        Api.InsertMesh(ADimension, ACoordinates.size() / static_cast<std::size_t>(ADimension), Project, ACoordinates);
     const TDBId phase = Api.InsertPhase(0, "Initial phase", Project, NullDBId);
     Step = Api.InsertStep(phase, 1);
   }
@@ -88,8 +88,8 @@ struct TSmallDatabase {
 // results and entities: data that break the rules the database enforces.
 class TTamperedFacade : public TProjectDBFacade {
 public:
-  std::map<TDBId, std::vector<std::uint8_t>> ResultBytes;     // by result id
-  std::map<TDBId, std::vector<std::uint64_t>> EntityNodes;    // by mesh entity id
+  std::map<TDBId, std::vector<std::uint8_t>> ResultBytes;   // by result id
+  std::map<TDBId, std::vector<std::uint64_t>> EntityNodes;  // by mesh entity id
   // Derived results computed on request, by variable: component size,
   // interpretation and bytes.
   struct TDerived {
@@ -116,7 +116,8 @@ protected:
                                                     TFMOStep* AStep, TProjectDB::TDataLayout ALayout,
                                                     bool AFree) override {
     const auto it = Derived.find(AVariable);
-    if (it == Derived.end()) return TProjectDBFacade::DoCreateCustomDerivedResult(AVariable, AEntity, AStep, ALayout, AFree);
+    if (it == Derived.end())
+      return TProjectDBFacade::DoCreateCustomDerivedResult(AVariable, AEntity, AStep, ALayout, AFree);
     return TBlobValue(Block(it->second.Bytes.data(), it->second.Bytes.size()), it->second.ComponentSize,
                       it->second.Interpretation);
   }

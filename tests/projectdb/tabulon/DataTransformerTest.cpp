@@ -55,7 +55,8 @@ struct TwoTriangles {
   template <class T>
   std::unique_ptr<T> Transformer() {
     auto transformer = std::make_unique<T>(9, std::make_unique<TTransformerTargetHandler_Vistar>());
-    for (TFMOMeshEntity* entity : Read->Facade->EnumerateMeshEntitiesOfMesh(Read->Mesh)) transformer->AddMeshEntity(entity);
+    for (TFMOMeshEntity* entity : Read->Facade->EnumerateMeshEntitiesOfMesh(Read->Mesh))
+      transformer->AddMeshEntity(entity);
     return transformer;
   }
   std::unique_ptr<TDataOwningStrategy> Coordinates(TFacadeManagedDataNodalTransformer_Base& ATransformer) {
@@ -181,9 +182,9 @@ TEST(NodalTransformers, RequestsThatMatchNoResultGiveNoArray) {
                         Case{"other component size", rvActivePorePressure, 3, diDouble},
                         Case{"other interpretation", rvActivePorePressure, 1, diSignedInt32},
                         Case{"no result of the variable", rvTotalStress, 1, diDouble}}) {
-    EXPECT_EQ(transformer->CreateNodalResultBLOBs(f, mesh.Read->Step, c.Variable, c.Size, c.Interpretation, dlNodal,
-                                                  derived),
-              nullptr)
+    EXPECT_EQ(
+        transformer->CreateNodalResultBLOBs(f, mesh.Read->Step, c.Variable, c.Size, c.Interpretation, dlNodal, derived),
+        nullptr)
         << c.What;
     EXPECT_EQ(derived, c.Size);
   }
@@ -193,8 +194,8 @@ TEST(NodalTransformers, RequestsThatMatchNoResultGiveNoArray) {
             }),
             "Unknown DataInterpretation encountered: 11");
   // Two values per node, every node reached.
-  const auto displacements =
-      ValuesOf<double>(transformer->CreateNodalResultBLOBs(f, mesh.Read->Step, rvDisplacement, 2, diDouble, dlNodal, derived));
+  const auto displacements = ValuesOf<double>(
+      transformer->CreateNodalResultBLOBs(f, mesh.Read->Step, rvDisplacement, 2, diDouble, dlNodal, derived));
   EXPECT_EQ(displacements, std::vector<double>(18, 1.0));
 }
 

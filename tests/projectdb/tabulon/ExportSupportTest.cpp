@@ -63,14 +63,17 @@ TEST(FacadeManagedSupport, EachKindOfResultIsListedOnceInTheOrderFirstMet) {
   // Announced results whose size is still open are listed as doubles in the
   // layout asked for, one per variable however many entities carry them.
   SetHiddenSetting("ENABLE_NDM", true);
-  const std::vector<TStepResultIndexer>& pending = support.EnumerateStepResultIndexers_GroupedBy(mesh, step, dlSmoothNodal);
+  const std::vector<TStepResultIndexer>& pending =
+      support.EnumerateStepResultIndexers_GroupedBy(mesh, step, dlSmoothNodal);
   for (const TStepResultIndexer& indexer : pending) {
     EXPECT_NE(indexer.DataLayout, dlNone);
     if (indexer.ComponentSize == 0) {
       EXPECT_EQ(indexer.DataLayout, dlSmoothNodal);
       EXPECT_EQ(indexer.DataInterpretation, diDouble);
       EXPECT_EQ(std::count_if(pending.begin(), pending.end(),
-                              [&](const TStepResultIndexer& AOther) { return AOther.ResultVariable == indexer.ResultVariable && AOther.ComponentSize == 0; }),
+                              [&](const TStepResultIndexer& AOther) {
+                                return AOther.ResultVariable == indexer.ResultVariable && AOther.ComponentSize == 0;
+                              }),
                 1);
     }
   }
@@ -117,8 +120,7 @@ TEST(UniqueResultNames, SharedVariablesAreToldApartByStructureTypeThenByNumber) 
   EXPECT_EQ(names.at(soilOnly), displacement);  // alone in its group: no structure type
 
   // The root phase: the plate's feature is not enabled there.
-  const TUniqueResultNames root =
-      GetUniqueResultNames(facade, StepOf(facade, p.Steps[0]), {onPlate, onSoil, nowhere1});
+  const TUniqueResultNames root = GetUniqueResultNames(facade, StepOf(facade, p.Steps[0]), {onPlate, onSoil, nowhere1});
   EXPECT_EQ(root.at(onPlate), forces);
   EXPECT_EQ(root.at(onSoil), forces + " Soil");
   EXPECT_EQ(root.at(nowhere1), forces + "_2");

@@ -65,7 +65,8 @@ using namespace stress_point_transformer_test;
 
 TEST_F(StressPointTransformerFixture, EveryStressPointIsACellOfItsOwn) {
   EXPECT_EQ(Transformer.StressPointOffsetOf(Read->Entity(A)), 0u);
-  EXPECT_EQ(Transformer.StressPointOffsetOf(Read->Entity(Node)), TFacadeManagedDataStressPointTransformer::NoStressPointOffset);
+  EXPECT_EQ(Transformer.StressPointOffsetOf(Read->Entity(Node)),
+            TFacadeManagedDataStressPointTransformer::NoStressPointOffset);
   EXPECT_EQ(Transformer.StressPointOffsetOf(Read->Entity(B)), 3u);
 
   const auto nodes = Read->Facade->CreateNodeCoordinates(Read->Mesh);
@@ -79,7 +80,7 @@ TEST_F(StressPointTransformerFixture, EveryStressPointIsACellOfItsOwn) {
   // triangle, whose sides are straight: corner 0 + ξ (corner 1 − corner 0) + η (corner 2 − corner 0).
   const double p = 1.0 / 6, q = 2.0 / 3;
   const std::vector<double> expected = {
-      2 * p, 2 * q, 0, 2 * p, 2 * p, 0, 2 * q, 2 * p, 0,              // A: (0,0) (2,0) (0,2)
+      2 * p,     2 * q,         0, 2 * p,     2 * p, 0, 2 * q,     2 * p,         0,   // A: (0,0) (2,0) (0,2)
       2 - 2 * q, 2 * p + 2 * q, 0, 2 - 2 * p, 4 * p, 0, 2 - 2 * p, 2 * q + 2 * p, 0};  // B: (2,0) (2,2) (0,2)
   const auto points = ValuesOf<double>(coordinates);
   ASSERT_EQ(points.size(), expected.size());
