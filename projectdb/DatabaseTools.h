@@ -28,6 +28,8 @@ public:
   void Load(const std::string& AName, std::span<const char* const> AEntryPoints, std::span<void*> AAddresses);
 
   bool Loaded() const noexcept { return FLibrary.Loaded(); }
+  // The address of an entry point beyond the bound ones; null when the library lacks it.
+  void* TryGetProcAddress(const char* AName) const { return FLibrary.Loaded() ? FLibrary.TryGetProcAddress(AName) : nullptr; }
   void Unload() noexcept { FLibrary.Unload(); }
 
 private:

@@ -3,6 +3,7 @@
 #include "core/runtime/UnitGuard.h"
 #include "model/CalcModelInit.h"
 #include "projectdb/FEToolboxUtils.h"
+#include "projectdb/SQLiteApiInternal.h"
 #include "projectdb/StressPointTransform.h"
 
 namespace qvx {
@@ -21,6 +22,7 @@ void finalizeProjectDB() {
   if (!projectdb_init::guard.Leave()) return;
   ClearInterpolationFactorsCache();
   FinalizeFEToolboxUtils();
+  TSQLiteApi_Internal::UnloadLibrary();
   finalizeCalcModel();
 }
 

@@ -247,7 +247,9 @@ void TSoilElem2D::TestCurved() {
 // --- TSoilElem2D6Node ---------------------------------------------------------------
 
 TSoilElem2D6Node::TSoilElem2D6Node(TGlobalID AGlobalID, TSoilElemOptions AMPMOptions)
-    : TSoilElem2D(AGlobalID, NodeCountOfKind, std::data(FNodeSlotStore), AMPMOptions) {}
+    : TSoilElem2D(AGlobalID, NodeCountOfKind, nullptr, AMPMOptions) {
+  BindNodeSlots(FNodeSlotStore.data());
+}
 
 const TShapeData* TSoilElem2D6Node::GetShapeData() const {
   return soil_elem_2d_detail::Triangle6Shapes().Element.get();
@@ -268,7 +270,9 @@ void TSoilElem2D6Node::GetLinkSideNodeIndices(TModelComponentType ASide, std::sp
 // --- TSoilElem2D15Node --------------------------------------------------------------
 
 TSoilElem2D15Node::TSoilElem2D15Node(TGlobalID AGlobalID, TSoilElemOptions AMPMOptions)
-    : TSoilElem2D(AGlobalID, NodeCountOfKind, std::data(FNodeSlotStore), AMPMOptions) {}
+    : TSoilElem2D(AGlobalID, NodeCountOfKind, nullptr, AMPMOptions) {
+  BindNodeSlots(FNodeSlotStore.data());
+}
 
 const TShapeData* TSoilElem2D15Node::GetShapeData() const { return &soil_elem_2d_detail::Triangle15Shapes().Element; }
 

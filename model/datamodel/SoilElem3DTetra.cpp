@@ -128,7 +128,9 @@ const TTetraShapeDataStorage& TetraShapeDataStorage() {
 // --- TSoilElem3DTetra ---------------------------------------------------------------
 
 TSoilElem3DTetra::TSoilElem3DTetra(TGlobalID AGlobalID, TSoilElemOptions AMPMOptions)
-    : TSoilElem(AGlobalID, NodeCountOfKind, std::data(FNodeSlotStore), AMPMOptions) {}
+    : TSoilElem(AGlobalID, NodeCountOfKind, nullptr, AMPMOptions) {
+  BindNodeSlots(FNodeSlotStore.data());
+}
 
 TSoilElem* TSoilElem3DTetra::GetAdjacentElement(TModelComponentType ASide) const {
   return FAdjacentElements[static_cast<std::size_t>(soil_elem_3d_tetra_detail::FaceIndex(ASide))];

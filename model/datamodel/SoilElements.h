@@ -263,10 +263,12 @@ public:
   std::uint64_t GetMaterialPointID(std::int32_t ALocalMaterialPointIdx, IMesh* AMesh) const;
 
 protected:
-  // ANodeSlots: the kind's own array of ANodeCapacity node slots, made with
-  // UnassignedNodeSlots (the base only keeps the pointer: the kind's member is
-  // initialised after this constructor has run).
+  // ANodeSlots: an array of ANodeCapacity node slots made with UnassignedNodeSlots,
+  // or nullptr when the kind keeps the array as a member of its own: that member is
+  // made after this constructor has run, so the kind binds it with BindNodeSlots in
+  // its constructor's body.
   TSoilElem(TGlobalID AGlobalID, std::int32_t ANodeCapacity, std::int32_t* ANodeSlots, TSoilElemOptions AOptions);
+  void BindNodeSlots(std::int32_t* ANodeSlots) { FNodeSlots = ANodeSlots; }
 
   virtual bool DoGetPointFactors(const TQvxPointRec& P, double& Xi, double& Eta, double& Zeta,
                                  bool ASkipTestingPointInElem, bool AUseUpdatedMesh) const;

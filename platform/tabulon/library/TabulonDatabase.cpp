@@ -1,0 +1,890 @@
+#include "platform/tabulon/library/TabulonDatabase.h"
+
+#include <sys/mman.h>
+#include <sys/statvfs.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <mutex>
+#include <new>
+#include <thread>
+#include <utility>
+
+#include "platform/quadrix/ElementTopology.h"
+#include "platform/tabulon/ProjectDBVocabulary.h"
+#include "platform/tabulon/library/TabulonSchema.h"
+
+namespace tabulon {
+
+namespace tabulon_database {
+
+// The last failure of each thread that failed lately. Kept in a table rather
+// than in thread-local storage: the library is loaded and unloaded at run time,
+// and thread-local objects of an unloaded module are left dangling.
+struct TLastErrors {
+  std::mutex Lock;
+  std::vector<std::pair<std::thread::id, std::string>> Messages;  // the most recent last
+};
+
+TLastErrors& LastErrors() {
+  static TLastErrors errors;
+  return errors;
+}
+
+constexpr std::size_t LastErrorThreads = 64;
+
+// Open databases and walks by handle. Handles count up from a base, so that a
+// number the library never handed out (or a closed one) is told apart.
+struct TRegistry {
+  std::mutex Lock;
+  std::uint64_t Next = 0x7AB0000000000001ull;
+  std::unordered_map<std::uint64_t, std::unique_ptr<TDatabase>> Databases;
+  std::unordered_map<std::uint64_t, std::unique_ptr<TContext>> Contexts;
+};
+
+TRegistry& Registry() {
+  static TRegistry registry;
+  return registry;
+}
+
+// Takes the object of a handle out of the registry; TABULON_INVALID_HANDLE for an unknown handle.
+template <class T>
+std::unique_ptr<T> Take(std::unordered_map<std::uint64_t, std::unique_ptr<T>>& AObjects, std::uint64_t AHandle,
+                        const char* AUnknown) {
+  std::lock_guard lock(Registry().Lock);
+  auto it = AObjects.find(AHandle);
+  if (it == AObjects.end()) throw TError(TABULON_INVALID_HANDLE, AUnknown + std::to_string(AHandle));
+  std::unique_ptr<T> object = std::move(it->second);
+  AObjects.erase(it);
+  return object;
+}
+
+std::string Text(std::uint64_t AValue) { return std::to_string(AValue); }
+
+// The URI of a file, every byte outside the unreserved characters and "/"
+// percent-escaped, so that no character of the name becomes a URI parameter.
+std::string FileUri(const std::string& AFileName) {
+  static const char hex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (const unsigned char c : AFileName) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+        c == '_' || c == '~' || c == '/') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += hex[c >> 4];
+      uri += hex[c & 15];
+    }
+  }
+  return uri;
+}
+
+// True when the file lies on a file system mounted read-only.
+bool OnReadOnlyMedia(const std::string& AFileName) {
+  struct statvfs info{};
+  return ::statvfs(AFileName.c_str(), &info) == 0 && (info.f_flag & ST_RDONLY) != 0;
+}
+
+int IntegerPragma(sqlite3* AHandle, const char* ASql, int& AStatus) {
+  sqlite3_stmt* statement = nullptr;
+  AStatus = sqlite3_prepare_v2(AHandle, ASql, -1, &statement, nullptr);
+  int value = 0;
+  if (AStatus == SQLITE_OK) {
+    AStatus = sqlite3_step(statement);
+    if (AStatus == SQLITE_ROW) {
+      value = sqlite3_column_int(statement, 0);
+      AStatus = SQLITE_OK;
+    }
+  }
+  sqlite3_finalize(statement);
+  return value;
+}
+
+constexpr std::size_t HugePage = 2u << 20;
+// BLOBs from this size on are written into their row after it is inserted.
+constexpr std::uint64_t LargeBlob = 256u << 10;
+
+}  // namespace tabulon_database
+
+void SetLastError(std::int32_t AStatus, const std::string& AMessage) noexcept {
+  try {
+    auto& errors = tabulon_database::LastErrors();
+    std::string message = AMessage.empty() ? "status " + std::to_string(AStatus) : AMessage;
+    std::lock_guard lock(errors.Lock);
+    auto& messages = errors.Messages;
+    const std::thread::id thread = std::this_thread::get_id();
+    std::erase_if(messages, [&](const auto& AEntry) { return AEntry.first == thread; });
+    if (messages.size() >= tabulon_database::LastErrorThreads) messages.erase(messages.begin());
+    messages.emplace_back(thread, std::move(message));
+  } catch (...) {
+    // Without memory for the message the status alone tells the failure.
+  }
+}
+
+std::int32_t Guard(const std::function<void()>& ABody) noexcept {
+  try {
+    ABody();
+    return TABULON_OK;
+  } catch (const TError& e) {
+    SetLastError(e.Status(), e.Message());
+    return e.Status() == TABULON_OK ? TABULON_INTERNAL_ERROR : e.Status();
+  } catch (const std::bad_alloc&) {
+    SetLastError(TABULON_OUT_OF_MEMORY, "out of memory");
+    return TABULON_OUT_OF_MEMORY;
+  } catch (const std::exception& e) {
+    SetLastError(TABULON_INTERNAL_ERROR, e.what());
+    return TABULON_INTERNAL_ERROR;
+  } catch (...) {
+    SetLastError(TABULON_INTERNAL_ERROR, "internal error");
+    return TABULON_INTERNAL_ERROR;
+  }
+}
+
+void* AllocateForCaller(std::uint64_t ABytes) {
+  if (ABytes == 0) return nullptr;
+  if (ABytes > std::numeric_limits<std::size_t>::max() - tabulon_database::HugePage)
+    throw TError(TABULON_OUT_OF_MEMORY, "out of memory for " + tabulon_database::Text(ABytes) + " bytes");
+  void* data = nullptr;
+  if (ABytes >= tabulon_database::HugePage) {
+    // Whole huge pages: a large BLOB then costs few page faults when it is filled.
+    const std::size_t size = (ABytes + tabulon_database::HugePage - 1) / tabulon_database::HugePage *
+                             tabulon_database::HugePage;
+    data = std::aligned_alloc(tabulon_database::HugePage, size);
+    if (data) ::madvise(data, size, MADV_HUGEPAGE);
+  } else {
+    data = std::malloc(ABytes);
+  }
+  if (!data) throw TError(TABULON_OUT_OF_MEMORY, "out of memory for " + tabulon_database::Text(ABytes) + " bytes");
+  return data;
+}
+
+char* CopyTextForCaller(std::string_view AText) {
+  auto* text = static_cast<char*>(std::malloc(AText.size() + 1));
+  if (!text) throw TError(TABULON_OUT_OF_MEMORY, "out of memory");
+  std::memcpy(text, AText.data(), AText.size());
+  text[AText.size()] = '\0';
+  return text;
+}
+
+// TStatement
+
+TStatement::TStatement(TStatement&& AOther) noexcept
+    : FDatabase(AOther.FDatabase),
+      FSql(AOther.FSql),
+      FStatement(AOther.FStatement),
+      FTable(AOther.FTable),
+      FLargeColumn(AOther.FLargeColumn),
+      FLargeData(AOther.FLargeData),
+      FLargeBytes(AOther.FLargeBytes) {
+  AOther.FStatement = nullptr;
+}
+
+TStatement& TStatement::operator=(TStatement&& AOther) noexcept {
+  if (this != &AOther) {
+    Release();
+    FDatabase = AOther.FDatabase;
+    FSql = AOther.FSql;
+    FStatement = AOther.FStatement;
+    FTable = AOther.FTable;
+    FLargeColumn = AOther.FLargeColumn;
+    FLargeData = AOther.FLargeData;
+    FLargeBytes = AOther.FLargeBytes;
+    AOther.FStatement = nullptr;
+  }
+  return *this;
+}
+
+TStatement::~TStatement() { Release(); }
+
+void TStatement::Release() noexcept {
+  if (FStatement && FDatabase) FDatabase->GiveBack(FSql, FStatement);
+  FStatement = nullptr;
+}
+
+TStatement& TStatement::Bind(int AIndex, std::uint64_t AValue) {
+  if (AValue > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+    FDatabase->Raise(TABULON_INVALID_ARGUMENT, FTable, "value " + std::to_string(AValue) + " out of range");
+  return Bind(AIndex, static_cast<std::int64_t>(AValue));
+}
+
+TStatement& TStatement::Bind(int AIndex, std::int64_t AValue) {
+  const int rc = sqlite3_bind_int64(FStatement, AIndex, AValue);
+  if (rc != SQLITE_OK) FDatabase->Raise(rc, FTable);
+  return *this;
+}
+
+TStatement& TStatement::BindKey(int AIndex, std::uint64_t AId) {
+  return AId > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
+             ? Bind(AIndex, std::int64_t{-1})
+             : Bind(AIndex, static_cast<std::int64_t>(AId));
+}
+
+TStatement& TStatement::BindOptionalId(int AIndex, std::uint64_t AValue) {
+  return AValue == NullId ? BindNull(AIndex) : Bind(AIndex, AValue);
+}
+
+TStatement& TStatement::BindText(int AIndex, std::string_view AText) {
+  const int rc = sqlite3_bind_text64(FStatement, AIndex, AText.data() ? AText.data() : "", AText.size(),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+  if (rc != SQLITE_OK) FDatabase->Raise(rc, FTable);
+  return *this;
+}
+
+TStatement& TStatement::BindOptionalText(int AIndex, std::string_view AText) {
+  return AText.empty() ? BindNull(AIndex) : BindText(AIndex, AText);
+}
+
+TStatement& TStatement::BindBlob(int AIndex, const void* AData, std::uint64_t ABytes) {
+  const int rc = ABytes == 0 ? sqlite3_bind_zeroblob(FStatement, AIndex, 0)
+                             : sqlite3_bind_blob64(FStatement, AIndex, AData, ABytes, SQLITE_STATIC);
+  if (rc != SQLITE_OK) FDatabase->Raise(rc, FTable);
+  return *this;
+}
+
+TStatement& TStatement::BindBlob(int AIndex, const void* AData, std::uint64_t ABytes, const char* AColumn) {
+  if (ABytes < tabulon_database::LargeBlob) return BindBlob(AIndex, AData, ABytes);
+  const int rc = sqlite3_bind_zeroblob64(FStatement, AIndex, ABytes);
+  if (rc != SQLITE_OK) FDatabase->Raise(rc, FTable);
+  FLargeColumn = AColumn;
+  FLargeData = AData;
+  FLargeBytes = ABytes;
+  return *this;
+}
+
+TStatement& TStatement::BindNull(int AIndex) {
+  const int rc = sqlite3_bind_null(FStatement, AIndex);
+  if (rc != SQLITE_OK) FDatabase->Raise(rc, FTable);
+  return *this;
+}
+
+bool TStatement::Step() {
+  const int rc = sqlite3_step(FStatement);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  sqlite3_reset(FStatement);
+  // A row that exists already, or one still referred to.
+  if (rc == SQLITE_CONSTRAINT) FDatabase->Raise(TABULON_CONSTRAINT, FTable, sqlite3_errmsg(FDatabase->Handle()));
+  FDatabase->Raise(rc, FTable);
+}
+
+std::uint64_t TStatement::Insert() {
+  if (!FLargeColumn) {
+    Execute();
+    return static_cast<std::uint64_t>(sqlite3_last_insert_rowid(FDatabase->Handle()));
+  }
+  // The row with a BLOB of zeros first, then its bytes: SQLite would otherwise
+  // build the whole record in memory once more.
+  const char* column = FLargeColumn;
+  FLargeColumn = nullptr;
+  sqlite3* handle = FDatabase->Handle();
+  FDatabase->Execute("SAVEPOINT tabulon_blob", FTable);
+  sqlite3_blob* blob = nullptr;
+  try {
+    Execute();
+    const sqlite3_int64 id = sqlite3_last_insert_rowid(handle);
+    int rc = sqlite3_blob_open(handle, "main", FTable, column, id, 1, &blob);
+    const auto* bytes = static_cast<const std::uint8_t*>(FLargeData);
+    constexpr std::uint64_t Chunk = 1u << 24;
+    for (std::uint64_t offset = 0; rc == SQLITE_OK && offset < FLargeBytes; offset += Chunk)
+      rc = sqlite3_blob_write(blob, bytes + offset, static_cast<int>(std::min(Chunk, FLargeBytes - offset)),
+                              static_cast<int>(offset));
+    if (rc == SQLITE_OK) rc = sqlite3_blob_close(blob);
+    else sqlite3_blob_close(blob);
+    blob = nullptr;
+    if (rc != SQLITE_OK) FDatabase->Raise(rc, FTable);
+    FDatabase->Execute("RELEASE tabulon_blob", FTable);
+    return static_cast<std::uint64_t>(id);
+  } catch (...) {
+    if (blob) sqlite3_blob_close(blob);
+    sqlite3_exec(handle, "ROLLBACK TO tabulon_blob", nullptr, nullptr, nullptr);
+    sqlite3_exec(handle, "RELEASE tabulon_blob", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
+void TStatement::Execute() {
+  while (Step()) {
+  }
+  sqlite3_reset(FStatement);
+}
+
+// TRow
+
+std::int64_t TRow::Integer(int AColumn, bool& AIsNull) const {
+  const int type = sqlite3_column_type(FStatement.Get(), AColumn);
+  AIsNull = type == SQLITE_NULL;
+  if (AIsNull) return 0;
+  if (type != SQLITE_INTEGER) Corrupt(AColumn, "holds no integer");
+  return sqlite3_column_int64(FStatement.Get(), AColumn);
+}
+
+std::uint64_t TRow::Unsigned(int AColumn) const {
+  bool isNull = false;
+  const std::int64_t value = Integer(AColumn, isNull);
+  if (isNull) Corrupt(AColumn, "is empty");
+  if (value < 0) Corrupt(AColumn, "is negative");
+  return static_cast<std::uint64_t>(value);
+}
+
+std::uint64_t TRow::OptionalUnsigned(int AColumn) const {
+  bool isNull = false;
+  const std::int64_t value = Integer(AColumn, isNull);
+  if (isNull) return NullId;
+  if (value < 0) Corrupt(AColumn, "is negative");
+  return static_cast<std::uint64_t>(value);
+}
+
+std::int32_t TRow::Int32(int AColumn) const {
+  bool isNull = false;
+  const std::int64_t value = Integer(AColumn, isNull);
+  if (isNull) Corrupt(AColumn, "is empty");
+  if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
+    Corrupt(AColumn, "is out of the 32-bit range");
+  return static_cast<std::int32_t>(value);
+}
+
+std::int32_t TRow::OptionalInt32(int AColumn) const { return IsNull(AColumn) ? 0 : Int32(AColumn); }
+
+std::string_view TRow::Text(int AColumn) const {
+  const int type = sqlite3_column_type(FStatement.Get(), AColumn);
+  if (type == SQLITE_NULL) return {};
+  if (type != SQLITE_TEXT) Corrupt(AColumn, "holds no text");
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(FStatement.Get(), AColumn));
+  if (!text) throw TError(TABULON_OUT_OF_MEMORY, "out of memory");
+  return {text, static_cast<std::size_t>(sqlite3_column_bytes(FStatement.Get(), AColumn))};
+}
+
+bool TRow::IsNull(int AColumn) const { return sqlite3_column_type(FStatement.Get(), AColumn) == SQLITE_NULL; }
+
+void TRow::Corrupt(int AColumn, std::string_view ADetail) const {
+  sqlite3_stmt* s = FStatement.Get();
+  std::string row = "?";
+  if (sqlite3_column_type(s, 0) == SQLITE_INTEGER) row = std::to_string(sqlite3_column_int64(s, 0));
+  const char* column = sqlite3_column_name(s, AColumn);
+  FDatabase.Raise(TABULON_CORRUPT_ROW, FStatement.Table(),
+                  "row " + row + ": column " + (column ? column : "?") + " " + std::string(ADetail));
+}
+
+// TContext
+
+bool TContext::Next() {
+  if (FDone) return false;
+  try {
+    if (FStatement.Step()) return true;
+    FDone = true;
+  } catch (const TError& e) {
+    Fail(e.Status(), e.Message());
+  }
+  return false;
+}
+
+void TContext::Fail(std::int32_t AStatus, std::string AMessage) {
+  FDone = true;
+  if (FStatus == TABULON_OK) {
+    FStatus = AStatus;
+    FMessage = std::move(AMessage);
+  }
+}
+
+const char* TContext::Keep(int ASlot, std::string_view AText) {
+  FTexts[ASlot].assign(AText.data() ? AText.data() : "", AText.size());
+  return FTexts[ASlot].c_str();
+}
+
+// TDatabase
+
+std::unique_ptr<TDatabase> TDatabase::Open(const std::string& AFileName, bool AReadOnly) {
+  if (AFileName.empty()) throw TError(TABULON_INVALID_ARGUMENT, "no file name given");
+  std::unique_ptr<TDatabase> database(new TDatabase(AFileName, AReadOnly));
+  database->Connect();
+  database->PrepareSchema();
+  return database;
+}
+
+TDatabase::~TDatabase() {
+  // Walks still open end with their connection.
+  for (const std::uint64_t handle : std::vector<std::uint64_t>(FContexts)) {
+    try {
+      tabulon_database::Take(tabulon_database::Registry().Contexts, handle, "");
+    } catch (...) {
+    }
+  }
+  FContexts.clear();
+  if (FHandle && FTransactionDepth > 0 && !sqlite3_get_autocommit(FHandle))
+    sqlite3_exec(FHandle, "ROLLBACK", nullptr, nullptr, nullptr);
+  for (auto& [sql, statements] : FIdle)
+    for (sqlite3_stmt* statement : statements) sqlite3_finalize(statement);
+  FIdle.clear();
+  if (FHandle) sqlite3_close_v2(FHandle);
+}
+
+void TDatabase::Connect() {
+  std::string uri = tabulon_database::FileUri(FFileName);
+  int flags = SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+  if (FReadOnly) {
+    uri += "?mode=ro";
+    if (tabulon_database::OnReadOnlyMedia(FFileName)) uri += "&immutable=1";
+    flags |= SQLITE_OPEN_READONLY;
+  } else {
+    flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  }
+  const int rc = sqlite3_open_v2(uri.c_str(), &FHandle, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    const std::string message = FHandle ? sqlite3_errmsg(FHandle) : sqlite3_errstr(rc);
+    throw TError(rc, FFileName + ": cannot open the database: " + message);
+  }
+  // Files come from anywhere: no statement of ours may change the schema's
+  // meaning, and corrupt pages are found as they are read.
+  sqlite3_db_config(FHandle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(FHandle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_extended_result_codes(FHandle, 0);
+  Execute("PRAGMA cell_size_check=ON", "");
+  if (!FReadOnly) {
+    Execute("PRAGMA foreign_keys=ON", "");
+    Execute("PRAGMA synchronous=NORMAL", "");
+  }
+}
+
+void TDatabase::PrepareSchema() {
+  PrepareSchemaOnce();
+  // Set once the page size is known: the cache's size in pages follows from it.
+  Execute("PRAGMA cache_size=-8192", "");
+}
+
+void TDatabase::PrepareSchemaOnce() {
+  // The header's marks and the schema table: a file that is none, or a damaged one, fails here.
+  int rc = SQLITE_OK;
+  const int applicationId = tabulon_database::IntegerPragma(FHandle, "PRAGMA application_id", rc);
+  if (rc != SQLITE_OK) Raise(rc, "sqlite_schema");
+  const int version = tabulon_database::IntegerPragma(FHandle, "PRAGMA user_version", rc);
+  if (rc != SQLITE_OK) Raise(rc, "sqlite_schema");
+  const int objects = tabulon_database::IntegerPragma(FHandle, "SELECT count(*) FROM sqlite_schema", rc);
+  if (rc != SQLITE_OK) Raise(rc, "sqlite_schema");
+
+  if (applicationId == 0 && version == 0 && objects == 0) {
+    if (FReadOnly) Raise(TABULON_NOT_PROJECT_DATABASE, "", "the file holds no project database");
+    CreateSchema();
+    return;
+  }
+  if (applicationId != ApplicationId) Raise(TABULON_NOT_PROJECT_DATABASE, "", "the file is no project database");
+  if (version != TABULON_SCHEMA_VERSION_NUMBER)
+    Raise(TABULON_SCHEMA_VERSION, "",
+          "schema version " + std::to_string(version) + "; this program reads version " +
+              std::to_string(TABULON_SCHEMA_VERSION_NUMBER));
+  if (!FReadOnly) Execute("PRAGMA journal_mode=DELETE", "");
+}
+
+void TDatabase::CreateSchema() {
+  Execute(("PRAGMA page_size=" + std::to_string(PageSize)).c_str(), "");
+  Execute("PRAGMA journal_mode=DELETE", "");
+  Execute("BEGIN IMMEDIATE", "");
+  try {
+    Execute(SchemaSql, "");
+    TStatement insert = Prepare("INSERT INTO variable(id, name) VALUES(?, ?)", "variable");
+    using qvx::TProjectDB::TResultVariable;
+    for (std::size_t id = 0; id < qvx::TProjectDB::ValueCount<TResultVariable>(); ++id) {
+      insert.Bind(1, static_cast<std::uint64_t>(id))
+          .BindText(2, qvx::TProjectDB::GetResultVariableName(static_cast<TResultVariable>(id)));
+      insert.Execute();
+    }
+    Execute(("PRAGMA application_id=" + std::to_string(ApplicationId)).c_str(), "");
+    Execute(("PRAGMA user_version=" + std::to_string(TABULON_SCHEMA_VERSION_NUMBER)).c_str(), "");
+    Execute("COMMIT", "");
+  } catch (...) {
+    sqlite3_exec(FHandle, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
+TStatement TDatabase::Prepare(const std::string& ASql, const char* ATable) {
+  auto it = FIdle.find(ASql);
+  if (it == FIdle.end()) it = FIdle.emplace(ASql, std::vector<sqlite3_stmt*>{}).first;
+  if (!it->second.empty()) {
+    sqlite3_stmt* statement = it->second.back();
+    it->second.pop_back();
+    return TStatement(this, &it->first, statement, ATable);
+  }
+  sqlite3_stmt* statement = nullptr;
+  const int rc = sqlite3_prepare_v3(FHandle, ASql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_finalize(statement);
+    Raise(rc, ATable);
+  }
+  return TStatement(this, &it->first, statement, ATable);
+}
+
+void TDatabase::GiveBack(const std::string* ASql, sqlite3_stmt* AStatement) noexcept {
+  sqlite3_reset(AStatement);
+  sqlite3_clear_bindings(AStatement);
+  try {
+    auto& idle = FIdle.at(*ASql);
+    if (idle.size() < 4) {
+      idle.push_back(AStatement);
+      return;
+    }
+  } catch (...) {
+  }
+  sqlite3_finalize(AStatement);
+}
+
+std::string TDatabase::Describe(std::string_view ATable, std::string_view AMessage) const {
+  std::string text = FFileName;
+  if (!ATable.empty()) {
+    text += ", table ";
+    text += ATable;
+  }
+  text += ": ";
+  text += AMessage;
+  return text;
+}
+
+void TDatabase::Raise(int AStatus, std::string_view ATable) const {
+  Raise(AStatus, ATable, FHandle ? sqlite3_errmsg(FHandle) : sqlite3_errstr(AStatus));
+}
+
+void TDatabase::Raise(std::int32_t AStatus, std::string_view ATable, std::string_view AMessage) const {
+  throw TError(AStatus, Describe(ATable, AMessage));
+}
+
+void TDatabase::RequireWritable(std::string_view ATable) const {
+  if (FReadOnly) Raise(TABULON_READ_ONLY, ATable, "the database is open read-only");
+}
+
+void TDatabase::Execute(const char* ASql, const char* ATable) {
+  char* message = nullptr;
+  const int rc = sqlite3_exec(FHandle, ASql, nullptr, nullptr, &message);
+  if (rc != SQLITE_OK) {
+    const std::string text = message ? message : sqlite3_errstr(rc);
+    sqlite3_free(message);
+    Raise(rc, ATable, text);
+  }
+}
+
+void TDatabase::BeginTransaction() {
+  RequireWritable("");
+  if (FTransactionDepth == 0) Execute("BEGIN IMMEDIATE", "");
+  ++FTransactionDepth;
+}
+
+void TDatabase::EndTransaction() {
+  if (FTransactionDepth == 0) Raise(TABULON_INVALID_ARGUMENT, "", "no transaction to end");
+  if (FTransactionDepth == 1) Execute("COMMIT", "");
+  --FTransactionDepth;
+}
+
+std::uint64_t TDatabase::AddContext(std::unique_ptr<TContext> AContext) {
+  auto& registry = tabulon_database::Registry();
+  std::lock_guard lock(registry.Lock);
+  const std::uint64_t handle = registry.Next++;
+  FContexts.push_back(handle);
+  registry.Contexts.emplace(handle, std::move(AContext));
+  return handle;
+}
+
+void TDatabase::RemoveContext(std::uint64_t AHandle) noexcept {
+  FContexts.erase(std::remove(FContexts.begin(), FContexts.end(), AHandle), FContexts.end());
+}
+
+// TSavepoint
+
+TSavepoint::TSavepoint(TDatabase& ADatabase, const char* ATable) : FDatabase(ADatabase), FTable(ATable) {
+  FDatabase.Execute("SAVEPOINT tabulon_operation", FTable);
+}
+
+TSavepoint::~TSavepoint() {
+  if (!FDone) {
+    sqlite3_exec(FDatabase.Handle(), "ROLLBACK TO tabulon_operation", nullptr, nullptr, nullptr);
+    sqlite3_exec(FDatabase.Handle(), "RELEASE tabulon_operation", nullptr, nullptr, nullptr);
+  }
+}
+
+void TSavepoint::Release() {
+  FDatabase.Execute("RELEASE tabulon_operation", FTable);
+  FDone = true;
+}
+
+// Handles
+
+TDatabase& DatabaseOf(std::uint64_t AHandle) {
+  auto& registry = tabulon_database::Registry();
+  std::lock_guard lock(registry.Lock);
+  auto it = registry.Databases.find(AHandle);
+  if (it == registry.Databases.end())
+    throw TError(TABULON_INVALID_HANDLE, "unknown database handle " + tabulon_database::Text(AHandle));
+  return *it->second;
+}
+
+TContext* ContextOf(std::uint64_t AHandle) noexcept {
+  auto& registry = tabulon_database::Registry();
+  std::lock_guard lock(registry.Lock);
+  auto it = registry.Contexts.find(AHandle);
+  return it == registry.Contexts.end() ? nullptr : it->second.get();
+}
+
+std::uint64_t RegisterContext(TDatabase& ADatabase, std::unique_ptr<TContext> AContext) {
+  return ADatabase.AddContext(std::move(AContext));
+}
+
+// GUIDs
+
+bool NormalizeGuid(std::string_view AText, std::string& AGuid) {
+  if (AText.size() == 38) {
+    if (AText.front() != '{' || AText.back() != '}') return false;
+    AText = AText.substr(1, 36);
+  }
+  if (AText.size() != 36) return false;
+  std::string guid = "{";
+  for (std::size_t i = 0; i < 36; ++i) {
+    const char c = AText[i];
+    if (i == 8 || i == 13 || i == 18 || i == 23) {
+      if (c != '-') return false;
+      guid += c;
+    } else if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')) {
+      guid += c;
+    } else if (c >= 'a' && c <= 'f') {
+      guid += static_cast<char>(c - 'a' + 'A');
+    } else {
+      return false;
+    }
+  }
+  AGuid = guid + "}";
+  return true;
+}
+
+// Shapes
+
+std::uint64_t ValuesPerComponent(std::uint64_t AApplication, std::uint64_t AElementType) {
+  using namespace qvx::TProjectDB;
+  switch (static_cast<TApplication>(AApplication)) {
+    case appFullElement:
+      return AElementType > 255 ? 0
+                                : static_cast<std::uint64_t>(std::max(
+                                      0, quadrix::NodeCount(static_cast<TMeshElementType>(AElementType))));
+    case appPartialNodal:
+    case appPartialIntegrationPoint:
+    case appAuxiliaryElement:
+      return 2;
+    case appPartialElement:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+TComponentShape ShapeOfMeshEntity(TDatabase& ADatabase, std::uint64_t AMeshEntityId) {
+  TStatement statement = ADatabase.Prepare(
+      "SELECT e.id, e.mesh_id, m.node_count, e.component_count, e.application, t.element_type, "
+      "t.integration_method, length(e.data) FROM mesh_entity e JOIN mesh m ON m.id = e.mesh_id "
+      "JOIN mesh_component_type t ON t.id = e.component_type_id WHERE e.id = ?",
+      "mesh_entity");
+  statement.BindKey(1, AMeshEntityId);
+  if (!statement.Step())
+    ADatabase.Raise(TABULON_NOT_FOUND, "mesh_entity", "no mesh entity " + std::to_string(AMeshEntityId));
+  const TRow row(ADatabase, statement);
+  TComponentShape shape;
+  shape.MeshId = row.Unsigned(1);
+  shape.NodeCount = row.Unsigned(2);
+  if (shape.NodeCount > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) row.Corrupt(2, "is out of the 32-bit range");
+  shape.ComponentCount = row.Unsigned(3);
+  shape.Application = row.Unsigned(4);
+  shape.ElementType = row.Unsigned(5);
+  shape.IntegrationMethod = row.Unsigned(6);
+  shape.Bytes = row.Unsigned(7);
+  return shape;
+}
+
+void TFree::operator()(void* AData) const noexcept { std::free(AData); }
+
+std::uint64_t InterpretationWidth(std::uint64_t AInterpretation) {
+  if (AInterpretation > 255) return 0;
+  return qvx::TProjectDB::GetDataInterpretationSize(
+      static_cast<qvx::TProjectDB::TDataInterpretation>(AInterpretation));
+}
+
+TCallerBuffer<std::uint64_t> ReadComponentData(TDatabase& ADatabase, std::uint64_t AMeshEntityId,
+                                               const TComponentShape& AShape, std::uint64_t& ACount) {
+  const std::uint64_t perComponent = ValuesPerComponent(AShape.Application, AShape.ElementType);
+  const std::string where = "row " + std::to_string(AMeshEntityId) + ": ";
+  const std::uint64_t count = AShape.Bytes / 8;
+  const bool fits = AShape.Bytes % 8 == 0 && (perComponent == 0 ? count == 0
+                                                                 : count % perComponent == 0 &&
+                                                                       count / perComponent == AShape.ComponentCount);
+  if (!fits)
+    ADatabase.Raise(TABULON_CORRUPT_ROW, "mesh_entity",
+                    where + "component data of " + std::to_string(AShape.Bytes) + " bytes do not fit " +
+                        std::to_string(AShape.ComponentCount) + " components");
+  TCallerBuffer<std::uint64_t> data(
+      static_cast<std::uint64_t*>(ReadBlobForCaller(ADatabase, "mesh_entity", "data", AMeshEntityId, AShape.Bytes)));
+  if (AShape.Application == static_cast<std::uint64_t>(qvx::TProjectDB::appFullElement))
+    for (std::uint64_t i = 0; i < count; ++i) {
+      const std::uint64_t node = data.get()[i];
+      if (node == 0 || node > AShape.NodeCount)
+        ADatabase.Raise(TABULON_CORRUPT_ROW, "mesh_entity",
+                        where + "node number " + std::to_string(node) + " outside 1 to " +
+                            std::to_string(AShape.NodeCount));
+    }
+  ACount = count;
+  return data;
+}
+
+bool DenseNodeNumbers(std::uint64_t ACount, std::uint64_t ANodeCount) { return ANodeCount <= 4 * ACount + 4096; }
+
+std::vector<std::uint64_t> UniqueNodes(const std::uint64_t* AData, std::uint64_t ACount, std::uint64_t ANodeCount) {
+  std::vector<std::uint64_t> nodes;
+  if (DenseNodeNumbers(ACount, ANodeCount)) {
+    // Marked in a table as long as the mesh's nodes.
+    std::vector<bool> present(ANodeCount + 1, false);
+    for (std::uint64_t i = 0; i < ACount; ++i) present[AData[i]] = true;
+    for (std::uint64_t node = 1; node <= ANodeCount; ++node)
+      if (present[node]) nodes.push_back(node);
+  } else {
+    // Few numbers in a large mesh: sorted, so that memory follows the data.
+    nodes.assign(AData, AData + ACount);
+    std::sort(nodes.begin(), nodes.end());
+    nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
+  }
+  return nodes;
+}
+
+std::uint64_t Multiply(std::uint64_t A, std::uint64_t B) {
+  std::uint64_t product = 0;
+  if (__builtin_mul_overflow(A, B, &product)) throw TError(TABULON_INVALID_ARGUMENT, "size out of range");
+  return product;
+}
+
+std::uint64_t TupleCount(TDatabase& ADatabase, std::uint64_t AMeshEntityId, const TComponentShape& AShape,
+                         std::uint64_t ALayout) {
+  using namespace qvx::TProjectDB;
+  const auto application = static_cast<TApplication>(AShape.Application);
+  const auto type = static_cast<TMeshElementType>(AShape.ElementType > 255 ? 0 : AShape.ElementType);
+  const auto method =
+      static_cast<TIntegrationMethodType>(AShape.IntegrationMethod > 255 ? 0 : AShape.IntegrationMethod);
+  const bool element = application == appFullElement || application == appPartialElement ||
+                       application == appAuxiliaryElement;
+  const std::string entity = "mesh entity " + std::to_string(AMeshEntityId);
+  switch (ALayout > 255 ? dlNoDataLayout : static_cast<TDataLayout>(ALayout)) {
+    case dlNodal:
+    case dlSmoothNodal:
+    case dlSmoothNodalIgnoreTransitions:
+      if (application == appPartialNodal) return AShape.ComponentCount;
+      if (element && quadrix::NodeCount(type) > 0)
+        return Multiply(AShape.ComponentCount, static_cast<std::uint64_t>(quadrix::NodeCount(type)));
+      break;
+    case dlStressPoint:
+      if (application == appPartialIntegrationPoint) return AShape.ComponentCount;
+      if (element && quadrix::IntegrationPointCount(type, method) > 0)
+        return Multiply(AShape.ComponentCount, static_cast<std::uint64_t>(quadrix::IntegrationPointCount(type, method)));
+      break;
+    case dlElement:
+      return AShape.ComponentCount;
+    case dlMeshEntity:
+      return 1;
+    case dlUniqueNodal:
+      if (application == appFullElement) {
+        auto& cache = ADatabase.UniqueNodeCounts();
+        auto it = cache.find(AMeshEntityId);
+        if (it != cache.end()) return it->second;
+        std::uint64_t count = 0;
+        const TCallerBuffer<std::uint64_t> data = ReadComponentData(ADatabase, AMeshEntityId, AShape, count);
+        const std::uint64_t unique = UniqueNodes(data.get(), count, AShape.NodeCount).size();
+        cache.emplace(AMeshEntityId, unique);
+        return unique;
+      }
+      break;
+    default:
+      ADatabase.Raise(TABULON_INVALID_ARGUMENT, "result", "data layout " + std::to_string(ALayout) + " holds no values");
+  }
+  ADatabase.Raise(TABULON_INVALID_ARGUMENT, "result",
+                  "data layout " + std::to_string(ALayout) + " does not apply to " + entity);
+}
+
+void* ReadBlobForCaller(TDatabase& ADatabase, const char* ATable, const char* AColumn, std::uint64_t ARowId,
+                        std::uint64_t ABytes) {
+  if (ABytes == 0) return nullptr;
+  if (ABytes > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+    ADatabase.Raise(TABULON_CORRUPT_ROW, ATable, "row " + std::to_string(ARowId) + ": BLOB too large");
+  sqlite3_blob* blob = nullptr;
+  int rc = sqlite3_blob_open(ADatabase.Handle(), "main", ATable, AColumn, static_cast<sqlite3_int64>(ARowId), 0,
+                             &blob);
+  void* data = nullptr;
+  std::string message;
+  if (rc == SQLITE_OK) {
+    if (static_cast<std::uint64_t>(sqlite3_blob_bytes(blob)) != ABytes) {
+      rc = SQLITE_CORRUPT;
+      message = "BLOB size changed while reading";
+    } else {
+      try {
+        data = AllocateForCaller(ABytes);
+      } catch (...) {
+        sqlite3_blob_close(blob);
+        throw;
+      }
+      rc = sqlite3_blob_read(blob, data, static_cast<int>(ABytes), 0);
+    }
+  }
+  if (rc != SQLITE_OK) {
+    if (message.empty()) message = sqlite3_errmsg(ADatabase.Handle());
+    std::free(data);
+    sqlite3_blob_close(blob);
+    ADatabase.Raise(rc, ATable, "row " + std::to_string(ARowId) + ": " + message);
+  }
+  sqlite3_blob_close(blob);
+  return data;
+}
+
+}  // namespace tabulon
+
+using namespace tabulon;
+
+extern "C" {
+
+TABULON_EXPORT void freePointer(void* pointer) { std::free(pointer); }
+
+TABULON_EXPORT char* getLastErrorMessage(void) {
+  try {
+    auto& errors = tabulon_database::LastErrors();
+    std::lock_guard lock(errors.Lock);
+    for (const auto& [thread, message] : errors.Messages)
+      if (thread == std::this_thread::get_id()) return CopyTextForCaller(message);
+    return nullptr;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+TABULON_EXPORT int32_t openDatabase(uint64_t* db, const char* fileName, uint8_t readOnly) {
+  return Guard([&] {
+    if (!db) throw TError(TABULON_INVALID_ARGUMENT, "no place for the database handle");
+    std::unique_ptr<TDatabase> database = TDatabase::Open(fileName ? fileName : "", readOnly != 0);
+    auto& registry = tabulon_database::Registry();
+    std::lock_guard lock(registry.Lock);
+    const std::uint64_t handle = registry.Next++;
+    registry.Databases.emplace(handle, std::move(database));
+    *db = handle;
+  });
+}
+
+TABULON_EXPORT int32_t closeDatabase(uint64_t db) {
+  return Guard([&] {
+    // Destroyed outside the registry's lock: its walks leave the registry too.
+    const std::unique_ptr<TDatabase> database =
+        tabulon_database::Take(tabulon_database::Registry().Databases, db, "unknown database handle ");
+  });
+}
+
+TABULON_EXPORT int32_t beginTransaction(uint64_t db) { return Guard([&] { DatabaseOf(db).BeginTransaction(); }); }
+
+TABULON_EXPORT int32_t endTransaction(uint64_t db) { return Guard([&] { DatabaseOf(db).EndTransaction(); }); }
+
+TABULON_EXPORT int32_t closeContext(uint64_t ctx) {
+  return Guard([&] {
+    const std::unique_ptr<TContext> context =
+        tabulon_database::Take(tabulon_database::Registry().Contexts, ctx, "unknown walk context ");
+    context->Database().RemoveContext(ctx);
+    if (context->Status() != TABULON_OK) throw TError(context->Status(), context->Message());
+  });
+}
+
+}  // extern "C"

@@ -1,0 +1,540 @@
+// Single-row reads and BLOB reads. A BLOB is read with one copy into memory the
+// caller releases; its size is checked against the row's metadata first.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <limits>
+
+#include "platform/tabulon/ProjectDBVocabulary.h"
+#include "platform/tabulon/library/TabulonDatabase.h"
+#include "platform/tabulon/library/TabulonSchema.h"
+
+namespace tabulon {
+
+namespace tabulon_reads {
+
+template <class T>
+void Put(T* AOut, T AValue) {
+  if (AOut) *AOut = AValue;
+}
+
+// Runs the query of one row; AFill reads it. No row raises TABULON_NOT_FOUND
+// "no <AWhat> <first parameter>".
+template <class F>
+void ReadRow(TDatabase& ADatabase, const char* ASql, const char* ATable, const char* AWhat,
+             std::initializer_list<std::uint64_t> AParameters, F&& AFill) {
+  TStatement statement = ADatabase.Prepare(ASql, ATable);
+  int index = 1;
+  for (const std::uint64_t parameter : AParameters) statement.BindKey(index++, parameter);
+  if (!statement.Step())
+    ADatabase.Raise(TABULON_NOT_FOUND, ATable,
+                    std::string("no ") + AWhat + " " + std::to_string(AParameters.size() ? *AParameters.begin() : 0));
+  const TRow row(ADatabase, statement);
+  AFill(row);
+}
+
+// One unsigned column of the row with that id.
+std::int32_t ReadUnsigned(std::uint64_t ADb, const char* ASql, const char* ATable, const char* AWhat,
+                          std::uint64_t AId, std::uint64_t* AValue) {
+  return Guard([&] {
+    ReadRow(DatabaseOf(ADb), ASql, ATable, AWhat, {AId}, [&](const TRow& row) { Put(AValue, row.Unsigned(1)); });
+  });
+}
+
+// True when a query of one parameter finds a row.
+std::uint8_t Exists(std::uint64_t ADb, const char* ASql, const char* ATable, std::uint64_t AId) {
+  std::uint8_t found = 0;
+  Guard([&] {
+    TDatabase& database = DatabaseOf(ADb);
+    if (AId > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return;
+    TStatement statement = database.Prepare(ASql, ATable);
+    statement.Bind(1, AId);
+    found = statement.Step() ? 1 : 0;
+  });
+  return found;
+}
+
+// The BLOB of a row: AColumn's type (from typeof) must be "blob", or "null" where
+// ANullable; its size a whole number of values of the interpretation (when
+// known) and of tuples of AComponentSize of them (NullId: no tuples).
+void CheckBlob(const TRow& ARow, int ATypeColumn, int ALengthColumn, bool ANullable, std::uint64_t AInterpretation,
+               std::uint64_t AComponentSize, std::uint64_t& ABytes) {
+  const std::string_view type = ARow.Text(ATypeColumn);
+  if (type == "null") {
+    if (!ANullable) ARow.Corrupt(ALengthColumn, "is empty");
+    ABytes = 0;
+    return;
+  }
+  if (type != "blob") ARow.Corrupt(ALengthColumn, "holds no BLOB");
+  ABytes = ARow.Unsigned(ALengthColumn);
+  const std::uint64_t width = InterpretationWidth(AInterpretation);
+  if (width != 0 && ABytes % width != 0) ARow.Corrupt(ALengthColumn, "is no whole number of values");
+  if (AComponentSize == NullId) return;
+  if (AComponentSize == 0) {
+    if (ABytes != 0) ARow.Corrupt(ALengthColumn, "holds values of no components");
+  } else if (width != 0 && ABytes / width % AComponentSize != 0) {
+    ARow.Corrupt(ALengthColumn, "is no whole number of tuples");
+  }
+}
+
+// Reads the BLOB of a result-like row: id, component size, interpretation, typeof(data), length(data).
+std::int32_t ReadTupleBlob(std::uint64_t ADb, const char* ASql, const char* ATable, const char* AWhat,
+                           std::uint64_t AId, void** AData, std::uint64_t* AComponentSize, std::uint64_t* ABytes) {
+  return Guard([&] {
+    TDatabase& database = DatabaseOf(ADb);
+    std::uint64_t bytes = 0, componentSize = 0;
+    ReadRow(database, ASql, ATable, AWhat, {AId}, [&](const TRow& row) {
+      componentSize = row.Unsigned(1);
+      CheckBlob(row, 3, 4, false, row.Unsigned(2), componentSize, bytes);
+    });
+    void* data = ReadBlobForCaller(database, ATable, "data", AId, bytes);
+    Put(AData, data);
+    if (!AData) std::free(data);
+    Put(AComponentSize, componentSize);
+    Put(ABytes, bytes);
+  });
+}
+
+// Reads the BLOB of a parameter-like row: id, interpretation (or NULL), typeof(data), length(data).
+std::int32_t ReadParameterBlob(std::uint64_t ADb, const char* ASql, const char* ATable, const char* AWhat,
+                               std::uint64_t AId, std::uint64_t* AInterpretation, void** AData,
+                               std::uint64_t* ABytes) {
+  return Guard([&] {
+    TDatabase& database = DatabaseOf(ADb);
+    std::uint64_t bytes = 0, interpretation = 0;
+    ReadRow(database, ASql, ATable, AWhat, {AId}, [&](const TRow& row) {
+      interpretation = row.OptionalUnsigned(1);
+      CheckBlob(row, 2, 3, true, interpretation, NullId, bytes);
+    });
+    void* data = ReadBlobForCaller(database, ATable, "data", AId, bytes);
+    Put(AData, data);
+    if (!AData) std::free(data);
+    Put(AInterpretation, interpretation);
+    Put(ABytes, bytes);
+  });
+}
+
+std::int32_t ReadSUFParameterBlob(std::uint64_t ADb, const char* ASql, const char* ATable, std::uint64_t AId,
+                                  std::uint64_t* AParameterTypeId, std::uint64_t* ADataLayoutId,
+                                  std::uint64_t* AComponentSize, std::uint64_t* ADataInterpretationId, void** AData,
+                                  std::uint64_t* ABytes) {
+  return Guard([&] {
+    TDatabase& database = DatabaseOf(ADb);
+    std::uint64_t bytes = 0, type = 0, layout = 0, componentSize = 0, interpretation = 0;
+    ReadRow(database, ASql, ATable, "parameter", {AId}, [&](const TRow& row) {
+      type = row.Unsigned(1);
+      layout = row.Unsigned(2);
+      componentSize = row.Unsigned(3);
+      interpretation = row.Unsigned(4);
+      CheckBlob(row, 5, 6, true, interpretation, componentSize, bytes);
+    });
+    void* data = ReadBlobForCaller(database, ATable, "data", AId, bytes);
+    Put(AData, data);
+    if (!AData) std::free(data);
+    Put(AParameterTypeId, type);
+    Put(ADataLayoutId, layout);
+    Put(AComponentSize, componentSize);
+    Put(ADataInterpretationId, interpretation);
+    Put(ABytes, bytes);
+  });
+}
+
+std::string NormalizedOrEmpty(const char* AGuid) {
+  std::string guid;
+  if (!AGuid || !NormalizeGuid(AGuid, guid)) return {};
+  return guid;
+}
+
+}  // namespace tabulon_reads
+
+}  // namespace tabulon
+
+using namespace tabulon;
+using namespace tabulon::tabulon_reads;
+
+extern "C" {
+
+TABULON_EXPORT int32_t getMeshComponentTypeInfo(uint64_t db, uint64_t id, char** description,
+                                                uint64_t* meshElementTypeId, uint64_t* integrationMethodTypeId) {
+  return Guard([&] {
+    ReadRow(DatabaseOf(db), "SELECT id, description, element_type, integration_method FROM mesh_component_type "
+                            "WHERE id = ?",
+            "mesh_component_type", "mesh component type", {id}, [&](const TRow& row) {
+              const std::uint64_t type = row.Unsigned(2), method = row.Unsigned(3);
+              if (description) *description = CopyTextForCaller(row.Text(1));
+              Put(meshElementTypeId, type);
+              Put(integrationMethodTypeId, method);
+            });
+  });
+}
+
+TABULON_EXPORT int32_t getVariable(uint64_t db, uint64_t id, char** name, char** origin, uint64_t* quantityId) {
+  return Guard([&] {
+    ReadRow(DatabaseOf(db), "SELECT id, name, origin, quantity_id FROM variable WHERE id = ?", "variable", "variable",
+            {id}, [&](const TRow& row) {
+              const std::uint64_t quantity = row.Unsigned(3);
+              TCallerBuffer<char> nameText(CopyTextForCaller(row.Text(1)));
+              TCallerBuffer<char> originText(CopyTextForCaller(row.Text(2)));
+              if (name) *name = nameText.release();
+              if (origin) *origin = originText.release();
+              Put(quantityId, quantity);
+            });
+  });
+}
+
+TABULON_EXPORT int32_t getVariableIdByName(uint64_t db, const char* name, uint64_t* id) {
+  return Guard([&] {
+    TDatabase& database = DatabaseOf(db);
+    TStatement statement = database.Prepare("SELECT min(id) FROM variable WHERE name = ?", "variable");
+    statement.BindText(1, name ? name : "");
+    if (!statement.Step() || TRow(database, statement).IsNull(0))
+      database.Raise(TABULON_NOT_FOUND, "variable", std::string("no variable named \"") + (name ? name : "") + "\"");
+    Put(id, TRow(database, statement).Unsigned(0));
+  });
+}
+
+TABULON_EXPORT int32_t getVariableIdByNameAndOrigin(uint64_t db, const char* name, const char* origin, uint64_t* id) {
+  return Guard([&] {
+    TDatabase& database = DatabaseOf(db);
+    TStatement statement = database.Prepare("SELECT min(id) FROM variable WHERE name = ? AND origin = ?", "variable");
+    statement.BindText(1, name ? name : "").BindText(2, origin ? origin : "");
+    if (!statement.Step() || TRow(database, statement).IsNull(0))
+      database.Raise(TABULON_NOT_FOUND, "variable",
+                     std::string("no variable named \"") + (name ? name : "") + "\" of origin \"" +
+                         (origin ? origin : "") + "\"");
+    Put(id, TRow(database, statement).Unsigned(0));
+  });
+}
+
+TABULON_EXPORT int32_t getCustomVariableIds(uint64_t db, uint64_t* first, uint64_t* second) {
+  return Guard([&] {
+    TDatabase& database = DatabaseOf(db);
+    TStatement statement = database.Prepare("SELECT max(id) FROM variable", "variable");
+    std::uint64_t last = FirstCustomVariableId - 1;
+    if (statement.Step() && !TRow(database, statement).IsNull(0))
+      last = std::max(last, TRow(database, statement).Unsigned(0));
+    Put(first, std::uint64_t{FirstCustomVariableId});
+    Put(second, last);
+  });
+}
+
+TABULON_EXPORT int32_t getProjectIdFromIdentificationGUID(uint64_t db, const char* guid, uint64_t* id) {
+  return Guard([&] {
+    TDatabase& database = DatabaseOf(db);
+    const std::string normalized = NormalizedOrEmpty(guid);
+    TStatement statement = database.Prepare("SELECT id FROM project WHERE guid = ?", "project");
+    statement.BindText(1, normalized);
+    if (normalized.empty() || !statement.Step())
+      database.Raise(TABULON_NOT_FOUND, "project", std::string("no project ") + (guid ? guid : ""));
+    Put(id, TRow(database, statement).Unsigned(0));
+  });
+}
+
+TABULON_EXPORT int32_t getPhaseId(uint64_t db, int32_t phaseNumber, uint64_t* id, uint64_t projectId) {
+  return Guard([&] {
+    TDatabase& database = DatabaseOf(db);
+    TStatement statement = database.Prepare(
+        "SELECT id FROM phase WHERE project_id = ? AND phase_type = 1 AND number = ? ORDER BY id LIMIT 1", "phase");
+    statement.BindKey(1, projectId).Bind(2, phaseNumber);
+    if (!statement.Step())
+      database.Raise(TABULON_NOT_FOUND, "phase",
+                     "no phase numbered " + std::to_string(phaseNumber) + " in project " + std::to_string(projectId));
+    Put(id, TRow(database, statement).Unsigned(0));
+  });
+}
+
+TABULON_EXPORT int32_t getStagedUserFeaturePhaseStateId(uint64_t db, uint64_t phaseId, uint64_t featureId,
+                                                        uint64_t* id) {
+  return Guard([&] {
+    ReadRow(DatabaseOf(db), "SELECT id FROM suf_phase_state WHERE phase_id = ? AND suf_id = ?", "suf_phase_state",
+            "phase state in phase", {phaseId, featureId}, [&](const TRow& row) { Put(id, row.Unsigned(0)); });
+  });
+}
+
+TABULON_EXPORT int32_t getMaterialIdOfStagedUserFeature(uint64_t db, uint64_t phaseId, uint64_t featureId,
+                                                        uint64_t* materialId) {
+  return Guard([&] {
+    Put(materialId, NullId);
+    ReadRow(DatabaseOf(db), "SELECT id, material_id FROM suf_phase_state WHERE phase_id = ? AND suf_id = ?",
+            "suf_phase_state", "phase state in phase", {phaseId, featureId},
+            [&](const TRow& row) { Put(materialId, row.OptionalUnsigned(1)); });
+  });
+}
+
+TABULON_EXPORT uint8_t isStagedUserFeatureActive(uint64_t db, uint64_t phaseId, uint64_t featureId) {
+  std::uint8_t active = 0;
+  Guard([&] {
+    ReadRow(DatabaseOf(db), "SELECT id, enabled FROM suf_phase_state WHERE phase_id = ? AND suf_id = ?",
+            "suf_phase_state", "phase state in phase", {phaseId, featureId},
+            [&](const TRow& row) { active = row.Unsigned(1) != 0 ? 1 : 0; });
+  });
+  return active;
+}
+
+TABULON_EXPORT int32_t getParameterIdOfGlobalSUFData(uint64_t db, uint64_t id, uint64_t* value) {
+  return ReadUnsigned(db, "SELECT id, parameter_type FROM suf_global_parameter WHERE id = ?", "suf_global_parameter",
+                      "parameter", id, value);
+}
+
+TABULON_EXPORT int32_t getCreatorIdOfGlobalSUFData(uint64_t db, uint64_t id, uint64_t* value) {
+  return ReadUnsigned(db, "SELECT id, creator FROM suf_global_parameter WHERE id = ?", "suf_global_parameter",
+                      "parameter", id, value);
+}
+
+TABULON_EXPORT int32_t getParameterIdOfPhaseSUFData(uint64_t db, uint64_t id, uint64_t* value) {
+  return ReadUnsigned(db, "SELECT id, parameter_type FROM suf_phase_parameter WHERE id = ?", "suf_phase_parameter",
+                      "parameter", id, value);
+}
+
+TABULON_EXPORT int32_t getCreatorIdOfPhaseSUFData(uint64_t db, uint64_t id, uint64_t* value) {
+  return ReadUnsigned(db, "SELECT id, creator FROM suf_phase_parameter WHERE id = ?", "suf_phase_parameter",
+                      "parameter", id, value);
+}
+
+TABULON_EXPORT int32_t getMaterialInfo(uint64_t db, uint64_t id, char** name, char** guid) {
+  return Guard([&] {
+    ReadRow(DatabaseOf(db), "SELECT id, name, guid FROM material WHERE id = ?", "material", "material", {id},
+            [&](const TRow& row) {
+              TCallerBuffer<char> nameText(CopyTextForCaller(row.Text(1)));
+              TCallerBuffer<char> guidText(CopyTextForCaller(row.Text(2)));
+              if (name) *name = nameText.release();
+              if (guid) *guid = guidText.release();
+            });
+  });
+}
+
+TABULON_EXPORT uint64_t getMaterialId(uint64_t db, const char* guid) {
+  std::uint64_t id = NullId;
+  Guard([&] {
+    TDatabase& database = DatabaseOf(db);
+    const std::string normalized = NormalizedOrEmpty(guid);
+    if (normalized.empty()) return;
+    TStatement statement = database.Prepare("SELECT min(id) FROM material WHERE guid = ?", "material");
+    statement.BindText(1, normalized);
+    if (statement.Step() && !TRow(database, statement).IsNull(0)) id = TRow(database, statement).Unsigned(0);
+  });
+  return id;
+}
+
+TABULON_EXPORT uint64_t getNullMaterialID(uint64_t db, uint64_t projectId) {
+  std::uint64_t id = NullId;
+  Guard([&] {
+    TDatabase& database = DatabaseOf(db);
+    TStatement statement =
+        database.Prepare("SELECT min(id) FROM material WHERE project_id = ? AND is_null <> 0", "material");
+    statement.BindKey(1, projectId);
+    if (statement.Step() && !TRow(database, statement).IsNull(0)) id = TRow(database, statement).Unsigned(0);
+  });
+  return id;
+}
+
+TABULON_EXPORT int64_t getMaterialParameterDataId(uint64_t db, uint64_t materialId, uint64_t parameterTypeId) {
+  std::int64_t id = -1;
+  Guard([&] {
+    ReadRow(DatabaseOf(db), "SELECT id FROM material_parameter WHERE material_id = ? AND parameter_type = ?",
+            "material_parameter", "parameter of material", {materialId, parameterTypeId},
+            [&](const TRow& row) { id = static_cast<std::int64_t>(row.Unsigned(0)); });
+  });
+  return id;
+}
+
+TABULON_EXPORT uint8_t phaseExists(uint64_t db, uint64_t id) {
+  return Exists(db, "SELECT 1 FROM phase WHERE id = ?", "phase", id);
+}
+
+TABULON_EXPORT uint8_t stepExists(uint64_t db, uint64_t id) {
+  return Exists(db, "SELECT 1 FROM step WHERE id = ?", "step", id);
+}
+
+TABULON_EXPORT uint8_t meshExists(uint64_t db, uint64_t id) {
+  return Exists(db, "SELECT 1 FROM mesh WHERE id = ?", "mesh", id);
+}
+
+TABULON_EXPORT int32_t getMeshDimension(uint64_t db, uint64_t meshId, uint64_t* dimension) {
+  return ReadUnsigned(db, "SELECT id, dimension FROM mesh WHERE id = ?", "mesh", "mesh", meshId, dimension);
+}
+
+TABULON_EXPORT int32_t getStepNumber(uint64_t db, uint64_t stepId, uint64_t* number) {
+  return ReadUnsigned(db, "SELECT id, number FROM step WHERE id = ?", "step", "step", stepId, number);
+}
+
+TABULON_EXPORT int32_t getMeshEntityName(uint64_t db, uint64_t meshEntityId, char** name) {
+  return Guard([&] {
+    ReadRow(DatabaseOf(db), "SELECT id, name FROM mesh_entity WHERE id = ?", "mesh_entity", "mesh entity",
+            {meshEntityId}, [&](const TRow& row) {
+              if (name) *name = CopyTextForCaller(row.Text(1));
+            });
+  });
+}
+
+TABULON_EXPORT int32_t getMeshEntityComponentInfo(uint64_t db, uint64_t meshEntityId, uint64_t* componentTypeId,
+                                                  uint64_t* componentCount) {
+  return Guard([&] {
+    ReadRow(DatabaseOf(db), "SELECT id, component_type_id, component_count FROM mesh_entity WHERE id = ?",
+            "mesh_entity", "mesh entity", {meshEntityId}, [&](const TRow& row) {
+              const std::uint64_t type = row.Unsigned(1), count = row.Unsigned(2);
+              Put(componentTypeId, type);
+              Put(componentCount, count);
+            });
+  });
+}
+
+TABULON_EXPORT int32_t getMeshEntityCreator(uint64_t db, uint64_t meshEntityId, uint64_t* creatorId) {
+  return ReadUnsigned(db, "SELECT id, creator FROM mesh_entity WHERE id = ?", "mesh_entity", "mesh entity",
+                      meshEntityId, creatorId);
+}
+
+TABULON_EXPORT int32_t getMeshEntityApplicationId(uint64_t db, uint64_t meshEntityId, uint64_t* applicationId) {
+  return ReadUnsigned(db, "SELECT id, application FROM mesh_entity WHERE id = ?", "mesh_entity", "mesh entity",
+                      meshEntityId, applicationId);
+}
+
+TABULON_EXPORT int32_t getStagedUserFeatureInfo(uint64_t db, uint64_t featureId, char** name, char** guid,
+                                                uint64_t* meshEntityId, uint64_t* structureTypeId) {
+  return Guard([&] {
+    ReadRow(DatabaseOf(db), "SELECT id, name, guid, mesh_entity_id, structure_type FROM suf WHERE id = ?", "suf",
+            "staged user feature", {featureId}, [&](const TRow& row) {
+              const std::uint64_t entity = row.Unsigned(3), type = row.Unsigned(4);
+              TCallerBuffer<char> nameText(CopyTextForCaller(row.Text(1)));
+              TCallerBuffer<char> guidText(CopyTextForCaller(row.Text(2)));
+              if (name) *name = nameText.release();
+              if (guid) *guid = guidText.release();
+              Put(meshEntityId, entity);
+              Put(structureTypeId, type);
+            });
+  });
+}
+
+#define TABULON_COLUMN_GETTER(Function, Column, Table, What)                                                           \
+  TABULON_EXPORT int32_t Function(uint64_t db, uint64_t id, uint64_t* value) {                                         \
+    return ReadUnsigned(db, "SELECT id, " Column " FROM " Table " WHERE id = ?", Table, What, id, value);              \
+  }
+TABULON_COLUMN_GETTER(getResultComponentSize, "component_size", "result", "result")
+TABULON_COLUMN_GETTER(getResultCreatorId, "creator", "result", "result")
+TABULON_COLUMN_GETTER(getResultMeshEntityId, "mesh_entity_id", "result", "result")
+TABULON_COLUMN_GETTER(getDataLayoutId, "data_layout", "result", "result")
+TABULON_COLUMN_GETTER(getResultVariableId, "variable_id", "result", "result")
+TABULON_COLUMN_GETTER(getResultDataInterpretationId, "data_interpretation", "result", "result")
+TABULON_COLUMN_GETTER(getGlobalResultComponentSize, "component_size", "global_result", "global result")
+TABULON_COLUMN_GETTER(getGlobalResultCreatorId, "creator", "global_result", "global result")
+TABULON_COLUMN_GETTER(getGlobalResultVariableId, "variable_id", "global_result", "global result")
+TABULON_COLUMN_GETTER(getGlobalResultDataInterpretationId, "data_interpretation", "global_result", "global result")
+#undef TABULON_COLUMN_GETTER
+
+TABULON_EXPORT int32_t getMesh(uint64_t db, uint64_t meshId, uint64_t* nodeCount, void** data, uint64_t* bytes) {
+  return Guard([&] {
+    TDatabase& database = DatabaseOf(db);
+    std::uint64_t size = 0, nodes = 0;
+    ReadRow(database,
+            "SELECT id, dimension, node_count, typeof(coordinates), length(coordinates) FROM mesh WHERE id = ?",
+            "mesh", "mesh", {meshId}, [&](const TRow& row) {
+              const std::int32_t dimension = row.Int32(1);
+              if (dimension != 2 && dimension != 3) row.Corrupt(1, "is no dimension (2 or 3)");
+              const std::int32_t count = row.Int32(2);
+              if (count < 0) row.Corrupt(2, "is negative");
+              if (row.Text(3) != "blob") row.Corrupt(4, "holds no BLOB");
+              size = row.Unsigned(4);
+              nodes = static_cast<std::uint64_t>(count);
+              if (size != nodes * static_cast<std::uint64_t>(dimension) * sizeof(double))
+                row.Corrupt(4, "does not hold " + std::to_string(count) + " nodes");
+            });
+    void* coordinates = ReadBlobForCaller(database, "mesh", "coordinates", meshId, size);
+    Put(data, coordinates);
+    if (!data) std::free(coordinates);
+    Put(nodeCount, nodes);
+    Put(bytes, size);
+  });
+}
+
+TABULON_EXPORT int32_t getMeshEntityData(uint64_t db, uint64_t meshEntityId, uint64_t** data, uint64_t* count) {
+  return Guard([&] {
+    TDatabase& database = DatabaseOf(db);
+    std::uint64_t values = 0;
+    TCallerBuffer<std::uint64_t> buffer =
+        ReadComponentData(database, meshEntityId, ShapeOfMeshEntity(database, meshEntityId), values);
+    if (data) *data = buffer.release();
+    Put(count, values);
+  });
+}
+
+TABULON_EXPORT int32_t getUniqueNodesOfMeshEntity(uint64_t db, uint64_t meshEntityId, uint64_t** data,
+                                                  uint64_t* count) {
+  return Guard([&] {
+    TDatabase& database = DatabaseOf(db);
+    const TComponentShape shape = ShapeOfMeshEntity(database, meshEntityId);
+    if (shape.Application != static_cast<std::uint64_t>(qvx::TProjectDB::appFullElement))
+      database.Raise(TABULON_INVALID_ARGUMENT, "mesh_entity",
+                     "mesh entity " + std::to_string(meshEntityId) + " is made of no full elements");
+    std::uint64_t values = 0;
+    const TCallerBuffer<std::uint64_t> buffer = ReadComponentData(database, meshEntityId, shape, values);
+    const std::vector<std::uint64_t> nodes = UniqueNodes(buffer.get(), values, shape.NodeCount);
+    auto* out = static_cast<std::uint64_t*>(AllocateForCaller(nodes.size() * sizeof(std::uint64_t)));
+    if (!nodes.empty()) std::memcpy(out, nodes.data(), nodes.size() * sizeof(std::uint64_t));
+    if (data) *data = out;
+    else std::free(out);
+    Put(count, static_cast<std::uint64_t>(nodes.size()));
+  });
+}
+
+TABULON_EXPORT int32_t getResult(uint64_t db, uint64_t resultId, void** data, uint64_t* componentSize,
+                                 uint64_t* bytes) {
+  return ReadTupleBlob(db,
+                       "SELECT id, component_size, data_interpretation, typeof(data), length(data) FROM result "
+                       "WHERE id = ?",
+                       "result", "result", resultId, data, componentSize, bytes);
+}
+
+TABULON_EXPORT int32_t getGlobalResult(uint64_t db, uint64_t resultId, void** data, uint64_t* componentSize,
+                                       uint64_t* bytes) {
+  return ReadTupleBlob(db,
+                       "SELECT id, component_size, data_interpretation, typeof(data), length(data) FROM global_result "
+                       "WHERE id = ?",
+                       "global_result", "global result", resultId, data, componentSize, bytes);
+}
+
+TABULON_EXPORT int32_t getSUFGlobalParameterData(uint64_t db, uint64_t id, uint64_t* parameterTypeId,
+                                                 uint64_t* dataLayoutId, uint64_t* componentSize,
+                                                 uint64_t* dataInterpretationId, void** data, uint64_t* bytes) {
+  return ReadSUFParameterBlob(db,
+                              "SELECT id, parameter_type, data_layout, component_size, data_interpretation, "
+                              "typeof(data), length(data) FROM suf_global_parameter WHERE id = ?",
+                              "suf_global_parameter", id, parameterTypeId, dataLayoutId, componentSize,
+                              dataInterpretationId, data, bytes);
+}
+
+TABULON_EXPORT int32_t getSUFPhaseParameterData(uint64_t db, uint64_t id, uint64_t* parameterTypeId,
+                                                uint64_t* dataLayoutId, uint64_t* componentSize,
+                                                uint64_t* dataInterpretationId, void** data, uint64_t* bytes) {
+  return ReadSUFParameterBlob(db,
+                              "SELECT id, parameter_type, data_layout, component_size, data_interpretation, "
+                              "typeof(data), length(data) FROM suf_phase_parameter WHERE id = ?",
+                              "suf_phase_parameter", id, parameterTypeId, dataLayoutId, componentSize,
+                              dataInterpretationId, data, bytes);
+}
+
+TABULON_EXPORT int32_t getProjectPropertiesData(uint64_t db, uint64_t id, uint64_t* dataInterpretationId,
+                                                void** data, uint64_t* bytes) {
+  return ReadParameterBlob(db,
+                           "SELECT id, data_interpretation, typeof(data), length(data) FROM project_property "
+                           "WHERE id = ?",
+                           "project_property", "project property", id, dataInterpretationId, data, bytes);
+}
+
+TABULON_EXPORT int32_t getPhaseParameterData(uint64_t db, uint64_t id, uint64_t* dataInterpretationId, void** data,
+                                             uint64_t* bytes) {
+  return ReadParameterBlob(db,
+                           "SELECT id, data_interpretation, typeof(data), length(data) FROM phase_parameter "
+                           "WHERE id = ?",
+                           "phase_parameter", "phase parameter", id, dataInterpretationId, data, bytes);
+}
+
+TABULON_EXPORT int32_t getMaterialParameterData(uint64_t db, uint64_t id, uint64_t* dataInterpretationId,
+                                                uint64_t* bytes, void** data) {
+  return ReadParameterBlob(db,
+                           "SELECT id, data_interpretation, typeof(data), length(data) FROM material_parameter "
+                           "WHERE id = ?",
+                           "material_parameter", "material parameter", id, dataInterpretationId, data, bytes);
+}
+
+}  // extern "C"

@@ -1,0 +1,18 @@
+// The value of a phase parameter.
+#pragma once
+
+#include "projectdb/FacadeManagedData.h"
+#include "projectdb/FMOPhaseParameter.h"
+
+namespace qvx {
+
+class TFMDPhaseParameterData : public TDBFacadeManagedData {
+public:
+  std::string ClassName() const override { return "TFMDPhaseParameterData"; }
+  TFMOPhaseParameter* PhaseParameter() const { return OwnerAs<TFMOPhaseParameter>(); }
+
+protected:
+  using TDBFacadeManagedData::TDBFacadeManagedData;
+};
+
+}  // namespace qvx

@@ -1,0 +1,41 @@
+#include "projectdb/FacadeManagedDataOwningStrategies.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace qvx {
+
+TDataOwningStrategy_OwnedUntyped::TDataOwningStrategy_OwnedUntyped(std::uint64_t ASize, bool AInitAsZero)
+    : FSize(ASize) {
+  if (ASize == 0) return;
+  FData = AInitAsZero ? std::calloc(ASize, 1) : std::malloc(ASize);
+  if (!FData) throw std::bad_alloc();
+}
+
+TDataOwningStrategy_OwnedUntyped::~TDataOwningStrategy_OwnedUntyped() {
+  std::free(FData);
+  FData = nullptr;
+  FSize = 0;
+}
+
+std::unique_ptr<TDataOwningStrategy_OwnedUntyped> TDataOwningStrategy_OwnedUntyped::CreateFilled(std::uint64_t ACount,
+                                                                                                char AChar) {
+  auto strategy = std::make_unique<TDataOwningStrategy_OwnedUntyped>(ACount, false);
+  if (ACount != 0) std::memset(strategy->Data(), static_cast<unsigned char>(AChar), ACount);
+  return strategy;
+}
+
+TDataOwningStrategy_SimpleReferencer::~TDataOwningStrategy_SimpleReferencer() {
+  FData = nullptr;
+  FSize = 0;
+  if (FOnDestruct) {
+    // A release action must not take the program down from a destructor.
+    try {
+      FOnDestruct();
+    } catch (...) {
+    }
+  }
+}
+
+}  // namespace qvx

@@ -1,0 +1,190 @@
+#include "projectdb/ObjectStoreMemory.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <bit>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+// Slots handed back are poisoned (but for the link to the next free one), so
+// that the address sanitizer reports a use after free inside a pool too.
+#define QVX_POOL_POISON(slot, size) ASAN_POISON_MEMORY_REGION(slot, size)
+#define QVX_POOL_UNPOISON(slot, size) ASAN_UNPOISON_MEMORY_REGION(slot, size)
+#else
+#define QVX_POOL_POISON(slot, size) ((void)(slot), (void)(size))
+#define QVX_POOL_UNPOISON(slot, size) ((void)(slot), (void)(size))
+#endif
+
+namespace qvx {
+
+namespace object_store_memory {
+
+namespace object_store_memory_detail {
+
+constexpr std::size_t SmallestClass = 32;
+constexpr std::size_t LargestClass = std::size_t{1} << 20;
+constexpr int ClassCount = std::countr_zero(LargestClass) - std::countr_zero(SmallestClass) + 1;
+
+// The pool of a block's size class, or null for a block too large for one.
+// Never destroyed: blocks may be freed by static owners at exit.
+TFixedSizePool* ClassPool(std::size_t bytes) {
+  static TFixedSizePool* const* const pools = [] {
+    static TFixedSizePool* made[ClassCount];
+    for (int c = 0; c < ClassCount; ++c) {
+      const std::size_t size = SmallestClass << c;
+      // At least sixteen slots per chunk, so that little is left over.
+      made[c] = new TFixedSizePool(size, std::max(LargeBlockSize, size * 16));
+    }
+    return made;
+  }();
+  if (bytes > LargestClass) return nullptr;
+  const std::size_t size = std::bit_ceil(std::max(bytes, SmallestClass));
+  return pools[std::countr_zero(size) - std::countr_zero(SmallestClass)];
+}
+
+std::size_t RoundUpToLargeBlocks(std::size_t bytes) { return (bytes + LargeBlockSize - 1) & ~(LargeBlockSize - 1); }
+
+}  // namespace object_store_memory_detail
+
+using object_store_memory_detail::ClassPool;
+using object_store_memory_detail::RoundUpToLargeBlocks;
+
+void* MapAligned(std::size_t bytes, std::size_t alignment) {
+  // Map `alignment` more than needed and trim both ends.
+  const std::size_t mapped = bytes + alignment;
+  void* raw = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (raw == MAP_FAILED) throw std::bad_alloc();
+  const auto start = reinterpret_cast<std::uintptr_t>(raw);
+  const std::uintptr_t aligned = (start + alignment - 1) & ~(std::uintptr_t{alignment} - 1);
+  if (aligned > start) ::munmap(raw, aligned - start);
+  const std::uintptr_t end = start + mapped;
+  if (end > aligned + bytes) ::munmap(reinterpret_cast<void*>(aligned + bytes), end - (aligned + bytes));
+  // Only a hint: without huge pages the block works all the same.
+  ::madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
+  return reinterpret_cast<void*>(aligned);
+}
+
+void Unmap(void* block, std::size_t bytes) noexcept { ::munmap(block, bytes); }
+
+void* AllocateBlock(std::size_t bytes) {
+  if (TFixedSizePool* pool = ClassPool(bytes)) return pool->Allocate();
+  return MapAligned(RoundUpToLargeBlocks(bytes), LargeBlockSize);
+}
+
+void FreeBlock(void* block, std::size_t bytes) noexcept {
+  if (!block) return;
+  if (TFixedSizePool* pool = ClassPool(bytes))
+    pool->Free(block);
+  else
+    Unmap(block, RoundUpToLargeBlocks(bytes));
+}
+
+}  // namespace object_store_memory
+
+// A chunk: this header, then its slots. Slots never handed out yet lie past
+// Bump; slots handed back are chained through their first bytes.
+struct TFixedSizePool::Chunk {
+  Chunk* Prev = nullptr;
+  Chunk* Next = nullptr;
+  void* FreeList = nullptr;
+  std::size_t Bump = 0;
+  std::size_t Live = 0;
+  bool InPartial = false;
+};
+
+TFixedSizePool::TFixedSizePool(std::size_t ASlotSize, std::size_t AChunkSize)
+    : FSlotSize((std::max(ASlotSize, sizeof(void*)) + 7) & ~std::size_t{7}),
+      FChunkSize(std::bit_ceil(std::max(AChunkSize, object_store_memory::LargeBlockSize))),
+      FSlotsPerChunk((FChunkSize - ChunkHeaderSize) / FSlotSize) {
+  static_assert(sizeof(Chunk) <= ChunkHeaderSize);
+}
+
+TFixedSizePool::~TFixedSizePool() {
+  // Slots still in use belong to objects that outlive the pool: their chunks
+  // stay mapped. Only chunks without live slots are returned.
+  if (FSpare) release(FSpare);
+  for (Chunk* chunk = FPartial; chunk;) {
+    Chunk* next = chunk->Next;
+    if (chunk->Live == 0) release(chunk);
+    chunk = next;
+  }
+}
+
+void TFixedSizePool::release(Chunk* AChunk) noexcept {
+  // The sanitizer's marks outlive the mapping: a later one at this address starts clean.
+  QVX_POOL_UNPOISON(AChunk, FChunkSize);
+  object_store_memory::Unmap(AChunk, FChunkSize);
+  --FChunks;
+}
+
+void TFixedSizePool::unlinkPartial(Chunk* AChunk) noexcept {
+  if (AChunk->Prev) AChunk->Prev->Next = AChunk->Next;
+  if (AChunk->Next) AChunk->Next->Prev = AChunk->Prev;
+  if (FPartial == AChunk) FPartial = AChunk->Next;
+  AChunk->Prev = AChunk->Next = nullptr;
+  AChunk->InPartial = false;
+}
+
+void TFixedSizePool::linkPartial(Chunk* AChunk) noexcept {
+  AChunk->Prev = nullptr;
+  AChunk->Next = FPartial;
+  if (FPartial) FPartial->Prev = AChunk;
+  FPartial = AChunk;
+  AChunk->InPartial = true;
+}
+
+void* TFixedSizePool::Allocate() {
+  std::lock_guard<std::mutex> guard(FLock);
+  Chunk* chunk = FPartial;
+  if (!chunk) {
+    if (FSpare) {
+      chunk = FSpare;
+      FSpare = nullptr;
+    } else {
+      chunk = new (object_store_memory::MapAligned(FChunkSize, FChunkSize)) Chunk;
+      ++FChunks;
+    }
+    linkPartial(chunk);
+  }
+  void* slot;
+  if (chunk->FreeList) {
+    slot = chunk->FreeList;
+    chunk->FreeList = *static_cast<void**>(slot);
+    QVX_POOL_UNPOISON(static_cast<char*>(slot) + sizeof(void*), FSlotSize - sizeof(void*));
+  } else {
+    slot = reinterpret_cast<char*>(chunk) + ChunkHeaderSize + chunk->Bump * FSlotSize;
+    ++chunk->Bump;
+  }
+  ++chunk->Live;
+  if (!chunk->FreeList && chunk->Bump == FSlotsPerChunk) unlinkPartial(chunk);
+  return slot;
+}
+
+void TFixedSizePool::Free(void* ASlot) noexcept {
+  if (!ASlot) return;
+  std::lock_guard<std::mutex> guard(FLock);
+  auto* chunk = reinterpret_cast<Chunk*>(reinterpret_cast<std::uintptr_t>(ASlot) & ~(std::uintptr_t{FChunkSize} - 1));
+  *static_cast<void**>(ASlot) = chunk->FreeList;
+  chunk->FreeList = ASlot;
+  QVX_POOL_POISON(static_cast<char*>(ASlot) + sizeof(void*), FSlotSize - sizeof(void*));
+  --chunk->Live;
+  if (!chunk->InPartial) linkPartial(chunk);
+  if (chunk->Live > 0) return;
+  unlinkPartial(chunk);
+  if (FSpare || FChunkSize > object_store_memory::LargeBlockSize) {
+    release(chunk);
+  } else {
+    chunk->FreeList = nullptr;
+    chunk->Bump = 0;
+    QVX_POOL_UNPOISON(reinterpret_cast<char*>(chunk) + ChunkHeaderSize, FChunkSize - ChunkHeaderSize);
+    FSpare = chunk;
+  }
+}
+
+std::size_t TFixedSizePool::AllocatedBytes() const noexcept {
+  std::lock_guard<std::mutex> guard(FLock);
+  return FChunks * FChunkSize;
+}
+
+}  // namespace qvx

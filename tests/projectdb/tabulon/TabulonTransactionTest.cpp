@@ -1,0 +1,75 @@
+// Transactions: nested on the program's side, one on the library's.
+#include <gtest/gtest.h>
+
+#include "core/runtime/Exceptions.h"
+#include "projectdb/SQLiteApi.h"
+#include "projectdb/SQLiteApiInternal.h"
+#include "tests/support/RawSqlite.h"
+#include "tests/support/ScopedTempFolder.h"
+
+using namespace qvx;
+using namespace qvx::test;
+
+namespace tabulon_transaction_test {
+
+long long Projects(const std::string& AFile) { return QueryRawInteger(AFile, "SELECT count(*) FROM project"); }
+
+}  // namespace tabulon_transaction_test
+
+using tabulon_transaction_test::Projects;
+
+TEST(TabulonTransaction, NestedPairsCommitAtTheOutermostEnd) {
+  ScopedTempFolder folder;
+  const std::string file = folder.Path("t.db");
+  TSQLiteApi api;
+  ASSERT_EQ(api.OpenDatabase(file, false), 0);
+  api.BeginTransaction();
+  api.BeginTransaction();
+  EXPECT_EQ(api.TransactionDepth(), 2);
+  api.InsertProject("");
+  api.EndTransaction();
+  // Still inside the outer transaction: another reader sees nothing yet.
+  EXPECT_EQ(Projects(file), 0);
+  api.BeginTransaction();
+  api.InsertProject("");
+  api.EndTransaction();
+  EXPECT_EQ(Projects(file), 0);
+  api.EndTransaction();
+  EXPECT_EQ(api.TransactionDepth(), 0);
+  EXPECT_EQ(Projects(file), 2);
+  EXPECT_THROW(api.EndTransaction(), EInvalidOperation);
+}
+
+TEST(TabulonTransaction, AnUnfinishedTransactionIsRolledBackOnClose) {
+  ScopedTempFolder folder;
+  const std::string file = folder.Path("t.db");
+  {
+    TSQLiteApi api;
+    ASSERT_EQ(api.OpenDatabase(file, false), 0);
+    api.InsertProject("");
+    api.BeginTransaction();
+    api.InsertProject("");
+  }
+  EXPECT_EQ(Projects(file), 1);
+}
+
+TEST(TabulonTransaction, TheLibraryCountsNestedBeginsItself) {
+  // Callers that send a begin per level get one transaction too.
+  ScopedTempFolder folder;
+  const std::string file = folder.Path("t.db");
+  const auto& e = TSQLiteApi_Internal::EntryPoints();
+  TSQLiteApi binding;  // loads the library
+  std::uint64_t db = 0;
+  ASSERT_EQ(e.openDatabase(&db, file.c_str(), 0), 0);
+  std::int32_t status = -1;
+  EXPECT_EQ(e.beginTransaction(db), 0);
+  EXPECT_EQ(e.beginTransaction(db), 0);
+  e.insertProject(db, "", &status);
+  EXPECT_EQ(e.endTransaction(db), 0);
+  EXPECT_EQ(Projects(file), 0);
+  EXPECT_EQ(e.endTransaction(db), 0);
+  EXPECT_EQ(Projects(file), 1);
+  EXPECT_EQ(e.endTransaction(db), TABULON_INVALID_ARGUMENT);
+  EXPECT_EQ(e.closeDatabase(db), 0);
+  EXPECT_EQ(e.closeDatabase(db), TABULON_INVALID_HANDLE);
+}

@@ -1,0 +1,47 @@
+// The canonical models written once per test program as project databases
+// (ProjectDatabaseWriter.h), in a temporary folder removed at exit. Tests open
+// them read-only; a test that writes makes its own copy (CopyOf).
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/ProjectDatabaseWriter.h"
+#include "tests/support/ScopedTempFolder.h"
+
+namespace qvx::test {
+
+struct TCanonicalDatabase {
+  std::string File;
+  TWrittenProject Project;
+};
+
+inline const ScopedTempFolder& CanonicalDatabaseFolder() {
+  static const ScopedTempFolder folder;
+  return folder;
+}
+
+inline const TCanonicalDatabase& TriangleStripDatabase() {
+  static const TCanonicalDatabase database = [] {
+    const std::string file = CanonicalDatabaseFolder().Path("strip.db");
+    return TCanonicalDatabase{file, WriteTriangleStripProject(file)};
+  }();
+  return database;
+}
+
+inline const TCanonicalDatabase& TwoTetrahedraDatabase() {
+  static const TCanonicalDatabase database = [] {
+    const std::string file = CanonicalDatabaseFolder().Path("tetrahedra.db");
+    return TCanonicalDatabase{file, WriteTwoTetrahedraProject(file)};
+  }();
+  return database;
+}
+
+// A copy of a database file under a new name in AFolder.
+inline std::string CopyOf(const std::string& AFile, const ScopedTempFolder& AFolder, const std::string& AName) {
+  const std::string copy = AFolder.Path(AName);
+  std::filesystem::copy_file(AFile, copy, std::filesystem::copy_options::overwrite_existing);
+  return copy;
+}
+
+}  // namespace qvx::test

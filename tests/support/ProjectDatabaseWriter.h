@@ -1,0 +1,82 @@
+// Writes the canonical test models (CanonicalGeometry.h) as project databases,
+// through the inserts of the project-database gateway, with the linear
+// displacement field and constant stresses as results:
+//
+// - The triangle strip as a calculated 2D (plane strain) project: soil per
+//   cluster, a plate along the top edge, an interface under it with nodes of
+//   its own, a point load, a partial element and a curve point, an entity
+//   without components; features with global and phase parameters (one parent
+//   given after its child, two features sharing a GUID), materials with a child
+//   and a grandchild, a root phase with phases numbered 3, 1, 2 inserted in that
+//   order, a preview and an initial-condition phase, phase parameters, steps,
+//   results of every layout and global results.
+// - The two tetrahedra as a 3D project of the same kinds, smaller.
+// - A box of any size: one soil entity, one phase, steps with displacements and
+//   stresses, written in one transaction with memory for one BLOB at a time.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/os/Guid.h"
+#include "projectdb/ProjectDBTypes.h"
+#include "tests/support/CanonicalGeometry.h"
+
+namespace qvx::test {
+
+// What a writer wrote, by id.
+struct TWrittenProject {
+  canonical::TMesh Mesh;          // the soil mesh (further nodes of structures follow its nodes in the database)
+  std::uint64_t DatabaseNodeCount = 0;
+  TDBId Project = NullDBId;
+  TDBId MeshId = NullDBId;
+  TDBId SoilComponentType = NullDBId;
+  std::vector<TDBId> SoilEntities;        // one per cluster
+  std::vector<std::vector<std::uint64_t>> SoilElements;  // element numbers of each soil entity
+  TDBId PlateEntity = NullDBId;
+  TDBId InterfaceEntity = NullDBId;
+  TDBId LoadEntity = NullDBId;
+  TDBId PartialEntity = NullDBId;
+  TDBId CurvePoint = NullDBId;
+  TDBId EmptyEntity = NullDBId;
+  std::vector<TDBId> SoilFeatures;
+  TDBId PlateFeature = NullDBId;
+  TDBId InterfaceFeature = NullDBId;
+  std::vector<TDBId> LoadFeatures;        // two, sharing one GUID
+  std::vector<TDBId> Materials;           // soil materials per cluster, then the plate material
+  TDBId ChildMaterial = NullDBId;
+  TDBId GrandchildMaterial = NullDBId;
+  TDBId NullMaterial = NullDBId;
+  TDBId RootPhase = NullDBId;
+  std::vector<TDBId> Phases;              // the main phases below the root, by number (1, 2, 3)
+  TDBId PreviewPhase = NullDBId;
+  TDBId InitialConditionPhase = NullDBId;
+  std::vector<TDBId> Steps;               // every step, in the order written
+  std::vector<std::int32_t> StepNumbers;  // their numbers (also the factor of the displacement field)
+  std::uint64_t PhaseParameterCount = 0;
+};
+
+// The GUIDs the writers give: project, clusters (1 and 2), plate, interface, loads.
+inline constexpr const char* CanonicalProjectGuid = "{5A1E0000-0000-4000-8000-000000000001}";
+TGUID CanonicalGuid(int AIndex);
+
+TWrittenProject WriteTriangleStripProject(const std::string& AFileName, std::int32_t ATriangles = 4);
+TWrittenProject WriteTwoTetrahedraProject(const std::string& AFileName);
+
+struct TBoxProjectOptions {
+  std::int32_t Steps = 1;
+  // dlNodal (one tuple per element node) or dlUniqueNodal (one per node).
+  TProjectDB::TDataLayout DisplacementLayout = TProjectDB::dlNodal;
+};
+TWrittenProject WriteBoxProject(const std::string& AFileName, const canonical::TBoxSize& ASize,
+                                const TBoxProjectOptions& AOptions = {});
+
+// Values as the bytes of a BLOB.
+template <class T>
+std::vector<std::uint8_t> BytesOf(const std::vector<T>& AValues) {
+  const auto* first = reinterpret_cast<const std::uint8_t*>(AValues.data());
+  return {first, first + AValues.size() * sizeof(T)};
+}
+
+}  // namespace qvx::test
