@@ -108,6 +108,46 @@ TSoilSideLinker::TLinkKey LinkNodesKey(const TStructure& AStructure, bool AWallS
 
 auto RecordKey(std::int32_t N1, std::int32_t N2, std::int32_t N3) { return std::make_tuple(N1, N2, N3); }
 
+template <class Record>
+bool RecordLess(const Record& A, const Record& B) {
+  return std::tie(A.N1, A.N2, A.N3, A.Element, A.Side) < std::tie(B.N1, B.N2, B.N3, B.Element, B.Side);
+}
+
+// Sorts by key, then by collection order. The records are first put in place by
+// their highest node number (node numbers are dense: one bucket per number,
+// moved in place), then each bucket is sorted; sparse or negative numbers fall
+// back on a comparison sort.
+template <class Record>
+void SortRecords(std::vector<Record>& ARecords) {
+  std::int32_t lowest = 0;
+  std::int32_t highest = 0;
+  for (const Record& r : ARecords) {
+    lowest = std::min(lowest, r.N1);
+    highest = std::max(highest, r.N1);
+  }
+  if (lowest < 0 || static_cast<std::size_t>(highest) > 2 * ARecords.size() + 1024) {
+    std::sort(ARecords.begin(), ARecords.end(), RecordLess<Record>);
+    return;
+  }
+  const auto buckets = static_cast<std::size_t>(highest) + 1;
+  std::vector<std::uint32_t> end(buckets + 1, 0);
+  for (const Record& r : ARecords) ++end[static_cast<std::size_t>(r.N1) + 1];
+  for (std::size_t b = 1; b <= buckets; ++b) end[b] += end[b - 1];
+  // next[b] runs from the bucket's start to its end (end[b + 1]) as the bucket fills.
+  std::vector<std::uint32_t> next(end.begin(), end.end() - 1);
+  for (std::size_t b = 0; b < buckets; ++b)
+    while (next[b] < end[b + 1]) {
+      Record& r = ARecords[next[b]];
+      const auto target = static_cast<std::size_t>(r.N1);
+      if (target == b) ++next[b];
+      else std::swap(r, ARecords[next[target]++]);
+    }
+  next = {};
+  for (std::size_t b = 0; b < buckets; ++b)
+    if (end[b + 1] - end[b] > 1)
+      std::sort(ARecords.begin() + end[b], ARecords.begin() + end[b + 1], RecordLess<Record>);
+}
+
 }  // namespace element_sides
 
 void TSoilSideLinker::TLinkKey::Normalize() {
@@ -129,11 +169,15 @@ TSoilSideLinker::TSoilSideLinker(TClusterList* AClusters, TSoilElemList& ASoilEl
 TSoilSideLinker::~TSoilSideLinker() = default;
 
 TSoilSideLinker::TSoilElemSide TSoilSideLinker::sideOf(const TSideRecord& ARecord) const {
-  return {FElements[ARecord.Element], static_cast<TModelComponentType>(ARecord.Side)};
+  TSoilElem* element =
+      FUpdate ? FElements[ARecord.Element] : FSoilElements.Items(static_cast<std::int32_t>(ARecord.Element));
+  return {element, static_cast<TModelComponentType>(ARecord.Side)};
 }
 
-void TSoilSideLinker::collectSides(const std::vector<TSoilElem*>& AElements, bool AUpdate) {
-  if (FSoilElements.Count() == 0 || AElements.empty()) return;
+template <class ElementAt>
+void TSoilSideLinker::collectSides(std::int32_t ACount, ElementAt AElementAt, bool AUpdate) {
+  if (FSoilElements.Count() == 0 || ACount == 0) return;
+  TSoilElem* const front = AElementAt(0);
   // The side table of the first element: its sides and their link-node positions.
   struct TTableEntry {
     TModelComponentType Side;
@@ -142,15 +186,20 @@ void TSoilSideLinker::collectSides(const std::vector<TSoilElem*>& AElements, boo
   std::vector<TTableEntry> table;
   for (std::int32_t c = 0; c <= element_sides::LastSideComponent; ++c) {
     const auto side = static_cast<TModelComponentType>(c);
-    if (!AElements.front()->SupportsSideType(side)) continue;
+    if (!front->SupportsSideType(side)) continue;
     TTableEntry entry{side, {}};
-    AElements.front()->GetLinkSideNodeIndices(side, entry.Indices);
+    front->GetLinkSideNodeIndices(side, entry.Indices);
     table.push_back(entry);
   }
-  FRecords.reserve(FRecords.size() + AElements.size() * table.size());
-  for (TSoilElem* element : AElements) {
-    const auto ordinal = static_cast<std::uint32_t>(FElements.size());
-    FElements.push_back(element);
+  FRecords.reserve(FRecords.size() + static_cast<std::size_t>(ACount) * table.size());
+  for (std::int32_t i = 0; i < ACount; ++i) {
+    TSoilElem* element = AElementAt(i);
+    // Full builds number the elements by their position in the list; updates keep them.
+    std::uint32_t ordinal = static_cast<std::uint32_t>(i);
+    if (AUpdate) {
+      ordinal = static_cast<std::uint32_t>(FElements.size());
+      FElements.push_back(element);
+    }
     for (const TTableEntry& entry : table) {
       if (AUpdate) {
         const TSoilElem* neighbour = element->GetAdjacentElement(entry.Side);
@@ -169,26 +218,19 @@ void TSoilSideLinker::collectSides(const std::vector<TSoilElem*>& AElements, boo
 void TSoilSideLinker::Build(bool AOnlyUpdate) {
   FElements.clear();
   FRecords.clear();
+  FUpdate = AOnlyUpdate;
   if (AOnlyUpdate) {
     if (FClusters != nullptr)
       for (std::int32_t i = 0; i < FClusters->Count(); ++i) {
         const TCluster* cluster = FClusters->Items(i);
         if (!cluster->IsActive()) continue;
         const TSoilElemList& list = cluster->SoilElemList();
-        std::vector<TSoilElem*> elements;
-        elements.reserve(static_cast<std::size_t>(list.Count()));
-        for (std::int32_t e = 0; e < list.Count(); ++e) elements.push_back(list.Items(e));
-        collectSides(elements, true);
+        collectSides(list.Count(), [&list](std::int32_t e) { return list.Items(e); }, true);
       }
   } else {
-    std::vector<TSoilElem*> elements;
-    elements.reserve(static_cast<std::size_t>(FSoilElements.Count()));
-    for (std::int32_t e = 0; e < FSoilElements.Count(); ++e) elements.push_back(FSoilElements.Items(e));
-    collectSides(elements, false);
+    collectSides(FSoilElements.Count(), [this](std::int32_t e) { return FSoilElements.Items(e); }, false);
   }
-  std::sort(FRecords.begin(), FRecords.end(), [](const TSideRecord& A, const TSideRecord& B) {
-    return std::tie(A.N1, A.N2, A.N3, A.Element, A.Side) < std::tie(B.N1, B.N2, B.N3, B.Element, B.Side);
-  });
+  element_sides::SortRecords(FRecords);
   std::size_t kept = 0;
   for (std::size_t i = 0; i < FRecords.size();) {
     std::size_t end = i + 1;

@@ -126,7 +126,9 @@ private:
     std::uint8_t Side;
   };
 
-  void collectSides(const std::vector<TSoilElem*>& AElements, bool AUpdate);
+  // The sides of ACount elements (AElementAt(i) gives element i), all with the side table of the first.
+  template <class ElementAt>
+  void collectSides(std::int32_t ACount, ElementAt AElementAt, bool AUpdate);
   // The records of the key: a range of the sorted records.
   std::pair<const TSideRecord*, const TSideRecord*> find(const TLinkKey& AKey) const;
   void linkInterfaces();
@@ -139,7 +141,9 @@ private:
   TSoilElemList& FSoilElements;
   TStructureList& FStructures;
   TSoilStructureLink& FSoilStructureLink;
-  // The collected elements by ordinal and their sides, sorted by key (two at most per key).
+  // The collected sides, sorted by key (two at most per key); their elements by
+  // ordinal: the position in the element list (full build) or in FElements (update).
+  bool FUpdate = false;
   std::vector<TSoilElem*> FElements;
   std::vector<TSideRecord> FRecords;
   std::map<TLinkKey, TStructure*> FInterfaceLinks;

@@ -1,9 +1,10 @@
 #include "model/datamodel/SoilHash.h"
 
 #include <cmath>
+#include <limits>
 
 #include "core/runtime/Exceptions.h"
-#include "model/datamodel/SoilElements.h"
+#include "model/datamodel/SoilElem3DTetra.h"
 
 namespace qvx {
 
@@ -11,6 +12,17 @@ namespace soil_hash {
 
 constexpr double Margin = 0.1;
 constexpr double MaxCellCoordinate = 2147483647.0;
+// Beyond the tolerance of the elements' containment tests.
+constexpr double BoxTolerance = 1e-9;
+
+float Below(double AValue) {
+  return std::nextafter(static_cast<float>(AValue - BoxTolerance), -std::numeric_limits<float>::infinity());
+}
+float Above(double AValue) {
+  return std::nextafter(static_cast<float>(AValue + BoxTolerance), std::numeric_limits<float>::infinity());
+}
+
+
 
 [[noreturn]] void RaiseRange() { throw ERangeError("Range check error"); }
 
@@ -23,6 +35,37 @@ double Coordinate(const TVector3d& AVector, std::int32_t AAxis) { return AVector
 
 double Coordinate(const TQvxPointRec& APoint, std::int32_t AAxis) {
   return AAxis == 0 ? APoint.X : AAxis == 1 ? APoint.Y : APoint.Z;
+}
+
+// Where a point lies against a straight tetrahedron (the corners, nodes 0 to
+// 3): -1 clearly outside, 1 clearly inside, 0 near a face plane. Clearly means
+// beyond a margin well above the tolerance of the element's own test, so that
+// only points near a face need the element's answer.
+int ClassifyInStraightTetra(const TSoilElem& AElement, const TQvxPointRec& APoint, bool AUseUpdatedMesh) {
+  TVector3d c[4];
+  for (std::int32_t i = 0; i < 4; ++i) {
+    const TNode node = AElement.Node(i);
+    c[i] = (AUseUpdatedMesh ? node.UpdatedCoord() : node.Coord()).AsVector3d();
+  }
+  const TVector3d p = APoint.AsVector3d();
+  const double margin = 1e-9 + 1e-11 * (std::abs(p[0]) + std::abs(p[1]) + std::abs(p[2]));
+  static constexpr std::int32_t Faces[4][4] = {{0, 1, 2, 3}, {0, 1, 3, 2}, {0, 2, 3, 1}, {1, 2, 3, 0}};
+  const auto sub = [](const TVector3d& A, const TVector3d& B) { return TVector3d{A[0] - B[0], A[1] - B[1], A[2] - B[2]}; };
+  const auto dot = [](const TVector3d& A, const TVector3d& B) { return A[0] * B[0] + A[1] * B[1] + A[2] * B[2]; };
+  int result = 1;
+  for (const auto& f : Faces) {
+    const TVector3d u = sub(c[f[1]], c[f[0]]);
+    const TVector3d v = sub(c[f[2]], c[f[0]]);
+    const TVector3d n{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    const double length = std::sqrt(dot(n, n));
+    const double opposite = dot(n, sub(c[f[3]], c[f[0]]));
+    if (!(length > 0) || opposite == 0) return 0;
+    // The distance from the face plane, positive towards the opposite corner.
+    const double inside = dot(n, sub(p, c[f[0]])) / length * (opposite > 0 ? 1 : -1);
+    if (inside < -margin) return -1;
+    if (inside < margin) result = 0;
+  }
+  return result;
 }
 
 }  // namespace soil_hash
@@ -47,10 +90,23 @@ std::int32_t TSoilHash3D::CellsFor(std::int64_t ANrCells) {
 }
 
 TSoilHash2D::TSoilHash2D(const TDoubleAABB& ABoundingBox, std::int64_t ANrCells)
-    : TSoilHash(ABoundingBox, CellsFor(ANrCells), 2) {}
+    : TSoilHash(ABoundingBox, CellsFor(ANrCells), 2) {
+  Reserve(ANrCells);
+}
 
 TSoilHash3D::TSoilHash3D(const TDoubleAABB& ABoundingBox, std::int64_t ANrCells)
-    : TSoilHash(ABoundingBox, CellsFor(ANrCells), 3) {}
+    : TSoilHash(ABoundingBox, CellsFor(ANrCells), 3) {
+  Reserve(ANrCells);
+}
+
+void TSoilHash::Reserve(std::int64_t AElements) {
+  if (AElements <= 0 || AElements > 0x7FFFFFFF) return;
+  const auto count = static_cast<std::size_t>(AElements);
+  FElements.reserve(count);
+  FStraightTetra.reserve(count);
+  FBoxes.reserve(count);
+  FRanges.reserve(count);
+}
 
 std::int64_t TSoilHash::cellIndex(std::int32_t AX, std::int32_t AY, std::int32_t AZ) const {
   return (static_cast<std::int64_t>(AX) * FCells + AY) * (FDimensions == 3 ? FCells : 1) + AZ;
@@ -69,6 +125,10 @@ void TSoilHash::Add(const TDoubleAABB& ABoundingBox, TSoilElem* ASoilElem) {
   }
   if (FElements.size() >= 0xFFFFFFFFu) soil_hash::RaiseRange();
   FElements.push_back(ASoilElem);
+  FStraightTetra.push_back(dynamic_cast<const TSoilElem3DTetra*>(ASoilElem) != nullptr);
+  FBoxes.push_back({soil_hash::Below(ABoundingBox.min[0]), soil_hash::Below(ABoundingBox.min[1]),
+                    soil_hash::Below(ABoundingBox.min[2]), soil_hash::Above(ABoundingBox.max[0]),
+                    soil_hash::Above(ABoundingBox.max[1]), soil_hash::Above(ABoundingBox.max[2])});
   FRanges.push_back(range);
   FFilled = false;
 }
@@ -89,7 +149,7 @@ void TSoilHash::fillCells() {
     });
   if (total >= 0xFFFFFFFFu) soil_hash::RaiseRange();
   for (std::size_t i = 1; i < FCellStart.size(); ++i) FCellStart[i] += FCellStart[i - 1];
-  FCellElements.resize(static_cast<std::size_t>(total));
+  FCellElements = std::make_unique_for_overwrite<std::uint32_t[]>(static_cast<std::size_t>(total));
   std::vector<std::uint32_t> next(FCellStart.begin(), FCellStart.end() - 1);
   for (std::size_t e = 0; e < FRanges.size(); ++e)
     forEachCell(FRanges[e], [&](std::int64_t ACell) {
@@ -118,8 +178,16 @@ TSoilElem* TSoilHash::GetSoilElemAt(const TQvxPointRec& APoint, const TSoilSelec
   const auto index = static_cast<std::size_t>(cellIndex(cell[0], cell[1], cell[2]));
   TSoilElem* kept = nullptr;
   for (std::uint32_t i = FCellStart[index]; i < FCellStart[index + 1]; ++i) {
-    TSoilElem* candidate = FElements[FCellElements[i]];
-    if (!candidate->ContainsPoint(APoint, AUseUpdatedMesh)) continue;
+    const std::uint32_t e = FCellElements[i];
+    const std::array<float, 6>& box = FBoxes[e];
+    if (APoint.X < box[0] || APoint.X > box[3] || APoint.Y < box[1] || APoint.Y > box[4] || APoint.Z < box[2] ||
+        APoint.Z > box[5])
+      continue;
+    TSoilElem* candidate = FElements[e];
+    const int side = FStraightTetra[e] && !candidate->IsCurved()
+                         ? soil_hash::ClassifyInStraightTetra(*candidate, APoint, AUseUpdatedMesh)
+                         : 0;
+    if (side < 0 || (side == 0 && !candidate->ContainsPoint(APoint, AUseUpdatedMesh))) continue;
     if (!ASoilSelectFunc) return candidate;
     kept = ASoilSelectFunc(kept, candidate);
   }

@@ -9,11 +9,14 @@
 // the first search and freed when another step is loaded.
 //
 // The cells are filled in one go on the first search after the last Add: the
-// elements of a cell sit in one flat array in the order they were added.
+// elements of a cell sit in one flat array in the order they were added. An
+// element is asked whether it holds the point only when its box does.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/QvxPoint.h"
@@ -51,6 +54,8 @@ public:
   const TDoubleAABB& BoundingBox() const { return FBoundingBox; }
 
 protected:
+  // Room for the elements the data model will add (it passes their count as the cell count).
+  void Reserve(std::int64_t AElements);
   // ADimensions: 2 (X and Y) or 3.
   TSoilHash(const TDoubleAABB& ABoundingBox, std::int32_t ACells, std::int32_t ADimensions);
 
@@ -70,10 +75,15 @@ private:
   std::int32_t FDimensions;
   double FStep[3];
   std::vector<TSoilElem*> FElements;
+  // Per element its box, widened outwards to floats: an element whose box does
+  // not hold the point cannot hold it, and is not asked.
+  std::vector<std::array<float, 6>> FBoxes;
+  // Per element: a 10-node tetrahedron, whose corners answer for it when it is straight.
+  std::vector<std::uint8_t> FStraightTetra;
   std::vector<TCellRange> FRanges;
   // Per cell the position of its first element in FCellElements; one more at the end.
   std::vector<std::uint32_t> FCellStart;
-  std::vector<std::uint32_t> FCellElements;
+  std::unique_ptr<std::uint32_t[]> FCellElements;
   bool FFilled = true;
 };
 
