@@ -209,6 +209,7 @@ bool TStructureBuilder::BuildGeoGrids() {
 
 bool TStructureBuilder::BuildInterfaces(std::int32_t ANrNodes) {
   if (ANrNodes <= 0) return false;
+  CheckedNodeCount(ANrNodes);
   const std::span<const std::int32_t> conn = FInterfaceConn;
   const auto count = static_cast<std::int64_t>(conn.size() / (2 * static_cast<std::size_t>(ANrNodes)));
   for (std::int64_t i = 0; i < count; ++i) {

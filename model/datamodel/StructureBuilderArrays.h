@@ -21,6 +21,15 @@ T At(std::span<const T> AArray, std::int64_t AIndex) {
   return AArray[static_cast<std::size_t>(AIndex)];
 }
 
+// The most nodes a structural element has (the shape arrays hold 15 values).
+inline constexpr std::int32_t MaxElementNodes = 15;
+
+// A node count per element from the loaders: ERangeError outside 1 .. MaxElementNodes.
+inline std::int32_t CheckedNodeCount(std::int64_t ACount) {
+  if (ACount < 1 || ACount > MaxElementNodes) RaiseRange();
+  return static_cast<std::int32_t>(ACount);
+}
+
 // The chain number of chain AOrdinal (0-based): the array's entry when it has
 // one, else AOrdinal + 1.
 inline std::int32_t ChainNumber(std::span<const std::int32_t> AChainNumbers, std::int64_t AOrdinal) {

@@ -73,6 +73,7 @@ using structure_builder_mesh::SetNodePairs;
 
 bool TStructureBuilder::Build2DPlate(std::int32_t ANodeCount, std::span<const std::int32_t> APlateChain,
                                      std::span<const std::int32_t> APlateNodes) {
+  if (!APlateChain.empty()) CheckedNodeCount(ANodeCount);
   for (std::size_t i = 0; i < APlateChain.size(); ++i) {
     auto plate = std::make_unique<TStructurePlate2D>(static_cast<std::int32_t>(i + 1), ANodeCount);
     plate->SetLocalNumber(static_cast<std::int32_t>(i + 1));
@@ -87,6 +88,7 @@ bool TStructureBuilder::Build2DPlate(std::int32_t ANodeCount, std::span<const st
 
 bool TStructureBuilder::Build2DGeoTextile(std::int32_t ANodeCount, std::span<const std::int32_t> AGeoTextileChain,
                                           std::span<const std::int32_t> AGeoTextileNodes) {
+  if (!AGeoTextileChain.empty()) CheckedNodeCount(ANodeCount);
   for (std::size_t i = 0; i < AGeoTextileChain.size(); ++i) {
     auto textile = std::make_unique<TStructureGeoTextile2D>(static_cast<std::int32_t>(i + 1), ANodeCount);
     textile->SetLocalNumber(static_cast<std::int32_t>(i + 1));
@@ -101,6 +103,7 @@ bool TStructureBuilder::Build2DGeoTextile(std::int32_t ANodeCount, std::span<con
 
 bool TStructureBuilder::BuildDrains(std::int32_t ANodeCount, std::span<const std::int32_t> ADrainChain,
                                     std::span<const std::int32_t> ADrainNodes) {
+  if (!ADrainChain.empty()) CheckedNodeCount(ANodeCount);
   for (std::size_t i = 0; i < ADrainChain.size(); ++i) {
     auto drain = std::make_unique<TStructureDrain>(static_cast<std::int32_t>(i + 1), ANodeCount);
     drain->SetLocalNumber(static_cast<std::int32_t>(i + 1));
@@ -115,6 +118,7 @@ bool TStructureBuilder::BuildDrains(std::int32_t ANodeCount, std::span<const std
 bool TStructureBuilder::Build2DPrescibedDispl(std::int32_t ANodeCount, std::span<const std::int32_t> APredChain,
                                               std::span<const std::int32_t> APredNodes,
                                               std::span<const double> APredDir) {
+  if (!APredChain.empty()) CheckedNodeCount(ANodeCount);
   for (std::size_t i = 0; i < APredChain.size(); ++i) {
     const auto element = static_cast<std::int64_t>(i);
     auto displacement =
@@ -137,6 +141,7 @@ bool TStructureBuilder::Build2DPrescibedDispl(std::int32_t ANodeCount, std::span
 
 bool TStructureBuilder::BuildLineLoads2D(std::int32_t ANodeCount, std::span<const std::int32_t> ALoadChain,
                                          std::span<const std::int32_t> ALoadNodes, std::span<const double> ALoadDir) {
+  if (!ALoadChain.empty()) CheckedNodeCount(ANodeCount);
   for (std::size_t i = 0; i < ALoadChain.size(); ++i) {
     const auto element = static_cast<std::int64_t>(i);
     auto load = std::make_unique<TStructureLineLoad>(static_cast<std::int32_t>(i + 1), ANodeCount);
@@ -176,7 +181,7 @@ bool TStructureBuilder::Build2DInterface(std::span<const std::int32_t> AInterfac
                                          std::span<const double> AInterfaceSPCoord) {
   const auto n = static_cast<std::int64_t>(AChainArray.size());
   if (n == 0) return false;
-  const auto nodeCount = static_cast<std::int32_t>(static_cast<std::int64_t>(AInterfaceNodes.size()) / (2 * n));
+  const std::int32_t nodeCount = CheckedNodeCount(static_cast<std::int64_t>(AInterfaceNodes.size()) / (2 * n));
   for (std::int64_t i = 0; i < n; ++i) {
     auto interface = std::make_unique<TStructureInterface2D>(static_cast<std::int32_t>(i + 1), nodeCount);
     interface->SetLocalNumber(static_cast<std::int32_t>(i + 1));
@@ -204,6 +209,7 @@ bool TStructureBuilder::Build2DInterface(std::span<const std::int32_t> AInterfac
 
 bool TStructureBuilder::BuildCables2D(std::int32_t ANrSideNodes, std::span<const std::int32_t> AChainIds,
                                       std::span<const std::int32_t> ANodes) {
+  if (!AChainIds.empty()) CheckedNodeCount(ANrSideNodes);
   for (std::size_t i = 0; i < AChainIds.size(); ++i) {
     auto cable = std::make_unique<TStructureCable2D>(static_cast<std::int32_t>(i + 1), ANrSideNodes);
     cable->SetLocalNumber(static_cast<std::int32_t>(i + 1));
@@ -217,6 +223,7 @@ bool TStructureBuilder::BuildCables2D(std::int32_t ANrSideNodes, std::span<const
 
 bool TStructureBuilder::BuildEmbeddedBeams(std::int32_t ANrSideNodes, std::span<const std::int32_t> AChainIds,
                                            std::span<const std::int32_t> ANodes) {
+  if (!AChainIds.empty()) CheckedNodeCount(ANrSideNodes);
   for (std::size_t i = 0; i < AChainIds.size(); ++i) {
     auto beam = std::make_unique<TStructureEmbeddedBeam>(static_cast<std::int32_t>(i + 1), ANrSideNodes);
     beam->SetLocalNumber(static_cast<std::int32_t>(i + 1));
@@ -255,6 +262,7 @@ bool TStructureBuilder::Build2DFixedAnchors(std::span<const std::int32_t> AFixed
 
 bool TStructureBuilder::Build2DAddedMasses(std::int32_t ANodesPerElementCount, std::span<const std::int32_t> ANodes,
                                            std::span<const std::int32_t> AElementToChainArray) {
+  if (!AElementToChainArray.empty()) CheckedNodeCount(ANodesPerElementCount);
   if (AElementToChainArray.empty()) return false;
   FStructureList.RemoveFromList(TStructureType::fsAddedMass);
   for (std::size_t i = 0; i < AElementToChainArray.size(); ++i) {
@@ -270,6 +278,7 @@ bool TStructureBuilder::Build2DAddedMasses(std::int32_t ANodesPerElementCount, s
 
 bool TStructureBuilder::BuildWells(std::int32_t ANodeCount, std::span<const std::int32_t> AWells) {
   if (ANodeCount <= 0) return false;
+  CheckedNodeCount(ANodeCount);
   const std::size_t count = AWells.size() / static_cast<std::size_t>(ANodeCount);
   for (std::size_t i = 0; i < count; ++i) {
     auto well = std::make_unique<TStructureWell>(static_cast<std::int32_t>(i + 1), ANodeCount);
@@ -283,6 +292,7 @@ bool TStructureBuilder::BuildWells(std::int32_t ANodeCount, std::span<const std:
 bool TStructureBuilder::BuildNewDrains(std::int32_t ANodeCount, std::int32_t AChainNr,
                                        std::span<const std::int32_t> ADrainNodes, double AHead) {
   if (ANodeCount <= 0) return false;
+  CheckedNodeCount(ANodeCount);
   const std::int32_t existing = structure_builder_mesh::CountOfType(FStructureList, TStructureType::fsDrain);
   const std::size_t count = ADrainNodes.size() / static_cast<std::size_t>(ANodeCount);
   for (std::size_t j = 0; j < count; ++j) {
@@ -300,6 +310,7 @@ bool TStructureBuilder::BuildNewDrains(std::int32_t ANodeCount, std::int32_t ACh
 bool TStructureBuilder::BuildNewWells(std::int32_t ANodeCount, std::int32_t AChainNr,
                                       std::span<const std::int32_t> AWellNodes, double AQWell, double AHead) {
   if (ANodeCount <= 0) return false;
+  CheckedNodeCount(ANodeCount);
   const std::int32_t existing = structure_builder_mesh::CountOfType(FStructureList, TStructureType::fsWell);
   const std::size_t count = AWellNodes.size() / static_cast<std::size_t>(ANodeCount);
   for (std::size_t j = 0; j < count; ++j) {
@@ -320,7 +331,7 @@ void TStructureBuilder::BuildDiscontinuities2D(std::span<const std::int32_t> ANo
                                                std::span<const std::int32_t> ADirections) {
   const auto n = static_cast<std::int64_t>(AElementToChainArray.size());
   if (n == 0) return;
-  const auto nodeCount = static_cast<std::int32_t>(static_cast<std::int64_t>(ANodeIndices.size()) / (2 * n));
+  const std::int32_t nodeCount = CheckedNodeCount(static_cast<std::int64_t>(ANodeIndices.size()) / (2 * n));
   for (std::int64_t i = 0; i < n; ++i) {
     auto discontinuity = std::make_unique<TStructureDiscontinuity2D>(static_cast<std::int32_t>(i + 1), nodeCount,
                                                                      At(ADirections, i) == -1);
@@ -340,6 +351,7 @@ bool TStructureBuilder::build3DRunLength(std::span<const std::int32_t> AChains, 
                                          TStructureType AType) {
   if (AChains.empty()) return false;
   if (AK <= 0) return true;
+  CheckedNodeCount(AK);
   const auto size = static_cast<std::int64_t>(AChains.size());
   std::int32_t id = 0;
   std::int32_t chain = 0;

@@ -206,6 +206,7 @@ bool TStructureBuilder::BuildWaterLoads2D(std::int32_t ANodeCount, std::span<con
                                           std::span<const std::int32_t> ALoadNodes,
                                           std::span<const double> ALoadForce) {
   FStructureList.RemoveFromList(TStructureType::fsWDistLoad);
+  if (!ALoadChain.empty()) CheckedNodeCount(ANodeCount);
   for (std::size_t i = 0; i < ALoadChain.size(); ++i) {
     auto load = std::make_unique<TStructureWDistLoad2d>(static_cast<std::int32_t>(i + 1), ANodeCount);
     load->SetLocalNumber(static_cast<std::int32_t>(i + 1));
