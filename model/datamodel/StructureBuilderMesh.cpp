@@ -58,6 +58,25 @@ void CreateNodeForces(TStructure& AStructure, std::span<const std::int32_t> ANod
   }
 }
 
+// The kinds with one element per entry of an element-to-chain array: element i
+// made by AMake(ID i + 1) with its N nodes from N × i and the chain of entry i,
+// its local system from the geometry, then AFinish(element, i); appended.
+template <class Make, class Finish>
+void BuildPerChainEntry(TStructureList& AList, const TNodeList& ANodes, std::int32_t AN,
+                        std::span<const std::int32_t> AChain, std::span<const std::int32_t> ANodeNumbers, Make AMake,
+                        Finish AFinish) {
+  if (!AChain.empty()) CheckedNodeCount(AN);
+  for (std::size_t i = 0; i < AChain.size(); ++i) {
+    auto element = AMake(static_cast<std::int32_t>(i + 1));
+    element->SetLocalNumber(static_cast<std::int32_t>(i + 1));
+    SetElementNodes(ANodes, *element, ANodeNumbers, AN, static_cast<std::int64_t>(i));
+    element->SetChainNo(AChain[i]);
+    element->InitializeLocalCoords();
+    AFinish(*element, static_cast<std::int64_t>(i));
+    AList.Add(std::move(element));
+  }
+}
+
 std::int32_t CountOfType(const TStructureList& AList, TStructureType AType) {
   std::int32_t count = 0;
   for (std::int32_t i = 0; i < AList.Count(); ++i)
@@ -73,89 +92,61 @@ using structure_builder_mesh::SetNodePairs;
 
 bool TStructureBuilder::Build2DPlate(std::int32_t ANodeCount, std::span<const std::int32_t> APlateChain,
                                      std::span<const std::int32_t> APlateNodes) {
-  if (!APlateChain.empty()) CheckedNodeCount(ANodeCount);
-  for (std::size_t i = 0; i < APlateChain.size(); ++i) {
-    auto plate = std::make_unique<TStructurePlate2D>(static_cast<std::int32_t>(i + 1), ANodeCount);
-    plate->SetLocalNumber(static_cast<std::int32_t>(i + 1));
-    SetElementNodes(FNodes, *plate, APlateNodes, ANodeCount, static_cast<std::int64_t>(i));
-    plate->SetChainNo(APlateChain[i]);
-    plate->InitializeLocalCoords();
-    plate->CalculateMP();
-    FStructureList.Add(std::move(plate));
-  }
+  structure_builder_mesh::BuildPerChainEntry(
+      FStructureList, FNodes, ANodeCount, APlateChain, APlateNodes,
+      [ANodeCount](std::int32_t AID) { return std::make_unique<TStructurePlate2D>(AID, ANodeCount); },
+      [](TStructurePlate2D& APlate, std::int64_t) { APlate.CalculateMP(); });
   return !APlateChain.empty();
 }
 
 bool TStructureBuilder::Build2DGeoTextile(std::int32_t ANodeCount, std::span<const std::int32_t> AGeoTextileChain,
                                           std::span<const std::int32_t> AGeoTextileNodes) {
-  if (!AGeoTextileChain.empty()) CheckedNodeCount(ANodeCount);
-  for (std::size_t i = 0; i < AGeoTextileChain.size(); ++i) {
-    auto textile = std::make_unique<TStructureGeoTextile2D>(static_cast<std::int32_t>(i + 1), ANodeCount);
-    textile->SetLocalNumber(static_cast<std::int32_t>(i + 1));
-    SetElementNodes(FNodes, *textile, AGeoTextileNodes, ANodeCount, static_cast<std::int64_t>(i));
-    textile->SetChainNo(AGeoTextileChain[i]);
-    textile->InitializeLocalCoords();
-    textile->CalculateMP();
-    FStructureList.Add(std::move(textile));
-  }
+  structure_builder_mesh::BuildPerChainEntry(
+      FStructureList, FNodes, ANodeCount, AGeoTextileChain, AGeoTextileNodes,
+      [ANodeCount](std::int32_t AID) { return std::make_unique<TStructureGeoTextile2D>(AID, ANodeCount); },
+      [](TStructureGeoTextile2D& ATextile, std::int64_t) { ATextile.CalculateMP(); });
   return !AGeoTextileChain.empty();
 }
 
 bool TStructureBuilder::BuildDrains(std::int32_t ANodeCount, std::span<const std::int32_t> ADrainChain,
                                     std::span<const std::int32_t> ADrainNodes) {
-  if (!ADrainChain.empty()) CheckedNodeCount(ANodeCount);
-  for (std::size_t i = 0; i < ADrainChain.size(); ++i) {
-    auto drain = std::make_unique<TStructureDrain>(static_cast<std::int32_t>(i + 1), ANodeCount);
-    drain->SetLocalNumber(static_cast<std::int32_t>(i + 1));
-    SetElementNodes(FNodes, *drain, ADrainNodes, ANodeCount, static_cast<std::int64_t>(i));
-    drain->SetChainNo(ADrainChain[i]);
-    drain->InitializeLocalCoords();
-    FStructureList.Add(std::move(drain));
-  }
+  structure_builder_mesh::BuildPerChainEntry(
+      FStructureList, FNodes, ANodeCount, ADrainChain, ADrainNodes,
+      [ANodeCount](std::int32_t AID) { return std::make_unique<TStructureDrain>(AID, ANodeCount); },
+      [](TStructureDrain&, std::int64_t) {});
   return !ADrainChain.empty();
 }
 
 bool TStructureBuilder::Build2DPrescibedDispl(std::int32_t ANodeCount, std::span<const std::int32_t> APredChain,
                                               std::span<const std::int32_t> APredNodes,
                                               std::span<const double> APredDir) {
-  if (!APredChain.empty()) CheckedNodeCount(ANodeCount);
-  for (std::size_t i = 0; i < APredChain.size(); ++i) {
-    const auto element = static_cast<std::int64_t>(i);
-    auto displacement =
-        std::make_unique<TStructurePrescribedDisplacement>(static_cast<std::int32_t>(i + 1), ANodeCount);
-    displacement->SetLocalNumber(static_cast<std::int32_t>(i + 1));
-    SetElementNodes(FNodes, *displacement, APredNodes, ANodeCount, element);
-    displacement->SetChainNo(APredChain[i]);
-    displacement->InitializeLocalCoords();
-    structure_builder_mesh::CreateNodeForces(
-        *displacement, APredNodes, APredDir, ANodeCount, element,
-        [](TStructureForces& AForces, const TQvxPointRec& AValue) {
-          AForces.SetResultVector(TStructureForcesResultTypeVector::rtvPrescribedDisplacement, AValue);
-          AForces.SetResultVector(TStructureForcesResultTypeVector::rtvPrescribedDisplacementCondition,
-                                  TStructurePrescribedDisplacement::ConvertDisplacementToCondition(AValue));
-        });
-    FStructureList.Add(std::move(displacement));
-  }
+  structure_builder_mesh::BuildPerChainEntry(
+      FStructureList, FNodes, ANodeCount, APredChain, APredNodes,
+      [ANodeCount](std::int32_t AID) { return std::make_unique<TStructurePrescribedDisplacement>(AID, ANodeCount); },
+      [&](TStructurePrescribedDisplacement& ADisplacement, std::int64_t AElement) {
+        structure_builder_mesh::CreateNodeForces(
+            ADisplacement, APredNodes, APredDir, ANodeCount, AElement,
+            [](TStructureForces& AForces, const TQvxPointRec& AValue) {
+              AForces.SetResultVector(TStructureForcesResultTypeVector::rtvPrescribedDisplacement, AValue);
+              AForces.SetResultVector(TStructureForcesResultTypeVector::rtvPrescribedDisplacementCondition,
+                                      TStructurePrescribedDisplacement::ConvertDisplacementToCondition(AValue));
+            });
+      });
   return !APredChain.empty();
 }
 
 bool TStructureBuilder::BuildLineLoads2D(std::int32_t ANodeCount, std::span<const std::int32_t> ALoadChain,
                                          std::span<const std::int32_t> ALoadNodes, std::span<const double> ALoadDir) {
-  if (!ALoadChain.empty()) CheckedNodeCount(ANodeCount);
-  for (std::size_t i = 0; i < ALoadChain.size(); ++i) {
-    const auto element = static_cast<std::int64_t>(i);
-    auto load = std::make_unique<TStructureLineLoad>(static_cast<std::int32_t>(i + 1), ANodeCount);
-    load->SetLocalNumber(static_cast<std::int32_t>(i + 1));
-    SetElementNodes(FNodes, *load, ALoadNodes, ANodeCount, element);
-    load->SetChainNo(ALoadChain[i]);
-    load->InitializeLocalCoords();
-    structure_builder_mesh::CreateNodeForces(*load, ALoadNodes, ALoadDir, ANodeCount, element,
-                                             [](TStructureForces& AForces, const TQvxPointRec& AValue) {
-                                               AForces.SetResultVector(TStructureForcesResultTypeVector::rtvLoad,
-                                                                       AValue);
-                                             });
-    FStructureList.Add(std::move(load));
-  }
+  structure_builder_mesh::BuildPerChainEntry(
+      FStructureList, FNodes, ANodeCount, ALoadChain, ALoadNodes,
+      [ANodeCount](std::int32_t AID) { return std::make_unique<TStructureLineLoad>(AID, ANodeCount); },
+      [&](TStructureLineLoad& ALoad, std::int64_t AElement) {
+        structure_builder_mesh::CreateNodeForces(ALoad, ALoadNodes, ALoadDir, ANodeCount, AElement,
+                                                 [](TStructureForces& AForces, const TQvxPointRec& AValue) {
+                                                   AForces.SetResultVector(TStructureForcesResultTypeVector::rtvLoad,
+                                                                           AValue);
+                                                 });
+      });
   return !ALoadNodes.empty();
 }
 
@@ -262,17 +253,14 @@ bool TStructureBuilder::Build2DFixedAnchors(std::span<const std::int32_t> AFixed
 
 bool TStructureBuilder::Build2DAddedMasses(std::int32_t ANodesPerElementCount, std::span<const std::int32_t> ANodes,
                                            std::span<const std::int32_t> AElementToChainArray) {
-  if (!AElementToChainArray.empty()) CheckedNodeCount(ANodesPerElementCount);
   if (AElementToChainArray.empty()) return false;
   FStructureList.RemoveFromList(TStructureType::fsAddedMass);
-  for (std::size_t i = 0; i < AElementToChainArray.size(); ++i) {
-    auto mass = std::make_unique<TStructureAddedMass2D>(static_cast<std::int32_t>(i + 1), ANodesPerElementCount);
-    mass->SetLocalNumber(static_cast<std::int32_t>(i + 1));
-    SetElementNodes(FNodes, *mass, ANodes, ANodesPerElementCount, static_cast<std::int64_t>(i));
-    mass->SetChainNo(AElementToChainArray[i]);
-    mass->InitializeLocalCoords();
-    FStructureList.Add(std::move(mass));
-  }
+  structure_builder_mesh::BuildPerChainEntry(
+      FStructureList, FNodes, ANodesPerElementCount, AElementToChainArray, ANodes,
+      [ANodesPerElementCount](std::int32_t AID) {
+        return std::make_unique<TStructureAddedMass2D>(AID, ANodesPerElementCount);
+      },
+      [](TStructureAddedMass2D&, std::int64_t) {});
   return true;
 }
 
