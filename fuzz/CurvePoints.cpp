@@ -1,6 +1,7 @@
 // The curve-points file of a project (node and stress-point references, XML):
 // loaded into a list of references to the canonical 3D model. Whatever the
 // bytes, the list holds only valid references whose points can be read.
+#include <memory>
 #include <string>
 
 #include "fuzz/support/FuzzSupport.h"
@@ -10,10 +11,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
   using namespace qvx;
-  static TDataModel* model = nullptr;
+  static std::unique_ptr<TDataModel> model;
   fuzz::InitializeOnce([] {
     initializeDataModel();
-    model = test::CreateDataModel().release();
+    model = test::CreateDataModel();
     test::BuildTwoTetrahedraModel(*model);
   });
   const std::string file = fuzz::WriteTemporaryFile("project.nsl", AData, ASize);
