@@ -97,14 +97,14 @@ void Build(TStructureBuilder& ABuilder, TRigidBodyInfo& AInfo, TReader& AIn) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
   using namespace qvx;
-  static TNodeList* nodes = nullptr;
-  static TRigidBodyInfo* info = nullptr;
+  static std::unique_ptr<TNodeList> nodes;
+  static std::unique_ptr<TRigidBodyInfo> info;
   fuzz::InitializeOnce([] {
     SetPromptService(std::make_shared<THeadlessPromptService>(false));
-    nodes = new TNodeList;
+    nodes = std::make_unique<TNodeList>();
     // Nodes in general position: no three on a line, no four in a plane.
     for (int i = 0; i < 40; ++i) nodes->Add(i, (i * i) % 17 + 0.1 * i, (i * i * i) % 23 + 0.01 * i * i);
-    info = new TRigidBodyInfo;
+    info = std::make_unique<TRigidBodyInfo>();
     info->RebuildRigidBodyConfigurations(std::vector<double>(21, 0.0));
     info->RebuildRigidBodyResults(std::vector<double>(48, 0.0), std::nullopt, std::nullopt, 9.81);
   });
