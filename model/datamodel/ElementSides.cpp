@@ -108,44 +108,16 @@ TSoilSideLinker::TLinkKey LinkNodesKey(const TStructure& AStructure, bool AWallS
 
 auto RecordKey(std::int32_t N1, std::int32_t N2, std::int32_t N3) { return std::make_tuple(N1, N2, N3); }
 
-template <class Record>
-bool RecordLess(const Record& A, const Record& B) {
-  return std::tie(A.N1, A.N2, A.N3, A.Element, A.Side) < std::tie(B.N1, B.N2, B.N3, B.Element, B.Side);
-}
-
-// Sorts by key, then by collection order. The records are first put in place by
-// their highest node number (node numbers are dense: one bucket per number,
-// moved in place), then each bucket is sorted; sparse or negative numbers fall
-// back on a comparison sort.
+// Sorts by key, then by collection order.
 template <class Record>
 void SortRecords(std::vector<Record>& ARecords) {
-  std::int32_t lowest = 0;
-  std::int32_t highest = 0;
-  for (const Record& r : ARecords) {
-    lowest = std::min(lowest, r.N1);
-    highest = std::max(highest, r.N1);
-  }
-  if (lowest < 0 || static_cast<std::size_t>(highest) > 2 * ARecords.size() + 1024) {
-    std::sort(ARecords.begin(), ARecords.end(), RecordLess<Record>);
-    return;
-  }
-  const auto buckets = static_cast<std::size_t>(highest) + 1;
-  std::vector<std::uint32_t> end(buckets + 1, 0);
-  for (const Record& r : ARecords) ++end[static_cast<std::size_t>(r.N1) + 1];
-  for (std::size_t b = 1; b <= buckets; ++b) end[b] += end[b - 1];
-  // next[b] runs from the bucket's start to its end (end[b + 1]) as the bucket fills.
-  std::vector<std::uint32_t> next(end.begin(), end.end() - 1);
-  for (std::size_t b = 0; b < buckets; ++b)
-    while (next[b] < end[b + 1]) {
-      Record& r = ARecords[next[b]];
-      const auto target = static_cast<std::size_t>(r.N1);
-      if (target == b) ++next[b];
-      else std::swap(r, ARecords[next[target]++]);
-    }
-  next = {};
-  for (std::size_t b = 0; b < buckets; ++b)
-    if (end[b + 1] - end[b] > 1)
-      std::sort(ARecords.begin() + end[b], ARecords.begin() + end[b + 1], RecordLess<Record>);
+  std::sort(ARecords.begin(), ARecords.end(), [](const Record& A, const Record& B) {
+    if (A.N1 != B.N1) return A.N1 < B.N1;
+    if (A.N2 != B.N2) return A.N2 < B.N2;
+    if (A.N3 != B.N3) return A.N3 < B.N3;
+    if (A.Element != B.Element) return A.Element < B.Element;
+    return A.Side < B.Side;
+  });
 }
 
 }  // namespace element_sides
