@@ -109,7 +109,7 @@ void TSoilHash::Reserve(std::int64_t AElements) {
 }
 
 std::int64_t TSoilHash::cellIndex(std::int32_t AX, std::int32_t AY, std::int32_t AZ) const {
-  return (static_cast<std::int64_t>(AX) * FCells + AY) * (FDimensions == 3 ? FCells : 1) + AZ;
+  return (static_cast<std::int64_t>(AZ) * FCells + AY) * FCells + AX;
 }
 
 void TSoilHash::Add(const TDoubleAABB& ABoundingBox, TSoilElem* ASoilElem) {
@@ -136,10 +136,13 @@ void TSoilHash::Add(const TDoubleAABB& ABoundingBox, TSoilElem* ASoilElem) {
 void TSoilHash::fillCells() {
   const std::int64_t cellCount = static_cast<std::int64_t>(FCells) * FCells * (FDimensions == 3 ? FCells : 1);
   FCellStart.assign(static_cast<std::size_t>(cellCount) + 1, 0);
+  // Cells are laid out with X fastest, so that one element's cells lie in short runs.
   const auto forEachCell = [this](const TCellRange& ARange, auto AVisit) {
-    for (std::int32_t x = ARange.From[0]; x <= ARange.To[0]; ++x)
-      for (std::int32_t y = ARange.From[1]; y <= ARange.To[1]; ++y)
-        for (std::int32_t z = ARange.From[2]; z <= ARange.To[2]; ++z) AVisit(cellIndex(x, y, z));
+    for (std::int32_t z = ARange.From[2]; z <= ARange.To[2]; ++z)
+      for (std::int32_t y = ARange.From[1]; y <= ARange.To[1]; ++y) {
+        const std::int64_t row = cellIndex(0, y, z);
+        for (std::int32_t x = ARange.From[0]; x <= ARange.To[0]; ++x) AVisit(row + x);
+      }
   };
   std::uint64_t total = 0;
   for (const TCellRange& range : FRanges)
