@@ -84,7 +84,7 @@ private:
   // Per cell the position of its first element in FCellElements; one more at the end.
   std::vector<std::uint32_t> FCellStart;
   std::unique_ptr<std::uint32_t[]> FCellElements;
-  bool FFilled = true;
+  bool FFilled = false;
 };
 
 class TSoilHash2D : public TSoilHash {

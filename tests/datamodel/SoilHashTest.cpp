@@ -111,6 +111,8 @@ TEST(SoilHash, BoxesOutsideTheGridRaise) {
   TDoubleAABB outside = unit;
   outside.max[1] = 1.5;
   EXPECT_THROW(hash.Add(outside, mesh.Elements.Items(0)), ERangeError);
+  // A grid nothing was added to finds nothing.
+  EXPECT_EQ(hash.GetSoilElemAt({0.5, 0.5, 0.5}, false), nullptr);
   // A plane grid without cells finds nothing and takes nothing.
   TSoilHash2D empty(unit, 0);
   EXPECT_EQ(empty.GetSoilElemAt({0.5, 0.5, 0}, false), nullptr);

@@ -18,6 +18,7 @@
 #include "model/datamodel/StructureInterface2D.h"
 #include "model/datamodel/StructureLoads.h"
 #include "model/datamodel/StructurePiles.h"
+#include "model/datamodel/StructurePointSupport.h"
 #include "model/datamodel/StructurePrescribedDisplacement.h"
 #include "model/datamodel/StructureWDistLoad8.h"
 #include "model/datamodel/StructureWell.h"
@@ -300,6 +301,12 @@ TEST(StructureBuilder, PointSupportsAnchorsAddedMassesAndDiscontinuities) {
   EXPECT_EQ(discontinuities[0]->GetNodesW(2).ID(), other[2]);
   EXPECT_EQ(discontinuities[0]->NrStressPoints(), 6);
   EXPECT_EQ(f.Messages().size(), 0u);
+
+  // A node number the mesh does not know leaves the support without a node and a position.
+  f.List.Clear();
+  f.Builder.SetPointSupports(Numbers{99});
+  ASSERT_TRUE(f.Builder.BuildPointSupportElements());
+  EXPECT_FALSE(f.List.Items(0)->Nodes().Items(0));
 }
 
 TEST(StructureBuilder, ClearForgetsTheArraysOfTheOnePassAndKeepsTheOthers) {
