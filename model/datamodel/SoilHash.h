@@ -1,15 +1,104 @@
-// The spatial hash of the active soil elements, over undeformed or updated
-// coordinates: finds the element that holds a point. Built on the first search
-// and freed whenever another step is loaded.
+// The spatial hash of the active soil elements: a uniform grid of cells over
+// the model's box (enlarged by 0.1 on every side), each cell listing the soil
+// elements whose boxes touch it, so that finding the element that holds a
+// point asks only the elements of one cell. TSoilHash2D divides the XY
+// rectangle into n × n cells (n = trunc(sqrt(element count))), TSoilHash3D the
+// box into n × n × n cells (n = trunc(count^(1/3)), at least 1): about one
+// element per cell. The data model keeps one grid over the undeformed mesh and,
+// for updated-mesh calculations, one over the deformed mesh; both are built on
+// the first search and freed when another step is loaded.
+//
+// The cells are filled in one go on the first search after the last Add: the
+// elements of a cell sit in one flat array in the order they were added. An
+// element is asked whether it holds the point only when its box does.
 #pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/QvxPoint.h"
+#include "core/VectorGeometryDouble.h"
 
 namespace qvx {
 
+class TSoilElem;
+
+// Given the element kept so far (null at first) and a further candidate, the one to keep.
+using TSoilSelectFunc = std::function<TSoilElem*(TSoilElem* AKept, TSoilElem* ACandidate)>;
+
 class TSoilHash {
 public:
-  TSoilHash() = default;
   TSoilHash(const TSoilHash&) = delete;
   TSoilHash& operator=(const TSoilHash&) = delete;
+  virtual ~TSoilHash() = default;
+
+  // Puts the element in every cell its box overlaps; ERangeError for a box
+  // reaching outside the grid (or any box when the grid has no cells).
+  virtual void Add(const TDoubleAABB& ABoundingBox, TSoilElem* ASoilElem);
+  // The element holding the point (ContainsPoint with AUseUpdatedMesh, which
+  // must match the coordinates the grid was built over); null for a point
+  // outside the grid, a non-finite coordinate or no element holding it. Without
+  // a select function the first element added wins; with one every holding
+  // element is offered in turn.
+  TSoilElem* GetSoilElemAt(const TQvxPointRec& APoint, const TSoilSelectFunc& ASoilSelectFunc,
+                           bool AUseUpdatedMesh);
+  TSoilElem* GetSoilElemAt(const TQvxPointRec& APoint, bool AUseUpdatedMesh) {
+    return GetSoilElemAt(APoint, {}, AUseUpdatedMesh);
+  }
+
+  // Cells per axis.
+  std::int32_t CellsPerAxis() const { return FCells; }
+  const TDoubleAABB& BoundingBox() const { return FBoundingBox; }
+
+protected:
+  // Room for the elements the data model will add (it passes their count as the cell count).
+  void Reserve(std::int64_t AElements);
+  // ADimensions: 2 (X and Y) or 3.
+  TSoilHash(const TDoubleAABB& ABoundingBox, std::int32_t ACells, std::int32_t ADimensions);
+
+private:
+  // The cell range of the box along each axis (unused axes 0 .. 0).
+  struct TCellRange {
+    std::int32_t From[3];
+    std::int32_t To[3];
+  };
+  // The cell index along the axis of the coordinate; false when outside the grid or not finite.
+  bool cellOf(double ACoordinate, std::int32_t AAxis, std::int32_t& ACell) const;
+  std::int64_t cellIndex(std::int32_t AX, std::int32_t AY, std::int32_t AZ) const;
+  void fillCells();
+
+  TDoubleAABB FBoundingBox;
+  std::int32_t FCells;
+  std::int32_t FDimensions;
+  double FStep[3];
+  std::vector<TSoilElem*> FElements;
+  // Per element its box, widened outwards to floats: an element whose box does
+  // not hold the point cannot hold it, and is not asked.
+  std::vector<std::array<float, 6>> FBoxes;
+  // Per element: a 10-node tetrahedron, whose corners answer for it when it is straight.
+  std::vector<std::uint8_t> FStraightTetra;
+  std::vector<TCellRange> FRanges;
+  // Per cell the position of its first element in FCellElements; one more at the end.
+  std::vector<std::uint32_t> FCellStart;
+  std::unique_ptr<std::uint32_t[]> FCellElements;
+  bool FFilled = false;
+};
+
+class TSoilHash2D : public TSoilHash {
+public:
+  // n = trunc(sqrt(ANrCells)), 0 for no cells.
+  TSoilHash2D(const TDoubleAABB& ABoundingBox, std::int64_t ANrCells);
+  static std::int32_t CellsFor(std::int64_t ANrCells);
+};
+
+class TSoilHash3D : public TSoilHash {
+public:
+  // n = trunc(ANrCells ^ 0.3333333333333333), at least 1.
+  TSoilHash3D(const TDoubleAABB& ABoundingBox, std::int64_t ANrCells);
+  static std::int32_t CellsFor(std::int64_t ANrCells);
 };
 
 }  // namespace qvx

@@ -47,6 +47,7 @@ public:
   TStructureForces(std::int32_t ANodeID, TStructure* AStructure) : FNodeID(ANodeID), FStructure(AStructure) {}
 
   std::int32_t NodeID() const { return FNodeID; }
+  void SetNodeID(std::int32_t AValue) { FNodeID = AValue; }
   TStructure* Structure() const { return FStructure; }
 
   // The registered source's value when there is one, else the stored value.

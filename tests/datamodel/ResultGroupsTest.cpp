@@ -32,6 +32,17 @@ TEST(ResultGroups, ContourTypesNeedTheirGroupsAndTheUnionOfSeveral) {
   for (const TCase& c : cases) EXPECT_EQ(ContourTypesToResultGroups(c.Types), c.Expected);
 }
 
+TEST(ResultGroups, EveryContourTypeAnswersAndTheTableUsesTheGroupsItNames) {
+  // Over all contour types the table names the groups 1 to 38 except 7, 9 and 19.
+  TResultGroupSet all;
+  for (std::size_t ordinal = 0; ordinal < ContourTypeCount; ++ordinal)
+    all |= ContourTypeToResultGroups(static_cast<TContourType>(ordinal));
+  TResultGroupSet expected;
+  for (int g = 1; g <= 38; ++g)
+    if (g != 7 && g != 9 && g != 19) expected.Include(static_cast<TResultGroup>(g));
+  EXPECT_EQ(all, expected);
+}
+
 TEST(ResultGroups, AnOrdinalBeyondTheContourTypesRaises) {
   EXPECT_EQ(test::MessageOf([] { ContourTypeToResultGroups(static_cast<TContourType>(754)); }),
             "CreateContourList: Unsupported Type: 754");

@@ -1,0 +1,347 @@
+#include "model/datamodel/ElementSides.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "core/QvxLogging.h"
+#include "model/Nodes.h"
+#include "model/datamodel/Cluster.h"
+#include "model/datamodel/SoilElements.h"
+#include "model/datamodel/SoilStructureLink.h"
+#include "model/datamodel/StressPoints.h"
+#include "model/datamodel/Structure.h"
+#include "model/datamodel/StructureInterface.h"
+
+namespace qvx {
+
+// --- element sides ---------------------------------------------------------------------------
+
+std::int32_t T3DElemSide::ElemNo() const {
+  if (FSoilElem != nullptr) return FSoilElem->GlobalID().AsOneBasedIndex();
+  if (FStructure != nullptr) return FStructure->ID();
+  return -1;
+}
+
+std::int32_t T3DElemSide::MatNo() const {
+  if (FSoilElem != nullptr) return FSoilElem->MaterialID();
+  if (FStructure != nullptr) return FStructure->MaterialID();
+  return -1;
+}
+
+std::int32_t T3DElemSide::ChainNo() const { return FStructure != nullptr ? FStructure->ChainNo() : -1; }
+std::int32_t T3DElemSide::ClusterID() const { return FSoilElem != nullptr ? FSoilElem->ClusterID() : -1; }
+std::int32_t T3DElemSide::ClusterNo() const { return FSoilElem != nullptr ? FSoilElem->ClusterNo() : -1; }
+
+bool T3DElemSide::IsIdenticalTo(const T3DElemSide* AElementSide) const {
+  return AElementSide != nullptr && AElementSide->FSide == FSide && AElementSide->ElemNo() == ElemNo() &&
+         AElementSide->ChainNo() == ChainNo() && AElementSide->ClusterID() == ClusterID() &&
+         AElementSide->ClusterNo() == ClusterNo() && AElementSide->FLinkedItem == FLinkedItem;
+}
+
+bool T3DElemSide::IsIdenticalTo(TModelComponentType ASide, std::int32_t AElemNo, std::int32_t AChainNo) const {
+  return FSide == ASide && ElemNo() == AElemNo && ChainNo() == AChainNo;
+}
+
+std::unique_ptr<T3DElemSide> T3DElemSide::CreateDummyStructuralElementSide(TStructure* AStructuralElement,
+                                                                           std::int32_t AListIndex) {
+  auto side = std::make_unique<T3DElemSide>();
+  side->FStructure = AStructuralElement;
+  side->FElem = AListIndex;
+  side->FSide = StructureTypeToModelComponent(AStructuralElement->StructureType());
+  return side;
+}
+
+std::unique_ptr<T3DElemSide> T3DElemSide::CreateDummySoilSide(TSoilElem* ASoilElem, TModelComponentType ASide) {
+  auto side = std::make_unique<T3DElemSide>();
+  side->FSoilElem = ASoilElem;
+  side->FSide = ASide;
+  side->FElem = ASoilElem->GlobalID().AsOneBasedIndex();
+  return side;
+}
+
+std::unique_ptr<T3DElemSide> T3DElemSide::CreateDummyNode(const TNode& ANode) {
+  auto side = std::make_unique<T3DElemSide>();
+  side->FSide = NodeSide;
+  side->FElem = ANode.ID();
+  return side;
+}
+
+std::unique_ptr<T3DElemSide> T3DElemSide::CreateDummyStressPoint(const TStressPoint& AStressPoint) {
+  auto side = std::make_unique<T3DElemSide>();
+  side->FSide = StressPointSide;
+  side->FElem = AStressPoint.ID();
+  return side;
+}
+
+std::unique_ptr<T3DElemSide> T3DElemSide::CreatePhreaticSide() {
+  auto side = std::make_unique<T3DElemSide>();
+  side->FSide = PhreaticSide;
+  return side;
+}
+
+std::unique_ptr<T3DElemSide> T3DElemSide::CreateClusterBorderSide() {
+  auto side = std::make_unique<T3DElemSide>();
+  side->FSide = ClusterBorderSide;
+  return side;
+}
+
+std::unique_ptr<T3DElemSide> T3DElemSide::CreateGenericLink(const void* ALinkedItem) {
+  auto side = std::make_unique<T3DElemSide>();
+  side->FSide = GenericLinkSide;
+  side->FLinkedItem = ALinkedItem;
+  return side;
+}
+
+// --- side linker -----------------------------------------------------------------------------
+
+namespace element_sides {
+
+constexpr std::int32_t LastSideComponent = 46;
+
+TSoilSideLinker::TLinkKey LinkNodesKey(const TStructure& AStructure, bool AWallSide) {
+  TSoilSideLinker::TLinkKey key;
+  if (AWallSide) static_cast<const TStructureInterface&>(AStructure).GetWallLinkNodes(key.N1, key.N2, key.N3, key.N4);
+  else AStructure.GetLinkNodes(key.N1, key.N2, key.N3, key.N4);
+  key.Normalize();
+  return key;
+}
+
+auto RecordKey(std::int32_t N1, std::int32_t N2, std::int32_t N3) { return std::make_tuple(N1, N2, N3); }
+
+// Sorts by key, then by collection order.
+template <class Record>
+void SortRecords(std::vector<Record>& ARecords) {
+  std::sort(ARecords.begin(), ARecords.end(), [](const Record& A, const Record& B) {
+    if (A.N1 != B.N1) return A.N1 < B.N1;
+    if (A.N2 != B.N2) return A.N2 < B.N2;
+    if (A.N3 != B.N3) return A.N3 < B.N3;
+    if (A.Element != B.Element) return A.Element < B.Element;
+    return A.Side < B.Side;
+  });
+}
+
+}  // namespace element_sides
+
+void TSoilSideLinker::TLinkKey::Normalize() {
+  std::array<std::int32_t, 4> n{N1, N2, N3, N4};
+  std::sort(n.begin(), n.end(), std::greater<>());
+  N1 = n[0];
+  N2 = n[1];
+  N3 = n[2];
+  N4 = n[3];
+}
+
+TSoilSideLinker::TSoilSideLinker(TClusterList* AClusters, TSoilElemList& ASoilElements, TStructureList& AStructures,
+                                 TSoilStructureLink& ASoilStructureLink)
+    : FClusters(AClusters),
+      FSoilElements(ASoilElements),
+      FStructures(AStructures),
+      FSoilStructureLink(ASoilStructureLink) {}
+
+TSoilSideLinker::~TSoilSideLinker() = default;
+
+TSoilSideLinker::TSoilElemSide TSoilSideLinker::sideOf(const TSideRecord& ARecord) const {
+  TSoilElem* element =
+      FUpdate ? FElements[ARecord.Element] : FSoilElements.Items(static_cast<std::int32_t>(ARecord.Element));
+  return {element, static_cast<TModelComponentType>(ARecord.Side)};
+}
+
+template <class ElementAt>
+void TSoilSideLinker::collectSides(std::int32_t ACount, ElementAt AElementAt, bool AUpdate) {
+  if (FSoilElements.Count() == 0 || ACount == 0) return;
+  TSoilElem* const front = AElementAt(0);
+  // The side table of the first element: its sides and their link-node positions.
+  struct TTableEntry {
+    TModelComponentType Side;
+    std::array<std::int32_t, 3> Indices;
+  };
+  std::vector<TTableEntry> table;
+  for (std::int32_t c = 0; c <= element_sides::LastSideComponent; ++c) {
+    const auto side = static_cast<TModelComponentType>(c);
+    if (!front->SupportsSideType(side)) continue;
+    TTableEntry entry{side, {}};
+    front->GetLinkSideNodeIndices(side, entry.Indices);
+    table.push_back(entry);
+  }
+  FRecords.reserve(FRecords.size() + static_cast<std::size_t>(ACount) * table.size());
+  for (std::int32_t i = 0; i < ACount; ++i) {
+    TSoilElem* element = AElementAt(i);
+    // Full builds number the elements by their position in the list; updates keep them.
+    std::uint32_t ordinal = static_cast<std::uint32_t>(i);
+    if (AUpdate) {
+      ordinal = static_cast<std::uint32_t>(FElements.size());
+      FElements.push_back(element);
+    }
+    for (const TTableEntry& entry : table) {
+      if (AUpdate) {
+        const TSoilElem* neighbour = element->GetAdjacentElement(entry.Side);
+        if (neighbour != nullptr && neighbour->IsActive()) continue;
+      }
+      TLinkKey key;
+      element->GetNodeIds(entry.Indices, key.N1, key.N2, key.N3, key.N4);
+      key.Normalize();
+      FRecords.push_back({key.N1, key.N2, key.N3, ordinal, static_cast<std::uint8_t>(entry.Side)});
+    }
+  }
+}
+
+// Sorts the records by key (in collection order within a key), makes the first
+// two of a key neighbours (full build) and leaves a third one out.
+void TSoilSideLinker::Build(bool AOnlyUpdate) {
+  FElements.clear();
+  FRecords.clear();
+  FUpdate = AOnlyUpdate;
+  if (AOnlyUpdate) {
+    if (FClusters != nullptr)
+      for (std::int32_t i = 0; i < FClusters->Count(); ++i) {
+        const TCluster* cluster = FClusters->Items(i);
+        if (!cluster->IsActive()) continue;
+        const TSoilElemList& list = cluster->SoilElemList();
+        collectSides(list.Count(), [&list](std::int32_t e) { return list.Items(e); }, true);
+      }
+  } else {
+    collectSides(FSoilElements.Count(), [this](std::int32_t e) { return FSoilElements.Items(e); }, false);
+  }
+  element_sides::SortRecords(FRecords);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < FRecords.size();) {
+    std::size_t end = i + 1;
+    while (end < FRecords.size() &&
+           element_sides::RecordKey(FRecords[end].N1, FRecords[end].N2, FRecords[end].N3) ==
+               element_sides::RecordKey(FRecords[i].N1, FRecords[i].N2, FRecords[i].N3))
+      ++end;
+    if (!AOnlyUpdate && end - i >= 2) {
+      const TSoilElemSide first = sideOf(FRecords[i]);
+      const TSoilElemSide second = sideOf(FRecords[i + 1]);
+      first.SoilElem->SetAdjacentElement(first.Side, second.SoilElem);
+      second.SoilElem->SetAdjacentElement(second.Side, first.SoilElem);
+    }
+    for (std::size_t extra = i + 2; extra < end; ++extra)
+      LogInfoFmt("Soil side of element %d is the side of elements %d and %d too; it is not linked.",
+                 {sideOf(FRecords[extra]).SoilElem->GlobalID().AsOneBasedIndex(),
+                  sideOf(FRecords[i]).SoilElem->GlobalID().AsOneBasedIndex(),
+                  sideOf(FRecords[i + 1]).SoilElem->GlobalID().AsOneBasedIndex()});
+    for (std::size_t k = i; k < std::min(end, i + 2); ++k) FRecords[kept++] = FRecords[k];
+    i = end;
+  }
+  FRecords.resize(kept);
+
+  if (AOnlyUpdate) {
+    registerInterfaces();
+    FSoilStructureLink.RemoveWaterLoads();
+    linkStructures({TStructureType::fsWDistLoad});
+    return;
+  }
+  linkInterfaces();
+  linkStructures({TStructureType::fsPlate, TStructureType::fsPlate2D, TStructureType::fsGeoGrid,
+                  TStructureType::fsGeoGrid2D, TStructureType::fsSurfaceDrain, TStructureType::fsEmbeddedPileRow,
+                  TStructureType::fsDiscontinuity2D, TStructureType::fsDiscontinuity3D, TStructureType::fsCable2D});
+  setInterfacesOfPlates();
+  linkStructures({TStructureType::fsWDistLoad});
+}
+
+std::pair<const TSoilSideLinker::TSideRecord*, const TSoilSideLinker::TSideRecord*> TSoilSideLinker::find(
+    const TLinkKey& AKey) const {
+  // Soil sides have at most three link nodes.
+  if (AKey.N4 != 0) return {nullptr, nullptr};
+  const auto key = element_sides::RecordKey(AKey.N1, AKey.N2, AKey.N3);
+  using TKey = decltype(key);
+  const auto first = std::lower_bound(FRecords.begin(), FRecords.end(), key, [](const TSideRecord& A, const TKey& K) {
+    return element_sides::RecordKey(A.N1, A.N2, A.N3) < K;
+  });
+  const auto last = std::upper_bound(first, FRecords.end(), key, [](const TKey& K, const TSideRecord& A) {
+    return K < element_sides::RecordKey(A.N1, A.N2, A.N3);
+  });
+  if (first == last) return {nullptr, nullptr};
+  return {&*first, &*first + (last - first)};
+}
+
+std::vector<TSoilSideLinker::TSoilElemSide> TSoilSideLinker::SoilSidesOf(TLinkKey AKey) const {
+  AKey.Normalize();
+  std::vector<TSoilElemSide> sides;
+  const auto [first, last] = find(AKey);
+  for (const TSideRecord* r = first; r != last; ++r) sides.push_back(sideOf(*r));
+  return sides;
+}
+
+void TSoilSideLinker::linkInterfaces() {
+  for (std::int32_t i = 0; i < FStructures.Count(); ++i) {
+    TStructure* structure = FStructures.Items(i);
+    if (structure->StructureType() != TStructureType::fsInterface) continue;
+    auto* interface = dynamic_cast<TStructureInterface*>(structure);
+    if (interface == nullptr) continue;
+    const auto [first, last] = find(element_sides::LinkNodesKey(*interface, false));
+    // An interface on no soil side cannot be linked: it is left as it is.
+    if (first == last) continue;
+    const TSoilElemSide soil = sideOf(*first);
+    FSoilStructureLink.AddLink(soil.SoilElem, soil.Side, interface);
+    interface->SetSoilElem(soil.SoilElem);
+    interface->SetSoilSide(soil.Side);
+    const TLinkKey wall = element_sides::LinkNodesKey(*interface, true);
+    const auto existing = FInterfaceLinks.find(wall);
+    if (existing != FInterfaceLinks.end()) {
+      // Two interfaces back to back: each lies on the soil of the other as well.
+      TSoilElem* otherSoil = nullptr;
+      TModelComponentType otherSide = TModelComponentType::esNone;
+      FSoilStructureLink.GetLinkedSoil(existing->second, otherSoil, otherSide);
+      if (otherSoil != nullptr) FSoilStructureLink.AddLink(otherSoil, otherSide, interface);
+      FSoilStructureLink.AddLink(soil.SoilElem, soil.Side, existing->second);
+      continue;
+    }
+    FInterfaceLinks.emplace(wall, interface);
+    const auto [wallFirst, wallLast] = find(wall);
+    if (wallFirst != wallLast) {
+      const TSoilElemSide wallSoil = sideOf(*wallFirst);
+      FSoilStructureLink.AddLink(wallSoil.SoilElem, wallSoil.Side, interface);
+    }
+  }
+}
+
+void TSoilSideLinker::registerInterfaces() {
+  for (std::int32_t i = 0; i < FStructures.Count(); ++i) {
+    TStructure* structure = FStructures.Items(i);
+    if (structure->StructureType() != TStructureType::fsInterface) continue;
+    if (dynamic_cast<TStructureInterface*>(structure) == nullptr) continue;
+    FInterfaceLinks[element_sides::LinkNodesKey(*structure, true)] = structure;
+  }
+}
+
+void TSoilSideLinker::linkStructures(TStructureTypeSet ATypes) {
+  for (std::int32_t i = 0; i < FStructures.Count(); ++i) {
+    TStructure* structure = FStructures.Items(i);
+    if (!ATypes.Contains(structure->StructureType())) continue;
+    const TLinkKey key = element_sides::LinkNodesKey(*structure, false);
+    TSoilElem* soil1 = nullptr;
+    TSoilElem* soil2 = nullptr;
+    TModelComponentType side1 = TModelComponentType::esNone;
+    TModelComponentType side2 = TModelComponentType::esNone;
+    const auto interface = FInterfaceLinks.find(key);
+    if (interface != FInterfaceLinks.end()) {
+      FSoilStructureLink.GetLinkedSoil(interface->second, soil1, soil2, side1, side2);
+    } else {
+      const auto [first, last] = find(key);
+      if (first != last) {
+        std::tie(soil1, side1) = std::pair{sideOf(*first).SoilElem, sideOf(*first).Side};
+        if (last - first > 1) std::tie(soil2, side2) = std::pair{sideOf(first[1]).SoilElem, sideOf(first[1]).Side};
+      }
+    }
+    if (soil1 != nullptr) FSoilStructureLink.AddLink(soil1, side1, structure);
+    if (soil2 != nullptr) FSoilStructureLink.AddLink(soil2, side2, structure);
+  }
+}
+
+void TSoilSideLinker::setInterfacesOfPlates() {
+  const TStructureTypeSet plates{TStructureType::fsPlate, TStructureType::fsPlate2D, TStructureType::fsGeoGrid,
+                                 TStructureType::fsGeoGrid2D};
+  for (std::int32_t i = 0; i < FStructures.Count(); ++i) {
+    TStructure* structure = FStructures.Items(i);
+    if (!plates.Contains(structure->StructureType())) continue;
+    TStructure* interface1 = nullptr;
+    TStructure* interface2 = nullptr;
+    FSoilStructureLink.GetStructureLinkedInterfaces(structure, interface1, interface2);
+    for (TStructure* interface : {interface1, interface2})
+      if (auto* i2 = dynamic_cast<TStructureInterface*>(interface)) i2->SetStructure(structure);
+  }
+}
+
+}  // namespace qvx

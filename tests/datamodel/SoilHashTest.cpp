@@ -1,0 +1,123 @@
+#include "model/datamodel/SoilHash.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "core/runtime/Exceptions.h"
+#include "tests/support/ModelFixtures.h"
+
+namespace qvx {
+namespace soil_hash_test {
+
+using P = TQvxPointRec;
+
+// The box of the elements' node coordinates.
+TDoubleAABB MeshBox(const TSoilElemList& AElements) {
+  TDoubleAABB box;
+  for (std::int32_t i = 0; i < AElements.Count(); ++i) box.Expand(AElements.Items(i)->BoundingBox());
+  return box;
+}
+
+template <class Hash>
+std::unique_ptr<Hash> HashOf(const TSoilElemList& AElements) {
+  auto hash = std::make_unique<Hash>(MeshBox(AElements), AElements.Count());
+  for (std::int32_t i = 0; i < AElements.Count(); ++i) hash->Add(AElements.Items(i)->BoundingBox(), AElements.Items(i));
+  return hash;
+}
+
+TEST(SoilHash, CellsFollowTheElementCount) {
+  struct TCase {
+    std::int64_t Elements;
+    std::int32_t Cells2D, Cells3D;
+  };
+  const TCase cases[] = {{100, 10, 4}, {1, 1, 1}, {7, 2, 1}, {0, 0, 1}, {1000000, 1000, 99}};
+  for (const TCase& c : cases) {
+    EXPECT_EQ(TSoilHash2D::CellsFor(c.Elements), c.Cells2D) << c.Elements;
+    // The power 0.3333333333333333 of 10^6 comes out just below 100.
+    EXPECT_EQ(TSoilHash3D::CellsFor(c.Elements), c.Cells3D) << c.Elements;
+  }
+  const std::int32_t cube = TSoilHash3D::CellsFor(64);
+  EXPECT_TRUE(cube == 3 || cube == 4);
+}
+
+TEST(SoilHash, EveryPointInsideFindsTheFirstElementAddedThatHoldsIt) {
+  test::TSoilMesh mesh;
+  test::BuildBoxMesh(mesh, {3, 2, 2});
+  auto hash = HashOf<TSoilHash3D>(mesh.Elements);
+  EXPECT_EQ(hash->CellsPerAxis(), 4);  // 72 elements
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> x(0, 3), yz(0, 2);
+  for (int i = 0; i < 500; ++i) {
+    const P point{x(random), yz(random), yz(random)};
+    TSoilElem* expected = nullptr;
+    for (std::int32_t e = 0; e < mesh.Elements.Count() && !expected; ++e)
+      if (mesh.Elements.Items(e)->ContainsPoint(point, false)) expected = mesh.Elements.Items(e);
+    ASSERT_NE(expected, nullptr);
+    EXPECT_EQ(hash->GetSoilElemAt(point, false), expected) << point.X << " " << point.Y << " " << point.Z;
+  }
+}
+
+TEST(SoilHash, PointsOutsideTheMeshOrNotFiniteFindNothing) {
+  test::TSoilMesh mesh;
+  test::BuildBoxMesh(mesh, {1, 1, 1});
+  auto hash = HashOf<TSoilHash3D>(mesh.Elements);
+  const double nan = std::nan("");
+  for (const P& point : {P{-0.05, 0.5, 0.5}, P{1.05, 0.5, 0.5}, P{0.5, 0.5, 7}, P{nan, 0.5, 0.5},
+                         P{0.5, INFINITY, 0.5}, P{-1e300, 0, 0}})
+    EXPECT_EQ(hash->GetSoilElemAt(point, false), nullptr) << point.X << " " << point.Y << " " << point.Z;
+  // The 0.1 margin: a point 0.05 outside the mesh still maps to a cell.
+  EXPECT_DOUBLE_EQ(hash->BoundingBox().min[0], -0.1);
+  EXPECT_DOUBLE_EQ(hash->BoundingBox().max[2], 1.1);
+}
+
+TEST(SoilHash, OnASharedSideTheFirstElementWinsUnlessASelectFunctionChooses) {
+  test::TSoilMesh mesh;
+  test::BuildTwoTetrahedra(mesh);
+  auto hash = HashOf<TSoilHash3D>(mesh.Elements);
+  const P shared{1.0 / 3, 1.0 / 3, 1.0 / 3};  // the middle of the shared face
+  EXPECT_EQ(hash->GetSoilElemAt(shared, false), mesh.Elements.Items(0));
+  std::vector<TSoilElem*> offered;
+  const TSoilSelectFunc last = [&](TSoilElem* AKept, TSoilElem* ACandidate) {
+    offered.push_back(AKept);
+    offered.push_back(ACandidate);
+    return ACandidate;
+  };
+  EXPECT_EQ(hash->GetSoilElemAt(shared, last, false), mesh.Elements.Items(1));
+  EXPECT_EQ(offered, (std::vector<TSoilElem*>{nullptr, mesh.Elements.Items(0), mesh.Elements.Items(0),
+                                              mesh.Elements.Items(1)}));
+}
+
+TEST(SoilHash, PlaneGridsLookInXAndY) {
+  test::TSoilMesh mesh;
+  test::BuildTriangleStrip(mesh, 7);
+  auto hash = HashOf<TSoilHash2D>(mesh.Elements);
+  EXPECT_EQ(hash->CellsPerAxis(), 2);
+  for (std::int32_t e = 0; e < mesh.Elements.Count(); ++e) {
+    const P centre = mesh.Elements.Items(e)->GetCenterPoint();
+    EXPECT_EQ(hash->GetSoilElemAt(centre, false), mesh.Elements.Items(e)) << e;
+  }
+}
+
+TEST(SoilHash, BoxesOutsideTheGridRaise) {
+  test::TSoilMesh mesh;
+  test::BuildTwoTetrahedra(mesh);
+  TDoubleAABB unit;
+  unit.Expand(TVector3d{0, 0, 0});
+  unit.Expand(TVector3d{1, 1, 1});
+  TSoilHash3D hash(unit, 2);
+  TDoubleAABB outside = unit;
+  outside.max[1] = 1.5;
+  EXPECT_THROW(hash.Add(outside, mesh.Elements.Items(0)), ERangeError);
+  // A grid nothing was added to finds nothing.
+  EXPECT_EQ(hash.GetSoilElemAt({0.5, 0.5, 0.5}, false), nullptr);
+  // A plane grid without cells finds nothing and takes nothing.
+  TSoilHash2D empty(unit, 0);
+  EXPECT_EQ(empty.GetSoilElemAt({0.5, 0.5, 0}, false), nullptr);
+  EXPECT_THROW(empty.Add(unit, mesh.Elements.Items(0)), ERangeError);
+}
+
+}  // namespace soil_hash_test
+}  // namespace qvx
