@@ -230,13 +230,8 @@ void AddTetrahedraStructures(TDataModel& AModel, const std::array<TNode, 10>& AS
   // their own on the shared face; the plate's one chain of one element in
   // contour order (corner, middle, corner, middle, corner, middle).
   const std::array<TNode, 6> doubled = NewNodes(nodeList, face);
-  const std::vector<std::int32_t> plates = {-1,
-                                            doubled[0].ID(),
-                                            doubled[3].ID(),
-                                            doubled[1].ID(),
-                                            doubled[4].ID(),
-                                            doubled[2].ID(),
-                                            doubled[5].ID()};
+  const std::vector<std::int32_t> plates = {-1,              doubled[0].ID(), doubled[3].ID(), doubled[1].ID(),
+                                            doubled[4].ID(), doubled[2].ID(), doubled[5].ID()};
   const std::vector<std::int32_t> plateChains = {1};
   // One interface on each side of the plate: the first turns like the first
   // tetrahedron's face, the second the other way round; pairs (other side, node).
@@ -245,6 +240,13 @@ void AddTetrahedraStructures(TDataModel& AModel, const std::array<TNode, 10>& AS
   for (const auto& order : orders)
     for (const std::size_t i : order) interfaces.insert(interfaces.end(), {doubled[i].ID(), meshFace[i].ID()});
   const std::vector<std::int32_t> interfaceChains = {2, 3};
+  // A node-to-node anchor from the plate's node at (1, 0, 0) to (0, 0, 1), its
+  // grout body one element down the first tetrahedron's edge to (0, 0, 0); no
+  // embedded piles, so the grout body is the only record.
+  const std::vector<TMshNodeToNodeAnchorConnectivities> anchors = {{{doubled[0].ID(), meshFace[2].ID()}}};
+  const std::array<TNode, 3> groutNodes =
+      MeshNodes(nodeList, std::array<TQvxPointRec, 3>{{{0, 0, 1}, {0, 0, 0.5}, {0, 0, 0}}});
+  const std::vector<TMshEmbeddedStructure> groutBodies = {{Numbers(groutNodes), {}}};
   // A discontinuity on the shared face with other-side nodes of its own.
   const std::array<TNode, 6> discontinuityOther = NewNodes(nodeList, face);
   std::vector<std::int32_t> discontinuities;
@@ -258,8 +260,13 @@ void AddTetrahedraStructures(TDataModel& AModel, const std::array<TNode, 10>& AS
   builder.SetInterfaces(interfaces);
   builder.SetInterfaceChainNumbers(interfaceChains);
   builder.SetDiscontinuities3D(discontinuities, discontinuityChains, {});
+  builder.SetAnchors(anchors);
+  builder.SetEmbeddedPilesAndAnchorGroutBodies(groutBodies);
   NoteExists(AModel, fsPlate, builder.BuildPlates());
   NoteExists(AModel, fsInterface, builder.BuildInterfaces(6));
+  builder.BuildEmbeddedPileAndAnchorGroutBodies();
+  NoteExists(AModel, fsAnchorGroutBody, !groutBodies.empty());
+  NoteExists(AModel, fsNodeToNodeAnchor, builder.BuildAnchors());
   NoteExists(AModel, fsDiscontinuity3D, builder.BuildDiscontinuities3D());
   builder.Clear();
 

@@ -119,6 +119,9 @@ std::unique_ptr<TDataModel> CreateDataModel();
 //   conforming), numbered corners first from (1, 0, 0), the first turning as
 //   the first tetrahedron's face, the second the other way round; their
 //   other-side nodes are the plate's nodes at the same places (doubled nodes);
+// - an anchor grout body (ID 1, chain 1) of one element on the mesh nodes from
+//   (0, 0, 1) to (0, 0, 0), then a node-to-node anchor (ID 1, chain 1) from the
+//   plate's node at (1, 0, 0) to the mesh node at (0, 0, 1);
 // - a 3D discontinuity (ID 1) on the shared face, turning as the first
 //   interface, with six other-side nodes of its own;
 // - a point load (ID 1) at (1, 1, 1); a 3-node line load (ID 1) from (0, 0, 0)
