@@ -146,11 +146,12 @@ TEST(DataModel, TheTetrahedraModelsStructuresLieOnDoubledNodes) {
   auto model = test::CreateDataModel();
   test::BuildTwoTetrahedraModel(*model);
   using enum TStructureType;
-  const TStructureType types[] = {fsPlate,     fsInterface, fsInterface, fsDiscontinuity3D,
-                                  fsPointLoad, fsLineLoad,  fsWDistLoad, fsRigidBody};
+  const TStructureType types[] = {fsPlate,           fsInterface,        fsInterface, fsAnchorGroutBody,
+                                  fsNodeToNodeAnchor, fsDiscontinuity3D, fsPointLoad, fsLineLoad,
+                                  fsWDistLoad,        fsRigidBody};
   const TStructureList& list = model->StructureList();
-  ASSERT_EQ(list.Count(), 8);
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(list[i]->StructureType(), types[i]) << i;
+  ASSERT_EQ(list.Count(), 10);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(list[i]->StructureType(), types[i]) << i;
   // Every interface node has its other side on a plate node at the same place, a slot of its own.
   const TStructure& plate = *list[0];
   for (int k : {1, 2})
@@ -161,6 +162,12 @@ TEST(DataModel, TheTetrahedraModelsStructuresLieOnDoubledNodes) {
       EXPECT_GE(plate.GetLocalNodeIndex(other), 0);
       EXPECT_LE(node.ID(), 14);  // a mesh node
     }
+  // The anchor runs from a plate node to where its grout body starts, in the soil.
+  const TStructure& grout = *list[3];
+  const TStructure& anchor = *list[4];
+  EXPECT_GE(plate.GetLocalNodeIndex(anchor.Nodes()[0]), 0);
+  EXPECT_EQ(anchor.Nodes()[1], grout.Nodes()[0]);
+  for (const TNode& node : grout.Nodes()) EXPECT_LE(node.ID(), 14);
   EXPECT_EQ(model->Nodes().Count(), 14 + 6 + 6);
   EXPECT_EQ(model->RigidBodyInfo().Configurations().Count(), 1);
 }

@@ -1,5 +1,6 @@
 #include "tests/support/ModelFixtures.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <span>
@@ -7,13 +8,8 @@
 #include "model/QvxShapeFunctions.h"
 #include "model/SystemOfUnits_DataModel.h"
 #include "model/datamodel/RigidBodyInfo.h"
-#include "model/datamodel/StructureConnection.h"
-#include "model/datamodel/StructureDiscontinuity.h"
-#include "model/datamodel/StructureInterface.h"
-#include "model/datamodel/StructureInterface2D.h"
-#include "model/datamodel/StructureLoads.h"
-#include "model/datamodel/StructurePlate.h"
-#include "model/datamodel/StructurePlate2D.h"
+#include "model/datamodel/Structure.h"
+#include "model/datamodel/StructureBuilder.h"
 
 namespace qvx::test {
 
@@ -169,15 +165,6 @@ TSoilElem* PlaceElement(TDataModel& AModel, std::int32_t AGlobalID, TCluster* AC
   return element;
 }
 
-// Appends the structure to the model's list, which owns it, and notes that its type exists.
-template <class T>
-T& AddStructure(TDataModel& AModel, std::unique_ptr<T> AStructure) {
-  AModel.SetStructureExists(AStructure->StructureType(), true);
-  T& structure = *AStructure;
-  AModel.StructureList().Add(AStructure.release());
-  return structure;
-}
-
 // New nodes at the points, appended to the model's node list.
 template <std::size_t N>
 std::array<TNode, N> NewNodes(TNodeList& ANodes, const std::array<TQvxPointRec, N>& APoints) {
@@ -194,17 +181,6 @@ std::array<TNode, N> MeshNodes(TNodeList& ANodes, const std::array<TQvxPointRec,
   return nodes;
 }
 
-template <std::size_t N>
-void SetNodes(TStructure& AStructure, const std::array<TNode, N>& ANodes) {
-  AStructure.SetNrNodes(static_cast<std::int32_t>(N));
-  for (std::size_t i = 0; i < N; ++i) AStructure.Nodes().SetItem(static_cast<std::int32_t>(i), ANodes[i]);
-}
-
-template <std::size_t N>
-void SetNodesW(TStructure& AStructure, const std::array<TNode, N>& ANodes) {
-  for (std::size_t i = 0; i < N; ++i) AStructure.SetNodesW(static_cast<std::int32_t>(i), ANodes[i]);
-}
-
 // The flat list of one rigid body's configuration: reference position, then per
 // axis condition, force, displacement, rotation condition, moment, rotation.
 std::vector<double> RigidBodyConfigurationData() {
@@ -219,152 +195,170 @@ std::vector<double> RigidBodyResultData() {
   return data;
 }
 
-void AddTetrahedraStructures(TDataModel& AModel, const std::array<TNode, 10>& ASecondTetrahedron) {
-  TNodeList& nodeList = AModel.Nodes();
-  const TQvxPointRec a{1, 0, 0}, b{0, 1, 0}, c{0, 0, 1};
-  // The plate and the interfaces' other side: nodes of their own on the shared face.
-  const std::array<TNode, 6> doubled = NewNodes(nodeList, CornersFirstTriangle(a, b, c));
-  auto& plate = AddStructure(AModel, std::make_unique<TStructurePlate>(1));
-  // Contour order from node 2: corner a, middle ab, corner b, middle bc, corner c, middle ca.
-  SetNodes(plate, std::array{doubled[0], doubled[3], doubled[1], doubled[4], doubled[2], doubled[5]});
-  plate.SetChainNo(1);
-  plate.SetMaterialID(1);
-  plate.CreateStressPoints();
-  plate.CalculateArea();
-  plate.CalculateMP();
-  plate.SetMPChain(plate.MP());
-  plate.InitializeLocalCoords();
-  plate.CreateForces();
+// The node numbers of the nodes, as the loaders' arrays hold them.
+template <std::size_t N>
+std::vector<std::int32_t> Numbers(const std::array<TNode, N>& ANodes) {
+  std::vector<std::int32_t> numbers;
+  for (const TNode& node : ANodes) numbers.push_back(node.ID());
+  return numbers;
+}
 
-  // One interface on each side of the plate: the first turns like the first
-  // tetrahedron's face, the second the other way round.
-  const std::array<std::array<std::size_t, 6>, 2> orders = {{{0, 1, 2, 3, 4, 5}, {0, 2, 1, 5, 4, 3}}};
-  for (std::int32_t k = 0; k < 2; ++k) {
-    const auto& order = orders[static_cast<std::size_t>(k)];
-    const std::array<TQvxPointRec, 6> points = CornersFirstTriangle(a, b, c);
-    std::array<TQvxPointRec, 6> ordered;
-    std::array<TNode, 6> other;
-    for (std::size_t i = 0; i < 6; ++i) {
-      ordered[i] = points[order[i]];
-      other[i] = doubled[order[i]];
-    }
-    auto& interface = AddStructure(AModel, std::make_unique<TStructureWallInterface6>(k + 1));
-    SetNodes(interface, MeshNodes(nodeList, ordered));
-    SetNodesW(interface, other);
-    interface.SetChainNo(k + 2);
-    interface.SetMaterialID(1);
-    interface.CreateMiddleNodes();
-    interface.SetMPChain(interface.MP());
-    interface.CalculateArea();
-    interface.CreateStressPoints();
-    interface.InitializeLocalCoords();
-    interface.CreateForces();
+// Notes in the model whether a structure kind exists, as the builder's answer tells.
+void NoteExists(TDataModel& AModel, TStructureType AType, bool AExists) {
+  if (AExists) AModel.SetStructureExists(AType, true);
+}
+
+// What the loaders set after the builder: material number 1 for the listed
+// kinds, and the force lists of every element (rigid bodies and connections
+// have none).
+void FinishStructures(TDataModel& AModel, std::initializer_list<TStructureType> AWithMaterial) {
+  for (TStructure* s : AModel.StructureList()) {
+    const TStructureType type = s->StructureType();
+    if (std::find(AWithMaterial.begin(), AWithMaterial.end(), type) != AWithMaterial.end()) s->SetMaterialID(1);
+    if (type != TStructureType::fsRigidBody && type != TStructureType::fsHingePoint) s->CreateForces();
   }
+}
 
+void AddTetrahedraStructures(TDataModel& AModel, const std::array<TNode, 10>& ASecondTetrahedron) {
+  using enum TStructureType;
+  TNodeList& nodeList = AModel.Nodes();
+  TStructureBuilder& builder = AModel.StructureBuilder();
+  const std::array<TQvxPointRec, 6> face = CornersFirstTriangle({1, 0, 0}, {0, 1, 0}, {0, 0, 1});
+  const std::array<TNode, 6> meshFace = MeshNodes(nodeList, face);
+
+  // The mesh file's arrays. The plate and the interfaces' other side: nodes of
+  // their own on the shared face; the plate's one chain of one element in
+  // contour order (corner, middle, corner, middle, corner, middle).
+  const std::array<TNode, 6> doubled = NewNodes(nodeList, face);
+  const std::vector<std::int32_t> plates = {-1,              doubled[0].ID(), doubled[3].ID(), doubled[1].ID(),
+                                            doubled[4].ID(), doubled[2].ID(), doubled[5].ID()};
+  const std::vector<std::int32_t> plateChains = {1};
+  // One interface on each side of the plate: the first turns like the first
+  // tetrahedron's face, the second the other way round; pairs (other side, node).
+  const std::array<std::array<std::size_t, 6>, 2> orders = {{{0, 1, 2, 3, 4, 5}, {0, 2, 1, 5, 4, 3}}};
+  std::vector<std::int32_t> interfaces;
+  for (const auto& order : orders)
+    for (const std::size_t i : order) interfaces.insert(interfaces.end(), {doubled[i].ID(), meshFace[i].ID()});
+  const std::vector<std::int32_t> interfaceChains = {2, 3};
+  // A node-to-node anchor from the plate's node at (1, 0, 0) to (0, 0, 1), its
+  // grout body one element down the first tetrahedron's edge to (0, 0, 0); no
+  // embedded piles, so the grout body is the only record.
+  const std::vector<TMshNodeToNodeAnchorConnectivities> anchors = {{{doubled[0].ID(), meshFace[2].ID()}}};
+  const std::array<TNode, 3> groutNodes =
+      MeshNodes(nodeList, std::array<TQvxPointRec, 3>{{{0, 0, 1}, {0, 0, 0.5}, {0, 0, 0}}});
+  const std::vector<TMshEmbeddedStructure> groutBodies = {{Numbers(groutNodes), {}}};
   // A discontinuity on the shared face with other-side nodes of its own.
-  auto& discontinuity = AddStructure(AModel, std::make_unique<TStructureDiscontinuity3D>(1));
-  SetNodes(discontinuity, MeshNodes(nodeList, CornersFirstTriangle(a, b, c)));
-  SetNodesW(discontinuity, NewNodes(nodeList, CornersFirstTriangle(a, b, c)));
-  discontinuity.SetChainNo(1);
-  discontinuity.CalculateMidPoint();
-  discontinuity.SetMPChain(discontinuity.MP());
-  discontinuity.CalculateArea();
-  discontinuity.CreateStressPoints();
-  discontinuity.InitializeLocalCoords();
-  discontinuity.CreateForces();
+  const std::array<TNode, 6> discontinuityOther = NewNodes(nodeList, face);
+  std::vector<std::int32_t> discontinuities;
+  for (std::size_t i = 0; i < 6; ++i)
+    discontinuities.insert(discontinuities.end(), {discontinuityOther[i].ID(), meshFace[i].ID()});
+  const std::vector<std::int32_t> discontinuityChains = {1};
 
-  auto& pointLoad = AddStructure(AModel, std::make_unique<TStructurePointLoad>(1));
-  SetNodes(pointLoad, MeshNodes(nodeList, std::array{TQvxPointRec{1, 1, 1}}));
-  pointLoad.SetChainNo(1);
-  auto& lineLoad = AddStructure(AModel, std::make_unique<TStructureLineLoad>(1, 3));
-  SetNodes(lineLoad, MeshNodes(nodeList, std::array<TQvxPointRec, 3>{{{0, 0, 0}, {0.5, 0, 0}, {1, 0, 0}}}));
-  lineLoad.SetChainNo(1);
+  // The 3D pass in the data model's order.
+  builder.SetPlates(plates);
+  builder.SetPlateChainNumbers(plateChains);
+  builder.SetInterfaces(interfaces);
+  builder.SetInterfaceChainNumbers(interfaceChains);
+  builder.SetDiscontinuities3D(discontinuities, discontinuityChains, {});
+  builder.SetAnchors(anchors);
+  builder.SetEmbeddedPilesAndAnchorGroutBodies(groutBodies);
+  NoteExists(AModel, fsPlate, builder.BuildPlates());
+  NoteExists(AModel, fsInterface, builder.BuildInterfaces(6));
+  builder.BuildEmbeddedPileAndAnchorGroutBodies();
+  NoteExists(AModel, fsAnchorGroutBody, !groutBodies.empty());
+  NoteExists(AModel, fsNodeToNodeAnchor, builder.BuildAnchors());
+  NoteExists(AModel, fsDiscontinuity3D, builder.BuildDiscontinuities3D());
+  builder.Clear();
 
-  // A water load on the bottom face of the first tetrahedron, which is fixed
-  // vertically, along x = 0 in x and along y = 0 in y.
-  auto& waterLoad = AddStructure(AModel, std::make_unique<TStructureWDistLoad6>(1, 0));
-  SetNodes(waterLoad, MeshNodes(nodeList, ContourTriangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0})));
-  for (const TNode& node : waterLoad.Nodes()) {
+  // The step's loads: a point load at (1, 1, 1), a line load of one 3-node
+  // element along the x axis, a water load on the bottom face of the first
+  // tetrahedron in contour order (one 6-node element, no 8-node ones).
+  const std::vector<std::int32_t> pointLoads = Numbers(MeshNodes(nodeList, std::array{TQvxPointRec{1, 1, 1}}));
+  std::vector<std::int32_t> lineLoads =
+      Numbers(MeshNodes(nodeList, std::array<TQvxPointRec, 3>{{{0, 0, 0}, {0.5, 0, 0}, {1, 0, 0}}}));
+  lineLoads.insert(lineLoads.begin(), -1);
+  const std::array<TNode, 6> bottom = MeshNodes(nodeList, ContourTriangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}));
+  std::vector<std::int32_t> waterLoads = Numbers(bottom);
+  waterLoads.insert(waterLoads.begin(), -1);
+  waterLoads.push_back(0);
+  builder.SetPointLoads(pointLoads);
+  builder.SetLineLoads(lineLoads);
+  builder.SetWDistLoads(waterLoads);
+  NoteExists(AModel, fsPointLoad, builder.BuildPointLoads());
+  NoteExists(AModel, fsLineLoad, builder.BuildLineLoads());
+  NoteExists(AModel, fsWDistLoad, builder.BuildWDistLoads());
+  // The water-loaded face is fixed vertically, along x = 0 in x and along y = 0 in y.
+  for (const TNode& node : bottom) {
     AModel.FixationsZ().Add(node.ID());
     if (node.Coord().X == 0) AModel.FixationsX().Add(node.ID());
     if (node.Coord().Y == 0) AModel.FixationsY().Add(node.ID());
   }
-  for (TStructure* load : {static_cast<TStructure*>(&pointLoad), static_cast<TStructure*>(&lineLoad),
-                           static_cast<TStructure*>(&waterLoad)}) {
-    load->InitializeLocalCoords();
-    load->CreateForces();
-  }
 
-  // The second tetrahedron is a rigid body (number 0).
+  // The second tetrahedron is a rigid body (number 0) of chain 1.
   TRigidBodyInfo& rigid = AModel.RigidBodyInfo();
   rigid.RebuildRigidBodyConfigurations(RigidBodyConfigurationData());
   rigid.RebuildRigidBodyResults(RigidBodyResultData(), std::nullopt, std::nullopt, 9.81);
-  auto& body = AddStructure(AModel, std::make_unique<TStructureRigidBody>(0, rigid.RigidBodyResults()[0],
-                                                                          rigid.Configurations()[0]));
-  body.SetChainNo(1);
-  SetNodes(body, ASecondTetrahedron);
-  std::vector<std::int32_t> rigidNodes;
-  for (const TNode& node : ASecondTetrahedron) rigidNodes.push_back(node.ID());
+  const std::vector<std::int32_t> rigidNodes = Numbers(ASecondTetrahedron);
+  const TRigidBodyNodeIds bodies = {{0, rigidNodes}};
+  const std::vector<std::int32_t> chainToBody = {1, 0};
+  NoteExists(AModel, fsRigidBody, builder.BuildRigidBodies(&bodies, &chainToBody, rigid));
   rigid.Rebuild(rigidNodes, nodeList, AModel.SoilElementList(), AModel.StructureList());
+
+  FinishStructures(AModel, {fsPlate, fsInterface});
+  // The interfaces and the discontinuity are chains of one element each.
+  for (TStructure* s : AModel.StructureList())
+    if (s->StructureType() == fsInterface || s->StructureType() == fsDiscontinuity3D) s->SetMPChain(s->MP());
 }
 
 void AddStripStructures(TDataModel& AModel, const std::function<TNode(std::int32_t, std::int32_t)>& AMeshNode) {
-  auto& bottom = AddStructure(AModel, std::make_unique<TStructurePlate2D>(1, 3));
-  SetNodes(bottom, std::array{AMeshNode(0, 0), AMeshNode(1, 0), AMeshNode(2, 0)});
-  bottom.SetChainNo(1);
-  bottom.SetMaterialID(1);
-  bottom.CalculateMP();
-  bottom.InitializeLocalCoords();
-  bottom.CreateForces();
-
-  // A plate on nodes of its own between the first two cells, at x = 1.
+  using enum TStructureType;
+  TStructureBuilder& builder = AModel.StructureBuilder();
+  // The mesh file's arrays. A plate along the bottom of the first cell on mesh
+  // nodes (chain 1), a plate on nodes of its own between the first two cells,
+  // at x = 1 (chain 2).
   const std::array<TNode, 3> plateNodes =
       NewNodes(AModel.Nodes(), std::array<TQvxPointRec, 3>{{{1, 0, 0}, {1, 0.5, 0}, {1, 1, 0}}});
-  auto& plate = AddStructure(AModel, std::make_unique<TStructurePlate2D>(2, 3));
-  SetNodes(plate, plateNodes);
-  plate.SetChainNo(2);
-  plate.SetMaterialID(1);
-  plate.CalculateMP();
-  plate.InitializeLocalCoords();
-  plate.CreateForces();
+  const std::vector<std::int32_t> plateChains = {1, 2};
+  const std::vector<std::int32_t> plates = {AMeshNode(0, 0).ID(), AMeshNode(1, 0).ID(), AMeshNode(2, 0).ID(),
+                                            plateNodes[0].ID(),   plateNodes[1].ID(),   plateNodes[2].ID()};
+  NoteExists(AModel, fsPlate2D, builder.Build2DPlate(3, plateChains, plates));
 
-  // An interface on each side: the first cell's side runs up, the second's down.
+  // An interface on each side of that plate (pairs: other side, node; stress
+  // points at the nodes): the first cell's side runs up, the second's down.
   const std::array<TNode, 3> soil = {AMeshNode(2, 0), AMeshNode(2, 1), AMeshNode(2, 2)};
-  for (std::int32_t k = 0; k < 2; ++k) {
-    auto& interface = AddStructure(AModel, std::make_unique<TStructureInterface2D>(k + 1, 3));
+  std::vector<std::int32_t> interfaces;
+  std::vector<double> stressPoints;
+  for (std::int32_t k = 0; k < 2; ++k)
     for (std::int32_t i = 0; i < 3; ++i) {
       const auto j = static_cast<std::size_t>(k == 0 ? i : 2 - i);
-      interface.Nodes().SetItem(i, soil[j]);
-      interface.SetNodesW(i, plateNodes[j]);
+      interfaces.insert(interfaces.end(), {plateNodes[j].ID(), soil[j].ID()});
+      stressPoints.insert(stressPoints.end(), {soil[j].Coord().X, soil[j].Coord().Y});
     }
-    interface.SetChainNo(k + 3);
-    interface.SetClusterID(k + 1);
-    interface.CalculateLength();
-    interface.CreateMiddleNodes();
-    interface.CreateStressPoints();
-    interface.InitializeLocalCoords();
-    interface.CreateForces();
-  }
+  const std::vector<std::int32_t> interfaceChains = {3, 4};
+  const std::vector<double> thicknesses = {0.0001, 0.0001};
+  const std::vector<std::int32_t> interfaceClusters = {1, 2};
+  builder.Set2dInterfaceClusters(interfaceClusters);
+  NoteExists(AModel, fsInterface, builder.Build2DInterface(interfaces, interfaceChains, thicknesses, stressPoints));
 
-  // A discontinuity along the diagonal of the first cell, other-side nodes of its own.
-  auto& discontinuity = AddStructure(AModel, std::make_unique<TStructureDiscontinuity2D>(1, 3, false));
-  SetNodes(discontinuity, std::array{AMeshNode(0, 0), AMeshNode(1, 1), AMeshNode(2, 2)});
-  SetNodesW(discontinuity,
-            NewNodes(AModel.Nodes(), std::array<TQvxPointRec, 3>{{{0, 0, 0}, {0.5, 0.5, 0}, {1, 1, 0}}}));
-  discontinuity.SetChainNo(5);
-  discontinuity.CalculateLength();
-  discontinuity.CreateStressPoints();
-  discontinuity.InitializeLocalCoords();
-  discontinuity.CreateForces();
+  // A positive discontinuity along the diagonal of the first cell, other-side nodes of its own.
+  const std::array<TNode, 3> discontinuityOther =
+      NewNodes(AModel.Nodes(), std::array<TQvxPointRec, 3>{{{0, 0, 0}, {0.5, 0.5, 0}, {1, 1, 0}}});
+  const std::array<TNode, 3> diagonal = {AMeshNode(0, 0), AMeshNode(1, 1), AMeshNode(2, 2)};
+  std::vector<std::int32_t> discontinuities;
+  for (std::size_t i = 0; i < 3; ++i)
+    discontinuities.insert(discontinuities.end(), {discontinuityOther[i].ID(), diagonal[i].ID()});
+  const std::vector<std::int32_t> discontinuityChains = {5};
+  const std::vector<std::int32_t> directions = {1};
+  builder.BuildDiscontinuities2D(discontinuities, discontinuityChains, directions);
+  NoteExists(AModel, fsDiscontinuity2D, true);
 
-  // The bottom plate joined to the other plate where they meet, at (1, 0).
-  auto& connection = AddStructure(AModel, std::make_unique<TStructureConnectionPlatePlate2D>());
-  connection.SetChainNo(1);
-  auto& pair = *connection.ConnectionNodePairs()[connection.ConnectionNodePairs().Add(
-      std::make_unique<TConnectionNodePair>(AMeshNode(2, 0), plateNodes[0]))];
-  pair.ReferencePart = &bottom;
-  pair.CustomPart = &plate;
-  connection.InitializeLocalCoords();
+  // The step's connection: the bottom plate (reference, its node at (1, 0))
+  // joined to the other plate (custom, its first node), rigid in every direction.
+  const std::vector<std::int32_t> connections = {plateNodes[0].ID(), 2, AMeshNode(2, 0).ID(), 1};
+  const std::vector<std::int32_t> freedom = {0, 0, 0};
+  NoteExists(AModel, fsHingePoint, builder.BuildConnections2D(connections, freedom, {}, {}, {}));
+
+  FinishStructures(AModel, {fsPlate2D});
 }
 
 }  // namespace model_fixtures

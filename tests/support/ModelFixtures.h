@@ -107,8 +107,10 @@ std::unique_ptr<TDataModel> CreateDataModel();
 // The two tetrahedra as a 3D model: the loader meets three elements, the
 // second of them collapsed (filtered) in the first cluster, so that after
 // InitializeSoilElements the tetrahedra carry the numbers 1 (cluster 1, "Sand",
-// active) and 2 (cluster 2, "Clay", inactive). Structures, in list order, as
-// the builder leaves them (post-processing not run):
+// active) and 2 (cluster 2, "Clay", inactive). Structures, made by the model's
+// structure builder from arrays as the loaders hand them over (the 3D pass,
+// then the step's loads and rigid bodies), in list order as the builder leaves
+// them (post-processing not run):
 // - a plate (ID 1, chain 1, material 1) on the shared face, on six nodes of
 //   its own (nodes 15 to 20) in contour order: (1, 0, 0), (0.5, 0.5, 0),
 //   (0, 1, 0), (0, 0.5, 0.5), (0, 0, 1), (0.5, 0, 0.5);
@@ -117,6 +119,9 @@ std::unique_ptr<TDataModel> CreateDataModel();
 //   conforming), numbered corners first from (1, 0, 0), the first turning as
 //   the first tetrahedron's face, the second the other way round; their
 //   other-side nodes are the plate's nodes at the same places (doubled nodes);
+// - an anchor grout body (ID 1, chain 1) of one element on the mesh nodes from
+//   (0, 0, 1) to (0, 0, 0), then a node-to-node anchor (ID 1, chain 1) from the
+//   plate's node at (1, 0, 0) to the mesh node at (0, 0, 1);
 // - a 3D discontinuity (ID 1) on the shared face, turning as the first
 //   interface, with six other-side nodes of its own;
 // - a point load (ID 1) at (1, 1, 1); a 3-node line load (ID 1) from (0, 0, 0)
@@ -129,8 +134,9 @@ std::unique_ptr<TDataModel> CreateDataModel();
 //   which knows the second tetrahedron, the point load and the body as rigid.
 void BuildTwoTetrahedraModel(TDataModel& AModel);
 // The strip of ACount triangles as a plane-strain model in two clusters (1
-// "Sand", 2 "Clay"), all active. Structures, in list order (post-processing
-// not run):
+// "Sand", 2 "Clay"), all active. Structures, made by the model's structure
+// builder from the mesh file's and the step's arrays, in list order
+// (post-processing not run):
 // - a 3-node plate (ID 1, chain 1) along the bottom of the first cell, from
 //   (0, 0) to (1, 0), on mesh nodes;
 // - a 3-node plate (ID 2, chain 2) on nodes of its own from (1, 0) to (1, 1),
