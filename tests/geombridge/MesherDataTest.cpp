@@ -83,9 +83,10 @@ Bnd_Box boxAround(double x, double y, double z, double half) {
 
 TEST(MesherBoxIndex, InterleavedAdditionsAndQueriesMatchAFullScan) {
   // Points anywhere in a few cells of the grid (a cell is VertexGridCell), so that many boxes
-  // straddle cell borders and many sit at round coordinates, boxes of every size
-  // from a point to many cells, a void box, and queries after every addition of either kind: the
-  // grid, the trees, the pending list and the boxes too large for the grid must agree with a scan.
+  // straddle cell borders and many sit at round coordinates; boxes of every size from a point to
+  // many cells, a void box; queries of either kind after most additions. The grid, the trees, the
+  // pending list and the boxes too large for the grid must agree with a scan. Without a cell size
+  // the index has trees only.
   const double cell = mesher::VertexGridCell;
   std::mt19937 random(49);
   std::uniform_int_distribution<int> cellNumber(-6, 6);
@@ -107,6 +108,9 @@ TEST(MesherBoxIndex, InterleavedAdditionsAndQueriesMatchAFullScan) {
     for (int i = 0; i < 3000; ++i) {
       boxes.push_back(randomBox());
       index.add(boxes.back());
+      // Two long runs of additions without a query, so that a tree of many boxes is built at once
+      // behind smaller ones.
+      if (i >= 1000 && i < 2400 && i != 1700) continue;
       for (int q = 0; q < 2; ++q) {
         const Bnd_Box query = randomBox();
         ASSERT_EQ(index.select(query), meetingBoxes(boxes, query)) << "cell " << cellSize << " after " << i;
