@@ -128,11 +128,9 @@ BoxIndex::BoxIndex(double cell) : cellSize(cell) {}
 BoxIndex::~BoxIndex() = default;
 
 void BoxIndex::add(const Bnd_Box& box) {
-  const int id = static_cast<int>(boxes.size());
-  boxes.push_back(mesher_data_detail::toBvh(box));
-  if (!boxes.back()) return;
-  pending.push_back(id);
-  if (cellSize > 0.0) addToGrid(id, *boxes.back());
+  const int id = boxes.Length();
+  const std::optional<Box>& added = boxes.Append(mesher_data_detail::toBvh(box));
+  if (added && cellSize > 0.0) addToGrid(id, *added);
 }
 
 void BoxIndex::flushPending() const {
@@ -142,8 +140,9 @@ void BoxIndex::flushPending() const {
   // about once per level and a query visits a few trees per level.
   using mesher_data_detail::levelOf;
   Tier tier;
-  tier.ids = std::move(pending);
-  pending.clear();
+  for (int id = firstPending; id < boxes.Length(); ++id)
+    if (boxes(id)) tier.ids.push_back(id);
+  firstPending = boxes.Length();
   while (!tiers.empty() && levelOf(tiers.back().ids.size()) < levelOf(tier.ids.size())) {
     tier.ids.insert(tier.ids.end(), tiers.back().ids.begin(), tiers.back().ids.end());
     tiers.pop_back();
@@ -167,7 +166,7 @@ void BoxIndex::flushPending() const {
 void BoxIndex::buildTier(Tier& tier) const {
   tier.tree = new BOPTools_BoxTree();
   tier.tree->SetSize(tier.ids.size());
-  for (const int id : tier.ids) tier.tree->Add(id, *boxes[static_cast<std::size_t>(id)]);
+  for (const int id : tier.ids) tier.tree->Add(id, *boxes(id));
   tier.tree->Build();
 }
 
@@ -192,10 +191,11 @@ BoxIndex::CellRange BoxIndex::cellRange(const Box& box) const {
   return range;
 }
 
-void BoxIndex::linkNode(std::size_t node) {
-  const std::size_t bucket = nodes[node].cell & (buckets.size() - 1);
-  nodes[node].next = buckets[bucket];
-  buckets[bucket] = static_cast<int>(node);
+void BoxIndex::linkNode(int node) {
+  GridNode& linked = nodes.ChangeValue(node);
+  const std::size_t bucket = linked.cell & (buckets.size() - 1);
+  linked.next = buckets[bucket];
+  buckets[bucket] = node;
 }
 
 void BoxIndex::addToGrid(int id, const Box& box) {
@@ -207,29 +207,28 @@ void BoxIndex::addToGrid(int id, const Box& box) {
   for (std::int64_t x = range.first[0]; x <= range.last[0]; ++x)
     for (std::int64_t y = range.first[1]; y <= range.last[1]; ++y)
       for (std::int64_t z = range.first[2]; z <= range.last[2]; ++z) {
-        nodes.push_back({mesher_data_detail::cellKey(x, y, z), id, -1});
-        if (nodes.size() > buckets.size()) {
+        nodes.Append({mesher_data_detail::cellKey(x, y, z), id, -1});
+        if (static_cast<std::size_t>(nodes.Length()) > buckets.size()) {
           // Twice as many buckets, every node linked anew: constant time per node on average.
           buckets.assign(std::max<std::size_t>(mesher_data_detail::GridBuckets, 2 * buckets.size()), -1);
-          for (std::size_t node = 0; node < nodes.size(); ++node) linkNode(node);
+          for (int node = 0; node < nodes.Length(); ++node) linkNode(node);
         } else {
-          linkNode(nodes.size() - 1);
+          linkNode(nodes.Length() - 1);
         }
       }
 }
 
 void BoxIndex::selectFromGrid(const CellRange& range, const Box& query, std::vector<int>& found) const {
   const auto take = [&](int id) {
-    if (mesher_data_detail::overlaps(*boxes[static_cast<std::size_t>(id)], query)) found.push_back(id);
+    if (mesher_data_detail::overlaps(*boxes(id), query)) found.push_back(id);
   };
   if (!buckets.empty())
     for (std::int64_t x = range.first[0]; x <= range.last[0]; ++x)
       for (std::int64_t y = range.first[1]; y <= range.last[1]; ++y)
         for (std::int64_t z = range.first[2]; z <= range.last[2]; ++z) {
           const std::uint64_t cell = mesher_data_detail::cellKey(x, y, z);
-          for (int node = buckets[cell & (buckets.size() - 1)]; node >= 0;
-               node = nodes[static_cast<std::size_t>(node)].next)
-            if (nodes[static_cast<std::size_t>(node)].cell == cell) take(nodes[static_cast<std::size_t>(node)].id);
+          for (int node = buckets[cell & (buckets.size() - 1)]; node >= 0; node = nodes(node).next)
+            if (nodes(node).cell == cell) take(nodes(node).id);
         }
   for (const int id : oversized) take(id);
   std::sort(found.begin(), found.end());
@@ -248,7 +247,7 @@ std::vector<int> BoxIndex::select(const Bnd_Box& box) const {
       return found;
     }
   }
-  if (pending.size() >= mesher_data_detail::PendingLimit) flushPending();
+  if (static_cast<std::size_t>(boxes.Length() - firstPending) >= mesher_data_detail::PendingLimit) flushPending();
   for (const Tier& tier : tiers) {
     BOPTools_BoxTreeSelector selector;
     selector.SetBVHSet(tier.tree.get());
@@ -256,8 +255,8 @@ std::vector<int> BoxIndex::select(const Bnd_Box& box) const {
     selector.Select();
     for (const int id : selector.Indices()) found.push_back(id);
   }
-  for (const int id : pending)
-    if (mesher_data_detail::overlaps(*boxes[static_cast<std::size_t>(id)], *query)) found.push_back(id);
+  for (int id = firstPending; id < boxes.Length(); ++id)
+    if (boxes(id) && mesher_data_detail::overlaps(*boxes(id), *query)) found.push_back(id);
   std::sort(found.begin(), found.end());
   return found;
 }

@@ -13,6 +13,7 @@
 
 #include <BOPTools_BoxTree.hxx>
 #include <Bnd_Box.hxx>
+#include <NCollection_Vector.hxx>
 #include <GProp_GProps.hxx>
 #include <Poly_PolygonOnTriangulation.hxx>
 #include <TopoDS_Edge.hxx>
@@ -70,12 +71,13 @@ public:
 
   // Adds the next box (its number is size()); a void box is never selected.
   void add(const Bnd_Box& box);
-  std::size_t size() const { return boxes.size(); }
+  std::size_t size() const { return static_cast<std::size_t>(boxes.Length()); }
   // The numbers of the boxes that meet the given one, ascending.
   std::vector<int> select(const Bnd_Box& box) const;
 
 private:
   using Box = BVH_Box<double, 3>;
+  static constexpr int BlockSize = 4096;
   struct Tier {
     opencascade::handle<BOPTools_BoxTree> tree;
     std::vector<int> ids;
@@ -94,18 +96,20 @@ private:
   void flushPending() const;
   void buildTier(Tier& tier) const;
   CellRange cellRange(const Box& box) const;
-  void linkNode(std::size_t node);
+  void linkNode(int node);
   void addToGrid(int id, const Box& box);
   void selectFromGrid(const CellRange& range, const Box& query, std::vector<int>& found) const;
 
-  std::vector<std::optional<Box>> boxes;
+  // Boxes and grid nodes live in blocks that never move, so a growing index never copies them.
+  NCollection_Vector<std::optional<Box>> boxes{BlockSize};
   mutable std::vector<Tier> tiers;
-  mutable std::vector<int> pending;
+  // The boxes from this number on are in no tree yet.
+  mutable int firstPending = 0;
   double cellSize;
   // Grid buckets (a power of two of them) hold the first node of a chain; nodes of different
   // cells may share a bucket, the cell key tells them apart.
   std::vector<int> buckets;
-  std::vector<GridNode> nodes;
+  NCollection_Vector<GridNode> nodes{BlockSize};
   // Boxes too large for the grid; every grid query also checks them.
   std::vector<int> oversized;
 };
