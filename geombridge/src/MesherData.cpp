@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace qvx {
 
@@ -36,6 +37,44 @@ std::size_t levelOf(std::size_t n) {
   std::size_t level = 0;
   for (std::size_t capacity = PendingLimit * MergeFanIn; n >= capacity; capacity *= MergeFanIn) ++level;
   return level;
+}
+
+// A box goes into the grid when it meets at most this many cells (two along each axis), and a
+// query is answered from the grid under the same bound; larger ones use the trees.
+constexpr std::uint64_t GridCellsPerBox = 8;
+// A box meeting more cells than this along one axis is never counted cell by cell.
+constexpr std::uint64_t GridSpan = 64;
+// The first size of the grid's bucket table.
+constexpr std::size_t GridBuckets = 256;
+// Cell numbers are kept within this bound; far coordinates share the outermost cells, which keeps
+// the mapping monotone (and NaN maps to the lowest cell).
+constexpr double CellBound = 0x1p60;
+
+// Cell borders lie this fraction of a cell off the multiples of the cell size, so that points at
+// round coordinates (the usual case) sit inside a cell rather than on the border of eight.
+constexpr double CellOffset = 0.3183098861837907;
+
+std::int64_t cellOf(double coordinate, double cellSize) {
+  const double cell = std::floor(coordinate / cellSize + CellOffset);
+  if (!(cell > -CellBound)) return -static_cast<std::int64_t>(CellBound);
+  if (cell > CellBound) return static_cast<std::int64_t>(CellBound);
+  return static_cast<std::int64_t>(cell);
+}
+
+// Spreads every bit of the input over the whole word (the finaliser of MurmurHash3).
+std::uint64_t mixBits(std::uint64_t h) {
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  h ^= h >> 33;
+  h *= 0xC4CEB9FE1A85EC53ull;
+  return h ^ (h >> 33);
+}
+
+// Mixes the cell's coordinates into one key; cells sharing a key only cost extra box checks.
+std::uint64_t cellKey(std::int64_t x, std::int64_t y, std::int64_t z) {
+  std::uint64_t h = mixBits(static_cast<std::uint64_t>(x));
+  h = mixBits(h ^ static_cast<std::uint64_t>(y));
+  return mixBits(h ^ static_cast<std::uint64_t>(z));
 }
 
 bool isUnset(double coarseness) { return std::abs(coarseness - 1.0) < mesher::UnsetTolerance; }
@@ -85,32 +124,35 @@ void markUsage(MesherUsage& usage, MesherUsage mark) {
 
 // ---- BoxIndex ----
 
-BoxIndex::BoxIndex() = default;
+BoxIndex::BoxIndex(double cell) : cellSize(cell) {}
 BoxIndex::~BoxIndex() = default;
 
 void BoxIndex::add(const Bnd_Box& box) {
-  const int id = static_cast<int>(boxes.size());
-  boxes.push_back(mesher_data_detail::toBvh(box));
-  if (!boxes.back()) return;
-  pending.push_back(id);
-  if (pending.size() >= mesher_data_detail::PendingLimit) flushPending();
+  const int id = boxes.Length();
+  const std::optional<Box>& added = boxes.Append(mesher_data_detail::toBvh(box));
+  if (added && cellSize > 0.0) addToGrid(id, *added);
 }
 
-void BoxIndex::flushPending() {
+void BoxIndex::flushPending() const {
   // The pending boxes become a tree. Trees come in levels of MergeFanIn times the size of the
-  // level below; when MergeFanIn trees share a level they are merged into one of the next, so
-  // each box is rebuilt once per level and a query visits a few trees per level.
+  // level below, largest first; a new tree first takes in the smaller trees behind it, and when
+  // MergeFanIn trees share a level they are merged into one of the next. Each box is thus rebuilt
+  // about once per level and a query visits a few trees per level.
+  using mesher_data_detail::levelOf;
   Tier tier;
-  tier.ids = std::move(pending);
-  pending.clear();
+  for (int id = firstPending; id < boxes.Length(); ++id)
+    if (boxes(id)) tier.ids.push_back(id);
+  firstPending = boxes.Length();
+  while (!tiers.empty() && levelOf(tiers.back().ids.size()) < levelOf(tier.ids.size())) {
+    tier.ids.insert(tier.ids.end(), tiers.back().ids.begin(), tiers.back().ids.end());
+    tiers.pop_back();
+  }
   tiers.push_back(std::move(tier));
   buildTier(tiers.back());
   for (;;) {
-    const std::size_t level = mesher_data_detail::levelOf(tiers.back().ids.size());
+    const std::size_t level = levelOf(tiers.back().ids.size());
     std::size_t count = 0;
-    while (count < tiers.size() &&
-           mesher_data_detail::levelOf(tiers[tiers.size() - 1 - count].ids.size()) == level)
-      ++count;
+    while (count < tiers.size() && levelOf(tiers[tiers.size() - 1 - count].ids.size()) == level) ++count;
     if (count < mesher_data_detail::MergeFanIn) return;
     Tier merged;
     for (std::size_t i = tiers.size() - count; i < tiers.size(); ++i)
@@ -124,14 +166,88 @@ void BoxIndex::flushPending() {
 void BoxIndex::buildTier(Tier& tier) const {
   tier.tree = new BOPTools_BoxTree();
   tier.tree->SetSize(tier.ids.size());
-  for (const int id : tier.ids) tier.tree->Add(id, *boxes[static_cast<std::size_t>(id)]);
+  for (const int id : tier.ids) tier.tree->Add(id, *boxes(id));
   tier.tree->Build();
+}
+
+std::uint64_t BoxIndex::CellRange::count() const {
+  std::uint64_t n = 1;
+  for (int axis = 0; axis < 3; ++axis) {
+    const std::uint64_t span = static_cast<std::uint64_t>(last[axis] - first[axis]) + 1;
+    if (span > mesher_data_detail::GridSpan) return std::numeric_limits<std::uint64_t>::max();
+    n *= span;
+  }
+  return n;
+}
+
+BoxIndex::CellRange BoxIndex::cellRange(const Box& box) const {
+  // Both ends of a box map to cells through the same monotone function, so two boxes that meet
+  // (one's end lies in the other) always share a cell.
+  CellRange range{};
+  for (int axis = 0; axis < 3; ++axis) {
+    range.first[axis] = mesher_data_detail::cellOf(box.CornerMin()[axis], cellSize);
+    range.last[axis] = mesher_data_detail::cellOf(box.CornerMax()[axis], cellSize);
+  }
+  return range;
+}
+
+void BoxIndex::linkNode(int node) {
+  GridNode& linked = nodes.ChangeValue(node);
+  const std::size_t bucket = linked.cell & (buckets.size() - 1);
+  linked.next = buckets[bucket];
+  buckets[bucket] = node;
+}
+
+void BoxIndex::addToGrid(int id, const Box& box) {
+  const CellRange range = cellRange(box);
+  if (range.count() > mesher_data_detail::GridCellsPerBox) {
+    oversized.push_back(id);
+    return;
+  }
+  for (std::int64_t x = range.first[0]; x <= range.last[0]; ++x)
+    for (std::int64_t y = range.first[1]; y <= range.last[1]; ++y)
+      for (std::int64_t z = range.first[2]; z <= range.last[2]; ++z) {
+        nodes.Append({mesher_data_detail::cellKey(x, y, z), id, -1});
+        if (static_cast<std::size_t>(nodes.Length()) > buckets.size()) {
+          // Twice as many buckets, every node linked anew: constant time per node on average.
+          buckets.assign(std::max<std::size_t>(mesher_data_detail::GridBuckets, 2 * buckets.size()), -1);
+          for (int node = 0; node < nodes.Length(); ++node) linkNode(node);
+        } else {
+          linkNode(nodes.Length() - 1);
+        }
+      }
+}
+
+void BoxIndex::selectFromGrid(const CellRange& range, const Box& query, std::vector<int>& found) const {
+  const auto take = [&](int id) {
+    if (mesher_data_detail::overlaps(*boxes(id), query)) found.push_back(id);
+  };
+  if (!buckets.empty())
+    for (std::int64_t x = range.first[0]; x <= range.last[0]; ++x)
+      for (std::int64_t y = range.first[1]; y <= range.last[1]; ++y)
+        for (std::int64_t z = range.first[2]; z <= range.last[2]; ++z) {
+          const std::uint64_t cell = mesher_data_detail::cellKey(x, y, z);
+          for (int node = buckets[cell & (buckets.size() - 1)]; node >= 0; node = nodes(node).next)
+            if (nodes(node).cell == cell) take(nodes(node).id);
+        }
+  for (const int id : oversized) take(id);
+  std::sort(found.begin(), found.end());
+  // A box meeting several of the query's cells is met once per cell.
+  found.erase(std::unique(found.begin(), found.end()), found.end());
 }
 
 std::vector<int> BoxIndex::select(const Bnd_Box& box) const {
   std::vector<int> found;
-  const std::optional<BVH_Box<double, 3>> query = mesher_data_detail::toBvh(box);
+  const std::optional<Box> query = mesher_data_detail::toBvh(box);
   if (!query) return found;
+  if (cellSize > 0.0) {
+    const CellRange range = cellRange(*query);
+    if (range.count() <= mesher_data_detail::GridCellsPerBox) {
+      selectFromGrid(range, *query, found);
+      return found;
+    }
+  }
+  if (static_cast<std::size_t>(boxes.Length() - firstPending) >= mesher_data_detail::PendingLimit) flushPending();
   for (const Tier& tier : tiers) {
     BOPTools_BoxTreeSelector selector;
     selector.SetBVHSet(tier.tree.get());
@@ -139,8 +255,8 @@ std::vector<int> BoxIndex::select(const Bnd_Box& box) const {
     selector.Select();
     for (const int id : selector.Indices()) found.push_back(id);
   }
-  for (const int id : pending)
-    if (mesher_data_detail::overlaps(*boxes[static_cast<std::size_t>(id)], *query)) found.push_back(id);
+  for (int id = firstPending; id < boxes.Length(); ++id)
+    if (boxes(id) && mesher_data_detail::overlaps(*boxes(id), *query)) found.push_back(id);
   std::sort(found.begin(), found.end());
   return found;
 }

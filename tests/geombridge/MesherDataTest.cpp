@@ -16,6 +16,8 @@
 #include <TColStd_Array1OfReal.hxx>
 #include <gp_Circ.hxx>
 
+#include <random>
+
 namespace qvx {
 namespace mesher_data_test {
 
@@ -52,6 +54,108 @@ TEST(MesherVertexLookup, LookupsStayCorrectAcrossManyAdditions) {
     EXPECT_EQ(found->index, static_cast<std::uint64_t>(i));
   }
   EXPECT_EQ(findVertexAtPoint(data.vertexSet, gp_Pnt(0.25, 0, 0)), nullptr);
+}
+
+// Whether two boxes meet, corners compared as the box index compares them.
+bool boxesMeet(const Bnd_Box& a, const Bnd_Box& b) {
+  if (a.IsVoid() || b.IsVoid()) return false;
+  double a0[3], a1[3], b0[3], b1[3];
+  a.Get(a0[0], a0[1], a0[2], a1[0], a1[1], a1[2]);
+  b.Get(b0[0], b0[1], b0[2], b1[0], b1[1], b1[2]);
+  for (int axis = 0; axis < 3; ++axis)
+    if (a0[axis] > b1[axis] || b0[axis] > a1[axis]) return false;
+  return true;
+}
+
+// The boxes that meet the query, ascending: what any box index must answer.
+std::vector<int> meetingBoxes(const std::vector<Bnd_Box>& boxes, const Bnd_Box& query) {
+  std::vector<int> ids;
+  for (std::size_t i = 0; i < boxes.size(); ++i)
+    if (boxesMeet(boxes[i], query)) ids.push_back(static_cast<int>(i));
+  return ids;
+}
+
+Bnd_Box boxAround(double x, double y, double z, double half) {
+  Bnd_Box box;
+  box.Update(x - half, y - half, z - half, x + half, y + half, z + half);
+  return box;
+}
+
+TEST(MesherBoxIndex, InterleavedAdditionsAndQueriesMatchAFullScan) {
+  // Points anywhere in a few cells of the grid (a cell is VertexGridCell), so that many boxes
+  // straddle cell borders and many sit at round coordinates; boxes of every size from a point to
+  // many cells, a void box; queries of either kind after most additions. The grid, the trees, the
+  // pending list and the boxes too large for the grid must agree with a scan. Without a cell size
+  // the index has trees only.
+  const double cell = mesher::VertexGridCell;
+  std::mt19937 random(49);
+  std::uniform_int_distribution<int> cellNumber(-6, 6);
+  std::uniform_int_distribution<int> kind(0, 9);
+  std::uniform_real_distribution<double> within(-0.5, 0.5);
+  for (const double cellSize : {cell, 0.0}) {
+    BoxIndex index(cellSize);
+    std::vector<Bnd_Box> boxes;
+    const auto randomBox = [&] {
+      const double x = cellNumber(random) * cell + within(random) * cell;
+      const double y = cellNumber(random) * cell, z = (cellNumber(random) + within(random)) * 0.5 * cell;
+      switch (kind(random)) {
+        case 0: return Bnd_Box();
+        case 1: return boxAround(x, y, z, 3 * cell);
+        case 2: return boxAround(x, y, z, 100 * cell);
+        default: return boxAround(x, y, z, mesher::VertexMatch);
+      }
+    };
+    for (int i = 0; i < 3000; ++i) {
+      boxes.push_back(randomBox());
+      index.add(boxes.back());
+      // Two long runs of additions without a query, so that a tree of many boxes is built at once
+      // behind smaller ones.
+      if (i >= 1000 && i < 2400 && i != 1700) continue;
+      for (int q = 0; q < 2; ++q) {
+        const Bnd_Box query = randomBox();
+        ASSERT_EQ(index.select(query), meetingBoxes(boxes, query)) << "cell " << cellSize << " after " << i;
+      }
+    }
+  }
+}
+
+TEST(MesherVertexLookup, InterleavedAdditionsFindTheFirstVertexCreated) {
+  // Clusters of points a fraction of the match apart, straddling grid cells, so that a look-up
+  // meets several vertices; the answer must be the first created of those that match, as a scan
+  // of the vertices in creation order finds it, however many vertices came before.
+  MesherData data;
+  std::vector<MesherVertexRef> created;
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> cluster(0, 40);
+  std::uniform_real_distribution<double> offset(-3 * mesher::VertexMatch, 3 * mesher::VertexMatch);
+  const auto firstMatch = [&](const gp_Pnt& point) -> MesherVertexRef {
+    const auto pointBox = [](const gp_Pnt& at) {
+      Bnd_Box box;
+      box.Set(at);
+      box.Enlarge(mesher::VertexMatch);
+      return box;
+    };
+    for (const MesherVertexRef& vertex : created)
+      if (boxesMeet(pointBox(vertex->point()), pointBox(point)) &&
+          vertex->point().SquareDistance(point) < mesher::VertexMatch)
+        return vertex;
+    return nullptr;
+  };
+  for (int i = 0; i < 4000; ++i) {
+    const double base = cluster(random) * mesher::VertexGridCell * 2.5;
+    const gp_Pnt point(base + offset(random), 0.5 * base + offset(random), 1.0 + offset(random));
+    const MesherVertexRef expected = firstMatch(point);
+    ASSERT_EQ(findVertexAtPoint(data.vertexSet, point), expected) << i;
+    const MesherVertexRef vertex = getOrCreateVertex(data, point.X(), point.Y(), point.Z(), 1.0);
+    if (expected) {
+      ASSERT_EQ(vertex, expected) << i;
+    } else {
+      ASSERT_EQ(vertex->index, created.size()) << i;
+      created.push_back(vertex);
+    }
+  }
+  EXPECT_GT(created.size(), 100u);
+  EXPECT_EQ(data.vertexSet.size(), created.size());
 }
 
 TEST(MesherVertexLookup, TheFinestSizeRequestWins) {

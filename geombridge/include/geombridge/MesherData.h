@@ -13,6 +13,7 @@
 
 #include <BOPTools_BoxTree.hxx>
 #include <Bnd_Box.hxx>
+#include <NCollection_Vector.hxx>
 #include <GProp_GProps.hxx>
 #include <Poly_PolygonOnTriangulation.hxx>
 #include <TopoDS_Edge.hxx>
@@ -43,6 +44,9 @@ inline constexpr double UnsetTolerance = 1e-7;
 // A vertex's box is its point enlarged by this on every side; points whose squared distance is
 // below it are one vertex.
 inline constexpr double VertexMatch = 1e-7;
+// The cell of the hash grid that finds vertices at a point: ten times the match, so that a point's
+// box mostly lies in one cell and meets at most two along each axis.
+inline constexpr double VertexGridCell = 10 * VertexMatch;
 }  // namespace mesher
 
 // Applies a requested coarseness to a stored one: a request of 1 changes nothing; an unset value
@@ -51,38 +55,71 @@ GEOMBRIDGE_API void applyCoarseness(double& stored, double requested);
 GEOMBRIDGE_API void markUsage(MesherUsage& usage, MesherUsage mark);
 
 // A bounding-volume index over boxes numbered 0, 1, 2, ... in the order they were added. It keeps
-// a few trees of doubling size and a short list of boxes not yet in a tree, so that additions
-// between queries never rebuild the whole index.
+// a few trees of growing size and a list of boxes not yet in a tree; trees are built only when a
+// query comes, so additions between queries never rebuild the whole index.
+//
+// Given a cell size, the index also keeps a uniform hash grid of that cell: boxes no larger than a
+// few cells go into the cells they meet, and a query box that meets few cells is answered from the
+// grid alone, never building a tree. Point-sized boxes (vertices) are thus added and found in
+// constant time however large the set grows.
 class GEOMBRIDGE_API BoxIndex {
 public:
-  BoxIndex();
+  explicit BoxIndex(double cellSize = 0.0);
   ~BoxIndex();
   BoxIndex(const BoxIndex&) = delete;
   BoxIndex& operator=(const BoxIndex&) = delete;
 
   // Adds the next box (its number is size()); a void box is never selected.
   void add(const Bnd_Box& box);
-  std::size_t size() const { return boxes.size(); }
+  std::size_t size() const { return static_cast<std::size_t>(boxes.Length()); }
   // The numbers of the boxes that meet the given one, ascending.
   std::vector<int> select(const Bnd_Box& box) const;
 
 private:
+  using Box = BVH_Box<double, 3>;
+  static constexpr int BlockSize = 4096;
   struct Tier {
     opencascade::handle<BOPTools_BoxTree> tree;
     std::vector<int> ids;
   };
-  void flushPending();
+  // The cells a box meets, per axis from first to last.
+  struct CellRange {
+    std::int64_t first[3];
+    std::int64_t last[3];
+    std::uint64_t count() const;
+  };
+  struct GridNode {
+    std::uint64_t cell;
+    int id;
+    int next;
+  };
+  void flushPending() const;
   void buildTier(Tier& tier) const;
+  CellRange cellRange(const Box& box) const;
+  void linkNode(int node);
+  void addToGrid(int id, const Box& box);
+  void selectFromGrid(const CellRange& range, const Box& query, std::vector<int>& found) const;
 
-  std::vector<std::optional<BVH_Box<double, 3>>> boxes;
-  std::vector<Tier> tiers;
-  std::vector<int> pending;
+  // Boxes and grid nodes live in blocks that never move, so a growing index never copies them.
+  NCollection_Vector<std::optional<Box>> boxes{BlockSize};
+  mutable std::vector<Tier> tiers;
+  // The boxes from this number on are in no tree yet.
+  mutable int firstPending = 0;
+  double cellSize;
+  // Grid buckets (a power of two of them) hold the first node of a chain; nodes of different
+  // cells may share a bucket, the cell key tells them apart.
+  std::vector<int> buckets;
+  NCollection_Vector<GridNode> nodes{BlockSize};
+  // Boxes too large for the grid; every grid query also checks them.
+  std::vector<int> oversized;
 };
 
 // Entities with a box index: adding appends the entity and its box under its position in the list
 // at that moment.
 template <class T>
 struct SpatialSet {
+  explicit SpatialSet(double cellSize = 0.0) : index(cellSize) {}
+
   std::vector<std::shared_ptr<T>> list;
   BoxIndex index;
 
@@ -225,7 +262,7 @@ public:
   void prepare();
 
   double unit = 1.0;
-  SpatialSet<MesherVertex> vertexSet;
+  SpatialSet<MesherVertex> vertexSet{mesher::VertexGridCell};
   SpatialSet<MesherEdge> edgeSet;
   SpatialSet<MesherFace> faceSet;
   std::vector<MesherVolumeRef> volumes;
