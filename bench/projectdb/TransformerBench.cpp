@@ -9,8 +9,6 @@
 // is what else the transformer allocates per element (its small tables).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdio>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,9 +31,6 @@ using namespace qvx::TProjectDB;
 namespace counting = qvx::test::counting_allocator;
 
 namespace transformer_bench {
-inline double Now(){return std::chrono::duration<double,std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();}
-#define T(x) do{double t0=Now(); x; std::fprintf(stderr,"%-40s %8.1f ms\n", #x, Now()-t0);}while(0)
-
 
 constexpr qvx::test::canonical::TBoxSize BoxSize{55, 55, 55};
 
@@ -72,12 +67,12 @@ void BM_CommonNodesTransformer(benchmark::State& state) {
     TFacadeManagedDataNodalTransformer_CommonNodes transformer(static_cast<std::uint64_t>(box.Mesh->NodeCount()),
                                                                std::make_unique<TTransformerTargetHandler_Vistar>());
     transformer.AddMeshEntity(box.Soil);
-    std::unique_ptr<TDataOwningStrategy> points; T(points = transformer.CreateNodeCoordinates(box.Facade, *coordinates, box.Mesh->Dimension()));
+    auto points = transformer.CreateNodeCoordinates(box.Facade, *coordinates, box.Mesh->Dimension());
     std::unique_ptr<TDataOwningStrategy> connectivity, offsets, types;
-    T(transformer.CreateNodalConnectivityBLOBs(box.Facade, connectivity, offsets, types));
+    transformer.CreateNodalConnectivityBLOBs(box.Facade, connectivity, offsets, types);
     std::uint64_t size = 0;
-    std::unique_ptr<TDataOwningStrategy> displacements; T(displacements =
-        transformer.CreateNodalResultBLOBs(box.Facade, box.Step, rvDisplacement, 3, diDouble, dlNodal, size));
+    auto displacements =
+        transformer.CreateNodalResultBLOBs(box.Facade, box.Step, rvDisplacement, 3, diDouble, dlNodal, size);
     newBytes = counting::StopCounting();
     if (!displacements) {
       state.SkipWithError("no displacements");
@@ -99,9 +94,9 @@ void BM_StressPointTransformer(benchmark::State& state) {
     TFacadeManagedDataStressPointTransformer transformer(std::make_unique<TTransformerTargetHandler_Vistar>());
     transformer.AddMeshEntity(box.Soil);
     std::unique_ptr<TDataOwningStrategy> points, connectivity, offsets, types;
-    T(transformer.CreateStressPointConnectivityBLOBs(box.Facade, *box.Mesh, *coordinates, 3, points, connectivity,
-                                                   offsets, types));
-    std::unique_ptr<TDataOwningStrategy> stresses; T(stresses = transformer.CreateStressPointResultBLOBs(box.Facade, box.Step, rvEffectiveStress, 6, diDouble));
+    transformer.CreateStressPointConnectivityBLOBs(box.Facade, *box.Mesh, *coordinates, 3, points, connectivity,
+                                                   offsets, types);
+    auto stresses = transformer.CreateStressPointResultBLOBs(box.Facade, box.Step, rvEffectiveStress, 6, diDouble);
     newBytes = counting::StopCounting();
     if (!stresses) {
       state.SkipWithError("no stresses");
