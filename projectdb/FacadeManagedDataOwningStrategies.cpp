@@ -2,19 +2,30 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
+
+#include "platform/os/LargePages.h"
 
 namespace qvx {
 
 TDataOwningStrategy_OwnedUntyped::TDataOwningStrategy_OwnedUntyped(std::uint64_t ASize, bool AInitAsZero)
     : FSize(ASize) {
   if (ASize == 0) return;
+  if (ASize >= LargePageBlockThreshold && ASize <= std::numeric_limits<std::size_t>::max() - 2 * LargePageSize) {
+    // A block of its own on huge pages: filling it takes one page fault per
+    // 2 MiB, and a fresh mapping is zero already.
+    FMapped = (ASize + LargePageSize - 1) / LargePageSize * LargePageSize;
+    FData = MapAlignedBlock(FMapped, LargePageSize);
+    return;
+  }
   FData = AInitAsZero ? std::calloc(ASize, 1) : std::malloc(ASize);
   if (!FData) throw std::bad_alloc();
 }
 
 TDataOwningStrategy_OwnedUntyped::~TDataOwningStrategy_OwnedUntyped() {
-  std::free(FData);
+  if (FMapped) UnmapBlock(FData, FMapped);
+  else std::free(FData);
   FData = nullptr;
   FSize = 0;
 }

@@ -3,6 +3,7 @@
 // through a callback when the strategy goes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,6 +32,7 @@ protected:
 private:
   void* FData = nullptr;
   std::uint64_t FSize = 0;
+  std::size_t FMapped = 0;  // the bytes of a block mapped on huge pages (0: from malloc)
 };
 
 class TDataOwningStrategy_SimpleReferencer : public TDataOwningStrategy {

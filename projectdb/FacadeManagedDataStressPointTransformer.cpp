@@ -150,8 +150,11 @@ std::unique_ptr<TDataOwningStrategy> TFacadeManagedDataStressPointTransformer::C
   });
   if (results.empty()) return nullptr;
   const std::uint64_t total = StressPointTotal();
-  auto target = CreateFilledArray(CheckedMul(total, AComponentSize), ADataInterpretation, defaultValue);
   const std::uint64_t valueBytes = CheckedMul(AComponentSize, width);
+  if (results.size() == 1)
+    if (auto whole = WholeArrayOf(AFacade, *results.front(), CheckedMul(total, valueBytes), ADataInterpretation))
+      return whole;
+  auto target = CreateFilledArray(CheckedMul(total, AComponentSize), ADataInterpretation, defaultValue);
   for (TFMOMeshEntityResult* result : results) {
     const std::shared_ptr<TFMDMeshEntityResultData> data = AFacade.CreateMeshEntityResultData(result);
     if (!data || data->IsEmpty()) continue;
@@ -171,6 +174,24 @@ std::unique_ptr<TDataOwningStrategy> TFacadeManagedDataStressPointTransformer::C
     std::memcpy(static_cast<std::uint8_t*>(target->Data()) + offset * valueBytes, source.Data(), source.Size());
   }
   return target;
+}
+
+std::unique_ptr<TDataOwningStrategy> TFacadeManagedDataStressPointTransformer::WholeArrayOf(
+    TProjectDBFacade_Abstract& AFacade, TFMOMeshEntityResult& AResult, std::uint64_t ABytes,
+    TDataInterpretation ADataInterpretation) {
+  TFMOMeshEntity* entity = AResult.MeshEntity();
+  if (ABytes == 0 || StressPointOffsetOf(entity) != 0) return nullptr;
+  // The values the result's data would hold (the database hands out the
+  // entity's stored values of the variable in that layout), in a block of
+  // their own.
+  TOptional<TBlobValue> values =
+      AFacade.CreateCustomDerivedResult(AResult.ResultVariable(), entity, AResult.Step(), AResult.DataLayout(), false);
+  if (!values.HasValue()) return nullptr;
+  TBlobValue& value = values.GetValue();
+  if (!value.FDataOwningStrategy || value.FDataOwningStrategy->Size() != ABytes ||
+      value.FComponentSize != AResult.ComponentSize() || value.FDataInterpretation != ADataInterpretation)
+    return nullptr;
+  return std::move(value.FDataOwningStrategy);
 }
 
 }  // namespace qvx

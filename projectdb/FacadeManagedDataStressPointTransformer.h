@@ -66,6 +66,12 @@ private:
   // agree with the transforms).
   std::uint64_t StressPointTotal();
   void UpdateMeshEntityStressPointOffsets();
+  // The values of a result that fills the whole array of ABytes bytes, read
+  // once into a block that becomes the array; null when the result does not
+  // cover the array or its values are not of the requested kind.
+  std::unique_ptr<TDataOwningStrategy> WholeArrayOf(TProjectDBFacade_Abstract& AFacade, TFMOMeshEntityResult& AResult,
+                                                    std::uint64_t ABytes,
+                                                    TProjectDB::TDataInterpretation ADataInterpretation);
 
   std::unordered_map<const TFMOMeshComponentType*, std::unique_ptr<TStressPointTransform>> FStressPointTransforms;
   std::unordered_map<const TFMOMeshEntity*, std::uint64_t> FMeshEntityStressPointOffset;

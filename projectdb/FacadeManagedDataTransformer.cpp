@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <type_traits>
+#include <unordered_map>
 
 #include "core/QvxLogging.h"
 #include "core/runtime/Format.h"
@@ -66,6 +67,50 @@ bool IsDerivedResultPlaceholder(const TFMOMeshEntityResult& AResult) {
   return AResult.DataLayout() == dlNone && AResult.Creator() == crDerivedResultsGenerator &&
          AResult.ComponentSize() == 0 && AResult.DataInterpretation() == diNone;
 }
+
+namespace facade_managed_data_transformer {
+
+// The database announces a derived result for every variable an entity
+// stores; asked in the layout of a stored result of the entity, it hands out
+// that stored result's values again. Such a twin is dropped and its stored
+// result read once, at the later of the two places in the identifier order:
+// every copy of one entity writes the same values to the same points, so the
+// value kept at a point shared with other entities stays what it was.
+std::vector<TFMOMeshEntityResult*> WithoutDerivedTwins(const std::vector<TFMOMeshEntityResult*>& AResults,
+                                                       TDataLayout ADerivedLayout) {
+  struct TTwins {
+    std::size_t Stored = 0;  // the entity's last stored result in the derived layout
+    std::size_t Last = 0;    // where it is read: the later of it and its derived twins
+    bool HasDerived = false;
+  };
+  std::unordered_map<const TFMOMeshEntity*, TTwins> twins;
+  for (std::size_t i = 0; i < AResults.size(); ++i)
+    if (!IsDerivedResultPlaceholder(*AResults[i]) && AResults[i]->DataLayout() == ADerivedLayout)
+      twins[AResults[i]->MeshEntity()] = {i, i, false};
+  if (twins.empty()) return AResults;
+  for (std::size_t i = 0; i < AResults.size(); ++i) {
+    if (!IsDerivedResultPlaceholder(*AResults[i])) continue;
+    const auto it = twins.find(AResults[i]->MeshEntity());
+    if (it == twins.end()) continue;
+    it->second.HasDerived = true;
+    it->second.Last = std::max(it->second.Last, i);
+  }
+  std::vector<TFMOMeshEntityResult*> results;
+  results.reserve(AResults.size());
+  for (std::size_t i = 0; i < AResults.size(); ++i) {
+    const auto it = twins.find(AResults[i]->MeshEntity());
+    if (it == twins.end() || !it->second.HasDerived) {
+      results.push_back(AResults[i]);
+      continue;
+    }
+    const TTwins& entity = it->second;
+    if (i == entity.Last) results.push_back(AResults[entity.Stored]);
+    else if (i != entity.Stored && !IsDerivedResultPlaceholder(*AResults[i])) results.push_back(AResults[i]);
+  }
+  return results;
+}
+
+}  // namespace facade_managed_data_transformer
 
 std::uint64_t CheckedMul(std::uint64_t A, std::uint64_t B) {
   std::uint64_t product = 0;
@@ -290,11 +335,15 @@ std::unique_ptr<TDataOwningStrategy> TFacadeManagedDataNodalTransformer_Base::Cr
   const std::uint64_t width = ResultValueWidth<EFacadeManagedDataNodalTransformer>(ADataInterpretation);
   if (width == 0) return nullptr;
 
-  const std::vector<TFMOMeshEntityResult*> results = CollectResults(AFacade, AStep, [&](const TFMOMeshEntityResult& R) {
-    if (R.ResultVariable() != AResultVariable) return false;
-    return IsDerivedResultPlaceholder(R) || (R.DataLayout() == dlNodal && R.ComponentSize() == AComponentSize &&
-                                             R.DataInterpretation() == ADataInterpretation);
-  });
+  const std::vector<TFMOMeshEntityResult*> results = WithoutDerivedTwins(
+      CollectResults(AFacade, AStep,
+                     [&](const TFMOMeshEntityResult& R) {
+                       if (R.ResultVariable() != AResultVariable) return false;
+                       return IsDerivedResultPlaceholder(R) ||
+                              (R.DataLayout() == dlNodal && R.ComponentSize() == AComponentSize &&
+                               R.DataInterpretation() == ADataInterpretation);
+                     }),
+      DerivedLayout(ADataLayout));
   std::uint64_t componentSize = AComponentSize;
   std::unique_ptr<TDataOwningStrategy> target;
   for (TFMOMeshEntityResult* result : results) {

@@ -30,7 +30,7 @@ using U64 = std::vector<std::uint64_t>;
 // The two triangles as one entity of two components ("Soil"), or as two
 // entities A and B (B's results written first, so they have the lower id).
 struct TwoTriangles {
-  explicit TwoTriangles(bool ASplit) {
+  explicit TwoTriangles(bool ASplit, std::unique_ptr<TProjectDBFacade> AFacade = nullptr) {
     {
       TSmallDatabase db(File, 2, TwoTrianglesXY);
       const TDBId type = db.ComponentType(metTriangleOrder2, imtGaussOrder2);
@@ -49,7 +49,7 @@ struct TwoTriangles {
         db.Result(A, rvDisplacement, dlNodal, 2, diDouble, std::vector<double>(24, 1.0));
       }
     }
-    Read = std::make_unique<TReadDatabase>(File);
+    Read = std::make_unique<TReadDatabase>(File, std::move(AFacade));
   }
 
   template <class T>
@@ -92,6 +92,20 @@ TCells CellsOf(TFacadeManagedDataNodalTransformer_Base& ATransformer, TProjectDB
 std::vector<double> Point(std::uint64_t ANode) {
   return {TwoTrianglesXY[2 * (ANode - 1)], TwoTrianglesXY[2 * (ANode - 1) + 1], 0.0};
 }
+
+// Counts the result values asked of the database: the data of stored results
+// and derived results both come from its derived-result call.
+class TReadCountingFacade : public TProjectDBFacade {
+public:
+  int Reads = 0;
+
+protected:
+  TOptional<TBlobValue> DoCreateCustomDerivedResult(TResultVariable AVariable, TFMOMeshEntity* AEntity,
+                                                    TFMOStep* AStep, TDataLayout ALayout, bool AFree) override {
+    ++Reads;
+    return TProjectDBFacade::DoCreateCustomDerivedResult(AVariable, AEntity, AStep, ALayout, AFree);
+  }
+};
 
 }  // namespace data_transformer_test
 
@@ -165,6 +179,43 @@ TEST(CommonNodesTransformer, ASharedNodeKeepsTheSameValueWhateverTheOrderOfTheEn
   transformer.AddMeshEntity(a);
   const auto names = ValuesOf<char>(transformer.CreateMeshEntityNameBLOB());
   EXPECT_EQ(std::string(names.begin(), names.end()), std::string("B\0A\0", 4));
+}
+
+// The database announces a derived result for each stored variable; asked in
+// the layout of the stored result it gives the stored values again. Such a twin
+// is not read a second time, and the value kept at a shared node is the same.
+TEST(NodalTransformers, ADerivedTwinOfAStoredResultIsNotReadAgain) {
+  auto counting = std::make_unique<TReadCountingFacade>();
+  TReadCountingFacade& facade = *counting;
+  TwoTriangles mesh(true, std::move(counting));
+  struct Case {
+    const char* What;
+    bool Separate;
+    TDataLayout Layout;
+    int Reads;
+    std::vector<double> Values;  // empty: not compared
+  };
+  const std::vector<double> common = {10, 20, 22, 13, 25, 15, 21, 23, 24};
+  const std::vector<Case> cases = {
+      {"common nodes: one read per entity", false, dlNodal, 2, common},
+      {"common nodes derive in the nodal layout whatever is asked", false, dlSmoothNodal, 2, common},
+      {"separate nodes: one read per entity", true, dlNodal, 2, {10, 13, 11, 14, 12, 15, 20, 23, 21, 24, 22, 25}},
+      {"separate smoothed nodes are derived anew", true, dlSmoothNodal, 4, {}},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<TFacadeManagedDataNodalTransformer_Base> transformer;
+    if (c.Separate) transformer = mesh.Transformer<TFacadeManagedDataNodalTransformer_SeparateNodes>();
+    else transformer = mesh.Transformer<TFacadeManagedDataNodalTransformer_CommonNodes>();
+    mesh.Coordinates(*transformer);
+    facade.Reads = 0;
+    std::uint64_t size = 0;
+    const auto values = ValuesOf<double>(transformer->CreateNodalResultBLOBs(
+        facade, mesh.Read->Step, rvActivePorePressure, 1, diDouble, c.Layout, size));
+    EXPECT_EQ(facade.Reads, c.Reads) << c.What;
+    if (!c.Values.empty()) {
+      EXPECT_EQ(values, c.Values) << c.What;
+    }
+  }
 }
 
 TEST(NodalTransformers, RequestsThatMatchNoResultGiveNoArray) {
@@ -330,19 +381,19 @@ TEST(NodalTransformers, DataOfTheWrongLengthIsRefusedNamingEntityAndResult) {
 TEST(NodalTransformers, DerivedResultsAreWidenedOrSkippedNeverReadWithTheWrongStride) {
   ScopedTempFolder folder;
   const std::string file = folder.Path("derived.db");
-  TDBId soil = NullDBId, pressure = NullDBId;
+  TDBId soil = NullDBId;
   {
     TSmallDatabase db(file, 2, TwoTrianglesXY);
     const TDBId type = db.ComponentType(metTriangleOrder2, imtGaussOrder2);
     U64 nodes = TriangleA;
     nodes.insert(nodes.end(), TriangleB.begin(), TriangleB.end());
     soil = db.Entity("Soil", type, 2, nodes);
-    pressure = db.Result(soil, rvActivePorePressure, dlNodal, 1, diDouble, std::vector<double>(12, 1.0));
+    // Stored at the stress points only: the nodal values are derived.
+    db.Result(soil, rvActivePorePressure, dlStressPoint, 1, diDouble, std::vector<double>(6, 1.0));
   }
   auto tampered = std::make_unique<TTamperedFacade>();
   TTamperedFacade& facade = *tampered;
   TReadDatabase read(file, std::move(tampered));
-  facade.ResultBytes[pressure] = BytesOf(std::vector<double>(12, 1.0));  // the stored values, read as they are
   const std::vector<float> derivedFloats = {10, 11, 12, 13, 14, 15, 20, 21, 22, 23, 24, 25};
   const std::vector<double> widened = {10, 20, 22, 13, 25, 15, 21, 23, 24};
 
@@ -363,9 +414,8 @@ TEST(NodalTransformers, DerivedResultsAreWidenedOrSkippedNeverReadWithTheWrongSt
   };
   const std::vector<Case> cases = {
       {"float widened", 1, diFloat, BytesOf(derivedFloats), 1, widened, 1},
-      {"other size skipped", 2, diDouble, BytesOf(std::vector<double>(24, 7.0)), 1, std::vector<double>(9, 1.0), 1},
-      {"other type skipped", 1, diSignedInt32, BytesOf(std::vector<std::int32_t>(12, 7)), 1,
-       std::vector<double>(9, 1.0), 1},
+      {"other size skipped", 2, diDouble, BytesOf(std::vector<double>(24, 7.0)), 1, {}, 1},
+      {"other type skipped", 1, diSignedInt32, BytesOf(std::vector<std::int32_t>(12, 7)), 1, {}, 1},
       {"size taken from the derived result", 2, diDouble, BytesOf(std::vector<double>(24, 7.0)), 0,
        std::vector<double>(18, 7.0), 2},
   };

@@ -106,6 +106,30 @@ TEST_F(StressPointTransformerFixture, ResultsLandAtTheirEntitysStressPoints) {
   EXPECT_EQ(MessageOf([&] { Values(1, diBoolean); }), "Unknown DataInterpretation encountered: 11");
 }
 
+// One entity with one result: its values are the whole array, as stored.
+TEST_F(StressPointTransformerFixture, AResultFillingTheWholeArrayIsItsValues) {
+  struct Case {
+    TDBId Entity;
+    TResultVariable Variable;
+    std::uint64_t Size;
+    std::vector<double> Expected;
+  };
+  const std::vector<Case> cases = {
+      {A, rvEffectiveStress, 1, {1, 2, 3}},
+      {A, rvTotalStress, 2, std::vector<double>(6, 9.0)},
+      {B, rvEffectiveStress, 1, {4, 5, 6}},
+  };
+  for (const Case& c : cases) {
+    TFacadeManagedDataStressPointTransformer alone(std::make_unique<TTransformerTargetHandler_Vistar>());
+    alone.AddMeshEntity(Read->Entity(Node));  // no stress points: it takes no place
+    alone.AddMeshEntity(Read->Entity(c.Entity));
+    EXPECT_EQ(ValuesOf<double>(alone.CreateStressPointResultBLOBs(*Read->Facade, Read->Step, c.Variable, c.Size,
+                                                                  diDouble)),
+              c.Expected)
+        << "entity " << c.Entity << ", variable " << static_cast<int>(c.Variable);
+  }
+}
+
 TEST_F(StressPointTransformerFixture, ResultingDimensionAndEntitiesAddedLater) {
   const auto nodes = Read->Facade->CreateNodeCoordinates(Read->Mesh);
   std::unique_ptr<TDataOwningStrategy> coordinates, connectivity, offsets, types;
