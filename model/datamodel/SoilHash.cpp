@@ -161,42 +161,40 @@ void TSoilHash::computePlanes(std::size_t AElement, bool AUseUpdatedMesh) {
   if (!straight) planes.N[0][0] = std::numeric_limits<double>::quiet_NaN();
 }
 
-std::uint64_t TSoilHash::keptCells(std::size_t AElement) const {
+std::uint64_t TSoilHash::keptCells(std::size_t AElement, double AMargin) const {
   const TCellRange& range = FRanges[AElement];
   const auto& planes = FPlanes[AElement].N;
-  std::int64_t count = 1;
-  for (std::int32_t axis = 0; axis < 3; ++axis) count *= range.To[axis] - range.From[axis] + 1;
-  if (count > 64 || std::isnan(planes[0][0]) || FDimensions != 3) return ~std::uint64_t{0};
+  std::int32_t size[3];
+  for (std::int32_t axis = 0; axis < 3; ++axis) size[axis] = range.To[axis] - range.From[axis] + 1;
+  if (static_cast<std::int64_t>(size[0]) * size[1] * size[2] > 64 || std::isnan(planes[0][0]) || FDimensions != 3)
+    return ~std::uint64_t{0};
   // A cell is left out when all of it lies clearly outside one face plane (by
   // the margin of the farthest point of the grid), so that no point the cell
   // is asked for could be found in the element. The cell is widened a little
-  // for the rounding of a point's cell.
-  double gridAbs = 0;
-  for (std::int32_t axis = 0; axis < 3; ++axis)
-    gridAbs += std::max(std::abs(FBoundingBox.min[axis]), std::abs(FBoundingBox.max[axis]));
-  const double margin = 2 * soil_hash::PlaneMargin(gridAbs);
-  double half[3];
-  for (std::int32_t axis = 0; axis < 3; ++axis) half[axis] = 0.5 * FStep[axis] * (1 + 1e-6) + margin;
+  // for the rounding of a point's cell. The farthest distance of a cell from a
+  // plane is a sum of one term per axis, each taken from a short table.
+  double along[3][4][64];
+  double offset[4];
+  for (std::size_t i = 0; i < 4; ++i) {
+    offset[i] = planes[i][3] + AMargin;
+    for (std::int32_t axis = 0; axis < 3; ++axis) {
+      const double normal = planes[i][axis];
+      offset[i] += std::abs(normal) * (0.5 * FStep[axis] * (1 + 1e-6) + AMargin);
+      for (std::int32_t k = 0; k < size[axis]; ++k)
+        along[axis][i][k] = normal * (FBoundingBox.min[axis] + (range.From[axis] + k + 0.5) * FStep[axis]);
+    }
+  }
   std::uint64_t kept = 0;
   std::int32_t bit = 0;
-  for (std::int32_t z = range.From[2]; z <= range.To[2]; ++z)
-    for (std::int32_t y = range.From[1]; y <= range.To[1]; ++y)
-      for (std::int32_t x = range.From[0]; x <= range.To[0]; ++x, ++bit) {
-        const double centre[3] = {FBoundingBox.min[0] + (x + 0.5) * FStep[0],
-                                  FBoundingBox.min[1] + (y + 0.5) * FStep[1],
-                                  FBoundingBox.min[2] + (z + 0.5) * FStep[2]};
-        bool outside = false;
-        for (const auto& plane : planes) {
-          const double farthest = plane[0] * centre[0] + plane[1] * centre[1] + plane[2] * centre[2] + plane[3] +
-                                  std::abs(plane[0]) * half[0] + std::abs(plane[1]) * half[1] +
-                                  std::abs(plane[2]) * half[2];
-          if (farthest < -margin) {
-            outside = true;
-            break;
-          }
-        }
-        if (!outside) kept |= std::uint64_t{1} << bit;
-      }
+  for (std::int32_t z = 0; z < size[2]; ++z)
+    for (std::int32_t y = 0; y < size[1]; ++y) {
+      double partial[4];
+      for (std::size_t i = 0; i < 4; ++i) partial[i] = offset[i] + along[2][i][z] + along[1][i][y];
+      for (std::int32_t x = 0; x < size[0]; ++x, ++bit)
+        if (along[0][0][x] + partial[0] >= 0 && along[0][1][x] + partial[1] >= 0 &&
+            along[0][2][x] + partial[2] >= 0 && along[0][3][x] + partial[3] >= 0)
+          kept |= std::uint64_t{1} << bit;
+    }
   return kept;
 }
 
@@ -206,13 +204,17 @@ void TSoilHash::fillCells(bool AUseUpdatedMesh) {
   const std::size_t count = FElements.size();
   FPlanes.resize(count);
   TLargeVector<std::uint64_t> kept(count);
+  double gridAbs = 0;
+  for (std::int32_t axis = 0; axis < 3; ++axis)
+    gridAbs += std::max(std::abs(FBoundingBox.min[axis]), std::abs(FBoundingBox.max[axis]));
+  const double margin = 2 * soil_hash::PlaneMargin(gridAbs);
   if (count > 0)
     TQvxTaskController::ExecuteThreadedLoopNoProgress(
         "Soil hash",
         [&](int AFrom, int ATo) {
           for (auto e = static_cast<std::size_t>(AFrom); e <= static_cast<std::size_t>(ATo); ++e) {
             computePlanes(e, AUseUpdatedMesh);
-            kept[e] = keptCells(e);
+            kept[e] = keptCells(e, margin);
           }
         },
         static_cast<int>(count), 16384);

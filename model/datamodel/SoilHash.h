@@ -76,8 +76,9 @@ private:
   void fillCells(bool AUseUpdatedMesh);
   // The face planes of a straight tetrahedron, or the marker for any other element.
   void computePlanes(std::size_t AElement, bool AUseUpdatedMesh);
-  // Per element the cells of its range the face planes leave (bit per cell, X fastest).
-  std::uint64_t keptCells(std::size_t AElement) const;
+  // The cells of the element's range its face planes leave (bit per cell, X
+  // fastest), a cell being left out when clearly outside by AMargin.
+  std::uint64_t keptCells(std::size_t AElement, double AMargin) const;
 
   // The four face planes of a straight tetrahedron: inward unit normal and
   // offset, the distance from the plane being N·p + D. A first normal that is
