@@ -1,8 +1,10 @@
 #include "model/datamodel/SoilHash.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "core/QvxTasks.h"
 #include "core/runtime/Exceptions.h"
 #include "model/datamodel/SoilElem3DTetra.h"
 
@@ -37,33 +39,44 @@ double Coordinate(const TQvxPointRec& APoint, std::int32_t AAxis) {
   return AAxis == 0 ? APoint.X : AAxis == 1 ? APoint.Y : APoint.Z;
 }
 
-// Where a point lies against a straight tetrahedron (the corners, nodes 0 to
-// 3): -1 clearly outside, 1 clearly inside, 0 near a face plane. Clearly means
-// beyond a margin well above the tolerance of the element's own test, so that
-// only points near a face need the element's answer.
-int ClassifyInStraightTetra(const TSoilElem& AElement, const TQvxPointRec& APoint, bool AUseUpdatedMesh) {
-  TVector3d c[4];
-  for (std::int32_t i = 0; i < 4; ++i) {
-    const TNode node = AElement.Node(i);
-    c[i] = (AUseUpdatedMesh ? node.UpdatedCoord() : node.Coord()).AsVector3d();
+// The margin of a point's distance from a face plane beyond which it is
+// clearly inside or outside: well above the tolerance of the elements' own
+// containment tests and the rounding of the distance.
+double PlaneMargin(double AAbsSum) { return 1e-9 + 1e-11 * AAbsSum; }
+
+// The faces of a tetrahedron by corner, the last one the corner opposite.
+constexpr std::int32_t Faces[4][4] = {{0, 1, 2, 3}, {0, 1, 3, 2}, {0, 2, 3, 1}, {1, 2, 3, 0}};
+
+TVector3d Sub(const TVector3d& A, const TVector3d& B) { return TVector3d{A[0] - B[0], A[1] - B[1], A[2] - B[2]}; }
+double Dot(const TVector3d& A, const TVector3d& B) { return A[0] * B[0] + A[1] * B[1] + A[2] * B[2]; }
+
+// The four inward face planes of the tetrahedron; false when it is flat.
+bool FacePlanes(const TVector3d (&AC)[4], double (&APlanes)[4][4]) {
+  for (std::size_t i = 0; i < 4; ++i) {
+    const auto& f = Faces[i];
+    const TVector3d u = Sub(AC[f[1]], AC[f[0]]);
+    const TVector3d v = Sub(AC[f[2]], AC[f[0]]);
+    TVector3d n{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    const double length = std::sqrt(Dot(n, n));
+    const double opposite = Dot(n, Sub(AC[f[3]], AC[f[0]]));
+    if (!(length > 0) || !(opposite != 0) || !std::isfinite(length)) return false;
+    const double scale = (opposite > 0 ? 1 : -1) / length;
+    for (std::size_t k = 0; k < 3; ++k) APlanes[i][k] = n[k] * scale;
+    APlanes[i][3] = -(APlanes[i][0] * AC[f[0]][0] + APlanes[i][1] * AC[f[0]][1] + APlanes[i][2] * AC[f[0]][2]);
   }
-  const TVector3d p = APoint.AsVector3d();
-  const double margin = 1e-9 + 1e-11 * (std::abs(p[0]) + std::abs(p[1]) + std::abs(p[2]));
-  static constexpr std::int32_t Faces[4][4] = {{0, 1, 2, 3}, {0, 1, 3, 2}, {0, 2, 3, 1}, {1, 2, 3, 0}};
-  const auto sub = [](const TVector3d& A, const TVector3d& B) { return TVector3d{A[0] - B[0], A[1] - B[1], A[2] - B[2]}; };
-  const auto dot = [](const TVector3d& A, const TVector3d& B) { return A[0] * B[0] + A[1] * B[1] + A[2] * B[2]; };
+  return true;
+}
+
+// Where a point lies against a straight tetrahedron's face planes: -1 clearly
+// outside, 1 clearly inside, 0 near a face plane, where only the element's own
+// test can tell.
+int Classify(const double (&APlanes)[4][4], const TQvxPointRec& APoint) {
+  const double margin = PlaneMargin(std::abs(APoint.X) + std::abs(APoint.Y) + std::abs(APoint.Z));
   int result = 1;
-  for (const auto& f : Faces) {
-    const TVector3d u = sub(c[f[1]], c[f[0]]);
-    const TVector3d v = sub(c[f[2]], c[f[0]]);
-    const TVector3d n{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
-    const double length = std::sqrt(dot(n, n));
-    const double opposite = dot(n, sub(c[f[3]], c[f[0]]));
-    if (!(length > 0) || opposite == 0) return 0;
-    // The distance from the face plane, positive towards the opposite corner.
-    const double inside = dot(n, sub(p, c[f[0]])) / length * (opposite > 0 ? 1 : -1);
-    if (inside < -margin) return -1;
-    if (inside < margin) result = 0;
+  for (const auto& plane : APlanes) {
+    const double distance = plane[0] * APoint.X + plane[1] * APoint.Y + plane[2] * APoint.Z + plane[3];
+    if (distance < -margin) return -1;
+    if (distance < margin) result = 0;
   }
   return result;
 }
@@ -123,7 +136,7 @@ void TSoilHash::Add(const TDoubleAABB& ABoundingBox, TSoilElem* ASoilElem) {
     range.From[axis] = static_cast<std::int32_t>(from);
     range.To[axis] = static_cast<std::int32_t>(to);
   }
-  if (FElements.size() >= 0xFFFFFFFFu) soil_hash::RaiseRange();
+  if (FElements.size() >= 0x7FFFFFFFu) soil_hash::RaiseRange();
   FElements.push_back(ASoilElem);
   FStraightTetra.push_back(dynamic_cast<const TSoilElem3DTetra*>(ASoilElem) != nullptr);
   FBoxes.push_back({soil_hash::Below(ABoundingBox.min[0]), soil_hash::Below(ABoundingBox.min[1]),
@@ -133,34 +146,106 @@ void TSoilHash::Add(const TDoubleAABB& ABoundingBox, TSoilElem* ASoilElem) {
   FFilled = false;
 }
 
-void TSoilHash::fillCells() {
+void TSoilHash::computePlanes(std::size_t AElement, bool AUseUpdatedMesh) {
+  TFacePlanes& planes = FPlanes[AElement];
+  const TSoilElem* element = FElements[AElement];
+  bool straight = FStraightTetra[AElement] && !element->IsCurved();
+  if (straight) {
+    TVector3d corners[4];
+    for (std::int32_t i = 0; i < 4; ++i) {
+      const TNode node = element->Node(i);
+      corners[i] = (AUseUpdatedMesh ? node.UpdatedCoord() : node.Coord()).AsVector3d();
+    }
+    straight = soil_hash::FacePlanes(corners, planes.N);
+  }
+  if (!straight) planes.N[0][0] = std::numeric_limits<double>::quiet_NaN();
+}
+
+std::uint64_t TSoilHash::keptCells(std::size_t AElement, double AMargin) const {
+  const TCellRange& range = FRanges[AElement];
+  const auto& planes = FPlanes[AElement].N;
+  std::int32_t size[3];
+  for (std::int32_t axis = 0; axis < 3; ++axis) size[axis] = range.To[axis] - range.From[axis] + 1;
+  if (static_cast<std::int64_t>(size[0]) * size[1] * size[2] > 64 || std::isnan(planes[0][0]) || FDimensions != 3)
+    return ~std::uint64_t{0};
+  // A cell is left out when all of it lies clearly outside one face plane (by
+  // the margin of the farthest point of the grid), so that no point the cell
+  // is asked for could be found in the element. The cell is widened a little
+  // for the rounding of a point's cell. The farthest distance of a cell from a
+  // plane is a sum of one term per axis, each taken from a short table.
+  double along[3][4][64];
+  double offset[4];
+  for (std::size_t i = 0; i < 4; ++i) {
+    offset[i] = planes[i][3] + AMargin;
+    for (std::int32_t axis = 0; axis < 3; ++axis) {
+      const double normal = planes[i][axis];
+      offset[i] += std::abs(normal) * (0.5 * FStep[axis] * (1 + 1e-6) + AMargin);
+      for (std::int32_t k = 0; k < size[axis]; ++k)
+        along[axis][i][k] = normal * (FBoundingBox.min[axis] + (range.From[axis] + k + 0.5) * FStep[axis]);
+    }
+  }
+  std::uint64_t kept = 0;
+  std::int32_t bit = 0;
+  for (std::int32_t z = 0; z < size[2]; ++z)
+    for (std::int32_t y = 0; y < size[1]; ++y) {
+      double partial[4];
+      for (std::size_t i = 0; i < 4; ++i) partial[i] = offset[i] + along[2][i][z] + along[1][i][y];
+      for (std::int32_t x = 0; x < size[0]; ++x, ++bit)
+        if (along[0][0][x] + partial[0] >= 0 && along[0][1][x] + partial[1] >= 0 &&
+            along[0][2][x] + partial[2] >= 0 && along[0][3][x] + partial[3] >= 0)
+          kept |= std::uint64_t{1} << bit;
+    }
+  return kept;
+}
+
+void TSoilHash::fillCells(bool AUseUpdatedMesh) {
+  // Each element's planes and cells on their own, spread over the threads;
+  // the cells are then filled in adding order whatever the thread count.
+  const std::size_t count = FElements.size();
+  FPlanes.resize(count);
+  TLargeVector<std::uint64_t> kept(count);
+  double gridAbs = 0;
+  for (std::int32_t axis = 0; axis < 3; ++axis)
+    gridAbs += std::max(std::abs(FBoundingBox.min[axis]), std::abs(FBoundingBox.max[axis]));
+  const double margin = 2 * soil_hash::PlaneMargin(gridAbs);
+  if (count > 0)
+    TQvxTaskController::ExecuteThreadedLoopNoProgress(
+        "Soil hash",
+        [&](int AFrom, int ATo) {
+          for (auto e = static_cast<std::size_t>(AFrom); e <= static_cast<std::size_t>(ATo); ++e) {
+            computePlanes(e, AUseUpdatedMesh);
+            kept[e] = keptCells(e, margin);
+          }
+        },
+        static_cast<int>(count), 16384);
   const std::int64_t cellCount = static_cast<std::int64_t>(FCells) * FCells * (FDimensions == 3 ? FCells : 1);
   FCellStart.assign(static_cast<std::size_t>(cellCount) + 1, 0);
   // Cells are laid out with X fastest, so that one element's cells lie in short runs.
-  const auto forEachCell = [this](const TCellRange& ARange, auto AVisit) {
+  const auto forEachCell = [this](const TCellRange& ARange, std::uint64_t AKept, auto AVisit) {
+    std::int32_t bit = 0;
     for (std::int32_t z = ARange.From[2]; z <= ARange.To[2]; ++z)
       for (std::int32_t y = ARange.From[1]; y <= ARange.To[1]; ++y) {
         const std::int64_t row = cellIndex(0, y, z);
-        for (std::int32_t x = ARange.From[0]; x <= ARange.To[0]; ++x) AVisit(row + x);
+        for (std::int32_t x = ARange.From[0]; x <= ARange.To[0]; ++x, ++bit)
+          if (bit >= 64 || (AKept >> bit & 1) != 0) AVisit(row + x);
       }
   };
   std::uint64_t total = 0;
-  for (const TCellRange& range : FRanges)
-    forEachCell(range, [&](std::int64_t ACell) {
+  for (std::size_t e = 0; e < FRanges.size(); ++e)
+    forEachCell(FRanges[e], kept[e], [&](std::int64_t ACell) {
       ++FCellStart[static_cast<std::size_t>(ACell) + 1];
       ++total;
     });
   if (total >= 0xFFFFFFFFu) soil_hash::RaiseRange();
   for (std::size_t i = 1; i < FCellStart.size(); ++i) FCellStart[i] += FCellStart[i - 1];
-  FCellElements = std::make_unique_for_overwrite<std::uint32_t[]>(static_cast<std::size_t>(total));
-  std::vector<std::uint32_t> next(FCellStart.begin(), FCellStart.end() - 1);
+  FCellElements.resize(static_cast<std::size_t>(total));
+  TLargeVector<std::uint32_t> next(FCellStart.begin(), FCellStart.end() - 1);
   for (std::size_t e = 0; e < FRanges.size(); ++e)
-    forEachCell(FRanges[e], [&](std::int64_t ACell) {
+    forEachCell(FRanges[e], kept[e], [&](std::int64_t ACell) {
       FCellElements[next[static_cast<std::size_t>(ACell)]++] = static_cast<std::uint32_t>(e);
     });
-  FRanges.clear();
-  FRanges.shrink_to_fit();
   FFilled = true;
+  FFilledUpdated = AUseUpdatedMesh;
 }
 
 bool TSoilHash::cellOf(double ACoordinate, std::int32_t AAxis, std::int32_t& ACell) const {
@@ -177,19 +262,31 @@ TSoilElem* TSoilHash::GetSoilElemAt(const TQvxPointRec& APoint, const TSoilSelec
   std::int32_t cell[3] = {0, 0, 0};
   for (std::int32_t axis = 0; axis < FDimensions; ++axis)
     if (!cellOf(soil_hash::Coordinate(APoint, axis), axis, cell[axis])) return nullptr;
-  if (!FFilled) fillCells();
+  // The face planes follow the coordinates asked for.
+  if (!FFilled || FFilledUpdated != AUseUpdatedMesh) fillCells(AUseUpdatedMesh);
   const auto index = static_cast<std::size_t>(cellIndex(cell[0], cell[1], cell[2]));
   TSoilElem* kept = nullptr;
-  for (std::uint32_t i = FCellStart[index]; i < FCellStart[index + 1]; ++i) {
+  const std::uint32_t first = FCellStart[index], last = FCellStart[index + 1];
+  // The planes of the cell's elements lie apart in memory: ask for all of them
+  // at once, so that their loads overlap.
+  for (std::uint32_t i = first; i < last; ++i) {
+    const TFacePlanes* planes = &FPlanes[FCellElements[i]];
+    __builtin_prefetch(planes);
+    __builtin_prefetch(reinterpret_cast<const char*>(planes) + 64);
+  }
+  for (std::uint32_t i = first; i < last; ++i) {
     const std::uint32_t e = FCellElements[i];
-    const std::array<float, 6>& box = FBoxes[e];
-    if (APoint.X < box[0] || APoint.X > box[3] || APoint.Y < box[1] || APoint.Y > box[4] || APoint.Z < box[2] ||
-        APoint.Z > box[5])
-      continue;
+    const auto& planes = FPlanes[e].N;
+    int side = 0;
+    if (!std::isnan(planes[0][0])) {
+      side = soil_hash::Classify(planes, APoint);
+    } else {
+      const std::array<float, 6>& box = FBoxes[e];
+      if (APoint.X < box[0] || APoint.X > box[3] || APoint.Y < box[1] || APoint.Y > box[4] || APoint.Z < box[2] ||
+          APoint.Z > box[5])
+        continue;
+    }
     TSoilElem* candidate = FElements[e];
-    const int side = FStraightTetra[e] && !candidate->IsCurved()
-                         ? soil_hash::ClassifyInStraightTetra(*candidate, APoint, AUseUpdatedMesh)
-                         : 0;
     if (side < 0 || (side == 0 && !candidate->ContainsPoint(APoint, AUseUpdatedMesh))) continue;
     if (!ASoilSelectFunc) return candidate;
     kept = ASoilSelectFunc(kept, candidate);

@@ -9,8 +9,11 @@
 // the first search and freed when another step is loaded.
 //
 // The cells are filled in one go on the first search after the last Add: the
-// elements of a cell sit in one flat array in the order they were added. An
-// element is asked whether it holds the point only when its box does.
+// elements of a cell sit in one flat array in the order they were added. A
+// straight tetrahedron keeps its four face planes (unit normals, in one
+// contiguous array), lists only the cells its planes do not rule out, and is
+// asked itself only for points close to a face; any other element is asked
+// whenever its box holds the point.
 #pragma once
 
 #include <array>
@@ -19,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/LargeBlockAllocator.h"
 #include "core/QvxPoint.h"
 #include "core/VectorGeometryDouble.h"
 
@@ -68,23 +72,38 @@ private:
   // The cell index along the axis of the coordinate; false when outside the grid or not finite.
   bool cellOf(double ACoordinate, std::int32_t AAxis, std::int32_t& ACell) const;
   std::int64_t cellIndex(std::int32_t AX, std::int32_t AY, std::int32_t AZ) const;
-  void fillCells();
+  // Fills the cells over the coordinates the searches use (original or updated).
+  void fillCells(bool AUseUpdatedMesh);
+  // The face planes of a straight tetrahedron, or the marker for any other element.
+  void computePlanes(std::size_t AElement, bool AUseUpdatedMesh);
+  // The cells of the element's range its face planes leave (bit per cell, X
+  // fastest), a cell being left out when clearly outside by AMargin.
+  std::uint64_t keptCells(std::size_t AElement, double AMargin) const;
+
+  // The four face planes of a straight tetrahedron: inward unit normal and
+  // offset, the distance from the plane being N·p + D. A first normal that is
+  // not a number marks an element asked through its box.
+  struct alignas(64) TFacePlanes {
+    double N[4][4];
+  };
 
   TDoubleAABB FBoundingBox;
   std::int32_t FCells;
   std::int32_t FDimensions;
   double FStep[3];
-  std::vector<TSoilElem*> FElements;
+  TLargeVector<TSoilElem*> FElements;
   // Per element its box, widened outwards to floats: an element whose box does
   // not hold the point cannot hold it, and is not asked.
-  std::vector<std::array<float, 6>> FBoxes;
+  TLargeVector<std::array<float, 6>> FBoxes;
   // Per element: a 10-node tetrahedron, whose corners answer for it when it is straight.
-  std::vector<std::uint8_t> FStraightTetra;
-  std::vector<TCellRange> FRanges;
+  TLargeVector<std::uint8_t> FStraightTetra;
+  TLargeVector<TCellRange> FRanges;
   // Per cell the position of its first element in FCellElements; one more at the end.
-  std::vector<std::uint32_t> FCellStart;
-  std::unique_ptr<std::uint32_t[]> FCellElements;
+  TLargeVector<std::uint32_t> FCellStart;
+  TLargeVector<std::uint32_t> FCellElements;
+  TLargeVector<TFacePlanes> FPlanes;
   bool FFilled = false;
+  bool FFilledUpdated = false;
 };
 
 class TSoilHash2D : public TSoilHash {

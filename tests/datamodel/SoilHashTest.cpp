@@ -60,6 +60,65 @@ TEST(SoilHash, EveryPointInsideFindsTheFirstElementAddedThatHoldsIt) {
   }
 }
 
+// The first element added that holds the point, asking every element.
+TSoilElem* FullScan(const TSoilElemList& AElements, const P& APoint, bool AUseUpdatedMesh) {
+  for (std::int32_t e = 0; e < AElements.Count(); ++e)
+    if (AElements.Items(e)->ContainsPoint(APoint, AUseUpdatedMesh)) return AElements.Items(e);
+  return nullptr;
+}
+
+TEST(SoilHash, OverlappingSkewedTetrahedraFarFromTheOriginAnswerAsAFullScan) {
+  // Map coordinates far from the origin, elements of all shapes overlapping
+  // one another: the first one added wins wherever several hold the point,
+  // also on their faces and corners.
+  const P origin{312000.25, 5812000.5, 143.75};
+  test::TSoilMesh mesh;
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> corner(0, 4);
+  std::vector<P> probes;
+  for (int e = 0; e < 40; ++e) {
+    std::array<P, 4> c;
+    for (P& point : c) point = P{origin.X + corner(random), origin.Y + corner(random), origin.Z + corner(random)};
+    test::AddStraightTetra(mesh, c);
+    probes.insert(probes.end(), c.begin(), c.end());
+    probes.push_back(P{(c[0].X + c[1].X + c[2].X) / 3, (c[0].Y + c[1].Y + c[2].Y) / 3, (c[0].Z + c[1].Z + c[2].Z) / 3});
+  }
+  for (int i = 0; i < 2000; ++i)
+    probes.push_back(P{origin.X + corner(random), origin.Y + corner(random), origin.Z + corner(random)});
+  auto hash = HashOf<TSoilHash3D>(mesh.Elements);
+  int found = 0;
+  for (const P& point : probes) {
+    TSoilElem* expected = FullScan(mesh.Elements, point, false);
+    found += expected != nullptr;
+    EXPECT_EQ(hash->GetSoilElemAt(point, false), expected) << point.X << " " << point.Y << " " << point.Z;
+  }
+  EXPECT_GT(found, 500);
+}
+
+TEST(SoilHash, SearchesTheCoordinatesAskedFor) {
+  // The updated coordinates mirror the cube in X, so the two meshes place
+  // most points in different elements.
+  test::TSoilMesh mesh;
+  test::BuildBoxMesh(mesh, {1, 1, 1});
+  for (std::int32_t i = 0; i < mesh.Nodes.Count(); ++i) {
+    const TNode node = mesh.Nodes.Items(i);
+    const P c = node.Coord();
+    node.SetUpdatedCoord({1 - c.X, c.Y, c.Z});
+  }
+  auto hash = HashOf<TSoilHash3D>(mesh.Elements);
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> unit(0, 1);
+  int differing = 0;
+  for (int i = 0; i < 200; ++i) {
+    const P point{unit(random), unit(random), unit(random)};
+    const bool updated = i % 3 == 0;
+    TSoilElem* expected = FullScan(mesh.Elements, point, updated);
+    differing += expected != FullScan(mesh.Elements, point, !updated);
+    EXPECT_EQ(hash->GetSoilElemAt(point, updated), expected) << i;
+  }
+  EXPECT_GT(differing, 50);
+}
+
 TEST(SoilHash, PointsOutsideTheMeshOrNotFiniteFindNothing) {
   test::TSoilMesh mesh;
   test::BuildBoxMesh(mesh, {1, 1, 1});
