@@ -134,6 +134,8 @@ bool createDirectoriesWithRetries(const std::filesystem::path& folder) {
   return false;
 }
 
+std::string pointText(double x, double y, double z) { return intersection_log_detail::cornerText(x, y, z); }
+
 std::filesystem::path makeIntersectionLogFolder(const std::filesystem::path& baseFolder, const DebugToggles& toggles) {
   const std::filesystem::path logs = baseFolder / intersection_log::FolderName;
   if (!toggles.isOn(DebugToggle::KeepAllFoldersOnLoggingIntersectionDetails)) return logs;

@@ -4,6 +4,7 @@
 #include "geombridge/Factories.h"
 #include "geombridge/IntersectionLog.h"
 #include "geombridge/Intersector.h"
+#include "geombridge/ObjectServices.h"
 #include "geombridge/Points.h"
 #include "geombridge/Polygons.h"
 #include "geombridge/SortOrder.h"

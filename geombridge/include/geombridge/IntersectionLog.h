@@ -44,6 +44,9 @@ GEOMBRIDGE_API std::string spaceTypeToString(WSpaceType type);
 // std::logic_error "Spacetype is not implemented.".
 GEOMBRIDGE_API std::wstring spaceTypeToWString(WSpaceType type);
 
+// "(x, y, z)" with 8 significant digits in the default notation, whatever the locale.
+GEOMBRIDGE_API std::string pointText(double x, double y, double z);
+
 // The local time as "YYYY-MM-DD HH:MM:SS"; std::logic_error "Could not get local time" when it
 // cannot be formatted.
 GEOMBRIDGE_API std::string localTimeText();
