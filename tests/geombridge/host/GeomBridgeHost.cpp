@@ -32,6 +32,7 @@
 #include "geombridge/Snapper.h"
 #include "geombridge/SoilSurfaceChecker.h"
 #include "geombridge/SurfaceJoiner.h"
+#include "geombridge/TriangleGroupBuilder.h"
 #include "geombridge/WObjectContainer.h"
 
 #include <Standard_DomainError.hxx>
@@ -112,6 +113,7 @@ struct Queries {
   qvx::EdgeRayIntersector_Export* (*createEdgeRayIntersector)();
   qvx::WIntersector_Export* (*createIntersector)();
   qvx::WCombiner_Export* (*createCombiner)();
+  qvx::TriangleGroupBuilder_Export* (*createTriangleGroupBuilder)();
 };
 
 // The factories of the modelling tools.
@@ -438,6 +440,16 @@ void runQueries(const Api& api, const Factory& factory, const Queries& queries) 
   }
   check(zeroNormal, "a zero plane normal raises across the boundary");
   delete section;
+
+  qvx::TriangleGroupBuilder_Export* triangles = queries.createTriangleGroupBuilder();
+  check(!triangles->addTriangle(0, 0, 0, 1e-7, 0, 0, 0, 1, 0), "degenerate triangle refused");
+  check(triangles->addTriangle(0, 0, 0, 1, 0, 0, 1, 1, 0) && triangles->addTriangle(0, 0, 0, 1, 1, 0, 0, 1, 0),
+        "triangles added");
+  qvx::WObject_Export* sewn = triangles->buildSurface();
+  check(sewn != nullptr && std::abs(static_cast<qvx::WGenericShape_Export*>(sewn)->getArea() - 1) < 1e-9,
+        "triangles sewn into a surface");
+  api.freeAndNil(&sewn);
+  delete triangles;
 
   qvx::PorePressureCalculator_Export* levels = queries.createPorePressureCalculator();
   check(levels->getFirstWaterLevel(1, 2, 3) == 0.0 && !levels->setFirstWaterLevel(nullptr), "water level unset");
@@ -863,6 +875,8 @@ int main(int argc, char** argv) {
       host::find<decltype(modelling.createHeightLevelGenerator)>(library, "CreateHeightLevelGenerator");
   queries.createIntersector = host::find<decltype(queries.createIntersector)>(library, "CreateWIntersector");
   queries.createCombiner = host::find<decltype(queries.createCombiner)>(library, "CreateWCombiner");
+  queries.createTriangleGroupBuilder =
+      host::find<decltype(queries.createTriangleGroupBuilder)>(library, "CreateTriangleGroupBuilder");
   host::Utils utils{};
   utils.createEdge = host::find<decltype(utils.createEdge)>(library, "_ZN3qvx10ShapeUtils10createEdgeERK6gp_PntS3_");
   utils.tryCreateEdge =
