@@ -12,6 +12,9 @@
 #include "loaders/BaseLoader.h"
 #include "loaders/PhaseLoaderData.h"
 #include "model/datamodel/MshGeometry.h"
+#include "projectdb/FMOPhase.h"
+#include "projectdb/ProjectDBFacade.h"
+#include "tests/support/CanonicalDatabases.h"
 #include "tests/support/ModelFixtures.h"
 #include "tests/support/ScopedTempFolder.h"
 
@@ -180,6 +183,36 @@ TEST(DataLoaderHelper, PointsThePhaseRecordAtTheModelsLists) {
     EXPECT_EQ(Ord(type), ordinal++);
     EXPECT_EQ(list, &model->GetStructureTypeList(type));
   }
+}
+
+TEST(DataLoaderHelper, ThePhaseIsTheDatabasesPhaseOfTheModelsNumber) {
+  TProjectDBFacade facade;
+  ASSERT_EQ(facade.Connect(TriangleStripDatabase().File, true), TDBFacade::dbsConnected);
+  TFMOPhase* main = facade.GetPhase(2, TProjectDB::phtMain);
+  TFMOPhase* preview = facade.GetPhase(2, TProjectDB::phtPreview);
+  ASSERT_NE(main, nullptr);
+  ASSERT_NE(preview, main) << "the canonical database gives phase 2 a preview phase";
+  const struct {
+    TCallType callType;
+    TFMOPhase* expected;
+  } cases[] = {{TCallType::cltCalculationResults, main},
+               {TCallType::cltPreview, preview},
+               {TCallType::cltWaterPreview, preview},
+               {TCallType::cltGeneratedMesh, main}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(EnumName(c.callType));
+    auto model = CreateDataModel();
+    model->SetCallType(c.callType);
+    model->SetPhaseNr(2);
+    TPhaseLoaderData data;
+    TDataLoaderHelper::InitializePhaseLoaderData(data, *model, &facade);
+    EXPECT_EQ(data.FPhase, c.expected);
+  }
+  auto model = CreateDataModel();
+  model->SetPhaseNr(99);
+  TPhaseLoaderData data;
+  TDataLoaderHelper::InitializePhaseLoaderData(data, *model, &facade);
+  EXPECT_EQ(data.FPhase, nullptr);
 }
 
 TEST(DataLoaderHelper, AFilledStructureDictionaryFailsBeforeTheRestIsSet) {
