@@ -18,6 +18,7 @@
 #include "core/runtime/Exceptions.h"
 #include "core/runtime/Streams.h"
 #include "loaders/BlockFile.h"
+#include "tests/support/InputFiles.h"
 #include "model/CalcModelInit.h"
 #include "model/CalculatedResults.h"
 #include "platform/os/Registry.h"
@@ -169,6 +170,20 @@ void WriteBlockFileSeeds(const fs::path& ATemp) {
   Put("BlockFile", "text.txt", ReadFile(textFile));
 }
 
+// Input files: a plane model with every block, and a compressed single-precision one.
+void WriteInputFileSeeds(const fs::path& ATemp) {
+  qvx::test::TInputFileContents full;
+  full.GenValu = std::vector<double>(10, 0.0);
+  full.FixedAn = std::vector<double>{0.5, 2.0};
+  qvx::test::TInputFileContents single;
+  single.SinglePrecision = true;
+  const fs::path file = ATemp / "project.inp";
+  qvx::test::WriteInputFile(file.string(), full);
+  Put("InputFile", "full.inp", ReadFile(file));
+  qvx::test::WriteInputFile(file.string(), single, true);
+  Put("InputFile", "single_compressed.inp", ReadFile(file));
+}
+
 }  // namespace write_seeds
 
 int main(int argc, char** argv) {
@@ -187,6 +202,7 @@ int main(int argc, char** argv) {
     WriteProjectSeeds(temp);
     WriteCalculatedResultsSeeds(temp);
     WriteBlockFileSeeds(temp);
+    WriteInputFileSeeds(temp);
   } catch (const qvx::Exception& e) {
     std::fprintf(stderr, "%s\n", e.Message().c_str());
     fs::remove_all(temp);

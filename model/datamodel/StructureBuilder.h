@@ -91,6 +91,9 @@ public:
   void Set2dInterfaceClusters(std::span<const std::int32_t> A) { assign(FInterfaceClusters, A); }
   // Two values (angle, length) per fixed-end anchor of a plane model.
   void SetFixedAnchorData(std::span<const double> A) { assign(FFixedAnchorData, A); }
+  const std::vector<double>& InterfaceVThickness() const { return FInterfaceElemVThicknes; }
+  const std::vector<std::int32_t>& InterfaceClusters2D() const { return FInterfaceClusters; }
+  const std::vector<double>& FixedAnchorData() const { return FFixedAnchorData; }
   void SetDistLoads(std::span<const std::int32_t> A) { assign(FDistLoads, A); }
   void SetLineLoads(std::span<const std::int32_t> A) { assign(FLineLoads, A); }
   void SetPointLoads(std::span<const std::int32_t> A) { assign(FPointLoads, A); }
