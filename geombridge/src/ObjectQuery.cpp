@@ -38,13 +38,7 @@ constexpr double FacetAreaTolerance = 1e-7;
 
 const WObject* held(const WObject_Export* object) { return dynamic_cast<const WObject*>(object); }
 
-// The held shape; null for a null pointer or a foreign object.
-TopoDS_Shape shapeOf(const WObject_Export* object) {
-  const WObject* wobject = held(object);
-  return wobject != nullptr ? wobject->getShape() : TopoDS_Shape();
-}
-
-bool isEmpty(const WObject_Export* object) { return object == nullptr || shapeOf(object).IsNull(); }
+bool isEmpty(const WObject_Export* object) { return object == nullptr || heldShape(object).IsNull(); }
 
 std::string fixed(double value) {
   char buffer[400];
@@ -199,7 +193,7 @@ void QvxStringWriter::writePolyCurveBody(bool detailed) {
   const std::uint64_t count = query.getSubCurveCount();
   line(NumberOfSegments, std::to_string(count));
   const auto* polyCurve = dynamic_cast<const WPolyCurve*>(FObject);
-  const TopoDS_Shape shape = object_query_detail::shapeOf(FObject);
+  const TopoDS_Shape shape = heldShape(FObject);
   const double length = polyCurve != nullptr ? polyCurve->getLength()
                         : (!shape.IsNull() && shape.ShapeType() == TopAbs_WIRE) ? getWireLength(TopoDS::Wire(shape))
                                                                                  : 0.0;
@@ -215,7 +209,7 @@ void QvxStringWriter::writePolyCurveBody(bool detailed) {
 }
 
 void QvxStringWriter::writeCurveBody() {
-  const TopoDS_Shape shape = object_query_detail::shapeOf(FObject);
+  const TopoDS_Shape shape = heldShape(FObject);
   if (shape.IsNull()) return;
   if (shape.ShapeType() == TopAbs_EDGE) {
     writeEdgeLines(TopoDS::Edge(shape), description_words::CurveType, false);
@@ -329,7 +323,7 @@ WObjectQuery_Export::~WObjectQuery_Export() = default;
 WObjectQuery::~WObjectQuery() = default;
 
 std::int32_t WObjectQuery::classifyPoint(WObject_Export* object, double x, double y, double z) {
-  const TopoDS_Shape shape = object_query_detail::shapeOf(object);
+  const TopoDS_Shape shape = heldShape(object);
   if (shape.IsNull()) return 3;
   return toPointStateCode(classifyPointInShape(shape, gp_Pnt(x, y, z)));
 }
@@ -362,7 +356,7 @@ bool WObjectQuery::getBRepText(WObject_Export* object, char* buffer, std::int32_
     size = 0;
     return false;
   }
-  return object_query_detail::copyText(shapeToBRepText(object_query_detail::shapeOf(object)), buffer, size);
+  return object_query_detail::copyText(shapeToBRepText(heldShape(object)), buffer, size);
 }
 
 bool WObjectQuery::isWellFormed(WObject_Export* object) {
@@ -385,7 +379,7 @@ bool WObjectQuery::isWellFormed(WObject_Export* object) {
 }
 
 bool WObjectQuery::hasFeatureCloserThan(WObject_Export* object, double distance, double& smallest) {
-  const TopoDS_Shape shape = object_query_detail::shapeOf(object);
+  const TopoDS_Shape shape = heldShape(object);
   if (shape.IsNull()) return false;
   smallest = std::numeric_limits<double>::max();
   VertexBoxSet seen;
@@ -404,7 +398,7 @@ bool WObjectQuery::hasFeatureCloserThan(WObject_Export* object, double distance,
 void WObjectQuery::getBoundingBox(WObject_Export* object, double& xmin, double& ymin, double& zmin, double& xmax,
                                   double& ymax, double& zmax) {
   xmin = ymin = zmin = xmax = ymax = zmax = 0.0;
-  const TopoDS_Shape shape = object_query_detail::shapeOf(object);
+  const TopoDS_Shape shape = heldShape(object);
   if (shape.IsNull()) return;
   Bnd_Box box;
   BRepBndLib::AddOptimal(shape, box, Standard_False, Standard_False);
@@ -412,7 +406,7 @@ void WObjectQuery::getBoundingBox(WObject_Export* object, double& xmin, double& 
 }
 
 bool WObjectQuery::hasDiscreteSurface(WObject_Export* object) {
-  const TopoDS_Shape shape = object_query_detail::shapeOf(object);
+  const TopoDS_Shape shape = heldShape(object);
   if (shape.IsNull()) return false;
   const TopAbs_ShapeEnum type = shape.ShapeType();
   if (type != TopAbs_FACE && type != TopAbs_SHELL && type != TopAbs_SOLID) return false;
@@ -424,7 +418,7 @@ bool WObjectQuery::hasDiscreteSurface(WObject_Export* object) {
 }
 
 bool WObjectQuery::getInnerPoint(WObject_Export* object, double& x, double& y, double& z) {
-  const TopoDS_Shape shape = object_query_detail::shapeOf(object);
+  const TopoDS_Shape shape = heldShape(object);
   if (shape.IsNull()) return false;
   gp_Pnt inner;
   const int kind = object->getShapeKind();
