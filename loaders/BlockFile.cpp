@@ -140,7 +140,7 @@ bool parseSizeLine(const std::string& line, std::int32_t& count, std::string& st
   const auto at = up.find("VALUES");
   if (at == std::string::npos || at == 0) {
     step = "ReadBlockSizeFromText";
-    message = Format("Found \"%s\" instead of block size specification.", {line});
+    message = Format("Found \"%s\" where a block size line (\"<count> values\") was expected.", {line});
     return false;
   }
   const auto space = line.find(' ');

@@ -340,7 +340,7 @@ TEST(BlockFileTextForm, HandsProblemsToTheCallerAndKeepsWhatItRead) {
             (std::vector<std::int32_t>{5, 6}));
   ASSERT_EQ(errors.size(), 3u);
   EXPECT_EQ(errors[1], "The following error occurred while executing ReadBlockSizeFromText for block SIZE___I:\n\n"
-                       "Found \"values 2\" instead of block size specification.");
+                       "Found \"values 2\" where a block size line (\"<count> values\") was expected.");
   EXPECT_EQ(errors[2], "The following error occurred while executing LoadFromText for block SHORT__I:\n\n"
                        "The expected number of values (4) is different from the actual number of values (2).");
 
