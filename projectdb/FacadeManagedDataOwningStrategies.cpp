@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <new>
 
 #include "platform/os/LargePages.h"
@@ -12,11 +11,11 @@ namespace qvx {
 TDataOwningStrategy_OwnedUntyped::TDataOwningStrategy_OwnedUntyped(std::uint64_t ASize, bool AInitAsZero)
     : FSize(ASize) {
   if (ASize == 0) return;
-  if (ASize >= LargePageBlockThreshold && ASize <= std::numeric_limits<std::size_t>::max() - 2 * LargePageSize) {
+  if (ASize >= LargePageBlockThreshold) {
     // A block of its own on huge pages: filling it takes one page fault per
     // 2 MiB, and a fresh mapping is zero already.
-    FMapped = (ASize + LargePageSize - 1) / LargePageSize * LargePageSize;
-    FData = MapAlignedBlock(FMapped, LargePageSize);
+    FData = MapAlignedBlock(ASize, LargePageSize);
+    FMapped = true;
     return;
   }
   FData = AInitAsZero ? std::calloc(ASize, 1) : std::malloc(ASize);
@@ -24,7 +23,7 @@ TDataOwningStrategy_OwnedUntyped::TDataOwningStrategy_OwnedUntyped(std::uint64_t
 }
 
 TDataOwningStrategy_OwnedUntyped::~TDataOwningStrategy_OwnedUntyped() {
-  if (FMapped) UnmapBlock(FData, FMapped);
+  if (FMapped) UnmapBlock(FData, FSize);
   else std::free(FData);
   FData = nullptr;
   FSize = 0;

@@ -32,7 +32,7 @@ protected:
 private:
   void* FData = nullptr;
   std::uint64_t FSize = 0;
-  std::size_t FMapped = 0;  // the bytes of a block mapped on huge pages (0: from malloc)
+  bool FMapped = false;  // the block is mapped on huge pages, not from malloc
 };
 
 class TDataOwningStrategy_SimpleReferencer : public TDataOwningStrategy {

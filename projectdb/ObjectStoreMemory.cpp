@@ -41,16 +41,13 @@ TFixedSizePool* ClassPool(std::size_t bytes) {
   return pools[std::countr_zero(size) - std::countr_zero(SmallestClass)];
 }
 
-std::size_t RoundUpToLargeBlocks(std::size_t bytes) { return (bytes + LargeBlockSize - 1) & ~(LargeBlockSize - 1); }
-
 }  // namespace object_store_memory_detail
 
 using object_store_memory_detail::ClassPool;
-using object_store_memory_detail::RoundUpToLargeBlocks;
 
 void* AllocateBlock(std::size_t bytes) {
   if (TFixedSizePool* pool = ClassPool(bytes)) return pool->Allocate();
-  return MapAlignedBlock(RoundUpToLargeBlocks(bytes), LargeBlockSize);
+  return MapAlignedBlock(bytes, LargeBlockSize);
 }
 
 void FreeBlock(void* block, std::size_t bytes) noexcept {
@@ -58,7 +55,7 @@ void FreeBlock(void* block, std::size_t bytes) noexcept {
   if (TFixedSizePool* pool = ClassPool(bytes))
     pool->Free(block);
   else
-    UnmapBlock(block, RoundUpToLargeBlocks(bytes));
+    UnmapBlock(block, bytes);
 }
 
 }  // namespace object_store_memory

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <limits>
 #include <new>
 
 namespace qvx {
@@ -21,7 +22,15 @@ void AdviseLargePages(void* ABlock, std::size_t ASize) noexcept {
 #endif
 }
 
+namespace large_pages_detail {
+
+std::size_t RoundedToLargePages(std::size_t ASize) { return (ASize + LargePageSize - 1) & ~(LargePageSize - 1); }
+
+}  // namespace large_pages_detail
+
 void* MapAlignedBlock(std::size_t ASize, std::size_t AAlignment) {
+  if (ASize > std::numeric_limits<std::size_t>::max() - LargePageSize - AAlignment) throw std::bad_alloc();
+  ASize = large_pages_detail::RoundedToLargePages(ASize);
   // Map AAlignment more than needed and trim both ends.
   const std::size_t mapped = ASize + AAlignment;
   void* raw = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -39,7 +48,7 @@ void* MapAlignedBlock(std::size_t ASize, std::size_t AAlignment) {
 }
 
 void UnmapBlock(void* ABlock, std::size_t ASize) noexcept {
-  if (ABlock) ::munmap(ABlock, ASize);
+  if (ABlock) ::munmap(ABlock, large_pages_detail::RoundedToLargePages(ASize));
 }
 
 }  // namespace qvx

@@ -19,10 +19,11 @@ inline constexpr std::size_t LargePageBlockThreshold = std::size_t{4} << 20;
 // Never fails: the advice only changes how fast the block is first touched.
 void AdviseLargePages(void* ABlock, std::size_t ASize) noexcept;
 
-// A private anonymous mapping of ASize bytes (a multiple of LargePageSize)
-// aligned to AAlignment (a power of two, at least LargePageSize), with huge
-// pages requested; raises std::bad_alloc when the system has no memory left.
-// Such blocks go back to the system with UnmapBlock, not with free or delete.
+// A private anonymous mapping of at least ASize bytes (rounded up to whole
+// huge pages) aligned to AAlignment (a power of two, at least LargePageSize),
+// zero-filled, with huge pages requested; raises std::bad_alloc when the
+// system has no memory left (or ASize cannot be rounded). Such blocks go back
+// to the system with UnmapBlock and the same ASize, not with free or delete.
 void* MapAlignedBlock(std::size_t ASize, std::size_t AAlignment);
 void UnmapBlock(void* ABlock, std::size_t ASize) noexcept;
 
