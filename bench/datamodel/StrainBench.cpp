@@ -19,19 +19,8 @@ namespace strain_bench {
 using namespace qvx;
 using namespace qvx::test;
 
-constexpr TBoxSize Box{50, 50, 67};
-
-TSoilMesh& Mesh() {
-  static const std::unique_ptr<TSoilMesh> mesh = [] {
-    auto m = std::make_unique<TSoilMesh>();
-    BuildBoxMesh(*m, Box);
-    return m;
-  }();
-  return *mesh;
-}
-
 void BM_InterpolateAndStrains(benchmark::State& state) {
-  TSoilMesh& mesh = Mesh();
+  TSoilMesh& mesh = FullScaleBoxMesh();
   const ScopedLoopThreads threads(static_cast<std::int32_t>(state.range(0)));
   QvxPtr<TGenInfo> info = TGenInfo::CreateWithStorageUnits(nullptr, nullptr);
   info->SetIs3D(true);
