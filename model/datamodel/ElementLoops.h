@@ -8,8 +8,8 @@
 // results do not depend on the number of parts.
 #pragma once
 
-#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "core/QvxTasks.h"
 #include "model/QvxShapeFunctions.h"
@@ -17,22 +17,37 @@
 
 namespace qvx {
 
-// Calls AVisit(element, shape functions) for every element of AList that is
-// not filtered (inactive ones included). Each part has its own shape-function
-// table, made from the list's first element; the list must hold one kind.
+// Calls AVisit(element) for every element of AList that is not filtered
+// (inactive ones included).
 template <class TVisit>
 void ForEachUnfilteredElementInParallel(std::string_view AName, const TSoilElemList& AList, TVisit&& AVisit) {
   if (AList.Count() == 0) return;
   TQvxTaskController::ExecuteThreadedLoopNoProgress(
       AName,
       [&](int AFrom, int ATo) {
-        const std::unique_ptr<TQvxShapeFunctions> shapes = AList.Items(0)->GetShapeFunctions();
         for (int i = AFrom; i <= ATo; ++i) {
           TSoilElem* element = AList.Items(i);
-          if (element && !element->IsFiltered()) AVisit(*element, *shapes);
+          if (element && !element->IsFiltered()) AVisit(*element);
         }
       },
       AList.Count(), 1, tppNormal);
 }
+
+// The shape-function values and their local derivatives at the stress points
+// of an element kind, taken once from the kind's table and then shared
+// read-only by the parts of a loop.
+struct TStressPointShapes {
+  std::vector<TShapeArray> Values;
+  std::vector<TShapeDerivativeArray> Derivatives;
+
+  // For the stress points of AElement's kind.
+  explicit TStressPointShapes(const TSoilElem& AElement) {
+    const auto shapes = AElement.GetShapeFunctions();
+    for (std::int32_t k = 1; k <= AElement.NrStressPoints(); ++k) {
+      Values.push_back(shapes->GetStressPointShapeFunction(k));
+      Derivatives.push_back(shapes->GetStressPointDerivativeShapeFunction(k));
+    }
+  }
+};
 
 }  // namespace qvx

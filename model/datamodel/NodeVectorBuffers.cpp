@@ -77,48 +77,50 @@ TQvxPointRec TBufNodeVectorData::GetStressPointVector(std::int32_t AStressPointI
 
 void TBufNodeVectorData::InterpolateStressPoints(const TSoilElemList& ASoilElems) {
   if (ASoilElems.Count() == 0) return;
+  const TSoilElem& first = *ASoilElems.Items(0);
   const std::size_t points =
-      static_cast<std::size_t>(ASoilElems.Items(0)->NrStressPoints()) * static_cast<std::size_t>(ASoilElems.Count());
+      static_cast<std::size_t>(first.NrStressPoints()) * static_cast<std::size_t>(ASoilElems.Count());
   FStressPointBuffer.resize(3 * points + 3, 0.0);
-  ForEachUnfilteredElementInParallel(
-      "Interpolate node vectors", ASoilElems, [this](const TSoilElem& AElement, const TQvxShapeFunctions& AShapes) {
-        const std::int32_t nodeCount = AElement.NodeCount();
-        TQvxPointRec vectors[MaxShapeNodes];
-        for (std::int32_t l = 0; l < nodeCount; ++l) {
-          const TNode node = AElement.Node(l);
-          vectors[l] = node ? GetVector(node.ID()) : TQvxPointRec{};
-        }
-        for (std::int32_t k = 0; k < AElement.NrStressPoints(); ++k) {
-          const TStressPoint* point = AElement.GetStressPoint(k);
-          if (!point) continue;
-          const TQvxPointRec v = node_vector_buffers::Interpolate(
-              AShapes.GetStressPointShapeFunction(k + 1), nodeCount,
-              [&](std::int32_t l) { return vectors[l]; });
-          const std::size_t i = node_vector_buffers::RecordIndex(FStressPointBuffer.size(), point->ID(), 3);
-          FStressPointBuffer[i] = v.X;
-          FStressPointBuffer[i + 1] = v.Y;
-          FStressPointBuffer[i + 2] = v.Z;
-        }
-      });
+  const TStressPointShapes shapes(first);
+  ForEachUnfilteredElementInParallel("Interpolate node vectors", ASoilElems, [&](const TSoilElem& AElement) {
+    const std::int32_t nodeCount = AElement.NodeCount();
+    TQvxPointRec vectors[MaxShapeNodes];
+    for (std::int32_t l = 0; l < nodeCount; ++l) {
+      const TNode node = AElement.Node(l);
+      vectors[l] = node ? GetVector(node.ID()) : TQvxPointRec{};
+    }
+    const auto count = std::min<std::size_t>(static_cast<std::size_t>(AElement.NrStressPoints()), shapes.Values.size());
+    for (std::size_t k = 0; k < count; ++k) {
+      const TStressPoint* point = AElement.GetStressPoint(static_cast<std::int32_t>(k));
+      if (!point) continue;
+      const TQvxPointRec v = node_vector_buffers::Interpolate(shapes.Values[k], nodeCount,
+                                                              [&](std::int32_t l) { return vectors[l]; });
+      const std::size_t i = node_vector_buffers::RecordIndex(FStressPointBuffer.size(), point->ID(), 3);
+      FStressPointBuffer[i] = v.X;
+      FStressPointBuffer[i + 1] = v.Y;
+      FStressPointBuffer[i + 2] = v.Z;
+    }
+  });
 }
 
 void TBufNodeVectorData::InterpolateUpdatedCoord(const TSoilElemList& ASoilElems) const {
-  ForEachUnfilteredElementInParallel(
-      "Interpolate updated coordinates", ASoilElems,
-      [](const TSoilElem& AElement, const TQvxShapeFunctions& AShapes) {
-        const std::int32_t nodeCount = AElement.NodeCount();
-        TQvxPointRec coords[MaxShapeNodes];
-        for (std::int32_t l = 0; l < nodeCount; ++l) {
-          const TNode node = AElement.Node(l);
-          coords[l] = node ? node.UpdatedCoord() : TQvxPointRec{};
-        }
-        for (std::int32_t k = 0; k < AElement.NrStressPoints(); ++k) {
-          TStressPoint* point = AElement.GetStressPoint(k);
-          if (!point) continue;
-          point->SetUpdatedCoord(node_vector_buffers::Interpolate(AShapes.GetStressPointShapeFunction(k + 1),
-                                                                  nodeCount, [&](std::int32_t l) { return coords[l]; }));
-        }
-      });
+  if (ASoilElems.Count() == 0) return;
+  const TStressPointShapes shapes(*ASoilElems.Items(0));
+  ForEachUnfilteredElementInParallel("Interpolate updated coordinates", ASoilElems, [&](const TSoilElem& AElement) {
+    const std::int32_t nodeCount = AElement.NodeCount();
+    TQvxPointRec coords[MaxShapeNodes];
+    for (std::int32_t l = 0; l < nodeCount; ++l) {
+      const TNode node = AElement.Node(l);
+      coords[l] = node ? node.UpdatedCoord() : TQvxPointRec{};
+    }
+    const auto count = std::min<std::size_t>(static_cast<std::size_t>(AElement.NrStressPoints()), shapes.Values.size());
+    for (std::size_t k = 0; k < count; ++k) {
+      TStressPoint* point = AElement.GetStressPoint(static_cast<std::int32_t>(k));
+      if (!point) continue;
+      point->SetUpdatedCoord(
+          node_vector_buffers::Interpolate(shapes.Values[k], nodeCount, [&](std::int32_t l) { return coords[l]; }));
+    }
+  });
 }
 
 void TBufNodeVectorData::ConvertValues(double AFactor) {

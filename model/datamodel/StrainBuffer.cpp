@@ -32,7 +32,7 @@ TSymmetricMatrix3 TensorOf(const TStrainRec& S) {
 // One element's strains at its stress points, written by stress-point ID.
 // The nodes' undeformed coordinates and their displacements; volume elements
 // use all six components, plane elements the in-plane ones and the hoop strain.
-void ElementStrains(const TSoilElem& AElement, const TQvxShapeFunctions& AShapes,
+void ElementStrains(const TSoilElem& AElement, const TStressPointShapes& AShapes,
                     const TBufNodeVectorData& ADisplacements, bool AIsVolume, TAnalysisType AAnalysisType,
                     TLargeVector<TStrainRec>& ABuffer) {
   const std::int32_t n = AElement.NodeCount();
@@ -47,11 +47,12 @@ void ElementStrains(const TSoilElem& AElement, const TQvxShapeFunctions& AShapes
     ux[i] = u.X, uy[i] = u.Y, uz[i] = u.Z;
   }
   const std::span<const double> X(x.data(), n), Y(y.data(), n), Z(z.data(), n);
-  for (std::int32_t k = 1; k <= AElement.NrStressPoints(); ++k) {
-    const TStressPoint* point = AElement.GetStressPoint(k - 1);
+  const auto count = std::min<std::size_t>(static_cast<std::size_t>(AElement.NrStressPoints()), AShapes.Values.size());
+  for (std::size_t k = 0; k < count; ++k) {
+    const TStressPoint* point = AElement.GetStressPoint(static_cast<std::int32_t>(k));
     if (!point) continue;
-    const TShapeArray N = AShapes.GetStressPointShapeFunction(k);
-    const TShapeDerivativeArray dN = AShapes.GetStressPointDerivativeShapeFunction(k);
+    const TShapeArray& N = AShapes.Values[k];
+    const TShapeDerivativeArray& dN = AShapes.Derivatives[k];
     const TCartesianDerivativeArray B = AIsVolume ? CalculateGlobalDerivatives3D(n, N, dN, X, Y, Z)
                                                   : CalculateGlobalDerivatives2D(AAnalysisType, n, N, dN, X, Y, Z);
     const auto& Bx = B[0];
@@ -268,10 +269,11 @@ void TBufStrainData::CalculateStrains(const TBufNodeVectorData& ADisplacements, 
       return;
   }
   const TAnalysisType analysis = AGenInfo.AnalysisType();
-  ForEachUnfilteredElementInParallel(
-      "Calculate strains", ASoilElementList, [&](const TSoilElem& AElement, const TQvxShapeFunctions& AShapes) {
-        strain_buffer::ElementStrains(AElement, AShapes, ADisplacements, isVolume, analysis, FStresspointBuffer);
-      });
+  // One shape-function table for the kind, shared read-only by the parts.
+  const TStressPointShapes shapes(*ASoilElementList.Items(0));
+  ForEachUnfilteredElementInParallel("Calculate strains", ASoilElementList, [&](const TSoilElem& AElement) {
+    strain_buffer::ElementStrains(AElement, shapes, ADisplacements, isVolume, analysis, FStresspointBuffer);
+  });
 }
 
 const TStrainRec& TBufStrainData::StressPointStrain(std::int32_t AStressPointID) const {
