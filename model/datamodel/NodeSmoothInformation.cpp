@@ -38,6 +38,16 @@ bool IsSmoothedStructure(TStructureType AType) {
 
 using namespace node_smooth_information;
 
+std::int32_t TElementMaterials::Of(const TSoilElem& AElem) {
+  const void* cluster = AElem.Cluster();
+  if (!FKnown || cluster != FCluster) {
+    FCluster = cluster;
+    FMaterial = AElem.MaterialID();
+    FKnown = true;
+  }
+  return FMaterial;
+}
+
 void TNodeSmoothInformation::raiseRange() { throw ERangeError("Range check error"); }
 
 void TNodeSmoothInformation::Clear() {
@@ -49,6 +59,14 @@ void TNodeSmoothInformation::Clear() {
   FMultiMaterialWaterWeights.clear();
   FMultiMaterialMaterial.clear();
   FMultiMaterialCount.clear();
+  FNodeElementStart.clear();
+  FNodeElements.clear();
+  FElementMaterial.clear();
+  FElementWeight.clear();
+  FElementDry.clear();
+  FElementNodeBase.clear();
+  FElementList = nullptr;
+  FElementCount = 0;
 }
 
 void TNodeSmoothInformation::Build(const TNodeList& ANodeList, const TSoilElemList& ASoilElemList,
@@ -56,12 +74,94 @@ void TNodeSmoothInformation::Build(const TNodeList& ANodeList, const TSoilElemLi
                                    const TSoilStructureLink* ASoilStructureLink) {
   if (IsBuilt()) return;
   if (ANrMaterials < 0) raiseRange();
-  FNodeLinks.assign(static_cast<std::size_t>(ANodeList.Count()) + 1, LinkIgnore);
-  FNrMaterials = ANrMaterials;
-  buildOneMaterial(ASoilElemList);
-  buildMultiMaterial(ASoilElemList);
-  if (AStructureList) markStructureNodes(*AStructureList, ASoilStructureLink);
-  subtractDryClusters(ASoilElemList);
+  try {
+    FNodeLinks.assign(static_cast<std::size_t>(ANodeList.Count()) + 1, LinkIgnore);
+    FNrMaterials = ANrMaterials;
+    buildOneMaterial(ASoilElemList);
+    buildMultiMaterial(ASoilElemList);
+    if (AStructureList) markStructureNodes(*AStructureList, ASoilStructureLink);
+    subtractDryClusters(ASoilElemList);
+    listNodeElements(ASoilElemList);
+  } catch (...) {
+    Clear();  // nothing half built stays behind
+    throw;
+  }
+}
+
+void TNodeSmoothInformation::listNodeElements(const TSoilElemList& ASoilElemList) {
+  const std::size_t size = FNodeLinks.size();
+  const auto count = static_cast<std::size_t>(ASoilElemList.Count());
+  if (count >= (std::size_t{1} << 28)) raiseRange();
+  FElementMaterial.assign(count, 0);
+  FElementWeight.assign(count, 0.0);
+  FElementDry.assign(count, 0);
+  FElementNodeBase.assign(count, 0);
+  FNodeElementStart.assign(size + 1, 0);
+  TElementMaterials materials;
+  // Counted first, then filled in list order.
+  for (int pass = 0; pass < 2; ++pass) {
+    std::size_t position = 0;
+    for (const TSoilElem* elem : ASoilElemList) {
+      const std::size_t e = position++;
+      if (!Usable(elem) || !(elem->Det() > SmoothWeightTolerance)) continue;
+      if (pass == 0) {
+        FElementMaterial[e] = materials.Of(*elem);
+        FElementWeight[e] = 1.0 / elem->Det();
+        FElementDry[e] = elem->Cluster() && elem->Cluster()->IsDry() ? 1 : 0;
+        FElementNodeBase[e] = static_cast<std::int64_t>(elem->GlobalID().AsOneBasedIndex()) * elem->NodeCount();
+      }
+      for (std::int32_t k = 0; k < elem->NodeCount(); ++k) {
+        const TNode node = elem->Node(k);
+        if (!node) continue;
+        const auto n = static_cast<std::size_t>(node.ID());
+        if (pass == 0)
+          ++FNodeElementStart[n + 1];
+        else
+          FNodeElements[FNodeElementStart[n]++] = static_cast<std::uint32_t>(e * 16 + static_cast<std::size_t>(k));
+      }
+    }
+    if (pass == 0) {
+      for (std::size_t n = 1; n <= size; ++n) FNodeElementStart[n] += FNodeElementStart[n - 1];
+      FNodeElements.resize(FNodeElementStart[size]);
+    } else {
+      // Filling moved each start to the next node's; move them back.
+      for (std::size_t n = size; n > 0; --n) FNodeElementStart[n] = FNodeElementStart[n - 1];
+      FNodeElementStart[0] = 0;
+    }
+  }
+  FElementList = &ASoilElemList;
+  FElementCount = ASoilElemList.Count();
+}
+
+bool TNodeSmoothInformation::HasNodeElements(const TSoilElemList& AList) const {
+  return IsBuilt() && FElementList == &AList && FElementCount == AList.Count();
+}
+
+void TNodeSmoothInformation::GetNodeEntries(std::int32_t ANodeID, TNodeSmoothType& ANodeSmoothType,
+                                            std::int32_t& AFirst, std::int32_t& ACount) const {
+  const std::uint32_t l = link(ANodeID);
+  AFirst = 0;
+  ACount = 0;
+  if (l == LinkIgnore) {
+    ANodeSmoothType = nstIgnore;
+  } else if (l == LinkElement) {
+    ANodeSmoothType = nstElement;
+  } else if ((l & MultiBit) != 0) {
+    ACount = FMultiMaterialCount[static_cast<std::size_t>(ANodeID)];
+    ANodeSmoothType = ACount > 0 ? nstMultiMaterial : nstIgnore;
+    AFirst = ACount > 0 ? static_cast<std::int32_t>(l - MultiBit) : 0;
+  } else {
+    ANodeSmoothType = nstOneMaterial;
+    AFirst = static_cast<std::int32_t>(l);
+    ACount = 1;
+  }
+}
+
+std::int32_t TNodeSmoothInformation::EntryOfMaterial(std::int32_t AFirst, std::int32_t ACount,
+                                                     std::int32_t AMaterialID) const {
+  for (std::int32_t i = AFirst; i < AFirst + ACount; ++i)
+    if (FMultiMaterialMaterial[static_cast<std::size_t>(i)] == AMaterialID) return i;
+  return AFirst;
 }
 
 void TNodeSmoothInformation::buildOneMaterial(const TSoilElemList& ASoilElemList) {
@@ -69,9 +169,10 @@ void TNodeSmoothInformation::buildOneMaterial(const TSoilElemList& ASoilElemList
   // Per node: the material of its elements (0 not seen yet, -1 mixed) and their weight.
   std::vector<std::int32_t> material(size, 0);
   std::vector<double> weight(size, 0.0);
+  TElementMaterials materials;
   for (const TSoilElem* elem : ASoilElemList) {
     if (!Usable(elem)) continue;
-    const std::int32_t mat = elem->MaterialID();
+    const std::int32_t mat = materials.Of(*elem);
     const double det = elem->Det();
     ForEachNodeID(*elem, [&](std::int32_t AID) {
       if (AID <= 0 || static_cast<std::size_t>(AID) >= size) raiseRange();
@@ -113,9 +214,10 @@ void TNodeSmoothInformation::buildMultiMaterial(const TSoilElemList& ASoilElemLi
   const auto materials = static_cast<std::size_t>(FNrMaterials);
   // Row per pending node, column per material.
   std::vector<double> table(static_cast<std::size_t>(pending) * materials, 0.0);
+  TElementMaterials elementMaterials;
   for (const TSoilElem* elem : ASoilElemList) {
     if (!Usable(elem) || !(elem->Det() > SmoothWeightTolerance)) continue;
-    const std::int32_t mat = elem->MaterialID();
+    const std::int32_t mat = elementMaterials.Of(*elem);
     const double w = 1.0 / elem->Det();
     ForEachNodeID(*elem, [&](std::int32_t AID) {
       const std::uint32_t l = FNodeLinks[static_cast<std::size_t>(AID)];
@@ -167,11 +269,12 @@ void TNodeSmoothInformation::markStructureNodes(const TStructureList& AStructure
 void TNodeSmoothInformation::subtractDryClusters(const TSoilElemList& ASoilElemList) {
   FOneMaterialWaterWeights = FOneMaterialWeights;
   FMultiMaterialWaterWeights = FMultiMaterialWeights;
+  TElementMaterials materials;
   for (const TSoilElem* elem : ASoilElemList) {
     if (!Usable(elem) || !elem->Cluster() || !elem->Cluster()->IsDry()) continue;
     if (!(elem->Det() > SmoothWeightTolerance)) continue;
     const double w = 1.0 / elem->Det();
-    const std::int32_t mat = elem->MaterialID();
+    const std::int32_t mat = materials.Of(*elem);
     ForEachNodeID(*elem, [&](std::int32_t AID) {
       TNodeSmoothType type;
       std::int32_t index;
@@ -203,12 +306,7 @@ void TNodeSmoothInformation::GetNodeSmoothTypeAndIndex(std::int32_t ANodeID, std
     const std::int32_t count = FMultiMaterialCount[static_cast<std::size_t>(ANodeID)];
     // Only elements without weight meet here: there is no mean to take.
     ANodeSmoothType = count > 0 ? nstMultiMaterial : nstIgnore;
-    AIndex = count > 0 ? first : 0;
-    for (std::int32_t i = first; i < first + count; ++i)
-      if (FMultiMaterialMaterial[static_cast<std::size_t>(i)] == AMaterialID) {
-        AIndex = i;
-        break;
-      }
+    AIndex = count > 0 ? EntryOfMaterial(first, count, AMaterialID) : 0;
   } else {
     ANodeSmoothType = nstOneMaterial;
     AIndex = static_cast<std::int32_t>(l);

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/runtime/Enum.h"
@@ -41,6 +42,19 @@ using enum TNodeSmoothType;
 
 // Below this magnitude a determinant or a weight counts as zero.
 inline constexpr double SmoothWeightTolerance = 1e-10;
+
+// The material of elements one after another: asks a cluster once for as long
+// as the elements come from it (the lookup through the cluster is not cheap,
+// and elements come cluster by cluster).
+class TElementMaterials {
+public:
+  std::int32_t Of(const TSoilElem& AElem);
+
+private:
+  const void* FCluster = nullptr;
+  std::int32_t FMaterial = 0;
+  bool FKnown = false;
+};
 
 class TNodeSmoothInformation {
 public:
@@ -80,6 +94,35 @@ public:
   // The material (1-based) of a multi-material entry.
   std::int32_t GetMultiMaterialMaterial(std::int32_t AIndex) const { return At(FMultiMaterialMaterial, AIndex); }
 
+  // --- the elements at each node, for smoothing node by node ---------------------------------
+  //
+  // Built with the rest: per node, the usable elements with weight that meet
+  // there, in list order, so that the buffers can sum each node's mean on its
+  // own (in parallel over the nodes) in the order of the element list.
+
+  // Whether the lists belong to AList (the list the information was built from).
+  bool HasNodeElements(const TSoilElemList& AList) const;
+  // Node numbers run from 1 to NodeCount.
+  std::int32_t NodeCount() const { return static_cast<std::int32_t>(FNodeLinks.size()) - 1; }
+  // The node's accumulators: its one-material position (ACount 1) or its
+  // multi-material entries; ACount 0 for nstElement and nstIgnore nodes.
+  void GetNodeEntries(std::int32_t ANodeID, TNodeSmoothType& ANodeSmoothType, std::int32_t& AFirst,
+                      std::int32_t& ACount) const;
+  // The elements at the node, each as position in the list × 16 + node position.
+  std::span<const std::uint32_t> NodeElements(std::int32_t ANodeID) const {
+    const auto n = static_cast<std::size_t>(ANodeID);
+    return {FNodeElements.data() + FNodeElementStart[n], FNodeElementStart[n + 1] - FNodeElementStart[n]};
+  }
+  // Of the element at a list position, as it was when built: its material, its
+  // weight (1 / Det), whether its cluster is dry, and the first of its node
+  // entries in the buffers (number × nodes per element).
+  std::int32_t ElementMaterial(std::uint32_t APosition) const { return FElementMaterial[APosition]; }
+  double ElementWeight(std::uint32_t APosition) const { return FElementWeight[APosition]; }
+  bool ElementDry(std::uint32_t APosition) const { return FElementDry[APosition] != 0; }
+  std::int64_t ElementNodeBase(std::uint32_t APosition) const { return FElementNodeBase[APosition]; }
+  // Of the entries AFirst .. AFirst + ACount - 1, the one of AMaterialID; AFirst when none is.
+  std::int32_t EntryOfMaterial(std::int32_t AFirst, std::int32_t ACount, std::int32_t AMaterialID) const;
+
 private:
   template <class T>
   static T At(const std::vector<T>& AArray, std::int32_t AIndex) {
@@ -95,6 +138,7 @@ private:
   void buildMultiMaterial(const TSoilElemList& ASoilElemList);
   void markStructureNodes(const TStructureList& AStructureList, const TSoilStructureLink* ASoilStructureLink);
   void subtractDryClusters(const TSoilElemList& ASoilElemList);
+  void listNodeElements(const TSoilElemList& ASoilElemList);
 
   std::int32_t FNrMaterials = 0;
   // Per node number (entry 0 unused): the encoded type and index.
@@ -107,6 +151,16 @@ private:
   // Per node number: how many multi-material entries the node has (empty when
   // no node has any).
   std::vector<std::int32_t> FMultiMaterialCount;
+  // The elements at each node (NodeElements), the material per element, and the
+  // list they were taken from.
+  std::vector<std::uint32_t> FNodeElementStart;
+  std::vector<std::uint32_t> FNodeElements;
+  std::vector<std::int32_t> FElementMaterial;
+  std::vector<double> FElementWeight;
+  std::vector<std::uint8_t> FElementDry;
+  std::vector<std::int64_t> FElementNodeBase;
+  const TSoilElemList* FElementList = nullptr;
+  std::int32_t FElementCount = 0;
 };
 
 }  // namespace qvx

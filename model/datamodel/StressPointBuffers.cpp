@@ -153,11 +153,71 @@ void TSPBuffer<T>::smoothNodes(const TNodeSmoothInformation& AInfo, const TSoilE
   const auto stride = static_cast<std::size_t>(FStride);
   FSmoothOneMaterialValues.assign(static_cast<std::size_t>(AInfo.GetOneMaterialSize()) * stride, T{});
   FSmoothMultiMaterialValues.assign(static_cast<std::size_t>(AInfo.GetMultiMaterialSize()) * stride, T{});
-  // Summed in element order, whatever the thread count of the extrapolation.
+  if (AInfo.HasNodeElements(AList))
+    smoothByNodes(AInfo, ASelection, AWater);
+  else
+    smoothByElements(AInfo, AList, ASelection, AWater);
+}
+
+// Each node's means on their own, over threads: a node's elements are summed
+// in list order, as the element loop below sums them. The elements' weights
+// and entries come from the smoothing information, which took them from the
+// same list.
+template <class T>
+void TSPBuffer<T>::smoothByNodes(const TNodeSmoothInformation& AInfo, TElementSelection ASelection, bool AWater) {
+  const std::int64_t stride = FStride;
+  const std::int32_t nodes = AInfo.NodeCount();
+  if (nodes <= 0) return;
+  const bool skipDry = ASelection == TElementSelection::UsableWet;
+  const T* extrapolated = FExtrapolatedNodeData.data();
+  const auto extrapolatedSize = static_cast<std::int64_t>(FExtrapolatedNodeData.size());
+  TQvxTaskController::ExecuteThreadedLoopNoProgress(
+      "Node smoothing",
+      [&](int AFrom, int ATo) {
+        for (std::int32_t id = AFrom + 1; id <= ATo + 1; ++id) {
+          TNodeSmoothType type;
+          std::int32_t first, count;
+          AInfo.GetNodeEntries(id, type, first, count);
+          if (count == 0) continue;
+          // The next node's entries are fetched while this node's are summed.
+          if (id < nodes)
+            for (const std::uint32_t item : AInfo.NodeElements(id + 1)) {
+              const std::int64_t at = (AInfo.ElementNodeBase(item >> 4) + (item & 15)) * stride;
+              if (at < extrapolatedSize) __builtin_prefetch(extrapolated + at);
+            }
+          TArray& target = type == nstOneMaterial ? FSmoothOneMaterialValues : FSmoothMultiMaterialValues;
+          for (const std::uint32_t item : AInfo.NodeElements(id)) {
+            const std::uint32_t e = item >> 4;
+            if (skipDry && AInfo.ElementDry(e)) continue;
+            const std::int32_t index =
+                type == nstOneMaterial ? first : AInfo.EntryOfMaterial(first, count, AInfo.ElementMaterial(e));
+            const double weight = AInfo.ElementWeight(e);
+            const std::int64_t from = (AInfo.ElementNodeBase(e) + (item & 15)) * stride;
+            for (std::int64_t p = 0; p < stride; ++p)
+              AddWeighted(entry(target, index * stride + p), weight, entry(FExtrapolatedNodeData, from + p));
+          }
+          for (std::int32_t j = first; j < first + count; ++j) {
+            const double w = type == nstOneMaterial
+                                 ? (AWater ? AInfo.GetWaterOneMaterialWeight(j) : AInfo.GetOneMaterialWeight(j))
+                                 : (AWater ? AInfo.GetWaterMultiMaterialWeight(j) : AInfo.GetMultiMaterialWeight(j));
+            for (std::int64_t p = 0; p < stride; ++p) Scale(entry(target, j * stride + p), 1.0 / w);
+          }
+        }
+      },
+      nodes, 1024, tppNormal);
+}
+
+// The same, element by element, for a list other than the one the smoothing
+// information was built from.
+template <class T>
+void TSPBuffer<T>::smoothByElements(const TNodeSmoothInformation& AInfo, const TSoilElemList& AList,
+                                    TElementSelection ASelection, bool AWater) {
+  const auto stride = static_cast<std::size_t>(FStride);
+  TElementMaterials materials;
   for (const TSoilElem* elem : AList) {
     if (!Selected(elem, ASelection) || !(elem->Det() > SmoothWeightTolerance)) continue;
     const double weight = 1.0 / elem->Det();
-    const std::int32_t material = elem->MaterialID();
+    const std::int32_t material = materials.Of(*elem);
     const std::int32_t nodes = elem->NodeCount();
     const std::int64_t base = static_cast<std::int64_t>(elem->GlobalID().AsOneBasedIndex()) * nodes;
     for (std::int32_t i = 0; i < nodes; ++i) {

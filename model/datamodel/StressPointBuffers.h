@@ -21,8 +21,9 @@
 //
 // The extrapolation to the nodes, and the interpolation from node values to the
 // stress points, run over the elements in parallel, each part writing only its
-// own elements' entries; the means are then summed in element order, so that
-// the results do not depend on the number of threads.
+// own elements' entries; the means then run over the nodes in parallel, each
+// part writing only its own nodes' means and summing a node's elements in list
+// order, so that the results do not depend on the number of threads.
 #pragma once
 
 #include <cmath>
@@ -140,6 +141,9 @@ protected:
 
 private:
   static T& entry(TArray& AArray, std::int64_t AIndex);
+  void smoothByNodes(const TNodeSmoothInformation& AInfo, TElementSelection ASelection, bool AWater);
+  void smoothByElements(const TNodeSmoothInformation& AInfo, const TSoilElemList& AList, TElementSelection ASelection,
+                        bool AWater);
 };
 
 extern template class TSPBuffer<double>;

@@ -304,6 +304,30 @@ TEST(StressPointBuffers, PreparingKeepsLoadedValuesAndConversionScalesEveryArray
   EXPECT_NEAR(stresses.NodeStress(a, *t.First, false).Sxx, -1.0, 1e-12);
 }
 
+// Smoothing another list than the one the information was built from goes
+// element by element; it gives the same means, bit for bit.
+TEST(StressPointBuffers, SmoothingAnotherListOfTheSameElementsGivesTheSameMeans) {
+  TBox box({2, 2, 2});
+  box.Mesh.Elements[5]->SetIsActive(false);
+  box.Build();
+  TSoilElemList copy(false);
+  for (TSoilElem* e : box.Mesh.Elements) copy.Add(e);
+  TBufStressData built, other;
+  for (TBufStressData* s : {&built, &other}) {
+    s->PrepareStressPointFilling(box.Mesh.StressPoints.Count());
+    for (const TStressPoint* sp : box.Mesh.StressPoints)
+      s->SetStress(sp->ID(), Linear(sp->Coord()), sp->Coord().X, 0, std::sin(sp->Coord().Y), 0, 1);
+  }
+  built.SmoothNodeData(box.Info, box.Mesh.Elements);
+  other.SmoothNodeData(box.Info, copy);
+  for (const TSoilElem* e : box.Mesh.Elements)
+    for (const TNode node : e->Nodes()) {
+      const TStressRec a = built.NodeStress(node.ID(), *e, true), b = other.NodeStress(node.ID(), *e, true);
+      ASSERT_EQ(a.Sxx, b.Sxx);
+      ASSERT_EQ(a.Sxy, b.Sxy);
+    }
+}
+
 // --- threads -----------------------------------------------------------------------------------
 
 // The processor count the threaded loops use, for the life of the guard.
