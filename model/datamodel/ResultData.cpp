@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "core/runtime/Exceptions.h"
+#include "core/runtime/Format.h"
+#include "model/CalcInfo.h"
 #include "model/GenInfo.h"
 #include "model/datamodel/Cluster.h"
 #include "model/datamodel/MaterialLookups.h"
@@ -19,6 +21,15 @@ namespace qvx {
 namespace result_data_detail {
 
 // Result groups and the buffers they drive.
+constexpr std::int32_t GroupTotalDisplacement = 1;
+constexpr std::int32_t GroupVelocity = 2;
+constexpr std::int32_t GroupTotalStrain = 3;
+constexpr std::int32_t GroupPhaseStrain = 4;
+constexpr std::int32_t GroupIncrementalStrain = 5;
+constexpr std::int32_t GroupPhaseDisplacement = 10;
+constexpr std::int32_t GroupIncrementalDisplacement = 11;
+constexpr std::int32_t GroupAcceleration = 12;
+constexpr std::int32_t GroupStressPointDisplacement = 32;
 constexpr std::int32_t GroupStress = 6;
 constexpr std::int32_t GroupStateParameters = 8;
 constexpr std::int32_t GroupHeatFlow = 13;
@@ -31,15 +42,28 @@ constexpr std::int32_t GroupVapourFlux = 31;
 constexpr std::int32_t GroupHydraulicGradient = 38;
 // The scalar groups at stress points, in the order their buffers are made.
 constexpr std::int32_t SPValueGroups[] = {15, 17, 33, 34, 18, 20, 35, 36, 37, 22, 21, 23, 24, 25, 26, 16};
-// The order in which the loaded groups are smoothed: stresses, the scalar
+// The order in which the loaded groups are smoothed: strains, stresses, the scalar
 // groups, state parameters, heat flow, pore pressures; then the groundwater
 // quantities with the water weights.
-constexpr std::int32_t SmoothOrder[] = {GroupStress, 15, 16, 17, 18, 20, 21, 22, 23, 24, 25, 26, 33, 34, 35, 36, 37,
+constexpr std::int32_t SmoothOrder[] = {GroupTotalStrain, GroupIncrementalStrain, GroupPhaseStrain, GroupStress, 15, 16, 17, 18, 20, 21, 22, 23, 24, 25, 26, 33, 34, 35, 36, 37,
                                         GroupStateParameters, GroupHeatFlow, GroupPExcess, GroupPSteadyWithSuction,
                                         GroupFlow, GroupHydraulicGradient, GroupFlowEPP, GroupActualPermeability,
                                         GroupVapourFlux};
 
 TResultGroup Group(std::int32_t AGroup) { return static_cast<TResultGroup>(AGroup); }
+
+// The contour types with a node vector buffer.
+constexpr TContourType NodeVectorTypes[] = {TContourType::ctUtot, TContourType::ctdUtot, TContourType::ctPUtot,
+                                            TContourType::ctSPUtot, TContourType::ctVtot, TContourType::ctAtot};
+
+// The strain group of a displacement field's strains and the displacements they come from.
+struct TStrainSource {
+  std::int32_t Group;
+  TContourType Displacements;
+};
+constexpr TStrainSource StrainSources[] = {{GroupTotalStrain, TContourType::ctUtot},
+                                           {GroupIncrementalStrain, TContourType::ctdUtot},
+                                           {GroupPhaseStrain, TContourType::ctPUtot}};
 
 struct TFactory {
   std::mutex Lock;
@@ -60,11 +84,45 @@ double Missing(bool* APErrorStatus) {
 }  // namespace result_data_detail
 
 using namespace result_data_detail;
+using enum TContourExtremeGroup;
 
 TResultData::TResultData(const TCreateArgs& AArgs) : FArgs(AArgs) {
   FContourTypePresent.fill(true);
+  for (auto& buffer : FVectorBuffers) buffer = std::make_unique<TBufNodeVectorData>();
+  for (auto& buffer : FExtremeBuffers) buffer = std::make_unique<TBufExtremeData>();
+  for (const TStrainSource& source : StrainSources)
+    FStrainBuffers[static_cast<std::size_t>(source.Group)] = std::make_unique<TBufStrainData>();
   for (const std::int32_t group : SPValueGroups)
     FSPValueBuffers[static_cast<std::size_t>(group)] = std::make_unique<TBufSPValueData>();
+}
+
+TBufNodeVectorData* TResultData::nodeVectorBuffer(TContourType AContourType) const {
+  for (std::size_t i = 0; i < std::size(NodeVectorTypes); ++i)
+    if (NodeVectorTypes[i] == AContourType) return FVectorBuffers[i].get();
+  return nullptr;
+}
+
+bool TResultData::HasVectorContourType(TContourType AContourType) const {
+  return nodeVectorBuffer(AContourType) != nullptr;
+}
+
+TBufNodeVectorData& TResultData::GetVectorContourBuffer(TContourType AContourType) {
+  TBufNodeVectorData* buffer = nodeVectorBuffer(AContourType);
+  if (!buffer)
+    throw Exception(Format("There is no vector buffer for contour type %s.",
+                           {std::string(ContourTypeIdentifiers()[AContourType])}));
+  return *buffer;
+}
+
+TBufExtremeData& TResultData::GetExtremeContourBuffer(TContourExtremeGroup AGroup) {
+  const auto g = static_cast<std::size_t>(AGroup);
+  if (g >= FExtremeBuffers.size()) throw Exception("Extreme buffer not found.");
+  return *FExtremeBuffers[g];
+}
+
+TBufStrainData* TResultData::StrainBuffer(TResultGroup AGroup) {
+  const auto g = static_cast<std::size_t>(AGroup);
+  return g < FStrainBuffers.size() ? FStrainBuffers[g].get() : nullptr;
 }
 
 TBufSPValueData* TResultData::SPValueBuffer(TResultGroup AGroup) {
@@ -82,6 +140,8 @@ std::int64_t TResultData::elementNodeCount() const {
   return info ? (info->NrSoilElements() + 1ll) * info->NrNodesPerElement() : 0;
 }
 
+std::int32_t TResultData::nodeCount() const { return FArgs.GenInfo ? FArgs.GenInfo->NrNodes() : 0; }
+
 std::int32_t TResultData::soilMaterialCount() const {
   return FArgs.Materials ? SoilMaterialCount(FArgs.Materials) : SoilMaterialXCount(FArgs.MaterialsX);
 }
@@ -93,7 +153,34 @@ void TResultData::prepareGroup(std::int32_t AGroup) {
     buffer->PrepareStressPointFilling(points);
     return;
   }
+  if (TBufStrainData* buffer = StrainBuffer(Group(AGroup))) {
+    buffer->Clear();  // computed, not loaded
+    return;
+  }
+  const std::int32_t nodes = nodeCount();
+  const auto prepareVector = [&](TContourType AType) { GetVectorContourBuffer(AType).PrepareNodeFilling(nodes); };
+  const auto prepareExtremes = [&](std::initializer_list<TContourExtremeGroup> AGroups) {
+    for (const TContourExtremeGroup g : AGroups) GetExtremeContourBuffer(g).PrepareNodeFilling(nodes);
+  };
   switch (AGroup) {
+    case GroupTotalDisplacement:
+      prepareVector(TContourType::ctUtot);
+      prepareExtremes({cegTotalDisplacement});
+      break;
+    case GroupVelocity:
+      prepareVector(TContourType::ctVtot);
+      prepareExtremes({cegPhaseVelocity, cegTotalVelocity});
+      break;
+    case GroupPhaseDisplacement:
+      prepareVector(TContourType::ctPUtot);
+      prepareExtremes({cegPhaseDisplacement});
+      break;
+    case GroupIncrementalDisplacement: prepareVector(TContourType::ctdUtot); break;
+    case GroupAcceleration:
+      prepareVector(TContourType::ctAtot);
+      prepareExtremes({cegPhaseAcceleration, cegTotalAcceleration});
+      break;
+    case GroupStressPointDisplacement: prepareVector(TContourType::ctSPUtot); break;
     case GroupStress: FStressData.PrepareStressPointFilling(points); break;
     case GroupHeatFlow: FHeatFlowVectorData.PrepareStressPointFilling(points); break;
     case GroupFlow: FFlowVectorData.PrepareStressPointFilling(points); break;
@@ -116,7 +203,32 @@ void TResultData::clearGroup(std::int32_t AGroup) {
     buffer->Clear();
     return;
   }
+  if (TBufStrainData* buffer = StrainBuffer(Group(AGroup))) {
+    buffer->Clear();
+    return;
+  }
+  const auto clearExtremes = [&](std::initializer_list<TContourExtremeGroup> AGroups) {
+    for (const TContourExtremeGroup g : AGroups) GetExtremeContourBuffer(g).Clear();
+  };
   switch (AGroup) {
+    case GroupTotalDisplacement:
+      GetVectorContourBuffer(TContourType::ctUtot).Clear();
+      clearExtremes({cegTotalDisplacement});
+      break;
+    case GroupVelocity:
+      GetVectorContourBuffer(TContourType::ctVtot).Clear();
+      clearExtremes({cegPhaseVelocity, cegTotalVelocity});
+      break;
+    case GroupPhaseDisplacement:
+      GetVectorContourBuffer(TContourType::ctPUtot).Clear();
+      clearExtremes({cegPhaseDisplacement});
+      break;
+    case GroupIncrementalDisplacement: GetVectorContourBuffer(TContourType::ctdUtot).Clear(); break;
+    case GroupAcceleration:
+      GetVectorContourBuffer(TContourType::ctAtot).Clear();
+      clearExtremes({cegPhaseAcceleration, cegTotalAcceleration});
+      break;
+    case GroupStressPointDisplacement: GetVectorContourBuffer(TContourType::ctSPUtot).Clear(); break;
     case GroupStress: FStressData.Clear(); break;
     case GroupStateParameters: FStateParamData.Clear(); break;
     case GroupHeatFlow: FHeatFlowVectorData.Clear(); break;
@@ -138,6 +250,10 @@ void TResultData::clearGroup(std::int32_t AGroup) {
 void TResultData::smoothGroup(std::int32_t AGroup, const TSoilElemList& AList) {
   const TNodeSmoothInformation& info = FNodeSmoothInformation;
   if (TBufSPValueData* buffer = SPValueBuffer(Group(AGroup))) {
+    buffer->SmoothNodeData(info, AList);
+    return;
+  }
+  if (TBufStrainData* buffer = StrainBuffer(Group(AGroup))) {
     buffer->SmoothNodeData(info, AList);
     return;
   }
@@ -182,7 +298,30 @@ void TResultData::Reset() {
   FNodeSmoothInformation.Clear();
 }
 
-void TResultData::InterpolateData(TResultGroupSet, TNodeList&, TSoilElemList&) {}
+void TResultData::InterpolateData(TResultGroupSet AResultGroups, TNodeList& ANodeList,
+                                  TSoilElemList& ASoilElementList) {
+  if (AResultGroups.Empty()) return;
+  const std::pair<std::int32_t, TContourType> fields[] = {{GroupTotalDisplacement, TContourType::ctUtot},
+                                                          {GroupPhaseDisplacement, TContourType::ctPUtot},
+                                                          {GroupIncrementalDisplacement, TContourType::ctdUtot}};
+  for (const auto& [group, type] : fields) {
+    if (!AResultGroups.Contains(Group(group))) continue;
+    TBufNodeVectorData& buffer = GetVectorContourBuffer(type);
+    buffer.PrepareNodeFilling(ANodeList.Count());
+    buffer.InterpolateStressPoints(ASoilElementList);
+    if (group == GroupTotalDisplacement && FArgs.CalcInfo && FArgs.CalcInfo->UpdatedMesh())
+      buffer.InterpolateUpdatedCoord(ASoilElementList);
+  }
+  CalculateStrains(AResultGroups, ASoilElementList);
+}
+
+void TResultData::CalculateStrains(TResultGroupSet AResultGroups, const TSoilElemList& ASoilElements) {
+  if (!FArgs.GenInfo) return;
+  for (const TStrainSource& source : StrainSources)
+    if (AResultGroups.Contains(Group(source.Group)))
+      StrainBuffer(Group(source.Group))
+          ->CalculateStrains(GetVectorContourBuffer(source.Displacements), ASoilElements, *FArgs.GenInfo);
+}
 
 void TResultData::ExtrapolateData(TResultGroupSet AResultGroups, TNodeList& ANodeList, TSoilElemList& ASoilElementList,
                                   TStructureList* AStructureList, TSoilStructureLink* ASoilStructureLink) {
@@ -305,6 +444,8 @@ double TResultData::GetScalarData(TContourType AContourType, TSoilElem* ASoilEle
 double TResultData::GetSoilNodeScalarData(TContourType AContourType, TSoilElem* ASoilElem, const TNode& ANode,
                                           std::int32_t AStateParameterIndex, double ANoStateParameterDefaultResult,
                                           bool ASmoothed, bool* APErrorStatus) {
+  double extreme = 0.0;
+  if (ANode && nodeExtreme(AContourType, ANode, extreme, APErrorStatus)) return extreme;
   TScalarSource source;
   if (!ASoilElem || !ANode || !scalarSource(AContourType, source)) return Missing(APErrorStatus);
   return ReadOrMissing<double>(
@@ -325,6 +466,8 @@ double TResultData::GetSoilNodeScalarData(TContourType AContourType, TSoilElem* 
 TQvxPointRec TResultData::GetSoilNodeContourTypeVector(TContourType AContourType, TSoilElem* ASoilElem,
                                                        const TNode& ANode, TStructure*, std::int32_t, double,
                                                        bool ASmoothed, bool* APErrorStatus) {
+  TQvxPointRec vector;
+  if (ANode && nodeVector(AContourType, ANode, vector, APErrorStatus)) return vector;
   TBufSPVectorData* buffer = vectorSource(AContourType);
   if (!buffer || !ASoilElem || !ANode) {
     Missing(APErrorStatus);
@@ -336,6 +479,10 @@ TQvxPointRec TResultData::GetSoilNodeContourTypeVector(TContourType AContourType
 
 TQvxPointRec TResultData::GetSoilStressPointVector(TContourType AContourType, TSoilElem*, TStressPoint* AStressPoint,
                                                    bool* APErrorStatus) {
+  if (AContourType == TContourType::ctUtot && AStressPoint)
+    return ReadOrMissing<TQvxPointRec>(
+        [&] { return GetVectorContourBuffer(TContourType::ctUtot).GetStressPointVector(AStressPoint->ID()); },
+        stress_point_buffers::NotANumber<TQvxPointRec>(), APErrorStatus);
   TBufSPVectorData* buffer = vectorSource(AContourType);
   if (!buffer || !AStressPoint) {
     Missing(APErrorStatus);
@@ -443,8 +590,10 @@ bool ForceRowOf(TContourType AContourType, TForceRow& ARow) {
 
 double TResultData::GetStructureNodeContourTypeScalar(TContourType AContourType, TStructure* AStructure,
                                                       const TNode& ANode, bool ASmoothed, bool* APErrorStatus) {
+  double extreme = 0.0;
+  if (ANode && nodeExtreme(AContourType, ANode, extreme, APErrorStatus)) return extreme;
   TForceRow row{};
-  bool is3D = FArgs.GenInfo && FArgs.GenInfo->Is3D();
+  const bool is3D = FArgs.GenInfo && FArgs.GenInfo->Is3D();
   // The bending moment M11 belongs to the plates of the model's dimension.
   if (AContourType == TContourType::ctPlaneStructureM11 || AContourType == TContourType::ct2DM) {
     static const TTypes plate3D = {TStructureType::fsPlate};
@@ -463,10 +612,62 @@ double TResultData::GetStructureNodeContourTypeScalar(TContourType AContourType,
   return entry ? entry->GetResult(row.Result) : Missing(APErrorStatus);
 }
 
-TQvxPointRec TResultData::GetStructureNodeContourTypeVector(TContourType, TStructure*, const TNode&, bool,
-                                                            bool* APErrorStatus) {
-  result_data_detail::Missing(APErrorStatus);
+TQvxPointRec TResultData::GetStructureNodeContourTypeVector(TContourType AContourType, TStructure*,
+                                                            const TNode& ANode, bool, bool* APErrorStatus) {
+  TQvxPointRec vector;
+  if (ANode && nodeVector(AContourType, ANode, vector, APErrorStatus)) return vector;
+  Missing(APErrorStatus);
   return {};
+}
+
+bool TResultData::nodeVector(TContourType AContourType, const TNode& ANode, TQvxPointRec& AVector,
+                             bool* APErrorStatus) {
+  TBufNodeVectorData* buffer = nodeVectorBuffer(AContourType);
+  if (!buffer) return false;
+  // A buffer without values answers the zero vector.
+  AVector = ReadOrMissing<TQvxPointRec>(
+      [&] { return buffer->Available() ? buffer->GetVector(ANode.ID()) : TQvxPointRec{}; },
+      stress_point_buffers::NotANumber<TQvxPointRec>(), APErrorStatus);
+  return true;
+}
+
+bool TResultData::nodeExtreme(TContourType AContourType, const TNode& ANode, double& AValue, bool* APErrorStatus) {
+  const TContourExtremeGroup group = ContourTypeToExtremeGroup(AContourType);
+  if (group == cegNone) return false;
+  if (APErrorStatus) *APErrorStatus = false;
+  AValue = GetExtremeContourBuffer(group).Get(ANode.ID(), ContourTypeToExtremeComponent(AContourType));
+  return true;
+}
+
+TBufStrainData* TResultData::strainSource(TContourType AContourType) {
+  switch (AContourType) {
+    case TContourType::ctEps: return StrainBuffer(Group(GroupTotalStrain));
+    case TContourType::ctdEps: return StrainBuffer(Group(GroupIncrementalStrain));
+    case TContourType::ctPEps: return StrainBuffer(Group(GroupPhaseStrain));
+    default: return nullptr;
+  }
+}
+
+TStrainRec TResultData::GetSoilNodeContourTypeStrainTensor(TContourType AContourType, TSoilElem* ASoilElem,
+                                                           const TNode& ANode, bool ASmoothed, bool* APErrorStatus) {
+  TBufStrainData* buffer = strainSource(AContourType);
+  if (!buffer || !ASoilElem || !ANode) {
+    Missing(APErrorStatus);
+    return TStrainRec::NotANumber();
+  }
+  return ReadOrMissing<TStrainRec>([&] { return buffer->NodeStrain(ANode.ID(), *ASoilElem, ASmoothed); },
+                                   TStrainRec::NotANumber(), APErrorStatus);
+}
+
+TStrainRec TResultData::GetSoilStressPointStrainTensor(TContourType AContourType, TStressPoint* AStressPoint,
+                                                       bool* APErrorStatus) {
+  TBufStrainData* buffer = strainSource(AContourType);
+  if (!buffer || !AStressPoint) {
+    Missing(APErrorStatus);
+    return TStrainRec::NotANumber();
+  }
+  return ReadOrMissing<TStrainRec>([&] { return buffer->StressPointStrain(AStressPoint->ID()); },
+                                   TStrainRec::NotANumber(), APErrorStatus);
 }
 
 bool TResultData::IsContourTypePresent(TContourType AContourType) const {

@@ -28,6 +28,8 @@
 #include "core/QvxPoint.h"
 #include "model/datamodel/Materials.h"
 #include "model/datamodel/NodeSmoothInformation.h"
+#include "model/datamodel/NodeVectorBuffers.h"
+#include "model/datamodel/StrainBuffer.h"
 #include "model/datamodel/StressBuffer.h"
 #include "model/datamodel/StressPointBuffers.h"
 #include "project/GlobalDataModelDefinitions.h"
@@ -90,8 +92,12 @@ public:
   // Clears the loaded results: every contour type present again, the loaded
   // groups back to the initial ones, the smoothing information to be rebuilt.
   virtual void Reset();
-  // Node vectors to stress points, then strains.
+  // The loaded displacement fields (groups 1, 10, 11) interpolated to the stress
+  // points (and the updated stress-point coordinates of an updated mesh), then
+  // CalculateStrains.
   virtual void InterpolateData(TResultGroupSet AResultGroups, TNodeList& ANodeList, TSoilElemList& ASoilElementList);
+  // The strains of groups 3, 5 and 4 from the total, incremental and phase displacements.
+  void CalculateStrains(TResultGroupSet AResultGroups, const TSoilElemList& ASoilElements);
   // Builds the node smoothing information (once per result set), then smooths
   // the buffers of the groups of AResultGroups to the nodes.
   virtual void ExtrapolateData(TResultGroupSet AResultGroups, TNodeList& ANodeList, TSoilElemList& ASoilElementList,
@@ -130,8 +136,22 @@ public:
                                                         const TNode& ANode, bool ASmoothed, bool* APErrorStatus);
   virtual TStressRec GetSoilStressPointStressTensor(TContourType AContourType, TStressPoint* AStressPoint,
                                                     bool* APErrorStatus);
+  // The strain tensor of ctEps, ctPEps or ctdEps at a node of a soil element, or at a stress point.
+  virtual TStrainRec GetSoilNodeContourTypeStrainTensor(TContourType AContourType, TSoilElem* ASoilElem,
+                                                        const TNode& ANode, bool ASmoothed, bool* APErrorStatus);
+  virtual TStrainRec GetSoilStressPointStrainTensor(TContourType AContourType, TStressPoint* AStressPoint,
+                                                    bool* APErrorStatus);
 
   // --- buffers --------------------------------------------------------------------------
+
+  // The node vectors of ctUtot, ctdUtot, ctPUtot, ctSPUtot, ctVtot and ctAtot;
+  // for any other contour type Exception "There is no vector buffer for contour
+  // type %s." (its identifier).
+  bool HasVectorContourType(TContourType AContourType) const;
+  TBufNodeVectorData& GetVectorContourBuffer(TContourType AContourType);
+  TBufExtremeData& GetExtremeContourBuffer(TContourExtremeGroup AGroup);
+  // The strains of result groups 3 (total), 4 (phase) and 5 (incremental); null for other groups.
+  TBufStrainData* StrainBuffer(TResultGroup AGroup);
 
   TNodeSmoothInformation& NodeSmoothInformation() { return FNodeSmoothInformation; }
   TBufStressData& StressData() { return FStressData; }
@@ -169,9 +189,15 @@ private:
   struct TScalarSource;
   bool scalarSource(TContourType AContourType, TScalarSource& ASource);
   TBufSPVectorData* vectorSource(TContourType AContourType);
+  TBufNodeVectorData* nodeVectorBuffer(TContourType AContourType) const;
+  TBufStrainData* strainSource(TContourType AContourType);
+  // The node vector or the extreme of a node of any kind; false when the contour type is neither.
+  bool nodeVector(TContourType AContourType, const TNode& ANode, TQvxPointRec& AVector, bool* APErrorStatus);
+  bool nodeExtreme(TContourType AContourType, const TNode& ANode, double& AValue, bool* APErrorStatus);
   std::int32_t soilMaterialCount() const;
   std::int64_t stressPointCount() const;
   std::int64_t elementNodeCount() const;
+  std::int32_t nodeCount() const;
 
   TCallType FCallType = TCallType::cltUndefined;
   TResultGroupSet FInitialResultGroups;
@@ -182,6 +208,11 @@ private:
   std::recursive_mutex FLock;
 
   TNodeSmoothInformation FNodeSmoothInformation;
+  // The node vectors, in the order of NodeVectorTypes (ResultData.cpp).
+  std::array<std::unique_ptr<TBufNodeVectorData>, 6> FVectorBuffers;
+  std::array<std::unique_ptr<TBufExtremeData>, EnumCount<TContourExtremeGroup>()> FExtremeBuffers;
+  // By group number (3, 4, 5).
+  std::array<std::unique_ptr<TBufStrainData>, 6> FStrainBuffers;
   TBufStressData FStressData;
   // By group number; null for groups without a scalar buffer.
   std::array<std::unique_ptr<TBufSPValueData>, 64> FSPValueBuffers;

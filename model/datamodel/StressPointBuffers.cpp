@@ -9,6 +9,7 @@
 #include "model/QvxShapeFunctions.h"
 #include "model/datamodel/Cluster.h"
 #include "model/datamodel/SoilElements.h"
+#include "model/datamodel/StrainBuffer.h"
 
 namespace qvx {
 
@@ -300,6 +301,7 @@ T TSPBuffer<T>::nodeValue(std::int32_t ANodeID, const TSoilElem& AElem, bool ASm
 template class TSPBuffer<double>;
 template class TSPBuffer<TQvxPointRec>;
 template class TSPBuffer<TStressRec>;
+template class TSPBuffer<TStrainRec>;
 
 }  // namespace stress_point_buffers
 

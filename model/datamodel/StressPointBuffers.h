@@ -49,12 +49,24 @@ inline void AddWeighted(TQvxPointRec& AAcc, double AWeight, const TQvxPointRec& 
   AAcc.Y += AWeight * AValue.Y;
   AAcc.Z += AWeight * AValue.Z;
 }
-inline void AddWeighted(TStressRec& AAcc, double AWeight, const TStressRec& AValue) { AAcc.WeightAdd(AWeight, AValue); }
+// Records that add and scale themselves (stresses, strains).
+template <class T>
+  requires requires(T& a, const T& b) { a.WeightAdd(1.0, b); }
+inline void AddWeighted(T& AAcc, double AWeight, const T& AValue) {
+  AAcc.WeightAdd(AWeight, AValue);
+}
 inline void Scale(double& AValue, double AFactor) { AValue *= AFactor; }
 inline void Scale(TQvxPointRec& AValue, double AFactor) { AValue = AFactor * AValue; }
-inline void Scale(TStressRec& AValue, double AFactor) { AValue.Multiply(AFactor); }
 template <class T>
-T NotANumber();
+  requires requires(T& a) { a.Multiply(1.0); }
+inline void Scale(T& AValue, double AFactor) {
+  AValue.Multiply(AFactor);
+}
+// NaN in every component; records that are not listed say so themselves.
+template <class T>
+T NotANumber() {
+  return T::NotANumber();
+}
 template <>
 inline double NotANumber<double>() {
   return std::numeric_limits<double>::quiet_NaN();
