@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "core/ProcessorCounter.h"
 #include "core/runtime/Exceptions.h"
 #include "model/datamodel/NodeSmoothInformation.h"
 #include "model/datamodel/SoilStructureLink.h"
@@ -14,6 +13,7 @@
 #include "model/datamodel/StressPointBuffers.h"
 #include "model/datamodel/StructurePlate.h"
 #include "tests/support/ModelFixtures.h"
+#include "tests/support/ScopedLoopThreads.h"
 
 namespace qvx {
 namespace result_buffers_test {
@@ -330,22 +330,10 @@ TEST(StressPointBuffers, SmoothingAnotherListOfTheSameElementsGivesTheSameMeans)
 
 // --- threads -----------------------------------------------------------------------------------
 
-// The processor count the threaded loops use, for the life of the guard.
-class ScopedProcessorCount {
-public:
-  explicit ScopedProcessorCount(std::int32_t ACount) : FSaved(LogicalProcessorCount.load()) {
-    LogicalProcessorCount = ACount;
-  }
-  ~ScopedProcessorCount() { LogicalProcessorCount = FSaved; }
-
-private:
-  std::int32_t FSaved;
-};
-
 // Everything the buffers answer at the nodes and stress points after smoothing
 // random values, with the given number of threads.
 std::vector<double> SmoothedAnswers(std::int32_t AThreads) {
-  ScopedProcessorCount threads(AThreads);
+  test::ScopedLoopThreads threads(AThreads);
   TBox box({3, 3, 3});
   box.Build();
   const std::int32_t points = box.Mesh.StressPoints.Count();

@@ -161,6 +161,54 @@ TEST(ResultData, SoilValuesAreAnsweredFromTheSmoothedBuffers) {
   EXPECT_FALSE(data.NodeSmoothInformation().IsBuilt());
 }
 
+// A linear displacement field loaded at the nodes: interpolated to the stress
+// points, its constant strains computed there and reproduced at every node,
+// smoothed or not; the node vectors and extremes answered as loaded.
+TEST(ResultData, DisplacementsInterpolateToConstantStrainsThatSmoothToEveryNode) {
+  TLoadedModel m;
+  TResultData& data = *m.Data;
+  m.Model->GenInfo()->SetNrNodes(m.Model->Nodes().Count());
+  const TResultGroupSet groups = Groups({1, 3});
+  data.SetLoadedResultGroups(groups);
+  TBufNodeVectorData& u = data.GetVectorContourBuffer(TContourType::ctUtot);
+  for (const TNode node : m.Model->Nodes()) {
+    const TQvxPointRec p = node.Coord();
+    u.SetVector(node.ID(), 0.01 * p.X + 0.002 * p.Y, -0.003 * p.Y, 0.004 * p.X);
+  }
+  const TNode top = m.NodeAt({0, 0, 1});
+  data.GetExtremeContourBuffer(TContourExtremeGroup::cegTotalDisplacement).SetMaxTot(top.ID(), 0.25);
+  EXPECT_TRUE(std::isnan(data.StrainBuffer(static_cast<TResultGroup>(3))->NodeStrain(1, *m.First, true).Exx));
+  data.InterpolateData(groups, m.Model->Nodes(), m.Model->SoilElementList());
+  m.Extrapolate(groups);
+  const TStrainRec expected{0.01, -0.003, 0.0, 0.002, 0.0, 0.004};
+  for (const TSoilElem* e : {m.First, m.Second})
+    for (const TNode node : e->Nodes())
+      for (const bool smoothed : {false, true}) {
+        const TStrainRec s = data.GetSoilNodeContourTypeStrainTensor(TContourType::ctEps, const_cast<TSoilElem*>(e),
+                                                                     node, smoothed, nullptr);
+        ASSERT_NEAR(s.Exx, expected.Exx, 1e-12);
+        ASSERT_NEAR(s.Eyy, expected.Eyy, 1e-12);
+        if (smoothed) {
+          ASSERT_EQ(s.Ezz, 0.0);  // round-off cleared
+        }
+        ASSERT_NEAR(s.Ezz, 0.0, 1e-15);
+        ASSERT_NEAR(s.Gxy, expected.Gxy, 1e-12);
+        ASSERT_NEAR(s.Gzx, expected.Gzx, 1e-12);
+      }
+  TStressPoint* point = m.Second->GetStressPoint(2);
+  EXPECT_NEAR(data.GetSoilStressPointStrainTensor(TContourType::ctEps, point, nullptr).Gxy, 0.002, 1e-12);
+  EXPECT_NEAR(data.GetSoilStressPointVector(TContourType::ctUtot, m.Second, point, nullptr).Y,
+              -0.003 * point->Coord().Y, 1e-12);
+  const TNode b = m.NodeAt({1, 0, 0});
+  EXPECT_NEAR(data.GetSoilNodeContourTypeVector(TContourType::ctUtot, m.First, b, nullptr, 0, 0, true, nullptr).X, 0.01,
+              1e-15);
+  EXPECT_EQ(data.GetSoilNodeScalarData(TContourType::ctUtotMax, m.First, top, 0, 0, true, nullptr), 0.25);
+  bool missing = false;
+  EXPECT_TRUE(std::isnan(
+      data.GetSoilNodeContourTypeStrainTensor(TContourType::ctPEps, m.First, b, true, &missing).Exx));  // not loaded
+  EXPECT_THROW(data.GetVectorContourBuffer(TContourType::ctUx), Exception);
+}
+
 TEST(ResultData, StructureValuesAreAnsweredFromTheForceRecordsOfTheirKind) {
   TLoadedModel m;
   TStructure* plate = m.Model->StructureList().FindElement(TStructureType::fsPlate, 1);
