@@ -254,7 +254,7 @@ void TBufStrainData::CalculateStrains(const TBufNodeVectorData& ADisplacements, 
   if (ASoilElementList.Count() == 0) return;
   const std::size_t size = (static_cast<std::size_t>(ASoilElementList.Count()) + 1) *
                            static_cast<std::size_t>(std::max(AGenInfo.NrStressPointsPerElement(), 0));
-  FStresspointBuffer.resize(size);
+  FStressPointBuffer.resize(size);
   bool isVolume = false;
   switch (AGenInfo.SoilElemType()) {
     case TSoilElemType::set3DTetra10Nodes:
@@ -272,19 +272,22 @@ void TBufStrainData::CalculateStrains(const TBufNodeVectorData& ADisplacements, 
   // One shape-function table for the kind, shared read-only by the parts.
   const TStressPointShapes shapes(*ASoilElementList.Items(0));
   ForEachUnfilteredElementInParallel("Calculate strains", ASoilElementList, [&](const TSoilElem& AElement) {
-    strain_buffer::ElementStrains(AElement, shapes, ADisplacements, isVolume, analysis, FStresspointBuffer);
+    strain_buffer::ElementStrains(AElement, shapes, ADisplacements, isVolume, analysis, FStressPointBuffer);
   });
 }
 
 const TStrainRec& TBufStrainData::StressPointStrain(std::int32_t AStressPointID) const {
-  return FStresspointBuffer[strain_buffer::CheckedIndex(FStresspointBuffer, AStressPointID)];
+  return FStressPointBuffer[strain_buffer::CheckedIndex(FStressPointBuffer, AStressPointID)];
 }
 
-void TBufStrainData::Clear() {
-  FStresspointBuffer = {};
-  FExtrapolatedNodeData = {};
-  FSmoothOneMaterialValues = {};
-  FSmoothMultiMaterialValues = {};
+void TBufStrainData::SmoothNodeData(const TNodeSmoothInformation& ANodeSmoothInformation,
+                                    const TSoilElemList& ASoilElemList) {
+  extrapolate(ASoilElemList, stress_point_buffers::TElementSelection::Usable, false);
+  smoothNodes(ANodeSmoothInformation, ASoilElemList, stress_point_buffers::TElementSelection::Usable, false);
+  forEachSmoothed([](TStrainRec& e) {
+    for (double* c : {&e.Exx, &e.Eyy, &e.Ezz, &e.Gxy, &e.Gyz, &e.Gzx})
+      if (std::fabs(*c) < 1e-10) *c = 0.0;
+  });
 }
 
 }  // namespace qvx

@@ -14,6 +14,7 @@
 
 #include "core/LargeBlockAllocator.h"
 #include "core/QvxPoint.h"
+#include "model/datamodel/StressPointBuffers.h"
 #include "project/GlobalDataModelDefinitions.h"
 
 namespace qvx {
@@ -91,18 +92,20 @@ struct TStrainRec {
   friend bool operator==(const TStrainRec&, const TStrainRec&) = default;
 };
 
+namespace stress_point_buffers {
+extern template class TSPBuffer<TStrainRec>;
+}
+
 // The strains of one displacement field: per stress point, per (element, node
-// position) as each element extrapolates them, and smoothed per node. Values
-// are dimensionless, so there is no unit conversion.
+// position) as each element extrapolates them, and smoothed per node (the
+// scheme of StressPointBuffers.h; smoothed components below 1e-10 in magnitude
+// become 0). Values are dimensionless, so there is no unit conversion.
 //
 // Stress-point strains are indexed by stress-point ID (entry 0 unused); element
 // node entries at GlobalID × nodes per element + position (the first block
 // unused). Accesses by ID are bounds-checked (ERangeError "Range check error").
-class TBufStrainData {
+class TBufStrainData : public stress_point_buffers::TSPBuffer<TStrainRec> {
 public:
-  TBufStrainData() = default;
-  TBufStrainData(const TBufStrainData&) = delete;
-  TBufStrainData& operator=(const TBufStrainData&) = delete;
 
   // The strains at the stress points of every element that is not filtered
   // (inactive ones included), from the node displacements over the undeformed
@@ -113,17 +116,18 @@ public:
   void CalculateStrains(const TBufNodeVectorData& ADisplacements, const TSoilElemList& ASoilElementList,
                         const TGenInfo& AGenInfo);
   const TStrainRec& StressPointStrain(std::int32_t AStressPointID) const;
-  // Empties the four arrays.
-  void Clear();
+  // Six NaN components before smoothing, and for a node that is not one of the
+  // element's.
+  TStrainRec NodeStrain(std::int32_t ANodeID, const TSoilElem& ASoilElem, bool ASmoothed) const {
+    return nodeValue(ANodeID, ASoilElem, ASmoothed, 0, TStrainRec::NotANumber());
+  }
+  // Extrapolates the strains of the usable elements to their nodes and smooths them.
+  void SmoothNodeData(const TNodeSmoothInformation& ANodeSmoothInformation, const TSoilElemList& ASoilElemList);
+  // Strains have no unit to convert.
+  void ConvertValues(double) = delete;
 
   // For the tests and the result data's memory figures.
-  std::size_t StressPointCapacity() const { return FStresspointBuffer.size(); }
-
-private:
-  TLargeVector<TStrainRec> FStresspointBuffer;
-  TLargeVector<TStrainRec> FExtrapolatedNodeData;
-  TLargeVector<TStrainRec> FSmoothOneMaterialValues;
-  TLargeVector<TStrainRec> FSmoothMultiMaterialValues;
+  std::size_t StressPointCapacity() const { return StressPointEntries(); }
 };
 
 }  // namespace qvx
