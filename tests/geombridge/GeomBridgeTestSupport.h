@@ -29,6 +29,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -211,6 +212,17 @@ std::string occMessage(Call&& call) {
     call();
   } catch (const Standard_Failure& failure) {
     return failure.GetMessageString();
+  }
+  return {};
+}
+
+// The message of a standard exception raised by a call; empty when nothing was raised.
+template <class Call>
+std::string stdMessage(Call&& call) {
+  try {
+    call();
+  } catch (const std::exception& error) {
+    return error.what();
   }
   return {};
 }

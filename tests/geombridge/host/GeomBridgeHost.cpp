@@ -7,6 +7,7 @@
 #include "geombridge/CoreSweeper.h"
 #include "geombridge/CrossSection.h"
 #include "geombridge/CurveOnSurfaceChecker.h"
+#include "geombridge/DistantEdges.h"
 #include "geombridge/Factories.h"
 #include "geombridge/HeightFieldToNurbs.h"
 #include "geombridge/HeightLevelGenerator.h"
@@ -805,6 +806,39 @@ void runSnapTools(const Factory& factory, const SnapTools& modelling) {
         "surface intersector apart");
 }
 
+// Two lines 0.1 apart: the selector finds them as one chain and the combiner joins them.
+void runDistantEdges(const Factory& factory, void* library) {
+  const auto createSelector =
+      find<qvx::WDistantEdgesSelectorUtil_Export* (*)()>(library, "CreateWDistantEdgesSelector");
+  const auto createCombiner = find<qvx::WDistantEdgesCombiner_Export* (*)()>(library, "CreateWDistantEdgesCombiner");
+  if (createSelector == nullptr || createCombiner == nullptr) return;
+  auto a = factory.createLine({0, 0, 0}, {1, 0, 0});
+  auto b = factory.createLine({1.1, 0, 0}, {2, 0, 0});
+  std::unique_ptr<qvx::WDistantEdgesSelectorUtil_Export> selector(createSelector());
+  check(selector->getChainSize() == 0, "distant edges selector starts empty");
+  try {
+    selector->getChainIndex(0);
+    check(false, "distant edges selector index before a query");
+  } catch (const std::runtime_error& error) {
+    check(std::strcmp(error.what(), "Edges selector is not constructed yet") == 0,
+          "distant edges selector message before a query");
+  }
+  selector->addObject(a.get());
+  selector->addObject(b.get());
+  selector->selectChain(b.get(), 0.2);
+  check(selector->getChainSize() == 2 && selector->getChainIndex(0) == 0 && selector->getChainIndex(1) == 1,
+        "distant edges chain");
+  std::size_t start = 9;
+  bool atFirst = false;
+  selector->findChainStart(0.2, &start, &atFirst);
+  check(start == 0 && atFirst, "distant edges chain start");
+  std::unique_ptr<qvx::WDistantEdgesCombiner_Export> combiner(createCombiner());
+  combiner->addObject(a.get());
+  combiner->addObject(b.get());
+  std::unique_ptr<qvx::WPolyCurve> joined(combiner->combine(a.get(), !atFirst, 0.2));
+  check(joined != nullptr && combiner->getRemainingCount() == 0, "distant edges combined");
+}
+
 }  // namespace host
 
 int main(int argc, char** argv) {
@@ -938,6 +972,7 @@ int main(int argc, char** argv) {
     host::runMesher(factory, library);
     host::runSnapTools(factory, snapTools);
     host::runCombiner(api, factory, queries);
+    host::runDistantEdges(factory, library);
   }
   dlclose(library);
   std::printf("%d passed, %d failed\n", host::passed, host::failed);
