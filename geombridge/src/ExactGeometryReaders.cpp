@@ -1,5 +1,6 @@
 #include "geombridge/Importer.h"
 
+#include "geombridge/DxfControl.h"
 #include "geombridge/LengthUnits.h"
 #include "geombridge/TextForm.h"
 
@@ -85,8 +86,33 @@ bool WImporterSTEP::readFile(std::vector<TopoDS_Shape>& shapes) {
   return true;
 }
 
+WImporterDXF::~WImporterDXF() = default;
+
+int WImporterDXF::getFileUnits() const { return fileUnits; }
+
+double WImporterDXF::scaleFactor() const { return fileUnits != unit_code::Unspecified ? 0.001 : getScale(); }
+
+bool WImporterDXF::readFile(std::vector<TopoDS_Shape>& shapes) {
+  fileUnits = unit_code::Unspecified;
+  if (hasErrors()) return false;
+  DxfControl_Reader reader;
+  reader.ReadFile(getFileName().c_str());
+  // The unit comes from the header the reader parsed, so that it always matches the lengths the
+  // reader delivers (millimetres exactly when the header declares a unit of 1 to 20).
+  const int declared = reader.InsUnits();
+  if (declared > unit_code::Unspecified && declared <= unit_code::Last) fileUnits = declared;
+  reader.TransferRoots(Message_ProgressRange());
+  for (const std::string& message : reader.Messages()) getLog().writeIndented(message);
+  const TopoDS_Shape shape = reader.OneShape();
+  if (shape.IsNull()) return false;
+  collectLeafShapes(shape, shapes);
+  return true;
+}
+
 }  // namespace qvx
 
 qvx::WImporter_Export* CreateWImporterBRep() { return new qvx::WImporterBRep(); }
 
 qvx::WImporter_Export* CreateWImporterSTEP() { return new qvx::WImporterSTEP(); }
+
+qvx::WImporter_Export* CreateWImporterDXF() { return new qvx::WImporterDXF(); }

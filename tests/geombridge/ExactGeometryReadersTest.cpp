@@ -1,6 +1,7 @@
 #include "geombridge/Importer.h"
 
 #include "geombridge/LengthUnits.h"
+#include "geombridge/PolyCurve.h"
 #include "geombridge/WBaseShape.h"
 #include "geombridge/WObject.h"
 
@@ -133,6 +134,51 @@ TEST(StepImport, UnitNamesAreReadWithoutRegardToCase) {
   }
 }
 
+// A drawing of one LINE 2 units long along x, with the header lines given.
+std::string lineDrawing(const std::string& header) {
+  std::string text;
+  if (!header.empty()) text += "0\nSECTION\n2\nHEADER\n" + header + "0\nENDSEC\n";
+  return text + "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n2\n21\n0\n31\n0\n"
+                "0\nTEXT\n1\nnote\n0\nENDSEC\n0\nEOF\n";
+}
+
+double lengthOf(const WObject_Export& object) { return dynamic_cast<const WPolyCurve&>(object).getLength(); }
+
+TEST(DxfImport, DeclaredUnitsGiveMillimetresOtherwiseTheImportersUnitApplies) {
+  ScopedTempFolder folder;
+  struct Case {
+    const char* name;
+    std::string header;
+    int fileUnits;
+    double length;
+  };
+  // The importer's own unit is centimetres throughout; the caller's scale is 10.
+  const Case cases[] = {
+      {"millimetres", "9\n$INSUNITS\n70\n4\n", unit_code::Millimetres, 0.02},
+      {"inches", "9\n$INSUNITS\n70\n     1\n", unit_code::Inches, 0.508},
+      {"metres", "9\n$INSUNITS\n70\n6\n", unit_code::Metres, 20.0},
+      {"outside the table", "9\n$INSUNITS\n70\n25\n", unit_code::Unspecified, 0.2},
+      {"unitless", "9\n$INSUNITS\n70\n0\n", unit_code::Unspecified, 0.2},
+      {"no header", "", unit_code::Unspecified, 0.2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder.WriteFile("drawing.dxf", lineDrawing(c.header));
+    std::unique_ptr<WImporter_Export> importer(CreateWImporterDXF());
+    importer->setUnit(unit_code::Centimetres);
+    importer->setLogFile(folder.Path("import.log").c_str());
+    ASSERT_TRUE(importer->import(path.c_str(), 10.0));
+    importer->closeLog();
+    const auto objects = takeObjects(*importer);
+    ASSERT_EQ(objects.size(), 1u);
+    // The unit table holds factors to eight digits.
+    EXPECT_NEAR(lengthOf(*objects[0]), c.length, c.length * 1e-7);
+    EXPECT_EQ(importer->getFileUnits(), c.fileUnits);
+  }
+  // What the reader skipped is in the log.
+  EXPECT_NE(folder.ReadFile("import.log").find("    Skipped 1 TEXT entity (not supported)"), std::string::npos);
+}
+
 TEST(ExactGeometryImport, BadFilesGiveTheReadersCodeNeverACrash) {
   ScopedTempFolder folder;
   const std::string brepPath = folder.Path("good.brep");
@@ -159,6 +205,12 @@ TEST(ExactGeometryImport, BadFilesGiveTheReadersCodeNeverACrash) {
       {"truncated STEP", CreateWImporterSTEP, step.substr(0, step.size() / 2), importer_error::ReadFailed},
       {"BRep text as STEP", CreateWImporterSTEP, brep, importer_error::ReadFailed},
       {"STEP without entities", CreateWImporterSTEP, stepHeaderOnly, importer_error::NoRoots},
+      {"empty DXF", CreateWImporterDXF, "", importer_error::ReadFailed},
+      {"garbage DXF", CreateWImporterDXF, "\x01\x02 not a drawing at all", importer_error::ReadFailed},
+      {"truncated DXF", CreateWImporterDXF, lineDrawing("").substr(0, 40), importer_error::ReadFailed},
+      {"binary DXF", CreateWImporterDXF, std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + "junk",
+       importer_error::ReadFailed},
+      {"STEP text as DXF", CreateWImporterDXF, step, importer_error::ReadFailed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

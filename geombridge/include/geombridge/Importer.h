@@ -158,6 +158,19 @@ private:
   int fileUnits = 0;
 };
 
+// ASCII DXF drawings. Lengths arrive in millimetres when the header declares a unit ($INSUNITS 1
+// to 20) and in drawing units otherwise, which the importer's unit then gives.
+class GEOMBRIDGE_API WImporterDXF : public WImporter {
+public:
+  ~WImporterDXF() override;
+  int getFileUnits() const override;
+  double scaleFactor() const override;
+  bool readFile(std::vector<TopoDS_Shape>& shapes) override;
+
+private:
+  int fileUnits = 0;
+};
+
 // Appends the leaves of the shape: compounds and compsolids are opened (orientation and location
 // passed on), shapes of the abstract type skipped, anything else appended as it is.
 GEOMBRIDGE_API void collectLeafShapes(const TopoDS_Shape& shape, std::vector<TopoDS_Shape>& shapes);
@@ -179,3 +192,4 @@ GEOMBRIDGE_API bool isPolyCurveValid(WObject_Export* object);
 // New importers owned by the caller (freed through the virtual destructor).
 GEOMBRIDGE_C qvx::WImporter_Export* CreateWImporterBRep();
 GEOMBRIDGE_C qvx::WImporter_Export* CreateWImporterSTEP();
+GEOMBRIDGE_C qvx::WImporter_Export* CreateWImporterDXF();
