@@ -3,10 +3,13 @@
 #include "geombridge/DxfControl.h"
 #include "geombridge/LengthUnits.h"
 #include "geombridge/TextForm.h"
+#include "KernelSignals.h"
 
 #include <IFSelect_ReturnStatus.hxx>
 #include <Message_ProgressRange.hxx>
 #include <STEPControl_Reader.hxx>
+#include <Standard_ErrorHandler.hxx>
+#include <Standard_Failure.hxx>
 #include <TColStd_SequenceOfAsciiString.hxx>
 
 #include <fstream>
@@ -65,6 +68,18 @@ double WImporterSTEP::scaleFactor() const { return 1.0; }
 bool WImporterSTEP::readFile(std::vector<TopoDS_Shape>& shapes) {
   fileUnits = unit_code::Unspecified;
   const std::lock_guard<std::mutex> lock(stepUnitSettingsLock());
+  // A fault inside the kernel's translator comes back here as an exception, so that the lock is
+  // released on the way out.
+  const KernelSignalScope signals;
+  try {
+    OCC_CATCH_SIGNALS
+    return readLocked(shapes);
+  } catch (const Standard_Failure&) {
+    throw;
+  }
+}
+
+bool WImporterSTEP::readLocked(std::vector<TopoDS_Shape>& shapes) {
   STEPControl_Reader reader;
   if (reader.ReadFile(getFileName().c_str()) != IFSelect_RetDone) {
     reader.ClearShapes();

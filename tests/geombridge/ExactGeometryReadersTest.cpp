@@ -5,6 +5,7 @@
 #include "geombridge/WBaseShape.h"
 #include "geombridge/WObject.h"
 
+#include "tests/geombridge/ImporterTestSupport.h"
 #include "tests/support/ScopedTempFolder.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -25,18 +26,6 @@
 
 namespace qvx::test {
 namespace exact_geometry_readers_test {
-
-std::vector<std::unique_ptr<WObject_Export>> takeObjects(const WImporter_Export& importer) {
-  std::vector<std::unique_ptr<WObject_Export>> taken;
-  for (std::size_t i = 0; i < importer.getObjectCount(); ++i) taken.emplace_back(importer.getObject(i));
-  return taken;
-}
-
-std::vector<int> errorsOf(const WImporter_Export& importer) {
-  std::vector<int> codes;
-  for (std::size_t i = 0; i < importer.getErrorCount(); ++i) codes.push_back(importer.getError(i));
-  return codes;
-}
 
 double sizeOf(const WObject_Export& object) {
   double xmin, ymin, zmin, xmax, ymax, zmax;

@@ -8,6 +8,7 @@
 #include "geombridge/WBaseShape.h"
 #include "geombridge/WObject.h"
 
+#include "tests/geombridge/ImporterTestSupport.h"
 #include "tests/support/ScopedTempFolder.h"
 
 #include <BRepAlgoAPI_Cut.hxx>
@@ -48,25 +49,6 @@ public:
 private:
   Reader reader;
 };
-
-// Takes every object of the last run, as a host does.
-std::vector<std::unique_ptr<WObject_Export>> takeObjects(const WImporter_Export& importer) {
-  std::vector<std::unique_ptr<WObject_Export>> taken;
-  for (std::size_t i = 0; i < importer.getObjectCount(); ++i) taken.emplace_back(importer.getObject(i));
-  return taken;
-}
-
-std::vector<int> errorsOf(const WImporter_Export& importer) {
-  std::vector<int> codes;
-  for (std::size_t i = 0; i < importer.getErrorCount(); ++i) codes.push_back(importer.getError(i));
-  return codes;
-}
-
-std::vector<int> warningsOf(const WImporter_Export& importer) {
-  std::vector<int> codes;
-  for (std::size_t i = 0; i < importer.getWarningCount(); ++i) codes.push_back(importer.getWarning(i));
-  return codes;
-}
 
 TopoDS_Shape box(double x0, double y0, double z0, double x1, double y1, double z1) {
   return BRepPrimAPI_MakeBox(gp_Pnt(x0, y0, z0), gp_Pnt(x1, y1, z1)).Shape();

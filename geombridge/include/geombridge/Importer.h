@@ -155,6 +155,9 @@ public:
   bool readFile(std::vector<TopoDS_Shape>& shapes) override;
 
 private:
+  // The read itself, while the unit settings are held.
+  bool readLocked(std::vector<TopoDS_Shape>& shapes);
+
   int fileUnits = 0;
 };
 
