@@ -122,7 +122,7 @@ public:
     if (faceCount == 1) {
       shapes.push_back(TopoDS_Iterator(faces).Value());
     } else if (faceCount > 1) {
-      const TopoDS_Shape sewn = sewTriangleFaces(faces);
+      const TopoDS_Shape sewn = sewFaces(faces);
       shapes.push_back(sewn.IsNull() ? TopoDS_Shape(faces) : sewn);
     }
   }

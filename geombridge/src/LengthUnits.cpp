@@ -87,4 +87,9 @@ void scaleShape(TopoDS_Shape& shape, double factor) {
   shape = BRepBuilderAPI_Transform(shape, scaling, Standard_False).Shape();
 }
 
+std::mutex& stepUnitSettingsLock() {
+  static std::mutex lock;
+  return lock;
+}
+
 }  // namespace qvx

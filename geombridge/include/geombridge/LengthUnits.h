@@ -8,6 +8,7 @@
 
 #include <TopoDS_Shape.hxx>
 
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -55,5 +56,9 @@ GEOMBRIDGE_API int stepUnitCode(std::string_view name);
 // Replaces the shape by its image under a scaling about the origin by the factor, sharing the
 // geometry; nothing happens when the factor is exactly 1 (a NaN factor is not 1).
 GEOMBRIDGE_API void scaleShape(TopoDS_Shape& shape, double factor);
+
+// The kernel keeps the unit settings of STEP reading and writing process-wide: every STEP read and
+// write of this library holds this lock while it sets and uses them.
+GEOMBRIDGE_API std::mutex& stepUnitSettingsLock();
 
 }  // namespace qvx

@@ -11,6 +11,7 @@
 #include "geombridge/Factories.h"
 #include "geombridge/HeightFieldToNurbs.h"
 #include "geombridge/HeightLevelGenerator.h"
+#include "geombridge/Importer.h"
 #include "geombridge/Intersector.h"
 #include "geombridge/Lofter.h"
 #include "geombridge/MesherDataWriter.h"
@@ -760,6 +761,47 @@ void runMesher(const Factory& factory, void* library) {
   check(query->getFaceMesh(nullptr) == nullptr, "no face mesh without a face");
 }
 
+// The importers: a drawing the host writes itself comes in through the DXF importer; the other
+// formats report a missing file; codes past the end raise the standard exception across the
+// library's boundary.
+void runImporters(const Api& api, void* library) {
+  using Create = qvx::WImporter_Export* (*)();
+  const auto createBRep = find<Create>(library, "CreateWImporterBRep");
+  const auto createStep = find<Create>(library, "CreateWImporterSTEP");
+  const auto createDxf = find<Create>(library, "CreateWImporterDXF");
+  if (createBRep == nullptr || createStep == nullptr || createDxf == nullptr) return;
+
+  const std::string path = "/tmp/qvx-host-drawing-" + std::to_string(::getpid()) + ".dxf";
+  if (std::FILE* file = std::fopen(path.c_str(), "w")) {
+    std::fputs("0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n4\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+               "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1000\n21\n0\n31\n0\n0\nENDSEC\n0\nEOF\n",
+               file);
+    std::fclose(file);
+  }
+  std::unique_ptr<qvx::WImporter_Export> dxf(createDxf());
+  check(dxf->import(path.c_str(), 1.0) && dxf->getObjectCount() == 1 && dxf->getFileUnits() == 4,
+        "drawing imported in millimetres");
+  std::remove(path.c_str());
+  qvx::WObject_Export* line = dxf->getObject(0);
+  check(line != nullptr && line->getShapeKind() == 3, "drawing line as a poly-curve");
+  check(dxf->getObject(1) == nullptr, "no object past the end");
+  api.freeAndNil(&line);
+
+  for (const Create create : {createBRep, createStep}) {
+    std::unique_ptr<qvx::WImporter_Export> importer(create());
+    check(!importer->import("/nonexistent/model", 1.0) && importer->getErrorCount() == 1 &&
+              importer->getError(0) == 1,
+          "missing file is error 1");
+    bool raised = false;
+    try {
+      importer->getError(1);
+    } catch (const std::out_of_range& e) {
+      raised = std::strcmp(e.what(), "invalid vector subscript") == 0;
+    }
+    check(raised, "error code past the end raises out_of_range");
+  }
+}
+
 // The factories of the snapping and conversion tools.
 struct SnapTools {
   qvx::Snapper_Export* (*createSnapper)();
@@ -973,6 +1015,7 @@ int main(int argc, char** argv) {
     host::runSnapTools(factory, snapTools);
     host::runCombiner(api, factory, queries);
     host::runDistantEdges(factory, library);
+    host::runImporters(api, library);
   }
   dlclose(library);
   std::printf("%d passed, %d failed\n", host::passed, host::failed);
