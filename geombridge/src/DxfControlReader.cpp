@@ -27,6 +27,7 @@
 #include <gp_Trsf.hxx>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -38,6 +39,7 @@ namespace dxf_control_reader {
 
 using dxf::Entity;
 using dxf::EntityKind;
+using dxf::ObjectAxes;
 
 // Points closer than this are one point.
 constexpr double PointTolerance = 1e-7;
@@ -48,25 +50,6 @@ constexpr int MaxBlockDepth = 64;
 constexpr double DegreesToRadians = M_PI / 180.0;
 // Coordinates at or beyond this (after the unit conversion) are refused.
 constexpr double MaxCoordinate = 1e100;
-
-// The object coordinate system of an extrusion direction (DXF's arbitrary axis rule).
-struct ObjectAxes {
-  gp_XYZ x, y, z;
-
-  explicit ObjectAxes(const gp_XYZ& extrusion) {
-    z = extrusion;
-    if (!(z.Modulus() > 1e-12)) z = gp_XYZ(0.0, 0.0, 1.0);
-    z.Normalize();
-    constexpr double Limit = 1.0 / 64.0;
-    x = (std::fabs(z.X()) < Limit && std::fabs(z.Y()) < Limit) ? gp_XYZ(0.0, 1.0, 0.0).Crossed(z)
-                                                                : gp_XYZ(0.0, 0.0, 1.0).Crossed(z);
-    x.Normalize();
-    y = z.Crossed(x);
-    y.Normalize();
-  }
-
-  gp_XYZ toWorld(const gp_XYZ& p) const { return x * p.X() + y * p.Y() + z * p.Z(); }
-};
 
 bool usable(const gp_XYZ& p) {
   return std::fabs(p.X()) < MaxCoordinate && std::fabs(p.Y()) < MaxCoordinate && std::fabs(p.Z()) < MaxCoordinate;
@@ -85,6 +68,23 @@ TopoDS_Edge makeEdge(const Handle(Geom_Curve) & curve, const TopoDS_Vertex& star
   builder.UpdateVertex(end, std::max(BRep_Tool::Tolerance(end), 2.0 * gapEnd));
   BRepBuilderAPI_MakeEdge retry(curve, start, end, first, last);
   return retry.IsDone() ? retry.Edge() : TopoDS_Edge();
+}
+
+// A straight edge between new vertices, built directly (drawings hold lines by the hundred thousand).
+TopoDS_Edge straightEdge(const gp_Pnt& a, const gp_Pnt& b) {
+  BRep_Builder builder;
+  TopoDS_Vertex start, end;
+  builder.MakeVertex(start, a, PointTolerance);
+  builder.MakeVertex(end, b, PointTolerance);
+  const double length = a.Distance(b);
+  TopoDS_Edge edge;
+  builder.MakeEdge(edge, new Geom_Line(a, gp_Dir(gp_Vec(a, b))), PointTolerance);
+  builder.Add(edge, start.Oriented(TopAbs_FORWARD));
+  builder.Add(edge, end.Oriented(TopAbs_REVERSED));
+  builder.Range(edge, 0.0, length);
+  builder.UpdateVertex(start, 0.0, edge, PointTolerance);
+  builder.UpdateVertex(end, length, edge, PointTolerance);
+  return edge;
 }
 
 // Builds the shapes of the drawing's entities, expanding block inserts.
@@ -122,7 +122,13 @@ public:
     if (faceCount == 1) {
       shapes.push_back(TopoDS_Iterator(faces).Value());
     } else if (faceCount > 1) {
-      const TopoDS_Shape sewn = sewFaces(faces);
+      // Faces that cannot be sewn are kept as they are.
+      TopoDS_Shape sewn;
+      try {
+        sewn = sewFaces(faces);
+      } catch (const Standard_Failure& failure) {
+        FMessages.push_back(std::string("Faces left unsewn: ") + failure.GetMessageString());
+      }
       shapes.push_back(sewn.IsNull() ? TopoDS_Shape(faces) : sewn);
     }
   }
@@ -162,7 +168,7 @@ private:
           problem(entity, "its length is zero");
           return {};
         }
-        return BRepBuilderAPI_MakeEdge(gp_Pnt(a), gp_Pnt(b)).Edge();
+        return straightEdge(gp_Pnt(a), gp_Pnt(b));
       }
       case EntityKind::Point: {
         const gp_XYZ p = scaled(entity.points[0]);

@@ -1,5 +1,7 @@
 #include "geombridge/DxfControl.h"
 
+#include "DxfDrawing.h"
+
 #include "geombridge/ObjectServices.h"
 #include "geombridge/QvxGeometry.h"
 
@@ -17,6 +19,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 namespace qvx {
@@ -61,22 +64,11 @@ private:
   std::string& FText;
 };
 
-// The object coordinate axes of an extrusion direction (DXF's arbitrary axis rule).
-void objectAxes(const gp_XYZ& z, gp_XYZ& x, gp_XYZ& y) {
-  constexpr double Limit = 1.0 / 64.0;
-  x = (std::fabs(z.X()) < Limit && std::fabs(z.Y()) < Limit) ? gp_XYZ(0.0, 1.0, 0.0).Crossed(z)
-                                                              : gp_XYZ(0.0, 0.0, 1.0).Crossed(z);
-  x.Normalize();
-  y = z.Crossed(x);
-  y.Normalize();
-}
-
 void writeCircle(EntityText& out, const gp_Circ& circle, double first, double last) {
-  const gp_XYZ z = circle.Axis().Direction().XYZ();
-  gp_XYZ x, y;
-  objectAxes(z, x, y);
+  const dxf::ObjectAxes axes(circle.Axis().Direction().XYZ());
+  const gp_XYZ& z = axes.z;
   const gp_XYZ centre = circle.Location().XYZ();
-  const gp_XYZ objectCentre(centre.Dot(x), centre.Dot(y), centre.Dot(z));
+  const gp_XYZ objectCentre = axes.toObject(centre);
   if (last - first >= FullCircle - 1e-12) {
     out.entity("CIRCLE").point(10, objectCentre).real(40, circle.Radius()).point(210, z);
     return;
@@ -84,7 +76,7 @@ void writeCircle(EntityText& out, const gp_Circ& circle, double first, double la
   // Angles of the ends in the object system, counter-clockwise about z as the circle runs.
   const auto angleOf = [&](double parameter) {
     const gp_XYZ offset = ElCLib::Value(parameter, circle).XYZ() - centre;
-    double degrees = std::atan2(offset.Dot(y), offset.Dot(x)) * 180.0 / M_PI;
+    double degrees = std::atan2(offset.Dot(axes.y), offset.Dot(axes.x)) * 180.0 / M_PI;
     if (degrees < 0.0) degrees += 360.0;
     return degrees;
   };

@@ -5,6 +5,8 @@
 
 #include <gp_XYZ.hxx>
 
+#include <cmath>
+
 #include <array>
 #include <cstddef>
 #include <map>
@@ -14,6 +16,27 @@
 #include <vector>
 
 namespace qvx::dxf {
+
+// The object coordinate system of an extrusion direction, by DXF's arbitrary axis rule: x is
+// world y (or world z, when the direction is not near the world z axis) crossed with the direction.
+struct ObjectAxes {
+  gp_XYZ x, y, z;
+
+  explicit ObjectAxes(const gp_XYZ& extrusion) {
+    z = extrusion;
+    if (!(z.Modulus() > 1e-12)) z = gp_XYZ(0.0, 0.0, 1.0);
+    z.Normalize();
+    constexpr double Limit = 1.0 / 64.0;
+    x = (std::fabs(z.X()) < Limit && std::fabs(z.Y()) < Limit) ? gp_XYZ(0.0, 1.0, 0.0).Crossed(z)
+                                                                : gp_XYZ(0.0, 0.0, 1.0).Crossed(z);
+    x.Normalize();
+    y = z.Crossed(x);
+    y.Normalize();
+  }
+
+  gp_XYZ toWorld(const gp_XYZ& p) const { return x * p.X() + y * p.Y() + z * p.Z(); }
+  gp_XYZ toObject(const gp_XYZ& p) const { return gp_XYZ(p.Dot(x), p.Dot(y), p.Dot(z)); }
+};
 
 enum class EntityKind { Line, Arc, Circle, Polyline, Point, Face, PolyfaceMesh, Insert };
 

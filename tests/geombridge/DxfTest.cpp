@@ -2,6 +2,7 @@
 // shapes written and read back.
 
 #include "geombridge/DxfControl.h"
+#include "geombridge/QvxGeometry.h"
 
 #include "GeomBridgeTestSupport.h"
 
@@ -335,6 +336,21 @@ TEST(DxfWriter, WritesArcsInTheirObjectSystem) {
                       "210\n0\n220\n0\n230\n-1\n"),
             std::string::npos)
       << text;
+}
+
+TEST(DxfWriter, WritesPolyLinesThroughTheirOwnPoints) {
+  NCollection_Array1<gp_Pnt> points(1, 3);
+  points(1) = gp_Pnt(0, 0, 0), points(2) = gp_Pnt(1, 0, 0), points(3) = gp_Pnt(1, 1, 0.5);
+  DxfControl_Writer writer;
+  writer.TransferShape(BRepBuilderAPI_MakeEdge(Handle(Geom_Curve)(new Geom_QVX_PolyLine(points))).Edge());
+  const std::string text = writer.Text();
+  EXPECT_NE(text.find("  0\nPOLYLINE\n  8\n0\n 66\n1\n 10\n0\n 20\n0\n 30\n0\n 70\n8\n"
+                      "  0\nVERTEX\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 70\n32\n"
+                      "  0\nVERTEX\n  8\n0\n 10\n1\n 20\n0\n 30\n0\n 70\n32\n"
+                      "  0\nVERTEX\n  8\n0\n 10\n1\n 20\n1\n 30\n0.5\n 70\n32\n  0\nSEQEND\n  8\n0\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NEAR(lengthOf(readDrawing(text)), 1.0 + std::sqrt(1.25), 1e-12);
 }
 
 TEST(DxfRoundTrip, CurvesComeBackAsTheyWere) {

@@ -9,6 +9,7 @@
 #include "geombridge/CurveOnSurfaceChecker.h"
 #include "geombridge/DistantEdges.h"
 #include "geombridge/Factories.h"
+#include "geombridge/FileWriters.h"
 #include "geombridge/HeightFieldToNurbs.h"
 #include "geombridge/HeightLevelGenerator.h"
 #include "geombridge/Importer.h"
@@ -802,6 +803,22 @@ void runImporters(const Api& api, void* library) {
   }
 }
 
+// The four geometry file writers, created through their plain-name factories: each writes a box
+// in millimetres.
+void runFileWriters(const Factory& factory, void* library) {
+  const auto box = factory.createBox({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {1, 1, 1});
+  for (const char* name : {"CreateBRepWriter", "CreateQvxBRepWriter", "CreateStepWriter", "CreateDxfWriter"}) {
+    const auto create = find<qvx::FileWriter_Export* (*)()>(library, name);
+    if (create == nullptr) continue;
+    std::unique_ptr<qvx::FileWriter_Export> writer(create());
+    writer->setUnit(4);
+    check(writer->addObject(nullptr, 1.0) == 0 && writer->addObject(box.get(), 1.0) == 2, name);
+    const std::string path = "/tmp/qvx-host-writer-" + std::to_string(::getpid()) + ".out";
+    check(writer->write(path.c_str()), name);
+    std::remove(path.c_str());
+  }
+}
+
 // The factories of the snapping and conversion tools.
 struct SnapTools {
   qvx::Snapper_Export* (*createSnapper)();
@@ -1012,6 +1029,7 @@ int main(int argc, char** argv) {
     host::runShapeUtils(utils);
     host::runIntersector(factory, queries);
     host::runMesher(factory, library);
+    host::runFileWriters(factory, library);
     host::runSnapTools(factory, snapTools);
     host::runCombiner(api, factory, queries);
     host::runDistantEdges(factory, library);
