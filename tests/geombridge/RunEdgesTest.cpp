@@ -7,7 +7,6 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepCheck_Shell.hxx>
-#include <BRepTools_WireExplorer.hxx>
 #include <BRep_Tool.hxx>
 #include <Geom2d_Curve.hxx>
 #include <Standard_OutOfRange.hxx>
@@ -55,15 +54,6 @@ struct GridSurface {
 
 // The grid's border counter-clockwise in four runs with corners at nodes 1, 3, 9 and 7.
 const NodeLoop Border{{1, 2}, {3, 6}, {9, 8}, {7, 4}, {1}};
-
-gp_Pnt startOf(const TopoDS_Edge& edge) { return BRep_Tool::Pnt(TopExp::FirstVertex(edge, Standard_True)); }
-gp_Pnt endOf(const TopoDS_Edge& edge) { return BRep_Tool::Pnt(TopExp::LastVertex(edge, Standard_True)); }
-
-std::vector<TopoDS_Edge> wireEdges(const TopoDS_Wire& wire) {
-  std::vector<TopoDS_Edge> result;
-  for (BRepTools_WireExplorer explorer(wire); explorer.More(); explorer.Next()) result.push_back(explorer.Current());
-  return result;
-}
 
 // The largest distance between the edge's 3D curve and the surface at its curve on the surface.
 double parameterMismatch(const TopoDS_Edge& edge, const Handle(Geom_Surface)& surface) {
@@ -182,9 +172,9 @@ TEST(RunEdgesTest, ABorderOfFourRunsMakesOneClosedWireOnTheSurface) {
   const std::vector<TopoDS_Wire> wires = buildRunWires(sets);
   ASSERT_EQ(wires.size(), 1u);
   EXPECT_TRUE(BRep_Tool::IsClosed(wires[0]));
-  const std::vector<TopoDS_Edge> edges = wireEdges(wires[0]);
+  const std::vector<TopoDS_Edge> edges = wireEdgesInOrder(wires[0]);
   ASSERT_EQ(edges.size(), 4u);
-  for (std::size_t k = 0; k < edges.size(); ++k) expectSamePoint(endOf(edges[k]), startOf(edges[(k + 1) % 4]));
+  for (std::size_t k = 0; k < edges.size(); ++k) expectSamePoint(edgeEnd(edges[k]), edgeStart(edges[(k + 1) % 4]));
   const TopoDS_Face face = BRepBuilderAPI_MakeFace(grid.surface, wires[0], Standard_True).Face();
   EXPECT_TRUE(BRepCheck_Analyzer(face).IsValid());
 }
@@ -200,7 +190,7 @@ TEST(RunEdgesTest, AClosedChainInTwoRunsMakesOneClosedEdge) {
   ASSERT_EQ(sets[0].nodeEdges.at(1).size(), 2u);
   EXPECT_TRUE(sets[0].nodeEdges.at(1)[0].IsSame(sets[0].nodeEdges.at(1)[1]));
   const std::vector<TopoDS_Wire> wires = buildRunWires(sets);
-  EXPECT_EQ(wireEdges(wires[0]).size(), 1u);
+  EXPECT_EQ(wireEdgesInOrder(wires[0]).size(), 1u);
   EXPECT_TRUE(BRep_Tool::IsClosed(wires[0]));
 }
 
@@ -233,13 +223,13 @@ TEST(RunEdgesTest, TheFirstWireEdgeRunsFromTheFirstCornerToTheSecond) {
   findFirstWireEdge(sets[0], first, start, end);
   EXPECT_EQ(start, 9);
   EXPECT_EQ(end, 1);
-  expectSamePoint(startOf(first), grid.points(9));
-  expectSamePoint(endOf(first), grid.points(1));
+  expectSamePoint(edgeStart(first), grid.points(9));
+  expectSamePoint(edgeEnd(first), grid.points(1));
   const std::vector<TopoDS_Wire> wires = buildRunWires(sets);
-  const std::vector<TopoDS_Edge> edges = wireEdges(wires[0]);
+  const std::vector<TopoDS_Edge> edges = wireEdgesInOrder(wires[0]);
   ASSERT_EQ(edges.size(), 2u);
-  expectSamePoint(endOf(edges[0]), startOf(edges[1]));
-  expectSamePoint(endOf(edges[1]), startOf(edges[0]));
+  expectSamePoint(edgeEnd(edges[0]), edgeStart(edges[1]));
+  expectSamePoint(edgeEnd(edges[1]), edgeStart(edges[0]));
 }
 
 TEST(RunEdgesTest, BadLoopsRaiseTheirErrors) {
