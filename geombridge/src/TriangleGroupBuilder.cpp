@@ -88,6 +88,8 @@ TopoDS_Face makePolygonFace(const std::vector<gp_Pnt>& points) {
   return face.IsDone() ? face.Face() : TopoDS_Face();
 }
 
+TopoDS_Shape sewTriangleFaces(const TopoDS_Shape& faces) { return triangle_group_builder_detail::sewFaces(faces); }
+
 TriangleGroupBuilder_Export::~TriangleGroupBuilder_Export() = default;
 
 TriangleGroupBuilder::TriangleGroupBuilder() { builder.MakeCompound(faces); }

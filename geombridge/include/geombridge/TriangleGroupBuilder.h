@@ -55,6 +55,9 @@ private:
 // The planar face bounded by the closed polygon through the points, on the plane of the first
 // three; null for fewer than three points or when no face can be made.
 GEOMBRIDGE_API TopoDS_Face makePolygonFace(const std::vector<gp_Pnt>& points);
+// The faces of the shape sewn along their shared edges (tolerance 1e-6, non-manifold): a shell, a
+// face, or a compound of the groups that do not connect.
+GEOMBRIDGE_API TopoDS_Shape sewTriangleFaces(const TopoDS_Shape& faces);
 
 }  // namespace qvx
 
