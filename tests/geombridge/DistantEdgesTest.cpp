@@ -6,7 +6,6 @@
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
-#include <BRepTools_WireExplorer.hxx>
 #include <BRep_Tool.hxx>
 #include <NCollection_UBTreeFiller.hxx>
 #include <TopExp.hxx>
@@ -65,17 +64,6 @@ Indices remainingOf(const WDistantEdgesCombiner& combiner) {
   for (std::size_t i = 0; i < combiner.getRemainingCount(); ++i) result.push_back(combiner.getRemainingIndex(i));
   return result;
 }
-
-// The edges of a wire in connection order.
-std::vector<TopoDS_Edge> wireEdges(const TopoDS_Shape& wire) {
-  std::vector<TopoDS_Edge> result;
-  for (BRepTools_WireExplorer explorer(TopoDS::Wire(wire)); explorer.More(); explorer.Next())
-    result.push_back(explorer.Current());
-  return result;
-}
-
-gp_Pnt startOf(const TopoDS_Edge& edge) { return BRep_Tool::Pnt(TopExp::FirstVertex(edge, Standard_True)); }
-gp_Pnt endOf(const TopoDS_Edge& edge) { return BRep_Tool::Pnt(TopExp::LastVertex(edge, Standard_True)); }
 
 void expectPoint(const gp_Pnt& actual, const gp_Pnt& expected) {
   EXPECT_NEAR(actual.X(), expected.X(), 1e-12);
@@ -220,12 +208,12 @@ TEST(DistantEdgesSelectorTest, AnOpenChainStartsAtTheEndNearerTheOrigin) {
   std::unique_ptr<WPolyCurve> curve(combiner.combine(edges.objects[index].get(), !atFirst, 0.3));
   ASSERT_NE(curve, nullptr);
   EXPECT_TRUE(remainingOf(combiner).empty());
-  const std::vector<TopoDS_Edge> placed = wireEdges(curve->getShape());
+  const std::vector<TopoDS_Edge> placed = wireEdgesInOrder(curve->getShape());
   ASSERT_EQ(placed.size(), 3u);
-  expectPoint(startOf(placed.front()), gp_Pnt(10, 0, 0));
-  for (std::size_t k = 1; k < placed.size(); ++k) expectPoint(startOf(placed[k]), endOf(placed[k - 1]));
+  expectPoint(edgeStart(placed.front()), gp_Pnt(10, 0, 0));
+  for (std::size_t k = 1; k < placed.size(); ++k) expectPoint(edgeStart(placed[k]), edgeEnd(placed[k - 1]));
   // Both gaps (0.1 and 0.2) close by moving the edges behind them.
-  expectPoint(endOf(placed.back()), gp_Pnt(39.7, 0, 0));
+  expectPoint(edgeEnd(placed.back()), gp_Pnt(39.7, 0, 0));
 }
 
 TEST(DistantEdgesSelectorTest, AClosedRingStartsAtTheEdgeNearestTheOrigin) {
@@ -259,16 +247,16 @@ TEST(DistantEdgesCombinerTest, StartingInTheMiddleCoversOnlyTheSideBeyondTheStar
   std::unique_ptr<WPolyCurve> curve(combiner.combine(edges.objects[1].get(), false, 0.2));
   ASSERT_NE(curve, nullptr);
   EXPECT_EQ(remainingOf(combiner), (Indices{0}));
-  const std::vector<TopoDS_Edge> placed = wireEdges(curve->getShape());
+  const std::vector<TopoDS_Edge> placed = wireEdgesInOrder(curve->getShape());
   ASSERT_EQ(placed.size(), 3u);
   // The shifts add up: edge 3 moves by both gaps, (0, -0.1, 0) and (-0.1, -0.05, -0.05).
-  expectPoint(endOf(placed.back()), gp_Pnt(2.9, 0.85, -0.05));
+  expectPoint(edgeEnd(placed.back()), gp_Pnt(2.9, 0.85, -0.05));
 
   // Reversing the start walks the other way.
   curve.reset(combiner.combine(edges.objects[1].get(), true, 0.2));
   ASSERT_NE(curve, nullptr);
   EXPECT_EQ(remainingOf(combiner), (Indices{2, 3}));
-  EXPECT_EQ(wireEdges(curve->getShape()).size(), 2u);
+  EXPECT_EQ(wireEdgesInOrder(curve->getShape()).size(), 2u);
 }
 
 TEST(DistantEdgesCombinerTest, WithoutObjectsTheStartEdgeAloneIsCombined) {
@@ -278,9 +266,9 @@ TEST(DistantEdgesCombinerTest, WithoutObjectsTheStartEdgeAloneIsCombined) {
   const auto start = line(gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0));
   std::unique_ptr<WPolyCurve> curve(combiner.combine(start.get(), true, 1.0));
   ASSERT_NE(curve, nullptr);
-  const std::vector<TopoDS_Edge> placed = wireEdges(curve->getShape());
+  const std::vector<TopoDS_Edge> placed = wireEdgesInOrder(curve->getShape());
   ASSERT_EQ(placed.size(), 1u);
-  expectPoint(startOf(placed.front()), gp_Pnt(1, 0, 0));
+  expectPoint(edgeStart(placed.front()), gp_Pnt(1, 0, 0));
   EXPECT_EQ(combiner.getRemainingCount(), 0u);
   EXPECT_THROW(combiner.getRemainingIndex(0), std::out_of_range);
 }
