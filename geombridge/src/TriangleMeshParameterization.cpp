@@ -20,7 +20,7 @@
 #include <CGAL/Surface_mesh_parameterization/MVC_post_processor_3.h>
 #include <CGAL/Surface_mesh_parameterization/Two_vertices_parameterizer_3.h>
 #include <CGAL/Surface_mesh_parameterization/internal/validity.h>
-#include <CGAL/Surface_mesh_parameterization/parameterize.h>
+#include <CGAL/Polygon_mesh_processing/connected_components.h>
 #include <CGAL/Surface_mesh_simplification/Policies/Edge_collapse/Edge_length_stop_predicate.h>
 #include <CGAL/Surface_mesh_simplification/Policies/Edge_collapse/LindstromTurk_cost.h>
 #include <CGAL/Surface_mesh_simplification/Policies/Edge_collapse/LindstromTurk_placement.h>
@@ -86,6 +86,23 @@ MvcSolver makeMvcSolver() {
 
 bool isOneToOne(const Polyhedron& mesh, Halfedge border, const UvMap& uv) {
   return SMP::internal::is_one_to_one_mapping(mesh, border, uv);
+}
+
+using IndexMap = boost::property_map<Polyhedron, CGAL::dynamic_vertex_property_t<int>>::type;
+
+// Numbers the vertices of the border's connected component 0, 1, ... in face order. CGAL's own
+// numbering takes every vertex of the mesh when the component holds every face, which overruns
+// its linear systems when the mesh also has points that no triangle uses.
+IndexMap indexComponentVertices(Polyhedron& mesh, Halfedge border) {
+  IndexMap indices = get(CGAL::dynamic_vertex_property_t<int>(), mesh);
+  for (const Vertex v : vertices(mesh)) put(indices, v, -1);
+  std::vector<boost::graph_traits<Polyhedron>::face_descriptor> faces;
+  PMP::connected_component(face(opposite(border, mesh), mesh), mesh, std::back_inserter(faces));
+  int next = 0;
+  for (const auto f : faces)
+    for (const Vertex v : vertices_around_face(halfedge(f, mesh), mesh))
+      if (get(indices, v) < 0) put(indices, v, next++);
+  return indices;
 }
 
 // The vertex ids of the border cycle of the given border halfedge, in walk order.
@@ -194,7 +211,10 @@ bool parameterizeSurface(const HalfedgeMesh& mesh, std::vector<gp_Pnt2d>& uv, Pa
 
   std::vector<Point2> uvPoints(polyhedron.size_of_vertices(), Point2(0.0, 0.0));
   const UvMap uvMap{&uvPoints};
-  if (SMP::parameterize(polyhedron, Lscm(), border, uvMap) != SMP::OK) {
+  const IndexMap indices = indexComponentVertices(polyhedron, border);
+  auto fixed = get(CGAL::dynamic_vertex_property_t<bool>(), polyhedron);
+  for (const Vertex v : vertices(polyhedron)) put(fixed, v, false);
+  if (Lscm().parameterize(polyhedron, border, uvMap, indices, fixed) != SMP::OK) {
     status = ParameterizationStatus::ParameterizationFailed;
     return false;
   }
@@ -202,9 +222,6 @@ bool parameterizeSurface(const HalfedgeMesh& mesh, std::vector<gp_Pnt2d>& uv, Pa
   status = ParameterizationStatus::OneToOne;
   if (!isOneToOne(polyhedron, border, uvMap)) {
     // The post-processor leaves the map unchanged when the border itself crosses in (u, v).
-    using IndexTag = CGAL::dynamic_vertex_property_t<int>;
-    auto indices = get(IndexTag(), polyhedron);
-    SMP::internal::fill_index_map_of_cc(border, polyhedron, indices);
     MvcPostProcessor postProcessor(makeMvcSolver());
     postProcessor.parameterize(polyhedron, border, uvMap, indices);
     if (isOneToOne(polyhedron, border, uvMap)) {

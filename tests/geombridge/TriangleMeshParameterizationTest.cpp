@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -123,17 +124,43 @@ struct MapResult {
   ParameterizationStatus status = ParameterizationStatus::ParameterizationFailed;
   std::vector<gp_Pnt2d> uv;
   int reports = 0;
+  std::vector<std::size_t> reportedBorder;
+  std::size_t reportedPointCount = 0;
+  std::optional<std::filesystem::path> reportedFolder;
 };
 
-MapResult parameterize(const TriangleSoup& soup) {
+MapResult parameterize(const TriangleSoup& soup, bool writeDebugFiles = false) {
   const HalfedgeMesh mesh = buildHalfedgeMesh(soup.points, soup.triangles);
   ConversionLog log;
   MapResult result;
-  result.produced = parameterizeSurface(mesh, result.uv, result.status, log, false,
-                                        [&result](const std::vector<std::size_t>&, const std::vector<gp_Pnt>&,
-                                                  const std::vector<gp_Pnt2d>&, ConversionLog&,
-                                                  const std::optional<std::filesystem::path>&) { ++result.reports; });
+  result.produced = parameterizeSurface(
+      mesh, result.uv, result.status, log, writeDebugFiles,
+      [&result](const std::vector<std::size_t>& border, const std::vector<gp_Pnt>& points,
+                const std::vector<gp_Pnt2d>& uv, ConversionLog&, const std::optional<std::filesystem::path>& folder) {
+        ++result.reports;
+        result.reportedBorder = border;
+        result.reportedPointCount = std::min(points.size(), uv.size());
+        result.reportedFolder = folder;
+      });
   return result;
+}
+
+// A flat surface maps by a similarity: every edge is scaled by the same factor, and no triangle is
+// turned over.
+void expectSimilarity(const TriangleSoup& flat, const std::vector<gp_Pnt2d>& uv) {
+  const auto& first = flat.triangles.front();
+  const double scale = uv[first[0]].Distance(uv[first[1]]) / flat.points[first[0]].Distance(flat.points[first[1]]);
+  double firstArea = 0.0;
+  for (const auto& triangle : flat.triangles) {
+    for (std::size_t k = 0; k < 3; ++k) {
+      const std::size_t a = triangle[k], b = triangle[(k + 1) % 3];
+      EXPECT_NEAR(scale, uv[a].Distance(uv[b]) / flat.points[a].Distance(flat.points[b]), 1e-6 * scale);
+    }
+    const gp_Pnt2d &p = uv[triangle[0]], &q = uv[triangle[1]], &r = uv[triangle[2]];
+    const double area = (q.X() - p.X()) * (r.Y() - p.Y()) - (r.X() - p.X()) * (q.Y() - p.Y());
+    if (firstArea == 0.0) firstArea = area;
+    EXPECT_GT(area * firstArea, 0.0);
+  }
 }
 
 TEST(ParameterizeSurface, FlatDiscMapsOneToOneAndConformally) {
@@ -143,20 +170,21 @@ TEST(ParameterizeSurface, FlatDiscMapsOneToOneAndConformally) {
   EXPECT_EQ(ParameterizationStatus::OneToOne, result.status);
   ASSERT_EQ(disc.points.size(), result.uv.size());
   EXPECT_EQ(0, result.reports);
-  // A flat surface maps by a similarity: every edge is scaled by the same factor, and no triangle
-  // is turned over.
-  const double scale = result.uv[0].Distance(result.uv[1]) / disc.points[0].Distance(disc.points[1]);
-  double firstArea = 0.0;
-  for (const auto& triangle : disc.triangles) {
-    for (std::size_t k = 0; k < 3; ++k) {
-      const std::size_t a = triangle[k], b = triangle[(k + 1) % 3];
-      EXPECT_NEAR(scale, result.uv[a].Distance(result.uv[b]) / disc.points[a].Distance(disc.points[b]), 1e-6 * scale);
-    }
-    const gp_Pnt2d &p = result.uv[triangle[0]], &q = result.uv[triangle[1]], &r = result.uv[triangle[2]];
-    const double area = (q.X() - p.X()) * (r.Y() - p.Y()) - (r.X() - p.X()) * (q.Y() - p.Y());
-    if (firstArea == 0.0) firstArea = area;
-    EXPECT_GT(area * firstArea, 0.0);
-  }
+  expectSimilarity(disc, result.uv);
+}
+
+TEST(ParameterizeSurface, PointsThatNoTriangleUsesKeepTheirPlaceInTheResult) {
+  // Points left over by cleaning: they are vertices of the mesh but of no face.
+  TriangleSoup disc = test::makeFlatDisc(2, 8);
+  disc.points.insert(disc.points.begin(), gp_Pnt(7, 7, 7));
+  for (auto& triangle : disc.triangles)
+    for (std::size_t& node : triangle) ++node;
+  disc.points.emplace_back(-7, 7, 7);
+  const MapResult result = parameterize(disc);
+  ASSERT_TRUE(result.produced);
+  EXPECT_EQ(ParameterizationStatus::OneToOne, result.status);
+  ASSERT_EQ(disc.points.size(), result.uv.size());
+  expectSimilarity(disc, result.uv);
 }
 
 TEST(ParameterizeSurface, ClosedSurfaceHasNoBorder) {
@@ -165,6 +193,32 @@ TEST(ParameterizeSurface, ClosedSurfaceHasNoBorder) {
   EXPECT_FALSE(result.produced);
   EXPECT_EQ(ParameterizationStatus::NoBorder, result.status);
   EXPECT_TRUE(result.uv.empty());
+}
+
+TEST(ParameterizeSurface, MapThatStaysFoldedIsReturnedAndReported) {
+  // Most of a sphere: a conformal flattening must wind its border over itself.
+  const TriangleSoup sphere = test::makeOpenSphere(30.0 * std::numbers::pi / 180.0, 16);
+  for (const bool debugFiles : {false, true}) {
+    const MapResult result = parameterize(sphere, debugFiles);
+    ASSERT_TRUE(result.produced);
+    EXPECT_EQ(ParameterizationStatus::NotOneToOne, result.status);
+    EXPECT_EQ(sphere.points.size(), result.uv.size());
+    ASSERT_EQ(1, result.reports);
+    EXPECT_EQ(sphere.points.size(), result.reportedPointCount);
+    // The border is the last ring, walked once.
+    ASSERT_EQ(16U, result.reportedBorder.size());
+    for (const std::size_t vertex : result.reportedBorder) EXPECT_GE(vertex, sphere.points.size() - 16);
+    EXPECT_EQ(16U, std::set<std::size_t>(result.reportedBorder.begin(), result.reportedBorder.end()).size());
+    // A log without a file has the empty folder.
+    EXPECT_EQ(debugFiles, result.reportedFolder.has_value());
+  }
+  // Without a report the map is still returned.
+  const HalfedgeMesh mesh = buildHalfedgeMesh(sphere.points, sphere.triangles);
+  ConversionLog log;
+  std::vector<gp_Pnt2d> uv;
+  ParameterizationStatus status = ParameterizationStatus::OneToOne;
+  EXPECT_TRUE(parameterizeSurface(mesh, uv, status, log, true));
+  EXPECT_EQ(ParameterizationStatus::NotOneToOne, status);
 }
 
 TEST(ParameterizeSurface, OneToOneTestIsThatOfThePinnedKernelRelease) {

@@ -56,6 +56,31 @@ inline TriangleSoup makeFlatDisc(std::size_t rings, std::size_t segments) {
   return soup;
 }
 
+// A unit sphere without the cap of the given angle around its north pole: a south pole point and
+// rings of latitude, oriented outwards. Its border is the rim of the cap (segments points).
+inline TriangleSoup makeOpenSphere(double capAngle, std::size_t segments) {
+  TriangleSoup soup;
+  const std::size_t rings = segments / 2;
+  soup.points.emplace_back(0.0, 0.0, -1.0);
+  for (std::size_t r = 1; r <= rings; ++r) {
+    const double latitude =
+        -std::numbers::pi / 2 + (std::numbers::pi - capAngle) * static_cast<double>(r) / static_cast<double>(rings);
+    for (std::size_t s = 0; s < segments; ++s) {
+      const double angle = 2.0 * std::numbers::pi * static_cast<double>(s) / static_cast<double>(segments);
+      soup.points.emplace_back(std::cos(latitude) * std::cos(angle), std::cos(latitude) * std::sin(angle),
+                               std::sin(latitude));
+    }
+  }
+  auto node = [segments](std::size_t r, std::size_t s) { return r == 0 ? 0 : 1 + (r - 1) * segments + s % segments; };
+  for (std::size_t s = 0; s < segments; ++s) soup.triangles.push_back({node(0, 0), node(1, s + 1), node(1, s)});
+  for (std::size_t r = 1; r < rings; ++r)
+    for (std::size_t s = 0; s < segments; ++s) {
+      soup.triangles.push_back({node(r, s), node(r, s + 1), node(r + 1, s + 1)});
+      soup.triangles.push_back({node(r, s), node(r + 1, s + 1), node(r + 1, s)});
+    }
+  return soup;
+}
+
 // The closed surface of a tetrahedron, oriented outwards.
 inline TriangleSoup makeTetrahedron() {
   return {{gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(0, 1, 0), gp_Pnt(0, 0, 1)},
