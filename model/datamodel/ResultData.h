@@ -19,6 +19,7 @@
 #include <span>
 
 #include "core/QvxPoint.h"
+#include "model/datamodel/StructureFootData.h"
 #include "project/GlobalDataModelDefinitions.h"
 
 namespace qvx {
@@ -107,6 +108,9 @@ public:
   virtual bool IsContourTypePresent(TContourType AContourType) const;
   void SetContourTypeNotPresent(std::span<const TContourType> AContourTypes);
 
+  // The foot forces of the embedded piles and pile rows.
+  TStructureFootDataList& EmbeddedPileFootDataList() { return FEmbeddedPileFootDataList; }
+
 protected:
   TCreateArgs FArgs;
 
@@ -116,6 +120,7 @@ private:
   TResultGroupSet FLoadedResultGroups;
   double FMaxLineLength = 0.0;
   std::array<bool, ContourTypeCount> FContourTypePresent{};
+  TStructureFootDataList FEmbeddedPileFootDataList;
 };
 
 using TResultDataFactory = std::function<std::unique_ptr<TResultData>(const TResultData::TCreateArgs&)>;
