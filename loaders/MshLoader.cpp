@@ -1,6 +1,8 @@
 #include "loaders/MshLoader.h"
 
 #include <algorithm>
+#include <array>
+#include <type_traits>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -35,6 +37,47 @@ std::vector<std::int32_t> Slice(const std::vector<std::int32_t>& AValues, std::i
 
 // The values, or none for a missing block.
 std::vector<std::int32_t> ValuesOf(TIntegerBlock* ABlock) { return ABlock ? ABlock->ToArray() : std::vector<std::int32_t>{}; }
+
+// Reads the values of a numeric block one after the other from position
+// AStart on, a chunk at a time, so that large blocks are never copied whole.
+// Float blocks of single values are widened to double.
+template <class T>
+class TValueReader {
+public:
+  TValueReader(TNumericalBlock& ABlock, std::int32_t AStart) : FBlock(ABlock), FNext(AStart) {}
+  T Next() {
+    if (FPos == FFilled) Fill();
+    return FBuffer[FPos++];
+  }
+
+private:
+  static constexpr std::int32_t kChunk = 4096;
+  void Fill() {
+    const std::int32_t n = std::min(kChunk, FBlock.GetCount() - FNext);
+    if constexpr (std::is_same_v<T, double>) {
+      if (FBlock.ItemSize() == sizeof(float)) {
+        std::array<float, kChunk> singles;
+        FBlock.CopyValuesToBuffer(singles.data(), FNext, n);
+        std::copy(singles.begin(), singles.begin() + std::max(n, 0), FBuffer.begin());
+      } else {
+        FBlock.CopyValuesToBuffer(FBuffer.data(), FNext, n);
+      }
+    } else {
+      FBlock.CopyValuesToBuffer(FBuffer.data(), FNext, n);
+    }
+    // Past the end the block raises ERangeError; callers check sizes first.
+    if (n <= 0) throw ERangeError(Format("Block \"%s\": index out of bounds: %d", {FBlock.Name(), FNext}));
+    FNext += n;
+    FPos = 0;
+    FFilled = n;
+  }
+
+  TNumericalBlock& FBlock;
+  std::int32_t FNext = 0;
+  std::int32_t FPos = 0;
+  std::int32_t FFilled = 0;
+  std::array<T, kChunk> FBuffer;
+};
 
 // A count or index of the kernel mesh as a 32-bit number.
 std::int32_t Checked(std::uint64_t AValue) {
@@ -139,10 +182,13 @@ void TMshLoader::LoadNodes() {
     AddWrongSize("MSH.NODECOOR");
     return;
   }
-  const std::vector<double> xy = nodecoo->ToArray();
   TNodeList& nodes = FDataModel->Nodes();
   nodes.SetCapacity(nodes.Count() + static_cast<std::int32_t>(count));
-  for (std::size_t i = 0; i < xy.size(); i += 2) nodes.Add(xy[i], xy[i + 1], 0.0).SetIsSoilNode(true);
+  msh_loader::TValueReader<double> xy(*nodecoo, 0);
+  for (std::int64_t i = 0; i < count; ++i) {
+    const double x = xy.Next();
+    nodes.Add(x, xy.Next(), 0.0).SetIsSoilNode(true);
+  }
   FDataModel->SetLastMeshNodeIndex(nodes.Count() + 1);
 }
 
@@ -237,7 +283,7 @@ void TMshLoader::LoadSoilElements() {
     return;
   }
 
-  const std::vector<std::int32_t> connectivity = soilI->ToArray();
+  TValueReader<std::int32_t> connectivity(*soilI, 1);
   const std::vector<double> determinants = soilR->ToArray();
   TNodeList& nodeList = FDataModel->Nodes();
   TSoilElemList& elements = FDataModel->SoilElementList();
@@ -250,7 +296,7 @@ void TMshLoader::LoadSoilElements() {
     for (std::int32_t e = 0; e < cluster->Nel(); ++e, ++j) {
       TSoilElem* element = FDataModel->CreateNewSoilElement(number, cluster, false, -1, false);
       for (std::int64_t l = 0; l < nodesPerElement; ++l)
-        nodes[Size(l)] = nodeList.Get(connectivity[Size(1 + j * nodesPerElement + l)]);
+        nodes[Size(l)] = nodeList.Get(connectivity.Next());
       element->SetNodes(nodes);
       element->TestFilter();
       if (element->IsFiltered()) {
@@ -285,7 +331,8 @@ void TMshLoader::LoadStressPoints() {
     AddWrongSize("MSH.GPOINTSR");
     return;
   }
-  const std::vector<double> xy = gpoints->ToArray();
+  TValueReader<double> xs(*gpoints, 0);
+  TValueReader<double> ys(*gpoints, static_cast<std::int32_t>(perElement * n));
   TStressPointList& stressPoints = FDataModel->StressPoints();
   if (n > 0 && elements[0])
     stressPoints.SetCapacity(std::max(stressPoints.Capacity(),
@@ -299,7 +346,8 @@ void TMshLoader::LoadStressPoints() {
       if (!point)
         throw ERangeError(Format("MSH.GPOINTSR: soil element %d has no stress point %d",
                                  {element->GlobalID().AsOneBasedIndex(), static_cast<std::int32_t>(k + 1)}));
-      point->SetCoord({xy[Size(perElement * i + k)], xy[Size(perElement * i + k + perElement * n)], 0.0});
+      const double x = xs.Next();
+      point->SetCoord({x, ys.Next(), 0.0});
     }
   }
   FDataModel->SetStressPointCount(stressPoints.Count());
