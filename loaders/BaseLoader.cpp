@@ -86,6 +86,7 @@ void TDataLoaderHelper::InitializePhaseLoaderData(TPhaseLoaderData& APhaseData, 
   APhaseData.FRotationFixities = &ADataModel.RotFix();
   APhaseData.FRigidBodyInfo = &ADataModel.RigidBodyInfo();
   APhaseData.FCalcInfo = ADataModel.CalcInfo();
+  APhaseData.FEmbeddedPileFootDataList = &ADataModel.ResultData()->EmbeddedPileFootDataList();
 }
 
 void TDataLoaderHelper::DoAfterLoadingPhaseData(const TPhaseLoaderData& APhaseData, TDataModel& ADataModel) {

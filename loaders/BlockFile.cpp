@@ -17,6 +17,7 @@
 #include "core/runtime/DateTime.h"
 #include "core/runtime/Format.h"
 #include "core/runtime/TryFinally.h"
+#include "platform/os/LargePages.h"
 #include "platform/os/ProcessInfo.h"
 
 namespace qvx {
@@ -92,37 +93,86 @@ void deflateInto(const std::uint8_t* data, std::int64_t size, TStream& target) {
   deflateEnd(&z);
 }
 
-// Inflates the rest of `source` into a memory stream. Raises when the bytes are
+// The inflated body of a compressed file: a read-only stream over memory of
+// its own, which inflate fills directly (no copies between chunks), advised to
+// huge pages, so that a body of hundreds of megabytes fills quickly.
+class TInflatedStream : public TCustomMemoryStream {
+public:
+  std::int64_t Write(const void*, std::int64_t) override { throw EStreamError("The inflated body is read-only"); }
+  void SetSize(std::int64_t) override { throw EStreamError("The inflated body is read-only"); }
+
+  // Room for at least ACapacity bytes; the content stays.
+  void Reserve(std::size_t ACapacity) {
+    if (ACapacity <= FCapacity) return;
+    std::unique_ptr<std::uint8_t[]> bigger(new std::uint8_t[ACapacity]);
+    AdviseLargePages(bigger.get(), ACapacity);
+    if (FUsed > 0) std::memcpy(bigger.get(), FBuffer.get(), FUsed);
+    FBuffer = std::move(bigger);
+    FCapacity = ACapacity;
+  }
+  std::uint8_t* Tail() { return FBuffer.get() + FUsed; }
+  std::size_t Room() const { return FCapacity - FUsed; }
+  std::size_t Used() const { return FUsed; }
+  void Produced(std::size_t ACount) { FUsed += ACount; }
+  // Makes the content readable from its start.
+  void Finish() {
+    SetPointer(FBuffer.get(), static_cast<std::int64_t>(FUsed));
+    FPosition = 0;
+  }
+
+private:
+  std::unique_ptr<std::uint8_t[]> FBuffer;
+  std::size_t FCapacity = 0;
+  std::size_t FUsed = 0;
+};
+
+// Inflates the rest of `source` into a read-only memory stream. Raises when the bytes are
 // not one complete zlib stream, when anything follows it, or when the inflated
 // body would pass the size limit.
-std::unique_ptr<TMemoryStream> inflateRest(TStream& source) {
+std::unique_ptr<TStream> inflateRest(TStream& source) {
   const std::int64_t left = source.Size() - source.Position();
   std::vector<std::uint8_t> in(static_cast<std::size_t>(std::max<std::int64_t>(left, 0)));
   source.ReadBuffer(in.data(), left);
   z_stream z{};
   if (inflateInit2(&z, kWindowBits) != Z_OK) throw EReadError("Cannot initialise zlib");
-  auto result = std::make_unique<TMemoryStream>();
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(kCopyChunk));
+  auto result = std::make_unique<TInflatedStream>();
+  // Mesh and result bodies shrink about sevenfold; room beyond the limit is never needed.
+  const auto limit = static_cast<std::size_t>(kMaxInflatedBodySize) + 1;
+  const auto guess = std::max<std::size_t>(static_cast<std::size_t>(kCopyChunk), 8 * in.size());
+  try {
+    result->Reserve(std::min(guess, limit));
+  } catch (const std::bad_alloc&) {
+    inflateEnd(&z);
+    throw;
+  }
   z.next_in = in.data();
   z.avail_in = static_cast<uInt>(in.size());
-  std::int64_t total = 0;
   int rc = Z_OK;
   while (rc != Z_STREAM_END) {
-    z.next_out = out.data();
-    z.avail_out = static_cast<uInt>(out.size());
+    if (result->Room() == 0) {
+      try {
+        result->Reserve(std::min(2 * result->Used(), limit));
+      } catch (const std::bad_alloc&) {
+        inflateEnd(&z);
+        throw;
+      }
+    }
+    const std::size_t room = std::min<std::size_t>(result->Room(), std::numeric_limits<uInt>::max());
+    z.next_out = result->Tail();
+    z.avail_out = static_cast<uInt>(room);
     rc = inflate(&z, Z_NO_FLUSH);
-    const std::int64_t produced = static_cast<std::int64_t>(out.size() - z.avail_out);
-    total += produced;
-    if ((rc != Z_OK && rc != Z_STREAM_END) || total > kMaxInflatedBodySize || (rc == Z_OK && produced == 0 && z.avail_in == 0)) {
+    const std::size_t produced = room - z.avail_out;
+    result->Produced(produced);
+    if ((rc != Z_OK && rc != Z_STREAM_END) || result->Used() > static_cast<std::size_t>(kMaxInflatedBodySize) ||
+        (rc == Z_OK && produced == 0 && z.avail_in == 0)) {
       inflateEnd(&z);
       throw EReadError("The compressed body of the block file is damaged");
     }
-    result->WriteBuffer(out.data(), produced);
   }
   const bool trailing = z.avail_in != 0;
   inflateEnd(&z);
   if (trailing) throw EReadError("Bytes follow the compressed body of the block file");
-  result->Seek(0, soBeginning);
+  result->Finish();
   return result;
 }
 
@@ -346,7 +396,7 @@ std::int32_t TNumericalBlock::GetSizeOfContentsInBytes() { return BlockIsInMemor
 
 void TNumericalBlock::CacheValues() {
   if (FCached || FCacheMode != cmCacheOnDemand) return;
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(FBytesUsed));
+  TLargeVector<std::uint8_t> bytes(static_cast<std::size_t>(FBytesUsed));
   if (FBytesUsed > 0) {
     const std::int64_t saved = FReadStream->Position();
     FReadStream->Seek(FStreamStartPos, soBeginning);

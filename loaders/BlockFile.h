@@ -26,6 +26,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/LargeBlockAllocator.h"
 #include "core/MultiReadLocks.h"
 #include "core/VersionInfo.h"
 #include "core/runtime/Enum.h"
@@ -245,7 +246,7 @@ protected:
   void WriteValueInPlace(const void* ASource, std::int32_t APos);
 
   std::int32_t FItemSize;
-  std::vector<std::uint8_t> FBytesArray;
+  TLargeVector<std::uint8_t> FBytesArray;
   std::int32_t FBytesUsed = 0;
 };
 

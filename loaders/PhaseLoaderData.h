@@ -20,6 +20,7 @@ class TNodeList;
 class TRigidBodyInfo;
 class TSafetyData;
 class TSoilElemList;
+class TStructureFootDataList;
 class TStructureList;
 
 struct TPhaseLoaderData {
@@ -39,6 +40,7 @@ struct TPhaseLoaderData {
   TRigidBodyInfo* FRigidBodyInfo = nullptr;
   TSoilElemList* FSoilElemList = nullptr;
   TCalcInfo* FCalcInfo = nullptr;
+  TStructureFootDataList* FEmbeddedPileFootDataList = nullptr;
 };
 
 }  // namespace qvx

@@ -19,7 +19,10 @@
 #include "core/runtime/Streams.h"
 #include "loaders/BlockFile.h"
 #include "tests/support/InputFiles.h"
+#include "tests/support/MeshFiles.h"
+#include "tests/support/ModelFixtures.h"
 #include "model/CalcModelInit.h"
+#include "model/datamodel/DataModelInit.h"
 #include "model/CalculatedResults.h"
 #include "platform/os/Registry.h"
 #include "project/ProjectFiler.h"
@@ -184,6 +187,38 @@ void WriteInputFileSeeds(const fs::path& ATemp) {
   Put("InputFile", "single_compressed.inp", ReadFile(file));
 }
 
+// Mesh files of the plane strip: every block, compressed, single precision,
+// and the short layout of a header whose seventh character is "7".
+void WriteMeshFileSeeds(const fs::path& ATemp) {
+  const auto strip = qvx::test::CreateDataModel();
+  qvx::test::BuildTriangleStripModel(*strip);
+  qvx::test::TMeshFileContents contents = qvx::test::MeshFileOf(*strip);
+  contents.Ints["FIXATIO"] = {3, 5, -1, 7};
+  contents.Ints["SIGNODE"] = {0, 1, 3, 3};
+  contents.Ints["CONTRAC"] = {0, 2};
+  contents.Ints["CIRBEAM"] = {2};
+  contents.Ints["NFORCES"] = {1, 0, 5};
+  contents.Floats["NFORCES"] = {10, -20};
+  contents.Ints["TRALOAD"] = {1, -1, 1, 2, 3, 0, 2, -1, 1, 2, 3};
+  contents.Floats["TRALOAD"] = std::vector<double>(12, 1.0);
+  contents.Ints["BCDRAII"] = {2};
+  contents.Ints["BCDRAIC"] = {1, 2};
+  const fs::path file = ATemp / "project.msh";
+  qvx::test::WriteMeshFile(file.string(), contents);
+  Put("MeshFile", "strip.msh", ReadFile(file));
+  qvx::test::WriteMeshFile(file.string(), contents, true);
+  Put("MeshFile", "strip_compressed.msh", ReadFile(file));
+  {
+    qvx::TBinaryFile single(file.string(), qvx::cmInMemory, qvx::imFullIndex);
+    single.ConvertDoubleToSinglePrecision();
+    single.SaveAsBinary(file.string() + ".single", false);
+  }
+  Put("MeshFile", "strip_single.msh", ReadFile(file.string() + ".single"));
+  contents.Header = "QVXMSH7";
+  qvx::test::WriteMeshFile(file.string(), contents);
+  Put("MeshFile", "short_layout.msh", ReadFile(file));
+}
+
 }  // namespace write_seeds
 
 int main(int argc, char** argv) {
@@ -193,7 +228,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   gOut = argv[1];
-  qvx::initializeCalcModel();
+  qvx::initializeDataModel();
   const fs::path temp = fs::temp_directory_path() / ("qvx-seeds-" + std::to_string(::getpid()));
   fs::create_directories(temp);
   try {
@@ -203,12 +238,13 @@ int main(int argc, char** argv) {
     WriteCalculatedResultsSeeds(temp);
     WriteBlockFileSeeds(temp);
     WriteInputFileSeeds(temp);
+    WriteMeshFileSeeds(temp);
   } catch (const qvx::Exception& e) {
     std::fprintf(stderr, "%s\n", e.Message().c_str());
     fs::remove_all(temp);
     return 1;
   }
   fs::remove_all(temp);
-  qvx::finalizeCalcModel();
+  qvx::finalizeDataModel();
   return 0;
 }

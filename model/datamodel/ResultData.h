@@ -32,6 +32,7 @@
 #include "model/datamodel/StrainBuffer.h"
 #include "model/datamodel/StressBuffer.h"
 #include "model/datamodel/StressPointBuffers.h"
+#include "model/datamodel/StructureFootData.h"
 #include "project/GlobalDataModelDefinitions.h"
 
 namespace qvx {
@@ -176,6 +177,9 @@ public:
   virtual bool IsContourTypePresent(TContourType AContourType) const;
   void SetContourTypeNotPresent(std::span<const TContourType> AContourTypes);
 
+  // The foot forces of the embedded piles and pile rows.
+  TStructureFootDataList& EmbeddedPileFootDataList() { return FEmbeddedPileFootDataList; }
+
 protected:
   TCreateArgs FArgs;
 
@@ -229,6 +233,7 @@ private:
   TBufNodeSPValueData FPExcessPhaseMax;
   TBufNodeSPValueData FPExcessTotalMin;
   TBufNodeSPValueData FPExcessTotalMax;
+  TStructureFootDataList FEmbeddedPileFootDataList;
 };
 
 using TResultDataFactory = std::function<std::unique_ptr<TResultData>(const TResultData::TCreateArgs&)>;

@@ -175,6 +175,7 @@ TEST(DataLoaderHelper, PointsThePhaseRecordAtTheModelsLists) {
   EXPECT_EQ(data.FRotationFixities, &model->RotFix());
   EXPECT_EQ(data.FRigidBodyInfo, &model->RigidBodyInfo());
   EXPECT_EQ(data.FCalcInfo, model->CalcInfo());
+  EXPECT_EQ(data.FEmbeddedPileFootDataList, &model->ResultData()->EmbeddedPileFootDataList());
   EXPECT_EQ(data.FPhase, nullptr);
 
   ASSERT_EQ(data.FStructures.Count(), static_cast<int>(EnumCount<TStructureType>()));
