@@ -2,6 +2,7 @@
 
 #include "core/runtime/UnitGuard.h"
 #include "model/CalcModelInit.h"
+#include "model/datamodel/EntityDescription.h"
 #include "model/datamodel/MesherLibrary.h"
 #include "model/datamodel/ResultDataWithoutContourType.h"
 #include "model/datamodel/SoilElem3DTetra.h"
@@ -19,10 +20,12 @@ void initializeDataModel() {
   InitializeGlobalDataModelTexts();
   TetraShapeDataStorage();
   LoadMesherLibrary();
+  RegisterEntityTypes();
 }
 
 void finalizeDataModel() {
   if (!datamodel_init::guard.Leave()) return;
+  UnregisterEntityTypes();
   TResultProviderWithoutContourTypeRegistry::RemoveRegisteredProviders();
   finalizeCalcModel();
 }
