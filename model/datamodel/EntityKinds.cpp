@@ -47,7 +47,7 @@ std::int32_t TSoilClusterEntity::SoilClusterIndex() {
   return StrToInt(Ref()) - 1;
 }
 
-TCluster* TSoilClusterEntity::clusterInRange() {
+TCluster* TSoilClusterEntity::ClusterOrNull() {
   const std::int32_t id = SoilClusterID();
   TDataModel* model = SharedData()->DataModel();
   if (id <= 0 || id > ClusterCount(model)) return nullptr;
@@ -66,14 +66,14 @@ void TSoilClusterEntity::CreateChildren() {
   TDataModel* model = SharedData()->DataModel();
   TCluster* cluster = nullptr;
   if (GetHiddenSetting("ENABLE_NDM")) cluster = model->Clusters().GetClusterByNDM_GUID(StringToGUID(Name()));
-  if (!cluster) cluster = clusterInRange();
+  if (!cluster) cluster = ClusterOrNull();
   if (!cluster) return;
   const TEntityRegistry& registry = SharedData()->EntityRegistry();
   for (TSoilElem* element : cluster->SoilElemList()) AddChild(registry.GetInternalEntity(element));
 }
 
 const TEntityList& TSoilClusterEntity::ChildrenForModelExplorer() {
-  TCluster* cluster = clusterInRange();
+  TCluster* cluster = ClusterOrNull();
   if (cluster && cluster->SoilElemList().Count() > 0 && cluster->SoilElemList().Items(0)->IsMPM())
     return EmptyEntityList();
   return Children();

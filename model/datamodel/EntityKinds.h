@@ -34,12 +34,11 @@ public:
   TQvxMaterial* Material() override;
   TQvxMaterialX* MaterialX() override;
 
+  // The cluster of SoilClusterID, null outside the cluster list.
+  TCluster* ClusterOrNull();
+
 protected:
   void CreateChildren() override;
-
-private:
-  // The cluster of SoilClusterID, null outside the cluster list.
-  TCluster* clusterInRange();
 };
 
 // The kind "MPMSoil": a soil cluster of a material-point project.

@@ -84,8 +84,9 @@ void TEntityRegistry::addToStore(TLeafEntityStore& AStore, TEntity* AEntity) {
 }
 
 void TEntityRegistry::AddEntity(TEntity* AEntity, TEntityListKind AKind) {
-  const std::int32_t idx = EntityCount();
-  AEntity->SetIdx(idx);
+  // A leaf slot is counted by its store from the moment it is made.
+  const bool stored = AKind != TEntityListKind::Structures && AKind != TEntityListKind::Others;
+  AEntity->SetIdx(EntityCount() - (stored ? 1 : 0));
   if (AEntity->IsLeaf()) AEntity->UpdateIdxInPreviousPhase();
   switch (AKind) {
     case TEntityListKind::SoilElements: addToStore(*FSoilElements, AEntity); return;
@@ -95,11 +96,14 @@ void TEntityRegistry::AddEntity(TEntity* AEntity, TEntityListKind AKind) {
     case TEntityListKind::Structures: FEntitiesStructures.push_back(AEntity); break;
     case TEntityListKind::Others: FEntities.push_back(AEntity); break;
   }
-  if (dynamic_cast<TSoilClusterEntity*>(AEntity) || dynamic_cast<TStructureChainEntity*>(AEntity)) {
+  auto* cluster = dynamic_cast<TSoilClusterEntity*>(AEntity);
+  if (cluster || dynamic_cast<TStructureChainEntity*>(AEntity)) {
+    // A cluster entity that names no cluster of the model uses no material.
+    const bool known = !cluster || cluster->ClusterOrNull();
     if (GetHiddenSetting("USE_LEGACY_MATERIALS"))
-      FMaterialToEntities[AEntity->Material()].push_back(AEntity);
+      FMaterialToEntities[known ? AEntity->Material() : nullptr].push_back(AEntity);
     else
-      FMaterialXToEntities[AEntity->MaterialX()].push_back(AEntity);
+      FMaterialXToEntities[known ? AEntity->MaterialX() : nullptr].push_back(AEntity);
   }
   addToClassGroup(AEntity, nullptr);
 }
