@@ -3,6 +3,7 @@
 #include "core/runtime/UnitGuard.h"
 #include "model/CalcModelInit.h"
 #include "model/datamodel/EntityDescription.h"
+#include "model/datamodel/EntityStates.h"
 #include "model/datamodel/MesherLibrary.h"
 #include "model/datamodel/ResultDataWithoutContourType.h"
 #include "model/datamodel/SoilElem3DTetra.h"
@@ -21,11 +22,13 @@ void initializeDataModel() {
   TetraShapeDataStorage();
   LoadMesherLibrary();
   RegisterEntityTypes();
+  RegisterStateTrackerConstructor();
 }
 
 void finalizeDataModel() {
   if (!datamodel_init::guard.Leave()) return;
   UnregisterEntityTypes();
+  TLeafStateTrackerFactory::Clear();
   TResultProviderWithoutContourTypeRegistry::RemoveRegisteredProviders();
   finalizeCalcModel();
 }
