@@ -3,9 +3,11 @@
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
+#include <algorithm>
 #include <new>
 
 #include "model/datamodel/EntityRegistry.h"
+#include "platform/os/LargePages.h"
 
 namespace qvx {
 
@@ -235,12 +237,7 @@ TLeafEntityStore::TLeafEntityStore(TSharedEntityData* ASharedData) : FSharedData
 
 TLeafEntityStore::~TLeafEntityStore() {
   for (std::int32_t i = 0; i < FCount; ++i) static_cast<TEntity*>(slotAt(i))->~TEntity();
-  for (void* chunk : FChunks) std::free(chunk);
-}
-
-void* TLeafEntityStore::slotAt(std::int32_t APosition) const {
-  auto* chunk = static_cast<char*>(FChunks[static_cast<std::size_t>(APosition / kSlotsPerChunk)]);
-  return chunk + sizeof(TChunkHeader) + static_cast<std::size_t>(APosition % kSlotsPerChunk) * kSlotBytes;
+  for (void* region : FRegions) std::free(region);
 }
 
 TEntity* TLeafEntityStore::At(std::int32_t APosition) const {
@@ -249,18 +246,31 @@ TEntity* TLeafEntityStore::At(std::int32_t APosition) const {
 }
 
 void TLeafEntityStore::Reserve(std::int32_t ACount) {
-  const std::size_t chunks = (static_cast<std::size_t>(ACount) + kSlotsPerChunk - 1) / kSlotsPerChunk;
-  FChunks.reserve(chunks);
+  const std::size_t chunks = (static_cast<std::size_t>(std::max(ACount, 0)) + kSlotsPerChunk - 1) / kSlotsPerChunk;
+  if (chunks > FChunks.size() + FSpareChunks) addRegion(chunks - FChunks.size());
+}
+
+void TLeafEntityStore::addRegion(std::size_t AChunks) {
+  // One aligned region for many chunks: the allocator's cost of the alignment is paid once.
+  void* region = std::aligned_alloc(kChunkBytes, AChunks * kChunkBytes);
+  if (!region) throw std::bad_alloc();
+  AdviseLargePages(region, AChunks * kChunkBytes);
+  FRegions.push_back(region);
+  // Spare chunks of an earlier region are given up: a store grows by whole regions.
+  FNextChunk = static_cast<char*>(region);
+  FSpareChunks = AChunks;
+  FChunks.reserve(FChunks.size() + FSpareChunks);
 }
 
 void* TLeafEntityStore::nextSlot() {
   if (FCount == 2147483647) throw EIntOverflow("Integer overflow");
   if (FCount / kSlotsPerChunk >= static_cast<std::int32_t>(FChunks.size())) {
-    void* chunk = std::aligned_alloc(kChunkBytes, kChunkBytes);
-    if (!chunk) throw std::bad_alloc();
-    auto* header = new (chunk) TChunkHeader{this, static_cast<std::int32_t>(FChunks.size()) * kSlotsPerChunk};
-    (void)header;
+    if (FSpareChunks == 0) addRegion(std::max<std::size_t>(1, FChunks.size()));
+    void* chunk = FNextChunk;
+    new (chunk) TChunkHeader{this, static_cast<std::int32_t>(FChunks.size()) * kSlotsPerChunk};
     FChunks.push_back(chunk);
+    FNextChunk += kChunkBytes;
+    --FSpareChunks;
   }
   return slotAt(FCount);
 }
@@ -282,7 +292,7 @@ void TLeafEntityStore::SetIdxOf(std::int32_t APosition, std::int32_t AIdx) {
     throw EInvalidOperation("The leaves of one store are registered together, in store order.");
 }
 
-std::int32_t TLeafEntityStore::IdxInPreviousPhaseOf(std::int32_t APosition) const {
+std::int32_t TLeafEntityStore::explicitIdxInPreviousPhaseOf(std::int32_t APosition) const {
   if (auto it = FPrevIdx.find(APosition); it != FPrevIdx.end()) return it->second;
   switch (FPrevMode) {
     case TPrevMode::Unset: return -2;
@@ -292,13 +302,20 @@ std::int32_t TLeafEntityStore::IdxInPreviousPhaseOf(std::int32_t APosition) cons
   return -2;
 }
 
+void TLeafEntityStore::RegisterRange(std::int32_t AFirst, std::int32_t ACount, std::int32_t AIdx) {
+  if (ACount <= 0) return;
+  SetIdxOf(AFirst, AIdx);
+  FPrevMode = FSharedData->FirstTimeConstruction() ? TPrevMode::None : TPrevMode::Own;
+  for (std::int32_t i = AFirst; i < AFirst + ACount && !FPrevIdx.empty(); ++i) FPrevIdx.erase(i);
+}
+
 void TLeafEntityStore::SetIdxInPreviousPhaseOf(std::int32_t APosition, std::int32_t AValue) {
   FPrevIdx[APosition] = AValue;
 }
 
 void TLeafEntityStore::UpdateIdxInPreviousPhaseOf(std::int32_t APosition) {
   FPrevMode = FSharedData->FirstTimeConstruction() ? TPrevMode::None : TPrevMode::Own;
-  FPrevIdx.erase(APosition);
+  if (!FPrevIdx.empty()) FPrevIdx.erase(APosition);
 }
 
 std::vector<TEntityCollection*>* TLeafEntityStore::MoreParents(std::int32_t APosition, bool ACreate) {

@@ -72,6 +72,10 @@ public:
   void Clear();
   // The list stands for ACount slots of AStore from AFirst on (and nothing else).
   void SetRange(const TLeafEntityStore* AStore, std::int32_t AFirst, std::int32_t ACount);
+  // The run of store slots the list begins with (RangeCount 0 when none).
+  const TLeafEntityStore* RangeStore() const { return FStore; }
+  std::int32_t RangeFirst() const { return FRangeFirst; }
+  std::int32_t RangeCount() const { return FRangeCount; }
 
   class const_iterator {
   public:
@@ -385,6 +389,12 @@ public:
   TEntity* At(std::int32_t APosition) const;
   // Room for ACount slots in all.
   void Reserve(std::int32_t ACount);
+  // Makes ACount slots of class T, which the registry then takes in one step.
+  template <class T>
+  void EmplaceMany(std::int32_t ACount) {
+    Reserve(FCount + ACount);
+    for (std::int32_t i = 0; i < ACount; ++i) Emplace<T>();
+  }
 
   // A new slot of class T (exactly kSlotBytes large) at position Count.
   template <class T, class... A>
@@ -403,9 +413,17 @@ public:
   // Index of position 0 in the registry (-2 until the first slot is registered).
   std::int32_t IdxBase() const { return FIdxBase; }
   void SetIdxOf(std::int32_t APosition, std::int32_t AIdx);
-  std::int32_t IdxInPreviousPhaseOf(std::int32_t APosition) const;
+  std::int32_t IdxInPreviousPhaseOf(std::int32_t APosition) const {
+    if (!FPrevIdx.empty()) return explicitIdxInPreviousPhaseOf(APosition);
+    return FPrevMode == TPrevMode::Own && FIdxBase >= 0 ? FIdxBase + APosition
+           : FPrevMode == TPrevMode::None           ? -1
+                                                    : -2;
+  }
   void SetIdxInPreviousPhaseOf(std::int32_t APosition, std::int32_t AValue);
   void UpdateIdxInPreviousPhaseOf(std::int32_t APosition);
+  // Registers ACount slots from AFirst on at once, the first at AIdx (as if
+  // each had been registered and had updated its previous index).
+  void RegisterRange(std::int32_t AFirst, std::int32_t ACount, std::int32_t AIdx);
 
   // The parents beyond the first one a slot holds.
   std::vector<TEntityCollection*>* MoreParents(std::int32_t APosition, bool ACreate);
@@ -426,10 +444,19 @@ private:
       static_cast<std::int32_t>((kChunkBytes - sizeof(TChunkHeader)) / kSlotBytes);
 
   void* nextSlot();
-  void* slotAt(std::int32_t APosition) const;
+  void* slotAt(std::int32_t APosition) const {
+    auto* chunk = static_cast<char*>(FChunks[static_cast<std::size_t>(APosition / kSlotsPerChunk)]);
+    return chunk + sizeof(TChunkHeader) + static_cast<std::size_t>(APosition % kSlotsPerChunk) * kSlotBytes;
+  }
+  // Makes room for AChunks more chunks in one aligned region.
+  void addRegion(std::size_t AChunks);
 
   TSharedEntityData* FSharedData;
+  // The regions own the memory; the chunks lie in them, each aligned to its size.
+  std::vector<void*> FRegions;
   std::vector<void*> FChunks;
+  std::size_t FSpareChunks = 0;
+  char* FNextChunk = nullptr;
   std::int32_t FCount = 0;
   std::int32_t FIdxBase = -2;
   // How positions without an entry of their own answer IdxInPreviousPhase: -2, -1 or their Idx.
@@ -437,6 +464,8 @@ private:
   std::unordered_map<std::int32_t, std::int32_t> FPrevIdx;
   std::unordered_map<std::int32_t, std::vector<TEntityCollection*>> FMoreParents;
   std::vector<std::pair<TStructure*, TStressPoint*>> FStructurePoints;
+
+  std::int32_t explicitIdxInPreviousPhaseOf(std::int32_t APosition) const;
 };
 
 // A leaf kept in a slot of a TLeafEntityStore: it holds its first parent only.

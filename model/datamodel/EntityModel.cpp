@@ -119,22 +119,9 @@ void TModel::createInternalEntities() {
   TDataModel* model = shared->DataModel();
   TEntityRegistry& registry = shared->EntityRegistry();
 
-  TLeafEntityStore& elements = registry.SoilElementStore();
-  elements.Reserve(model->SoilElementList().Count());
-  for (TSoilElem* element : model->SoilElementList())
-    registry.AddInternalEntity(element, elements.Emplace<TSoilElemEntityAdapter>());
-
-  TLeafEntityStore& nodes = registry.NodeStore();
-  const TNodeList& nodeList = model->Nodes();
-  nodes.Reserve(nodeList.Count());
-  for (std::int32_t i = 0; i < nodeList.Count(); ++i)
-    registry.AddInternalEntity(nodeList.Items(i), nodes.Emplace<TNodeEntityAdapter>());
-
-  TLeafEntityStore& points = registry.StressPointStore();
-  TStressPointList& pointList = model->StressPoints();
-  points.Reserve(pointList.Count());
-  for (std::int32_t i = 0; i < pointList.Count(); ++i)
-    registry.AddInternalEntity(pointList.Items(i), points.Emplace<TStressPointEntityAdapter>());
+  registry.AddInternalLeaves<TSoilElemEntityAdapter>(TEntityListKind::SoilElements, model->SoilElementList().Count());
+  registry.AddInternalLeaves<TNodeEntityAdapter>(TEntityListKind::Nodes, model->Nodes().Count());
+  registry.AddInternalLeaves<TStressPointEntityAdapter>(TEntityListKind::StressPoints, model->StressPoints().Count());
 
   TLeafEntityStore& structurePoints = registry.StructureStressPointStore();
   for (TStructure* structure : model->StructureList())

@@ -83,6 +83,23 @@ void TEntityRegistry::addToStore(TLeafEntityStore& AStore, TEntity* AEntity) {
   if (AStore.Count() == 1) addToClassGroup(AEntity, &AStore);
 }
 
+TLeafEntityStore& TEntityRegistry::leafStore(TEntityListKind AKind) {
+  switch (AKind) {
+    case TEntityListKind::SoilElements: return *FSoilElements;
+    case TEntityListKind::Nodes: return *FNodes;
+    case TEntityListKind::StressPoints: return *FStressPoints;
+    case TEntityListKind::StructureStressPoints: return *FStructureStressPoints;
+    default: throw EArgumentException("Not a list of leaves");
+  }
+}
+
+void TEntityRegistry::registerLeaves(TLeafEntityStore& AStore, std::int32_t AFirst, std::int32_t AIdx) {
+  const std::int32_t count = AStore.Count() - AFirst;
+  if (count <= 0) return;
+  AStore.RegisterRange(AFirst, count, AIdx);
+  if (AFirst == 0) addToClassGroup(AStore.At(0), &AStore);
+}
+
 void TEntityRegistry::AddEntity(TEntity* AEntity, TEntityListKind AKind) {
   // A leaf slot is counted by its store from the moment it is made.
   const bool stored = AKind != TEntityListKind::Structures && AKind != TEntityListKind::Others;

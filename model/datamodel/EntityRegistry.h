@@ -75,6 +75,30 @@ public:
   void AddInternalEntity(TStressPoint* AStressPoint, TEntity* AEntity);
   void AddInternalEntity(TStructure*, TEntity* AEntity) { AddEntity(AEntity, TEntityListKind::Structures); }
 
+  // Makes ACount leaves of class T at the end of the store of AKind and
+  // registers them at once (as AddInternalEntity would, one after the other).
+  template <class T>
+  void AddInternalLeaves(TEntityListKind AKind, std::int32_t ACount) {
+    TLeafEntityStore& store = leafStore(AKind);
+    const std::int32_t first = store.Count();
+    const std::int32_t idx = EntityCount();
+    store.EmplaceMany<T>(ACount);
+    registerLeaves(store, first, idx);
+  }
+  // Every leaf store, in registration order.
+  template <class F>
+  void ForEachStore(F&& AVisit) const {
+    for (const TLeafEntityStore* store :
+         {FSoilElements.get(), FNodes.get(), FStressPoints.get(), FStructureStressPoints.get()})
+      AVisit(*store);
+  }
+  // Every entity that is an object of its own: structures, then the others.
+  template <class F>
+  void ForEachEntityOutsideStores(F&& AVisit) const {
+    for (TEntity* entity : FEntitiesStructures) AVisit(entity);
+    for (TEntity* entity : FEntities) AVisit(entity);
+  }
+
   // The stores of the compact leaves.
   TLeafEntityStore& SoilElementStore() { return *FSoilElements; }
   TLeafEntityStore& NodeStore() { return *FNodes; }
@@ -125,6 +149,8 @@ private:
   };
   void addToClassGroup(TEntity* AEntity, const TLeafEntityStore* AStore);
   void addToStore(TLeafEntityStore& AStore, TEntity* AEntity);
+  TLeafEntityStore& leafStore(TEntityListKind AKind);
+  void registerLeaves(TLeafEntityStore& AStore, std::int32_t AFirst, std::int32_t AIdx);
 
   TDataModel* FDataModel;
   TSharedEntityData* FSharedData;

@@ -213,24 +213,47 @@ void TStateManager::rebuildLeaves() {
       FCurrentRootWaterLoadState[Slot(TStateType::stAutomatic)] != static_cast<TStateScore>(TTriState::sTrue) &&
       FCurrentRootWaterLoadState[Slot(TStateType::stVisibility)] != static_cast<TStateScore>(TTriState::sMixed);
   const auto previousCount = static_cast<std::int32_t>(previous.size());
-  registry.ForEachEntity([&](TEntity* AEntity) {
+  auto fromPrevious = [&](std::int32_t ABefore, TStateTracker& ATracker) {
+    if (!hadPrevious || ABefore < 0 || ABefore >= previousCount) return false;
+    ATracker = previous[static_cast<std::size_t>(ABefore)];
+    return true;
+  };
+  auto rebuildOne = [&](TEntity* AEntity) {
     if (!AEntity->IsLeaf()) return;
     TStateTracker tracker;
     const bool phaseDependent = AEntity->HasPhaseDependentState();
-    const std::int32_t before = AEntity->IdxInPreviousPhase();
     if (waterLoadsFromCapture && !phaseDependent && dynamic_cast<TWaterLoadEntityAdapter*>(AEntity))
       tracker = TLeafStateTrackerFactory::CreateLeafStateTrackerFor(AEntity, this);
-    else if (hadPrevious && before >= 0 && before < previousCount)
-      tracker = previous[static_cast<std::size_t>(before)];
-    else if (phaseDependent)
-      tracker = TLeafStateTrackerFactory::CreateLeafStateTrackerFor(AEntity, this);
-    else
-      tracker = FGlobalEntityStateTracker.GetStateTracker(AEntity);
+    else if (!fromPrevious(AEntity->IdxInPreviousPhase(), tracker))
+      tracker = phaseDependent ? TLeafStateTrackerFactory::CreateLeafStateTrackerFor(AEntity, this)
+                               : FGlobalEntityStateTracker.GetStateTracker(AEntity);
     if (!phaseDependent) FGlobalEntityStateTracker.SetStateTracker(AEntity, tracker);
     applyActivity(AEntity, tracker);
     FEntityStateTracker[static_cast<std::size_t>(AEntity->Idx())] = tracker;
+  };
+  // The stores hold leaves of one class each: what the class answers is asked once.
+  registry.ForEachStore([&](const TLeafEntityStore& AStore) {
+    if (AStore.Count() == 0) return;
+    TEntity* sample = AStore.At(0);
+    if (!sample->HasPhaseDependentState() || TLeafStateTrackerFactory::HasFactoryFunctionFor(sample)) {
+      for (std::int32_t i = 0; i < AStore.Count(); ++i) rebuildOne(AStore.At(i));
+      return;
+    }
+    const TStateTracker fresh = TLeafStateTrackerFactory::CreateLeafStateTrackerFor(nullptr, this);
+    for (std::int32_t i = 0; i < AStore.Count(); ++i) {
+      TEntity* entity = AStore.At(i);
+      TStateTracker tracker;
+      if (!fromPrevious(AStore.IdxInPreviousPhaseOf(i), tracker)) tracker = fresh;
+      applyActivity(entity, tracker);
+      FEntityStateTracker[static_cast<std::size_t>(AStore.IdxBase() + i)] = tracker;
+    }
   });
+  registry.ForEachEntityOutsideStores(rebuildOne);
   FStateChanged = true;
+}
+
+TTriState TStateManager::leafTriState(TStateScore AScore) {
+  return AScore == 0 ? TTriState::sFalse : AScore == 2 ? TTriState::sTrue : TTriState::sMixed;
 }
 
 void TStateManager::recountCollections() {
@@ -240,20 +263,30 @@ void TStateManager::recountCollections() {
   std::vector<std::pair<TEntity*, std::int32_t>> stack;
   auto recount = [&](TEntity* ACollection) {
     TStateTracker sum{};
-    for (TEntity* child : ACollection->Children()) {
+    const TEntityList& children = ACollection->Children();
+    // A run of store slots: leaves with consecutive indexes.
+    if (const TLeafEntityStore* store = children.RangeStore()) {
+      const std::size_t first = static_cast<std::size_t>(store->IdxBase() + children.RangeFirst());
+      for (std::size_t i = first; i < first + static_cast<std::size_t>(children.RangeCount()); ++i)
+        for (std::size_t t = 0; t < kStateTypeCount; ++t)
+          sum[t] += static_cast<TStateScore>(leafTriState(FEntityStateTracker[i][t]));
+    }
+    for (std::int32_t c = children.RangeCount(); c < children.Count(); ++c) {
+      TEntity* child = children[c];
       const TStateTracker scores = GetStateTracker(child);
       for (std::size_t t = 0; t < kStateTypeCount; ++t)
         sum[t] += static_cast<TStateScore>(TriStateOf(scores[t], child));
     }
     store(ACollection, sum);
   };
-  Registry().ForEachEntity([&](TEntity* AEntity) {
+  Registry().ForEachEntityOutsideStores([&](TEntity* AEntity) {
     if (AEntity->IsLeaf() || done.count(AEntity)) return;
     stack.emplace_back(AEntity, 0);
     done.insert(AEntity);
     while (!stack.empty()) {
       auto& [entity, next] = stack.back();
       const TEntityList& children = entity->Children();
+      next = std::max(next, children.RangeCount());
       while (next < children.Count() && (children[next]->IsLeaf() || done.count(children[next]))) ++next;
       if (next < children.Count()) {
         TEntity* child = children[next++];
@@ -270,13 +303,24 @@ void TStateManager::recountCollections() {
 
 TStateTracker TStateManager::setBranch(TEntity* AEntity, const std::vector<bool>& AValues,
                                        const std::vector<TStateType>& ATypes) {
+  auto setLeaf = [&](TEntity* ALeaf, TStateTracker& ATracker) {
+    for (std::size_t i = 0; i < ATypes.size(); ++i) ATracker[Slot(ATypes[i])] = AValues[i] ? 2 : 0;
+    applyActivity(ALeaf, ATracker);
+  };
   TStateTracker tracker = GetStateTracker(AEntity);
   if (AEntity->IsLeaf()) {
-    for (std::size_t i = 0; i < ATypes.size(); ++i) tracker[Slot(ATypes[i])] = AValues[i] ? 2 : 0;
-    applyActivity(AEntity, tracker);
+    setLeaf(AEntity, tracker);
   } else {
     tracker = {};
     for (TEntity* child : AEntity->Children()) {
+      const std::int32_t idx = child->Idx();
+      if (child->IsLeaf() && idx >= 0 && idx < static_cast<std::int32_t>(FEntityStateTracker.size())) {
+        // The common case inline: a leaf of the branch.
+        TStateTracker& scores = FEntityStateTracker[static_cast<std::size_t>(idx)];
+        setLeaf(child, scores);
+        for (std::size_t t = 0; t < kStateTypeCount; ++t) tracker[t] += static_cast<TStateScore>(leafTriState(scores[t]));
+        continue;
+      }
       const TStateTracker scores = setBranch(child, AValues, ATypes);
       for (std::size_t t = 0; t < kStateTypeCount; ++t)
         tracker[t] += static_cast<TStateScore>(TriStateOf(scores[t], child));

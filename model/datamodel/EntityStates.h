@@ -21,6 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/LargeBlockAllocator.h"
 #include "core/MulticastEvent.h"
 #include "model/datamodel/Entity.h"
 #include "model/datamodel/EntityRegistry.h"
@@ -36,7 +37,7 @@ inline constexpr std::size_t kStateTypeCount = 4;
 
 using TStateScore = std::int32_t;
 using TStateTracker = std::array<TStateScore, kStateTypeCount>;
-using TEntityStateTracker = std::vector<TStateTracker>;
+using TEntityStateTracker = TLargeVector<TStateTracker>;
 
 // Makes the first tracker of a leaf of one class.
 using TLeafStateTrackerConstructor = TStateTracker (*)(TEntity* AEntity, TStateManager* AStateManager);
@@ -172,6 +173,7 @@ private:
   void rebuildLeaves();
   void store(const TEntity* AEntity, const TStateTracker& ATracker);
   static void applyActivity(TEntity* AEntity, TStateTracker& ATracker);
+  static TTriState leafTriState(TStateScore AScore);
 
   TEntityStateTracker FEntityStateTracker;
   bool FHasScores = false;
