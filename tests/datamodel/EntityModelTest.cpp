@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/runtime/Utf.h"
+#include "model/VistarXInMemory.h"
 #include "model/datamodel/EntityKinds.h"
 #include "model/datamodel/EntityModel.h"
 #include "model/datamodel/EntityRegistry.h"
@@ -300,6 +301,39 @@ TEST_F(EntityModelTest, AClusterRefThatIsNoNumberFailsTheBuild) {
   FFolder.Write(1, R"({"uid": "root", "objects": [{"type": "Soil", "ref": "one"}]})");
   EXPECT_THROW(FModel.Root(), EConvertError);
   EXPECT_FALSE(FModel.IsUpToDate());
+}
+
+TEST_F(EntityModelTest, MaterialPointClustersAreFoundByTheirVolumeAndGroupedWhenTheyCarryPoints) {
+  ScopedToggles toggles;
+  toggles.CreateToggleFile("MPM_MODE");
+  TVistarMemoryMesh* mesh = TVistarMemoryMesh::Create();
+  mesh->VolumeNames = {"Soil_1", "Soil_2"};
+  mesh->Elements.resize(2);
+  mesh->Elements[0].MaterialPoints = {7, 8};
+  mesh->Clusters = {{{0}}, {{1}}};
+  FData->SetTessikMesh(AdoptVistarObject<IMesh>(mesh));
+  FFolder.Write(1, R"({"uid": "root", "objects": [{"uid": "soils", "description": "Soils", "objects": [
+    {"uid": "v1", "description": "Soil_1", "objects": [{"uid": "c1", "type": "MPMSoil"}]},
+    {"uid": "v2", "description": "Soil_2", "objects": [{"uid": "c2", "type": "Soil"}]}]}]})");
+  FModel.Root();
+  auto* c1 = dynamic_cast<TMPMClusterEntity*>(FModel.EntityRegistry().GetNamedEntity("c1"));
+  ASSERT_NE(c1, nullptr);
+  EXPECT_EQ(c1->SoilClusterIndex(), 0);
+  ASSERT_NE(FModel.MaterialPointsEntity(), nullptr);
+  EXPECT_EQ(FModel.MaterialPointsEntity()->Description(), "Clusters with material points");
+  ASSERT_EQ(FModel.MaterialPointsEntity()->Children().Count(), 1);
+  EXPECT_EQ(FModel.MaterialPointsEntity()->Children()[0], c1);
+  EXPECT_TRUE(c1->HasParent(FModel.MaterialPointsEntity(), false));
+  EXPECT_TRUE(c1->HasParent(FModel.EntityRegistry().GetNamedEntity("v1"), false));
+
+  FData->SetStepNr(9);
+  FFolder.Write(1, R"({"uid": "root", "objects": [{"uid": "v9", "description": "Soil_9", "objects": [{"type": "Soil"}]}]})");
+  try {
+    FModel.Root();
+    FAIL() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_EQ(std::string(e.what()), "Unknown cluster Soil_9");
+  }
 }
 
 // --- the plane model -------------------------------------------------------------------------------
