@@ -27,6 +27,7 @@
 #include <gp_Trsf.hxx>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>

@@ -4,6 +4,7 @@
 #include "geombridge/DxfControl.h"
 
 #include "GeomBridgeTestSupport.h"
+#include "geombridge/ObjectServices.h"
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBndLib.hxx>
