@@ -25,7 +25,15 @@ class PointGrid {
 public:
   PointGrid(const std::vector<gp_Pnt>& points, double tolerance) : t(tolerance), cellSize(2.0 * tolerance) {
     cells.reserve(points.size());
-    for (std::size_t i = 0; i < points.size(); ++i) cells[cellOf(points[i].XYZ())].push_back(i);
+    next.assign(points.size(), NoPoint);
+    // Each cell holds its last point; the points of a cell are chained through next.
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const auto [cell, added] = cells.try_emplace(cellOf(points[i].XYZ()), i);
+      if (!added) {
+        next[i] = cell->second;
+        cell->second = i;
+      }
+    }
   }
 
   // The points whose coordinates lie within the tolerance of point i's, in any order.
@@ -53,13 +61,14 @@ public:
         for (int dz = 0; dz <= spanZ; ++dz) {
           const auto cell = cells.find(Cell{from.x + dx, from.y + dy, from.z + dz});
           if (cell == cells.end()) continue;
-          for (const std::size_t j : cell->second)
+          for (std::size_t j = cell->second; j != NoPoint; j = next[j])
             if (inside(j)) found.push_back(j);
         }
   }
 
 private:
   static constexpr double MaxCellSpan = 4.0;
+  static constexpr std::size_t NoPoint = std::numeric_limits<std::size_t>::max();
 
   struct Cell {
     double x = 0.0, y = 0.0, z = 0.0;
@@ -81,7 +90,8 @@ private:
 
   double t = 0.0;
   double cellSize = 0.0;
-  std::unordered_map<Cell, std::vector<std::size_t>, CellHash> cells;
+  std::unordered_map<Cell, std::size_t, CellHash> cells;
+  std::vector<std::size_t> next;
 };
 
 }  // namespace discrete_surface_mesh
