@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
 
 #define QVX_COUNTING_ALLOCATOR_COUNTERS_ONLY
 #include "tests/support/CountingAllocator.h"
@@ -38,6 +39,18 @@ void MeasureBoxBuild(benchmark::State& state, Build ABuild) {
   // Freeing (not timed above): the last iteration's, in milliseconds.
   state.counters["free_ms"] = freeSeconds * 1000;
   state.SetItemsProcessed(state.iterations() * size.ElementCount());
+}
+
+// The full-scale box of the benchmarks: 50 × 50 × 67 cells, 1,005,000 10-node
+// tetrahedra on 1,377,135 nodes, built on first use and kept for the run.
+inline constexpr TBoxSize FullScaleBox{50, 50, 67};
+inline TSoilMesh& FullScaleBoxMesh() {
+  static const std::unique_ptr<TSoilMesh> mesh = [] {
+    auto m = std::make_unique<TSoilMesh>();
+    BuildBoxMesh(*m, FullScaleBox);
+    return m;
+  }();
+  return *mesh;
 }
 
 }  // namespace qvx::test

@@ -21,16 +21,8 @@ namespace spatial_search_bench {
 using namespace qvx;
 using namespace qvx::test;
 
-constexpr TBoxSize Box{50, 50, 67};
-
-TSoilMesh& Mesh() {
-  static const std::unique_ptr<TSoilMesh> mesh = [] {
-    auto m = std::make_unique<TSoilMesh>();
-    BuildBoxMesh(*m, Box);
-    return m;
-  }();
-  return *mesh;
-}
+constexpr TBoxSize Box = FullScaleBox;
+TSoilMesh& Mesh() { return FullScaleBoxMesh(); }
 
 std::unique_ptr<TSoilHash3D> BuildHash(const TSoilElemList& AElements) {
   TDoubleAABB box;

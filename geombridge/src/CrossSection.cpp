@@ -5,6 +5,7 @@
 #include "geombridge/ObjectServices.h"
 #include "geombridge/ShapeClassification.h"
 #include "geombridge/ShapeCompare.h"
+#include "geombridge/WObject.h"
 #include "geombridge/WObjectContainer.h"
 
 #include <BOPAlgo_Builder.hxx>
@@ -14,7 +15,6 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <gp_Pln.hxx>
-
 
 namespace qvx {
 

@@ -11,6 +11,8 @@
 #include <GC_MakeArcOfCircle.hxx>
 #include <Geom_Circle.hxx>
 #include <Geom_TrimmedCurve.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Dir2d.hxx>
 #include <gp_Trsf.hxx>
@@ -568,6 +570,26 @@ WGenericCurve* createWGenericCurveFromShape(const TopoDS_Shape& edge) {
   if (!curve->discretize()) return nullptr;
   curve->status = generic_curve_status::Valid;
   return curve.release();
+}
+
+bool hasUsableCurve(const WObject_Export& object) {
+  int status = 0;
+  if (const auto* line = dynamic_cast<const WLine_Export*>(&object))
+    status = line->getStatus();
+  else if (const auto* circle = dynamic_cast<const WCircle_Export*>(&object))
+    status = circle->getStatus();
+  else if (const auto* generic = dynamic_cast<const WGenericCurve_Export*>(&object))
+    status = generic->getStatus();
+  static_assert(line_status::Valid == generic_curve_status::Valid && circle_status::Valid == generic_curve_status::Valid);
+  if (status != generic_curve_status::Valid) return false;
+  const TopoDS_Shape& shape = static_cast<const WObject&>(object).getShape();
+  TopExp_Explorer edges(shape, TopAbs_EDGE);
+  if (!edges.More()) return false;
+  for (; edges.More(); edges.Next()) {
+    double first = 0.0, last = 0.0;
+    if (BRep_Tool::Curve(TopoDS::Edge(edges.Current()), first, last).IsNull()) return false;
+  }
+  return true;
 }
 
 }  // namespace qvx

@@ -172,7 +172,7 @@ bool addTriangleFace(TopoDS_Compound& compound, const gp_Pnt& a, const gp_Pnt& b
 std::unique_ptr<WGenericShape> makeSurfaceObject(const TopoDS_Shape& faces, bool mergeFaces) {
   using namespace modelling_support_detail;
   if (faces.IsNull()) return nullptr;
-  const TopoDS_Shape sewn = sewFaces(faces);
+  const TopoDS_Shape sewn = modelling_support_detail::sewFaces(faces);
   TopoDS_Shape shell = mergeFaces ? mergeFacesOf(sewn) : sewn;
   if (shell.IsNull()) shell = sewn;
   if (shell.IsNull()) return nullptr;

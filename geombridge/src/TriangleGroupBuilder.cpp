@@ -26,25 +26,8 @@ constexpr double SewingTolerance = 1e-6;
 constexpr double SewingMinTolerance = 1e-7;
 constexpr double SewingMaxTolerance = 2e100;
 
-TopoDS_Shape sewFaces(const TopoDS_Shape& shape) {
-  BRepBuilderAPI_Sewing sewing(SewingTolerance, true, true, true, false);
-  sewing.SetFaceMode(true);
-  sewing.SetFloatingEdgesMode(false);
-  sewing.SetNonManifoldMode(true);
-  sewing.SetSameParameterMode(true);
-  sewing.SetMinTolerance(SewingMinTolerance);
-  sewing.SetMaxTolerance(SewingMaxTolerance);
-  for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) sewing.Add(faces.Current());
-  sewing.Perform();
-  return sewing.SewedShape();
-}
-
 TopoDS_Shape makeShell(const TopoDS_Shape& sewn, bool simplify) {
-  TopoDS_Shell shell;
-  TopoDS_Builder builder;
-  builder.MakeShell(shell);
-  for (TopExp_Explorer faces(sewn, TopAbs_FACE); faces.More(); faces.Next()) builder.Add(shell, faces.Current());
-  TopoDS_Shape result = shell;
+  TopoDS_Shape result = makeShellOfFaces(sewn);
   if (simplify)
     while (mergeFacePairs(result, false)) {
     }
@@ -72,6 +55,28 @@ WGenericShape_Export* wrap(const TopoDS_Shape& shape) {
 }
 
 }  // namespace triangle_group_builder_detail
+
+TopoDS_Shape sewFaces(const TopoDS_Shape& shape) {
+  namespace detail = triangle_group_builder_detail;
+  BRepBuilderAPI_Sewing sewing(detail::SewingTolerance, true, true, true, false);
+  sewing.SetFaceMode(true);
+  sewing.SetFloatingEdgesMode(false);
+  sewing.SetNonManifoldMode(true);
+  sewing.SetSameParameterMode(true);
+  sewing.SetMinTolerance(detail::SewingMinTolerance);
+  sewing.SetMaxTolerance(detail::SewingMaxTolerance);
+  for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) sewing.Add(faces.Current());
+  sewing.Perform();
+  return sewing.SewedShape();
+}
+
+TopoDS_Shape makeShellOfFaces(const TopoDS_Shape& shape) {
+  TopoDS_Shell shell;
+  TopoDS_Builder builder;
+  builder.MakeShell(shell);
+  for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) builder.Add(shell, faces.Current());
+  return shell;
+}
 
 TopoDS_Face makePolygonFace(const std::vector<gp_Pnt>& points) {
   if (points.size() < 3) return {};

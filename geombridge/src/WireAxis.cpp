@@ -2,6 +2,7 @@
 
 #include "geombridge/ObjectServices.h"
 #include "geombridge/ShapeUtilities.h"
+#include "geombridge/ShapesSelector.h"
 #include "geombridge/Tolerances.h"
 
 #include <BRep_Tool.hxx>
@@ -20,20 +21,6 @@ namespace wire_axis_detail {
 constexpr double QuarterPi = 0.7853981633974483;
 // Curve parameters closer than this are one parameter.
 constexpr double ParameterTolerance = 1e-9;
-
-class CollectingSelector : public NCollection_UBTree<std::size_t, Bnd_Box>::Selector {
-public:
-  explicit CollectingSelector(const Bnd_Box& box) : FBox(box) {}
-  Standard_Boolean Reject(const Bnd_Box& box) const override { return FBox.IsOut(box); }
-  Standard_Boolean Accept(const std::size_t& index) override {
-    found.push_back(index);
-    return Standard_True;
-  }
-  std::vector<std::size_t> found;
-
-private:
-  Bnd_Box FBox;
-};
 
 }  // namespace wire_axis_detail
 
@@ -120,9 +107,7 @@ std::vector<std::size_t> WireDiscretization::samplesNear(const gp_Pnt& point, do
   Bnd_Box query;
   query.Set(point);
   query.Enlarge(tolerance);
-  wire_axis_detail::CollectingSelector selector(query);
-  tree->Select(selector);
-  return selector.found;
+  return ShapesSelector<std::size_t>::select(*tree, query);
 }
 
 // ---- WireAxisBase ----

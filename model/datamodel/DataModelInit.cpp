@@ -2,6 +2,8 @@
 
 #include "core/runtime/UnitGuard.h"
 #include "model/CalcModelInit.h"
+#include "model/datamodel/EntityDescription.h"
+#include "model/datamodel/EntityStates.h"
 #include "model/datamodel/MesherLibrary.h"
 #include "model/datamodel/ResultDataWithoutContourType.h"
 #include "model/datamodel/SoilElem3DTetra.h"
@@ -19,10 +21,14 @@ void initializeDataModel() {
   InitializeGlobalDataModelTexts();
   TetraShapeDataStorage();
   LoadMesherLibrary();
+  RegisterEntityTypes();
+  RegisterStateTrackerConstructor();
 }
 
 void finalizeDataModel() {
   if (!datamodel_init::guard.Leave()) return;
+  UnregisterEntityTypes();
+  TLeafStateTrackerFactory::Clear();
   TResultProviderWithoutContourTypeRegistry::RemoveRegisteredProviders();
   finalizeCalcModel();
 }

@@ -27,10 +27,31 @@ namespace qvx {
 class TQvxObjectManager;
 class TSystemOfUnits;
 
-// A classic material set, held by a cluster.
-class TQvxMaterial {
+// What a soil material tells of the user-defined soil model (a model in a
+// user library) it uses; the defaults answer for every other material.
+class TUserSoilModelInfo {
 public:
-  virtual ~TQvxMaterial() = default;
+  virtual ~TUserSoilModelInfo() = default;
+
+  // The library's and the model's name; both empty for a material of another model.
+  virtual std::string UserDLLName() const { return {}; }
+  virtual std::string UserModelName() const { return {}; }
+  // How many state parameters the library declares for the model; 0 when the
+  // library does not know the model.
+  virtual std::int32_t UserModelStateParameterCount() const { return 0; }
+  // The name and the unit of the model's state parameter AIndex (0-based);
+  // empty when the model does not name it.
+  virtual void GetUserStateParameterNameAndUnit(std::int32_t AIndex, std::string& AName, std::string& AUnit) const {
+    (void)AIndex;
+    AName.clear();
+    AUnit.clear();
+  }
+};
+
+// A classic material set, held by a cluster.
+class TQvxMaterial : public TUserSoilModelInfo {
+public:
+  ~TQvxMaterial() override = default;
 
   virtual std::string Name() const = 0;
   // The text that names the material's kind.
@@ -56,9 +77,9 @@ public:
 };
 
 // A material of the material-model framework, held by a cluster.
-class TQvxMaterialX {
+class TQvxMaterialX : public TUserSoilModelInfo {
 public:
-  virtual ~TQvxMaterialX() = default;
+  ~TQvxMaterialX() override = default;
 
   virtual std::string Name() const = 0;
   // The text that names the material's kind.

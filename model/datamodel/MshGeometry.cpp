@@ -106,6 +106,10 @@ TDataModel::TDataModel(TPhaseDataList* APhases, const TSystemOfUnits* AStorageSy
   FCalcInfo->SetName("InputSettings");
   FGenInfo = TGenInfo::CreateWithStorageUnits(AObjectManager, AStorageSystemOfUnits);
   FGenInfo->SetName("GeneralInfo");
+  FGenInfo->SetStateParamInfoGetter(
+      [this](std::int32_t AIndex, TStateParameterRec& AStateParam, TQuantityType_DataModel& AQuantityType) {
+        GetStateParameterData(AIndex, AStateParam, AQuantityType);
+      });
   FSoilStructureLink = std::make_unique<TSoilStructureLink>();
   FClusterBorder = std::make_unique<TClusterBorder3D>();
   FStateParameterDeclarations = std::make_unique<TStateParameterDeclarations>();

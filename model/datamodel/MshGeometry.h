@@ -207,6 +207,35 @@ public:
   TQvxPointRec GetStructureNodeContourTypeVector(TContourType AContourType, TStructure* AStructure,
                                                  const TNode& ANode, bool ASmoothed, bool* AHidden);
 
+  // --- state parameters of user-defined soil models ----------------------------------------
+
+  // A zero count for every soil material of the list in use (and for entry 0,
+  // which belongs to none); the declarations are cleared.
+  void ResetStateParameterCounts();
+  // The count of soil material |ASoilMatNo| (the result loaders set them);
+  // ERangeError outside the counts.
+  void SetStateParameterCount(std::int32_t ASoilMatNo, std::int32_t AValue);
+  std::int32_t GetStateParameterCount(std::int32_t ASoilMatNo) const;
+  // The largest count; 0 without counts.
+  std::int32_t MaxNumberStateParameters() const;
+  std::int32_t TotalUDSMStateParameterCount() const { return FStateParameterDeclarations->Count(); }
+  // Numbers and declares the parameters of all soil materials: each model (by
+  // library and model name) gets one block of global indices, in material
+  // order, shared by the materials that use it; a material's count is cut to
+  // what its library declares for the model. Then every cluster learns its
+  // block's offset (-1 for none, also for a material outside the soil
+  // materials) and its count, and the numbering is checked.
+  void DeclareStateParameters();
+  // A parameter known by name only (read from a parameter file after ClearStateParameterData).
+  void AddStateParameterData(const std::string& AParamName, const std::string& AParamQuantityType,
+                             std::int32_t AParamIndex);
+  void ClearStateParameterData() { FStateParameterDeclarations->Clear(); }
+  // The record of global index AIndex and its quantity type; beyond the
+  // declarations an empty record of that index and qtdmUndefined. A record
+  // without name gets the translated "State parameter" and AIndex + 1.
+  void GetStateParameterData(std::int32_t AIndex, TStateParameterRec& AStateParameter,
+                             TQuantityType_DataModel& AQuantityType) const;
+
   // --- contents ----------------------------------------------------------------------------
 
   TNodeList& Nodes() { return FNodes; }

@@ -2,23 +2,36 @@
 // that the data model creates, owns and drives (prepare, fill by the result
 // loaders, interpolate, extrapolate, query; reset and unit changes in between).
 //
+// It owns the buffers of the soil results at stress points and nodes and the
+// node smoothing information; setting the loaded result groups prepares the
+// buffers of the groups added (for every stress point, and for the element
+// nodes where a group comes at nodes), a reset clears them, and
+// ExtrapolateData builds the smoothing information and smooths every loaded
+// buffer to the nodes. Its value queries answer soil results from the buffers
+// and structure results from the structures' force records; a contour type they
+// do not know is reported missing.
+//
 // The data model knows it through this class and makes it through a factory, so
-// that the result subsystem can put its full implementation in place (the
-// buffers and the value queries). The class itself keeps what holds without
-// buffers: the call type, the initial and loaded result groups, which contour
-// types the step has, and the longest line length; its driving operations do
-// nothing and its value queries find no value.
+// that the result subsystem can put a fuller implementation in place.
 //
 // Buffers and values are in storage units; the data model converts the answers
-// of the queries to presentation units.
+// of the queries to presentation units, so a change of the presentation units
+// converts no buffer.
 #pragma once
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
 
 #include "core/QvxPoint.h"
+#include "model/datamodel/Materials.h"
+#include "model/datamodel/NodeSmoothInformation.h"
+#include "model/datamodel/NodeVectorBuffers.h"
+#include "model/datamodel/StrainBuffer.h"
+#include "model/datamodel/StressBuffer.h"
+#include "model/datamodel/StressPointBuffers.h"
 #include "model/datamodel/StructureFootData.h"
 #include "project/GlobalDataModelDefinitions.h"
 
@@ -50,7 +63,7 @@ public:
     bool IsMPM = false;
   };
 
-  explicit TResultData(const TCreateArgs& AArgs) : FArgs(AArgs) { FContourTypePresent.fill(true); }
+  explicit TResultData(const TCreateArgs& AArgs);
   TResultData(const TResultData&) = delete;
   TResultData& operator=(const TResultData&) = delete;
   virtual ~TResultData() = default;
@@ -71,15 +84,23 @@ public:
   void SetInitialResultGroups(TResultGroupSet AValue) { FInitialResultGroups = AValue; }
   TResultGroupSet InitialResultGroups() const { return FInitialResultGroups; }
   TResultGroupSet LoadedResultGroups() const { return FLoadedResultGroups; }
-  // Adds the groups of AValue not loaded yet (groups are not released before Reset).
+  // Adds the groups of AValue not loaded yet and prepares their buffers (groups
+  // are not released before a reset).
   virtual void SetLoadedResultGroups(TResultGroupSet AValue);
+  // Clears the buffers of every loaded group, then loads the initial groups.
+  void ResetLoadedResultGroups();
 
   // Clears the loaded results: every contour type present again, the loaded
-  // groups back to the initial ones.
+  // groups back to the initial ones, the smoothing information to be rebuilt.
   virtual void Reset();
-  // Node vectors to stress points, then strains.
+  // The loaded displacement fields (groups 1, 10, 11) interpolated to the stress
+  // points (and the updated stress-point coordinates of an updated mesh), then
+  // CalculateStrains.
   virtual void InterpolateData(TResultGroupSet AResultGroups, TNodeList& ANodeList, TSoilElemList& ASoilElementList);
-  // Smoothing of every loaded buffer to the nodes.
+  // The strains of groups 3, 5 and 4 from the total, incremental and phase displacements.
+  void CalculateStrains(TResultGroupSet AResultGroups, const TSoilElemList& ASoilElements);
+  // Builds the node smoothing information (once per result set), then smooths
+  // the buffers of the groups of AResultGroups to the nodes.
   virtual void ExtrapolateData(TResultGroupSet AResultGroups, TNodeList& ANodeList, TSoilElemList& ASoilElementList,
                                TStructureList* AStructureList, TSoilStructureLink* ASoilStructureLink);
   // The presentation units changed: drops what was computed in them (the
@@ -103,6 +124,54 @@ public:
                                                    const TNode& ANode, bool ASmoothed, bool* APErrorStatus);
   virtual TQvxPointRec GetStructureNodeContourTypeVector(TContourType AContourType, TStructure* AStructure,
                                                          const TNode& ANode, bool ASmoothed, bool* APErrorStatus);
+  // A scalar at a node of a soil element: the element's own extrapolated value,
+  // or with ASmoothed the node's mean for the element's material.
+  virtual double GetSoilNodeScalarData(TContourType AContourType, TSoilElem* ASoilElem, const TNode& ANode,
+                                       std::int32_t AStateParameterIndex, double ANoStateParameterDefaultResult,
+                                       bool ASmoothed, bool* APErrorStatus);
+  // A vector at a soil stress point.
+  virtual TQvxPointRec GetSoilStressPointVector(TContourType AContourType, TSoilElem* ASoilElem,
+                                                TStressPoint* AStressPoint, bool* APErrorStatus);
+  // The effective stress tensor (ctSig) at a node of a soil element, or at a stress point.
+  virtual TStressRec GetSoilNodeContourTypeStressTensor(TContourType AContourType, TSoilElem* ASoilElem,
+                                                        const TNode& ANode, bool ASmoothed, bool* APErrorStatus);
+  virtual TStressRec GetSoilStressPointStressTensor(TContourType AContourType, TStressPoint* AStressPoint,
+                                                    bool* APErrorStatus);
+  // The strain tensor of ctEps, ctPEps or ctdEps at a node of a soil element, or at a stress point.
+  virtual TStrainRec GetSoilNodeContourTypeStrainTensor(TContourType AContourType, TSoilElem* ASoilElem,
+                                                        const TNode& ANode, bool ASmoothed, bool* APErrorStatus);
+  virtual TStrainRec GetSoilStressPointStrainTensor(TContourType AContourType, TStressPoint* AStressPoint,
+                                                    bool* APErrorStatus);
+
+  // --- buffers --------------------------------------------------------------------------
+
+  // The node vectors of ctUtot, ctdUtot, ctPUtot, ctSPUtot, ctVtot and ctAtot;
+  // for any other contour type Exception "There is no vector buffer for contour
+  // type %s." (its identifier).
+  bool HasVectorContourType(TContourType AContourType) const;
+  TBufNodeVectorData& GetVectorContourBuffer(TContourType AContourType);
+  TBufExtremeData& GetExtremeContourBuffer(TContourExtremeGroup AGroup);
+  // The strains of result groups 3 (total), 4 (phase) and 5 (incremental); null for other groups.
+  TBufStrainData* StrainBuffer(TResultGroup AGroup);
+
+  TNodeSmoothInformation& NodeSmoothInformation() { return FNodeSmoothInformation; }
+  TBufStressData& StressData() { return FStressData; }
+  // The scalar buffer of a stress-point result group (15 to 18, 20 to 26, 33 to
+  // 37); null for any other group.
+  TBufSPValueData* SPValueBuffer(TResultGroup AGroup);
+  TBufSPStateParamData& StateParamData() { return FStateParamData; }
+  TBufSPVectorData& HeatFlowVectorData() { return FHeatFlowVectorData; }
+  TBufSPVectorData& FlowVectorData() { return FFlowVectorData; }
+  TBufSPVectorData& FlowEPPVectorData() { return FFlowEPPVectorData; }
+  TBufSPVectorData& HydraulicGradientData() { return FHydraulicGradientData; }
+  TBufSPVectorData& ActualPermeabilityData() { return FActualPermeabilityData; }
+  TBufSPVectorData& VapourFluxData() { return FVapourFluxData; }
+  TBufNodeSPValueData& PExcess() { return FPExcessData; }
+  TBufNodeSPValueData& PSteadyWithSuction() { return FPSteadyWithSuctionData; }
+  TBufNodeSPValueData& PExcessPhaseMin() { return FPExcessPhaseMin; }
+  TBufNodeSPValueData& PExcessPhaseMax() { return FPExcessPhaseMax; }
+  TBufNodeSPValueData& PExcessTotalMin() { return FPExcessTotalMin; }
+  TBufNodeSPValueData& PExcessTotalMax() { return FPExcessTotalMax; }
 
   // Whether the loaded step has values of the contour type.
   virtual bool IsContourTypePresent(TContourType AContourType) const;
@@ -115,11 +184,55 @@ protected:
   TCreateArgs FArgs;
 
 private:
+  // Prepares, clears or smooths the buffers of one group.
+  void prepareGroup(std::int32_t AGroup);
+  void clearGroup(std::int32_t AGroup);
+  void smoothGroup(std::int32_t AGroup, const TSoilElemList& ASoilElementList);
+  // The buffer and scale of a scalar contour type read from the buffers; false
+  // when none holds it.
+  struct TScalarSource;
+  bool scalarSource(TContourType AContourType, TScalarSource& ASource);
+  TBufSPVectorData* vectorSource(TContourType AContourType);
+  TBufNodeVectorData* nodeVectorBuffer(TContourType AContourType) const;
+  TBufStrainData* strainSource(TContourType AContourType);
+  // The node vector or the extreme of a node of any kind; false when the contour type is neither.
+  bool nodeVector(TContourType AContourType, const TNode& ANode, TQvxPointRec& AVector, bool* APErrorStatus);
+  bool nodeExtreme(TContourType AContourType, const TNode& ANode, double& AValue, bool* APErrorStatus);
+  std::int32_t soilMaterialCount() const;
+  std::int64_t stressPointCount() const;
+  std::int64_t elementNodeCount() const;
+  std::int32_t nodeCount() const;
+
   TCallType FCallType = TCallType::cltUndefined;
   TResultGroupSet FInitialResultGroups;
   TResultGroupSet FLoadedResultGroups;
   double FMaxLineLength = 0.0;
   std::array<bool, ContourTypeCount> FContourTypePresent{};
+  // Serialises changes of the loaded groups.
+  std::recursive_mutex FLock;
+
+  TNodeSmoothInformation FNodeSmoothInformation;
+  // The node vectors, in the order of NodeVectorTypes (ResultData.cpp).
+  std::array<std::unique_ptr<TBufNodeVectorData>, 6> FVectorBuffers;
+  std::array<std::unique_ptr<TBufExtremeData>, EnumCount<TContourExtremeGroup>()> FExtremeBuffers;
+  // By group number (3, 4, 5).
+  std::array<std::unique_ptr<TBufStrainData>, 6> FStrainBuffers;
+  TBufStressData FStressData;
+  // By group number; null for groups without a scalar buffer.
+  std::array<std::unique_ptr<TBufSPValueData>, 64> FSPValueBuffers;
+  TBufSPStateParamData FStateParamData;
+  TBufSPVectorData FHeatFlowVectorData;
+  TBufSPVectorData FFlowVectorData;
+  TBufSPVectorData FFlowEPPVectorData;
+  TBufSPVectorData FHydraulicGradientData;
+  TBufSPVectorData FActualPermeabilityData;
+  TBufSPVectorData FVapourFluxData;
+  TBufNodeSPValueData FPExcessData;
+  TBufNodeSPValueData FPSteadyWithSuctionData;
+  TBufNodeSPValueData FPExcessPhaseMin;
+  TBufNodeSPValueData FPExcessPhaseMax;
+  TBufNodeSPValueData FPExcessTotalMin;
+  TBufNodeSPValueData FPExcessTotalMax;
   TStructureFootDataList FEmbeddedPileFootDataList;
 };
 

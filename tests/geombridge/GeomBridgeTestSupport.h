@@ -15,10 +15,14 @@
 
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepGProp.hxx>
+#include <BRepTools_WireExplorer.hxx>
+#include <BRep_Tool.hxx>
 #include <BRep_Builder.hxx>
 #include <GProp_GProps.hxx>
 #include <Poly_Triangulation.hxx>
 #include <Standard_Failure.hxx>
+#include <TopExp.hxx>
+#include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <gp_Pln.hxx>
 
@@ -29,6 +33,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -211,6 +216,27 @@ std::string occMessage(Call&& call) {
     call();
   } catch (const Standard_Failure& failure) {
     return failure.GetMessageString();
+  }
+  return {};
+}
+
+// The end points of an edge in its own direction, and the edges of a wire in connection order.
+inline gp_Pnt edgeStart(const TopoDS_Edge& edge) { return BRep_Tool::Pnt(TopExp::FirstVertex(edge, Standard_True)); }
+inline gp_Pnt edgeEnd(const TopoDS_Edge& edge) { return BRep_Tool::Pnt(TopExp::LastVertex(edge, Standard_True)); }
+inline std::vector<TopoDS_Edge> wireEdgesInOrder(const TopoDS_Shape& wire) {
+  std::vector<TopoDS_Edge> result;
+  for (BRepTools_WireExplorer explorer(TopoDS::Wire(wire)); explorer.More(); explorer.Next())
+    result.push_back(explorer.Current());
+  return result;
+}
+
+// The message of a standard exception raised by a call; empty when nothing was raised.
+template <class Call>
+std::string stdMessage(Call&& call) {
+  try {
+    call();
+  } catch (const std::exception& error) {
+    return error.what();
   }
   return {};
 }

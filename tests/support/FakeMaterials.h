@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "model/datamodel/Materials.h"
 
@@ -52,7 +53,32 @@ private:
   std::map<std::string, double> FValues;
 };
 
-class TFakeMaterial : public TQvxMaterial, public TFakeValues {
+// The user-defined soil model a fake material reports: none until a model name is set.
+struct TFakeUserModel {
+  std::string DLLName;
+  std::string ModelName;
+  // What the library declares for the model (0: it does not know the model).
+  std::int32_t DeclaredCount = 0;
+  // Name and unit per state parameter; missing entries are unnamed.
+  std::vector<std::pair<std::string, std::string>> Parameters;
+};
+
+template <class TMaterialBase>
+class TFakeUserModelOf : public TMaterialBase {
+public:
+  TFakeUserModel UserModel;
+
+  std::string UserDLLName() const override { return UserModel.DLLName; }
+  std::string UserModelName() const override { return UserModel.ModelName; }
+  std::int32_t UserModelStateParameterCount() const override { return UserModel.DeclaredCount; }
+  void GetUserStateParameterNameAndUnit(std::int32_t AIndex, std::string& AName, std::string& AUnit) const override {
+    const bool named = AIndex >= 0 && static_cast<std::size_t>(AIndex) < UserModel.Parameters.size();
+    AName = named ? UserModel.Parameters[static_cast<std::size_t>(AIndex)].first : std::string();
+    AUnit = named ? UserModel.Parameters[static_cast<std::size_t>(AIndex)].second : std::string();
+  }
+};
+
+class TFakeMaterial : public TFakeUserModelOf<TQvxMaterial>, public TFakeValues {
 public:
   TFakeMaterial(std::string AName, std::int32_t AColor, const ClassInfo* AClass = nullptr)
       : FName(std::move(AName)), FColor(AColor), FClass(AClass ? AClass : &FakeMaterialClasses().MatSoil) {}
@@ -68,7 +94,7 @@ private:
   const ClassInfo* FClass;
 };
 
-class TFakeMaterialX : public TQvxMaterialX, public TFakeValues {
+class TFakeMaterialX : public TFakeUserModelOf<TQvxMaterialX>, public TFakeValues {
 public:
   TFakeMaterialX(std::string AName, std::int32_t AColor, const ClassInfo* AClass = nullptr)
       : FName(std::move(AName)), FColor(AColor), FClass(AClass ? AClass : &FakeMaterialClasses().SoilMaterialX) {}

@@ -401,6 +401,11 @@ TSoilElem3DTetra& AddStraightTetra(TSoilMesh& AMesh, const std::array<TQvxPointR
   return AddTetra(AMesh, StraightTetraNodes(ACorners));
 }
 
+TSoilElem3DTetra& AddStraightTetraOnMeshNodes(TSoilMesh& AMesh, const std::array<TQvxPointRec, 4>& ACorners,
+                                              TCluster* ACluster) {
+  return model_fixtures::AddTetraOnNodes(AMesh, ACorners, ACluster);
+}
+
 TSoilElem2D6Node& AddTriangle6(TSoilMesh& AMesh, const std::array<TQvxPointRec, 6>& ANodes) {
   std::array<TNode, 6> nodes;
   for (std::size_t i = 0; i < 6; ++i) nodes[i] = AMesh.Nodes.Add(ANodes[i].X, ANodes[i].Y, ANodes[i].Z);

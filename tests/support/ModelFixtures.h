@@ -75,6 +75,10 @@ void BuildBoxMesh(TSoilMesh& AMesh, TBoxSize ASize);
 TSoilElem3DTetra& AddTetra(TSoilMesh& AMesh, const std::array<TQvxPointRec, 10>& ANodes);
 TSoilElem3DTetra& AddStraightTetra(TSoilMesh& AMesh, const std::array<TQvxPointRec, 4>& ACorners);
 TSoilElem2D6Node& AddTriangle6(TSoilMesh& AMesh, const std::array<TQvxPointRec, 6>& ANodes);
+// A straight 10-node tetrahedron in ACluster (may be null) that shares the
+// mesh's nodes where they lie exactly at its node positions.
+TSoilElem3DTetra& AddStraightTetraOnMeshNodes(TSoilMesh& AMesh, const std::array<TQvxPointRec, 4>& ACorners,
+                                              TCluster* ACluster);
 // A straight 15-node triangle: its nodes where the local node positions fall.
 TSoilElem2D15Node& AddStraightTriangle15(TSoilMesh& AMesh, const std::array<TQvxPointRec, 3>& ACorners);
 // The nodes of a straight 10-node tetrahedron: the corners, then the edge midpoints.

@@ -198,4 +198,8 @@ GEOMBRIDGE_API WCircle* createWCircleFromParameters(const WPoint& origin, const 
 // Standard_TypeMismatch "TopoDS::Edge".
 GEOMBRIDGE_API WGenericCurve* createWGenericCurveFromShape(const TopoDS_Shape& edge);
 
+// Whether a line, circle or generic curve object holds edges that all carry a 3D curve and its last
+// build succeeded (status 1); false for any other object.
+GEOMBRIDGE_API bool hasUsableCurve(const WObject_Export& object);
+
 }  // namespace qvx

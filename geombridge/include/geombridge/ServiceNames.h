@@ -25,6 +25,7 @@
 #include "geombridge/LoftSections.h"
 #include "geombridge/ModellingSupport.h"
 #include "geombridge/NearestPoints.h"
+#include "geombridge/ObjectChecks.h"
 #include "geombridge/ObjectServices.h"
 #include "geombridge/OrphanVertexRepair.h"
 #include "geombridge/PolyCurve.h"
@@ -78,6 +79,7 @@ inline constexpr auto& makeSourcedObject = createSourcedObjectFromShape;
 inline constexpr auto& embedFaceVertices = attachInternalVerticesToFaces;
 inline constexpr auto& hasC0Faces = hasC0NonDiscreteFace;
 inline constexpr auto& hasC0Surfaces = hasC0NonDiscreteFace;
+inline constexpr auto& isSurfaceObjectValid = isShapeObjectValid;
 using SnapResult = NearestPoint;
 // The plan triangulation of height points; cellAverages of a PointGrid are the cell averages of
 // binned points, and RouteFinder's route the chain order of points.

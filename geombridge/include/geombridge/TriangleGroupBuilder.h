@@ -56,6 +56,12 @@ private:
 // three; null for fewer than three points or when no face can be made.
 GEOMBRIDGE_API TopoDS_Face makePolygonFace(const std::vector<gp_Pnt>& points);
 
+// The faces of the shape sewn along their shared edges (tolerance 1e-6, non-manifold edges kept,
+// same-parameter repaired): a shell, a face, or a compound of the groups that do not connect.
+GEOMBRIDGE_API TopoDS_Shape sewFaces(const TopoDS_Shape& shape);
+// One new shell holding every face of the shape, in explorer order (no check that they connect).
+GEOMBRIDGE_API TopoDS_Shape makeShellOfFaces(const TopoDS_Shape& shape);
+
 }  // namespace qvx
 
 // A new, empty builder owned by the caller (freed through its virtual destructor).

@@ -7,9 +7,12 @@
 #include "geombridge/CoreSweeper.h"
 #include "geombridge/CrossSection.h"
 #include "geombridge/CurveOnSurfaceChecker.h"
+#include "geombridge/DistantEdges.h"
 #include "geombridge/Factories.h"
+#include "geombridge/FileWriters.h"
 #include "geombridge/HeightFieldToNurbs.h"
 #include "geombridge/HeightLevelGenerator.h"
+#include "geombridge/Importer.h"
 #include "geombridge/Intersector.h"
 #include "geombridge/Lofter.h"
 #include "geombridge/MesherDataWriter.h"
@@ -759,6 +762,63 @@ void runMesher(const Factory& factory, void* library) {
   check(query->getFaceMesh(nullptr) == nullptr, "no face mesh without a face");
 }
 
+// The importers: a drawing the host writes itself comes in through the DXF importer; the other
+// formats report a missing file; codes past the end raise the standard exception across the
+// library's boundary.
+void runImporters(const Api& api, void* library) {
+  using Create = qvx::WImporter_Export* (*)();
+  const auto createBRep = find<Create>(library, "CreateWImporterBRep");
+  const auto createStep = find<Create>(library, "CreateWImporterSTEP");
+  const auto createDxf = find<Create>(library, "CreateWImporterDXF");
+  if (createBRep == nullptr || createStep == nullptr || createDxf == nullptr) return;
+
+  const std::string path = "/tmp/qvx-host-drawing-" + std::to_string(::getpid()) + ".dxf";
+  if (std::FILE* file = std::fopen(path.c_str(), "w")) {
+    std::fputs("0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n4\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+               "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1000\n21\n0\n31\n0\n0\nENDSEC\n0\nEOF\n",
+               file);
+    std::fclose(file);
+  }
+  std::unique_ptr<qvx::WImporter_Export> dxf(createDxf());
+  check(dxf->import(path.c_str(), 1.0) && dxf->getObjectCount() == 1 && dxf->getFileUnits() == 4,
+        "drawing imported in millimetres");
+  std::remove(path.c_str());
+  qvx::WObject_Export* line = dxf->getObject(0);
+  check(line != nullptr && line->getShapeKind() == 3, "drawing line as a poly-curve");
+  check(dxf->getObject(1) == nullptr, "no object past the end");
+  api.freeAndNil(&line);
+
+  for (const Create create : {createBRep, createStep}) {
+    std::unique_ptr<qvx::WImporter_Export> importer(create());
+    check(!importer->import("/nonexistent/model", 1.0) && importer->getErrorCount() == 1 &&
+              importer->getError(0) == 1,
+          "missing file is error 1");
+    bool raised = false;
+    try {
+      importer->getError(1);
+    } catch (const std::out_of_range& e) {
+      raised = std::strcmp(e.what(), "invalid vector subscript") == 0;
+    }
+    check(raised, "error code past the end raises out_of_range");
+  }
+}
+
+// The four geometry file writers, created through their plain-name factories: each writes a box
+// in millimetres.
+void runFileWriters(const Factory& factory, void* library) {
+  const auto box = factory.createBox({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {1, 1, 1});
+  for (const char* name : {"CreateBRepWriter", "CreateQvxBRepWriter", "CreateStepWriter", "CreateDxfWriter"}) {
+    const auto create = find<qvx::FileWriter_Export* (*)()>(library, name);
+    if (create == nullptr) continue;
+    std::unique_ptr<qvx::FileWriter_Export> writer(create());
+    writer->setUnit(4);
+    check(writer->addObject(nullptr, 1.0) == 0 && writer->addObject(box.get(), 1.0) == 2, name);
+    const std::string path = "/tmp/qvx-host-writer-" + std::to_string(::getpid()) + ".out";
+    check(writer->write(path.c_str()), name);
+    std::remove(path.c_str());
+  }
+}
+
 // The factories of the snapping and conversion tools.
 struct SnapTools {
   qvx::Snapper_Export* (*createSnapper)();
@@ -803,6 +863,39 @@ void runSnapTools(const Factory& factory, const SnapTools& modelling) {
   std::unique_ptr<qvx::SurfaceIntersector_Export> surfaces(modelling.createSurfaceIntersector());
   check(surfaces->intersect(a.get(), b.get()) && surfaces->getResultCount() == 0 && surfaces->getResult(0) == nullptr,
         "surface intersector apart");
+}
+
+// Two lines 0.1 apart: the selector finds them as one chain and the combiner joins them.
+void runDistantEdges(const Factory& factory, void* library) {
+  const auto createSelector =
+      find<qvx::WDistantEdgesSelectorUtil_Export* (*)()>(library, "CreateWDistantEdgesSelector");
+  const auto createCombiner = find<qvx::WDistantEdgesCombiner_Export* (*)()>(library, "CreateWDistantEdgesCombiner");
+  if (createSelector == nullptr || createCombiner == nullptr) return;
+  auto a = factory.createLine({0, 0, 0}, {1, 0, 0});
+  auto b = factory.createLine({1.1, 0, 0}, {2, 0, 0});
+  std::unique_ptr<qvx::WDistantEdgesSelectorUtil_Export> selector(createSelector());
+  check(selector->getChainSize() == 0, "distant edges selector starts empty");
+  try {
+    selector->getChainIndex(0);
+    check(false, "distant edges selector index before a query");
+  } catch (const std::runtime_error& error) {
+    check(std::strcmp(error.what(), "Edges selector is not constructed yet") == 0,
+          "distant edges selector message before a query");
+  }
+  selector->addObject(a.get());
+  selector->addObject(b.get());
+  selector->selectChain(b.get(), 0.2);
+  check(selector->getChainSize() == 2 && selector->getChainIndex(0) == 0 && selector->getChainIndex(1) == 1,
+        "distant edges chain");
+  std::size_t start = 9;
+  bool atFirst = false;
+  selector->findChainStart(0.2, &start, &atFirst);
+  check(start == 0 && atFirst, "distant edges chain start");
+  std::unique_ptr<qvx::WDistantEdgesCombiner_Export> combiner(createCombiner());
+  combiner->addObject(a.get());
+  combiner->addObject(b.get());
+  std::unique_ptr<qvx::WPolyCurve> joined(combiner->combine(a.get(), !atFirst, 0.2));
+  check(joined != nullptr && combiner->getRemainingCount() == 0, "distant edges combined");
 }
 
 }  // namespace host
@@ -936,8 +1029,11 @@ int main(int argc, char** argv) {
     host::runShapeUtils(utils);
     host::runIntersector(factory, queries);
     host::runMesher(factory, library);
+    host::runFileWriters(factory, library);
     host::runSnapTools(factory, snapTools);
     host::runCombiner(api, factory, queries);
+    host::runDistantEdges(factory, library);
+    host::runImporters(api, library);
   }
   dlclose(library);
   std::printf("%d passed, %d failed\n", host::passed, host::failed);

@@ -1,0 +1,8 @@
+// Feeds arbitrary bytes to GeomBridge's importer of Open CASCADE's BRep files as a file: the import ends with objects
+// or with an error code, never a crash, a hang or a leak.
+
+#include "fuzz/support/ImporterFuzzing.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return qvx::fuzz::FuzzImport(CreateWImporterBRep, "input.brep", data, size);
+}

@@ -1,0 +1,161 @@
+#include "geombridge/InternalShapesFactory.h"
+
+#include "geombridge/ShapeUtils.h"
+
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeSolid.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Builder.hxx>
+#include <TopoDS_Shell.hxx>
+
+#include <boost/algorithm/string/classification.hpp>
+#include <boost/algorithm/string/split.hpp>
+
+#include <stdexcept>
+
+namespace qvx {
+
+namespace internal_shapes_factory_detail {
+
+std::vector<gp_Pnt> toVector(const NCollection_Array1<gp_Pnt>& points) {
+  std::vector<gp_Pnt> result;
+  result.reserve(static_cast<std::size_t>(points.Length()));
+  for (int i = points.Lower(); i <= points.Upper(); ++i) result.push_back(points(i));
+  return result;
+}
+
+// The edge over the whole poly-line: its vertices sit on the curve's first and last points, so
+// the parameters are the curve's own ends (no projection onto a C0 curve).
+TopoDS_Edge makeForwardEdge(const EdgeSpec& spec) {
+  if (spec.orientation != TopAbs_FORWARD)
+    throw std::logic_error("An edge other than TopAbs_FORWARD was encountered while building the contour.");
+  BRepBuilderAPI_MakeEdge maker(spec.curve, spec.firstVertex, spec.lastVertex, spec.curve->FirstParameter(),
+                                spec.curve->LastParameter());
+  return maker.Edge();
+}
+
+}  // namespace internal_shapes_factory_detail
+
+bool PointOrder::operator()(const gp_Pnt& a, const gp_Pnt& b) const {
+  if (a.X() != b.X()) return a.X() < b.X();
+  if (a.Y() != b.Y()) return a.Y() < b.Y();
+  return a.Z() < b.Z();
+}
+
+bool comparePointSequences(const std::vector<gp_Pnt>& a, const std::vector<gp_Pnt>& b) {
+  if (a.size() != b.size()) return a.size() < b.size();
+  const PointOrder less;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (less(a[i], b[i])) return true;
+    if (less(b[i], a[i])) return false;
+  }
+  return false;
+}
+
+// ---- InternalShapesFactory ----
+
+InternalShapesFactory::InternalShapesFactory() = default;
+InternalShapesFactory::~InternalShapesFactory() = default;
+
+TopoDS_Vertex InternalShapesFactory::getVertex(const gp_Pnt& point) {
+  const auto found = vertices.find(point);
+  if (found != vertices.end()) return found->second;
+  const TopoDS_Vertex vertex = BRepBuilderAPI_MakeVertex(point).Vertex();
+  vertices.emplace(point, vertex);
+  return vertex;
+}
+
+// ---- InternalShapesFactory_SingleSurface ----
+
+InternalShapesFactory_SingleSurface::InternalShapesFactory_SingleSurface() = default;
+InternalShapesFactory_SingleSurface::~InternalShapesFactory_SingleSurface() = default;
+
+CurveRef InternalShapesFactory_SingleSurface::makeCurve(const NCollection_Array1<gp_Pnt>& points) {
+  return {new Geom_QVX_PolyLine(points), TopAbs_FORWARD};
+}
+
+TopoDS_Edge InternalShapesFactory_SingleSurface::makeEdge(const EdgeSpec& spec) {
+  return internal_shapes_factory_detail::makeForwardEdge(spec);
+}
+
+// ---- InternalShapesFactory_GroupedSurfaces ----
+
+InternalShapesFactory_GroupedSurfaces::InternalShapesFactory_GroupedSurfaces() = default;
+InternalShapesFactory_GroupedSurfaces::~InternalShapesFactory_GroupedSurfaces() = default;
+
+CurveRef InternalShapesFactory_GroupedSurfaces::makeCurve(const NCollection_Array1<gp_Pnt>& points) {
+  std::vector<gp_Pnt> sequence = internal_shapes_factory_detail::toVector(points);
+  if (const auto found = curves.find(sequence); found != curves.end()) return {found->second, TopAbs_FORWARD};
+  const std::vector<gp_Pnt> reversed(sequence.rbegin(), sequence.rend());
+  if (const auto found = curves.find(reversed); found != curves.end()) return {found->second, TopAbs_REVERSED};
+  Handle(Geom_QVX_PolyLine) curve = new Geom_QVX_PolyLine(points);
+  curves.emplace(std::move(sequence), curve);
+  return {curve, TopAbs_FORWARD};
+}
+
+TopoDS_Edge InternalShapesFactory_GroupedSurfaces::makeEdge(const EdgeSpec& spec) {
+  switch (spec.orientation) {
+    case TopAbs_FORWARD: {
+      const auto found = edges.find(spec.curve.get());
+      if (found != edges.end()) return found->second;
+      const TopoDS_Edge edge = internal_shapes_factory_detail::makeForwardEdge(spec);
+      edges.emplace(spec.curve.get(), edge);
+      return edge;
+    }
+    case TopAbs_REVERSED: {
+      const auto found = edges.find(spec.curve.get());
+      if (found == edges.end()) throw std::out_of_range("invalid map<K, T> key");
+      return TopoDS::Edge(found->second.Reversed());
+    }
+    default:
+      throw std::logic_error("Unexpected orientation was encountered while building the contour.");
+  }
+}
+
+// ---- solids and tags ----
+
+std::optional<TopoDS_Shape> makeSolidFromFaceList(const std::vector<TopoDS_Shape>& faces) {
+  TopoDS_Shell shell;
+  TopoDS_Builder builder;
+  builder.MakeShell(shell);
+  for (const TopoDS_Shape& face : faces) builder.Add(shell, face);
+  BRepBuilderAPI_MakeSolid maker(shell);
+  if (!maker.IsDone()) return std::nullopt;
+  return makeSolidFromShells(maker.Shape());
+}
+
+std::map<int, std::string> parseNameTags(const std::string& name) {
+  static const char* const Keys[] = {"_surface", "_vsurface", "_volume"};
+  std::vector<std::string> words;
+  boost::algorithm::split(words, name, boost::algorithm::is_any_of(" "), boost::algorithm::token_compress_on);
+  std::map<int, std::string> tags;
+  for (const std::string& word : words) {
+    std::vector<std::string> parts;
+    boost::algorithm::split(parts, word, boost::algorithm::is_any_of(":"), boost::algorithm::token_compress_off);
+    if (parts.size() != 2) continue;
+    for (int tag = 0; tag < 3; ++tag)
+      if (parts[0] == Keys[tag]) tags[tag] = parts[1];
+  }
+  return tags;
+}
+
+SurfaceTags parseSurfaceTags(std::uint64_t surfaceNumber, const std::string& name) {
+  const std::map<int, std::string> tags = parseNameTags(name);
+  SurfaceTags result;
+  result.surfaceNumber = surfaceNumber;
+  if (tags.empty()) {
+    result.name = name;
+    return result;
+  }
+  if (const auto surface = tags.find(0); surface != tags.end()) {
+    result.name = surface->second;
+  } else if (const auto marked = tags.find(1); marked != tags.end()) {
+    result.kind = 1;
+    result.name = marked->second;
+  }
+  if (const auto volume = tags.find(2); volume != tags.end()) result.volume = SurfaceTags::Volume{0, volume->second};
+  return result;
+}
+
+}  // namespace qvx

@@ -1,0 +1,250 @@
+// The halfedge mesh of a triangle soup, its simplification and its (u, v) parameterization. The
+// only translation unit that reads CGAL's halfedge, simplification and parameterization headers.
+
+#include "geombridge/TriangleMeshParameterization.h"
+
+#include "geombridge/ConversionLog.h"
+#include "geombridge/ImporterException.h"
+
+// Open CASCADE's Handle(Class) macro would invoke on CGAL's own Handle names.
+#pragma push_macro("Handle")
+#undef Handle
+#include <CGAL/Eigen_solver_traits.h>
+#include <CGAL/Polygon_mesh_processing/measure.h>
+#include <CGAL/Polygon_mesh_processing/polygon_soup_to_polygon_mesh.h>
+#include <CGAL/Polyhedron_3.h>
+#include <CGAL/Polyhedron_items_with_id_3.h>
+#include <CGAL/Simple_cartesian.h>
+#include <CGAL/Surface_mesh_parameterization/Error_code.h>
+#include <CGAL/Surface_mesh_parameterization/LSCM_parameterizer_3.h>
+#include <CGAL/Surface_mesh_parameterization/MVC_post_processor_3.h>
+#include <CGAL/Surface_mesh_parameterization/Two_vertices_parameterizer_3.h>
+#include <CGAL/Surface_mesh_parameterization/internal/validity.h>
+#include <CGAL/Polygon_mesh_processing/connected_components.h>
+#include <CGAL/Surface_mesh_simplification/Policies/Edge_collapse/Edge_length_stop_predicate.h>
+#include <CGAL/Surface_mesh_simplification/Policies/Edge_collapse/LindstromTurk_cost.h>
+#include <CGAL/Surface_mesh_simplification/Policies/Edge_collapse/LindstromTurk_placement.h>
+#include <CGAL/Surface_mesh_simplification/edge_collapse.h>
+#include <CGAL/boost/graph/helpers.h>
+#include <CGAL/version.h>
+#pragma pop_macro("Handle")
+
+#include <Eigen/IterativeLinearSolvers>
+#include <Eigen/SparseCholesky>
+
+#include <limits>
+#include <stdexcept>
+
+namespace qvx {
+
+namespace triangle_mesh_parameterization {
+
+using Kernel = CGAL::Simple_cartesian<double>;
+using Polyhedron = CGAL::Polyhedron_3<Kernel, CGAL::Polyhedron_items_with_id_3>;
+using Vertex = boost::graph_traits<Polyhedron>::vertex_descriptor;
+using Halfedge = boost::graph_traits<Polyhedron>::halfedge_descriptor;
+using Point2 = Kernel::Point_2;
+
+namespace SMP = CGAL::Surface_mesh_parameterization;
+namespace SMS = CGAL::Surface_mesh_simplification;
+namespace PMP = CGAL::Polygon_mesh_processing;
+
+// The conformal map's least-squares system is solved by a Cholesky-type factorisation with AMD
+// ordering; the post-processing's unsymmetric system by BiCGSTAB with an incomplete LU.
+using LscmSolver = CGAL::Eigen_solver_traits<Eigen::SimplicialLDLT<
+    CGAL::Eigen_sparse_symmetric_matrix<double>::EigenType, Eigen::Lower, Eigen::AMDOrdering<int>>>;
+using MvcSolver = CGAL::Eigen_solver_traits<
+    Eigen::BiCGSTAB<CGAL::Eigen_sparse_matrix<double>::EigenType, Eigen::IncompleteLUT<double>>>;
+using Lscm = SMP::LSCM_parameterizer_3<Polyhedron, SMP::Two_vertices_parameterizer_3<Polyhedron>, LscmSolver>;
+using MvcPostProcessor = SMP::MVC_post_processor_3<Polyhedron, MvcSolver>;
+
+constexpr double IncompleteLutDropTolerance = 1e-12;
+constexpr int IncompleteLutFillFactor = 10;
+
+// (u, v) of the vertices, kept in a vector indexed by vertex id.
+struct UvMap {
+  using key_type = Vertex;
+  using value_type = Point2;
+  using reference = Point2&;
+  using category = boost::lvalue_property_map_tag;
+
+  std::vector<Point2>* uv = nullptr;
+
+  friend Point2& get(const UvMap& map, Vertex v) { return (*map.uv)[v->id()]; }
+  friend void put(const UvMap& map, Vertex v, const Point2& point) { (*map.uv)[v->id()] = point; }
+};
+
+void renumber(Polyhedron& mesh) { CGAL::set_halfedgeds_items_id(mesh); }
+
+MvcSolver makeMvcSolver() {
+  MvcSolver solver;
+  solver.solver().preconditioner().setDroptol(IncompleteLutDropTolerance);
+  solver.solver().preconditioner().setFillfactor(IncompleteLutFillFactor);
+  solver.solver().setTolerance(std::numeric_limits<double>::epsilon());
+  return solver;
+}
+
+bool isOneToOne(const Polyhedron& mesh, Halfedge border, const UvMap& uv) {
+  return SMP::internal::is_one_to_one_mapping(mesh, border, uv);
+}
+
+using IndexMap = boost::property_map<Polyhedron, CGAL::dynamic_vertex_property_t<int>>::type;
+
+// Numbers the vertices of the border's connected component 0, 1, ... in face order. CGAL's own
+// numbering takes every vertex of the mesh when the component holds every face, which overruns
+// its linear systems when the mesh also has points that no triangle uses.
+IndexMap indexComponentVertices(Polyhedron& mesh, Halfedge border) {
+  IndexMap indices = get(CGAL::dynamic_vertex_property_t<int>(), mesh);
+  for (const Vertex v : vertices(mesh)) put(indices, v, -1);
+  std::vector<boost::graph_traits<Polyhedron>::face_descriptor> faces;
+  PMP::connected_component(face(opposite(border, mesh), mesh), mesh, std::back_inserter(faces));
+  int next = 0;
+  for (const auto f : faces)
+    for (const Vertex v : vertices_around_face(halfedge(f, mesh), mesh))
+      if (get(indices, v) < 0) put(indices, v, next++);
+  return indices;
+}
+
+// The vertex ids of the border cycle of the given border halfedge, in walk order.
+std::vector<std::size_t> borderCycle(Halfedge border) {
+  std::vector<std::size_t> cycle;
+  Halfedge h = border;
+  do {
+    cycle.push_back(h->vertex()->id());
+    h = h->next();
+  } while (h != border);
+  return cycle;
+}
+
+}  // namespace triangle_mesh_parameterization
+
+class HalfedgeMesh::Impl {
+public:
+  triangle_mesh_parameterization::Polyhedron mesh;
+};
+
+HalfedgeMesh::HalfedgeMesh() : FImpl(std::make_unique<Impl>()) {}
+HalfedgeMesh::HalfedgeMesh(std::unique_ptr<Impl> impl) : FImpl(std::move(impl)) {}
+HalfedgeMesh::HalfedgeMesh(HalfedgeMesh&&) noexcept = default;
+HalfedgeMesh& HalfedgeMesh::operator=(HalfedgeMesh&&) noexcept = default;
+HalfedgeMesh::~HalfedgeMesh() = default;
+
+std::size_t HalfedgeMesh::vertexCount() const { return FImpl->mesh.size_of_vertices(); }
+std::size_t HalfedgeMesh::faceCount() const { return FImpl->mesh.size_of_facets(); }
+
+std::vector<gp_Pnt> HalfedgeMesh::points() const {
+  std::vector<gp_Pnt> result;
+  result.reserve(vertexCount());
+  for (auto v = FImpl->mesh.vertices_begin(); v != FImpl->mesh.vertices_end(); ++v)
+    result.emplace_back(v->point().x(), v->point().y(), v->point().z());
+  return result;
+}
+
+MeshTriangles HalfedgeMesh::faces() const {
+  MeshTriangles result;
+  result.reserve(faceCount());
+  for (auto f = FImpl->mesh.facets_begin(); f != FImpl->mesh.facets_end(); ++f) {
+    std::vector<std::size_t> face;
+    auto h = f->halfedge();
+    do {
+      face.push_back(h->vertex()->id());
+      h = h->next();
+    } while (h != f->halfedge());
+    result.push_back(std::move(face));
+  }
+  return result;
+}
+
+HalfedgeMesh buildHalfedgeMesh(const std::vector<gp_Pnt>& points, const MeshTriangles& triangles) {
+  using namespace triangle_mesh_parameterization;
+  for (const std::vector<std::size_t>& triangle : triangles) {
+    if (triangle.size() != 3) throw std::logic_error("Input polygons contain something other than triangles");
+    for (const std::size_t node : triangle)
+      if (node >= points.size()) throw std::out_of_range("triangle names a point beyond the point list");
+  }
+  // The conversion below assumes a surface; it is checked here, since the library's own check is
+  // compiled out of optimised builds.
+  if (!PMP::is_polygon_soup_a_polygon_mesh(triangles))
+    throw ImporterException(6,
+                            "The triangle connectivity is wrong for describing of a regular surface. The triangles do "
+                            "not form a surface: separate fans of triangles meet at a point, or two triangles run "
+                            "along a shared edge in the same direction.");
+  std::vector<Kernel::Point_3> soupPoints;
+  soupPoints.reserve(points.size());
+  for (const gp_Pnt& point : points) soupPoints.emplace_back(point.X(), point.Y(), point.Z());
+  auto impl = std::make_unique<HalfedgeMesh::Impl>();
+  PMP::polygon_soup_to_polygon_mesh(soupPoints, triangles, impl->mesh);
+  renumber(impl->mesh);
+  return HalfedgeMesh(std::move(impl));
+}
+
+void simplifyTriangleMesh(HalfedgeMesh& mesh, std::vector<gp_Pnt>& points, MeshTriangles& triangles,
+                          double shortestEdge) {
+  using namespace triangle_mesh_parameterization;
+  Polyhedron& polyhedron = mesh.impl().mesh;
+  renumber(polyhedron);
+  const SMS::LindstromTurk_cost<Polyhedron>::LindstromTurk_params weights(0.5, 0.5, 0.0);
+  const SMS::Edge_length_stop_predicate<double> stop(shortestEdge);
+  const int removed = SMS::edge_collapse(polyhedron, stop,
+                                         CGAL::parameters::get_cost(SMS::LindstromTurk_cost<Polyhedron>(weights))
+                                             .get_placement(SMS::LindstromTurk_placement<Polyhedron>(weights)));
+  renumber(polyhedron);
+  if (removed <= 0) return;
+  points = mesh.points();
+  triangles = mesh.faces();
+}
+
+bool parameterizeSurface(const HalfedgeMesh& mesh, std::vector<gp_Pnt2d>& uv, ParameterizationStatus& status,
+                         ConversionLog& log, bool writeDebugFiles, const BorderCrossingReport& report) {
+  using namespace triangle_mesh_parameterization;
+  Polyhedron& polyhedron = mesh.impl().mesh;
+  renumber(polyhedron);
+
+  bool hasBorder = false;
+  for (auto h = polyhedron.halfedges_begin(); h != polyhedron.halfedges_end() && !hasBorder; ++h)
+    hasBorder = h->is_border();
+  if (!hasBorder) {
+    status = ParameterizationStatus::NoBorder;
+    return false;
+  }
+  const Halfedge border = PMP::longest_border(polyhedron).first;
+
+  std::vector<Point2> uvPoints(polyhedron.size_of_vertices(), Point2(0.0, 0.0));
+  const UvMap uvMap{&uvPoints};
+  const IndexMap indices = indexComponentVertices(polyhedron, border);
+  auto fixed = get(CGAL::dynamic_vertex_property_t<bool>(), polyhedron);
+  for (const Vertex v : vertices(polyhedron)) put(fixed, v, false);
+  if (Lscm().parameterize(polyhedron, border, uvMap, indices, fixed) != SMP::OK) {
+    status = ParameterizationStatus::ParameterizationFailed;
+    return false;
+  }
+
+  status = ParameterizationStatus::OneToOne;
+  if (!isOneToOne(polyhedron, border, uvMap)) {
+    // The post-processor leaves the map unchanged when the border itself crosses in (u, v).
+    MvcPostProcessor postProcessor(makeMvcSolver());
+    postProcessor.parameterize(polyhedron, border, uvMap, indices);
+    if (isOneToOne(polyhedron, border, uvMap)) {
+      status = ParameterizationStatus::FixedByPostProcessing;
+    } else {
+      status = ParameterizationStatus::NotOneToOne;
+      if (report) {
+        std::vector<gp_Pnt2d> reportUv;
+        reportUv.reserve(uvPoints.size());
+        for (const Point2& point : uvPoints) reportUv.emplace_back(point.x(), point.y());
+        std::optional<std::filesystem::path> debugFolder;
+        if (writeDebugFiles) debugFolder = log.getFolder();
+        report(borderCycle(border), mesh.points(), reportUv, log, debugFolder);
+      }
+    }
+  }
+
+  uv.clear();
+  uv.reserve(uvPoints.size());
+  for (const Point2& point : uvPoints) uv.emplace_back(point.x(), point.y());
+  return true;
+}
+
+long parameterizationKernelVersion() { return CGAL_VERSION_NR; }
+
+}  // namespace qvx

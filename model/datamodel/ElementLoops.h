@@ -1,0 +1,53 @@
+// The parallel loop over the soil elements that the result buffers share: the
+// elements are cut into parts of consecutive elements, one task each, through
+// the task controller; the call returns when every part has finished and
+// raises the first failure of a part.
+//
+// A part may write only what belongs to its own elements (their stress points,
+// their element-node entries); everything else is read-only meanwhile. So the
+// results do not depend on the number of parts.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "core/QvxTasks.h"
+#include "model/QvxShapeFunctions.h"
+#include "model/datamodel/SoilElements.h"
+
+namespace qvx {
+
+// Calls AVisit(element) for every element of AList that is not filtered
+// (inactive ones included).
+template <class TVisit>
+void ForEachUnfilteredElementInParallel(std::string_view AName, const TSoilElemList& AList, TVisit&& AVisit) {
+  if (AList.Count() == 0) return;
+  TQvxTaskController::ExecuteThreadedLoopNoProgress(
+      AName,
+      [&](int AFrom, int ATo) {
+        for (int i = AFrom; i <= ATo; ++i) {
+          TSoilElem* element = AList.Items(i);
+          if (element && !element->IsFiltered()) AVisit(*element);
+        }
+      },
+      AList.Count(), 1, tppNormal);
+}
+
+// The shape-function values and their local derivatives at the stress points
+// of an element kind, taken once from the kind's table and then shared
+// read-only by the parts of a loop.
+struct TStressPointShapes {
+  std::vector<TShapeArray> Values;
+  std::vector<TShapeDerivativeArray> Derivatives;
+
+  // For the stress points of AElement's kind.
+  explicit TStressPointShapes(const TSoilElem& AElement) {
+    const auto shapes = AElement.GetShapeFunctions();
+    for (std::int32_t k = 1; k <= AElement.NrStressPoints(); ++k) {
+      Values.push_back(shapes->GetStressPointShapeFunction(k));
+      Derivatives.push_back(shapes->GetStressPointDerivativeShapeFunction(k));
+    }
+  }
+};
+
+}  // namespace qvx

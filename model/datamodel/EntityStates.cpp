@@ -1,0 +1,442 @@
+#include "model/datamodel/EntityStates.h"
+
+#include <mutex>
+#include <unordered_set>
+
+#include "model/datamodel/EntityModel.h"
+#include "model/datamodel/StructureEntities.h"
+
+namespace qvx {
+
+namespace entity_states {
+
+constexpr TStateTracker kDefaultLeafTracker{0, 2, 0, 2};
+
+struct TFactoryTable {
+  std::mutex Lock;
+  std::unordered_map<std::type_index, TLeafStateTrackerConstructor> Constructors;
+};
+
+TFactoryTable& Factory() {
+  static TFactoryTable table;
+  return table;
+}
+
+TLeafStateTrackerConstructor ConstructorFor(TEntity* AEntity) {
+  if (!AEntity) return nullptr;
+  TFactoryTable& table = Factory();
+  std::lock_guard lock(table.Lock);
+  auto it = table.Constructors.find(std::type_index(typeid(*AEntity)));
+  return it == table.Constructors.end() ? nullptr : it->second;
+}
+
+std::size_t Slot(TStateType AType) { return static_cast<std::size_t>(AType); }
+
+TStateScore MaximumOf(TEntity* AEntity) { return AEntity->IsLeaf() ? 2 : 2 * AEntity->Children().Count(); }
+
+}  // namespace entity_states
+
+using namespace entity_states;
+
+// --- factory and global trackers ------------------------------------------------------------------------
+
+void TLeafStateTrackerFactory::RegisterStateTrackerConstructorFor(std::type_index AEntityClass,
+                                                                  TLeafStateTrackerConstructor AConstructor) {
+  TFactoryTable& table = Factory();
+  std::lock_guard lock(table.Lock);
+  table.Constructors.insert_or_assign(AEntityClass, AConstructor);
+}
+
+bool TLeafStateTrackerFactory::HasFactoryFunctionFor(TEntity* AEntity) { return ConstructorFor(AEntity) != nullptr; }
+
+TStateTracker TLeafStateTrackerFactory::CreateLeafStateTrackerFor(TEntity* AEntity, TStateManager* AStateManager) {
+  if (TLeafStateTrackerConstructor make = ConstructorFor(AEntity)) return make(AEntity, AStateManager);
+  return kDefaultLeafTracker;
+}
+
+void TLeafStateTrackerFactory::Clear() {
+  TFactoryTable& table = Factory();
+  std::lock_guard lock(table.Lock);
+  table.Constructors.clear();
+}
+
+TStateTracker TGlobalEntityStateTracker::GetStateTracker(TEntity* AEntity) {
+  const std::string key = AEntity->GetUniqueStringIdentification();
+  auto it = FStateTrackers.find(key);
+  if (it != FStateTrackers.end()) return it->second;
+  const TStateTracker tracker = TLeafStateTrackerFactory::CreateLeafStateTrackerFor(AEntity, FStateManager);
+  FStateTrackers.emplace(key, tracker);
+  return tracker;
+}
+
+void TGlobalEntityStateTracker::SetStateTracker(TEntity* AEntity, const TStateTracker& AValue) {
+  FStateTrackers.insert_or_assign(AEntity->GetUniqueStringIdentification(), AValue);
+}
+
+// --- accessors ----------------------------------------------------------------------------------------------------
+
+TTriState TStateAccessor::GetTriState(TEntity* AEntity) const {
+  return TStateManager::TriStateOf(FStateManager->GetStateTracker(AEntity)[Slot(FStateType)], AEntity);
+}
+
+bool TStateAccessor::GetState(const TSoilElem* ASoilElem) const {
+  return GetState(FStateManager->Registry().GetInternalEntity(ASoilElem));
+}
+bool TStateAccessor::GetState(const TStructure* AStructure) const {
+  return GetState(FStateManager->Registry().GetInternalEntity(AStructure));
+}
+bool TStateAccessor::GetState(const TNode& ANode) const {
+  return GetState(FStateManager->Registry().GetInternalEntity(ANode));
+}
+bool TStateAccessor::GetState(const TStressPoint* AStressPoint) const {
+  return GetState(FStateManager->Registry().GetInternalEntity(AStressPoint));
+}
+
+void TStateAccessor::SetState(TEntity* AEntity, bool AState, bool) {
+  FStateManager->BeginUpdate();
+  FStateManager->SetStates(AEntity, {AState}, {FStateType});
+  FStateManager->EndUpdate(true);
+}
+
+void TStateAccessor::ToggleState(TEntity* AEntity, bool AActorIsUser) {
+  SetState(AEntity, !GetState(AEntity), AActorIsUser);
+}
+
+void TStateAccessor::SetState(const TSoilElem* ASoilElem, bool AState) {
+  SetState(FStateManager->Registry().GetInternalEntity(ASoilElem), AState, false);
+}
+void TStateAccessor::SetState(const TStructure* AStructure, bool AState) {
+  SetState(FStateManager->Registry().GetInternalEntity(AStructure), AState, false);
+}
+void TStateAccessor::SetState(const TNode& ANode, bool AState) {
+  SetState(FStateManager->Registry().GetInternalEntity(ANode), AState, false);
+}
+void TStateAccessor::SetState(const TStressPoint* AStressPoint, bool AState) {
+  SetState(FStateManager->Registry().GetInternalEntity(AStressPoint), AState, false);
+}
+
+void TStateAccessor::SetRootState(bool AState) {
+  if (FStateManager->Model()) SetState(FStateManager->Model()->Root(), AState, false);
+}
+
+void TVisibilityAccessor::SetState(TEntity* AEntity, bool AState, bool AActorIsUser) {
+  FStateManager->BeginUpdate();
+  FStateManager->SetStates(AEntity, {AState, false}, {TStateType::stVisibility, TStateType::stAutomatic});
+  if (AActorIsUser) FStateManager->OnExplicitUserAction(AEntity);
+  FStateManager->EndUpdate(true);
+}
+
+void TVisibilityAccessor::ToggleState(TEntity* AEntity, bool AActorIsUser) {
+  if (FStateManager->AutomaticStates().GetState(AEntity))
+    SetState(AEntity, GetTriState(AEntity) == TTriState::sFalse, AActorIsUser);
+  else
+    FStateManager->AutomaticStates().SetState(AEntity, true, AActorIsUser);
+  FStateManager->OnExplicitUserAction(AEntity);
+}
+
+// --- the manager --------------------------------------------------------------------------------------------------
+
+TStateManager::TStateManager() = default;
+
+TStateManager::~TStateManager() = default;
+
+TEntityRegistry& TStateManager::Registry() const {
+  if (!FModel) throw EInvalidOperation("The state manager has no entity model.");
+  return FModel->SharedEntityData().EntityRegistry();
+}
+
+TTriState TStateManager::TriStateOf(TStateScore AScore, TEntity* AEntity) {
+  if (AScore == 0) return TTriState::sFalse;
+  return AScore == MaximumOf(AEntity) ? TTriState::sTrue : TTriState::sMixed;
+}
+
+TStateTracker TStateManager::GetStateTracker(const TEntity* AEntity) const {
+  const std::int32_t idx = AEntity ? AEntity->Idx() : -1;
+  if (idx < 0 || idx >= static_cast<std::int32_t>(FEntityStateTracker.size())) return {};
+  return FEntityStateTracker[static_cast<std::size_t>(idx)];
+}
+
+void TStateManager::store(const TEntity* AEntity, const TStateTracker& ATracker) {
+  const std::int32_t idx = AEntity->Idx();
+  if (idx < 0 || idx >= static_cast<std::int32_t>(FEntityStateTracker.size())) return;
+  FEntityStateTracker[static_cast<std::size_t>(idx)] = ATracker;
+  FStateChanged = true;
+}
+
+void TStateManager::applyActivity(TEntity* AEntity, TStateTracker& ATracker) {
+  ATracker[Slot(TStateType::stActive)] = AEntity->IsActive() ? 2 : 0;
+  if (ATracker[Slot(TStateType::stAutomatic)] == 2)
+    ATracker[Slot(TStateType::stVisibility)] = ATracker[Slot(TStateType::stActive)];
+}
+
+void TStateManager::BeginUpdate(bool APostponePropagation) {
+  ++FUpdateCounter;
+  if (APostponePropagation) FPropagationPostponed = true;
+}
+
+void TStateManager::EndUpdate(bool ATriggerNotification) {
+  if (--FUpdateCounter > 0 || !ATriggerNotification) return;
+  if (FPropagationPostponed) {
+    FPropagationPostponed = false;
+    recountCollections();
+  }
+  if (!FStateChanged) return;
+  FStateChanged = false;
+  ++FUpdateCounter;
+  try {
+    FOnStateChanged.Notify();
+  } catch (...) {
+    --FUpdateCounter;
+    throw;
+  }
+  --FUpdateCounter;
+}
+
+void TStateManager::Initialize(TModel* AModel) {
+  if (AModel) FModel = AModel;
+  if (!FModel) return;
+  FModel->Root();
+  BeginUpdate();
+  rebuildLeaves();
+  recountCollections();
+  EndUpdate(true);
+}
+
+void TStateManager::rebuildLeaves() {
+  TEntityRegistry& registry = Registry();
+  TEntityStateTracker previous = std::move(FEntityStateTracker);
+  const bool hadPrevious = FHasScores;
+  FEntityStateTracker.assign(static_cast<std::size_t>(registry.EntityCount()), TStateTracker{});
+  FHasScores = true;
+  const bool waterLoadsFromCapture =
+      FCurrentRootWaterLoadStateMayBePropagated &&
+      FCurrentRootWaterLoadState[Slot(TStateType::stAutomatic)] != static_cast<TStateScore>(TTriState::sTrue) &&
+      FCurrentRootWaterLoadState[Slot(TStateType::stVisibility)] != static_cast<TStateScore>(TTriState::sMixed);
+  const auto previousCount = static_cast<std::int32_t>(previous.size());
+  auto fromPrevious = [&](std::int32_t ABefore, TStateTracker& ATracker) {
+    if (!hadPrevious || ABefore < 0 || ABefore >= previousCount) return false;
+    ATracker = previous[static_cast<std::size_t>(ABefore)];
+    return true;
+  };
+  auto rebuildOne = [&](TEntity* AEntity) {
+    if (!AEntity->IsLeaf()) return;
+    TStateTracker tracker;
+    const bool phaseDependent = AEntity->HasPhaseDependentState();
+    if (waterLoadsFromCapture && !phaseDependent && dynamic_cast<TWaterLoadEntityAdapter*>(AEntity))
+      tracker = TLeafStateTrackerFactory::CreateLeafStateTrackerFor(AEntity, this);
+    else if (!fromPrevious(AEntity->IdxInPreviousPhase(), tracker))
+      tracker = phaseDependent ? TLeafStateTrackerFactory::CreateLeafStateTrackerFor(AEntity, this)
+                               : FGlobalEntityStateTracker.GetStateTracker(AEntity);
+    if (!phaseDependent) FGlobalEntityStateTracker.SetStateTracker(AEntity, tracker);
+    applyActivity(AEntity, tracker);
+    FEntityStateTracker[static_cast<std::size_t>(AEntity->Idx())] = tracker;
+  };
+  // The stores hold leaves of one class each: what the class answers is asked once.
+  registry.ForEachStore([&](const TLeafEntityStore& AStore) {
+    if (AStore.Count() == 0) return;
+    TEntity* sample = AStore.At(0);
+    if (!sample->HasPhaseDependentState() || TLeafStateTrackerFactory::HasFactoryFunctionFor(sample)) {
+      for (std::int32_t i = 0; i < AStore.Count(); ++i) rebuildOne(AStore.At(i));
+      return;
+    }
+    const TStateTracker fresh = TLeafStateTrackerFactory::CreateLeafStateTrackerFor(nullptr, this);
+    for (std::int32_t i = 0; i < AStore.Count(); ++i) {
+      TEntity* entity = AStore.At(i);
+      TStateTracker tracker;
+      if (!fromPrevious(AStore.IdxInPreviousPhaseOf(i), tracker)) tracker = fresh;
+      applyActivity(entity, tracker);
+      FEntityStateTracker[static_cast<std::size_t>(AStore.IdxBase() + i)] = tracker;
+    }
+  });
+  registry.ForEachEntityOutsideStores(rebuildOne);
+  FStateChanged = true;
+}
+
+TTriState TStateManager::leafTriState(TStateScore AScore) {
+  return AScore == 0 ? TTriState::sFalse : AScore == 2 ? TTriState::sTrue : TTriState::sMixed;
+}
+
+void TStateManager::recountCollections() {
+  if (FPropagationPostponed || !FModel) return;
+  // Children before their parents, whatever order the collections were registered in.
+  std::unordered_set<TEntity*> done;
+  std::vector<std::pair<TEntity*, std::int32_t>> stack;
+  auto recount = [&](TEntity* ACollection) {
+    TStateTracker sum{};
+    const TEntityList& children = ACollection->Children();
+    // A run of store slots: leaves with consecutive indexes.
+    if (const TLeafEntityStore* store = children.RangeStore()) {
+      const std::size_t first = static_cast<std::size_t>(store->IdxBase() + children.RangeFirst());
+      for (std::size_t i = first; i < first + static_cast<std::size_t>(children.RangeCount()); ++i)
+        for (std::size_t t = 0; t < kStateTypeCount; ++t)
+          sum[t] += static_cast<TStateScore>(leafTriState(FEntityStateTracker[i][t]));
+    }
+    for (std::int32_t c = children.RangeCount(); c < children.Count(); ++c) {
+      TEntity* child = children[c];
+      const TStateTracker scores = GetStateTracker(child);
+      for (std::size_t t = 0; t < kStateTypeCount; ++t)
+        sum[t] += static_cast<TStateScore>(TriStateOf(scores[t], child));
+    }
+    store(ACollection, sum);
+  };
+  Registry().ForEachEntityOutsideStores([&](TEntity* AEntity) {
+    if (AEntity->IsLeaf() || done.count(AEntity)) return;
+    stack.emplace_back(AEntity, 0);
+    done.insert(AEntity);
+    while (!stack.empty()) {
+      auto& [entity, next] = stack.back();
+      const TEntityList& children = entity->Children();
+      next = std::max(next, children.RangeCount());
+      while (next < children.Count() && (children[next]->IsLeaf() || done.count(children[next]))) ++next;
+      if (next < children.Count()) {
+        TEntity* child = children[next++];
+        done.insert(child);
+        stack.emplace_back(child, 0);
+        continue;
+      }
+      recount(entity);
+      stack.pop_back();
+    }
+  });
+  FStateChanged = true;
+}
+
+TStateTracker TStateManager::setBranch(TEntity* AEntity, const std::vector<bool>& AValues,
+                                       const std::vector<TStateType>& ATypes) {
+  auto setLeaf = [&](TEntity* ALeaf, TStateTracker& ATracker) {
+    for (std::size_t i = 0; i < ATypes.size(); ++i) ATracker[Slot(ATypes[i])] = AValues[i] ? 2 : 0;
+    applyActivity(ALeaf, ATracker);
+  };
+  TStateTracker tracker = GetStateTracker(AEntity);
+  if (AEntity->IsLeaf()) {
+    setLeaf(AEntity, tracker);
+  } else {
+    tracker = {};
+    for (TEntity* child : AEntity->Children()) {
+      const std::int32_t idx = child->Idx();
+      if (child->IsLeaf() && idx >= 0 && idx < static_cast<std::int32_t>(FEntityStateTracker.size())) {
+        // The common case inline: a leaf of the branch.
+        TStateTracker& scores = FEntityStateTracker[static_cast<std::size_t>(idx)];
+        setLeaf(child, scores);
+        for (std::size_t t = 0; t < kStateTypeCount; ++t) tracker[t] += static_cast<TStateScore>(leafTriState(scores[t]));
+        continue;
+      }
+      const TStateTracker scores = setBranch(child, AValues, ATypes);
+      for (std::size_t t = 0; t < kStateTypeCount; ++t)
+        tracker[t] += static_cast<TStateScore>(TriStateOf(scores[t], child));
+    }
+  }
+  store(AEntity, tracker);
+  return tracker;
+}
+
+void TStateManager::SetStates(TEntity* AEntity, const std::vector<bool>& AValues,
+                              const std::vector<TStateType>& ATypes) {
+  if (!AEntity) return;
+  if (!AEntity->IsSubTree()) {
+    // Shared entities below propagate to every parent themselves.
+    for (TEntity* child : AEntity->Children()) SetStates(child, AValues, ATypes);
+    return;
+  }
+  const TStateTracker before = GetStateTracker(AEntity);
+  const TStateTracker after = setBranch(AEntity, AValues, ATypes);
+  TStateTracker changes{};
+  for (std::size_t t = 0; t < kStateTypeCount; ++t)
+    changes[t] = static_cast<TStateScore>(TriStateOf(after[t], AEntity)) -
+                 static_cast<TStateScore>(TriStateOf(before[t], AEntity));
+  propagate(AEntity, changes);
+}
+
+void TStateManager::propagate(TEntity* AEntity, const TStateTracker& AChanges) {
+  if (FPropagationPostponed || AChanges == TStateTracker{}) return;
+  for (std::int32_t p = 0; p < AEntity->ParentsCount(); ++p) {
+    TEntity* parent = AEntity->GetParent(p);
+    const TStateTracker before = GetStateTracker(parent);
+    TStateTracker after = before;
+    for (std::size_t t = 0; t < kStateTypeCount; ++t) after[t] += AChanges[t];
+    store(parent, after);
+    TStateTracker changes{};
+    for (std::size_t t = 0; t < kStateTypeCount; ++t)
+      changes[t] = static_cast<TStateScore>(TriStateOf(after[t], parent)) -
+                   static_cast<TStateScore>(TriStateOf(before[t], parent));
+    propagate(parent, changes);
+  }
+}
+
+void TStateManager::Assign(const TStateManager& ASource) {
+  FModel = ASource.FModel;
+  CopyEntityStateTrackersFrom(ASource);
+}
+
+void TStateManager::CopyEntityStateTrackersFrom(const TStateManager& ASource) {
+  BeginUpdate();
+  if (ASource.FHasScores) {
+    FEntityStateTracker = ASource.FEntityStateTracker;
+    FHasScores = true;
+    FStateChanged = true;
+  }
+  FGlobalEntityStateTracker.Assign(ASource.FGlobalEntityStateTracker);
+  EndUpdate(false);
+}
+
+void TStateManager::OnExplicitUserAction(TEntity* AEntity) {
+  if (!AEntity || !FModel) return;
+  TEntity* waterLoads = FModel->WaterloadsGroupEntity();
+  if (waterLoads && (AEntity == waterLoads || AEntity->HasParent(waterLoads, true)))
+    FUserAppliedWaterloadVisibilityChanges = true;
+}
+
+void TStateManager::OnBeforeStepChange(TModel* AModel, std::int32_t, std::int32_t) {
+  if (FUserAppliedWaterloadVisibilityChanges || !FCurrentRootWaterLoadStateMayBePropagated) {
+    TEntity* group = AModel ? AModel->WaterloadsGroupEntity() : nullptr;
+    auto ordinal = [](TTriState AState) { return static_cast<TStateScore>(AState); };
+    FCurrentRootWaterLoadState[Slot(TStateType::stActive)] = ordinal(TTriState::sFalse);
+    FCurrentRootWaterLoadState[Slot(TStateType::stFiltered)] = ordinal(TTriState::sTrue);
+    FCurrentRootWaterLoadState[Slot(TStateType::stAutomatic)] =
+        ordinal(group ? AutomaticStates().GetTriState(group) : TTriState::sTrue);
+    FCurrentRootWaterLoadState[Slot(TStateType::stVisibility)] =
+        ordinal(group ? Visibilities().GetTriState(group) : TTriState::sFalse);
+    if (FCurrentRootWaterLoadState[Slot(TStateType::stAutomatic)] == ordinal(TTriState::sMixed) &&
+        FCurrentRootWaterLoadState[Slot(TStateType::stVisibility)] != ordinal(TTriState::sMixed))
+      FCurrentRootWaterLoadState[Slot(TStateType::stAutomatic)] = ordinal(TTriState::sFalse);
+    if (FUserAppliedWaterloadVisibilityChanges) FCurrentRootWaterLoadStateMayBePropagated = true;
+  }
+  if (!FModel) return;
+  Registry().ForEachEntity([&](TEntity* AEntity) {
+    if (!AEntity->IsLeaf() || AEntity->HasPhaseDependentState()) return;
+    const std::int32_t idx = AEntity->Idx();
+    if (idx >= 0 && idx < static_cast<std::int32_t>(FEntityStateTracker.size()))
+      FGlobalEntityStateTracker.SetStateTracker(AEntity, FEntityStateTracker[static_cast<std::size_t>(idx)]);
+  });
+}
+
+void TStateManager::OnStepChanged(TModel* AModel, std::int32_t, std::int32_t) {
+  FHasPreviousStep = true;
+  Initialize(AModel);
+  FUserAppliedWaterloadVisibilityChanges = false;
+}
+
+// --- the water-load tracker ----------------------------------------------------------------------------------------
+
+namespace entity_states {
+
+TStateTracker WaterLoadTracker(TEntity*, TStateManager* AStateManager) {
+  TStateTracker tracker{0, 2, 0, 2};
+  if (AStateManager && AStateManager->HasPreviousStep()) {
+    const auto sFalse = static_cast<TStateScore>(TTriState::sFalse);
+    tracker[Slot(TStateType::stAutomatic)] =
+        AStateManager->GetCurrentRootWaterLoadState(TStateType::stAutomatic) == sFalse ? 0 : 2;
+    tracker[Slot(TStateType::stVisibility)] =
+        AStateManager->GetCurrentRootWaterLoadState(TStateType::stVisibility) != sFalse ? 2 : 0;
+  }
+  return tracker;
+}
+
+}  // namespace entity_states
+
+void RegisterStateTrackerConstructor() {
+  TLeafStateTrackerFactory::RegisterStateTrackerConstructorFor(std::type_index(typeid(TWaterLoadEntityAdapter)),
+                                                               &WaterLoadTracker);
+}
+
+}  // namespace qvx

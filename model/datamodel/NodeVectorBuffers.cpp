@@ -1,0 +1,236 @@
+#include "model/datamodel/NodeVectorBuffers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/runtime/Exceptions.h"
+#include "model/datamodel/ElementLoops.h"
+#include "model/datamodel/StressPoints.h"
+
+namespace qvx {
+
+namespace node_vector_buffers {
+
+[[noreturn]] void RaiseRange() { throw ERangeError("Range check error"); }
+
+// Entry AFirst of a record of AStride doubles numbered AID, checked against the buffer.
+std::size_t RecordIndex(std::size_t ABufferSize, std::int32_t AID, std::size_t AStride) {
+  if (AID < 0) RaiseRange();
+  const std::size_t first = static_cast<std::size_t>(AID) * AStride;
+  if (first + AStride > ABufferSize) RaiseRange();
+  return first;
+}
+
+template <class TBuffer>
+void Scale(TBuffer& ABuffer, double AFactor) {
+  for (double& value : ABuffer) value *= AFactor;
+}
+
+bool IsUnitFactor(double AFactor) { return std::fabs(AFactor - 1.0) <= 1e-12; }
+
+// Σ N[l] · value(l) over the positions whose weight is at least 1e-10 in size.
+template <class TValueAt>
+TQvxPointRec Interpolate(const TShapeArray& N, std::int32_t ACount, TValueAt AValueAt) {
+  TQvxPointRec sum;
+  for (std::int32_t l = 0; l < ACount; ++l) {
+    const double w = N[static_cast<std::size_t>(l)];
+    if (std::fabs(w) < 1e-10) continue;
+    const TQvxPointRec v = AValueAt(l);
+    sum.X += w * v.X;
+    sum.Y += w * v.Y;
+    sum.Z += w * v.Z;
+  }
+  return sum;
+}
+
+}  // namespace node_vector_buffers
+
+// --- TBufNodeVectorData --------------------------------------------------------------------
+
+std::size_t TBufNodeVectorData::nodeIndex(std::int32_t ANodeID) const {
+  return node_vector_buffers::RecordIndex(FNodeBuffer.size(), ANodeID, 3);
+}
+
+void TBufNodeVectorData::PrepareNodeFilling(std::int32_t ANrNodes) {
+  if (ANrNodes < 0) node_vector_buffers::RaiseRange();
+  const std::size_t size = 3 * static_cast<std::size_t>(ANrNodes) + 3;
+  if (FNodeBuffer.size() != size) FNodeBuffer.resize(size, 0.0);
+}
+
+void TBufNodeVectorData::SetVector(std::int32_t ANodeID, double X, double Y, double Z) {
+  const std::size_t i = nodeIndex(ANodeID);
+  FNodeBuffer[i] = X;
+  FNodeBuffer[i + 1] = Y;
+  FNodeBuffer[i + 2] = Z;
+}
+
+TQvxPointRec TBufNodeVectorData::GetVector(std::int32_t ANodeID) const {
+  const std::size_t i = nodeIndex(ANodeID);
+  return {FNodeBuffer[i], FNodeBuffer[i + 1], FNodeBuffer[i + 2]};
+}
+
+TQvxPointRec TBufNodeVectorData::GetStressPointVector(std::int32_t AStressPointID) const {
+  const std::size_t i = node_vector_buffers::RecordIndex(FStressPointBuffer.size(), AStressPointID, 3);
+  return {FStressPointBuffer[i], FStressPointBuffer[i + 1], FStressPointBuffer[i + 2]};
+}
+
+void TBufNodeVectorData::InterpolateStressPoints(const TSoilElemList& ASoilElems) {
+  if (ASoilElems.Count() == 0) return;
+  const TSoilElem& first = *ASoilElems.Items(0);
+  const std::size_t points =
+      static_cast<std::size_t>(first.NrStressPoints()) * static_cast<std::size_t>(ASoilElems.Count());
+  FStressPointBuffer.resize(3 * points + 3, 0.0);
+  const TStressPointShapes shapes(first);
+  ForEachUnfilteredElementInParallel("Interpolate node vectors", ASoilElems, [&](const TSoilElem& AElement) {
+    const std::int32_t nodeCount = AElement.NodeCount();
+    TQvxPointRec vectors[MaxShapeNodes];
+    for (std::int32_t l = 0; l < nodeCount; ++l) {
+      const TNode node = AElement.Node(l);
+      vectors[l] = node ? GetVector(node.ID()) : TQvxPointRec{};
+    }
+    const auto count = std::min<std::size_t>(static_cast<std::size_t>(AElement.NrStressPoints()), shapes.Values.size());
+    for (std::size_t k = 0; k < count; ++k) {
+      const TStressPoint* point = AElement.GetStressPoint(static_cast<std::int32_t>(k));
+      if (!point) continue;
+      const TQvxPointRec v = node_vector_buffers::Interpolate(shapes.Values[k], nodeCount,
+                                                              [&](std::int32_t l) { return vectors[l]; });
+      const std::size_t i = node_vector_buffers::RecordIndex(FStressPointBuffer.size(), point->ID(), 3);
+      FStressPointBuffer[i] = v.X;
+      FStressPointBuffer[i + 1] = v.Y;
+      FStressPointBuffer[i + 2] = v.Z;
+    }
+  });
+}
+
+void TBufNodeVectorData::InterpolateUpdatedCoord(const TSoilElemList& ASoilElems) const {
+  if (ASoilElems.Count() == 0) return;
+  const TStressPointShapes shapes(*ASoilElems.Items(0));
+  ForEachUnfilteredElementInParallel("Interpolate updated coordinates", ASoilElems, [&](const TSoilElem& AElement) {
+    const std::int32_t nodeCount = AElement.NodeCount();
+    TQvxPointRec coords[MaxShapeNodes];
+    for (std::int32_t l = 0; l < nodeCount; ++l) {
+      const TNode node = AElement.Node(l);
+      coords[l] = node ? node.UpdatedCoord() : TQvxPointRec{};
+    }
+    const auto count = std::min<std::size_t>(static_cast<std::size_t>(AElement.NrStressPoints()), shapes.Values.size());
+    for (std::size_t k = 0; k < count; ++k) {
+      TStressPoint* point = AElement.GetStressPoint(static_cast<std::int32_t>(k));
+      if (!point) continue;
+      point->SetUpdatedCoord(
+          node_vector_buffers::Interpolate(shapes.Values[k], nodeCount, [&](std::int32_t l) { return coords[l]; }));
+    }
+  });
+}
+
+void TBufNodeVectorData::ConvertValues(double AFactor) {
+  if (node_vector_buffers::IsUnitFactor(AFactor)) return;
+  node_vector_buffers::Scale(FNodeBuffer, AFactor);
+  node_vector_buffers::Scale(FStressPointBuffer, AFactor);
+}
+
+void TBufNodeVectorData::ZeroValues() { std::fill(FNodeBuffer.begin(), FNodeBuffer.end(), 0.0); }
+
+void TBufNodeVectorData::Clear() {
+  FNodeBuffer = {};
+  FStressPointBuffer = {};
+}
+
+// --- TBufExtremeData -----------------------------------------------------------------------
+
+void TBufExtremeData::PrepareNodeFilling(std::int32_t ANrNodes) {
+  if (ANrNodes < 0) node_vector_buffers::RaiseRange();
+  const std::size_t size = ComponentCount * (static_cast<std::size_t>(ANrNodes) + 1);
+  if (FNodeBuffer.size() != size) FNodeBuffer.resize(size, 0.0);
+}
+
+void TBufExtremeData::set(std::int32_t ANodeID, std::int8_t AComponent, double AValue) {
+  FNodeBuffer[node_vector_buffers::RecordIndex(FNodeBuffer.size(), ANodeID, ComponentCount) +
+              static_cast<std::size_t>(AComponent)] = AValue;
+}
+
+double TBufExtremeData::Get(std::int32_t ANodeID, std::int8_t AIndex) const {
+  if (ANodeID < 0 || static_cast<std::size_t>(ANodeID) * ComponentCount + ComponentCount > FNodeBuffer.size())
+    return std::numeric_limits<double>::quiet_NaN();
+  if (AIndex == extreme_component::MinTotal) return 0.0;
+  if (AIndex < 0 || AIndex >= ComponentCount) node_vector_buffers::RaiseRange();
+  return FNodeBuffer[static_cast<std::size_t>(ANodeID) * ComponentCount + static_cast<std::size_t>(AIndex)];
+}
+
+TQvxPointRec TBufExtremeData::GetMin(std::int32_t ANodeID) const {
+  return {Get(ANodeID, extreme_component::MinX), Get(ANodeID, extreme_component::MinY),
+          Get(ANodeID, extreme_component::MinZ)};
+}
+
+TQvxPointRec TBufExtremeData::GetMax(std::int32_t ANodeID) const {
+  return {Get(ANodeID, extreme_component::MaxX), Get(ANodeID, extreme_component::MaxY),
+          Get(ANodeID, extreme_component::MaxZ)};
+}
+
+void TBufExtremeData::ConvertValues(double AFactor) {
+  if (!node_vector_buffers::IsUnitFactor(AFactor)) node_vector_buffers::Scale(FNodeBuffer, AFactor);
+}
+
+void TBufExtremeData::ZeroValues() { std::fill(FNodeBuffer.begin(), FNodeBuffer.end(), 0.0); }
+
+// --- contour types -------------------------------------------------------------------------
+
+namespace node_vector_buffers {
+
+// A run of seven extreme types (minimum x, y, z, maximum x, y, z, maximum
+// magnitude) and the minimum magnitude of the same quantity.
+struct TExtremeFamily {
+  TContourType First;
+  TContourType MinTotal;
+  TContourExtremeGroup Group;
+};
+
+constexpr TExtremeFamily ExtremeFamilies[] = {
+    {TContourType::ctUxMin, TContourType::ctUtotMin, TContourExtremeGroup::cegTotalDisplacement},
+    {TContourType::ctVxMin, TContourType::ctVtotMin, TContourExtremeGroup::cegTotalVelocity},
+    {TContourType::ctAxMin, TContourType::ctAtotMin, TContourExtremeGroup::cegTotalAcceleration},
+    {TContourType::ctPUxMin, TContourType::ctPUtotMin, TContourExtremeGroup::cegPhaseDisplacement},
+    {TContourType::ctPVxMin, TContourType::ctPVtotMin, TContourExtremeGroup::cegPhaseVelocity},
+    {TContourType::ctPAxMin, TContourType::ctPAtotMin, TContourExtremeGroup::cegPhaseAcceleration},
+};
+
+constexpr int Ord(TContourType AType) { return static_cast<int>(AType); }
+static_assert(Ord(TContourType::ctUtotMax) - Ord(TContourType::ctUxMin) == 6);
+static_assert(Ord(TContourType::ctVtotMax) - Ord(TContourType::ctVxMin) == 6);
+static_assert(Ord(TContourType::ctAtotMax) - Ord(TContourType::ctAxMin) == 6);
+static_assert(Ord(TContourType::ctPUtotMax) - Ord(TContourType::ctPUxMin) == 6);
+static_assert(Ord(TContourType::ctPVtotMax) - Ord(TContourType::ctPVxMin) == 6);
+static_assert(Ord(TContourType::ctPAtotMax) - Ord(TContourType::ctPAxMin) == 6);
+
+// The family of the type and the component it names; null when none.
+const TExtremeFamily* FindFamily(TContourType AType, std::int8_t& AComponent) {
+  for (const TExtremeFamily& family : ExtremeFamilies) {
+    const int offset = Ord(AType) - Ord(family.First);
+    if (offset >= 0 && offset < TBufExtremeData::ComponentCount) {
+      AComponent = static_cast<std::int8_t>(offset);
+      return &family;
+    }
+    if (AType == family.MinTotal) {
+      AComponent = extreme_component::MinTotal;
+      return &family;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace node_vector_buffers
+
+TContourExtremeGroup ContourTypeToExtremeGroup(TContourType AContourType) {
+  std::int8_t component = 0;
+  const auto* family = node_vector_buffers::FindFamily(AContourType, component);
+  return family ? family->Group : TContourExtremeGroup::cegNone;
+}
+
+std::int8_t ContourTypeToExtremeComponent(TContourType AContourType) {
+  std::int8_t component = 0;
+  if (!node_vector_buffers::FindFamily(AContourType, component))
+    throw EArgumentException("Not an extreme contour type");
+  return component;
+}
+
+}  // namespace qvx

@@ -1,0 +1,132 @@
+// Result buffers of the vector quantities that the calculation delivers per
+// node: displacements, velocities and accelerations (TBufNodeVectorData), and
+// the per-node extremes of such a quantity over the calculation
+// (TBufExtremeData). The result data owns them, sizes them before a step is
+// loaded, lets the result loaders fill them and derives the vectors at the
+// soil stress points by shape-function interpolation.
+//
+// Values are in storage units. Node n keeps its vector at 3n .. 3n + 2 (entry
+// 0 unused, so IDs index directly); stress points likewise by their ID.
+// Accesses by ID are bounds-checked (ERangeError "Range check error").
+#pragma once
+
+#include <cstdint>
+
+#include "core/LargeBlockAllocator.h"
+#include "core/QvxPoint.h"
+#include "core/runtime/Enum.h"
+#include "project/GlobalDataModelDefinitions.h"
+
+namespace qvx {
+
+class TSoilElemList;
+
+class TBufNodeVectorData {
+public:
+  TBufNodeVectorData() = default;
+  TBufNodeVectorData(const TBufNodeVectorData&) = delete;
+  TBufNodeVectorData& operator=(const TBufNodeVectorData&) = delete;
+
+  // Node vectors are there, or else stress-point vectors are.
+  bool Available() const { return !FNodeBuffer.empty() || !FStressPointBuffer.empty(); }
+
+  // Room for the nodes 1 .. ANrNodes; a buffer of that size keeps its vectors,
+  // a resized one keeps what fits and gets zeros for the rest.
+  void PrepareNodeFilling(std::int32_t ANrNodes);
+  void SetVector(std::int32_t ANodeID, double X, double Y, double Z);
+  TQvxPointRec GetVector(std::int32_t ANodeID) const;
+  double GetX(std::int32_t ANodeID) const { return FNodeBuffer[nodeIndex(ANodeID)]; }
+  double GetY(std::int32_t ANodeID) const { return FNodeBuffer[nodeIndex(ANodeID) + 1]; }
+  double GetZ(std::int32_t ANodeID) const { return FNodeBuffer[nodeIndex(ANodeID) + 2]; }
+  TQvxPointRec GetStressPointVector(std::int32_t AStressPointID) const;
+
+  // The vector at every stress point of every element that is not filtered
+  // (inactive ones included), interpolated from the element's node vectors
+  // with the shape functions; in parallel over the elements. The stress-point
+  // buffer gets room for all stress points of the list's elements.
+  void InterpolateStressPoints(const TSoilElemList& ASoilElems);
+  // Moves the stress points of the elements that are not filtered to where the
+  // updated node coordinates put them (updated-mesh calculations); in parallel.
+  // The buffer's own vectors are not used.
+  void InterpolateUpdatedCoord(const TSoilElemList& ASoilElems) const;
+
+  // Rescales every vector; a factor within 1e-12 of 1 changes nothing.
+  void ConvertValues(double AFactor);
+  // Zero vectors at every node (the stress-point vectors stay).
+  void ZeroValues();
+  void Clear();
+
+private:
+  std::size_t nodeIndex(std::int32_t ANodeID) const;
+
+  TLargeVector<double> FNodeBuffer;
+  TLargeVector<double> FStressPointBuffer;
+};
+
+#define QVX_CONTOUR_EXTREME_GROUP(X)                                                                   \
+  X(cegNone) X(cegTotalDisplacement) X(cegTotalVelocity) X(cegTotalAcceleration) X(cegPhaseDisplacement) \
+  X(cegPhaseVelocity) X(cegPhaseAcceleration)
+QVX_ENUM(TContourExtremeGroup, std::uint8_t, QVX_CONTOUR_EXTREME_GROUP)
+
+// The component numbers of an extreme record.
+namespace extreme_component {
+inline constexpr std::int8_t MinX = 0;
+inline constexpr std::int8_t MinY = 1;
+inline constexpr std::int8_t MinZ = 2;
+inline constexpr std::int8_t MaxX = 3;
+inline constexpr std::int8_t MaxY = 4;
+inline constexpr std::int8_t MaxZ = 5;
+inline constexpr std::int8_t MaxTotal = 6;
+// The minimum of a magnitude, which is not stored: always 0.
+inline constexpr std::int8_t MinTotal = -1;
+}  // namespace extreme_component
+
+// Per node the seven extremes of one vector quantity: minimum x, y, z,
+// maximum x, y, z and the maximum magnitude.
+class TBufExtremeData {
+public:
+  static constexpr std::int32_t ComponentCount = 7;
+
+  TBufExtremeData() = default;
+  TBufExtremeData(const TBufExtremeData&) = delete;
+  TBufExtremeData& operator=(const TBufExtremeData&) = delete;
+
+  bool Available() const { return !FNodeBuffer.empty(); }
+
+  // Room for the nodes 0 .. ANrNodes; a buffer of that size keeps its values.
+  void PrepareNodeFilling(std::int32_t ANrNodes);
+  void SetMinX(std::int32_t ANodeID, double AValue) { set(ANodeID, extreme_component::MinX, AValue); }
+  void SetMinY(std::int32_t ANodeID, double AValue) { set(ANodeID, extreme_component::MinY, AValue); }
+  void SetMinZ(std::int32_t ANodeID, double AValue) { set(ANodeID, extreme_component::MinZ, AValue); }
+  void SetMaxX(std::int32_t ANodeID, double AValue) { set(ANodeID, extreme_component::MaxX, AValue); }
+  void SetMaxY(std::int32_t ANodeID, double AValue) { set(ANodeID, extreme_component::MaxY, AValue); }
+  void SetMaxZ(std::int32_t ANodeID, double AValue) { set(ANodeID, extreme_component::MaxZ, AValue); }
+  void SetMaxTot(std::int32_t ANodeID, double AValue) { set(ANodeID, extreme_component::MaxTotal, AValue); }
+
+  // Component AIndex of the node: NaN for a node beyond the buffer (or an empty
+  // buffer), 0 for MinTotal; another index outside 0 .. 6 raises ERangeError.
+  double Get(std::int32_t ANodeID, std::int8_t AIndex) const;
+  TQvxPointRec GetMin(std::int32_t ANodeID) const;
+  TQvxPointRec GetMax(std::int32_t ANodeID) const;
+
+  // Rescales every value; a factor within 1e-12 of 1 changes nothing.
+  void ConvertValues(double AFactor);
+  void ZeroValues();
+  void Clear() { FNodeBuffer = {}; }
+
+private:
+  void set(std::int32_t ANodeID, std::int8_t AComponent, double AValue);
+
+  TLargeVector<double> FNodeBuffer;
+};
+
+// The extreme buffer that answers an extreme contour type (the minima, maxima
+// and magnitude extremes of total and phase displacements, velocities and
+// accelerations); cegNone for every other type, the extremes of the ground
+// acceleration included.
+TContourExtremeGroup ContourTypeToExtremeGroup(TContourType AContourType);
+// The component that TBufExtremeData::Get answers for a type of an extreme
+// group (MinTotal for the minimum magnitudes); EArgumentException for any other type.
+std::int8_t ContourTypeToExtremeComponent(TContourType AContourType);
+
+}  // namespace qvx

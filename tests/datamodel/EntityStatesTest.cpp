@@ -1,0 +1,159 @@
+// Entity states over the 3D fixture model and a small description: scores of
+// mixed groups and their ancestors, shared leaves, automatic visibility,
+// batches, states carried over a rebuild and the water loads' own tracker.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "model/datamodel/EntityKinds.h"
+#include "model/datamodel/EntityModel.h"
+#include "model/datamodel/EntityStates.h"
+#include "model/datamodel/StructureEntities.h"
+#include "tests/support/EntityFixtures.h"
+#include "tests/support/ModelFixtures.h"
+
+namespace qvx::test {
+namespace {
+
+// g holds three described leaves, h references the first of them; the volume
+// holds the active cluster 1 and the inactive cluster 2.
+constexpr const char* kDescription = R"({"uid": "root", "objects": [
+  {"uid": "g", "description": "g", "objects": [{"uid": "l1"}, {"uid": "l2"}, {"uid": "l3"}]},
+  {"uid": "h", "description": "h", "objects": [{"uid": "l4"}, {"ref": "l1"}]},
+  {"uid": "v", "description": "Volume", "objects": [
+    {"uid": "c1", "type": "Soil", "ref": "1"}, {"uid": "c2", "type": "Soil", "ref": "2"}]}
+]})";
+
+class EntityStatesTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    BuildTwoTetrahedraModel(*FData);
+    FData->SetIs3D(true);
+    FillStructureTypeLists(*FData);
+    FFolder.Write(0, kDescription);
+    FStates.Initialize(&FModel);
+    FStates.OnStateChanged().AddHandler(
+        FStates.OnStateChanged().MakeAnonymousHandler([this] { ++FNotifications; }));
+  }
+  TEntity* Named(const char* AName) { return FModel.EntityRegistry().GetNamedEntity(AName); }
+  TStateScore Score(TEntity* AEntity, TStateType AType) {
+    return FStates.GetStateTracker(AEntity)[static_cast<std::size_t>(AType)];
+  }
+  // The project manager's step change.
+  void ChangeStep(std::int32_t AStep) {
+    FStates.OnBeforeStepChange(&FModel, AStep, FData->PhaseNr());
+    FData->SetStepNr(AStep);
+    FStates.OnStepChanged(&FModel, AStep, FData->PhaseNr());
+  }
+
+  TEntityDescriptionFolder FFolder;
+  std::unique_ptr<TDataModel> FData = CreateDataModel();
+  TModel FModel{FData.get(), FFolder.ProjectDir()};
+  TStateManager FStates;
+  int FNotifications = 0;
+};
+
+TEST_F(EntityStatesTest, HidingALeafMakesItsGroupMixedAndLowersTheAncestorsByTheChangeOfTriState) {
+  TEntity* g = Named("g");
+  TEntity* root = FModel.Root();
+  EXPECT_EQ(Score(g, TStateType::stVisibility), 6);
+  const TStateScore rootBefore = Score(root, TStateType::stVisibility);
+
+  FStates.Visibilities().SetState(Named("l2"), false, true);
+  EXPECT_EQ(Score(g, TStateType::stVisibility), 4);
+  EXPECT_EQ(FStates.Visibilities().GetTriState(g), TTriState::sMixed);
+  EXPECT_EQ(Score(root, TStateType::stVisibility), rootBefore - 1);
+  EXPECT_EQ(FStates.AutomaticStates().GetTriState(g), TTriState::sMixed);
+  EXPECT_EQ(FNotifications, 1);
+
+  FStates.Visibilities().SetState(Named("l3"), false, true);
+  EXPECT_EQ(Score(root, TStateType::stVisibility), rootBefore - 1);  // still mixed
+  // A leaf shared by g and h lowers both; the last visible leaf of g makes it false.
+  FStates.Visibilities().SetState(Named("l1"), false, true);
+  EXPECT_EQ(FStates.Visibilities().GetTriState(g), TTriState::sFalse);
+  EXPECT_EQ(Score(Named("h"), TStateType::stVisibility), 2);
+  EXPECT_EQ(Score(root, TStateType::stVisibility), rootBefore - 3);
+}
+
+TEST_F(EntityStatesTest, AfterInitializeLeavesFollowTheirActivity) {
+  TEntity* active = FModel.EntityRegistry().GetInternalEntity(FData->SoilElementList().Items(0));
+  TEntity* inactive = FModel.EntityRegistry().GetInternalEntity(FData->SoilElementList().Items(1));
+  ASSERT_TRUE(active->IsActive());
+  ASSERT_FALSE(inactive->IsActive());
+  EXPECT_EQ(FStates.GetStateTracker(active), (TStateTracker{2, 2, 2, 2}));
+  EXPECT_EQ(FStates.GetStateTracker(inactive), (TStateTracker{0, 2, 0, 2}));
+  // Activity is applied after every change of a leaf.
+  FStates.ActiveStates().SetState(inactive, true, false);
+  EXPECT_EQ(Score(inactive, TStateType::stActive), 0);
+  EXPECT_TRUE(FStates.FilterStates().GetState(FModel.Root()));
+}
+
+TEST_F(EntityStatesTest, ToggleVisibilityLeavesAndReturnsToAutomatic) {
+  TEntity* volume = Named("v");
+  EXPECT_TRUE(FStates.AutomaticStates().GetState(volume));
+  EXPECT_EQ(FStates.Visibilities().GetTriState(volume), TTriState::sMixed);
+  FStates.Visibilities().ToggleState(volume, true);
+  EXPECT_EQ(FStates.Visibilities().GetTriState(volume), TTriState::sFalse);
+  EXPECT_EQ(FStates.AutomaticStates().GetTriState(volume), TTriState::sFalse);
+  FStates.Visibilities().ToggleState(volume, true);
+  EXPECT_TRUE(FStates.AutomaticStates().GetState(volume));
+  EXPECT_EQ(FStates.Visibilities().GetTriState(volume), TTriState::sMixed);
+  EXPECT_TRUE(FStates.Visibilities().GetState(FData->SoilElementList().Items(0)));
+}
+
+TEST_F(EntityStatesTest, BatchesNotifyOnceAndPostponedPropagationRecountsAtTheEnd) {
+  TEntity* g = Named("g");
+  FStates.BeginUpdate(true);
+  FStates.Visibilities().SetState(Named("l1"), false, false);
+  FStates.Visibilities().SetState(Named("l2"), false, false);
+  EXPECT_EQ(Score(g, TStateType::stVisibility), 6);  // not yet propagated
+  FStates.EndUpdate(false);
+  EXPECT_EQ(FNotifications, 0);
+  FStates.BeginUpdate();
+  FStates.EndUpdate(true);
+  EXPECT_EQ(FNotifications, 1);
+  EXPECT_EQ(Score(g, TStateType::stVisibility), 2);
+}
+
+TEST_F(EntityStatesTest, StatesByClassSkipClassesWithTheirOwnTracker) {
+  FStates.Visibilities().SetStateByClass<TStructureEntityAdapter>(false);
+  TStructure* plate = FData->GetStructureTypeList(TStructureType::fsPlate).Items(0);
+  TStructure* water = FData->GetStructureTypeList(TStructureType::fsWDistLoad).Items(0);
+  EXPECT_FALSE(FStates.Visibilities().GetState(plate));
+  EXPECT_TRUE(FStates.Visibilities().GetState(water));
+  EXPECT_EQ(FNotifications, 1);
+  // The water load keeps its own tracker (automatic), made visible by its activity.
+  EXPECT_EQ(FStates.GetStateTracker(FModel.EntityRegistry().GetInternalEntity(water)), (TStateTracker{2, 2, 2, 2}));
+}
+
+TEST_F(EntityStatesTest, ARebuildCarriesLeafStatesByPositionAndDescribedLeavesStartAfresh) {
+  TEntity* node = FModel.NodesEntity()->Children()[2];
+  FStates.Visibilities().SetState(node, false, true);
+  FStates.Visibilities().SetState(Named("l4"), false, true);
+  ChangeStep(5);
+  node = FModel.NodesEntity()->Children()[2];
+  EXPECT_FALSE(FStates.Visibilities().GetState(node));
+  EXPECT_FALSE(FStates.AutomaticStates().GetState(node));
+  EXPECT_TRUE(FStates.Visibilities().GetState(Named("l4")));
+  EXPECT_EQ(FStates.Visibilities().GetTriState(FModel.NodesEntity()), TTriState::sMixed);
+}
+
+TEST_F(EntityStatesTest, WaterLoadsTakeTheStateTheUserGaveTheirGroupIntoTheNextStep) {
+  TEntity* group = FModel.WaterloadsGroupEntity();
+  ASSERT_NE(group, nullptr);
+  FStates.Visibilities().SetState(group, false, true);  // hidden, automatic off
+  ChangeStep(6);
+  TStructure* water = FData->GetStructureTypeList(TStructureType::fsWDistLoad).Items(0);
+  TEntity* entity = FModel.EntityRegistry().GetInternalEntity(water);
+  EXPECT_EQ(FStates.GetStateTracker(entity), (TStateTracker{2, 0, 0, 2}));
+  EXPECT_EQ(FStates.GetCurrentRootWaterLoadState(TStateType::stVisibility), 0);
+  EXPECT_EQ(FStates.GetCurrentRootWaterLoadState(TStateType::stAutomatic), 0);
+  // A copy carries the scores.
+  TStateManager copy;
+  copy.Assign(FStates);
+  EXPECT_EQ(copy.GetStateTracker(entity), FStates.GetStateTracker(entity));
+}
+
+}  // namespace
+}  // namespace qvx::test

@@ -1,0 +1,228 @@
+#include "model/datamodel/NodeVectorBuffers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/runtime/Exceptions.h"
+#include "model/datamodel/StressPoints.h"
+#include "tests/support/ModelFixtures.h"
+#include "tests/support/ScopedLoopThreads.h"
+
+namespace qvx {
+namespace node_vector_buffers_test {
+
+using P = TQvxPointRec;
+
+// A field linear in the coordinates, which the element shape functions reproduce exactly.
+P Linear(const P& X) {
+  return {0.01 * X.X - 0.02 * X.Y + 0.003 * X.Z + 0.1, 0.5 * X.X + 0.25 * X.Z, -0.04 * X.Y + 0.07 * X.Z - 1};
+}
+
+// The node vectors of the field at every node of the mesh.
+void FillNodes(TBufNodeVectorData& ABuffer, const TNodeList& ANodes, P (*AField)(const P&)) {
+  ABuffer.PrepareNodeFilling(ANodes.Count());
+  for (const TNode node : ANodes) {
+    const P v = AField(node.Coord());
+    ABuffer.SetVector(node.ID(), v.X, v.Y, v.Z);
+  }
+}
+
+void ExpectNear(const P& Actual, const P& Expected, double ATolerance) {
+  EXPECT_NEAR(Actual.X, Expected.X, ATolerance);
+  EXPECT_NEAR(Actual.Y, Expected.Y, ATolerance);
+  EXPECT_NEAR(Actual.Z, Expected.Z, ATolerance);
+}
+
+TEST(NodeVectorBuffer, KeepsVectorsWhenPreparedForTheSameCountAndZeroesOnlyTheNodes) {
+  test::TSoilMesh mesh;
+  test::BuildTwoTetrahedra(mesh);
+  TBufNodeVectorData buffer;
+  EXPECT_FALSE(buffer.Available());
+  FillNodes(buffer, mesh.Nodes, [](const P&) { return P{1, 2, 3}; });
+  buffer.PrepareNodeFilling(mesh.Nodes.Count());
+  EXPECT_EQ(buffer.GetVector(mesh.Nodes.Count()).Z, 3.0);
+  EXPECT_EQ(buffer.GetY(1), 2.0);
+
+  buffer.InterpolateStressPoints(mesh.Elements);
+  buffer.ZeroValues();
+  EXPECT_EQ(buffer.GetVector(1).X, 0.0);
+  ExpectNear(buffer.GetStressPointVector(1), {1, 2, 3}, 1e-14);
+
+  // A larger node count keeps what was there and adds zero vectors.
+  buffer.SetVector(2, 7, 8, 9);
+  buffer.PrepareNodeFilling(mesh.Nodes.Count() + 5);
+  EXPECT_EQ(buffer.GetVector(2).Y, 8.0);
+  EXPECT_EQ(buffer.GetVector(mesh.Nodes.Count() + 5).Y, 0.0);
+
+  buffer.ConvertValues(1.0 + 1e-13);
+  EXPECT_EQ(buffer.GetVector(2).Y, 8.0);
+  buffer.ConvertValues(2.0);
+  EXPECT_EQ(buffer.GetVector(2).Y, 16.0);
+  EXPECT_NEAR(buffer.GetStressPointVector(1).Z, 6.0, 1e-14);
+
+  buffer.Clear();
+  EXPECT_FALSE(buffer.Available());
+}
+
+TEST(NodeVectorBuffer, IdsOutsideTheBuffersRaiseTheRangeError) {
+  TBufNodeVectorData buffer;
+  buffer.PrepareNodeFilling(4);
+  EXPECT_NO_THROW(buffer.SetVector(4, 1, 1, 1));
+  EXPECT_THROW(buffer.SetVector(5, 1, 1, 1), ERangeError);
+  EXPECT_THROW(buffer.GetVector(-1), ERangeError);
+  EXPECT_THROW(buffer.GetX(5), ERangeError);
+  EXPECT_THROW(buffer.GetStressPointVector(1), ERangeError);
+  EXPECT_THROW(buffer.PrepareNodeFilling(-1), ERangeError);
+
+  // A node the buffer was not prepared for fails the interpolation.
+  test::TSoilMesh mesh;
+  test::BuildTwoTetrahedra(mesh);
+  EXPECT_THROW(buffer.InterpolateStressPoints(mesh.Elements), ERangeError);
+}
+
+TEST(NodeVectorBuffer, InterpolationReproducesLinearFieldsAtEveryStressPoint) {
+  test::TSoilMesh mesh;
+  test::BuildBoxMesh(mesh, {2, 2, 1});
+  TBufNodeVectorData buffer;
+  FillNodes(buffer, mesh.Nodes, Linear);
+  buffer.InterpolateStressPoints(mesh.Elements);
+  for (std::int32_t e = 0; e < mesh.Elements.Count(); ++e) {
+    const TSoilElem& element = *mesh.Elements.Items(e);
+    for (std::int32_t k = 0; k < element.NrStressPoints(); ++k) {
+      const TStressPoint& point = *element.GetStressPoint(k);
+      ExpectNear(buffer.GetStressPointVector(point.ID()), Linear(point.Coord()), 1e-13);
+    }
+  }
+}
+
+TEST(NodeVectorBuffer, InterpolationOfTrianglesAndSkippingFilteredElements) {
+  test::TSoilMesh mesh;
+  test::BuildTriangleStrip(mesh, 4);
+  mesh.Elements.Items(1)->SetIsFiltered(true);
+  mesh.Elements.Items(2)->SetIsActive(false);  // inactive elements are interpolated all the same
+  TBufNodeVectorData buffer;
+  FillNodes(buffer, mesh.Nodes, Linear);
+  buffer.InterpolateStressPoints(mesh.Elements);
+  for (std::int32_t e = 0; e < mesh.Elements.Count(); ++e) {
+    const TSoilElem& element = *mesh.Elements.Items(e);
+    for (std::int32_t k = 0; k < element.NrStressPoints(); ++k) {
+      const TStressPoint& point = *element.GetStressPoint(k);
+      const P expected = e == 1 ? P{} : Linear(point.Coord());
+      ExpectNear(buffer.GetStressPointVector(point.ID()), expected, 1e-13);
+    }
+  }
+}
+
+TEST(NodeVectorBuffer, UpdatedCoordinatesMoveTheStressPointsWithTheNodes) {
+  test::TSoilMesh mesh;
+  test::BuildBoxMesh(mesh, {1, 1, 1});
+  for (const TNode node : mesh.Nodes) node.SetUpdatedCoord(node.Coord() + Linear(node.Coord()));
+  mesh.Elements.Items(3)->SetIsFiltered(true);
+  TBufNodeVectorData buffer;
+  buffer.InterpolateUpdatedCoord(mesh.Elements);
+  EXPECT_FALSE(buffer.Available());
+  for (std::int32_t e = 0; e < mesh.Elements.Count(); ++e) {
+    const TSoilElem& element = *mesh.Elements.Items(e);
+    for (std::int32_t k = 0; k < element.NrStressPoints(); ++k) {
+      const TStressPoint& point = *element.GetStressPoint(k);
+      EXPECT_EQ(point.HasUpdatedCoord(), e != 3);
+      if (e != 3) ExpectNear(point.UpdatedCoord(), point.Coord() + Linear(point.Coord()), 1e-13);
+    }
+  }
+}
+
+TEST(ExtremeBuffer, AnswersNaNBeyondTheNodesAndZeroForTheMinimumMagnitude) {
+  TBufExtremeData buffer;
+  EXPECT_FALSE(buffer.Available());
+  EXPECT_TRUE(std::isnan(buffer.Get(0, extreme_component::MinTotal)));
+  buffer.PrepareNodeFilling(3);
+  buffer.SetMinX(3, -1);
+  buffer.SetMinY(3, -2);
+  buffer.SetMinZ(3, -3);
+  buffer.SetMaxX(3, 1);
+  buffer.SetMaxY(3, 2);
+  buffer.SetMaxZ(3, 3);
+  buffer.SetMaxTot(3, 4);
+  EXPECT_EQ(buffer.GetMin(3).Y, -2.0);
+  EXPECT_EQ(buffer.GetMax(3).Z, 3.0);
+  EXPECT_EQ(buffer.Get(3, extreme_component::MaxTotal), 4.0);
+  EXPECT_EQ(buffer.Get(3, extreme_component::MinTotal), 0.0);
+  EXPECT_TRUE(std::isnan(buffer.Get(4, extreme_component::MaxX)));
+  EXPECT_TRUE(std::isnan(buffer.GetMax(-1).X));
+  EXPECT_THROW(buffer.Get(3, 7), ERangeError);
+  EXPECT_THROW(buffer.SetMaxTot(4, 1), ERangeError);
+
+  buffer.PrepareNodeFilling(3);
+  EXPECT_EQ(buffer.Get(3, extreme_component::MinZ), -3.0);
+  buffer.ConvertValues(0.5);
+  EXPECT_EQ(buffer.Get(3, extreme_component::MaxTotal), 2.0);
+  buffer.ZeroValues();
+  EXPECT_EQ(buffer.Get(3, extreme_component::MinX), 0.0);
+  buffer.Clear();
+  EXPECT_TRUE(std::isnan(buffer.Get(3, extreme_component::MinX)));
+}
+
+TEST(ExtremeBuffer, ContourTypesNameTheirGroupAndComponent) {
+  using enum TContourType;
+  struct TCase {
+    TContourType Type;
+    TContourExtremeGroup Group;
+    std::int8_t Component;
+  };
+  const TCase cases[] = {
+      {ctUxMin, TContourExtremeGroup::cegTotalDisplacement, extreme_component::MinX},
+      {ctUtotMax, TContourExtremeGroup::cegTotalDisplacement, extreme_component::MaxTotal},
+      {ctUtotMin, TContourExtremeGroup::cegTotalDisplacement, extreme_component::MinTotal},
+      {ctVtotMin, TContourExtremeGroup::cegTotalVelocity, extreme_component::MinTotal},
+      {ctAtotMax, TContourExtremeGroup::cegTotalAcceleration, extreme_component::MaxTotal},
+      {ctPUxMin, TContourExtremeGroup::cegPhaseDisplacement, extreme_component::MinX},
+      {ctPVtotMax, TContourExtremeGroup::cegPhaseVelocity, extreme_component::MaxTotal},
+      {ctPAtotMin, TContourExtremeGroup::cegPhaseAcceleration, extreme_component::MinTotal},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(ContourTypeToExtremeGroup(c.Type), c.Group) << static_cast<int>(c.Type);
+    EXPECT_EQ(ContourTypeToExtremeComponent(c.Type), c.Component) << static_cast<int>(c.Type);
+  }
+  // Every type between the first and the last of a run belongs to it.
+  for (int t = static_cast<int>(ctPAxMin); t <= static_cast<int>(ctPAtotMax); ++t)
+    EXPECT_EQ(ContourTypeToExtremeGroup(static_cast<TContourType>(t)), TContourExtremeGroup::cegPhaseAcceleration);
+  for (TContourType other : {ctAgxMin, ctAgtotMin, ctPAgxMin, ctPAgtotMin, ctUx, ctUtot}) {
+    EXPECT_EQ(ContourTypeToExtremeGroup(other), TContourExtremeGroup::cegNone) << static_cast<int>(other);
+    EXPECT_THROW(ContourTypeToExtremeComponent(other), EArgumentException);
+  }
+}
+
+// The parts of the parallel loops write only their own elements' stress points:
+// one thread and eight give the same bits.
+TEST(NodeVectorBufferConcurrency, InterpolationDoesNotDependOnTheThreadCount) {
+  test::TSoilMesh mesh;
+  test::BuildBoxMesh(mesh, {3, 3, 2});
+  const auto field = [](const P& X) { return P{std::sin(3 * X.X) * X.Y, X.Z * X.Z - X.X, std::cos(X.Y + X.Z)}; };
+  for (const TNode node : mesh.Nodes) node.SetUpdatedCoord(node.Coord() + field(node.Coord()));
+  TBufNodeVectorData one, eight;
+  {
+    test::ScopedLoopThreads threads(1);
+    FillNodes(one, mesh.Nodes, +field);
+    one.InterpolateStressPoints(mesh.Elements);
+    one.InterpolateUpdatedCoord(mesh.Elements);
+  }
+  std::vector<P> updatedByOne;
+  for (const TStressPoint* point : mesh.StressPoints) updatedByOne.push_back(point->UpdatedCoord());
+  {
+    test::ScopedLoopThreads threads(8);
+    FillNodes(eight, mesh.Nodes, +field);
+    eight.InterpolateStressPoints(mesh.Elements);
+    eight.InterpolateUpdatedCoord(mesh.Elements);
+  }
+  for (std::int32_t id = 1; id <= mesh.StressPoints.Count(); ++id) {
+    const P a = one.GetStressPointVector(id), b = eight.GetStressPointVector(id);
+    ASSERT_TRUE(a.X == b.X && a.Y == b.Y && a.Z == b.Z) << id;
+    const P u = mesh.StressPoints.Get(id)->UpdatedCoord();
+    const P& v = updatedByOne[static_cast<std::size_t>(id - 1)];
+    ASSERT_TRUE(u.X == v.X && u.Y == v.Y && u.Z == v.Z) << id;
+  }
+}
+
+}  // namespace node_vector_buffers_test
+}  // namespace qvx
