@@ -8,7 +8,9 @@
 // results do not depend on the number of parts.
 #pragma once
 
+#include <memory>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "core/QvxTasks.h"
@@ -18,16 +20,26 @@
 namespace qvx {
 
 // Calls AVisit(element) for every element of AList that is not filtered
-// (inactive ones included).
+// (inactive ones included). A visitor that also takes shape functions gets
+// AVisit(element, shape functions): each part then has its own table, made
+// from the list's first element, so the list must hold one kind.
 template <class TVisit>
 void ForEachUnfilteredElementInParallel(std::string_view AName, const TSoilElemList& AList, TVisit&& AVisit) {
   if (AList.Count() == 0) return;
   TQvxTaskController::ExecuteThreadedLoopNoProgress(
       AName,
       [&](int AFrom, int ATo) {
-        for (int i = AFrom; i <= ATo; ++i) {
-          TSoilElem* element = AList.Items(i);
-          if (element && !element->IsFiltered()) AVisit(*element);
+        if constexpr (std::is_invocable_v<TVisit&, TSoilElem&, const TQvxShapeFunctions&>) {
+          const std::unique_ptr<TQvxShapeFunctions> shapes = AList.Items(0)->GetShapeFunctions();
+          for (int i = AFrom; i <= ATo; ++i) {
+            TSoilElem* element = AList.Items(i);
+            if (element && !element->IsFiltered()) AVisit(*element, *shapes);
+          }
+        } else {
+          for (int i = AFrom; i <= ATo; ++i) {
+            TSoilElem* element = AList.Items(i);
+            if (element && !element->IsFiltered()) AVisit(*element);
+          }
         }
       },
       AList.Count(), 1, tppNormal);
