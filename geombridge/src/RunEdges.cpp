@@ -72,12 +72,12 @@ std::pair<std::int32_t, std::int32_t> RunEdge::key() const {
   return {std::min(startNode, endNode), std::max(startNode, endNode)};
 }
 
-std::vector<RunEdgeSet> buildRunEdges(const std::vector<NodeLoop>& loops, const NCollection_Array1<gp_Pnt2d>& uvPoints,
+std::vector<RunEdgeSet> buildRunEdges(const std::vector<NodeRunList>& loops, const NCollection_Array1<gp_Pnt2d>& uvPoints,
                                       const NCollection_Array1<gp_Pnt>& points, const Handle(Geom_Surface)& surface,
                                       InternalShapesFactory& factory) {
   std::vector<RunEdgeSet> result;
   result.reserve(loops.size());
-  for (const NodeLoop& loop : loops) {
+  for (const NodeRunList& loop : loops) {
     RunEdgeSet set;
     set.runs = loop;
     for (std::size_t k = 0; k + 1 < loop.size(); ++k) {
@@ -96,7 +96,7 @@ std::vector<RunEdgeSet> buildRunEdges(const std::vector<NodeLoop>& loops, const 
 }
 
 void findFirstWireEdge(const RunEdgeSet& set, TopoDS_Edge& edge, std::int32_t& startNode, std::int32_t& endNode) {
-  const NodeLoop& runs = set.runs;
+  const NodeRunList& runs = set.runs;
   const std::int32_t a = runs.at(0).at(0);
   const std::int32_t b = runs.at(1).at(0);
   for (const RunEdge& candidate : set.edgeNodes) {

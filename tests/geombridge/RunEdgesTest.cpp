@@ -47,13 +47,13 @@ struct GridSurface {
       }
     surface = new Geom_QVX_DiscreteSurface(triangles, uv, points, 8);
   }
-  std::vector<RunEdgeSet> edges(const std::vector<NodeLoop>& loops, InternalShapesFactory& factory) const {
+  std::vector<RunEdgeSet> edges(const std::vector<NodeRunList>& loops, InternalShapesFactory& factory) const {
     return buildRunEdges(loops, uv, points, surface, factory);
   }
 };
 
 // The grid's border counter-clockwise in four runs with corners at nodes 1, 3, 9 and 7.
-const NodeLoop Border{{1, 2}, {3, 6}, {9, 8}, {7, 4}, {1}};
+const NodeRunList Border{{1, 2}, {3, 6}, {9, 8}, {7, 4}, {1}};
 
 // The largest distance between the edge's 3D curve and the surface at its curve on the surface.
 double parameterMismatch(const TopoDS_Edge& edge, const Handle(Geom_Surface)& surface) {
@@ -182,7 +182,7 @@ TEST(RunEdgesTest, ABorderOfFourRunsMakesOneClosedWireOnTheSurface) {
 TEST(RunEdgesTest, AClosedChainInTwoRunsMakesOneClosedEdge) {
   const GridSurface grid;
   InternalShapesFactory_SingleSurface factory;
-  const NodeLoop loop{{1, 2, 3, 6, 9, 8, 7, 4}, {1}};
+  const NodeRunList loop{{1, 2, 3, 6, 9, 8, 7, 4}, {1}};
   const std::vector<RunEdgeSet> sets = grid.edges({loop}, factory);
   ASSERT_EQ(sets[0].edgeNodes.size(), 1u);
   const TopoDS_Edge edge = sets[0].edgeNodes[0].edge;
@@ -214,7 +214,7 @@ TEST(RunEdgesTest, TheFirstWireEdgeRunsFromTheFirstCornerToTheSecond) {
   // larger index.
   const GridSurface grid;
   InternalShapesFactory_SingleSurface factory;
-  const NodeLoop loop{{9, 8, 7, 4}, {1, 2, 3, 6}, {9}};
+  const NodeRunList loop{{9, 8, 7, 4}, {1, 2, 3, 6}, {9}};
   const std::vector<RunEdgeSet> sets = grid.edges({loop}, factory);
   ASSERT_EQ(sets[0].edgeNodes.size(), 2u);
   EXPECT_EQ(sets[0].edgeNodes[0].key(), sets[0].edgeNodes[1].key());

@@ -28,7 +28,7 @@ class InternalShapesFactory;
 // Node indices into the surface's coordinate arrays (the arrays' own index range).
 using NodeRun = std::vector<std::int32_t>;
 // Runs in loop order; a closed loop ends with a run of its first node alone.
-using NodeLoop = std::vector<NodeRun>;
+using NodeRunList = std::vector<NodeRun>;
 
 // The edges of one loop.
 struct GEOMBRIDGE_API RunEdge {
@@ -42,7 +42,7 @@ struct GEOMBRIDGE_API RunEdge {
 
 struct GEOMBRIDGE_API RunEdgeSet {
   // A copy of the loop's runs, so that the set does not depend on the caller's loops.
-  NodeLoop runs;
+  NodeRunList runs;
   // Per node the edges that start or end there, in creation order (a closed edge twice).
   std::map<std::int32_t, std::vector<TopoDS_Edge>> nodeEdges;
   // Every distinct edge (by its underlying shape) once, in creation order.
@@ -53,7 +53,7 @@ struct GEOMBRIDGE_API RunEdgeSet {
 // One set per loop, in loop order. A loop of fewer than two runs gets an empty set. An empty run
 // raises std::out_of_range, a node outside the coordinate arrays Standard_OutOfRange
 // "NCollection_Array1::Value".
-GEOMBRIDGE_API std::vector<RunEdgeSet> buildRunEdges(const std::vector<NodeLoop>& loops,
+GEOMBRIDGE_API std::vector<RunEdgeSet> buildRunEdges(const std::vector<NodeRunList>& loops,
                                                      const NCollection_Array1<gp_Pnt2d>& uvPoints,
                                                      const NCollection_Array1<gp_Pnt>& points,
                                                      const Handle(Geom_Surface)& surface,
