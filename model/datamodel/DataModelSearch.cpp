@@ -119,9 +119,11 @@ double TDataModel::GetContourTypeDataAtPosition(TContourType AContourType, const
     // On the border the element beside it may be meant: ask at the offset point.
     const TQvxPointRec shifted = APos + AOffset;
     TSoilElem* other = nullptr;
-    if (FindSoilElementAt(shifted, other, {}, AUseUpdatedMesh)) {
-      double oxi = 0, oeta = 0, ozeta = 0;
-      if (!other->GetPointFactors(APos, oxi, oeta, ozeta, true, AUseUpdatedMesh)) return NAN;
+    // The element there is evaluated at the asked point itself; one that does
+    // not reach the point (the offset led away from it) leaves the first element.
+    double oxi = 0, oeta = 0, ozeta = 0;
+    if (FindSoilElementAt(shifted, other, {}, AUseUpdatedMesh) && other != element &&
+        other->GetPointFactors(APos, oxi, oeta, ozeta, false, AUseUpdatedMesh)) {
       element = other;
       xi = oxi, eta = oeta, zeta = ozeta;
     }

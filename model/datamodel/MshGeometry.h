@@ -221,7 +221,7 @@ public:
                          bool AUseDeformedMesh);
   // The soil value at a point, in presentation units; NaN where no element
   // holds it. A point on an edge, a corner or the far face of the element found
-  // is evaluated in the element found at APos + AOffset, when there is one.
+  // is evaluated in the element found at APos + AOffset, when that one reaches the point.
   double GetContourTypeDataAtPosition(TContourType AContourType, const TQvxPointRec& APos, std::int32_t AParamIndex,
                                       double ANoStateParameterDefault, bool ASmoothed, const TQvxPointRec& AOffset,
                                       bool AUseUpdatedMesh, bool* AHidden);
