@@ -69,6 +69,17 @@ class TPhaseDataList;
 class TQvxObjectManager;
 class TSystemOfUnits;
 
+// One picked point of a distance measurement: a mesh node (PointType 29,
+// PointNr its number) or a stress point (30, its global number), with its
+// undeformed and deformed positions.
+class TDistPoint {
+public:
+  TModelComponentType PointType = TModelComponentType::esNone;
+  std::int32_t PointNr = 0;
+  TQvxPointRec Position;
+  TQvxPointRec PosDeformed;
+};
+
 // Asked to load the results that a derived object needs before it is built.
 using TOnPrepareResultData = std::function<void(std::span<const TContourType> AContourTypes)>;
 
@@ -206,6 +217,63 @@ public:
   // The structure-node vector; a hidden one comes back unconverted with *AHidden set.
   TQvxPointRec GetStructureNodeContourTypeVector(TContourType AContourType, TStructure* AStructure,
                                                  const TNode& ANode, bool ASmoothed, bool* AHidden);
+
+  // A value inside a soil element at local coordinates: the element's node
+  // values weighted by the shape functions (nodes whose weight is below 1e-10
+  // are left out). A hidden node value makes the result NaN with *AHidden set.
+  double GetSoilContourTypeDataAt(TContourType AContourType, TSoilElem* ASoilElem, double Xi, double Eta, double Zeta,
+                                  std::int32_t AParamIndex, double ANoStateParameterDefault, bool ASmoothed,
+                                  bool* AHidden);
+
+  // --- finding things ----------------------------------------------------------------------
+
+  // The active soil element holding the point, through the spatial hashes
+  // (built on the first search, over the deformed mesh too for updated-mesh
+  // calculations); with AUseDeformedMesh the deformed mesh is searched when
+  // its hash exists. ASoilSelectFunc (may be empty) chooses among elements that all hold it.
+  bool FindSoilElementAt(const TQvxPointRec& APos, TSoilElem*& ASoilElem, const TSoilSelectFunc& ASoilSelectFunc,
+                         bool AUseDeformedMesh);
+  // The soil value at a point, in presentation units; NaN where no element
+  // holds it. A point on an edge, a corner or the far face of the element found
+  // is evaluated in the element found at APos + AOffset, when that one reaches the point.
+  double GetContourTypeDataAtPosition(TContourType AContourType, const TQvxPointRec& APos, std::int32_t AParamIndex,
+                                      double ANoStateParameterDefault, bool ASmoothed, const TQvxPointRec& AOffset,
+                                      bool AUseUpdatedMesh, bool* AHidden);
+  // The value of an enabled structural element of the type at a point, seen
+  // from ADirection (an element whose normal points along ADirection is not
+  // seen; of several interfaces the one facing ADirection most), in
+  // presentation units; NaN when no element is seen there.
+  double GetStructureContourTypeDataAtPosition(TContourType AContourType, TStructureType AStructureType,
+                                               const TQvxPointRec& APos, bool ASmoothed,
+                                               const TQvxPointRec& ADirection);
+  // The positions of a picked node (deformed by the total displacements when
+  // they are loaded) or stress point; a node or stress point that does not
+  // exist, or another kind, leaves the positions as they are.
+  void FillDistPoint(TDistPoint& ADistPoint) const;
+  // The last stress point numbered AStressPointNumber of the soil elements not
+  // filtered (and active, unless AIncludeInActiveSoilElements); null when none.
+  TStressPoint* GetStressPoint(std::int32_t AStressPointNumber, bool AIncludeInActiveSoilElements) const;
+  // The first soil element not filtered (and active, with AShouldSkipInactiveElements) holding that very stress point.
+  TSoilElem* GetStressPointSoil(const TStressPoint* AStressPoint, bool AShouldSkipInactiveElements) const;
+  // The first soil element (any) with a node of ANode's number.
+  TSoilElem* GetNodeSoil(const TNode& ANode) const;
+  // The first structural element with a node of ANode's number.
+  TStructure* GetNodeStructure(const TNode& ANode) const;
+  // The node numbers of the active, unfiltered soil elements (fsSoil) or of the
+  // enabled elements of the type; built once per loaded step, owned by the model.
+  const std::unordered_set<std::int32_t>& GetNodeIds(TStructureType AStructureType);
+  // The positions in the structure list of the elements of the type (only the enabled ones with AFilterInActive).
+  std::vector<std::int32_t> GetAllStructureIndices(TStructureType AStructureType, bool AFilterInActive) const;
+  // The material of the element: the n-th material for its structure type, n its material ID.
+  TQvxMaterial* GetStructureMaterial(const TStructure& AStructure) const;
+  TQvxMaterialX* GetStructureMaterialX(const TStructure& AStructure) const;
+  // The number of node 2 of the last embedded pile of the chain; -1 when the chain has none.
+  std::int32_t DetermineEmbeddedPileFootNode(std::int32_t AChainNo) const;
+  // The smallest and largest approximate size of the soil elements (computed
+  // once; without soil elements +inf and -inf); SoilEpsilon is 1 % of the smallest.
+  double MinApproximateSoilElementSize();
+  double MaxApproximateSoilElementSize();
+  double SoilEpsilon() { return 0.01 * MinApproximateSoilElementSize(); }
 
   // --- state parameters of user-defined soil models ----------------------------------------
 
@@ -350,6 +418,10 @@ public:
 
 private:
   void removeVolumePiles();
+  void buildSoilHashes();
+  void determineApproximateSoilElementSizes();
+  // The node values of the structural element at local coordinates, weighted by its shape functions (storage units).
+  double structureValueAt(TContourType AContourType, TStructure& AStructure, double Xi, double Eta, bool ASmoothed);
   void freeDerivedGeometry();
 
   std::shared_ptr<IMesh> FTessikMesh;

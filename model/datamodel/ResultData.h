@@ -26,6 +26,7 @@
 #include <span>
 
 #include "core/QvxPoint.h"
+#include "model/datamodel/ConnectivityDisplacementData.h"
 #include "model/datamodel/Materials.h"
 #include "model/datamodel/NodeSmoothInformation.h"
 #include "model/datamodel/NodeVectorBuffers.h"
@@ -179,6 +180,8 @@ public:
 
   // The foot forces of the embedded piles and pile rows.
   TStructureFootDataList& EmbeddedPileFootDataList() { return FEmbeddedPileFootDataList; }
+  // The directions in which doubled nodes are drawn apart.
+  TConnectivityDisplacementData& ConnectivityDisplacementData() { return FConnectivityDisplacementData; }
 
 protected:
   TCreateArgs FArgs;
@@ -234,6 +237,7 @@ private:
   TBufNodeSPValueData FPExcessTotalMin;
   TBufNodeSPValueData FPExcessTotalMax;
   TStructureFootDataList FEmbeddedPileFootDataList;
+  TConnectivityDisplacementData FConnectivityDisplacementData;
 };
 
 using TResultDataFactory = std::function<std::unique_ptr<TResultData>(const TResultData::TCreateArgs&)>;

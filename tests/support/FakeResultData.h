@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "model/datamodel/ResultData.h"
@@ -18,6 +19,9 @@ public:
   double Scalar = 0.0;
   TQvxPointRec Vector;
   bool Hidden = false;
+  // Node values by place, when set (else Scalar).
+  std::function<double(const TSoilElem*, const TNode&)> SoilNodeScalar;
+  std::function<double(const TStructure*, const TNode&)> StructureNodeScalar;
   // What was asked.
   int UnitsChangedCalls = 0;
   int CacheClears = 0;
@@ -30,13 +34,17 @@ public:
   double GetScalarData(TContourType, TSoilElem*, TStressPoint*, std::int32_t, double, bool* APErrorStatus) override {
     return answer(Scalar, APErrorStatus);
   }
+  double GetSoilNodeScalarData(TContourType, TSoilElem* ASoilElem, const TNode& ANode, std::int32_t, double, bool,
+                               bool* APErrorStatus) override {
+    return answer(SoilNodeScalar ? SoilNodeScalar(ASoilElem, ANode) : Scalar, APErrorStatus);
+  }
   TQvxPointRec GetSoilNodeContourTypeVector(TContourType, TSoilElem*, const TNode&, TStructure*, std::int32_t, double,
                                             bool, bool* APErrorStatus) override {
     return answer(Vector, APErrorStatus);
   }
-  double GetStructureNodeContourTypeScalar(TContourType, TStructure*, const TNode&, bool,
+  double GetStructureNodeContourTypeScalar(TContourType, TStructure* AStructure, const TNode& ANode, bool,
                                            bool* APErrorStatus) override {
-    return answer(Scalar, APErrorStatus);
+    return answer(StructureNodeScalar ? StructureNodeScalar(AStructure, ANode) : Scalar, APErrorStatus);
   }
   TQvxPointRec GetStructureNodeContourTypeVector(TContourType, TStructure*, const TNode&, bool,
                                                  bool* APErrorStatus) override {
