@@ -8,6 +8,7 @@
 #include "geombridge/ShapeUtils.h"
 #include "geombridge/SubObjects.h"
 #include "geombridge/Sweeper.h"
+#include "geombridge/TriangleGroupBuilder.h"
 #include "geombridge/WObject.h"
 
 #include <BRepBuilderAPI_Copy.hxx>
@@ -74,15 +75,6 @@ std::unique_ptr<WGenericShape> sweepMakeShapeObject(const TopoDS_Shape& shape,
   definitions.clear();
   if (!stored || object->isNull()) return nullptr;
   return object;
-}
-
-TopoDS_Shell sweepShellOfFaces(const TopoDS_Shape& sewn) {
-  TopoDS_Shell shell;
-  BRep_Builder builder;
-  builder.MakeShell(shell);
-  for (TopExp_Explorer explorer(sewn, TopAbs_FACE); explorer.More(); explorer.Next())
-    builder.Add(shell, explorer.Current());
-  return shell;
 }
 
 // The shape healed when it is not valid; a null shape when it stays invalid.
@@ -315,7 +307,7 @@ std::unique_ptr<WGenericShape> SweeperIntermediateResultsWire::makeSweptSurface(
     faces.push_back(face);
     definitions.push_back(std::make_unique<SweepAxisDefinition>(face, false, segment));
   }
-  const TopoDS_Shell shell = sweepShellOfFaces(sewSweepFaces(faces));
+  const TopoDS_Shape shell = makeShellOfFaces(sewSweepFaces(faces));
   BRepBuilderAPI_Copy copy(shell, true, false);
   TopoDS_Shape shape = copy.Shape();
   if (shape.IsNull()) return nullptr;
@@ -501,7 +493,7 @@ std::unique_ptr<WGenericShape> SweeperIntermediateResultsSolid::makeSolid(std::s
     if (index < hole->sweptParts.size())
       for (const TopoDS_Face& face : hole->sweptParts[index])
         addFace(face, std::make_unique<SweepAxisDefinition>(face, true, segment));
-  const TopoDS_Shape solid = sweepSolidOfShell(sweepShellOfFaces(sewSweepFaces(faces)));
+  const TopoDS_Shape solid = sweepSolidOfShell(TopoDS::Shell(makeShellOfFaces(sewSweepFaces(faces))));
   if (solid.IsNull()) return nullptr;
   return sweepMakeShapeObject(solid, definitions);
 }

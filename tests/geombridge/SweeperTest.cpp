@@ -254,6 +254,21 @@ TEST(SweptSolidTest, SquareAlongAStraightPathGivesItsPrism) {
   }
 }
 
+TEST(SweptSolidTest, DiscAroundAClosedPathGivesARingWithoutCaps) {
+  const auto loop = StructureFactory::createCircle({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 20, 0, 2 * Pi);
+  const auto chain = StructureFactory::createPolyCurve({loop.get()});
+  const auto path = readyPath(*chain, {});
+  SweeperBuilderFace builder(path, circleWire({20, 0, 0}, {0, 1, 0}, 1));
+  ASSERT_TRUE(builder.validate() && builder.build() && builder.prepare());
+  OwnedRecord owned;
+  ASSERT_TRUE(builder.collectResults(owned.record));
+  ASSERT_EQ(owned.record.sweptObjects.size(), 1u);
+  const TopoDS_Shape& ring = owned.record.sweptObjects[0]->getShape();
+  for (TopExp_Explorer explorer(ring, TopAbs_FACE); explorer.More(); explorer.Next())
+    EXPECT_NE(getFaceSurfaceType(TopoDS::Face(explorer.Current())), GeomAbs_Plane);
+  EXPECT_NEAR(dynamic_cast<WGenericShape*>(owned.record.sweptObjects[0])->getVolume(), 2 * Pi * Pi * 20, 1e-3);
+}
+
 TEST(SweptSolidTest, SquareWithAHoleGivesASolidWithAThroughHole) {
   const auto line = upPath(10);
   const auto path = readyPath(*line, {4});
@@ -440,7 +455,7 @@ TEST(SelfIntersectionTest, SweptSurfaceThatCrossesItselfFailsTheSweep) {
   sweeper->setPath(path.get());
   ASSERT_TRUE(sweeper->addProfile(circle.get()));
   EXPECT_FALSE(sweeper->sweep());
-  EXPECT_NE(sweeper->getStatus(), sweeper_status::Succeeded);
+  EXPECT_EQ(sweeper->getStatus(), sweeper_status::ResultsFailed);
   EXPECT_EQ(sweeper->getSectionObject(0, 0), nullptr);
 }
 
