@@ -1,7 +1,5 @@
 #include "geombridge/FileWriters.h"
 
-#include "StepSettingsLock.h"
-
 #include "geombridge/DxfControl.h"
 #include "geombridge/LengthUnits.h"
 #include "geombridge/ObjectServices.h"
@@ -99,7 +97,7 @@ double StepWriter::applyUnit(int code) {
 }
 
 bool StepWriter::writeFile(const std::string& path) {
-  const std::lock_guard<std::mutex> lock(stepSettingsMutex());
+  const std::lock_guard<std::mutex> lock(stepUnitSettingsLock());
   file_writers_detail::initializeStepOnce();
   // A writer whose unit was never chosen writes metres.
   const std::string unit = stepUnit.empty() ? "M" : stepUnit;

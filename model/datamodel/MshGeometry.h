@@ -103,6 +103,20 @@ public:
   // The stress points of every element that is not filtered (a longer list is
   // first cut to elements × stress points per element + 1).
   void InitializeStressPoints();
+  // The 3D structures of a mesh not read from the project database, from the
+  // arrays handed to the structure builder, in this order: beams, plates,
+  // geogrids (AxisStrCount becomes the structure count here), interfaces (6
+  // nodes per element with 10-node soil elements, else 8), added masses, point
+  // supports, embedded piles with the anchor grout bodies, anchors, 3D cables,
+  // 3D discontinuities. Each answer becomes the kind's existence flag; an
+  // embedded pile or grout body counts one more in AxisStrCount. The builder's
+  // working arrays are cleared last.
+  void InitializeStructuralElements();
+  // Runs a soil side linker over the clusters, elements and structures: the
+  // neighbours of the soil elements and the soil-structure links (AOnlyUpdate:
+  // see TSoilSideLinker::Build).
+  void InitializeSoilAdjacencies(bool AOnlyUpdate);
+  void UpdateSoilWaterAdjacencies() { InitializeSoilAdjacencies(true); }
   void SetTriangulatedSurfaceArray(const TMshTriangulatedSurface& ATriangleArray) { FTriangleArray = ATriangleArray; }
   void SetGroupArray(std::span<const std::int32_t> AGroupArray) {
     FGroupArray.assign(AGroupArray.begin(), AGroupArray.end());

@@ -8,6 +8,7 @@
 #include "core/runtime/Exceptions.h"
 #include "model/QvxShapeFunctions.h"
 #include "model/datamodel/Cluster.h"
+#include "model/datamodel/ElementLoops.h"
 #include "model/datamodel/SoilElements.h"
 #include "model/datamodel/StrainBuffer.h"
 
@@ -60,19 +61,6 @@ std::array<TWeightRow, MaxExtrapolationNodes> ExtrapolationRows(TSoilElemType AK
     for (std::int32_t k = 0; k < AStressPoints; ++k)
       rows[static_cast<std::size_t>(i)].Add(k, m[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)]);
   return rows;
-}
-
-// Runs ABody(element) for the elements of AList over threads, at least one element a part.
-template <class F>
-void ForElementsInParallel(const TSoilElemList& AList, const char* AName, F ABody) {
-  const std::int32_t count = AList.Count();
-  if (count == 0) return;
-  TQvxTaskController::ExecuteThreadedLoopNoProgress(
-      AName,
-      [&](int AFrom, int ATo) {
-        for (int e = AFrom; e <= ATo; ++e) ABody(AList.Items(e));
-      },
-      count, 1, tppNormal);
 }
 
 }  // namespace stress_point_buffers
@@ -128,7 +116,9 @@ void TSPBuffer<T>::extrapolate(const TSoilElemList& AList, TElementSelection ASe
   FExtrapolatedNodeData.resize(size);
   const auto rows = ExtrapolationRows(first->SoilElemType(), nodes, stressPoints);
   const std::int32_t stride = FStride;
-  ForElementsInParallel(AList, "Extrapolation to nodes", [&](const TSoilElem* AElem) {
+  ForEachUnfilteredElementInParallel("Extrapolation to nodes", AList, [&](const TSoilElem& AElement,
+                                                                          const TQvxShapeFunctions&) {
+    const TSoilElem* AElem = &AElement;
     if (!Selected(AElem, ASelection)) return;
     const std::int64_t firstPoint = static_cast<std::int64_t>(AElem->GlobalID().AsZeroBasedIndex()) * stressPoints + 1;
     const std::int64_t base = static_cast<std::int64_t>(AElem->GlobalID().AsOneBasedIndex()) * AElem->NodeCount();
@@ -264,8 +254,9 @@ void TSPBuffer<T>::interpolateStressPoints(const TSoilElemList& AList) {
       rows[static_cast<std::size_t>(k)].Add(i, n[static_cast<std::size_t>(i)]);
   }
   const std::int32_t stride = FStride;
-  ForElementsInParallel(AList, "Interpolation to stress points", [&](const TSoilElem* AElem) {
-    if (!Selected(AElem, TElementSelection::Unfiltered)) return;
+  ForEachUnfilteredElementInParallel("Interpolation to stress points", AList, [&](const TSoilElem& AElement,
+                                                                                  const TQvxShapeFunctions&) {
+    const TSoilElem* AElem = &AElement;
     const std::int64_t firstPoint = static_cast<std::int64_t>(AElem->GlobalID().AsZeroBasedIndex()) * stressPoints + 1;
     const std::int64_t base = static_cast<std::int64_t>(AElem->GlobalID().AsOneBasedIndex()) * nodes;
     for (std::int32_t k = 0; k < stressPoints; ++k) {

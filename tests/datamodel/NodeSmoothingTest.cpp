@@ -109,6 +109,31 @@ TEST(NodeSmoothInformation, AMaterialWithoutWeightAtANodeNeverReachesTheNextNode
   EXPECT_EQ(sandAtB, clayAtB);  // the node's first entry
 }
 
+// A node between materials where no element has weight has no mean to take:
+// its elements keep their own values there.
+TEST(NodeSmoothInformation, ANodeBetweenMaterialsWithoutAnyWeightIsNotAveraged) {
+  TMesh m;
+  m.Add({A, B, C, D}, m.Sand, 0.0);
+  m.Add({E, C, B, D}, m.Clay, 1e-11);
+  const auto info = m.Build();
+  EXPECT_EQ(info->GetMultiMaterialSize(), 0);
+  EXPECT_EQ(TypeAt(*info, m.NodeID(B), 1), nstIgnore);
+  EXPECT_EQ(TypeAt(*info, m.NodeID(B), 2), nstIgnore);
+}
+
+// A material number beyond the count given raises and leaves nothing half built.
+TEST(NodeSmoothInformation, AMaterialBeyondTheCountRaisesAndLeavesNothingBuilt) {
+  TMesh m;
+  m.Add({A, B, C, D}, m.Sand, 1.0);
+  m.Add({E, C, B, D}, m.Clay, 3.0);
+  TNodeSmoothInformation info;
+  EXPECT_THROW(info.Build(m.Mesh.Nodes, m.Mesh.Elements, 1, nullptr, nullptr), ERangeError);
+  EXPECT_FALSE(info.IsBuilt());
+  EXPECT_EQ(info.GetOneMaterialSize(), 0);
+  info.Build(m.Mesh.Nodes, m.Mesh.Elements, 2, nullptr, nullptr);
+  EXPECT_EQ(TypeAt(info, m.NodeID(B), 2), nstMultiMaterial);
+}
+
 TEST(NodeSmoothInformation, UnusableElementsAreLeftOutAndASecondBuildWaitsForClear) {
   TMesh m;
   TSoilElem& first = m.Add({A, B, C, D}, m.Sand, 1.0);

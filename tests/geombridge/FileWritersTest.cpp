@@ -2,9 +2,8 @@
 
 #include "geombridge/FileWriters.h"
 
-#include "StepSettingsLock.h"
-
 #include "geombridge/DxfControl.h"
+#include "geombridge/LengthUnits.h"
 #include "geombridge/QvxGeometry.h"
 
 #include "GeomBridgeTestSupport.h"
@@ -138,7 +137,7 @@ StepFile writeAndReadStep(int unit, bool setUnit, double size) {
   const std::string path = folder.Path("cube.step");
   EXPECT_TRUE(writer.write(path.c_str()));
   StepFile file{ScopedTempFolder::ReadPath(path), {}};
-  const std::lock_guard<std::mutex> lock(stepSettingsMutex());
+  const std::lock_guard<std::mutex> lock(stepUnitSettingsLock());
   STEPControl_Reader reader;
   EXPECT_EQ(reader.ReadFile(path.c_str()), IFSelect_RetDone);
   reader.SetSystemLengthUnit(1000.0);

@@ -201,6 +201,15 @@ TEST(MshLoader, TheKernelMeshOfTheTetrahedraLoadsIntoTheirModel) {
     EXPECT_GT(e->Det(), 0.0);
   }
   EXPECT_TRUE(model->StructureList().IsEmpty()) << "the kernel route builds no structures";
+
+  // Linked after loading, the tetrahedra are neighbours across their shared face, as in the fixture.
+  model->InitializeSoilAdjacencies(false);
+  const auto side = TModelComponentType::esSoil_TSide_3;
+  TSoilElem* first = model->SoilElementList()[0];
+  TSoilElem* second = model->SoilElementList()[1];
+  EXPECT_EQ(first->GetAdjacentElement(side), second);
+  EXPECT_EQ(second->GetAdjacentElement(side), first);
+  ASSERT_EQ(expected->SoilElementList()[0]->GetAdjacentElement(side), expected->SoilElementList()[1]);
 }
 
 // --- the kernel route ----------------------------------------------------------------------
