@@ -5,6 +5,7 @@
 #include "geombridge/BRepQuery.h"
 #include "geombridge/Combiner.h"
 #include "geombridge/CoreSweeper.h"
+#include "geombridge/Sweeper.h"
 #include "geombridge/CrossSection.h"
 #include "geombridge/CurveOnSurfaceChecker.h"
 #include "geombridge/DistantEdges.h"
@@ -126,6 +127,7 @@ struct Modelling {
   qvx::Lofter_Export* (*createLofter)();
   qvx::SurfaceJoiner_Export* (*createSurfaceJoiner)();
   qvx::CoreSweeper_Export* (*createCoreSweeper)();
+  qvx::WSweeper_Export* (*createSweeper)();
   qvx::ShapesFromVerticesConstructor_Export* (*createShapesFromVerticesConstructor)();
   qvx::NurbsCurveBuilder_Export* (*createNurbsCurveBuilder)();
   qvx::HeightFieldToNurbs_Export* (*createHeightFieldToNurbs)();
@@ -585,6 +587,21 @@ void runModelling(const Api& api, const Factory& factory, const Modelling& model
   check(mismatch == "TopoDS::Wire", "core sweeper: a path that is no wire raises across the boundary");
   delete sweeper;
 
+  qvx::WSweeper_Export* pathSweeper = modelling.createSweeper();
+  auto profileLine = factory.createLine({1, 0, 0}, {2, 0, 0});
+  pathSweeper->setPath(path.get());
+  check(pathSweeper->addProfile(profileLine.get()) && pathSweeper->addPathPoint(2) == 0 && pathSweeper->sweep() &&
+            pathSweeper->getStatus() == 2 && pathSweeper->getPathPointCount() == 2,
+        "sweeper: a line up a path split once");
+  for (std::size_t i = 0; i < 3; ++i) {
+    qvx::WObject_Export* section = pathSweeper->getSectionObject(0, i);
+    qvx::WObject_Export* swept = pathSweeper->getSweptObject(0, i);
+    check(section != nullptr && (i == 2 || swept != nullptr), "sweeper results");
+    api.freeAndNil(&section);
+    if (swept) api.freeAndNil(&swept);
+  }
+  delete pathSweeper;
+
   qvx::ShapesFromVerticesConstructor_Export* vertices = modelling.createShapesFromVerticesConstructor();
   vertices->addVertex(0, 0, 0);
   vertices->addVertex(2, 0, 0);
@@ -956,6 +973,7 @@ int main(int argc, char** argv) {
   modelling.createLofter = host::find<decltype(modelling.createLofter)>(library, "CreateLofter");
   modelling.createSurfaceJoiner = host::find<decltype(modelling.createSurfaceJoiner)>(library, "CreateSurfaceJoiner");
   modelling.createCoreSweeper = host::find<decltype(modelling.createCoreSweeper)>(library, "CreateCoreSweeper");
+  modelling.createSweeper = host::find<decltype(modelling.createSweeper)>(library, "CreateWSweeper");
   modelling.createShapesFromVerticesConstructor = host::find<decltype(modelling.createShapesFromVerticesConstructor)>(
       library, "CreateShapesFromVerticesConstructor");
   modelling.createNurbsCurveBuilder =
