@@ -25,18 +25,6 @@ std::unique_ptr<WPolygon> unitSquareAt(double z) {
   return StructureFactory::createPolygon({{0, 0, z}, {1, 0, z}, {1, 1, z}, {0, 1, z}});
 }
 
-// A chain of straight lines through the points.
-std::unique_ptr<WPolyCurve> chainThrough(const std::vector<gp_Pnt>& points) {
-  std::vector<std::unique_ptr<WLine>> lines;
-  std::vector<const WBaseCurve*> curves;
-  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-    lines.emplace_back(createWLineFromPoints(points[i].X(), points[i].Y(), points[i].Z(), points[i + 1].X(),
-                                             points[i + 1].Y(), points[i + 1].Z()));
-    curves.push_back(lines.back().get());
-  }
-  return StructureFactory::createPolyCurve(curves);
-}
-
 // A quarter arc of radius 5 in the plane z = height, from (5, 0) to (0, 5).
 std::unique_ptr<WPolyCurve> arcAt(double height) {
   const auto arc = StructureFactory::createCircle({0, 0, height}, {0, 0, 1}, {1, 0, 0}, 5, 0, Pi / 2);

@@ -4,6 +4,7 @@
 
 #include "geombridge/Curves.h"
 #include "geombridge/DebugToggles.h"
+#include "geombridge/Factories.h"
 #include "geombridge/HeightFieldToNurbs.h"
 #include "geombridge/LocalAxisDefinition.h"
 #include "geombridge/PolyCurve.h"
@@ -117,6 +118,18 @@ inline TopoDS_Face squareWithTriangulation(const std::vector<gp_Pnt>& nodes,
 }
 
 // A generic shape object on the shape (a face, shell or solid); fails the test when none is made.
+// A chain of straight lines through the points.
+inline std::unique_ptr<WPolyCurve> chainThrough(const std::vector<gp_Pnt>& points) {
+  std::vector<std::unique_ptr<WLine>> lines;
+  std::vector<const WBaseCurve*> curves;
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    lines.emplace_back(createWLineFromPoints(points[i].X(), points[i].Y(), points[i].Z(), points[i + 1].X(),
+                                             points[i + 1].Y(), points[i + 1].Z()));
+    curves.push_back(lines.back().get());
+  }
+  return StructureFactory::createPolyCurve(curves);
+}
+
 inline std::unique_ptr<WGenericShape> shapeObject(const TopoDS_Shape& shape) {
   std::unique_ptr<WGenericShape> object(createWGenericShapeFromShape(shape));
   EXPECT_NE(object, nullptr);

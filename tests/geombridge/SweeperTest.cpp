@@ -29,18 +29,6 @@ namespace sweeper_test {
 
 constexpr double Pi = 3.141592653589793;
 
-// A chain of straight lines through the points.
-std::unique_ptr<WPolyCurve> chainThrough(const std::vector<gp_Pnt>& points) {
-  std::vector<std::unique_ptr<WLine>> lines;
-  std::vector<const WBaseCurve*> curves;
-  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-    lines.emplace_back(createWLineFromPoints(points[i].X(), points[i].Y(), points[i].Z(), points[i + 1].X(),
-                                             points[i + 1].Y(), points[i + 1].Z()));
-    curves.push_back(lines.back().get());
-  }
-  return StructureFactory::createPolyCurve(curves);
-}
-
 // The straight path from the origin up the z axis.
 std::unique_ptr<WPolyCurve> upPath(double length) { return chainThrough({{0, 0, 0}, {0, 0, length}}); }
 
