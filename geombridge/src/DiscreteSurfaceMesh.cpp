@@ -1,6 +1,6 @@
 #include "geombridge/DiscreteSurfaceMesh.h"
 
-#include "ShapesSelector.h"
+#include "geombridge/ShapesSelector.h"
 
 #include <Bnd_Box.hxx>
 #include <NCollection_UBTree.hxx>
