@@ -1,13 +1,10 @@
 #include "geombridge/DiscreteSurfaceMesh.h"
 
-#include "geombridge/ShapesSelector.h"
-
-#include <Bnd_Box.hxx>
-#include <NCollection_UBTree.hxx>
-#include <NCollection_UBTreeFiller.hxx>
-
+#include <cmath>
+#include <functional>
 #include <limits>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace qvx {
 
@@ -20,6 +17,82 @@ std::size_t checkedNode(std::int32_t node, std::size_t size) {
   if (node < 0 || static_cast<std::size_t>(node) >= size) throw std::out_of_range("node index out of range");
   return static_cast<std::size_t>(node);
 }
+
+// The points hashed into cubic cells of twice the tolerance (points with equal coordinates share a
+// cell when the tolerance is 0), so that a tolerance box meets at most two cells per axis. The box test is
+// exact: |dx|, |dy| and |dz| at most the tolerance, computed on the box's bounds.
+class PointGrid {
+public:
+  PointGrid(const std::vector<gp_Pnt>& points, double tolerance) : t(tolerance), cellSize(2.0 * tolerance) {
+    cells.reserve(points.size());
+    next.assign(points.size(), NoPoint);
+    // Each cell holds its last point; the points of a cell are chained through next.
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const auto [cell, added] = cells.try_emplace(cellOf(points[i].XYZ()), i);
+      if (!added) {
+        next[i] = cell->second;
+        cell->second = i;
+      }
+    }
+  }
+
+  // The points whose coordinates lie within the tolerance of point i's, in any order.
+  void select(const std::vector<gp_Pnt>& points, std::size_t i, std::vector<std::size_t>& found) const {
+    found.clear();
+    const gp_XYZ& p = points[i].XYZ();
+    const gp_XYZ low(p.X() - t, p.Y() - t, p.Z() - t), high(p.X() + t, p.Y() + t, p.Z() + t);
+    auto inside = [&](std::size_t j) {
+      const gp_XYZ& q = points[j].XYZ();
+      return low.X() <= q.X() && q.X() <= high.X() && low.Y() <= q.Y() && q.Y() <= high.Y() && low.Z() <= q.Z() &&
+             q.Z() <= high.Z();
+    };
+    if (std::isnan(p.X()) || std::isnan(p.Y()) || std::isnan(p.Z())) return;  // inside no box
+    const Cell from = cellOf(low), to = cellOf(high);
+    // Cells far apart (beyond the exact integers of doubles) or infinite: every point is checked.
+    if (!(to.x - from.x <= MaxCellSpan && to.y - from.y <= MaxCellSpan && to.z - from.z <= MaxCellSpan)) {
+      for (std::size_t j = 0; j < points.size(); ++j)
+        if (inside(j)) found.push_back(j);
+      return;
+    }
+    const auto spanX = static_cast<int>(to.x - from.x), spanY = static_cast<int>(to.y - from.y),
+               spanZ = static_cast<int>(to.z - from.z);
+    for (int dx = 0; dx <= spanX; ++dx)
+      for (int dy = 0; dy <= spanY; ++dy)
+        for (int dz = 0; dz <= spanZ; ++dz) {
+          const auto cell = cells.find(Cell{from.x + dx, from.y + dy, from.z + dz});
+          if (cell == cells.end()) continue;
+          for (std::size_t j = cell->second; j != NoPoint; j = next[j])
+            if (inside(j)) found.push_back(j);
+        }
+  }
+
+private:
+  static constexpr double MaxCellSpan = 4.0;
+  static constexpr std::size_t NoPoint = std::numeric_limits<std::size_t>::max();
+
+  struct Cell {
+    double x = 0.0, y = 0.0, z = 0.0;
+    bool operator==(const Cell&) const = default;
+  };
+  struct CellHash {
+    std::size_t operator()(const Cell& cell) const {
+      const std::hash<double> hash;
+      return hash(cell.x) ^ (hash(cell.y) * 0x9E3779B97F4A7C15ULL) ^ (hash(cell.z) * 0xC2B2AE3D27D4EB4FULL);
+    }
+  };
+
+  // A coordinate's cell; division and floor are monotonic, so a point inside a box lies in a
+  // cell between those of the box's corners.
+  Cell cellOf(const gp_XYZ& p) const {
+    if (t == 0.0) return Cell{p.X(), p.Y(), p.Z()};
+    return Cell{std::floor(p.X() / cellSize), std::floor(p.Y() / cellSize), std::floor(p.Z() / cellSize)};
+  }
+
+  double t = 0.0;
+  double cellSize = 0.0;
+  std::unordered_map<Cell, std::size_t, CellHash> cells;
+  std::vector<std::size_t> next;
+};
 
 }  // namespace discrete_surface_mesh
 
@@ -148,36 +221,26 @@ NodeLoop chainEdgesIntoLoop(const std::vector<std::pair<std::int32_t, std::int32
 
 void mergeCoincidentPoints(std::vector<gp_Pnt>& points, std::vector<std::vector<std::size_t>>& triangles,
                            double tolerance) {
+  using namespace discrete_surface_mesh;
   const std::size_t count = points.size();
-  auto pointBox = [&points](std::size_t i) {
-    Bnd_Box box;
-    box.Set(points[i]);
-    return box;
-  };
-  // The filler inserts in random order, which keeps the tree balanced whatever the point order.
-  NCollection_UBTree<std::size_t, Bnd_Box> tree;
-  {
-    NCollection_UBTreeFiller<std::size_t, Bnd_Box> filler(tree);
-    for (std::size_t i = 0; i < count; ++i) filler.Add(i, pointBox(i));
-  }
+  const double t = tolerance > 0.0 ? tolerance : 0.0;
+  const PointGrid grid(points, t);
 
   std::vector<std::size_t> newIndex(count);
   for (std::size_t i = 0; i < count; ++i) newIndex[i] = i;
   std::vector<bool> merged(count, false);
   std::vector<gp_Pnt> kept;
+  std::vector<std::size_t> selected;
   for (std::size_t i = 0; i < count; ++i) {
     if (merged[i]) continue;
     kept.push_back(points[i]);
     const std::size_t representative = kept.size() - 1;
-    Bnd_Box query = pointBox(i);
-    if (tolerance > 0.0) query.Enlarge(tolerance);
-    ShapesSelector<std::size_t> selector(query);
-    tree.Select(selector);
-    // Point i is always among the selected (its own box lies in the query box), unless its
-    // coordinates are not numbers.
     newIndex[i] = representative;
     merged[i] = true;
-    for (const std::size_t j : selector.found) {
+    // Every point within the tolerance box, the point itself included; a point already taken by
+    // an earlier group goes to this one (the later query wins).
+    grid.select(points, i, selected);
+    for (const std::size_t j : selected) {
       newIndex[j] = representative;
       merged[j] = true;
     }

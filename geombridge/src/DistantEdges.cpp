@@ -11,6 +11,7 @@
 #include <BRepLib_MakeWire.hxx>
 #include <BRep_Tool.hxx>
 #include <NCollection_UBTreeFiller.hxx>
+#include <Standard_TypeMismatch.hxx>
 #include <TopExp.hxx>
 #include <TopoDS.hxx>
 #include <gp_Trsf.hxx>
@@ -30,6 +31,14 @@ constexpr double Farthest = std::numeric_limits<double>::max();
 // edge, so that a reversed edge starts at its geometric end.
 TopoDS_Vertex firstVertex(const TopoDS_Edge& edge) { return TopExp::FirstVertex(edge, Standard_True); }
 TopoDS_Vertex lastVertex(const TopoDS_Edge& edge) { return TopExp::LastVertex(edge, Standard_True); }
+
+// An edge with two end vertices; anything else offers nothing to walk along.
+bool isWalkableEdge(const TopoDS_Shape& shape) {
+  if (shape.IsNull() || shape.ShapeType() != TopAbs_EDGE) return false;
+  TopoDS_Vertex first, last;
+  TopExp::Vertices(TopoDS::Edge(shape), first, last);
+  return !first.IsNull() && !last.IsNull();
+}
 
 // The end of the edge other than the entry vertex.
 TopoDS_Vertex otherVertex(const TopoDS_Vertex& entry, const TopoDS_Edge& edge) {
@@ -56,10 +65,9 @@ DistantEdgesManipulator::DistantEdgesManipulator(const std::vector<WObject*>& ob
     if (!edges[i].IsNull()) edgeIndex.Bind(edges[i], i);
   NCollection_UBTreeFiller<TopoDS_Vertex, Bnd_Box> filler(vertexTree);
   for (const TopoDS_Shape& shape : edges) {
-    if (shape.IsNull() || shape.ShapeType() != TopAbs_EDGE) continue;
+    if (!distant_edges_detail::isWalkableEdge(shape)) continue;
     const TopoDS_Edge& edge = TopoDS::Edge(shape);
     for (const TopoDS_Vertex& vertex : {TopExp::FirstVertex(edge), TopExp::LastVertex(edge)}) {
-      if (vertex.IsNull()) continue;
       Bnd_Box box;
       BRepBndLib::Add(vertex, box);
       filler.Add(vertex, box);
@@ -75,7 +83,11 @@ void DistantEdgesManipulator::reset() {
   freeVertices.Clear();
 }
 
-TopoDS_Edge DistantEdgesManipulator::edgeAt(std::size_t index) const { return TopoDS::Edge(edges.at(index)); }
+TopoDS_Edge DistantEdgesManipulator::edgeAt(std::size_t index) const {
+  const TopoDS_Shape& shape = edges.at(index);
+  if (!distant_edges_detail::isWalkableEdge(shape)) throw Standard_TypeMismatch("TopoDS::Edge");
+  return TopoDS::Edge(shape);
+}
 
 bool DistantEdgesManipulator::findNearestFreeVertex(const gp_Pnt& point, const VertexEdgeMap& candidates,
                                                     double tolerance, TopoDS_Vertex& vertex,
@@ -101,11 +113,10 @@ bool DistantEdgesManipulator::findNearestFreeVertex(const gp_Pnt& point, const V
 
 void DistantEdgesManipulator::collectFreeVertices(const TopoDS_Shape& start) {
   for (const TopoDS_Shape& shape : edges) {
-    if (shape.IsNull() || shape.ShapeType() != TopAbs_EDGE || shape.IsEqual(start)) continue;
+    if (!distant_edges_detail::isWalkableEdge(shape) || shape.IsEqual(start)) continue;
     const TopoDS_Edge& edge = TopoDS::Edge(shape);
-    for (const TopoDS_Vertex& vertex :
-         {distant_edges_detail::firstVertex(edge), distant_edges_detail::lastVertex(edge)})
-      if (!vertex.IsNull()) freeVertices.Bind(vertex, edge);
+    freeVertices.Bind(distant_edges_detail::firstVertex(edge), edge);
+    freeVertices.Bind(distant_edges_detail::lastVertex(edge), edge);
   }
 }
 
@@ -130,9 +141,12 @@ gp_Pnt DistantEdgesSelector::stepAlongEdge(const TopoDS_Vertex& entry, const Top
 
 void DistantEdgesSelector::selectFrom(const TopoDS_Shape& start, double tolerance) {
   reset();
-  if (const std::size_t* index = edgeIndex.Seek(start)) visited.push_back(*index);
-  collectFreeVertices(start);
+  // No start shape: nothing to walk from. Another shape than an edge raises "TopoDS::Edge".
+  if (start.IsNull()) return;
   const TopoDS_Edge& edge = TopoDS::Edge(start);
+  if (const std::size_t* index = edgeIndex.Seek(start)) visited.push_back(*index);
+  if (!distant_edges_detail::isWalkableEdge(edge)) return;
+  collectFreeVertices(start);
   gp_Pnt first, last;
   getEdgeEndPoints(edge, first, last);
   walk(first, tolerance);
@@ -144,7 +158,7 @@ std::vector<std::size_t> DistantEdgesSelector::selectLargest(double tolerance) {
   std::vector<std::size_t> result;
   std::vector<bool> done(edges.size(), false);
   for (std::size_t i = 0; i < edges.size(); ++i) {
-    if (done[i] || edges[i].IsNull() || edges[i].ShapeType() != TopAbs_EDGE) continue;
+    if (done[i] || !distant_edges_detail::isWalkableEdge(edges[i])) continue;
     selectFrom(edges[i], tolerance);
     Bnd_Box box;
     for (std::size_t index : visited) BRepBndLib::Add(edges[index], box, Standard_True);
@@ -237,14 +251,17 @@ gp_Pnt DistantEdgesCombiner::stepAlongEdge(const TopoDS_Vertex& entry, const Top
 
 TopoDS_Wire DistantEdgesCombiner::combine(const TopoDS_Shape& start, bool reverseStart, double tolerance) {
   reset();
+  if (start.IsNull()) throw Standard_TypeMismatch("TopoDS::Edge");
   if (const std::size_t* index = edgeIndex.Seek(start)) visited.push_back(*index);
   collectFreeVertices(start);
   TopoDS_Edge copy = distant_edges_detail::copyEdge(start);
   if (reverseStart) copy.Reverse();
   chain.push_back(copy);
-  gp_Pnt first, last;
-  getEdgeEndPoints(copy, first, last);
-  walk(last, tolerance);
+  if (distant_edges_detail::isWalkableEdge(copy)) {
+    gp_Pnt first, last;
+    getEdgeEndPoints(copy, first, last);
+    walk(last, tolerance);
+  }
   std::vector<bool> reached(edges.size(), false);
   for (std::size_t index : visited) reached[index] = true;
   for (std::size_t i = 0; i < edges.size(); ++i)

@@ -96,8 +96,17 @@ DelaunayStatus triangulate(std::span<const double> points, std::span<const std::
   std::vector<Cdt::Vertex_handle> handles(count);
   for (auto vertex = cdt.finite_vertices_begin(); vertex != cdt.finite_vertices_end(); ++vertex)
     handles[vertex->info()] = vertex;
-  for (std::size_t k = 0; k + 1 < segments.size(); ++k)
-    if (segments[k] != segments[k + 1]) cdt.insert_constraint(handles[segments[k]], handles[segments[k + 1]]);
+  // Each loop runs from its first index until that index comes again; no edge joins two loops.
+  for (std::size_t start = 0; start < segments.size();) {
+    std::size_t k = start + 1;
+    for (; k < segments.size(); ++k) {
+      if (segments[k - 1] != segments[k])
+        cdt.insert_constraint(handles[segments[k - 1]], handles[segments[k]]);
+      if (segments[k] == segments[start]) break;
+    }
+    if (k >= segments.size()) return DelaunayStatus::Failure;  // a loop that does not close
+    start = k + 1;
+  }
   if (cdt.number_of_vertices() != count) return DelaunayStatus::NodeCountChanged;
 
   markNestingLevels(cdt);

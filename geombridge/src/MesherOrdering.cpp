@@ -8,6 +8,7 @@
 #include "geombridge/ShapeUtilities.h"
 #include "geombridge/SortOrder.h"
 #include "geombridge/Tolerances.h"
+#include "geombridge/WObject.h"
 
 #include <BRepGProp.hxx>
 #include <BRep_Tool.hxx>

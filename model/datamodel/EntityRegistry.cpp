@@ -188,14 +188,14 @@ TEntity* TEntityRegistry::GetInternalEntity(const TStructure* AStructure) const 
 
 namespace entity_registry {
 
-// Pre-order over Children, without a visited set, iterative.
+// Pre-order over Children, without a visited set, iterative; stops when AVisit answers true.
 template <class F>
 void WalkPreOrder(TEntity* ARoot, F&& AVisit) {
   std::vector<std::pair<TEntity*, std::int32_t>> stack{{ARoot, -1}};
   while (!stack.empty()) {
     auto& [entity, next] = stack.back();
     if (next < 0) {
-      AVisit(entity);
+      if (AVisit(entity)) return;
       next = 0;
     }
     const TEntityList& children = entity->Children();
@@ -214,6 +214,7 @@ std::vector<TSoilElem*> TEntityRegistry::CreateSoilElementListForEntity(TEntity*
   std::vector<TSoilElem*> result;
   entity_registry::WalkPreOrder(ARoot, [&](TEntity* AEntity) {
     if (auto* adapter = dynamic_cast<TEntityAdapter<TSoilElem>*>(AEntity)) result.push_back(adapter->Adaptee());
+    return false;
   });
   return result;
 }
@@ -224,33 +225,23 @@ std::vector<TStructure*> TEntityRegistry::CreateStructureListForEntity(TEntity* 
   entity_registry::WalkPreOrder(ARoot, [&](TEntity* AEntity) {
     if (auto* adapter = dynamic_cast<TEntityAdapter<TStructure>*>(AEntity))
       if (!AType || adapter->Adaptee()->StructureType() == *AType) result.push_back(adapter->Adaptee());
+    return false;
   });
   return result;
 }
 
 TStructureType TEntityRegistry::GetStructureTypeForEntity(TEntity* AEntity) const {
-  // Depth-first in child order; the first answer other than fsNone wins.
-  std::vector<std::pair<TEntity*, std::int32_t>> stack{{AEntity, -1}};
-  while (!stack.empty()) {
-    auto& [entity, next] = stack.back();
-    if (next < 0) {
-      next = 0;
-      for (std::size_t i = 0; i < FEntitiesStructures.size(); ++i)
-        if (FEntitiesStructures[i] == entity) {
-          const TStructureType type = FDataModel->StructureList().Items(static_cast<std::int32_t>(i))->StructureType();
-          if (type != TStructureType::fsNone) return type;
-          break;
-        }
-    }
-    const TEntityList& children = entity->Children();
-    if (next >= children.Count()) {
-      stack.pop_back();
-      continue;
-    }
-    TEntity* child = children[next++];
-    stack.emplace_back(child, -1);
-  }
-  return TStructureType::fsNone;
+  // The entity, then its children in order, recursively: the first answer other than fsNone wins.
+  TStructureType result = TStructureType::fsNone;
+  entity_registry::WalkPreOrder(AEntity, [&](TEntity* AVisited) {
+    for (std::size_t i = 0; i < FEntitiesStructures.size(); ++i)
+      if (FEntitiesStructures[i] == AVisited) {
+        result = FDataModel->StructureList().Items(static_cast<std::int32_t>(i))->StructureType();
+        break;
+      }
+    return result != TStructureType::fsNone;
+  });
+  return result;
 }
 
 const std::vector<TEntity*>* TEntityRegistry::GetEntitiesForMaterial(const TQvxMaterial* AMaterial) const {

@@ -238,6 +238,34 @@ TEST_F(EntityModelTest, DescriptionsAreReadStrictlyFromUtf16AndWithoutRegardToCa
   EXPECT_EQ(FModel.Root()->Name(), "Ph\u00e4se");
 }
 
+TEST_F(EntityModelTest, MutatedDescriptionsBuildOrRaiseTheProgramsErrors) {
+  // Every cut of the fixture description, and the description with each of
+  // its structural characters swapped for another.
+  const std::string description = kThreeDDescription;
+  std::vector<std::string> mutants;
+  for (std::size_t cut = 0; cut < description.size(); cut += 7) mutants.push_back(description.substr(0, cut));
+  const std::string structural = "{}[]:,\"";
+  for (std::size_t i = 0; i < description.size(); ++i)
+    if (structural.find(description[i]) != std::string::npos) {
+      std::string mutant = description;
+      mutant[i] = structural[(structural.find(description[i]) + 1) % structural.size()];
+      mutants.push_back(mutant);
+    }
+  int built = 0;
+  for (std::size_t m = 0; m < mutants.size(); ++m) {
+    FFolder.Write(1, mutants[m]);
+    FData->SetStepNr(100 + static_cast<std::int32_t>(m));
+    try {
+      TEntity* root = FModel.Root();
+      EXPECT_EQ(root->Idx(), FModel.EntityCount() - 1);
+      ++built;
+    } catch (const Exception&) {
+      EXPECT_FALSE(FModel.IsUpToDate());
+    }
+  }
+  EXPECT_GT(built, 0);
+}
+
 TEST_F(EntityModelTest, ReferencesKeepTheirPlacesAndCyclesAreUndone) {
   FFolder.Write(1, R"({"uid": "root", "objects": [
     {"uid": "a", "objects": [{"uid": "a1"}, {"ref": "b"}, {"uid": "a2"}, {"ref": "b"}, {"ref": "root"}]},

@@ -8,6 +8,7 @@
 #include "geombridge/PolyCurve.h"
 #include "geombridge/Polygons.h"
 #include "geombridge/SourcedObject.h"
+#include "geombridge/SubObjects.h"
 
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>

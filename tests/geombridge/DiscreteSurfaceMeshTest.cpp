@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -52,6 +53,16 @@ TEST(MergeCoincidentPoints, DropsTrianglesThatLoseANodeAndKeepsTheOrderOfOthers)
   mergeCoincidentPoints(points, triangles, 1e-6);
   EXPECT_EQ(3U, points.size());
   EXPECT_EQ((Soup{{2, 1, 0}, {1, 0, 2}}), triangles);
+}
+
+TEST(MergeCoincidentPoints, ExtremeCoordinatesFollowTheSameBoxRule) {
+  // Coordinates whose tolerance cells overflow, and a point that is not a number (inside no box).
+  std::vector<gp_Pnt> points{gp_Pnt(1e300, 0, 0), gp_Pnt(std::nan(""), 0, 0), gp_Pnt(1e300, 0, 1e-301),
+                             gp_Pnt(1e300, 0, 1e-299), gp_Pnt(std::nan(""), 0, 0)};
+  Soup triangles{{0, 2, 3}, {1, 3, 4}};
+  mergeCoincidentPoints(points, triangles, 1e-300);
+  EXPECT_EQ(4U, points.size());
+  EXPECT_EQ((Soup{{1, 2, 3}}), triangles);
 }
 
 TEST(MergeCoincidentPoints, TriangleBeyondThePointsLeavesBothVectorsUnchanged) {

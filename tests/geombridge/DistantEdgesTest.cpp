@@ -273,10 +273,28 @@ TEST(DistantEdgesCombinerTest, WithoutObjectsTheStartEdgeAloneIsCombined) {
   EXPECT_THROW(combiner.getRemainingIndex(0), std::out_of_range);
 }
 
-TEST(DistantEdgesCombinerTest, AStartWithoutAnEdgeRaisesTheTypeMismatch) {
+TEST(DistantEdgesCombinerTest, ObjectsWithoutAnEdgeAreRefusedOrPassedOver) {
   WDistantEdgesCombiner combiner;
   const HeldShape point(BRepBuilderAPI_MakeVertex(gp_Pnt(0, 0, 0)).Vertex());
   EXPECT_EQ(occMessage([&] { delete combiner.combine(&point, false, 1.0); }), "TopoDS::Edge");
+  EXPECT_EQ(occMessage([&] { delete combiner.combine(nullptr, false, 1.0); }), "TopoDS::Edge");
+
+  // A point listed first: chains pass it over, but it cannot be the reference of the start search.
+  Edges edges = rowWithGaps();
+  WDistantEdgesSelectorUtil selector;
+  selector.addObject(const_cast<HeldShape*>(&point));
+  edges.addTo(selector);
+  selector.selectChain(edges.objects[0].get(), 0.5);
+  EXPECT_EQ(chainOf(selector), (Indices{1, 2, 3}));
+  selector.selectChain(nullptr, 0.5);
+  EXPECT_EQ(selector.getChainSize(), 0u);
+  std::size_t index = 0;
+  bool atFirst = false;
+  EXPECT_EQ(occMessage([&] { selector.findChainStart(0.5, &index, &atFirst); }), "TopoDS::Edge");
+  combiner.addObject(const_cast<HeldShape*>(&point));
+  edges.addTo(combiner);
+  std::unique_ptr<WPolyCurve> curve(combiner.combine(edges.objects[0].get(), false, 0.5));
+  EXPECT_EQ(remainingOf(combiner), (Indices{0}));
 }
 
 }  // namespace qvx::test

@@ -5,6 +5,7 @@
 #include "geombridge/QvxGeometry.h"
 
 #include "GeomBridgeTestSupport.h"
+#include "geombridge/ObjectServices.h"
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBndLib.hxx>

@@ -75,13 +75,18 @@ TEST(TriangulateGapPolygon, RingBetweenTwoLoopsNamesOnlyThePolygonsNodes) {
 }
 
 TEST(TriangulateGapPolygon, IslandInsideAHoleIsFilledAgain) {
-  const GapPolygon polygon = polygonOf({{0, 1, 2, 3, 0}, {4, 5, 6, 7, 4}, {8, 9, 10, 8}}, NestedPoints);
-  const SurfacePoints surface = surfaceFor(polygon.localPoints);
-  std::vector<Triangle> triangles;
-  triangulateGapPolygon(polygon, surface, triangles);
-  double area = 0.0;
-  for (const Triangle& triangle : triangles) area += signedArea(surface, triangle);
-  EXPECT_NEAR(16.0 - 4.0 + 0.5, area, 1e-12);
+  // In the second order a segment from the end of one loop to the start of the next, from (0, 0) to
+  // (2.5, 1.5), would cross the hole's lower edge: loops are never joined.
+  for (const auto& loops : {std::vector<std::vector<std::uint64_t>>{{0, 1, 2, 3, 0}, {4, 5, 6, 7, 4}, {8, 9, 10, 8}},
+                            std::vector<std::vector<std::uint64_t>>{{0, 1, 2, 3, 0}, {9, 10, 8, 9}, {4, 5, 6, 7, 4}}}) {
+    const GapPolygon polygon = polygonOf(loops, NestedPoints);
+    const SurfacePoints surface = surfaceFor(polygon.localPoints);
+    std::vector<Triangle> triangles;
+    triangulateGapPolygon(polygon, surface, triangles);
+    double area = 0.0;
+    for (const Triangle& triangle : triangles) area += signedArea(surface, triangle);
+    EXPECT_NEAR(16.0 - 4.0 + 0.5, area, 1e-12);
+  }
 }
 
 TEST(TriangulateGapPolygon, ChangedNodeSetAndBadInputAreEmbeddingErrors) {
@@ -100,6 +105,7 @@ TEST(TriangulateGapPolygon, ChangedNodeSetAndBadInputAreEmbeddingErrors) {
   expectEmbeddingError(polygonOf({{0, 1, 2, 3, 0}, {4, 5, 6, 7, 4}}, crossing), surfaceFor(crossing), changed);
 
   expectEmbeddingError(polygonOf({{0, 1, 2, 7, 0}}, square), surfaceFor(square), failed);
+  expectEmbeddingError(polygonOf({{0, 1, 2, 3}}, square), surfaceFor(square), failed);
   std::vector<gp_Pnt2d> notANumber = square;
   notANumber[2].SetX(std::nan(""));
   expectEmbeddingError(polygonOf({{0, 1, 2, 3, 0}}, notANumber), surfaceFor(square), failed);

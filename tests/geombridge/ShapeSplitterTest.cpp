@@ -1,3 +1,5 @@
+#include "GeomBridgeTestSupport.h"
+
 #include "geombridge/ObjectServices.h"
 #include "geombridge/ShapeSplitter.h"
 

@@ -91,8 +91,9 @@ GEOMBRIDGE_API std::array<std::size_t, 4> findCornerPoints(const std::vector<gp_
 GEOMBRIDGE_API NodeLoop chainEdgesIntoLoop(const std::vector<std::pair<std::int32_t, std::int32_t>>& pairs,
                                            const std::set<EdgeKey>& edges);
 
-// Merges points within the tolerance (per coordinate, a box test) into the first point of each
-// group, in index order; a point taken by several groups goes to the last. Triangles are
+// Merges points within the tolerance (per coordinate, a box test; a tolerance below 0 counts as 0)
+// into the first point of each group, in index order; a point taken by several groups goes to the
+// last. Near O(n) for points spread over more than a few tolerance cells. Triangles are
 // renumbered and those that lose a node are dropped. Both vectors change only when the merge
 // succeeds; a triangle naming a point outside the point vector raises std::out_of_range.
 GEOMBRIDGE_API void mergeCoincidentPoints(std::vector<gp_Pnt>& points,

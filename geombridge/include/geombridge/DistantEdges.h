@@ -61,7 +61,8 @@ protected:
   void collectFreeVertices(const TopoDS_Shape& start);
   // Hops from the point to the nearest free vertex, passes its edge and goes on while one is found.
   void walk(gp_Pnt point, double tolerance);
-  // The listed edge at an index; raises "TopoDS::Edge" for an object without an edge.
+  // The listed edge at an index; raises Standard_TypeMismatch "TopoDS::Edge" for an object without
+  // an edge with two vertices, std::out_of_range past the end.
   TopoDS_Edge edgeAt(std::size_t index) const;
 
   std::vector<std::size_t> visited;

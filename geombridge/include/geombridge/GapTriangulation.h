@@ -26,8 +26,8 @@ struct GapPolygon {
 
 enum class DelaunayStatus : int {
   Success = 0,
-  // Bad input: an odd number of values, a segment naming no point, a value that is not finite, a
-  // result buffer too small, or a failure inside the triangulation.
+  // Bad input: an odd number of values, a segment naming no point, a loop that does not close, a
+  // value that is not finite, a result buffer too small, or a failure inside the triangulation.
   Failure = 1,
   // The triangulation's node set differs from the given points: duplicate points, or loops that
   // cross (their crossing would need a new point).
