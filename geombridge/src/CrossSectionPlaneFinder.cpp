@@ -8,6 +8,7 @@
 #include <Bnd_Box.hxx>
 #include <Geom_Plane.hxx>
 #include <TopoDS.hxx>
+#include <gp.hxx>
 #include <gp_Ax3.hxx>
 #include <gp_Pln.hxx>
 #include <gp_Trsf.hxx>

@@ -7,7 +7,6 @@
 #pragma push_macro("Handle")
 #undef Handle
 #include <CGAL/Polyline_simplification_2/Squared_distance_cost.h>
-#include <CGAL/Polyline_simplification_2/Stop_above_cost_threshold.h>
 #include <CGAL/Polyline_simplification_2/Vertex_base_2.h>
 #include <CGAL/Polyline_simplification_2/simplify.h>
 #pragma pop_macro("Handle")
@@ -40,6 +39,17 @@ using VertexHandle = Triangulation::Vertex_handle;
 using ConstraintId = Triangulation::Constraint_id;
 
 using IdPair = std::pair<std::uint64_t, std::uint64_t>;
+
+// Vertices are removed while their cost stays within the squared tolerance, a cost equal to it
+// included (CGAL's own predicate stops there already, so a zero tolerance would keep collinear
+// vertices).
+struct StopAboveTolerance {
+  double squaredTolerance = 0.0;
+  template <class Triangulation, class VertexHandle>
+  bool operator()(const Triangulation&, const VertexHandle&, double cost, std::size_t, std::size_t) const {
+    return cost > squaredTolerance;
+  }
+};
 
 // The pair of the two smallest of the ids (all sorted ascending, at least one): (i, i) for a single id.
 IdPair smallestPair(const std::vector<std::uint64_t>& sortedIds) {
@@ -172,7 +182,8 @@ PolylineSimplificationResult simplifyPlanarPolylines(const std::vector<PlanarPol
   PolylineSimplificationResult result;
   result.crossingPairs = findCrossingPairs(prepared, inserted);
   const double threshold = tolerance * tolerance;
-  PS::simplify(inserted.triangulation, PS::Squared_distance_cost(), PS::Stop_above_cost_threshold(threshold));
+  // The dropped points stay in the constraints, so the deviation can be measured afterwards.
+  PS::simplify(inserted.triangulation, PS::Squared_distance_cost(), StopAboveTolerance{threshold}, false);
   double maxSquaredDeviation = 0.0;
   result.polylines.reserve(prepared.size());
   for (std::size_t id = 0; id < prepared.size(); ++id) {

@@ -42,10 +42,14 @@ TopoDS_Shape topViewOutline(const TopoDS_Shape& volume) {
   algorithm->Update();
   HLRBRep_PolyHLRToShape toShape;
   toShape.Update(algorithm);
-  const TopoDS_Shape outline = toShape.OutLineVCompound();
-  if (outline.IsNull()) return {};
+  // Seen from above, the border of a volume with vertical sides (a box, a prism) consists of the
+  // visible sharp edges, which the polygonal algorithm does not count as outlines; smooth sides
+  // give outlines. Both are taken.
   TopTools_ListOfShape edges;
-  for (TopExp_Explorer it(outline, TopAbs_EDGE); it.More(); it.Next()) edges.Append(it.Current());
+  for (const TopoDS_Shape& part : {toShape.OutLineVCompound(), toShape.VCompound()})
+    if (!part.IsNull())
+      for (TopExp_Explorer it(part, TopAbs_EDGE); it.More(); it.Next()) edges.Append(it.Current());
+  if (edges.IsEmpty()) return {};
   BRepBuilderAPI_MakeWire wire;
   wire.Add(edges);
   if (!wire.IsDone() || wire.Wire().IsNull() || wire.Error() != BRepBuilderAPI_WireDone) return {};

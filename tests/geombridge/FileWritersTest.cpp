@@ -5,6 +5,7 @@
 #include "StepSettingsLock.h"
 
 #include "geombridge/DxfControl.h"
+#include "geombridge/ObjectServices.h"
 #include "geombridge/QvxGeometry.h"
 
 #include "GeomBridgeTestSupport.h"
