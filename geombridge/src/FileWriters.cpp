@@ -8,6 +8,7 @@
 #include "geombridge/ShapeUtils.h"
 
 #include <BRepTools.hxx>
+#include <GeomAbs_CurveType.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <Interface_Static.hxx>
 #include <STEPControl_Writer.hxx>

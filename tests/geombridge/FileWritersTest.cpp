@@ -4,6 +4,7 @@
 
 #include "geombridge/DxfControl.h"
 #include "geombridge/LengthUnits.h"
+#include "geombridge/ObjectServices.h"
 #include "geombridge/QvxGeometry.h"
 
 #include "GeomBridgeTestSupport.h"

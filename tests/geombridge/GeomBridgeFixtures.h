@@ -4,6 +4,7 @@
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GeomAPI_PointsToBSplineSurface.hxx>
@@ -24,6 +25,13 @@
 #include <vector>
 
 namespace qvx::fixtures {
+
+// A wire of straight edges through the points in order.
+inline TopoDS_Wire polylineWire(const std::vector<gp_Pnt>& points) {
+  BRepBuilderAPI_MakePolygon polygon;
+  for (const gp_Pnt& point : points) polygon.Add(point);
+  return polygon.Wire();
+}
 
 // The height of the rolling terrain at a plan point.
 inline double terrainHeight(double x, double y) { return 2.0 * std::sin(x / 7.0) + 1.5 * std::cos(y / 5.0) + 0.05 * x; }

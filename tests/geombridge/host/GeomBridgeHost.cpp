@@ -29,6 +29,15 @@
 #include "geombridge/Revolver.h"
 #include "geombridge/ShapesFromVertices.h"
 #include "geombridge/ShapeUtils.h"
+#include "geombridge/ArcsLinesSnapper.h"
+#include "geombridge/AttachedToVolumeChecker.h"
+#include "geombridge/CenterLineExtractor.h"
+#include "geombridge/CrossSectionCleaner.h"
+#include "geombridge/CrossSectionPlaneFinder.h"
+#include "geombridge/CurveOverlapDetector.h"
+#include "geombridge/PolylinesSimplifier.h"
+#include "geombridge/RedundantInternalPolygons.h"
+#include "geombridge/WaterVisualizer.h"
 #include "geombridge/SourcedObject.h"
 #include "geombridge/SubObjects.h"
 #include "geombridge/SurfaceIntersector.h"
@@ -883,6 +892,79 @@ void runSnapTools(const Factory& factory, const SnapTools& modelling) {
 }
 
 // Two lines 0.1 apart: the selector finds them as one chain and the combiner joins them.
+// The section, water and curve-cleaning tools through their plain factory names.
+void runSectionAndCurveTools(const Factory& factory, void* library) {
+  const auto createSimplifier = find<qvx::PolylinesSimplifier_Export* (*)()>(library, "CreatePolylinesSimplifier");
+  const auto createSnapper = find<qvx::WArcsLinesSnapper_Export* (*)()>(library, "CreateWArcsLinesSnapper");
+  const auto createOverlaps = find<qvx::CurveOverlapDetector_Export* (*)()>(library, "CreateCurveOverlapDetector");
+  const auto createCleaner = find<qvx::CrossSectionCleaner_Export* (*)()>(library, "CreateCrossSectionCleaner");
+  const auto createRedundant = find<qvx::CrossSectionRedundantInternalPolygonsFinder_Export* (*)()>(
+      library, "CreateCrossSectionRedundantInternalPolygonsFinder");
+  const auto createPlaneFinder =
+      find<qvx::CrossSectionPlaneFinder_Export* (*)()>(library, "CreateCrossSectionPlaneFinder");
+  const auto createWater = find<qvx::WaterVisualizer_Export* (*)()>(library, "CreateWaterVisualizer");
+  const auto createAttached =
+      find<qvx::AttachedToVolumeChecker_Export* (*)()>(library, "CreateAttachedToVolumeChecker");
+  const auto createCentreLine = find<qvx::CenterLineExtractor_Export* (*)()>(library, "CreateCenterLineExtractor");
+  if (failed != 0) return;
+  auto a = factory.createLine({0, 0, 0}, {2, 0, 0});
+  auto b = factory.createLine({1, -1, 0}, {1, 1, 0});
+  // The chain tools take poly-curves.
+  auto chainA = factory.createPolyCurve({a.get()});
+  auto chainB = factory.createPolyCurve({b.get()});
+  check(chainA != nullptr && chainB != nullptr, "poly-curves for the chain tools");
+  if (chainA == nullptr || chainB == nullptr) return;
+
+  std::unique_ptr<qvx::PolylinesSimplifier_Export> simplifier(createSimplifier());
+  simplifier->addPolyline(chainA.get());
+  simplifier->addPolyline(chainB.get());
+  simplifier->simplify(0.1);
+  std::uint64_t first = 9, second = 9;
+  if (simplifier->getNumberOfIntersectingPairs() == 1) simplifier->getIntersectingPair(0, first, second);
+  check(simplifier->getNumberOfSimplifiedPolylines() == 2 && first == 0 && second == 1, "simplifier: crossing pair");
+  try {
+    simplifier->getSimplifiedPolyline(2);
+    check(false, "simplifier: index past the end");
+  } catch (const std::out_of_range&) {
+    check(true, "simplifier: out_of_range across the boundary");
+  }
+
+  std::unique_ptr<qvx::WArcsLinesSnapper_Export> snapper(createSnapper());
+  snapper->addReferenceCurve(a.get());
+  snapper->addCurveToSnap(b.get());
+  snapper->snap(0.01);
+  std::unique_ptr<qvx::WGenericCurve> snapped(snapper->getResult(0));
+  check(snapper->getNumberOfResults() == 1 && snapped != nullptr && snapper->getResult(1) == nullptr,
+        "arcs-lines snapper results");
+
+  std::unique_ptr<qvx::CurveOverlapDetector_Export> overlaps(createOverlaps());
+  overlaps->addCurve(chainA.get());
+  overlaps->addCurve(chainB.get());
+  std::unique_ptr<qvx::WObjectContainer_Export> found(overlaps->detectOverlaps());
+  check(found->size() == 0, "curve overlaps: crossing lines do not overlap");
+
+  std::unique_ptr<qvx::CrossSectionCleaner_Export> cleaner(createCleaner());
+  try {
+    cleaner->getPolygonCount();
+    check(false, "cleaner: read before clean");
+  } catch (const std::logic_error&) {
+    check(true, "cleaner: logic_error across the boundary");
+  }
+  std::unique_ptr<qvx::CrossSectionRedundantInternalPolygonsFinder_Export> redundant(createRedundant());
+  check(redundant->findRedundantPolygons() && redundant->getRedundantPolygonCount() == 0, "redundant polygons: none");
+  std::unique_ptr<qvx::CrossSectionPlaneFinder_Export> planes(createPlaneFinder());
+  planes->addObject(a.get());
+  double m[12] = {};
+  check(planes->findPlaneTransformation(m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9], m[10], m[11]),
+        "plane finder: a straight line");
+  std::unique_ptr<qvx::WaterVisualizer_Export> water(createWater());
+  check(!water->compute() && water->getPatchCount() == 0, "water visualizer without inputs");
+  std::unique_ptr<qvx::AttachedToVolumeChecker_Export> attached(createAttached());
+  check(!attached->isAttached(a.get()), "attached checker without volumes");
+  std::unique_ptr<qvx::CenterLineExtractor_Export> centreLine(createCentreLine());
+  check(!centreLine->canExtract(a.get()), "centre line of a line");
+}
+
 void runDistantEdges(const Factory& factory, void* library) {
   const auto createSelector =
       find<qvx::WDistantEdgesSelectorUtil_Export* (*)()>(library, "CreateWDistantEdgesSelector");
@@ -1051,6 +1133,7 @@ int main(int argc, char** argv) {
     host::runSnapTools(factory, snapTools);
     host::runCombiner(api, factory, queries);
     host::runDistantEdges(factory, library);
+    host::runSectionAndCurveTools(factory, library);
     host::runImporters(api, library);
   }
   dlclose(library);
