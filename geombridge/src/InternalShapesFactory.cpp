@@ -27,11 +27,11 @@ std::vector<gp_Pnt> toVector(const NCollection_Array1<gp_Pnt>& points) {
 
 // The edge over the whole poly-line: its vertices sit on the curve's first and last points, so
 // the parameters are the curve's own ends (no projection onto a C0 curve).
-TopoDS_Edge makeForwardEdge(const EdgeSpec& spec) {
-  if (spec.orientation != TopAbs_FORWARD)
+TopoDS_Edge makeForwardEdge(const EdgeRequest& request) {
+  if (request.orientation != TopAbs_FORWARD)
     throw std::logic_error("An edge other than TopAbs_FORWARD was encountered while building the contour.");
-  BRepBuilderAPI_MakeEdge maker(spec.curve, spec.firstVertex, spec.lastVertex, spec.curve->FirstParameter(),
-                                spec.curve->LastParameter());
+  BRepBuilderAPI_MakeEdge maker(request.curve, request.firstVertex, request.lastVertex, request.curve->FirstParameter(),
+                                request.curve->LastParameter());
   return maker.Edge();
 }
 
@@ -75,8 +75,8 @@ CurveRef InternalShapesFactory_SingleSurface::makeCurve(const NCollection_Array1
   return {new Geom_QVX_PolyLine(points), TopAbs_FORWARD};
 }
 
-TopoDS_Edge InternalShapesFactory_SingleSurface::makeEdge(const EdgeSpec& spec) {
-  return internal_shapes_factory_detail::makeForwardEdge(spec);
+TopoDS_Edge InternalShapesFactory_SingleSurface::makeEdge(const EdgeRequest& request) {
+  return internal_shapes_factory_detail::makeForwardEdge(request);
 }
 
 // ---- InternalShapesFactory_GroupedSurfaces ----
@@ -94,17 +94,17 @@ CurveRef InternalShapesFactory_GroupedSurfaces::makeCurve(const NCollection_Arra
   return {curve, TopAbs_FORWARD};
 }
 
-TopoDS_Edge InternalShapesFactory_GroupedSurfaces::makeEdge(const EdgeSpec& spec) {
-  switch (spec.orientation) {
+TopoDS_Edge InternalShapesFactory_GroupedSurfaces::makeEdge(const EdgeRequest& request) {
+  switch (request.orientation) {
     case TopAbs_FORWARD: {
-      const auto found = edges.find(spec.curve.get());
+      const auto found = edges.find(request.curve.get());
       if (found != edges.end()) return found->second;
-      const TopoDS_Edge edge = internal_shapes_factory_detail::makeForwardEdge(spec);
-      edges.emplace(spec.curve.get(), edge);
+      const TopoDS_Edge edge = internal_shapes_factory_detail::makeForwardEdge(request);
+      edges.emplace(request.curve.get(), edge);
       return edge;
     }
     case TopAbs_REVERSED: {
-      const auto found = edges.find(spec.curve.get());
+      const auto found = edges.find(request.curve.get());
       if (found == edges.end()) throw std::out_of_range("invalid map<K, T> key");
       return TopoDS::Edge(found->second.Reversed());
     }

@@ -99,16 +99,16 @@ TEST(InternalShapesFactoryTest, OrientationsTheFactoriesRefuse) {
   NCollection_Array1<gp_Pnt> points(1, 2);
   points.SetValue(1, gp_Pnt(0, 0, 0));
   points.SetValue(2, gp_Pnt(1, 0, 0));
-  EdgeSpec spec{single.makeCurve(points).curve, TopAbs_REVERSED, single.getVertex(points(1)),
+  EdgeRequest request{single.makeCurve(points).curve, TopAbs_REVERSED, single.getVertex(points(1)),
                 single.getVertex(points(2))};
-  EXPECT_EQ(stdMessage([&] { single.makeEdge(spec); }),
+  EXPECT_EQ(stdMessage([&] { single.makeEdge(request); }),
             "An edge other than TopAbs_FORWARD was encountered while building the contour.");
 
   InternalShapesFactory_GroupedSurfaces grouped;
-  spec.curve = grouped.makeCurve(points).curve;
-  EXPECT_EQ(stdMessage([&] { grouped.makeEdge(spec); }), "invalid map<K, T> key");
-  spec.orientation = TopAbs_INTERNAL;
-  EXPECT_EQ(stdMessage([&] { grouped.makeEdge(spec); }),
+  request.curve = grouped.makeCurve(points).curve;
+  EXPECT_EQ(stdMessage([&] { grouped.makeEdge(request); }), "invalid map<K, T> key");
+  request.orientation = TopAbs_INTERNAL;
+  EXPECT_EQ(stdMessage([&] { grouped.makeEdge(request); }),
             "Unexpected orientation was encountered while building the contour.");
 }
 

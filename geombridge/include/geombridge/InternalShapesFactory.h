@@ -43,7 +43,7 @@ struct CurveRef {
 
 // What an edge is made of: the curve, the segment's orientation on it and the segment's end
 // vertices in the segment's own direction.
-struct EdgeSpec {
+struct EdgeRequest {
   Handle(Geom_QVX_PolyLine) curve;
   TopAbs_Orientation orientation = TopAbs_FORWARD;
   TopoDS_Vertex firstVertex;
@@ -59,7 +59,7 @@ public:
   // The one vertex of exactly this point, made on first request.
   virtual TopoDS_Vertex getVertex(const gp_Pnt& point);
   virtual CurveRef makeCurve(const NCollection_Array1<gp_Pnt>& points) = 0;
-  virtual TopoDS_Edge makeEdge(const EdgeSpec& spec) = 0;
+  virtual TopoDS_Edge makeEdge(const EdgeRequest& request) = 0;
   virtual ~InternalShapesFactory();
 
 private:
@@ -73,9 +73,9 @@ public:
 
   // A new poly-line through the points, forward.
   CurveRef makeCurve(const NCollection_Array1<gp_Pnt>& points) override;
-  // The edge over the whole curve between the two vertices; a reversed specification raises
+  // The edge over the whole curve between the two vertices; a request for a reversed edge raises
   // std::logic_error "An edge other than TopAbs_FORWARD was encountered while building the contour.".
-  TopoDS_Edge makeEdge(const EdgeSpec& spec) override;
+  TopoDS_Edge makeEdge(const EdgeRequest& request) override;
 };
 
 class GEOMBRIDGE_API InternalShapesFactory_GroupedSurfaces : public InternalShapesFactory {
@@ -89,7 +89,7 @@ public:
   // Forward: the curve's edge, made on first request. Reversed: the curve's edge reversed; raises
   // std::out_of_range "invalid map<K, T> key" when it was never made. Any other orientation
   // raises std::logic_error "Unexpected orientation was encountered while building the contour.".
-  TopoDS_Edge makeEdge(const EdgeSpec& spec) override;
+  TopoDS_Edge makeEdge(const EdgeRequest& request) override;
 
 private:
   struct SequenceOrder {
