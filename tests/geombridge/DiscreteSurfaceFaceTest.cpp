@@ -40,34 +40,11 @@ std::vector<Triangle> trianglesOf(const TriangleSoup& soup) {
   return triangles;
 }
 
-double triangleArea(const TriangleSoup& soup, const std::vector<std::size_t>& t) {
-  const gp_Vec ab(soup.points[t[0]], soup.points[t[1]]), ac(soup.points[t[0]], soup.points[t[2]]);
-  return ab.Crossed(ac).Magnitude() / 2.0;
-}
-
 Handle(Poly_Triangulation) triangulationOf(const TopoDS_Shape& face) {
   TopLoc_Location location;
   return BRep_Tool::Triangulation(TopoDS::Face(face), location);
 }
 
-int wireCount(const TopoDS_Shape& face) {
-  int count = 0;
-  for (TopExp_Explorer it(face, TopAbs_WIRE); it.More(); it.Next()) ++count;
-  return count;
-}
-
-// An 8 x 8 grid with two cells side by side near its centre cut out.
-TriangleSoup gridWithHole() {
-  const TriangleSoup grid = makeGridSheet(8, 8, [](double x, double y) { return 0.1 * x * y; });
-  TriangleSoup holed{grid.points, {}};
-  for (const auto& t : grid.triangles) {
-    const double cx = (grid.points[t[0]].X() + grid.points[t[1]].X() + grid.points[t[2]].X()) / 3.0;
-    const double cy = (grid.points[t[0]].Y() + grid.points[t[1]].Y() + grid.points[t[2]].Y()) / 3.0;
-    if (cx > 3 && cx < 5 && cy > 3 && cy < 4) continue;
-    holed.triangles.push_back(t);
-  }
-  return holed;
-}
 
 }  // namespace discrete_surface_face_test
 
@@ -98,7 +75,7 @@ TEST(DiscreteSurfaceFace, DomainBorderGrowsWithTheRootOfTheNodeCount) {
 }
 
 TEST(DiscreteSurfaceFace, ContoursRunAgainstTheirTrianglesAndHolesAreRanked) {
-  const TriangleSoup soup = gridWithHole();
+  const TriangleSoup soup = makeSheetWithHole();
   SurfacePoints points = planParameters(soup);
   const std::vector<Triangle> triangles = trianglesOf(soup);
   subdivideRectangle(points);
@@ -130,13 +107,12 @@ TEST(DiscreteSurfaceFace, ContoursRunAgainstTheirTrianglesAndHolesAreRanked) {
 
 TEST(DiscreteSurfaceFace, FlatDiscKeepsItsTrianglesAreaAndTextForm) {
   const TriangleSoup disc = makeFlatDisc(6, 24);
-  double area = 0;
-  for (const auto& t : disc.triangles) area += triangleArea(disc, t);
+  const double area = soupArea(disc);
 
   const TopoDS_Shape face = makeDiscreteSurfaceFace(planParameters(disc), trianglesOf(disc));
   ASSERT_EQ(face.ShapeType(), TopAbs_FACE);
   EXPECT_TRUE(BRepCheck_Analyzer(face).IsValid());
-  EXPECT_EQ(wireCount(face), 1);
+  EXPECT_EQ(wireCountOf(face), 1);
 
   // The surface's real triangles are exactly the input ones, nodes counted from 1.
   Handle(Geom_QVX_DiscreteSurface) surface =
@@ -184,15 +160,15 @@ TEST(DiscreteSurfaceFace, FlatDiscKeepsItsTrianglesAreaAndTextForm) {
 
 TEST(DiscreteSurfaceFace, HolesAndHoleLoopsBecomeInnerWiresWithoutTriangles) {
   // A contour hole: the face gets one inner wire, the triangulation keeps every input triangle.
-  const TriangleSoup holed = gridWithHole();
+  const TriangleSoup holed = makeSheetWithHole();
   const TopoDS_Shape face = makeDiscreteSurfaceFace(planParameters(holed), trianglesOf(holed));
   EXPECT_TRUE(BRepCheck_Analyzer(face).IsValid());
-  EXPECT_EQ(wireCount(face), 2);
+  EXPECT_EQ(wireCountOf(face), 2);
   EXPECT_EQ(static_cast<std::size_t>(triangulationOf(face)->NbTriangles()), holed.triangles.size());
 
   // The same hole filled again by the caller and handed over as a hole loop: the filling
   // triangles are cut out of the face's triangulation and its area.
-  const TriangleSoup grid = makeGridSheet(8, 8, [](double x, double y) { return 0.1 * x * y; });
+  const TriangleSoup grid = makeGridSheet(8, 8, [](double x, double y) { return 0.05 * x * y; });
   TriangleSoup filled = holed;
   for (const auto& t : grid.triangles)
     if (std::find(holed.triangles.begin(), holed.triangles.end(), t) == holed.triangles.end())
@@ -200,7 +176,7 @@ TEST(DiscreteSurfaceFace, HolesAndHoleLoopsBecomeInnerWiresWithoutTriangles) {
   const HoleLoops loops{{30, 31, 32, 41, 40, 39}};
   const TopoDS_Shape cut = makeDiscreteSurfaceFace(planParameters(filled), trianglesOf(filled), loops);
   EXPECT_TRUE(BRepCheck_Analyzer(cut).IsValid());
-  EXPECT_EQ(wireCount(cut), 2);
+  EXPECT_EQ(wireCountOf(cut), 2);
   EXPECT_EQ(static_cast<std::size_t>(triangulationOf(cut)->NbTriangles()), holed.triangles.size());
   EXPECT_NEAR(shapeObject(cut)->getArea(), shapeObject(face)->getArea(), 1e-9);
 
@@ -220,9 +196,7 @@ TEST(DiscreteSurfaceFace, MeshingAShapeKeepsTheDiscreteTriangles) {
     if (!isOnDiscreteSurface(it.Current())) continue;
     EXPECT_EQ(static_cast<std::size_t>(triangulationOf(it.Current())->NbTriangles()), disc.triangles.size());
   }
-  double area = 0;
-  for (const auto& t : disc.triangles) area += triangleArea(disc, t);
-  EXPECT_NEAR(object->getArea(), area + 6.0, 1e-9);
+  EXPECT_NEAR(object->getArea(), soupArea(disc) + 6.0, 1e-9);
 }
 
 }  // namespace qvx::test
