@@ -1,6 +1,6 @@
 // The structural elements a cross section cuts: every element it crosses gives
 // a short polyline of points on the section, each with the structure's result
-// values there. The pieces of one structure are joined into longer polylines
+// values there. The cuts of one structure are joined into longer polylines
 // where their end points meet. The cross-section code makes and fills them.
 #pragma once
 
@@ -51,7 +51,7 @@ public:
   // The point in polyline order; ERangeError "Range check error" outside 0 .. NrPoints - 1.
   TCSStructurePoint& GetPoint(std::int32_t AIndex) const;
 
-  // Joins ACSStructure onto this polyline when it is a piece of the same
+  // Joins ACSStructure onto this polyline when it is a cut of the same
   // structure whose first or last point meets this one's first or last point
   // (tried in the order last-first, last-last, first-first, first-last; at this
   // one's first point the polyline is reversed first). Clones of the other's
@@ -73,11 +73,11 @@ class TCrossSectionStructureList : public TObjectList<TCrossSectionStructure> {
 public:
   TCrossSectionStructureList() : TObjectList<TCrossSectionStructure>(true) {}
 
-  // Joins the pieces of AStructure into the first of them: three passes, each
-  // merging the later pieces from the last one down into the first and freeing
-  // those merged, so that pieces which only touch after other merges are joined
-  // too. Pieces that still do not touch stay apart; nothing happens when the
-  // list holds no piece of AStructure.
+  // Joins the cuts of AStructure into the first of them: three passes, each
+  // merging the later cuts from the last one down into the first and freeing
+  // those merged, so that cuts which only touch after other merges are joined
+  // too. Cuts that still do not touch stay apart; nothing happens when the
+  // list holds no cut of AStructure.
   void MergeStructure(const TStructure* AStructure);
 };
 

@@ -18,20 +18,20 @@ using P = TQvxPointRec;
 // Points along x; P(i) is at x = i, and its Mx result is i (to tell clones apart).
 P Pt(double AX) { return {AX, 0, 0}; }
 
-std::unique_ptr<TCrossSectionStructure> Piece(TStructure* AStructure, std::initializer_list<P> APoints) {
-  auto piece = std::make_unique<TCrossSectionStructure>(AStructure, static_cast<std::int32_t>(APoints.size()));
+std::unique_ptr<TCrossSectionStructure> Cut(TStructure* AStructure, std::initializer_list<P> APoints) {
+  auto cut = std::make_unique<TCrossSectionStructure>(AStructure, static_cast<std::int32_t>(APoints.size()));
   std::int32_t i = 0;
   for (const P& point : APoints) {
-    piece->GetPoint(i).Coord = point;
-    piece->GetPoint(i).StructureResults[static_cast<std::size_t>(TContourType::ctMx)] = point.X;
+    cut->GetPoint(i).Coord = point;
+    cut->GetPoint(i).StructureResults[static_cast<std::size_t>(TContourType::ctMx)] = point.X;
     ++i;
   }
-  return piece;
+  return cut;
 }
 
-std::vector<double> Xs(const TCrossSectionStructure& APiece) {
+std::vector<double> Xs(const TCrossSectionStructure& ACut) {
   std::vector<double> xs;
-  for (std::int32_t i = 0; i < APiece.NrPoints(); ++i) xs.push_back(APiece.GetPoint(i).Coord.X);
+  for (std::int32_t i = 0; i < ACut.NrPoints(); ++i) xs.push_back(ACut.GetPoint(i).Coord.X);
   return xs;
 }
 
@@ -47,13 +47,13 @@ TEST(CrossSectionStructure, NewPointsHaveNoResultsAndClonesCopyPositionAndResult
   EXPECT_TRUE(std::isnan(clone->StructureResults[static_cast<std::size_t>(TContourType::ctMx)]));
 
   TStructureBeam beam(1);
-  TCrossSectionStructure piece(&beam, 2);
-  EXPECT_EQ(piece.Structure(), &beam);
-  EXPECT_THROW(piece.GetPoint(2), ERangeError);
-  EXPECT_THROW(piece.GetPoint(-1), ERangeError);
+  TCrossSectionStructure cut(&beam, 2);
+  EXPECT_EQ(cut.Structure(), &beam);
+  EXPECT_THROW(cut.GetPoint(2), ERangeError);
+  EXPECT_THROW(cut.GetPoint(-1), ERangeError);
 }
 
-TEST(CrossSectionStructure, PiecesJoinAtWhicheverEndsMeet) {
+TEST(CrossSectionStructure, CutsJoinAtWhicheverEndsMeet) {
   TStructureBeam beam(1);
   struct TCase {
     const char* Why;
@@ -71,23 +71,23 @@ TEST(CrossSectionStructure, PiecesJoinAtWhicheverEndsMeet) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Why);
-    auto a = Piece(&beam, c.A);
-    const auto b = Piece(&beam, c.B);
+    auto a = Cut(&beam, c.A);
+    const auto b = Cut(&beam, c.B);
     ASSERT_TRUE(a->TryMerge(*b));
     EXPECT_EQ(Xs(*a), c.Joined);
     EXPECT_EQ(a->NrPoints(), static_cast<std::int32_t>(c.Joined.size()));
   }
-  // The shared point is this piece's own; the appended ones are clones with their results.
-  auto a = Piece(&beam, {Pt(0), Pt(1)});
+  // The shared point is this cut's own; the appended ones are clones with their results.
+  auto a = Cut(&beam, {Pt(0), Pt(1)});
   a->GetPoint(1).StructureResults[static_cast<std::size_t>(TContourType::ctMx)] = -1;
-  const auto b = Piece(&beam, {Pt(1), Pt(2)});
+  const auto b = Cut(&beam, {Pt(1), Pt(2)});
   ASSERT_TRUE(a->TryMerge(*b));
   EXPECT_EQ(a->GetPoint(1).StructureResults[static_cast<std::size_t>(TContourType::ctMx)], -1);
   EXPECT_EQ(a->GetPoint(2).StructureResults[static_cast<std::size_t>(TContourType::ctMx)], 2);
   EXPECT_NE(&a->GetPoint(2), &b->GetPoint(1));
 }
 
-TEST(CrossSectionStructure, PiecesThatDoNotMeetOrBelongToAnotherStructureStayApart) {
+TEST(CrossSectionStructure, CutsThatDoNotMeetOrBelongToAnotherStructureStayApart) {
   TStructureBeam beam(1);
   TStructureBeam other(2);
   struct TCase {
@@ -102,38 +102,38 @@ TEST(CrossSectionStructure, PiecesThatDoNotMeetOrBelongToAnotherStructureStayApa
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Why);
-    auto a = Piece(&beam, {Pt(0), Pt(1)});
-    EXPECT_FALSE(a->TryMerge(*Piece(c.OwnerOfB, c.B)));
+    auto a = Cut(&beam, {Pt(0), Pt(1)});
+    EXPECT_FALSE(a->TryMerge(*Cut(c.OwnerOfB, c.B)));
     EXPECT_EQ(Xs(*a), (std::vector<double>{0, 1}));
   }
-  // A piece without points has no end to meet.
+  // A cut without points has no end to meet.
   TCrossSectionStructure empty(&beam, 0);
-  EXPECT_FALSE(empty.TryMerge(*Piece(&beam, {Pt(0), Pt(1)})));
+  EXPECT_FALSE(empty.TryMerge(*Cut(&beam, {Pt(0), Pt(1)})));
   EXPECT_EQ(empty.NrPoints(), 0);
 }
 
-TEST(CrossSectionStructure, MergingAStructureJoinsPiecesThatTouchOnlyAfterOtherMerges) {
+TEST(CrossSectionStructure, MergingAStructureJoinsCutsThatTouchOnlyAfterOtherMerges) {
   TStructureBeam beam(1);
   TStructureBeam other(2);
   TCrossSectionStructureList list;
-  list.Add(Piece(&other, {Pt(5), Pt(6)}).release());
-  list.Add(Piece(&beam, {Pt(0), Pt(1)}).release());  // A
-  list.Add(Piece(&beam, {Pt(1), Pt(2)}).release());  // B
-  list.Add(Piece(&other, {Pt(6), Pt(7)}).release());
-  list.Add(Piece(&beam, {Pt(2), Pt(3)}).release());  // C: seen before A reaches P2
-  list.Add(Piece(&beam, {Pt(10), Pt(11)}).release());  // touches nothing
+  list.Add(Cut(&other, {Pt(5), Pt(6)}).release());
+  list.Add(Cut(&beam, {Pt(0), Pt(1)}).release());  // A
+  list.Add(Cut(&beam, {Pt(1), Pt(2)}).release());  // B
+  list.Add(Cut(&other, {Pt(6), Pt(7)}).release());
+  list.Add(Cut(&beam, {Pt(2), Pt(3)}).release());  // C: seen before A reaches P2
+  list.Add(Cut(&beam, {Pt(10), Pt(11)}).release());  // touches nothing
   list.MergeStructure(&beam);
   ASSERT_EQ(list.Count(), 4);
   EXPECT_EQ(Xs(*list[1]), (std::vector<double>{0, 1, 2, 3}));
   EXPECT_EQ(Xs(*list[3]), (std::vector<double>{10, 11}));
-  // The other structure's pieces are left to their own merge.
+  // The other structure's cuts are left to their own merge.
   EXPECT_EQ(Xs(*list[0]), (std::vector<double>{5, 6}));
   EXPECT_EQ(Xs(*list[2]), (std::vector<double>{6, 7}));
   list.MergeStructure(&other);
   ASSERT_EQ(list.Count(), 3);
   EXPECT_EQ(Xs(*list[0]), (std::vector<double>{5, 6, 7}));
 
-  // A structure without pieces changes nothing.
+  // A structure without cuts changes nothing.
   TStructureBeam absent(3);
   list.MergeStructure(&absent);
   EXPECT_EQ(list.Count(), 3);
