@@ -5,6 +5,7 @@
 #include "model/datamodel/EntityDescription.h"
 #include "model/datamodel/EntityStates.h"
 #include "model/datamodel/MesherLibrary.h"
+#include "model/datamodel/NDMResultsProvider_Virtual.h"
 #include "model/datamodel/ResultDataWithoutContourType.h"
 #include "model/datamodel/SoilElem3DTetra.h"
 #include "project/GlobalDataModelDefinitions.h"
@@ -30,6 +31,7 @@ void finalizeDataModel() {
   UnregisterEntityTypes();
   TLeafStateTrackerFactory::Clear();
   TResultProviderWithoutContourTypeRegistry::RemoveRegisteredProviders();
+  TNDMResultsProvider_Virtual::Clear();
   finalizeCalcModel();
 }
 

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/runtime/ClassInfo.h"
@@ -96,6 +97,10 @@ public:
                                                  const TSystemOfUnits* ASystemOfUnits) const = 0;
 };
 
+// The value of a property of the project's general information that a
+// framework material asks for by a name of its own; NaN when there is none.
+using TIPDoubleValueGetter = std::function<double(const std::string& AIntPropName)>;
+
 // A list of framework materials; positions are 0-based.
 class TQvxMaterialXList {
 public:
@@ -104,6 +109,14 @@ public:
   virtual std::int32_t Count() const = 0;
   virtual TQvxMaterialX* GetMaterialX(std::int32_t AIndex) const = 0;
   virtual void SetName(const std::string& AName) = 0;
+
+  // Where the list's materials ask for values of the general information (the
+  // data model that owns the list binds it; empty until then).
+  const TIPDoubleValueGetter& OnGetMXPropertyValue() const { return FOnGetMXPropertyValue; }
+  void SetOnGetMXPropertyValue(TIPDoubleValueGetter AValue) { FOnGetMXPropertyValue = std::move(AValue); }
+
+private:
+  TIPDoubleValueGetter FOnGetMXPropertyValue;
 };
 
 // Owning lists of materials in the order they are added: what a data model

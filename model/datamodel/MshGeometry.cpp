@@ -11,6 +11,8 @@
 #include "model/datamodel/ResultGroups.h"
 #include "model/datamodel/SoilElem2D.h"
 #include "model/datamodel/SoilElem3DTetra.h"
+#include "model/datamodel/VistarMaterialXHelper.h"
+#include "objects/QvxIPScalars.h"
 
 namespace qvx {
 
@@ -94,6 +96,8 @@ TDataModel::TDataModel(TPhaseDataList* APhases, const TSystemOfUnits* AStorageSy
   } else {
     FMaterialXList = CreateMaterialXList(AObjectManager);
     FMaterialXList->SetName("Materials");
+    FMaterialXList->SetOnGetMXPropertyValue(
+        [this](const std::string& AIntPropName) { return GetMXPropertyValue(AIntPropName); });
   }
   FSoilMatSets = std::make_unique<TSoilMatSetList>();
   FSoilModelSet = std::make_unique<TSoilModelDefList>();
@@ -118,11 +122,34 @@ TDataModel::TDataModel(TPhaseDataList* APhases, const TSystemOfUnits* AStorageSy
   SetInitialResultGroups(msh_geometry::AllResultGroups());
   FRigidBodyInfo = std::make_unique<TRigidBodyInfo>();
   FIsNDMEnabled = GetHiddenSetting("ENABLE_NDM");
+  if (FIsNDMEnabled) {
+    // The callbacks read the result data when they are called; the dimension
+    // is asked then too, since the loaders set it after the model is made.
+    FNDMResultsRegistration = TNDMResultsProvider_Virtual::HandleResultDataInitialized(
+        &FNodes, [this] { return FIs3D; },
+        [this](TContourType AContourType, TStructure* AStructure, const TNode& ANode, bool ASmoothed,
+               bool* AHidden) {
+          return FResultData->GetStructureNodeContourTypeScalar(AContourType, AStructure, ANode, ASmoothed, AHidden);
+        },
+        [this](TContourType AContourType, TStructure* AStructure, const TNode& ANode, bool ASmoothed,
+               bool* AHidden) {
+          return FResultData->GetStructureNodeContourTypeVector(AContourType, AStructure, ANode, ASmoothed, AHidden);
+        });
+  }
 }
 
 TDataModel::~TDataModel() {
+  // No database provider reaches the model from here on.
+  FNDMResultsRegistration.Reset();
   // The result data refers to the information, the materials and the structures.
   FResultData.reset();
+}
+
+double TDataModel::GetMXPropertyValue(const std::string& AIntPropName) const {
+  if (!FGenInfo) return NAN;
+  const std::string name = TGenInfoMaterialXPropertiesRegistry::GetGenInfoNameFor(AIntPropName);
+  const auto* property = dynamic_cast<const TIPDouble*>(FGenInfo->GetIntrinsicPropertyByName(name));
+  return property ? property->GetValue() : NAN;
 }
 
 // --- filling the mesh -------------------------------------------------------------------

@@ -46,6 +46,7 @@
 #include "model/datamodel/Cluster.h"
 #include "model/datamodel/MaterialSets.h"
 #include "model/datamodel/Materials.h"
+#include "model/datamodel/NDMResultsProvider_Virtual.h"
 #include "model/datamodel/PhreaticSurface.h"
 #include "model/datamodel/ResultData.h"
 #include "model/datamodel/RigidBodyInfo.h"
@@ -416,6 +417,15 @@ public:
   // Number of calculated results.
   std::int32_t MaxNumberCalcParameters() const { return FCalculatedResults.Count(); }
 
+  // What a framework material asks of the general information by a name of
+  // its own (translated by TGenInfoMaterialXPropertiesRegistry): the value of
+  // the general information's number property of that name; NaN without
+  // general information, or when it has no number property of that name.
+  double GetMXPropertyValue(const std::string& AIntPropName) const;
+  // Whether the model's callbacks are registered with the database result
+  // providers (ENABLE_NDM on at creation); withdrawn in the destructor.
+  bool HasNDMResultsRegistration() const { return static_cast<bool>(FNDMResultsRegistration); }
+
 private:
   void removeVolumePiles();
   void buildSoilHashes();
@@ -512,6 +522,7 @@ private:
   std::unordered_map<TNode, TNode, TNodeHandleHash> FContinuousNodePairs;
   TOnPrepareResultData FOnPrepareResultData;
   bool FIsNDMEnabled = false;
+  TNDMResultsRegistration FNDMResultsRegistration;
 };
 
 }  // namespace qvx

@@ -296,6 +296,46 @@ void TResultData::Reset() {
   FContourTypePresent.fill(true);
   ResetLoadedResultGroups();
   FNodeSmoothInformation.Clear();
+  dropTessikResultTypeMapper();
+}
+
+// --- results of the new calculation kernel ----------------------------------------------
+
+void TResultData::SetTessikResults(std::shared_ptr<IResults> AValue) {
+  dropTessikResultTypeMapper();
+  FTessikResults = std::move(AValue);
+}
+
+void TResultData::dropTessikResultTypeMapper() {
+  std::lock_guard lock(FTessikMapperLock);
+  FTessikMapperReady.store(nullptr, std::memory_order_release);
+  FTessikResultTypeMapper.reset();
+}
+
+const TTessikResultTypeMapper* TResultData::tessikResultTypeMapper() {
+  if (const TTessikResultTypeMapper* mapper = FTessikMapperReady.load(std::memory_order_acquire)) return mapper;
+  std::lock_guard lock(FTessikMapperLock);
+  if (!FTessikResultTypeMapper) FTessikResultTypeMapper = std::make_unique<TTessikResultTypeMapper>(FTessikResults, FArgs.IsMPM);
+  FTessikMapperReady.store(FTessikResultTypeMapper.get(), std::memory_order_release);
+  return FTessikResultTypeMapper.get();
+}
+
+bool TResultData::GetTessikResultIdx_Node(TContourType AContourType, TTessikResultDataSize ADataSize,
+                                          TTessikNodalContinuity AContinuity, std::uintptr_t& AResultIdx) {
+  if (!FTessikResults) return false;
+  return tessikResultTypeMapper()->GetTessikResultIdx_Node(AContourType, ADataSize, AContinuity, AResultIdx);
+}
+
+bool TResultData::GetTessikResultIdx_StressPoint(TContourType AContourType, TTessikResultDataSize ADataSize,
+                                                 std::uintptr_t& AResultIdx) {
+  if (!FTessikResults) return false;
+  return tessikResultTypeMapper()->GetTessikResultIdx_StressPoint(AContourType, ADataSize, AResultIdx);
+}
+
+bool TResultData::GetTessikResultIdx_MaterialPoint(TContourType AContourType, TTessikResultDataSize ADataSize,
+                                                   std::uintptr_t& AResultIdx) {
+  if (!FTessikResults) return false;
+  return tessikResultTypeMapper()->GetTessikResultIdx_MPMPoint(AContourType, ADataSize, AResultIdx);
 }
 
 void TResultData::InterpolateData(TResultGroupSet AResultGroups, TNodeList& ANodeList,

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -34,10 +35,12 @@
 #include "model/datamodel/StressBuffer.h"
 #include "model/datamodel/StressPointBuffers.h"
 #include "model/datamodel/StructureFootData.h"
+#include "model/datamodel/TessikResultTypeMapper.h"
 #include "project/GlobalDataModelDefinitions.h"
 
 namespace qvx {
 
+class IResults;
 class TCalcInfo;
 class TNode;
 class TSoilElem;
@@ -183,6 +186,23 @@ public:
   // The directions in which doubled nodes are drawn apart.
   TConnectivityDisplacementData& ConnectivityDisplacementData() { return FConnectivityDisplacementData; }
 
+  // --- results of the new calculation kernel --------------------------------------------
+
+  // The kernel's results of the loaded step; null on the legacy route. Setting
+  // them drops the index mapper.
+  const std::shared_ptr<IResults>& TessikResults() const { return FTessikResults; }
+  void SetTessikResults(std::shared_ptr<IResults> AValue);
+  // The index of the kernel result that holds the contour type at that place;
+  // false without kernel results or when none holds it. The mapper is built on
+  // the first question, once also when worker threads ask together; when
+  // building it raises, nothing is kept and the next question tries again.
+  bool GetTessikResultIdx_Node(TContourType AContourType, TTessikResultDataSize ADataSize,
+                               TTessikNodalContinuity AContinuity, std::uintptr_t& AResultIdx);
+  bool GetTessikResultIdx_StressPoint(TContourType AContourType, TTessikResultDataSize ADataSize,
+                                      std::uintptr_t& AResultIdx);
+  bool GetTessikResultIdx_MaterialPoint(TContourType AContourType, TTessikResultDataSize ADataSize,
+                                        std::uintptr_t& AResultIdx);
+
 protected:
   TCreateArgs FArgs;
 
@@ -238,6 +258,14 @@ private:
   TBufNodeSPValueData FPExcessTotalMax;
   TStructureFootDataList FEmbeddedPileFootDataList;
   TConnectivityDisplacementData FConnectivityDisplacementData;
+
+  // The mapper of the kernel results, null until the first index question.
+  const TTessikResultTypeMapper* tessikResultTypeMapper();
+  void dropTessikResultTypeMapper();
+  std::shared_ptr<IResults> FTessikResults;
+  std::unique_ptr<TTessikResultTypeMapper> FTessikResultTypeMapper;
+  std::atomic<const TTessikResultTypeMapper*> FTessikMapperReady{nullptr};
+  std::mutex FTessikMapperLock;
 };
 
 using TResultDataFactory = std::function<std::unique_ptr<TResultData>(const TResultData::TCreateArgs&)>;
