@@ -8,6 +8,7 @@
 #include "core/runtime/Exceptions.h"
 #include "core/runtime/Format.h"
 #include "model/PhaseDataList.h"
+#include "model/datamodel/ClusterBorders3D.h"
 #include "model/datamodel/ResultGroups.h"
 #include "model/datamodel/SoilElem2D.h"
 #include "model/datamodel/SoilElem3DTetra.h"
@@ -115,7 +116,6 @@ TDataModel::TDataModel(TPhaseDataList* APhases, const TSystemOfUnits* AStorageSy
         GetStateParameterData(AIndex, AStateParam, AQuantityType);
       });
   FSoilStructureLink = std::make_unique<TSoilStructureLink>();
-  FClusterBorder = std::make_unique<TClusterBorder3D>();
   FStateParameterDeclarations = std::make_unique<TStateParameterDeclarations>();
   FResultData = CreateResultData({FGenInfo.get(), FCalcInfo.get(), FMaterialList.get(), FMaterialXList.get(),
                                   &FStructureList, IsMPM()});
@@ -295,7 +295,23 @@ void TDataModel::freeDerivedGeometry() {
   FPhreaticSurface.reset();
   FPhreaticLine.reset();
   FFrostLine.reset();
-  FClusterBorder.reset();
+  FreeClusterBorder3D();
+}
+
+TClusterBorder3D& TDataModel::ClusterBorder3D() {
+  if (!FClusterBorder) ClusterBorderBuilder3D();
+  return *FClusterBorder;
+}
+
+void TDataModel::ClusterBorderBuilder3D() {
+  FClusterBorder = std::make_unique<TClusterBorder3D>();
+  try {
+    TClusterBorderBuilder3D(*this).Execute();
+  } catch (...) {
+    // No half-built border stays: the next read tries again.
+    FClusterBorder.reset();
+    throw;
+  }
 }
 
 void TDataModel::removeVolumePiles() {

@@ -365,6 +365,12 @@ public:
   // Whether a derived object of the step is there (each is built on first use).
   bool HasDerivedGeometry() const { return FPhreaticSurface || FPhreaticLine || FFrostLine || FClusterBorder; }
   bool HasSoilHash() const { return FSoilHash || FDeformedSoilHash; }
+  // The hard and soft border lines of the 3D clusters, built on first read.
+  TClusterBorder3D& ClusterBorder3D();
+  // Builds the cluster border anew (into a new object).
+  void ClusterBorderBuilder3D();
+  // Frees the cluster border; the next read builds it again.
+  void FreeClusterBorder3D() { FClusterBorder.reset(); }
 
   // --- values the loaders write and read ---------------------------------------------------
 

@@ -37,6 +37,14 @@ inline const TCanonicalDatabase& TwoTetrahedraDatabase() {
   return database;
 }
 
+inline const TCanonicalDatabase& ClusterWithHoleDatabase() {
+  static const TCanonicalDatabase database = [] {
+    const std::string file = CanonicalDatabaseFolder().Path("hole.db");
+    return TCanonicalDatabase{file, WriteClusterWithHoleProject(file)};
+  }();
+  return database;
+}
+
 // A copy of a database file under a new name in AFolder.
 inline std::string CopyOf(const std::string& AFile, const ScopedTempFolder& AFolder, const std::string& AName) {
   const std::string copy = AFolder.Path(AName);

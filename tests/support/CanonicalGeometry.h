@@ -135,6 +135,37 @@ inline std::uint64_t TriangleStripNode(std::int32_t ACount, std::int32_t AI, std
   return static_cast<std::uint64_t>(1 + AI + columns * AJ);
 }
 
+// A plane cluster with a hole: 3 × 3 unit cells over [0, 3] × [0, 3], two
+// six-node triangles per cell as in the strip, cells numbered x fastest; the
+// middle cell (the hole of cluster 1) is cluster 2. Nodes on the half-cell
+// grid of 7 × 7, x fastest.
+inline constexpr std::int32_t ClusterWithHoleColumns = 7;
+
+inline std::uint64_t ClusterWithHoleNode(std::int32_t AI, std::int32_t AJ) {
+  return static_cast<std::uint64_t>(1 + AI + ClusterWithHoleColumns * AJ);
+}
+
+inline TMesh ClusterWithHole() {
+  TMesh mesh;
+  mesh.Dimension = 2;
+  mesh.NodesPerElement = 6;
+  for (std::int32_t j = 0; j < ClusterWithHoleColumns; ++j)
+    for (std::int32_t i = 0; i < ClusterWithHoleColumns; ++i) mesh.Nodes.push_back({0.5 * i, 0.5 * j, 0.0});
+  constexpr std::int32_t Corners[2][3][2] = {{{0, 0}, {2, 0}, {2, 2}}, {{0, 0}, {2, 2}, {0, 2}}};
+  for (std::int32_t cy = 0; cy < 3; ++cy)
+    for (std::int32_t cx = 0; cx < 3; ++cx)
+      for (const auto& c : Corners) {
+        for (std::size_t k = 0; k < 3; ++k) mesh.Connectivity.push_back(ClusterWithHoleNode(2 * cx + c[k][0], 2 * cy + c[k][1]));
+        for (const auto& side : TriangleMidSides) {
+          const auto& a = c[side[0]];
+          const auto& b = c[side[1]];
+          mesh.Connectivity.push_back(ClusterWithHoleNode(2 * cx + (a[0] + b[0]) / 2, 2 * cy + (a[1] + b[1]) / 2));
+        }
+        mesh.Clusters.push_back(cx == 1 && cy == 1 ? 2 : 1);
+      }
+  return mesh;
+}
+
 struct TBoxSize {
   std::int32_t NX = 1;
   std::int32_t NY = 1;

@@ -602,4 +602,37 @@ void BuildBoxModel(TDataModel& AModel, TBoxSize ASize, std::int32_t AClusterCoun
   AModel.InitializeStressPoints();
 }
 
+void BuildTetrahedraModel(TDataModel& AModel, std::span<const TTetraOfModel> ATetrahedra) {
+  namespace mf = model_fixtures;
+  AModel.GenInfo()->SetNrNodesPerElement(10);
+  AModel.GenInfo()->SetNrStressPointsPerElement(4);
+  AModel.SetIs3D(true);
+  std::int32_t clusterCount = 0;
+  for (const TTetraOfModel& t : ATetrahedra) clusterCount = std::max(clusterCount, t.Cluster);
+  std::vector<TCluster*> clusters;
+  std::vector<std::int32_t> sizes(static_cast<std::size_t>(clusterCount), 0);
+  for (std::int32_t c = 1; c <= clusterCount; ++c) {
+    mf::AddSoilMaterial(AModel, "Soil " + std::to_string(c), 0x808080 + c);
+    clusters.push_back(mf::AddModelCluster(AModel, c, c));
+  }
+  for (const TTetraOfModel& t : ATetrahedra) ++sizes[static_cast<std::size_t>(t.Cluster - 1)];
+  AModel.AnticipateSoilElementCount(static_cast<std::int32_t>(ATetrahedra.size()));
+  for (std::size_t c = 0; c < clusters.size(); ++c) clusters[c]->AnticipateSoilElementCount(sizes[c]);
+  std::fill(sizes.begin(), sizes.end(), 0);
+  std::int32_t number = 0;
+  for (const TTetraOfModel& t : ATetrahedra) {
+    std::array<TQvxPointRec, 4> corners = t.Corners;
+    const TQvxPointRec a = corners[1] - corners[0], b = corners[2] - corners[0], c = corners[3] - corners[0];
+    if (TQvxPointRec::Dot(a, TQvxPointRec::Cross(b, c)) < 0) std::swap(corners[1], corners[2]);
+    const std::array<TQvxPointRec, 10> points = StraightTetraNodes(corners);
+    std::array<TNode, 10> nodes;
+    for (std::size_t i = 0; i < 10; ++i) nodes[i] = mf::NodeAt(AModel.Nodes(), points[i]);
+    const auto cluster = static_cast<std::size_t>(t.Cluster - 1);
+    mf::PlaceElement(AModel, ++number, clusters[cluster], sizes[cluster]++, nodes)->SetIsActive(t.Active);
+  }
+  AModel.InitializeSoilElements();
+  AModel.InitializeStressPoints();
+  AModel.InitializeSoilAdjacencies(false);
+}
+
 }  // namespace qvx::test

@@ -157,4 +157,17 @@ void BuildTriangleStripModel(TDataModel& AModel, std::int32_t ACount = 4);
 // AClusterCount clusters (materials "Soil 1", ...), every element active.
 void BuildBoxModel(TDataModel& AModel, TBoxSize ASize, std::int32_t AClusterCount);
 
+// One straight tetrahedron of a small 3D model: its corners, its cluster (from
+// 1) and whether it is active.
+struct TTetraOfModel {
+  std::array<TQvxPointRec, 4> Corners;
+  std::int32_t Cluster = 1;
+  bool Active = true;
+};
+// A 3D model of straight 10-node tetrahedra, numbered in order, sharing the
+// nodes that lie at the same places, in clusters 1 .. n with the materials
+// "Soil 1" .. "Soil n"; corners 1 and 2 are exchanged where that makes a volume
+// positive. The neighbours are linked (InitializeSoilAdjacencies).
+void BuildTetrahedraModel(TDataModel& AModel, std::span<const TTetraOfModel> ATetrahedra);
+
 }  // namespace qvx::test

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -43,6 +44,12 @@ struct TModelPlan {
   bool OtherSideFirst = false;  // pairs of the interface: the duplicate node first
   std::uint64_t LoadNode = 0;
   std::vector<std::int32_t> ChildPhases;  // numbers, in the order inserted
+  struct TBorderLine {
+    std::string Name;
+    std::vector<std::uint64_t> Connectivity;  // 3-node lines: the ends, then the middle
+    std::vector<std::pair<std::int32_t, TInterconnectivityType>> Clusters;  // cluster (from 1), connection
+  };
+  std::vector<TBorderLine> BorderLines;
   std::int32_t StepsPerChild = 2;
 };
 
@@ -245,6 +252,17 @@ TWrittenProject WriteModel(const std::string& AFileName, TModelPlan APlan) {
                                                     ConnectivityOf(mesh, elements)));
     out.SoilElements.push_back(elements);
   }
+  if (!APlan.BorderLines.empty()) {
+    const TDBId lineType = api.InsertMeshComponentType("Line", Id(metLineOrder2), Id(imtGaussOrder2));
+    for (const TModelPlan::TBorderLine& line : APlan.BorderLines) {
+      const TDBId entity = api.InsertMeshEntity(line.Name, Id(crMesher), out.MeshId, lineType,
+                                                line.Connectivity.size() / 3, Id(appFullElement), line.Connectivity);
+      for (const auto& [cluster, connection] : line.Clusters)
+        api.InsertMeshEntityInterconnectivity(entity, out.SoilEntities[static_cast<std::size_t>(cluster - 1)],
+                                              Id(connection));
+      out.BorderLineEntities.push_back(entity);
+    }
+  }
   out.PlateEntity = api.InsertMeshEntity("Plate_1", Id(crMesher), out.MeshId, plateType, 1, Id(appFullElement),
                                          APlan.PlateNodes);
   out.InterfaceEntity = api.InsertMeshEntity("Interface_1", Id(crMesher), out.MeshId, interfaceType, 1,
@@ -390,6 +408,54 @@ TWrittenProject WriteTwoTetrahedraProject(const std::string& AFileName) {
   plan.LoadNode = 5;
   plan.ChildPhases = {1};
   plan.StepsPerChild = 1;
+  return WriteModel(AFileName, std::move(plan));
+}
+
+TWrittenProject WriteClusterWithHoleProject(const std::string& AFileName) {
+  TModelPlan plan;
+  plan.Mesh = canonical::ClusterWithHole();
+  plan.SoilType = metTriangleOrder2;
+  plan.SoilMethod = imtGaussOrder2;
+  plan.StressComponents = 4;
+  plan.AnalysisType = prAnalysisTypePlaneStrain;
+  const auto node = [](std::int32_t i, std::int32_t j) { return canonical::ClusterWithHoleNode(i, j); };
+  plan.PlateNodes = {node(0, 2), node(2, 2), node(1, 2)};
+  plan.PlateType = metLineOrder2;
+  plan.PlateMethod = imtGaussOrder2;
+  plan.InterfaceNodes = plan.PlateNodes;
+  plan.InterfaceType = metLineInterfaceOrder2;
+  plan.InterfaceMethod = imtNewtonCotesOrder2;
+  plan.LoadNode = node(6, 6);
+  plan.ChildPhases = {1};
+  plan.StepsPerChild = 1;
+  // 3-node lines from corner to corner of a path on the grid of half cells.
+  const auto lines = [&](std::initializer_list<std::array<std::int32_t, 2>> ACorners) {
+    std::vector<std::uint64_t> connectivity;
+    const std::array<std::int32_t, 2>* previous = nullptr;
+    for (const auto& corner : ACorners) {
+      if (previous) {
+        std::array<std::int32_t, 2> p = *previous;
+        const std::int32_t dx = corner[0] > p[0] ? 1 : corner[0] < p[0] ? -1 : 0;
+        const std::int32_t dy = corner[1] > p[1] ? 1 : corner[1] < p[1] ? -1 : 0;
+        while (p != corner) {
+          connectivity.insert(connectivity.end(), {node(p[0], p[1]), node(p[0] + 2 * dx, p[1] + 2 * dy),
+                                                   node(p[0] + dx, p[1] + dy)});
+          p = {p[0] + 2 * dx, p[1] + 2 * dy};
+        }
+      }
+      previous = &corner;
+    }
+    return connectivity;
+  };
+  const std::pair<std::int32_t, TInterconnectivityType> outward{1, icOutwardFaceOf}, inward{1, icInwardFaceOf};
+  plan.BorderLines = {
+      {"Line_1", lines({{0, 0}, {6, 0}}), {outward}},
+      {"Line_2", lines({{6, 0}, {6, 6}}), {outward}},
+      {"Line_3", lines({{0, 6}, {6, 6}}), {inward}},
+      {"Line_4", lines({{0, 6}, {0, 0}}), {outward}},
+      {"Polyline_5#0", lines({{2, 2}, {4, 2}, {4, 4}}), {{2, icOutwardFaceOf}, inward}},
+      {"polyline_5#1", lines({{4, 4}, {2, 4}, {2, 2}}), {{2, icOutwardFaceOf}, inward}},
+  };
   return WriteModel(AFileName, std::move(plan));
 }
 

@@ -10,6 +10,9 @@
 //   and a grandchild, a root phase with phases numbered 3, 1, 2 inserted in that
 //   order, a preview and an initial-condition phase, phase parameters, steps,
 //   results of every layout and global results.
+// - A plane cluster with a hole around a second cluster, of the same kinds as
+//   the strip, with the one-dimensional entities along its geometry (3-node
+//   lines) connected to the soil entities they bound.
 // - The two tetrahedra as a 3D project of the same kinds, smaller.
 // - A box of any size: one soil entity, one phase, steps with displacements and
 //   stresses, written in one transaction with memory for one BLOB at a time.
@@ -40,6 +43,7 @@ struct TWrittenProject {
   TDBId PartialEntity = NullDBId;
   TDBId CurvePoint = NullDBId;
   TDBId EmptyEntity = NullDBId;
+  std::vector<TDBId> BorderLineEntities;  // the lines along the geometry, in the order written
   std::vector<TDBId> SoilFeatures;
   TDBId PlateFeature = NullDBId;
   TDBId InterfaceFeature = NullDBId;
@@ -63,6 +67,14 @@ TGUID CanonicalGuid(int AIndex);
 
 TWrittenProject WriteTriangleStripProject(const std::string& AFileName, std::int32_t ATriangles = 4);
 TWrittenProject WriteTwoTetrahedraProject(const std::string& AFileName);
+// The cluster with a hole (canonical::ClusterWithHole). Its lines, counter-
+// clockwise unless said, connected to cluster 1 as outward faces unless said:
+// "Line_1" along y = 0, "Line_2" along x = 3, "Line_3" along y = 3 written
+// from x = 0 to 3 (clockwise) and connected as an inward face, "Line_4" along
+// x = 0; around the hole "Polyline_5#0" (its bottom and right side) and
+// "polyline_5#1" (top and left), outward faces of cluster 2 and inward faces of
+// cluster 1.
+TWrittenProject WriteClusterWithHoleProject(const std::string& AFileName);
 
 struct TBoxProjectOptions {
   std::int32_t Steps = 1;
