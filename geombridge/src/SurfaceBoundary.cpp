@@ -13,16 +13,11 @@
 
 namespace qvx {
 
-namespace surface_boundary_detail {
-
-// A poly-curve of the one edge; null when the edge cannot be sampled.
-std::unique_ptr<WPolyCurve> singleCurveOf(const TopoDS_Shape& edge) {
+std::unique_ptr<WPolyCurve> singleEdgePolyCurve(const TopoDS_Shape& edge) {
   const std::unique_ptr<WGenericCurve> curve(createWGenericCurveFromShape(TopoDS::Edge(edge)));
   if (curve == nullptr) return nullptr;
   return createWPolyCurveFromShapes({curve.get()});
 }
-
-}  // namespace surface_boundary_detail
 
 std::vector<TopoDS_Edge> collectFreeBoundaryEdges(WObject_Export* object, bool skipSeams) {
   TopTools_IndexedMapOfShape seen;
@@ -46,20 +41,19 @@ std::vector<TopoDS_Edge> collectFreeBoundaryEdges(WObject_Export* object, bool s
 }
 
 std::vector<std::unique_ptr<WPolyCurve>> getSurfaceBoundaryCurves(WObject_Export* object) {
-  using namespace surface_boundary_detail;
   std::vector<std::unique_ptr<WPolyCurve>> curves;
   if (isMissingOrUndefined(object) || object->getShapeKind() != shape_kind::OpenSurface) return curves;
   const auto keep = [&curves](std::unique_ptr<WPolyCurve> curve) {
     if (curve != nullptr) curves.push_back(std::move(curve));
   };
-  for (const TopoDS_Edge& edge : collectFreeBoundaryEdges(object, true)) keep(singleCurveOf(edge));
+  for (const TopoDS_Edge& edge : collectFreeBoundaryEdges(object, true)) keep(singleEdgePolyCurve(edge));
   for (const WFace* face : getFaceObjects(object)) {
     for (std::size_t i = 0; face != nullptr && i < face->getLoopCount(); ++i) {
       const WLoop* loop = face->getLoop(i);
       if (loop == nullptr || loop->isOuter() != 0 || loop->isNull()) continue;
       const TopoDS_Wire hole = TopoDS::Wire(loop->getShape());
       if (!isProperClosedWire(hole)) continue;
-      for (const TopoDS_Shape& edge : getOrderedEdges(hole)) keep(singleCurveOf(edge));
+      for (const TopoDS_Shape& edge : getOrderedEdges(hole)) keep(singleEdgePolyCurve(edge));
     }
   }
   return curves;

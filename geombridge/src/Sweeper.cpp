@@ -1,13 +1,17 @@
 #include "geombridge/Sweeper.h"
 
 #include "geombridge/Curves.h"
+#include "geombridge/Decomposer.h"
 #include "geombridge/FaceMerging.h"
 #include "geombridge/ObjectCompare.h"
+#include "geombridge/ObjectQuery.h"
 #include "geombridge/ObjectServices.h"
 #include "geombridge/Points.h"
 #include "geombridge/PolyCurve.h"
 #include "geombridge/Polygons.h"
 #include "geombridge/ShapeUtils.h"
+#include "geombridge/SoilLayerGenerator.h"
+#include "geombridge/WBaseShape.h"
 #include "geombridge/WObject.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
@@ -19,7 +23,6 @@
 #include <TopoDS.hxx>
 
 #include <cmath>
-#include <limits>
 
 namespace qvx {
 
@@ -327,19 +330,33 @@ bool isStraightWire(const TopoDS_Shape& shape) {
   return true;
 }
 
-double getMinimumEdgeLength(const WObject_Export* object) {
-  const auto* held = dynamic_cast<const WObject*>(object);
-  if (!held || held->isNull()) return 0.0;
-  const ShapeArray edges = collectSubShapes(held->getShape(), TopAbs_EDGE);
-  if (edges.empty()) return 0.0;
-  double shortest = std::numeric_limits<double>::max();
-  for (const TopoDS_Shape& edge : edges) shortest = std::min(shortest, getEdgeLength(TopoDS::Edge(edge)));
-  return shortest;
-}
-
 namespace sweeper_detail {
 
-bool sweepLongEnough(const WObject_Export* object) { return getMinimumEdgeLength(object) > sweepMinimumProfileEdge; }
+bool sweepLongEnough(const WObject_Export* object) { return shortestEdgeLength(object) > sweepMinimumProfileEdge; }
+
+// The profile of a planar open surface of one face: its outer boundary, with one reversed wire per
+// closed hole; null when the surface is not planar, has more faces, or has a boundary or hole edge
+// too short to sweep.
+std::unique_ptr<SweeperProfile> sweepFaceProfile(const WObject* object) {
+  const auto* surface = dynamic_cast<const WBaseShape*>(object);
+  auto* held = const_cast<WObject*>(object);
+  double nx = 0, ny = 0, nz = 0;
+  if (surface == nullptr || surface->getShapeKind() != shape_kind::OpenSurface || surface->getFaceCount() != 1 ||
+      !getCommonFaceNormal(held, nx, ny, nz))
+    return nullptr;
+  Decomposer decomposer;
+  const std::unique_ptr<WPolyCurve> outer(decomposer.getOuterBoundary(held));
+  if (outer == nullptr || !sweepLongEnough(outer.get())) return nullptr;
+  const std::vector<TopoDS_Wire> holeWires = collectFaceWires(held);
+  if (holeWires.empty()) return std::make_unique<SweeperProfileFace>(outer->getWire());
+  auto profile = std::make_unique<SweeperProfileFaceWithHoles>(outer->getWire());
+  for (const TopoDS_Wire& hole : holeWires) {
+    const std::unique_ptr<WPolyCurve> reversed = createWPolyCurveFromShape(hole.Reversed(), true);
+    if (reversed == nullptr || !sweepLongEnough(reversed.get())) return nullptr;
+    profile->holes.push_back(std::make_unique<SweeperProfileWire>(reversed->getWire()));
+  }
+  return profile;
+}
 
 }  // namespace sweeper_detail
 
@@ -361,6 +378,10 @@ std::unique_ptr<SweeperProfile> makeProfile(const WObject_Export* object) {
     case 6:
       if (!sweepLongEnough(held)) return nullptr;
       return std::make_unique<SweeperProfileWire>(held->getWire());
+    case 15:
+    case 16:
+    case 17:
+      return sweepFaceProfile(held);
     default:
       return nullptr;
   }

@@ -33,6 +33,21 @@ inline TopoDS_Wire polylineWire(const std::vector<gp_Pnt>& points) {
   return polygon.Wire();
 }
 
+// The square [-h, h]² in the plane z = 0 (normal +z) with square holes, each given by its centre
+// (x, y) and half side; the holes run against the outer boundary, as a face's holes do.
+struct SquareHole {
+  double x, y, half;
+};
+inline TopoDS_Face squareFaceWithHoles(double h, const std::vector<SquareHole>& holes) {
+  BRepBuilderAPI_MakeFace face(polylineWire({{-h, -h, 0}, {h, -h, 0}, {h, h, 0}, {-h, h, 0}, {-h, -h, 0}}));
+  for (const SquareHole& hole : holes) {
+    const double x0 = hole.x - hole.half, x1 = hole.x + hole.half;
+    const double y0 = hole.y - hole.half, y1 = hole.y + hole.half;
+    face.Add(polylineWire({{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}, {x0, y0, 0}}));
+  }
+  return face.Face();
+}
+
 // The height of the rolling terrain at a plan point.
 inline double terrainHeight(double x, double y) { return 2.0 * std::sin(x / 7.0) + 1.5 * std::cos(y / 5.0) + 0.05 * x; }
 

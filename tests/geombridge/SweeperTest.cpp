@@ -1,3 +1,4 @@
+#include "GeomBridgeFixtures.h"
 #include "GeomBridgeTestSupport.h"
 
 #include "geombridge/Factories.h"
@@ -11,8 +12,11 @@
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepGProp_Face.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <TopExp_Explorer.hxx>
 #include <gp_Circ.hxx>
@@ -445,6 +449,147 @@ TEST(SelfIntersectionTest, SweptSurfaceThatCrossesItselfFailsTheSweep) {
   EXPECT_FALSE(sweeper->sweep());
   EXPECT_EQ(sweeper->getStatus(), sweeper_status::ResultsFailed);
   EXPECT_EQ(sweeper->getSectionObject(0, 0), nullptr);
+}
+
+TEST(SweeperProfileTest, PlanarSurfacesOfOneFaceBecomeFaceProfiles) {
+  using fixtures::squareFaceWithHoles;
+  const auto polygon = StructureFactory::createPolygon({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}});
+  const auto plain = shapeObject(squareFaceWithHoles(2, {}));
+  const auto holed = shapeObject(squareFaceWithHoles(4, {{-2, 0, 1}, {2, 0, 1}}));
+  const std::vector<gp_Pnt> outline{{0, 0, 5}, {6, 0, 5}, {6, 6, 5}, {0, 6, 5}};
+  std::vector<std::unique_ptr<WLine>> sides;
+  std::vector<WBaseCurve*> boundary;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const gp_Pnt& a = outline[i];
+    const gp_Pnt& b = outline[(i + 1) % 4];
+    sides.emplace_back(createWLineFromPoints(a.X(), a.Y(), a.Z(), b.X(), b.Y(), b.Z()));
+    boundary.push_back(sides.back().get());
+  }
+  const auto holeChain = chainThrough({{2, 2, 5}, {4, 2, 5}, {4, 4, 5}, {2, 4, 5}, {2, 2, 5}});
+  const auto curveSurface = StructureFactory::createPolyCurveSurface(boundary, {holeChain.get()});
+  struct Case {
+    std::string name;
+    const WObject_Export* object;
+    std::size_t holes;
+    double outerLength;
+  };
+  const std::vector<Case> cases{
+      {"polygon", polygon.get(), 0, 8},
+      {"generic shape", plain.get(), 0, 16},
+      {"two holes", holed.get(), 2, 32},
+      {"poly-curve surface with a hole", curveSurface.get(), 1, 24},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(c.object, nullptr) << c.name;
+    const std::unique_ptr<SweeperProfile> profile = makeProfile(c.object);
+    ASSERT_NE(profile, nullptr) << c.name;
+    EXPECT_NEAR(getWireLength(TopoDS::Wire(profile->shape)), c.outerLength, 1e-9) << c.name;
+    auto* withHoles = dynamic_cast<SweeperProfileFaceWithHoles*>(profile.get());
+    if (c.holes == 0) {
+      EXPECT_NE(dynamic_cast<SweeperProfileFace*>(profile.get()), nullptr) << c.name;
+      continue;
+    }
+    ASSERT_NE(withHoles, nullptr) << c.name;
+    ASSERT_EQ(withHoles->holes.size(), c.holes) << c.name;
+  }
+
+  // One closed hole profile per hole of the face, in face and loop order.
+  const std::unique_ptr<SweeperProfile> profile = makeProfile(holed.get());
+  auto* withHoles = dynamic_cast<SweeperProfileFaceWithHoles*>(profile.get());
+  ASSERT_NE(withHoles, nullptr);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const TopoDS_Shape& hole = withHoles->holes[i]->shape;
+    EXPECT_TRUE(hole.Closed()) << i;
+    EXPECT_NEAR(getWireLength(TopoDS::Wire(hole)), 8, 1e-9) << i;
+    double x = 0, y = 0, z = 0;
+    computeLinearCentreOfMass(hole, x, y, z);
+    EXPECT_NEAR(x, i == 0 ? -2 : 2, 1e-9) << i;
+  }
+}
+
+TEST(SweeperProfileTest, RefusesSurfacesThatAreNoSinglePlanarFace) {
+  using fixtures::squareFaceWithHoles;
+  BRepBuilderAPI_Sewing sewing(1e-6);
+  sewing.Add(horizontalRectangle(0, 1, 0, 1, 0));
+  sewing.Add(horizontalRectangle(1, 2, 0, 1, 0));
+  sewing.Perform();
+  TopoDS_Shape side;
+  for (TopExp_Explorer explorer(BRepPrimAPI_MakeCylinder(1, 2).Shape(), TopAbs_FACE); explorer.More(); explorer.Next())
+    if (getFaceSurfaceType(TopoDS::Face(explorer.Current())) == GeomAbs_Cylinder) side = explorer.Current();
+  const auto solid = shapeObject(BRepPrimAPI_MakeBox(1, 1, 1).Shape());
+  const auto shell = shapeObject(sewing.SewedShape());
+  const auto curved = shapeObject(side);
+  const auto tinyHole = shapeObject(squareFaceWithHoles(2, {{0, 0, 2e-6}}));
+  const auto tinySide =
+      shapeObject(BRepBuilderAPI_MakeFace(fixtures::polylineWire({{0, 0, 0}, {2, 0, 0}, {2, 5e-6, 0}, {0, 2, 0}, {0, 0, 0}}))
+                      .Face());
+  struct Case {
+    std::string name;
+    const WObject_Export* object;
+  };
+  const std::vector<Case> cases{
+      {"closed solid", solid.get()},      {"open shell of two faces", shell.get()},
+      {"cylindrical face", curved.get()}, {"hole sides shorter than 1e-5", tinyHole.get()},
+      {"outer side shorter than 1e-5", tinySide.get()},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(c.object, nullptr) << c.name;
+    EXPECT_EQ(makeProfile(c.object), nullptr) << c.name;
+  }
+}
+
+TEST(SweeperTest, FaceProfilesSweepIntoSolids) {
+  using fixtures::squareFaceWithHoles;
+  const auto path = upPath(10);
+  const auto square = StructureFactory::createPolygon({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}});
+  const auto holed = shapeObject(squareFaceWithHoles(2, {{0, 0, 0.5}}));
+  struct Case {
+    std::string name;
+    const WObject_Export* object;
+    double area;
+    std::size_t wires;
+  };
+  // Square of side 2; square of side 4 with a square hole of side 1.
+  const std::vector<Case> cases{{"square", square.get(), 4, 1}, {"square with a hole", holed.get(), 15, 2}};
+  for (const Case& c : cases) {
+    SweeperPtr sweeper = newSweeper();
+    sweeper->setPath(path.get());
+    ASSERT_TRUE(sweeper->addProfile(const_cast<WObject_Export*>(c.object))) << c.name;
+    sweeper->addPathPoint(4);
+    ASSERT_TRUE(sweeper->sweep()) << c.name << " " << sweeper->getStatus();
+    const double heights[] = {0, 4, 10};
+    std::vector<gp_Dir> sectionNormals;
+    for (std::size_t i = 0; i < 3; ++i) {
+      auto* section = dynamic_cast<WGenericShape*>(sweeper->getSectionObject(0, i));
+      ASSERT_NE(section, nullptr) << c.name;
+      EXPECT_NEAR(section->getArea(), c.area, 1e-9) << c.name;
+      EXPECT_EQ(collectSubShapes(section->getShape(), TopAbs_WIRE).size(), c.wires) << c.name;
+      double x = 0, y = 0, z = 0;
+      section->getCentreOfMass(x, y, z);
+      EXPECT_NEAR(z, heights[i], 1e-7) << c.name;
+      sectionNormals.push_back(firstFaceNormal(section->getShape()));
+    }
+    for (std::size_t i = 0; i < 2; ++i) {
+      auto* solid = dynamic_cast<WGenericShape*>(sweeper->getSweptObject(0, i));
+      ASSERT_NE(solid, nullptr) << c.name;
+      EXPECT_EQ(solid->getShapeKind(), 5) << c.name;
+      const double middle = (heights[i] + heights[i + 1]) / 2;
+      EXPECT_NEAR(solid->getVolume(), c.area * (heights[i + 1] - heights[i]), 1e-6) << c.name;
+      // A hole runs through the whole solid.
+      EXPECT_EQ(classifyPointInShape(solid->getShape(), gp_Pnt(0, 0, middle)),
+                c.wires == 2 ? TopAbs_OUT : TopAbs_IN)
+          << c.name;
+      EXPECT_EQ(classifyPointInShape(solid->getShape(), gp_Pnt(0.9, 0.9, middle)), TopAbs_IN) << c.name;
+    }
+    // Section faces turn over; solids stay as they are.
+    ASSERT_TRUE(sweeper->reverseResultSurfaces());
+    for (std::size_t i = 0; i < 3; ++i)
+      EXPECT_TRUE(firstFaceNormal(shapeOf(sweeper->getSectionObject(0, i))).IsOpposite(sectionNormals[i], 1e-9))
+          << c.name;
+    for (std::size_t i = 0; i < 2; ++i)
+      EXPECT_NEAR(volumeOf(shapeOf(sweeper->getSweptObject(0, i))), c.area * (i == 0 ? 4 : 6), 1e-6) << c.name;
+    freeResults(*sweeper);
+  }
 }
 
 }  // namespace sweeper_test

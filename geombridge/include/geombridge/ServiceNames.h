@@ -18,6 +18,7 @@
 //   joinStep = joinPass).
 
 #include "geombridge/DebugToggles.h"
+#include "geombridge/Decomposer.h"
 #include "geombridge/DistanceFunctions.h"
 #include "geombridge/Curves.h"
 #include "geombridge/EdgeOverlap.h"
@@ -41,6 +42,7 @@ namespace qvx {
 inline constexpr auto& unwrapSingleChild = unwrapSingleSolidOrFace;
 inline constexpr auto& copyShapeWithMesh = copyShapeWithTriangulation;
 inline constexpr auto& edgeLength = getEdgeLength;
+inline constexpr auto& getMinimumEdgeLength = shortestEdgeLength;
 inline constexpr auto& isPlanar = isPlanarShape;
 inline constexpr auto& findPlaneNormal = getPlaneNormal;
 inline constexpr auto& curveTypeCode = toCurveTypeCode;

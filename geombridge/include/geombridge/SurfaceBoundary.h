@@ -6,6 +6,7 @@
 #include "geombridge/GeomBridgeExport.h"
 
 #include <TopoDS_Edge.hxx>
+#include <TopoDS_Shape.hxx>
 
 #include <memory>
 #include <vector>
@@ -14,6 +15,10 @@ namespace qvx {
 
 class WObject_Export;
 class WPolyCurve;
+
+// A poly-curve of the one edge (through a generic curve around it); null when the edge cannot be
+// sampled or is shorter than 1e-5. A shape that is no edge raises Standard_TypeMismatch.
+GEOMBRIDGE_API std::unique_ptr<WPolyCurve> singleEdgePolyCurve(const TopoDS_Shape& edge);
 
 // The edges of the outer loops of the object's faces (face order, then loop order) that occur in
 // one outer loop only (the same edge, orientation aside); with skipSeams, edges that run twice

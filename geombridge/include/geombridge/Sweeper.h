@@ -308,13 +308,12 @@ public:
   std::vector<std::unique_ptr<SweeperProfileWire>> holes;
 };
 
-// The profile for an object: a point, a line, circle, generic curve or poly-curve whose edges are
-// all longer than 1e-5; null for anything else.
+// The profile for an object: a point; a line, circle, generic curve or poly-curve whose edges are
+// all longer than 1e-5; a polygon, poly-curve surface or open generic shape of one planar face
+// whose boundary and hole edges are all longer than 1e-5. Null for anything else.
 GEOMBRIDGE_API std::unique_ptr<SweeperProfile> makeProfile(const WObject_Export* object);
 // Whether every edge of the shape is a line along the first edge's line (either sense).
 GEOMBRIDGE_API bool isStraightWire(const TopoDS_Shape& shape);
-// The length of the shortest edge of the object's shape; 0 without edges.
-GEOMBRIDGE_API double getMinimumEdgeLength(const WObject_Export* object);
 
 class GEOMBRIDGE_API WSweeper_Export {
 public:

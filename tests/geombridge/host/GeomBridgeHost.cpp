@@ -35,6 +35,7 @@
 #include "geombridge/CrossSectionCleaner.h"
 #include "geombridge/CrossSectionPlaneFinder.h"
 #include "geombridge/CurveOverlapDetector.h"
+#include "geombridge/Decomposer.h"
 #include "geombridge/PolylinesSimplifier.h"
 #include "geombridge/RedundantInternalPolygons.h"
 #include "geombridge/WaterVisualizer.h"
@@ -906,6 +907,7 @@ void runSectionAndCurveTools(const Factory& factory, void* library) {
   const auto createAttached =
       find<qvx::AttachedToVolumeChecker_Export* (*)()>(library, "CreateAttachedToVolumeChecker");
   const auto createCentreLine = find<qvx::CenterLineExtractor_Export* (*)()>(library, "CreateCenterLineExtractor");
+  const auto createDecomposer = find<qvx::Decomposer_Export* (*)()>(library, "CreateDecomposer");
   if (failed != 0) return;
   auto a = factory.createLine({0, 0, 0}, {2, 0, 0});
   auto b = factory.createLine({1, -1, 0}, {1, 1, 0});
@@ -963,6 +965,13 @@ void runSectionAndCurveTools(const Factory& factory, void* library) {
   check(!attached->isAttached(a.get()), "attached checker without volumes");
   std::unique_ptr<qvx::CenterLineExtractor_Export> centreLine(createCentreLine());
   check(!centreLine->canExtract(a.get()), "centre line of a line");
+
+  auto up = factory.createLine({2, 0, 0}, {2, 1, 0});
+  auto corner = factory.createPolyCurve({a.get(), up.get()});
+  std::unique_ptr<qvx::Decomposer_Export> decomposer(createDecomposer());
+  std::unique_ptr<qvx::WObjectContainer_Export> pieces(decomposer->splitCurve(corner.get()));
+  check(pieces->size() == 2 && decomposer->getOuterBoundary(corner.get()) == nullptr, "decomposer splits a chain");
+  pieces->deleteAll();
 }
 
 void runDistantEdges(const Factory& factory, void* library) {
