@@ -27,12 +27,6 @@ using namespace qvx::test;
 
 constexpr std::int32_t ClusterCount = 10;
 
-TResultGroupSet Groups(std::initializer_list<int> AGroups) {
-  TResultGroupSet set;
-  for (const int g : AGroups) set.Include(static_cast<TResultGroup>(g));
-  return set;
-}
-
 std::unique_ptr<TDataModel> CreateStepModel() {
   auto model = CreateDataModel();
   model->SetCallType(TCallType::cltCalculationResults);
@@ -48,7 +42,7 @@ std::unique_ptr<TDataModel> CreateStepModel() {
 void ReadStep(TDataModel& AModel) {
   TResultData& data = *AModel.ResultData();
   data.NodeSmoothInformation().Clear();
-  AModel.SetLoadedResultGroups(Groups({1, 3, 6}));
+  AModel.SetLoadedResultGroups(ResultGroupSetOf({1, 3, 6}));
   TBufNodeVectorData& u = data.GetVectorContourBuffer(TContourType::ctUtot);
   for (const TNode node : AModel.Nodes()) {
     const TQvxPointRec p = node.Coord();

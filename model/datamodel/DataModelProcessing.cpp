@@ -327,7 +327,9 @@ void TDataModel::SmoothStructureStresses() {
     BuildCurvedStructureGroups(strategy, FStructureList, FIs3D, curved);
     TStructureStressSmoother smoother(
         strategy, smallLarge, curved,
-        [](TStructure& AStructure) -> TStructureForcesList& { return AStructure.SmoothedForcesIgnoringDiscontinuities(); },
+        [](TStructure& AStructure) -> TStructureForcesList& {
+          return AStructure.SmoothedForcesIgnoringDiscontinuities();
+        },
         FSoilElementList);
     smoother.Execute();
     std::size_t i = 0;
@@ -342,8 +344,9 @@ void TDataModel::SmoothStructureStresses() {
 }
 
 void TDataModel::FixGroutMaterials() {
-  const std::int32_t n = FMaterialList ? MaterialCountForStructureType(FMaterialList.get(), TStructureType::fsEmbeddedPile)
-                                       : MaterialXCountForStructureType(FMaterialXList.get(), TStructureType::fsEmbeddedPile);
+  constexpr TStructureType pile = TStructureType::fsEmbeddedPile;
+  const std::int32_t n = FMaterialList ? MaterialCountForStructureType(FMaterialList.get(), pile)
+                                       : MaterialXCountForStructureType(FMaterialXList.get(), pile);
   for (TStructure* structure : FStructureList)
     if (structure->StructureType() == TStructureType::fsAnchorGroutBody && structure->MaterialID() >= n)
       structure->SetMaterialID(structure->MaterialID() - n);

@@ -31,13 +31,10 @@ using enum TStructureType;
 
 constexpr double Tolerance = 1e-12;
 
-TResultGroupSet Groups(std::initializer_list<int> AGroups) {
-  TResultGroupSet set;
-  for (const int g : AGroups) set.Include(static_cast<TResultGroup>(g));
-  return set;
+// Not a mesh load (call types 1, 2 and 9).
+bool HasResults(TCallType ACallType) {
+  return ACallType != cltGeneratedMesh && ACallType != cltMeshPointSelection && ACallType != cltGeneratedMeshUnnamed;
 }
-
-bool HasResults(TCallType ACallType) { return ACallType != cltGeneratedMesh && ACallType != cltMeshPointSelection && ACallType != cltGeneratedMeshUnnamed; }
 
 // The mesh's counts in the general information, as the loaders read them
 // before anything else (the result buffers are sized by them).
@@ -46,11 +43,25 @@ void SetMeshCounts(TDataModel& AModel) {
   AModel.GenInfo()->SetNrSoilElements(AModel.SoilElementList().Count());
 }
 
+enum class TFixture { Tetrahedra, Strip };
+
+// A fixture model of the call type, as a loader leaves it before the processing.
+std::unique_ptr<TDataModel> ReadModel(TFixture AFixture, TCallType ACallType) {
+  auto model = CreateDataModel();
+  model->SetCallType(ACallType);
+  if (AFixture == TFixture::Tetrahedra)
+    BuildTwoTetrahedraModel(*model);
+  else
+    BuildTriangleStripModel(*model);
+  SetMeshCounts(*model);
+  return model;
+}
+
 // Total displacements of the linear field u = s (0.01 x + 0.002 y, -0.003 y, 0.004 x)
 // at every node, with the total strains to compute: exx = 0.01 s,
 // eyy = -0.003 s, gxy = 0.002 s, gzx = 0.004 s, the rest 0.
 void LoadLinearDisplacements(TDataModel& AModel, double AScale) {
-  AModel.SetLoadedResultGroups(Groups({1, 3}));
+  AModel.SetLoadedResultGroups(ResultGroupSetOf({1, 3}));
   TBufNodeVectorData& u = AModel.ResultData()->GetVectorContourBuffer(TContourType::ctUtot);
   for (const TNode node : AModel.Nodes()) {
     const TQvxPointRec p = node.Coord();
@@ -123,10 +134,7 @@ class ThreeDSequence : public ::testing::TestWithParam<TCallType> {};
 // side linker links to the same soil (the mesh stays conforming on that face).
 TEST_P(ThreeDSequence, RunsOnTheTetrahedraAndGivesTheValuesWorkedOutByHand) {
   const TCallType callType = GetParam();
-  auto model = CreateDataModel();
-  model->SetCallType(callType);
-  BuildTwoTetrahedraModel(*model);
-  SetMeshCounts(*model);
+  auto model = ReadModel(TFixture::Tetrahedra, callType);
   dynamic_cast<TOwningMaterialXList*>(model->MaterialXList())->Add(std::make_unique<TFakeMaterialX>("Silt", 0x405060));
   model->Clusters()[0]->SetSoilMatNo(3);
   const std::int32_t structures = model->StructureList().Count();
@@ -190,10 +198,7 @@ class TwoDSequence : public ::testing::TestWithParam<TCallType> {};
 
 TEST_P(TwoDSequence, RunsOnTheStripAndGivesTheValuesWorkedOutByHand) {
   const TCallType callType = GetParam();
-  auto model = CreateDataModel();
-  model->SetCallType(callType);
-  BuildTriangleStripModel(*model);
-  SetMeshCounts(*model);
+  auto model = ReadModel(TFixture::Strip, callType);
   model->ProcessAfterMeshLoaded(false);
   EXPECT_EQ(model->StressPoints().Count(), 12);
   ExpectStructuresNumbered(*model);
@@ -239,10 +244,7 @@ INSTANTIATE_TEST_SUITE_P(CallTypes, TwoDSequence,
 // Call type 9 is a mesh for the 3D sequences only: a plane model refuses it,
 // before any step has run.
 TEST(DataModelProcessing, APlaneModelRefusesResultsForCallTypeNine) {
-  auto model = CreateDataModel();
-  model->SetCallType(cltGeneratedMeshUnnamed);
-  BuildTriangleStripModel(*model);
-  SetMeshCounts(*model);
+  auto model = ReadModel(TFixture::Strip, cltGeneratedMeshUnnamed);
   model->ProcessAfterMeshLoaded(false);
   EXPECT_EQ(MessageOf([&] { model->ProcessAfterResultsLoaded(); }), "ProcessAfterResultsLoaded unexpected CallType");
   EXPECT_EQ(model->GetStructureTypeList(fsPlate2D).Count(), 2) << "the mesh sequence filled the lists";
@@ -250,10 +252,7 @@ TEST(DataModelProcessing, APlaneModelRefusesResultsForCallTypeNine) {
 
 TEST(DataModelProcessing, CallTypesWithoutASequenceAreRefused) {
   for (const TCallType callType : {cltUndefined, cltSurface, cltGeneratedMeshZIR2D, cltProjectFile}) {
-    auto model = CreateDataModel();
-    model->SetCallType(callType);
-    BuildTwoTetrahedraModel(*model);
-    SetMeshCounts(*model);
+    auto model = ReadModel(TFixture::Tetrahedra, callType);
     EXPECT_EQ(MessageOf([&] { model->ProcessAfterResultsLoaded(); }), "ProcessAfterResultsLoaded unexpected CallType")
         << EnumName(callType);
     EXPECT_EQ(model->StructureList()[0]->GlobalID(), 0);
@@ -265,16 +264,14 @@ TEST(DataModelProcessing, CallTypesWithoutASequenceAreRefused) {
 // and smoothed for the others (also for call type 10), refused otherwise.
 TEST(DataModelProcessing, FurtherResultGroupsAreProcessedByCallType) {
   for (const TCallType callType : {cltGeneratedMesh, cltCalculationResults, cltProjectFile, cltSurface}) {
-    auto model = CreateDataModel();
-    model->SetCallType(callType);
-    BuildTwoTetrahedraModel(*model);
-    SetMeshCounts(*model);
+    auto model = ReadModel(TFixture::Tetrahedra, callType);
     LoadLinearDisplacements(*model, 1.0);
     if (callType == cltSurface) {
-      EXPECT_EQ(MessageOf([&] { model->ProcessAfterLoadResultGroups(Groups({1, 3})); }), "Unexpected CallType: 7");
+      EXPECT_EQ(MessageOf([&] { model->ProcessAfterLoadResultGroups(ResultGroupSetOf({1, 3})); }),
+                "Unexpected CallType: 7");
       continue;
     }
-    model->ProcessAfterLoadResultGroups(Groups({1, 3}));
+    model->ProcessAfterLoadResultGroups(ResultGroupSetOf({1, 3}));
     const TStrainRec s = model->ResultData()->GetSoilStressPointStrainTensor(
         TContourType::ctEps, model->SoilElementList()[0]->GetStressPoint(0), nullptr);
     if (callType == cltGeneratedMesh) {
@@ -288,14 +285,11 @@ TEST(DataModelProcessing, FurtherResultGroupsAreProcessedByCallType) {
 // Curves build no structure groups; the second smoothing pass builds groups of
 // its own and frees them, and must not leave the structures pointing to them.
 TEST(DataModelProcessing, SmoothingForCurvesLeavesNoStructurePointingToAFreedGroup) {
-  auto model = CreateDataModel();
-  model->SetCallType(cltCurveResults);
-  BuildTwoTetrahedraModel(*model);
-  SetMeshCounts(*model);
+  auto model = ReadModel(TFixture::Tetrahedra, cltCurveResults);
   model->ProcessAfterMeshLoaded(true);
   LoadLinearDisplacements(*model, 1.0);
   model->ProcessAfterResultsLoaded();
-  model->ProcessAfterLoadResultGroups(Groups({1, 3}));
+  model->ProcessAfterLoadResultGroups(ResultGroupSetOf({1, 3}));
   EXPECT_EQ(model->SmallLargeStructureGroupList().Count(), 0);
   for (const TStructure* s : model->StructureList()) {
     EXPECT_EQ(s->SmallGroup(), nullptr) << EnumName(s->StructureType());
@@ -304,10 +298,7 @@ TEST(DataModelProcessing, SmoothingForCurvesLeavesNoStructurePointingToAFreedGro
   }
 
   // Results: every structure points to a group of the model's own lists.
-  auto results = CreateDataModel();
-  results->SetCallType(cltCalculationResults);
-  BuildTwoTetrahedraModel(*results);
-  SetMeshCounts(*results);
+  auto results = ReadModel(TFixture::Tetrahedra, cltCalculationResults);
   results->ProcessAfterMeshLoaded(true);
   results->SmoothStructureStresses();
   auto owns = [](TStructureGroupList& AList, const TStructureGroup* AGroup) {
@@ -372,7 +363,8 @@ TEST(DataModelProcessing, GroutBodyMaterialsMoveDownByTheEmbeddedPileMaterials) 
   auto model = CreateDataModel();
   auto& materials = dynamic_cast<TOwningMaterialXList&>(*model->MaterialXList());
   materials.Add(std::make_unique<TFakeMaterialX>("Sand", SandColor));
-  for (const char* name : {"Pile A", "Pile B"}) materials.Add(std::make_unique<TFakeMaterialX>(name, 0, &embeddedBeamX));
+  for (const char* name : {"Pile A", "Pile B"})
+    materials.Add(std::make_unique<TFakeMaterialX>(name, 0, &embeddedBeamX));
   struct TCase {
     std::int32_t Before;
     std::int32_t After;
@@ -416,10 +408,7 @@ TEST(DataModelProcessing, PlaceholderInterfaceMaterialsTakeTheirSoilsMaterial) {
 // The soil-model flags and types from the clusters' materials (framework
 // "SoilModel": 5 Soft Soil is Cam-Clay, 100 user-defined and softening).
 TEST(DataModelProcessing, SoilModelFlagsAndTypesComeFromTheClustersMaterials) {
-  auto model = CreateDataModel();
-  model->SetCallType(cltCalculationResults);
-  BuildTwoTetrahedraModel(*model);
-  SetMeshCounts(*model);
+  auto model = ReadModel(TFixture::Tetrahedra, cltCalculationResults);
   auto& materials = dynamic_cast<TOwningMaterialXList&>(*model->MaterialXList());
   auto softSoil = std::make_unique<TFakeMaterialX>("Soft", 1);
   softSoil->Set("SoilModel", 5);
@@ -442,10 +431,7 @@ TEST(DataModelProcessing, SoilModelFlagsAndTypesComeFromTheClustersMaterials) {
 }
 
 TEST(DataModelProcessing, CurvesShowOnlyTheirSoilAndTheirNodesInOrder) {
-  auto model = CreateDataModel();
-  model->SetCallType(cltCurveResults);
-  BuildTwoTetrahedraModel(*model);
-  SetMeshCounts(*model);
+  auto model = ReadModel(TFixture::Tetrahedra, cltCurveResults);
   EXPECT_EQ(model->FilteredNodes(), nullptr);
   TSoilElem* second = model->SoilElementList()[1];
   const TNode structureNode = model->StructureList()[0]->Nodes()[0];
