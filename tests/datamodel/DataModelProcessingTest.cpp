@@ -11,6 +11,9 @@
 
 #include "core/runtime/Exceptions.h"
 #include "model/GenInfo.h"
+#include "model/PhaseData.h"
+#include "model/PhaseDataList.h"
+#include "model/SystemOfUnits_DataModel.h"
 #include "model/datamodel/Cluster.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/ResultData.h"
@@ -343,6 +346,42 @@ TEST(DataModelProcessing, AModelWithoutLoadsKeepsTheStartingExtents) {
                                     TMagnitudeType::mtPrescDispl, TMagnitudeType::mtBendingMomentZ}) {
     EXPECT_EQ(model->MagnitudeExtents().GetMaximum(type), -1e100) << EnumName(type);
     EXPECT_EQ(model->MagnitudeExtents().GetMinimum(type), type == TMagnitudeType::mtBendingMomentZ ? 1e100 : 0.0);
+  }
+}
+
+// The phase being shown tells the calculation information its calculation
+// type and load input; a phase that is not in the list changes nothing.
+TEST(DataModelProcessing, TheCalculationInformationTakesTheTypeOfThePhaseShown) {
+  TPhaseDataList phases;
+  auto phase = std::make_unique<TPhaseData>();
+  phase->Parameters().PhaseNr = 2;
+  phase->Parameters().CalcType = 303;
+  phase->Parameters().LoadInput = 4;
+  phases.Add(phase.release());
+  TDataModel model(&phases, GetDefaultStorageSystemOfUnits(), nullptr);
+  model.SetPhaseNr(2);
+  model.UpdateCalcInfo();
+  EXPECT_EQ(model.CalcInfo()->CalculationTypeFromPhase(), 303);
+  EXPECT_EQ(model.CalcInfo()->LoadType(), 4);
+  model.SetPhaseNr(5);
+  model.CalcInfo()->SetLoadType(1);
+  model.UpdateCalcInfo();
+  EXPECT_EQ(model.CalcInfo()->LoadType(), 1);
+}
+
+// The deformed bounds hold the updated coordinates of an updated mesh, else the mesh's own bounds.
+TEST(DataModelProcessing, TheDeformedBoundsFollowTheUpdatedMesh) {
+  for (const bool updated : {false, true}) {
+    auto model = CreateDataModel();
+    model->SetCallType(cltMeshPointSelection);
+    BuildBoxModel(*model, {1, 1, 1}, 1);
+    model->ProcessAfterMeshLoaded(true);
+    model->CalcInfo()->SetUpdatedMesh(updated);
+    for (const TNode node : model->Nodes()) node.SetUpdatedCoord(2.0 * node.Coord() + TQvxPointRec{0, 0, -1});
+    model->ProcessAfterResultsLoaded();
+    const TBox& bounds = model->DeformedGeometryBounds();
+    EXPECT_EQ(bounds.MaxX(), updated ? 2.0 : 1.0);
+    EXPECT_EQ(bounds.MinZ(), updated ? -1.0 : 0.0);
   }
 }
 
