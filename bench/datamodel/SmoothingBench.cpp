@@ -29,12 +29,6 @@ using namespace qvx::test;
 
 constexpr std::int32_t ClusterCount = 10;
 
-TResultGroupSet Groups(std::initializer_list<int> AGroups) {
-  TResultGroupSet set;
-  for (const int g : AGroups) set.Include(static_cast<TResultGroup>(g));
-  return set;
-}
-
 struct TStepModel {
   std::unique_ptr<TDataModel> Model;
   double Elements = 0;
@@ -49,7 +43,7 @@ struct TStepModel {
     Model->GenInfo()->SetNrSoilElements(Model->SoilElementList().Count());
     Model->GenInfo()->SetNrNodes(Model->Nodes().Count());
     TResultData& data = *Model->ResultData();
-    data.SetLoadedResultGroups(Groups({1}));
+    data.SetLoadedResultGroups(ResultGroupSetOf({1}));
     TBufNodeVectorData& u = data.GetVectorContourBuffer(TContourType::ctUtot);
     for (const TNode node : Model->Nodes()) {
       const TQvxPointRec p = node.Coord();
@@ -60,20 +54,20 @@ struct TStepModel {
     DisplacementBytes = counting_allocator::RetainedBytes();
 
     counting_allocator::StartCounting();
-    data.SetLoadedResultGroups(Groups({1, 6}));
+    data.SetLoadedResultGroups(ResultGroupSetOf({1, 6}));
     for (const TSoilElem* e : Model->SoilElementList())
       for (std::int32_t k = 0; k < 4; ++k) {
         const TQvxPointRec p = e->GetStressPoint(k)->Coord();
         data.StressData().SetStress(e->StressPointNumber(k), -10 * p.Z, -10 * p.Z, -20 * p.Z, p.X, p.Y, 0.0);
       }
-    Extrapolate(Groups({6}));
+    Extrapolate(ResultGroupSetOf({6}));
     counting_allocator::StopCounting();
     StressBytes = counting_allocator::RetainedBytes();
 
     counting_allocator::StartCounting();
-    data.SetLoadedResultGroups(Groups({1, 3, 6}));
-    data.InterpolateData(Groups({1, 3}), Model->Nodes(), Model->SoilElementList());
-    Extrapolate(Groups({3}));
+    data.SetLoadedResultGroups(ResultGroupSetOf({1, 3, 6}));
+    data.InterpolateData(ResultGroupSetOf({1, 3}), Model->Nodes(), Model->SoilElementList());
+    Extrapolate(ResultGroupSetOf({3}));
     counting_allocator::StopCounting();
     StrainBytes = counting_allocator::RetainedBytes();
     Elements = static_cast<double>(Model->SoilElementList().Count());
@@ -85,13 +79,13 @@ struct TStepModel {
   // A step as the data model processes it; the seconds the smoothing information took.
   double Process() {
     TResultData& data = *Model->ResultData();
-    data.InterpolateData(Groups({1, 3}), Model->Nodes(), Model->SoilElementList());
+    data.InterpolateData(ResultGroupSetOf({1, 3}), Model->Nodes(), Model->SoilElementList());
     const auto start = std::chrono::steady_clock::now();
     data.NodeSmoothInformation().Clear();
     data.NodeSmoothInformation().Build(Model->Nodes(), Model->SoilElementList(), ClusterCount,
                                        &Model->StructureList(), &Model->SoilStructureLink());
     const double info = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    Extrapolate(Groups({3, 6}));
+    Extrapolate(ResultGroupSetOf({3, 6}));
     return info;
   }
 };

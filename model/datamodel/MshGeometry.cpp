@@ -285,7 +285,7 @@ void TDataModel::ResetReInitializedData() {
   }
   removeVolumePiles();
   for (TStructure* structure : FStructureList) structure->Forces().Clear();
-  FNrStateParameters.clear();
+  ResetStateParameterCounts();
   FSoilModelTypeSet = {};
   FNodeIDCache.reset();
   freeDerivedGeometry();

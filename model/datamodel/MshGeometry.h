@@ -68,6 +68,7 @@ class IMesh;
 class TPhaseData;
 class TPhaseDataList;
 class TQvxObjectManager;
+class TStructureCable2DEmbeddedBeamBase;
 class TSystemOfUnits;
 
 // One picked point of a distance measurement: a mesh node (PointType 29,
@@ -431,6 +432,57 @@ public:
   // Whether the model's callbacks are registered with the database result
   // providers (ENABLE_NDM on at creation); withdrawn in the destructor.
   bool HasNDMResultsRegistration() const { return static_cast<bool>(FNDMResultsRegistration); }
+  // --- processing after loading ------------------------------------------------------------
+  //
+  // A loader fills the model, then calls ProcessAfterMeshLoaded, reads the
+  // step's results and calls ProcessAfterResultsLoaded; to show another step it
+  // calls ResetReInitializedData, reads that step and calls ProcessAfterReLoaded.
+  // Each entry runs a fixed sequence of the steps below, chosen by the call type
+  // and the dimension. The accepted call types:
+  //   ProcessAfterMeshLoaded        any
+  //   ProcessAfterResultsLoaded     3D: 1, 2, 3, 4, 5, 6, 9, 11; 2D: 1, 2, 3, 4, 5, 6, 11
+  //   ProcessAfterReLoaded          3, 4, 5, 6, 11
+  //   ProcessAfterLoadResultGroups  1, 2, 9 (nothing to do), 3, 4, 5, 6, 10, 11
+  // Any other raises Exception ("ProcessAfterResultsLoaded unexpected CallType",
+  // "Unexpected CallType: %d") before anything is changed.
+
+  void ProcessAfterMeshLoaded(bool AUsingProjectDatabase);
+  void ProcessAfterResultsLoaded();
+  void ProcessAfterReLoaded();
+  void ProcessAfterLoadResultGroups(TResultGroupSet AResultGroups);
+  // Curves (call type 6): only the soil elements of SoilUsedForCurves and their
+  // clusters stay unfiltered; FilteredNodes becomes their nodes with the
+  // structure nodes for curves, sorted by number.
+  void EnableSoilUsedforCurves();
+  // The nodes of the curves (EnableSoilUsedforCurves); null before, meaning all nodes.
+  const std::vector<TNode>* FilteredNodes() const { return FFilteredNodes.get(); }
+
+  // The calculation type and load input of the current phase into the calculation information.
+  void UpdateCalcInfo();
+  // The geometry bounds of all nodes and their diagonals (not for call type 6).
+  void InitializeXZDiagonal();
+  // Every structure into the list of its type, in list order; its GlobalID becomes its list position.
+  void FillStructureTypeList();
+  // Interpolates the groups to the stress points and (but for call type 6) extrapolates them to the nodes.
+  void FillStressPointsAndNodesGroup(TResultGroupSet AResultGroups);
+  // HasLoads: some distributed, line or point load exists.
+  void InitializeActiveLoadsCounters();
+  // CamClay, Softening and UserDefined from the clusters' materials.
+  void CheckUsedSoilModel();
+  // The structures' smoothed forces (normal smoothing), then those that ignore discontinuities.
+  void SmoothStructureStresses();
+  // Grout bodies numbered on after the embedded-pile materials: an ID of n or
+  // more (n embedded-pile materials) moves down by n.
+  void FixGroutMaterials();
+  // An interface with a placeholder material (|ID| above 999999) takes the
+  // material of its soil element, keeping its sign.
+  void FixInterfaceMat();
+  // Runs the water-loads post-processor when there are water loads.
+  void FixWaterLoadsWithFixities();
+  void BuildCableSoilLink();
+  void BuildEmbeddedPileRowSoilLink();
+  // The two soil elements the soil-structure link holds for the structure become its soil elements.
+  void ApplySoilLinkToStructure(TStructureCable2DEmbeddedBeamBase& ACableOrEmbeddedBeamStructure);
 
 private:
   void removeVolumePiles();
@@ -439,6 +491,14 @@ private:
   // The node values of the structural element at local coordinates, weighted by its shape functions (storage units).
   double structureValueAt(TContourType AContourType, TStructure& AStructure, double Xi, double Eta, bool ASmoothed);
   void freeDerivedGeometry();
+  void initializeStructures();
+  void postProcessStructures();
+  void determineMaxLineLength();
+  void buildStructureGroups();
+  void numberStructureStressPoints();
+  void determineDeformedGeometryBounds();
+  void calculateClusterCenterPoints();
+  void determineSoilModelTypes();
 
   std::shared_ptr<IMesh> FTessikMesh;
   TStructureList FStructureList{true};
@@ -529,6 +589,7 @@ private:
   TOnPrepareResultData FOnPrepareResultData;
   bool FIsNDMEnabled = false;
   TNDMResultsRegistration FNDMResultsRegistration;
+  std::unique_ptr<std::vector<TNode>> FFilteredNodes;
 };
 
 }  // namespace qvx

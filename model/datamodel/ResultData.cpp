@@ -506,6 +506,10 @@ double TResultData::GetSoilNodeScalarData(TContourType AContourType, TSoilElem* 
 TQvxPointRec TResultData::GetSoilNodeContourTypeVector(TContourType AContourType, TSoilElem* ASoilElem,
                                                        const TNode& ANode, TStructure*, std::int32_t, double,
                                                        bool ASmoothed, bool* APErrorStatus) {
+  if (AContourType == TContourType::ctCUtot && ANode) {
+    if (APErrorStatus) *APErrorStatus = false;
+    return FConnectivityDisplacementData.GetConnectivityDisplacement(ANode);
+  }
   TQvxPointRec vector;
   if (ANode && nodeVector(AContourType, ANode, vector, APErrorStatus)) return vector;
   TBufSPVectorData* buffer = vectorSource(AContourType);
@@ -654,6 +658,10 @@ double TResultData::GetStructureNodeContourTypeScalar(TContourType AContourType,
 
 TQvxPointRec TResultData::GetStructureNodeContourTypeVector(TContourType AContourType, TStructure*,
                                                             const TNode& ANode, bool, bool* APErrorStatus) {
+  if (AContourType == TContourType::ctCUtot && ANode) {
+    if (APErrorStatus) *APErrorStatus = false;
+    return FConnectivityDisplacementData.GetConnectivityDisplacementStructure(ANode);
+  }
   TQvxPointRec vector;
   if (ANode && nodeVector(AContourType, ANode, vector, APErrorStatus)) return vector;
   Missing(APErrorStatus);

@@ -115,7 +115,8 @@ public:
 
   // Values of a contour type at one place, in storage units. A missing value
   // sets *APErrorStatus (when given); without buffers every value is missing
-  // (NaN, or the zero vector).
+  // (NaN, or the zero vector). The node vector of ctCUtot is the node's
+  // connectivity displacement (the zero vector where it has none).
   virtual double GetScalarData(TContourType AContourType, TSoilElem* ASoilElem, TStressPoint* AStressPoint,
                                std::int32_t AStateParameterIndex, double ANoStateParameterDefaultResult,
                                bool* APErrorStatus);

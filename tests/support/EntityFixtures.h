@@ -15,15 +15,7 @@
 
 namespace qvx::test {
 
-inline void FillStructureTypeLists(TDataModel& AModel) {
-  for (std::size_t t = 0; t < EnumCount<TStructureType>(); ++t)
-    AModel.GetStructureTypeList(static_cast<TStructureType>(t)).Clear();
-  std::int32_t position = 0;
-  for (TStructure* structure : AModel.StructureList()) {
-    structure->SetGlobalID(position++);
-    AModel.GetStructureTypeList(structure->StructureType()).Add(structure);
-  }
-}
+inline void FillStructureTypeLists(TDataModel& AModel) { AModel.FillStructureTypeList(); }
 
 // A project "project" in a temporary folder; descriptions are "project.eNN".
 class TEntityDescriptionFolder {

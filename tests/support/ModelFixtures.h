@@ -99,6 +99,13 @@ inline void SetStructureNodes(TNodeList& ANodes, TStructure& AStructure, std::in
 
 // --- data models ---------------------------------------------------------------------------
 
+// The result groups of those numbers.
+inline TResultGroupSet ResultGroupSetOf(std::initializer_list<int> AGroups) {
+  TResultGroupSet set;
+  for (const int g : AGroups) set.Include(static_cast<TResultGroup>(g));
+  return set;
+}
+
 // The materials the data models get (in the list in use, by the toggle
 // USE_LEGACY_MATERIALS): soil materials "Sand" (1) and "Clay" (2).
 inline constexpr std::int32_t SandColor = 0x3C8CC8;
