@@ -3,14 +3,22 @@
 //   (the counter ns_per_point);
 // - the (u, v) map of a gently curved sheet of 10^5 triangles within 1.5 times a bare CGAL
 //   least-squares conformal map of the same sheet (BM_BareLscmSheet);
-// - the triangulation of a gap polygon of 10^4 nodes within 0.2 s.
+// - the triangulation of a gap polygon of 10^4 nodes within 0.2 s;
+// - the whole conversion of the same sheet into one face (cleaning, statistics, the map, the
+//   embedding in a rectangular domain and the trimmed face with its own triangulation) within 4
+//   times the bare conformal map (BM_SheetToDiscreteFace against BM_BareLscmSheet).
 
 #include "geombridge/ConversionLog.h"
+#include "geombridge/DiscreteSurfaceConversion.h"
 #include "geombridge/GapTriangulation.h"
 #include "geombridge/DiscreteSurfaceMesh.h"
+#include "geombridge/QvxGeometry.h"
 #include "geombridge/TriangleMeshParameterization.h"
 
 #include "TriangleSoupFixtures.h"
+
+#include <BRep_Tool.hxx>
+#include <TopoDS.hxx>
 
 #pragma push_macro("Handle")
 #undef Handle
@@ -78,6 +86,25 @@ void BM_BareLscmSheet(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BareLscmSheet)->Unit(benchmark::kMillisecond);
+
+void BM_SheetToDiscreteFace(benchmark::State& state) {
+  const qvx::test::TriangleSoup& sheet = curvedSheet();
+  const qvx::DebugToggles toggles(std::nullopt);
+  qvx::ConversionLog log;
+  std::size_t extraPoints = 0;
+  for (auto _ : state) {
+    const std::optional<TopoDS_Shape> face = qvx::convertTrianglesToFace(sheet.points, sheet.triangles, log, toggles);
+    if (!face || face->ShapeType() != TopAbs_FACE) state.SkipWithError("the sheet gave no face");
+    TopLoc_Location location;
+    const Handle(qvx::Geom_QVX_DiscreteSurface) surface =
+        Handle(qvx::Geom_QVX_DiscreteSurface)::DownCast(BRep_Tool::Surface(TopoDS::Face(*face), location));
+    extraPoints = static_cast<std::size_t>(surface->GetCartesianCoordinates().Length()) - sheet.points.size();
+  }
+  state.counters["triangles"] = static_cast<double>(sheet.triangles.size());
+  // Points added around the sheet in its rectangular domain: O(sqrt n).
+  state.counters["extra_points"] = static_cast<double>(extraPoints);
+}
+BENCHMARK(BM_SheetToDiscreteFace)->Unit(benchmark::kMillisecond);
 
 void BM_MergeCoincidentPoints(benchmark::State& state) {
   // A flat grid of n points, every fourth point doubled by a copy within the tolerance.

@@ -3,6 +3,7 @@
 #include "geombridge/ExtraPointReduction.h"
 #include "geombridge/ExtraPoints.h"
 #include "geombridge/InternalShapesFactory.h"
+#include "geombridge/ObjectServices.h"
 #include "geombridge/QvxGeometry.h"
 #include "geombridge/RunEdges.h"
 
@@ -453,18 +454,25 @@ bool attachDiscreteTriangulation(const TopoDS_Face& face) {
                                                      compact[static_cast<std::size_t>(n[2])]));
   }
 
-  BRep_Builder builder;
-  builder.UpdateFace(face, triangulation);
+  // Every edge point must be a node of the kept triangles; otherwise the face keeps no
+  // triangulation of its own and is left to the mesher.
+  std::vector<Handle(Poly_PolygonOnTriangulation)> polygons;
   for (const FaceEdgeNodes& entry : edges) {
     const NCollection_Array1<double>& parameters = entry.curve->Parameters();
+    if (parameters.Length() != static_cast<int>(entry.nodes.size())) return false;
     TColStd_Array1OfInteger nodes(1, static_cast<int>(entry.nodes.size()));
     TColStd_Array1OfReal values(1, static_cast<int>(entry.nodes.size()));
     for (std::size_t k = 0; k < entry.nodes.size(); ++k) {
-      nodes.SetValue(static_cast<int>(k) + 1, compact[static_cast<std::size_t>(entry.nodes[k])]);
+      const int node = compact[static_cast<std::size_t>(entry.nodes[k])];
+      if (node == 0) return false;
+      nodes.SetValue(static_cast<int>(k) + 1, node);
       values.SetValue(static_cast<int>(k) + 1, parameters(parameters.Lower() + static_cast<int>(k)));
     }
-    builder.UpdateEdge(entry.edge, new Poly_PolygonOnTriangulation(nodes, values), triangulation, location);
+    polygons.push_back(new Poly_PolygonOnTriangulation(nodes, values));
   }
+  BRep_Builder builder;
+  builder.UpdateFace(face, triangulation);
+  for (std::size_t i = 0; i < edges.size(); ++i) builder.UpdateEdge(edges[i].edge, polygons[i], triangulation, location);
   return true;
 }
 
@@ -476,49 +484,43 @@ bool holdsDiscreteFace(const TopoDS_Shape& shape) {
   return false;
 }
 
-bool hasTriangulation(const TopoDS_Face& face) {
-  TopLoc_Location location;
-  return !BRep_Tool::Triangulation(face, location).IsNull();
+// The shape's properties by the kernel's adaptive integration, unless it holds faces on a
+// discrete surface: then face by face, those faces over their triangulation.
+template <class Exact, class Meshed>
+GProp_GProps shapeProperties(const TopoDS_Shape& shape, Exact&& exact, Meshed&& meshed) {
+  GProp_GProps properties;
+  if (!holdsDiscreteFace(shape)) {
+    exact(shape, properties);
+    return properties;
+  }
+  for (TopExp_Explorer explorer(shape, TopAbs_FACE); explorer.More(); explorer.Next()) {
+    const TopoDS_Face& face = TopoDS::Face(explorer.Current());
+    GProp_GProps faceProperties;
+    if (isOnDiscreteSurface(face) && hasTriangulation(face))
+      meshed(face, faceProperties);
+    else
+      exact(face, faceProperties);
+    properties.Add(faceProperties);
+  }
+  return properties;
 }
 
 }  // namespace discrete_surface_face
 
 GProp_GProps shapeSurfaceProperties(const TopoDS_Shape& shape, double precision) {
-  using namespace discrete_surface_face;
-  GProp_GProps properties;
-  if (!holdsDiscreteFace(shape)) {
-    BRepGProp::SurfaceProperties(shape, properties, precision);
-    return properties;
-  }
-  for (TopExp_Explorer explorer(shape, TopAbs_FACE); explorer.More(); explorer.Next()) {
-    const TopoDS_Face& face = TopoDS::Face(explorer.Current());
-    GProp_GProps faceProperties;
-    if (isOnDiscreteSurface(face) && hasTriangulation(face))
-      BRepGProp::SurfaceProperties(face, faceProperties, Standard_False, Standard_True);
-    else
-      BRepGProp::SurfaceProperties(face, faceProperties, precision);
-    properties.Add(faceProperties);
-  }
-  return properties;
+  return discrete_surface_face::shapeProperties(
+      shape, [precision](const TopoDS_Shape& s, GProp_GProps& p) { BRepGProp::SurfaceProperties(s, p, precision); },
+      [](const TopoDS_Shape& s, GProp_GProps& p) {
+        BRepGProp::SurfaceProperties(s, p, Standard_False, Standard_True);
+      });
 }
 
 GProp_GProps shapeVolumeProperties(const TopoDS_Shape& shape, double precision) {
-  using namespace discrete_surface_face;
-  GProp_GProps properties;
-  if (!holdsDiscreteFace(shape)) {
-    BRepGProp::VolumeProperties(shape, properties, precision);
-    return properties;
-  }
-  for (TopExp_Explorer explorer(shape, TopAbs_FACE); explorer.More(); explorer.Next()) {
-    const TopoDS_Face& face = TopoDS::Face(explorer.Current());
-    GProp_GProps faceProperties;
-    if (isOnDiscreteSurface(face) && hasTriangulation(face))
-      BRepGProp::VolumeProperties(face, faceProperties, Standard_False, Standard_False, Standard_True);
-    else
-      BRepGProp::VolumeProperties(face, faceProperties, precision);
-    properties.Add(faceProperties);
-  }
-  return properties;
+  return discrete_surface_face::shapeProperties(
+      shape, [precision](const TopoDS_Shape& s, GProp_GProps& p) { BRepGProp::VolumeProperties(s, p, precision); },
+      [](const TopoDS_Shape& s, GProp_GProps& p) {
+        BRepGProp::VolumeProperties(s, p, Standard_False, Standard_False, Standard_True);
+      });
 }
 
 }  // namespace qvx

@@ -2,6 +2,7 @@
 #include "TriangleSoupFixtures.h"
 
 #include "geombridge/DiscreteSurfaceFace.h"
+#include "geombridge/InternalShapesFactory.h"
 #include "geombridge/QvxGeometry.h"
 #include "geombridge/TextForm.h"
 
@@ -11,7 +12,9 @@
 #include <BRep_Tool.hxx>
 #include <Poly_PolygonOnTriangulation.hxx>
 #include <Poly_Triangulation.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 
 #include <gtest/gtest.h>
@@ -183,6 +186,25 @@ TEST(DiscreteSurfaceFace, HolesAndHoleLoopsBecomeInnerWiresWithoutTriangles) {
   // A loop node that names no point.
   EXPECT_THROW(makeDiscreteSurfaceFace(planParameters(filled), trianglesOf(filled), HoleLoops{{30, 31, 500}}),
                std::out_of_range);
+}
+
+TEST(DiscreteSurfaceFace, GroupedFacesShareTheEdgeOfTheirCommonBorder) {
+  // Two sheets side by side along y = 2, built with one grouped factory and one corner map.
+  const TriangleSoup lower = makeGridSheet(2, 2);
+  TriangleSoup upper = lower;
+  for (gp_Pnt& point : upper.points) point.SetY(point.Y() + 2.0);
+  InternalShapesFactory_GroupedSurfaces factory;
+  CornerStatusMap corners;
+  const TopoDS_Shape first = makeDiscreteSurfaceFace(planParameters(lower), trianglesOf(lower), {}, &factory, &corners);
+  const TopoDS_Shape second = makeDiscreteSurfaceFace(planParameters(upper), trianglesOf(upper), {}, &factory, &corners);
+  TopTools_IndexedMapOfShape edges;
+  TopExp::MapShapes(first, TopAbs_EDGE, edges);
+  TopExp::MapShapes(second, TopAbs_EDGE, edges);
+  EXPECT_EQ(edges.Extent(), 7);
+  for (const TopoDS_Shape& face : {first, second}) {
+    EXPECT_TRUE(BRepCheck_Analyzer(face).IsValid());
+    EXPECT_EQ(triangulationOf(face)->NbTriangles(), 8);
+  }
 }
 
 TEST(DiscreteSurfaceFace, MeshingAShapeKeepsTheDiscreteTriangles) {
