@@ -27,12 +27,6 @@ std::vector<std::string> DescriptionsOf(const TEntityList& AList) {
   return result;
 }
 
-TEntity* ChildDescribed(TEntity* AParent, const std::string& ADescription) {
-  for (TEntity* child : AParent->Children())
-    if (child->Description() == ADescription) return child;
-  return nullptr;
-}
-
 // The 3D model's description: two volumes with one cluster each, structures,
 // a reference to the first cluster, an unknown kind and an empty object.
 constexpr const char* kThreeDDescription = R"({

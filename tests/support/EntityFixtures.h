@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/runtime/Format.h"
+#include "model/datamodel/Entity.h"
 #include "model/datamodel/MshGeometry.h"
 #include "tests/support/FakeProjectDir.h"
 #include "tests/support/ScopedTempFolder.h"
@@ -23,6 +24,13 @@ inline void FillStructureTypeLists(TDataModel& AModel) {
     structure->SetGlobalID(position++);
     AModel.GetStructureTypeList(structure->StructureType()).Add(structure);
   }
+}
+
+// The first child of AParent with that description; null when none has it.
+inline TEntity* ChildDescribed(TEntity* AParent, const std::string& ADescription) {
+  for (TEntity* child : AParent->Children())
+    if (child->Description() == ADescription) return child;
+  return nullptr;
 }
 
 // A project "project" in a temporary folder; descriptions are "project.eNN".
