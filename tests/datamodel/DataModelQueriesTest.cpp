@@ -10,6 +10,8 @@
 #include "model/GenInfo.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/NodeStressPoints.h"
+#include "model/datamodel/StructureForces.h"
+#include "model/datamodel/StructurePlate.h"
 #include "tests/support/FakeResultData.h"
 #include "tests/support/MessageOf.h"
 #include "tests/support/ModelFixtures.h"
@@ -188,6 +190,37 @@ TEST(DataModelQueries, FootForcesComeFromTheChainsRecordInForceUnits) {
   EXPECT_DOUBLE_EQ(model->GetFootForceS(chain), -1000.0);
   EXPECT_EQ(model->GetFootForceT(chain), 0.0);
   EXPECT_TRUE(std::isnan(model->GetFootForceS(chain + 7)));
+}
+
+TEST(DataModelQueries, StructureStressPointsAnswerTheirForcesByTheRowsOfTheNodeForces) {
+  auto model = CreateDataModel();
+  test::BuildTwoTetrahedraModel(*model);
+  TStructurePlate* plate = nullptr;
+  for (TStructure* s : model->StructureList())
+    if (s->StructureType() == TStructureType::fsPlate) plate = dynamic_cast<TStructurePlate*>(s);
+  ASSERT_NE(plate, nullptr);
+  plate->CreateStressPoints();
+  ASSERT_GE(plate->NrStressPoints(), 2);
+  // Forces of each of the plate's stress points.
+  while (plate->SPForcesList().Count() < plate->NrStressPoints())
+    plate->SPForcesList().Add(new TStructureForces(0, plate));
+  TStressPoint* first = plate->GetStressPoints(0);
+  plate->GetSPForce(first)->SetResult(TStructureForcesResultType::rtNxx, 7.0);
+  model->GenInfo()->PresentationSystemOfUnits()->Force->SetPresentationUnit("N");
+  bool hidden = true;
+  EXPECT_DOUBLE_EQ(model->GetStructureStressPointContourTypeData(ctPlaneStructureN11, plate, first, &hidden), 7000.0);
+  EXPECT_FALSE(hidden);
+  EXPECT_DOUBLE_EQ(model->GetStructurePointContourTypeData(ctPlaneStructureN11, plate,
+                                                           TNodeStressPoint(TPointVariant(first)), false, nullptr),
+                   7000.0);
+  EXPECT_EQ(model->GetStructureStressPointContourTypeText(ctPlaneStructureN11, plate, first, nullptr), "7000");
+  // A force a plate has not: NaN, not hidden; a point not the plate's, or a contour type no force: hidden.
+  EXPECT_TRUE(std::isnan(model->GetStructureStressPointContourTypeData(ctLinearStructureM2, plate, first, &hidden)));
+  EXPECT_FALSE(hidden);
+  model->GetStructureStressPointContourTypeData(ctPlaneStructureN11, plate, model->StressPoints().Items(0), &hidden);
+  EXPECT_TRUE(hidden);
+  EXPECT_EQ(model->GetStructureStressPointContourTypeText(ctUx, plate, first, &hidden), "N/A");
+  EXPECT_TRUE(hidden);
 }
 
 TEST(DataModelQueries, UnitTextsFollowThePresentationUnits) {
