@@ -49,11 +49,7 @@ constexpr const char* kThreeDDescription = R"({
 class EntityModelTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    BuildTwoTetrahedraModel(*FData);
-    FData->SetIs3D(true);
-    FillStructureTypeLists(*FData);
-    FData->SetPhaseNr(1);
-    FData->SetStepNr(3);
+    BuildEntityFixtureModel(*FData, 1, 3);
   }
 
   TEntityDescriptionFolder FFolder;

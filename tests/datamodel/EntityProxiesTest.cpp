@@ -42,11 +42,7 @@ constexpr const char* kProxiedDescription = R"({
 class EntityProxiesTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    BuildTwoTetrahedraModel(*FData);
-    FData->SetIs3D(true);
-    FillStructureTypeLists(*FData);
-    FData->SetPhaseNr(1);
-    FData->SetStepNr(1);
+    BuildEntityFixtureModel(*FData, 1, 1);
     FFolder.Write(1, kProxiedDescription);
     FRoot = FModel.Root();
     FSoils = ChildDescribed(FRoot, "Soils");

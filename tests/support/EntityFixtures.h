@@ -12,6 +12,7 @@
 #include "model/datamodel/Entity.h"
 #include "model/datamodel/MshGeometry.h"
 #include "tests/support/FakeProjectDir.h"
+#include "tests/support/ModelFixtures.h"
 #include "tests/support/ScopedTempFolder.h"
 
 namespace qvx::test {
@@ -24,6 +25,15 @@ inline void FillStructureTypeLists(TDataModel& AModel) {
     structure->SetGlobalID(position++);
     AModel.GetStructureTypeList(structure->StructureType()).Add(structure);
   }
+}
+
+// The two tetrahedra as the 3D model the entity model is built over, at phase APhase and step AStep.
+inline void BuildEntityFixtureModel(TDataModel& AModel, std::int32_t APhase, std::int32_t AStep) {
+  BuildTwoTetrahedraModel(AModel);
+  AModel.SetIs3D(true);
+  FillStructureTypeLists(AModel);
+  AModel.SetPhaseNr(APhase);
+  AModel.SetStepNr(AStep);
 }
 
 // The first child of AParent with that description; null when none has it.
