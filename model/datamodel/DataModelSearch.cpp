@@ -93,9 +93,12 @@ double TDataModel::GetSoilContourTypeDataAt(TContourType AContourType, TSoilElem
     const double weight = shape[static_cast<std::size_t>(i)];
     if (std::fabs(weight) < dms::NegligibleShapeValue) continue;
     bool hidden = false;
-    const double nodeValue = FResultData->GetSoilNodeScalarData(AContourType, ASoilElem, ASoilElem->Node(i),
-                                                                AParamIndex, ANoStateParameterDefault, ASmoothed,
-                                                                &hidden);
+    // A calculated result is interpolated from its node values (in presentation units already).
+    const double nodeValue =
+        AContourType == TContourType::ctCalcParameter
+            ? calcResultAtSoilNode(AParamIndex, ASoilElem, ASoilElem->Node(i), ANoStateParameterDefault, ASmoothed)
+            : FResultData->GetSoilNodeScalarData(AContourType, ASoilElem, ASoilElem->Node(i), AParamIndex,
+                                                 ANoStateParameterDefault, ASmoothed, &hidden);
     if (hidden) {
       if (AHidden) *AHidden = true;
       return NAN;

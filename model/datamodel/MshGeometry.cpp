@@ -482,6 +482,10 @@ double TDataModel::GetSoilStressPointContourTypeData(TContourType AContourType, 
                                                      TStressPoint* AStressPoint, std::int32_t AParamIndex,
                                                      double ANoStateParameterDefault, bool* AHidden) {
   if (AHidden) *AHidden = false;
+  if (AContourType == TContourType::ctCalcParameter)
+    return ToPresentationValue(
+        calcResultAtStressPoint(AParamIndex, ASoilElem, AStressPoint, ANoStateParameterDefault, AHidden), AContourType,
+        AParamIndex);
   const double value =
       FResultData->GetScalarData(AContourType, ASoilElem, AStressPoint, AParamIndex, ANoStateParameterDefault, AHidden);
   return AHidden && *AHidden ? value : ToPresentationValue(value, AContourType, AParamIndex);

@@ -26,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -43,6 +44,7 @@
 #include "model/GenInfo.h"
 #include "model/MagnitudeExtents.h"
 #include "model/Nodes.h"
+#include "model/datamodel/CalculatedResultsEvaluator.h"
 #include "model/datamodel/Cluster.h"
 #include "model/datamodel/MaterialSets.h"
 #include "model/datamodel/Materials.h"
@@ -65,6 +67,8 @@
 namespace qvx {
 
 class IMesh;
+class TNodeStressPoint;
+struct TMaterialPoint;
 class TPhaseData;
 class TPhaseDataList;
 class TQvxObjectManager;
@@ -226,6 +230,97 @@ public:
   double GetSoilContourTypeDataAt(TContourType AContourType, TSoilElem* ASoilElem, double Xi, double Eta, double Zeta,
                                   std::int32_t AParamIndex, double ANoStateParameterDefault, bool ASmoothed,
                                   bool* AHidden);
+
+  // --- more values, texts, calculated results and units ---------------------------------
+  //
+  // Values are in presentation units. A hidden value (one the location has
+  // not) is reported through *AHidden, cleared first when given.
+
+  // The element's value; NaN when hidden.
+  double GetSoilContourTypeData(TContourType AContourType, TSoilElem* ASoilElem, bool* AHidden);
+  // The node value (ctCalcParameter: calculated result AParamIndex at the
+  // node, always converted). A hidden, NaN or infinite value comes back unconverted.
+  double GetSoilNodeContourTypeData(TContourType AContourType, TSoilElem* ASoilElem, const TNode& ANode,
+                                    TStructure* AContextualStructure, std::int32_t AParamIndex,
+                                    double ANoStateParameterDefault, bool ASmoothed, bool* AHidden);
+  // ctCalcParameter gives 0.
+  double GetSoilMaterialPointContourTypeData(TContourType AContourType, const TMaterialPoint& AMaterialPoint,
+                                             std::int32_t AParamIndex, double ANoStateParameterDefault);
+  // The node or the stress-point query by the kind of APoint; Exception
+  // "Invalid TNodeStressPoint instance." for any other kind.
+  double GetSoilPointContourTypeData(TContourType AContourType, TSoilElem* ASoilElem, const TNodeStressPoint& APoint,
+                                     TStructure* AContextualStructure, std::int32_t AParamIndex,
+                                     double ANoStateParameterDefault, bool ASmoothed, bool* AHidden);
+  // The structural element's value; NaN when hidden.
+  double GetStructureContourTypeData(TContourType AContourType, TStructure* AStructure, bool* AHidden);
+  // The element's node values weighted by its shape functions at local coordinates; NaN where one is hidden.
+  double GetStructureContourTypeDataAt(TContourType AContourType, TStructure* AStructure, double Xi, double Eta,
+                                       double Zeta, bool ASmoothed);
+  // A hidden value comes back unconverted.
+  double GetStructureStressPointContourTypeData(TContourType AContourType, TStructure* AStructure,
+                                                TStressPoint* AStressPoint, bool* AHidden);
+  double GetStructurePointContourTypeData(TContourType AContourType, TStructure* AStructure,
+                                          const TNodeStressPoint& APoint, bool ASmoothed, bool* AHidden);
+  // The foot forces of an embedded-pile chain (converted as ctFootForce).
+  double GetFootForceN(std::int32_t AChainNo, TStructure* AStructure);
+  double GetFootForceS(std::int32_t AChainNo);
+  double GetFootForceT(std::int32_t AChainNo);
+
+  // Empty when the value is hidden.
+  std::optional<TQvxPointRec> GetSoilStressPointContourTypeVector(TContourType AContourType, TSoilElem* ASoilElem,
+                                                                  TStressPoint* AStressPoint, std::int32_t AParamIndex,
+                                                                  double ANoStateParameterDefault);
+  TQvxPointRec GetSoilMaterialPointContourTypeVector(TContourType AContourType, const TMaterialPoint& AMaterialPoint,
+                                                     double ANoStateParameterDefault);
+  // The element's node vectors weighted by its shape functions at local coordinates.
+  TQvxPointRec GetStructureContourTypeVectorAt(TContourType AContourType, TStructure* AStructure, double Xi,
+                                               double Eta, double Zeta, bool ASmoothed);
+  // The tensors at a node; a hidden one comes back unconverted.
+  TStressRec GetSoilNodeContourTypeStressTensor(TContourType AContourType, TSoilElem* ASoilElem, const TNode& ANode,
+                                                TStructure* AContextualStructure, std::int32_t AParamIndex,
+                                                double ANoStateParameterDefault, bool ASmoothed, bool* AHidden);
+  TStrainRec GetSoilNodeContourTypeStrainTensor(TContourType AContourType, TSoilElem* ASoilElem, const TNode& ANode,
+                                                TStructure* AContextualStructure, std::int32_t AParamIndex,
+                                                double ANoStateParameterDefault, bool ASmoothed, bool* AHidden);
+  // The principal directions at a stress point (converted only when the
+  // contour type has such a tensor; else the three unit axes).
+  TTensor GetSoilStressPointContourTypeTensor(TContourType AContourType, TSoilElem* ASoilElem,
+                                              TStressPoint* AStressPoint, std::int32_t AParamIndex,
+                                              double ANoStateParameterDefault);
+
+  // Texts for tables: the value of the matching query, "N/A" (translated) when
+  // it is hidden, NaN or infinite, else the number in the user's format.
+  std::string GetSoilContourTypeText(TContourType AContourType, TSoilElem* ASoilElem, bool* AHidden);
+  std::string GetStructureContourTypeText(TContourType AContourType, TStructure* AStructure, bool* AHidden);
+  std::string GetSoilNodeContourTypeText(TContourType AContourType, TSoilElem* ASoilElem, const TNode& ANode,
+                                         TStructure* AContextualStructure, std::int32_t AParamIndex,
+                                         double ANoStateParameterDefault, bool ASmoothed, bool* AHidden);
+  std::string GetStructureNodeContourTypeText(TContourType AContourType, TStructure* AStructure, const TNode& ANode,
+                                              bool ASmoothed, bool* AHidden);
+  // ctPlasticPoint names the stress point's plastic-point kind; a
+  // plastic-point history type gives "X" for a finite value above 0, else "".
+  std::string GetSoilStressPointContourTypeText(TContourType AContourType, TSoilElem* ASoilElem,
+                                                TStressPoint* AStressPoint, std::int32_t AParamIndex,
+                                                double ANoStateParameterDefault, bool* AHidden);
+  std::string GetStructureStressPointContourTypeText(TContourType AContourType, TStructure* AStructure,
+                                                     TStressPoint* AStressPoint, bool* AHidden);
+  // Always the number's text, NaN included.
+  std::string GetSoilMaterialPointContourTypeText(TContourType AContourType, const TMaterialPoint& AMaterialPoint,
+                                                  std::int32_t AParamIndex, double ANoStateParameterDefault);
+
+  // The contour types calculated result AIndex reads, through the results it
+  // reads (a reference closing a cycle left out); empty outside the list.
+  TContourTypeArray GetCalcContourTypes(std::int32_t AIndex) const;
+  // Those of every calculated result in list order, duplicates kept.
+  TContourTypeArray GetAllCalcContourTypes() const;
+  // The name, unit text and quantity type of calculated result AIndex; a
+  // result without description is named "Calculated result" (translated) and AIndex + 1.
+  void GetCalcParameterData(std::int32_t AIndex, std::string& AParamName, std::string& AParamQuantityType,
+                            TQuantityType_DataModel& AQuantityType) const;
+  // The presentation unit of the contour type's quantity.
+  std::string GetUnit(TContourType AContourType) const;
+  // The evaluator of the calculated results, with their compiled formulas.
+  TCalculatedResultsEvaluator& CalcEvaluator() const;
 
   // --- finding things ----------------------------------------------------------------------
 
@@ -499,6 +594,11 @@ private:
   void determineDeformedGeometryBounds();
   void calculateClusterCenterPoints();
   void determineSoilModelTypes();
+  // The calculated result at a soil node or stress point (presentation units, unconverted).
+  double calcResultAtSoilNode(std::int32_t AIndex, TSoilElem* ASoilElem, const TNode& ANode,
+                              double ANoStateParameterDefault, bool ASmoothed);
+  double calcResultAtStressPoint(std::int32_t AIndex, TSoilElem* ASoilElem, TStressPoint* AStressPoint,
+                                 double ANoStateParameterDefault, bool* AHidden);
 
   std::shared_ptr<IMesh> FTessikMesh;
   TStructureList FStructureList{true};
@@ -590,6 +690,8 @@ private:
   bool FIsNDMEnabled = false;
   TNDMResultsRegistration FNDMResultsRegistration;
   std::unique_ptr<std::vector<TNode>> FFilteredNodes;
+  // Made on first use; keeps the compiled formulas of the calculated results.
+  mutable std::unique_ptr<TCalculatedResultsEvaluator> FCalcEvaluator;
 };
 
 }  // namespace qvx

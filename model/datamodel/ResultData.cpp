@@ -630,6 +630,22 @@ bool ForceRowOf(TContourType AContourType, TForceRow& ARow) {
   return true;
 }
 
+// The force row of a contour type; the bending moment M11 belongs to the
+// plates of the model's dimension.
+bool StructureForceRow(TContourType AContourType, bool AIs3D, TForceRow& ARow) {
+  if (AContourType == TContourType::ctPlaneStructureM11 || AContourType == TContourType::ct2DM) {
+    static const TTypes plate3D = {TStructureType::fsPlate};
+    static const TTypes plate2D = {TStructureType::fsPlate2D};
+    ARow = {TStructureForcesResultType::rtMxx, AIs3D ? &plate3D : &plate2D};
+    return true;
+  }
+  return ForceRowOf(AContourType, ARow);
+}
+
+bool HasForceRow(const TForceRow& ARow, const TStructure& AStructure) {
+  return std::find(ARow.Types->begin(), ARow.Types->end(), AStructure.StructureType()) != ARow.Types->end();
+}
+
 }  // namespace result_data_detail
 
 double TResultData::GetStructureNodeContourTypeScalar(TContourType AContourType, TStructure* AStructure,
@@ -637,18 +653,10 @@ double TResultData::GetStructureNodeContourTypeScalar(TContourType AContourType,
   double extreme = 0.0;
   if (ANode && nodeExtreme(AContourType, ANode, extreme, APErrorStatus)) return extreme;
   TForceRow row{};
-  const bool is3D = FArgs.GenInfo && FArgs.GenInfo->Is3D();
-  // The bending moment M11 belongs to the plates of the model's dimension.
-  if (AContourType == TContourType::ctPlaneStructureM11 || AContourType == TContourType::ct2DM) {
-    static const TTypes plate3D = {TStructureType::fsPlate};
-    static const TTypes plate2D = {TStructureType::fsPlate2D};
-    row = {TStructureForcesResultType::rtMxx, is3D ? &plate3D : &plate2D};
-  } else if (!ForceRowOf(AContourType, row)) {
+  if (!StructureForceRow(AContourType, FArgs.GenInfo && FArgs.GenInfo->Is3D(), row) || !AStructure || !ANode)
     return Missing(APErrorStatus);
-  }
-  if (!AStructure || !ANode) return Missing(APErrorStatus);
   if (APErrorStatus) *APErrorStatus = false;
-  if (std::find(row.Types->begin(), row.Types->end(), AStructure->StructureType()) == row.Types->end()) return NAN;
+  if (!HasForceRow(row, *AStructure)) return NAN;
   // Until the structure's forces are smoothed, a smoothed read answers the forces as loaded.
   const TStructureForcesList& forces =
       ASmoothed && AStructure->SmoothedForces().Count() > 0 ? AStructure->SmoothedForces() : AStructure->Forces();
@@ -728,6 +736,114 @@ void TResultData::SetContourTypeNotPresent(std::span<const TContourType> AContou
     const auto i = static_cast<std::size_t>(type);
     if (i < ContourTypeCount) FContourTypePresent[i] = false;
   }
+}
+
+// --- values of elements, material points, structure stress points and pile feet ----------
+
+double TResultData::GetSoilElementScalarData(TContourType AContourType, TSoilElem* ASoilElem, bool* APErrorStatus) {
+  const std::int32_t count = ASoilElem ? ASoilElem->NrStressPoints() : 0;
+  if (count <= 0) return Missing(APErrorStatus);
+  double sum = 0.0;
+  for (std::int32_t k = 0; k < count; ++k) {
+    bool missing = false;
+    sum += GetScalarData(AContourType, ASoilElem, ASoilElem->GetStressPoint(k), 0, NAN, &missing);
+    if (missing) return Missing(APErrorStatus);
+  }
+  if (APErrorStatus) *APErrorStatus = false;
+  return sum / count;
+}
+
+double TResultData::GetSoilMaterialPointScalarData(TContourType AContourType, const TMaterialPoint&, std::int32_t,
+                                                   double ANoStateParameterDefaultResult) {
+  return AContourType == TContourType::ctStateParameter ? ANoStateParameterDefaultResult : NAN;
+}
+
+TQvxPointRec TResultData::GetSoilMaterialPointVector(TContourType, const TMaterialPoint&, double) {
+  return stress_point_buffers::NotANumber<TQvxPointRec>();
+}
+
+double TResultData::GetStructureElementScalarData(TContourType AContourType, TStructure* AStructure,
+                                                  bool* APErrorStatus) {
+  const std::int32_t count = AStructure ? AStructure->Nodes().Count() : 0;
+  if (count <= 0) return Missing(APErrorStatus);
+  double sum = 0.0;
+  for (std::int32_t i = 0; i < count; ++i) {
+    bool missing = false;
+    sum += GetStructureNodeContourTypeScalar(AContourType, AStructure, AStructure->Nodes().Items(i), false, &missing);
+    if (missing) return Missing(APErrorStatus);
+  }
+  if (APErrorStatus) *APErrorStatus = false;
+  return sum / count;
+}
+
+double TResultData::GetStructureStressPointScalarData(TContourType AContourType, TStructure* AStructure,
+                                                      TStressPoint* AStressPoint, bool* APErrorStatus) {
+  TForceRow row{};
+  if (!StructureForceRow(AContourType, FArgs.GenInfo && FArgs.GenInfo->Is3D(), row) || !AStructure || !AStressPoint)
+    return Missing(APErrorStatus);
+  if (APErrorStatus) *APErrorStatus = false;
+  if (!HasForceRow(row, *AStructure)) return NAN;
+  const TStructureForces* entry = AStructure->GetSPForce(AStressPoint);
+  return entry ? entry->GetResult(row.Result) : Missing(APErrorStatus);
+}
+
+namespace result_data_detail {
+
+// The principal directions of a symmetric tensor, each scaled by its principal value.
+TTensor ScaledPrincipalDirections(const TSymmetricMatrix3& A) {
+  const std::array<TQvxPointRec, 3> directions = JacobiPrincipalDirections(A);
+  std::array<TQvxPointRec, 3> scaled;
+  for (std::size_t k = 0; k < 3; ++k) {
+    const double d[3] = {directions[k].X, directions[k].Y, directions[k].Z};
+    double value = 0.0;  // d^T A d
+    for (std::size_t i = 0; i < 3; ++i)
+      for (std::size_t j = 0; j < 3; ++j) value += d[i] * A[i][j] * d[j];
+    scaled[k] = value * directions[k];
+  }
+  return {scaled[0], scaled[1], scaled[2]};
+}
+
+}  // namespace result_data_detail
+
+TTensor TResultData::GetSoilStressPointDirectionTensor(TContourType AContourType, TSoilElem*,
+                                                       TStressPoint* AStressPoint, std::int32_t, double,
+                                                       bool& AHasTensor) {
+  const TTensor axes{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  AHasTensor = false;
+  bool missing = false;
+  TSymmetricMatrix3 tensor{};
+  if (AContourType == TContourType::ctSig) {
+    const TStressRec s = GetSoilStressPointStressTensor(AContourType, AStressPoint, &missing);
+    tensor = {{{s.Sxx, s.Sxy, s.Szx}, {s.Sxy, s.Syy, s.Syz}, {s.Szx, s.Syz, s.Szz}}};
+  } else if (strainSource(AContourType)) {
+    const TStrainRec e = GetSoilStressPointStrainTensor(AContourType, AStressPoint, &missing);
+    // Tensor shear components are half the engineering ones.
+    tensor = {{{e.Exx, e.Gxy / 2, e.Gzx / 2}, {e.Gxy / 2, e.Eyy, e.Gyz / 2}, {e.Gzx / 2, e.Gyz / 2, e.Ezz}}};
+  } else {
+    return axes;
+  }
+  for (const auto& row : tensor)
+    for (const double v : row)
+      if (!std::isfinite(v)) missing = true;
+  if (missing) return axes;
+  AHasTensor = true;
+  return ScaledPrincipalDirections(tensor);
+}
+
+double TResultData::GetFootForceN(std::int32_t AChainNo, const TStructure* AStructure) {
+  const TStructureFootData* foot = FEmbeddedPileFootDataList.GetStructureFootDataByChainNo(AChainNo);
+  if (!foot && AStructure) foot = FEmbeddedPileFootDataList.GetStructureFootDataByChainNo(AStructure->ChainNo());
+  return foot ? foot->FNValue() : NAN;
+}
+
+double TResultData::GetFootForceS(std::int32_t AChainNo) {
+  const TStructureFootData* foot = FEmbeddedPileFootDataList.GetStructureFootDataByChainNo(AChainNo);
+  return foot ? foot->FSValue() : NAN;
+}
+
+double TResultData::GetFootForceT(std::int32_t AChainNo) {
+  const TStructureFootData* foot = FEmbeddedPileFootDataList.GetStructureFootDataByChainNo(AChainNo);
+  return foot ? foot->FTValue() : NAN;
 }
 
 TResultDataFactory SetResultDataFactory(TResultDataFactory AFactory) {

@@ -53,6 +53,7 @@ class TQvxMaterialXList;
 class TSoilElemList;
 class TSoilStructureLink;
 class TStructureList;
+struct TMaterialPoint;
 
 class TResultData {
 public:
@@ -147,6 +148,39 @@ public:
                                                         const TNode& ANode, bool ASmoothed, bool* APErrorStatus);
   virtual TStrainRec GetSoilStressPointStrainTensor(TContourType AContourType, TStressPoint* AStressPoint,
                                                     bool* APErrorStatus);
+
+  // A value of a soil element: the mean of its stress points' values; missing
+  // when the element has no stress points or one of their values is missing.
+  virtual double GetSoilElementScalarData(TContourType AContourType, TSoilElem* ASoilElem, bool* APErrorStatus);
+  // A value and a vector at a material point. Material points carry results
+  // only where a source of the calculation kernel's results answers them:
+  // here the value is NaN (ANoStateParameterDefault for ctStateParameter) and
+  // the vector NaN in every component.
+  virtual double GetSoilMaterialPointScalarData(TContourType AContourType, const TMaterialPoint& AMaterialPoint,
+                                                std::int32_t AStateParameterIndex,
+                                                double ANoStateParameterDefaultResult);
+  virtual TQvxPointRec GetSoilMaterialPointVector(TContourType AContourType, const TMaterialPoint& AMaterialPoint,
+                                                  double ANoStateParameterDefaultResult);
+  // A value of a structural element: the mean of its node values; missing
+  // when it has no nodes or one of their values is missing.
+  virtual double GetStructureElementScalarData(TContourType AContourType, TStructure* AStructure,
+                                               bool* APErrorStatus);
+  // A force of a structure stress point, from the element's stress-point
+  // forces by the rows of the node forces; missing when the point has none.
+  virtual double GetStructureStressPointScalarData(TContourType AContourType, TStructure* AStructure,
+                                                   TStressPoint* AStressPoint, bool* APErrorStatus);
+  // The principal directions at a soil stress point, each scaled by its
+  // principal value, smallest value first: for the effective stresses (ctSig)
+  // and the strains (ctEps, ctPEps, ctdEps). Any other contour type, or a
+  // missing tensor, gives the three unit axes with AHasTensor false.
+  virtual TTensor GetSoilStressPointDirectionTensor(TContourType AContourType, TSoilElem* ASoilElem,
+                                                    TStressPoint* AStressPoint, std::int32_t AStateParameterIndex,
+                                                    double ANoStateParameterDefaultResult, bool& AHasTensor);
+  // The foot forces of the embedded-pile chain AChainNo (the normal one of
+  // AStructure's chain when the chain has no record); NaN when there is none.
+  virtual double GetFootForceN(std::int32_t AChainNo, const TStructure* AStructure);
+  virtual double GetFootForceS(std::int32_t AChainNo);
+  virtual double GetFootForceT(std::int32_t AChainNo);
 
   // --- buffers --------------------------------------------------------------------------
 

@@ -27,12 +27,6 @@ std::vector<std::string> DescriptionsOf(const TEntityList& AList) {
   return result;
 }
 
-TEntity* ChildDescribed(TEntity* AParent, const std::string& ADescription) {
-  for (TEntity* child : AParent->Children())
-    if (child->Description() == ADescription) return child;
-  return nullptr;
-}
-
 // The 3D model's description: two volumes with one cluster each, structures,
 // a reference to the first cluster, an unknown kind and an empty object.
 constexpr const char* kThreeDDescription = R"({
@@ -55,11 +49,7 @@ constexpr const char* kThreeDDescription = R"({
 class EntityModelTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    BuildTwoTetrahedraModel(*FData);
-    FData->SetIs3D(true);
-    FillStructureTypeLists(*FData);
-    FData->SetPhaseNr(1);
-    FData->SetStepNr(3);
+    BuildEntityFixtureModel(*FData, 1, 3);
   }
 
   TEntityDescriptionFolder FFolder;

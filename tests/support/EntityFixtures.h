@@ -9,13 +9,31 @@
 #include <string_view>
 
 #include "core/runtime/Format.h"
+#include "model/datamodel/Entity.h"
 #include "model/datamodel/MshGeometry.h"
 #include "tests/support/FakeProjectDir.h"
+#include "tests/support/ModelFixtures.h"
 #include "tests/support/ScopedTempFolder.h"
 
 namespace qvx::test {
 
 inline void FillStructureTypeLists(TDataModel& AModel) { AModel.FillStructureTypeList(); }
+
+// The two tetrahedra as the 3D model the entity model is built over, at phase APhase and step AStep.
+inline void BuildEntityFixtureModel(TDataModel& AModel, std::int32_t APhase, std::int32_t AStep) {
+  BuildTwoTetrahedraModel(AModel);
+  AModel.SetIs3D(true);
+  FillStructureTypeLists(AModel);
+  AModel.SetPhaseNr(APhase);
+  AModel.SetStepNr(AStep);
+}
+
+// The first child of AParent with that description; null when none has it.
+inline TEntity* ChildDescribed(TEntity* AParent, const std::string& ADescription) {
+  for (TEntity* child : AParent->Children())
+    if (child->Description() == ADescription) return child;
+  return nullptr;
+}
 
 // A project "project" in a temporary folder; descriptions are "project.eNN".
 class TEntityDescriptionFolder {

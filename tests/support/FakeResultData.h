@@ -22,6 +22,12 @@ public:
   // Node values by place, when set (else Scalar).
   std::function<double(const TSoilElem*, const TNode&)> SoilNodeScalar;
   std::function<double(const TStructure*, const TNode&)> StructureNodeScalar;
+  // Answers by contour type, when set: node and stress-point scalars (these
+  // win over the above), hidden flags, and the stress tensor at stress points.
+  std::function<double(TContourType, const TNode&)> NodeScalarByType;
+  std::function<double(TContourType, const TStressPoint*)> StressPointScalar;
+  std::function<bool(TContourType)> HiddenByType;
+  std::function<TStressRec(const TStressPoint*)> StressPointStress;
   // What was asked.
   int UnitsChangedCalls = 0;
   int CacheClears = 0;
@@ -31,12 +37,23 @@ public:
     return true;
   }
   void ClearMaterialXPropertyCache() override { ++CacheClears; }
-  double GetScalarData(TContourType, TSoilElem*, TStressPoint*, std::int32_t, double, bool* APErrorStatus) override {
-    return answer(Scalar, APErrorStatus);
+  double GetScalarData(TContourType AContourType, TSoilElem*, TStressPoint* AStressPoint, std::int32_t, double,
+                       bool* APErrorStatus) override {
+    return answer(AContourType, StressPointScalar ? StressPointScalar(AContourType, AStressPoint) : Scalar,
+                  APErrorStatus);
   }
-  double GetSoilNodeScalarData(TContourType, TSoilElem* ASoilElem, const TNode& ANode, std::int32_t, double, bool,
-                               bool* APErrorStatus) override {
-    return answer(SoilNodeScalar ? SoilNodeScalar(ASoilElem, ANode) : Scalar, APErrorStatus);
+  double GetSoilNodeScalarData(TContourType AContourType, TSoilElem* ASoilElem, const TNode& ANode, std::int32_t,
+                               double, bool, bool* APErrorStatus) override {
+    return answer(AContourType,
+                  NodeScalarByType ? NodeScalarByType(AContourType, ANode)
+                  : SoilNodeScalar ? SoilNodeScalar(ASoilElem, ANode)
+                                   : Scalar,
+                  APErrorStatus);
+  }
+  TStressRec GetSoilStressPointStressTensor(TContourType AContourType, TStressPoint* AStressPoint,
+                                            bool* APErrorStatus) override {
+    if (!StressPointStress) return TResultData::GetSoilStressPointStressTensor(AContourType, AStressPoint, APErrorStatus);
+    return answer(AContourType, StressPointStress(AStressPoint), APErrorStatus);
   }
   TQvxPointRec GetSoilNodeContourTypeVector(TContourType, TSoilElem*, const TNode&, TStructure*, std::int32_t, double,
                                             bool, bool* APErrorStatus) override {
@@ -55,6 +72,11 @@ private:
   template <class T>
   T answer(const T& AValue, bool* APErrorStatus) const {
     if (APErrorStatus) *APErrorStatus = Hidden;
+    return AValue;
+  }
+  template <class T>
+  T answer(TContourType AContourType, const T& AValue, bool* APErrorStatus) const {
+    if (APErrorStatus) *APErrorStatus = HiddenByType ? HiddenByType(AContourType) : Hidden;
     return AValue;
   }
 };
