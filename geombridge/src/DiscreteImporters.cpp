@@ -84,8 +84,12 @@ const DiscreteSurfaceSteps& WImporterDiscreteSurface::steps() const {
   return *conversion;
 }
 
+DiscreteImportSettings WImporterDiscreteSurface::readSettings() const {
+  return conversion != nullptr ? conversion->readSettings() : DebugToggles::instance().readDiscreteImportSettings();
+}
+
 void WImporterDiscreteSurface::logImportSettings() {
-  const std::string settings = describeAdvancedSettings(steps().readSettings());
+  const std::string settings = describeAdvancedSettings(readSettings());
   if (!settings.empty()) getLog().writeLine(discrete_importers::SettingsLine + settings);
 }
 
@@ -158,7 +162,7 @@ bool WImporterOBJ::readFile(std::vector<TopoDS_Shape>& shapes) {
   records.clear();
   getLog().writeLine("Importing as OBJ");
   logImportSettings();
-  const DiscreteImportSettings settings = steps().readSettings();
+  const DiscreteImportSettings settings = readSettings();
   const bool triangulate = settings.triangulate_polygons.value_or(false);
   // Material files are looked for beside the OBJ file.
   const std::string baseFolder = std::filesystem::path(getFileName()).parent_path().string();
@@ -298,7 +302,8 @@ void WImporterOBJ::buildVolumes(std::vector<TopoDS_Shape>& result) {
     if (record.info.volume) volumes[record.info.volume->volumeName].push_back(&record);
   ConversionLog& log = getLog();
   int volumeNumber = 1;
-  for (const auto& [name, members] : volumes) {
+  for (const auto& volume : volumes) {
+    const std::vector<const SurfaceRecord*>& members = volume.second;
     const std::string number = std::to_string(volumeNumber);
     guarded([&] {
       // One grouped factory and one corner map for the whole volume, so that the faces share the

@@ -89,6 +89,8 @@ public:
 protected:
   // The conversion; raises std::logic_error when this build has none.
   const DiscreteSurfaceSteps& steps() const;
+  // The advanced import settings: the conversion's, or the debug toggles' when there is none.
+  DiscreteImportSettings readSettings() const;
   // Writes the settings line when the advanced import settings give anything.
   void logImportSettings();
   // checkDistanceFromOrigin with this importer's log and warnings.
