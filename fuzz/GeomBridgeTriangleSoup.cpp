@@ -7,13 +7,17 @@
 // Bytes: a flag byte, a point count (1..32), then three bytes per point (small integer
 // coordinates, so that points coincide and triangles degenerate), then the triangles as index
 // triples (indices may name no point). The same bytes also give a gap polygon: the points as (u, v)
-// and the index stream cut into loops at index 255.
+// and the index stream cut into loops at index 255. Last, the whole conversion driver runs on the
+// soup: cleaning, the region split and, per region, the conversion into a face.
 
 #include "geombridge/ConversionLog.h"
+#include "geombridge/DiscreteSurfaceConversion.h"
 #include "geombridge/DiscreteSurfaceMesh.h"
 #include "geombridge/GapTriangulation.h"
 #include "geombridge/ImporterException.h"
 #include "geombridge/TriangleMeshParameterization.h"
+
+#include <Standard_Failure.hxx>
 
 #include <cstddef>
 #include <cstdint>
@@ -101,6 +105,23 @@ void runGapPolygon(const Soup& soup) {
       if (node < 0 || static_cast<std::size_t>(node) >= soup.points.size()) __builtin_trap();
 }
 
+// Every switch off and no settings: the conversion of a file without a toggles folder.
+void runConversion(Soup soup) {
+  static const qvx::DebugToggles toggles(std::nullopt);
+  qvx::ConversionLog log;
+  qvx::cleanPointsAndFaces(soup.points, soup.triangles, log);
+  for (const qvx::MeshTriangles& region : qvx::splitIntoConnectedRegions(soup.triangles)) {
+    try {
+      const std::optional<TopoDS_Shape> face = qvx::convertTrianglesToFace(soup.points, region, log, toggles);
+      if (face && face->IsNull()) __builtin_trap();
+    } catch (const Standard_Failure&) {
+      // Kernel errors of the face builder on degenerate geometry pass to the importer.
+    } catch (const std::runtime_error&) {
+      // A region that is no surface of triangles.
+    }
+  }
+}
+
 template <class Step>
 void guarded(Step step) {
   try {
@@ -117,5 +138,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   guarded([&] { runMeshSteps(soup); });
   guarded([&] { runBoundaryWalk(soup); });
   guarded([&] { runGapPolygon(soup); });
+  guarded([&] { runConversion(soup); });
   return 0;
 }

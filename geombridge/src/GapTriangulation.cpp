@@ -108,6 +108,9 @@ DelaunayStatus triangulate(std::span<const double> points, std::span<const std::
     start = k + 1;
   }
   if (cdt.number_of_vertices() != count) return DelaunayStatus::NodeCountChanged;
+  // Points on one line (or fewer than three) span no face; their lower-dimensional triangulation
+  // has no face neighbours to walk.
+  if (cdt.dimension() < 2) return DelaunayStatus::Failure;
 
   markNestingLevels(cdt);
   std::size_t written = 0;

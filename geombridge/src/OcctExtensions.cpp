@@ -1,5 +1,6 @@
 #include "OcctExtensions.h"
 
+#include "geombridge/DiscreteSurfaceFace.h"
 #include "geombridge/ObjectServices.h"
 
 #include <BRepMesh_ConeRangeSplitter.hxx>
@@ -243,6 +244,13 @@ Inc_Mesh_7_2_IncrementalMesh::Inc_Mesh_7_2_IncrementalMesh(const TopoDS_Shape& s
   if (shape.IsNull()) {
     FStatus = IMeshData_Failure;
     return;
+  }
+  // Faces on a discrete surface are never meshed: they take the surface's own triangles (a
+  // mesher would coarsen a piecewise flat surface and shift its area).
+  for (TopExp_Explorer explorer(shape, TopAbs_FACE); explorer.More(); explorer.Next()) {
+    const TopoDS_Face& face = TopoDS::Face(explorer.Current());
+    TopLoc_Location location;
+    if (BRep_Tool::Triangulation(face, location).IsNull()) attachDiscreteTriangulation(face);
   }
   BRepMesh_IncrementalMesh mesher;
   mesher.SetShape(shape);

@@ -11,6 +11,7 @@
 #undef Handle
 #include <CGAL/Eigen_solver_traits.h>
 #include <CGAL/Polygon_mesh_processing/measure.h>
+#include <CGAL/Polygon_mesh_processing/triangulate_hole.h>
 #include <CGAL/Polygon_mesh_processing/polygon_soup_to_polygon_mesh.h>
 #include <CGAL/Polyhedron_3.h>
 #include <CGAL/Polyhedron_items_with_id_3.h>
@@ -33,6 +34,7 @@
 #include <Eigen/SparseCholesky>
 
 #include <limits>
+#include <map>
 #include <stdexcept>
 
 namespace qvx {
@@ -243,6 +245,90 @@ bool parameterizeSurface(const HalfedgeMesh& mesh, std::vector<gp_Pnt2d>& uv, Pa
   uv.reserve(uvPoints.size());
   for (const Point2& point : uvPoints) uv.emplace_back(point.x(), point.y());
   return true;
+}
+
+std::vector<std::vector<std::uint64_t>> fillInnerHoles(HalfedgeMesh& mesh, std::vector<gp_Pnt>& points,
+                                                       MeshTriangles& triangles) {
+  using namespace triangle_mesh_parameterization;
+  using Face = boost::graph_traits<Polyhedron>::face_descriptor;
+  Polyhedron& polyhedron = mesh.impl().mesh;
+  renumber(polyhedron);
+
+  // The border loops in halfedge order.
+  std::vector<std::vector<Halfedge>> loops;
+  std::vector<char> visited(polyhedron.size_of_halfedges(), 0);
+  for (auto h = polyhedron.halfedges_begin(); h != polyhedron.halfedges_end(); ++h) {
+    if (!h->is_border() || visited[h->id()]) continue;
+    std::vector<Halfedge> loop;
+    Halfedge walk = h;
+    do {
+      visited[walk->id()] = 1;
+      loop.push_back(walk);
+      walk = walk->next();
+    } while (walk != Halfedge(h));
+    loops.push_back(std::move(loop));
+  }
+
+  // The outer loop is the one with the largest box; the last loop takes its place.
+  if (!loops.empty()) {
+    std::size_t outer = 0;
+    double largest = -1.0;
+    for (std::size_t i = 0; i < loops.size(); ++i) {
+      double low[3] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
+                       std::numeric_limits<double>::max()};
+      double high[3] = {std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest(),
+                        std::numeric_limits<double>::lowest()};
+      for (const Halfedge h : loops[i])
+        for (int k = 0; k < 3; ++k) {
+          low[k] = std::min(low[k], h->vertex()->point()[k]);
+          high[k] = std::max(high[k], h->vertex()->point()[k]);
+        }
+      double diagonal = 0.0;
+      for (int k = 0; k < 3; ++k) diagonal += (high[k] - low[k]) * (high[k] - low[k]);
+      if (diagonal > largest) {
+        largest = diagonal;
+        outer = i;
+      }
+    }
+    loops[outer] = std::move(loops.back());
+    loops.pop_back();
+  }
+
+  std::vector<std::vector<Kernel::Point_3>> holePositions;
+  std::vector<Face> createdFaces;
+  std::vector<Vertex> createdVertices;
+  for (const std::vector<Halfedge>& loop : loops) {
+    std::vector<Kernel::Point_3> positions;
+    for (const Halfedge h : loop) positions.push_back(h->vertex()->point());
+    holePositions.push_back(std::move(positions));
+    PMP::triangulate_refine_and_fair_hole(polyhedron, loop.front(), std::back_inserter(createdFaces),
+                                          std::back_inserter(createdVertices));
+  }
+  renumber(polyhedron);
+
+  for (const Vertex v : createdVertices)
+    points.emplace_back(v->point().x(), v->point().y(), v->point().z());
+  auto less = [](const Kernel::Point_3& a, const Kernel::Point_3& b) {
+    if (a.x() != b.x()) return a.x() < b.x();
+    if (a.y() != b.y()) return a.y() < b.y();
+    return a.z() < b.z();
+  };
+  std::map<Kernel::Point_3, std::size_t, decltype(less)> indexOf(less);
+  for (std::size_t i = 0; i < points.size(); ++i)
+    indexOf.try_emplace(Kernel::Point_3(points[i].X(), points[i].Y(), points[i].Z()), i);
+  for (const Face f : createdFaces) {
+    std::vector<std::size_t> triangle;
+    for (const Vertex v : vertices_around_face(halfedge(f, polyhedron), polyhedron))
+      triangle.push_back(indexOf.at(v->point()));
+    triangles.push_back(std::move(triangle));
+  }
+  std::vector<std::vector<std::uint64_t>> holeLoops;
+  for (const std::vector<Kernel::Point_3>& positions : holePositions) {
+    std::vector<std::uint64_t> loop;
+    for (const Kernel::Point_3& position : positions) loop.push_back(indexOf.at(position));
+    holeLoops.push_back(std::move(loop));
+  }
+  return holeLoops;
 }
 
 long parameterizationKernelVersion() { return CGAL_VERSION_NR; }

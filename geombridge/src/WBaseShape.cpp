@@ -1,6 +1,7 @@
 #include "geombridge/WBaseShape.h"
 
 #include "OcctExtensions.h"
+#include "geombridge/DiscreteSurfaceFace.h"
 #include "geombridge/LocalAxisDefinition.h"
 #include "geombridge/ObjectServices.h"
 #include "geombridge/ShapeClassification.h"
@@ -11,7 +12,6 @@
 #include "geombridge/Tolerances.h"
 
 #include <BRepBuilderAPI_Transform.hxx>
-#include <BRepGProp.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
@@ -55,16 +55,12 @@ WFace* WBaseShape::getFace(std::size_t index) const { return index < faces.size(
 
 double WBaseShape::getArea() const {
   if (isNull()) return 0.0;
-  GProp_GProps properties;
-  BRepGProp::SurfaceProperties(shape, properties, base_shape_detail::PropertiesPrecision);
-  return properties.Mass();
+  return shapeSurfaceProperties(shape, base_shape_detail::PropertiesPrecision).Mass();
 }
 
 double WBaseShape::getVolume() const {
   if (isNull()) return 0.0;
-  GProp_GProps properties;
-  BRepGProp::VolumeProperties(shape, properties, base_shape_detail::PropertiesPrecision);
-  return properties.Mass();
+  return shapeVolumeProperties(shape, base_shape_detail::PropertiesPrecision).Mass();
 }
 
 bool WBaseShape::getCentreOfMass(double& x, double& y, double& z) const {
@@ -73,11 +69,9 @@ bool WBaseShape::getCentreOfMass(double& x, double& y, double& z) const {
     return false;
   }
   if (!centreOfMassValid) {
-    GProp_GProps properties;
-    if (getShapeKind() == shape_kind::ClosedSurfaceOrSolid)
-      BRepGProp::VolumeProperties(shape, properties, base_shape_detail::PropertiesPrecision);
-    else
-      BRepGProp::SurfaceProperties(shape, properties, base_shape_detail::PropertiesPrecision);
+    const GProp_GProps properties = getShapeKind() == shape_kind::ClosedSurfaceOrSolid
+                                        ? shapeVolumeProperties(shape, base_shape_detail::PropertiesPrecision)
+                                        : shapeSurfaceProperties(shape, base_shape_detail::PropertiesPrecision);
     const gp_Pnt centre = properties.CentreOfMass();
     centreOfMass[0] = centre.X();
     centreOfMass[1] = centre.Y();

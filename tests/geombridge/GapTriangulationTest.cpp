@@ -106,6 +106,11 @@ TEST(TriangulateGapPolygon, ChangedNodeSetAndBadInputAreEmbeddingErrors) {
 
   expectEmbeddingError(polygonOf({{0, 1, 2, 7, 0}}, square), surfaceFor(square), failed);
   expectEmbeddingError(polygonOf({{0, 1, 2, 3}}, square), surfaceFor(square), failed);
+  // Points on one line span no triangle (this crashed the nesting walk once).
+  const std::vector<gp_Pnt2d> line{gp_Pnt2d(0, 0), gp_Pnt2d(1, 0), gp_Pnt2d(2, 0)};
+  expectEmbeddingError(polygonOf({{0, 1, 2, 0}}, line), surfaceFor(line), failed);
+  const std::vector<gp_Pnt2d> single{gp_Pnt2d(0, 0)};
+  expectEmbeddingError(polygonOf({{0, 0}}, single), surfaceFor(single), failed);
   std::vector<gp_Pnt2d> notANumber = square;
   notANumber[2].SetX(std::nan(""));
   expectEmbeddingError(polygonOf({{0, 1, 2, 3, 0}}, notANumber), surfaceFor(square), failed);

@@ -23,6 +23,7 @@
 #include <Poly_Triangulation.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <gp_Pln.hxx>
@@ -234,6 +235,13 @@ std::string occMessage(Call&& call) {
 }
 
 // The end points of an edge in its own direction, and the edges of a wire in connection order.
+// The number of wires of a face (its outer wire and its holes).
+inline int wireCountOf(const TopoDS_Shape& face) {
+  int count = 0;
+  for (TopExp_Explorer it(face, TopAbs_WIRE); it.More(); it.Next()) ++count;
+  return count;
+}
+
 inline gp_Pnt edgeStart(const TopoDS_Edge& edge) { return BRep_Tool::Pnt(TopExp::FirstVertex(edge, Standard_True)); }
 inline gp_Pnt edgeEnd(const TopoDS_Edge& edge) { return BRep_Tool::Pnt(TopExp::LastVertex(edge, Standard_True)); }
 inline std::vector<TopoDS_Edge> wireEdgesInOrder(const TopoDS_Shape& wire) {

@@ -3,6 +3,7 @@
 // Triangle soups built in code for the mesh conversion tests and benchmarks.
 
 #include <gp_Pnt.hxx>
+#include <gp_Vec.hxx>
 
 #include <cmath>
 #include <cstddef>
@@ -85,6 +86,27 @@ inline TriangleSoup makeOpenSphere(double capAngle, std::size_t segments) {
 inline TriangleSoup makeTetrahedron() {
   return {{gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(0, 1, 0), gp_Pnt(0, 0, 1)},
           {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {0, 3, 2}}};
+}
+
+// An 8 x 8 sheet, gently curved, with two cells side by side near its centre cut out; no point is
+// left unused. The hole's border is the loop 30, 31, 32, 41, 40, 39.
+inline TriangleSoup makeSheetWithHole() {
+  const TriangleSoup grid = makeGridSheet(8, 8, [](double x, double y) { return 0.05 * x * y; });
+  TriangleSoup holed{grid.points, {}};
+  for (const auto& t : grid.triangles) {
+    const double cx = (grid.points[t[0]].X() + grid.points[t[1]].X() + grid.points[t[2]].X()) / 3.0;
+    const double cy = (grid.points[t[0]].Y() + grid.points[t[1]].Y() + grid.points[t[2]].Y()) / 3.0;
+    if (!(cx > 3 && cx < 5 && cy > 3 && cy < 4)) holed.triangles.push_back(t);
+  }
+  return holed;
+}
+
+// The summed area of the soup's triangles.
+inline double soupArea(const TriangleSoup& soup) {
+  double area = 0.0;
+  for (const auto& t : soup.triangles)
+    area += gp_Vec(soup.points[t[0]], soup.points[t[1]]).Crossed(gp_Vec(soup.points[t[0]], soup.points[t[2]])).Magnitude() / 2.0;
+  return area;
 }
 
 }  // namespace qvx::test

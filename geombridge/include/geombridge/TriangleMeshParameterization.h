@@ -14,6 +14,7 @@
 #include <gp_Pnt2d.hxx>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -87,6 +88,13 @@ GEOMBRIDGE_API HalfedgeMesh buildHalfedgeMesh(const std::vector<gp_Pnt>& points,
 // was removed, the points and triangles are replaced by the mesh's vertices and faces.
 GEOMBRIDGE_API void simplifyTriangleMesh(HalfedgeMesh& mesh, std::vector<gp_Pnt>& points, MeshTriangles& triangles,
                                          double shortestEdge);
+
+// Fills every border loop of the mesh but the outer one (the one with the largest box; the first
+// of equal ones) with refined, faired triangles; the new points are appended to the point list in
+// creation order and the new faces to the face list, both also to the mesh. Returns the filled
+// loops as point indices in loop order.
+GEOMBRIDGE_API std::vector<std::vector<std::uint64_t>> fillInnerHoles(HalfedgeMesh& mesh, std::vector<gp_Pnt>& points,
+                                                                      MeshTriangles& triangles);
 
 // The report on border edges that cross in (u, v), made when a map stays not one-to-one: the
 // border cycle as vertex indices in walk order, the vertex points, the (u, v) of every vertex, the
