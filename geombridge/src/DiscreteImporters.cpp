@@ -1,12 +1,16 @@
 #include "geombridge/DiscreteImporters.h"
 
 #include "geombridge/DebugToggles.h"
+#include "geombridge/DiscreteSurfaceConversion.h"
 #include "geombridge/ImporterException.h"
 #include "geombridge/InternalShapesFactory.h"
 
+#include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <Standard_Failure.hxx>
 #include <TopAbs_ShapeEnum.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
 
 #include <tiny_obj_loader.h>
 
@@ -46,7 +50,39 @@ DiscreteImportSettings DiscreteSurfaceSteps::readSettings() const {
   return DebugToggles::instance().readDiscreteImportSettings();
 }
 
-const DiscreteSurfaceSteps* libraryDiscreteSurfaceSteps() { return nullptr; }
+namespace discrete_importers {
+
+class LibrarySteps final : public DiscreteSurfaceSteps {
+public:
+  std::optional<TopoDS_Shape> convertTrianglesToFace(std::vector<gp_Pnt> points, MeshTriangles triangles,
+                                                     ConversionLog& log) const override {
+    return qvx::convertTrianglesToFace(std::move(points), std::move(triangles), log);
+  }
+  void cleanPointsAndFaces(std::vector<gp_Pnt>& points, MeshTriangles& triangles, ConversionLog& log) const override {
+    qvx::cleanPointsAndFaces(points, triangles, log);
+  }
+  std::vector<MeshTriangles> splitIntoConnectedRegions(const MeshTriangles& triangles) const override {
+    return qvx::splitIntoConnectedRegions(triangles);
+  }
+  RegionParameterization parameterize(std::vector<gp_Pnt>& points, MeshTriangles& triangles,
+                                      ConversionLog& log) const override {
+    ParameterizationResult result = parameterizeDiscreteSurface(points, triangles, log);
+    return {std::move(result.uvPoints), std::move(result.holeLoops)};
+  }
+  TopoDS_Shape makeFace(const std::vector<gp_Pnt>& points, const std::vector<gp_Pnt2d>& uvPoints,
+                        const MeshTriangles& triangles, const std::optional<HoleLoops>& holeLoops,
+                        InternalShapesFactory* factory, CornerStatusMap* corners) const override {
+    return makeDiscreteSurfaceFace(makeSurfacePoints(points, uvPoints), facesToTriangles(triangles), holeLoops,
+                                   factory, corners);
+  }
+};
+
+}  // namespace discrete_importers
+
+const DiscreteSurfaceSteps* libraryDiscreteSurfaceSteps() {
+  static const discrete_importers::LibrarySteps steps;
+  return &steps;
+}
 
 void checkDistanceFromOrigin(const std::vector<gp_Pnt>& points, ConversionLog& log, std::vector<int>& warnings) {
   Bnd_Box box;
@@ -319,6 +355,13 @@ void WImporterOBJ::buildVolumes(std::vector<TopoDS_Shape>& result) {
         if (!face.IsNull()) faces.push_back(face);
       }
       const std::optional<TopoDS_Shape> volume = makeSolidFromFaceList(faces);
+      // The healing of the solid may rebuild faces without the triangles that carry their area
+      // and volume; a face on a discrete surface gets its own triangles again.
+      if (volume && !volume->IsNull())
+        for (TopExp_Explorer face(*volume, TopAbs_FACE); face.More(); face.Next())
+          if (TopLoc_Location location; isOnDiscreteSurface(face.Current()) &&
+                                        BRep_Tool::Triangulation(TopoDS::Face(face.Current()), location).IsNull())
+            attachDiscreteTriangulation(TopoDS::Face(face.Current()));
       if (volume && !volume->IsNull()) result.push_back(*volume);
       if (volume && !volume->IsNull() && volume->ShapeType() == TopAbs_SOLID)
         log.writeLine("Import OK for volume #" + number);

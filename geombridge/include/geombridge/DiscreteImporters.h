@@ -14,6 +14,7 @@
 
 #include "geombridge/ConversionLog.h"
 #include "geombridge/DebugToggles.h"
+#include "geombridge/DiscreteSurfaceFace.h"
 #include "geombridge/DiscreteSurfaceMesh.h"
 #include "geombridge/GeomBridgeExport.h"
 #include "geombridge/Importer.h"
@@ -33,9 +34,6 @@
 namespace qvx {
 
 class InternalShapesFactory;
-
-// Boundary loops of holes cut out of a face: point indices in loop order.
-using HoleLoops = std::vector<std::vector<std::uint64_t>>;
 
 // What the parameterisation of one connected region gives: the (u, v) of every point (absent when
 // no parameterisation was found) and the hole loops it filled (absent unless hole detection is on).
@@ -70,7 +68,8 @@ public:
                                 InternalShapesFactory* factory, CornerStatusMap* corners) const = 0;
 };
 
-// The conversion the factories' importers use; null while none is available in this build.
+// The library's conversion (the conversion driver and the discrete-surface face builder), which the
+// factories' importers use.
 GEOMBRIDGE_API const DiscreteSurfaceSteps* libraryDiscreteSurfaceSteps();
 
 // Writes the precision warning and appends warning 3 when the points lie at least ten bounding
