@@ -5,6 +5,7 @@
 #include "geombridge/WObject.h"
 
 #include <BRepBndLib.hxx>
+#include <Standard_Failure.hxx>
 #include <Bnd_Box.hxx>
 
 #include <cctype>
@@ -20,7 +21,14 @@ std::string shapeName(std::uint64_t number) { return "Shape_" + std::to_string(n
 // Where the shape lies: the coordinates of a vertex, the optimal bounding box of anything else.
 std::string placeText(const TopoDS_Shape& shape) {
   Bnd_Box box;
-  BRepBndLib::AddOptimal(shape, box, false, false);
+  try {
+    BRepBndLib::AddOptimal(shape, box, false, false);
+  } catch (const Standard_Failure&) {
+    // The optimal box needs the surface's own bounds, which a surface known only through its
+    // triangles (a discrete surface) does not give; its triangulation gives the box instead.
+    box.SetVoid();
+    BRepBndLib::Add(shape, box, true);
+  }
   if (box.IsVoid()) return "Bounding box: [ ]";
   double xmin = 0, ymin = 0, zmin = 0, xmax = 0, ymax = 0, zmax = 0;
   box.Get(xmin, ymin, zmin, xmax, ymax, zmax);

@@ -14,6 +14,7 @@
 #include "geombridge/HeightFieldToNurbs.h"
 #include "geombridge/HeightLevelGenerator.h"
 #include "geombridge/Importer.h"
+#include "geombridge/Imprinter.h"
 #include "geombridge/Intersector.h"
 #include "geombridge/Lofter.h"
 #include "geombridge/MesherDataWriter.h"
@@ -143,6 +144,7 @@ struct Modelling {
   qvx::HeightFieldToNurbs_Export* (*createHeightFieldToNurbs)();
   qvx::PointsToNurbsSurface_Export* (*createPointsToNurbsSurface)();
   qvx::HeightLevelGenerator_Export* (*createHeightLevelGenerator)();
+  qvx::Imprinter_Export* (*createImprinter)();
 };
 
 // The static members of ShapeUtils, found by their decorated names.
@@ -579,6 +581,17 @@ void runModelling(const Api& api, const Factory& factory, const Modelling& model
   api.freeAndNil(&joined);
   delete joiner;
 
+  if (modelling.createImprinter != nullptr) {
+    qvx::Imprinter_Export* imprinter = modelling.createImprinter();
+    auto inner = factory.createLine({0.2, 0.2, 0}, {0.6, 0.7, 0});
+    qvx::WObject_Export* imprinted = imprinter->imprint(left.get(), inner.get());
+    check(imprinted != nullptr && static_cast<qvx::WGenericShape_Export*>(imprinted)->getFaceCount() == 1,
+          "imprinter: a line inside a square");
+    api.freeAndNil(&imprinted);
+    check(imprinter->imprintObject(left.get(), nullptr) == nullptr, "imprinter without a tool");
+    delete imprinter;
+  }
+
   qvx::CoreSweeper_Export* sweeper = modelling.createCoreSweeper();
   auto up = factory.createLine({0, 0, 0}, {0, 0, 5});
   auto path = factory.createPolyCurve({up.get()});
@@ -815,7 +828,25 @@ void runImporters(const Api& api, void* library) {
   check(dxf->getObject(1) == nullptr, "no object past the end");
   api.freeAndNil(&line);
 
-  for (const Create create : {createBRep, createStep}) {
+  // The readers of triangle files: a parameterised surface file that does not start with "OFF" is
+  // refused with error 2.
+  const auto createStl = find<Create>(library, "CreateWImporterSTL");
+  const auto createObj = find<Create>(library, "CreateWImporterOBJ");
+  const auto createQvxStl = find<Create>(library, "CreateWImporterQvxSTL");
+  if (createStl != nullptr && createObj != nullptr && createQvxStl != nullptr) {
+    const std::string surface = "/tmp/qvx-host-surface-" + std::to_string(::getpid()) + ".qstl";
+    if (std::FILE* file = std::fopen(surface.c_str(), "w")) {
+      std::fputs("NOT OFF\n3 1\n0 0 0 0 0\n1 0 1 0 0\n0 1 0 1 0\n3 0 1 2\n", file);
+      std::fclose(file);
+    }
+    std::unique_ptr<qvx::WImporter_Export> qvxStl(createQvxStl());
+    check(!qvxStl->import(surface.c_str(), 1.0) && qvxStl->getErrorCount() == 1 && qvxStl->getError(0) == 2,
+          "parameterised surface file without OFF is error 2");
+    std::remove(surface.c_str());
+  }
+
+  for (const Create create : {createBRep, createStep, createStl, createObj}) {
+    if (create == nullptr) continue;
     std::unique_ptr<qvx::WImporter_Export> importer(create());
     check(!importer->import("/nonexistent/model", 1.0) && importer->getErrorCount() == 1 &&
               importer->getError(0) == 1,
@@ -1075,6 +1106,7 @@ int main(int argc, char** argv) {
       host::find<decltype(modelling.createPointsToNurbsSurface)>(library, "CreatePointsToNurbsSurface");
   modelling.createHeightLevelGenerator =
       host::find<decltype(modelling.createHeightLevelGenerator)>(library, "CreateHeightLevelGenerator");
+  modelling.createImprinter = host::find<decltype(modelling.createImprinter)>(library, "CreateImprinter");
   queries.createIntersector = host::find<decltype(queries.createIntersector)>(library, "CreateWIntersector");
   queries.createCombiner = host::find<decltype(queries.createCombiner)>(library, "CreateWCombiner");
   queries.createTriangleGroupBuilder =

@@ -1,0 +1,10 @@
+// Feeds arbitrary bytes to GeomBridge's STL importer as a file: the import ends with objects or with
+// an error code, never a crash, a hang or a leak.
+
+#include "fuzz/support/ImporterFuzzing.h"
+
+#include "geombridge/DiscreteImporters.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return qvx::fuzz::FuzzImport(CreateWImporterSTL, "input.stl", data, size);
+}
