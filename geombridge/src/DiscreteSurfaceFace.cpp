@@ -7,7 +7,13 @@
 #include "geombridge/QvxGeometry.h"
 #include "geombridge/RunEdges.h"
 
+#include <BRepBndLib.hxx>
 #include <BRepGProp.hxx>
+#include <BRepGProp_Domain.hxx>
+#include <BRepGProp_Face.hxx>
+#include <BRepGProp_MeshProps.hxx>
+#include <BRepGProp_Vinert.hxx>
+#include <Bnd_Box.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
@@ -516,11 +522,35 @@ GProp_GProps shapeSurfaceProperties(const TopoDS_Shape& shape, double precision)
 }
 
 GProp_GProps shapeVolumeProperties(const TopoDS_Shape& shape, double precision) {
-  return discrete_surface_face::shapeProperties(
-      shape, [precision](const TopoDS_Shape& s, GProp_GProps& p) { BRepGProp::VolumeProperties(s, p, precision); },
-      [](const TopoDS_Shape& s, GProp_GProps& p) {
-        BRepGProp::VolumeProperties(s, p, Standard_False, Standard_False, Standard_True);
-      });
+  GProp_GProps properties;
+  if (!discrete_surface_face::holdsDiscreteFace(shape)) {
+    BRepGProp::VolumeProperties(shape, properties, precision);
+    return properties;
+  }
+  // A volume is a sum of signed cones from one apex over the faces. The kernel picks its apex
+  // per call (the middle of the shape's box), so faces integrated one call each would each
+  // get an apex in their own plane; here every face shares the apex of the whole shape.
+  Bnd_Box box;
+  BRepBndLib::Add(shape, box);
+  const gp_Pnt apex = box.IsVoid() ? gp::Origin() : gp_Pnt((box.CornerMin().XYZ() + box.CornerMax().XYZ()) / 2.0);
+  properties = GProp_GProps(apex);
+  for (TopExp_Explorer explorer(shape, TopAbs_FACE); explorer.More(); explorer.Next()) {
+    const TopoDS_Face& face = TopoDS::Face(explorer.Current());
+    TopLoc_Location location;
+    const Handle(Poly_Triangulation)& triangulation = BRep_Tool::Triangulation(face, location);
+    if (isOnDiscreteSurface(face) && !triangulation.IsNull()) {
+      BRepGProp_MeshProps cones(BRepGProp_MeshProps::Vinert);
+      cones.SetLocation(apex);
+      cones.Perform(triangulation, location, face.Orientation());
+      properties.Add(cones);
+    } else {
+      BRepGProp_Face surface(face);
+      BRepGProp_Domain domain(face);
+      BRepGProp_Vinert cones(surface, domain, apex, precision);
+      properties.Add(cones);
+    }
+  }
+  return properties;
 }
 
 }  // namespace qvx

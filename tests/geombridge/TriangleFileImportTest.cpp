@@ -127,6 +127,12 @@ TEST(TriangleFileImport, ObjRegionsBecomeFacesAndTaggedSidesOfACubeItsVolume) {
   const WBaseShape& solid = dynamic_cast<const WBaseShape&>(*run.objects[5]);
   EXPECT_EQ(solid.getFaceCount(), 6);
   EXPECT_NEAR(solid.getArea(), 6.0, 1e-6);
+  EXPECT_NEAR(solid.getVolume(), 1.0, 1e-6);
+  double x = 0.0, y = 0.0, z = 0.0;
+  ASSERT_TRUE(solid.getCentreOfMass(x, y, z));
+  EXPECT_NEAR(x, 0.5, 1e-9);
+  EXPECT_NEAR(y, 0.5, 1e-9);
+  EXPECT_NEAR(z, 0.5, 1e-9);
   EXPECT_NEAR(areaOf(*run.objects[0]), 1.0, 1e-6);
   EXPECT_NE(run.log.find("Import OK for volume #1"), std::string::npos);
 }
