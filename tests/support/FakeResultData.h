@@ -21,7 +21,11 @@ public:
   bool Hidden = false;
   // Node values by place, when set (else Scalar).
   std::function<double(const TSoilElem*, const TNode&)> SoilNodeScalar;
+  // Soil node values by contour type, when set (before SoilNodeScalar).
+  std::function<double(TContourType, const TSoilElem*, const TNode&)> SoilNodeValue;
   std::function<double(const TStructure*, const TNode&)> StructureNodeScalar;
+  // Structure node values by contour type, when set (before StructureNodeScalar).
+  std::function<double(TContourType, const TStructure*, const TNode&)> StructureNodeValue;
   // What was asked.
   int UnitsChangedCalls = 0;
   int CacheClears = 0;
@@ -34,16 +38,18 @@ public:
   double GetScalarData(TContourType, TSoilElem*, TStressPoint*, std::int32_t, double, bool* APErrorStatus) override {
     return answer(Scalar, APErrorStatus);
   }
-  double GetSoilNodeScalarData(TContourType, TSoilElem* ASoilElem, const TNode& ANode, std::int32_t, double, bool,
-                               bool* APErrorStatus) override {
+  double GetSoilNodeScalarData(TContourType AContourType, TSoilElem* ASoilElem, const TNode& ANode, std::int32_t,
+                               double, bool, bool* APErrorStatus) override {
+    if (SoilNodeValue) return answer(SoilNodeValue(AContourType, ASoilElem, ANode), APErrorStatus);
     return answer(SoilNodeScalar ? SoilNodeScalar(ASoilElem, ANode) : Scalar, APErrorStatus);
   }
   TQvxPointRec GetSoilNodeContourTypeVector(TContourType, TSoilElem*, const TNode&, TStructure*, std::int32_t, double,
                                             bool, bool* APErrorStatus) override {
     return answer(Vector, APErrorStatus);
   }
-  double GetStructureNodeContourTypeScalar(TContourType, TStructure* AStructure, const TNode& ANode, bool,
-                                           bool* APErrorStatus) override {
+  double GetStructureNodeContourTypeScalar(TContourType AContourType, TStructure* AStructure, const TNode& ANode,
+                                           bool, bool* APErrorStatus) override {
+    if (StructureNodeValue) return answer(StructureNodeValue(AContourType, AStructure, ANode), APErrorStatus);
     return answer(StructureNodeScalar ? StructureNodeScalar(AStructure, ANode) : Scalar, APErrorStatus);
   }
   TQvxPointRec GetStructureNodeContourTypeVector(TContourType, TStructure*, const TNode&, bool,
