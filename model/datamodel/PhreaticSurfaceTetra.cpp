@@ -21,6 +21,7 @@ constexpr double DryWaterLoadPressure = 1e-5;
 // A water-load face must face downwards at least this much (normal z below minus this).
 constexpr double DownwardNormalLimit = 1e-5;
 constexpr std::int32_t CornersPerSubTetrahedron = 4;
+constexpr std::int32_t TetraNodeCount = 10;
 
 // Whether the cluster's elements are contoured (given their activity): a
 // material that is not non-porous. Asked once per loop, since looking up the
@@ -52,29 +53,39 @@ TQvxPointRec LevelCrossing(const TDataPoint& P, const TDataPoint& Q, double ALev
 namespace pst = phreatic_surface_tetra;
 
 TPhreaticSurfaceTetra::TPhreaticSurfaceTetra(TDataModel* ADataModel) : TPhreaticSurface(ADataModel) {
-  // The pressure range over the nodes of all qualifying elements, part by part
-  // over worker threads; minimum and maximum do not depend on the parts.
+  // One pass over worker threads reads every node pressure once: the range of
+  // each qualifying element (kept for the contouring) and the range over all of
+  // them. Minimum and maximum do not depend on how the elements are parted.
   const TSoilElemList& elements = ADataModel->SoilElementList();
   const TContourType contourType = GetPorePressureContourType();
   const pst::TQualification qualifies;
+  FElementRanges.assign(static_cast<std::size_t>(elements.Count()), TElementRange{});
   double minimum = 1e100;
   double maximum = -1e100;
   std::mutex combine;
   if (elements.Count() > 0)
     TQvxTaskController::ExecuteThreadedLoopNoProgress(
-        "Phreatic surface pressure range",
+        "Phreatic surface pre-scan",
         [&](int AFrom, int ATo) {
           double partMinimum = 1e100;
           double partMaximum = -1e100;
           for (int i = AFrom; i <= ATo; ++i) {
             TSoilElem* element = elements.Items(i);
             if (!element || !qualifies(*element)) continue;
+            double elementMinimum = INFINITY;
+            double elementMaximum = -INFINITY;
+            bool complete = true;
             for (std::int32_t k = 0; k < element->NodeCount(); ++k) {
               const double pressure = GetNodePressure(*element, k, contourType);
-              // A missing pressure (NaN) passes neither test.
-              if (pressure < partMinimum) partMinimum = pressure;
-              if (pressure > partMaximum) partMaximum = pressure;
+              // A missing pressure (NaN) passes none of the tests.
+              complete = complete && !std::isnan(pressure);
+              if (pressure < elementMinimum) elementMinimum = pressure;
+              if (pressure > elementMaximum) elementMaximum = pressure;
             }
+            partMinimum = std::min(partMinimum, elementMinimum);
+            partMaximum = std::max(partMaximum, elementMaximum);
+            // An element with a node without pressure cannot be contoured.
+            if (complete) FElementRanges[static_cast<std::size_t>(i)] = {elementMinimum, elementMaximum};
           }
           const std::lock_guard lock(combine);
           minimum = std::min(minimum, partMinimum);
@@ -90,64 +101,51 @@ bool TPhreaticSurfaceTetra::IsQualifyingElement(const TSoilElem& AElement) {
 
 void TPhreaticSurfaceTetra::InitializeSurface(const TBox&) {
   if (!GetHiddenSetting("VISTAR_HIDE_PHREATIC_LEVEL_PP")) contourZeroPressure();
+  FElementRanges.clear();
+  FElementRanges.shrink_to_fit();
   if (!GetHiddenSetting("VISTAR_HIDE_PHREATIC_LEVEL_WL")) addWaterLoadLevels();
 }
 
-std::vector<char> TPhreaticSurfaceTetra::findStraddlingElements(TContourType AContourType) const {
-  const TSoilElemList& elements = DataModel()->SoilElementList();
-  // One entry per element, each written only by the part that holds it.
-  std::vector<char> straddles(static_cast<std::size_t>(elements.Count()), 0);
-  if (elements.Count() == 0) return straddles;
-  const pst::TQualification qualifies;
-  TQvxTaskController::ExecuteThreadedLoopNoProgress(
-      "Phreatic surface pre-scan",
-      [&](int AFrom, int ATo) {
-        for (int i = AFrom; i <= ATo; ++i) {
-          TSoilElem* element = elements.Items(i);
-          if (!element || !qualifies(*element)) continue;
-          double minimum = INFINITY;
-          double maximum = -INFINITY;
-          bool complete = true;
-          for (std::int32_t k = 0; k < element->NodeCount() && complete; ++k) {
-            const double pressure = snapped(GetNodePressure(*element, k, AContourType));
-            // An element with a node without pressure cannot be contoured.
-            complete = !std::isnan(pressure);
-            minimum = std::min(minimum, pressure);
-            maximum = std::max(maximum, pressure);
-          }
-          straddles[static_cast<std::size_t>(i)] = complete && minimum <= 0.0 && 0.0 <= maximum;
-        }
-      },
-      elements.Count(), 1, tppNormal);
-  return straddles;
+bool TPhreaticSurfaceTetra::straddlesZero(std::size_t AIndex) const {
+  // Snapping keeps the order of the pressures, so the snapped range is the
+  // range snapped: its minimum is at most 0 exactly when the raw minimum is
+  // below the tolerance, its maximum at least 0 when the raw maximum is above
+  // minus the tolerance.
+  if (AIndex >= FElementRanges.size()) return false;
+  const TElementRange& range = FElementRanges[AIndex];
+  return range.Minimum < FSnappingTolerance && range.Maximum > -FSnappingTolerance;
 }
 
 void TPhreaticSurfaceTetra::contourZeroPressure() {
   const TContourType contourType = GetPorePressureContourType();
-  const std::vector<char> straddles = findStraddlingElements(contourType);
   const TSoilElemList& elements = DataModel()->SoilElementList();
   for (std::int32_t i = 0; i < elements.Count(); ++i) {
-    if (!straddles[static_cast<std::size_t>(i)]) continue;
+    if (!straddlesZero(static_cast<std::size_t>(i))) continue;
     TSoilElem& element = *elements.Items(i);
-    for (std::int32_t sub = GetFirstTetra10SubTetra(); sub <= GetLastTetra10SubTetra(); ++sub)
-      contourSubTetrahedron(element, sub, contourType);
+    // The element's nodes once, for its eight sub-tetrahedra.
+    const std::int32_t nodeCount = std::min<std::int32_t>(element.NodeCount(), pst::TetraNodeCount);
+    std::array<TDataPoint, pst::TetraNodeCount> nodes;
+    for (std::int32_t k = 0; k < nodeCount; ++k) {
+      const TNode node = element.Node(k);
+      nodes[static_cast<std::size_t>(k)].SetPoint(GetNodePosition(node ? node.ID() : 0),
+                                                  snapped(GetNodePressure(element, k, contourType)));
+    }
+    FSearchSoil = &element;
+    for (std::int32_t sub = GetFirstTetra10SubTetra(); sub <= GetLastTetra10SubTetra(); ++sub) {
+      for (std::int32_t c = 0; c < pst::CornersPerSubTetrahedron; ++c) {
+        const std::int32_t local = GetTetra10SubTetraNode(sub, c);
+        FDataPoint[static_cast<std::size_t>(c)] = nodes[static_cast<std::size_t>(local)];
+      }
+      contourSubTetrahedron();
+    }
   }
   FSearchSoil = nullptr;
 }
 
-void TPhreaticSurfaceTetra::contourSubTetrahedron(TSoilElem& AElement, std::int32_t ASubTetra,
-                                                  TContourType AContourType) {
-  for (std::int32_t c = 0; c < pst::CornersPerSubTetrahedron; ++c) {
-    const std::int32_t local = GetTetra10SubTetraNode(ASubTetra, c);
-    const TNode node = AElement.Node(local);
-    FDataPoint[static_cast<std::size_t>(c)].SetPoint(GetNodePosition(node ? node.ID() : 0),
-                                                     snapped(GetNodePressure(AElement, local, AContourType)));
-  }
+void TPhreaticSurfaceTetra::contourSubTetrahedron() {
   // Ascending by value; equal values keep their corner order.
   std::stable_sort(FDataPoint.begin(), FDataPoint.end(),
                    [](const TDataPoint& A, const TDataPoint& B) { return A.Value() < B.Value(); });
-  FSearchSoil = &AElement;
-
   const auto& [s0, s1, s2, s3] = FDataPoint;
   const auto e = [&](std::size_t i, std::size_t j) { return pst::LevelCrossing(FDataPoint[i], FDataPoint[j], 0.0); };
   if (s0.Value() >= 0.0 || s3.Value() < 0.0) return;
@@ -166,16 +164,38 @@ void TPhreaticSurfaceTetra::contourSubTetrahedron(TSoilElem& AElement, std::int3
 
 void TPhreaticSurfaceTetra::addWaterLoadLevels() {
   TDataModel& model = *DataModel();
-  for (TSoilElem* element : model.SoilElementList()) {
-    if (!element || !element->IsActive()) continue;
-    for (const TModelComponentType side :
-         {TModelComponentType::esSoil_TSide_1, TModelComponentType::esSoil_TSide_2,
-          TModelComponentType::esSoil_TSide_3, TModelComponentType::esSoil_TSide_4}) {
-      const TSoilElem* across = element->GetAdjacentElement(side);
-      if (across && across->IsActive()) continue;
-      TStructure* load = model.SoilStructureLink().GetLinkedWaterLoad(element, side);
-      if (load && load->Enabled()) addWaterLoadLevel(*load);
-    }
+  const TSoilElemList& elements = model.SoilElementList();
+  const TSoilStructureLink& links = model.SoilStructureLink();
+  constexpr std::array<TModelComponentType, 4> Faces{
+      TModelComponentType::esSoil_TSide_1, TModelComponentType::esSoil_TSide_2, TModelComponentType::esSoil_TSide_3,
+      TModelComponentType::esSoil_TSide_4};
+  // The faces of the active elements that are exposed (no active element
+  // across) and carry an enabled water load, one bit per face; found over
+  // worker threads, each writing only its own elements' entries.
+  std::vector<std::uint8_t> loadedFaces(static_cast<std::size_t>(elements.Count()), 0);
+  if (elements.Count() > 0)
+    TQvxTaskController::ExecuteThreadedLoopNoProgress(
+        "Phreatic surface water loads",
+        [&](int AFrom, int ATo) {
+          for (int i = AFrom; i <= ATo; ++i) {
+            const TSoilElem* element = elements.Items(i);
+            if (!element || !element->IsActive()) continue;
+            std::uint8_t faces = 0;
+            for (std::size_t f = 0; f < Faces.size(); ++f) {
+              const TSoilElem* across = element->GetAdjacentElement(Faces[f]);
+              if (across && across->IsActive()) continue;
+              const TStructure* load = links.GetLinkedWaterLoad(element, Faces[f]);
+              if (load && load->Enabled()) faces = static_cast<std::uint8_t>(faces | (1u << f));
+            }
+            loadedFaces[static_cast<std::size_t>(i)] = faces;
+          }
+        },
+        elements.Count(), 1, tppNormal);
+  // The levels in element and face order.
+  for (std::int32_t i = 0; i < elements.Count(); ++i) {
+    const std::uint8_t faces = loadedFaces[static_cast<std::size_t>(i)];
+    for (std::size_t f = 0; f < Faces.size(); ++f)
+      if (faces & (1u << f)) addWaterLoadLevel(*links.GetLinkedWaterLoad(elements.Items(i), Faces[f]));
   }
 }
 

@@ -1,11 +1,12 @@
 // The phreatic surface of a model of 10-node tetrahedra (vertical axis z).
 //
 // The zero pore pressure is contoured through the eight linear sub-tetrahedra
-// of every element whose node pressures straddle zero; a parallel pre-scan over
-// all elements (through the task controller, reading the result data from its
-// worker threads) picks those elements, and the contouring then runs on the
-// calling thread in element order, so the surface does not depend on the
-// number of threads. Pressures smaller in magnitude than the snapping tolerance
+// of every element whose node pressures straddle zero. A parallel pre-scan at
+// creation (through the task controller, reading the result data from its
+// worker threads) reads every node pressure once, for the snapping tolerance
+// and the range of each element; the contouring then runs on the calling
+// thread in element order, over the elements whose range straddles zero, so
+// the surface does not depend on the number of threads. Pressures smaller in magnitude than the snapping tolerance
 // (1e-7 of the pressure range of the qualifying elements) count as zero, so
 // that a water table through the nodes gives its triangles once.
 //
@@ -47,11 +48,19 @@ public:
   static bool IsQualifyingElement(const TSoilElem& AElement);
 
 private:
+  // The raw pressure range of a qualifying element whose nodes all have a
+  // pressure; NaN otherwise.
+  struct TElementRange {
+    double Minimum = NAN;
+    double Maximum = NAN;
+  };
+
   void contourZeroPressure();
-  // The elements whose (snapped) node pressures straddle zero, by position in
-  // the element list; computed over worker threads.
-  std::vector<char> findStraddlingElements(TContourType AContourType) const;
-  void contourSubTetrahedron(TSoilElem& AElement, std::int32_t ASubTetra, TContourType AContourType);
+  // Whether the element at that position of the element list has snapped
+  // pressures from at most 0 to at least 0.
+  bool straddlesZero(std::size_t AIndex) const;
+  // Contours the sub-tetrahedron whose corners stand in FDataPoint.
+  void contourSubTetrahedron();
   void addWaterLoadLevels();
   void addWaterLoadLevel(TStructure& AWaterLoad);
   double snapped(double APressure) const { return std::fabs(APressure) < FSnappingTolerance ? 0.0 : APressure; }
@@ -61,6 +70,8 @@ private:
   // The element being contoured (not owned).
   TSoilElem* FSearchSoil = nullptr;
   double FSnappingTolerance = 0.0;
+  // By position in the element list, from creation until the surface is built.
+  std::vector<TElementRange> FElementRanges;
 };
 
 }  // namespace qvx
