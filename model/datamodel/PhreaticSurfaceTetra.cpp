@@ -95,10 +95,6 @@ TPhreaticSurfaceTetra::TPhreaticSurfaceTetra(TDataModel* ADataModel) : TPhreatic
   FSnappingTolerance = (maximum - minimum) * pst::RelativeSnappingTolerance;
 }
 
-bool TPhreaticSurfaceTetra::IsQualifyingElement(const TSoilElem& AElement) {
-  return pst::TQualification()(AElement);
-}
-
 void TPhreaticSurfaceTetra::InitializeSurface(const TBox&) {
   if (!GetHiddenSetting("VISTAR_HIDE_PHREATIC_LEVEL_PP")) contourZeroPressure();
   FElementRanges.clear();

@@ -6,9 +6,14 @@
 // worker threads) reads every node pressure once, for the snapping tolerance
 // and the range of each element; the contouring then runs on the calling
 // thread in element order, over the elements whose range straddles zero, so
-// the surface does not depend on the number of threads. Pressures smaller in magnitude than the snapping tolerance
-// (1e-7 of the pressure range of the qualifying elements) count as zero, so
-// that a water table through the nodes gives its triangles once.
+// the surface does not depend on the number of threads. Pressures smaller in
+// magnitude than the snapping tolerance (1e-7 of the pressure range of the
+// qualifying elements) count as zero, so that a water table through the nodes
+// gives its triangles once.
+//
+// The elements contoured are those not filtered, in a cluster with a material
+// that is not non-porous, and active or in a cluster whose phreatic level is
+// user-defined; an element with a node without pressure is left out.
 //
 // Above the exposed faces that carry an enabled water load, the groundwater
 // level is added as the load's triangles lifted to the groundwater head.
@@ -41,11 +46,6 @@ public:
 
   // Negative (snapping nothing) when no element qualifies.
   double SnappingTolerance() const { return FSnappingTolerance; }
-
-  // Whether the element takes part in the contouring: not filtered, in a
-  // cluster with a material that is not non-porous, and active or in a cluster
-  // whose phreatic level is user-defined.
-  static bool IsQualifyingElement(const TSoilElem& AElement);
 
 private:
   // The raw pressure range of a qualifying element whose nodes all have a
