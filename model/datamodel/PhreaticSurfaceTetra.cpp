@@ -50,7 +50,7 @@ TQvxPointRec LevelCrossing(const TDataPoint& P, const TDataPoint& Q, double ALev
 
 }  // namespace phreatic_surface_tetra
 
-namespace pst = phreatic_surface_tetra;
+namespace surface_tetra = phreatic_surface_tetra;
 
 TPhreaticSurfaceTetra::TPhreaticSurfaceTetra(TDataModel* ADataModel) : TPhreaticSurface(ADataModel) {
   // One pass over worker threads reads every node pressure once: the range of
@@ -58,7 +58,7 @@ TPhreaticSurfaceTetra::TPhreaticSurfaceTetra(TDataModel* ADataModel) : TPhreatic
   // them. Minimum and maximum do not depend on how the elements are parted.
   const TSoilElemList& elements = ADataModel->SoilElementList();
   const TContourType contourType = GetPorePressureContourType();
-  const pst::TQualification qualifies;
+  const surface_tetra::TQualification qualifies;
   FElementRanges.assign(static_cast<std::size_t>(elements.Count()), TElementRange{});
   double minimum = 1e100;
   double maximum = -1e100;
@@ -92,7 +92,7 @@ TPhreaticSurfaceTetra::TPhreaticSurfaceTetra(TDataModel* ADataModel) : TPhreatic
           maximum = std::max(maximum, partMaximum);
         },
         elements.Count(), 1, tppNormal);
-  FSnappingTolerance = (maximum - minimum) * pst::RelativeSnappingTolerance;
+  FSnappingTolerance = (maximum - minimum) * surface_tetra::RelativeSnappingTolerance;
 }
 
 void TPhreaticSurfaceTetra::InitializeSurface(const TBox&) {
@@ -119,8 +119,8 @@ void TPhreaticSurfaceTetra::contourZeroPressure() {
     if (!straddlesZero(static_cast<std::size_t>(i))) continue;
     TSoilElem& element = *elements.Items(i);
     // The element's nodes once, for its eight sub-tetrahedra.
-    const std::int32_t nodeCount = std::min<std::int32_t>(element.NodeCount(), pst::TetraNodeCount);
-    std::array<TDataPoint, pst::TetraNodeCount> nodes;
+    const std::int32_t nodeCount = std::min<std::int32_t>(element.NodeCount(), surface_tetra::TetraNodeCount);
+    std::array<TDataPoint, surface_tetra::TetraNodeCount> nodes;
     for (std::int32_t k = 0; k < nodeCount; ++k) {
       const TNode node = element.Node(k);
       nodes[static_cast<std::size_t>(k)].SetPoint(GetNodePosition(node ? node.ID() : 0),
@@ -128,7 +128,7 @@ void TPhreaticSurfaceTetra::contourZeroPressure() {
     }
     FSearchSoil = &element;
     for (std::int32_t sub = GetFirstTetra10SubTetra(); sub <= GetLastTetra10SubTetra(); ++sub) {
-      for (std::int32_t c = 0; c < pst::CornersPerSubTetrahedron; ++c) {
+      for (std::int32_t c = 0; c < surface_tetra::CornersPerSubTetrahedron; ++c) {
         const std::int32_t local = GetTetra10SubTetraNode(sub, c);
         FDataPoint[static_cast<std::size_t>(c)] = nodes[static_cast<std::size_t>(local)];
       }
@@ -143,7 +143,9 @@ void TPhreaticSurfaceTetra::contourSubTetrahedron() {
   std::stable_sort(FDataPoint.begin(), FDataPoint.end(),
                    [](const TDataPoint& A, const TDataPoint& B) { return A.Value() < B.Value(); });
   const auto& [s0, s1, s2, s3] = FDataPoint;
-  const auto e = [&](std::size_t i, std::size_t j) { return pst::LevelCrossing(FDataPoint[i], FDataPoint[j], 0.0); };
+  const auto e = [&](std::size_t i, std::size_t j) {
+    return surface_tetra::LevelCrossing(FDataPoint[i], FDataPoint[j], 0.0);
+  };
   if (s0.Value() >= 0.0 || s3.Value() < 0.0) return;
   if (s1.Value() >= 0.0) {
     // One corner below zero.
@@ -212,7 +214,7 @@ void TPhreaticSurfaceTetra::addWaterLoadLevel(TStructure& AWaterLoad) {
     bool wet = true;
     for (const TNode& node : nodes) {
       const double pressure = value(TContourType::ctPWater, node);
-      wet = wet && !std::isnan(pressure) && std::fabs(pressure) > pst::DryWaterLoadPressure;
+      wet = wet && !std::isnan(pressure) && std::fabs(pressure) > surface_tetra::DryWaterLoadPressure;
     }
     if (!wet) continue;
     std::array<double, 3> heads{};
@@ -220,7 +222,8 @@ void TPhreaticSurfaceTetra::addWaterLoadLevel(TStructure& AWaterLoad) {
     if (std::any_of(heads.begin(), heads.end(), [](double h) { return std::isnan(h); })) continue;
     std::array<TQvxPointRec, 3> positions;
     for (std::size_t k = 0; k < 3; ++k) positions[k] = GetNodePosition(nodes[k].ID());
-    if (TQvxPointRec::TriNormal(positions[0], positions[1], positions[2]).Z > -pst::DownwardNormalLimit) continue;
+    const TQvxPointRec normal = TQvxPointRec::TriNormal(positions[0], positions[1], positions[2]);
+    if (normal.Z > -surface_tetra::DownwardNormalLimit) continue;
     for (std::size_t k = 0; k < 3; ++k) positions[k].Z = heads[k];
     AddTriangleOfNewPoints(positions[0], positions[1], positions[2]);
   }
