@@ -103,7 +103,6 @@ TDataModel::TDataModel(TPhaseDataList* APhases, const TSystemOfUnits* AStorageSy
   FSoilMatSets = std::make_unique<TSoilMatSetList>();
   FSoilModelSet = std::make_unique<TSoilModelDefList>();
   FBeamMatSets = std::make_unique<TBeamMatSetList>();
-  FPhreaticSurface = std::make_unique<TPhreaticSurface>(this);
   FStructureBuilder = std::make_unique<TStructureBuilder>(FNodes, FStructureList);
   FReached = TReached::Create(AObjectManager);
   FReached->SetName("Reached");

@@ -458,6 +458,29 @@ public:
   void SetTessikMesh(std::shared_ptr<IMesh> AValue) { FTessikMesh = std::move(AValue); }
   bool IsTessik() const { return FTessikMesh != nullptr; }
   TPhaseDataList* Phases() const { return FPhases; }
+  // --- level geometry of the step (built on first read, freed with the step) ---------------
+
+  // The phreatic surface of a 3D model and the phreatic line of a plane model:
+  // built by DeterminePhreaticLevel when absent; null when nothing was built.
+  TPhreaticSurface* PhreaticSurface();
+  void SetPhreaticSurface(std::unique_ptr<TPhreaticSurface> AValue) { FPhreaticSurface = std::move(AValue); }
+  TNodeList* PhreaticLine();
+  // The frost line of a plane model: built by DetermineFrostLine when absent.
+  TNodeList* FrostLine();
+  // Unless the call type has no iso levels or OnPrepareResultData is not
+  // assigned: asks for the pore pressures (ctPSteady, ctPActive), then builds
+  // anew the phreatic surface (3D models of 10-node tetrahedra) or the
+  // phreatic line (plane models).
+  void DeterminePhreaticLevel();
+  // In plane models, unless the call type has no iso levels or
+  // OnPrepareResultData is not assigned: asks for ctTemperature and builds the
+  // frost line anew.
+  void DetermineFrostLine();
+  // Whether a result must not be shown for the element (a result filter of
+  // this model without further rules decides).
+  bool DoSkipResultDisplay(TContourType AContourType, TSoilElem* ASoilElem);
+  bool DoSkipResultDisplay(TContourType AContourType, TStructure* AStructure);
+
   // Whether a derived object of the step is there (each is built on first use).
   bool HasDerivedGeometry() const { return FPhreaticSurface || FPhreaticLine || FFrostLine || FClusterBorder; }
   bool HasSoilHash() const { return FSoilHash || FDeformedSoilHash; }

@@ -131,7 +131,7 @@ TEST_F(QueryFixture, PlasticPointTextsNameTheKindOrMarkTheHistory) {
 }
 
 TEST_F(QueryFixture, PointQueriesDispatchByKindAndRefuseOthers) {
-  data().NodeScalarByType = [](TContourType, const TNode&) { return 1.0; };
+  data().SoilNodeValue = [](TContourType, const TSoilElem*, const TNode&) { return 1.0; };
   data().StressPointScalar = [](TContourType, const TStressPoint*) { return 2.0; };
   EXPECT_EQ(model->GetSoilPointContourTypeData(ctPActive, element, TNodeStressPoint(TPointVariant(node)), nullptr, 0, 0,
                                                false, nullptr),
@@ -235,7 +235,7 @@ TEST(DataModelQueries, UnitTextsFollowThePresentationUnits) {
 
 TEST_F(QueryFixture, ACalculatedResultEvaluatesItsFormulaOverItsVariablesInPresentationUnits) {
   model->GenInfo()->PresentationSystemOfUnits()->Length->SetPresentationUnit("mm");
-  data().NodeScalarByType = [](TContourType t, const TNode&) {
+  data().SoilNodeValue = [](TContourType t, const TSoilElem*, const TNode&) {
     return t == ctUx ? 0.001 : t == ctUy ? 0.002 : t == ctPActive ? -5.0 : NAN;  // m, m, kN/m²
   };
   addCalc("A * B + c", {{ctUx, 0}, {ctUy, 0}, {ctPActive, 0}});
@@ -252,7 +252,7 @@ TEST_F(QueryFixture, ACalculatedResultEvaluatesItsFormulaOverItsVariablesInPrese
 }
 
 TEST_F(QueryFixture, AFormulaIsCompiledOnceAndAgainWhenItChanges) {
-  data().NodeScalarByType = [](TContourType, const TNode&) { return 3.0; };
+  data().SoilNodeValue = [](TContourType, const TSoilElem*, const TNode&) { return 3.0; };
   addCalc("A * 2", {{ctPActive, 0}});
   const TCalculatedResultsEvaluator& evaluator = model->CalcEvaluator();
   for (int i = 0; i < 100; ++i) ASSERT_EQ(calcAtNode(0), 6.0);
@@ -286,7 +286,7 @@ TEST_F(QueryFixture, AHiddenVariableHidesTheCalculatedResultAtAStressPoint) {
 }
 
 TEST_F(QueryFixture, CalculatedResultsReadOtherResultsAndListTheirContourTypes) {
-  data().NodeScalarByType = [](TContourType t, const TNode&) { return t == ctPActive ? 2.0 : 10.0; };
+  data().SoilNodeValue = [](TContourType t, const TSoilElem*, const TNode&) { return t == ctPActive ? 2.0 : 10.0; };
   addCalc("A + B", {{ctPActive, 0}, {ctSigxxE, 0}});
   addCalc("A * B", {{ctCalcParameter, 0}, {ctUx, 0}});
   EXPECT_EQ(calcAtNode(1), 120.0);
@@ -295,7 +295,7 @@ TEST_F(QueryFixture, CalculatedResultsReadOtherResultsAndListTheirContourTypes) 
 }
 
 TEST_F(QueryFixture, ACalculatedResultThatRefersToItselfIsNaNAndListsEachTypeOnce) {
-  data().NodeScalarByType = [](TContourType, const TNode&) { return 1.0; };
+  data().SoilNodeValue = [](TContourType, const TSoilElem*, const TNode&) { return 1.0; };
   data().StressPointScalar = [](TContourType, const TStressPoint*) { return 1.0; };
   addCalc("A", {{ctCalcParameter, 0}});                      // 0: itself
   addCalc("A + B", {{ctUx, 0}, {ctCalcParameter, 2}});       // 1: through 2 ...

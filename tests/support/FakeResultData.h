@@ -22,9 +22,11 @@ public:
   // Node values by place, when set (else Scalar).
   std::function<double(const TSoilElem*, const TNode&)> SoilNodeScalar;
   std::function<double(const TStructure*, const TNode&)> StructureNodeScalar;
-  // Answers by contour type, when set: node and stress-point scalars (these
-  // win over the above), hidden flags, and the stress tensor at stress points.
-  std::function<double(TContourType, const TNode&)> NodeScalarByType;
+  // Answers by contour type, when set: soil node, structure node and
+  // stress-point scalars (these win over the above), hidden flags, and the
+  // stress tensor at stress points.
+  std::function<double(TContourType, const TSoilElem*, const TNode&)> SoilNodeValue;
+  std::function<double(TContourType, const TStructure*, const TNode&)> StructureNodeValue;
   std::function<double(TContourType, const TStressPoint*)> StressPointScalar;
   std::function<bool(TContourType)> HiddenByType;
   std::function<TStressRec(const TStressPoint*)> StressPointStress;
@@ -45,7 +47,7 @@ public:
   double GetSoilNodeScalarData(TContourType AContourType, TSoilElem* ASoilElem, const TNode& ANode, std::int32_t,
                                double, bool, bool* APErrorStatus) override {
     return answer(AContourType,
-                  NodeScalarByType ? NodeScalarByType(AContourType, ANode)
+                  SoilNodeValue    ? SoilNodeValue(AContourType, ASoilElem, ANode)
                   : SoilNodeScalar ? SoilNodeScalar(ASoilElem, ANode)
                                    : Scalar,
                   APErrorStatus);
@@ -59,9 +61,13 @@ public:
                                             bool, bool* APErrorStatus) override {
     return answer(Vector, APErrorStatus);
   }
-  double GetStructureNodeContourTypeScalar(TContourType, TStructure* AStructure, const TNode& ANode, bool,
-                                           bool* APErrorStatus) override {
-    return answer(StructureNodeScalar ? StructureNodeScalar(AStructure, ANode) : Scalar, APErrorStatus);
+  double GetStructureNodeContourTypeScalar(TContourType AContourType, TStructure* AStructure, const TNode& ANode,
+                                           bool, bool* APErrorStatus) override {
+    return answer(AContourType,
+                  StructureNodeValue    ? StructureNodeValue(AContourType, AStructure, ANode)
+                  : StructureNodeScalar ? StructureNodeScalar(AStructure, ANode)
+                                        : Scalar,
+                  APErrorStatus);
   }
   TQvxPointRec GetStructureNodeContourTypeVector(TContourType, TStructure*, const TNode&, bool,
                                                  bool* APErrorStatus) override {
