@@ -329,6 +329,7 @@ TEST(DataModel, ResetReInitializedDataClearsWhatBelongsToTheStep) {
   model->ResultData()->SetLoadedResultGroups(Groups({1, 6}));
   TCluster* sand = model->Clusters()[0];
   sand->SetSoilMatNo(-1);
+  model->ClusterBorder3D();  // derived geometry is built on first read
   ASSERT_TRUE(model->HasDerivedGeometry());
 
   model->ResetReInitializedData();
