@@ -35,10 +35,9 @@ double TIsoLineBuilder::relativeValue(TSoilElem& AElement, std::int32_t ALocalNo
   const TNode node = AElement.Node(ALocalNode);
   bool missing = true;
   const double value =
-      node ? FDataModel->ResultData()->GetSoilNodeScalarData(FResultType, &AElement, node, 0, 0.0, true, &missing)
-           : NAN;
+      node ? FDataModel->GetSoilNodeContourTypeData(FResultType, &AElement, node, nullptr, 0, 0.0, true, &missing) : NAN;
   if (missing || std::isnan(value)) return -FIsoValue;
-  return FDataModel->ToPresentationValue(value, FResultType, 0) - FIsoValue;
+  return value - FIsoValue;
 }
 
 TQvxPointRec TIsoLineBuilder::nodePosition(const TSoilElem& AElement, std::int32_t ALocalNode) const {
