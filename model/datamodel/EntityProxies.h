@@ -116,6 +116,8 @@ public:
   virtual TEntity* GetEntityByIndex(std::int32_t AIndex) { return nullptr; }
 
   // Keeps the group entity and the data model (not owned); the Create of each kind calls it.
+  // The object copy of the base stays reachable beside it.
+  using TEntityProxyBase::Assign;
   void Assign(TEntity* AEntityCollection, TDataModel* ADataModel);
 
 protected:
