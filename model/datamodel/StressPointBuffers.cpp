@@ -76,21 +76,7 @@ T& TSPBuffer<T>::entry(TArray& AArray, std::int64_t AIndex) {
 
 template <class T>
 void TSPBuffer<T>::resizeFilled(TArray& AArray, std::size_t ACount) {
-  const std::size_t kept = AArray.size();
-  AArray.resize(ACount);
-  if (ACount <= kept) return;
-  // Parts of 64 Ki entries, each filled by one task.
-  constexpr std::size_t PartSize = std::size_t{1} << 16;
-  const std::size_t parts = (ACount - kept + PartSize - 1) / PartSize;
-  T* const data = AArray.data();
-  TQvxTaskController::ExecuteThreadedLoopNoProgress(
-      "Buffer filling",
-      [&](int AFrom, int ATo) {
-        const std::size_t from = kept + static_cast<std::size_t>(AFrom) * PartSize;
-        const std::size_t to = std::min(ACount, kept + (static_cast<std::size_t>(ATo) + 1) * PartSize);
-        std::fill(data + from, data + to, T{});
-      },
-      static_cast<int>(parts), 1, tppNormal);
+  ResizeFilledInParallel(AArray, ACount);
 }
 
 template <class T>
