@@ -8,11 +8,14 @@
 // results do not depend on the number of parts.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "core/LargeBlockAllocator.h"
 #include "core/QvxTasks.h"
 #include "model/QvxShapeFunctions.h"
 #include "model/datamodel/SoilElements.h"
@@ -43,6 +46,28 @@ void ForEachUnfilteredElementInParallel(std::string_view AName, const TSoilElemL
         }
       },
       AList.Count(), 1, tppNormal);
+}
+
+// Sizes AArray to ACount entries: entries kept keep their values, new ones
+// become AValue, written over threads in parts of 64 Ki entries (so that many
+// threads, not one, take the page faults of fresh memory). The same whatever
+// the number of parts.
+template <class T>
+void ResizeFilledInParallel(TUnfilledLargeVector<T>& AArray, std::size_t ACount, const T& AValue = T{}) {
+  const std::size_t kept = AArray.size();
+  AArray.resize(ACount);
+  if (ACount <= kept) return;
+  constexpr std::size_t PartSize = std::size_t{1} << 16;
+  const std::size_t parts = (ACount - kept + PartSize - 1) / PartSize;
+  T* const data = AArray.data();
+  TQvxTaskController::ExecuteThreadedLoopNoProgress(
+      "Buffer filling",
+      [&](int AFrom, int ATo) {
+        const std::size_t from = kept + static_cast<std::size_t>(AFrom) * PartSize;
+        const std::size_t to = std::min(ACount, kept + (static_cast<std::size_t>(ATo) + 1) * PartSize);
+        std::fill(data + from, data + to, AValue);
+      },
+      static_cast<int>(parts), 1, tppNormal);
 }
 
 // The shape-function values and their local derivatives at the stress points

@@ -80,7 +80,7 @@ void TBufNodeVectorData::InterpolateStressPoints(const TSoilElemList& ASoilElems
   const TSoilElem& first = *ASoilElems.Items(0);
   const std::size_t points =
       static_cast<std::size_t>(first.NrStressPoints()) * static_cast<std::size_t>(ASoilElems.Count());
-  FStressPointBuffer.resize(3 * points + 3, 0.0);
+  ResizeFilledInParallel(FStressPointBuffer, 3 * points + 3, 0.0);
   const TStressPointShapes shapes(first);
   ForEachUnfilteredElementInParallel("Interpolate node vectors", ASoilElems, [&](const TSoilElem& AElement) {
     const std::int32_t nodeCount = AElement.NodeCount();

@@ -60,7 +60,8 @@ private:
   std::size_t nodeIndex(std::int32_t ANodeID) const;
 
   TLargeVector<double> FNodeBuffer;
-  TLargeVector<double> FStressPointBuffer;
+  // Grown through ResizeFilledInParallel only.
+  TUnfilledLargeVector<double> FStressPointBuffer;
 };
 
 #define QVX_CONTOUR_EXTREME_GROUP(X)                                                                   \

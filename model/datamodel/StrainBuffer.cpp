@@ -34,7 +34,7 @@ TSymmetricMatrix3 TensorOf(const TStrainRec& S) {
 // use all six components, plane elements the in-plane ones and the hoop strain.
 void ElementStrains(const TSoilElem& AElement, const TStressPointShapes& AShapes,
                     const TBufNodeVectorData& ADisplacements, bool AIsVolume, TAnalysisType AAnalysisType,
-                    TLargeVector<TStrainRec>& ABuffer) {
+                    TUnfilledLargeVector<TStrainRec>& ABuffer) {
   const std::int32_t n = AElement.NodeCount();
   if (n > MaxShapeNodes) RaiseRange();
   std::array<double, MaxShapeNodes> x{}, y{}, z{}, ux{}, uy{}, uz{};
@@ -254,7 +254,7 @@ void TBufStrainData::CalculateStrains(const TBufNodeVectorData& ADisplacements, 
   if (ASoilElementList.Count() == 0) return;
   const std::size_t size = (static_cast<std::size_t>(ASoilElementList.Count()) + 1) *
                            static_cast<std::size_t>(std::max(AGenInfo.NrStressPointsPerElement(), 0));
-  FStressPointBuffer.resize(size);
+  resizeFilled(FStressPointBuffer, size);
   bool isVolume = false;
   switch (AGenInfo.SoilElemType()) {
     case TSoilElemType::set3DTetra10Nodes:

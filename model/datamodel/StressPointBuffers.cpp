@@ -1,5 +1,6 @@
 #include "model/datamodel/StressPointBuffers.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -74,6 +75,17 @@ T& TSPBuffer<T>::entry(TArray& AArray, std::int64_t AIndex) {
 }
 
 template <class T>
+void TSPBuffer<T>::resizeFilled(TArray& AArray, std::size_t ACount) {
+  ResizeFilledInParallel(AArray, ACount);
+}
+
+template <class T>
+void TSPBuffer<T>::assignFilled(TArray& AArray, std::size_t ACount) {
+  AArray.clear();
+  resizeFilled(AArray, ACount);
+}
+
+template <class T>
 void TSPBuffer<T>::Clear() {
   FStressPointBuffer = TArray();
   FExtrapolatedNodeData = TArray();
@@ -91,7 +103,7 @@ void TSPBuffer<T>::ConvertValues(double AFactor) {
 template <class T>
 void TSPBuffer<T>::sizeStressPoints(std::int64_t ACount) {
   const auto size = static_cast<std::size_t>(ACount * FStride);
-  if (FStressPointBuffer.size() != size) FStressPointBuffer.resize(size);
+  if (FStressPointBuffer.size() != size) resizeFilled(FStressPointBuffer, size);
 }
 
 template <class T>
@@ -113,7 +125,7 @@ void TSPBuffer<T>::extrapolate(const TSoilElemList& AList, TElementSelection ASe
   const std::int32_t stressPoints = first->NrStressPoints();
   const auto size = static_cast<std::size_t>((AList.Count() + 1ll) * nodes * FStride);
   if (AFresh) FExtrapolatedNodeData = TArray();
-  FExtrapolatedNodeData.resize(size);
+  resizeFilled(FExtrapolatedNodeData, size);
   const auto rows = ExtrapolationRows(first->SoilElemType(), nodes, stressPoints);
   const std::int32_t stride = FStride;
   ForEachUnfilteredElementInParallel("Extrapolation to nodes", AList, [&](const TSoilElem& AElement,
@@ -142,8 +154,8 @@ void TSPBuffer<T>::smoothNodes(const TNodeSmoothInformation& AInfo, const TSoilE
                                TElementSelection ASelection, bool AWater) {
   FNodeSmoothInformation = &AInfo;
   const auto stride = static_cast<std::size_t>(FStride);
-  FSmoothOneMaterialValues.assign(static_cast<std::size_t>(AInfo.GetOneMaterialSize()) * stride, T{});
-  FSmoothMultiMaterialValues.assign(static_cast<std::size_t>(AInfo.GetMultiMaterialSize()) * stride, T{});
+  assignFilled(FSmoothOneMaterialValues, static_cast<std::size_t>(AInfo.GetOneMaterialSize()) * stride);
+  assignFilled(FSmoothMultiMaterialValues, static_cast<std::size_t>(AInfo.GetMultiMaterialSize()) * stride);
   if (AInfo.HasNodeElements(AList))
     smoothByNodes(AInfo, ASelection, AWater);
   else
@@ -245,7 +257,7 @@ void TSPBuffer<T>::interpolateStressPoints(const TSoilElemList& AList) {
   if (!first) return;
   const std::int32_t nodes = first->NodeCount();
   const std::int32_t stressPoints = first->NrStressPoints();
-  FStressPointBuffer.resize(static_cast<std::size_t>((AList.Count() + 1ll) * stressPoints * FStride));
+  resizeFilled(FStressPointBuffer, static_cast<std::size_t>((AList.Count() + 1ll) * stressPoints * FStride));
   const TQvxShapeFunctions shapes(first->SoilElemType());
   std::array<TWeightRow, MaxStressPoints> rows{};
   for (std::int32_t k = 0; k < stressPoints; ++k) {
@@ -327,7 +339,7 @@ void TBufSPVectorData::SmoothNodeDataWater(const TNodeSmoothInformation& ANodeSm
 void TBufSPStateParamData::PrepareStressPointFilling(std::int32_t ANrStressPoints, std::int32_t AMaxNrStateParam) {
   if (AMaxNrStateParam < 0) RaiseRange();
   const auto size = static_cast<std::size_t>((ANrStressPoints + 1ll) * AMaxNrStateParam);
-  if (FStressPointBuffer.size() != size) FStressPointBuffer.resize(size);
+  if (FStressPointBuffer.size() != size) resizeFilled(FStressPointBuffer, size);
   FStride = AMaxNrStateParam;
 }
 
@@ -352,8 +364,8 @@ void TBufNodeSPValueData::Clear() {
 void TBufNodeSPValueData::PrepareFilling(std::int32_t ANrStressPoints, std::int32_t ANrNodeValues) {
   if (FStressPointBuffer.size() == static_cast<std::size_t>(ANrStressPoints + 1ll)) return;
   if (ANrNodeValues < 0) RaiseRange();
-  FStressPointBuffer.resize(static_cast<std::size_t>(ANrStressPoints + 1ll));
-  FExtrapolatedNodeData.resize(static_cast<std::size_t>(ANrNodeValues));
+  resizeFilled(FStressPointBuffer, static_cast<std::size_t>(ANrStressPoints + 1ll));
+  resizeFilled(FExtrapolatedNodeData, static_cast<std::size_t>(ANrNodeValues));
 }
 
 void TBufNodeSPValueData::SmoothNodeData(const TNodeSmoothInformation& ANodeSmoothInformation,
@@ -364,8 +376,8 @@ void TBufNodeSPValueData::SmoothNodeData(const TNodeSmoothInformation& ANodeSmoo
     interpolateStressPoints(ASoilElemList);
   // Smoothing reads the node entries; make sure every usable element has its block.
   if (const TSoilElem* first = FirstElement(ASoilElemList))
-    FExtrapolatedNodeData.resize(
-        std::max(FExtrapolatedNodeData.size(), static_cast<std::size_t>((ASoilElemList.Count() + 1ll) * first->NodeCount())));
+    resizeFilled(FExtrapolatedNodeData, std::max(FExtrapolatedNodeData.size(), static_cast<std::size_t>(
+                                                                           (ASoilElemList.Count() + 1ll) * first->NodeCount())));
   smoothNodes(ANodeSmoothInformation, ASoilElemList, TElementSelection::Usable, false);
 }
 

@@ -110,7 +110,14 @@ public:
   std::size_t NodeEntries() const { return FExtrapolatedNodeData.size(); }
 
 protected:
-  using TArray = TLargeVector<T>;
+  // Grown only through resizeFilled and assignFilled, which fill the new
+  // entries over threads (the fresh pages are touched first by many threads).
+  using TArray = TUnfilledLargeVector<T>;
+
+  // Sizes AArray to ACount entries; entries kept keep their values, new ones are T{}.
+  static void resizeFilled(TArray& AArray, std::size_t ACount);
+  // ACount entries, all T{}.
+  static void assignFilled(TArray& AArray, std::size_t ACount);
 
   T& spEntry(std::int32_t AStressPointID, std::int32_t AOffset = 0) {
     return entry(FStressPointBuffer, static_cast<std::int64_t>(AStressPointID) * FStride + AOffset);

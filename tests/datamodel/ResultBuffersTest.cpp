@@ -304,6 +304,40 @@ TEST(StressPointBuffers, PreparingKeepsLoadedValuesAndConversionScalesEveryArray
   EXPECT_NEAR(stresses.NodeStress(a, *t.First, false).Sxx, -1.0, 1e-12);
 }
 
+// The arrays grow without being zeroed by the vector and are filled over
+// threads instead: every entry a buffer gains reads 0 until it is set, even
+// where the memory held values before (a shrunk array grown again, an array
+// emptied and made anew, means summed a second time).
+TEST(StressPointBuffers, EntriesGainedByGrowingReadZeroUntilSet) {
+  TTwoTetrahedra t(true);
+  t.Build();
+  const std::int32_t b = t.NodeID(B);
+  TBufSPValueData values;
+  values.PrepareStressPointFilling(t.StressPoints());
+  t.Fill(10.0, 20.0, [&](std::int32_t id, double v) { values.SetValue(id, v); });
+  values.PrepareStressPointFilling(0);
+  values.PrepareStressPointFilling(t.StressPoints());
+  for (std::int32_t id = 1; id <= t.StressPoints(); ++id) EXPECT_EQ(values.StressPointValue(id), 0.0) << id;
+
+  t.Fill(10.0, 20.0, [&](std::int32_t id, double v) { values.SetValue(id, v); });
+  values.SmoothNodeData(t.Info, t.Mesh.Elements);
+  values.SmoothNodeData(t.Info, t.Mesh.Elements);
+  EXPECT_NEAR(values.NodeValue(b, *t.First, true), 12.5, 1e-12);
+
+  // The state parameters make their node array anew each time; a filtered
+  // element's entries are then none of the last smoothing's.
+  TBufSPStateParamData parameters;
+  parameters.PrepareStressPointFilling(t.StressPoints(), 3);
+  for (std::int32_t p = 0; p < 3; ++p)
+    t.Fill(10.0, 20.0, [&](std::int32_t id, double v) { parameters.SetValue(id, p, v); });
+  parameters.SmoothNodeData(t.Info, t.Mesh.Elements);
+  EXPECT_NEAR(parameters.NodeValue(b, 2, *t.Second, false), 20.0, 1e-12);
+  t.Second->SetIsFiltered(true);
+  parameters.SmoothNodeData(t.Info, t.Mesh.Elements);
+  for (std::int32_t p = 0; p < 3; ++p) EXPECT_EQ(parameters.NodeValue(b, p, *t.Second, false), 0.0) << p;
+  EXPECT_NEAR(parameters.NodeValue(b, 1, *t.First, false), 10.0, 1e-12);
+}
+
 // Smoothing another list than the one the information was built from goes
 // element by element; it gives the same means, bit for bit.
 TEST(StressPointBuffers, SmoothingAnotherListOfTheSameElementsGivesTheSameMeans) {
