@@ -277,6 +277,7 @@ TopoDS_Shape straightenPolylines(const TopoDS_Shape& shape) {
 ShapeArray DiscreteFuseAdapter::prepareArguments(const ShapeArray& arguments) {
   using discrete_fuse_adapter::straightenPolylines;
   ShapeArray prepared;
+  originalArguments = arguments;
   for (const TopoDS_Shape& argument : arguments) {
     if (isOnDiscreteSurface(argument)) {
       prepared.push_back(replaceFace(TopoDS::Face(argument)));
@@ -300,6 +301,7 @@ ShapeArray DiscreteFuseAdapter::prepareArguments(const ShapeArray& arguments) {
     }
     prepared.push_back(compound);
   }
+  preparedArguments = prepared;
   return prepared;
 }
 
@@ -423,7 +425,7 @@ TopoDS_Shape DiscreteFuseAdapter::restore(BOPAlgo_Builder& builder) {
   for (std::size_t f = 0; f < faces.size(); ++f)
     factories.push_back(std::make_unique<InternalShapesFactory_GroupedSurfaces>());
 
-  BRepTools_ReShape reshape;
+  reshape = new BRepTools_ReShape();
   BRep_Builder brep;
   for (auto& [root, mesh] : meshes) {
     const std::size_t owner = fragments[root].owner;
@@ -541,11 +543,49 @@ TopoDS_Shape DiscreteFuseAdapter::restore(BOPAlgo_Builder& builder) {
     gp_Vec pieceNormal(plane.Plane().Axis().Direction());
     if (!plane.Plane().Direct()) pieceNormal.Reverse();
     if (first.face.Orientation() == TopAbs_REVERSED) pieceNormal.Reverse();
-    reshape.Replace(first.face, pieceNormal.Dot(surfaceNormal) < 0.0 ? rebuilt.Reversed() : TopoDS_Shape(rebuilt));
-    for (std::size_t k = 1; k < mesh.fragments.size(); ++k) reshape.Remove(fragments[mesh.fragments[k]].face);
+    reshape->Replace(first.face, pieceNormal.Dot(surfaceNormal) < 0.0 ? rebuilt.Reversed() : TopoDS_Shape(rebuilt));
+    for (std::size_t k = 1; k < mesh.fragments.size(); ++k) reshape->Remove(fragments[mesh.fragments[k]].face);
     source.rebuilt.push_back(source.face.Orientation() == TopAbs_REVERSED ? rebuilt.Reversed() : TopoDS_Shape(rebuilt));
   }
-  return reshape.Apply(builder.Shape());
+  // The fuse returns the pieces of a triangle shell as shells; the caller gave a face and gets
+  // its rebuilt faces.
+  const TopoDS_Shape applied = reshape->Apply(builder.Shape());
+  if (applied.IsNull() || applied.ShapeType() != TopAbs_COMPOUND) return applied;
+  TopoDS_Compound result;
+  brep.MakeCompound(result);
+  for (TopoDS_Iterator child(applied); child.More(); child.Next()) {
+    const TopoDS_Shape& shape = child.Value();
+    bool rebuiltOnly = shape.ShapeType() == TopAbs_SHELL;
+    for (TopExp_Explorer explorer(shape, TopAbs_FACE); rebuiltOnly && explorer.More(); explorer.Next())
+      rebuiltOnly = !origin(explorer.Current()).IsNull();
+    if (!rebuiltOnly) {
+      brep.Add(result, shape);
+      continue;
+    }
+    for (TopoDS_Iterator face(shape); face.More(); face.Next()) brep.Add(result, face.Value());
+  }
+  return result;
+}
+
+TopTools_DataMapOfShapeListOfShape DiscreteFuseAdapter::argumentImages(BOPAlgo_Builder& builder) const {
+  TopTools_DataMapOfShapeListOfShape result;
+  const TopTools_DataMapOfShapeListOfShape& fuseImages = builder.Images();
+  for (std::size_t i = 0; i < originalArguments.size() && i < preparedArguments.size(); ++i) {
+    const TopoDS_Shape& argument = originalArguments[i];
+    TopTools_ListOfShape list;
+    if (isOnDiscreteSurface(argument)) {
+      for (const TopoDS_Shape& face : images(argument)) list.Append(face);
+    } else if (const TopTools_ListOfShape* found = fuseImages.Seek(preparedArguments[i])) {
+      for (const TopoDS_Shape& image : *found) {
+        const TopoDS_Shape restored = reshape.IsNull() ? image : reshape->Value(image);
+        if (!restored.IsNull()) list.Append(restored);
+      }
+    } else {
+      continue;
+    }
+    result.Bind(argument, list);
+  }
+  return result;
 }
 
 ShapeArray DiscreteFuseAdapter::images(const TopoDS_Shape& face) const {

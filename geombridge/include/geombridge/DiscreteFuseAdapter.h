@@ -16,6 +16,8 @@
 #include "geombridge/ShapeUtilities.h"
 
 #include <BOPAlgo_Builder.hxx>
+#include <BRepTools_ReShape.hxx>
+#include <TopTools_DataMapOfShapeListOfShape.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 #include <gp_Pnt.hxx>
@@ -42,6 +44,10 @@ public:
   ShapeArray images(const TopoDS_Shape& face) const;
   // The original face a rebuilt face comes from; a null shape for any other shape.
   TopoDS_Shape origin(const TopoDS_Shape& face) const;
+  // The images of the caller's arguments (as handed to prepareArguments) in the restored shape: the
+  // rebuilt faces of a face on a discrete surface, the fuse's images of any other argument as they
+  // stand in the restored shape. Arguments the fuse left whole have no entry.
+  TopTools_DataMapOfShapeListOfShape argumentImages(BOPAlgo_Builder& builder) const;
   // Whether any argument held a face on a discrete surface.
   bool hasDiscreteFaces() const { return !faces.empty(); }
 
@@ -61,6 +67,9 @@ private:
   TopoDS_Shape replaceFace(const TopoDS_Face& face);
 
   std::vector<SourceTriangle> sourceTriangles;
+  ShapeArray originalArguments;
+  ShapeArray preparedArguments;
+  Handle(BRepTools_ReShape) reshape;
   std::vector<SourceFace> faces;
   ShapeArray otherArguments;
 };
