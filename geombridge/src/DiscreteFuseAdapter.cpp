@@ -95,6 +95,15 @@ double distanceToPolyline(const gp_Pnt& p, const std::vector<gp_Pnt>& polyline) 
   return best;
 }
 
+// Whether the planar piece, as oriented, faces the way of the surface over its source triangle.
+bool facesAlongSurface(const TopoDS_Face& piece, const std::array<gp_Pnt, 3>& triangle) {
+  BRepAdaptor_Surface plane(piece, Standard_False);
+  gp_Vec pieceNormal(plane.Plane().Axis().Direction());
+  if (!plane.Plane().Direct()) pieceNormal.Reverse();
+  if (piece.Orientation() == TopAbs_REVERSED) pieceNormal.Reverse();
+  return pieceNormal.Dot(triangleNormal(triangle[0], triangle[1], triangle[2])) >= 0.0;
+}
+
 // One piece of the fuse standing for (part of) one source triangle.
 struct Fragment {
   TopoDS_Face face;
@@ -120,7 +129,7 @@ struct GroupMesh {
   std::vector<gp_Pnt> points;
   std::vector<gp_Pnt2d> uv;
   std::vector<std::array<int, 3>> triangles;
-  std::set<Segment> boundary;
+  std::vector<Segment> boundary;  // directed, counter-clockwise round the surface's normal
   PointNodes nodes;
 
   int nodeOf(const gp_Pnt& point, const gp_Pnt2d& parameter) {
@@ -144,31 +153,41 @@ struct PointPairOrder {
   }
 };
 
-// The loops of the segments, each a node list without repetition of the first node.
-std::vector<std::vector<int>> chainLoops(const std::set<Segment>& segments) {
-  std::map<int, std::vector<int>> neighbours;
+// The loops of the directed segments. Where a loop touches itself, it is split into simple
+// loops there. A node where as many segments leave as arrive is required of every node.
+std::vector<std::vector<int>> chainLoops(const std::vector<Segment>& segments) {
+  std::map<int, std::vector<int>> outgoing;
+  std::map<int, int> balance;
   for (const auto& [a, b] : segments) {
-    neighbours[a].push_back(b);
-    neighbours[b].push_back(a);
+    outgoing[a].push_back(b);
+    outgoing[b];
+    ++balance[a];
+    --balance[b];
   }
-  for (const auto& [node, list] : neighbours)
-    if (list.size() != 2) throw std::logic_error(NotSimpleLoops);
-  std::set<int> visited;
+  for (const auto& [node, count] : balance)
+    if (count != 0) throw std::logic_error(NotSimpleLoops);
   std::vector<std::vector<int>> loops;
-  for (const auto& [start, list] : neighbours) {
-    if (visited.contains(start)) continue;
-    std::vector<int> loop{start};
-    visited.insert(start);
-    int previous = start, current = list.front();
-    while (current != start) {
-      if (!visited.insert(current).second) throw std::logic_error(NotSimpleLoops);
-      loop.push_back(current);
-      const std::vector<int>& next = neighbours.at(current);
-      const int following = next[0] == previous ? next[1] : next[0];
-      previous = current;
-      current = following;
+  for (auto& [start, targets] : outgoing) {
+    while (!targets.empty()) {
+      std::vector<int> path{start};
+      std::map<int, std::size_t> position{{start, 0}};
+      while (!(path.size() == 1 && outgoing.at(start).empty())) {
+        std::vector<int>& next = outgoing.at(path.back());
+        if (next.empty()) throw std::logic_error(NotSimpleLoops);
+        const int node = next.back();
+        next.pop_back();
+        const auto found = position.find(node);
+        if (found == position.end()) {
+          position.emplace(node, path.size());
+          path.push_back(node);
+          continue;
+        }
+        const std::size_t at = found->second;
+        loops.emplace_back(path.begin() + static_cast<std::ptrdiff_t>(at), path.end());
+        for (std::size_t k = at + 1; k < path.size(); ++k) position.erase(path[k]);
+        path.resize(at + 1);
+      }
     }
-    loops.push_back(std::move(loop));
   }
   return loops;
 }
@@ -376,17 +395,19 @@ TopoDS_Shape DiscreteFuseAdapter::restore(BOPAlgo_Builder& builder) {
         if (area < 0.0) std::swap(nodes[1], nodes[2]);
         mesh.triangles.push_back(nodes);
       }
-      TopTools_IndexedMapOfShape own;
-      TopExp::MapShapes(fragment.face, TopAbs_EDGE, own);
-      for (int e = 1; e <= own.Extent(); ++e) {
-        if (edgeUse[edgeIndex.FindIndex(own(e))] != 1) continue;
+      // The boundary runs counter-clockwise round the surface's normal: along the piece's edges
+      // as the piece runs them when it faces the way of the surface, against them otherwise.
+      const bool alongSurface = facesAlongSurface(fragment.face, triangle.points);
+      for (TopExp_Explorer explorer(fragment.face, TopAbs_EDGE); explorer.More(); explorer.Next()) {
+        if (edgeUse[edgeIndex.FindIndex(explorer.Current())] != 1) continue;
         const Handle(Poly_PolygonOnTriangulation) polygon =
-            BRep_Tool::PolygonOnTriangulation(TopoDS::Edge(own(e)), triangulation, location);
+            BRep_Tool::PolygonOnTriangulation(TopoDS::Edge(explorer.Current()), triangulation, location);
         if (polygon.IsNull()) throw std::logic_error(NotSimpleLoops);
+        const bool forward = (explorer.Current().Orientation() == TopAbs_FORWARD) == alongSurface;
         const TColStd_Array1OfInteger& nodes = polygon->Nodes();
         for (int k = nodes.Lower(); k < nodes.Upper(); ++k) {
           const int a = local[static_cast<std::size_t>(nodes(k))], b = local[static_cast<std::size_t>(nodes(k + 1))];
-          if (a != b) mesh.boundary.insert(std::minmax(a, b));
+          if (a != b) mesh.boundary.push_back(forward ? Segment(a, b) : Segment(b, a));
         }
       }
     }
@@ -537,13 +558,8 @@ TopoDS_Shape DiscreteFuseAdapter::restore(BOPAlgo_Builder& builder) {
 
     // In the fused shape the rebuilt face takes the place of its first piece, facing the same way.
     const Fragment& first = fragments[mesh.fragments.front()];
-    const SourceTriangle& triangle = sourceTriangles[first.triangle];
-    const gp_Vec surfaceNormal = triangleNormal(triangle.points[0], triangle.points[1], triangle.points[2]);
-    BRepAdaptor_Surface plane(first.face, Standard_False);
-    gp_Vec pieceNormal(plane.Plane().Axis().Direction());
-    if (!plane.Plane().Direct()) pieceNormal.Reverse();
-    if (first.face.Orientation() == TopAbs_REVERSED) pieceNormal.Reverse();
-    reshape->Replace(first.face, pieceNormal.Dot(surfaceNormal) < 0.0 ? rebuilt.Reversed() : TopoDS_Shape(rebuilt));
+    const bool alongSurface = facesAlongSurface(first.face, sourceTriangles[first.triangle].points);
+    reshape->Replace(first.face, alongSurface ? TopoDS_Shape(rebuilt) : rebuilt.Reversed());
     for (std::size_t k = 1; k < mesh.fragments.size(); ++k) reshape->Remove(fragments[mesh.fragments[k]].face);
     source.rebuilt.push_back(source.face.Orientation() == TopAbs_REVERSED ? rebuilt.Reversed() : TopoDS_Shape(rebuilt));
   }

@@ -134,25 +134,43 @@ TEST(DiscreteFuseAdapter, ArgumentsWithoutDiscreteFacesPassThrough) {
   EXPECT_EQ(solidVolumes(fused).size(), 3u);
 }
 
-TEST(DiscreteFuseAdapter, ClosedWireCutsAnIslandSharingItsEdgesWithTheRest) {
-  const TopoDS_Face square = discreteSquare(4, 0.0);
-  BRepBuilderAPI_MakePolygon island(gp_Pnt(1.5, 1.5, 0), gp_Pnt(2.5, 1.5, 0), gp_Pnt(2.5, 2.5, 0), gp_Pnt(1.5, 2.5, 0),
-                                    Standard_True);
-  DiscreteFuseAdapter adapter;
-  TopoDS_Shape fused;
-  ASSERT_TRUE(performDiscreteGeneralFuse({square, island.Wire()}, adapter, fused));
-  const ShapeArray pieces = adapter.images(square);
-  ASSERT_EQ(pieces.size(), 2u);
-  const std::vector<double> areas = sortedAreas(pieces);
-  EXPECT_NEAR(areas[0], 1.0, AreaTolerance);
-  EXPECT_NEAR(areas[1], 15.0, AreaTolerance);
-  // The island's boundary is the ring's hole: the same edges.
-  TopTools_IndexedMapOfShape first, second;
-  TopExp::MapShapes(pieces[0], TopAbs_EDGE, first);
-  TopExp::MapShapes(pieces[1], TopAbs_EDGE, second);
-  int shared = 0;
-  for (int i = 1; i <= first.Extent(); ++i) shared += second.Contains(first(i)) ? 1 : 0;
-  EXPECT_GT(shared, 0);
+TEST(DiscreteFuseAdapter, WiresCutPiecesThatShareTheCutEdges) {
+  struct Case {
+    const char* name;
+    std::vector<gp_Pnt> wire;
+    bool closed;
+    std::vector<double> areas;
+  };
+  const Case cases[] = {
+      {"island", {{1.5, 1.5, 0}, {2.5, 1.5, 0}, {2.5, 2.5, 0}, {1.5, 2.5, 0}}, true, {1.0, 15.0}},
+      // The rest touches itself where the diamond meets the border.
+      {"diamond touching the border", {{2, 0, 0}, {3, 1, 0}, {2, 2, 0}, {1, 1, 0}}, true, {2.0, 14.0}},
+      {"notch from the border", {{0, 1.5, 0}, {1.5, 1.5, 0}, {1.5, 0, 0}}, false, {2.25, 13.75}},
+      // A wire ending inside the face cuts nothing off: the face comes back whole.
+      {"dangling", {{1.5, 1.5, 0}, {2.5, 2.5, 0}}, false, {16.0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TopoDS_Face square = discreteSquare(4, 0.0);
+    BRepBuilderAPI_MakePolygon polygon;
+    for (const gp_Pnt& point : c.wire) polygon.Add(point);
+    if (c.closed) polygon.Close();
+    DiscreteFuseAdapter adapter;
+    TopoDS_Shape fused;
+    ASSERT_TRUE(performDiscreteGeneralFuse({square, polygon.Wire()}, adapter, fused));
+    const ShapeArray pieces = adapter.images(square);
+    const std::vector<double> areas = sortedAreas(pieces);
+    ASSERT_EQ(areas.size(), c.areas.size());
+    for (std::size_t i = 0; i < areas.size(); ++i) EXPECT_NEAR(areas[i], c.areas[i], AreaTolerance);
+    if (pieces.size() != 2) continue;
+    // Both pieces have the cut as edges of their own: the same edges.
+    TopTools_IndexedMapOfShape first, second;
+    TopExp::MapShapes(pieces[0], TopAbs_EDGE, first);
+    TopExp::MapShapes(pieces[1], TopAbs_EDGE, second);
+    int shared = 0;
+    for (int i = 1; i <= first.Extent(); ++i) shared += second.Contains(first(i)) ? 1 : 0;
+    EXPECT_GT(shared, 0);
+  }
 }
 
 TEST(ImprintWiresOnFace, HardEdgeSplitsADiscreteFace) {

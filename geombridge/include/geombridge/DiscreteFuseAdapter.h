@@ -9,6 +9,10 @@
 // node runs, the group's own planar pieces as the triangulation. Callers see discrete faces as
 // before: the fused shape, the images of each original face and the origin of each rebuilt face.
 //
+// Pieces are split only where a cut separates them: a cut ending inside a face (a dangling wire)
+// leaves no edge in the rebuilt face. Poly-line edges and wires among the other arguments enter
+// the fuse as straight edges through their points.
+//
 // The faces on a discrete surface are looked for among the arguments themselves and the direct
 // children of compound arguments; faces inside shells or solids go into the fuse unchanged.
 
