@@ -14,7 +14,9 @@
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
+#include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
+#include <gp_Trsf.hxx>
 
 #include <gtest/gtest.h>
 
@@ -67,13 +69,20 @@ TEST(DiscreteFuseAdapter, BoxFusedWithSquareAtMidHeightGivesHalvesAndPiecesOnThe
     const char* name;
     gp_Pnt low, high;
     double innerArea;
+    bool moved = false;  // the square placed by a location, reversed
   };
   // Walls along grid lines, and walls cutting through the triangles.
   const Case cases[] = {{"along grid lines", {1, 1, -1}, {3, 3, 1}, 4.0},
-                        {"through triangles", {0.5, 0.75, -1}, {3.5, 3.25, 1}, 3.0 * 2.5}};
+                        {"through triangles", {0.5, 0.75, -1}, {3.5, 3.25, 1}, 3.0 * 2.5},
+                        {"located and reversed", {0.5, 0.75, -1}, {3.5, 3.25, 1}, 3.0 * 2.5, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const TopoDS_Face square = discreteSquare(4, 0.0);
+    TopoDS_Face square = discreteSquare(4, c.moved ? -0.5 : 0.0);
+    if (c.moved) {
+      gp_Trsf lift;
+      lift.SetTranslation(gp_Vec(0, 0, 0.5));
+      square = TopoDS::Face(square.Moved(TopLoc_Location(lift)).Reversed());
+    }
     const TopoDS_Shape box = BRepPrimAPI_MakeBox(c.low, c.high).Shape();
     DiscreteFuseAdapter adapter;
     TopoDS_Shape fused;
@@ -84,7 +93,11 @@ TEST(DiscreteFuseAdapter, BoxFusedWithSquareAtMidHeightGivesHalvesAndPiecesOnThe
     for (const TopoDS_Shape& piece : pieces) {
       EXPECT_TRUE(isOnDiscreteSurface(piece));
       EXPECT_TRUE(adapter.origin(piece).IsSame(square));
-      EXPECT_TRUE(BRep_Tool::Surface(TopoDS::Face(piece)) == BRep_Tool::Surface(square));
+      TopLoc_Location pieceLocation, squareLocation;
+      EXPECT_TRUE(BRep_Tool::Surface(TopoDS::Face(piece), pieceLocation) ==
+                  BRep_Tool::Surface(square, squareLocation));
+      EXPECT_TRUE(pieceLocation == squareLocation);
+      EXPECT_EQ(piece.Orientation(), square.Orientation());
     }
     const std::vector<double> areas = sortedAreas(pieces);
     const double ring = 16.0 - c.innerArea;
