@@ -18,6 +18,17 @@
 namespace qvx::test {
 namespace shape_splitter_test {
 
+// Splits the box by the face; the pieces sorted into solids and the rest.
+bool splitBoxByFace(ShapeSplitter& splitter, const TopoDS_Shape& box, const TopoDS_Shape& face,
+                    std::vector<TopoDS_Shape>& halves, std::vector<TopoDS_Shape>& facePieces) {
+  splitter.addArgument(box);
+  splitter.addArgument(face);
+  if (!splitter.run()) return false;
+  for (const TopoDS_Shape& piece : splitter.pieces)
+    (piece.ShapeType() == TopAbs_SOLID ? halves : facePieces).push_back(piece);
+  return true;
+}
+
 TEST(ShapeSplitter, OneArgumentIsItsOwnPiece) {
   const TopoDS_Shape box = BRepPrimAPI_MakeBox(1, 1, 1).Shape();
   ShapeSplitter splitter;
@@ -56,13 +67,8 @@ TEST(ShapeSplitter, BoxCutByAFace) {
   const TopoDS_Shape box = BRepPrimAPI_MakeBox(1, 1, 1).Shape();
   const TopoDS_Shape face = BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 0.5), gp_Dir(0, 0, 1)), -1, 2, -1, 2).Face();
   ShapeSplitter splitter;
-  splitter.addArgument(box);
-  splitter.addArgument(face);
-  ASSERT_TRUE(splitter.run());
-
   std::vector<TopoDS_Shape> halves, facePieces;
-  for (const TopoDS_Shape& piece : splitter.pieces)
-    (piece.ShapeType() == TopAbs_SOLID ? halves : facePieces).push_back(piece);
+  ASSERT_TRUE(splitBoxByFace(splitter, box, face, halves, facePieces));
   ASSERT_EQ(halves.size(), 2u);
   ASSERT_EQ(facePieces.size(), 2u);  // the part inside the box and the frame around it
   for (const TopoDS_Shape& half : halves) {
@@ -99,13 +105,8 @@ TEST(ShapeSplitter, BoxCutByADiscreteFace) {
   const TriangleSoup grid = makeGridSheet(4, 4);
   const TopoDS_Shape face = makeDiscreteSurfaceFace(planParameters(grid), trianglesOf(grid));
   ShapeSplitter splitter;
-  splitter.addArgument(box);
-  splitter.addArgument(face);
-  ASSERT_TRUE(splitter.run());
-
   std::vector<TopoDS_Shape> halves, facePieces;
-  for (const TopoDS_Shape& piece : splitter.pieces)
-    (piece.ShapeType() == TopAbs_SOLID ? halves : facePieces).push_back(piece);
+  ASSERT_TRUE(shape_splitter_test::splitBoxByFace(splitter, box, face, halves, facePieces));
   ASSERT_EQ(halves.size(), 2u);
   ASSERT_EQ(facePieces.size(), 2u);
   for (const TopoDS_Shape& half : halves) {
