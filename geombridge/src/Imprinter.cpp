@@ -1,5 +1,7 @@
 #include "geombridge/Imprinter.h"
 
+#include "geombridge/DiscreteFuseAdapter.h"
+#include "geombridge/DiscreteSurfaceFace.h"
 #include "geombridge/HardEdgeChains.h"
 #include "geombridge/Importer.h"
 #include "geombridge/InternalShapesFactory.h"
@@ -13,9 +15,11 @@
 
 #include <BOPAlgo_Builder.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
+#include <TopoDS_Shell.hxx>
 
 #include <stdexcept>
 
@@ -52,8 +56,32 @@ WGenericShape* Imprinter::imprintObject(const WObject_Export* target, const WObj
   return imprint(target, tool);
 }
 
+namespace imprinter_detail {
+
+// The pieces of a face on a discrete surface after the wires are fused into it, rebuilt on its
+// surface: the face itself when the wires cut nothing off, otherwise a shell of the pieces, which
+// share the cut edges.
+TopoDS_Shape imprintWiresOnDiscreteFace(const TopoDS_Face& face, const std::vector<TopoDS_Wire>& wires) {
+  ShapeArray arguments{face};
+  arguments.insert(arguments.end(), wires.begin(), wires.end());
+  DiscreteFuseAdapter adapter;
+  TopoDS_Shape fused;
+  if (!performDiscreteGeneralFuse(arguments, adapter, fused)) throw std::logic_error("Unexpected sewed shape type.");
+  const ShapeArray pieces = adapter.images(face);
+  if (pieces.empty()) throw std::logic_error("Unexpected sewed shape type.");
+  if (pieces.size() == 1) return pieces.front();
+  BRep_Builder builder;
+  TopoDS_Shell shell;
+  builder.MakeShell(shell);
+  for (const TopoDS_Shape& piece : pieces) builder.Add(shell, piece);
+  return shell;
+}
+
+}  // namespace imprinter_detail
+
 TopoDS_Shape imprintWiresOnFace(const TopoDS_Face& face, const std::vector<TopoDS_Wire>& wires) {
   if (wires.empty()) return face;
+  if (isOnDiscreteSurface(face)) return imprinter_detail::imprintWiresOnDiscreteFace(face, wires);
   ShapeArray arguments{face};
   arguments.insert(arguments.end(), wires.begin(), wires.end());
   BOPAlgo_Builder builder;

@@ -1,5 +1,6 @@
 #include "geombridge/ShapeSplitter.h"
 
+#include "geombridge/DiscreteFuseAdapter.h"
 #include "geombridge/ObjectServices.h"
 
 #include <BOPAlgo_Builder.hxx>
@@ -16,12 +17,15 @@ bool ShapeSplitter::run() {
     pieces.push_back(arguments.front());
     return true;
   }
+  // Faces on discrete surfaces go through the adapter and come back as faces on their surfaces.
+  DiscreteFuseAdapter adapter;
   BOPAlgo_Builder builder;
-  if (!performGeneralFuse(builder, arguments)) return false;
-  if (!builder.Shape().IsNull())
-    for (TopoDS_Iterator children(builder.Shape(), Standard_True, Standard_True); children.More(); children.Next())
-    pieces.push_back(children.Value());
-  images = builder.Images();
+  if (!performGeneralFuse(builder, adapter.prepareArguments(arguments))) return false;
+  const TopoDS_Shape fused = adapter.restore(builder);
+  if (!fused.IsNull())
+    for (TopoDS_Iterator children(fused, Standard_True, Standard_True); children.More(); children.Next())
+      pieces.push_back(children.Value());
+  images = adapter.hasDiscreteFaces() ? adapter.argumentImages(builder) : builder.Images();
   return true;
 }
 

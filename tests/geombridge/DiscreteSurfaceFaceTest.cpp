@@ -25,24 +25,6 @@
 namespace qvx::test {
 namespace discrete_surface_face_test {
 
-// The soup's points with their plan position as parameters.
-SurfacePoints planParameters(const TriangleSoup& soup) {
-  SurfacePoints points;
-  for (const gp_Pnt& point : soup.points) {
-    points.points.push_back(point);
-    points.uvPoints.emplace_back(point.X(), point.Y());
-  }
-  return points;
-}
-
-std::vector<Triangle> trianglesOf(const TriangleSoup& soup) {
-  std::vector<Triangle> triangles;
-  for (const auto& t : soup.triangles)
-    triangles.push_back(
-        Triangle{{static_cast<std::int32_t>(t[0]), static_cast<std::int32_t>(t[1]), static_cast<std::int32_t>(t[2])}});
-  return triangles;
-}
-
 Handle(Poly_Triangulation) triangulationOf(const TopoDS_Shape& face) {
   TopLoc_Location location;
   return BRep_Tool::Triangulation(TopoDS::Face(face), location);

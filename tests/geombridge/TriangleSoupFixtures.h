@@ -2,11 +2,14 @@
 
 // Triangle soups built in code for the mesh conversion tests and benchmarks.
 
+#include "geombridge/DiscreteSurfaceMesh.h"
+
 #include <gp_Pnt.hxx>
 #include <gp_Vec.hxx>
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <numbers>
 #include <vector>
@@ -107,6 +110,24 @@ inline double soupArea(const TriangleSoup& soup) {
   for (const auto& t : soup.triangles)
     area += gp_Vec(soup.points[t[0]], soup.points[t[1]]).Crossed(gp_Vec(soup.points[t[0]], soup.points[t[2]])).Magnitude() / 2.0;
   return area;
+}
+
+// The soup's points with their plan position as parameters.
+inline SurfacePoints planParameters(const TriangleSoup& soup) {
+  SurfacePoints points;
+  for (const gp_Pnt& point : soup.points) {
+    points.points.push_back(point);
+    points.uvPoints.emplace_back(point.X(), point.Y());
+  }
+  return points;
+}
+
+inline std::vector<Triangle> trianglesOf(const TriangleSoup& soup) {
+  std::vector<Triangle> triangles;
+  for (const auto& t : soup.triangles)
+    triangles.push_back(
+        Triangle{{static_cast<std::int32_t>(t[0]), static_cast<std::int32_t>(t[1]), static_cast<std::int32_t>(t[2])}});
+  return triangles;
 }
 
 }  // namespace qvx::test

@@ -1,0 +1,85 @@
+#pragma once
+
+// General fuses with faces on discrete surfaces. The kernel's fuse cannot intersect a face on a
+// discrete surface, so before the fuse each such face is replaced by a shell of planar faces on
+// its real triangles inside its trim loops (the triangles the face carries as its triangulation).
+// After the fuse the pieces of one face are joined again over the triangle edges no other
+// argument touches, and each group is rebuilt as a face on the original surface: the nodes' UV by
+// barycentric mapping in the triangle they came from, the boundary as poly-line edges built from
+// node runs, the group's own planar pieces as the triangulation. Callers see discrete faces as
+// before: the fused shape, the images of each original face and the origin of each rebuilt face.
+//
+// Pieces are split only where a cut separates them: a cut ending inside a face (a dangling wire)
+// leaves no edge in the rebuilt face. Poly-line edges and wires among the other arguments enter
+// the fuse as straight edges through their points.
+//
+// The faces on a discrete surface are looked for among the arguments themselves and the direct
+// children of compound arguments; faces inside shells or solids go into the fuse unchanged.
+
+#include "geombridge/GeomBridgeExport.h"
+#include "geombridge/ShapeUtilities.h"
+
+#include <BOPAlgo_Builder.hxx>
+#include <BRepTools_ReShape.hxx>
+#include <TopTools_DataMapOfShapeListOfShape.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Shape.hxx>
+#include <gp_Pnt.hxx>
+#include <gp_Pnt2d.hxx>
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+namespace qvx {
+
+class GEOMBRIDGE_API DiscreteFuseAdapter {
+public:
+  // The arguments with every face on a discrete surface replaced by its triangle shell. A face on a
+  // discrete surface without triangulation raises std::logic_error.
+  ShapeArray prepareArguments(const ShapeArray& arguments);
+
+  // The fused shape of a builder run on the prepared arguments, with the pieces of every replaced
+  // face rebuilt on its surface. Without replaced faces the builder's shape as it is. A group of
+  // pieces whose boundary does not form simple loops raises std::logic_error.
+  TopoDS_Shape restore(BOPAlgo_Builder& builder);
+
+  // The rebuilt faces of an original face (after restore); empty for any other shape.
+  ShapeArray images(const TopoDS_Shape& face) const;
+  // The original face a rebuilt face comes from; a null shape for any other shape.
+  TopoDS_Shape origin(const TopoDS_Shape& face) const;
+  // The images of the caller's arguments (as handed to prepareArguments) in the restored shape: the
+  // rebuilt faces of a face on a discrete surface, the fuse's images of any other argument as they
+  // stand in the restored shape. Arguments the fuse left whole have no entry.
+  TopTools_DataMapOfShapeListOfShape argumentImages(BOPAlgo_Builder& builder) const;
+  // Whether any argument held a face on a discrete surface.
+  bool hasDiscreteFaces() const { return !faces.empty(); }
+
+private:
+  struct SourceTriangle {
+    std::size_t face = 0;
+    std::array<gp_Pnt, 3> points;
+    std::array<gp_Pnt2d, 3> uv;
+  };
+  struct SourceFace {
+    TopoDS_Face face;
+    std::vector<std::size_t> triangles;  // into sourceTriangles, parallel to triangleFaces
+    std::vector<TopoDS_Face> triangleFaces;
+    ShapeArray rebuilt;
+  };
+
+  TopoDS_Shape replaceFace(const TopoDS_Face& face);
+
+  std::vector<SourceTriangle> sourceTriangles;
+  ShapeArray originalArguments;
+  ShapeArray preparedArguments;
+  Handle(BRepTools_ReShape) reshape;
+  std::vector<SourceFace> faces;
+  ShapeArray otherArguments;
+};
+
+// A general fuse of the arguments through the adapter: false when the fuse reports a failure.
+GEOMBRIDGE_API bool performDiscreteGeneralFuse(const ShapeArray& arguments, DiscreteFuseAdapter& adapter,
+                                               TopoDS_Shape& result);
+
+}  // namespace qvx

@@ -1,0 +1,628 @@
+#include "geombridge/DiscreteFuseAdapter.h"
+
+#include "geombridge/DiscreteSurfaceFace.h"
+#include "geombridge/InternalShapesFactory.h"
+#include "geombridge/ObjectServices.h"
+#include "geombridge/QvxGeometry.h"
+#include "geombridge/RunEdges.h"
+#include "geombridge/TrimLoops.h"
+
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepTools_ReShape.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <Poly_PolygonOnTriangulation.hxx>
+#include <Poly_Triangulation.hxx>
+#include <Precision.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <TopoDS_Shell.hxx>
+#include <gp_Pln.hxx>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <numeric>
+#include <set>
+#include <stdexcept>
+#include <utility>
+
+namespace qvx {
+
+namespace discrete_fuse_adapter {
+
+constexpr const char* NoTriangulation = "A face on a discrete surface has no triangulation.";
+constexpr const char* NotSimpleLoops = "The pieces of a face on a discrete surface do not form simple loops.";
+// Boundary segment not on any of the original face's edges: a cut made by another argument.
+constexpr int CutSource = -1;
+// Linear deflection of the pieces' meshes relative to their edges: planar pieces with straight
+// edges are meshed exactly whatever its value.
+constexpr double PieceDeflection = 1.0;
+
+using PointNodes = std::map<gp_Pnt, int, PointOrder>;
+using Segment = std::pair<int, int>;
+
+gp_Vec triangleNormal(const gp_Pnt& a, const gp_Pnt& b, const gp_Pnt& c) {
+  return gp_Vec(a, b).Crossed(gp_Vec(a, c));
+}
+
+double signedArea(const gp_Pnt2d& a, const gp_Pnt2d& b, const gp_Pnt2d& c) {
+  return ((b.X() - a.X()) * (c.Y() - a.Y()) - (b.Y() - a.Y()) * (c.X() - a.X())) / 2.0;
+}
+
+// The parameter point of p (a point of the triangle's plane) by its barycentric weights.
+gp_Pnt2d barycentricUv(const gp_Pnt& p, const std::array<gp_Pnt, 3>& points, const std::array<gp_Pnt2d, 3>& uv) {
+  const gp_Vec v0(points[0], points[1]), v1(points[0], points[2]), v2(points[0], p);
+  const double d00 = v0.Dot(v0), d01 = v0.Dot(v1), d11 = v1.Dot(v1), d20 = v2.Dot(v0), d21 = v2.Dot(v1);
+  const double denominator = d00 * d11 - d01 * d01;
+  if (std::abs(denominator) <= 0.0) return uv[0];
+  const double w1 = (d11 * d20 - d01 * d21) / denominator;
+  const double w2 = (d00 * d21 - d01 * d20) / denominator;
+  const double w0 = 1.0 - w1 - w2;
+  return gp_Pnt2d(w0 * uv[0].XY() + w1 * uv[1].XY() + w2 * uv[2].XY());
+}
+
+// The shapes a sub-shape of an argument became in the fuse: its splits, or itself when kept.
+ShapeArray imagesOf(BOPAlgo_Builder& builder, const TopoDS_Shape& shape) {
+  ShapeArray images;
+  for (const TopoDS_Shape& image : builder.Modified(shape)) images.push_back(image);
+  if (images.empty() && !builder.IsDeleted(shape)) images.push_back(shape);
+  return images;
+}
+
+double distanceToPolyline(const gp_Pnt& p, const std::vector<gp_Pnt>& polyline) {
+  double best = RealLast();
+  for (std::size_t k = 0; k + 1 < polyline.size(); ++k) {
+    const gp_Vec segment(polyline[k], polyline[k + 1]);
+    const double length2 = segment.SquareMagnitude();
+    double t = length2 > 0.0 ? gp_Vec(polyline[k], p).Dot(segment) / length2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    best = std::min(best, p.Distance(polyline[k].Translated(t * segment)));
+  }
+  if (polyline.size() == 1) best = p.Distance(polyline.front());
+  return best;
+}
+
+// Whether the planar piece, as oriented, faces the way of the surface over its source triangle.
+bool facesAlongSurface(const TopoDS_Face& piece, const std::array<gp_Pnt, 3>& triangle) {
+  BRepAdaptor_Surface plane(piece, Standard_False);
+  gp_Vec pieceNormal(plane.Plane().Axis().Direction());
+  if (!plane.Plane().Direct()) pieceNormal.Reverse();
+  if (piece.Orientation() == TopAbs_REVERSED) pieceNormal.Reverse();
+  return pieceNormal.Dot(triangleNormal(triangle[0], triangle[1], triangle[2])) >= 0.0;
+}
+
+// One piece of the fuse standing for (part of) one source triangle.
+struct Fragment {
+  TopoDS_Face face;
+  std::size_t triangle = 0;
+  std::size_t owner = 0;
+};
+
+// The union-find over fragments.
+struct Groups {
+  std::vector<std::size_t> parent;
+  explicit Groups(std::size_t count) : parent(count) { std::iota(parent.begin(), parent.end(), 0); }
+  std::size_t find(std::size_t i) {
+    while (parent[i] != i) i = parent[i] = parent[parent[i]];
+    return i;
+  }
+  void join(std::size_t a, std::size_t b) { parent[find(a)] = find(b); }
+};
+
+// A group of fragments as nodes (world points and parameter points), triangles and boundary
+// segments between nodes.
+struct GroupMesh {
+  std::vector<std::size_t> fragments;
+  std::vector<gp_Pnt> points;
+  std::vector<gp_Pnt2d> uv;
+  std::vector<std::array<int, 3>> triangles;
+  std::vector<Segment> boundary;  // directed, counter-clockwise round the surface's normal
+  PointNodes nodes;
+
+  int nodeOf(const gp_Pnt& point, const gp_Pnt2d& parameter) {
+    const auto [found, inserted] = nodes.try_emplace(point, static_cast<int>(points.size()));
+    if (inserted) {
+      points.push_back(point);
+      uv.push_back(parameter);
+    }
+    return found->second;
+  }
+};
+
+using PointPair = std::pair<gp_Pnt, gp_Pnt>;
+
+struct PointPairOrder {
+  bool operator()(const PointPair& a, const PointPair& b) const {
+    const PointOrder order;
+    if (order(a.first, b.first)) return true;
+    if (order(b.first, a.first)) return false;
+    return order(a.second, b.second);
+  }
+};
+
+// The loops of the directed segments. Where a loop touches itself, it is split into simple
+// loops there. A node where as many segments leave as arrive is required of every node.
+std::vector<std::vector<int>> chainLoops(const std::vector<Segment>& segments) {
+  std::map<int, std::vector<int>> outgoing;
+  std::map<int, int> balance;
+  for (const auto& [a, b] : segments) {
+    outgoing[a].push_back(b);
+    outgoing[b];
+    ++balance[a];
+    --balance[b];
+  }
+  for (const auto& [node, count] : balance)
+    if (count != 0) throw std::logic_error(NotSimpleLoops);
+  std::vector<std::vector<int>> loops;
+  for (auto& [start, targets] : outgoing) {
+    while (!targets.empty()) {
+      std::vector<int> path{start};
+      std::map<int, std::size_t> position{{start, 0}};
+      while (!(path.size() == 1 && outgoing.at(start).empty())) {
+        std::vector<int>& next = outgoing.at(path.back());
+        if (next.empty()) throw std::logic_error(NotSimpleLoops);
+        const int node = next.back();
+        next.pop_back();
+        const auto found = position.find(node);
+        if (found == position.end()) {
+          position.emplace(node, path.size());
+          path.push_back(node);
+          continue;
+        }
+        const std::size_t at = found->second;
+        loops.emplace_back(path.begin() + static_cast<std::ptrdiff_t>(at), path.end());
+        for (std::size_t k = at + 1; k < path.size(); ++k) position.erase(path[k]);
+        path.resize(at + 1);
+      }
+    }
+  }
+  return loops;
+}
+
+}  // namespace discrete_fuse_adapter
+
+TopoDS_Shape DiscreteFuseAdapter::replaceFace(const TopoDS_Face& face) {
+  using namespace discrete_fuse_adapter;
+  TopLoc_Location location;
+  Handle(Poly_Triangulation) triangulation = BRep_Tool::Triangulation(face, location);
+  if (triangulation.IsNull() || !triangulation->HasUVNodes()) {
+    attachDiscreteTriangulation(face);
+    triangulation = BRep_Tool::Triangulation(face, location);
+  }
+  if (triangulation.IsNull() || !triangulation->HasUVNodes()) throw std::logic_error(NoTriangulation);
+
+  SourceFace source;
+  source.face = face;
+  const std::size_t faceIndex = faces.size();
+  std::vector<TopoDS_Vertex> vertices(static_cast<std::size_t>(triangulation->NbNodes()) + 1);
+  for (int node = 1; node <= triangulation->NbNodes(); ++node)
+    vertices[static_cast<std::size_t>(node)] =
+        BRepBuilderAPI_MakeVertex(triangulation->Node(node).Transformed(location.Transformation()));
+  std::map<Segment, TopoDS_Edge> edges;
+  const auto edgeOf = [&](int a, int b) {
+    const Segment key = std::minmax(a, b);
+    auto found = edges.find(key);
+    if (found == edges.end())
+      found = edges.emplace(key, BRepBuilderAPI_MakeEdge(vertices[static_cast<std::size_t>(key.first)],
+                                                         vertices[static_cast<std::size_t>(key.second)]).Edge())
+                  .first;
+    return a < b ? found->second : TopoDS::Edge(found->second.Reversed());
+  };
+
+  BRep_Builder builder;
+  TopoDS_Shell shell;
+  builder.MakeShell(shell);
+  const double minimumArea = Precision::Confusion() * Precision::Confusion();
+  for (int t = 1; t <= triangulation->NbTriangles(); ++t) {
+    int n[3];
+    triangulation->Triangle(t).Get(n[0], n[1], n[2]);
+    if (signedArea(triangulation->UVNode(n[0]), triangulation->UVNode(n[1]), triangulation->UVNode(n[2])) < 0)
+      std::swap(n[1], n[2]);
+    SourceTriangle triangle;
+    triangle.face = faceIndex;
+    for (int k = 0; k < 3; ++k) {
+      triangle.points[static_cast<std::size_t>(k)] = BRep_Tool::Pnt(vertices[static_cast<std::size_t>(n[k])]);
+      triangle.uv[static_cast<std::size_t>(k)] = triangulation->UVNode(n[k]);
+    }
+    const gp_Vec normal = triangleNormal(triangle.points[0], triangle.points[1], triangle.points[2]);
+    if (normal.Magnitude() / 2.0 <= minimumArea) continue;
+    const TopoDS_Wire wire = BRepBuilderAPI_MakeWire(edgeOf(n[0], n[1]), edgeOf(n[1], n[2]), edgeOf(n[2], n[0]));
+    TopoDS_Face planar = BRepBuilderAPI_MakeFace(gp_Pln(triangle.points[0], gp_Dir(normal)), wire, Standard_True);
+    if (face.Orientation() == TopAbs_REVERSED) planar.Reverse();
+    builder.Add(shell, planar);
+    source.triangles.push_back(sourceTriangles.size());
+    source.triangleFaces.push_back(planar);
+    sourceTriangles.push_back(triangle);
+  }
+  shell.Closed(Standard_False);
+  faces.push_back(std::move(source));
+  return shell;
+}
+
+namespace discrete_fuse_adapter {
+
+// An edge or wire whose edges are poly-lines, as a compound of straight edges through the
+// poly-lines' points: the fuse intersects straight edges with the triangles exactly. Any other
+// shape as it is.
+TopoDS_Shape straightenPolylines(const TopoDS_Shape& shape) {
+  if (shape.IsNull() || (shape.ShapeType() != TopAbs_EDGE && shape.ShapeType() != TopAbs_WIRE)) return shape;
+  BRep_Builder builder;
+  TopoDS_Compound compound;
+  builder.MakeCompound(compound);
+  bool changed = false;
+  std::map<gp_Pnt, TopoDS_Vertex, PointOrder> vertices;
+  const auto vertexAt = [&](const gp_Pnt& point) {
+    auto found = vertices.find(point);
+    if (found == vertices.end()) found = vertices.emplace(point, BRepBuilderAPI_MakeVertex(point).Vertex()).first;
+    return found->second;
+  };
+  for (TopExp_Explorer edges(shape, TopAbs_EDGE); edges.More(); edges.Next()) {
+    const TopoDS_Edge& edge = TopoDS::Edge(edges.Current());
+    TopLoc_Location location;
+    double first = 0.0, last = 0.0;
+    const Handle(Geom_QVX_PolyLine) curve =
+        Handle(Geom_QVX_PolyLine)::DownCast(BRep_Tool::Curve(edge, location, first, last));
+    if (curve.IsNull()) {
+      builder.Add(compound, edge);
+      continue;
+    }
+    changed = true;
+    const NCollection_Array1<gp_Pnt>& points = curve->Points();
+    for (int k = points.Lower(); k < points.Upper(); ++k) {
+      const gp_Pnt a = points(k).Transformed(location.Transformation());
+      const gp_Pnt b = points(k + 1).Transformed(location.Transformation());
+      if (a.Distance(b) <= Precision::Confusion()) continue;
+      builder.Add(compound, BRepBuilderAPI_MakeEdge(vertexAt(a), vertexAt(b)).Edge());
+    }
+  }
+  return changed ? TopoDS_Shape(compound) : shape;
+}
+
+}  // namespace discrete_fuse_adapter
+
+ShapeArray DiscreteFuseAdapter::prepareArguments(const ShapeArray& arguments) {
+  using discrete_fuse_adapter::straightenPolylines;
+  ShapeArray prepared;
+  originalArguments = arguments;
+  for (const TopoDS_Shape& argument : arguments) {
+    if (isOnDiscreteSurface(argument)) {
+      prepared.push_back(replaceFace(TopoDS::Face(argument)));
+      continue;
+    }
+    if (argument.IsNull() || argument.ShapeType() != TopAbs_COMPOUND) {
+      prepared.push_back(straightenPolylines(argument));
+      otherArguments.push_back(prepared.back());
+      continue;
+    }
+    BRep_Builder builder;
+    TopoDS_Compound compound;
+    builder.MakeCompound(compound);
+    for (TopoDS_Iterator child(argument); child.More(); child.Next()) {
+      if (isOnDiscreteSurface(child.Value())) {
+        builder.Add(compound, replaceFace(TopoDS::Face(child.Value())));
+      } else {
+        otherArguments.push_back(straightenPolylines(child.Value()));
+        builder.Add(compound, otherArguments.back());
+      }
+    }
+    prepared.push_back(compound);
+  }
+  preparedArguments = prepared;
+  return prepared;
+}
+
+TopoDS_Shape DiscreteFuseAdapter::restore(BOPAlgo_Builder& builder) {
+  using namespace discrete_fuse_adapter;
+  if (faces.empty()) return builder.Shape();
+
+  // Every edge that another argument's images touch separates the pieces of a face.
+  TopTools_IndexedMapOfShape separating;
+  for (const TopoDS_Shape& argument : otherArguments)
+    for (const TopAbs_ShapeEnum type : {TopAbs_FACE, TopAbs_EDGE})
+      for (TopExp_Explorer sub(argument, type); sub.More(); sub.Next())
+        for (const TopoDS_Shape& image : imagesOf(builder, sub.Current()))
+          TopExp::MapShapes(image, TopAbs_EDGE, separating);
+
+  std::vector<Fragment> fragments;
+  for (std::size_t f = 0; f < faces.size(); ++f)
+    for (std::size_t k = 0; k < faces[f].triangleFaces.size(); ++k)
+      for (const TopoDS_Shape& image : imagesOf(builder, faces[f].triangleFaces[k]))
+        if (image.ShapeType() == TopAbs_FACE) fragments.push_back({TopoDS::Face(image), faces[f].triangles[k], f});
+
+  TopTools_IndexedMapOfShape edgeIndex;
+  std::vector<std::vector<std::size_t>> edgeFragments;
+  for (std::size_t i = 0; i < fragments.size(); ++i) {
+    TopTools_IndexedMapOfShape own;
+    TopExp::MapShapes(fragments[i].face, TopAbs_EDGE, own);
+    for (int e = 1; e <= own.Extent(); ++e) {
+      const int index = edgeIndex.Add(own(e));
+      edgeFragments.resize(static_cast<std::size_t>(edgeIndex.Extent()));
+      edgeFragments[static_cast<std::size_t>(index - 1)].push_back(i);
+    }
+  }
+  Groups groups(fragments.size());
+  for (int e = 1; e <= edgeIndex.Extent(); ++e) {
+    const std::vector<std::size_t>& shared = edgeFragments[static_cast<std::size_t>(e - 1)];
+    if (shared.size() == 2 && fragments[shared[0]].owner == fragments[shared[1]].owner &&
+        !separating.Contains(edgeIndex(e)))
+      groups.join(shared[0], shared[1]);
+  }
+  std::map<std::size_t, GroupMesh> meshes;
+  for (std::size_t i = 0; i < fragments.size(); ++i) meshes[groups.find(i)].fragments.push_back(i);
+
+  // The nodes, triangles and boundary of each group from its pieces' own meshes.
+  for (auto& [root, mesh] : meshes) {
+    std::map<int, int> edgeUse;
+    for (const std::size_t i : mesh.fragments) {
+      TopTools_IndexedMapOfShape own;
+      TopExp::MapShapes(fragments[i].face, TopAbs_EDGE, own);
+      for (int e = 1; e <= own.Extent(); ++e) ++edgeUse[edgeIndex.FindIndex(own(e))];
+    }
+    for (const std::size_t i : mesh.fragments) {
+      const Fragment& fragment = fragments[i];
+      const SourceTriangle& triangle = sourceTriangles[fragment.triangle];
+      BRepMesh_IncrementalMesh(fragment.face, PieceDeflection, Standard_True);
+      TopLoc_Location location;
+      const Handle(Poly_Triangulation) triangulation = BRep_Tool::Triangulation(fragment.face, location);
+      if (triangulation.IsNull()) throw std::logic_error(NotSimpleLoops);
+      std::vector<int> local(static_cast<std::size_t>(triangulation->NbNodes()) + 1);
+      for (int node = 1; node <= triangulation->NbNodes(); ++node) {
+        const gp_Pnt point = triangulation->Node(node).Transformed(location.Transformation());
+        local[static_cast<std::size_t>(node)] = mesh.nodeOf(point, barycentricUv(point, triangle.points, triangle.uv));
+      }
+      for (int t = 1; t <= triangulation->NbTriangles(); ++t) {
+        int n[3];
+        triangulation->Triangle(t).Get(n[0], n[1], n[2]);
+        std::array<int, 3> nodes{local[static_cast<std::size_t>(n[0])], local[static_cast<std::size_t>(n[1])],
+                                 local[static_cast<std::size_t>(n[2])]};
+        const double area = signedArea(mesh.uv[static_cast<std::size_t>(nodes[0])],
+                                       mesh.uv[static_cast<std::size_t>(nodes[1])],
+                                       mesh.uv[static_cast<std::size_t>(nodes[2])]);
+        if (area == 0.0) continue;
+        if (area < 0.0) std::swap(nodes[1], nodes[2]);
+        mesh.triangles.push_back(nodes);
+      }
+      // The boundary runs counter-clockwise round the surface's normal: along the piece's edges
+      // as the piece runs them when it faces the way of the surface, against them otherwise.
+      const bool alongSurface = facesAlongSurface(fragment.face, triangle.points);
+      for (TopExp_Explorer explorer(fragment.face, TopAbs_EDGE); explorer.More(); explorer.Next()) {
+        if (edgeUse[edgeIndex.FindIndex(explorer.Current())] != 1) continue;
+        const Handle(Poly_PolygonOnTriangulation) polygon =
+            BRep_Tool::PolygonOnTriangulation(TopoDS::Edge(explorer.Current()), triangulation, location);
+        if (polygon.IsNull()) throw std::logic_error(NotSimpleLoops);
+        const bool forward = (explorer.Current().Orientation() == TopAbs_FORWARD) == alongSurface;
+        const TColStd_Array1OfInteger& nodes = polygon->Nodes();
+        for (int k = nodes.Lower(); k < nodes.Upper(); ++k) {
+          const int a = local[static_cast<std::size_t>(nodes(k))], b = local[static_cast<std::size_t>(nodes(k + 1))];
+          if (a != b) mesh.boundary.push_back(forward ? Segment(a, b) : Segment(b, a));
+        }
+      }
+    }
+  }
+
+  // Junctions: points where more than two boundary segments of one face's groups meet.
+  std::map<std::size_t, std::map<gp_Pnt, std::set<PointPair, PointPairOrder>, PointOrder>> degrees;
+  for (const auto& [root, mesh] : meshes)
+    for (const auto& [a, b] : mesh.boundary) {
+      const gp_Pnt& pa = mesh.points[static_cast<std::size_t>(a)];
+      const gp_Pnt& pb = mesh.points[static_cast<std::size_t>(b)];
+      auto& perPoint = degrees[fragments[root].owner];
+      const PointPair key = PointOrder()(pa, pb) ? PointPair(pa, pb) : PointPair(pb, pa);
+      perPoint[pa].insert(key);
+      perPoint[pb].insert(key);
+    }
+
+  // The original boundary of each face as poly-lines in world coordinates.
+  std::vector<std::vector<std::vector<gp_Pnt>>> outlines(faces.size());
+  for (std::size_t f = 0; f < faces.size(); ++f) {
+    TopTools_IndexedMapOfShape own;
+    TopExp::MapShapes(faces[f].face, TopAbs_EDGE, own);
+    for (int e = 1; e <= own.Extent(); ++e) {
+      TopLoc_Location location;
+      double first = 0.0, last = 0.0;
+      const Handle(Geom_QVX_PolyLine) curve =
+          Handle(Geom_QVX_PolyLine)::DownCast(BRep_Tool::Curve(TopoDS::Edge(own(e)), location, first, last));
+      std::vector<gp_Pnt> polyline;
+      if (!curve.IsNull())
+        for (const gp_Pnt& point : curve->Points()) polyline.push_back(point.Transformed(location.Transformation()));
+      outlines[f].push_back(std::move(polyline));
+    }
+  }
+
+  std::vector<std::unique_ptr<InternalShapesFactory_GroupedSurfaces>> factories;
+  for (std::size_t f = 0; f < faces.size(); ++f)
+    factories.push_back(std::make_unique<InternalShapesFactory_GroupedSurfaces>());
+
+  reshape = new BRepTools_ReShape();
+  BRep_Builder brep;
+  for (auto& [root, mesh] : meshes) {
+    const std::size_t owner = fragments[root].owner;
+    SourceFace& source = faces[owner];
+    TopLoc_Location faceLocation;
+    const Handle(Geom_Surface) surface = BRep_Tool::Surface(source.face, faceLocation);
+    const gp_Trsf toSurface = faceLocation.Transformation().Inverted();
+    const double tolerance = std::max(Precision::Confusion(), BRep_Tool::Tolerance(source.face));
+
+    const auto sourceOf = [&](int a, int b) {
+      const gp_Pnt& pa = mesh.points[static_cast<std::size_t>(a)];
+      const gp_Pnt& pb = mesh.points[static_cast<std::size_t>(b)];
+      for (std::size_t k = 0; k < outlines[owner].size(); ++k)
+        if (distanceToPolyline(pa, outlines[owner][k]) <= tolerance &&
+            distanceToPolyline(pb, outlines[owner][k]) <= tolerance &&
+            distanceToPolyline(pa.Translated(gp_Vec(pa, pb) / 2.0), outlines[owner][k]) <= tolerance)
+          return static_cast<int>(k);
+      return CutSource;
+    };
+
+    // The loops, the outer one (largest parameter area) counter-clockwise and last.
+    std::vector<std::vector<int>> loops = chainLoops(mesh.boundary);
+    if (loops.empty()) throw std::logic_error(NotSimpleLoops);
+    std::vector<double> areas;
+    for (const std::vector<int>& loop : loops) {
+      double area = 0.0;
+      for (std::size_t k = 0; k < loop.size(); ++k)
+        area += signedArea(gp::Origin2d(), mesh.uv[static_cast<std::size_t>(loop[k])],
+                           mesh.uv[static_cast<std::size_t>(loop[(k + 1) % loop.size()])]);
+      areas.push_back(area);
+    }
+    const std::size_t outer = static_cast<std::size_t>(
+        std::max_element(areas.begin(), areas.end(), [](double a, double b) { return std::abs(a) < std::abs(b); }) -
+        areas.begin());
+    std::swap(loops[outer], loops.back());
+    std::swap(areas[outer], areas.back());
+    std::vector<NodeRunList> runLoops;
+    for (std::size_t l = 0; l < loops.size(); ++l) {
+      std::vector<int>& loop = loops[l];
+      const bool isOuter = l + 1 == loops.size();
+      if ((areas[l] > 0.0) != isOuter) std::reverse(loop.begin(), loop.end());
+      const std::size_t count = loop.size();
+      std::vector<bool> corner(count, false);
+      const auto& perPoint = degrees[owner];
+      for (std::size_t k = 0; k < count; ++k) {
+        const int previous = loop[(k + count - 1) % count], node = loop[k], next = loop[(k + 1) % count];
+        corner[k] = sourceOf(previous, node) != sourceOf(node, next) ||
+                    perPoint.at(mesh.points[static_cast<std::size_t>(node)]).size() > 2;
+      }
+      // A loop without corners starts at its least point, so that the groups on both sides of it
+      // start it at the same node and share its edge.
+      std::size_t start = static_cast<std::size_t>(std::find(corner.begin(), corner.end(), true) - corner.begin());
+      if (start == count) {
+        start = 0;
+        for (std::size_t k = 1; k < count; ++k)
+          if (PointOrder()(mesh.points[static_cast<std::size_t>(loop[k])],
+                           mesh.points[static_cast<std::size_t>(loop[start])]))
+            start = k;
+      }
+      NodeRunList runs;
+      for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t at = (start + k) % count;
+        if (k == 0 || corner[at]) runs.emplace_back();
+        runs.back().push_back(loop[at] + 1);
+      }
+      runs.push_back({loop[start] + 1});
+      runLoops.push_back(std::move(runs));
+    }
+
+    NCollection_Array1<gp_Pnt2d> uvArray(1, static_cast<int>(mesh.points.size()));
+    NCollection_Array1<gp_Pnt> pointArray(1, static_cast<int>(mesh.points.size()));
+    PointNodes localNodes;
+    for (std::size_t k = 0; k < mesh.points.size(); ++k) {
+      uvArray(static_cast<int>(k) + 1) = mesh.uv[k];
+      pointArray(static_cast<int>(k) + 1) = mesh.points[k].Transformed(toSurface);
+      localNodes.try_emplace(pointArray(static_cast<int>(k) + 1), static_cast<int>(k) + 1);
+    }
+    const std::vector<RunEdgeSet> sets = buildRunEdges(runLoops, uvArray, pointArray, surface, *factories[owner]);
+    TopoDS_Face rebuilt = makeFaceFromWires(surface, buildRunWires(sets));
+
+    Handle(Poly_Triangulation) triangulation = new Poly_Triangulation(
+        static_cast<int>(mesh.points.size()), static_cast<int>(mesh.triangles.size()), Standard_True);
+    for (int k = 1; k <= pointArray.Upper(); ++k) {
+      triangulation->SetNode(k, pointArray(k));
+      triangulation->SetUVNode(k, uvArray(k));
+    }
+    for (std::size_t t = 0; t < mesh.triangles.size(); ++t)
+      triangulation->SetTriangle(static_cast<int>(t) + 1, Poly_Triangle(mesh.triangles[t][0] + 1,
+                                                                        mesh.triangles[t][1] + 1,
+                                                                        mesh.triangles[t][2] + 1));
+    brep.UpdateFace(rebuilt, triangulation);
+    for (const RunEdgeSet& set : sets)
+      for (const RunEdge& runEdge : set.edgeNodes) {
+        double first = 0.0, last = 0.0;
+        const Handle(Geom_QVX_PolyLine) curve =
+            Handle(Geom_QVX_PolyLine)::DownCast(BRep_Tool::Curve(runEdge.edge, first, last));
+        if (curve.IsNull()) continue;
+        const NCollection_Array1<gp_Pnt>& curvePoints = curve->Points();
+        const NCollection_Array1<double>& parameters = curve->Parameters();
+        TColStd_Array1OfInteger nodes(1, curvePoints.Length());
+        TColStd_Array1OfReal values(1, curvePoints.Length());
+        for (int k = 0; k < curvePoints.Length(); ++k) {
+          nodes(k + 1) = localNodes.at(curvePoints(curvePoints.Lower() + k));
+          values(k + 1) = parameters(parameters.Lower() + k);
+        }
+        brep.UpdateEdge(runEdge.edge, new Poly_PolygonOnTriangulation(nodes, values), triangulation, TopLoc_Location());
+      }
+    if (!faceLocation.IsIdentity()) rebuilt.Move(faceLocation);
+
+    // In the fused shape the rebuilt face takes the place of its first piece, facing the same way.
+    const Fragment& first = fragments[mesh.fragments.front()];
+    const bool alongSurface = facesAlongSurface(first.face, sourceTriangles[first.triangle].points);
+    reshape->Replace(first.face, alongSurface ? TopoDS_Shape(rebuilt) : rebuilt.Reversed());
+    for (std::size_t k = 1; k < mesh.fragments.size(); ++k) reshape->Remove(fragments[mesh.fragments[k]].face);
+    source.rebuilt.push_back(source.face.Orientation() == TopAbs_REVERSED ? rebuilt.Reversed() : TopoDS_Shape(rebuilt));
+  }
+  // The fuse returns the pieces of a triangle shell as shells; the caller gave a face and gets
+  // its rebuilt faces.
+  const TopoDS_Shape applied = reshape->Apply(builder.Shape());
+  if (applied.IsNull() || applied.ShapeType() != TopAbs_COMPOUND) return applied;
+  TopoDS_Compound result;
+  brep.MakeCompound(result);
+  for (TopoDS_Iterator child(applied); child.More(); child.Next()) {
+    const TopoDS_Shape& shape = child.Value();
+    bool rebuiltOnly = shape.ShapeType() == TopAbs_SHELL;
+    for (TopExp_Explorer explorer(shape, TopAbs_FACE); rebuiltOnly && explorer.More(); explorer.Next())
+      rebuiltOnly = !origin(explorer.Current()).IsNull();
+    if (!rebuiltOnly) {
+      brep.Add(result, shape);
+      continue;
+    }
+    for (TopoDS_Iterator face(shape); face.More(); face.Next()) brep.Add(result, face.Value());
+  }
+  return result;
+}
+
+TopTools_DataMapOfShapeListOfShape DiscreteFuseAdapter::argumentImages(BOPAlgo_Builder& builder) const {
+  TopTools_DataMapOfShapeListOfShape result;
+  const TopTools_DataMapOfShapeListOfShape& fuseImages = builder.Images();
+  for (std::size_t i = 0; i < originalArguments.size() && i < preparedArguments.size(); ++i) {
+    const TopoDS_Shape& argument = originalArguments[i];
+    TopTools_ListOfShape list;
+    if (isOnDiscreteSurface(argument)) {
+      for (const TopoDS_Shape& face : images(argument)) list.Append(face);
+    } else if (const TopTools_ListOfShape* found = fuseImages.Seek(preparedArguments[i])) {
+      for (const TopoDS_Shape& image : *found) {
+        const TopoDS_Shape restored = reshape.IsNull() ? image : reshape->Value(image);
+        if (!restored.IsNull()) list.Append(restored);
+      }
+    } else {
+      continue;
+    }
+    result.Bind(argument, list);
+  }
+  return result;
+}
+
+ShapeArray DiscreteFuseAdapter::images(const TopoDS_Shape& face) const {
+  for (const SourceFace& source : faces)
+    if (source.face.IsSame(face)) return source.rebuilt;
+  return {};
+}
+
+TopoDS_Shape DiscreteFuseAdapter::origin(const TopoDS_Shape& face) const {
+  for (const SourceFace& source : faces)
+    for (const TopoDS_Shape& rebuilt : source.rebuilt)
+      if (rebuilt.IsSame(face)) return source.face;
+  return {};
+}
+
+bool performDiscreteGeneralFuse(const ShapeArray& arguments, DiscreteFuseAdapter& adapter, TopoDS_Shape& result) {
+  const ShapeArray prepared = adapter.prepareArguments(arguments);
+  BOPAlgo_Builder builder;
+  if (!performGeneralFuse(builder, prepared)) return false;
+  result = adapter.restore(builder);
+  return true;
+}
+
+}  // namespace qvx

@@ -1,0 +1,208 @@
+#include "GeomBridgeTestSupport.h"
+#include "TriangleSoupFixtures.h"
+
+#include "geombridge/DiscreteFuseAdapter.h"
+#include "geombridge/DiscreteSurfaceFace.h"
+#include "geombridge/Imprinter.h"
+#include "geombridge/ObjectServices.h"
+#include "geombridge/ShapeUtils.h"
+
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRep_Tool.hxx>
+#include <Poly_Triangulation.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopLoc_Location.hxx>
+#include <TopoDS.hxx>
+#include <gp_Trsf.hxx>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace qvx::test {
+namespace discrete_fuse_adapter_test {
+
+constexpr double AreaTolerance = 1e-9;
+
+// A flat square [0, n] x [0, n] at height z, triangulated on the unit grid, as a discrete face.
+TopoDS_Face discreteSquare(std::size_t n, double z) {
+  const TriangleSoup grid = makeGridSheet(n, n, [z](double, double) { return z; });
+  return TopoDS::Face(makeDiscreteSurfaceFace(planParameters(grid), trianglesOf(grid)));
+}
+
+double pieceArea(const TopoDS_Shape& shape) { return shapeSurfaceProperties(shape, 1e-9).Mass(); }
+
+std::vector<double> sortedAreas(const ShapeArray& faces) {
+  std::vector<double> areas;
+  for (const TopoDS_Shape& face : faces) areas.push_back(pieceArea(face));
+  std::sort(areas.begin(), areas.end());
+  return areas;
+}
+
+std::vector<double> solidVolumes(const TopoDS_Shape& shape) {
+  std::vector<double> volumes;
+  for (TopExp_Explorer solids(shape, TopAbs_SOLID); solids.More(); solids.Next())
+    volumes.push_back(std::abs(shapeVolumeProperties(solids.Current(), 1e-9).Mass()));
+  std::sort(volumes.begin(), volumes.end());
+  return volumes;
+}
+
+bool liesInPlaneZ(const TopoDS_Shape& face, double z) {
+  for (TopExp_Explorer vertices(face, TopAbs_VERTEX); vertices.More(); vertices.Next())
+    if (std::abs(BRep_Tool::Pnt(TopoDS::Vertex(vertices.Current())).Z() - z) > 1e-9) return false;
+  return true;
+}
+
+}  // namespace discrete_fuse_adapter_test
+
+using namespace discrete_fuse_adapter_test;
+
+TEST(DiscreteFuseAdapter, BoxFusedWithSquareAtMidHeightGivesHalvesAndPiecesOnTheSurface) {
+  struct Case {
+    const char* name;
+    gp_Pnt low, high;
+    double innerArea;
+    bool moved = false;  // the square placed by a location, reversed
+  };
+  // Walls along grid lines, and walls cutting through the triangles.
+  const Case cases[] = {{"along grid lines", {1, 1, -1}, {3, 3, 1}, 4.0},
+                        {"through triangles", {0.5, 0.75, -1}, {3.5, 3.25, 1}, 3.0 * 2.5},
+                        {"located and reversed", {0.5, 0.75, -1}, {3.5, 3.25, 1}, 3.0 * 2.5, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TopoDS_Face square = discreteSquare(4, c.moved ? -0.5 : 0.0);
+    if (c.moved) {
+      gp_Trsf lift;
+      lift.SetTranslation(gp_Vec(0, 0, 0.5));
+      square = TopoDS::Face(square.Moved(TopLoc_Location(lift)).Reversed());
+    }
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(c.low, c.high).Shape();
+    DiscreteFuseAdapter adapter;
+    TopoDS_Shape fused;
+    ASSERT_TRUE(performDiscreteGeneralFuse({box, square}, adapter, fused));
+
+    const ShapeArray pieces = adapter.images(square);
+    ASSERT_EQ(pieces.size(), 2u);
+    for (const TopoDS_Shape& piece : pieces) {
+      EXPECT_TRUE(isOnDiscreteSurface(piece));
+      EXPECT_TRUE(adapter.origin(piece).IsSame(square));
+      TopLoc_Location pieceLocation, squareLocation;
+      EXPECT_TRUE(BRep_Tool::Surface(TopoDS::Face(piece), pieceLocation) ==
+                  BRep_Tool::Surface(square, squareLocation));
+      EXPECT_TRUE(pieceLocation == squareLocation);
+      EXPECT_EQ(piece.Orientation(), square.Orientation());
+    }
+    const std::vector<double> areas = sortedAreas(pieces);
+    const double ring = 16.0 - c.innerArea;
+    EXPECT_NEAR(areas[0], std::min(ring, c.innerArea), AreaTolerance);
+    EXPECT_NEAR(areas[1], std::max(ring, c.innerArea), AreaTolerance);
+
+    const std::vector<double> volumes = solidVolumes(fused);
+    ASSERT_EQ(volumes.size(), 2u);
+    EXPECT_NEAR(volumes[0], c.innerArea, 1e-6);
+    EXPECT_NEAR(volumes[1], c.innerArea, 1e-6);
+    // The halves' faces at mid-height are the rebuilt pieces, not the planar triangles of the fuse.
+    for (TopExp_Explorer faces(fused, TopAbs_FACE); faces.More(); faces.Next()) {
+      if (liesInPlaneZ(faces.Current(), 0.0)) {
+        EXPECT_TRUE(isOnDiscreteSurface(faces.Current()));
+      }
+    }
+  }
+}
+
+TEST(DiscreteFuseAdapter, FaceMeetingNothingComesBackWhole) {
+  // A sheet with a hole and a bent surface: the round trip through triangles keeps the area, the
+  // surface and the hole.
+  const TriangleSoup holed = makeSheetWithHole();
+  const TopoDS_Face face = TopoDS::Face(makeDiscreteSurfaceFace(planParameters(holed), trianglesOf(holed)));
+  const TopoDS_Shape farBox = BRepPrimAPI_MakeBox(gp_Pnt(20, 20, 20), gp_Pnt(21, 21, 21)).Shape();
+  DiscreteFuseAdapter adapter;
+  TopoDS_Shape fused;
+  ASSERT_TRUE(performDiscreteGeneralFuse({face, farBox}, adapter, fused));
+  const ShapeArray pieces = adapter.images(face);
+  ASSERT_EQ(pieces.size(), 1u);
+  EXPECT_TRUE(isOnDiscreteSurface(pieces.front()));
+  EXPECT_NEAR(pieceArea(pieces.front()), pieceArea(face), 1e-9);
+  int wires = 0;
+  for (TopExp_Explorer explorer(pieces.front(), TopAbs_WIRE); explorer.More(); explorer.Next()) ++wires;
+  EXPECT_EQ(wires, 2);
+  EXPECT_TRUE(adapter.images(farBox).empty());
+  EXPECT_TRUE(adapter.origin(farBox).IsNull());
+}
+
+TEST(DiscreteFuseAdapter, ArgumentsWithoutDiscreteFacesPassThrough) {
+  const TopoDS_Shape a = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), gp_Pnt(2, 2, 2)).Shape();
+  const TopoDS_Shape b = BRepPrimAPI_MakeBox(gp_Pnt(1, 1, 1), gp_Pnt(3, 3, 3)).Shape();
+  DiscreteFuseAdapter adapter;
+  TopoDS_Shape fused;
+  ASSERT_TRUE(performDiscreteGeneralFuse({a, b}, adapter, fused));
+  EXPECT_FALSE(adapter.hasDiscreteFaces());
+  EXPECT_EQ(solidVolumes(fused).size(), 3u);
+}
+
+TEST(DiscreteFuseAdapter, WiresCutPiecesThatShareTheCutEdges) {
+  struct Case {
+    const char* name;
+    std::vector<gp_Pnt> wire;
+    bool closed;
+    std::vector<double> areas;
+  };
+  const Case cases[] = {
+      {"island", {{1.5, 1.5, 0}, {2.5, 1.5, 0}, {2.5, 2.5, 0}, {1.5, 2.5, 0}}, true, {1.0, 15.0}},
+      // The rest touches itself where the diamond meets the border.
+      {"diamond touching the border", {{2, 0, 0}, {3, 1, 0}, {2, 2, 0}, {1, 1, 0}}, true, {2.0, 14.0}},
+      {"notch from the border", {{0, 1.5, 0}, {1.5, 1.5, 0}, {1.5, 0, 0}}, false, {2.25, 13.75}},
+      // A wire ending inside the face cuts nothing off: the face comes back whole.
+      {"dangling", {{1.5, 1.5, 0}, {2.5, 2.5, 0}}, false, {16.0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TopoDS_Face square = discreteSquare(4, 0.0);
+    BRepBuilderAPI_MakePolygon polygon;
+    for (const gp_Pnt& point : c.wire) polygon.Add(point);
+    if (c.closed) polygon.Close();
+    DiscreteFuseAdapter adapter;
+    TopoDS_Shape fused;
+    ASSERT_TRUE(performDiscreteGeneralFuse({square, polygon.Wire()}, adapter, fused));
+    const ShapeArray pieces = adapter.images(square);
+    const std::vector<double> areas = sortedAreas(pieces);
+    ASSERT_EQ(areas.size(), c.areas.size());
+    for (std::size_t i = 0; i < areas.size(); ++i) EXPECT_NEAR(areas[i], c.areas[i], AreaTolerance);
+    if (pieces.size() != 2) continue;
+    // Both pieces have the cut as edges of their own: the same edges.
+    TopTools_IndexedMapOfShape first, second;
+    TopExp::MapShapes(pieces[0], TopAbs_EDGE, first);
+    TopExp::MapShapes(pieces[1], TopAbs_EDGE, second);
+    int shared = 0;
+    for (int i = 1; i <= first.Extent(); ++i) shared += second.Contains(first(i)) ? 1 : 0;
+    EXPECT_GT(shared, 0);
+  }
+}
+
+TEST(ImprintWiresOnFace, HardEdgeSplitsADiscreteFace) {
+  // A roof: the sheet folds by 90 degrees along x = 2.
+  const TriangleSoup roof = makeGridSheet(4, 4, [](double x, double) { return -std::abs(x - 2.0); });
+  const TopoDS_Shape face = makeDiscreteSurfaceFace(planParameters(roof), trianglesOf(roof));
+  std::unique_ptr<WGenericShape> surface(createWGenericShapeFromShape(face));
+  HardEdgesImprinter imprinter;
+  std::unique_ptr<WGenericShape> imprinted(imprinter.imprintHardEdges(surface.get(), 30.0, 0, false, 0, 0, 0, 0));
+  ASSERT_NE(imprinted, nullptr);
+  ShapeArray pieces;
+  for (TopExp_Explorer faces(heldShape(imprinted.get()), TopAbs_FACE); faces.More(); faces.Next())
+    pieces.push_back(faces.Current());
+  ASSERT_EQ(pieces.size(), 2u);
+  const double half = 2.0 * std::sqrt(2.0) * 4.0;
+  for (const TopoDS_Shape& piece : pieces) {
+    EXPECT_TRUE(isOnDiscreteSurface(piece));
+    EXPECT_NEAR(pieceArea(piece), half, 1e-9);
+  }
+}
+
+}  // namespace qvx::test
