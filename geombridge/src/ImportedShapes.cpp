@@ -1,4 +1,5 @@
 #include "geombridge/Importer.h"
+#include "geombridge/DiscreteSurfaceFace.h"
 
 #include "geombridge/Curves.h"
 #include "geombridge/IntersectionLog.h"
@@ -101,9 +102,7 @@ std::vector<TopoDS_Shape> findInternalEntities(const TopoDS_Shape& shape) {
 }
 
 bool isTinyFace(const TopoDS_Shape& face) {
-  GProp_GProps properties;
-  BRepGProp::SurfaceProperties(face, properties, imported_shapes_detail::AreaPrecision, Standard_False);
-  return properties.Mass() < imported_shapes_detail::TinyFaceArea;
+  return shapeSurfaceProperties(face, imported_shapes_detail::AreaPrecision).Mass() < imported_shapes_detail::TinyFaceArea;
 }
 
 bool hasTinyFaces(const TopoDS_Shape& shape) {

@@ -4,6 +4,7 @@
 // examined one by one.
 
 #include "geombridge/Intersector.h"
+#include "geombridge/DiscreteSurfaceFace.h"
 
 #include "geombridge/DebugToggles.h"
 #include "geombridge/IntersectionLog.h"
@@ -63,18 +64,14 @@ bool isSmallVolume(const TopoDS_Shape& solid) {
   GProp_GProps meshed;
   BRepGProp::VolumeProperties(solid, meshed, Standard_False, Standard_False, Standard_True);
   if (meshed.Mass() >= SmallestVolume * MeshMeasureMargin) return false;
-  GProp_GProps exact;
-  BRepGProp::VolumeProperties(solid, exact, tolerance::PropertiesPrecision, Standard_False, Standard_False);
-  return exact.Mass() < SmallestVolume;
+  return shapeVolumeProperties(solid, tolerance::PropertiesPrecision).Mass() < SmallestVolume;
 }
 
 bool isSmallFace(const TopoDS_Shape& face) {
   GProp_GProps meshed;
   BRepGProp::SurfaceProperties(face, meshed, Standard_False, Standard_True);
   if (meshed.Mass() >= SmallestArea * MeshMeasureMargin) return false;
-  GProp_GProps exact;
-  BRepGProp::SurfaceProperties(face, exact, tolerance::PropertiesPrecision, Standard_False);
-  return exact.Mass() < SmallestArea;
+  return shapeSurfaceProperties(face, tolerance::PropertiesPrecision).Mass() < SmallestArea;
 }
 
 }  // namespace intersector_fuse_detail

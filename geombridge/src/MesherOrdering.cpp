@@ -3,6 +3,7 @@
 // where they qualify, and points, curves and surfaces are sorted from the top down and numbered.
 
 #include "geombridge/MesherData.h"
+#include "geombridge/DiscreteSurfaceFace.h"
 
 #include "geombridge/ShapeClassification.h"
 #include "geombridge/ShapeUtilities.h"
@@ -121,11 +122,9 @@ const GProp_GProps& faceProperties(FaceProperties& properties) {
   }
   if (!properties.computed) {
     if (properties.kind == shape_kind::ClosedSurfaceOrSolid)
-      BRepGProp::VolumeProperties(properties.shape, properties.properties, tolerance::PropertiesPrecision,
-                                  Standard_False, Standard_False);
+      properties.properties = shapeVolumeProperties(properties.shape, tolerance::PropertiesPrecision);
     else
-      BRepGProp::SurfaceProperties(properties.shape, properties.properties, tolerance::PropertiesPrecision,
-                                   Standard_False);
+      properties.properties = shapeSurfaceProperties(properties.shape, tolerance::PropertiesPrecision);
     properties.computed = true;
   }
   return properties.properties;
@@ -135,9 +134,7 @@ double faceArea(FaceProperties& properties) {
   if (properties.areaComputed) return properties.area;
   const GProp_GProps& global = faceProperties(properties);
   if (properties.kind == shape_kind::ClosedSurfaceOrSolid) {
-    GProp_GProps surface;
-    BRepGProp::SurfaceProperties(properties.shape, surface, tolerance::PropertiesPrecision, Standard_False);
-    properties.area = surface.Mass();
+    properties.area = shapeSurfaceProperties(properties.shape, tolerance::PropertiesPrecision).Mass();
   } else {
     properties.area = global.Mass();
   }

@@ -16,9 +16,6 @@ namespace qvx {
 
 namespace DataModelQueries_detail {
 
-// Shape values smaller than this leave their node out of an interpolation.
-constexpr double NegligibleShapeValue = 1e-10;
-
 std::string ValueText(double AValue) {
   return std::isfinite(AValue) ? FloatToStr(AValue) : TranslateText("N/A");
 }
@@ -162,7 +159,7 @@ TQvxPointRec TDataModel::GetStructureContourTypeVectorAt(TContourType AContourTy
   TQvxPointRec value;
   for (std::int32_t i = 0; i < nodes.Count() && i < static_cast<std::int32_t>(shape.size()); ++i) {
     const double weight = shape[static_cast<std::size_t>(i)];
-    if (std::fabs(weight) < dmq::NegligibleShapeValue) continue;
+    if (std::fabs(weight) < NegligibleShapeValue) continue;
     bool hidden = false;
     const TQvxPointRec nodeValue =
         FResultData->GetStructureNodeContourTypeVector(AContourType, AStructure, nodes.Items(i), ASmoothed, &hidden);

@@ -13,8 +13,6 @@ namespace qvx {
 
 namespace DataModelSearch_detail {
 
-// Shape values smaller than this leave their node out of an interpolation.
-constexpr double NegligibleShapeValue = 1e-10;
 // A local coordinate below this puts a point on the element's border.
 constexpr double BorderCoordinate = 0.001;
 // Dot products up to this count as not positive.
@@ -91,7 +89,7 @@ double TDataModel::GetSoilContourTypeDataAt(TContourType AContourType, TSoilElem
   double value = 0.0;
   for (std::int32_t i = 0; i < ASoilElem->NodeCount(); ++i) {
     const double weight = shape[static_cast<std::size_t>(i)];
-    if (std::fabs(weight) < dms::NegligibleShapeValue) continue;
+    if (std::fabs(weight) < NegligibleShapeValue) continue;
     bool hidden = false;
     // A calculated result is interpolated from its node values (in presentation units already).
     const double nodeValue =
@@ -142,7 +140,7 @@ double TDataModel::structureValueAt(TContourType AContourType, TStructure& AStru
   const TStructureNodeList& nodes = AStructure.Nodes();
   for (std::int32_t i = 0; i < nodes.Count() && i < static_cast<std::int32_t>(shape.size()); ++i) {
     const double weight = shape[static_cast<std::size_t>(i)];
-    if (std::fabs(weight) < dms::NegligibleShapeValue) continue;
+    if (std::fabs(weight) < NegligibleShapeValue) continue;
     bool hidden = false;
     const double nodeValue =
         FResultData->GetStructureNodeContourTypeScalar(AContourType, &AStructure, nodes.Items(i), ASmoothed, &hidden);
