@@ -13,28 +13,38 @@
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepTools.hxx>
 #include <BRepTools_ReShape.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <Geom2d_BSplineCurve.hxx>
 #include <Poly_PolygonOnTriangulation.hxx>
 #include <Poly_Triangulation.hxx>
 #include <Precision.hxx>
+#include <ShapeAnalysis_Surface.hxx>
 #include <TColStd_Array1OfInteger.hxx>
+#include <TColgp_Array1OfPnt2d.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
+#include <TopTools_MapOfShape.hxx>
+#include <TopTools_ShapeMapHasher.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
 #include <gp_Pln.hxx>
+#include <gp_Vec2d.hxx>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <utility>
@@ -50,6 +60,8 @@ constexpr int CutSource = -1;
 // Linear deflection of the pieces' meshes relative to their edges: planar pieces with straight
 // edges are meshed exactly whatever its value.
 constexpr double PieceDeflection = 1.0;
+// Margin on the gap between a poly-line edge and its curve on a curved surface.
+constexpr double SurfaceGapMargin = 1.05;
 
 using PointNodes = std::map<gp_Pnt, int, PointOrder>;
 using Segment = std::pair<int, int>;
@@ -122,6 +134,13 @@ struct Groups {
   void join(std::size_t a, std::size_t b) { parent[find(a)] = find(b); }
 };
 
+// Where a boundary segment of a group comes from: the fuse edge (its index among the pieces'
+// edges) and whether the segment runs the way of the edge.
+struct SegmentSource {
+  int edge = 0;
+  bool alongEdge = true;
+};
+
 // A group of fragments as nodes (world points and parameter points), triangles and boundary
 // segments between nodes.
 struct GroupMesh {
@@ -130,6 +149,9 @@ struct GroupMesh {
   std::vector<gp_Pnt2d> uv;
   std::vector<std::array<int, 3>> triangles;
   std::vector<Segment> boundary;  // directed, counter-clockwise round the surface's normal
+  std::vector<SegmentSource> sources;  // parallel to boundary
+  std::map<int, TopoDS_Vertex> vertices;  // nodes at vertices of the fuse
+  std::vector<std::vector<int>> loops;  // the boundary's loops, the outer one last
   PointNodes nodes;
 
   int nodeOf(const gp_Pnt& point, const gp_Pnt2d& parameter) {
@@ -194,7 +216,30 @@ std::vector<std::vector<int>> chainLoops(const std::vector<Segment>& segments) {
 
 }  // namespace discrete_fuse_adapter
 
-TopoDS_Shape DiscreteFuseAdapter::replaceFace(const TopoDS_Face& face) {
+// Vertices by point and straight edges by their end points (the lesser point first), so that the
+// triangle faces of neighbouring faces of one argument share their edges along a common border.
+struct DiscreteFuseAdapter::TriangleEdges {
+  std::map<gp_Pnt, TopoDS_Vertex, PointOrder> vertices;
+  std::map<discrete_fuse_adapter::PointPair, TopoDS_Edge, discrete_fuse_adapter::PointPairOrder> edges;
+
+  TopoDS_Vertex vertexAt(const gp_Pnt& point) {
+    auto found = vertices.find(point);
+    if (found == vertices.end()) found = vertices.emplace(point, BRepBuilderAPI_MakeVertex(point).Vertex()).first;
+    return found->second;
+  }
+  // The edge from a to b.
+  TopoDS_Edge edgeOf(const gp_Pnt& a, const gp_Pnt& b) {
+    const bool ordered = PointOrder()(a, b);
+    const discrete_fuse_adapter::PointPair key = ordered ? discrete_fuse_adapter::PointPair(a, b)
+                                                         : discrete_fuse_adapter::PointPair(b, a);
+    auto found = edges.find(key);
+    if (found == edges.end())
+      found = edges.emplace(key, BRepBuilderAPI_MakeEdge(vertexAt(key.first), vertexAt(key.second)).Edge()).first;
+    return ordered ? found->second : TopoDS::Edge(found->second.Reversed());
+  }
+};
+
+TopoDS_Shape DiscreteFuseAdapter::replaceFace(const TopoDS_Face& face, TriangleEdges& shared, bool nested) {
   using namespace discrete_fuse_adapter;
   TopLoc_Location location;
   Handle(Poly_Triangulation) triangulation = BRep_Tool::Triangulation(face, location);
@@ -206,21 +251,11 @@ TopoDS_Shape DiscreteFuseAdapter::replaceFace(const TopoDS_Face& face) {
 
   SourceFace source;
   source.face = face;
+  source.nested = nested;
   const std::size_t faceIndex = faces.size();
-  std::vector<TopoDS_Vertex> vertices(static_cast<std::size_t>(triangulation->NbNodes()) + 1);
+  std::vector<gp_Pnt> nodes(static_cast<std::size_t>(triangulation->NbNodes()) + 1);
   for (int node = 1; node <= triangulation->NbNodes(); ++node)
-    vertices[static_cast<std::size_t>(node)] =
-        BRepBuilderAPI_MakeVertex(triangulation->Node(node).Transformed(location.Transformation()));
-  std::map<Segment, TopoDS_Edge> edges;
-  const auto edgeOf = [&](int a, int b) {
-    const Segment key = std::minmax(a, b);
-    auto found = edges.find(key);
-    if (found == edges.end())
-      found = edges.emplace(key, BRepBuilderAPI_MakeEdge(vertices[static_cast<std::size_t>(key.first)],
-                                                         vertices[static_cast<std::size_t>(key.second)]).Edge())
-                  .first;
-    return a < b ? found->second : TopoDS::Edge(found->second.Reversed());
-  };
+    nodes[static_cast<std::size_t>(node)] = triangulation->Node(node).Transformed(location.Transformation());
 
   BRep_Builder builder;
   TopoDS_Shell shell;
@@ -234,12 +269,14 @@ TopoDS_Shape DiscreteFuseAdapter::replaceFace(const TopoDS_Face& face) {
     SourceTriangle triangle;
     triangle.face = faceIndex;
     for (int k = 0; k < 3; ++k) {
-      triangle.points[static_cast<std::size_t>(k)] = BRep_Tool::Pnt(vertices[static_cast<std::size_t>(n[k])]);
+      triangle.points[static_cast<std::size_t>(k)] = nodes[static_cast<std::size_t>(n[k])];
       triangle.uv[static_cast<std::size_t>(k)] = triangulation->UVNode(n[k]);
     }
     const gp_Vec normal = triangleNormal(triangle.points[0], triangle.points[1], triangle.points[2]);
     if (normal.Magnitude() / 2.0 <= minimumArea) continue;
-    const TopoDS_Wire wire = BRepBuilderAPI_MakeWire(edgeOf(n[0], n[1]), edgeOf(n[1], n[2]), edgeOf(n[2], n[0]));
+    const TopoDS_Wire wire = BRepBuilderAPI_MakeWire(shared.edgeOf(triangle.points[0], triangle.points[1]),
+                                                     shared.edgeOf(triangle.points[1], triangle.points[2]),
+                                                     shared.edgeOf(triangle.points[2], triangle.points[0]));
     TopoDS_Face planar = BRepBuilderAPI_MakeFace(gp_Pln(triangle.points[0], gp_Dir(normal)), wire, Standard_True);
     if (face.Orientation() == TopAbs_REVERSED) planar.Reverse();
     builder.Add(shell, planar);
@@ -250,6 +287,40 @@ TopoDS_Shape DiscreteFuseAdapter::replaceFace(const TopoDS_Face& face) {
   shell.Closed(Standard_False);
   faces.push_back(std::move(source));
   return shell;
+}
+
+TopoDS_Shape DiscreteFuseAdapter::replaceInShell(const TopoDS_Shape& shell, TriangleEdges& shared) {
+  BRep_Builder builder;
+  TopoDS_Shell result;
+  builder.MakeShell(result);
+  for (TopoDS_Iterator child(shell); child.More(); child.Next()) {
+    const TopoDS_Shape& face = child.Value();
+    if (!isOnDiscreteSurface(face)) {
+      builder.Add(result, face);
+      otherArguments.push_back(face);
+      continue;
+    }
+    replaceFace(TopoDS::Face(face), shared, true);
+    for (const TopoDS_Face& triangle : faces.back().triangleFaces) builder.Add(result, triangle);
+  }
+  result.Closed(BRep_Tool::IsClosed(shell));
+  return result;
+}
+
+TopoDS_Shape DiscreteFuseAdapter::replaceNested(const TopoDS_Shape& shape) {
+  if (shape.IsNull() || (shape.ShapeType() != TopAbs_SHELL && shape.ShapeType() != TopAbs_SOLID)) return shape;
+  bool discrete = false;
+  for (TopExp_Explorer explorer(shape, TopAbs_FACE); !discrete && explorer.More(); explorer.Next())
+    discrete = isOnDiscreteSurface(explorer.Current());
+  if (!discrete) return shape;
+  TriangleEdges shared;
+  if (shape.ShapeType() == TopAbs_SHELL) return replaceInShell(shape, shared);
+  BRep_Builder builder;
+  TopoDS_Solid solid;
+  builder.MakeSolid(solid);
+  for (TopoDS_Iterator child(shape); child.More(); child.Next())
+    builder.Add(solid, child.Value().ShapeType() == TopAbs_SHELL ? replaceInShell(child.Value(), shared) : child.Value());
+  return solid;
 }
 
 namespace discrete_fuse_adapter {
@@ -297,32 +368,231 @@ ShapeArray DiscreteFuseAdapter::prepareArguments(const ShapeArray& arguments) {
   using discrete_fuse_adapter::straightenPolylines;
   ShapeArray prepared;
   originalArguments = arguments;
-  for (const TopoDS_Shape& argument : arguments) {
-    if (isOnDiscreteSurface(argument)) {
-      prepared.push_back(replaceFace(TopoDS::Face(argument)));
-      continue;
+  // One argument or compound child as it enters the fuse.
+  const auto prepare = [this](const TopoDS_Shape& shape) {
+    if (isOnDiscreteSurface(shape)) {
+      TriangleEdges shared;
+      return replaceFace(TopoDS::Face(shape), shared, false);
     }
+    const TopoDS_Shape nested = replaceNested(shape);
+    if (!nested.IsSame(shape)) return nested;
+    otherArguments.push_back(straightenPolylines(shape));
+    return otherArguments.back();
+  };
+  for (const TopoDS_Shape& argument : arguments) {
     if (argument.IsNull() || argument.ShapeType() != TopAbs_COMPOUND) {
-      prepared.push_back(straightenPolylines(argument));
-      otherArguments.push_back(prepared.back());
+      prepared.push_back(prepare(argument));
       continue;
     }
     BRep_Builder builder;
     TopoDS_Compound compound;
     builder.MakeCompound(compound);
-    for (TopoDS_Iterator child(argument); child.More(); child.Next()) {
-      if (isOnDiscreteSurface(child.Value())) {
-        builder.Add(compound, replaceFace(TopoDS::Face(child.Value())));
-      } else {
-        otherArguments.push_back(straightenPolylines(child.Value()));
-        builder.Add(compound, otherArguments.back());
-      }
-    }
+    for (TopoDS_Iterator child(argument); child.More(); child.Next()) builder.Add(compound, prepare(child.Value()));
     prepared.push_back(compound);
   }
   preparedArguments = prepared;
   return prepared;
 }
+
+namespace discrete_fuse_adapter {
+
+// Which of the face's original boundary poly-lines the segment runs along; CutSource for none.
+int outlineSource(const std::vector<std::vector<gp_Pnt>>& outline, double tolerance, const gp_Pnt& a, const gp_Pnt& b) {
+  for (std::size_t k = 0; k < outline.size(); ++k)
+    if (distanceToPolyline(a, outline[k]) <= tolerance && distanceToPolyline(b, outline[k]) <= tolerance &&
+        distanceToPolyline(a.Translated(gp_Vec(a, b) / 2.0), outline[k]) <= tolerance)
+      return static_cast<int>(k);
+  return CutSource;
+}
+
+// The grouped factory of the restore: a run ending at a vertex of the fuse ends at that very
+// vertex, so that the faces around it keep meeting there.
+class FuseVertexFactory : public InternalShapesFactory_GroupedSurfaces {
+public:
+  FuseVertexFactory() = default;
+  ~FuseVertexFactory() override = default;
+
+  TopoDS_Vertex getVertex(const gp_Pnt& point) override {
+    const auto found = fuseVertices.find(point);
+    return found != fuseVertices.end() ? found->second : InternalShapesFactory_GroupedSurfaces::getVertex(point);
+  }
+  // The fuse's vertex at the point (in the coordinates the runs are built in).
+  std::map<gp_Pnt, TopoDS_Vertex, PointOrder> fuseVertices;
+};
+
+// One factory per placement of the discrete surfaces: runs are built in the surface's own
+// coordinates.
+struct PlacedFactories {
+  std::vector<std::pair<TopLoc_Location, std::unique_ptr<FuseVertexFactory>>> factories;
+
+  FuseVertexFactory& at(const TopLoc_Location& location) {
+    for (auto& [placed, factory] : factories)
+      if (placed.IsEqual(location)) return *factory;
+    factories.emplace_back(location, std::make_unique<FuseVertexFactory>());
+    return *factories.back().second;
+  }
+};
+
+// The poly-line edge that takes the place of a fuse edge along a run, and whether the fuse edge
+// runs the way of the poly-line.
+struct RunLink {
+  TopoDS_Edge run;  // as placed in the result, forward
+  bool alongRun = true;
+};
+
+// The fuse edges along the runs of the rebuilt faces.
+struct RunLinks {
+  NCollection_DataMap<TopoDS_Shape, RunLink, TopTools_ShapeMapHasher> links;
+  // Per poly-line edge the number of fuse edges it stands for.
+  NCollection_DataMap<TopoDS_Shape, int, TopTools_ShapeMapHasher> chainSizes;
+  // Fuse edges claimed by two poly-line edges: faces holding them keep their own edges.
+  TopTools_MapOfShape conflicting;
+
+  void link(const TopoDS_Shape& fuseEdge, const TopoDS_Edge& run, bool alongRun) {
+    if (const RunLink* known = links.Seek(fuseEdge)) {
+      if (!known->run.IsSame(run)) conflicting.Add(fuseEdge);
+      return;
+    }
+    links.Bind(fuseEdge, {run, alongRun});
+    if (int* size = chainSizes.ChangeSeek(run)) {
+      ++*size;
+    } else {
+      chainSizes.Bind(run, 1);
+    }
+  }
+};
+
+// Gives the poly-line edge a curve on the face's surface through its points' projections,
+// parameterised like its own curve. On a plane the curve is exact; on any other surface the
+// edge's tolerance grows to the largest gap between the two at the points and the segments'
+// middles. False when the edge is no poly-line.
+bool addCurveOnFace(const TopoDS_Edge& run, const TopoDS_Face& face) {
+  TopLoc_Location curveLocation;
+  double first = 0.0, last = 0.0;
+  const Handle(Geom_QVX_PolyLine) curve =
+      Handle(Geom_QVX_PolyLine)::DownCast(BRep_Tool::Curve(run, curveLocation, first, last));
+  if (curve.IsNull()) return false;
+  TopLoc_Location surfaceLocation;
+  const Handle(Geom_Surface)& surface = BRep_Tool::Surface(face, surfaceLocation);
+  const Handle(Geom_Surface) placed = BRep_Tool::Surface(face);
+  ShapeAnalysis_Surface analysis(placed);
+  const NCollection_Array1<gp_Pnt>& points = curve->Points();
+  NCollection_Array1<gp_Pnt2d> uv(points.Lower(), points.Upper());
+  std::vector<gp_Pnt> world;
+  double gap = 0.0;
+  for (int k = points.Lower(); k <= points.Upper(); ++k) {
+    world.push_back(points(k).Transformed(curveLocation.Transformation()));
+    uv(k) = k == points.Lower() ? analysis.ValueOfUV(world.back(), Precision::Confusion())
+                                : analysis.NextValueOfUV(uv(k - 1), world.back(), Precision::Confusion());
+    gap = std::max(gap, analysis.Gap());
+  }
+  // On a periodic surface the curve is moved by whole periods into the face's parameter range.
+  double uMin = 0.0, uMax = 0.0, vMin = 0.0, vMax = 0.0;
+  BRepTools::UVBounds(face, uMin, uMax, vMin, vMax);
+  gp_XY centre(0.0, 0.0);
+  for (int k = uv.Lower(); k <= uv.Upper(); ++k) centre += uv(k).XY() / uv.Length();
+  gp_Vec2d shift(0.0, 0.0);
+  if (placed->IsUPeriodic())
+    shift.SetX(std::round(((uMin + uMax) / 2.0 - centre.X()) / placed->UPeriod()) * placed->UPeriod());
+  if (placed->IsVPeriodic())
+    shift.SetY(std::round(((vMin + vMax) / 2.0 - centre.Y()) / placed->VPeriod()) * placed->VPeriod());
+  for (int k = uv.Lower(); k <= uv.Upper(); ++k) uv(k).Translate(shift);
+  for (int k = uv.Lower(); k < uv.Upper(); ++k) {
+    const gp_Pnt2d middle((uv(k).XY() + uv(k + 1).XY()) / 2.0);
+    const gp_Pnt expected((world[static_cast<std::size_t>(k - uv.Lower())].XYZ() +
+                           world[static_cast<std::size_t>(k + 1 - uv.Lower())].XYZ()) / 2.0);
+    gap = std::max(gap, placed->Value(middle.X(), middle.Y()).Distance(expected));
+  }
+  const double tolerance = std::max(BRep_Tool::Tolerance(run), SurfaceGapMargin * gap);
+  BRep_Builder builder;
+  // The curve on the surface is a B-spline of degree 1 with its knots at the edge's parameters:
+  // the same piecewise linear curve, in a form every algorithm of the kernel takes.
+  const NCollection_Array1<double>& parameters = curve->Parameters();
+  TColStd_Array1OfReal knots(1, parameters.Length());
+  TColStd_Array1OfInteger multiplicities(1, parameters.Length());
+  TColgp_Array1OfPnt2d poles(1, uv.Length());
+  for (int k = 0; k < parameters.Length(); ++k) {
+    knots(k + 1) = parameters(parameters.Lower() + k);
+    multiplicities(k + 1) = k == 0 || k + 1 == parameters.Length() ? 2 : 1;
+    poles(k + 1) = uv(uv.Lower() + k);
+  }
+  builder.UpdateEdge(run, new Geom2d_BSplineCurve(poles, knots, multiplicities, 1), surface, surfaceLocation,
+                     tolerance);
+  TopoDS_Vertex start, end;
+  TopExp::Vertices(run, start, end);
+  for (const TopoDS_Vertex& vertex : {start, end})
+    if (!vertex.IsNull() && BRep_Tool::Tolerance(vertex) < tolerance) builder.UpdateVertex(vertex, tolerance);
+  return true;
+}
+
+// The face (forward, as placed in the fused shape) with every chain of fuse edges along a run
+// replaced by the run's poly-line edge. Nothing when the face has no such edge, holds an edge two
+// runs claim, holds only part of a chain or needs a run in both directions.
+std::optional<TopoDS_Face> takeRunEdges(const TopoDS_Face& face, const RunLinks& runs) {
+  bool touches = false;
+  for (TopExp_Explorer edges(face, TopAbs_EDGE); edges.More(); edges.Next()) {
+    if (runs.conflicting.Contains(edges.Current())) return std::nullopt;
+    touches = touches || runs.links.IsBound(edges.Current());
+  }
+  if (!touches) return std::nullopt;
+
+  struct Use {
+    TopoDS_Edge run;
+    TopAbs_Orientation orientation;
+    int count;
+  };
+  BRep_Builder builder;
+  TopLoc_Location location;
+  const Handle(Geom_Surface)& surface = BRep_Tool::Surface(face, location);
+  TopoDS_Face result;
+  builder.MakeFace(result, surface, location, BRep_Tool::Tolerance(face));
+  std::vector<Use> faceUses;
+  for (TopoDS_Iterator wires(face); wires.More(); wires.Next()) {
+    const TopoDS_Shape& wire = wires.Value();
+    if (wire.ShapeType() != TopAbs_WIRE) {
+      builder.Add(result, wire);
+      continue;
+    }
+    TopoDS_Wire rebuilt;
+    builder.MakeWire(rebuilt);
+    std::vector<Use> uses;
+    for (TopoDS_Iterator edges(wire); edges.More(); edges.Next()) {
+      const TopoDS_Shape& edge = edges.Value();
+      const RunLink* link = runs.links.Seek(edge);
+      if (link == nullptr) {
+        builder.Add(rebuilt, edge);
+        continue;
+      }
+      TopAbs_Orientation orientation = edge.Orientation();
+      if (!link->alongRun && (orientation == TopAbs_FORWARD || orientation == TopAbs_REVERSED))
+        orientation = TopAbs::Reverse(orientation);
+      const auto used = std::find_if(uses.begin(), uses.end(), [&](const Use& use) {
+        return use.run.IsSame(link->run) && use.orientation == orientation;
+      });
+      if (used != uses.end()) {
+        ++used->count;
+        continue;
+      }
+      uses.push_back({link->run, orientation, 1});
+      builder.Add(rebuilt, link->run.Oriented(orientation));
+    }
+    for (const Use& use : uses) {
+      if (use.count != runs.chainSizes.Find(use.run)) return std::nullopt;
+      faceUses.push_back(use);
+    }
+    rebuilt.Closed(wire.Closed());
+    builder.Add(result, rebuilt);
+  }
+  // A run met both ways in one face would need two curves on its surface.
+  for (const Use& a : faceUses)
+    for (const Use& b : faceUses)
+      if (a.run.IsSame(b.run) && a.orientation != b.orientation) return std::nullopt;
+  for (const Use& use : faceUses)
+    if (!addCurveOnFace(use.run, face)) return std::nullopt;
+  return result;
+}
+
+}  // namespace discrete_fuse_adapter
 
 TopoDS_Shape DiscreteFuseAdapter::restore(BOPAlgo_Builder& builder) {
   using namespace discrete_fuse_adapter;
@@ -337,10 +607,14 @@ TopoDS_Shape DiscreteFuseAdapter::restore(BOPAlgo_Builder& builder) {
           TopExp::MapShapes(image, TopAbs_EDGE, separating);
 
   std::vector<Fragment> fragments;
+  TopTools_MapOfShape fragmentFaces;
   for (std::size_t f = 0; f < faces.size(); ++f)
     for (std::size_t k = 0; k < faces[f].triangleFaces.size(); ++k)
       for (const TopoDS_Shape& image : imagesOf(builder, faces[f].triangleFaces[k]))
-        if (image.ShapeType() == TopAbs_FACE) fragments.push_back({TopoDS::Face(image), faces[f].triangles[k], f});
+        if (image.ShapeType() == TopAbs_FACE) {
+          fragments.push_back({TopoDS::Face(image), faces[f].triangles[k], f});
+          fragmentFaces.Add(image);
+        }
 
   TopTools_IndexedMapOfShape edgeIndex;
   std::vector<std::vector<std::size_t>> edgeFragments;
@@ -353,12 +627,16 @@ TopoDS_Shape DiscreteFuseAdapter::restore(BOPAlgo_Builder& builder) {
       edgeFragments[static_cast<std::size_t>(index - 1)].push_back(i);
     }
   }
+  // Edges inside a group vanish with its pieces.
   Groups groups(fragments.size());
+  TopTools_MapOfShape dissolved;
   for (int e = 1; e <= edgeIndex.Extent(); ++e) {
     const std::vector<std::size_t>& shared = edgeFragments[static_cast<std::size_t>(e - 1)];
     if (shared.size() == 2 && fragments[shared[0]].owner == fragments[shared[1]].owner &&
-        !separating.Contains(edgeIndex(e)))
+        !separating.Contains(edgeIndex(e))) {
       groups.join(shared[0], shared[1]);
+      dissolved.Add(edgeIndex(e));
+    }
   }
   std::map<std::size_t, GroupMesh> meshes;
   for (std::size_t i = 0; i < fragments.size(); ++i) meshes[groups.find(i)].fragments.push_back(i);
@@ -399,7 +677,8 @@ TopoDS_Shape DiscreteFuseAdapter::restore(BOPAlgo_Builder& builder) {
       // as the piece runs them when it faces the way of the surface, against them otherwise.
       const bool alongSurface = facesAlongSurface(fragment.face, triangle.points);
       for (TopExp_Explorer explorer(fragment.face, TopAbs_EDGE); explorer.More(); explorer.Next()) {
-        if (edgeUse[edgeIndex.FindIndex(explorer.Current())] != 1) continue;
+        const int edge = edgeIndex.FindIndex(explorer.Current());
+        if (edgeUse[edge] != 1) continue;
         const Handle(Poly_PolygonOnTriangulation) polygon =
             BRep_Tool::PolygonOnTriangulation(TopoDS::Edge(explorer.Current()), triangulation, location);
         if (polygon.IsNull()) throw std::logic_error(NotSimpleLoops);
@@ -407,23 +686,41 @@ TopoDS_Shape DiscreteFuseAdapter::restore(BOPAlgo_Builder& builder) {
         const TColStd_Array1OfInteger& nodes = polygon->Nodes();
         for (int k = nodes.Lower(); k < nodes.Upper(); ++k) {
           const int a = local[static_cast<std::size_t>(nodes(k))], b = local[static_cast<std::size_t>(nodes(k + 1))];
-          if (a != b) mesh.boundary.push_back(forward ? Segment(a, b) : Segment(b, a));
+          if (a == b) continue;
+          mesh.boundary.push_back(forward ? Segment(a, b) : Segment(b, a));
+          mesh.sources.push_back({edge, forward});
         }
+        TopoDS_Vertex start, end;
+        TopExp::Vertices(TopoDS::Edge(explorer.Current().Oriented(TopAbs_FORWARD)), start, end);
+        mesh.vertices.emplace(local[static_cast<std::size_t>(nodes(nodes.Lower()))],
+                              TopoDS::Vertex(start.Oriented(TopAbs_FORWARD)));
+        mesh.vertices.emplace(local[static_cast<std::size_t>(nodes(nodes.Upper()))],
+                              TopoDS::Vertex(end.Oriented(TopAbs_FORWARD)));
       }
     }
   }
 
-  // Junctions: points where more than two boundary segments of one face's groups meet.
-  std::map<std::size_t, std::map<gp_Pnt, std::set<PointPair, PointPairOrder>, PointOrder>> degrees;
+  // Junctions: points where more than two boundary segments of the groups meet.
+  std::map<gp_Pnt, std::set<PointPair, PointPairOrder>, PointOrder> degrees;
   for (const auto& [root, mesh] : meshes)
     for (const auto& [a, b] : mesh.boundary) {
       const gp_Pnt& pa = mesh.points[static_cast<std::size_t>(a)];
       const gp_Pnt& pb = mesh.points[static_cast<std::size_t>(b)];
-      auto& perPoint = degrees[fragments[root].owner];
       const PointPair key = PointOrder()(pa, pb) ? PointPair(pa, pb) : PointPair(pb, pa);
-      perPoint[pa].insert(key);
-      perPoint[pb].insert(key);
+      degrees[pa].insert(key);
+      degrees[pb].insert(key);
     }
+  // Vertices of the fuse where any edge other than the two along a boundary meets it: an edge of
+  // another face, or a third boundary.
+  TopTools_IndexedDataMapOfShapeListOfShape vertexEdges;
+  TopExp::MapShapesAndUniqueAncestors(builder.Shape(), TopAbs_VERTEX, TopAbs_EDGE, vertexEdges);
+  const auto meetsOtherEdges = [&](const TopoDS_Vertex& vertex) {
+    const TopTools_ListOfShape* edges = vertexEdges.Seek(vertex);
+    if (edges == nullptr) return false;
+    int count = 0;
+    for (const TopoDS_Shape& edge : *edges) count += dissolved.Contains(edge) ? 0 : 1;
+    return count != 2;
+  };
 
   // The original boundary of each face as poly-lines in world coordinates.
   std::vector<std::vector<std::vector<gp_Pnt>>> outlines(faces.size());
@@ -441,33 +738,17 @@ TopoDS_Shape DiscreteFuseAdapter::restore(BOPAlgo_Builder& builder) {
       outlines[f].push_back(std::move(polyline));
     }
   }
+  const auto toleranceOf = [&](std::size_t owner) {
+    return std::max(Precision::Confusion(), BRep_Tool::Tolerance(faces[owner].face));
+  };
 
-  std::vector<std::unique_ptr<InternalShapesFactory_GroupedSurfaces>> factories;
-  for (std::size_t f = 0; f < faces.size(); ++f)
-    factories.push_back(std::make_unique<InternalShapesFactory_GroupedSurfaces>());
-
-  reshape = new BRepTools_ReShape();
-  BRep_Builder brep;
+  // The loops of every group, the outer one (largest parameter area) counter-clockwise and last.
+  // Runs end wherever the loop leaves an original boundary poly-line, at junctions and at
+  // vertices other edges meet, decided over all groups of all faces so that every side of a
+  // common border splits it at the same nodes.
+  std::set<gp_Pnt, PointOrder> corners;
   for (auto& [root, mesh] : meshes) {
     const std::size_t owner = fragments[root].owner;
-    SourceFace& source = faces[owner];
-    TopLoc_Location faceLocation;
-    const Handle(Geom_Surface) surface = BRep_Tool::Surface(source.face, faceLocation);
-    const gp_Trsf toSurface = faceLocation.Transformation().Inverted();
-    const double tolerance = std::max(Precision::Confusion(), BRep_Tool::Tolerance(source.face));
-
-    const auto sourceOf = [&](int a, int b) {
-      const gp_Pnt& pa = mesh.points[static_cast<std::size_t>(a)];
-      const gp_Pnt& pb = mesh.points[static_cast<std::size_t>(b)];
-      for (std::size_t k = 0; k < outlines[owner].size(); ++k)
-        if (distanceToPolyline(pa, outlines[owner][k]) <= tolerance &&
-            distanceToPolyline(pb, outlines[owner][k]) <= tolerance &&
-            distanceToPolyline(pa.Translated(gp_Vec(pa, pb) / 2.0), outlines[owner][k]) <= tolerance)
-          return static_cast<int>(k);
-      return CutSource;
-    };
-
-    // The loops, the outer one (largest parameter area) counter-clockwise and last.
     std::vector<std::vector<int>> loops = chainLoops(mesh.boundary);
     if (loops.empty()) throw std::logic_error(NotSimpleLoops);
     std::vector<double> areas;
@@ -483,19 +764,56 @@ TopoDS_Shape DiscreteFuseAdapter::restore(BOPAlgo_Builder& builder) {
         areas.begin());
     std::swap(loops[outer], loops.back());
     std::swap(areas[outer], areas.back());
-    std::vector<NodeRunList> runLoops;
     for (std::size_t l = 0; l < loops.size(); ++l) {
       std::vector<int>& loop = loops[l];
-      const bool isOuter = l + 1 == loops.size();
-      if ((areas[l] > 0.0) != isOuter) std::reverse(loop.begin(), loop.end());
+      if ((areas[l] > 0.0) != (l + 1 == loops.size())) std::reverse(loop.begin(), loop.end());
       const std::size_t count = loop.size();
-      std::vector<bool> corner(count, false);
-      const auto& perPoint = degrees[owner];
       for (std::size_t k = 0; k < count; ++k) {
         const int previous = loop[(k + count - 1) % count], node = loop[k], next = loop[(k + 1) % count];
-        corner[k] = sourceOf(previous, node) != sourceOf(node, next) ||
-                    perPoint.at(mesh.points[static_cast<std::size_t>(node)]).size() > 2;
+        const gp_Pnt& point = mesh.points[static_cast<std::size_t>(node)];
+        const auto vertex = mesh.vertices.find(node);
+        const auto sourceOf = [&](int a, int b) {
+          return outlineSource(outlines[owner], toleranceOf(owner), mesh.points[static_cast<std::size_t>(a)],
+                               mesh.points[static_cast<std::size_t>(b)]);
+        };
+        if (sourceOf(previous, node) != sourceOf(node, next) || degrees.at(point).size() > 2 ||
+            (vertex != mesh.vertices.end() && meetsOtherEdges(vertex->second)))
+          corners.insert(point);
       }
+    }
+    mesh.loops = std::move(loops);
+  }
+
+  // The runs end at the fuse's own vertices.
+  PlacedFactories factories;
+  for (const auto& [root, mesh] : meshes) {
+    TopLoc_Location faceLocation;
+    BRep_Tool::Surface(faces[fragments[root].owner].face, faceLocation);
+    const gp_Trsf toSurface = faceLocation.Transformation().Inverted();
+    FuseVertexFactory& factory = factories.at(faceLocation);
+    for (const auto& [node, vertex] : mesh.vertices)
+      factory.fuseVertices.try_emplace(mesh.points[static_cast<std::size_t>(node)].Transformed(toSurface),
+                                       TopoDS::Vertex(vertex.Moved(faceLocation.Inverted())));
+  }
+
+  reshape = new BRepTools_ReShape();
+  RunLinks runLinks;
+  BRep_Builder brep;
+  for (auto& [root, mesh] : meshes) {
+    const std::size_t owner = fragments[root].owner;
+    SourceFace& source = faces[owner];
+    TopLoc_Location faceLocation;
+    const Handle(Geom_Surface) surface = BRep_Tool::Surface(source.face, faceLocation);
+    const gp_Trsf toSurface = faceLocation.Transformation().Inverted();
+
+    std::map<Segment, SegmentSource> segmentSources;
+    for (std::size_t k = 0; k < mesh.boundary.size(); ++k) segmentSources.try_emplace(mesh.boundary[k], mesh.sources[k]);
+    std::vector<NodeRunList> runLoops;
+    std::vector<std::vector<std::size_t>> runOfPosition;
+    for (const std::vector<int>& loop : mesh.loops) {
+      const std::size_t count = loop.size();
+      std::vector<bool> corner(count, false);
+      for (std::size_t k = 0; k < count; ++k) corner[k] = corners.count(mesh.points[static_cast<std::size_t>(loop[k])]) > 0;
       // A loop without corners starts at its least point, so that the groups on both sides of it
       // start it at the same node and share its edge.
       std::size_t start = static_cast<std::size_t>(std::find(corner.begin(), corner.end(), true) - corner.begin());
@@ -507,13 +825,16 @@ TopoDS_Shape DiscreteFuseAdapter::restore(BOPAlgo_Builder& builder) {
             start = k;
       }
       NodeRunList runs;
+      std::vector<std::size_t> runAt(count, 0);
       for (std::size_t k = 0; k < count; ++k) {
         const std::size_t at = (start + k) % count;
         if (k == 0 || corner[at]) runs.emplace_back();
         runs.back().push_back(loop[at] + 1);
+        runAt[at] = runs.size() - 1;
       }
       runs.push_back({loop[start] + 1});
       runLoops.push_back(std::move(runs));
+      runOfPosition.push_back(std::move(runAt));
     }
 
     NCollection_Array1<gp_Pnt2d> uvArray(1, static_cast<int>(mesh.points.size()));
@@ -524,7 +845,8 @@ TopoDS_Shape DiscreteFuseAdapter::restore(BOPAlgo_Builder& builder) {
       pointArray(static_cast<int>(k) + 1) = mesh.points[k].Transformed(toSurface);
       localNodes.try_emplace(pointArray(static_cast<int>(k) + 1), static_cast<int>(k) + 1);
     }
-    const std::vector<RunEdgeSet> sets = buildRunEdges(runLoops, uvArray, pointArray, surface, *factories[owner]);
+    const std::vector<RunEdgeSet> sets =
+        buildRunEdges(runLoops, uvArray, pointArray, surface, factories.at(faceLocation));
     TopoDS_Face rebuilt = makeFaceFromWires(surface, buildRunWires(sets));
 
     Handle(Poly_Triangulation) triangulation = new Poly_Triangulation(
@@ -556,6 +878,29 @@ TopoDS_Shape DiscreteFuseAdapter::restore(BOPAlgo_Builder& builder) {
       }
     if (!faceLocation.IsIdentity()) rebuilt.Move(faceLocation);
 
+    // The fuse edges along each run, for the other faces to take the run's edge in their place.
+    for (std::size_t l = 0; l < sets.size(); ++l) {
+      const std::vector<int>& loop = mesh.loops[l];
+      if (sets[l].edgeNodes.size() + 1 != runLoops[l].size()) continue;
+      for (std::size_t k = 0; k < loop.size(); ++k) {
+        const RunEdge& runEdge = sets[l].edgeNodes[runOfPosition[l][k]];
+        const Segment segment(loop[k], loop[(k + 1) % loop.size()]);
+        bool alongEdge = true;
+        const SegmentSource* segmentSource = nullptr;
+        if (const auto found = segmentSources.find(segment); found != segmentSources.end()) {
+          segmentSource = &found->second;
+          alongEdge = segmentSource->alongEdge;
+        } else if (const auto back = segmentSources.find({segment.second, segment.first}); back != segmentSources.end()) {
+          segmentSource = &back->second;
+          alongEdge = !segmentSource->alongEdge;
+        }
+        if (segmentSource == nullptr || dissolved.Contains(edgeIndex(segmentSource->edge))) continue;
+        const TopoDS_Edge placed = TopoDS::Edge(runEdge.edge.Moved(faceLocation).Oriented(TopAbs_FORWARD));
+        runLinks.link(edgeIndex(segmentSource->edge), placed,
+                      alongEdge == (runEdge.edge.Orientation() == TopAbs_FORWARD));
+      }
+    }
+
     // In the fused shape the rebuilt face takes the place of its first piece, facing the same way.
     const Fragment& first = fragments[mesh.fragments.front()];
     const bool alongSurface = facesAlongSurface(first.face, sourceTriangles[first.triangle].points);
@@ -563,6 +908,16 @@ TopoDS_Shape DiscreteFuseAdapter::restore(BOPAlgo_Builder& builder) {
     for (std::size_t k = 1; k < mesh.fragments.size(); ++k) reshape->Remove(fragments[mesh.fragments[k]].face);
     source.rebuilt.push_back(source.face.Orientation() == TopAbs_REVERSED ? rebuilt.Reversed() : TopoDS_Shape(rebuilt));
   }
+
+  // Every other face along a run takes the run's edge in place of the fuse's chain there.
+  TopTools_IndexedMapOfShape fusedFaces;
+  TopExp::MapShapes(builder.Shape(), TopAbs_FACE, fusedFaces);
+  for (int f = 1; f <= fusedFaces.Extent(); ++f) {
+    if (fragmentFaces.Contains(fusedFaces(f))) continue;
+    const TopoDS_Face face = TopoDS::Face(fusedFaces(f).Oriented(TopAbs_FORWARD));
+    if (const std::optional<TopoDS_Face> taken = takeRunEdges(face, runLinks)) reshape->Replace(face, *taken);
+  }
+
   // The fuse returns the pieces of a triangle shell as shells; the caller gave a face and gets
   // its rebuilt faces.
   const TopoDS_Shape applied = reshape->Apply(builder.Shape());
@@ -573,7 +928,7 @@ TopoDS_Shape DiscreteFuseAdapter::restore(BOPAlgo_Builder& builder) {
     const TopoDS_Shape& shape = child.Value();
     bool rebuiltOnly = shape.ShapeType() == TopAbs_SHELL;
     for (TopExp_Explorer explorer(shape, TopAbs_FACE); rebuiltOnly && explorer.More(); explorer.Next())
-      rebuiltOnly = !origin(explorer.Current()).IsNull();
+      rebuiltOnly = isRebuiltLoneFace(explorer.Current());
     if (!rebuiltOnly) {
       brep.Add(result, shape);
       continue;
@@ -581,6 +936,13 @@ TopoDS_Shape DiscreteFuseAdapter::restore(BOPAlgo_Builder& builder) {
     for (TopoDS_Iterator face(shape); face.More(); face.Next()) brep.Add(result, face.Value());
   }
   return result;
+}
+
+bool DiscreteFuseAdapter::isRebuiltLoneFace(const TopoDS_Shape& face) const {
+  for (const SourceFace& source : faces)
+    for (const TopoDS_Shape& rebuilt : source.rebuilt)
+      if (rebuilt.IsSame(face)) return !source.nested;
+  return false;
 }
 
 TopTools_DataMapOfShapeListOfShape DiscreteFuseAdapter::argumentImages(BOPAlgo_Builder& builder) const {

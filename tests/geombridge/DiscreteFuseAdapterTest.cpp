@@ -4,15 +4,18 @@
 #include "geombridge/DiscreteFuseAdapter.h"
 #include "geombridge/DiscreteSurfaceFace.h"
 #include "geombridge/Imprinter.h"
+#include "geombridge/InternalShapesFactory.h"
 #include "geombridge/ObjectServices.h"
 #include "geombridge/ShapeUtils.h"
 
 #include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepCheck_Analyzer.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Tool.hxx>
 #include <Poly_Triangulation.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
@@ -20,10 +23,11 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace qvx::test {
@@ -35,6 +39,45 @@ constexpr double AreaTolerance = 1e-9;
 TopoDS_Face discreteSquare(std::size_t n, double z) {
   const TriangleSoup grid = makeGridSheet(n, n, [z](double, double) { return z; });
   return TopoDS::Face(makeDiscreteSurfaceFace(planParameters(grid), trianglesOf(grid)));
+}
+
+// A grid of nu x nv unit cells in the parameter plane, placed in space by place(u, v), as a
+// discrete face; faces made with one grouped factory share their common borders.
+TopoDS_Face discreteSheet(std::size_t nu, std::size_t nv, const std::function<gp_Pnt(double, double)>& place,
+                          InternalShapesFactory* factory = nullptr, CornerStatusMap* corners = nullptr) {
+  const TriangleSoup grid = makeGridSheet(nu, nv);
+  SurfacePoints points;
+  for (const gp_Pnt& point : grid.points) {
+    points.uvPoints.emplace_back(point.X(), point.Y());
+    points.points.push_back(place(point.X(), point.Y()));
+  }
+  return TopoDS::Face(makeDiscreteSurfaceFace(points, trianglesOf(grid), std::nullopt, factory, corners));
+}
+
+// The cube [0, 2]^3 as a solid of six discrete faces of 2 x 2 cells, oriented outwards.
+TopoDS_Shape discreteCube() {
+  const std::function<gp_Pnt(double, double)> sides[] = {
+      [](double u, double v) { return gp_Pnt(v, u, 0); }, [](double u, double v) { return gp_Pnt(u, v, 2); },
+      [](double u, double v) { return gp_Pnt(u, 0, v); }, [](double u, double v) { return gp_Pnt(v, 2, u); },
+      [](double u, double v) { return gp_Pnt(0, v, u); }, [](double u, double v) { return gp_Pnt(2, u, v); }};
+  InternalShapesFactory_GroupedSurfaces factory;
+  CornerStatusMap corners;
+  std::vector<TopoDS_Shape> faces;
+  for (const auto& side : sides) faces.push_back(discreteSheet(2, 2, side, &factory, &corners));
+  const std::optional<TopoDS_Shape> solid = makeSolidFromFaceList(faces);
+  return solid ? *solid : TopoDS_Shape();
+}
+
+// Every solid of the shape is valid and closed: each of its edges bounds two of its faces.
+void expectWatertightSolids(const TopoDS_Shape& shape) {
+  for (TopExp_Explorer solids(shape, TopAbs_SOLID); solids.More(); solids.Next()) {
+    EXPECT_TRUE(BRepCheck_Analyzer(solids.Current()).IsValid());
+    TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
+    TopExp::MapShapesAndAncestors(solids.Current(), TopAbs_EDGE, TopAbs_FACE, edgeFaces);
+    int freeEdges = 0;
+    for (int e = 1; e <= edgeFaces.Extent(); ++e) freeEdges += edgeFaces(e).Extent() == 2 ? 0 : 1;
+    EXPECT_EQ(freeEdges, 0);
+  }
 }
 
 double pieceArea(const TopoDS_Shape& shape) { return shapeSurfaceProperties(shape, 1e-9).Mass(); }
@@ -114,6 +157,22 @@ TEST(DiscreteFuseAdapter, BoxFusedWithSquareAtMidHeightGivesHalvesAndPiecesOnThe
         EXPECT_TRUE(isOnDiscreteSurface(faces.Current()));
       }
     }
+    // Each half is closed: the inner piece's edges are the walls' edges along the cut, each
+    // bounding the two pieces and the two walls above and below.
+    expectWatertightSolids(fused);
+    const TopoDS_Shape& inner =
+        std::abs(pieceArea(pieces[0]) - c.innerArea) < std::abs(pieceArea(pieces[1]) - c.innerArea) ? pieces[0]
+                                                                                                      : pieces[1];
+    TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
+    TopExp::MapShapesAndUniqueAncestors(fused, TopAbs_EDGE, TopAbs_FACE, edgeFaces);
+    for (TopExp_Explorer edges(inner, TopAbs_EDGE); edges.More(); edges.Next()) {
+      const TopTools_ListOfShape* faces = edgeFaces.Seek(edges.Current());
+      ASSERT_NE(faces, nullptr);
+      int discrete = 0, walls = 0;
+      for (const TopoDS_Shape& face : *faces) ++(isOnDiscreteSurface(face) ? discrete : walls);
+      EXPECT_EQ(discrete, 2);
+      EXPECT_EQ(walls, 2);
+    }
   }
 }
 
@@ -184,6 +243,71 @@ TEST(DiscreteFuseAdapter, WiresCutPiecesThatShareTheCutEdges) {
     for (int i = 1; i <= first.Extent(); ++i) shared += second.Contains(first(i)) ? 1 : 0;
     EXPECT_GT(shared, 0);
   }
+}
+
+TEST(DiscreteFuseAdapter, SolidOfDiscreteFacesCutByABoxGivesClosedSolids) {
+  struct Case {
+    const char* name;
+    double wall;  // the box's wall inside the cube, at x = wall
+  };
+  const Case cases[] = {{"along grid lines", 1.0}, {"through triangles", 0.75}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TopoDS_Shape cube = discreteCube();
+    ASSERT_FALSE(cube.IsNull());
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(c.wall, -1, -1), gp_Pnt(3, 3, 3)).Shape();
+    DiscreteFuseAdapter adapter;
+    TopoDS_Shape fused;
+    ASSERT_TRUE(performDiscreteGeneralFuse({cube, box}, adapter, fused));
+    EXPECT_TRUE(adapter.hasDiscreteFaces());
+
+    const double common = (2.0 - c.wall) * 4.0;
+    std::vector<double> expected{c.wall * 4.0, common, (3.0 - c.wall) * 16.0 - common};
+    std::sort(expected.begin(), expected.end());
+    const std::vector<double> volumes = solidVolumes(fused);
+    ASSERT_EQ(volumes.size(), 3u);
+    for (std::size_t i = 0; i < volumes.size(); ++i) EXPECT_NEAR(volumes[i], expected[i], 1e-6);
+    expectWatertightSolids(fused);
+    // The cube's faces come back on their surfaces: the four sides the wall crosses in two pieces.
+    int discreteFaces = 0;
+    TopTools_IndexedMapOfShape faces;
+    TopExp::MapShapes(fused, TopAbs_FACE, faces);
+    for (int f = 1; f <= faces.Extent(); ++f) {
+      if (!isOnDiscreteSurface(faces(f))) continue;
+      ++discreteFaces;
+      EXPECT_FALSE(adapter.origin(faces(f)).IsNull());
+    }
+    EXPECT_EQ(discreteFaces, 10);
+  }
+}
+
+TEST(DiscreteFuseAdapter, CrossingDiscreteFacesShareTheirCut) {
+  // A flat square at z = 0 and an upright square at x = 2.5 over the same width: each cuts the
+  // other from border to border.
+  const TopoDS_Face flat = discreteSquare(4, 0.0);
+  const TopoDS_Face upright = discreteSheet(4, 4, [](double u, double v) { return gp_Pnt(2.5, u, v - 2.0); });
+  DiscreteFuseAdapter adapter;
+  TopoDS_Shape fused;
+  ASSERT_TRUE(performDiscreteGeneralFuse({flat, upright}, adapter, fused));
+  ShapeArray pieces = adapter.images(flat);
+  const ShapeArray uprightPieces = adapter.images(upright);
+  ASSERT_EQ(pieces.size(), 2u);
+  ASSERT_EQ(uprightPieces.size(), 2u);
+  EXPECT_NEAR(sortedAreas(pieces)[0], 6.0, AreaTolerance);
+  EXPECT_NEAR(sortedAreas(uprightPieces)[0], 8.0, AreaTolerance);
+  pieces.insert(pieces.end(), uprightPieces.begin(), uprightPieces.end());
+  // One edge, the whole cut, bounds all four pieces.
+  TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
+  for (const TopoDS_Shape& piece : pieces) TopExp::MapShapesAndUniqueAncestors(piece, TopAbs_EDGE, TopAbs_FACE, edgeFaces);
+  int sharedByAll = 0;
+  for (int e = 1; e <= edgeFaces.Extent(); ++e) {
+    if (edgeFaces(e).Extent() != 4) continue;
+    ++sharedByAll;
+    const TopoDS_Edge& cut = TopoDS::Edge(edgeFaces.FindKey(e));
+    EXPECT_NEAR(BRep_Tool::Pnt(TopExp::FirstVertex(cut)).Distance(BRep_Tool::Pnt(TopExp::LastVertex(cut))), 4.0, 1e-9);
+  }
+  EXPECT_EQ(sharedByAll, 1);
+  for (const TopoDS_Shape& piece : pieces) EXPECT_TRUE(BRepCheck_Analyzer(piece).IsValid());
 }
 
 TEST(ImprintWiresOnFace, HardEdgeSplitsADiscreteFace) {

@@ -13,8 +13,17 @@
 // leaves no edge in the rebuilt face. Poly-line edges and wires among the other arguments enter
 // the fuse as straight edges through their points.
 //
-// The faces on a discrete surface are looked for among the arguments themselves and the direct
-// children of compound arguments; faces inside shells or solids go into the fuse unchanged.
+// The restored shape is watertight: a poly-line edge of a rebuilt face is the one edge along its
+// run in every face of the result. Rebuilt faces meeting along a cut or an original border share
+// it (one grouped factory for the whole restore; runs end at the same nodes on every side), and
+// every other face along it takes the poly-line edge, with a curve on its own surface, in place
+// of the fuse's chain of edges there.
+//
+// The faces on a discrete surface are looked for among the arguments themselves, the direct
+// children of compound arguments and the faces of shell and solid arguments (and of shells and
+// solids in compounds). In a shell or solid the triangle faces of neighbouring faces share their
+// straight edges along the common border, so the shell stays connected through the fuse; it comes
+// back made of the rebuilt faces.
 
 #include "geombridge/GeomBridgeExport.h"
 #include "geombridge/ShapeUtilities.h"
@@ -63,12 +72,22 @@ private:
   };
   struct SourceFace {
     TopoDS_Face face;
+    bool nested = false;  // a face of a shell or solid argument
     std::vector<std::size_t> triangles;  // into sourceTriangles, parallel to triangleFaces
     std::vector<TopoDS_Face> triangleFaces;
     ShapeArray rebuilt;
   };
 
-  TopoDS_Shape replaceFace(const TopoDS_Face& face);
+  // Shared vertices and straight edges of the triangle faces made for one argument.
+  struct TriangleEdges;
+
+  TopoDS_Shape replaceFace(const TopoDS_Face& face, TriangleEdges& shared, bool nested);
+  // A shell or solid with its faces on discrete surfaces replaced by their triangle faces; any
+  // other shape as it is.
+  TopoDS_Shape replaceNested(const TopoDS_Shape& shape);
+  TopoDS_Shape replaceInShell(const TopoDS_Shape& shell, TriangleEdges& shared);
+  // Whether the face is a rebuilt face of a face handed over alone (not inside a shell or solid).
+  bool isRebuiltLoneFace(const TopoDS_Shape& face) const;
 
   std::vector<SourceTriangle> sourceTriangles;
   ShapeArray originalArguments;
