@@ -17,6 +17,8 @@
 #include <BRepTools_ReShape.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <Geom_Plane.hxx>
+#include <ShapeFix_Edge.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <Poly_PolygonOnTriangulation.hxx>
 #include <Poly_Triangulation.hxx>
@@ -92,6 +94,18 @@ ShapeArray imagesOf(BOPAlgo_Builder& builder, const TopoDS_Shape& shape) {
   for (const TopoDS_Shape& image : builder.Modified(shape)) images.push_back(image);
   if (images.empty() && !builder.IsDeleted(shape)) images.push_back(shape);
   return images;
+}
+
+// The points of a poly-line edge in world coordinates; empty for any other edge.
+std::vector<gp_Pnt> polylinePointsOf(const TopoDS_Edge& edge) {
+  TopLoc_Location location;
+  double first = 0.0, last = 0.0;
+  const Handle(Geom_QVX_PolyLine) curve =
+      Handle(Geom_QVX_PolyLine)::DownCast(BRep_Tool::Curve(edge, location, first, last));
+  std::vector<gp_Pnt> points;
+  if (!curve.IsNull())
+    for (const gp_Pnt& point : curve->Points()) points.push_back(point.Transformed(location.Transformation()));
+  return points;
 }
 
 double distanceToPolyline(const gp_Pnt& p, const std::vector<gp_Pnt>& polyline) {
@@ -175,6 +189,29 @@ struct PointPairOrder {
   }
 };
 
+// Vertices by point and straight edges by their end points (the lesser point first), so that the
+// triangle faces of neighbouring faces of one argument share their edges along a common border.
+struct TriangleEdges {
+  std::map<gp_Pnt, TopoDS_Vertex, PointOrder> vertices;
+  std::map<PointPair, TopoDS_Edge, PointPairOrder> edges;
+
+  TopoDS_Vertex vertexAt(const gp_Pnt& point) {
+    auto found = vertices.find(point);
+    if (found == vertices.end()) found = vertices.emplace(point, BRepBuilderAPI_MakeVertex(point).Vertex()).first;
+    return found->second;
+  }
+  // The edge from a to b.
+  TopoDS_Edge edgeOf(const gp_Pnt& a, const gp_Pnt& b) {
+    const bool ordered = PointOrder()(a, b);
+    const PointPair key = ordered ? PointPair(a, b)
+                                                         : PointPair(b, a);
+    auto found = edges.find(key);
+    if (found == edges.end())
+      found = edges.emplace(key, BRepBuilderAPI_MakeEdge(vertexAt(key.first), vertexAt(key.second)).Edge()).first;
+    return ordered ? found->second : TopoDS::Edge(found->second.Reversed());
+  }
+};
+
 // The loops of the directed segments. Where a loop touches itself, it is split into simple
 // loops there. A node where as many segments leave as arrive is required of every node.
 std::vector<std::vector<int>> chainLoops(const std::vector<Segment>& segments) {
@@ -216,30 +253,92 @@ std::vector<std::vector<int>> chainLoops(const std::vector<Segment>& segments) {
 
 }  // namespace discrete_fuse_adapter
 
-// Vertices by point and straight edges by their end points (the lesser point first), so that the
-// triangle faces of neighbouring faces of one argument share their edges along a common border.
-struct DiscreteFuseAdapter::TriangleEdges {
-  std::map<gp_Pnt, TopoDS_Vertex, PointOrder> vertices;
-  std::map<discrete_fuse_adapter::PointPair, TopoDS_Edge, discrete_fuse_adapter::PointPairOrder> edges;
+namespace discrete_fuse_adapter {
 
-  TopoDS_Vertex vertexAt(const gp_Pnt& point) {
-    auto found = vertices.find(point);
-    if (found == vertices.end()) found = vertices.emplace(point, BRepBuilderAPI_MakeVertex(point).Vertex()).first;
-    return found->second;
+// An edge or wire whose edges are poly-lines, as a compound of straight edges through the
+// poly-lines' points: the fuse intersects straight edges with the triangles exactly. Any other
+// shape as it is.
+TopoDS_Shape straightenPolylines(const TopoDS_Shape& shape) {
+  if (shape.IsNull() || (shape.ShapeType() != TopAbs_EDGE && shape.ShapeType() != TopAbs_WIRE)) return shape;
+  BRep_Builder builder;
+  TopoDS_Compound compound;
+  builder.MakeCompound(compound);
+  bool changed = false;
+  TriangleEdges shared;
+  for (TopExp_Explorer edges(shape, TopAbs_EDGE); edges.More(); edges.Next()) {
+    const TopoDS_Edge& edge = TopoDS::Edge(edges.Current());
+    const std::vector<gp_Pnt> points = polylinePointsOf(edge);
+    if (points.empty()) {
+      builder.Add(compound, edge);
+      continue;
+    }
+    changed = true;
+    for (std::size_t k = 0; k + 1 < points.size(); ++k)
+      if (points[k].Distance(points[k + 1]) > Precision::Confusion())
+        builder.Add(compound, shared.edgeOf(points[k], points[k + 1]));
   }
-  // The edge from a to b.
-  TopoDS_Edge edgeOf(const gp_Pnt& a, const gp_Pnt& b) {
-    const bool ordered = PointOrder()(a, b);
-    const discrete_fuse_adapter::PointPair key = ordered ? discrete_fuse_adapter::PointPair(a, b)
-                                                         : discrete_fuse_adapter::PointPair(b, a);
-    auto found = edges.find(key);
-    if (found == edges.end())
-      found = edges.emplace(key, BRepBuilderAPI_MakeEdge(vertexAt(key.first), vertexAt(key.second)).Edge()).first;
-    return ordered ? found->second : TopoDS::Edge(found->second.Reversed());
-  }
-};
+  return changed ? TopoDS_Shape(compound) : shape;
+}
 
-TopoDS_Shape DiscreteFuseAdapter::replaceFace(const TopoDS_Face& face, TriangleEdges& shared, bool nested) {
+// Whether any edge of the shape is a poly-line.
+bool hasPolylineEdges(const TopoDS_Shape& shape) {
+  for (TopExp_Explorer edges(shape, TopAbs_EDGE); edges.More(); edges.Next())
+    if (!polylinePointsOf(TopoDS::Edge(edges.Current())).empty()) return true;
+  return false;
+}
+
+// A face not on a discrete surface whose edges include poly-lines (a face that took a rebuilt
+// face's edge in an earlier fuse), with every poly-line edge replaced by the straight edges
+// between its points, shared with the triangle faces along it. Any other face as it is.
+TopoDS_Shape straightenFace(const TopoDS_Face& face, TriangleEdges& shared) {
+  if (!hasPolylineEdges(face)) return face;
+  BRep_Builder builder;
+  TopLoc_Location location;
+  const Handle(Geom_Surface)& surface = BRep_Tool::Surface(face, location);
+  TopoDS_Face result;
+  builder.MakeFace(result, surface, location, BRep_Tool::Tolerance(face));
+  std::vector<TopoDS_Edge> straight;
+  for (TopoDS_Iterator wires(face.Oriented(TopAbs_FORWARD)); wires.More(); wires.Next()) {
+    if (wires.Value().ShapeType() != TopAbs_WIRE) {
+      builder.Add(result, wires.Value());
+      continue;
+    }
+    TopoDS_Wire wire;
+    builder.MakeWire(wire);
+    for (TopoDS_Iterator edges(wires.Value()); edges.More(); edges.Next()) {
+      const TopoDS_Edge& edge = TopoDS::Edge(edges.Value());
+      const std::vector<gp_Pnt> points = polylinePointsOf(edge);
+      if (points.empty()) {
+        builder.Add(wire, edge);
+        continue;
+      }
+      for (std::size_t k = 0; k + 1 < points.size(); ++k) {
+        if (points[k].Distance(points[k + 1]) <= Precision::Confusion()) continue;
+        const TopoDS_Edge segment = shared.edgeOf(points[k], points[k + 1]);
+        straight.push_back(segment);
+        // The segment runs the way of the poly-line; it takes the poly-line's use in the wire.
+        TopoDS_Shape used = segment;
+        if (edge.Orientation() == TopAbs_REVERSED) {
+          used.Reverse();
+        } else if (edge.Orientation() != TopAbs_FORWARD) {
+          used.Orientation(edge.Orientation());
+        }
+        builder.Add(wire, used);
+      }
+    }
+    wire.Closed(wires.Value().Closed());
+    builder.Add(result, wire);
+  }
+  // Curves on a plane come from the plane itself; on any other surface they are made.
+  if (Handle(Geom_Plane)::DownCast(surface).IsNull())
+    for (const TopoDS_Edge& segment : straight) ShapeFix_Edge().FixAddPCurve(segment, result, Standard_False);
+  return result.Oriented(face.Orientation());
+}
+
+}  // namespace discrete_fuse_adapter
+
+TopoDS_Shape DiscreteFuseAdapter::replaceFace(const TopoDS_Face& face, discrete_fuse_adapter::TriangleEdges& shared,
+                                              bool nested) {
   using namespace discrete_fuse_adapter;
   TopLoc_Location location;
   Handle(Poly_Triangulation) triangulation = BRep_Tool::Triangulation(face, location);
@@ -289,15 +388,15 @@ TopoDS_Shape DiscreteFuseAdapter::replaceFace(const TopoDS_Face& face, TriangleE
   return shell;
 }
 
-TopoDS_Shape DiscreteFuseAdapter::replaceInShell(const TopoDS_Shape& shell, TriangleEdges& shared) {
+TopoDS_Shape DiscreteFuseAdapter::replaceInShell(const TopoDS_Shape& shell, discrete_fuse_adapter::TriangleEdges& shared) {
   BRep_Builder builder;
   TopoDS_Shell result;
   builder.MakeShell(result);
   for (TopoDS_Iterator child(shell); child.More(); child.Next()) {
     const TopoDS_Shape& face = child.Value();
     if (!isOnDiscreteSurface(face)) {
-      builder.Add(result, face);
-      otherArguments.push_back(face);
+      otherArguments.push_back(discrete_fuse_adapter::straightenFace(TopoDS::Face(face), shared));
+      builder.Add(result, otherArguments.back());
       continue;
     }
     replaceFace(TopoDS::Face(face), shared, true);
@@ -312,8 +411,13 @@ TopoDS_Shape DiscreteFuseAdapter::replaceNested(const TopoDS_Shape& shape) {
   bool discrete = false;
   for (TopExp_Explorer explorer(shape, TopAbs_FACE); !discrete && explorer.More(); explorer.Next())
     discrete = isOnDiscreteSurface(explorer.Current());
-  if (!discrete) return shape;
-  TriangleEdges shared;
+  if (!discrete && !discrete_fuse_adapter::hasPolylineEdges(shape)) return shape;
+  // The new edges end at the shape's own vertices, so that they stay connected to its other edges.
+  discrete_fuse_adapter::TriangleEdges shared;
+  for (TopExp_Explorer vertices(shape, TopAbs_VERTEX); vertices.More(); vertices.Next()) {
+    const TopoDS_Vertex vertex = TopoDS::Vertex(vertices.Current().Oriented(TopAbs_FORWARD));
+    shared.vertices.try_emplace(BRep_Tool::Pnt(vertex), vertex);
+  }
   if (shape.ShapeType() == TopAbs_SHELL) return replaceInShell(shape, shared);
   BRep_Builder builder;
   TopoDS_Solid solid;
@@ -323,47 +427,6 @@ TopoDS_Shape DiscreteFuseAdapter::replaceNested(const TopoDS_Shape& shape) {
   return solid;
 }
 
-namespace discrete_fuse_adapter {
-
-// An edge or wire whose edges are poly-lines, as a compound of straight edges through the
-// poly-lines' points: the fuse intersects straight edges with the triangles exactly. Any other
-// shape as it is.
-TopoDS_Shape straightenPolylines(const TopoDS_Shape& shape) {
-  if (shape.IsNull() || (shape.ShapeType() != TopAbs_EDGE && shape.ShapeType() != TopAbs_WIRE)) return shape;
-  BRep_Builder builder;
-  TopoDS_Compound compound;
-  builder.MakeCompound(compound);
-  bool changed = false;
-  std::map<gp_Pnt, TopoDS_Vertex, PointOrder> vertices;
-  const auto vertexAt = [&](const gp_Pnt& point) {
-    auto found = vertices.find(point);
-    if (found == vertices.end()) found = vertices.emplace(point, BRepBuilderAPI_MakeVertex(point).Vertex()).first;
-    return found->second;
-  };
-  for (TopExp_Explorer edges(shape, TopAbs_EDGE); edges.More(); edges.Next()) {
-    const TopoDS_Edge& edge = TopoDS::Edge(edges.Current());
-    TopLoc_Location location;
-    double first = 0.0, last = 0.0;
-    const Handle(Geom_QVX_PolyLine) curve =
-        Handle(Geom_QVX_PolyLine)::DownCast(BRep_Tool::Curve(edge, location, first, last));
-    if (curve.IsNull()) {
-      builder.Add(compound, edge);
-      continue;
-    }
-    changed = true;
-    const NCollection_Array1<gp_Pnt>& points = curve->Points();
-    for (int k = points.Lower(); k < points.Upper(); ++k) {
-      const gp_Pnt a = points(k).Transformed(location.Transformation());
-      const gp_Pnt b = points(k + 1).Transformed(location.Transformation());
-      if (a.Distance(b) <= Precision::Confusion()) continue;
-      builder.Add(compound, BRepBuilderAPI_MakeEdge(vertexAt(a), vertexAt(b)).Edge());
-    }
-  }
-  return changed ? TopoDS_Shape(compound) : shape;
-}
-
-}  // namespace discrete_fuse_adapter
-
 ShapeArray DiscreteFuseAdapter::prepareArguments(const ShapeArray& arguments) {
   using discrete_fuse_adapter::straightenPolylines;
   ShapeArray prepared;
@@ -371,7 +434,7 @@ ShapeArray DiscreteFuseAdapter::prepareArguments(const ShapeArray& arguments) {
   // One argument or compound child as it enters the fuse.
   const auto prepare = [this](const TopoDS_Shape& shape) {
     if (isOnDiscreteSurface(shape)) {
-      TriangleEdges shared;
+      discrete_fuse_adapter::TriangleEdges shared;
       return replaceFace(TopoDS::Face(shape), shared, false);
     }
     const TopoDS_Shape nested = replaceNested(shape);
@@ -727,16 +790,7 @@ TopoDS_Shape DiscreteFuseAdapter::restore(BOPAlgo_Builder& builder) {
   for (std::size_t f = 0; f < faces.size(); ++f) {
     TopTools_IndexedMapOfShape own;
     TopExp::MapShapes(faces[f].face, TopAbs_EDGE, own);
-    for (int e = 1; e <= own.Extent(); ++e) {
-      TopLoc_Location location;
-      double first = 0.0, last = 0.0;
-      const Handle(Geom_QVX_PolyLine) curve =
-          Handle(Geom_QVX_PolyLine)::DownCast(BRep_Tool::Curve(TopoDS::Edge(own(e)), location, first, last));
-      std::vector<gp_Pnt> polyline;
-      if (!curve.IsNull())
-        for (const gp_Pnt& point : curve->Points()) polyline.push_back(point.Transformed(location.Transformation()));
-      outlines[f].push_back(std::move(polyline));
-    }
+    for (int e = 1; e <= own.Extent(); ++e) outlines[f].push_back(polylinePointsOf(TopoDS::Edge(own(e))));
   }
   const auto toleranceOf = [&](std::size_t owner) {
     return std::max(Precision::Confusion(), BRep_Tool::Tolerance(faces[owner].face));

@@ -1,6 +1,7 @@
 #include "GeomBridgeTestSupport.h"
 #include "TriangleSoupFixtures.h"
 
+#include "OcctExtensions.h"
 #include "geombridge/DiscreteFuseAdapter.h"
 #include "geombridge/DiscreteSurfaceFace.h"
 #include "geombridge/Imprinter.h"
@@ -78,6 +79,24 @@ void expectWatertightSolids(const TopoDS_Shape& shape) {
     for (int e = 1; e <= edgeFaces.Extent(); ++e) freeEdges += edgeFaces(e).Extent() == 2 ? 0 : 1;
     EXPECT_EQ(freeEdges, 0);
   }
+}
+
+// The summed area of the triangles the faces of the shape carry.
+double meshArea(const TopoDS_Shape& shape) {
+  double area = 0.0;
+  for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
+    TopLoc_Location location;
+    const Handle(Poly_Triangulation) triangulation = BRep_Tool::Triangulation(TopoDS::Face(faces.Current()), location);
+    if (triangulation.IsNull()) continue;
+    for (int t = 1; t <= triangulation->NbTriangles(); ++t) {
+      int a = 0, b = 0, c = 0;
+      triangulation->Triangle(t).Get(a, b, c);
+      area += gp_Vec(triangulation->Node(a), triangulation->Node(b))
+                  .Crossed(gp_Vec(triangulation->Node(a), triangulation->Node(c)))
+                  .Magnitude() / 2.0;
+    }
+  }
+  return area;
 }
 
 double pieceArea(const TopoDS_Shape& shape) { return shapeSurfaceProperties(shape, 1e-9).Mass(); }
@@ -279,6 +298,39 @@ TEST(DiscreteFuseAdapter, SolidOfDiscreteFacesCutByABoxGivesClosedSolids) {
     }
     EXPECT_EQ(discreteFaces, 10);
   }
+}
+
+TEST(DiscreteFuseAdapter, HalfOfAFuseMeshesAndFusesAgain) {
+  // The lower half of a box cut through the triangles of a discrete square: its top is a rebuilt
+  // discrete face, its walls hold the poly-line edges of the cut.
+  const TopoDS_Face square = discreteSquare(4, 0.0);
+  const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(0.5, 0.75, -1), gp_Pnt(3.5, 3.25, 1)).Shape();
+  DiscreteFuseAdapter first;
+  TopoDS_Shape fused;
+  ASSERT_TRUE(performDiscreteGeneralFuse({box, square}, first, fused));
+  TopoDS_Shape lower;
+  for (TopExp_Explorer solids(fused, TopAbs_SOLID); solids.More(); solids.Next())
+    if (shapeVolumeProperties(solids.Current(), 1e-9).CentreOfMass().Z() < 0.0) lower = solids.Current();
+  ASSERT_FALSE(lower.IsNull());
+
+  {
+    const Inc_Mesh_7_2_IncrementalMesh mesher(lower, 0.01, true, 0.1745, true, false);
+    EXPECT_TRUE(mesher.IsDone());
+  }
+  EXPECT_NEAR(meshArea(lower), 2.0 * 7.5 + 2.0 * 3.0 + 2.0 * 2.5, 1e-9);
+
+  // An upright wall through the triangles cuts the half again: the walls' poly-line edges enter
+  // the fuse as the straight edges of the top's triangles.
+  const TopoDS_Shape cutter = BRepPrimAPI_MakeBox(gp_Pnt(2.25, 0, -2), gp_Pnt(5, 4, 2)).Shape();
+  DiscreteFuseAdapter second;
+  TopoDS_Shape refused;
+  ASSERT_TRUE(performDiscreteGeneralFuse({lower, cutter}, second, refused));
+  const std::vector<double> volumes = solidVolumes(refused);
+  ASSERT_EQ(volumes.size(), 3u);
+  EXPECT_NEAR(volumes[0], 1.25 * 2.5, 1e-6);
+  EXPECT_NEAR(volumes[1], 1.75 * 2.5, 1e-6);
+  EXPECT_NEAR(volumes[2], 2.75 * 16.0 - 1.25 * 2.5, 1e-6);
+  expectWatertightSolids(refused);
 }
 
 TEST(DiscreteFuseAdapter, CrossingDiscreteFacesShareTheirCut) {

@@ -42,6 +42,11 @@
 
 namespace qvx {
 
+namespace discrete_fuse_adapter {
+// Shared vertices and straight edges of the triangle faces made for one argument.
+struct TriangleEdges;
+}  // namespace discrete_fuse_adapter
+
 class GEOMBRIDGE_API DiscreteFuseAdapter {
 public:
   // The arguments with every face on a discrete surface replaced by its triangle shell. A face on a
@@ -78,14 +83,11 @@ private:
     ShapeArray rebuilt;
   };
 
-  // Shared vertices and straight edges of the triangle faces made for one argument.
-  struct TriangleEdges;
-
-  TopoDS_Shape replaceFace(const TopoDS_Face& face, TriangleEdges& shared, bool nested);
+  TopoDS_Shape replaceFace(const TopoDS_Face& face, discrete_fuse_adapter::TriangleEdges& shared, bool nested);
   // A shell or solid with its faces on discrete surfaces replaced by their triangle faces; any
   // other shape as it is.
   TopoDS_Shape replaceNested(const TopoDS_Shape& shape);
-  TopoDS_Shape replaceInShell(const TopoDS_Shape& shell, TriangleEdges& shared);
+  TopoDS_Shape replaceInShell(const TopoDS_Shape& shell, discrete_fuse_adapter::TriangleEdges& shared);
   // Whether the face is a rebuilt face of a face handed over alone (not inside a shell or solid).
   bool isRebuiltLoneFace(const TopoDS_Shape& face) const;
 
