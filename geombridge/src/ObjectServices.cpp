@@ -2,6 +2,7 @@
 
 #include "OcctExtensions.h"
 #include "geombridge/Curves.h"
+#include "geombridge/DiscreteFuseAdapter.h"
 #include "geombridge/Points.h"
 #include "geombridge/PolyCurve.h"
 #include "geombridge/Polygons.h"
@@ -31,6 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace qvx {
 
@@ -167,15 +169,25 @@ constexpr double LinearTolerance = tolerance::Linear3D;
 constexpr double NotFound = NoValue;
 
 // Open CASCADE's Boolean operation of one argument and one tool, in parallel; null on failure.
+// Faces on discrete surfaces go through the fuse adapter and come back as faces on their surfaces;
+// without them the operation runs on the shapes as given.
 TopoDS_Shape booleanOperation(const TopoDS_Shape& argument, const TopoDS_Shape& tool, BOPAlgo_Operation operation) {
-  BOPAlgo_BOP boolean;
-  boolean.AddArgument(argument);
-  boolean.AddTool(tool);
-  boolean.SetOperation(operation);
-  boolean.SetRunParallel(Standard_True);
-  boolean.Perform(Message_ProgressRange());
-  if (!boolean.GetReport()->GetAlerts(Message_Fail).IsEmpty()) return TopoDS_Shape();
-  return boolean.Shape();
+  try {
+    DiscreteFuseAdapter adapter;
+    const ShapeArray prepared = adapter.prepareArguments({argument, tool});
+    const bool discrete = adapter.hasDiscreteFaces();
+    BOPAlgo_BOP boolean;
+    boolean.AddArgument(discrete ? prepared[0] : argument);
+    boolean.AddTool(discrete ? prepared[1] : tool);
+    boolean.SetOperation(operation);
+    boolean.SetRunParallel(Standard_True);
+    boolean.Perform(Message_ProgressRange());
+    if (!boolean.GetReport()->GetAlerts(Message_Fail).IsEmpty()) return TopoDS_Shape();
+    return discrete ? adapter.restore(boolean) : boolean.Shape();
+  } catch (const std::logic_error&) {
+    // A discrete face without triangles, or pieces that cannot be rebuilt on their surface.
+    return TopoDS_Shape();
+  }
 }
 
 // Whether Open CASCADE's wire analysis finds a defect.

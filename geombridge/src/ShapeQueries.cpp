@@ -1,6 +1,7 @@
 #include "geombridge/ShapeQueries.h"
 
 #include "OcctExtensions.h"
+#include "geombridge/DiscreteFuseAdapter.h"
 #include "geombridge/Intersector.h"
 #include "geombridge/ObjectCompare.h"
 #include "geombridge/ObjectServices.h"
@@ -14,6 +15,8 @@
 #include <Poly_Triangulation.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Shell.hxx>
+
+#include <stdexcept>
 
 namespace qvx {
 
@@ -47,12 +50,24 @@ MeshCleanupGuard::~MeshCleanupGuard() {
 
 TopoDS_Shape facesInsideShape(const TopoDS_Shape& shape, const TopoDS_Shape& other) {
   using namespace shape_queries_detail;
+  const ShapeArray arguments{other, shape};
+  // Faces on discrete surfaces go through the adapter and come back as faces on their surfaces.
+  DiscreteFuseAdapter adapter;
   BOPAlgo_Builder builder;
-  if (!performGeneralFuse(builder, {other, shape})) return TopoDS_Shape();
+  TopTools_DataMapOfShapeListOfShape images;
+  try {
+    const ShapeArray prepared = adapter.prepareArguments(arguments);
+    if (!performGeneralFuse(builder, adapter.hasDiscreteFaces() ? prepared : arguments)) return TopoDS_Shape();
+    adapter.restore(builder);
+    images = adapter.hasDiscreteFaces() ? adapter.argumentImages(builder) : builder.Images();
+  } catch (const std::logic_error&) {
+    // A discrete face without triangles, or pieces that cannot be rebuilt on their surface.
+    return TopoDS_Shape();
+  }
   BRep_Builder topology;
   TopoDS_Shell shell;
   topology.MakeShell(shell);
-  for (const TopoDS_Shape& piece : imagesOf(shape, builder.Images())) {
+  for (const TopoDS_Shape& piece : imagesOf(shape, images)) {
     for (const TopoDS_Shape& faceShape : collectSubShapes(piece, TopAbs_FACE)) {
       const TopoDS_Face& face = TopoDS::Face(faceShape);
       if (faceInteriorLiesInside(face, other)) topology.Add(shell, face);

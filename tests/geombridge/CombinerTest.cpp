@@ -1,3 +1,4 @@
+#include "DiscreteShapeFixtures.h"
 #include "GeomBridgeTestSupport.h"
 
 #include "geombridge/Combiner.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -166,6 +168,23 @@ TEST(Combiner, SimplifyingDropsTheVoidOfAFusedVolume) {
     ASSERT_TRUE(run.combine(simplify));
     ASSERT_EQ(run.results.size(), 1u);
     EXPECT_NEAR(run.volumeOf(0), simplify ? 36.0 : 35.0, 1e-6) << simplify;
+  }
+}
+
+// A volume bounded by faces on discrete surfaces fuses with a box reaching out of it: one volume whose
+// faces from the cube stay on their surfaces, simplified or not.
+TEST(Combiner, VolumeOfDiscreteFacesFusesWithABox) {
+  for (const bool simplify : {false, true}) {
+    SCOPED_TRACE(simplify);
+    CombineRun run;
+    WObject_Export* cube = run.add(createWGenericShapeFromShape(makeDiscreteCube()));
+    WObject_Export* box = run.box(gp_Pnt(1, 0.5, 0.5), 2, 1, 1);
+    ASSERT_TRUE(run.combine(simplify));
+    ASSERT_EQ(run.results.size(), 1u);
+    EXPECT_NEAR(run.volumeOf(0), 9.0, 1e-7);
+    EXPECT_EQ(run.sourcesOf(0), (std::vector<const WObject_Export*>{box, cube}));
+    const ShapeArray faces = collectSubShapes(shapeOf(run.results[0].get()), TopAbs_FACE);
+    EXPECT_TRUE(std::any_of(faces.begin(), faces.end(), isOnDiscreteSurface));
   }
 }
 

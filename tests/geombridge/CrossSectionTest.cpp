@@ -1,3 +1,4 @@
+#include "DiscreteShapeFixtures.h"
 #include "GeomBridgeTestSupport.h"
 
 #include "geombridge/CrossSection.h"
@@ -12,11 +13,13 @@
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -158,6 +161,53 @@ TEST(CrossSection, KindContradictingTheShapeRaises) {
   EXPECT_EQ(occMessage([&] { tool->cut(&curve); }), "TopoDS::Edge");
   auto point = createWAPointFromXYZ(0, 0, 0);
   EXPECT_EQ(Section(tool->cut(point.get())).types(), "1");
+}
+
+// A bumpy terrain on a discrete surface cut upright across all its rows: the section runs over the
+// terrain from one border to the other.
+TEST(CrossSection, DiscreteTerrainCutUpright) {
+  const auto height = [](double x, double y) { return 0.25 * std::fmod(x + 2 * y, 3.0); };
+  const TriangleSoup grid = makeGridSheet(4, 4, height);
+  auto terrain = shapeObject(makeDiscreteSurfaceFace(planParameters(grid), trianglesOf(grid)));
+  std::unique_ptr<CrossSection_Export> tool(CreateCrossSection());
+  ASSERT_TRUE(tool->setPlane(1.5, 0, 0, 1, 0, 0));
+  Section section(tool->cut(terrain.get()));
+  ASSERT_NE(section.container, nullptr);
+  ASSERT_GT(section.container->size(), 0u);
+
+  // The profile at x = 1.5 bends where it crosses the cells' borders and diagonals.
+  double expected = 0;
+  for (int j = 0; j < 4; ++j) {
+    const gp_Pnt low(1.5, j, (height(1, j) + height(2, j)) / 2);
+    const gp_Pnt middle(1.5, j + 0.5, (height(1, j) + height(2, j + 1)) / 2);
+    const gp_Pnt high(1.5, j + 1, (height(1, j + 1) + height(2, j + 1)) / 2);
+    expected += low.Distance(middle) + middle.Distance(high);
+  }
+  double length = 0;
+  for (std::uint64_t i = 0; i < section.container->size(); ++i) {
+    const auto* curve = dynamic_cast<const WPolyCurve*>(section.container->get(i));
+    ASSERT_NE(curve, nullptr);
+    length += curve->getLength();
+    for (const TopoDS_Shape& vertex : collectSubShapes(curve->getShape(), TopAbs_VERTEX))
+      EXPECT_NEAR(BRep_Tool::Pnt(TopoDS::Vertex(vertex)).X(), 1.5, 1e-7);
+  }
+  EXPECT_NEAR(length, expected, 1e-7);
+}
+
+// A volume bounded by faces on discrete surfaces cut through its middle: one square section face.
+TEST(CrossSection, DiscreteCubeCutThroughItsMiddle) {
+  std::unique_ptr<CrossSection_Export> tool(CreateCrossSection());
+  ASSERT_TRUE(tool->setPlane(0, 0, 1, 0, 0, 1));
+  auto cube = shapeObject(makeDiscreteCube());
+  Section section(tool->cut(cube.get()));
+  ASSERT_EQ(section.types(), "17");
+  const auto* face = dynamic_cast<const WGenericShape*>(section.container->get(0));
+  EXPECT_NEAR(face->getArea(), 4.0, 1e-9);
+  double x, y, z;
+  face->getCentreOfMass(x, y, z);
+  EXPECT_NEAR(x, 1.0, 1e-9);
+  EXPECT_NEAR(y, 1.0, 1e-9);
+  EXPECT_NEAR(z, 1.0, 1e-9);
 }
 
 }  // namespace cross_section_test

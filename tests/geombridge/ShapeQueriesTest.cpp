@@ -1,5 +1,7 @@
 #include "GeomBridgeTestSupport.h"
+#include "TriangleSoupFixtures.h"
 
+#include "geombridge/DiscreteSurfaceFace.h"
 #include "geombridge/ObjectServices.h"
 #include "geombridge/ShapeQueries.h"
 
@@ -10,6 +12,9 @@
 #include <TopoDS_Shell.hxx>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace qvx::test {
 namespace shape_queries_test {
@@ -80,6 +85,62 @@ TEST(ShapeQueries, CutAndFacesInside) {
     ASSERT_FALSE(none.IsNull());
     EXPECT_TRUE(collectSubShapes(none, TopAbs_FACE).empty());
   }
+}
+
+// A bumpy terrain of 4 x 4 unit cells as a discrete face, and a box standing on its cells [1, 3]^2.
+struct TerrainAndBox {
+  static double height(double x, double y) { return 0.25 * std::fmod(x + 2 * y, 3.0); }
+  TriangleSoup grid = makeGridSheet(4, 4, height);
+  TopoDS_Shape terrain = makeDiscreteSurfaceFace(planParameters(grid), trianglesOf(grid));
+  TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(1, 1, -1), gp_Pnt(3, 3, 2)).Shape();
+  // The area of the terrain's triangles over the box's foot.
+  double areaOverBox() const {
+    TriangleSoup inside = grid;
+    inside.triangles.clear();
+    for (const auto& triangle : grid.triangles) {
+      gp_XYZ centre;
+      for (const std::size_t node : triangle) centre += grid.points[node].XYZ() / 3.0;
+      if (centre.X() > 1 && centre.X() < 3 && centre.Y() > 1 && centre.Y() < 3) inside.triangles.push_back(triangle);
+    }
+    return soupArea(inside);
+  }
+};
+
+// Whether the shape has faces and every one lies on a discrete surface.
+bool allFacesDiscrete(const TopoDS_Shape& shape) {
+  const ShapeArray faces = collectSubShapes(shape, TopAbs_FACE);
+  return !faces.empty() && std::all_of(faces.begin(), faces.end(), isOnDiscreteSurface);
+}
+
+// The Boolean operations keep the pieces of a face on a discrete surface as faces on that surface.
+TEST(ShapeQueries, BooleansWithADiscreteFace) {
+  const TerrainAndBox fixture;
+  const double inside = fixture.areaOverBox();
+  const double total = soupArea(fixture.grid);
+  const struct {
+    const char* name;
+    TopoDS_Shape result;
+    double area;
+  } cases[] = {
+      {"box common terrain", commonShapeWithTool(fixture.box, fixture.terrain), inside},
+      {"terrain common box", commonShapeWithTool(fixture.terrain, fixture.box), inside},
+      {"terrain cut by box", cutShapeByTool(fixture.terrain, fixture.box), total - inside},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.result.IsNull());
+    EXPECT_TRUE(allFacesDiscrete(c.result));
+    EXPECT_NEAR(shapeSurfaceProperties(c.result, 1e-9).Mass(), c.area, 1e-9);
+  }
+}
+
+// Only the pieces of the discrete face inside the solid are kept, still on their surface.
+TEST(ShapeQueries, DiscreteFacesInsideASolid) {
+  const TerrainAndBox fixture;
+  const TopoDS_Shape inside = facesInsideShape(fixture.terrain, fixture.box);
+  ASSERT_FALSE(inside.IsNull());
+  EXPECT_TRUE(allFacesDiscrete(inside));
+  EXPECT_NEAR(shapeSurfaceProperties(inside, 1e-9).Mass(), fixture.areaOverBox(), 1e-9);
 }
 
 }  // namespace shape_queries_test
