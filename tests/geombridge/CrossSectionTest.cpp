@@ -8,6 +8,7 @@
 #include "geombridge/ShapeUtils.h"
 #include "geombridge/WObjectContainer.h"
 
+#include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
@@ -16,10 +17,12 @@
 #include <BRep_Tool.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
+#include <gp_Pln.hxx>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -123,6 +126,12 @@ TEST(CrossSection, SurfacesGiveCrossingCurvesAndOnlyCoplanarFaces) {
   ASSERT_EQ(crossing.types(), "6");
   EXPECT_NEAR(dynamic_cast<const WPolyCurve*>(crossing.container->get(0))->getLength(), 2.0, 1e-9);
 
+  // A tube standing through the plane: one closed crossing line, which splits the plane.
+  auto tube = shapeObject(BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, -1), gp::DZ()), 1, 2).Cylinder().LateralFace());
+  Section loop(tool->cut(tube.get()));
+  ASSERT_EQ(loop.types(), "6");
+  EXPECT_NEAR(dynamic_cast<const WPolyCurve*>(loop.container->get(0))->getLength(), 2 * M_PI, 1e-6);
+
   // A face in the plane is part of the section; a parallel face above it is not.
   auto inPlane = createWPolygonFromPoints({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}});
   EXPECT_EQ(Section(tool->cut(inPlane.get())).types(), "17");
@@ -163,35 +172,52 @@ TEST(CrossSection, KindContradictingTheShapeRaises) {
   EXPECT_EQ(Section(tool->cut(point.get())).types(), "1");
 }
 
-// A bumpy terrain on a discrete surface cut upright across all its rows: the section runs over the
-// terrain from one border to the other.
-TEST(CrossSection, DiscreteTerrainCutUpright) {
-  const auto height = [](double x, double y) { return 0.25 * std::fmod(x + 2 * y, 3.0); };
-  const TriangleSoup grid = makeGridSheet(4, 4, height);
-  auto terrain = shapeObject(makeDiscreteSurfaceFace(planParameters(grid), trianglesOf(grid)));
-  std::unique_ptr<CrossSection_Export> tool(CreateCrossSection());
-  ASSERT_TRUE(tool->setPlane(1.5, 0, 0, 1, 0, 0));
-  Section section(tool->cut(terrain.get()));
-  ASSERT_NE(section.container, nullptr);
-  ASSERT_GT(section.container->size(), 0u);
-
-  // The profile at x = 1.5 bends where it crosses the cells' borders and diagonals.
-  double expected = 0;
+// A terrain on a discrete surface: the fuse cuts it triangle by triangle, yet a section line across
+// the face comes back as one poly-line curve, open from border to border or closed around a hill.
+TEST(CrossSection, DiscreteTerrainGivesOnePolylinePerLine) {
+  const auto bumps = [](double x, double y) { return 0.25 * std::fmod(x + 2 * y, 3.0); };
+  const auto hill = [](double x, double y) { return x == 2 && y == 2 ? 1.0 : 0.0; };
+  // Upright at x = 1.5 the profile bends where it crosses the cells' borders and diagonals.
+  double profile = 0;
   for (int j = 0; j < 4; ++j) {
-    const gp_Pnt low(1.5, j, (height(1, j) + height(2, j)) / 2);
-    const gp_Pnt middle(1.5, j + 0.5, (height(1, j) + height(2, j + 1)) / 2);
-    const gp_Pnt high(1.5, j + 1, (height(1, j + 1) + height(2, j + 1)) / 2);
-    expected += low.Distance(middle) + middle.Distance(high);
+    const gp_Pnt low(1.5, j, (bumps(1, j) + bumps(2, j)) / 2);
+    const gp_Pnt middle(1.5, j + 0.5, (bumps(1, j) + bumps(2, j + 1)) / 2);
+    const gp_Pnt high(1.5, j + 1, (bumps(1, j + 1) + bumps(2, j + 1)) / 2);
+    profile += low.Distance(middle) + middle.Distance(high);
   }
-  double length = 0;
-  for (std::uint64_t i = 0; i < section.container->size(); ++i) {
-    const auto* curve = dynamic_cast<const WPolyCurve*>(section.container->get(i));
-    ASSERT_NE(curve, nullptr);
-    length += curve->getLength();
-    for (const TopoDS_Shape& vertex : collectSubShapes(curve->getShape(), TopAbs_VERTEX))
-      EXPECT_NEAR(BRep_Tool::Pnt(TopoDS::Vertex(vertex)).X(), 1.5, 1e-7);
+  const struct {
+    const char* name;
+    std::function<double(double, double)> height;
+    gp_Pnt origin;
+    gp_Dir normal;
+    double length;
+    bool closed;
+  } cases[] = {
+      {"upright across all rows", bumps, gp_Pnt(1.5, 0, 0), gp_Dir(1, 0, 0), profile, false},
+      // Halfway up, around the six triangles at the top: a hexagon through their sides' middles.
+      {"level around a hill", hill, gp_Pnt(0, 0, 0.5), gp_Dir(0, 0, 1), 2 + std::sqrt(2.0), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TriangleSoup grid = makeGridSheet(4, 4, c.height);
+    auto terrain = shapeObject(makeDiscreteSurfaceFace(planParameters(grid), trianglesOf(grid)));
+    std::unique_ptr<CrossSection_Export> tool(CreateCrossSection());
+    ASSERT_TRUE(tool->setPlane(c.origin.X(), c.origin.Y(), c.origin.Z(), c.normal.X(), c.normal.Y(), c.normal.Z()));
+    Section section(tool->cut(terrain.get()));
+    ASSERT_EQ(section.types(), "6");
+    const auto* curve = dynamic_cast<const WPolyCurve*>(section.container->get(0));
+    EXPECT_NEAR(curve->getLength(), c.length, 1e-7);
+    const gp_Pln plane(c.origin, c.normal);
+    const ShapeArray edges = collectSubShapes(curve->getShape(), TopAbs_EDGE);
+    ASSERT_EQ(edges.size(), 1u);
+    for (double t = 0; t <= 1; t += 0.05) {
+      BRepAdaptor_Curve along(TopoDS::Edge(edges.front()));
+      EXPECT_LT(
+          plane.Distance(along.Value(along.FirstParameter() + t * (along.LastParameter() - along.FirstParameter()))),
+          1e-7);
+    }
+    EXPECT_EQ(BRep_Tool::IsClosed(edges.front()), c.closed);
   }
-  EXPECT_NEAR(length, expected, 1e-7);
 }
 
 // A volume bounded by faces on discrete surfaces cut through its middle: one square section face.
