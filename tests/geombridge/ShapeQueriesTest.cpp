@@ -1,11 +1,11 @@
+#include "DiscreteShapeFixtures.h"
 #include "GeomBridgeTestSupport.h"
-#include "TriangleSoupFixtures.h"
 
-#include "geombridge/DiscreteSurfaceFace.h"
 #include "geombridge/ObjectServices.h"
 #include "geombridge/ShapeQueries.h"
 
 #include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepCheck_Analyzer.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <TopoDS.hxx>
@@ -131,6 +131,30 @@ TEST(ShapeQueries, BooleansWithADiscreteFace) {
     ASSERT_FALSE(c.result.IsNull());
     EXPECT_TRUE(allFacesDiscrete(c.result));
     EXPECT_NEAR(shapeSurfaceProperties(c.result, 1e-9).Mass(), c.area, 1e-9);
+  }
+}
+
+// A solid bounded by faces on discrete surfaces in Boolean operations with a box reaching out of it:
+// valid solids of the right volume that keep faces on the cube's surfaces.
+TEST(ShapeQueries, BooleansWithADiscreteSolid) {
+  const TopoDS_Shape cube = makeDiscreteCube();
+  const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(1, 0.5, 0.5), 2, 1, 1).Shape();
+  const struct {
+    const char* name;
+    TopoDS_Shape result;
+    double volume;
+  } cases[] = {
+      {"cube cut by box", cutShapeByTool(cube, box), 7.0},
+      {"box cut by cube", cutShapeByTool(box, cube), 1.0},
+      {"cube common box", commonShapeWithTool(cube, box), 1.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.result.IsNull());
+    EXPECT_TRUE(BRepCheck_Analyzer(c.result).IsValid());
+    EXPECT_NEAR(shapeVolumeProperties(c.result, 1e-9).Mass(), c.volume, 1e-7);
+    const ShapeArray faces = collectSubShapes(c.result, TopAbs_FACE);
+    EXPECT_TRUE(std::any_of(faces.begin(), faces.end(), isOnDiscreteSurface));
   }
 }
 
