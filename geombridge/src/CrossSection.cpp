@@ -77,6 +77,7 @@ bool liesOnEdges(const gp_Pnt& point, const ShapeArray& edges, double tolerance)
   const TopoDS_Vertex vertex = BRepBuilderAPI_MakeVertex(point).Vertex();
   for (const TopoDS_Shape& shape : edges) {
     const TopoDS_Edge& edge = TopoDS::Edge(shape);
+    if (BRep_Tool::Degenerated(edge)) continue;
     TopLoc_Location location;
     double first = 0.0, last = 0.0;
     const Handle(Geom_QVX_PolyLine) polyline =
