@@ -898,9 +898,9 @@ TopoDS_Shape DiscreteFuseAdapter::restore(BOPAlgo_Builder& builder) {
         const int previous = loop[(k + count - 1) % count], node = loop[k], next = loop[(k + 1) % count];
         const gp_Pnt& point = mesh.points[static_cast<std::size_t>(node)];
         const auto vertex = mesh.vertices.find(node);
-        const auto sourceOf = [&](int a, int b) {
-          return outlineSource(outlines[owner], toleranceOf(owner), mesh.points[static_cast<std::size_t>(a)],
-                               mesh.points[static_cast<std::size_t>(b)]);
+        const auto sourceOf = [&, &points = mesh.points](int a, int b) {
+          return outlineSource(outlines[owner], toleranceOf(owner), points[static_cast<std::size_t>(a)],
+                               points[static_cast<std::size_t>(b)]);
         };
         if (sourceOf(previous, node) != sourceOf(node, next) || degrees.at(point).size() > 2 ||
             (vertex != mesh.vertices.end() && meetsOtherEdges(vertex->second)) || touchesCut(mesh.cuts, node))
