@@ -466,6 +466,15 @@ ShapeArray DiscreteFuseAdapter::prepareArguments(const ShapeArray& arguments) {
     for (TopoDS_Iterator child(argument); child.More(); child.Next()) builder.Add(compound, prepare(child.Value()));
     prepared.push_back(compound);
   }
+  // Kept cuts of an earlier fuse are internal edges of the faces: they enter as cuts again, after
+  // the caller's arguments, so that the rebuilt faces keep them.
+  if (keepDanglingCuts)
+    for (const SourceFace& source : faces)
+      for (TopExp_Explorer edges(source.face, TopAbs_EDGE); edges.More(); edges.Next())
+        if (edges.Current().Orientation() == TopAbs_INTERNAL) {
+          otherArguments.push_back(straightenPolylines(edges.Current()));
+          prepared.push_back(otherArguments.back());
+        }
   preparedArguments = prepared;
   return prepared;
 }

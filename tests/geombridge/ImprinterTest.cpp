@@ -183,6 +183,26 @@ TEST(Imprinter, CurveInsideADiscreteFaceBecomesInternalEdgesOnItsNodes) {
   }
 }
 
+TEST(Imprinter, ImprintsOnADiscreteFaceAddUp) {
+  // The second imprint crosses the first: both stay, split where they cross.
+  const std::unique_ptr<Imprinter_Export> imprinter(CreateImprinter());
+  const auto target = objectOf(discreteSquare());
+  const auto first = line(0.5, 1.3, 2.7, 2.9);
+  const auto second = line(1.2, 2.9, 3.1, 0.6);
+  const std::unique_ptr<WGenericShape> once(imprinter->imprint(target.get(), first.get()));
+  ASSERT_NE(once, nullptr);
+  const std::unique_ptr<WGenericShape> twice(imprinter->imprint(once.get(), second.get()));
+  ASSERT_NE(twice, nullptr);
+  const ShapeArray faces = collectSubShapes(heldShape(twice.get()), TopAbs_FACE);
+  ASSERT_EQ(faces.size(), 1u);
+  EXPECT_TRUE(isOnDiscreteSurface(faces.front()));
+  EXPECT_TRUE(BRepCheck_Analyzer(faces.front()).IsValid());
+  const ShapeArray imprint = internalEdges(faces.front());
+  EXPECT_EQ(imprint.size(), 4u);
+  const double expected = gp_Pnt(0.5, 1.3, 0).Distance({2.7, 2.9, 0}) + gp_Pnt(1.2, 2.9, 0).Distance({3.1, 0.6, 0});
+  EXPECT_NEAR(lengthOf(imprint), expected, 1e-9);
+}
+
 TEST(Imprinter, DiscreteFaceCutApartOrNotASingleFaceGivesNull) {
   const std::unique_ptr<Imprinter_Export> imprinter(CreateImprinter());
   const TopoDS_Face square = discreteSquare();

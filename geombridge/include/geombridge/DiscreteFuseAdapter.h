@@ -51,7 +51,9 @@ struct TriangleEdges;
 class GEOMBRIDGE_API DiscreteFuseAdapter {
 public:
   // Whether restore keeps the cuts that separate nothing (wires ending inside a face) as internal
-  // poly-line edges of the rebuilt faces; off unless set.
+  // poly-line edges of the rebuilt faces; off unless set. When on, the internal edges a face
+  // already has (cuts kept by an earlier fuse) enter the fuse as cuts and stay too. Set before
+  // prepareArguments.
   void setKeepDanglingCuts(bool keep) { keepDanglingCuts = keep; }
   // Forgets the arguments and rebuilt faces of the last fuse; the options stay.
   void reset();
