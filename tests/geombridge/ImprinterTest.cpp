@@ -28,12 +28,14 @@
 #include <TopoDS_Compound.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Circ.hxx>
+#include <gp_Trsf.hxx>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace qvx::test {
@@ -53,10 +55,15 @@ double areaOf(const TopoDS_Shape& shape) {
   return properties.Mass();
 }
 
-// The flat square [0, 4]² triangulated on the unit grid, as a face on a discrete surface.
-TopoDS_Face discreteSquare() {
-  const TriangleSoup grid = makeGridSheet(4, 4);
-  return TopoDS::Face(makeDiscreteSurfaceFace(planParameters(grid), trianglesOf(grid)));
+// The flat square [0, 4]² triangulated on the unit grid, as a face on a discrete surface. Placed,
+// it is made at z = -1 and lifted into place by its location, reversed.
+TopoDS_Face discreteSquare(bool placed = false) {
+  const TriangleSoup grid = makeGridSheet(4, 4, [placed](double, double) { return placed ? -1.0 : 0.0; });
+  const TopoDS_Face square = TopoDS::Face(makeDiscreteSurfaceFace(planParameters(grid), trianglesOf(grid)));
+  if (!placed) return square;
+  gp_Trsf lift;
+  lift.SetTranslation(gp_Vec(0, 0, 1));
+  return TopoDS::Face(square.Moved(TopLoc_Location(lift)).Reversed());
 }
 
 std::unique_ptr<WGenericShape> objectOf(const TopoDS_Shape& shape) {
@@ -145,41 +152,42 @@ TEST(Imprinter, CurveInsideADiscreteFaceBecomesInternalEdgesOnItsNodes) {
       {"B-spline", spline, 0.0, 0.0},
   };
   const std::unique_ptr<Imprinter_Export> imprinter(CreateImprinter());
-  const TopoDS_Face square = discreteSquare();
-  const auto target = objectOf(square);
-  ASSERT_NE(target, nullptr);
-  TopLoc_Location squareLocation;
-  const Handle(Geom_Surface) surface = BRep_Tool::Surface(square, squareLocation);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const auto tool = curveOf(c.tool);
-    ASSERT_NE(tool, nullptr);
-    const std::unique_ptr<WGenericShape> imprinted(imprinter->imprint(target.get(), tool.get()));
-    ASSERT_NE(imprinted, nullptr);
-    const ShapeArray faces = collectSubShapes(heldShape(imprinted.get()), TopAbs_FACE);
-    ASSERT_EQ(faces.size(), 1u);
-    const TopoDS_Face face = TopoDS::Face(faces.front());
-    TopLoc_Location location;
-    EXPECT_EQ(BRep_Tool::Surface(face, location), surface);
-    EXPECT_TRUE(BRepCheck_Analyzer(face).IsValid());
-    EXPECT_NEAR(shapeSurfaceProperties(face, 1e-9).Mass(), 16.0, 1e-9);
+  for (const bool placed : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (placed ? ", placed" : ""));
+      const TopoDS_Face square = discreteSquare(placed);
+      const auto target = objectOf(square);
+      ASSERT_NE(target, nullptr);
+      const auto tool = curveOf(c.tool);
+      ASSERT_NE(tool, nullptr);
+      const std::unique_ptr<WGenericShape> imprinted(imprinter->imprint(target.get(), tool.get()));
+      ASSERT_NE(imprinted, nullptr);
+      const ShapeArray faces = collectSubShapes(heldShape(imprinted.get()), TopAbs_FACE);
+      ASSERT_EQ(faces.size(), 1u);
+      const TopoDS_Face face = TopoDS::Face(faces.front());
+      TopLoc_Location location, squareLocation;
+      EXPECT_EQ(BRep_Tool::Surface(face, location), BRep_Tool::Surface(square, squareLocation));
+      EXPECT_TRUE(location == squareLocation);
+      EXPECT_TRUE(BRepCheck_Analyzer(face).IsValid());
+      EXPECT_NEAR(shapeSurfaceProperties(face, 1e-9).Mass(), 16.0, 1e-9);
 
-    // The imprint is one run of internal poly-line edges along nodes of the face's triangulation.
-    const ShapeArray imprint = internalEdges(face);
-    ASSERT_EQ(imprint.size(), 1u);
-    const double toolLength = lengthOf(collectSubShapes(heldShape(tool.get()), TopAbs_EDGE));
-    EXPECT_NEAR(lengthOf(imprint), c.length > 0.0 ? c.length : toolLength,
-                c.lengthTolerance > 0.0 ? c.lengthTolerance : 1e-2 * toolLength);
-    const Handle(Poly_Triangulation) triangulation = BRep_Tool::Triangulation(face, location);
-    ASSERT_FALSE(triangulation.IsNull());
-    EXPECT_FALSE(BRep_Tool::PolygonOnTriangulation(TopoDS::Edge(imprint.front()), triangulation, location).IsNull());
-    // Its ends are the tool's ends.
-    TopoDS_Vertex toolStart, toolEnd, start, end;
-    TopExp::Vertices(TopoDS::Edge(collectSubShapes(heldShape(tool.get()), TopAbs_EDGE).front()), toolStart, toolEnd);
-    TopExp::Vertices(TopoDS::Edge(imprint.front()), start, end);
-    const gp_Pnt a = BRep_Tool::Pnt(start), b = BRep_Tool::Pnt(end);
-    const gp_Pnt p = BRep_Tool::Pnt(toolStart), q = BRep_Tool::Pnt(toolEnd);
-    EXPECT_NEAR(std::min(a.Distance(p) + b.Distance(q), a.Distance(q) + b.Distance(p)), 0.0, 1e-6);
+      // The imprint is one run of internal poly-line edges along nodes of the face's triangulation.
+      const ShapeArray imprint = internalEdges(face);
+      ASSERT_EQ(imprint.size(), 1u);
+      const double toolLength = lengthOf(collectSubShapes(heldShape(tool.get()), TopAbs_EDGE));
+      EXPECT_NEAR(lengthOf(imprint), c.length > 0.0 ? c.length : toolLength,
+                  c.lengthTolerance > 0.0 ? c.lengthTolerance : 1e-2 * toolLength);
+      const Handle(Poly_Triangulation) triangulation = BRep_Tool::Triangulation(face, location);
+      ASSERT_FALSE(triangulation.IsNull());
+      EXPECT_FALSE(BRep_Tool::PolygonOnTriangulation(TopoDS::Edge(imprint.front()), triangulation, location).IsNull());
+      // Its ends are the tool's ends.
+      TopoDS_Vertex toolStart, toolEnd, start, end;
+      TopExp::Vertices(TopoDS::Edge(collectSubShapes(heldShape(tool.get()), TopAbs_EDGE).front()), toolStart, toolEnd);
+      TopExp::Vertices(TopoDS::Edge(imprint.front()), start, end);
+      const gp_Pnt a = BRep_Tool::Pnt(start), b = BRep_Tool::Pnt(end);
+      const gp_Pnt p = BRep_Tool::Pnt(toolStart), q = BRep_Tool::Pnt(toolEnd);
+      EXPECT_NEAR(std::min(a.Distance(p) + b.Distance(q), a.Distance(q) + b.Distance(p)), 0.0, 1e-6);
+    }
   }
 }
 
