@@ -24,6 +24,7 @@
 #include <Poly_Triangulation.hxx>
 #include <Precision.hxx>
 #include <ShapeAnalysis_Surface.hxx>
+#include <Standard_Failure.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColgp_Array1OfPnt2d.hxx>
 #include <TColStd_Array1OfReal.hxx>
@@ -166,6 +167,8 @@ struct GroupMesh {
   std::vector<SegmentSource> sources;  // parallel to boundary
   std::map<int, TopoDS_Vertex> vertices;  // nodes at vertices of the fuse
   std::vector<std::vector<int>> loops;  // the boundary's loops, the outer one last
+  std::set<Segment> cuts;  // cuts inside the group that are kept, the lesser node first
+  std::set<int> cutEdges;  // the fuse edges along them
   PointNodes nodes;
 
   int nodeOf(const gp_Pnt& point, const gp_Pnt2d& parameter) {
@@ -427,8 +430,18 @@ TopoDS_Shape DiscreteFuseAdapter::replaceNested(const TopoDS_Shape& shape) {
   return solid;
 }
 
+void DiscreteFuseAdapter::reset() {
+  sourceTriangles.clear();
+  originalArguments.clear();
+  preparedArguments.clear();
+  reshape.Nullify();
+  faces.clear();
+  otherArguments.clear();
+}
+
 ShapeArray DiscreteFuseAdapter::prepareArguments(const ShapeArray& arguments) {
   using discrete_fuse_adapter::straightenPolylines;
+  reset();
   ShapeArray prepared;
   originalArguments = arguments;
   // One argument or compound child as it enters the fuse.
@@ -453,6 +466,15 @@ ShapeArray DiscreteFuseAdapter::prepareArguments(const ShapeArray& arguments) {
     for (TopoDS_Iterator child(argument); child.More(); child.Next()) builder.Add(compound, prepare(child.Value()));
     prepared.push_back(compound);
   }
+  // Kept cuts of an earlier fuse are internal edges of the faces: they enter as cuts again, after
+  // the caller's arguments, so that the rebuilt faces keep them.
+  if (keepDanglingCuts)
+    for (const SourceFace& source : faces)
+      for (TopExp_Explorer edges(source.face, TopAbs_EDGE); edges.More(); edges.Next())
+        if (edges.Current().Orientation() == TopAbs_INTERNAL) {
+          otherArguments.push_back(straightenPolylines(edges.Current()));
+          prepared.push_back(otherArguments.back());
+        }
   preparedArguments = prepared;
   return prepared;
 }
@@ -655,6 +677,52 @@ std::optional<TopoDS_Face> takeRunEdges(const TopoDS_Face& face, const RunLinks&
   return result;
 }
 
+// Whether a kept cut of the group ends at the node.
+bool touchesCut(const std::set<Segment>& cuts, int node) {
+  return std::any_of(cuts.begin(), cuts.end(),
+                     [node](const Segment& cut) { return cut.first == node || cut.second == node; });
+}
+
+// The kept cuts of a group as paths of nodes, each handed over as the runs of one edge (all its
+// nodes but the last, then the last alone; node numbers from 1). A path runs between nodes where
+// cuts end, branch or meet the group's boundary loops; a closed cut meeting none of those is one
+// closed path.
+std::vector<NodeRunList> cutPaths(const std::set<Segment>& cuts, const std::vector<std::vector<int>>& loops) {
+  std::map<int, std::vector<int>> neighbours;
+  for (const auto& [a, b] : cuts) {
+    neighbours[a].push_back(b);
+    neighbours[b].push_back(a);
+  }
+  std::set<int> onBoundary;
+  for (const std::vector<int>& loop : loops) onBoundary.insert(loop.begin(), loop.end());
+  const auto isEnd = [&](int node) { return neighbours.at(node).size() != 2 || onBoundary.count(node) > 0; };
+  std::set<Segment> used;
+  const auto take = [&used](int a, int b) { return used.emplace(std::min(a, b), std::max(a, b)).second; };
+  std::vector<NodeRunList> paths;
+  const auto follow = [&](int start, int second) {
+    NodeRun run{start + 1};
+    int current = second;
+    while (current != start && !isEnd(current)) {
+      const std::vector<int>& next = neighbours.at(current);
+      const auto free = std::find_if(next.begin(), next.end(), [&](int node) {
+        return used.count({std::min(current, node), std::max(current, node)}) == 0;
+      });
+      if (free == next.end()) break;
+      run.push_back(current + 1);
+      take(current, *free);
+      current = *free;
+    }
+    paths.push_back({run, {current + 1}});
+  };
+  for (const bool fromEnds : {true, false})
+    for (const auto& [node, next] : neighbours) {
+      if (fromEnds && !isEnd(node)) continue;
+      for (const int other : next)
+        if (take(node, other)) follow(node, other);
+    }
+  return paths;
+}
+
 }  // namespace discrete_fuse_adapter
 
 TopoDS_Shape DiscreteFuseAdapter::restore(BOPAlgo_Builder& builder) {
@@ -741,12 +809,25 @@ TopoDS_Shape DiscreteFuseAdapter::restore(BOPAlgo_Builder& builder) {
       const bool alongSurface = facesAlongSurface(fragment.face, triangle.points);
       for (TopExp_Explorer explorer(fragment.face, TopAbs_EDGE); explorer.More(); explorer.Next()) {
         const int edge = edgeIndex.FindIndex(explorer.Current());
-        if (edgeUse[edge] != 1) continue;
+        // An edge inside a piece (a cut ending in its triangle), or a cut the group holds on both
+        // sides, separates nothing: no boundary.
+        const TopAbs_Orientation use = explorer.Current().Orientation();
+        const bool inside = use == TopAbs_INTERNAL || use == TopAbs_EXTERNAL;
+        const bool keptCut =
+            keepDanglingCuts && (inside || (edgeUse[edge] == 2 && separating.Contains(edgeIndex(edge))));
+        if (keptCut ? !mesh.cutEdges.insert(edge).second : (inside || edgeUse[edge] != 1)) continue;
         const Handle(Poly_PolygonOnTriangulation) polygon =
             BRep_Tool::PolygonOnTriangulation(TopoDS::Edge(explorer.Current()), triangulation, location);
         if (polygon.IsNull()) throw std::logic_error(NotSimpleLoops);
-        const bool forward = (explorer.Current().Orientation() == TopAbs_FORWARD) == alongSurface;
         const TColStd_Array1OfInteger& nodes = polygon->Nodes();
+        if (keptCut) {
+          for (int k = nodes.Lower(); k < nodes.Upper(); ++k) {
+            const int a = local[static_cast<std::size_t>(nodes(k))], b = local[static_cast<std::size_t>(nodes(k + 1))];
+            if (a != b) mesh.cuts.emplace(std::min(a, b), std::max(a, b));
+          }
+          continue;
+        }
+        const bool forward = (use == TopAbs_FORWARD) == alongSurface;
         for (int k = nodes.Lower(); k < nodes.Upper(); ++k) {
           const int a = local[static_cast<std::size_t>(nodes(k))], b = local[static_cast<std::size_t>(nodes(k + 1))];
           if (a == b) continue;
@@ -826,12 +907,12 @@ TopoDS_Shape DiscreteFuseAdapter::restore(BOPAlgo_Builder& builder) {
         const int previous = loop[(k + count - 1) % count], node = loop[k], next = loop[(k + 1) % count];
         const gp_Pnt& point = mesh.points[static_cast<std::size_t>(node)];
         const auto vertex = mesh.vertices.find(node);
-        const auto sourceOf = [&](int a, int b) {
-          return outlineSource(outlines[owner], toleranceOf(owner), mesh.points[static_cast<std::size_t>(a)],
-                               mesh.points[static_cast<std::size_t>(b)]);
+        const auto sourceOf = [&, &points = mesh.points](int a, int b) {
+          return outlineSource(outlines[owner], toleranceOf(owner), points[static_cast<std::size_t>(a)],
+                               points[static_cast<std::size_t>(b)]);
         };
         if (sourceOf(previous, node) != sourceOf(node, next) || degrees.at(point).size() > 2 ||
-            (vertex != mesh.vertices.end() && meetsOtherEdges(vertex->second)))
+            (vertex != mesh.vertices.end() && meetsOtherEdges(vertex->second)) || touchesCut(mesh.cuts, node))
           corners.insert(point);
       }
     }
@@ -902,6 +983,15 @@ TopoDS_Shape DiscreteFuseAdapter::restore(BOPAlgo_Builder& builder) {
     const std::vector<RunEdgeSet> sets =
         buildRunEdges(runLoops, uvArray, pointArray, surface, factories.at(faceLocation));
     TopoDS_Face rebuilt = makeFaceFromWires(surface, buildRunWires(sets));
+    // The kept cuts: one wire of internal edges per path.
+    const std::vector<RunEdgeSet> cutSets =
+        buildRunEdges(cutPaths(mesh.cuts, mesh.loops), uvArray, pointArray, surface, factories.at(faceLocation));
+    for (const RunEdgeSet& set : cutSets) {
+      TopoDS_Wire wire;
+      brep.MakeWire(wire);
+      for (const RunEdge& runEdge : set.edgeNodes) brep.Add(wire, runEdge.edge.Oriented(TopAbs_INTERNAL));
+      brep.Add(rebuilt, wire);
+    }
 
     Handle(Poly_Triangulation) triangulation = new Poly_Triangulation(
         static_cast<int>(mesh.points.size()), static_cast<int>(mesh.triangles.size()), Standard_True);
@@ -914,7 +1004,9 @@ TopoDS_Shape DiscreteFuseAdapter::restore(BOPAlgo_Builder& builder) {
                                                                         mesh.triangles[t][1] + 1,
                                                                         mesh.triangles[t][2] + 1));
     brep.UpdateFace(rebuilt, triangulation);
-    for (const RunEdgeSet& set : sets)
+    std::vector<RunEdgeSet> edgeSets(sets);
+    edgeSets.insert(edgeSets.end(), cutSets.begin(), cutSets.end());
+    for (const RunEdgeSet& set : edgeSets)
       for (const RunEdge& runEdge : set.edgeNodes) {
         double first = 0.0, last = 0.0;
         const Handle(Geom_QVX_PolyLine) curve =
@@ -1034,11 +1126,26 @@ TopoDS_Shape DiscreteFuseAdapter::origin(const TopoDS_Shape& face) const {
 }
 
 bool performDiscreteGeneralFuse(const ShapeArray& arguments, DiscreteFuseAdapter& adapter, TopoDS_Shape& result) {
-  const ShapeArray prepared = adapter.prepareArguments(arguments);
   BOPAlgo_Builder builder;
-  if (!performGeneralFuse(builder, prepared)) return false;
-  result = adapter.restore(builder);
-  return true;
+  return performDiscreteGeneralFuse(arguments, adapter, builder, result);
+}
+
+bool performDiscreteGeneralFuse(const ShapeArray& arguments, DiscreteFuseAdapter& adapter, BOPAlgo_Builder& builder,
+                                TopoDS_Shape& result) {
+  result.Nullify();
+  try {
+    if (performGeneralFuse(builder, adapter.prepareArguments(arguments))) {
+      result = adapter.restore(builder);
+      return true;
+    }
+  } catch (const std::exception&) {
+    // A face without triangulation, pieces that do not form loops, or a run that is no wire.
+  } catch (const Standard_Failure&) {
+    // The kernel failed on a piece (meshing, edge or face construction).
+  }
+  result.Nullify();
+  adapter.reset();
+  return false;
 }
 
 }  // namespace qvx

@@ -1,5 +1,6 @@
 #include "geombridge/Imprinter.h"
 
+#include "geombridge/BRepQuery.h"
 #include "geombridge/DiscreteFuseAdapter.h"
 #include "geombridge/DiscreteSurfaceFace.h"
 #include "geombridge/HardEdgeChains.h"
@@ -14,10 +15,19 @@
 #include "geombridge/ShapeUtils.h"
 
 #include <BOPAlgo_Builder.hxx>
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <Precision.hxx>
+#include <Standard_Failure.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Shell.hxx>
 
@@ -33,6 +43,76 @@ bool isFaceOrShell(const TopoDS_Shape& shape) {
   return !shape.IsNull() && (shape.ShapeType() == TopAbs_FACE || shape.ShapeType() == TopAbs_SHELL);
 }
 
+bool hasDiscreteFace(const TopoDS_Shape& shape) {
+  for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next())
+    if (isOnDiscreteSurface(faces.Current())) return true;
+  return false;
+}
+
+// Whether the edge is a straight line or a poly-line (which the fuse takes as straight edges).
+bool isStraightOrPolyline(const TopoDS_Edge& edge) {
+  double first = 0.0, last = 0.0;
+  const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
+  return curve.IsNull() || !Handle(Geom_QVX_PolyLine)::DownCast(curve).IsNull() ||
+         BRepAdaptor_Curve(edge).GetType() == GeomAbs_Line;
+}
+
+// The edges of a curve-like tool (a tool without faces), every curved edge replaced by straight
+// edges between points sampled along it, ending at its own vertices: a discrete face is cut along
+// straight edges only, so that the cut runs along nodes of its rebuilt triangulation. A tool with
+// faces, or without curved edges, as it is.
+TopoDS_Shape straightenCurves(const TopoDS_Shape& tool) {
+  if (TopExp_Explorer(tool, TopAbs_FACE).More()) return tool;
+  BRep_Builder builder;
+  TopoDS_Compound compound;
+  builder.MakeCompound(compound);
+  bool changed = false;
+  TopTools_IndexedMapOfShape edges;
+  TopExp::MapShapes(tool, TopAbs_EDGE, edges);
+  for (int e = 1; e <= edges.Extent(); ++e) {
+    const TopoDS_Edge edge = TopoDS::Edge(edges(e).Oriented(TopAbs_FORWARD));
+    const std::vector<gp_Pnt> points = isStraightOrPolyline(edge) ? std::vector<gp_Pnt>() : sampleEdgeCurve(edge);
+    if (points.size() < 2) {
+      builder.Add(compound, edge);
+      continue;
+    }
+    changed = true;
+    TopoDS_Vertex start, end;
+    TopExp::Vertices(edge, start, end);
+    TopoDS_Vertex previous = start;
+    gp_Pnt previousPoint = BRep_Tool::Pnt(start);
+    for (std::size_t k = 1; k < points.size(); ++k) {
+      const bool last = k + 1 == points.size();
+      const gp_Pnt point = last ? BRep_Tool::Pnt(end) : points[k];
+      if (!last && (point.Distance(previousPoint) <= Precision::Confusion() ||
+                    point.Distance(BRep_Tool::Pnt(end)) <= Precision::Confusion()))
+        continue;
+      const TopoDS_Vertex next = last ? end : BRepBuilderAPI_MakeVertex(point).Vertex();
+      if (point.Distance(previousPoint) > Precision::Confusion())
+        builder.Add(compound, BRepBuilderAPI_MakeEdge(previous, next).Edge());
+      previous = next;
+      previousPoint = point;
+    }
+  }
+  return changed ? TopoDS_Shape(compound) : tool;
+}
+
+// The imprint on a face on a discrete surface: the fuse goes through the adapter, which keeps the
+// cuts that separate nothing as internal edges of the rebuilt face. Null when the fuse fails.
+TopoDS_Shape fuseOnDiscreteFace(const TopoDS_Shape& target, const TopoDS_Shape& tool) {
+  TopoDS_Shape straightened;
+  try {
+    straightened = straightenCurves(tool);
+  } catch (const Standard_Failure&) {
+    return {};
+  }
+  DiscreteFuseAdapter adapter;
+  adapter.setKeepDanglingCuts(true);
+  TopoDS_Shape fused;
+  if (!performDiscreteGeneralFuse({target, straightened}, adapter, fused)) return {};
+  return fused;
+}
+
 }  // namespace imprinter_detail
 
 Imprinter_Export::~Imprinter_Export() = default;
@@ -44,9 +124,15 @@ WGenericShape* Imprinter::imprint(const WObject_Export* target, const WObject_Ex
   const ShapeArray faces = collectSubShapes(targetShape, TopAbs_FACE);
   const TopoDS_Shape toolShape = heldShape(tool);
   if (faces.size() != 1 || toolShape.IsNull()) return nullptr;
-  BOPAlgo_Builder builder;
-  if (!performGeneralFuse(builder, {targetShape, toolShape})) return nullptr;
-  const ShapeArray pieces = collectSubShapes(builder.Shape(), TopAbs_FACE);
+  TopoDS_Shape fused;
+  if (imprinter_detail::hasDiscreteFace(targetShape) || imprinter_detail::hasDiscreteFace(toolShape)) {
+    fused = imprinter_detail::fuseOnDiscreteFace(targetShape, toolShape);
+  } else {
+    BOPAlgo_Builder builder;
+    if (performGeneralFuse(builder, {targetShape, toolShape})) fused = builder.Shape();
+  }
+  if (fused.IsNull()) return nullptr;
+  const ShapeArray pieces = collectSubShapes(fused, TopAbs_FACE);
   // More than one face: the tool cut the face apart, which is no imprint.
   if (pieces.size() != 1) return nullptr;
   return createWGenericShapeFromShape(pieces.front());

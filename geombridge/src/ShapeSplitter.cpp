@@ -20,8 +20,8 @@ bool ShapeSplitter::run() {
   // Faces on discrete surfaces go through the adapter and come back as faces on their surfaces.
   DiscreteFuseAdapter adapter;
   BOPAlgo_Builder builder;
-  if (!performGeneralFuse(builder, adapter.prepareArguments(arguments))) return false;
-  const TopoDS_Shape fused = adapter.restore(builder);
+  TopoDS_Shape fused;
+  if (!performDiscreteGeneralFuse(arguments, adapter, builder, fused)) return false;
   if (!fused.IsNull())
     for (TopoDS_Iterator children(fused, Standard_True, Standard_True); children.More(); children.Next())
       pieces.push_back(children.Value());

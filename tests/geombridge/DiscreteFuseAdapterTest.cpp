@@ -7,13 +7,18 @@
 #include "geombridge/Imprinter.h"
 #include "geombridge/InternalShapesFactory.h"
 #include "geombridge/ObjectServices.h"
+#include "geombridge/ShapeSplitter.h"
+#include "geombridge/ShapeUtilities.h"
 #include "geombridge/ShapeUtils.h"
+#include "geombridge/WObjectContainer.h"
 
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Poly_Triangulation.hxx>
+#include <Precision.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
@@ -264,6 +269,52 @@ TEST(DiscreteFuseAdapter, WiresCutPiecesThatShareTheCutEdges) {
   }
 }
 
+TEST(DiscreteFuseAdapter, CutsThatSeparateNothingAreDroppedOrKeptAsInternalEdges) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<gp_Pnt>> wires;
+    std::size_t keptEdges;  // internal edges when cuts are kept
+    double keptLength;
+  };
+  const Case cases[] = {
+      {"along triangle edges", {{{1.5, 1.5, 0}, {2.5, 2.5, 0}}}, 1, std::sqrt(2.0)},
+      {"ending inside triangles", {{{0.3, 2.5, 0}, {2.6, 2.3, 0}}}, 1, gp_Pnt(0.3, 2.5, 0).Distance({2.6, 2.3, 0})},
+      {"bent", {{{0.5, 2.5, 0}, {2.5, 2.5, 0}, {2.5, 0.5, 0}}}, 1, 4.0},
+      // Three branches from where the second wire meets the first.
+      {"branching", {{{0.5, 1.5, 0}, {3.5, 1.5, 0}}, {{2.0, 1.5, 0}, {2.0, 3.2, 0}}}, 3, 3.0 + 1.7},
+  };
+  for (const Case& c : cases) {
+    for (const bool keep : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (keep ? ", kept" : ", dropped"));
+      const TopoDS_Face square = discreteSquare(4, 0.0);
+      ShapeArray arguments{square};
+      for (const std::vector<gp_Pnt>& wire : c.wires) {
+        BRepBuilderAPI_MakePolygon polygon;
+        for (const gp_Pnt& point : wire) polygon.Add(point);
+        arguments.push_back(polygon.Wire());
+      }
+      DiscreteFuseAdapter adapter;
+      adapter.setKeepDanglingCuts(keep);
+      TopoDS_Shape fused;
+      ASSERT_TRUE(performDiscreteGeneralFuse(arguments, adapter, fused));
+      const ShapeArray pieces = adapter.images(square);
+      ASSERT_EQ(pieces.size(), 1u);
+      EXPECT_TRUE(BRepCheck_Analyzer(pieces.front()).IsValid());
+      EXPECT_NEAR(pieceArea(pieces.front()), 16.0, AreaTolerance);
+      EXPECT_NEAR(meshArea(pieces.front()), 16.0, AreaTolerance);
+      std::size_t internal = 0;
+      double length = 0.0;
+      for (TopExp_Explorer edges(pieces.front(), TopAbs_EDGE); edges.More(); edges.Next()) {
+        if (edges.Current().Orientation() != TopAbs_INTERNAL) continue;
+        ++internal;
+        length += getEdgeLength(TopoDS::Edge(edges.Current()));
+      }
+      EXPECT_EQ(internal, keep ? c.keptEdges : 0u);
+      EXPECT_NEAR(length, keep ? c.keptLength : 0.0, 1e-9);
+    }
+  }
+}
+
 TEST(DiscreteFuseAdapter, SolidOfDiscreteFacesCutByABoxGivesClosedSolids) {
   struct Case {
     const char* name;
@@ -362,6 +413,34 @@ TEST(DiscreteFuseAdapter, CrossingDiscreteFacesShareTheirCut) {
   for (const TopoDS_Shape& piece : pieces) EXPECT_TRUE(BRepCheck_Analyzer(piece).IsValid());
 }
 
+TEST(DiscreteFuseAdapter, FaceItCannotTakeFailsTheFuseWithoutAnException) {
+  // A face on a discrete surface without trim loops or triangles: no triangles of the surface
+  // can be found inside it.
+  const TopoDS_Face square = discreteSquare(4, 0.0);
+  TopLoc_Location location;
+  TopoDS_Face bare;
+  BRep_Builder().MakeFace(bare, BRep_Tool::Surface(square, location), location, Precision::Confusion());
+  const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(1, 1, -1), gp_Pnt(3, 3, 1)).Shape();
+
+  // The adapter of a successful fuse is reused: it forgets that fuse.
+  DiscreteFuseAdapter adapter;
+  TopoDS_Shape fused;
+  ASSERT_TRUE(performDiscreteGeneralFuse({box, square}, adapter, fused));
+  bool done = true;
+  EXPECT_NO_THROW(done = performDiscreteGeneralFuse({box, bare}, adapter, fused));
+  EXPECT_FALSE(done);
+  EXPECT_TRUE(fused.IsNull());
+  EXPECT_FALSE(adapter.hasDiscreteFaces());
+  EXPECT_TRUE(adapter.images(square).empty());
+
+  ShapeSplitter splitter;
+  splitter.addArgument(box);
+  splitter.addArgument(bare);
+  EXPECT_NO_THROW(done = splitter.run());
+  EXPECT_FALSE(done);
+  EXPECT_TRUE(splitter.pieces.empty());
+}
+
 TEST(ImprintWiresOnFace, HardEdgeSplitsADiscreteFace) {
   // A roof: the sheet folds by 90 degrees along x = 2.
   const TriangleSoup roof = makeGridSheet(4, 4, [](double x, double) { return -std::abs(x - 2.0); });
@@ -379,6 +458,29 @@ TEST(ImprintWiresOnFace, HardEdgeSplitsADiscreteFace) {
     EXPECT_TRUE(isOnDiscreteSurface(piece));
     EXPECT_NEAR(pieceArea(piece), half, 1e-9);
   }
+
+  // The pieces meet along the fold, the one hard edge the imprinter extracts: the edges they share
+  // run along x = 2 over the sheet's whole length.
+  const std::unique_ptr<WObjectContainer> extracted(
+      imprinter.extractHardEdges(surface.get(), 30.0, 0, false, 0, 0, 0, 0));
+  ASSERT_EQ(extracted->size(), 1u);
+  const std::unique_ptr<WObject_Export> fold(extracted->get(0));
+  const ShapeArray foldEdges = collectSubShapes(heldShape(fold.get()), TopAbs_EDGE);
+  double foldLength = 0.0;
+  for (const TopoDS_Shape& edge : foldEdges) foldLength += getEdgeLength(TopoDS::Edge(edge));
+  EXPECT_NEAR(foldLength, 4.0, 1e-9);
+  TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
+  for (const TopoDS_Shape& piece : pieces)
+    TopExp::MapShapesAndUniqueAncestors(piece, TopAbs_EDGE, TopAbs_FACE, edgeFaces);
+  double sharedLength = 0.0;
+  for (int e = 1; e <= edgeFaces.Extent(); ++e) {
+    if (edgeFaces(e).Extent() != 2) continue;
+    const TopoDS_Edge& edge = TopoDS::Edge(edgeFaces.FindKey(e));
+    sharedLength += getEdgeLength(edge);
+    for (TopExp_Explorer vertices(edge, TopAbs_VERTEX); vertices.More(); vertices.Next())
+      EXPECT_NEAR(BRep_Tool::Pnt(TopoDS::Vertex(vertices.Current())).X(), 2.0, 1e-9);
+  }
+  EXPECT_NEAR(sharedLength, foldLength, 1e-9);
 }
 
 }  // namespace qvx::test

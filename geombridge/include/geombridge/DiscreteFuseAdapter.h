@@ -10,8 +10,9 @@
 // before: the fused shape, the images of each original face and the origin of each rebuilt face.
 //
 // Pieces are split only where a cut separates them: a cut ending inside a face (a dangling wire)
-// leaves no edge in the rebuilt face. Poly-line edges and wires among the other arguments enter
-// the fuse as straight edges through their points.
+// leaves no edge in the rebuilt face, unless the adapter is told to keep such cuts: then they stay
+// in it as internal poly-line edges along the nodes of its triangulation. Poly-line edges and
+// wires among the other arguments enter the fuse as straight edges through their points.
 //
 // The restored shape is watertight: a poly-line edge of a rebuilt face is the one edge along its
 // run in every face of the result. Rebuilt faces meeting along a cut or an original border share
@@ -49,8 +50,17 @@ struct TriangleEdges;
 
 class GEOMBRIDGE_API DiscreteFuseAdapter {
 public:
-  // The arguments with every face on a discrete surface replaced by its triangle shell. A face on a
-  // discrete surface without triangulation raises std::logic_error.
+  // Whether restore keeps the cuts that separate nothing (wires ending inside a face) as internal
+  // poly-line edges of the rebuilt faces; off unless set. When on, the internal edges a face
+  // already has (cuts kept by an earlier fuse) enter the fuse as cuts and stay too. Set before
+  // prepareArguments.
+  void setKeepDanglingCuts(bool keep) { keepDanglingCuts = keep; }
+  // Forgets the arguments and rebuilt faces of the last fuse; the options stay.
+  void reset();
+
+  // The arguments with every face on a discrete surface replaced by its triangle shell; the state of
+  // an earlier fuse is forgotten. A face on a discrete surface without triangulation raises
+  // std::logic_error.
   ShapeArray prepareArguments(const ShapeArray& arguments);
 
   // The fused shape of a builder run on the prepared arguments, with the pieces of every replaced
@@ -97,10 +107,15 @@ private:
   Handle(BRepTools_ReShape) reshape;
   std::vector<SourceFace> faces;
   ShapeArray otherArguments;
+  bool keepDanglingCuts = false;
 };
 
-// A general fuse of the arguments through the adapter: false when the fuse reports a failure.
+// A general fuse of the arguments through the adapter: false (a null result and the adapter reset)
+// when the fuse reports a failure or the adapter or the kernel raises an error.
 GEOMBRIDGE_API bool performDiscreteGeneralFuse(const ShapeArray& arguments, DiscreteFuseAdapter& adapter,
                                                TopoDS_Shape& result);
+// The same with the caller's builder, for the fuse's own images of the arguments.
+GEOMBRIDGE_API bool performDiscreteGeneralFuse(const ShapeArray& arguments, DiscreteFuseAdapter& adapter,
+                                               BOPAlgo_Builder& builder, TopoDS_Shape& result);
 
 }  // namespace qvx

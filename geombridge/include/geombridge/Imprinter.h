@@ -72,6 +72,9 @@ public:
   // A new surface object (the caller's) holding the target's one face with the tool imprinted on
   // it; null when the target is missing, empty or not a single face, when the tool is missing or
   // empty, when the fuse fails, and when the imprint splits the face. The inputs stay unchanged.
+  // A face on a discrete surface stays on it and takes the imprint as internal poly-line edges
+  // along nodes of its triangulation; a curved tool is cut into straight pieces through points
+  // sampled along it first.
   virtual WGenericShape* imprint(const WObject_Export* target, const WObject_Export* tool) = 0;
   // The same as imprint.
   virtual WGenericShape* imprintObject(const WObject_Export* target, const WObject_Export* tool) = 0;
