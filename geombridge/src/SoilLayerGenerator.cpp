@@ -1,5 +1,6 @@
 #include "geombridge/SoilLayerGenerator.h"
 
+#include "geombridge/DiscreteSurfaceFace.h"
 #include "geombridge/ObjectQuery.h"
 #include "geombridge/ObjectServices.h"
 #include "geombridge/OrphanVertexRepair.h"
@@ -12,17 +13,24 @@
 #include "geombridge/SubObjects.h"
 #include "geombridge/Tolerances.h"
 
+#include "OcctExtensions.h"
+
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
+#include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
+#include <Poly_Triangulation.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <gp_Pln.hxx>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <optional>
 
 namespace qvx {
 
@@ -36,6 +44,13 @@ constexpr double LinearTolerance = tolerance::Linear3D;
 // Open CASCADE's boxes come out a few units of the last place wider than the tolerance they were
 // enlarged by; a box bottom this close to the tolerance still lies within it.
 constexpr double BoxRounding = 1e-12;
+
+// The mesh of the volumes' other faces: the one their objects would make.
+constexpr double MeshDeflection = 0.01;
+constexpr double MeshAngle = 0.17453292519943295;
+// Share of a triangle by which a ray may pass outside it and still hit it: a ray along a cut
+// through the triangles hits the triangles on either side.
+constexpr double BarycentricSlack = 1e-9;
 
 const gp_Dir Up(0.0, 0.0, 1.0);
 const gp_Dir Down(0.0, 0.0, -1.0);
@@ -63,6 +78,50 @@ double zMaxOf(const TopoDS_Shape& shape) {
   double xmin, ymin, zmin, xmax, ymax, zmax;
   getShapeBounds(shape, xmin, ymin, zmin, xmax, ymax, zmax);
   return zmax;
+}
+
+// Meshes the faces of the volume that carry no triangles yet, keeping the triangles of the others.
+// A face on a discrete surface that the split cut through its surface's triangles carries the cut
+// triangles; once cleaned away they cannot be had back, and a mesher would span the folds of the
+// surface and change the volume.
+void meshKeepingTriangles(const TopoDS_Shape& volume) {
+  if (!isTriangulated(volume)) Inc_Mesh_7_2_IncrementalMesh(volume, MeshDeflection, true, MeshAngle, true, false);
+}
+
+// The nearest point at which the ray from start meets the triangles of the shape's faces on
+// discrete surfaces (their own triangles are exactly the faces); nothing when it meets none.
+std::optional<gp_Pnt> rayHitOnDiscreteTriangles(const TopoDS_Shape& shape, const gp_Pnt& start,
+                                                const gp_Dir& direction) {
+  std::optional<double> nearest;
+  const gp_Vec d(direction);
+  for (TopExp_Explorer explorer(shape, TopAbs_FACE); explorer.More(); explorer.Next()) {
+    const TopoDS_Face& face = TopoDS::Face(explorer.Current());
+    TopLoc_Location location;
+    const Handle(Poly_Triangulation)& triangulation = BRep_Tool::Triangulation(face, location);
+    if (triangulation.IsNull() || !isOnDiscreteSurface(face)) continue;
+    const gp_Trsf& placement = location.Transformation();
+    for (int t = 1; t <= triangulation->NbTriangles(); ++t) {
+      int n[3];
+      triangulation->Triangle(t).Get(n[0], n[1], n[2]);
+      const gp_Pnt p0 = triangulation->Node(n[0]).Transformed(placement);
+      const gp_Vec e1(p0, triangulation->Node(n[1]).Transformed(placement));
+      const gp_Vec e2(p0, triangulation->Node(n[2]).Transformed(placement));
+      const gp_Vec p = d.Crossed(e2);
+      const double determinant = e1.Dot(p);
+      if (std::abs(determinant) <= std::numeric_limits<double>::min()) continue;
+      const gp_Vec s(p0, start);
+      const double u = s.Dot(p) / determinant;
+      if (u < -BarycentricSlack || u > 1.0 + BarycentricSlack) continue;
+      const gp_Vec q = s.Crossed(e1);
+      const double v = d.Dot(q) / determinant;
+      if (v < -BarycentricSlack || u + v > 1.0 + BarycentricSlack) continue;
+      const double along = e2.Dot(q) / determinant;
+      if (along < -LinearTolerance) continue;
+      if (!nearest || along < *nearest) nearest = along;
+    }
+  }
+  if (!nearest) return std::nullopt;
+  return start.Translated(*nearest * d);
 }
 
 const WObject* heldObject(const WObject_Export* object) {
@@ -274,10 +333,15 @@ std::uint64_t SoilLayerGenerator::findLayerIndex(const TopoDS_Shape& volume,
   double best = NotFound;
   for (const SurfacePiece& piece : pieces) {
     if (!(inside.Z() <= piece.zMax && piece.zMin <= best)) continue;
-    Snapper snapper;
-    NearestPoint hit;
-    if (!snapper.intersectRay(piece.shape, inside, Up, hit)) continue;
-    const double height = hit.point.Z();
+    // The kernel's extrema do not meet faces on discrete surfaces; their own triangles do.
+    std::optional<gp_Pnt> hit = rayHitOnDiscreteTriangles(piece.shape, inside, Up);
+    if (!hit) {
+      Snapper snapper;
+      NearestPoint onPiece;
+      if (!snapper.intersectRay(piece.shape, inside, Up, onPiece)) continue;
+      hit = onPiece.point;
+    }
+    const double height = hit->Z();
     const std::uint64_t source = piece.sourceIndices.back();
     if (height < best) {
       best = height;
@@ -304,6 +368,7 @@ bool SoilLayerGenerator::generate() {
   std::vector<TopoDS_Shape> volumes = collectVolumes();
   if (!cutPlane.IsNull()) volumes = cutAtLevel(volumes);
   for (const TopoDS_Shape& volume : volumes) {
+    soil_layer_generator_detail::meshKeepingTriangles(volume);
     auto object = std::make_unique<WGenericShape>();
     if (volume.IsNull() || !object->assignShape(volume) || object->isNull()) return false;
     const std::uint64_t layerIndex = findLayerIndex(object->getShape(), pieces);
