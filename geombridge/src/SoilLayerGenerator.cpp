@@ -16,6 +16,7 @@
 #include "OcctExtensions.h"
 
 #include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
@@ -96,9 +97,11 @@ std::optional<gp_Pnt> rayHitOnDiscreteTriangles(const TopoDS_Shape& shape, const
   const gp_Vec d(direction);
   for (TopExp_Explorer explorer(shape, TopAbs_FACE); explorer.More(); explorer.Next()) {
     const TopoDS_Face& face = TopoDS::Face(explorer.Current());
+    if (!isOnDiscreteSurface(face)) continue;
     TopLoc_Location location;
+    if (BRep_Tool::Triangulation(face, location).IsNull()) attachDiscreteTriangulation(face);
     const Handle(Poly_Triangulation)& triangulation = BRep_Tool::Triangulation(face, location);
-    if (triangulation.IsNull() || !isOnDiscreteSurface(face)) continue;
+    if (triangulation.IsNull()) continue;
     const gp_Trsf& placement = location.Transformation();
     for (int t = 1; t <= triangulation->NbTriangles(); ++t) {
       int n[3];
@@ -122,6 +125,21 @@ std::optional<gp_Pnt> rayHitOnDiscreteTriangles(const TopoDS_Shape& shape, const
   }
   if (!nearest) return std::nullopt;
   return start.Translated(*nearest * d);
+}
+
+// Whether the boundary cuts a segment from inside the volume towards the level along the direction.
+// Faces of the boundary on discrete surfaces are met by their own triangles, which the kernel's
+// intersection does not see; the rest by the segment test, run on a copy of the volume: it cleans
+// and re-meshes what it probes, and the volume's faces on discrete surfaces would lose the
+// triangles the split gave them.
+bool boundaryCrosses(const TopoDS_Shape& boundary, const TopoDS_Shape& volume, const gp_Dir& direction, double level) {
+  meshKeepingTriangles(volume);
+  gp_Pnt inside;
+  if (getPointBehindFirstFace(volume, inside))
+    if (const std::optional<gp_Pnt> hit = rayHitOnDiscreteTriangles(boundary, inside, direction))
+      if (inside.Distance(*hit) <= std::abs(level - inside.Z())) return true;
+  const TopoDS_Shape probe = BRepBuilderAPI_Copy(volume, Standard_False, Standard_False).Shape();
+  return segmentCrossesShape(boundary, probe, direction, level);
 }
 
 const WObject* heldObject(const WObject_Export* object) {
@@ -298,11 +316,10 @@ void SoilLayerGenerator::removeOuterVolumes(std::vector<TopoDS_Shape>& volumes) 
   if (!volumes.empty()) volumes.erase(volumes.begin() + static_cast<std::ptrdiff_t>(lowest));
   const auto removeCrossing = [&](const TopoDS_Shape& boundary, const gp_Dir& direction, double level) {
     if (volumes.size() < 2 || boundary.IsNull()) return;
-    volumes.erase(std::remove_if(volumes.begin(), volumes.end(),
-                                 [&](const TopoDS_Shape& volume) {
-                                   return segmentCrossesShape(boundary, volume, direction, level);
-                                 }),
-                  volumes.end());
+    volumes.erase(
+        std::remove_if(volumes.begin(), volumes.end(),
+                       [&](const TopoDS_Shape& volume) { return boundaryCrosses(boundary, volume, direction, level); }),
+        volumes.end());
   };
   // Volumes above the top surface and below the bottom surface.
   removeCrossing(topSurface, Down, bottomLevel);
@@ -319,7 +336,7 @@ std::vector<TopoDS_Shape> SoilLayerGenerator::cutAtLevel(const std::vector<TopoD
   const double level = std::max(topLevel, cutLevel) + 1.0;
   for (const TopoDS_Shape& piece : cutter.pieces) {
     if (classifyShapeKind(piece) != shape_kind::ClosedSurfaceOrSolid) continue;
-    if (!segmentCrossesShape(cutPlane, piece, Up, level)) above.push_back(piece);
+    if (!boundaryCrosses(cutPlane, piece, Up, level)) above.push_back(piece);
   }
   return above;
 }

@@ -103,36 +103,53 @@ bool hasFaceOnDiscreteSurface(const TopoDS_Shape& shape) {
   return false;
 }
 
+// The terrain read from its file over the footprint of a soil block, with horizontal planes that
+// reach beyond the footprint on every side.
+class ImportedTerrain : public ::testing::Test {
+protected:
+  void SetUp() override {
+    surface = importTerrain(terrain);
+    ASSERT_NE(surface, nullptr);
+    ASSERT_EQ(surface->getShapeKind(), shape_kind::OpenSurface);
+    ASSERT_TRUE(hasFaceOnDiscreteSurface(heldShape(surface.get())));
+    ASSERT_TRUE(generator->setFootprint(footprint.get()));
+  }
+  WGenericShape* plane(double z) {
+    return planes.emplace_back(shapeObject(horizontalRectangle(-5, 21, -5, 17, z))).get();
+  }
+  // The generated layers, taken over by the test, with their layer indices.
+  void takeLayers() {
+    for (std::uint64_t i = 0; i < generator->getVolumeCount(); ++i) {
+      layers.emplace_back(generator->getVolume(i));
+      indices.push_back(generator->getLayerIndex(i));
+    }
+  }
+
+  const TriangleSoup terrain = makeGridSheet(16, 12, terrainHeight);
+  const double area = (X1 - X0) * (Y1 - Y0);
+  std::unique_ptr<WObject_Export> surface;
+  std::unique_ptr<WPolygon> footprint = createWPolygonFromPoints({{X0, Y0, 0}, {X1, Y0, 0}, {X1, Y1, 0}, {X0, Y1, 0}});
+  std::vector<std::unique_ptr<WGenericShape>> planes;
+  std::unique_ptr<SoilLayerGenerator_Export> generator{CreateSoilLayerGenerator()};
+  std::vector<std::unique_ptr<WGenericShape>> layers;
+  std::vector<std::uint64_t> indices;
+};
+
 }  // namespace imported_terrain_test
 
 using namespace imported_terrain_test;
 
-TEST(ImportedTerrain, SplitsTheSoilBlockIntoLayersAtTheTerrain) {
-  const TriangleSoup terrain = makeGridSheet(16, 12, terrainHeight);
-  const std::unique_ptr<WObject_Export> surface = importTerrain(terrain);
-  ASSERT_NE(surface, nullptr);
-  ASSERT_EQ(surface->getShapeKind(), shape_kind::OpenSurface);
-  ASSERT_TRUE(hasFaceOnDiscreteSurface(heldShape(surface.get())));
-
-  std::unique_ptr<WPolygon> footprint = createWPolygonFromPoints({{X0, Y0, 0}, {X1, Y0, 0}, {X1, Y1, 0}, {X0, Y1, 0}});
-  auto top = shapeObject(horizontalRectangle(-5, 21, -5, 17, Top));
-  auto bottom = shapeObject(horizontalRectangle(-5, 21, -5, 17, Bottom));
-  std::unique_ptr<SoilLayerGenerator_Export> generator(CreateSoilLayerGenerator());
-  ASSERT_TRUE(generator->setFootprint(footprint.get()));
-  ASSERT_TRUE(generator->addSurface(top.get()));
+TEST_F(ImportedTerrain, SplitsTheSoilBlockIntoLayersAtTheTerrain) {
+  ASSERT_TRUE(generator->addSurface(plane(Top)));
   ASSERT_TRUE(generator->addSurface(surface.get()));
-  ASSERT_TRUE(generator->addSurface(bottom.get()));
+  ASSERT_TRUE(generator->addSurface(plane(Bottom)));
   ASSERT_TRUE(generator->generate());
-
-  std::vector<std::unique_ptr<WGenericShape>> layers;
-  for (std::uint64_t i = 0; i < generator->getVolumeCount(); ++i) layers.emplace_back(generator->getVolume(i));
+  takeLayers();
   ASSERT_EQ(layers.size(), 2u);
   // Upper layer first, under the top plane (surface 0); the lower one under the terrain (surface 1).
-  EXPECT_EQ(generator->getLayerIndex(0), 0u);
-  EXPECT_EQ(generator->getLayerIndex(1), 1u);
+  EXPECT_EQ(indices, (std::vector<std::uint64_t>{0, 1}));
 
   // The layers meet at the terrain itself: their volumes follow its triangles exactly.
-  const double area = (X1 - X0) * (Y1 - Y0);
   const double terrainIntegral = heightIntegralOverFootprint(terrain);
   const double upper = layers[0]->getVolume(), lower = layers[1]->getVolume();
   EXPECT_NEAR(upper + lower, area * (Top - Bottom), 1e-6 * area);
@@ -143,6 +160,35 @@ TEST(ImportedTerrain, SplitsTheSoilBlockIntoLayersAtTheTerrain) {
     EXPECT_EQ(layer->getShapeKind(), shape_kind::ClosedSurfaceOrSolid);
     EXPECT_TRUE(hasFaceOnDiscreteSurface(layer->getShape()));
   }
+}
+
+// As the top surface the terrain cuts away the soil above it; the layer under it keeps its shape.
+TEST_F(ImportedTerrain, AsTopSurfaceDropsTheSoilAboveIt) {
+  ASSERT_TRUE(generator->addSurface(plane(Top)));
+  ASSERT_TRUE(generator->addSurface(plane(-2.0)));
+  ASSERT_TRUE(generator->addSurface(plane(Bottom)));
+  ASSERT_TRUE(generator->setTopSurface(surface.get()));
+  ASSERT_TRUE(generator->generate());
+  takeLayers();
+  ASSERT_EQ(layers.size(), 2u);
+  EXPECT_EQ(indices, (std::vector<std::uint64_t>{0, 1}));
+  EXPECT_NEAR(layers[0]->getVolume(), heightIntegralOverFootprint(terrain) + 2.0 * area, 1e-6 * area);
+  EXPECT_TRUE(hasFaceOnDiscreteSurface(layers[0]->getShape()));
+  EXPECT_NEAR(layers[1]->getVolume(), (-2.0 - Bottom) * area, 1e-6 * area);
+}
+
+// A cut level below the terrain keeps what lies above it, the terrain's triangles included.
+TEST_F(ImportedTerrain, CutLevelKeepsTheLayersAboveItWithTheTerrain) {
+  ASSERT_TRUE(generator->addSurface(plane(Top)));
+  ASSERT_TRUE(generator->addSurface(surface.get()));
+  ASSERT_TRUE(generator->addSurface(plane(Bottom)));
+  generator->setCutLevel(-3.0);
+  ASSERT_TRUE(generator->generate());
+  takeLayers();
+  ASSERT_EQ(layers.size(), 2u);
+  EXPECT_EQ(indices, (std::vector<std::uint64_t>{0, 1}));
+  EXPECT_NEAR(layers[1]->getVolume(), heightIntegralOverFootprint(terrain) + 3.0 * area, 1e-6 * area);
+  EXPECT_TRUE(hasFaceOnDiscreteSurface(layers[1]->getShape()));
 }
 
 }  // namespace qvx::test
