@@ -5,12 +5,9 @@
 #include "geombridge/ImporterException.h"
 #include "geombridge/InternalShapesFactory.h"
 
-#include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <Standard_Failure.hxx>
 #include <TopAbs_ShapeEnum.hxx>
-#include <TopExp_Explorer.hxx>
-#include <TopoDS.hxx>
 
 #include <tiny_obj_loader.h>
 
@@ -298,12 +295,14 @@ void WImporterOBJ::buildRecords(const std::vector<gp_Pnt>& points, const std::ve
       const std::string regionName = regions.size() == 1 ? name : name + std::to_string(k + 1);
       log.writeLine("\nProcessing surface #" + std::to_string(surfaceNumber) + " '" + regionName +
                     "': " + std::to_string(regions[k].size()) + " polygons");
+      PreparedSurface surface{groupPoints, std::nullopt, regions[k], std::nullopt};
+      conversion.cleanPointsAndFaces(surface.points, surface.triangles, log);
       SurfaceRecord& record = records.emplace_back();
-      record.points = groupPoints;
-      record.triangles = regions[k];
-      conversion.cleanPointsAndFaces(record.points, record.triangles, log);
       record.info = parseSurfaceTags(surfaceNumber, regionName);
-      record.parameterization = conversion.parameterize(record.points, record.triangles, log);
+      RegionParameterization parameterization = conversion.parameterize(surface.points, surface.triangles, log);
+      surface.uvPoints = std::move(parameterization.uvPoints);
+      surface.holeLoops = std::move(parameterization.holeLoops);
+      record.prepared = std::move(surface);
       ++surfaceNumber;
     }
   }
@@ -317,13 +316,14 @@ void WImporterOBJ::buildSurfaces(std::vector<TopoDS_Shape>& result) {
   for (const SurfaceRecord& record : records) {
     if (record.info.kind != 0) continue;
     const std::string number = std::to_string(record.info.surfaceNumber);
-    if (!record.parameterization.uvPoints) {
+    if (!record.prepared || !record.prepared->uvPoints) {
       log.writeLine("Import FAILED for surface #" + number);
       continue;
     }
     guarded([&] {
-      const TopoDS_Shape face = steps().makeFace(record.points, *record.parameterization.uvPoints, record.triangles,
-                                                 record.parameterization.holeLoops, nullptr, nullptr);
+      const PreparedSurface& surface = *record.prepared;
+      const TopoDS_Shape face =
+          steps().makeFace(surface.points, *surface.uvPoints, surface.triangles, surface.holeLoops, nullptr, nullptr);
       if (face.IsNull()) return;
       result.push_back(face);
       log.writeLine("Import OK for surface #" + number);
@@ -337,33 +337,18 @@ void WImporterOBJ::buildVolumes(std::vector<TopoDS_Shape>& result) {
   for (const SurfaceRecord& record : records)
     if (record.info.volume) volumes[record.info.volume->volumeName].push_back(&record);
   ConversionLog& log = getLog();
+  const VolumeFaceBuilder buildFace = [this](const PreparedSurface& surface, InternalShapesFactory& factory,
+                                             CornerStatusMap& corners) {
+    return steps().makeFace(surface.points, *surface.uvPoints, surface.triangles, surface.holeLoops, &factory,
+                            &corners);
+  };
   int volumeNumber = 1;
   for (const auto& volume : volumes) {
-    const std::vector<const SurfaceRecord*>& members = volume.second;
     const std::string number = std::to_string(volumeNumber);
     guarded([&] {
-      // One grouped factory and one corner map for the whole volume, so that the faces share the
-      // edges along which they meet.
-      InternalShapesFactory_GroupedSurfaces factory;
-      CornerStatusMap corners;
-      std::vector<TopoDS_Shape> faces;
-      for (const SurfaceRecord* record : members) {
-        if (!record->parameterization.uvPoints) continue;
-        const TopoDS_Shape face =
-            steps().makeFace(record->points, *record->parameterization.uvPoints, record->triangles,
-                             record->parameterization.holeLoops, &factory, &corners);
-        if (!face.IsNull()) faces.push_back(face);
-      }
-      const std::optional<TopoDS_Shape> volume = makeSolidFromFaceList(faces);
-      // The healing of the solid may rebuild faces without the triangles that carry their area
-      // and volume; a face on a discrete surface gets its own triangles again.
-      if (volume && !volume->IsNull())
-        for (TopExp_Explorer face(*volume, TopAbs_FACE); face.More(); face.Next())
-          if (TopLoc_Location location; isOnDiscreteSurface(face.Current()) &&
-                                        BRep_Tool::Triangulation(TopoDS::Face(face.Current()), location).IsNull())
-            attachDiscreteTriangulation(TopoDS::Face(face.Current()));
-      if (volume && !volume->IsNull()) result.push_back(*volume);
-      if (volume && !volume->IsNull() && volume->ShapeType() == TopAbs_SOLID)
+      const std::optional<TopoDS_Shape> shape = buildVolumeFromSurfaces(volume.second, buildFace);
+      if (shape) result.push_back(*shape);
+      if (shape && shape->ShapeType() == TopAbs_SOLID)
         log.writeLine("Import OK for volume #" + number);
       else
         log.writeLine("Building a volume from surfaces failed for volume #" + number);

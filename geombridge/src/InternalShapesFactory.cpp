@@ -1,10 +1,14 @@
 #include "geombridge/InternalShapesFactory.h"
 
+#include "geombridge/DiscreteSurfaceConversion.h"
+#include "geombridge/DiscreteSurfaceFace.h"
 #include "geombridge/ShapeUtils.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRep_Tool.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Builder.hxx>
 #include <TopoDS_Shell.hxx>
@@ -115,14 +119,45 @@ TopoDS_Edge InternalShapesFactory_GroupedSurfaces::makeEdge(const EdgeRequest& r
 
 // ---- solids and tags ----
 
+std::optional<TopoDS_Shape> buildVolumeFromSurfaces(const std::vector<const SurfaceRecord*>& records,
+                                                    const VolumeFaceBuilder& buildFace) {
+  // One grouped factory and one corner map for the whole volume, so that the faces share the
+  // edges along which they meet.
+  InternalShapesFactory_GroupedSurfaces factory;
+  CornerStatusMap corners;
+  std::vector<TopoDS_Shape> faces;
+  for (const SurfaceRecord* record : records) {
+    if (record == nullptr || !record->prepared || !record->prepared->uvPoints) continue;
+    const PreparedSurface& surface = *record->prepared;
+    const TopoDS_Shape face =
+        buildFace ? buildFace(surface, factory, corners)
+                  : makeDiscreteSurfaceFace(makeSurfacePoints(surface.points, *surface.uvPoints),
+                                            facesToTriangles(surface.triangles), surface.holeLoops, &factory, &corners);
+    if (!face.IsNull()) faces.push_back(face);
+  }
+  return makeSolidFromFaceList(faces);
+}
+
 std::optional<TopoDS_Shape> makeSolidFromFaceList(const std::vector<TopoDS_Shape>& faces) {
+  if (faces.empty()) return std::nullopt;
   TopoDS_Shell shell;
   TopoDS_Builder builder;
   builder.MakeShell(shell);
   for (const TopoDS_Shape& face : faces) builder.Add(shell, face);
   BRepBuilderAPI_MakeSolid maker(shell);
   if (!maker.IsDone()) return std::nullopt;
-  return makeSolidFromShells(maker.Shape());
+  const TopoDS_Shape solid = makeSolidFromShells(maker.Shape());
+  // The healing turns a solid whose shell does not close back into a shell: no volume.
+  if (solid.IsNull() || !TopExp_Explorer(solid, TopAbs_SOLID).More()) return std::nullopt;
+  // The healing may rebuild faces without the triangles that carry their area and volume; a face
+  // on a discrete surface gets its own triangles again.
+  for (TopExp_Explorer explorer(solid, TopAbs_FACE); explorer.More(); explorer.Next()) {
+    const TopoDS_Face& face = TopoDS::Face(explorer.Current());
+    TopLoc_Location location;
+    if (isOnDiscreteSurface(face) && BRep_Tool::Triangulation(face, location).IsNull())
+      attachDiscreteTriangulation(face);
+  }
+  return solid;
 }
 
 std::map<int, std::string> parseNameTags(const std::string& name) {

@@ -109,12 +109,15 @@ std::string objText(const TriangleSoup& soup, const std::vector<std::pair<std::s
   return text.str();
 }
 
+// The unit cube: corners 0..7, two triangles per side (bottom, top, front, right, back, left),
+// outward.
+const TriangleSoup UnitCube{{gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(1, 1, 0), gp_Pnt(0, 1, 0), gp_Pnt(0, 0, 1),
+                             gp_Pnt(1, 0, 1), gp_Pnt(1, 1, 1), gp_Pnt(0, 1, 1)},
+                            {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
+                             {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}}};
+
 TEST(TriangleFileImport, ObjRegionsBecomeFacesAndTaggedSidesOfACubeItsVolume) {
-  // The unit cube: corners 0..7, two triangles per side, outward.
-  const TriangleSoup cube{{gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(1, 1, 0), gp_Pnt(0, 1, 0), gp_Pnt(0, 0, 1),
-                           gp_Pnt(1, 0, 1), gp_Pnt(1, 1, 1), gp_Pnt(0, 1, 1)},
-                          {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
-                           {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}}};
+  const TriangleSoup& cube = UnitCube;
   std::vector<std::pair<std::size_t, std::string>> sides;
   const char* names[] = {"bottom", "top", "front", "right", "back", "left"};
   for (std::size_t s = 0; s < 6; ++s)
@@ -135,6 +138,19 @@ TEST(TriangleFileImport, ObjRegionsBecomeFacesAndTaggedSidesOfACubeItsVolume) {
   EXPECT_NEAR(z, 0.5, 1e-9);
   EXPECT_NEAR(areaOf(*run.objects[0]), 1.0, 1e-6);
   EXPECT_NE(run.log.find("Import OK for volume #1"), std::string::npos);
+}
+
+TEST(TriangleFileImport, ObjVolumeThatDoesNotCloseIsReportedAndLeftOut) {
+  // The cube without its top: five sides tagged with the volume.
+  TriangleSoup box = UnitCube;
+  box.triangles.erase(box.triangles.begin() + 2, box.triangles.begin() + 4);
+  std::vector<std::pair<std::size_t, std::string>> sides;
+  for (std::size_t s = 0; s < 5; ++s) sides.emplace_back(2 * s, "_surface:side" + std::to_string(s) + " _volume:box");
+  const FileRun run = importFile(CreateWImporterOBJ, "box.obj", objText(box, sides));
+  ASSERT_TRUE(run.imported) << run.log;
+  EXPECT_EQ(run.objects.size(), 5u) << run.log;
+  for (const auto& object : run.objects) EXPECT_EQ(object->getShapeKind(), shape_kind::OpenSurface);
+  EXPECT_NE(run.log.find("Building a volume from surfaces failed for volume #1"), std::string::npos) << run.log;
 }
 
 TEST(TriangleFileImport, ParameterisedSurfaceKeepsItsOwnParameters) {

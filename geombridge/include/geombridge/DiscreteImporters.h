@@ -18,6 +18,7 @@
 #include "geombridge/DiscreteSurfaceMesh.h"
 #include "geombridge/GeomBridgeExport.h"
 #include "geombridge/Importer.h"
+#include "geombridge/InternalShapesFactory.h"
 #include "geombridge/TriangleMeshParameterization.h"
 #include "geombridge/TrimLoops.h"
 
@@ -32,8 +33,6 @@
 #include <vector>
 
 namespace qvx {
-
-class InternalShapesFactory;
 
 // What the parameterisation of one connected region gives: the (u, v) of every point (absent when
 // no parameterisation was found) and the hole loops it filled (absent unless hole detection is on).
@@ -125,14 +124,6 @@ public:
   // indented detail.
   void reportSurfaceFailure(const std::string& heading, const std::string& detail, std::optional<int> code = {});
   const std::vector<int>& getSurfaceFailures() const { return surfaceFailures; }
-
-  // One connected region of a group, prepared for its face.
-  struct SurfaceRecord {
-    std::vector<gp_Pnt> points;
-    MeshTriangles triangles;
-    RegionParameterization parameterization;
-    SurfaceTags info;
-  };
 
 private:
   void buildRecords(const std::vector<gp_Pnt>& points, const std::vector<std::string>& groupNames,

@@ -35,9 +35,6 @@ namespace qvx {
 
 class InternalShapesFactory;
 
-// Loops of node indices handed over by the hole filling of the conversion.
-using HoleLoops = std::vector<std::vector<std::uint64_t>>;
-
 // Share of the parameter-plane extent added to each side of the domain rectangle.
 inline constexpr double DomainRectangleMargin = 0.05;
 

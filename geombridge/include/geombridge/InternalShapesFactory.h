@@ -7,10 +7,13 @@
 // grouped factory also gives a segment met once in each direction one curve and one edge, forward
 // for the first face and reversed for the second, so that a group of faces closes into a shell.
 //
-// The tag parser reads the name tags by which OBJ files mark surfaces and volumes.
+// The volume builder makes the faces of a group of prepared surfaces with one grouped factory and
+// closes them into a solid. The tag parser reads the name tags by which OBJ files mark surfaces and
+// volumes.
 
 #include "geombridge/GeomBridgeExport.h"
 #include "geombridge/QvxGeometry.h"
+#include "geombridge/TriangleMeshParameterization.h"
 
 #include <NCollection_Array1.hxx>
 #include <TopAbs_Orientation.hxx>
@@ -18,8 +21,10 @@
 #include <TopoDS_Shape.hxx>
 #include <TopoDS_Vertex.hxx>
 #include <gp_Pnt.hxx>
+#include <gp_Pnt2d.hxx>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -31,6 +36,13 @@ namespace qvx {
 struct GEOMBRIDGE_API PointOrder {
   bool operator()(const gp_Pnt& a, const gp_Pnt& b) const;
 };
+
+// Corner decisions per contour point (CornerStatus), shared by the faces of one group so that they
+// split their common borders at the same points.
+using CornerStatusMap = std::map<gp_Pnt, int, PointOrder>;
+
+// Loops of node indices handed over by the hole filling of the conversion.
+using HoleLoops = std::vector<std::vector<std::uint64_t>>;
 
 // The shorter sequence first; at equal length the first differing point decides (PointOrder).
 GEOMBRIDGE_API bool comparePointSequences(const std::vector<gp_Pnt>& a, const std::vector<gp_Pnt>& b);
@@ -101,10 +113,6 @@ private:
   std::map<const Geom_QVX_PolyLine*, TopoDS_Edge> edges;
 };
 
-// The shell of the faces made into a solid and healed (makeSolidFromShells); nothing when no
-// solid can be made.
-GEOMBRIDGE_API std::optional<TopoDS_Shape> makeSolidFromFaceList(const std::vector<TopoDS_Shape>& faces);
-
 // The surface and volume tags of an OBJ group name.
 struct GEOMBRIDGE_API SurfaceTags {
   struct Volume {
@@ -117,6 +125,39 @@ struct GEOMBRIDGE_API SurfaceTags {
   std::string name;
   std::optional<Volume> volume;
 };
+
+// The triangles of one surface prepared for its face: the points, their (u, v) (absent when no
+// parameterisation was found), the triangles over the points and the hole loops the preparation
+// filled (absent unless hole detection is on).
+struct GEOMBRIDGE_API PreparedSurface {
+  std::vector<gp_Pnt> points;
+  std::optional<std::vector<gp_Pnt2d>> uvPoints;
+  MeshTriangles triangles;
+  std::optional<HoleLoops> holeLoops;
+};
+
+// One surface of an imported file: its prepared triangles (absent until prepared) and its tags.
+struct GEOMBRIDGE_API SurfaceRecord {
+  std::optional<PreparedSurface> prepared;
+  SurfaceTags info;
+};
+
+// Makes the face of a prepared surface (that has UV points) with the given factory and corner
+// map; a null shape when no face comes out.
+using VolumeFaceBuilder = std::function<TopoDS_Shape(const PreparedSurface&, InternalShapesFactory&, CornerStatusMap&)>;
+
+// The volume of a group of surfaces: the face of every record that holds a prepared surface with
+// UV points, made in order with one grouped factory and one corner map (by the discrete-surface
+// face builder unless another is given), then makeSolidFromFaceList. Records without a prepared
+// surface or without UV points are passed over. Nothing when no face was made or no solid can be
+// made of them; what the face builder throws leaves the call.
+GEOMBRIDGE_API std::optional<TopoDS_Shape> buildVolumeFromSurfaces(const std::vector<const SurfaceRecord*>& records,
+                                                                   const VolumeFaceBuilder& buildFace = {});
+
+// The shell of the faces made into a solid and healed (makeSolidFromShells), its faces on
+// discrete surfaces carrying their own triangles; nothing for no faces or when the healed shape
+// holds no solid (a shell that does not close).
+GEOMBRIDGE_API std::optional<TopoDS_Shape> makeSolidFromFaceList(const std::vector<TopoDS_Shape>& faces);
 
 // The words "_surface:x", "_vsurface:x" and "_volume:x" of a name (split at runs of blanks, each
 // word at every colon) as tags 0, 1 and 2; a later word replaces an earlier one of the same tag.

@@ -31,7 +31,6 @@ namespace qvx {
 
 // Corner status of a contour point; the first loop that meets a point decides it for good.
 enum CornerStatus : int { StraightPoint = 0, CornerPoint = 1 };
-using CornerStatusMap = std::map<gp_Pnt, int, PointOrder>;
 using JunctionNodes = std::unordered_set<std::int32_t>;
 
 // A node turning the contour by less than this (pi minus the angle at the node) may be straight.
