@@ -1,4 +1,13 @@
-#include <gtest/gtest.h>
+#include "DiscreteFaceFixtures.h"
+#include "GeomBridgeTestSupport.h"
+
+#include "geombridge/DiscreteSurfaceFace.h"
+#include "geombridge/Intersector.h"
+#include "geombridge/ObjectServices.h"
+#include "geombridge/Polygons.h"
+#include "geombridge/SegmentCrossing.h"
+#include "geombridge/ShapeClassification.h"
+#include "geombridge/SourcedObject.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
@@ -6,53 +15,21 @@
 #include <Poly_Triangulation.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
+#include <gp_Pln.hxx>
+
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
-#include <gp_Pln.hxx>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "GeomBridgeTestSupport.h"
-#include "TriangleSoupFixtures.h"
-#include "geombridge/DiscreteSurfaceFace.h"
-#include "geombridge/Intersector.h"
-#include "geombridge/ObjectServices.h"
-#include "geombridge/Polygons.h"
-#include "geombridge/QvxGeometry.h"
-#include "geombridge/SegmentCrossing.h"
-#include "geombridge/ShapeClassification.h"
-#include "geombridge/SourcedObject.h"
 
 namespace qvx::test {
 namespace discrete_intersector_test {
 
 constexpr double MeasureTolerance = 1e-7;
-
-// A flat square [0, n] x [0, n] at height z, triangulated on the unit grid, as a discrete face.
-TopoDS_Face discreteSquare(std::size_t n, double z) {
-  const TriangleSoup grid = makeGridSheet(n, n, [z](double, double) { return z; });
-  return TopoDS::Face(makeDiscreteSurfaceFace(planParameters(grid), trianglesOf(grid)));
-}
-
-// The summed area of the triangles the faces of the shape carry.
-double meshArea(const TopoDS_Shape& shape) {
-  double area = 0.0;
-  for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
-    TopLoc_Location location;
-    const Handle(Poly_Triangulation) triangulation = BRep_Tool::Triangulation(TopoDS::Face(faces.Current()), location);
-    if (triangulation.IsNull()) continue;
-    for (int t = 1; t <= triangulation->NbTriangles(); ++t) {
-      int a = 0, b = 0, c = 0;
-      triangulation->Triangle(t).Get(a, b, c);
-      area += gp_Vec(triangulation->Node(a), triangulation->Node(b))
-                  .Crossed(gp_Vec(triangulation->Node(a), triangulation->Node(c)))
-                  .Magnitude() /
-              2.0;
-    }
-  }
-  return area;
-}
 
 // Whether a node of the triangulations of the shape's faces lies at the point.
 bool carriesNode(const TopoDS_Shape& shape, const gp_Pnt& point) {
@@ -120,7 +97,7 @@ struct IntersectorRun {
 // A box whose walls cut through the square's triangles: two halves of the box meeting on the
 // square, the square's part inside the box and its ring outside, all traced to their inputs.
 TEST(DiscreteIntersector, BoxCutByDiscreteSquareAtMidHeight) {
-  const TopoDS_Face square = discreteSquare(4, 0.0);
+  const TopoDS_Face square = discreteGridSquare(4, 0.0);
   const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(0.5, 0.75, -1), gp_Pnt(3.5, 3.25, 1)).Shape();
   const IntersectorRun run({{"box", box}, {"square", square}});
   ASSERT_TRUE(run.done) << std::string(run.status.begin(), run.status.end());
@@ -134,7 +111,7 @@ TEST(DiscreteIntersector, BoxCutByDiscreteSquareAtMidHeight) {
     // The cut face of each half lies on the square's surface and carries its own triangles.
     const ShapeArray cut = discreteFacesOf(half->shape);
     ASSERT_EQ(cut.size(), 1u);
-    EXPECT_NEAR(meshArea(cut.front()), 7.5, MeasureTolerance);
+    EXPECT_NEAR(carriedTriangleArea(cut.front()), 7.5, MeasureTolerance);
     for (int x = 1; x <= 3; ++x)
       for (int y = 1; y <= 3; ++y) EXPECT_TRUE(carriesNode(cut.front(), gp_Pnt(x, y, 0))) << x << ", " << y;
   }
@@ -145,7 +122,7 @@ TEST(DiscreteIntersector, BoxCutByDiscreteSquareAtMidHeight) {
     EXPECT_EQ(part->sources, std::vector<std::string>{"square"});
     ASSERT_EQ(discreteFacesOf(part->shape).size(), 1u);
     const double area = shapeSurfaceProperties(part->shape, 1e-9).Mass();
-    EXPECT_NEAR(meshArea(part->shape), area, MeasureTolerance);
+    EXPECT_NEAR(carriedTriangleArea(part->shape), area, MeasureTolerance);
     areas.push_back(area);
   }
   std::sort(areas.begin(), areas.end());
@@ -158,7 +135,7 @@ TEST(DiscreteIntersector, BoxCutByDiscreteSquareAtMidHeight) {
 // keeps it as an inner edge; each piece has the one input it came from, the square's pieces stay on
 // its surface.
 TEST(DiscreteIntersector, PlanarFaceAcrossDiscreteSquare) {
-  const TopoDS_Face square = discreteSquare(4, 0.0);
+  const TopoDS_Face square = discreteGridSquare(4, 0.0);
   const TopoDS_Face wall =
       BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(2.5, 0, 0), gp_Dir(1, 0, 0)), -1, 1, -5, 1).Face();  // y in [-1, 5]
   const IntersectorRun run({{"square", square}, {"wall", wall}});
@@ -170,7 +147,7 @@ TEST(DiscreteIntersector, PlanarFaceAcrossDiscreteSquare) {
     const double area = shapeSurfaceProperties(piece.shape, 1e-9).Mass();
     if (piece.sources.front() == "square") {
       EXPECT_EQ(discreteFacesOf(piece.shape).size(), 1u);
-      EXPECT_NEAR(meshArea(piece.shape), area, MeasureTolerance);
+      EXPECT_NEAR(carriedTriangleArea(piece.shape), area, MeasureTolerance);
       squareAreas.push_back(area);
     } else {
       EXPECT_TRUE(discreteFacesOf(piece.shape).empty());
@@ -188,6 +165,34 @@ TEST(DiscreteIntersector, PlanarFaceAcrossDiscreteSquare) {
   EXPECT_NEAR(wallAreas[0], 12.0, 1e-6);
 }
 
+// A solid bounded by discrete faces overlapping a box: the common part has both sources, and the
+// cube's side that bounds it is a piece of that discrete face with its own triangles.
+TEST(DiscreteIntersector, DiscreteCubeOverlappingABox) {
+  const TopoDS_Shape cube = discreteGridCube();
+  ASSERT_FALSE(cube.IsNull());
+  const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(1, 0.5, 0.5), gp_Pnt(3, 1.5, 1.5)).Shape();
+  const IntersectorRun run({{"cube", cube}, {"box", box}});
+  ASSERT_TRUE(run.done) << std::string(run.status.begin(), run.status.end());
+  ASSERT_EQ(run.pieces.size(), 3u);
+  std::map<std::vector<std::string>, const Piece*> bySources;
+  for (const Piece& piece : run.pieces) {
+    EXPECT_EQ(piece.kind, shape_kind::ClosedSurfaceOrSolid);
+    bySources[piece.sources] = &piece;
+  }
+  const struct {
+    std::vector<std::string> sources;
+    double volume;
+  } expected[] = {{{"box", "cube"}, 1.0}, {{"cube"}, 7.0}, {{"box"}, 1.0}};
+  for (const auto& e : expected) {
+    const auto found = bySources.find(e.sources);
+    ASSERT_NE(found, bySources.end()) << e.sources.size();
+    EXPECT_NEAR(std::abs(shapeVolumeProperties(found->second->shape, 1e-9).Mass()), e.volume, MeasureTolerance);
+  }
+  const ShapeArray side = discreteFacesOf(bySources[{"box", "cube"}]->shape);
+  ASSERT_EQ(side.size(), 1u);
+  EXPECT_NEAR(carriedTriangleArea(side.front()), 1.0, MeasureTolerance);
+}
+
 // A segment from below a probe face up to a height, against a discrete square at z = 0.
 TEST(SegmentCrossing, SegmentsAgainstADiscreteFace) {
   struct Case {
@@ -196,7 +201,7 @@ TEST(SegmentCrossing, SegmentsAgainstADiscreteFace) {
     double height;
     bool crosses;
   };
-  const TopoDS_Face square = discreteSquare(4, 0.0);
+  const TopoDS_Face square = discreteGridSquare(4, 0.0);
   const Case cases[] = {{"through the square", horizontalRectangle(1, 3, 1, 3.5, -1), 1.0, true},
                         {"ending below it", horizontalRectangle(1, 3, 1, 3.5, -1), -0.5, false},
                         {"beside it", horizontalRectangle(10, 12, 1, 3, -1), 1.0, false}};
@@ -208,14 +213,14 @@ TEST(SegmentCrossing, SegmentsAgainstADiscreteFace) {
 
 // A discrete probe keeps its own triangles whatever the answer: they are its geometry.
 TEST(SegmentCrossing, ADiscreteProbeKeepsItsTriangles) {
-  const TopoDS_Face probe = discreteSquare(4, -1.0);
+  const TopoDS_Face probe = discreteGridSquare(4, -1.0);
   const TopoDS_Face plate = horizontalRectangle(-5, 5, -5, 5, 1);
   EXPECT_TRUE(segmentCrossesShape(plate, probe, gp_Dir(0, 0, 1), 2.0));
-  EXPECT_NEAR(meshArea(probe), 16.0, MeasureTolerance);
+  EXPECT_NEAR(carriedTriangleArea(probe), 16.0, MeasureTolerance);
   EXPECT_FALSE(segmentCrossesShape(plate, probe, gp_Dir(0, 0, 1), 0.0));
-  EXPECT_NEAR(meshArea(probe), 16.0, MeasureTolerance);
+  EXPECT_NEAR(carriedTriangleArea(probe), 16.0, MeasureTolerance);
   // Probe and target both discrete.
-  EXPECT_TRUE(segmentCrossesShape(discreteSquare(4, 0.0), probe, gp_Dir(0, 0, 1), 1.0));
+  EXPECT_TRUE(segmentCrossesShape(discreteGridSquare(4, 0.0), probe, gp_Dir(0, 0, 1), 1.0));
 }
 
 }  // namespace discrete_intersector_test
