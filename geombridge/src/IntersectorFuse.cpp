@@ -24,6 +24,7 @@
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
 #include <ShapeFix_ShapeTolerance.hxx>
+#include <Standard_Failure.hxx>
 #include <TopoDS_Iterator.hxx>
 
 #include <array>
@@ -158,6 +159,12 @@ bool WIntersector::intersectWithTolerance(double tolerance) {
 bool WIntersector::fuseThroughAdapter(const ShapeArray& arguments, BOPAlgo_Builder& builder,
                                       DiscreteFuseAdapter& adapter, TopoDS_Shape& shape,
                                       TopTools_DataMapOfShapeListOfShape& fusedImages) {
+  // A face on a discrete surface without triangles, or cut into pieces that cannot be rebuilt.
+  const auto refused = [this](const std::string& what) {
+    log(L"Error: faces on discrete surfaces cannot take part in the intersection: " +
+        std::wstring(what.begin(), what.end()));
+    return false;
+  };
   try {
     // Without faces on discrete surfaces the arguments go into the fuse as they are.
     const ShapeArray prepared = adapter.prepareArguments(arguments);
@@ -171,11 +178,9 @@ bool WIntersector::fuseThroughAdapter(const ShapeArray& arguments, BOPAlgo_Build
     fusedImages = adapter.hasDiscreteFaces() ? adapter.argumentImages(builder) : builder.Images();
     return true;
   } catch (const std::exception& error) {
-    // A face on a discrete surface without triangles, or cut into pieces that cannot be rebuilt.
-    const std::string what = error.what();
-    log(L"Error: faces on discrete surfaces cannot take part in the intersection: " +
-        std::wstring(what.begin(), what.end()));
-    return false;
+    return refused(error.what());
+  } catch (const Standard_Failure& failure) {
+    return refused(failure.GetMessageString());
   }
 }
 
@@ -232,7 +237,18 @@ void WIntersector::diagnoseInputs() {
       setStatus(IntersectionStatus::InputwithC0Faces);
       return;
     }
-    BRepAlgoAPI_Check check(shape, Standard_True, Standard_True);
+    // The kernel's self-intersection test cannot intersect discrete surfaces (it may crash on
+    // them): faces on them are checked as the triangle shells they enter the fuse as.
+    TopoDS_Shape checked = shape;
+    try {
+      DiscreteFuseAdapter adapter;
+      const ShapeArray prepared = adapter.prepareArguments({shape});
+      if (adapter.hasDiscreteFaces()) checked = prepared.front();
+    } catch (const std::exception&) {
+      setStatus(IntersectionStatus::InvalidInput);
+      return;
+    }
+    BRepAlgoAPI_Check check(checked, Standard_True, Standard_True);
     if (!check.IsValid()) {
       setStatus(IntersectionStatus::SelfIntersectingInput);
       return;

@@ -8,6 +8,7 @@
 #include <BOPAlgo_Builder.hxx>
 #include <BRepLib_MakeEdge.hxx>
 #include <BRepLib_MakeVertex.hxx>
+#include <Standard_Failure.hxx>
 #include <gp_Lin.hxx>
 
 #include <exception>
@@ -43,6 +44,8 @@ int fuseSegment(const TopoDS_Edge& segment, const TopoDS_Shape& target) {
     if (!performGeneralFuse(builder, adapter.hasDiscreteFaces() ? prepared : ShapeArray{segment, target})) return -1;
     fused = adapter.restore(builder);
   } catch (const std::exception&) {
+    return -1;
+  } catch (const Standard_Failure&) {
     return -1;
   }
   if (fused.IsNull()) return -1;
