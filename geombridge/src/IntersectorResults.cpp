@@ -5,6 +5,7 @@
 
 #include "geombridge/Intersector.h"
 
+#include "geombridge/DiscreteSurfaceFace.h"
 #include "geombridge/IntersectionLog.h"
 #include "geombridge/ObjectServices.h"
 #include "geombridge/Polygons.h"
@@ -19,6 +20,7 @@
 #include <BRepBndLib.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopoDS_Iterator.hxx>
 
 #include <algorithm>
@@ -33,13 +35,31 @@ namespace intersector_results_detail {
 constexpr double Sqrt3 = 1.7320508075688772;
 constexpr double BoxSlack = tolerance::MinPointDistance;
 
+// The optimal box of a shape with faces on discrete surfaces. The kernel cannot bound a discrete
+// surface (it raises), but such a face's triangles are its exact geometry: they bound it; the
+// other faces, and edges and vertices outside faces, are bounded from their geometry as usual.
+Bnd_Box optimalBoxWithDiscreteFaces(const TopoDS_Shape& shape) {
+  Bnd_Box box;
+  for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next())
+    BRepBndLib::AddOptimal(faces.Current(), box, isOnDiscreteSurface(faces.Current()), Standard_False);
+  for (TopExp_Explorer edges(shape, TopAbs_EDGE, TopAbs_FACE); edges.More(); edges.Next())
+    BRepBndLib::AddOptimal(edges.Current(), box, Standard_False, Standard_False);
+  for (TopExp_Explorer vertices(shape, TopAbs_VERTEX, TopAbs_EDGE); vertices.More(); vertices.Next())
+    BRepBndLib::AddOptimal(vertices.Current(), box, Standard_False, Standard_False);
+  return box;
+}
+
 Bnd_Box boxOf(const TopoDS_Shape& shape, bool optimal) {
   Bnd_Box box;
   if (shape.IsNull()) return box;
-  if (optimal)
-    BRepBndLib::AddOptimal(shape, box, Standard_False, Standard_False);
-  else
+  if (!optimal) {
     BRepBndLib::Add(shape, box, Standard_True);
+    return box;
+  }
+  const ShapeArray faces = collectSubShapes(shape, TopAbs_FACE);
+  if (std::any_of(faces.begin(), faces.end(), [](const TopoDS_Shape& face) { return isOnDiscreteSurface(face); }))
+    return optimalBoxWithDiscreteFaces(shape);
+  BRepBndLib::AddOptimal(shape, box, Standard_False, Standard_False);
   return box;
 }
 

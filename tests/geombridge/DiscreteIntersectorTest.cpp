@@ -193,6 +193,30 @@ TEST(DiscreteIntersector, DiscreteCubeOverlappingABox) {
   EXPECT_NEAR(carriedTriangleArea(side.front()), 1.0, MeasureTolerance);
 }
 
+// An intersector whose box check can be run on its results.
+class BoxCheckingIntersector : public WIntersector {
+public:
+  using WIntersector::checkBoundingBoxes;
+};
+
+// The results of a discrete square cut by a box lie in the boxes of their sources, by the boxes of
+// their meshes and by their optimal boxes (the kernel cannot bound a discrete surface itself).
+TEST(DiscreteIntersector, ResultBoxesAgreeWithTheirSources) {
+  const std::unique_ptr<WObject_Export> square(createWGenericShapeFromShape(discreteGridSquare(4, 0.0)));
+  const std::unique_ptr<WObject_Export> box(
+      createWGenericShapeFromShape(BRepPrimAPI_MakeBox(gp_Pnt(0.5, 0.75, -1), gp_Pnt(3.5, 3.25, 1)).Shape()));
+  BoxCheckingIntersector intersector;
+  intersector.addShape(square.get(), L"square");
+  intersector.addShape(box.get(), L"box");
+  ASSERT_TRUE(intersector.intersect());
+  for (const bool optimal : {false, true}) {
+    bool agree = false;
+    EXPECT_NO_THROW(agree = intersector.checkBoundingBoxes(optimal)) << optimal;
+    EXPECT_TRUE(agree) << optimal;
+  }
+  for (std::size_t i = 0; i < intersector.getResultCount(); ++i) delete intersector.getResult(i);
+}
+
 // A segment from below a probe face up to a height, against a discrete square at z = 0.
 TEST(SegmentCrossing, SegmentsAgainstADiscreteFace) {
   struct Case {
