@@ -247,6 +247,9 @@ void WIntersector::diagnoseInputs() {
     } catch (const std::exception&) {
       setStatus(IntersectionStatus::InvalidInput);
       return;
+    } catch (const Standard_Failure&) {
+      setStatus(IntersectionStatus::InvalidInput);
+      return;
     }
     BRepAlgoAPI_Check check(checked, Standard_True, Standard_True);
     if (!check.IsValid()) {

@@ -11,6 +11,7 @@
 
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <Poly_Triangulation.hxx>
 #include <TopExp_Explorer.hxx>
@@ -191,6 +192,32 @@ TEST(DiscreteIntersector, DiscreteCubeOverlappingABox) {
   const ShapeArray side = discreteFacesOf(bySources[{"box", "cube"}]->shape);
   ASSERT_EQ(side.size(), 1u);
   EXPECT_NEAR(carriedTriangleArea(side.front()), 1.0, MeasureTolerance);
+}
+
+// A discrete face that lost its triangles (another tool cleaned them) still takes part: its
+// surface gives them back, to the copy the fuse takes and to the box its pieces are checked in.
+TEST(DiscreteIntersector, ADiscreteFaceThatLostItsTrianglesIsCutAsWell) {
+  const std::unique_ptr<WObject_Export> square(createWGenericShapeFromShape(discreteGridSquare(4, 0.0)));
+  const std::unique_ptr<WObject_Export> box(
+      createWGenericShapeFromShape(BRepPrimAPI_MakeBox(gp_Pnt(0.5, 0.75, -1), gp_Pnt(3.5, 3.25, 1)).Shape()));
+  BRepTools::Clean(heldShape(square.get()));
+  ASSERT_FALSE(isTriangulated(heldShape(square.get())));
+  const std::unique_ptr<WIntersector_Export> intersector(CreateWIntersector());
+  intersector->addShape(square.get(), L"square");
+  intersector->addShape(box.get(), L"box");
+  bool done = false;
+  EXPECT_NO_THROW(done = intersector->intersect());
+  EXPECT_TRUE(done);
+  std::vector<double> squareAreas;
+  for (std::size_t i = 0; i < intersector->getResultCount(); ++i) {
+    const std::unique_ptr<SourcedObject_Export> result(intersector->getResult(i));
+    if (result->getSource(0) == square.get())
+      squareAreas.push_back(shapeSurfaceProperties(heldShape(result->getObject()), 1e-9).Mass());
+  }
+  std::sort(squareAreas.begin(), squareAreas.end());
+  ASSERT_EQ(squareAreas.size(), 2u);
+  EXPECT_NEAR(squareAreas[0], 7.5, MeasureTolerance);
+  EXPECT_NEAR(squareAreas[1], 8.5, MeasureTolerance);
 }
 
 // An intersector whose box check can be run on its results.
