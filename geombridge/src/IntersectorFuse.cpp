@@ -1,9 +1,12 @@
 // The general fuse of the intersector: tolerance-raised copies of all inputs and the dummy
 // vertices go into one fuse, tried with three tolerance floors; its result is validated, repaired
 // once when it fails and cleared of free vertices. When every attempt fails, the inputs are
-// examined one by one.
+// examined one by one. Faces on discrete surfaces take part through the discrete fuse adapter:
+// the result, its images and everything checked or meshed afterwards hold their rebuilt faces,
+// which keep their own triangles.
 
 #include "geombridge/Intersector.h"
+#include "geombridge/DiscreteFuseAdapter.h"
 #include "geombridge/DiscreteSurfaceFace.h"
 
 #include "geombridge/DebugToggles.h"
@@ -21,10 +24,12 @@
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
 #include <ShapeFix_ShapeTolerance.hxx>
+#include <Standard_Failure.hxx>
 #include <TopoDS_Iterator.hxx>
 
 #include <array>
 #include <sstream>
+#include <stdexcept>
 
 namespace qvx {
 
@@ -53,9 +58,11 @@ bool isSurfaceOrVolume(const TopoDS_Shape& shape) {
   return kind == shape_kind::OpenSurface || kind == shape_kind::ClosedSurfaceOrSolid;
 }
 
-// The result must mesh: true for a surface or volume that the result mesh covers.
+// The result must mesh: true for a surface or volume that the result mesh covers. Faces on
+// discrete surfaces keep their own triangles.
 bool meshes(const TopoDS_Shape& shape) {
-  return isSurfaceOrVolume(shape) && ensureTriangulation(shape, true, ResultMeshDeflection, ResultMeshAngle);
+  return isSurfaceOrVolume(shape) &&
+         ensureTriangulationKeepingDiscreteFaces(shape, true, ResultMeshDeflection, ResultMeshAngle);
 }
 
 // Whether the solid's volume is below the limit. The volume of its mesh decides when it is far
@@ -98,11 +105,11 @@ bool WIntersector::tolerantIntersection() {
 bool WIntersector::intersectWithTolerance(double tolerance) {
   using namespace intersector_fuse_detail;
   setStatus(IntersectionStatus::Init);
-  BOPAlgo_Builder builder;
   inputCopies.Clear();
   fixedToFused.Clear();
   fusedToFixed.Clear();
   log(banner(24, L"START_DUMPING_INPUT_SHAPES"));
+  ShapeArray arguments;
   for (WObject_Export* input : inputs) {
     const auto* object = dynamic_cast<const WObject*>(input);
     if (object == nullptr || object->getShape().IsNull()) return false;
@@ -111,26 +118,24 @@ bool WIntersector::intersectWithTolerance(double tolerance) {
     inputCopies.Bind(shape, copy);
     ShapeFix_ShapeTolerance().LimitTolerance(copy, tolerance, 0.0, TopAbs_SHAPE);
     logger->logInputShape(copy, toSpaceType(input->getShapeKind()), inputNames[input]);
-    builder.AddArgument(copy);
+    arguments.push_back(copy);
   }
   log(banner(27, L"END_DUMPING_INPUT_SHAPES"));
   log(banner(24, L"START_DUMPING_DUMMY_SHAPES"));
   std::size_t dummyNumber = 0;
   for (const TopoDS_Shape& dummy : dummies) {
     logger->logInputShape(dummy, toSpaceType(classifyShapeKind(dummy)), L"Dummy_" + std::to_wstring(dummyNumber++));
-    builder.AddArgument(dummy);
+    arguments.push_back(dummy);
   }
   log(banner(27, L"END_DUMPING_DUMMY_SHAPES"));
   log(L"Info: OCC Intersection starts...");
-  const bool fused = performGeneralFuse(builder, {});
-  log(L"Info: OCC Intersection has been performed");
-  if (!fused) {
-    log(L"Error: BOPAlgo_Builder has failed to intersect");
-    return false;
-  }
-  TopoDS_Shape shape = builder.Shape();
+  BOPAlgo_Builder builder;
+  DiscreteFuseAdapter adapter;
+  TopoDS_Shape shape;
+  TopTools_DataMapOfShapeListOfShape fusedImages;
+  if (!fuseThroughAdapter(arguments, builder, adapter, shape, fusedImages)) return false;
   validationHolder = std::make_unique<ValidationRecordHolder>();
-  validationHolder->context.images = builder.Images();
+  validationHolder->context.images = fusedImages;
   validationHolder->context.inputCopies = inputCopies;
   validationHolder->context.inputs = inputs;
   validationHolder->context.inputNames = inputNames;
@@ -147,8 +152,36 @@ bool WIntersector::intersectWithTolerance(double tolerance) {
   }
   fixOrphanVertices(tolerance, shape, *logger);
   result = shape;
-  images = builder.Images();
+  images = fusedImages;
   return true;
+}
+
+bool WIntersector::fuseThroughAdapter(const ShapeArray& arguments, BOPAlgo_Builder& builder,
+                                      DiscreteFuseAdapter& adapter, TopoDS_Shape& shape,
+                                      TopTools_DataMapOfShapeListOfShape& fusedImages) {
+  // A face on a discrete surface without triangles, or cut into pieces that cannot be rebuilt.
+  const auto refused = [this](const std::string& what) {
+    log(L"Error: faces on discrete surfaces cannot take part in the intersection: " +
+        std::wstring(what.begin(), what.end()));
+    return false;
+  };
+  try {
+    // Without faces on discrete surfaces the arguments go into the fuse as they are.
+    const ShapeArray prepared = adapter.prepareArguments(arguments);
+    const bool fused = performGeneralFuse(builder, adapter.hasDiscreteFaces() ? prepared : arguments);
+    log(L"Info: OCC Intersection has been performed");
+    if (!fused) {
+      log(L"Error: BOPAlgo_Builder has failed to intersect");
+      return false;
+    }
+    shape = adapter.restore(builder);
+    fusedImages = adapter.hasDiscreteFaces() ? adapter.argumentImages(builder) : builder.Images();
+    return true;
+  } catch (const std::exception& error) {
+    return refused(error.what());
+  } catch (const Standard_Failure& failure) {
+    return refused(failure.GetMessageString());
+  }
 }
 
 bool WIntersector::validateResult(const TopoDS_Shape& shape, bool isRetry) {
@@ -204,7 +237,21 @@ void WIntersector::diagnoseInputs() {
       setStatus(IntersectionStatus::InputwithC0Faces);
       return;
     }
-    BRepAlgoAPI_Check check(shape, Standard_True, Standard_True);
+    // The kernel's self-intersection test cannot intersect discrete surfaces (it may crash on
+    // them): faces on them are checked as the triangle shells they enter the fuse as.
+    TopoDS_Shape checked = shape;
+    try {
+      DiscreteFuseAdapter adapter;
+      const ShapeArray prepared = adapter.prepareArguments({shape});
+      if (adapter.hasDiscreteFaces()) checked = prepared.front();
+    } catch (const std::exception&) {
+      setStatus(IntersectionStatus::InvalidInput);
+      return;
+    } catch (const Standard_Failure&) {
+      setStatus(IntersectionStatus::InvalidInput);
+      return;
+    }
+    BRepAlgoAPI_Check check(checked, Standard_True, Standard_True);
     if (!check.IsValid()) {
       setStatus(IntersectionStatus::SelfIntersectingInput);
       return;

@@ -5,6 +5,7 @@
 
 #include "geombridge/Intersector.h"
 
+#include "geombridge/DiscreteSurfaceFace.h"
 #include "geombridge/IntersectionLog.h"
 #include "geombridge/ObjectServices.h"
 #include "geombridge/Polygons.h"
@@ -17,8 +18,11 @@
 #include "geombridge/WObject.h"
 
 #include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
 
 #include <algorithm>
@@ -33,9 +37,47 @@ namespace intersector_results_detail {
 constexpr double Sqrt3 = 1.7320508075688772;
 constexpr double BoxSlack = tolerance::MinPointDistance;
 
+// The face with triangles: a face on a discrete surface that lost its own is bounded by those its
+// surface gives it, on a copy (the caller's shape is left as it is).
+TopoDS_Shape withTriangles(const TopoDS_Shape& face) {
+  TopLoc_Location location;
+  if (!BRep_Tool::Triangulation(TopoDS::Face(face), location).IsNull()) return face;
+  const TopoDS_Shape copy = BRepBuilderAPI_Copy(face, Standard_True, Standard_False).Shape();
+  attachDiscreteTriangulation(TopoDS::Face(copy));
+  return copy;
+}
+
+void addToBox(const TopoDS_Shape& shape, bool optimal, bool useTriangles, Bnd_Box& box) {
+  if (optimal)
+    BRepBndLib::AddOptimal(shape, box, useTriangles, Standard_False);
+  else
+    BRepBndLib::Add(shape, box, useTriangles);
+}
+
+// The box of a shape with faces on discrete surfaces. The kernel cannot bound a discrete surface
+// (it raises), but such a face's triangles are its exact geometry: they bound it; the other
+// faces, and edges and vertices outside faces, are bounded as usual.
+Bnd_Box boxWithDiscreteFaces(const TopoDS_Shape& shape, bool optimal) {
+  Bnd_Box box;
+  for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
+    if (isOnDiscreteSurface(faces.Current()))
+      addToBox(withTriangles(faces.Current()), optimal, true, box);
+    else
+      addToBox(faces.Current(), optimal, !optimal, box);
+  }
+  for (TopExp_Explorer edges(shape, TopAbs_EDGE, TopAbs_FACE); edges.More(); edges.Next())
+    addToBox(edges.Current(), optimal, !optimal, box);
+  for (TopExp_Explorer vertices(shape, TopAbs_VERTEX, TopAbs_EDGE); vertices.More(); vertices.Next())
+    addToBox(vertices.Current(), optimal, !optimal, box);
+  return box;
+}
+
 Bnd_Box boxOf(const TopoDS_Shape& shape, bool optimal) {
   Bnd_Box box;
   if (shape.IsNull()) return box;
+  const ShapeArray faces = collectSubShapes(shape, TopAbs_FACE);
+  if (std::any_of(faces.begin(), faces.end(), [](const TopoDS_Shape& face) { return isOnDiscreteSurface(face); }))
+    return boxWithDiscreteFaces(shape, optimal);
   if (optimal)
     BRepBndLib::AddOptimal(shape, box, Standard_False, Standard_False);
   else

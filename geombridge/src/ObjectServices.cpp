@@ -3,6 +3,7 @@
 #include "OcctExtensions.h"
 #include "geombridge/Curves.h"
 #include "geombridge/DiscreteFuseAdapter.h"
+#include "geombridge/DiscreteSurfaceFace.h"
 #include "geombridge/Points.h"
 #include "geombridge/PolyCurve.h"
 #include "geombridge/Polygons.h"
@@ -44,6 +45,28 @@ bool ensureTriangulation(const TopoDS_Shape& shape, bool inParallel, double line
   Inc_Mesh_7_2_IncrementalMesh mesher(shape, std::max(tolerance::MinPointDistance, linearDeflection), true,
                                       std::max(0.1, angularDeflection), inParallel, false);
   return mesher.IsDone();
+}
+
+bool ensureTriangulationKeepingDiscreteFaces(const TopoDS_Shape& shape, bool inParallel, double linearDeflection,
+                                             double angularDeflection) {
+  if (shape.IsNull()) return false;
+  if (isTriangulated(shape)) return true;
+  cleanTriangulationKeepingDiscreteFaces(shape);
+  Inc_Mesh_7_2_IncrementalMesh mesher(shape, std::max(tolerance::MinPointDistance, linearDeflection), true,
+                                      std::max(0.1, angularDeflection), inParallel, false);
+  return mesher.IsDone();
+}
+
+void cleanTriangulationKeepingDiscreteFaces(const TopoDS_Shape& shape) {
+  const ShapeArray faces = collectSubShapes(shape, TopAbs_FACE);
+  if (std::none_of(faces.begin(), faces.end(), [](const TopoDS_Shape& face) { return isOnDiscreteSurface(face); })) {
+    BRepTools::Clean(shape);
+    return;
+  }
+  // Cleaning a face removes only the polygons of its own triangulation from its edges, so the
+  // edges it shares with a discrete face keep their polygons there.
+  for (const TopoDS_Shape& face : faces)
+    if (!isOnDiscreteSurface(face)) BRepTools::Clean(face);
 }
 
 ShapeArray collectSubShapes(const TopoDS_Shape& shape, TopAbs_ShapeEnum type) {

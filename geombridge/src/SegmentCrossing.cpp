@@ -1,14 +1,17 @@
 #include "geombridge/SegmentCrossing.h"
 
 #include "OcctExtensions.h"
+#include "geombridge/DiscreteFuseAdapter.h"
 #include "geombridge/ObjectServices.h"
 #include "geombridge/Tolerances.h"
 
 #include <BOPAlgo_Builder.hxx>
 #include <BRepLib_MakeEdge.hxx>
 #include <BRepLib_MakeVertex.hxx>
-#include <BRepTools.hxx>
+#include <Standard_Failure.hxx>
 #include <gp_Lin.hxx>
+
+#include <exception>
 
 namespace qvx {
 
@@ -31,12 +34,23 @@ TopoDS_Edge segmentTo(const gp_Pnt& point, const gp_Dir& direction, double heigh
 }
 
 // 1 when the target cuts the segment (the fuse gives two pieces of it), 0 when it does not, -1
-// when the fuse fails.
+// when the fuse fails. Faces on discrete surfaces are cut over their own triangles.
 int fuseSegment(const TopoDS_Edge& segment, const TopoDS_Shape& target) {
+  DiscreteFuseAdapter adapter;
   BOPAlgo_Builder builder;
-  if (!performGeneralFuse(builder, {segment, target}) || builder.Shape().IsNull()) return -1;
+  TopoDS_Shape fused;
+  try {
+    const ShapeArray prepared = adapter.prepareArguments({segment, target});
+    if (!performGeneralFuse(builder, adapter.hasDiscreteFaces() ? prepared : ShapeArray{segment, target})) return -1;
+    fused = adapter.restore(builder);
+  } catch (const std::exception&) {
+    return -1;
+  } catch (const Standard_Failure&) {
+    return -1;
+  }
+  if (fused.IsNull()) return -1;
   int pieces = 0;
-  for (const TopoDS_Shape& edge : getOrderedEdges(builder.Shape())) {
+  for (const TopoDS_Shape& edge : getOrderedEdges(fused)) {
     const TopTools_ListOfShape* origins = builder.Origins().Seek(edge);
     if (origins == nullptr || origins->Extent() != 1 || !origins->First().IsEqual(segment)) continue;
     if (++pieces == 2) return 1;
@@ -49,8 +63,9 @@ int fuseSegment(const TopoDS_Edge& segment, const TopoDS_Shape& target) {
 bool segmentCrossesShape(const TopoDS_Shape& target, const TopoDS_Shape& probe, const gp_Dir& direction,
                          double height) {
   using namespace segment_crossing_detail;
+  // Faces on discrete surfaces keep their own triangles throughout.
   if (!probe.IsNull()) {
-    BRepTools::Clean(probe);
+    cleanTriangulationKeepingDiscreteFaces(probe);
     Inc_Mesh_7_2_IncrementalMesh mesher(probe, ProbeDeflection, true, ProbeAngle, true, false);
   }
   if (!target.IsNull()) {
@@ -64,7 +79,7 @@ bool segmentCrossesShape(const TopoDS_Shape& target, const TopoDS_Shape& probe, 
       if (++fused == MaxFusedPoints) break;
     }
   }
-  if (!probe.IsNull()) BRepTools::Clean(probe);
+  if (!probe.IsNull()) cleanTriangulationKeepingDiscreteFaces(probe);
   return false;
 }
 

@@ -1,3 +1,4 @@
+#include "DiscreteFaceFixtures.h"
 #include "GeomBridgeTestSupport.h"
 
 #include "geombridge/Curves.h"
@@ -19,6 +20,7 @@
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <gp_Pln.hxx>
+#include <gp_Trsf.hxx>
 
 #include <gtest/gtest.h>
 
@@ -252,6 +254,9 @@ TEST(Intersector, FailuresTellTheirStatus) {
   const TopoDS_Shape corner = BRepPrimAPI_MakeBox(gp_Pnt(1 - 5e-5, 1 - 1e-4, 1 - 1e-4), 1, 1, 1).Shape();
   // A face of 5e-9 away from the box.
   const TopoDS_Shape speck = horizontalRectangle(5, 5 + 5e-5, 5, 5 + 1e-4, 5);
+  gp_Trsf away;
+  away.SetTranslation(gp_Vec(10, 0, 0));
+  const TopoDS_Shape farDiscreteCube = discreteGridCube().Moved(TopLoc_Location(away));
   struct Case {
     const char* what;
     std::vector<TopoDS_Shape> shapes;  // a null shape stands for an empty object
@@ -267,6 +272,8 @@ TEST(Intersector, FailuresTellTheirStatus) {
       // The first bad input decides the diagnosis.
       {"C0 face among failing inputs", {box, corner, c0Face(), TopoDS_Shape()}, L"InputwithC0Faces"},
       {"self-intersecting input among failing inputs", {box, corner, crossingFaces()}, L"SelfIntersectingInput"},
+      // A sound solid of discrete faces passes the diagnosis; the failure keeps its status.
+      {"discrete solid among failing inputs", {box, corner, farDiscreteCube}, L"SmallVolumes"},
   };
   for (const Case& c : cases) {
     std::vector<std::unique_ptr<WGenericShape>> objects;

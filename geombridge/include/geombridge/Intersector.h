@@ -36,9 +36,12 @@
 #include <unordered_set>
 #include <vector>
 
+class BOPAlgo_Builder;
+
 namespace qvx {
 
 class DebugToggles;
+class DiscreteFuseAdapter;
 class SourcedObject;
 class SourcedObject_Export;
 class WObject_Export;
@@ -199,6 +202,12 @@ protected:
   void addOverlapDummies();
   bool tolerantIntersection();
   bool intersectWithTolerance(double tolerance);
+  // The general fuse of the arguments through the discrete fuse adapter: the fused shape with the
+  // faces on discrete surfaces rebuilt and the images of the arguments in it. False when the fuse
+  // fails or the adapter cannot take or rebuild a face.
+  bool fuseThroughAdapter(const std::vector<TopoDS_Shape>& arguments, BOPAlgo_Builder& builder,
+                          DiscreteFuseAdapter& adapter, TopoDS_Shape& shape,
+                          TopTools_DataMapOfShapeListOfShape& fusedImages);
   bool validateResult(const TopoDS_Shape& shape, bool isRetry);
   bool recordFixedPieces(const TopoDS_Shape& fused, const TopoDS_Shape& fixed);
   void diagnoseInputs();

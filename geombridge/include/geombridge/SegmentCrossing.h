@@ -12,10 +12,12 @@
 
 namespace qvx {
 
-// The probe is meshed afresh (its old triangulation removed). True at the first segment the target
-// cuts (the probe then keeps its new triangulation); false once eight segments were fused without
-// a cut or the points ran out (the probe's triangulation is then removed). A segment that cannot
-// be made (the height lies behind its point along the direction, or at its point) and a fuse that
+// The probe's faces are meshed afresh (their old triangulation removed), except faces on discrete
+// surfaces, which keep their own triangles throughout. True at the first segment the target cuts
+// (the probe then keeps its new triangulation); false once eight segments were fused without a cut
+// or the points ran out (the new triangulation is then removed). A face of the target on a
+// discrete surface cuts a segment where one of its own triangles does. A segment that cannot be
+// made (the height lies behind its point along the direction, or at its point) and a fuse that
 // fails skip their point without counting it.
 GEOMBRIDGE_API bool segmentCrossesShape(const TopoDS_Shape& target, const TopoDS_Shape& probe, const gp_Dir& direction,
                                         double height);

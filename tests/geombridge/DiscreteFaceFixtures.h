@@ -1,0 +1,78 @@
+#pragma once
+
+// Faces on discrete surfaces made from the grid sheets of TriangleSoupFixtures.h, and what the
+// tests read back from their triangles.
+
+#include "TriangleSoupFixtures.h"
+
+#include "geombridge/DiscreteSurfaceFace.h"
+#include "geombridge/InternalShapesFactory.h"
+
+#include <BRep_Tool.hxx>
+#include <Poly_Triangulation.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopLoc_Location.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Shape.hxx>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace qvx::test {
+
+// A flat square [0, n] x [0, n] at height z, triangulated on the unit grid, as a discrete face.
+inline TopoDS_Face discreteGridSquare(std::size_t n, double z) {
+  const TriangleSoup grid = makeGridSheet(n, n, [z](double, double) { return z; });
+  return TopoDS::Face(makeDiscreteSurfaceFace(planParameters(grid), trianglesOf(grid)));
+}
+
+// A grid of nu x nv unit cells in the parameter plane, placed in space by place(u, v), as a
+// discrete face; faces made with one grouped factory share their common borders.
+inline TopoDS_Face discreteGridSheet(std::size_t nu, std::size_t nv, const std::function<gp_Pnt(double, double)>& place,
+                                     InternalShapesFactory* factory = nullptr, CornerStatusMap* corners = nullptr) {
+  const TriangleSoup grid = makeGridSheet(nu, nv);
+  SurfacePoints points;
+  for (const gp_Pnt& point : grid.points) {
+    points.uvPoints.emplace_back(point.X(), point.Y());
+    points.points.push_back(place(point.X(), point.Y()));
+  }
+  return TopoDS::Face(makeDiscreteSurfaceFace(points, trianglesOf(grid), std::nullopt, factory, corners));
+}
+
+// The cube [0, 2]^3 as a solid of six discrete faces of 2 x 2 cells, oriented outwards; a null
+// shape when the solid cannot be made.
+inline TopoDS_Shape discreteGridCube() {
+  const std::function<gp_Pnt(double, double)> sides[] = {
+      [](double u, double v) { return gp_Pnt(v, u, 0); }, [](double u, double v) { return gp_Pnt(u, v, 2); },
+      [](double u, double v) { return gp_Pnt(u, 0, v); }, [](double u, double v) { return gp_Pnt(v, 2, u); },
+      [](double u, double v) { return gp_Pnt(0, v, u); }, [](double u, double v) { return gp_Pnt(2, u, v); }};
+  InternalShapesFactory_GroupedSurfaces factory;
+  CornerStatusMap corners;
+  std::vector<TopoDS_Shape> faces;
+  for (const auto& side : sides) faces.push_back(discreteGridSheet(2, 2, side, &factory, &corners));
+  const std::optional<TopoDS_Shape> solid = makeSolidFromFaceList(faces);
+  return solid ? *solid : TopoDS_Shape();
+}
+
+// The summed area of the triangles the faces of the shape carry.
+inline double carriedTriangleArea(const TopoDS_Shape& shape) {
+  double area = 0.0;
+  for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
+    TopLoc_Location location;
+    const Handle(Poly_Triangulation) triangulation = BRep_Tool::Triangulation(TopoDS::Face(faces.Current()), location);
+    if (triangulation.IsNull()) continue;
+    for (int t = 1; t <= triangulation->NbTriangles(); ++t) {
+      int a = 0, b = 0, c = 0;
+      triangulation->Triangle(t).Get(a, b, c);
+      area += gp_Vec(triangulation->Node(a), triangulation->Node(b))
+                  .Crossed(gp_Vec(triangulation->Node(a), triangulation->Node(c)))
+                  .Magnitude() /
+              2.0;
+    }
+  }
+  return area;
+}
+
+}  // namespace qvx::test
