@@ -61,8 +61,7 @@ bool isSurfaceOrVolume(const TopoDS_Shape& shape) {
 // The result must mesh: true for a surface or volume that the result mesh covers. Faces on
 // discrete surfaces keep their own triangles.
 bool meshes(const TopoDS_Shape& shape) {
-  return isSurfaceOrVolume(shape) &&
-         ensureTriangulationKeepingDiscreteFaces(shape, true, ResultMeshDeflection, ResultMeshAngle);
+  return isSurfaceOrVolume(shape) && ensureTriangulation(shape, true, ResultMeshDeflection, ResultMeshAngle);
 }
 
 // Whether the solid's volume is below the limit. The volume of its mesh decides when it is far

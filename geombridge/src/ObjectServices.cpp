@@ -41,16 +41,6 @@ bool ensureTriangulation(const TopoDS_Shape& shape, bool inParallel, double line
                          double angularDeflection) {
   if (shape.IsNull()) return false;
   if (isTriangulated(shape)) return true;
-  BRepTools::Clean(shape);
-  Inc_Mesh_7_2_IncrementalMesh mesher(shape, std::max(tolerance::MinPointDistance, linearDeflection), true,
-                                      std::max(0.1, angularDeflection), inParallel, false);
-  return mesher.IsDone();
-}
-
-bool ensureTriangulationKeepingDiscreteFaces(const TopoDS_Shape& shape, bool inParallel, double linearDeflection,
-                                             double angularDeflection) {
-  if (shape.IsNull()) return false;
-  if (isTriangulated(shape)) return true;
   cleanTriangulationKeepingDiscreteFaces(shape);
   Inc_Mesh_7_2_IncrementalMesh mesher(shape, std::max(tolerance::MinPointDistance, linearDeflection), true,
                                       std::max(0.1, angularDeflection), inParallel, false);

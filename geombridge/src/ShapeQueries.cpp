@@ -9,7 +9,6 @@
 #include "geombridge/Tolerances.h"
 
 #include <BOPAlgo_Builder.hxx>
-#include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Poly_Triangulation.hxx>
@@ -45,7 +44,7 @@ int compareFaceOrientations(const TopoDS_Shape& first, const TopoDS_Shape& secon
 }
 
 MeshCleanupGuard::~MeshCleanupGuard() {
-  if (FArmed && !FShape.IsNull()) BRepTools::Clean(FShape);
+  if (FArmed && !FShape.IsNull()) cleanTriangulationKeepingDiscreteFaces(FShape);
 }
 
 TopoDS_Shape facesInsideShape(const TopoDS_Shape& shape, const TopoDS_Shape& other) {

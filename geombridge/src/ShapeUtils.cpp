@@ -13,7 +13,6 @@
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepOffsetAPI_MakePipeShell.hxx>
-#include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
@@ -283,7 +282,7 @@ bool attachInternalVerticesToFaces(const TopoDS_Shape& shape) {
       const gp_Pnt2d uv = analysis.ValueOfUV(BRep_Tool::Pnt(vertex), shape_utils_detail::ParameterPrecision);
       if (!(analysis.Gap() <= tolerance)) return false;
       builder.UpdateVertex(vertex, uv.X(), uv.Y(), face, shape_utils_detail::LinearTolerance);
-      BRepTools::Clean(face);
+      cleanTriangulationKeepingDiscreteFaces(face);
     }
   }
   return true;

@@ -12,7 +12,6 @@
 #include "geombridge/Tolerances.h"
 
 #include <BRepBuilderAPI_Transform.hxx>
-#include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
 #include <GeomAdaptor_Surface.hxx>
@@ -251,7 +250,7 @@ bool WBaseShape::rebuild() {
   shapeKindValid = false;
   bool meshed = true;
   if (!isTriangulated(shape)) {
-    BRepTools::Clean(shape);
+    cleanTriangulationKeepingDiscreteFaces(shape);
     Inc_Mesh_7_2_IncrementalMesh mesher(shape, 0.01, true, 0.17453292519943295, true, false);
     meshed = mesher.IsDone();
   }

@@ -1,9 +1,9 @@
 #include "geombridge/WObject.h"
 
+#include "geombridge/ObjectServices.h"
 #include "geombridge/TextForm.h"
 #include "geombridge/TextKeys.h"
 
-#include <BRepTools.hxx>
 #include <TopoDS.hxx>
 
 #include <vector>
@@ -53,7 +53,7 @@ void WObject::notifyLifeTimeEnd() {
 }
 
 void WObject::clearShape() {
-  if (!shape.IsNull()) BRepTools::Clean(shape);
+  if (!shape.IsNull()) cleanTriangulationKeepingDiscreteFaces(shape);
   shape.Nullify();
 }
 

@@ -1,4 +1,5 @@
 #include "GeomBridgeTestSupport.h"
+#include "DiscreteShapeFixtures.h"
 #include "TriangleSoupFixtures.h"
 
 #include "OcctExtensions.h"
@@ -40,39 +41,6 @@ namespace qvx::test {
 namespace discrete_fuse_adapter_test {
 
 constexpr double AreaTolerance = 1e-9;
-
-// A flat square [0, n] x [0, n] at height z, triangulated on the unit grid, as a discrete face.
-TopoDS_Face discreteSquare(std::size_t n, double z) {
-  const TriangleSoup grid = makeGridSheet(n, n, [z](double, double) { return z; });
-  return TopoDS::Face(makeDiscreteSurfaceFace(planParameters(grid), trianglesOf(grid)));
-}
-
-// A grid of nu x nv unit cells in the parameter plane, placed in space by place(u, v), as a
-// discrete face; faces made with one grouped factory share their common borders.
-TopoDS_Face discreteSheet(std::size_t nu, std::size_t nv, const std::function<gp_Pnt(double, double)>& place,
-                          InternalShapesFactory* factory = nullptr, CornerStatusMap* corners = nullptr) {
-  const TriangleSoup grid = makeGridSheet(nu, nv);
-  SurfacePoints points;
-  for (const gp_Pnt& point : grid.points) {
-    points.uvPoints.emplace_back(point.X(), point.Y());
-    points.points.push_back(place(point.X(), point.Y()));
-  }
-  return TopoDS::Face(makeDiscreteSurfaceFace(points, trianglesOf(grid), std::nullopt, factory, corners));
-}
-
-// The cube [0, 2]^3 as a solid of six discrete faces of 2 x 2 cells, oriented outwards.
-TopoDS_Shape discreteCube() {
-  const std::function<gp_Pnt(double, double)> sides[] = {
-      [](double u, double v) { return gp_Pnt(v, u, 0); }, [](double u, double v) { return gp_Pnt(u, v, 2); },
-      [](double u, double v) { return gp_Pnt(u, 0, v); }, [](double u, double v) { return gp_Pnt(v, 2, u); },
-      [](double u, double v) { return gp_Pnt(0, v, u); }, [](double u, double v) { return gp_Pnt(2, u, v); }};
-  InternalShapesFactory_GroupedSurfaces factory;
-  CornerStatusMap corners;
-  std::vector<TopoDS_Shape> faces;
-  for (const auto& side : sides) faces.push_back(discreteSheet(2, 2, side, &factory, &corners));
-  const std::optional<TopoDS_Shape> solid = makeSolidFromFaceList(faces);
-  return solid ? *solid : TopoDS_Shape();
-}
 
 // Every solid of the shape is valid and closed: each of its edges bounds two of its faces.
 void expectWatertightSolids(const TopoDS_Shape& shape) {
@@ -144,7 +112,7 @@ TEST(DiscreteFuseAdapter, BoxFusedWithSquareAtMidHeightGivesHalvesAndPiecesOnThe
                         {"located and reversed", {0.5, 0.75, -1}, {3.5, 3.25, 1}, 3.0 * 2.5, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TopoDS_Face square = discreteSquare(4, c.moved ? -0.5 : 0.0);
+    TopoDS_Face square = makeDiscreteSquare(4, c.moved ? -0.5 : 0.0);
     if (c.moved) {
       gp_Trsf lift;
       lift.SetTranslation(gp_Vec(0, 0, 0.5));
@@ -247,7 +215,7 @@ TEST(DiscreteFuseAdapter, WiresCutPiecesThatShareTheCutEdges) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const TopoDS_Face square = discreteSquare(4, 0.0);
+    const TopoDS_Face square = makeDiscreteSquare(4, 0.0);
     BRepBuilderAPI_MakePolygon polygon;
     for (const gp_Pnt& point : c.wire) polygon.Add(point);
     if (c.closed) polygon.Close();
@@ -286,7 +254,7 @@ TEST(DiscreteFuseAdapter, CutsThatSeparateNothingAreDroppedOrKeptAsInternalEdges
   for (const Case& c : cases) {
     for (const bool keep : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (keep ? ", kept" : ", dropped"));
-      const TopoDS_Face square = discreteSquare(4, 0.0);
+      const TopoDS_Face square = makeDiscreteSquare(4, 0.0);
       ShapeArray arguments{square};
       for (const std::vector<gp_Pnt>& wire : c.wires) {
         BRepBuilderAPI_MakePolygon polygon;
@@ -323,7 +291,7 @@ TEST(DiscreteFuseAdapter, SolidOfDiscreteFacesCutByABoxGivesClosedSolids) {
   const Case cases[] = {{"along grid lines", 1.0}, {"through triangles", 0.75}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const TopoDS_Shape cube = discreteCube();
+    const TopoDS_Shape cube = makeDiscreteCube();
     ASSERT_FALSE(cube.IsNull());
     const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(c.wall, -1, -1), gp_Pnt(3, 3, 3)).Shape();
     DiscreteFuseAdapter adapter;
@@ -354,7 +322,7 @@ TEST(DiscreteFuseAdapter, SolidOfDiscreteFacesCutByABoxGivesClosedSolids) {
 TEST(DiscreteFuseAdapter, HalfOfAFuseMeshesAndFusesAgain) {
   // The lower half of a box cut through the triangles of a discrete square: its top is a rebuilt
   // discrete face, its walls hold the poly-line edges of the cut.
-  const TopoDS_Face square = discreteSquare(4, 0.0);
+  const TopoDS_Face square = makeDiscreteSquare(4, 0.0);
   const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(0.5, 0.75, -1), gp_Pnt(3.5, 3.25, 1)).Shape();
   DiscreteFuseAdapter first;
   TopoDS_Shape fused;
@@ -384,11 +352,40 @@ TEST(DiscreteFuseAdapter, HalfOfAFuseMeshesAndFusesAgain) {
   expectWatertightSolids(refused);
 }
 
+TEST(DiscreteFuseAdapter, ObjectsOfCutPiecesKeepTheTrianglesOfTheirDiscreteFaces) {
+  // The lower half of a box cut through the triangles of a discrete square: its walls carry no
+  // triangles, so making an object of it meshes the half, and freeing the object cleans it. The
+  // rebuilt top keeps its own triangles through both (its surface cannot give them back).
+  const TopoDS_Face square = makeDiscreteSquare(4, 0.0);
+  const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(0.5, 0.75, -1), gp_Pnt(3.5, 3.25, 1)).Shape();
+  DiscreteFuseAdapter adapter;
+  TopoDS_Shape fused;
+  ASSERT_TRUE(performDiscreteGeneralFuse({box, square}, adapter, fused));
+  TopoDS_Shape lower;
+  for (TopExp_Explorer solids(fused, TopAbs_SOLID); solids.More(); solids.Next())
+    if (shapeVolumeProperties(solids.Current(), 1e-9).CentreOfMass().Z() < 0.0) lower = solids.Current();
+  ASSERT_FALSE(lower.IsNull());
+  TopoDS_Face top;
+  for (TopExp_Explorer faces(lower, TopAbs_FACE); faces.More(); faces.Next())
+    if (isOnDiscreteSurface(faces.Current())) top = TopoDS::Face(faces.Current());
+  ASSERT_FALSE(top.IsNull());
+  TopLoc_Location location;
+  const Handle(Poly_Triangulation) own = BRep_Tool::Triangulation(top, location);
+  ASSERT_FALSE(own.IsNull());
+
+  std::unique_ptr<WGenericShape> object(createWGenericShapeFromShape(lower));
+  ASSERT_NE(object, nullptr);
+  EXPECT_TRUE(BRep_Tool::Triangulation(top, location) == own);
+  EXPECT_NEAR(carriedTriangleArea(lower), 2.0 * 7.5 + 2.0 * 3.0 + 2.0 * 2.5, 1e-9);
+  object.reset();
+  EXPECT_TRUE(BRep_Tool::Triangulation(top, location) == own);
+}
+
 TEST(DiscreteFuseAdapter, CrossingDiscreteFacesShareTheirCut) {
   // A flat square at z = 0 and an upright square at x = 2.5 over the same width: each cuts the
   // other from border to border.
-  const TopoDS_Face flat = discreteSquare(4, 0.0);
-  const TopoDS_Face upright = discreteSheet(4, 4, [](double u, double v) { return gp_Pnt(2.5, u, v - 2.0); });
+  const TopoDS_Face flat = makeDiscreteSquare(4, 0.0);
+  const TopoDS_Face upright = makeDiscreteSheet(4, 4, [](double u, double v) { return gp_Pnt(2.5, u, v - 2.0); });
   DiscreteFuseAdapter adapter;
   TopoDS_Shape fused;
   ASSERT_TRUE(performDiscreteGeneralFuse({flat, upright}, adapter, fused));
@@ -416,7 +413,7 @@ TEST(DiscreteFuseAdapter, CrossingDiscreteFacesShareTheirCut) {
 TEST(DiscreteFuseAdapter, FaceItCannotTakeFailsTheFuseWithoutAnException) {
   // A face on a discrete surface without trim loops or triangles: no triangles of the surface
   // can be found inside it.
-  const TopoDS_Face square = discreteSquare(4, 0.0);
+  const TopoDS_Face square = makeDiscreteSquare(4, 0.0);
   TopLoc_Location location;
   TopoDS_Face bare;
   BRep_Builder().MakeFace(bare, BRep_Tool::Surface(square, location), location, Precision::Confusion());

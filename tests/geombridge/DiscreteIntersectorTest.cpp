@@ -1,4 +1,4 @@
-#include "DiscreteFaceFixtures.h"
+#include "DiscreteShapeFixtures.h"
 #include "GeomBridgeTestSupport.h"
 
 #include "geombridge/DiscreteSurfaceFace.h"
@@ -98,7 +98,7 @@ struct IntersectorRun {
 // A box whose walls cut through the square's triangles: two halves of the box meeting on the
 // square, the square's part inside the box and its ring outside, all traced to their inputs.
 TEST(DiscreteIntersector, BoxCutByDiscreteSquareAtMidHeight) {
-  const TopoDS_Face square = discreteGridSquare(4, 0.0);
+  const TopoDS_Face square = makeDiscreteSquare(4, 0.0);
   const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(0.5, 0.75, -1), gp_Pnt(3.5, 3.25, 1)).Shape();
   const IntersectorRun run({{"box", box}, {"square", square}});
   ASSERT_TRUE(run.done) << std::string(run.status.begin(), run.status.end());
@@ -136,7 +136,7 @@ TEST(DiscreteIntersector, BoxCutByDiscreteSquareAtMidHeight) {
 // keeps it as an inner edge; each piece has the one input it came from, the square's pieces stay on
 // its surface.
 TEST(DiscreteIntersector, PlanarFaceAcrossDiscreteSquare) {
-  const TopoDS_Face square = discreteGridSquare(4, 0.0);
+  const TopoDS_Face square = makeDiscreteSquare(4, 0.0);
   const TopoDS_Face wall =
       BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(2.5, 0, 0), gp_Dir(1, 0, 0)), -1, 1, -5, 1).Face();  // y in [-1, 5]
   const IntersectorRun run({{"square", square}, {"wall", wall}});
@@ -169,7 +169,7 @@ TEST(DiscreteIntersector, PlanarFaceAcrossDiscreteSquare) {
 // A solid bounded by discrete faces overlapping a box: the common part has both sources, and the
 // cube's side that bounds it is a piece of that discrete face with its own triangles.
 TEST(DiscreteIntersector, DiscreteCubeOverlappingABox) {
-  const TopoDS_Shape cube = discreteGridCube();
+  const TopoDS_Shape cube = makeDiscreteCube();
   ASSERT_FALSE(cube.IsNull());
   const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(1, 0.5, 0.5), gp_Pnt(3, 1.5, 1.5)).Shape();
   const IntersectorRun run({{"cube", cube}, {"box", box}});
@@ -197,7 +197,7 @@ TEST(DiscreteIntersector, DiscreteCubeOverlappingABox) {
 // A discrete face that lost its triangles (another tool cleaned them) still takes part: its
 // surface gives them back, to the copy the fuse takes and to the box its pieces are checked in.
 TEST(DiscreteIntersector, ADiscreteFaceThatLostItsTrianglesIsCutAsWell) {
-  const std::unique_ptr<WObject_Export> square(createWGenericShapeFromShape(discreteGridSquare(4, 0.0)));
+  const std::unique_ptr<WObject_Export> square(createWGenericShapeFromShape(makeDiscreteSquare(4, 0.0)));
   const std::unique_ptr<WObject_Export> box(
       createWGenericShapeFromShape(BRepPrimAPI_MakeBox(gp_Pnt(0.5, 0.75, -1), gp_Pnt(3.5, 3.25, 1)).Shape()));
   BRepTools::Clean(heldShape(square.get()));
@@ -229,7 +229,7 @@ public:
 // The results of a discrete square cut by a box lie in the boxes of their sources, by the boxes of
 // their meshes and by their optimal boxes (the kernel cannot bound a discrete surface itself).
 TEST(DiscreteIntersector, ResultBoxesAgreeWithTheirSources) {
-  const std::unique_ptr<WObject_Export> square(createWGenericShapeFromShape(discreteGridSquare(4, 0.0)));
+  const std::unique_ptr<WObject_Export> square(createWGenericShapeFromShape(makeDiscreteSquare(4, 0.0)));
   const std::unique_ptr<WObject_Export> box(
       createWGenericShapeFromShape(BRepPrimAPI_MakeBox(gp_Pnt(0.5, 0.75, -1), gp_Pnt(3.5, 3.25, 1)).Shape()));
   BoxCheckingIntersector intersector;
@@ -252,7 +252,7 @@ TEST(SegmentCrossing, SegmentsAgainstADiscreteFace) {
     double height;
     bool crosses;
   };
-  const TopoDS_Face square = discreteGridSquare(4, 0.0);
+  const TopoDS_Face square = makeDiscreteSquare(4, 0.0);
   const Case cases[] = {{"through the square", horizontalRectangle(1, 3, 1, 3.5, -1), 1.0, true},
                         {"ending below it", horizontalRectangle(1, 3, 1, 3.5, -1), -0.5, false},
                         {"beside it", horizontalRectangle(10, 12, 1, 3, -1), 1.0, false}};
@@ -264,14 +264,14 @@ TEST(SegmentCrossing, SegmentsAgainstADiscreteFace) {
 
 // A discrete probe keeps its own triangles whatever the answer: they are its geometry.
 TEST(SegmentCrossing, ADiscreteProbeKeepsItsTriangles) {
-  const TopoDS_Face probe = discreteGridSquare(4, -1.0);
+  const TopoDS_Face probe = makeDiscreteSquare(4, -1.0);
   const TopoDS_Face plate = horizontalRectangle(-5, 5, -5, 5, 1);
   EXPECT_TRUE(segmentCrossesShape(plate, probe, gp_Dir(0, 0, 1), 2.0));
   EXPECT_NEAR(carriedTriangleArea(probe), 16.0, MeasureTolerance);
   EXPECT_FALSE(segmentCrossesShape(plate, probe, gp_Dir(0, 0, 1), 0.0));
   EXPECT_NEAR(carriedTriangleArea(probe), 16.0, MeasureTolerance);
   // Probe and target both discrete.
-  EXPECT_TRUE(segmentCrossesShape(discreteGridSquare(4, 0.0), probe, gp_Dir(0, 0, 1), 1.0));
+  EXPECT_TRUE(segmentCrossesShape(makeDiscreteSquare(4, 0.0), probe, gp_Dir(0, 0, 1), 1.0));
 }
 
 }  // namespace discrete_intersector_test

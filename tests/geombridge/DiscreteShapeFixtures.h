@@ -8,15 +8,27 @@
 #include "geombridge/DiscreteSurfaceFace.h"
 #include "geombridge/InternalShapesFactory.h"
 
+#include <BRep_Tool.hxx>
+#include <Poly_Triangulation.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
+#include <TopoDS_Shape.hxx>
 #include <gp_Pnt.hxx>
+#include <gp_Vec.hxx>
 
 #include <functional>
 #include <optional>
 #include <vector>
 
 namespace qvx::test {
+
+// A flat square [0, n] x [0, n] at height z, triangulated on the unit grid, as a discrete face.
+inline TopoDS_Face makeDiscreteSquare(std::size_t n, double z) {
+  const TriangleSoup grid = makeGridSheet(n, n, [z](double, double) { return z; });
+  return TopoDS::Face(makeDiscreteSurfaceFace(planParameters(grid), trianglesOf(grid)));
+}
 
 // A grid of nu x nv unit cells in the parameter plane, placed in space by
 // place(u, v), as a discrete face; faces made with one grouped factory share
@@ -45,6 +57,25 @@ inline TopoDS_Shape makeDiscreteCube() {
   for (const auto& side : sides) faces.push_back(makeDiscreteSheet(2, 2, side, &factory, &corners));
   const std::optional<TopoDS_Shape> solid = makeSolidFromFaceList(faces);
   return solid ? *solid : TopoDS_Shape();
+}
+
+// The summed area of the triangles the faces of the shape carry.
+inline double carriedTriangleArea(const TopoDS_Shape& shape) {
+  double area = 0.0;
+  for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
+    TopLoc_Location location;
+    const Handle(Poly_Triangulation) triangulation = BRep_Tool::Triangulation(TopoDS::Face(faces.Current()), location);
+    if (triangulation.IsNull()) continue;
+    for (int t = 1; t <= triangulation->NbTriangles(); ++t) {
+      int a = 0, b = 0, c = 0;
+      triangulation->Triangle(t).Get(a, b, c);
+      area += gp_Vec(triangulation->Node(a), triangulation->Node(b))
+                  .Crossed(gp_Vec(triangulation->Node(a), triangulation->Node(c)))
+                  .Magnitude() /
+              2.0;
+    }
+  }
+  return area;
 }
 
 }  // namespace qvx::test

@@ -1,4 +1,4 @@
-#include "DiscreteFaceFixtures.h"
+#include "DiscreteShapeFixtures.h"
 #include "GeomBridgeTestSupport.h"
 
 #include "geombridge/Curves.h"
@@ -256,7 +256,7 @@ TEST(Intersector, FailuresTellTheirStatus) {
   const TopoDS_Shape speck = horizontalRectangle(5, 5 + 5e-5, 5, 5 + 1e-4, 5);
   gp_Trsf away;
   away.SetTranslation(gp_Vec(10, 0, 0));
-  const TopoDS_Shape farDiscreteCube = discreteGridCube().Moved(TopLoc_Location(away));
+  const TopoDS_Shape farDiscreteCube = makeDiscreteCube().Moved(TopLoc_Location(away));
   struct Case {
     const char* what;
     std::vector<TopoDS_Shape> shapes;  // a null shape stands for an empty object

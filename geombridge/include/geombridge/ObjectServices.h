@@ -22,13 +22,10 @@ class WPolyCurve;
 
 // Meshes the shape unless every face already carries a triangulation (relative deflection, linear
 // deflection at least 1e-5, angular at least 0.1); true when every face is triangulated afterwards.
+// Faces on discrete surfaces keep the triangles they carry (those of a cut face cannot be made
+// again from its surface): only the other faces are cleaned and meshed again.
 GEOMBRIDGE_API bool ensureTriangulation(const TopoDS_Shape& shape, bool inParallel, double linearDeflection,
                                         double angularDeflection);
-// As ensureTriangulation, except that faces on discrete surfaces keep the triangles they carry
-// (those of a cut face cannot be made again from its surface): only the other faces are cleaned
-// and meshed again. The same as ensureTriangulation for a shape without such faces.
-GEOMBRIDGE_API bool ensureTriangulationKeepingDiscreteFaces(const TopoDS_Shape& shape, bool inParallel,
-                                                            double linearDeflection, double angularDeflection);
 // Removes the triangulations of the shape's faces (BRepTools::Clean) except those of faces on
 // discrete surfaces.
 GEOMBRIDGE_API void cleanTriangulationKeepingDiscreteFaces(const TopoDS_Shape& shape);
