@@ -21,17 +21,14 @@ namespace discrete_face_queries_test {
 constexpr double Tight = 1e-9;
 constexpr double Far = 1e6;
 
-TEST(DiscreteFaceQueries,
-     VerticalLinesHitTheBumpyTrianglesAtTheirHeightAndPlanUV) {
+TEST(DiscreteFaceQueries, VerticalLinesHitTheBumpyTrianglesAtTheirHeightAndPlanUV) {
   const TopoDS_Face face = discreteHeightField(10, bumpyHeight);
   const DiscreteFaceQuery query(face);
   ASSERT_FALSE(query.isEmpty());
-  const double plan[][2] = {
-      {0.3, 0.2}, {0.2, 0.3}, {4.71, 8.05}, {9.99, 0.01}, {5.5, 5.25}};
-  for (const auto &[x, y] : plan) {
+  const double plan[][2] = {{0.3, 0.2}, {0.2, 0.3}, {4.71, 8.05}, {9.99, 0.01}, {5.5, 5.25}};
+  for (const auto& [x, y] : plan) {
     SCOPED_TRACE(testing::Message() << x << ", " << y);
-    const std::vector<DiscreteFaceHit> hits =
-        query.lineHits(gp_Lin(gp_Pnt(x, y, 5.0), gp_Dir(0, 0, -1)), -Far, Far);
+    const std::vector<DiscreteFaceHit> hits = query.lineHits(gp_Lin(gp_Pnt(x, y, 5.0), gp_Dir(0, 0, -1)), -Far, Far);
     ASSERT_EQ(hits.size(), 1u);
     const double z = gridTriangleHeight(x, y, bumpyHeight);
     EXPECT_NEAR(hits[0].point.Z(), z, Tight);
@@ -44,13 +41,11 @@ TEST(DiscreteFaceQueries,
 TEST(DiscreteFaceQueries, ObliqueRayOnTiltedFaceGivesPointAndUVOfTheCrossing) {
   // The plane z = 0.5 x - 0.25 y: the triangles are exact, and the line crosses
   // it once.
-  const TopoDS_Face face = discreteHeightField(
-      6, [](double x, double y) { return 0.5 * x - 0.25 * y; });
+  const TopoDS_Face face = discreteHeightField(6, [](double x, double y) { return 0.5 * x - 0.25 * y; });
   const DiscreteFaceQuery query(face);
   const gp_Pnt origin(-1.0, -2.0, 6.0);
   const gp_Dir direction(0.4, 0.5, -0.6);
-  const std::optional<DiscreteFaceHit> hit =
-      query.firstHit(gp_Lin(origin, direction), 0.0, Far);
+  const std::optional<DiscreteFaceHit> hit = query.firstHit(gp_Lin(origin, direction), 0.0, Far);
   ASSERT_TRUE(hit.has_value());
   // origin + t d on the plane: 6 - 0.6 s = 0.5 (-1 + 0.4 s) + 0.25 (2 - 0.5 s)
   // with s = t / |(0.4, 0.5, -0.6)|.
@@ -65,85 +60,60 @@ TEST(DiscreteFaceQueries, ObliqueRayOnTiltedFaceGivesPointAndUVOfTheCrossing) {
   const gp_Lin away(origin, direction.Reversed());
   EXPECT_FALSE(query.firstHit(away, 0.0, Far).has_value());
   ASSERT_TRUE(query.firstHit(away, -Far, Far).has_value());
-  EXPECT_NEAR(query.firstHit(away, -Far, Far)->parameter, -step.Magnitude(),
-              Tight);
+  EXPECT_NEAR(query.firstHit(away, -Far, Far)->parameter, -step.Magnitude(), Tight);
 }
 
 TEST(DiscreteFaceQueries, LineThroughTheHoleOfTheTrimLoopMisses) {
   const TriangleSoup holed = makeSheetWithHole();
-  const DiscreteFaceQuery query(TopoDS::Face(
-      makeDiscreteSurfaceFace(planParameters(holed), trianglesOf(holed))));
+  const DiscreteFaceQuery query(TopoDS::Face(makeDiscreteSurfaceFace(planParameters(holed), trianglesOf(holed))));
   const gp_Dir down(0, 0, -1);
-  EXPECT_TRUE(
-      query.lineHits(gp_Lin(gp_Pnt(4.1, 3.6, 9.0), down), -Far, Far).empty());
-  EXPECT_TRUE(
-      query.lineHits(gp_Lin(gp_Pnt(3.5, 3.5, 9.0), down), -Far, Far).empty());
+  EXPECT_TRUE(query.lineHits(gp_Lin(gp_Pnt(4.1, 3.6, 9.0), down), -Far, Far).empty());
+  EXPECT_TRUE(query.lineHits(gp_Lin(gp_Pnt(3.5, 3.5, 9.0), down), -Far, Far).empty());
   // Beside the hole and outside the sheet.
-  EXPECT_EQ(
-      query.lineHits(gp_Lin(gp_Pnt(2.5, 3.5, 9.0), down), -Far, Far).size(),
-      1u);
-  EXPECT_TRUE(
-      query.lineHits(gp_Lin(gp_Pnt(8.5, 3.5, 9.0), down), -Far, Far).empty());
+  EXPECT_EQ(query.lineHits(gp_Lin(gp_Pnt(2.5, 3.5, 9.0), down), -Far, Far).size(), 1u);
+  EXPECT_TRUE(query.lineHits(gp_Lin(gp_Pnt(8.5, 3.5, 9.0), down), -Far, Far).empty());
 }
 
 TEST(DiscreteFaceQueries, CrossingThroughCommonSideOrCornerCountsOnce) {
   const DiscreteFaceQuery query(discreteHeightField(4, bumpyHeight));
-  const double plan[][2] = {
-      {2.0, 2.0}, {1.5, 1.5}, {2.0, 1.25}, {0.0, 0.0}, {4.0, 3.0}};
-  for (const auto &[x, y] : plan) {
+  const double plan[][2] = {{2.0, 2.0}, {1.5, 1.5}, {2.0, 1.25}, {0.0, 0.0}, {4.0, 3.0}};
+  for (const auto& [x, y] : plan) {
     SCOPED_TRACE(testing::Message() << x << ", " << y);
-    const std::vector<DiscreteFaceHit> hits =
-        query.lineHits(gp_Lin(gp_Pnt(x, y, 5.0), gp_Dir(0, 0, -1)), -Far, Far);
+    const std::vector<DiscreteFaceHit> hits = query.lineHits(gp_Lin(gp_Pnt(x, y, 5.0), gp_Dir(0, 0, -1)), -Far, Far);
     ASSERT_EQ(hits.size(), 1u);
-    EXPECT_NEAR(hits[0].point.Z(),
-                gridTriangleHeight(std::min(x, 3.999999999),
-                                   std::min(y, 3.999999999), bumpyHeight),
+    EXPECT_NEAR(hits[0].point.Z(), gridTriangleHeight(std::min(x, 3.999999999), std::min(y, 3.999999999), bumpyHeight),
                 1e-6);
   }
 }
 
 TEST(DiscreteFaceQueries, LinesAlongOrBesideTheFaceDoNotCross) {
-  const DiscreteFaceQuery query(
-      discreteHeightField(4, [](double, double) { return 1.0; }));
-  EXPECT_TRUE(
-      query.lineHits(gp_Lin(gp_Pnt(-1.0, 0.3, 1.0), gp_Dir(1, 0, 0)), -Far, Far)
-          .empty());
-  EXPECT_TRUE(
-      query.lineHits(gp_Lin(gp_Pnt(-1.0, 0.3, 1.5), gp_Dir(1, 0, 0)), -Far, Far)
-          .empty());
-  EXPECT_TRUE(
-      query.lineHits(gp_Lin(gp_Pnt(2.0, 2.0, 0.0), gp_Dir(0, 0, 1)), -Far, 0.5)
-          .empty());
+  const DiscreteFaceQuery query(discreteHeightField(4, [](double, double) { return 1.0; }));
+  EXPECT_TRUE(query.lineHits(gp_Lin(gp_Pnt(-1.0, 0.3, 1.0), gp_Dir(1, 0, 0)), -Far, Far).empty());
+  EXPECT_TRUE(query.lineHits(gp_Lin(gp_Pnt(-1.0, 0.3, 1.5), gp_Dir(1, 0, 0)), -Far, Far).empty());
+  EXPECT_TRUE(query.lineHits(gp_Lin(gp_Pnt(2.0, 2.0, 0.0), gp_Dir(0, 0, 1)), -Far, 0.5).empty());
 }
 
 TEST(DiscreteFaceQueries, NearestPointMatchesEveryTriangleOfTheSheetWithAHole) {
   const TriangleSoup holed = makeSheetWithHole();
-  const DiscreteFaceQuery query(TopoDS::Face(
-      makeDiscreteSurfaceFace(planParameters(holed), trianglesOf(holed))));
+  const DiscreteFaceQuery query(TopoDS::Face(makeDiscreteSurfaceFace(planParameters(holed), trianglesOf(holed))));
   std::mt19937 random(7);
   std::uniform_real_distribution<double> plan(-2.0, 10.0), height(-3.0, 5.0);
   for (int sample = 0; sample < 200; ++sample) {
     const gp_Pnt point(plan(random), plan(random), height(random));
     double expected = std::numeric_limits<double>::max();
-    for (const auto &t : holed.triangles)
+    for (const auto& t : holed.triangles)
       expected =
-          std::min(expected, pointTriangleDistance(point, holed.points[t[0]],
-                                                   holed.points[t[1]],
-                                                   holed.points[t[2]]));
-    const std::optional<DiscreteFaceNearest> nearest =
-        query.nearestPoint(point);
+          std::min(expected, pointTriangleDistance(point, holed.points[t[0]], holed.points[t[1]], holed.points[t[2]]));
+    const std::optional<DiscreteFaceNearest> nearest = query.nearestPoint(point);
     ASSERT_TRUE(nearest.has_value());
-    ASSERT_NEAR(nearest->distance, expected, 1e-9)
-        << point.X() << " " << point.Y() << " " << point.Z();
+    ASSERT_NEAR(nearest->distance, expected, 1e-9) << point.X() << " " << point.Y() << " " << point.Z();
     EXPECT_NEAR(nearest->point.Distance(point), nearest->distance, 1e-9);
   }
 }
 
 TEST(DiscreteFaceQueries, NearestPointOutsideTheBorderAndAboveTheHole) {
-  const DiscreteFaceQuery flat(
-      discreteHeightField(4, [](double, double) { return 0.0; }));
-  const std::optional<DiscreteFaceNearest> beside =
-      flat.nearestPoint(gp_Pnt(-1.0, 2.5, 0.0));
+  const DiscreteFaceQuery flat(discreteHeightField(4, [](double, double) { return 0.0; }));
+  const std::optional<DiscreteFaceNearest> beside = flat.nearestPoint(gp_Pnt(-1.0, 2.5, 0.0));
   ASSERT_TRUE(beside.has_value());
   EXPECT_NEAR(beside->distance, 1.0, Tight);
   EXPECT_NEAR(beside->uv.X(), 0.0, Tight);
@@ -155,10 +125,8 @@ TEST(DiscreteFaceQueries, NearestPointOutsideTheBorderAndAboveTheHole) {
   // Above the middle of the hole (plan 4, 3.5) the nearest face point lies on
   // the hole's border.
   const TriangleSoup holed = makeSheetWithHole();
-  const DiscreteFaceQuery query(TopoDS::Face(
-      makeDiscreteSurfaceFace(planParameters(holed), trianglesOf(holed))));
-  const std::optional<DiscreteFaceNearest> above =
-      query.nearestPoint(gp_Pnt(4.0, 3.5, 0.05 * 14.0));
+  const DiscreteFaceQuery query(TopoDS::Face(makeDiscreteSurfaceFace(planParameters(holed), trianglesOf(holed))));
+  const std::optional<DiscreteFaceNearest> above = query.nearestPoint(gp_Pnt(4.0, 3.5, 0.05 * 14.0));
   ASSERT_TRUE(above.has_value());
   EXPECT_GT(above->distance, 0.45);
   EXPECT_FALSE(query.contains(gp_Pnt(4.0, 3.5, 0.05 * 14.0), 1e-3));
@@ -167,19 +135,14 @@ TEST(DiscreteFaceQueries, NearestPointOutsideTheBorderAndAboveTheHole) {
 TEST(DiscreteFaceQueries, MovedFaceIsQueriedWhereItLies) {
   gp_Trsf shift;
   shift.SetTranslation(gp_Vec(10.0, -3.0, 2.0));
-  const TopoDS_Face face = TopoDS::Face(
-      discreteHeightField(4, bumpyHeight).Moved(TopLoc_Location(shift)));
+  const TopoDS_Face face = TopoDS::Face(discreteHeightField(4, bumpyHeight).Moved(TopLoc_Location(shift)));
   const DiscreteFaceQuery query(face);
-  const std::optional<DiscreteFaceHit> hit = query.firstHit(
-      gp_Lin(gp_Pnt(11.5, -1.25, 9.0), gp_Dir(0, 0, -1)), 0, Far);
+  const std::optional<DiscreteFaceHit> hit = query.firstHit(gp_Lin(gp_Pnt(11.5, -1.25, 9.0), gp_Dir(0, 0, -1)), 0, Far);
   ASSERT_TRUE(hit.has_value());
-  EXPECT_NEAR(hit->point.Z(), 2.0 + gridTriangleHeight(1.5, 1.75, bumpyHeight),
-              Tight);
+  EXPECT_NEAR(hit->point.Z(), 2.0 + gridTriangleHeight(1.5, 1.75, bumpyHeight), Tight);
   EXPECT_NEAR(hit->uv.X(), 1.5, Tight);
   EXPECT_NEAR(hit->uv.Y(), 1.75, Tight);
-  EXPECT_NEAR(
-      query.nearestPoint(gp_Pnt(10.0, -3.0, 2.0 + bumpyHeight(0, 0)))->distance,
-      0.0, Tight);
+  EXPECT_NEAR(query.nearestPoint(gp_Pnt(10.0, -3.0, 2.0 + bumpyHeight(0, 0)))->distance, 0.0, Tight);
 }
 
 TEST(DiscreteFaceQueries, PointStatesInClosedVolumeOfDiscreteFaces) {
@@ -193,40 +156,32 @@ TEST(DiscreteFaceQueries, PointStatesInClosedVolumeOfDiscreteFaces) {
     gp_Pnt point;
     TopAbs_State state;
   };
-  const Case cases[] = {{gp_Pnt(1, 1, 1), TopAbs_IN},
-                        {gp_Pnt(0.01, 0.01, 1.99), TopAbs_IN},
-                        {gp_Pnt(1, 1, 2.01), TopAbs_OUT},
-                        {gp_Pnt(-1, 1, 1), TopAbs_OUT},
-                        {gp_Pnt(3, 3, 3), TopAbs_OUT},
-                        {gp_Pnt(1, 1, 2), TopAbs_ON},
-                        {gp_Pnt(2, 2, 2), TopAbs_ON},
-                        {gp_Pnt(0.5, 0, 1.5), TopAbs_ON},
-                        {gp_Pnt(1, 1, 1.9999999), TopAbs_ON},
-                        {gp_Pnt(1, 0.5, 1), TopAbs_IN}};
-  for (const Case &c : cases) {
-    SCOPED_TRACE(testing::Message()
-                 << c.point.X() << ", " << c.point.Y() << ", " << c.point.Z());
+  const Case cases[] = {{gp_Pnt(1, 1, 1), TopAbs_IN},         {gp_Pnt(0.01, 0.01, 1.99), TopAbs_IN},
+                        {gp_Pnt(1, 1, 2.01), TopAbs_OUT},     {gp_Pnt(-1, 1, 1), TopAbs_OUT},
+                        {gp_Pnt(3, 3, 3), TopAbs_OUT},        {gp_Pnt(1, 1, 2), TopAbs_ON},
+                        {gp_Pnt(2, 2, 2), TopAbs_ON},         {gp_Pnt(0.5, 0, 1.5), TopAbs_ON},
+                        {gp_Pnt(1, 1, 1.9999999), TopAbs_ON}, {gp_Pnt(1, 0.5, 1), TopAbs_IN}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.point.X() << ", " << c.point.Y() << ", " << c.point.Z());
     EXPECT_EQ(tree.classify(c.point, 1e-6), c.state);
   }
   EXPECT_EQ(TriangleTree().classify(gp_Pnt(1, 1, 1), 1e-6), TopAbs_UNKNOWN);
 }
 
 TEST(DiscreteFaceQueries, OtherFacesEnterTheTreeThroughTheirMesh) {
-  const TopoDS_Shape box =
-      BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 2.0, 3.0, 4.0).Shape();
+  const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 2.0, 3.0, 4.0).Shape();
   const DiscreteFaceSplit split = splitDiscreteFaces(box);
   EXPECT_TRUE(split.discrete.empty());
   ASSERT_EQ(split.others.size(), 6u);
   const TriangleTree tree(split.others, 0.01);
   EXPECT_EQ(tree.classify(gp_Pnt(1, 1, 1), 1e-6), TopAbs_IN);
   EXPECT_EQ(tree.classify(gp_Pnt(1, 4, 1), 1e-6), TopAbs_OUT);
-  const std::vector<DiscreteFaceHit> hits =
-      tree.lineHits(gp_Lin(gp_Pnt(1.3, 1.1, -1), gp_Dir(0, 0, 1)), -Far, Far);
+  const std::vector<DiscreteFaceHit> hits = tree.lineHits(gp_Lin(gp_Pnt(1.3, 1.1, -1), gp_Dir(0, 0, 1)), -Far, Far);
   ASSERT_EQ(hits.size(), 2u);
   EXPECT_NEAR(hits[0].point.Z(), 0.0, Tight);
   EXPECT_NEAR(hits[1].point.Z(), 4.0, Tight);
   EXPECT_NE(hits[0].face, hits[1].face);
 }
 
-} // namespace discrete_face_queries_test
-} // namespace qvx::test
+}  // namespace discrete_face_queries_test
+}  // namespace qvx::test

@@ -1,3 +1,4 @@
+#include "DiscreteFaceFixtures.h"
 #include "GeomBridgeFixtures.h"
 #include "GeomBridgeTestSupport.h"
 
@@ -69,6 +70,25 @@ TEST(PorePressure, GeneralSurfacesAnswerTheirLowestCrossing) {
     EXPECT_NEAR(levels->getSecondWaterLevel(x, y, 0), fixtures::terrainHeight(x, y), 1e-2) << x << " " << y;
   EXPECT_EQ(levels->getSecondWaterLevel(150, 50, 0), 0.0) << "outside the plan extent";
   EXPECT_EQ(levels->getSecondWaterLevel(std::nan(""), 50, 0), 0.0);
+}
+
+// A phreatic surface imported as triangles: its level is the height of its own triangles.
+TEST(PorePressure, DiscreteSurfacesGiveTheHeightOfTheirTriangles) {
+  auto levels = calculator();
+  auto bumpy = shapeObject(discreteHeightField(10, bumpyHeight));
+  ASSERT_TRUE(levels->setFirstWaterLevel(bumpy.get()));
+  for (const auto& [x, y] : {std::pair{0.3, 0.2}, std::pair{5.5, 7.25}, std::pair{9.9, 9.95}, std::pair{4.0, 4.0}})
+    EXPECT_NEAR(levels->getFirstWaterLevel(x, y, -50), gridTriangleHeight(x, y, bumpyHeight), 1e-9) << x << " " << y;
+  EXPECT_EQ(levels->getFirstWaterLevel(10.5, 5, 0), 0.0) << "outside the plan extent";
+
+  // Beside an ordinary face, the lower of the two crossings.
+  auto mixed = surfaceOf(
+      {discreteHeightField(4, [](double x, double) { return 1.0 + 0.5 * x; }), horizontalRectangle(2, 6, 0, 4, 1.5)});
+  ASSERT_TRUE(levels->setSecondWaterLevel(mixed.get()));
+  EXPECT_NEAR(levels->getSecondWaterLevel(0.5, 1, 0), 1.25, 1e-9);
+  EXPECT_NEAR(levels->getSecondWaterLevel(3.5, 1, 0), 1.5, 1e-9);
+  EXPECT_NEAR(levels->getSecondWaterLevel(5.5, 1, 0), 1.5, 1e-9);
+  EXPECT_NEAR(levels->getSecondWaterLevel(1.5, 1, 0), 1.75, 1e-9);
 }
 
 TEST(PorePressure, LevelsNotSetOrRefusedAnswerZero) {

@@ -63,32 +63,29 @@ public:
   // surface, a fresh mesh of any other face (meshDeflection absolute; a face
   // that cannot be meshed adds nothing). Null shapes and shapes that are not
   // faces add nothing.
-  explicit TriangleTree(const std::vector<TopoDS_Face> &faces,
-                        double meshDeflection = 0.0);
+  explicit TriangleTree(const std::vector<TopoDS_Face>& faces, double meshDeflection = 0.0);
 
   bool isEmpty() const { return triangles.empty(); }
   std::size_t triangleCount() const { return triangles.size(); }
-  const Bnd_Box &box() const { return bounds; }
+  const Bnd_Box& box() const { return bounds; }
 
   // Every crossing of the line with the triangles whose parameter lies in
   // [first, last], in increasing parameter. A crossing through a common side or
   // corner of several triangles of the same face counts once. A line in the
   // plane of a triangle does not cross it.
-  std::vector<DiscreteFaceHit> lineHits(const gp_Lin &line, double first,
-                                        double last) const;
+  std::vector<DiscreteFaceHit> lineHits(const gp_Lin& line, double first, double last) const;
   // The crossing of smallest parameter in [first, last].
-  std::optional<DiscreteFaceHit> firstHit(const gp_Lin &line, double first,
-                                          double last) const;
+  std::optional<DiscreteFaceHit> firstHit(const gp_Lin& line, double first, double last) const;
   // The nearest point of the triangles; none when the tree is empty.
-  std::optional<DiscreteFaceNearest> nearestPoint(const gp_Pnt &point) const;
+  std::optional<DiscreteFaceNearest> nearestPoint(const gp_Pnt& point) const;
   // Whether the point lies within the tolerance of a triangle.
-  bool contains(const gp_Pnt &point, double tolerance) const;
+  bool contains(const gp_Pnt& point, double tolerance) const;
   // The point's state against the closed volume the triangles bound: ON within
   // the tolerance of a triangle, otherwise IN or OUT by the parity of the
   // crossings of a ray; rays that graze a side, a corner or the plane of a
   // triangle are replaced by others. UNKNOWN for an empty tree or when every
   // ray grazes.
-  TopAbs_State classify(const gp_Pnt &point, double tolerance) const;
+  TopAbs_State classify(const gp_Pnt& point, double tolerance) const;
 
 private:
   struct Entry {
@@ -99,26 +96,24 @@ private:
   struct Node {
     std::array<double, 3> low = {0.0, 0.0, 0.0};
     std::array<double, 3> high = {0.0, 0.0, 0.0};
-    std::size_t first = 0; // leaf: first entry; inner node: left child (the
-                           // right one follows it)
-    std::size_t count = 0; // entries of a leaf; 0 for an inner node
+    std::size_t first = 0;  // leaf: first entry; inner node: left child (the
+                            // right one follows it)
+    std::size_t count = 0;  // entries of a leaf; 0 for an inner node
   };
   struct Crossing {
     double parameter = 0.0;
     std::size_t entry = 0;
     std::array<double, 3> weights = {0.0, 0.0, 0.0};
-    bool clean = true;    // away from the triangle's sides and not grazing it
-    bool inPlane = false; // the line runs in the triangle's plane near it: no
-                          // crossing point
+    bool clean = true;     // away from the triangle's sides and not grazing it
+    bool inPlane = false;  // the line runs in the triangle's plane near it: no
+                           // crossing point
   };
 
-  void addFace(const TopoDS_Face &face, std::size_t index,
-               double meshDeflection);
+  void addFace(const TopoDS_Face& face, std::size_t index, double meshDeflection);
   void build();
   void buildNode(std::size_t node, std::size_t first, std::size_t count);
-  std::vector<Crossing> crossings(const gp_Lin &line, double first,
-                                  double last) const;
-  DiscreteFaceHit hitOf(const gp_Lin &line, const Crossing &crossing) const;
+  std::vector<Crossing> crossings(const gp_Lin& line, double first, double last) const;
+  DiscreteFaceHit hitOf(const gp_Lin& line, const Crossing& crossing) const;
 
   std::vector<Entry> triangles;
   std::vector<Node> nodes;
@@ -128,34 +123,44 @@ private:
 // The triangle queries of one face on a discrete surface.
 class GEOMBRIDGE_API DiscreteFaceQuery {
 public:
-  explicit DiscreteFaceQuery(const TopoDS_Face &face);
+  explicit DiscreteFaceQuery(const TopoDS_Face& face);
 
-  const TopoDS_Face &face() const { return source; }
-  const TriangleTree &tree() const { return triangles; }
+  const TopoDS_Face& face() const { return source; }
+  const TriangleTree& tree() const { return triangles; }
   bool isEmpty() const { return triangles.isEmpty(); }
 
-  std::vector<DiscreteFaceHit> lineHits(const gp_Lin &line, double first,
-                                        double last) const {
+  std::vector<DiscreteFaceHit> lineHits(const gp_Lin& line, double first, double last) const {
     return triangles.lineHits(line, first, last);
   }
-  std::optional<DiscreteFaceHit> firstHit(const gp_Lin &line, double first,
-                                          double last) const {
+  std::optional<DiscreteFaceHit> firstHit(const gp_Lin& line, double first, double last) const {
     return triangles.firstHit(line, first, last);
   }
-  std::optional<DiscreteFaceNearest> nearestPoint(const gp_Pnt &point) const {
-    return triangles.nearestPoint(point);
-  }
-  bool contains(const gp_Pnt &point, double tolerance) const {
-    return triangles.contains(point, tolerance);
-  }
+  std::optional<DiscreteFaceNearest> nearestPoint(const gp_Pnt& point) const { return triangles.nearestPoint(point); }
+  bool contains(const gp_Pnt& point, double tolerance) const { return triangles.contains(point, tolerance); }
 
 private:
   TopoDS_Face source;
   TriangleTree triangles;
 };
 
+// The nearest point of a face on a discrete surface to a point, by one pass over the face's
+// triangles (no tree: for a single question on a face); none for a face without triangles.
+GEOMBRIDGE_API std::optional<DiscreteFaceNearest> nearestPointOnFaceTriangles(const TopoDS_Face& face,
+                                                                              const gp_Pnt& point);
+
+// The state of a point against a face on a discrete surface: OUT farther than the tolerance from
+// its triangles, ON within the tolerance of its border (the triangle sides that only one triangle
+// has), IN otherwise; UNKNOWN for a face without triangles.
+GEOMBRIDGE_API TopAbs_State classifyPointOnDiscreteFace(const TopoDS_Face& face, const gp_Pnt& point, double tolerance);
+
+// The point's state against a solid: ON within the tolerance of a face, otherwise IN or OUT by the
+// crossings of rays with the triangles of its faces (see TriangleTree::classify); faces not on a
+// discrete surface enter through a mesh that follows them within a thousandth of the solid's size.
+GEOMBRIDGE_API TopAbs_State classifyPointInTriangulatedSolid(const TopoDS_Shape& solid, const gp_Pnt& point,
+                                                             double tolerance);
+
 // Whether the shape has a face on a discrete surface among its faces.
-GEOMBRIDGE_API bool hasDiscreteFaces(const TopoDS_Shape &shape);
+GEOMBRIDGE_API bool hasDiscreteFaces(const TopoDS_Shape& shape);
 
 // The faces of the shape split into those on a discrete surface and all others,
 // each in exploration order.
@@ -163,15 +168,14 @@ struct GEOMBRIDGE_API DiscreteFaceSplit {
   std::vector<TopoDS_Face> discrete;
   std::vector<TopoDS_Face> others;
 };
-GEOMBRIDGE_API DiscreteFaceSplit splitDiscreteFaces(const TopoDS_Shape &shape);
+GEOMBRIDGE_API DiscreteFaceSplit splitDiscreteFaces(const TopoDS_Shape& shape);
 
 // A compound of the given faces (a null shape when there are none).
-GEOMBRIDGE_API TopoDS_Shape
-makeFaceCompound(const std::vector<TopoDS_Face> &faces);
+GEOMBRIDGE_API TopoDS_Shape makeFaceCompound(const std::vector<TopoDS_Face>& faces);
 
 // A compound of planar faces on the triangles of a face on a discrete surface,
 // placed where the face lies; degenerate triangles are left out. A null shape
 // for any other face.
-GEOMBRIDGE_API TopoDS_Shape makeTriangleFaces(const TopoDS_Face &face);
+GEOMBRIDGE_API TopoDS_Shape makeTriangleFaces(const TopoDS_Face& face);
 
-} // namespace qvx
+}  // namespace qvx
