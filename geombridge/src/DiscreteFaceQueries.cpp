@@ -151,7 +151,14 @@ Closest closestOnTriangle(const gp_XYZ& p, const gp_XYZ& a, const gp_XYZ& b, con
 
 TriangleTree::TriangleTree(const std::vector<TopoDS_Face>& faces, double meshDeflection) {
   for (std::size_t i = 0; i < faces.size(); ++i) addFace(faces[i], i, meshDeflection);
-  build();
+  build(discrete_face_queries_detail::LeafSize);
+}
+
+TriangleTree TriangleTree::forSingleQuery(const std::vector<TopoDS_Face>& faces) {
+  TriangleTree scan;
+  for (std::size_t i = 0; i < faces.size(); ++i) scan.addFace(faces[i], i, 0.0);
+  scan.build(std::max<std::size_t>(scan.triangles.size(), 1));
+  return scan;
 }
 
 void TriangleTree::addFace(const TopoDS_Face& face, std::size_t index, double meshDeflection) {
@@ -182,13 +189,14 @@ void TriangleTree::addFace(const TopoDS_Face& face, std::size_t index, double me
   }
 }
 
-void TriangleTree::build() {
+void TriangleTree::build(std::size_t leafSize) {
+  leafCapacity = leafSize;
   nodes.clear();
   bounds.SetVoid();
   if (triangles.empty()) return;
   for (const Entry& entry : triangles)
     for (const gp_XYZ& corner : entry.corners) bounds.Add(gp_Pnt(corner));
-  nodes.reserve(2 * triangles.size() / discrete_face_queries_detail::LeafSize + 2);
+  nodes.reserve(2 * triangles.size() / leafSize + 2);
   nodes.emplace_back();
   buildNode(0, 0, triangles.size());
 }
@@ -211,7 +219,7 @@ void TriangleTree::buildNode(std::size_t node, std::size_t first, std::size_t co
   }
   nodes[node].low = low;
   nodes[node].high = high;
-  if (count <= LeafSize) {
+  if (count <= leafCapacity) {
     nodes[node].first = first;
     nodes[node].count = count;
     return;
@@ -480,6 +488,30 @@ TopAbs_State classifyPointInTriangulatedSolid(const TopoDS_Shape& solid, const g
   for (TopExp_Explorer explorer(solid, TopAbs_FACE); explorer.More(); explorer.Next())
     faces.push_back(TopoDS::Face(explorer.Current()));
   return TriangleTree(faces, deflection).classify(point, tolerance);
+}
+
+std::vector<DiscreteFaceHit> lineHitsOnFaceTriangles(const TopoDS_Face& face, const gp_Lin& line, double first,
+                                                     double last) {
+  return TriangleTree::forSingleQuery({face}).lineHits(line, first, last);
+}
+
+TopoDS_Shape withoutDiscreteFaces(const TopoDS_Shape& shape) {
+  if (shape.IsNull()) return TopoDS_Shape();
+  BRep_Builder builder;
+  TopoDS_Compound rest;
+  builder.MakeCompound(rest);
+  bool empty = true;
+  const auto add = [&](const TopoDS_Shape& part) {
+    builder.Add(rest, part);
+    empty = false;
+  };
+  for (TopExp_Explorer explorer(shape, TopAbs_FACE); explorer.More(); explorer.Next())
+    if (!isOnDiscreteSurface(explorer.Current())) add(explorer.Current());
+  for (TopExp_Explorer explorer(shape, TopAbs_EDGE, TopAbs_FACE); explorer.More(); explorer.Next())
+    add(explorer.Current());
+  for (TopExp_Explorer explorer(shape, TopAbs_VERTEX, TopAbs_EDGE); explorer.More(); explorer.Next())
+    add(explorer.Current());
+  return empty ? TopoDS_Shape() : TopoDS_Shape(rest);
 }
 
 bool hasDiscreteFaces(const TopoDS_Shape& shape) {

@@ -1,11 +1,15 @@
 #include "geombridge/DistanceFunctions.h"
 
+#include "geombridge/DiscreteFaceQueries.h"
+#include "geombridge/DiscreteSurfaceFace.h"
 #include "geombridge/ShapeUtils.h"
 #include "geombridge/Tolerances.h"
 
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepExtrema_ExtCC.hxx>
 #include <BRepExtrema_ExtCF.hxx>
+#include <BRep_Tool.hxx>
+#include <GeomAdaptor_Curve.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -18,12 +22,36 @@ namespace distance_functions_detail {
 constexpr double SquaredTouchTolerance = 9.999999999999998e-15;
 constexpr double LinearTolerance = tolerance::Linear3D;
 
+// The crossing of a straight edge with the triangles of a face on a discrete surface nearest to the
+// point; false when the edge is not straight or misses the face.
+bool lineEdgeDiscreteFaceHit(const gp_Pnt& point, const TopoDS_Edge& lineEdge, const TopoDS_Face& face, double& u,
+                             double& v, gp_Pnt& hit) {
+  double first = 0, last = 0;
+  const Handle(Geom_Curve) curve = BRep_Tool::Curve(lineEdge, first, last);
+  if (curve.IsNull()) return false;
+  const GeomAdaptor_Curve adaptor(curve);
+  if (adaptor.GetType() != GeomAbs_Line) return false;
+  bool found = false;
+  double best = 0.0;
+  for (const DiscreteFaceHit& crossing : lineHitsOnFaceTriangles(face, adaptor.Line(), first, last)) {
+    const double distance = crossing.point.SquareDistance(point);
+    if (found && !(distance < best)) continue;
+    found = true;
+    best = distance;
+    u = crossing.uv.X();
+    v = crossing.uv.Y();
+    hit = crossing.point;
+  }
+  return found;
+}
+
 }  // namespace distance_functions_detail
 
 bool rayFaceHit(const gp_Pnt& point, const TopoDS_Edge& lineEdge, const TopoDS_Face& face, double& u, double& v,
                 gp_Pnt& hit) {
   using namespace distance_functions_detail;
   if (lineEdge.IsNull() || face.IsNull()) return false;
+  if (isOnDiscreteSurface(face)) return lineEdgeDiscreteFaceHit(point, lineEdge, face, u, v, hit);
   BRepExtrema_ExtCF extrema(lineEdge, face);
   if (!extrema.IsDone() || extrema.IsParallel()) return false;
   bool found = false;

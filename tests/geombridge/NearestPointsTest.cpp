@@ -159,6 +159,14 @@ TEST(Snapper, RaysMeetFacesEdgesAndCorners) {
   EXPECT_TRUE(hit.point.IsEqual(gp_Pnt(1, 0, 0), 1e-9));
   EXPECT_EQ(hit.shape.ShapeType(), TopAbs_EDGE);
   EXPECT_FALSE(snapper.intersectRay(TopoDS_Shape(), gp_Pnt(), gp_Dir(0, 0, 1), hit));
+
+  // A bumpy discrete face is met on its triangles, with its (u, v) there.
+  const TopoDS_Face bumpy = discreteHeightField(6, bumpyHeight);
+  ASSERT_TRUE(snapper.intersectRay(bumpy, gp_Pnt(2.6, 3.3, 5), gp_Dir(0, 0, -1), hit));
+  EXPECT_TRUE(hit.point.IsEqual(gp_Pnt(2.6, 3.3, gridTriangleHeight(2.6, 3.3, bumpyHeight)), 1e-9));
+  EXPECT_TRUE(hit.shape.IsSame(bumpy));
+  EXPECT_NEAR(hit.u, 2.6, 1e-9);
+  EXPECT_NEAR(hit.v, 3.3, 1e-9);
 }
 
 }  // namespace nearest_points_test

@@ -1,3 +1,4 @@
+#include "DiscreteFaceFixtures.h"
 #include "GeomBridgeFixtures.h"
 #include "GeomBridgeTestSupport.h"
 
@@ -61,6 +62,19 @@ TEST(RealTimeSnapper, FaceCrossingUnlessAVertexOrEdgeLiesNearTheViewLine) {
   EXPECT_EQ(found.code, snap_code::Edge);
   EXPECT_TRUE(found.point.IsEqual(gp_Pnt(1, 0.5, 0), 1e-9));
   EXPECT_NEAR(found.depth, 5.0, 1e-9);
+}
+
+TEST(RealTimeSnapper, DiscreteFacesAreCrossedOnTheirTriangles) {
+  HeldShape sheet(discreteHeightField(6, bumpyHeight));
+  WRealTimeSnapper snapper;
+  const gp_Dir slant(0.1, 0.05, -1);
+  const gp_Pnt target(2.6, 3.3, gridTriangleHeight(2.6, 3.3, bumpyHeight));
+  const gp_Pnt eye = target.Translated(-6.0 * gp_Vec(slant));
+  snapper.setView(eye.X(), eye.Y(), eye.Z(), slant.X(), slant.Y(), slant.Z(), 0.01, 0.01, 1.0);
+  const Snap found = snapOf(snapper, &sheet);
+  EXPECT_EQ(found.code, snap_code::Face);
+  EXPECT_TRUE(found.point.IsEqual(target, 1e-9));
+  EXPECT_NEAR(found.depth, eye.Distance(target), 1e-9);
 }
 
 TEST(RealTimeSnapper, WiresAndMissingObjects) {

@@ -64,6 +64,9 @@ public:
   // that cannot be meshed adds nothing). Null shapes and shapes that are not
   // faces add nothing.
   explicit TriangleTree(const std::vector<TopoDS_Face>& faces, double meshDeflection = 0.0);
+  // The faces' triangles without the tree: every query scans them all. For one question on a face,
+  // where sorting the triangles into a tree would cost more than the scan.
+  static TriangleTree forSingleQuery(const std::vector<TopoDS_Face>& faces);
 
   bool isEmpty() const { return triangles.empty(); }
   std::size_t triangleCount() const { return triangles.size(); }
@@ -110,13 +113,14 @@ private:
   };
 
   void addFace(const TopoDS_Face& face, std::size_t index, double meshDeflection);
-  void build();
+  void build(std::size_t leafSize);
   void buildNode(std::size_t node, std::size_t first, std::size_t count);
   std::vector<Crossing> crossings(const gp_Lin& line, double first, double last) const;
   DiscreteFaceHit hitOf(const gp_Lin& line, const Crossing& crossing) const;
 
   std::vector<Entry> triangles;
   std::vector<Node> nodes;
+  std::size_t leafCapacity = 0;
   Bnd_Box bounds;
 };
 
@@ -158,6 +162,15 @@ GEOMBRIDGE_API TopAbs_State classifyPointOnDiscreteFace(const TopoDS_Face& face,
 // discrete surface enter through a mesh that follows them within a thousandth of the solid's size.
 GEOMBRIDGE_API TopAbs_State classifyPointInTriangulatedSolid(const TopoDS_Shape& solid, const gp_Pnt& point,
                                                              double tolerance);
+
+// The crossings of the line with the triangles of a face on a discrete surface in [first, last]
+// (see TriangleTree::lineHits), by one pass over them.
+GEOMBRIDGE_API std::vector<DiscreteFaceHit> lineHitsOnFaceTriangles(const TopoDS_Face& face, const gp_Lin& line,
+                                                                    double first, double last);
+
+// The shape without its faces on discrete surfaces: a compound of its other faces and of its edges
+// and vertices that lie on no face; a null shape when nothing is left.
+GEOMBRIDGE_API TopoDS_Shape withoutDiscreteFaces(const TopoDS_Shape& shape);
 
 // Whether the shape has a face on a discrete surface among its faces.
 GEOMBRIDGE_API bool hasDiscreteFaces(const TopoDS_Shape& shape);

@@ -33,7 +33,8 @@ struct GEOMBRIDGE_API ShapeDistanceResult {
 
 // Where the line edge crosses the face (distance at most 1e-7), the crossing nearest to the point
 // first; (u, v) on the face and the face point. False for a null edge or face, a line parallel to
-// the face or no crossing.
+// the face or no crossing. A face on a discrete surface is crossed on its own triangles (the edge
+// must then be straight).
 GEOMBRIDGE_API bool rayFaceHit(const gp_Pnt& point, const TopoDS_Edge& lineEdge, const TopoDS_Face& face, double& u,
                                double& v, gp_Pnt& hit);
 
