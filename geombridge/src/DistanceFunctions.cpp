@@ -8,8 +8,12 @@
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepExtrema_ExtCC.hxx>
 #include <BRepExtrema_ExtCF.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GeomAdaptor_Curve.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_DataMapOfShapeShape.hxx>
+#include <TopoDS_Compound.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +47,26 @@ bool lineEdgeDiscreteFaceHit(const gp_Pnt& point, const TopoDS_Edge& lineEdge, c
     hit = crossing.point;
   }
   return found;
+}
+
+// A shape the kernel's distance can measure: each face on a discrete surface replaced by planar
+// faces on its triangles, whose faces, edges and vertices are entered in origins with that face.
+TopoDS_Shape measurableShape(const TopoDS_Shape& shape, TopTools_DataMapOfShapeShape& origins) {
+  if (!hasDiscreteFaces(shape)) return shape;
+  BRep_Builder builder;
+  TopoDS_Compound measurable;
+  builder.MakeCompound(measurable);
+  const TopoDS_Shape rest = withoutDiscreteFaces(shape);
+  if (!rest.IsNull()) builder.Add(measurable, rest);
+  for (const TopoDS_Face& face : splitDiscreteFaces(shape).discrete) {
+    const TopoDS_Shape triangles = makeTriangleFaces(face);
+    if (triangles.IsNull()) continue;
+    builder.Add(measurable, triangles);
+    for (const TopAbs_ShapeEnum type : {TopAbs_FACE, TopAbs_EDGE, TopAbs_VERTEX})
+      for (TopExp_Explorer explorer(triangles, type); explorer.More(); explorer.Next())
+        origins.Bind(explorer.Current(), face);
+  }
+  return measurable;
 }
 
 }  // namespace distance_functions_detail
@@ -98,7 +122,11 @@ bool lineEdgeNearest(const gp_Pnt& point, const TopoDS_Edge& lineEdge, const Top
 bool shapeDistance(const TopoDS_Shape& shape1, const TopoDS_Shape& shape2, ShapeDistanceResult& result) {
   result = ShapeDistanceResult();
   if (shape1.IsNull() || shape2.IsNull()) return false;
-  BRepExtrema_DistShapeShape distance(shape1, shape2, Extrema_ExtFlag_MINMAX, Extrema_ExtAlgo_Grad);
+  // Faces on discrete surfaces are measured on their triangles; a support on a triangle is the face.
+  TopTools_DataMapOfShapeShape origins;
+  const TopoDS_Shape measured1 = distance_functions_detail::measurableShape(shape1, origins);
+  const TopoDS_Shape measured2 = distance_functions_detail::measurableShape(shape2, origins);
+  BRepExtrema_DistShapeShape distance(measured1, measured2, Extrema_ExtFlag_MINMAX, Extrema_ExtAlgo_Grad);
   if (!distance.IsDone() || distance.NbSolution() < 1) return false;
   for (int i = 1; i <= distance.NbSolution(); ++i) {
     const double measured = distance.PointOnShape1(i).Distance(distance.PointOnShape2(i));
@@ -111,6 +139,14 @@ bool shapeDistance(const TopoDS_Shape& shape1, const TopoDS_Shape& shape2, Shape
     result.pointOnShape2 = distance.PointOnShape2(i);
     result.supportType1 = distance.SupportTypeShape1(i);
     result.supportType2 = distance.SupportTypeShape2(i);
+    if (const TopoDS_Shape* face = origins.Seek(result.supportOnShape1)) {
+      result.supportOnShape1 = *face;
+      result.supportType1 = BRepExtrema_IsInFace;
+    }
+    if (const TopoDS_Shape* face = origins.Seek(result.supportOnShape2)) {
+      result.supportOnShape2 = *face;
+      result.supportType2 = BRepExtrema_IsInFace;
+    }
   }
   return true;
 }

@@ -112,6 +112,19 @@ TEST(DistanceFunctions, ShapeDistances) {
   EXPECT_FALSE(shapeDistance(TopoDS_Shape(), box, result));
   EXPECT_EQ(result.distance, 2e100);
   EXPECT_EQ(distanceToShapeFromPoint(box, gp_Pnt(1, 0.3, 0.2)), 0.0) << "a point on the shape";
+
+  // A discrete face is measured on its triangles and is itself the support.
+  const TopoDS_Face bumpy = discreteHeightField(4, bumpyHeight);
+  const double z = gridTriangleHeight(2.4, 1.3, bumpyHeight);
+  ASSERT_TRUE(shapeDistance(BRepBuilderAPI_MakeVertex(gp_Pnt(2.4, 1.3, z + 1e-3)).Vertex(), bumpy, result));
+  EXPECT_NEAR(result.distance, distanceToShapeFromPoint(bumpy, gp_Pnt(2.4, 1.3, z + 1e-3)), 1e-9);
+  EXPECT_LT(result.distance, 1e-3);
+  EXPECT_TRUE(result.supportOnShape2.IsSame(bumpy));
+  EXPECT_EQ(result.supportType2, BRepExtrema_IsInFace);
+  ASSERT_TRUE(shapeDistance(bumpy, BRepBuilderAPI_MakeEdge(gp_Pnt(-1, -1, 5), gp_Pnt(5, 5, 5)).Edge(), result));
+  EXPECT_TRUE(result.supportOnShape1.IsSame(bumpy));
+  EXPECT_NEAR(result.pointOnShape2.Z(), 5.0, 1e-9);
+  EXPECT_NEAR(result.distance, distanceToShapeFromPoint(bumpy, result.pointOnShape2), 1e-7);
 }
 
 TEST(DistanceFunctions, PointToSegmentAndTriangle) {

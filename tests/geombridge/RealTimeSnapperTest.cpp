@@ -131,6 +131,17 @@ TEST(RealTimeSnapper, BoxEdgesCrossingFaces) {
   EXPECT_TRUE(crossings->isEmpty());
   EXPECT_EQ(snapper.findBoxEdgeCrossings(nullptr, 0, 0, 0, 1, 1, 1), nullptr);
   EXPECT_THROW(snapper.findBoxEdgeCrossings(&cube, 0, 0, 0, 1, 1, 0), Standard_Failure) << "a flat box";
+
+  // The four vertical box edges cross a bumpy discrete face at the height of its triangles.
+  HeldShape sheet(discreteHeightField(6, bumpyHeight));
+  crossings.reset(snapper.findBoxEdgeCrossings(&sheet, 1.3, 2.2, -3, 4.1, 3.7, 3));
+  ASSERT_NE(crossings, nullptr);
+  ASSERT_EQ(crossings->size(), 4u);
+  for (std::uint64_t i = 0; i < crossings->size(); ++i) {
+    const auto& point = dynamic_cast<const WAPoint&>(*crossings->get(i));
+    EXPECT_NEAR(point.getZ(), gridTriangleHeight(point.getX(), point.getY(), bumpyHeight), 1e-9);
+  }
+  crossings->deleteAll();
 }
 
 }  // namespace real_time_snapper_test

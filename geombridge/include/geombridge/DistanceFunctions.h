@@ -47,7 +47,10 @@ GEOMBRIDGE_API bool lineEdgeNearest(const gp_Pnt& point, const TopoDS_Edge& line
 
 // The minimum distance between the shapes, measured between the two points of each solution of
 // Open CASCADE's shape distance (the strictly smallest wins), with the supports of that solution.
-// False, and distance 2e100, for a null shape or when no solution is found.
+// False, and distance 2e100, for a null shape or when no solution is found. Faces on discrete
+// surfaces are measured on planar faces on their own triangles; a support found on one of those
+// is reported as the discrete face itself, in its inside. (A solid with such faces is measured by
+// its faces alone: a point inside it is not at distance 0.)
 GEOMBRIDGE_API bool shapeDistance(const TopoDS_Shape& shape1, const TopoDS_Shape& shape2,
                                   ShapeDistanceResult& result);
 
