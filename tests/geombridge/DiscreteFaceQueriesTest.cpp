@@ -2,7 +2,12 @@
 #include "TriangleSoupFixtures.h"
 
 #include "geombridge/DiscreteFaceQueries.h"
+#include "geombridge/DiscreteImporters.h"
 #include "geombridge/DistanceFunctions.h"
+#include "geombridge/ShapeUtilities.h"
+
+#include "tests/geombridge/ImporterTestSupport.h"
+#include "tests/support/ScopedTempFolder.h"
 
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <TopLoc_Location.hxx>
@@ -166,6 +171,34 @@ TEST(DiscreteFaceQueries, PointStatesInClosedVolumeOfDiscreteFaces) {
     EXPECT_EQ(tree.classify(c.point, 1e-6), c.state);
   }
   EXPECT_EQ(TriangleTree().classify(gp_Pnt(1, 1, 1), 1e-6), TopAbs_UNKNOWN);
+}
+
+// The volume the OBJ importer builds from six discrete sides of a cube classifies points by its
+// triangles.
+TEST(DiscreteFaceQueries, PointStatesInAnImportedObjVolume) {
+  ScopedTempFolder folder;
+  folder.WriteFile("cube.obj",
+                   "v 0 0 0\nv 2 0 0\nv 2 2 0\nv 0 2 0\nv 0 0 2\nv 2 0 2\nv 2 2 2\nv 0 2 2\n"
+                   "g _surface:bottom _volume:cube\nf 1 4 3\nf 1 3 2\n"
+                   "g _surface:top _volume:cube\nf 5 6 7\nf 5 7 8\n"
+                   "g _surface:front _volume:cube\nf 1 2 6\nf 1 6 5\n"
+                   "g _surface:back _volume:cube\nf 4 8 7\nf 4 7 3\n"
+                   "g _surface:left _volume:cube\nf 1 5 8\nf 1 8 4\n"
+                   "g _surface:right _volume:cube\nf 2 3 7\nf 2 7 6\n");
+  WImporterOBJ importer;
+  ASSERT_TRUE(importer.import(folder.Path("cube.obj").c_str(), 1.0));
+  TopoDS_Shape solid;
+  const std::vector<std::unique_ptr<WObject_Export>> objects = takeObjects(importer);
+  for (const auto& object : objects)
+    if (const auto* held = dynamic_cast<const WObject*>(object.get());
+        held != nullptr && !held->isNull() && held->getShape().ShapeType() == TopAbs_SOLID)
+      solid = held->getShape();
+  ASSERT_FALSE(solid.IsNull());
+  ASSERT_TRUE(hasDiscreteFaces(solid));
+  EXPECT_EQ(classifyPointInShape(solid, gp_Pnt(1, 1, 1)), TopAbs_IN);
+  EXPECT_EQ(classifyPointInShape(solid, gp_Pnt(1.99, 0.01, 1.5)), TopAbs_IN);
+  EXPECT_EQ(classifyPointInShape(solid, gp_Pnt(1, 1, 2.01)), TopAbs_OUT);
+  EXPECT_EQ(classifyPointInShape(solid, gp_Pnt(1, 1, 2)), TopAbs_ON);
 }
 
 TEST(DiscreteFaceQueries, OtherFacesEnterTheTreeThroughTheirMesh) {
