@@ -1,5 +1,5 @@
-// Speed of the triangle queries on a face on a discrete surface of 2 * 10^4 triangles (a bumpy
-// 100 x 100 grid): 10^4 vertical rays (BM_DiscreteFaceRayHits) and 10^4 nearest points
+// Speed of the triangle queries on a face on a discrete surface of 2 * 10^4 triangles (a bumpy 100
+// x 100 grid): 10^4 vertical rays (BM_DiscreteFaceRayHits) and 10^4 nearest points
 // (BM_DiscreteFaceNearestPoints) against one query object, each far below the cost of scanning
 // every triangle per ray (BM_DiscreteFaceRayScan: a tenth of the rays, each against a fresh
 // one-pass scan), and the cost of building the query object (BM_DiscreteFaceQueryBuild).

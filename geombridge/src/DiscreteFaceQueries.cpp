@@ -29,21 +29,19 @@ constexpr std::size_t LeafSize = 4;
 constexpr double MeshAngle = 0.17453292519943295;
 // Faces of a solid that are not on discrete surfaces are meshed within this share of its size.
 constexpr double RelativeMeshDeflection = 1e-3;
-// Barycentric weights down to minus this count as inside, so that a line
-// through a common side of two triangles hits at least one of them.
+// Barycentric weights down to minus this count as inside, so that a line through a common side of
+// two triangles hits at least one of them.
 constexpr double InsideSlack = 1e-9;
 // A crossing with a weight below this runs (nearly) through a side or corner.
 constexpr double SideMargin = 1e-7;
-// Below this sine between line and triangle plane the line counts as parallel
-// to the triangle.
+// Below this sine between line and triangle plane the line counts as parallel to the triangle.
 constexpr double ParallelSine = 1e-12;
 // Crossings of one face closer than this along the line are the same crossing.
 constexpr double SameCrossing = tolerance::Linear3D;
 constexpr double Largest = std::numeric_limits<double>::max();
 
-// Directions of the classification rays: no two are parallel and none follows a
-// coordinate axis or diagonal, so that rays through a grid-like mesh rarely
-// graze a side.
+// Directions of the classification rays: no two are parallel and none follows a coordinate axis or
+// diagonal, so that rays through a grid-like mesh rarely graze a side.
 constexpr std::array<std::array<double, 3>, 6> RayDirections = {
     {{0.5773502691896258, 0.4082482904638631, 0.7071067811865476},
      {-0.3321928094887362, 0.8660254037844386, 0.2718281828459045},
@@ -51,6 +49,8 @@ constexpr std::array<std::array<double, 3>, 6> RayDirections = {
      {-0.7320508075688772, -0.5411961001461970, 0.4142135623730950},
      {0.6180339887498949, -0.7071067811865476, 0.3090169943749474},
      {-0.2679491924311228, 0.1736481776669303, -0.9476914790330117}}};
+
+bool isFinite(const gp_XYZ& p) { return std::isfinite(p.X()) && std::isfinite(p.Y()) && std::isfinite(p.Z()); }
 
 double squaredBoxDistance(const gp_XYZ& p, const std::array<double, 3>& low, const std::array<double, 3>& high) {
   double sum = 0.0;
@@ -64,8 +64,7 @@ double squaredBoxDistance(const gp_XYZ& p, const std::array<double, 3>& low, con
   return sum;
 }
 
-// Whether the part [first, last] of the line passes through the box (slab
-// test).
+// Whether the part [first, last] of the line passes through the box (slab test).
 bool lineMeetsBox(const gp_XYZ& origin, const gp_XYZ& direction, double first, double last,
                   const std::array<double, 3>& low, const std::array<double, 3>& high) {
   for (std::size_t k = 0; k < 3; ++k) {
@@ -90,8 +89,8 @@ struct Closest {
   std::array<double, 3> weights;
 };
 
-// The point of triangle abc nearest to p, with its barycentric weights (region
-// walk over the corners, sides and inside of the triangle).
+// The point of triangle abc nearest to p, with its barycentric weights (region walk over the
+// corners, sides and inside of the triangle).
 Closest closestOnTriangle(const gp_XYZ& p, const gp_XYZ& a, const gp_XYZ& b, const gp_XYZ& c) {
   const gp_XYZ ab = b - a, ac = c - a, ap = p - a;
   const double d1 = ab.Dot(ap), d2 = ac.Dot(ap);
@@ -248,7 +247,7 @@ void TriangleTree::buildNode(std::size_t node, std::size_t first, std::size_t co
 std::vector<TriangleTree::Crossing> TriangleTree::crossings(const gp_Lin& line, double first, double last) const {
   using namespace discrete_face_queries_detail;
   std::vector<Crossing> found;
-  if (nodes.empty() || !(first <= last)) return found;
+  if (nodes.empty() || !(first <= last) || !isFinite(line.Location().XYZ())) return found;
   const gp_XYZ origin = line.Location().XYZ();
   const gp_XYZ direction = line.Direction().XYZ();
   std::vector<std::size_t> stack{0};
@@ -272,8 +271,7 @@ std::vector<TriangleTree::Crossing> TriangleTree::crossings(const gp_Lin& line, 
       const double det = e1.Dot(p);
       const gp_XYZ s = origin - entry.corners[0];
       if (std::abs(det) <= ParallelSine * normalLength) {
-        // The line runs parallel to the triangle: in its plane it grazes it (no
-        // crossing point).
+        // The line runs parallel to the triangle: in its plane it grazes it (no crossing point).
         if (std::abs(s.Dot(normal)) / normalLength <= SameCrossing) {
           Crossing grazing;
           grazing.entry = i;
@@ -324,8 +322,7 @@ std::vector<DiscreteFaceHit> TriangleTree::lineHits(const gp_Lin& line, double f
   std::vector<DiscreteFaceHit> hits;
   for (const Crossing& crossing : found) {
     const DiscreteFaceHit hit = hitOf(line, crossing);
-    // Crossings through a common side or corner of a face's triangles are one
-    // crossing.
+    // Crossings through a common side or corner of a face's triangles are one crossing.
     const bool repeated = std::any_of(hits.rbegin(), hits.rend(), [&hit](const DiscreteFaceHit& earlier) {
       return earlier.face == hit.face &&
              hit.parameter - earlier.parameter <= discrete_face_queries_detail::SameCrossing;
@@ -346,7 +343,7 @@ std::optional<DiscreteFaceHit> TriangleTree::firstHit(const gp_Lin& line, double
 
 std::optional<DiscreteFaceNearest> TriangleTree::nearestPoint(const gp_Pnt& point) const {
   using namespace discrete_face_queries_detail;
-  if (nodes.empty()) return std::nullopt;
+  if (nodes.empty() || !isFinite(point.XYZ())) return std::nullopt;
   const gp_XYZ p = point.XYZ();
   double bestSquared = Largest;
   std::size_t bestEntry = 0;
@@ -395,7 +392,7 @@ bool TriangleTree::contains(const gp_Pnt& point, double tolerance) const {
 
 TopAbs_State TriangleTree::classify(const gp_Pnt& point, double tolerance) const {
   using namespace discrete_face_queries_detail;
-  if (isEmpty()) return TopAbs_UNKNOWN;
+  if (isEmpty() || !isFinite(point.XYZ())) return TopAbs_UNKNOWN;
   if (contains(point, tolerance)) return TopAbs_ON;
   for (const auto& d : RayDirections) {
     const gp_Lin ray(point, gp_Dir(d[0], d[1], d[2]));
@@ -415,7 +412,7 @@ DiscreteFaceQuery::DiscreteFaceQuery(const TopoDS_Face& face)
 
 std::optional<DiscreteFaceNearest> nearestPointOnFaceTriangles(const TopoDS_Face& face, const gp_Pnt& point) {
   using namespace discrete_face_queries_detail;
-  if (face.IsNull()) return std::nullopt;
+  if (face.IsNull() || !isFinite(point.XYZ())) return std::nullopt;
   TopLoc_Location location;
   Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(face, location);
   if (mesh.IsNull() && isOnDiscreteSurface(face)) {

@@ -1,8 +1,7 @@
 #pragma once
 
-// Faces and solids on discrete surfaces built from the grid sheets of
-// TriangleSoupFixtures.h, for the tests of ray hits, projections and point
-// states on such faces.
+// Faces and solids on discrete surfaces built from the grid sheets of TriangleSoupFixtures.h, for
+// the tests of ray hits, projections and point states on such faces.
 
 #include "TriangleSoupFixtures.h"
 
@@ -20,19 +19,19 @@
 
 namespace qvx::test {
 
-// A gently bumpy height field over [0, n] x [0, n]: the grid nodes carry it,
-// the triangles between them are flat.
+// A gently bumpy height field over [0, n] x [0, n]: the grid nodes carry it, the triangles between
+// them are flat.
 inline double bumpyHeight(double x, double y) { return 0.4 * std::sin(0.9 * x) * std::cos(0.7 * y) + 0.05 * x; }
 
-// A grid sheet of n x n unit cells with heights height(x, y) as a discrete face
-// whose (u, v) are the plan coordinates.
+// A grid sheet of n x n unit cells with heights height(x, y) as a discrete face whose (u, v) are
+// the plan coordinates.
 inline TopoDS_Face discreteHeightField(std::size_t n, const std::function<double(double, double)>& height) {
   const TriangleSoup grid = makeGridSheet(n, n, height);
   return TopoDS::Face(makeDiscreteSurfaceFace(planParameters(grid), trianglesOf(grid)));
 }
 
-// The height of the grid sheet's triangles above the plan point (x, y): cell
-// (i, j) is split along its diagonal from (i, j) to (i + 1, j + 1).
+// The height of the grid sheet's triangles above the plan point (x, y): cell (i, j) is split along
+// its diagonal from (i, j) to (i + 1, j + 1).
 inline double gridTriangleHeight(double x, double y, const std::function<double(double, double)>& height) {
   const double i = std::floor(x), j = std::floor(y);
   const double fx = x - i, fy = y - j;
@@ -41,9 +40,8 @@ inline double gridTriangleHeight(double x, double y, const std::function<double(
   return h00 + fy * (h01 - h00) + fx * (h11 - h01);
 }
 
-// A grid of nu x nv unit cells of the parameter plane placed in space by
-// place(u, v), as a discrete face; faces made with one grouped factory share
-// their common borders.
+// A grid of nu x nv unit cells of the parameter plane placed in space by place(u, v), as a discrete
+// face; faces made with one grouped factory share their common borders.
 inline TopoDS_Face placedDiscreteSheet(std::size_t nu, std::size_t nv,
                                        const std::function<gp_Pnt(double, double)>& place,
                                        InternalShapesFactory* factory = nullptr, CornerStatusMap* corners = nullptr) {

@@ -44,16 +44,15 @@ TEST(DiscreteFaceQueries, VerticalLinesHitTheBumpyTrianglesAtTheirHeightAndPlanU
 }
 
 TEST(DiscreteFaceQueries, ObliqueRayOnTiltedFaceGivesPointAndUVOfTheCrossing) {
-  // The plane z = 0.5 x - 0.25 y: the triangles are exact, and the line crosses
-  // it once.
+  // The plane z = 0.5 x - 0.25 y: the triangles are exact, and the line crosses it once.
   const TopoDS_Face face = discreteHeightField(6, [](double x, double y) { return 0.5 * x - 0.25 * y; });
   const DiscreteFaceQuery query(face);
   const gp_Pnt origin(-1.0, -2.0, 6.0);
   const gp_Dir direction(0.4, 0.5, -0.6);
   const std::optional<DiscreteFaceHit> hit = query.firstHit(gp_Lin(origin, direction), 0.0, Far);
   ASSERT_TRUE(hit.has_value());
-  // origin + t d on the plane: 6 - 0.6 s = 0.5 (-1 + 0.4 s) + 0.25 (2 - 0.5 s)
-  // with s = t / |(0.4, 0.5, -0.6)|.
+  // origin + t d on the plane: 6 - 0.6 s = 0.5 (-1 + 0.4 s) + 0.25 (2 - 0.5 s) with s = t / |(0.4,
+  // 0.5, -0.6)|.
   const double s = 6.0 / (0.6 + 0.2 - 0.125);
   const gp_Vec step = gp_Vec(0.4, 0.5, -0.6) * s;
   const gp_Pnt expected = origin.Translated(step);
@@ -126,9 +125,12 @@ TEST(DiscreteFaceQueries, NearestPointOutsideTheBorderAndAboveTheHole) {
   EXPECT_TRUE(flat.contains(gp_Pnt(3.2, 1.7, 5e-8), 1e-7));
   EXPECT_FALSE(flat.contains(gp_Pnt(3.2, 1.7, 1e-3), 1e-7));
   EXPECT_FALSE(flat.contains(gp_Pnt(4.5, 1.7, 0.0), 1e-7));
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_FALSE(flat.nearestPoint(gp_Pnt(nan, 1.0, 0.0)).has_value());
+  EXPECT_FALSE(nearestPointOnFaceTriangles(flat.face(), gp_Pnt(1.0, nan, 0.0)).has_value());
+  EXPECT_TRUE(flat.lineHits(gp_Lin(gp_Pnt(1.0, 1.0, nan), gp_Dir(0, 0, 1)), -Far, Far).empty());
 
-  // Above the middle of the hole (plan 4, 3.5) the nearest face point lies on
-  // the hole's border.
+  // Above the middle of the hole (plan 4, 3.5) the nearest face point lies on the hole's border.
   const TriangleSoup holed = makeSheetWithHole();
   const DiscreteFaceQuery query(TopoDS::Face(makeDiscreteSurfaceFace(planParameters(holed), trianglesOf(holed))));
   const std::optional<DiscreteFaceNearest> above = query.nearestPoint(gp_Pnt(4.0, 3.5, 0.05 * 14.0));
@@ -171,6 +173,7 @@ TEST(DiscreteFaceQueries, PointStatesInClosedVolumeOfDiscreteFaces) {
     EXPECT_EQ(tree.classify(c.point, 1e-6), c.state);
   }
   EXPECT_EQ(TriangleTree().classify(gp_Pnt(1, 1, 1), 1e-6), TopAbs_UNKNOWN);
+  EXPECT_EQ(tree.classify(gp_Pnt(1, std::numeric_limits<double>::infinity(), 1), 1e-6), TopAbs_UNKNOWN);
 }
 
 // The volume the OBJ importer builds from six discrete sides of a cube classifies points by its

@@ -1,21 +1,18 @@
 #pragma once
 
-// Ray hits, nearest points and point states on faces that lie on discrete
-// surfaces, answered on the face's own triangles. The kernel's surface
-// algorithms (line-surface intersection, projection, extrema, face and solid
-// classification) cannot evaluate a discrete surface reliably; the face carries
-// the surface's real triangles inside its trim loops as its triangulation, and
-// these queries work on exactly those triangles, in 3D with the face's location
-// applied.
+// Ray hits, nearest points and point states on faces that lie on discrete surfaces, answered on the
+// face's own triangles. The kernel's surface algorithms (line-surface intersection, projection,
+// extrema, face and solid classification) cannot evaluate a discrete surface reliably; the face
+// carries the surface's real triangles inside its trim loops as its triangulation, and these
+// queries work on exactly those triangles, in 3D with the face's location applied.
 //
-// A query object holds a box tree over the triangles of one or more faces; it
-// is built once and then only read, so one object may serve several threads at
-// once. Building one never changes the face, except that a discrete face
-// without triangulation gets its own attached first (as the mesher would).
+// A query object holds a box tree over the triangles of one or more faces; it is built once and
+// then only read, so one object may serve several threads at once. Building one never changes the
+// face, except that a discrete face without triangulation gets its own attached first (as the
+// mesher would).
 //
-// Every other kind of face taken into a TriangleTree (for the point states of
-// mixed solids) is meshed by the incremental mesher; its answers then hold
-// within that mesh's deflection.
+// Every other kind of face taken into a TriangleTree (for the point states of mixed solids) is
+// meshed by the incremental mesher; its answers then hold within that mesh's deflection.
 
 #include "geombridge/GeomBridgeExport.h"
 
@@ -35,10 +32,9 @@
 
 namespace qvx {
 
-// A crossing of a line with a face: the line parameter (signed distance from
-// the line's origin along its direction), the point, the face's (u, v) by
-// barycentric mapping in the triangle hit, and the face among those the tree
-// was built from.
+// A crossing of a line with a face: the line parameter (signed distance from the line's origin
+// along its direction), the point, the face's (u, v) by barycentric mapping in the triangle hit,
+// and the face among those the tree was built from.
 struct DiscreteFaceHit {
   double parameter = 0.0;
   gp_Pnt point;
@@ -46,8 +42,7 @@ struct DiscreteFaceHit {
   std::size_t face = 0;
 };
 
-// The nearest point of the faces to a point, with its (u, v), its distance and
-// its face.
+// The nearest point of the faces to a point, with its (u, v), its distance and its face.
 struct DiscreteFaceNearest {
   gp_Pnt point;
   gp_Pnt2d uv;
@@ -59,10 +54,9 @@ struct DiscreteFaceNearest {
 class GEOMBRIDGE_API TriangleTree {
 public:
   TriangleTree() = default;
-  // The faces' triangles: the own triangulation of a face on a discrete
-  // surface, a fresh mesh of any other face (meshDeflection absolute; a face
-  // that cannot be meshed adds nothing). Null shapes and shapes that are not
-  // faces add nothing.
+  // The faces' triangles: the own triangulation of a face on a discrete surface, a fresh mesh of
+  // any other face (meshDeflection absolute; a face that cannot be meshed adds nothing). Null
+  // shapes and shapes that are not faces add nothing.
   explicit TriangleTree(const std::vector<TopoDS_Face>& faces, double meshDeflection = 0.0);
   // The faces' triangles without the tree: every query scans them all. For one question on a face,
   // where sorting the triangles into a tree would cost more than the scan.
@@ -72,22 +66,21 @@ public:
   std::size_t triangleCount() const { return triangles.size(); }
   const Bnd_Box& box() const { return bounds; }
 
-  // Every crossing of the line with the triangles whose parameter lies in
-  // [first, last], in increasing parameter. A crossing through a common side or
-  // corner of several triangles of the same face counts once. A line in the
-  // plane of a triangle does not cross it.
+  // Every crossing of the line with the triangles whose parameter lies in [first, last], in
+  // increasing parameter. A crossing through a common side or corner of several triangles of the
+  // same face counts once. A line in the plane of a triangle does not cross it.
   std::vector<DiscreteFaceHit> lineHits(const gp_Lin& line, double first, double last) const;
   // The crossing of smallest parameter in [first, last].
   std::optional<DiscreteFaceHit> firstHit(const gp_Lin& line, double first, double last) const;
-  // The nearest point of the triangles; none when the tree is empty.
+  // The nearest point of the triangles; none when the tree is empty or the point not finite (a line
+  // from a point that is not finite crosses nothing).
   std::optional<DiscreteFaceNearest> nearestPoint(const gp_Pnt& point) const;
   // Whether the point lies within the tolerance of a triangle.
   bool contains(const gp_Pnt& point, double tolerance) const;
-  // The point's state against the closed volume the triangles bound: ON within
-  // the tolerance of a triangle, otherwise IN or OUT by the parity of the
-  // crossings of a ray; rays that graze a side, a corner or the plane of a
-  // triangle are replaced by others. UNKNOWN for an empty tree or when every
-  // ray grazes.
+  // The point's state against the closed volume the triangles bound: ON within the tolerance of a
+  // triangle, otherwise IN or OUT by the parity of the crossings of a ray; rays that graze a side,
+  // a corner or the plane of a triangle are replaced by others. UNKNOWN for an empty tree, a point
+  // that is not finite or when every ray grazes.
   TopAbs_State classify(const gp_Pnt& point, double tolerance) const;
 
 private:
@@ -175,8 +168,8 @@ GEOMBRIDGE_API TopoDS_Shape withoutDiscreteFaces(const TopoDS_Shape& shape);
 // Whether the shape has a face on a discrete surface among its faces.
 GEOMBRIDGE_API bool hasDiscreteFaces(const TopoDS_Shape& shape);
 
-// The faces of the shape split into those on a discrete surface and all others,
-// each in exploration order.
+// The faces of the shape split into those on a discrete surface and all others, each in exploration
+// order.
 struct GEOMBRIDGE_API DiscreteFaceSplit {
   std::vector<TopoDS_Face> discrete;
   std::vector<TopoDS_Face> others;
@@ -186,9 +179,8 @@ GEOMBRIDGE_API DiscreteFaceSplit splitDiscreteFaces(const TopoDS_Shape& shape);
 // A compound of the given faces (a null shape when there are none).
 GEOMBRIDGE_API TopoDS_Shape makeFaceCompound(const std::vector<TopoDS_Face>& faces);
 
-// A compound of planar faces on the triangles of a face on a discrete surface,
-// placed where the face lies; degenerate triangles are left out. A null shape
-// for any other face.
+// A compound of planar faces on the triangles of a face on a discrete surface, placed where the
+// face lies; degenerate triangles are left out. A null shape for any other face.
 GEOMBRIDGE_API TopoDS_Shape makeTriangleFaces(const TopoDS_Face& face);
 
 }  // namespace qvx
