@@ -6,6 +6,7 @@
 #include "geombridge/Tolerances.h"
 
 #include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRep_Builder.hxx>
@@ -165,14 +166,16 @@ void TriangleTree::addFace(const TopoDS_Face& face, std::size_t index, double me
   if (face.IsNull()) return;
   TopLoc_Location location;
   Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(face, location);
-  if (mesh.IsNull()) {
-    if (isOnDiscreteSurface(face))
-      attachDiscreteTriangulation(face);
-    else if (meshDeflection > 0.0)
-      ensureTriangulation(face, false, meshDeflection, MeshAngle);
+  if (mesh.IsNull() && isOnDiscreteSurface(face)) {
+    attachDiscreteTriangulation(face);
     mesh = BRep_Tool::Triangulation(face, location);
-    if (mesh.IsNull()) return;
+  } else if (mesh.IsNull() && meshDeflection > 0.0) {
+    // A copy is meshed, so that the caller's face stays as it is (other threads may read it).
+    const TopoDS_Face copy = TopoDS::Face(BRepBuilderAPI_Copy(face, Standard_False).Shape());
+    ensureTriangulation(copy, false, meshDeflection, MeshAngle);
+    mesh = BRep_Tool::Triangulation(copy, location);
   }
+  if (mesh.IsNull()) return;
   const gp_Trsf& placement = location.Transformation();
   const bool withUV = mesh->HasUVNodes();
   for (int t = 1; t <= mesh->NbTriangles(); ++t) {

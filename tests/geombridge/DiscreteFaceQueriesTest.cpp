@@ -2,14 +2,17 @@
 #include "TriangleSoupFixtures.h"
 
 #include "geombridge/DiscreteFaceQueries.h"
+#include "geombridge/DiscreteFuseAdapter.h"
 #include "geombridge/DiscreteImporters.h"
 #include "geombridge/DistanceFunctions.h"
+#include "geombridge/ObjectServices.h"
 #include "geombridge/ShapeUtilities.h"
 
 #include "tests/geombridge/ImporterTestSupport.h"
 #include "tests/support/ScopedTempFolder.h"
 
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
 #include <gp_Trsf.hxx>
@@ -204,12 +207,38 @@ TEST(DiscreteFaceQueries, PointStatesInAnImportedObjVolume) {
   EXPECT_EQ(classifyPointInShape(solid, gp_Pnt(1, 1, 2)), TopAbs_ON);
 }
 
+// A box cut in two by a bumpy discrete sheet: each half is bounded by planar faces and a rebuilt
+// discrete face, and holds the points on its side of the sheet.
+TEST(DiscreteFaceQueries, PointStatesInSolidsOfDiscreteAndPlanarFaces) {
+  const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(0.5, 0.5, -1), gp_Pnt(3.5, 3.5, 1)).Shape();
+  DiscreteFuseAdapter adapter;
+  TopoDS_Shape fused;
+  ASSERT_TRUE(performDiscreteGeneralFuse({box, discreteHeightField(4, bumpyHeight)}, adapter, fused));
+  std::vector<TopoDS_Shape> halves;
+  for (TopExp_Explorer explorer(fused, TopAbs_SOLID); explorer.More(); explorer.Next())
+    halves.push_back(explorer.Current());
+  ASSERT_EQ(halves.size(), 2u);
+  const double x = 1.7, y = 2.2, z = gridTriangleHeight(x, y, bumpyHeight);
+  for (const TopoDS_Shape& half : halves) {
+    const DiscreteFaceSplit split = splitDiscreteFaces(half);
+    ASSERT_FALSE(split.discrete.empty());
+    ASSERT_FALSE(split.others.empty());
+    const TopAbs_State above = classifyPointInShape(half, gp_Pnt(x, y, z + 0.05));
+    const TopAbs_State below = classifyPointInShape(half, gp_Pnt(x, y, z - 0.05));
+    EXPECT_TRUE((above == TopAbs_IN && below == TopAbs_OUT) || (above == TopAbs_OUT && below == TopAbs_IN));
+    EXPECT_EQ(classifyPointInShape(half, gp_Pnt(x, y, z)), TopAbs_ON);
+    EXPECT_EQ(classifyPointInShape(half, gp_Pnt(x, y, 1.5)), TopAbs_OUT);
+    EXPECT_EQ(classifyPointInShape(half, gp_Pnt(3.4, 0.6, 0.99 * (above == TopAbs_IN ? 1 : -1))), TopAbs_IN);
+  }
+}
+
 TEST(DiscreteFaceQueries, OtherFacesEnterTheTreeThroughTheirMesh) {
   const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 2.0, 3.0, 4.0).Shape();
   const DiscreteFaceSplit split = splitDiscreteFaces(box);
   EXPECT_TRUE(split.discrete.empty());
   ASSERT_EQ(split.others.size(), 6u);
   const TriangleTree tree(split.others, 0.01);
+  EXPECT_FALSE(isTriangulated(box)) << "the box's own faces are not meshed";
   EXPECT_EQ(tree.classify(gp_Pnt(1, 1, 1), 1e-6), TopAbs_IN);
   EXPECT_EQ(tree.classify(gp_Pnt(1, 4, 1), 1e-6), TopAbs_OUT);
   const std::vector<DiscreteFaceHit> hits = tree.lineHits(gp_Lin(gp_Pnt(1.3, 1.1, -1), gp_Dir(0, 0, 1)), -Far, Far);

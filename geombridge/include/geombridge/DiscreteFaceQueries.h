@@ -11,8 +11,9 @@
 // face, except that a discrete face without triangulation gets its own attached first (as the
 // mesher would).
 //
-// Every other kind of face taken into a TriangleTree (for the point states of mixed solids) is
-// meshed by the incremental mesher; its answers then hold within that mesh's deflection.
+// Every other kind of face taken into a TriangleTree (for the point states of mixed solids) enters
+// through its triangulation, or through a mesh of a copy of it when it has none; its answers then
+// hold within that mesh's deflection.
 
 #include "geombridge/GeomBridgeExport.h"
 
