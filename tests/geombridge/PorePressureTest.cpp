@@ -151,6 +151,19 @@ TEST(PorePressure, ThreadsGetTheSameAnswers) {
     });
   for (std::thread& thread : threads) thread.join();
   for (int t = 0; t < 4; ++t) EXPECT_EQ(answers[t], expected) << "thread " << t;
+
+  // A discrete level is read by all threads at once, without a lock.
+  auto sheet = shapeObject(discreteHeightField(20, bumpyHeight));
+  ASSERT_TRUE(levels->setSecondWaterLevel(sheet.get()));
+  for (int i = 0; i < n; ++i) expected[i] = gridTriangleHeight(0.049 * i, 19.9 - 0.04 * i, bumpyHeight);
+  threads.clear();
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < n; ++i) answers[t][i] = levels->getSecondWaterLevel(0.049 * i, 19.9 - 0.04 * i, 0);
+    });
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 0; t < 4; ++t)
+    for (int i = 0; i < n; ++i) ASSERT_NEAR(answers[t][i], expected[i], 1e-9) << "thread " << t << " query " << i;
 }
 
 }  // namespace pore_pressure_test
