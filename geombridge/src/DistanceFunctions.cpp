@@ -1,11 +1,19 @@
 #include "geombridge/DistanceFunctions.h"
 
+#include "geombridge/DiscreteFaceQueries.h"
+#include "geombridge/DiscreteSurfaceFace.h"
 #include "geombridge/ShapeUtils.h"
 #include "geombridge/Tolerances.h"
 
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepExtrema_ExtCC.hxx>
 #include <BRepExtrema_ExtCF.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <GeomAdaptor_Curve.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_DataMapOfShapeShape.hxx>
+#include <TopoDS_Compound.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -18,12 +26,56 @@ namespace distance_functions_detail {
 constexpr double SquaredTouchTolerance = 9.999999999999998e-15;
 constexpr double LinearTolerance = tolerance::Linear3D;
 
+// The crossing of a straight edge with the triangles of a face on a discrete surface nearest to the
+// point; false when the edge is not straight or misses the face.
+bool lineEdgeDiscreteFaceHit(const gp_Pnt& point, const TopoDS_Edge& lineEdge, const TopoDS_Face& face, double& u,
+                             double& v, gp_Pnt& hit) {
+  double first = 0, last = 0;
+  const Handle(Geom_Curve) curve = BRep_Tool::Curve(lineEdge, first, last);
+  if (curve.IsNull()) return false;
+  const GeomAdaptor_Curve adaptor(curve);
+  if (adaptor.GetType() != GeomAbs_Line) return false;
+  bool found = false;
+  double best = 0.0;
+  for (const DiscreteFaceHit& crossing : lineHitsOnFaceTriangles(face, adaptor.Line(), first, last)) {
+    const double distance = crossing.point.SquareDistance(point);
+    if (found && !(distance < best)) continue;
+    found = true;
+    best = distance;
+    u = crossing.uv.X();
+    v = crossing.uv.Y();
+    hit = crossing.point;
+  }
+  return found;
+}
+
+// A shape the kernel's distance can measure: each face on a discrete surface replaced by planar
+// faces on its triangles, whose faces, edges and vertices are entered in origins with that face.
+TopoDS_Shape measurableShape(const TopoDS_Shape& shape, TopTools_DataMapOfShapeShape& origins) {
+  if (!hasDiscreteFaces(shape)) return shape;
+  BRep_Builder builder;
+  TopoDS_Compound measurable;
+  builder.MakeCompound(measurable);
+  const TopoDS_Shape rest = withoutDiscreteFaces(shape);
+  if (!rest.IsNull()) builder.Add(measurable, rest);
+  for (const TopoDS_Face& face : splitDiscreteFaces(shape).discrete) {
+    const TopoDS_Shape triangles = makeTriangleFaces(face);
+    if (triangles.IsNull()) continue;
+    builder.Add(measurable, triangles);
+    for (const TopAbs_ShapeEnum type : {TopAbs_FACE, TopAbs_EDGE, TopAbs_VERTEX})
+      for (TopExp_Explorer explorer(triangles, type); explorer.More(); explorer.Next())
+        origins.Bind(explorer.Current(), face);
+  }
+  return measurable;
+}
+
 }  // namespace distance_functions_detail
 
 bool rayFaceHit(const gp_Pnt& point, const TopoDS_Edge& lineEdge, const TopoDS_Face& face, double& u, double& v,
                 gp_Pnt& hit) {
   using namespace distance_functions_detail;
   if (lineEdge.IsNull() || face.IsNull()) return false;
+  if (isOnDiscreteSurface(face)) return lineEdgeDiscreteFaceHit(point, lineEdge, face, u, v, hit);
   BRepExtrema_ExtCF extrema(lineEdge, face);
   if (!extrema.IsDone() || extrema.IsParallel()) return false;
   bool found = false;
@@ -70,7 +122,11 @@ bool lineEdgeNearest(const gp_Pnt& point, const TopoDS_Edge& lineEdge, const Top
 bool shapeDistance(const TopoDS_Shape& shape1, const TopoDS_Shape& shape2, ShapeDistanceResult& result) {
   result = ShapeDistanceResult();
   if (shape1.IsNull() || shape2.IsNull()) return false;
-  BRepExtrema_DistShapeShape distance(shape1, shape2, Extrema_ExtFlag_MINMAX, Extrema_ExtAlgo_Grad);
+  // Faces on discrete surfaces are measured on their triangles; a support on a triangle is the face.
+  TopTools_DataMapOfShapeShape origins;
+  const TopoDS_Shape measured1 = distance_functions_detail::measurableShape(shape1, origins);
+  const TopoDS_Shape measured2 = distance_functions_detail::measurableShape(shape2, origins);
+  BRepExtrema_DistShapeShape distance(measured1, measured2, Extrema_ExtFlag_MINMAX, Extrema_ExtAlgo_Grad);
   if (!distance.IsDone() || distance.NbSolution() < 1) return false;
   for (int i = 1; i <= distance.NbSolution(); ++i) {
     const double measured = distance.PointOnShape1(i).Distance(distance.PointOnShape2(i));
@@ -83,6 +139,14 @@ bool shapeDistance(const TopoDS_Shape& shape1, const TopoDS_Shape& shape2, Shape
     result.pointOnShape2 = distance.PointOnShape2(i);
     result.supportType1 = distance.SupportTypeShape1(i);
     result.supportType2 = distance.SupportTypeShape2(i);
+    if (const TopoDS_Shape* face = origins.Seek(result.supportOnShape1)) {
+      result.supportOnShape1 = *face;
+      result.supportType1 = BRepExtrema_IsInFace;
+    }
+    if (const TopoDS_Shape* face = origins.Seek(result.supportOnShape2)) {
+      result.supportOnShape2 = *face;
+      result.supportType2 = BRepExtrema_IsInFace;
+    }
   }
   return true;
 }

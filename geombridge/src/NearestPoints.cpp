@@ -1,5 +1,7 @@
 #include "geombridge/NearestPoints.h"
 
+#include "geombridge/DiscreteFaceQueries.h"
+#include "geombridge/DiscreteSurfaceFace.h"
 #include "geombridge/DistanceFunctions.h"
 #include "geombridge/ObjectServices.h"
 #include "geombridge/ShapeClassification.h"
@@ -81,7 +83,14 @@ bool nearestOnFaces(const TopoDS_Shape& shape, const gp_Pnt& point, NearestPoint
   for (const TopoDS_Shape& shapeFace : preselectFaces(candidates, point)) {
     const TopoDS_Face& face = TopoDS::Face(shapeFace);
     SurfaceProjection projection;
-    if (!projectPointOnFace(point, face, projection, faceClassifier(face, cache))) continue;
+    if (cache != nullptr && isOnDiscreteSurface(face)) {
+      // The face's triangle tree from the cache: repeated searches skip the pass over every triangle.
+      const std::optional<DiscreteFaceNearest> nearest = cache->discreteQueryOf(face).nearestPoint(point);
+      if (!nearest.has_value()) continue;
+      projection = SurfaceProjection{nearest->uv.X(), nearest->uv.Y(), nearest->point};
+    } else if (!projectPointOnFace(point, face, projection, faceClassifier(face, cache))) {
+      continue;
+    }
     const double distance = projection.point.Distance(point);
     if (!(distance < best)) continue;
     best = distance;
@@ -94,6 +103,15 @@ bool nearestOnFaces(const TopoDS_Shape& shape, const gp_Pnt& point, NearestPoint
 }
 
 }  // namespace nearest_points_detail
+
+ClassifierCache::ClassifierCache() = default;
+ClassifierCache::~ClassifierCache() = default;
+
+const DiscreteFaceQuery& ClassifierCache::discreteQueryOf(const TopoDS_Face& face) {
+  std::unique_ptr<DiscreteFaceQuery>& held = discreteQueries[face];
+  if (held == nullptr) held = std::make_unique<DiscreteFaceQuery>(face);
+  return *held;
+}
 
 std::size_t ClassifierCache::Hash::operator()(const TopoDS_Shape& shape) const {
   return static_cast<std::size_t>(TopTools_ShapeMapHasher::HashCode(shape, std::numeric_limits<int>::max()));
@@ -197,6 +215,12 @@ bool projectPointOnSurface(const gp_Pnt& point, const Handle(Geom_Surface)& surf
 bool projectPointOnFace(const gp_Pnt& point, const TopoDS_Face& face, SurfaceProjection& projection,
                         const IntTools_FClass2d* classifier) {
   if (face.IsNull()) return false;
+  if (isOnDiscreteSurface(face)) {
+    const std::optional<DiscreteFaceNearest> nearest = nearestPointOnFaceTriangles(face, point);
+    if (!nearest.has_value()) return false;
+    projection = SurfaceProjection{nearest->uv.X(), nearest->uv.Y(), nearest->point};
+    return true;
+  }
   if (!projectPointOnSurface(point, BRep_Tool::Surface(face), projection)) return false;
   std::unique_ptr<IntTools_FClass2d> own;
   if (classifier == nullptr) {

@@ -4,6 +4,7 @@
 #include "geombridge/Curves.h"
 #include "geombridge/DiscreteFuseAdapter.h"
 #include "geombridge/DiscreteSurfaceFace.h"
+#include "geombridge/DiscreteFaceQueries.h"
 #include "geombridge/Points.h"
 #include "geombridge/PolyCurve.h"
 #include "geombridge/Polygons.h"
@@ -34,6 +35,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <optional>
 
 namespace qvx {
 
@@ -97,13 +99,23 @@ std::unique_ptr<WPolyCurve> createWPolyCurveFromShapes(const std::vector<const W
 }
 
 double distanceToShapeFromPoint(const TopoDS_Shape& shape, const gp_Pnt& point) {
+  double nearest = NoValue;
+  TopoDS_Shape rest = shape;
+  if (hasDiscreteFaces(shape)) {
+    // Faces on discrete surfaces are measured on their own triangles, the rest by the kernel.
+    const std::optional<DiscreteFaceNearest> onTriangles =
+        TriangleTree::forSingleQuery(splitDiscreteFaces(shape).discrete).nearestPoint(point);
+    if (onTriangles.has_value()) nearest = onTriangles->distance;
+    rest = withoutDiscreteFaces(shape);
+    if (rest.IsNull()) return nearest;
+  }
   try {
     const TopoDS_Vertex vertex = BRepBuilderAPI_MakeVertex(point).Vertex();
-    BRepExtrema_DistShapeShape distance(vertex, shape);
-    if (distance.IsDone() && distance.NbSolution() > 0) return distance.Value();
+    BRepExtrema_DistShapeShape distance(vertex, rest);
+    if (distance.IsDone() && distance.NbSolution() > 0) return std::min(nearest, distance.Value());
   } catch (const Standard_Failure&) {
   }
-  return NoValue;
+  return nearest;
 }
 
 TopoDS_Shape unwrapSingleSolidOrFace(const TopoDS_Shape& shape) {

@@ -1,6 +1,8 @@
 #include "geombridge/PorePressure.h"
 
 #include "LowestCrossingFinder.h"
+#include "geombridge/DiscreteFaceQueries.h"
+#include "geombridge/DiscreteSurfaceFace.h"
 #include "geombridge/ObjectQuery.h"
 #include "geombridge/ObjectServices.h"
 #include "geombridge/Tolerances.h"
@@ -15,6 +17,7 @@
 #include <TopoDS.hxx>
 #include <gp_Lin.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -88,38 +91,72 @@ double SingleFlatSurfaceCalculator::levelAt(double x, double y, double z) const 
   return intersection.Point(1).Z();
 }
 
-GeneralSurfaceCalculator::GeneralSurfaceCalculator(const TopoDS_Shape& shape)
-    : finder(std::make_unique<LowestCrossingFinder>(shape)),
-      intersector(std::make_unique<IntCurvesFace_ShapeIntersector>()) {
-  intersector->Load(shape, pore_pressure_detail::IntersectorTolerance);
+GeneralSurfaceCalculator::GeneralSurfaceCalculator(const TopoDS_Shape& shape) {
+  TopoDS_Shape others = shape;
+  if (hasDiscreteFaces(shape)) {
+    const DiscreteFaceSplit split = splitDiscreteFaces(shape);
+    discreteFaces = std::make_unique<TriangleTree>(split.discrete);
+    others = makeFaceCompound(split.others);
+    if (others.IsNull()) return;
+  }
+  finder = std::make_unique<LowestCrossingFinder>(others);
+  intersector = std::make_unique<IntCurvesFace_ShapeIntersector>();
+  intersector->Load(others, pore_pressure_detail::IntersectorTolerance);
 }
 
 GeneralSurfaceCalculator::~GeneralSurfaceCalculator() = default;
 
 double GeneralSurfaceCalculator::levelAt(double x, double y, double z) const {
   if (!std::isfinite(x) || !std::isfinite(y)) return pore_pressure_detail::NoLevel;
+  const std::optional<double> discrete = discreteLevelAt(x, y);
+  const std::optional<double> other = otherLevelAt(x, y, z);
+  if (discrete.has_value() && other.has_value()) return std::min(*discrete, *other);
+  if (discrete.has_value()) return *discrete;
+  return other.value_or(pore_pressure_detail::NoLevel);
+}
+
+std::optional<double> GeneralSurfaceCalculator::discreteLevelAt(double x, double y) const {
+  if (discreteFaces == nullptr) return std::nullopt;
+  constexpr double largest = std::numeric_limits<double>::max();
+  const std::optional<DiscreteFaceHit> hit =
+      discreteFaces->firstHit(gp_Lin(gp_Pnt(x, y, 0.0), pore_pressure_detail::Up), -largest, largest);
+  if (!hit.has_value()) return std::nullopt;
+  return hit->point.Z();
+}
+
+std::optional<double> GeneralSurfaceCalculator::otherLevelAt(double x, double y, double z) const {
+  if (finder == nullptr) return std::nullopt;
   double height = 0.0;
   switch (finder->lowestCrossing(x, y, height)) {
     case LowestCrossingFinder::Outcome::Crossing:
       return height;
     case LowestCrossingFinder::Outcome::NoCrossing:
-      return pore_pressure_detail::NoLevel;
+      return std::nullopt;
     case LowestCrossingFinder::Outcome::Uncertain:
       break;
   }
-  return intersectorLevelAt(x, y, z);
-}
-
-double GeneralSurfaceCalculator::intersectorLevelAt(double x, double y, double z) const {
   constexpr double largest = std::numeric_limits<double>::max();
-  if (!std::isfinite(x) || !std::isfinite(y)) return pore_pressure_detail::NoLevel;
   // The height of the query point plays no part; the line only needs a finite origin.
   const gp_Pnt origin(x, y, std::isfinite(z) ? z : 0.0);
   const std::lock_guard<std::mutex> lock(mutex);
   // The nearest search keeps the crossing of smallest line parameter: the lowest one.
   intersector->PerformNearest(gp_Lin(origin, pore_pressure_detail::Up), -largest, largest);
-  if (!intersector->IsDone() || intersector->NbPnt() < 1) return pore_pressure_detail::NoLevel;
+  if (!intersector->IsDone() || intersector->NbPnt() < 1) return std::nullopt;
   return intersector->Pnt(1).Z();
+}
+
+double GeneralSurfaceCalculator::intersectorLevelAt(double x, double y, double z) const {
+  constexpr double largest = std::numeric_limits<double>::max();
+  if (!std::isfinite(x) || !std::isfinite(y)) return pore_pressure_detail::NoLevel;
+  std::optional<double> level = discreteLevelAt(x, y);
+  if (intersector != nullptr) {
+    const gp_Pnt origin(x, y, std::isfinite(z) ? z : 0.0);
+    const std::lock_guard<std::mutex> lock(mutex);
+    intersector->PerformNearest(gp_Lin(origin, pore_pressure_detail::Up), -largest, largest);
+    if (intersector->IsDone() && intersector->NbPnt() >= 1)
+      level = std::min(level.value_or(largest), intersector->Pnt(1).Z());
+  }
+  return level.value_or(pore_pressure_detail::NoLevel);
 }
 
 std::unique_ptr<LevelCalculator> makeLevelCalculator(WObject_Export* object) {

@@ -1,6 +1,7 @@
 #include "geombridge/RayIntersection.h"
 
 #include "FiniteChecks.h"
+#include "geombridge/DiscreteFaceQueries.h"
 #include "geombridge/DistanceFunctions.h"
 #include "geombridge/ShapeUtilities.h"
 #include "geombridge/Tolerances.h"
@@ -30,9 +31,17 @@ WObject* heldObject(WObject_Export* object) {
 
 // ---- FastRayIntersector ----
 
-FastRayIntersector::FastRayIntersector(const TopoDS_Shape& shape)
-    : intersector(std::make_unique<IntCurvesFace_ShapeIntersector>()) {
-  intersector->Load(shape, 0.0);
+FastRayIntersector::FastRayIntersector(const TopoDS_Shape& shape) {
+  if (!hasDiscreteFaces(shape)) {
+    intersector = std::make_unique<IntCurvesFace_ShapeIntersector>();
+    intersector->Load(shape, 0.0);
+    return;
+  }
+  const DiscreteFaceSplit split = splitDiscreteFaces(shape);
+  discreteFaces = std::make_unique<TriangleTree>(split.discrete);
+  if (split.others.empty()) return;
+  intersector = std::make_unique<IntCurvesFace_ShapeIntersector>();
+  intersector->Load(makeFaceCompound(split.others), 0.0);
 }
 
 FastRayIntersector::~FastRayIntersector() = default;
@@ -46,10 +55,25 @@ bool FastRayIntersector::intersectRay(const gp_Pnt& origin, const gp_Dir& direct
 }
 
 bool FastRayIntersector::nearest(const gp_Pnt& origin, const gp_Dir& direction, double first, gp_Pnt& hit) {
-  intersector->PerformNearest(gp_Lin(origin, direction), first, ray_intersection_detail::Largest);
-  if (!intersector->IsDone() || intersector->NbPnt() < 1) return false;
-  hit = intersector->Pnt(1);
-  return true;
+  const gp_Lin line(origin, direction);
+  double best = ray_intersection_detail::Largest;
+  bool found = false;
+  if (intersector != nullptr) {
+    intersector->PerformNearest(line, first, ray_intersection_detail::Largest);
+    if (intersector->IsDone() && intersector->NbPnt() >= 1) {
+      hit = intersector->Pnt(1);
+      best = intersector->WParameter(1);
+      found = true;
+    }
+  }
+  if (discreteFaces != nullptr) {
+    const std::optional<DiscreteFaceHit> onTriangles = discreteFaces->firstHit(line, first, best);
+    if (onTriangles.has_value() && (!found || onTriangles->parameter < best)) {
+      hit = onTriangles->point;
+      found = true;
+    }
+  }
+  return found;
 }
 
 // ---- FastRayIntersectorTool ----

@@ -1,5 +1,7 @@
 #include "geombridge/RealTimeSnapper.h"
 
+#include "geombridge/DiscreteFaceQueries.h"
+#include "geombridge/DiscreteSurfaceFace.h"
 #include "geombridge/ObjectServices.h"
 #include "geombridge/Points.h"
 #include "geombridge/Tolerances.h"
@@ -13,13 +15,14 @@
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
+#include <Geom_Line.hxx>
 #include <OSD_Parallel.hxx>
+#include <Precision.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopOpeBRep_FaceEdgeIntersector.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
-#include <Precision.hxx>
 #include <gp_Lin.hxx>
 
 #include <algorithm>
@@ -236,6 +239,21 @@ WObjectContainer* WRealTimeSnapper::findBoxEdgeCrossings(WObject_Export* object,
     Bnd_Box faceBounds;
     BRepBndLib::Add(shapeFace, faceBounds, true);
     if (faceBounds.IsOut(bounds)) continue;
+    if (isOnDiscreteSurface(shapeFace)) {
+      // The box edges cross a discrete face where they cross its own triangles.
+      const DiscreteFaceQuery query(TopoDS::Face(shapeFace));
+      for (int i = 1; i <= boxEdges.Extent(); ++i) {
+        double first = 0, last = 0;
+        const Handle(Geom_Curve) curve = BRep_Tool::Curve(TopoDS::Edge(boxEdges.FindKey(i)), first, last);
+        const Handle(Geom_Line) line = Handle(Geom_Line)::DownCast(curve);
+        if (line.IsNull()) continue;
+        const std::optional<DiscreteFaceHit> crossing = query.firstHit(line->Lin(), first, last);
+        if (!crossing.has_value()) continue;
+        const gp_Pnt& point = crossing->point;
+        crossings->add(createWAPointFromXYZ(point.X(), point.Y(), point.Z()).release());
+      }
+      continue;
+    }
     for (int i = 1; i <= boxEdges.Extent(); ++i) {
       TopOpeBRep_FaceEdgeIntersector intersector;
       intersector.Perform(shapeFace, boxEdges.FindKey(i));

@@ -1,5 +1,7 @@
 #include "geombridge/ShapeClassification.h"
 
+#include "geombridge/DiscreteFaceQueries.h"
+#include "geombridge/DiscreteSurfaceFace.h"
 #include "geombridge/ObjectServices.h"
 #include "geombridge/Tolerances.h"
 
@@ -117,6 +119,10 @@ bool getLowestVertexPoint(const TopoDS_Shape& shape, double& x, double& y, doubl
 }
 
 double distancePointToFace(const TopoDS_Face& face, const gp_Pnt& point) {
+  if (isOnDiscreteSurface(face)) {
+    const std::optional<DiscreteFaceNearest> nearest = nearestPointOnFaceTriangles(face, point);
+    return nearest.has_value() ? nearest->distance : distanceToShapeFromPoint(face, point);
+  }
   double umin = 0, umax = 0, vmin = 0, vmax = 0;
   BRepTools::UVBounds(face, umin, umax, vmin, vmax);
   BRepAdaptor_Surface surface(face, Standard_True);
@@ -130,6 +136,13 @@ double distancePointToFace(const TopoDS_Face& face, const gp_Pnt& point) {
 }
 
 bool projectPointOnFace(const gp_Pnt& point, const TopoDS_Face& face, double& u, double& v, double tolerance) {
+  if (isOnDiscreteSurface(face)) {
+    const std::optional<DiscreteFaceNearest> nearest = nearestPointOnFaceTriangles(face, point);
+    if (!nearest.has_value() || nearest->distance > tolerance) return false;
+    u = nearest->uv.X();
+    v = nearest->uv.Y();
+    return true;
+  }
   Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
   if (surface.IsNull()) return false;
   ShapeAnalysis_Surface analysis(surface);
@@ -143,6 +156,7 @@ bool projectPointOnFace(const gp_Pnt& point, const TopoDS_Face& face, double& u,
 
 TopAbs_State classifyPointOnFace(const TopoDS_Face& face, const gp_Pnt& point, double tolerance) {
   const double t = std::max({tolerance, BRep_Tool::Tolerance(face), shape_classification_detail::Eps});
+  if (isOnDiscreteSurface(face)) return classifyPointOnDiscreteFace(face, point, t);
   BRepClass_FaceClassifier classifier(face, point, t, Standard_False, 0.1);
   const TopAbs_State state = classifier.State();
   if ((state == TopAbs_IN || state == TopAbs_ON) && distancePointToFace(face, point) > t) return TopAbs_OUT;

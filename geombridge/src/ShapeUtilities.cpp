@@ -1,5 +1,7 @@
 #include "geombridge/ShapeUtilities.h"
 
+#include "geombridge/DiscreteFaceQueries.h"
+#include "geombridge/DiscreteSurfaceFace.h"
 #include "geombridge/ObjectServices.h"
 #include "geombridge/ShapeClassification.h"
 #include "geombridge/Tolerances.h"
@@ -50,6 +52,9 @@ TopoDS_Shape removeOpenShells(const TopoDS_Shape& shape) {
 TopAbs_State classifyPointInShape(const TopoDS_Shape& shape, const gp_Pnt& point) {
   switch (shape.ShapeType()) {
     case TopAbs_SOLID: {
+      // The kernel's classifier cannot evaluate discrete surfaces: rays against the faces' triangles.
+      if (hasDiscreteFaces(shape))
+        return classifyPointInTriangulatedSolid(removeOpenShells(shape), point, tolerance::Linear3D);
       BRepClass3d_SolidClassifier classifier(removeOpenShells(shape), point, tolerance::Linear3D);
       return classifier.State();
     }
@@ -79,6 +84,7 @@ TopAbs_State classifyPointInShape(const TopoDS_Shape& shape, const gp_Pnt& point
 
 TopAbs_State classifyPointInFace(const TopoDS_Face& face, const gp_Pnt& point) {
   const double tolerance = BRep_Tool::Tolerance(face);
+  if (isOnDiscreteSurface(face)) return classifyPointOnDiscreteFace(face, point, tolerance);
   BRepClass_FaceClassifier classifier(face, point, tolerance, Standard_False, 0.1);
   const TopAbs_State state = classifier.State();
   if (state == TopAbs_OUT || state == TopAbs_UNKNOWN) return state;

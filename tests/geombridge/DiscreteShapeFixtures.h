@@ -18,11 +18,33 @@
 #include <gp_Pnt.hxx>
 #include <gp_Vec.hxx>
 
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <vector>
 
 namespace qvx::test {
+
+// A gently bumpy height field over [0, n] x [0, n]: the grid nodes carry it, the triangles between
+// them are flat.
+inline double bumpyHeight(double x, double y) { return 0.4 * std::sin(0.9 * x) * std::cos(0.7 * y) + 0.05 * x; }
+
+// A grid sheet of n x n unit cells with heights height(x, y) as a discrete face whose (u, v) are
+// the plan coordinates.
+inline TopoDS_Face discreteHeightField(std::size_t n, const std::function<double(double, double)>& height) {
+  const TriangleSoup grid = makeGridSheet(n, n, height);
+  return TopoDS::Face(makeDiscreteSurfaceFace(planParameters(grid), trianglesOf(grid)));
+}
+
+// The height of the grid sheet's triangles above the plan point (x, y): cell (i, j) is split along
+// its diagonal from (i, j) to (i + 1, j + 1).
+inline double gridTriangleHeight(double x, double y, const std::function<double(double, double)>& height) {
+  const double i = std::floor(x), j = std::floor(y);
+  const double fx = x - i, fy = y - j;
+  const double h00 = height(i, j), h10 = height(i + 1, j), h01 = height(i, j + 1), h11 = height(i + 1, j + 1);
+  if (fx >= fy) return h00 + fx * (h10 - h00) + fy * (h11 - h10);
+  return h00 + fy * (h01 - h00) + fx * (h11 - h01);
+}
 
 // A flat square [0, n] x [0, n] at height z, triangulated on the unit grid, as a discrete face.
 inline TopoDS_Face makeDiscreteSquare(std::size_t n, double z) {

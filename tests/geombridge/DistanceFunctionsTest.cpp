@@ -1,3 +1,4 @@
+#include "DiscreteShapeFixtures.h"
 #include "GeomBridgeTestSupport.h"
 
 #include "geombridge/DistanceFunctions.h"
@@ -6,13 +7,15 @@
 #include "geombridge/ShapeUtils.h"
 
 #include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
-#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRep_Builder.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
 #include <gp_Lin.hxx>
 
 #include <gtest/gtest.h>
@@ -51,6 +54,38 @@ TEST(DistanceFunctions, LineCrossingsOfFaces) {
   EXPECT_TRUE(hit.IsEqual(gp_Pnt(1, 0, 1), 1e-9));
 }
 
+// A discrete face folded like a roof is crossed twice by a horizontal line: the crossing nearer to
+// the point wins, with the face's (u, v) there; a bounded edge stops short of the second crossing.
+TEST(DistanceFunctions, LineCrossingsOfDiscreteFaces) {
+  const auto roof = [](double x, double) { return 2.0 - std::abs(x - 3.0); };
+  const TopoDS_Face face = discreteHeightField(6, roof);
+  double u = 0, v = 0;
+  gp_Pnt hit;
+  const gp_Pnt from(-1, 2.5, 1.5);
+  ASSERT_TRUE(rayFaceHit(from, lineEdge(from, gp_Dir(1, 0, 0)), face, u, v, hit));
+  EXPECT_TRUE(hit.IsEqual(gp_Pnt(2.5, 2.5, 1.5), 1e-9));
+  EXPECT_NEAR(u, 2.5, 1e-9);
+  EXPECT_NEAR(v, 2.5, 1e-9);
+  const gp_Pnt behind(9, 2.5, 1.5);
+  ASSERT_TRUE(rayFaceHit(behind, lineEdge(behind, gp_Dir(1, 0, 0)), face, u, v, hit));
+  EXPECT_TRUE(hit.IsEqual(gp_Pnt(3.5, 2.5, 1.5), 1e-9));
+  const TopoDS_Edge shortEdge = BRepBuilderAPI_MakeEdge(gp_Pnt(3, 2.5, 1.5), gp_Pnt(9, 2.5, 1.5)).Edge();
+  ASSERT_TRUE(rayFaceHit(from, shortEdge, face, u, v, hit));
+  EXPECT_TRUE(hit.IsEqual(gp_Pnt(3.5, 2.5, 1.5), 1e-9)) << "only the crossing on the edge";
+  EXPECT_FALSE(rayFaceHit(from, lineEdge(gp_Pnt(0, 2.5, 2.5), gp_Dir(1, 0, 0)), face, u, v, hit)) << "above the ridge";
+  EXPECT_FALSE(rayFaceHit(from, lineEdge(gp_Pnt(0, 7, 1.5), gp_Dir(1, 0, 0)), face, u, v, hit)) << "beside the face";
+
+  // The distance from a point to a shape with a discrete face and a free edge: the nearer one.
+  BRep_Builder builder;
+  TopoDS_Compound both;
+  builder.MakeCompound(both);
+  builder.Add(both, face);
+  builder.Add(both, BRepBuilderAPI_MakeEdge(gp_Pnt(0, 10, 0), gp_Pnt(6, 10, 0)).Edge());
+  EXPECT_NEAR(distanceToShapeFromPoint(both, gp_Pnt(3, 2, 4)), 2.0, 1e-9);
+  EXPECT_NEAR(distanceToShapeFromPoint(both, gp_Pnt(3, 11, 0)), 1.0, 1e-9);
+  EXPECT_NEAR(distanceToShapeFromPoint(face, gp_Pnt(-2, 3, 0.5)), 2.5, 1e-9) << "to the border at (0, 3, -1)";
+}
+
 TEST(DistanceFunctions, LineNearestToEdges) {
   const TopoDS_Edge edge = ShapeUtils::createEdge(gp_Pnt(0, 0, 0), gp_Pnt(4, 0, 0));
   Extrema_POnCurv nearest;
@@ -77,6 +112,19 @@ TEST(DistanceFunctions, ShapeDistances) {
   EXPECT_FALSE(shapeDistance(TopoDS_Shape(), box, result));
   EXPECT_EQ(result.distance, 2e100);
   EXPECT_EQ(distanceToShapeFromPoint(box, gp_Pnt(1, 0.3, 0.2)), 0.0) << "a point on the shape";
+
+  // A discrete face is measured on its triangles and is itself the support.
+  const TopoDS_Face bumpy = discreteHeightField(4, bumpyHeight);
+  const double z = gridTriangleHeight(2.4, 1.3, bumpyHeight);
+  ASSERT_TRUE(shapeDistance(BRepBuilderAPI_MakeVertex(gp_Pnt(2.4, 1.3, z + 1e-3)).Vertex(), bumpy, result));
+  EXPECT_NEAR(result.distance, distanceToShapeFromPoint(bumpy, gp_Pnt(2.4, 1.3, z + 1e-3)), 1e-9);
+  EXPECT_LT(result.distance, 1e-3);
+  EXPECT_TRUE(result.supportOnShape2.IsSame(bumpy));
+  EXPECT_EQ(result.supportType2, BRepExtrema_IsInFace);
+  ASSERT_TRUE(shapeDistance(bumpy, BRepBuilderAPI_MakeEdge(gp_Pnt(-1, -1, 5), gp_Pnt(5, 5, 5)).Edge(), result));
+  EXPECT_TRUE(result.supportOnShape1.IsSame(bumpy));
+  EXPECT_NEAR(result.pointOnShape2.Z(), 5.0, 1e-9);
+  EXPECT_NEAR(result.distance, distanceToShapeFromPoint(bumpy, result.pointOnShape2), 1e-7);
 }
 
 TEST(DistanceFunctions, PointToSegmentAndTriangle) {

@@ -1,3 +1,4 @@
+#include "DiscreteShapeFixtures.h"
 #include "GeomBridgeTestSupport.h"
 
 #include "geombridge/NearestPoints.h"
@@ -90,6 +91,31 @@ TEST(NearestPoints, OnlyTheNearestFacesAreProjected) {
 }
 
 // The mesh distance places the triangulation where the face's location puts it.
+// The nearest point of a bumpy discrete face is found on its triangles, with the plan position as
+// its (u, v), with and without a classifier cache.
+TEST(NearestPoints, DiscreteFacesAreSearchedOnTheirTriangles) {
+  const TopoDS_Face face = discreteHeightField(8, bumpyHeight);
+  ClassifierCache cache;
+  for (ClassifierCache* used : {static_cast<ClassifierCache*>(nullptr), &cache}) {
+    const double z = gridTriangleHeight(3.3, 5.1, bumpyHeight);
+    NearestPoint found;
+    ASSERT_TRUE(nearestFacePoint(face, gp_Pnt(3.3, 5.1, z), found, used));
+    EXPECT_TRUE(found.shape.IsSame(face));
+    EXPECT_LT(found.point.Distance(gp_Pnt(3.3, 5.1, z)), 1e-9);
+    EXPECT_NEAR(found.u, 3.3, 1e-9);
+    EXPECT_NEAR(found.v, 5.1, 1e-9);
+    // Beyond the border the nearest face point lies on it.
+    ASSERT_TRUE(nearestFacePoint(face, gp_Pnt(9.5, 4.0, bumpyHeight(8, 4)), found, used));
+    EXPECT_NEAR(found.point.X(), 8.0, 1e-9);
+    EXPECT_NEAR(found.u, 8.0, 1e-9);
+  }
+  EXPECT_EQ(cache.size(), 1u);
+  SurfaceProjection projection;
+  ASSERT_TRUE(projectPointOnFace(gp_Pnt(1.25, 0.5, 3.0), face, projection, nullptr));
+  EXPECT_NEAR(projection.point.Distance(gp_Pnt(1.25, 0.5, 3.0)), distanceToFaceMesh(face, gp_Pnt(1.25, 0.5, 3.0)),
+              1e-9);
+}
+
 TEST(NearestPoints, MeshDistanceOfAMovedFace) {
   const TopoDS_Face square = horizontalRectangle(0, 1, 0, 1, 0);
   EXPECT_NEAR(distanceToFaceMesh(square, gp_Pnt(0.5, 0.5, 2)), 2.0, 1e-12);
@@ -133,6 +159,14 @@ TEST(Snapper, RaysMeetFacesEdgesAndCorners) {
   EXPECT_TRUE(hit.point.IsEqual(gp_Pnt(1, 0, 0), 1e-9));
   EXPECT_EQ(hit.shape.ShapeType(), TopAbs_EDGE);
   EXPECT_FALSE(snapper.intersectRay(TopoDS_Shape(), gp_Pnt(), gp_Dir(0, 0, 1), hit));
+
+  // A bumpy discrete face is met on its triangles, with its (u, v) there.
+  const TopoDS_Face bumpy = discreteHeightField(6, bumpyHeight);
+  ASSERT_TRUE(snapper.intersectRay(bumpy, gp_Pnt(2.6, 3.3, 5), gp_Dir(0, 0, -1), hit));
+  EXPECT_TRUE(hit.point.IsEqual(gp_Pnt(2.6, 3.3, gridTriangleHeight(2.6, 3.3, bumpyHeight)), 1e-9));
+  EXPECT_TRUE(hit.shape.IsSame(bumpy));
+  EXPECT_NEAR(hit.u, 2.6, 1e-9);
+  EXPECT_NEAR(hit.v, 3.3, 1e-9);
 }
 
 }  // namespace nearest_points_test

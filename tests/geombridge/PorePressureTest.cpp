@@ -1,3 +1,4 @@
+#include "DiscreteShapeFixtures.h"
 #include "GeomBridgeFixtures.h"
 #include "GeomBridgeTestSupport.h"
 
@@ -71,6 +72,25 @@ TEST(PorePressure, GeneralSurfacesAnswerTheirLowestCrossing) {
   EXPECT_EQ(levels->getSecondWaterLevel(std::nan(""), 50, 0), 0.0);
 }
 
+// A phreatic surface imported as triangles: its level is the height of its own triangles.
+TEST(PorePressure, DiscreteSurfacesGiveTheHeightOfTheirTriangles) {
+  auto levels = calculator();
+  auto bumpy = shapeObject(discreteHeightField(10, bumpyHeight));
+  ASSERT_TRUE(levels->setFirstWaterLevel(bumpy.get()));
+  for (const auto& [x, y] : {std::pair{0.3, 0.2}, std::pair{5.5, 7.25}, std::pair{9.9, 9.95}, std::pair{4.0, 4.0}})
+    EXPECT_NEAR(levels->getFirstWaterLevel(x, y, -50), gridTriangleHeight(x, y, bumpyHeight), 1e-9) << x << " " << y;
+  EXPECT_EQ(levels->getFirstWaterLevel(10.5, 5, 0), 0.0) << "outside the plan extent";
+
+  // Beside an ordinary face, the lower of the two crossings.
+  auto mixed = surfaceOf(
+      {discreteHeightField(4, [](double x, double) { return 1.0 + 0.5 * x; }), horizontalRectangle(2, 6, 0, 4, 1.5)});
+  ASSERT_TRUE(levels->setSecondWaterLevel(mixed.get()));
+  EXPECT_NEAR(levels->getSecondWaterLevel(0.5, 1, 0), 1.25, 1e-9);
+  EXPECT_NEAR(levels->getSecondWaterLevel(3.5, 1, 0), 1.5, 1e-9);
+  EXPECT_NEAR(levels->getSecondWaterLevel(5.5, 1, 0), 1.5, 1e-9);
+  EXPECT_NEAR(levels->getSecondWaterLevel(1.5, 1, 0), 1.75, 1e-9);
+}
+
 TEST(PorePressure, LevelsNotSetOrRefusedAnswerZero) {
   auto levels = calculator();
   EXPECT_EQ(levels->getFirstWaterLevel(1, 2, 3), 0.0);
@@ -131,6 +151,19 @@ TEST(PorePressure, ThreadsGetTheSameAnswers) {
     });
   for (std::thread& thread : threads) thread.join();
   for (int t = 0; t < 4; ++t) EXPECT_EQ(answers[t], expected) << "thread " << t;
+
+  // A discrete level is read by all threads at once, without a lock.
+  auto sheet = shapeObject(discreteHeightField(20, bumpyHeight));
+  ASSERT_TRUE(levels->setSecondWaterLevel(sheet.get()));
+  for (int i = 0; i < n; ++i) expected[i] = gridTriangleHeight(0.049 * i, 19.9 - 0.04 * i, bumpyHeight);
+  threads.clear();
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < n; ++i) answers[t][i] = levels->getSecondWaterLevel(0.049 * i, 19.9 - 0.04 * i, 0);
+    });
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 0; t < 4; ++t)
+    for (int i = 0; i < n; ++i) ASSERT_NEAR(answers[t][i], expected[i], 1e-9) << "thread " << t << " query " << i;
 }
 
 }  // namespace pore_pressure_test

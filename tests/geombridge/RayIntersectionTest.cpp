@@ -1,3 +1,4 @@
+#include "DiscreteShapeFixtures.h"
 #include "GeomBridgeTestSupport.h"
 
 #include "geombridge/Factories.h"
@@ -7,6 +8,8 @@
 #include "geombridge/WObjectContainer.h"
 
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRep_Builder.hxx>
+#include <TopoDS_Compound.hxx>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +51,33 @@ TEST(FastRayIntersectorTool, RaysAndLinesThroughAVolume) {
   double x, y, z;
   EXPECT_EQ(occMessage([&] { tool->intersectRay(box.get(), 1, 1, 1, 0, 0, 0, x, y, z); }),
             "gp_Dir() - input vector has zero norm");
+}
+
+// A bumpy discrete sheet above a box: rays meet the sheet on its own triangles, the box as before,
+// and the nearer of the two wins.
+TEST(FastRayIntersectorTool, DiscreteFacesAreMetOnTheirTriangles) {
+  BRep_Builder builder;
+  TopoDS_Compound both;
+  builder.MakeCompound(both);
+  builder.Add(both, discreteHeightField(6, bumpyHeight));
+  builder.Add(both, BRepPrimAPI_MakeBox(gp_Pnt(1, 1, -4), 2, 2, 2).Shape());
+  std::unique_ptr<FastRayIntersectorTool_Export> tool(CreateFastRayIntersectorTool());
+  auto object = shapeObject(both);
+  const gp_Dir down(0, 0, -1);
+  const Hit sheet = ray(*tool, object.get(), gp_Pnt(2.3, 1.6, 5), down, false);
+  ASSERT_TRUE(sheet.found);
+  EXPECT_TRUE(sheet.point.IsEqual(gp_Pnt(2.3, 1.6, gridTriangleHeight(2.3, 1.6, bumpyHeight)), 1e-9));
+  const Hit boxTop = ray(*tool, object.get(), gp_Pnt(2.3, 1.6, -1), down, false);
+  ASSERT_TRUE(boxTop.found);
+  EXPECT_TRUE(boxTop.point.IsEqual(gp_Pnt(2.3, 1.6, -2), 1e-9));
+  // From below the box, the whole line meets the box bottom first; upwards the ray meets the sheet.
+  const Hit line = ray(*tool, object.get(), gp_Pnt(2.3, 1.6, 9), gp_Dir(0, 0, 1), true);
+  ASSERT_TRUE(line.found);
+  EXPECT_TRUE(line.point.IsEqual(gp_Pnt(2.3, 1.6, -4), 1e-9));
+  const Hit up = ray(*tool, object.get(), gp_Pnt(4.5, 5.5, -1), gp_Dir(0, 0, 1), false);
+  ASSERT_TRUE(up.found);
+  EXPECT_TRUE(up.point.IsEqual(gp_Pnt(4.5, 5.5, gridTriangleHeight(4.5, 5.5, bumpyHeight)), 1e-9));
+  EXPECT_FALSE(ray(*tool, object.get(), gp_Pnt(6.5, 5.5, -1), gp_Dir(0, 0, 1), false).found);
 }
 
 // A changed object is intersected afresh; a freed object is forgotten, however it is freed.

@@ -1,3 +1,4 @@
+#include "DiscreteShapeFixtures.h"
 #include "GeomBridgeFixtures.h"
 #include "GeomBridgeTestSupport.h"
 
@@ -63,6 +64,19 @@ TEST(RealTimeSnapper, FaceCrossingUnlessAVertexOrEdgeLiesNearTheViewLine) {
   EXPECT_NEAR(found.depth, 5.0, 1e-9);
 }
 
+TEST(RealTimeSnapper, DiscreteFacesAreCrossedOnTheirTriangles) {
+  HeldShape sheet(discreteHeightField(6, bumpyHeight));
+  WRealTimeSnapper snapper;
+  const gp_Dir slant(0.1, 0.05, -1);
+  const gp_Pnt target(2.6, 3.3, gridTriangleHeight(2.6, 3.3, bumpyHeight));
+  const gp_Pnt eye = target.Translated(-6.0 * gp_Vec(slant));
+  snapper.setView(eye.X(), eye.Y(), eye.Z(), slant.X(), slant.Y(), slant.Z(), 0.01, 0.01, 1.0);
+  const Snap found = snapOf(snapper, &sheet);
+  EXPECT_EQ(found.code, snap_code::Face);
+  EXPECT_TRUE(found.point.IsEqual(target, 1e-9));
+  EXPECT_NEAR(found.depth, eye.Distance(target), 1e-9);
+}
+
 TEST(RealTimeSnapper, WiresAndMissingObjects) {
   WRealTimeSnapper snapper;
   double depth = 0, x = 7, y = 7, z = 7;
@@ -117,6 +131,17 @@ TEST(RealTimeSnapper, BoxEdgesCrossingFaces) {
   EXPECT_TRUE(crossings->isEmpty());
   EXPECT_EQ(snapper.findBoxEdgeCrossings(nullptr, 0, 0, 0, 1, 1, 1), nullptr);
   EXPECT_THROW(snapper.findBoxEdgeCrossings(&cube, 0, 0, 0, 1, 1, 0), Standard_Failure) << "a flat box";
+
+  // The four vertical box edges cross a bumpy discrete face at the height of its triangles.
+  HeldShape sheet(discreteHeightField(6, bumpyHeight));
+  crossings.reset(snapper.findBoxEdgeCrossings(&sheet, 1.3, 2.2, -3, 4.1, 3.7, 3));
+  ASSERT_NE(crossings, nullptr);
+  ASSERT_EQ(crossings->size(), 4u);
+  for (std::uint64_t i = 0; i < crossings->size(); ++i) {
+    const auto& point = dynamic_cast<const WAPoint&>(*crossings->get(i));
+    EXPECT_NEAR(point.getZ(), gridTriangleHeight(point.getX(), point.getY(), bumpyHeight), 1e-9);
+  }
+  crossings->deleteAll();
 }
 
 }  // namespace real_time_snapper_test

@@ -1,3 +1,4 @@
+#include "DiscreteShapeFixtures.h"
 #include "GeomBridgeTestSupport.h"
 
 #include "geombridge/ObjectServices.h"
@@ -147,6 +148,31 @@ TEST(FaceQueries, DistanceProjectionAndClassification) {
   EXPECT_EQ(classifyPointOnFace(square, gp_Pnt(1 + 3e-8, 1 + 3e-8, 0), 1e-12), TopAbs_ON);
 }
 
+// On a bumpy discrete face the distance, projection and point state come from its own triangles.
+TEST(FaceQueries, DiscreteFacesAnswerOnTheirTriangles) {
+  const TopoDS_Face face = discreteHeightField(6, bumpyHeight);
+  const double z = gridTriangleHeight(2.3, 4.6, bumpyHeight);
+  EXPECT_NEAR(distancePointToFace(face, gp_Pnt(-2, 3, bumpyHeight(0, 3))), 2.0, 1e-9);
+  double u = 0, v = 0;
+  ASSERT_TRUE(projectPointOnFace(gp_Pnt(2.3, 4.6, z + 1e-8), face, u, v, 1e-7));
+  EXPECT_NEAR(u, 2.3, 1e-6);
+  EXPECT_NEAR(v, 4.6, 1e-6);
+  EXPECT_FALSE(projectPointOnFace(gp_Pnt(2.3, 4.6, z + 0.5), face, u, v, 0.1));
+  struct Case {
+    gp_Pnt point;
+    TopAbs_State state;
+  };
+  const Case cases[] = {{gp_Pnt(2.3, 4.6, z), TopAbs_IN},
+                        {gp_Pnt(2.3, 4.6, z + 1e-3), TopAbs_OUT},
+                        {gp_Pnt(0, 2.5, gridTriangleHeight(0, 2.5, bumpyHeight)), TopAbs_ON},
+                        {gp_Pnt(6, 6, bumpyHeight(6, 6)), TopAbs_ON},
+                        {gp_Pnt(7, 2, 0), TopAbs_OUT}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(classifyPointOnFace(face, c.point, 0), c.state) << c.point.X() << " " << c.point.Y();
+    EXPECT_EQ(classifyPointInShape(face, c.point), c.state) << c.point.X() << " " << c.point.Y();
+  }
+}
+
 TEST(CopyShapeWithTriangulation, CopyKeepsTheTriangulationButNotTheShape) {
   const TopoDS_Shape box = BRepPrimAPI_MakeBox(1, 1, 1).Shape();
   ASSERT_TRUE(ensureTriangulation(box, false, 0.1, 0.5));
@@ -173,6 +199,18 @@ TEST(ClassifyPointInShape, SolidsFacesWiresEdgesAndVertices) {
   EXPECT_EQ(classifyPointInShape(square, gp_Pnt(0.5, 0.5, 1e-3)), TopAbs_OUT);  // the projection overrules
   EXPECT_EQ(classifyPointInShape(BRepBuilderAPI_MakeVertex(gp_Pnt(0, 0, 0)).Vertex(), gp_Pnt(0, 0, 0)), TopAbs_ON);
   EXPECT_EQ(classifyPointInShape(compoundOf({box}), gp_Pnt(1, 1, 1)), TopAbs_UNKNOWN);
+}
+
+// A solid bounded by discrete faces is classified by rays against their triangles.
+TEST(ClassifyPointInShape, SolidOfDiscreteFaces) {
+  const TopoDS_Shape cube = makeDiscreteCube();
+  ASSERT_FALSE(cube.IsNull());
+  ASSERT_EQ(cube.ShapeType(), TopAbs_SOLID);
+  EXPECT_EQ(classifyPointInShape(cube, gp_Pnt(1, 1, 1)), TopAbs_IN);
+  EXPECT_EQ(classifyPointInShape(cube, gp_Pnt(1.9, 0.1, 0.5)), TopAbs_IN);
+  EXPECT_EQ(classifyPointInShape(cube, gp_Pnt(1, 1, 2.5)), TopAbs_OUT);
+  EXPECT_EQ(classifyPointInShape(cube, gp_Pnt(-0.1, 1, 1)), TopAbs_OUT);
+  EXPECT_EQ(classifyPointInShape(cube, gp_Pnt(2, 1.5, 0.5)), TopAbs_ON);
 }
 
 TEST(OrderedEdges, ConnectionOrderAndEndVertices) {

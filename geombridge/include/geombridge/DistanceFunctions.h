@@ -33,7 +33,8 @@ struct GEOMBRIDGE_API ShapeDistanceResult {
 
 // Where the line edge crosses the face (distance at most 1e-7), the crossing nearest to the point
 // first; (u, v) on the face and the face point. False for a null edge or face, a line parallel to
-// the face or no crossing.
+// the face or no crossing. A face on a discrete surface is crossed on its own triangles (the edge
+// must then be straight).
 GEOMBRIDGE_API bool rayFaceHit(const gp_Pnt& point, const TopoDS_Edge& lineEdge, const TopoDS_Face& face, double& u,
                                double& v, gp_Pnt& hit);
 
@@ -46,7 +47,10 @@ GEOMBRIDGE_API bool lineEdgeNearest(const gp_Pnt& point, const TopoDS_Edge& line
 
 // The minimum distance between the shapes, measured between the two points of each solution of
 // Open CASCADE's shape distance (the strictly smallest wins), with the supports of that solution.
-// False, and distance 2e100, for a null shape or when no solution is found.
+// False, and distance 2e100, for a null shape or when no solution is found. Faces on discrete
+// surfaces are measured on planar faces on their own triangles; a support found on one of those
+// is reported as the discrete face itself, in its inside. (A solid with such faces is measured by
+// its faces alone: a point inside it is not at distance 0.)
 GEOMBRIDGE_API bool shapeDistance(const TopoDS_Shape& shape1, const TopoDS_Shape& shape2,
                                   ShapeDistanceResult& result);
 

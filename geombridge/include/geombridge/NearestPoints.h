@@ -36,13 +36,20 @@ struct GEOMBRIDGE_API NearestPoint {
   double v = 0.0;
 };
 
+class DiscreteFaceQuery;
+
 // Face-wise 2D point classifiers, one per face (the same face with another orientation shares
-// it), each built on first use with the face's own tolerance. Classifiers stay valid only while
-// their faces are unchanged.
+// it), each built on first use with the face's own tolerance; for faces on discrete surfaces the
+// triangle queries instead. Both stay valid only while their faces are unchanged.
 class GEOMBRIDGE_API ClassifierCache {
 public:
+  ClassifierCache();
+  ClassifierCache(const ClassifierCache&) = delete;
+  ClassifierCache& operator=(const ClassifierCache&) = delete;
+  ~ClassifierCache();
   IntTools_FClass2d& classifierOf(const TopoDS_Face& face);
-  std::size_t size() const { return FClassifiers.size(); }
+  const DiscreteFaceQuery& discreteQueryOf(const TopoDS_Face& face);
+  std::size_t size() const { return FClassifiers.size() + discreteQueries.size(); }
 
 private:
   struct Hash {
@@ -52,6 +59,7 @@ private:
     bool operator()(const TopoDS_Shape& a, const TopoDS_Shape& b) const { return a.IsSame(b); }
   };
   std::unordered_map<TopoDS_Shape, std::unique_ptr<IntTools_FClass2d>, Hash, Same> FClassifiers;
+  std::unordered_map<TopoDS_Shape, std::unique_ptr<DiscreteFaceQuery>, Hash, Same> discreteQueries;
 };
 
 struct GEOMBRIDGE_API SurfaceProjection {
@@ -89,7 +97,8 @@ GEOMBRIDGE_API double distanceToFaceMesh(const TopoDS_Face& face, const gp_Pnt& 
 GEOMBRIDGE_API bool projectPointOnSurface(const gp_Pnt& point, const Handle(Geom_Surface)& surface,
                                           SurfaceProjection& projection);
 // The projection onto the face's surface when it lies inside the face or on its boundary (by the
-// given classifier, or one made for the call when it is null).
+// given classifier, or one made for the call when it is null). On a face on a discrete surface the
+// nearest point of the face's own triangles (the classifier plays no part).
 GEOMBRIDGE_API bool projectPointOnFace(const gp_Pnt& point, const TopoDS_Face& face, SurfaceProjection& projection,
                                        const IntTools_FClass2d* classifier);
 

@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 
 class IntCurvesFace_ShapeIntersector;
 
@@ -31,6 +32,8 @@ public:
   virtual ~LevelCalculator();
   virtual double levelAt(double x, double y, double z) const = 0;
 };
+
+class TriangleTree;
 
 class GEOMBRIDGE_API HorizontalCalculator : public LevelCalculator {
 public:
@@ -60,7 +63,8 @@ private:
 // index of the faces' triangulations with Newton's method on the surfaces answers most queries
 // without locking; where it cannot be sure (near face boundaries, on steep faces), Open CASCADE's
 // face intersector loaded with the whole shape answers, one query at a time because it keeps
-// per-search state.
+// per-search state. Faces on discrete surfaces are met on their own triangles instead (a box
+// tree that several threads may read at once), and the lower of the two answers counts.
 class GEOMBRIDGE_API GeneralSurfaceCalculator : public LevelCalculator {
 public:
   explicit GeneralSurfaceCalculator(const TopoDS_Shape& shape);
@@ -70,8 +74,14 @@ public:
   double intersectorLevelAt(double x, double y, double z) const;
 
 private:
-  std::unique_ptr<LowestCrossingFinder> finder;
-  std::unique_ptr<IntCurvesFace_ShapeIntersector> intersector;
+  // The lowest crossing with the faces on discrete surfaces; none without one.
+  std::optional<double> discreteLevelAt(double x, double y) const;
+  // The lowest crossing with the other faces by the plan-view index and the face intersector.
+  std::optional<double> otherLevelAt(double x, double y, double z) const;
+
+  std::unique_ptr<LowestCrossingFinder> finder;                 // null without other faces
+  std::unique_ptr<IntCurvesFace_ShapeIntersector> intersector;  // null without other faces
+  std::unique_ptr<TriangleTree> discreteFaces;                  // null without discrete faces
   mutable std::mutex mutex;
 };
 

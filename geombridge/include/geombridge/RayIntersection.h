@@ -21,7 +21,10 @@ class IntCurvesFace_ShapeIntersector;
 
 namespace qvx {
 
-// Open CASCADE's face intersector loaded with one shape (tolerance 0).
+class TriangleTree;
+
+// Open CASCADE's face intersector loaded with the faces of one shape (tolerance 0); faces on
+// discrete surfaces are met on their own triangles instead.
 class GEOMBRIDGE_API FastRayIntersector {
 public:
   explicit FastRayIntersector(const TopoDS_Shape& shape);
@@ -36,7 +39,8 @@ public:
 private:
   bool nearest(const gp_Pnt& origin, const gp_Dir& direction, double first, gp_Pnt& hit);
 
-  std::unique_ptr<IntCurvesFace_ShapeIntersector> intersector;
+  std::unique_ptr<IntCurvesFace_ShapeIntersector> intersector;  // null without other faces
+  std::unique_ptr<TriangleTree> discreteFaces;                  // null without discrete faces
 };
 
 class GEOMBRIDGE_API FastRayIntersectorTool_Export {
