@@ -146,9 +146,10 @@ std::optional<TopoDS_Shape> makeSolidFromFaceList(const std::vector<TopoDS_Shape
   for (const TopoDS_Shape& face : faces) builder.Add(shell, face);
   BRepBuilderAPI_MakeSolid maker(shell);
   if (!maker.IsDone()) return std::nullopt;
+  // The healing turns a solid whose shell does not close back into a shell; that shell is the
+  // result all the same, so the caller can deliver it with its failure message.
   const TopoDS_Shape solid = makeSolidFromShells(maker.Shape());
-  // The healing turns a solid whose shell does not close back into a shell: no volume.
-  if (solid.IsNull() || !TopExp_Explorer(solid, TopAbs_SOLID).More()) return std::nullopt;
+  if (solid.IsNull()) return std::nullopt;
   // The healing may rebuild faces without the triangles that carry their area and volume; a face
   // on a discrete surface gets its own triangles again.
   for (TopExp_Explorer explorer(solid, TopAbs_FACE); explorer.More(); explorer.Next()) {

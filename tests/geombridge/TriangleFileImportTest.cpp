@@ -140,7 +140,7 @@ TEST(TriangleFileImport, ObjRegionsBecomeFacesAndTaggedSidesOfACubeItsVolume) {
   EXPECT_NE(run.log.find("Import OK for volume #1"), std::string::npos);
 }
 
-TEST(TriangleFileImport, ObjVolumeThatDoesNotCloseIsReportedAndLeftOut) {
+TEST(TriangleFileImport, ObjVolumeThatDoesNotCloseIsReportedAndDeliveredAsItIs) {
   // The cube without its top: five sides tagged with the volume.
   TriangleSoup box = UnitCube;
   box.triangles.erase(box.triangles.begin() + 2, box.triangles.begin() + 4);
@@ -148,8 +148,10 @@ TEST(TriangleFileImport, ObjVolumeThatDoesNotCloseIsReportedAndLeftOut) {
   for (std::size_t s = 0; s < 5; ++s) sides.emplace_back(2 * s, "_surface:side" + std::to_string(s) + " _volume:box");
   const FileRun run = importFile(CreateWImporterOBJ, "box.obj", objText(box, sides));
   ASSERT_TRUE(run.imported) << run.log;
-  EXPECT_EQ(run.objects.size(), 5u) << run.log;
+  // The five faces, then the open box: delivered, but as an open surface, not a volume.
+  ASSERT_EQ(run.objects.size(), 6u) << run.log;
   for (const auto& object : run.objects) EXPECT_EQ(object->getShapeKind(), shape_kind::OpenSurface);
+  EXPECT_EQ(collectSubShapes(heldShape(run.objects.back().get()), TopAbs_FACE).size(), 5u);
   EXPECT_NE(run.log.find("Building a volume from surfaces failed for volume #1"), std::string::npos) << run.log;
 }
 

@@ -88,12 +88,16 @@ TEST(VolumeFromSurfaces, RecordsWithoutPreparedSurfaceOrParametersArePassedOver)
   EXPECT_NEAR(shapeObject(*volume)->getVolume(), enclosedVolume({&upper, &lower}), 1e-9);
 }
 
-TEST(VolumeFromSurfaces, GroupsThatDoNotCloseGiveNoResult) {
+TEST(VolumeFromSurfaces, GroupsThatDoNotCloseGiveNoSolid) {
   const SurfaceRecord upper = pillowSheet(true);
   const SurfaceRecord unprepared;
   EXPECT_FALSE(buildVolumeFromSurfaces({}).has_value());
   EXPECT_FALSE(buildVolumeFromSurfaces({&unprepared}).has_value());
-  EXPECT_FALSE(buildVolumeFromSurfaces({&upper}).has_value());
+  // An open group comes back as what it is, a shell, for the caller to report.
+  const std::optional<TopoDS_Shape> open = buildVolumeFromSurfaces({&upper});
+  ASSERT_TRUE(open.has_value());
+  EXPECT_FALSE(TopExp_Explorer(*open, TopAbs_SOLID).More());
+  EXPECT_EQ(countOf(*open, TopAbs_FACE), 1);
 }
 
 }  // namespace qvx::test
