@@ -1,6 +1,5 @@
 #include "geombridge/Combiner.h"
 
-#include "geombridge/DiscreteFuseAdapter.h"
 #include "geombridge/FaceMerging.h"
 #include "geombridge/Intersector.h"
 #include "geombridge/ObjectCompare.h"
@@ -9,7 +8,6 @@
 #include "geombridge/SourcedObject.h"
 #include "geombridge/WObject.h"
 
-#include <BOPAlgo_BOP.hxx>
 #include <BRepLib_MakeSolid.hxx>
 #include <BRep_Builder.hxx>
 #include <TopExp_Explorer.hxx>
@@ -17,7 +15,6 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Shell.hxx>
 
-#include <stdexcept>
 
 namespace qvx {
 
@@ -248,23 +245,9 @@ void WCombiner::joinPairs(const PairJoin& join) {
 
 void WCombiner::fuseVolumes() {
   joinPairs([](const TopoDS_Shape& first, const TopoDS_Shape& second, TopoDS_Shape& fused) {
-    // Faces on discrete surfaces go through the adapter and come back as faces on their surfaces.
-    DiscreteFuseAdapter adapter;
-    try {
-      const ShapeArray prepared = adapter.prepareArguments({first, second});
-      const bool discrete = adapter.hasDiscreteFaces();
-      BOPAlgo_BOP fuse;
-      fuse.AddArgument(discrete ? prepared[0] : first);
-      fuse.AddTool(discrete ? prepared[1] : second);
-      fuse.SetOperation(BOPAlgo_FUSE);
-      fuse.Perform();
-      // A failed fuse leaves no pieces to rebuild.
-      if (discrete && fuse.HasErrors()) return false;
-      fused = discrete ? adapter.restore(fuse) : fuse.Shape();
-    } catch (const std::logic_error&) {
-      // Pieces that cannot be rebuilt on their surface: the pair stays apart.
-      return false;
-    }
+    // Faces on discrete surfaces go through the fuse adapter and come back as faces on their
+    // surfaces; a failed fuse leaves the pair apart.
+    fused = fuseShapeWithTool(first, second);
     return combiner_detail::countSolids(fused) == 1;
   });
 }

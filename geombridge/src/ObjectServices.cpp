@@ -338,4 +338,8 @@ TopoDS_Shape commonShapeWithTool(const TopoDS_Shape& shape, const TopoDS_Shape& 
   return object_services_detail::booleanOperation(shape, tool, BOPAlgo_COMMON);
 }
 
+TopoDS_Shape fuseShapeWithTool(const TopoDS_Shape& shape, const TopoDS_Shape& tool) {
+  return object_services_detail::booleanOperation(shape, tool, BOPAlgo_FUSE);
+}
+
 }  // namespace qvx

@@ -88,5 +88,7 @@ GEOMBRIDGE_API bool performGeneralFuse(BOPAlgo_Builder& builder, const ShapeArra
 GEOMBRIDGE_API TopoDS_Shape cutShapeByTool(const TopoDS_Shape& shape, const TopoDS_Shape& tool);
 // The Boolean common of shape and tool, in the same way.
 GEOMBRIDGE_API TopoDS_Shape commonShapeWithTool(const TopoDS_Shape& shape, const TopoDS_Shape& tool);
+// The Boolean union of shape and tool, in the same way.
+GEOMBRIDGE_API TopoDS_Shape fuseShapeWithTool(const TopoDS_Shape& shape, const TopoDS_Shape& tool);
 
 }  // namespace qvx
