@@ -1,5 +1,7 @@
 #include "geombridge/EdgeOverlap.h"
 
+#include "geombridge/DiscreteFaceQueries.h"
+#include "geombridge/DistanceFunctions.h"
 #include "geombridge/ObjectCompare.h"
 #include "geombridge/Tolerances.h"
 
@@ -39,6 +41,12 @@ bool edgesOverlap(const TopoDS_Edge& first, const TopoDS_Edge& second) {
 double shapeSolutionDistance(const TopoDS_Shape& first, const TopoDS_Shape& second) {
   constexpr double NotFound = NoValue;
   if (first.IsNull() || second.IsNull()) return NotFound;
+  if (hasDiscreteFaces(first) || hasDiscreteFaces(second)) {
+    // Faces on discrete surfaces are measured on their own triangles; the solutions of one
+    // distance lie equally far apart, so the nearest stands for the largest.
+    ShapeDistanceResult measured;
+    return shapeDistance(first, second, measured) ? measured.distance : NotFound;
+  }
   BRepExtrema_DistShapeShape distance(first, second, Extrema_ExtFlag_MINMAX, Extrema_ExtAlgo_Grad);
   if (!distance.IsDone() || distance.NbSolution() < 1) return NotFound;
   double largest = 0.0;

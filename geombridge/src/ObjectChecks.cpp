@@ -1,5 +1,7 @@
 #include "geombridge/ObjectChecks.h"
 
+#include "geombridge/DiscreteFaceQueries.h"
+#include "geombridge/DiscreteSurfaceFace.h"
 #include "geombridge/ObjectServices.h"
 #include "geombridge/ShapeUtilities.h"
 #include "geombridge/SubObjects.h"
@@ -15,6 +17,7 @@
 #include <gp_Lin.hxx>
 
 #include <limits>
+#include <optional>
 
 namespace qvx {
 
@@ -22,11 +25,18 @@ bool WObject::isPointOnFace(const gp_Pnt& point) const {
   const ShapeArray faces = collectSubShapes(shape, TopAbs_FACE);
   if (faces.empty()) return false;
   const TopoDS_Face& face = TopoDS::Face(faces.front());
+  const double allowed = 2.0 * BRep_Tool::Tolerance(face);
+  if (isOnDiscreteSurface(face)) {
+    // The kernel's projection loses its way on the folds of a discrete surface and takes the filler
+    // around the real triangles for surface: the face's own triangles decide.
+    const std::optional<DiscreteFaceNearest> nearest = nearestPointOnFaceTriangles(face, point);
+    return nearest.has_value() && nearest->distance < allowed;
+  }
   Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
   if (surface.IsNull()) return false;
   GeomAPI_ProjectPointOnSurf projection(point, surface, Extrema_ExtAlgo_Grad);
   if (!projection.IsDone() || projection.NbPoints() == 0) return false;
-  return point.Distance(projection.NearestPoint()) < 2.0 * BRep_Tool::Tolerance(face);
+  return point.Distance(projection.NearestPoint()) < allowed;
 }
 
 bool WObject::containsPointOf(const WObject& other) const {

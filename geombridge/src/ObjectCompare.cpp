@@ -1,5 +1,7 @@
 #include "geombridge/ObjectCompare.h"
 
+#include "geombridge/DiscreteFaceQueries.h"
+#include "geombridge/DiscreteSurfaceFace.h"
 #include "geombridge/EdgeOverlap.h"
 #include "geombridge/ObjectServices.h"
 #include "geombridge/ShapeClassification.h"
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace qvx {
 
@@ -178,10 +181,19 @@ int compareFaceOrientation(const TopoDS_Face& a, const TopoDS_Face& b, double to
 
 bool getFaceNormalAtVertex(const TopoDS_Vertex& vertex, const TopoDS_Face& face, gp_Dir& normal) {
   if (face.IsNull() || vertex.IsNull()) return false;
-  Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
-  if (surface.IsNull()) return false;
-  ShapeAnalysis_Surface analysis(surface);
-  const gp_Pnt2d uv = analysis.ValueOfUV(BRep_Tool::Pnt(vertex), object_compare_detail::ProjectionPrecision);
+  gp_Pnt2d uv;
+  if (isOnDiscreteSurface(face)) {
+    // The kernel's projection cannot follow a discrete surface: the (u, v) of the nearest point of
+    // the face's own triangles.
+    const std::optional<DiscreteFaceNearest> nearest = nearestPointOnFaceTriangles(face, BRep_Tool::Pnt(vertex));
+    if (!nearest.has_value()) return false;
+    uv = nearest->uv;
+  } else {
+    Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+    if (surface.IsNull()) return false;
+    ShapeAnalysis_Surface analysis(surface);
+    uv = analysis.ValueOfUV(BRep_Tool::Pnt(vertex), object_compare_detail::ProjectionPrecision);
+  }
   if (!std::isfinite(uv.X()) || !std::isfinite(uv.Y())) return false;
   return getFaceNormalAt(face, uv.X(), uv.Y(), normal);
 }

@@ -1,5 +1,7 @@
 #include "geombridge/ShapeUtils.h"
 
+#include "geombridge/DiscreteFaceQueries.h"
+#include "geombridge/DiscreteSurfaceFace.h"
 #include "geombridge/ObjectCompare.h"
 #include "geombridge/ObjectServices.h"
 #include "geombridge/ShapeClassification.h"
@@ -93,6 +95,22 @@ TopoDS_Shape solidFromHealedChild(const TopoDS_Shape& healed) {
     return maker.Solid();
   }
   return TopoDS_Shape();
+}
+
+// The (u, v) of the point's projection on the face's surface and the point's distance from it;
+// nothing when the projection fails. A face on a discrete surface is projected on its own
+// triangles, which the kernel's projection cannot follow.
+std::optional<std::pair<gp_Pnt2d, double>> projectOnFaceSurface(const TopoDS_Face& face, const gp_Pnt& point) {
+  if (isOnDiscreteSurface(face)) {
+    const std::optional<DiscreteFaceNearest> nearest = nearestPointOnFaceTriangles(face, point);
+    if (!nearest.has_value()) return std::nullopt;
+    return std::pair{nearest->uv, nearest->distance};
+  }
+  Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+  if (surface.IsNull()) return std::nullopt;
+  ShapeAnalysis_Surface analysis(surface);
+  const gp_Pnt2d uv = analysis.ValueOfUV(point, ParameterPrecision);
+  return std::pair{uv, analysis.Gap()};
 }
 
 }  // namespace shape_utils_detail
@@ -276,11 +294,10 @@ bool attachInternalVerticesToFaces(const TopoDS_Shape& shape) {
       if (vertex.IsNull() || face.IsNull()) return false;
       const double tolerance =
           std::max({BRep_Tool::Tolerance(vertex), BRep_Tool::Tolerance(face), shape_utils_detail::LinearTolerance});
-      Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
-      if (surface.IsNull()) return false;
-      ShapeAnalysis_Surface analysis(surface);
-      const gp_Pnt2d uv = analysis.ValueOfUV(BRep_Tool::Pnt(vertex), shape_utils_detail::ParameterPrecision);
-      if (!(analysis.Gap() <= tolerance)) return false;
+      const std::optional<std::pair<gp_Pnt2d, double>> projection =
+          shape_utils_detail::projectOnFaceSurface(face, BRep_Tool::Pnt(vertex));
+      if (!projection.has_value() || !(projection->second <= tolerance)) return false;
+      const gp_Pnt2d& uv = projection->first;
       builder.UpdateVertex(vertex, uv.X(), uv.Y(), face, shape_utils_detail::LinearTolerance);
       cleanTriangulationKeepingDiscreteFaces(face);
     }

@@ -15,6 +15,7 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
+#include <gp_Dir.hxx>
 #include <gp_Pnt.hxx>
 #include <gp_Vec.hxx>
 
@@ -44,6 +45,17 @@ inline double gridTriangleHeight(double x, double y, const std::function<double(
   const double h00 = height(i, j), h10 = height(i + 1, j), h01 = height(i, j + 1), h11 = height(i + 1, j + 1);
   if (fx >= fy) return h00 + fx * (h10 - h00) + fy * (h11 - h10);
   return h00 + fy * (h01 - h00) + fx * (h11 - h01);
+}
+
+// The upward unit normal of the grid sheet's triangle under the plan point (x, y), off its sides.
+inline gp_Dir gridTriangleNormal(double x, double y, const std::function<double(double, double)>& height) {
+  const double i = std::floor(x), j = std::floor(y);
+  const gp_Pnt corner(i, j, height(i, j)), across(i + 1, j + 1, height(i + 1, j + 1));
+  const bool lower = x - i >= y - j;
+  const gp_Pnt side = lower ? gp_Pnt(i + 1, j, height(i + 1, j)) : gp_Pnt(i, j + 1, height(i, j + 1));
+  const gp_Vec normal = lower ? gp_Vec(corner, side).Crossed(gp_Vec(corner, across))
+                              : gp_Vec(corner, across).Crossed(gp_Vec(corner, side));
+  return gp_Dir(normal);
 }
 
 // A flat square [0, n] x [0, n] at height z, triangulated on the unit grid, as a discrete face.

@@ -1,3 +1,4 @@
+#include "DiscreteShapeFixtures.h"
 #include "GeomBridgeFixtures.h"
 #include "GeomBridgeTestSupport.h"
 #include "geombridge/CurveOverlapDetector.h"
@@ -64,6 +65,19 @@ TEST(EdgesOverlap, VertexInsideEdgeExcludesTheEndsAndUsesTheEdgeTolerance) {
 TEST(ShapeSolutionDistance, LargestSolutionDistanceOrNone) {
   EXPECT_NEAR(shapeSolutionDistance(segment(0, 0, 1, 0), segment(0, 3, 1, 3)), 3.0, 1e-9);
   EXPECT_EQ(shapeSolutionDistance(segment(0, 0, 1, 0), TopoDS_Shape()), 2e100);
+}
+
+// A point a small step off a triangle of a bumpy discrete face, along the triangle's normal, is that
+// step away from the face.
+TEST(ShapeSolutionDistance, DiscreteFaceIsMeasuredOnItsTriangles) {
+  const TopoDS_Face sheet = discreteHeightField(6, bumpyHeight);
+  constexpr double step = 0.05;
+  for (const auto& [x, y] : {std::pair{2.7, 3.3}, std::pair{1.2, 4.6}, std::pair{4.6, 1.3}}) {
+    const gp_Pnt onTriangle(x, y, gridTriangleHeight(x, y, bumpyHeight));
+    const gp_Pnt off = onTriangle.Translated(gp_Vec(gridTriangleNormal(x, y, bumpyHeight)) * step);
+    EXPECT_NEAR(shapeSolutionDistance(BRepBuilderAPI_MakeVertex(off).Vertex(), sheet), step, 1e-9) << x << " " << y;
+    EXPECT_NEAR(shapeSolutionDistance(sheet, BRepBuilderAPI_MakeVertex(off).Vertex()), step, 1e-9) << x << " " << y;
+  }
 }
 
 struct Detector {

@@ -1,3 +1,4 @@
+#include "DiscreteShapeFixtures.h"
 #include "GeomBridgeTestSupport.h"
 
 #include "geombridge/ImporterException.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace qvx::test {
@@ -35,6 +37,25 @@ TEST(ObjectChecks, PointOnFaceLooksAtTheSurfaceWithinTwiceTheTolerance) {
   EXPECT_FALSE(sheet->isPointOnFace(gp_Pnt(0.5, 0.5, 3e-7)));
   EXPECT_TRUE(sheet->isPointOnFace(gp_Pnt(50, -70, 0)));  // far outside the edges, on the plane
   EXPECT_FALSE(WGenericShape().isPointOnFace(gp_Pnt(0, 0, 0)));
+}
+
+// Steep folds, on which the kernel's projection loses its way.
+double foldedHeight(double x, double y) { return 5.0 * std::sin(2.9 * x) * std::cos(2.3 * y) + 0.3 * x * y; }
+
+TEST(ObjectChecks, PointOnDiscreteFaceLiesOnItsTriangles) {
+  const TopoDS_Face face = discreteHeightField(8, foldedHeight);
+  std::unique_ptr<WGenericShape> sheet(createWGenericShapeFromShape(face));
+  ASSERT_TRUE(sheet);
+  // Points spread over the triangles are on the face, points just above them are not.
+  for (double x = 0.05; x < 8.0; x += 0.37) {
+    for (double y = 0.05; y < 8.0; y += 0.41) {
+      const gp_Pnt onTriangle(x, y, gridTriangleHeight(x, y, foldedHeight));
+      EXPECT_TRUE(sheet->isPointOnFace(onTriangle)) << x << " " << y;
+      EXPECT_FALSE(sheet->isPointOnFace(onTriangle.Translated(gp_Vec(0, 0, 1e-3)))) << x << " " << y;
+    }
+  }
+  // The surface goes on around the real triangles as filler, which is no part of the face.
+  EXPECT_FALSE(sheet->isPointOnFace(BRep_Tool::Surface(face)->Value(-0.05, 3.2)));
 }
 
 TEST(ObjectChecks, ShapeAndLoopSoundness) {

@@ -1,3 +1,4 @@
+#include "DiscreteShapeFixtures.h"
 #include "GeomBridgeTestSupport.h"
 
 #include "geombridge/ObjectCompare.h"
@@ -137,6 +138,21 @@ TEST(Coincidence, FacesBoundariesSurfacesAndFacing) {
   ASSERT_TRUE(getFaceNormalAtVertex(vertexAt(0.5, 0.5, 3), flipped, normal));
   EXPECT_TRUE(normal.IsEqual(gp_Dir(0, 0, -1), 1e-12));
   EXPECT_FALSE(getFaceNormalAtVertex(vertexAt(0, 0, 0), TopoDS_Face(), normal));
+}
+
+// On a discrete face the normal at a vertex is that of the triangle the vertex lies on, turned
+// with the face.
+TEST(Coincidence, NormalOfDiscreteFaceIsItsTriangleNormal) {
+  const TopoDS_Face sheet = discreteHeightField(6, bumpyHeight);
+  for (const auto& [x, y] : {std::pair{2.7, 3.3}, std::pair{1.2, 4.6}, std::pair{4.6, 1.3}, std::pair{0.4, 0.2}}) {
+    const TopoDS_Vertex vertex = vertexAt(x, y, gridTriangleHeight(x, y, bumpyHeight));
+    const gp_Dir expected = gridTriangleNormal(x, y, bumpyHeight);
+    gp_Dir normal;
+    ASSERT_TRUE(getFaceNormalAtVertex(vertex, sheet, normal)) << x << " " << y;
+    EXPECT_TRUE(normal.IsEqual(expected, 1e-9)) << x << " " << y;
+    ASSERT_TRUE(getFaceNormalAtVertex(vertex, TopoDS::Face(sheet.Reversed()), normal)) << x << " " << y;
+    EXPECT_TRUE(normal.IsEqual(expected.Reversed(), 1e-9)) << x << " " << y;
+  }
 }
 
 TEST(Coincidence, SurfacesAndVolumes) {

@@ -1,3 +1,4 @@
+#include "DiscreteShapeFixtures.h"
 #include "GeomBridgeTestSupport.h"
 
 #include "geombridge/ObjectServices.h"
@@ -225,6 +226,33 @@ TEST(ShapeUtils, InternalVerticesAreCollectedAndAttached) {
   TopoDS_Face offFace = BRepBuilderAPI_MakeFace(gp_Pln(), 0, 4, 0, 4).Face();
   builder.Add(offFace, internal(gp_Pnt(1, 1, 0.5)));
   EXPECT_FALSE(attachInternalVerticesToFaces(offFace));
+}
+
+// Points on the triangles of a bumpy discrete face get the plan parameters of the triangles, and
+// the face keeps its triangles; a point off the triangles is refused.
+TEST(ShapeUtils, InternalVerticesOfDiscreteFaceTakeTheirTriangleParameters) {
+  TopoDS_Face sheet = discreteHeightField(6, bumpyHeight);
+  BRep_Builder builder;
+  TopLoc_Location location;
+  std::vector<std::pair<TopoDS_Vertex, gp_Pnt2d>> placed;
+  for (const auto& [x, y] : {std::pair{2.7, 3.3}, std::pair{1.2, 4.6}, std::pair{4.6, 1.3}}) {
+    const gp_Pnt point(x, y, gridTriangleHeight(x, y, bumpyHeight));
+    placed.emplace_back(TopoDS::Vertex(BRepBuilderAPI_MakeVertex(point).Vertex().Oriented(TopAbs_INTERNAL)),
+                        gp_Pnt2d(x, y));
+    builder.Add(sheet, placed.back().first);
+  }
+  const int triangles = BRep_Tool::Triangulation(sheet, location)->NbTriangles();
+  ASSERT_TRUE(attachInternalVerticesToFaces(sheet));
+  for (const auto& [vertex, uv] : placed)
+    EXPECT_TRUE(BRep_Tool::Parameters(vertex, sheet).IsEqual(uv, 1e-9)) << uv.X() << " " << uv.Y();
+  ASSERT_FALSE(BRep_Tool::Triangulation(sheet, location).IsNull());
+  EXPECT_EQ(BRep_Tool::Triangulation(sheet, location)->NbTriangles(), triangles);
+
+  TopoDS_Face offSheet = discreteHeightField(6, bumpyHeight);
+  builder.Add(offSheet, BRepBuilderAPI_MakeVertex(gp_Pnt(2.7, 3.3, gridTriangleHeight(2.7, 3.3, bumpyHeight) + 0.01))
+                            .Vertex()
+                            .Oriented(TopAbs_INTERNAL));
+  EXPECT_FALSE(attachInternalVerticesToFaces(offSheet));
 }
 
 TEST(ShapeUtils, SamplePointsOnFaces) {
