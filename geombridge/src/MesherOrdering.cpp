@@ -163,6 +163,15 @@ gp_Pnt faceSamplePoint(MesherFace& face) {
   const Handle(Poly_Triangulation) triangulation =
       topoFace.IsNull() ? Handle(Poly_Triangulation)() : BRep_Tool::Triangulation(topoFace, location);
   const Handle(Geom_Surface) surface = topoFace.IsNull() ? Handle(Geom_Surface)() : BRep_Tool::Surface(topoFace);
+  if (!triangulation.IsNull() && triangulation->NbTriangles() > 0 && isOnDiscreteSurface(topoFace)) {
+    // A face on a discrete surface carries exactly its triangles inside its trim loops: the centre
+    // of the first one lies in the face, with no evaluation of the surface and no 2D classification.
+    int a = 0, b = 0, c = 0;
+    triangulation->Triangle(1).Get(a, b, c);
+    const gp_XYZ centre =
+        (triangulation->Node(a).XYZ() + triangulation->Node(b).XYZ() + triangulation->Node(c).XYZ()) / 3.0;
+    return gp_Pnt(centre).Transformed(location.Transformation());
+  }
   if (!triangulation.IsNull() && triangulation->HasUVNodes() && !surface.IsNull()) {
     const IntTools_FClass2d classifier(topoFace, BRep_Tool::Tolerance(topoFace));
     for (int i = 1; i <= triangulation->NbTriangles(); ++i) {
