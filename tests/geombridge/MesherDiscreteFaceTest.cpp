@@ -317,5 +317,62 @@ TEST_F(DiscreteTerrainMesherInput, CurveEnteringTheTerrainBecomesASlit) {
   EXPECT_EQ(face->boundary[4]->startVertex(), corner);
 }
 
+// The signed volume the triangle corners of the faces that bound a volume enclose: positive when
+// they turn outwards.
+double cornerVolume(const MesherData& data) {
+  double volume = 0.0;
+  for (const MesherFaceRef& face : data.faceSet.list) {
+    if (!face->boundsVolume) continue;
+    const auto& corners = face->triangleCorners;
+    for (std::size_t t = 0; t + 2 < corners.size(); t += 3)
+      volume += gp_Vec(corners[t]->point().XYZ())
+                    .Dot(gp_Vec(corners[t + 1]->point().XYZ()).Crossed(gp_Vec(corners[t + 2]->point().XYZ()))) /
+                6.0;
+  }
+  return volume;
+}
+
+// A closed volume of discrete faces: its faces keep their triangles, turned like those of a kernel
+// box, and the point and the sheet inside it are found inside (the kernel's solid classifier says
+// OUT for its centre).
+TEST(DiscreteVolumeMesherInput, HoldsWhatLiesInsideItAndKeepsItsTriangles) {
+  const TopoDS_Shape cube = makeDiscreteCube();
+  ASSERT_FALSE(cube.IsNull());
+  const auto cubeObject = shapeObject(cube);
+  const auto centre = StructureFactory::createPoint(1, 1, 1);
+  const auto outside = StructureFactory::createPoint(3, 1, 1);
+  const auto sheet = shapeObject(makeDiscreteSheet(2, 2, [](double u, double v) {
+    return gp_Pnt(0.5 + 0.5 * u, 0.5 + 0.5 * v, 1.0 + 0.1 * u * v);
+  }));
+  ScopedTempFolder folder;
+  MesherDataWriter writer;
+  for (WObject* object : std::initializer_list<WObject*>{cubeObject.get(), centre.get(), outside.get(), sheet.get()})
+    writer.addObject(object, 1.0);
+  const std::unique_ptr<InputMesherDataLink_Export> link(writer.write(folder.Path("cube.dat").c_str()));
+  ASSERT_NE(link, nullptr);
+  const MesherData& data = *writer.getData();
+  ASSERT_EQ(data.volumes.size(), 1u);
+  const MesherVolume& volume = *data.volumes[0];
+  ASSERT_EQ(volume.faces.size(), 6u);
+  for (const MesherFaceRef& face : volume.faces) {
+    EXPECT_EQ(face->triangleCorners.size(), 3u * 8u);  // 2 x 2 cells of two triangles each
+    for (const MesherVertexRef& corner : face->triangleCorners) {
+      const gp_Pnt p = corner->point();
+      const double fromSide = std::min({p.X(), p.Y(), p.Z(), 2 - p.X(), 2 - p.Y(), 2 - p.Z()});
+      EXPECT_NEAR(fromSide, 0.0, 1e-12);
+    }
+  }
+  MesherData box;
+  const auto kernelBox = shapeObject(BRepPrimAPI_MakeBox(2, 2, 2).Shape());
+  box.addShape(kernelBox.get(), 1.0);
+  EXPECT_NEAR(cornerVolume(data), 8.0, 1e-9);
+  EXPECT_NEAR(cornerVolume(box), 8.0, 1e-9);
+
+  ASSERT_EQ(volume.internalPoints.size(), 1u);
+  EXPECT_EQ(volume.internalPoints[0], data.explicitPoints[0]);
+  ASSERT_EQ(volume.internalSurfaces.size(), 1u);
+  EXPECT_EQ(volume.internalSurfaces[0], data.surfaceGroups.at(0).at(0));
+}
+
 }  // namespace mesher_discrete_face_test
 }  // namespace qvx::test
