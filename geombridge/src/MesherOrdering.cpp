@@ -165,11 +165,20 @@ gp_Pnt faceSamplePoint(MesherFace& face) {
   const Handle(Geom_Surface) surface = topoFace.IsNull() ? Handle(Geom_Surface)() : BRep_Tool::Surface(topoFace);
   if (!triangulation.IsNull() && triangulation->NbTriangles() > 0 && isOnDiscreteSurface(topoFace)) {
     // A face on a discrete surface carries exactly its triangles inside its trim loops: the centre
-    // of the first one lies in the face, with no evaluation of the surface and no 2D classification.
-    int a = 0, b = 0, c = 0;
-    triangulation->Triangle(1).Get(a, b, c);
-    const gp_XYZ centre =
-        (triangulation->Node(a).XYZ() + triangulation->Node(b).XYZ() + triangulation->Node(c).XYZ()) / 3.0;
+    // of its largest one lies well inside the face (a sliver left by a cut may lie along its
+    // border), with no evaluation of the surface and no 2D classification.
+    gp_XYZ centre;
+    double largest = -1.0;
+    for (int i = 1; i <= triangulation->NbTriangles(); ++i) {
+      int a = 0, b = 0, c = 0;
+      triangulation->Triangle(i).Get(a, b, c);
+      const gp_XYZ pa = triangulation->Node(a).XYZ(), pb = triangulation->Node(b).XYZ(),
+                   pc = triangulation->Node(c).XYZ();
+      const double doubleArea = (pb - pa).Crossed(pc - pa).Modulus();
+      if (doubleArea <= largest) continue;
+      largest = doubleArea;
+      centre = (pa + pb + pc) / 3.0;
+    }
     return gp_Pnt(centre).Transformed(location.Transformation());
   }
   if (!triangulation.IsNull() && triangulation->HasUVNodes() && !surface.IsNull()) {
