@@ -1,6 +1,6 @@
-// The mesher input of a soil block split by a discrete terrain: the terrain piece between the two
-// layers reaches the file as one shared frame surface on its own triangles, with a closed boundary
-// on the terrain, and points and surfaces near it land in the right volume.
+// The mesher input of a soil block split by a discrete terrain: the part of the terrain between
+// the two layers reaches the file as one shared frame surface on its own triangles, with a closed
+// boundary on the terrain, and points and surfaces near it land in the right volume.
 
 #include "geombridge/DiscreteSurfaceFace.h"
 #include "geombridge/MesherData.h"
@@ -70,7 +70,8 @@ std::vector<std::string> referencesIn(const std::string& text) {
 MesherFileContent parseMesherFile(const std::string& text) {
   static const std::regex pointLine(R"(^  (P[0-9]+) = (Soft|Hard)Point \( (\S+) , (\S+) , (\S+) , \S+ \)$)");
   static const std::regex header(R"(^  ([CSV][0-9]+) = (\w+) [0-9]+ \((.*)$)");
-  static const std::regex listLine(R"(^    (connectivities|internal_point|internal_curves|internal_surfaces|internal_points) (.*)$)");
+  static const std::regex listLine(
+      R"(^    (connectivities|internal_point|internal_curves|internal_surfaces|internal_points) (.*)$)");
   MesherFileContent content;
   std::istringstream in(text);
   Record* current = nullptr;
@@ -113,7 +114,7 @@ std::vector<std::string> curvePoints(const MesherFileContent& file, const std::s
   return points;
 }
 
-// The box cut by the terrain, with the layer below and above it and the terrain's piece inside
+// The box cut by the terrain, with the layer below and above it and the terrain's part inside
 // the footprint, as objects.
 class DiscreteTerrainMesherInput : public ::testing::Test {
 protected:
@@ -124,20 +125,20 @@ protected:
     splitter.addArgument(box);
     splitter.addArgument(terrain);
     ASSERT_TRUE(splitter.run());
-    for (const TopoDS_Shape& piece : splitter.pieces) {
+    for (const TopoDS_Shape& cut : splitter.pieces) {
       Bnd_Box bounds;
-      BRepBndLib::Add(piece, bounds);
+      BRepBndLib::Add(cut, bounds);
       double xmin, ymin, zmin, xmax, ymax, zmax;
       bounds.Get(xmin, ymin, zmin, xmax, ymax, zmax);
-      if (piece.ShapeType() == TopAbs_SOLID)
-        (zmax < Top - 0.5 ? lower : upper) = shapeObject(piece);
+      if (cut.ShapeType() == TopAbs_SOLID)
+        (zmax < Top - 0.5 ? lower : upper) = shapeObject(cut);
       else if (xmin > X0 - 0.1 && xmax < X1 + 0.1)
-        terrainPiece = shapeObject(piece);
+        terrainPart = shapeObject(cut);
     }
     ASSERT_NE(lower, nullptr);
     ASSERT_NE(upper, nullptr);
-    ASSERT_NE(terrainPiece, nullptr);
-    ASSERT_TRUE(isOnDiscreteSurface(terrainPiece->getFace(0)->getFace()));
+    ASSERT_NE(terrainPart, nullptr);
+    ASSERT_TRUE(isOnDiscreteSurface(terrainPart->getFace(0)->getFace()));
   }
 
   // Writes the objects (the layers first) and reads the file back.
@@ -164,17 +165,17 @@ protected:
   }
 
   ScopedTempFolder folder;
-  std::unique_ptr<WGenericShape> lower, upper, terrainPiece;
+  std::unique_ptr<WGenericShape> lower, upper, terrainPart;
   std::unique_ptr<InputMesherDataLink_Export> link;
 };
 
 TEST_F(DiscreteTerrainMesherInput, TerrainIsOneSharedFrameSurfaceOnItsOwnTriangles) {
-  const MesherFileContent file = write({terrainPiece.get()});
+  const MesherFileContent file = write({terrainPart.get()});
   ASSERT_TRUE(file.complete);
   ASSERT_EQ(link->getVolumeCount(), 2u);
   ASSERT_EQ(link->getSurfaceObjectCount(), 1u);
   ASSERT_EQ(link->getSurfaceCount(0), 1u);
-  // Both layers are bounded by the terrain piece: one surface, listed in both volumes.
+  // Both layers are bounded by the terrain's part: one surface, listed in both volumes.
   const std::uint64_t terrainIndex = link->getSurfaceIndex(0, 0);
   for (std::uint64_t v = 0; v < 2; ++v) {
     std::set<std::uint64_t> faces;
@@ -281,11 +282,11 @@ TEST_F(DiscreteTerrainMesherInput, ThingsNearTheTerrainLandInTheirLayer) {
   EXPECT_FALSE(listed(upperVolume, "internal_surfaces", sheetName));
 }
 
-// Curves on the terrain that leave a corner of its piece: the one running into the face becomes a
-// slit of the boundary, the one running away stays an internal curve.
+// Curves on the terrain that leave a corner of its part in the block: the one running into the
+// face becomes a slit of the boundary, the one running away stays an internal curve.
 TEST_F(DiscreteTerrainMesherInput, CurveEnteringTheTerrainBecomesASlit) {
   MesherData data;
-  const MesherFaceRef face = data.addFace(terrainPiece->getFace(0), 1.0);
+  const MesherFaceRef face = data.addFace(terrainPart->getFace(0), 1.0);
   ASSERT_EQ(face->boundary.size(), 4u);
   const gp_Pnt2d centre(0.5 * (X0 + X1), 0.5 * (Y0 + Y1));
   std::vector<std::unique_ptr<WEdge>> edges;
