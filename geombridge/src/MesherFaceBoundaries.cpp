@@ -4,6 +4,8 @@
 
 #include "geombridge/MesherData.h"
 
+#include "geombridge/DiscreteFaceQueries.h"
+#include "geombridge/DiscreteSurfaceFace.h"
 #include "geombridge/ShapeClassification.h"
 #include "geombridge/ShapeUtils.h"
 #include "geombridge/SubObjects.h"
@@ -39,6 +41,23 @@ bool tangentAtFraction(const MesherEdge& use, bool atStart, double farWeight, gp
   adaptor.D1(parameter, point, tangent);
   if (use.reversed) tangent.Reverse();
   return true;
+}
+
+// The (u, v) of a point on the face's surface. A face on a discrete surface answers from its own
+// triangles: the kernel's projection finds no point on such a surface. None when the projection
+// gives no valid distance.
+std::optional<gp_Pnt2d> surfaceParameters(const TopoDS_Face& face, const Handle(Geom_Surface)& surface,
+                                          const gp_Pnt& point) {
+  if (isOnDiscreteSurface(face)) {
+    const std::optional<DiscreteFaceNearest> nearest = nearestPointOnFaceTriangles(face, point);
+    if (!nearest) return std::nullopt;
+    return nearest->uv;
+  }
+  ShapeAnalysis_Surface analysis(surface);
+  const gp_Pnt2d uv = analysis.ValueOfUV(point, ProjectionPrecision);
+  const double gap = analysis.Gap();
+  if (!(gap > -1.0) || gap > 2e100) return std::nullopt;
+  return uv;
 }
 
 struct Attachment {
@@ -117,12 +136,10 @@ bool isEnteringFace(const MesherFace& face, const MesherEdge& candidate, bool at
   const MesherVertexRef vertex = next.startVertex();
   const Handle(Geom_Surface) surface = BRep_Tool::Surface(face.source);
   if (!vertex || surface.IsNull()) return false;
-  ShapeAnalysis_Surface analysis(surface);
-  const gp_Pnt2d uv = analysis.ValueOfUV(vertex->point(), mesher_boundary_detail::ProjectionPrecision);
-  const double gap = analysis.Gap();
-  if (!(gap > -1.0) || gap > 2e100) return false;
+  const std::optional<gp_Pnt2d> uv = mesher_boundary_detail::surfaceParameters(face.source, surface, vertex->point());
+  if (!uv) return false;
   gp_Dir normal, du, dv;
-  if (!getSurfaceFrameAt(GeomAdaptor_Surface(surface), uv.X(), uv.Y(), normal, du, dv,
+  if (!getSurfaceFrameAt(GeomAdaptor_Surface(surface), uv->X(), uv->Y(), normal, du, dv,
                          mesher_boundary_detail::NormalTolerance))
     return false;
   if (face.source.Orientation() == TopAbs_REVERSED) normal.Reverse();

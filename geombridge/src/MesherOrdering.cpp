@@ -163,6 +163,24 @@ gp_Pnt faceSamplePoint(MesherFace& face) {
   const Handle(Poly_Triangulation) triangulation =
       topoFace.IsNull() ? Handle(Poly_Triangulation)() : BRep_Tool::Triangulation(topoFace, location);
   const Handle(Geom_Surface) surface = topoFace.IsNull() ? Handle(Geom_Surface)() : BRep_Tool::Surface(topoFace);
+  if (!triangulation.IsNull() && triangulation->NbTriangles() > 0 && isOnDiscreteSurface(topoFace)) {
+    // A face on a discrete surface carries exactly its triangles inside its trim loops: the centre
+    // of its largest one lies well inside the face (a sliver left by a cut may lie along its
+    // border), with no evaluation of the surface and no 2D classification.
+    gp_XYZ centre;
+    double largest = -1.0;
+    for (int i = 1; i <= triangulation->NbTriangles(); ++i) {
+      int a = 0, b = 0, c = 0;
+      triangulation->Triangle(i).Get(a, b, c);
+      const gp_XYZ pa = triangulation->Node(a).XYZ(), pb = triangulation->Node(b).XYZ(),
+                   pc = triangulation->Node(c).XYZ();
+      const double doubleArea = (pb - pa).Crossed(pc - pa).Modulus();
+      if (doubleArea <= largest) continue;
+      largest = doubleArea;
+      centre = (pa + pb + pc) / 3.0;
+    }
+    return gp_Pnt(centre).Transformed(location.Transformation());
+  }
   if (!triangulation.IsNull() && triangulation->HasUVNodes() && !surface.IsNull()) {
     const IntTools_FClass2d classifier(topoFace, BRep_Tool::Tolerance(topoFace));
     for (int i = 1; i <= triangulation->NbTriangles(); ++i) {

@@ -307,7 +307,7 @@ GEOMBRIDGE_API bool compareVertices(const MesherVertexRef& a, const MesherVertex
 GEOMBRIDGE_API bool compareEdges(const MesherEdgeRef& a, const MesherEdgeRef& b);
 GEOMBRIDGE_API bool compareFaces(const MesherFaceRef& a, const MesherFaceRef& b);
 // A point inside the face: the first facet centre that projects into the face, else the face's
-// centre of mass.
+// centre of mass. A face on a discrete surface gives the centre of its largest triangle.
 GEOMBRIDGE_API gp_Pnt faceSamplePoint(MesherFace& face);
 // A new polygon with the same nodes, parameters (when the source has them) and deflection.
 GEOMBRIDGE_API Handle(Poly_PolygonOnTriangulation)
