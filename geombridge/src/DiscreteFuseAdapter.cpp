@@ -19,6 +19,7 @@
 #include <BRep_Tool.hxx>
 #include <Geom_Plane.hxx>
 #include <ShapeFix_Edge.hxx>
+#include <ShapeFix_ShapeTolerance.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <Poly_PolygonOnTriangulation.hxx>
 #include <Poly_Triangulation.hxx>
@@ -387,6 +388,10 @@ TopoDS_Shape DiscreteFuseAdapter::replaceFace(const TopoDS_Face& face, discrete_
     sourceTriangles.push_back(triangle);
   }
   shell.Closed(Standard_False);
+  // The triangles stand for the face in the fuse: they take its tolerance (raised by a caller that
+  // retries the fuse with larger tolerances).
+  const double tolerance = BRep_Tool::Tolerance(face);
+  if (tolerance > Precision::Confusion()) ShapeFix_ShapeTolerance().LimitTolerance(shell, tolerance, 0.0, TopAbs_SHAPE);
   faces.push_back(std::move(source));
   return shell;
 }
@@ -729,14 +734,6 @@ TopoDS_Shape DiscreteFuseAdapter::restore(BOPAlgo_Builder& builder) {
   using namespace discrete_fuse_adapter;
   if (faces.empty()) return builder.Shape();
 
-  // Every edge that another argument's images touch separates the pieces of a face.
-  TopTools_IndexedMapOfShape separating;
-  for (const TopoDS_Shape& argument : otherArguments)
-    for (const TopAbs_ShapeEnum type : {TopAbs_FACE, TopAbs_EDGE})
-      for (TopExp_Explorer sub(argument, type); sub.More(); sub.Next())
-        for (const TopoDS_Shape& image : imagesOf(builder, sub.Current()))
-          TopExp::MapShapes(image, TopAbs_EDGE, separating);
-
   std::vector<Fragment> fragments;
   TopTools_MapOfShape fragmentFaces;
   for (std::size_t f = 0; f < faces.size(); ++f)
@@ -746,6 +743,16 @@ TopoDS_Shape DiscreteFuseAdapter::restore(BOPAlgo_Builder& builder) {
           fragments.push_back({TopoDS::Face(image), faces[f].triangles[k], f});
           fragmentFaces.Add(image);
         }
+
+  // Every edge that another argument's images touch separates the pieces of a face. A face lying
+  // on the triangles comes back as the very pieces: its edges inside them separate nothing (its
+  // own edges' images bound it).
+  TopTools_IndexedMapOfShape separating;
+  for (const TopoDS_Shape& argument : otherArguments)
+    for (const TopAbs_ShapeEnum type : {TopAbs_FACE, TopAbs_EDGE})
+      for (TopExp_Explorer sub(argument, type); sub.More(); sub.Next())
+        for (const TopoDS_Shape& image : imagesOf(builder, sub.Current()))
+          if (type == TopAbs_EDGE || !fragmentFaces.Contains(image)) TopExp::MapShapes(image, TopAbs_EDGE, separating);
 
   TopTools_IndexedMapOfShape edgeIndex;
   std::vector<std::vector<std::size_t>> edgeFragments;

@@ -13,19 +13,24 @@
 #include "geombridge/ShapeUtils.h"
 #include "geombridge/WObjectContainer.h"
 
+#include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepCheck_Analyzer.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Poly_Triangulation.hxx>
 #include <Precision.hxx>
+#include <ShapeFix_ShapeTolerance.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <gp_Trsf.hxx>
 
 #include <gtest/gtest.h>
@@ -93,6 +98,21 @@ bool liesInPlaneZ(const TopoDS_Shape& face, double z) {
   for (TopExp_Explorer vertices(face, TopAbs_VERTEX); vertices.More(); vertices.Next())
     if (std::abs(BRep_Tool::Pnt(TopoDS::Vertex(vertices.Current())).Z() - z) > 1e-9) return false;
   return true;
+}
+
+// The planar rectangle [x0, x1] x [y0, y1] at z = 0.
+TopoDS_Face planarRectangle(double x0, double x1, double y0, double y1) {
+  BRepBuilderAPI_MakePolygon polygon(gp_Pnt(x0, y0, 0), gp_Pnt(x1, y0, 0), gp_Pnt(x1, y1, 0), gp_Pnt(x0, y1, 0),
+                                     Standard_True);
+  return BRepBuilderAPI_MakeFace(polygon.Wire(), Standard_True).Face();
+}
+
+TopoDS_Shape compoundOf(const ShapeArray& shapes) {
+  BRep_Builder builder;
+  TopoDS_Compound compound;
+  builder.MakeCompound(compound);
+  for (const TopoDS_Shape& shape : shapes) builder.Add(compound, shape);
+  return compound;
 }
 
 }  // namespace discrete_fuse_adapter_test
@@ -438,6 +458,95 @@ TEST(DiscreteFuseAdapter, FaceItCannotTakeFailsTheFuseWithoutAnException) {
   EXPECT_TRUE(splitter.pieces.empty());
 }
 
+TEST(DiscreteFuseAdapter, CompoundOfDiscreteAndPlanarFacesSplitsABoxAcrossTheirBorder) {
+  // The box lies across x = 4, where the discrete square meets the planar rectangle of the same
+  // argument; their borders there are separate edges.
+  struct Case {
+    const char* name;
+    double rectangleTop;  // the rectangle's border at x = 4 runs from y = 0 to here
+  };
+  const Case cases[] = {{"same border", 4.0}, {"longer border", 5.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TopoDS_Face square = makeDiscreteSquare(4, 0.0);
+    const TopoDS_Face rectangle = planarRectangle(4, 6, 0, c.rectangleTop);
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(3.5, 0.75, -1), gp_Pnt(4.5, 3.25, 1)).Shape();
+    DiscreteFuseAdapter adapter;
+    TopoDS_Shape fused;
+    ASSERT_TRUE(performDiscreteGeneralFuse({compoundOf({square, rectangle}), box}, adapter, fused));
+
+    const std::vector<double> volumes = solidVolumes(fused);
+    ASSERT_EQ(volumes.size(), 2u);
+    EXPECT_NEAR(volumes[0], 2.5, 1e-6);
+    EXPECT_NEAR(volumes[1], 2.5, 1e-6);
+    expectWatertightSolids(fused);
+    const std::vector<double> areas = sortedAreas(adapter.images(square));
+    ASSERT_EQ(areas.size(), 2u);
+    EXPECT_NEAR(areas[0], 0.5 * 2.5, AreaTolerance);
+    // The square's piece inside the box is on its surface and bounds both halves.
+    TopTools_IndexedDataMapOfShapeListOfShape faceSolids;
+    TopExp::MapShapesAndUniqueAncestors(fused, TopAbs_FACE, TopAbs_SOLID, faceSolids);
+    int discreteInside = 0;
+    for (int f = 1; f <= faceSolids.Extent(); ++f)
+      if (faceSolids(f).Extent() == 2 && isOnDiscreteSurface(faceSolids.FindKey(f))) {
+        ++discreteInside;
+        EXPECT_NEAR(pieceArea(faceSolids.FindKey(f)), 0.5 * 2.5, AreaTolerance);
+      }
+    EXPECT_EQ(discreteInside, 1);
+  }
+}
+
+TEST(DiscreteFuseAdapter, TriangleFacesTakeTheToleranceOfTheirFace) {
+  // The box's bottom lies 1e-5 above the square. Raised to a tolerance of 1e-4 (as a retry of the
+  // intersector raises its inputs), the square alone bridges the gap: the bottom merges with it and
+  // imprints its outline, the one cut inside the square.
+  const TopoDS_Face square = makeDiscreteSquare(4, 0.0);
+  const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(1, 1, 1e-5), gp_Pnt(3, 3, 1)).Shape();
+  ShapeFix_ShapeTolerance().LimitTolerance(square, 1e-4, 0.0, TopAbs_SHAPE);
+  DiscreteFuseAdapter adapter;
+  TopoDS_Shape fused;
+  ASSERT_TRUE(performDiscreteGeneralFuse({square, box}, adapter, fused));
+  const std::vector<double> areas = sortedAreas(adapter.images(square));
+  ASSERT_EQ(areas.size(), 2u);
+  EXPECT_NEAR(areas[0], 4.0, 1e-6);
+  EXPECT_NEAR(areas[1], 12.0, 1e-6);
+}
+
+TEST(DiscreteFuseAdapter, PointOnTheFaceBecomesAnInternalVertexOfItsPiece) {
+  // As the fuse does for a point on a planar face: the piece holding the point carries the
+  // point's vertex as an internal vertex, with its parameters on the surface.
+  const gp_Pnt point(1.5, 2.25, 0.0);
+  struct Case {
+    const char* name;
+    bool discrete;
+  };
+  const Case cases[] = {{"planar", false}, {"discrete", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TopoDS_Face face = c.discrete ? makeDiscreteSquare(4, 0.0) : planarRectangle(0, 4, 0, 4);
+    const TopoDS_Vertex vertex = BRepBuilderAPI_MakeVertex(point).Vertex();
+    const TopoDS_Shape wire = BRepBuilderAPI_MakePolygon(gp_Pnt(2, 0, 0), gp_Pnt(2, 4, 0)).Wire();
+    DiscreteFuseAdapter adapter;
+    TopoDS_Shape fused;
+    ASSERT_TRUE(performDiscreteGeneralFuse({face, vertex, wire}, adapter, fused));
+    std::vector<TopoDS_Face> holders;
+    for (TopExp_Explorer faces(fused, TopAbs_FACE); faces.More(); faces.Next())
+      for (TopoDS_Iterator children(faces.Current()); children.More(); children.Next())
+        if (children.Value().ShapeType() == TopAbs_VERTEX) {
+          EXPECT_EQ(children.Value().Orientation(), TopAbs_INTERNAL);
+          EXPECT_TRUE(children.Value().IsSame(vertex));
+          holders.push_back(TopoDS::Face(faces.Current()));
+        }
+    ASSERT_EQ(holders.size(), 1u);
+    EXPECT_EQ(isOnDiscreteSurface(holders.front()), c.discrete);
+    EXPECT_TRUE(BRepCheck_Analyzer(holders.front()).IsValid());
+    if (!c.discrete) continue;
+    const gp_Pnt2d uv = BRep_Tool::Parameters(vertex, holders.front());
+    EXPECT_NEAR(uv.X(), point.X(), 1e-9);
+    EXPECT_NEAR(uv.Y(), point.Y(), 1e-9);
+  }
+}
+
 TEST(ImprintWiresOnFace, HardEdgeSplitsADiscreteFace) {
   // A roof: the sheet folds by 90 degrees along x = 2.
   const TriangleSoup roof = makeGridSheet(4, 4, [](double x, double) { return -std::abs(x - 2.0); });
@@ -481,3 +590,4 @@ TEST(ImprintWiresOnFace, HardEdgeSplitsADiscreteFace) {
 }
 
 }  // namespace qvx::test
+
