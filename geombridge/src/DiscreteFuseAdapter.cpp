@@ -7,6 +7,7 @@
 #include "geombridge/RunEdges.h"
 #include "geombridge/TrimLoops.h"
 
+#include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -339,6 +340,90 @@ TopoDS_Shape straightenFace(const TopoDS_Face& face, TriangleEdges& shared) {
   return result.Oriented(face.Orientation());
 }
 
+// The shape with every straight edge along the border of the triangle faces (edges of one triangle
+// face only) split at the triangle nodes on it: the pieces are the triangles' own edges, so that
+// the shape and the triangles stay connected through the fuse, which does not intersect the
+// sub-shapes of one argument with each other. Any other shape as it is.
+TopoDS_Shape splitAlongTriangles(const TopoDS_Shape& shape, const std::vector<TopoDS_Face>& triangleFaces,
+                                 TriangleEdges& shared) {
+  TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
+  for (const TopoDS_Face& triangle : triangleFaces)
+    TopExp::MapShapesAndUniqueAncestors(triangle, TopAbs_EDGE, TopAbs_FACE, edgeFaces);
+  std::set<PointPair, PointPairOrder> border;
+  std::vector<gp_Pnt> nodes;
+  for (int e = 1; e <= edgeFaces.Extent(); ++e) {
+    if (edgeFaces(e).Extent() != 1) continue;
+    TopoDS_Vertex first, last;
+    TopExp::Vertices(TopoDS::Edge(edgeFaces.FindKey(e)), first, last);
+    const gp_Pnt a = BRep_Tool::Pnt(first), b = BRep_Tool::Pnt(last);
+    border.insert(PointOrder()(a, b) ? PointPair(a, b) : PointPair(b, a));
+    nodes.push_back(a);
+    nodes.push_back(b);
+  }
+  if (border.empty()) return shape;
+
+  Handle(BRepTools_ReShape) reshape = new BRepTools_ReShape();
+  std::vector<TopoDS_Edge> added;
+  TopTools_IndexedMapOfShape edges;
+  TopExp::MapShapes(shape, TopAbs_EDGE, edges);
+  for (int e = 1; e <= edges.Extent(); ++e) {
+    const TopoDS_Edge edge = TopoDS::Edge(edges(e).Oriented(TopAbs_FORWARD));
+    if (BRep_Tool::Degenerated(edge) || BRepAdaptor_Curve(edge).GetType() != GeomAbs_Line) continue;
+    TopoDS_Vertex start, end;
+    TopExp::Vertices(edge, start, end);
+    if (start.IsNull() || end.IsNull()) continue;
+    const gp_Pnt from = BRep_Tool::Pnt(start), to = BRep_Tool::Pnt(end);
+    const gp_Vec along(from, to);
+    const double length = along.Magnitude();
+    const double tolerance = std::max(Precision::Confusion(), BRep_Tool::Tolerance(edge));
+    if (length <= tolerance) continue;
+    // The nodes on the edge by their distance from its start.
+    std::map<double, gp_Pnt> inner;
+    for (const gp_Pnt& node : nodes) {
+      const double at = gp_Vec(from, node).Dot(along) / length;
+      if (at <= tolerance || at >= length - tolerance) continue;
+      if (from.Translated(along * (at / length)).Distance(node) <= tolerance) inner.emplace(at, node);
+    }
+    std::vector<gp_Pnt> chain{from};
+    for (const auto& [at, node] : inner) chain.push_back(node);
+    chain.push_back(to);
+    bool alongBorder = false;
+    for (std::size_t k = 0; k + 1 < chain.size(); ++k) {
+      const bool ordered = PointOrder()(chain[k], chain[k + 1]);
+      alongBorder = alongBorder || border.count(ordered ? PointPair(chain[k], chain[k + 1])
+                                                        : PointPair(chain[k + 1], chain[k])) > 0;
+    }
+    if (!alongBorder) continue;
+    BRep_Builder builder;
+    TopoDS_Compound pieces;
+    builder.MakeCompound(pieces);
+    for (std::size_t k = 0; k + 1 < chain.size(); ++k) {
+      TopoDS_Edge piece = shared.edgeOf(chain[k], chain[k + 1]);
+      // The edge's own vertices stay its ends, so that it stays connected to its neighbours.
+      TopoDS_Vertex pieceStart, pieceEnd;
+      TopExp::Vertices(piece, pieceStart, pieceEnd, Standard_True);
+      if ((k == 0 && !pieceStart.IsSame(start)) || (k + 2 == chain.size() && !pieceEnd.IsSame(end)))
+        piece = BRepBuilderAPI_MakeEdge(k == 0 ? start : pieceStart, k + 2 == chain.size() ? end : pieceEnd).Edge();
+      added.push_back(piece);
+      builder.Add(pieces, piece);
+    }
+    reshape->Replace(edge, pieces);
+  }
+  if (added.empty()) return shape;
+  const TopoDS_Shape result = reshape->Apply(shape);
+  // Curves on a plane come from the plane itself; on any other surface they are made.
+  TopTools_MapOfShape addedEdges;
+  for (const TopoDS_Edge& piece : added) addedEdges.Add(piece);
+  for (TopExp_Explorer faces(result, TopAbs_FACE); faces.More(); faces.Next()) {
+    const TopoDS_Face& face = TopoDS::Face(faces.Current());
+    if (!Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(face)).IsNull()) continue;
+    for (TopExp_Explorer faceEdges(face, TopAbs_EDGE); faceEdges.More(); faceEdges.Next())
+      if (addedEdges.Contains(faceEdges.Current()))
+        ShapeFix_Edge().FixAddPCurve(TopoDS::Edge(faceEdges.Current()), face, Standard_False);
+  }
+  return result;
+}
+
 }  // namespace discrete_fuse_adapter
 
 TopoDS_Shape DiscreteFuseAdapter::replaceFace(const TopoDS_Face& face, discrete_fuse_adapter::TriangleEdges& shared,
@@ -465,10 +550,35 @@ ShapeArray DiscreteFuseAdapter::prepareArguments(const ShapeArray& arguments) {
       prepared.push_back(prepare(argument));
       continue;
     }
+    // The faces on discrete surfaces first, their triangles sharing the compound's vertices; the
+    // other children then take the triangles' edges along their common borders.
+    discrete_fuse_adapter::TriangleEdges shared;
+    for (TopoDS_Iterator child(argument); child.More(); child.Next()) {
+      if (isOnDiscreteSurface(child.Value())) continue;
+      for (TopExp_Explorer vertices(child.Value(), TopAbs_VERTEX); vertices.More(); vertices.Next()) {
+        const TopoDS_Vertex vertex = TopoDS::Vertex(vertices.Current().Oriented(TopAbs_FORWARD));
+        shared.vertices.try_emplace(BRep_Tool::Pnt(vertex), vertex);
+      }
+    }
+    ShapeArray children;
+    std::vector<TopoDS_Face> triangleFaces;
+    for (TopoDS_Iterator child(argument); child.More(); child.Next()) {
+      if (!isOnDiscreteSurface(child.Value())) {
+        children.push_back(child.Value());
+        continue;
+      }
+      children.push_back(replaceFace(TopoDS::Face(child.Value()), shared, false));
+      triangleFaces.insert(triangleFaces.end(), faces.back().triangleFaces.begin(), faces.back().triangleFaces.end());
+    }
     BRep_Builder builder;
     TopoDS_Compound compound;
     builder.MakeCompound(compound);
-    for (TopoDS_Iterator child(argument); child.More(); child.Next()) builder.Add(compound, prepare(child.Value()));
+    std::size_t index = 0;
+    for (TopoDS_Iterator child(argument); child.More(); child.Next(), ++index)
+      builder.Add(compound, isOnDiscreteSurface(child.Value())
+                                ? children[index]
+                                : prepare(discrete_fuse_adapter::splitAlongTriangles(children[index], triangleFaces,
+                                                                                    shared)));
     prepared.push_back(compound);
   }
   // Kept cuts of an earlier fuse are internal edges of the faces: they enter as cuts again, after

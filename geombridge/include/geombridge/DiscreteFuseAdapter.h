@@ -24,7 +24,11 @@
 // children of compound arguments and the faces of shell and solid arguments (and of shells and
 // solids in compounds). In a shell or solid the triangle faces of neighbouring faces share their
 // straight edges along the common border, so the shell stays connected through the fuse; it comes
-// back made of the rebuilt faces.
+// back made of the rebuilt faces. The fuse does not intersect the sub-shapes of one argument with
+// each other: in a compound the triangles take the vertices of the other children, and the other
+// children's straight edges along the triangles' border are split into the triangles' edges there.
+// The triangle faces take the tolerance of their face (raised by a caller retrying the fuse). A face
+// of another argument lying on the triangles cuts them only along its own edges.
 
 #include "geombridge/GeomBridgeExport.h"
 #include "geombridge/ShapeUtilities.h"
