@@ -1140,6 +1140,19 @@ TopoDS_Shape DiscreteFuseAdapter::restore(BOPAlgo_Builder& builder) {
         brep.UpdateEdge(runEdge.edge, new Poly_PolygonOnTriangulation(nodes, values), triangulation, TopLoc_Location());
       }
     if (!faceLocation.IsIdentity()) rebuilt.Move(faceLocation);
+    // The points the pieces hold inside (points of other arguments on the face) stay in the rebuilt
+    // face as internal vertices, with their parameters by the triangle they lie in.
+    TopTools_MapOfShape innerVertices;
+    for (const std::size_t i : mesh.fragments) {
+      const SourceTriangle& triangle = sourceTriangles[fragments[i].triangle];
+      for (TopoDS_Iterator children(fragments[i].face); children.More(); children.Next()) {
+        if (children.Value().ShapeType() != TopAbs_VERTEX || !innerVertices.Add(children.Value())) continue;
+        const TopoDS_Vertex vertex = TopoDS::Vertex(children.Value().Oriented(TopAbs_INTERNAL));
+        const gp_Pnt2d uv = barycentricUv(BRep_Tool::Pnt(vertex), triangle.points, triangle.uv);
+        brep.Add(rebuilt, vertex);
+        brep.UpdateVertex(vertex, uv.X(), uv.Y(), rebuilt, BRep_Tool::Tolerance(vertex));
+      }
+    }
 
     // The fuse edges along each run, for the other faces to take the run's edge in their place.
     for (std::size_t l = 0; l < sets.size(); ++l) {
