@@ -458,18 +458,21 @@ TEST(DiscreteFuseAdapter, FaceItCannotTakeFailsTheFuseWithoutAnException) {
   EXPECT_TRUE(splitter.pieces.empty());
 }
 
-TEST(DiscreteFuseAdapter, CompoundOfDiscreteAndPlanarFacesSplitsABoxAcrossTheirBorder) {
-  // The box lies across x = 4, where the discrete square meets the planar rectangle of the same
+TEST(DiscreteFuseAdapter, CompoundOfNeighbouringFacesSplitsABoxAcrossTheirBorder) {
+  // The box lies across x = 4, where the discrete square meets the neighbouring face of the same
   // argument; their borders there are separate edges.
   struct Case {
     const char* name;
-    double rectangleTop;  // the rectangle's border at x = 4 runs from y = 0 to here
+    TopoDS_Face neighbour;
   };
-  const Case cases[] = {{"same border", 4.0}, {"longer border", 5.0}};
+  const Case cases[] = {
+      {"planar, same border", planarRectangle(4, 6, 0, 4)},
+      {"planar, longer border", planarRectangle(4, 6, 0, 5)},
+      {"discrete", makeDiscreteSheet(2, 4, [](double u, double v) { return gp_Pnt(u + 4.0, v, 0.0); })}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const TopoDS_Face square = makeDiscreteSquare(4, 0.0);
-    const TopoDS_Face rectangle = planarRectangle(4, 6, 0, c.rectangleTop);
+    const TopoDS_Face& rectangle = c.neighbour;
     const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(3.5, 0.75, -1), gp_Pnt(4.5, 3.25, 1)).Shape();
     DiscreteFuseAdapter adapter;
     TopoDS_Shape fused;
@@ -483,16 +486,21 @@ TEST(DiscreteFuseAdapter, CompoundOfDiscreteAndPlanarFacesSplitsABoxAcrossTheirB
     const std::vector<double> areas = sortedAreas(adapter.images(square));
     ASSERT_EQ(areas.size(), 2u);
     EXPECT_NEAR(areas[0], 0.5 * 2.5, AreaTolerance);
-    // The square's piece inside the box is on its surface and bounds both halves.
+    // The pieces inside the box bound both halves; the square's is on its surface.
     TopTools_IndexedDataMapOfShapeListOfShape faceSolids;
     TopExp::MapShapesAndUniqueAncestors(fused, TopAbs_FACE, TopAbs_SOLID, faceSolids);
-    int discreteInside = 0;
-    for (int f = 1; f <= faceSolids.Extent(); ++f)
-      if (faceSolids(f).Extent() == 2 && isOnDiscreteSurface(faceSolids.FindKey(f))) {
-        ++discreteInside;
-        EXPECT_NEAR(pieceArea(faceSolids.FindKey(f)), 0.5 * 2.5, AreaTolerance);
+    int inside = 0, squareInside = 0;
+    for (int f = 1; f <= faceSolids.Extent(); ++f) {
+      if (faceSolids(f).Extent() != 2) continue;
+      ++inside;
+      EXPECT_NEAR(pieceArea(faceSolids.FindKey(f)), 0.5 * 2.5, AreaTolerance);
+      if (adapter.origin(faceSolids.FindKey(f)).IsSame(square)) {
+        ++squareInside;
+        EXPECT_TRUE(isOnDiscreteSurface(faceSolids.FindKey(f)));
       }
-    EXPECT_EQ(discreteInside, 1);
+    }
+    EXPECT_EQ(inside, 2);
+    EXPECT_EQ(squareInside, 1);
   }
 }
 
