@@ -499,14 +499,16 @@ TopoDS_Shape DiscreteFuseAdapter::replaceInShell(const TopoDS_Shape& shell, disc
   return result;
 }
 
-TopoDS_Shape DiscreteFuseAdapter::replaceNested(const TopoDS_Shape& shape) {
+TopoDS_Shape DiscreteFuseAdapter::replaceNested(const TopoDS_Shape& shape,
+                                                discrete_fuse_adapter::TriangleEdges* outer) {
   if (shape.IsNull() || (shape.ShapeType() != TopAbs_SHELL && shape.ShapeType() != TopAbs_SOLID)) return shape;
   bool discrete = false;
   for (TopExp_Explorer explorer(shape, TopAbs_FACE); !discrete && explorer.More(); explorer.Next())
     discrete = isOnDiscreteSurface(explorer.Current());
   if (!discrete && !discrete_fuse_adapter::hasPolylineEdges(shape)) return shape;
   // The new edges end at the shape's own vertices, so that they stay connected to its other edges.
-  discrete_fuse_adapter::TriangleEdges shared;
+  discrete_fuse_adapter::TriangleEdges own;
+  discrete_fuse_adapter::TriangleEdges& shared = outer != nullptr ? *outer : own;
   for (TopExp_Explorer vertices(shape, TopAbs_VERTEX); vertices.More(); vertices.Next()) {
     const TopoDS_Vertex vertex = TopoDS::Vertex(vertices.Current().Oriented(TopAbs_FORWARD));
     shared.vertices.try_emplace(BRep_Tool::Pnt(vertex), vertex);
@@ -550,35 +552,40 @@ ShapeArray DiscreteFuseAdapter::prepareArguments(const ShapeArray& arguments) {
       prepared.push_back(prepare(argument));
       continue;
     }
-    // The faces on discrete surfaces first, their triangles sharing the compound's vertices; the
-    // other children then take the triangles' edges along their common borders.
+    // The faces on discrete surfaces first (alone or in shells and solids), their triangles sharing
+    // the vertices of the children without such faces; those children then take the triangles'
+    // edges along their common borders.
     discrete_fuse_adapter::TriangleEdges shared;
     for (TopoDS_Iterator child(argument); child.More(); child.Next()) {
-      if (isOnDiscreteSurface(child.Value())) continue;
+      bool discrete = false;
+      for (TopExp_Explorer explorer(child.Value(), TopAbs_FACE); !discrete && explorer.More(); explorer.Next())
+        discrete = isOnDiscreteSurface(explorer.Current());
+      if (discrete) continue;
       for (TopExp_Explorer vertices(child.Value(), TopAbs_VERTEX); vertices.More(); vertices.Next()) {
         const TopoDS_Vertex vertex = TopoDS::Vertex(vertices.Current().Oriented(TopAbs_FORWARD));
         shared.vertices.try_emplace(BRep_Tool::Pnt(vertex), vertex);
       }
     }
     ShapeArray children;
-    std::vector<TopoDS_Face> triangleFaces;
+    std::vector<bool> replaced;
+    const std::size_t firstFace = faces.size();
     for (TopoDS_Iterator child(argument); child.More(); child.Next()) {
-      if (!isOnDiscreteSurface(child.Value())) {
-        children.push_back(child.Value());
-        continue;
-      }
-      children.push_back(replaceFace(TopoDS::Face(child.Value()), shared, false));
-      triangleFaces.insert(triangleFaces.end(), faces.back().triangleFaces.begin(), faces.back().triangleFaces.end());
+      const TopoDS_Shape nested = isOnDiscreteSurface(child.Value())
+                                      ? replaceFace(TopoDS::Face(child.Value()), shared, false)
+                                      : replaceNested(child.Value(), &shared);
+      children.push_back(nested);
+      replaced.push_back(!nested.IsSame(child.Value()));
     }
+    std::vector<TopoDS_Face> triangleFaces;
+    for (std::size_t f = firstFace; f < faces.size(); ++f)
+      triangleFaces.insert(triangleFaces.end(), faces[f].triangleFaces.begin(), faces[f].triangleFaces.end());
     BRep_Builder builder;
     TopoDS_Compound compound;
     builder.MakeCompound(compound);
-    std::size_t index = 0;
-    for (TopoDS_Iterator child(argument); child.More(); child.Next(), ++index)
-      builder.Add(compound, isOnDiscreteSurface(child.Value())
-                                ? children[index]
-                                : prepare(discrete_fuse_adapter::splitAlongTriangles(children[index], triangleFaces,
-                                                                                    shared)));
+    for (std::size_t k = 0; k < children.size(); ++k)
+      builder.Add(compound, replaced[k] ? children[k]
+                                        : prepare(discrete_fuse_adapter::splitAlongTriangles(children[k], triangleFaces,
+                                                                                            shared)));
     prepared.push_back(compound);
   }
   // Kept cuts of an earlier fuse are internal edges of the faces: they enter as cuts again, after

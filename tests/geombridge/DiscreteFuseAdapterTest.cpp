@@ -31,6 +31,7 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Iterator.hxx>
+#include <TopoDS_Shell.hxx>
 #include <gp_Trsf.hxx>
 
 #include <gtest/gtest.h>
@@ -464,19 +465,27 @@ TEST(DiscreteFuseAdapter, CompoundOfNeighbouringFacesSplitsABoxAcrossTheirBorder
   struct Case {
     const char* name;
     TopoDS_Face neighbour;
+    bool squareInShell = false;
   };
   const Case cases[] = {
       {"planar, same border", planarRectangle(4, 6, 0, 4)},
       {"planar, longer border", planarRectangle(4, 6, 0, 5)},
-      {"discrete", makeDiscreteSheet(2, 4, [](double u, double v) { return gp_Pnt(u + 4.0, v, 0.0); })}};
+      {"discrete", makeDiscreteSheet(2, 4, [](double u, double v) { return gp_Pnt(u + 4.0, v, 0.0); })},
+      {"square in a shell", planarRectangle(4, 6, 0, 4), true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const TopoDS_Face square = makeDiscreteSquare(4, 0.0);
-    const TopoDS_Face& rectangle = c.neighbour;
+    TopoDS_Shape squareChild = square;
+    if (c.squareInShell) {
+      TopoDS_Shell shell;
+      BRep_Builder().MakeShell(shell);
+      BRep_Builder().Add(shell, square);
+      squareChild = shell;
+    }
     const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(3.5, 0.75, -1), gp_Pnt(4.5, 3.25, 1)).Shape();
     DiscreteFuseAdapter adapter;
     TopoDS_Shape fused;
-    ASSERT_TRUE(performDiscreteGeneralFuse({compoundOf({square, rectangle}), box}, adapter, fused));
+    ASSERT_TRUE(performDiscreteGeneralFuse({compoundOf({squareChild, c.neighbour}), box}, adapter, fused));
 
     const std::vector<double> volumes = solidVolumes(fused);
     ASSERT_EQ(volumes.size(), 2u);

@@ -101,8 +101,9 @@ private:
 
   TopoDS_Shape replaceFace(const TopoDS_Face& face, discrete_fuse_adapter::TriangleEdges& shared, bool nested);
   // A shell or solid with its faces on discrete surfaces replaced by their triangle faces; any
-  // other shape as it is.
-  TopoDS_Shape replaceNested(const TopoDS_Shape& shape);
+  // other shape as it is. The triangles' vertices and edges come from outer when given (the
+  // compound the shape is a child of).
+  TopoDS_Shape replaceNested(const TopoDS_Shape& shape, discrete_fuse_adapter::TriangleEdges* outer = nullptr);
   TopoDS_Shape replaceInShell(const TopoDS_Shape& shell, discrete_fuse_adapter::TriangleEdges& shared);
   // Whether the face is a rebuilt face of a face handed over alone (not inside a shell or solid).
   bool isRebuiltLoneFace(const TopoDS_Shape& face) const;
