@@ -851,6 +851,12 @@ TopoDS_Shape DiscreteFuseAdapter::restore(BOPAlgo_Builder& builder) {
   using namespace discrete_fuse_adapter;
   if (faces.empty()) return builder.Shape();
 
+  // The images of the points among the other arguments.
+  TopTools_MapOfShape pointImages;
+  for (const TopoDS_Shape& argument : otherArguments)
+    if (!argument.IsNull() && argument.ShapeType() == TopAbs_VERTEX)
+      for (const TopoDS_Shape& image : imagesOf(builder, argument)) pointImages.Add(image);
+
   std::vector<Fragment> fragments;
   TopTools_MapOfShape fragmentFaces;
   for (std::size_t f = 0; f < faces.size(); ++f)
@@ -1147,14 +1153,18 @@ TopoDS_Shape DiscreteFuseAdapter::restore(BOPAlgo_Builder& builder) {
         brep.UpdateEdge(runEdge.edge, new Poly_PolygonOnTriangulation(nodes, values), triangulation, TopLoc_Location());
       }
     if (!faceLocation.IsIdentity()) rebuilt.Move(faceLocation);
-    // The points the pieces hold inside (points of other arguments on the face) stay in the rebuilt
-    // face as internal vertices, with their parameters by the triangle they lie in.
+    // The points of other arguments inside the group (inside a piece, or on the triangle edges
+    // that vanish with the pieces) stay in the rebuilt face as internal vertices, with their
+    // parameters by the triangle they lie in.
     TopTools_MapOfShape innerVertices;
+    for (const auto& [node, vertex] : mesh.vertices) innerVertices.Add(vertex);
     for (const std::size_t i : mesh.fragments) {
       const SourceTriangle& triangle = sourceTriangles[fragments[i].triangle];
-      for (TopoDS_Iterator children(fragments[i].face); children.More(); children.Next()) {
-        if (children.Value().ShapeType() != TopAbs_VERTEX || !innerVertices.Add(children.Value())) continue;
-        const TopoDS_Vertex vertex = TopoDS::Vertex(children.Value().Oriented(TopAbs_INTERNAL));
+      for (TopExp_Explorer explorer(fragments[i].face, TopAbs_VERTEX); explorer.More(); explorer.Next()) {
+        const TopoDS_Shape& found = explorer.Current();
+        const bool inside = found.Orientation() == TopAbs_INTERNAL || pointImages.Contains(found);
+        if (!inside || !innerVertices.Add(found)) continue;
+        const TopoDS_Vertex vertex = TopoDS::Vertex(found.Oriented(TopAbs_INTERNAL));
         const gp_Pnt2d uv = barycentricUv(BRep_Tool::Pnt(vertex), triangle.points, triangle.uv);
         brep.Add(rebuilt, vertex);
         brep.UpdateVertex(vertex, uv.X(), uv.Y(), rebuilt, BRep_Tool::Tolerance(vertex));

@@ -532,33 +532,44 @@ TEST(DiscreteFuseAdapter, TriangleFacesTakeTheToleranceOfTheirFace) {
 TEST(DiscreteFuseAdapter, PointOnTheFaceBecomesAnInternalVertexOfItsPiece) {
   // As the fuse does for a point on a planar face: the piece holding the point carries the
   // point's vertex as an internal vertex, with its parameters on the surface.
-  const gp_Pnt point(1.5, 2.25, 0.0);
   struct Case {
     const char* name;
     bool discrete;
+    gp_Pnt point;
   };
-  const Case cases[] = {{"planar", false}, {"discrete", true}};
+  const Case cases[] = {{"planar", false, {1.5, 2.25, 0}},
+                        {"discrete, inside a triangle", true, {1.5, 2.25, 0}},
+                        {"discrete, on a triangle edge", true, {1.25, 1.25, 0}},
+                        {"discrete, at a node", true, {1, 3, 0}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    const gp_Pnt& point = c.point;
     const TopoDS_Face face = c.discrete ? makeDiscreteSquare(4, 0.0) : planarRectangle(0, 4, 0, 4);
     const TopoDS_Vertex vertex = BRepBuilderAPI_MakeVertex(point).Vertex();
     const TopoDS_Shape wire = BRepBuilderAPI_MakePolygon(gp_Pnt(2, 0, 0), gp_Pnt(2, 4, 0)).Wire();
     DiscreteFuseAdapter adapter;
     TopoDS_Shape fused;
     ASSERT_TRUE(performDiscreteGeneralFuse({face, vertex, wire}, adapter, fused));
+    // The point's image stands in the result on its own (a point at a node of the triangles is
+    // merged with the node's vertex).
+    TopoDS_Shape image;
+    for (TopoDS_Iterator children(fused); children.More(); children.Next())
+      if (children.Value().ShapeType() == TopAbs_VERTEX) image = children.Value();
+    ASSERT_FALSE(image.IsNull());
+    EXPECT_NEAR(BRep_Tool::Pnt(TopoDS::Vertex(image)).Distance(point), 0.0, 1e-9);
     std::vector<TopoDS_Face> holders;
     for (TopExp_Explorer faces(fused, TopAbs_FACE); faces.More(); faces.Next())
       for (TopoDS_Iterator children(faces.Current()); children.More(); children.Next())
         if (children.Value().ShapeType() == TopAbs_VERTEX) {
           EXPECT_EQ(children.Value().Orientation(), TopAbs_INTERNAL);
-          EXPECT_TRUE(children.Value().IsSame(vertex));
+          EXPECT_TRUE(children.Value().IsSame(image));
           holders.push_back(TopoDS::Face(faces.Current()));
         }
     ASSERT_EQ(holders.size(), 1u);
     EXPECT_EQ(isOnDiscreteSurface(holders.front()), c.discrete);
     EXPECT_TRUE(BRepCheck_Analyzer(holders.front()).IsValid());
     if (!c.discrete) continue;
-    const gp_Pnt2d uv = BRep_Tool::Parameters(vertex, holders.front());
+    const gp_Pnt2d uv = BRep_Tool::Parameters(TopoDS::Vertex(image), holders.front());
     EXPECT_NEAR(uv.X(), point.X(), 1e-9);
     EXPECT_NEAR(uv.Y(), point.Y(), 1e-9);
   }

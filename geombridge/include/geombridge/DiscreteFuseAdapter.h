@@ -12,8 +12,8 @@
 // Pieces are split only where a cut separates them: a cut ending inside a face (a dangling wire)
 // leaves no edge in the rebuilt face, unless the adapter is told to keep such cuts: then they stay
 // in it as internal poly-line edges along the nodes of its triangulation. A point of another
-// argument on a face stays in its rebuilt face as an internal vertex, with its parameters on the
-// surface. Poly-line edges and
+// argument inside a face (inside a triangle, on a triangle edge or at a node) stays in its rebuilt
+// face as an internal vertex, with its parameters on the surface. Poly-line edges and
 // wires among the other arguments enter the fuse as straight edges through their points.
 //
 // The restored shape is watertight: a poly-line edge of a rebuilt face is the one edge along its
