@@ -205,14 +205,22 @@ struct TriangleEdges {
     if (found == vertices.end()) found = vertices.emplace(point, BRepBuilderAPI_MakeVertex(point).Vertex()).first;
     return found->second;
   }
-  // The edge from a to b.
+  // The edge from a to b, between the vertices at a and b (a new edge when the one known there
+  // ends at other vertices).
   TopoDS_Edge edgeOf(const gp_Pnt& a, const gp_Pnt& b) {
     const bool ordered = PointOrder()(a, b);
-    const PointPair key = ordered ? PointPair(a, b)
-                                                         : PointPair(b, a);
+    const PointPair key = ordered ? PointPair(a, b) : PointPair(b, a);
+    const TopoDS_Vertex first = vertexAt(key.first), last = vertexAt(key.second);
     auto found = edges.find(key);
-    if (found == edges.end())
-      found = edges.emplace(key, BRepBuilderAPI_MakeEdge(vertexAt(key.first), vertexAt(key.second)).Edge()).first;
+    if (found != edges.end()) {
+      TopoDS_Vertex knownFirst, knownLast;
+      TopExp::Vertices(found->second, knownFirst, knownLast);
+      if (!knownFirst.IsSame(first) || !knownLast.IsSame(last)) {
+        found->second = BRepBuilderAPI_MakeEdge(first, last).Edge();
+      }
+    } else {
+      found = edges.emplace(key, BRepBuilderAPI_MakeEdge(first, last).Edge()).first;
+    }
     return ordered ? found->second : TopoDS::Edge(found->second.Reversed());
   }
 };
@@ -340,26 +348,37 @@ TopoDS_Shape straightenFace(const TopoDS_Face& face, TriangleEdges& shared) {
   return result.Oriented(face.Orientation());
 }
 
-// The shape with every straight edge along the border of the triangle faces (edges of one triangle
-// face only) split at the triangle nodes on it: the pieces are the triangles' own edges, so that
-// the shape and the triangles stay connected through the fuse, which does not intersect the
-// sub-shapes of one argument with each other. Any other shape as it is.
-TopoDS_Shape splitAlongTriangles(const TopoDS_Shape& shape, const std::vector<TopoDS_Face>& triangleFaces,
-                                 TriangleEdges& shared) {
-  TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
-  for (const TopoDS_Face& triangle : triangleFaces)
-    TopExp::MapShapesAndUniqueAncestors(triangle, TopAbs_EDGE, TopAbs_FACE, edgeFaces);
-  std::set<PointPair, PointPairOrder> border;
+// The border of triangle faces: the segments of the edges of one triangle face only, the lesser
+// point first, and their end points.
+struct TriangleBorder {
+  std::set<PointPair, PointPairOrder> segments;
   std::vector<gp_Pnt> nodes;
-  for (int e = 1; e <= edgeFaces.Extent(); ++e) {
-    if (edgeFaces(e).Extent() != 1) continue;
-    TopoDS_Vertex first, last;
-    TopExp::Vertices(TopoDS::Edge(edgeFaces.FindKey(e)), first, last);
-    const gp_Pnt a = BRep_Tool::Pnt(first), b = BRep_Tool::Pnt(last);
-    border.insert(PointOrder()(a, b) ? PointPair(a, b) : PointPair(b, a));
-    nodes.push_back(a);
-    nodes.push_back(b);
+
+  explicit TriangleBorder(const std::vector<TopoDS_Face>& triangleFaces) {
+    TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
+    for (const TopoDS_Face& triangle : triangleFaces)
+      TopExp::MapShapesAndUniqueAncestors(triangle, TopAbs_EDGE, TopAbs_FACE, edgeFaces);
+    std::set<gp_Pnt, PointOrder> points;
+    for (int e = 1; e <= edgeFaces.Extent(); ++e) {
+      if (edgeFaces(e).Extent() != 1) continue;
+      TopoDS_Vertex first, last;
+      TopExp::Vertices(TopoDS::Edge(edgeFaces.FindKey(e)), first, last);
+      const gp_Pnt a = BRep_Tool::Pnt(first), b = BRep_Tool::Pnt(last);
+      segments.insert(PointOrder()(a, b) ? PointPair(a, b) : PointPair(b, a));
+      points.insert(a);
+      points.insert(b);
+    }
+    nodes.assign(points.begin(), points.end());
   }
+};
+
+// The shape with every straight edge along the border of the triangle faces split at the triangle
+// nodes on it: the pieces are the triangles' own edges, so that the shape and the triangles stay
+// connected through the fuse, which does not intersect the sub-shapes of one argument with each
+// other. Any other shape as it is.
+TopoDS_Shape splitAlongTriangles(const TopoDS_Shape& shape, const TriangleBorder& triangles, TriangleEdges& shared) {
+  const std::set<PointPair, PointPairOrder>& border = triangles.segments;
+  const std::vector<gp_Pnt>& nodes = triangles.nodes;
   if (border.empty()) return shape;
 
   Handle(BRepTools_ReShape) reshape = new BRepTools_ReShape();
@@ -507,11 +526,20 @@ TopoDS_Shape DiscreteFuseAdapter::replaceNested(const TopoDS_Shape& shape,
     discrete = isOnDiscreteSurface(explorer.Current());
   if (!discrete && !discrete_fuse_adapter::hasPolylineEdges(shape)) return shape;
   // The new edges end at the shape's own vertices, so that they stay connected to its other edges.
+  // Within a compound, a vertex of the shape's discrete faces alone gives way to one of the
+  // compound's other children at its point.
   discrete_fuse_adapter::TriangleEdges own;
   discrete_fuse_adapter::TriangleEdges& shared = outer != nullptr ? *outer : own;
+  TopTools_IndexedMapOfShape kept;
+  for (TopExp_Explorer explorer(shape, TopAbs_FACE); explorer.More(); explorer.Next())
+    if (!isOnDiscreteSurface(explorer.Current())) TopExp::MapShapes(explorer.Current(), TopAbs_VERTEX, kept);
   for (TopExp_Explorer vertices(shape, TopAbs_VERTEX); vertices.More(); vertices.Next()) {
     const TopoDS_Vertex vertex = TopoDS::Vertex(vertices.Current().Oriented(TopAbs_FORWARD));
-    shared.vertices.try_emplace(BRep_Tool::Pnt(vertex), vertex);
+    if (kept.Contains(vertex)) {
+      shared.vertices.insert_or_assign(BRep_Tool::Pnt(vertex), vertex);
+    } else {
+      shared.vertices.try_emplace(BRep_Tool::Pnt(vertex), vertex);
+    }
   }
   if (shape.ShapeType() == TopAbs_SHELL) return replaceInShell(shape, shared);
   BRep_Builder builder;
@@ -570,21 +598,28 @@ ShapeArray DiscreteFuseAdapter::prepareArguments(const ShapeArray& arguments) {
     std::vector<bool> replaced;
     const std::size_t firstFace = faces.size();
     for (TopoDS_Iterator child(argument); child.More(); child.Next()) {
-      const TopoDS_Shape nested = isOnDiscreteSurface(child.Value())
-                                      ? replaceFace(TopoDS::Face(child.Value()), shared, false)
-                                      : replaceNested(child.Value(), &shared);
+      bool discrete = false;
+      for (TopExp_Explorer explorer(child.Value(), TopAbs_FACE); !discrete && explorer.More(); explorer.Next())
+        discrete = isOnDiscreteSurface(explorer.Current());
+      TopoDS_Shape nested = child.Value();
+      if (isOnDiscreteSurface(child.Value())) {
+        nested = replaceFace(TopoDS::Face(child.Value()), shared, false);
+      } else if (discrete) {
+        nested = replaceNested(child.Value(), &shared);
+      }
       children.push_back(nested);
       replaced.push_back(!nested.IsSame(child.Value()));
     }
     std::vector<TopoDS_Face> triangleFaces;
     for (std::size_t f = firstFace; f < faces.size(); ++f)
       triangleFaces.insert(triangleFaces.end(), faces[f].triangleFaces.begin(), faces[f].triangleFaces.end());
+    const discrete_fuse_adapter::TriangleBorder border(triangleFaces);
     BRep_Builder builder;
     TopoDS_Compound compound;
     builder.MakeCompound(compound);
     for (std::size_t k = 0; k < children.size(); ++k)
       builder.Add(compound, replaced[k] ? children[k]
-                                        : prepare(discrete_fuse_adapter::splitAlongTriangles(children[k], triangleFaces,
+                                        : prepare(discrete_fuse_adapter::splitAlongTriangles(children[k], border,
                                                                                             shared)));
     prepared.push_back(compound);
   }

@@ -513,6 +513,39 @@ TEST(DiscreteFuseAdapter, CompoundOfNeighbouringFacesSplitsABoxAcrossTheirBorder
   }
 }
 
+TEST(DiscreteFuseAdapter, SolidInACompoundKeepsItsFacesConnectedToTheNeighbourAlongItsTop) {
+  // The lower half of a box cut through the triangles of a discrete square: a solid of a rebuilt
+  // discrete top and planar walls. In one compound with a planar rectangle along the top's border
+  // at x = 3.5 (sharing its corner points), it is cut by a box across that border.
+  const TopoDS_Face square = makeDiscreteSquare(4, 0.0);
+  const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(0.5, 0.75, -1), gp_Pnt(3.5, 3.25, 1)).Shape();
+  DiscreteFuseAdapter first;
+  TopoDS_Shape fused;
+  ASSERT_TRUE(performDiscreteGeneralFuse({box, square}, first, fused));
+  TopoDS_Shape lower;
+  for (TopExp_Explorer solids(fused, TopAbs_SOLID); solids.More(); solids.Next())
+    if (shapeVolumeProperties(solids.Current(), 1e-9).CentreOfMass().Z() < 0.0) lower = solids.Current();
+  ASSERT_FALSE(lower.IsNull());
+
+  const TopoDS_Shape cutter = BRepPrimAPI_MakeBox(gp_Pnt(3, 1, -2), gp_Pnt(4, 3, 0.5)).Shape();
+  DiscreteFuseAdapter second;
+  TopoDS_Shape refused;
+  ASSERT_TRUE(performDiscreteGeneralFuse({compoundOf({lower, planarRectangle(3.5, 5, 0.75, 3.25)}), cutter}, second,
+                                         refused));
+  // The compound's image and the cutter's images hold their common solid once each.
+  TopTools_IndexedMapOfShape solids;
+  TopExp::MapShapes(refused, TopAbs_SOLID, solids);
+  std::vector<double> volumes;
+  for (int k = 1; k <= solids.Extent(); ++k) volumes.push_back(std::abs(shapeVolumeProperties(solids(k), 1e-9).Mass()));
+  std::sort(volumes.begin(), volumes.end());
+  // The cutter inside the half and above the rectangle and the half; the cutter beside and below
+  // them; the rest of the half.
+  const std::vector<double> expected{1.0, 1.0, 3.0, 6.5};
+  ASSERT_EQ(volumes.size(), expected.size());
+  for (std::size_t k = 0; k < volumes.size(); ++k) EXPECT_NEAR(volumes[k], expected[k], 1e-6);
+  expectWatertightSolids(refused);
+}
+
 TEST(DiscreteFuseAdapter, TriangleFacesTakeTheToleranceOfTheirFace) {
   // The box's bottom lies 1e-5 above the square. Raised to a tolerance of 1e-4 (as a retry of the
   // intersector raises its inputs), the square alone bridges the gap: the bottom merges with it and
