@@ -7,6 +7,7 @@
 #include "geombridge/RunEdges.h"
 #include "geombridge/TrimLoops.h"
 
+#include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -19,6 +20,7 @@
 #include <BRep_Tool.hxx>
 #include <Geom_Plane.hxx>
 #include <ShapeFix_Edge.hxx>
+#include <ShapeFix_ShapeTolerance.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <Poly_PolygonOnTriangulation.hxx>
 #include <Poly_Triangulation.hxx>
@@ -203,14 +205,22 @@ struct TriangleEdges {
     if (found == vertices.end()) found = vertices.emplace(point, BRepBuilderAPI_MakeVertex(point).Vertex()).first;
     return found->second;
   }
-  // The edge from a to b.
+  // The edge from a to b, between the vertices at a and b (a new edge when the one known there
+  // ends at other vertices).
   TopoDS_Edge edgeOf(const gp_Pnt& a, const gp_Pnt& b) {
     const bool ordered = PointOrder()(a, b);
-    const PointPair key = ordered ? PointPair(a, b)
-                                                         : PointPair(b, a);
+    const PointPair key = ordered ? PointPair(a, b) : PointPair(b, a);
+    const TopoDS_Vertex first = vertexAt(key.first), last = vertexAt(key.second);
     auto found = edges.find(key);
-    if (found == edges.end())
-      found = edges.emplace(key, BRepBuilderAPI_MakeEdge(vertexAt(key.first), vertexAt(key.second)).Edge()).first;
+    if (found != edges.end()) {
+      TopoDS_Vertex knownFirst, knownLast;
+      TopExp::Vertices(found->second, knownFirst, knownLast);
+      if (!knownFirst.IsSame(first) || !knownLast.IsSame(last)) {
+        found->second = BRepBuilderAPI_MakeEdge(first, last).Edge();
+      }
+    } else {
+      found = edges.emplace(key, BRepBuilderAPI_MakeEdge(first, last).Edge()).first;
+    }
     return ordered ? found->second : TopoDS::Edge(found->second.Reversed());
   }
 };
@@ -338,6 +348,101 @@ TopoDS_Shape straightenFace(const TopoDS_Face& face, TriangleEdges& shared) {
   return result.Oriented(face.Orientation());
 }
 
+// The border of triangle faces: the segments of the edges of one triangle face only, the lesser
+// point first, and their end points.
+struct TriangleBorder {
+  std::set<PointPair, PointPairOrder> segments;
+  std::vector<gp_Pnt> nodes;
+
+  explicit TriangleBorder(const std::vector<TopoDS_Face>& triangleFaces) {
+    TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
+    for (const TopoDS_Face& triangle : triangleFaces)
+      TopExp::MapShapesAndUniqueAncestors(triangle, TopAbs_EDGE, TopAbs_FACE, edgeFaces);
+    std::set<gp_Pnt, PointOrder> points;
+    for (int e = 1; e <= edgeFaces.Extent(); ++e) {
+      if (edgeFaces(e).Extent() != 1) continue;
+      TopoDS_Vertex first, last;
+      TopExp::Vertices(TopoDS::Edge(edgeFaces.FindKey(e)), first, last);
+      const gp_Pnt a = BRep_Tool::Pnt(first), b = BRep_Tool::Pnt(last);
+      segments.insert(PointOrder()(a, b) ? PointPair(a, b) : PointPair(b, a));
+      points.insert(a);
+      points.insert(b);
+    }
+    nodes.assign(points.begin(), points.end());
+  }
+};
+
+// The shape with every straight edge along the border of the triangle faces split at the triangle
+// nodes on it: the pieces are the triangles' own edges, so that the shape and the triangles stay
+// connected through the fuse, which does not intersect the sub-shapes of one argument with each
+// other. Any other shape as it is.
+TopoDS_Shape splitAlongTriangles(const TopoDS_Shape& shape, const TriangleBorder& triangles, TriangleEdges& shared) {
+  const std::set<PointPair, PointPairOrder>& border = triangles.segments;
+  const std::vector<gp_Pnt>& nodes = triangles.nodes;
+  if (border.empty()) return shape;
+
+  Handle(BRepTools_ReShape) reshape = new BRepTools_ReShape();
+  std::vector<TopoDS_Edge> added;
+  TopTools_IndexedMapOfShape edges;
+  TopExp::MapShapes(shape, TopAbs_EDGE, edges);
+  for (int e = 1; e <= edges.Extent(); ++e) {
+    const TopoDS_Edge edge = TopoDS::Edge(edges(e).Oriented(TopAbs_FORWARD));
+    if (BRep_Tool::Degenerated(edge) || BRepAdaptor_Curve(edge).GetType() != GeomAbs_Line) continue;
+    TopoDS_Vertex start, end;
+    TopExp::Vertices(edge, start, end);
+    if (start.IsNull() || end.IsNull()) continue;
+    const gp_Pnt from = BRep_Tool::Pnt(start), to = BRep_Tool::Pnt(end);
+    const gp_Vec along(from, to);
+    const double length = along.Magnitude();
+    const double tolerance = std::max(Precision::Confusion(), BRep_Tool::Tolerance(edge));
+    if (length <= tolerance) continue;
+    // The nodes on the edge by their distance from its start.
+    std::map<double, gp_Pnt> inner;
+    for (const gp_Pnt& node : nodes) {
+      const double at = gp_Vec(from, node).Dot(along) / length;
+      if (at <= tolerance || at >= length - tolerance) continue;
+      if (from.Translated(along * (at / length)).Distance(node) <= tolerance) inner.emplace(at, node);
+    }
+    std::vector<gp_Pnt> chain{from};
+    for (const auto& [at, node] : inner) chain.push_back(node);
+    chain.push_back(to);
+    bool alongBorder = false;
+    for (std::size_t k = 0; k + 1 < chain.size(); ++k) {
+      const bool ordered = PointOrder()(chain[k], chain[k + 1]);
+      alongBorder = alongBorder || border.count(ordered ? PointPair(chain[k], chain[k + 1])
+                                                        : PointPair(chain[k + 1], chain[k])) > 0;
+    }
+    if (!alongBorder) continue;
+    BRep_Builder builder;
+    TopoDS_Compound pieces;
+    builder.MakeCompound(pieces);
+    for (std::size_t k = 0; k + 1 < chain.size(); ++k) {
+      TopoDS_Edge piece = shared.edgeOf(chain[k], chain[k + 1]);
+      // The edge's own vertices stay its ends, so that it stays connected to its neighbours.
+      TopoDS_Vertex pieceStart, pieceEnd;
+      TopExp::Vertices(piece, pieceStart, pieceEnd, Standard_True);
+      if ((k == 0 && !pieceStart.IsSame(start)) || (k + 2 == chain.size() && !pieceEnd.IsSame(end)))
+        piece = BRepBuilderAPI_MakeEdge(k == 0 ? start : pieceStart, k + 2 == chain.size() ? end : pieceEnd).Edge();
+      added.push_back(piece);
+      builder.Add(pieces, piece);
+    }
+    reshape->Replace(edge, pieces);
+  }
+  if (added.empty()) return shape;
+  const TopoDS_Shape result = reshape->Apply(shape);
+  // Curves on a plane come from the plane itself; on any other surface they are made.
+  TopTools_MapOfShape addedEdges;
+  for (const TopoDS_Edge& piece : added) addedEdges.Add(piece);
+  for (TopExp_Explorer faces(result, TopAbs_FACE); faces.More(); faces.Next()) {
+    const TopoDS_Face& face = TopoDS::Face(faces.Current());
+    if (!Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(face)).IsNull()) continue;
+    for (TopExp_Explorer faceEdges(face, TopAbs_EDGE); faceEdges.More(); faceEdges.Next())
+      if (addedEdges.Contains(faceEdges.Current()))
+        ShapeFix_Edge().FixAddPCurve(TopoDS::Edge(faceEdges.Current()), face, Standard_False);
+  }
+  return result;
+}
+
 }  // namespace discrete_fuse_adapter
 
 TopoDS_Shape DiscreteFuseAdapter::replaceFace(const TopoDS_Face& face, discrete_fuse_adapter::TriangleEdges& shared,
@@ -387,6 +492,10 @@ TopoDS_Shape DiscreteFuseAdapter::replaceFace(const TopoDS_Face& face, discrete_
     sourceTriangles.push_back(triangle);
   }
   shell.Closed(Standard_False);
+  // The triangles stand for the face in the fuse: they take its tolerance (raised by a caller that
+  // retries the fuse with larger tolerances).
+  const double tolerance = BRep_Tool::Tolerance(face);
+  if (tolerance > Precision::Confusion()) ShapeFix_ShapeTolerance().LimitTolerance(shell, tolerance, 0.0, TopAbs_SHAPE);
   faces.push_back(std::move(source));
   return shell;
 }
@@ -409,17 +518,28 @@ TopoDS_Shape DiscreteFuseAdapter::replaceInShell(const TopoDS_Shape& shell, disc
   return result;
 }
 
-TopoDS_Shape DiscreteFuseAdapter::replaceNested(const TopoDS_Shape& shape) {
+TopoDS_Shape DiscreteFuseAdapter::replaceNested(const TopoDS_Shape& shape,
+                                                discrete_fuse_adapter::TriangleEdges* outer) {
   if (shape.IsNull() || (shape.ShapeType() != TopAbs_SHELL && shape.ShapeType() != TopAbs_SOLID)) return shape;
   bool discrete = false;
   for (TopExp_Explorer explorer(shape, TopAbs_FACE); !discrete && explorer.More(); explorer.Next())
     discrete = isOnDiscreteSurface(explorer.Current());
   if (!discrete && !discrete_fuse_adapter::hasPolylineEdges(shape)) return shape;
   // The new edges end at the shape's own vertices, so that they stay connected to its other edges.
-  discrete_fuse_adapter::TriangleEdges shared;
+  // Within a compound, a vertex of the shape's discrete faces alone gives way to one of the
+  // compound's other children at its point.
+  discrete_fuse_adapter::TriangleEdges own;
+  discrete_fuse_adapter::TriangleEdges& shared = outer != nullptr ? *outer : own;
+  TopTools_IndexedMapOfShape kept;
+  for (TopExp_Explorer explorer(shape, TopAbs_FACE); explorer.More(); explorer.Next())
+    if (!isOnDiscreteSurface(explorer.Current())) TopExp::MapShapes(explorer.Current(), TopAbs_VERTEX, kept);
   for (TopExp_Explorer vertices(shape, TopAbs_VERTEX); vertices.More(); vertices.Next()) {
     const TopoDS_Vertex vertex = TopoDS::Vertex(vertices.Current().Oriented(TopAbs_FORWARD));
-    shared.vertices.try_emplace(BRep_Tool::Pnt(vertex), vertex);
+    if (kept.Contains(vertex)) {
+      shared.vertices.insert_or_assign(BRep_Tool::Pnt(vertex), vertex);
+    } else {
+      shared.vertices.try_emplace(BRep_Tool::Pnt(vertex), vertex);
+    }
   }
   if (shape.ShapeType() == TopAbs_SHELL) return replaceInShell(shape, shared);
   BRep_Builder builder;
@@ -460,10 +580,47 @@ ShapeArray DiscreteFuseAdapter::prepareArguments(const ShapeArray& arguments) {
       prepared.push_back(prepare(argument));
       continue;
     }
+    // The faces on discrete surfaces first (alone or in shells and solids), their triangles sharing
+    // the vertices of the children without such faces; those children then take the triangles'
+    // edges along their common borders.
+    discrete_fuse_adapter::TriangleEdges shared;
+    for (TopoDS_Iterator child(argument); child.More(); child.Next()) {
+      bool discrete = false;
+      for (TopExp_Explorer explorer(child.Value(), TopAbs_FACE); !discrete && explorer.More(); explorer.Next())
+        discrete = isOnDiscreteSurface(explorer.Current());
+      if (discrete) continue;
+      for (TopExp_Explorer vertices(child.Value(), TopAbs_VERTEX); vertices.More(); vertices.Next()) {
+        const TopoDS_Vertex vertex = TopoDS::Vertex(vertices.Current().Oriented(TopAbs_FORWARD));
+        shared.vertices.try_emplace(BRep_Tool::Pnt(vertex), vertex);
+      }
+    }
+    ShapeArray children;
+    std::vector<bool> replaced;
+    const std::size_t firstFace = faces.size();
+    for (TopoDS_Iterator child(argument); child.More(); child.Next()) {
+      bool discrete = false;
+      for (TopExp_Explorer explorer(child.Value(), TopAbs_FACE); !discrete && explorer.More(); explorer.Next())
+        discrete = isOnDiscreteSurface(explorer.Current());
+      TopoDS_Shape nested = child.Value();
+      if (isOnDiscreteSurface(child.Value())) {
+        nested = replaceFace(TopoDS::Face(child.Value()), shared, false);
+      } else if (discrete) {
+        nested = replaceNested(child.Value(), &shared);
+      }
+      children.push_back(nested);
+      replaced.push_back(!nested.IsSame(child.Value()));
+    }
+    std::vector<TopoDS_Face> triangleFaces;
+    for (std::size_t f = firstFace; f < faces.size(); ++f)
+      triangleFaces.insert(triangleFaces.end(), faces[f].triangleFaces.begin(), faces[f].triangleFaces.end());
+    const discrete_fuse_adapter::TriangleBorder border(triangleFaces);
     BRep_Builder builder;
     TopoDS_Compound compound;
     builder.MakeCompound(compound);
-    for (TopoDS_Iterator child(argument); child.More(); child.Next()) builder.Add(compound, prepare(child.Value()));
+    for (std::size_t k = 0; k < children.size(); ++k)
+      builder.Add(compound, replaced[k] ? children[k]
+                                        : prepare(discrete_fuse_adapter::splitAlongTriangles(children[k], border,
+                                                                                            shared)));
     prepared.push_back(compound);
   }
   // Kept cuts of an earlier fuse are internal edges of the faces: they enter as cuts again, after
@@ -729,13 +886,11 @@ TopoDS_Shape DiscreteFuseAdapter::restore(BOPAlgo_Builder& builder) {
   using namespace discrete_fuse_adapter;
   if (faces.empty()) return builder.Shape();
 
-  // Every edge that another argument's images touch separates the pieces of a face.
-  TopTools_IndexedMapOfShape separating;
+  // The images of the points among the other arguments.
+  TopTools_MapOfShape pointImages;
   for (const TopoDS_Shape& argument : otherArguments)
-    for (const TopAbs_ShapeEnum type : {TopAbs_FACE, TopAbs_EDGE})
-      for (TopExp_Explorer sub(argument, type); sub.More(); sub.Next())
-        for (const TopoDS_Shape& image : imagesOf(builder, sub.Current()))
-          TopExp::MapShapes(image, TopAbs_EDGE, separating);
+    if (!argument.IsNull() && argument.ShapeType() == TopAbs_VERTEX)
+      for (const TopoDS_Shape& image : imagesOf(builder, argument)) pointImages.Add(image);
 
   std::vector<Fragment> fragments;
   TopTools_MapOfShape fragmentFaces;
@@ -746,6 +901,16 @@ TopoDS_Shape DiscreteFuseAdapter::restore(BOPAlgo_Builder& builder) {
           fragments.push_back({TopoDS::Face(image), faces[f].triangles[k], f});
           fragmentFaces.Add(image);
         }
+
+  // Every edge that another argument's images touch separates the pieces of a face. A face lying
+  // on the triangles comes back as the very pieces: its edges inside them separate nothing (its
+  // own edges' images bound it).
+  TopTools_IndexedMapOfShape separating;
+  for (const TopoDS_Shape& argument : otherArguments)
+    for (const TopAbs_ShapeEnum type : {TopAbs_FACE, TopAbs_EDGE})
+      for (TopExp_Explorer sub(argument, type); sub.More(); sub.Next())
+        for (const TopoDS_Shape& image : imagesOf(builder, sub.Current()))
+          if (type == TopAbs_EDGE || !fragmentFaces.Contains(image)) TopExp::MapShapes(image, TopAbs_EDGE, separating);
 
   TopTools_IndexedMapOfShape edgeIndex;
   std::vector<std::vector<std::size_t>> edgeFragments;
@@ -1023,6 +1188,23 @@ TopoDS_Shape DiscreteFuseAdapter::restore(BOPAlgo_Builder& builder) {
         brep.UpdateEdge(runEdge.edge, new Poly_PolygonOnTriangulation(nodes, values), triangulation, TopLoc_Location());
       }
     if (!faceLocation.IsIdentity()) rebuilt.Move(faceLocation);
+    // The points of other arguments inside the group (inside a piece, or on the triangle edges
+    // that vanish with the pieces) stay in the rebuilt face as internal vertices, with their
+    // parameters by the triangle they lie in.
+    TopTools_MapOfShape innerVertices;
+    for (const auto& [node, vertex] : mesh.vertices) innerVertices.Add(vertex);
+    for (const std::size_t i : mesh.fragments) {
+      const SourceTriangle& triangle = sourceTriangles[fragments[i].triangle];
+      for (TopExp_Explorer explorer(fragments[i].face, TopAbs_VERTEX); explorer.More(); explorer.Next()) {
+        const TopoDS_Shape& found = explorer.Current();
+        const bool inside = found.Orientation() == TopAbs_INTERNAL || pointImages.Contains(found);
+        if (!inside || !innerVertices.Add(found)) continue;
+        const TopoDS_Vertex vertex = TopoDS::Vertex(found.Oriented(TopAbs_INTERNAL));
+        const gp_Pnt2d uv = barycentricUv(BRep_Tool::Pnt(vertex), triangle.points, triangle.uv);
+        brep.Add(rebuilt, vertex);
+        brep.UpdateVertex(vertex, uv.X(), uv.Y(), rebuilt, BRep_Tool::Tolerance(vertex));
+      }
+    }
 
     // The fuse edges along each run, for the other faces to take the run's edge in their place.
     for (std::size_t l = 0; l < sets.size(); ++l) {

@@ -13,19 +13,25 @@
 #include "geombridge/ShapeUtils.h"
 #include "geombridge/WObjectContainer.h"
 
+#include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepCheck_Analyzer.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Poly_Triangulation.hxx>
 #include <Precision.hxx>
+#include <ShapeFix_ShapeTolerance.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <TopoDS_Shell.hxx>
 #include <gp_Trsf.hxx>
 
 #include <gtest/gtest.h>
@@ -93,6 +99,21 @@ bool liesInPlaneZ(const TopoDS_Shape& face, double z) {
   for (TopExp_Explorer vertices(face, TopAbs_VERTEX); vertices.More(); vertices.Next())
     if (std::abs(BRep_Tool::Pnt(TopoDS::Vertex(vertices.Current())).Z() - z) > 1e-9) return false;
   return true;
+}
+
+// The planar rectangle [x0, x1] x [y0, y1] at z = 0.
+TopoDS_Face planarRectangle(double x0, double x1, double y0, double y1) {
+  BRepBuilderAPI_MakePolygon polygon(gp_Pnt(x0, y0, 0), gp_Pnt(x1, y0, 0), gp_Pnt(x1, y1, 0), gp_Pnt(x0, y1, 0),
+                                     Standard_True);
+  return BRepBuilderAPI_MakeFace(polygon.Wire(), Standard_True).Face();
+}
+
+TopoDS_Shape compoundOf(const ShapeArray& shapes) {
+  BRep_Builder builder;
+  TopoDS_Compound compound;
+  builder.MakeCompound(compound);
+  for (const TopoDS_Shape& shape : shapes) builder.Add(compound, shape);
+  return compound;
 }
 
 }  // namespace discrete_fuse_adapter_test
@@ -438,6 +459,155 @@ TEST(DiscreteFuseAdapter, FaceItCannotTakeFailsTheFuseWithoutAnException) {
   EXPECT_TRUE(splitter.pieces.empty());
 }
 
+TEST(DiscreteFuseAdapter, CompoundOfNeighbouringFacesSplitsABoxAcrossTheirBorder) {
+  // The box lies across x = 4, where the discrete square meets the neighbouring face of the same
+  // argument; their borders there are separate edges.
+  struct Case {
+    const char* name;
+    TopoDS_Face neighbour;
+    bool squareInShell = false;
+  };
+  const Case cases[] = {
+      {"planar, same border", planarRectangle(4, 6, 0, 4)},
+      {"planar, longer border", planarRectangle(4, 6, 0, 5)},
+      {"discrete", makeDiscreteSheet(2, 4, [](double u, double v) { return gp_Pnt(u + 4.0, v, 0.0); })},
+      {"square in a shell", planarRectangle(4, 6, 0, 4), true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TopoDS_Face square = makeDiscreteSquare(4, 0.0);
+    TopoDS_Shape squareChild = square;
+    if (c.squareInShell) {
+      TopoDS_Shell shell;
+      BRep_Builder().MakeShell(shell);
+      BRep_Builder().Add(shell, square);
+      squareChild = shell;
+    }
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(3.5, 0.75, -1), gp_Pnt(4.5, 3.25, 1)).Shape();
+    DiscreteFuseAdapter adapter;
+    TopoDS_Shape fused;
+    ASSERT_TRUE(performDiscreteGeneralFuse({compoundOf({squareChild, c.neighbour}), box}, adapter, fused));
+
+    const std::vector<double> volumes = solidVolumes(fused);
+    ASSERT_EQ(volumes.size(), 2u);
+    EXPECT_NEAR(volumes[0], 2.5, 1e-6);
+    EXPECT_NEAR(volumes[1], 2.5, 1e-6);
+    expectWatertightSolids(fused);
+    const std::vector<double> areas = sortedAreas(adapter.images(square));
+    ASSERT_EQ(areas.size(), 2u);
+    EXPECT_NEAR(areas[0], 0.5 * 2.5, AreaTolerance);
+    // The pieces inside the box bound both halves; the square's is on its surface.
+    TopTools_IndexedDataMapOfShapeListOfShape faceSolids;
+    TopExp::MapShapesAndUniqueAncestors(fused, TopAbs_FACE, TopAbs_SOLID, faceSolids);
+    int inside = 0, squareInside = 0;
+    for (int f = 1; f <= faceSolids.Extent(); ++f) {
+      if (faceSolids(f).Extent() != 2) continue;
+      ++inside;
+      EXPECT_NEAR(pieceArea(faceSolids.FindKey(f)), 0.5 * 2.5, AreaTolerance);
+      if (adapter.origin(faceSolids.FindKey(f)).IsSame(square)) {
+        ++squareInside;
+        EXPECT_TRUE(isOnDiscreteSurface(faceSolids.FindKey(f)));
+      }
+    }
+    EXPECT_EQ(inside, 2);
+    EXPECT_EQ(squareInside, 1);
+  }
+}
+
+TEST(DiscreteFuseAdapter, SolidInACompoundKeepsItsFacesConnectedToTheNeighbourAlongItsTop) {
+  // The lower half of a box cut through the triangles of a discrete square: a solid of a rebuilt
+  // discrete top and planar walls. In one compound with a planar rectangle along the top's border
+  // at x = 3.5 (sharing its corner points), it is cut by a box across that border.
+  const TopoDS_Face square = makeDiscreteSquare(4, 0.0);
+  const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(0.5, 0.75, -1), gp_Pnt(3.5, 3.25, 1)).Shape();
+  DiscreteFuseAdapter first;
+  TopoDS_Shape fused;
+  ASSERT_TRUE(performDiscreteGeneralFuse({box, square}, first, fused));
+  TopoDS_Shape lower;
+  for (TopExp_Explorer solids(fused, TopAbs_SOLID); solids.More(); solids.Next())
+    if (shapeVolumeProperties(solids.Current(), 1e-9).CentreOfMass().Z() < 0.0) lower = solids.Current();
+  ASSERT_FALSE(lower.IsNull());
+
+  const TopoDS_Shape cutter = BRepPrimAPI_MakeBox(gp_Pnt(3, 1, -2), gp_Pnt(4, 3, 0.5)).Shape();
+  DiscreteFuseAdapter second;
+  TopoDS_Shape refused;
+  ASSERT_TRUE(performDiscreteGeneralFuse({compoundOf({lower, planarRectangle(3.5, 5, 0.75, 3.25)}), cutter}, second,
+                                         refused));
+  // The compound's image and the cutter's images hold their common solid once each.
+  TopTools_IndexedMapOfShape solids;
+  TopExp::MapShapes(refused, TopAbs_SOLID, solids);
+  std::vector<double> volumes;
+  for (int k = 1; k <= solids.Extent(); ++k) volumes.push_back(std::abs(shapeVolumeProperties(solids(k), 1e-9).Mass()));
+  std::sort(volumes.begin(), volumes.end());
+  // The cutter inside the half and above the rectangle and the half; the cutter beside and below
+  // them; the rest of the half.
+  const std::vector<double> expected{1.0, 1.0, 3.0, 6.5};
+  ASSERT_EQ(volumes.size(), expected.size());
+  for (std::size_t k = 0; k < volumes.size(); ++k) EXPECT_NEAR(volumes[k], expected[k], 1e-6);
+  expectWatertightSolids(refused);
+}
+
+TEST(DiscreteFuseAdapter, TriangleFacesTakeTheToleranceOfTheirFace) {
+  // The box's bottom lies 1e-5 above the square. Raised to a tolerance of 1e-4 (as a retry of the
+  // intersector raises its inputs), the square alone bridges the gap: the bottom merges with it and
+  // imprints its outline, the one cut inside the square.
+  const TopoDS_Face square = makeDiscreteSquare(4, 0.0);
+  const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(1, 1, 1e-5), gp_Pnt(3, 3, 1)).Shape();
+  ShapeFix_ShapeTolerance().LimitTolerance(square, 1e-4, 0.0, TopAbs_SHAPE);
+  DiscreteFuseAdapter adapter;
+  TopoDS_Shape fused;
+  ASSERT_TRUE(performDiscreteGeneralFuse({square, box}, adapter, fused));
+  const std::vector<double> areas = sortedAreas(adapter.images(square));
+  ASSERT_EQ(areas.size(), 2u);
+  EXPECT_NEAR(areas[0], 4.0, 1e-6);
+  EXPECT_NEAR(areas[1], 12.0, 1e-6);
+}
+
+TEST(DiscreteFuseAdapter, PointOnTheFaceBecomesAnInternalVertexOfItsPiece) {
+  // As the fuse does for a point on a planar face: the piece holding the point carries the
+  // point's vertex as an internal vertex, with its parameters on the surface.
+  struct Case {
+    const char* name;
+    bool discrete;
+    gp_Pnt point;
+  };
+  const Case cases[] = {{"planar", false, {1.5, 2.25, 0}},
+                        {"discrete, inside a triangle", true, {1.5, 2.25, 0}},
+                        {"discrete, on a triangle edge", true, {1.25, 1.25, 0}},
+                        {"discrete, at a node", true, {1, 3, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const gp_Pnt& point = c.point;
+    const TopoDS_Face face = c.discrete ? makeDiscreteSquare(4, 0.0) : planarRectangle(0, 4, 0, 4);
+    const TopoDS_Vertex vertex = BRepBuilderAPI_MakeVertex(point).Vertex();
+    const TopoDS_Shape wire = BRepBuilderAPI_MakePolygon(gp_Pnt(2, 0, 0), gp_Pnt(2, 4, 0)).Wire();
+    DiscreteFuseAdapter adapter;
+    TopoDS_Shape fused;
+    ASSERT_TRUE(performDiscreteGeneralFuse({face, vertex, wire}, adapter, fused));
+    // The point's image stands in the result on its own (a point at a node of the triangles is
+    // merged with the node's vertex).
+    TopoDS_Shape image;
+    for (TopoDS_Iterator children(fused); children.More(); children.Next())
+      if (children.Value().ShapeType() == TopAbs_VERTEX) image = children.Value();
+    ASSERT_FALSE(image.IsNull());
+    EXPECT_NEAR(BRep_Tool::Pnt(TopoDS::Vertex(image)).Distance(point), 0.0, 1e-9);
+    std::vector<TopoDS_Face> holders;
+    for (TopExp_Explorer faces(fused, TopAbs_FACE); faces.More(); faces.Next())
+      for (TopoDS_Iterator children(faces.Current()); children.More(); children.Next())
+        if (children.Value().ShapeType() == TopAbs_VERTEX) {
+          EXPECT_EQ(children.Value().Orientation(), TopAbs_INTERNAL);
+          EXPECT_TRUE(children.Value().IsSame(image));
+          holders.push_back(TopoDS::Face(faces.Current()));
+        }
+    ASSERT_EQ(holders.size(), 1u);
+    EXPECT_EQ(isOnDiscreteSurface(holders.front()), c.discrete);
+    EXPECT_TRUE(BRepCheck_Analyzer(holders.front()).IsValid());
+    if (!c.discrete) continue;
+    const gp_Pnt2d uv = BRep_Tool::Parameters(TopoDS::Vertex(image), holders.front());
+    EXPECT_NEAR(uv.X(), point.X(), 1e-9);
+    EXPECT_NEAR(uv.Y(), point.Y(), 1e-9);
+  }
+}
+
 TEST(ImprintWiresOnFace, HardEdgeSplitsADiscreteFace) {
   // A roof: the sheet folds by 90 degrees along x = 2.
   const TriangleSoup roof = makeGridSheet(4, 4, [](double x, double) { return -std::abs(x - 2.0); });
@@ -481,3 +651,4 @@ TEST(ImprintWiresOnFace, HardEdgeSplitsADiscreteFace) {
 }
 
 }  // namespace qvx::test
+

@@ -11,7 +11,9 @@
 //
 // Pieces are split only where a cut separates them: a cut ending inside a face (a dangling wire)
 // leaves no edge in the rebuilt face, unless the adapter is told to keep such cuts: then they stay
-// in it as internal poly-line edges along the nodes of its triangulation. Poly-line edges and
+// in it as internal poly-line edges along the nodes of its triangulation. A point of another
+// argument inside a face (inside a triangle, on a triangle edge or at a node) stays in its rebuilt
+// face as an internal vertex, with its parameters on the surface. Poly-line edges and
 // wires among the other arguments enter the fuse as straight edges through their points.
 //
 // The restored shape is watertight: a poly-line edge of a rebuilt face is the one edge along its
@@ -24,7 +26,11 @@
 // children of compound arguments and the faces of shell and solid arguments (and of shells and
 // solids in compounds). In a shell or solid the triangle faces of neighbouring faces share their
 // straight edges along the common border, so the shell stays connected through the fuse; it comes
-// back made of the rebuilt faces.
+// back made of the rebuilt faces. The fuse does not intersect the sub-shapes of one argument with
+// each other: in a compound the triangles take the vertices of the other children, and the other
+// children's straight edges along the triangles' border are split into the triangles' edges there.
+// The triangle faces take the tolerance of their face (raised by a caller retrying the fuse). A face
+// of another argument lying on the triangles cuts them only along its own edges.
 
 #include "geombridge/GeomBridgeExport.h"
 #include "geombridge/ShapeUtilities.h"
@@ -95,8 +101,9 @@ private:
 
   TopoDS_Shape replaceFace(const TopoDS_Face& face, discrete_fuse_adapter::TriangleEdges& shared, bool nested);
   // A shell or solid with its faces on discrete surfaces replaced by their triangle faces; any
-  // other shape as it is.
-  TopoDS_Shape replaceNested(const TopoDS_Shape& shape);
+  // other shape as it is. The triangles' vertices and edges come from outer when given (the
+  // compound the shape is a child of).
+  TopoDS_Shape replaceNested(const TopoDS_Shape& shape, discrete_fuse_adapter::TriangleEdges* outer = nullptr);
   TopoDS_Shape replaceInShell(const TopoDS_Shape& shell, discrete_fuse_adapter::TriangleEdges& shared);
   // Whether the face is a rebuilt face of a face handed over alone (not inside a shell or solid).
   bool isRebuiltLoneFace(const TopoDS_Shape& face) const;
