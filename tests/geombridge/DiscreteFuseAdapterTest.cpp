@@ -60,24 +60,6 @@ void expectWatertightSolids(const TopoDS_Shape& shape) {
   }
 }
 
-// The summed area of the triangles the faces of the shape carry.
-double meshArea(const TopoDS_Shape& shape) {
-  double area = 0.0;
-  for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
-    TopLoc_Location location;
-    const Handle(Poly_Triangulation) triangulation = BRep_Tool::Triangulation(TopoDS::Face(faces.Current()), location);
-    if (triangulation.IsNull()) continue;
-    for (int t = 1; t <= triangulation->NbTriangles(); ++t) {
-      int a = 0, b = 0, c = 0;
-      triangulation->Triangle(t).Get(a, b, c);
-      area += gp_Vec(triangulation->Node(a), triangulation->Node(b))
-                  .Crossed(gp_Vec(triangulation->Node(a), triangulation->Node(c)))
-                  .Magnitude() / 2.0;
-    }
-  }
-  return area;
-}
-
 double pieceArea(const TopoDS_Shape& shape) { return shapeSurfaceProperties(shape, 1e-9).Mass(); }
 
 std::vector<double> sortedAreas(const ShapeArray& faces) {
@@ -290,7 +272,7 @@ TEST(DiscreteFuseAdapter, CutsThatSeparateNothingAreDroppedOrKeptAsInternalEdges
       ASSERT_EQ(pieces.size(), 1u);
       EXPECT_TRUE(BRepCheck_Analyzer(pieces.front()).IsValid());
       EXPECT_NEAR(pieceArea(pieces.front()), 16.0, AreaTolerance);
-      EXPECT_NEAR(meshArea(pieces.front()), 16.0, AreaTolerance);
+      EXPECT_NEAR(carriedTriangleArea(pieces.front()), 16.0, AreaTolerance);
       std::size_t internal = 0;
       double length = 0.0;
       for (TopExp_Explorer edges(pieces.front(), TopAbs_EDGE); edges.More(); edges.Next()) {
@@ -357,7 +339,7 @@ TEST(DiscreteFuseAdapter, HalfOfAFuseMeshesAndFusesAgain) {
     const Inc_Mesh_7_2_IncrementalMesh mesher(lower, 0.01, true, 0.1745, true, false);
     EXPECT_TRUE(mesher.IsDone());
   }
-  EXPECT_NEAR(meshArea(lower), 2.0 * 7.5 + 2.0 * 3.0 + 2.0 * 2.5, 1e-9);
+  EXPECT_NEAR(carriedTriangleArea(lower), 2.0 * 7.5 + 2.0 * 3.0 + 2.0 * 2.5, 1e-9);
 
   // An upright wall through the triangles cuts the half again: the walls' poly-line edges enter
   // the fuse as the straight edges of the top's triangles.
