@@ -60,6 +60,20 @@ void expectWatertightSolids(const TopoDS_Shape& shape) {
   }
 }
 
+// The lower half of the box [0.5, 3.5] x [0.75, 3.25] x [-1, 1] cut through the triangles of a flat
+// discrete square at z = 0: a solid of a rebuilt discrete top and planar walls holding the
+// poly-line edges of the cut; a null shape when the fuse fails.
+TopoDS_Shape lowerHalfOfBoxCutBySquare() {
+  const TopoDS_Face square = makeDiscreteSquare(4, 0.0);
+  const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(0.5, 0.75, -1), gp_Pnt(3.5, 3.25, 1)).Shape();
+  DiscreteFuseAdapter adapter;
+  TopoDS_Shape fused;
+  if (!performDiscreteGeneralFuse({box, square}, adapter, fused)) return TopoDS_Shape();
+  for (TopExp_Explorer solids(fused, TopAbs_SOLID); solids.More(); solids.Next())
+    if (shapeVolumeProperties(solids.Current(), 1e-9).CentreOfMass().Z() < 0.0) return solids.Current();
+  return TopoDS_Shape();
+}
+
 double pieceArea(const TopoDS_Shape& shape) { return shapeSurfaceProperties(shape, 1e-9).Mass(); }
 
 std::vector<double> sortedAreas(const ShapeArray& faces) {
@@ -325,14 +339,7 @@ TEST(DiscreteFuseAdapter, SolidOfDiscreteFacesCutByABoxGivesClosedSolids) {
 TEST(DiscreteFuseAdapter, HalfOfAFuseMeshesAndFusesAgain) {
   // The lower half of a box cut through the triangles of a discrete square: its top is a rebuilt
   // discrete face, its walls hold the poly-line edges of the cut.
-  const TopoDS_Face square = makeDiscreteSquare(4, 0.0);
-  const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(0.5, 0.75, -1), gp_Pnt(3.5, 3.25, 1)).Shape();
-  DiscreteFuseAdapter first;
-  TopoDS_Shape fused;
-  ASSERT_TRUE(performDiscreteGeneralFuse({box, square}, first, fused));
-  TopoDS_Shape lower;
-  for (TopExp_Explorer solids(fused, TopAbs_SOLID); solids.More(); solids.Next())
-    if (shapeVolumeProperties(solids.Current(), 1e-9).CentreOfMass().Z() < 0.0) lower = solids.Current();
+  const TopoDS_Shape lower = lowerHalfOfBoxCutBySquare();
   ASSERT_FALSE(lower.IsNull());
 
   {
@@ -359,14 +366,7 @@ TEST(DiscreteFuseAdapter, ObjectsOfCutPiecesKeepTheTrianglesOfTheirDiscreteFaces
   // The lower half of a box cut through the triangles of a discrete square: its walls carry no
   // triangles, so making an object of it meshes the half, and freeing the object cleans it. The
   // rebuilt top keeps its own triangles through both (its surface cannot give them back).
-  const TopoDS_Face square = makeDiscreteSquare(4, 0.0);
-  const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(0.5, 0.75, -1), gp_Pnt(3.5, 3.25, 1)).Shape();
-  DiscreteFuseAdapter adapter;
-  TopoDS_Shape fused;
-  ASSERT_TRUE(performDiscreteGeneralFuse({box, square}, adapter, fused));
-  TopoDS_Shape lower;
-  for (TopExp_Explorer solids(fused, TopAbs_SOLID); solids.More(); solids.Next())
-    if (shapeVolumeProperties(solids.Current(), 1e-9).CentreOfMass().Z() < 0.0) lower = solids.Current();
+  const TopoDS_Shape lower = lowerHalfOfBoxCutBySquare();
   ASSERT_FALSE(lower.IsNull());
   TopoDS_Face top;
   for (TopExp_Explorer faces(lower, TopAbs_FACE); faces.More(); faces.Next())
@@ -499,14 +499,7 @@ TEST(DiscreteFuseAdapter, SolidInACompoundKeepsItsFacesConnectedToTheNeighbourAl
   // The lower half of a box cut through the triangles of a discrete square: a solid of a rebuilt
   // discrete top and planar walls. In one compound with a planar rectangle along the top's border
   // at x = 3.5 (sharing its corner points), it is cut by a box across that border.
-  const TopoDS_Face square = makeDiscreteSquare(4, 0.0);
-  const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(0.5, 0.75, -1), gp_Pnt(3.5, 3.25, 1)).Shape();
-  DiscreteFuseAdapter first;
-  TopoDS_Shape fused;
-  ASSERT_TRUE(performDiscreteGeneralFuse({box, square}, first, fused));
-  TopoDS_Shape lower;
-  for (TopExp_Explorer solids(fused, TopAbs_SOLID); solids.More(); solids.Next())
-    if (shapeVolumeProperties(solids.Current(), 1e-9).CentreOfMass().Z() < 0.0) lower = solids.Current();
+  const TopoDS_Shape lower = lowerHalfOfBoxCutBySquare();
   ASSERT_FALSE(lower.IsNull());
 
   const TopoDS_Shape cutter = BRepPrimAPI_MakeBox(gp_Pnt(3, 1, -2), gp_Pnt(4, 3, 0.5)).Shape();
