@@ -44,6 +44,16 @@ bool ensureTriangulation(const TopoDS_Shape& shape, bool inParallel, double line
   if (shape.IsNull()) return false;
   if (isTriangulated(shape)) return true;
   cleanTriangulationKeepingDiscreteFaces(shape);
+  // A face on a discrete surface takes its triangles from its surface, never from the mesher,
+  // whose tessellation of its poly-line edges can run for ever on far-flung coordinates: one
+  // whose surface cannot give them leaves the shape untriangulated.
+  for (const TopoDS_Shape& face : collectSubShapes(shape, TopAbs_FACE)) {
+    TopLoc_Location location;
+    if (!isOnDiscreteSurface(face) || !BRep_Tool::Triangulation(TopoDS::Face(face), location).IsNull()) continue;
+    attachDiscreteTriangulation(TopoDS::Face(face));
+    if (BRep_Tool::Triangulation(TopoDS::Face(face), location).IsNull()) return false;
+  }
+  if (isTriangulated(shape)) return true;
   Inc_Mesh_7_2_IncrementalMesh mesher(shape, std::max(tolerance::MinPointDistance, linearDeflection), true,
                                       std::max(0.1, angularDeflection), inParallel, false);
   return mesher.IsDone();

@@ -9,6 +9,7 @@
 // Open CASCADE's Handle(Class) macro would invoke on CGAL's own Handle names.
 #pragma push_macro("Handle")
 #undef Handle
+#include <CGAL/Bbox_3.h>
 #include <CGAL/Eigen_solver_traits.h>
 #include <CGAL/Polygon_mesh_processing/measure.h>
 #include <CGAL/Polygon_mesh_processing/triangulate_hole.h>
@@ -105,6 +106,16 @@ IndexMap indexComponentVertices(Polyhedron& mesh, Halfedge border) {
     for (const Vertex v : vertices_around_face(halfedge(f, mesh), mesh))
       if (get(indices, v) < 0) put(indices, v, next++);
   return indices;
+}
+
+// Whether the vertices of the indexed component spread along at least two of the three axes.
+bool spansTwoAxes(const Polyhedron& mesh, const IndexMap& indices) {
+  CGAL::Bbox_3 box;
+  for (const Vertex v : vertices(mesh))
+    if (get(indices, v) >= 0) box += v->point().bbox();
+  int spread = 0;
+  for (int axis = 0; axis < 3; ++axis) spread += box.max(axis) > box.min(axis) ? 1 : 0;
+  return spread >= 2;
 }
 
 // The vertex ids of the border cycle of the given border halfedge, in walk order.
@@ -214,6 +225,12 @@ bool parameterizeSurface(const HalfedgeMesh& mesh, std::vector<gp_Pnt2d>& uv, Pa
   std::vector<Point2> uvPoints(polyhedron.size_of_vertices(), Point2(0.0, 0.0));
   const UvMap uvMap{&uvPoints};
   const IndexMap indices = indexComponentVertices(polyhedron, border);
+  // Points along one line span no surface; the two-vertex start of the solver needs the points of
+  // the component spread along two axes at least.
+  if (!spansTwoAxes(polyhedron, indices)) {
+    status = ParameterizationStatus::ParameterizationFailed;
+    return false;
+  }
   auto fixed = get(CGAL::dynamic_vertex_property_t<bool>(), polyhedron);
   for (const Vertex v : vertices(polyhedron)) put(fixed, v, false);
   if (Lscm().parameterize(polyhedron, border, uvMap, indices, fixed) != SMP::OK) {
