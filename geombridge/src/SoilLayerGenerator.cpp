@@ -1,6 +1,5 @@
 #include "geombridge/SoilLayerGenerator.h"
 
-#include "geombridge/DiscreteSurfaceFace.h"
 #include "geombridge/ObjectQuery.h"
 #include "geombridge/ObjectServices.h"
 #include "geombridge/OrphanVertexRepair.h"
@@ -13,25 +12,18 @@
 #include "geombridge/SubObjects.h"
 #include "geombridge/Tolerances.h"
 
-#include "OcctExtensions.h"
-
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
-#include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
-#include <Poly_Triangulation.hxx>
-#include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <gp_Pln.hxx>
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <memory>
-#include <optional>
 
 namespace qvx {
 
@@ -46,12 +38,6 @@ constexpr double LinearTolerance = tolerance::Linear3D;
 // enlarged by; a box bottom this close to the tolerance still lies within it.
 constexpr double BoxRounding = 1e-12;
 
-// The mesh of the volumes' other faces: the one their objects would make.
-constexpr double MeshDeflection = 0.01;
-constexpr double MeshAngle = 0.17453292519943295;
-// Share of a triangle by which a ray may pass outside it and still hit it: a ray along a cut
-// through the triangles hits the triangles on either side.
-constexpr double BarycentricSlack = 1e-9;
 
 const gp_Dir Up(0.0, 0.0, 1.0);
 const gp_Dir Down(0.0, 0.0, -1.0);
@@ -81,63 +67,9 @@ double zMaxOf(const TopoDS_Shape& shape) {
   return zmax;
 }
 
-// Meshes the faces of the volume that carry no triangles yet, keeping the triangles of the others.
-// A face on a discrete surface that the split cut through its surface's triangles carries the cut
-// triangles; once cleaned away they cannot be had back, and a mesher would span the folds of the
-// surface and change the volume.
-void meshKeepingTriangles(const TopoDS_Shape& volume) {
-  if (!isTriangulated(volume)) Inc_Mesh_7_2_IncrementalMesh(volume, MeshDeflection, true, MeshAngle, true, false);
-}
-
-// The nearest point at which the ray from start meets the triangles of the shape's faces on
-// discrete surfaces (their own triangles are exactly the faces); nothing when it meets none.
-std::optional<gp_Pnt> rayHitOnDiscreteTriangles(const TopoDS_Shape& shape, const gp_Pnt& start,
-                                                const gp_Dir& direction) {
-  std::optional<double> nearest;
-  const gp_Vec d(direction);
-  for (TopExp_Explorer explorer(shape, TopAbs_FACE); explorer.More(); explorer.Next()) {
-    const TopoDS_Face& face = TopoDS::Face(explorer.Current());
-    if (!isOnDiscreteSurface(face)) continue;
-    TopLoc_Location location;
-    if (BRep_Tool::Triangulation(face, location).IsNull()) attachDiscreteTriangulation(face);
-    const Handle(Poly_Triangulation)& triangulation = BRep_Tool::Triangulation(face, location);
-    if (triangulation.IsNull()) continue;
-    const gp_Trsf& placement = location.Transformation();
-    for (int t = 1; t <= triangulation->NbTriangles(); ++t) {
-      int n[3];
-      triangulation->Triangle(t).Get(n[0], n[1], n[2]);
-      const gp_Pnt p0 = triangulation->Node(n[0]).Transformed(placement);
-      const gp_Vec e1(p0, triangulation->Node(n[1]).Transformed(placement));
-      const gp_Vec e2(p0, triangulation->Node(n[2]).Transformed(placement));
-      const gp_Vec p = d.Crossed(e2);
-      const double determinant = e1.Dot(p);
-      if (std::abs(determinant) <= std::numeric_limits<double>::min()) continue;
-      const gp_Vec s(p0, start);
-      const double u = s.Dot(p) / determinant;
-      if (u < -BarycentricSlack || u > 1.0 + BarycentricSlack) continue;
-      const gp_Vec q = s.Crossed(e1);
-      const double v = d.Dot(q) / determinant;
-      if (v < -BarycentricSlack || u + v > 1.0 + BarycentricSlack) continue;
-      const double along = e2.Dot(q) / determinant;
-      if (along < -LinearTolerance) continue;
-      if (!nearest || along < *nearest) nearest = along;
-    }
-  }
-  if (!nearest) return std::nullopt;
-  return start.Translated(*nearest * d);
-}
-
 // Whether the boundary cuts a segment from inside the volume towards the level along the direction.
-// Faces of the boundary on discrete surfaces are met by their own triangles, which the kernel's
-// intersection does not see; the rest by the segment test, run on a copy of the volume: it cleans
-// and re-meshes what it probes, and the volume's faces on discrete surfaces would lose the
-// triangles the split gave them.
+// The segment test runs on a copy of the volume: it cleans and re-meshes what it probes.
 bool boundaryCrosses(const TopoDS_Shape& boundary, const TopoDS_Shape& volume, const gp_Dir& direction, double level) {
-  meshKeepingTriangles(volume);
-  gp_Pnt inside;
-  if (getPointBehindFirstFace(volume, inside))
-    if (const std::optional<gp_Pnt> hit = rayHitOnDiscreteTriangles(boundary, inside, direction))
-      if (inside.Distance(*hit) <= std::abs(level - inside.Z())) return true;
   const TopoDS_Shape probe = BRepBuilderAPI_Copy(volume, Standard_False, Standard_False).Shape();
   return segmentCrossesShape(boundary, probe, direction, level);
 }
@@ -350,15 +282,10 @@ std::uint64_t SoilLayerGenerator::findLayerIndex(const TopoDS_Shape& volume,
   double best = NotFound;
   for (const SurfacePiece& piece : pieces) {
     if (!(inside.Z() <= piece.zMax && piece.zMin <= best)) continue;
-    // The kernel's extrema do not meet faces on discrete surfaces; their own triangles do.
-    std::optional<gp_Pnt> hit = rayHitOnDiscreteTriangles(piece.shape, inside, Up);
-    if (!hit) {
-      Snapper snapper;
-      NearestPoint onPiece;
-      if (!snapper.intersectRay(piece.shape, inside, Up, onPiece)) continue;
-      hit = onPiece.point;
-    }
-    const double height = hit->Z();
+    Snapper snapper;
+    NearestPoint hit;
+    if (!snapper.intersectRay(piece.shape, inside, Up, hit)) continue;
+    const double height = hit.point.Z();
     const std::uint64_t source = piece.sourceIndices.back();
     if (height < best) {
       best = height;
@@ -385,7 +312,6 @@ bool SoilLayerGenerator::generate() {
   std::vector<TopoDS_Shape> volumes = collectVolumes();
   if (!cutPlane.IsNull()) volumes = cutAtLevel(volumes);
   for (const TopoDS_Shape& volume : volumes) {
-    soil_layer_generator_detail::meshKeepingTriangles(volume);
     auto object = std::make_unique<WGenericShape>();
     if (volume.IsNull() || !object->assignShape(volume) || object->isNull()) return false;
     const std::uint64_t layerIndex = findLayerIndex(object->getShape(), pieces);
