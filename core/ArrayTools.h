@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/Optional.h"
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 
 namespace qvx {
 

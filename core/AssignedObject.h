@@ -4,7 +4,7 @@
 // object is not owned.
 #pragma once
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 
 namespace qvx {
 

@@ -23,12 +23,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/runtime/AsciiText.h"
-#include "core/runtime/ClassInfo.h"
-#include "core/runtime/Dictionary.h"
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Lists.h"
-#include "core/runtime/Object.h"
+#include "runtime/AsciiText.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Dictionary.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Lists.h"
+#include "runtime/Object.h"
 
 namespace qvx {
 

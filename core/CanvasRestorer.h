@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/runtime/Enum.h"
+#include "runtime/Enum.h"
 
 namespace qvx {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "core/VectorGeometryDouble.h"
-#include "core/runtime/Enum.h"
-#include "core/runtime/Exceptions.h"
+#include "runtime/Enum.h"
+#include "runtime/Exceptions.h"
 
 namespace qvx {
 

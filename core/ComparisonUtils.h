@@ -18,8 +18,8 @@
 #include <typeinfo>
 #include <vector>
 
-#include "core/runtime/Enum.h"
-#include "core/runtime/Exceptions.h"
+#include "runtime/Enum.h"
+#include "runtime/Exceptions.h"
 
 namespace qvx {
 

@@ -1,6 +1,6 @@
 #include "core/ConvenientEnum.h"
 
-#include "core/runtime/Format.h"
+#include "runtime/Format.h"
 
 namespace qvx::convenient_enum_detail {
 

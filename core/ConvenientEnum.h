@@ -25,10 +25,10 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/runtime/AsciiText.h"
-#include "core/runtime/Dictionary.h"
-#include "core/runtime/Enum.h"
-#include "core/runtime/Exceptions.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Dictionary.h"
+#include "runtime/Enum.h"
+#include "runtime/Exceptions.h"
 
 namespace qvx {
 

@@ -13,7 +13,7 @@
 #include "core/QvxOLStringConstants.h"
 #include "core/Translate.h"
 #include "core/UniqueID.h"
-#include "core/runtime/UnitGuard.h"
+#include "runtime/UnitGuard.h"
 #include "platform/os/PlatformOsInit.h"
 
 namespace qvx {

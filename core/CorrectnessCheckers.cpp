@@ -4,8 +4,8 @@
 #include <mutex>
 
 #include "core/Translate.h"
-#include "core/runtime/AsciiText.h"
-#include "core/runtime/Format.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Format.h"
 
 namespace qvx {
 

@@ -15,9 +15,9 @@
 #include <sstream>
 #include <typeinfo>
 
-#include "core/runtime/AsciiText.h"
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
 #include "platform/os/ProcessorInfo.h"
 
 namespace qvx {

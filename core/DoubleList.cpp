@@ -1,6 +1,6 @@
 #include "core/DoubleList.h"
 
-#include "core/runtime/FormatSettings.h"
+#include "runtime/FormatSettings.h"
 
 namespace qvx {
 

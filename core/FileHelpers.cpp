@@ -16,9 +16,9 @@
 
 #include "core/HiddenSettings.h"
 #include "core/SystemColors.h"
-#include "core/runtime/AsciiText.h"
-#include "core/runtime/Format.h"
-#include "core/runtime/Utf.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Format.h"
+#include "runtime/Utf.h"
 #include "platform/os/Clipboard.h"
 #include "platform/os/DebugOutput.h"
 #include "platform/os/KnownFolders.h"

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "core/CanvasRestorer.h"
-#include "core/runtime/VarRec.h"
+#include "runtime/VarRec.h"
 #include "platform/os/WindowSystem.h"
 
 namespace qvx {

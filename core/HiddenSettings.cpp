@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "core/ParametersParser.h"
-#include "core/runtime/AsciiText.h"
+#include "runtime/AsciiText.h"
 #include "platform/os/ProcessInfo.h"
 
 namespace qvx {

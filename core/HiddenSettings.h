@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/runtime/Dictionary.h"
+#include "runtime/Dictionary.h"
 
 namespace qvx {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "core/runtime/Lists.h"
-#include "core/runtime/Object.h"
+#include "runtime/Lists.h"
+#include "runtime/Object.h"
 
 namespace qvx {
 

@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "core/VectorGeometryDouble.h"
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 
 namespace qvx {
 

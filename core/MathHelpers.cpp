@@ -1,7 +1,7 @@
 #include "core/MathHelpers.h"
 
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
 
 #include <algorithm>
 #include <cmath>

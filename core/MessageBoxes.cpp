@@ -1,8 +1,8 @@
 #include "core/MessageBoxes.h"
 
 #include "core/QvxLogging.h"
-#include "core/runtime/Format.h"
-#include "core/runtime/Utf.h"
+#include "runtime/Format.h"
+#include "runtime/Utf.h"
 
 namespace qvx {
 

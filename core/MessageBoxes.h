@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/runtime/VarRec.h"
+#include "runtime/VarRec.h"
 #include "platform/os/Prompts.h"
 
 namespace qvx {

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 
 namespace qvx {
 

@@ -21,7 +21,7 @@
 #include <mutex>
 #include <string>
 
-#include "core/runtime/Object.h"
+#include "runtime/Object.h"
 #include "platform/os/NamedMarkers.h"
 
 namespace qvx {

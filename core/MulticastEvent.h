@@ -39,9 +39,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Method.h"
-#include "core/runtime/Object.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Method.h"
+#include "runtime/Object.h"
 
 namespace qvx {
 

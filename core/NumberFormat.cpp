@@ -1,6 +1,6 @@
 #include "core/NumberFormat.h"
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 
 #include <cmath>
 

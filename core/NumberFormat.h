@@ -3,8 +3,8 @@
 // text with a fixed number of significant digits for what the user reads.
 #pragma once
 
-#include "core/runtime/Format.h"
-#include "core/runtime/FormatSettings.h"
+#include "runtime/Format.h"
+#include "runtime/FormatSettings.h"
 
 #include <initializer_list>
 #include <span>

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "core/ClassesTypes.h"
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
-#include "core/runtime/Object.h"
-#include "core/runtime/Streams.h"
-#include "core/runtime/Utf.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
+#include "runtime/Object.h"
+#include "runtime/Streams.h"
+#include "runtime/Utf.h"
 
 namespace qvx {
 

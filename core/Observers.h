@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Lists.h"
-#include "core/runtime/Object.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Lists.h"
+#include "runtime/Object.h"
 
 namespace qvx {
 

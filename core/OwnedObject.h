@@ -2,7 +2,7 @@
 // column formatters, plot data, renderers and the like). The owner is not owned.
 #pragma once
 
-#include "core/runtime/Object.h"
+#include "runtime/Object.h"
 
 namespace qvx {
 

@@ -8,9 +8,9 @@
 #include <fmt/format.h>
 
 #include "core/NumberFormat.h"
-#include "core/runtime/AsciiText.h"
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
 #include "platform/os/ProcessInfo.h"
 
 namespace qvx {

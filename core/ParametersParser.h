@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/runtime/Object.h"
+#include "runtime/Object.h"
 
 namespace qvx {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/runtime/AsciiText.h"
+#include "runtime/AsciiText.h"
 #include "platform/os/FileSystem.h"
 
 namespace qvx {

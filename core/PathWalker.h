@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "core/runtime/DateTime.h"
-#include "core/runtime/Enum.h"
-#include "core/runtime/Object.h"
+#include "runtime/DateTime.h"
+#include "runtime/Enum.h"
+#include "runtime/Object.h"
 
 namespace qvx {
 

@@ -3,7 +3,7 @@
 #include <bit>
 
 #include "core/HiddenSettings.h"
-#include "core/runtime/Format.h"
+#include "runtime/Format.h"
 #include "platform/os/ProcessorInfo.h"
 
 namespace qvx {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/runtime/Enum.h"
+#include "runtime/Enum.h"
 
 namespace qvx {
 

@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "core/MessageBoxes.h"
-#include "core/runtime/Format.h"
+#include "runtime/Format.h"
 #include "platform/os/Prompts.h"
 
 namespace qvx {

@@ -6,8 +6,8 @@
 #include <shared_mutex>
 
 #include "core/Translate.h"
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
 
 namespace qvx {
 

@@ -5,7 +5,7 @@
 #include "core/BobJenkinsHash.h"
 #include "core/TriangleLocalCoordSystem.h"
 #include "core/VectorGeometryDouble.h"
-#include "core/runtime/Format.h"
+#include "runtime/Format.h"
 
 namespace qvx {
 

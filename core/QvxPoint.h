@@ -13,9 +13,9 @@
 
 #include "core/Optional.h"
 #include "core/QvxVectorTypes.h"
-#include "core/runtime/Enum.h"
-#include "core/runtime/Lists.h"
-#include "core/runtime/Object.h"
+#include "runtime/Enum.h"
+#include "runtime/Lists.h"
+#include "runtime/Object.h"
 
 namespace qvx {
 

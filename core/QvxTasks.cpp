@@ -9,9 +9,9 @@
 #include "core/HiddenSettings.h"
 #include "core/ProcessorCounter.h"
 #include "core/Translate.h"
-#include "core/runtime/AsciiText.h"
-#include "core/runtime/Format.h"
-#include "core/runtime/Utf.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Format.h"
+#include "runtime/Utf.h"
 #include "platform/os/ProcessorInfo.h"
 #include "platform/os/Prompts.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/runtime/Lists.h"
+#include "runtime/Lists.h"
 
 namespace qvx {
 

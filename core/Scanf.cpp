@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "core/NumberFormat.h"
-#include "core/runtime/Format.h"
-#include "core/runtime/Streams.h"
-#include "core/runtime/Utf.h"
+#include "runtime/Format.h"
+#include "runtime/Streams.h"
+#include "runtime/Utf.h"
 
 namespace qvx {
 

@@ -32,11 +32,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/runtime/Dictionary.h"
-#include "core/runtime/Enum.h"
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Object.h"
-#include "core/runtime/VarRec.h"
+#include "runtime/Dictionary.h"
+#include "runtime/Enum.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Object.h"
+#include "runtime/VarRec.h"
 
 namespace qvx {
 

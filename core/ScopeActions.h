@@ -16,7 +16,7 @@
 #include <memory>
 #include <utility>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 
 namespace qvx {
 

@@ -12,8 +12,8 @@
 
 #include "core/ParametersParser.h"
 #include "core/QvxLogging.h"
-#include "core/runtime/AsciiText.h"
-#include "core/runtime/Format.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Format.h"
 #include "platform/os/FileSystem.h"
 #include "platform/os/KnownFolders.h"
 #include "platform/os/MemoryStatus.h"

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "core/Optional.h"
-#include "core/runtime/DateTime.h"
+#include "runtime/DateTime.h"
 #include "platform/os/Processes.h"
 
 namespace qvx {

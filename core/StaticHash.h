@@ -14,8 +14,8 @@
 
 #include "core/IDList.h"
 #include "core/QvxVectorTypes.h"
-#include "core/runtime/Lists.h"
-#include "core/runtime/Object.h"
+#include "runtime/Lists.h"
+#include "runtime/Object.h"
 
 namespace qvx {
 

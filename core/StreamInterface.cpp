@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Utf.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Utf.h"
 
 namespace qvx {
 

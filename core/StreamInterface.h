@@ -13,10 +13,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/runtime/ClassInfo.h"
-#include "core/runtime/Lists.h"
-#include "core/runtime/Object.h"
-#include "core/runtime/Streams.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Lists.h"
+#include "runtime/Object.h"
+#include "runtime/Streams.h"
 
 namespace qvx {
 

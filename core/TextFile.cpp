@@ -5,12 +5,12 @@
 #include <algorithm>
 
 #include "core/NumberFormat.h"
-#include "core/runtime/AsciiText.h"
-#include "core/runtime/CodePage.h"
-#include "core/runtime/Format.h"
-#include "core/runtime/FormatSettings.h"
-#include "core/runtime/Streams.h"
-#include "core/runtime/Utf.h"
+#include "runtime/AsciiText.h"
+#include "runtime/CodePage.h"
+#include "runtime/Format.h"
+#include "runtime/FormatSettings.h"
+#include "runtime/Streams.h"
+#include "runtime/Utf.h"
 
 namespace qvx {
 

@@ -27,10 +27,10 @@
 #include <vector>
 
 #include "core/TextHelpers.h"
-#include "core/runtime/Enum.h"
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Object.h"
-#include "core/runtime/VarRec.h"
+#include "runtime/Enum.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Object.h"
+#include "runtime/VarRec.h"
 
 namespace qvx {
 

@@ -7,14 +7,14 @@
 #include <fmt/format.h>
 
 #include "core/NumberFormat.h"
-#include "core/runtime/AsciiText.h"
-#include "core/runtime/ClassInfo.h"
-#include "core/runtime/CodePage.h"
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
-#include "core/runtime/FormatSettings.h"
-#include "core/runtime/Object.h"
-#include "core/runtime/Utf.h"
+#include "runtime/AsciiText.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/CodePage.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
+#include "runtime/FormatSettings.h"
+#include "runtime/Object.h"
+#include "runtime/Utf.h"
 
 namespace qvx {
 

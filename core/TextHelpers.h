@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/runtime/DateTime.h"
-#include "core/runtime/VarRec.h"
+#include "runtime/DateTime.h"
+#include "runtime/VarRec.h"
 
 namespace qvx {
 

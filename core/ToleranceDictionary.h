@@ -18,7 +18,7 @@
 
 #include "core/QvxPoint.h"
 #include "core/QvxVectorTypes.h"
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 
 namespace qvx {
 

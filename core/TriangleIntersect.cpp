@@ -1,6 +1,6 @@
 #include "core/TriangleIntersect.h"
 
-#include "core/runtime/Format.h"
+#include "runtime/Format.h"
 
 namespace qvx {
 

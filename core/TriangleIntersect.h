@@ -18,7 +18,7 @@
 #include "core/QvxVectorLists.h"
 #include "core/TriangleLocalCoordSystem.h"
 #include "core/VectorGeometryDouble.h"
-#include "core/runtime/Enum.h"
+#include "runtime/Enum.h"
 
 namespace qvx {
 

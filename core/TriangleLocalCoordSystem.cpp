@@ -1,8 +1,8 @@
 #include "core/TriangleLocalCoordSystem.h"
 
 #include "core/TriangleIntersect.h"
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
 
 namespace qvx {
 

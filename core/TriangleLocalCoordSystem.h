@@ -11,7 +11,7 @@
 
 #include "core/QvxPoint.h"
 #include "core/VectorGeometryDouble.h"
-#include "core/runtime/Enum.h"
+#include "runtime/Enum.h"
 
 namespace qvx {
 

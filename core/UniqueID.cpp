@@ -5,9 +5,9 @@
 #include <new>
 #include <thread>
 
-#include "core/runtime/CodePage.h"
-#include "core/runtime/Format.h"
-#include "core/runtime/Streams.h"
+#include "runtime/CodePage.h"
+#include "runtime/Format.h"
+#include "runtime/Streams.h"
 
 namespace qvx {
 

@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "core/MultiReadLocks.h"
-#include "core/runtime/Dictionary.h"
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Lists.h"
-#include "core/runtime/Object.h"
+#include "runtime/Dictionary.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Lists.h"
+#include "runtime/Object.h"
 #include "platform/os/Guid.h"
 
 namespace qvx {

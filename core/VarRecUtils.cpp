@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "core/ComparisonUtils.h"
-#include "core/runtime/Object.h"
-#include "core/runtime/Streams.h"
-#include "core/runtime/Utf.h"
+#include "runtime/Object.h"
+#include "runtime/Streams.h"
+#include "runtime/Utf.h"
 
 namespace qvx {
 

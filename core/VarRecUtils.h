@@ -13,8 +13,8 @@
 #include <span>
 #include <string>
 
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/VarRec.h"
+#include "runtime/Exceptions.h"
+#include "runtime/VarRec.h"
 
 namespace qvx {
 

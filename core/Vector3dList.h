@@ -9,9 +9,9 @@
 
 #include "core/QvxVectorLists.h"
 #include "core/QvxVectorTypes.h"
-#include "core/runtime/Lists.h"
-#include "core/runtime/Object.h"
-#include "core/runtime/Streams.h"
+#include "runtime/Lists.h"
+#include "runtime/Object.h"
+#include "runtime/Streams.h"
 
 namespace qvx {
 

@@ -10,7 +10,7 @@
 
 #include "core/BuildVersion.h"
 #include "core/Scanf.h"
-#include "core/runtime/Format.h"
+#include "runtime/Format.h"
 #include "platform/os/ProcessInfo.h"
 
 namespace qvx {

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Object.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Object.h"
 
 namespace qvx {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/CoreInit.h"
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "fuzz/support/FuzzSupport.h"
 #include "loaders/BlockFile.h"
 #include "tests/support/BlockFiles.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "fuzz/support/FuzzSupport.h"
 #include "model/datamodel/DataModelInit.h"
 #include "model/datamodel/EntityModel.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "fuzz/support/FuzzSupport.h"
 #include "projectdb/FMOMeshEntity.h"
 #include "projectdb/FMOMeshEntityResult.h"

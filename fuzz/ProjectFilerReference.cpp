@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "fuzz/support/FuzzSupport.h"
 #include "project/ProjEnvInit.h"
 #include "project/ProjectFiler.h"

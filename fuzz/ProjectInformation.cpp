@@ -2,7 +2,7 @@
 // loaded, written and loaded again; and the INI text itself read and rewritten.
 #include <string>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "fuzz/support/FuzzSupport.h"
 #include "project/MemIniFile.h"
 #include "project/ProjEnvInit.h"

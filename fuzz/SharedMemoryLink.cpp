@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "fuzz/support/FuzzSupport.h"
 #include "project/IOCommunicationData.h"
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "fuzz/support/FuzzSupport.h"
 #include "model/Nodes.h"
 #include "model/datamodel/RigidBodyInfo.h"

@@ -1,9 +1,9 @@
 #include "loaders/BaseLoader.h"
 
 #include "core/Translate.h"
-#include "core/runtime/Enum.h"
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
+#include "runtime/Enum.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
 #include "loaders/PhaseLoaderData.h"
 #include "model/datamodel/MshGeometry.h"
 #include "projectdb/ProjectDBFacade_Abstract.h"

@@ -29,10 +29,10 @@
 #include "core/LargeBlockAllocator.h"
 #include "core/MultiReadLocks.h"
 #include "core/VersionInfo.h"
-#include "core/runtime/Enum.h"
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Object.h"
-#include "core/runtime/Streams.h"
+#include "runtime/Enum.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Object.h"
+#include "runtime/Streams.h"
 
 namespace qvx {
 

@@ -8,8 +8,8 @@
 #include <numeric>
 
 #include "core/Translate.h"
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
 #include "model/GenInfo.h"
 #include "model/VistarXWrapper.h"
 #include "model/datamodel/MshGeometry.h"

@@ -7,7 +7,7 @@
 #include <array>
 
 #include "core/QvxIntegerList.h"
-#include "core/runtime/Dictionary.h"
+#include "runtime/Dictionary.h"
 #include "project/GlobalDataModelDefinitions.h"
 
 namespace qvx {

@@ -1,6 +1,6 @@
 #include "model/ASIP_BaseFactorLabel.h"
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "model/BaseFactorLabels.h"
 #include "model/IPBaseFactorLabels.h"
 #include "model/QvxInterpreter_Virtual.h"

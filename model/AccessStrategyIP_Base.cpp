@@ -1,6 +1,6 @@
 #include "model/AccessStrategyIP_Base.h"
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "objects/QvxIntrinsicProperty.h"
 
 namespace qvx {

@@ -1,8 +1,8 @@
 #include "model/AccessStrategyIP_Default.h"
 
 #include "core/NumberFormat.h"
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
 #include "model/QvxInterpreter_Virtual.h"
 #include "objects/ObjectAccessors.h"
 #include "objects/QvxIPDoubleWithUnit.h"

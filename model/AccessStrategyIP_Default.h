@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "core/runtime/VarRec.h"
+#include "runtime/VarRec.h"
 #include "model/AccessStrategyIP_Base.h"
 
 namespace qvx {

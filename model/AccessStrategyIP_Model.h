@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "core/runtime/VarRec.h"
+#include "runtime/VarRec.h"
 #include "model/AccessStrategyIP_Default.h"
 #include "objects/SystemOfUnits.h"
 

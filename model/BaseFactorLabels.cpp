@@ -1,7 +1,7 @@
 #include "model/BaseFactorLabels.h"
 
 #include "core/Translate.h"
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "model/IPBaseFactorText.h"
 #include "model/ScopedRevertLock.h"
 

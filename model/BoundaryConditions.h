@@ -8,7 +8,7 @@
 
 #include "core/DoubleList.h"
 #include "core/QvxIntegerList.h"
-#include "core/runtime/Object.h"
+#include "runtime/Object.h"
 
 namespace qvx {
 

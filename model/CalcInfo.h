@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/runtime/Lists.h"
+#include "runtime/Lists.h"
 #include "model/IntrinsicFromPropertyWithUnit.h"
 #include "objects/QvxObservableObject.h"
 #include "project/GlobalDataModelDefinitions.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/runtime/UnitGuard.h"
+#include "runtime/UnitGuard.h"
 #include "model/AccessStrategyIP_Base.h"
 #include "model/AccessStrategyIP_Default.h"
 #include "model/CalcInfo.h"

@@ -7,8 +7,8 @@
 
 #include "core/FileHelpers.h"
 #include "core/HiddenSettings.h"
-#include "core/runtime/AsciiText.h"
-#include "core/runtime/Format.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Format.h"
 #include "platform/os/ProcessInfo.h"
 
 namespace qvx {

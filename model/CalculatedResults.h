@@ -23,8 +23,8 @@
 #include <memory>
 #include <string>
 
-#include "core/runtime/Lists.h"
-#include "core/runtime/Object.h"
+#include "runtime/Lists.h"
+#include "runtime/Object.h"
 #include "model/ContourTypeList.h"
 
 namespace pugi {

@@ -13,7 +13,7 @@
 #include <unordered_set>
 
 #include "core/QvxPoint.h"
-#include "core/runtime/Object.h"
+#include "runtime/Object.h"
 
 namespace qvx {
 

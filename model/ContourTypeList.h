@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/runtime/Lists.h"
-#include "core/runtime/Object.h"
+#include "runtime/Lists.h"
+#include "runtime/Object.h"
 #include "project/GlobalDataModelDefinitions.h"
 
 namespace qvx {

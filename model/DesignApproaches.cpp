@@ -3,8 +3,8 @@
 #include <atomic>
 
 #include "core/Translate.h"
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
 #include "model/IPFactorTable.h"
 #include "model/LoadFactorLabels.h"
 #include "model/MaterialFactorLabels.h"

@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "core/MultiReadLocks.h"
-#include "core/runtime/Dictionary.h"
-#include "core/runtime/Enum.h"
-#include "core/runtime/Object.h"
+#include "runtime/Dictionary.h"
+#include "runtime/Enum.h"
+#include "runtime/Object.h"
 
 namespace qvx {
 

@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 
 namespace qvx {
 

@@ -1,7 +1,7 @@
 #include "model/GenInfo.h"
 
-#include "core/runtime/AsciiText.h"
-#include "core/runtime/Exceptions.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Exceptions.h"
 
 namespace qvx {
 

@@ -1,6 +1,6 @@
 #include "model/IPBaseFactorLabels.h"
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "model/ASIP_BaseFactorLabel.h"
 #include "model/BaseFactorLabels.h"
 

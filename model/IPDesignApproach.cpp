@@ -1,6 +1,6 @@
 #include "model/IPDesignApproach.h"
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "model/DesignApproachContainer.h"
 #include "model/DesignApproaches.h"
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/runtime/TryFinally.h"
+#include "runtime/TryFinally.h"
 #include "model/BaseFactorLabels.h"
 #include "model/IPBaseFactorLabels.h"
 #include "model/IPDoubleWithNotSet.h"

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "core/runtime/AsciiText.h"
+#include "runtime/AsciiText.h"
 
 namespace qvx {
 

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "core/runtime/Enum.h"
+#include "runtime/Enum.h"
 #include "objects/AccessStrategyIP_Virtual.h"
 #include "objects/QvxUserFeatures.h"
 

@@ -6,9 +6,9 @@
 
 #include "core/Translate.h"
 #include "core/VectorGeometryDouble.h"
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
-#include "core/runtime/Lists.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
+#include "runtime/Lists.h"
 
 namespace qvx {
 

@@ -32,7 +32,7 @@
 
 #include "core/LargeBlockAllocator.h"
 #include "core/QvxPoint.h"
-#include "core/runtime/IndexedIterator.h"
+#include "runtime/IndexedIterator.h"
 
 namespace qvx {
 

@@ -3,9 +3,9 @@
 #include <typeinfo>
 
 #include "core/Translate.h"
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
-#include "core/runtime/Streams.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
+#include "runtime/Streams.h"
 
 namespace qvx {
 

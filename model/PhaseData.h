@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "core/runtime/Object.h"
+#include "runtime/Object.h"
 #include "objects/QvxGraphics.h"
 #include "project/ProjectEnvironmentDefinitions.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "model/Functional.h"
 
 namespace qvx {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/Translate.h"
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "model/IPConfigurationModifier.h"
 #include "model/MPMMode.h"
 #include "model/QvxPhases.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/runtime/Enum.h"
+#include "runtime/Enum.h"
 #include "model/QvxLoadingStates.h"
 #include "objects/QvxIPDoubleWithUnit.h"
 #include "objects/QvxIPEnumerationTyped.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/QvxOLStringConstants.h"
-#include "core/runtime/Object.h"
-#include "core/runtime/VarRec.h"
+#include "runtime/Object.h"
+#include "runtime/VarRec.h"
 
 namespace qvx {
 

@@ -1,6 +1,6 @@
 // The calculation-type rules of the initial phase and of the other phases.
 #include "core/Translate.h"
-#include "core/runtime/TryFinally.h"
+#include "runtime/TryFinally.h"
 #include "model/DesignApproaches.h"
 #include "model/IPConfigurationModifier.h"
 #include "model/QvxDeformStates.h"

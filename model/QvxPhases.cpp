@@ -4,8 +4,8 @@
 
 #include "core/QvxOLStringConstants.h"
 #include "core/Translate.h"
-#include "core/runtime/AsciiText.h"
-#include "core/runtime/TryFinally.h"
+#include "runtime/AsciiText.h"
+#include "runtime/TryFinally.h"
 #include "model/DesignApproaches.h"
 #include "model/IPDesignApproach.h"
 #include "model/MPMMode.h"

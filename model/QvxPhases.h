@@ -26,8 +26,8 @@
 #include <string>
 
 #include "core/Observers.h"
-#include "core/runtime/Enum.h"
-#include "core/runtime/Lists.h"
+#include "runtime/Enum.h"
+#include "runtime/Lists.h"
 #include "model/QvxStateFeature.h"
 #include "objects/QvxIPDoubleWithUnit.h"
 #include "objects/QvxIPEnumerationTyped.h"

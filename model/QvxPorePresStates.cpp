@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/Translate.h"
-#include "core/runtime/AsciiText.h"
+#include "runtime/AsciiText.h"
 #include "model/IPConfigurationModifier.h"
 #include "objects/QvxIntrinsicPropertyDeclarationHelpers.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/runtime/Enum.h"
+#include "runtime/Enum.h"
 #include "model/QvxPhaseStates.h"
 
 namespace qvx {

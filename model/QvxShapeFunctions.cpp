@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
 #include "model/ShapeData2D.h"
 #include "model/ShapeDataTetra.h"
 

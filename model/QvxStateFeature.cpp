@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/runtime/TryFinally.h"
+#include "runtime/TryFinally.h"
 #include "model/ScopedRevertLock.h"
 #include "objects/QvxObjectManager.h"
 #include "objects/QvxIntrinsicPropertyDeclarations.h"

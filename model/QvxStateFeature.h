@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/runtime/Format.h"
+#include "runtime/Format.h"
 #include "objects/QvxIPEnumerations.h"
 #include "objects/QvxUserFeatures.h"
 

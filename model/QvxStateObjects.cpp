@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "core/runtime/Format.h"
-#include "core/runtime/TryFinally.h"
-#include "core/runtime/Utf.h"
+#include "runtime/Format.h"
+#include "runtime/TryFinally.h"
+#include "runtime/Utf.h"
 #include "objects/QvxIPObjects.h"
 
 namespace qvx {

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "core/runtime/VarRec.h"
+#include "runtime/VarRec.h"
 #include "model/FlyweightFactory.h"
 #include "objects/QvxUserFeatures.h"
 

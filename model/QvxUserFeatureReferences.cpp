@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/runtime/TryFinally.h"
+#include "runtime/TryFinally.h"
 #include "objects/QvxObjectManager.h"
 
 namespace qvx {

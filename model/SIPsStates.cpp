@@ -5,8 +5,8 @@
 
 #include "core/HiddenSettings.h"
 #include "core/QvxLogging.h"
-#include "core/runtime/Format.h"
-#include "core/runtime/TryFinally.h"
+#include "runtime/Format.h"
+#include "runtime/TryFinally.h"
 #include "model/AccessStrategyIP_Model.h"
 #include "model/ModelUserFeatures.h"
 #include "model/QvxPhases.h"

@@ -26,8 +26,8 @@
 #include <string>
 #include <vector>
 
-#include "core/runtime/Enum.h"
-#include "core/runtime/Method.h"
+#include "runtime/Enum.h"
+#include "runtime/Method.h"
 #include "model/QvxStateObjects.h"
 #include "model/StagedUserFeature_Virtual.h"
 

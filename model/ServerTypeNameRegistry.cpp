@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "core/runtime/Dictionary.h"
+#include "runtime/Dictionary.h"
 #include "objects/QvxIPEnumerations.h"
 #include "objects/QvxIPObjects.h"
 #include "objects/QvxIPScalars.h"

@@ -1,6 +1,6 @@
 #include "model/ShapeData.h"
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 
 namespace qvx {
 

@@ -1,6 +1,6 @@
 #include "model/StagedIPDeclarations.h"
 
-#include "core/runtime/Format.h"
+#include "runtime/Format.h"
 #include "model/ModelUserFeatures.h"
 #include "model/QvxStateObjects.h"
 #include "objects/QvxIPObjects.h"

@@ -1,8 +1,8 @@
 #include "model/StagedUserFeatureTools.h"
 
-#include "core/runtime/AsciiText.h"
-#include "core/runtime/Format.h"
-#include "core/runtime/TryFinally.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Format.h"
+#include "runtime/TryFinally.h"
 #include "model/QvxPhases.h"
 #include "objects/QvxIPObjects.h"
 

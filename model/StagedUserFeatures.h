@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "core/Observers.h"
-#include "core/runtime/Enum.h"
+#include "runtime/Enum.h"
 #include "model/QvxUserFeatureReferences.h"
 #include "model/SIPsStates.h"
 #include "model/StagedIPDeclarations.h"

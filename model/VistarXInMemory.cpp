@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "core/runtime/Utf.h"
+#include "runtime/Utf.h"
 
 namespace qvx {
 

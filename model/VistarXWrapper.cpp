@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <mutex>
 
-#include "core/runtime/Format.h"
-#include "core/runtime/Utf.h"
+#include "runtime/Format.h"
+#include "runtime/Utf.h"
 #include "platform/os/ProcessInfo.h"
 
 namespace qvx {

@@ -27,7 +27,7 @@
 #include <memory>
 #include <string>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "platform/os/DynamicLibrary.h"
 
 namespace qvx {

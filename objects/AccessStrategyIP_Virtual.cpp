@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "objects/QvxIntrinsicProperty.h"
 
 namespace qvx {

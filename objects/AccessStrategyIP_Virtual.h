@@ -20,8 +20,8 @@
 
 #include <string>
 
-#include "core/runtime/ClassInfo.h"
-#include "core/runtime/Object.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Object.h"
 
 namespace qvx {
 

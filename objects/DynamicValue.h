@@ -11,8 +11,8 @@
 #include <variant>
 #include <vector>
 
-#include "core/runtime/Enum.h"
-#include "core/runtime/VarRec.h"
+#include "runtime/Enum.h"
+#include "runtime/VarRec.h"
 
 namespace qvx {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <mutex>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "objects/QvxIntrinsicProperty.h"
 #include "objects/QvxObservableObject.h"
 #include "objects/QvxUserFeatures.h"

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "core/runtime/Dictionary.h"
+#include "runtime/Dictionary.h"
 
 namespace qvx {
 

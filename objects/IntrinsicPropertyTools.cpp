@@ -6,8 +6,8 @@
 
 #include "core/NumberFormat.h"
 #include "core/VarRecUtils.h"
-#include "core/runtime/Dictionary.h"
-#include "core/runtime/Format.h"
+#include "runtime/Dictionary.h"
+#include "runtime/Format.h"
 #include "objects/IPAliases.h"
 #include "objects/IPUserDefinedParameter.h"
 #include "objects/ObjectAccessorSystemOfUnitsHelper.h"

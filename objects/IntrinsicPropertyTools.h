@@ -10,8 +10,8 @@
 
 #include <functional>
 
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/VarRec.h"
+#include "runtime/Exceptions.h"
+#include "runtime/VarRec.h"
 #include "objects/DynamicValue.h"
 
 namespace qvx {

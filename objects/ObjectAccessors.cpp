@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/runtime/Format.h"
+#include "runtime/Format.h"
 #include "objects/QvxBaseClasses.h"
 
 namespace qvx {

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "core/Associations.h"
-#include "core/runtime/Enum.h"
-#include "core/runtime/VarRec.h"
+#include "runtime/Enum.h"
+#include "runtime/VarRec.h"
 #include "objects/QvxCommands.h"
 
 namespace qvx {

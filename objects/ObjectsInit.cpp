@@ -1,7 +1,7 @@
 #include "objects/ObjectsInit.h"
 
 #include "core/CoreInit.h"
-#include "core/runtime/UnitGuard.h"
+#include "runtime/UnitGuard.h"
 #include "objects/AccessStrategyIP_Virtual.h"
 #include "objects/QvxAdvancedTables.h"
 #include "objects/IPAliases.h"

@@ -4,9 +4,9 @@
 
 #include "core/NumberFormat.h"
 #include "core/VarRecUtils.h"
-#include "core/runtime/AsciiText.h"
-#include "core/runtime/Format.h"
-#include "core/runtime/TryFinally.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Format.h"
+#include "runtime/TryFinally.h"
 #include "objects/IntrinsicPropertyTools.h"
 #include "objects/QvxIPDoubleWithUnit.h"
 #include "objects/QvxIntrinsicPropertyDeclarationHelpers.h"

@@ -24,7 +24,7 @@
 
 #include "core/Observers.h"
 #include "core/Optional.h"
-#include "core/runtime/VarRec.h"
+#include "runtime/VarRec.h"
 #include "objects/DynamicValue.h"
 #include "objects/QvxIPDerivedExternal.h"
 #include "objects/QvxObservableObjectList.h"

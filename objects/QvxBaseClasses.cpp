@@ -4,9 +4,9 @@
 
 #include "core/QvxLogging.h"
 #include "core/QvxOLStringConstants.h"
-#include "core/runtime/AsciiText.h"
-#include "core/runtime/Format.h"
-#include "core/runtime/TryFinally.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Format.h"
+#include "runtime/TryFinally.h"
 #include "objects/QvxObjectList.h"
 #include "objects/QvxObjectManager.h"
 

@@ -33,14 +33,14 @@
 #include "core/Associations.h"
 #include "core/MulticastEvent.h"
 #include "core/UniqueID.h"
-#include "core/runtime/Dictionary.h"
-#include "core/runtime/Enum.h"
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/MetaClass.h"
-#include "core/runtime/Method.h"
-#include "core/runtime/Object.h"
-#include "core/runtime/QvxPtr.h"
-#include "core/runtime/VarRec.h"
+#include "runtime/Dictionary.h"
+#include "runtime/Enum.h"
+#include "runtime/Exceptions.h"
+#include "runtime/MetaClass.h"
+#include "runtime/Method.h"
+#include "runtime/Object.h"
+#include "runtime/QvxPtr.h"
+#include "runtime/VarRec.h"
 
 namespace qvx {
 

@@ -5,8 +5,8 @@
 #include <map>
 
 #include "core/Translate.h"
-#include "core/runtime/AsciiText.h"
-#include "core/runtime/Format.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Format.h"
 
 namespace qvx {
 

@@ -21,13 +21,13 @@
 #include <vector>
 
 #include "core/QvxOLStringConstants.h"
-#include "core/runtime/ClassInfo.h"
-#include "core/runtime/Enum.h"
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Lists.h"
-#include "core/runtime/Method.h"
-#include "core/runtime/Object.h"
-#include "core/runtime/VarRec.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Enum.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Lists.h"
+#include "runtime/Method.h"
+#include "runtime/Object.h"
+#include "runtime/VarRec.h"
 #include "objects/RadixTree.h"
 
 namespace qvx {

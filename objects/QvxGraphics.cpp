@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <limits>
 
-#include "core/runtime/Format.h"
-#include "core/runtime/Streams.h"
+#include "runtime/Format.h"
+#include "runtime/Streams.h"
 
 namespace qvx {
 

@@ -16,9 +16,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/runtime/ClassInfo.h"
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Object.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Object.h"
 
 namespace qvx {
 

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <vector>
 
-#include "core/runtime/Format.h"
+#include "runtime/Format.h"
 
 namespace qvx {
 

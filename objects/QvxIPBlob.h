@@ -16,8 +16,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/runtime/Object.h"
-#include "core/runtime/Streams.h"
+#include "runtime/Object.h"
+#include "runtime/Streams.h"
 #include "objects/QvxGraphics.h"
 #include "objects/QvxIntrinsicProperty.h"
 

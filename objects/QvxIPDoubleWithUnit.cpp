@@ -1,7 +1,7 @@
 #include "objects/QvxIPDoubleWithUnit.h"
 
 #include "core/ComparisonUtils.h"
-#include "core/runtime/Format.h"
+#include "runtime/Format.h"
 #include "objects/QvxObservableObject.h"
 
 namespace qvx {

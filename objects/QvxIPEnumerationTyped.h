@@ -17,9 +17,9 @@
 #include <string>
 #include <type_traits>
 
-#include "core/runtime/Enum.h"
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
+#include "runtime/Enum.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
 #include "objects/QvxIPEnumerations.h"
 
 namespace qvx {

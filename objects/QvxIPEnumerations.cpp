@@ -1,9 +1,9 @@
 #include "objects/QvxIPEnumerations.h"
 
 #include "core/ComparisonUtils.h"
-#include "core/runtime/AsciiText.h"
-#include "core/runtime/Format.h"
-#include "core/runtime/TryFinally.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Format.h"
+#include "runtime/TryFinally.h"
 #include "objects/QvxObjectManager.h"
 #include "objects/QvxObservableObject.h"
 

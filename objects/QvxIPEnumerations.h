@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "core/runtime/Dictionary.h"
-#include "core/runtime/Lists.h"
+#include "runtime/Dictionary.h"
+#include "runtime/Lists.h"
 #include "objects/QvxIntrinsicProperty.h"
 #include "objects/QvxIntrinsicPropertyDeclarations.h"
 

@@ -5,8 +5,8 @@
 
 #include "core/NumberFormat.h"
 #include "core/VarRecUtils.h"
-#include "core/runtime/AsciiText.h"
-#include "core/runtime/Format.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Format.h"
 #include "objects/QvxIntrinsicPropertyDeclarations.h"
 #include "objects/QvxObservableObject.h"
 #include "objects/QvxUserFeatures.h"

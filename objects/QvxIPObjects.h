@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/UniqueID.h"
-#include "core/runtime/Lists.h"
+#include "runtime/Lists.h"
 #include "objects/QvxIntrinsicProperty.h"
 
 namespace qvx {

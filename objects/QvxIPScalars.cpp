@@ -6,7 +6,7 @@
 #include "core/NumberFormat.h"
 #include "core/SystemColors.h"
 #include "core/VarRecUtils.h"
-#include "core/runtime/Format.h"
+#include "runtime/Format.h"
 #include "objects/QvxIPTexts.h"
 
 namespace qvx {

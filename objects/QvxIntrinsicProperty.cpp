@@ -1,7 +1,7 @@
 #include "objects/QvxIntrinsicProperty.h"
 
-#include "core/runtime/Format.h"
-#include "core/runtime/TryFinally.h"
+#include "runtime/Format.h"
+#include "runtime/TryFinally.h"
 #include "objects/QvxIntrinsicPropertyDeclarations.h"
 #include "objects/QvxObservableObject.h"
 

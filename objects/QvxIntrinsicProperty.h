@@ -13,9 +13,9 @@
 #include <cstdint>
 #include <string>
 
-#include "core/runtime/Enum.h"
-#include "core/runtime/Lists.h"
-#include "core/runtime/Method.h"
+#include "runtime/Enum.h"
+#include "runtime/Lists.h"
+#include "runtime/Method.h"
 #include "objects/AccessStrategyIP_Virtual.h"
 #include "objects/QvxBaseClasses.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 
-#include "core/runtime/AsciiText.h"
-#include "core/runtime/Format.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Format.h"
 #include "objects/QvxIPScalars.h"
 #include "objects/QvxObservableObject.h"
 

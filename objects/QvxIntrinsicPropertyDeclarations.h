@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "core/Associations.h"
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/MetaClass.h"
+#include "runtime/Exceptions.h"
+#include "runtime/MetaClass.h"
 #include "objects/QvxIntrinsicProperty.h"
 #include "objects/RadixTree.h"
 

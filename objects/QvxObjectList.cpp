@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/TextHelpers.h"
-#include "core/runtime/AsciiText.h"
-#include "core/runtime/Format.h"
-#include "core/runtime/TryFinally.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Format.h"
+#include "runtime/TryFinally.h"
 #include "objects/QvxObjectManager.h"
 
 namespace qvx {

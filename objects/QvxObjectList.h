@@ -26,8 +26,8 @@
 #include <string>
 #include <vector>
 
-#include "core/runtime/Lists.h"
-#include "core/runtime/Method.h"
+#include "runtime/Lists.h"
+#include "runtime/Method.h"
 #include "objects/QvxBaseClasses.h"
 
 namespace qvx {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/runtime/AsciiText.h"
-#include "core/runtime/Format.h"
-#include "core/runtime/TryFinally.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Format.h"
+#include "runtime/TryFinally.h"
 
 namespace qvx {
 

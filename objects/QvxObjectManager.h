@@ -23,11 +23,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/runtime/Dictionary.h"
-#include "core/runtime/Method.h"
-#include "core/runtime/Object.h"
-#include "core/runtime/QvxPtr.h"
-#include "core/runtime/VarRec.h"
+#include "runtime/Dictionary.h"
+#include "runtime/Method.h"
+#include "runtime/Object.h"
+#include "runtime/QvxPtr.h"
+#include "runtime/VarRec.h"
 #include "objects/QvxBaseClasses.h"
 #include "objects/QvxRevertStacks.h"
 

@@ -8,9 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/runtime/AsciiText.h"
-#include "core/runtime/Format.h"
-#include "core/runtime/TryFinally.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Format.h"
+#include "runtime/TryFinally.h"
 #include "objects/QvxIPObjects.h"
 #include "objects/QvxIPTexts.h"
 #include "objects/QvxUserFeatures.h"

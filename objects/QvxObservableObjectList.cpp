@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "core/UniqueID.h"
-#include "core/runtime/Format.h"
-#include "core/runtime/TryFinally.h"
+#include "runtime/Format.h"
+#include "runtime/TryFinally.h"
 
 namespace qvx {
 

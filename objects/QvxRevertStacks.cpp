@@ -1,8 +1,8 @@
 #include "objects/QvxRevertStacks.h"
 
 #include "core/QvxLogging.h"
-#include "core/runtime/Format.h"
-#include "core/runtime/TryFinally.h"
+#include "runtime/Format.h"
+#include "runtime/TryFinally.h"
 #include "objects/QvxBaseClasses.h"
 #include "objects/QvxObjectManager.h"
 

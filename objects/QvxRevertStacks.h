@@ -28,11 +28,11 @@
 #include <unordered_map>
 
 #include "core/UniqueID.h"
-#include "core/runtime/Enum.h"
-#include "core/runtime/Lists.h"
-#include "core/runtime/Method.h"
-#include "core/runtime/Object.h"
-#include "core/runtime/QvxPtr.h"
+#include "runtime/Enum.h"
+#include "runtime/Lists.h"
+#include "runtime/Method.h"
+#include "runtime/Object.h"
+#include "runtime/QvxPtr.h"
 
 namespace qvx {
 

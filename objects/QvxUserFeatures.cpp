@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "core/QvxLogging.h"
-#include "core/runtime/AsciiText.h"
-#include "core/runtime/Format.h"
-#include "core/runtime/TryFinally.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Format.h"
+#include "runtime/TryFinally.h"
 #include "objects/QvxIPObjects.h"
 #include "objects/QvxObjectManager.h"
 

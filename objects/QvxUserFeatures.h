@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "core/runtime/ClassInfo.h"
+#include "runtime/ClassInfo.h"
 #include "objects/QvxObservableObjectList.h"
 
 namespace qvx {

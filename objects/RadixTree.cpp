@@ -1,7 +1,7 @@
 #include "objects/RadixTree.h"
 
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
 
 namespace qvx::radix_tree_detail {
 

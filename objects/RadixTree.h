@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/runtime/AsciiText.h"
-#include "core/runtime/Enum.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Enum.h"
 
 namespace qvx {
 

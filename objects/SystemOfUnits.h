@@ -34,8 +34,8 @@
 #include <vector>
 
 #include "core/Observers.h"
-#include "core/runtime/Enum.h"
-#include "core/runtime/Exceptions.h"
+#include "runtime/Enum.h"
+#include "runtime/Exceptions.h"
 
 namespace qvx {
 

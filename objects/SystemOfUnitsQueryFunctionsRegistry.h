@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/runtime/Object.h"
+#include "runtime/Object.h"
 
 namespace qvx {
 

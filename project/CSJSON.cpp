@@ -8,10 +8,10 @@
 #include <mutex>
 
 #include "core/NumberFormat.h"
-#include "core/runtime/AsciiText.h"
-#include "core/runtime/Format.h"
-#include "core/runtime/Streams.h"
-#include "core/runtime/Utf.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Format.h"
+#include "runtime/Streams.h"
+#include "runtime/Utf.h"
 
 namespace qvx {
 

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "core/runtime/ClassInfo.h"
-#include "core/runtime/Exceptions.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Exceptions.h"
 #include "project/QASContentData.h"
 
 namespace qvx {

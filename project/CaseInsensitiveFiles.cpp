@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "core/runtime/AsciiText.h"
+#include "runtime/AsciiText.h"
 #include "platform/os/FileSystem.h"
 
 namespace qvx {

@@ -1,7 +1,7 @@
 #include "project/ClassPropertyInfo.h"
 
-#include "core/runtime/AsciiText.h"
-#include "core/runtime/Format.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Format.h"
 
 namespace qvx {
 

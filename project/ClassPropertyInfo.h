@@ -33,9 +33,9 @@
 #include <variant>
 #include <vector>
 
-#include "core/runtime/Enum.h"
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Object.h"
+#include "runtime/Enum.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Object.h"
 #include "objects/QvxBaseClasses.h"
 
 namespace qvx {

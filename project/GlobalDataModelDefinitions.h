@@ -22,7 +22,7 @@
 
 #include "core/QuantityTypeDataModel.h"
 #include "core/QvxPoint.h"
-#include "core/runtime/Enum.h"
+#include "runtime/Enum.h"
 
 namespace qvx {
 

@@ -4,9 +4,9 @@
 
 #include <chrono>
 
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
-#include "core/runtime/Utf.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
+#include "runtime/Utf.h"
 #include "platform/os/SharedMemory.h"
 #include "project/CSJSON.h"
 #include "project/QASContentData.h"

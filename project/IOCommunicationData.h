@@ -23,8 +23,8 @@
 #include <string>
 #include <thread>
 
-#include "core/runtime/Enum.h"
-#include "core/runtime/Object.h"
+#include "runtime/Enum.h"
+#include "runtime/Object.h"
 
 namespace qvx {
 

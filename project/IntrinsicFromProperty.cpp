@@ -1,6 +1,6 @@
 #include "project/IntrinsicFromProperty.h"
 
-#include "core/runtime/Format.h"
+#include "runtime/Format.h"
 #include "objects/QvxObservableObject.h"
 #include "project/TypeInfoRegisters.h"
 

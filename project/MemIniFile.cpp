@@ -4,10 +4,10 @@
 #include <iterator>
 
 #include "core/TextHelpers.h"
-#include "core/runtime/AsciiText.h"
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
-#include "core/runtime/Utf.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
+#include "runtime/Utf.h"
 
 namespace qvx {
 

@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/runtime/NameIndex.h"
-#include "core/runtime/Object.h"
+#include "runtime/NameIndex.h"
+#include "runtime/Object.h"
 
 namespace qvx {
 

@@ -1,6 +1,6 @@
 #include "project/ProjEnvInit.h"
 
-#include "core/runtime/UnitGuard.h"
+#include "runtime/UnitGuard.h"
 #include "project/CSJSON.h"
 #include "project/TypeInfoRegisters.h"
 #include "storage/StorageInit.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "core/runtime/Enum.h"
+#include "runtime/Enum.h"
 #include "project/ProjectEnvironmentDefinitions.h"
 
 namespace qvx {

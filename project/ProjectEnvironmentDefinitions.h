@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/runtime/Enum.h"
+#include "runtime/Enum.h"
 
 namespace qvx {
 

@@ -29,8 +29,8 @@
 #include <vector>
 
 #include "core/Observers.h"
-#include "core/runtime/Enum.h"
-#include "core/runtime/Object.h"
+#include "runtime/Enum.h"
+#include "runtime/Object.h"
 #include "platform/os/NamedMarkers.h"
 
 namespace qvx {

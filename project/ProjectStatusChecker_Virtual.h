@@ -14,7 +14,7 @@
 #include <string>
 
 #include "core/Optional.h"
-#include "core/runtime/Enum.h"
+#include "runtime/Enum.h"
 #include "project/GlobalDataModelDefinitions.h"
 #include "project/ProjectEnvironmentDefinitions.h"
 

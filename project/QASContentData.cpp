@@ -5,10 +5,10 @@
 
 #include "core/Base64.h"
 #include "core/NumberFormat.h"
-#include "core/runtime/AsciiText.h"
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
-#include "core/runtime/Streams.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
+#include "runtime/Streams.h"
 
 namespace qvx {
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "core/runtime/Dictionary.h"
-#include "core/runtime/Enum.h"
-#include "core/runtime/Object.h"
+#include "runtime/Dictionary.h"
+#include "runtime/Enum.h"
+#include "runtime/Object.h"
 
 namespace qvx {
 

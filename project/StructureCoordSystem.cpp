@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/runtime/Format.h"
+#include "runtime/Format.h"
 
 namespace qvx {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/QvxPoint.h"
-#include "core/runtime/Object.h"
+#include "runtime/Object.h"
 
 namespace qvx {
 

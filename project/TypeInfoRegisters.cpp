@@ -1,7 +1,7 @@
 #include "project/TypeInfoRegisters.h"
 
-#include "core/runtime/Dictionary.h"
-#include "core/runtime/Format.h"
+#include "runtime/Dictionary.h"
+#include "runtime/Format.h"
 #include "project/GlobalDataModelDefinitions.h"
 
 namespace qvx {

@@ -3,9 +3,9 @@
 #include <unistd.h>
 
 #include "core/VersionInfo.h"
-#include "core/runtime/CodePage.h"
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
+#include "runtime/CodePage.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
 #include "project/CaseInsensitiveFiles.h"
 #include "project/MemIniFile.h"
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "core/runtime/Enum.h"
-#include "core/runtime/Object.h"
-#include "core/runtime/Streams.h"
+#include "runtime/Enum.h"
+#include "runtime/Object.h"
+#include "runtime/Streams.h"
 #include "project/ProjectEnvironmentDefinitions.h"
 
 namespace qvx {

@@ -30,7 +30,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "projectdb/FlatHashMap.h"
 #include "projectdb/ObjectStoreMemory.h"
 

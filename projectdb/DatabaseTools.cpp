@@ -2,8 +2,8 @@
 
 #include <cassert>
 
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
 #include "platform/os/ProcessInfo.h"
 
 namespace qvx {

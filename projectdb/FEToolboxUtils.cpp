@@ -5,7 +5,7 @@
 #include <memory>
 #include <mutex>
 
-#include "core/runtime/Format.h"
+#include "runtime/Format.h"
 
 namespace qvx {
 

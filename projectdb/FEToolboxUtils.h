@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "projectdb/FEToolboxWrapper.h"
 
 namespace qvx {

@@ -6,7 +6,7 @@
 #include <limits>
 #include <mutex>
 
-#include "core/runtime/Format.h"
+#include "runtime/Format.h"
 #include "projectdb/DatabaseTools.h"
 
 namespace qvx {

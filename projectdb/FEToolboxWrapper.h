@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Object.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Object.h"
 #include "projectdb/FEToolboxTypes.h"
 #include "projectdb/ProjectDBTypes.h"
 

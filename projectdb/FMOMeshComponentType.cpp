@@ -1,6 +1,6 @@
 #include "projectdb/FMOMeshComponentType.h"
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "projectdb/FEToolboxUtils.h"
 
 namespace qvx {

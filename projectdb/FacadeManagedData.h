@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
-#include "core/runtime/Object.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
+#include "runtime/Object.h"
 #include "projectdb/FacadeManagedDataOwningStrategy.h"
 #include "projectdb/FacadeManagedObject.h"
 

@@ -1,7 +1,7 @@
 #include "projectdb/FacadeManagedDataOwningStrategy.h"
 
-#include "core/runtime/AsciiText.h"
-#include "core/runtime/CodePage.h"
+#include "runtime/AsciiText.h"
+#include "runtime/CodePage.h"
 
 namespace qvx {
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
-#include "core/runtime/Object.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
+#include "runtime/Object.h"
 #include "projectdb/ProjectDBTypes.h"
 
 namespace qvx {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/runtime/Format.h"
+#include "runtime/Format.h"
 #include "projectdb/FMDMeshEntityComponentData.h"
 #include "projectdb/FMDMeshEntityResultData.h"
 #include "projectdb/FMDNodeCoordinates.h"

@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "core/QvxLogging.h"
-#include "core/runtime/Format.h"
+#include "runtime/Format.h"
 #include "projectdb/FMDMeshEntityComponentData.h"
 #include "projectdb/FMDMeshEntityResultData.h"
 #include "projectdb/FMDNodeCoordinates.h"

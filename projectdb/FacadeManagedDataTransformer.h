@@ -27,9 +27,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
-#include "core/runtime/Object.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
+#include "runtime/Object.h"
 #include "projectdb/FacadeManagedDataOwningStrategy.h"
 #include "projectdb/ProjectDBTypes.h"
 #include "projectdb/TransformerTargetHandler.h"

@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "core/runtime/Format.h"
-#include "core/runtime/Lists.h"
+#include "runtime/Format.h"
+#include "runtime/Lists.h"
 #include "projectdb/FMOMesh.h"
 #include "projectdb/FacadeManagedDataWithInitializer.h"
 #include "projectdb/FlatHashMap.h"

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Object.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Object.h"
 #include "projectdb/FacadeManagedData.h"
 
 namespace qvx {

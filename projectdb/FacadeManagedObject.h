@@ -16,8 +16,8 @@
 #include <functional>
 #include <string>
 
-#include "core/runtime/ClassInfo.h"
-#include "core/runtime/Object.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Object.h"
 #include "projectdb/ProjectDBTypes.h"
 
 // Gives a class of the family its class reference (StaticClassType, ClassType)

@@ -1,6 +1,6 @@
 #include "projectdb/FacadeManagedObjectsContainer.h"
 
-#include "core/runtime/Format.h"
+#include "runtime/Format.h"
 
 namespace qvx {
 

@@ -14,7 +14,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "projectdb/FacadeManagedObjectsWithID.h"
 #include "projectdb/FlatHashMap.h"
 #include "projectdb/IdMap.h"

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "projectdb/FacadeManagedObjectsCache.h"
 #include "projectdb/FacadeManagedObjectsContainer.h"
 

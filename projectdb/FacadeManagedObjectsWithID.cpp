@@ -1,6 +1,6 @@
 #include "projectdb/FacadeManagedObjectsWithID.h"
 
-#include "core/runtime/Format.h"
+#include "runtime/Format.h"
 
 namespace qvx {
 

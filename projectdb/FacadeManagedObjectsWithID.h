@@ -5,7 +5,7 @@
 // reads it through TFMOId.
 #pragma once
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "projectdb/FMOMaterial.h"
 #include "projectdb/FMOMaterialParameter.h"
 #include "projectdb/FMOMesh.h"

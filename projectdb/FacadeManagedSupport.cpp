@@ -3,7 +3,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "core/runtime/Format.h"
+#include "runtime/Format.h"
 #include "projectdb/FMOMesh.h"
 #include "projectdb/FMOMeshEntity.h"
 #include "projectdb/FMOMeshEntityResult.h"

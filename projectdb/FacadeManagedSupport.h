@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/runtime/Object.h"
+#include "runtime/Object.h"
 #include "projectdb/ProjectDBTypes.h"
 #include "projectdb/StepResultIndexer.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "core/runtime/Enum.h"
+#include "runtime/Enum.h"
 
 namespace qvx::TDBFacade {
 

@@ -22,8 +22,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/runtime/Dictionary.h"
-#include "core/runtime/Exceptions.h"
+#include "runtime/Dictionary.h"
+#include "runtime/Exceptions.h"
 #include "platform/os/Guid.h"
 #include "projectdb/ObjectStoreMemory.h"
 

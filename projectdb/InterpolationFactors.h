@@ -8,8 +8,8 @@
 #include <span>
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Object.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Object.h"
 
 namespace qvx {
 

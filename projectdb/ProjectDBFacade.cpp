@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "core/HiddenSettings.h"
-#include "core/runtime/Format.h"
+#include "runtime/Format.h"
 #include "platform/tabulon/TabulonApi.h"
 #include "projectdb/SQLiteApi.h"
 

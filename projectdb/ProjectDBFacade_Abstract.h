@@ -28,8 +28,8 @@
 #include <vector>
 
 #include "core/Optional.h"
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Object.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Object.h"
 #include "platform/os/Guid.h"
 #include "projectdb/FacadeManagedDataWithInitializer.h"
 #include "projectdb/FacadeManagedObjectsFactory.h"

@@ -1,6 +1,6 @@
 #include "projectdb/ProjectDBInit.h"
 
-#include "core/runtime/UnitGuard.h"
+#include "runtime/UnitGuard.h"
 #include "model/CalcModelInit.h"
 #include "projectdb/FEToolboxUtils.h"
 #include "projectdb/SQLiteApiInternal.h"

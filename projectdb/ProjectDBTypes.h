@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "core/runtime/Enum.h"
+#include "runtime/Enum.h"
 #include "platform/tabulon/ProjectDBVocabulary.h"
 
 namespace qvx {

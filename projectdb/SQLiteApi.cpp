@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "core/runtime/Format.h"
+#include "runtime/Format.h"
 #include "projectdb/FacadeManagedDataOwningStrategies.h"
 #include "projectdb/SQLiteApiInternal.h"
 

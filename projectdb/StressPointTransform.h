@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/runtime/Object.h"
+#include "runtime/Object.h"
 #include "projectdb/InterpolationFactors.h"
 #include "projectdb/ProjectDBTypes.h"
 

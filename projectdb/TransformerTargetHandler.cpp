@@ -5,7 +5,7 @@
 #include <limits>
 #include <span>
 
-#include "core/runtime/Format.h"
+#include "runtime/Format.h"
 #include "projectdb/FEToolboxUtils.h"
 #include "projectdb/FMOMeshComponentType.h"
 #include "projectdb/FacadeManagedDataView.h"

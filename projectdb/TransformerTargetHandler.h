@@ -12,8 +12,8 @@
 #include <string>
 #include <variant>
 
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Object.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Object.h"
 #include "projectdb/ProjectDBTypes.h"
 
 namespace qvx {

@@ -4,8 +4,8 @@
 #include <climits>
 
 #include "core/Translate.h"
-#include "core/runtime/AsciiText.h"
-#include "core/runtime/Format.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Format.h"
 #include "objects/QvxIntrinsicProperty.h"
 #include "objects/QvxObjectList.h"
 #include "objects/QvxObservableObjectList.h"

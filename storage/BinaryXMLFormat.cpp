@@ -5,11 +5,11 @@
 
 #include "core/TextHelpers.h"
 #include "core/VersionInfo.h"
-#include "core/runtime/AsciiText.h"
-#include "core/runtime/DateTime.h"
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
-#include "core/runtime/Streams.h"
+#include "runtime/AsciiText.h"
+#include "runtime/DateTime.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
+#include "runtime/Streams.h"
 #include "platform/os/ProcessInfo.h"
 
 namespace qvx::binary_xml {

@@ -6,11 +6,11 @@
 #include <limits>
 #include <vector>
 
-#include "core/runtime/AsciiText.h"
-#include "core/runtime/NameIndex.h"
-#include "core/runtime/Utf.h"
-#include "core/runtime/Format.h"
-#include "core/runtime/Streams.h"
+#include "runtime/AsciiText.h"
+#include "runtime/NameIndex.h"
+#include "runtime/Utf.h"
+#include "runtime/Format.h"
+#include "runtime/Streams.h"
 #include "platform/os/JsonText.h"
 
 namespace qvx {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "core/runtime/AsciiText.h"
-#include "core/runtime/Format.h"
-#include "core/runtime/Streams.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Format.h"
+#include "runtime/Streams.h"
 #include "storage/SimpleValuePersisters.h"
 
 namespace qvx {

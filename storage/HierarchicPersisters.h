@@ -23,10 +23,10 @@
 
 #include "core/Associations.h"
 #include "core/UniqueID.h"
-#include "core/runtime/ClassInfo.h"
-#include "core/runtime/DateTime.h"
-#include "core/runtime/Enum.h"
-#include "core/runtime/Object.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/DateTime.h"
+#include "runtime/Enum.h"
+#include "runtime/Object.h"
 #include "storage/HierarchicStorage.h"
 
 namespace qvx {

@@ -13,10 +13,10 @@
 #include <mutex>
 #include <system_error>
 
-#include "core/runtime/AsciiText.h"
-#include "core/runtime/Format.h"
-#include "core/runtime/FormatSettings.h"
-#include "core/runtime/Streams.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Format.h"
+#include "runtime/FormatSettings.h"
+#include "runtime/Streams.h"
 #include "platform/os/Guid.h"
 
 namespace qvx {

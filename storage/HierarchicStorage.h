@@ -20,9 +20,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/runtime/ClassInfo.h"
-#include "core/runtime/Enum.h"
-#include "core/runtime/Exceptions.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Enum.h"
+#include "runtime/Exceptions.h"
 
 namespace qvx {
 

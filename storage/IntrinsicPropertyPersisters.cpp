@@ -1,7 +1,7 @@
 #include "storage/IntrinsicPropertyPersisters.h"
 
-#include "core/runtime/Format.h"
-#include "core/runtime/Streams.h"
+#include "runtime/Format.h"
+#include "runtime/Streams.h"
 #include "objects/QvxIPBlob.h"
 #include "objects/QvxIPEnumerations.h"
 #include "objects/QvxIPObjects.h"

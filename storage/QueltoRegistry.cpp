@@ -6,7 +6,7 @@
 #include "core/FileHelpers.h"
 #include "core/ShellTools.h"
 #include "core/VersionInfo.h"
-#include "core/runtime/Format.h"
+#include "runtime/Format.h"
 #include "platform/os/KnownFolders.h"
 #include "platform/os/Registry.h"
 

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "core/HiddenSettings.h"
-#include "core/runtime/AsciiText.h"
-#include "core/runtime/Format.h"
-#include "core/runtime/NameIndex.h"
-#include "core/runtime/Streams.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Format.h"
+#include "runtime/NameIndex.h"
+#include "runtime/Streams.h"
 #include "storage/BinaryXMLFormat.h"
 #include "storage/StorageStreams.h"
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
 #include "storage/HierarchicPersisters.h"
 #include "storage/HierarchicStorage.h"
 #include "storage/QueltoRegistry.h"

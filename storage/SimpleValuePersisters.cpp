@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "core/TextHelpers.h"
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
 
 namespace qvx {
 

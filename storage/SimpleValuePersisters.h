@@ -13,9 +13,9 @@
 #include <string>
 
 #include "core/UniqueID.h"
-#include "core/runtime/ClassInfo.h"
-#include "core/runtime/DateTime.h"
-#include "core/runtime/Object.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/DateTime.h"
+#include "runtime/Object.h"
 #include "storage/HierarchicPersisters.h"
 
 namespace qvx {

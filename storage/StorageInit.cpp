@@ -1,7 +1,7 @@
 #include "storage/StorageInit.h"
 
 #include "core/HiddenSettings.h"
-#include "core/runtime/UnitGuard.h"
+#include "runtime/UnitGuard.h"
 #include "objects/ObjectsInit.h"
 #include "storage/BaseObjectPersisters.h"
 #include "storage/HSJSON.h"

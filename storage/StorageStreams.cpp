@@ -14,8 +14,8 @@
 #include <type_traits>
 
 #include "core/PathWalker.h"
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
 #include "platform/os/Guid.h"
 #include "platform/os/KnownFolders.h"
 

@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "core/runtime/Enum.h"
-#include "core/runtime/Streams.h"
+#include "runtime/Enum.h"
+#include "runtime/Streams.h"
 
 namespace qvx {
 

@@ -7,7 +7,7 @@
 
 #include "apps/units/Units.h"
 #include "core/ParametersParser.h"
-#include "core/runtime/AsciiText.h"
+#include "runtime/AsciiText.h"
 #include "objects/ObjectAccessors.h"
 #include "objects/QvxObservableObject.h"
 

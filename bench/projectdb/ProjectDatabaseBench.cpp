@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "bench/projectdb/ProcessMemory.h"
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "projectdb/SQLiteApi.h"
 #include "tests/support/ProjectDatabaseWriter.h"
 #include "tests/support/ScopedTempFolder.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/runtime/Dictionary.h"
-#include "core/runtime/Streams.h"
-#include "core/runtime/Utf.h"
+#include "runtime/Dictionary.h"
+#include "runtime/Streams.h"
+#include "runtime/Utf.h"
 
 namespace containers_bench {
 

@@ -1,6 +1,6 @@
 // Number texts at volume: 10^6 doubles to text (FloatToStr) and back
 // (StrToFloat), plus a mixed Format call.
-#include "core/runtime/Format.h"
+#include "runtime/Format.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Streams.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Streams.h"
 #include "fuzz/support/FuzzSupport.h"
 #include "storage/HierarchicStorage.h"
 

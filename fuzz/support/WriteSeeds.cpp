@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "core/HiddenSettings.h"
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Streams.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Streams.h"
 #include "loaders/BlockFile.h"
 #include "tests/support/InputFiles.h"
 #include "tests/support/MeshFiles.h"

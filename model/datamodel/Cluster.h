@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "core/QvxPoint.h"
-#include "core/runtime/Enum.h"
-#include "core/runtime/Lists.h"
+#include "runtime/Enum.h"
+#include "runtime/Lists.h"
 #include "model/Nodes.h"
 #include "model/datamodel/SoilElements.h"
 #include "model/datamodel/SoilMaterialProperties.h"

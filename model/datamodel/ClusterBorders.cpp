@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <numeric>
 
-#include "core/runtime/AsciiText.h"
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
 #include "model/datamodel/Cluster.h"
 
 namespace qvx {

@@ -3,7 +3,7 @@
 #include <array>
 #include <span>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "model/datamodel/ConnectivityDisplacementData.h"
 #include "model/datamodel/SoilElements.h"
 

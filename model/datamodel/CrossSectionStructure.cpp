@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 
 namespace qvx {
 

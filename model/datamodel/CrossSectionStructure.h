@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/QvxPoint.h"
-#include "core/runtime/Lists.h"
+#include "runtime/Lists.h"
 #include "project/GlobalDataModelDefinitions.h"
 
 namespace qvx {

@@ -1,6 +1,6 @@
 #include "model/datamodel/DataModelInit.h"
 
-#include "core/runtime/UnitGuard.h"
+#include "runtime/UnitGuard.h"
 #include "model/CalcModelInit.h"
 #include "model/datamodel/EntityDescription.h"
 #include "model/datamodel/EntityStates.h"

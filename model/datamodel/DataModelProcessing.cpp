@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
 #include "model/PhaseData.h"
 #include "model/datamodel/ConnectivitySmoother.h"
 #include "model/datamodel/MaterialLookups.h"

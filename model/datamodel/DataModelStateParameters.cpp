@@ -6,8 +6,8 @@
 #include <unordered_map>
 
 #include "core/Translate.h"
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
 #include "model/datamodel/MaterialLookups.h"
 #include "model/datamodel/MshGeometry.h"
 

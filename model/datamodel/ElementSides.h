@@ -19,7 +19,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/runtime/Lists.h"
+#include "runtime/Lists.h"
 #include "project/GlobalDataModelDefinitions.h"
 
 namespace qvx {

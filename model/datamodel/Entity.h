@@ -26,8 +26,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Lists.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Lists.h"
 #include "model/Nodes.h"
 
 namespace qvx {

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/HiddenSettings.h"
-#include "core/runtime/Dictionary.h"
+#include "runtime/Dictionary.h"
 #include "model/datamodel/EntityKinds.h"
 #include "model/datamodel/EntityRegistry.h"
 #include "model/datamodel/StructureEntities.h"

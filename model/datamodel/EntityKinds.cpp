@@ -2,8 +2,8 @@
 
 #include "core/HiddenSettings.h"
 #include "core/Translate.h"
-#include "core/runtime/Format.h"
-#include "core/runtime/Utf.h"
+#include "runtime/Format.h"
+#include "runtime/Utf.h"
 #include "model/VistarXWrapper.h"
 #include "model/datamodel/Cluster.h"
 #include "model/datamodel/EntityRegistry.h"

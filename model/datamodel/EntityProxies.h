@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "core/runtime/QvxPtr.h"
+#include "runtime/QvxPtr.h"
 #include "objects/QvxObservableObject.h"
 #include "project/GlobalDataModelDefinitions.h"
 

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "model/datamodel/Materials.h"
 
 namespace qvx {

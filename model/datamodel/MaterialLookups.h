@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/runtime/ClassInfo.h"
+#include "runtime/ClassInfo.h"
 #include "project/GlobalDataModelDefinitions.h"
 
 namespace qvx {

@@ -20,8 +20,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/runtime/ClassInfo.h"
-#include "core/runtime/Lists.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Lists.h"
 
 namespace qvx {
 

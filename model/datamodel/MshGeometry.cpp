@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "core/HiddenSettings.h"
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
 #include "model/PhaseDataList.h"
 #include "model/datamodel/ClusterBorders3D.h"
 #include "model/datamodel/ResultGroups.h"

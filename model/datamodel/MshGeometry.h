@@ -36,7 +36,7 @@
 
 #include "core/Box.h"
 #include "core/QvxIntegerList.h"
-#include "core/runtime/QvxPtr.h"
+#include "runtime/QvxPtr.h"
 #include "model/BoundaryConditions.h"
 #include "model/CalcInfo.h"
 #include "model/CalculatedResults.h"

@@ -1,6 +1,6 @@
 #include "model/datamodel/NodeSmoothInformation.h"
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "model/Nodes.h"
 #include "model/datamodel/Cluster.h"
 #include "model/datamodel/SoilElements.h"

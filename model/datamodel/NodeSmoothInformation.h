@@ -25,7 +25,7 @@
 #include <span>
 #include <vector>
 
-#include "core/runtime/Enum.h"
+#include "runtime/Enum.h"
 
 namespace qvx {
 

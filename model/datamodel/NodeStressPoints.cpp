@@ -6,10 +6,10 @@
 #include <pugixml.hpp>
 
 #include "core/QvxLogging.h"
-#include "core/runtime/AsciiText.h"
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
-#include "core/runtime/Utf.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
+#include "runtime/Utf.h"
 #include "model/datamodel/RigidBodyInfo.h"
 #include "model/datamodel/Structure.h"
 #include "project/CaseInsensitiveFiles.h"

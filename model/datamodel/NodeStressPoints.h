@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "core/QvxPoint.h"
-#include "core/runtime/Lists.h"
+#include "runtime/Lists.h"
 #include "model/MaterialPoints.h"
 #include "model/Nodes.h"
 #include "model/datamodel/StressPoints.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "model/datamodel/ElementLoops.h"
 #include "model/datamodel/StressPoints.h"
 

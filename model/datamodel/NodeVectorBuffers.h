@@ -14,7 +14,7 @@
 
 #include "core/LargeBlockAllocator.h"
 #include "core/QvxPoint.h"
-#include "core/runtime/Enum.h"
+#include "runtime/Enum.h"
 #include "project/GlobalDataModelDefinitions.h"
 
 namespace qvx {

@@ -5,8 +5,8 @@
 #include <mutex>
 #include <utility>
 
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
 #include "model/CalcInfo.h"
 #include "model/GenInfo.h"
 #include "model/datamodel/Cluster.h"

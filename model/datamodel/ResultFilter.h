@@ -14,7 +14,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/runtime/Enum.h"
+#include "runtime/Enum.h"
 #include "project/GlobalDataModelDefinitions.h"
 
 namespace qvx {

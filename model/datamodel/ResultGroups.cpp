@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
 
 namespace qvx {
 

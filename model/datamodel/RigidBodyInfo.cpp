@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
 #include "model/datamodel/SoilElements.h"
 
 namespace qvx {

@@ -32,7 +32,7 @@
 #include <unordered_set>
 
 #include "core/QvxPoint.h"
-#include "core/runtime/Lists.h"
+#include "runtime/Lists.h"
 #include "model/Nodes.h"
 #include "model/datamodel/Structure.h"
 #include "project/GlobalDataModelDefinitions.h"

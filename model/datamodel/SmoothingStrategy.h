@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "core/ToleranceDictionary.h"
-#include "core/runtime/Enum.h"
+#include "runtime/Enum.h"
 #include "model/Nodes.h"
 
 namespace qvx {

@@ -6,7 +6,7 @@
 #include "core/Math3D.h"
 #include "core/TriangleLocalCoordSystem.h"
 #include "core/VectorGeometryDouble.h"
-#include "core/runtime/Format.h"
+#include "runtime/Format.h"
 #include "model/ShapeData2D.h"
 #include "model/datamodel/ElementQuality.h"
 #include "model/datamodel/ShapeData1D.h"

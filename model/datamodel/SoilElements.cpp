@@ -6,9 +6,9 @@
 
 #include "core/HiddenSettings.h"
 #include "core/QvxLogging.h"
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
-#include "core/runtime/Lists.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
+#include "runtime/Lists.h"
 #include "model/VistarXWrapper.h"
 #include "model/datamodel/Cluster.h"
 #include "model/datamodel/StressPoints.h"

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "core/QvxTasks.h"
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "model/datamodel/SoilElem3DTetra.h"
 
 namespace qvx {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "model/GenInfo.h"
 #include "model/datamodel/Materials.h"
 

@@ -1,6 +1,6 @@
 #include "model/datamodel/SoilStructureLink.h"
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "model/datamodel/StructureInterface.h"
 #include "model/datamodel/StructureLoads.h"
 

@@ -1,8 +1,8 @@
 #include "model/datamodel/StateParameterDeclarations.h"
 
-#include "core/runtime/AsciiText.h"
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Lists.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Lists.h"
 
 namespace qvx {
 

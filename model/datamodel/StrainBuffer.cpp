@@ -5,7 +5,7 @@
 #include <limits>
 #include <numbers>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "model/GenInfo.h"
 #include "model/datamodel/ElementLoops.h"
 #include "model/datamodel/NodeVectorBuffers.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "core/QvxTasks.h"
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "model/QvxShapeFunctions.h"
 #include "model/datamodel/Cluster.h"
 #include "model/datamodel/ElementLoops.h"

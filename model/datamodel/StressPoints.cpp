@@ -7,8 +7,8 @@
 #include <new>
 
 #include "core/Translate.h"
-#include "core/runtime/Format.h"
-#include "core/runtime/Lists.h"
+#include "runtime/Format.h"
+#include "runtime/Lists.h"
 #include "platform/os/LargePages.h"
 
 namespace qvx {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "core/QvxPoint.h"
-#include "core/runtime/IndexedIterator.h"
+#include "runtime/IndexedIterator.h"
 #include "model/datamodel/Materials.h"
 #include "project/GlobalDataModelDefinitions.h"
 

@@ -6,8 +6,8 @@
 
 #include "core/Math2D.h"
 #include "core/Math3D.h"
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
 #include "model/datamodel/MesherLibrary.h"
 #include "model/datamodel/ShapeData1D.h"
 

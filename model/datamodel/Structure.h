@@ -22,7 +22,7 @@
 
 #include "core/QvxPoint.h"
 #include "core/VectorGeometryDouble.h"
-#include "core/runtime/Lists.h"
+#include "runtime/Lists.h"
 #include "model/Nodes.h"
 #include "model/QvxShapeFunctions.h"
 #include "model/ShapeData.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <span>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "model/datamodel/Structure.h"
 
 namespace qvx::structure_builder_arrays {

@@ -11,7 +11,7 @@
 #include "core/HiddenSettings.h"
 #include "core/MessageBoxes.h"
 #include "core/Translate.h"
-#include "core/runtime/Format.h"
+#include "runtime/Format.h"
 #include "model/Nodes.h"
 #include "model/datamodel/RigidBodyInfo.h"
 #include "model/datamodel/StructureBuilder.h"

@@ -1,6 +1,6 @@
 #include "model/datamodel/StructureConnection.h"
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 
 namespace qvx {
 

@@ -13,7 +13,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/runtime/Lists.h"
+#include "runtime/Lists.h"
 #include "model/datamodel/Structure.h"
 
 namespace qvx {

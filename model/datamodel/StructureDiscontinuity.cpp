@@ -1,7 +1,7 @@
 #include "model/datamodel/StructureDiscontinuity.h"
 
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
 #include "model/datamodel/StructureInterface.h"
 #include "model/datamodel/StructureShapes.h"
 

@@ -7,8 +7,8 @@
 
 #include "core/HiddenSettings.h"
 #include "core/Translate.h"
-#include "core/runtime/Dictionary.h"
-#include "core/runtime/Format.h"
+#include "runtime/Dictionary.h"
+#include "runtime/Format.h"
 #include "model/datamodel/EntityRegistry.h"
 #include "model/datamodel/MaterialLookups.h"
 #include "model/datamodel/MshGeometry.h"

@@ -13,8 +13,8 @@
 #include <cstdint>
 
 #include "core/QvxPoint.h"
-#include "core/runtime/Lists.h"
-#include "core/runtime/Object.h"
+#include "runtime/Lists.h"
+#include "runtime/Object.h"
 
 namespace qvx {
 

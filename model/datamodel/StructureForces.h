@@ -10,8 +10,8 @@
 #include <cstdint>
 
 #include "core/QvxPoint.h"
-#include "core/runtime/Enum.h"
-#include "core/runtime/Lists.h"
+#include "runtime/Enum.h"
+#include "runtime/Lists.h"
 
 namespace qvx {
 

@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
 #include "model/datamodel/SmoothingStrategy.h"
 #include "model/datamodel/Structure.h"
 

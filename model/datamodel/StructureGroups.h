@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/runtime/Lists.h"
+#include "runtime/Lists.h"
 #include "project/GlobalDataModelDefinitions.h"
 #include "project/StructureCoordSystem.h"
 

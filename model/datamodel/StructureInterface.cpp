@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
 #include "model/datamodel/StructureShapes.h"
 
 namespace qvx {

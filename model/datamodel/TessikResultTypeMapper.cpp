@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
-#include "core/runtime/Utf.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
+#include "runtime/Utf.h"
 #include "model/VistarXWrapper.h"
 
 namespace qvx {

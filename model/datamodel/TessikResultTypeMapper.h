@@ -20,7 +20,7 @@
 #include <memory>
 #include <string_view>
 
-#include "core/runtime/Dictionary.h"
+#include "runtime/Dictionary.h"
 #include "project/GlobalDataModelDefinitions.h"
 
 namespace qvx {

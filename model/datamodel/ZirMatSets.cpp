@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "core/Translate.h"
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 
 namespace qvx {
 

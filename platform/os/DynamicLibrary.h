@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 
 namespace qvx {
 

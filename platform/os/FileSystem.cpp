@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/runtime/AsciiText.h"
-#include "core/runtime/Utf.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Utf.h"
 
 namespace qvx {
 

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/runtime/DateTime.h"
+#include "runtime/DateTime.h"
 
 namespace qvx {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 
 namespace qvx {
 

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 
 namespace qvx {
 

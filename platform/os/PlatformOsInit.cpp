@@ -1,7 +1,7 @@
 #include "platform/os/PlatformOsInit.h"
 
-#include "core/runtime/RuntimeInit.h"
-#include "core/runtime/UnitGuard.h"
+#include "runtime/RuntimeInit.h"
+#include "runtime/UnitGuard.h"
 #include "platform/os/Prompts.h"
 #include "platform/os/SharedMemory.h"
 

@@ -14,8 +14,8 @@
 #include <system_error>
 #include <unordered_map>
 
-#include "core/runtime/AsciiText.h"
-#include "core/runtime/NameIndex.h"
+#include "runtime/AsciiText.h"
+#include "runtime/NameIndex.h"
 #include "platform/os/JsonText.h"
 
 namespace qvx {

@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "core/runtime/Enum.h"
-#include "core/runtime/Exceptions.h"
+#include "runtime/Enum.h"
+#include "runtime/Exceptions.h"
 
 namespace qvx {
 

@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
 #include "platform/os/NamedMarkers.h"
 
 namespace qvx {

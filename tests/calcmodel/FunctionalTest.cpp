@@ -3,7 +3,7 @@
 #include <limits>
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "model/Functional.h"
 
 using namespace qvx;

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "model/Nodes.h"
 
 using namespace qvx;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Streams.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Streams.h"
 #include "model/PhaseData.h"
 #include "model/PhaseDataList.h"
 

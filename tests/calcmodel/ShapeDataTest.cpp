@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "model/ShapeData2D.h"
 #include "model/ShapeDataTetra.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "core/runtime/Utf.h"
+#include "runtime/Utf.h"
 #include "model/VistarXInMemory.h"
 #include "model/VistarXWrapper.h"
 #include "platform/os/ProcessInfo.h"

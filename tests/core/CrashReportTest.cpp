@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 
 namespace qvx {
 namespace crash_report_test {

@@ -1,6 +1,6 @@
 #include "core/MathHelpers.h"
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
 
 #include <gtest/gtest.h>
 

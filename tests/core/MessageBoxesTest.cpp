@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "core/QvxLogging.h"
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "tests/support/ScopedLogger.h"
 #include "tests/support/ScopedPrompts.h"
 

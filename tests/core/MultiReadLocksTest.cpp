@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "platform/os/NamedMarkers.h"
 #include "tests/support/ScopedTempFolder.h"
 

@@ -1,5 +1,5 @@
 #include "core/NumberFormat.h"
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include "core/OwnedObject.h"
 #include "core/QvxIntegerList.h"
 #include "core/QvxVectorLists.h"
-#include "core/runtime/FormatSettings.h"
-#include "core/runtime/Streams.h"
+#include "runtime/FormatSettings.h"
+#include "runtime/Streams.h"
 
 using namespace qvx;
 

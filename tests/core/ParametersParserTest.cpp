@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "platform/os/ProcessInfo.h"
 #include "tests/support/ScopedCommandLine.h"
 #include "tests/support/ScopedTempFolder.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/runtime/Streams.h"
+#include "runtime/Streams.h"
 
 using namespace qvx;
 

@@ -1,5 +1,5 @@
 #include "core/StreamInterface.h"
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/runtime/Streams.h"
+#include "runtime/Streams.h"
 #include "tests/support/ScopedTempFolder.h"
 
 using namespace qvx;

@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/runtime/ClassInfo.h"
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
-#include "core/runtime/FormatSettings.h"
-#include "core/runtime/Object.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
+#include "runtime/FormatSettings.h"
+#include "runtime/Object.h"
 
 using namespace qvx;
 

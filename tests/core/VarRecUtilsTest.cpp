@@ -6,8 +6,8 @@
 #include <functional>
 #include <limits>
 
-#include "core/runtime/Object.h"
-#include "core/runtime/Streams.h"
+#include "runtime/Object.h"
+#include "runtime/Streams.h"
 #include "tests/support/TestChecks.h"
 
 namespace qvx {

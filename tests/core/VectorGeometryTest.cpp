@@ -4,8 +4,8 @@
 
 #include <numbers>
 
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/FormatSettings.h"
+#include "runtime/Exceptions.h"
+#include "runtime/FormatSettings.h"
 
 using namespace qvx;
 

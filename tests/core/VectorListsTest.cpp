@@ -8,7 +8,7 @@
 #include "core/ToleranceDictionary.h"
 #include "core/Vector3dList.h"
 #include "core/VectorGeometryDouble.h"
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 
 using namespace qvx;
 

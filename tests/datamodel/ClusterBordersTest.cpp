@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "model/datamodel/Cluster.h"
 #include "model/datamodel/ClusterBorders.h"
 #include "tests/support/FakeClusterBorderDatabase.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/HiddenSettings.h"
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "model/datamodel/ZirMatSets.h"
 #include "tests/support/FakeMaterials.h"
 #include "tests/support/FakeResultProviders.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <memory>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "model/datamodel/StructureBeam.h"
 #include "model/datamodel/StructureConnection.h"
 #include "model/datamodel/StructureDiscontinuity.h"

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <memory>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "model/datamodel/ConnectivityDisplacementData.h"
 #include "model/datamodel/ConnectivitySmoother.h"
 #include "model/datamodel/StructureConnection.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "core/HiddenSettings.h"
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "model/datamodel/SoilElem2D.h"
 #include "model/datamodel/SoilElem3DTetra.h"
 #include "model/datamodel/StructureBeam.h"

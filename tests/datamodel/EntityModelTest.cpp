@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/runtime/Utf.h"
+#include "runtime/Utf.h"
 #include "model/VistarXInMemory.h"
 #include "model/datamodel/EntityKinds.h"
 #include "model/datamodel/EntityModel.h"

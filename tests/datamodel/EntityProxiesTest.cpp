@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/UniqueID.h"
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "model/datamodel/Entity.h"
 #include "model/datamodel/EntityModel.h"
 #include "model/datamodel/EntityRegistry.h"

@@ -5,7 +5,7 @@
 #include <limits>
 #include <numbers>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "model/datamodel/SoilMaterialProperties.h"
 #include "tests/support/FakeMaterials.h"
 #include "tests/support/MessageOf.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <memory>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "model/datamodel/NodeSmoothInformation.h"
 #include "model/datamodel/SmoothingStrategy.h"
 #include "model/datamodel/SoilStructureLink.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "model/datamodel/RigidBodyInfo.h"
 #include "tests/support/FakeProjectDir.h"
 #include "tests/support/MessageOf.h"

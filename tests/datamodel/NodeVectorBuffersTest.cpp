@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "model/datamodel/StressPoints.h"
 #include "tests/support/ModelFixtures.h"
 #include "tests/support/ScopedLoopThreads.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "model/datamodel/NodeSmoothInformation.h"
 #include "model/datamodel/SoilStructureLink.h"
 #include "model/datamodel/StressBuffer.h"

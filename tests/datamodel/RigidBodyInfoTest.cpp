@@ -6,7 +6,7 @@
 #include <numbers>
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "model/datamodel/SoilElements.h"
 #include "tests/support/MessageOf.h"
 #include "tests/support/ModelFixtures.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "model/datamodel/StructureBeam.h"
 #include "model/datamodel/StructurePlate.h"
 #include "tests/support/ModelFixtures.h"

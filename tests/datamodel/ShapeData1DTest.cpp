@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 
 namespace qvx {
 namespace shape_data_1d_test {

@@ -6,7 +6,7 @@
 #include <numbers>
 #include <tuple>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "model/datamodel/StressPoints.h"
 #include "tests/support/ModelFixtures.h"
 

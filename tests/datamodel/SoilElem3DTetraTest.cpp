@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "model/QvxShapeFunctions.h"
 #include "model/datamodel/StressPoints.h"
 #include "tests/support/ModelFixtures.h"

@@ -5,7 +5,7 @@
 
 #include <limits>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "model/VistarXInMemory.h"
 #include "model/datamodel/Cluster.h"
 #include "model/datamodel/SoilElem3DTetra.h"

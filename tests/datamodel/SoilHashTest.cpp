@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "tests/support/ModelFixtures.h"
 
 namespace qvx {

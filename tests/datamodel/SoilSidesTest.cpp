@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "model/datamodel/ElementSides.h"
 #include "model/datamodel/SoilStructureLink.h"
 #include "model/datamodel/StructureInterface.h"

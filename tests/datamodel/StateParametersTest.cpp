@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "model/datamodel/MshGeometry.h"
 #include "tests/support/FakeMaterials.h"
 #include "tests/support/MessageOf.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "model/GenInfo.h"
 #include "model/datamodel/NodeVectorBuffers.h"
 #include "model/datamodel/StressPoints.h"

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 
 namespace qvx {
 namespace stress_points_test {

@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "model/datamodel/RigidBodyInfo.h"
 #include "model/datamodel/StructureAnchor.h"
 #include "model/datamodel/StructureBeam.h"

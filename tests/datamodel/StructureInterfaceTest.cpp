@@ -6,7 +6,7 @@
 #include <cmath>
 #include <memory>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "model/datamodel/StructureInterface2D.h"
 #include "tests/support/ModelFixtures.h"
 #include "tests/support/PointExpectations.h"

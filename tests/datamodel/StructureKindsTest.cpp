@@ -4,7 +4,7 @@
 #include <cmath>
 #include <memory>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "model/datamodel/StructureAddedMass.h"
 #include "model/datamodel/StructureAnchor.h"
 #include "model/datamodel/StructureBeam.h"

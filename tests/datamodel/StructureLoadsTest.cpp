@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "tests/support/MessageOf.h"
 #include "tests/support/ModelFixtures.h"
 #include "tests/support/PointExpectations.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "model/datamodel/StructureAnchor.h"
 #include "model/datamodel/StructureBeam.h"
 #include "model/datamodel/StructureGeoGrid.h"

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "model/VistarXInMemory.h"
 #include "model/datamodel/ResultData.h"
 #include "tests/support/MessageOf.h"

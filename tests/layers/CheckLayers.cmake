@@ -17,8 +17,8 @@ function(check expected_result)
 endfunction()
 
 file(REMOVE_RECURSE ${WORK_DIR}/tree)
-write(core/runtime/Text.h "#pragma once")
-write(core/Tool.h "#pragma once\n#include \"core/runtime/Text.h\"\n#include <vector>")
+write(runtime/Text.h "#pragma once")
+write(core/Tool.h "#pragma once\n#include \"runtime/Text.h\"\n#include <vector>")
 write(objects/Object.h "#pragma once\n#include \"core/Tool.h\"")
 write(objects/Object.cpp "#include \"Object.h\"\n#include \"outside/Library.h\"")
 write(model/datamodel/Mesh.h "#pragma once\n#include \"model/Calc.h\"")
@@ -32,21 +32,21 @@ write(tests/core/ToolTest.cpp "#include \"tests/support/Scoped.h\"\n#include \".
 write(tests/core/Helper.h "#pragma once")
 check(0)
 
-write(core/runtime/Text.h "#pragma once\n#include \"core/Tool.h\"")
+write(runtime/Text.h "#pragma once\n#include \"core/Tool.h\"")
 write(objects/Object.cpp "#include \"tests/support/Scoped.h\"")
 write(model/Calc.h "#pragma once\n#include \"model/datamodel/Mesh.h\"")
 write(platform/tabulon/Vocabulary.h "#pragma once\n#include \"platform/quadrix/Elements.h\"")
-write(platform/quadrix/Elements.h "#pragma once\n#include \"core/runtime/Text.h\"")
+write(platform/quadrix/Elements.h "#pragma once\n#include \"runtime/Text.h\"")
 write(geombridge/src/Shape.cpp "#include \"geombridge/Shape.h\"\n#include \"core/Tool.h\"")
 write(tests/core/ToolTest.cpp "#include \"objects/Object.h\"")
 write(platform/gl/Context.cpp "#include \"core/Tool.h\"")
 check(1)
 foreach(expected
-    "core/runtime/Text.h:2: includes core/Tool.h: layer runtime (core/runtime) may not include layer core (core)"
+    "runtime/Text.h:2: includes core/Tool.h: layer runtime (runtime) may not include layer core (core)"
     "objects/Object.cpp:1: includes tests/support/Scoped.h: only tests/ may include files of tests/"
     "model/Calc.h:2: includes model/datamodel/Mesh.h: layer calcmodel (model) may not include layer datamodel"
     "platform/tabulon/Vocabulary.h:2: includes platform/quadrix/Elements.h: layer tabulon"
-    "platform/quadrix/Elements.h:2: includes core/runtime/Text.h: layer quadrix"
+    "platform/quadrix/Elements.h:2: includes runtime/Text.h: layer quadrix"
     "geombridge/src/Shape.cpp:2: includes core/Tool.h: layer geombridge"
     "tests/core/ToolTest.cpp:1: includes objects/Object.h: layer core (tests/core) may not include layer objects"
     "platform/gl/Context.cpp: its folder is not in the layer table")

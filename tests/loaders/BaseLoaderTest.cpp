@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "loaders/BaseLoader.h"
 #include "loaders/PhaseLoaderData.h"
 #include "model/datamodel/MshGeometry.h"

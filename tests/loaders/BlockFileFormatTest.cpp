@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/runtime/Streams.h"
+#include "runtime/Streams.h"
 #include "loaders/BlockFile.h"
 #include "tests/support/BlockFiles.h"
 #include "tests/support/MessageOf.h"

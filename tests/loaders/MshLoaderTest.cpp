@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "loaders/INPLoader.h"
 #include "loaders/MshLoader.h"
 #include "model/datamodel/StructureDiscontinuity.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "objects/QvxCommands.h"
 
 namespace qvx {

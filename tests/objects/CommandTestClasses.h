@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/runtime/Format.h"
+#include "runtime/Format.h"
 #include "objects/QvxCommands.h"
 
 namespace qvx::test {

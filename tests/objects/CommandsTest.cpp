@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "objects/QvxCommands.h"
 #include "tests/objects/CommandTestClasses.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/runtime/Format.h"
+#include "runtime/Format.h"
 #include "objects/QvxObjectManager.h"
 #include "tests/objects/ObservableTestClasses.h"
 #include "tests/support/ObjectFactories.h"

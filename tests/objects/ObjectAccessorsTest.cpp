@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "objects/ObjectAccessors.h"
 #include "objects/QvxObservableObject.h"
 #include "tests/objects/CommandTestClasses.h"

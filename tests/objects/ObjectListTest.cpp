@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/runtime/AsciiText.h"
+#include "runtime/AsciiText.h"
 #include "tests/objects/ObjectTestClasses.h"
 
 namespace qvx {

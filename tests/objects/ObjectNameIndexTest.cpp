@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/runtime/AsciiText.h"
-#include "core/runtime/Exceptions.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Exceptions.h"
 #include "objects/QvxObjectManager.h"
 
 namespace qvx {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 
 namespace qvx {
 namespace radix_tree_test {

@@ -6,7 +6,7 @@
 
 #include <set>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 
 namespace qvx {
 namespace guid_test {

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <thread>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "tests/support/ScopedPrompts.h"
 
 namespace qvx {

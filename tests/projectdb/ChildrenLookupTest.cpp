@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "projectdb/ChildrenLookupDictionary.h"
 #include "projectdb/FlatHashMap.h"
 #include "projectdb/IdMap.h"

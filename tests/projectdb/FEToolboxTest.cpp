@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "platform/os/ProcessInfo.h"
 #include "projectdb/DatabaseTools.h"
 #include "projectdb/FEToolboxInterpretation.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "projectdb/FacadeManagedObjectsWithID.h"
 #include "tests/support/MessageOf.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "tests/support/MessageOf.h"
 #include "tests/support/ObjectStoreFixture.h"
 

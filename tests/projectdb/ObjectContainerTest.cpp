@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "projectdb/FacadeManagedObjectsContainer.h"
 #include "tests/support/MessageOf.h"
 #include "tests/support/ObjectStoreFixture.h"

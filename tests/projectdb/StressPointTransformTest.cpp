@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "projectdb/FEToolboxUtils.h"
 #include "projectdb/FMOMeshComponentType.h"
 #include "projectdb/InterpolationFactors.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Streams.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Streams.h"
 #include "project/CSJSON.h"
 #include "project/QASContentData.h"
 #include "tests/support/MessageOf.h"

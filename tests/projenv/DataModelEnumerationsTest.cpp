@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "project/GlobalDataModelDefinitions.h"
 
 using namespace qvx;

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "project/ProjectFiler.h"
 #include "project/StartupFlags.h"
 #include "tests/support/ScopedCommandLine.h"

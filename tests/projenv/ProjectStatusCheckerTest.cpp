@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/runtime/AsciiText.h"
-#include "core/runtime/Exceptions.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Exceptions.h"
 #include "project/ProjectDirClass.h"
 #include "project/ProjectStatusChecker_Virtual.h"
 #include "tests/support/ScopedTempFolder.h"

@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Utf.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Utf.h"
 #include "platform/os/Processes.h"
 #include "platform/os/SharedMemory.h"
 #include "project/CSJSON.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/runtime/Format.h"
+#include "runtime/Format.h"
 #include "project/StructureCoordSystem.h"
 
 using namespace qvx;

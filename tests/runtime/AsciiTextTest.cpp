@@ -1,4 +1,4 @@
-#include "core/runtime/AsciiText.h"
+#include "runtime/AsciiText.h"
 
 #include <gtest/gtest.h>
 

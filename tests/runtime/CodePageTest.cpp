@@ -1,4 +1,4 @@
-#include "core/runtime/CodePage.h"
+#include "runtime/CodePage.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 
 using namespace qvx;
 

@@ -1,5 +1,5 @@
-#include "core/runtime/DateTime.h"
-#include "core/runtime/Exceptions.h"
+#include "runtime/DateTime.h"
+#include "runtime/Exceptions.h"
 
 #include <gtest/gtest.h>
 

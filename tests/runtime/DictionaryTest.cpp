@@ -1,11 +1,11 @@
-#include "core/runtime/Dictionary.h"
+#include "runtime/Dictionary.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <random>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "tests/support/TestChecks.h"
 
 using namespace qvx;

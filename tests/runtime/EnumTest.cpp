@@ -1,4 +1,4 @@
-#include "core/runtime/Enum.h"
+#include "runtime/Enum.h"
 
 #include <gtest/gtest.h>
 

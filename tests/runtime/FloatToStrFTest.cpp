@@ -1,4 +1,4 @@
-#include "core/runtime/Format.h"
+#include "runtime/Format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "core/runtime/Format.h"
-#include "core/runtime/FormatSettings.h"
+#include "runtime/Format.h"
+#include "runtime/FormatSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
-#include "core/runtime/Object.h"
-#include "core/runtime/Utf.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
+#include "runtime/Object.h"
+#include "runtime/Utf.h"
 
 #include <gtest/gtest.h>
 

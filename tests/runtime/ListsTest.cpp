@@ -1,5 +1,5 @@
-#include "core/runtime/Lists.h"
-#include "core/runtime/QvxPtr.h"
+#include "runtime/Lists.h"
+#include "runtime/QvxPtr.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "tests/support/TestChecks.h"
 
 using namespace qvx;

@@ -1,4 +1,4 @@
-#include "core/runtime/Method.h"
+#include "runtime/Method.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
 #include "tests/support/TestChecks.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/runtime/Streams.h"
+#include "runtime/Streams.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <fstream>
 #include <limits>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "tests/support/TestChecks.h"
 #include "tests/support/ScopedTempFolder.h"
 

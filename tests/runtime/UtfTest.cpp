@@ -1,9 +1,9 @@
-#include "core/runtime/Utf.h"
+#include "runtime/Utf.h"
 
 #include <gtest/gtest.h>
 
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Streams.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Streams.h"
 
 using namespace qvx;
 

@@ -1,7 +1,7 @@
-#include "core/runtime/ClassInfo.h"
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Object.h"
-#include "core/runtime/VarRec.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Object.h"
+#include "runtime/VarRec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/runtime/RuntimeInit.h"
+#include "runtime/RuntimeInit.h"
 #include "tests/support/TestMain.h"
 
 int main(int argc, char** argv) { return qvx::test::RunTests(argc, argv, qvx::initializeRuntime, qvx::finalizeRuntime); }

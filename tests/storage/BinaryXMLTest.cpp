@@ -7,7 +7,7 @@
 #include <functional>
 #include <limits>
 
-#include "core/runtime/Streams.h"
+#include "runtime/Streams.h"
 #include "storage/BinaryXMLFormat.h"
 #include "storage/QvxBinaryXML.h"
 #include "tests/storage/StorageTestSupport.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "core/runtime/Streams.h"
+#include "runtime/Streams.h"
 #include "objects/QvxIPDoubleWithUnit.h"
 #include "objects/QvxObjectManager.h"
 #include "storage/BaseObjectPersisters.h"

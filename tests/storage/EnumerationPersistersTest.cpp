@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/runtime/Streams.h"
+#include "runtime/Streams.h"
 #include "objects/QvxIPEnumerationTyped.h"
 #include "objects/QvxIPEnumerations.h"
 #include "objects/QvxObjectManager.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/runtime/Streams.h"
+#include "runtime/Streams.h"
 #include "objects/QvxObjectManager.h"
 #include "objects/QvxObservableObjectList.h"
 #include "storage/BaseObjectPersisters.h"

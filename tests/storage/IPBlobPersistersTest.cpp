@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/runtime/Streams.h"
+#include "runtime/Streams.h"
 #include "objects/QvxIPBlob.h"
 #include "objects/QvxIPTexts.h"
 #include "objects/QvxObjectManager.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/runtime/Streams.h"
+#include "runtime/Streams.h"
 #include "objects/QvxIPScalars.h"
 #include "objects/QvxIPTexts.h"
 #include "objects/QvxObjectList.h"

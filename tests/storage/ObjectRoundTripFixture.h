@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "core/UniqueID.h"
-#include "core/runtime/Streams.h"
+#include "runtime/Streams.h"
 #include "objects/QvxObjectManager.h"
 #include "storage/HierarchicPersisters.h"
 #include "storage/HierarchicStorage.h"

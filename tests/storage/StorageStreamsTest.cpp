@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/runtime/Streams.h"
+#include "runtime/Streams.h"
 #include "storage/StorageStreams.h"
 #include "tests/storage/StorageTestSupport.h"
 #include "tests/support/ScopedTempFolder.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "storage/HSJSON.h"
 #include "storage/HSNativeXML.h"
 #include "storage/HierarchicStorage.h"

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <limits>
 
-#include "core/runtime/Streams.h"
+#include "runtime/Streams.h"
 #include "storage/HierarchicStorage.h"
 #include "tests/storage/StorageTestSupport.h"
 #include "tests/support/ScopedTempFolder.h"

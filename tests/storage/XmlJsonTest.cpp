@@ -1,7 +1,7 @@
 // What the XML and JSON back ends write and how they read foreign files.
 #include <gtest/gtest.h>
 
-#include "core/runtime/Streams.h"
+#include "runtime/Streams.h"
 #include "storage/HSJSON.h"
 #include "storage/HSNativeXML.h"
 #include "tests/storage/StorageTestSupport.h"

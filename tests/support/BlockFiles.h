@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "loaders/BlockFile.h"
 
 namespace qvx::test {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/runtime/Format.h"
+#include "runtime/Format.h"
 #include "model/datamodel/Entity.h"
 #include "model/datamodel/MshGeometry.h"
 #include "tests/support/FakeProjectDir.h"

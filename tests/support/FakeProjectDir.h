@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/runtime/Format.h"
+#include "runtime/Format.h"
 #include "model/datamodel/ProjectDirFileNames.h"
 #include "project/CaseInsensitiveFiles.h"
 

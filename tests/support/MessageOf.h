@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 
 namespace qvx::test {
 

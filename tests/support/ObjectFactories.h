@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/runtime/QvxPtr.h"
+#include "runtime/QvxPtr.h"
 #include "objects/QvxObjectManager.h"
 
 namespace qvx::test {

@@ -12,7 +12,7 @@
 #include <span>
 #include <stdexcept>
 
-#include "core/runtime/Format.h"
+#include "runtime/Format.h"
 #include "platform/quadrix/ElementTopology.h"
 #include "projectdb/FacadeManagedDataOwningStrategies.h"
 #include "projectdb/SQLiteApi.h"

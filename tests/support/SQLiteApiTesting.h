@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "platform/tabulon/TabulonApi.h"
 #include "projectdb/SQLiteApi_Abstract.h"
 

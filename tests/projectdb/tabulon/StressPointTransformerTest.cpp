@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/runtime/Format.h"
+#include "runtime/Format.h"
 #include "projectdb/FMDNodeCoordinates.h"
 #include "projectdb/FMOMeshEntityResult.h"
 #include "projectdb/FacadeManagedDataStressPointTransformer.h"

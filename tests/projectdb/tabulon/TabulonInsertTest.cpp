@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "projectdb/SQLiteApi.h"
 #include "tests/support/CanonicalDatabases.h"
 #include "tests/support/MessageOf.h"

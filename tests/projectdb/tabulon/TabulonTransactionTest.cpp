@@ -1,7 +1,7 @@
 // Transactions: nested on the program's side, one on the library's.
 #include <gtest/gtest.h>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 #include "projectdb/SQLiteApi.h"
 #include "projectdb/SQLiteApiInternal.h"
 #include "tests/support/RawSqlite.h"

@@ -1,10 +1,10 @@
-#include "core/runtime/Utf.h"
+#include "runtime/Utf.h"
 
 #include <limits>
 #include <vector>
 
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Streams.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Streams.h"
 
 namespace qvx {
 

@@ -14,7 +14,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/runtime/Enum.h"
+#include "runtime/Enum.h"
 
 namespace qvx {
 

@@ -1,6 +1,6 @@
-#include "core/runtime/DateTime.h"
+#include "runtime/DateTime.h"
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 
 #include <cmath>
 #include <ctime>

@@ -1,6 +1,6 @@
-#include "core/runtime/VarRec.h"
+#include "runtime/VarRec.h"
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 
 #include <cmath>
 #include <string>

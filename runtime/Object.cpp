@@ -1,4 +1,4 @@
-#include "core/runtime/Object.h"
+#include "runtime/Object.h"
 
 #include <atomic>
 

@@ -1,7 +1,7 @@
-#include "core/runtime/Dictionary.h"
+#include "runtime/Dictionary.h"
 
-#include "core/runtime/AsciiText.h"
-#include "core/runtime/Exceptions.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Exceptions.h"
 
 namespace qvx {
 

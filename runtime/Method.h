@@ -20,8 +20,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Object.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Object.h"
 
 namespace qvx {
 

@@ -1,4 +1,4 @@
-#include "core/runtime/ClassInfo.h"
+#include "runtime/ClassInfo.h"
 
 namespace qvx {
 

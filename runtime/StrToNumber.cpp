@@ -1,7 +1,7 @@
 // Text to numbers: StrToFloat and StrToInt with the run-time library's
 // acceptance rules, built on std::from_chars (locale-independent).
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
 
 #include <charconv>
 #include <cmath>

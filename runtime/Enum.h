@@ -16,7 +16,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "core/runtime/AsciiText.h"
+#include "runtime/AsciiText.h"
 
 namespace qvx {
 

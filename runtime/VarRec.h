@@ -8,7 +8,7 @@
 //   TConstArray args{2.5, int64_t{7}, true};
 #pragma once
 
-#include "core/runtime/Enum.h"
+#include "runtime/Enum.h"
 
 #include <cstddef>
 #include <cstdint>

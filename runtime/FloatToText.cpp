@@ -7,8 +7,8 @@
 // rounds decimal ties away from zero while to_chars rounds them to even, so
 // exact ties are found with integer arithmetic on the binary value and rounded
 // here.
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Format.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
 
 #include <algorithm>
 #include <bit>

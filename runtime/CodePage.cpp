@@ -1,4 +1,4 @@
-#include "core/runtime/CodePage.h"
+#include "runtime/CodePage.h"
 
 #include <iconv.h>
 
@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <mutex>
 
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Utf.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Utf.h"
 
 namespace qvx {
 

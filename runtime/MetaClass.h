@@ -30,8 +30,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "core/runtime/ClassInfo.h"
-#include "core/runtime/QvxPtr.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/QvxPtr.h"
 
 namespace qvx {
 

@@ -26,7 +26,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/runtime/Lists.h"
+#include "runtime/Lists.h"
 
 namespace qvx {
 

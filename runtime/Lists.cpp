@@ -1,8 +1,8 @@
-#include "core/runtime/Lists.h"
+#include "runtime/Lists.h"
 
 #include <string>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 
 namespace qvx::lists_detail {
 

@@ -31,7 +31,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/runtime/Enum.h"
+#include "runtime/Enum.h"
 
 namespace qvx {
 

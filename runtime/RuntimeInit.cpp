@@ -1,7 +1,7 @@
-#include "core/runtime/RuntimeInit.h"
+#include "runtime/RuntimeInit.h"
 
-#include "core/runtime/FormatSettings.h"
-#include "core/runtime/UnitGuard.h"
+#include "runtime/FormatSettings.h"
+#include "runtime/UnitGuard.h"
 
 namespace qvx {
 

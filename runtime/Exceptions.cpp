@@ -1,4 +1,4 @@
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 
 #include <cerrno>
 #include <cstring>

@@ -9,9 +9,9 @@
 // most 17 significant digits: any precision above 17 is treated as 17.
 #pragma once
 
-#include "core/runtime/Enum.h"
-#include "core/runtime/FormatSettings.h"
-#include "core/runtime/VarRec.h"
+#include "runtime/Enum.h"
+#include "runtime/FormatSettings.h"
+#include "runtime/VarRec.h"
 
 #include <concepts>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "core/runtime/Method.h"
+#include "runtime/Method.h"
 
 namespace qvx::method_detail {
 

@@ -1,4 +1,4 @@
-#include "core/runtime/FormatSettings.h"
+#include "runtime/FormatSettings.h"
 
 #include <climits>
 #include <langinfo.h>

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "core/runtime/AsciiText.h"
-#include "core/runtime/Dictionary.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Dictionary.h"
 
 namespace qvx {
 

@@ -1,9 +1,9 @@
 // The Format engine: parses "%[index:][-][width][.precision]type" specifiers
 // and writes each argument by its kind.
-#include "core/runtime/Format.h"
+#include "runtime/Format.h"
 
-#include "core/runtime/Exceptions.h"
-#include "core/runtime/Utf.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Utf.h"
 
 #include <charconv>
 #include <cstring>

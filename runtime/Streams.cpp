@@ -1,4 +1,4 @@
-#include "core/runtime/Streams.h"
+#include "runtime/Streams.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -13,7 +13,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "core/runtime/Exceptions.h"
+#include "runtime/Exceptions.h"
 
 namespace qvx {
 
