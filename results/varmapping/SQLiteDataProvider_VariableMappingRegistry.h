@@ -11,11 +11,11 @@
 // allocates and none takes a lock.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "core/Optional.h"
@@ -44,19 +44,24 @@ struct TVariableKey {
 // The entries of one key that a lookup gives, in registration order, held inline.
 class TMappedVariableArray {
 public:
+  TMappedVariableArray() {}  // the places past size() stay unwritten: a lookup writes only what it finds
+
   std::size_t size() const { return FCount; }
   bool empty() const { return FCount == 0; }
   const TMappedVariable& operator[](std::size_t AIndex) const { return FItems[AIndex]; }
-  const TMappedVariable* begin() const { return FItems.data(); }
-  const TMappedVariable* end() const { return FItems.data() + FCount; }
+  const TMappedVariable* begin() const { return FItems; }
+  const TMappedVariable* end() const { return FItems + FCount; }
 
   // For the lookups; the table never holds more than the array can take.
   void Add(const TMappedVariable& AEntry) { FItems[FCount++] = AEntry; }
 
 private:
-  std::array<TMappedVariable, MaxMappedVariablesPerKey> FItems{};
+  union {
+    TMappedVariable FItems[MaxMappedVariablesPerKey];
+  };
   std::uint8_t FCount = 0;
 };
+static_assert(std::is_trivially_copyable_v<TMappedVariable>);
 
 // One registration: a key and one of its entries.
 struct TMappingRow {
