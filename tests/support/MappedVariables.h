@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "results/varmapping/SQLiteDataProvider_VariableMappingRegistry.h"
@@ -27,6 +28,17 @@ constexpr TMappedVariable CopyOf(TProjectDB::TResultVariable AVariable, std::uin
 constexpr TMappedVariable LengthOf(TProjectDB::TResultVariable AVariable, std::uint64_t ASize) {
   return {AVariable, ASize, 0, ASize, TMappedVariableOperation::mvoComputeLength};
 }
+
+// A lookup and the entries it must give.
+struct TMappedVariablesCase {
+  std::string Name;
+  TContourType ContourType;
+  TStructureType StructureType;
+  bool Is3D;
+  TOptional<std::int32_t> Count;
+  std::vector<TMappedVariable> Expected;
+  friend void PrintTo(const TMappedVariablesCase& ACase, std::ostream* AStream) { *AStream << ACase.Name; }
+};
 
 inline std::vector<TMappedVariable> AsVector(const TMappedVariableArray& AArray) { return {AArray.begin(), AArray.end()}; }
 

@@ -148,17 +148,7 @@ TEST(MappingTable, EveryKeyKeepsTheInvariants) {
 
 namespace mapping_table_test {
 
-struct TEdgeCase {
-  std::string Name;
-  TContourType ContourType;
-  TStructureType StructureType;
-  bool Is3D;
-  TOptional<std::int32_t> Count;
-  std::vector<TMappedVariable> Expected;
-  friend void PrintTo(const TEdgeCase& ACase, std::ostream* AStream) { *AStream << ACase.Name; }
-};
-
-std::vector<TEdgeCase> EdgeCases() {
+std::vector<TMappedVariablesCase> EdgeCases() {
   const TMappedVariable appliedLoad = CopyOf(rvAppliedPointLoad, 3, 0, 3);
   const TMappedVariable prescribedLoad = CopyOf(rvPrescribedStaticPointLoad, 3, 0, 3);
   return {
@@ -204,12 +194,12 @@ std::vector<TEdgeCase> EdgeCases() {
   };
 }
 
-class MappingTableLookup : public ::testing::TestWithParam<TEdgeCase> {};
+class MappingTableLookup : public ::testing::TestWithParam<TMappedVariablesCase> {};
 
 }  // namespace mapping_table_test
 
 TEST_P(MappingTableLookup, GivesTheRegisteredEntries) {
-  const TEdgeCase& c = GetParam();
+  const TMappedVariablesCase& c = GetParam();
   EXPECT_EQ(AsVector(Registry::GetMappedVariablesFor(c.ContourType, c.StructureType, c.Is3D, c.Count)), c.Expected);
 }
 

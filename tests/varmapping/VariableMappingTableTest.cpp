@@ -38,17 +38,7 @@ const std::vector<TMappingRow> SmallRows{
     {TContourType::ctUtot, TStructureType::fsWell, 3, CopyOf(rvPhaseDisplacement, 3, 0, 3)},
 };
 
-struct TLookupCase {
-  std::string Name;
-  TContourType ContourType;
-  TStructureType StructureType;
-  bool Is3D;
-  TOptional<std::int32_t> Count;
-  std::vector<TMappedVariable> Expected;
-  friend void PrintTo(const TLookupCase& ACase, std::ostream* AStream) { *AStream << ACase.Name; }
-};
-
-std::vector<TLookupCase> LookupCases() {
+std::vector<TMappedVariablesCase> LookupCases() {
   const auto soil = TStructureType::fsSoil;
   const auto load = TStructureType::fsPointLoad;
   return {
@@ -68,7 +58,7 @@ std::vector<TLookupCase> LookupCases() {
   };
 }
 
-class TableLookup : public ::testing::TestWithParam<TLookupCase> {};
+class TableLookup : public ::testing::TestWithParam<TMappedVariablesCase> {};
 
 }  // namespace variable_mapping_table_test
 
@@ -76,7 +66,7 @@ using namespace variable_mapping_table_test;
 
 TEST_P(TableLookup, GivesTheEntriesThatPassTheRequestedCount) {
   const TVariableMappingTable table(SmallRows);
-  const TLookupCase& c = GetParam();
+  const TMappedVariablesCase& c = GetParam();
   EXPECT_EQ(AsVector(table.GetMappedVariablesFor(c.ContourType, c.StructureType, c.Is3D, c.Count)), c.Expected);
 }
 

@@ -163,6 +163,8 @@ class Table:
                 n3, n2 = head.split()
                 for variable in tail.split():
                     self.check_variable(where, variable)
+                    if variable in self.components:
+                        fail(where, f"{variable} has its counts twice")
                     self.components[variable] = {3: self.counts(n3), 2: self.counts(n2)}
             elif section == "component context":
                 variable, dimension, n = head.split()
@@ -411,13 +413,14 @@ class Table:
                         for kind in group[dimension]:
                             try:
                                 entries = self.entries(where, identifier, kind, dimension, spec)
+                                enumerators = self.resolve(identifier, kind, dimension)
                             except DataError as e:
                                 raise DataError(f"{where}: {e}") from None
                             key = (identifier, kind, dimension)
                             if key in seen:
                                 raise DataError(f"{where}: key {key} given twice (first at {seen[key]})")
                             seen[key] = where
-                            keys.append((identifier, kind, dimension, self.resolve(identifier, kind, dimension), entries))
+                            keys.append((identifier, kind, dimension, enumerators, entries))
         unused = [r[5] for r in self.rows if not r[6]] + [r[5] for r in self.context if not r[6]]
         unused += [s[4] for s in self.shared if not s[5]]
         if unused:
