@@ -88,7 +88,7 @@ def data_lines(path):
                 yield f"{os.path.basename(path)}:{number}", line
 
 
-def split_spec(text):
+def split_head(text):
     """'<head> [3D|2D] [@ kinds]' -> (head, dimension or None, kinds or None)."""
     kinds = None
     if "@" in text:
@@ -183,7 +183,7 @@ class Table:
                     contour, index = item.split()
                     self.state[variable][contour] = int(index)
             elif section in ("rows", "by kind"):
-                words, dimension, kinds = split_spec(head)
+                words, dimension, kinds = split_head(head)
                 if len(words) != 1:
                     fail(where, "a row names one contour type")
                 self.check_kinds(where, kinds)
@@ -214,26 +214,26 @@ class Table:
         return kinds
 
     def clause(self, where, head, tail):
-        """'<variables>' or '3D <variables>; 2D <variables>' -> {dimension or None: spec}."""
-        specs = {}
+        """'<variables>' or '3D <variables>; 2D <variables>' -> {dimension or None: reading}."""
+        readings = {}
         for part in head.split(";"):
             part = part.strip()
             dimension = None
             if part[:3] in ("3D ", "2D "):
                 dimension, part = DIMENSIONS[part[:2]], part[3:]
             if part == "by kind":
-                specs[dimension] = "by kind"
+                readings[dimension] = "by kind"
             else:
                 chain = [v.strip() for v in part.split(" then ")]
                 for variable in chain:
                     self.check_variable(where, variable)
-                specs[dimension] = chain
-        return specs, tail.split()
+                readings[dimension] = chain
+        return readings, tail.split()
 
     def read_shared(self, path):
         for where, line in data_lines(path):
             head, _, tail = line.partition(":")
-            words, dimension, kinds = split_spec(head)
+            words, dimension, kinds = split_head(head)
             self.check_kinds(where, kinds)
             enumerators = tail.split()
             for name in enumerators:
@@ -371,19 +371,19 @@ class Table:
             entries.append(Entry(variable, last - first + 1, first, n, operation))
         return entries
 
-    def entries(self, where, identifier, kind, dimension, spec):
+    def entries(self, where, identifier, kind, dimension, reading):
         row = self.row_for(identifier, kind, dimension)
-        if spec == "by kind":
+        if reading == "by kind":
             if not row:
                 raise DataError(f"{where}: no row by kind for {identifier} on {kind} in {dimension}D")
             return self.row_entries(row, identifier, kind, dimension)
         if row:
             entries = self.row_entries(row, identifier, kind, dimension)
             read = [e.variable for i, e in enumerate(entries) if i == 0 or entries[i - 1].variable != e.variable]
-            if read != spec:
-                raise DataError(f"{row[5]}: {identifier} reads {read}, the key list says {spec}")
+            if read != reading:
+                raise DataError(f"{row[5]}: {identifier} reads {read}, the key list says {reading}")
             return entries
-        return [e for variable in spec for e in self.form(identifier, kind, dimension, variable)]
+        return [e for variable in reading for e in self.form(identifier, kind, dimension, variable)]
 
     def resolve(self, identifier, kind, dimension):
         for line in self.shared:
@@ -402,17 +402,17 @@ class Table:
         keys = []
         seen = {}
         for _, group, clauses in self.groups:
-            for where, (specs, contours) in clauses:
+            for where, (readings, contours) in clauses:
                 for identifier in contours:
                     for dimension in (3, 2):
                         if dimension not in group:
                             continue
-                        spec = specs.get(dimension, specs.get(None))
-                        if spec is None:
+                        reading = readings.get(dimension, readings.get(None))
+                        if reading is None:
                             raise DataError(f"{where}: no variables for {dimension}D")
                         for kind in group[dimension]:
                             try:
-                                entries = self.entries(where, identifier, kind, dimension, spec)
+                                entries = self.entries(where, identifier, kind, dimension, reading)
                                 enumerators = self.resolve(identifier, kind, dimension)
                             except DataError as e:
                                 raise DataError(f"{where}: {e}") from None
