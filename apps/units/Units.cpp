@@ -4,6 +4,7 @@
 #include "model/datamodel/DataModelInit.h"
 #include "objects/ObjectsInit.h"
 #include "projectdb/ProjectDBInit.h"
+#include "results/varmapping/VarMappingInit.h"
 
 namespace qvx {
 
@@ -14,9 +15,11 @@ void initializeUnits() {
   initializeCalcModel();
   initializeDataModel();
   initializeProjectDB();
+  initializeVarMapping();
 }
 
 void finalizeUnits() {
+  finalizeVarMapping();
   finalizeProjectDB();
   finalizeDataModel();
   finalizeCalcModel();

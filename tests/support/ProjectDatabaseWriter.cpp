@@ -154,6 +154,14 @@ void WriteSoilResults(TSQLiteApi& AApi, const TModelPlan& APlan, const TWrittenP
   }
   AApi.InsertMeshEntityResult(AStep, Id(rvForces), Id(crKernel), AProject.PlateEntity, Id(dlNodal), 3, Id(diDouble),
                               BytesOf(forces));
+  // The interface's shear stresses, a value of its own for every component of every stress point.
+  const auto interfacePoints =
+      static_cast<std::size_t>(quadrix::IntegrationPointCount(APlan.InterfaceType, APlan.InterfaceMethod));
+  std::vector<double> shear;
+  for (std::size_t p = 0; p < interfacePoints; ++p)
+    for (int c = 0; c < mesh.Dimension; ++c) shear.push_back(InterfaceShearStress(p, c));
+  AApi.InsertMeshEntityResult(AStep, Id(rvShearStress), Id(crKernel), AProject.InterfaceEntity, Id(dlStressPoint),
+                              dimension, Id(diDouble), BytesOf(shear));
 }
 
 void WriteGlobalResults(TSQLiteApi& AApi, TDBId AStep, std::int32_t AStepNumber, int ADimension) {

@@ -9,7 +9,8 @@
 //   given after its child, two features sharing a GUID), materials with a child
 //   and a grandchild, a root phase with phases numbered 3, 1, 2 inserted in that
 //   order, a preview and an initial-condition phase, phase parameters, steps,
-//   results of every layout and global results.
+//   results of every layout (shear stresses of the interface among them) and
+//   global results.
 // - A plane cluster with a hole around a second cluster, of the same kinds as
 //   the strip, with the one-dimensional entities along its geometry (3-node
 //   lines) connected to the soil entities they bound.
@@ -18,6 +19,7 @@
 //   stresses, written in one transaction with memory for one BLOB at a time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -60,6 +62,12 @@ struct TWrittenProject {
   std::vector<std::int32_t> StepNumbers;  // their numbers (also the factor of the displacement field)
   std::uint64_t PhaseParameterCount = 0;
 };
+
+// The shear stress the writers give to component AComponent at stress point
+// APoint of the interface (the same at every step): distinct components.
+inline double InterfaceShearStress(std::size_t APoint, int AComponent) {
+  return 100.0 * (AComponent + 1) + static_cast<double>(APoint);
+}
 
 // The GUIDs the writers give: project, clusters (1 and 2), plate, interface, loads.
 inline constexpr const char* CanonicalProjectGuid = "{5A1E0000-0000-4000-8000-000000000001}";

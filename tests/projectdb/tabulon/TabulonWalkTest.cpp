@@ -267,7 +267,7 @@ TEST_F(TabulonWalk, ResultsAndGlobalResultsOfAStep) {
     EXPECT_EQ(ACreator, ToDatabaseId(crKernel));
     results.emplace_back(AEntity, AVariable, ALayout, ASize, AInterpretation);
   });
-  ASSERT_EQ(results.size(), 13u);
+  ASSERT_EQ(results.size(), 14u);
   const TDBId soil = P.SoilEntities[0];
   const std::vector<std::tuple<TDBId, TDBId, TDBId, std::uint64_t, TDBId>> first = {
       {soil, ToDatabaseId(rvDisplacement), ToDatabaseId(dlNodal), 2, ToDatabaseId(diDouble)},
@@ -277,8 +277,10 @@ TEST_F(TabulonWalk, ResultsAndGlobalResultsOfAStep) {
       {soil, ToDatabaseId(rvVolumeChange), ToDatabaseId(dlMeshEntity), 1, ToDatabaseId(diDouble)},
       {soil, ToDatabaseId(rvPhaseDisplacement), ToDatabaseId(dlUniqueNodal), 2, ToDatabaseId(diDouble)}};
   EXPECT_EQ(std::vector(results.begin(), results.begin() + 6), first);
-  EXPECT_EQ(results.back(),
+  EXPECT_EQ(results[12],
             std::make_tuple(P.PlateEntity, ToDatabaseId(rvForces), ToDatabaseId(dlNodal), 3u, ToDatabaseId(diDouble)));
+  EXPECT_EQ(results.back(), std::make_tuple(P.InterfaceEntity, ToDatabaseId(rvShearStress), ToDatabaseId(dlStressPoint),
+                                            2u, ToDatabaseId(diDouble)));
 
   std::vector<TDBId> variables;
   TDBId residual = NullDBId;
