@@ -4,6 +4,7 @@
 #include "model/datamodel/DataModelInit.h"
 #include "objects/ObjectsInit.h"
 #include "projectdb/ProjectDBInit.h"
+#include "visualization/core/VisCoreInit.h"
 
 namespace qvx {
 
@@ -14,9 +15,11 @@ void initializeUnits() {
   initializeCalcModel();
   initializeDataModel();
   initializeProjectDB();
+  initializeVisCore();
 }
 
 void finalizeUnits() {
+  finalizeVisCore();
   finalizeProjectDB();
   finalizeDataModel();
   finalizeCalcModel();
