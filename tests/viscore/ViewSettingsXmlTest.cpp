@@ -32,23 +32,18 @@ TEST(ViewSettingsXmlTest, ValuesOfEachKindAreReadOrRefusedNamingTheElement) {
       "<Root><B1> TRUE </B1><B2>0</B2><B3>-7</B3><B4>yes</B4><I1>$FF</I1><I2> 12 </I2><I3>1.5</I3>"
       "<D1>2.5e3</D1><D2>2,5</D2><D3></D3></Root>"));
   const pugi::xml_node root = document.document_element();
-  bool b = false;
-  std::int32_t i = 0;
-  double d = 0;
-  EXPECT_TRUE(ReadXmlBoolean(root, "b1", b) && b);
-  EXPECT_TRUE(ReadXmlBoolean(root, "B2", b) && !b);
-  EXPECT_TRUE(ReadXmlBoolean(root, "B3", b) && b);
-  EXPECT_EQ(test::MessageOf([&] { ReadXmlBoolean(root, "B4", b); }), "'yes' is not a valid boolean value (element B4)");
-  EXPECT_TRUE(ReadXmlInteger(root, "I1", i) && i == 255);
-  EXPECT_TRUE(ReadXmlInteger(root, "I2", i) && i == 12);
-  EXPECT_THROW(ReadXmlInteger(root, "I3", i), EConvertError);
-  EXPECT_TRUE(ReadXmlDouble(root, "D1", d) && d == 2500);
-  EXPECT_EQ(test::MessageOf([&] { ReadXmlDouble(root, "D2", d); }),
+  EXPECT_EQ(ReadXmlBoolean(root, "b1"), true);
+  EXPECT_EQ(ReadXmlBoolean(root, "B2"), false);
+  EXPECT_EQ(ReadXmlBoolean(root, "B3"), true);
+  EXPECT_EQ(test::MessageOf([&] { ReadXmlBoolean(root, "B4"); }), "'yes' is not a valid boolean value (element B4)");
+  EXPECT_EQ(ReadXmlInteger(root, "I1"), 255);
+  EXPECT_EQ(ReadXmlInteger(root, "I2"), 12);
+  EXPECT_THROW(ReadXmlInteger(root, "I3"), EConvertError);
+  EXPECT_EQ(ReadXmlDouble(root, "D1"), 2500);
+  EXPECT_EQ(test::MessageOf([&] { ReadXmlDouble(root, "D2"); }),
             "'2,5' is not a valid floating point value (element D2)");
-  EXPECT_THROW(ReadXmlDouble(root, "D3", d), EConvertError);
-  d = 7;
-  EXPECT_FALSE(ReadXmlDouble(root, "D4", d));
-  EXPECT_EQ(d, 7);
+  EXPECT_THROW(ReadXmlDouble(root, "D3"), EConvertError);
+  EXPECT_EQ(ReadXmlDouble(root, "D4"), std::nullopt);
 }
 
 TEST(ViewSettingsXmlTest, ElementsAreFoundAnywhereBelowInDocumentOrderButNeverTheNodeItself) {

@@ -308,19 +308,18 @@ void TFlagManager::LoadFromXML(const pugi::xml_node& ARoot) {
   // Everything is read before anything changes, so a malformed value changes nothing.
   TGeometryFlagSet geometryFlags;
   ForEachPersistableFlag([&](int flag) {
-    if (bool on = false; ReadXmlBoolean(node, GeometryFlagCatalogue()[flag].StorageName, on) && on) geometryFlags.Include(flag);
+    if (ReadXmlBoolean(node, GeometryFlagCatalogue()[flag].StorageName).value_or(false)) geometryFlags.Include(flag);
   });
   TViewFlagSet viewFlags;
   ForEachViewFlag([&](TViewFlag flag) {
-    if (bool on = false; ReadXmlBoolean(node, kViewFlagStorageNames[static_cast<std::size_t>(flag)], on) && on)
+    if (ReadXmlBoolean(node, kViewFlagStorageNames[static_cast<std::size_t>(flag)]).value_or(false))
       viewFlags.Include(flag);
   });
-  bool hide = false;
-  const bool hasHide = ReadXmlBoolean(node, kHideAllPanels, hide);
+  const std::optional<bool> hide = ReadXmlBoolean(node, kHideAllPanels);
 
   FGeometryFlags = geometryFlags;
   FViewFlags = viewFlags;
-  if (hasHide) FHideAllPanels = hide;
+  if (hide) FHideAllPanels = *hide;
 }
 
 void TFlagManager::WriteToRegistry() const {

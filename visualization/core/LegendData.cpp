@@ -424,22 +424,13 @@ void TLegendData::SetAutoScale(bool AValue) {
   if (AValue) UpdateIntervals();
 }
 
-void TLegendData::SetMaxValue(double AValue) {
-  if (AValue == FLegendMaxValue) return;
-  FLegendMaxValue = AValue;
-  if (FLegendAutoScale) {
-    UpdateIntervals();
-    return;
-  }
-  if (FLegendNumberIntervals < 1) FLegendNumberIntervals = FLegendDefaultNumberIntervals;
-  FLegendInterval = std::fabs(FLegendMaxValue - FLegendMinValue) / FLegendNumberIntervals;
-  BuildIntervals();
-  FChanged = true;
-}
+void TLegendData::SetMaxValue(double AValue) { SetLegendBound(FLegendMaxValue, AValue); }
 
-void TLegendData::SetMinValue(double AValue) {
-  if (AValue == FLegendMinValue) return;
-  FLegendMinValue = AValue;
+void TLegendData::SetMinValue(double AValue) { SetLegendBound(FLegendMinValue, AValue); }
+
+void TLegendData::SetLegendBound(double& ABound, double AValue) {
+  if (AValue == ABound) return;  // NaN always differs
+  ABound = AValue;
   if (FLegendAutoScale) {
     UpdateIntervals();
     return;
@@ -484,29 +475,20 @@ void TLegendData::SetIsGrayScale(bool AValue) {
   FChanged = true;
 }
 
-void TLegendData::SetLogarithmic(bool AValue) {
-  if (AValue == FLogarithmic) return;
-  FLogarithmic = AValue;
+template <class T>
+void TLegendData::StoreAndRebuild(T& AField, T AValue) {
+  if (AValue == AField) return;
+  AField = AValue;
   BuildIntervals();
 }
 
-void TLegendData::SetInverseLog(bool AValue) {
-  if (AValue == FInverseLog) return;
-  FInverseLog = AValue;
-  BuildIntervals();
-}
+void TLegendData::SetLogarithmic(bool AValue) { StoreAndRebuild(FLogarithmic, AValue); }
 
-void TLegendData::SetLogScale(double AValue) {
-  if (AValue == FLogScale) return;
-  FLogScale = AValue;
-  BuildIntervals();
-}
+void TLegendData::SetInverseLog(bool AValue) { StoreAndRebuild(FInverseLog, AValue); }
 
-void TLegendData::SetZebra(bool AValue) {
-  if (AValue == FZebra) return;
-  FZebra = AValue;
-  BuildIntervals();
-}
+void TLegendData::SetLogScale(double AValue) { StoreAndRebuild(FLogScale, AValue); }
+
+void TLegendData::SetZebra(bool AValue) { StoreAndRebuild(FZebra, AValue); }
 
 // --- XML ------------------------------------------------------------------------------
 
@@ -533,34 +515,19 @@ void TLegendData::LoadFromXML(const pugi::xml_node& ARoot) {
   const pugi::xml_node node = FindXmlElement(ARoot, "LegendData");
   if (!node) return;
   // Every value is read before any is applied, so a malformed one leaves the legend as it was.
-  const auto boolean = [&node](const char* AName) {
-    std::optional<bool> value;
-    if (bool b = false; ReadXmlBoolean(node, AName, b)) value = b;
-    return value;
-  };
-  const auto integer = [&node](const char* AName) {
-    std::optional<std::int32_t> value;
-    if (std::int32_t i = 0; ReadXmlInteger(node, AName, i)) value = i;
-    return value;
-  };
-  const auto number = [&node](const char* AName) {
-    std::optional<double> value;
-    if (double d = 0; ReadXmlDouble(node, AName, d)) value = d;
-    return value;
-  };
-  const auto autoScale = boolean("AutoScale");
-  const auto maxValue = number("Max");
-  const auto minValue = number("Min");
-  const auto numberIntervals = integer("NumberIntervals");
-  const auto grayScaled = boolean("GrayScaled");
-  const auto gradient = boolean("Gradient");
-  const auto zebra = boolean("Zebra");
-  const auto colorMode = integer("ColorMode");
-  const auto logarithmic = boolean("Logarithmic");
-  const auto inverseLog = boolean("InverseLog");
-  const auto logScale = number("LogScale");
-  const auto isoValue = number("IsoValue");
-  const auto isoColor = integer("IsoColor");
+  const auto autoScale = ReadXmlBoolean(node, "AutoScale");
+  const auto maxValue = ReadXmlDouble(node, "Max");
+  const auto minValue = ReadXmlDouble(node, "Min");
+  const auto numberIntervals = ReadXmlInteger(node, "NumberIntervals");
+  const auto grayScaled = ReadXmlBoolean(node, "GrayScaled");
+  const auto gradient = ReadXmlBoolean(node, "Gradient");
+  const auto zebra = ReadXmlBoolean(node, "Zebra");
+  const auto colorMode = ReadXmlInteger(node, "ColorMode");
+  const auto logarithmic = ReadXmlBoolean(node, "Logarithmic");
+  const auto inverseLog = ReadXmlBoolean(node, "InverseLog");
+  const auto logScale = ReadXmlDouble(node, "LogScale");
+  const auto isoValue = ReadXmlDouble(node, "IsoValue");
+  const auto isoColor = ReadXmlInteger(node, "IsoColor");
 
   if (autoScale) FLegendAutoScale = *autoScale;
   if (maxValue) SetMaxValue(*maxValue);

@@ -148,6 +148,10 @@ public:
 
 private:
   bool RangeUnusable() const;
+  // A manual legend bound: rebuilt at once, or from the displayed range under auto-scale.
+  void SetLegendBound(double& ABound, double AValue);
+  template <class T>
+  void StoreAndRebuild(T& AField, T AValue);
   void SetDefaultIsoColor();
   void UpdateIntervals();
   void RoundIntervals();

@@ -18,6 +18,13 @@ std::string_view ElementText(const pugi::xml_node& AElement) { return Trim(std::
                              {std::string(ElementText(AElement)), AKind, std::string(AElement.name())}));
 }
 
+template <class T, T (*Convert)(const pugi::xml_node&)>
+std::optional<T> ReadOptional(const pugi::xml_node& ANode, std::string_view AName) {
+  const pugi::xml_node element = FindXmlElement(ANode, AName);
+  if (!element) return std::nullopt;
+  return Convert(element);
+}
+
 }  // namespace view_settings_xml
 
 using namespace view_settings_xml;
@@ -75,25 +82,16 @@ double XmlElementAsDouble(const pugi::xml_node& AElement) {
   return value;
 }
 
-bool ReadXmlBoolean(const pugi::xml_node& ANode, std::string_view AName, bool& AValue) {
-  const pugi::xml_node element = FindXmlElement(ANode, AName);
-  if (!element) return false;
-  AValue = XmlElementAsBoolean(element);
-  return true;
+std::optional<bool> ReadXmlBoolean(const pugi::xml_node& ANode, std::string_view AName) {
+  return ReadOptional<bool, XmlElementAsBoolean>(ANode, AName);
 }
 
-bool ReadXmlInteger(const pugi::xml_node& ANode, std::string_view AName, std::int32_t& AValue) {
-  const pugi::xml_node element = FindXmlElement(ANode, AName);
-  if (!element) return false;
-  AValue = XmlElementAsInteger(element);
-  return true;
+std::optional<std::int32_t> ReadXmlInteger(const pugi::xml_node& ANode, std::string_view AName) {
+  return ReadOptional<std::int32_t, XmlElementAsInteger>(ANode, AName);
 }
 
-bool ReadXmlDouble(const pugi::xml_node& ANode, std::string_view AName, double& AValue) {
-  const pugi::xml_node element = FindXmlElement(ANode, AName);
-  if (!element) return false;
-  AValue = XmlElementAsDouble(element);
-  return true;
+std::optional<double> ReadXmlDouble(const pugi::xml_node& ANode, std::string_view AName) {
+  return ReadOptional<double, XmlElementAsDouble>(ANode, AName);
 }
 
 std::string DoubleToXmlText(double AValue) {

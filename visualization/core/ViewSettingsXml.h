@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,11 +39,10 @@ bool XmlElementAsBoolean(const pugi::xml_node& AElement);
 std::int32_t XmlElementAsInteger(const pugi::xml_node& AElement);
 double XmlElementAsDouble(const pugi::xml_node& AElement);
 
-// Finds AName below ANode (FindXmlElement) and, when it is there, reads its value
-// into AValue and answers true; false, AValue untouched, when it is missing.
-bool ReadXmlBoolean(const pugi::xml_node& ANode, std::string_view AName, bool& AValue);
-bool ReadXmlInteger(const pugi::xml_node& ANode, std::string_view AName, std::int32_t& AValue);
-bool ReadXmlDouble(const pugi::xml_node& ANode, std::string_view AName, double& AValue);
+// The value of AName below ANode (FindXmlElement); nothing when it is missing.
+std::optional<bool> ReadXmlBoolean(const pugi::xml_node& ANode, std::string_view AName);
+std::optional<std::int32_t> ReadXmlInteger(const pugi::xml_node& ANode, std::string_view AName);
+std::optional<double> ReadXmlDouble(const pugi::xml_node& ANode, std::string_view AName);
 
 // The text form of a double used above: the shortest of 15, 16 or 17 significant
 // digits that reads back to the same value.
