@@ -5,6 +5,7 @@
 #include "objects/ObjectsInit.h"
 #include "projectdb/ProjectDBInit.h"
 #include "results/varmapping/VarMappingInit.h"
+#include "visualization/core/VisCoreInit.h"
 
 namespace qvx {
 
@@ -16,9 +17,11 @@ void initializeUnits() {
   initializeDataModel();
   initializeProjectDB();
   initializeVarMapping();
+  initializeVisCore();
 }
 
 void finalizeUnits() {
+  finalizeVisCore();
   finalizeVarMapping();
   finalizeProjectDB();
   finalizeDataModel();

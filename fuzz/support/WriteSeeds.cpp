@@ -11,6 +11,8 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <pugixml.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,9 @@
 #include "storage/HSJSON.h"
 #include "storage/HSNativeXML.h"
 #include "storage/QvxBinaryXML.h"
+#include "visualization/core/FlagManager.h"
+#include "visualization/core/LegendData.h"
+#include "visualization/core/VisCoreInit.h"
 
 namespace write_seeds {
 
@@ -219,6 +224,50 @@ void WriteMeshFileSeeds(const fs::path& ATemp) {
   Put("MeshFile", "short_layout.msh", ReadFile(file));
 }
 
+// A view's display settings as the legend and the flag managers save them: an
+// auto-scaled legend with model flags, and a manual, logarithmic zebra legend
+// with hidden panels and cross-section flags.
+void WriteViewSettingsSeeds() {
+  const auto previous = SetRegistryStore(std::make_shared<TMemoryRegistryStore>());
+  initializeVisCore();
+  const auto write = [](const std::string& AName, const TLegendData& ALegend, const TFlagManager& AFlags) {
+    pugi::xml_document document;
+    pugi::xml_node root = document.append_child("DisplayManager");
+    ALegend.SaveToXML(root);
+    AFlags.SaveToXML(root);
+    std::ostringstream out;
+    document.save(out);
+    Put("ViewSettingsXml", AName, out.str());
+  };
+  TLegendData automatic;
+  automatic.SetMinMaxValues(-12.5, 130);
+  write("automatic.xml", automatic, TFlagManagerModel(TCallType::cltCalculationResults, true));
+
+  TLegendData manual;
+  manual.SetAutoScale(false);
+  manual.SetMinMaxValues(0.001, 1000);
+  manual.SetMaxValue(2000);
+  manual.SetNumberIntervals(9);
+  manual.SetZebra(true);
+  manual.SetLogarithmic(true);
+  manual.SetInverseLog(true);
+  manual.SetLogScale(3);
+  manual.SetColorMode(4);
+  manual.SetIsoValue(0.1);
+  TFlagManagerCrossSection section(TCallType::cltPreview, false);
+  section.AddGeometryFlag(61);
+  section.RemoveViewFlag(TViewFlag::vfTitle);
+  section.SetHideAllPanels(true);
+  write("manual.xml", manual, section);
+
+  TLegendData gradient;
+  gradient.SetIsGradient(true);
+  gradient.SetMinMaxValues(-1e-9, 0);
+  write("gradient.xml", gradient, TFlagManagerForces(TCallType::cltCalculationResults, false));
+  finalizeVisCore();
+  SetRegistryStore(previous);
+}
+
 }  // namespace write_seeds
 
 int main(int argc, char** argv) {
@@ -239,6 +288,7 @@ int main(int argc, char** argv) {
     WriteBlockFileSeeds(temp);
     WriteInputFileSeeds(temp);
     WriteMeshFileSeeds(temp);
+    WriteViewSettingsSeeds();
   } catch (const qvx::Exception& e) {
     std::fprintf(stderr, "%s\n", e.Message().c_str());
     fs::remove_all(temp);

@@ -1,0 +1,108 @@
+#include "visualization/core/ViewSettingsXml.h"
+
+#include <pugixml.hpp>
+
+#include "runtime/AsciiText.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
+#include "runtime/FormatSettings.h"
+
+namespace qvx {
+
+namespace view_settings_xml {
+
+std::string_view ElementText(const pugi::xml_node& AElement) { return Trim(std::string_view(AElement.text().get())); }
+
+[[noreturn]] void RaiseInvalid(const pugi::xml_node& AElement, const char* AKind) {
+  throw EConvertError(Format("'%s' is not a valid %s value (element %s)",
+                             {std::string(ElementText(AElement)), AKind, std::string(AElement.name())}));
+}
+
+template <class T, T (*Convert)(const pugi::xml_node&)>
+std::optional<T> ReadOptional(const pugi::xml_node& ANode, std::string_view AName) {
+  const pugi::xml_node element = FindXmlElement(ANode, AName);
+  if (!element) return std::nullopt;
+  return Convert(element);
+}
+
+}  // namespace view_settings_xml
+
+using namespace view_settings_xml;
+
+pugi::xml_node FindXmlElement(const pugi::xml_node& ANode, std::string_view AName) {
+  // Preorder walk without recursion: deeply nested documents must not exhaust the stack.
+  pugi::xml_node node = ANode.first_child();
+  while (node) {
+    if (node.type() == pugi::node_element && SameTextAscii(node.name(), AName)) return node;
+    if (node.first_child()) {
+      node = node.first_child();
+      continue;
+    }
+    while (node != ANode && !node.next_sibling()) node = node.parent();
+    if (node == ANode) break;
+    node = node.next_sibling();
+  }
+  return pugi::xml_node();
+}
+
+pugi::xml_node AddXmlElement(pugi::xml_node& AParent, std::string_view AName) {
+  return AParent.append_child(std::string(AName).c_str());
+}
+
+void WriteXmlBoolean(pugi::xml_node& AParent, std::string_view AName, bool AValue) {
+  AddXmlElement(AParent, AName).text().set(AValue ? "true" : "false");
+}
+
+void WriteXmlInteger(pugi::xml_node& AParent, std::string_view AName, std::int64_t AValue) {
+  AddXmlElement(AParent, AName).text().set(IntToStr(AValue).c_str());
+}
+
+void WriteXmlDouble(pugi::xml_node& AParent, std::string_view AName, double AValue) {
+  AddXmlElement(AParent, AName).text().set(DoubleToXmlText(AValue).c_str());
+}
+
+bool XmlElementAsBoolean(const pugi::xml_node& AElement) {
+  const std::string_view text = ElementText(AElement);
+  if (SameTextAscii(text, "true")) return true;
+  if (SameTextAscii(text, "false")) return false;
+  std::int64_t number = 0;
+  if (TryStrToInt64(text, number)) return number != 0;
+  RaiseInvalid(AElement, "boolean");
+}
+
+std::int32_t XmlElementAsInteger(const pugi::xml_node& AElement) {
+  std::int32_t value = 0;
+  if (!TryStrToInt(ElementText(AElement), value)) RaiseInvalid(AElement, "integer");
+  return value;
+}
+
+double XmlElementAsDouble(const pugi::xml_node& AElement) {
+  double value = 0;
+  if (!TryStrToFloat(ElementText(AElement), value, InvariantFormatSettings())) RaiseInvalid(AElement, "floating point");
+  return value;
+}
+
+std::optional<bool> ReadXmlBoolean(const pugi::xml_node& ANode, std::string_view AName) {
+  return ReadOptional<bool, XmlElementAsBoolean>(ANode, AName);
+}
+
+std::optional<std::int32_t> ReadXmlInteger(const pugi::xml_node& ANode, std::string_view AName) {
+  return ReadOptional<std::int32_t, XmlElementAsInteger>(ANode, AName);
+}
+
+std::optional<double> ReadXmlDouble(const pugi::xml_node& ANode, std::string_view AName) {
+  return ReadOptional<double, XmlElementAsDouble>(ANode, AName);
+}
+
+std::string DoubleToXmlText(double AValue) {
+  const TFormatSettings& settings = InvariantFormatSettings();
+  std::string text;
+  for (int precision = 15; precision <= MaxDoublePrecision; ++precision) {
+    text = FloatToStrF(AValue, ffGeneral, precision, 0, settings);
+    double back = 0;
+    if (TryStrToFloat(text, back, settings) && (back == AValue || (back != back && AValue != AValue))) break;
+  }
+  return text;
+}
+
+}  // namespace qvx

@@ -1,0 +1,51 @@
+// Reading and writing the display settings a view keeps as XML subtrees
+// ("DisplayManager", "Scaling", "Flags", "LegendData" ...), on pugixml.
+//
+// Each setting is an element whose text is its value. Numbers are written and
+// read with the program's invariant number texts (never pugixml's conversions,
+// which follow the C locale): doubles as the shortest general text that reads
+// back to the same value ("0.1", "1E100", "NAN", "INF"), integers in decimal
+// (hexadecimal "$FF" reads too), Booleans as "true" or "false" (any letter case,
+// or an integer, non-zero meaning true, reads too). A value that is not a number
+// of its kind raises EConvertError naming the element.
+//
+// Loaders find elements by name without regard to ASCII case anywhere below the
+// given node, so "IsoColor" finds a saved "Isocolor".
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pugi {
+class xml_node;
+}
+
+namespace qvx {
+
+// The first element below ANode (its descendants in document order, not ANode
+// itself) named AName without regard to case; an empty node when there is none.
+pugi::xml_node FindXmlElement(const pugi::xml_node& ANode, std::string_view AName);
+
+// Appends a child element named AName (empty for the other writers' value).
+pugi::xml_node AddXmlElement(pugi::xml_node& AParent, std::string_view AName);
+void WriteXmlBoolean(pugi::xml_node& AParent, std::string_view AName, bool AValue);
+void WriteXmlInteger(pugi::xml_node& AParent, std::string_view AName, std::int64_t AValue);
+void WriteXmlDouble(pugi::xml_node& AParent, std::string_view AName, double AValue);
+
+// The value of an element; EConvertError for a text that is no value of the kind.
+bool XmlElementAsBoolean(const pugi::xml_node& AElement);
+std::int32_t XmlElementAsInteger(const pugi::xml_node& AElement);
+double XmlElementAsDouble(const pugi::xml_node& AElement);
+
+// The value of AName below ANode (FindXmlElement); nothing when it is missing.
+std::optional<bool> ReadXmlBoolean(const pugi::xml_node& ANode, std::string_view AName);
+std::optional<std::int32_t> ReadXmlInteger(const pugi::xml_node& ANode, std::string_view AName);
+std::optional<double> ReadXmlDouble(const pugi::xml_node& ANode, std::string_view AName);
+
+// The text form of a double used above: the shortest of 15, 16 or 17 significant
+// digits that reads back to the same value.
+std::string DoubleToXmlText(double AValue);
+
+}  // namespace qvx
