@@ -1,5 +1,7 @@
 #include "commands/QvxTokenExpressionTool.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "core/Translate.h"
@@ -12,10 +14,7 @@ namespace token_expression_detail {
 
 constexpr std::string_view kLineBreak = "\r\n";
 constexpr std::string_view kIndent = "  ";
-
-const TQvxTokenExpressionMultiple* AsMultiple(const TQvxTokenExpressionAtom* AAtom) {
-  return dynamic_cast<const TQvxTokenExpressionMultiple*>(AAtom);
-}
+constexpr std::size_t kInitialSubAtomCapacity = 4;
 
 // Walks the singles under ARoot in text order (or from the last backwards)
 // with an explicit stack, until AVisit returns true; true when it did.
@@ -37,15 +36,16 @@ bool ForEachSingle(const TQvxTokenExpressionMultiple& ARoot, bool ABackwards, F&
     }
     const TQvxTokenExpressionAtom* atom = level.Node->GetAtom(level.Next);
     level.Next += ABackwards ? -1 : 1;
-    if (const auto* m = AsMultiple(atom)) stack.push_back(start(m));
+    if (const auto* m = atom->AsMultiple()) stack.push_back(start(m));
     else if (AVisit(static_cast<const TQvxTokenExpressionSingle&>(*atom))) return true;
   }
   return false;
 }
 
 bool IsBracket(const TQvxTokenExpressionAtom* AAtom, TBracketType AType, TBracketState AState) {
-  const auto* single = dynamic_cast<const TQvxTokenExpressionSingle*>(AAtom);
-  if (!single || !single->Token() || !single->Token()->Data() || single->Token()->Data()->Kind() != tdkBracket)
+  if (AAtom->ExpressionKind() != tekSingle) return false;
+  const auto* single = static_cast<const TQvxTokenExpressionSingle*>(AAtom);
+  if ( !single->Token() || !single->Token()->Data() || single->Token()->Data()->Kind() != tdkBracket)
     return false;
   const auto& bracket = static_cast<const TTokenDataOperandBracket&>(*single->Token()->Data());
   return bracket.BracketType() == AType && bracket.BracketState() == AState;
@@ -61,22 +61,68 @@ std::string TQvxTokenExpressionSingle::AsText(std::string_view ALeading) const {
   return std::string(ALeading) + "+ Single: " + std::string(data ? data->TypeName() : std::string_view());
 }
 
+std::size_t TQvxTokenExpressionAtomList::CheckedIndex(int AIndex) const {
+  if (AIndex < 0 || AIndex >= Count()) throw EArgumentOutOfRangeException("Argument out of range");
+  return static_cast<std::size_t>(AIndex);
+}
+
+int TQvxTokenExpressionAtomList::IndexOf(const TQvxTokenExpressionAtom* AAtom) const {
+  for (std::size_t i = 0; i < FItems.size(); ++i)
+    if (FItems[i].get() == AAtom) return static_cast<int>(i);
+  return -1;
+}
+
+void TQvxTokenExpressionAtomList::Add(std::unique_ptr<TQvxTokenExpressionAtom> AAtom) {
+  // Most nodes hold a few sub-nodes: room for four at once saves regrowing.
+  if (FItems.empty()) FItems.reserve(token_expression_detail::kInitialSubAtomCapacity);
+  FItems.push_back(std::move(AAtom));
+}
+
+void TQvxTokenExpressionAtomList::Insert(int AIndex, std::unique_ptr<TQvxTokenExpressionAtom> AAtom) {
+  if (AIndex < 0 || AIndex > Count()) throw EArgumentOutOfRangeException("Argument out of range");
+  FItems.insert(FItems.begin() + AIndex, std::move(AAtom));
+}
+
+void TQvxTokenExpressionAtomList::SetItem(int AIndex, std::unique_ptr<TQvxTokenExpressionAtom> AAtom) {
+  FItems[CheckedIndex(AIndex)] = std::move(AAtom);
+}
+
+std::unique_ptr<TQvxTokenExpressionAtom> TQvxTokenExpressionAtomList::ExtractAt(int AIndex) {
+  const std::size_t index = CheckedIndex(AIndex);
+  auto atom = std::move(FItems[index]);
+  FItems.erase(FItems.begin() + static_cast<std::ptrdiff_t>(index));
+  return atom;
+}
+
+std::unique_ptr<TQvxTokenExpressionAtom> TQvxTokenExpressionAtomList::Extract(const TQvxTokenExpressionAtom* AAtom) {
+  const int index = IndexOf(AAtom);
+  return index < 0 ? nullptr : ExtractAt(index);
+}
+
+int TQvxTokenExpressionAtomList::Remove(const TQvxTokenExpressionAtom* AAtom) {
+  const int index = IndexOf(AAtom);
+  if (index >= 0) ExtractAt(index);
+  return index;
+}
+
 TQvxTokenExpressionMultiple::~TQvxTokenExpressionMultiple() {
-  // A child freed by its owning list would free its own children in turn, one
+  // A sub-node freed by the list would free its own sub-nodes in turn, one
   // stack frame per level; a long chain of indexers would exhaust the stack.
-  // Every descendant is taken out of its list first and freed from one flat list.
-  if (!FSubAtoms.OwnsObjects()) return;
-  std::vector<TQvxTokenExpressionAtom*> pending;
-  auto takeOver = [&pending](TQvxTokenExpressionAtomList& AList) {
-    AList.SetOwnsObjects(false);
-    for (TQvxTokenExpressionAtom* atom : AList) pending.push_back(atom);
+  // Singles are freed at once; multiple nodes are taken over, emptied the same
+  // way from one flat list, and freed empty (so their own destructors end at once).
+  if (FSubAtoms.FItems.empty()) return;
+  std::vector<std::unique_ptr<TQvxTokenExpressionAtom>, TSmallObjectAllocator<std::unique_ptr<TQvxTokenExpressionAtom>>>
+      pending;
+  auto release = [&pending](TQvxTokenExpressionAtomList::TItems& AItems) {
+    for (auto& atom : AItems)
+      if (atom->AsMultiple()) pending.push_back(std::move(atom));
+    AItems.clear();
   };
-  takeOver(FSubAtoms);
+  release(FSubAtoms.FItems);
   while (!pending.empty()) {
-    TQvxTokenExpressionAtom* atom = pending.back();
+    std::unique_ptr<TQvxTokenExpressionAtom> atom = std::move(pending.back());
     pending.pop_back();
-    if (auto* m = dynamic_cast<TQvxTokenExpressionMultiple*>(atom)) takeOver(m->FSubAtoms);
-    delete atom;
+    release(atom->AsMultiple()->FSubAtoms.FItems);
   }
 }
 
@@ -85,12 +131,11 @@ void TQvxTokenExpressionMultiple::Add(std::unique_ptr<TQvxTokenExpressionAtom> A
 }
 
 void TQvxTokenExpressionMultiple::Insert(int APosition, std::unique_ptr<TQvxTokenExpressionAtom> ASubAtom) {
-  FSubAtoms.Insert(APosition, ASubAtom.get());  // raises on a bad position, before taking the node over
-  ASubAtom.release();
+  FSubAtoms.Insert(APosition, std::move(ASubAtom));
 }
 
 std::unique_ptr<TQvxTokenExpressionAtom> TQvxTokenExpressionMultiple::ExtractAtomAtPos(int APos) {
-  return std::unique_ptr<TQvxTokenExpressionAtom>(FSubAtoms.ExtractAt(APos));
+  return FSubAtoms.ExtractAt(APos);
 }
 
 int TQvxTokenExpressionMultiple::CaretPosToAtomNr(std::int32_t ATextPos) const {
@@ -106,7 +151,8 @@ bool TQvxTokenExpressionMultiple::IsCommaSeparatedSequence() const {
   if (count == 1) return true;
   if (count < 3 || count % 2 == 0) return false;
   for (int i = 0; i < count; ++i) {
-    const auto* single = dynamic_cast<const TQvxTokenExpressionSingle*>(GetAtom(i));
+    const TQvxTokenExpressionAtom* atom = GetAtom(i);
+    const auto* single = atom->ExpressionKind() == tekSingle ? static_cast<const TQvxTokenExpressionSingle*>(atom) : nullptr;
     const TTokenData* data = single && single->Token() ? single->Token()->Data() : nullptr;
     if (i % 2 == 1) {
       if (!data || data->Kind() != tdkComma) return false;
@@ -159,7 +205,7 @@ std::string TQvxTokenExpressionMultiple::AsText(std::string_view ALeading) const
     leading.assign(ALeading);
     for (std::size_t d = 0; d < item.Depth; ++d) leading += kIndent;
     if (!text.empty()) text += kLineBreak;
-    if (const auto* m = AsMultiple(item.Atom)) {
+    if (const auto* m = item.Atom->AsMultiple()) {
       text += leading + "+ Multiple: " + IntToStr(m->AtomCount()) + " subs";
       for (int i = m->AtomCount() - 1; i >= 0; --i) stack.push_back({m->GetAtom(i), item.Depth + 1});
     } else {
@@ -215,11 +261,10 @@ public:
 
   std::unique_ptr<TQvxTokenExpressionMultiple> Build() {
     const int count = FTokenizer.TokenCount();
-    FKinds.resize(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) FKinds[static_cast<std::size_t>(i)] = Data(i).Kind();
     MatchBrackets();
 
-    std::vector<TFrame> frames;
+    std::vector<TFrame, TSmallObjectAllocator<TFrame>> frames;
+    frames.reserve(kInitialFrameCapacity);
     frames.push_back({std::make_unique<TQvxTokenExpressionMultiple>(), 0, count - 1, -1, -1});
     for (;;) {
       TFrame& frame = frames.back();
@@ -259,6 +304,8 @@ public:
   }
 
 private:
+  static constexpr std::size_t kInitialFrameCapacity = 8;
+
   // A node being read: its tokens run from Next to Last; a bracket group also
   // knows its opening token and its closing one (-1 when it has none).
   struct TFrame {
@@ -270,7 +317,7 @@ private:
   };
 
   const TTokenData& Data(int ATokenNr) const { return *FTokenizer.GetToken(ATokenNr).Data(); }
-  TTokenDataKind Kind(int ATokenNr) const { return FKinds[static_cast<std::size_t>(ATokenNr)]; }
+  TTokenDataKind Kind(int ATokenNr) const { return FTokens[static_cast<std::size_t>(ATokenNr)].Kind; }
   std::unique_ptr<TQvxTokenExpressionSingle> Single(int ATokenNr) const {
     return std::make_unique<TQvxTokenExpressionSingle>(&FTokenizer.GetToken(ATokenNr));
   }
@@ -280,25 +327,32 @@ private:
   // the count of that type back to zero (-1: none). A group inside another ends
   // at the same token whether its scan stops at the outer group's end or not,
   // unless it ends beyond that end, in which case it has no closing bracket there.
+  // The open brackets of each type wait on a stack linked through the tokens.
   void MatchBrackets() {
-    FMatch.assign(FKinds.size(), -1);
-    std::vector<int> open[EnumCount<TBracketType>()];
-    for (int i = 0; i < static_cast<int>(FKinds.size()); ++i) {
-      if (Kind(i) != tdkBracket) continue;
+    const int count = FTokenizer.TokenCount();
+    FTokens.resize(static_cast<std::size_t>(count));
+    int open[EnumCount<TBracketType>()];
+    std::fill(std::begin(open), std::end(open), -1);
+    for (int i = 0; i < count; ++i) {
+      TToken& token = FTokens[static_cast<std::size_t>(i)];
+      token.Kind = Data(i).Kind();
+      if (token.Kind != tdkBracket) continue;
       const auto& bracket = static_cast<const TTokenDataOperandBracket&>(Data(i));
-      auto& stack = open[Ord(bracket.BracketType())];
+      int& top = open[Ord(bracket.BracketType())];
       if (bracket.IsOpen()) {
-        stack.push_back(i);
-      } else if (!stack.empty()) {
-        FMatch[static_cast<std::size_t>(stack.back())] = i;
-        stack.pop_back();
+        token.Link = top;
+        top = i;
+      } else if (top >= 0) {
+        TToken& opening = FTokens[static_cast<std::size_t>(top)];
+        opening.Match = i;
+        top = opening.Link;
       }
     }
   }
 
-  void OpenGroup(std::vector<TFrame>& AFrames, int AOpen) {
+  void OpenGroup(std::vector<TFrame, TSmallObjectAllocator<TFrame>>& AFrames, int AOpen) {
     TFrame& frame = AFrames.back();
-    int close = FMatch[static_cast<std::size_t>(AOpen)];
+    int close = FTokens[static_cast<std::size_t>(AOpen)].Match;
     if (close > frame.Last) close = -1;
     if (static_cast<int>(AFrames.size()) > MaxBracketNesting) {
       AddError(AOpen, "Brackets nested too deeply");
@@ -315,13 +369,13 @@ private:
   // group took the rest of the parent's tokens.
   void FinishGroup(TFrame& AGroup, TFrame& AParent) {
     auto group = std::move(AGroup.Node);
+    const bool hasContent = group->AtomCount() > 0;  // before its brackets join it
     group->Insert(0, Single(AGroup.Open));
     if (AGroup.Close >= 0) group->Add(Single(AGroup.Close));
     AParent.Next = AGroup.Close >= 0 ? AGroup.Close + 1 : AParent.Last + 1;
 
     TQvxTokenExpressionMultiple& node = *AParent.Node;
     if (static_cast<const TTokenDataOperandBracket&>(Data(AGroup.Open)).BracketType() == btSquare) {
-      const bool hasContent = static_cast<const TQvxTokenExpressionMultiple_Brackets&>(*group).AtomCountExcludingAnyBrackets() > 0;
       if (node.AtomCount() > 0 && hasContent) {
         auto indexer = std::make_unique<TQvxTokenExpressionMultiple_ArrayIndexer>();
         indexer->Add(node.ExtractAtomAtPos(node.AtomCount() - 1));
@@ -350,8 +404,7 @@ private:
   // the first link of a member chain; any other dot is out of place.
   void ContinueIndexerWithMembers(TFrame& AFrame, int ADot) {
     TQvxTokenExpressionMultiple& node = *AFrame.Node;
-    const bool afterIndexer =
-        node.AtomCount() > 0 && dynamic_cast<const TQvxTokenExpressionMultiple_ArrayIndexer*>(node.Last()) != nullptr;
+    const bool afterIndexer = node.AtomCount() > 0 && node.Last()->ExpressionKind() == tekArrayIndexer;
     if (!afterIndexer || ADot + 1 > AFrame.Last || Kind(ADot + 1) != tdkIdentifier) {
       AddError(ADot, "Unexpected operand");
       ++AFrame.Next;
@@ -359,8 +412,8 @@ private:
     }
     auto indexer = node.ExtractAtomAtPos(node.AtomCount() - 1);
     auto links = ParseMemberChain(ADot + 1, AFrame.Last, AFrame.Next);
-    if (auto* chain = dynamic_cast<TQvxTokenExpressionMultiple_ClassifierSeparated*>(links.get())) {
-      chain->Insert(0, std::move(indexer));
+    if (links->ExpressionKind() == tekClassifierSeparated) {
+      links->AsMultiple()->Insert(0, std::move(indexer));
       node.Add(std::move(links));
     } else {
       auto chainOfTwo = std::make_unique<TQvxTokenExpressionMultiple_ClassifierSeparated>();
@@ -372,8 +425,14 @@ private:
 
   TQvxTokenExpressionTool& FTool;
   const TQvxTokenizer& FTokenizer;
-  std::vector<TTokenDataKind> FKinds;
-  std::vector<int> FMatch;
+  // Per token: its kind; for an opening bracket, its closing one (-1: none) and
+  // the opening bracket of its type before it that still waited.
+  struct TToken {
+    TTokenDataKind Kind = tdkInteger;
+    int Match = -1;
+    int Link = -1;
+  };
+  std::vector<TToken, TSmallObjectAllocator<TToken>> FTokens;
 };
 
 // ===========================================================================

@@ -20,12 +20,23 @@
 #include <vector>
 
 #include "commands/QvxTokenizer.h"
-#include "runtime/Lists.h"
+#include "runtime/Enum.h"
+#include "runtime/SmallObjectCache.h"
 
 namespace qvx {
 
+class TQvxTokenExpressionMultiple;
+
+// The node classes, for quick dispatch on a node's kind.
+#define QVX_TOKEN_EXPRESSION_KIND(X) X(tekSingle) X(tekMultiple) X(tekBrackets) X(tekArrayIndexer) X(tekClassifierSeparated)
+QVX_ENUM(TQvxTokenExpressionKind, std::uint8_t, QVX_TOKEN_EXPRESSION_KIND)
+#undef QVX_TOKEN_EXPRESSION_KIND
+using enum TQvxTokenExpressionKind;
+
 class TQvxTokenExpressionAtom {
 public:
+  // Trees are built by the thousand: nodes come from the small-object cache.
+  QVX_SMALL_OBJECT_ALLOCATION
   TQvxTokenExpressionAtom() = default;
   TQvxTokenExpressionAtom(const TQvxTokenExpressionAtom&) = delete;
   TQvxTokenExpressionAtom& operator=(const TQvxTokenExpressionAtom&) = delete;
@@ -39,6 +50,11 @@ public:
   // A multi-line dump for diagnostics, each line starting with ALeading, lines
   // separated by CR LF.
   virtual std::string AsText(std::string_view ALeading) const = 0;
+
+  virtual TQvxTokenExpressionKind ExpressionKind() const = 0;
+  // This node as a multiple one; null for a single.
+  virtual TQvxTokenExpressionMultiple* AsMultiple() { return nullptr; }
+  virtual const TQvxTokenExpressionMultiple* AsMultiple() const { return nullptr; }
 };
 
 // One token.
@@ -51,21 +67,46 @@ public:
   const TQvxToken* LastToken() const override { return FToken; }
   std::vector<const TQvxToken*> GetAllTokens() const override { return {FToken}; }
   std::string AsText(std::string_view ALeading) const override;
+  TQvxTokenExpressionKind ExpressionKind() const override { return tekSingle; }
 
 private:
   const TQvxToken* FToken = nullptr;
 };
 
-// An owning list of nodes.
-class TQvxTokenExpressionAtomList : public TObjectList<TQvxTokenExpressionAtom> {
+// An owning list of nodes. A bad index raises EArgumentOutOfRangeException.
+class TQvxTokenExpressionAtomList {
 public:
+  int Count() const { return static_cast<int>(FItems.size()); }
+  TQvxTokenExpressionAtom* Items(int AIndex) const { return FItems[CheckedIndex(AIndex)].get(); }
   TQvxTokenExpressionAtom* GetItem(int AIndex) const { return Items(AIndex); }
+  TQvxTokenExpressionAtom* Last() const { return Items(Count() - 1); }
+  void Add(std::unique_ptr<TQvxTokenExpressionAtom> AAtom);
+  void Insert(int AIndex, std::unique_ptr<TQvxTokenExpressionAtom> AAtom);
+  // Replaces the node at AIndex, freeing the one there.
+  void SetItem(int AIndex, std::unique_ptr<TQvxTokenExpressionAtom> AAtom);
+  // Takes the node at AIndex out of the list without freeing it.
+  std::unique_ptr<TQvxTokenExpressionAtom> ExtractAt(int AIndex);
+  // Takes that very node out of the list without freeing it; null when it is not in the list.
+  std::unique_ptr<TQvxTokenExpressionAtom> Extract(const TQvxTokenExpressionAtom* AAtom);
+  // Frees that very node; its former index, or -1 when it is not in the list.
+  int Remove(const TQvxTokenExpressionAtom* AAtom);
+
+private:
+  friend class TQvxTokenExpressionMultiple;
+  std::size_t CheckedIndex(int AIndex) const;
+  int IndexOf(const TQvxTokenExpressionAtom* AAtom) const;
+
+  using TItems = std::vector<std::unique_ptr<TQvxTokenExpressionAtom>,
+                             TSmallObjectAllocator<std::unique_ptr<TQvxTokenExpressionAtom>>>;
+  TItems FItems;
 };
 
 // A sequence of sub-nodes in text order; the root of every tree is a plain one.
 class TQvxTokenExpressionMultiple : public TQvxTokenExpressionAtom {
 public:
   TQvxTokenExpressionMultiple() = default;
+  TQvxTokenExpressionMultiple(const TQvxTokenExpressionMultiple&) = delete;
+  TQvxTokenExpressionMultiple& operator=(const TQvxTokenExpressionMultiple&) = delete;
   // Frees the sub-nodes without recursing into deep trees.
   ~TQvxTokenExpressionMultiple() override;
 
@@ -90,6 +131,9 @@ public:
   const TQvxToken* LastToken() const override;
   std::vector<const TQvxToken*> GetAllTokens() const override;
   std::string AsText(std::string_view ALeading) const override;
+  TQvxTokenExpressionKind ExpressionKind() const override { return tekMultiple; }
+  TQvxTokenExpressionMultiple* AsMultiple() override { return this; }
+  const TQvxTokenExpressionMultiple* AsMultiple() const override { return this; }
 
 private:
   TQvxTokenExpressionAtomList FSubAtoms;
@@ -99,6 +143,7 @@ private:
 // single for the closing bracket when there is one.
 class TQvxTokenExpressionMultiple_Brackets : public TQvxTokenExpressionMultiple {
 public:
+  TQvxTokenExpressionKind ExpressionKind() const override { return tekBrackets; }
   bool StartsWithOpenBracket(TBracketType ABracketType) const;
   bool EndsWithClosedBracket(TBracketType ABracketType) const;
   bool StartsWithAnyOpenBracket() const;
@@ -113,12 +158,18 @@ public:
 };
 
 // An indexer: exactly two sub-nodes, the indexed node and the square-bracket group.
-class TQvxTokenExpressionMultiple_ArrayIndexer : public TQvxTokenExpressionMultiple {};
+class TQvxTokenExpressionMultiple_ArrayIndexer : public TQvxTokenExpressionMultiple {
+public:
+  TQvxTokenExpressionKind ExpressionKind() const override { return tekArrayIndexer; }
+};
 
 // A member chain: one node per link, without the dots. The first link is a
 // single (identifier or user variable) or an indexer, the others are singles
 // holding identifiers.
-class TQvxTokenExpressionMultiple_ClassifierSeparated : public TQvxTokenExpressionMultiple {};
+class TQvxTokenExpressionMultiple_ClassifierSeparated : public TQvxTokenExpressionMultiple {
+public:
+  TQvxTokenExpressionKind ExpressionKind() const override { return tekClassifierSeparated; }
+};
 
 class TQvxTokenExpressionTool {
 public:

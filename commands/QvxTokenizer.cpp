@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/NumberFormat.h"
 #include "core/QvxOLStringConstants.h"
@@ -99,29 +100,13 @@ void TTokenDataOperandBracket::AssignValue(const TTokenData& ASource) {
 }
 
 // ===========================================================================
-// Tokens, reserved words
+// Tokens
 
 void TQvxToken::SetData(std::unique_ptr<TTokenData> AData, std::int32_t ALength) {
   FData = std::move(AData);
   FOriginalLength = ALength;
 }
 
-TReservedWordList::TReservedWordList(std::initializer_list<std::string_view> AWords, bool ACaseSensitive)
-    : FCaseSensitive(ACaseSensitive) {
-  for (auto word : AWords) Add(word);
-}
-
-void TReservedWordList::Add(std::string_view AWord) {
-  std::string word = FCaseSensitive ? std::string(AWord) : AsciiLowerCase(AWord);
-  const auto it = std::lower_bound(FWords.begin(), FWords.end(), word);
-  if (it == FWords.end() || *it != word) FWords.insert(it, std::move(word));
-}
-
-bool TReservedWordList::Contains(std::string_view AWord) const {
-  if (FWords.empty()) return false;
-  if (FCaseSensitive) return std::binary_search(FWords.begin(), FWords.end(), AWord, std::less<>{});
-  return std::binary_search(FWords.begin(), FWords.end(), AsciiLowerCase(AWord), std::less<>{});
-}
 
 // ===========================================================================
 // The tokenizer
@@ -131,6 +116,22 @@ namespace tokenizer_detail {
 // The first digits of a number that must still convert when the whole does not,
 // for the number to count as too long rather than as no number.
 constexpr std::size_t kTooLongPrefix = 7;
+// Room for the tokens of a typical line at once; longer lines grow the list.
+constexpr std::size_t kInitialTokenCapacity = 32;
+
+// No byte from 128 up; eight bytes at a time.
+bool IsAscii(std::string_view AText) {
+  constexpr std::uint64_t highBits = 0x8080808080808080ull;
+  std::size_t i = 0;
+  for (; i + 8 <= AText.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, AText.data() + i, 8);
+    if (word & highBits) return false;
+  }
+  for (; i < AText.size(); ++i)
+    if (static_cast<unsigned char>(AText[i]) >= 0x80) return false;
+  return true;
+}
 
 enum class TReadResult { Rejected, Accepted, Stop };
 
@@ -139,27 +140,46 @@ enum class TReadResult { Rejected, Accepted, Stop };
 // keeps it only when no reader accepts.
 class TScanner {
 public:
-  TScanner(std::string_view AText, const TReservedWordList* ACustom) : FText(AText), FCustom(ACustom) {}
+  // Without a list of its own, the program's keywords as this thread sees them now.
+  TScanner(std::string_view AText, const TReservedWordList* ACustom)
+      : FText(AText), FReserved(ACustom ? *ACustom : CurrentReservedKeywords()) {}
 
   std::size_t ErrorAt = std::string::npos;
   const char* Message = nullptr;
 
-  // Offers the token at `p` to every reader in turn; on acceptance, `length`
-  // and `data` describe the token.
+  // Offers the token at `p` to the readers in turn: external interpreter (first
+  // token only), identifier, text, comment, integer, double, symbol, reserved
+  // word, user variable; on acceptance, `length` and `data` describe the token.
+  // Each reader accepts, or leaves a message, only at a token whose first
+  // character it can start with, so only those readers are asked, in that order.
   TReadResult Read(std::size_t p, bool first, std::size_t& length, std::unique_ptr<TTokenData>& data) {
     using R = TReadResult;
     ErrorAt = std::string::npos;
     Message = nullptr;
     R r;
-    if (first && (r = ReadExternalInterpreter(p, length, data)) != R::Rejected) return r;
-    if ((r = ReadIdentifier(p, length, data)) != R::Rejected) return r;
-    if ((r = ReadText(p, length, data)) != R::Rejected) return r;
-    if ((r = ReadComment(p, length, data)) != R::Rejected) return r;
-    if ((r = ReadInteger(p, length, data)) != R::Rejected) return r;
-    if ((r = ReadDouble(p, length, data)) != R::Rejected) return r;
-    if ((r = ReadSymbolOperand(p, length, data)) != R::Rejected) return r;
-    if ((r = ReadReservedWord(p, length, data)) != R::Rejected) return r;
-    return ReadUserVariable(p, length, data);
+    const char c = FText[p];
+    if (IsIdentifierStart(p)) {
+      if ((r = ReadIdentifier(p, length, data)) != R::Rejected) return r;
+      return ReadReservedWord(p, length, data);
+    }
+    switch (c) {
+      case '\'':
+      case '"':
+        return ReadText(p, length, data);
+      case '#':
+        return ReadComment(p, length, data);
+      case '$':
+        return ReadUserVariable(p, length, data);
+      case '/':
+        if (first && (r = ReadExternalInterpreter(p, length, data)) != R::Rejected) return r;
+        return ReadSymbolOperand(p, length, data);
+      default:
+        if (IsDigitChar(c) || c == '-' || c == '.') {
+          if ((r = ReadInteger(p, length, data)) != R::Rejected) return r;
+          if ((r = ReadDouble(p, length, data)) != R::Rejected) return r;
+        }
+        return ReadSymbolOperand(p, length, data);
+    }
   }
 
 private:
@@ -197,9 +217,7 @@ private:
   bool MayFollowNumber(std::size_t p) const {
     return IsSeparatorPosition(p) || (IsOperandPosition(p) && FText[p] != '.');
   }
-  bool IsReserved(std::string_view AWord) const {
-    return FCustom ? FCustom->Contains(AWord) : IsReservedKeyword(AWord);
-  }
+  bool IsReserved(std::string_view AWord) const { return FReserved.Contains(AWord); }
   TReadResult Reject(std::size_t AErrorAt, const char* AMessage) {
     ErrorAt = AErrorAt;
     Message = AMessage;
@@ -270,40 +288,31 @@ private:
     return TReadResult::Accepted;
   }
 
+  // The number's text is converted as it stands: the converter reads a missing
+  // integer part or fraction (".5", "5.") as zero, as the reader means it.
   TReadResult ReadDouble(std::size_t p, std::size_t& length, std::unique_ptr<TTokenData>& data) {
-    std::string number;
-    std::size_t q = p;
-    if (At(q, '-')) {
-      number += '-';
-      ++q;
-    }
+    std::size_t q = At(p, '-') ? p + 1 : p;
     std::size_t end = DigitsEnd(q);
     bool digitSeen = end > q;
-    number += digitSeen ? FText.substr(q, end - q) : std::string_view("0");
     q = end;
     if (At(q, '.')) {
-      ++q;
-      end = DigitsEnd(q);
-      number += '.';
-      number += end > q ? FText.substr(q, end - q) : std::string_view("0");
-      digitSeen = digitSeen || end > q;
+      end = DigitsEnd(q + 1);
+      digitSeen = digitSeen || end > q + 1;
       q = end;
     }
     if (!digitSeen) return TReadResult::Rejected;
     if (q + 1 < FText.size() && (FText[q] == 'e' || FText[q] == 'E')) {
-      number += 'E';
       ++q;
-      if (At(q, '+') || At(q, '-')) number += FText[q++];
+      if (At(q, '+') || At(q, '-')) ++q;
       end = DigitsEnd(q);
       if (end == q) {
         Reject(q, "Exponent value is invalid");
         return TReadResult::Stop;
       }
-      number += FText.substr(q, end - q);
       q = end;
     }
     double value = 0;
-    if (!TryStrToFloatInvariant(number, value)) return Reject(p, "Number is too long");
+    if (!TryStrToFloatInvariant(FText.substr(p, q - p), value)) return Reject(p, "Number is too long");
     if (!MayFollowNumber(q)) return Reject(q, "Number must be followed by space or operand");
     data = std::make_unique<TTokenDataDouble>(value);
     length = q - p;
@@ -352,7 +361,7 @@ private:
   }
 
   std::string_view FText;
-  const TReservedWordList* FCustom;
+  const TReservedWordList& FReserved;
 };
 
 }  // namespace tokenizer_detail
@@ -366,6 +375,7 @@ TQvxTokenizer::TQvxTokenizer(std::string AText, const TReservedWordList* ACustom
 void TQvxTokenizer::Tokenize() {
   using tokenizer_detail::TReadResult;
   tokenizer_detail::TScanner scanner(FText, FCustomReservedWords);
+  FTokens.reserve(std::min<std::size_t>(FText.size() / 2 + 1, tokenizer_detail::kInitialTokenCapacity));
   std::size_t p = 0;
   while (p < FText.size()) {
     if (IsWhitespaceChar(FText[p])) {
@@ -374,48 +384,56 @@ void TQvxTokenizer::Tokenize() {
     }
     std::size_t length = 0;
     std::unique_ptr<TTokenData> data;
-    const TReadResult result = scanner.Read(p, FTokens.IsEmpty(), length, data);
+    const TReadResult result = scanner.Read(p, FTokens.empty(), length, data);
     if (result != TReadResult::Accepted) {
       FErrorTextOffset = scanner.ErrorAt != std::string::npos ? scanner.ErrorAt : p;
       const char* message = scanner.Message ? scanner.Message : "Unrecognized token";
       FErrorMessage = FForceEnglishFeedback ? TranslateText(message) : std::string(message);
       break;
     }
-    auto token = std::make_unique<TQvxToken>(0);
-    token->FData = std::move(data);
-    token->FTextOffset = p;
-    token->FTextLength = length;
-    FTokens.Add(std::move(token));
+    TQvxToken& token = FTokens.emplace_back(0);
+    token.FData = std::move(data);
+    token.FTextOffset = p;
+    token.FTextLength = length;
     p += length;
   }
   ConvertPositions();
 }
 
 void TQvxTokenizer::ConvertPositions() {
+  if (tokenizer_detail::IsAscii(FText)) {
+    // ASCII: a byte is a unit.
+    for (TQvxToken& token : FTokens) {
+      token.FOriginalPosition = static_cast<std::int32_t>(token.FTextOffset) + 1;
+      token.FOriginalLength = static_cast<std::int32_t>(token.FTextLength);
+    }
+    if (FErrorTextOffset != std::string::npos) FErrorPos = static_cast<std::int32_t>(FErrorTextOffset) + 1;
+    return;
+  }
   TUtf16IndexCursor cursor(FText);
-  for (TQvxToken* token : FTokens) {
-    const auto start = static_cast<std::int32_t>(cursor.IndexOf(token->FTextOffset));
-    const auto end = static_cast<std::int32_t>(cursor.IndexOf(token->FTextOffset + token->FTextLength));
-    token->FOriginalPosition = start + 1;
-    token->FOriginalLength = end - start;
+  for (TQvxToken& token : FTokens) {
+    const auto start = static_cast<std::int32_t>(cursor.IndexOf(token.FTextOffset));
+    const auto end = static_cast<std::int32_t>(cursor.IndexOf(token.FTextOffset + token.FTextLength));
+    token.FOriginalPosition = start + 1;
+    token.FOriginalLength = end - start;
   }
   if (FErrorTextOffset != std::string::npos)
     FErrorPos = static_cast<std::int32_t>(cursor.IndexOf(FErrorTextOffset)) + 1;
 }
 
+void TQvxTokenizer::RaiseTokenIndexError() { throw EArgumentOutOfRangeException("Argument out of range"); }
+
 int TQvxTokenizer::IndexOf(const TQvxToken* AToken) const {
-  if (!AToken) return -1;
-  const auto& items = FTokens.List();
-  const auto it = std::lower_bound(items.begin(), items.end(), AToken->TextOffset(),
-                                   [](const TQvxToken* t, std::size_t offset) { return t->TextOffset() < offset; });
-  return it != items.end() && *it == AToken ? static_cast<int>(it - items.begin()) : -1;
+  // The tokens lie in one array, so one of them lies inside it (std::less orders any two pointers).
+  const TQvxToken* first = FTokens.data();
+  if (FTokens.empty() || std::less<>{}(AToken, first) || !std::less<>{}(AToken, first + FTokens.size())) return -1;
+  return static_cast<int>(AToken - first);
 }
 
 int TQvxTokenizer::CaretPosToTokenNr(std::int32_t ATextPos) const {
-  const auto& items = FTokens.List();
-  const auto it = std::upper_bound(items.begin(), items.end(), ATextPos,
-                                   [](std::int32_t pos, const TQvxToken* t) { return pos < t->OriginalPosition(); });
-  return static_cast<int>(it - items.begin()) - 1;
+  const auto it = std::upper_bound(FTokens.begin(), FTokens.end(), ATextPos,
+                                   [](std::int32_t pos, const TQvxToken& t) { return pos < t.OriginalPosition(); });
+  return static_cast<int>(it - FTokens.begin()) - 1;
 }
 
 }  // namespace qvx

@@ -27,7 +27,8 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Enum.h"
 #include "runtime/Exceptions.h"
-#include "runtime/Lists.h"
+#include "runtime/SmallObjectCache.h"
+#include "core/QvxOLStringConstants.h"
 
 namespace qvx {
 
@@ -59,6 +60,8 @@ using enum TBracketState;
 
 class TTokenData {
 public:
+  // Lines are tokenized by the thousand: values come from the small-object cache.
+  QVX_SMALL_OBJECT_ALLOCATION
   TTokenData() = default;
   TTokenData(const TTokenData&) = delete;
   TTokenData& operator=(const TTokenData&) = delete;
@@ -285,8 +288,8 @@ class TQvxToken {
 public:
   // A token at a 1-based position, with no data and length 0 yet.
   explicit TQvxToken(std::int32_t AOriginalPosition) : FOriginalPosition(AOriginalPosition) {}
-  TQvxToken(const TQvxToken&) = delete;
-  TQvxToken& operator=(const TQvxToken&) = delete;
+  TQvxToken(TQvxToken&&) noexcept = default;
+  TQvxToken& operator=(TQvxToken&&) noexcept = default;
 
   // 1-based position of the first character, and the length, in UTF-16 units.
   std::int32_t OriginalPosition() const { return FOriginalPosition; }
@@ -311,35 +314,14 @@ private:
   std::size_t FTextLength = 0;
 };
 
-// An owning list of tokens.
-class TQvxTokenList : public TObjectList<TQvxToken> {
-public:
-  TQvxToken* GetItem(int AIndex) const { return Items(AIndex); }
-};
-
-// A list of reserved words that replaces the program's keyword list
-// (IsReservedKeyword) for one tokenizer; an empty list reserves nothing.
-// Compared without ASCII case unless made case-sensitive.
-class TReservedWordList {
-public:
-  explicit TReservedWordList(std::initializer_list<std::string_view> AWords = {}, bool ACaseSensitive = false);
-  void Add(std::string_view AWord);
-  bool Contains(std::string_view AWord) const;
-  int Count() const { return static_cast<int>(FWords.size()); }
-  bool CaseSensitive() const { return FCaseSensitive; }
-
-private:
-  bool FCaseSensitive = false;
-  std::vector<std::string> FWords;  // sorted; lower-cased unless case-sensitive
-};
-
 // ===========================================================================
 // The tokenizer
 
 class TQvxTokenizer {
 public:
   // Tokenizes AText at once. ACustomReservedWords (not owned, may be null)
-  // replaces the program's keyword list. With AForceEnglishFeedback set, error
+  // replaces the program's keyword list (IsReservedKeyword); an empty list
+  // reserves nothing. With AForceEnglishFeedback set, error
   // messages pass through the translation; clear, they stay English (every
   // caller of the program passes it clear).
   explicit TQvxTokenizer(std::string AText, const TReservedWordList* ACustomReservedWords = nullptr,
@@ -357,11 +339,14 @@ public:
   // be its size, when the error lies after the text); npos when there is none.
   std::size_t ErrorTextOffset() const { return FErrorTextOffset; }
 
-  // The accepted tokens in text order (0-based).
-  int TokenCount() const { return FTokens.Count(); }
-  const TQvxToken& GetToken(int AIndex) const { return *FTokens.Items(AIndex); }
+  // The accepted tokens in text order (0-based); a bad index raises
+  // EArgumentOutOfRangeException. They stay where they are while the tokenizer lives.
+  int TokenCount() const { return static_cast<int>(FTokens.size()); }
+  const TQvxToken& GetToken(int AIndex) const {
+    if (static_cast<std::size_t>(AIndex) >= FTokens.size()) RaiseTokenIndexError();
+    return FTokens[static_cast<std::size_t>(AIndex)];
+  }
   const TQvxToken& Tokens(int AIndex) const { return GetToken(AIndex); }
-  const TQvxTokenList& TokenList() const { return FTokens; }
   // The index of that very token object; -1 when it is not one of these tokens.
   int IndexOf(const TQvxToken* AToken) const;
   // OriginalPosition of the token.
@@ -371,6 +356,7 @@ public:
   int CaretPosToTokenNr(std::int32_t ATextPos) const;
 
 private:
+  [[noreturn]] static void RaiseTokenIndexError();
   void Tokenize();
   // Sets the UTF-16 positions and lengths of the tokens and the error.
   void ConvertPositions();
@@ -378,7 +364,7 @@ private:
   std::string FText;
   std::int32_t FErrorPos = -1;
   std::string FErrorMessage;
-  TQvxTokenList FTokens;
+  std::vector<TQvxToken> FTokens;
   bool FForceEnglishFeedback = false;
   const TReservedWordList* FCustomReservedWords = nullptr;
   std::size_t FErrorTextOffset = std::string::npos;

@@ -209,6 +209,12 @@ std::size_t ByteOffsetToUtf16Index(std::string_view s, std::size_t byteOffset) n
 
 std::size_t TUtf16IndexCursor::IndexOf(std::size_t byteOffset) noexcept {
   while (FByte < FText.size()) {
+    if (static_cast<unsigned char>(FText[FByte]) < 0x80) {  // ASCII: one byte, one unit
+      if (FByte >= byteOffset) break;
+      ++FByte;
+      ++FUnits;
+      continue;
+    }
     std::size_t next = FByte;
     const std::size_t u = utf_detail::unitsOf(DecodeUtf8At(FText, next));
     if (next > byteOffset) break;

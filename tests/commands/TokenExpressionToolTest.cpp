@@ -173,6 +173,17 @@ TEST(TokenExpressionTool, NodesCanBeTakenOutAndPutBack) {
   EXPECT_EQ(node.Last()->FirstToken(), &tokenizer.GetToken(0));
   auto spare = std::make_unique<TQvxTokenExpressionSingle>(&tokenizer.GetToken(1));
   EXPECT_THROW(node.Insert(5, std::move(spare)), EArgumentOutOfRangeException);
+
+  TQvxTokenExpressionAtomList list;
+  for (int i = 0; i < 3; ++i) list.Add(std::make_unique<TQvxTokenExpressionSingle>(&tokenizer.GetToken(i)));
+  TQvxTokenExpressionAtom* middle = list.Items(1);
+  auto extracted = list.Extract(middle);
+  EXPECT_EQ(extracted.get(), middle);
+  EXPECT_EQ(list.Extract(middle), nullptr);  // no longer in the list
+  list.SetItem(0, std::move(extracted));
+  EXPECT_EQ(list.Remove(middle), 0);
+  EXPECT_EQ(list.Count(), 1);
+  EXPECT_THROW(list.Items(1), EArgumentOutOfRangeException);
 }
 
 TEST(TokenExpressionTool, NestingIsLimitedAndDeepTreesAreSafe) {
