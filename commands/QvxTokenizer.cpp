@@ -107,7 +107,6 @@ void TQvxToken::SetData(std::unique_ptr<TTokenData> AData, std::int32_t ALength)
   FOriginalLength = ALength;
 }
 
-
 // ===========================================================================
 // The tokenizer
 
