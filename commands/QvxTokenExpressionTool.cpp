@@ -163,22 +163,24 @@ bool TQvxTokenExpressionMultiple::IsCommaSeparatedSequence() const {
   return true;
 }
 
-const TQvxToken* TQvxTokenExpressionMultiple::FirstToken() const {
+namespace token_expression_detail {
+// The first (or last) token of the singles under ANode.
+const TQvxToken* EdgeToken(const TQvxTokenExpressionMultiple& ANode, bool ABackwards) {
   const TQvxToken* found = nullptr;
-  token_expression_detail::ForEachSingle(*this, false, [&found](const TQvxTokenExpressionSingle& s) {
+  ForEachSingle(ANode, ABackwards, [&found](const TQvxTokenExpressionSingle& s) {
     found = s.Token();
     return found != nullptr;
   });
   return found;
 }
+}  // namespace token_expression_detail
+
+const TQvxToken* TQvxTokenExpressionMultiple::FirstToken() const {
+  return token_expression_detail::EdgeToken(*this, false);
+}
 
 const TQvxToken* TQvxTokenExpressionMultiple::LastToken() const {
-  const TQvxToken* found = nullptr;
-  token_expression_detail::ForEachSingle(*this, true, [&found](const TQvxTokenExpressionSingle& s) {
-    found = s.Token();
-    return found != nullptr;
-  });
-  return found;
+  return token_expression_detail::EdgeToken(*this, true);
 }
 
 std::vector<const TQvxToken*> TQvxTokenExpressionMultiple::GetAllTokens() const {
