@@ -60,9 +60,9 @@ private:
 void RegisterReservedKeyword(std::string_view AWord);
 void RegisterReservedKeywords(std::span<const std::string_view> AWords);
 bool IsReservedKeyword(std::string_view AWord);
-// The list as the calling thread sees it now, for many lookups in a row (the
-// words are stored trimmed and lower-cased; look up trimmed words). It stays
-// valid until the calling thread registers or clears keywords or asks again.
+// The calling thread's copy of the list, brought up to date by this call, for
+// many lookups in a row (look up trimmed words). Changes made later, on any
+// thread, reach the copy at the thread's next call.
 const TReservedWordList& CurrentReservedKeywords();
 // The words in the list, sorted.
 std::vector<std::string> GetReservedKeywords();
