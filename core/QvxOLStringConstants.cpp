@@ -1,11 +1,13 @@
 #include "core/QvxOLStringConstants.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <shared_mutex>
 
 #include "core/Translate.h"
+#include "runtime/AsciiText.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
 
@@ -16,6 +18,14 @@ namespace ol_string_constants_detail {
 struct TReservedWords {
   std::shared_mutex Lock;
   std::vector<std::string> Words;  // sorted, unique
+  // Counts the changes, so that each thread's copy for lookups knows when it is stale.
+  std::atomic<std::uint64_t> Generation{0};
+};
+
+// The calling thread's copy of the list for lookups without the lock.
+struct TReservedWordsCopy {
+  std::uint64_t Generation = ~std::uint64_t{0};
+  TReservedWordList Words;
 };
 
 TReservedWords& ReservedWords() {
@@ -193,14 +203,6 @@ std::string TranslatedMessage(int code) {
 // ---------------------------------------------------------------------------
 // Character classes
 
-bool IsDigitChar(char32_t C) { return C >= '0' && C <= '9'; }
-
-bool IsDelimiterChar(char32_t C) { return C <= 64 || (C >= 91 && C <= 96) || (C >= 123 && C <= 127); }
-
-bool IsWhitespaceChar(char32_t C) { return C == 9 || C == 10 || C == 13 || C == 32; }
-
-bool IsIdentifierChar(char32_t C) { return !IsDelimiterChar(C) || IsDigitChar(C) || C == '_'; }
-
 // ---------------------------------------------------------------------------
 // Reserved words
 
@@ -219,17 +221,76 @@ void RegisterReservedKeyword(std::string_view AWord) {
   std::unique_lock lock(r.Lock);
   auto it = std::lower_bound(r.Words.begin(), r.Words.end(), word);
   if (it == r.Words.end() || *it != word) r.Words.insert(it, std::move(word));
+  r.Generation.fetch_add(1, std::memory_order_release);
 }
 
 void RegisterReservedKeywords(std::span<const std::string_view> AWords) {
   for (auto w : AWords) RegisterReservedKeyword(w);
 }
 
-bool IsReservedKeyword(std::string_view AWord) {
+const TReservedWordList& CurrentReservedKeywords() {
   auto& r = ol_string_constants_detail::ReservedWords();
-  const std::string word = NormalizeKeyword(AWord);
-  std::shared_lock lock(r.Lock);
-  return std::binary_search(r.Words.begin(), r.Words.end(), word);
+  thread_local ol_string_constants_detail::TReservedWordsCopy copy;
+  if (copy.Generation != r.Generation.load(std::memory_order_acquire)) {
+    std::shared_lock lock(r.Lock);
+    copy.Words = TReservedWordList();
+    for (const auto& word : r.Words) copy.Words.Add(word);
+    copy.Generation = r.Generation.load(std::memory_order_relaxed);
+  }
+  return copy.Words;
+}
+
+bool IsReservedKeyword(std::string_view AWord) {
+  const auto first = AWord.find_first_not_of(' ');
+  if (first == std::string_view::npos) return CurrentReservedKeywords().Contains("");
+  return CurrentReservedKeywords().Contains(AWord.substr(first, AWord.find_last_not_of(' ') - first + 1));
+}
+
+TReservedWordList::TReservedWordList(std::initializer_list<std::string_view> AWords, bool ACaseSensitive)
+    : FCaseSensitive(ACaseSensitive) {
+  for (auto word : AWords) Add(word);
+}
+
+std::size_t TReservedWordList::Hash(std::string_view AWord) const {
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (char c : AWord) {
+    hash ^= static_cast<unsigned char>(FCaseSensitive ? c : AsciiLowerChar(c));
+    hash *= 1099511628211ull;
+  }
+  return static_cast<std::size_t>(hash);
+}
+
+bool TReservedWordList::Same(std::string_view AStored, std::string_view AWord) const {
+  return FCaseSensitive ? AStored == AWord : SameTextAscii(AStored, AWord);
+}
+
+void TReservedWordList::Place(std::int32_t AIndex) {
+  const std::size_t mask = FSlots.size() - 1;
+  std::size_t slot = Hash(FWords[static_cast<std::size_t>(AIndex)]) & mask;
+  while (FSlots[slot] >= 0) slot = (slot + 1) & mask;
+  FSlots[slot] = AIndex;
+}
+
+void TReservedWordList::Add(std::string_view AWord) {
+  if (Contains(AWord)) return;
+  FWords.push_back(FCaseSensitive ? std::string(AWord) : AsciiLowerCase(AWord));
+  if (FSlots.size() < 2 * FWords.size()) {
+    // Kept at most half full, so that probes stay short.
+    std::size_t size = 8;
+    while (size < 2 * FWords.size()) size *= 2;
+    FSlots.assign(size, -1);
+    for (std::size_t i = 0; i < FWords.size(); ++i) Place(static_cast<std::int32_t>(i));
+  } else {
+    Place(static_cast<std::int32_t>(FWords.size() - 1));
+  }
+}
+
+bool TReservedWordList::Contains(std::string_view AWord) const {
+  if (FSlots.empty()) return false;
+  const std::size_t mask = FSlots.size() - 1;
+  for (std::size_t slot = Hash(AWord) & mask; FSlots[slot] >= 0; slot = (slot + 1) & mask)
+    if (Same(FWords[static_cast<std::size_t>(FSlots[slot])], AWord)) return true;
+  return false;
 }
 
 std::vector<std::string> GetReservedKeywords() {
@@ -242,6 +303,7 @@ void ClearReservedKeywords() {
   auto& r = ol_string_constants_detail::ReservedWords();
   std::unique_lock lock(r.Lock);
   r.Words.clear();
+  r.Generation.fetch_add(1, std::memory_order_release);
 }
 
 std::span<const std::string_view> CommandLanguageKeywords() { return ol_string_constants_detail::kKeywords; }

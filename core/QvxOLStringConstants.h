@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,23 +21,49 @@ namespace qvx {
 //   delimiter    codes 0 to 64, 91 to 96 and 123 to 127 (digits and "_" included)
 //   whitespace   tab, line feed, carriage return, blank
 //   identifier   ASCII letters, digits, "_" and every code above 127
-bool IsIdentifierChar(char32_t C);
-bool IsDigitChar(char32_t C);
-bool IsDelimiterChar(char32_t C);
-bool IsWhitespaceChar(char32_t C);
+// (Inline: scanners test every byte of a line.)
+constexpr bool IsDigitChar(char32_t C) { return C >= '0' && C <= '9'; }
+constexpr bool IsDelimiterChar(char32_t C) { return C <= 64 || (C >= 91 && C <= 96) || (C >= 123 && C <= 127); }
+constexpr bool IsWhitespaceChar(char32_t C) { return C == 9 || C == 10 || C == 13 || C == 32; }
+constexpr bool IsIdentifierChar(char32_t C) { return !IsDelimiterChar(C) || IsDigitChar(C) || C == '_'; }
 // Byte forms for scanning UTF-8 texts.
-inline bool IsIdentifierChar(char C) { return IsIdentifierChar(static_cast<char32_t>(static_cast<unsigned char>(C))); }
-inline bool IsDigitChar(char C) { return IsDigitChar(static_cast<char32_t>(static_cast<unsigned char>(C))); }
-inline bool IsDelimiterChar(char C) { return IsDelimiterChar(static_cast<char32_t>(static_cast<unsigned char>(C))); }
-inline bool IsWhitespaceChar(char C) { return IsWhitespaceChar(static_cast<char32_t>(static_cast<unsigned char>(C))); }
+constexpr bool IsIdentifierChar(char C) { return IsIdentifierChar(static_cast<char32_t>(static_cast<unsigned char>(C))); }
+constexpr bool IsDigitChar(char C) { return IsDigitChar(static_cast<char32_t>(static_cast<unsigned char>(C))); }
+constexpr bool IsDelimiterChar(char C) { return IsDelimiterChar(static_cast<char32_t>(static_cast<unsigned char>(C))); }
+constexpr bool IsWhitespaceChar(char C) { return IsWhitespaceChar(static_cast<char32_t>(static_cast<unsigned char>(C))); }
 
 // Blanks trimmed, ASCII letters lower-cased.
 std::string NormalizeKeyword(std::string_view AText);
+
+// A set of words for quick membership tests (the tokenizer asks for every word
+// of a command line), compared without ASCII case unless made case-sensitive.
+// Lookups allocate nothing.
+class TReservedWordList {
+public:
+  explicit TReservedWordList(std::initializer_list<std::string_view> AWords = {}, bool ACaseSensitive = false);
+  void Add(std::string_view AWord);
+  bool Contains(std::string_view AWord) const;
+  int Count() const { return static_cast<int>(FWords.size()); }
+  bool CaseSensitive() const { return FCaseSensitive; }
+
+private:
+  std::size_t Hash(std::string_view AWord) const;
+  bool Same(std::string_view AStored, std::string_view AWord) const;
+  void Place(std::int32_t AIndex);
+
+  bool FCaseSensitive = false;
+  std::vector<std::string> FWords;   // lower-cased unless case-sensitive
+  std::vector<std::int32_t> FSlots;  // open addressing: indexes into FWords, -1 when free; a power of two long
+};
 
 // The reserved-word list: sorted, normalised, process-wide (safe from any thread).
 void RegisterReservedKeyword(std::string_view AWord);
 void RegisterReservedKeywords(std::span<const std::string_view> AWords);
 bool IsReservedKeyword(std::string_view AWord);
+// The calling thread's copy of the list, brought up to date by this call, for
+// many lookups in a row (look up trimmed words). Changes made later, on any
+// thread, reach the copy at the thread's next call.
+const TReservedWordList& CurrentReservedKeywords();
 // The words in the list, sorted.
 std::vector<std::string> GetReservedKeywords();
 void ClearReservedKeywords();

@@ -207,6 +207,23 @@ std::size_t ByteOffsetToUtf16Index(std::string_view s, std::size_t byteOffset) n
   return units;
 }
 
+std::size_t TUtf16IndexCursor::IndexOf(std::size_t byteOffset) noexcept {
+  while (FByte < FText.size()) {
+    if (static_cast<unsigned char>(FText[FByte]) < 0x80) {  // ASCII: one byte, one unit
+      if (FByte >= byteOffset) break;
+      ++FByte;
+      ++FUnits;
+      continue;
+    }
+    std::size_t next = FByte;
+    const std::size_t u = utf_detail::unitsOf(DecodeUtf8At(FText, next));
+    if (next > byteOffset) break;
+    FUnits += u;
+    FByte = next;
+  }
+  return FUnits;
+}
+
 void WriteUtf16Units(TStream& stream, std::string_view text) {
   const std::u16string units = Utf8ToUtf16(text);
   std::vector<unsigned char> buffer(units.size() * 2);

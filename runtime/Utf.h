@@ -52,6 +52,22 @@ std::string TruncateToUtf16Units(std::string_view s, std::size_t maxUnits);
 std::size_t Utf16IndexToByteOffset(std::string_view s, std::size_t utf16Index) noexcept;
 std::size_t ByteOffsetToUtf16Index(std::string_view s, std::size_t byteOffset) noexcept;
 
+// ByteOffsetToUtf16Index for many offsets of one text in one pass: offsets asked
+// in non-decreasing order cost, all together, one walk over the text. The text
+// must outlive the cursor.
+class TUtf16IndexCursor {
+public:
+  explicit TUtf16IndexCursor(std::string_view s) noexcept : FText(s) {}
+  // The same answer as ByteOffsetToUtf16Index(s, byteOffset); `byteOffset` must
+  // not be below the one asked before.
+  std::size_t IndexOf(std::size_t byteOffset) noexcept;
+
+private:
+  std::string_view FText;
+  std::size_t FByte = 0;   // start of a character
+  std::size_t FUnits = 0;  // UTF-16 units before FByte
+};
+
 // Stream forms. Units are written little-endian whatever the host's byte order.
 //
 // Writes the text as UTF-16LE units, no count, no terminator.

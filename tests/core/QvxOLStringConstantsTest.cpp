@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <string>
+#include <thread>
+
 namespace qvx {
 namespace ol_string_constants_test {
 
@@ -53,6 +57,41 @@ TEST(CommandLexicon, RegisteringKeepsTheListSortedAndUnique) {
   EXPECT_FALSE(IsReservedKeyword("for"));
   RegisterCommandInterpreterKeywords();  // as the core's start left it
   EXPECT_EQ(GetReservedKeywords().size(), 52u);
+}
+
+TEST(CommandLexicon, EveryThreadSeesTheListAsItNowIs) {
+  // A thread that looked words up before keeps a copy: a later change must reach it.
+  std::atomic<int> step{0};
+  bool before = true, after = false;
+  std::thread reader([&] {
+    before = IsReservedKeyword("omega");
+    step = 1;
+    while (step != 2) std::this_thread::yield();
+    after = IsReservedKeyword("OMEGA");
+  });
+  while (step != 1) std::this_thread::yield();
+  RegisterReservedKeyword("omega");
+  step = 2;
+  reader.join();
+  EXPECT_FALSE(before);
+  EXPECT_TRUE(after);
+  ClearReservedKeywords();
+  RegisterCommandInterpreterKeywords();  // as the core's start left it
+  EXPECT_FALSE(IsReservedKeyword("omega"));
+}
+
+TEST(CommandLexicon, WordListsFindEveryWordTheyHold) {
+  TReservedWordList words;
+  for (int i = 0; i < 200; ++i) words.Add("Word" + std::to_string(i));
+  words.Add("WORD7");  // already there, in another case
+  EXPECT_EQ(words.Count(), 200);
+  for (int i = 0; i < 200; ++i) EXPECT_TRUE(words.Contains("word" + std::to_string(i))) << i;
+  for (const char* other : {"word200", "word", "", "Word1 "}) EXPECT_FALSE(words.Contains(other)) << other;
+
+  const TReservedWordList exact({"Foo"}, true);
+  EXPECT_TRUE(exact.Contains("Foo"));
+  EXPECT_FALSE(exact.Contains("foo"));
+  EXPECT_FALSE(TReservedWordList().Contains("for"));
 }
 
 TEST(CommandLexicon, QuoteText) {

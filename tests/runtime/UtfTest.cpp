@@ -105,6 +105,13 @@ TEST(Utf, PositionsConvertBetweenUtf16UnitsAndBytes) {
   for (auto [index, offset] : indexToOffset) EXPECT_EQ(Utf16IndexToByteOffset(s, index), offset) << index;
   const std::pair<std::size_t, std::size_t> offsetToIndex[] = {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {6, 2}, {7, 4}, {8, 5}, {99, 5}};
   for (auto [offset, index] : offsetToIndex) EXPECT_EQ(ByteOffsetToUtf16Index(s, offset), index) << offset;
+  TUtf16IndexCursor cursor(s);
+  for (auto [offset, index] : offsetToIndex) EXPECT_EQ(cursor.IndexOf(offset), index) << offset;
+  // An invalid sequence is one unit for the cursor as for the conversion.
+  const std::string broken = "a\xE2\x82" "b\xFF";
+  TUtf16IndexCursor brokenCursor(broken);
+  for (std::size_t offset = 0; offset <= broken.size(); ++offset)
+    EXPECT_EQ(brokenCursor.IndexOf(offset), ByteOffsetToUtf16Index(broken, offset)) << offset;
 }
 
 TEST(Utf, StreamStringsAreCountAndUtf16LittleEndianUnits) {
