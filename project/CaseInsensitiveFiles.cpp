@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <memory>
+#include <unordered_map>
 
 #include "runtime/AsciiText.h"
 #include "platform/os/FileSystem.h"
@@ -25,9 +27,53 @@ std::string WithoutTrailingDelimiters(std::string APath) {
   return APath;
 }
 
+// The listings and resolved folders of the lookup scope of this thread.
+struct TLookupCache {
+  // Per folder (as asked, with its trailing "/"): the names by their lower-case form, sorted.
+  std::unordered_map<std::string, std::unordered_map<std::string, std::vector<std::string>>> Listings;
+  // Per path: its real form, for paths that were found.
+  std::unordered_map<std::string, std::string> ResolvedPaths;
+
+  const std::unordered_map<std::string, std::vector<std::string>>& ListingOf(const std::string& AFolder) {
+    auto [it, added] = Listings.try_emplace(AFolder);
+    if (added) {
+      ForEachDirectoryName(AFolder, [&](std::string_view name) { it->second[AsciiLowerCase(name)].emplace_back(name); });
+      for (auto& [lower, names] : it->second) std::sort(names.begin(), names.end());
+    }
+    return it->second;
+  }
+};
+
+thread_local std::unique_ptr<TLookupCache> ActiveCache;
+
+// The names of AFolder that equal AName without regard to case, sorted.
+std::vector<std::string> CandidatesIgnoringCase(const std::string& AFolder, std::string_view AName) {
+  std::vector<std::string> candidates;
+  if (ActiveCache) {
+    const auto& listing = ActiveCache->ListingOf(AFolder);
+    if (const auto it = listing.find(AsciiLowerCase(AName)); it != listing.end()) candidates = it->second;
+    return candidates;
+  }
+  // Only the names are read here; just the candidates are looked at closer, so
+  // a lookup in a folder of many files stays cheap.
+  ForEachDirectoryName(AFolder, [&](std::string_view name) {
+    if (SameTextAscii(name, AName)) candidates.emplace_back(name);
+  });
+  std::sort(candidates.begin(), candidates.end());
+  return candidates;
+}
+
 }  // namespace case_insensitive_files
 
 using namespace case_insensitive_files;
+
+TCaseInsensitiveLookupScope::TCaseInsensitiveLookupScope() : FOutermost(!ActiveCache) {
+  if (FOutermost) ActiveCache = std::make_unique<TLookupCache>();
+}
+
+TCaseInsensitiveLookupScope::~TCaseInsensitiveLookupScope() {
+  if (FOutermost) ActiveCache.reset();
+}
 
 std::string FindFolderEntryIgnoringCase(const std::string& AFolder, std::string_view AName, bool AWantFile,
                                         bool AWantFolder) {
@@ -37,20 +83,17 @@ std::string FindFolderEntryIgnoringCase(const std::string& AFolder, std::string_
   TDirectoryEntry entry;
   if (GetDirectoryEntry(folder + std::string(AName), entry) && Fits(entry, AWantFile, AWantFolder))
     return std::string(AName);
-  // Only the names are read here; just the candidates are looked at closer, so
-  // a lookup in a folder of many files stays cheap.
-  std::vector<std::string> candidates;
-  ForEachDirectoryName(folder, [&](std::string_view name) {
-    if (SameTextAscii(name, AName)) candidates.emplace_back(name);
-  });
-  std::sort(candidates.begin(), candidates.end());
-  for (const auto& name : candidates)
+  for (const auto& name : CandidatesIgnoringCase(folder, AName))
     if (GetDirectoryEntry(folder + name, entry) && Fits(entry, AWantFile, AWantFolder)) return name;
   return {};
 }
 
 std::string ResolvePathIgnoringCase(const std::string& APath) {
   if (APath.empty()) return {};
+  if (ActiveCache) {
+    if (const auto it = ActiveCache->ResolvedPaths.find(APath); it != ActiveCache->ResolvedPaths.end())
+      return it->second;
+  }
   const bool absolute = APath.front() == '/';
   const bool trailing = APath.size() > 1 && APath.back() == '/';
   std::string result = absolute ? "/" : "";
@@ -70,6 +113,8 @@ std::string ResolvePathIgnoringCase(const std::string& APath) {
     result += real + "/";
   }
   if (!trailing && result.size() > 1) result.pop_back();
+  // Only found paths are kept: a folder made later under the scope is still found.
+  if (ActiveCache) ActiveCache->ResolvedPaths.emplace(APath, result);
   return result;
 }
 

@@ -4,6 +4,8 @@
 #include "model/datamodel/DataModelInit.h"
 #include "objects/ObjectsInit.h"
 #include "projectdb/ProjectDBInit.h"
+#include "loaders/resultfiles/ResultFilesInit.h"
+#include "project/manager/ProjMgrInit.h"
 
 namespace qvx {
 
@@ -14,9 +16,13 @@ void initializeUnits() {
   initializeCalcModel();
   initializeDataModel();
   initializeProjectDB();
+  initializeResultFiles();
+  initializeProjMgr();
 }
 
 void finalizeUnits() {
+  finalizeProjMgr();
+  finalizeResultFiles();
   finalizeProjectDB();
   finalizeDataModel();
   finalizeCalcModel();
