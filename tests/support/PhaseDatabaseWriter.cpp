@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "runtime/Format.h"
+#include "projectdb/ProjectDBFacade.h"
 #include "projectdb/SQLiteApi.h"
 #include "tests/support/ProjectDatabaseWriter.h"
 
@@ -61,6 +62,13 @@ TWrittenPhaseDatabase WritePhaseDatabase(const std::string& AFileName, const TPh
     for (std::int32_t s = 1; s <= APlan.Phases[p].Steps; ++s) api.InsertStep(out.Phases[p], s);
   api.EndTransaction();
   return out;
+}
+
+std::unique_ptr<TProjectDBFacade> OpenDatabaseReadOnly(const std::string& AFileName) {
+  auto facade = std::make_unique<TProjectDBFacade>();
+  if (facade->Connect(AFileName, true) != TDBFacade::dbsConnected)
+    throw std::runtime_error("cannot connect to " + AFileName);
+  return facade;
 }
 
 std::vector<TPhaseParameterSpec> ParentWithTypeChild(TPhaseParameterType AParent, TPhaseParameterType AChild,

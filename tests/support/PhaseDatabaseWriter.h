@@ -11,10 +11,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "projectdb/ProjectDBTypes.h"
+
+namespace qvx {
+class TProjectDBFacade;
+}
 
 namespace qvx::test {
 
@@ -29,6 +35,10 @@ struct TPhaseParameterSpec {
 };
 
 struct TPhaseSpec {
+  TPhaseSpec(std::int32_t ANumber, int AParent = -1, std::string AName = "", std::int32_t ASteps = 0,
+             bool APreview = false, bool AInitialCondition = false, std::vector<TPhaseParameterSpec> AParameters = {})
+      : Number(ANumber), Parent(AParent), Name(std::move(AName)), Steps(ASteps), Preview(APreview),
+        InitialCondition(AInitialCondition), Parameters(std::move(AParameters)) {}
   std::int32_t Number = 0;
   // The position of the parent phase in the plan (written earlier); -1 for the root.
   int Parent = -1;
@@ -53,6 +63,8 @@ struct TWrittenPhaseDatabase {
 
 // Replaces the file. Raises std::runtime_error when it cannot be written.
 TWrittenPhaseDatabase WritePhaseDatabase(const std::string& AFileName, const TPhaseDatabasePlan& APlan);
+// A facade connected read-only to the file; std::runtime_error when it does not connect.
+std::unique_ptr<TProjectDBFacade> OpenDatabaseReadOnly(const std::string& AFileName);
 
 // A parent parameter (no data) followed by its child whose value names a
 // parameter type, as the input program writes them: positions AFirst and AFirst + 1.
