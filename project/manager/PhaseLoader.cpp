@@ -39,6 +39,8 @@ constexpr std::uint16_t LoadingIncrementalMultipliers = 204;
 constexpr std::uint16_t LoadingTotalMultipliers = 202;
 
 // The type held by the child of a parent parameter; ADefault without the parent.
+// A parent without its child gives ppNone, which the tables read as "none" (as
+// ppNoneType): the phase takes the default code rather than failing the project.
 TPhaseParameterType ChildType(const TPhaseParameterReader& AReader, TPhaseParameterType AParent,
                               TPhaseParameterType AChild, TPhaseParameterType ADefault) {
   return AReader.GetChildParameterType(AParent, AChild).ValueOr(ADefault);
@@ -120,6 +122,7 @@ std::uint16_t TPhaseLoader_SQLite::ReadCalculationType(const TPhaseParameterRead
   const TPhaseParameterType type =
       ChildType(AReader, ppDeformationCalculationData, ppDeformationCalculationType, ppK0Calculation);
   switch (type) {
+    case ppNone:
     case ppNoneType:
     case ppK0Calculation:
       return CalcTypeK0Procedure;
@@ -149,6 +152,7 @@ std::uint16_t TPhaseLoader_SQLite::ReadLoadingType(const TPhaseParameterReader& 
   const TPhaseParameterType type =
       ChildType(AReader, ppLoadingInputData, ppLoadingInputType, ppStagedConstructionLoadingType);
   switch (type) {
+    case ppNone:
     case ppNoneType:
     case ppStagedConstructionLoadingType:
       return LoadingStagedConstruction;
@@ -169,6 +173,7 @@ std::int32_t TPhaseLoader_SQLite::ReadPorePressureType(const TPhaseParameterRead
   const TPhaseParameterType type =
       ChildType(AReader, ppPorePressureCalculationData, ppPorePressureCalculationType, ppPhreaticType);
   switch (type) {
+    case ppNone:
     case ppNoneType:
     case ppPhreaticType:
       return static_cast<std::int32_t>(vpipptPhreaticLine);

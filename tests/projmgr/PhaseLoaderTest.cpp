@@ -188,6 +188,10 @@ TEST_F(DatabasePhaseLoaderTest, PhaseParametersGiveTheCalculationLoadingAndPoreP
     std::int32_t Code;
   };
   const Case cases[] = {
+      // A parent whose child holds no type (ppNone) counts as "none", as ppNoneType does.
+      {ppDeformationCalculationData, ppDeformationCalculationType, ppNone, 7},
+      {ppLoadingInputData, ppLoadingInputType, ppNone, 201},
+      {ppPorePressureCalculationData, ppPorePressureCalculationType, ppNone, 0},
       {ppDeformationCalculationData, ppDeformationCalculationType, ppNoneType, 7},
       {ppDeformationCalculationData, ppDeformationCalculationType, ppK0Calculation, 7},
       {ppDeformationCalculationData, ppDeformationCalculationType, ppGravityLoadingCalculation, 400},

@@ -11,6 +11,7 @@
 #include "project/manager/ProjectLoaderDispencer.h"
 #include "project/manager/ProjectLoaderStrategy.h"
 #include "project/manager/ProjectPreviews.h"
+#include "tests/support/CanonicalDatabases.h"
 #include "tests/support/MessageOf.h"
 #include "tests/support/PhaseDatabaseWriter.h"
 #include "tests/support/ProjectFolders.h"
@@ -258,6 +259,28 @@ TEST_F(DatabaseProjectLoaderTest, ThePreviewIsTheDatabasePictureAndNothingLoadsW
   EXPECT_FALSE(loader.StepDataExists(1));
   TProjectLoader_SQLiteBased without(&FDir, nullptr, TProjectLoaderStrategy_2DX::StaticClass());
   EXPECT_FALSE(without.Load());
+}
+
+TEST(CanonicalDatabaseProjectTest, TheStripOpensOnTheDatabaseRouteWithItsPhaseTree) {
+  TProjectDir dir(test::CanonicalDatabaseProject(test::TriangleStripDatabase(), ptQuelto2DX), "", omNormal);
+  EXPECT_EQ(dir.DatabaseFile(), test::TriangleStripDatabase().File);
+  const auto facade = test::OpenDatabaseReadOnly(dir.DatabaseFile());
+  const auto loader = TProjectLoaderDispencer::CreateProjectLoader(&dir, facade.get(), true);
+  ASSERT_NE(loader, nullptr);
+  ASSERT_TRUE(loader->Load());
+  EXPECT_EQ(loader->ProjectData().DatabaseFileName, "strip.db");
+  TPhaseDataList phases;
+  ASSERT_TRUE(loader->LoadPhases(phases));
+  ASSERT_EQ(phases.Count(), 4);
+  for (std::int32_t i = 0; i < 4; ++i) EXPECT_EQ(phases[i]->PhaseNr(), i);
+  EXPECT_EQ(phases[3]->Parent(), phases[0]);
+  // The root's deformation data holds no calculation type: the default.
+  EXPECT_EQ(phases[0]->Parameters().CalcType, 7);
+  EXPECT_TRUE(phases[1]->HasPreviewData());
+  EXPECT_TRUE(phases[2]->HasPreviewData());
+  EXPECT_FALSE(phases[3]->HasPreviewData());
+  EXPECT_TRUE(phases[3]->HasResults());
+  EXPECT_TRUE(loader->MeshDataExists());
 }
 
 }  // namespace project_loader_test
