@@ -33,6 +33,8 @@ struct TLookupCache {
   std::unordered_map<std::string, std::unordered_map<std::string, std::vector<std::string>>> Listings;
   // Per path: its real form, for paths that were found.
   std::unordered_map<std::string, std::string> ResolvedPaths;
+  // Per path asked for: the folder found.
+  std::unordered_map<std::string, std::string> ExistingFolders;
 
   const std::unordered_map<std::string, std::vector<std::string>>& ListingOf(const std::string& AFolder) {
     auto [it, added] = Listings.try_emplace(AFolder);
@@ -45,6 +47,8 @@ struct TLookupCache {
 };
 
 thread_local std::unique_ptr<TLookupCache> ActiveCache;
+
+std::string FindExistingFolder(const std::string& APath);
 
 // The names of AFolder that equal AName without regard to case, sorted.
 std::vector<std::string> CandidatesIgnoringCase(const std::string& AFolder, std::string_view AName) {
@@ -63,6 +67,21 @@ std::vector<std::string> CandidatesIgnoringCase(const std::string& AFolder, std:
   return candidates;
 }
 
+// FindFolderEntryIgnoringCase; without AExactFirst the caller has just asked
+// for the exact name and found nothing that fits, so only the listing is looked at.
+std::string FindEntry(const std::string& AFolder, std::string_view AName, bool AWantFile, bool AWantFolder,
+                      bool AExactFirst) {
+  if (AName.empty() || AName == "." || AName == ".." || AName.find('/') != std::string_view::npos) return {};
+  std::string folder = AFolder.empty() ? std::string("./") : AFolder;
+  if (folder.back() != '/') folder += '/';
+  TDirectoryEntry entry;
+  if (AExactFirst && GetDirectoryEntry(folder + std::string(AName), entry) && Fits(entry, AWantFile, AWantFolder))
+    return std::string(AName);
+  for (const auto& name : CandidatesIgnoringCase(folder, AName))
+    if (GetDirectoryEntry(folder + name, entry) && Fits(entry, AWantFile, AWantFolder)) return name;
+  return {};
+}
+
 }  // namespace case_insensitive_files
 
 using namespace case_insensitive_files;
@@ -77,15 +96,7 @@ TCaseInsensitiveLookupScope::~TCaseInsensitiveLookupScope() {
 
 std::string FindFolderEntryIgnoringCase(const std::string& AFolder, std::string_view AName, bool AWantFile,
                                         bool AWantFolder) {
-  if (AName.empty() || AName == "." || AName == ".." || AName.find('/') != std::string_view::npos) return {};
-  std::string folder = AFolder.empty() ? std::string("./") : AFolder;
-  if (folder.back() != '/') folder += '/';
-  TDirectoryEntry entry;
-  if (GetDirectoryEntry(folder + std::string(AName), entry) && Fits(entry, AWantFile, AWantFolder))
-    return std::string(AName);
-  for (const auto& name : CandidatesIgnoringCase(folder, AName))
-    if (GetDirectoryEntry(folder + name, entry) && Fits(entry, AWantFile, AWantFolder)) return name;
-  return {};
+  return FindEntry(AFolder, AName, AWantFile, AWantFolder, true);
 }
 
 std::string ResolvePathIgnoringCase(const std::string& APath) {
@@ -127,12 +138,26 @@ std::string ExistingFileIgnoringCase(const std::string& APath) {
   const std::string folder = ExtractFolderPart(APath);
   const std::string realFolder = folder.empty() ? std::string() : ResolvePathIgnoringCase(folder);
   if (!folder.empty() && realFolder.empty()) return {};
-  const std::string name = FindFolderEntryIgnoringCase(realFolder, ExtractFileNamePart(APath), true, false);
+  // The exact path was asked for above: unless the folder's case differs, only the listing remains.
+  const std::string name = FindEntry(realFolder, ExtractFileNamePart(APath), true, false, realFolder != folder);
   return name.empty() ? std::string() : realFolder + name;
 }
 
 std::string ExistingFolderIgnoringCase(const std::string& APath) {
   if (APath.empty()) return {};
+  if (ActiveCache) {
+    if (const auto it = ActiveCache->ExistingFolders.find(APath); it != ActiveCache->ExistingFolders.end())
+      return it->second;
+  }
+  std::string found = FindExistingFolder(APath);
+  // Only found folders are kept, as for resolved paths.
+  if (ActiveCache && !found.empty()) ActiveCache->ExistingFolders.emplace(APath, found);
+  return found;
+}
+
+namespace case_insensitive_files {
+
+std::string FindExistingFolder(const std::string& APath) {
   const std::string path = WithoutTrailingDelimiters(APath);
   struct stat st {};
   if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return path == "/" ? path : path + "/";
@@ -149,6 +174,8 @@ std::string ExistingFolderIgnoringCase(const std::string& APath) {
   const std::string name = FindFolderEntryIgnoringCase(realFolder, last, false, true);
   return name.empty() ? std::string() : realFolder + name + "/";
 }
+
+}  // namespace case_insensitive_files
 
 std::string PathForWritingIgnoringCase(const std::string& AFolder, const std::string& AName) {
   const std::string twin = FindFolderEntryIgnoringCase(AFolder, AName, false, false);

@@ -108,7 +108,7 @@ TProjectDir::TProjectDir(const std::string& AProject, const std::string& ATempDi
     if (!ExtractFileNamePart(dataFolder).empty()) {
       TProjectFiler filer(dataFolder, dirExt, projExt);
       const std::string resolved = filer.GetFileRead("", projExt, -1);
-      if (Exists(resolved)) project = resolved;
+      if (!resolved.empty()) project = resolved;  // the filer names only files that exist
     }
   }
   const std::string fullName = WinGetFullPathName(project);
@@ -234,16 +234,16 @@ std::string TProjectDir::ExtensionWithNumber(const std::string& AFileExtension, 
   return Format("%s%.2d", {AFileExtension, ANr});
 }
 
-std::string TProjectDir::BesideProject(const std::string& AFileName, const std::string& AFileExtension) const {
+TProjectDir::TFoundName TProjectDir::BesideProject(const std::string& AFileName,
+                                                  const std::string& AFileExtension) const {
   const std::string name = FDir + ChangeFileExtPart(AFileName, AFileExtension);
   const std::string existing = ExistingFileIgnoringCase(name);
-  return existing.empty() ? name : existing;
+  return existing.empty() ? TFoundName{name, false} : TFoundName{existing, true};
 }
 
 std::string TProjectDir::SyncFileToTemp(const std::string& AFileName, const std::string& AFileExtension,
                                         bool AForModify) const {
-  const std::string source = BesideProject(AFileName, AFileExtension);
-  const bool sourceExists = Exists(source);
+  const auto [source, sourceExists] = BesideProject(AFileName, AFileExtension);
   // Without a temporary folder there is nowhere to copy to: the project's own file, when it exists.
   if (Trim(FTempDir).empty()) return sourceExists ? source : std::string();
   const std::string tempDir = WithTrailingSlash(FTempDir);
@@ -266,22 +266,28 @@ std::string TProjectDir::SyncFileToTemp(const std::string& AFileName, const std:
   return Exists(copy) ? copy : std::string();
 }
 
-std::string TProjectDir::GetFileNameForRead(const std::string& AFileName, const std::string& AFileExtension,
-                                            std::int32_t ANr) const {
+TProjectDir::TFoundName TProjectDir::FindForRead(const std::string& AFileName, const std::string& AFileExtension,
+                                                 std::int32_t ANr) const {
   const std::string extension = ExtensionWithNumber(AFileExtension, ANr, true);
-  if (FOperationMode == omSyncToTemp) return SyncFileToTemp(AFileName, extension, false);
+  if (FOperationMode == omSyncToTemp) {
+    std::string copy = SyncFileToTemp(AFileName, extension, false);
+    const bool exists = !copy.empty();
+    return {std::move(copy), exists};
+  }
   if (FProjectType == ptUndefined || !FProjectFiler) return BesideProject(AFileName, extension);
-  const std::string name = FProjectFiler->GetFileRead(AFileName, extension, -1);
-  return name.empty() ? BesideProject(AFileName, extension) : name;
+  // The filer names only files that exist.
+  std::string name = FProjectFiler->GetFileRead(AFileName, extension, -1);
+  if (name.empty()) return BesideProject(AFileName, extension);
+  return {std::move(name), true};
 }
 
 std::string TProjectDir::GetFileNameForModify(const std::string& AFileName, const std::string& AFileExtension,
                                               std::int32_t ANr) const {
   const std::string extension = ExtensionWithNumber(AFileExtension, ANr, false);
   if (FOperationMode == omSyncToTemp) return SyncFileToTemp(AFileName, extension, true);
-  if (FProjectType == ptUndefined || !FProjectFiler) return BesideProject(AFileName, extension);
+  if (FProjectType == ptUndefined || !FProjectFiler) return BesideProject(AFileName, extension).Name;
   std::string name = FProjectFiler->GetFileModify(AFileName, extension, -1);
-  if (name.empty()) return BesideProject(AFileName, extension);
+  if (name.empty()) return BesideProject(AFileName, extension).Name;
   // A project whose files carry its own name keeps that name in its modified
   // copies. Only the file's own name is renamed, never a folder of its path.
   const std::string base = ChangeFileExtPart(ExtractFileNamePart(AFileName), "");
@@ -291,12 +297,12 @@ std::string TProjectDir::GetFileNameForModify(const std::string& AFileName, cons
   return name;
 }
 
-std::string TProjectDir::CalcVariantOr(const std::string& AFileExtension, std::int32_t ANr) const {
+TProjectDir::TFoundName TProjectDir::CalcVariantOr(const std::string& AFileExtension, std::int32_t ANr) const {
   if (FReadAfterCalculation) {
-    const std::string calculated = Read(std::string(CalcPrefix) + AFileExtension, ANr);
-    if (Exists(calculated)) return calculated;
+    TFoundName calculated = Find(std::string(CalcPrefix) + AFileExtension, ANr);
+    if (calculated.Exists) return calculated;
   }
-  return Read(AFileExtension, ANr);
+  return Find(AFileExtension, ANr);
 }
 
 // --- Getters ---------------------------------------------------------------------------------
@@ -334,9 +340,10 @@ std::string TProjectDir::DatabaseFile() const {
 }
 
 std::int32_t TProjectDir::PreviewIntermediateResultsPhaseID() const {
-  const std::string fileName = GetXXXCXX(-1, 1);
-  if (!Exists(fileName)) return -1;
-  TBinaryFile file(fileName, cmInMemory, imFullIndex);
+  TFoundName perPhase = Find(Format(".%.3d%s%.2d", {1, ".c", -1}));
+  const TFoundName fileName = perPhase.Exists ? perPhase : Find(Format(".%.3d%s", {1, ".cxx"}));
+  if (!fileName.Exists) return -1;
+  TBinaryFile file(fileName.Name, cmInMemory, imFullIndex);
   try {
     auto* block = dynamic_cast<TIntegerBlock*>(file.GetByName("GENERAL", btInteger));
     if (!block || block->GetCount() < 1) return -1;
@@ -352,9 +359,9 @@ TSystemOfUnits* TProjectDir::StorageSystemOfUnits() const {
   const TSystemOfUnits* current = TSystemOfUnitsQueryFunctionsRegistry::GetUnsafeSystemOfUnits(nullptr);
   auto units = current ? std::make_unique<TSystemOfUnits>(current) : std::make_unique<TSystemOfUnits>();
   if (!FFileName.empty() && GetHiddenSetting("USE_LEGACY_MATERIALS")) {
-    const std::string materialFile = Read(".qvxmat");
-    if (Exists(materialFile)) {
-      TBinaryFile file(materialFile, cmInMemory, imFullIndex);
+    const TFoundName materialFile = Find(".qvxmat");
+    if (materialFile.Exists) {
+      TBinaryFile file(materialFile.Name, cmInMemory, imFullIndex);
       if (auto* block = dynamic_cast<TTextBlock*>(file.GetByName("UNITS__", btText))) {
         TSimpleUnit* const targets[] = {units->Length, units->Force,      units->Time, units->Temperature,
                                         units->Energy, units->Power, units->Mass};
@@ -394,49 +401,53 @@ std::string TProjectDir::LOG() const { return Read(".log"); }
 std::string TProjectDir::ANT() const { return Modify(".ant"); }
 
 std::string TProjectDir::OTNL() const {
-  const std::string name = Read(".otnl");
-  return Exists(name) ? name : Read(".tnl");
+  TFoundName name = Find(".otnl");
+  return name.Exists ? name.Name : Read(".tnl");
 }
 
 std::string TProjectDir::DAT() const { return GetFileNameForRead("data", ".dat", -1); }
 std::string TProjectDir::VMS() const { return GetFileNameForRead("data", ".vms", -1); }
 
-std::string TProjectDir::GetXXX(std::int32_t AStep) const { return AStep < 0 ? Read(".XXX") : Read(".", AStep); }
+TProjectDir::TFoundName TProjectDir::FindStepFile(std::int32_t AStep) const {
+  return AStep < 0 ? Find(".XXX") : Find(".", AStep);
+}
+
+std::string TProjectDir::GetXXX(std::int32_t AStep) const { return FindStepFile(AStep).Name; }
 std::string TProjectDir::GetNXX(std::int32_t AStep) const { return Read(".N", AStep); }
-std::string TProjectDir::GetLXX(std::int32_t APhase) const { return CalcVariantOr(".l", APhase); }
-std::string TProjectDir::GetWXX(std::int32_t APhase) const { return CalcVariantOr(".w", APhase); }
+std::string TProjectDir::GetLXX(std::int32_t APhase) const { return CalcVariantOr(".l", APhase).Name; }
+std::string TProjectDir::GetWXX(std::int32_t APhase) const { return CalcVariantOr(".w", APhase).Name; }
 
 std::string TProjectDir::GetMAT(std::int32_t APhase) const {
   if (FReadAfterCalculation) {
-    const std::string calculated = Read(".calc.m", APhase);
-    if (Exists(calculated)) return calculated;
+    TFoundName calculated = Find(".calc.m", APhase);
+    if (calculated.Exists) return calculated.Name;
   }
-  for (const std::string& name : {Read(".m", APhase), Read(".qvxmat")})
-    if (Exists(name)) return name;
+  for (TFoundName name : {Find(".m", APhase), Find(".qvxmat")})
+    if (name.Exists) return name.Name;
   return Read(".MAT");
 }
 
 std::string TProjectDir::GetMATX(std::int32_t APhase) const {
   if (FReadAfterCalculation) {
-    const std::string calculated = Read(".calc.mx", APhase);
-    if (Exists(calculated)) return calculated;
+    TFoundName calculated = Find(".calc.mx", APhase);
+    if (calculated.Exists) return calculated.Name;
   }
-  const std::string numbered = Read(".mx", APhase);
-  return Exists(numbered) ? numbered : Read(".qvxml");
+  TFoundName numbered = Find(".mx", APhase);
+  return numbered.Exists ? numbered.Name : Read(".qvxml");
 }
 
 std::string TProjectDir::GetSNN(std::int32_t APhase) const {
   if (FReadAfterCalculation) {
-    const std::string calculated = Read(".calc.s", APhase);
-    if (Exists(calculated)) return calculated;
+    TFoundName calculated = Find(".calc.s", APhase);
+    if (calculated.Exists) return calculated.Name;
   }
   return Read(".SF4");
 }
 
 std::string TProjectDir::GetEXX(std::int32_t APhase) const {
   if (FReadAfterCalculation) {
-    const std::string calculated = Read(Format("%s%s%.2d", {CalcPrefix, ".e", APhase}));
-    if (Exists(calculated)) return calculated;
+    TFoundName calculated = Find(Format("%s%s%.2d", {CalcPrefix, ".e", APhase}));
+    if (calculated.Exists) return calculated.Name;
   }
   return Read(Format("%s%.2d", {".e", APhase}));
 }
@@ -444,8 +455,8 @@ std::string TProjectDir::GetEXX(std::int32_t APhase) const {
 std::string TProjectDir::GetCNN(std::int32_t APhase) const { return Read(".c", APhase); }
 
 std::string TProjectDir::GetXXXCXX(std::int32_t APhase, std::int32_t AStep) const {
-  const std::string perPhase = Read(Format(".%.3d%s%.2d", {AStep, ".c", APhase}));
-  return Exists(perPhase) ? perPhase : Read(Format(".%.3d%s", {AStep, ".cxx"}));
+  TFoundName perPhase = Find(Format(".%.3d%s%.2d", {AStep, ".c", APhase}));
+  return perPhase.Exists ? perPhase.Name : Read(Format(".%.3d%s", {AStep, ".cxx"}));
 }
 
 std::string TProjectDir::GetCenterLines(const std::string& AFileExtension) const {
@@ -455,18 +466,19 @@ std::string TProjectDir::GetCenterLines(const std::string& AFileExtension) const
 // --- Existence ---------------------------------------------------------------------------------
 
 bool TProjectDir::StepDataExists(std::int32_t AStep) const {
-  if (GetHiddenSetting("VISTAR_TESSIK") && Exists(DAT())) return true;
-  return Exists(GetXXX(AStep));
+  if (GetHiddenSetting("VISTAR_TESSIK") && FindForRead("data", ".dat", -1).Exists) return true;
+  return FindStepFile(AStep).Exists;
 }
 
 bool TProjectDir::PreviewDataExists(std::int32_t APhase) const {
-  if (GetHiddenSetting("VISTAR_TESSIK") && Exists(VMS())) return Exists(SoilMesh()) || Exists(StructureMesh());
-  return Exists(GetLXX(APhase));
+  if (GetHiddenSetting("VISTAR_TESSIK") && FindForRead("data", ".vms", -1).Exists)
+    return Find(".SoilMesh").Exists || Find(".StructureMesh").Exists;
+  return CalcVariantOr(".l", APhase).Exists;
 }
 
 bool TProjectDir::MeshExists(bool AIs2D) const {
-  if (GetHiddenSetting("VISTAR_TESSIK") && Exists(DAT())) return true;
-  return AIs2D ? Exists(MSH()) && Exists(INP()) : Exists(ZMS()) && Exists(ZIN());
+  if (GetHiddenSetting("VISTAR_TESSIK") && FindForRead("data", ".dat", -1).Exists) return true;
+  return AIs2D ? Find(".msh").Exists && Find(".inp").Exists : Find(".zms").Exists && Find(".zin").Exists;
 }
 
 const TProjectDirClass& TProjectDirClass::Instance() {

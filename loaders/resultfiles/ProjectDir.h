@@ -204,10 +204,23 @@ public:
   std::string GetProject() override { return Project(); }
 
 private:
+  // A name for reading and whether that file exists (known from the lookup
+  // that found the name, so that no second lookup is needed).
+  struct TFoundName {
+    std::string Name;
+    bool Exists = false;
+  };
+
   // The extension with the number appended (none for ANr < 0).
   static std::string ExtensionWithNumber(const std::string& AFileExtension, std::int32_t ANr, bool AForRead);
+  TFoundName FindForRead(const std::string& AFileName, const std::string& AFileExtension, std::int32_t ANr) const;
   std::string GetFileNameForRead(const std::string& AFileName, const std::string& AFileExtension,
-                                 std::int32_t ANr) const;
+                                 std::int32_t ANr) const {
+    return FindForRead(AFileName, AFileExtension, ANr).Name;
+  }
+  TFoundName Find(const std::string& AFileExtension, std::int32_t ANr = -1) const {
+    return FindForRead(FFileName, AFileExtension, ANr);
+  }
   std::string GetFileNameForModify(const std::string& AFileName, const std::string& AFileExtension,
                                    std::int32_t ANr) const;
   std::string Read(const std::string& AFileExtension, std::int32_t ANr = -1) const {
@@ -217,10 +230,11 @@ private:
     return GetFileNameForModify(FFileName, AFileExtension, -1);
   }
   // FDir + the name with its extension replaced, as it is on disk when it exists.
-  std::string BesideProject(const std::string& AFileName, const std::string& AFileExtension) const;
+  TFoundName BesideProject(const std::string& AFileName, const std::string& AFileExtension) const;
   std::string SyncFileToTemp(const std::string& AFileName, const std::string& AFileExtension, bool AForModify) const;
   // A ".calc" variant after a calculation when it exists, else the plain name.
-  std::string CalcVariantOr(const std::string& AFileExtension, std::int32_t ANr) const;
+  TFoundName CalcVariantOr(const std::string& AFileExtension, std::int32_t ANr) const;
+  TFoundName FindStepFile(std::int32_t AStep) const;
   void RemoveTempDir();
 
   std::unique_ptr<TProjectFiler> FProjectFiler;

@@ -51,8 +51,8 @@ TPhaseParameterType ChildType(const TPhaseParameterReader& AReader, TPhaseParame
 }
 
 // The picture file <project>.stage<N><extension>.
-std::string StagePicture(const TProjectDir& AProjectDir, std::int32_t APhaseNr, const char* AExtension) {
-  return ChangeFileExtPart(AProjectDir.Project(), Format(".stage%d%s", {APhaseNr, AExtension}));
+std::string StagePicture(const std::string& AProjectFile, std::int32_t APhaseNr, const char* AExtension) {
+  return ChangeFileExtPart(AProjectFile, Format(".stage%d%s", {APhaseNr, AExtension}));
 }
 
 }  // namespace phase_loader
@@ -108,10 +108,11 @@ std::unique_ptr<TPhaseData> TPhaseLoader_FileBased::CreatePhaseDataFromVPI(
   phase->SetHasPreviewData(AProjectDir->PreviewDataExists(phase->PhaseNr()));
 
   // Nothing here draws metafiles: a readable PNG is the phase's picture, the metafile only without one.
+  const std::string project = AProjectDir->Project();
   std::unique_ptr<TGraphic> picture =
-      LoadPictureFile(StagePicture(*AProjectDir, phase->PhaseNr(), ".png"), TPngImage::StaticClassType());
+      LoadPictureFile(StagePicture(project, phase->PhaseNr(), ".png"), TPngImage::StaticClassType());
   if (!picture)
-    picture = LoadPictureFile(StagePicture(*AProjectDir, phase->PhaseNr(), ".emf"), TMetafile::StaticClassType());
+    picture = LoadPictureFile(StagePicture(project, phase->PhaseNr(), ".emf"), TMetafile::StaticClassType());
   if (picture) phase->SetPreviewGraphic(picture.get());
   return phase;
 }
