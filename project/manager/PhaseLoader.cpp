@@ -61,6 +61,15 @@ using namespace phase_loader;
 
 // --- From the project-information file ----------------------------------------------------
 
+bool LoadProjectInformationFile(const std::string& AFileName, TVistarProjectInformation& AInformation) {
+  if (AFileName.empty() || ExistingFileIgnoringCase(AFileName).empty()) return false;
+  try {
+    return AInformation.Load(AFileName);
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
 bool TPhaseLoader_FileBased::DoPopulatePhases(TPhaseDataList& APhaseDataList) {
   if (!FProjectDir) return false;
   // One listing per folder for the many names asked for below.
@@ -71,13 +80,8 @@ bool TPhaseLoader_FileBased::DoPopulatePhases(TPhaseDataList& APhaseDataList) {
 
 bool TPhaseLoader_FileBased::LoadVPIPhases(TProjectDir* AProjectDir, const std::string& AFilename,
                                            TPhaseDataList& APhaseDataList) {
-  if (AFilename.empty() || ExistingFileIgnoringCase(AFilename).empty()) return false;
   TVistarProjectInformation information;
-  try {
-    if (!information.Load(AFilename)) return false;
-  } catch (const Exception&) {
-    return false;
-  }
+  if (!LoadProjectInformationFile(AFilename, information)) return false;
   TCaseInsensitiveLookupScope lookups;
   const std::int32_t count = information.PhaseList().Count();
   for (std::int32_t i = 0; i < count; ++i)

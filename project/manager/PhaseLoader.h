@@ -23,6 +23,10 @@ class TProjectDBFacade_Abstract;
 class TProjectDir;
 class TVistarProjectInformation;
 
+// Reads a project-information file (or a project file holding its sections):
+// false when the file is missing or cannot be read.
+bool LoadProjectInformationFile(const std::string& AFileName, TVistarProjectInformation& AInformation);
+
 class TPhaseLoader_Abstract : public TObject {
 public:
   // Appends the project's phases to the list; true on success.

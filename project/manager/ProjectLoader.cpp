@@ -47,13 +47,8 @@ void TProjectLoader_Abstract::SetPhaseLoader(std::unique_ptr<TPhaseLoader_Abstra
 }
 
 bool TProjectLoader_Abstract::LoadVPIProject(const std::string& AFilename) {
-  if (AFilename.empty() || ExistingFileIgnoringCase(AFilename).empty()) return false;
   TVistarProjectInformation information;
-  try {
-    if (!information.Load(AFilename)) return false;
-  } catch (const Exception&) {
-    return false;
-  }
+  if (!LoadProjectInformationFile(AFilename, information)) return false;
   const TVPIProjectInformation& project = information.ProjectInformation();
   TProjectData data;
   data.Title = project.Title();
