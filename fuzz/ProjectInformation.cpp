@@ -2,6 +2,7 @@
 // loaded, written and loaded again; the INI text itself read and rewritten; and
 // the phases of the file listed by the file-based phase loader of a project,
 // linked to their start phases and ordered.
+#include <memory>
 #include <string>
 
 #include "runtime/Exceptions.h"
@@ -20,16 +21,16 @@ using namespace qvx;
 
 // A project whose data folder holds the input as its project information.
 void ListPhases(const std::uint8_t* AData, std::size_t ASize) {
-  static const std::string projectFile = [] {
+  // The directory keeps nothing of the files it names: one serves every input.
+  static const std::unique_ptr<TProjectDir> dir = [] {
     const std::uint8_t project[] = {'x'};
     fuzz::WriteTemporaryFile("phases.q3dat/data.q3d", project, sizeof(project));
-    return fuzz::TemporaryFolder() + "phases.q3d";
+    return std::make_unique<TProjectDir>(fuzz::TemporaryFolder() + "phases.q3d", "", omNormal);
   }();
   fuzz::WriteTemporaryFile("phases.q3dat/data.vpi", AData, ASize);
-  TProjectDir dir(projectFile, "", omNormal);
   TPhaseDataList phases;
   try {
-    TPhaseLoader_FileBased(&dir).PopulatePhases(phases);
+    TPhaseLoader_FileBased(dir.get()).PopulatePhases(phases);
     TPhaseDataListOperations operations(&phases);
     operations.CreateOrdering();
     operations.BuildParentReferences();

@@ -37,12 +37,13 @@ struct TLookupCache {
   std::unordered_map<std::string, std::string> ExistingFolders;
 
   const std::unordered_map<std::string, std::vector<std::string>>& ListingOf(const std::string& AFolder) {
-    auto [it, added] = Listings.try_emplace(AFolder);
-    if (added) {
-      ForEachDirectoryName(AFolder, [&](std::string_view name) { it->second[AsciiLowerCase(name)].emplace_back(name); });
-      for (auto& [lower, names] : it->second) std::sort(names.begin(), names.end());
+    const auto found = Listings.try_emplace(AFolder);
+    auto& listing = found.first->second;
+    if (found.second) {
+      ForEachDirectoryName(AFolder, [&](std::string_view name) { listing[AsciiLowerCase(name)].emplace_back(name); });
+      for (auto& entry : listing) std::sort(entry.second.begin(), entry.second.end());
     }
-    return it->second;
+    return listing;
   }
 };
 
