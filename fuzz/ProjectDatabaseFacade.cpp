@@ -11,11 +11,14 @@
 
 #include "runtime/Exceptions.h"
 #include "fuzz/support/FuzzSupport.h"
+#include "model/PhaseDataList.h"
 #include "projectdb/FMOMeshEntity.h"
 #include "projectdb/FMOMeshEntityResult.h"
 #include "projectdb/FMOPhase.h"
 #include "projectdb/FMOStep.h"
 #include "projectdb/ProjectDBFacade.h"
+#include "project/manager/PhaseDataListOperations.h"
+#include "project/manager/PhaseLoader.h"
 
 namespace project_database_facade_fuzz {
 
@@ -70,6 +73,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     if (facade.Connect(file, true) != TDBFacade::dbsConnected) return;
     TFMOProject* project = facade.GetProject();
     if (project) ReadData(facade, project);
+  });
+  // The phases as the database phase loader lists them, linked and ordered.
+  TPhaseDataList phases;
+  Try([&] {
+    TPhaseLoader_SQLite(&facade).PopulatePhases(phases);
+    TPhaseDataListOperations operations(&phases);
+    operations.CreateOrdering();
+    operations.BuildParentReferences();
   });
   return 0;
 }

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <memory>
+#include <unordered_map>
 
 #include "runtime/AsciiText.h"
 #include "platform/os/FileSystem.h"
@@ -25,32 +27,85 @@ std::string WithoutTrailingDelimiters(std::string APath) {
   return APath;
 }
 
-}  // namespace case_insensitive_files
+// The listings and resolved folders of the lookup scope of this thread.
+struct TLookupCache {
+  // Per folder (as asked, with its trailing "/"): the names by their lower-case form, sorted.
+  std::unordered_map<std::string, std::unordered_map<std::string, std::vector<std::string>>> Listings;
+  // Per path: its real form, for paths that were found.
+  std::unordered_map<std::string, std::string> ResolvedPaths;
+  // Per path asked for: the folder found.
+  std::unordered_map<std::string, std::string> ExistingFolders;
 
-using namespace case_insensitive_files;
+  const std::unordered_map<std::string, std::vector<std::string>>& ListingOf(const std::string& AFolder) {
+    const auto found = Listings.try_emplace(AFolder);
+    auto& listing = found.first->second;
+    if (found.second) {
+      ForEachDirectoryName(AFolder, [&](std::string_view name) { listing[AsciiLowerCase(name)].emplace_back(name); });
+      for (auto& entry : listing) std::sort(entry.second.begin(), entry.second.end());
+    }
+    return listing;
+  }
+};
 
-std::string FindFolderEntryIgnoringCase(const std::string& AFolder, std::string_view AName, bool AWantFile,
-                                        bool AWantFolder) {
+thread_local std::unique_ptr<TLookupCache> ActiveCache;
+
+std::string FindExistingFolder(const std::string& APath);
+
+// The names of AFolder that equal AName without regard to case, sorted.
+std::vector<std::string> CandidatesIgnoringCase(const std::string& AFolder, std::string_view AName) {
+  std::vector<std::string> candidates;
+  if (ActiveCache) {
+    const auto& listing = ActiveCache->ListingOf(AFolder);
+    if (const auto it = listing.find(AsciiLowerCase(AName)); it != listing.end()) candidates = it->second;
+    return candidates;
+  }
+  // Only the names are read here; just the candidates are looked at closer, so
+  // a lookup in a folder of many files stays cheap.
+  ForEachDirectoryName(AFolder, [&](std::string_view name) {
+    if (SameTextAscii(name, AName)) candidates.emplace_back(name);
+  });
+  std::sort(candidates.begin(), candidates.end());
+  return candidates;
+}
+
+// FindFolderEntryIgnoringCase; without AExactFirst the caller has just asked
+// for the exact name and found nothing that fits, so only the listing is looked at.
+std::string FindEntry(const std::string& AFolder, std::string_view AName, bool AWantFile, bool AWantFolder,
+                      bool AExactFirst) {
   if (AName.empty() || AName == "." || AName == ".." || AName.find('/') != std::string_view::npos) return {};
   std::string folder = AFolder.empty() ? std::string("./") : AFolder;
   if (folder.back() != '/') folder += '/';
   TDirectoryEntry entry;
-  if (GetDirectoryEntry(folder + std::string(AName), entry) && Fits(entry, AWantFile, AWantFolder))
+  if (AExactFirst && GetDirectoryEntry(folder + std::string(AName), entry) && Fits(entry, AWantFile, AWantFolder))
     return std::string(AName);
-  // Only the names are read here; just the candidates are looked at closer, so
-  // a lookup in a folder of many files stays cheap.
-  std::vector<std::string> candidates;
-  ForEachDirectoryName(folder, [&](std::string_view name) {
-    if (SameTextAscii(name, AName)) candidates.emplace_back(name);
-  });
-  std::sort(candidates.begin(), candidates.end());
-  for (const auto& name : candidates)
+  for (const auto& name : CandidatesIgnoringCase(folder, AName))
     if (GetDirectoryEntry(folder + name, entry) && Fits(entry, AWantFile, AWantFolder)) return name;
   return {};
 }
 
+}  // namespace case_insensitive_files
+
+using namespace case_insensitive_files;
+
+TCaseInsensitiveLookupScope::TCaseInsensitiveLookupScope() : FOutermost(!ActiveCache) {
+  if (FOutermost) ActiveCache = std::make_unique<TLookupCache>();
+}
+
+TCaseInsensitiveLookupScope::~TCaseInsensitiveLookupScope() {
+  if (FOutermost) ActiveCache.reset();
+}
+
+std::string FindFolderEntryIgnoringCase(const std::string& AFolder, std::string_view AName, bool AWantFile,
+                                        bool AWantFolder) {
+  return FindEntry(AFolder, AName, AWantFile, AWantFolder, true);
+}
+
 std::string ResolvePathIgnoringCase(const std::string& APath) {
   if (APath.empty()) return {};
+  if (ActiveCache) {
+    if (const auto it = ActiveCache->ResolvedPaths.find(APath); it != ActiveCache->ResolvedPaths.end())
+      return it->second;
+  }
   const bool absolute = APath.front() == '/';
   const bool trailing = APath.size() > 1 && APath.back() == '/';
   std::string result = absolute ? "/" : "";
@@ -70,6 +125,8 @@ std::string ResolvePathIgnoringCase(const std::string& APath) {
     result += real + "/";
   }
   if (!trailing && result.size() > 1) result.pop_back();
+  // Only found paths are kept: a folder made later under the scope is still found.
+  if (ActiveCache) ActiveCache->ResolvedPaths.emplace(APath, result);
   return result;
 }
 
@@ -82,12 +139,26 @@ std::string ExistingFileIgnoringCase(const std::string& APath) {
   const std::string folder = ExtractFolderPart(APath);
   const std::string realFolder = folder.empty() ? std::string() : ResolvePathIgnoringCase(folder);
   if (!folder.empty() && realFolder.empty()) return {};
-  const std::string name = FindFolderEntryIgnoringCase(realFolder, ExtractFileNamePart(APath), true, false);
+  // The exact path was asked for above: unless the folder's case differs, only the listing remains.
+  const std::string name = FindEntry(realFolder, ExtractFileNamePart(APath), true, false, realFolder != folder);
   return name.empty() ? std::string() : realFolder + name;
 }
 
 std::string ExistingFolderIgnoringCase(const std::string& APath) {
   if (APath.empty()) return {};
+  if (ActiveCache) {
+    if (const auto it = ActiveCache->ExistingFolders.find(APath); it != ActiveCache->ExistingFolders.end())
+      return it->second;
+  }
+  std::string found = FindExistingFolder(APath);
+  // Only found folders are kept, as for resolved paths.
+  if (ActiveCache && !found.empty()) ActiveCache->ExistingFolders.emplace(APath, found);
+  return found;
+}
+
+namespace case_insensitive_files {
+
+std::string FindExistingFolder(const std::string& APath) {
   const std::string path = WithoutTrailingDelimiters(APath);
   struct stat st {};
   if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return path == "/" ? path : path + "/";
@@ -104,6 +175,8 @@ std::string ExistingFolderIgnoringCase(const std::string& APath) {
   const std::string name = FindFolderEntryIgnoringCase(realFolder, last, false, true);
   return name.empty() ? std::string() : realFolder + name + "/";
 }
+
+}  // namespace case_insensitive_files
 
 std::string PathForWritingIgnoringCase(const std::string& AFolder, const std::string& AName) {
   const std::string twin = FindFolderEntryIgnoringCase(AFolder, AName, false, false);

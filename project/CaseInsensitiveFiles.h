@@ -14,6 +14,26 @@
 
 namespace qvx {
 
+// While a lookup scope lives on a thread, a name that is missing in its exact
+// form is looked up in one listing of its folder, read at the first such miss
+// and kept for the scope, and folder paths keep the real form found for them;
+// exact names are still asked of the file system every time. A loader that asks
+// for many names of one folder (one or more per phase or step, most of them
+// missing) holds a scope for its work, so that a folder of many files is read
+// once, not once per missing name. Entries made meanwhile whose names differ in
+// case only from the names asked for are seen after the scope ends. Scopes nest:
+// the outermost one keeps the listings.
+class TCaseInsensitiveLookupScope {
+public:
+  TCaseInsensitiveLookupScope();
+  ~TCaseInsensitiveLookupScope();
+  TCaseInsensitiveLookupScope(const TCaseInsensitiveLookupScope&) = delete;
+  TCaseInsensitiveLookupScope& operator=(const TCaseInsensitiveLookupScope&) = delete;
+
+private:
+  bool FOutermost = false;
+};
+
 // The real name of the entry of AFolder whose name equals AName without regard
 // to ASCII case (an exact match wins); empty when there is none. With
 // AWantFolder / AWantFile only folders (not links to them) / regular files (and

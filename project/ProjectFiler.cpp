@@ -743,9 +743,12 @@ std::string TProjectFiler::GetFileRead(const std::string& AFileName, const std::
   if (!access.Locked()) return {};
   LoadReferenceState();
   const std::string name = BuildFileName(AFileName, AFileExt, ANr);
-  if (std::string p = ExistingFileIgnoringCase(FTempDir + GetStoredFileName(name)); !p.empty()) return p;
+  const std::string working = FTempDir + GetStoredFileName(name);
+  if (std::string p = ExistingFileIgnoringCase(working); !p.empty()) return p;
   if (FProjectBase.empty() || IsDeleted(name)) return {};
-  if (std::string p = ExistingFileIgnoringCase(FProjectDir + name); !p.empty()) return p;
+  // Working in the data folder itself, the data folder's file was the one just looked for.
+  if (FProjectDir + name != working)
+    if (std::string p = ExistingFileIgnoringCase(FProjectDir + name); !p.empty()) return p;
   // Older projects keep their files under the project's name.
   const std::string oldName = BuildFileName(FProjectName, AFileExt, ANr);
   if (IsDeleted(oldName)) return {};

@@ -75,7 +75,8 @@ void TVPIProjectInformation::Clear() {
 void TVPIProjectInformation::ReadFromIniFile(const TMemIniFile& AIniFile) {
   const auto s = ProjectSection;
   FTitle = AIniFile.ReadString(s, "Description", "");
-  FCompany = AIniFile.ReadString(s, "Company", GetOSUserName());
+  // The user name is asked of the system only when the file has no company.
+  FCompany = AIniFile.ValueExists(s, "Company") ? AIniFile.ReadString(s, "Company", "") : GetOSUserName();
   FVersion = AIniFile.ReadInteger(s, "Version", 0);
   FGravityDirection = AIniFile.ReadInteger(s, "GravityDirection", 2);
   FComment = AIniFile.ReadString(s, "Comment", "");

@@ -10,6 +10,7 @@ class TFMDPhaseParameterData : public TDBFacadeManagedData {
 public:
   std::string ClassName() const override { return "TFMDPhaseParameterData"; }
   TFMOPhaseParameter* PhaseParameter() const { return OwnerAs<TFMOPhaseParameter>(); }
+  const TDataOwningStrategy* DataOwningStrategy() const { return Strategy(); }
 
 protected:
   using TDBFacadeManagedData::TDBFacadeManagedData;

@@ -1,8 +1,10 @@
 #include "apps/units/Units.h"
 
+#include "loaders/resultfiles/ResultFilesInit.h"
 #include "model/CalcModelInit.h"
 #include "model/datamodel/DataModelInit.h"
 #include "objects/ObjectsInit.h"
+#include "project/manager/ProjMgrInit.h"
 #include "projectdb/ProjectDBInit.h"
 #include "results/varmapping/VarMappingInit.h"
 #include "visualization/core/VisCoreInit.h"
@@ -16,6 +18,8 @@ void initializeUnits() {
   initializeCalcModel();
   initializeDataModel();
   initializeProjectDB();
+  initializeResultFiles();
+  initializeProjMgr();
   initializeVarMapping();
   initializeVisCore();
 }
@@ -23,6 +27,8 @@ void initializeUnits() {
 void finalizeUnits() {
   finalizeVisCore();
   finalizeVarMapping();
+  finalizeProjMgr();
+  finalizeResultFiles();
   finalizeProjectDB();
   finalizeDataModel();
   finalizeCalcModel();

@@ -124,6 +124,16 @@ void WriteProjectSeeds(const fs::path& ATemp) {
   const fs::path vpi = ATemp / "project.vpi";
   info.Save(vpi.string());
   Put("ProjectInformation", "project.vpi", ReadFile(vpi));
+  // A phase tree: siblings, a repeated number, a start phase that loops back and one that is missing.
+  TVistarProjectInformation tree;
+  tree.PhaseList().AddPhase(0, -1, "Initial phase", 7, 201, vpipptPhreaticLine, 0, 1, 1, "");
+  tree.PhaseList().AddPhase(1, 0, "[Dig]", 301, 201, vpipptGWFlowTransient, 3, 2, 5, "failed");
+  tree.PhaseList().AddPhase(2, 0, "Fill", 4, 204, vpipptFromPrevCalcStep, 1, 6, 6, "");
+  tree.PhaseList().AddPhase(1, 2, "Again", 302, 207, vpipptGWFlowSteadyState, 0, -1, -1, "");
+  tree.PhaseList().AddPhase(5, 9, "Lost", 303, 202, vpipptGWFlowSteadyStateWithTime, 0, 7, 8, "");
+  const fs::path phases = ATemp / "phases.vpi";
+  tree.Save(phases.string());
+  Put("ProjectInformation", "phases.vpi", ReadFile(phases));
 
   const fs::path reference = ATemp / "reference";
   {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "objects/QvxObjectManager.h"
+#include "tests/support/PictureBytes.h"
 #include "tests/objects/ObservableTestClasses.h"
 #include "tests/objects/TextBlobTestClasses.h"
 
@@ -32,14 +33,7 @@ std::unique_ptr<TQvxMemoryStream> StreamOf(const Bytes& ABytes) {
   return stream;
 }
 
-// The start of a PNG file of the given size: signature and IHDR chunk.
-Bytes PngBytes(std::uint32_t AWidth, std::uint32_t AHeight) {
-  Bytes bytes = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-  for (std::uint32_t v : {AWidth, AHeight})
-    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<std::uint8_t>(v >> shift));
-  for (std::uint8_t b : {8, 6, 0, 0, 0, 0x12, 0x34, 0x56, 0x78}) bytes.push_back(b);  // depth, colour, ..., CRC
-  return bytes;
-}
+using test::PngBytes;
 
 // A graphic of the tests: its stream form is its bytes; a first byte 0xEE makes
 // reading fail. Counts the live instances.
@@ -352,12 +346,7 @@ Bytes BmpInfo(std::int32_t AWidth, std::int32_t AHeight) {
   return Concat({{'B', 'M'}, Bytes(12, 0), Le32Bytes(40), Le32Bytes(AWidth), Le32Bytes(AHeight), Bytes(28, 0)});
 }
 
-Bytes Emf(std::int32_t ALeft, std::int32_t ATop, std::int32_t ARight, std::int32_t ABottom) {
-  Bytes bytes = Concat({Le32Bytes(1), Le32Bytes(88), Le32Bytes(ALeft), Le32Bytes(ATop), Le32Bytes(ARight),
-                        Le32Bytes(ABottom), Bytes(16, 0), Le32Bytes(0x464D4520)});
-  bytes.resize(88, 0);
-  return bytes;
-}
+using test::EmfBytes;
 
 TEST(EncodedGraphicsTest, HeadersGiveThePixelSizeAndForeignDataIsRefused) {
   struct Case {
@@ -383,7 +372,7 @@ TEST(EncodedGraphicsTest, HeadersGiveThePixelSizeAndForeignDataIsRefused) {
            Case{&TJPEGImage::StaticClassType(), jpeg, 300, 200, "JPEG"},
            Case{&TJPEGImage::StaticClassType(), Bytes{0xFF, 0xD8, 0xFF, 0xD9}, -1, -1, "JPEG"},
            Case{&TJPEGImage::StaticClassType(), Bytes(jpeg.begin(), jpeg.begin() + 14), -1, -1, "JPEG"},
-           Case{&TMetafile::StaticClassType(), Emf(0, 0, 99, 49), 100, 50, "EMF"},
+           Case{&TMetafile::StaticClassType(), EmfBytes(0, 0, 99, 49), 100, 50, "EMF"},
            Case{&TMetafile::StaticClassType(), placeableWmf, 96, 192, "WMF"},
            Case{&TMetafile::StaticClassType(), plainWmf, 0, 0, "WMF"},
            Case{&TMetafile::StaticClassType(), Bytes(40, 7), -1, -1, "WMF"},

@@ -57,5 +57,23 @@ TEST_F(CaseInsensitiveFilesTest, PathsResolveComponentByComponentOrNotAtAll) {
   EXPECT_EQ(Find(""), "");
 }
 
+TEST_F(CaseInsensitiveFilesTest, UnderALookupScopeFoldersAreListedOnceAndExactNamesStillAskTheDisk) {
+  {
+    TCaseInsensitiveLookupScope scope;
+    EXPECT_EQ(ExistingFileIgnoringCase(FTemp.Path("tunnel.q2dx/DATA.q2dx")), FTemp.Path("Tunnel.Q2DX/Data.Q2DX"));
+    EXPECT_EQ(ExistingFileIgnoringCase(FTemp.Path("tunnel.q2dx/data.l01")), "");
+    // Made after the listing: found by its exact name, not yet under another case.
+    FTemp.WriteFile("Tunnel.Q2DX/data.l01", "phase");
+    EXPECT_EQ(ExistingFileIgnoringCase(FTemp.Path("Tunnel.Q2DX/data.l01")), FTemp.Path("Tunnel.Q2DX/data.l01"));
+    EXPECT_EQ(ExistingFileIgnoringCase(FTemp.Path("tunnel.q2dx/DATA.L01")), "");
+    {
+      TCaseInsensitiveLookupScope nested;  // shares the outer scope's listings
+      EXPECT_EQ(ExistingFileIgnoringCase(FTemp.Path("tunnel.q2dx/DATA.L01")), "");
+    }
+    EXPECT_EQ(Find("MODEL.sf4"), "Model.SF4");
+  }
+  EXPECT_EQ(ExistingFileIgnoringCase(FTemp.Path("tunnel.q2dx/DATA.L01")), FTemp.Path("Tunnel.Q2DX/data.l01"));
+}
+
 }  // namespace case_insensitive_files_test
 }  // namespace qvx

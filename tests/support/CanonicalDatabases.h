@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/support/ProjectDatabaseWriter.h"
+#include "tests/support/ProjectFolders.h"
 #include "tests/support/ScopedTempFolder.h"
 
 namespace qvx::test {
@@ -43,6 +44,21 @@ inline const TCanonicalDatabase& ClusterWithHoleDatabase() {
     return TCanonicalDatabase{file, WriteClusterWithHoleProject(file)};
   }();
   return database;
+}
+
+// The database as a project of the type: beside it the project file
+// <base><project extension> and the project information <base>.vpi that names
+// the database (written on first use). Answers the project file.
+inline std::string CanonicalDatabaseProject(const TCanonicalDatabase& ADatabase, TProjectType AType) {
+  const std::filesystem::path database(ADatabase.File);
+  const std::string base = (database.parent_path() / database.stem()).string();
+  const std::string project = base + std::string(GetProjectFileExtension(AType, false));
+  if (!std::filesystem::exists(project)) {
+    WriteVPIFile(base + ".vpi", {},
+                 [&](TVPIProjectInformation& AInfo) { AInfo.SetDatabaseFileName(database.filename().string()); });
+    WriteBytesFile(project, "project");
+  }
+  return project;
 }
 
 // A copy of a database file under a new name in AFolder.

@@ -1,0 +1,31 @@
+#include "loaders/resultfiles/ResultFilesInit.h"
+
+#include "runtime/UnitGuard.h"
+#include "model/datamodel/DataModelInit.h"
+#include "projectdb/ProjectDBInit.h"
+#include "project/ProjectDirClass.h"
+#include "loaders/resultfiles/ProjectDir.h"
+
+namespace qvx {
+
+namespace result_files_init {
+UnitGuard guard;
+}
+
+void initializeResultFiles() {
+  if (!result_files_init::guard.Enter()) return;
+  initializeDataModel();
+  initializeProjectDB();
+  SetProjectDirClass(&TProjectDirClass::Instance());
+}
+
+void finalizeResultFiles() {
+  if (!result_files_init::guard.Leave()) return;
+  const IProjectDirClass* previous = SetProjectDirClass(nullptr);
+  // Another class registered meanwhile stays.
+  if (previous != &TProjectDirClass::Instance()) SetProjectDirClass(previous);
+  finalizeProjectDB();
+  finalizeDataModel();
+}
+
+}  // namespace qvx

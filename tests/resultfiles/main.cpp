@@ -1,0 +1,6 @@
+#include "loaders/resultfiles/ResultFilesInit.h"
+#include "tests/support/TestMain.h"
+
+int main(int argc, char** argv) {
+  return qvx::test::RunTests(argc, argv, qvx::initializeResultFiles, qvx::finalizeResultFiles);
+}
