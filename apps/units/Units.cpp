@@ -1,5 +1,6 @@
 #include "apps/units/Units.h"
 
+#include "materials/classic/ClassicMaterialsInit.h"
 #include "model/CalcModelInit.h"
 #include "model/datamodel/DataModelInit.h"
 #include "objects/ObjectsInit.h"
@@ -16,9 +17,11 @@ void initializeUnits() {
   initializeDataModel();
   initializeProjectDB();
   initializeVarMapping();
+  initializeClassicMaterials();
 }
 
 void finalizeUnits() {
+  finalizeClassicMaterials();
   finalizeVarMapping();
   finalizeProjectDB();
   finalizeDataModel();
