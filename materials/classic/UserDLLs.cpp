@@ -4,10 +4,12 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 #include "core/HiddenSettings.h"
@@ -33,6 +35,9 @@ namespace user_dlls_detail {
 constexpr int kMaxDescriptionDepth = 5;
 // How much of a describer's own error text goes into a log line.
 constexpr std::size_t kMaxReportedErrorLength = 255;
+// How many describers run at once: one per processor, within these bounds.
+constexpr std::size_t kMinParallelDescribers = 2;
+constexpr std::size_t kMaxParallelDescribers = 8;
 
 std::mutex& SettingsLock() {
   static std::mutex lock;
@@ -113,15 +118,19 @@ std::string DescriberProgram(const TUserDLLScanSettings& ASettings) {
                                      : ASettings.Describer;
 }
 
-// What a describer run gave: its output, or why there is none.
-struct TDescriberRun {
-  std::string Output;
-  std::string Failure;  // empty when the describer ended normally
-};
-
 // Closes a descriptor once.
 struct TFd {
   int Fd = -1;
+  TFd() = default;
+  explicit TFd(int AFd) : Fd(AFd) {}
+  TFd(TFd&& AOther) noexcept : Fd(std::exchange(AOther.Fd, -1)) {}
+  TFd& operator=(TFd&& AOther) noexcept {
+    if (this != &AOther) {
+      Close();
+      Fd = std::exchange(AOther.Fd, -1);
+    }
+    return *this;
+  }
   ~TFd() { Close(); }
   void Close() {
     if (Fd >= 0) ::close(Fd);
@@ -129,69 +138,113 @@ struct TFd {
   }
 };
 
-// Runs the describer on one library, reading what it prints until it ends or
-// the time-out passes; a describer still running then is ended.
-TDescriberRun RunDescriber(const std::string& ADescriber, const std::string& ALibraryPath, std::int64_t ATimeoutMs) {
-  TDescriberRun run;
-  int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) {
-    run.Failure = Format("no pipe to the describer (error %d)", {errno});
-    return run;
-  }
-  TFd reader{fds[0]};
-  TFd writer{fds[1]};
-  TSpawnOptions options;
-  options.StdOutput = writer.Fd;
-  int error = 0;
-  TProcess child = TProcess::Start({ADescriber, "--code-page=" + AnsiCodePage(), ALibraryPath}, options, &error);
-  writer.Close();
-  if (!child.Valid()) {
-    run.Failure = Format("the describer \"%s\" could not be started (error %d)", {ADescriber, error});
-    return run;
-  }
+using TClock = std::chrono::steady_clock;
 
-  using TClock = std::chrono::steady_clock;
-  const auto deadline = TClock::now() + std::chrono::milliseconds(ATimeoutMs);
-  const auto remainingMs = [&] {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - TClock::now()).count();
+// One library being described: the describer's process and what it has printed
+// so far, or why there is no description.
+struct TDescriberJob {
+  std::string LibraryName;
+  std::string LibraryPath;
+  TProcess Child;
+  TFd Reader;
+  TClock::time_point Deadline;
+  std::string Output;
+  std::string Failure;
+  bool Finished = false;
+
+  std::int64_t RemainingMs() const {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - TClock::now()).count();
     return left > 0 ? left : 0;
-  };
-  char buffer[65536];
-  for (;;) {
-    pollfd wait{reader.Fd, POLLIN, 0};
-    const int ready = ::poll(&wait, 1, static_cast<int>(remainingMs()));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) {
-      child.Terminate();
-      run.Failure = Format("it took longer than %d ms", {ATimeoutMs});
-      return run;
-    }
-    const ssize_t n = ::read(reader.Fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;  // the describer closed its output
-    if (run.Output.size() + static_cast<std::size_t>(n) > udsm_description::kMaxBytes) {
-      child.Terminate();
-      run.Failure = "its description is too large";
-      return run;
-    }
-    run.Output.append(buffer, static_cast<std::size_t>(n));
   }
-  if (!child.WaitFor(remainingMs())) {
-    child.Terminate();
-    run.Failure = Format("it took longer than %d ms", {ATimeoutMs});
-    return run;
-  }
-  const int code = child.ExitCode();
-  if (code > 128) run.Failure = Format("it crashed (signal %d)", {code - 128});
-  return run;  // a describer that ended with an error code says why in its output
-}
 
-// The description of one library, or why there is none.
-TUserDLL DescribeLibrary(const TPWResult& AFile, const TUserDLLScanSettings& ASettings) {
-  const std::string name = AFile.FileName();
-  const TDescriberRun run = RunDescriber(DescriberProgram(ASettings), AFile.Name(), ASettings.TimeoutMs);
-  if (!run.Failure.empty()) RaiseDescription(name, run.Failure);
-  return ParseUserDLLDescription(run.Output, name);
+  void Start(const std::string& ADescriber, std::int64_t ATimeoutMs) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return Fail(Format("no pipe to the describer (error %d)", {errno}));
+    Reader = TFd(fds[0]);
+    TFd writer(fds[1]);
+    TSpawnOptions options;
+    options.StdOutput = writer.Fd;
+    int error = 0;
+    Child = TProcess::Start({ADescriber, "--code-page=" + AnsiCodePage(), LibraryPath}, options, &error);
+    if (!Child.Valid())
+      return Fail(Format("the describer \"%s\" could not be started (error %d)", {ADescriber, error}));
+    Deadline = TClock::now() + std::chrono::milliseconds(ATimeoutMs);
+    FTimeoutMs = ATimeoutMs;
+  }
+
+  // Reads what is there; at the end of the output waits for the describer.
+  void Read() {
+    char buffer[65536];
+    const ssize_t n = ::read(Reader.Fd, buffer, sizeof buffer);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    if (n > 0) {
+      if (Output.size() + static_cast<std::size_t>(n) > udsm_description::kMaxBytes)
+        return Stop("its description is too large");
+      Output.append(buffer, static_cast<std::size_t>(n));
+      return;
+    }
+    // The describer closed its output.
+    if (!Child.WaitFor(RemainingMs())) return Stop(TooLong());
+    const int code = Child.ExitCode();
+    if (code > kSignalExitBase) Failure = Format("it crashed (signal %d)", {code - kSignalExitBase});
+    Finish();  // a describer that ended with an error code says why in its output
+  }
+
+  void CheckDeadline() {
+    if (!Finished && TClock::now() >= Deadline) Stop(TooLong());
+  }
+
+private:
+  // Exit codes above this stand for the signal that ended the process.
+  static constexpr int kSignalExitBase = 128;
+
+  std::string TooLong() const { return Format("it took longer than %d ms", {FTimeoutMs}); }
+  void Fail(std::string AReason) {
+    Failure = std::move(AReason);
+    Finish();
+  }
+  void Stop(std::string AReason) {
+    Child.Terminate();
+    Fail(std::move(AReason));
+  }
+  void Finish() {
+    Reader.Close();
+    Finished = true;
+  }
+
+  std::int64_t FTimeoutMs = 0;
+};
+
+// Describes the libraries, several at a time, each within the time-out.
+void RunDescribers(std::vector<TDescriberJob>& AJobs, const TUserDLLScanSettings& ASettings) {
+  const std::size_t parallel =
+      std::clamp<std::size_t>(std::thread::hardware_concurrency(), kMinParallelDescribers, kMaxParallelDescribers);
+  const std::string describer = DescriberProgram(ASettings);
+  std::size_t next = 0;
+  std::vector<TDescriberJob*> running;
+  while (next < AJobs.size() || !running.empty()) {
+    while (next < AJobs.size() && running.size() < parallel) {
+      TDescriberJob& job = AJobs[next++];
+      job.Start(describer, ASettings.TimeoutMs);
+      if (!job.Finished) running.push_back(&job);
+    }
+    if (running.empty()) continue;
+    std::vector<pollfd> waits;
+    std::int64_t waitMs = ASettings.TimeoutMs;
+    for (TDescriberJob* job : running) {
+      waits.push_back(pollfd{job->Reader.Fd, POLLIN, 0});
+      waitMs = std::min(waitMs, job->RemainingMs());
+    }
+    const int ready = ::poll(waits.data(), waits.size(), static_cast<int>(waitMs));
+    if (ready < 0 && errno != EINTR) {
+      for (TDescriberJob* job : running) job->CheckDeadline();
+    }
+    for (std::size_t i = 0; i < running.size(); ++i) {
+      if (ready > 0 && waits[i].revents != 0) running[i]->Read();
+      running[i]->CheckDeadline();
+    }
+    std::erase_if(running, [](const TDescriberJob* job) { return job->Finished; });
+  }
 }
 
 }  // namespace user_dlls_detail
@@ -246,12 +299,21 @@ TUserDLL ParseUserDLLDescription(std::string_view AText, const std::string& ALib
 TUserDLLs::TUserDLLs() {
   if (GetHiddenSetting("IGNORE_UDSMS")) return;
   const TUserDLLScanSettings settings = GetUserDLLScanSettings();
+  std::vector<TDescriberJob> jobs;
   TPathWalker walker(ScanFolder(settings), TPWOptions{pwoNonRecursive, pwoIgnoreDirs}, "*");
   while (walker.Next()) {
     const TPWResult& file = *walker.Current();
     if (!EndsTextAscii("64.so", file.FileName())) continue;
+    TDescriberJob& job = jobs.emplace_back();
+    job.LibraryName = file.FileName();
+    job.LibraryPath = file.Name();
+  }
+  if (jobs.empty()) return;
+  RunDescribers(jobs, settings);
+  for (const TDescriberJob& job : jobs) {
     try {
-      FUserDLLs.push_back(DescribeLibrary(file, settings));
+      if (!job.Failure.empty()) RaiseDescription(job.LibraryName, job.Failure);
+      FUserDLLs.push_back(ParseUserDLLDescription(job.Output, job.LibraryName));
     } catch (const EUserDLLDescriptionError& e) {
       LogInfoText(e.Message() + "; the library is left out.");
     }
