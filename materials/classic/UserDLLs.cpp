@@ -316,6 +316,9 @@ TUserDLLs::TUserDLLs() {
       FUserDLLs.push_back(ParseUserDLLDescription(job.Output, job.LibraryName));
     } catch (const EUserDLLDescriptionError& e) {
       LogInfoText(e.Message() + "; the library is left out.");
+    } catch (const Exception& e) {
+      LogInfoText(
+          Format("The user-defined soil-model library \"%s\" is left out: %s", {job.LibraryName, e.Message()}));
     }
   }
 }

@@ -25,6 +25,16 @@ TItem* FindByNumber(const TList& AList, std::int32_t AMatNum) {
   return nullptr;
 }
 
+// The entry numbered AMatNum, made and appended when there is none.
+template <class TList, class TItem>
+TItem* FindOrAdd(TList& AList, std::int32_t AMatNum) {
+  if (TItem* found = FindByNumber<TList, TItem>(AList, AMatNum)) return found;
+  auto item = std::make_unique<TItem>(AMatNum);
+  TItem* result = item.get();
+  AList.TClassicObjectList<TItem>::Add(std::move(item));
+  return result;
+}
+
 }  // namespace material_sets_detail
 
 using namespace material_sets_detail;
@@ -57,11 +67,7 @@ TSoilMatSet* TSoilMatSetList::Get(std::int32_t AMatNum) const {
 }
 
 TSoilMatSet* TSoilMatSetList::Add(std::int32_t AMatNum) {
-  if (TSoilMatSet* found = Get(AMatNum)) return found;
-  auto set = std::make_unique<TSoilMatSet>(AMatNum);
-  TSoilMatSet* result = set.get();
-  TClassicObjectList::Add(std::move(set));
-  return result;
+  return FindOrAdd<TSoilMatSetList, TSoilMatSet>(*this, AMatNum);
 }
 
 std::string TSoilMatSetList::GetMatDescription(std::int32_t AMatNum) const {
@@ -74,11 +80,7 @@ TBeamMatSet* TBeamMatSetList::Get(std::int32_t AMatNum) const {
 }
 
 TBeamMatSet* TBeamMatSetList::Add(std::int32_t AMatNum) {
-  if (TBeamMatSet* found = Get(AMatNum)) return found;
-  auto set = std::make_unique<TBeamMatSet>(AMatNum);
-  TBeamMatSet* result = set.get();
-  TClassicObjectList::Add(std::move(set));
-  return result;
+  return FindOrAdd<TBeamMatSetList, TBeamMatSet>(*this, AMatNum);
 }
 
 TSoilModelDef* TSoilModelDefList::Get(const std::string& ADLLName, std::int32_t AModelID) const {
