@@ -194,6 +194,12 @@ struct TDescriberJob {
     if (!Finished && TClock::now() >= Deadline) Stop(TooLong());
   }
 
+  // Ends the describer; AReason is why there is no description.
+  void Stop(std::string AReason) {
+    Child.Terminate();
+    Fail(std::move(AReason));
+  }
+
 private:
   // Exit codes above this stand for the signal that ended the process.
   static constexpr int kSignalExitBase = 128;
@@ -202,10 +208,6 @@ private:
   void Fail(std::string AReason) {
     Failure = std::move(AReason);
     Finish();
-  }
-  void Stop(std::string AReason) {
-    Child.Terminate();
-    Fail(std::move(AReason));
   }
   void Finish() {
     Reader.Close();
@@ -237,9 +239,11 @@ void RunDescribers(std::vector<TDescriberJob>& AJobs, const TUserDLLScanSettings
     }
     const int ready = ::poll(waits.data(), waits.size(), static_cast<int>(waitMs));
     if (ready < 0 && errno != EINTR) {
-      for (TDescriberJob* job : running) job->CheckDeadline();
+      const std::string reason = Format("the describer cannot be waited for (error %d)", {errno});
+      for (TDescriberJob* job : running) job->Stop(reason);
     }
     for (std::size_t i = 0; i < running.size(); ++i) {
+      if (running[i]->Finished) continue;
       if (ready > 0 && waits[i].revents != 0) running[i]->Read();
       running[i]->CheckDeadline();
     }
