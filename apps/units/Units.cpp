@@ -1,6 +1,7 @@
 #include "apps/units/Units.h"
 
 #include "loaders/resultfiles/ResultFilesInit.h"
+#include "materials/classic/ClassicMaterialsInit.h"
 #include "model/CalcModelInit.h"
 #include "model/datamodel/DataModelInit.h"
 #include "objects/ObjectsInit.h"
@@ -22,9 +23,11 @@ void initializeUnits() {
   initializeProjMgr();
   initializeVarMapping();
   initializeVisCore();
+  initializeClassicMaterials();
 }
 
 void finalizeUnits() {
+  finalizeClassicMaterials();
   finalizeVisCore();
   finalizeVarMapping();
   finalizeProjMgr();

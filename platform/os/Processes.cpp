@@ -113,6 +113,8 @@ TProcess TProcess::Start(const std::vector<std::string>& argv, const TSpawnOptio
   ::posix_spawnattr_setflags(&attr, flags);
   if (!options.WorkingDirectory.empty())
     ::posix_spawn_file_actions_addchdir_np(&actions, options.WorkingDirectory.c_str());
+  if (options.StdOutput >= 0 && options.StdOutput != STDOUT_FILENO)
+    ::posix_spawn_file_actions_adddup2(&actions, options.StdOutput, STDOUT_FILENO);
 
   pid_t pid = 0;
   const int rc = ::posix_spawnp(&pid, args[0], &actions, &attr, args.data(), environ);

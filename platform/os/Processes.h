@@ -24,6 +24,9 @@ struct TSpawnOptions {
   bool NewProcessGroup = true;
   // The child's working folder; empty: the caller's.
   std::string WorkingDirectory;
+  // A descriptor of the caller that becomes the child's standard output (a
+  // pipe's writing end, say); -1: the caller's standard output.
+  int StdOutput = -1;
 };
 
 // One started child process. Move-only.

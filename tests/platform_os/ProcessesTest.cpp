@@ -1,6 +1,8 @@
 #include "platform/os/Processes.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -124,6 +126,22 @@ TEST(Processes, OptionsReachTheChild) {
   where.pop_back();  // the line break
   EXPECT_EQ(std::filesystem::canonical(where), std::filesystem::canonical(dir.Folder()));
   process.Terminate();
+}
+
+TEST(Processes, StandardOutputCanGoToADescriptorOfTheCaller) {
+  int fds[2];
+  ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+  TSpawnOptions options;
+  options.StdOutput = fds[1];
+  TProcess process = TProcess::Start({"sh", "-c", "echo to the pipe"}, options);
+  ::close(fds[1]);
+  ASSERT_TRUE(process.Valid());
+  std::string text;
+  char buffer[64];
+  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+  ::close(fds[0]);
+  EXPECT_TRUE(process.WaitFor(5000));
+  EXPECT_EQ(text, "to the pipe\n");
 }
 
 TEST(Processes, DocumentsGoToTheOpenerWhoseAnswerDecides) {

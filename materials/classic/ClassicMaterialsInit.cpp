@@ -1,0 +1,29 @@
+#include "materials/classic/ClassicMaterialsInit.h"
+
+#include "materials/classic/MaterialClient.h"
+#include "materials/classic/UserDLLs.h"
+#include "model/CalcModelInit.h"
+#include "runtime/UnitGuard.h"
+
+namespace qvx {
+
+namespace classic_materials_init {
+UnitGuard guard;
+}
+
+void initializeClassicMaterials() {
+  if (!classic_materials_init::guard.Enter()) return;
+  initializeCalcModel();
+  InitializeMaterialModeSwitches();
+  InitializeUserDLLs();
+  InstallHostMaterialClient(true, false);
+}
+
+void finalizeClassicMaterials() {
+  if (!classic_materials_init::guard.Leave()) return;
+  SetMaterialClient(nullptr);
+  FinalizeUserDLLs();
+  finalizeCalcModel();
+}
+
+}  // namespace qvx

@@ -1,0 +1,6 @@
+#include "materials/classic/ClassicMaterialsInit.h"
+#include "tests/support/TestMain.h"
+
+int main(int argc, char** argv) {
+  return qvx::test::RunTests(argc, argv, qvx::initializeClassicMaterials, qvx::finalizeClassicMaterials);
+}
