@@ -211,7 +211,9 @@ std::string TSQLiteApi::DoGetResultVariableDescription(TProjectDB::TResultVariab
 void TSQLiteApi::DoGetStagedUserFeaturePhaseState(TDBId APhaseID, TDBId AStagedUserFeatureID, TGUID& AMaterialGUID,
                                                   bool& AIsEnabled) {
   std::uint64_t material = NullDBId;
-  E().getMaterialIdOfStagedUserFeature(FHandle, APhaseID, AStagedUserFeatureID, &material);
+  // No state of the feature in the phase is none; a state that cannot be read is a failure.
+  const std::int32_t found = E().getMaterialIdOfStagedUserFeature(FHandle, APhaseID, AStagedUserFeatureID, &material);
+  if (found != TABULON_NOT_FOUND) Check(found);
   AIsEnabled = (E().isStagedUserFeatureActive(FHandle, APhaseID, AStagedUserFeatureID) & 0xFF) != 0;
   AMaterialGUID = TGUID{};
   if (material == NullDBId) return;

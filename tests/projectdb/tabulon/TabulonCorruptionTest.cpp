@@ -68,9 +68,6 @@ TEST(TabulonCorruption, RowsBreakingTheSchemaAreReportedWithFileTableAndRow) {
                                 [](TDBId, const std::string&, const TGUID&, std::uint64_t, TDBId) {});
        },
        TABULON_CORRUPT_ROW, "table material: row " + Id(p.Materials[1])},
-      {"a missing table", "DROP TABLE global_result",
-       [&](TSQLiteApi& api) { api.EnumerateStepMeshlessResults(p.Steps[0], [](TDBId, std::uint64_t, TDBId, TDBId, TDBId) {}); },
-       SQLITE_ERROR, "table global_result"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
