@@ -149,25 +149,29 @@ const std::vector<TSchemaObject>& OwnSchema() {
 // index on pages of its own.
 std::string SchemaDifference(const std::vector<TSchemaObject>& AFile) {
   const std::vector<TSchemaObject>& own = OwnSchema();
-  std::size_t i = 0, j = 0;
-  while (i < AFile.size() || j < own.size()) {
-    if (j == own.size() || (i < AFile.size() && AFile[i].Name < own[j].Name))
-      return "it holds a " + AFile[i].Type + " " + AFile[i].Name + " of its own";
-    if (i == AFile.size() || own[j].Name < AFile[i].Name) return "the " + own[j].Type + " " + own[j].Name + " is missing";
-    const TSchemaObject& file = AFile[i++];
-    const TSchemaObject& expected = own[j++];
-    if (file.Type != expected.Type)
-      return "a " + file.Type + " " + file.Name + " stands where the " + expected.Type + " belongs";
-    if (file.Table != expected.Table || file.Sql != expected.Sql)
-      return "the " + file.Type + " " + file.Name + " is defined otherwise";
-  }
+  auto find = [](const std::vector<TSchemaObject>& AObjects, const std::string& AName) -> const TSchemaObject* {
+    const auto it = std::lower_bound(AObjects.begin(), AObjects.end(), AName,
+                                     [](const TSchemaObject& AObject, const std::string& A) { return AObject.Name < A; });
+    return it != AObjects.end() && it->Name == AName ? &*it : nullptr;
+  };
+  // What stands in an object's place first, then what is there besides, then what is missing.
+  for (const TSchemaObject& expected : own)
+    if (const TSchemaObject* file = find(AFile, expected.Name)) {
+      if (file->Type != expected.Type)
+        return "a " + file->Type + " " + file->Name + " stands where the " + expected.Type + " belongs";
+      if (file->Table != expected.Table || file->Sql != expected.Sql)
+        return "the " + file->Type + " " + file->Name + " is defined otherwise";
+    }
+  for (const TSchemaObject& file : AFile)
+    if (!find(own, file.Name)) return "it holds a " + file.Type + " " + file.Name + " of its own";
+  for (const TSchemaObject& expected : own)
+    if (!find(AFile, expected.Name)) return "the " + expected.Type + " " + expected.Name + " is missing";
   std::vector<std::pair<std::int64_t, const TSchemaObject*>> pages;
   for (const TSchemaObject& object : AFile) {
     if (object.RootPage < 2) return "the " + object.Type + " " + object.Name + " has no pages of its own";
     pages.emplace_back(object.RootPage, &object);
   }
-  std::sort(pages.begin(), pages.end(),
-            [](const auto& A, const auto& B) { return A.first < B.first; });
+  std::stable_sort(pages.begin(), pages.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
   for (std::size_t k = 1; k < pages.size(); ++k)
     if (pages[k].first == pages[k - 1].first)
       return "the " + pages[k - 1].second->Type + " " + pages[k - 1].second->Name + " and the " +
