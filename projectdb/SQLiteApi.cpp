@@ -190,7 +190,9 @@ bool TSQLiteApi::DoGetMeshComponentType(TDBId AMeshComponentTypeID, std::string&
   std::uint64_t type = 0, method = 0;
   const std::int32_t status = E().getMeshComponentTypeInfo(FHandle, AMeshComponentTypeID, &description, &type, &method);
   std::string text = TakeText(description);
-  if (status != TABULON_OK) return false;
+  // No such type is an answer; a type that cannot be read is a failure.
+  if (status == TABULON_NOT_FOUND) return false;
+  Check(status);
   ADescription = std::move(text);
   AMeshElementTypeID = type;
   AIntegrationMethodTypeID = method;

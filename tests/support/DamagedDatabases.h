@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "tests/support/CanonicalDatabases.h"
 #include "tests/support/RawSqlite.h"
@@ -24,6 +25,15 @@ inline std::string DamagedCopy(const std::string& AFile, const ScopedTempFolder&
                                const std::string& AName = "damaged.db") {
   const std::string copy = CopyOf(AFile, AFolder, AName);
   ExecuteRawSql(copy, "PRAGMA writable_schema=ON; " + ASql);
+  return copy;
+}
+
+// The same with several steps of SQL, each in a connection of its own (so that
+// a step sees the schema an earlier one wrote: a NOT NULL lifted, say).
+inline std::string DamagedCopy(const std::string& AFile, const ScopedTempFolder& AFolder,
+                               const std::vector<std::string>& ASteps, const std::string& AName = "damaged.db") {
+  const std::string copy = CopyOf(AFile, AFolder, AName);
+  for (const std::string& step : ASteps) ExecuteRawSql(copy, "PRAGMA writable_schema=ON; " + step);
   return copy;
 }
 

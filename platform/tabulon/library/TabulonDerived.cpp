@@ -759,7 +759,7 @@ std::vector<TStoredResult> StoredResults(TDatabase& ADatabase, std::uint64_t AVa
                                          std::uint64_t AStepId) {
   // Found through the index, read from the rows themselves (see TContext).
   TStatement statement = ADatabase.Prepare(
-      "SELECT t.id, t.data_layout, t.component_size, t.data_interpretation, typeof(t.data), length(t.data), "
+      "SELECT t.id, t.data_layout, t.component_size, t.data_interpretation, typeof(t.data), length(t.data) AS data, "
       "t.mesh_entity_id, t.step_id, t.variable_id FROM result s CROSS JOIN result t ON t.id = s.id "
       "WHERE s.mesh_entity_id = ?1 AND s.step_id = ?2 AND s.variable_id = ?3 ORDER BY s.id",
       "result");

@@ -63,7 +63,7 @@ std::uint8_t Next(std::uint64_t ACtx, TKind AKind, F&& AFill) noexcept {
 // k) and read them from the table itself (under the name t or the like).
 constexpr const char* PhaseColumns = "SELECT t.id, t.number, t.name, t.parent_id, t.project_id, t.phase_type";
 constexpr const char* MeshEntityColumns =
-    "SELECT e.id, e.name, e.component_count, e.mesh_id, e.creator, length(e.data), e.component_type_id, "
+    "SELECT e.id, e.name, e.component_count, e.mesh_id, e.creator, length(e.data) AS data, e.component_type_id, "
     "e.application, c.element_type";
 constexpr const char* FeatureColumns = "SELECT s.id, s.name, s.guid, s.mesh_entity_id, s.structure_type";
 constexpr const char* MaterialColumns = "SELECT t.id, t.name, t.guid, t.project_id, t.parent_id";
@@ -104,7 +104,7 @@ TABULON_EXPORT int32_t getProjects(uint64_t db, uint64_t* ctx) {
 
 TABULON_EXPORT int32_t getMeshes(uint64_t db, uint64_t projectId, uint64_t* ctx) {
   return Open(db, ctx, TKind::Meshes,
-              "SELECT t.id, t.dimension, t.node_count, t.project_id, typeof(t.coordinates), length(t.coordinates), "
+              "SELECT t.id, t.dimension, t.node_count, t.project_id, typeof(t.coordinates), length(t.coordinates) AS coordinates, "
               "t.project_id FROM mesh s CROSS JOIN mesh t ON t.id = s.id WHERE s.project_id = ?1 ORDER BY s.id",
               "mesh", {projectId});
 }
@@ -187,7 +187,7 @@ TABULON_EXPORT int32_t getSUFPhaseParameters(uint64_t db, uint64_t phaseStateId,
 
 TABULON_EXPORT int32_t getResultsAtStep(uint64_t db, uint64_t stepId, uint64_t* ctx) {
   return Open(db, ctx, TKind::Results,
-              "SELECT t.id, t.component_size, t.creator, t.mesh_entity_id, length(t.data), t.variable_id, "
+              "SELECT t.id, t.component_size, t.creator, t.mesh_entity_id, length(t.data) AS data, t.variable_id, "
               "t.data_layout, t.data_interpretation, t.step_id FROM result s CROSS JOIN result t ON t.id = s.id "
               "WHERE s.step_id = ?1 ORDER BY s.id",
               "result", {stepId});
@@ -195,7 +195,7 @@ TABULON_EXPORT int32_t getResultsAtStep(uint64_t db, uint64_t stepId, uint64_t* 
 
 TABULON_EXPORT int32_t getGlobalResultsAtStep(uint64_t db, uint64_t stepId, uint64_t* ctx) {
   return Open(db, ctx, TKind::GlobalResults,
-              "SELECT t.id, t.component_size, t.creator, length(t.data), t.variable_id, t.data_interpretation, "
+              "SELECT t.id, t.component_size, t.creator, length(t.data) AS data, t.variable_id, t.data_interpretation, "
               "t.step_id FROM global_result s CROSS JOIN global_result t ON t.id = s.id WHERE s.step_id = ?1 "
               "ORDER BY s.id",
               "global_result", {stepId});
@@ -203,7 +203,7 @@ TABULON_EXPORT int32_t getGlobalResultsAtStep(uint64_t db, uint64_t stepId, uint
 
 TABULON_EXPORT int32_t getProjectProperties(uint64_t db, uint64_t projectId, uint64_t* ctx) {
   return Open(db, ctx, TKind::ProjectProperties,
-              "SELECT t.id, length(t.data), t.property_type, t.data_interpretation, t.project_id "
+              "SELECT t.id, length(t.data) AS data, t.property_type, t.data_interpretation, t.project_id "
               "FROM project_property s CROSS JOIN project_property t ON t.id = s.id WHERE s.project_id = ?1 "
               "ORDER BY s.id",
               "project_property", {projectId});
@@ -211,7 +211,7 @@ TABULON_EXPORT int32_t getProjectProperties(uint64_t db, uint64_t projectId, uin
 
 TABULON_EXPORT int32_t getPhaseParameters(uint64_t db, uint64_t phaseId, uint64_t* ctx) {
   return Open(db, ctx, TKind::PhaseParameters,
-              "SELECT t.id, t.creator, t.parameter_type, t.parent_id, length(t.data), t.data_interpretation, "
+              "SELECT t.id, t.creator, t.parameter_type, t.parent_id, length(t.data) AS data, t.data_interpretation, "
               "t.phase_id FROM phase_parameter s CROSS JOIN phase_parameter t ON t.id = s.id "
               "WHERE s.phase_id = ?1 ORDER BY s.id",
               "phase_parameter", {phaseId});

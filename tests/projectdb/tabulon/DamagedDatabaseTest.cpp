@@ -386,6 +386,11 @@ TEST(DamagedDatabases, FailuresKeepTheirCause) {
            "suf_phase_state", "row " + IdText(state) + ": column enabled holds no integer"},
           {"a material that cannot be read", "UPDATE suf_phase_state SET material_id = 'x' WHERE id = " + IdText(state),
            "suf_phase_state", "row " + IdText(state) + ": column material_id holds no integer"},
+          // Once "... has mesh component type 1, which the database does not know".
+          {"a component type that cannot be read",
+           "UPDATE mesh_component_type SET integration_method = 300 WHERE id = " + IdText(Strip().SoilComponentType),
+           "mesh_component_type",
+           "row " + IdText(Strip().SoilComponentType) + ": column integration_method is out of the 8-bit range"},
           // Once "Attempted to access an empty optional".
           {"a result cut short", "UPDATE result SET data = zeroblob(24) WHERE id = " + IdText(displacement), "result",
            "row " + IdText(displacement) + ": 24 bytes do not fit"},
