@@ -62,15 +62,13 @@ std::uint8_t Next(std::uint64_t ACtx, TKind AKind, F&& AFill) noexcept {
 // The walks find their rows through an index (the table under the name s or
 // k) and read them from the table itself (under the name t or the like).
 constexpr const char* PhaseColumns = "SELECT t.id, t.number, t.name, t.parent_id, t.project_id, t.phase_type";
+// With the element type of the component type, for the check of the count
+// (NULL: left to the reader of the entity).
 constexpr const char* MeshEntityColumns =
     "SELECT e.id, e.name, e.component_count, e.mesh_id, e.creator, length(e.data) AS data, e.component_type_id, "
-    "e.application, c.element_type";
+    "e.application";
 constexpr const char* FeatureColumns = "SELECT s.id, s.name, s.guid, s.mesh_entity_id, s.structure_type";
 constexpr const char* MaterialColumns = "SELECT t.id, t.name, t.guid, t.project_id, t.parent_id";
-// A mesh entity's own row, with the element type of its component type.
-constexpr const char* MeshEntityRow =
-    " CROSS JOIN mesh_entity e ON e.id = k.id LEFT JOIN mesh_component_type c ON c.id = e.component_type_id ";
-
 std::string Sql(const char* AColumns, const std::string& ARest) { return AColumns + ARest; }
 
 std::uint8_t NextSUFParameter(std::uint64_t ACtx, TKind AKind, std::uint64_t* AId, std::uint64_t* AComponentSize,
@@ -132,8 +130,9 @@ TABULON_EXPORT int32_t getSteps(uint64_t db, uint64_t phaseId, uint64_t* ctx) {
 
 TABULON_EXPORT int32_t getMeshEntities(uint64_t db, uint64_t meshId, uint64_t* ctx) {
   static const std::string sql =
-      Sql(MeshEntityColumns, ", e.mesh_id FROM mesh_entity k" + std::string(MeshEntityRow) +
-                                 "WHERE k.mesh_id = ?1 ORDER BY k.id");
+      Sql(MeshEntityColumns, ", c.element_type, e.mesh_id FROM mesh_entity k CROSS JOIN mesh_entity e ON e.id = k.id "
+                             "LEFT JOIN mesh_component_type c ON c.id = e.component_type_id WHERE k.mesh_id = ?1 "
+                             "ORDER BY k.id");
   return Open(db, ctx, TKind::MeshEntities, sql.c_str(), "mesh_entity", {meshId});
 }
 
@@ -141,10 +140,9 @@ TABULON_EXPORT int32_t getConnectedMeshEntities(uint64_t db, uint64_t meshEntity
                                                 uint64_t* ctx) {
   static const std::string sql =
       Sql(MeshEntityColumns,
-          ", CASE WHEN l.target_id = e.id THEN l.source_id END AS source_id, l.link_type FROM mesh_entity_link s "
-          "CROSS JOIN mesh_entity_link l ON l.id = s.id CROSS JOIN mesh_entity e ON e.id = l.target_id "
-          "LEFT JOIN mesh_component_type c ON c.id = e.component_type_id "
-          "WHERE s.source_id = ?1 AND s.link_type = ?2 ORDER BY s.id");
+          ", NULL AS element_type, CASE WHEN l.target_id = e.id THEN l.source_id END AS source_id, l.link_type "
+          "FROM mesh_entity_link s CROSS JOIN mesh_entity_link l ON l.id = s.id "
+          "CROSS JOIN mesh_entity e ON e.id = l.target_id WHERE s.source_id = ?1 AND s.link_type = ?2 ORDER BY s.id");
   return Open(db, ctx, TKind::MeshEntities, sql.c_str(), "mesh_entity_link", {meshEntityId, interconnectivityTypeId});
 }
 
