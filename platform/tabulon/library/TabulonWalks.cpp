@@ -1,6 +1,7 @@
 // The walks: an opening call prepares the walk's statement and hands out a
-// context; each next-call reads one row, checked against the schema; a failure
-// ends the walk and is reported by closeContext.
+// context; each next-call reads one row, checked against the schema and
+// against the key it was found by; a failure ends the walk and is reported by
+// closeContext.
 #include <initializer_list>
 
 #include "platform/tabulon/library/TabulonDatabase.h"
