@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "projectdb/FMOProject.h"
 #include "projectdb/FMOStagedUserFeature.h"
 #include "projectdb/FMOStep.h"
+#include "projectdb/FacadeManagedDataOwningStrategies.h"
 #include "projectdb/FacadeManagedDataStressPointTransformer.h"
 #include "projectdb/FacadeManagedObjectsContainer.h"
 #include "projectdb/ProjectDBFacade.h"
@@ -338,6 +340,17 @@ TEST(DamagedDatabases, AResultsDeclaredSizeAllocatesNothingBeforeItsValuesAreRea
                           0),
             0u)
       << message;
+}
+
+TEST(DamagedDatabases, MemoryTheSystemDoesNotGiveIsAnErrorOfTheProgramsOwn) {
+  // Once std::bad_alloc, which no caller of the facade expects.
+  EXPECT_THROW(TDataOwningStrategy_OwnedUntyped(std::uint64_t{1} << 62, false), EOutOfMemory);
+  struct TStarvedFacade : TProjectDBFacade {
+    TFMOProject* DoReadProject() override { throw std::bad_alloc(); }
+  };
+  TStarvedFacade facade;
+  ASSERT_EQ(facade.Connect(StripFile(), true), TDBFacade::dbsConnected);
+  EXPECT_EQ(MessageOf([&] { facade.GetProject(); }), "Out of memory");
 }
 
 TEST(DamagedDatabases, EmptyTextsReadAsEmptyTexts) {
