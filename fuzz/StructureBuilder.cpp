@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <tuple>
 #include <vector>
 
 #include "runtime/Exceptions.h"
@@ -19,7 +20,9 @@ namespace structure_builder_fuzz {
 
 using namespace qvx;
 
-// Reads the input as a few arrays: a length byte, then that many values.
+// Reads the input as a few arrays: a length byte, then that many values. The
+// arrays of one call are read into a braced list first, which is read left to
+// right (a call's arguments are not, and compilers differ in their order).
 class TReader {
 public:
   TReader(const std::uint8_t* AData, std::size_t ASize) : FData(AData), FSize(ASize) {}
@@ -64,32 +67,35 @@ void Build(TStructureBuilder& ABuilder, TRigidBodyInfo& AInfo, TReader& AIn) {
       ABuilder.BuildCable3DStructure();
       break;
     }
-    case 6: ABuilder.SetDiscontinuities3D(AIn.Ints(), AIn.Ints(), AIn.Reals()); ABuilder.BuildDiscontinuities3D(); break;
-    case 7: ABuilder.Build2DPlate(n, AIn.Ints(), AIn.Ints()); break;
-    case 8: ABuilder.Build2DPrescibedDispl(n, AIn.Ints(), AIn.Ints(), AIn.Reals()); break;
-    case 9: ABuilder.BuildLineLoads2D(n, AIn.Ints(), AIn.Ints(), AIn.Reals()); break;
-    case 10: ABuilder.BuildPointLoads2D(AIn.Ints(), AIn.Reals()); break;
-    case 11: ABuilder.Set2dInterfaceClusters(AIn.Ints()); ABuilder.Build2DInterface(AIn.Ints(), AIn.Ints(), AIn.Reals(), AIn.Reals()); break;
-    case 12: ABuilder.BuildCables2D(n, AIn.Ints(), AIn.Ints()); break;
+    case 6: { auto [a, b, c] = std::tuple{AIn.Ints(), AIn.Ints(), AIn.Reals()}; ABuilder.SetDiscontinuities3D(a, b, c); ABuilder.BuildDiscontinuities3D(); break; }
+    case 7: { auto [a, b] = std::tuple{AIn.Ints(), AIn.Ints()}; ABuilder.Build2DPlate(n, a, b); break; }
+    case 8: { auto [a, b, c] = std::tuple{AIn.Ints(), AIn.Ints(), AIn.Reals()}; ABuilder.Build2DPrescibedDispl(n, a, b, c); break; }
+    case 9: { auto [a, b, c] = std::tuple{AIn.Ints(), AIn.Ints(), AIn.Reals()}; ABuilder.BuildLineLoads2D(n, a, b, c); break; }
+    case 10: { auto [a, b] = std::tuple{AIn.Ints(), AIn.Reals()}; ABuilder.BuildPointLoads2D(a, b); break; }
+    case 11: { ABuilder.Set2dInterfaceClusters(AIn.Ints()); auto [a, b, c, d] = std::tuple{AIn.Ints(), AIn.Ints(), AIn.Reals(), AIn.Reals()}; ABuilder.Build2DInterface(a, b, c, d); break; }
+    case 12: { auto [a, b] = std::tuple{AIn.Ints(), AIn.Ints()}; ABuilder.BuildCables2D(n, a, b); break; }
     case 13: ABuilder.Build2DNodeToNodeAnchors(AIn.Ints()); ABuilder.SetFixedAnchorData(AIn.Reals()); ABuilder.Build2DFixedAnchors(AIn.Ints()); break;
-    case 14: ABuilder.Build2DAddedMasses(n, AIn.Ints(), AIn.Ints()); break;
+    case 14: { auto [a, b] = std::tuple{AIn.Ints(), AIn.Ints()}; ABuilder.Build2DAddedMasses(n, a, b); break; }
     case 15: ABuilder.BuildWells(n, AIn.Ints()); ABuilder.BuildNewDrains(n, 1, AIn.Ints(), 0.0); break;
-    case 16: ABuilder.BuildDiscontinuities2D(AIn.Ints(), AIn.Ints(), AIn.Ints()); break;
+    case 16: { auto [a, b, c] = std::tuple{AIn.Ints(), AIn.Ints(), AIn.Ints()}; ABuilder.BuildDiscontinuities2D(a, b, c); break; }
     case 17: ABuilder.Build3DLineDrains(AIn.Ints(), n); ABuilder.Build3DSurfaceDrains(AIn.Ints()); break;
     case 18: ABuilder.SetDistLoads(AIn.Ints()); ABuilder.BuildDistLoads(); break;
     case 19: ABuilder.SetLineLoads(AIn.Ints()); ABuilder.BuildLineLoads(); ABuilder.SetPointLoads(AIn.Ints()); ABuilder.BuildPointLoads(); break;
     case 20: ABuilder.SetWDistLoads(AIn.Ints()); ABuilder.BuildWDistLoads(); break;
-    case 21: ABuilder.BuildWaterLoads2D(n, AIn.Ints(), AIn.Ints(), AIn.Reals()); break;
+    case 21: { auto [a, b, c] = std::tuple{AIn.Ints(), AIn.Ints(), AIn.Reals()}; ABuilder.BuildWaterLoads2D(n, a, b, c); break; }
     case 22: {
       TRigidBodyNodeIds nodes{{0, AIn.Ints()}, {1, AIn.Ints()}};
       const std::vector<std::int32_t> mappings = AIn.Ints();
       ABuilder.BuildRigidBodies(&nodes, &mappings, AInfo);
       break;
     }
-    default:
-      ABuilder.BuildConnections(AIn.Ints(), AIn.Ints(), AIn.Reals());
-      ABuilder.BuildConnections2D(AIn.Ints(), AIn.Ints(), AIn.Reals(), AIn.Reals(), AIn.Reals());
+    default: {
+      auto [a, b, c] = std::tuple{AIn.Ints(), AIn.Ints(), AIn.Reals()};
+      ABuilder.BuildConnections(a, b, c);
+      auto [d, e, f, g, h] = std::tuple{AIn.Ints(), AIn.Ints(), AIn.Reals(), AIn.Reals(), AIn.Reals()};
+      ABuilder.BuildConnections2D(d, e, f, g, h);
       break;
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "runtime/Exceptions.h"
 #include "platform/os/LargePages.h"
 
 namespace qvx {
@@ -14,12 +15,16 @@ TDataOwningStrategy_OwnedUntyped::TDataOwningStrategy_OwnedUntyped(std::uint64_t
   if (ASize >= LargePageBlockThreshold) {
     // A block of its own on huge pages: filling it takes one page fault per
     // 2 MiB, and a fresh mapping is zero already.
-    FData = MapAlignedBlock(ASize, LargePageSize);
+    try {
+      FData = MapAlignedBlock(ASize, LargePageSize);
+    } catch (const std::bad_alloc&) {
+      throw EOutOfMemory("Out of memory");
+    }
     FMapped = true;
     return;
   }
   FData = AInitAsZero ? std::calloc(ASize, 1) : std::malloc(ASize);
-  if (!FData) throw std::bad_alloc();
+  if (!FData) throw EOutOfMemory("Out of memory");
 }
 
 TDataOwningStrategy_OwnedUntyped::~TDataOwningStrategy_OwnedUntyped() {

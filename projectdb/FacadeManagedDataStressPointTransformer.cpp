@@ -154,7 +154,10 @@ std::unique_ptr<TDataOwningStrategy> TFacadeManagedDataStressPointTransformer::C
   if (results.size() == 1)
     if (auto whole = WholeArrayOf(AFacade, *results.front(), CheckedMul(total, valueBytes), ADataInterpretation))
       return whole;
-  auto target = CreateFilledArray(CheckedMul(total, AComponentSize), ADataInterpretation, defaultValue);
+  // Made once the first result's values have shown that a tuple of the
+  // component size is what the database holds: the size a result row declares
+  // alone does not allocate.
+  std::unique_ptr<TDataOwningStrategy> target;
   for (TFMOMeshEntityResult* result : results) {
     const std::shared_ptr<TFMDMeshEntityResultData> data = AFacade.CreateMeshEntityResultData(result);
     if (!data || data->IsEmpty()) continue;
@@ -171,8 +174,10 @@ std::unique_ptr<TDataOwningStrategy> TFacadeManagedDataStressPointTransformer::C
       throw EFacadeManagedDataStressPointTransformer(
           Format("Result (id=%d) stress point size does not match mesh entity (id=%d) size. ",
                  {FMOIdOf(result), FMOIdOf(&entity)}));
+    if (!target) target = CreateFilledArray(CheckedMul(total, AComponentSize), ADataInterpretation, defaultValue);
     std::memcpy(static_cast<std::uint8_t*>(target->Data()) + offset * valueBytes, source.Data(), source.Size());
   }
+  if (!target) target = CreateFilledArray(CheckedMul(total, AComponentSize), ADataInterpretation, defaultValue);
   return target;
 }
 

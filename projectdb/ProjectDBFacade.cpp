@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -22,8 +23,14 @@ TDBId Id(E AValue) {
   return ToDatabaseId(AValue);
 }
 
+// A stored id as a value of the enumeration. An id wider than the enumeration
+// would be cut to another value (and, for a result, find another row's values):
+// it is refused.
 template <class E>
 E Of(TDBId AId) {
+  if (AId > std::numeric_limits<std::underlying_type_t<E>>::max())
+    throw EProjectDBFacade(Format("The database holds %d where a value of %d bits belongs",
+                                  {AId, static_cast<std::int32_t>(8 * sizeof(std::underlying_type_t<E>))}));
   return FromDatabaseId<E>(AId);
 }
 
@@ -252,6 +259,10 @@ void TProjectDBFacade::ReadMaterialsOfProject(TFMOProject* AProject) {
 
 TFMOMaterial* TProjectDBFacade::ReadMaterial(TFMOProject* AProject, TDBId AMaterialID, const std::string& AName,
                                              const TGUID& AGUID, TFMOMaterial* AParentMaterial) {
+  // Phase states name their materials by GUID: two of one GUID cannot be told apart.
+  if (const TFMOMaterial* other = Manager().GetMaterialByGUID(AGUID))
+    throw EProjectDBFacade(Format("Materials %d and %d have the same GUID %s",
+                                  {FMOIdOf(other), AMaterialID, GUIDToString(AGUID)}));
   TFMOMaterial* material = Factory().CreateMaterial(AMaterialID, AProject, AName, AGUID, AParentMaterial);
   ReadMaterialParameters(material);
   return material;
@@ -519,6 +530,9 @@ std::shared_ptr<TFMDMeshEntityResultData> TProjectDBFacade::DoCreateMeshEntityRe
   TOptional<TBlobValue> derived =
       DoCreateCustomDerivedResult(AMeshEntityResult->ResultVariable(), AMeshEntityResult->MeshEntity(),
                                   AMeshEntityResult->Step(), AMeshEntityResult->DataLayout(), false);
+  if (!derived.HasValue())
+    throw EProjectDBFacade(Format("The values of result %d cannot be made: %s",
+                                  {FMOIdOf(AMeshEntityResult), TSQLiteApi::LastErrorMessage()}));
   TBlobValue& value = derived.GetValue();
   if (!AMeshEntityResult->UpdateAfterDerivedCreation(value.FComponentSize, value.FDataInterpretation))
     throw EProjectDBFacade(

@@ -1,6 +1,7 @@
 #include "projectdb/ProjectDBFacade_Abstract.h"
 
 #include <algorithm>
+#include <new>
 #include <optional>
 #include <unordered_set>
 #include <utility>
@@ -59,6 +60,17 @@ TEnumeratorContainer<T> Over(const TFMOChildList<T>& AList) {
 
 [[noreturn]] void Abstract() { throw EAbstractError("Abstract Error"); }
 
+// Runs AAction: memory the system does not give for what a database holds is
+// an error of the program's own (EOutOfMemory), not a foreign exception.
+template <class F>
+decltype(auto) OutOfMemoryAsError(F&& AAction) {
+  try {
+    return AAction();
+  } catch (const std::bad_alloc&) {
+    throw EOutOfMemory("Out of memory");
+  }
+}
+
 }  // namespace project_db_facade_abstract
 
 using namespace project_db_facade_abstract;
@@ -107,24 +119,26 @@ TFMOProject* TProjectDBFacade_Abstract::StoredProject() {
 
 TFMOProject* TProjectDBFacade_Abstract::GetProject() {
   if (TFMOProject* project = StoredProject()) return project;
-  if (FConnectionState == TDBFacade::dbsConnected) return DoReadProject();
+  if (FConnectionState == TDBFacade::dbsConnected) return OutOfMemoryAsError([&] { return DoReadProject(); });
   throw EProjectDBFacade("GetProject failed, database is not connected.");
 }
 
 TFMOProject* TProjectDBFacade_Abstract::GetProjectByGUID(const TGUID& AIdentification) {
   if (TFMOProject* project = Manager().GetProjectByGuid(AIdentification)) return project;
-  if (FConnectionState == TDBFacade::dbsConnected) return DoReadProjectByGUID(AIdentification);
+  if (FConnectionState == TDBFacade::dbsConnected)
+    return OutOfMemoryAsError([&] { return DoReadProjectByGUID(AIdentification); });
   throw EProjectDBFacade("GetProjectByGUID failed, database is not connected.");
 }
 
 TFMOProject* TProjectDBFacade_Abstract::GetProjectForStatusCheck() {
   if (TFMOProject* project = StoredProject()) return project;
-  if (FConnectionState == TDBFacade::dbsConnected) return DoReadProjectForStatusCheck();
+  if (FConnectionState == TDBFacade::dbsConnected)
+    return OutOfMemoryAsError([&] { return DoReadProjectForStatusCheck(); });
   throw EProjectDBFacade("GetProject failed, database is not connected.");
 }
 
 TEnumeratorContainer<TFMOProject> TProjectDBFacade_Abstract::EnumerateProjects() {
-  DoReadAllProjects();
+  OutOfMemoryAsError([&] { DoReadAllProjects(); });
   const TFMOList<TFMOProject>& projects = Manager().GetProjects();
   return TEnumeratorContainer<TFMOProject>(
       std::make_unique<TArrayEnumerator<TFMOProject>>(std::vector<TFMOProject*>(projects.begin(), projects.end())));
@@ -349,14 +363,14 @@ std::shared_ptr<TData> TProjectDBFacade_Abstract::RegisteredOrNew(TDBFacadeManag
       return typed;
     }
   }
-  std::shared_ptr<TData> data = AEndPoint();
+  std::shared_ptr<TData> data = OutOfMemoryAsError(AEndPoint);
   if (data) Register(AOwner, data, dynamic_cast<TFMDAttachment*>(data.get()));
   return data;
 }
 
 std::shared_ptr<TFMDNodeCoordinates> TProjectDBFacade_Abstract::CreateNodeCoordinates(TFMOMesh* AMesh) {
   if (HasLiveData(AMesh)) throw EProjectDBFacade("Node coordinates for specified mesh are already alive");
-  std::shared_ptr<TFMDNodeCoordinates> data = DoCreateNodeCoordinates(AMesh);
+  std::shared_ptr<TFMDNodeCoordinates> data = OutOfMemoryAsError([&] { return DoCreateNodeCoordinates(AMesh); });
   if (data) Register(AMesh, data, dynamic_cast<TFMDAttachment*>(data.get()));
   return data;
 }
@@ -365,7 +379,8 @@ std::shared_ptr<TFMDMeshEntityComponentData> TProjectDBFacade_Abstract::CreateMe
     TFMOMeshEntity* AMeshEntity) {
   if (HasLiveData(AMeshEntity))
     throw EProjectDBFacade("Mesh component data for specified mesh entity are already alive");
-  std::shared_ptr<TFMDMeshEntityComponentData> data = DoCreateMeshEntityComponentData(AMeshEntity);
+  std::shared_ptr<TFMDMeshEntityComponentData> data =
+      OutOfMemoryAsError([&] { return DoCreateMeshEntityComponentData(AMeshEntity); });
   if (data) Register(AMeshEntity, data, dynamic_cast<TFMDAttachment*>(data.get()));
   return data;
 }
@@ -385,7 +400,7 @@ std::shared_ptr<TFMDMeshEntityResultData> TProjectDBFacade_Abstract::CreateMeshE
 
 std::shared_ptr<TFMDMeshlessResultData> TProjectDBFacade_Abstract::CreateMeshlessResultData(
     TFMOMeshlessResult* AMeshlessResult) {
-  return DoCreateMeshlessResultData(AMeshlessResult);
+  return OutOfMemoryAsError([&] { return DoCreateMeshlessResultData(AMeshlessResult); });
 }
 
 std::shared_ptr<TFMDSUFGlobalParameterData> TProjectDBFacade_Abstract::CreateSUFParameterData(

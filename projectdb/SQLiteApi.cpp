@@ -190,7 +190,9 @@ bool TSQLiteApi::DoGetMeshComponentType(TDBId AMeshComponentTypeID, std::string&
   std::uint64_t type = 0, method = 0;
   const std::int32_t status = E().getMeshComponentTypeInfo(FHandle, AMeshComponentTypeID, &description, &type, &method);
   std::string text = TakeText(description);
-  if (status != TABULON_OK) return false;
+  // No such type is an answer; a type that cannot be read is a failure.
+  if (status == TABULON_NOT_FOUND) return false;
+  Check(status);
   ADescription = std::move(text);
   AMeshElementTypeID = type;
   AIntegrationMethodTypeID = method;
@@ -211,7 +213,9 @@ std::string TSQLiteApi::DoGetResultVariableDescription(TProjectDB::TResultVariab
 void TSQLiteApi::DoGetStagedUserFeaturePhaseState(TDBId APhaseID, TDBId AStagedUserFeatureID, TGUID& AMaterialGUID,
                                                   bool& AIsEnabled) {
   std::uint64_t material = NullDBId;
-  E().getMaterialIdOfStagedUserFeature(FHandle, APhaseID, AStagedUserFeatureID, &material);
+  // No state of the feature in the phase is none; a state that cannot be read is a failure.
+  const std::int32_t found = E().getMaterialIdOfStagedUserFeature(FHandle, APhaseID, AStagedUserFeatureID, &material);
+  if (found != TABULON_NOT_FOUND) Check(found);
   AIsEnabled = (E().isStagedUserFeatureActive(FHandle, APhaseID, AStagedUserFeatureID) & 0xFF) != 0;
   AMaterialGUID = TGUID{};
   if (material == NullDBId) return;

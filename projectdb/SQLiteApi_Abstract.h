@@ -88,7 +88,8 @@ public:
   }
   void CloseDatabase() { DoCloseDatabase(); }
 
-  // Single reads. GetMeshComponentType never raises: false with empty outs on failure.
+  // Single reads. GetMeshComponentType: false with empty outs when the database
+  // has no such type; a type row that cannot be read raises (its cause kept).
   bool GetMeshComponentType(TDBId AMeshComponentTypeID, std::string& ADescription, TDBId& AMeshElementTypeID,
                             TDBId& AIntegrationMethodTypeID) {
     return DoGetMeshComponentType(AMeshComponentTypeID, ADescription, AMeshElementTypeID, AIntegrationMethodTypeID);

@@ -82,6 +82,8 @@ QVX_DECLARE_EXCEPTION(EOSError, Exception);
 QVX_DECLARE_EXCEPTION(EThread, Exception);
 QVX_DECLARE_EXCEPTION(EInOutError, Exception);
 QVX_DECLARE_EXCEPTION(EEncodingError, Exception);
+// Memory a request needs and the system does not give ("Out of memory").
+QVX_DECLARE_EXCEPTION(EOutOfMemory, Exception);
 
 // Integer arithmetic errors.
 QVX_DECLARE_EXCEPTION(EIntError, Exception);

@@ -7,7 +7,11 @@
  *   the library did not hand out (or one already closed) is refused with
  *   TABULON_INVALID_HANDLE, never followed.
  * - Ids, counts and sizes are unsigned 64-bit unless a width is given; an id
- *   with all bits set (TABULON_NULL_ID) stands for no row or no parent.
+ *   with all bits set (TABULON_NULL_ID) stands for no row or no parent. No row
+ *   has id 0 (variables excepted: their ids are the variables' numbers); a read
+ *   meeting one fails with TABULON_CORRUPT_ROW, as does a value wider than the
+ *   program keeps it (8 bits for creators, types, layouts and interpretations,
+ *   16 bits for variable ids) and a count its data do not hold.
  * - A status is a signed 32-bit integer, 0 for success: SQLite's result codes
  *   for failures of the database itself (SQLITE_NOTADB, SQLITE_CORRUPT, ...),
  *   the negative TABULON_ codes below for everything else. Inserts and BLOB
@@ -46,7 +50,7 @@ extern "C" {
 #define TABULON_SIZE_MISMATCH (-4)      /* data whose size does not fit its metadata */
 #define TABULON_SCHEMA_VERSION (-5)     /* a project database of another schema version */
 #define TABULON_NOT_PROJECT_DATABASE (-6) /* an SQLite file that is no project database */
-#define TABULON_CORRUPT_ROW (-7)        /* a stored row that breaks the schema */
+#define TABULON_CORRUPT_ROW (-7)        /* a stored row that breaks the schema (or an index that lists it wrongly) */
 #define TABULON_NOT_AVAILABLE (-8)      /* a computation this version cannot do yet */
 #define TABULON_OUT_OF_MEMORY (-9)
 #define TABULON_READ_ONLY (-10)         /* a write on a database opened read-only */
@@ -91,7 +95,9 @@ typedef struct TDerivedResultRecord {
 TABULON_EXPORT void freePointer(void* pointer);
 /* Opens the file; a writable open creates it (with the schema) when it does not
  * exist. A read-only open never writes; on read-only media it reads the file as
- * immutable. */
+ * immutable. A file whose schema is not exactly the one this library writes is
+ * refused (TABULON_NOT_PROJECT_DATABASE); a read-only open of a file with the
+ * journal of an unfinished write beside it fails with SQLITE_READONLY and says so. */
 TABULON_EXPORT int32_t openDatabase(uint64_t* db, const char* fileName, uint8_t readOnly);
 /* Closes the database; a transaction still open is rolled back, walks still open are ended. */
 TABULON_EXPORT int32_t closeDatabase(uint64_t db);
@@ -291,7 +297,8 @@ TABULON_EXPORT uint64_t insertSUFPhaseParameterData(uint64_t db, uint64_t parame
 /* bytes = tuples × componentSize × the width of the interpretation; the tuples
  * by layout: nodal and smoothed nodal one per component value, stress point
  * components × integration points, element one per component, mesh entity one,
- * unique nodal one per distinct node. */
+ * unique nodal one per distinct node. One per step, variable, entity and layout
+ * (TABULON_CONSTRAINT for a second). */
 TABULON_EXPORT uint64_t insertResult(uint64_t db, uint64_t stepId, uint64_t variableId, uint64_t creatorId,
                                      uint64_t meshEntityId, uint64_t dataLayoutId, uint64_t componentSize,
                                      uint64_t dataInterpretationId, const void* data, uint64_t bytes,
@@ -310,7 +317,8 @@ TABULON_EXPORT uint64_t insertPhaseParameterData(uint64_t db, uint64_t phaseId, 
                                                  uint64_t creatorId, uint64_t parentId, uint64_t dataInterpretationId,
                                                  const void* data, uint64_t bytes, int32_t* status);
 
-/* Materials */
+/* Materials: each has a GUID of its own (no GUID is TABULON_INVALID_ARGUMENT,
+ * one the file holds TABULON_CONSTRAINT). */
 TABULON_EXPORT uint64_t insertMaterial(uint64_t db, uint64_t projectId, const char* name, const char* guid,
                                        int32_t* status);
 TABULON_EXPORT uint64_t insertChildMaterial(uint64_t db, const char* name, const char* guid, uint64_t parentMaterialId,

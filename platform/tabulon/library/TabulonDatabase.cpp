@@ -102,6 +102,89 @@ int IntegerPragma(sqlite3* AHandle, const char* ASql, int& AStatus) {
   return value;
 }
 
+// An object of a database's schema, as sqlite_schema lists it.
+struct TSchemaObject {
+  std::string Type, Name, Table, Sql;
+  std::int64_t RootPage = 0;
+};
+
+std::string ColumnText(sqlite3_stmt* AStatement, int AColumn) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(AStatement, AColumn));
+  return text ? text : "";
+}
+
+// The objects of a database's schema by name; false when it cannot be read.
+bool ReadSchema(sqlite3* AHandle, std::vector<TSchemaObject>& AObjects, int& AStatus) {
+  sqlite3_stmt* statement = nullptr;
+  AStatus = sqlite3_prepare_v2(AHandle, "SELECT type, name, tbl_name, rootpage, sql FROM sqlite_schema ORDER BY name",
+                               -1, &statement, nullptr);
+  while (AStatus == SQLITE_OK && (AStatus = sqlite3_step(statement)) == SQLITE_ROW) {
+    AObjects.push_back({ColumnText(statement, 0), ColumnText(statement, 1), ColumnText(statement, 2),
+                        ColumnText(statement, 4), sqlite3_column_int64(statement, 3)});
+    AStatus = SQLITE_OK;
+  }
+  if (AStatus == SQLITE_DONE) AStatus = SQLITE_OK;
+  sqlite3_finalize(statement);
+  return AStatus == SQLITE_OK;
+}
+
+// The schema this library writes (SchemaSql), made once in memory.
+const std::vector<TSchemaObject>& OwnSchema() {
+  static const std::vector<TSchemaObject> objects = [] {
+    sqlite3* handle = nullptr;
+    std::vector<TSchemaObject> made;
+    int rc = sqlite3_open_v2(":memory:", &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(handle, SchemaSql, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) ReadSchema(handle, made, rc);
+    sqlite3_close_v2(handle);
+    if (rc != SQLITE_OK) throw TError(TABULON_INTERNAL_ERROR, "the library's own schema cannot be made");
+    return made;
+  }();
+  return objects;
+}
+
+// What sets a file's schema apart from the library's; empty when they are the
+// same: the same tables, columns, keys and indexes (their definitions
+// compared as the library writes them), nothing besides, and every table and
+// index on pages of its own.
+std::string SchemaDifference(const std::vector<TSchemaObject>& AFile) {
+  const std::vector<TSchemaObject>& own = OwnSchema();
+  auto find = [](const std::vector<TSchemaObject>& AObjects, const std::string& AName) -> const TSchemaObject* {
+    const auto it = std::lower_bound(AObjects.begin(), AObjects.end(), AName,
+                                     [](const TSchemaObject& AObject, const std::string& A) { return AObject.Name < A; });
+    return it != AObjects.end() && it->Name == AName ? &*it : nullptr;
+  };
+  // What stands in an object's place first, then what is there besides, then what is missing.
+  for (const TSchemaObject& expected : own)
+    if (const TSchemaObject* file = find(AFile, expected.Name)) {
+      if (file->Type != expected.Type)
+        return "a " + file->Type + " " + file->Name + " stands where the " + expected.Type + " belongs";
+      if (file->Table != expected.Table || file->Sql != expected.Sql)
+        return "the " + file->Type + " " + file->Name + " is defined otherwise";
+    }
+  for (const TSchemaObject& file : AFile)
+    if (!find(own, file.Name)) return "it holds a " + file.Type + " " + file.Name + " of its own";
+  for (const TSchemaObject& expected : own)
+    if (!find(AFile, expected.Name)) return "the " + expected.Type + " " + expected.Name + " is missing";
+  std::vector<std::pair<std::int64_t, const TSchemaObject*>> pages;
+  for (const TSchemaObject& object : AFile) {
+    if (object.RootPage < 2) return "the " + object.Type + " " + object.Name + " has no pages of its own";
+    pages.emplace_back(object.RootPage, &object);
+  }
+  std::stable_sort(pages.begin(), pages.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+  for (std::size_t k = 1; k < pages.size(); ++k)
+    if (pages[k].first == pages[k - 1].first)
+      return "the " + pages[k - 1].second->Type + " " + pages[k - 1].second->Name + " and the " +
+             pages[k].second->Type + " " + pages[k].second->Name + " share their pages";
+  return {};
+}
+
+// The message of a read-only open that meets the journal of an unfinished write.
+std::string UnfinishedWrite(const std::string& AFileName) {
+  return "the file was left in the middle of a change by a program that stopped while writing it (its journal \"" +
+         AFileName + "-journal\" lies beside it); open it once with write access to roll the unfinished change back";
+}
+
 constexpr std::size_t HugePage = 2u << 20;
 constexpr std::size_t Page = 4096;
 // Blocks from this size on have their pages touched by several threads.
@@ -257,6 +340,12 @@ TStatement& TStatement::BindKey(int AIndex, std::uint64_t AId) {
              : Bind(AIndex, static_cast<std::int64_t>(AId));
 }
 
+TStatement& TStatement::BindEnumeration(int AIndex, std::uint64_t AValue, const char* AWhat) {
+  if (AValue > LastEnumerationValue)
+    FDatabase->Raise(TABULON_INVALID_ARGUMENT, FTable, std::string(AWhat) + " " + std::to_string(AValue) + " out of range");
+  return Bind(AIndex, AValue);
+}
+
 TStatement& TStatement::BindOptionalId(int AIndex, std::uint64_t AValue) {
   return AValue == NullId ? BindNull(AIndex) : Bind(AIndex, AValue);
 }
@@ -381,11 +470,33 @@ std::int32_t TRow::Int32(int AColumn) const {
   return static_cast<std::int32_t>(value);
 }
 
+std::uint64_t TRow::Id(int AColumn) const {
+  const std::uint64_t id = Unsigned(AColumn);
+  if (id == 0) Corrupt(AColumn, "is 0, which is no row's id");
+  return id;
+}
+
+std::uint64_t TRow::OptionalId(int AColumn) const { return IsNull(AColumn) ? NullId : Id(AColumn); }
+
+std::uint64_t TRow::Enumeration(int AColumn) const {
+  const std::uint64_t value = Unsigned(AColumn);
+  if (value > LastEnumerationValue) Corrupt(AColumn, "is out of the 8-bit range");
+  return value;
+}
+
+std::uint64_t TRow::OptionalEnumeration(int AColumn) const { return IsNull(AColumn) ? NullId : Enumeration(AColumn); }
+
+std::uint64_t TRow::Variable(int AColumn) const {
+  const std::uint64_t value = Unsigned(AColumn);
+  if (value > LastVariableId) Corrupt(AColumn, "is out of the 16-bit range of variable ids");
+  return value;
+}
+
 std::int32_t TRow::OptionalInt32(int AColumn) const { return IsNull(AColumn) ? 0 : Int32(AColumn); }
 
 std::string_view TRow::Text(int AColumn) const {
   const int type = sqlite3_column_type(FStatement.Get(), AColumn);
-  if (type == SQLITE_NULL) return {};
+  if (type == SQLITE_NULL) return std::string_view("", 0);
   if (type != SQLITE_TEXT) Corrupt(AColumn, "holds no text");
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(FStatement.Get(), AColumn));
   if (!text) throw TError(TABULON_OUT_OF_MEMORY, "out of memory");
@@ -393,6 +504,16 @@ std::string_view TRow::Text(int AColumn) const {
 }
 
 bool TRow::IsNull(int AColumn) const { return sqlite3_column_type(FStatement.Get(), AColumn) == SQLITE_NULL; }
+
+void TRow::RequireKey(int AColumn, std::uint64_t AExpected) const {
+  sqlite3_stmt* s = FStatement.Get();
+  const int type = sqlite3_column_type(s, AColumn);
+  const std::int64_t value = sqlite3_column_int64(s, AColumn);
+  if (type == SQLITE_INTEGER && value >= 0 && static_cast<std::uint64_t>(value) == AExpected) return;
+  const std::string held = type == SQLITE_INTEGER ? std::to_string(value) : "another value";
+  Corrupt(AColumn, "is " + held + ", not the " + std::to_string(AExpected) +
+                       " it was found by: an index of the table is damaged");
+}
 
 void TRow::Corrupt(int AColumn, std::string_view ADetail) const {
   sqlite3_stmt* s = FStatement.Get();
@@ -408,12 +529,20 @@ void TRow::Corrupt(int AColumn, std::string_view ADetail) const {
 bool TContext::Next() {
   if (FDone) return false;
   try {
-    if (FStatement.Step()) return true;
+    if (FStatement.Step()) return KeysMatch();
     FDone = true;
   } catch (const TError& e) {
     Fail(e.Status(), e.Message());
   }
   return false;
+}
+
+bool TContext::KeysMatch() {
+  if (FKeys.empty()) return true;
+  const int first = sqlite3_column_count(FStatement.Get()) - static_cast<int>(FKeys.size());
+  const TRow row(FDatabase, FStatement);
+  for (std::size_t k = 0; k < FKeys.size(); ++k) row.RequireKey(first + static_cast<int>(k), FKeys[k]);
+  return true;
 }
 
 void TContext::Fail(std::int32_t AStatus, std::string AMessage) {
@@ -493,13 +622,16 @@ void TDatabase::PrepareSchemaOnce() {
   // The header's marks and the schema table: a file that is none, or a damaged one, fails here.
   int rc = SQLITE_OK;
   const int applicationId = tabulon_database::IntegerPragma(FHandle, "PRAGMA application_id", rc);
+  // A read-only connection cannot roll back what a writer that stopped half-way left behind.
+  if (rc != SQLITE_OK && sqlite3_extended_errcode(FHandle) == SQLITE_READONLY_ROLLBACK)
+    Raise(rc, "", tabulon_database::UnfinishedWrite(FFileName));
   if (rc != SQLITE_OK) Raise(rc, "sqlite_schema");
   const int version = tabulon_database::IntegerPragma(FHandle, "PRAGMA user_version", rc);
   if (rc != SQLITE_OK) Raise(rc, "sqlite_schema");
-  const int objects = tabulon_database::IntegerPragma(FHandle, "SELECT count(*) FROM sqlite_schema", rc);
-  if (rc != SQLITE_OK) Raise(rc, "sqlite_schema");
+  std::vector<tabulon_database::TSchemaObject> schema;
+  if (!tabulon_database::ReadSchema(FHandle, schema, rc)) Raise(rc, "sqlite_schema");
 
-  if (applicationId == 0 && version == 0 && objects == 0) {
+  if (applicationId == 0 && version == 0 && schema.empty()) {
     if (FReadOnly) Raise(TABULON_NOT_PROJECT_DATABASE, "", "the file holds no project database");
     CreateSchema();
     return;
@@ -509,6 +641,13 @@ void TDatabase::PrepareSchemaOnce() {
     Raise(TABULON_SCHEMA_VERSION, "",
           "schema version " + std::to_string(version) + "; this program reads version " +
               std::to_string(TABULON_SCHEMA_VERSION_NUMBER));
+  // Every statement of the library relies on the tables being its own: a table
+  // redefined (an id that is no row id, a view in a table's place) would hand
+  // out rows no insert could have made.
+  const std::string difference = tabulon_database::SchemaDifference(schema);
+  if (!difference.empty())
+    Raise(TABULON_NOT_PROJECT_DATABASE, "sqlite_schema",
+          "the schema is not the one of a project database: " + difference);
   if (!FReadOnly) Execute("PRAGMA journal_mode=DELETE", "");
 }
 
@@ -729,7 +868,20 @@ TComponentShape ShapeOfMeshEntity(TDatabase& ADatabase, std::uint64_t AMeshEntit
   shape.IntegrationMethod = row.Unsigned(6);
   shape.Bytes = row.Unsigned(7);
   shape.Dimension = row.Int32(8);
+  // The counts drive the sizes of what is made from the entity: they must be
+  // those of the data the row holds.
+  if (!ComponentDataFits(shape.Bytes, shape.ComponentCount, shape.Application, shape.ElementType))
+    row.Corrupt(3, "does not fit the " + std::to_string(shape.Bytes) + " bytes of component data");
   return shape;
+}
+
+bool ComponentDataFits(std::uint64_t ABytes, std::uint64_t AComponentCount, std::uint64_t AApplication,
+                       std::uint64_t AElementType) {
+  const std::uint64_t perComponent = ValuesPerComponent(AApplication, AElementType);
+  const std::uint64_t count = ABytes / 8;
+  return ABytes % 8 == 0 &&
+         (perComponent == 0 ? count == 0 && AComponentCount == 0
+                            : count % perComponent == 0 && count / perComponent == AComponentCount);
 }
 
 void TFree::operator()(void* AData) const noexcept { std::free(AData); }
@@ -742,13 +894,9 @@ std::uint64_t InterpretationWidth(std::uint64_t AInterpretation) {
 
 TCallerBuffer<std::uint64_t> ReadComponentData(TDatabase& ADatabase, std::uint64_t AMeshEntityId,
                                                const TComponentShape& AShape, std::uint64_t& ACount) {
-  const std::uint64_t perComponent = ValuesPerComponent(AShape.Application, AShape.ElementType);
   const std::string where = "row " + std::to_string(AMeshEntityId) + ": ";
   const std::uint64_t count = AShape.Bytes / 8;
-  const bool fits = AShape.Bytes % 8 == 0 && (perComponent == 0 ? count == 0
-                                                                 : count % perComponent == 0 &&
-                                                                       count / perComponent == AShape.ComponentCount);
-  if (!fits)
+  if (!ComponentDataFits(AShape.Bytes, AShape.ComponentCount, AShape.Application, AShape.ElementType))
     ADatabase.Raise(TABULON_CORRUPT_ROW, "mesh_entity",
                     where + "component data of " + std::to_string(AShape.Bytes) + " bytes do not fit " +
                         std::to_string(AShape.ComponentCount) + " components");

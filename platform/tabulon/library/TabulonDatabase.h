@@ -85,6 +85,8 @@ public:
   TStatement& Bind(int AIndex, std::int64_t AValue);
   TStatement& Bind(int AIndex, std::int32_t AValue) { return Bind(AIndex, static_cast<std::int64_t>(AValue)); }
   TStatement& BindOptionalId(int AIndex, std::uint64_t AValue);  // NullId binds NULL
+  // A value of an 8-bit enumeration (see TRow::Enumeration); AWhat names it when it is out of range.
+  TStatement& BindEnumeration(int AIndex, std::uint64_t AValue, const char* AWhat);
   // An id to look a row up by: one no row can have (NullId among them) matches none.
   TStatement& BindKey(int AIndex, std::uint64_t AId);
   TStatement& BindText(int AIndex, std::string_view AText);
@@ -126,13 +128,26 @@ public:
   std::uint64_t Unsigned(int AColumn) const;
   // A non-negative integer, or NULL (NullId).
   std::uint64_t OptionalUnsigned(int AColumn) const;
+  // A row id (of this row or one it refers to): positive, since no row of ours has id 0.
+  std::uint64_t Id(int AColumn) const;
+  // A row id, or NULL (NullId).
+  std::uint64_t OptionalId(int AColumn) const;
+  // A value of an enumeration the program keeps in 8 bits (creators, types,
+  // layouts, interpretations), or a variable id (16 bits): a wider value would
+  // be cut to another one.
+  std::uint64_t Enumeration(int AColumn) const;
+  std::uint64_t OptionalEnumeration(int AColumn) const;
+  std::uint64_t Variable(int AColumn) const;
   // An integer within the 32-bit range.
   std::int32_t Int32(int AColumn) const;
   // An integer within the 32-bit range, or NULL (0).
   std::int32_t OptionalInt32(int AColumn) const;
-  // Text or NULL ("" then); valid until the statement steps again.
+  // Text or NULL ("" then, never a null pointer); valid until the statement steps again.
   std::string_view Text(int AColumn) const;
   bool IsNull(int AColumn) const;
+  // Raises TABULON_CORRUPT_ROW unless the column holds AExpected (a key the row
+  // was looked up by, read again from the row itself).
+  void RequireKey(int AColumn, std::uint64_t AExpected) const;
 
   [[noreturn]] void Corrupt(int AColumn, std::string_view ADetail) const;
 
@@ -145,6 +160,13 @@ private:
 
 // One open walk: its statement, the kind of next-call that reads it, the texts
 // of the current row, and a failure met while walking.
+//
+// A walk finds its rows through an index, and a damaged index (pages copied or
+// swapped, which the page checks do not notice) hands out rows of another
+// owner. So every walk also reads, from the row itself, the columns it selects
+// by (its key): they are the last columns of the statement, one per value the
+// walk was opened with and in that order, and a row whose key is not the one
+// asked for ends the walk with TABULON_CORRUPT_ROW.
 class TContext {
 public:
   enum class TKind : std::uint8_t {
@@ -152,8 +174,8 @@ public:
     GlobalResults, ProjectProperties, PhaseParameters, Materials, MaterialParameters
   };
 
-  TContext(TDatabase& ADatabase, TKind AKind, TStatement AStatement)
-      : FDatabase(ADatabase), FKind(AKind), FStatement(std::move(AStatement)) {}
+  TContext(TDatabase& ADatabase, TKind AKind, TStatement AStatement, std::vector<std::uint64_t> AKeys = {})
+      : FDatabase(ADatabase), FKind(AKind), FStatement(std::move(AStatement)), FKeys(std::move(AKeys)) {}
 
   TDatabase& Database() const noexcept { return FDatabase; }
   TKind Kind() const noexcept { return FKind; }
@@ -169,9 +191,13 @@ public:
   const char* Keep(int ASlot, std::string_view AText);
 
 private:
+  // False (after Fail) when the current row's key columns are not the walk's keys.
+  bool KeysMatch();
+
   TDatabase& FDatabase;
   TKind FKind;
   TStatement FStatement;
+  std::vector<std::uint64_t> FKeys;
   bool FDone = false;
   std::int32_t FStatus = TABULON_OK;
   std::string FMessage;
@@ -319,8 +345,13 @@ struct TComponentShape {
   std::uint64_t IntegrationMethod = 0;
   std::uint64_t Bytes = 0;              // of the component data
 };
-// The shape of a mesh entity; raises TABULON_NOT_FOUND for an unknown one.
+// The shape of a mesh entity; raises TABULON_NOT_FOUND for an unknown one and
+// TABULON_CORRUPT_ROW for a component count its component data do not hold.
 TComponentShape ShapeOfMeshEntity(TDatabase& ADatabase, std::uint64_t AMeshEntityId);
+// True when ABytes of component data hold AComponentCount components of the
+// application and element type (none for a combination without values).
+bool ComponentDataFits(std::uint64_t ABytes, std::uint64_t AComponentCount, std::uint64_t AApplication,
+                       std::uint64_t AElementType);
 // Values per component of an application for an element type; 0 when the
 // combination has none.
 std::uint64_t ValuesPerComponent(std::uint64_t AApplication, std::uint64_t AElementType);

@@ -468,9 +468,15 @@ std::vector<TParticipant> OtherSoilEntities(TDatabase& ADatabase, const TElement
   std::vector<std::uint64_t> ids;
   {
     TStatement statement = ADatabase.Prepare(
-        "SELECT id FROM mesh_entity WHERE mesh_id = ? AND application = ? AND id <> ? ORDER BY id", "mesh_entity");
+        "SELECT t.id, t.mesh_id FROM mesh_entity s CROSS JOIN mesh_entity t ON t.id = s.id "
+        "WHERE s.mesh_id = ?1 AND t.application = ?2 AND t.id <> ?3 ORDER BY s.id",
+        "mesh_entity");
     statement.BindKey(1, AElements.Shape.MeshId).Bind(2, Id(appFullElement)).BindKey(3, AElements.Id);
-    while (statement.Step()) ids.push_back(TRow(ADatabase, statement).Unsigned(0));
+    while (statement.Step()) {
+      const TRow row(ADatabase, statement);
+      row.RequireKey(1, AElements.Shape.MeshId);
+      ids.push_back(row.Id(0));
+    }
   }
   for (const std::uint64_t id : ids) {
     const TComponentShape shape = ShapeOfMeshEntity(ADatabase, id);
@@ -532,10 +538,25 @@ void Smooth(TDatabase& ADatabase, const TElements& AElements, const TNodeValues&
   for (const TParticipant& other : AOthers)
     if (other.Elements.Shape.MeshId != AElements.Shape.MeshId)
       ADatabase.Raise(TABULON_INTERNAL_ERROR, "mesh_entity", "entities of different meshes smoothed together");
+  // The node numbers were checked against the mesh's node count as the
+  // entities' rows give it; the tables below are as long as the coordinates
+  // read now. The two must agree, and every number is checked once more where
+  // it is written.
+  auto outside = [&](std::uint64_t ANode) {
+    ADatabase.Raise(TABULON_CORRUPT_ROW, "mesh",
+                    "row " + std::to_string(AElements.Shape.MeshId) + ": node " + std::to_string(ANode) +
+                        " outside its " + std::to_string(mesh.NodeCount) + " nodes");
+  };
+  if (AElements.Shape.NodeCount != mesh.NodeCount) outside(AElements.Shape.NodeCount);
+  for (const TParticipant& other : AOthers)
+    if (other.Elements.Shape.NodeCount != mesh.NodeCount) outside(other.Elements.Shape.NodeCount);
   // Slots of the entity's nodes, ascending by node number.
   const TCallerBuffer<std::uint32_t> slotTable = Filled(mesh.NodeCount + 1, NoSlot);
   std::uint32_t* slot = slotTable.get();
-  for (std::uint64_t i = 0; i < values; ++i) slot[connectivity[i]] = 0;
+  for (std::uint64_t i = 0; i < values; ++i) {
+    if (connectivity[i] == 0 || connectivity[i] > mesh.NodeCount) outside(connectivity[i]);
+    slot[connectivity[i]] = 0;
+  }
   std::uint32_t slots = 0;
   for (std::uint64_t n = 1; n <= mesh.NodeCount; ++n)
     if (slot[n] == 0) slot[n] = slots++;
@@ -667,7 +688,8 @@ TDerivedValues Converted(TDatabase& ADatabase, std::uint64_t AVariableId, std::u
   out.ResultId = ASource.Id;
   out.Tuples = TupleCount(ADatabase, AMeshEntityId, AShape, AWanted);
   CheckedTuples(ADatabase, AMeshEntityId, AShape, ASource);
-  if (!AWithValues) return out;
+  // An entity without components has no values, whatever size a tuple declares.
+  if (!AWithValues || out.Tuples == 0) return out;
   const std::uint64_t width = ASource.ComponentSize;
   if (indexMap) {
     std::uint64_t tuples = 0;
@@ -706,32 +728,60 @@ TDerivedValues Converted(TDatabase& ADatabase, std::uint64_t AVariableId, std::u
 
 // The entity a curve point or partial element is part of.
 std::uint64_t PartOf(TDatabase& ADatabase, std::uint64_t AMeshEntityId) {
-  TStatement link = ADatabase.Prepare(
-      "SELECT target_id FROM mesh_entity_link WHERE source_id = ? AND link_type = ? ORDER BY id LIMIT 1",
-      "mesh_entity_link");
-  link.BindKey(1, AMeshEntityId).Bind(2, static_cast<std::uint64_t>(icIsPartOf));
-  if (!link.Step())
+  const std::uint64_t whole = WholeOf(ADatabase, AMeshEntityId);
+  if (whole == NullId)
     ADatabase.Raise(TABULON_NOT_FOUND, "mesh_entity_link",
                     "mesh entity " + std::to_string(AMeshEntityId) + " is part of no other");
-  return TRow(ADatabase, link).Unsigned(0);
+  return whole;
 }
 
 }  // namespace tabulon_derived
 
 using namespace tabulon_derived;
 
+std::uint64_t WholeOf(TDatabase& ADatabase, std::uint64_t AMeshEntityId) {
+  // Found through the index of the links, read from the link itself (see TContext).
+  TStatement link = ADatabase.Prepare(
+      "SELECT t.target_id, t.source_id, t.link_type FROM mesh_entity_link s "
+      "CROSS JOIN mesh_entity_link t ON t.id = s.id WHERE s.source_id = ?1 AND s.link_type = ?2 "
+      "ORDER BY s.id LIMIT 1",
+      "mesh_entity_link");
+  const auto partOf = static_cast<std::uint64_t>(icIsPartOf);
+  link.BindKey(1, AMeshEntityId).Bind(2, partOf);
+  if (!link.Step()) return NullId;
+  const TRow row(ADatabase, link);
+  row.RequireKey(1, AMeshEntityId);
+  row.RequireKey(2, partOf);
+  return row.Id(0);
+}
+
 std::vector<TStoredResult> StoredResults(TDatabase& ADatabase, std::uint64_t AVariableId, std::uint64_t AMeshEntityId,
                                          std::uint64_t AStepId) {
+  // Found through the index, read from the rows themselves (see TContext).
   TStatement statement = ADatabase.Prepare(
-      "SELECT id, data_layout, component_size, data_interpretation, typeof(data), length(data) FROM result "
-      "WHERE mesh_entity_id = ? AND step_id = ? AND variable_id = ? ORDER BY id",
+      "SELECT t.id, t.data_layout, t.component_size, t.data_interpretation, typeof(t.data), length(t.data) AS data, "
+      "t.mesh_entity_id, t.step_id, t.variable_id FROM result s CROSS JOIN result t ON t.id = s.id "
+      "WHERE s.mesh_entity_id = ?1 AND s.step_id = ?2 AND s.variable_id = ?3 ORDER BY s.id",
       "result");
   statement.BindKey(1, AMeshEntityId).BindKey(2, AStepId).BindKey(3, AVariableId);
   std::vector<TStoredResult> results;
   while (statement.Step()) {
     const TRow row(ADatabase, statement);
+    row.RequireKey(6, AMeshEntityId);
+    row.RequireKey(7, AStepId);
+    row.RequireKey(8, AVariableId);
     if (row.Text(4) != "blob") row.Corrupt(5, "holds no BLOB");
-    results.push_back({row.Unsigned(0), row.Unsigned(1), row.Unsigned(2), row.Unsigned(3), row.Unsigned(5)});
+    const TStoredResult result{row.Id(0), row.Enumeration(1), row.Unsigned(2), row.Enumeration(3), row.Unsigned(5)};
+    // A variable on an entity at a step is stored once per layout: it is what
+    // a result is asked for by, so a second row would hand out the values of
+    // the one for the other.
+    for (const TStoredResult& other : results)
+      if (other.Layout == result.Layout)
+        ADatabase.Raise(TABULON_CORRUPT_ROW, "result",
+                        "rows " + std::to_string(other.Id) + " and " + std::to_string(result.Id) + " both hold " +
+                            Describe(AVariableId, AMeshEntityId, AStepId) + " in data layout " +
+                            std::to_string(result.Layout));
+    results.push_back(result);
   }
   return results;
 }

@@ -47,7 +47,11 @@ struct TStoredResult {
   std::uint64_t Bytes = 0;
 };
 
-// The stored results of the variable on the entity at the step, by id.
+// The entity a curve point or partial element is part of (its icIsPartOf link); NullId when none.
+std::uint64_t WholeOf(TDatabase& ADatabase, std::uint64_t AMeshEntityId);
+
+// The stored results of the variable on the entity at the step, by id; two of
+// one layout raise TABULON_CORRUPT_ROW (a result is asked for by its layout).
 std::vector<TStoredResult> StoredResults(TDatabase& ADatabase, std::uint64_t AVariableId, std::uint64_t AMeshEntityId,
                                          std::uint64_t AStepId);
 

@@ -97,9 +97,9 @@ std::uint64_t InsertSUFParameter(std::uint64_t ADb, const char* ATable, const ch
                              "parent_id, data) VALUES(?, ?, ?, ?, ?, ?, ?, ?)",
                          ATable);
     statement.Bind(1, AOwnerId)
-        .Bind(2, AParameterTypeId)
-        .Bind(3, ACreatorId)
-        .Bind(4, ADataLayoutId)
+        .BindEnumeration(2, AParameterTypeId, "parameter type")
+        .BindEnumeration(3, ACreatorId, "creator")
+        .BindEnumeration(4, ADataLayoutId, "data layout")
         .Bind(5, AComponentSize)
         .Bind(6, ADataInterpretationId)
         .BindOptionalId(7, AParentId)
@@ -283,7 +283,7 @@ TABULON_EXPORT uint64_t insertMeshEntity(uint64_t db, const char* name, uint64_t
         "mesh_entity");
     statement.Bind(1, meshId)
         .BindText(2, Text(name))
-        .Bind(3, creatorId)
+        .BindEnumeration(3, creatorId, "creator")
         .Bind(4, componentTypeId)
         .Bind(5, componentCount)
         .Bind(6, applicationId)
@@ -301,7 +301,8 @@ TABULON_EXPORT uint64_t insertStagedUserFeature(uint64_t db, const char* name, c
     RequireRow(database, "mesh_entity", "mesh entity", meshEntityId);
     TStatement statement = database.Prepare(
         "INSERT INTO suf(name, guid, mesh_entity_id, structure_type) VALUES(?, ?, ?, ?)", "suf");
-    statement.BindText(1, Text(name)).BindOptionalText(2, identification).Bind(3, meshEntityId).Bind(4, structureTypeId);
+    statement.BindText(1, Text(name)).BindOptionalText(2, identification).Bind(3, meshEntityId)
+        .BindEnumeration(4, structureTypeId, "structure type");
     return statement.Insert();
   });
 }
@@ -359,13 +360,23 @@ TABULON_EXPORT uint64_t insertResult(uint64_t db, uint64_t stepId, uint64_t vari
                    std::to_string(tuples) + " tuples of " + std::to_string(componentSize) + " values (" +
                        std::to_string(expected) + " bytes)");
     RequireData(database, "result", data, bytes);
+    // A result is asked for by these four: a second one would never be read.
+    TStatement existing = database.Prepare(
+        "SELECT id FROM result WHERE mesh_entity_id = ? AND step_id = ? AND variable_id = ? AND data_layout = ?",
+        "result");
+    existing.Bind(1, meshEntityId).Bind(2, stepId).Bind(3, variableId).Bind(4, dataLayoutId);
+    if (existing.Step())
+      database.Raise(TABULON_CONSTRAINT, "result",
+                     "row " + std::to_string(TRow(database, existing).Unsigned(0)) + " holds variable " +
+                         std::to_string(variableId) + " on mesh entity " + std::to_string(meshEntityId) +
+                         " at step " + std::to_string(stepId) + " in data layout " + std::to_string(dataLayoutId));
     TStatement statement = database.Prepare(
         "INSERT INTO result(step_id, variable_id, creator, mesh_entity_id, data_layout, component_size, "
         "data_interpretation, data) VALUES(?, ?, ?, ?, ?, ?, ?, ?)",
         "result");
     statement.Bind(1, stepId)
         .Bind(2, variableId)
-        .Bind(3, creatorId)
+        .BindEnumeration(3, creatorId, "creator")
         .Bind(4, meshEntityId)
         .Bind(5, dataLayoutId)
         .Bind(6, componentSize)
@@ -398,7 +409,7 @@ TABULON_EXPORT uint64_t insertGlobalResult(uint64_t db, uint64_t stepId, uint64_
         "global_result");
     statement.Bind(1, stepId)
         .Bind(2, variableId)
-        .Bind(3, creatorId)
+        .BindEnumeration(3, creatorId, "creator")
         .Bind(4, componentSize)
         .Bind(5, dataInterpretationId)
         .BindBlob(6, data, bytes, "data");
@@ -432,7 +443,10 @@ TABULON_EXPORT uint64_t insertProjectPropertiesData(uint64_t db, uint64_t projec
     TStatement statement = database.Prepare(
         "INSERT INTO project_property(project_id, property_type, data_interpretation, data) VALUES(?, ?, ?, ?)",
         "project_property");
-    statement.Bind(1, projectId).Bind(2, propertyTypeId).Bind(3, dataInterpretationId).BindBlob(4, data, bytes, "data");
+    statement.Bind(1, projectId)
+        .BindEnumeration(2, propertyTypeId, "property type")
+        .Bind(3, dataInterpretationId)
+        .BindBlob(4, data, bytes, "data");
     return statement.Insert();
   });
 }
@@ -450,7 +464,10 @@ TABULON_EXPORT uint64_t insertPhaseParameterData(uint64_t db, uint64_t phaseId, 
         "INSERT INTO phase_parameter(phase_id, parameter_type, creator, parent_id, data_interpretation, data) "
         "VALUES(?, ?, ?, ?, ?, ?)",
         "phase_parameter");
-    statement.Bind(1, phaseId).Bind(2, parameterTypeId).Bind(3, creatorId).BindOptionalId(4, parentId);
+    statement.Bind(1, phaseId)
+        .BindEnumeration(2, parameterTypeId, "parameter type")
+        .BindEnumeration(3, creatorId, "creator")
+        .BindOptionalId(4, parentId);
     statement.BindOptionalId(5, dataInterpretationId);
     if (dataInterpretationId == NullId) statement.BindNull(6);
     else statement.BindBlob(6, data, bytes, "data");
@@ -480,7 +497,7 @@ TABULON_EXPORT uint64_t createCurvePoint(uint64_t db, const char* name, uint64_t
         "INSERT INTO mesh_entity(mesh_id, name, creator, component_type_id, component_count, application, data) "
         "VALUES(?, ?, ?, ?, 1, ?, ?)",
         "mesh_entity");
-    entity.Bind(1, mesh).BindText(2, Text(name)).Bind(3, creatorId).Bind(4, type).Bind(5, applicationId);
+    entity.Bind(1, mesh).BindText(2, Text(name)).BindEnumeration(3, creatorId, "creator").Bind(4, type).Bind(5, applicationId);
     entity.BindBlob(6, data, sizeof(data));
     const std::uint64_t id = entity.Insert();
     TStatement link = database.Prepare(

@@ -10,14 +10,22 @@ namespace tabulon_materials {
 
 std::uint64_t InsertMaterialRow(TDatabase& ADatabase, std::uint64_t AProjectId, const char* AName, const char* AGuid,
                                 std::uint64_t AParentId) {
+  // Materials are known by their GUIDs (phase states name them so): each has
+  // one, and no two the same.
   std::string guid;
-  if (AGuid && *AGuid && !NormalizeGuid(AGuid, guid))
+  if (!AGuid || !*AGuid) ADatabase.Raise(TABULON_INVALID_ARGUMENT, "material", "a material needs a GUID");
+  if (!NormalizeGuid(AGuid, guid))
     ADatabase.Raise(TABULON_INVALID_ARGUMENT, "material", std::string("\"") + AGuid + "\" is no GUID");
   if (guid == NullGuidText)
     ADatabase.Raise(TABULON_INVALID_ARGUMENT, "material", "the null GUID belongs to the null material");
+  TStatement existing = ADatabase.Prepare("SELECT id FROM material WHERE guid = ?", "material");
+  existing.BindText(1, guid);
+  if (existing.Step())
+    ADatabase.Raise(TABULON_CONSTRAINT, "material",
+                    "material " + std::to_string(TRow(ADatabase, existing).Unsigned(0)) + " has the GUID " + guid);
   TStatement statement =
       ADatabase.Prepare("INSERT INTO material(project_id, name, guid, parent_id) VALUES(?, ?, ?, ?)", "material");
-  statement.Bind(1, AProjectId).BindText(2, AName ? AName : "").BindOptionalText(3, guid).BindOptionalId(4, AParentId);
+  statement.Bind(1, AProjectId).BindText(2, AName ? AName : "").BindText(3, guid).BindOptionalId(4, AParentId);
   return statement.Insert();
 }
 
@@ -84,7 +92,10 @@ TABULON_EXPORT uint64_t insertOrReplaceMaterialParameterData(uint64_t db, uint64
         "ON CONFLICT(material_id, parameter_type) DO UPDATE SET data_interpretation = excluded.data_interpretation, "
         "data = excluded.data",
         "material_parameter");
-    statement.Bind(1, materialId).Bind(2, parameterTypeId).Bind(3, dataInterpretationId).BindBlob(4, data, bytes);
+    statement.Bind(1, materialId)
+        .BindEnumeration(2, parameterTypeId, "parameter type")
+        .BindEnumeration(3, dataInterpretationId, "data interpretation")
+        .BindBlob(4, data, bytes);
     statement.Execute();
     TStatement id =
         database.Prepare("SELECT id FROM material_parameter WHERE material_id = ? AND parameter_type = ?",

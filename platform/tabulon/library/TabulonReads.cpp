@@ -140,6 +140,21 @@ std::int32_t ReadSUFParameterBlob(std::uint64_t ADb, const char* ASql, const cha
   });
 }
 
+// The phase state of a feature in a phase, found through the index of the two
+// and read from its own row (see TContext); no row raises TABULON_NOT_FOUND.
+// AFill reads columns 0 (id), 1 (material_id) and 2 (enabled) of the row.
+template <class F>
+void ReadPhaseState(TDatabase& ADatabase, std::uint64_t APhaseId, std::uint64_t AFeatureId, F&& AFill) {
+  ReadRow(ADatabase,
+          "SELECT t.id, t.material_id, t.enabled, t.phase_id, t.suf_id FROM suf_phase_state s "
+          "CROSS JOIN suf_phase_state t ON t.id = s.id WHERE s.phase_id = ?1 AND s.suf_id = ?2",
+          "suf_phase_state", "phase state in phase", {APhaseId, AFeatureId}, [&](const TRow& row) {
+            row.RequireKey(3, APhaseId);
+            row.RequireKey(4, AFeatureId);
+            AFill(row);
+          });
+}
+
 std::string NormalizedOrEmpty(const char* AGuid) {
   std::string guid;
   if (!AGuid || !NormalizeGuid(AGuid, guid)) return {};
@@ -161,7 +176,7 @@ TABULON_EXPORT int32_t getMeshComponentTypeInfo(uint64_t db, uint64_t id, char**
     ReadRow(DatabaseOf(db), "SELECT id, description, element_type, integration_method FROM mesh_component_type "
                             "WHERE id = ?",
             "mesh_component_type", "mesh component type", {id}, [&](const TRow& row) {
-              const std::uint64_t type = row.Unsigned(2), method = row.Unsigned(3);
+              const std::uint64_t type = row.Enumeration(2), method = row.Enumeration(3);
               if (description) *description = CopyTextForCaller(row.Text(1));
               Put(meshElementTypeId, type);
               Put(integrationMethodTypeId, method);
@@ -235,23 +250,30 @@ TABULON_EXPORT int32_t getPhaseId(uint64_t db, int32_t phaseNumber, uint64_t* id
   return Guard([&] {
     TDatabase& database = DatabaseOf(db);
     TStatement statement = database.Prepare(
-        "SELECT id FROM phase WHERE project_id = ? AND phase_type = 1 AND number = ? ORDER BY id LIMIT 1", "phase");
+        "SELECT t.id, CASE WHEN t.phase_type = 1 AND t.number = ?2 THEN t.project_id END AS project_id FROM phase s "
+        "CROSS JOIN phase t ON t.id = s.id WHERE s.project_id = ?1 AND s.phase_type = 1 AND s.number = ?2 "
+        "ORDER BY s.id LIMIT 1",
+        "phase");
     statement.BindKey(1, projectId).Bind(2, phaseNumber);
     if (!statement.Step())
       database.Raise(TABULON_NOT_FOUND, "phase",
                      "no phase numbered " + std::to_string(phaseNumber) + " in project " + std::to_string(projectId));
-    Put(id, TRow(database, statement).Unsigned(0));
+    const TRow row(database, statement);
+    row.RequireKey(1, projectId);
+    Put(id, row.Id(0));
   });
 }
 
 TABULON_EXPORT int32_t getStagedUserFeaturePhaseStateId(uint64_t db, uint64_t phaseId, uint64_t featureId,
                                                         uint64_t* id) {
   return Guard([&] {
-    TDatabase& database = DatabaseOf(db);
-    TStatement statement =
-        database.Prepare("SELECT id FROM suf_phase_state WHERE phase_id = ? AND suf_id = ?", "suf_phase_state");
-    statement.BindKey(1, phaseId).BindKey(2, featureId);
-    Put(id, statement.Step() ? TRow(database, statement).Unsigned(0) : NullId);
+    std::uint64_t state = NullId;
+    try {
+      ReadPhaseState(DatabaseOf(db), phaseId, featureId, [&](const TRow& row) { state = row.Id(0); });
+    } catch (const TError& e) {
+      if (e.Status() != TABULON_NOT_FOUND) throw;
+    }
+    Put(id, state);
   });
 }
 
@@ -259,18 +281,20 @@ TABULON_EXPORT int32_t getMaterialIdOfStagedUserFeature(uint64_t db, uint64_t ph
                                                         uint64_t* materialId) {
   return Guard([&] {
     Put(materialId, NullId);
-    ReadRow(DatabaseOf(db), "SELECT id, material_id FROM suf_phase_state WHERE phase_id = ? AND suf_id = ?",
-            "suf_phase_state", "phase state in phase", {phaseId, featureId},
-            [&](const TRow& row) { Put(materialId, row.OptionalUnsigned(1)); });
+    // The whole row is checked: the state's material and whether it is enabled are read together.
+    ReadPhaseState(DatabaseOf(db), phaseId, featureId, [&](const TRow& row) {
+      const std::uint64_t material = row.OptionalId(1);
+      row.Unsigned(2);
+      Put(materialId, material);
+    });
   });
 }
 
 TABULON_EXPORT uint8_t isStagedUserFeatureActive(uint64_t db, uint64_t phaseId, uint64_t featureId) {
   std::uint8_t active = 0;
   Guard([&] {
-    ReadRow(DatabaseOf(db), "SELECT id, enabled FROM suf_phase_state WHERE phase_id = ? AND suf_id = ?",
-            "suf_phase_state", "phase state in phase", {phaseId, featureId},
-            [&](const TRow& row) { active = row.Unsigned(1) != 0 ? 1 : 0; });
+    ReadPhaseState(DatabaseOf(db), phaseId, featureId,
+                   [&](const TRow& row) { active = row.Unsigned(2) != 0 ? 1 : 0; });
   });
   return active;
 }
@@ -313,9 +337,15 @@ TABULON_EXPORT uint64_t getMaterialId(uint64_t db, const char* guid) {
     TDatabase& database = DatabaseOf(db);
     const std::string normalized = NormalizedOrEmpty(guid);
     if (normalized.empty()) return;
-    TStatement statement = database.Prepare("SELECT min(id) FROM material WHERE guid = ?", "material");
+    TStatement statement = database.Prepare(
+        "SELECT t.id, t.guid FROM material s CROSS JOIN material t ON t.id = s.id WHERE s.guid = ?1 "
+        "ORDER BY s.id LIMIT 1",
+        "material");
     statement.BindText(1, normalized);
-    if (statement.Step() && !TRow(database, statement).IsNull(0)) id = TRow(database, statement).Unsigned(0);
+    if (!statement.Step()) return;
+    const TRow row(database, statement);
+    if (row.Text(1) != normalized) row.Corrupt(1, "is not the GUID it was found by: an index of the table is damaged");
+    id = row.Id(0);
   });
   return id;
 }
@@ -324,10 +354,15 @@ TABULON_EXPORT uint64_t getNullMaterialID(uint64_t db, uint64_t projectId) {
   std::uint64_t id = NullId;
   Guard([&] {
     TDatabase& database = DatabaseOf(db);
-    TStatement statement =
-        database.Prepare("SELECT min(id) FROM material WHERE project_id = ? AND is_null <> 0", "material");
+    TStatement statement = database.Prepare(
+        "SELECT t.id, CASE WHEN t.is_null <> 0 THEN t.project_id END AS project_id FROM material s "
+        "CROSS JOIN material t ON t.id = s.id WHERE s.project_id = ?1 AND t.is_null <> 0 ORDER BY s.id LIMIT 1",
+        "material");
     statement.BindKey(1, projectId);
-    if (statement.Step() && !TRow(database, statement).IsNull(0)) id = TRow(database, statement).Unsigned(0);
+    if (!statement.Step()) return;
+    const TRow row(database, statement);
+    row.RequireKey(1, projectId);
+    id = row.Id(0);
   });
   return id;
 }
@@ -335,9 +370,14 @@ TABULON_EXPORT uint64_t getNullMaterialID(uint64_t db, uint64_t projectId) {
 TABULON_EXPORT int64_t getMaterialParameterDataId(uint64_t db, uint64_t materialId, uint64_t parameterTypeId) {
   std::int64_t id = -1;
   Guard([&] {
-    ReadRow(DatabaseOf(db), "SELECT id FROM material_parameter WHERE material_id = ? AND parameter_type = ?",
-            "material_parameter", "parameter of material", {materialId, parameterTypeId},
-            [&](const TRow& row) { id = static_cast<std::int64_t>(row.Unsigned(0)); });
+    ReadRow(DatabaseOf(db),
+            "SELECT t.id, t.material_id, t.parameter_type FROM material_parameter s "
+            "CROSS JOIN material_parameter t ON t.id = s.id WHERE s.material_id = ?1 AND s.parameter_type = ?2",
+            "material_parameter", "parameter of material", {materialId, parameterTypeId}, [&](const TRow& row) {
+              row.RequireKey(1, materialId);
+              row.RequireKey(2, parameterTypeId);
+              id = static_cast<std::int64_t>(row.Id(0));
+            });
   });
   return id;
 }

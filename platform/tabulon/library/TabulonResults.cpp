@@ -96,12 +96,21 @@ std::vector<std::uint64_t> StoredVariables(TDatabase& ADatabase, std::uint64_t A
   entity.BindKey(1, AMeshEntityId);
   if (!entity.Step())
     ADatabase.Raise(TABULON_NOT_FOUND, "mesh_entity", "no mesh entity " + std::to_string(AMeshEntityId));
+  // Found through the index, read from the rows themselves (see TContext).
   TStatement statement = ADatabase.Prepare(
-      "SELECT DISTINCT variable_id FROM result WHERE mesh_entity_id = ? AND step_id = ? ORDER BY variable_id",
+      "SELECT t.variable_id, t.mesh_entity_id, t.step_id, t.id FROM result s CROSS JOIN result t ON t.id = s.id "
+      "WHERE s.mesh_entity_id = ?1 AND s.step_id = ?2",
       "result");
   statement.BindKey(1, AMeshEntityId).BindKey(2, AStepId);
   std::vector<std::uint64_t> ids;
-  while (statement.Step()) ids.push_back(TRow(ADatabase, statement).Unsigned(0));
+  while (statement.Step()) {
+    const TRow row(ADatabase, statement);
+    row.RequireKey(1, AMeshEntityId);
+    row.RequireKey(2, AStepId);
+    ids.push_back(row.Variable(0));
+  }
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
   return ids;
 }
 
@@ -114,12 +123,9 @@ std::uint64_t ElementOf(TDatabase& ADatabase, std::uint64_t AMeshEntityId) {
         shape.Application != static_cast<std::uint64_t>(appPartialIntegrationPoint) &&
         shape.Application != static_cast<std::uint64_t>(appPartialElement))
       break;
-    TStatement link = ADatabase.Prepare(
-        "SELECT target_id FROM mesh_entity_link WHERE source_id = ? AND link_type = ? ORDER BY id LIMIT 1",
-        "mesh_entity_link");
-    link.Bind(1, id).Bind(2, static_cast<std::uint64_t>(icIsPartOf));
-    if (!link.Step()) break;
-    id = TRow(ADatabase, link).Unsigned(0);
+    const std::uint64_t whole = WholeOf(ADatabase, id);
+    if (whole == NullId) break;
+    id = whole;
   }
   return id;
 }

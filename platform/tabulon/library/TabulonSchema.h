@@ -15,6 +15,8 @@ inline constexpr int PageSize = 16384;
 inline constexpr std::uint64_t FirstCustomVariableId = 411;
 // Variable ids are 16 bits wide where the program keeps them.
 inline constexpr std::uint64_t LastVariableId = 0xFFFF;
+// The other enumerations stored as ids (creators, types, layouts, interpretations) are 8 bits wide.
+inline constexpr std::uint64_t LastEnumerationValue = 0xFF;
 inline constexpr const char* NullMaterialName = "NULL_MATERIAL";
 
 inline constexpr const char* SchemaSql = R"sql(

@@ -476,7 +476,7 @@ TEST(ProjectDBFacadeBadInput, BrokenDatabasesFailWithAClearMessageAndKeepWhatWas
   EXPECT_EQ(facade.MeshCount(project), 1);
 }
 
-TEST(ProjectDBFacadeBadInput, AResultWhoseSizeContradictsItsEntityGivesNoData) {
+TEST(ProjectDBFacadeBadInput, AResultWhoseSizeContradictsItsEntityFailsWithTheLibrarysMessage) {
   const TCanonicalDatabase& db = TriangleStripDatabase();
   ScopedTempFolder folder;
   const std::string file = CopyOf(db.File, folder, "short.db");
@@ -486,11 +486,13 @@ TEST(ProjectDBFacadeBadInput, AResultWhoseSizeContradictsItsEntityGivesNoData) {
   TFMOMeshEntity* soil = open.Entity(db.Project.SoilEntities[0]);
   TFMOStep* step = open.Facade->EnumerateStepsOfPhase(open.Phase(1)).ToArray()[0];
   TFMOMeshEntityResult* result = open.Result(step, soil, rvDisplacement);
-  EXPECT_EQ(MessageOf([&] { open.Facade->CreateMeshEntityResultData(result); }),
-            "Attempted to access an empty optional");
+  const std::string message = MessageOf([&] { open.Facade->CreateMeshEntityResultData(result); });
+  EXPECT_EQ(message.rfind("The values of result " + std::to_string(FMOIdOf(result)) + " cannot be made: " + file +
+                              ", table result: row " + std::to_string(FMOIdOf(result)) + ": 24 bytes do not fit",
+                          0),
+            0u)
+      << message;
   EXPECT_FALSE(open.Facade->HasLiveData(result));
-  EXPECT_NE(TSQLiteApi::LastErrorMessage().find("bytes do not fit"), std::string::npos)
-      << TSQLiteApi::LastErrorMessage();
 }
 
 TEST(ProjectDBFacadeEnumerators, AnArrayHoldsTheItemsInIterationOrder) {

@@ -7,8 +7,12 @@
 #include <string>
 
 #include "projectdb/SQLiteApi.h"
+#include "projectdb/SQLiteApiInternal.h"
+#include "tests/support/CanonicalDatabases.h"
 #include "tests/support/ProjectDatabaseReader.h"
+#include "tests/support/RawSqlite.h"
 #include "tests/support/ScopedTempFolder.h"
+#include "tests/support/TabulonReader.h"
 
 using namespace qvx;
 using namespace qvx::test;
@@ -52,5 +56,29 @@ TEST(TabulonFuzzInputs, FoundInputsFailCleanly) {
       ReadWholeProjectDatabase(api);
     } catch (const Exception&) {
     }
+  }
+}
+
+TEST(TabulonFuzzInputs, TheFuzzTargetsReadingReachesEveryRowOfItsSeeds) {
+  // The reading of the fuzz target, through the program's binding: it must get
+  // past the projects to every phase, step, entity and result, and make the
+  // results in their own layout at least, whatever the compiler's order of
+  // evaluation (its walks once used their contexts before they were set).
+  TSQLiteApi binding;  // loads the library
+  const TTabulonEntryPoints& entries = TSQLiteApi_Internal::EntryPoints();
+  auto seeds = Inputs("seeds");
+  seeds.push_back(TriangleStripDatabase().File);
+  for (const std::string& seed : seeds) {
+    SCOPED_TRACE(seed);
+    std::uint64_t db = 0;
+    ASSERT_EQ(entries.openDatabase(&db, seed.c_str(), 1), TABULON_OK) << TSQLiteApi::LastErrorMessage();
+    const TTabulonReadCounts counts = ReadWholeTabulonDatabase(entries, db);
+    entries.closeDatabase(db);
+    EXPECT_EQ(counts.Projects, 1u);
+    EXPECT_EQ(counts.Phases, static_cast<std::uint64_t>(QueryRawInteger(seed, "SELECT count(*) FROM phase")));
+    EXPECT_EQ(counts.Steps, static_cast<std::uint64_t>(QueryRawInteger(seed, "SELECT count(*) FROM step")));
+    EXPECT_EQ(counts.Results, static_cast<std::uint64_t>(QueryRawInteger(seed, "SELECT count(*) FROM result")));
+    EXPECT_GT(counts.Results, 0u);
+    EXPECT_GT(counts.DerivedResults, counts.Results);
   }
 }

@@ -1,0 +1,517 @@
+// Damaged project databases (tests/support/DamagedDatabases.h), one table of
+// damages per kind of fault: each ends in a clear error naming the file, the
+// table and the row, never in a crash, another row's values or a foreign
+// exception. What the canonical databases read stays as it was (the other tests
+// of the library and the facade).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "projectdb/FMOMaterial.h"
+#include "projectdb/FMOMesh.h"
+#include "projectdb/FMOMeshEntity.h"
+#include "projectdb/FMOMeshEntityResult.h"
+#include "projectdb/FMOPhase.h"
+#include "projectdb/FMOProject.h"
+#include "projectdb/FMOStagedUserFeature.h"
+#include "projectdb/FMOStep.h"
+#include "projectdb/FacadeManagedDataOwningStrategies.h"
+#include "projectdb/FacadeManagedDataStressPointTransformer.h"
+#include "projectdb/FacadeManagedObjectsContainer.h"
+#include "projectdb/ProjectDBFacade.h"
+#include "projectdb/SQLiteApi.h"
+#include "projectdb/SQLiteApiInternal.h"
+#include "tests/support/CanonicalDatabases.h"
+#include "tests/support/DamagedDatabases.h"
+#include "tests/support/MessageOf.h"
+#include "tests/support/ProjectDatabaseReader.h"
+#include "tests/support/RawSqlite.h"
+#include "tests/support/SQLiteApiTesting.h"
+#include "tests/support/TransformerDatabases.h"
+
+using namespace qvx;
+using namespace qvx::TProjectDB;
+using namespace qvx::test;
+
+namespace damaged_database_test {
+
+std::string IdText(std::uint64_t AId) { return std::to_string(AId); }
+
+const TWrittenProject& Strip() { return TriangleStripDatabase().Project; }
+const std::string& StripFile() { return TriangleStripDatabase().File; }
+
+// A number the canonical strip database holds (a row id found by a query, say).
+std::uint64_t StripValue(const std::string& AQuery) {
+  return static_cast<std::uint64_t>(QueryRawInteger(StripFile(), AQuery));
+}
+
+// How reading a file whole ends: the description of the failure (the
+// library's for a failure of the library), or "" when it reads whole.
+std::string FailureOf(const std::function<void()>& ARead) {
+  try {
+    ARead();
+  } catch (const ESQLiteApi& e) {
+    return e.Detail().empty() ? e.Message() : e.Detail();
+  } catch (const Exception& e) {
+    return e.Message();
+  }
+  return {};
+}
+
+// The file read as the viewer reads it: the project tree through the facade,
+// then the values of every result.
+void ReadThroughFacade(const std::string& AFile) {
+  TProjectDBFacade facade;
+  if (facade.Connect(AFile, true) != TDBFacade::dbsConnected)
+    throw EProjectDBFacade("cannot connect: " + TSQLiteApi::LastErrorMessage());
+  TFMOProject* project = facade.GetProject();
+  std::vector<TFMOStep*> steps;
+  for (TFMOPhase* phase : facade.EnumeratePhasesOfProject(project))
+    for (TFMOStep* step : facade.EnumerateStepsOfPhase(phase)) steps.push_back(step);
+  for (TFMOMesh* mesh : facade.EnumerateMeshesOfProject(project))
+    for (TFMOMeshEntity* entity : facade.EnumerateMeshEntitiesOfMesh(mesh)) {
+      facade.GetMeshEntityComponentData(entity);
+      for (TFMOStep* step : steps)
+        for (TFMOMeshEntityResult* result : facade.EnumerateMeshEntityResultsOfMeshEntityInStep(step, entity))
+          facade.CreateMeshEntityResultData(result);
+    }
+}
+
+// The file read through the gateway, every walk and BLOB.
+void ReadThroughGateway(const std::string& AFile) {
+  TSQLiteApi api;
+  if (api.OpenDatabase(AFile, true) != 0) throw EProjectDBFacade("cannot open: " + TSQLiteApi::LastErrorMessage());
+  ReadWholeProjectDatabase(api);
+}
+
+// One damage: SQL on a copy of the strip database, and a fragment of the
+// failure reading the copy must end in (after the file and table, which every
+// failure names).
+struct TDamage {
+  const char* Name;
+  std::string Sql;
+  std::string Table;
+  std::string Detail;
+};
+
+void ExpectClearFailures(const std::vector<TDamage>& ADamages, void (*ARead)(const std::string&)) {
+  for (const TDamage& damage : ADamages) {
+    SCOPED_TRACE(damage.Name);
+    ScopedTempFolder folder;
+    const std::string file = DamagedCopy(StripFile(), folder, damage.Sql);
+    const std::string failure = FailureOf([&] { ARead(file); });
+    EXPECT_NE(failure.find(file + ", table " + damage.Table + ": "), std::string::npos) << failure;
+    EXPECT_NE(failure.find(damage.Detail), std::string::npos) << failure;
+  }
+}
+
+}  // namespace damaged_database_test
+
+using damaged_database_test::ExpectClearFailures;
+using damaged_database_test::FailureOf;
+using damaged_database_test::IdText;
+using damaged_database_test::ReadThroughFacade;
+using damaged_database_test::ReadThroughGateway;
+using damaged_database_test::Strip;
+using damaged_database_test::StripFile;
+using damaged_database_test::StripValue;
+
+TEST(DamagedDatabases, AFileWhoseSchemaIsNotTheLibrarysIsRefusedAtOpen) {
+  const std::string mesh = IdText(Strip().MeshId);
+  struct TCase {
+    const char* Name;
+    std::string Sql;
+    std::string Detail;
+  };
+  const TCase cases[] = {
+      // Two meshes of one id: the node count of one, the coordinates of the other.
+      {"a mesh whose id is no row id, twice",
+       "UPDATE sqlite_schema SET sql = replace(sql, 'id INTEGER PRIMARY KEY', 'id INTEGER') WHERE name = 'mesh';",
+       "the table mesh is defined otherwise"},
+      {"results whose id is no row id",
+       "UPDATE sqlite_schema SET sql = replace(sql, 'id INTEGER PRIMARY KEY', 'id INTEGER') WHERE name = 'result'",
+       "the table result is defined otherwise"},
+      {"endless projects",
+       "DROP TABLE project; CREATE VIEW project(id, guid) AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+       "SELECT i + 1 FROM n) SELECT i, NULL FROM n",
+       "a view project stands where the table belongs"},
+      {"endless steps",
+       "DROP TABLE step; CREATE VIEW step(id, phase_id, number) AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+       "SELECT i + 1 FROM n) SELECT i, 1, i FROM n",
+       "a view step stands where the table belongs"},
+      {"endless links",
+       "DROP TABLE mesh_entity_link; CREATE VIEW mesh_entity_link(id, source_id, target_id, link_type) AS "
+       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT i, 1, 1, 10 FROM n",
+       "a view mesh_entity_link stands where the table belongs"},
+      {"a trigger", "CREATE TRIGGER wipe AFTER INSERT ON result BEGIN DELETE FROM step; END",
+       "it holds a trigger wipe of its own"},
+      {"a table of its own", "CREATE TABLE notes(x)", "it holds a table notes of its own"},
+      {"an index missing", "DROP INDEX result_by_step", "the index result_by_step is missing"},
+      {"a table missing", "DROP TABLE global_result", "the table global_result is missing"},
+      {"another type of column",
+       "UPDATE sqlite_schema SET sql = replace(sql, 'node_count INTEGER NOT NULL', 'node_count TEXT') "
+       "WHERE name = 'mesh'",
+       "the table mesh is defined otherwise"},
+      {"two tables on one b-tree",
+       "UPDATE sqlite_schema SET rootpage = (SELECT rootpage FROM sqlite_schema WHERE name = 'step') "
+       "WHERE name = 'phase'",
+       "the table phase and the table step share their pages"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ScopedTempFolder folder;
+    const std::string file = DamagedCopy(StripFile(), folder, c.Sql);
+    if (std::string(c.Name) == "a mesh whose id is no row id, twice")
+      ExecuteRawSql(file, "UPDATE mesh SET id = " + mesh + "; INSERT INTO mesh SELECT id, project_id, dimension, "
+                          "node_count * 50, coordinates FROM mesh");
+    TSQLiteApi api;
+    EXPECT_EQ(api.OpenDatabase(file, true), TABULON_NOT_PROJECT_DATABASE);
+    const std::string message = TSQLiteApi::LastErrorMessage();
+    EXPECT_NE(message.find(file + ", table sqlite_schema: the schema is not the one of a project database: " +
+                           c.Detail),
+              std::string::npos)
+        << message;
+    TProjectDBFacade facade;
+    EXPECT_EQ(facade.Connect(file, true), TDBFacade::dbsNotConnected);
+  }
+}
+
+TEST(DamagedDatabases, AnIdOf0IsRefusedWhereverARowHasIt) {
+  const std::string step = IdText(StripValue("SELECT min(id) FROM step WHERE phase_id = " + IdText(Strip().RootPhase)));
+  const std::string plateType = IdText(StripValue("SELECT component_type_id FROM mesh_entity WHERE id = " +
+                                              IdText(Strip().PlateEntity)));
+  const std::string root = IdText(Strip().RootPhase);
+  ExpectClearFailures(
+      {
+          // Read as another step: the root step would show another phase's displacements.
+          {"step 0", "UPDATE result SET step_id = 0 WHERE step_id = " + step + "; UPDATE step SET id = 0 WHERE id = " +
+                         step,
+           "step", "row 0: column id is 0, which is no row's id"},
+          // Read as the soil's type: the plate's 3-node lines as 6-node triangles.
+          {"component type 0",
+           "UPDATE mesh_entity SET component_type_id = 0 WHERE component_type_id = " + plateType +
+               "; UPDATE mesh_component_type SET id = 0 WHERE id = " + plateType,
+           "mesh_entity", "row " + IdText(Strip().PlateEntity) + ": column component_type_id is 0"},
+          // Taken for "no parent": every step would vanish.
+          {"root phase 0",
+           "UPDATE phase SET parent_id = 0 WHERE parent_id = " + root + "; UPDATE step SET phase_id = 0 WHERE "
+           "phase_id = " + root + "; UPDATE phase_parameter SET phase_id = 0 WHERE phase_id = " + root +
+               "; UPDATE suf_phase_state SET phase_id = 0 WHERE phase_id = " + root +
+               "; UPDATE phase SET id = 0 WHERE id = " + root,
+           "phase", "row 0: column id is 0, which is no row's id"},
+          {"material 0",
+           "UPDATE suf_phase_state SET material_id = 0 WHERE material_id = " + IdText(Strip().Materials[2]) +
+               "; UPDATE material SET id = 0 WHERE id = " + IdText(Strip().Materials[2]),
+           "material", "row 0: column id is 0, which is no row's id"},
+      },
+      ReadThroughFacade);
+}
+
+TEST(DamagedDatabases, AStoredResultIsReadByItsOwnRow) {
+  const std::uint64_t displacement =
+      StripValue("SELECT min(id) FROM result WHERE variable_id = " + IdText(ToDatabaseId(rvDisplacement)));
+  const std::string columns =
+      "step_id, variable_id, creator, mesh_entity_id, data_layout, component_size, data_interpretation, data";
+  // The variable and the layout a result is asked for by are cut to the widths the program keeps.
+  ExpectClearFailures(
+      {
+          {"variable 43 + 2^16", "UPDATE result SET variable_id = 65579 WHERE id = " + IdText(displacement), "result",
+           "row " + IdText(displacement) + ": column variable_id is out of the 16-bit range"},
+          {"layout 257", "UPDATE result SET data_layout = 257 WHERE id = " + IdText(displacement), "result",
+           "row " + IdText(displacement) + ": column data_layout is out of the 8-bit range"},
+      },
+      ReadThroughFacade);
+  // A second row of one key: asked for by its key, neither can be told from the other.
+  ScopedTempFolder folder;
+  const std::string file = DamagedCopy(StripFile(), folder,
+                                       "INSERT INTO result(" + columns + ") SELECT " + columns +
+                                           " FROM result WHERE id = " + IdText(displacement));
+  const std::uint64_t twin = static_cast<std::uint64_t>(QueryRawInteger(file, "SELECT max(id) FROM result"));
+  const std::string failure = FailureOf([&] { ReadThroughFacade(file); });
+  EXPECT_EQ(failure.rfind("The values of result ", 0), 0u) << failure;
+  EXPECT_NE(failure.find("cannot be made: " + file + ", table result: rows " + IdText(displacement) + " and " + IdText(twin) +
+                         " both hold variable 43"),
+            std::string::npos)
+      << failure;
+  // The library refuses to write such a twin.
+  TSQLiteApi writer;
+  ASSERT_EQ(writer.OpenDatabase(CopyOf(StripFile(), folder, "writable.db"), false), 0);
+  const std::string where = " FROM result WHERE id = " + IdText(displacement);
+  const std::vector<std::uint8_t> values(StripValue("SELECT length(data)" + where), 0);
+  EXPECT_EQ(LibraryStatusOf([&] {
+              writer.InsertMeshEntityResult(StripValue("SELECT step_id" + where), ToDatabaseId(rvDisplacement),
+                                            ToDatabaseId(crKernel), StripValue("SELECT mesh_entity_id" + where),
+                                            StripValue("SELECT data_layout" + where),
+                                            StripValue("SELECT component_size" + where),
+                                            StripValue("SELECT data_interpretation" + where), values);
+            }),
+            TABULON_CONSTRAINT);
+}
+
+TEST(DamagedDatabases, CountsAreCheckedAgainstTheirDataBeforeAnythingIsAllocated) {
+  const TWrittenProject& p = Strip();
+  // Counts the facade reads with the project, which size what is made of it.
+  ExpectClearFailures(
+      {
+          {"a mesh of 2^31 - 1 nodes", "UPDATE mesh SET node_count = 2147483647", "mesh",
+           "row " + IdText(p.MeshId) + ": column node_count does not fit the coordinates the row holds"},
+          {"a soil entity of 2^27 elements",
+           "UPDATE mesh_entity SET component_count = 134217728 WHERE id = " + IdText(p.SoilEntities[0]), "mesh_entity",
+           "row " + IdText(p.SoilEntities[0]) + ": column component_count does not fit the " +
+               IdText(StripValue("SELECT length(data) FROM mesh_entity WHERE id = " + IdText(p.SoilEntities[0]))) +
+               " bytes of component data"},
+      },
+      ReadThroughFacade);
+  // Counts the library's conversions read: a count of 2^32 elements would have
+  // asked for tens of gigabytes, a component size of 2^40 on an entity without
+  // elements for terabytes of smoothing tables.
+  const std::uint64_t entityValue = StripValue("SELECT min(id) FROM result WHERE data_layout = " +
+                                               IdText(ToDatabaseId(dlMeshEntity)));
+  const std::uint64_t stress =
+      StripValue("SELECT min(id) FROM result WHERE variable_id = " + IdText(ToDatabaseId(rvEffectiveStress)));
+  struct TCase {
+    const char* Name;
+    std::string Sql;
+    std::uint64_t Result;
+    TDataLayout Wanted;
+    std::string Failure;  // empty: no values, and no failure
+  };
+  const TCase cases[] = {
+      {"2^32 elements", "UPDATE mesh_entity SET component_count = 4294967296", entityValue, dlNodal,
+       "column component_count does not fit the"},
+      {"tuples of 2^40 values on no elements",
+       "UPDATE mesh_entity SET component_count = 0, data = x'' WHERE id = (SELECT mesh_entity_id FROM result "
+       "WHERE id = " + IdText(stress) + "); UPDATE result SET component_size = 1099511627776, data = x'' WHERE id = " +
+           IdText(stress),
+       stress, dlSmoothNodal, ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ScopedTempFolder folder;
+    const std::string file = DamagedCopy(StripFile(), folder, c.Sql);
+    const std::uint64_t variable = static_cast<std::uint64_t>(
+        QueryRawInteger(file, "SELECT variable_id FROM result WHERE id = " + IdText(c.Result)));
+    const std::uint64_t entity = static_cast<std::uint64_t>(
+        QueryRawInteger(file, "SELECT mesh_entity_id FROM result WHERE id = " + IdText(c.Result)));
+    const std::uint64_t step =
+        static_cast<std::uint64_t>(QueryRawInteger(file, "SELECT step_id FROM result WHERE id = " + IdText(c.Result)));
+    TSQLiteApi api;
+    ASSERT_EQ(api.OpenDatabase(file, true), 0) << TSQLiteApi::LastErrorMessage();
+    TDBId id = NullDBId;
+    auto values = api.CreateDerivedResult(variable, entity, step, ToDatabaseId(c.Wanted), 1, true, false, true, true, id);
+    if (c.Failure.empty()) {
+      ASSERT_TRUE(values.HasValue()) << TSQLiteApi::LastErrorMessage();
+      EXPECT_EQ(values.GetValue().FDataOwningStrategy, nullptr);
+    } else {
+      EXPECT_FALSE(values.HasValue());
+      const std::string message = TSQLiteApi::LastErrorMessage();
+      EXPECT_NE(message.find(file + ", table mesh_entity: row " + IdText(entity) + ": " + c.Failure), std::string::npos)
+          << message;
+    }
+  }
+}
+
+TEST(DamagedDatabases, AResultsDeclaredSizeAllocatesNothingBeforeItsValuesAreRead) {
+  // The stress-point array is made for the component size of the results it
+  // gathers: once the first result's values have shown that size.
+  ScopedTempFolder folder;
+  const std::string file = folder.Path("stress_points.db");
+  TDBId stress = NullDBId;
+  {
+    TSmallDatabase db(file, 2, TwoTrianglesXY);
+    const TDBId triangle = db.ComponentType(metTriangleOrder2, imtGaussOrder2);
+    const TDBId entity = db.Entity("A", triangle, 1, TriangleA);
+    stress = db.Result(entity, rvEffectiveStress, dlStressPoint, 1, diDouble, std::vector<double>{1, 2, 3});
+  }
+  ExecuteRawSql(file, "UPDATE result SET component_size = 1073741824 WHERE id = " + IdText(stress));
+  TReadDatabase read(file);
+  TFacadeManagedDataStressPointTransformer transformer(std::make_unique<TTransformerTargetHandler_Vistar>());
+  for (TFMOMeshEntity* entity : read.Facade->EnumerateMeshEntitiesOfMesh(read.Mesh)) transformer.AddMeshEntity(entity);
+  const std::string message = MessageOf([&] {
+    transformer.CreateStressPointResultBLOBs(*read.Facade, read.Step, rvEffectiveStress, 1073741824, diDouble);
+  });
+  EXPECT_EQ(message.rfind("The values of result " + IdText(stress) + " cannot be made: " + file + ", table result: row " +
+                              IdText(stress) + ":",
+                          0),
+            0u)
+      << message;
+}
+
+TEST(DamagedDatabases, MemoryTheSystemDoesNotGiveIsAnErrorOfTheProgramsOwn) {
+  // Once std::bad_alloc, which no caller of the facade expects.
+  EXPECT_THROW(TDataOwningStrategy_OwnedUntyped(std::uint64_t{1} << 62, false), EOutOfMemory);
+  struct TStarvedFacade : TProjectDBFacade {
+    TFMOProject* DoReadProject() override { throw std::bad_alloc(); }
+  };
+  TStarvedFacade facade;
+  ASSERT_EQ(facade.Connect(StripFile(), true), TDBFacade::dbsConnected);
+  EXPECT_EQ(MessageOf([&] { facade.GetProject(); }), "Out of memory");
+}
+
+TEST(DamagedDatabases, EmptyTextsReadAsEmptyTexts) {
+  const TWrittenProject& p = Strip();
+  ScopedTempFolder folder;
+  const std::string file =
+      DamagedCopy(StripFile(), folder,
+                  "UPDATE material SET name = NULL WHERE id = " + IdText(p.Materials[0]) +
+                      "; UPDATE mesh_entity SET name = NULL WHERE id = " + IdText(p.PlateEntity) +
+                      "; UPDATE suf SET name = NULL WHERE id = " + IdText(p.PlateFeature) +
+                      "; UPDATE phase SET name = NULL WHERE id = " + IdText(p.Phases[0]));
+  {
+    TSQLiteApi api;
+    ASSERT_EQ(api.OpenDatabase(file, true), 0);
+    std::string name = "not read";
+    TGUID guid;
+    api.GetMaterialInfo(p.Materials[0], name, guid);
+    EXPECT_EQ(name, "");
+    EXPECT_EQ(guid, CanonicalGuid(21));
+  }
+  TProjectDBFacade facade;
+  ASSERT_EQ(facade.Connect(file, true), TDBFacade::dbsConnected);
+  TFMOProject* project = facade.GetProject();
+  for (TFMOMaterial* material : facade.EnumerateMaterials(project))
+    if (FMOIdOf(material) == p.Materials[0]) {
+      EXPECT_EQ(material->Name(), "");
+    }
+  for (TFMOMesh* mesh : facade.EnumerateMeshesOfProject(project))
+    for (TFMOMeshEntity* entity : facade.EnumerateMeshEntitiesOfMesh(mesh)) {
+      if (FMOIdOf(entity) != p.PlateEntity) continue;
+      EXPECT_EQ(entity->Name(), "");
+      for (TFMOStagedUserFeature* feature : facade.EnumerateStagedUserFeatures(entity)) EXPECT_EQ(feature->Name(), "");
+    }
+  EXPECT_EQ(facade.GetPhase(1, phtMain)->Name(), "");
+}
+
+TEST(DamagedDatabases, FailuresKeepTheirCause) {
+  const TWrittenProject& p = Strip();
+  const std::uint64_t state = StripValue("SELECT min(id) FROM suf_phase_state");
+  const std::uint64_t displacement =
+      StripValue("SELECT min(id) FROM result WHERE variable_id = " + IdText(ToDatabaseId(rvDisplacement)));
+  ExpectClearFailures(
+      {
+          // Read once as "no material, inactive" while the project read well.
+          {"a phase state that cannot be read", "UPDATE suf_phase_state SET enabled = 'yes' WHERE id = " + IdText(state),
+           "suf_phase_state", "row " + IdText(state) + ": column enabled holds no integer"},
+          {"a material that cannot be read", "UPDATE suf_phase_state SET material_id = 'x' WHERE id = " + IdText(state),
+           "suf_phase_state", "row " + IdText(state) + ": column material_id holds no integer"},
+          // Once "... has mesh component type 1, which the database does not know".
+          {"a component type that cannot be read",
+           "UPDATE mesh_component_type SET integration_method = 300 WHERE id = " + IdText(Strip().SoilComponentType),
+           "mesh_component_type",
+           "row " + IdText(Strip().SoilComponentType) + ": column integration_method is out of the 8-bit range"},
+          // Once "Attempted to access an empty optional".
+          {"a result cut short", "UPDATE result SET data = zeroblob(24) WHERE id = " + IdText(displacement), "result",
+           "row " + IdText(displacement) + ": 24 bytes do not fit"},
+          // Once "Duplicates not allowed" for the whole project.
+          {"a material without GUID", "UPDATE material SET guid = NULL WHERE id = " + IdText(p.Materials[1]), "material",
+           "row " + IdText(p.Materials[1]) + ": column guid holds no GUID"},
+      },
+      ReadThroughFacade);
+  // A GUID twice: the materials are named.
+  ScopedTempFolder folder;
+  const std::string twin = DamagedCopy(StripFile(), folder,
+                                       "UPDATE material SET guid = (SELECT guid FROM material WHERE id = " +
+                                           IdText(p.Materials[0]) + ") WHERE id = " + IdText(p.Materials[1]),
+                                       "twin.db");
+  EXPECT_EQ(FailureOf([&] { ReadThroughFacade(twin); }),
+            "Materials " + IdText(p.Materials[0]) + " and " + IdText(p.Materials[1]) + " have the same GUID " +
+                GUIDToString(CanonicalGuid(21)));
+  // The library writes neither.
+  TSQLiteApi writer;
+  ASSERT_EQ(writer.OpenDatabase(CopyOf(StripFile(), folder, "writable.db"), false), 0);
+  std::string detail;
+  EXPECT_EQ(LibraryStatusOf([&] { writer.InsertMaterial(p.Project, "Sand again", CanonicalGuid(21)); }, &detail),
+            TABULON_CONSTRAINT);
+  EXPECT_NE(detail.find("material " + IdText(p.Materials[0]) + " has the GUID"), std::string::npos) << detail;
+  EXPECT_EQ(LibraryStatusOf([&] { writer.InsertChildMaterial("Clay again", CanonicalGuid(22), p.Materials[0]); }),
+            TABULON_CONSTRAINT);
+  writer.CloseDatabase();
+  const TTabulonEntryPoints& library = TSQLiteApi_Internal::EntryPoints();
+  std::uint64_t db = 0;
+  ASSERT_EQ(library.openDatabase(&db, folder.Path("writable.db").c_str(), 0), TABULON_OK);
+  for (const char* none : {"", static_cast<const char*>(nullptr)}) {
+    std::int32_t status = TABULON_OK;
+    EXPECT_EQ(library.insertMaterial(db, p.Project, "No GUID", none, &status), TABULON_NULL_ID);
+    EXPECT_EQ(status, TABULON_INVALID_ARGUMENT);
+  }
+  library.closeDatabase(db);
+}
+
+TEST(DamagedDatabases, AWalkRefusesRowsADamagedIndexListsUnderAnotherKey) {
+  const TWrittenProject& p = Strip();
+  struct TCase {
+    const char* Name;
+    const char* Index;
+    std::string Sql;  // run while the index is out of the schema
+    std::string Table;
+  };
+  const std::string firstStep = IdText(p.Steps[0]), secondStep = IdText(p.Steps[1]);
+  const TCase cases[] = {
+      // Step 1 listing the rows of step 2, shown with step 1's values.
+      {"results of another step", "result_by_step",
+       "UPDATE result SET step_id = CASE step_id WHEN " + firstStep + " THEN " + secondStep + " WHEN " + secondStep +
+           " THEN " + firstStep + " ELSE step_id END",
+       "result"},
+      {"materials of another project", "material_by_project", "UPDATE material SET project_id = 77", "material"},
+      {"children of another material", "material_by_parent",
+       "UPDATE material SET parent_id = " + IdText(p.Materials[1]) + " WHERE parent_id = " + IdText(p.Materials[0]),
+       "material"},
+      {"phases of another project", "phase_by_project", "UPDATE phase SET project_id = 77", "phase"},
+      {"meshes of another project", "mesh_by_project", "UPDATE mesh SET project_id = 77", "mesh"},
+      {"entities of another mesh", "mesh_entity_by_mesh", "UPDATE mesh_entity SET mesh_id = 77", "mesh_entity"},
+      {"features of another entity", "suf_by_mesh_entity",
+       "UPDATE suf SET mesh_entity_id = " + IdText(p.SoilEntities[1]) + " WHERE mesh_entity_id = " +
+           IdText(p.SoilEntities[0]),
+       "suf"},
+      {"parameters of another phase", "phase_parameter_by_phase", "UPDATE phase_parameter SET phase_id = 77",
+       "phase_parameter"},
+      {"properties of another project", "project_property_by_project", "UPDATE project_property SET project_id = 77",
+       "project_property"},
+      {"feature parameters of another feature", "suf_global_parameter_by_suf",
+       "UPDATE suf_global_parameter SET suf_id = 77", "suf_global_parameter"},
+      {"results of another entity", "result_by_mesh_entity",
+       "UPDATE result SET mesh_entity_id = " + IdText(p.SoilEntities[1]) + " WHERE mesh_entity_id = " +
+           IdText(p.SoilEntities[0]),
+       "result"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ScopedTempFolder folder;
+    const std::string file = CopyWithStaleIndex(StripFile(), folder, c.Index, c.Sql);
+    EXPECT_EQ(QueryRawInteger(file, "SELECT count(*) FROM pragma_quick_check WHERE quick_check = 'ok'"), 1);
+    const std::string failure = FailureOf([&] { ReadThroughGateway(file); });
+    EXPECT_NE(failure.find(file + ", table " + c.Table + ": row "), std::string::npos) << failure;
+    EXPECT_NE(failure.find("it was found by: an index of the table is damaged"), std::string::npos) << failure;
+  }
+}
+
+TEST(DamagedDatabases, AFileLeftInTheMiddleOfAWriteSaysSoWhenOpenedReadOnly) {
+  ScopedTempFolder folder;
+  const std::string file =
+      CopyWithUnfinishedWrite(StripFile(), folder, "UPDATE result SET data = zeroblob(length(data)); DELETE FROM step");
+  ASSERT_TRUE(std::filesystem::exists(file + "-journal"));
+  {
+    TSQLiteApi api;
+    EXPECT_EQ(api.OpenDatabase(file, true), SQLITE_READONLY);
+    const std::string message = TSQLiteApi::LastErrorMessage();
+    EXPECT_NE(message.find(file + ": the file was left in the middle of a change by a program that stopped while "
+                                  "writing it (its journal \"" + file + "-journal\" lies beside it); open it once "
+                                  "with write access to roll the unfinished change back"),
+              std::string::npos)
+        << message;
+    EXPECT_EQ(message.find("attempt to write a readonly database"), std::string::npos) << message;
+  }
+  // Opened for writing, the change is rolled back and the file reads as before.
+  {
+    TSQLiteApi writer;
+    ASSERT_EQ(writer.OpenDatabase(file, false), 0) << TSQLiteApi::LastErrorMessage();
+  }
+  EXPECT_FALSE(std::filesystem::exists(file + "-journal"));
+  EXPECT_EQ(FailureOf([&] { ReadThroughFacade(file); }), "");
+  EXPECT_EQ(QueryRawInteger(file, "SELECT count(*) FROM step"), QueryRawInteger(StripFile(), "SELECT count(*) FROM step"));
+}
