@@ -1,5 +1,6 @@
 #include "apps/units/Units.h"
 
+#include "commands/CommandsInit.h"
 #include "model/CalcModelInit.h"
 #include "model/datamodel/DataModelInit.h"
 #include "objects/ObjectsInit.h"
@@ -18,9 +19,11 @@ void initializeUnits() {
   initializeProjectDB();
   initializeVarMapping();
   initializeVisCore();
+  initializeCommands();
 }
 
 void finalizeUnits() {
+  finalizeCommands();
   finalizeVisCore();
   finalizeVarMapping();
   finalizeProjectDB();
