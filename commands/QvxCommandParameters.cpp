@@ -28,7 +28,7 @@ std::string TComParObject::AsText() const {
 TVarRec TComParObject::AsVarRec() const { return VarRecFromObject(FValue); }
 
 const TQvxObjectClass* ClassOfReferencedObject(const TCommandParameter* AValue) {
-  const auto* value = dynamic_cast<const TComParObject*>(AValue);
+  const TComParObject* value = AsObjectValue(AValue);
   const TQvxObject* object = value ? value->QvxObject() : nullptr;
   return object ? &object->ClassType() : nullptr;
 }
@@ -55,7 +55,7 @@ bool TComParObjectOfClass::Matches(const TComParObjectOfClassClass& Self, const 
 }
 
 bool TComParObjectOfClass::Matches(const TComParObjectOfClassClass& Self, const TCommandParameter* AValue) {
-  const auto* value = dynamic_cast<const TComParObject*>(AValue);
+  const TComParObject* value = AsObjectValue(AValue);
   if (!value) return false;
   if (!value->Value()) return true;
   return Self.CanContainObjectOfClass(ClassOfReferencedObject(value));

@@ -117,19 +117,27 @@ class TComParObject : public TComParSimpleValue {
   QVX_COMMAND_PARAMETER_CLASS(TComParObject, TComParSimpleValue)
 
 public:
-  explicit TComParObject(TObject* AValue) : FValue(AValue) {}
+  explicit TComParObject(TObject* AValue) : FValue(AValue), FQvxObject(dynamic_cast<TQvxObject*>(AValue)) {}
+  explicit TComParObject(TQvxObject* AValue) : FValue(AValue), FQvxObject(AValue) {}
   static std::string GetObjectTypeName(const TCommandParameterClass&) { return "Object"; }
 
   TObject* Value() const { return FValue; }
   // The referenced object when it belongs to the object model, else null.
-  TQvxObject* QvxObject() const { return dynamic_cast<TQvxObject*>(FValue); }
+  TQvxObject* QvxObject() const { return FQvxObject; }
   // "<class name> @ <address in decimal>", a diagnostic text ("nil @ 0" for none).
   std::string AsText() const override;
   TVarRec AsVarRec() const override;
 
 protected:
   TObject* FValue = nullptr;
+
+private:
+  // FValue as a model object, found once (matching asks for it often).
+  TQvxObject* FQvxObject = nullptr;
 };
+
+// The parameter as an object value; null when it is none.
+inline const TComParObject* AsObjectValue(const TCommandParameter* AParameter);
 
 // The class of the object an object value references, for class tests: null
 // for no object and for objects outside the object model.
@@ -220,6 +228,11 @@ private:
 // True when the parameter is an instance of AClass or of a kind derived from it.
 inline bool IsParameterOf(const TCommandParameter* AParameter, const TCommandParameterClass& AClass) {
   return AParameter && AParameter->ClassType().InheritsFrom(&AClass);
+}
+
+inline const TComParObject* AsObjectValue(const TCommandParameter* AParameter) {
+  return IsParameterOf(AParameter, TComParObject::StaticClassType()) ? static_cast<const TComParObject*>(AParameter)
+                                                                     : nullptr;
 }
 
 }  // namespace qvx

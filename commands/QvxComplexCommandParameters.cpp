@@ -40,13 +40,16 @@ bool ValidPosition(const TCommandParameterList* AValues, int APosition) {
 
 // The set at the position, when the value there is one.
 const TComParSetOfParameters_Input* SetAt(const TCommandParameterList* AValues, int APosition) {
-  return dynamic_cast<const TComParSetOfParameters_Input*>(AValues->GetItem(APosition));
+  const TCommandParameter* value = AValues->GetItem(APosition);
+  return IsParameterOf(value, TComParSetOfParameters_Input::StaticClassType())
+             ? static_cast<const TComParSetOfParameters_Input*>(value)
+             : nullptr;
 }
 
 // The literal of kind L, or the value of the property of kind P an object value references.
 template <class L, class P, class Get>
 auto ValueOf(const char* AKindName, const TCommandParameter* AParameter, Get&& AGet) {
-  if (const auto* object = dynamic_cast<const TComParObject*>(AParameter)) {
+  if (const TComParObject* object = AsObjectValue(AParameter)) {
     if (const auto* property = dynamic_cast<const P*>(object->QvxObject())) return property->GetValue();
   } else if (const auto* literal = dynamic_cast<const L*>(AParameter)) {
     return AGet(*literal);
@@ -64,8 +67,10 @@ std::string QuoteFor(const std::string& AText) {
 
 // The group an object value names, directly or through an object-reference property.
 TQvxGroup* GroupAt(const TCommandParameter* AValue) {
-  if (!dynamic_cast<const TComParObject*>(AValue)) return nullptr;
-  return dynamic_cast<TQvxGroup*>(TComParOrIPQvxObject::GetObject(AValue, true));
+  if (!AsObjectValue(AValue)) return nullptr;
+  TQvxObject* object = TComParOrIPQvxObject::GetObject(AValue, true);
+  return object && object->ClassType().InheritsFrom(&TQvxGroup::StaticClassType()) ? static_cast<TQvxGroup*>(object)
+                                                                                   : nullptr;
 }
 
 // The element loop of a sequence over AValues from AStart: appends what each
@@ -174,13 +179,14 @@ std::string TComParValueOrIntrinsicProperty::GetObjectTypeName(const TSelf& Self
 
 TQvxIntrinsicProperty* TComParValueOrIntrinsicProperty::PropertyOf(const TSelf& Self,
                                                                    const TCommandParameter* AParameter) {
-  const auto* value = dynamic_cast<const TComParObject*>(AParameter);
-  auto* property = value ? dynamic_cast<TQvxIntrinsicProperty*>(value->QvxObject()) : nullptr;
+  const TComParObject* value = AsObjectValue(AParameter);
+  TQvxObject* object = value ? value->QvxObject() : nullptr;
   const TQvxObjectClass* propertyClass = Self.GetIntrinsicPropertyClass();
-  if (!property || !propertyClass) return nullptr;
-  const bool fits = Self.AcceptsDescendantPropertyClasses() ? property->ClassType().InheritsFrom(propertyClass)
-                                                            : &property->ClassType() == propertyClass;
-  return fits ? property : nullptr;
+  // Property classes descend from TQvxIntrinsicProperty: a class that fits is one.
+  if (!object || !propertyClass || !propertyClass->InheritsFrom(&TQvxIntrinsicProperty::StaticClassType())) return nullptr;
+  const bool fits = Self.AcceptsDescendantPropertyClasses() ? object->ClassType().InheritsFrom(propertyClass)
+                                                            : &object->ClassType() == propertyClass;
+  return fits ? static_cast<TQvxIntrinsicProperty*>(object) : nullptr;
 }
 
 bool TComParValueOrIntrinsicProperty::Matches(const TSelf& Self, const TCommandParameterList* AValues, int& APosition) {
@@ -243,7 +249,7 @@ std::string TComParQvxObject::GetRequiredClassName(const TComParObjectOfClassCla
 }
 
 TQvxObject* TComParQvxObject::GetObject(const TCommandParameter* AParameter) {
-  const auto* value = dynamic_cast<const TComParObject*>(AParameter);
+  const TComParObject* value = AsObjectValue(AParameter);
   return value ? value->QvxObject() : nullptr;
 }
 
@@ -281,8 +287,8 @@ std::string TComParOrIPQvxObject::GetObjectTypeName(const TObjectSelf& Self) {
 
 TQvxObject* TComParOrIPQvxObject::GetObject(const TCommandParameter* AParameter, bool AReturnPropertyIfEmpty) {
   TQvxObject* object = TComParQvxObject::GetObject(AParameter);
-  auto* reference = dynamic_cast<TIPQvxObject*>(object);
-  if (!reference) return object;
+  if (!object || !object->ClassType().InheritsFrom(&TIPQvxObject::StaticClassType())) return object;
+  auto* reference = static_cast<TIPQvxObject*>(object);
   TQvxObject* referenced = reference->GetValue();
   return !referenced && AReturnPropertyIfEmpty ? reference : referenced;
 }
