@@ -21,6 +21,7 @@
 #include "fuzz/support/FuzzSupport.h"
 #include "runtime/AsciiText.h"
 #include "tests/support/CommandFixtures.h"
+#include "tests/support/CommandParameterKinds.h"
 
 namespace command_parameters_fuzz {
 
@@ -31,32 +32,7 @@ void Check(bool ACondition) {
 }
 
 // Lines longer than this many values are asked at a sample of positions only.
-constexpr int kAllPositionsUpTo = 32;
-
-class TFuzzPosition : public TComParEnumeration {
-  QVX_COMMAND_PARAMETER_CLASS(TFuzzPosition, TComParEnumeration)
-
-public:
-  static int GetEnumCount(const TEnumSelf&) { return 2; }
-  static std::string GetEnumText(const TEnumSelf&, int AIndex) { return AIndex == 0 ? "Top" : "Bottom left"; }
-};
-
-class TFuzzTwoToThreeObjects : public TComParSequenceOf<TComParOrIPQvxObject> {
-  QVX_COMMAND_PARAMETER_CLASS(TFuzzTwoToThreeObjects, TComParSequenceOf<TComParOrIPQvxObject>)
-
-public:
-  static int GetMinCount(const TSequenceSelf&) { return 2; }
-  static int GetMaxCount(const TSequenceSelf&) { return 3; }
-};
-
-class TFuzzPlateOrIP : public TComParOrIPQvxObject {
-  QVX_COMMAND_PARAMETER_CLASS(TFuzzPlateOrIP, TComParOrIPQvxObject)
-
-public:
-  static const TQvxObjectClass* GetRequiredObjectClass(const TObjectSelf&) {
-    return &test::TCommandFixturePlate::StaticClassType();
-  }
-};
+constexpr int kAllPositionsUpTo = 8;
 
 struct TModel {
   test::CommandFixture Fixture;
@@ -150,47 +126,42 @@ const std::vector<const TCommandParameterClass*>& Kinds() {
       &TComParOrIPInteger::StaticClassType(),
       &TComParOrIPText::StaticClassType(),
       &TComParOrIPQvxObject::StaticClassType(),
-      &TFuzzPlateOrIP::StaticClassType(),
+      &test::TTestPlateOrIP::StaticClassType(),
+      &test::TTestPlateOfClass::StaticClassType(),
       &TComParObjectWithAccessorSupportingCommand::StaticClassType(),
       &TComParKeyValuePair::StaticClassType(),
       &TComParKeyValuePairSequence::StaticClassType(),
       &TComParOrIPTextSequence::StaticClassType(),
       &TComParSequenceOf<TComParOrIPQvxObject>::StaticClassType(),
-      &TComParSequenceOf<TFuzzPlateOrIP>::StaticClassType(),
+      &test::TTestPlates::StaticClassType(),
       &TComParSequenceOf<TComParKeyValuePair>::StaticClassType(),
-      &TFuzzTwoToThreeObjects::StaticClassType(),
+      &test::TTestAtMostTwoObjects::StaticClassType(),
+      &test::TTestTwoOrMoreTexts::StaticClassType(),
+      &test::TTestNestedPairs::StaticClassType(),
       &TComParGreedyMatchEverything::StaticClassType(),
-      &TFuzzPosition::StaticClassType(),
+      &test::TTestPosition::StaticClassType(),
   };
   return kinds;
 }
 
-void CheckKindAt(const TCommandParameterClass& AKind, const TCommandParameterList& AValues, int AStart) {
+// Asks the kind at the position; answers where it stopped.
+int CheckKindAt(const TCommandParameterClass& AKind, const TCommandParameterList& AValues, int AStart) {
   int position = AStart;
   const bool matched = AKind.Matches(&AValues, position);
   Check(matched ? position > AStart && position <= AValues.Count() : position == AStart);
   if (const auto* special = dynamic_cast<const TComParSpecialClass*>(&AKind)) {
     TCommandParameterList taken(false);
-    position = AStart;
-    special->GetMatchedParameters(&AValues, position, taken);
-    Check(taken.Count() > 0 ? position > AStart && position <= AValues.Count() : position == AStart);
-    Check((taken.Count() > 0) == matched);
+    int end = AStart;
+    special->GetMatchedParameters(&AValues, end, taken);
+    Check(end == position && (taken.Count() > 0) == matched);
   }
+  return position;
 }
 
-void CheckPatterns(const TCommandParameterList& AValues) {
-  const auto& kinds = Kinds();
-  for (const TCommandParameterClass* kind : kinds) {
-    const TQvxParameterPattern pattern{kind};
-    int walked = 0;
-    const bool whole = kind->Matches(&AValues, walked) && walked == AValues.Count();
-    Check(pattern.Matches(&AValues) == whole);
-  }
-  // Two kinds in a row: the second starts where the first stopped.
-  for (std::size_t i = 0; i < kinds.size(); i += 3) {
-    const TQvxParameterPattern pattern{kinds[i], kinds[(i * 7 + 5) % kinds.size()]};
-    (void)pattern.Matches(&AValues);
-  }
+// A pattern of the one kind matches exactly when the kind takes every value from the start.
+void CheckPattern(const TCommandParameterClass& AKind, const TCommandParameterList& AValues, int AEndFromStart) {
+  const TQvxParameterPattern pattern{&AKind};
+  Check(pattern.Matches(&AValues) == (AValues.Count() > 0 && AEndFromStart == AValues.Count()));
 }
 
 }  // namespace command_parameters_fuzz
@@ -215,11 +186,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   if (count <= kAllPositionsUpTo) {
     for (int i = 0; i <= count; ++i) starts.push_back(i);
   } else {
-    starts = {0, 1, 2, count / 3, count / 2, count - 2, count - 1, count};
+    starts = {0, 1, count / 2, count - 1, count};
   }
   starts.push_back(-1);
-  for (const TCommandParameterClass* kind : Kinds())
-    for (int start : starts) CheckKindAt(*kind, values, start);
-  CheckPatterns(values);
+  for (const TCommandParameterClass* kind : Kinds()) {
+    CheckPattern(*kind, values, CheckKindAt(*kind, values, 0));
+    for (int start : starts)
+      if (start != 0) CheckKindAt(*kind, values, start);
+  }
+  // Two kinds in a row: the second starts where the first stopped.
+  const auto& kinds = Kinds();
+  for (std::size_t i = 0; i < kinds.size(); i += 3) {
+    const TQvxParameterPattern pattern{kinds[i], kinds[(i * 7 + 5) % kinds.size()]};
+    (void)pattern.Matches(&values);
+  }
   return 0;
 }

@@ -180,6 +180,8 @@ template <class C, class Base = TCommandParameterClass>
 class TCommandParameterClassOf : public Base {
 public:
   using Base::Base;
+  // Families that add Matches overloads keep them visible.
+  using Base::Matches;
   std::string GetObjectTypeName() const override { return C::GetObjectTypeName(*this); }
   bool Matches(const TCommandParameterList* AParameters, int& APosition) const override {
     return C::Matches(*this, AParameters, APosition);

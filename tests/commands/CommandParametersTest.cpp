@@ -12,7 +12,7 @@
 #include "core/VarRecUtils.h"
 #include "objects/ObjectAccessors.h"
 #include "runtime/Format.h"
-#include "tests/commands/ParameterTestKinds.h"
+#include "tests/support/CommandParameterKinds.h"
 #include "tests/support/CommandFixtures.h"
 #include "tests/support/MessageOf.h"
 

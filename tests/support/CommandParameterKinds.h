@@ -1,5 +1,5 @@
 // Pattern kinds defined the way other parts of the program define theirs, for
-// the tests of matching.
+// the tests and the fuzz target of matching.
 #pragma once
 
 #include <string>
