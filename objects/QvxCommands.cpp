@@ -22,9 +22,14 @@ std::mutex& HookLock() {
   static std::mutex lock;
   return lock;
 }
-TObjectTextHook& Hook() {
-  static TObjectTextHook hook;
+TObjectToDisplayTextHook& Hook() {
+  static TObjectToDisplayTextHook hook;
   return hook;
+}
+
+void CheckDefinitions(const TCommandParameterClassList& AClasses) {
+  for (TCommandParameterClassRef parameterClass : AClasses)
+    if (parameterClass) parameterClass->CheckDefinition();
 }
 
 std::string CleanCommandName(std::string_view AName) { return AsciiLowerCase(Trim(AName)); }
@@ -122,22 +127,24 @@ void TCommandOutput::UpdateFromFollowupCommand(const TCommandOutput& AFollowupOu
   ErrorCode = AFollowupOutput.ErrorCode;
 }
 
-TObjectTextHook SetObjectTextHook(TObjectTextHook AHook) {
+TObjectToDisplayTextHook SetObjectToDisplayTextHook(TObjectToDisplayTextHook AHook) {
   std::lock_guard lock(qvx_commands_detail::HookLock());
   return std::exchange(qvx_commands_detail::Hook(), std::move(AHook));
 }
 
-TObjectTextHook GetObjectTextHook() {
+TObjectToDisplayTextHook ObjectToDisplayTextHook() {
   std::lock_guard lock(qvx_commands_detail::HookLock());
   return qvx_commands_detail::Hook();
 }
 
+std::string ObjectToDisplayText(TObject* AObject) {
+  if (const TObjectToDisplayTextHook hook = ObjectToDisplayTextHook()) return hook(AObject);
+  if (!AObject) return "<nil>";
+  return IntToStr(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(AObject)));
+}
+
 std::string GetCommandErrorMessage(TCommandErrorCode AErrorCode, TObject* AObject, const std::string& ACommandName) {
-  const auto objectText = [AObject]() -> std::string {
-    if (const TObjectTextHook hook = GetObjectTextHook()) return hook(AObject);
-    if (!AObject) return "<nil>";
-    return IntToStr(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(AObject)));
-  };
+  const auto objectText = [AObject] { return ObjectToDisplayText(AObject); };
   switch (AErrorCode) {
     case cecNoError:
       return "No error?! This indicates incorrect internal state.";
@@ -331,12 +338,15 @@ TQvxParameterPattern::TQvxParameterPattern() : FExpectedParameterClasses(std::ma
 
 TQvxParameterPattern::TQvxParameterPattern(TCommandParameterClassRef AExpectedParameterClass)
     : TQvxParameterPattern() {
+  if (AExpectedParameterClass) AExpectedParameterClass->CheckDefinition();
   FExpectedParameterClasses->Add(AExpectedParameterClass);
 }
 
 TQvxParameterPattern::TQvxParameterPattern(std::unique_ptr<TCommandParameterClassList> AExpectedParameterClasses)
     : FExpectedParameterClasses(AExpectedParameterClasses ? std::move(AExpectedParameterClasses)
-                                                          : std::make_unique<TCommandParameterClassList>()) {}
+                                                          : std::make_unique<TCommandParameterClassList>()) {
+  qvx_commands_detail::CheckDefinitions(*FExpectedParameterClasses);
+}
 
 TQvxParameterPattern::TQvxParameterPattern(std::initializer_list<TCommandParameterClassRef> AExpectedParameterClasses)
     : TQvxParameterPattern(std::span<const TCommandParameterClassRef>(AExpectedParameterClasses.begin(),
@@ -344,7 +354,10 @@ TQvxParameterPattern::TQvxParameterPattern(std::initializer_list<TCommandParamet
 
 TQvxParameterPattern::TQvxParameterPattern(std::span<const TCommandParameterClassRef> AExpectedParameterClasses)
     : TQvxParameterPattern() {
-  for (TCommandParameterClassRef parameterClass : AExpectedParameterClasses) FExpectedParameterClasses->Add(parameterClass);
+  for (TCommandParameterClassRef parameterClass : AExpectedParameterClasses) {
+    if (parameterClass) parameterClass->CheckDefinition();
+    FExpectedParameterClasses->Add(parameterClass);
+  }
 }
 
 void TQvxParameterPattern::CopyExpectedParameterClassesFrom(const TQvxParameterPattern& ASourceParameterPattern) {
@@ -358,6 +371,8 @@ void TQvxParameterPattern::CopyExpectedParameterClassesTo(TCommandParameterClass
 }
 
 void TQvxParameterPattern::InsertParameterClasses(int AIndex, std::span<const TCommandParameterClassRef> AClasses) {
+  for (TCommandParameterClassRef parameterClass : AClasses)
+    if (parameterClass) parameterClass->CheckDefinition();
   FExpectedParameterClasses->InsertRange(AIndex, AClasses);
 }
 

@@ -131,12 +131,16 @@ private:
   std::string FAdditionalComments;
 };
 
-// The text shown for an object in error messages; empty: none installed (the
-// object's reference as a decimal number is shown then).
-using TObjectTextHook = std::function<std::string(TObject* AObject)>;
-// Installs the hook (an empty one removes it); returns the previous one.
-TObjectTextHook SetObjectTextHook(TObjectTextHook AHook);
-TObjectTextHook GetObjectTextHook();
+// The text messages show for an object: the interpreter installs a hook that
+// names model objects. Empty: none installed.
+using TObjectToDisplayTextHook = std::function<std::string(TObject* AObject)>;
+// Installs the hook ObjectToDisplayTextHook (an empty one removes it); returns
+// the previous one.
+TObjectToDisplayTextHook SetObjectToDisplayTextHook(TObjectToDisplayTextHook AHook);
+TObjectToDisplayTextHook ObjectToDisplayTextHook();
+// The object's text for messages: through the hook when one is installed, else
+// "<nil>" for none or the object's address as a decimal number.
+std::string ObjectToDisplayText(TObject* AObject);
 
 // The user message of an error code, for a command called on an object.
 std::string GetCommandErrorMessage(TCommandErrorCode AErrorCode, TObject* AObject, const std::string& ACommandName);
@@ -148,6 +152,10 @@ class TCommandParameter;
 class TCommandParameterList;
 
 // The class reference of command parameters, with the class-level operations.
+// Kinds that add class-level operations derive their own metaclass type from
+// this one (and a template like TCommandParameterClassOf that forwards them to
+// the kind's statics); a derived kind overrides an operation by declaring the
+// static anew.
 class TCommandParameterClass : public ClassInfo {
 public:
   using ClassInfo::ClassInfo;
@@ -156,18 +164,24 @@ public:
   // True when the parameters at APosition match this class; the position then
   // stands after what was consumed (one parameter unless a class says otherwise).
   virtual bool Matches(const TCommandParameterList* AParameters, int& APosition) const = 0;
+  // Raises ECommandError when the kind is defined in a way matching cannot
+  // serve; patterns ask each class when they are given it. Nothing by default.
+  virtual void CheckDefinition() const {}
   // True when this class is AClass or descends from it.
   bool InheritsFrom(const TCommandParameterClass* AClass) const {
     return AClass && ClassInfo::InheritsFrom(*AClass);
   }
 };
 
-// The metaclass object of parameter class C: its class-level operations are C's
-// static GetObjectTypeName(Self) and Matches(Self, AParameters, APosition).
-template <class C>
-class TCommandParameterClassOf : public TCommandParameterClass {
+// The metaclass object of parameter class C (Base: the family's metaclass type):
+// its class-level operations are C's static GetObjectTypeName(Self) and
+// Matches(Self, AParameters, APosition).
+template <class C, class Base = TCommandParameterClass>
+class TCommandParameterClassOf : public Base {
 public:
-  using TCommandParameterClass::TCommandParameterClass;
+  using Base::Base;
+  // Families that add Matches overloads keep them visible.
+  using Base::Matches;
   std::string GetObjectTypeName() const override { return C::GetObjectTypeName(*this); }
   bool Matches(const TCommandParameterList* AParameters, int& APosition) const override {
     return C::Matches(*this, AParameters, APosition);
@@ -181,20 +195,32 @@ public:
 //     static std::string GetObjectTypeName(const TCommandParameterClass&) { return "Integer"; }
 //     std::string AsText() const override;
 //   };
-#define QVX_COMMAND_PARAMETER_CLASS(Class, Parent)                                                              \
+// The metaclass type is the one the parent names as TMetaClassOf<Class>; a kind
+// that introduces its own metaclass type uses QVX_COMMAND_PARAMETER_CLASS_AS and
+// declares `template <class C> using TMetaClassOf = ...;` for its descendants.
+#define QVX_COMMAND_PARAMETER_CLASS_AS(Class, Parent, MetaType)                                                 \
 public:                                                                                                         \
   using inherited = Parent;                                                                                     \
-  static const ::qvx::TCommandParameterClass& StaticClassType() {                                               \
-    static const ::qvx::TCommandParameterClassOf<Class> meta(#Class, &Parent::StaticClassType());               \
+  using TClassMeta = MetaType;                                                                                  \
+  static const TClassMeta& StaticClassType() {                                                                  \
+    static_assert(std::is_base_of_v<Parent, Class>, #Class " must derive from " #Parent);                       \
+    static const TClassMeta meta(#Class, &Parent::StaticClassType());                                           \
     return meta;                                                                                                \
   }                                                                                                             \
   const ::qvx::TCommandParameterClass& ClassType() const override { return StaticClassType(); }                 \
                                                                                                                 \
 private:
 
+#define QVX_COMMAND_PARAMETER_CLASS(Class, Parent) \
+  QVX_COMMAND_PARAMETER_CLASS_AS(Class, Parent, typename Parent::template TMetaClassOf<Class>)
+
 // One parsed parameter of a call.
 class TCommandParameter : public TObject {
 public:
+  using TClassMeta = TCommandParameterClass;
+  template <class C>
+  using TMetaClassOf = TCommandParameterClassOf<C>;
+
   TCommandParameter() = default;
   ~TCommandParameter() override = default;
 
@@ -326,8 +352,14 @@ using TCommandClassMethod = Method<void(TObject* ATarget, TCommandParameterList*
 // The same with APredictionOnly: true asks only whether the call may succeed.
 using TCommandClassMethodWithPrediction =
     Method<void(TObject* ATarget, TCommandParameterList* AParameters, TCommandOutput& AOutput, bool APredictionOnly)>;
+// Told of a command about to be run on a target with its parameters (the
+// explorer runs commands on many objects through one).
+using TCommandExecuteEvent =
+    Method<void(TQvxCommand* ACommand, TObject* ATarget, TCommandParameterList* AParameters)>;
 
-// One form of a command: the sequence of parameter classes it accepts.
+// One form of a command: the sequence of parameter classes it accepts. Every
+// class a pattern is given is asked for its CheckDefinition, so a kind defined
+// in a way matching cannot serve is refused when the pattern is made.
 class TQvxParameterPattern : public TObject {
 public:
   TQvxParameterPattern();

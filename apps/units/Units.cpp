@@ -1,5 +1,6 @@
 #include "apps/units/Units.h"
 
+#include "commands/CommandsInit.h"
 #include "loaders/resultfiles/ResultFilesInit.h"
 #include "materials/classic/ClassicMaterialsInit.h"
 #include "model/CalcModelInit.h"
@@ -23,11 +24,13 @@ void initializeUnits() {
   initializeProjMgr();
   initializeVarMapping();
   initializeVisCore();
+  initializeCommands();
   initializeClassicMaterials();
 }
 
 void finalizeUnits() {
   finalizeClassicMaterials();
+  finalizeCommands();
   finalizeVisCore();
   finalizeVarMapping();
   finalizeProjMgr();

@@ -1,6 +1,6 @@
-#include "model/CalcModelInit.h"
+#include "commands/CommandsInit.h"
 #include "tests/support/TestMain.h"
 
 int main(int argc, char** argv) {
-  return qvx::test::RunTests(argc, argv, qvx::initializeCalcModel, qvx::finalizeCalcModel);
+  return qvx::test::RunTests(argc, argv, qvx::initializeCommands, qvx::finalizeCommands);
 }

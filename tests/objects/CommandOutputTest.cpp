@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "runtime/Exceptions.h"
+#include "runtime/Format.h"
 #include "objects/QvxCommands.h"
 
 namespace qvx {
@@ -133,7 +135,7 @@ TEST(CommandOutput, ContentObjectIsOwnedUntilExtracted) {
 }
 
 TEST(CommandErrorMessage, MessagesPerCode) {
-  TObjectTextHook previous = SetObjectTextHook(nullptr);
+  TObjectToDisplayTextHook previous = SetObjectToDisplayTextHook(nullptr);
   EXPECT_EQ(GetCommandErrorMessage(cecNoError, nullptr, "x"), "No error?! This indicates incorrect internal state.");
   EXPECT_EQ(GetCommandErrorMessage(cecCouldNotExecute, nullptr, "x"), "Unknown error code (1)");
   EXPECT_EQ(GetCommandErrorMessage(cecPatternNotImplemented, nullptr, "x"), "Unknown error code (2)");
@@ -144,16 +146,19 @@ TEST(CommandErrorMessage, MessagesPerCode) {
   EXPECT_EQ(GetCommandErrorMessage(cecExecutionFailed, nullptr, "x"), "Tried executing, but failed");
 
   TObject object;
+  EXPECT_EQ(ObjectToDisplayText(nullptr), "<nil>");
+  EXPECT_EQ(ObjectToDisplayText(&object), IntToStr(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&object))));
   const std::string plain = GetCommandErrorMessage(cecMultipleCommandMatches, &object, "del");
   EXPECT_EQ(plain.rfind("Command \"del\" has ambiguous meaning for object ", 0), 0u);
   EXPECT_NE(plain.find(". Try using its alternative name."), std::string::npos);
 
-  SetObjectTextHook([](TObject* AObject) { return AObject ? std::string("Plate_1") : std::string("nothing"); });
+  SetObjectToDisplayTextHook([](TObject* AObject) { return AObject ? std::string("Plate_1") : std::string("nothing"); });
   EXPECT_EQ(GetCommandErrorMessage(cecZeroCommandMatches, &object, "show"),
             "Command \"show\" is not available for object Plate_1");
   EXPECT_EQ(GetCommandErrorMessage(cecZeroCommandMatches, nullptr, "show"),
             "Command \"show\" is not available for object nothing");
-  SetObjectTextHook(previous);
+  EXPECT_EQ(ObjectToDisplayText(&object), "Plate_1");
+  SetObjectToDisplayTextHook(previous);
 }
 
 }  // namespace command_output_test

@@ -1,0 +1,26 @@
+#include "commands/CommandsInit.h"
+
+#include "commands/QvxGroups.h"
+#include "model/CalcModelInit.h"
+#include "objects/QvxBaseClasses.h"
+#include "runtime/UnitGuard.h"
+
+namespace qvx {
+
+namespace commands_init {
+UnitGuard guard;
+}
+
+void initializeCommands() {
+  if (!commands_init::guard.Enter()) return;
+  initializeCalcModel();
+  TQvxObjectClassRegistry::RegisterClass(&TQvxGroup::StaticClassType());
+}
+
+void finalizeCommands() {
+  if (!commands_init::guard.Leave()) return;
+  TQvxObjectClassRegistry::UnregisterClass(&TQvxGroup::StaticClassType());
+  finalizeCalcModel();
+}
+
+}  // namespace qvx

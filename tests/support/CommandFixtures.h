@@ -1,0 +1,133 @@
+// A small object model for tests of the command language, and helpers that
+// build parameter values.
+//
+// CommandFixture holds an object manager (with its own identifier register)
+// and, made outside undo:
+//   Soil      a TCommandFixtureItem;
+//   Plate_1..3 three TCommandFixturePlate (a kind derived from the item);
+//   Plates    a group of the three plates, in order;
+//   List      a list (not owning) of Soil and the three plates;
+//   Extra     a referenceable object that Soil owns (named "Soil.Extra").
+// Every item carries one property of each kind commands read: Flag (Boolean),
+// Count (integer), Depth (double with a length unit), Label (text), Mode
+// (enumeration "Top" | "Bottom left") and Ref (object reference, none at first).
+//
+//   CommandFixture f;
+//   auto values = Values({Int(3), Txt("a"), Obj(f.Plate(1)), Set({Int(1), Txt("x")})});
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include "commands/QvxCommandParameters.h"
+#include "commands/QvxGroups.h"
+#include "objects/QvxIPDoubleWithUnit.h"
+#include "objects/QvxIPEnumerations.h"
+#include "objects/QvxIPObjects.h"
+#include "objects/QvxIPScalars.h"
+#include "objects/QvxIPTexts.h"
+#include "objects/QvxIntrinsicPropertyDeclarations.h"
+#include "objects/QvxObjectManager.h"
+#include "objects/QvxObservableObjectList.h"
+#include "tests/support/ObjectFactories.h"
+
+namespace qvx::test {
+
+class TCommandFixtureItem : public TQvxObservableObject {
+  QVX_METACLASS(TCommandFixtureItem, TQvxObservableObject)
+
+public:
+  static TQvxIntrinsicPropertyDeclarationList* CreateIntrinsicPropertyDeclarations(
+      const TQvxObservableObjectClass& Self) {
+    TQvxIntrinsicPropertyDeclarationList* list = inherited::CreateIntrinsicPropertyDeclarations(Self);
+    list->Add("Flag", &TIPBoolean::StaticClassType(), {}, "");
+    list->Add("Count", &TIPInteger::StaticClassType(), {}, "");
+    list->Add(std::make_unique<TIPDoubleWithUnitDeclaration>("Depth", TQvxIntrinsicPropertyConfig{}, 0.0, 0.0,
+                                                             qtLength, "", -1));
+    list->Add("Label", &TIPText::StaticClassType(), {}, "");
+    list->Add(std::make_unique<TIPEnumerationDeclaration>("Mode", &TIPEnumeration::StaticClassType(),
+                                                          TQvxIntrinsicPropertyConfig{},
+                                                          std::vector<std::string>{"Top", "Bottom left"}, ""));
+    list->Add("Ref", &TIPQvxObject::StaticClassType(), &TQvxObservableObject::StaticClassType(), true, {}, "");
+    return list;
+  }
+
+  TIPBoolean* Flag() { return Property<TIPBoolean>("Flag"); }
+  TIPInteger* Count() { return Property<TIPInteger>("Count"); }
+  TIPDoubleWithUnit* Depth() { return Property<TIPDoubleWithUnit>("Depth"); }
+  TIPText* Label() { return Property<TIPText>("Label"); }
+  TIPEnumeration* Mode() { return Property<TIPEnumeration>("Mode"); }
+  TIPQvxObject* Ref() { return Property<TIPQvxObject>("Ref"); }
+};
+
+class TCommandFixturePlate : public TCommandFixtureItem {
+  QVX_METACLASS(TCommandFixturePlate, TCommandFixtureItem)
+};
+
+struct CommandFixture {
+  TUniqueIDRegister Ids;
+  TQvxObjectManager Manager{&Ids};
+  QvxPtr<TCommandFixtureItem> Soil;
+  std::array<QvxPtr<TCommandFixturePlate>, 3> Plates;
+  QvxPtr<TQvxObservableObjectList> List;
+  QvxPtr<TQvxGroup> Group;
+  QvxPtr<TQvxReferenceableObservableObject> Extra;
+
+  CommandFixture() {
+    Soil = CreateOutsideUndo<TCommandFixtureItem>(Manager, "Soil");
+    for (std::size_t i = 0; i < Plates.size(); ++i)
+      Plates[i] = CreateOutsideUndo<TCommandFixturePlate>(Manager, "Plate_" + std::to_string(i + 1));
+    Manager.LockRevert();
+    List = TQvxObservableObjectList::Create(&Manager, false);
+    List->SetName("List");
+    List->Add(Soil.get());
+    Group = TQvxGroup::Create(&Manager);
+    Group->SetName("Plates");
+    for (auto& plate : Plates) {
+      List->Add(plate.get());
+      Group->Add(plate.get());
+    }
+    Manager.UnlockRevert();
+    Extra = TQvxReferenceableObservableObject::CreateFor(Soil.get(), "Extra");
+  }
+  ~CommandFixture() {
+    // The objects go before the manager that holds their names.
+    Extra.reset();
+    Group.reset();
+    List.reset();
+    for (auto& plate : Plates) plate.reset();
+    Soil.reset();
+  }
+  CommandFixture(const CommandFixture&) = delete;
+  CommandFixture& operator=(const CommandFixture&) = delete;
+
+  // 1-based, as the names go.
+  TCommandFixturePlate* Plate(int ANumber) const { return Plates.at(static_cast<std::size_t>(ANumber - 1)).get(); }
+};
+
+// ---------------------------------------------------------------------------
+// Values (each new, for a list or a set to take over)
+
+inline TCommandParameter* Bool(bool AValue) { return new TComParBoolean(AValue); }
+inline TCommandParameter* Int(std::int32_t AValue) { return new TComParInteger(AValue); }
+inline TCommandParameter* Dbl(double AValue) { return new TComParDouble(AValue); }
+inline TCommandParameter* Num(double AValue) { return new TComParNumber(AValue); }
+inline TCommandParameter* Txt(const std::string& AValue) { return new TComParText(AValue); }
+inline TCommandParameter* Obj(TObject* AObject) { return new TComParObject(AObject); }
+inline TCommandParameter* Set(std::initializer_list<TCommandParameter*> AItems) {
+  auto* set = new TComParSetOfParameters_Input();
+  for (TCommandParameter* item : AItems) set->Add(item);
+  return set;
+}
+
+// A list that owns the values.
+inline std::unique_ptr<TCommandParameterList> Values(std::initializer_list<TCommandParameter*> AValues) {
+  auto list = std::make_unique<TCommandParameterList>(true);
+  for (TCommandParameter* value : AValues) list->Add(value);
+  return list;
+}
+
+}  // namespace qvx::test
