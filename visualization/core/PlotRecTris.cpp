@@ -1,0 +1,272 @@
+#include "visualization/core/PlotRecTris.h"
+
+#include "core/Box.h"
+#include "core/Poly.h"
+#include "model/datamodel/ElementSides.h"
+#include "runtime/CheckedMath.h"
+#include "runtime/Lists.h"
+#include "visualization/core/PlotRecArrays.h"
+
+namespace qvx {
+
+namespace plot_rec_tris {
+
+using namespace plot_rec_arrays;
+
+// Values per triangle of the vertex and normal arrays, and vertices per triangle.
+constexpr std::int32_t kFloatsPerTriangle = 9;
+constexpr std::int32_t kVerticesPerTriangle = 3;
+
+}  // namespace plot_rec_tris
+
+// --- TPlotRecTris ----------------------------------------------------------------------------
+
+TPlotRecTris::TPlotRecTris(bool AIsTransparent, bool ATwoSided, bool AOneNormal)
+    : TPlotRec(nullptr), FIsTwoSided(ATwoSided), FOneNormal(AOneNormal) {
+  SetIsTransparent(AIsTransparent);
+  // The constructor's call reaches this class's SetCapacity; a contour batch sizes its values itself.
+  TPlotRecTris::SetCapacity(plot_rec_arrays::kInitialCapacity);
+}
+
+TPlotRecTris::~TPlotRecTris() = default;
+
+void TPlotRecTris::SetCapacity(std::int32_t ACapacity) {
+  using namespace plot_rec_tris;
+  if (ACapacity < FCount) lists_detail::RaiseListCapacityError(ACapacity);
+  ResizeExact(FVectors, Slots(ACapacity, kFloatsPerTriangle));
+  ResizeExact(FNormals, Slots(ACapacity, kFloatsPerTriangle));
+  ResizeExact(FElementSides, Slots(ACapacity, 1));
+  ResizeExact(FColors, Slots(ACapacity, 1));
+  ResizeExact(FDummys, Slots(ACapacity, 1));
+  FCapacity = ACapacity;
+}
+
+std::int32_t TPlotRecTris::AppendTriangle(T3DElemSide* AElemSide) {
+  if (FCount == FCapacity) SetCapacity(plot_rec_arrays::GrownCapacity(FCapacity));
+  const std::int32_t i = FCount;
+  FElementSides[static_cast<std::size_t>(i)] = AElemSide;
+  ++FCount;
+  return i;
+}
+
+void TPlotRecTris::PutVertex(std::int32_t ATriangle, std::int32_t AVertex, const TQvxPointRec& APoint) {
+  float* target = &FVectors[static_cast<std::size_t>(ATriangle) * plot_rec_tris::kFloatsPerTriangle +
+                            static_cast<std::size_t>(AVertex) * 3];
+  target[0] = static_cast<float>(APoint.X);
+  target[1] = static_cast<float>(APoint.Y);
+  target[2] = static_cast<float>(APoint.Z);
+}
+
+void TPlotRecTris::PutNormal(std::int32_t ATriangle, std::int32_t AVertex, const TQvxPointRec& ANormal) {
+  if (FOneNormal) return;
+  float* target = &FNormals[static_cast<std::size_t>(ATriangle) * plot_rec_tris::kFloatsPerTriangle +
+                            static_cast<std::size_t>(AVertex) * 3];
+  target[0] = static_cast<float>(ANormal.X);
+  target[1] = static_cast<float>(ANormal.Y);
+  target[2] = static_cast<float>(ANormal.Z);
+}
+
+void TPlotRecTris::AddTri(const TQvxPointRec& P1, const TQvxPointRec& P2, const TQvxPointRec& P3, TColor AColor,
+                          T3DElemSide* AElemSide) {
+  const std::int32_t i = AppendTriangle(AElemSide);
+  PutVertex(i, 0, P3);
+  PutVertex(i, 1, P2);
+  PutVertex(i, 2, P1);
+  if (!FOneNormal) {
+    const TQvxPointRec normal = TQvxPointRec::TriNormal(P1, P2, P3);
+    for (std::int32_t v = 0; v < plot_rec_tris::kVerticesPerTriangle; ++v) PutNormal(i, v, normal);
+  }
+  FColors[static_cast<std::size_t>(i)] = AColor;
+}
+
+void TPlotRecTris::AddNormaledTri(const TQvxPointRec& P1, const TQvxPointRec& P2, const TQvxPointRec& P3,
+                                  const TQvxPointRec& N1, const TQvxPointRec& N2, const TQvxPointRec& N3,
+                                  TColor AColor, T3DElemSide* AElemSide) {
+  const std::int32_t i = AppendTriangle(AElemSide);
+  PutVertex(i, 0, P1);
+  PutVertex(i, 1, P2);
+  PutVertex(i, 2, P3);
+  PutNormal(i, 0, N1);
+  PutNormal(i, 1, N2);
+  PutNormal(i, 2, N3);
+  FColors[static_cast<std::size_t>(i)] = AColor;
+}
+
+void TPlotRecTris::AddQuad(const TQvxPointRec& P1, const TQvxPointRec& P2, const TQvxPointRec& P3,
+                           const TQvxPointRec& P4, TColor AColor, T3DElemSide* AElemSide) {
+  AddTri(P1, P2, P3, AColor, AElemSide);
+  AddTri(P3, P4, P1, AColor, AElemSide);
+}
+
+const float* TPlotRecTris::GetVectorPointer() const { return FirstElement(FVectors); }
+
+const float* TPlotRecTris::GetNormalPointer() const { return FirstElement(FNormals); }
+
+const std::uint8_t* TPlotRecTris::GetColourPointer() {
+  using namespace plot_rec_arrays;
+  FillColourBits(FColourBits, FColors, FCount, plot_rec_tris::kVerticesPerTriangle,
+                 GetIsTransparent() ? kTransparentAlpha : kOpaqueAlpha);
+  return FirstElement(FColourBits);
+}
+
+const std::uint32_t* TPlotRecTris::GetIndexPointer() {
+  using namespace plot_rec_arrays;
+  FillIndexList(FIndexList, Slots(FCount, plot_rec_tris::kVerticesPerTriangle));
+  return FirstElement(FIndexList);
+}
+
+float TPlotRecTris::GetVectorValueAt(std::int32_t Index) const { return CheckedAt(FVectors, Index); }
+
+float TPlotRecTris::GetNormalValueAt(std::int32_t Index) const {
+  if (!FOneNormal) return CheckedAt(FNormals, Index);
+  if (Index < 0) RaiseRangeError();
+  switch (Index % 3) {
+    case 0: return static_cast<float>(FNormal.X);
+    case 1: return static_cast<float>(FNormal.Y);
+    default: return static_cast<float>(FNormal.Z);
+  }
+}
+
+TColor TPlotRecTris::GetColorAt(std::int32_t Index) const { return CheckedAt(FColors, Index); }
+
+T3DElemSide* TPlotRecTris::GetElementSide(std::int32_t Index) const { return CheckedAt(FElementSides, Index); }
+
+TTriDummyPlotRecs* TPlotRecTris::GetPlotRec(std::int32_t Index) const { return CheckedAt(FDummys, Index).get(); }
+
+TPlotRec* TPlotRecTris::GetSubItem(int Index) {
+  std::unique_ptr<TTriDummyPlotRecs>& dummy = CheckedAt(FDummys, Index);
+  if (!dummy) dummy = std::make_unique<TTriDummyPlotRecs>(this, Index, FElementSides[static_cast<std::size_t>(Index)]);
+  return dummy.get();
+}
+
+void TPlotRecTris::DoExpandBoundingBox(TBox& ABoundingBox) const {
+  plot_rec_arrays::ExpandByPoints(ABoundingBox, FVectors.data(),
+                                  static_cast<std::size_t>(FCount) * plot_rec_tris::kVerticesPerTriangle);
+}
+
+// --- TPlotRecContourTris ---------------------------------------------------------------------
+
+TPlotRecContourTris::TPlotRecContourTris(bool AIsTransparent, bool ATwoSided, bool AOneNormal)
+    : TPlotRecTris(AIsTransparent, ATwoSided, AOneNormal) {
+  plot_rec_arrays::ResizeExact(FValues, plot_rec_arrays::Slots(Capacity(), plot_rec_tris::kVerticesPerTriangle));
+}
+
+void TPlotRecContourTris::SetCapacity(std::int32_t ACapacity) {
+  TPlotRecTris::SetCapacity(ACapacity);
+  plot_rec_arrays::ResizeExact(FValues, plot_rec_arrays::Slots(ACapacity, plot_rec_tris::kVerticesPerTriangle));
+}
+
+void TPlotRecContourTris::AddTri(const TQvxPointRec& P1, const TQvxPointRec& P2, const TQvxPointRec& P3, double V1,
+                                 double V2, double V3, T3DElemSide* AElemSide) {
+  const std::int32_t i = Count();
+  TPlotRecTris::AddTri(P1, P2, P3, 0, AElemSide);
+  float* values = &FValues[static_cast<std::size_t>(i) * plot_rec_tris::kVerticesPerTriangle];
+  values[0] = static_cast<float>(V3);
+  values[1] = static_cast<float>(V2);
+  values[2] = static_cast<float>(V1);
+}
+
+void TPlotRecContourTris::AddNormaledTri(const TQvxPointRec& P1, const TQvxPointRec& P2, const TQvxPointRec& P3,
+                                         const TQvxPointRec& N1, const TQvxPointRec& N2, const TQvxPointRec& N3,
+                                         double V1, double V2, double V3, T3DElemSide* AElemSide) {
+  const std::int32_t i = Count();
+  TPlotRecTris::AddNormaledTri(P1, P2, P3, N1, N2, N3, 0, AElemSide);
+  float* values = &FValues[static_cast<std::size_t>(i) * plot_rec_tris::kVerticesPerTriangle];
+  values[0] = static_cast<float>(V1);
+  values[1] = static_cast<float>(V2);
+  values[2] = static_cast<float>(V3);
+}
+
+void TPlotRecContourTris::AddQuad(const TQvxPointRec& P1, const TQvxPointRec& P2, const TQvxPointRec& P3,
+                                  const TQvxPointRec& P4, double V1, double V2, double V3, double V4,
+                                  T3DElemSide* AElemSide) {
+  AddTri(P1, P2, P3, V1, V2, V3, AElemSide);
+  AddTri(P3, P4, P1, V3, V4, V1, AElemSide);
+}
+
+float TPlotRecContourTris::GetValueAt(std::int32_t Index) const { return CheckedAt(FValues, Index); }
+
+const float* TPlotRecContourTris::GetValuesPointer() const { return FirstElement(FValues); }
+
+void TPlotRecContourTris::SetContourMap(const TColorMap& AContourMap) { FContourMap = AContourMap; }
+
+TColorMap TPlotRecContourTris::GetContourMap(std::int32_t AWidth) const {
+  if (AWidth < 0) RaiseRangeError();
+  TColorMap result(static_cast<std::size_t>(AWidth));
+  const auto length = static_cast<std::int64_t>(FContourMap.size());
+  for (std::int32_t i = 0; i < AWidth; ++i) result[static_cast<std::size_t>(i)] = CheckedAt(FContourMap, length * i / AWidth);
+  return result;
+}
+
+// --- TTriDummyPlotRecs -----------------------------------------------------------------------
+
+TTriDummyPlotRecs::TTriDummyPlotRecs(TPlotRecTris* AOwner, std::int32_t AIndex, T3DElemSide* AElementSide)
+    : TModelPlotRec(nullptr), FOwner(AOwner), FIndex(AIndex) {
+  SetElemSide(AElementSide);
+}
+
+std::unique_ptr<TPoly> TTriDummyPlotRecs::GetPoly() const {
+  auto poly = std::make_unique<TPoly>();
+  const std::int32_t first = FIndex * plot_rec_tris::kFloatsPerTriangle;
+  for (std::int32_t v = 0; v < plot_rec_tris::kVerticesPerTriangle; ++v)
+    poly->Add(TQvxPointRec(FOwner->GetVectorValueAt(first + 3 * v), FOwner->GetVectorValueAt(first + 3 * v + 1),
+                           FOwner->GetVectorValueAt(first + 3 * v + 2)));
+  return poly;
+}
+
+// --- single triangles ------------------------------------------------------------------------
+
+namespace plot_rec_tris {
+
+using enum TModelComponentType;
+
+bool IsTwoSidedKind(TModelComponentType AKind) {
+  return AKind == esPhreaticSurface || AKind == esModelSurface || AKind == esPlate || AKind == esInterface ||
+         AKind == esGeoGrid || AKind == esAddedMass;
+}
+
+}  // namespace plot_rec_tris
+
+TPlotRecTriangle::TPlotRecTriangle(const TQvxPointRec& AP1, const TQvxPointRec& AP2, const TQvxPointRec& AP3,
+                                   TColor AColor, bool AIsTransparent, bool ATwoSided, T3DElemSide* AElemSide)
+    : TModelPlotRec(AElemSide), FIsTwoSided(ATwoSided), FP1(AP1), FP2(AP2), FP3(AP3) {
+  SetBasicProperties(AColor, 0);
+  SetIsTransparent(AIsTransparent);
+  const TModelComponentType kind = GetSide();
+  SetIsDepthLeading(!(AIsTransparent && (kind == TModelComponentType::esPlate || kind == TModelComponentType::esInterface)));
+}
+
+void TPlotRecTriangle::SetElemSide(T3DElemSide* Value) {
+  TModelPlotRec::SetElemSide(Value);
+  FIsTwoSided = Value != nullptr && plot_rec_tris::IsTwoSidedKind(GetSide());
+}
+
+void TPlotRecTriangle::AddPoints(const TQvxPointRec& AP1, const TQvxPointRec& AP2, const TQvxPointRec& AP3) {
+  FP1 = AP1;
+  FP2 = AP2;
+  FP3 = AP3;
+}
+
+void TPlotRecTriangle::DoExpandBoundingBox(TBox& ABoundingBox) const {
+  ABoundingBox.ExpandToContain(FP1);
+  ABoundingBox.ExpandToContain(FP2);
+  ABoundingBox.ExpandToContain(FP3);
+}
+
+TPlotRecQuadText::TPlotRecQuadText(const TQvxPointRec& AP1, const TQvxPointRec& AP2, const TQvxPointRec& AP3,
+                                   const TQvxPointRec& AP4, TColor AColor, bool AIsTransparent, bool ATwoSided,
+                                   T3DElemSide* AElemSide)
+    : TPlotRecTriangle(AP1, AP2, AP3, AColor, AIsTransparent, ATwoSided, AElemSide), FP4(AP4) {}
+
+void TPlotRecQuadText::AddPoints(const TQvxPointRec& AP1, const TQvxPointRec& AP2, const TQvxPointRec& AP3,
+                                 const TQvxPointRec& AP4) {
+  TPlotRecTriangle::AddPoints(AP1, AP2, AP3);
+  FP4 = AP4;
+}
+
+void TPlotRecQuadText::DoExpandBoundingBox(TBox& ABoundingBox) const {
+  TPlotRecTriangle::DoExpandBoundingBox(ABoundingBox);
+  ABoundingBox.ExpandToContain(FP4);
+}
+
+}  // namespace qvx
