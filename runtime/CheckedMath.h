@@ -47,11 +47,4 @@ T& CheckedAt(std::vector<T, A>& AArray, std::int64_t AIndex) {
   return AArray[static_cast<std::size_t>(AIndex)];
 }
 
-// The address of the first element, as taken of element 0 with range checks:
-// ERangeError for an empty array.
-template <class T, class A>
-const T* FirstElement(const std::vector<T, A>& AArray) {
-  return &CheckedAt(AArray, 0);
-}
-
 }  // namespace qvx

@@ -1,5 +1,5 @@
-// What the records that hand arrays to renderers share: growth of batch
-// capacities, exact resizing (an array holds what its capacity says, no more),
+// What the records that hand arrays to renderers share: the plain array they
+// keep vertices, normals, colours and indices in, growth of batch capacities,
 // colours written as RGB or RGBA bytes, running index lists and the bounding
 // box of a vertex array.
 #pragma once
@@ -7,14 +7,74 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
-#include <vector>
+#include <cstring>
+#include <type_traits>
 
 #include "core/Box.h"
 #include "core/CanvasRestorer.h"
+#include "core/LargeBlockAllocator.h"
 #include "runtime/CheckedMath.h"
 
 namespace qvx::plot_rec_arrays {
+
+// A contiguous array of plain values that holds exactly its length (no spare
+// room beyond it). Growing does not clear the new elements: the batches write
+// every slot they fill and answer zero for the others, so the memory of a
+// large batch is touched once. Blocks of several MiB are backed by huge pages, so that
+// filling the arrays of millions of triangles does not pay a page fault per 4 KiB.
+template <class T>
+  requires std::is_trivially_copyable_v<T>
+class TPodArray {
+public:
+  std::size_t size() const { return FValues.size(); }
+  bool empty() const { return FValues.empty(); }
+  T* data() { return FValues.data(); }
+  const T* data() const { return FValues.data(); }
+  T& operator[](std::size_t AIndex) { return FValues[AIndex]; }
+  const T& operator[](std::size_t AIndex) const { return FValues[AIndex]; }
+  auto begin() { return FValues.begin(); }
+  auto end() { return FValues.end(); }
+
+  // The element at AIndex; ERangeError outside the array.
+  const T& At(std::int64_t AIndex) const {
+    CheckIndex(AIndex, FValues.size());
+    return FValues[static_cast<std::size_t>(AIndex)];
+  }
+  // The element at AIndex when it lies among the AFilled written ones, else
+  // zero (as an unfilled slot reads); ERangeError outside the array.
+  T AtOrZero(std::int64_t AIndex, std::size_t AFilled) const {
+    CheckIndex(AIndex, FValues.size());
+    return static_cast<std::size_t>(AIndex) < AFilled ? FValues[static_cast<std::size_t>(AIndex)] : T{};
+  }
+  // The address of element 0; ERangeError for an empty array.
+  const T* First() const { return &At(0); }
+
+  // ALength elements, those kept keeping their values, the new ones left for
+  // the caller to write (batches write each slot as they fill it).
+  void ResizeForOverwrite(std::size_t ALength) {
+    if (ALength > FValues.capacity()) {
+      TUnfilledLargeVector<T> grown;
+      grown.reserve(ALength);
+      grown.resize(ALength);
+      if (!FValues.empty()) std::memcpy(static_cast<void*>(grown.data()), FValues.data(), FValues.size() * sizeof(T));
+      FValues.swap(grown);
+    }
+    FValues.resize(ALength);
+    if (FValues.capacity() > ALength) FValues.shrink_to_fit();
+  }
+  // ALength zero elements.
+  void AssignZeroed(std::size_t ALength) {
+    ResizeForOverwrite(ALength);
+    if (ALength > 0) std::memset(static_cast<void*>(FValues.data()), 0, ALength * sizeof(T));
+  }
+  void Clear() {
+    FValues.clear();
+    FValues.shrink_to_fit();
+  }
+
+private:
+  TUnfilledLargeVector<T> FValues;
+};
 
 // A batch's arrays hold this many items when it is made.
 inline constexpr std::int32_t kInitialCapacity = 100;
@@ -33,17 +93,11 @@ inline std::size_t Slots(std::int32_t ACount, std::int32_t APer) {
   return static_cast<std::size_t>(length);
 }
 
-// Resizes to exactly ALength elements (new ones zero), keeping the others.
-template <class T>
-void ResizeExact(std::vector<T>& AArray, std::size_t ALength) {
-  if (ALength > AArray.capacity()) {
-    std::vector<T> grown;
-    grown.reserve(ALength);
-    grown.assign(std::make_move_iterator(AArray.begin()), std::make_move_iterator(AArray.end()));
-    AArray.swap(grown);
-  }
-  AArray.resize(ALength);
-  if (AArray.capacity() > ALength) AArray.shrink_to_fit();
+// x, y, z in single precision.
+inline void PutPoint(float* ATarget, const TQvxPointRec& APoint) {
+  ATarget[0] = static_cast<float>(APoint.X);
+  ATarget[1] = static_cast<float>(APoint.Y);
+  ATarget[2] = static_cast<float>(APoint.Z);
 }
 
 // Red, green and blue of a 0x00BBGGRR colour.
@@ -54,9 +108,9 @@ inline void PutRGB(std::uint8_t* ATarget, TColor AColor) {
 }
 
 // The RGBA bytes of ACount items of AVertices vertices each, every vertex in its item's colour.
-inline void FillColourBits(std::vector<std::uint8_t>& ABits, const std::vector<TColor>& AColors, std::int32_t ACount,
+inline void FillColourBits(TPodArray<std::uint8_t>& ABits, const TPodArray<TColor>& AColors, std::int32_t ACount,
                            std::int32_t AVertices, std::uint8_t AAlpha) {
-  ABits.assign(Slots(ACount, CheckedMul(AVertices, 4)), 0);
+  ABits.ResizeForOverwrite(Slots(ACount, CheckedMul(AVertices, 4)));
   std::uint8_t* target = ABits.data();
   for (std::int32_t i = 0; i < ACount; ++i) {
     const TColor color = AColors[static_cast<std::size_t>(i)];
@@ -68,8 +122,8 @@ inline void FillColourBits(std::vector<std::uint8_t>& ABits, const std::vector<T
 }
 
 // 0, 1, 2, ... ALength - 1.
-inline void FillIndexList(std::vector<std::uint32_t>& AIndices, std::size_t ALength) {
-  ResizeExact(AIndices, ALength);
+inline void FillIndexList(TPodArray<std::uint32_t>& AIndices, std::size_t ALength) {
+  AIndices.ResizeForOverwrite(ALength);
   for (std::size_t i = 0; i < ALength; ++i) AIndices[i] = static_cast<std::uint32_t>(i);
 }
 

@@ -19,23 +19,10 @@ constexpr std::int32_t kColourBytes = 3;
 constexpr std::int32_t kSpriteVertices = 4;
 constexpr std::int32_t kOctahedronVertices = 6;
 
-// An array of exactly ALength zeroes.
-template <class T>
-void Zeroed(std::vector<T>& AArray, std::size_t ALength) {
-  ResizeExact(AArray, ALength);
-  std::fill(AArray.begin(), AArray.end(), T{});
-}
-
-void PutPoint(float* ATarget, const TQvxPointRec& APoint) {
-  ATarget[0] = static_cast<float>(APoint.X);
-  ATarget[1] = static_cast<float>(APoint.Y);
-  ATarget[2] = static_cast<float>(APoint.Z);
-}
-
 // Member m (of AMembers) gets AStartColour + m on each of its AVertices vertices.
-void FillPickingColours(std::vector<std::uint8_t>& APicking, std::int32_t AMembers, std::int32_t AVertices,
+void FillPickingColours(TPodArray<std::uint8_t>& APicking, std::int32_t AMembers, std::int32_t AVertices,
                         std::int32_t AStartColour) {
-  ResizeExact(APicking, Slots(AMembers, CheckedMul(AVertices, kColourBytes)));
+  APicking.ResizeForOverwrite(Slots(AMembers, CheckedMul(AVertices, kColourBytes)));
   std::uint8_t* target = APicking.data();
   for (std::int32_t m = 0; m < AMembers; ++m) {
     const TColor colour = CheckedAdd(AStartColour, m);
@@ -75,10 +62,10 @@ std::int32_t TPlotRecNodeCollection::SphereIndexCount(std::int32_t Slices, std::
 }
 
 void TPlotRecNodeCollection::UnPrepare() {
-  FVertexArray.clear();
-  FNormalArray.clear();
-  FColorArray.clear();
-  FIndexArray.clear();
+  FVertexArray.Clear();
+  FNormalArray.Clear();
+  FColorArray.Clear();
+  FIndexArray.Clear();
   FNodeCount = 0;
   FIndexCount = 0;
 }
@@ -89,10 +76,10 @@ void TPlotRecNodeCollection::Prepare(double Size, std::int32_t Slices, std::int3
   const std::int32_t vertices = SphereVertexCount(Slices, Stacks);
   const std::int32_t indices = SphereIndexCount(Slices, Stacks);
   const std::int32_t values = CheckedMul(3, vertices);
-  Zeroed(FVertexArray, Slots(members, values));
-  Zeroed(FNormalArray, Slots(members, values));
-  Zeroed(FColorArray, Slots(members, CheckedMul(kColourBytes, vertices)));
-  Zeroed(FIndexArray, Slots(members, indices));
+  FVertexArray.AssignZeroed(Slots(members, values));
+  FNormalArray.AssignZeroed(Slots(members, values));
+  FColorArray.AssignZeroed(Slots(members, CheckedMul(kColourBytes, vertices)));
+  FIndexArray.AssignZeroed(Slots(members, indices));
   for (std::int32_t n = 0; n < members; ++n) BuildNodeSphere(n, Size, Slices, Stacks);
   FNodeCount = CheckedMul(vertices, members);
   FIndexCount = CheckedMul(indices, members);
@@ -148,19 +135,19 @@ void TPlotRecNodeCollection::BuildNodeSphere(std::int32_t n, double Size, std::i
 void TPlotRecNodeCollection::PreparePickingColour(std::int32_t StartColour) {
   const std::int32_t members = GetCount();
   if (members == 0) {
-    FPickingColorArray.clear();
+    FPickingColorArray.Clear();
     return;
   }
   plot_rec_collections::FillPickingColours(FPickingColorArray, members, FNodeCount / members, StartColour);
 }
 
-const float* TPlotRecNodeCollection::GetVectorPointer() const { return FirstElement(FVertexArray); }
-const float* TPlotRecNodeCollection::GetNormalPointer() const { return FirstElement(FNormalArray); }
-const std::uint8_t* TPlotRecNodeCollection::GetColourPointer() const { return FirstElement(FColorArray); }
+const float* TPlotRecNodeCollection::GetVectorPointer() const { return FVertexArray.First(); }
+const float* TPlotRecNodeCollection::GetNormalPointer() const { return FNormalArray.First(); }
+const std::uint8_t* TPlotRecNodeCollection::GetColourPointer() const { return FColorArray.First(); }
 const std::uint8_t* TPlotRecNodeCollection::GetPickingColourPointer() const {
-  return FirstElement(FPickingColorArray);
+  return FPickingColorArray.First();
 }
-const std::uint32_t* TPlotRecNodeCollection::GetIndexPointer() const { return FirstElement(FIndexArray); }
+const std::uint32_t* TPlotRecNodeCollection::GetIndexPointer() const { return FIndexArray.First(); }
 
 void TPlotRecNodeCollection::DoExpandBoundingBox(TBox& ABoundingBox) const {
   for (const TPlotRecSymbolNode* member : FNodeList) ABoundingBox.ExpandToContain(&member->Position());
@@ -169,10 +156,10 @@ void TPlotRecNodeCollection::DoExpandBoundingBox(TBox& ABoundingBox) const {
 // --- node sprites ----------------------------------------------------------------------------
 
 void TPlotRecNodeCollectionPointSprite::UnPrepare() {
-  FVertexArray.clear();
-  FTexCoordArray.clear();
-  FColorArray.clear();
-  FIndexArray.clear();
+  FVertexArray.Clear();
+  FTexCoordArray.Clear();
+  FColorArray.Clear();
+  FIndexArray.Clear();
   FNodeCount = 0;
   FIndexCount = 0;
 }
@@ -180,10 +167,10 @@ void TPlotRecNodeCollectionPointSprite::UnPrepare() {
 void TPlotRecNodeCollectionPointSprite::Prepare(double Size, std::int32_t, std::int32_t) {
   using namespace plot_rec_collections;
   const std::int32_t members = GetCount();
-  Zeroed(FVertexArray, Slots(members, 2 * kSpriteVertices));
-  Zeroed(FTexCoordArray, Slots(members, 2 * kSpriteVertices));
-  Zeroed(FColorArray, Slots(members, kColourBytes * kSpriteVertices));
-  Zeroed(FIndexArray, Slots(members, kSpriteVertices));
+  FVertexArray.AssignZeroed(Slots(members, 2 * kSpriteVertices));
+  FTexCoordArray.AssignZeroed(Slots(members, 2 * kSpriteVertices));
+  FColorArray.AssignZeroed(Slots(members, kColourBytes * kSpriteVertices));
+  FIndexArray.AssignZeroed(Slots(members, kSpriteVertices));
   for (std::int32_t n = 0; n < members; ++n) BuildNodeSprite(n, Size);
   FNodeCount = CheckedMul(kSpriteVertices, members);
   FIndexCount = FNodeCount;
@@ -208,7 +195,7 @@ void TPlotRecNodeCollectionPointSprite::BuildNodeSprite(std::int32_t n, double s
 }
 
 const std::int16_t* TPlotRecNodeCollectionPointSprite::GetTexCoordPointer() const {
-  return FirstElement(FTexCoordArray);
+  return FTexCoordArray.First();
 }
 
 // --- stress-point octahedra ------------------------------------------------------------------
@@ -216,9 +203,9 @@ const std::int16_t* TPlotRecNodeCollectionPointSprite::GetTexCoordPointer() cons
 void TPlotRecStressPointCollection::Prepare(double Size) {
   using namespace plot_rec_collections;
   const std::int32_t members = GetCount();
-  Zeroed(FColorArray, Slots(members, kColourBytes * kOctahedronVertices));
-  Zeroed(FVertexArray, Slots(members, 3 * kOctahedronVertices));
-  for (std::vector<std::uint32_t>& face : FIndexArray) Zeroed(face, Slots(members, 3));
+  FColorArray.AssignZeroed(Slots(members, kColourBytes * kOctahedronVertices));
+  FVertexArray.AssignZeroed(Slots(members, 3 * kOctahedronVertices));
+  for (TPodArray<std::uint32_t>& face : FIndexArray) face.AssignZeroed(Slots(members, 3));
   for (std::int32_t i = 0; i < members; ++i) BuildOctahedron(i, Size);
   for (std::size_t f = 0; f < kOctahedronFaces.size(); ++f)
     for (std::size_t c = 0; c < 3; ++c) FNormalArray[3 * f + c] = kOctahedronFaces[f].Signs[c] * kFaceNormalComponent;
@@ -251,14 +238,14 @@ const float* TPlotRecStressPointCollection::GetNormal(std::int32_t Index) const 
   return &FNormalArray[3 * static_cast<std::size_t>(Index)];
 }
 
-const float* TPlotRecStressPointCollection::GetVectorPointer() const { return FirstElement(FVertexArray); }
-const std::uint8_t* TPlotRecStressPointCollection::GetColourPointer() const { return FirstElement(FColorArray); }
+const float* TPlotRecStressPointCollection::GetVectorPointer() const { return FVertexArray.First(); }
+const std::uint8_t* TPlotRecStressPointCollection::GetColourPointer() const { return FColorArray.First(); }
 const std::uint8_t* TPlotRecStressPointCollection::GetPickingColourPointer() const {
-  return FirstElement(FPickingColorArray);
+  return FPickingColorArray.First();
 }
 const std::uint32_t* TPlotRecStressPointCollection::GetIndexPointer(std::int32_t Index) const {
   CheckIndex(Index, kFaceCount);
-  return FirstElement(FIndexArray[static_cast<std::size_t>(Index)]);
+  return FIndexArray[static_cast<std::size_t>(Index)].First();
 }
 
 void TPlotRecStressPointCollection::DoExpandBoundingBox(TBox& ABoundingBox) const {

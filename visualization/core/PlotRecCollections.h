@@ -14,10 +14,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "runtime/Lists.h"
 #include "visualization/core/PlotRec.h"
+#include "visualization/core/PlotRecArrays.h"
 #include "visualization/core/PlotRecSymbols.h"
 
 namespace qvx {
@@ -69,11 +69,11 @@ protected:
   TObjectList<TPlotRecSymbolNode> FNodeList;
   std::int32_t FNodeCount = 0;
   std::int32_t FIndexCount = 0;
-  std::vector<std::uint32_t> FIndexArray;
-  std::vector<float> FVertexArray;
-  std::vector<float> FNormalArray;
-  std::vector<std::uint8_t> FColorArray;
-  std::vector<std::uint8_t> FPickingColorArray;
+  plot_rec_arrays::TPodArray<std::uint32_t> FIndexArray;
+  plot_rec_arrays::TPodArray<float> FVertexArray;
+  plot_rec_arrays::TPodArray<float> FNormalArray;
+  plot_rec_arrays::TPodArray<std::uint8_t> FColorArray;
+  plot_rec_arrays::TPodArray<std::uint8_t> FPickingColorArray;
 
 private:
   void BuildNodeSphere(std::int32_t n, double Size, std::int32_t Slices, std::int32_t Stacks);
@@ -94,7 +94,7 @@ public:
 
 private:
   void BuildNodeSprite(std::int32_t n, double s);
-  std::vector<std::int16_t> FTexCoordArray;
+  plot_rec_arrays::TPodArray<std::int16_t> FTexCoordArray;
 };
 
 class TPlotRecStressPointCollection : public TPlotRec {
@@ -136,11 +136,11 @@ private:
   void BuildOctahedron(std::int32_t i, double s);
 
   TObjectList<TPlotRecSymbolStressPoint> FSPList;
-  std::array<std::vector<std::uint32_t>, kFaceCount> FIndexArray;
-  std::vector<float> FVertexArray;
+  std::array<plot_rec_arrays::TPodArray<std::uint32_t>, kFaceCount> FIndexArray;
+  plot_rec_arrays::TPodArray<float> FVertexArray;
   std::array<float, 3 * kFaceCount> FNormalArray{};
-  std::vector<std::uint8_t> FColorArray;
-  std::vector<std::uint8_t> FPickingColorArray;
+  plot_rec_arrays::TPodArray<std::uint8_t> FColorArray;
+  plot_rec_arrays::TPodArray<std::uint8_t> FPickingColorArray;
 };
 
 }  // namespace qvx

@@ -44,9 +44,9 @@ TPlotRecLinePieces::TPlotRecLinePieces() : TModelPlotRec(nullptr) {
 void TPlotRecLinePieces::SetCapacity(std::int32_t ACapacity) {
   using namespace plot_rec_arrays;
   if (ACapacity < FCount) lists_detail::RaiseListCapacityError(ACapacity);
-  ResizeExact(FVectors, Slots(ACapacity, plot_rec_lines::kFloatsPerPiece));
-  ResizeExact(FElementSides, Slots(ACapacity, 1));
-  ResizeExact(FColors, Slots(ACapacity, 1));
+  FVectors.ResizeForOverwrite(Slots(ACapacity, plot_rec_lines::kFloatsPerPiece));
+  FElementSides.ResizeForOverwrite(Slots(ACapacity, 1));
+  FColors.ResizeForOverwrite(Slots(ACapacity, 1));
   FCapacity = ACapacity;
 }
 
@@ -55,36 +55,39 @@ void TPlotRecLinePieces::AddLine(const TQvxPointRec& P1, const TQvxPointRec& P2,
   if (FCount == FCapacity) SetCapacity(plot_rec_arrays::GrownCapacity(FCapacity));
   const auto i = static_cast<std::size_t>(FCount);
   float* target = &FVectors[i * plot_rec_lines::kFloatsPerPiece];
-  for (const TQvxPointRec* point : {&P1, &P2}) {
-    *target++ = static_cast<float>(point->X);
-    *target++ = static_cast<float>(point->Y);
-    *target++ = static_cast<float>(point->Z);
-  }
+  plot_rec_arrays::PutPoint(target, P1);
+  plot_rec_arrays::PutPoint(target + 3, P2);
   FElementSides[i] = AElemSide;
   FColors[i] = AColor;
   ++FCount;
 }
 
-const float* TPlotRecLinePieces::GetVectorPointer() const { return FirstElement(FVectors); }
+const float* TPlotRecLinePieces::GetVectorPointer() const { return FVectors.First(); }
 
 const std::uint8_t* TPlotRecLinePieces::GetColourPointer() {
   using namespace plot_rec_arrays;
   FillColourBits(FColourBits, FColors, FCount, plot_rec_lines::kPointsPerPiece,
                  GetIsTransparent() ? kTransparentAlpha : kOpaqueAlpha);
-  return FirstElement(FColourBits);
+  return FColourBits.First();
 }
 
 const std::uint32_t* TPlotRecLinePieces::GetIndexPointer() {
   using namespace plot_rec_arrays;
   FillIndexList(FIndexList, Slots(FCount, plot_rec_lines::kPointsPerPiece));
-  return FirstElement(FIndexList);
+  return FIndexList.First();
 }
 
-float TPlotRecLinePieces::GetVectorValueAt(std::int32_t Index) const { return CheckedAt(FVectors, Index); }
+float TPlotRecLinePieces::GetVectorValueAt(std::int32_t Index) const {
+  return FVectors.AtOrZero(Index, static_cast<std::size_t>(FCount) * plot_rec_lines::kFloatsPerPiece);
+}
 
-TColor TPlotRecLinePieces::GetColorAt(std::int32_t Index) const { return CheckedAt(FColors, Index); }
+TColor TPlotRecLinePieces::GetColorAt(std::int32_t Index) const {
+  return FColors.AtOrZero(Index, static_cast<std::size_t>(FCount));
+}
 
-T3DElemSide* TPlotRecLinePieces::GetElementSide(std::int32_t Index) const { return CheckedAt(FElementSides, Index); }
+T3DElemSide* TPlotRecLinePieces::GetElementSide(std::int32_t Index) const {
+  return FElementSides.AtOrZero(Index, static_cast<std::size_t>(FCount));
+}
 
 void TPlotRecLinePieces::DoExpandBoundingBox(TBox& ABoundingBox) const {
   plot_rec_arrays::ExpandByPoints(ABoundingBox, FVectors.data(),

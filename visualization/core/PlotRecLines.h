@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "core/Poly.h"
 #include "runtime/Enum.h"
 #include "visualization/core/PlotRec.h"
+#include "visualization/core/PlotRecArrays.h"
 
 namespace qvx {
 
@@ -77,11 +77,11 @@ protected:
 private:
   std::int32_t FCount = 0;
   std::int32_t FCapacity = 0;
-  std::vector<float> FVectors;
-  std::vector<T3DElemSide*> FElementSides;
-  std::vector<TColor> FColors;
-  std::vector<std::uint8_t> FColourBits;
-  std::vector<std::uint32_t> FIndexList;
+  plot_rec_arrays::TPodArray<float> FVectors;
+  plot_rec_arrays::TPodArray<T3DElemSide*> FElementSides;
+  plot_rec_arrays::TPodArray<TColor> FColors;
+  plot_rec_arrays::TPodArray<std::uint8_t> FColourBits;
+  plot_rec_arrays::TPodArray<std::uint32_t> FIndexList;
 };
 
 // A pipe from its start to its end point; LineWidth is its thickness.

@@ -33,11 +33,11 @@ TPlotRecTris::~TPlotRecTris() = default;
 void TPlotRecTris::SetCapacity(std::int32_t ACapacity) {
   using namespace plot_rec_tris;
   if (ACapacity < FCount) lists_detail::RaiseListCapacityError(ACapacity);
-  ResizeExact(FVectors, Slots(ACapacity, kFloatsPerTriangle));
-  ResizeExact(FNormals, Slots(ACapacity, kFloatsPerTriangle));
-  ResizeExact(FElementSides, Slots(ACapacity, 1));
-  ResizeExact(FColors, Slots(ACapacity, 1));
-  ResizeExact(FDummys, Slots(ACapacity, 1));
+  FVectors.ResizeForOverwrite(Slots(ACapacity, kFloatsPerTriangle));
+  FNormals.ResizeForOverwrite(Slots(ACapacity, kFloatsPerTriangle));
+  FElementSides.ResizeForOverwrite(Slots(ACapacity, 1));
+  FColors.ResizeForOverwrite(Slots(ACapacity, 1));
+  std::erase_if(FDummys, [&](const auto& ADummy) { return ADummy.first >= ACapacity; });
   FCapacity = ACapacity;
 }
 
@@ -49,33 +49,27 @@ std::int32_t TPlotRecTris::AppendTriangle(T3DElemSide* AElemSide) {
   return i;
 }
 
-void TPlotRecTris::PutVertex(std::int32_t ATriangle, std::int32_t AVertex, const TQvxPointRec& APoint) {
-  float* target = &FVectors[static_cast<std::size_t>(ATriangle) * plot_rec_tris::kFloatsPerTriangle +
-                            static_cast<std::size_t>(AVertex) * 3];
-  target[0] = static_cast<float>(APoint.X);
-  target[1] = static_cast<float>(APoint.Y);
-  target[2] = static_cast<float>(APoint.Z);
-}
-
-void TPlotRecTris::PutNormal(std::int32_t ATriangle, std::int32_t AVertex, const TQvxPointRec& ANormal) {
-  if (FOneNormal) return;
-  float* target = &FNormals[static_cast<std::size_t>(ATriangle) * plot_rec_tris::kFloatsPerTriangle +
-                            static_cast<std::size_t>(AVertex) * 3];
-  target[0] = static_cast<float>(ANormal.X);
-  target[1] = static_cast<float>(ANormal.Y);
-  target[2] = static_cast<float>(ANormal.Z);
+void TPlotRecTris::StoreTriangle(std::int32_t ATriangle, const TQvxPointRec& V0, const TQvxPointRec& V1,
+                                 const TQvxPointRec& V2, const TQvxPointRec& N0, const TQvxPointRec& N1,
+                                 const TQvxPointRec& N2) {
+  using plot_rec_arrays::PutPoint;
+  const std::size_t first = static_cast<std::size_t>(ATriangle) * plot_rec_tris::kFloatsPerTriangle;
+  float* vertices = FVectors.data() + first;
+  PutPoint(vertices, V0);
+  PutPoint(vertices + 3, V1);
+  PutPoint(vertices + 6, V2);
+  float* normals = FNormals.data() + first;
+  PutPoint(normals, N0);
+  PutPoint(normals + 3, N1);
+  PutPoint(normals + 6, N2);
 }
 
 void TPlotRecTris::AddTri(const TQvxPointRec& P1, const TQvxPointRec& P2, const TQvxPointRec& P3, TColor AColor,
                           T3DElemSide* AElemSide) {
   const std::int32_t i = AppendTriangle(AElemSide);
-  PutVertex(i, 0, P3);
-  PutVertex(i, 1, P2);
-  PutVertex(i, 2, P1);
-  if (!FOneNormal) {
-    const TQvxPointRec normal = TQvxPointRec::TriNormal(P1, P2, P3);
-    for (std::int32_t v = 0; v < plot_rec_tris::kVerticesPerTriangle; ++v) PutNormal(i, v, normal);
-  }
+  // Under OneNormal no normal is stored (the slots read zero).
+  const TQvxPointRec normal = FOneNormal ? TQvxPointRec() : TQvxPointRec::TriNormal(P1, P2, P3);
+  StoreTriangle(i, P3, P2, P1, normal, normal, normal);
   FColors[static_cast<std::size_t>(i)] = AColor;
 }
 
@@ -83,12 +77,8 @@ void TPlotRecTris::AddNormaledTri(const TQvxPointRec& P1, const TQvxPointRec& P2
                                   const TQvxPointRec& N1, const TQvxPointRec& N2, const TQvxPointRec& N3,
                                   TColor AColor, T3DElemSide* AElemSide) {
   const std::int32_t i = AppendTriangle(AElemSide);
-  PutVertex(i, 0, P1);
-  PutVertex(i, 1, P2);
-  PutVertex(i, 2, P3);
-  PutNormal(i, 0, N1);
-  PutNormal(i, 1, N2);
-  PutNormal(i, 2, N3);
+  if (FOneNormal) StoreTriangle(i, P1, P2, P3, {}, {}, {});
+  else StoreTriangle(i, P1, P2, P3, N1, N2, N3);
   FColors[static_cast<std::size_t>(i)] = AColor;
 }
 
@@ -98,27 +88,33 @@ void TPlotRecTris::AddQuad(const TQvxPointRec& P1, const TQvxPointRec& P2, const
   AddTri(P3, P4, P1, AColor, AElemSide);
 }
 
-const float* TPlotRecTris::GetVectorPointer() const { return FirstElement(FVectors); }
+const float* TPlotRecTris::GetVectorPointer() const { return FVectors.First(); }
 
-const float* TPlotRecTris::GetNormalPointer() const { return FirstElement(FNormals); }
+const float* TPlotRecTris::GetNormalPointer() const { return FNormals.First(); }
 
 const std::uint8_t* TPlotRecTris::GetColourPointer() {
   using namespace plot_rec_arrays;
   FillColourBits(FColourBits, FColors, FCount, plot_rec_tris::kVerticesPerTriangle,
                  GetIsTransparent() ? kTransparentAlpha : kOpaqueAlpha);
-  return FirstElement(FColourBits);
+  return FColourBits.First();
 }
 
 const std::uint32_t* TPlotRecTris::GetIndexPointer() {
   using namespace plot_rec_arrays;
   FillIndexList(FIndexList, Slots(FCount, plot_rec_tris::kVerticesPerTriangle));
-  return FirstElement(FIndexList);
+  return FIndexList.First();
 }
 
-float TPlotRecTris::GetVectorValueAt(std::int32_t Index) const { return CheckedAt(FVectors, Index); }
+std::size_t TPlotRecTris::Filled(std::int32_t APerTriangle) const {
+  return static_cast<std::size_t>(FCount) * static_cast<std::size_t>(APerTriangle);
+}
+
+float TPlotRecTris::GetVectorValueAt(std::int32_t Index) const {
+  return FVectors.AtOrZero(Index, Filled(plot_rec_tris::kFloatsPerTriangle));
+}
 
 float TPlotRecTris::GetNormalValueAt(std::int32_t Index) const {
-  if (!FOneNormal) return CheckedAt(FNormals, Index);
+  if (!FOneNormal) return FNormals.AtOrZero(Index, Filled(plot_rec_tris::kFloatsPerTriangle));
   if (Index < 0) RaiseRangeError();
   switch (Index % 3) {
     case 0: return static_cast<float>(FNormal.X);
@@ -127,15 +123,20 @@ float TPlotRecTris::GetNormalValueAt(std::int32_t Index) const {
   }
 }
 
-TColor TPlotRecTris::GetColorAt(std::int32_t Index) const { return CheckedAt(FColors, Index); }
+TColor TPlotRecTris::GetColorAt(std::int32_t Index) const { return FColors.AtOrZero(Index, Filled(1)); }
 
-T3DElemSide* TPlotRecTris::GetElementSide(std::int32_t Index) const { return CheckedAt(FElementSides, Index); }
+T3DElemSide* TPlotRecTris::GetElementSide(std::int32_t Index) const { return FElementSides.AtOrZero(Index, Filled(1)); }
 
-TTriDummyPlotRecs* TPlotRecTris::GetPlotRec(std::int32_t Index) const { return CheckedAt(FDummys, Index).get(); }
+TTriDummyPlotRecs* TPlotRecTris::GetPlotRec(std::int32_t Index) const {
+  CheckIndex(Index, static_cast<std::size_t>(FCapacity));
+  const auto dummy = FDummys.find(Index);
+  return dummy != FDummys.end() ? dummy->second.get() : nullptr;
+}
 
 TPlotRec* TPlotRecTris::GetSubItem(int Index) {
-  std::unique_ptr<TTriDummyPlotRecs>& dummy = CheckedAt(FDummys, Index);
-  if (!dummy) dummy = std::make_unique<TTriDummyPlotRecs>(this, Index, FElementSides[static_cast<std::size_t>(Index)]);
+  CheckIndex(Index, static_cast<std::size_t>(FCapacity));
+  std::unique_ptr<TTriDummyPlotRecs>& dummy = FDummys[Index];
+  if (!dummy) dummy = std::make_unique<TTriDummyPlotRecs>(this, Index, GetElementSide(Index));
   return dummy.get();
 }
 
@@ -148,12 +149,12 @@ void TPlotRecTris::DoExpandBoundingBox(TBox& ABoundingBox) const {
 
 TPlotRecContourTris::TPlotRecContourTris(bool AIsTransparent, bool ATwoSided, bool AOneNormal)
     : TPlotRecTris(AIsTransparent, ATwoSided, AOneNormal) {
-  plot_rec_arrays::ResizeExact(FValues, plot_rec_arrays::Slots(Capacity(), plot_rec_tris::kVerticesPerTriangle));
+  FValues.ResizeForOverwrite(plot_rec_arrays::Slots(Capacity(), plot_rec_tris::kVerticesPerTriangle));
 }
 
 void TPlotRecContourTris::SetCapacity(std::int32_t ACapacity) {
   TPlotRecTris::SetCapacity(ACapacity);
-  plot_rec_arrays::ResizeExact(FValues, plot_rec_arrays::Slots(ACapacity, plot_rec_tris::kVerticesPerTriangle));
+  FValues.ResizeForOverwrite(plot_rec_arrays::Slots(ACapacity, plot_rec_tris::kVerticesPerTriangle));
 }
 
 void TPlotRecContourTris::AddTri(const TQvxPointRec& P1, const TQvxPointRec& P2, const TQvxPointRec& P3, double V1,
@@ -184,9 +185,11 @@ void TPlotRecContourTris::AddQuad(const TQvxPointRec& P1, const TQvxPointRec& P2
   AddTri(P3, P4, P1, V3, V4, V1, AElemSide);
 }
 
-float TPlotRecContourTris::GetValueAt(std::int32_t Index) const { return CheckedAt(FValues, Index); }
+float TPlotRecContourTris::GetValueAt(std::int32_t Index) const {
+  return FValues.AtOrZero(Index, Filled(plot_rec_tris::kVerticesPerTriangle));
+}
 
-const float* TPlotRecContourTris::GetValuesPointer() const { return FirstElement(FValues); }
+const float* TPlotRecContourTris::GetValuesPointer() const { return FValues.First(); }
 
 void TPlotRecContourTris::SetContourMap(const TColorMap& AContourMap) { FContourMap = AContourMap; }
 

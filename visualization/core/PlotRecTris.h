@@ -16,11 +16,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
+#include <unordered_map>
 
 #include "runtime/Enum.h"
 #include "visualization/core/GlobalVisualizationDefinitions.h"
 #include "visualization/core/PlotRec.h"
+#include "visualization/core/PlotRecArrays.h"
 
 namespace qvx {
 
@@ -102,20 +103,24 @@ protected:
 
   // Grows a full batch, files the side and answers the new triangle's number (Count grows by one).
   std::int32_t AppendTriangle(T3DElemSide* AElemSide);
-  void PutVertex(std::int32_t ATriangle, std::int32_t AVertex, const TQvxPointRec& APoint);
-  void PutNormal(std::int32_t ATriangle, std::int32_t AVertex, const TQvxPointRec& ANormal);
+  // The vertices and vertex normals of a triangle, in this order.
+  void StoreTriangle(std::int32_t ATriangle, const TQvxPointRec& V0, const TQvxPointRec& V1, const TQvxPointRec& V2,
+                     const TQvxPointRec& N0, const TQvxPointRec& N1, const TQvxPointRec& N2);
+  // The values of the stored triangles in an array of APerTriangle values per triangle.
+  std::size_t Filled(std::int32_t APerTriangle) const;
 
 private:
   bool FIsTwoSided = false;
   std::int32_t FCount = 0;
   std::int32_t FCapacity = 0;
-  std::vector<float> FVectors;
-  std::vector<float> FNormals;
-  std::vector<T3DElemSide*> FElementSides;
-  std::vector<TColor> FColors;
-  std::vector<std::uint8_t> FColourBits;
-  std::vector<std::uint32_t> FIndexList;
-  std::vector<std::unique_ptr<TTriDummyPlotRecs>> FDummys;
+  plot_rec_arrays::TPodArray<float> FVectors;
+  plot_rec_arrays::TPodArray<float> FNormals;
+  plot_rec_arrays::TPodArray<T3DElemSide*> FElementSides;
+  plot_rec_arrays::TPodArray<TColor> FColors;
+  plot_rec_arrays::TPodArray<std::uint8_t> FColourBits;
+  plot_rec_arrays::TPodArray<std::uint32_t> FIndexList;
+  // The dummy records made so far, by triangle (picking asks for a few).
+  std::unordered_map<std::int32_t, std::unique_ptr<TTriDummyPlotRecs>> FDummys;
   bool FOneNormal = false;
   TQvxPointRec FNormal;
   bool FUsePolygonOffset = false;
@@ -155,7 +160,7 @@ public:
   TColorMap GetContourMap(std::int32_t AWidth) const;
 
 private:
-  std::vector<float> FValues;
+  plot_rec_arrays::TPodArray<float> FValues;
   TColorMap FContourMap;
 };
 
