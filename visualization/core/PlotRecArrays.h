@@ -1,7 +1,7 @@
 // What the records that hand arrays to renderers share: the plain array they
 // keep vertices, normals, colours and indices in, growth of batch capacities,
-// colours written as RGB or RGBA bytes, running index lists and the bounding
-// box of a vertex array.
+// colours written as RGB or RGBA bytes, running index lists, the bounding box
+// of a vertex array, and the arrays of a batch of triangles or line pieces.
 #pragma once
 
 #include <algorithm>
@@ -14,6 +14,11 @@
 #include "core/CanvasRestorer.h"
 #include "core/LargeBlockAllocator.h"
 #include "runtime/CheckedMath.h"
+#include "runtime/Lists.h"
+
+namespace qvx {
+class T3DElemSide;
+}
 
 namespace qvx::plot_rec_arrays {
 
@@ -140,5 +145,64 @@ inline void ExpandByPoints(TBox& ABox, const float* AValues, std::size_t ACount)
   ABox.ExpandToContain(low);
   ABox.ExpandToContain(high);
 }
+
+// The arrays of a batch of items of AVertices vertices each (triangles, line
+// pieces): x, y, z of the vertices, one element side and one colour per item,
+// and the colour-bit and index arrays rebuilt for the renderer. Access is
+// checked against the capacity; the slots beyond the count answer zero.
+template <std::int32_t AVertices>
+class TBatchArrays {
+public:
+  static constexpr std::int32_t kFloats = 3 * AVertices;
+
+  std::int32_t Count() const { return FCount; }
+  std::int32_t Capacity() const { return FCapacity; }
+  bool Full() const { return FCount == FCapacity; }
+  // EListError "List capacity out of bounds" below the count.
+  void SetCapacity(std::int32_t ACapacity) {
+    if (ACapacity < FCount) lists_detail::RaiseListCapacityError(ACapacity);
+    FVectors.ResizeForOverwrite(Slots(ACapacity, kFloats));
+    FElementSides.ResizeForOverwrite(Slots(ACapacity, 1));
+    FColors.ResizeForOverwrite(Slots(ACapacity, 1));
+    FCapacity = ACapacity;
+  }
+  // Files the next item (there must be room) and answers where its vertices go.
+  float* Append(TColor AColor, T3DElemSide* AElemSide) {
+    const auto i = static_cast<std::size_t>(FCount++);
+    FElementSides[i] = AElemSide;
+    FColors[i] = AColor;
+    return FVectors.data() + i * kFloats;
+  }
+  // The values of the stored items in an array of APerItem values per item.
+  std::size_t Filled(std::int32_t APerItem) const {
+    return static_cast<std::size_t>(FCount) * static_cast<std::size_t>(APerItem);
+  }
+
+  float VectorAt(std::int32_t AIndex) const { return FVectors.AtOrZero(AIndex, Filled(kFloats)); }
+  TColor ColorAt(std::int32_t AIndex) const { return FColors.AtOrZero(AIndex, Filled(1)); }
+  T3DElemSide* ElementSideAt(std::int32_t AIndex) const { return FElementSides.AtOrZero(AIndex, Filled(1)); }
+  const float* VectorPointer() const { return FVectors.First(); }
+  // RGBA per vertex of the stored items, every vertex in its item's colour.
+  const std::uint8_t* ColourPointer(std::uint8_t AAlpha) {
+    FillColourBits(FColourBits, FColors, FCount, AVertices, AAlpha);
+    return FColourBits.First();
+  }
+  // 0, 1, 2, ... one per vertex of the stored items.
+  const std::uint32_t* IndexPointer() {
+    FillIndexList(FIndexList, Slots(FCount, AVertices));
+    return FIndexList.First();
+  }
+  // Every stored vertex; nothing for an empty batch.
+  void ExpandBoundingBox(TBox& ABox) const { ExpandByPoints(ABox, FVectors.data(), Filled(AVertices)); }
+
+private:
+  std::int32_t FCount = 0;
+  std::int32_t FCapacity = 0;
+  TPodArray<float> FVectors;
+  TPodArray<T3DElemSide*> FElementSides;
+  TPodArray<TColor> FColors;
+  TPodArray<std::uint8_t> FColourBits;
+  TPodArray<std::uint32_t> FIndexList;
+};
 
 }  // namespace qvx::plot_rec_arrays

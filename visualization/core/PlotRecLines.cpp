@@ -9,10 +9,6 @@ namespace qvx {
 
 namespace plot_rec_lines {
 
-// Values per piece of the vertex array, and end points per piece.
-constexpr std::int32_t kFloatsPerPiece = 6;
-constexpr std::int32_t kPointsPerPiece = 2;
-
 // Grows ABox by the points C − R·(1, 1, 1) and C + R·(1, 1, 1).
 void ExpandByCube(TBox& ABox, const TQvxPointRec& ACenter, double ARadius) {
   const TQvxPointRec extent(ARadius, ARadius, ARadius);
@@ -41,57 +37,16 @@ TPlotRecLinePieces::TPlotRecLinePieces() : TModelPlotRec(nullptr) {
   SetCapacity(plot_rec_arrays::kInitialCapacity);
 }
 
-void TPlotRecLinePieces::SetCapacity(std::int32_t ACapacity) {
-  using namespace plot_rec_arrays;
-  if (ACapacity < FCount) lists_detail::RaiseListCapacityError(ACapacity);
-  FVectors.ResizeForOverwrite(Slots(ACapacity, plot_rec_lines::kFloatsPerPiece));
-  FElementSides.ResizeForOverwrite(Slots(ACapacity, 1));
-  FColors.ResizeForOverwrite(Slots(ACapacity, 1));
-  FCapacity = ACapacity;
-}
-
 void TPlotRecLinePieces::AddLine(const TQvxPointRec& P1, const TQvxPointRec& P2, TColor AColor,
                                  T3DElemSide* AElemSide) {
-  if (FCount == FCapacity) SetCapacity(plot_rec_arrays::GrownCapacity(FCapacity));
-  const auto i = static_cast<std::size_t>(FCount);
-  float* target = &FVectors[i * plot_rec_lines::kFloatsPerPiece];
-  plot_rec_arrays::PutPoint(target, P1);
-  plot_rec_arrays::PutPoint(target + 3, P2);
-  FElementSides[i] = AElemSide;
-  FColors[i] = AColor;
-  ++FCount;
+  if (FBatch.Full()) SetCapacity(plot_rec_arrays::GrownCapacity(FBatch.Capacity()));
+  float* points = FBatch.Append(AColor, AElemSide);
+  plot_rec_arrays::PutPoint(points, P1);
+  plot_rec_arrays::PutPoint(points + 3, P2);
 }
-
-const float* TPlotRecLinePieces::GetVectorPointer() const { return FVectors.First(); }
 
 const std::uint8_t* TPlotRecLinePieces::GetColourPointer() {
-  using namespace plot_rec_arrays;
-  FillColourBits(FColourBits, FColors, FCount, plot_rec_lines::kPointsPerPiece,
-                 GetIsTransparent() ? kTransparentAlpha : kOpaqueAlpha);
-  return FColourBits.First();
-}
-
-const std::uint32_t* TPlotRecLinePieces::GetIndexPointer() {
-  using namespace plot_rec_arrays;
-  FillIndexList(FIndexList, Slots(FCount, plot_rec_lines::kPointsPerPiece));
-  return FIndexList.First();
-}
-
-float TPlotRecLinePieces::GetVectorValueAt(std::int32_t Index) const {
-  return FVectors.AtOrZero(Index, static_cast<std::size_t>(FCount) * plot_rec_lines::kFloatsPerPiece);
-}
-
-TColor TPlotRecLinePieces::GetColorAt(std::int32_t Index) const {
-  return FColors.AtOrZero(Index, static_cast<std::size_t>(FCount));
-}
-
-T3DElemSide* TPlotRecLinePieces::GetElementSide(std::int32_t Index) const {
-  return FElementSides.AtOrZero(Index, static_cast<std::size_t>(FCount));
-}
-
-void TPlotRecLinePieces::DoExpandBoundingBox(TBox& ABoundingBox) const {
-  plot_rec_arrays::ExpandByPoints(ABoundingBox, FVectors.data(),
-                                  static_cast<std::size_t>(FCount) * plot_rec_lines::kPointsPerPiece);
+  return FBatch.ColourPointer(GetIsTransparent() ? kTransparentAlpha : plot_rec_arrays::kOpaqueAlpha);
 }
 
 // --- pipes -----------------------------------------------------------------------------------

@@ -52,36 +52,30 @@ public:
   std::string ClassName() const override { return "TPlotRecLinePieces"; }
 
   // EListError "List capacity out of bounds" below the count.
-  void SetCapacity(std::int32_t ACapacity);
+  void SetCapacity(std::int32_t ACapacity) { FBatch.SetCapacity(ACapacity); }
   // Stores P1 then P2, the side and the colour as given; a full batch grows first.
   void AddLine(const TQvxPointRec& P1, const TQvxPointRec& P2, TColor AColor, T3DElemSide* AElemSide);
 
   // x, y, z of both end points of each piece; ERangeError for a batch of capacity 0.
-  const float* GetVectorPointer() const;
+  const float* GetVectorPointer() const { return FBatch.VectorPointer(); }
   // RGBA per end point of the Count pieces, rebuilt on every call: alpha 204
   // when transparent, else 255. ERangeError when empty.
   const std::uint8_t* GetColourPointer();
   // 0, 1, 2, ... one per end point, rebuilt on every call. ERangeError when empty.
-  const std::uint32_t* GetIndexPointer();
-  float GetVectorValueAt(std::int32_t Index) const;
-  TColor GetColorAt(std::int32_t Index) const;
-  T3DElemSide* GetElementSide(std::int32_t Index) const;
+  const std::uint32_t* GetIndexPointer() { return FBatch.IndexPointer(); }
+  float GetVectorValueAt(std::int32_t Index) const { return FBatch.VectorAt(Index); }
+  TColor GetColorAt(std::int32_t Index) const { return FBatch.ColorAt(Index); }
+  T3DElemSide* GetElementSide(std::int32_t Index) const { return FBatch.ElementSideAt(Index); }
 
-  std::int32_t Count() const { return FCount; }
-  std::int32_t Capacity() const { return FCapacity; }
+  std::int32_t Count() const { return FBatch.Count(); }
+  std::int32_t Capacity() const { return FBatch.Capacity(); }
 
 protected:
   // All end points; nothing for an empty batch.
-  void DoExpandBoundingBox(TBox& ABoundingBox) const override;
+  void DoExpandBoundingBox(TBox& ABoundingBox) const override { FBatch.ExpandBoundingBox(ABoundingBox); }
 
 private:
-  std::int32_t FCount = 0;
-  std::int32_t FCapacity = 0;
-  plot_rec_arrays::TPodArray<float> FVectors;
-  plot_rec_arrays::TPodArray<T3DElemSide*> FElementSides;
-  plot_rec_arrays::TPodArray<TColor> FColors;
-  plot_rec_arrays::TPodArray<std::uint8_t> FColourBits;
-  plot_rec_arrays::TPodArray<std::uint32_t> FIndexList;
+  plot_rec_arrays::TBatchArrays<2> FBatch;
 };
 
 // A pipe from its start to its end point; LineWidth is its thickness.

@@ -31,34 +31,21 @@ TPlotRecTris::TPlotRecTris(bool AIsTransparent, bool ATwoSided, bool AOneNormal)
 TPlotRecTris::~TPlotRecTris() = default;
 
 void TPlotRecTris::SetCapacity(std::int32_t ACapacity) {
-  using namespace plot_rec_tris;
-  if (ACapacity < FCount) lists_detail::RaiseListCapacityError(ACapacity);
-  FVectors.ResizeForOverwrite(Slots(ACapacity, kFloatsPerTriangle));
-  FNormals.ResizeForOverwrite(Slots(ACapacity, kFloatsPerTriangle));
-  FElementSides.ResizeForOverwrite(Slots(ACapacity, 1));
-  FColors.ResizeForOverwrite(Slots(ACapacity, 1));
+  FBatch.SetCapacity(ACapacity);
+  FNormals.ResizeForOverwrite(plot_rec_arrays::Slots(ACapacity, plot_rec_tris::kFloatsPerTriangle));
   std::erase_if(FDummys, [&](const auto& ADummy) { return ADummy.first >= ACapacity; });
-  FCapacity = ACapacity;
 }
 
-std::int32_t TPlotRecTris::AppendTriangle(T3DElemSide* AElemSide) {
-  if (FCount == FCapacity) SetCapacity(plot_rec_arrays::GrownCapacity(FCapacity));
-  const std::int32_t i = FCount;
-  FElementSides[static_cast<std::size_t>(i)] = AElemSide;
-  ++FCount;
-  return i;
-}
-
-void TPlotRecTris::StoreTriangle(std::int32_t ATriangle, const TQvxPointRec& V0, const TQvxPointRec& V1,
-                                 const TQvxPointRec& V2, const TQvxPointRec& N0, const TQvxPointRec& N1,
-                                 const TQvxPointRec& N2) {
+void TPlotRecTris::StoreTriangle(TColor AColor, T3DElemSide* AElemSide, const TQvxPointRec& V0,
+                                 const TQvxPointRec& V1, const TQvxPointRec& V2, const TQvxPointRec& N0,
+                                 const TQvxPointRec& N1, const TQvxPointRec& N2) {
   using plot_rec_arrays::PutPoint;
-  const std::size_t first = static_cast<std::size_t>(ATriangle) * plot_rec_tris::kFloatsPerTriangle;
-  float* vertices = FVectors.data() + first;
+  if (FBatch.Full()) SetCapacity(plot_rec_arrays::GrownCapacity(FBatch.Capacity()));
+  float* vertices = FBatch.Append(AColor, AElemSide);
   PutPoint(vertices, V0);
   PutPoint(vertices + 3, V1);
   PutPoint(vertices + 6, V2);
-  float* normals = FNormals.data() + first;
+  float* normals = FNormals.data() + Filled(plot_rec_tris::kFloatsPerTriangle) - plot_rec_tris::kFloatsPerTriangle;
   PutPoint(normals, N0);
   PutPoint(normals + 3, N1);
   PutPoint(normals + 6, N2);
@@ -66,20 +53,16 @@ void TPlotRecTris::StoreTriangle(std::int32_t ATriangle, const TQvxPointRec& V0,
 
 void TPlotRecTris::AddTri(const TQvxPointRec& P1, const TQvxPointRec& P2, const TQvxPointRec& P3, TColor AColor,
                           T3DElemSide* AElemSide) {
-  const std::int32_t i = AppendTriangle(AElemSide);
   // Under OneNormal no normal is stored (the slots read zero).
   const TQvxPointRec normal = FOneNormal ? TQvxPointRec() : TQvxPointRec::TriNormal(P1, P2, P3);
-  StoreTriangle(i, P3, P2, P1, normal, normal, normal);
-  FColors[static_cast<std::size_t>(i)] = AColor;
+  StoreTriangle(AColor, AElemSide, P3, P2, P1, normal, normal, normal);
 }
 
 void TPlotRecTris::AddNormaledTri(const TQvxPointRec& P1, const TQvxPointRec& P2, const TQvxPointRec& P3,
                                   const TQvxPointRec& N1, const TQvxPointRec& N2, const TQvxPointRec& N3,
                                   TColor AColor, T3DElemSide* AElemSide) {
-  const std::int32_t i = AppendTriangle(AElemSide);
-  if (FOneNormal) StoreTriangle(i, P1, P2, P3, {}, {}, {});
-  else StoreTriangle(i, P1, P2, P3, N1, N2, N3);
-  FColors[static_cast<std::size_t>(i)] = AColor;
+  if (FOneNormal) StoreTriangle(AColor, AElemSide, P1, P2, P3, {}, {}, {});
+  else StoreTriangle(AColor, AElemSide, P1, P2, P3, N1, N2, N3);
 }
 
 void TPlotRecTris::AddQuad(const TQvxPointRec& P1, const TQvxPointRec& P2, const TQvxPointRec& P3,
@@ -88,30 +71,17 @@ void TPlotRecTris::AddQuad(const TQvxPointRec& P1, const TQvxPointRec& P2, const
   AddTri(P3, P4, P1, AColor, AElemSide);
 }
 
-const float* TPlotRecTris::GetVectorPointer() const { return FVectors.First(); }
+const float* TPlotRecTris::GetVectorPointer() const { return FBatch.VectorPointer(); }
 
 const float* TPlotRecTris::GetNormalPointer() const { return FNormals.First(); }
 
 const std::uint8_t* TPlotRecTris::GetColourPointer() {
-  using namespace plot_rec_arrays;
-  FillColourBits(FColourBits, FColors, FCount, plot_rec_tris::kVerticesPerTriangle,
-                 GetIsTransparent() ? kTransparentAlpha : kOpaqueAlpha);
-  return FColourBits.First();
+  return FBatch.ColourPointer(GetIsTransparent() ? kTransparentAlpha : plot_rec_arrays::kOpaqueAlpha);
 }
 
-const std::uint32_t* TPlotRecTris::GetIndexPointer() {
-  using namespace plot_rec_arrays;
-  FillIndexList(FIndexList, Slots(FCount, plot_rec_tris::kVerticesPerTriangle));
-  return FIndexList.First();
-}
+const std::uint32_t* TPlotRecTris::GetIndexPointer() { return FBatch.IndexPointer(); }
 
-std::size_t TPlotRecTris::Filled(std::int32_t APerTriangle) const {
-  return static_cast<std::size_t>(FCount) * static_cast<std::size_t>(APerTriangle);
-}
-
-float TPlotRecTris::GetVectorValueAt(std::int32_t Index) const {
-  return FVectors.AtOrZero(Index, Filled(plot_rec_tris::kFloatsPerTriangle));
-}
+float TPlotRecTris::GetVectorValueAt(std::int32_t Index) const { return FBatch.VectorAt(Index); }
 
 float TPlotRecTris::GetNormalValueAt(std::int32_t Index) const {
   if (!FOneNormal) return FNormals.AtOrZero(Index, Filled(plot_rec_tris::kFloatsPerTriangle));
@@ -123,27 +93,24 @@ float TPlotRecTris::GetNormalValueAt(std::int32_t Index) const {
   }
 }
 
-TColor TPlotRecTris::GetColorAt(std::int32_t Index) const { return FColors.AtOrZero(Index, Filled(1)); }
+TColor TPlotRecTris::GetColorAt(std::int32_t Index) const { return FBatch.ColorAt(Index); }
 
-T3DElemSide* TPlotRecTris::GetElementSide(std::int32_t Index) const { return FElementSides.AtOrZero(Index, Filled(1)); }
+T3DElemSide* TPlotRecTris::GetElementSide(std::int32_t Index) const { return FBatch.ElementSideAt(Index); }
 
 TTriDummyPlotRecs* TPlotRecTris::GetPlotRec(std::int32_t Index) const {
-  CheckIndex(Index, static_cast<std::size_t>(FCapacity));
+  CheckIndex(Index, static_cast<std::size_t>(FBatch.Capacity()));
   const auto dummy = FDummys.find(Index);
   return dummy != FDummys.end() ? dummy->second.get() : nullptr;
 }
 
 TPlotRec* TPlotRecTris::GetSubItem(int Index) {
-  CheckIndex(Index, static_cast<std::size_t>(FCapacity));
+  CheckIndex(Index, static_cast<std::size_t>(FBatch.Capacity()));
   std::unique_ptr<TTriDummyPlotRecs>& dummy = FDummys[Index];
   if (!dummy) dummy = std::make_unique<TTriDummyPlotRecs>(this, Index, GetElementSide(Index));
   return dummy.get();
 }
 
-void TPlotRecTris::DoExpandBoundingBox(TBox& ABoundingBox) const {
-  plot_rec_arrays::ExpandByPoints(ABoundingBox, FVectors.data(),
-                                  static_cast<std::size_t>(FCount) * plot_rec_tris::kVerticesPerTriangle);
-}
+void TPlotRecTris::DoExpandBoundingBox(TBox& ABoundingBox) const { FBatch.ExpandBoundingBox(ABoundingBox); }
 
 // --- TPlotRecContourTris ---------------------------------------------------------------------
 
@@ -159,23 +126,22 @@ void TPlotRecContourTris::SetCapacity(std::int32_t ACapacity) {
 
 void TPlotRecContourTris::AddTri(const TQvxPointRec& P1, const TQvxPointRec& P2, const TQvxPointRec& P3, double V1,
                                  double V2, double V3, T3DElemSide* AElemSide) {
-  const std::int32_t i = Count();
   TPlotRecTris::AddTri(P1, P2, P3, 0, AElemSide);
-  float* values = &FValues[static_cast<std::size_t>(i) * plot_rec_tris::kVerticesPerTriangle];
-  values[0] = static_cast<float>(V3);
-  values[1] = static_cast<float>(V2);
-  values[2] = static_cast<float>(V1);
+  PutValues(V3, V2, V1);
 }
 
 void TPlotRecContourTris::AddNormaledTri(const TQvxPointRec& P1, const TQvxPointRec& P2, const TQvxPointRec& P3,
                                          const TQvxPointRec& N1, const TQvxPointRec& N2, const TQvxPointRec& N3,
                                          double V1, double V2, double V3, T3DElemSide* AElemSide) {
-  const std::int32_t i = Count();
   TPlotRecTris::AddNormaledTri(P1, P2, P3, N1, N2, N3, 0, AElemSide);
-  float* values = &FValues[static_cast<std::size_t>(i) * plot_rec_tris::kVerticesPerTriangle];
-  values[0] = static_cast<float>(V1);
-  values[1] = static_cast<float>(V2);
-  values[2] = static_cast<float>(V3);
+  PutValues(V1, V2, V3);
+}
+
+void TPlotRecContourTris::PutValues(double A0, double A1, double A2) {
+  float* values = FValues.data() + Filled(plot_rec_tris::kVerticesPerTriangle) - plot_rec_tris::kVerticesPerTriangle;
+  values[0] = static_cast<float>(A0);
+  values[1] = static_cast<float>(A1);
+  values[2] = static_cast<float>(A2);
 }
 
 void TPlotRecContourTris::AddQuad(const TQvxPointRec& P1, const TQvxPointRec& P2, const TQvxPointRec& P3,

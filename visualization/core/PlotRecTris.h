@@ -40,7 +40,7 @@ public:
   std::string ClassName() const override { return "TPlotRecTris"; }
   bool IsTwoSided() const override { return FIsTwoSided; }
   // One picking colour per triangle.
-  int GetNrSubItems() const override { return FCount; }
+  int GetNrSubItems() const override { return FBatch.Count(); }
   // The dummy record of triangle Index, made on the first request (without
   // side beyond the count); ERangeError outside the capacity.
   TPlotRec* GetSubItem(int Index) override;
@@ -82,8 +82,8 @@ public:
   // The dummy record of triangle Index; null until made.
   TTriDummyPlotRecs* GetPlotRec(std::int32_t Index) const;
 
-  std::int32_t Count() const { return FCount; }
-  std::int32_t Capacity() const { return FCapacity; }
+  std::int32_t Count() const { return FBatch.Count(); }
+  std::int32_t Capacity() const { return FBatch.Capacity(); }
   bool TwoSided() const { return FIsTwoSided; }
   void SetTwoSided(bool AValue) { FIsTwoSided = AValue; }
   bool OneNormal() const { return FOneNormal; }
@@ -101,24 +101,17 @@ protected:
   // Every vertex; nothing for an empty batch.
   void DoExpandBoundingBox(TBox& ABoundingBox) const override;
 
-  // Grows a full batch, files the side and answers the new triangle's number (Count grows by one).
-  std::int32_t AppendTriangle(T3DElemSide* AElemSide);
-  // The vertices and vertex normals of a triangle, in this order.
-  void StoreTriangle(std::int32_t ATriangle, const TQvxPointRec& V0, const TQvxPointRec& V1, const TQvxPointRec& V2,
-                     const TQvxPointRec& N0, const TQvxPointRec& N1, const TQvxPointRec& N2);
+  // Files a triangle with its vertices and vertex normals, in this order; a full batch grows first.
+  void StoreTriangle(TColor AColor, T3DElemSide* AElemSide, const TQvxPointRec& V0, const TQvxPointRec& V1,
+                     const TQvxPointRec& V2, const TQvxPointRec& N0, const TQvxPointRec& N1, const TQvxPointRec& N2);
   // The values of the stored triangles in an array of APerTriangle values per triangle.
-  std::size_t Filled(std::int32_t APerTriangle) const;
+  std::size_t Filled(std::int32_t APerTriangle) const { return FBatch.Filled(APerTriangle); }
 
 private:
   bool FIsTwoSided = false;
-  std::int32_t FCount = 0;
-  std::int32_t FCapacity = 0;
-  plot_rec_arrays::TPodArray<float> FVectors;
+  // Vertices, sides and colours.
+  plot_rec_arrays::TBatchArrays<3> FBatch;
   plot_rec_arrays::TPodArray<float> FNormals;
-  plot_rec_arrays::TPodArray<T3DElemSide*> FElementSides;
-  plot_rec_arrays::TPodArray<TColor> FColors;
-  plot_rec_arrays::TPodArray<std::uint8_t> FColourBits;
-  plot_rec_arrays::TPodArray<std::uint32_t> FIndexList;
   // The dummy records made so far, by triangle (picking asks for a few).
   std::unordered_map<std::int32_t, std::unique_ptr<TTriDummyPlotRecs>> FDummys;
   bool FOneNormal = false;
@@ -160,6 +153,9 @@ public:
   TColorMap GetContourMap(std::int32_t AWidth) const;
 
 private:
+  // The values of the vertices of the triangle added last.
+  void PutValues(double A0, double A1, double A2);
+
   plot_rec_arrays::TPodArray<float> FValues;
   TColorMap FContourMap;
 };
