@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
 
 #include "core/Box.h"
@@ -58,11 +59,14 @@ TEST(PlotRecSymbolsTest, SymbolsOfModelObjectsDescribeThemOnlyWhenTheyHaveThem) 
                            {&stressPoint, esNone, 0, ""},
                            {&spring, esPointSupport, 0, ""},
                            {&anchor, esPointSupport, 0, ""}};
-  for (const TCase& c : without) {
-    EXPECT_EQ(c.Symbol->GetSide(), c.Side) << c.Symbol->ClassName();
-    EXPECT_EQ(c.Symbol->GetID(), c.ID) << c.Symbol->ClassName();
-    EXPECT_EQ(c.Symbol->GetShortDescription(nullptr), c.Description) << c.Symbol->ClassName();
-  }
+  auto expectAnswers = [](std::span<const TCase> ACases) {
+    for (const TCase& c : ACases) {
+      EXPECT_EQ(c.Symbol->GetSide(), c.Side) << c.Symbol->ClassName();
+      EXPECT_EQ(c.Symbol->GetID(), c.ID) << c.Symbol->ClassName();
+      EXPECT_EQ(c.Symbol->GetShortDescription(nullptr), c.Description) << c.Symbol->ClassName();
+    }
+  };
+  expectAnswers(without);
 
   node.SetNode(model.Data().Nodes().Get(17));
   stressPoint.SetStressPoint(model.Data().StressPoints().Items(6));
@@ -72,11 +76,7 @@ TEST(PlotRecSymbolsTest, SymbolsOfModelObjectsDescribeThemOnlyWhenTheyHaveThem) 
                         {&stressPoint, esStressPoint, 7, "Stress point 7"},
                         {&spring, esPointSupport, 3, "Spring 3"},
                         {&anchor, esPointSupport, 4, "Spring 4"}};
-  for (const TCase& c : with) {
-    EXPECT_EQ(c.Symbol->GetSide(), c.Side) << c.Symbol->ClassName();
-    EXPECT_EQ(c.Symbol->GetID(), c.ID) << c.Symbol->ClassName();
-    EXPECT_EQ(c.Symbol->GetShortDescription(nullptr), c.Description) << c.Symbol->ClassName();
-  }
+  expectAnswers(with);
   test::ExpectNear(node.Normal().AsQvxPointRec(), {0, 1, 0});
   test::ExpectNear(anchor.Normal().AsQvxPointRec(), {0, 1, 0});
 }
