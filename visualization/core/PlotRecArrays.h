@@ -159,9 +159,13 @@ public:
   std::int32_t Capacity() const { return FCapacity; }
   bool Full() const { return FCount == FCapacity; }
   // EListError "List capacity out of bounds" below the count.
+  // The capacity never exceeds what an array holds, also when resizing fails
+  // half-way (growing: capacity last; shrinking: capacity first).
   void SetCapacity(std::int32_t ACapacity) {
     if (ACapacity < FCount) lists_detail::RaiseListCapacityError(ACapacity);
-    FVectors.ResizeForOverwrite(Slots(ACapacity, kFloats));
+    const std::size_t values = Slots(ACapacity, kFloats);
+    if (ACapacity < FCapacity) FCapacity = ACapacity;
+    FVectors.ResizeForOverwrite(values);
     FElementSides.ResizeForOverwrite(Slots(ACapacity, 1));
     FColors.ResizeForOverwrite(Slots(ACapacity, 1));
     FCapacity = ACapacity;

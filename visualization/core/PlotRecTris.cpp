@@ -31,8 +31,11 @@ TPlotRecTris::TPlotRecTris(bool AIsTransparent, bool ATwoSided, bool AOneNormal)
 TPlotRecTris::~TPlotRecTris() = default;
 
 void TPlotRecTris::SetCapacity(std::int32_t ACapacity) {
+  // The normals never hold less than the batch's capacity, also when resizing fails half-way.
+  const std::size_t normals = plot_rec_arrays::Slots(ACapacity, plot_rec_tris::kFloatsPerTriangle);
+  if (normals > FNormals.size()) FNormals.ResizeForOverwrite(normals);
   FBatch.SetCapacity(ACapacity);
-  FNormals.ResizeForOverwrite(plot_rec_arrays::Slots(ACapacity, plot_rec_tris::kFloatsPerTriangle));
+  FNormals.ResizeForOverwrite(normals);
   std::erase_if(FDummys, [&](const auto& ADummy) { return ADummy.first >= ACapacity; });
 }
 
@@ -120,8 +123,11 @@ TPlotRecContourTris::TPlotRecContourTris(bool AIsTransparent, bool ATwoSided, bo
 }
 
 void TPlotRecContourTris::SetCapacity(std::int32_t ACapacity) {
+  // As the normals: never less than the capacity.
+  const std::size_t values = plot_rec_arrays::Slots(ACapacity, plot_rec_tris::kVerticesPerTriangle);
+  if (values > FValues.size()) FValues.ResizeForOverwrite(values);
   TPlotRecTris::SetCapacity(ACapacity);
-  FValues.ResizeForOverwrite(plot_rec_arrays::Slots(ACapacity, plot_rec_tris::kVerticesPerTriangle));
+  FValues.ResizeForOverwrite(values);
 }
 
 void TPlotRecContourTris::AddTri(const TQvxPointRec& P1, const TQvxPointRec& P2, const TQvxPointRec& P3, double V1,
