@@ -28,6 +28,12 @@ QVX_ENUM(TPenMode, std::uint8_t, QVX_PEN_MODE)
   X(bsSolid) X(bsClear) X(bsHorizontal) X(bsVertical) X(bsFDiagonal) X(bsBDiagonal) X(bsCross) X(bsDiagCross)
 QVX_ENUM(TBrushStyle, std::uint8_t, QVX_BRUSH_STYLE)
 
+// How a text lies against its anchor point, across and up.
+#define QVX_ALIGNMENT(X) X(taLeftJustify) X(taRightJustify) X(taCenter)
+QVX_ENUM(TAlignment, std::uint8_t, QVX_ALIGNMENT)
+#define QVX_VERTICAL_ALIGNMENT(X) X(taAlignTop) X(taAlignBottom) X(taVerticalCenter)
+QVX_ENUM(TVerticalAlignment, std::uint8_t, QVX_VERTICAL_ALIGNMENT)
+
 #define QVX_FONT_STYLE(X) X(fsBold) X(fsItalic) X(fsUnderline) X(fsStrikeOut)
 QVX_ENUM(TFontStyle, std::uint8_t, QVX_FONT_STYLE)
 using TFontStyles = EnumSet<TFontStyle>;

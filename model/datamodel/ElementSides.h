@@ -41,6 +41,8 @@ public:
   static constexpr TModelComponentType StressPointSide = static_cast<TModelComponentType>(30);
   static constexpr TModelComponentType ClusterBorderSide = static_cast<TModelComponentType>(35);
   static constexpr TModelComponentType GenericLinkSide = static_cast<TModelComponentType>(38);
+  // What a picked material point stands for (a kind without a name in the kind tables).
+  static constexpr TModelComponentType MaterialPointSide = static_cast<TModelComponentType>(39);
 
   T3DElemSide() = default;
   // A copy of the five fields.

@@ -26,4 +26,27 @@ using TColorMap = std::vector<TColorMapEntry>;
 QVX_ENUM(TMaterialInfoText, std::uint8_t, QVX_MATERIAL_INFO_TEXT)
 #undef QVX_MATERIAL_INFO_TEXT
 
+// The layers of a plot's display list, drawn in this order.
+#define QVX_PLOT_REC_LAYER(X)                                                                          \
+  X(layerMaterial) X(layerMain) X(layerGeo) X(layerStructures) X(layerAboveStructures) X(layerCrossSection) \
+  X(layerScanLine) X(layerSelection) X(layerInteraction) X(layerTopMost)
+QVX_ENUM(TPlotRecLayer, std::uint8_t, QVX_PLOT_REC_LAYER)
+#undef QVX_PLOT_REC_LAYER
+
+// The symbols a plot puts at nodes, stress points and point-like structures.
+#define QVX_SYMBOL(X)                                                                                    \
+  X(symDot) X(symPlasticPointRect) X(symNode) X(symStressPoint) X(symHardening) X(symCapHardening) X(symCap) \
+  X(symLiquefaction) X(symXFixation) X(symXPFixation) X(symXNFixation) X(symYFixation) X(symYPFixation)      \
+  X(symYNFixation) X(symZFixation) X(symZPFixation) X(symZNFixation) X(symRotFix) X(symCircle) X(symRectXZ)  \
+  X(symPointSupport) X(symPipe) X(symAnchor)
+QVX_ENUM(TSymbol, std::uint8_t, QVX_SYMBOL)
+#undef QVX_SYMBOL
+
+// How a scan line collects the crossings of an iso-line plot: not at all,
+// between the minimum and the maximum point, between two points the user
+// picked, or at the middles of the iso-lines.
+#define QVX_SCAN_LINE_TYPE(X) X(sltOFF) X(sltMinMax) X(sltUser) X(sltPosition)
+QVX_ENUM(TScanLineType, std::uint8_t, QVX_SCAN_LINE_TYPE)
+#undef QVX_SCAN_LINE_TYPE
+
 }  // namespace qvx

@@ -1,6 +1,6 @@
 #include "visualization/core/VisCoreInit.h"
 
-#include "project/ProjEnvInit.h"
+#include "model/datamodel/DataModelInit.h"
 #include "runtime/UnitGuard.h"
 #include "visualization/core/ColorManager.h"
 #include "visualization/core/FlagManager.h"
@@ -14,7 +14,7 @@ UnitGuard guard;
 
 void initializeVisCore() {
   if (!viscore_init::guard.Enter()) return;
-  initializeProjEnv();
+  initializeDataModel();
   // The colour manager's catalogue comes after the data-model tables, the GUI
   // definitions after the curve definitions of the program's start.
   RegisterColors();
@@ -27,7 +27,7 @@ void finalizeVisCore() {
   FinalizeFlagManager();
   UnregisterGUIDefinitions();
   UnregisterColors();
-  finalizeProjEnv();
+  finalizeDataModel();
 }
 
 }  // namespace qvx

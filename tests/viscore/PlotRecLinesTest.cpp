@@ -1,0 +1,161 @@
+// Lines, line-piece batches, pipes, disks, spheres, torus segments, axes and
+// cross sections: what they store, the arrays a batch hands to renderers, and
+// what each adds to a plot's bounding box.
+#include "visualization/core/PlotRecLines.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/Box.h"
+#include "core/SystemColors.h"
+#include "runtime/Exceptions.h"
+#include "tests/support/PointExpectations.h"
+
+namespace qvx {
+namespace plot_rec_lines_test {
+
+struct TExtent {
+  TQvxPointRec Min, Max;
+};
+
+// The box of one record, or nothing when it adds nothing.
+std::optional<TExtent> ExtentOf(const TPlotRec& ARecord) {
+  TBox box;
+  ARecord.ExpandBoundingBox(box);
+  if (box.IsEmpty()) return std::nullopt;
+  return TExtent{box.Min().AsQvxPointRec(), box.Max().AsQvxPointRec()};
+}
+
+void ExpectExtent(const TPlotRec& ARecord, const TQvxPointRec& AMin, const TQvxPointRec& AMax) {
+  const auto extent = ExtentOf(ARecord);
+  ASSERT_TRUE(extent.has_value()) << ARecord.ClassName();
+  test::ExpectNear(extent->Min, AMin);
+  test::ExpectNear(extent->Max, AMax);
+}
+
+TEST(PlotRecLinesTest, ALineIsThinExactlyWithoutWidth) {
+  TPlotRecLine line;
+  EXPECT_EQ(line.LineStyle(), TPenStyle::psSolid);
+  EXPECT_FALSE(line.IsLinear());
+  line.SetLineWidth(0);
+  EXPECT_TRUE(line.IsLinear());
+  line.SetLineWidth(0.01);
+  EXPECT_FALSE(line.IsLinear());
+  line.SetLineProperties({1, 2, 3}, {-1, 0, 5}, TPenStyle::psDash);
+  EXPECT_EQ(line.LineStyle(), TPenStyle::psDash);
+  ExpectExtent(line, {-1, 0, 3}, {1, 2, 5});
+}
+
+TEST(PlotRecLinesTest, LinePiecesGrowByHalfAndHandOutTheirArrays) {
+  TPlotRecLinePieces pieces;
+  EXPECT_EQ(pieces.LineWidth(), 0);
+  EXPECT_EQ(pieces.Capacity(), 100);
+  EXPECT_FALSE(ExtentOf(pieces).has_value());
+  EXPECT_THROW(pieces.GetColourPointer(), ERangeError);
+  EXPECT_THROW(pieces.GetIndexPointer(), ERangeError);
+  for (int i = 0; i < 101; ++i) pieces.AddLine({double(i), 0, 0}, {double(i), 1, -1}, i, nullptr);
+  EXPECT_EQ(pieces.Capacity(), 150);
+  EXPECT_EQ(pieces.Count(), 101);
+  EXPECT_EQ(pieces.GetVectorValueAt(6 * 100), 100.0f);
+  EXPECT_EQ(pieces.GetVectorValueAt(6 * 100 + 4), 1.0f);
+  EXPECT_EQ(pieces.GetColorAt(99), 99);
+  ExpectExtent(pieces, {0, 0, -1}, {100, 1, 0});
+  // Checked against the capacity: the unfilled slots answer zero.
+  EXPECT_EQ(pieces.GetColorAt(149), 0);
+  EXPECT_THROW(pieces.GetColorAt(150), ERangeError);
+  EXPECT_THROW(pieces.GetVectorValueAt(-1), ERangeError);
+  EXPECT_THROW(pieces.SetCapacity(100), EListError);
+}
+
+TEST(PlotRecLinesTest, LinePieceColoursAreLessTransparentThanTriangles) {
+  for (const bool transparent : {true, false}) {
+    TPlotRecLinePieces pieces;
+    pieces.SetIsTransparent(transparent);
+    for (int i = 0; i < 3; ++i) pieces.AddLine({0, 0, 0}, {1, 0, 0}, 0x030201, nullptr);
+    const std::uint8_t* bits = pieces.GetColourPointer();
+    const std::uint8_t alpha = transparent ? 204 : 255;
+    for (int point = 0; point < 6; ++point)
+      EXPECT_EQ(std::vector<std::uint8_t>(bits + 4 * point, bits + 4 * point + 4),
+                (std::vector<std::uint8_t>{1, 2, 3, alpha}));
+    const std::uint32_t* indices = pieces.GetIndexPointer();
+    EXPECT_EQ(std::vector<std::uint32_t>(indices, indices + 6), (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5}));
+  }
+}
+
+TEST(PlotRecLinesTest, PipesResolveTheirColourAndKeepTheirEnds) {
+  TPlotRecPipe pipe({0, 0, 0}, {0, 0, 4}, clBtnFace, 0.3, nullptr);
+  EXPECT_EQ(pipe.Color(), ColorToRGB(clBtnFace));
+  EXPECT_EQ(pipe.LineWidth(), 0.3);
+  ExpectExtent(pipe, {0, 0, 0}, {0, 0, 4});
+  TPlotRecPipeSelected selected({0, 0, 0}, {1, 0, 0}, true, 0xFF, 1, nullptr);
+  EXPECT_TRUE(selected.GetIsTransparent());
+  TPlotRecSoftClusterPipe border({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 0xFF, 1, nullptr);
+  EXPECT_EQ(border.Normal1(), (TQvxPointRec{0, 1, 0}));
+  EXPECT_EQ(border.Normal2(), (TQvxPointRec{0, 0, 1}));
+}
+
+TEST(PlotRecLinesTest, ADiskSpansAShortAxisWithANormalAndItsExtentWithout) {
+  TPlotRecDisk disk;
+  EXPECT_EQ(disk.Radius(), 1.0);
+  EXPECT_TRUE(disk.IsFilled());
+  test::ExpectNear(disk.StartPoint().AsQvxPointRec(), {0, 0, 0});
+  test::ExpectNear(disk.EndPoint().AsQvxPointRec(), {0, 1, 0});
+
+  const TQvxPoint normal(0, 0, 1);
+  disk.SetDiskProperties({0, 0, 0}, 6, false, &normal, true);
+  test::ExpectNear(disk.StartPoint().AsQvxPointRec(), {0, 0, -1});
+  test::ExpectNear(disk.EndPoint().AsQvxPointRec(), {0, 0, 1});
+  EXPECT_EQ(disk.Radius(), 6);
+  EXPECT_FALSE(disk.IsFilled());
+  EXPECT_TRUE(disk.AsSymbol());
+
+  disk.SetDiskProperties({0, 0, 0}, 6, true, nullptr, false);
+  test::ExpectNear(disk.StartPoint().AsQvxPointRec(), {-6, -6, 0});
+  test::ExpectNear(disk.EndPoint().AsQvxPointRec(), {6, 6, 0});
+  ExpectExtent(disk, {-6, -6, 0}, {6, 6, 0});
+  EXPECT_EQ(disk.ElemSide(), nullptr);
+}
+
+TEST(PlotRecLinesTest, SpheresAndTorusSegmentsAddTheCubeOfTheirRadius) {
+  const TPlotRecSphere sphere({10, 0, 0}, 1);
+  ExpectExtent(sphere, {9, -1, -1}, {11, 1, 1});
+
+  const TPlotRecTorusSegmentWithArrows torus({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 2, 0.5, 0, 1.5);
+  ExpectExtent(torus, {-2, -2, -2}, {2, 2, 2});
+  // None of the record defaults.
+  EXPECT_FALSE(torus.GetIsDepthSensitive());
+  EXPECT_FALSE(torus.GetIsDepthLeading());
+  EXPECT_FALSE(torus.GetIsTransparent());
+  EXPECT_EQ(torus.Color(), 0);
+  EXPECT_EQ(torus.LineWidth(), 0.5);
+  EXPECT_TRUE(torus.IsStartArrowVisible());
+  EXPECT_TRUE(torus.IsStopArrowVisible());
+  EXPECT_EQ(torus.Start(), 0);
+  EXPECT_EQ(torus.Stop(), 1.5);
+}
+
+TEST(PlotRecLinesTest, AxesAddNothingAndCrossSectionsTheirPolygon) {
+  EXPECT_FALSE(ExtentOf(TPlotRec2DModelAxis()).has_value());
+  EXPECT_FALSE(ExtentOf(TPlotRec3DModelAxis()).has_value());
+
+  TPlotRecCrossSec section(3);
+  EXPECT_EQ(section.CrossSecIndex(), 3);
+  EXPECT_EQ(section.PRCSType(), TPRCSType::prcsArea);
+  EXPECT_EQ(section.LineStyle(), TPenStyle::psSolid);
+  EXPECT_FALSE(ExtentOf(section).has_value());
+  section.Poly().Add(TQvxPointRec{0, 0, 0});
+  section.Poly().Add(TQvxPointRec{2, -1, 0});
+  section.Poly().Add(TQvxPointRec{1, 3, 4});
+  ExpectExtent(section, {0, -1, 0}, {2, 3, 4});
+  // A cross-section line is drawn over everything but still hidden by nearer geometry.
+  section.SetIsDepthLeading(false);
+  section.SetPRCSType(TPRCSType::prcsline);
+  EXPECT_FALSE(section.GetIsDepthLeading());
+  EXPECT_TRUE(section.GetIsDepthSensitive());
+}
+
+}  // namespace plot_rec_lines_test
+}  // namespace qvx

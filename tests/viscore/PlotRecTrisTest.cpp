@@ -1,0 +1,272 @@
+// Triangle records: how a batch stores, grows and hands out its arrays, the
+// range checks against its capacity, the dummy records of picking, the
+// contour variant's values and colour map, and single triangles.
+#include "visualization/core/PlotRecTris.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "core/Box.h"
+#include "core/Poly.h"
+#include "core/SystemColors.h"
+#include "model/datamodel/StructureGeoGrid.h"
+#include "runtime/Exceptions.h"
+#include "tests/support/PlotRecFixtures.h"
+#include "tests/support/PointExpectations.h"
+
+namespace qvx {
+namespace plot_rec_tris_test {
+
+using enum TModelComponentType;
+using test::ReadTriangles;
+using test::TReadTriangle;
+
+const TQvxPointRec A{0, 0, 0}, B{1, 0, 0}, C{0, 1, 0}, D{1, 1, 0};
+
+// Triangle i of a test batch: (i, 0, 0), (i + 1, 0, 0), (i, 1, 0), colour i.
+void AddNumbered(TPlotRecTris& ABatch, std::int32_t i, T3DElemSide* ASide = nullptr) {
+  const auto x = static_cast<double>(i);
+  ABatch.AddTri({x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0}, i, ASide);
+}
+
+TReadTriangle Numbered(std::int32_t i) {
+  const auto x = static_cast<double>(i);
+  return {{TQvxPointRec{x, 1, 0}, TQvxPointRec{x + 1, 0, 0}, TQvxPointRec{x, 0, 0}}, i, nullptr};
+}
+
+TEST(PlotRecTrisTest, AFullBatchGrowsByHalfAndKeepsWhatItHolds) {
+  TPlotRecTris batch(false, false, false);
+  EXPECT_EQ(batch.Capacity(), 100);
+  for (std::int32_t i = 0; i < 100; ++i) AddNumbered(batch, i);
+  EXPECT_EQ(batch.Capacity(), 100);
+  AddNumbered(batch, 100);
+  EXPECT_EQ(batch.Capacity(), 150);
+  EXPECT_EQ(batch.Count(), 101);
+  std::vector<TReadTriangle> expected;
+  for (std::int32_t i = 0; i <= 100; ++i) expected.push_back(Numbered(i));
+  EXPECT_EQ(ReadTriangles(batch), expected);
+  for (std::int32_t i = 101; i <= 150; ++i) AddNumbered(batch, i);
+  EXPECT_EQ(batch.Capacity(), 225);
+  EXPECT_EQ(ReadTriangles(batch)[150], Numbered(150));
+}
+
+TEST(PlotRecTrisTest, AddTriStoresTheCornersReversedAndAddNormaledTriAsGiven) {
+  TPlotRecTris batch(false, false, false);
+  batch.AddTri(A, B, C, 7, nullptr);
+  batch.AddNormaledTri(A, B, C, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 8, nullptr);
+  batch.AddQuad(A, B, D, C, 9, nullptr);
+  EXPECT_EQ(ReadTriangles(batch), (std::vector<TReadTriangle>{{{C, B, A}, 7, nullptr},
+                                                              {{A, B, C}, 8, nullptr},
+                                                              {{D, B, A}, 9, nullptr},
+                                                              {{A, C, D}, 9, nullptr}}));
+  // AddTri: the unit normal of P1, P2, P3 on every vertex; AddNormaledTri: the given ones.
+  const TQvxPointRec normal = TQvxPointRec::TriNormal(A, B, C);
+  const float expected[] = {float(normal.X), float(normal.Y), float(normal.Z), 1, 0, 0, 0, 1, 0, 0, 0, 1};
+  for (std::int32_t v = 0; v < 3; ++v)
+    for (std::int32_t c = 0; c < 3; ++c) EXPECT_EQ(batch.GetNormalValueAt(3 * v + c), expected[c]);
+  for (std::int32_t i = 0; i < 9; ++i) EXPECT_EQ(batch.GetNormalValueAt(9 + i), expected[3 + i]);
+  EXPECT_EQ(batch.GetNormalPointer()[9], 1.0f);
+}
+
+TEST(PlotRecTrisTest, ASharedNormalAnswersEveryNormalIndex) {
+  TPlotRecTris batch(true, true, true);
+  batch.SetNormal({0.25, -0.5, 0.75});
+  batch.AddNormaledTri(A, B, C, {1, 0, 0}, {1, 0, 0}, {1, 0, 0}, 0, nullptr);
+  for (const std::int32_t k : {0, 1, 5, 1000, 123456}) {
+    EXPECT_EQ(batch.GetNormalValueAt(3 * k), 0.25f);
+    EXPECT_EQ(batch.GetNormalValueAt(3 * k + 1), -0.5f);
+    EXPECT_EQ(batch.GetNormalValueAt(3 * k + 2), 0.75f);
+  }
+  // No per-vertex normals were stored.
+  EXPECT_EQ(batch.GetNormalPointer()[0], 0.0f);
+  EXPECT_THROW(batch.GetNormalValueAt(-1), ERangeError);
+}
+
+TEST(PlotRecTrisTest, ColourAndIndexArraysCoverTheStoredTriangles) {
+  for (const bool transparent : {true, false}) {
+    TPlotRecTris batch(transparent, false, false);
+    batch.AddTri(A, B, C, 0x332211, nullptr);
+    batch.AddTri(A, C, D, 0x665544, nullptr);
+    const std::uint8_t alpha = transparent ? 89 : 255;
+    const std::uint8_t* bits = batch.GetColourPointer();
+    const std::vector<std::uint8_t> colours(bits, bits + 24);
+    std::vector<std::uint8_t> expected;
+    for (const std::array<std::uint8_t, 3> rgb : {std::array<std::uint8_t, 3>{0x11, 0x22, 0x33}, {0x44, 0x55, 0x66}})
+      for (int v = 0; v < 3; ++v) expected.insert(expected.end(), {rgb[0], rgb[1], rgb[2], alpha});
+    EXPECT_EQ(colours, expected) << transparent;
+    const std::uint32_t* indices = batch.GetIndexPointer();
+    EXPECT_EQ(std::vector<std::uint32_t>(indices, indices + 6), (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5}));
+  }
+  TPlotRecTris empty(false, false, false);
+  EXPECT_THROW(empty.GetColourPointer(), ERangeError);
+  EXPECT_THROW(empty.GetIndexPointer(), ERangeError);
+  EXPECT_NE(empty.GetVectorPointer(), nullptr);
+}
+
+TEST(PlotRecTrisTest, AccessIsCheckedAgainstTheCapacityNotTheCount) {
+  test::TPlotRecModel model;
+  T3DElemSide* side = model.SoilSide(1, esSoil_TSide_1);
+  TPlotRecTris batch(false, false, false);
+  AddNumbered(batch, 3, side);
+  // Between count and capacity: the unfilled slots.
+  EXPECT_EQ(batch.GetVectorValueAt(9 * 100 - 1), 0.0f);
+  EXPECT_EQ(batch.GetNormalValueAt(9 * 50), 0.0f);
+  EXPECT_EQ(batch.GetColorAt(99), 0);
+  EXPECT_EQ(batch.GetElementSide(99), nullptr);
+  EXPECT_EQ(batch.GetPlotRec(99), nullptr);
+  EXPECT_EQ(batch.GetElementSide(0), side);
+  for (const std::int32_t outside : {-1, 100}) {
+    EXPECT_THROW(batch.GetColorAt(outside), ERangeError);
+    EXPECT_THROW(batch.GetElementSide(outside), ERangeError);
+    EXPECT_THROW(batch.GetPlotRec(outside), ERangeError);
+    EXPECT_THROW(batch.GetSubItem(outside), ERangeError);
+  }
+  EXPECT_THROW(batch.GetVectorValueAt(900), ERangeError);
+  EXPECT_THROW(batch.GetNormalValueAt(-1), ERangeError);
+}
+
+TEST(PlotRecTrisTest, CapacitiesBelowTheCountOrBeyond32BitsAreRefused) {
+  TPlotRecTris batch(false, false, false);
+  AddNumbered(batch, 0);
+  AddNumbered(batch, 1);
+  EXPECT_THROW(batch.SetCapacity(1), EListError);
+  EXPECT_THROW(batch.SetCapacity(std::numeric_limits<std::int32_t>::max()), EIntOverflow);
+  EXPECT_EQ(batch.Capacity(), 100);
+  batch.SetCapacity(2);
+  EXPECT_EQ(ReadTriangles(batch), (std::vector<TReadTriangle>{Numbered(0), Numbered(1)}));
+  AddNumbered(batch, 2);
+  EXPECT_EQ(batch.Capacity(), 3);
+}
+
+TEST(PlotRecTrisTest, PickingGetsOneKeptDummyPerTriangle) {
+  test::TPlotRecModel model;
+  T3DElemSide* side = model.SoilSide(1, esSoil_TSide_2);
+  TPlotRecTris batch(false, false, false);
+  batch.AddTri(A, B, C, 1, side);
+  batch.AddTri(A, C, D, 2, nullptr);
+  EXPECT_EQ(batch.GetNrSubItems(), 2);
+  EXPECT_EQ(batch.GetPlotRec(0), nullptr);
+
+  TPlotRec* first = batch.GetSubItem(0);
+  EXPECT_EQ(batch.GetSubItem(0), first);
+  EXPECT_EQ(batch.GetPlotRec(0), first);
+  auto* dummy = dynamic_cast<TTriDummyPlotRecs*>(first);
+  ASSERT_NE(dummy, nullptr);
+  EXPECT_EQ(dummy->Owner(), &batch);
+  EXPECT_EQ(dummy->GetSide(), esSoil_TSide_2);
+  EXPECT_EQ(dummy->GetShortDescription(nullptr), "Soil 1 (cluster 1) []");
+  const std::unique_ptr<TPoly> poly = dummy->GetPoly();
+  ASSERT_EQ(poly->Count(), 3);
+  EXPECT_EQ(poly->GetItems(0)->AsQvxPointRec(), C);
+  EXPECT_EQ(poly->GetItems(2)->AsQvxPointRec(), A);
+  // A dummy adds nothing to a bounding box.
+  TBox box;
+  dummy->ExpandBoundingBox(box);
+  EXPECT_TRUE(box.IsEmpty());
+
+  EXPECT_EQ(batch.GetSubItem(1)->GetSide(), esNone);
+  // Beyond the count, a dummy without side.
+  EXPECT_EQ(batch.GetSubItem(50)->ElemSide(), nullptr);
+}
+
+TEST(PlotRecTrisTest, TheBoundingBoxSpansEveryStoredVertex) {
+  TPlotRecTris batch(false, false, false);
+  TBox box;
+  batch.ExpandBoundingBox(box);
+  EXPECT_TRUE(box.IsEmpty());
+  batch.AddTri({-1, 2, 3}, {4, -5, 6}, {0, 0, -7}, 0, nullptr);
+  batch.AddTri({0, 8, 0}, {0, 0, 0}, {1, 1, 1}, 0, nullptr);
+  batch.ExpandBoundingBox(box);
+  test::ExpectNear(box.Min().AsQvxPointRec(), {-1, -5, -7});
+  test::ExpectNear(box.Max().AsQvxPointRec(), {4, 8, 6});
+}
+
+TEST(PlotRecTrisTest, ContourBatchesKeepEachValueWithItsVertex) {
+  TPlotRecContourTris batch(false, false, false);
+  batch.AddTri(A, B, C, 0.1, 0.2, 0.3, nullptr);
+  batch.AddNormaledTri(A, B, C, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}, 0.4, 0.5, 0.6, nullptr);
+  batch.AddQuad(A, B, D, C, 0.7, 0.8, 0.9, 1.0, nullptr);
+  const float expected[] = {0.3f, 0.2f, 0.1f, 0.4f, 0.5f, 0.6f, 0.9f, 0.8f, 0.7f, 0.7f, 1.0f, 0.9f};
+  for (std::int32_t i = 0; i < 12; ++i) EXPECT_EQ(batch.GetValueAt(i), expected[i]) << i;
+  EXPECT_EQ(batch.GetValuesPointer()[3], 0.4f);
+  EXPECT_EQ(ReadTriangles(batch)[0].Corners, (std::array<TQvxPointRec, 3>{C, B, A}));
+  // No colours, and the values grow with the batch.
+  EXPECT_EQ(batch.GetColorAt(0), 0);
+  for (std::int32_t i = 0; i < 100; ++i) batch.AddTri(A, B, C, 0, 0, i / 100.0, nullptr);
+  EXPECT_EQ(batch.Capacity(), 150);
+  EXPECT_EQ(batch.GetValueAt(3 * 103), 0.99f);
+  EXPECT_EQ(batch.GetValueAt(3 * 150 - 1), 0.0f);
+  EXPECT_THROW(batch.GetValueAt(3 * 150), ERangeError);
+}
+
+TEST(PlotRecTrisTest, TheContourMapIsResampledToTheAskedWidth) {
+  TPlotRecContourTris batch(false, false, false);
+  EXPECT_TRUE(batch.GetContourMap(0).empty());
+  EXPECT_THROW(batch.GetContourMap(1), ERangeError);
+  const TColorMap map = {{1, 0, 0, 255}, {2, 0, 0, 255}, {3, 0, 0, 255}, {4, 0, 0, 128}};
+  batch.SetContourMap(map);
+  auto reds = [&](std::int32_t AWidth) {
+    std::vector<int> result;
+    for (const TColorMapEntry& entry : batch.GetContourMap(AWidth)) result.push_back(entry.R);
+    return result;
+  };
+  EXPECT_EQ(reds(8), (std::vector<int>{1, 1, 2, 2, 3, 3, 4, 4}));
+  EXPECT_EQ(reds(3), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(batch.GetContourMap(4), map);
+  EXPECT_EQ(batch.GetContourMap(8192).size(), 8192u);
+}
+
+TEST(PlotRecTrisTest, ASingleTriangleIsTwoSidedAndDepthLeadingByItsSide) {
+  test::TPlotRecModel model;
+  T3DElemSide* plate = model.StructureSide(TStructureType::fsPlate);
+  T3DElemSide* interface = model.StructureSide(TStructureType::fsInterface);
+  T3DElemSide* soil = model.SoilSide(1, esSoil_TSide_1);
+  struct TCase {
+    T3DElemSide* Side;
+    bool Transparent;
+    bool DepthLeading;
+  };
+  const TCase cases[] = {{plate, true, false},  {plate, false, true},   {interface, true, false},
+                         {soil, true, true},    {nullptr, true, true}};
+  for (const TCase& c : cases) {
+    TPlotRecTriangle triangle(A, B, C, clBtnFace, c.Transparent, false, c.Side);
+    EXPECT_EQ(triangle.GetIsDepthLeading(), c.DepthLeading);
+    EXPECT_TRUE(triangle.GetIsDepthSensitive());
+    EXPECT_EQ(triangle.LineWidth(), 0);
+    EXPECT_EQ(triangle.Color(), ColorToRGB(clBtnFace));
+    // The constructor keeps the given two-sidedness.
+    EXPECT_FALSE(triangle.IsTwoSided());
+  }
+
+  TPlotRecTriangle triangle(A, B, C, 0, false, true, nullptr);
+  EXPECT_TRUE(triangle.IsTwoSided());
+  triangle.SetElemSide(model.OwnStructureSide<TStructureGeoGrid>(1));
+  EXPECT_TRUE(triangle.IsTwoSided());
+  triangle.SetElemSide(soil);
+  EXPECT_FALSE(triangle.IsTwoSided());
+  triangle.SetElemSide(plate);
+  EXPECT_TRUE(triangle.IsTwoSided());
+  triangle.SetElemSide(nullptr);
+  EXPECT_FALSE(triangle.IsTwoSided());
+  EXPECT_EQ(triangle.MaterialInfoText(), TMaterialInfoText::mitNone);
+  EXPECT_EQ(triangle.AreaFormat(), TAreaFormat::afArea);
+}
+
+TEST(PlotRecTrisTest, AQuadsBoundingBoxHoldsAllFourCorners) {
+  TPlotRecQuadText quad(A, B, C, {5, 6, 7}, 0, false, false, nullptr);
+  TBox box;
+  quad.ExpandBoundingBox(box);
+  test::ExpectNear(box.Max().AsQvxPointRec(), {5, 6, 7});
+  quad.AddPoints(A, B, C, {-2, 0, 0});
+  TBox again;
+  quad.ExpandBoundingBox(again);
+  test::ExpectNear(again.Min().AsQvxPointRec(), {-2, 0, 0});
+  EXPECT_EQ(quad.P4(), (TQvxPointRec{-2, 0, 0}));
+}
+
+}  // namespace plot_rec_tris_test
+}  // namespace qvx

@@ -1,0 +1,212 @@
+// What the records that hand arrays to renderers share: the plain array they
+// keep vertices, normals, colours and indices in, growth of batch capacities,
+// colours written as RGB or RGBA bytes, running index lists, the bounding box
+// of a vertex array, and the arrays of a batch of triangles or line pieces.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#include "core/Box.h"
+#include "core/CanvasRestorer.h"
+#include "core/LargeBlockAllocator.h"
+#include "runtime/CheckedMath.h"
+#include "runtime/Lists.h"
+
+namespace qvx {
+class T3DElemSide;
+}
+
+namespace qvx::plot_rec_arrays {
+
+// A contiguous array of plain values that holds exactly its length (no spare
+// room beyond it). Growing does not clear the new elements: the batches write
+// every slot they fill and answer zero for the others, so the memory of a
+// large batch is touched once. Blocks of several MiB are backed by huge pages, so that
+// filling the arrays of millions of triangles does not pay a page fault per 4 KiB.
+template <class T>
+  requires std::is_trivially_copyable_v<T>
+class TPodArray {
+public:
+  std::size_t size() const { return FValues.size(); }
+  bool empty() const { return FValues.empty(); }
+  T* data() { return FValues.data(); }
+  const T* data() const { return FValues.data(); }
+  T& operator[](std::size_t AIndex) { return FValues[AIndex]; }
+  const T& operator[](std::size_t AIndex) const { return FValues[AIndex]; }
+  auto begin() { return FValues.begin(); }
+  auto end() { return FValues.end(); }
+
+  // The element at AIndex; ERangeError outside the array.
+  const T& At(std::int64_t AIndex) const {
+    CheckIndex(AIndex, FValues.size());
+    return FValues[static_cast<std::size_t>(AIndex)];
+  }
+  // The element at AIndex when it lies among the AFilled written ones, else
+  // zero (as an unfilled slot reads); ERangeError outside the array.
+  T AtOrZero(std::int64_t AIndex, std::size_t AFilled) const {
+    CheckIndex(AIndex, FValues.size());
+    return static_cast<std::size_t>(AIndex) < AFilled ? FValues[static_cast<std::size_t>(AIndex)] : T{};
+  }
+  // The address of element 0; ERangeError for an empty array.
+  const T* First() const { return &At(0); }
+
+  // ALength elements, those kept keeping their values, the new ones left for
+  // the caller to write (batches write each slot as they fill it).
+  void ResizeForOverwrite(std::size_t ALength) {
+    if (ALength > FValues.capacity()) {
+      TUnfilledLargeVector<T> grown;
+      grown.reserve(ALength);
+      grown.resize(ALength);
+      if (!FValues.empty()) std::memcpy(static_cast<void*>(grown.data()), FValues.data(), FValues.size() * sizeof(T));
+      FValues.swap(grown);
+    }
+    FValues.resize(ALength);
+    if (FValues.capacity() > ALength) FValues.shrink_to_fit();
+  }
+  // ALength zero elements.
+  void AssignZeroed(std::size_t ALength) {
+    ResizeForOverwrite(ALength);
+    if (ALength > 0) std::memset(static_cast<void*>(FValues.data()), 0, ALength * sizeof(T));
+  }
+  void Clear() {
+    FValues.clear();
+    FValues.shrink_to_fit();
+  }
+
+private:
+  TUnfilledLargeVector<T> FValues;
+};
+
+// A batch's arrays hold this many items when it is made.
+inline constexpr std::int32_t kInitialCapacity = 100;
+// Alpha of every vertex of an opaque batch.
+inline constexpr std::uint8_t kOpaqueAlpha = 255;
+
+// The next capacity of a full batch: the old one plus its integer half (100,
+// 150, 225, 337, ...); EIntOverflow beyond the 32-bit range.
+inline std::int32_t GrownCapacity(std::int32_t ACapacity) { return CheckedAdd(ACapacity, ACapacity / 2); }
+
+// ACount items of APer values each, as an array length: ERangeError for a
+// negative length, EIntOverflow when it leaves the 32-bit range.
+inline std::size_t Slots(std::int32_t ACount, std::int32_t APer) {
+  const std::int32_t length = CheckedMul(ACount, APer);
+  if (length < 0) RaiseRangeError();
+  return static_cast<std::size_t>(length);
+}
+
+// x, y, z in single precision.
+inline void PutPoint(float* ATarget, const TQvxPointRec& APoint) {
+  ATarget[0] = static_cast<float>(APoint.X);
+  ATarget[1] = static_cast<float>(APoint.Y);
+  ATarget[2] = static_cast<float>(APoint.Z);
+}
+
+// Red, green and blue of a 0x00BBGGRR colour.
+inline void PutRGB(std::uint8_t* ATarget, TColor AColor) {
+  ATarget[0] = static_cast<std::uint8_t>(AColor & 0xFF);
+  ATarget[1] = static_cast<std::uint8_t>((AColor >> 8) & 0xFF);
+  ATarget[2] = static_cast<std::uint8_t>((AColor >> 16) & 0xFF);
+}
+
+// The RGBA bytes of ACount items of AVertices vertices each, every vertex in its item's colour.
+inline void FillColourBits(TPodArray<std::uint8_t>& ABits, const TPodArray<TColor>& AColors, std::int32_t ACount,
+                           std::int32_t AVertices, std::uint8_t AAlpha) {
+  ABits.ResizeForOverwrite(Slots(ACount, CheckedMul(AVertices, 4)));
+  std::uint8_t* target = ABits.data();
+  for (std::int32_t i = 0; i < ACount; ++i) {
+    const TColor color = AColors[static_cast<std::size_t>(i)];
+    for (std::int32_t v = 0; v < AVertices; ++v, target += 4) {
+      PutRGB(target, color);
+      target[3] = AAlpha;
+    }
+  }
+}
+
+// 0, 1, 2, ... ALength - 1.
+inline void FillIndexList(TPodArray<std::uint32_t>& AIndices, std::size_t ALength) {
+  AIndices.ResizeForOverwrite(ALength);
+  for (std::size_t i = 0; i < ALength; ++i) AIndices[i] = static_cast<std::uint32_t>(i);
+}
+
+// Grows ABox by the componentwise minimum and maximum of the first ACount points (x, y, z each).
+inline void ExpandByPoints(TBox& ABox, const float* AValues, std::size_t ACount) {
+  if (ACount == 0) return;
+  TQvxPointRec low(1e10, 1e10, 1e10);
+  TQvxPointRec high(-1e10, -1e10, -1e10);
+  for (std::size_t i = 0; i < ACount; ++i, AValues += 3) {
+    low = {std::min<double>(low.X, AValues[0]), std::min<double>(low.Y, AValues[1]), std::min<double>(low.Z, AValues[2])};
+    high = {std::max<double>(high.X, AValues[0]), std::max<double>(high.Y, AValues[1]),
+            std::max<double>(high.Z, AValues[2])};
+  }
+  ABox.ExpandToContain(low);
+  ABox.ExpandToContain(high);
+}
+
+// The arrays of a batch of items of AVertices vertices each (triangles, line
+// pieces): x, y, z of the vertices, one element side and one colour per item,
+// and the colour-bit and index arrays rebuilt for the renderer. Access is
+// checked against the capacity; the slots beyond the count answer zero.
+template <std::int32_t AVertices>
+class TBatchArrays {
+public:
+  static constexpr std::int32_t kFloats = 3 * AVertices;
+
+  std::int32_t Count() const { return FCount; }
+  std::int32_t Capacity() const { return FCapacity; }
+  bool Full() const { return FCount == FCapacity; }
+  // EListError "List capacity out of bounds" below the count.
+  // The capacity never exceeds what an array holds, also when resizing fails
+  // half-way (growing: capacity last; shrinking: capacity first).
+  void SetCapacity(std::int32_t ACapacity) {
+    if (ACapacity < FCount) lists_detail::RaiseListCapacityError(ACapacity);
+    const std::size_t values = Slots(ACapacity, kFloats);
+    if (ACapacity < FCapacity) FCapacity = ACapacity;
+    FVectors.ResizeForOverwrite(values);
+    FElementSides.ResizeForOverwrite(Slots(ACapacity, 1));
+    FColors.ResizeForOverwrite(Slots(ACapacity, 1));
+    FCapacity = ACapacity;
+  }
+  // Files the next item (there must be room) and answers where its vertices go.
+  float* Append(TColor AColor, T3DElemSide* AElemSide) {
+    const auto i = static_cast<std::size_t>(FCount++);
+    FElementSides[i] = AElemSide;
+    FColors[i] = AColor;
+    return FVectors.data() + i * kFloats;
+  }
+  // The values of the stored items in an array of APerItem values per item.
+  std::size_t Filled(std::int32_t APerItem) const {
+    return static_cast<std::size_t>(FCount) * static_cast<std::size_t>(APerItem);
+  }
+
+  float VectorAt(std::int32_t AIndex) const { return FVectors.AtOrZero(AIndex, Filled(kFloats)); }
+  TColor ColorAt(std::int32_t AIndex) const { return FColors.AtOrZero(AIndex, Filled(1)); }
+  T3DElemSide* ElementSideAt(std::int32_t AIndex) const { return FElementSides.AtOrZero(AIndex, Filled(1)); }
+  const float* VectorPointer() const { return FVectors.First(); }
+  // RGBA per vertex of the stored items, every vertex in its item's colour.
+  const std::uint8_t* ColourPointer(std::uint8_t AAlpha) {
+    FillColourBits(FColourBits, FColors, FCount, AVertices, AAlpha);
+    return FColourBits.First();
+  }
+  // 0, 1, 2, ... one per vertex of the stored items.
+  const std::uint32_t* IndexPointer() {
+    FillIndexList(FIndexList, Slots(FCount, AVertices));
+    return FIndexList.First();
+  }
+  // Every stored vertex; nothing for an empty batch.
+  void ExpandBoundingBox(TBox& ABox) const { ExpandByPoints(ABox, FVectors.data(), Filled(AVertices)); }
+
+private:
+  std::int32_t FCount = 0;
+  std::int32_t FCapacity = 0;
+  TPodArray<float> FVectors;
+  TPodArray<T3DElemSide*> FElementSides;
+  TPodArray<TColor> FColors;
+  TPodArray<std::uint8_t> FColourBits;
+  TPodArray<std::uint32_t> FIndexList;
+};
+
+}  // namespace qvx::plot_rec_arrays
