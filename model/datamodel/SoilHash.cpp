@@ -6,6 +6,7 @@
 
 #include "core/QvxTasks.h"
 #include "runtime/Exceptions.h"
+#include "model/datamodel/ElementLocation.h"
 #include "model/datamodel/SoilElem3DTetra.h"
 
 namespace qvx {
@@ -50,8 +51,10 @@ constexpr std::int32_t Faces[4][4] = {{0, 1, 2, 3}, {0, 1, 3, 2}, {0, 2, 3, 1}, 
 TVector3d Sub(const TVector3d& A, const TVector3d& B) { return TVector3d{A[0] - B[0], A[1] - B[1], A[2] - B[2]}; }
 double Dot(const TVector3d& A, const TVector3d& B) { return A[0] * B[0] + A[1] * B[1] + A[2] * B[2]; }
 
-// The four inward face planes of the tetrahedron; false when it is flat.
-bool FacePlanes(const TVector3d (&AC)[4], double (&APlanes)[4][4]) {
+// The four inward face planes of the tetrahedron, moved outwards by
+// ATolerance (the element's own location tolerance, so that a point the
+// element holds is never clearly outside); false when it is flat.
+bool FacePlanes(const TVector3d (&AC)[4], double ATolerance, double (&APlanes)[4][4]) {
   for (std::size_t i = 0; i < 4; ++i) {
     const auto& f = Faces[i];
     const TVector3d u = Sub(AC[f[1]], AC[f[0]]);
@@ -62,7 +65,8 @@ bool FacePlanes(const TVector3d (&AC)[4], double (&APlanes)[4][4]) {
     if (!(length > 0) || !(opposite != 0) || !std::isfinite(length)) return false;
     const double scale = (opposite > 0 ? 1 : -1) / length;
     for (std::size_t k = 0; k < 3; ++k) APlanes[i][k] = n[k] * scale;
-    APlanes[i][3] = -(APlanes[i][0] * AC[f[0]][0] + APlanes[i][1] * AC[f[0]][1] + APlanes[i][2] * AC[f[0]][2]);
+    APlanes[i][3] =
+        ATolerance - (APlanes[i][0] * AC[f[0]][0] + APlanes[i][1] * AC[f[0]][1] + APlanes[i][2] * AC[f[0]][2]);
   }
   return true;
 }
@@ -151,12 +155,14 @@ void TSoilHash::computePlanes(std::size_t AElement, bool AUseUpdatedMesh) {
   const TSoilElem* element = FElements[AElement];
   bool straight = FStraightTetra[AElement] && !element->IsCurved();
   if (straight) {
+    std::array<TQvxPointRec, 4> points;
     TVector3d corners[4];
     for (std::int32_t i = 0; i < 4; ++i) {
       const TNode node = element->Node(i);
-      corners[i] = (AUseUpdatedMesh ? node.UpdatedCoord() : node.Coord()).AsVector3d();
+      points[static_cast<std::size_t>(i)] = AUseUpdatedMesh ? node.UpdatedCoord() : node.Coord();
+      corners[i] = points[static_cast<std::size_t>(i)].AsVector3d();
     }
-    straight = soil_hash::FacePlanes(corners, planes.N);
+    straight = soil_hash::FacePlanes(corners, element_location::LocationTolerance(points), planes.N);
   }
   if (!straight) planes.N[0][0] = std::numeric_limits<double>::quiet_NaN();
 }

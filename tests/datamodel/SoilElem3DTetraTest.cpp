@@ -126,12 +126,12 @@ TEST(SoilElem3DTetra, ACurvedElementContainsItsBulgeAndFindsPointsInIt) {
   EXPECT_TRUE(element.ContainsPoint(inBulge, false));
   const TSoilElem& straight = test::AddStraightTetra(mesh, corners);
   EXPECT_FALSE(straight.ContainsPoint(inBulge, false));
-  // Points given by the shape functions are found again, nearly (the local
-  // coordinates are interpolated linearly within each sub-tetrahedron).
-  for (const P& local : {P{0.1, 0.1, 0.5}, P{0.2, 0.3, 0.3}}) {
+  // Points given by the shape functions are found again: the coordinates
+  // found on a sub-tetrahedron are refined on the shape functions.
+  for (const P& local : {P{0.1, 0.1, 0.5}, P{0.2, 0.3, 0.3}, P{0.1, 0.02, 0.4}}) {
     double xi = 0, eta = 0, zeta = 0;
     ASSERT_TRUE(element.GetPointFactors(GlobalOf(element, local.X, local.Y, local.Z), xi, eta, zeta, false, false));
-    ExpectNear({xi, eta, zeta}, local, 0.05);
+    ExpectNear({xi, eta, zeta}, local, 1e-10);
   }
 }
 
