@@ -59,6 +59,34 @@ TEST(PointLocation, APointInACurvedTriangleGetsTheLocalCoordinatesItsShapeFuncti
   }
 }
 
+// Displacements that bend a straight element: on the updated mesh the local
+// coordinates are those the element's shape functions map onto the point.
+TEST(PointLocation, ADeformedStraightElementIsFollowedOnTheUpdatedMesh) {
+  test::TSoilMesh mesh;
+  const TSoilElem& triangle =
+      test::AddTriangle6(mesh, {{{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}});
+  const TSoilElem& tetra = test::AddStraightTetra(mesh, {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}});
+  for (const TSoilElem* element : {&triangle, &tetra}) {
+    SCOPED_TRACE(element->ClassName());
+    ASSERT_FALSE(element->IsCurved());
+    // Every node moves along x, the mid-side (mid-edge) node 4 further out.
+    for (int j = 0; j < element->NodeCount(); ++j)
+      element->Node(j).SetUpdatedCoord(element->Node(j).Coord() + P{j == 4 ? 0.35 : 0.1, 0, 0});
+    const P local{0.25, 0.3, element == &tetra ? 0.2 : 0.0};
+    const TShapeArray n = element->GetShapeArray(local.X, local.Y, local.Z);
+    P at;
+    for (int j = 0; j < element->NodeCount(); ++j)
+      at = at + n[static_cast<std::size_t>(j)] * element->Node(j).UpdatedCoord();
+    double xi = 0, eta = 0, zeta = 0;
+    ASSERT_TRUE(element->GetPointFactors(at, xi, eta, zeta, false, true));
+    EXPECT_NEAR(xi, local.X, 1e-10);
+    EXPECT_NEAR(eta, local.Y, 1e-10);
+    if (element == &tetra) {
+      EXPECT_NEAR(zeta, local.Z, 1e-10);
+    }
+  }
+}
+
 // An annular sector 1 ≤ r ≤ 2, 0 ≤ θ ≤ π/2 of ARings × ASectors cells of two
 // triangles each: every node at the place its local position takes in (r, θ),
 // so that the sides along the arcs are curved.
