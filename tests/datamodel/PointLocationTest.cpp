@@ -20,11 +20,6 @@ namespace point_location_test {
 
 using P = TQvxPointRec;
 
-// The geometry bounds as the loaders leave them: the box of all nodes.
-void SetGeometryBounds(TDataModel& AModel) {
-  for (const TNode node : AModel.Nodes()) AModel.GeometryBounds().ExpandToContain(node.Coord());
-}
-
 // A model whose soil node values are AField of the node's coordinate.
 struct TFieldModel {
   test::ScopedFakeResultData Results;
@@ -120,7 +115,7 @@ TEST(PointLocation, TheFieldXComesBackAtEveryPointOfACurvedMesh) {
     SCOPED_TRACE(std::string(EnumName(kind)));
     TFieldModel mesh([](const P& ANode) { return ANode.X; });
     test::BuildTrianglesModel(*mesh.Model, AnnularSector(kind, 3, 6));
-    SetGeometryBounds(*mesh.Model);
+    test::SetGeometryBounds(*mesh.Model);
     int curved = 0;
     for (const TSoilElem* element : mesh.Model->SoilElementList()) curved += element->IsCurved();
     EXPECT_GT(curved, 0);
@@ -187,7 +182,7 @@ void ExpectEveryCase(bool AIs3D, std::span<const TCase> ACases) {
           {a, c, d, scale.At({0.5, 0.5, 0}), scale.At({0.5, 1, 0}), scale.At({0, 0.5, 0})}};
       test::BuildTrianglesModel(*mesh.Model, triangles);
     }
-    SetGeometryBounds(*mesh.Model);
+    test::SetGeometryBounds(*mesh.Model);
     for (const TCase& c : ACases) {
       const P p = scale.At(c.Unit) + scale.Ulps(4) * c.Nudge;
       EXPECT_NEAR(mesh.ValueAt(p), field(scale.Unit(p)), 1e-6) << c.Name;

@@ -635,6 +635,10 @@ void BuildTetrahedraModel(TDataModel& AModel, std::span<const TTetraOfModel> ATe
   AModel.InitializeSoilAdjacencies(false);
 }
 
+void SetGeometryBounds(TDataModel& AModel) {
+  for (const TNode node : AModel.Nodes()) AModel.GeometryBounds().ExpandToContain(node.Coord());
+}
+
 void BuildTrianglesModel(TDataModel& AModel, std::span<const std::vector<TQvxPointRec>> ATriangles) {
   namespace mf = model_fixtures;
   const auto nodesPerElement = ATriangles.empty() ? 6 : static_cast<std::int32_t>(ATriangles.front().size());
