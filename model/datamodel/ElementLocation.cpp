@@ -131,7 +131,8 @@ bool RefineLocalCoordinates(TSoilElemType AKind, std::span<const TQvxPointRec> A
   using eld::V;
   const bool triangle = AKind != TSoilElemType::set3DTetra10Nodes;
   const int d = triangle ? 2 : 3;
-  const std::size_t count = std::min<std::size_t>(APositions.size(), static_cast<std::size_t>(GetShapeNodeCount(AKind)));
+  const std::size_t count =
+      std::min<std::size_t>(APositions.size(), static_cast<std::size_t>(GetShapeNodeCount(AKind)));
   if (count == 0) return false;
   // Positions from the first node, so that coordinates far from the origin
   // lose no digits in the sums.

@@ -1,6 +1,7 @@
 #include "model/datamodel/SoilHash.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -15,7 +16,7 @@ namespace soil_hash {
 
 constexpr double Margin = 0.1;
 constexpr double MaxCellCoordinate = 2147483647.0;
-// Beyond the tolerance of the elements' containment tests.
+// Beyond the rounding of a box's corners (the elements' own tolerance is added to each box).
 constexpr double BoxTolerance = 1e-9;
 
 float Below(double AValue) {
@@ -130,22 +131,30 @@ std::int64_t TSoilHash::cellIndex(std::int32_t AX, std::int32_t AY, std::int32_t
 }
 
 void TSoilHash::Add(const TDoubleAABB& ABoundingBox, TSoilElem* ASoilElem) {
+  // The element holds points up to its location tolerance outside it (at
+  // most that of its box): its cells and its box reach that far too.
+  const auto& [low, high] = ABoundingBox;
+  const std::array<TQvxPointRec, 2> extremes{TQvxPointRec(low[0], low[1], low[2]),
+                                             TQvxPointRec(high[0], high[1], high[2])};
+  const double widen = element_location::LocationTolerance(extremes);
   TCellRange range{{0, 0, 0}, {0, 0, 0}};
   for (std::int32_t axis = 0; axis < FDimensions; ++axis) {
     const double grid = soil_hash::Coordinate(FBoundingBox.min, axis);
-    const double from = std::trunc((soil_hash::Coordinate(ABoundingBox.min, axis) - grid) / FStep[axis]);
-    const double to = std::trunc((soil_hash::Coordinate(ABoundingBox.max, axis) - grid) / FStep[axis]);
+    const double from = std::trunc((soil_hash::Coordinate(low, axis) - grid) / FStep[axis]);
+    const double to = std::trunc((soil_hash::Coordinate(high, axis) - grid) / FStep[axis]);
     // Every cell of the range must exist: the box lies inside the grid's box.
     if (!(from >= 0 && to < FCells && from <= to)) soil_hash::RaiseRange();
-    range.From[axis] = static_cast<std::int32_t>(from);
-    range.To[axis] = static_cast<std::int32_t>(to);
+    const double wideFrom = std::trunc((soil_hash::Coordinate(low, axis) - widen - grid) / FStep[axis]);
+    const double wideTo = std::trunc((soil_hash::Coordinate(high, axis) + widen - grid) / FStep[axis]);
+    range.From[axis] = static_cast<std::int32_t>(std::max(wideFrom, 0.0));
+    range.To[axis] = static_cast<std::int32_t>(std::min(wideTo, static_cast<double>(FCells - 1)));
   }
   if (FElements.size() >= 0x7FFFFFFFu) soil_hash::RaiseRange();
   FElements.push_back(ASoilElem);
   FStraightTetra.push_back(dynamic_cast<const TSoilElem3DTetra*>(ASoilElem) != nullptr);
-  FBoxes.push_back({soil_hash::Below(ABoundingBox.min[0]), soil_hash::Below(ABoundingBox.min[1]),
-                    soil_hash::Below(ABoundingBox.min[2]), soil_hash::Above(ABoundingBox.max[0]),
-                    soil_hash::Above(ABoundingBox.max[1]), soil_hash::Above(ABoundingBox.max[2])});
+  FBoxes.push_back({soil_hash::Below(low[0] - widen), soil_hash::Below(low[1] - widen),
+                    soil_hash::Below(low[2] - widen), soil_hash::Above(high[0] + widen),
+                    soil_hash::Above(high[1] + widen), soil_hash::Above(high[2] + widen)});
   FRanges.push_back(range);
   FFilled = false;
 }

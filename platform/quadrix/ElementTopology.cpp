@@ -93,8 +93,9 @@ constexpr double TetrahedronGauss2[] = {SpA, SpA, SpA, SpA, SpA, SpB, SpB, SpA, 
 // the two pairs of points that lie mirrored about the side's normal through
 // them, inner nodes the three inner points.
 constexpr int Triangle15Stencils[15][4] = {
-    {2, 8, 9, 0},  {3, 10, 11, 0}, {1, 7, 12, 0},  {5, 6, 9, 10}, {4, 6, 11, 12}, {4, 5, 7, 8}, {2, 8, 9, 0}, {3, 10, 11, 0},
-    {3, 10, 11, 0}, {1, 7, 12, 0},  {1, 7, 12, 0}, {2, 8, 9, 0},  {4, 5, 6, 0},   {4, 5, 6, 0}, {4, 5, 6, 0},
+    {2, 8, 9, 0},   {3, 10, 11, 0}, {1, 7, 12, 0}, {5, 6, 9, 10}, {4, 6, 11, 12}, {4, 5, 7, 8},   // 1 to 6
+    {2, 8, 9, 0},   {3, 10, 11, 0}, {3, 10, 11, 0}, {1, 7, 12, 0}, {1, 7, 12, 0},  {2, 8, 9, 0},    // 7 to 12
+    {4, 5, 6, 0},   {4, 5, 6, 0},   {4, 5, 6, 0},                                                  // 13 to 15
 };
 
 std::vector<double> Copy(std::span<const double> values) { return {values.begin(), values.end()}; }

@@ -162,6 +162,7 @@ struct TCase {
   const char* Name;
   P Unit;
   P Nudge;  // times Ulps(4): off the mesh by the coordinates' rounding
+  P Off{};  // times the size: off the mesh by a share of it within the tolerance
 };
 
 // Every case of every scale has its value, and the value of the linear field there.
@@ -184,7 +185,7 @@ void ExpectEveryCase(bool AIs3D, std::span<const TCase> ACases) {
     }
     test::SetGeometryBounds(*mesh.Model);
     for (const TCase& c : ACases) {
-      const P p = scale.At(c.Unit) + scale.Ulps(4) * c.Nudge;
+      const P p = scale.At(c.Unit) + scale.Ulps(4) * c.Nudge + scale.Size * c.Off;
       EXPECT_NEAR(mesh.ValueAt(p), field(scale.Unit(p)), 1e-6) << c.Name;
     }
   }
@@ -208,6 +209,7 @@ TEST(PointLocation, PointsOnTetrahedraOfEverySizeAndPlaceHaveTheirValues) {
       {"rounding off an outer face", {0.3, 0.3, 0}, {0, 0, -1}},
       {"rounding off an outer edge", {0.4, 0, 0}, {0, -1, -1}},
       {"rounding off a corner", {0, 0, 0}, {-1, -1, -1}},
+      {"4e-11 of the size off an outer face", {0.3, 0.3, 0}, {}, {0, 0, -4e-11}},
   };
   ExpectEveryCase(true, cases);
 }
@@ -225,6 +227,7 @@ TEST(PointLocation, PointsOnTrianglesOfEverySizeAndPlaceHaveTheirValues) {
       {"3e-6 inside a side", {0.5, 3e-6, 0}, {}},
       {"rounding off a side", {0.3, 0, 0}, {0, -1, 0}},
       {"rounding off a corner", {1, 0, 0}, {1, -1, 0}},
+      {"4e-11 of the size off a side", {0.3, 0, 0}, {}, {0, -4e-11, 0}},
   };
   ExpectEveryCase(false, cases);
 }
