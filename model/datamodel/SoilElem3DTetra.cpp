@@ -19,6 +19,9 @@ namespace soil_elem_3d_tetra_detail {
 
 constexpr TSoilElemType Kind = TSoilElemType::set3DTetra10Nodes;
 constexpr int FirstSide = Ord(TModelComponentType::esSoil_TSide_1);  // 9
+// A mid-edge node farther off its edge than this share of the edge's length
+// (beyond the rounding of the coordinates) bends the element.
+constexpr double CurvedShare = 2e-10;
 
 // Element nodes of the faces 9 to 12: three corners, then the mid-edge nodes between them.
 constexpr std::int32_t FaceNodes[4][6] = {{0, 1, 2, 4, 5, 6}, {0, 3, 1, 7, 8, 4}, {1, 3, 2, 8, 9, 5}, {2, 3, 0, 9, 7, 6}};
@@ -432,15 +435,23 @@ double TSoilElem3DTetra::GetQualitySICN(bool AIsUpdatedMesh) const {
 
 void TSoilElem3DTetra::TestCurved() {
   RequireNodes(NodeCountOfKind);
+  // Each edge's ends, then its mid-edge node.
   static constexpr int Triangles[6][3] = {{0, 1, 4}, {1, 2, 5}, {0, 2, 6}, {0, 3, 7}, {1, 3, 8}, {2, 3, 9}};
-  // Area above 1e-10, compared squared: (|cross| / 2)² > 1e-20.
+  const auto corners = Corners(false);
+  double largest = 0.0;
+  for (const TQvxPointRec& c : corners) largest = std::max({largest, std::fabs(c.X), std::fabs(c.Y), std::fabs(c.Z)});
+  const double rounding = element_location::RoundingTolerance * largest;
   bool curved = false;
-  for (const auto& t : Triangles)
-    if (TQvxPointRec::Cross(NodeCoord(t[1]) - NodeCoord(t[0]), NodeCoord(t[2]) - NodeCoord(t[0])).SqrLength() >
-        4e-20) {
+  for (const auto& t : Triangles) {
+    const TQvxPointRec edge = NodeCoord(t[1]) - NodeCoord(t[0]);
+    const double length = edge.Length();
+    // |edge × (m − a)| is the edge's length times the mid-edge node's distance from it.
+    const double off = TQvxPointRec::Cross(edge, NodeCoord(t[2]) - NodeCoord(t[0])).Length();
+    if (off > (soil_elem_3d_tetra_detail::CurvedShare * length + rounding) * length) {
       curved = true;
       break;
     }
+  }
   SetIsCurved(curved);
 }
 

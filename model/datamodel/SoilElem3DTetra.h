@@ -108,7 +108,8 @@ public:
   double GetQQuality(bool AIsUpdatedMesh) const override;
   double GetVolumeQQuality(bool AIsUpdatedMesh) const override;
   double GetQualitySICN(bool AIsUpdatedMesh) const override;
-  // Curved: some mid-edge node lies off its straight edge (triangle area above 1e-10).
+  // Curved: some mid-edge node lies off its straight edge by more than 2e-10
+  // of the edge's length, beyond the rounding of the coordinates.
   void TestCurved() override;
   // The largest distance between the unit vectors of an edge's two halves (0 to 2).
   double MaxCurve() const override;

@@ -135,6 +135,26 @@ TEST(SoilElem3DTetra, ACurvedElementContainsItsBulgeAndFindsPointsInIt) {
   }
 }
 
+// Whether a mid-edge node bends its edge is measured against the edge's
+// length and the rounding of the coordinates, not in absolute terms.
+TEST(SoilElem3DTetra, CurvatureIsRelativeToTheElementsSizeAndPlace) {
+  TSoilMesh mesh;
+  const std::array<P, 4> unit = {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+  const auto scaled = [&](double ASize, double AOffset) {
+    std::array<P, 4> corners;
+    for (std::size_t i = 0; i < 4; ++i) corners[i] = P{AOffset, AOffset, AOffset} + ASize * unit[i];
+    return corners;
+  };
+  // A millimetre element whose mid-edge node lies 1e-4 of the edge off it.
+  EXPECT_TRUE(test::AddTetra(mesh, Bulged(scaled(1e-3, 0), {0, -1e-7, 0})).IsCurved());
+  EXPECT_FALSE(test::AddTetra(mesh, Bulged(scaled(1e-3, 0), {0, -1e-14, 0})).IsCurved());
+  // A 100 m element at map coordinates whose mid-edge nodes are a unit in the last place off.
+  std::array<P, 10> far = test::StraightTetraNodes(scaled(100, 1e6));
+  for (std::size_t i = 4; i < 10; ++i) far[i].Y = std::nextafter(far[i].Y, INFINITY);
+  EXPECT_FALSE(test::AddTetra(mesh, far).IsCurved());
+  EXPECT_TRUE(test::AddTetra(mesh, Bulged(scaled(100, 1e6), {0, -1e-3, 0})).IsCurved());
+}
+
 TEST(SoilElem3DTetra, ACurvedElementTurnedInsideOutScoresTheWorst) {
   TSoilMesh mesh;
   const std::array<P, 4> corners = {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
