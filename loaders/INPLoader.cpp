@@ -1,5 +1,6 @@
 #include "loaders/INPLoader.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "model/GenInfo.h"
@@ -106,13 +107,15 @@ void TINPLoader::ReadInterfaceClusters() {
   if (!interfa) return;
   const std::int32_t count = interfa->GetCount();
   if (count == 0) return;
-  // The leading value counts the clusters that follow it.
-  if (static_cast<std::int64_t>(count) < static_cast<std::int64_t>(interfa->GetValue(0)) + 1) {
+  // The leading value counts the clusters that follow it, one per interface
+  // element in order; the builder takes the clusters alone.
+  const std::int64_t clusters = interfa->GetValue(0);
+  if (static_cast<std::int64_t>(count) < clusters + 1) {
     AddWrongSize("INP.INTERFAI");
     return;
   }
-  std::vector<std::int32_t> values(static_cast<std::size_t>(count));
-  for (std::int32_t i = 0; i < count; ++i) values[static_cast<std::size_t>(i)] = interfa->GetValue(i);
+  std::vector<std::int32_t> values(static_cast<std::size_t>(std::max<std::int64_t>(clusters, 0)));
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = interfa->GetValue(static_cast<std::int32_t>(i + 1));
   FDataModel->StructureBuilder().Set2dInterfaceClusters(values);
 }
 

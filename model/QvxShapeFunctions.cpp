@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "core/Math3D.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
 #include "model/ShapeData2D.h"
@@ -245,26 +246,44 @@ TExtrapolationMatrix BuildTetraMatrix() {
   return x;
 }
 
+// The stress points (numbered from 1; 0 ends a row) each node of the 15-node
+// triangle takes its value from: corners and quarter points the three points
+// nearest to them, side midpoints the two pairs of points that lie mirrored
+// about the side's normal through them, inner nodes the three inner points.
+constexpr int Triangle15Stencils[15][4] = {
+    {2, 8, 9, 0},   {3, 10, 11, 0}, {1, 7, 12, 0}, {5, 6, 9, 10}, {4, 6, 11, 12}, {4, 5, 7, 8},   // 1 to 6
+    {2, 8, 9, 0},   {3, 10, 11, 0}, {3, 10, 11, 0}, {1, 7, 12, 0}, {1, 7, 12, 0},  {2, 8, 9, 0},    // 7 to 12
+    {4, 5, 6, 0},   {4, 5, 6, 0},   {4, 5, 6, 0},                                                  // 13 to 15
+};
+
+// The weights of a stencil's points for a node: of all weights that give a
+// linear field's value at the node exactly (Σ w = 1, Σ w·p = node), the
+// smallest (w = Aᵀ (A Aᵀ)⁻¹ b with the rows 1, ξ, η of A, taken from the node
+// so that b = (1, 0, 0)): for three points the only ones, for the mirrored
+// pairs equal weights within each pair.
 TExtrapolationMatrix BuildTriangle15Matrix() {
-  constexpr double c1 = 1.5319148936170213, c2 = -0.26595744680851063;
-  constexpr double m1 = -0.13550135501355015, m2 = 0.6355013550135501;
-  constexpr double q1 = 0.47681159420289854, q2 = -0.2246376811594203, q3 = 0.7478260869565218;
-  struct TWeight {
-    int Node, Point;
-    double Weight;
-  };
-  // Node and stress point numbered from 1, as the table of weights is written.
-  const TWeight weights[] = {
-      {1, 2, c1},  {1, 8, c2},   {1, 9, c2},  {2, 3, c1},  {2, 10, c2},  {2, 11, c2},  {3, 1, c1},  {3, 7, c2},
-      {3, 12, c2}, {4, 5, m1},   {4, 6, m1},  {4, 9, m2},  {4, 10, m2},  {5, 4, m1},   {5, 6, m1},  {5, 11, m2},
-      {5, 12, m2}, {6, 4, m1},   {6, 5, m1},  {6, 7, m2},  {6, 8, m2},   {7, 2, q1},   {7, 8, q2},  {7, 9, q3},
-      {8, 3, q1},  {8, 10, q3},  {8, 11, q2}, {9, 3, q1},  {9, 10, q2},  {9, 11, q3},  {10, 1, q1}, {10, 7, q2},
-      {10, 12, q3}, {11, 1, q1}, {11, 7, q3}, {11, 12, q2}, {12, 2, q1}, {12, 8, q3},  {12, 9, q2}, {13, 5, 1.0},
-      {14, 6, 1.0}, {15, 4, 1.0},
-  };
+  const auto& points = PositionTables().Triangle15StressPoints;
+  const auto& nodes = PositionTables().Triangle15Nodes;
   TExtrapolationMatrix x{};
-  for (const auto& w : weights)
-    x[static_cast<std::size_t>(w.Node - 1)][static_cast<std::size_t>(w.Point - 1)] = w.Weight;
+  for (std::size_t n = 0; n < 15; ++n) {
+    const auto row = [&](const TQvxPointRec& p) {
+      return std::array<double, 3>{1.0, p.X - nodes[n].X, p.Y - nodes[n].Y};
+    };
+    TMatrix3x3 normal{};
+    for (const int s : Triangle15Stencils[n]) {
+      if (s == 0) break;
+      const auto a = row(points[static_cast<std::size_t>(s - 1)]);
+      for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t j = 0; j < 3; ++j) normal[i][j] += a[i] * a[j];
+    }
+    const TMatrix3x3 inverse = TMath3D::InvertMatrix(normal);
+    const std::array<double, 3> y{inverse[0][0], inverse[1][0], inverse[2][0]};
+    for (const int s : Triangle15Stencils[n]) {
+      if (s == 0) break;
+      const auto a = row(points[static_cast<std::size_t>(s - 1)]);
+      x[n][static_cast<std::size_t>(s - 1)] = a[0] * y[0] + a[1] * y[1] + a[2] * y[2];
+    }
+  }
   return x;
 }
 

@@ -29,7 +29,7 @@ void BM_ValuesAtPoints(benchmark::State& state) {
   ScopedFakeResultData results;
   auto model = CreateDataModel();
   BuildBoxModel(*model, FullScaleBox, 1);
-  for (const TNode node : model->Nodes()) model->GeometryBounds().ExpandToContain(node.Coord());
+  SetGeometryBounds(*model);
   results.Last().SoilNodeScalar = [](const TSoilElem*, const TNode& ANode) { return Field(ANode.Coord()); };
 
   std::mt19937 random(42);

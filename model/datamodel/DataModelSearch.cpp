@@ -114,7 +114,7 @@ double TDataModel::GetContourTypeDataAtPosition(TContourType AContourType, const
   TSoilElem* element = nullptr;
   double xi = 0, eta = 0, zeta = 0;
   if (!FindSoilElementAt(APos, element, {}, AUseUpdatedMesh) ||
-      !element->GetPointFactors(APos, xi, eta, zeta, true, AUseUpdatedMesh))
+      !element->GetPointFactors(APos, xi, eta, zeta, false, AUseUpdatedMesh))
     return NAN;
   if (dms::onElementBorder(xi, eta, zeta)) {
     // On the border the element beside it may be meant: ask at the offset point.

@@ -1,13 +1,13 @@
 #include "model/datamodel/SoilElem2D.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "core/Math3D.h"
-#include "core/TriangleLocalCoordSystem.h"
-#include "core/VectorGeometryDouble.h"
 #include "runtime/Format.h"
 #include "model/ShapeData2D.h"
+#include "model/datamodel/ElementLocation.h"
 #include "model/datamodel/ElementQuality.h"
 #include "model/datamodel/ShapeData1D.h"
 #include "model/datamodel/StressPoints.h"
@@ -17,7 +17,6 @@ namespace qvx {
 namespace soil_elem_2d_detail {
 
 constexpr int FirstSide = Ord(TModelComponentType::esSoil_TSide_1);  // 9
-constexpr double Tolerance = 1e-12;
 
 // The side index (0 to 2) of a side component, -1 for any other component.
 int SideIndex(TModelComponentType ASide) {
@@ -52,10 +51,6 @@ const TTriangle6Shapes& Triangle6Shapes() {
 const TTriangle15Shapes& Triangle15Shapes() {
   static const TTriangle15Shapes shapes;
   return shapes;
-}
-
-TTriangle3d Triangle(const TQvxPointRec& A, const TQvxPointRec& B, const TQvxPointRec& C) {
-  return TTriangle3d::Create(A.AsVector3d(), B.AsVector3d(), C.AsVector3d());
 }
 
 }  // namespace soil_elem_2d_detail
@@ -131,17 +126,17 @@ std::array<TQvxPointRec, 3> TSoilElem2D::Corners(bool AUpdated) const {
 }
 
 bool TSoilElem2D::ContainsPoint(const TQvxPointRec& P, bool AUseUpdatedMesh) const {
-  using soil_elem_2d_detail::Triangle;
-  if (!IsCurved()) {
-    const auto c = Corners(AUseUpdatedMesh);
-    return IsPointInTriangle3d(P.AsVector3d(), Triangle(c[0], c[1], c[2]), soil_elem_2d_detail::Tolerance);
-  }
+  using namespace element_location;
+  std::array<double, 3> lambda;
+  const auto c = Corners(AUseUpdatedMesh);
+  const double tolerance = LocationTolerance(c);
+  if (!IsCurved()) return TriangleCoordinates(P, c[0], c[1], c[2], tolerance, lambda) == TSimplexLocation::slInside;
   TPositions positions;
   const std::span<const TQvxPointRec> p = Positions(AUseUpdatedMesh, positions);
   const TShapeData& shape = *GetShapeData();
   for (int i = 0; i < shape.NrFaces(); ++i) {
     const auto node = [&](int j) { return p[static_cast<std::size_t>(shape.GetFaceNode(i, j))]; };
-    if (IsPointInTriangle3d(P.AsVector3d(), Triangle(node(0), node(1), node(2)), soil_elem_2d_detail::Tolerance))
+    if (TriangleCoordinates(P, node(0), node(1), node(2), tolerance, lambda) == TSimplexLocation::slInside)
       return true;
   }
   return false;
@@ -152,9 +147,11 @@ bool TSoilElem2D::DoGetPointFactors(const TQvxPointRec& P, double& Xi, double& E
   TPositions positions;
   const std::span<const TQvxPointRec> p = Positions(AUseUpdatedMesh, positions);
   if (IsCurved()) return SubTriangleSearch(p, P, Xi, Eta, Zeta, ASkipTestingPointInElem);
-  using soil_elem_2d_detail::Tolerance;
-  if (geometry_compare::CompareValue(Det(), Tolerance, Tolerance) <= 0) return false;
-  return SingleTriangleStep(0, 1, 2, p, P, Xi, Eta, Zeta, ASkipTestingPointInElem);
+  const double tolerance = element_location::LocationTolerance(p.first(3));
+  if (!SingleTriangleStep(0, 1, 2, p, P, tolerance, Xi, Eta, Zeta, ASkipTestingPointInElem)) return false;
+  // Displacements may bend a straight element: the local coordinates follow its shape functions.
+  if (AUseUpdatedMesh) element_location::RefineLocalCoordinates(GetSoilElemType(), p, P, tolerance, Xi, Eta, Zeta);
+  return true;
 }
 
 bool TSoilElem2D::GetDeformedPointFactors(std::span<const TQvxPointRec> ADeformedPositions, const TQvxPointRec& P,
@@ -165,38 +162,58 @@ bool TSoilElem2D::GetDeformedPointFactors(std::span<const TQvxPointRec> ADeforme
 
 bool TSoilElem2D::SubTriangleSearch(std::span<const TQvxPointRec> APositions, const TQvxPointRec& P, double& Xi,
                                     double& Eta, double& Zeta, bool ASkipTestingPointInElem) const {
-  using soil_elem_2d_detail::Tolerance;
-  if (geometry_compare::CompareValue(Det(), Tolerance, Tolerance) <= 0) return false;
+  using namespace element_location;
+  if (IsDegenerateTriangle(APositions[0], APositions[1], APositions[2])) return false;
+  const double tolerance = LocationTolerance(APositions.first(3));
   const TShapeData& shape = *GetShapeData();
-  for (int i = 0; i < shape.NrFaces(); ++i)
-    if (SingleTriangleStep(shape.GetFaceNode(i, 0), shape.GetFaceNode(i, 1), shape.GetFaceNode(i, 2), APositions, P,
-                           Xi, Eta, Zeta, ASkipTestingPointInElem))
-      return true;
-  return false;
+  const auto face = [&](int i, int j) { return shape.GetFaceNode(i, j); };
+  bool found = false;
+  for (int i = 0; i < shape.NrFaces() && !found; ++i)
+    found = SingleTriangleStep(face(i, 0), face(i, 1), face(i, 2), APositions, P, tolerance, Xi, Eta, Zeta, false);
+  if (!found && ASkipTestingPointInElem) {
+    // Outside every sub-triangle: from the one the point is least far outside.
+    int nearest = -1;
+    double best = -INFINITY;
+    for (int i = 0; i < shape.NrFaces(); ++i) {
+      std::array<double, 3> lambda;
+      const auto node = [&](int j) { return APositions[static_cast<std::size_t>(face(i, j))]; };
+      if (TriangleCoordinates(P, node(0), node(1), node(2), tolerance, lambda) == TSimplexLocation::slDegenerate)
+        continue;
+      const double smallest = std::min({lambda[0], lambda[1], lambda[2]});
+      if (smallest > best) best = smallest, nearest = i;
+    }
+    found = nearest >= 0 && SingleTriangleStep(face(nearest, 0), face(nearest, 1), face(nearest, 2), APositions, P,
+                                               tolerance, Xi, Eta, Zeta, true);
+  }
+  // The sub-triangles only approximate a curved element: the local
+  // coordinates are those its shape functions map onto the point.
+  if (found) RefineLocalCoordinates(GetSoilElemType(), APositions, P, tolerance, Xi, Eta, Zeta);
+  return found;
 }
 
 bool TSoilElem2D::SingleTriangleStep(int D, int E, int F, std::span<const TQvxPointRec> APositions,
-                                     const TQvxPointRec& P, double& Xi, double& Eta, double& Zeta,
-                                     bool ASkipTestingPointInElem) const {
-  using soil_elem_2d_detail::Tolerance;
+                                     const TQvxPointRec& P, double ATolerance, double& Xi, double& Eta,
+                                     double& Zeta, bool ASkipTestingPointInElem) const {
+  using namespace element_location;
   const TQvxPointRec &pd = APositions[static_cast<std::size_t>(D)], &pe = APositions[static_cast<std::size_t>(E)],
                      &pf = APositions[static_cast<std::size_t>(F)];
-  if (!ASkipTestingPointInElem &&
-      !IsPointInTriangle3d(P.AsVector3d(), soil_elem_2d_detail::Triangle(pd, pe, pf), Tolerance))
-    return false;
+  std::array<double, 3> lambda;
+  const TSimplexLocation location = TriangleCoordinates(P, pd, pe, pf, ATolerance, lambda);
+  if (location == TSimplexLocation::slDegenerate) return false;
+  if (location == TSimplexLocation::slOutside && !ASkipTestingPointInElem) return false;
   const TShapeData& shape = *GetShapeData();
-  const TQvxPointRec ld = shape.GetShapeLocations(D);
-  if (geometry_compare::SameValue(TQvxPointRec::Distance(P, pd), 0.0, Tolerance)) {
-    Xi = ld.X;
-    Eta = ld.Y;
-    Zeta = ld.Z;
+  // At a node: the node's own local coordinates.
+  for (const int node : {D, E, F}) {
+    if (TQvxPointRec::Distance(P, APositions[static_cast<std::size_t>(node)]) > ATolerance) continue;
+    const TQvxPointRec at = shape.GetShapeLocations(node);
+    Xi = at.X;
+    Eta = at.Y;
+    Zeta = at.Z;
     return true;
   }
-  double height = 0.0, s = 0.0, t = 0.0;
-  TriangleNaturalCoordinates(P, pd, pe, pf, height, s, t);
-  const TQvxPointRec le = shape.GetShapeLocations(E), lf = shape.GetShapeLocations(F);
-  Xi = (1.0 - s - t) * ld.X + s * le.X + t * lf.X;
-  Eta = (1.0 - s - t) * ld.Y + s * le.Y + t * lf.Y;
+  const TQvxPointRec ld = shape.GetShapeLocations(D), le = shape.GetShapeLocations(E), lf = shape.GetShapeLocations(F);
+  Xi = lambda[0] * ld.X + lambda[1] * le.X + lambda[2] * lf.X;
+  Eta = lambda[0] * ld.Y + lambda[1] * le.Y + lambda[2] * lf.Y;
   Zeta = 0.0;
   return true;
 }

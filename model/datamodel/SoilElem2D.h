@@ -39,7 +39,9 @@ public:
   std::unique_ptr<TQvxShapeFunctions> GetShapeFunctions() const override;
   double InterpolateNodeValuetoStressPoint(std::span<const double> ANodeData,
                                            const TStressPoint* AStressPoint) const override;
-  // In or on (1e-12) the corner triangle, or one of the drawing faces of a curved element.
+  // In or on the corner triangle, or one of the drawing faces of a curved
+  // element, within the element's location tolerance (relative to its size
+  // and place).
   bool ContainsPoint(const TQvxPointRec& P, bool AUseUpdatedMesh) const override;
   bool GetDeformedPointFactors(std::span<const TQvxPointRec> ADeformedPositions, const TQvxPointRec& P, double& Xi,
                                double& Eta, double& Zeta) const override;
@@ -65,11 +67,19 @@ private:
   // The node positions in node order (updated or not), kept in APositions.
   std::span<const TQvxPointRec> Positions(bool AUpdated, TPositions& APositions) const;
   std::array<TQvxPointRec, 3> Corners(bool AUpdated) const;
-  // Tries the drawing faces of the shape data in turn.
+  // Tries the drawing faces of the shape data in turn; the local coordinates
+  // found on a face are then refined on the element's shape functions. With
+  // ASkipTestingPointInElem a point outside every face is extrapolated from
+  // the face it lies least far outside.
   bool SubTriangleSearch(std::span<const TQvxPointRec> APositions, const TQvxPointRec& P, double& Xi, double& Eta,
                          double& Zeta, bool ASkipTestingPointInElem) const;
+  // The local coordinates of P by its barycentric coordinates in the triangle
+  // of the nodes D, E, F (a node's own at a node); false when the triangle is
+  // degenerate or, unless ASkipTestingPointInElem, P lies farther than
+  // ATolerance outside it.
   bool SingleTriangleStep(int D, int E, int F, std::span<const TQvxPointRec> APositions, const TQvxPointRec& P,
-                          double& Xi, double& Eta, double& Zeta, bool ASkipTestingPointInElem) const;
+                          double ATolerance, double& Xi, double& Eta, double& Zeta,
+                          bool ASkipTestingPointInElem) const;
 
   std::array<TSoilElem*, 3> FAdjacentElements{};
 };

@@ -4,10 +4,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/Math3D.h"
-#include "core/TriangleLocalCoordSystem.h"
 #include "model/ShapeData2D.h"
 #include "model/ShapeDataTetra.h"
+#include "model/datamodel/ElementLocation.h"
 #include "model/datamodel/ElementQuality.h"
 #include "model/datamodel/MesherLibrary.h"
 #include "model/datamodel/StressPoints.h"
@@ -20,6 +19,9 @@ namespace soil_elem_3d_tetra_detail {
 
 constexpr TSoilElemType Kind = TSoilElemType::set3DTetra10Nodes;
 constexpr int FirstSide = Ord(TModelComponentType::esSoil_TSide_1);  // 9
+// A mid-edge node farther off its edge than this share of the edge's length
+// (beyond the rounding of the coordinates) bends the element.
+constexpr double CurvedShare = 2e-10;
 
 // Element nodes of the faces 9 to 12: three corners, then the mid-edge nodes between them.
 constexpr std::int32_t FaceNodes[4][6] = {{0, 1, 2, 4, 5, 6}, {0, 3, 1, 7, 8, 4}, {1, 3, 2, 8, 9, 5}, {2, 3, 0, 9, 7, 6}};
@@ -81,8 +83,15 @@ double Circumradius(const std::array<TQvxPointRec, 4>& p) {
   return 0.5 * std::sqrt(m[0][3] * m[0][3] + m[1][3] * m[1][3] + m[2][3] * m[2][3]);
 }
 
-double SignedVolume6(const TQvxPointRec& a, const TQvxPointRec& b, const TQvxPointRec& c, const TQvxPointRec& d) {
-  return TQvxPointRec::Dot(TQvxPointRec::Cross(b - a, c - a), d - a);
+// The local coordinates of P in the (sub-)tetrahedron of the nodes ANodes at
+// ACorners, from its barycentric coordinates there; a node's own at a node.
+TQvxPointRec LocalOf(const TShapeData& AShape, const TQvxPointRec& P, const std::array<TQvxPointRec, 4>& ACorners,
+                     const std::array<int, 4>& ANodes, const std::array<double, 4>& ALambda, double ATolerance) {
+  for (std::size_t c = 0; c < 4; ++c)
+    if (TQvxPointRec::Distance(P, ACorners[c]) <= ATolerance) return AShape.GetShapeLocations(ANodes[c]);
+  TQvxPointRec local;
+  for (std::size_t c = 0; c < 4; ++c) local = local + ALambda[c] * AShape.GetShapeLocations(ANodes[c]);
+  return local;
 }
 
 }  // namespace soil_elem_3d_tetra_detail
@@ -90,16 +99,10 @@ double SignedVolume6(const TQvxPointRec& a, const TQvxPointRec& b, const TQvxPoi
 // --- TTetra -------------------------------------------------------------------------
 
 bool TTetra::ContainsPoint(const TQvxPointRec& P, double ATolerance) const {
-  // The face triangles (0, 1, 3), (0, 2, 1), (0, 3, 2), (1, 2, 3) have outward
-  // normals for a positively oriented tetrahedron; a negative one is turned.
-  std::array<TVector3d, 4> v;
-  for (std::size_t i = 0; i < 4; ++i) v[i] = TTetraVertices[i].AsVector3d();
-  if (soil_elem_3d_tetra_detail::SignedVolume6(TTetraVertices[0], TTetraVertices[1], TTetraVertices[2],
-                                               TTetraVertices[3]) < 0)
-    std::swap(v[1], v[2]);
-  const TTriangle3d faces[4] = {TTriangle3d::Create(v[0], v[1], v[3]), TTriangle3d::Create(v[0], v[2], v[1]),
-                                TTriangle3d::Create(v[0], v[3], v[2]), TTriangle3d::Create(v[1], v[2], v[3])};
-  return IsPointInTetrahedron(P.AsVector3d(), faces, ATolerance);
+  std::array<double, 4> lambda;
+  const auto& v = TTetraVertices;
+  return element_location::TetrahedronCoordinates(P, v[0], v[1], v[2], v[3], ATolerance, lambda) ==
+         element_location::TSimplexLocation::slInside;
 }
 
 // --- TTetraShapeDataStorage ---------------------------------------------------------
@@ -271,80 +274,76 @@ TStressPoint* TSoilElem3DTetra::GetStressPointForNode(const TNode& ANode) const 
 }
 
 bool TSoilElem3DTetra::ContainsPoint(const TQvxPointRec& P, bool AUseUpdatedMesh) const {
-  if (!IsCurved()) {
-    RequireNodes(4);
-    const TTetra tetra{Corners(AUseUpdatedMesh)};
-    return tetra.ContainsPoint(P, 1e-10);
-  }
+  const TTetra corners{Corners(AUseUpdatedMesh)};
+  const double tolerance = element_location::LocationTolerance(corners.TTetraVertices);
+  if (!IsCurved()) return corners.ContainsPoint(P, tolerance);
   RequireNodes(NodeCountOfKind);
   for (int sub = GetFirstTetra10SubTetra(); sub <= GetLastTetra10SubTetra(); ++sub) {
     TTetra tetra;
     for (int c = 0; c < 4; ++c)
       tetra.TTetraVertices[static_cast<std::size_t>(c)] = NodeCoord(GetTetra10SubTetraNode(sub, c), AUseUpdatedMesh);
-    if (tetra.ContainsPoint(P, 1e-10)) return true;
+    if (tetra.ContainsPoint(P, tolerance)) return true;
   }
   return false;
 }
 
 bool TSoilElem3DTetra::DoGetPointFactors(const TQvxPointRec& P, double& Xi, double& Eta, double& Zeta, bool,
                                          bool AUseUpdatedMesh) const {
-  RequireNodes(NodeCountOfKind);
-  std::array<TQvxPointRec, NodeCountOfKind> positions;
-  for (std::int32_t j = 0; j < NodeCountOfKind; ++j)
-    positions[static_cast<std::size_t>(j)] = NodeCoord(j, AUseUpdatedMesh);
-  return GetDeformedPointFactors(positions, P, Xi, Eta, Zeta);
+  if (IsCurved()) {
+    RequireNodes(NodeCountOfKind);
+    std::array<TQvxPointRec, NodeCountOfKind> positions;
+    for (std::int32_t j = 0; j < NodeCountOfKind; ++j)
+      positions[static_cast<std::size_t>(j)] = NodeCoord(j, AUseUpdatedMesh);
+    return GetDeformedPointFactors(positions, P, Xi, Eta, Zeta);
+  }
+  // A straight element maps its corner tetrahedron linearly: the local
+  // coordinates are the barycentric ones there, as its containment test has them.
+  using namespace element_location;
+  const auto c = Corners(AUseUpdatedMesh);
+  const double tolerance = LocationTolerance(c);
+  std::array<double, 4> lambda;
+  if (TetrahedronCoordinates(P, c[0], c[1], c[2], c[3], tolerance, lambda) != TSimplexLocation::slInside) return false;
+  const TQvxPointRec local = soil_elem_3d_tetra_detail::LocalOf(*GetShapeData(), P, c, {0, 1, 2, 3}, lambda, tolerance);
+  Xi = local.X;
+  Eta = local.Y;
+  Zeta = local.Z;
+  if (AUseUpdatedMesh) {
+    // Displacements may bend a straight element: the local coordinates follow its shape functions.
+    RequireNodes(NodeCountOfKind);
+    std::array<TQvxPointRec, NodeCountOfKind> positions;
+    for (std::int32_t j = 0; j < NodeCountOfKind; ++j) positions[static_cast<std::size_t>(j)] = NodeCoord(j, true);
+    RefineLocalCoordinates(GetSoilElemType(), positions, P, tolerance, Xi, Eta, Zeta);
+  }
+  return true;
 }
 
 bool TSoilElem3DTetra::GetDeformedPointFactors(std::span<const TQvxPointRec> ADeformedPositions,
                                                const TQvxPointRec& P, double& Xi, double& Eta, double& Zeta) const {
-  constexpr double Tolerance = 1e-10;
+  using namespace element_location;
   if (ADeformedPositions.size() < static_cast<std::size_t>(NodeCountOfKind)) RaiseShapeDataRangeError();
-  if (Det() < Tolerance) return false;
+  const std::span<const TQvxPointRec> corners = ADeformedPositions.first(4);
+  if (IsDegenerateTetrahedron(corners[0], corners[1], corners[2], corners[3])) return false;
+  const double tolerance = LocationTolerance(corners);
   const TShapeData& shape = *GetShapeData();
-  auto position = [&](int node) -> const TQvxPointRec& { return ADeformedPositions[static_cast<std::size_t>(node)]; };
-  // Local coordinates along the segment: the point at distance u from the
-  // first end and v from the second gets (v · first + u · second) / (u + v).
-  auto between = [](const TQvxPointRec& AFirst, const TQvxPointRec& ASecond, double u, double v) {
-    return (1.0 / (u + v)) * (v * AFirst + u * ASecond);
-  };
   for (int sub = GetFirstTetra10SubTetra(); sub <= GetLastTetra10SubTetra(); ++sub) {
-    const int na = GetTetra10SubTetraNode(sub, 0), nb = GetTetra10SubTetraNode(sub, 1),
-              nc = GetTetra10SubTetraNode(sub, 2), nd = GetTetra10SubTetraNode(sub, 3);
-    const TQvxPointRec &a = position(na), &b = position(nb), &c = position(nc), &d = position(nd);
-    if (!TTetra{{a, b, c, d}}.ContainsPoint(P, Tolerance)) continue;
-    if (TQvxPointRec::Distance(P, a) < Tolerance) {
-      const TQvxPointRec local = shape.GetShapeLocations(na);
-      Xi = local.X;
-      Eta = local.Y;
-      Zeta = local.Z;
-      return true;
-    }
-    // Q: where the ray from a through P leaves the sub-tetrahedron on face (b, c, d).
-    TQvxPointRec q;
-    if (!TQvxPointRec::TriCross(b, c, d, a, P - a, q, false, Tolerance)) continue;
-    // R: where the line from b through Q meets the edge c–d.
-    TQvxPointRec r;
-    double wd = 1.0, wc = 1.0;
-    if (TQvxPointRec::Distance(q, b) < Tolerance) {
-      r = TQvxPointRec::Average(c, d);
-    } else {
-      if (!TMath3D::IntersectionOrClosestPoint(b, q - b, d, d - c, r)) continue;
-      wd = TQvxPointRec::Distance(d, r);
-      wc = TQvxPointRec::Distance(c, r);
-    }
-    if (wd + wc < Tolerance) continue;
-    const TQvxPointRec localR =
-        (1.0 / (wd + wc)) * (wd * shape.GetShapeLocations(nc) + wc * shape.GetShapeLocations(nd));
-    double u = TQvxPointRec::Distance(b, q), v = TQvxPointRec::Distance(r, q);
-    if (u + v < Tolerance) continue;
-    const TQvxPointRec localQ = between(shape.GetShapeLocations(nb), localR, u, v);
-    u = TQvxPointRec::Distance(a, P);
-    v = TQvxPointRec::Distance(q, P);
-    if (u + v < Tolerance) continue;
-    const TQvxPointRec localP = between(shape.GetShapeLocations(na), localQ, u, v);
-    Xi = localP.X;
-    Eta = localP.Y;
-    Zeta = localP.Z;
+    std::array<int, 4> nodes;
+    for (int c = 0; c < 4; ++c) nodes[static_cast<std::size_t>(c)] = GetTetra10SubTetraNode(sub, c);
+    const auto position = [&](std::size_t c) -> const TQvxPointRec& {
+      return ADeformedPositions[static_cast<std::size_t>(nodes[c])];
+    };
+    std::array<double, 4> lambda;
+    if (TetrahedronCoordinates(P, position(0), position(1), position(2), position(3), tolerance, lambda) !=
+        TSimplexLocation::slInside)
+      continue;
+    // Linear over the sub-tetrahedron, then refined on the shape functions
+    // (the sub-tetrahedra only approximate a curved element).
+    const std::array<TQvxPointRec, 4> corners{position(0), position(1), position(2), position(3)};
+    const TQvxPointRec local = soil_elem_3d_tetra_detail::LocalOf(shape, P, corners, nodes, lambda, tolerance);
+    Xi = local.X;
+    Eta = local.Y;
+    Zeta = local.Z;
+    RefineLocalCoordinates(GetSoilElemType(), ADeformedPositions.first(NodeCountOfKind), P, tolerance, Xi, Eta,
+                           Zeta);
     return true;
   }
   return false;
@@ -436,15 +435,23 @@ double TSoilElem3DTetra::GetQualitySICN(bool AIsUpdatedMesh) const {
 
 void TSoilElem3DTetra::TestCurved() {
   RequireNodes(NodeCountOfKind);
+  // Each edge's ends, then its mid-edge node.
   static constexpr int Triangles[6][3] = {{0, 1, 4}, {1, 2, 5}, {0, 2, 6}, {0, 3, 7}, {1, 3, 8}, {2, 3, 9}};
-  // Area above 1e-10, compared squared: (|cross| / 2)² > 1e-20.
+  const auto corners = Corners(false);
+  double largest = 0.0;
+  for (const TQvxPointRec& c : corners) largest = std::max({largest, std::fabs(c.X), std::fabs(c.Y), std::fabs(c.Z)});
+  const double rounding = element_location::RoundingTolerance * largest;
   bool curved = false;
-  for (const auto& t : Triangles)
-    if (TQvxPointRec::Cross(NodeCoord(t[1]) - NodeCoord(t[0]), NodeCoord(t[2]) - NodeCoord(t[0])).SqrLength() >
-        4e-20) {
+  for (const auto& t : Triangles) {
+    const TQvxPointRec edge = NodeCoord(t[1]) - NodeCoord(t[0]);
+    const double length = edge.Length();
+    // |edge × (m − a)| is the edge's length times the mid-edge node's distance from it.
+    const double off = TQvxPointRec::Cross(edge, NodeCoord(t[2]) - NodeCoord(t[0])).Length();
+    if (off > (soil_elem_3d_tetra_detail::CurvedShare * length + rounding) * length) {
       curved = true;
       break;
     }
+  }
   SetIsCurved(curved);
 }
 

@@ -24,7 +24,8 @@ namespace qvx {
 struct TTetra {
   std::array<TQvxPointRec, 4> TTetraVertices;
 
-  // P lies inside or within ATolerance of the tetrahedron (of either orientation).
+  // P lies inside or within ATolerance (a distance) of the tetrahedron (of
+  // either orientation); a degenerate one holds no point.
   bool ContainsPoint(const TQvxPointRec& P, double ATolerance) const;
 };
 
@@ -90,7 +91,9 @@ public:
   std::unique_ptr<TQvxShapeFunctions> GetShapeFunctions() const override;
   // The stress point of corner k for corner node k; null for the other nodes.
   TStressPoint* GetStressPointForNode(const TNode& ANode) const override;
-  // In or on the corner tetrahedron, or one of the eight sub-tetrahedra of a curved element.
+  // In or on the corner tetrahedron, or one of the eight sub-tetrahedra of a
+  // curved element, within the element's location tolerance (relative to its
+  // size and place).
   bool ContainsPoint(const TQvxPointRec& P, bool AUseUpdatedMesh) const override;
   bool GetDeformedPointFactors(std::span<const TQvxPointRec> ADeformedPositions, const TQvxPointRec& P, double& Xi,
                                double& Eta, double& Zeta) const override;
@@ -105,7 +108,8 @@ public:
   double GetQQuality(bool AIsUpdatedMesh) const override;
   double GetVolumeQQuality(bool AIsUpdatedMesh) const override;
   double GetQualitySICN(bool AIsUpdatedMesh) const override;
-  // Curved: some mid-edge node lies off its straight edge (triangle area above 1e-10).
+  // Curved: some mid-edge node lies off its straight edge by more than 2e-10
+  // of the edge's length, beyond the rounding of the coordinates.
   void TestCurved() override;
   // The largest distance between the unit vectors of an edge's two halves (0 to 2).
   double MaxCurve() const override;

@@ -1,11 +1,13 @@
 #include "model/datamodel/SoilHash.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
 #include "core/QvxTasks.h"
 #include "runtime/Exceptions.h"
+#include "model/datamodel/ElementLocation.h"
 #include "model/datamodel/SoilElem3DTetra.h"
 
 namespace qvx {
@@ -14,7 +16,7 @@ namespace soil_hash {
 
 constexpr double Margin = 0.1;
 constexpr double MaxCellCoordinate = 2147483647.0;
-// Beyond the tolerance of the elements' containment tests.
+// Beyond the rounding of a box's corners (the elements' own tolerance is added to each box).
 constexpr double BoxTolerance = 1e-9;
 
 float Below(double AValue) {
@@ -50,8 +52,10 @@ constexpr std::int32_t Faces[4][4] = {{0, 1, 2, 3}, {0, 1, 3, 2}, {0, 2, 3, 1}, 
 TVector3d Sub(const TVector3d& A, const TVector3d& B) { return TVector3d{A[0] - B[0], A[1] - B[1], A[2] - B[2]}; }
 double Dot(const TVector3d& A, const TVector3d& B) { return A[0] * B[0] + A[1] * B[1] + A[2] * B[2]; }
 
-// The four inward face planes of the tetrahedron; false when it is flat.
-bool FacePlanes(const TVector3d (&AC)[4], double (&APlanes)[4][4]) {
+// The four inward face planes of the tetrahedron, moved outwards by
+// ATolerance (the element's own location tolerance, so that a point the
+// element holds is never clearly outside); false when it is flat.
+bool FacePlanes(const TVector3d (&AC)[4], double ATolerance, double (&APlanes)[4][4]) {
   for (std::size_t i = 0; i < 4; ++i) {
     const auto& f = Faces[i];
     const TVector3d u = Sub(AC[f[1]], AC[f[0]]);
@@ -62,7 +66,8 @@ bool FacePlanes(const TVector3d (&AC)[4], double (&APlanes)[4][4]) {
     if (!(length > 0) || !(opposite != 0) || !std::isfinite(length)) return false;
     const double scale = (opposite > 0 ? 1 : -1) / length;
     for (std::size_t k = 0; k < 3; ++k) APlanes[i][k] = n[k] * scale;
-    APlanes[i][3] = -(APlanes[i][0] * AC[f[0]][0] + APlanes[i][1] * AC[f[0]][1] + APlanes[i][2] * AC[f[0]][2]);
+    APlanes[i][3] =
+        ATolerance - (APlanes[i][0] * AC[f[0]][0] + APlanes[i][1] * AC[f[0]][1] + APlanes[i][2] * AC[f[0]][2]);
   }
   return true;
 }
@@ -126,22 +131,30 @@ std::int64_t TSoilHash::cellIndex(std::int32_t AX, std::int32_t AY, std::int32_t
 }
 
 void TSoilHash::Add(const TDoubleAABB& ABoundingBox, TSoilElem* ASoilElem) {
+  // The element holds points up to its location tolerance outside it (at
+  // most that of its box): its cells and its box reach that far too.
+  const auto& [low, high] = ABoundingBox;
+  const std::array<TQvxPointRec, 2> extremes{TQvxPointRec(low[0], low[1], low[2]),
+                                             TQvxPointRec(high[0], high[1], high[2])};
+  const double widen = element_location::LocationTolerance(extremes);
   TCellRange range{{0, 0, 0}, {0, 0, 0}};
   for (std::int32_t axis = 0; axis < FDimensions; ++axis) {
     const double grid = soil_hash::Coordinate(FBoundingBox.min, axis);
-    const double from = std::trunc((soil_hash::Coordinate(ABoundingBox.min, axis) - grid) / FStep[axis]);
-    const double to = std::trunc((soil_hash::Coordinate(ABoundingBox.max, axis) - grid) / FStep[axis]);
+    const double from = std::trunc((soil_hash::Coordinate(low, axis) - grid) / FStep[axis]);
+    const double to = std::trunc((soil_hash::Coordinate(high, axis) - grid) / FStep[axis]);
     // Every cell of the range must exist: the box lies inside the grid's box.
     if (!(from >= 0 && to < FCells && from <= to)) soil_hash::RaiseRange();
-    range.From[axis] = static_cast<std::int32_t>(from);
-    range.To[axis] = static_cast<std::int32_t>(to);
+    const double wideFrom = std::trunc((soil_hash::Coordinate(low, axis) - widen - grid) / FStep[axis]);
+    const double wideTo = std::trunc((soil_hash::Coordinate(high, axis) + widen - grid) / FStep[axis]);
+    range.From[axis] = static_cast<std::int32_t>(std::max(wideFrom, 0.0));
+    range.To[axis] = static_cast<std::int32_t>(std::min(wideTo, static_cast<double>(FCells - 1)));
   }
   if (FElements.size() >= 0x7FFFFFFFu) soil_hash::RaiseRange();
   FElements.push_back(ASoilElem);
   FStraightTetra.push_back(dynamic_cast<const TSoilElem3DTetra*>(ASoilElem) != nullptr);
-  FBoxes.push_back({soil_hash::Below(ABoundingBox.min[0]), soil_hash::Below(ABoundingBox.min[1]),
-                    soil_hash::Below(ABoundingBox.min[2]), soil_hash::Above(ABoundingBox.max[0]),
-                    soil_hash::Above(ABoundingBox.max[1]), soil_hash::Above(ABoundingBox.max[2])});
+  FBoxes.push_back({soil_hash::Below(low[0] - widen), soil_hash::Below(low[1] - widen),
+                    soil_hash::Below(low[2] - widen), soil_hash::Above(high[0] + widen),
+                    soil_hash::Above(high[1] + widen), soil_hash::Above(high[2] + widen)});
   FRanges.push_back(range);
   FFilled = false;
 }
@@ -151,12 +164,14 @@ void TSoilHash::computePlanes(std::size_t AElement, bool AUseUpdatedMesh) {
   const TSoilElem* element = FElements[AElement];
   bool straight = FStraightTetra[AElement] && !element->IsCurved();
   if (straight) {
+    std::array<TQvxPointRec, 4> points;
     TVector3d corners[4];
     for (std::int32_t i = 0; i < 4; ++i) {
       const TNode node = element->Node(i);
-      corners[i] = (AUseUpdatedMesh ? node.UpdatedCoord() : node.Coord()).AsVector3d();
+      points[static_cast<std::size_t>(i)] = AUseUpdatedMesh ? node.UpdatedCoord() : node.Coord();
+      corners[i] = points[static_cast<std::size_t>(i)].AsVector3d();
     }
-    straight = soil_hash::FacePlanes(corners, planes.N);
+    straight = soil_hash::FacePlanes(corners, element_location::LocationTolerance(points), planes.N);
   }
   if (!straight) planes.N[0][0] = std::numeric_limits<double>::quiet_NaN();
 }

@@ -79,8 +79,12 @@ void ElementStrains(const TSoilElem& AElement, const TStressPointShapes& AShapes
 
 // --- principal values and directions --------------------------------------------------------
 
-TPrincipalValues PrincipalValuesFromInvariants(double A11, double A22, double A33, double A12, double A23,
-                                               double A31) {
+namespace strain_buffer {
+
+// The principal values of a tensor whose largest component is about 1, so
+// that the thresholds below are relative and no power of a component
+// overflows or underflows.
+TPrincipalValues PrincipalValuesOfScaled(double A11, double A22, double A33, double A12, double A23, double A31) {
   TPrincipalValues result;
   result.Mean = (A11 + A22 + A33) / 3;
   result.Values = {A11, A22, A33};
@@ -99,6 +103,23 @@ TPrincipalValues PrincipalValuesFromInvariants(double A11, double A22, double A3
   result.Values = {result.Mean + r * std::sin(theta - third), result.Mean + r * std::sin(theta),
                    result.Mean + r * std::sin(theta + third)};
   result.Equivalent = 1.5 * r;
+  return result;
+}
+
+}  // namespace strain_buffer
+
+TPrincipalValues PrincipalValuesFromInvariants(double A11, double A22, double A33, double A12, double A23,
+                                               double A31) {
+  const double scale = std::max({std::fabs(A11), std::fabs(A22), std::fabs(A33), std::fabs(A12), std::fabs(A23),
+                                 std::fabs(A31)});
+  // A zero tensor, and one with a component that is no finite number, as it stands.
+  if (!(scale > 0.0) || !std::isfinite(scale))
+    return strain_buffer::PrincipalValuesOfScaled(A11, A22, A33, A12, A23, A31);
+  TPrincipalValues result = strain_buffer::PrincipalValuesOfScaled(A11 / scale, A22 / scale, A33 / scale,
+                                                                    A12 / scale, A23 / scale, A31 / scale);
+  for (double& value : result.Values) value *= scale;
+  result.Mean *= scale;
+  result.Equivalent *= scale;
   return result;
 }
 

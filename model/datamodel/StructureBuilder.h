@@ -88,6 +88,8 @@ public:
   void SetInterfaceChainNumbers(std::span<const std::int32_t> A) { assign(FInterfaceChainNumbers, A); }
   void SetInterfaceVThickness(std::span<const double> A) { assign(FInterfaceElemVThicknes, A); }
   void SetInterfaceLocalAxes(std::span<const double> A) { assign(FInterfaceLocalAxes, A); }
+  // The cluster of each 2D interface element, entry i for element i (the input
+  // file's count before them is not part of it).
   void Set2dInterfaceClusters(std::span<const std::int32_t> A) { assign(FInterfaceClusters, A); }
   // Two values (angle, length) per fixed-end anchor of a plane model.
   void SetFixedAnchorData(std::span<const double> A) { assign(FFixedAnchorData, A); }

@@ -1,6 +1,7 @@
 #include "model/datamodel/TessikResultTypeMapper.h"
 
 #include <string>
+#include <vector>
 
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
@@ -89,6 +90,14 @@ void TTessikResultTypeMapper::buildMaps() {
   IResults& results = *FTessikResultsRef;
   std::uint64_t count = 0;
   SafeCallCheck(results.GetResultCount(count));
+  // Results filed under another contour type (effective stresses of a
+  // material-point project) wait until every result of its own type is filed.
+  struct TRemapped {
+    TContourDimDictionary* Map;
+    std::uint32_t Key;
+    std::uintptr_t Index;
+  };
+  std::vector<TRemapped> remapped;
   for (std::uint64_t i = 0; i < count; ++i) {
     const char16_t* text = nullptr;
     SafeCallCheck(results.GetResultLocation(i, text));
@@ -96,7 +105,8 @@ void TTessikResultTypeMapper::buildMaps() {
 
     text = nullptr;
     SafeCallCheck(results.GetResultName(i, text));
-    const TContourType contourType = ContourTypeOfResultName(trtm::KernelText(text));
+    bool isRemapped = false;
+    const TContourType contourType = contourTypeOfResultName(trtm::KernelText(text), isRemapped);
     if (contourType == TContourType::ctNone) continue;
 
     std::uint64_t components = 0;
@@ -119,11 +129,22 @@ void TTessikResultTypeMapper::buildMaps() {
         map = FContourTypeToResultIdxMap_MaterialPoints.get();
         break;
     }
-    map->Add(key(contourType, dataSize), static_cast<std::uintptr_t>(i));
+    if (isRemapped) remapped.push_back({map, key(contourType, dataSize), static_cast<std::uintptr_t>(i)});
+    else map->Add(key(contourType, dataSize), static_cast<std::uintptr_t>(i));
   }
+  // A result of the type itself keeps its entry; two remapped results under
+  // one key still clash.
+  std::erase_if(remapped, [](const TRemapped& r) { return r.Map->ContainsKey(r.Key); });
+  for (const TRemapped& r : remapped) r.Map->Add(r.Key, r.Index);
 }
 
 TContourType TTessikResultTypeMapper::ContourTypeOfResultName(std::string_view AName) const {
+  bool remapped = false;
+  return contourTypeOfResultName(AName, remapped);
+}
+
+TContourType TTessikResultTypeMapper::contourTypeOfResultName(std::string_view AName, bool& ARemapped) const {
+  ARemapped = false;
   for (const std::string_view prefix : trtm::ResultNamePrefixes) {
     if (!AName.starts_with(prefix)) continue;
     // The prefix is followed by one separator character, then the quantity.
@@ -131,7 +152,10 @@ TContourType TTessikResultTypeMapper::ContourTypeOfResultName(std::string_view A
     TContourType contourType = ContourTypeFromIdentifier("ct" + std::string(rest));
     if (contourType == TContourType::ctNone) continue;
     TContourType remapped;
-    if (FRemappings->TryGetValue(contourType, remapped)) contourType = remapped;
+    if (FRemappings->TryGetValue(contourType, remapped)) {
+      contourType = remapped;
+      ARemapped = true;
+    }
     return contourType;
   }
   return TContourType::ctNone;

@@ -13,7 +13,9 @@
 // case). Other names are not results the viewer shows and are skipped.
 //
 // In material-point projects the kernel's effective stresses are shown as total
-// stresses: they are filed under the total-stress contour types instead.
+// stresses: they are filed under the total-stress contour types instead, where
+// the kernel has no total stress of the same place and data size (a total
+// stress the kernel holds keeps its entry).
 #pragma once
 
 #include <cstdint>
@@ -74,6 +76,8 @@ private:
   static std::uint32_t key(TContourType AContourType, TTessikResultDataSize ADataSize);
   static bool lookup(const TContourDimDictionary& ADictionary, TContourType AContourType,
                      TTessikResultDataSize ADataSize, std::uintptr_t& AResultIdx);
+  // ContourTypeOfResultName; ARemapped tells whether the type was remapped.
+  TContourType contourTypeOfResultName(std::string_view AName, bool& ARemapped) const;
   void fillRemappings();
   void buildMaps();
 

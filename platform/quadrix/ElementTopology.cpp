@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <span>
 #include <utility>
 
 namespace quadrix {
@@ -86,22 +87,15 @@ constexpr double TetrahedronGauss1[] = {0.25, 0.25, 0.25};
 constexpr double SpA = 0.1381966011250105, SpB = 0.5854101966249684;
 constexpr double TetrahedronGauss2[] = {SpA, SpA, SpA, SpA, SpA, SpB, SpB, SpA, SpA, SpA, SpB, SpA};
 
-// The extrapolation of the 12 points of the 15-node triangle, as the
-// calculation kernel does it: (node, point, weight), numbered from 1.
-struct TWeight {
-  int Node, Point;
-  double Weight;
-};
-constexpr double C1 = 1.5319148936170213, C2 = -0.26595744680851063;
-constexpr double M1 = -0.13550135501355015, M2 = 0.6355013550135501;
-constexpr double Q1 = 0.47681159420289854, Q2 = -0.2246376811594203, Q3 = 0.7478260869565218;
-constexpr TWeight Triangle15Extrapolation[] = {
-    {1, 2, C1},   {1, 8, C2},  {1, 9, C2},  {2, 3, C1},  {2, 10, C2},  {2, 11, C2},  {3, 1, C1},
-    {3, 7, C2},   {3, 12, C2}, {4, 5, M1},  {4, 6, M1},  {4, 9, M2},   {4, 10, M2},  {5, 4, M1},
-    {5, 6, M1},   {5, 11, M2}, {5, 12, M2}, {6, 4, M1},  {6, 5, M1},   {6, 7, M2},   {6, 8, M2},
-    {7, 2, Q1},   {7, 8, Q2},  {7, 9, Q3},  {8, 3, Q1},  {8, 10, Q3},  {8, 11, Q2},  {9, 3, Q1},
-    {9, 10, Q2},  {9, 11, Q3}, {10, 1, Q1}, {10, 7, Q2}, {10, 12, Q3}, {11, 1, Q1},  {11, 7, Q3},
-    {11, 12, Q2}, {12, 2, Q1}, {12, 8, Q3}, {12, 9, Q2}, {13, 5, 1.0}, {14, 6, 1.0}, {15, 4, 1.0},
+// The integration points (numbered from 1; 0 ends a row) each node of the
+// 15-node triangle takes its value from, as the calculation kernel does it:
+// corners and quarter points the three points nearest to them, side midpoints
+// the two pairs of points that lie mirrored about the side's normal through
+// them, inner nodes the three inner points.
+constexpr int Triangle15Stencils[15][4] = {
+    {2, 8, 9, 0},   {3, 10, 11, 0}, {1, 7, 12, 0}, {5, 6, 9, 10}, {4, 6, 11, 12}, {4, 5, 7, 8},   // 1 to 6
+    {2, 8, 9, 0},   {3, 10, 11, 0}, {3, 10, 11, 0}, {1, 7, 12, 0}, {1, 7, 12, 0},  {2, 8, 9, 0},    // 7 to 12
+    {4, 5, 6, 0},   {4, 5, 6, 0},   {4, 5, 6, 0},                                                  // 13 to 15
 };
 
 std::vector<double> Copy(std::span<const double> values) { return {values.begin(), values.end()}; }
@@ -344,33 +338,56 @@ bool SelectCoincidentPoints(const TElement& e, const TRule& rule, std::vector<do
   return true;
 }
 
-// The least-squares linear field through the points, taken at the nodes; the
-// mean of the points where no linear field is determined.
-void FitLinearField(const TElement& e, const TRule& rule, std::vector<double>& matrix) {
+// The least-squares linear field through the points (those of APoints, numbered
+// from 0, or all of them when it is empty), taken at node n: the smallest
+// weights that give a linear field's value at the node exactly; the mean of
+// the points where no linear field is determined.
+void FitLinearFieldAtNode(const TElement& e, const TRule& rule, std::size_t n, std::span<const std::size_t> APoints,
+                          std::vector<double>& matrix) {
   const auto S = static_cast<std::size_t>(rule.Count), D = static_cast<std::size_t>(e.Dim), B = D + 1;
+  // Positions taken from the node, which keeps the normal equations well conditioned.
+  const double* node = e.Coords.data() + n * D;
   auto basis = [&](const double* x) {
     std::array<double, 4> b{1, 0, 0, 0};
-    for (std::size_t d = 0; d < D; ++d) b[d + 1] = x[d];
+    for (std::size_t d = 0; d < D; ++d) b[d + 1] = x[d] - node[d];
     return b;
   };
+  std::vector<std::size_t> all;
+  if (APoints.empty()) {
+    for (std::size_t s = 0; s < S; ++s) all.push_back(s);
+    APoints = all;
+  }
   std::array<std::array<double, 4>, 4> normal{};
-  for (std::size_t s = 0; s < S; ++s) {
+  for (const std::size_t s : APoints) {
     const auto b = basis(rule.Coords.data() + s * D);
     for (std::size_t i = 0; i < B; ++i)
       for (std::size_t j = 0; j < B; ++j) normal[i][j] += b[i] * b[j];
   }
-  for (std::size_t n = 0; n < static_cast<std::size_t>(e.Nodes); ++n) {
-    auto c = basis(e.Coords.data() + n * D);
-    const bool solved = Solve(normal, c, B);
-    for (std::size_t s = 0; s < S; ++s) {
-      double w = 1.0 / static_cast<double>(S);
-      if (solved) {
-        const auto b = basis(rule.Coords.data() + s * D);
-        w = 0;
-        for (std::size_t i = 0; i < B; ++i) w += b[i] * c[i];
-      }
-      matrix[n * S + s] = w;
+  std::array<double, 4> c{1, 0, 0, 0};
+  const bool solved = Solve(normal, c, B);
+  for (const std::size_t s : APoints) {
+    double w = 1.0 / static_cast<double>(APoints.size());
+    if (solved) {
+      const auto b = basis(rule.Coords.data() + s * D);
+      w = 0;
+      for (std::size_t i = 0; i < B; ++i) w += b[i] * c[i];
     }
+    matrix[n * S + s] = w;
+  }
+}
+
+void FitLinearField(const TElement& e, const TRule& rule, std::vector<double>& matrix) {
+  for (std::size_t n = 0; n < static_cast<std::size_t>(e.Nodes); ++n) FitLinearFieldAtNode(e, rule, n, {}, matrix);
+}
+
+// Each node of the 15-node triangle fitted to the points near it.
+void FitTriangle15(const TElement& e, const TRule& rule, std::vector<double>& matrix) {
+  for (std::size_t n = 0; n < std::size(Triangle15Stencils); ++n) {
+    std::array<std::size_t, 4> points{};
+    std::size_t count = 0;
+    for (const int p : Triangle15Stencils[n])
+      if (p > 0) points[count++] = static_cast<std::size_t>(p - 1);
+    FitLinearFieldAtNode(e, rule, n, std::span<const std::size_t>(points.data(), count), matrix);
   }
 }
 
@@ -418,8 +435,7 @@ std::vector<double> ExtrapolationMatrix(TMeshElementType AType, TIntegrationMeth
   const auto S = static_cast<std::size_t>(rule->Count);
   std::vector<double> matrix(static_cast<std::size_t>(e.Nodes) * S, 0.0);
   if (AType == metTriangleOrder4 && AMethod == imtGaussOrder4) {
-    for (const auto& w : Triangle15Extrapolation)
-      matrix[static_cast<std::size_t>(w.Node - 1) * S + static_cast<std::size_t>(w.Point - 1)] = w.Weight;
+    FitTriangle15(e, *rule, matrix);
     return matrix;
   }
   if (SelectCoincidentPoints(e, *rule, matrix)) return matrix;

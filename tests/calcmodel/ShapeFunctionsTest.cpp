@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/Exceptions.h"
@@ -189,12 +191,9 @@ TEST(ShapeFunctions, ExtrapolationKeepsConstantsAndLinearFields) {
         continue;
       }
       EXPECT_NEAR(constant, 7.25, 1e-13) << "node " << n + 1;
-      // The 15-node matrix is fitted to its quartic field; only the others are exact for linear fields.
-      if (kind != TSoilElemType::set2DTriangle15Nodes) {
-        TQvxPointRec node = nodes[n];
-        if (shape_functions_test::IsTriangle(kind)) node.Z = 1 - node.X - node.Y;
-        EXPECT_NEAR(linear, field(node), 1e-12) << "node " << n + 1;
-      }
+      TQvxPointRec node = nodes[n];
+      if (shape_functions_test::IsTriangle(kind)) node.Z = 1 - node.X - node.Y;
+      EXPECT_NEAR(linear, field(node), 1e-12) << "node " << n + 1;
     }
   }
 }
@@ -211,10 +210,41 @@ TEST(ShapeFunctions, ExtrapolationTablesHoldTheirStoredValues) {
   const auto six = GetNodeExtrapolationMatrix(set2DTriangle6Nodes);
   EXPECT_EQ(six[0][1], 5.0 / 3.0);
   EXPECT_EQ(six[3][0], -1.0 / 3.0);
-  const auto fifteen = GetNodeExtrapolationMatrix(set2DTriangle15Nodes);
-  EXPECT_EQ(fifteen[0][1], 1.5319148936170213);
-  EXPECT_EQ(fifteen[8][10], 0.7478260869565218);
-  EXPECT_EQ(fifteen[14][3], 1.0);
+}
+
+// The 15-node triangle takes each node from the stress points near it (one of
+// three for the inner nodes), with weights that differ from the kernel's
+// rounded table by less than its rounding, so that linear fields come back.
+TEST(ShapeFunctions, FifteenNodeExtrapolationKeepsItsNearPoints) {
+  const auto m = GetNodeExtrapolationMatrix(TSoilElemType::set2DTriangle15Nodes);
+  struct TRow {
+    int Node;
+    std::vector<std::pair<int, double>> Weights;  // stress point (from 1), weight of the rounded table
+  };
+  const double c1 = 1.5319148936170213, c2 = -0.26595744680851063, m1 = -0.13550135501355015,
+               m2 = 0.6355013550135501, q1 = 0.47681159420289854, q2 = -0.2246376811594203, q3 = 0.7478260869565218;
+  const TRow rows[] = {
+      {1, {{2, c1}, {8, c2}, {9, c2}}},          {2, {{3, c1}, {10, c2}, {11, c2}}},
+      {3, {{1, c1}, {7, c2}, {12, c2}}},         {4, {{5, m1}, {6, m1}, {9, m2}, {10, m2}}},
+      {5, {{4, m1}, {6, m1}, {11, m2}, {12, m2}}}, {6, {{4, m1}, {5, m1}, {7, m2}, {8, m2}}},
+      {7, {{2, q1}, {8, q2}, {9, q3}}},          {8, {{3, q1}, {10, q3}, {11, q2}}},
+      {9, {{3, q1}, {10, q2}, {11, q3}}},        {10, {{1, q1}, {7, q2}, {12, q3}}},
+      {11, {{1, q1}, {7, q3}, {12, q2}}},        {12, {{2, q1}, {8, q3}, {9, q2}}},
+      {13, {{4, 0}, {5, 1}, {6, 0}}},            {14, {{4, 0}, {5, 0}, {6, 1}}},
+      {15, {{4, 1}, {5, 0}, {6, 0}}},
+  };
+  for (const TRow& row : rows) {
+    const auto& weights = m[static_cast<std::size_t>(row.Node - 1)];
+    for (int s = 1; s <= MaxStressPoints; ++s) {
+      const auto it = std::find_if(row.Weights.begin(), row.Weights.end(), [&](const auto& w) { return w.first == s; });
+      const double weight = weights[static_cast<std::size_t>(s - 1)];
+      if (it == row.Weights.end()) EXPECT_EQ(weight, 0.0) << "node " << row.Node << " point " << s;
+      else EXPECT_NEAR(weight, it->second, 6e-3) << "node " << row.Node << " point " << s;
+    }
+  }
+  // Mirrored pairs weigh alike.
+  EXPECT_NEAR(m[3][4], m[3][5], 1e-15);
+  EXPECT_NEAR(m[3][8], m[3][9], 1e-15);
 }
 
 TEST(ShapeFunctions, UnsupportedKindsRaiseTheFatalError) {

@@ -19,19 +19,13 @@ using test::ExpectNear;
 
 std::int32_t Number(const TSoilElem* AElement) { return AElement->GlobalID().AsOneBasedIndex(); }
 
-// The geometry bounds as the loaders leave them: the box of all nodes.
-void SetGeometryBounds(TDataModel& AModel) {
-  for (std::int32_t i = 0; i < AModel.Nodes().Count(); ++i)
-    AModel.GeometryBounds().ExpandToContain(AModel.Nodes().Items(i).Coord());
-}
-
 struct TStripModel {
   test::ScopedFakeResultData Results;
   std::unique_ptr<TDataModel> Model = test::CreateDataModel();
   TStripModel() {
     test::BuildTriangleStripModel(*Model);
     test::FillStructureTypeLists(*Model);
-    SetGeometryBounds(*Model);
+    test::SetGeometryBounds(*Model);
   }
   test::TFakeResultData& Data() { return Results.Last(); }
 };
@@ -137,7 +131,7 @@ struct TTetraModel {
   TTetraModel() {
     test::BuildTwoTetrahedraModel(*Model);
     test::FillStructureTypeLists(*Model);
-    SetGeometryBounds(*Model);
+    test::SetGeometryBounds(*Model);
   }
 };
 

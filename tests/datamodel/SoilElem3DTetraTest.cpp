@@ -126,13 +126,33 @@ TEST(SoilElem3DTetra, ACurvedElementContainsItsBulgeAndFindsPointsInIt) {
   EXPECT_TRUE(element.ContainsPoint(inBulge, false));
   const TSoilElem& straight = test::AddStraightTetra(mesh, corners);
   EXPECT_FALSE(straight.ContainsPoint(inBulge, false));
-  // Points given by the shape functions are found again, nearly (the local
-  // coordinates are interpolated linearly within each sub-tetrahedron).
-  for (const P& local : {P{0.1, 0.1, 0.5}, P{0.2, 0.3, 0.3}}) {
+  // Points given by the shape functions are found again: the coordinates
+  // found on a sub-tetrahedron are refined on the shape functions.
+  for (const P& local : {P{0.1, 0.1, 0.5}, P{0.2, 0.3, 0.3}, P{0.1, 0.02, 0.4}}) {
     double xi = 0, eta = 0, zeta = 0;
     ASSERT_TRUE(element.GetPointFactors(GlobalOf(element, local.X, local.Y, local.Z), xi, eta, zeta, false, false));
-    ExpectNear({xi, eta, zeta}, local, 0.05);
+    ExpectNear({xi, eta, zeta}, local, 1e-10);
   }
+}
+
+// Whether a mid-edge node bends its edge is measured against the edge's
+// length and the rounding of the coordinates, not in absolute terms.
+TEST(SoilElem3DTetra, CurvatureIsRelativeToTheElementsSizeAndPlace) {
+  TSoilMesh mesh;
+  const std::array<P, 4> unit = {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+  const auto scaled = [&](double ASize, double AOffset) {
+    std::array<P, 4> corners;
+    for (std::size_t i = 0; i < 4; ++i) corners[i] = P{AOffset, AOffset, AOffset} + ASize * unit[i];
+    return corners;
+  };
+  // A millimetre element whose mid-edge node lies 1e-4 of the edge off it.
+  EXPECT_TRUE(test::AddTetra(mesh, Bulged(scaled(1e-3, 0), {0, -1e-7, 0})).IsCurved());
+  EXPECT_FALSE(test::AddTetra(mesh, Bulged(scaled(1e-3, 0), {0, -1e-14, 0})).IsCurved());
+  // A 100 m element at map coordinates whose mid-edge nodes are a unit in the last place off.
+  std::array<P, 10> far = test::StraightTetraNodes(scaled(100, 1e6));
+  for (std::size_t i = 4; i < 10; ++i) far[i].Y = std::nextafter(far[i].Y, INFINITY);
+  EXPECT_FALSE(test::AddTetra(mesh, far).IsCurved());
+  EXPECT_TRUE(test::AddTetra(mesh, Bulged(scaled(100, 1e6), {0, -1e-3, 0})).IsCurved());
 }
 
 TEST(SoilElem3DTetra, ACurvedElementTurnedInsideOutScoresTheWorst) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -64,15 +65,56 @@ TEST(StrainRecord, PrincipalStrainsOfTypicalStates) {
   ExpectEigenPairs({1e-3, 1e-3, 1e-3, 1e-9, 0, 0});
 }
 
+// A tensor R diag(λ) Rᵀ of known principal values at every scale: incremental
+// strains are as exact as large ones, and huge values do not overflow.
+TEST(StrainRecord, PrincipalValuesDoNotDependOnTheTensorsScale) {
+  // Rotations about z by 30°, then about x by 50°.
+  const double c1 = std::cos(std::numbers::pi / 6), s1 = std::sin(std::numbers::pi / 6);
+  const double c2 = std::cos(5 * std::numbers::pi / 18), s2 = std::sin(5 * std::numbers::pi / 18);
+  const double r[3][3] = {{c1, -s1, 0}, {c2 * s1, c2 * c1, -s2}, {s2 * s1, s2 * c1, c2}};
+  const auto tensor = [&](const std::array<double, 3>& ALambda, double AScale) {
+    std::array<std::array<double, 3>, 3> a{};
+    for (std::size_t i = 0; i < 3; ++i)
+      for (std::size_t j = 0; j < 3; ++j)
+        for (std::size_t k = 0; k < 3; ++k) a[i][j] += r[i][k] * ALambda[k] * AScale * r[j][k];
+    return a;
+  };
+  const std::array<double, 3> shapes[] = {{0, 0, 1}, {-0.4, 0.1, 1}, {-1, 0, 1}, {0.2, 0.3, 0.3}};
+  for (const double scale : {1e-300, 1e-150, 1e-12, 1e-7, 1e-5, 1.0, 1e6, 1e100, 1e150, 1e300}) {
+    for (const auto& lambda : shapes) {
+      SCOPED_TRACE(testing::Message() << "scale " << scale << ", values " << lambda[0] << " " << lambda[1] << " "
+                                      << lambda[2]);
+      const auto a = tensor(lambda, scale);
+      const TPrincipalValues p = PrincipalValuesFromInvariants(a[0][0], a[1][1], a[2][2], a[0][1], a[1][2], a[2][0]);
+      for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(p.Values[k] / scale, lambda[k], 1e-7) << k;
+      EXPECT_NEAR(p.Mean / scale, (lambda[0] + lambda[1] + lambda[2]) / 3, 1e-12);
+    }
+  }
+  // A uniaxial strain of 1e-7 (the arc sine loses digits next to ±1: a relative 1e-8).
+  const TStrainRec uniaxial{1e-7, 0, 0, 0, 0, 0};
+  EXPECT_NEAR(uniaxial.Eps1(), 0.0, 1e-15);
+  EXPECT_NEAR(uniaxial.Eps2(), 0.0, 1e-15);
+  EXPECT_NEAR(uniaxial.Eps3(), 1e-7, 1e-15);
+  // Zero stays zero; a value that is no number stays none.
+  EXPECT_EQ(PrincipalValuesFromInvariants(0, 0, 0, 0, 0, 0).Values, (std::array<double, 3>{0, 0, 0}));
+  EXPECT_TRUE(std::isnan(PrincipalValuesFromInvariants(NAN, 1, 0, 0, 0, 0).Mean));
+}
+
 TEST(StrainRecord, DiagonalStrainsKeepTheAxesInTheOrderOfTheirValues) {
   const TStrainRec s{0.003, 0.001, 0.002, 0, 0, 0};
-  // Below the deviator threshold nothing is sorted.
-  const TStrainRec tiny{3e-11, 1e-11, 2e-11, 0, 0, 0};
   double e1, e2, e3;
+  // Small strains are sorted like large ones.
+  const TStrainRec tiny{3e-11, 1e-11, 2e-11, 0, 0, 0};
   tiny.DeterminePrincipalStrains(e1, e2, e3);
-  EXPECT_EQ(e1, 3e-11);
-  EXPECT_EQ(e2, 1e-11);
-  EXPECT_EQ(e3, 2e-11);
+  EXPECT_NEAR(e1, 1e-11, 1e-20);
+  EXPECT_NEAR(e2, 2e-11, 1e-20);
+  EXPECT_NEAR(e3, 3e-11, 1e-20);
+  // Below the deviator threshold (relative to the tensor) nothing is sorted.
+  const TStrainRec isotropic{3e-3 + 2e-16, 3e-3, 3e-3 + 1e-16, 0, 0, 0};
+  isotropic.DeterminePrincipalStrains(e1, e2, e3);
+  EXPECT_EQ(e1, isotropic.Exx);
+  EXPECT_EQ(e2, isotropic.Eyy);
+  EXPECT_EQ(e3, isotropic.Ezz);
   // The directions are ordered by the values.
   EXPECT_EQ(s.Dir1().Y, 1.0);
   EXPECT_EQ(s.Dir2().Z, 1.0);

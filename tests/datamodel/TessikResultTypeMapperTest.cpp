@@ -126,6 +126,50 @@ TEST(TessikResultTypeMapper, EffectiveStressesOfMaterialPointProjectsAreFiledAsT
   EXPECT_EQ(index, 1u);
 }
 
+// A material-point project whose kernel holds effective and total stresses at
+// one place: the total stresses keep their entries, whichever comes first, and
+// the effective ones fill in only where no total stress is.
+TEST(TessikResultTypeMapper, TotalStressesOfMaterialPointProjectsKeepTheirEntries) {
+  const TTessikResultTypeMapper mapper(
+      Results({
+          Result("ResultTypes.Soil.SigxxE", 1, "MaterialPoint"),          // 0
+          Result("ResultTypes.Soil.SigxxT", 1, "MaterialPoint"),          // 1
+          Result("ResultTypes.Soil.SigmaTotal1", 1, "StressPoint"),       // 2
+          Result("ResultTypes.Soil.SigmaEffective1", 1, "StressPoint"),   // 3
+          Result("ResultTypes.Soil.SigyyE", 1, "MaterialPoint"),          // 4: no total of its own
+          Result("ResultTypes.Soil.MeanEffStress", 1, "Node"),            // 5: total only elsewhere
+          Result("ResultTypes.Soil.MeanTotStress", 1, "StressPoint"),     // 6
+          Result("ResultTypes.Soil.SigzzE", 1, "MaterialPoint"),          // 7: total of another size
+          Result("ResultTypes.Soil.SigzzT", 3, "MaterialPoint"),          // 8
+      }),
+      true);
+  enum TPlace { Node, StressPoint, MaterialPoint };
+  const struct {
+    const char* Why;
+    TPlace Place;
+    ct Type;
+    TTessikResultDataSize Size;
+    std::uintptr_t Index;
+  } cases[] = {
+      {"total after effective", MaterialPoint, ct::ctSigxxT, 1, 1},
+      {"total before effective", StressPoint, ct::ctSigmaTotal1, 1, 2},
+      {"effective alone", MaterialPoint, ct::ctSigyyT, 1, 4},
+      {"total only at another place", Node, ct::ctMeanTotStress, 1, 5},
+      {"the other place's own", StressPoint, ct::ctMeanTotStress, 1, 6},
+      {"total only of another size", MaterialPoint, ct::ctSigzzT, 1, 7},
+      {"the other size's own", MaterialPoint, ct::ctSigzzT, 3, 8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Why);
+    std::uintptr_t index = 99;
+    const bool found = c.Place == Node          ? mapper.GetTessikResultIdx_Node(c.Type, c.Size, Fully, index)
+                       : c.Place == StressPoint ? mapper.GetTessikResultIdx_StressPoint(c.Type, c.Size, index)
+                                                : mapper.GetTessikResultIdx_MPMPoint(c.Type, c.Size, index);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(index, c.Index);
+  }
+}
+
 TEST(TessikResultTypeMapper, ResultsThatCannotBeFiledStopTheBuild) {
   struct TCase {
     const char* Why;
@@ -143,9 +187,9 @@ TEST(TessikResultTypeMapper, ResultsThatCannotBeFiledStopTheBuild) {
       {"twice the same key",
        {Result("ResultTypes.Soil.Utot", 3, "Node"), Result("ResultTypes.Soil.utot", 3, "Node")},
        "Duplicates not allowed"},
-      // Effective and total stresses of a material-point project meet under one key.
-      {"remapped onto a present one",
-       {Result("ResultTypes.Soil.SigxxT", 1, "MaterialPoint"), Result("ResultTypes.Soil.SigxxE", 1, "MaterialPoint")},
+      // Two effective stresses remapped onto one key.
+      {"remapped twice",
+       {Result("ResultTypes.Soil.SigxxE", 1, "MaterialPoint"), Result("ResultTypes.Soil.sigxxe", 1, "MaterialPoint")},
        "Duplicates not allowed"},
   };
   for (const TCase& c : cases) {

@@ -173,12 +173,22 @@ TEST(INPLoader, NothingOfTheGeneralDataIsWrittenWhenARequiredBlockIsBad) {
   EXPECT_EQ(loaded.Info().NrNodesPerElement(), fresh->GenInfo()->NrNodesPerElement());
 }
 
-TEST(INPLoader, InterfaceClustersPassTheirCountCheckWhole) {
-  TInputFileContents contents;
-  contents.Interfa = std::vector<std::int32_t>{2, 7, 9};
-  const auto loaded = LoadInput(contents);
-  ASSERT_TRUE(loaded.Ok) << loaded.Errors;
-  EXPECT_EQ(loaded.Builder().InterfaceClusters2D(), (std::vector<std::int32_t>{2, 7, 9}));
+TEST(INPLoader, InterfaceElementsTakeTheClustersAfterTheirCount) {
+  const struct {
+    std::vector<std::int32_t> block, clusters;
+  } cases[] = {
+      {{2, 7, 9}, {7, 9}},
+      {{2, 7, 9, 11}, {7, 9}},  // values beyond the count are not clusters
+      {{0}, {}},
+      {{-1, 7}, {}},
+  };
+  for (const auto& c : cases) {
+    TInputFileContents contents;
+    contents.Interfa = c.block;
+    const auto loaded = LoadInput(contents);
+    ASSERT_TRUE(loaded.Ok) << loaded.Errors;
+    EXPECT_EQ(loaded.Builder().InterfaceClusters2D(), c.clusters) << c.block.size();
+  }
 }
 
 TEST(INPLoader, ABlockShorterThanTheValuesUsedIsAMessage) {

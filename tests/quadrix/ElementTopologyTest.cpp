@@ -221,9 +221,10 @@ TEST(ElementTopology, InterpolateWritesTheAskedComponents) {
 }
 
 // Extrapolation gives a linear field's nodal values back from its values at
-// the integration points, wherever the points determine one; rows sum to 1.
-// (The 15-node triangle's table is compared with the calculation model's in
-// the project-database tests.)
+// the integration points, wherever the points determine one (the 15-node
+// triangle's nodes from the points near them); rows sum to 1. (The 15-node
+// triangle's weights are compared with the calculation model's in the
+// project-database tests.)
 TEST(ElementTopology, ExtrapolationReproducesLinearFields) {
   for (const auto& row : Catalogue) {
     for (const auto method : Methods) {
@@ -235,9 +236,7 @@ TEST(ElementTopology, ExtrapolationReproducesLinearFields) {
       }
       ASSERT_EQ(matrix.size(), static_cast<std::size_t>(count * row.Nodes));
       const auto points = IntegrationPointCoordinates(row.Type, method);
-      // The calculation kernel's table of the 15-node triangle takes each node
-      // from the points near it and is not exact for linear fields.
-      const bool determined = count > row.Dimension && !(row.Type == metTriangleOrder4 && method == imtGaussOrder4);
+      const bool determined = count > row.Dimension;
       for (int n = 0; n < row.Nodes; ++n) {
         double sum = 0, value = 0;
         for (int s = 0; s < count; ++s) {

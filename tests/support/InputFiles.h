@@ -26,7 +26,8 @@ struct TInputFileContents {
   Floats Accel = std::vector<double>{0.25, -0.5};
   Floats GenValu;
   Floats Additio = std::vector<double>{30.0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-  Ints Interfa = std::vector<std::int32_t>{1, 2};
+  // The count of interface clusters, then the cluster of each interface element.
+  Ints Interfa = std::vector<std::int32_t>{2, 1, 2};
   Floats Intface = std::vector<double>{0.1, 0.2};
   Floats FixedAn;
   bool SinglePrecision = false;

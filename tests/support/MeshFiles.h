@@ -174,7 +174,8 @@ inline TInputFileContents InputFileFor(const TMeshFileContents& AContents) {
   input.Counter = std::vector<std::int32_t>{AContents.ElementCount, AContents.NodeCount, AContents.InterfaceCount,
                                             AContents.NodeCount, 0, 0, 0};
   input.GeneralI = std::vector<std::int32_t>{AContents.NodesPerElement, 3, 0, AContents.StressPointsPerElement};
-  input.Interfa = AContents.InterfaceClusters;
+  input.Interfa = std::vector<std::int32_t>{static_cast<std::int32_t>(AContents.InterfaceClusters.size())};
+  input.Interfa->insert(input.Interfa->end(), AContents.InterfaceClusters.begin(), AContents.InterfaceClusters.end());
   input.Intface = AContents.InterfaceThicknesses;
   if (AContents.InterfaceCount == 0) {
     input.Interfa.reset();

@@ -635,4 +635,34 @@ void BuildTetrahedraModel(TDataModel& AModel, std::span<const TTetraOfModel> ATe
   AModel.InitializeSoilAdjacencies(false);
 }
 
+void SetGeometryBounds(TDataModel& AModel) {
+  for (const TNode node : AModel.Nodes()) AModel.GeometryBounds().ExpandToContain(node.Coord());
+}
+
+void BuildTrianglesModel(TDataModel& AModel, std::span<const std::vector<TQvxPointRec>> ATriangles) {
+  namespace mf = model_fixtures;
+  const auto nodesPerElement = ATriangles.empty() ? 6 : static_cast<std::int32_t>(ATriangles.front().size());
+  AModel.GenInfo()->SetNrNodesPerElement(nodesPerElement);
+  AModel.GenInfo()->SetNrStressPointsPerElement(nodesPerElement == 15 ? 12 : 3);
+  AModel.SetIs3D(false);
+  mf::AddSoilMaterial(AModel, "Soil 1", 0x808081);
+  TCluster* cluster = mf::AddModelCluster(AModel, 1, 1);
+  const auto count = static_cast<std::int32_t>(ATriangles.size());
+  AModel.AnticipateSoilElementCount(count);
+  cluster->AnticipateSoilElementCount(count);
+  std::int32_t number = 0;
+  for (const std::vector<TQvxPointRec>& triangle : ATriangles) {
+    std::vector<TNode> nodes;
+    for (const TQvxPointRec& p : triangle) nodes.push_back(mf::NodeAt(AModel.Nodes(), p));
+    mf::PlaceElement(AModel, number + 1, cluster, number, nodes)->TestCurved();
+    ++number;
+  }
+  AModel.InitializeSoilElements();
+  AModel.InitializeStressPoints();
+  for (TSoilElem* element : AModel.SoilElementList()) {
+    mf::PlaceTriangleStressPoints(*element);
+    element->SetIsActive(true);
+  }
+}
+
 }  // namespace qvx::test

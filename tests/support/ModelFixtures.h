@@ -177,4 +177,13 @@ struct TTetraOfModel {
 // positive. The neighbours are linked (InitializeSoilAdjacencies).
 void BuildTetrahedraModel(TDataModel& AModel, std::span<const TTetraOfModel> ATetrahedra);
 
+// Sets the model's geometry bounds as the loaders leave them: the box of all nodes.
+void SetGeometryBounds(TDataModel& AModel);
+
+// A plane-strain model of triangles of one kind (6 or 15 nodes each, in the
+// element's node order), numbered in order in one cluster ("Soil 1"), all
+// active, sharing the nodes that lie at the same places; each tested for
+// curvature and with its stress points where its shape functions put them.
+void BuildTrianglesModel(TDataModel& AModel, std::span<const std::vector<TQvxPointRec>> ATriangles);
+
 }  // namespace qvx::test

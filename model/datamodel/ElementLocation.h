@@ -1,0 +1,61 @@
+// Where a point lies in a soil element: the barycentric coordinates of the
+// point in a triangle or tetrahedron (the element's corners, or one of the
+// sub-simplices a curved element is searched by), whether it lies in it, and
+// the local coordinates of a curved element refined on its shape functions.
+//
+// Tolerances are relative: a point counts as in a simplex while it lies no
+// farther outside it than the element's location tolerance, a small fraction
+// of the element's size plus a few units in the last place of its coordinates.
+// Elements of a millimetre and of a kilometre, at the origin or at map
+// coordinates far from it, thus treat the points on their faces, edges and
+// nodes alike, and so do the containment test and the local coordinates: a
+// point a simplex contains always gets its coordinates there.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <span>
+
+#include "core/QvxPoint.h"
+#include "project/GlobalDataModelDefinitions.h"
+
+namespace qvx::element_location {
+
+// The share of an element's size (its longest corner edge) in its location tolerance.
+inline constexpr double SizeTolerance = 1e-10;
+// The multiple of the rounding unit of the element's largest coordinate in its location tolerance.
+inline constexpr double RoundingTolerance = 64 * std::numeric_limits<double>::epsilon();
+// A triangle whose doubled area, or a tetrahedron whose sixfold volume, is at
+// most this share of the square (cube) of its longest edge is degenerate.
+inline constexpr double DegenerateRatio = 1e-12;
+
+// The location tolerance (a distance) of the element with these corners.
+double LocationTolerance(std::span<const TQvxPointRec> ACorners);
+
+enum class TSimplexLocation : std::uint8_t { slDegenerate, slOutside, slInside };
+
+// The barycentric coordinates of P (projected onto the triangle's plane) in
+// the triangle (A, B, C), in that order; slInside when P lies in the
+// triangle or within ATolerance of it. ALambda is set unless the triangle is
+// degenerate.
+TSimplexLocation TriangleCoordinates(const TQvxPointRec& P, const TQvxPointRec& A, const TQvxPointRec& B,
+                                     const TQvxPointRec& C, double ATolerance, std::array<double, 3>& ALambda);
+// The same for the tetrahedron (A, B, C, D), of either orientation.
+TSimplexLocation TetrahedronCoordinates(const TQvxPointRec& P, const TQvxPointRec& A, const TQvxPointRec& B,
+                                        const TQvxPointRec& C, const TQvxPointRec& D, double ATolerance,
+                                        std::array<double, 4>& ALambda);
+bool IsDegenerateTriangle(const TQvxPointRec& A, const TQvxPointRec& B, const TQvxPointRec& C);
+bool IsDegenerateTetrahedron(const TQvxPointRec& A, const TQvxPointRec& B, const TQvxPointRec& C,
+                             const TQvxPointRec& D);
+
+// Newton steps from the local coordinates given (found on a sub-simplex of the
+// element) to those that the element's shape functions (of AKind, over the node
+// positions APositions) map onto P within ATolerance. True with the refined
+// coordinates; false, the coordinates left as they are, when the steps do not
+// get there (a point too far outside the element). For triangles Zeta is not
+// used and stays as it is.
+bool RefineLocalCoordinates(TSoilElemType AKind, std::span<const TQvxPointRec> APositions, const TQvxPointRec& P,
+                            double ATolerance, double& Xi, double& Eta, double& Zeta);
+
+}  // namespace qvx::element_location
