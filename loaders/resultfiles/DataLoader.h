@@ -152,7 +152,6 @@ public:
 protected:
   // Then, on a problem, "Could not read" the step file before it.
   void DoLoadResultGroups(TResultGroupSet AResultGroups) override;
-  bool DoLoadPhaseResults(TPhaseResults& APhaseResults) override { return LoadPhaseResultsFor(APhaseResults, false); }
 };
 
 class TDataLoader2DGeneratedMesh : public TDataLoader2D {
@@ -180,6 +179,7 @@ public:
   std::string ClassName() const override { return "TDataLoader2DCalculationResults"; }
 
 protected:
+  bool DoLoadPhaseResults(TPhaseResults& APhaseResults) override { return LoadPhaseResultsFor(APhaseResults, false); }
   bool DoLoad(std::int32_t AStepNr, std::int32_t APhaseNr) override;
   bool DoReload(std::int32_t AStepNr, std::int32_t APhaseNr) override;
 };
@@ -192,7 +192,6 @@ public:
 
 protected:
   void DoLoadResultGroups(TResultGroupSet AResultGroups) override;
-  bool DoLoadPhaseResults(TPhaseResults& APhaseResults) override { return LoadPhaseResultsFor(APhaseResults, true); }
   // The body of the generated-mesh and node-selection loaders.
   bool LoadGeneratedMesh(std::int32_t APhaseNr);
 };
@@ -231,6 +230,7 @@ public:
   std::string ClassName() const override { return "TDataLoader3DCalculationResults"; }
 
 protected:
+  bool DoLoadPhaseResults(TPhaseResults& APhaseResults) override { return LoadPhaseResultsFor(APhaseResults, true); }
   bool DoLoad(std::int32_t AStepNr, std::int32_t APhaseNr) override;
   bool DoReload(std::int32_t AStepNr, std::int32_t APhaseNr) override;
 };
