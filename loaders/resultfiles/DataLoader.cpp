@@ -110,6 +110,14 @@ bool TDataLoader::Load(std::int32_t AStepNr, std::int32_t APhaseNr) {
 
 bool TDataLoader::DoReload(std::int32_t, std::int32_t) { return true; }
 
+void TDataLoader::DoLoadResultGroups(TResultGroupSet AResultGroups) {
+  if (AResultGroups.Empty()) return;
+  if (std::unique_ptr<TBaseResultLoader> loader = CreateResultLoader()) {
+    loader->LoadResultGroups(AResultGroups);
+    AddLoadProblem(loader->ErrorText());
+  }
+}
+
 bool TDataLoader::DoLoadPhaseResults(TPhaseResults&) {
   SetLoadProblem(TranslateText("No implementation for Loading the Phase Results."));
   return false;
@@ -417,6 +425,30 @@ bool TDataLoader::LoadMesh2D() {
   return !Failed();
 }
 
+void TDataLoader::PresetWithoutStep(std::int32_t APhaseNr) {
+  SetLoadProblem(TranslateText(NotInitialized));
+  SetStepNr(-1);
+  AssignPhaseNr(APhaseNr);
+}
+
+bool TDataLoader::LoadWithoutStep(bool AIs3D, bool AIsPreview) {
+  ClearLoadProblems();
+  if (!(AIs3D ? LoadMesh3D() : LoadMesh2D())) return false;
+  if (AIsPreview) {
+    if (!LoadMaterialsWithRetry()) return false;
+  } else {
+    LoadMaterials();
+    if (Failed()) return false;
+  }
+  FDataModel->ProcessAfterMeshLoaded(FFacade != nullptr);
+  LoadResultsOfStep();
+  if (Failed()) return false;
+  FDataModel->ProcessAfterResultsLoaded();
+  if (!AIsPreview) return true;
+  TestSoilMaterials();
+  return !Failed();
+}
+
 void TDataLoader::ConstructTessikMesh(TCallType ACallType, std::string& AFileName) {
   const std::shared_ptr<ITessikTools> tools = TDataLoaderServices::TessikTools();
   const std::string phaseName = tools->TessikPhaseName(FDataModel->PhaseNr(), *FProjectDir, *FDataModel);
@@ -500,10 +532,7 @@ bool TDataLoader::LoadPhaseResultsFor(TPhaseResults& APhaseResults, bool AAllowT
 
 void TDataLoader2D::DoLoadResultGroups(TResultGroupSet AResultGroups) {
   if (AResultGroups.Empty()) return;
-  if (std::unique_ptr<TBaseResultLoader> loader = CreateResultLoader()) {
-    loader->LoadResultGroups(AResultGroups);
-    AddLoadProblem(loader->ErrorText());
-  }
+  TDataLoader::DoLoadResultGroups(AResultGroups);
   if (Failed()) FLoadProblems = CouldNotRead(FProjectDir->GetXXX(FDataModel->StepNr())) + CRLF + FLoadProblems;
 }
 
@@ -512,29 +541,12 @@ bool TDataLoader2DGeneratedMesh::DoLoad(std::int32_t, std::int32_t) {
   SetStepNr(-1);
   FDataModel->SetWFile(0);
   FDataModel->SetLFile(0);
-  ClearLoadProblems();
-  if (!LoadMesh2D()) return false;
-  LoadMaterials();
-  if (Failed()) return false;
-  FDataModel->ProcessAfterMeshLoaded(FFacade != nullptr);
-  LoadResultsOfStep();
-  if (Failed()) return false;
-  FDataModel->ProcessAfterResultsLoaded();
-  return true;
+  return LoadWithoutStep(false, false);
 }
 
 bool TDataLoader2DCalculationPreview::DoLoad(std::int32_t, std::int32_t APhaseNr) {
-  SetLoadProblem(TranslateText(NotInitialized));
-  SetStepNr(-1);
-  AssignPhaseNr(APhaseNr);
-  ClearLoadProblems();
-  if (!LoadMesh2D() || !LoadMaterialsWithRetry()) return false;
-  FDataModel->ProcessAfterMeshLoaded(FFacade != nullptr);
-  LoadResultsOfStep();
-  if (Failed()) return false;
-  FDataModel->ProcessAfterResultsLoaded();
-  TestSoilMaterials();
-  return !Failed();
+  PresetWithoutStep(APhaseNr);
+  return LoadWithoutStep(false, true);
 }
 
 bool TDataLoader2DCalculationPreview::DoReload(std::int32_t AStepNr, std::int32_t APhaseNr) {
@@ -593,41 +605,14 @@ bool TDataLoader2DCalculationResults::DoReload(std::int32_t AStepNr, std::int32_
 
 // --- 3D ----------------------------------------------------------------------------------
 
-void TDataLoader3D::DoLoadResultGroups(TResultGroupSet AResultGroups) {
-  if (AResultGroups.Empty()) return;
-  if (std::unique_ptr<TBaseResultLoader> loader = CreateResultLoader()) {
-    loader->LoadResultGroups(AResultGroups);
-    AddLoadProblem(loader->ErrorText());
-  }
-}
-
 bool TDataLoader3D::LoadGeneratedMesh(std::int32_t APhaseNr) {
-  SetLoadProblem(TranslateText(NotInitialized));
-  SetStepNr(-1);
-  AssignPhaseNr(APhaseNr);
-  ClearLoadProblems();
-  if (!LoadMesh3D()) return false;
-  LoadMaterials();
-  if (Failed()) return false;
-  FDataModel->ProcessAfterMeshLoaded(FFacade != nullptr);
-  LoadResultsOfStep();
-  if (Failed()) return false;
-  FDataModel->ProcessAfterResultsLoaded();
-  return true;
+  PresetWithoutStep(APhaseNr);
+  return LoadWithoutStep(true, false);
 }
 
 bool TDataLoader3DPreview::DoLoad(std::int32_t, std::int32_t APhaseNr) {
-  SetLoadProblem(TranslateText(NotInitialized));
-  SetStepNr(-1);
-  AssignPhaseNr(APhaseNr);
-  ClearLoadProblems();
-  if (!LoadMesh3D() || !LoadMaterialsWithRetry()) return false;
-  FDataModel->ProcessAfterMeshLoaded(FFacade != nullptr);
-  LoadResultsOfStep();
-  if (Failed()) return false;
-  FDataModel->ProcessAfterResultsLoaded();
-  TestSoilMaterials();
-  return !Failed();
+  PresetWithoutStep(APhaseNr);
+  return LoadWithoutStep(true, true);
 }
 
 bool TDataLoader3DPreview::DoReload(std::int32_t AStepNr, std::int32_t APhaseNr) {
@@ -725,9 +710,7 @@ bool TDataLoader3DCurveResults::DoReload(std::int32_t AStepNr, std::int32_t APha
 }
 
 bool TDataLoader3DGenerateLine::DoLoad(std::int32_t, std::int32_t APhaseNr) {
-  SetLoadProblem(TranslateText(NotInitialized));
-  SetStepNr(-1);
-  AssignPhaseNr(APhaseNr);
+  PresetWithoutStep(APhaseNr);
   ClearLoadProblems();
   LoadZIN();
   if (Failed()) return false;

@@ -76,7 +76,8 @@ public:
   bool DisableLegacyStorage() const { return FDisableLegacyStorage; }
 
 protected:
-  virtual void DoLoadResultGroups(TResultGroupSet AResultGroups) = 0;
+  // The step-result loader of the dimension reads the groups (nothing for none); its error text is taken over.
+  virtual void DoLoadResultGroups(TResultGroupSet AResultGroups);
   virtual bool DoLoad(std::int32_t AStepNr, std::int32_t APhaseNr) = 0;
   virtual bool DoReload(std::int32_t AStepNr, std::int32_t APhaseNr);
   virtual bool DoLoadPhaseResults(TPhaseResults& APhaseResults);
@@ -123,6 +124,12 @@ protected:
   // False on a problem.
   bool LoadMesh3D();
   bool LoadMesh2D();
+  // The problem "The data model is not initialized." until the body runs, no step, the phase.
+  void PresetWithoutStep(std::int32_t APhaseNr);
+  // The body of the views without step: the mesh stage, the materials (with
+  // the retry and the soil-material test for previews), the processing after
+  // loading and the (preview) results.
+  bool LoadWithoutStep(bool AIs3D, bool AIsPreview);
   // The new kernel's mesh and results of the current phase and step (when the kernel route builds them).
   void ConstructTessikMesh(TCallType ACallType, std::string& AFileName);
   void ConstructTessikResults(const std::string& AFileName);
@@ -191,7 +198,6 @@ public:
   using TDataLoader::TDataLoader;
 
 protected:
-  void DoLoadResultGroups(TResultGroupSet AResultGroups) override;
   // The body of the generated-mesh and node-selection loaders.
   bool LoadGeneratedMesh(std::int32_t APhaseNr);
 };
