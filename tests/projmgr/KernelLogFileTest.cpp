@@ -217,3 +217,26 @@ TEST_F(KernelLogFileTest, FinishedLeadsReadLeniently) {
 
 }  // namespace kernel_log_file_test
 }  // namespace qvx
+
+namespace qvx {
+namespace kernel_log_file_test {
+
+TEST_F(KernelLogFileTest, AHugeStepCountCostsNothingUntilItsStepsAreUsed) {
+  test::TCalculationLogSpec spec;
+  spec.StepsCount = 2000000000;
+  spec.StepSections = 3;
+  test::WriteCalculationLog(FPath, spec);
+  auto log = Open();
+  EXPECT_EQ(log->StepListCount(), 2000000000);
+  log->RefreshStep(1999999999);
+  EXPECT_EQ(log->GetStepLeadNr(1999999999), -1);
+  log->RefreshStep(2);
+  EXPECT_EQ(log->GetStepLeadNr(2), 20);
+  log->RemoveAllSteps();
+  EXPECT_EQ(log->StepListCount(), 0);
+  EXPECT_EQ(log->GetStepsCount(), 0);
+  EXPECT_EQ(OnDisk().ReadSections(), std::vector<std::string>{"General"});
+}
+
+}  // namespace kernel_log_file_test
+}  // namespace qvx

@@ -128,6 +128,29 @@ TEST_F(DataLoaderTest, ATwoDGeneratedMeshLoadsThroughTheInputAndMeshFileLoaders)
   EXPECT_EQ(loader->LoadProblems(), "Could not read " + FProject->DataFile(".msh"));
 }
 
+TEST_F(DataLoaderTest, ATwoDPreviewLoadsItsPhaseWithTheMaterialsItsResultsAssign) {
+  auto strip = test::CreateDataModel();
+  test::BuildTriangleStripModel(*strip);
+  Open(TCallType::cltPreview, ptQuelto2DX);
+  test::WriteMeshProject2D(*FProject, test::MeshFileOf(*strip));
+  test::WriteMaterialFileOf(*FProject, ".mx2", {"Sand", "Clay"});
+  auto loader = Loader();
+  EXPECT_FALSE(loader->Load(-1, 2));
+  EXPECT_EQ(loader->LoadProblems(), "Soil cluster without assigned material set detected.");
+
+  // The phase's results name the clusters' materials.
+  FFakes.Script.OnLoad = [](test::TFakeResultLoader&, TDataModel& AModel) {
+    for (int i = 0; i < AModel.Clusters().Count(); ++i) AModel.Clusters().Items(i)->SetSoilMatNo(i + 1);
+  };
+  Open(TCallType::cltPreview, ptQuelto2DX);
+  loader = Loader();
+  ASSERT_TRUE(loader->Load(-1, 2)) << loader->LoadProblems();
+  EXPECT_EQ(FModel->PhaseNr(), 2);
+  EXPECT_EQ(FModel->LFile(), 2);
+  EXPECT_EQ(FModel->Clusters().Items(1)->MaterialX()->Name(), "Clay");
+  EXPECT_EQ(FFakes.Script.CallsOf("Result2D"), (std::vector<std::string>{"Result2D.Load -1", "Result2D.Load -1"}));
+}
+
 TEST_F(DataLoaderTest, ProblemsStandNewestFirstAndADamagedFileNeverRaises) {
   Open(TCallType::cltCalculationResults);
   Write3DFiles({5});
