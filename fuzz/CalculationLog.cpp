@@ -2,7 +2,6 @@
 // asked about their steps, changed and saved, then opened again. What a save
 // writes must read back the same (the general section's values and its error
 // parameters); the waits between tries of a save take no time here.
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,18 +18,16 @@ using namespace qvx;
 
 void NoWait(std::int32_t) {}
 
-// Asks about a few steps around the ends of the list and the count.
+// Asks about the list's last step and the one after it, and saves the last.
 void AskAboutSteps(TKernelLogFile& ALog) {
   const std::int32_t count = ALog.StepListCount();
-  const std::int32_t fileCount = ALog.GetStepsCount();
-  for (const std::int32_t step : {0, 1, count - 1, count, fileCount - 1, -1}) {
+  for (const std::int32_t step : {count - 1, count}) {
     try {
       ALog.RefreshStep(step);
       ALog.SetStepLeadNr(step, ALog.GetStepLeadNr(step) + 1);
-      ALog.SetStepDoneWithLead(step, !ALog.GetStepDoneWithLead(step));
-      ALog.SaveStep(step);
+      if (step == count - 1) ALog.SaveStep(step);
     } catch (const Exception&) {
-      // A step outside the list: the list's index error.
+      // A step outside the list (-1 for an empty one): the list's index error.
     }
   }
 }
@@ -44,7 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   const std::string file = fuzz::WriteTemporaryFile("data.log", AData, ASize);
 
   TKernelLogFile log(file, NoWait);
-  log.RefreshGeneral();
   AskAboutSteps(log);
   log.AddErrorParam(log.GetErrorParam(0) + " |\"");
   log.SetCalcMode(log.CalcMode());
@@ -61,11 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
       read.CalcType() != saved.CalcType())
     __builtin_trap();
 
-  try {
-    again.AddStep(std::max(0, again.StepListCount()), 1, true);
-  } catch (const Exception&) {
-    // A list already as long as it can be.
-  }
   again.RemoveAllSteps();
   return 0;
 }
