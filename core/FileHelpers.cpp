@@ -113,6 +113,33 @@ bool WinCopyFile(const std::string& ASource, const std::string& ADestination, bo
   return file_helpers::fs::copy_file(ASource, ADestination, options, ec) && !ec;
 }
 
+namespace file_helpers_replace {
+std::atomic<unsigned> TempCounter{0};
+}
+
+bool ReplaceFileContent(const std::string& AFileName, std::string_view ABytes) {
+  if (AFileName.empty()) return false;
+  const std::filesystem::path path(AFileName);
+  const std::filesystem::path temp =
+      path.parent_path() / ("." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                            std::to_string(++file_helpers_replace::TempCounter));
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = true;
+  for (std::size_t done = 0; ok && done < ABytes.size();) {
+    const ssize_t n = ::write(fd, ABytes.data() + done, ABytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<std::size_t>(n);
+  }
+  ok = ::close(fd) == 0 && ok;
+  if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
 bool WinMoveFile(const std::string& ASource, const std::string& ADestination) {
   if (ASource.empty() || ADestination.empty()) return false;
   // Like the system's move, an existing destination makes it fail.

@@ -65,6 +65,10 @@ bool WinDeleteFile(const std::string& AFileName);
 bool WinCopyFile(const std::string& ASource, const std::string& ADestination, bool AFailIfExists);
 // Moves (renames) a file or folder, also to another file system for a file.
 bool WinMoveFile(const std::string& ASource, const std::string& ADestination);
+// Replaces the file's content at once: the bytes go to a temporary file beside
+// it, which then takes the file's place, so that a reader sees the old or the
+// new content, never a part. False (the file untouched) when that fails.
+bool ReplaceFileContent(const std::string& AFileName, std::string_view ABytes);
 // The absolute form of the name ("." and ".." resolved as text, nothing looked
 // up); empty for an empty name or a result longer than 4,096 characters.
 std::string WinGetFullPathName(const std::string& AFileName);

@@ -376,4 +376,70 @@ std::string DateTimeToIsoText(TDateTime value) {
   return fmt::format("{:04}-{:02}-{:02}T", year, month, day) + time;
 }
 
+namespace text_helpers_delimited {
+
+bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+}  // namespace text_helpers_delimited
+
+std::string GetDelimitedText(std::span<const std::string> items, char delimiter, char quote) {
+  using text_helpers_delimited::IsBlankOrControl;
+  if (items.size() == 1 && items[0].empty()) return std::string(2, quote);
+  std::string result;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) result += delimiter;
+    const std::string& item = items[i];
+    const bool quoted = std::any_of(item.begin(), item.end(),
+                                    [&](char c) { return IsBlankOrControl(c) || c == quote || c == delimiter; });
+    if (!quoted) {
+      result += item;
+      continue;
+    }
+    result += quote;
+    for (const char c : item) {
+      result += c;
+      if (c == quote) result += quote;
+    }
+    result += quote;
+  }
+  return result;
+}
+
+std::vector<std::string> SetDelimitedText(std::string_view text, char delimiter, char quote) {
+  using text_helpers_delimited::IsBlankOrControl;
+  // The run-time library stops at the first NUL character.
+  text = text.substr(0, text.find('\0'));
+  std::vector<std::string> items;
+  std::size_t p = 0;
+  const auto skipBlanks = [&] {
+    while (p < text.size() && IsBlankOrControl(text[p])) ++p;
+  };
+  skipBlanks();
+  while (p < text.size()) {
+    std::string item;
+    if (text[p] == quote) {
+      ++p;
+      while (p < text.size()) {
+        if (text[p] == quote) {
+          ++p;
+          if (p >= text.size() || text[p] != quote) break;
+        }
+        item += text[p++];
+      }
+    } else {
+      const std::size_t start = p;
+      while (p < text.size() && !IsBlankOrControl(text[p]) && text[p] != delimiter) ++p;
+      item.assign(text.substr(start, p - start));
+    }
+    items.push_back(std::move(item));
+    skipBlanks();
+    if (p < text.size() && text[p] == delimiter) {
+      if (p + 1 >= text.size()) items.emplace_back();
+      ++p;
+      skipBlanks();
+    }
+  }
+  return items;
+}
+
 }  // namespace qvx

@@ -104,4 +104,15 @@ std::string NaturalSortKey(std::string_view text);
 // for a value outside the range of dates (NaN and infinities included).
 std::string DateTimeToIsoText(TDateTime value);
 
+// A string list's delimited text, by the run-time library's rules without
+// strict delimiting: items joined by the delimiter; an item holding a control
+// character or blank, the quote or the delimiter is quoted, inner quotes
+// doubled; a single empty item is written as two quotes.
+std::string GetDelimitedText(std::span<const std::string> items, char delimiter, char quote = '"');
+// The items of such a text: blanks and control characters around items are
+// skipped and also separate items; a quoted item runs to its closing quote
+// (doubled quotes are one; without a closing quote, to the end); a delimiter at
+// the very end adds an empty item.
+std::vector<std::string> SetDelimitedText(std::string_view text, char delimiter, char quote = '"');
+
 }  // namespace qvx

@@ -16,6 +16,7 @@
 
 #include "core/QvxPoint.h"
 #include "model/IntrinsicFromPropertyWithUnit.h"
+#include "model/ProjectData.h"
 #include "model/SystemOfUnits_DataModel.h"
 #include "objects/QvxObservableObject.h"
 #include "project/GlobalDataModelDefinitions.h"
@@ -23,23 +24,6 @@
 #include "project/TypeInfoRegisters.h"
 
 namespace qvx {
-
-// Title, units and database name of a project as the loaders read them from the
-// project-information file, before they are copied into TGenInfo.
-struct TProjectData {
-  std::string UnitL;
-  std::string UnitF;
-  std::string UnitT;
-  std::string UnitTemp;
-  std::string UnitMass;
-  std::string UnitEnergy;
-  std::string UnitPower;
-  std::string Title;
-  std::string Company;
-  std::string Comment;
-  std::string AssociatedProjectID;
-  std::string DatabaseFileName;
-};
 
 class TGenInfo : public TQvxObservableObject {
   QVX_METACLASS(TGenInfo, TQvxObservableObject)

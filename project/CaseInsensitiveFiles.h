@@ -48,6 +48,10 @@ std::string ResolvePathIgnoringCase(const std::string& APath);
 
 // The real path of the regular file APath names (case ignored); empty when none.
 std::string ExistingFileIgnoringCase(const std::string& APath);
+// Whether a regular file of that name exists (case ignored); false for an empty name.
+inline bool FileExistsIgnoringCase(const std::string& APath) {
+  return !APath.empty() && !ExistingFileIgnoringCase(APath).empty();
+}
 // The real path of the folder APath names (case ignored), with a trailing "/";
 // empty when none.
 std::string ExistingFolderIgnoringCase(const std::string& APath);

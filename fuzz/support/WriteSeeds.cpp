@@ -29,6 +29,7 @@
 #include "platform/os/Registry.h"
 #include "project/ProjectFiler.h"
 #include "project/VistarProjectInformation.h"
+#include "project/manager/KernelLogFile.h"
 #include "storage/HSJSON.h"
 #include "storage/HSNativeXML.h"
 #include "storage/QvxBinaryXML.h"
@@ -278,6 +279,28 @@ void WriteViewSettingsSeeds() {
   SetRegistryStore(previous);
 }
 
+// Calculation logs written by the log's own writer: a calculation of three
+// steps with error parameters that need quoting, and the same after its steps were removed.
+void WriteCalculationLogSeeds(const fs::path& ATemp) {
+  const fs::path file = ATemp / "data.log";
+  {
+    TKernelLogFile log(file.string());
+    log.SetVersion(3);
+    log.SetCalcMode(kcmAdvanced);
+    log.General().SetCalcType(TKernelLogFile::CalcTypeToStr(125));
+    log.SetErrorCode(7);
+    log.SetErrorMsg("Soil body collapsed");
+    log.AddErrorParam("Phase 2");
+    log.AddErrorParam("a|b \"c\"");
+    // Saved first: a step question reads the general section from the file again.
+    log.SaveGeneral();
+    for (std::int32_t i = 0; i < 3; ++i) log.AddStep(i, 10 * i, i % 2 == 0);
+  }
+  Put("CalculationLog", "three-steps.log", ReadFile(file));
+  TKernelLogFile(file.string()).RemoveAllSteps();
+  Put("CalculationLog", "no-steps.log", ReadFile(file));
+}
+
 }  // namespace write_seeds
 
 int main(int argc, char** argv) {
@@ -299,6 +322,7 @@ int main(int argc, char** argv) {
     WriteInputFileSeeds(temp);
     WriteMeshFileSeeds(temp);
     WriteViewSettingsSeeds();
+    WriteCalculationLogSeeds(temp);
   } catch (const qvx::Exception& e) {
     std::fprintf(stderr, "%s\n", e.Message().c_str());
     fs::remove_all(temp);

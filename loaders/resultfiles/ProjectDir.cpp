@@ -31,7 +31,7 @@ constexpr const char* CalcPrefix = ".calc";
 std::atomic<TProjectStatusCheckerClass> FileBasedChecker{nullptr};
 std::atomic<TProjectStatusCheckerClass> DatabaseChecker{nullptr};
 
-bool Exists(const std::string& AFileName) { return !AFileName.empty() && !ExistingFileIgnoringCase(AFileName).empty(); }
+bool Exists(const std::string& AFileName) { return FileExistsIgnoringCase(AFileName); }
 
 std::string WithoutTrailingSlash(std::string APath) {
   while (APath.size() > 1 && APath.back() == '/') APath.pop_back();

@@ -4,6 +4,9 @@
 #include "model/datamodel/DataModelInit.h"
 #include "projectdb/ProjectDBInit.h"
 #include "project/ProjectDirClass.h"
+#include "loaders/INPLoader.h"
+#include "loaders/MshLoader.h"
+#include "loaders/resultfiles/DataLoaderClasses.h"
 #include "loaders/resultfiles/ProjectDir.h"
 
 namespace qvx {
@@ -17,10 +20,15 @@ void initializeResultFiles() {
   initializeDataModel();
   initializeProjectDB();
   SetProjectDirClass(&TProjectDirClass::Instance());
+  // The legacy input and mesh file loaders join the step data loader's table.
+  TDataLoaderClasses::SetLoaderClass(dlfINP, LoaderClassOf<TINPLoader>("TINPLoader"));
+  TDataLoaderClasses::SetLoaderClass(dlfMSH, LoaderClassOf<TMshLoader>("TMshLoader"));
 }
 
 void finalizeResultFiles() {
   if (!result_files_init::guard.Leave()) return;
+  TDataLoaderClasses::SetLoaderClass(dlfINP, {});
+  TDataLoaderClasses::SetLoaderClass(dlfMSH, {});
   const IProjectDirClass* previous = SetProjectDirClass(nullptr);
   // Another class registered meanwhile stays.
   if (previous != &TProjectDirClass::Instance()) SetProjectDirClass(previous);

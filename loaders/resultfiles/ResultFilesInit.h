@@ -4,7 +4,8 @@ namespace qvx {
 
 // Start and end of the result-file loaders (initialises the layers below first):
 // the project directory becomes the class the lower layers create project
-// directories with.
+// directories with, and the input and mesh file loaders join the step data
+// loader's table of loader classes.
 void initializeResultFiles();
 void finalizeResultFiles();
 

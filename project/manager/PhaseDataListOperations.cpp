@@ -1,6 +1,5 @@
 #include "project/manager/PhaseDataListOperations.h"
 
-#include <set>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -10,9 +9,7 @@
 #include "runtime/Format.h"
 #include "model/PhaseDataList.h"
 #include "project/CaseInsensitiveFiles.h"
-#include "projectdb/FMOPhase.h"
-#include "projectdb/FMOStep.h"
-#include "projectdb/ProjectDBFacade_Abstract.h"
+#include "loaders/resultfiles/DatabaseSteps.h"
 #include "loaders/resultfiles/ProjectDir.h"
 
 namespace qvx {
@@ -84,24 +81,12 @@ std::unique_ptr<TObjectList<TStep>> TPhaseDataListOperations::CreateExistingStep
   const bool firstOnly = AStepSelection == ssFirstExistingInPhase;
 
   if (AIsNDMEnabled) {
-    if (!AProjectDBFacade || AProjectDBFacade->GetDatabaseConnectionState() != TDBFacade::dbsConnected)
-      return steps;
-    TFMOProject* project = AProjectDBFacade->GetProject();
-    if (!project) return steps;
-    std::set<TPhaseAndStepRec> existing;
-    for (TFMOPhase* phase : AProjectDBFacade->EnumeratePhasesOfProject(project))
-      for (TFMOStep* step : AProjectDBFacade->EnumerateStepsOfPhase(phase))
-        existing.insert({phase->Number(), step->GlobalNumber()});
-    // The steps of the set within each phase's range, ascending: the same as
-    // trying every number of the range, without walking a range of any width.
-    for (TPhaseData* phase : *FPhaseDataList) {
-      if (!phase->HasResults() || phase->LastStepNr() < phase->FirstStepNr()) continue;
-      for (auto it = existing.lower_bound({phase->PhaseNr(), phase->FirstStepNr()});
-           it != existing.end() && it->PhaseNr == phase->PhaseNr() && it->StepNr <= phase->LastStepNr(); ++it) {
-        steps->Add(std::make_unique<TStep>(phase, TStepNr::FromInteger(it->StepNr)));
+    const TDatabaseSteps existing = GetDatabaseSteps(AProjectDBFacade);
+    for (TPhaseData* phase : *FPhaseDataList)
+      for (const std::int32_t step : DatabaseStepsOfPhase(existing, *phase)) {
+        steps->Add(std::make_unique<TStep>(phase, TStepNr::FromInteger(step)));
         if (firstOnly) break;
       }
-    }
     return steps;
   }
 

@@ -9,6 +9,7 @@
 #include "runtime/Enum.h"
 #include "runtime/Lists.h"
 #include "runtime/Object.h"
+#include "loaders/resultfiles/DatabaseSteps.h"
 
 namespace qvx {
 
@@ -21,12 +22,6 @@ class TStep;
 QVX_ENUM(TStepSelection, std::uint8_t, QVX_STEP_SELECTION)
 #undef QVX_STEP_SELECTION
 using enum TStepSelection;
-
-struct TPhaseAndStepRec {
-  std::int32_t PhaseNr = 0;
-  std::int32_t StepNr = 0;
-  auto operator<=>(const TPhaseAndStepRec&) const = default;
-};
 
 class TPhaseDataListOperations : public TObject {
 public:

@@ -276,3 +276,23 @@ TEST(FileHelpers, MemoryStatus) {
   EXPECT_LE(TQvxMemoryStatus::MemoryLoad(), 100);
   EXPECT_GT(TQvxMemoryStatus::TotalVirtual(), TQvxMemoryStatus::AvailableVirtual() / 2);
 }
+
+namespace file_helpers_test {
+
+TEST(FileHelpersTest, ReplacingAFilesContentLeavesNoTemporaryFileAndFailsWithoutHarm) {
+  ScopedTempFolder dir;
+  const std::string file = dir.Path("log.ini");
+  ASSERT_TRUE(ReplaceFileContent(file, "first"));
+  ASSERT_TRUE(ReplaceFileContent(file, "second"));
+  EXPECT_EQ(dir.ReadFile("log.ini"), "second");
+  // A folder in the way: nothing is written and nothing is left behind.
+  ::mkdir(dir.Path("busy").c_str(), 0755);
+  EXPECT_FALSE(ReplaceFileContent(dir.Path("busy"), "x"));
+  EXPECT_FALSE(ReplaceFileContent(dir.Path("missing/log.ini"), "x"));
+  EXPECT_FALSE(ReplaceFileContent("", "x"));
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Folder())) ++entries;
+  EXPECT_EQ(entries, 2u);
+}
+
+}  // namespace file_helpers_test

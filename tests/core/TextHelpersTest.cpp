@@ -258,3 +258,25 @@ TEST(TextTests, IsoDateTimeText) {
   EXPECT_THROW(DateTimeToIsoText(std::numeric_limits<double>::quiet_NaN()), EConvertError);
   EXPECT_THROW(DateTimeToIsoText(1e10), EConvertError);
 }
+
+TEST(TextTests, DelimitedTextQuotesWhatWouldSplitAndReadsItBack) {
+  struct Case {
+    std::vector<std::string> Items;
+    std::string Text;
+  };
+  for (const Case& c : {Case{{"a", "b"}, "a|b"}, Case{{"a b", "x|y", "q\"t", ""}, "\"a b\"|\"x|y\"|\"q\"\"t\"|"},
+                        Case{{""}, "\"\""}, Case{{}, ""}, Case{{"tab\there"}, "\"tab\there\""}}) {
+    SCOPED_TRACE(c.Text);
+    EXPECT_EQ(GetDelimitedText(c.Items, '|'), c.Text);
+    // A text written ends in an empty item only when its last delimiter stands last.
+    std::vector<std::string> back = SetDelimitedText(c.Text, '|');
+    EXPECT_EQ(back, c.Items.size() == 1 && c.Items[0].empty() ? std::vector<std::string>{""} : c.Items);
+  }
+  // Unquoted blanks separate items too; a delimiter at the very end adds an empty item;
+  // an unclosed quote runs to the end; blanks around items are dropped.
+  EXPECT_EQ(SetDelimitedText("a b|c", '|'), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(SetDelimitedText(" a | b |", '|'), (std::vector<std::string>{"a", "b", ""}));
+  EXPECT_EQ(SetDelimitedText("\"open|end", '|'), (std::vector<std::string>{"open|end"}));
+  EXPECT_EQ(SetDelimitedText("||", '|'), (std::vector<std::string>{"", "", ""}));
+  EXPECT_EQ(SetDelimitedText("   ", '|'), std::vector<std::string>{});
+}

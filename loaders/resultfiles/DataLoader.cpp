@@ -1,0 +1,728 @@
+#include "loaders/resultfiles/DataLoader.h"
+
+#include <new>
+
+#include "core/HiddenSettings.h"
+#include "core/Translate.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
+#include "objects/SystemOfUnits.h"
+#include "model/CalcInfo.h"
+#include "model/GenInfo.h"
+#include "model/PhaseData.h"
+#include "model/datamodel/MaterialLookups.h"
+#include "model/datamodel/Materials.h"
+#include "model/datamodel/MshGeometry.h"
+#include "project/CaseInsensitiveFiles.h"
+#include "projectdb/FMOMesh.h"
+#include "projectdb/FMOPhase.h"
+#include "projectdb/ProjectDBFacade_Abstract.h"
+#include "loaders/MshLoader.h"
+#include "loaders/PhaseLoaderData.h"
+#include "loaders/resultfiles/PhaseResults.h"
+#include "loaders/resultfiles/ProjectDir.h"
+
+namespace qvx {
+
+namespace data_loader {
+
+constexpr const char* CRLF = "\r\n";
+constexpr const char* NotInitialized = "The data model is not initialized.";
+constexpr const char* NotReinitialized = "The data model is not reinitialized.";
+constexpr const char* TessikToggle = "VISTAR_TESSIK";
+
+std::string CouldNotRead(const std::string& AFileName) {
+  return Format(TranslateText("Could not read %s"), {StripLongPathPrefix(AFileName)});
+}
+
+// The call types whose loaders read results and switch to the ".calc" file variants.
+bool ReadsAfterCalculation(TCallType ACallType) {
+  return ACallType == TCallType::cltCalculationResults || ACallType == TCallType::cltCurveResults ||
+         ACallType == TCallType::cltPreviewIntermediateResults;
+}
+
+std::unique_ptr<TDataLoader> CreateLoader(TDataModel* ADataModel, TProjectDir* AProjectDir,
+                                          TProjectDBFacade_Abstract* AFacade, bool ADisableLegacyStorage) {
+  const bool is3D = ADataModel->Is3D();
+  const TCallType callType = ADataModel->CallType();
+  const auto make = [&]<class TLoader>() -> std::unique_ptr<TDataLoader> {
+    return std::make_unique<TLoader>(ADataModel, AProjectDir, AFacade, ADisableLegacyStorage);
+  };
+  switch (callType) {
+    case TCallType::cltGeneratedMesh:
+      return is3D ? make.operator()<TDataLoader3DGeneratedMesh>() : make.operator()<TDataLoader2DGeneratedMesh>();
+    case TCallType::cltMeshPointSelection:
+      return is3D ? make.operator()<TDataLoader3DMeshPointSelection>()
+                  : make.operator()<TDataLoader2DGeneratedMesh>();
+    case TCallType::cltWaterPreview:
+    case TCallType::cltPreview:
+      return is3D ? make.operator()<TDataLoader3DPreview>() : make.operator()<TDataLoader2DCalculationPreview>();
+    case TCallType::cltCalculationResults:
+    case TCallType::cltProjectFile:
+    case TCallType::cltPreviewIntermediateResults:
+      return is3D ? make.operator()<TDataLoader3DCalculationResults>()
+                  : make.operator()<TDataLoader2DCalculationResults>();
+    case TCallType::cltCurveResults:
+      return is3D ? make.operator()<TDataLoader3DCurveResults>() : make.operator()<TDataLoader2DCalculationResults>();
+    case TCallType::cltGeneratedMeshUnnamed:
+      if (is3D) return make.operator()<TDataLoader3DGenerateLine>();
+      throw Exception("No implementation");
+    default:
+      throw Exception(Format("Unexpected CallType: %d", {static_cast<std::int32_t>(Ord(callType))}));
+  }
+}
+
+}  // namespace data_loader
+
+using namespace data_loader;
+
+// --- creation ----------------------------------------------------------------------------
+
+std::unique_ptr<TDataLoader> TDataLoader::GetDataLoader(TDataModel* ADataModel, TProjectDir* AProjectDir) {
+  return CreateLoader(ADataModel, AProjectDir, nullptr, false);
+}
+
+std::unique_ptr<TDataLoader> TDataLoader::GetDataLoaderNDM(TDataModel* ADataModel, TProjectDir* AProjectDir,
+                                                           TProjectDBFacade_Abstract* ADBFacade,
+                                                           bool ADisableLegacyStorage) {
+  if (!ADBFacade) throw Exception("Project database facade is nil");
+  return CreateLoader(ADataModel, AProjectDir, ADBFacade, ADisableLegacyStorage);
+}
+
+TDataLoader::TDataLoader(TDataModel* ADataModel, TProjectDir* AProjectDir, TProjectDBFacade_Abstract* ADBFacade,
+                         bool ADisableLegacyStorage)
+    : TBaseLoader_Virtual(ADataModel),
+      FProjectDir(AProjectDir),
+      FFacade(ADBFacade),
+      FDisableLegacyStorage(ADBFacade != nullptr && ADisableLegacyStorage) {}
+
+// --- public operations -------------------------------------------------------------------
+
+bool TDataLoader::Load(std::int32_t AStepNr, std::int32_t APhaseNr) {
+  try {
+    return DoLoad(AStepNr, APhaseNr);
+  } catch (const std::bad_alloc&) {
+    SetLoadProblem(TranslateText("Not enough memory to load this model."));
+    return false;
+  }
+}
+
+bool TDataLoader::DoReload(std::int32_t, std::int32_t) { return true; }
+
+void TDataLoader::DoLoadResultGroups(TResultGroupSet AResultGroups) {
+  if (AResultGroups.Empty()) return;
+  if (std::unique_ptr<TBaseResultLoader> loader = CreateResultLoader()) {
+    loader->LoadResultGroups(AResultGroups);
+    AddLoadProblem(loader->ErrorText());
+  }
+}
+
+bool TDataLoader::DoLoadPhaseResults(TPhaseResults&) {
+  SetLoadProblem(TranslateText("No implementation for Loading the Phase Results."));
+  return false;
+}
+
+bool TDataLoader::LoadResultGroups(TResultGroupSet AResultGroups) {
+  if (FDisableLegacyStorage) return true;
+  DoLoadResultGroups(AResultGroups);
+  if (!Failed()) FDataModel->ProcessAfterLoadResultGroups(AResultGroups);
+  return !Failed();
+}
+
+bool TDataLoader::LoadSNN() {
+  ReadAfterCalculationWhenCalculated();
+  if (FDisableLegacyStorage) return true;
+  const std::string file = FProjectDir->GetSNN(FDataModel->LFile());
+  if (FileExistsIgnoringCase(file)) return LoadFileWith(file, dlfSNN);
+  FDataModel->SetNStep(-1);
+  return true;
+}
+
+// --- shared pieces -----------------------------------------------------------------------
+
+void TDataLoader::AddLoadProblem(const std::string& AText) {
+  FLoadProblems = FLoadProblems.empty() ? AText : AText + CRLF + FLoadProblems;
+}
+
+bool TDataLoader::LoadFileWith(const std::string& AFileName, TDataLoaderFileKind AKind) {
+  if (FileExistsIgnoringCase(AFileName)) {
+    const TBaseLoaderClass loaderClass = TDataLoaderClasses::GetLoaderClass(AKind);
+    if (!loaderClass) {
+      AddLoadProblem(Format(TranslateText("No loader is registered for %s files"),
+                            {std::string(EnumName(AKind).substr(3))}));
+    } else {
+      std::unique_ptr<TBaseLoader> loader = loaderClass.Create(AFileName, FDataModel);
+      if (loader->Load()) return true;
+      AddLoadProblem(loader->ErrorText());
+    }
+  }
+  AddLoadProblem(CouldNotRead(AFileName));
+  return false;
+}
+
+void TDataLoader::AssignPhaseNr(std::int32_t APhaseNr) {
+  FDataModel->SetPhaseNr(APhaseNr);
+  FDataModel->SetWFile(APhaseNr);
+  FDataModel->SetLFile(APhaseNr);
+}
+
+void TDataLoader::SetStepNr(std::int32_t AStepNr) { FDataModel->SetStepNr(AStepNr); }
+
+void TDataLoader::ReadAfterCalculationWhenCalculated() {
+  if (ReadsAfterCalculation(FDataModel->CallType())) FProjectDir->ReadAfterCalculation();
+}
+
+void TDataLoader::LoadMaterials() {
+  ReadAfterCalculationWhenCalculated();
+  if (GetHiddenSetting("USE_LEGACY_MATERIALS"))
+    LoadClassicMaterials();
+  else
+    LoadMaterialsX();
+}
+
+void TDataLoader::LoadClassicMaterials() {
+  const std::string file = FProjectDir->GetMAT(FDataModel->LFile());
+  TQvxMaterialList* materials = FDataModel->MaterialList();
+  const std::shared_ptr<IClassicMaterials> classic = TDataLoaderServices::ClassicMaterials();
+  if (!FileExistsIgnoringCase(file) || !materials || !classic) {
+    SetLoadProblem(CouldNotRead(file));
+    return;
+  }
+  TGenInfo& info = *FDataModel->GenInfo();
+  auto units = std::make_unique<TSystemOfUnits>();
+  const std::pair<const std::string&, TUnit_Abstract*> presentation[] = {
+      {info.UnitL(), units->Length},      {info.UnitF(), units->Force},  {info.UnitT(), units->Time},
+      {info.UnitMass(), units->Mass},     {info.UnitTemp(), units->Temperature},
+      {info.UnitEnergy(), units->Energy}, {info.UnitPower(), units->Power}};
+  for (const auto& [name, unit] : presentation)
+    if (!name.empty()) static_cast<TSimpleUnit*>(unit)->SetPresentationUnit(name);
+
+  classic->SetMaterialClientOptions(FDataModel->Is3D(), TProjectDir::Is2DProjectType(info.ProjectType()), true);
+  // A file that cannot be read is a problem of the load, not an error of the program.
+  bool read = false;
+  try {
+    read = classic->ReadMaterialFile(file, *units, *materials, true, {frsDontReadGUIDs, frsExpandLoadCases});
+  } catch (const Exception& E) {
+    SetLoadProblem(E.Message());
+  }
+  if (!read) {
+    AddLoadProblem(CouldNotRead(file));
+    return;
+  }
+  classic->MakeAllPropertiesReadOnly(*materials);
+  classic->CopyPresentationUnitsFrom(*materials, *units);
+  if (const TUDSMParamFileReaderFunc reader = TDataLoaderClasses::GetUDSMParamFileReader()) {
+    const std::string parameters = ChangeFileExtPart(file, ".udsmoutput");
+    try {
+      reader(parameters, *FDataModel);
+    } catch (const Exception& E) {
+      AddLoadProblem(E.Message());
+      AddLoadProblem(CouldNotRead(parameters));
+    }
+  }
+  if (info.ProjectType() == ptQuelto2DVanilla || info.ProjectType() == ptQuelto2DKinetra)
+    classic->SetDefaultStructuralColors(*materials);
+}
+
+void TDataLoader::LoadMaterialsX() {
+  const std::string file = FProjectDir->GetMATX(FDataModel->LFile());
+  TQvxMaterialXList* list = FDataModel->MaterialXList();
+  const std::shared_ptr<IMaterialXLists> lists = TDataLoaderServices::MaterialXLists();
+  if (!FileExistsIgnoringCase(file) || !list || !lists) {
+    SetLoadProblem(CouldNotRead(file));
+    return;
+  }
+  lists->BeginBulkLoad(*list);
+  try {
+    const std::string name = lists->GetListName(*list);
+    try {
+      if (ExtractFileExtPart(file) != ".qvxml") {
+        std::vector<std::string> readErrors;
+        lists->LoadFromBinaryXMLFile(*list, file, readErrors);
+      } else {
+        lists->LoadFromModelStorage(*list, file);
+      }
+    } catch (const Exception& E) {
+      // A damaged file is a problem of the load.
+      SetLoadProblem(E.Message());
+      AddLoadProblem(CouldNotRead(file));
+    }
+    list->SetName(name);
+    for (std::int32_t i = 0; i < list->Count(); ++i)
+      if (TQvxMaterialX* material = list->GetMaterialX(i))
+        lists->SetPropertyQueryFunction(*material, GetPropertyQueryFunction(*material));
+    TDataLoaderServices::DataProviderRegistry()->GenerateMaterialXIndexData(*FDataModel->ResultData());
+  } catch (...) {
+    lists->EndBulkLoad(*list);
+    throw;
+  }
+  lists->EndBulkLoad(*list);
+}
+
+TMaterialXPropertyQueryFunction TDataLoader::GetPropertyQueryFunction(const TQvxMaterialX& AMaterial) const {
+  // The material's number among the materials of its class, taken now.
+  std::int32_t index = -1;
+  const TQvxMaterialXList* list = FDataModel->MaterialXList();
+  for (std::int32_t i = 0, n = 0; list && i < list->Count(); ++i) {
+    const TQvxMaterialX* other = list->GetMaterialX(i);
+    if (other == &AMaterial) {
+      index = n;
+      break;
+    }
+    if (other && other->MaterialClass().ClassName() == AMaterial.MaterialClass().ClassName()) ++n;
+  }
+  const TGenInfo* info = FDataModel->GenInfo();
+  return [info, index](const std::string& AName) -> std::optional<double> {
+    if (SameTextAscii(AName, "Gravity")) return info->GetSIValueFromStorage(info->Gravity(), qtGravity);
+    if (SameTextAscii(AName, "WaterWeight")) return info->GetSIValueFromStorage(info->WWater(), qtMassDensity);
+    if (SameTextAscii(AName, "IdentificationNumber")) return static_cast<double>(index);
+    return std::nullopt;
+  };
+}
+
+bool TDataLoader::LoadINP() {
+  if (FDisableLegacyStorage) return true;
+  return LoadFileWith(FProjectDir->INP(), dlfINP);
+}
+
+bool TDataLoader::LoadMSH() {
+  if (FFacade) {
+    LoadDatabaseMesh();
+    return true;
+  }
+  if (FDisableLegacyStorage) return true;
+  return LoadFileWith(FProjectDir->MSH(), dlfMSH);
+}
+
+void TDataLoader::LoadDatabaseMesh() {
+  TFMOProject* project = FFacade->GetProject();
+  TFMOMesh* mesh = nullptr;
+  if (project)
+    for (TFMOMesh* m : FFacade->EnumerateMeshesOfProject(project)) {
+      mesh = m;
+      break;
+    }
+  if (!mesh) throw Exception("The project contains no mesh");
+  TDataLoaderServices::NDMDataLoaders()->LoadMesh(*FFacade, *mesh, *FDataModel);
+}
+
+void TDataLoader::LoadTessikMesh() {
+  TMshLoader loader("", FDataModel);
+  loader.LoadTessikMesh();
+  if (!loader.ErrorText().empty()) SetLoadProblem(loader.ErrorText());
+}
+
+bool TDataLoader::LoadZIN() {
+  if (FDisableLegacyStorage) return true;
+  const std::string file = FProjectDir->ZIN();
+  if (FileExistsIgnoringCase(file)) return LoadFileWith(file, dlfZIN);
+  if (FProjectDir->ProjectType() != ptQuelto3DComplete) {
+    SetLoadProblem(TranslateText("Could not find the ZIN file"));
+    return false;
+  }
+  // A complete 3D project without general file: the values of its only mesh kind.
+  TGenInfo& info = *FDataModel->GenInfo();
+  info.SetNumSeg(1);
+  info.SetAnalysisType(TAnalysisType::atUndefined);
+  info.SetWWater(info.GetStorageValueFromSIFor(10000.0, qtVolumetricWeight));
+  info.SetNrSoilElements(0);
+  info.SetNrNodes(0);
+  info.SetNumIntEl(0);
+  info.SetNrNodesPerElement(10);
+  info.SetNrStressPointsPerElement(4);
+  info.SetNrMaterialPointsPerElement(27);
+  info.SetNrSideNodes(3);
+  return true;
+}
+
+bool TDataLoader::LoadZMS() {
+  bool result = true;
+  if (FFacade)
+    LoadDatabaseMesh();
+  else if (!FDisableLegacyStorage)
+    result = LoadFileWith(FProjectDir->ZMS(), dlfZMS);
+  if (GetHiddenSetting("VISTAR_KNOWS_FSD_FILE") && FileExistsIgnoringCase(FProjectDir->FSD()))
+    result = LoadFileWith(FProjectDir->FSD(), dlfFSD) && result;
+  return result;
+}
+
+void TDataLoader::LoadFromProjectDatabase() {
+  const std::shared_ptr<INDMDataLoaders> loaders = TDataLoaderServices::NDMDataLoaders();
+  loaders->LoadCalculationInfo(*FFacade, FDataModel->StepNr(), *FDataModel->CalcInfo(), *FDataModel->Reached());
+  TPhaseLoaderData data;
+  TDataLoaderHelper::InitializePhaseLoaderData(data, *FDataModel, FFacade);
+  loaders->LoadPhaseData(data, *FFacade);
+  loaders->LoadProjectProperties(*FFacade, *FDataModel->GenInfo());
+  TDataLoaderHelper::DoAfterLoadingPhaseData(data, *FDataModel);
+}
+
+std::unique_ptr<TBaseResultLoader> TDataLoader::CreateResultLoader() {
+  const TResultLoaderFactory factory = TDataLoaderClasses::GetResultLoaderClass(FDataModel->Is3D());
+  if (!factory) {
+    AddLoadProblem(Format(TranslateText("No loader is registered for %s step results"),
+                          {FDataModel->Is3D() ? "3D" : "2D"}));
+    return nullptr;
+  }
+  return factory(FDataModel, FProjectDir);
+}
+
+void TDataLoader::LoadResultsOfStep() {
+  if (FFacade) LoadFromProjectDatabase();
+  if (FDisableLegacyStorage) return;
+  if (std::unique_ptr<TBaseResultLoader> loader = CreateResultLoader()) {
+    loader->Load();
+    AddLoadProblem(loader->ErrorText());
+  }
+}
+
+void TDataLoader::ReadPhaseSettings() {
+  if (std::unique_ptr<TBaseResultLoader> loader = CreateResultLoader()) loader->LoadPhaseSettings();
+}
+
+bool TDataLoader::LoadMaterialsWithRetry() {
+  LoadMaterials();
+  if (!Failed()) return true;
+  ClearLoadProblems();
+  ReadPhaseSettings();
+  LoadMaterials();
+  return !Failed();
+}
+
+void TDataLoader::PrepareReload() {
+  FDataModel->ResetReInitializedData();
+  if (!FDataModel->Is3D()) {
+    FDataModel->InitializeXZDiagonal();
+    FDataModel->StructureList().CreateForces();
+  }
+  if (FDataModel->CallType() == TCallType::cltCurveResults) FDataModel->EnableSoilUsedforCurves();
+}
+
+void TDataLoader::TestSoilMaterials() {
+  if (!FDataModel->TestSoilMat()) AddLoadProblem(TranslateText("Soil cluster without assigned material set detected."));
+}
+
+bool TDataLoader::IsTessikRoute() const { return GetHiddenSetting(TessikToggle) && FDataModel->IsTessik(); }
+
+bool TDataLoader::LoadMesh3D() {
+  if (IsTessikRoute()) {
+    LoadTessikMesh();
+  } else {
+    LoadZIN();
+    if (Failed()) return false;
+    LoadZMS();
+  }
+  return !Failed();
+}
+
+bool TDataLoader::LoadMesh2D() {
+  LoadINP();
+  if (Failed()) return false;
+  if (IsTessikRoute())
+    LoadTessikMesh();
+  else
+    LoadMSH();
+  return !Failed();
+}
+
+void TDataLoader::PresetWithoutStep(std::int32_t APhaseNr) {
+  SetLoadProblem(TranslateText(NotInitialized));
+  SetStepNr(-1);
+  AssignPhaseNr(APhaseNr);
+}
+
+bool TDataLoader::LoadWithoutStep(bool AIs3D, bool AIsPreview) {
+  ClearLoadProblems();
+  if (!(AIs3D ? LoadMesh3D() : LoadMesh2D())) return false;
+  if (AIsPreview) {
+    if (!LoadMaterialsWithRetry()) return false;
+  } else {
+    LoadMaterials();
+    if (Failed()) return false;
+  }
+  FDataModel->ProcessAfterMeshLoaded(FFacade != nullptr);
+  LoadResultsOfStep();
+  if (Failed()) return false;
+  FDataModel->ProcessAfterResultsLoaded();
+  if (!AIsPreview) return true;
+  TestSoilMaterials();
+  return !Failed();
+}
+
+void TDataLoader::ConstructTessikMesh(TCallType ACallType, std::string& AFileName) {
+  const std::shared_ptr<ITessikTools> tools = TDataLoaderServices::TessikTools();
+  const std::string phaseName = tools->TessikPhaseName(FDataModel->PhaseNr(), *FProjectDir, *FDataModel);
+  std::shared_ptr<IMesh> mesh;
+  std::string fileName;
+  if (!tools->ConstructTessikMeshInterface(*FProjectDir, ACallType, phaseName, mesh, fileName, FDataModel->Is3D()))
+    return;
+  FDataModel->SetTessikMesh(std::move(mesh));
+  AFileName = fileName;
+}
+
+void TDataLoader::ConstructTessikResults(const std::string& AFileName) {
+  const std::shared_ptr<ITessikTools> tools = TDataLoaderServices::TessikTools();
+  const std::string phaseName = tools->TessikPhaseName(FDataModel->PhaseNr(), *FProjectDir, *FDataModel);
+  std::shared_ptr<IResults> results;
+  if (!tools->ConstructTessikResultsInterface(AFileName, phaseName, FDataModel->CallType(), FDataModel->StepNr(),
+                                              results, FDataModel->Is3D()))
+    return;
+  FDataModel->ResultData()->SetTessikResults(std::move(results));
+  TDataLoaderServices::DataProviderRegistry()->ReInitialize();
+}
+
+void TDataLoader::ApplyTessikResults() {
+  const std::shared_ptr<IResults>& results = FDataModel->ResultData()->TessikResults();
+  if (!results) return;
+  const std::shared_ptr<ITessikTools> tools = TDataLoaderServices::TessikTools();
+  tools->ApplyResultsToDataModel(results, *FDataModel);
+  tools->LoadCalculationInfoTessik(*FDataModel, FDataModel->StepNr(), *FDataModel->CalcInfo(),
+                                   *FDataModel->Reached());
+}
+
+bool TDataLoader::StepExists(std::int32_t AStepNr) const {
+  if (GetHiddenSetting(TessikToggle) || FileExistsIgnoringCase(FProjectDir->GetXXX(AStepNr))) return true;
+  // Without legacy storage a database project has no step files: its steps are in the database.
+  if (!FFacade || !FDisableLegacyStorage) return false;
+  TFMOProject* project = FFacade->GetProject();
+  return project && FFacade->GetStep(project, AStepNr);
+}
+
+void TDataLoader::LoadExistingStepResults(bool AWithRecalculationHint) {
+  const std::int32_t step = FDataModel->StepNr();
+  if (step < 0) {
+    AddLoadProblem(Format(TranslateText("Could not read step %d"), {step}));
+  } else if (StepExists(step)) {
+    LoadResultsOfStep();
+  } else if (AWithRecalculationHint) {
+    SetLoadProblem(TranslateText("The output step could not be found, please recalculate.") + CRLF + "(" +
+                   CouldNotRead(FProjectDir->GetXXX(step)) + ")");
+  } else {
+    AddLoadProblem(CouldNotRead(FProjectDir->GetXXX(step)));
+  }
+}
+
+bool TDataLoader::LoadPhaseResultsFor(TPhaseResults& APhaseResults, bool AAllowTessik) {
+  const TQvxIntegerList& steps = APhaseResults.Steps();
+  const auto stepAt = [&](int i) { return static_cast<TStepResult*>(steps.Objects(i)); };
+  if (AAllowTessik && FDataModel->IsTessik()) {
+    const std::shared_ptr<ITessikTools> tools = TDataLoaderServices::TessikTools();
+    for (int i = 0; i < steps.Count(); ++i)
+      tools->LoadCalculationInfoTessik(*FDataModel, stepAt(i)->StepNr(), *stepAt(i)->CalcInfo(),
+                                       *stepAt(i)->Reached());
+    return true;
+  }
+  if (FDataModel->IsNDMEnabled()) {
+    if (!FFacade) return false;
+    const std::shared_ptr<INDMDataLoaders> loaders = TDataLoaderServices::NDMDataLoaders();
+    for (int i = 0; i < steps.Count(); ++i)
+      loaders->LoadCalculationInfo(*FFacade, stepAt(i)->StepNr(), *stepAt(i)->CalcInfo(), *stepAt(i)->Reached());
+    return true;
+  }
+  std::unique_ptr<TBaseResultLoader> loader = CreateResultLoader();
+  if (!loader) return false;
+  for (int i = 0; i < steps.Count(); ++i) {
+    loader->LoadStepResults(*stepAt(i));
+    AddLoadProblem(loader->ErrorText());
+  }
+  return !Failed();
+}
+
+// --- 2D ----------------------------------------------------------------------------------
+
+void TDataLoader2D::DoLoadResultGroups(TResultGroupSet AResultGroups) {
+  if (AResultGroups.Empty()) return;
+  TDataLoader::DoLoadResultGroups(AResultGroups);
+  if (Failed()) FLoadProblems = CouldNotRead(FProjectDir->GetXXX(FDataModel->StepNr())) + CRLF + FLoadProblems;
+}
+
+bool TDataLoader2DGeneratedMesh::DoLoad(std::int32_t, std::int32_t) {
+  SetLoadProblem(TranslateText(NotInitialized));
+  SetStepNr(-1);
+  FDataModel->SetWFile(0);
+  FDataModel->SetLFile(0);
+  return LoadWithoutStep(false, false);
+}
+
+bool TDataLoader2DCalculationPreview::DoLoad(std::int32_t, std::int32_t APhaseNr) {
+  PresetWithoutStep(APhaseNr);
+  return LoadWithoutStep(false, true);
+}
+
+bool TDataLoader2DCalculationPreview::DoReload(std::int32_t AStepNr, std::int32_t APhaseNr) {
+  if (AStepNr == FDataModel->StepNr()) return true;
+  SetStepNr(-1);
+  AssignPhaseNr(APhaseNr);
+  ClearLoadProblems();
+  LoadMaterials();
+  if (Failed()) return false;
+  PrepareReload();
+  LoadResultsOfStep();
+  if (Failed()) return false;
+  FDataModel->ProcessAfterReLoaded();
+  TestSoilMaterials();
+  return true;
+}
+
+bool TDataLoader2DCalculationResults::DoLoad(std::int32_t AStepNr, std::int32_t APhaseNr) {
+  SetStepNr(AStepNr);
+  AssignPhaseNr(APhaseNr);
+  if (!LoadSNN()) return false;
+  ClearLoadProblems();
+  if (!LoadMesh2D() || !LoadMaterialsWithRetry()) return false;
+  FDataModel->ProcessAfterMeshLoaded(FFacade != nullptr);
+  LoadResultsOfStep();
+  if (!FDataModel->IsTessik() && !Failed()) TestSoilMaterials();
+  FDataModel->ProcessAfterResultsLoaded();
+  return !Failed();
+}
+
+bool TDataLoader2DCalculationResults::DoReload(std::int32_t AStepNr, std::int32_t APhaseNr) {
+  if (AStepNr == FDataModel->StepNr()) return true;
+  bool phaseChanged = APhaseNr != FDataModel->WFile();
+  SetStepNr(AStepNr);
+  AssignPhaseNr(APhaseNr);
+  if (FFacade) {
+    TFMOPhase* phase = FFacade->GetPhase(APhaseNr, TProjectDB::phtMain);
+    if (phase && !FFacade->IsPhaseValid(phase)) {
+      FFacade->Reload(phase);
+      phaseChanged = true;
+    }
+  }
+  if (!LoadSNN()) return false;
+  ClearLoadProblems();
+  if (phaseChanged) {
+    LoadMaterials();
+    if (Failed()) return false;
+  }
+  PrepareReload();
+  LoadResultsOfStep();
+  if (Failed()) return false;
+  FDataModel->ProcessAfterReLoaded();
+  if (!FDataModel->IsTessik()) TestSoilMaterials();
+  return !Failed();
+}
+
+// --- 3D ----------------------------------------------------------------------------------
+
+bool TDataLoader3D::LoadGeneratedMesh(std::int32_t APhaseNr) {
+  PresetWithoutStep(APhaseNr);
+  return LoadWithoutStep(true, false);
+}
+
+bool TDataLoader3DPreview::DoLoad(std::int32_t, std::int32_t APhaseNr) {
+  PresetWithoutStep(APhaseNr);
+  return LoadWithoutStep(true, true);
+}
+
+bool TDataLoader3DPreview::DoReload(std::int32_t AStepNr, std::int32_t APhaseNr) {
+  if (AStepNr == FDataModel->StepNr()) return true;
+  AssignPhaseNr(APhaseNr);
+  SetStepNr(AStepNr);
+  const auto fail = [this] {
+    FLoadProblems += CRLF + TranslateText(NotReinitialized);
+    return false;
+  };
+  LoadMaterials();
+  if (Failed()) return fail();
+  PrepareReload();
+  LoadResultsOfStep();
+  if (Failed()) return fail();
+  FDataModel->ProcessAfterReLoaded();
+  TestSoilMaterials();
+  return true;
+}
+
+bool TDataLoader3DCalculationResults::DoLoad(std::int32_t AStepNr, std::int32_t APhaseNr) {
+  ClearLoadProblems();
+  SetStepNr(AStepNr);
+  AssignPhaseNr(APhaseNr);
+  if (!LoadSNN()) return false;
+  ClearLoadProblems();
+  if (!LoadMesh3D() || !LoadMaterialsWithRetry()) return false;
+  FDataModel->ProcessAfterMeshLoaded(FFacade != nullptr);
+  LoadExistingStepResults(true);
+  if (Failed()) return false;
+  FDataModel->ProcessAfterResultsLoaded();
+  if (!FDataModel->IsTessik()) TestSoilMaterials();
+  return !Failed();
+}
+
+bool TDataLoader3DCalculationResults::DoReload(std::int32_t AStepNr, std::int32_t APhaseNr) {
+  if (AStepNr == FDataModel->StepNr()) return true;
+  const bool phaseChanged = APhaseNr != FDataModel->PhaseNr();
+  SetStepNr(AStepNr);
+  AssignPhaseNr(APhaseNr);
+  if (!LoadSNN()) return false;
+  ClearLoadProblems();
+  if (phaseChanged) {
+    LoadMaterials();
+    if (Failed()) return false;
+  }
+  PrepareReload();
+  LoadExistingStepResults(false);
+  if (Failed()) return false;
+  FDataModel->ProcessAfterReLoaded();
+  if (!FDataModel->IsTessik()) TestSoilMaterials();
+  return !Failed();
+}
+
+bool TDataLoader3DCurveResults::DoLoad(std::int32_t AStepNr, std::int32_t APhaseNr) {
+  SetLoadProblem(TranslateText(NotInitialized));
+  SetStepNr(AStepNr);
+  AssignPhaseNr(APhaseNr);
+  if (LoadSNN()) LoadBody();
+  return true;
+}
+
+void TDataLoader3DCurveResults::LoadBody() {
+  ClearLoadProblems();
+  if (GetHiddenSetting(TessikToggle)) ConstructTessikMesh(TCallType::cltCurveResults, FTessikMeshAndResultsFileName);
+  if (!LoadMesh3D()) return;
+  LoadMaterials();
+  if (Failed()) return;
+  FDataModel->ProcessAfterMeshLoaded(FFacade != nullptr);
+  if (IsTessikRoute()) ConstructTessikResults(FTessikMeshAndResultsFileName);
+  LoadResultsOfStep();
+  if (Failed()) return;
+  if (IsTessikRoute()) ApplyTessikResults();
+  FDataModel->ProcessAfterResultsLoaded();
+}
+
+bool TDataLoader3DCurveResults::DoReload(std::int32_t AStepNr, std::int32_t APhaseNr) {
+  if (AStepNr == FDataModel->StepNr()) return true;
+  const bool phaseChanged = APhaseNr != FDataModel->PhaseNr();
+  SetStepNr(AStepNr);
+  AssignPhaseNr(APhaseNr);
+  SetLoadProblem(TranslateText(NotReinitialized));
+  ClearLoadProblems();
+  if (phaseChanged) {
+    LoadMaterials();
+    if (Failed()) return false;
+  }
+  PrepareReload();
+  if (IsTessikRoute()) ConstructTessikResults(FTessikMeshAndResultsFileName);
+  LoadResultsOfStep();
+  if (Failed()) return false;
+  if (IsTessikRoute()) ApplyTessikResults();
+  FDataModel->ProcessAfterReLoaded();
+  return true;
+}
+
+bool TDataLoader3DGenerateLine::DoLoad(std::int32_t, std::int32_t APhaseNr) {
+  PresetWithoutStep(APhaseNr);
+  ClearLoadProblems();
+  LoadZIN();
+  if (Failed()) return false;
+  LoadZMS();
+  if (Failed()) return false;
+  LoadMaterials();
+  if (Failed()) return false;
+  FDataModel->ProcessAfterMeshLoaded(FFacade != nullptr);
+  if (Failed()) return false;
+  FDataModel->ProcessAfterResultsLoaded();
+  FDataModel->SwitchOnAllStructures();
+  return true;
+}
+
+}  // namespace qvx

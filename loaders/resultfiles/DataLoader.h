@@ -1,0 +1,270 @@
+// The step data loader: brings one step of an open project into the data
+// model (mesh and input data, materials, the step's results, derived data). One
+// class per kind of view the input program or the user asks for (the call
+// type) and per dimension of the project. The project manager asks
+// GetDataLoader (block files only) or GetDataLoaderNDM (with the project
+// database) for a loader, calls Load for the first step, Reload for another
+// step, LoadResultGroups when a view needs further result groups and
+// LoadPhaseResults for the per-step summaries of the phases window.
+//
+// The readers themselves are elsewhere and are reached through the table of
+// loader classes (DataLoaderClasses.h) and the services of the subsystems above
+// (DataLoaderServices.h); this family decides which of them run, in which order,
+// and gathers their problems.
+//
+// No operation raises for a missing or unreadable file: it answers false and
+// leaves the reason in LoadProblems, newest problem first, lines joined by CR
+// LF. Exceptions are raised only for a missing facade, a database without mesh,
+// an unsupported call type and whatever the readers raise; an out-of-memory
+// condition during Load becomes the problem "Not enough memory to load this
+// model.".
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "loaders/BaseLoader.h"
+#include "loaders/resultfiles/DataLoaderClasses.h"
+#include "loaders/resultfiles/DataLoaderServices.h"
+#include "project/GlobalDataModelDefinitions.h"
+
+namespace qvx {
+
+class TPhaseResults;
+class TProjectDBFacade_Abstract;
+class TProjectDir;
+class TQvxMaterialX;
+
+class TDataLoader : public TBaseLoader_Virtual {
+public:
+  // The loader class of the data model's dimension and call type, without
+  // facade. Raises Exception "No implementation" for a 2D project with call
+  // type 9 and "Unexpected CallType: %d" for call types without loader.
+  static std::unique_ptr<TDataLoader> GetDataLoader(TDataModel* ADataModel, TProjectDir* AProjectDir);
+  // The same with the project database's facade; Exception "Project database
+  // facade is nil" without one. ADisableLegacyStorage is the opening project's
+  // own choice (database in use and DISABLE_LEGACY_STORAGE on, or a 2D
+  // project): with it the input, mesh, general, settings and step-result block
+  // files are not read.
+  static std::unique_ptr<TDataLoader> GetDataLoaderNDM(TDataModel* ADataModel, TProjectDir* AProjectDir,
+                                                       TProjectDBFacade_Abstract* ADBFacade,
+                                                       bool ADisableLegacyStorage);
+
+  // Directory and facade are not owned and must outlive the loader.
+  TDataLoader(TDataModel* ADataModel, TProjectDir* AProjectDir, TProjectDBFacade_Abstract* ADBFacade,
+              bool ADisableLegacyStorage);
+
+  virtual std::string ClassName() const = 0;
+
+  // Loads the step of the phase (a negative step for the call types without
+  // results). False with the reasons in LoadProblems.
+  bool Load(std::int32_t AStepNr, std::int32_t APhaseNr);
+  // Moves the data model to another step; true at once for its current step.
+  bool Reload(std::int32_t AStepNr, std::int32_t APhaseNr) { return DoReload(AStepNr, APhaseNr); }
+  // Fills the calculation information and reached values of every step result.
+  bool LoadPhaseResults(TPhaseResults& APhaseResults) { return DoLoadPhaseResults(APhaseResults); }
+  // Loads further result groups of the current step (the problem text is not cleared first).
+  bool LoadResultGroups(TResultGroupSet AResultGroups);
+  // Reads the phase settings file of the current phase file; a missing file
+  // leaves the data model's step count unknown (-1) and is no problem.
+  bool LoadSNN();
+
+  const std::string& LoadProblems() const { return FLoadProblems; }
+  TProjectDir* ProjectDir() const { return FProjectDir; }
+  TProjectDBFacade_Abstract* Facade() const { return FFacade; }
+  bool DisableLegacyStorage() const { return FDisableLegacyStorage; }
+
+protected:
+  // The step-result loader of the dimension reads the groups (nothing for none); its error text is taken over.
+  virtual void DoLoadResultGroups(TResultGroupSet AResultGroups);
+  virtual bool DoLoad(std::int32_t AStepNr, std::int32_t APhaseNr) = 0;
+  virtual bool DoReload(std::int32_t AStepNr, std::int32_t APhaseNr);
+  virtual bool DoLoadPhaseResults(TPhaseResults& APhaseResults);
+
+  // --- shared pieces ---
+  // Puts the text before the problems so far (newest first, CR LF between).
+  void AddLoadProblem(const std::string& AText);
+  void SetLoadProblem(const std::string& AText) { FLoadProblems = AText; }
+  void ClearLoadProblems() { FLoadProblems.clear(); }
+  bool Failed() const { return !FLoadProblems.empty(); }
+  // Reads an existing file with the kind's loader class; otherwise, or when
+  // that fails (its error text taken over), "Could not read %s" and false.
+  bool LoadFileWith(const std::string& AFileName, TDataLoaderFileKind AKind);
+  // The data model's phase and its phase and water file numbers.
+  void AssignPhaseNr(std::int32_t APhaseNr);
+  void SetStepNr(std::int32_t AStepNr);
+  // Switches the directory to the ".calc" variants for the call types that read results.
+  void ReadAfterCalculationWhenCalculated();
+  void LoadMaterials();
+  void LoadClassicMaterials();
+  void LoadMaterialsX();
+  // What a framework material asks of the general information, and its number among the materials of its class.
+  TMaterialXPropertyQueryFunction GetPropertyQueryFunction(const TQvxMaterialX& AMaterial) const;
+  bool LoadINP();
+  bool LoadMSH();
+  void LoadTessikMesh();
+  bool LoadZIN();
+  bool LoadZMS();
+  // The database's first mesh into the data model (Exception "The project contains no mesh" without one).
+  void LoadDatabaseMesh();
+  void LoadFromProjectDatabase();
+  void LoadResultsOfStep();
+  void ReadPhaseSettings();
+  // LoadMaterials; on a problem once more after reading the step's phase settings. True without problems.
+  bool LoadMaterialsWithRetry();
+  void PrepareReload();
+  // The soil-material test: the problem "Soil cluster without assigned material set detected." when it fails.
+  void TestSoilMaterials();
+  // The step-result loader of the data model's dimension; null (after a
+  // problem) when none is registered.
+  std::unique_ptr<TBaseResultLoader> CreateResultLoader();
+  // The mesh stages: (3D) the new kernel's mesh, else the general and mesh
+  // files; (2D) the input file, then the new kernel's mesh or the mesh file.
+  // False on a problem.
+  bool LoadMesh3D();
+  bool LoadMesh2D();
+  // The problem "The data model is not initialized." until the body runs, no step, the phase.
+  void PresetWithoutStep(std::int32_t APhaseNr);
+  // The body of the views without step: the mesh stage, the materials (with
+  // the retry and the soil-material test for previews), the processing after
+  // loading and the (preview) results.
+  bool LoadWithoutStep(bool AIs3D, bool AIsPreview);
+  // The new kernel's mesh and results of the current phase and step (when the kernel route builds them).
+  void ConstructTessikMesh(TCallType ACallType, std::string& AFileName);
+  void ConstructTessikResults(const std::string& AFileName);
+  // The new kernel's results into the data model and the step's calculation information.
+  void ApplyTessikResults();
+  bool IsTessikRoute() const;
+  // Whether the data of the step exists to be loaded: the step file, the new
+  // kernel's data, or (database without legacy storage) the database's step.
+  bool StepExists(std::int32_t AStepNr) const;
+  // Loads the step's results when it exists; else the problem of a missing step file (with the recalculation hint).
+  void LoadExistingStepResults(bool AWithRecalculationHint);
+  // Per step of the phase results, from the new kernel, the database or the step files.
+  bool LoadPhaseResultsFor(TPhaseResults& APhaseResults, bool AAllowTessik);
+
+  TProjectDir* FProjectDir = nullptr;  // not owned
+  std::string FLoadProblems;
+  TProjectDBFacade_Abstract* FFacade = nullptr;  // not owned; null on the block-file route
+  bool FDisableLegacyStorage = false;
+};
+
+// --- 2D ----------------------------------------------------------------------------------
+
+class TDataLoader2D : public TDataLoader {
+public:
+  using TDataLoader::TDataLoader;
+
+protected:
+  // Then, on a problem, "Could not read" the step file before it.
+  void DoLoadResultGroups(TResultGroupSet AResultGroups) override;
+};
+
+class TDataLoader2DGeneratedMesh : public TDataLoader2D {
+public:
+  using TDataLoader2D::TDataLoader2D;
+  std::string ClassName() const override { return "TDataLoader2DGeneratedMesh"; }
+
+protected:
+  bool DoLoad(std::int32_t AStepNr, std::int32_t APhaseNr) override;
+};
+
+class TDataLoader2DCalculationPreview : public TDataLoader2D {
+public:
+  using TDataLoader2D::TDataLoader2D;
+  std::string ClassName() const override { return "TDataLoader2DCalculationPreview"; }
+
+protected:
+  bool DoLoad(std::int32_t AStepNr, std::int32_t APhaseNr) override;
+  bool DoReload(std::int32_t AStepNr, std::int32_t APhaseNr) override;
+};
+
+class TDataLoader2DCalculationResults : public TDataLoader2D {
+public:
+  using TDataLoader2D::TDataLoader2D;
+  std::string ClassName() const override { return "TDataLoader2DCalculationResults"; }
+
+protected:
+  bool DoLoadPhaseResults(TPhaseResults& APhaseResults) override { return LoadPhaseResultsFor(APhaseResults, false); }
+  bool DoLoad(std::int32_t AStepNr, std::int32_t APhaseNr) override;
+  bool DoReload(std::int32_t AStepNr, std::int32_t APhaseNr) override;
+};
+
+// --- 3D ----------------------------------------------------------------------------------
+
+class TDataLoader3D : public TDataLoader {
+public:
+  using TDataLoader::TDataLoader;
+
+protected:
+  // The body of the generated-mesh and node-selection loaders.
+  bool LoadGeneratedMesh(std::int32_t APhaseNr);
+};
+
+class TDataLoader3DGeneratedMesh : public TDataLoader3D {
+public:
+  using TDataLoader3D::TDataLoader3D;
+  std::string ClassName() const override { return "TDataLoader3DGeneratedMesh"; }
+
+protected:
+  bool DoLoad(std::int32_t, std::int32_t APhaseNr) override { return LoadGeneratedMesh(APhaseNr); }
+};
+
+class TDataLoader3DMeshPointSelection : public TDataLoader3D {
+public:
+  using TDataLoader3D::TDataLoader3D;
+  std::string ClassName() const override { return "TDataLoader3DMeshPointSelection"; }
+
+protected:
+  bool DoLoad(std::int32_t, std::int32_t APhaseNr) override { return LoadGeneratedMesh(APhaseNr); }
+};
+
+class TDataLoader3DPreview : public TDataLoader3D {
+public:
+  using TDataLoader3D::TDataLoader3D;
+  std::string ClassName() const override { return "TDataLoader3DPreview"; }
+
+protected:
+  bool DoLoad(std::int32_t AStepNr, std::int32_t APhaseNr) override;
+  bool DoReload(std::int32_t AStepNr, std::int32_t APhaseNr) override;
+};
+
+class TDataLoader3DCalculationResults : public TDataLoader3D {
+public:
+  using TDataLoader3D::TDataLoader3D;
+  std::string ClassName() const override { return "TDataLoader3DCalculationResults"; }
+
+protected:
+  bool DoLoadPhaseResults(TPhaseResults& APhaseResults) override { return LoadPhaseResultsFor(APhaseResults, true); }
+  bool DoLoad(std::int32_t AStepNr, std::int32_t APhaseNr) override;
+  bool DoReload(std::int32_t AStepNr, std::int32_t APhaseNr) override;
+};
+
+class TDataLoader3DCurveResults : public TDataLoader3D {
+public:
+  using TDataLoader3D::TDataLoader3D;
+  std::string ClassName() const override { return "TDataLoader3DCurveResults"; }
+  const std::string& TessikMeshAndResultsFileName() const { return FTessikMeshAndResultsFileName; }
+
+protected:
+  // True whatever happens (but an out-of-memory condition); problems stay in the problem text.
+  bool DoLoad(std::int32_t AStepNr, std::int32_t APhaseNr) override;
+  bool DoReload(std::int32_t AStepNr, std::int32_t APhaseNr) override;
+
+private:
+  void LoadBody();
+
+  std::string FTessikMeshAndResultsFileName;
+};
+
+class TDataLoader3DGenerateLine : public TDataLoader3D {
+public:
+  using TDataLoader3D::TDataLoader3D;
+  std::string ClassName() const override { return "TDataLoader3DGenerateLine"; }
+
+protected:
+  bool DoLoad(std::int32_t AStepNr, std::int32_t APhaseNr) override;
+};
+
+}  // namespace qvx
