@@ -39,6 +39,7 @@ struct TProjectData {
   std::string Comment;
   std::string AssociatedProjectID;
   std::string DatabaseFileName;
+  bool operator==(const TProjectData&) const = default;
 };
 
 class TGenInfo : public TQvxObservableObject {

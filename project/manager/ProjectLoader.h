@@ -12,6 +12,7 @@
 
 #include "runtime/Object.h"
 #include "objects/QvxGraphics.h"
+#include "model/GenInfo.h"
 
 namespace qvx {
 
@@ -21,22 +22,6 @@ class TProjectDBFacade_Abstract;
 class TProjectDir;
 class TProjectLoaderStrategy;
 class TProjectLoaderStrategyClass;
-
-struct TProjectData {
-  std::string UnitL;
-  std::string UnitF;
-  std::string UnitT;
-  std::string UnitTemp;
-  std::string UnitMass;
-  std::string UnitEnergy;
-  std::string UnitPower;
-  std::string Title;
-  std::string Company;
-  std::string Comment;
-  std::string AssociatedProjectID;
-  std::string DatabaseFileName;
-  bool operator==(const TProjectData&) const = default;
-};
 
 class TProjectLoader_Abstract : public TObject {
 public:
