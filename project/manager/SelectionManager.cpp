@@ -1,7 +1,6 @@
 #include "project/manager/SelectionManager.h"
 
 #include <algorithm>
-#include <functional>
 #include <unordered_set>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/Structure.h"
 #include "model/datamodel/StructureInterface.h"
+#include "projectdb/FlatHashMap.h"
 
 namespace qvx {
 
@@ -137,7 +137,7 @@ bool TSelectionManager::Remove(const TNodeStressPoint* APoint) {
 }
 
 bool TSelectionManager::AddNode(const TNode& ANode, std::int32_t AStructureId, TSelectionAmount ASelectionAmount) {
-  return addNode(ANode, TStructureType::fsNone, ANode && ANode.IsSoilNode(), {}, AStructureId, ASelectionAmount);
+  return addNodeAs(ANode, TStructureType::fsNone, ANode && ANode.IsSoilNode(), {}, AStructureId, ASelectionAmount);
 }
 
 bool TSelectionManager::AddNode(const TNode& ANode, TModelComponentSet ASelectableComponents, std::int32_t AStructureId,
@@ -147,13 +147,13 @@ bool TSelectionManager::AddNode(const TNode& ANode, TModelComponentSet ASelectab
   const TStructureType type = FNodeSelectionMode == TNodeSelectionMode::nsmPreCalc
                                   ? TStructureType::fsNone
                                   : ModelComponentsToSingleStructureType(FDataModel->Is3D(), ASelectableComponents);
-  return addNode(ANode, type, selection_manager::HoldsSoilSide(ASelectableComponents), ASelectableComponents,
+  return addNodeAs(ANode, type, selection_manager::HoldsSoilSide(ASelectableComponents), ASelectableComponents,
                  AStructureId, ASelectionAmount);
 }
 
-bool TSelectionManager::addNode(const TNode& ANode, TStructureType AKnownType, bool AAddSoilPoint,
-                                TModelComponentSet AComponents, std::int32_t AStructureId,
-                                TSelectionAmount ASelectionAmount) {
+bool TSelectionManager::addNodeAs(const TNode& ANode, TStructureType AKnownType, bool AAddSoilPoint,
+                                  TModelComponentSet AComponents, std::int32_t AStructureId,
+                                  TSelectionAmount ASelectionAmount) {
   if (!ANode) return false;
   TNodeStressPointList& list = ActiveCurvePoints();
   if (list.IsKnown(ANode, AKnownType)) return false;
@@ -281,7 +281,8 @@ bool TSelectionManager::ApplyToStructuresUsingPoint(const TPointVariant& APoint,
   // The structure under the mouse wins, whatever its kind; one that does not use
   // the point (or is none) counts as no preference.
   if (onlyOne && AStructureId != NoPreferredStructure)
-    if (TStructure* preferred = sm::FindStructureByID(structures, AStructureId)) return (this->*AAction)(APoint, preferred);
+    if (TStructure* preferred = sm::FindStructureByID(structures, AStructureId))
+      return (this->*AAction)(APoint, preferred);
   // One point per model object: structures whose entities' first parents share
   // a description yield one point, for the first of them.
   std::unordered_set<std::string> descriptions;
@@ -333,7 +334,7 @@ std::unordered_map<std::int32_t, TNode>& TSelectionManager::GetInterfaceNodeToRi
 }
 
 std::size_t TSelectionManager::TCurvePointKeyHash::operator()(const TCurvePointKey& AKey) const noexcept {
-  return std::hash<const void*>{}(AKey.Object) ^ (std::hash<std::uint64_t>{}(AKey.Serial) * 0x9E3779B97F4A7C15ull);
+  return static_cast<std::size_t>(StoreHashCombine(reinterpret_cast<std::uintptr_t>(AKey.Object), AKey.Serial));
 }
 
 TUniqueID TSelectionManager::GetCurvePointGUID(const TNodeStressPoint* ACurvePoint) {

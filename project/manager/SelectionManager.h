@@ -214,7 +214,7 @@ public:
   // --- highlighting ------------------------------------------------------------------------------
 
   std::int32_t HighLightElementCount() const { return FHighLightElements.Count(); }
-  // Takes the side itself over; raises OnElementHighlighted.
+  // Takes the side itself over; raises OnElementHighlighted (null adds nothing).
   void HighLightAddElement(std::unique_ptr<T3DElemSide> AElement);
   // Raises OnElementHighlighted.
   void HighLightClear();
@@ -252,8 +252,10 @@ private:
                                    TModelComponentSet AComponents, TSelectionAmount ASelectionAmount);
   void AddLinkedRigidBodyNodes(std::int32_t ANodeID, const TStructureInterface& AInterface);
   std::unordered_map<std::int32_t, TNode>& GetInterfaceNodeToRigidBodyNodeMap();
-  bool addNode(const TNode& ANode, TStructureType AKnownType, bool AAddSoilPoint, TModelComponentSet AComponents,
-               std::int32_t AStructureId, TSelectionAmount ASelectionAmount);
+  // AddNode once the kind a known node would have (AKnownType) and whether it
+  // gets a soil point in results are settled.
+  bool addNodeAs(const TNode& ANode, TStructureType AKnownType, bool AAddSoilPoint, TModelComponentSet AComponents,
+                 std::int32_t AStructureId, TSelectionAmount ASelectionAmount);
 
   // --- selected elements
   // Appends the side (taken over) unless it is selected or of another type in

@@ -2,7 +2,6 @@
 #include "project/manager/SelectionManager.h"
 
 #include <cstddef>
-#include <functional>
 #include <tuple>
 #include <unordered_set>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/Structure.h"
 #include "model/datamodel/StructureGroups.h"
+#include "projectdb/FlatHashMap.h"
 
 namespace qvx {
 
@@ -35,14 +35,12 @@ TIdentity IdentityOf(const T3DElemSide& AElement) {
 
 struct TIdentityHash {
   std::size_t operator()(const TIdentity& AIdentity) const noexcept {
-    std::size_t h = std::hash<const void*>{}(std::get<5>(AIdentity));
-    const auto mix = [&h](std::uint64_t v) { h ^= std::hash<std::uint64_t>{}(v) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
-    mix(std::get<0>(AIdentity));
-    mix(static_cast<std::uint32_t>(std::get<1>(AIdentity)));
-    mix(static_cast<std::uint32_t>(std::get<2>(AIdentity)));
-    mix(static_cast<std::uint32_t>(std::get<3>(AIdentity)));
-    mix(static_cast<std::uint32_t>(std::get<4>(AIdentity)));
-    return h;
+    std::uint64_t h = reinterpret_cast<std::uintptr_t>(std::get<5>(AIdentity));
+    h = StoreHashCombine(h, std::get<0>(AIdentity));
+    h = StoreHashCombine(h, static_cast<std::uint32_t>(std::get<1>(AIdentity)));
+    h = StoreHashCombine(h, static_cast<std::uint32_t>(std::get<2>(AIdentity)));
+    h = StoreHashCombine(h, static_cast<std::uint32_t>(std::get<3>(AIdentity)));
+    return static_cast<std::size_t>(StoreHashCombine(h, static_cast<std::uint32_t>(std::get<4>(AIdentity))));
   }
 };
 
@@ -307,6 +305,7 @@ void TSelectionManager::RemoveAllElements() {
 // --- highlighting ---------------------------------------------------------------------------------
 
 void TSelectionManager::HighLightAddElement(std::unique_ptr<T3DElemSide> AElement) {
+  if (!AElement) return;
   FHighLightElements.Add(std::move(AElement));
   FOnElementHighlighted->Notify();
 }

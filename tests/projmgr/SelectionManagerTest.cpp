@@ -248,6 +248,21 @@ TEST_F(SelectionManagerTest, TogglingAnInterfaceNodeTakesItsRigidBodyPointsAlong
   EXPECT_EQ(Entries().back(), Bound(fsRigidBody, 1, linked));
 }
 
+// An interface node that is its own other-side node links to itself: toggling
+// its interface point off takes every entry of the node, the toggled one too.
+TEST_F(SelectionManagerTest, AnInterfaceNodeLinkedToItselfIsToggledOffWhole) {
+  FManager.SetNodeSelectionMode(nsmPostCalcStructures);
+  const TNode node = Node(1, 1, 1);
+  TStructure& interface = FProject.Structure(fsInterface, 1);
+  ASSERT_EQ(interface.Nodes()[0], node);
+  interface.SetNodesW(0, node);
+  FProject.Structure(fsRigidBody, 0).Nodes().Add(node);
+  ASSERT_TRUE(FManager.AddNode(node, {TMC::esInterface}, NoPreferredStructure, saSelectMultiple));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{Bound(fsInterface, 1, node), Bound(fsRigidBody, 0, node)}));
+  EXPECT_TRUE(FManager.TogglePoint(node, {TMC::esInterface}, NoPreferredStructure, saSelectMultiple));
+  EXPECT_TRUE(Entries().empty());
+}
+
 TEST_F(SelectionManagerTest, AStressPointNeverBringsRigidBodyPoints) {
   FManager.SetNodeSelectionMode(nsmPostCalc);
   TStructure& interface = FProject.Structure(fsInterface, 1);
