@@ -257,10 +257,13 @@ TEST_F(SelectionManagerTest, AnInterfaceNodeLinkedToItselfIsToggledOffWhole) {
   ASSERT_EQ(interface.Nodes()[0], node);
   interface.SetNodesW(0, node);
   FProject.Structure(fsRigidBody, 0).Nodes().Add(node);
+  const TNode other = Node(0, 0, -1);
   ASSERT_TRUE(FManager.AddNode(node, {TMC::esInterface}, NoPreferredStructure, saSelectMultiple));
-  EXPECT_EQ(Entries(), (std::vector<std::string>{Bound(fsInterface, 1, node), Bound(fsRigidBody, 0, node)}));
+  ASSERT_TRUE(FManager.AddNode(other, NoPreferredStructure, saSelectOnlyOne));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{Bound(fsInterface, 1, node), Bound(fsRigidBody, 0, node),
+                                                 Bound(fsBeam, 1, other)}));
   EXPECT_TRUE(FManager.TogglePoint(node, {TMC::esInterface}, NoPreferredStructure, saSelectMultiple));
-  EXPECT_TRUE(Entries().empty());
+  EXPECT_EQ(Entries(), std::vector<std::string>{Bound(fsBeam, 1, other)});
 }
 
 TEST_F(SelectionManagerTest, AStressPointNeverBringsRigidBodyPoints) {
