@@ -316,6 +316,28 @@ QVX_ENUM(TModelComponentType, std::uint8_t, QVX_MODEL_COMPONENT_TYPE)
 // Held in 64 bits; a component number above 46 is never a member.
 using TModelComponentSet = EnumSet<TModelComponentType>;
 
+// The two components of a ground anchor, the node-to-node anchor and its grout
+// body, which selections treat as one type.
+inline constexpr TModelComponentSet AnchorModelComponents{TModelComponentType::esNodeToNodeAnchor,
+                                                          TModelComponentType::esAnchorGroutBody};
+// The soil sides (components 3 to 12, all standing for fsSoil).
+inline constexpr TModelComponentSet SoilModelComponents{
+    TModelComponentType::esSoil_Triangle_2D, TModelComponentType::esSoil_Tr_Front,
+    TModelComponentType::esSoil_Tr_Rear,     TModelComponentType::esSoil_Rect_SideA,
+    TModelComponentType::esSoil_Rect_SideB,  TModelComponentType::esSoil_Rect_SideC,
+    TModelComponentType::esSoil_TSide_1,     TModelComponentType::esSoil_TSide_2,
+    TModelComponentType::esSoil_TSide_3,     TModelComponentType::esSoil_TSide_4};
+// The structure kinds whose points a curve point is bound to when the caller
+// names no model components.
+inline constexpr TStructureTypeSet CurvePointStructureTypes{
+    TStructureType::fsBeam,           TStructureType::fsPlate,           TStructureType::fsPlate2D,
+    TStructureType::fsInterface,      TStructureType::fsGeoGrid,         TStructureType::fsPointSupport,
+    TStructureType::fsEmbeddedPile,   TStructureType::fsVolumePile,      TStructureType::fsFixedAnchor,
+    TStructureType::fsNodeToNodeAnchor, TStructureType::fsAnchorGroutBody, TStructureType::fsGeoGrid2D,
+    TStructureType::fsEmbeddedPileRow, TStructureType::fsRigidBody,      TStructureType::fsAddedMass,
+    TStructureType::fsDiscontinuity2D, TStructureType::fsDiscontinuity3D, TStructureType::fsCable2D,
+    TStructureType::fsCable3D};
+
 // How the viewer was asked to open a project (8 bits). Columns: value, identifier
 // text (accepted from the command line and text commands), English name, whether
 // the name is translated. Ordinals 9 and 10 have neither text.

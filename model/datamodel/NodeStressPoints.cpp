@@ -193,7 +193,7 @@ bool TNodeStressPoint::IsEqual(const TNodeStressPoint& AValue) const {
 }
 
 bool TNodeStressPoint::IsNodeEqual(const TNodeStressPoint& ANSP) const {
-  return ANSP.IsNode() && IsEqual(ANSP.Node(), TStructureType::fsNone, -1);
+  return ANSP.IsNode() && IsSoilEntryOf(ANSP.Node());
 }
 
 bool TNodeStressPoint::SharesPoint(const TNodeStressPoint& AValue) const {
@@ -277,7 +277,7 @@ TNodeStressPoint* TNodeStressPointList::AddIfNotExists(const TNodeStressPoint* A
 
 TNodeStressPoint* TNodeStressPointList::AddIfNotExists(const TPointVariant& APoint) {
   for (const TNodeStressPoint* entry : FList)
-    if (entry->IsEqual(APoint, TStructureType::fsNone, -1)) return nullptr;
+    if (entry->IsSoilEntryOf(APoint)) return nullptr;
   const TNodeStressPoint point(APoint);
   return AddIfNotExists(&point);
 }
@@ -295,11 +295,11 @@ TNodeStressPoint* TNodeStressPointList::AddIfNotExists(const TPointVariant& APoi
 bool TNodeStressPointList::IsKnown(const TPointVariant& APoint, TNodeStressPoint*& ANodeStressPoint,
                                    TStructureType AStructureType) const {
   using enum TStructureType;
+  const bool anyEntry = APoint.Discriminator() == TPointVariant::TDiscriminator::dMaterialPoint;
   for (TNodeStressPoint* entry : FList) {
-    if (!entry->IsEqual(APoint, fsNone, -1)) continue;
+    if (!(entry->Point() == APoint)) continue;
     const TStructureType type = entry->StructureType();
-    if (APoint.Discriminator() == TPointVariant::TDiscriminator::dMaterialPoint || AStructureType == fsNone ||
-        (AStructureType == fsSoil && (type == fsNone || type == fsSoil)) || type == AStructureType) {
+    if (anyEntry || type == AStructureType || (AStructureType == fsSoil && type == fsNone)) {
       ANodeStressPoint = entry;
       return true;
     }
@@ -310,6 +310,17 @@ bool TNodeStressPointList::IsKnown(const TPointVariant& APoint, TNodeStressPoint
 bool TNodeStressPointList::IsKnown(const TPointVariant& APoint, TStructureType AStructureType) const {
   TNodeStressPoint* entry = nullptr;
   return IsKnown(APoint, entry, AStructureType);
+}
+
+bool TNodeStressPointList::IsKnown(const TPointVariant& APoint, TNodeStressPoint*& ANodeStressPoint,
+                                   TStructureType AStructureType, std::int32_t AStructureID) const {
+  for (TNodeStressPoint* entry : FList)
+    if (AStructureType == TStructureType::fsNone ? entry->IsSoilEntryOf(APoint)
+                                                 : entry->IsEqual(APoint, AStructureType, AStructureID)) {
+      ANodeStressPoint = entry;
+      return true;
+    }
+  return false;
 }
 
 bool TNodeStressPointList::PointExists(const TNodeStressPoint& ANodeStressPoint) const {
@@ -330,7 +341,8 @@ void TNodeStressPointList::Delete(std::int32_t AIndex) {
   if (!entry->IsNode() && !entry->IsStressPoint()) throw Exception("TNodeStressPointList should not contain elements.");
   const TPointVariant point = entry->Point();
   FList.Delete(AIndex);
-  Delete(point);
+  for (std::int32_t i = FList.Count() - 1; i >= 0; --i)
+    if (FList.Items(i)->IsSoilEntryOf(point)) FList.Delete(i);
   SetChanged(true);
 }
 
@@ -345,7 +357,7 @@ bool TNodeStressPointList::Delete(const TNodeStressPoint& APoint) {
 bool TNodeStressPointList::Delete(const TPointVariant& APoint) {
   bool removed = false;
   for (std::int32_t i = FList.Count() - 1; i >= 0; --i)
-    if (FList.Items(i)->IsEqual(APoint, TStructureType::fsNone, -1)) {
+    if (FList.Items(i)->Point() == APoint) {
       FList.Delete(i);
       removed = true;
       SetChanged(true);

@@ -16,6 +16,15 @@
 // References hold nodes, stress points and structures of one data model; they
 // become invalid when the model is rebuilt (the list is then cleared and loaded
 // again). A reference to no node or no stress point is never valid.
+//
+// Entries of a point. A point stands in a list at most once as a soil point (its
+// soil entry: structure type fsNone, whatever its number: 0 when made from the
+// point alone, -1 when read from a file) and once per structure it is picked for
+// (structure type and number, a rigid body's number included). The lookups by
+// point find exactly these entries: the soil entry by the point alone, a
+// structure entry by point, type and number, and "every entry of the point" is
+// the soil entry together with all structure entries of that point. So whatever
+// an add made, a later lookup, toggle or removal of the same point finds it.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +37,7 @@
 
 #include "core/QvxPoint.h"
 #include "runtime/Lists.h"
+#include "runtime/Object.h"
 #include "model/MaterialPoints.h"
 #include "model/Nodes.h"
 #include "model/datamodel/StressPoints.h"
@@ -68,13 +78,17 @@ private:
   std::variant<TNode, TStressPoint*, TMaterialPointWithCoordinateRec> FPoint;
 };
 
-class TNodeStressPoint {
+// An object of its own (with a serial number), so that those who remember
+// entries beyond a call tell a new entry at a freed entry's address apart.
+class TNodeStressPoint : public TObject {
 public:
   // A soil point: structure type fsNone, number 0.
   explicit TNodeStressPoint(const TPointVariant& APoint) : FPoint(APoint) {}
   TNodeStressPoint(const TPointVariant& APoint, TStructureType AStructureType, std::int32_t AStructureID)
       : FPoint(APoint), FStructureType(AStructureType), FStructureID(AStructureID) {}
 
+  std::string ClassName() const override { return "TNodeStressPoint"; }
+  // A copy is a new object (a serial of its own).
   std::unique_ptr<TNodeStressPoint> Clone() const { return std::make_unique<TNodeStressPoint>(*this); }
 
   const TPointVariant& Point() const { return FPoint; }
@@ -100,7 +114,12 @@ public:
   // Two rigid-body references are equal when their numbers are; others by IsEqual above.
   bool IsEqual(const TNodeStressPoint& AValue) const;
   bool IsEqualTo(const TNodeStressPoint& AValue) const { return IsEqual(AValue); }
-  // ANSP is a node reference and this one is equal to its node as a soil point (fsNone, -1).
+  // This is APoint's soil entry: the same point with structure type fsNone,
+  // whatever the number.
+  bool IsSoilEntryOf(const TPointVariant& APoint) const {
+    return FStructureType == TStructureType::fsNone && FPoint == APoint;
+  }
+  // ANSP is a node reference and this one is its node's soil entry.
   bool IsNodeEqual(const TNodeStressPoint& ANSP) const;
   // Rigid bodies: IsEqual; others: the same structure type, both nodes or both
   // not, and the same number (ID).
@@ -110,7 +129,7 @@ public:
   // For a rigid-body reference: the reference points of that rigid body of AStructures (when found).
   void SetRigidBodyProperties(const TStructureList* AStructures);
   // The point's name and coordinate.
-  std::string ToString() const;
+  std::string ToString() const override;
 
 private:
   TQvxPointRec coordOf(bool AUpdated) const;
@@ -154,17 +173,23 @@ public:
   // and returned; null for null, for a reference already in the list (IsEqual)
   // and for one that is not Valid. The argument stays the caller's.
   TNodeStressPoint* AddIfNotExists(const TNodeStressPoint* ANodeStressPoint);
-  // The same for a soil point (structure number 0); null when the point is
-  // there as (fsNone, -1).
+  // The same for a soil point (structure number 0); null when the point has
+  // its soil entry already.
   TNodeStressPoint* AddIfNotExists(const TPointVariant& APoint);
   // The same for a point of the structure (nodes and stress points only:
   // Exception "Invalid point type" for others).
   TNodeStressPoint* AddIfNotExists(const TPointVariant& APoint, TStructureType AStructureType,
                                    std::int32_t AStructureID);
-  // The first entry equal to APoint as (fsNone, -1) that fits AStructureType.
+  // The first entry of APoint that AStructureType admits: fsNone its soil
+  // entry, fsSoil an entry of type fsNone or fsSoil, another type an entry of
+  // that type (any number); for a material point any entry of the point.
   bool IsKnown(const TPointVariant& APoint, TNodeStressPoint*& ANodeStressPoint, TStructureType AStructureType) const;
   bool IsKnown(const TPointVariant& APoint, TStructureType AStructureType) const;
-  // Some entry is IsNodeEqual or IsEqual to it.
+  // The entry of APoint for that structure: its soil entry for fsNone (the
+  // number does not count), else the entry of that type and number.
+  bool IsKnown(const TPointVariant& APoint, TNodeStressPoint*& ANodeStressPoint, TStructureType AStructureType,
+               std::int32_t AStructureID) const;
+  // Some entry is IsEqual to it or, for a node reference, is its node's soil entry.
   bool PointExists(const TNodeStressPoint& ANodeStressPoint) const;
   // The index of the first entry IsEqual to it; -1 for null or none.
   std::int32_t Find(const TNodeStressPoint* ANodeStressPoint) const;
@@ -173,13 +198,13 @@ public:
   bool Contains(const TNodeStressPoint* AValue) const { return FList.IndexOf(const_cast<TNodeStressPoint*>(AValue)) >= 0; }
 
   // Removes the entry at AIndex (EArgumentOutOfRangeException outside the
-  // list) and, for a node or stress point, every soil reference (fsNone, -1)
-  // to its point; Exception "TNodeStressPointList should not contain
-  // elements." for other entries.
+  // list) and, for a node or stress point, its point's soil entry; Exception
+  // "TNodeStressPointList should not contain elements." for other entries.
   void Delete(std::int32_t AIndex);
   // Removes the first entry IsEqual to APoint; whether there was one.
   bool Delete(const TNodeStressPoint& APoint);
-  // Removes every entry equal to APoint as (fsNone, -1); whether there was one.
+  // Removes every entry of the point (its soil entry and its structure
+  // entries), from the last to the first; whether there was one.
   bool Delete(const TPointVariant& APoint);
   void Clear();
   template <class Comparer>

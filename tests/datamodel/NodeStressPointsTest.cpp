@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,14 +76,13 @@ TEST_F(NodeStressPointList, AddingTheSamePointTwiceKeepsOneEntry) {
   EXPECT_EQ(FList.Count(), 1);
   EXPECT_EQ(notifications, 1);
   EXPECT_TRUE(FList.Changed());
-  // A reference made from a point carries number 0, while IsKnown asks for -1.
+  // A reference made from a point carries number 0; it is the point's soil entry all the same.
   EXPECT_EQ(added->StructureID(), 0);
-  EXPECT_FALSE(FList.IsKnown(node, fsNone));
-  EXPECT_NE(FList.AddIfNotExists(node, fsNone, -1), nullptr);
   TNodeStressPoint* known = nullptr;
-  EXPECT_TRUE(FList.IsKnown(node, known, fsSoil));
-  EXPECT_EQ(known, FList.Last());
-  EXPECT_EQ(FList.AddIfNotExists(node, fsNone, -1), nullptr);
+  EXPECT_TRUE(FList.IsKnown(node, known, fsNone));
+  EXPECT_EQ(known, added);
+  EXPECT_TRUE(FList.IsKnown(node, fsSoil));
+  EXPECT_FALSE(FList.IsKnown(node, fsPlate));
 
   // The argument stays the caller's: the list keeps a copy.
   const TNodeStressPoint reference(FModel->StressPoints().Get(5));
@@ -93,7 +93,7 @@ TEST_F(NodeStressPointList, AddingTheSamePointTwiceKeepsOneEntry) {
   EXPECT_TRUE(FList.Contains(copy));
   EXPECT_EQ(FList.AddIfNotExists(&reference), nullptr);
   EXPECT_EQ(FList.AddIfNotExists(static_cast<const TNodeStressPoint*>(nullptr)), nullptr);
-  EXPECT_EQ(FList.Count(), 3);
+  EXPECT_EQ(FList.Count(), 2);
   EXPECT_EQ(MessageOf([&] { FList.AddIfNotExists(MaterialPoint(3, 0), fsPlate, 1); }), "Invalid point type");
 }
 
@@ -144,6 +144,71 @@ TEST_F(NodeStressPointList, RigidBodyReferencesAreOneBodyAndSitAtItsReferencePoi
   ExpectNear(added->Coord(), {1, 1, 1});
   ExpectNear(added->UpdatedCoord(), {1, 1, 1.001});
   ExpectNear(first.Coord(), {0, 0, 0});  // the argument was not resolved
+}
+
+// Every kind of entry an add makes is found again by the lookups a toggle and a
+// removal use: the exact lookup finds the very entry (and nothing under another
+// kind or number), deleting it takes it out, and deleting its point takes out
+// every entry of the point.
+TEST_F(NodeStressPointList, LookupsByPointFindTheEntriesTheAddsMake) {
+  TStructure& plate = Structure(fsPlate, 1);
+  const TNode soilNode = FModel->Nodes().Get(2);
+  const TNode bodyNode = Structure(fsRigidBody, 0).Nodes()[0];
+  TStressPoint* soilPoint = FModel->StressPoints().Get(5);
+  struct TCase {
+    const char* Name;
+    TPointVariant Point;
+    TStructureType Type;
+    std::int32_t Number;
+    std::function<TNodeStressPoint*(TNodeStressPointList&)> Add;
+  };
+  const TCase cases[] = {
+      {"a soil node made from the point", soilNode, fsNone, 0,
+       [&](TNodeStressPointList& L) { return L.AddIfNotExists(soilNode); }},
+      {"a soil node read from a file", soilNode, fsNone, -1,
+       [&](TNodeStressPointList& L) {
+         const TNodeStressPoint read(soilNode, fsNone, -1);
+         return L.AddIfNotExists(&read);
+       }},
+      {"a soil stress point", soilPoint, fsNone, 0,
+       [&](TNodeStressPointList& L) { return L.AddIfNotExists(soilPoint); }},
+      {"a plate node", plate.Nodes()[1], fsPlate, 1,
+       [&](TNodeStressPointList& L) { return L.AddIfNotExists(plate.Nodes()[1], fsPlate, 1); }},
+      {"a plate stress point", plate.GetStressPoints(0), fsPlate, 1,
+       [&](TNodeStressPointList& L) { return L.AddIfNotExists(plate.GetStressPoints(0), fsPlate, 1); }},
+      {"a rigid-body node", bodyNode, fsRigidBody, 0,
+       [&](TNodeStressPointList& L) { return L.AddIfNotExists(bodyNode, fsRigidBody, 0); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const bool soil = c.Type == fsNone;
+    TNodeStressPoint* added = c.Add(FList);
+    ASSERT_NE(added, nullptr);
+    // The point alone and its kind find it; another kind or another number does not.
+    TNodeStressPoint* found = nullptr;
+    EXPECT_TRUE(FList.IsKnown(c.Point, found, c.Type, c.Number));
+    EXPECT_EQ(found, added);
+    EXPECT_TRUE(FList.IsKnown(c.Point, c.Type));
+    EXPECT_EQ(FList.IsKnown(c.Point, fsNone), soil);
+    TNodeStressPoint* other = nullptr;
+    EXPECT_EQ(FList.IsKnown(c.Point, other, c.Type, c.Number + 1), soil);
+    EXPECT_TRUE(FList.PointExists(TNodeStressPoint(c.Point, c.Type, c.Number)));
+    if (soil) {
+      EXPECT_EQ(FList.AddIfNotExists(c.Point), nullptr);
+    }
+    // Add then toggle: the entry found goes, and nothing else.
+    FList.AddIfNotExists(MaterialPoint(7, 0));
+    EXPECT_TRUE(FList.Delete(*found));
+    EXPECT_FALSE(FList.IsKnown(c.Point, found, c.Type, c.Number));
+    EXPECT_EQ(FList.Count(), 1);
+    // Add then remove: deleting the point takes every entry of it.
+    ASSERT_NE(c.Add(FList), nullptr);
+    if (!soil) FList.AddIfNotExists(c.Point);
+    EXPECT_TRUE(FList.Delete(c.Point));
+    EXPECT_FALSE(FList.Delete(c.Point));
+    EXPECT_EQ(FList.Count(), 1);
+    FList.Clear();
+  }
 }
 
 // --- counting and deleting ---------------------------------------------------------------

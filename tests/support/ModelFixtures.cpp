@@ -9,7 +9,9 @@
 #include "model/SystemOfUnits_DataModel.h"
 #include "model/datamodel/RigidBodyInfo.h"
 #include "model/datamodel/Structure.h"
+#include "model/datamodel/SmoothingStrategy.h"
 #include "model/datamodel/StructureBuilder.h"
+#include "model/datamodel/StructureGroups.h"
 
 namespace qvx::test {
 
@@ -361,6 +363,112 @@ void AddStripStructures(TDataModel& AModel, const std::function<TNode(std::int32
   FinishStructures(AModel, {fsPlate2D});
 }
 
+
+// The soil of the two tetrahedra (see BuildTwoTetrahedraModel); the second
+// tetrahedron's ten nodes.
+std::array<TNode, 10> BuildTwoTetrahedraMesh(TDataModel& AModel) {
+  AModel.GenInfo()->SetNrNodesPerElement(10);
+  AModel.GenInfo()->SetNrStressPointsPerElement(4);
+  AModel.SetIs3D(true);
+  AddSoilMaterial(AModel, "Sand", SandColor);
+  AddSoilMaterial(AModel, "Clay", ClayColor);
+  const TQvxPointRec corners[5] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1}};
+  TNodeList& nodeList = AModel.Nodes();
+  for (const TQvxPointRec& c : corners) nodeList.Add(c.X, c.Y, c.Z);
+  auto nodesOf = [&](const std::array<TQvxPointRec, 4>& ACorners) {
+    const std::array<TQvxPointRec, 10> points = StraightTetraNodes(ACorners);
+    std::array<TNode, 10> nodes;
+    for (std::size_t i = 0; i < 10; ++i) nodes[i] = NodeAt(nodeList, points[i]);
+    return nodes;
+  };
+  TCluster* sand = AddModelCluster(AModel, 1, 1);
+  TCluster* clay = AddModelCluster(AModel, 2, 2);
+  AModel.AnticipateSoilElementCount(3);
+  sand->AnticipateSoilElementCount(2);
+  clay->AnticipateSoilElementCount(1);
+  PlaceElement(AModel, 1, sand, 0, nodesOf({corners[0], corners[1], corners[2], corners[3]}));
+  // Collapsed: its first two corners share a node.
+  PlaceElement(AModel, 2, sand, 1, nodesOf({corners[0], corners[0], corners[2], corners[3]}));
+  // Corners 1 and 2 swapped against the shared face's order keep the volume positive.
+  const std::array<TNode, 10> second = nodesOf({corners[4], corners[2], corners[1], corners[3]});
+  PlaceElement(AModel, 3, clay, 0, second);
+  AModel.InitializeSoilElements();
+  AModel.InitializeStressPoints();
+  TSoilElem* first = AModel.SoilElementList()[0];
+  TSoilElem* other = AModel.SoilElementList()[1];
+  first->SetAdjacentElement(TModelComponentType::esSoil_TSide_3, other);
+  other->SetAdjacentElement(TModelComponentType::esSoil_TSide_3, first);
+  first->SetIsActive(true);
+  return second;
+}
+
+void AddSelectionStructures(TDataModel& AModel) {
+  using enum TStructureType;
+  TNodeList& nodeList = AModel.Nodes();
+  TStructureBuilder& builder = AModel.StructureBuilder();
+  auto meshNode = [&](const TQvxPointRec& APoint) { return NodeAt(nodeList, APoint).ID(); };
+
+  // A beam of one element from (0, 0, 0) down to (0, 0, -1).
+  const std::vector<std::int32_t> beams = {-1, meshNode({0, 0, 0}), meshNode({0, 0, -0.5}), meshNode({0, 0, -1})};
+  const std::vector<std::int32_t> beamChains = {1};
+  // Plate chain 1: the first tetrahedron's three faces through (0, 0, 0); plate
+  // chain 2: the second tetrahedron's face (1, 1, 1), (0, 1, 0), (0, 0, 1).
+  std::vector<std::int32_t> plates = {-3};
+  for (const auto& face : {ContourTriangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}),
+                           ContourTriangle({0, 0, 0}, {0, 0, 1}, {1, 0, 0}),
+                           ContourTriangle({0, 0, 0}, {0, 1, 0}, {0, 0, 1})})
+    for (const TQvxPointRec& p : face) plates.push_back(meshNode(p));
+  plates.push_back(-1);
+  for (const TQvxPointRec& p : ContourTriangle({1, 1, 1}, {0, 1, 0}, {0, 0, 1})) plates.push_back(meshNode(p));
+  const std::vector<std::int32_t> plateChains = {1, 2};
+  // An interface (chain 1) on the second tetrahedron's face (1, 1, 1), (1, 0, 0),
+  // (0, 1, 0), its other side on nodes of its own at the same places.
+  const std::array<TQvxPointRec, 6> face = CornersFirstTriangle({1, 1, 1}, {1, 0, 0}, {0, 1, 0});
+  const std::array<TNode, 6> meshFace = MeshNodes(nodeList, face);
+  const std::array<TNode, 6> otherSide = NewNodes(nodeList, face);
+  std::vector<std::int32_t> interfaces;
+  for (std::size_t i = 0; i < 6; ++i) interfaces.insert(interfaces.end(), {otherSide[i].ID(), meshFace[i].ID()});
+  const std::vector<std::int32_t> interfaceChains = {1};
+  // A node-to-node anchor from (0, 0, 1) up to (0, 0, 2), its grout body along
+  // the first tetrahedron's edge from (0, 0, 1) to (0, 1, 0).
+  const std::vector<TMshNodeToNodeAnchorConnectivities> anchors = {{{meshNode({0, 0, 1}), meshNode({0, 0, 2})}}};
+  const std::vector<TMshEmbeddedStructure> groutBodies = {
+      {{meshNode({0, 0, 1}), meshNode({0, 0.5, 0.5}), meshNode({0, 1, 0})}, {}}};
+
+  builder.SetBeams(beams);
+  builder.SetBeamChainNumbers(beamChains);
+  builder.SetPlates(plates);
+  builder.SetPlateChainNumbers(plateChains);
+  builder.SetInterfaces(interfaces);
+  builder.SetInterfaceChainNumbers(interfaceChains);
+  builder.SetAnchors(anchors);
+  builder.SetEmbeddedPilesAndAnchorGroutBodies(groutBodies);
+  NoteExists(AModel, fsBeam, builder.BuildBeams());
+  NoteExists(AModel, fsPlate, builder.BuildPlates());
+  NoteExists(AModel, fsInterface, builder.BuildInterfaces(6));
+  builder.BuildEmbeddedPileAndAnchorGroutBodies();
+  NoteExists(AModel, fsAnchorGroutBody, true);
+  NoteExists(AModel, fsNodeToNodeAnchor, builder.BuildAnchors());
+  builder.Clear();
+
+  // Two rigid bodies (0 of chain 1, 1 of chain 2) that both hold the
+  // interface's other-side node at (1, 1, 1): the first its three corners, the
+  // second that corner and the middles of its two sides.
+  TRigidBodyInfo& rigid = AModel.RigidBodyInfo();
+  std::vector<double> configurations = RigidBodyConfigurationData();
+  std::vector<double> results = RigidBodyResultData();
+  configurations.insert(configurations.end(), configurations.begin(), configurations.end());
+  results.insert(results.end(), results.begin(), results.end());
+  rigid.RebuildRigidBodyConfigurations(configurations);
+  rigid.RebuildRigidBodyResults(results, std::nullopt, std::nullopt, 9.81);
+  const TRigidBodyNodeIds bodies = {{0, {otherSide[0].ID(), otherSide[1].ID(), otherSide[2].ID()}},
+                                    {1, {otherSide[0].ID(), otherSide[3].ID(), otherSide[5].ID()}}};
+  const std::vector<std::int32_t> chainToBody = {1, 0, 2, 1};
+  NoteExists(AModel, fsRigidBody, builder.BuildRigidBodies(&bodies, &chainToBody, rigid));
+
+  FinishStructures(AModel, {fsBeam, fsPlate, fsInterface});
+}
+
 }  // namespace model_fixtures
 
 TCluster& TSoilMesh::AddCluster(const std::string& AMaterialName, std::int32_t AColor) {
@@ -502,38 +610,48 @@ std::unique_ptr<TDataModel> CreateDataModel() {
 
 void BuildTwoTetrahedraModel(TDataModel& AModel) {
   namespace mf = model_fixtures;
-  AModel.GenInfo()->SetNrNodesPerElement(10);
-  AModel.GenInfo()->SetNrStressPointsPerElement(4);
+  mf::AddTetrahedraStructures(AModel, mf::BuildTwoTetrahedraMesh(AModel));
+}
+
+void BuildSelectionModel(TDataModel& AModel) {
+  namespace mf = model_fixtures;
+  mf::BuildTwoTetrahedraMesh(AModel);
+  for (const TSoilElem* element : AModel.SoilElementList())
+    for (std::int32_t i = 0; i < element->NodeCount(); ++i) element->Node(i).SetIsSoilNode(true);
+  mf::AddSelectionStructures(AModel);
+  AModel.FillStructureTypeList();
+  BuildCurvedStructureGroups(TNormalSmoothingStrategy(AModel.ContinuousNodePairs()), AModel.StructureList(), true,
+                             AModel.CurvedStructureGroupList());
+}
+
+void BuildPlateGridModel(TDataModel& AModel, std::int32_t ACellsX, std::int32_t ACellsY) {
   AModel.SetIs3D(true);
-  mf::AddSoilMaterial(AModel, "Sand", SandColor);
-  mf::AddSoilMaterial(AModel, "Clay", ClayColor);
-  const TQvxPointRec corners[5] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1}};
-  TNodeList& nodeList = AModel.Nodes();
-  for (const TQvxPointRec& c : corners) nodeList.Add(c.X, c.Y, c.Z);
-  auto nodesOf = [&](const std::array<TQvxPointRec, 4>& ACorners) {
-    const std::array<TQvxPointRec, 10> points = StraightTetraNodes(ACorners);
-    std::array<TNode, 10> nodes;
-    for (std::size_t i = 0; i < 10; ++i) nodes[i] = mf::NodeAt(nodeList, points[i]);
-    return nodes;
-  };
-  TCluster* sand = mf::AddModelCluster(AModel, 1, 1);
-  TCluster* clay = mf::AddModelCluster(AModel, 2, 2);
-  AModel.AnticipateSoilElementCount(3);
-  sand->AnticipateSoilElementCount(2);
-  clay->AnticipateSoilElementCount(1);
-  mf::PlaceElement(AModel, 1, sand, 0, nodesOf({corners[0], corners[1], corners[2], corners[3]}));
-  // Collapsed: its first two corners share a node.
-  mf::PlaceElement(AModel, 2, sand, 1, nodesOf({corners[0], corners[0], corners[2], corners[3]}));
-  // Corners 1 and 2 swapped against the shared face's order keep the volume positive.
-  mf::PlaceElement(AModel, 3, clay, 0, nodesOf({corners[4], corners[2], corners[1], corners[3]}));
-  AModel.InitializeSoilElements();
-  AModel.InitializeStressPoints();
-  TSoilElem* first = AModel.SoilElementList()[0];
-  TSoilElem* second = AModel.SoilElementList()[1];
-  first->SetAdjacentElement(TModelComponentType::esSoil_TSide_3, second);
-  second->SetAdjacentElement(TModelComponentType::esSoil_TSide_3, first);
-  first->SetIsActive(true);
-  mf::AddTetrahedraStructures(AModel, nodesOf({corners[4], corners[2], corners[1], corners[3]}));
+  TNodeList& nodes = AModel.Nodes();
+  const std::int32_t gx = 2 * ACellsX + 1, gy = 2 * ACellsY + 1;
+  nodes.SetCapacity(nodes.Count() + gx * gy);
+  const std::int32_t firstNode = nodes.Count() + 1;
+  for (std::int32_t j = 0; j < gy; ++j)
+    for (std::int32_t i = 0; i < gx; ++i) nodes.Add(0.5 * i, 0.5 * j, 0.0);
+  auto number = [&](std::int32_t i, std::int32_t j) { return firstNode + i + gx * j; };
+  // Per row one chain: its cells' lower and upper triangles in contour order.
+  constexpr std::int32_t Contours[2][6][2] = {{{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 1}},
+                                              {{0, 0}, {1, 1}, {2, 2}, {1, 2}, {0, 2}, {0, 1}}};
+  std::vector<std::int32_t> plates;
+  std::vector<std::int32_t> chains;
+  plates.reserve(static_cast<std::size_t>(ACellsY) * (1 + 12 * static_cast<std::size_t>(ACellsX)));
+  for (std::int32_t row = 0; row < ACellsY; ++row) {
+    plates.push_back(-2 * ACellsX);
+    chains.push_back(row + 1);
+    for (std::int32_t cell = 0; cell < ACellsX; ++cell)
+      for (const auto& contour : Contours)
+        for (const auto& p : contour) plates.push_back(number(2 * cell + p[0], 2 * row + p[1]));
+  }
+  TStructureBuilder& builder = AModel.StructureBuilder();
+  builder.SetPlates(plates);
+  builder.SetPlateChainNumbers(chains);
+  model_fixtures::NoteExists(AModel, TStructureType::fsPlate, builder.BuildPlates());
+  builder.Clear();
+  AModel.FillStructureTypeList();
 }
 
 void BuildTriangleStripModel(TDataModel& AModel, std::int32_t ACount) {

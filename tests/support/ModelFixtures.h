@@ -144,6 +144,30 @@ std::unique_ptr<TDataModel> CreateDataModel();
 //   one configuration and one result in the model's rigid-body information,
 //   which knows the second tetrahedron, the point load and the body as rigid.
 void BuildTwoTetrahedraModel(TDataModel& AModel);
+// The two tetrahedra's soil (as in BuildTwoTetrahedraModel, every node of a
+// soil element marked a soil node) with structures for picking and selecting,
+// made by the structure builder and in its list order, GlobalIDs their
+// positions (the structure-type lists filled) and curved groups built:
+// - a beam (ID 1, chain 1) from the mesh node (0, 0, 0) down to (0, 0, -1);
+// - plates of chain 1 (IDs 1 to 3) on the first tetrahedron's three faces
+//   through (0, 0, 0), which they all share: z = 0, y = 0, x = 0, in that
+//   order; and a plate of chain 2 (ID 4) on the second tetrahedron's face
+//   (1, 1, 1), (0, 1, 0), (0, 0, 1); all on mesh nodes, in contour order;
+// - an interface (ID 1, chain 1) on the second tetrahedron's face (1, 1, 1),
+//   (1, 0, 0), (0, 1, 0), corners first, whose other-side nodes are nodes of
+//   their own at the same places;
+// - an anchor grout body (ID 1, chain 1) from (0, 0, 1) along the mesh edge to
+//   (0, 1, 0), then a node-to-node anchor (ID 1, chain 1) from (0, 0, 1) up to
+//   a node of its own at (0, 0, 2);
+// - two rigid bodies, 0 (chain 1) on the interface's other-side corners and 1
+//   (chain 2) on the other-side corner at (1, 1, 1) and the middles of its two
+//   sides: both hold the node linked to the interface's node at (1, 1, 1).
+void BuildSelectionModel(TDataModel& AModel);
+// ACellsX × ACellsY unit cells in the plane z = 0, each two 6-node plates in
+// contour order on a shared grid of half cells (plates numbered from 1 cell by
+// cell, x fastest; one chain per row of cells); no soil. The structure-type
+// lists are filled.
+void BuildPlateGridModel(TDataModel& AModel, std::int32_t ACellsX, std::int32_t ACellsY);
 // The strip of ACount triangles as a plane-strain model in two clusters (1
 // "Sand", 2 "Clay"), all active. Structures, made by the model's structure
 // builder from the mesh file's and the step's arrays, in list order
