@@ -220,7 +220,13 @@ bool parameterizeSurface(const HalfedgeMesh& mesh, std::vector<gp_Pnt2d>& uv, Pa
     status = ParameterizationStatus::NoBorder;
     return false;
   }
+  // The search names no border when every border has length zero (its points coincide, or a
+  // coordinate is no number): such a mesh spans no surface to map.
   const Halfedge border = PMP::longest_border(polyhedron).first;
+  if (border == boost::graph_traits<Polyhedron>::null_halfedge()) {
+    status = ParameterizationStatus::ParameterizationFailed;
+    return false;
+  }
 
   std::vector<Point2> uvPoints(polyhedron.size_of_vertices(), Point2(0.0, 0.0));
   const UvMap uvMap{&uvPoints};
