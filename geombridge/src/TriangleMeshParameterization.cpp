@@ -11,6 +11,7 @@
 #undef Handle
 #include <CGAL/Bbox_3.h>
 #include <CGAL/Eigen_solver_traits.h>
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/measure.h>
 #include <CGAL/Polygon_mesh_processing/triangulate_hole.h>
 #include <CGAL/Polygon_mesh_processing/polygon_soup_to_polygon_mesh.h>
@@ -27,6 +28,7 @@
 #include <CGAL/Surface_mesh_simplification/Policies/Edge_collapse/LindstromTurk_cost.h>
 #include <CGAL/Surface_mesh_simplification/Policies/Edge_collapse/LindstromTurk_placement.h>
 #include <CGAL/Surface_mesh_simplification/edge_collapse.h>
+#include <CGAL/boost/graph/copy_face_graph.h>
 #include <CGAL/boost/graph/helpers.h>
 #include <CGAL/version.h>
 #pragma pop_macro("Handle")
@@ -59,7 +61,12 @@ using LscmSolver = CGAL::Eigen_solver_traits<Eigen::SimplicialLDLT<
 using MvcSolver = CGAL::Eigen_solver_traits<
     Eigen::BiCGSTAB<CGAL::Eigen_sparse_matrix<double>::EigenType, Eigen::IncompleteLUT<double>>>;
 using Lscm = SMP::LSCM_parameterizer_3<Polyhedron, SMP::Two_vertices_parameterizer_3<Polyhedron>, LscmSolver>;
-using MvcPostProcessor = SMP::MVC_post_processor_3<Polyhedron, MvcSolver>;
+
+// The post-processor triangulates the border in (u, v) with the predicates of its mesh's kernel: it
+// runs on a copy of the mesh whose kernel has exact predicates.
+using ExactPredicatesKernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+using ExactPredicatesPolyhedron = CGAL::Polyhedron_3<ExactPredicatesKernel, CGAL::Polyhedron_items_with_id_3>;
+using MvcPostProcessor = SMP::MVC_post_processor_3<ExactPredicatesPolyhedron, MvcSolver>;
 
 constexpr double IncompleteLutDropTolerance = 1e-12;
 constexpr int IncompleteLutFillFactor = 10;
@@ -116,6 +123,38 @@ bool spansTwoAxes(const Polyhedron& mesh, const IndexMap& indices) {
   int spread = 0;
   for (int axis = 0; axis < 3; ++axis) spread += box.max(axis) > box.min(axis) ? 1 : 0;
   return spread >= 2;
+}
+
+// Makes the map of the border's component one-to-one where it can: a harmonic (mean value) map of
+// the component inside its border, which keeps its place. A border that folds back onto itself in
+// (u, v) (degenerate triangles along it make one) broke the post-processor's triangulation of the
+// border under inexact predicates, so it runs on a copy of the mesh with exact predicates.
+void postProcessMap(Polyhedron& mesh, Halfedge border, std::vector<Point2>& uvPoints, const IndexMap& indices) {
+  using CopyVertex = boost::graph_traits<ExactPredicatesPolyhedron>::vertex_descriptor;
+  using CopyHalfedge = boost::graph_traits<ExactPredicatesPolyhedron>::halfedge_descriptor;
+  ExactPredicatesPolyhedron copy;
+  std::vector<std::pair<Vertex, CopyVertex>> vertexPairs;
+  std::vector<std::pair<Halfedge, CopyHalfedge>> halfedgePairs;
+  CGAL::copy_face_graph(mesh, copy,
+                        CGAL::parameters::vertex_to_vertex_output_iterator(std::back_inserter(vertexPairs))
+                            .halfedge_to_halfedge_output_iterator(std::back_inserter(halfedgePairs)));
+  CopyHalfedge copyBorder = boost::graph_traits<ExactPredicatesPolyhedron>::null_halfedge();
+  for (const auto& [original, copied] : halfedgePairs)
+    if (original == border) copyBorder = copied;
+  if (copyBorder == boost::graph_traits<ExactPredicatesPolyhedron>::null_halfedge()) return;
+  auto copyUv = get(CGAL::dynamic_vertex_property_t<ExactPredicatesKernel::Point_2>(), copy);
+  auto copyIndices = get(CGAL::dynamic_vertex_property_t<int>(), copy);
+  for (const auto& [original, copied] : vertexPairs) {
+    const Point2& uv = uvPoints[original->id()];
+    put(copyUv, copied, ExactPredicatesKernel::Point_2(uv.x(), uv.y()));
+    put(copyIndices, copied, get(indices, original));
+  }
+  MvcPostProcessor postProcessor(makeMvcSolver());
+  postProcessor.parameterize(copy, copyBorder, copyUv, copyIndices);
+  for (const auto& [original, copied] : vertexPairs) {
+    const ExactPredicatesKernel::Point_2 uv = get(copyUv, copied);
+    uvPoints[original->id()] = Point2(uv.x(), uv.y());
+  }
 }
 
 // The vertex ids of the border cycle of the given border halfedge, in walk order.
@@ -247,8 +286,7 @@ bool parameterizeSurface(const HalfedgeMesh& mesh, std::vector<gp_Pnt2d>& uv, Pa
   status = ParameterizationStatus::OneToOne;
   if (!isOneToOne(polyhedron, border, uvMap)) {
     // The post-processor leaves the map unchanged when the border itself crosses in (u, v).
-    MvcPostProcessor postProcessor(makeMvcSolver());
-    postProcessor.parameterize(polyhedron, border, uvMap, indices);
+    postProcessMap(polyhedron, border, uvPoints, indices);
     if (isOneToOne(polyhedron, border, uvMap)) {
       status = ParameterizationStatus::FixedByPostProcessing;
     } else {

@@ -214,6 +214,19 @@ TEST(ParameterizeSurface, MeshThatSpansNoAreaFails) {
   }
 }
 
+TEST(ParameterizeSurface, BorderThatRunsBackOverItselfIsPostProcessedWithoutFault) {
+  // The second triangle has no area: its corners lie on one line, and so does the border along it
+  // in (u, v), which runs out to the far corner and back. The post-processor's triangulation of that
+  // border reached a null face under inexact predicates (a sanitizer build reports it); with exact
+  // ones it succeeds.
+  const TriangleSoup soup{{gp_Pnt(0, 0, 0), gp_Pnt(5, 1, 0), gp_Pnt(1, 1, 0), gp_Pnt(0, 1, 0)}, {{0, 1, 2}, {1, 3, 2}}};
+  const MapResult result = parameterize(soup);
+  ASSERT_TRUE(result.produced);
+  EXPECT_EQ(ParameterizationStatus::FixedByPostProcessing, result.status);
+  EXPECT_EQ(soup.points.size(), result.uv.size());
+  EXPECT_EQ(0, result.reports);
+}
+
 TEST(ParameterizeSurface, MapThatStaysFoldedIsReturnedAndReported) {
   // Most of a sphere: a conformal flattening must wind its border over itself.
   const TriangleSoup sphere = test::makeOpenSphere(30.0 * std::numbers::pi / 180.0, 16);
