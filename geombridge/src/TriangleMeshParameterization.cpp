@@ -1,5 +1,5 @@
-// The halfedge mesh of a triangle soup, its simplification and its (u, v) parameterization. The
-// only translation unit that reads CGAL's halfedge, simplification and parameterization headers.
+// The halfedge mesh of a triangle soup, its simplification and its (u, v) parameterization; the
+// post-processing of a map that is not one-to-one is in MapPostProcessing.cpp.
 
 #include "geombridge/TriangleMeshParameterization.h"
 
@@ -9,18 +9,15 @@
 // Open CASCADE's Handle(Class) macro would invoke on CGAL's own Handle names.
 #pragma push_macro("Handle")
 #undef Handle
+#include "TriangleMeshPolyhedron.h"
+
 #include <CGAL/Bbox_3.h>
 #include <CGAL/Eigen_solver_traits.h>
-#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/measure.h>
 #include <CGAL/Polygon_mesh_processing/triangulate_hole.h>
 #include <CGAL/Polygon_mesh_processing/polygon_soup_to_polygon_mesh.h>
-#include <CGAL/Polyhedron_3.h>
-#include <CGAL/Polyhedron_items_with_id_3.h>
-#include <CGAL/Simple_cartesian.h>
 #include <CGAL/Surface_mesh_parameterization/Error_code.h>
 #include <CGAL/Surface_mesh_parameterization/LSCM_parameterizer_3.h>
-#include <CGAL/Surface_mesh_parameterization/MVC_post_processor_3.h>
 #include <CGAL/Surface_mesh_parameterization/Two_vertices_parameterizer_3.h>
 #include <CGAL/Surface_mesh_parameterization/internal/validity.h>
 #include <CGAL/Polygon_mesh_processing/connected_components.h>
@@ -28,12 +25,10 @@
 #include <CGAL/Surface_mesh_simplification/Policies/Edge_collapse/LindstromTurk_cost.h>
 #include <CGAL/Surface_mesh_simplification/Policies/Edge_collapse/LindstromTurk_placement.h>
 #include <CGAL/Surface_mesh_simplification/edge_collapse.h>
-#include <CGAL/boost/graph/copy_face_graph.h>
 #include <CGAL/boost/graph/helpers.h>
 #include <CGAL/version.h>
 #pragma pop_macro("Handle")
 
-#include <Eigen/IterativeLinearSolvers>
 #include <Eigen/SparseCholesky>
 
 #include <limits>
@@ -44,32 +39,15 @@ namespace qvx {
 
 namespace triangle_mesh_parameterization {
 
-using Kernel = CGAL::Simple_cartesian<double>;
-using Polyhedron = CGAL::Polyhedron_3<Kernel, CGAL::Polyhedron_items_with_id_3>;
-using Vertex = boost::graph_traits<Polyhedron>::vertex_descriptor;
-using Halfedge = boost::graph_traits<Polyhedron>::halfedge_descriptor;
-using Point2 = Kernel::Point_2;
-
 namespace SMP = CGAL::Surface_mesh_parameterization;
 namespace SMS = CGAL::Surface_mesh_simplification;
 namespace PMP = CGAL::Polygon_mesh_processing;
 
 // The conformal map's least-squares system is solved by a Cholesky-type factorisation with AMD
-// ordering; the post-processing's unsymmetric system by BiCGSTAB with an incomplete LU.
+// ordering.
 using LscmSolver = CGAL::Eigen_solver_traits<Eigen::SimplicialLDLT<
     CGAL::Eigen_sparse_symmetric_matrix<double>::EigenType, Eigen::Lower, Eigen::AMDOrdering<int>>>;
-using MvcSolver = CGAL::Eigen_solver_traits<
-    Eigen::BiCGSTAB<CGAL::Eigen_sparse_matrix<double>::EigenType, Eigen::IncompleteLUT<double>>>;
 using Lscm = SMP::LSCM_parameterizer_3<Polyhedron, SMP::Two_vertices_parameterizer_3<Polyhedron>, LscmSolver>;
-
-// The post-processor triangulates the border in (u, v) with the predicates of its mesh's kernel: it
-// runs on a copy of the mesh whose kernel has exact predicates.
-using ExactPredicatesKernel = CGAL::Exact_predicates_inexact_constructions_kernel;
-using ExactPredicatesPolyhedron = CGAL::Polyhedron_3<ExactPredicatesKernel, CGAL::Polyhedron_items_with_id_3>;
-using MvcPostProcessor = SMP::MVC_post_processor_3<ExactPredicatesPolyhedron, MvcSolver>;
-
-constexpr double IncompleteLutDropTolerance = 1e-12;
-constexpr int IncompleteLutFillFactor = 10;
 
 // (u, v) of the vertices, kept in a vector indexed by vertex id.
 struct UvMap {
@@ -86,19 +64,9 @@ struct UvMap {
 
 void renumber(Polyhedron& mesh) { CGAL::set_halfedgeds_items_id(mesh); }
 
-MvcSolver makeMvcSolver() {
-  MvcSolver solver;
-  solver.solver().preconditioner().setDroptol(IncompleteLutDropTolerance);
-  solver.solver().preconditioner().setFillfactor(IncompleteLutFillFactor);
-  solver.solver().setTolerance(std::numeric_limits<double>::epsilon());
-  return solver;
-}
-
 bool isOneToOne(const Polyhedron& mesh, Halfedge border, const UvMap& uv) {
   return SMP::internal::is_one_to_one_mapping(mesh, border, uv);
 }
-
-using IndexMap = boost::property_map<Polyhedron, CGAL::dynamic_vertex_property_t<int>>::type;
 
 // Numbers the vertices of the border's connected component 0, 1, ... in face order. CGAL's own
 // numbering takes every vertex of the mesh when the component holds every face, which overruns
@@ -123,38 +91,6 @@ bool spansTwoAxes(const Polyhedron& mesh, const IndexMap& indices) {
   int spread = 0;
   for (int axis = 0; axis < 3; ++axis) spread += box.max(axis) > box.min(axis) ? 1 : 0;
   return spread >= 2;
-}
-
-// Makes the map of the border's component one-to-one where it can: a harmonic (mean value) map of
-// the component inside its border, which keeps its place. A border that folds back onto itself in
-// (u, v) (degenerate triangles along it make one) broke the post-processor's triangulation of the
-// border under inexact predicates, so it runs on a copy of the mesh with exact predicates.
-void postProcessMap(Polyhedron& mesh, Halfedge border, std::vector<Point2>& uvPoints, const IndexMap& indices) {
-  using CopyVertex = boost::graph_traits<ExactPredicatesPolyhedron>::vertex_descriptor;
-  using CopyHalfedge = boost::graph_traits<ExactPredicatesPolyhedron>::halfedge_descriptor;
-  ExactPredicatesPolyhedron copy;
-  std::vector<std::pair<Vertex, CopyVertex>> vertexPairs;
-  std::vector<std::pair<Halfedge, CopyHalfedge>> halfedgePairs;
-  CGAL::copy_face_graph(mesh, copy,
-                        CGAL::parameters::vertex_to_vertex_output_iterator(std::back_inserter(vertexPairs))
-                            .halfedge_to_halfedge_output_iterator(std::back_inserter(halfedgePairs)));
-  CopyHalfedge copyBorder = boost::graph_traits<ExactPredicatesPolyhedron>::null_halfedge();
-  for (const auto& [original, copied] : halfedgePairs)
-    if (original == border) copyBorder = copied;
-  if (copyBorder == boost::graph_traits<ExactPredicatesPolyhedron>::null_halfedge()) return;
-  auto copyUv = get(CGAL::dynamic_vertex_property_t<ExactPredicatesKernel::Point_2>(), copy);
-  auto copyIndices = get(CGAL::dynamic_vertex_property_t<int>(), copy);
-  for (const auto& [original, copied] : vertexPairs) {
-    const Point2& uv = uvPoints[original->id()];
-    put(copyUv, copied, ExactPredicatesKernel::Point_2(uv.x(), uv.y()));
-    put(copyIndices, copied, get(indices, original));
-  }
-  MvcPostProcessor postProcessor(makeMvcSolver());
-  postProcessor.parameterize(copy, copyBorder, copyUv, copyIndices);
-  for (const auto& [original, copied] : vertexPairs) {
-    const ExactPredicatesKernel::Point_2 uv = get(copyUv, copied);
-    uvPoints[original->id()] = Point2(uv.x(), uv.y());
-  }
 }
 
 // The vertex ids of the border cycle of the given border halfedge, in walk order.
