@@ -4,6 +4,7 @@
 #include "geombridge/LengthUnits.h"
 #include "geombridge/TextForm.h"
 #include "KernelSignals.h"
+#include "StepReferenceCheck.h"
 
 #include <IFSelect_ReturnStatus.hxx>
 #include <Interface_Check.hxx>
@@ -146,6 +147,16 @@ bool WImporterSTEP::readFile(std::vector<TopoDS_Shape>& shapes) {
 }
 
 bool WImporterSTEP::readLocked(std::vector<TopoDS_Shape>& shapes) {
+  // The references are checked on the text first: the kernel's reader would keep a cycle of them
+  // for ever, and its translation would follow it without end.
+  if (std::string text; exact_geometry_readers_detail::readWholeFile(getFileName(), text)) {
+    const std::string fault = step_reference_check::findReferenceFault(text);
+    if (!fault.empty()) {
+      getLog().writeLine("ERROR: the file cannot be read: " + fault);
+      addError(importer_error::ReadFailed);
+      return false;
+    }
+  }
   STEPControl_Reader reader;
   if (reader.ReadFile(getFileName().c_str()) != IFSelect_RetDone) {
     reader.ClearShapes();

@@ -141,27 +141,41 @@ std::string firstMatch(const std::string& text, const std::string& pattern) {
   return match.size() > 1 ? match[1].str() : std::string();
 }
 
-// A cube written by the kernel, broken as corrupt files are: each entity names a reference that the
-// translation follows without a check.
+// A cube written by the kernel, broken as corrupt files are: entities name references that the
+// translation follows without a check, or that lead back to themselves.
 struct BrokenStep {
   const char* name;
   std::string text;
-  const char* logged;  // the entity the log names
+  std::string logged;  // what the log says of it
 };
 
 std::vector<BrokenStep> brokenCubes(const std::string& cube) {
   // The placement of the first face's plane: its axis becomes a direction the file does not hold.
   const std::string placement = firstMatch(cube, R"(= PLANE\('',#(\d+)\))");
   const std::string pointNumber = firstMatch(cube, R"(#(\d+) = CARTESIAN_POINT)");
+  const std::string edgeNumber = firstMatch(cube, R"(#(\d+) = ORIENTED_EDGE)");
+  const std::string curveNumber = firstMatch(cube, R"(#(\d+) = SURFACE_CURVE)");
+  const std::string lineNumber = firstMatch(cube, R"(#\d+ = SURFACE_CURVE\('',#(\d+))");
+  const std::string unreadable = "ERROR: the file holds an entity that cannot be read: #";
+  const std::string cycle = "ERROR: the file cannot be read: instance #";
   return {
       {"a face whose placement names a missing direction",
        replacedFirst(cube, "(#" + placement + R"( = AXIS2_PLACEMENT_3D\('',#\d+,)#\d+)", "$1#999999"),
-       "StepGeom_Axis2Placement3d: Parameter n0.3 (axis) : Entity has illegal type"},
+       unreadable + placement + " StepGeom_Axis2Placement3d: Parameter n0.3 (axis) : Entity has illegal type"},
       {"a vertex without its point", replacedFirst(cube, R"(VERTEX_POINT\('',#\d+\))", "VERTEX_POINT('',$)"),
        "StepShape_VertexPoint: Parameter n0.2 (vertex_geometry) not an Entity"},
       {"a vector whose direction names a point",
        replacedFirst(cube, R"(VECTOR\('',#\d+)", "VECTOR('',#" + pointNumber),
        "StepGeom_Vector: Parameter n0.2 (orientation) : Entity has illegal type"},
+      {"an edge of a loop that is itself",
+       replacedFirst(cube, "(#" + edgeNumber + R"( = ORIENTED_EDGE\('',\*,\*,)#\d+)", "$1#" + edgeNumber),
+       cycle + edgeNumber + " refers to itself, directly or through others"},
+      {"a curve whose line is the curve",
+       replacedFirst(cube, "(#" + lineNumber + R"( = LINE\('',)#\d+)", "$1#" + curveNumber),
+       cycle + curveNumber + " refers to itself, directly or through others"},
+      {"a header that refers to an instance",
+       replacedFirst(cube, R"(FILE_DESCRIPTION\(\('[^']*'\))", "FILE_DESCRIPTION((#12)"),
+       "ERROR: the file cannot be read: the header refers to instance #12"},
   };
 }
 
@@ -179,18 +193,27 @@ TEST(StepImport, EntityThatTheTranslationFollowsAndThatFailedToReadEndsTheImport
     EXPECT_EQ(errorsOf(*importer), std::vector<int>{importer_error::ReadFailed});
     EXPECT_EQ(importer->getObjectCount(), 0u);
     const std::string log = folder.ReadFile("import.log");
-    EXPECT_NE(log.find("ERROR: the file holds an entity that cannot be read: #"), std::string::npos) << log;
     EXPECT_NE(log.find(broken.logged), std::string::npos) << log;
     // The unit settings are free again.
     ASSERT_TRUE(stepUnitSettingsLock().try_lock());
     stepUnitSettingsLock().unlock();
   }
-  // An entity that the shape translation does not read may fail: the cube still arrives.
-  const std::string path = folder.WriteFile(
-      "protocol.step", replacedFirst(good, R"((APPLICATION_PROTOCOL_DEFINITION\([^;]*,)#\d+\))", "$1#999999)"));
-  std::unique_ptr<WImporter_Export> importer(CreateWImporterSTEP());
-  EXPECT_TRUE(importer->import(path.c_str(), 1.0));
-  EXPECT_EQ(takeObjects(*importer).size(), 1u);
+  // An entity that the shape translation does not read may fail, and strings and comments may
+  // name instances: the cube still arrives.
+  const std::pair<const char*, std::string> sound[] = {
+      {"a protocol that names a missing context",
+       replacedFirst(good, R"((APPLICATION_PROTOCOL_DEFINITION\([^;]*,)#\d+\))", "$1#999999)")},
+      {"instances named in strings and comments",
+       replacedFirst(replacedFirst(good, R"(FILE_DESCRIPTION\(\('[^']*'\))", "FILE_DESCRIPTION(('#1 = A(#1); it''s #2')"),
+                     R"(DATA;)", "DATA;\n/* #1 = B(#1); */")},
+  };
+  for (const auto& [name, text] : sound) {
+    SCOPED_TRACE(name);
+    const std::string path = folder.WriteFile("sound.step", text);
+    std::unique_ptr<WImporter_Export> importer(CreateWImporterSTEP());
+    EXPECT_TRUE(importer->import(path.c_str(), 1.0));
+    EXPECT_EQ(takeObjects(*importer).size(), 1u);
+  }
 }
 
 TEST(StepImport, BrokenFileNeverReachesTheHostsFaultHandler) {
