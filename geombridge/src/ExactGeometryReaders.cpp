@@ -4,7 +4,7 @@
 #include "geombridge/LengthUnits.h"
 #include "geombridge/TextForm.h"
 #include "KernelSignals.h"
-#include "StepReferenceCheck.h"
+#include "StepTextCheck.h"
 
 #include <IFSelect_ReturnStatus.hxx>
 #include <Interface_Check.hxx>
@@ -147,10 +147,10 @@ bool WImporterSTEP::readFile(std::vector<TopoDS_Shape>& shapes) {
 }
 
 bool WImporterSTEP::readLocked(std::vector<TopoDS_Shape>& shapes) {
-  // The references are checked on the text first: the kernel's reader would keep a cycle of them
-  // for ever, and its translation would follow it without end.
+  // The text is checked first: the kernel's reader repairs what it cannot parse into entities that
+  // are never freed, and its translation follows a cycle of references without end.
   if (std::string text; exact_geometry_readers_detail::readWholeFile(getFileName(), text)) {
-    const std::string fault = step_reference_check::findReferenceFault(text);
+    const std::string fault = step_text_check::findTextFault(text);
     if (!fault.empty()) {
       getLog().writeLine("ERROR: the file cannot be read: " + fault);
       addError(importer_error::ReadFailed);

@@ -173,9 +173,15 @@ std::vector<BrokenStep> brokenCubes(const std::string& cube) {
       {"a curve whose line is the curve",
        replacedFirst(cube, "(#" + lineNumber + R"( = LINE\('',)#\d+)", "$1#" + curveNumber),
        cycle + curveNumber + " refers to itself, directly or through others"},
+      {"two parameters without a comma between them",
+       replacedFirst(cube, R"(VERTEX_POINT\('',(#\d+)\))", "VERTEX_POINT('',$1$1)"),
+       "a parameter follows another without a comma"},
+      {"a header entity whose list does not close",
+       replacedFirst(cube, R"(FILE_DESCRIPTION\(\(('[^']*')\))", "FILE_DESCRIPTION(($1"),
+       "a parameter list does not close"},
       {"a header that refers to an instance",
        replacedFirst(cube, R"(FILE_DESCRIPTION\(\('[^']*'\))", "FILE_DESCRIPTION((#12)"),
-       "ERROR: the file cannot be read: the header refers to instance #12"},
+       "the header refers to instance #12"},
   };
 }
 
