@@ -192,6 +192,15 @@ TEST(TriangleFileImport, FarFlungCoordinatesAreHealedWithoutCuttingTheFaceAtItsC
     ASSERT_EQ(faces.size(), 1u);
     EXPECT_TRUE(isOnDiscreteSurface(faces[0]));
   }
+  // The splitting of the triangles that bridge a concave stretch of the border between the surface
+  // and its parameter rectangle remade one such triangle in every round on these parameters; the
+  // rounds end, and the face, which no healing makes valid, is left out.
+  const FileRun run = importFile(CreateWImporterQvxSTL, "far.qstl",
+                                 "OFF\n4 2\n0 0 2 0 0\n1444444444 444444444444444444 4444 0 0\n"
+                                 "4 444444444444444444 1 4 2\n0 2 0 0 0\n3 0 1 3\n3 0 2 3\n");
+  EXPECT_FALSE(run.imported);
+  EXPECT_EQ(run.errors, std::vector<int>{importer_error::NothingMade});
+  EXPECT_NE(run.log.find("failed to heal the shape"), std::string::npos) << run.log;
 }
 
 // ---- hard edges ----
