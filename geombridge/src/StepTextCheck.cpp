@@ -239,16 +239,27 @@ private:
 // The instances the data section defines, numbered densely, with the instances each refers to.
 class ReferenceGraph {
 public:
-  std::size_t node(InstanceNumber number) {
-    const auto [found, added] = index.try_emplace(number, numbers.size());
-    if (added) {
-      numbers.push_back(number);
-      references.emplace_back();
-    }
-    return found->second;
+  // The node of a newly defined instance; std::nullopt when the instance is defined already.
+  std::optional<std::size_t> define(InstanceNumber number) {
+    const std::size_t at = node(number);
+    if (defined[at]) return std::nullopt;
+    defined[at] = true;
+    return at;
   }
 
-  void refer(std::size_t from, std::size_t to) { references[from].push_back(to); }
+  void refer(std::size_t from, InstanceNumber to) {
+    const std::size_t target = node(to);  // may grow the lists
+    references[from].push_back(target);
+  }
+
+  // A reference to an instance the file does not define, as (referring instance, referred
+  // instance), if there is one.
+  std::optional<std::pair<InstanceNumber, InstanceNumber>> undefinedReference() const {
+    for (std::size_t from = 0; from < numbers.size(); ++from)
+      for (const std::size_t to : references[from])
+        if (!defined[to]) return std::pair{numbers[from], numbers[to]};
+    return std::nullopt;
+  }
 
   // An instance on a cycle of references, if there is one: a depth-first walk without recursion
   // (files hold millions of instances), in the order the instances were first named.
@@ -281,8 +292,19 @@ public:
   }
 
 private:
+  std::size_t node(InstanceNumber number) {
+    const auto [found, added] = index.try_emplace(number, numbers.size());
+    if (added) {
+      numbers.push_back(number);
+      defined.push_back(false);
+      references.emplace_back();
+    }
+    return found->second;
+  }
+
   std::unordered_map<InstanceNumber, std::size_t> index;
   std::vector<InstanceNumber> numbers;
+  std::vector<bool> defined;
   std::vector<std::vector<std::size_t>> references;
 };
 
@@ -309,6 +331,11 @@ public:
         !expect(Kind::EndStep, "the file does not end with END-ISO-10303-21;") ||
         !expect(Kind::End, "text follows the end of the file"))
       return failure;
+    // The kernel's reader takes the number of an instance it cannot find for the place of a record
+    // in the file, and so refers to whatever record stands there.
+    if (const auto reference = graph.undefinedReference())
+      return "instance #" + std::to_string(reference->first) + " refers to #" + std::to_string(reference->second) +
+             ", which the file does not define";
     if (const std::optional<InstanceNumber> number = graph.instanceOnCycle())
       return "instance #" + std::to_string(*number) + " refers to itself, directly or through others";
     return {};
@@ -339,7 +366,11 @@ private:
   bool instance() {
     if (current.kind == Kind::Scope) return fail("scopes (&SCOPE) are not read");
     if (current.kind != Kind::Entity) return fail("an instance does not begin with its name");
-    defining = graph.node(current.number);
+    // Names must be unique; the kernel's reader resolves a name defined twice by a search that
+    // need not end.
+    const std::optional<std::size_t> node = graph.define(current.number);
+    if (!node) return fail("instance #" + std::to_string(current.number) + " is defined twice");
+    defining = *node;
     if (!advance() || !expect(Kind::Equals, "= does not follow the instance name")) return false;
     if (current.kind == Kind::Scope) return fail("scopes (&SCOPE) are not read");
     if (current.kind == Kind::Open) {
@@ -392,7 +423,7 @@ private:
         case Kind::Ident:
           if (!expectValue) return fail("a parameter follows another without a comma");
           if (inHeader) return fail("the header refers to instance #" + std::to_string(current.number));
-          graph.refer(defining, graph.node(current.number));
+          graph.refer(defining, current.number);
           expectValue = false;
           mayClose = true;
           break;

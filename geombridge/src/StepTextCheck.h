@@ -10,8 +10,10 @@
 // kernel's grammar takes without repair: its tokens as the kernel's scanner reads them (a string
 // ends at an apostrophe followed by a comma or closing parenthesis, keywords such as DATA; are
 // read with their semicolon), its structure that of the grammar without error rules, no header
-// entity naming an instance, no cycle of references, and lists nested no deeper than real files do.
-// Scopes (&SCOPE), which no exporter of ours writes, are refused.
+// entity naming an instance, every instance named once, no reference to an instance the file does
+// not define (the kernel's reader takes such a number for the place of a record), no cycle of
+// references, and lists nested no deeper than real files do. Scopes (&SCOPE), which no exporter of
+// ours writes, are refused.
 
 #include <string>
 #include <string_view>
@@ -22,8 +24,9 @@ namespace qvx::step_text_check {
 constexpr int MaxListDepth = 64;
 
 // Empty when the kernel's reader takes the text without repair and its references are sound;
-// otherwise what is wrong, for the log: "line 12: a parameter list does not close", "the header
-// refers to instance #5", "instance #20 refers to itself, directly or through others".
+// otherwise what is wrong, for the log: "line 12: a parameter list does not close", "line 3: the
+// header refers to instance #5", "instance #3 refers to #10, which the file does not define",
+// "instance #20 refers to itself, directly or through others".
 std::string findTextFault(std::string_view text);
 
 }  // namespace qvx::step_text_check

@@ -156,23 +156,28 @@ std::vector<BrokenStep> brokenCubes(const std::string& cube) {
   const std::string edgeNumber = firstMatch(cube, R"(#(\d+) = ORIENTED_EDGE)");
   const std::string curveNumber = firstMatch(cube, R"(#(\d+) = SURFACE_CURVE)");
   const std::string lineNumber = firstMatch(cube, R"(#\d+ = SURFACE_CURVE\('',#(\d+))");
+  const std::string vertexNumber = firstMatch(cube, R"(#(\d+) = VERTEX_POINT)");
+  const std::string vectorNumber = firstMatch(cube, R"(#(\d+) = VECTOR)");
   const std::string unreadable = "ERROR: the file holds an entity that cannot be read: #";
-  const std::string cycle = "ERROR: the file cannot be read: instance #";
+  const std::string refused = "ERROR: the file cannot be read: instance #";
   return {
       {"a face whose placement names a missing direction",
        replacedFirst(cube, "(#" + placement + R"( = AXIS2_PLACEMENT_3D\('',#\d+,)#\d+)", "$1#999999"),
-       unreadable + placement + " StepGeom_Axis2Placement3d: Parameter n0.3 (axis) : Entity has illegal type"},
+       refused + placement + " refers to #999999, which the file does not define"},
+      {"an instance named twice",
+       replacedFirst(cube, R"(#(\d+) = CARTESIAN_POINT)", "#" + placement + " = CARTESIAN_POINT"),
+       "instance #" + placement + " is defined twice"},
       {"a vertex without its point", replacedFirst(cube, R"(VERTEX_POINT\('',#\d+\))", "VERTEX_POINT('',$)"),
-       "StepShape_VertexPoint: Parameter n0.2 (vertex_geometry) not an Entity"},
+       unreadable + vertexNumber + " StepShape_VertexPoint: Parameter n0.2 (vertex_geometry) not an Entity"},
       {"a vector whose direction names a point",
        replacedFirst(cube, R"(VECTOR\('',#\d+)", "VECTOR('',#" + pointNumber),
-       "StepGeom_Vector: Parameter n0.2 (orientation) : Entity has illegal type"},
+       unreadable + vectorNumber + " StepGeom_Vector: Parameter n0.2 (orientation) : Entity has illegal type"},
       {"an edge of a loop that is itself",
        replacedFirst(cube, "(#" + edgeNumber + R"( = ORIENTED_EDGE\('',\*,\*,)#\d+)", "$1#" + edgeNumber),
-       cycle + edgeNumber + " refers to itself, directly or through others"},
+       refused + edgeNumber + " refers to itself, directly or through others"},
       {"a curve whose line is the curve",
        replacedFirst(cube, "(#" + lineNumber + R"( = LINE\('',)#\d+)", "$1#" + curveNumber),
-       cycle + curveNumber + " refers to itself, directly or through others"},
+       refused + curveNumber + " refers to itself, directly or through others"},
       {"two parameters without a comma between them",
        replacedFirst(cube, R"(VERTEX_POINT\('',(#\d+)\))", "VERTEX_POINT('',$1$1)"),
        "a parameter follows another without a comma"},
@@ -207,8 +212,9 @@ TEST(StepImport, EntityThatTheTranslationFollowsAndThatFailedToReadEndsTheImport
   // An entity that the shape translation does not read may fail, and strings and comments may
   // name instances: the cube still arrives.
   const std::pair<const char*, std::string> sound[] = {
-      {"a protocol that names a missing context",
-       replacedFirst(good, R"((APPLICATION_PROTOCOL_DEFINITION\([^;]*,)#\d+\))", "$1#999999)")},
+      {"a protocol that names a point for its context",
+       replacedFirst(good, R"((APPLICATION_PROTOCOL_DEFINITION\([^;]*,)#\d+\))",
+                     "$1#" + firstMatch(good, R"(#(\d+) = CARTESIAN_POINT)") + ")")},
       {"instances named in strings and comments",
        replacedFirst(replacedFirst(good, R"(FILE_DESCRIPTION\(\('[^']*'\))", "FILE_DESCRIPTION(('#1 = A(#1); it''s #2')"),
                      R"(DATA;)", "DATA;\n/* #1 = B(#1); */")},
