@@ -91,7 +91,7 @@ bool readByShapeTranslation(const Handle(Standard_Transient)& entity) {
 }
 
 // The first entity that the shape translation reads and that failed to read (a reference to an
-// entity the file does not hold or of the wrong kind, a parameter missing), described with its
+// entity of the wrong kind, a parameter missing), described with its
 // label, its kind and the first failure: "#62 StepGeom_Vector: Parameter n0.2 (orientation) : Entity
 // has illegal type". Empty when there is none. Such an entity keeps null fields, which the
 // translation follows without a check.
@@ -134,6 +134,16 @@ double WImporterSTEP::scaleFactor() const { return 1.0; }
 
 bool WImporterSTEP::readFile(std::vector<TopoDS_Shape>& shapes) {
   fileUnits = unit_code::Unspecified;
+  // The text is checked first: the kernel's reader repairs what it cannot parse into entities that
+  // are never freed, and its translation follows a cycle of references without end.
+  if (std::string text; exact_geometry_readers_detail::readWholeFile(getFileName(), text)) {
+    const std::string fault = step_text_check::findTextFault(text);
+    if (!fault.empty()) {
+      getLog().writeLine("ERROR: the file cannot be read: " + fault);
+      addError(importer_error::ReadFailed);
+      return false;
+    }
+  }
   const std::lock_guard<std::mutex> lock(stepUnitSettingsLock());
   // A fault inside the kernel's translator comes back here as an exception, so that the lock is
   // released on the way out.
@@ -147,16 +157,6 @@ bool WImporterSTEP::readFile(std::vector<TopoDS_Shape>& shapes) {
 }
 
 bool WImporterSTEP::readLocked(std::vector<TopoDS_Shape>& shapes) {
-  // The text is checked first: the kernel's reader repairs what it cannot parse into entities that
-  // are never freed, and its translation follows a cycle of references without end.
-  if (std::string text; exact_geometry_readers_detail::readWholeFile(getFileName(), text)) {
-    const std::string fault = step_text_check::findTextFault(text);
-    if (!fault.empty()) {
-      getLog().writeLine("ERROR: the file cannot be read: " + fault);
-      addError(importer_error::ReadFailed);
-      return false;
-    }
-  }
   STEPControl_Reader reader;
   if (reader.ReadFile(getFileName().c_str()) != IFSelect_RetDone) {
     reader.ClearShapes();
