@@ -3,6 +3,10 @@
 
 #include "fuzz/support/ImporterFuzzing.h"
 
+#include <STEPControl_Controller.hxx>
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // The translator's settings and editors, made by the first reader, live as long as the process.
+  qvx::fuzz::InitializeOnce([] { STEPControl_Controller::Init(); });
   return qvx::fuzz::FuzzImport(CreateWImporterSTEP, "input.step", data, size);
 }

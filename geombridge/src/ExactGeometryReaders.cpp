@@ -4,10 +4,30 @@
 #include "geombridge/LengthUnits.h"
 #include "geombridge/TextForm.h"
 #include "KernelSignals.h"
+#include "StepTextCheck.h"
 
 #include <IFSelect_ReturnStatus.hxx>
+#include <Interface_Check.hxx>
+#include <Interface_InterfaceModel.hxx>
+#include <Interface_ReportEntity.hxx>
 #include <Message_ProgressRange.hxx>
 #include <STEPControl_Reader.hxx>
+#include <StepBasic_MeasureWithUnit.hxx>
+#include <StepBasic_NamedUnit.hxx>
+#include <StepBasic_Product.hxx>
+#include <StepBasic_ProductDefinition.hxx>
+#include <StepBasic_ProductDefinitionFormation.hxx>
+#include <StepBasic_ProductDefinitionRelationship.hxx>
+#include <StepRepr_ItemDefinedTransformation.hxx>
+#include <StepRepr_PropertyDefinition.hxx>
+#include <StepRepr_PropertyDefinitionRepresentation.hxx>
+#include <StepRepr_Representation.hxx>
+#include <StepRepr_RepresentationContext.hxx>
+#include <StepRepr_RepresentationItem.hxx>
+#include <StepRepr_RepresentationMap.hxx>
+#include <StepRepr_RepresentationRelationship.hxx>
+#include <StepShape_ContextDependentShapeRepresentation.hxx>
+#include <StepVisual_StyledItem.hxx>
 #include <Standard_ErrorHandler.hxx>
 #include <Standard_Failure.hxx>
 #include <TColStd_SequenceOfAsciiString.hxx>
@@ -43,6 +63,53 @@ std::string_view fromVersionLine(std::string_view text) {
   return at == std::string_view::npos ? text : text.substr(at + 1);
 }
 
+// Whether the kernel's shape translation reads entities of this kind: geometric and topological
+// items, the representations that hold them with their contexts and units, the transformations
+// between them and the product structure that leads to them. Styles are not read.
+bool readByShapeTranslation(const Handle(Standard_Transient)& entity) {
+  if (entity->IsKind(STANDARD_TYPE(StepVisual_StyledItem))) return false;
+  static const Handle(Standard_Type) kinds[] = {
+      STANDARD_TYPE(StepRepr_RepresentationItem),
+      STANDARD_TYPE(StepRepr_Representation),
+      STANDARD_TYPE(StepRepr_RepresentationContext),
+      STANDARD_TYPE(StepRepr_RepresentationMap),
+      STANDARD_TYPE(StepRepr_RepresentationRelationship),
+      STANDARD_TYPE(StepRepr_ItemDefinedTransformation),
+      STANDARD_TYPE(StepRepr_PropertyDefinition),
+      STANDARD_TYPE(StepRepr_PropertyDefinitionRepresentation),
+      STANDARD_TYPE(StepShape_ContextDependentShapeRepresentation),
+      STANDARD_TYPE(StepBasic_Product),
+      STANDARD_TYPE(StepBasic_ProductDefinition),
+      STANDARD_TYPE(StepBasic_ProductDefinitionFormation),
+      STANDARD_TYPE(StepBasic_ProductDefinitionRelationship),
+      STANDARD_TYPE(StepBasic_NamedUnit),
+      STANDARD_TYPE(StepBasic_MeasureWithUnit),
+  };
+  for (const Handle(Standard_Type)& kind : kinds)
+    if (entity->IsKind(kind)) return true;
+  return false;
+}
+
+// The first entity that the shape translation reads and that failed to read (a reference to an
+// entity of the wrong kind, a parameter missing), described with its
+// label, its kind and the first failure: "#62 StepGeom_Vector: Parameter n0.2 (orientation) : Entity
+// has illegal type". Empty when there is none. Such an entity keeps null fields, which the
+// translation follows without a check.
+std::string firstUnreadableEntity(const Handle(Interface_InterfaceModel)& model) {
+  if (model.IsNull()) return {};
+  for (int number = 1; number <= model->NbEntities(); ++number) {
+    if (!model->IsErrorEntity(number)) continue;
+    const Handle(Standard_Transient) entity = model->Value(number);
+    if (entity.IsNull() || !readByShapeTranslation(entity)) continue;
+    std::string text = model->StringLabel(entity)->ToCString();
+    text += std::string(" ") + entity->DynamicType()->Name();
+    const Handle(Interface_Check) check = model->ReportEntity(number)->Check();
+    if (check->NbFails() > 0) text += std::string(": ") + check->CFail(1);
+    return text;
+  }
+  return {};
+}
+
 }  // namespace exact_geometry_readers_detail
 
 WImporterBRep::~WImporterBRep() = default;
@@ -67,6 +134,16 @@ double WImporterSTEP::scaleFactor() const { return 1.0; }
 
 bool WImporterSTEP::readFile(std::vector<TopoDS_Shape>& shapes) {
   fileUnits = unit_code::Unspecified;
+  // The text is checked first: the kernel's reader repairs what it cannot parse into entities that
+  // are never freed, and its translation follows a cycle of references without end.
+  if (std::string text; exact_geometry_readers_detail::readWholeFile(getFileName(), text)) {
+    const std::string fault = step_text_check::findTextFault(text);
+    if (!fault.empty()) {
+      getLog().writeLine("ERROR: the file cannot be read: " + fault);
+      addError(importer_error::ReadFailed);
+      return false;
+    }
+  }
   const std::lock_guard<std::mutex> lock(stepUnitSettingsLock());
   // A fault inside the kernel's translator comes back here as an exception, so that the lock is
   // released on the way out.
@@ -82,6 +159,15 @@ bool WImporterSTEP::readFile(std::vector<TopoDS_Shape>& shapes) {
 bool WImporterSTEP::readLocked(std::vector<TopoDS_Shape>& shapes) {
   STEPControl_Reader reader;
   if (reader.ReadFile(getFileName().c_str()) != IFSelect_RetDone) {
+    reader.ClearShapes();
+    addError(importer_error::ReadFailed);
+    return false;
+  }
+  // The translation trusts the entities it follows; a file in which one of them failed to read is
+  // refused as unreadable before the translation starts.
+  const std::string unreadable = exact_geometry_readers_detail::firstUnreadableEntity(reader.Model());
+  if (!unreadable.empty()) {
+    getLog().writeLine("ERROR: the file holds an entity that cannot be read: " + unreadable);
     reader.ClearShapes();
     addError(importer_error::ReadFailed);
     return false;

@@ -13,6 +13,12 @@ namespace extra_point_reduction {
 
 constexpr double AreaTolerance = 1e-7;
 constexpr double SplitPointShift = 0.2;
+// Each round of splitting moves the new points onto the split edges by a factor of five, so that
+// after some twenty-five rounds they lie on them within double precision and the triangulation of
+// the region has turned the bridging triangles away. On degenerate parameters (far-flung or
+// coinciding points) it may never do so; the rounds end here and the bridging triangles left stay,
+// as those of a region without outside triangles do.
+constexpr int MaxSplitRounds = 64;
 
 std::size_t index(std::int32_t node) {
   if (node < 0) throw std::out_of_range("node index out of range");
@@ -287,7 +293,7 @@ std::size_t splitBridgingTriangles(std::vector<Triangle>& triangles, SurfacePoin
                                    std::size_t surfaceTriangleCount) {
   using extra_point_reduction::isSurfaceNode;
   std::size_t total = 0;
-  while (true) {
+  for (int round = 0; round < extra_point_reduction::MaxSplitRounds; ++round) {
     std::set<std::size_t> candidates;
     for (std::size_t t = surfaceTriangleCount; t < triangles.size(); ++t) {
       const Triangle& triangle = triangles[t];

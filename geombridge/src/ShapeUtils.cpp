@@ -24,7 +24,9 @@
 #include <Poly_Triangulation.hxx>
 #include <ShapeAnalysis_Surface.hxx>
 #include <ShapeBuild_ReShape.hxx>
+#include <ShapeFix_Face.hxx>
 #include <ShapeFix_Shape.hxx>
+#include <ShapeFix_Wire.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_ListOfShape.hxx>
@@ -113,6 +115,19 @@ std::optional<std::pair<gp_Pnt2d, double>> projectOnFaceSurface(const TopoDS_Fac
   return std::pair{uv, analysis.Gap()};
 }
 
+// The healing steps that cut or move edges where the wires of a face cross in its parameter plane
+// do not apply to faces on discrete surfaces: their edges are the border of their own triangles,
+// which the conversion of the triangles has checked. On far-flung coordinates these steps'
+// intersections of the poly-line parameter curves also run without bound. A shape that holds such
+// faces is healed without them.
+void skipCrossingFixesOnDiscreteFaces(const TopoDS_Shape& shape, ShapeFix_Shape& fixer) {
+  if (!hasDiscreteFaces(shape)) return;
+  fixer.FixWireTool()->FixSelfIntersectionMode() = 0;
+  fixer.FixFaceTool()->FixIntersectingWiresMode() = 0;
+  fixer.FixFaceTool()->FixLoopWiresMode() = 0;
+  fixer.FixFaceTool()->FixSplitFaceMode() = 0;
+}
+
 }  // namespace shape_utils_detail
 
 ShapeUtils& ShapeUtils::operator=(const ShapeUtils&) { return *this; }
@@ -180,6 +195,7 @@ TopoDS_Shape ShapeUtils::sweepWire(const TopoDS_Wire& profile, const TopoDS_Wire
 TopoDS_Shape makeSolidFromShells(const TopoDS_Shape& shape) {
   if (shape.IsNull()) return shape;
   ShapeFix_Shape fixer(shape);
+  shape_utils_detail::skipCrossingFixesOnDiscreteFaces(shape, fixer);
   fixer.Perform();
   const TopoDS_Shape healed = fixer.Shape();
   Handle(ShapeBuild_ReShape) reshaper = new ShapeBuild_ReShape();

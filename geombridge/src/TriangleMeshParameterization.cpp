@@ -1,5 +1,5 @@
-// The halfedge mesh of a triangle soup, its simplification and its (u, v) parameterization. The
-// only translation unit that reads CGAL's halfedge, simplification and parameterization headers.
+// The halfedge mesh of a triangle soup, its simplification and its (u, v) parameterization; the
+// post-processing of a map that is not one-to-one is in MapPostProcessing.cpp.
 
 #include "geombridge/TriangleMeshParameterization.h"
 
@@ -9,17 +9,15 @@
 // Open CASCADE's Handle(Class) macro would invoke on CGAL's own Handle names.
 #pragma push_macro("Handle")
 #undef Handle
+#include "TriangleMeshPolyhedron.h"
+
 #include <CGAL/Bbox_3.h>
 #include <CGAL/Eigen_solver_traits.h>
 #include <CGAL/Polygon_mesh_processing/measure.h>
 #include <CGAL/Polygon_mesh_processing/triangulate_hole.h>
 #include <CGAL/Polygon_mesh_processing/polygon_soup_to_polygon_mesh.h>
-#include <CGAL/Polyhedron_3.h>
-#include <CGAL/Polyhedron_items_with_id_3.h>
-#include <CGAL/Simple_cartesian.h>
 #include <CGAL/Surface_mesh_parameterization/Error_code.h>
 #include <CGAL/Surface_mesh_parameterization/LSCM_parameterizer_3.h>
-#include <CGAL/Surface_mesh_parameterization/MVC_post_processor_3.h>
 #include <CGAL/Surface_mesh_parameterization/Two_vertices_parameterizer_3.h>
 #include <CGAL/Surface_mesh_parameterization/internal/validity.h>
 #include <CGAL/Polygon_mesh_processing/connected_components.h>
@@ -31,7 +29,6 @@
 #include <CGAL/version.h>
 #pragma pop_macro("Handle")
 
-#include <Eigen/IterativeLinearSolvers>
 #include <Eigen/SparseCholesky>
 
 #include <limits>
@@ -42,27 +39,15 @@ namespace qvx {
 
 namespace triangle_mesh_parameterization {
 
-using Kernel = CGAL::Simple_cartesian<double>;
-using Polyhedron = CGAL::Polyhedron_3<Kernel, CGAL::Polyhedron_items_with_id_3>;
-using Vertex = boost::graph_traits<Polyhedron>::vertex_descriptor;
-using Halfedge = boost::graph_traits<Polyhedron>::halfedge_descriptor;
-using Point2 = Kernel::Point_2;
-
 namespace SMP = CGAL::Surface_mesh_parameterization;
 namespace SMS = CGAL::Surface_mesh_simplification;
 namespace PMP = CGAL::Polygon_mesh_processing;
 
 // The conformal map's least-squares system is solved by a Cholesky-type factorisation with AMD
-// ordering; the post-processing's unsymmetric system by BiCGSTAB with an incomplete LU.
+// ordering.
 using LscmSolver = CGAL::Eigen_solver_traits<Eigen::SimplicialLDLT<
     CGAL::Eigen_sparse_symmetric_matrix<double>::EigenType, Eigen::Lower, Eigen::AMDOrdering<int>>>;
-using MvcSolver = CGAL::Eigen_solver_traits<
-    Eigen::BiCGSTAB<CGAL::Eigen_sparse_matrix<double>::EigenType, Eigen::IncompleteLUT<double>>>;
 using Lscm = SMP::LSCM_parameterizer_3<Polyhedron, SMP::Two_vertices_parameterizer_3<Polyhedron>, LscmSolver>;
-using MvcPostProcessor = SMP::MVC_post_processor_3<Polyhedron, MvcSolver>;
-
-constexpr double IncompleteLutDropTolerance = 1e-12;
-constexpr int IncompleteLutFillFactor = 10;
 
 // (u, v) of the vertices, kept in a vector indexed by vertex id.
 struct UvMap {
@@ -79,19 +64,9 @@ struct UvMap {
 
 void renumber(Polyhedron& mesh) { CGAL::set_halfedgeds_items_id(mesh); }
 
-MvcSolver makeMvcSolver() {
-  MvcSolver solver;
-  solver.solver().preconditioner().setDroptol(IncompleteLutDropTolerance);
-  solver.solver().preconditioner().setFillfactor(IncompleteLutFillFactor);
-  solver.solver().setTolerance(std::numeric_limits<double>::epsilon());
-  return solver;
-}
-
 bool isOneToOne(const Polyhedron& mesh, Halfedge border, const UvMap& uv) {
   return SMP::internal::is_one_to_one_mapping(mesh, border, uv);
 }
-
-using IndexMap = boost::property_map<Polyhedron, CGAL::dynamic_vertex_property_t<int>>::type;
 
 // Numbers the vertices of the border's connected component 0, 1, ... in face order. CGAL's own
 // numbering takes every vertex of the mesh when the component holds every face, which overruns
@@ -220,7 +195,13 @@ bool parameterizeSurface(const HalfedgeMesh& mesh, std::vector<gp_Pnt2d>& uv, Pa
     status = ParameterizationStatus::NoBorder;
     return false;
   }
+  // The search names no border when every border has length zero (its points coincide, or a
+  // coordinate is no number): such a mesh spans no surface to map.
   const Halfedge border = PMP::longest_border(polyhedron).first;
+  if (border == boost::graph_traits<Polyhedron>::null_halfedge()) {
+    status = ParameterizationStatus::ParameterizationFailed;
+    return false;
+  }
 
   std::vector<Point2> uvPoints(polyhedron.size_of_vertices(), Point2(0.0, 0.0));
   const UvMap uvMap{&uvPoints};
@@ -241,8 +222,7 @@ bool parameterizeSurface(const HalfedgeMesh& mesh, std::vector<gp_Pnt2d>& uv, Pa
   status = ParameterizationStatus::OneToOne;
   if (!isOneToOne(polyhedron, border, uvMap)) {
     // The post-processor leaves the map unchanged when the border itself crosses in (u, v).
-    MvcPostProcessor postProcessor(makeMvcSolver());
-    postProcessor.parameterize(polyhedron, border, uvMap, indices);
+    postProcessMap(polyhedron, border, uvPoints, indices);
     if (isOneToOne(polyhedron, border, uvMap)) {
       status = ParameterizationStatus::FixedByPostProcessing;
     } else {

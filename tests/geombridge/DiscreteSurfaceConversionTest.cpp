@@ -124,6 +124,13 @@ TEST_F(ConversionFolder, BadSurfacesFailWithTheirCodes) {
       EXPECT_EQ(error.getErrorCode(), c.code) << c.name << ": " << error.what();
     }
   }
+  // A surface whose points all coincide has no border of any length: the map fails, and so does
+  // the conversion.
+  TriangleSoup collapsed = makeFlatDisc(2, 8);
+  for (gp_Pnt& point : collapsed.points) point = gp_Pnt(7, 7, 7);
+  EXPECT_FALSE(parameterize(collapsed).uvPoints.has_value());
+  EXPECT_TRUE(contains(logText(), "ERROR: parameterization failed."));
+
   // The closed surface failed after its statistics were logged; the folded one after the report
   // of its border crossings and inverted triangles.
   const std::string text = logText();

@@ -19,9 +19,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 #include <mutex>
+#include <regex>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace qvx::test {
@@ -121,6 +124,133 @@ TEST(StepImport, UnitNamesAreReadWithoutRegardToCase) {
     takeObjects(*importer);
     EXPECT_EQ(importer->getFileUnits(), c.code);
   }
+}
+
+// The text with the first match of the pattern replaced by the format (std::regex_replace's $1 ...).
+std::string replacedFirst(const std::string& text, const std::string& pattern, const std::string& format) {
+  const std::string result =
+      std::regex_replace(text, std::regex(pattern), format, std::regex_constants::format_first_only);
+  EXPECT_NE(result, text) << pattern;
+  return result;
+}
+
+// The first group of the pattern's first match.
+std::string firstMatch(const std::string& text, const std::string& pattern) {
+  std::smatch match;
+  EXPECT_TRUE(std::regex_search(text, match, std::regex(pattern))) << pattern;
+  return match.size() > 1 ? match[1].str() : std::string();
+}
+
+// A cube written by the kernel, broken as corrupt files are: entities name references that the
+// translation follows without a check, or that lead back to themselves.
+struct BrokenStep {
+  const char* name;
+  std::string text;
+  std::string logged;  // what the log says of it
+};
+
+std::vector<BrokenStep> brokenCubes(const std::string& cube) {
+  // The placement of the first face's plane: its axis becomes a direction the file does not hold.
+  const std::string placement = firstMatch(cube, R"(= PLANE\('',#(\d+)\))");
+  const std::string pointNumber = firstMatch(cube, R"(#(\d+) = CARTESIAN_POINT)");
+  const std::string edgeNumber = firstMatch(cube, R"(#(\d+) = ORIENTED_EDGE)");
+  const std::string curveNumber = firstMatch(cube, R"(#(\d+) = SURFACE_CURVE)");
+  const std::string lineNumber = firstMatch(cube, R"(#\d+ = SURFACE_CURVE\('',#(\d+))");
+  const std::string vertexNumber = firstMatch(cube, R"(#(\d+) = VERTEX_POINT)");
+  const std::string vectorNumber = firstMatch(cube, R"(#(\d+) = VECTOR)");
+  const std::string unreadable = "ERROR: the file holds an entity that cannot be read: #";
+  const std::string refused = "ERROR: the file cannot be read: instance #";
+  return {
+      {"a face whose placement names a missing direction",
+       replacedFirst(cube, "(#" + placement + R"( = AXIS2_PLACEMENT_3D\('',#\d+,)#\d+)", "$1#999999"),
+       refused + placement + " refers to #999999, which the file does not define"},
+      {"an instance named twice",
+       replacedFirst(cube, R"(#(\d+) = CARTESIAN_POINT)", "#" + placement + " = CARTESIAN_POINT"),
+       "instance #" + placement + " is defined twice"},
+      {"a vertex without its point", replacedFirst(cube, R"(VERTEX_POINT\('',#\d+\))", "VERTEX_POINT('',$)"),
+       unreadable + vertexNumber + " StepShape_VertexPoint: Parameter n0.2 (vertex_geometry) not an Entity"},
+      {"a vector whose direction names a point",
+       replacedFirst(cube, R"(VECTOR\('',#\d+)", "VECTOR('',#" + pointNumber),
+       unreadable + vectorNumber + " StepGeom_Vector: Parameter n0.2 (orientation) : Entity has illegal type"},
+      {"an edge of a loop that is itself",
+       replacedFirst(cube, "(#" + edgeNumber + R"( = ORIENTED_EDGE\('',\*,\*,)#\d+)", "$1#" + edgeNumber),
+       refused + edgeNumber + " refers to itself, directly or through others"},
+      {"a curve whose line is the curve",
+       replacedFirst(cube, "(#" + lineNumber + R"( = LINE\('',)#\d+)", "$1#" + curveNumber),
+       refused + curveNumber + " refers to itself, directly or through others"},
+      {"two parameters without a comma between them",
+       replacedFirst(cube, R"(VERTEX_POINT\('',(#\d+)\))", "VERTEX_POINT('',$1$1)"),
+       "a parameter follows another without a comma"},
+      {"a header entity whose list does not close",
+       replacedFirst(cube, R"(FILE_DESCRIPTION\(\(('[^']*')\))", "FILE_DESCRIPTION(($1"),
+       "a parameter list does not close"},
+      {"a header that refers to an instance",
+       replacedFirst(cube, R"(FILE_DESCRIPTION\(\('[^']*'\))", "FILE_DESCRIPTION((#12)"),
+       "the header refers to instance #12"},
+  };
+}
+
+TEST(StepImport, EntityThatTheTranslationFollowsAndThatFailedToReadEndsTheImportWithItsCode) {
+  ScopedTempFolder folder;
+  const std::string good = folder.ReadPath(writeStep(folder, "good.step", cube(1), "M"));
+  for (const BrokenStep& broken : brokenCubes(good)) {
+    SCOPED_TRACE(broken.name);
+    const std::string path = folder.WriteFile("broken.step", broken.text);
+    std::unique_ptr<WImporter_Export> importer(CreateWImporterSTEP());
+    const std::string logPath = folder.Path("import.log");
+    importer->setLogFile(logPath.c_str());
+    EXPECT_FALSE(importer->import(path.c_str(), 1.0));
+    importer->closeLog();
+    EXPECT_EQ(errorsOf(*importer), std::vector<int>{importer_error::ReadFailed});
+    EXPECT_EQ(importer->getObjectCount(), 0u);
+    const std::string log = folder.ReadFile("import.log");
+    EXPECT_NE(log.find(broken.logged), std::string::npos) << log;
+    // The unit settings are free again.
+    ASSERT_TRUE(stepUnitSettingsLock().try_lock());
+    stepUnitSettingsLock().unlock();
+  }
+  // An entity that the shape translation does not read may fail, and strings and comments may
+  // name instances: the cube still arrives.
+  const std::pair<const char*, std::string> sound[] = {
+      {"a protocol that names a point for its context",
+       replacedFirst(good, R"((APPLICATION_PROTOCOL_DEFINITION\([^;]*,)#\d+\))",
+                     "$1#" + firstMatch(good, R"(#(\d+) = CARTESIAN_POINT)") + ")")},
+      {"instances named in strings and comments",
+       replacedFirst(replacedFirst(good, R"(FILE_DESCRIPTION\(\('[^']*'\))", "FILE_DESCRIPTION(('#1 = A(#1); it''s #2')"),
+                     R"(DATA;)", "DATA;\n/* #1 = B(#1); */")},
+  };
+  for (const auto& [name, text] : sound) {
+    SCOPED_TRACE(name);
+    const std::string path = folder.WriteFile("sound.step", text);
+    std::unique_ptr<WImporter_Export> importer(CreateWImporterSTEP());
+    EXPECT_TRUE(importer->import(path.c_str(), 1.0));
+    EXPECT_EQ(takeObjects(*importer).size(), 1u);
+  }
+}
+
+TEST(StepImport, BrokenFileNeverReachesTheHostsFaultHandler) {
+  // A host that reports crashes has a handler of its own for faults; a fault in the translation
+  // would end there.
+  ScopedTempFolder folder;
+  const std::string good = folder.ReadPath(writeStep(folder, "good.step", cube(1), "M"));
+  const std::vector<BrokenStep> broken = brokenCubes(good);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        struct sigaction report{};
+        report.sa_handler = [](int) { _exit(2); };
+        sigaction(SIGSEGV, &report, nullptr);
+        sigaction(SIGBUS, &report, nullptr);
+        bool refused = true;
+        for (const BrokenStep& file : broken) {
+          const std::string path = folder.WriteFile("broken.step", file.text);
+          std::unique_ptr<WImporter_Export> importer(CreateWImporterSTEP());
+          const bool imported = importer->import(path.c_str(), 1.0);
+          refused = refused && !imported && errorsOf(*importer) == std::vector<int>{importer_error::ReadFailed};
+        }
+        _exit(refused ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 // A drawing of one LINE 2 units long along x, with the header lines given.

@@ -167,6 +167,42 @@ TEST(TriangleFileImport, ParameterisedSurfaceKeepsItsOwnParameters) {
   EXPECT_NEAR(areaOf(*run.objects[0]), soupArea(sheet), 1e-6 * soupArea(sheet));
 }
 
+TEST(TriangleFileImport, FarFlungCoordinatesAreHealedWithoutCuttingTheFaceAtItsCrossings) {
+  // Faces the first validity check refuses, so that the import heals them. The wire healing's search
+  // for crossings of the poly-line parameter curves never ended on them.
+  const struct {
+    const char* name;
+    WImporter_Export* (*create)();
+    const char* file;
+    std::string content;
+  } cases[] = {
+      {"parameters of the file far out", CreateWImporterQvxSTL, "far.qstl",
+       "OFF\n4 2\n0 0 2 0 0\n1444444444 444444444444444444 44411 1 0\n1 1 1 4 2\n0 2 0 0 0\n3 0 1 3\n3 0 2 3\n"},
+      {"a needle of a triangle out to 1e31", CreateWImporterSTL, "far.stl",
+       binaryStl({StlFacet({-3.2644649e-41f, 8.828180e-44f, 0.0f}, {0.0f, 2.3694275e-38f, 1.0220744e+31f},
+                           {0.18578431f, 0.18578431f, 47155.242f})})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FileRun run = importFile(c.create, c.file, c.content);
+    ASSERT_TRUE(run.imported) << run.log;
+    EXPECT_NE(run.log.find("WARNING: shape was invalid, but has been successfully healed."), std::string::npos);
+    ASSERT_EQ(run.objects.size(), 1u);
+    const ShapeArray faces = collectSubShapes(heldShape(run.objects[0].get()), TopAbs_FACE);
+    ASSERT_EQ(faces.size(), 1u);
+    EXPECT_TRUE(isOnDiscreteSurface(faces[0]));
+  }
+  // The splitting of the triangles that bridge a concave stretch of the border between the surface
+  // and its parameter rectangle remade one such triangle in every round on these parameters; the
+  // rounds end, and the face, which no healing makes valid, is left out.
+  const FileRun run = importFile(CreateWImporterQvxSTL, "far.qstl",
+                                 "OFF\n4 2\n0 0 2 0 0\n1444444444 444444444444444444 4444 0 0\n"
+                                 "4 444444444444444444 1 4 2\n0 2 0 0 0\n3 0 1 3\n3 0 2 3\n");
+  EXPECT_FALSE(run.imported);
+  EXPECT_EQ(run.errors, std::vector<int>{importer_error::NothingMade});
+  EXPECT_NE(run.log.find("failed to heal the shape"), std::string::npos) << run.log;
+}
+
 // ---- hard edges ----
 
 // A 4 x 3 sheet folded upwards by 45 degrees along x = 2.

@@ -195,6 +195,38 @@ TEST(ParameterizeSurface, ClosedSurfaceHasNoBorder) {
   EXPECT_TRUE(result.uv.empty());
 }
 
+TEST(ParameterizeSurface, MeshThatSpansNoAreaFails) {
+  // A disc whose points were all moved onto one point or onto one line: the triangles still form
+  // a surface with a border, but there is nothing to map.
+  const TriangleSoup disc = test::makeFlatDisc(2, 8);
+  const std::vector<std::pair<std::string, std::function<gp_Pnt(const gp_Pnt&)>>> cases = {
+      {"points on one point", [](const gp_Pnt&) { return gp_Pnt(7, 7, 7); }},
+      {"points on one line", [](const gp_Pnt& p) { return gp_Pnt(p.X(), 0.0, 0.0); }},
+      {"a coordinate that is no number", [](const gp_Pnt& p) { return gp_Pnt(p.X(), p.Y(), std::nan("")); }},
+  };
+  for (const auto& [name, move] : cases) {
+    TriangleSoup moved = disc;
+    for (gp_Pnt& point : moved.points) point = move(point);
+    const MapResult result = parameterize(moved);
+    EXPECT_FALSE(result.produced) << name;
+    EXPECT_EQ(ParameterizationStatus::ParameterizationFailed, result.status) << name;
+    EXPECT_TRUE(result.uv.empty()) << name;
+  }
+}
+
+TEST(ParameterizeSurface, BorderThatRunsBackOverItselfIsPostProcessedWithoutFault) {
+  // The second triangle has no area: its corners lie on one line, and so does the border along it
+  // in (u, v), which runs out to the far corner and back. The post-processor's triangulation of that
+  // border reached a null face under inexact predicates (a sanitizer build reports it); with exact
+  // ones it succeeds.
+  const TriangleSoup soup{{gp_Pnt(0, 0, 0), gp_Pnt(5, 1, 0), gp_Pnt(1, 1, 0), gp_Pnt(0, 1, 0)}, {{0, 1, 2}, {1, 3, 2}}};
+  const MapResult result = parameterize(soup);
+  ASSERT_TRUE(result.produced);
+  EXPECT_EQ(ParameterizationStatus::FixedByPostProcessing, result.status);
+  EXPECT_EQ(soup.points.size(), result.uv.size());
+  EXPECT_EQ(0, result.reports);
+}
+
 TEST(ParameterizeSurface, MapThatStaysFoldedIsReturnedAndReported) {
   // Most of a sphere: a conformal flattening must wind its border over itself.
   const TriangleSoup sphere = test::makeOpenSphere(30.0 * std::numbers::pi / 180.0, 16);

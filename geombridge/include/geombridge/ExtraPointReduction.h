@@ -72,7 +72,8 @@ GEOMBRIDGE_API std::map<std::int32_t, std::int32_t> compactExtraPoints(SurfacePo
                                                                        std::size_t surfaceNodeCount,
                                                                        const RepresentativeMap& representatives);
 
-// Splits bridging regions until none can be split; returns the number of split points added.
+// Splits bridging regions until none can be split, in 64 rounds at most (on degenerate parameters
+// the regions may never vanish); returns the number of split points added.
 GEOMBRIDGE_API std::size_t splitBridgingTriangles(std::vector<Triangle>& triangles, SurfacePoints& points,
                                                   const std::set<EdgeKey>& boundaryEdges,
                                                   std::size_t surfaceNodeCount, std::size_t surfaceTriangleCount);
