@@ -234,8 +234,18 @@ std::string TOAQvxObject::ObjectToText(TObject* AObject, TObjectDetailLevel ADet
   TQvxObject* object = AsQvxObject(AObject);
   std::string text;
   oa_qvx_base_detail::AppendIndent(text, ADepth);
-  text += Format(TranslateText("%s named \"%s\""),
-                 {object->ClassType().GetObjectTypeName(), GetObjectDisplayName(object)});
+  // Lists show thousands of these lines: without a translation the head is put
+  // together directly, as Format would.
+  static constexpr std::string_view kNamedFormat = "%s named \"%s\"";
+  const std::string pattern = TranslateText(kNamedFormat);
+  if (pattern == kNamedFormat) {
+    text += object->ClassType().GetObjectTypeName();
+    text += " named \"";
+    text += GetObjectDisplayName(object);
+    text += '"';
+  } else {
+    text += Format(pattern, {object->ClassType().GetObjectTypeName(), GetObjectDisplayName(object)});
+  }
   const std::string suffix = GetObjectTextSuffix(object);
   if (!suffix.empty()) {
     text += ' ';
@@ -390,6 +400,8 @@ void TOAQvxObjectList::AppendListBody(std::string& AText, TQvxObjectList* AList,
                                       int ADepth) const {
   using namespace oa_qvx_base_detail;
   const int count = AList->Count();
+  // About one short line per item.
+  AText.reserve(AText.size() + static_cast<std::size_t>(count) * 48 + 64);
   const auto newLine = [&AText, ADepth] {
     AText += "\r\n";
     AppendIndent(AText, ADepth + 1);

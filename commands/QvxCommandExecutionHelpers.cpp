@@ -1,5 +1,7 @@
 #include "commands/QvxCommandExecutionHelpers.h"
 
+#include <unordered_set>
+
 #include "commands/OAQvxBase.h"
 #include "core/Translate.h"
 #include "objects/QvxObjectManager.h"
@@ -26,6 +28,36 @@ void TrimInPlace(std::string& AText) {
   std::size_t first = 0;
   while (first < AText.size() && IsBlankOrControl(AText[first])) ++first;
   if (first > 0) AText.erase(0, first);
+}
+
+// RemoveDuplicates of the list. Plain object values (all a sequence of objects
+// yields when it expands a group) are the same exactly when they reference the
+// same object, so they are told apart by the reference, without their texts.
+void RemoveDuplicateParameters(TCommandParameterList& AParameters) {
+  for (int i = 0; i < AParameters.Count(); ++i)
+    if (&AParameters.GetItem(i)->ClassType() != &TComParObject::StaticClassType()) {
+      AParameters.RemoveDuplicates();
+      return;
+    }
+  std::unordered_set<const TObject*> seen;
+  seen.reserve(static_cast<std::size_t>(AParameters.Count()));
+  std::vector<bool> keep(static_cast<std::size_t>(AParameters.Count()));
+  bool dropped = false;
+  for (int i = 0; i < AParameters.Count(); ++i) {
+    const auto* value = static_cast<const TComParObject*>(AParameters.GetItem(i));
+    keep[static_cast<std::size_t>(i)] = seen.insert(value->Value()).second;
+    dropped = dropped || !keep[static_cast<std::size_t>(i)];
+  }
+  if (!dropped) return;
+  // The kept entries move with their ownership; clearing frees the dropped owned ones.
+  TCommandParameterList kept(false);
+  for (int i = 0; i < AParameters.Count(); ++i) {
+    if (!keep[static_cast<std::size_t>(i)]) continue;
+    kept.Add(AParameters.GetItem(i), AParameters.GetOwned(i));
+    AParameters.SetOwned(i, false);
+  }
+  AParameters.Clear();
+  AParameters.MoveRangeFrom(kept);
 }
 
 }  // namespace execution_helpers_detail
@@ -199,7 +231,7 @@ TGroupParameterSplitProcRef TGroupCommandHandler::StandardSplitter(
     TCommandParameterList matched(false);
     int position = 0;
     sequenceClass->GetMatchedParameters(AInputParameters, position, matched);
-    matched.RemoveDuplicates();
+    execution_helpers_detail::RemoveDuplicateParameters(matched);
     ATargets.reserve(ATargets.size() + static_cast<std::size_t>(matched.Count()));
     for (int i = 0; i < matched.Count(); ++i)
       ATargets.push_back(AMustDereferenceIPQvxObjects ? TComParOrIPQvxObject::GetObject(matched.GetItem(i), true)

@@ -169,8 +169,9 @@ public:
       return;
     }
     const auto* factor = static_cast<const TComParNumber*>(AParameters->Last());
-    item->Depth()->SetValue(item->Depth()->GetValue() * factor->Value());
-    AOutput.AdditionalInfo = "Depth = " + FloatToStrFullInvariant(item->Depth()->GetValue());
+    TIPDoubleWithUnit* depth = item->Depth();
+    depth->SetValue(depth->GetValue() * factor->Value());
+    AOutput.AdditionalInfo = "Depth = " + FloatToStrFullInvariant(depth->GetValue());
   }
 };
 
