@@ -1,5 +1,7 @@
 #include "commands/CommandsInit.h"
 
+#include "commands/OAQvxBase.h"
+#include "commands/QvxExtraPropertySuppliers.h"
 #include "commands/QvxGroups.h"
 #include "model/CalcModelInit.h"
 #include "objects/QvxBaseClasses.h"
@@ -15,10 +17,14 @@ void initializeCommands() {
   if (!commands_init::guard.Enter()) return;
   initializeCalcModel();
   TQvxObjectClassRegistry::RegisterClass(&TQvxGroup::StaticClassType());
+  RegisterBaseObjectAccessors();
+  RegisterBaseExtraPropertySupplier();
 }
 
 void finalizeCommands() {
   if (!commands_init::guard.Leave()) return;
+  FreeExtraPropertySuppliers();
+  UnregisterBaseObjectAccessors();
   TQvxObjectClassRegistry::UnregisterClass(&TQvxGroup::StaticClassType());
   finalizeCalcModel();
 }

@@ -5,16 +5,21 @@
 // each kind is asked at every position (a sample of them for long lines).
 // Whatever the bytes, a kind either matches nothing and leaves the position, or
 // matches values that lie inside the list and moves the position past them; a
-// pattern's answer agrees with its walk; nothing raises.
+// pattern's answer agrees with its walk; nothing raises. The values are also
+// read as key-value pairs (a key without value or an empty key is refused, never
+// half-read) and split into the targets of a group command, which is asked
+// whether "rename" and "info" may run on them.
 //
 // The model: items Soil and Plate_1..Plate_3, the group Plates of the plates,
 // the group Outer of Plate_2, Plates and Soil, and the group Loop holding
 // Plate_1 and itself.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "commands/CommandsInit.h"
+#include "commands/QvxCommandExecutionHelpers.h"
 #include "commands/QvxComplexCommandParameters.h"
 #include "commands/QvxTokenExpressionTool.h"
 #include "commands/QvxTokenizer.h"
@@ -164,6 +169,37 @@ void CheckPattern(const TCommandParameterClass& AKind, const TCommandParameterLi
   Check(pattern.Matches(&AValues) == (AValues.Count() > 0 && AEndFromStart == AValues.Count()));
 }
 
+// Written pairs: either every value from the start belongs to a pair with a
+// non-empty key, or the reading is refused with cecInvalidParameters.
+void CheckKeyValuePairs(const TCommandParameterList& AValues, int AStart) {
+  TCommandOutput output;
+  output.InitializeAsOK();
+  const auto pairs =
+      TKeyValuePairList::CreateChecked(TComParKeyValuePair::StaticClassType(), &AValues, AStart, true, output);
+  Check((pairs != nullptr) == !output.HasError());
+  if (!pairs) {
+    Check(output.ErrorCode == cecInvalidParameters);
+    return;
+  }
+  int consumed = 0;
+  for (int i = 0; i < pairs->Count(); ++i) {
+    Check(!pairs->GetItem(i)->Key().empty());
+    Check(pairs->Get(pairs->GetItem(i)->Key()) != nullptr);
+    consumed += 1 + pairs->GetItem(i)->NewValueParameters()->Count();
+  }
+  Check(consumed >= std::max(0, AValues.Count() - std::max(AStart, 0)) || pairs->Count() == 0);
+}
+
+// The targets a group command takes from the values, asked for a prediction only.
+void CheckGroupCommand(TCommandParameterList& AValues, const char* ACommand) {
+  TGroupCommandHandler handler(ACommand, &AValues, TComParSequenceOf<TComParOrIPQvxObject>::StaticClassType(), true);
+  Check(handler.TargetCommandParameters().size() == handler.TargetObjects().size());
+  handler.SetPartialSuccessHandling(pshAllowAndWarn);
+  TCommandOutput output;
+  output.InitializeAsOK();
+  handler.Execute(output, true);
+}
+
 }  // namespace command_parameters_fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
@@ -200,5 +236,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     const TQvxParameterPattern pattern{kinds[i], kinds[(i * 7 + 5) % kinds.size()]};
     (void)pattern.Matches(&values);
   }
+  CheckKeyValuePairs(values, 0);
+  CheckKeyValuePairs(values, 1);
+  CheckGroupCommand(values, "rename");
+  CheckGroupCommand(values, "info");
   return 0;
 }

@@ -95,8 +95,9 @@ public:
   // -1: supports nothing; concrete accessors give their fitness for the class.
   int GetSupportLevel(const ClassInfo* ATargetClass) const override { return -1; }
 
-  // The accessor's class name without its first letter when that is "T".
-  std::string GetTypeName() const;
+  // The accessor's class name without its first letter when that is "T";
+  // accessors of model classes name themselves after the class they serve.
+  virtual std::string GetTypeName() const;
   static std::string GetTypeName(const ClassInfo& AAccessorClass);
   // With ASaveSelfAsFirstParameter: one object entry holding AObject; otherwise empty.
   static void SaveAsParameters(TObject* AObject, TConstArray& AParams, bool ASaveSelfAsFirstParameter);

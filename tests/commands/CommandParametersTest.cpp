@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/OAQvxBase.h"
 #include "commands/QvxComplexCommandParameters.h"
 #include "commands/QvxTokenExpressionTool.h"
 #include "core/VarRecUtils.h"
@@ -412,9 +413,15 @@ TEST_F(CommandParametersTest, ObjectsWithAnAccessorHavingTheWantedCommands) {
     return AKind.Matches(values.get(), APosition);
   };
   EXPECT_TRUE(matchesAt(TComParObjectWithAccessorSupportingCommand::StaticClassType(), 0));
-  EXPECT_FALSE(matchesAt(TComParObjectWithAccessorSupportingCommand::StaticClassType(), 1)) << "no accessor";
+  EXPECT_TRUE(matchesAt(TComParObjectWithAccessorSupportingCommand::StaticClassType(), 1)) << "the base accessor";
   EXPECT_TRUE(matchesAt(TTestObjectWithCommand<kInfo>::StaticClassType(), 0));
   EXPECT_FALSE(matchesAt(TTestObjectWithCommand<kMissing>::StaticClassType(), 0));
+  EXPECT_FALSE(matchesAt(TTestObjectWithCommand<kMissing>::StaticClassType(), 1));
+  // Without any accessor for its class an object matches nothing.
+  UnregisterBaseObjectAccessors();
+  const bool withoutAccessor = matchesAt(TComParObjectWithAccessorSupportingCommand::StaticClassType(), 1);
+  RegisterBaseObjectAccessors();
+  EXPECT_FALSE(withoutAccessor);
   TObjectAccessors::UnregisterAccessor(&TTestPlateAccessor::StaticClassType());
 }
 

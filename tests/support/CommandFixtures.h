@@ -14,6 +14,14 @@
 //
 //   CommandFixture f;
 //   auto values = Values({Int(3), Txt("a"), Obj(f.Plate(1)), Set({Int(1), Txt("x")})});
+//
+// ManyCommandItems makes many items in one manager, with a list and a group over
+// them; TCommandFixtureItemAccessor (registered for the time of a
+// ScopedCommandFixtureAccessor) lets items answer "multiply" by multiplying
+// Depth, and fail it while their Flag is set.
+//
+//   ScopedCommandFixtureAccessor accessor;
+//   RunCommand(f.Plate(1), "multiply", Values({Num(2)}))->AdditionalInfo   // Depth = 0
 #pragma once
 
 #include <array>
@@ -21,9 +29,12 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "commands/QvxCommandParameters.h"
+#include "commands/OAQvxBase.h"
 #include "commands/QvxGroups.h"
+#include "core/NumberFormat.h"
 #include "objects/QvxIPDoubleWithUnit.h"
 #include "objects/QvxIPEnumerations.h"
 #include "objects/QvxIPObjects.h"
@@ -107,6 +118,87 @@ struct CommandFixture {
   // 1-based, as the names go.
   TCommandFixturePlate* Plate(int ANumber) const { return Plates.at(static_cast<std::size_t>(ANumber - 1)).get(); }
 };
+
+// Many items (default names) in a manager of their own, a list (not owning) of
+// them and a group over them, all made outside undo.
+struct ManyCommandItems {
+  TUniqueIDRegister Ids;
+  TQvxObjectManager Manager{&Ids};
+  std::vector<QvxPtr<TCommandFixtureItem>> Items;
+  QvxPtr<TQvxObservableObjectList> List;
+  QvxPtr<TQvxGroup> Group;
+
+  explicit ManyCommandItems(int ACount) {
+    Manager.LockRevert();
+    Items.reserve(static_cast<std::size_t>(ACount));
+    for (int i = 0; i < ACount; ++i) Items.push_back(TCommandFixtureItem::Create(&Manager));
+    List = TQvxObservableObjectList::Create(&Manager, false);
+    Group = TQvxGroup::Create(&Manager);
+    for (auto& item : Items) {
+      List->Add(item.get());
+      Group->Add(item.get());
+    }
+    Manager.UnlockRevert();
+  }
+  ~ManyCommandItems() {
+    Group.reset();
+    List.reset();
+    Items.clear();
+  }
+  ManyCommandItems(const ManyCommandItems&) = delete;
+  ManyCommandItems& operator=(const ManyCommandItems&) = delete;
+};
+
+// The accessor of fixture items: "multiply" multiplies Depth by the number and
+// reports "Depth = <value>"; an item whose Flag is set refuses with "Flag is
+// set", one labelled "raise" raises Exception "multiply raised".
+class TCommandFixtureItemAccessor : public TOAQvxObject {
+  QVX_ASSOCIATION_CLASS(TCommandFixtureItemAccessor, TOAQvxObject)
+
+public:
+  explicit TCommandFixtureItemAccessor(TConstructKey AKey) : TOAQvxObject(AKey) {}
+  const TQvxObjectClass& AccessedClass() const override { return TCommandFixtureItem::StaticClassType(); }
+
+  void DoMultiply(TQvxObject* ATarget, TCommandParameterList* AParameters, TCommandOutput& AOutput,
+                  bool APredictionOnly) override {
+    auto* item = static_cast<TCommandFixtureItem*>(ATarget);
+    if (item->Label()->Value() == "raise") throw Exception("multiply raised");
+    if (item->Flag()->Value()) {
+      AOutput.ErrorCode = cecCouldNotExecute;
+      AOutput.AdditionalInfo = "Flag is set";
+      return;
+    }
+    const auto* factor = static_cast<const TComParNumber*>(AParameters->Last());
+    TIPDoubleWithUnit* depth = item->Depth();
+    depth->SetValue(depth->GetValue() * factor->Value());
+    AOutput.AdditionalInfo = "Depth = " + FloatToStrFullInvariant(depth->GetValue());
+  }
+};
+
+// Registers the fixture items' accessor for its lifetime.
+class ScopedCommandFixtureAccessor {
+public:
+  ScopedCommandFixtureAccessor()
+      : FAccessor(TObjectAccessors::RegisterAccessor(TBaseObjectAccessor::New<TCommandFixtureItemAccessor>())) {}
+  ~ScopedCommandFixtureAccessor() { TObjectAccessors::UnregisterAccessor(FAccessor); }
+  ScopedCommandFixtureAccessor(const ScopedCommandFixtureAccessor&) = delete;
+  ScopedCommandFixtureAccessor& operator=(const ScopedCommandFixtureAccessor&) = delete;
+  TBaseObjectAccessor* Accessor() const { return FAccessor; }
+
+private:
+  TBaseObjectAccessor* FAccessor;
+};
+
+// The command run on the target through its accessor (predicted only with
+// APredictionOnly); the output starts as OK.
+inline std::unique_ptr<TCommandOutput> RunCommand(TObject* ATarget, const std::string& ACommand,
+                                                  std::unique_ptr<TCommandParameterList> AParameters = nullptr,
+                                                  bool APredictionOnly = false) {
+  auto output = std::make_unique<TCommandOutput>();
+  output->InitializeAsOK();
+  TObjectAccessors::GetAccessorCoupling(ATarget).ExecuteCommand(ACommand, AParameters.get(), *output, APredictionOnly);
+  return output;
+}
 
 // ---------------------------------------------------------------------------
 // Values (each new, for a list or a set to take over)
