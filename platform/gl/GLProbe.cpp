@@ -58,9 +58,9 @@ public:
     if (!eglBindAPI(EGL_OPENGL_API)) return EglError("eglBindAPI(EGL_OPENGL_API)");
     EGLConfig config = nullptr;
     EGLint count = 0;
-    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
-    if (!eglChooseConfig(FDisplay, configAttributes, &config, 1, &count) || count < 1)
-      return EglError("eglChooseConfig");
+    const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
+    if (!eglChooseConfig(FDisplay, configAttributes, &config, 1, &count)) return EglError("eglChooseConfig");
+    if (count < 1) return "no EGL configuration for OpenGL";
     const EGLint contextAttributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
                                         EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
     FContext = eglCreateContext(FDisplay, config, EGL_NO_CONTEXT, contextAttributes);
