@@ -181,7 +181,8 @@ public:
   std::optional<double> Read(std::string_view AName) const {
     const std::optional<double> value = ReadXmlDouble(FElement, AName);
     if (value && !std::isfinite(*value))
-      throw EConvertError("'" + std::string(AName) + "' is not a finite number");
+      throw EConvertError("'" + DoubleToXmlText(*value) + "' is not a finite number (element " + std::string(AName) +
+                          ")");
     return value;
   }
 
