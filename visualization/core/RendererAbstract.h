@@ -25,6 +25,7 @@ namespace qvx {
 class IMesh;
 class IResults;
 class TColorManager;
+class TMPMRendererWrapper;
 class TOpenGLRenderSettings;
 class TPlotData;
 class TPlotOutputSettings;
@@ -65,6 +66,8 @@ public:
                                 const TColorMap& AColorMap, double ALegendMinimum, double ALegendMaximum,
                                 double AScaleFactor) {}
   virtual void SetVisibleClustersForMPMRenderer(const std::vector<std::int32_t>& AClusters) {}
+  // The material-point renderer to draw with (not owned); nothing in a renderer without material points.
+  virtual void SetMPMRenderer(TMPMRendererWrapper* AWrapper) {}
 
   // What the renderer draws with. The plain setters only refer to the object;
   // the owning ones make it the renderer's. Either frees an owned predecessor.
