@@ -69,10 +69,11 @@ function(qvx_add_library name)
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
 endfunction()
 
-# qvx_add_test(<name> DIR <folder> DEPS ...)
+# qvx_add_test(<name> DIR <folder> DEPS ... [ENVIRONMENT VAR=value ...])
 # One test executable per target; CTest learns its cases when it runs them.
+# ENVIRONMENT is set for every case (for example the software OpenGL driver).
 function(qvx_add_test name)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR" "DEPS;ENVIRONMENT" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -81,8 +82,12 @@ function(qvx_add_test name)
   target_compile_options(${name} PRIVATE ${QVX_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} qvx_test_support GTest::gmock)
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  set(properties LABELS ${name})
+  if(ARG_ENVIRONMENT)
+    list(APPEND properties ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${name})
+    PROPERTIES ${properties})
 endfunction()
 
 # qvx_database_tool(<module>): a library the program loads at run time from

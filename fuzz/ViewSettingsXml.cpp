@@ -1,6 +1,7 @@
 // The display settings a view keeps as XML: the document is loaded into a
-// legend and into flag managers, which are then used and saved; what they save
-// must load again, and the flags must save the same a second time.
+// legend, into flag managers and into both kinds of camera, which are then used
+// and saved; what they save must load again, and the flags and the 2D camera
+// must save the same a second time.
 #include <algorithm>
 #include <memory>
 #include <pugixml.hpp>
@@ -12,6 +13,7 @@
 #include "runtime/Exceptions.h"
 #include "visualization/core/FlagManager.h"
 #include "visualization/core/LegendData.h"
+#include "visualization/core/PlotWorld.h"
 #include "visualization/core/VisCoreInit.h"
 
 namespace view_settings_xml_fuzz {
@@ -61,6 +63,51 @@ void CheckFlags(const pugi::xml_node& ARoot) {
   if (Text(first) != Text(second)) __builtin_trap();
 }
 
+// Uses a camera as views and renderers do.
+void UseCamera(TPlotWorld& AWorld) {
+  AWorld.SetDrawingWidth(64);
+  AWorld.SetDrawingHeight(48);
+  double fovX = 0, fovY = 0, clipNear = 0, clipFar = 0;
+  AWorld.FOV(4.0 / 3, fovX, fovY);
+  AWorld.GetClipPlanes(clipNear, clipFar);
+  float x = 0, y = 0, z = 0;
+  for (int light = 0; light < 3; ++light) AWorld.GetLightPosition(light, x, y, z);
+  AWorld.ProjectOnClientRect({1, 2, 3});
+  AWorld.GetViewRect(4.0 / 3);
+  AWorld.UpdateScreenVectors();
+  AWorld.Pan(0.1, -0.2);
+  AWorld.Rotate(0.05, 0.05);
+  AWorld.BackupZoom();
+  AWorld.ZoomToRect({0, 0, 16, 12}, {0, 0, 64, 48});
+  AWorld.ZoomPrevious();
+}
+
+template <class TWorld>
+void CheckCamera(const pugi::xml_node& ARoot, bool AMustSaveAlike) {
+  TWorld world(nullptr);
+  try {
+    world.LoadFromXML(ARoot);
+  } catch (const Exception&) {
+    return;  // a malformed or non-finite value: a clear error
+  }
+  pugi::xml_document first;
+  pugi::xml_node firstRoot = first.append_child("View");
+  world.SaveToXML(firstRoot);
+  TWorld again(nullptr);
+  try {
+    again.LoadFromXML(firstRoot);
+  } catch (const Exception&) {
+    // The 2D camera saves what it loaded; the 3D one recomputes its eye, which may overflow.
+    if (AMustSaveAlike) __builtin_trap();
+    return;
+  }
+  pugi::xml_document second;
+  pugi::xml_node secondRoot = second.append_child("View");
+  again.SaveToXML(secondRoot);
+  if (AMustSaveAlike && Text(first) != Text(second)) __builtin_trap();
+  UseCamera(world);
+}
+
 }  // namespace view_settings_xml_fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
@@ -100,5 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
 
   CheckFlags<TFlagManagerModel>(root);
   CheckFlags<TFlagManagerCrossSection>(root);
+  CheckCamera<TPlotWorld2D>(root, true);
+  CheckCamera<TPlotWorldGimbleLockZTop>(root, false);
   return 0;
 }

@@ -35,6 +35,7 @@
 #include "storage/QvxBinaryXML.h"
 #include "visualization/core/FlagManager.h"
 #include "visualization/core/LegendData.h"
+#include "visualization/core/PlotWorld.h"
 #include "visualization/core/VisCoreInit.h"
 
 namespace write_seeds {
@@ -275,6 +276,31 @@ void WriteViewSettingsSeeds() {
   gradient.SetIsGradient(true);
   gradient.SetMinMaxValues(-1e-9, 0);
   write("gradient.xml", gradient, TFlagManagerForces(TCallType::cltCalculationResults, false));
+
+  // The cameras of a 3D and a 2D view, as a view saves them with its display settings.
+  const auto writeCamera = [](const std::string& AName, const TPlotWorld& AWorld) {
+    pugi::xml_document document;
+    pugi::xml_node root = document.append_child("View");
+    AWorld.SaveToXML(root);
+    std::ostringstream out;
+    document.save(out);
+    Put("ViewSettingsXml", AName, out.str());
+  };
+  TBox box;
+  box.Min().SetPoint(-5, -2, -10);
+  box.Max().SetPoint(15, 8, 0);
+  TPlotWorldGimbleLockZTop camera3D(nullptr);
+  camera3D.SetBoundingBox(box);
+  camera3D.ResetZoom();
+  camera3D.Rotate(0.1, 0.05);
+  camera3D.ZoomInfo().SetFactor(2.5);
+  writeCamera("camera3d.xml", camera3D);
+  TPlotWorld2D camera2D(nullptr);
+  camera2D.SetBoundingBox(box);
+  camera2D.ResetZoom();
+  camera2D.GetNonInsetViewRect(1.5);
+  camera2D.Pan(0.2, -0.1);
+  writeCamera("camera2d.xml", camera2D);
   finalizeVisCore();
   SetRegistryStore(previous);
 }

@@ -1,5 +1,7 @@
 #include "platform/os/Registry.h"
 
+#include <bit>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -1064,6 +1066,21 @@ void TRegistry::WriteBool(const std::string& name, bool value) { write(name, TRe
 
 void TRegistry::WriteBinaryData(const std::string& name, const std::vector<std::uint8_t>& value) {
   write(name, TRegistryValue::Binary(value));
+}
+
+double TRegistry::ReadFloat(const std::string& name) const {
+  const std::vector<std::uint8_t> bytes = ReadBinaryData(name);
+  if (bytes.size() != sizeof(double)) registry_detail::RaiseInvalidType(name);
+  std::uint64_t bits = 0;
+  for (std::size_t i = 0; i < sizeof(double); ++i) bits |= std::uint64_t{bytes[i]} << (8 * i);
+  return std::bit_cast<double>(bits);
+}
+
+void TRegistry::WriteFloat(const std::string& name, double value) {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  std::vector<std::uint8_t> bytes(sizeof(double));
+  for (std::size_t i = 0; i < sizeof(double); ++i) bytes[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+  WriteBinaryData(name, bytes);
 }
 
 }  // namespace qvx

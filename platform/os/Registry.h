@@ -224,6 +224,9 @@ public:
   std::int32_t ReadInteger(const std::string& name) const;
   bool ReadBool(const std::string& name) const;  // any non-zero integer is true
   std::vector<std::uint8_t> ReadBinaryData(const std::string& name) const;
+  // A double kept as its 8 bytes (binary, little-endian); another size or type
+  // raises "Invalid data type for '%s'".
+  double ReadFloat(const std::string& name) const;
   // Writing raises ERegistryException "Failed to set data for '%s'" when no key is
   // open or the store refuses the write.
   void WriteString(const std::string& name, const std::string& value);
@@ -231,6 +234,7 @@ public:
   void WriteInteger(const std::string& name, std::int32_t value);
   void WriteBool(const std::string& name, bool value);  // as the integer 1 or 0
   void WriteBinaryData(const std::string& name, const std::vector<std::uint8_t>& value);
+  void WriteFloat(const std::string& name, double value);  // as its 8 bytes
 
 private:
   std::string resolve(const std::string& key) const;

@@ -40,6 +40,7 @@ write(platform/quadrix/Elements.h "#pragma once\n#include \"runtime/Text.h\"")
 write(geombridge/src/Shape.cpp "#include \"geombridge/Shape.h\"\n#include \"core/Tool.h\"")
 write(tests/core/ToolTest.cpp "#include \"objects/Object.h\"")
 write(platform/gl/Context.cpp "#include \"core/Tool.h\"")
+write(platform/unlisted/Context.cpp "#include \"runtime/Text.h\"")
 check(1)
 foreach(expected
     "runtime/Text.h:2: includes core/Tool.h: layer runtime (runtime) may not include layer core (core)"
@@ -49,7 +50,8 @@ foreach(expected
     "platform/quadrix/Elements.h:2: includes runtime/Text.h: layer quadrix"
     "geombridge/src/Shape.cpp:2: includes core/Tool.h: layer geombridge"
     "tests/core/ToolTest.cpp:1: includes objects/Object.h: layer core (tests/core) may not include layer objects"
-    "platform/gl/Context.cpp: its folder is not in the layer table")
+    "platform/gl/Context.cpp:1: includes core/Tool.h: layer platform_gl (platform/gl) may not include layer core"
+    "platform/unlisted/Context.cpp: its folder is not in the layer table")
   string(FIND "${output}" "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "check-layers did not report \"${expected}\":\n${output}")

@@ -49,4 +49,13 @@ QVX_ENUM(TSymbol, std::uint8_t, QVX_SYMBOL)
 QVX_ENUM(TScanLineType, std::uint8_t, QVX_SCAN_LINE_TYPE)
 #undef QVX_SCAN_LINE_TYPE
 
+// What changed in a view since its last drawing; the set travels from the
+// paint cycle to the renderer, which clears and rebuilds only what it names.
+#define QVX_VIS_CHANGE_MODES(X)                                                                     \
+  X(vcmAllChanged) X(vcmCrossSectionChanged) X(vcmSelectionChanged) X(vcmInteractionChanged) \
+  X(vcmCameraChanged) X(vcmZoomChanged)
+QVX_ENUM(TVisChangeModes, std::uint8_t, QVX_VIS_CHANGE_MODES)
+#undef QVX_VIS_CHANGE_MODES
+using TVisChangeModesSet = EnumSet<TVisChangeModes>;
+
 }  // namespace qvx

@@ -1,5 +1,5 @@
 // Reading and writing the display settings a view keeps as XML subtrees
-// ("DisplayManager", "Scaling", "Flags", "LegendData" ...), on pugixml.
+// ("DisplayManager", "Scaling", "Flags", "LegendData", the camera's "PlotWorld" ...), on pugixml.
 //
 // Each setting is an element whose text is its value. Numbers are written and
 // read with the program's invariant number texts (never pugixml's conversions,

@@ -1,0 +1,134 @@
+// Stand-ins of the drawing layer for the paint-cycle tests: a renderer that
+// records what the visualization core asks of it (and answers picks as told),
+// record renderers that log their calls, and a factory that hands them out.
+//
+//   auto log = std::make_shared<test::TRendererLog>();
+//   test::TFakePlotRecRendererFactory factory(log);
+//   TPlotRecRendererPtr renderer = factory.GetRenderer(record);
+//   renderer.reset();   // log: "GetRenderer TPlotRecLine", "Clear TPlotRecLine", "ClearSelection TPlotRecLine", "Free TPlotRecLine"
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "visualization/core/PlotRec.h"
+#include "visualization/core/PlotRecRenderer.h"
+#include "visualization/core/RendererAbstract.h"
+
+namespace qvx::test {
+
+// Calls in the order they came, as "<operation> <detail>".
+using TRendererLog = std::vector<std::string>;
+
+// Logs every call with its kind (the class of the record it was made for);
+// takes further records of the same class when AAcceptsSameClass.
+class TLoggingPlotRecRenderer : public TBasePlotRecRenderer {
+public:
+  TLoggingPlotRecRenderer(std::string AKind, std::shared_ptr<TRendererLog> ALog, bool AAcceptsSameClass,
+                          bool AZoomDependent)
+      : FKind(std::move(AKind)), FLog(std::move(ALog)), FAcceptsSameClass(AAcceptsSameClass),
+        FZoomDependent(AZoomDependent) {}
+  std::string ClassName() const override { return "TLoggingPlotRecRenderer"; }
+
+  void RenderQuick() override { Note("RenderQuick"); }
+  void RenderNormal() override { Note("RenderNormal"); }
+  void RenderExport() override { Note("RenderExport"); }
+  void RenderSelect(bool FirstTime) override { Note(FirstTime ? "RenderSelect first" : "RenderSelect"); }
+  void Clear() override { Note("Clear"); }
+  void ClearSelection() override { Note("ClearSelection"); }
+  bool IsZoomDepenant() const override { return FZoomDependent; }
+  bool AcceptPlotRec(const TPlotRec* PlotRec) const override {
+    return FAcceptsSameClass && PlotRec != nullptr && PlotRec->ClassName() == FKind;
+  }
+  const std::string& Kind() const { return FKind; }
+
+protected:
+  ~TLoggingPlotRecRenderer() override { Note("Free"); }
+
+private:
+  void Note(const std::string& AOperation) const { FLog->push_back(AOperation + " " + FKind); }
+
+  std::string FKind;
+  std::shared_ptr<TRendererLog> FLog;
+  bool FAcceptsSameClass = true;
+  bool FZoomDependent = false;
+};
+
+// Hands out a logging renderer per record, named after the record's class.
+class TFakePlotRecRendererFactory : public TPlotRecRendererFactoryAbs {
+public:
+  explicit TFakePlotRecRendererFactory(std::shared_ptr<TRendererLog> ALog, bool AAcceptsSameClass = true,
+                                       bool AZoomDependent = false)
+      : FLog(std::move(ALog)), FAcceptsSameClass(AAcceptsSameClass), FZoomDependent(AZoomDependent) {}
+  TPlotRecRendererPtr GetRenderer(const TPlotRec* PlotRec) override {
+    const std::string kind = PlotRec == nullptr ? "nil" : PlotRec->ClassName();
+    FLog->push_back("GetRenderer " + kind);
+    return TPlotRecRendererPtr(new TLoggingPlotRecRenderer(kind, FLog, FAcceptsSameClass, FZoomDependent));
+  }
+  const TRendererLog& Log() const { return *FLog; }
+
+private:
+  std::shared_ptr<TRendererLog> FLog;
+  bool FAcceptsSameClass = true;
+  bool FZoomDependent = false;
+};
+
+// A renderer that records the calls of the paint cycle and picking, and
+// answers PlotRecsAt and ClientToWorld with what the test set.
+class TRecordingRenderer : public TRenderer_Abstract {
+public:
+  explicit TRecordingRenderer(TObject* AOwner = nullptr, bool AIs3D = true) : TRenderer_Abstract(AOwner), FIs3D(AIs3D) {}
+  std::string ClassName() const override { return "TRecordingRenderer"; }
+
+  // "Prepare" and the set's bits as a number (vcmAllChanged 1 … vcmZoomChanged 32).
+  void Prepare(TVisChangeModesSet AChanges) override { FCalls.push_back("Prepare " + std::to_string(AChanges.Raw())); }
+  void Render() override { FCalls.push_back("Render"); }
+  std::unique_ptr<TPlotRecList> PlotRecsAt(std::int32_t X, std::int32_t Y, std::int32_t PickSize) override {
+    FCalls.push_back("PlotRecsAt " + std::to_string(X) + " " + std::to_string(Y) + " " + std::to_string(PickSize));
+    auto list = std::make_unique<TPlotRecList>();
+    for (TPlotRec* record : FPicked) list->Add(record);
+    return list;
+  }
+  TQvxPointRec ClientToWorld(std::int32_t X, std::int32_t Y) override {
+    FCalls.push_back("ClientToWorld " + std::to_string(X) + " " + std::to_string(Y));
+    return FWorldPoint;
+  }
+  void FreeRenderer(TVisualizationItem*) override { FCalls.push_back("FreeRenderer"); }
+  void SetOutputObject(TRenderOutput* AOutput) override {
+    FCalls.push_back(AOutput == nullptr ? "SetOutputObject nil" : "SetOutputObject");
+  }
+
+  bool Is3D() const { return FIs3D; }
+  const std::vector<std::string>& Calls() const { return FCalls; }
+  void ClearCalls() { FCalls.clear(); }
+  // What the picks answer.
+  void SetPicked(std::vector<TPlotRec*> ARecords) { FPicked = std::move(ARecords); }
+  void SetWorldPoint(const TQvxPointRec& APoint) { FWorldPoint = APoint; }
+
+private:
+  bool FIs3D = true;
+  std::vector<std::string> FCalls;
+  std::vector<TPlotRec*> FPicked;
+  TQvxPointRec FWorldPoint;
+};
+
+// Registers the recording renderer under a class name for the guard's life.
+class ScopedRecordingRendererClass {
+public:
+  explicit ScopedRecordingRendererClass(std::string AName = "TOpenGLRenderer") : FName(std::move(AName)) {
+    RegisterRendererClass(FName, [](TObject* AOwner, bool AIs3D, TColorManager*, TVisualizationItems*) {
+      return std::make_unique<TRecordingRenderer>(AOwner, AIs3D);
+    });
+  }
+  ~ScopedRecordingRendererClass() { UnregisterRendererClass(FName); }
+  ScopedRecordingRendererClass(const ScopedRecordingRendererClass&) = delete;
+  ScopedRecordingRendererClass& operator=(const ScopedRecordingRendererClass&) = delete;
+
+private:
+  std::string FName;
+};
+
+}  // namespace qvx::test
