@@ -3,6 +3,8 @@
 #include "commands/CommandsInit.h"
 #include "runtime/UnitGuard.h"
 #include "storage/StorageInit.h"
+#include "ui/explorer/ControllerVisibility.h"
+#include "ui/explorer/Controllers.h"
 
 namespace qvx {
 
@@ -14,10 +16,16 @@ void initializeControllers() {
   if (!controllers_init::guard.Enter()) return;
   initializeStorage();
   initializeCommands();
+  RegisterControllerClasses();
+  TQvxObjectClassRegistry::RegisterClassIfAbsent(&TAutoMapping_Virtual::StaticClassType());
+  TAutoMapping_Virtual::ResetClassRegistry();
 }
 
 void finalizeControllers() {
   if (!controllers_init::guard.Leave()) return;
+  TAutoMapping_Virtual::ResetClassRegistry();
+  TQvxObjectClassRegistry::UnregisterClass(&TAutoMapping_Virtual::StaticClassType());
+  UnregisterControllerClasses();
   finalizeCommands();
   finalizeStorage();
 }
