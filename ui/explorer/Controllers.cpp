@@ -1,6 +1,7 @@
 #include "ui/explorer/Controllers.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "commands/QvxGroups.h"
 #include "objects/QvxIPScalars.h"
@@ -164,6 +165,7 @@ TQvxObservableObject* TController::ModelObject() const {
 }
 
 void TController::storeModelObject(TQvxObservableObject* AValue) {
+  FModelIsGroup = dynamic_cast<TQvxGroup*>(AValue) != nullptr;
   if (AValue) {
     FModelObjectID = AValue->UniqueID();
     FModelObjectRegister = AValue->IssuingUIDRegister() ? AValue->IssuingUIDRegister() : AValue->DefaultUIDRegister();
@@ -226,7 +228,7 @@ void TController::SetSelected(bool AValue) {
   if (AValue == Selected()) return;
   FSelectionIndex = AValue ? NextSelectionIndex() : kNotSelected;
   NotifyStateChange(kSelectionStateChange);
-  if (AValue || !FControllerList) return;
+  if (AValue || !FControllerList || !FControllerList->HasGroupControllers()) return;
   TQvxObservableObject* model = ModelObject();
   if (!model) return;
   for (TController* group : FControllerList->GroupControllersListing(model)) group->SetSelected(false);
@@ -365,10 +367,74 @@ void TIPVisibilityState::SetIntValueUnchecked(std::int32_t AValue) {
 }
 
 // ---------------------------------------------------------------------------
+// TControllerLookupTable
+
+void TControllerLookupTable::Clear() {
+  FSlots.clear();
+  FSlots.shrink_to_fit();
+  FCount = 0;
+}
+
+std::size_t TControllerLookupTable::slotOf(const TUniqueID& AID) const {
+  // Identifiers share their high bits within a run: mix all four words.
+  const TGUID& g = AID.Guid;
+  std::uint64_t h = g.D1;
+  h = h * 0x9E3779B97F4A7C15ull + ((std::uint64_t(g.D2) << 16) | g.D3);
+  std::uint64_t tail = 0;
+  std::memcpy(&tail, g.D4.data(), sizeof tail);
+  h = (h ^ tail) * 0xFF51AFD7ED558CCDull;
+  h ^= h >> 33;
+  return static_cast<std::size_t>(h) & (FSlots.size() - 1);
+}
+
+void TControllerLookupTable::grow(std::size_t ACapacity) {
+  std::size_t capacity = 16;
+  while (capacity < ACapacity) capacity *= 2;
+  if (capacity <= FSlots.size()) return;
+  std::vector<TSlot> old;
+  old.swap(FSlots);
+  FSlots.assign(capacity, TSlot{});
+  FCount = 0;
+  for (const TSlot& slot : old)
+    if (slot.Controller) Add(slot.ID, slot.Controller);
+}
+
+void TControllerLookupTable::Reserve(std::size_t ACount) { grow(ACount * 2); }
+
+void TControllerLookupTable::Add(const TUniqueID& AID, TController* AController) {
+  if ((FCount + 1) * 2 > FSlots.size()) grow((FCount + 1) * 2);
+  for (std::size_t i = slotOf(AID);; i = (i + 1) & (FSlots.size() - 1)) {
+    TSlot& slot = FSlots[i];
+    if (!slot.Controller) {
+      slot.ID = AID;
+      slot.Controller = AController;
+      ++FCount;
+      return;
+    }
+    if (TUniqueID::SameIDs(slot.ID, AID)) return;
+  }
+}
+
+TController* TControllerLookupTable::Find(const TUniqueID& AID) const {
+  if (FSlots.empty()) return nullptr;
+  for (std::size_t i = slotOf(AID);; i = (i + 1) & (FSlots.size() - 1)) {
+    const TSlot& slot = FSlots[i];
+    if (!slot.Controller) return nullptr;
+    if (TUniqueID::SameIDs(slot.ID, AID)) return slot.Controller;
+  }
+}
+
+// ---------------------------------------------------------------------------
 // TControllerList
 
 void TControllerList::ConstructCreateList(TQvxObjectManager* AObjectManager, bool AOwnsObjects) {
   inherited::ConstructCreateList(AObjectManager, AOwnsObjects);
+  // A list that owns its controllers is the only one that frees them, and a
+  // controller reports its changes to its list itself: watching every item
+  // would give each controller an observable of its own for nothing. Lists
+  // that only borrow controllers (selections) keep watching, so a controller
+  // freed by its owner leaves them.
+  if (AOwnsObjects) FItemObserver.reset();
   FCriticalSection = std::make_unique<std::recursive_mutex>();
   FSelectedStateObservable = std::make_unique<TObservable>(this);
   FStructuralStateObservable = std::make_unique<TObservable>(this);
@@ -376,7 +442,7 @@ void TControllerList::ConstructCreateList(TQvxObjectManager* AObjectManager, boo
 }
 
 void TControllerList::_Destroy() {
-  FLookup.clear();
+  FLookup.Clear();
   FLookupValid = false;
   FGroupControllers.clear();
   // Controllers that outlive a list that does not own them forget it.
@@ -402,12 +468,12 @@ std::unique_lock<std::recursive_mutex> TControllerList::tryEnter() {
 }
 
 void TControllerList::rebuildLookup() {
-  FLookup.clear();
+  FLookup.Clear();
   const int count = Count();
-  FLookup.reserve(static_cast<std::size_t>(count));
+  FLookup.Reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     auto* controller = static_cast<TController*>(TQvxObjectList::GetItem(i));
-    if (controller && !controller->ModelObjectID().IsEmpty()) FLookup.emplace(controller->ModelObjectID(), controller);
+    if (controller && !controller->ModelObjectID().IsEmpty()) FLookup.Add(controller->ModelObjectID(), controller);
   }
   FLookupValid = true;
 }
@@ -416,13 +482,16 @@ TController* TControllerList::ControllerOfGeometryObject(const TQvxObservableObj
   std::unique_lock<std::recursive_mutex> lock = tryEnter();
   if (!AGeometryObject) return nullptr;
   if (!FLookupValid) rebuildLookup();
-  auto it = FLookup.find(AGeometryObject->UniqueID());
-  return it == FLookup.end() ? nullptr : it->second;
+  return FLookup.Find(AGeometryObject->UniqueID());
 }
 
 TController* TControllerList::AddOrReplace(TController* AController) {
   std::unique_lock<std::recursive_mutex> lock = tryEnter();
-  TController* present = ControllerOfGeometryObject(AController->ModelObject());
+  TController* present = nullptr;
+  if (AController->ModelObject()) {
+    if (!FLookupValid) rebuildLookup();
+    present = FLookup.Find(AController->ModelObjectID());
+  }
   if (!present) {
     Add(AController);
     return AController;
@@ -529,19 +598,27 @@ bool TControllerList::ExpandHighlighting(TController* AController, TDeselectBeha
   return changed;
 }
 
+void TControllerList::updateGroupControllers() {
+  const std::int32_t state = FUniqueStateNumber.load();
+  if (FGroupControllersValid && FGroupControllersState == state) return;
+  FGroupControllers.clear();
+  for (int i = 0; i < Count(); ++i) {
+    TController* controller = GetItems(i);
+    if (controller && controller->FModelIsGroup) FGroupControllers.push_back(controller);
+  }
+  FGroupControllersState = state;
+  FGroupControllersValid = true;
+}
+
+bool TControllerList::HasGroupControllers() {
+  updateGroupControllers();
+  return !FGroupControllers.empty();
+}
+
 std::vector<TController*> TControllerList::GroupControllersListing(const TQvxObservableObject* AModelObject) {
   std::vector<TController*> result;
   if (!AModelObject) return result;
-  const std::int32_t state = FUniqueStateNumber.load();
-  if (!FGroupControllersValid || FGroupControllersState != state) {
-    FGroupControllers.clear();
-    for (int i = 0; i < Count(); ++i) {
-      TController* controller = GetItems(i);
-      if (controller && dynamic_cast<TQvxGroup*>(controller->ModelObject())) FGroupControllers.push_back(controller);
-    }
-    FGroupControllersState = state;
-    FGroupControllersValid = true;
-  }
+  updateGroupControllers();
   for (TController* controller : FGroupControllers) {
     auto* group = dynamic_cast<TQvxGroup*>(controller->ModelObject());
     if (group && group->HasItem(AModelObject)) result.push_back(controller);
@@ -616,13 +693,13 @@ void TControllerList::ListNotification(TQvxObject* AItem, TListNotification AAct
     FLookupValid = false;
   } else if (FLookupValid) {
     if (auto* controller = dynamic_cast<TController*>(AItem); controller && !controller->ModelObjectID().IsEmpty())
-      FLookup.emplace(controller->ModelObjectID(), controller);
+      FLookup.Add(controller->ModelObjectID(), controller);
   }
 }
 
 void TControllerList::Clear() {
   inherited::Clear();
-  FLookup.clear();
+  FLookup.Clear();
   FLookupValid = false;
 }
 

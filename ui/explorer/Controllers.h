@@ -239,6 +239,8 @@ private:
   std::int32_t FSelectionIndex = kNotSelected;
   TControlledObjectGroup FControlledObjectGroup = cogNone;
   TVisibilityState FVisibilityState = vsAuto;
+  // The model object is a group (set with the model object).
+  bool FModelIsGroup = false;
   bool FSnappedTo = false;
   bool FSelectable = true;
   bool FHighlighted = false;
@@ -286,6 +288,31 @@ public:
 
 using TSelectionOperation = std::function<void()>;
 
+// The controller of each model object, by the object's identifier: an open
+// table (linear probing, at most half full) that keeps the first controller
+// entered for an identifier. Entries are never removed one by one: the list
+// clears and rebuilds the table when controllers leave it.
+class TControllerLookupTable {
+public:
+  void Clear();
+  void Reserve(std::size_t ACount);
+  // Enters the controller unless the identifier has one already.
+  void Add(const TUniqueID& AID, TController* AController);
+  TController* Find(const TUniqueID& AID) const;
+  std::size_t Count() const { return FCount; }
+
+private:
+  struct TSlot {
+    TUniqueID ID{};
+    TController* Controller = nullptr;
+  };
+  std::size_t slotOf(const TUniqueID& AID) const;
+  void grow(std::size_t ACapacity);
+
+  std::vector<TSlot> FSlots;
+  std::size_t FCount = 0;
+};
+
 class TControllerList : public TQvxObservableObjectList {
   QVX_METACLASS(TControllerList, TQvxObservableObjectList)
 
@@ -330,6 +357,8 @@ public:
   // Runs the operation as one batch of the list (one notification per kind
   // at its end), also when it raises.
   void PerformSelectionOperation(const TSelectionOperation& AOperation);
+  // Whether any controller of the list stands for a group.
+  bool HasGroupControllers();
   // The controllers of the groups (TQvxGroup) that list AModelObject.
   std::vector<TController*> GroupControllersListing(const TQvxObservableObject* AModelObject);
 
@@ -353,7 +382,10 @@ public:
   // Raised at every change of the list's content.
   std::int32_t UniqueStateNumber() const { return FUniqueStateNumber.load(); }
   // A controller's model object changed: the lookup is rebuilt on next use.
-  void ModelObjectChanged() { FLookupValid = false; }
+  void ModelObjectChanged() {
+    FLookupValid = false;
+    FGroupControllersValid = false;
+  }
 
   // The section that AddOrReplace and the lookup only try to enter.
   std::recursive_mutex& CriticalSection() const { return *FCriticalSection; }
@@ -373,6 +405,7 @@ private:
   // Enters the critical section without waiting, or raises the race error.
   std::unique_lock<std::recursive_mutex> tryEnter();
   void rebuildLookup();
+  void updateGroupControllers();
 
   std::atomic<std::int32_t> FUniqueStateNumber{0};
   std::unique_ptr<TObservable> FSelectedStateObservable;
@@ -381,7 +414,7 @@ private:
   TAutoMapping_Virtual* FAutoMapping = nullptr;
   std::unique_ptr<std::recursive_mutex> FCriticalSection;
   // The controller of each model object (by identifier), valid while FLookupValid.
-  std::unordered_map<TUniqueID, TController*, TUniqueIDHash, TUniqueIDEqual> FLookup;
+  TControllerLookupTable FLookup;
   bool FLookupValid = false;
   // The controllers of groups, valid for FGroupControllersState.
   std::vector<TController*> FGroupControllers;
