@@ -310,6 +310,27 @@ TEST_F(ControllersTest, CopyFromAndApplyToCarryStateAndProperties) {
   EXPECT_THROW(copied->Assign(stranger.get()), EInvalidCast);
 }
 
+TEST_F(ControllersTest, TheLookupFollowsTheControllersAndTheirModelObjects) {
+  TController* c = soil(0);
+  c->SetModelObject(m.Soil[1]);
+  // The first controller of an object wins.
+  EXPECT_EQ(m.ControllerOf(m.Soil[1]), c);
+  EXPECT_EQ(m.ControllerOf(m.Soil[0]), nullptr);
+  list().Delete(0);
+  EXPECT_EQ(m.ControllerOf(m.Soil[1])->GetName(), "Soil_2");
+  EXPECT_EQ(m.ControllerOf(nullptr), nullptr);
+}
+
+TEST_F(ControllersTest, ASelectionListLosesAControllerItsOwnerFrees) {
+  plate(0)->SetSelected(true);
+  soil(1)->SetSelected(true);
+  QvxPtr<TControllerList> selection = list().CreateSelectedControllerList_CorrectlySorted();
+  ASSERT_EQ(selection->Count(), 2);
+  list().Remove(plate(0));
+  EXPECT_EQ(selection->Count(), 1);
+  EXPECT_EQ(selection->GetItems(0), soil(1));
+}
+
 TEST(AbstractController, NamesNoClassesOfItsOwn) {
   QvxPtr<TController> controller = TController::Create(nullptr);
   EXPECT_THROW(controller->GetVisibilityDeterminationClass(), EAbstractError);
