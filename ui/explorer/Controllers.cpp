@@ -715,15 +715,14 @@ const TQvxObjectListClass* TControllerBasic::GetControllerListClass() const {
 }
 
 void RegisterControllerClasses() {
-  for (const TQvxObjectClass* property : {static_cast<const TQvxObjectClass*>(&TIPControlledObject::StaticClassType()),
-                                          static_cast<const TQvxObjectClass*>(&TIPControlledObjectGroup::StaticClassType()),
-                                          static_cast<const TQvxObjectClass*>(&TIPVisibilityState::StaticClassType())})
-    TQvxObjectClassRegistry::RegisterClassIfAbsent(property);
+  // The enumeration properties register with their declarations; the reference does not.
+  TQvxObjectClassRegistry::RegisterClassIfAbsent(&TIPControlledObject::StaticClassType());
   TQvxObjectClassRegistry::RegisterClassIfAbsent(&TControllerBasic::StaticClassType());
   TQvxObjectClassRegistry::RegisterClassIfAbsent(&TControllerListBasic::StaticClassType());
 }
 
 void UnregisterControllerClasses() {
+  TQvxObjectClassRegistry::UnregisterClass(&TIPControlledObject::StaticClassType());
   TQvxObjectClassRegistry::UnregisterClass(&TControllerListBasic::StaticClassType());
   TQvxObjectClassRegistry::UnregisterClass(&TControllerBasic::StaticClassType());
 }

@@ -17,14 +17,12 @@ void initializeControllers() {
   initializeStorage();
   initializeCommands();
   RegisterControllerClasses();
-  TQvxObjectClassRegistry::RegisterClassIfAbsent(&TAutoMapping_Virtual::StaticClassType());
   TAutoMapping_Virtual::ResetClassRegistry();
 }
 
 void finalizeControllers() {
   if (!controllers_init::guard.Leave()) return;
   TAutoMapping_Virtual::ResetClassRegistry();
-  TQvxObjectClassRegistry::UnregisterClass(&TAutoMapping_Virtual::StaticClassType());
   UnregisterControllerClasses();
   finalizeCommands();
   finalizeStorage();
