@@ -9,6 +9,7 @@
 #include "storage/HierarchicStorage.h"
 #include "storage/QvxBinaryXML.h"
 #include "storage/SimpleValuePersisters.h"
+#include "storage/VersionedClasses.h"
 
 namespace qvx {
 
@@ -29,10 +30,12 @@ void initializeStorage() {
   RegisterSimpleValuePersisters();
   THPQvxObject::SetEmptyGuidToggle(GetHiddenSetting("EmptyGuid"));
   RegisterBaseObjectPersisters();
+  InitializeVersionedClasses();
 }
 
 void finalizeStorage() {
   if (!storage_init::guard.Leave()) return;
+  FinalizeVersionedClasses();
   UnregisterBaseObjectPersisters();
   THPQvxObject::SetEmptyGuidToggle(false);
   UnregisterSimpleValuePersisters();

@@ -9,6 +9,7 @@
 #include "project/manager/ProjMgrInit.h"
 #include "projectdb/ProjectDBInit.h"
 #include "results/varmapping/VarMappingInit.h"
+#include "ui/explorer/ControllersInit.h"
 #include "visualization/core/VisCoreInit.h"
 
 namespace qvx {
@@ -26,9 +27,11 @@ void initializeUnits() {
   initializeVisCore();
   initializeCommands();
   initializeClassicMaterials();
+  initializeControllers();
 }
 
 void finalizeUnits() {
+  finalizeControllers();
   finalizeClassicMaterials();
   finalizeCommands();
   finalizeVisCore();

@@ -1,0 +1,445 @@
+// Controllers and the controller list.
+//
+// A controller stands beside one model object (a soil volume, a structure, a
+// user feature, a group, a material in a material tree) and holds what the model
+// explorer needs to know of it without touching the object: its visibility
+// state, whether it is selected, highlighted or snapped to, the group of the
+// model it belongs to, and the check state phases give it. A controller list
+// owns its controllers, reports selection, visibility and structure changes on
+// three observables (one batch per update), runs selection operations as one
+// batch and finds the controller of a model object.
+//
+// The model object is held by its identifier and register, never by address:
+// an object that is destroyed no longer resolves, and one freed for undo reads
+// as absent, so a controller never reaches a dangling object. The three
+// property values live in the controller's fields; the intrinsic properties
+// "ControlledObject", "ControlledObjectGroup" and "VisibilityState" read and
+// write those fields and are made only when someone asks for them, and the
+// controller's own observables are made on first use, so a list of many
+// controllers stays small.
+//
+// Controllers and lists are used on the user-interface thread. The selection
+// counter and the list's state number are atomic; the list's critical section
+// is only ever tried, so a second thread meets an error instead of waiting.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/Observers.h"
+#include "core/UniqueID.h"
+#include "objects/QvxIPEnumerationTyped.h"
+#include "objects/QvxIPObjects.h"
+#include "objects/QvxObservableObjectList.h"
+#include "runtime/Enum.h"
+#include "runtime/Method.h"
+
+namespace qvx {
+
+// ---------------------------------------------------------------------------
+// Shared enumerations
+
+// Ordinals grow as an object becomes less visible from vsFullyVisible on.
+#define QVX_VISIBILITY_STATE(X) \
+  X(vsUnknown) X(vsAuto) X(vsMixed) X(vsFullyVisible) X(vs70) X(vs30) X(vsWireframe) X(vsInvisible)
+QVX_ENUM(TVisibilityState, std::uint8_t, QVX_VISIBILITY_STATE)
+#undef QVX_VISIBILITY_STATE
+using enum TVisibilityState;
+
+#define QVX_CONTROLLED_OBJECT_GROUP(X) X(cogNone) X(cogSoil) X(cogStructures) X(cogIntersection) X(cogModel)
+QVX_ENUM(TControlledObjectGroup, std::uint8_t, QVX_CONTROLLED_OBJECT_GROUP)
+#undef QVX_CONTROLLED_OBJECT_GROUP
+using enum TControlledObjectGroup;
+
+#define QVX_DESELECT_BEHAVIOUR(X) X(dbNoDeselect) X(dbDeselectOthers) X(dbDeselectOthersWhenNew)
+QVX_ENUM(TDeselectBehaviour, std::uint8_t, QVX_DESELECT_BEHAVIOUR)
+#undef QVX_DESELECT_BEHAVIOUR
+using enum TDeselectBehaviour;
+
+#define QVX_CONTROLLER_RELATION(X) X(crNoRelation) X(crParents) X(crChildren) X(crChildrenRecursive)
+QVX_ENUM(TControllerRelation, std::uint8_t, QVX_CONTROLLER_RELATION)
+#undef QVX_CONTROLLER_RELATION
+using enum TControllerRelation;
+
+// The texts the intrinsic properties show, in ordinal order.
+const std::vector<std::string>& VisibilityStateStrings();
+const std::vector<std::string>& ControlledObjectGroupStrings();
+
+// The kinds of NotifyStateChange.
+inline constexpr int kSelectionStateChange = 0;
+inline constexpr int kVisibilityStateChange = 1;
+inline constexpr int kStructuralStateChange = 2;
+
+// The process-wide selection counter hands out this value at most; the next
+// selection starts again at 1.
+inline constexpr std::int32_t kMaxSelectionIndex = 0x3FFFFFFF;
+inline constexpr std::int32_t kNotSelected = -1;
+
+class TController;
+class TControllerList;
+class TControllerVisibilityDeterminationClass;
+class TAutoMapping_Virtual;
+
+// ---------------------------------------------------------------------------
+
+// The check-state parameters a controller gets from phases.
+class TAutoParameters {
+public:
+  bool CheckState() const { return FCheckState; }
+  bool HasCheckState() const { return FHasCheckState; }
+  // Each setter fires OnChanged (sender: these parameters) only on a change.
+  void SetCheckState(bool AValue);
+  void SetHasCheckState(bool AValue);
+  // Both at once, one OnChanged when either differs.
+  void SetState(bool AHasCheckState, bool ACheckState);
+  // Copies both values; fires nothing.
+  void Assign(const TAutoParameters& ASource);
+  const TNotifyMethod& OnChanged() const { return FOnChanged; }
+  void SetOnChanged(const TNotifyMethod& AValue) { FOnChanged = AValue; }
+
+private:
+  void changed();
+  bool FCheckState = false;
+  bool FHasCheckState = false;
+  TNotifyMethod FOnChanged;
+};
+
+// The counter behind selection indexes (for tests of its wrap).
+std::int32_t SelectionCounterValue();
+void SetSelectionCounterValue(std::int32_t AValue);
+// The next selection index: atomic increment; a value of kMaxSelectionIndex or
+// more sets the counter back to 0 (unless another thread moved it meanwhile).
+std::int32_t NextSelectionIndex();
+
+// ---------------------------------------------------------------------------
+
+class TController : public TQvxObservableObject {
+  QVX_METACLASS(TController, TQvxObservableObject)
+  friend class TControllerList;
+  friend class TIPControlledObject;
+  friend class TIPControlledObjectGroup;
+  friend class TIPVisibilityState;
+
+public:
+  static std::string GetObjectTypeName(const TQvxObjectClass&) { return "Controller"; }
+  // The inherited declarations, then "ControlledObject", "ControlledObjectGroup"
+  // and "VisibilityState".
+  static TQvxIntrinsicPropertyDeclarationList* CreateIntrinsicPropertyDeclarations(
+      const TQvxObservableObjectClass& Self);
+
+  // The class-level choices of the concrete classes; EAbstractError "Abstract
+  // Error" on the abstract class.
+  virtual const TControllerVisibilityDeterminationClass* GetVisibilityDeterminationClass() const;
+  virtual const TQvxObjectListClass* GetControllerListClass() const;
+
+  // ---- model object and group
+  // Null when none is set, or the object is destroyed, freed or being destroyed.
+  TQvxObservableObject* ModelObject() const;
+  const TUniqueID& ModelObjectID() const { return FModelObjectID; }
+  // When different: stores it (observers told) and reports a structural change.
+  virtual void SetModelObject(TQvxObservableObject* AValue);
+  TControlledObjectGroup ControlledObjectGroup() const { return FControlledObjectGroup; }
+  void SetControlledObjectGroup(TControlledObjectGroup AValue);
+  // False only when both groups are set (not cogNone) and differ.
+  bool ConnectedToGroup(TControlledObjectGroup AControlledObjectGroup) const;
+
+  // ---- visibility
+  TVisibilityState RawVisibilityState() const { return FVisibilityState; }
+  // The raw state forced valid by the controller's determination; with
+  // AResolveAuto, vsAuto becomes the concrete state it stands for.
+  virtual TVisibilityState GetVisibilityState(bool AResolveAuto);
+  // Nothing when the state is the one shown unresolved; otherwise stores it,
+  // reports a visibility change and deselects the controller when it resolves
+  // to vsInvisible. The first argument is not used.
+  void SetVisibilityState(bool AResolveAuto, TVisibilityState AValue);
+  void SetVisibilityState(TVisibilityState AValue) { SetVisibilityState(false, AValue); }
+  // Sets the controller's own state (the flow to children and groups is the
+  // propagation's, which descendants add).
+  virtual void SetAndPropagateVisibility(TVisibilityState AVisibilityState, bool APropagateUp, const TGUID& AActor);
+  // Whether the list's auto mapping says the object is in the wrong working mode.
+  bool IsInWrongWorkingMode();
+
+  // ---- selection, highlight, snapping
+  bool Selected() const { return FSelectionIndex != kNotSelected; }
+  std::int32_t SelectionIndex() const { return FSelectionIndex; }
+  // Nothing when unchanged; otherwise a new index (or none), a selection
+  // change, and when deselected, the controllers of the groups listing the
+  // model object are deselected too.
+  void SetSelected(bool AValue);
+  // State and selection without telling anyone.
+  void SetWithoutNotification(bool ASelected, TVisibilityState AVisibilityState);
+  bool Selectable() const { return FSelectable; }
+  void SetSelectable(bool AValue) { FSelectable = AValue; }
+  bool Highlighted() const { return FHighlighted; }
+  // No notification.
+  void SetHighlighted(bool AValue) { FHighlighted = AValue; }
+  bool SnappedTo() const { return FSnappedTo; }
+  // Snapping ends a selection without a selection change; a visibility change follows.
+  void SetSnappedTo(bool AValue);
+
+  std::int32_t ListIndexHint() const { return FListIndexHint; }
+  void SetListIndexHint(std::int32_t AValue) { FListIndexHint = AValue; }
+  TControllerList* ControllerList() const { return FControllerList; }
+  void SetControllerList(TControllerList* AValue) { FControllerList = AValue; }
+  TAutoParameters& AutoParameters() { return FAutoParameters; }
+
+  // Made on first use (with the controller as owner).
+  TObservable* SelectedStateObservable();
+  TObservable* VisibilityStateObservable();
+  TObservable* StructuralStateObservable();
+
+  // The single way a controller reports a change: its ordinary observers, then
+  // by kind the controller's and its list's observable of selection (0),
+  // visibility (1) or structure (2). Another kind raises Exception
+  // "Unexpected notification type: %d" after the ordinary observers were told.
+  virtual void NotifyStateChange(int AKind);
+  // The reaction to a change of the model object: an "Active" property (exact
+  // case) gives the auto parameters its value and returns the controller to
+  // automatic visibility; then a structural change, and the list's Changed.
+  using TQvxObservableObject::Changed;
+  void Changed(TObject* Sender);
+
+  // True for the same controller; false when exactly one is null; otherwise
+  // whether both agree in selection, highlight, snapping, working mode and the
+  // resolved visibility state.
+  static bool HasIdenticalAttributes(TController* AController0, TController* AController1);
+
+  // A diagnostics hook that produces nothing.
+  void DebugMessage(const std::string&) {}
+
+protected:
+  void ConstructCreate(TQvxObjectManager* AObjectManager) override;
+  // The inherited copy, then auto parameters, selection (a new index),
+  // Selectable, SnappedTo and ListIndexHint of the source controller; a source
+  // of another class raises EInvalidCast.
+  void DoAssign(TQvxObject* ASource) override;
+  void _Destroy() override;
+  void _InitializeIntrinsicPropsWithoutRevert() override;
+
+private:
+  void autoParametersChanged(TObject* Sender);
+  void storeModelObject(TQvxObservableObject* AValue);
+  void storeControlledObjectGroup(TControlledObjectGroup AValue);
+  void storeVisibilityState(TVisibilityState AValue);
+
+  std::unique_ptr<TObservable> FSelectedStateObservable;
+  std::unique_ptr<TObservable> FVisibilityStateObservable;
+  std::unique_ptr<TObservable> FStructuralStateObservable;
+  TAutoParameters FAutoParameters;
+  TControllerList* FControllerList = nullptr;
+  TUniqueIDRegister* FModelObjectRegister = nullptr;
+  TUniqueID FModelObjectID{};
+  std::int32_t FListIndexHint = -1;
+  std::int32_t FSelectionIndex = kNotSelected;
+  TControlledObjectGroup FControlledObjectGroup = cogNone;
+  TVisibilityState FVisibilityState = vsAuto;
+  // The model object is a group (set with the model object).
+  bool FModelIsGroup = false;
+  bool FSnappedTo = false;
+  bool FSelectable = true;
+  bool FHighlighted = false;
+};
+
+// The controller's properties: views onto its fields.
+class TIPControlledObject : public TIPQvxObject {
+  QVX_METACLASS(TIPControlledObject, TIPQvxObject)
+
+public:
+  static std::string GetObjectTypeName(const TQvxObjectClass&) { return "IPControlledObject"; }
+  TQvxObject* GetValue() const override;
+  // The base's class checks, then the controller's model object (an object
+  // that is not observable raises EIntrinsicPropertyAssignError).
+  void SetValue(TQvxObject* AValue) override;
+
+protected:
+  void DoAssign(TQvxObject* ASource) override;
+};
+
+using TIPControlledObjectGroupBase = TIPEnumerationTyped<TControlledObjectGroup>;
+using TIPVisibilityStateBase = TIPEnumerationTyped<TVisibilityState>;
+
+class TIPControlledObjectGroup : public TIPControlledObjectGroupBase {
+  QVX_METACLASS(TIPControlledObjectGroup, TIPControlledObjectGroupBase)
+
+public:
+  static std::string GetObjectTypeName(const TQvxObjectClass&) { return "IPControlledObjectGroup"; }
+  std::int32_t GetIntValue() const override;
+  void SetIntValue(std::int32_t AValue) override;
+  void SetIntValueUnchecked(std::int32_t AValue) override;
+};
+
+class TIPVisibilityState : public TIPVisibilityStateBase {
+  QVX_METACLASS(TIPVisibilityState, TIPVisibilityStateBase)
+
+public:
+  static std::string GetObjectTypeName(const TQvxObjectClass&) { return "IPVisibilityState"; }
+  std::int32_t GetIntValue() const override;
+  void SetIntValue(std::int32_t AValue) override;
+  void SetIntValueUnchecked(std::int32_t AValue) override;
+};
+
+// ---------------------------------------------------------------------------
+
+using TSelectionOperation = std::function<void()>;
+
+// The controller of each model object, by the object's identifier: an open
+// table (linear probing, at most half full) that keeps the first controller
+// entered for an identifier. Entries are never removed one by one: the list
+// clears and rebuilds the table when controllers leave it.
+class TControllerLookupTable {
+public:
+  void Clear();
+  void Reserve(std::size_t ACount);
+  // Enters the controller unless the identifier has one already.
+  void Add(const TUniqueID& AID, TController* AController);
+  TController* Find(const TUniqueID& AID) const;
+  std::size_t Count() const { return FCount; }
+
+private:
+  struct TSlot {
+    TUniqueID ID{};
+    TController* Controller = nullptr;
+  };
+  std::size_t slotOf(const TUniqueID& AID) const;
+  void grow(std::size_t ACapacity);
+
+  std::vector<TSlot> FSlots;
+  std::size_t FCount = 0;
+};
+
+class TControllerList : public TQvxObservableObjectList {
+  QVX_METACLASS(TControllerList, TQvxObservableObjectList)
+
+public:
+  static std::string GetObjectTypeName(const TQvxObjectClass&) { return "ControllerList"; }
+
+  // ---- items
+  TController* GetItems(int I) const;
+  TController* operator[](int I) const { return GetItems(I); }
+  void SetItems(int I, TController* AValue) { TQvxObjectList::SetItem(I, AValue); }
+  // Appends; the caller sets the controller's ControllerList.
+  int Add(TController* AController) { return TQvxObjectList::Add(AController); }
+  // The controller to use for AController's model object: AController when the
+  // object had none (appended) or its controller is freed (replaced in its
+  // place); else the present controller, and AController is freed when the
+  // list owns its controllers. Raises Exception "Race condition:
+  // TControllerList.AddOrReplace is locked." while another thread is inside,
+  // leaving the list and AController alone.
+  TController* AddOrReplace(TController* AController);
+  // The controller of the model object (the first in the list), or null; the
+  // lookup is kept in a table that follows the list. The same race error.
+  TController* ControllerOfGeometryObject(const TQvxObservableObject* AGeometryObject);
+  // Removes empty entries, then controllers without model object (last first).
+  void RemoveControllersWithoutModelObject();
+  // The first controller whose name equals AName ignoring ASCII case, else -1.
+  int IndexOfName(const std::string& AName) const;
+
+  // ---- selection
+  int SelectedCount() const;
+  // A new list of this list's class (not owning) of the selected controllers,
+  // earliest selected first.
+  QvxPtr<TControllerList> CreateSelectedControllerList_CorrectlySorted() const;
+  // The controller selected earliest, or null.
+  TController* FirstSelectedItem() const;
+  void SelectAll();
+  void DeselectAll();
+  // Selects AController, first deselecting the others with dbDeselectOthers,
+  // or with dbDeselectOthersWhenNew when AController is not selected yet.
+  void ExpandSelection(TController* AController, TDeselectBehaviour ADeselectBehaviour);
+  // The same for highlighting (which tells nobody); true when any highlight changed.
+  bool ExpandHighlighting(TController* AController, TDeselectBehaviour ADeselectBehaviour);
+  // Runs the operation as one batch of the list (one notification per kind
+  // at its end), also when it raises.
+  void PerformSelectionOperation(const TSelectionOperation& AOperation);
+  // Whether any controller of the list stands for a group.
+  bool HasGroupControllers();
+  // The controllers of the groups (TQvxGroup) that list AModelObject.
+  std::vector<TController*> GroupControllersListing(const TQvxObservableObject* AModelObject);
+
+  // ---- copying
+  // Inside one update: cleared, then a copy (same class, no manager) of every
+  // controller of the other list, state and properties included.
+  void CopyFrom(TControllerList* AControllerList);
+  // Gives every controller of the other list whose model object has a
+  // controller here that controller's state and properties.
+  void ApplyTo(TControllerList* AControllerList);
+
+  // ---- batches and observables
+  // The list's update, which also holds back the three observables.
+  void BeginUpdate();
+  void EndUpdate();
+  TObservable* SelectedStateObservable() const { return FSelectedStateObservable.get(); }
+  TObservable* VisibilityStateObservable() const { return FVisibilityStateObservable.get(); }
+  TObservable* StructuralStateObservable() const { return FStructuralStateObservable.get(); }
+  // Tells the list's observers (the hook DoChanged).
+  void Changed() override;
+  // Raised at every change of the list's content.
+  std::int32_t UniqueStateNumber() const { return FUniqueStateNumber.load(); }
+  // A controller's model object changed: the lookup is rebuilt on next use.
+  void ModelObjectChanged() {
+    FLookupValid = false;
+    FGroupControllersValid = false;
+  }
+
+  // The section that AddOrReplace and the lookup only try to enter.
+  std::recursive_mutex& CriticalSection() const { return *FCriticalSection; }
+
+  TAutoMapping_Virtual* AutoMapping() const { return FAutoMapping; }
+  void SetAutoMapping(TAutoMapping_Virtual* AValue) { FAutoMapping = AValue; }
+
+  void Clear() override;
+
+protected:
+  void ConstructCreateList(TQvxObjectManager* AObjectManager, bool AOwnsObjects) override;
+  void ListNotification(TQvxObject* AItem, TListNotification AAction) override;
+  void _Destroy() override;
+  virtual void DoChanged();
+
+private:
+  // Enters the critical section without waiting, or raises the race error.
+  std::unique_lock<std::recursive_mutex> tryEnter();
+  void rebuildLookup();
+  void updateGroupControllers();
+
+  std::atomic<std::int32_t> FUniqueStateNumber{0};
+  std::unique_ptr<TObservable> FSelectedStateObservable;
+  std::unique_ptr<TObservable> FStructuralStateObservable;
+  std::unique_ptr<TObservable> FVisibilityStateObservable;
+  TAutoMapping_Virtual* FAutoMapping = nullptr;
+  std::unique_ptr<std::recursive_mutex> FCriticalSection;
+  // The controller of each model object (by identifier), valid while FLookupValid.
+  TControllerLookupTable FLookup;
+  bool FLookupValid = false;
+  // The controllers of groups, valid for FGroupControllersState.
+  std::vector<TController*> FGroupControllers;
+  std::int32_t FGroupControllersState = -1;
+  bool FGroupControllersValid = false;
+};
+
+// The concrete classes of this system.
+class TControllerBasic : public TController {
+  QVX_METACLASS(TControllerBasic, TController)
+
+public:
+  const TControllerVisibilityDeterminationClass* GetVisibilityDeterminationClass() const override;
+  const TQvxObjectListClass* GetControllerListClass() const override;
+};
+
+class TControllerListBasic : public TControllerList {
+  QVX_METACLASS(TControllerListBasic, TControllerList)
+
+public:
+  static std::string GetObjectTypeName(const TQvxObjectClass&) { return "ControllerListBasic"; }
+};
+
+// Registers (unregisters) the basic classes with the object class registry.
+void RegisterControllerClasses();
+void UnregisterControllerClasses();
+
+}  // namespace qvx

@@ -1,0 +1,31 @@
+#include "ui/explorer/ControllersInit.h"
+
+#include "commands/CommandsInit.h"
+#include "runtime/UnitGuard.h"
+#include "storage/StorageInit.h"
+#include "ui/explorer/ControllerVisibility.h"
+#include "ui/explorer/Controllers.h"
+
+namespace qvx {
+
+namespace controllers_init {
+UnitGuard guard;
+}
+
+void initializeControllers() {
+  if (!controllers_init::guard.Enter()) return;
+  initializeStorage();
+  initializeCommands();
+  RegisterControllerClasses();
+  TAutoMapping_Virtual::ResetClassRegistry();
+}
+
+void finalizeControllers() {
+  if (!controllers_init::guard.Leave()) return;
+  TAutoMapping_Virtual::ResetClassRegistry();
+  UnregisterControllerClasses();
+  finalizeCommands();
+  finalizeStorage();
+}
+
+}  // namespace qvx
