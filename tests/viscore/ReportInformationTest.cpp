@@ -23,7 +23,10 @@ TEST(ReportInformationTest, LeadingAndScalarContourTypes) {
       {{ctUx, ctUy}, true, ctNone, 0},
       {{ctUx, ctUy, ctUz}, true, ctUx, 0},
       {{ctUx, ctUy, ctUz, ctUtot}, true, ctUtot, 1},
-      {{ctLinearStructureN, ctLinearStructureN_EnvelopeMin, ctLinearStructureN_EnvelopeMax}, false, ctLinearStructureN, 3},
+      {{ctLinearStructureN, ctLinearStructureN_EnvelopeMin, ctLinearStructureN_EnvelopeMax},
+       false,
+       ctLinearStructureN,
+       3},
   };
   for (const auto& c : cases) {
     auto item = test::MakeImageItem(1, "item", c.Types, c.Vector, TScaleGroup::sgUndefined);

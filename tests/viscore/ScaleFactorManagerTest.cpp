@@ -24,8 +24,7 @@ constexpr double kCoefficient = 2;
 
 struct EventCounter {
   explicit EventCounter(TScaleFactorManager& AManager) {
-    AManager.OnScaleFactorChanged().AddHandler(
-        TMulticastEventNoArgs::MakeAnonymousHandler([this] { ++Count; }));
+    AManager.OnScaleFactorChanged().AddHandler(TMulticastEventNoArgs::MakeAnonymousHandler([this] { ++Count; }));
   }
   int Count = 0;
 };
@@ -33,8 +32,8 @@ struct EventCounter {
 TEST(ScaleFactorManagerTest, RoundsToOneTwoOrFiveTimesAPowerOfTen) {
   const struct {
     double Value, Expected;
-  } cases[] = {{0.031, 0.02}, {0.04, 0.05}, {0.0007, 0.0005}, {0.1, 0.1}, {1, 1},    {3.1, 2},
-               {3.2, 5},      {9.9, 5},     {12, 10},         {150, 200}, {-150, 200}, {0, 1}, {1e-31, 1}};
+  } cases[] = {{0.031, 0.02}, {0.04, 0.05}, {0.0007, 0.0005}, {0.1, 0.1},  {1, 1}, {3.1, 2},  {3.2, 5},
+               {9.9, 5},      {12, 10},     {150, 200},       {-150, 200}, {0, 1}, {1e-31, 1}};
   for (const auto& c : cases)
     EXPECT_NEAR(TScaleFactorManager::RoundScaleFactor(c.Value), c.Expected, c.Expected * 1e-12) << c.Value;
 }
@@ -81,7 +80,7 @@ TEST(ScaleFactorManagerTest, AutomaticFactorOfNegligibleOrTinyValues) {
 
 TEST(ScaleFactorManagerTest, FactorsByScalingType) {
   TScaleFactorManager manager(kStorageDiagonal, kCoefficient);
-  manager.SetAutoScaleFactor(sgDeformation, 0.3);  // 10
+  manager.SetAutoScaleFactor(sgDeformation, 0.3);                               // 10
   EXPECT_EQ(manager.GetScaleFactorOfType(sgDeformation, stManualScaling), 10);  // none assigned: automatic
   manager.SetScaleFactorOfType(sgDeformation, stManualScaling, 3);
   EXPECT_EQ(manager.GetScaleFactorOfType(sgDeformation, stManualScaling), 3);
@@ -101,7 +100,8 @@ TEST(ScaleFactorManagerTest, ScalingAndItsInverseForEveryType) {
   manager.SetScaleFactorOfType(sgStress, stLogManualScaling, 3);
   manager.SetScaleFactorOfType(sgStress, stAutoScaling, 0.5);
   manager.SetScaleFactorOfType(sgStress, stLogAutoScaling, 2);
-  for (const TScalingType type : {stAutoScaling, stManualScaling, stTrueScaling, stLogAutoScaling, stLogManualScaling}) {
+  for (const TScalingType type :
+       {stAutoScaling, stManualScaling, stTrueScaling, stLogAutoScaling, stLogManualScaling}) {
     SCOPED_TRACE(static_cast<int>(type));
     manager.SetScalingType(sgStress, type);
     for (const double value : {0.0, 0.25, 3.0, 999.0}) {

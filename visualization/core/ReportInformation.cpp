@@ -113,7 +113,8 @@ const TReportInfoManager_Abstract* GetReportInfoManager() {
   return InstalledManager().get();
 }
 
-std::unique_ptr<TReportInfoManager_Abstract> SetReportInfoManager(std::unique_ptr<TReportInfoManager_Abstract> AManager) {
+std::unique_ptr<TReportInfoManager_Abstract> SetReportInfoManager(
+    std::unique_ptr<TReportInfoManager_Abstract> AManager) {
   std::lock_guard lock(ManagerLock());
   std::swap(InstalledManager(), AManager);
   return AManager;

@@ -22,10 +22,8 @@ bool IsLengthQuantity(TContourType AContourType) {
     case TQuantityType_DataModel::qtdmUndefined:
     case TQuantityType_DataModel::qtdmNone:
     case TQuantityType_DataModel::qtdmDistance:
-    case TQuantityType_DataModel::qtdmDeformation:
-      return true;
-    default:
-      return false;
+    case TQuantityType_DataModel::qtdmDeformation: return true;
+    default: return false;
   }
 }
 
@@ -63,7 +61,8 @@ TGroupSettings ReadGroup(const pugi::xml_node& AScaling, std::string_view AName)
 
 using namespace scale_factor_manager;
 
-TScaleFactorManager::TScaleFactorManager(double AMeshDiagonalInStorageUnits, double APresentationLengthUnitCoefficient) {
+TScaleFactorManager::TScaleFactorManager(double AMeshDiagonalInStorageUnits,
+                                         double APresentationLengthUnitCoefficient) {
   // A new manager starts from the reset state even when the diagonal and the unit
   // equal the zero-filled fields (which would otherwise leave every factor 0).
   Reset();
@@ -77,9 +76,11 @@ std::size_t TScaleFactorManager::Index(TScaleGroup AGroup) {
   return index;
 }
 
-void TScaleFactorManager::SetMeshDiagonal(double AMeshDiagonalInStorageUnits, double APresentationLengthUnitCoefficient) {
+void TScaleFactorManager::SetMeshDiagonal(double AMeshDiagonalInStorageUnits,
+                                          double APresentationLengthUnitCoefficient) {
   const double diagonal = AMeshDiagonalInStorageUnits * APresentationLengthUnitCoefficient;
-  if (diagonal == FMeshDiagonalInPresentationUnits && APresentationLengthUnitCoefficient == FPresentationLengthUnitCoefficient)
+  if (diagonal == FMeshDiagonalInPresentationUnits &&
+      APresentationLengthUnitCoefficient == FPresentationLengthUnitCoefficient)
     return;
   Reset();
   FMeshDiagonalInPresentationUnits = diagonal < kMinimumMeshDiagonal ? 1.0 : diagonal;
@@ -177,16 +178,13 @@ void TScaleFactorManager::SetScalePower(TScaleGroup AGroup, double AValue) {
 double TScaleFactorManager::GetScaleFactorOfType(TScaleGroup AGroup, TScalingType AType) const {
   const std::size_t g = Index(AGroup);
   switch (AType) {
-    case TScalingType::stAutoScaling:
-      return FAutoScaleFactor[g];
+    case TScalingType::stAutoScaling: return FAutoScaleFactor[g];
     case TScalingType::stManualScaling:
       return FManualScaleFactorAssigned[g] ? FManualScaleFactor[g] : FAutoScaleFactor[g];
-    case TScalingType::stLogAutoScaling:
-      return FLogAutoScaleFactor[g];
+    case TScalingType::stLogAutoScaling: return FLogAutoScaleFactor[g];
     case TScalingType::stLogManualScaling:
       return FLogManualScaleFactorAssigned[g] ? FLogManualScaleFactor[g] : FLogAutoScaleFactor[g];
-    case TScalingType::stTrueScaling:
-      break;
+    case TScalingType::stTrueScaling: break;
   }
   return 1.0;
 }
@@ -194,22 +192,17 @@ double TScaleFactorManager::GetScaleFactorOfType(TScaleGroup AGroup, TScalingTyp
 void TScaleFactorManager::SetScaleFactorOfType(TScaleGroup AGroup, TScalingType AType, double AValue) {
   const std::size_t g = Index(AGroup);
   switch (AType) {
-    case TScalingType::stAutoScaling:
-      FAutoScaleFactor[g] = AValue;
-      break;
+    case TScalingType::stAutoScaling: FAutoScaleFactor[g] = AValue; break;
     case TScalingType::stManualScaling:
       FManualScaleFactor[g] = AValue;
       FManualScaleFactorAssigned[g] = true;
       break;
-    case TScalingType::stLogAutoScaling:
-      FLogAutoScaleFactor[g] = AValue;
-      break;
+    case TScalingType::stLogAutoScaling: FLogAutoScaleFactor[g] = AValue; break;
     case TScalingType::stLogManualScaling:
       FLogManualScaleFactor[g] = AValue;
       FLogManualScaleFactorAssigned[g] = true;
       break;
-    case TScalingType::stTrueScaling:
-      break;
+    case TScalingType::stTrueScaling: break;
   }
   Changed();
 }
