@@ -281,8 +281,8 @@ TEST_F(DisplayManagerTest, LegendModeAndWhetherALegendIsShown) {
   const struct {
     TPlotType PlotType;
     TLegendMode Mode;
-  } modes[] = {{ptFilterShading, TLegendMode::lmQuality},   {ptShrinkContourLines, TLegendMode::lmLines},
-               {ptIsoAreas, TLegendMode::lmColorLines},     {ptDistributionColor, TLegendMode::lmShading},
+  } modes[] = {{ptFilterShading, TLegendMode::lmQuality},    {ptShrinkContourLines, TLegendMode::lmLines},
+               {ptIsoAreas, TLegendMode::lmColorLines},      {ptDistributionColor, TLegendMode::lmShading},
                {ptSingleIsoArea, TLegendMode::lmShadingIso}, {ptNodeArrows, TLegendMode::lmDistance}};
   for (const auto& m : modes) {
     manager->SetPlotType(m.PlotType);
@@ -441,14 +441,16 @@ TEST_F(DisplayManagerTest, KeysMissingFromAFileKeepTheirValuesOrTakeTheirDefault
   manager->SetStructureTypes({TModelComponentType::esBeam});
   pugi::xml_document document;
   // Both structure forms: "Structures" wins; an older file's display name is read too.
-  ASSERT_TRUE(document.load_string(
-      "<View><displaymanager><StructureTypes>1048576</StructureTypes>"
-      "<Structures><esGeoGrid/><Plate/></Structures></displaymanager></View>"));
+  ASSERT_TRUE(
+      document.load_string("<View><displaymanager><StructureTypes>1048576</StructureTypes>"
+                           "<Structures><esGeoGrid/><Plate/></Structures></displaymanager></View>"));
   manager->LoadFromXML(document);
   EXPECT_EQ(manager->ColorScheme(), 5);
   EXPECT_EQ(manager->ExplodeFactor(), 1);
-  EXPECT_EQ(manager->StructureTypes(), (TModelComponentSet{TModelComponentType::esGeoGrid, TModelComponentType::esPlate}));
-  ASSERT_TRUE(document.load_string("<View><DisplayManager><StructureTypes>1048576</StructureTypes></DisplayManager></View>"));
+  EXPECT_EQ(manager->StructureTypes(),
+            (TModelComponentSet{TModelComponentType::esGeoGrid, TModelComponentType::esPlate}));
+  ASSERT_TRUE(
+      document.load_string("<View><DisplayManager><StructureTypes>1048576</StructureTypes></DisplayManager></View>"));
   manager->LoadFromXML(document);
   EXPECT_EQ(manager->StructureTypes(), (TModelComponentSet{static_cast<TModelComponentType>(20)}));
   ASSERT_TRUE(document.load_string("<View/>"));
