@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
+#include <sstream>
 #include <vector>
 
 #include "runtime/Exceptions.h"
@@ -353,6 +354,29 @@ TEST_F(DisplayManagersTest, CrossSections) {
   auto line = Make<TDisplayManagerCrossSection>(&FCatalogue->Stress(), data);
   EXPECT_EQ(line->PlotTypeSet(), (TPlotTypes{ptDistribution, ptDistributionOpen}));
   EXPECT_EQ(line->PlotType(), ptDistribution);
+}
+
+TEST_F(DisplayManagersTest, EveryKindLoadsWhatItSavedAlsoWithoutDisplayType) {
+  const auto check = [](auto AManager, auto AFresh) {
+    pugi::xml_document first;
+    pugi::xml_node root = first.append_child("View");
+    AManager->SaveToXML(root);
+    AFresh->LoadFromXML(first);  // a cross section that shows nothing yet saved the empty item's ID 0
+    pugi::xml_document second;
+    pugi::xml_node again = second.append_child("View");
+    AFresh->SaveToXML(again);
+    std::ostringstream a, b;
+    first.save(a);
+    second.save(b);
+    EXPECT_EQ(a.str(), b.str()) << AManager->ClassName();
+  };
+  const TDisplayManProjectData data = ProjectData();
+  check(TDisplayManager::Create<TDisplayManagerModel>(nullptr, nullptr, data),
+        TDisplayManager::Create<TDisplayManagerModel>(nullptr, nullptr, data));
+  check(TDisplayManager::Create<TDisplayManagerStructures>(nullptr, nullptr, data),
+        TDisplayManager::Create<TDisplayManagerStructures>(nullptr, nullptr, data));
+  check(TDisplayManager::Create<TDisplayManagerCrossSection>(nullptr, nullptr, data),
+        TDisplayManager::Create<TDisplayManagerCrossSection>(nullptr, nullptr, data));
 }
 
 }  // namespace display_managers_test

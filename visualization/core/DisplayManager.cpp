@@ -24,6 +24,8 @@ using enum TPlotType;
 using enum TQuantityType_DataModel;
 
 constexpr std::int32_t kStructureTypesBits = 32;
+// The ID of the empty display type of a view that shows nothing yet.
+constexpr std::int32_t kEmptyDisplayTypeID = 0;
 
 bool InRange(TContourType AValue, TContourType AFirst, TContourType ALast) {
   return AValue >= AFirst && AValue <= ALast;
@@ -117,8 +119,10 @@ TDisplayManagerSettings ReadSettings(const pugi::xml_node& ANode, const TQvxPoin
   if (const std::optional<std::int32_t> id = ReadXmlInteger(ANode, "DisplayType")) {
     const TReportInfoManager_Abstract& catalogue = ReportInfoManager();
     const std::int32_t index = catalogue.IndexOfID(*id);
-    if (index < 0) throw EArgumentOutOfRangeException(Format("Argument out of range: display type %d", {*id}));
-    settings.DisplayType = &catalogue.Items(index);
+    if (index >= 0)
+      settings.DisplayType = &catalogue.Items(index);
+    else if (*id != kEmptyDisplayTypeID)  // a view that showed nothing yet saved the empty item's ID
+      throw EArgumentOutOfRangeException(Format("Argument out of range: display type %d", {*id}));
   }
   settings.StateParameterIndex = ReadXmlInteger(ANode, "StateParameterIndex");
   settings.ColorScheme = ReadXmlInteger(ANode, "ColorScheme");
