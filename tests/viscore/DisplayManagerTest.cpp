@@ -467,6 +467,8 @@ TEST_F(DisplayManagerTest, BadFilesRaiseAndChangeNothing) {
        "Argument out of range: display type 9999"},
       {"<V><DisplayManager><ColorScheme>3</ColorScheme><PlotType>39</PlotType></DisplayManager></V>",
        "'39' is not a valid plot type value (element PlotType)"},
+      {"<V><DisplayManager><ColorScheme>3</ColorScheme><CallType>7</CallType></DisplayManager></V>",
+       "Unexpected CallType: 7"},
       {"<V><DisplayManager><ColorScheme>3</ColorScheme><LegendData><NumberIntervals>x</NumberIntervals>"
        "</LegendData></DisplayManager></V>",
        nullptr},

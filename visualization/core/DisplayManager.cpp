@@ -707,7 +707,9 @@ void TDisplayManager::LoadFromXML(const pugi::xml_node& ARoot) {
   {
     TScaleFactorManager scaling(1, 1);
     scaling.LoadFromXML(node);
-    std::unique_ptr<TFlagManager> flags = CreateFlagManager(FCallType, Is3DProjectType(FProjectType));
+    // The file's call type must be one the view's flags know (copies and reloads make flags of it).
+    std::unique_ptr<TFlagManager> flags =
+        CreateFlagManager(settings.CallType.value_or(FCallType), Is3DProjectType(FProjectType));
     flags->LoadFromXML(node);
     TLegendData legend;
     legend.LoadFromXML(node);
