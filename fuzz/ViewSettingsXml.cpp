@@ -1,7 +1,9 @@
 // The display settings a view keeps as XML: the document is loaded into a
-// legend, into flag managers and into both kinds of camera, which are then used
-// and saved; what they save must load again, and the flags and the 2D camera
-// must save the same a second time.
+// legend, into flag managers, into both kinds of camera and into the display
+// managers of model, structure, cross-section and structural-forces views (with
+// their scale factors), which are then used and saved; what they save must load
+// again, and the flags, the 2D camera and the display managers must save the
+// same a second time.
 #include <algorithm>
 #include <memory>
 #include <pugixml.hpp>
@@ -11,6 +13,8 @@
 #include "fuzz/support/FuzzSupport.h"
 #include "platform/os/Registry.h"
 #include "runtime/Exceptions.h"
+#include "tests/support/ReportCatalogue.h"
+#include "visualization/core/DisplayManagers.h"
 #include "visualization/core/FlagManager.h"
 #include "visualization/core/LegendData.h"
 #include "visualization/core/PlotWorld.h"
@@ -108,6 +112,75 @@ void CheckCamera(const pugi::xml_node& ARoot, bool AMustSaveAlike) {
   UseCamera(world);
 }
 
+// A structural-forces view of structure forces.
+class TFuzzStructuralForces final : public TDisplayManagerStructuralForcesBase {
+protected:
+  friend class TDisplayManager;
+  TFuzzStructuralForces() = default;
+  TContourType GetDefaultContourType() const override { return TContourType::ctLinearStructureN; }
+  std::int32_t GetContourScaleGroup() const override { return kStructureForcesScaleFamily; }
+};
+
+TDisplayManProjectData ProjectData() {
+  TDisplayManProjectData data;
+  data.ProjectType = TProjectType::ptQuelto3DComplete;
+  data.CallType = TCallType::cltCalculationResults;
+  data.MeshDiagonal = 20;
+  data.PresentationLengthUnitCoefficient = 1;
+  data.CrossSectionType = TCrossSectionType::cstVertical;
+  data.IsContourTypePresent = [](TContourType AType) { return static_cast<int>(AType) % 2 == 0; };
+  return data;
+}
+
+std::string SavedText(const TDisplayManager& AManager) {
+  pugi::xml_document document;
+  pugi::xml_node root = document.append_child("View");
+  AManager.SaveToXML(root);
+  return Text(document);
+}
+
+// Uses a display manager as views, scene builders and the legend drawer do;
+// classifications of a display type that is no image raise a clear error.
+void UseDisplayManager(TDisplayManager& AManager) {
+  try {
+    AManager.SetPlotTypes();
+    AManager.GetTitle();
+    AManager.CanDisplayLegend();
+    AManager.IsStress();
+    AManager.IsDisplacement();
+  } catch (const Exception&) {
+  }
+  AManager.GetLegendMode();
+  AManager.IsTrueScalingPossible();
+  const double low = AManager.ExplodeFactor(), high = AManager.ScaleFactors().GetScalePower(TScaleGroup::sgStress);
+  AManager.SetMinMaxValues(std::min(low, high), std::max(low, high), 1, 2, 3, 4, TMeshPointType::mptNode,
+                           TMeshPointType::mptStress);
+  AManager.ScaleUsingStorageMeshDistance(TQvxPointRec{1, 2, 3});
+  AManager.ScaleFactors().InvertScaleValue(AManager.GetScaleGroup(), 0.5);
+  AManager.Explode(TExplodeType::exExplode, TExplodeDir::exOut);
+}
+
+template <class TManager>
+void CheckDisplayManager(const pugi::xml_node& ARoot) {
+  auto manager = TDisplayManager::Create<TManager>(nullptr, nullptr, ProjectData());
+  try {
+    manager->LoadFromXML(ARoot);
+  } catch (const Exception&) {
+    return;  // a malformed value or an unknown display type: a clear error
+  }
+  const std::string first = SavedText(*manager);
+  pugi::xml_document document;
+  if (!document.load_string(first.c_str())) __builtin_trap();
+  auto again = TDisplayManager::Create<TManager>(nullptr, nullptr, ProjectData());
+  try {
+    again->LoadFromXML(document);
+  } catch (const Exception&) {
+    __builtin_trap();
+  }
+  if (SavedText(*again) != first) __builtin_trap();
+  UseDisplayManager(*manager);
+}
+
 }  // namespace view_settings_xml_fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
@@ -116,6 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     // Legends and flag managers read the user's settings: never the real registry here.
     SetRegistryStore(std::make_shared<TMemoryRegistryStore>());
     initializeVisCore();
+    SetReportInfoManager(std::make_unique<test::TTestReportCatalogue>());
   });
   pugi::xml_document document;
   if (!document.load_buffer(AData, ASize)) return 0;
@@ -149,5 +223,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   CheckFlags<TFlagManagerCrossSection>(root);
   CheckCamera<TPlotWorld2D>(root, true);
   CheckCamera<TPlotWorldGimbleLockZTop>(root, false);
+  CheckDisplayManager<TDisplayManagerModel>(root);
+  CheckDisplayManager<TDisplayManagerStructures>(root);
+  CheckDisplayManager<TDisplayManagerCrossSection>(root);
+  CheckDisplayManager<TFuzzStructuralForces>(root);
   return 0;
 }

@@ -34,6 +34,8 @@
 #include "storage/HSNativeXML.h"
 #include "storage/QvxBinaryXML.h"
 #include "visualization/core/FlagManager.h"
+#include "tests/support/ReportCatalogue.h"
+#include "visualization/core/DisplayManagers.h"
 #include "visualization/core/LegendData.h"
 #include "visualization/core/PlotWorld.h"
 #include "visualization/core/VisCoreInit.h"
@@ -301,6 +303,39 @@ void WriteViewSettingsSeeds() {
   camera2D.GetNonInsetViewRect(1.5);
   camera2D.Pan(0.2, -0.1);
   writeCamera("camera2d.xml", camera2D);
+
+  // The display settings of a model view showing a stress as contour lines, and
+  // of a cross section of total displacements, as the views save them.
+  {
+    test::ScopedReportCatalogue catalogue;
+    TDisplayManProjectData data;
+    data.ProjectType = TProjectType::ptQuelto3DComplete;
+    data.CallType = TCallType::cltCalculationResults;
+    data.MeshDiagonal = 20;
+    data.PresentationLengthUnitCoefficient = 1;
+    data.CrossSectionType = TCrossSectionType::cstVertical;
+    const auto writeDisplayManager = [](const std::string& AName, const TDisplayManager& AManager) {
+      pugi::xml_document document;
+      pugi::xml_node root = document.append_child("View");
+      AManager.SaveToXML(root);
+      std::ostringstream out;
+      document.save(out);
+      Put("ViewSettingsXml", AName, out.str());
+    };
+    auto model = TDisplayManager::Create<TDisplayManagerModel>(&catalogue->Stress(), nullptr, data);
+    model->SetPlotTypes();
+    model->SetPlotType(TPlotType::ptContourLines);
+    model->SetMinMaxValues(-120, 35, 4, 9, 1, 2, TMeshPointType::mptStress, TMeshPointType::mptStress);
+    model->ScaleFactors().SetScalingType(TScaleGroup::sgDeformation, TScalingType::stLogManualScaling);
+    model->ScaleFactors().SetScaleFactorOfType(TScaleGroup::sgDeformation, TScalingType::stLogManualScaling, 50);
+    model->SetStructureTypes({TModelComponentType::esPlate, TModelComponentType::esBeam});
+    model->SetExplodeFactor(1.25);
+    writeDisplayManager("display_manager_model.xml", *model);
+    auto section = TDisplayManager::Create<TDisplayManagerCrossSection>(&catalogue->DeformedMesh(), nullptr, data);
+    section->SetPlotTypes();
+    section->SetScanLineType(TScanLineType::sltMinMax);
+    writeDisplayManager("display_manager_section.xml", *section);
+  }
   finalizeVisCore();
   SetRegistryStore(previous);
 }

@@ -58,4 +58,9 @@ QVX_ENUM(TVisChangeModes, std::uint8_t, QVX_VIS_CHANGE_MODES)
 #undef QVX_VIS_CHANGE_MODES
 using TVisChangeModesSet = EnumSet<TVisChangeModes>;
 
+// Where an extreme value of a plot lies: at a node, a stress point or a material point.
+#define QVX_MESH_POINT_TYPE(X) X(mptNode) X(mptStress) X(mptMaterial)
+QVX_ENUM(TMeshPointType, std::uint8_t, QVX_MESH_POINT_TYPE)
+#undef QVX_MESH_POINT_TYPE
+
 }  // namespace qvx

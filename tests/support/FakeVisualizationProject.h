@@ -1,0 +1,76 @@
+// A project as the views see it, over a data model of the shared model
+// fixtures: the two tetrahedra (3D) or the triangle strip (plane strain), its
+// mesh diagonal computed, with a colour manager and render settings of its own
+// and no selection or phases. Tests set the project type, the call type and
+// the soil-model switches directly, and read what PrepareResultData was asked.
+//
+//   ScopedRegistry registry;  // the colours and render settings read the registry
+//   FakeVisualizationProject project(FakeVisualizationProject::ModelKind::TwoTetrahedra);
+//   auto data = TDisplayManager::FillDisplayManProjectData(project, TCrossSectionType::cstNone);
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "model/datamodel/MshGeometry.h"
+#include "tests/support/ModelFixtures.h"
+#include "visualization/core/ColorManager.h"
+#include "visualization/core/OpenGLRenderSettings.h"
+#include "visualization/core/VisualizationProject.h"
+
+namespace qvx::test {
+
+class FakeVisualizationProject final : public TVisualizationProject_Abstract {
+public:
+  enum class ModelKind { TwoTetrahedra, TriangleStrip, None };
+
+  explicit FakeVisualizationProject(ModelKind AKind = ModelKind::TwoTetrahedra,
+                                    TCallType ACallType = TCallType::cltCalculationResults) {
+    if (AKind != ModelKind::None) {
+      FDataModel = CreateDataModel();
+      if (AKind == ModelKind::TwoTetrahedra) {
+        BuildTwoTetrahedraModel(*FDataModel);
+        FProjectType = TProjectType::ptQuelto3DComplete;
+      } else {
+        BuildTriangleStripModel(*FDataModel);
+        FProjectType = TProjectType::ptQuelto2DX;
+      }
+      FDataModel->SetCallType(ACallType);
+      FDataModel->InitializeXZDiagonal();
+    }
+  }
+
+  TDataModel* GetDataModel() const override { return FDataModel.get(); }
+  TProjectType GetProjectType() const override { return FProjectType; }
+  TCallType GetCallType() const override { return FDataModel ? FDataModel->CallType() : TCallType::cltUndefined; }
+  bool GetIs3D() const override { return FDataModel && FDataModel->Is3D(); }
+  TColorManager& GetColorManager() const override { return *FColorManager; }
+  TOpenGLRenderSettings& GetRenderSettings() const override { return *FRenderSettings; }
+  TSelectionManager* GetSelectionManager() const override { return nullptr; }
+  TPhaseDataList* GetPhaseList() const override { return nullptr; }
+  std::string GetPhaseStepDescription() const override { return FPhaseStepDescription; }
+  std::string GetFormattedStepTime(std::int32_t) const override { return ""; }
+  void PrepareResultData(std::span<const TContourType> AContourTypes) override {
+    FPreparedContourTypes.insert(FPreparedContourTypes.end(), AContourTypes.begin(), AContourTypes.end());
+  }
+  TStepChangeEvent& OnBeforeStepChange() override { return FOnBeforeStepChange; }
+  TStepChangeEvent& OnStepChanged() override { return FOnStepChanged; }
+
+  void SetProjectType(TProjectType AValue) { FProjectType = AValue; }
+  void SetPhaseStepDescription(std::string AValue) { FPhaseStepDescription = std::move(AValue); }
+  const std::vector<TContourType>& PreparedContourTypes() const { return FPreparedContourTypes; }
+
+private:
+  std::unique_ptr<TDataModel> FDataModel;
+  TProjectType FProjectType = TProjectType::ptUndefined;
+  std::unique_ptr<TColorManager> FColorManager = std::make_unique<TColorManager>();
+  std::unique_ptr<TOpenGLRenderSettings> FRenderSettings = std::make_unique<TOpenGLRenderSettings>();
+  std::string FPhaseStepDescription;
+  std::vector<TContourType> FPreparedContourTypes;
+  TStepChangeEvent FOnBeforeStepChange{this};
+  TStepChangeEvent FOnStepChanged{this};
+};
+
+}  // namespace qvx::test

@@ -1,0 +1,58 @@
+// The open project as the views see it: its data model and kind, why it was
+// opened, its colours and render settings, the selection, the phases and the
+// step shown with its texts, and the loading of result data for the contour
+// types a plot needs. The project manager lives in a lower layer that cannot
+// hold the visualization's own objects (colour manager, render settings); it
+// is adapted to this interface by the layer above, which owns those objects,
+// and tests use a fake over the shared model fixtures.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "core/MulticastEvent.h"
+#include "project/GlobalDataModelDefinitions.h"
+#include "project/ProjectEnvironmentDefinitions.h"
+#include "runtime/Object.h"
+
+namespace qvx {
+
+class TColorManager;
+class TDataModel;
+class TOpenGLRenderSettings;
+class TPhaseDataList;
+class TSelectionManager;
+
+// Told with the data model, the phase and the step of a step change.
+using TStepChangeEvent = TMulticastEvent<TDataModel*, std::int32_t, std::int32_t>;
+
+class TVisualizationProject_Abstract : public TObject {
+public:
+  std::string ClassName() const override { return "TVisualizationProject_Abstract"; }
+
+  // The loaded data model; null before a project is loaded.
+  virtual TDataModel* GetDataModel() const = 0;
+  virtual TProjectType GetProjectType() const = 0;
+  // The data model's call type; cltUndefined without a data model.
+  virtual TCallType GetCallType() const = 0;
+  // The data model's 3D flag; false without a data model.
+  virtual bool GetIs3D() const = 0;
+  virtual TColorManager& GetColorManager() const = 0;
+  virtual TOpenGLRenderSettings& GetRenderSettings() const = 0;
+  // The project's selection (owned by the project); null where the project keeps none.
+  virtual TSelectionManager* GetSelectionManager() const = 0;
+  // The loaded phases; null before loading.
+  virtual TPhaseDataList* GetPhaseList() const = 0;
+  // The phase and step text of the current step; empty when there is none.
+  virtual std::string GetPhaseStepDescription() const = 0;
+  // The formatted time of a step; empty when it has none.
+  virtual std::string GetFormattedStepTime(std::int32_t AStep) const = 0;
+  // Loads the result data of these contour types for the current step.
+  virtual void PrepareResultData(std::span<const TContourType> AContourTypes) = 0;
+  // Told before and after the shown step changes.
+  virtual TStepChangeEvent& OnBeforeStepChange() = 0;
+  virtual TStepChangeEvent& OnStepChanged() = 0;
+};
+
+}  // namespace qvx
