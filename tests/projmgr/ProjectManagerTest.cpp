@@ -193,6 +193,13 @@ TEST(ProjectManagerTest, AMissingDatabaseFailsTheCreationAndReleasesWhatWasBuilt
   EXPECT_EQ(TSystemOfUnitsQueryFunctionsRegistry::GetUnsafeSystemOfUnits(nullptr),
             open.DataModel()->GenInfo()->PresentationSystemOfUnits());
 
+  // Without project information the database cannot be named: the directory's error.
+  std::filesystem::remove(project.DataFile(".vpi"));
+  EXPECT_EQ(test::MessageOf([&] { TTestProjectManager(project.ProjectFile(), Results); }),
+            "Error in reading the database file name from VPI.");
+  EXPECT_EQ(TSystemOfUnitsQueryFunctionsRegistry::Count(), functions);
+  project.WriteVPI({{0, -1, "Initial", 1, 1}});
+
   // With the database file: its name is kept.
   project.WriteDataFile(".db", "");
   TTestProjectManager manager(project.ProjectFile(), Results);
@@ -325,6 +332,22 @@ TEST(ProjectManagerTest, PlotFrameAndVersionCarryTheProgramVersion) {
   TProjectManager::GetFileInformation(fileVersion, fileName);
   EXPECT_EQ(fileVersion, version.AsText());
   EXPECT_EQ(fileName, "test_projmgr");
+}
+
+TEST(ProjectManagerTest, DestructionCallsOnUpdateWithTheManager) {
+  ScopedTempFolder folder;
+  TProjectFolder project(folder.Folder(), "dam");
+  auto manager = std::make_unique<TTestProjectManager>(project.ProjectFile(), Results);
+  const TProjectManager* seen = nullptr;
+  int calls = 0;
+  manager->SetOnUpdate([&](TProjectManager* ASender) {
+    seen = ASender;
+    ++calls;
+  });
+  const TProjectManager* expected = manager.get();
+  manager.reset();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(seen, expected);
 }
 
 // --- Units of open projects ---------------------------------------------------------------------------
