@@ -28,6 +28,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -62,7 +63,7 @@ class TStep;
 // The time a step stands for, in presentation units (NaN without one), and
 // whether the step belongs to a dynamic calculation.
 struct TStepInfo {
-  double Time = 0.0;
+  double Time = std::numeric_limits<double>::quiet_NaN();
   bool IsDynamic = false;
 };
 

@@ -118,7 +118,7 @@ TStepInfo TProjectManager::GetStepInfo(std::int32_t AStepNr) {
 }
 
 TStepInfo TProjectManager::ReadStepInfoFromStepFile(std::int32_t AStepNr) const {
-  TStepInfo info{NaN, false};
+  TStepInfo info;
   const std::string fileName = FProjectDir->GetXXX(AStepNr);
   if (!FileExistsIgnoringCase(fileName)) return info;
   TBinaryFile file(fileName, cmCacheOnDemand, imIndexOnDemand);
@@ -139,7 +139,7 @@ TStepInfo TProjectManager::ReadStepInfoFromStepFile(std::int32_t AStepNr) const 
 }
 
 TStepInfo TProjectManager::GetStepInfoFromPhaseResults(std::int32_t AStepNr) {
-  TStepInfo info{NaN, false};
+  TStepInfo info;
   if (!IsResultsCallType(GetCallType())) return info;
   TPhaseResults* phaseResults = GetPhaseResults();
   TStepResult* stepResult = phaseResults ? phaseResults->GetStepResults(AStepNr) : nullptr;
