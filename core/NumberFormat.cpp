@@ -139,4 +139,14 @@ std::string FloatToTextDigits(double value, int digits) { return FloatToTextDigi
 
 std::string FloatToTextDefault(double value) { return FloatToTextDigits(value, DefaultSignificantDigits); }
 
+std::string ExponentToMarkup(const std::string& ANumberText) {
+  const std::size_t e = ANumberText.find('E');
+  if (e == std::string::npos) return ANumberText;
+  return ANumberText.substr(0, e) + "*10^" + ANumberText.substr(e + 1) + "#";
+}
+
+std::string FloatToFormattedText(double value, int digits) {
+  return ExponentToMarkup(FloatToTextDigits(value, digits));
+}
+
 }  // namespace qvx

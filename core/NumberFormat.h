@@ -38,6 +38,12 @@ std::string FormatInvariant(std::string_view fmt, std::initializer_list<TVarRec>
 std::string FloatToTextDigits(double value, int digits, const TFormatSettings& settings);
 std::string FloatToTextDigits(double value, int digits);  // the user's settings
 std::string FloatToTextDefault(double value);             // DefaultSignificantDigits, the user's settings
+// A number text with its exponent written as a raised power of ten, in the
+// program's text markup: the part before the first "E", "*10^", the part after
+// it, "#" ("1.5E-3" gives "1.5*10^-3#"); a text without "E" is unchanged.
+std::string ExponentToMarkup(const std::string& ANumberText);
+// FloatToTextDigits in the user's settings, its exponent through ExponentToMarkup.
+std::string FloatToFormattedText(double value, int digits);
 
 // `value` (positive) rounded half away from zero to `digits` significant
 // digits; returned unchanged when the rounding position is beyond 10^±37 or the

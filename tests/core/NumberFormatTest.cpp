@@ -82,6 +82,18 @@ TEST(FloatToTextDigits, DefaultUsesFourDigitsAndTheUsersSettings) {
   EXPECT_EQ(FloatToTextDigits(0.5, 2), "0" + separator + "50");
 }
 
+TEST(FloatToFormattedText, ExponentBecomesARaisedPowerOfTen) {
+  const std::string& separator = UserFormatSettings().DecimalSeparator;
+  EXPECT_EQ(FloatToFormattedText(12345, 4), "12" + separator + "35*10^3#");
+  EXPECT_EQ(FloatToFormattedText(-0.00012346, 4), "-0" + separator + "1235*10^-3#");
+  EXPECT_EQ(FloatToFormattedText(0.35, 4), "0" + separator + "3500");
+  EXPECT_EQ(FloatToFormattedText(NaN, 4), "N/A");
+  EXPECT_EQ(FloatToFormattedText(-Inf, 4), "-INF");
+  // Only the first "E" splits the text.
+  EXPECT_EQ(ExponentToMarkup("1E2E3"), "1*10^2E3#");
+  EXPECT_EQ(ExponentToMarkup(""), "");
+}
+
 TEST(RoundToSignificantDigits, RoundsHalfAwayAndLeavesTheRestAlone) {
   EXPECT_EQ(RoundToSignificantDigits(123.456, 4), 123.5);
   EXPECT_EQ(RoundToSignificantDigits(1234.5, 4), 1235);
