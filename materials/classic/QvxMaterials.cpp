@@ -727,6 +727,8 @@ void TQvxMaterial::DoAssign(TQvxObject* ASource) {
   }
 }
 
+double TMatSoil_Virtual::CalcDefaultK0() { throw EAbstractError("Abstract error"); }
+
 // ---------------------------------------------------------------------------
 // Routines
 

@@ -459,6 +459,15 @@ private:
   bool FSuspendUpdatingParameters = false;
 };
 
+// The abstract base of the soil set.
+class TMatSoil_Virtual : public TQvxMaterial {
+  QVX_METACLASS(TMatSoil_Virtual, TQvxMaterial)
+
+public:
+  // The default K0 of the soil's model (EAbstractError here; the soil set computes it).
+  virtual double CalcDefaultK0();
+};
+
 // ---------------------------------------------------------------------------
 // Routines
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "materials/classic/MaterialEnumerations.h"
 #include "materials/classic/QvxMaterials.h"
 
 namespace qvx::test {
@@ -96,6 +97,40 @@ protected:
     static const std::vector<TMatPropKind> kinds = DistinctParameterKinds(kParameterCount);
     std::int32_t index = 0;
     for (TMatPropKind kind : kinds) AddNewParameter(kind, index++);
+  }
+};
+
+// A soil material of the test: the soil-model choice as the soil set declares
+// it (101 names, in display order), a drainage choice, the library and model of
+// a user-defined soil model and the unfrozen-water choice; ppPhi as its one parameter.
+class TTestSoilMaterial : public TMatSoil_Virtual {
+  QVX_METACLASS(TTestSoilMaterial, TMatSoil_Virtual)
+
+public:
+  static std::string GetObjectTypeName(const TQvxObjectClass&) { return "TestSoilMat"; }
+  static std::string GetMaterialTypeName(const TQvxMaterialClass&) { return "Test soil"; }
+  static std::string GetMaterialGroupName(const TQvxMaterialClass&) { return "Soil and interfaces"; }
+
+  static TQvxIntrinsicPropertyDeclarationList* CreateIntrinsicPropertyDeclarations(
+      const TQvxObservableObjectClass& Self) {
+    TQvxIntrinsicPropertyDeclarationList* list = inherited::CreateIntrinsicPropertyDeclarations(Self);
+    const std::vector<std::string> names = SoilModelNames();
+    AddDeclaration(list, ppSoilModel, &TIPSoilModelEnumeration::StaticClassType(), names,
+                   SoilModelNamesInDisplayOrder(names), TQvxIntrinsicPropertyConfig{});
+    AddDeclaration(list, ppDrainage, &TIPEnumerationTyped<TDrainageSetting>::StaticClassType(),
+                   EnumerationCaptions<TDrainageSetting>(), TQvxIntrinsicPropertyConfig{});
+    AddDeclaration(list, ppUnfrozenWaterContent, &TIPUnfrozenWaterContent::StaticClassType(),
+                   EnumerationCaptions<TUnfrozenWaterContent>(), TQvxIntrinsicPropertyConfig{});
+    AddDeclaration(list, ppUserDLLName, &TIPUdsmList::StaticClassType(), TQvxIntrinsicPropertyConfig{});
+    AddDeclaration(list, ppUserModel, &TIPTextFromList::StaticClassType(), TQvxIntrinsicPropertyConfig{});
+    return list;
+  }
+
+protected:
+  void ConstructCreate(TQvxObjectManager* AObjectManager) override {
+    inherited::ConstructCreate(AObjectManager);
+    FNameOfMaterial = "Soil";
+    AddNewParameter(ppPhi, 0, true, true, kNoIndexer, &TMatParameterAngle::StaticClassType());
   }
 };
 
