@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "materials/classic/MaterialEnumerations.h"
+#include "materials/classic/MaterialTableProperties.h"
 #include "materials/classic/QvxMaterials.h"
 
 namespace qvx::test {
@@ -42,6 +43,19 @@ public:
   bool HasUserModel = false;
 
   PUserModel SelectedUserModel() const override { return HasUserModel ? &UserModel : nullptr; }
+
+  // The tables of every kind.
+  static TQvxIntrinsicPropertyDeclarationList* CreateIntrinsicPropertyDeclarations(
+      const TQvxObservableObjectClass& Self) {
+    TQvxIntrinsicPropertyDeclarationList* list = inherited::CreateIntrinsicPropertyDeclarations(Self);
+    const TQvxIntrinsicPropertyConfig none{};
+    AddDeclaration(list, ppElastoplasticMKTable, &TIPElastoplasticMKTable::StaticClassType(), none);
+    AddDeclaration(list, ppN1Eps1Table, &TIPNEpsilonTable::StaticClassType(), none);
+    AddDeclaration(list, ppSkinResistanceTable, &TIPSkinResistanceTable::StaticClassType(), none);
+    AddDeclaration(list, ppLateralResistanceTable, &TIPLateralResistanceTable::StaticClassType(), none);
+    AddDeclaration(list, ppTableUnfrozenWaterContent, &TIPTableUnfrozenWaterContent::StaticClassType(), none);
+    return list;
+  }
 
 protected:
   void ConstructCreate(TQvxObjectManager* AObjectManager) override {
