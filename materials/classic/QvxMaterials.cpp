@@ -59,9 +59,12 @@ using namespace qvx_materials_detail;
 // ---------------------------------------------------------------------------
 // Values
 
-TMatValue::TMatValue(TMatParameter* AParameter, bool ABound) : FParameter(AParameter), FBound(ABound) {
+TMatValue::TMatValue(TMatParameter* AParameter, bool) : FParameter(AParameter) {
   FValue = WithKindLimits(FParameter, 0.0);
 }
+
+// Known by identity, so that a parameter's many values stay small.
+bool TMatValue::isBound() const { return FParameter && FParameter->Value() == this; }
 
 TUnit_Abstract* TMatValue::GetPresentationUnit() const {
   return FParameter ? FParameter->GetPresentationUnit() : nullptr;
@@ -79,7 +82,7 @@ void TMatValue::SetPresentationValue(double AValue) {
 
 void TMatValue::SetValueInStandardUnits(double AValue) {
   const double value = WithKindLimits(FParameter, AValue);
-  if (!FBound) {
+  if (!isBound()) {
     FValue = value;
     return;
   }
@@ -152,21 +155,21 @@ std::unique_ptr<TMatValue> TMatParameter::CreateValueObject(bool ABound) {
   return std::make_unique<TMatValue>(this, ABound);
 }
 
-TMatValue* TMatParameter::MinValue() {
-  if (!FMinValue) {
-    FMinValue = CreateValueObject(false);
-    FMinValue->SetPresentationValue(ParameterInfoArray[FParameterType].MinValue);
+TMatParameter::TLimits& TMatParameter::limits() {
+  if (!FLimits) {
+    auto made = std::make_unique<TLimits>();
+    made->Min = CreateValueObject(false);
+    made->Min->SetPresentationValue(ParameterInfoArray[FParameterType].MinValue);
+    made->Max = CreateValueObject(false);
+    made->Max->SetPresentationValue(ParameterInfoArray[FParameterType].MaxValue);
+    FLimits = std::move(made);
   }
-  return FMinValue.get();
+  return *FLimits;
 }
 
-TMatValue* TMatParameter::MaxValue() {
-  if (!FMaxValue) {
-    FMaxValue = CreateValueObject(false);
-    FMaxValue->SetPresentationValue(ParameterInfoArray[FParameterType].MaxValue);
-  }
-  return FMaxValue.get();
-}
+TMatValue* TMatParameter::MinValue() { return limits().Min.get(); }
+
+TMatValue* TMatParameter::MaxValue() { return limits().Max.get(); }
 
 std::string TMatParameter::GetDescription() const {
   return std::string(ParameterInfoArray[FParameterType].Description) + IndexerSuffix(FIndexer);
@@ -271,8 +274,7 @@ void TMatParameter::DoAssign(TQvxObject* ASource) {
 
 void TMatParameter::_Destroy() {
   FValue.reset();
-  FMinValue.reset();
-  FMaxValue.reset();
+  FLimits.reset();
   inherited::_Destroy();
 }
 

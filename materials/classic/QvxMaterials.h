@@ -69,6 +69,7 @@ inline constexpr std::int32_t kDerivedIndexInArray = -1;
 // (and so starts the material's update cycle); limit holders are unbound.
 class TMatValue {
 public:
+  // ABound: the value the parameter publishes (it becomes the parameter's Value).
   TMatValue(TMatParameter* AParameter, bool ABound);
   virtual ~TMatValue() = default;
   TMatValue(const TMatValue&) = delete;
@@ -87,9 +88,11 @@ public:
   TMatParameter* Parameter() const { return FParameter; }
 
 protected:
+  // The parameter's published value (not a limit holder or a temporary).
+  bool isBound() const;
+
   double FValue = 0.0;
   TMatParameter* FParameter = nullptr;
-  bool FBound = false;
 };
 
 // Angles (ppPhi, ppPsi) in degrees, stored as their sine; units do not apply.
@@ -214,15 +217,23 @@ protected:
   // The material's property of this parameter when it has been made; else none.
   TQvxIntrinsicProperty* existingProperty() const;
 
-  bool FEditable = false;
-  bool FVisible = false;
+  // Ordered to pack: a material holds many parameters.
   std::int32_t FIndexer = kNoIndexer;
   std::int32_t FIndexInArray = kDerivedIndexInArray;
-  TQvxMaterial* FParentMaterial = nullptr;
   TMatPropKind FParameterType = ppNull;
+  bool FEditable = false;
+  bool FVisible = false;
+  TQvxMaterial* FParentMaterial = nullptr;
   std::unique_ptr<TMatValue> FValue;
-  std::unique_ptr<TMatValue> FMinValue;
-  std::unique_ptr<TMatValue> FMaxValue;
+
+private:
+  // The limit holders, made together on first use.
+  struct TLimits {
+    std::unique_ptr<TMatValue> Min;
+    std::unique_ptr<TMatValue> Max;
+  };
+  TLimits& limits();
+  std::unique_ptr<TLimits> FLimits;
 };
 
 // ppPhi and ppPsi.
