@@ -103,10 +103,15 @@ void TMatValueAngle::SetPresentationValue(double AValue) {
 }
 
 // A porosity of 1 reads as an infinite void ratio (floating-point exceptions
-// are masked); a void ratio of -1 stores an infinite porosity the limits clamp.
+// are masked).
 double TMatValueVoidRatio::GetPresentationValue() const { return FValue / (1.0 - FValue); }
 
-void TMatValueVoidRatio::SetPresentationValue(double AValue) { SetValueInStandardUnits(AValue / (AValue + 1.0)); }
+// A void ratio of -1 has no porosity: it is tested for, not divided by, and
+// stores the kind's lowest value, as the limits clamp every porosity below it.
+void TMatValueVoidRatio::SetPresentationValue(double AValue) {
+  const double denominator = AValue + 1.0;
+  SetValueInStandardUnits(denominator == 0.0 ? ParameterInfoArray[ppEinit].MinValue : AValue / denominator);
+}
 
 // ---------------------------------------------------------------------------
 // Parameters
@@ -370,12 +375,6 @@ void TQvxMaterial::AfterConstruction() {
 
 void TQvxMaterial::_InitializeIntrinsicPropsWithoutRevert() {
   inherited::_InitializeIntrinsicPropsWithoutRevert();
-  // Each parameter is published by its property (made when first asked for),
-  // which starts visible as its declaration says.
-  TQvxIntrinsicPropertyDeclarationList* declarations = IntrinsicPropertyDeclarations();
-  for (const auto& parameter : FMaterialParameters)
-    if (const TQvxIntrinsicPropertyDeclaration* declaration = declarations->GetDeclarationFor(parameter->GetDescription()))
-      if (isParameterDeclaration(declaration)) parameter->FVisible = declaration->GetIsPublished();
   InitializeMaterialProps();
   // The first colour comes from the class palettes; a class outside them keeps black.
   FSuspendUpdatingParameters = false;
@@ -502,10 +501,16 @@ TMatParameter* TQvxMaterial::AddParameter(QvxPtr<TMatParameter> AParameter) {
   TMatParameter* parameter = AParameter.get();
   const std::string name = parameter->GetDescription();
   TQvxIntrinsicPropertyDeclarationList* declarations = IntrinsicPropertyDeclarations();
-  if (!declarations->HasDeclarationFor(name))
+  TQvxIntrinsicPropertyDeclaration* declaration = declarations->GetDeclarationFor(name);
+  if (!declaration) {
     declarations->Add(name, &TIPMatParameter::StaticClassType(), &TMatParameter::StaticClassType(), true,
                       TQvxIntrinsicPropertyConfig{ipkAdvanced},
                       std::string(ParameterInfoArray[parameter->ParameterType()].UserDescription));
+    declaration = declarations->Last();
+  }
+  // The parameter is published by its property (made when first asked for),
+  // which starts visible as its declaration says.
+  if (isParameterDeclaration(declaration)) parameter->FVisible = declaration->GetIsPublished();
   FMaterialParameters.push_back(std::move(AParameter));
   return parameter;
 }

@@ -193,6 +193,9 @@ TEST_F(ClassicMaterialTest, VoidRatioIsStoredAsPorosity) {
   EXPECT_DOUBLE_EQ(material->GetParameterValue(ppEinit), 1.0);
   material->GetParameter(ppEinit)->Value()->SetValueInStandardUnits(1.0);
   EXPECT_EQ(material->GetParameterValue(ppEinit), std::numeric_limits<double>::infinity());
+  // A void ratio of -1 stores a finite porosity.
+  material->SetParameterValue(ppEinit, -1.0);
+  EXPECT_EQ(material->GetParameter(ppEinit)->Value()->GetValueInStandardUnits(), 0.0);
 }
 
 TEST_F(ClassicMaterialTest, ArraysOfDoublesLeaveShortPositionsAloneAndEndWithOneCycle) {
