@@ -255,6 +255,21 @@ TEST_F(ClassicMaterialTest, ValuesConvertBetweenPresentationAndStandardUnits) {
   EXPECT_NEAR(material->GetParameterValue(ppPhi), 30.0, 1e-12);
 }
 
+TEST_F(ClassicMaterialTest, ReadingFillsThenRunsOneCycle) {
+  const std::size_t cycles = material->Triggers.size();
+  material->Read([](TObject* AMaterial) {
+    auto* target = static_cast<TTestClassicMaterial*>(AMaterial);
+    target->SetSuspendUpdatingParameters(true);
+    target->SetValueFromSaved(ppERef, nullptr, 250.0);
+    target->SetSuspendUpdatingParameters(false);
+  });
+  EXPECT_EQ(material->Triggers.size(), cycles + 1);
+  EXPECT_EQ(material->Triggers.back(), ppInitialize);
+  EXPECT_DOUBLE_EQ(material->GetParameterValue(ppERef), 250.0);
+  EXPECT_EQ(material->GetParameter(ppERef)->Value()->GetPresentationAsText(), "250 ");
+  EXPECT_EQ(material->IdentificationAndName(), "<NoName> [" + material->Name() + "]");
+}
+
 TEST_F(ClassicMaterialTest, NestedUpdateReturnsAtOnce) {
   int begins = 0;
   TObserver observer([&](TObject*) {
