@@ -143,6 +143,11 @@ void TMatParameter::ConstructCreate(TQvxObjectManager* AObjectManager) {
   inherited::ConstructCreate(AObjectManager);
 }
 
+void TMatParameter::AfterConstruction() {
+  if (!FValue) CreateValues();
+  inherited::AfterConstruction();
+}
+
 void TMatParameter::ConstructParameter(TQvxMaterial* AParentMaterial, TMatPropKind AParType, std::int32_t AIndex,
                                        bool AEditable, bool AVisible, std::int32_t AIndexer) {
   FIndexInArray = AIndex;

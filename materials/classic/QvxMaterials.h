@@ -205,6 +205,9 @@ protected:
   friend class TQvxMaterial;
 
   void ConstructCreate(TQvxObjectManager* AObjectManager) override;
+  // A parameter made by another route than its own constructor (an undo backup,
+  // the class registry) gets its value too.
+  void AfterConstruction() override;
   virtual void ConstructParameter(TQvxMaterial* AParentMaterial, TMatPropKind AParType, std::int32_t AIndex,
                                   bool AEditable, bool AVisible, std::int32_t AIndexer);
   // Makes the bound value.

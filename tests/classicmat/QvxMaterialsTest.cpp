@@ -387,6 +387,15 @@ TEST_F(ClassicMaterialTest, TheDataModelReadsParametersByKindName) {
   EXPECT_EQ(seen->Name(), material->Name());
 }
 
+TEST(MatParameter, AParameterMadeByItsClassAloneHasAValue) {
+  QvxPtr<TMatParameter> parameter = MetaClassAccess::Downcast<TMatParameter>(
+      static_cast<const TQvxObjectClass&>(TMatParameterAngle::StaticClassType()).Create(nullptr));
+  ASSERT_NE(parameter->Value(), nullptr);
+  EXPECT_EQ(parameter->Value()->GetPresentationValue(), 0.0);
+  EXPECT_EQ(parameter->ParentMaterial(), nullptr);
+  EXPECT_EQ(parameter->GetCaption(), "");
+}
+
 TEST(ClassicMaterialClass, TheBaseClassNamesNoTypeOrGroup) {
   try {
     TQvxMaterial::StaticClassType().GetMaterialTypeName();
