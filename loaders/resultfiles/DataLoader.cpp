@@ -183,7 +183,7 @@ void TDataLoader::LoadMaterials() {
 
 void TDataLoader::LoadClassicMaterials() {
   const std::string file = FProjectDir->GetMAT(FDataModel->LFile());
-  TQvxMaterialList* materials = FDataModel->MaterialList();
+  TQvxMaterialList_Virtual* materials = FDataModel->MaterialList();
   const std::shared_ptr<IClassicMaterials> classic = TDataLoaderServices::ClassicMaterials();
   if (!FileExistsIgnoringCase(file) || !materials || !classic) {
     SetLoadProblem(CouldNotRead(file));

@@ -34,7 +34,7 @@ class TFMOMesh;
 class TGenInfo;
 class TProjectDBFacade_Abstract;
 class TProjectDir;
-class TQvxMaterialList;
+class TQvxMaterialList_Virtual;
 class TQvxMaterialX;
 class TQvxMaterialXList;
 class TReached;
@@ -102,12 +102,12 @@ public:
   // Reads the material file over the units into the list; false (or an
   // Exception) when the file cannot be read.
   virtual bool ReadMaterialFile(const std::string& AMaterialFileName, TSystemOfUnits& ASystemOfUnits,
-                                TQvxMaterialList& AMaterials, bool AClearMaterials,
+                                TQvxMaterialList_Virtual& AMaterials, bool AClearMaterials,
                                 TMaterialFileReaderSettings ASettings) = 0;
-  virtual void MakeAllPropertiesReadOnly(TQvxMaterialList& AMaterials) = 0;
-  virtual void CopyPresentationUnitsFrom(TQvxMaterialList& AMaterials, const TSystemOfUnits& ASystemOfUnits) = 0;
+  virtual void MakeAllPropertiesReadOnly(TQvxMaterialList_Virtual& AMaterials) = 0;
+  virtual void CopyPresentationUnitsFrom(TQvxMaterialList_Virtual& AMaterials, const TSystemOfUnits& ASystemOfUnits) = 0;
   // Gives the structural materials their default colours.
-  virtual void SetDefaultStructuralColors(TQvxMaterialList& AMaterials) = 0;
+  virtual void SetDefaultStructuralColors(TQvxMaterialList_Virtual& AMaterials) = 0;
 };
 
 // What a framework material asks by property name; empty for a name it is not given.

@@ -408,3 +408,9 @@ std::string UDSMPublisherName() {
 }
 
 }  // namespace qvx
+
+namespace qvx {
+
+std::string UserDLLFolder() { return user_dlls_detail::ScanFolder(GetUserDLLScanSettings()); }
+
+}  // namespace qvx

@@ -102,6 +102,8 @@ struct TUserDLLScanSettings {
   std::int64_t TimeoutMs = kUserDLLDescribeTimeoutMs;
 };
 TUserDLLScanSettings GetUserDLLScanSettings();
+// The folder the scan looks in, with a trailing "/".
+std::string UserDLLFolder();
 // Replaces the settings (tests point the scan elsewhere); returns the previous ones.
 TUserDLLScanSettings SetUserDLLScanSettings(TUserDLLScanSettings ASettings);
 

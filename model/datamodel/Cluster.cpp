@@ -22,7 +22,7 @@ bool UseLegacyMaterials() { return GetHiddenSetting("USE_LEGACY_MATERIALS"); }
 TCluster::TCluster(std::int32_t ANumber, TQvxMaterialXList* AMaterialXList, TGenInfo* AGenInfo)
     : FNo(ANumber), FMaterialXList(AMaterialXList), FGenInfo(AGenInfo) {}
 
-TCluster::TCluster(std::int32_t ANumber, TQvxMaterialList* AMaterialList)
+TCluster::TCluster(std::int32_t ANumber, TQvxMaterialList_Virtual* AMaterialList)
     : FNo(ANumber), FMaterialList(AMaterialList) {}
 
 void TCluster::AnticipateSoilElementCount(std::int32_t AElementCount) {
@@ -52,7 +52,7 @@ void TCluster::lookUpMaterial() {
   }
 }
 
-void TCluster::SetMaterial(TQvxMaterial* AValue) {
+void TCluster::SetMaterial(TQvxMaterial_Virtual* AValue) {
   FMaterial = AValue;
   FSoilMatColor = -1;
 }

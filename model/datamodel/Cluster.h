@@ -22,8 +22,8 @@
 namespace qvx {
 
 class TGenInfo;
-class TQvxMaterial;
-class TQvxMaterialList;
+class TQvxMaterial_Virtual;
+class TQvxMaterialList_Virtual;
 class TQvxMaterialX;
 class TQvxMaterialXList;
 
@@ -39,9 +39,9 @@ public:
   // A cluster on the framework materials (with the general information, whose
   // storage units the material facts are read in) or on the classic ones.
   TCluster(std::int32_t ANumber, TQvxMaterialXList* AMaterialXList, TGenInfo* AGenInfo);
-  TCluster(std::int32_t ANumber, TQvxMaterialList* AMaterialList);
+  TCluster(std::int32_t ANumber, TQvxMaterialList_Virtual* AMaterialList);
   // A cluster without material list: its materials are set directly.
-  explicit TCluster(std::int32_t ANumber) : TCluster(ANumber, static_cast<TQvxMaterialList*>(nullptr)) {}
+  explicit TCluster(std::int32_t ANumber) : TCluster(ANumber, static_cast<TQvxMaterialList_Virtual*>(nullptr)) {}
   TCluster(const TCluster&) = delete;
   TCluster& operator=(const TCluster&) = delete;
 
@@ -65,12 +65,12 @@ public:
   // refills the material facts.
   void SetSoilMatNo(std::int32_t AValue);
 
-  TQvxMaterial* Material() const { return FMaterial; }
+  TQvxMaterial_Virtual* Material() const { return FMaterial; }
   TQvxMaterialX* MaterialX() const { return FMaterialX; }
   // Set a material directly (a cluster without material list); the colour is recomputed.
-  void SetMaterial(TQvxMaterial* AValue);
+  void SetMaterial(TQvxMaterial_Virtual* AValue);
   void SetMaterialX(TQvxMaterialX* AValue);
-  TQvxMaterialList* MaterialList() const { return FMaterialList; }
+  TQvxMaterialList_Virtual* MaterialList() const { return FMaterialList; }
   TQvxMaterialXList* MaterialXList() const { return FMaterialXList; }
   // The classic material with the toggle USE_LEGACY_MATERIALS on, else the
   // framework material, is assigned.
@@ -147,8 +147,8 @@ private:
   bool FDoDraw = true;
   TNodeList FPhreaticLine;
   TPhreaticSurfaceDefinitionType FPhreaticSurfaceType = TPhreaticSurfaceDefinitionType::psGeneralPhreaticLevel;
-  TQvxMaterialList* FMaterialList = nullptr;
-  TQvxMaterial* FMaterial = nullptr;
+  TQvxMaterialList_Virtual* FMaterialList = nullptr;
+  TQvxMaterial_Virtual* FMaterial = nullptr;
   TQvxMaterialXList* FMaterialXList = nullptr;
   TQvxMaterialX* FMaterialX = nullptr;
   std::int32_t FSoilMatNo = 0;

@@ -288,7 +288,7 @@ std::vector<std::int32_t> TDataModel::GetAllStructureIndices(TStructureType AStr
   return indices;
 }
 
-TQvxMaterial* TDataModel::GetStructureMaterial(const TStructure& AStructure) const {
+TQvxMaterial_Virtual* TDataModel::GetStructureMaterial(const TStructure& AStructure) const {
   return GetMaterialForStructureType(FMaterialList.get(), AStructure.StructureType(), AStructure.MaterialID());
 }
 

@@ -33,9 +33,9 @@ struct TSoilMaterialRef {
   const TUserSoilModelInfo* Model = nullptr;
 };
 
-TSoilMaterialRef SoilMaterial(const TQvxMaterialList* AList, const TQvxMaterialXList* AListX, std::int32_t ANumber) {
+TSoilMaterialRef SoilMaterial(const TQvxMaterialList_Virtual* AList, const TQvxMaterialXList* AListX, std::int32_t ANumber) {
   if (AList) {
-    if (TQvxMaterial* m = GetSoilMaterialByNumber(AList, ANumber)) return {m, m->Name(), m};
+    if (TQvxMaterial_Virtual* m = GetSoilMaterialByNumber(AList, ANumber)) return {m, m->Name(), m};
   } else if (TQvxMaterialX* m = GetSoilMaterialXByNumber(AListX, ANumber)) {
     return {m, m->Name(), m};
   }

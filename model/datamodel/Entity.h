@@ -37,7 +37,7 @@ class TEntity;
 class TEntityCollection;
 class TEntityRegistry;
 class TLeafEntityStore;
-class TQvxMaterial;
+class TQvxMaterial_Virtual;
 class TQvxMaterialX;
 class TSharedEntityData;
 class TSoilElem;
@@ -140,7 +140,7 @@ public:
   virtual const TEntityList& Children();
   // The Children.
   virtual const TEntityList& ChildrenForModelExplorer();
-  virtual TQvxMaterial* Material() = 0;
+  virtual TQvxMaterial_Virtual* Material() = 0;
   virtual TQvxMaterialX* MaterialX() { return nullptr; }
   virtual bool IsActive() { return true; }
   virtual bool IsLeaf() { return true; }
@@ -221,7 +221,7 @@ public:
   explicit TEntityCollection(TEntityCollection* AParent);
 
   const TEntityList& Children() override;
-  TQvxMaterial* Material() override { return nullptr; }
+  TQvxMaterial_Virtual* Material() override { return nullptr; }
   bool IsLeaf() override { return false; }
   // Called once per build for every collection that asked for it.
   virtual void PostProcessChildren() {}
@@ -250,7 +250,7 @@ public:
   TLeafEntity(TEntityCollection* AParent, std::string AName, std::string ACaption);
   std::string Description() override { return FLeafName; }
   std::string Caption() override { return FLeafCaption; }
-  TQvxMaterial* Material() override { return nullptr; }
+  TQvxMaterial_Virtual* Material() override { return nullptr; }
 
 protected:
   std::string CreateName() override { return FLeafName; }

@@ -54,7 +54,7 @@ TCluster* TSoilClusterEntity::ClusterOrNull() {
   return model->Clusters().GetClusterByID(id);
 }
 
-TQvxMaterial* TSoilClusterEntity::Material() {
+TQvxMaterial_Virtual* TSoilClusterEntity::Material() {
   return SharedData()->DataModel()->Clusters().GetClusterByID(SoilClusterID())->Material();
 }
 
@@ -88,7 +88,7 @@ std::string TSoilElemEntityAdapter::Caption() { return TranslateText("Soil eleme
 std::string TSoilElemEntityAdapter::Ref() { return Decimal(Adaptee()->GlobalID().AsOneBasedIndex()); }
 bool TSoilElemEntityAdapter::IsActive() { return Adaptee()->IsActive(); }
 
-TQvxMaterial* TSoilElemEntityAdapter::Material() {
+TQvxMaterial_Virtual* TSoilElemEntityAdapter::Material() {
   TCluster* cluster = Adaptee()->Cluster();
   return cluster ? cluster->Material() : nullptr;
 }
@@ -149,7 +149,7 @@ std::string TMaterialGroupEntity::Caption() { return TranslateText("Materials");
 void TMaterialGroupEntity::CreateChildren() {
   TDataModel* model = SharedData()->DataModel();
   if (GetHiddenSetting("USE_LEGACY_MATERIALS")) {
-    if (TQvxMaterialList* list = model->MaterialList())
+    if (TQvxMaterialList_Virtual* list = model->MaterialList())
       for (std::int32_t i = 0; i < list->Count(); ++i)
         AddChild(SharedData()->New<TMaterialEntityAdapter>(list->GetMaterial(i), SharedData()));
     return;
@@ -166,7 +166,7 @@ std::string TMaterialEntityAdapter_Virtual<T>::Caption() {
   return TranslateText("Material") + " " + this->Ref();
 }
 
-template class TMaterialEntityAdapter_Virtual<TQvxMaterial>;
+template class TMaterialEntityAdapter_Virtual<TQvxMaterial_Virtual>;
 template class TMaterialEntityAdapter_Virtual<TQvxMaterialX>;
 
 std::string TMaterialEntityAdapter::Ref() { return Adaptee()->Name(); }

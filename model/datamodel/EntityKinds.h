@@ -31,7 +31,7 @@ public:
 
   const TEntityList& ChildrenForModelExplorer() override;
   // The material of the cluster; the cluster list's index error outside it.
-  TQvxMaterial* Material() override;
+  TQvxMaterial_Virtual* Material() override;
   TQvxMaterialX* MaterialX() override;
 
   // The cluster of SoilClusterID, null outside the cluster list.
@@ -54,7 +54,7 @@ public:
   std::string Description() override { return "Soil element " + Ref(); }
   std::string Caption() override;
   std::string Ref() override;
-  TQvxMaterial* Material() override;
+  TQvxMaterial_Virtual* Material() override;
   TQvxMaterialX* MaterialX() override;
   bool IsActive() override;
 
@@ -70,7 +70,7 @@ public:
   std::string Description() override { return "Node " + Ref(); }
   std::string Caption() override;
   std::string Ref() override;
-  TQvxMaterial* Material() override { return nullptr; }
+  TQvxMaterial_Virtual* Material() override { return nullptr; }
 
 protected:
   std::string CreateEntityType() override { return "Node"; }
@@ -84,7 +84,7 @@ public:
   std::string Description() override { return "Stress point " + Ref(); }
   std::string Caption() override;
   std::string Ref() override;
-  TQvxMaterial* Material() override { return nullptr; }
+  TQvxMaterial_Virtual* Material() override { return nullptr; }
 
 protected:
   std::string CreateEntityType() override { return "Stress point"; }
@@ -150,9 +150,9 @@ protected:
   void CreateChildren() override { this->SharedData()->AddDeferredEntity(this); }
 };
 
-class TMaterialEntityAdapter : public TMaterialEntityAdapter_Virtual<TQvxMaterial> {
+class TMaterialEntityAdapter : public TMaterialEntityAdapter_Virtual<TQvxMaterial_Virtual> {
 public:
-  using TMaterialEntityAdapter_Virtual<TQvxMaterial>::TMaterialEntityAdapter_Virtual;
+  using TMaterialEntityAdapter_Virtual<TQvxMaterial_Virtual>::TMaterialEntityAdapter_Virtual;
   std::string Ref() override;
   void PostProcessChildren() override;
 

@@ -244,7 +244,7 @@ TStructureType TEntityRegistry::GetStructureTypeForEntity(TEntity* AEntity) cons
   return result;
 }
 
-const std::vector<TEntity*>* TEntityRegistry::GetEntitiesForMaterial(const TQvxMaterial* AMaterial) const {
+const std::vector<TEntity*>* TEntityRegistry::GetEntitiesForMaterial(const TQvxMaterial_Virtual* AMaterial) const {
   auto it = FMaterialToEntities.find(AMaterial);
   return it == FMaterialToEntities.end() ? nullptr : &it->second;
 }

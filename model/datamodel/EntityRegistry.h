@@ -130,7 +130,7 @@ public:
   TEntity* EntityAt(std::int32_t AIdx) const;
 
   // The clusters and structure chains that use the material; null when none does.
-  const std::vector<TEntity*>* GetEntitiesForMaterial(const TQvxMaterial* AMaterial) const;
+  const std::vector<TEntity*>* GetEntitiesForMaterial(const TQvxMaterial_Virtual* AMaterial) const;
   const std::vector<TEntity*>* GetEntitiesForMaterialX(const TQvxMaterialX* AMaterialX) const;
 
   // EIntOverflow beyond the 32-bit range.
@@ -166,7 +166,7 @@ private:
   // Every entity that is an object of its own, registered or not.
   std::vector<std::unique_ptr<TEntity>> FOwned;
   std::unordered_map<std::string, TEntity*> FNamedEntities;
-  std::map<const TQvxMaterial*, std::vector<TEntity*>> FMaterialToEntities;
+  std::map<const TQvxMaterial_Virtual*, std::vector<TEntity*>> FMaterialToEntities;
   std::map<const TQvxMaterialX*, std::vector<TEntity*>> FMaterialXToEntities;
   std::vector<TClassGroup> FClassGroups;
   std::unordered_map<std::type_index, std::size_t> FClassGroupIndex;

@@ -31,7 +31,7 @@ std::string_view ClassicClassOf(TStructureType AType) {
   }
 }
 
-std::int32_t CountOfClass(const TQvxMaterialList* AList, std::string_view AClassName) {
+std::int32_t CountOfClass(const TQvxMaterialList_Virtual* AList, std::string_view AClassName) {
   std::int32_t count = 0;
   if (!AList || AClassName.empty()) return 0;
   for (std::int32_t i = 0; i < AList->Count(); ++i)
@@ -39,17 +39,17 @@ std::int32_t CountOfClass(const TQvxMaterialList* AList, std::string_view AClass
   return count;
 }
 
-TQvxMaterial* NthOfClass(const TQvxMaterialList* AList, std::string_view AClassName, std::int32_t ANumber) {
+TQvxMaterial_Virtual* NthOfClass(const TQvxMaterialList_Virtual* AList, std::string_view AClassName, std::int32_t ANumber) {
   if (!AList || AClassName.empty() || ANumber < 1) return nullptr;
   for (std::int32_t i = 0; i < AList->Count(); ++i) {
-    TQvxMaterial* material = AList->GetMaterial(i);
+    TQvxMaterial_Virtual* material = AList->GetMaterial(i);
     if (ClassIsOrInheritsFrom(material->MaterialClass(), AClassName) && --ANumber == 0) return material;
   }
   return nullptr;
 }
 
 // Point supports take springs, or anchors when the list holds no spring.
-std::string_view ClassicClassIn(const TQvxMaterialList* AList, TStructureType AType) {
+std::string_view ClassicClassIn(const TQvxMaterialList_Virtual* AList, TStructureType AType) {
   const std::string_view name = ClassicClassOf(AType);
   if (AType == TStructureType::fsPointSupport && CountOfClass(AList, MatSpring) == 0) return MatAnchor;
   return name;
@@ -63,19 +63,19 @@ bool ClassIsOrInheritsFrom(const ClassInfo& AClass, std::string_view AClassName)
   return false;
 }
 
-TQvxMaterial* GetSoilMaterialByNumber(const TQvxMaterialList* AList, std::int32_t ANumber) {
+TQvxMaterial_Virtual* GetSoilMaterialByNumber(const TQvxMaterialList_Virtual* AList, std::int32_t ANumber) {
   return material_lookups::NthOfClass(AList, material_classes::MatSoil, ANumber);
 }
 
-std::int32_t SoilMaterialCount(const TQvxMaterialList* AList) {
+std::int32_t SoilMaterialCount(const TQvxMaterialList_Virtual* AList) {
   return material_lookups::CountOfClass(AList, material_classes::MatSoil);
 }
 
-std::int32_t SoilMaterialNumberByName(const TQvxMaterialList* AList, const std::string& AName) {
+std::int32_t SoilMaterialNumberByName(const TQvxMaterialList_Virtual* AList, const std::string& AName) {
   if (!AList) return 0;
   std::int32_t number = 0;
   for (std::int32_t i = 0; i < AList->Count(); ++i) {
-    const TQvxMaterial* material = AList->GetMaterial(i);
+    const TQvxMaterial_Virtual* material = AList->GetMaterial(i);
     if (!ClassIsOrInheritsFrom(material->MaterialClass(), material_classes::MatSoil)) continue;
     ++number;
     if (material->Name() == AName) return number;
@@ -83,11 +83,11 @@ std::int32_t SoilMaterialNumberByName(const TQvxMaterialList* AList, const std::
   return 0;
 }
 
-TQvxMaterial* GetMaterialForStructureType(const TQvxMaterialList* AList, TStructureType AType, std::int32_t ANumber) {
+TQvxMaterial_Virtual* GetMaterialForStructureType(const TQvxMaterialList_Virtual* AList, TStructureType AType, std::int32_t ANumber) {
   return material_lookups::NthOfClass(AList, material_lookups::ClassicClassIn(AList, AType), ANumber);
 }
 
-std::int32_t MaterialCountForStructureType(const TQvxMaterialList* AList, TStructureType AType) {
+std::int32_t MaterialCountForStructureType(const TQvxMaterialList_Virtual* AList, TStructureType AType) {
   return material_lookups::CountOfClass(AList, material_lookups::ClassicClassIn(AList, AType));
 }
 

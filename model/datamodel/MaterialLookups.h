@@ -15,8 +15,8 @@
 
 namespace qvx {
 
-class TQvxMaterial;
-class TQvxMaterialList;
+class TQvxMaterial_Virtual;
+class TQvxMaterialList_Virtual;
 class TQvxMaterialX;
 class TQvxMaterialXList;
 
@@ -48,14 +48,14 @@ bool ClassIsOrInheritsFrom(const ClassInfo& AClass, std::string_view AClassName)
 // --- classic material sets (a null list holds nothing) ---------------------------------
 
 // The ANumber-th soil material (TMatSoil or a subclass); null below 1 or beyond their count.
-TQvxMaterial* GetSoilMaterialByNumber(const TQvxMaterialList* AList, std::int32_t ANumber);
-std::int32_t SoilMaterialCount(const TQvxMaterialList* AList);
+TQvxMaterial_Virtual* GetSoilMaterialByNumber(const TQvxMaterialList_Virtual* AList, std::int32_t ANumber);
+std::int32_t SoilMaterialCount(const TQvxMaterialList_Virtual* AList);
 // The number of the first soil material named exactly AName (case-sensitive); 0 when none.
-std::int32_t SoilMaterialNumberByName(const TQvxMaterialList* AList, const std::string& AName);
+std::int32_t SoilMaterialNumberByName(const TQvxMaterialList_Virtual* AList, const std::string& AName);
 // The ANumber-th material of the class that suits the structure type (point
 // supports: springs, or anchors when the list holds no spring at all).
-TQvxMaterial* GetMaterialForStructureType(const TQvxMaterialList* AList, TStructureType AType, std::int32_t ANumber);
-std::int32_t MaterialCountForStructureType(const TQvxMaterialList* AList, TStructureType AType);
+TQvxMaterial_Virtual* GetMaterialForStructureType(const TQvxMaterialList_Virtual* AList, TStructureType AType, std::int32_t ANumber);
+std::int32_t MaterialCountForStructureType(const TQvxMaterialList_Virtual* AList, TStructureType AType);
 // False for the kinds that carry no material (soil, loads, water loads,
 // prescribed displacements, wells, drains, heat pipes).
 bool StructureTypeHasMaterial(TStructureType AType);

@@ -31,7 +31,7 @@ TMaterialListFactories SetMaterialListFactories(TMaterialListFactories AFactorie
   return std::exchange(f.Factories, std::move(AFactories));
 }
 
-std::unique_ptr<TQvxMaterialList> CreateMaterialList(TQvxObjectManager* AObjectManager) {
+std::unique_ptr<TQvxMaterialList_Virtual> CreateMaterialList(TQvxObjectManager* AObjectManager) {
   const auto factories = materials_detail::Current();
   return factories.Classic ? factories.Classic(AObjectManager) : std::make_unique<TOwningMaterialList>();
 }

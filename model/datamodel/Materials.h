@@ -50,9 +50,9 @@ public:
 };
 
 // A classic material set, held by a cluster.
-class TQvxMaterial : public TUserSoilModelInfo {
+class TQvxMaterial_Virtual : public TUserSoilModelInfo {
 public:
-  ~TQvxMaterial() override = default;
+  ~TQvxMaterial_Virtual() override = default;
 
   virtual std::string Name() const = 0;
   // The text that names the material's kind.
@@ -68,12 +68,12 @@ public:
 };
 
 // A list of classic material sets; positions are 0-based.
-class TQvxMaterialList {
+class TQvxMaterialList_Virtual {
 public:
-  virtual ~TQvxMaterialList() = default;
+  virtual ~TQvxMaterialList_Virtual() = default;
 
   virtual std::int32_t Count() const = 0;
-  virtual TQvxMaterial* GetMaterial(std::int32_t AIndex) const = 0;
+  virtual TQvxMaterial_Virtual* GetMaterial(std::int32_t AIndex) const = 0;
   virtual void SetName(const std::string& AName) = 0;
 };
 
@@ -144,9 +144,9 @@ private:
   std::vector<std::unique_ptr<TItem>> FItems;
 };
 
-class TOwningMaterialList : public TOwningMaterialListOf<TQvxMaterialList, TQvxMaterial> {
+class TOwningMaterialList : public TOwningMaterialListOf<TQvxMaterialList_Virtual, TQvxMaterial_Virtual> {
 public:
-  TQvxMaterial* GetMaterial(std::int32_t AIndex) const override { return At(AIndex); }
+  TQvxMaterial_Virtual* GetMaterial(std::int32_t AIndex) const override { return At(AIndex); }
 };
 
 class TOwningMaterialXList : public TOwningMaterialListOf<TQvxMaterialXList, TQvxMaterialX> {
@@ -156,13 +156,13 @@ public:
 
 // Makers of the material lists of a new data model, given its object manager.
 struct TMaterialListFactories {
-  std::function<std::unique_ptr<TQvxMaterialList>(TQvxObjectManager*)> Classic;
+  std::function<std::unique_ptr<TQvxMaterialList_Virtual>(TQvxObjectManager*)> Classic;
   std::function<std::unique_ptr<TQvxMaterialXList>(TQvxObjectManager*)> Framework;
 };
 
 // Puts factories in place (an empty one restores the owning lists above); the previous ones.
 TMaterialListFactories SetMaterialListFactories(TMaterialListFactories AFactories);
-std::unique_ptr<TQvxMaterialList> CreateMaterialList(TQvxObjectManager* AObjectManager);
+std::unique_ptr<TQvxMaterialList_Virtual> CreateMaterialList(TQvxObjectManager* AObjectManager);
 std::unique_ptr<TQvxMaterialXList> CreateMaterialXList(TQvxObjectManager* AObjectManager);
 
 // The six stress components of one point.

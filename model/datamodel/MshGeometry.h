@@ -365,7 +365,7 @@ public:
   // The positions in the structure list of the elements of the type (only the enabled ones with AFilterInActive).
   std::vector<std::int32_t> GetAllStructureIndices(TStructureType AStructureType, bool AFilterInActive) const;
   // The material of the element: the n-th material for its structure type, n its material ID.
-  TQvxMaterial* GetStructureMaterial(const TStructure& AStructure) const;
+  TQvxMaterial_Virtual* GetStructureMaterial(const TStructure& AStructure) const;
   TQvxMaterialX* GetStructureMaterialX(const TStructure& AStructure) const;
   // The number of node 2 of the last embedded pile of the chain; -1 when the chain has none.
   std::int32_t DetermineEmbeddedPileFootNode(std::int32_t AChainNo) const;
@@ -425,7 +425,7 @@ public:
   TReached* Reached() const { return FReached.get(); }
   TResultData* ResultData() const { return FResultData.get(); }
   // One of the two is null (by the toggle USE_LEGACY_MATERIALS at creation).
-  TQvxMaterialList* MaterialList() const { return FMaterialList.get(); }
+  TQvxMaterialList_Virtual* MaterialList() const { return FMaterialList.get(); }
   TQvxMaterialXList* MaterialXList() const { return FMaterialXList.get(); }
   TZirMatSetList& ZirStrMatSets() { return FZirStrMatSets; }
   TSoilMatSetList& SoilMatSets() { return *FSoilMatSets; }
@@ -689,7 +689,7 @@ private:
   std::vector<std::int32_t> FGroupArray;
   TQvxIntegerList FContour;
   TBoundaryConditions FBoundaryConditions;
-  std::unique_ptr<TQvxMaterialList> FMaterialList;
+  std::unique_ptr<TQvxMaterialList_Virtual> FMaterialList;
   std::unique_ptr<TQvxMaterialXList> FMaterialXList;
   std::vector<std::int32_t> FNrStateParameters;
   TSoilModelTypeSet FSoilModelTypeSet;

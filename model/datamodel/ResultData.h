@@ -48,7 +48,7 @@ class TStressPoint;
 class TStructure;
 class TGenInfo;
 class TNodeList;
-class TQvxMaterialList;
+class TQvxMaterialList_Virtual;
 class TQvxMaterialXList;
 class TSoilElemList;
 class TSoilStructureLink;
@@ -62,7 +62,7 @@ public:
   struct TCreateArgs {
     TGenInfo* GenInfo = nullptr;
     TCalcInfo* CalcInfo = nullptr;
-    TQvxMaterialList* Materials = nullptr;
+    TQvxMaterialList_Virtual* Materials = nullptr;
     TQvxMaterialXList* MaterialsX = nullptr;
     const TStructureList* Structures = nullptr;
     bool IsMPM = false;
@@ -75,7 +75,7 @@ public:
 
   TGenInfo* GenInfo() const { return FArgs.GenInfo; }
   TCalcInfo* CalcInfo() const { return FArgs.CalcInfo; }
-  TQvxMaterialList* MaterialList() const { return FArgs.Materials; }
+  TQvxMaterialList_Virtual* MaterialList() const { return FArgs.Materials; }
   TQvxMaterialXList* MaterialXList() const { return FArgs.MaterialsX; }
   const TStructureList* Structures() const { return FArgs.Structures; }
   bool IsMPM() const { return FArgs.IsMPM; }

@@ -65,7 +65,7 @@ std::int32_t TSoilElem::ClusterID() const { return FCluster ? FCluster->ID() : 0
 std::int32_t TSoilElem::ClusterNo() const { return FCluster ? FCluster->No() - 1 : 0; }
 std::int32_t TSoilElem::MaterialID() const { return FCluster ? FCluster->SoilMatNo() : 0; }
 std::int32_t TSoilElem::MatColor() const { return FCluster ? FCluster->SoilMatColor() : NoClusterSoilColor; }
-TQvxMaterial* TSoilElem::Material() const { return FCluster ? FCluster->Material() : nullptr; }
+TQvxMaterial_Virtual* TSoilElem::Material() const { return FCluster ? FCluster->Material() : nullptr; }
 TQvxMaterialX* TSoilElem::MaterialX() const { return FCluster ? FCluster->MaterialX() : nullptr; }
 
 bool TSoilElem::HasMaterial() const {

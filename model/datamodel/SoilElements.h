@@ -38,7 +38,7 @@ namespace qvx {
 
 class IMesh;
 class TCluster;
-class TQvxMaterial;
+class TQvxMaterial_Virtual;
 class TQvxMaterialX;
 class TStressPoint;
 class TStressPointList;
@@ -141,7 +141,7 @@ public:
   std::int32_t ClusterNo() const;
   std::int32_t MaterialID() const;
   std::int32_t MatColor() const;
-  TQvxMaterial* Material() const;
+  TQvxMaterial_Virtual* Material() const;
   TQvxMaterialX* MaterialX() const;
   // The classic material with the toggle USE_LEGACY_MATERIALS on, else the
   // framework material, is assigned.

@@ -111,7 +111,7 @@ TSoilModelType ModelType(int AModel) {
 
 void ClearSoilMaterialProperties(TMaterialProperties& AProperties) { AProperties = TMaterialProperties{}; }
 
-int SoilModelOfMaterial(const TQvxMaterial* AMaterial) {
+int SoilModelOfMaterial(const TQvxMaterial_Virtual* AMaterial) {
   return AMaterial ? soil_material_properties::AsInt(AMaterial->GetParameterValue("ppSoilModel")) : 0;
 }
 
@@ -119,7 +119,7 @@ int SoilModelOfMaterialX(const TQvxMaterialX* AMaterialX) {
   return AMaterialX ? soil_material_properties::AsInt(AMaterialX->GetPropertyValue("SoilModel", nullptr)) : 0;
 }
 
-void FillSoilMaterialProperties(TQvxMaterial* AMaterial, TMaterialProperties& AProperties) {
+void FillSoilMaterialProperties(TQvxMaterial_Virtual* AMaterial, TMaterialProperties& AProperties) {
   namespace smp = soil_material_properties;
   ClearSoilMaterialProperties(AProperties);
   if (!AMaterial) return;
@@ -160,7 +160,7 @@ void FillSoilMaterialPropertiesX(TQvxMaterialX* AMaterialX, const TGenInfo* AGen
   for (const smp::TValueSource& source : smp::ValueSources) AProperties.*source.Field = value(source.Framework);
 }
 
-TSoilModelType SoilModelTypeOfMaterial(const TQvxMaterial* AMaterial) {
+TSoilModelType SoilModelTypeOfMaterial(const TQvxMaterial_Virtual* AMaterial) {
   return soil_material_properties::ModelType(SoilModelOfMaterial(AMaterial));
 }
 
@@ -168,7 +168,7 @@ TSoilModelType SoilModelTypeOfMaterialX(const TQvxMaterialX* AMaterialX) {
   return soil_material_properties::ModelType(SoilModelOfMaterialX(AMaterialX));
 }
 
-bool IsSoilMatLinearElastic(const TQvxMaterial* AMaterial) {
+bool IsSoilMatLinearElastic(const TQvxMaterial_Virtual* AMaterial) {
   return AMaterial && SoilModelOfMaterial(AMaterial) == soil_material_properties::smmLinearElastic;
 }
 

@@ -16,11 +16,11 @@
 namespace qvx {
 
 class TGenInfo;
-class TQvxMaterial;
+class TQvxMaterial_Virtual;
 class TQvxMaterialX;
 
 struct TMaterialProperties {
-  TQvxMaterial* Material = nullptr;
+  TQvxMaterial_Virtual* Material = nullptr;
   TQvxMaterialX* MaterialX = nullptr;
   bool IsMaterialElastic = false;
   bool IsMaterialIsotropic = false;  // a preconsolidation model: 3, 4, 5, 6, 8, 11, 12, 13
@@ -57,22 +57,22 @@ struct TMaterialProperties {
 // Both materials null, every flag false, every number 0.
 void ClearSoilMaterialProperties(TMaterialProperties& AProperties);
 // From a classic material (null clears).
-void FillSoilMaterialProperties(TQvxMaterial* AMaterial, TMaterialProperties& AProperties);
+void FillSoilMaterialProperties(TQvxMaterial_Virtual* AMaterial, TMaterialProperties& AProperties);
 // From a framework material, its values in the project's storage units (null clears).
 void FillSoilMaterialPropertiesX(TQvxMaterialX* AMaterialX, const TGenInfo* AGenInfo,
                                  TMaterialProperties& AProperties);
 
 // The soil-model and drainage numbers of a material; 0 for null or when absent.
-int SoilModelOfMaterial(const TQvxMaterial* AMaterial);
+int SoilModelOfMaterial(const TQvxMaterial_Virtual* AMaterial);
 int SoilModelOfMaterialX(const TQvxMaterialX* AMaterialX);
 
 // The soil model type of a material (smNone for null); Exception "Unknown
 // Material Type" for a soil-model number without type.
-TSoilModelType SoilModelTypeOfMaterial(const TQvxMaterial* AMaterial);
+TSoilModelType SoilModelTypeOfMaterial(const TQvxMaterial_Virtual* AMaterial);
 TSoilModelType SoilModelTypeOfMaterialX(const TQvxMaterialX* AMaterialX);
 
 // A material is given and its soil model is linear elastic.
-bool IsSoilMatLinearElastic(const TQvxMaterial* AMaterial);
+bool IsSoilMatLinearElastic(const TQvxMaterial_Virtual* AMaterial);
 bool IsSoilMXLinearElastic(const TQvxMaterialX* AMaterialX);
 
 }  // namespace qvx

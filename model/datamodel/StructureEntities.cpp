@@ -216,7 +216,7 @@ using namespace structure_entities;
 
 // --- chains ------------------------------------------------------------------------------------------------
 
-TQvxMaterial* TStructureChainEntity::Material() {
+TQvxMaterial_Virtual* TStructureChainEntity::Material() {
   if (IsLeaf() || Children().IsEmpty()) return nullptr;
   return Children().First()->Material();
 }
@@ -288,7 +288,7 @@ std::string TStructureEntityAdapter::Ref() { return Decimal(FAdaptee->ID()); }
 std::string TStructureEntityAdapter::CreateName() { return EntityType() + "-" + Decimal(FAdaptee->GlobalID()); }
 bool TStructureEntityAdapter::IsActive() { return FAdaptee->Enabled(); }
 
-TQvxMaterial* TStructureEntityAdapter::Material() {
+TQvxMaterial_Virtual* TStructureEntityAdapter::Material() {
   return GetMaterialForStructureType(ModelOf(this).MaterialList(), FAdaptee->StructureType(), FAdaptee->MaterialID());
 }
 

@@ -23,7 +23,7 @@ class TStructureChainEntity : public TJSONEntity {
 public:
   using TJSONEntity::TJSONEntity;
   // Those of the first element; null for a leaf.
-  TQvxMaterial* Material() override;
+  TQvxMaterial_Virtual* Material() override;
   TQvxMaterialX* MaterialX() override;
   // The "ref" of the description, read once per build.
   virtual std::string GetChainID();
@@ -66,7 +66,7 @@ public:
   std::string Description() override;
   std::string Caption() override;
   std::string Ref() override;
-  TQvxMaterial* Material() override;
+  TQvxMaterial_Virtual* Material() override;
   TQvxMaterialX* MaterialX() override;
   bool IsActive() override;
 

@@ -174,7 +174,7 @@ public:
   void SetMaterialClientOptions(bool AIs3D, bool AAllowFlow, bool AAllowMultipleMaterials) override {
     FScript.Calls.push_back(Format("Classic.Options %d %d %d", {int(AIs3D), int(AAllowFlow), int(AAllowMultipleMaterials)}));
   }
-  bool ReadMaterialFile(const std::string& AMaterialFileName, TSystemOfUnits&, TQvxMaterialList& AMaterials,
+  bool ReadMaterialFile(const std::string& AMaterialFileName, TSystemOfUnits&, TQvxMaterialList_Virtual& AMaterials,
                         bool AClearMaterials, TMaterialFileReaderSettings) override {
     FScript.Calls.push_back("Classic.Read " + ExtractFileNamePart(AMaterialFileName));
     const std::vector<std::string> names = ReadFakeMaterialFile(AMaterialFileName);
@@ -184,11 +184,11 @@ public:
     for (const std::string& name : names) list->Add(std::make_unique<TFakeMaterial>(name, 0));
     return true;
   }
-  void MakeAllPropertiesReadOnly(TQvxMaterialList&) override { FScript.Calls.push_back("Classic.ReadOnly"); }
-  void CopyPresentationUnitsFrom(TQvxMaterialList&, const TSystemOfUnits&) override {
+  void MakeAllPropertiesReadOnly(TQvxMaterialList_Virtual&) override { FScript.Calls.push_back("Classic.ReadOnly"); }
+  void CopyPresentationUnitsFrom(TQvxMaterialList_Virtual&, const TSystemOfUnits&) override {
     FScript.Calls.push_back("Classic.Units");
   }
-  void SetDefaultStructuralColors(TQvxMaterialList&) override { FScript.Calls.push_back("Classic.Colors"); }
+  void SetDefaultStructuralColors(TQvxMaterialList_Virtual&) override { FScript.Calls.push_back("Classic.Colors"); }
 
 private:
   TDataLoaderScript& FScript;

@@ -78,7 +78,7 @@ public:
   }
 };
 
-class TFakeMaterial : public TFakeUserModelOf<TQvxMaterial>, public TFakeValues {
+class TFakeMaterial : public TFakeUserModelOf<TQvxMaterial_Virtual>, public TFakeValues {
 public:
   TFakeMaterial(std::string AName, std::int32_t AColor, const ClassInfo* AClass = nullptr)
       : FName(std::move(AName)), FColor(AColor), FClass(AClass ? AClass : &FakeMaterialClasses().MatSoil) {}

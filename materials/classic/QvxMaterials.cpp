@@ -1,0 +1,828 @@
+#include "materials/classic/QvxMaterials.h"
+
+#include <cmath>
+#include <map>
+#include <numbers>
+
+#include "core/ComparisonUtils.h"
+#include "core/NumberFormat.h"
+#include "core/Translate.h"
+#include "materials/classic/MaterialClient.h"
+#include "objects/QvxIPEnumerations.h"
+#include "objects/QvxIPScalars.h"
+#include "objects/QvxIPTexts.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Format.h"
+#include "runtime/TryFinally.h"
+
+namespace qvx {
+
+namespace qvx_materials_detail {
+
+constexpr double kDegreesToRadians = 0.017453292519943295;
+constexpr double kRadiansToDegrees = 57.29577951308232;
+
+// The limits of the value's kind (none without parameter).
+double WithKindLimits(const TMatParameter* AParameter, double AValue) {
+  if (!AParameter) return AValue;
+  const TParameterInfo& info = ParameterInfoArray[AParameter->ParameterType()];
+  return TIPDouble::GetValueWithLimits(AValue, info.MinValue, info.MaxValue);
+}
+
+// The unit texts user libraries report, normalised, and their quantities.
+const std::map<std::string, TQuantityType, std::less<>>& UserParameterUnitQuantityTypes() {
+  static const std::map<std::string, TQuantityType, std::less<>> table{
+      {"F/L2", qtPressure},          {"FL2/L", qtBendingStiffnessPerLength},
+      {"L", qtLength},               {"/L", qtPerLength},
+      {"1/L", qtPerLength},          {"F/L", qtLinload},
+      {"FL/L", qtBendingMomentPerLength}, {"F", qtForce},
+      {"L/T", qtSpeed},              {"F/L3", qtVolumetricWeight},
+      {"F/L2/L", qtPressurePerLength}, {"F/L/L", qtLinloadPerLength},
+      {"L2", qtArea},                {"L4", qtLength4},
+      {"L2/T", qtKinematicViscosity}, {"DEG", qtAngle},
+      {"T", qtTime},                 {"/T", qtPerTime},
+      {"1/T", qtPerTime},            {"%", qtPercentage},
+      {"TEMP", qtTemperature},       {"/TEMP", qtPerTemperature},
+      {"1/TEMP", qtPerTemperature},  {"TEMPINKELVIN", qtTemperatureAlwaysKelvin},
+      {"L2/F", qtPerPressure},       {"F/L2/TEMP", qtPressurePerTemperature}};
+  return table;
+}
+
+std::string IndexerSuffix(std::int32_t AIndexer) {
+  return AIndexer == kNoIndexer ? std::string() : std::to_string(AIndexer);
+}
+
+}  // namespace qvx_materials_detail
+
+using namespace qvx_materials_detail;
+
+// ---------------------------------------------------------------------------
+// Values
+
+TMatValue::TMatValue(TMatParameter* AParameter, bool) : FParameter(AParameter) {
+  FValue = WithKindLimits(FParameter, 0.0);
+}
+
+// Known by identity, so that a parameter's many values stay small.
+bool TMatValue::isBound() const { return FParameter && FParameter->Value() == this; }
+
+TUnit_Abstract* TMatValue::GetPresentationUnit() const {
+  return FParameter ? FParameter->GetPresentationUnit() : nullptr;
+}
+
+double TMatValue::GetPresentationValue() const {
+  const TUnit_Abstract* unit = GetPresentationUnit();
+  return unit ? unit->ToPresentation(FValue) : FValue;
+}
+
+void TMatValue::SetPresentationValue(double AValue) {
+  const TUnit_Abstract* unit = GetPresentationUnit();
+  SetValueInStandardUnits(unit ? unit->ToSI(AValue) : AValue);
+}
+
+void TMatValue::SetValueInStandardUnits(double AValue) {
+  const double value = WithKindLimits(FParameter, AValue);
+  if (!isBound()) {
+    FValue = value;
+    return;
+  }
+  if (CompareDoubleValuesSignedZero(FValue, value) == 0) return;
+  FValue = value;
+  if (FParameter) FParameter->ValueChanged();
+}
+
+std::string TMatValue::GetPresentationAsText() const {
+  const TUnit_Abstract* unit = GetPresentationUnit();
+  return Format("%s %s", {FloatToStrInvariant(GetPresentationValue()), unit ? unit->GetPresentationUnit() : ""});
+}
+
+double TMatValueAngle::GetPresentationValue() const { return std::asin(FValue) * kRadiansToDegrees; }
+
+void TMatValueAngle::SetPresentationValue(double AValue) {
+  SetValueInStandardUnits(std::sin(AValue * kDegreesToRadians));
+}
+
+// A porosity of 1 reads as an infinite void ratio (floating-point exceptions
+// are masked).
+double TMatValueVoidRatio::GetPresentationValue() const { return FValue / (1.0 - FValue); }
+
+// A void ratio of -1 has no porosity: it is tested for, not divided by, and
+// stores the kind's lowest value, as the limits clamp every porosity below it.
+void TMatValueVoidRatio::SetPresentationValue(double AValue) {
+  const double denominator = AValue + 1.0;
+  SetValueInStandardUnits(denominator == 0.0 ? ParameterInfoArray[ppEinit].MinValue : AValue / denominator);
+}
+
+// ---------------------------------------------------------------------------
+// Parameters
+
+QvxPtr<TQvxObject> TMatParameterClass::Create(TQvxMaterial* AParentMaterial, TMatPropKind AParType,
+                                              std::int32_t AIndex, bool AEditable, bool AVisible,
+                                              std::int32_t AIndexer) const {
+  return TQvxObject::Construct(*this, [&](TQvxObject& AObject) {
+    auto& parameter = static_cast<TMatParameter&>(AObject);
+    parameter.ConstructCreate(nullptr);
+    parameter.ConstructParameter(AParentMaterial, AParType, AIndex, AEditable, AVisible, AIndexer);
+  });
+}
+
+TQvxIntrinsicPropertyDeclarationList* TMatParameter::CreateIntrinsicPropertyDeclarations(
+    const TQvxObservableObjectClass& Self) {
+  TQvxIntrinsicPropertyDeclarationList* list = inherited::CreateIntrinsicPropertyDeclarations(Self);
+  const TParameterInfo& info = ParameterInfoArray[ppMaterialParValue];
+  list->Add(std::make_unique<TIPDoubleDeclaration>(std::string(info.Description),
+                                                   &TIPMatParameterValue::StaticClassType(),
+                                                   TQvxIntrinsicPropertyConfig{ipkAdvanced}, 0.0, 0.0,
+                                                   std::string(info.UserDescription), -1));
+  return list;
+}
+
+void TMatParameter::ConstructCreate(TQvxObjectManager* AObjectManager) {
+  // Parameters are many and rarely asked for their identifier.
+  FUniqueIDDeferred = true;
+  inherited::ConstructCreate(AObjectManager);
+}
+
+void TMatParameter::AfterConstruction() {
+  if (!FValue) CreateValues();
+  inherited::AfterConstruction();
+}
+
+void TMatParameter::ConstructParameter(TQvxMaterial* AParentMaterial, TMatPropKind AParType, std::int32_t AIndex,
+                                       bool AEditable, bool AVisible, std::int32_t AIndexer) {
+  FIndexInArray = AIndex;
+  FParentMaterial = AParentMaterial;
+  FEditable = AEditable;
+  FVisible = AVisible;
+  FParameterType = AParType;
+  FIndexer = AIndexer;
+  CreateValues();
+}
+
+void TMatParameter::CreateValues() { FValue = CreateValueObject(true); }
+
+std::unique_ptr<TMatValue> TMatParameter::CreateValueObject(bool ABound) {
+  return std::make_unique<TMatValue>(this, ABound);
+}
+
+TMatParameter::TLimits& TMatParameter::limits() {
+  if (!FLimits) {
+    auto made = std::make_unique<TLimits>();
+    made->Min = CreateValueObject(false);
+    made->Min->SetPresentationValue(ParameterInfoArray[FParameterType].MinValue);
+    made->Max = CreateValueObject(false);
+    made->Max->SetPresentationValue(ParameterInfoArray[FParameterType].MaxValue);
+    FLimits = std::move(made);
+  }
+  return *FLimits;
+}
+
+TMatValue* TMatParameter::MinValue() { return limits().Min.get(); }
+
+TMatValue* TMatParameter::MaxValue() { return limits().Max.get(); }
+
+std::string TMatParameter::GetDescription() const {
+  return std::string(ParameterInfoArray[FParameterType].Description) + IndexerSuffix(FIndexer);
+}
+
+std::string TMatParameter::GetExtendedDescription() const {
+  std::string result(ParameterInfoArray[FParameterType].UserDescription);
+  if (FIndexer != kNoIndexer) result += " " + std::to_string(FIndexer);
+  return result;
+}
+
+TQvxIntrinsicProperty* TMatParameter::existingProperty() const {
+  return FParentMaterial ? FParentMaterial->existingPropertyByName(GetDescription()) : nullptr;
+}
+
+bool TMatParameter::GetVisible() {
+  if (const TQvxIntrinsicProperty* property = existingProperty()) FVisible = property->IsPublished();
+  return FVisible;
+}
+
+void TMatParameter::SetVisible(bool AValue) {
+  FVisible = AValue;
+  if (TQvxIntrinsicProperty* property = existingProperty()) property->SetNotPublished(!FVisible);
+}
+
+bool TMatParameter::GetEditable() { return FEditable && GetVisible(); }
+
+void TMatParameter::SetEditable(bool AValue) {
+  FEditable = AValue;
+  if (TQvxIntrinsicProperty* property = existingProperty()) property->SetReadOnly(!FEditable);
+}
+
+TUnit_Abstract* TMatParameter::GetUnit(const TSystemOfUnits* ASystemOfUnits) const {
+  return ASystemOfUnits ? ASystemOfUnits->GetUnit(GetQuantityType()) : nullptr;
+}
+
+TUnit_Abstract* TMatParameter::GetPresentationUnit() const {
+  return GetUnit(FParentMaterial ? FParentMaterial->PresentationSystemOfUnits() : nullptr);
+}
+
+std::string TMatParameter::GetPresentationUnitSymbol() const {
+  const TUnit_Abstract* unit = GetPresentationUnit();
+  return unit ? unit->GetSymbolicPresentationUnit() : std::string();
+}
+
+double TMatParameter::ValueInSI(double APresentationValue, const TSystemOfUnits* ASourceSystemOfUnits) const {
+  const TUnit_Abstract* unit = GetUnit(ASourceSystemOfUnits);
+  return unit ? unit->ToSI(APresentationValue) : APresentationValue;
+}
+
+double TMatParameter::SIValueInTargetUnits(double ASIValue, const TSystemOfUnits* ATargetSystemOfUnits) const {
+  const TUnit_Abstract* unit = GetUnit(ATargetSystemOfUnits);
+  return unit ? unit->ToPresentation(ASIValue) : ASIValue;
+}
+
+double TMatParameter::MaterialCaseValueInTargetUnits(double AMaterialCaseValue,
+                                                     const TSystemOfUnits* ATargetSystemOfUnits) const {
+  std::unique_ptr<TMatValue> value = const_cast<TMatParameter*>(this)->CreateValueObject(false);
+  value->SetPresentationValue(AMaterialCaseValue);
+  return SIValueInTargetUnits(value->GetValueInStandardUnits(), ATargetSystemOfUnits);
+}
+
+void TMatParameter::SetStorageValue(double AStorageValue, const TSystemOfUnits* AStorageSystemOfUnits) {
+  FValue->SetValueInStandardUnits(ValueInSI(AStorageValue, AStorageSystemOfUnits));
+}
+
+std::string TMatParameter::GetName() const {
+  if (!FParentMaterial) return inherited::GetName();
+  return FParentMaterial->Name() + "." + std::string(ParameterInfoArray[FParameterType].Description);
+}
+
+std::string TMatParameter::GetCaption() const {
+  if (!FParentMaterial) return {};
+  TQvxIntrinsicProperty* property = FParentMaterial->GetIntrinsicPropertyByName(GetDescription());
+  return property ? property->GetCaption() : std::string();
+}
+
+void TMatParameter::IntrinsicPropertyChanged(TQvxIntrinsicProperty* AProperty) {
+  inherited::IntrinsicPropertyChanged(AProperty);
+  if (IsFreedOrBeingDestroyed()) return;
+  if (FParentMaterial) FParentMaterial->UpdateParameters(FParameterType);
+}
+
+void TMatParameter::ValueChanged() {
+  IntrinsicPropertyChanged(HasIntrinsicPropertyList() ? GetIntrinsicPropertyByName(
+                                                            std::string(ParameterInfoArray[ppMaterialParValue].Description))
+                                                      : nullptr);
+}
+
+void TMatParameter::DoAssign(TQvxObject* ASource) {
+  inherited::DoAssign(ASource);
+  auto* source = dynamic_cast<TMatParameter*>(ASource);
+  if (!source) return;
+  FValue->SetValueInStandardUnits(source->FValue->GetValueInStandardUnits());
+  FEditable = source->FEditable;
+  FVisible = source->FVisible;
+  if (TQvxIntrinsicProperty* property = existingProperty()) {
+    property->SetNotPublished(!FVisible);
+    property->SetReadOnly(!FEditable);
+  }
+}
+
+void TMatParameter::_Destroy() {
+  FValue.reset();
+  FLimits.reset();
+  inherited::_Destroy();
+}
+
+std::unique_ptr<TMatValue> TMatParameterAngle::CreateValueObject(bool ABound) {
+  return std::make_unique<TMatValueAngle>(this, ABound);
+}
+
+void TMatParameterVoidRatio::CreateValues() { FValue = std::make_unique<TMatValueVoidRatio>(this, true); }
+
+TQuantityType UserParameterUnitQuantityType(std::string_view AUnitText) {
+  std::string key;
+  key.reserve(AUnitText.size());
+  for (char c : AUnitText) {
+    if (c == '_' || c == '@' || c == '#' || c == '^' || c == ' ') continue;
+    key += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  const auto& table = UserParameterUnitQuantityTypes();
+  const auto it = table.find(key);
+  return it == table.end() ? qtDummy : it->second;
+}
+
+std::string TMatParameterUserDefined::userUnitText(PUserModel AModel) const {
+  if (!AModel || FIndexer < 1 || static_cast<std::size_t>(FIndexer) > AModel->Parameters.size()) return {};
+  return AModel->Parameters[static_cast<std::size_t>(FIndexer - 1)].QuantityType;
+}
+
+std::string TMatParameterUserDefined::GetCaption() const {
+  const std::string caption = inherited::GetCaption();
+  const PUserModel model = FParentMaterial ? FParentMaterial->SelectedUserModel() : nullptr;
+  if (model && FIndexer >= 1 && static_cast<std::size_t>(FIndexer) <= model->Parameters.size())
+    return model->Parameters[static_cast<std::size_t>(FIndexer - 1)].Name;
+  return caption;
+}
+
+TUnit_Abstract* TMatParameterUserDefined::GetUnit(const TSystemOfUnits* ASystemOfUnits) const {
+  if (!ASystemOfUnits) return nullptr;
+  const PUserModel model = FParentMaterial ? FParentMaterial->SelectedUserModel() : nullptr;
+  if (!model) return inherited::GetUnit(ASystemOfUnits);
+  return ASystemOfUnits->GetUnit(UserParameterUnitQuantityType(userUnitText(model)));
+}
+
+std::string TMatParameterUserDefined::GetPresentationUnitSymbol() const {
+  const std::string symbol = inherited::GetPresentationUnitSymbol();
+  const PUserModel model = FParentMaterial ? FParentMaterial->SelectedUserModel() : nullptr;
+  if (!symbol.empty() || !model) return symbol;
+  if (const TUnit_Abstract* unit = GetUnit(FParentMaterial->PresentationSystemOfUnits()))
+    return unit->GetSymbolicPresentationUnit();
+  return userUnitText(model);
+}
+
+// ---------------------------------------------------------------------------
+// The material: declarations and construction
+
+TQvxIntrinsicPropertyDeclarationList* TQvxMaterial::CreateIntrinsicPropertyDeclarations(
+    const TQvxObservableObjectClass& Self) {
+  TQvxIntrinsicPropertyDeclarationList* list = inherited::CreateIntrinsicPropertyDeclarations(Self);
+  AddDeclaration(list, ppMaterialName, &classicmat::TIPIdentification::StaticClassType(), TQvxIntrinsicPropertyConfig{ipkAdvanced});
+  if (TQvxIntrinsicPropertyDeclaration* comments = list->GetDeclarationFor("Comments")) comments->SetIsAdvanced(true);
+  AddDeclaration(list, ppColor, &TIPColor::StaticClassType(), TQvxIntrinsicPropertyConfig{});
+  list->Add("MaterialNumber", &TIPInteger::StaticClassType(), TQvxIntrinsicPropertyConfig{ipkReadOnly},
+            TranslateText("Identification number"));
+  return list;
+}
+
+std::string TQvxMaterial::GetMaterialTypeName(const TQvxMaterialClass& Self) {
+  throw Exception(Format("Implement GetMaterialTypeName for %s", {Self.ClassName()}));
+}
+
+std::string TQvxMaterial::GetMaterialGroupName(const TQvxMaterialClass& Self) {
+  throw Exception(Format("Implement GetMaterialGroupName for %s", {Self.ClassName()}));
+}
+
+std::string TQvxMaterial::PropertyName(TMatPropKind AParameter) {
+  return std::string(ParameterInfoArray[AParameter].Description);
+}
+
+void TQvxMaterial::ConstructCreate(TQvxObjectManager* AObjectManager) {
+  inherited::ConstructCreate(AObjectManager);
+  FNameOfMaterial = TranslateText("Material");
+  FSuspendUpdatingParameters = true;
+  FBeginUpdateObservable = std::make_unique<TObservable>(this);
+  FEndUpdateObservable = std::make_unique<TObservable>(this);
+  FPropertyUnitObservable = std::make_unique<TObservable>(this);
+}
+
+void TQvxMaterial::AfterConstruction() {
+  inherited::AfterConstruction();
+  if (const TConfigureMaterialEvent& configure = OnConfigureMaterial()) {
+    bool changed = false;
+    configure(this, false, changed);
+  }
+}
+
+void TQvxMaterial::_InitializeIntrinsicPropsWithoutRevert() {
+  inherited::_InitializeIntrinsicPropsWithoutRevert();
+  InitializeMaterialProps();
+  // The first colour comes from the class palettes; a class outside them keeps black.
+  FSuspendUpdatingParameters = false;
+  UpdateParameters(ppInitialize);
+}
+
+void TQvxMaterial::InitializeMaterialProps() { SetIdentification(TranslateText("<NoName>")); }
+
+void TQvxMaterial::_Destroy() {
+  FBeginUpdateObservable.reset();
+  FEndUpdateObservable.reset();
+  FPropertyUnitObservable.reset();
+  inherited::_Destroy();
+  FMaterialParameters.clear();
+}
+
+QvxPtr<TQvxMaterial> TQvxMaterial::CreateCopy(TQvxObjectManager* AObjectManager) {
+  QvxPtr<TQvxMaterial> copy = MetaClassAccess::Downcast<TQvxMaterial>(ClassType().Create(AObjectManager));
+  copy->SetPresentationSystemOfUnits(FPresentationSystemOfUnits);
+  copy->SetProjectWaterWeight(FProjectWaterWeight);
+  copy->Assign(this);
+  return copy;
+}
+
+// ---------------------------------------------------------------------------
+// Properties
+
+TQvxIntrinsicProperty* TQvxMaterial::existingPropertyByName(const std::string& AName) const {
+  if (!HasIntrinsicPropertyList()) return nullptr;
+  TQvxIntrinsicPropertyList* list = IntrinsicPropertyListAsBuilt();
+  TQvxIntrinsicPropertyDeclarationList* declarations = IntrinsicPropertyDeclarations();
+  const int index = declarations->GetIndexOfDeclarationFor(AName);
+  if (index >= 0 && index < list->Count() && list->Count() == declarations->Count()) return list->GetItem(index);
+  for (int i = 0; i < list->Count(); ++i)
+    if (TQvxIntrinsicProperty* property = list->GetItem(i); property && SameTextAscii(property->GetName(), AName))
+      return property;
+  return nullptr;
+}
+
+bool TQvxMaterial::isParameterDeclaration(const TQvxIntrinsicPropertyDeclaration* ADeclaration) const {
+  return ADeclaration && ADeclaration->PropClass() &&
+         ADeclaration->PropClass()->InheritsFrom(TIPMatParameter::StaticClassType());
+}
+
+TQvxIntrinsicProperty* TQvxMaterial::GetIntrinsicPropertyByEnum(TMatPropKind AMatPropKind) {
+  TQvxIntrinsicPropertyDeclarationList* declarations = IntrinsicPropertyDeclarations();
+  for (const auto& parameter : FMaterialParameters) {
+    if (parameter->ParameterType() != AMatPropKind || parameter->IsFreedOrBeingDestroyed()) continue;
+    const std::string name = parameter->GetDescription();
+    if (isParameterDeclaration(declarations->GetDeclarationFor(name)))
+      if (TQvxIntrinsicProperty* property = GetIntrinsicPropertyByName(name)) return property;
+  }
+  return GetIntrinsicPropertyByName(PropertyName(AMatPropKind));
+}
+
+std::int32_t TQvxMaterial::GetColor() const {
+  auto* property = const_cast<TQvxMaterial*>(this)->Property<TIPColor>(PropertyName(ppColor));
+  return property ? property->GetValue() : 0;
+}
+
+void TQvxMaterial::SetColor(std::int32_t AValue) {
+  if (auto* property = Property<TIPColor>(PropertyName(ppColor))) property->SetValue(AValue);
+}
+
+std::string TQvxMaterial::GetIdentification() const {
+  auto* property = const_cast<TQvxMaterial*>(this)->Property<TIPText>(PropertyName(ppMaterialName));
+  return property ? property->GetValue() : std::string();
+}
+
+void TQvxMaterial::SetIdentification(const std::string& AValue) {
+  if (auto* property = Property<TIPText>(PropertyName(ppMaterialName))) property->SetValue(AValue);
+}
+
+std::string TQvxMaterial::IdentificationAndName() const { return Format("%s [%s]", {GetIdentification(), Name()}); }
+
+std::int32_t TQvxMaterial::GetNumber() const {
+  auto* property = const_cast<TQvxMaterial*>(this)->Property<TIPInteger>("MaterialNumber");
+  return property ? property->GetValue() : 0;
+}
+
+void TQvxMaterial::SetNumber(std::int32_t AValue) {
+  if (auto* property = Property<TIPInteger>("MaterialNumber")) property->SetValue(AValue);
+}
+
+std::uint8_t TQvxMaterial::GetSoilModel() const {
+  auto* property =
+      dynamic_cast<TIPEnumeration*>(const_cast<TQvxMaterial*>(this)->GetIntrinsicPropertyByEnum(ppSoilModel));
+  return property ? static_cast<std::uint8_t>(property->GetIntValue()) : 0;
+}
+
+void TQvxMaterial::SetSoilModel(std::uint8_t AValue) {
+  if (auto* property = dynamic_cast<TIPEnumeration*>(GetIntrinsicPropertyByEnum(ppSoilModel)))
+    property->SetIntValue(AValue);
+}
+
+std::optional<double> TQvxMaterial::GetParameterValue(std::string_view AKind) const {
+  const std::optional<TMatPropKind> kind = EnumFromName<TMatPropKind>(AKind, false);
+  if (!kind) return std::nullopt;
+  if (const TMatParameter* parameter = GetParameter(*kind)) return parameter->Value()->GetPresentationValue();
+  const std::string name = PropertyName(*kind);
+  if (name.empty()) return std::nullopt;
+  TQvxIntrinsicProperty* property = const_cast<TQvxMaterial*>(this)->GetIntrinsicPropertyByName(name);
+  if (const auto* enumeration = dynamic_cast<const TIPEnumeration*>(property)) return enumeration->GetIntValue();
+  if (const auto* integer = dynamic_cast<const TIPInteger*>(property)) return integer->GetValue();
+  if (const auto* flag = dynamic_cast<const TIPBoolean*>(property)) return flag->GetValue() ? 1.0 : 0.0;
+  if (const auto* number = dynamic_cast<const TIPDouble*>(property)) return number->GetValue();
+  return std::nullopt;
+}
+
+bool TQvxMaterial::IsCompatibleObject(const TQvxObject* AObject) const {
+  return dynamic_cast<const TQvxMaterial*>(AObject) != nullptr;
+}
+
+void TQvxMaterial::IntrinsicPropertyChanged(TQvxIntrinsicProperty* AProperty) {
+  inherited::IntrinsicPropertyChanged(AProperty);
+  if (IsFreedOrBeingDestroyed()) return;
+  UpdateParameters(AProperty ? MatPropKindOfDeclaration(AProperty->Declaration()) : ppNull);
+}
+
+// ---------------------------------------------------------------------------
+// Parameters
+
+TMatParameter* TQvxMaterial::AddParameter(QvxPtr<TMatParameter> AParameter) {
+  TMatParameter* parameter = AParameter.get();
+  const std::string name = parameter->GetDescription();
+  TQvxIntrinsicPropertyDeclarationList* declarations = IntrinsicPropertyDeclarations();
+  TQvxIntrinsicPropertyDeclaration* declaration = declarations->GetDeclarationFor(name);
+  if (!declaration) {
+    declarations->Add(name, &TIPMatParameter::StaticClassType(), &TMatParameter::StaticClassType(), true,
+                      TQvxIntrinsicPropertyConfig{ipkAdvanced},
+                      std::string(ParameterInfoArray[parameter->ParameterType()].UserDescription));
+    declaration = declarations->Last();
+  }
+  // The parameter is published by its property (made when first asked for),
+  // which starts visible as its declaration says.
+  if (isParameterDeclaration(declaration)) parameter->FVisible = declaration->GetIsPublished();
+  FMaterialParameters.push_back(std::move(AParameter));
+  return parameter;
+}
+
+TMatParameter* TQvxMaterial::AddNewParameter(TMatPropKind AParType, std::int32_t AIndexInArray, bool AEditable,
+                                             bool AVisible, std::int32_t AIndexer, const TMatParameterClass* AClass) {
+  const TMatParameterClass& metaClass = AClass ? *AClass : TMatParameter::StaticClassType();
+  return AddParameter(MetaClassAccess::Downcast<TMatParameter>(
+      metaClass.Create(this, AParType, AIndexInArray, AEditable, AVisible, AIndexer)));
+}
+
+TMatParameter* TQvxMaterial::GetParameter(TMatPropKind AParType) const {
+  for (const auto& parameter : FMaterialParameters)
+    if (parameter->ParameterType() == AParType) return parameter.get();
+  return nullptr;
+}
+
+TMatParameter* TQvxMaterial::GetParameterWithID(TMatPropKind AParType, std::int32_t AIndexer) const {
+  for (const auto& parameter : FMaterialParameters)
+    if (parameter->ParameterType() == AParType && parameter->Indexer() == AIndexer) return parameter.get();
+  return nullptr;
+}
+
+double TQvxMaterial::GetParameterValue(TMatPropKind AParType) const {
+  const TMatParameter* parameter = GetParameter(AParType);
+  return parameter ? parameter->Value()->GetPresentationValue() : 0.0;
+}
+
+double TQvxMaterial::GetParameterWithIdValue(TMatPropKind AParType, std::int32_t AIndexer) const {
+  const TMatParameter* parameter = GetParameterWithID(AParType, AIndexer);
+  return parameter ? parameter->Value()->GetPresentationValue() : 0.0;
+}
+
+void TQvxMaterial::SetParameterValue(TMatPropKind AParType, double ANewVal) {
+  TMatParameter* parameter = GetParameter(AParType);
+  if (!parameter) return;
+  // Equal numbers only: a NaN on either side always applies.
+  if (parameter->Value()->GetPresentationValue() == ANewVal) return;
+  BeginUndoSnapshot("Set %s.%s to \"%s\"", {Name(), parameter->Name(), FloatToStr(ANewVal)});
+  TryFinally(
+      [&] {
+        parameter->Value()->SetPresentationValue(ANewVal);
+        UpdateParameters(AParType);
+      },
+      [&] { EndUndoSnapshot(); });
+}
+
+void TQvxMaterial::SetParameterWithIdValue(TMatPropKind AParType, std::int32_t AIndexer, double ANewVal) {
+  TMatParameter* parameter = GetParameterWithID(AParType, AIndexer);
+  if (!parameter) return;
+  parameter->Value()->SetPresentationValue(ANewVal);
+  UpdateParameters(AParType);
+}
+
+void TQvxMaterial::SetParametersVisibleAndEditable(std::span<const TMatPropKind> AKinds, bool AVisible,
+                                                   bool AEditable) {
+  for (TMatPropKind kind : AKinds) {
+    if (TMatParameter* parameter = GetParameter(kind);
+        parameter && isParameterDeclaration(IntrinsicPropertyDeclarations()->GetDeclarationFor(parameter->GetDescription()))) {
+      parameter->SetVisible(AVisible);
+      parameter->SetEditable(AEditable);
+      continue;
+    }
+    if (TQvxIntrinsicProperty* property = GetIntrinsicPropertyByName(PropertyName(kind))) {
+      property->SetIsPublished(AVisible);
+      property->SetReadOnly(!AEditable);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Stored values
+
+double TQvxMaterial::GetSaveValue(const TMatParameter* AParameter, const TSystemOfUnits* ASystemOfUnits) const {
+  return AParameter->SIValueInTargetUnits(AParameter->Value()->GetValueInStandardUnits(), ASystemOfUnits);
+}
+
+double TQvxMaterial::GetSaveValue(TMatPropKind APropKind, const TSystemOfUnits* ASystemOfUnits) const {
+  const TMatParameter* parameter = GetParameter(APropKind);
+  return parameter ? GetSaveValue(parameter, ASystemOfUnits) : 0.0;
+}
+
+void TQvxMaterial::SetValueFromSaved(TMatParameter* AParameter, const TSystemOfUnits* ASystemOfUnits,
+                                     double ASavedValue) {
+  double value = ASavedValue;
+  PreprocessLoadValue(AParameter->ParameterType(), value);
+  AParameter->Value()->SetValueInStandardUnits(AParameter->ValueInSI(value, ASystemOfUnits));
+}
+
+void TQvxMaterial::SetValueFromSaved(TMatPropKind APropKind, const TSystemOfUnits* ASystemOfUnits,
+                                     double ASavedValue) {
+  if (TMatParameter* parameter = GetParameter(APropKind)) SetValueFromSaved(parameter, ASystemOfUnits, ASavedValue);
+}
+
+namespace qvx_materials_detail {
+bool InArray(const TMatParameter& AParameter, std::size_t ASize) {
+  return AParameter.IndexInArray() >= 0 && static_cast<std::size_t>(AParameter.IndexInArray()) < ASize;
+}
+}  // namespace qvx_materials_detail
+
+void TQvxMaterial::LoadFromArrayOfDoubles(std::span<const double> AReadArr, const TSystemOfUnits* ASystemOfUnits) {
+  for (const auto& parameter : FMaterialParameters) {
+    if (!InArray(*parameter, AReadArr.size())) continue;
+    double value = AReadArr[static_cast<std::size_t>(parameter->IndexInArray())];
+    PreprocessLoadValue(parameter->ParameterType(), value);
+    parameter->Value()->SetValueInStandardUnits(parameter->ValueInSI(value, ASystemOfUnits));
+  }
+  UpdateParameters(ppInitialize);
+}
+
+void TQvxMaterial::LoadFromArrayOfPresentationValues(std::span<const double> AReadArr) {
+  for (const auto& parameter : FMaterialParameters)
+    if (InArray(*parameter, AReadArr.size()))
+      parameter->Value()->SetPresentationValue(AReadArr[static_cast<std::size_t>(parameter->IndexInArray())]);
+  UpdateParameters(ppInitialize);
+}
+
+void TQvxMaterial::SaveToArrayOfDoubles(std::span<double> AWriteArr, const TSystemOfUnits* ASystemOfUnits) {
+  std::fill(AWriteArr.begin(), AWriteArr.end(), 0.0);
+  for (const auto& parameter : FMaterialParameters)
+    if (InArray(*parameter, AWriteArr.size()))
+      AWriteArr[static_cast<std::size_t>(parameter->IndexInArray())] = GetSaveValue(parameter.get(), ASystemOfUnits);
+}
+
+void TQvxMaterial::SaveToArrayOfPresentationValues(std::span<double> AWriteArr) {
+  std::fill(AWriteArr.begin(), AWriteArr.end(), 0.0);
+  for (const auto& parameter : FMaterialParameters)
+    if (InArray(*parameter, AWriteArr.size()))
+      AWriteArr[static_cast<std::size_t>(parameter->IndexInArray())] = parameter->Value()->GetPresentationValue();
+}
+
+void TQvxMaterial::Read(const TMaterialReaderMethod& AMaterialReaderMethod) {
+  if (AMaterialReaderMethod) AMaterialReaderMethod(this);
+  UpdateParameters(ppInitialize);
+}
+
+// ---------------------------------------------------------------------------
+// Update cycle, validation, state
+
+void TQvxMaterial::UpdateParameters(TMatPropKind ATriggeringParameter) {
+  if (FSuspendUpdatingParameters) return;
+  FSuspendUpdatingParameters = true;
+  if (FBeginUpdateObservable) FBeginUpdateObservable->NotifyObservers(this);
+  TryFinally([&] { DoUpdateParameters(ATriggeringParameter); },
+             [&] {
+               FSuspendUpdatingParameters = false;
+               if (FEndUpdateObservable) FEndUpdateObservable->NotifyObservers(this);
+             });
+}
+
+void TQvxMaterial::DoUpdateParameters(TMatPropKind) {
+  if (TQvxIntrinsicProperty* comments = GetIntrinsicPropertyByName("Comments"); comments && !comments->IsPublished())
+    comments->SetIsPublished(true);
+}
+
+bool TQvxMaterial::Validate(const TValidateEventFunc& AValidateEventFunc) {
+  bool continueValidating = true;
+  return _Validate(AValidateEventFunc, continueValidating);
+}
+
+bool TQvxMaterial::_Validate(const TValidateEventFunc& AValidateEventFunc, bool& AContinueValidating) {
+  bool result = true;
+  ReportValidationIssue(Trim(GetIdentification()).empty(), veError, TranslateText("Please enter a model name."),
+                        AValidateEventFunc, ppMaterialName, AContinueValidating, result);
+  return result;
+}
+
+void TQvxMaterial::MakeAllPropertiesWritable(bool ASkipIfDeclaredAsReadonly) {
+  inherited::MakeAllPropertiesWritable(ASkipIfDeclaredAsReadonly);
+  for (const auto& parameter : FMaterialParameters)
+    if (isParameterDeclaration(IntrinsicPropertyDeclarations()->GetDeclarationFor(parameter->GetDescription())))
+      parameter->SetEditable(true);
+}
+
+void TQvxMaterial::MakeAllPropertiesReadOnly() {
+  // Parameters directly, so that their properties need not be made.
+  TQvxIntrinsicPropertyDeclarationList* declarations = IntrinsicPropertyDeclarations();
+  for (const auto& parameter : FMaterialParameters)
+    if (isParameterDeclaration(declarations->GetDeclarationFor(parameter->GetDescription())))
+      parameter->SetEditable(false);
+  for (int i = 0; i < declarations->Count(); ++i) {
+    const TQvxIntrinsicPropertyDeclaration* declaration = declarations->GetItem(i);
+    if (isParameterDeclaration(declaration)) continue;
+    if (TQvxIntrinsicProperty* property = GetIntrinsicPropertyByName(declaration->OriginalName()))
+      property->SetReadOnly(true);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Assignment
+
+void TQvxMaterial::DoBeforeAssign() {
+  inherited::DoBeforeAssign();
+  UpdateParameters(ppInitialize);
+  FSuspendUpdatingParameters = true;
+}
+
+void TQvxMaterial::DoAfterAssign() {
+  inherited::DoAfterAssign();
+  FSuspendUpdatingParameters = false;
+}
+
+void TQvxMaterial::DoAssign(TQvxObject* ASource) {
+  inherited::DoAssign(ASource);
+  auto* source = dynamic_cast<TQvxMaterial*>(ASource);
+  if (!source) return;
+  FMatIndex = source->FMatIndex;
+  const int count = GetIntrinsicPropertiesCount();
+  for (int i = 0; i < count; ++i) {
+    TQvxIntrinsicProperty* property = GetIntrinsicProperty(i);
+    // Parameters follow below; computed properties hold nothing to copy.
+    if (!property || dynamic_cast<TIPMatParameter*>(property) || property->GetIsDerived()) continue;
+    if (TQvxIntrinsicProperty* sourceProperty = source->GetIntrinsicPropertyByName(property->GetName()))
+      property->Assign(sourceProperty);
+  }
+  for (const auto& parameter : FMaterialParameters) {
+    TMatParameter* sourceParameter = parameter->Indexer() == kNoIndexer
+                                         ? source->GetParameter(parameter->ParameterType())
+                                         : source->GetParameterWithID(parameter->ParameterType(), parameter->Indexer());
+    if (sourceParameter) parameter->Assign(sourceParameter);
+  }
+}
+
+double TMatSoil_Virtual::CalcDefaultK0() { throw EAbstractError("Abstract error"); }
+
+// ---------------------------------------------------------------------------
+// Routines
+
+void CheckParameterDescription(TMatPropKind AMatPropKind) {
+  if (ParameterInfoArray[AMatPropKind].Description.empty())
+    throw Exception(Format("Property %s has no description in ParameterInfoArray (MaterialsTypes)",
+                           {std::string(EnumName(AMatPropKind))}));
+}
+
+namespace qvx_materials_detail {
+template <class MakeDeclaration>
+void AddMaterialDeclaration(TQvxIntrinsicPropertyDeclarationList* AList, TMatPropKind AMatPropKind,
+                            MakeDeclaration&& AMake) {
+  CheckParameterDescription(AMatPropKind);
+  const TParameterInfo& info = ParameterInfoArray[AMatPropKind];
+  const std::string name(info.Description);
+  if (AList->HasDeclarationFor(name)) return;
+  AList->Add(AMake(name, std::string(info.UserDescription)));
+}
+}  // namespace qvx_materials_detail
+
+void AddMaterialIntrinsicPropertyDeclaration(TQvxIntrinsicPropertyDeclarationList* AList, TMatPropKind AMatPropKind,
+                                             const TQvxIntrinsicPropertyClass* AIntrinsicPropertyClass,
+                                             TQvxIntrinsicPropertyConfig AConfig) {
+  AddMaterialDeclaration(AList, AMatPropKind, [&](const std::string& AName, const std::string& ACaption) {
+    auto declaration =
+        std::make_unique<TMaterialIntrinsicPropertyDeclaration>(AName, AIntrinsicPropertyClass, AConfig, ACaption);
+    declaration->SetMatPropKind(AMatPropKind);
+    return declaration;
+  });
+}
+
+void AddMaterialEnumerationIntrinsicPropertyDeclaration(TQvxIntrinsicPropertyDeclarationList* AList,
+                                                        TMatPropKind AMatPropKind,
+                                                        const TQvxIntrinsicPropertyClass* AIntrinsicPropertyClass,
+                                                        const std::vector<std::string>& AEnumerationStrings,
+                                                        const std::vector<std::string>& AEnumerationStringsVisualOrder,
+                                                        TQvxIntrinsicPropertyConfig AConfig) {
+  AddMaterialDeclaration(AList, AMatPropKind, [&](const std::string& AName, const std::string& ACaption) {
+    auto declaration = std::make_unique<TMaterialEnumerationIntrinsicPropertyDeclaration>(
+        AName, AIntrinsicPropertyClass, AConfig, AEnumerationStrings, AEnumerationStringsVisualOrder, ACaption);
+    declaration->SetMatPropKind(AMatPropKind);
+    return declaration;
+  });
+}
+
+void TQvxMaterial::AddDeclaration(TQvxIntrinsicPropertyDeclarationList* AList, TMatPropKind AMatPropKind,
+                                  const TQvxIntrinsicPropertyClass* AIntrinsicPropertyClass,
+                                  TQvxIntrinsicPropertyConfig AConfig) {
+  AddMaterialIntrinsicPropertyDeclaration(AList, AMatPropKind, AIntrinsicPropertyClass, AConfig);
+}
+
+void TQvxMaterial::AddDeclaration(TQvxIntrinsicPropertyDeclarationList* AList, TMatPropKind AMatPropKind,
+                                  const TQvxIntrinsicPropertyClass* AIntrinsicPropertyClass,
+                                  const std::vector<std::string>& AEnumerationStrings,
+                                  TQvxIntrinsicPropertyConfig AConfig) {
+  AddMaterialEnumerationIntrinsicPropertyDeclaration(AList, AMatPropKind, AIntrinsicPropertyClass,
+                                                     AEnumerationStrings, {}, AConfig);
+}
+
+void TQvxMaterial::AddDeclaration(TQvxIntrinsicPropertyDeclarationList* AList, TMatPropKind AMatPropKind,
+                                  const TQvxIntrinsicPropertyClass* AIntrinsicPropertyClass,
+                                  const std::vector<std::string>& AEnumerationStrings,
+                                  const std::vector<std::string>& AEnumerationStringsVisualOrder,
+                                  TQvxIntrinsicPropertyConfig AConfig) {
+  AddMaterialEnumerationIntrinsicPropertyDeclaration(AList, AMatPropKind, AIntrinsicPropertyClass,
+                                                     AEnumerationStrings, AEnumerationStringsVisualOrder, AConfig);
+}
+
+void ReportValidationIssue(bool ACondition, TValidateEventType AEventType, const std::string& AEventString,
+                           const TValidateEventFunc& AValidateEventFunc, TMatPropKind AEventParameter,
+                           bool& AContinueValidating, bool& AResult, std::int32_t AIndexer,
+                           const std::string& AAdditionalMessage) {
+  if (!ACondition || !AContinueValidating) return;
+  AContinueValidating =
+      AValidateEventFunc ? AValidateEventFunc(AEventType, AEventString, AEventParameter, AIndexer, AAdditionalMessage)
+                         : true;
+  AResult = AResult && AEventType == veWarning && AContinueValidating;
+}
+
+bool HasUserDefinedParameters(const TQvxMaterial* AMaterial) {
+  return AMaterial && AMaterial->GetParameter(ppUser) != nullptr;
+}
+
+}  // namespace qvx

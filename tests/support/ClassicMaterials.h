@@ -1,0 +1,163 @@
+// Classic material classes for tests: a class that declares a parameter of each
+// kind (plain, with limits, angle, void ratio, user-defined with a unit text,
+// derived, two of one kind) and records its update cycles; a class of many plain
+// parameters for benchmarks; and makers of them. Later sets (soil, structures)
+// add their makers here.
+#pragma once
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "materials/classic/MaterialEnumerations.h"
+#include "materials/classic/MaterialTableProperties.h"
+#include "materials/classic/QvxMaterials.h"
+
+namespace qvx::test {
+
+// Positions in the array of doubles of TTestClassicMaterial.
+inline constexpr std::int32_t kTestERefIndex = 0;
+inline constexpr std::int32_t kTestRInterIndex = 1;
+inline constexpr std::int32_t kTestPhiIndex = 2;
+inline constexpr std::int32_t kTestPsiIndex = 3;
+inline constexpr std::int32_t kTestEinitIndex = 4;
+inline constexpr std::int32_t kTestUser1Index = 5;
+inline constexpr std::int32_t kTestUser2Index = 6;
+inline constexpr std::int32_t kTestPhi2Index = 7;
+// One past the last stored position.
+inline constexpr std::int32_t kTestArrayLength = 8;
+
+class TTestClassicMaterial : public TQvxMaterial {
+  QVX_METACLASS(TTestClassicMaterial, TQvxMaterial)
+
+public:
+  static std::string GetObjectTypeName(const TQvxObjectClass&) { return "TestMat"; }
+  static std::string GetMaterialTypeName(const TQvxMaterialClass&) { return "Test material"; }
+  static std::string GetMaterialGroupName(const TQvxMaterialClass&) { return "Tests"; }
+
+  // Every update cycle's trigger, in order.
+  std::vector<TMatPropKind> Triggers;
+  // What SelectedUserModel answers.
+  TUserModel UserModel;
+  bool HasUserModel = false;
+
+  PUserModel SelectedUserModel() const override { return HasUserModel ? &UserModel : nullptr; }
+
+  // The tables of every kind.
+  static TQvxIntrinsicPropertyDeclarationList* CreateIntrinsicPropertyDeclarations(
+      const TQvxObservableObjectClass& Self) {
+    TQvxIntrinsicPropertyDeclarationList* list = inherited::CreateIntrinsicPropertyDeclarations(Self);
+    const TQvxIntrinsicPropertyConfig none{};
+    AddDeclaration(list, ppElastoplasticMKTable, &TIPElastoplasticMKTable::StaticClassType(), none);
+    AddDeclaration(list, ppN1Eps1Table, &TIPNEpsilonTable::StaticClassType(), none);
+    AddDeclaration(list, ppSkinResistanceTable, &TIPSkinResistanceTable::StaticClassType(), none);
+    AddDeclaration(list, ppLateralResistanceTable, &TIPLateralResistanceTable::StaticClassType(), none);
+    AddDeclaration(list, ppTableUnfrozenWaterContent, &TIPTableUnfrozenWaterContent::StaticClassType(), none);
+    return list;
+  }
+
+protected:
+  void ConstructCreate(TQvxObjectManager* AObjectManager) override {
+    inherited::ConstructCreate(AObjectManager);
+    FNameOfMaterial = "Test";
+    AddNewParameter(ppERef, kTestERefIndex);
+    AddNewParameter(ppRInter, kTestRInterIndex);
+    AddNewParameter(ppPhi, kTestPhiIndex, true, true, kNoIndexer, &TMatParameterAngle::StaticClassType());
+    AddNewParameter(ppPsi, kTestPsiIndex, true, true, kNoIndexer, &TMatParameterAngle::StaticClassType());
+    AddNewParameter(ppEinit, kTestEinitIndex, true, true, kNoIndexer, &TMatParameterVoidRatio::StaticClassType());
+    AddNewParameter(ppUser, kTestUser1Index, true, true, 1, &TMatParameterUserDefined::StaticClassType());
+    AddNewParameter(ppUser, kTestUser2Index, true, true, 2, &TMatParameterUserDefined::StaticClassType());
+    AddNewParameter(ppPhi, kTestPhi2Index, true, true, 2, &TMatParameterAngle::StaticClassType());
+    AddNewParameter(ppNu, kDerivedIndexInArray);
+    AddNewParameter(ppConsiderGapClosure, kDerivedIndexInArray);
+  }
+  void DoUpdateParameters(TMatPropKind ATriggeringParameter) override {
+    inherited::DoUpdateParameters(ATriggeringParameter);
+    Triggers.push_back(ATriggeringParameter);
+  }
+};
+
+// The kinds a material of many plain parameters registers: the first ACount
+// kinds after ppInitialize with a description of their own that no base
+// declaration uses.
+inline std::vector<TMatPropKind> DistinctParameterKinds(std::size_t ACount) {
+  std::set<std::string> seen{"Name", "TypeName", "Comments", "UserFeatures", "Metadata", "MaterialName", "Colour",
+                             "MaterialNumber", "MaterialParValue"};
+  std::vector<TMatPropKind> kinds;
+  for (std::size_t i = static_cast<std::size_t>(ppInitialize) + 1; i < EnumCount<TMatPropKind>() && kinds.size() < ACount;
+       ++i) {
+    const auto kind = static_cast<TMatPropKind>(i);
+    const std::string description(ParameterInfoArray[kind].Description);
+    if (description.empty() || !seen.insert(description).second) continue;
+    kinds.push_back(kind);
+  }
+  return kinds;
+}
+
+// A material of 100 plain parameters, stored at positions 0 to 99.
+class TManyParametersMaterial : public TQvxMaterial {
+  QVX_METACLASS(TManyParametersMaterial, TQvxMaterial)
+
+public:
+  static constexpr std::size_t kParameterCount = 100;
+  static std::string GetObjectTypeName(const TQvxObjectClass&) { return "ManyParMat"; }
+  static std::string GetMaterialTypeName(const TQvxMaterialClass&) { return "Many parameters"; }
+  static std::string GetMaterialGroupName(const TQvxMaterialClass&) { return "Tests"; }
+
+protected:
+  void ConstructCreate(TQvxObjectManager* AObjectManager) override {
+    inherited::ConstructCreate(AObjectManager);
+    static const std::vector<TMatPropKind> kinds = DistinctParameterKinds(kParameterCount);
+    std::int32_t index = 0;
+    for (TMatPropKind kind : kinds) AddNewParameter(kind, index++);
+  }
+};
+
+// A soil material of the test: the soil-model choice as the soil set declares
+// it (101 names, in display order), a drainage choice, the library and model of
+// a user-defined soil model and the unfrozen-water choice; ppPhi as its one parameter.
+class TTestSoilMaterial : public TMatSoil_Virtual {
+  QVX_METACLASS(TTestSoilMaterial, TMatSoil_Virtual)
+
+public:
+  static std::string GetObjectTypeName(const TQvxObjectClass&) { return "TestSoilMat"; }
+  static std::string GetMaterialTypeName(const TQvxMaterialClass&) { return "Test soil"; }
+  static std::string GetMaterialGroupName(const TQvxMaterialClass&) { return "Soil and interfaces"; }
+
+  static TQvxIntrinsicPropertyDeclarationList* CreateIntrinsicPropertyDeclarations(
+      const TQvxObservableObjectClass& Self) {
+    TQvxIntrinsicPropertyDeclarationList* list = inherited::CreateIntrinsicPropertyDeclarations(Self);
+    const std::vector<std::string> names = SoilModelNames();
+    AddDeclaration(list, ppSoilModel, &TIPSoilModelEnumeration::StaticClassType(), names,
+                   SoilModelNamesInDisplayOrder(names), TQvxIntrinsicPropertyConfig{});
+    AddDeclaration(list, ppDrainage, &TIPEnumerationTyped<TDrainageSetting>::StaticClassType(),
+                   EnumerationCaptions<TDrainageSetting>(), TQvxIntrinsicPropertyConfig{});
+    AddDeclaration(list, ppUnfrozenWaterContent, &TIPUnfrozenWaterContent::StaticClassType(),
+                   EnumerationCaptions<TUnfrozenWaterContent>(), TQvxIntrinsicPropertyConfig{});
+    AddDeclaration(list, ppUserDLLName, &TIPUdsmList::StaticClassType(), TQvxIntrinsicPropertyConfig{});
+    AddDeclaration(list, ppUserModel, &TIPTextFromList::StaticClassType(), TQvxIntrinsicPropertyConfig{});
+    return list;
+  }
+
+protected:
+  void ConstructCreate(TQvxObjectManager* AObjectManager) override {
+    inherited::ConstructCreate(AObjectManager);
+    FNameOfMaterial = "Soil";
+    AddNewParameter(ppPhi, 0, true, true, kNoIndexer, &TMatParameterAngle::StaticClassType());
+  }
+};
+
+inline QvxPtr<TTestClassicMaterial> MakeTestClassicMaterial(TQvxObjectManager* AObjectManager = nullptr) {
+  return TTestClassicMaterial::Create(AObjectManager);
+}
+
+// A user model whose parameters report the given unit texts.
+inline TUserModel MakeUserModel(const std::vector<std::pair<std::string, std::string>>& ANamesAndUnits) {
+  TUserModel model;
+  model.Name = "Test model";
+  for (const auto& [name, unit] : ANamesAndUnits) model.Parameters.push_back({name, unit});
+  return model;
+}
+
+}  // namespace qvx::test
