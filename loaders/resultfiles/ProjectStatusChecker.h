@@ -12,12 +12,12 @@
 #include <string>
 
 #include "runtime/Exceptions.h"
+#include "projectdb/ProjectDBFacade_Abstract.h"
 #include "project/ProjectStatusChecker_Virtual.h"
 
 namespace qvx {
 
 class TPhaseDataList;
-class TProjectDBFacade_Abstract;
 class TProjectDir;
 
 // The status codes of CheckProjectStatus.
