@@ -54,7 +54,14 @@ TWrittenFeatureDatabase WriteFeatureDatabase(const std::string& AFileName, const
   const std::uint64_t nodeCount = APlan.Coordinates.size() / static_cast<std::size_t>(APlan.Dimension);
   out.Mesh = api.InsertMesh(APlan.Dimension, nodeCount, out.Project, APlan.Coordinates);
   // The database reads a project only with its one root phase.
-  api.InsertPhase(0, "Initial phase", out.Project, NullDBId);
+  const TDBId phase = api.InsertPhase(0, "Initial phase", out.Project, NullDBId);
+  std::vector<TDBId> parameters;
+  for (const TPhaseParameterSpec& parameter : APlan.PhaseParameters) {
+    const TDBId parent = parameter.Parent < 0 ? NullDBId : parameters.at(static_cast<std::size_t>(parameter.Parent));
+    const TDBId interpretation = parameter.Interpretation == diNone ? NullDBId : Id(parameter.Interpretation);
+    parameters.push_back(
+        api.InsertPhaseParameter(phase, Id(parameter.Type), Id(parameter.Creator), parent, interpretation, parameter.Data));
+  }
   std::map<TMeshElementType, TDBId> componentTypes;
   int index = 0;
   for (const TFeatureSpec& feature : APlan.Features) {

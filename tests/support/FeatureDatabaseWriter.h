@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "projectdb/ProjectDBTypes.h"
+#include "tests/support/PhaseDatabaseWriter.h"
 
 namespace qvx::test {
 
@@ -51,6 +52,8 @@ struct TFeatureDatabasePlan {
   // Dimension values per node.
   std::vector<double> Coordinates;
   std::vector<TFeatureSpec> Features;
+  // The parameters of the one phase (number 0, the root), as PhaseDatabaseWriter.h writes them.
+  std::vector<TPhaseParameterSpec> PhaseParameters;
 };
 
 struct TWrittenFeatureDatabase {
