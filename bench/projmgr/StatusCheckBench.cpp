@@ -60,6 +60,8 @@ void BM_StatusCheckDatabase(benchmark::State& state) {
   if (!status && answer != static_cast<std::int32_t>(TCallType::cltCalculationResults))
     state.SkipWithError("the step file was not taken for a step");
   state.counters["elements"] = static_cast<double>(project->Elements);
+  // The other benchmarks of this program take the route the toggle file gives.
+  ResetHiddenSetting("ENABLE_NDM");
 }
 BENCHMARK(BM_StatusCheckDatabase)
     ->ArgsProduct({{2, 55}, {0, 1}})
