@@ -143,6 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   qvx::fuzz::InitializeOnce([] {
     initializeProjMgr();
     SetHiddenSetting("ENABLE_NDM", true);
+    StatusProject();
   });
   const qvx::test::TProjectFolder& folder = StatusProject();
   const std::string file = qvx::test::WriteBytesFile(
