@@ -156,9 +156,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     ReadData(facade, project);
     ReadPhaseSettingsAndFeatures(facade, project);
   });
-  // The status check of the project folder, as the open dialog asks it.
-  Try([&] { TNDMProjectStatusChecker::Instance().CheckProjectStatus(folder.ProjectFile(), 1, TCallType::cltCalculationResults); });
-  Try([&] { TNDMProjectStatusChecker::Instance().GetProjectInfo(folder.DataFile(".001")); });
+  // The status check of the project folder, as the open dialog asks it: either question reads the whole
+  // project state, so one of them per input (by the size's parity) keeps the target fast.
+  if (ASize % 2 == 0)
+    Try([&] {
+      TNDMProjectStatusChecker::Instance().CheckProjectStatus(folder.ProjectFile(), 1, TCallType::cltCalculationResults);
+    });
+  else
+    Try([&] { TNDMProjectStatusChecker::Instance().GetProjectInfo(folder.DataFile(".001")); });
   // The phases as the database phase loader lists them, linked and ordered.
   TPhaseDataList phases;
   Try([&] {
