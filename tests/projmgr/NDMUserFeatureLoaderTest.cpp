@@ -284,6 +284,13 @@ TEST_F(UserFeatureLoaderTest, ANodeOutsideTheModelsNodeListIsRefusedAndTheElemen
   EXPECT_EQ(FElements.Items(0)->Nodes().Items(1).ID(), 3);
 }
 
+TEST_F(UserFeatureLoaderTest, AFeatureOfVolumeElementsIsRefusedForItsDimension) {
+  Write(3, test::NodesAlongX(10, 3), {{"Volume load", mstLoad, metTetrahedronOrder2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}});
+  TLoadLoader loader(FFacade.get(), &FNodes);
+  EXPECT_EQ(MessageOf([&] { Append(loader, 0); }), "User feature \"Volume load\" has elements of dimension 3.");
+  EXPECT_EQ(FElements.Count(), 0);
+}
+
 TEST_F(UserFeatureLoaderTest, ConnectivityOfTheWrongSizeIsRefused) {
   Write(3, test::NodesAlongX(2, 3), {{"Anchor", mstNodeToNodeAnchor, metLineOrder1, {1, 2}}});
   TDataOwningStrategy_OwnedUntyped blob(3 * sizeof(std::uint64_t), true);
