@@ -12,6 +12,7 @@ public:
   TFMOStagedUserFeatureGlobalParameter* SUFParameter() const {
     return OwnerAs<TFMOStagedUserFeatureGlobalParameter>();
   }
+  const TDataOwningStrategy* DataOwningStrategy() const { return Strategy(); }
 
 protected:
   using TDBFacadeManagedData::TDBFacadeManagedData;

@@ -8,6 +8,7 @@
 #include "loaders/MshLoader.h"
 #include "loaders/resultfiles/DataLoaderClasses.h"
 #include "loaders/resultfiles/ProjectDir.h"
+#include "loaders/resultfiles/ProjectStatusChecker.h"
 
 namespace qvx {
 
@@ -23,10 +24,13 @@ void initializeResultFiles() {
   // The legacy input and mesh file loaders join the step data loader's table.
   TDataLoaderClasses::SetLoaderClass(dlfINP, LoaderClassOf<TINPLoader>("TINPLoader"));
   TDataLoaderClasses::SetLoaderClass(dlfMSH, LoaderClassOf<TMshLoader>("TMshLoader"));
+  // The status checkers of the block files and of the project database.
+  TProjectDir::SetProjectStatusCheckerClasses(&TProjectStatusChecker::Instance(), &TNDMProjectStatusChecker::Instance());
 }
 
 void finalizeResultFiles() {
   if (!result_files_init::guard.Leave()) return;
+  TProjectDir::SetProjectStatusCheckerClasses(nullptr, nullptr);
   TDataLoaderClasses::SetLoaderClass(dlfINP, {});
   TDataLoaderClasses::SetLoaderClass(dlfMSH, {});
   const IProjectDirClass* previous = SetProjectDirClass(nullptr);

@@ -2,6 +2,7 @@
 
 #include "runtime/UnitGuard.h"
 #include "loaders/resultfiles/ResultFilesInit.h"
+#include "project/manager/LoaderProjectStateReader.h"
 
 namespace qvx {
 
@@ -12,10 +13,13 @@ UnitGuard guard;
 void initializeProjMgr() {
   if (!projmgr_init::guard.Enter()) return;
   initializeResultFiles();
+  // The status checkers below read phases and mesh through the project loaders.
+  SetProjectStateReader(&TLoaderProjectStateReader::Instance());
 }
 
 void finalizeProjMgr() {
   if (!projmgr_init::guard.Leave()) return;
+  SetProjectStateReader(nullptr);
   finalizeResultFiles();
 }
 

@@ -8,6 +8,7 @@
 #include "core/HiddenSettings.h"
 #include "loaders/BlockFile.h"
 #include "loaders/resultfiles/ProjectDir.h"
+#include "loaders/resultfiles/ProjectStatusChecker.h"
 #include "objects/SystemOfUnits.h"
 #include "project/ProjectFiler.h"
 #include "tests/support/MessageOf.h"
@@ -360,6 +361,8 @@ private:
 
 TEST(ProjectDirTest, StatusQuestionsGoToTheCheckerOfTheRoute) {
   ScopedToggles toggles;
+  // The unit's start registered the two checkers; withdrawn here, registered again at the end.
+  TProjectDir::SetProjectStatusCheckerClasses(nullptr, nullptr);
   EXPECT_EQ(MessageOf([] { TProjectDir::GetProjectStatusCheckerClass(); }),
             "No project status checker class is registered");
   const TFakeChecker files(3), database(6);
@@ -378,7 +381,7 @@ TEST(ProjectDirTest, StatusQuestionsGoToTheCheckerOfTheRoute) {
   name = "x.txt";
   EXPECT_FALSE(TProjectDir::CanGetProjectFile(name, step, callType));
   EXPECT_EQ(name, "x.txt");
-  TProjectDir::SetProjectStatusCheckerClasses(nullptr, nullptr);
+  TProjectDir::SetProjectStatusCheckerClasses(&TProjectStatusChecker::Instance(), &TNDMProjectStatusChecker::Instance());
 }
 
 TEST(ProjectDirTest, TheLowerLayersOpenProjectDirectoriesThroughTheRegisteredClass) {

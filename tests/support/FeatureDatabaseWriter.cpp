@@ -1,0 +1,114 @@
+#include "tests/support/FeatureDatabaseWriter.h"
+
+#include <cstdio>
+#include <map>
+#include <stdexcept>
+
+#include "runtime/Format.h"
+#include "projectdb/SQLiteApi.h"
+#include "tests/support/ProjectDatabaseWriter.h"
+
+namespace qvx::test {
+
+using namespace TProjectDB;
+
+namespace feature_database_writer {
+
+template <class E>
+TDBId Id(E AValue) {
+  return ToDatabaseId(AValue);
+}
+
+// Nodes per element of the element types the loaders meet.
+std::uint64_t NodesPerElement(TMeshElementType AType) {
+  switch (AType) {
+    case metNodeOrder0:
+      return 1;
+    case metLineOrder1:
+      return 2;
+    case metLineOrder2:
+      return 3;
+    case metLineOrder4:
+      return 5;
+    case metTriangleOrder2:
+      return 6;
+    case metTetrahedronOrder2:
+      return 10;
+    default:
+      throw std::invalid_argument("no node count for this element type in the feature writer");
+  }
+}
+
+}  // namespace feature_database_writer
+
+using namespace feature_database_writer;
+
+TWrittenFeatureDatabase WriteFeatureDatabase(const std::string& AFileName, const TFeatureDatabasePlan& APlan) {
+  std::remove(AFileName.c_str());
+  TSQLiteApi api;
+  if (const std::int32_t status = api.OpenDatabase(AFileName, false); status != 0)
+    throw std::runtime_error(Format("cannot create %s: status %d %s", {AFileName, status, TSQLiteApi::LastErrorMessage()}));
+  api.BeginTransaction();
+  TWrittenFeatureDatabase out;
+  out.Project = api.InsertProject(CanonicalProjectGuid);
+  const std::uint64_t nodeCount = APlan.Coordinates.size() / static_cast<std::size_t>(APlan.Dimension);
+  out.Mesh = api.InsertMesh(APlan.Dimension, nodeCount, out.Project, APlan.Coordinates);
+  // The database reads a project only with its one root phase.
+  const TDBId phase = api.InsertPhase(0, "Initial phase", out.Project, NullDBId);
+  std::vector<TDBId> parameters;
+  for (const TPhaseParameterSpec& parameter : APlan.PhaseParameters) {
+    const TDBId parent = parameter.Parent < 0 ? NullDBId : parameters.at(static_cast<std::size_t>(parameter.Parent));
+    const TDBId interpretation = parameter.Interpretation == diNone ? NullDBId : Id(parameter.Interpretation);
+    parameters.push_back(
+        api.InsertPhaseParameter(phase, Id(parameter.Type), Id(parameter.Creator), parent, interpretation, parameter.Data));
+  }
+  std::map<TMeshElementType, TDBId> componentTypes;
+  int index = 0;
+  for (const TFeatureSpec& feature : APlan.Features) {
+    auto type = componentTypes.find(feature.ElementType);
+    if (type == componentTypes.end())
+      type = componentTypes
+                 .emplace(feature.ElementType, api.InsertMeshComponentType(Format("type %d", {Id(feature.ElementType)}),
+                                                                           Id(feature.ElementType), Id(imtNone)))
+                 .first;
+    const std::uint64_t elements = feature.Nodes.size() / NodesPerElement(feature.ElementType);
+    const TDBId entity = api.InsertMeshEntity(feature.Name, Id(crMesher), out.Mesh, type->second, elements,
+                                              Id(appFullElement), feature.Nodes);
+    out.Entities.push_back(entity);
+    const TDBId id = api.InsertStagedUserFeature(feature.Name, CanonicalGuid(100 + index++), entity, Id(feature.Kind));
+    out.Features.push_back(id);
+    for (const TFeatureParameterSpec& parameter : feature.Parameters)
+      api.InsertSUFGlobalParameter(Id(parameter.Type), Id(crInput), id, Id(parameter.Layout), parameter.ComponentSize,
+                                   Id(parameter.Interpretation), parameter.Data, NullDBId);
+    if (feature.EmbeddedIn >= 0)
+      api.InsertMeshEntityInterconnectivity(entity, out.Entities.at(static_cast<std::size_t>(feature.EmbeddedIn)),
+                                            Id(icEmbeddedIn));
+  }
+  api.EndTransaction();
+  return out;
+}
+
+TFeatureParameterSpec LocalAxisParameter(std::vector<double> AAxes, TDataLayout ALayout) {
+  return {ptLocalAxis, ALayout, 9, diDouble, BytesOf(AAxes)};
+}
+
+TFeatureParameterSpec LoadValuesParameter(TDataLayout ALayout, std::vector<double> AValues) {
+  return {ptLoadValues, ALayout, 3, diDouble, BytesOf(AValues)};
+}
+
+TFeatureParameterSpec DoubleFeatureParameter(TSUFParameterType AType, std::vector<double> AValues,
+                                             std::uint64_t AComponentSize, TDataLayout ALayout) {
+  return {AType, ALayout, AComponentSize, diDouble, BytesOf(AValues)};
+}
+
+std::vector<double> NodesAlongX(std::int32_t ANodeCount, std::int32_t ADimension, double ASpacing) {
+  std::vector<double> coordinates;
+  coordinates.reserve(static_cast<std::size_t>(ANodeCount * ADimension));
+  for (std::int32_t n = 0; n < ANodeCount; ++n) {
+    coordinates.push_back(n * ASpacing);
+    for (std::int32_t d = 1; d < ADimension; ++d) coordinates.push_back(0.0);
+  }
+  return coordinates;
+}
+
+}  // namespace qvx::test
