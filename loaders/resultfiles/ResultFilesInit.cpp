@@ -8,6 +8,8 @@
 #include "loaders/MshLoader.h"
 #include "loaders/resultfiles/DataLoaderClasses.h"
 #include "loaders/resultfiles/ProjectDir.h"
+#include "loaders/resultfiles/ZinLoader.h"
+#include "loaders/resultfiles/ZmsLoader.h"
 
 namespace qvx {
 
@@ -23,12 +25,19 @@ void initializeResultFiles() {
   // The legacy input and mesh file loaders join the step data loader's table.
   TDataLoaderClasses::SetLoaderClass(dlfINP, LoaderClassOf<TINPLoader>("TINPLoader"));
   TDataLoaderClasses::SetLoaderClass(dlfMSH, LoaderClassOf<TMshLoader>("TMshLoader"));
+  // The 3D general, mesh and frame files.
+  TDataLoaderClasses::SetLoaderClass(dlfZIN, LoaderClassOf<TZinLoader>("TZinLoader"));
+  TDataLoaderClasses::SetLoaderClass(dlfZMS, LoaderClassOf<TZmsLoader>("TZmsLoader"));
+  TDataLoaderClasses::SetLoaderClass(dlfFSD, LoaderClassOf<TFsdLoader>("TFsdLoader"));
 }
 
 void finalizeResultFiles() {
   if (!result_files_init::guard.Leave()) return;
   TDataLoaderClasses::SetLoaderClass(dlfINP, {});
   TDataLoaderClasses::SetLoaderClass(dlfMSH, {});
+  TDataLoaderClasses::SetLoaderClass(dlfZIN, {});
+  TDataLoaderClasses::SetLoaderClass(dlfZMS, {});
+  TDataLoaderClasses::SetLoaderClass(dlfFSD, {});
   const IProjectDirClass* previous = SetProjectDirClass(nullptr);
   // Another class registered meanwhile stays.
   if (previous != &TProjectDirClass::Instance()) SetProjectDirClass(previous);
