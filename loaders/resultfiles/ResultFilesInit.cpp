@@ -8,6 +8,8 @@
 #include "loaders/MshLoader.h"
 #include "loaders/resultfiles/DataLoaderClasses.h"
 #include "loaders/resultfiles/ProjectDir.h"
+#include "loaders/resultfiles/SF4Loader.h"
+#include "loaders/resultfiles/UDSMParamFileReader.h"
 #include "loaders/resultfiles/ZinLoader.h"
 #include "loaders/resultfiles/ZmsLoader.h"
 
@@ -29,6 +31,11 @@ void initializeResultFiles() {
   TDataLoaderClasses::SetLoaderClass(dlfZIN, LoaderClassOf<TZinLoader>("TZinLoader"));
   TDataLoaderClasses::SetLoaderClass(dlfZMS, LoaderClassOf<TZmsLoader>("TZmsLoader"));
   TDataLoaderClasses::SetLoaderClass(dlfFSD, LoaderClassOf<TFsdLoader>("TFsdLoader"));
+  // The phase settings file and the parameter file of user-defined soil models.
+  TDataLoaderClasses::SetLoaderClass(dlfSNN, LoaderClassOf<TSF4Loader>("TSF4Loader"));
+  TDataLoaderClasses::SetUDSMParamFileReader([](const std::string& AFileName, TDataModel& ADataModel) {
+    TUDSMParamFileReader().Execute(AFileName, ADataModel);
+  });
 }
 
 void finalizeResultFiles() {
@@ -38,6 +45,8 @@ void finalizeResultFiles() {
   TDataLoaderClasses::SetLoaderClass(dlfZIN, {});
   TDataLoaderClasses::SetLoaderClass(dlfZMS, {});
   TDataLoaderClasses::SetLoaderClass(dlfFSD, {});
+  TDataLoaderClasses::SetLoaderClass(dlfSNN, {});
+  TDataLoaderClasses::SetUDSMParamFileReader({});
   const IProjectDirClass* previous = SetProjectDirClass(nullptr);
   // Another class registered meanwhile stays.
   if (previous != &TProjectDirClass::Instance()) SetProjectDirClass(previous);
