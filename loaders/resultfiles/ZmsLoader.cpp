@@ -167,7 +167,8 @@ void TZmsLoader::LoadSoilElements() {
   const std::vector<std::int32_t> connectivity = block->ToArray();
 
   TSoilElemList& elements = FDataModel->SoilElementList();
-  elements.SetCapacity(elements.Count() + elementCount);
+  const std::int32_t first = elements.Count();
+  elements.SetCapacity(first + elementCount);
   elements.StartLargeAdd();
   std::size_t run = 0;
   for (std::int32_t i = 0; i < elementCount; ++i) {
@@ -181,17 +182,18 @@ void TZmsLoader::LoadSoilElements() {
     element->SetCluster(cluster);
   }
   elements.EndLargeAdd();
-  if (!ProcessSoilParallel(connectivity, nodesPerElement)) return;
+  if (!ProcessSoilParallel(connectivity, nodesPerElement, first)) return;
   FDataModel->InitializeSoilElements();
   double smallest = zms_loader::kNoDeterminant;
   for (const TSoilElem* element : elements) smallest = std::min(smallest, element->Det());
   info.SetSmallestElem(0.5 * std::sqrt(smallest));
 }
 
-bool TZmsLoader::ProcessSoilParallel(const std::vector<std::int32_t>& AConnectivity, std::int32_t ANodesPerElement) {
+bool TZmsLoader::ProcessSoilParallel(const std::vector<std::int32_t>& AConnectivity, std::int32_t ANodesPerElement,
+                                     std::int32_t AFirst) {
   TSoilElemList& elements = FDataModel->SoilElementList();
   const TNodeList& nodeList = FDataModel->Nodes();
-  const std::int32_t count = elements.Count();
+  const std::int32_t count = elements.Count() - AFirst;
   if (count == 0) return true;
   // The first element (in list order) with a node number outside the list, and that number.
   std::mutex lock;
@@ -202,7 +204,7 @@ bool TZmsLoader::ProcessSoilParallel(const std::vector<std::int32_t>& AConnectiv
       [&](int AFrom, int ATo) {
         std::vector<TNode> nodes(static_cast<std::size_t>(ANodesPerElement));
         for (int i = AFrom; i <= ATo; ++i) {
-          TSoilElem* element = elements.Items(i);
+          TSoilElem* element = elements.Items(AFirst + i);
           const std::int32_t* numbers = AConnectivity.data() + std::int64_t{i} * ANodesPerElement;
           bool complete = true;
           for (std::int32_t k = 0; k < ANodesPerElement && complete; ++k) {

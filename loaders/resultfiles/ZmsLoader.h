@@ -59,10 +59,12 @@ private:
   void LoadSurfaceDrains();
   void LoadDiscontinuities();
 
-  // Sets the nodes of every soil element from the connectivity, in parallel,
-  // and tests and measures each. False after a problem naming the first
-  // element with a node number outside the node list.
-  bool ProcessSoilParallel(const std::vector<std::int32_t>& AConnectivity, std::int32_t ANodesPerElement);
+  // Sets the nodes of the soil elements from list position AFirst on (the
+  // connectivity's elements, in order) in parallel, and tests and measures
+  // each. False after a problem naming the first element with a node number
+  // outside the node list.
+  bool ProcessSoilParallel(const std::vector<std::int32_t>& AConnectivity, std::int32_t ANodesPerElement,
+                           std::int32_t AFirst);
   // The cluster of zero-based soil element AIndex, null for a place no cluster
   // fills; ERangeError past the places the general information counts.
   TCluster* ClusterOfElement(std::int64_t AIndex, std::size_t& ARun) const;
