@@ -149,6 +149,8 @@ TEST_F(ZmsLoaderTest, TheGeneralFileReadsSideNodesSegmentsGravityAndThicknessByI
     ASSERT_TRUE(loader.Load()) << loader.ErrorText();
     EXPECT_EQ(model->GenInfo()->NrSideNodes(), c.SideNodes);
     EXPECT_EQ(model->GenInfo()->AnalysisType(), c.Analysis);
+    // Interface elements: COUNTER's fifth value in 3D, its third in 2D.
+    EXPECT_EQ(model->GenInfo()->NumIntEl(), c.Is3D ? 2 : 0);
     EXPECT_EQ(model->RedundantNumberOfSegments(), 4);
     EXPECT_EQ(model->GenInfo()->Gravity(), 5.0);
     EXPECT_EQ(model->GenInfo()->NumClus2D(), 6);
