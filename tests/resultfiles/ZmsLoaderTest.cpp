@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/HiddenSettings.h"
 #include "core/Poly.h"
 #include "model/GenInfo.h"
 #include "model/datamodel/MshGeometry.h"
@@ -14,6 +15,7 @@
 #include "tests/support/ModelFixtures.h"
 #include "tests/support/ResultSideFiles.h"
 #include "tests/support/ScopedTempFolder.h"
+#include "tests/support/ScopedToggles.h"
 
 namespace qvx {
 namespace zms_loader_test {
@@ -405,24 +407,31 @@ TEST_F(ZmsLoaderTest, AFrameFileWithoutItsBlocksNamesThem) {
 namespace qvx {
 namespace zms_loader_test {
 
-TEST(ZmsLoaderBoxTest, TheBoxLoadsWithItsElementsInTheirClusters) {
+// The elements are connected over the task controller's threads; on one thread the model is the same.
+TEST(ZmsLoaderBoxTest, TheBoxLoadsWithItsElementsInTheirClustersOnAnyNumberOfThreads) {
+  test::ScopedToggles toggles;
   test::ScopedTempFolder folder;
   auto source = test::CreateDataModel();
   test::BuildBoxModel(*source, {2, 2, 3}, 3);
   test::WriteBlockFile(folder.Path("data.zin"), test::ZinFileOf(*source));
   test::WriteBlockFile(folder.Path("data.zms"), test::ZmsFileOf(*source));
-  auto model = test::CreateDataModel();
-  model->SetIs3D(true);
-  TZinLoader zin(folder.Path("data.zin"), model.get());
-  TZmsLoader zms(folder.Path("data.zms"), model.get());
-  ASSERT_TRUE(zin.Load() && zms.Load()) << zin.ErrorText() << zms.ErrorText();
-  ASSERT_EQ(model->SoilElementList().Count(), 72);
-  for (std::int32_t c = 0; c < 3; ++c) EXPECT_EQ(model->Clusters()[c]->SoilElemList().Count(), 24);
-  for (int i = 0; i < 72; ++i) {
-    const TSoilElem* loaded = model->SoilElementList()[i];
-    const TSoilElem* expected = source->SoilElementList()[i];
-    ASSERT_EQ(loaded->Cluster()->ID(), expected->Cluster()->ID()) << i;
-    for (int k = 0; k < 10; ++k) ASSERT_EQ(loaded->Node(k).ID(), expected->Node(k).ID()) << i;
+  for (const bool singleThread : {false, true}) {
+    SCOPED_TRACE(singleThread);
+    SetHiddenSetting("TASKS_FORCE_SINGLE_THREAD", singleThread);
+    auto model = test::CreateDataModel();
+    model->SetIs3D(true);
+    TZinLoader zin(folder.Path("data.zin"), model.get());
+    TZmsLoader zms(folder.Path("data.zms"), model.get());
+    ASSERT_TRUE(zin.Load() && zms.Load()) << zin.ErrorText() << zms.ErrorText();
+    ASSERT_EQ(model->SoilElementList().Count(), 72);
+    for (std::int32_t c = 0; c < 3; ++c) EXPECT_EQ(model->Clusters()[c]->SoilElemList().Count(), 24);
+    for (int i = 0; i < 72; ++i) {
+      const TSoilElem* loaded = model->SoilElementList()[i];
+      const TSoilElem* expected = source->SoilElementList()[i];
+      ASSERT_EQ(loaded->Cluster()->ID(), expected->Cluster()->ID()) << i;
+      ASSERT_EQ(loaded->Det(), expected->Det()) << i;
+      for (int k = 0; k < 10; ++k) ASSERT_EQ(loaded->Node(k).ID(), expected->Node(k).ID()) << i;
+    }
   }
 }
 
