@@ -14,8 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   using namespace qvx;
   fuzz::InitializeOnce([] { initializeDataModel(); });
   const std::string file = fuzz::WriteTemporaryFile("data.fsd", AData, ASize);
-  const auto model = test::CreateDataModel();
-  model->SetIs3D(true);
+  // One model serves every input (a data model is costly to make): the loader empties the frames first.
+  static const auto model = [] {
+    auto m = test::CreateDataModel();
+    m->SetIs3D(true);
+    return m;
+  }();
+  model->Frames().clear();
   TFsdLoader loader(file, model.get());
   const bool ok = loader.Load();
   if (ok == loader.HasErrors()) __builtin_trap();  // a failed load always says why

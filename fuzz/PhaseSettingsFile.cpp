@@ -15,7 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   using namespace qvx;
   fuzz::InitializeOnce([] { initializeDataModel(); });
   const std::string file = fuzz::WriteTemporaryFile("data.SF4", AData, ASize);
-  const auto model = test::CreateDataModel();
+  // One model serves every input (a data model is costly to make): the loader
+  // only overwrites values of the calculation information.
+  static const auto model = test::CreateDataModel();
   TSF4Loader loader(file, model.get());
   const bool ok = loader.Load();
   if (ok == loader.HasErrors()) __builtin_trap();  // a failed load always says why

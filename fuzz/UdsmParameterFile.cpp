@@ -14,7 +14,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
   using namespace qvx;
   fuzz::InitializeOnce([] { initializeDataModel(); });
-  const auto model = test::CreateDataModel();
+  // One model serves every input: the reader empties the declarations first.
+  static const auto model = test::CreateDataModel();
   TUDSMParamFileReader::ReadDeclarations(std::string_view(reinterpret_cast<const char*>(AData), ASize), *model);
   const TStateParameterDeclarations& declarations = model->AllStateParameterDeclarations();
   for (std::int32_t i = 0; i < declarations.Count(); ++i)

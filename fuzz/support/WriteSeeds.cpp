@@ -330,7 +330,8 @@ void WriteCalculationLogSeeds(const fs::path& ATemp) {
 
 // The side files of 3D projects and phases, written by the fixtures' writers:
 // general and mesh files of the two tetrahedra with their structures (the
-// general file's length as four bytes, then both files), with fixities, load
+// general file's length as four bytes, then both files), read with and without
+// structures, with fixities, load
 // values, beams, piles and cables added, and of the smallest box; frame files;
 // phase settings files whole and with short blocks; parameter files of
 // user-defined soil models.
@@ -342,9 +343,10 @@ void WriteResultSideFileSeeds(const fs::path& ATemp) {
     return ReadFile(file);
   };
   const auto putZinZms = [&](const std::string& AName, const t::TBlockFileContents& AZin,
-                             const t::TBlockFileContents& AZms) {
+                             const t::TBlockFileContents& AZms, bool AWithStructures = true) {
     const std::string zin = bytesOf(AZin);
-    const auto size = static_cast<std::uint32_t>(zin.size());
+    // The highest bit of the length reads the mesh file without structures.
+    const auto size = static_cast<std::uint32_t>(zin.size()) | (AWithStructures ? 0u : 0x80000000u);
     std::string bytes(4, '\0');
     for (int i = 0; i < 4; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<char>((size >> (8 * i)) & 0xFF);
     Put("ZmsFile", AName, bytes + zin + bytesOf(AZms));
@@ -354,6 +356,7 @@ void WriteResultSideFileSeeds(const fs::path& ATemp) {
   const t::TBlockFileContents zin = t::ZinFileOf(*tetrahedra);
   t::TBlockFileContents zms = t::ZmsFileOf(*tetrahedra);
   putZinZms("tetrahedra.bin", zin, zms);
+  putZinZms("tetrahedra_without_structures.bin", zin, zms, false);
   zms.Floats["DISPLAC"] = {0, 100000, 5, 0, 0, 5, 3, 0, 0};
   zms.Floats["DISPLA2"] = {7, 0, 2e10, 0, 9, 0, 0, 0};
   zms.Floats["FSLOAD1"] = {1, -2, 3};
