@@ -169,6 +169,7 @@ void TZmsLoader::LoadSoilElements() {
   TSoilElemList& elements = FDataModel->SoilElementList();
   const std::int32_t first = elements.Count();
   elements.SetCapacity(first + elementCount);
+  FDataModel->ReserveSoilElements(elementCount);
   elements.StartLargeAdd();
   std::size_t run = 0;
   for (std::int32_t i = 0; i < elementCount; ++i) {
