@@ -23,6 +23,7 @@
 #include "tests/support/InputFiles.h"
 #include "tests/support/MeshFiles.h"
 #include "tests/support/ModelFixtures.h"
+#include "tests/support/ResultSideFiles.h"
 #include "model/CalcModelInit.h"
 #include "model/datamodel/DataModelInit.h"
 #include "model/CalculatedResults.h"
@@ -362,6 +363,65 @@ void WriteCalculationLogSeeds(const fs::path& ATemp) {
   Put("CalculationLog", "no-steps.log", ReadFile(file));
 }
 
+// The side files of 3D projects and phases, written by the fixtures' writers:
+// general and mesh files of the two tetrahedra with their structures (the
+// general file's length as four bytes, then both files), read with and without
+// structures, with fixities, load
+// values, beams, piles and cables added, and of the smallest box; frame files;
+// phase settings files whole and with short blocks; parameter files of
+// user-defined soil models.
+void WriteResultSideFileSeeds(const fs::path& ATemp) {
+  namespace t = qvx::test;
+  const fs::path file = ATemp / "side";
+  const auto bytesOf = [&](const t::TBlockFileContents& AContents) {
+    t::WriteBlockFile(file.string(), AContents);
+    return ReadFile(file);
+  };
+  const auto putZinZms = [&](const std::string& AName, const t::TBlockFileContents& AZin,
+                             const t::TBlockFileContents& AZms, bool AWithStructures = true) {
+    const std::string zin = bytesOf(AZin);
+    // The highest bit of the length reads the mesh file without structures.
+    const auto size = static_cast<std::uint32_t>(zin.size()) | (AWithStructures ? 0u : 0x80000000u);
+    std::string bytes(4, '\0');
+    for (int i = 0; i < 4; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<char>((size >> (8 * i)) & 0xFF);
+    Put("ZmsFile", AName, bytes + zin + bytesOf(AZms));
+  };
+  const auto tetrahedra = t::CreateDataModel();
+  t::BuildTwoTetrahedraModel(*tetrahedra);
+  const t::TBlockFileContents zin = t::ZinFileOf(*tetrahedra);
+  t::TBlockFileContents zms = t::ZmsFileOf(*tetrahedra);
+  putZinZms("tetrahedra.bin", zin, zms);
+  putZinZms("tetrahedra_without_structures.bin", zin, zms, false);
+  zms.Floats["DISPLAC"] = {0, 100000, 5, 0, 0, 5, 3, 0, 0};
+  zms.Floats["DISPLA2"] = {7, 0, 2e10, 0, 9, 0, 0, 0};
+  zms.Floats["FSLOAD1"] = {1, -2, 3};
+  zms.Ints["FSBEAMC"] = {-2, 1, 5, 2, 1, 8, 4};
+  zms.Floats["LOCAXPN"] = std::vector<double>(54, 0.5);
+  zms.Ints["FSEPILC"] = {0, 0, 1, 1, 5, 2, 1};
+  zms.Ints["CABLCON"] = {0, 1, 1, 1, 5, 2, 1};
+  zms.Ints["CONTRAC"] = {3, 0, 4};
+  putZinZms("tetrahedra_extras.bin", zin, zms);
+  const auto box = t::CreateDataModel();
+  t::BuildBoxModel(*box, {1, 1, 1}, 2);
+  putZinZms("box.bin", t::ZinFileOf(*box), t::ZmsFileOf(*box));
+
+  Put("FsdFile", "frames.fsd", bytesOf(t::FsdFileOf(*tetrahedra, {{1, 2, 3}, {4, 5}})));
+  t::TBlockFileContents open = t::FsdFileOf(*tetrahedra, {{1, 2}});
+  open.Ints["GENERAL"].insert(open.Ints["GENERAL"].end(), {3, 4});
+  Put("FsdFile", "open_frame.fsd", bytesOf(open));
+
+  t::TBlockFileContents settings = t::PhaseSettingsFile();
+  Put("PhaseSettingsFile", "settings.SF4", bytesOf(settings));
+  settings.Ints["CALSTEP"].pop_back();
+  settings.Ints["DEFORM_"].pop_back();
+  settings.Ints["DYNAMIC"].pop_back();
+  settings.Floats["DEFORM_"].pop_back();
+  Put("PhaseSettingsFile", "short_blocks.SF4", bytesOf(settings));
+
+  Put("UdsmParameterFile", "names.udsmoutput", "Pc\tqtStress\nVoid ratio\n\nOCR\tqtNone\tx\r\n");
+  Put("UdsmParameterFile", "bom.udsmoutput", "\xEF\xBB\xBF\xCF\x83\tqtStress\n\xB5\n");
+}
+
 }  // namespace write_seeds
 
 int main(int argc, char** argv) {
@@ -384,6 +444,7 @@ int main(int argc, char** argv) {
     WriteMeshFileSeeds(temp);
     WriteViewSettingsSeeds();
     WriteCalculationLogSeeds(temp);
+    WriteResultSideFileSeeds(temp);
   } catch (const qvx::Exception& e) {
     std::fprintf(stderr, "%s\n", e.Message().c_str());
     fs::remove_all(temp);

@@ -9,6 +9,10 @@
 #include "loaders/resultfiles/DataLoaderClasses.h"
 #include "loaders/resultfiles/ProjectDir.h"
 #include "loaders/resultfiles/ProjectStatusChecker.h"
+#include "loaders/resultfiles/SF4Loader.h"
+#include "loaders/resultfiles/UDSMParamFileReader.h"
+#include "loaders/resultfiles/ZinLoader.h"
+#include "loaders/resultfiles/ZmsLoader.h"
 
 namespace qvx {
 
@@ -26,6 +30,15 @@ void initializeResultFiles() {
   TDataLoaderClasses::SetLoaderClass(dlfMSH, LoaderClassOf<TMshLoader>("TMshLoader"));
   // The status checkers of the block files and of the project database.
   TProjectDir::SetProjectStatusCheckerClasses(&TProjectStatusChecker::Instance(), &TNDMProjectStatusChecker::Instance());
+  // The 3D general, mesh and frame files.
+  TDataLoaderClasses::SetLoaderClass(dlfZIN, LoaderClassOf<TZinLoader>("TZinLoader"));
+  TDataLoaderClasses::SetLoaderClass(dlfZMS, LoaderClassOf<TZmsLoader>("TZmsLoader"));
+  TDataLoaderClasses::SetLoaderClass(dlfFSD, LoaderClassOf<TFsdLoader>("TFsdLoader"));
+  // The phase settings file and the parameter file of user-defined soil models.
+  TDataLoaderClasses::SetLoaderClass(dlfSNN, LoaderClassOf<TSF4Loader>("TSF4Loader"));
+  TDataLoaderClasses::SetUDSMParamFileReader([](const std::string& AFileName, TDataModel& ADataModel) {
+    TUDSMParamFileReader().Execute(AFileName, ADataModel);
+  });
 }
 
 void finalizeResultFiles() {
@@ -33,6 +46,11 @@ void finalizeResultFiles() {
   TProjectDir::SetProjectStatusCheckerClasses(nullptr, nullptr);
   TDataLoaderClasses::SetLoaderClass(dlfINP, {});
   TDataLoaderClasses::SetLoaderClass(dlfMSH, {});
+  TDataLoaderClasses::SetLoaderClass(dlfZIN, {});
+  TDataLoaderClasses::SetLoaderClass(dlfZMS, {});
+  TDataLoaderClasses::SetLoaderClass(dlfFSD, {});
+  TDataLoaderClasses::SetLoaderClass(dlfSNN, {});
+  TDataLoaderClasses::SetUDSMParamFileReader({});
   const IProjectDirClass* previous = SetProjectDirClass(nullptr);
   // Another class registered meanwhile stays.
   if (previous != &TProjectDirClass::Instance()) SetProjectDirClass(previous);

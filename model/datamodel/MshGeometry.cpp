@@ -166,10 +166,14 @@ void TDataModel::AnticipateSoilElementCount(std::int32_t AElementCount) {
   if (more <= 0) return;
   FSoilElementList.SetCapacity(AElementCount);
   FSoilElementList.SetCount(AElementCount);
+  ReserveSoilElements(more);
+}
+
+void TDataModel::ReserveSoilElements(std::int32_t AElementCount) {
   switch (FGenInfo->NrNodesPerElement()) {
-    case 6: FSoilElementList.ReserveElements<TSoilElem2D6Node>(more); break;
-    case 10: FSoilElementList.ReserveElements<TSoilElem3DTetra>(more); break;
-    case 15: FSoilElementList.ReserveElements<TSoilElem2D15Node>(more); break;
+    case 6: FSoilElementList.ReserveElements<TSoilElem2D6Node>(AElementCount); break;
+    case 10: FSoilElementList.ReserveElements<TSoilElem3DTetra>(AElementCount); break;
+    case 15: FSoilElementList.ReserveElements<TSoilElem2D15Node>(AElementCount); break;
     default: break;
   }
 }

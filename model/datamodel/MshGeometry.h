@@ -109,6 +109,10 @@ public:
   // Raises the soil element list's count to AElementCount when it holds fewer,
   // so that elements can be placed by number, and reserves room for them.
   void AnticipateSoilElementCount(std::int32_t AElementCount);
+  // Reserves room for AElementCount more soil elements of the kind the general
+  // information's node count names (nothing for another count), so that a bulk
+  // load appending them fills one block; no positions are added.
+  void ReserveSoilElements(std::int32_t AElementCount);
   // A soil element of the kind the general information's node count names (6,
   // 10, 15; Exception "Can't create soil element with %d nodes." otherwise), in
   // ACluster. With ASmartPlacement at position AGlobalID - 1 of the element list
