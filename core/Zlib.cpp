@@ -138,8 +138,9 @@ void ZlibCompress(const void* AData, std::size_t ASize, int ALevel,
 std::vector<std::uint8_t> ZlibCompress(const void* AData, std::size_t ASize, int ALevel) {
   std::vector<std::uint8_t> result;
   if (ASize <= zlib_detail::kMaxZlibCount) result.reserve(compressBound(static_cast<uLong>(ASize)));
-  ZlibCompress(AData, ASize, ALevel,
-               [&](const std::uint8_t* APiece, std::size_t ACount) { result.insert(result.end(), APiece, APiece + ACount); });
+  ZlibCompress(AData, ASize, ALevel, [&](const std::uint8_t* APiece, std::size_t ACount) {
+    result.insert(result.end(), APiece, APiece + ACount);
+  });
   return result;
 }
 

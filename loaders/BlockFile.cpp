@@ -71,9 +71,10 @@ void writeEndBlock(TStream& stream) { writeBlockHeader(stream, std::string(kEndB
 // The whole body as one zlib stream (level 1).
 void deflateInto(const std::uint8_t* data, std::int64_t size, TStream& target) {
   try {
-    ZlibCompress(data, static_cast<std::size_t>(size), kDeflateLevel, [&](const std::uint8_t* APiece, std::size_t ACount) {
-      target.WriteBuffer(APiece, static_cast<std::int64_t>(ACount));
-    });
+    ZlibCompress(data, static_cast<std::size_t>(size), kDeflateLevel,
+                 [&](const std::uint8_t* APiece, std::size_t ACount) {
+                   target.WriteBuffer(APiece, static_cast<std::int64_t>(ACount));
+                 });
   } catch (const EStreamError&) {
     throw;
   } catch (const Exception& e) {

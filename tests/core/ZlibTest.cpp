@@ -16,7 +16,7 @@ Bytes SampleBytes(std::size_t ACount) {
   Bytes bytes(ACount);
   std::mt19937 random(7);
   for (std::size_t i = 0; i < ACount; ++i)
-    bytes[i] = i < ACount / 2 ? static_cast<std::uint8_t>(random()) : static_cast<std::uint8_t>("stress point "[i % 13]);
+    bytes[i] = static_cast<std::uint8_t>(i < ACount / 2 ? random() : "stress point "[i % 13]);
   return bytes;
 }
 
