@@ -1,7 +1,5 @@
 #include "loaders/BlockFile.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -9,6 +7,7 @@
 #include <limits>
 
 #include "core/QvxLogging.h"
+#include "core/Zlib.h"
 #include "core/NumberFormat.h"
 #include "core/TextFile.h"
 #include "core/TextHelpers.h"
@@ -26,8 +25,6 @@ namespace block_file_detail {
 
 constexpr std::int64_t kCopyChunk = 1048576;  // stream copies move at most 1 MiB per read
 constexpr int kDeflateLevel = 1;
-constexpr int kWindowBits = 15;
-constexpr int kMemLevel = 8;
 
 std::string upper(std::string_view s) { return AsciiUpperCase(s); }
 
@@ -71,59 +68,48 @@ void writeBlockHeader(TStream& stream, const std::string& fullName, std::int32_t
 
 void writeEndBlock(TStream& stream) { writeBlockHeader(stream, std::string(kEndBlockName) + "I", 0); }
 
-// The whole body as one zlib stream (level 1, window 2^15, memory level 8).
+// The whole body as one zlib stream (level 1).
 void deflateInto(const std::uint8_t* data, std::int64_t size, TStream& target) {
-  z_stream z{};
-  if (deflateInit2(&z, kDeflateLevel, Z_DEFLATED, kWindowBits, kMemLevel, Z_DEFAULT_STRATEGY) != Z_OK)
-    throw EWriteError("Cannot initialise zlib");
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(kCopyChunk));
-  z.next_in = const_cast<Bytef*>(data);
-  z.avail_in = static_cast<uInt>(size);
-  int rc = Z_OK;
-  do {
-    z.next_out = out.data();
-    z.avail_out = static_cast<uInt>(out.size());
-    rc = deflate(&z, Z_FINISH);
-    if (rc == Z_STREAM_ERROR) {
-      deflateEnd(&z);
-      throw EWriteError("Compressing the block file failed");
-    }
-    target.WriteBuffer(out.data(), static_cast<std::int64_t>(out.size() - z.avail_out));
-  } while (rc != Z_STREAM_END);
-  deflateEnd(&z);
+  try {
+    ZlibCompress(data, static_cast<std::size_t>(size), kDeflateLevel,
+                 [&](const std::uint8_t* APiece, std::size_t ACount) {
+                   target.WriteBuffer(APiece, static_cast<std::int64_t>(ACount));
+                 });
+  } catch (const EStreamError&) {
+    throw;
+  } catch (const Exception& e) {
+    throw EWriteError("Compressing the block file failed: " + e.Message());
+  }
 }
 
 // The inflated body of a compressed file: a read-only stream over memory of
 // its own, which inflate fills directly (no copies between chunks), advised to
 // huge pages, so that a body of hundreds of megabytes fills quickly.
-class TInflatedStream : public TCustomMemoryStream {
+class TInflatedStream : public TCustomMemoryStream, public TInflateTarget {
 public:
   std::int64_t Write(const void*, std::int64_t) override { throw EStreamError("The inflated body is read-only"); }
   void SetSize(std::int64_t) override { throw EStreamError("The inflated body is read-only"); }
 
-  // Room for at least ACapacity bytes; the content stays.
-  void Reserve(std::size_t ACapacity) {
+  // Room for at least ACapacity bytes in all; what inflate wrote so far stays.
+  void Reserve(std::size_t ACapacity) override {
     if (ACapacity <= FCapacity) return;
     std::unique_ptr<std::uint8_t[]> bigger(new std::uint8_t[ACapacity]);
     AdviseLargePages(bigger.get(), ACapacity);
-    if (FUsed > 0) std::memcpy(bigger.get(), FBuffer.get(), FUsed);
+    if (FCapacity > 0) std::memcpy(bigger.get(), FBuffer.get(), FCapacity);
     FBuffer = std::move(bigger);
     FCapacity = ACapacity;
   }
-  std::uint8_t* Tail() { return FBuffer.get() + FUsed; }
-  std::size_t Room() const { return FCapacity - FUsed; }
-  std::size_t Used() const { return FUsed; }
-  void Produced(std::size_t ACount) { FUsed += ACount; }
-  // Makes the content readable from its start.
-  void Finish() {
-    SetPointer(FBuffer.get(), static_cast<std::int64_t>(FUsed));
+  std::uint8_t* Data() override { return FBuffer.get(); }
+  std::size_t Capacity() const override { return FCapacity; }
+  // Makes the first ASize bytes readable from their start.
+  void Finish(std::size_t ASize) {
+    SetPointer(FBuffer.get(), static_cast<std::int64_t>(ASize));
     FPosition = 0;
   }
 
 private:
   std::unique_ptr<std::uint8_t[]> FBuffer;
   std::size_t FCapacity = 0;
-  std::size_t FUsed = 0;
 };
 
 // Inflates the rest of `source` into a read-only memory stream. Raises when the bytes are
@@ -133,46 +119,14 @@ std::unique_ptr<TStream> inflateRest(TStream& source) {
   const std::int64_t left = source.Size() - source.Position();
   std::vector<std::uint8_t> in(static_cast<std::size_t>(std::max<std::int64_t>(left, 0)));
   source.ReadBuffer(in.data(), left);
-  z_stream z{};
-  if (inflateInit2(&z, kWindowBits) != Z_OK) throw EReadError("Cannot initialise zlib");
   auto result = std::make_unique<TInflatedStream>();
-  // Mesh and result bodies shrink about sevenfold; room beyond the limit is never needed.
-  const auto limit = static_cast<std::size_t>(kMaxInflatedBodySize) + 1;
-  const auto guess = std::max<std::size_t>(static_cast<std::size_t>(kCopyChunk), 8 * in.size());
-  try {
-    result->Reserve(std::min(guess, limit));
-  } catch (const std::bad_alloc&) {
-    inflateEnd(&z);
-    throw;
-  }
-  z.next_in = in.data();
-  z.avail_in = static_cast<uInt>(in.size());
-  int rc = Z_OK;
-  while (rc != Z_STREAM_END) {
-    if (result->Room() == 0) {
-      try {
-        result->Reserve(std::min(2 * result->Used(), limit));
-      } catch (const std::bad_alloc&) {
-        inflateEnd(&z);
-        throw;
-      }
-    }
-    const std::size_t room = std::min<std::size_t>(result->Room(), std::numeric_limits<uInt>::max());
-    z.next_out = result->Tail();
-    z.avail_out = static_cast<uInt>(room);
-    rc = inflate(&z, Z_NO_FLUSH);
-    const std::size_t produced = room - z.avail_out;
-    result->Produced(produced);
-    if ((rc != Z_OK && rc != Z_STREAM_END) || result->Used() > static_cast<std::size_t>(kMaxInflatedBodySize) ||
-        (rc == Z_OK && produced == 0 && z.avail_in == 0)) {
-      inflateEnd(&z);
-      throw EReadError("The compressed body of the block file is damaged");
-    }
-  }
-  const bool trailing = z.avail_in != 0;
-  inflateEnd(&z);
-  if (trailing) throw EReadError("Bytes follow the compressed body of the block file");
-  result->Finish();
+  const TInflateResult inflated =
+      ZlibInflate(in.data(), in.size(), *result, static_cast<std::size_t>(kMaxInflatedBodySize));
+  if (inflated.Status == TInflateStatus::NotStarted) throw EReadError("Cannot initialise zlib");
+  if (inflated.Status == TInflateStatus::TrailingBytes)
+    throw EReadError("Bytes follow the compressed body of the block file");
+  if (!inflated.Ok()) throw EReadError("The compressed body of the block file is damaged");
+  result->Finish(inflated.Size);
   return result;
 }
 

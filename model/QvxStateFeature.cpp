@@ -1,9 +1,6 @@
 #include "model/QvxStateFeature.h"
 
-#include <climits>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <shared_mutex>
 #include <string_view>
 #include <unordered_map>
@@ -52,17 +49,6 @@ const TNameTable& NameTableOf(const TQvxIntrinsicPropertyDeclarationList* AList)
   return *tables.Tables.try_emplace(AList, std::move(table)).first->second;
 }
 
-// The next number to try for a state's default name, per registry and type name.
-struct TNameNumbers {
-  std::mutex Lock;
-  std::map<std::pair<const TQvxObjectRegistry*, std::string>, std::int32_t> Next;
-};
-
-TNameNumbers& NameNumbers() {
-  static TNameNumbers numbers;
-  return numbers;
-}
-
 // The states made during the outermost swap now running on this thread (by
 // identifier: a state may be gone again before the swap ends).
 struct TSwapRecord {
@@ -97,30 +83,6 @@ void TUFState::AfterConstruction() {
   if (record.Depth == 0 || CreatedForRevert()) return;
   FMadeInSwap = true;
   record.Made.emplace_back(DefaultUIDRegister(), UniqueID());
-}
-
-void TUFState::DoSetName(const std::string& AValue) {
-  TQvxObjectManager* manager = ObjectManager();
-  TQvxObjectRegistry* registry = manager ? manager->ObjectRegistry() : nullptr;
-  if (!registry || !AValue.empty() || !Name().empty()) {
-    inherited::DoSetName(AValue);
-    return;
-  }
-  const std::string typeName = ClassType().GetObjectTypeName();
-  qvx_state_feature_detail::TNameNumbers& numbers = qvx_state_feature_detail::NameNumbers();
-  std::int32_t next = 1;
-  {
-    std::lock_guard lock(numbers.Lock);
-    next = numbers.Next.try_emplace({registry, typeName}, 1).first->second;
-  }
-  const std::string name = registry->GetUniqueName(typeName, next);
-  std::string root;
-  std::int32_t used = 0;
-  if (TQvxObjectRegistry::SplitInRootAndIndex(name, root, used) && used < INT32_MAX) {
-    std::lock_guard lock(numbers.Lock);
-    numbers.Next[{registry, typeName}] = used + 1;
-  }
-  inherited::DoSetName(name);
 }
 
 TQvxIntrinsicProperty* TUFState::GetIntrinsicPropertyByName(const std::string& AName) {

@@ -85,12 +85,6 @@ protected:
   // owner and the observers hear of the finished state once, and its
   // visibilities are applied once, at the end.
   bool Quiet() const { return FQuietLevel > 0; }
-  // The first (default) name of a state in a manager: the type name with the
-  // next number after the last one given to a state of that name, made unique.
-  // A state swap frees a name and takes it again at once, which sends the
-  // registry's search for the lowest free number back over every name in use;
-  // states never need the lowest number.
-  void DoSetName(const std::string& AValue) override;
   // A state made while states are swapped is flagged (see MadeInSwap).
   void AfterConstruction() override;
   // The state was made by the swap now running: until the swap ends, its values

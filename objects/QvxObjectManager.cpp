@@ -38,6 +38,13 @@ std::string_view KeyText(std::string_view AName) {
   return AName;
 }
 
+// The trailing number of a key when the key ends in it as GetUniqueName writes
+// numbers (no leading zero but in "0"), after a root of at least one character.
+bool CanonicalTrailingNumber(std::string_view AKey, std::size_t& ARootLength, std::int32_t& ANumber) {
+  if (!TrailingNumber(AKey, ARootLength, ANumber) || ARootLength == 0) return false;
+  return AKey[ARootLength] != '0' || ARootLength + 1 == AKey.size();
+}
+
 // The decimal text of a non-negative number.
 void AppendNumber(std::string& AText, std::int64_t ANumber) {
   char digits[24];
@@ -209,6 +216,63 @@ void TObjectNameIndex::Clear() {
 
 // ---------------------------------------------------------------------------
 
+bool TNameNumbersInUse::Contains(std::int32_t ANumber) const {
+  auto it = FRuns.upper_bound(ANumber);
+  return it != FRuns.begin() && std::prev(it)->second >= ANumber;
+}
+
+void TNameNumbersInUse::Add(std::int32_t ANumber) {
+  auto next = FRuns.upper_bound(ANumber);
+  if (next != FRuns.begin()) {
+    const auto before = std::prev(next);
+    if (before->second >= ANumber) return;
+    if (before->second == ANumber - 1) {
+      // Joins the run before, and the run after when the number closes the gap.
+      before->second = ANumber;
+      if (next != FRuns.end() && next->first == ANumber + 1) {
+        before->second = next->second;
+        FRuns.erase(next);
+      }
+      return;
+    }
+  }
+  if (next != FRuns.end() && next->first == ANumber + 1) {
+    const std::int32_t last = next->second;
+    FRuns.erase(next);
+    FRuns.emplace(ANumber, last);
+    return;
+  }
+  FRuns.emplace_hint(next, ANumber, ANumber);
+}
+
+void TNameNumbersInUse::Remove(std::int32_t ANumber) {
+  auto it = FRuns.upper_bound(ANumber);
+  if (it == FRuns.begin()) return;
+  --it;
+  const std::int32_t first = it->first;
+  const std::int32_t last = it->second;
+  if (last < ANumber) return;
+  if (first == ANumber) {
+    FRuns.erase(it);
+    if (last > ANumber) FRuns.emplace(ANumber + 1, last);
+    return;
+  }
+  it->second = ANumber - 1;
+  if (last > ANumber) FRuns.emplace(ANumber + 1, last);
+}
+
+std::int64_t TNameNumbersInUse::FirstFreeFrom(std::int64_t AFrom) const {
+  if (AFrom > std::numeric_limits<std::int32_t>::max() || AFrom < std::numeric_limits<std::int32_t>::min())
+    return AFrom;
+  auto it = FRuns.upper_bound(static_cast<std::int32_t>(AFrom));
+  if (it == FRuns.begin()) return AFrom;
+  --it;
+  // Runs never touch, so the number after a run is free.
+  return it->second >= AFrom ? static_cast<std::int64_t>(it->second) + 1 : AFrom;
+}
+
+// ---------------------------------------------------------------------------
+
 void TObjectNamesContainer::AddObject(const std::string& AName, TQvxObject* AObject) {
   if (FDictionary.TryAdd(AName, AObject)) dictionary_detail::RaiseDuplicate();
 }
@@ -232,6 +296,29 @@ TQvxObjectRegistry::~TQvxObjectRegistry() {
   FObjectNames.reset();
   FLastRootIndex = nullptr;
   FLastKnownUnusedRootIndices.clear();
+  FNumbersInUse.clear();
+}
+
+void TQvxObjectRegistry::noteNumberInUse(std::string_view AKey, bool AInUse) {
+  std::size_t rootLength = 0;
+  std::int32_t number = -1;
+  if (!qvx_object_manager_detail::CanonicalTrailingNumber(AKey, rootLength, number)) return;
+  const std::string_view root = AKey.substr(0, rootLength);
+  if (AInUse) {
+    auto it = FNumbersInUse.find(root);
+    if (it == FNumbersInUse.end()) it = FNumbersInUse.try_emplace(AsciiLowerCase(root)).first;
+    it->second.Add(number);
+    return;
+  }
+  const auto it = FNumbersInUse.find(root);
+  if (it == FNumbersInUse.end()) return;
+  it->second.Remove(number);
+  if (it->second.Empty()) FNumbersInUse.erase(it);
+}
+
+std::int64_t TQvxObjectRegistry::firstFreeNumber(std::string_view AKeyRoot, std::int64_t AFrom) const {
+  const auto it = FNumbersInUse.find(AKeyRoot);
+  return it == FNumbersInUse.end() ? AFrom : it->second.FirstFreeFrom(AFrom);
 }
 
 TQvxObject* TQvxObjectRegistry::GetObject(std::string_view AName) const {
@@ -278,6 +365,8 @@ std::string TQvxObjectRegistry::GetUniqueName(const std::string& ABaseName, std:
     candidate.pop_back();
   candidate += QvxObjectNameSeparator;
   const std::size_t rootSize = candidate.size();
+  // Room for any number, so that views of the root stay valid while candidates are written.
+  candidate.reserve(rootSize + 24);
   const auto tryNumber = [&](std::int64_t n) {
     candidate.resize(rootSize);
     qvx_object_manager_detail::AppendNumber(candidate, n);
@@ -293,9 +382,11 @@ std::string TQvxObjectRegistry::GetUniqueName(const std::string& ABaseName, std:
     cache = &FLastRootIndex->second;
   }
   const std::int64_t cached = *cache;
-  // 7.
-  std::int64_t n = std::max(cached, start);
-  while (!tryNumber(n)) ++n;
+  // 7. The numbers in use skip every taken candidate; each one found is still
+  // tested against the names.
+  const std::string_view keyRoot = qvx_object_manager_detail::KeyText(root);
+  std::int64_t n = firstFreeNumber(keyRoot, std::max(cached, start));
+  while (!tryNumber(n)) n = firstFreeNumber(keyRoot, n + 1);
   // 8.
   if (cached >= start && n <= std::numeric_limits<std::int32_t>::max()) *cache = static_cast<std::int32_t>(n);
   return candidate;
@@ -307,6 +398,7 @@ bool TQvxObjectRegistry::RegisterObject(TQvxObject* AObject) {
   const std::string_view key = qvx_object_manager_detail::KeyText(name);
   // 1., 2.
   if (TQvxObject* holder = FObjectNames->TryAddObject(key, AObject)) return holder == AObject;
+  noteNumberInUse(key, true);
   // 3.
   std::size_t rootLength = 0;
   std::int32_t index = -1;
@@ -349,6 +441,7 @@ void TQvxObjectRegistry::UnregisterObjectIfRegistered(TQvxObject* AObject) {
 }
 
 void TQvxObjectRegistry::removeRegistered(TQvxObject* AObject, std::string_view AKey) {
+  noteNumberInUse(AKey, false);
   // 3.
   std::size_t rootLength = 0;
   std::int32_t index = -1;

@@ -4,9 +4,11 @@
 //
 // Names are keys after ConvertObjectNameCase with lower-casing: unique without
 // regard to ASCII letter case and surrounding blanks. The registry keeps, per name
-// root ("plate_"), the lowest index known to be free, so that naming the next
-// object of a type tests one candidate or a few; the cache only speeds up the
-// search and never makes it return a taken name.
+// root ("plate_"), the lowest index known to be free, and beside the names the
+// numbers in use after each root, so that the first free number at or above any
+// number is found without testing the taken ones one by one (objects freed and
+// made again while thousands of their type live would otherwise make naming
+// quadratic). Neither changes which name is given; they only speed up the search.
 //
 // Nothing is locked except the high-performance mode, which takes the manager's
 // (recursive) mutex and suspends undo recording for bulk work.
@@ -15,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -144,6 +147,26 @@ private:
   TDictionaryType FDictionary;
 };
 
+// The numbers in use after one name root, kept as runs of consecutive numbers
+// (a first and a last), so that the lowest free number at or above any number
+// is one ordered look-up, and a type's thousands of objects numbered 1, 2, 3, ...
+// take one entry.
+class TNameNumbersInUse {
+public:
+  bool Empty() const { return FRuns.empty(); }
+  bool Contains(std::int32_t ANumber) const;
+  // Nothing when the number is in use already (or free, for Remove).
+  void Add(std::int32_t ANumber);
+  void Remove(std::int32_t ANumber);
+  // The lowest number at or above AFrom that is not in use (may pass the 32-bit range).
+  std::int64_t FirstFreeFrom(std::int64_t AFrom) const;
+  // Runs of consecutive numbers held (for tests).
+  int RunCount() const { return static_cast<int>(FRuns.size()); }
+
+private:
+  std::map<std::int32_t, std::int32_t> FRuns;  // first to last; runs neither overlap nor touch
+};
+
 using TOnObjectWasRegistered = Method<void(TQvxObject* AObject)>;
 using TOnObjectWasUnregistered = Method<void(TQvxObject* AObject)>;
 
@@ -200,6 +223,13 @@ private:
   // Steps 3 and 4 of unregistering, once the entry of AKey has gone: the
   // free-index cache and the observers.
   void removeRegistered(TQvxObject* AObject, std::string_view AKey);
+  // Notes the number of a registered key (Plate_12 under plate_) as in use, or as
+  // free again. Only numbers written as GetUniqueName writes them count (Plate_012
+  // is not Plate_12's name).
+  void noteNumberInUse(std::string_view AKey, bool AInUse);
+  // The lowest number at or above AFrom that no name of the root (as a key:
+  // trimmed, any letter case) holds.
+  std::int64_t firstFreeNumber(std::string_view AKeyRoot, std::int64_t AFrom) const;
   // The cached free index of a name root (any letter case), or null.
   std::int32_t* rootIndexOf(std::string_view ARoot);
   int indexOfObserver(const TOnObjectWasRegistered& ARegistered, const TOnObjectWasUnregistered& AUnregistered) const;
@@ -210,6 +240,9 @@ private:
   // The entry of the root looked up last (entries are never erased, so it stays
   // valid): naming, registering and unregistering one object ask for one root.
   std::pair<const std::string, std::int32_t>* FLastRootIndex = nullptr;
+  // Key root (any letter case) to the numbers its registered names hold; a root
+  // whose last number goes is dropped.
+  std::unordered_map<std::string, TNameNumbersInUse, CaseInsensitiveHash, CaseInsensitiveEqual> FNumbersInUse;
   std::vector<std::unique_ptr<TQvxObjectRegistryObserver>> FObservers;
 };
 

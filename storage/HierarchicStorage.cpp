@@ -1,7 +1,5 @@
 #include "storage/HierarchicStorage.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <atomic>
 #include <charconv>
@@ -13,6 +11,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "core/Zlib.h"
 #include "runtime/AsciiText.h"
 #include "runtime/Format.h"
 #include "runtime/FormatSettings.h"
@@ -26,12 +25,6 @@ namespace hierarchic_storage_detail {
 std::atomic<bool> compressionDisabled{false};
 
 [[noreturn]] void RaiseRangeError() { throw ERangeError("Range check error"); }
-
-// Deflate never expands data by more than this ratio, so a claimed uncompressed
-// size above it (plus some slack for tiny inputs) marks corrupt data and is
-// refused before anything is allocated for it.
-constexpr std::int64_t kMaxInflateRatio = 1040;
-constexpr std::int64_t kInflateSlack = 1024;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -86,25 +79,9 @@ std::string FileExtension(const std::string& fileName) {
 }
 
 void Inflate(const std::uint8_t* source, std::int64_t sourceSize, void* target, std::int64_t targetSize) {
-  z_stream stream{};
-  if (inflateInit(&stream) != Z_OK) throw EZDecompressionError("Error decompressing BLOB data: cannot initialise zlib");
-  std::uint8_t dummy = 0;
-  stream.next_in = const_cast<Bytef*>(source);
-  stream.avail_in = static_cast<uInt>(sourceSize);
-  stream.next_out = targetSize > 0 ? static_cast<Bytef*>(target) : &dummy;
-  stream.avail_out = static_cast<uInt>(targetSize);
-  const int result = inflate(&stream, Z_FINISH);
-  const std::int64_t produced = static_cast<std::int64_t>(stream.total_out);
-  std::string reason = stream.msg ? stream.msg : "";
-  inflateEnd(&stream);
-  if (result == Z_STREAM_END && produced == targetSize) return;
-  if (reason.empty()) {
-    if (result == Z_STREAM_END || (result == Z_BUF_ERROR && stream.avail_out == 0))
-      reason = "the data does not match its recorded size";
-    else
-      reason = result == Z_BUF_ERROR ? "incomplete data" : zError(result);
-  }
-  throw EZDecompressionError("Error decompressing BLOB data: " + reason);
+  const TInflateResult result = ZlibInflateExact(source, static_cast<std::size_t>(sourceSize), target,
+                                                 static_cast<std::size_t>(targetSize));
+  if (!result.Ok()) throw EZDecompressionError("Error decompressing BLOB data: " + result.Reason());
 }
 
 struct TRegistryState {
@@ -218,15 +195,12 @@ void THierarchicStorage::SetValueAsBlobBuffer(const void* ABuffer, std::int64_t 
   static const std::uint8_t empty = 0;
   if (!ABuffer) ABuffer = &empty;
   if (ABytesCount > kBlobCompressionThreshold && !BlobCompressionDisabled()) {
-    uLongf compressedSize = compressBound(static_cast<uLong>(ABytesCount));
-    std::vector<std::uint8_t> compressed(compressedSize);
-    const int result = compress2(compressed.data(), &compressedSize, static_cast<const Bytef*>(ABuffer),
-                                 static_cast<uLong>(ABytesCount), Z_DEFAULT_COMPRESSION);
-    if (result != Z_OK) throw Exception(std::string("Error compressing BLOB data: ") + zError(result));
-    if (compressedSize > static_cast<uLongf>(std::numeric_limits<std::int32_t>::max())) RaiseRangeError();
+    const std::vector<std::uint8_t> compressed =
+        ZlibCompress(ABuffer, static_cast<std::size_t>(ABytesCount), kZlibDefaultLevel);
+    if (compressed.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) RaiseRangeError();
     SetNamedValue(std::string(kNodeCompressionType), "zlib");
     SetNamedValue(std::string(kNodeUncompressedSizeBytes), IntToStr(ABytesCount));
-    WriteStoredBlob(compressed.data(), static_cast<std::int32_t>(compressedSize));
+    WriteStoredBlob(compressed.data(), static_cast<std::int32_t>(compressed.size()));
   } else {
     // A raw BLOB over a compressed one: the old marks must not make readers inflate it.
     BlankNamedValueIfSet(kNodeCompressionType);
@@ -275,7 +249,7 @@ void THierarchicStorage::checkBlobSizeClaim(std::int64_t AClaimed) {
   const std::string mode = GetNamedValue(std::string(kNodeCompressionType), std::string());
   const std::int64_t stored = GetStoredBlobSize();
   if (SameTextAscii(mode, "zlib")) {
-    if (AClaimed > stored * kMaxInflateRatio + kInflateSlack)
+    if (AClaimed > ZlibMaxInflatedSize(stored))
       throw EZDecompressionError(Format(
           "Error decompressing BLOB data: %d bytes cannot hold %d bytes of compressed data", {stored, AClaimed}));
   } else if (mode.empty()) {

@@ -11,7 +11,6 @@
 
 #include "bench/datamodel/MeshBuildBench.h"
 #include "core/HiddenSettings.h"
-#include "core/ProcessorCounter.h"
 #include "model/datamodel/PhreaticSurfaceTetra.h"
 #include "tests/support/PorePressureFields.h"
 
@@ -32,8 +31,6 @@ struct TWetBox {
 };
 
 void BM_PhreaticSurface(benchmark::State& state) {
-  // The threaded loops split by the logical processor count, which stays 1 until counted.
-  InitializeProcessorCounter();
   static TWetBox box;
   GetRuntimeSettings().AddOrSetValue("tasks_force_single_thread", state.range(0) == 1);
   std::int32_t triangles = 0;

@@ -16,7 +16,6 @@
 
 #include "bench/datamodel/MeshBuildBench.h"
 #include "core/HiddenSettings.h"
-#include "core/ProcessorCounter.h"
 #include "model/GenInfo.h"
 #include "model/datamodel/ResultData.h"
 
@@ -60,8 +59,6 @@ double Seconds(std::chrono::steady_clock::time_point AStart) {
 }
 
 void BM_ProcessAfterLoading(benchmark::State& state) {
-  // The threaded loops split by the logical processor count, which stays 1 until counted.
-  InitializeProcessorCounter();
   GetRuntimeSettings().AddOrSetValue("tasks_force_single_thread", state.range(0) == 1);
   double meshSeconds = 0;
   double resultsSeconds = 0;

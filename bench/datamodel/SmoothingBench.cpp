@@ -18,7 +18,6 @@
 
 #include "bench/datamodel/MeshBuildBench.h"
 #include "core/HiddenSettings.h"
-#include "core/ProcessorCounter.h"
 #include "model/GenInfo.h"
 #include "model/datamodel/ResultData.h"
 
@@ -91,8 +90,6 @@ struct TStepModel {
 };
 
 void BM_SmoothAndStrains(benchmark::State& state) {
-  // The threaded loops split by the logical processor count, which stays 1 until counted.
-  InitializeProcessorCounter();
   static TStepModel model({50, 50, 67});
   GetRuntimeSettings().AddOrSetValue("tasks_force_single_thread", state.range(0) == 1);
   double info = 0;

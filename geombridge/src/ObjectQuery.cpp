@@ -46,7 +46,13 @@ std::string fixed(double value) {
   return std::string(buffer, result.ptr);
 }
 
-std::string point(const gp_Pnt& p) { return "(" + fixed(p.X()) + " " + fixed(p.Y()) + " " + fixed(p.Z()) + ")"; }
+// Appended piece by piece: g++ 12 at -O3 takes "(" + a temporary for an
+// overlapping copy and stops the build with a false -Wrestrict warning.
+std::string point(const gp_Pnt& p) {
+  std::string text(1, '(');
+  text.append(fixed(p.X())).append(1, ' ').append(fixed(p.Y())).append(1, ' ').append(fixed(p.Z())).append(1, ')');
+  return text;
+}
 
 // A counter of faces, loops, edges and segments: at least four digits.
 std::string counter(std::size_t value) {

@@ -161,6 +161,37 @@ TEST_F(PhaseStatesTest, CaptionsAndSubObjects) {
   EXPECT_EQ(phase->GetSubObjectByIdentifier("NoSuchThing"), nullptr);
 }
 
+// A swap names the new state (and its loading state) after the old one, so the
+// number the new state took first is free again; states of new phases take the
+// lowest free numbers.
+TEST_F(PhaseStatesTest, ASwapHandsTheNamesBackAndNewStatesTakeTheLowestFreeNumbers) {
+  const std::string deformName = deform()->Name();
+  const std::string loadingName = phase->LoadingState()->Name();
+  const int count = tree.Manager->ObjectRegistry()->Count();
+  for (int i = 0; i < 3; ++i) {
+    phase->SetDeformCalcType(&TPSDSafety::StaticClassType());
+    phase->SetDeformCalcType(&TPSDPlastic::StaticClassType());
+  }
+  EXPECT_EQ(deform()->Name(), deformName);
+  EXPECT_EQ(phase->LoadingState()->Name(), loadingName);
+  EXPECT_EQ(tree.Manager->ObjectRegistry()->Count(), count);
+  // The next phase's states follow the first ones.
+  TQvxNonInitialPhase* next = tree.Add(phase);
+  TQvxObjectRegistry* registry = tree.Manager->ObjectRegistry();
+  std::string root;
+  std::int32_t first = 0, second = 0;
+  ASSERT_TRUE(TQvxObjectRegistry::SplitInRootAndIndex(deformName, root, first));
+  ASSERT_TRUE(TQvxObjectRegistry::SplitInRootAndIndex(next->DeformState()->Name(), root, second));
+  EXPECT_EQ(second, first + 1) << next->DeformState()->Name();
+  // A number freed below the others is the next one given.
+  const std::string freed = deform()->Name();
+  phase->SetDeformCalcType(&TPSDSafety::StaticClassType());
+  deform()->SetName("Renamed");
+  EXPECT_EQ(registry->GetObject(freed), nullptr);
+  TQvxNonInitialPhase* third = tree.Add(phase);
+  EXPECT_EQ(third->DeformState()->Name(), freed);
+}
+
 TEST_F(PhaseStatesTest, TheTypedStateEnumerationCannotHoldAClassReference) {
   auto* typed = dynamic_cast<TIPUFStateEnumTyped<TPSLoading>*>(deform()->LoadingTypeIP());
   ASSERT_NE(typed, nullptr);

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "runtime/Format.h"
 #include "tests/objects/ObjectTestClasses.h"
 
 namespace qvx {
@@ -68,6 +71,82 @@ TEST_F(ObjectRegistryTest, GetUniqueName) {
   EXPECT_EQ(registry().GetUniqueName("Plate _", 1), "Plate_2");
   EXPECT_EQ(registry().GetUniqueName("Plate \t", -1), "Plate_2");
   (void)p1;
+}
+
+TEST(NameNumbersInUseTest, RunsJoinSplitAndAnswerTheFirstFreeNumber) {
+  TNameNumbersInUse numbers;
+  for (int n : {1, 2, 3, 7, 5, 6}) numbers.Add(n);
+  EXPECT_EQ(numbers.RunCount(), 2);  // 1-3 and 5-7
+  numbers.Add(4);                    // closes the gap
+  EXPECT_EQ(numbers.RunCount(), 1);
+  numbers.Add(4);
+  numbers.Remove(9);
+  EXPECT_EQ(numbers.RunCount(), 1);
+  numbers.Remove(1);  // first of its run
+  numbers.Remove(7);  // last of its run
+  numbers.Remove(4);  // splits the run
+  EXPECT_EQ(numbers.RunCount(), 2);  // 2-3 and 5-6
+  struct Case {
+    std::int64_t from, firstFree;
+  };
+  for (const Case& c : std::vector<Case>{{0, 0}, {1, 1}, {2, 4}, {3, 4}, {4, 4}, {5, 7}, {6, 7}, {7, 7}, {100, 100}}) {
+    SCOPED_TRACE(c.from);
+    EXPECT_EQ(numbers.FirstFreeFrom(c.from), c.firstFree);
+  }
+  EXPECT_TRUE(numbers.Contains(5));
+  EXPECT_FALSE(numbers.Contains(4));
+  // The 32-bit edge: after the largest number comes one beyond the range.
+  constexpr std::int32_t top = std::numeric_limits<std::int32_t>::max();
+  numbers.Add(top);
+  numbers.Add(top - 1);
+  EXPECT_EQ(numbers.FirstFreeFrom(top - 1), std::int64_t{top} + 1);
+  EXPECT_EQ(numbers.FirstFreeFrom(std::int64_t{top} + 5), std::int64_t{top} + 5);
+  for (int n : {2, 3, 5, 6, top, top - 1}) numbers.Remove(n);
+  EXPECT_TRUE(numbers.Empty());
+}
+
+// Random renames, frees and makes over a few dozen numbers of one root (in any
+// letter case, with names of other roots among them): the unique name is
+// always the lowest free number at or above the start, as a scan over the names
+// finds it. (A name with a leading zero, Plate_01, may leave the lowest free
+// number behind the cached one, as the cache has always done.)
+TEST_F(ObjectRegistryTest, UniqueNamesMatchAScanAfterRandomChanges) {
+  std::mt19937 random(60);
+  std::vector<TTestObject*> live;
+  const auto randomName = [&] {
+    const int n = static_cast<int>(random() % 40);
+    switch (random() % 6) {
+      case 0: return Format("PLATE_%d", {n});
+      case 1: return Format("Plate%d", {n});  // another root
+      case 2: return Format("Beam_%d", {n});
+      default: return Format("Plate_%d", {n});
+    }
+  };
+  const auto scan = [&](std::int64_t start) {
+    while (registry().GetObject(Format("Plate_%d", {start}))) ++start;
+    return Format("Plate_%d", {start});
+  };
+  for (int step = 0; step < 3000; ++step) {
+    const unsigned op = random() % 4;
+    if (op == 0 || live.empty()) {
+      TTestObject* o = NewObject(&manager, holders);
+      o->SetName(randomName());
+      live.push_back(o);
+    } else if (op == 1) {
+      live[random() % live.size()]->SetName(randomName());
+    } else if (op == 2) {
+      const std::size_t i = random() % live.size();
+      for (QvxPtr<TQvxObject>& holder : holders)
+        if (holder.get() == live[i]) holder.reset();
+      live.erase(live.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      const int start = static_cast<int>(random() % 45) + 1;
+      SCOPED_TRACE(step);
+      const std::string base = Format("Plate_%d", {start - 1});
+      EXPECT_EQ(registry().GetUniqueName(base, -1), registry().GetObject(base) ? scan(start) : base);
+      EXPECT_EQ(registry().GetUniqueName("Plate", start), scan(start));
+    }
+  }
 }
 
 TEST_F(ObjectRegistryTest, LookupIgnoresCaseAndSurroundingBlanks) {
