@@ -144,6 +144,16 @@ void TQvxMaterialList::NotifyRemoveEmptyGroups() {
   if (FOnNotifyRemoveEmptyGroups) FOnNotifyRemoveEmptyGroups(this);
 }
 
+void InstallClassicMaterialListFactory(bool AInstall) {
+  TMaterialListFactories factories = SetMaterialListFactories({});
+  factories.Classic = nullptr;
+  if (AInstall)
+    factories.Classic = [](TQvxObjectManager* AObjectManager) -> std::unique_ptr<TQvxMaterialList_Virtual> {
+      return std::make_unique<TQvxMaterialListHandle>(AObjectManager);
+    };
+  SetMaterialListFactories(std::move(factories));
+}
+
 // ---------------------------------------------------------------------------
 
 TQvxMaterialListFilter::TQvxMaterialListFilter(const TQvxMaterialList& AList, bool AAllowSubclasses,

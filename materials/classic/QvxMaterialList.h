@@ -83,6 +83,26 @@ private:
   TNotifyEvent FOnNotifyRemoveEmptyGroups;
 };
 
+// What the data model's material-list factory hands out: an owning material list
+// of the manager, released as the object model releases its objects (Free) when
+// the data model lets go of the handle.
+class TQvxMaterialListHandle : public TQvxMaterialList_Virtual {
+public:
+  explicit TQvxMaterialListHandle(TQvxObjectManager* AObjectManager)
+      : FList(TQvxMaterialList::Create(AObjectManager, true)) {}
+  std::int32_t Count() const override { return FList->Count(); }
+  TQvxMaterial_Virtual* GetMaterial(std::int32_t AIndex) const override { return FList->GetMaterial(AIndex); }
+  void SetName(const std::string& AName) override { FList->SetName(AName); }
+  TQvxMaterialList& List() const { return *FList; }
+
+private:
+  QvxPtr<TQvxMaterialList> FList;
+};
+
+// Puts the factory of classic material lists in place (or takes it away),
+// keeping the framework factory as it is.
+void InstallClassicMaterialListFactory(bool AInstall);
+
 // A non-owning selection of materials; it must not outlive them.
 class TQvxMaterialListFilter {
 public:

@@ -143,3 +143,23 @@ TEST_F(MaterialListTest, FiltersByClassSubsetAndSingle) {
 }
 
 }  // namespace material_list_test
+
+namespace material_list_test {
+
+TEST(MaterialListFactory, DataModelGetsARealListOnceInitialised) {
+  TUniqueIDRegister ids;
+  TQvxObjectManager manager{&ids};
+  std::unique_ptr<TQvxMaterialList_Virtual> made = CreateMaterialList(&manager);  // the test run initialised us
+  auto* handle = dynamic_cast<TQvxMaterialListHandle*>(made.get());
+  ASSERT_NE(handle, nullptr);
+  EXPECT_TRUE(handle->List().OwnsObjects());
+  handle->List().Add(TTestSoilMaterial::Create(&manager).release());
+  EXPECT_EQ(made->Count(), 1);
+  EXPECT_EQ(made->GetMaterial(0)->GetMaterialTypeName(), "Test soil");
+  made.reset();  // frees the list and its material
+  InstallClassicMaterialListFactory(false);
+  EXPECT_EQ(dynamic_cast<TQvxMaterialListHandle*>(CreateMaterialList(&manager).get()), nullptr);
+  InstallClassicMaterialListFactory(true);
+}
+
+}  // namespace material_list_test
