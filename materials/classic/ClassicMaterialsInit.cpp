@@ -1,6 +1,7 @@
 #include "materials/classic/ClassicMaterialsInit.h"
 
 #include "materials/classic/MaterialClient.h"
+#include "materials/classic/QvxMaterialList.h"
 #include "materials/classic/UserDLLs.h"
 #include "model/CalcModelInit.h"
 #include "runtime/UnitGuard.h"
@@ -17,10 +18,12 @@ void initializeClassicMaterials() {
   InitializeMaterialModeSwitches();
   InitializeUserDLLs();
   InstallHostMaterialClient(true, false);
+  InstallClassicMaterialListFactory(true);
 }
 
 void finalizeClassicMaterials() {
   if (!classic_materials_init::guard.Leave()) return;
+  InstallClassicMaterialListFactory(false);
   SetMaterialClient(nullptr);
   FinalizeUserDLLs();
   finalizeCalcModel();

@@ -8,6 +8,7 @@
 #include "core/NumberFormat.h"
 #include "core/Translate.h"
 #include "materials/classic/MaterialClient.h"
+#include "materials/classic/MaterialColors.h"
 #include "objects/QvxIPEnumerations.h"
 #include "objects/QvxIPScalars.h"
 #include "objects/QvxIPTexts.h"
@@ -381,7 +382,8 @@ void TQvxMaterial::AfterConstruction() {
 void TQvxMaterial::_InitializeIntrinsicPropsWithoutRevert() {
   inherited::_InitializeIntrinsicPropsWithoutRevert();
   InitializeMaterialProps();
-  // The first colour comes from the class palettes; a class outside them keeps black.
+  // The first colour comes from the class's palette; a class outside them gets black.
+  SetColor(TMaterialColors::NextColor(ClassType(), nullptr));
   FSuspendUpdatingParameters = false;
   UpdateParameters(ppInitialize);
 }
