@@ -213,15 +213,19 @@ bool TVistarProjectManager::DoInitializeProject(std::int32_t AStepOrPhase) {
 }
 
 bool TVistarProjectManager::LoadStepData(std::int32_t AStepNr, std::int32_t APhaseNr) {
-  FDataLoader = IsNDMEnabled() ? TDataLoader::GetDataLoaderNDM(FDataModel.get(), FProjectDir.get(), FDBFacade.get(),
-                                                               FDisableLegacyStorage)
-                               : TDataLoader::GetDataLoader(FDataModel.get(), FProjectDir.get());
+  FDataLoader = CreateDataLoader();
   const bool result = FDataLoader->Load(AStepNr, APhaseNr);
   if (result)
     CreatePlotFrame();
   else
     ShowInfoMessage(FDataLoader->LoadProblems(), TranslateText("Data model status"));
   return result;
+}
+
+std::unique_ptr<TDataLoader> TVistarProjectManager::CreateDataLoader() {
+  if (IsNDMEnabled())
+    return TDataLoader::GetDataLoaderNDM(FDataModel.get(), FProjectDir.get(), FDBFacade.get(), FDisableLegacyStorage);
+  return TDataLoader::GetDataLoader(FDataModel.get(), FProjectDir.get());
 }
 
 // --- Step change --------------------------------------------------------------------------------

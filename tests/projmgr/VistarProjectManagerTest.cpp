@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <future>
@@ -11,6 +12,8 @@
 #include "model/PhaseDataList.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/ResultGroups.h"
+#include "runtime/Format.h"
+#include "project/manager/QvxPlotFrame.h"
 #include "loaders/resultfiles/ProjectDir.h"
 #include "project/manager/VistarProjectManager.h"
 #include "project/manager/VistarStepChoice.h"
@@ -127,6 +130,15 @@ TEST_F(VistarProjectManagerTest, CreationRegistersTheManagerAndStoresItsModes) {
   EXPECT_EQ(FServices.Calls.back(), "Providers.ProjectDestroyed");
 }
 
+TEST_F(VistarProjectManagerTest, ACreationFailingMidwayFreesWhatItBuiltAndRegistersNothing) {
+  FServices.FailViewList = true;
+  EXPECT_EQ(MessageOf([&] { Open(cltCalculationResults); }), "View list failed");
+  // The sanitizer build shows that nothing leaked; no manager is left for the next one to meet.
+  FServices.FailViewList = false;
+  auto manager = Open(cltCalculationResults);
+  EXPECT_EQ(TVistarProjectManager::GetInstance(manager->ObjectManager()), manager.get());
+}
+
 TEST_F(VistarProjectManagerTest, OnlyUserProjectsUpdateTheRecentFilesOnClose) {
   for (const TCallType callType : {cltGeneratedMesh, cltMeshPointSelection, cltWaterPreview, cltPreview,
                                    cltCalculationResults, cltCurveResults, cltGeneratedMeshUnnamed, cltProjectFile}) {
@@ -238,6 +250,113 @@ protected:
     FProject->WritePhaseFile(1);
   }
 };
+
+// A step data loader that records its calls and fails when told.
+class TScriptedStepLoader : public TDataLoader {
+public:
+  TScriptedStepLoader(TDataModel* ADataModel, TProjectDir* AProjectDir, std::vector<std::string>* ACalls)
+      : TDataLoader(ADataModel, AProjectDir, nullptr, false), FCalls(ACalls) {}
+  std::string ClassName() const override { return "TScriptedStepLoader"; }
+  bool FailReload = false;
+
+protected:
+  bool DoLoad(std::int32_t AStepNr, std::int32_t APhaseNr) override {
+    FCalls->push_back(Format("Load %d %d", {AStepNr, APhaseNr}));
+    DataModel()->SetStepNr(AStepNr);
+    return true;
+  }
+  bool DoReload(std::int32_t AStepNr, std::int32_t APhaseNr) override {
+    FCalls->push_back(Format("Reload %d %d", {AStepNr, APhaseNr}));
+    ClearLoadProblems();
+    if (FailReload) {
+      AddLoadProblem("Step file damaged");
+      return false;
+    }
+    DataModel()->SetStepNr(AStepNr);
+    return true;
+  }
+  void DoLoadResultGroups(TResultGroupSet AResultGroups) override {
+    FCalls->push_back(Format("LoadResultGroups %d", {int(AResultGroups.Count())}));
+  }
+
+private:
+  std::vector<std::string>* FCalls;
+};
+
+// The viewer's project manager over the scripted loader; Calls holds the
+// loader's calls and the notifications, in order.
+class TScriptedVistarProjectManager : public TVistarProjectManager {
+public:
+  explicit TScriptedVistarProjectManager(const std::string& AProjectFileName)
+      : TVistarProjectManager(nullptr, "tester", AProjectFileName, cltCalculationResults, TOpenMode::smStandalone,
+                              TNodeSelectionMode::nsmNone) {
+    OnBeforeStepChange().AddHandler(OnBeforeStepChange().MakeAnonymousHandler(
+        [this](TModel* const&, const std::int32_t& AStep, const std::int32_t& APhase) {
+          Calls.push_back(Format("BeforeStepChange %d %d", {AStep, APhase}));
+        }));
+    OnStepChanged().AddHandler(OnStepChanged().MakeAnonymousHandler(
+        [this](TModel* const&, const std::int32_t& AStep, const std::int32_t& APhase) {
+          Calls.push_back(Format("StepChanged %d %d", {AStep, APhase}));
+        }));
+    SetOnUpdate([this](TProjectManager*) { Calls.push_back("Update"); });
+  }
+  // The base calls the update callback on close, after Calls is gone.
+  ~TScriptedVistarProjectManager() override { SetOnUpdate(nullptr); }
+  std::vector<std::string> Calls;
+  TScriptedStepLoader* Loader() const { return static_cast<TScriptedStepLoader*>(DataLoader()); }
+
+protected:
+  std::unique_ptr<TDataLoader> CreateDataLoader() override {
+    return std::make_unique<TScriptedStepLoader>(DataModel(), ProjectDir(), &Calls);
+  }
+};
+
+TEST_F(VistarStepChangeTest, AFullStepChangeReloadsNotifiesAndRefreshesTheViews) {
+  TScriptedVistarProjectManager manager(FProject->ProjectFile());
+  ASSERT_TRUE(manager.InitializeProject(1));
+  EXPECT_EQ(manager.StepNr(), 1);
+  manager.Calls.clear();
+  FServices.Calls.clear();
+  EXPECT_EQ(manager.SetStepNr(3), ceNone);
+  EXPECT_EQ(manager.Calls, (std::vector<std::string>{"BeforeStepChange 3 1", "Reload 3 1", "StepChanged 3 1", "Update"}));
+  EXPECT_EQ(FServices.Calls, (std::vector<std::string>{"Providers.StepChanged model 3 1",
+                                                        "Providers.StepChanged model 3 1",
+                                                        "ViewList.ReinitializeViews"}));
+  EXPECT_EQ(manager.PlotFrame()->StepNr(), 3);
+  EXPECT_EQ(manager.PhaseNr(), 1);
+}
+
+TEST_F(VistarStepChangeTest, ALightStepChangeOnlyReloadsAndNotifies) {
+  TScriptedVistarProjectManager manager(FProject->ProjectFile());
+  ASSERT_TRUE(manager.InitializeProject(1));
+  manager.LockUpdateOnChangeStep(true);
+  manager.Calls.clear();
+  FServices.Calls.clear();
+  EXPECT_EQ(manager.SetStepNr(2), ceNone);
+  EXPECT_EQ(manager.Calls, (std::vector<std::string>{"BeforeStepChange 2 1", "Reload 2 1", "StepChanged 2 1"}));
+  EXPECT_EQ(std::count(FServices.Calls.begin(), FServices.Calls.end(), "ViewList.ReinitializeViews"), 0);
+  // A failing reload in a light change shows nothing; in a full one the problems are shown.
+  manager.Loader()->FailReload = true;
+  EXPECT_EQ(manager.SetStepNr(3), ceDataModelError);
+  EXPECT_TRUE(FPrompts.Service().Requests().empty());
+  manager.LockUpdateOnChangeStep(false);
+  EXPECT_EQ(manager.SetStepNr(3), ceDataModelError);
+  ASSERT_EQ(FPrompts.Service().Requests().size(), 1u);
+  EXPECT_EQ(FPrompts.Service().Requests()[0].Caption, "Data model status");
+  EXPECT_EQ(FPrompts.Service().Requests()[0].Text, "Step file damaged");
+}
+
+TEST_F(VistarStepChangeTest, PrepareResultDataLoadsOnlyTheMissingGroups) {
+  TScriptedVistarProjectManager manager(FProject->ProjectFile());
+  ASSERT_TRUE(manager.InitializeProject(1));
+  manager.Calls.clear();
+  const TContourType types[] = {TContourType::ctUtot};
+  manager.PrepareResultData(types);
+  manager.PrepareResultData(types);
+  // The second call finds every group loaded and calls no loader.
+  ASSERT_EQ(manager.Calls.size(), 1u);
+  EXPECT_EQ(manager.Calls[0].rfind("LoadResultGroups ", 0), 0u);
+}
 
 TEST_F(VistarStepChangeTest, AStepChangeToTheCurrentStepDoesNothing) {
   auto manager = Open(cltCalculationResults);

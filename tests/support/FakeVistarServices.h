@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/Exceptions.h"
 #include "runtime/Format.h"
 #include "project/manager/VistarProjectServices.h"
 
@@ -20,6 +21,7 @@ public:
   ScopedVistarServices() {
     FPreviousViews = SetVistarViewListFactory([this](TVistarProjectManager*) -> std::unique_ptr<IVistarViewList> {
       Calls.push_back("ViewList.Create");
+      if (FailViewList) throw Exception("View list failed");
       return std::make_unique<TViews>(this);
     });
     FPreviousHooks = SetVistarDatabaseProviderHooksFactory(
@@ -37,6 +39,8 @@ public:
 
   // Every call, in order, as "Service.Operation args".
   std::vector<std::string> Calls;
+  // The view-list factory raises (a creation failing midway).
+  bool FailViewList = false;
 
 private:
   struct TViews : IVistarViewList {
