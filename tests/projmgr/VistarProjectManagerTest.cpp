@@ -22,6 +22,7 @@
 #include "tests/support/FakeVistarServices.h"
 #include "tests/support/MessageOf.h"
 #include "tests/support/ModelFixtures.h"
+#include "tests/support/PhaseDatabaseWriter.h"
 #include "tests/support/ProjectFolderFiles.h"
 #include "tests/support/ScopedPrompts.h"
 #include "tests/support/ScopedTempFolder.h"
@@ -220,6 +221,32 @@ TEST_F(VistarProjectManagerTest, AMissingDatabaseRaisesThroughTheTaskWithBothPat
   const std::string message = MessageOf([&] { manager->InitializeProject(-1); });
   EXPECT_EQ(message.substr(0, message.find('\r')),
             "Failed to open SQLite database (cannot find database at \"" + database + "\" or \"" + second + "\")");
+}
+
+TEST_F(VistarProjectManagerTest, TheDatabaseRouteShowsTheLastStepOfThePhaseOfTheStepAskedFor) {
+  FToggles.CreateToggleFile("ENABLE_NDM");
+  FToggles.CreateToggleFile("DISABLE_LEGACY_STORAGE");
+  TProjectFolder dam(FFolder.Folder(), "dam3d", ptQuelto3DComplete);
+  dam.WriteVPI({});
+  test::TPhaseDatabasePlan plan;
+  plan.Phases = {{0, -1, "Initial", 1}, {1, 0, "Dig", 2}};
+  test::WritePhaseDatabase(dam.DataFile(".db"), plan);
+  test::WriteMaterialFileOf(dam, ".mx1", {"Sand"});
+  TVistarProjectManager manager(nullptr, "tester", dam.ProjectFile(), cltCalculationResults, TOpenMode::smStandalone,
+                                TNodeSelectionMode::nsmNone);
+  EXPECT_TRUE(manager.DisableLegacyStorage());
+  ASSERT_TRUE(manager.InitializeProject(1)) << manager.DataLoader()->LoadProblems();
+  ASSERT_EQ(manager.PhaseList()->GetPhaseData(1)->FirstStepNr(), 1);  // a step before the last one
+  EXPECT_EQ(manager.DatabaseFilePath(), dam.DataFile(".db"));
+  EXPECT_EQ(manager.PhaseNr(), 1);
+  EXPECT_EQ(manager.StepNr(), manager.PhaseList()->DetermineLastStepNrOfPhase(1));
+  EXPECT_EQ(manager.StepNr(), 2);
+  EXPECT_TRUE(manager.DataLoader()->DisableLegacyStorage());
+  EXPECT_EQ(FFakes.Script.CallsOf("NDM").front(), "NDM.LoadMesh");
+  // The providers heard of the project twice and of the chosen step once, before the load.
+  EXPECT_EQ(FServices.Calls, (std::vector<std::string>{"ViewList.Create", "Providers.Create",
+                                                        "Providers.ProjectInitialized", "Providers.ProjectInitialized",
+                                                        "Providers.StepChanged nil 2 1"}));
 }
 
 TEST_F(VistarProjectManagerTest, TheProjectsOwnDatabaseIsConnectedNeverAStrayOneBesideTheOpenedFile) {
