@@ -254,6 +254,8 @@ TChangeStepErrorType TVistarProjectManager::DoChangeStep(std::int32_t AStepNr, s
     return ceNone;
   }
   CreatePlotFrame();
+  // Elements picked on the step before may not exist on this one.
+  if (TSelectionManager* selection = SelectionManager()) selection->RemoveAllElements();
   NotifyProvidersOfStep(model, FDataModel->StepNr(), FDataModel->PhaseNr());
   OnStepChanged().Notify(model, FDataModel->StepNr(), FDataModel->PhaseNr());
   if (FViewList) FViewList->ReinitializeViews();

@@ -11,6 +11,7 @@
 #include "model/PhaseData.h"
 #include "model/PhaseDataList.h"
 #include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/NodeStressPoints.h"
 #include "model/datamodel/ResultGroups.h"
 #include "runtime/Format.h"
 #include "project/manager/QvxPlotFrame.h"
@@ -342,9 +343,16 @@ TEST_F(VistarStepChangeTest, AFullStepChangeReloadsNotifiesAndRefreshesTheViews)
   TScriptedVistarProjectManager manager(FProject->ProjectFile());
   ASSERT_TRUE(manager.InitializeProject(1));
   EXPECT_EQ(manager.StepNr(), 1);
+  TDataModel& data = *manager.DataModel();
+  TNodeStressPointList preCalc{&data.Nodes(), &data.StressPoints(), &data.StructureList()};
+  TNodeStressPointList postCalc{&data.Nodes(), &data.StressPoints(), &data.StructureList()};
+  TSelectionManager* selection = manager.CreateSelectionManager(&preCalc, &postCalc);
+  int selectionChanges = 0;
+  selection->OnSelectionChanged().AddHandler(TMulticastEventNoArgs::MakeAnonymousHandler([&] { ++selectionChanges; }));
   manager.Calls.clear();
   FServices.Calls.clear();
   EXPECT_EQ(manager.SetStepNr(3), ceNone);
+  EXPECT_EQ(selectionChanges, 1);  // the selected elements of the step before are gone
   EXPECT_EQ(manager.Calls, (std::vector<std::string>{"BeforeStepChange 3 1", "Reload 3 1", "StepChanged 3 1", "Update"}));
   EXPECT_EQ(FServices.Calls, (std::vector<std::string>{"Providers.StepChanged model 3 1",
                                                         "Providers.StepChanged model 3 1",
