@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime/Exceptions.h"
@@ -359,6 +360,20 @@ TEST_F(VistarStepChangeTest, AFullStepChangeReloadsNotifiesAndRefreshesTheViews)
                                                         "ViewList.ReinitializeViews"}));
   EXPECT_EQ(manager.PlotFrame()->StepNr(), 3);
   EXPECT_EQ(manager.PhaseNr(), 1);
+}
+
+TEST_F(VistarStepChangeTest, TheLoadingRunsAsATaskUnlessTasksAreForcedToOneThread) {
+  for (const bool single : {false, true}) {
+    SCOPED_TRACE(single);
+    ScopedToggles toggles;  // toggles are read once per guard
+    if (single) toggles.CreateToggleFile("TASKS_FORCE_SINGLE_THREAD");
+    TScriptedVistarProjectManager manager(FProject->ProjectFile());
+    std::thread::id loadingThread;
+    manager.OnStepChanged().AddHandler(manager.OnStepChanged().MakeAnonymousHandler(
+        [&](TModel* const&, const std::int32_t&, const std::int32_t&) { loadingThread = std::this_thread::get_id(); }));
+    ASSERT_TRUE(manager.InitializeProject(1));
+    EXPECT_EQ(loadingThread == std::this_thread::get_id(), single);
+  }
 }
 
 TEST_F(VistarStepChangeTest, ALightStepChangeOnlyReloadsAndNotifies) {
