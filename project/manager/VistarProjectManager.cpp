@@ -1,0 +1,291 @@
+#include "project/manager/VistarProjectManager.h"
+
+#include <map>
+
+#include "core/HiddenSettings.h"
+#include "core/MessageBoxes.h"
+#include "core/QvxTasks.h"
+#include "core/Translate.h"
+#include "core/UniqueID.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Format.h"
+#include "objects/QvxObjectManager.h"
+#include "model/GenInfo.h"
+#include "model/PhaseData.h"
+#include "model/PhaseDataList.h"
+#include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/ResultGroups.h"
+#include "projectdb/ProjectDBFacade.h"
+#include "project/CaseInsensitiveFiles.h"
+#include "project/ProjectFiler.h"
+#include "loaders/resultfiles/DataLoader.h"
+#include "loaders/resultfiles/PhaseResults.h"
+#include "loaders/resultfiles/ProjectDir.h"
+#include "project/manager/QvxPlotFrame.h"
+#include "project/manager/VistarStepChoice.h"
+
+namespace qvx {
+
+namespace {
+
+// The open project managers by the object manager of their objects. Curves
+// open project managers of other projects in tasks: the register is guarded.
+std::mutex& RegisterLock() {
+  static std::mutex lock;
+  return lock;
+}
+std::map<const TQvxObjectManager*, TVistarProjectManager*>& Register() {
+  static std::map<const TQvxObjectManager*, TVistarProjectManager*> managers;
+  return managers;
+}
+
+std::string JoinPath(const std::string& AFolder, const std::string& AName) {
+  if (AFolder.empty()) return AName;
+  return AFolder.back() == '/' ? AFolder + AName : AFolder + "/" + AName;
+}
+
+constexpr const char* HomeDatabaseFileName = "data.db";
+
+}  // namespace
+
+TVistarProjectManager::TVistarProjectManager(TObject* AOwner, const std::string& ASavedByUserName,
+                                             const std::string& AProjectFileName, TCallType ACallType,
+                                             TOpenMode AOpenMode, TNodeSelectionMode ANodeSelectionMode)
+    : TProjectManager(AOwner, ASavedByUserName, AProjectFileName, ACallType) {
+  try {
+    FDBFacade = std::make_unique<TProjectDBFacade>();
+    FOpenMode = AOpenMode;
+    FNodeSelectionMode = ANodeSelectionMode == TNodeSelectionMode::nsmNone ? TNodeSelectionMode::nsmPostCalc : ANodeSelectionMode;
+    FUIDRegister = std::make_unique<TUniqueIDRegister>();
+    FObjectManager = std::make_unique<TQvxObjectManager>(FUIDRegister.get());
+    FDataModel = std::make_unique<TDataModel>(PhaseList(), FProjectDir->StorageSystemOfUnits(), FObjectManager.get());
+    FDataModel->SetCallType(ACallType);
+    const bool is3D = FProjectType == ptQuelto3DComplete || FProjectType == ptQuelto3DCompleteOld;
+    FDataModel->SetIs3D(is3D);
+    FDataModel->GenInfo()->SetProjectType(FProjectType);
+    FDataModel->CalcInfo()->SetUpdatedMesh(FDataModel->IsMPM() && !FDataModel->IsPreviewMode());
+    FDataModel->SetOnPrepareResultData(
+        [this](std::span<const TContourType> AContourTypes) { PrepareResultData(AContourTypes); });
+    // Each project keeps its own choice; another project opened later (the
+    // curves open other projects) does not change how this one loads.
+    FDisableLegacyStorage = IsNDMEnabled() && (GetHiddenSetting("DISABLE_LEGACY_STORAGE") || !is3D);
+    SetObjectManager(FObjectManager.get());
+    FViewList = CreateVistarViewList(this);
+    FProviderHooks = CreateVistarDatabaseProviderHooks(this);
+    {
+      std::lock_guard<std::mutex> lock(RegisterLock());
+      Register()[FObjectManager.get()] = this;
+      FRegistered = true;
+    }
+  } catch (...) {
+    ReleaseOwned();
+    throw;
+  }
+}
+
+TVistarProjectManager::~TVistarProjectManager() {
+  // Call types that show no project of the user's leave the recent-files list alone.
+  using enum TCallType;
+  const TCallType callType = GetCallType();
+  if (OnUpdateMRUFileList() && callType != cltGeneratedMesh && callType != cltWaterPreview &&
+      callType != cltPreview && callType != cltGeneratedMeshUnnamed) {
+    try {
+      OnUpdateMRUFileList()(this);
+    } catch (...) {
+      // A destructor raises nothing; the list stays as it was.
+    }
+  }
+  SetOnUpdateMRUFileList(nullptr);
+  if (FViewList) FViewList->CloseAllViews();
+  if (FProviderHooks) FProviderHooks->HandleProjectDestroyed(this);
+  ReleaseOwned();
+}
+
+void TVistarProjectManager::ReleaseOwned() noexcept {
+  if (FRegistered) {
+    std::lock_guard<std::mutex> lock(RegisterLock());
+    Register().erase(FObjectManager.get());
+    FRegistered = false;
+  }
+  FViewList.reset();
+  FProviderHooks.reset();
+  // What refers to the data model goes before it, the data model before the
+  // object manager of its objects, and that before its identifier register.
+  FPhaseResults.reset();
+  FPlotFrame.reset();
+  FDataLoader.reset();
+  SetObjectManager(nullptr);
+  FDataModel.reset();
+  FObjectManager.reset();
+  FUIDRegister.reset();
+  FDBFacade.reset();
+}
+
+TProjectDBFacade_Abstract* TVistarProjectManager::GetDBFacade() const { return FDBFacade.get(); }
+
+TVistarProjectManager* TVistarProjectManager::GetInstance(TQvxObjectManager* AObjectManager) {
+  std::lock_guard<std::mutex> lock(RegisterLock());
+  const auto found = Register().find(AObjectManager);
+  if (found == Register().end()) throw EListError("Item not found");
+  return found->second;
+}
+
+// --- Loading ------------------------------------------------------------------------------------
+
+bool TVistarProjectManager::InitializeProject(std::int32_t AStepOrPhase) {
+  if (GetHiddenSetting("VISTAR_TESSIK")) return DoInitializeProject(AStepOrPhase);
+  bool result = false;
+  // The task controller runs it on the calling thread when tasks are forced to one thread,
+  // and raises a failure of the worker again here.
+  TQvxTaskController::ExecuteThreaded(
+      TranslateText("Loading project"), [this, AStepOrPhase, &result] { result = DoInitializeProject(AStepOrPhase); },
+      tppNormal);
+  return result;
+}
+
+void TVistarProjectManager::InitializeProjectDBFacade() {
+  // The database is the one the project information names, beside the project
+  // file in its data folder, never a file of that name beside the opened file.
+  const std::string first = FProjectDir->DatabaseFile();
+  std::string path = first;
+  if (!FileExistsIgnoringCase(first)) {
+    const std::string second = JoinPath(HomeProjectDirectoryName(), HomeDatabaseFileName);
+    if (!FileExistsIgnoringCase(second))
+      throw ESQLiteDataProvider(Format(R"(Failed to open SQLite database (cannot find database at "%s" or "%s"))",
+                                       {first, second}));
+    FDatabaseFileName = HomeDatabaseFileName;
+    path = second;
+  }
+  path = ExistingFileIgnoringCase(path);
+  if (FDBFacade->Connect(path, false) != TDBFacade::dbsConnected)
+    throw ESQLiteDataProvider(Format(R"(Failed to open SQLite database (cannot open database at "%s"))", {path}));
+  FDatabaseFilePath = path;
+}
+
+bool TVistarProjectManager::ReadProjectFile() {
+  const bool result = TProjectManager::ReadProjectFile();
+  if (!result || !FDataModel) return result;
+  TGenInfo* info = FDataModel->GenInfo();
+  std::string fileName;
+  if (TProjectFiler* filer = FProjectDir->ProjectFiler()) {
+    std::string folder = StripLongPathPrefix(filer->GetProjectBase());
+    fileName = folder + filer->GetProjectName() + AsciiLowerCase(filer->ProjectExtension());
+  }
+  info->SetFilename(fileName);
+  const TProjectData& data = ProjectData();
+  info->SetTitle(data.Title);
+  info->SetUnitL(data.UnitL);
+  info->SetUnitF(data.UnitF);
+  info->SetUnitT(data.UnitT);
+  info->SetUnitTemp(data.UnitTemp);
+  info->SetUnitMass(data.UnitMass);
+  info->SetUnitEnergy(data.UnitEnergy);
+  info->SetUnitPower(data.UnitPower);
+  return result;
+}
+
+bool TVistarProjectManager::DoInitializeProject(std::int32_t AStepOrPhase) {
+  const bool database = IsNDMEnabled();
+  if (database) {
+    InitializeProjectDBFacade();
+    if (FProviderHooks) FProviderHooks->HandleProjectInitialized(this);
+  }
+  if (!ReadProjectFile()) return false;
+
+  const TCallType callType = FDataModel->CallType();
+  const std::int32_t intermediatePhase =
+      !database && callType == TCallType::cltPreviewIntermediateResults
+          ? FProjectDir->PreviewIntermediateResultsPhaseID()
+          : -1;
+  const TVistarStepChoice choice = ChooseVistarStep(callType, AStepOrPhase, *PhaseList(), database, intermediatePhase);
+  // Setting the call type again re-derives the initial result groups.
+  FDataModel->SetCallType(choice.CallType);
+  FDataModel->SetPhaseNr(choice.PhaseNr);
+  FDataModel->SetStepNr(choice.StepNr);
+
+  if (FProviderHooks) {
+    FProviderHooks->HandleProjectInitialized(this);
+    FProviderHooks->HandleCurrentStepChanged(nullptr, choice.StepNr, choice.PhaseNr);
+  }
+  if (!LoadStepData(choice.StepNr, choice.PhaseNr)) return false;
+  OnStepChanged().Notify(GetModel(), FDataModel->StepNr(), FDataModel->PhaseNr());
+  return true;
+}
+
+bool TVistarProjectManager::LoadStepData(std::int32_t AStepNr, std::int32_t APhaseNr) {
+  FDataLoader = CreateDataLoader();
+  const bool result = FDataLoader->Load(AStepNr, APhaseNr);
+  if (result)
+    CreatePlotFrame();
+  else
+    ShowInfoMessage(FDataLoader->LoadProblems(), TranslateText("Data model status"));
+  return result;
+}
+
+std::unique_ptr<TDataLoader> TVistarProjectManager::CreateDataLoader() {
+  if (IsNDMEnabled())
+    return TDataLoader::GetDataLoaderNDM(FDataModel.get(), FProjectDir.get(), FDBFacade.get(), FDisableLegacyStorage);
+  return TDataLoader::GetDataLoader(FDataModel.get(), FProjectDir.get());
+}
+
+// --- Step change --------------------------------------------------------------------------------
+
+void TVistarProjectManager::NotifyProvidersOfStep(TModel* AModel, std::int32_t AStepNr, std::int32_t APhaseNr) {
+  if (FProviderHooks) FProviderHooks->HandleCurrentStepChanged(AModel, AStepNr, APhaseNr);
+}
+
+TChangeStepErrorType TVistarProjectManager::DoChangeStep(std::int32_t AStepNr, std::int32_t APhaseNr) {
+  // A task inside PrepareResultData finishes before the data model moves.
+  std::lock_guard<std::recursive_mutex> monitor(FMonitor);
+  if (!FDataModel || AStepNr == FDataModel->StepNr()) return ceNone;
+  if (IsPhaseListModified()) return ceProjectModified;
+  if (!FDataLoader) return ceDataModelError;
+  FDataModel->SetPhaseNr(APhaseNr);
+  TModel* model = GetModel();
+  NotifyProvidersOfStep(model, AStepNr, APhaseNr);
+  OnBeforeStepChange().Notify(model, AStepNr, APhaseNr);
+  if (!FDataLoader->Reload(AStepNr, APhaseNr)) {
+    if (!FLockUpdateOnChangeStep) ShowInfoMessage(FDataLoader->LoadProblems(), TranslateText("Data model status"));
+    return ceDataModelError;
+  }
+  if (FLockUpdateOnChangeStep) {
+    NotifyProvidersOfStep(model, FDataModel->StepNr(), FDataModel->PhaseNr());
+    OnStepChanged().Notify(model, FDataModel->StepNr(), FDataModel->PhaseNr());
+    return ceNone;
+  }
+  CreatePlotFrame();
+  // Elements picked on the step before may not exist on this one.
+  if (TSelectionManager* selection = SelectionManager()) selection->RemoveAllElements();
+  NotifyProvidersOfStep(model, FDataModel->StepNr(), FDataModel->PhaseNr());
+  OnStepChanged().Notify(model, FDataModel->StepNr(), FDataModel->PhaseNr());
+  if (FViewList) FViewList->ReinitializeViews();
+  if (OnUpdate()) OnUpdate()(this);
+  return ceNone;
+}
+
+// --- Result groups ------------------------------------------------------------------------------
+
+TResultGroupSet TVistarProjectManager::GetResultsGroupsToLoad(std::span<const TContourType> AContourTypes) const {
+  const TResultGroupSet needed = ContourTypesToResultGroups(AContourTypes);
+  return needed - FDataModel->LoadedResultGroups();
+}
+
+void TVistarProjectManager::PrepareResultData(std::span<const TContourType> AContourTypes) {
+  std::lock_guard<std::recursive_mutex> monitor(FMonitor);
+  const TResultGroupSet toLoad = GetResultsGroupsToLoad(AContourTypes);
+  FDataModel->SetLoadedResultGroups(FDataModel->LoadedResultGroups() | ContourTypesToResultGroups(AContourTypes));
+  if (toLoad.Empty() || !FDataLoader) return;
+  if (!FDataLoader->LoadResultGroups(toLoad))
+    ShowInfoMessage(FDataLoader->LoadProblems(), TranslateText("Data model status"));
+}
+
+// --- Names --------------------------------------------------------------------------------------
+
+std::string TVistarProjectManager::GetNameOfPhase(std::int32_t APhaseNr) const {
+  if (PhaseList()->Count() == 0 || GetCallType() == TCallType::cltGeneratedMesh) return {};
+  const TPhaseData* phase = PhaseList()->GetPhaseData(APhaseNr);
+  if (!phase) return {};
+  return phase->Name();
+}
+
+}  // namespace qvx
