@@ -283,8 +283,9 @@ TEST(ConnectivitySmoother, OtherModelsAreLeftAloneOrRefused) {
     smoother.Execute(data, mesh.Elements, is3D, count);
     EXPECT_FALSE(data.HasConnectivityDisplacement(element.Node(3))) << is3D << " " << count;
   }
-  for (const auto& [is3D, count] : {std::pair{false, 10}, std::pair{true, 6}, std::pair{true, 3}}) {
-    EXPECT_EQ(test::MessageOf([&] { smoother.Execute(data, mesh.Elements, is3D, count); }),
+  for (const std::pair<bool, std::int32_t>& refused : {std::pair{false, 10}, std::pair{true, 6}, std::pair{true, 3}}) {
+    const auto [is3D, count] = refused;
+    EXPECT_EQ(test::MessageOf([&] { smoother.Execute(data, mesh.Elements, refused.first, refused.second); }),
               "TConnectivitySmoother.Execute: Unknown soil type")
         << is3D << " " << count;
     EXPECT_FALSE(data.HasConnectivityDisplacement(element.Node(3))) << is3D << " " << count;

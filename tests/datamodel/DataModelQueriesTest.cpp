@@ -186,7 +186,7 @@ TEST_F(QueryFixture, VectorsAndTensorsAreConvertedUnlessHidden) {
   ASSERT_NE(toNewtons, 1.0);
   const TQvxPointRec stored{0.001, -0.002, 0.003};
   data().Vector = stored;
-  data().PointVector = [&](TContourType) { return stored; };
+  data().PointVector = [stored](TContourType) { return stored; };
   data().NodeStress = [](const TNode&) {
     TStressRec s;
     s.Sxx = -10, s.Syy = -30, s.Szz = -20, s.Sxy = 5;
