@@ -14,8 +14,17 @@ if(QVX_MOLD)
 endif()
 
 # -O2 -g1 keeps CI builds quick while stack traces still name functions.
-set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG" CACHE STRING "" FORCE)
-set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG" CACHE STRING "" FORCE)
+# QVX_ASSERTIONS keeps assert() and the libraries' precondition checks (CGAL,
+# Eigen) in that optimised build: the sanitizer tree turns it on, so that a
+# violated precondition fails there instead of passing unchecked.
+option(QVX_ASSERTIONS "Keep assertions (no NDEBUG) in the optimised build" OFF)
+if(QVX_ASSERTIONS)
+  set(qvx_ndebug "")
+else()
+  set(qvx_ndebug " -DNDEBUG")
+endif()
+set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g1${qvx_ndebug}" CACHE STRING "" FORCE)
+set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O2 -g1${qvx_ndebug}" CACHE STRING "" FORCE)
 
 # NaN, infinities and signed zero carry meaning throughout the program.
 foreach(flag -ffast-math -ffinite-math-only -funsafe-math-optimizations)

@@ -1,6 +1,13 @@
 // The post-processing of a (u, v) map that is not one-to-one, in a translation unit of its own: its
 // exact-predicate triangulation is heavy to compile and builds beside the parameterization.
 
+// The mean value weights check, as a precondition, that no angle of a triangle is flat, and give
+// such an angle no weight right after the check. Triangles without area, which the maps that need
+// this post-processing often have, make flat angles: the weights' own handling is what we want,
+// in builds with assertions as in those without, so the library's preconditions stay off in this
+// translation unit (its postconditions and assertions stay on).
+#define CGAL_NO_PRECONDITIONS
+
 #include "TriangleMeshPolyhedron.h"
 
 #include <CGAL/Eigen_solver_traits.h>

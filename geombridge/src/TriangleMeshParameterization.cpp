@@ -33,6 +33,7 @@
 
 #include <limits>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 namespace qvx {
@@ -102,6 +103,43 @@ std::vector<std::size_t> borderCycle(Halfedge border) {
     h = h->next();
   } while (h != border);
   return cycle;
+}
+
+// A copy of a mesh without the vertices that no face uses, and for each vertex of the copy the id
+// of its vertex in the mesh. Points left over by cleaning become such vertices; the conformal
+// map's solver requires a valid polygon mesh, which has none.
+struct MeshOfFaces {
+  Polyhedron mesh;
+  std::vector<std::size_t> originalIds;
+};
+
+// None when every vertex of the mesh belongs to a face.
+std::optional<MeshOfFaces> withoutIsolatedVertices(Polyhedron& mesh) {
+  constexpr std::size_t Unused = std::numeric_limits<std::size_t>::max();
+  std::vector<std::size_t> newIds(mesh.size_of_vertices(), Unused);
+  MeshOfFaces result;
+  std::vector<Kernel::Point_3> points;
+  for (const Vertex v : vertices(mesh)) {
+    if (halfedge(v, mesh) == boost::graph_traits<Polyhedron>::null_halfedge()) continue;
+    newIds[v->id()] = points.size();
+    result.originalIds.push_back(v->id());
+    points.push_back(v->point());
+  }
+  if (points.size() == mesh.size_of_vertices()) return std::nullopt;
+  std::vector<std::vector<std::size_t>> faces;
+  faces.reserve(mesh.size_of_facets());
+  for (auto f = mesh.facets_begin(); f != mesh.facets_end(); ++f) {
+    std::vector<std::size_t> face;
+    auto h = f->halfedge();
+    do {
+      face.push_back(newIds[h->vertex()->id()]);
+      h = h->next();
+    } while (h != f->halfedge());
+    faces.push_back(std::move(face));
+  }
+  PMP::polygon_soup_to_polygon_mesh(points, faces, result.mesh);
+  renumber(result.mesh);
+  return result;
 }
 
 }  // namespace triangle_mesh_parameterization
@@ -185,8 +223,19 @@ void simplifyTriangleMesh(HalfedgeMesh& mesh, std::vector<gp_Pnt>& points, MeshT
 bool parameterizeSurface(const HalfedgeMesh& mesh, std::vector<gp_Pnt2d>& uv, ParameterizationStatus& status,
                          ConversionLog& log, bool writeDebugFiles, const BorderCrossingReport& report) {
   using namespace triangle_mesh_parameterization;
-  Polyhedron& polyhedron = mesh.impl().mesh;
-  renumber(polyhedron);
+  Polyhedron& whole = mesh.impl().mesh;
+  renumber(whole);
+  // The map is made on the vertices of faces; the others keep (0, 0) in the result.
+  std::optional<MeshOfFaces> ofFaces = withoutIsolatedVertices(whole);
+  Polyhedron& polyhedron = ofFaces ? ofFaces->mesh : whole;
+  const auto originalId = [&](std::size_t id) { return ofFaces ? ofFaces->originalIds[id] : id; };
+  // uvPoints of the vertices of the mapped mesh, at the places of the whole mesh's vertices.
+  const auto wholeUv = [&](const std::vector<Point2>& uvPoints) {
+    std::vector<gp_Pnt2d> result(whole.size_of_vertices(), gp_Pnt2d(0.0, 0.0));
+    for (std::size_t i = 0; i < uvPoints.size(); ++i)
+      result[originalId(i)] = gp_Pnt2d(uvPoints[i].x(), uvPoints[i].y());
+    return result;
+  };
 
   bool hasBorder = false;
   for (auto h = polyhedron.halfedges_begin(); h != polyhedron.halfedges_end() && !hasBorder; ++h)
@@ -228,19 +277,16 @@ bool parameterizeSurface(const HalfedgeMesh& mesh, std::vector<gp_Pnt2d>& uv, Pa
     } else {
       status = ParameterizationStatus::NotOneToOne;
       if (report) {
-        std::vector<gp_Pnt2d> reportUv;
-        reportUv.reserve(uvPoints.size());
-        for (const Point2& point : uvPoints) reportUv.emplace_back(point.x(), point.y());
+        std::vector<std::size_t> cycle = borderCycle(border);
+        for (std::size_t& id : cycle) id = originalId(id);
         std::optional<std::filesystem::path> debugFolder;
         if (writeDebugFiles) debugFolder = log.getFolder();
-        report(borderCycle(border), mesh.points(), reportUv, log, debugFolder);
+        report(cycle, mesh.points(), wholeUv(uvPoints), log, debugFolder);
       }
     }
   }
 
-  uv.clear();
-  uv.reserve(uvPoints.size());
-  for (const Point2& point : uvPoints) uv.emplace_back(point.x(), point.y());
+  uv = wholeUv(uvPoints);
   return true;
 }
 

@@ -39,6 +39,16 @@ constexpr std::array<TNodeWeights<3>, 12> Triangle15{{
     {14, {0.25, 0.25, 0.5}},
 }};
 
+// Nodes 4 to 9 are the middles of the edges 0-1, 1-2, 2-0, 0-3, 1-3 and 2-3.
+constexpr std::array<TNodeWeights<4>, 6> Tetrahedron10{{
+    {4, {0.5, 0.5, 0, 0}},
+    {5, {0, 0.5, 0.5, 0}},
+    {6, {0.5, 0, 0.5, 0}},
+    {7, {0.5, 0, 0, 0.5}},
+    {8, {0, 0.5, 0, 0.5}},
+    {9, {0, 0, 0.5, 0.5}},
+}};
+
 // The element is affected when one of the corners has a displacement.
 template <std::size_t Corners>
 void smooth(TConnectivityDisplacementData& AData, const TSoilElemList& AElements,
@@ -69,11 +79,13 @@ namespace cs = ConnectivitySmoother_detail;
 void TConnectivitySmoother::Execute(TConnectivityDisplacementData& AConnectivityDisplacementData,
                                     const TSoilElemList& ASoilElemList, bool AIs3D, std::int32_t ANrNodesPerElem) {
   if (!AConnectivityDisplacementData.HasAnyConnectivityDisplacement()) return;
-  // Volume models keep their displacements as gathered; 3-node triangles have no other nodes.
-  if (AIs3D || ANrNodesPerElem == 3) return;
-  if (ANrNodesPerElem == 6)
+  // 15-node volume models keep their displacements as gathered; 3-node triangles have no other nodes.
+  if (AIs3D ? ANrNodesPerElem == 15 : ANrNodesPerElem == 3) return;
+  if (AIs3D && ANrNodesPerElem == 10)
+    cs::smooth<4>(AConnectivityDisplacementData, ASoilElemList, std::span(cs::Tetrahedron10));
+  else if (!AIs3D && ANrNodesPerElem == 6)
     cs::smooth<3>(AConnectivityDisplacementData, ASoilElemList, std::span(cs::Triangle6));
-  else if (ANrNodesPerElem == 15)
+  else if (!AIs3D && ANrNodesPerElem == 15)
     cs::smooth<3>(AConnectivityDisplacementData, ASoilElemList, std::span(cs::Triangle15));
   else
     throw Exception("TConnectivitySmoother.Execute: Unknown soil type");

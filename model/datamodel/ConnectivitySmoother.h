@@ -13,11 +13,12 @@ class TSoilElemList;
 
 class TConnectivitySmoother {
 public:
-  // Plane models of 6- and 15-node triangles are smoothed. Nothing happens
-  // when the data hold no displacement, for volume models (whose displacements
-  // stay as gathered) or for 3-node triangles; any other node count raises
-  // Exception "TConnectivitySmoother.Execute: Unknown soil type" and changes
-  // nothing.
+  // Plane models of 6- and 15-node triangles and volume models of 10-node
+  // tetrahedra are smoothed. Nothing happens when the data hold no
+  // displacement, for volume models of 15 nodes per element (whose
+  // displacements stay as gathered) or for 3-node triangles; any other node
+  // count raises Exception "TConnectivitySmoother.Execute: Unknown soil type"
+  // and changes nothing.
   void Execute(TConnectivityDisplacementData& AConnectivityDisplacementData, const TSoilElemList& ASoilElemList,
                bool AIs3D, std::int32_t ANrNodesPerElem);
 };

@@ -20,18 +20,23 @@ struct TShapeCase {
   std::string Name;
   std::function<std::unique_ptr<TShapeData>()> Make;
   int NodeBound;  // node indices (faces, edges, contour) lie below this
+  // The table sizes: edges, faces, outer contour, inner faces.
+  int Edges;
+  int Faces;
+  int Contour;
+  int InsideFaces;
 };
 
 std::vector<TShapeCase> AllShapes() {
   return {
-      {"6-node", [] { return CreateShapeData2DDeformed6Nodes(); }, 6},
-      {"8-node", [] { return std::make_unique<TShapeData2DDeformed8Nodes>(); }, 9},
-      {"15-node", [] { return std::make_unique<TShapeData2DDeformed15Nodes>(); }, 15},
-      {"6-node clockwise", [] { return CreateShapeData2DDeformed6NodesClockWise(); }, 6},
-      {"8-node clockwise", [] { return std::make_unique<TShapeData2DDeformed8NodesClockWise>(); }, 9},
-      {"tetra side 9", [] { return CreateShapeData2DDeformed6NodesSide(9); }, 10},
-      {"tetra side 12", [] { return CreateShapeData2DDeformed6NodesSide(12); }, 10},
-      {"tetrahedron", [] { return CreateShapeDataTetra(); }, 4},
+      {"6-node", [] { return CreateShapeData2DDeformed6Nodes(); }, 6, 9, 4, 6, 1},
+      {"8-node", [] { return std::make_unique<TShapeData2DDeformed8Nodes>(); }, 9, 8, 8, 8, 4},
+      {"15-node", [] { return std::make_unique<TShapeData2DDeformed15Nodes>(); }, 15, 30, 16, 12, 6},
+      {"6-node clockwise", [] { return CreateShapeData2DDeformed6NodesClockWise(); }, 6, 9, 4, 6, 1},
+      {"8-node clockwise", [] { return std::make_unique<TShapeData2DDeformed8NodesClockWise>(); }, 9, 8, 8, 8, 4},
+      {"tetra side 9", [] { return CreateShapeData2DDeformed6NodesSide(9); }, 10, 9, 4, 6, 1},
+      {"tetra side 12", [] { return CreateShapeData2DDeformed6NodesSide(12); }, 10, 9, 4, 6, 1},
+      {"tetrahedron", [] { return CreateShapeDataTetra(); }, 4, 6, 4, 0, 0},
   };
 }
 
@@ -50,6 +55,10 @@ TEST(ShapeData, EveryFaceEdgeAndContourEntryIsANodeOfTheShape) {
   for (const auto& c : shape_data_test::AllShapes()) {
     SCOPED_TRACE(c.Name);
     const auto shape = c.Make();
+    EXPECT_EQ(shape->NrEdges(), c.Edges);
+    EXPECT_EQ(shape->NrFaces(), c.Faces);
+    EXPECT_EQ(shape->NrOutSideContour(), c.Contour);
+    EXPECT_EQ(shape->NrInsideFaces(), c.InsideFaces);
     for (int e = 0; e < shape->NrEdges(); ++e) {
       const TEdge edge = shape->GetEdges(e);
       EXPECT_GE(std::min(edge.NodeIndex1, edge.NodeIndex2), 0);

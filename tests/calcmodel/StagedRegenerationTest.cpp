@@ -2,6 +2,10 @@
 // references filled) and the access strategies of model properties.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "model/AccessStrategyIP_Model.h"
 #include "model/QvxDeformStates.h"
 #include "model/QvxPhases.h"
@@ -130,6 +134,100 @@ TEST_F(StagedRegenerationTest, EmptyReferencesAreFilledFromTheNearestAncestorEls
   SetStaged<TIPQvxObject>(staged, p1, "Material", static_cast<TQvxObject*>(nullptr));
   staged->RegenerateProps(p1, {sroFillNilObjectProps});
   EXPECT_EQ(material(p1), sand.get());
+}
+
+// ---------------------------------------------------------------------------
+// Tools over staged features
+
+// A plate with one more staged property that is advanced in staged mode.
+class TAdvancedPlate : public TTestPlate {
+  QVX_METACLASS(TAdvancedPlate, TTestPlate)
+
+public:
+  static std::string GetObjectTypeName(const TQvxObjectClass&) { return "AdvancedPlate"; }
+  static TQvxIntrinsicPropertyDeclarationList* CreateIntrinsicPropertyDeclarations(
+      const TQvxObservableObjectClass& Self) {
+    TQvxIntrinsicPropertyDeclarationList* list = inherited::CreateIntrinsicPropertyDeclarations(Self);
+    list->Add("Depth", &TIPDouble::StaticClassType(), {ipkStaged, ipkAdvancedInStaged}, "Depth");
+    return list;
+  }
+};
+
+TEST_F(StagedRegenerationTest, DefinedPhasesAreThoseWithExplicitSetsInPhaseOrder) {
+  const TStagedUserFeatureDefinedPhasesIterator phases(staged);
+  ASSERT_EQ(phases.DefinedPhasesCount(), 3);
+  EXPECT_EQ(phases.GetPhase(0), p1);
+  EXPECT_EQ(phases.GetPhase(1), shared);
+  EXPECT_EQ(phases.GetPhase(2), own);
+  EXPECT_EQ(test::MessageOf([&] { phases.GetPhase(3); }), "Range check error");
+  EXPECT_EQ(test::MessageOf([&] { phases.GetPhase(-1); }), "Range check error");
+  // A staged feature without phase entries has none.
+  TStagedUserFeature* other = model.AddStaged(model.AddFeature<TTestPlate>(model.AddObject()));
+  EXPECT_EQ(TStagedUserFeatureDefinedPhasesIterator(other).DefinedPhasesCount(), 0);
+}
+
+TEST_F(StagedRegenerationTest, TheHelperTreatsStagedAndUnstagedFeaturesAlike) {
+  using H = TStagedUserFeatureHelper;
+  TQvxObservableObject* owner = plate->GetParent();
+  // Found by the class of its unstaged feature or an ancestor class of it.
+  EXPECT_EQ(H::GetFirstStagedFeatureOfType(owner, &TTestPlate::StaticClassType()), staged);
+  EXPECT_EQ(H::GetFirstStagedFeatureOfType(owner, &TModelUserFeature::StaticClassType()), staged);
+  EXPECT_EQ(H::GetFirstStagedFeatureOfType(owner, &test::TTestCutPlate::StaticClassType()), nullptr);
+  EXPECT_EQ(H::GetFirstStagedFeatureOfType(model.AddObject(), &TTestPlate::StaticClassType()), nullptr);
+
+  EXPECT_EQ(H::UnstagedUserFeature(staged), plate);
+  EXPECT_EQ(H::UnstagedUserFeature(plate), plate);
+  EXPECT_EQ(H::UnstagedUserFeatureClass(staged), &TTestPlate::StaticClassType());
+
+  // With a phase the phase's value, without one the feature's own (wrapper) property.
+  const auto thickness = [](TQvxIntrinsicProperty* AProperty) {
+    return static_cast<TIPDouble*>(AProperty)->GetValue();
+  };
+  EXPECT_DOUBLE_EQ(thickness(H::GetIntrinsicPropertyByName_Read(staged, "Thickness", own)), 0.9);
+  TQvxIntrinsicProperty* wrapper = H::GetIntrinsicPropertyByName_Read(staged, "Thickness", nullptr);
+  ASSERT_NE(dynamic_cast<TIPStagedWrapper*>(wrapper), nullptr);
+
+  // Wrappers compare their values in the phase; other properties their own values.
+  TTestPlate* second = model.AddFeature<TTestPlate>(model.AddObject());
+  second->SetThickness(0.3);
+  TStagedUserFeature* secondStaged = model.AddStaged(second);
+  SetStaged<TIPDouble>(secondStaged, p1, "Thickness", 0.7);
+  TQvxIntrinsicProperty* secondWrapper = H::GetIntrinsicPropertyByName_Read(secondStaged, "Thickness", nullptr);
+  EXPECT_TRUE(H::IntrinsicPropertiesHaveSameValue(wrapper, secondWrapper, p1));
+  EXPECT_FALSE(H::IntrinsicPropertiesHaveSameValue(wrapper, secondWrapper, own));
+  EXPECT_FALSE(H::IntrinsicPropertiesHaveSameValue(wrapper, secondWrapper, nullptr));
+  TQvxIntrinsicProperty* plain = plate->GetIntrinsicPropertyByName("Thickness");
+  TQvxIntrinsicProperty* secondPlain = second->GetIntrinsicPropertyByName("Thickness");
+  EXPECT_FALSE(H::IntrinsicPropertiesHaveSameValue(plain, secondPlain, p1));
+  second->SetThickness(0.5);
+  EXPECT_TRUE(H::IntrinsicPropertiesHaveSameValue(plain, secondPlain, p1));
+  EXPECT_FALSE(H::IntrinsicPropertiesHaveSameValue(plain, nullptr, p1));
+}
+
+TEST_F(StagedRegenerationTest, TheHelperRemovesStagedOrAdvancedPropertiesOnly) {
+  using H = TStagedUserFeatureHelper;
+  const auto names = [](TQvxUserFeature* AFeature) {
+    std::vector<std::string> result;
+    for (int i = 0; i < AFeature->GetIntrinsicPropertiesCount(); ++i)
+      result.push_back(AFeature->GetIntrinsicProperty(i)->Name());
+    return result;
+  };
+  const auto has = [&](TQvxUserFeature* AFeature, const std::string& AName) {
+    const std::vector<std::string> all = names(AFeature);
+    return std::find(all.begin(), all.end(), AName) != all.end();
+  };
+  TAdvancedPlate* advanced = model.AddFeature<TAdvancedPlate>(model.AddObject());
+  ASSERT_NE(advanced, nullptr);
+  const std::size_t before = names(advanced).size();
+  H::RemoveIntrinsicPropertiesAdvancedInStaged(advanced);
+  EXPECT_FALSE(has(advanced, "Depth"));
+  EXPECT_TRUE(has(advanced, "Flag"));  // advanced, but not in staged mode
+  EXPECT_EQ(names(advanced).size(), before - 1);
+
+  H::RemoveStageSupportedIntrinsicProperties(advanced);
+  for (const char* name : {"Thickness", "Flag", "Material"}) EXPECT_FALSE(has(advanced, name)) << name;
+  EXPECT_TRUE(has(advanced, "Note"));
+  EXPECT_EQ(names(advanced).size(), before - 4);
 }
 
 // ---------------------------------------------------------------------------

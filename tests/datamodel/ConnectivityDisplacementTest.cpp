@@ -210,26 +210,56 @@ TEST(ConnectivityDisplacementData, ScalingClearingAndLookups) {
 // --- smoothing over the soil elements ------------------------------------------------------
 
 // A field linear in the position, so that interpolating it from the corners is exact.
-P LinearField(const P& APosition) { return {1 + 2 * APosition.X, 3 * APosition.Y - APosition.X, 0.5}; }
+P LinearField(const P& APosition) { return {1 + 2 * APosition.X, 3 * APosition.Y - APosition.X, 0.5 + APosition.Z}; }
 
-TEST(ConnectivitySmoother, AffectedTrianglesTakeTheirCornersLinearField) {
+TEST(ConnectivitySmoother, AffectedElementsTakeTheirCornersLinearField) {
   struct TCase {
     const char* Name;
+    bool Is3D;
     std::int32_t NodesPerElement;
+    std::int32_t Corners;
   };
-  for (const TCase c : {TCase{"6-node", 6}, TCase{"15-node", 15}}) {
+  for (const TCase c : {TCase{"6-node", false, 6, 3}, TCase{"15-node", false, 15, 3},
+                        TCase{"10-node tetrahedron", true, 10, 4}}) {
     SCOPED_TRACE(c.Name);
     test::TSoilMesh mesh;
-    TSoilElem& element = c.NodesPerElement == 6
-                             ? static_cast<TSoilElem&>(test::AddTriangle6(
-                                   mesh, test::CornersFirstTriangle({0, 0, 0}, {2, 0, 0}, {0, 1, 0})))
-                             : test::AddStraightTriangle15(mesh, {P{0, 0, 0}, P{2, 0, 0}, P{0, 1, 0}});
+    TSoilElem* element = nullptr;
+    if (c.NodesPerElement == 6)
+      element = &test::AddTriangle6(mesh, test::CornersFirstTriangle({0, 0, 0}, {2, 0, 0}, {0, 1, 0}));
+    else if (c.NodesPerElement == 15)
+      element = &test::AddStraightTriangle15(mesh, {P{0, 0, 0}, P{2, 0, 0}, P{0, 1, 0}});
+    else
+      element = &test::AddStraightTetra(mesh, {P{0, 0, 0}, P{2, 0, 0}, P{0, 1, 0}, P{0.5, 0.5, 3}});
     TConnectivityDisplacementData data;
-    for (std::int32_t i = 0; i < 3; ++i) data.SetConnectivityDisplacement(element.Node(i), LinearField(element.Node(i).Coord()));
-    data.SetConnectivityDisplacement(element.Node(3), {100, 100, 100});  // overwritten
-    TConnectivitySmoother().Execute(data, mesh.Elements, false, c.NodesPerElement);
-    for (std::int32_t i = 0; i < element.NodeCount(); ++i)
-      ExpectNear(data.GetConnectivityDisplacement(element.Node(i)), LinearField(element.Node(i).Coord()), 1e-12);
+    for (std::int32_t i = 0; i < c.Corners; ++i)
+      data.SetConnectivityDisplacement(element->Node(i), LinearField(element->Node(i).Coord()));
+    data.SetConnectivityDisplacement(element->Node(c.Corners), {100, 100, 100});  // overwritten
+    TConnectivitySmoother().Execute(data, mesh.Elements, c.Is3D, c.NodesPerElement);
+    for (std::int32_t i = 0; i < element->NodeCount(); ++i)
+      ExpectNear(data.GetConnectivityDisplacement(element->Node(i)), LinearField(element->Node(i).Coord()), 1e-12);
+  }
+}
+
+TEST(ConnectivitySmoother, ATetrahedronIsAffectedByItsCornersOnly) {
+  test::TSoilMesh mesh;
+  TSoilElem& element = test::AddStraightTetra(mesh, {P{0, 0, 0}, P{2, 0, 0}, P{0, 1, 0}, P{0, 0, 3}});
+  TConnectivitySmoother smoother;
+  // Middle nodes 4 and 5 are no corners: their values stay and nothing else is set.
+  TConnectivityDisplacementData middles;
+  middles.SetConnectivityDisplacement(element.Node(4), {0, 1, 0});
+  middles.SetConnectivityDisplacement(element.Node(5), {0, 0, 1});
+  smoother.Execute(middles, mesh.Elements, true, 10);
+  ExpectNear(middles.GetConnectivityDisplacement(element.Node(4)), {0, 1, 0});
+  ExpectNear(middles.GetConnectivityDisplacement(element.Node(5)), {0, 0, 1});
+  for (std::int32_t i = 6; i < 10; ++i) EXPECT_FALSE(middles.HasConnectivityDisplacement(element.Node(i))) << i;
+  // One corner alone: the corners without a value count as zero.
+  TConnectivityDisplacementData top;
+  top.SetConnectivityDisplacement(element.Node(3), {0, 0, 2});
+  smoother.Execute(top, mesh.Elements, true, 10);
+  for (std::int32_t i = 4; i < 10; ++i) {
+    const bool onEdgeToTop = i >= 7;
+    ExpectNear(top.GetConnectivityDisplacement(element.Node(i)), onEdgeToTop ? P{0, 0, 1} : P{0, 0, 0});
+    EXPECT_TRUE(top.HasConnectivityDisplacement(element.Node(i))) << i;
   }
 }
 
@@ -249,13 +279,17 @@ TEST(ConnectivitySmoother, OtherModelsAreLeftAloneOrRefused) {
   TConnectivityDisplacementData data;
   data.SetConnectivityDisplacement(element.Node(0), {0, 1, 0});
   TConnectivitySmoother smoother;
-  for (const auto& [is3D, count] : {std::pair{false, 3}, std::pair{true, 10}, std::pair{true, 15}}) {
+  for (const auto& [is3D, count] : {std::pair{false, 3}, std::pair{true, 15}}) {
     smoother.Execute(data, mesh.Elements, is3D, count);
     EXPECT_FALSE(data.HasConnectivityDisplacement(element.Node(3))) << is3D << " " << count;
   }
-  EXPECT_EQ(test::MessageOf([&] { smoother.Execute(data, mesh.Elements, false, 10); }),
-            "TConnectivitySmoother.Execute: Unknown soil type");
-  EXPECT_FALSE(data.HasConnectivityDisplacement(element.Node(3)));
+  for (const std::pair<bool, std::int32_t>& refused : {std::pair{false, 10}, std::pair{true, 6}, std::pair{true, 3}}) {
+    const auto [is3D, count] = refused;
+    EXPECT_EQ(test::MessageOf([&] { smoother.Execute(data, mesh.Elements, refused.first, refused.second); }),
+              "TConnectivitySmoother.Execute: Unknown soil type")
+        << is3D << " " << count;
+    EXPECT_FALSE(data.HasConnectivityDisplacement(element.Node(3))) << is3D << " " << count;
+  }
   // Without any displacement nothing is checked.
   TConnectivityDisplacementData empty;
   EXPECT_NO_THROW(smoother.Execute(empty, mesh.Elements, false, 10));

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
@@ -15,6 +16,7 @@
 #include "tests/support/FakeResultData.h"
 #include "tests/support/MessageOf.h"
 #include "tests/support/ModelFixtures.h"
+#include "tests/support/PointExpectations.h"
 
 namespace qvx {
 namespace {
@@ -173,6 +175,77 @@ TEST_F(QueryFixture, PrincipalDirectionsAreScaledAndConvertedOnlyForTensors) {
   const TTensor axes = model->GetSoilStressPointContourTypeTensor(ctUx, element, stressPoint, 0, 0);
   EXPECT_EQ(axes.T1, (TQvxPointRec{1, 0, 0}));
   EXPECT_EQ(axes.T3, (TQvxPointRec{0, 0, 1}));
+}
+
+TEST_F(QueryFixture, VectorsAndTensorsAreConvertedUnlessHidden) {
+  model->GenInfo()->PresentationSystemOfUnits()->Length->SetPresentationUnit("mm");
+  model->GenInfo()->PresentationSystemOfUnits()->Force->SetPresentationUnit("N");
+  const double toMillimetres = model->ToPresentationValue(1.0, ctUtot, 0);
+  const double toNewtons = model->ToPresentationValue(1.0, ctSig, 0);
+  ASSERT_DOUBLE_EQ(toMillimetres, 1000.0);
+  ASSERT_NE(toNewtons, 1.0);
+  const TQvxPointRec stored{0.001, -0.002, 0.003};
+  data().Vector = stored;
+  data().PointVector = [stored](TContourType) { return stored; };
+  data().NodeStress = [](const TNode&) {
+    TStressRec s;
+    s.Sxx = -10, s.Syy = -30, s.Szz = -20, s.Sxy = 5;
+    return s;
+  };
+  data().NodeStrain = [](const TNode&) {
+    TStrainRec e;
+    e.Exx = 0.01, e.Gxy = -0.02;
+    return e;
+  };
+  TStructure* plate = nullptr;
+  for (TStructure* s : model->StructureList())
+    if (s->StructureType() == TStructureType::fsPlate) plate = s;
+  ASSERT_NE(plate, nullptr);
+  TMaterialPointWithCoordinateRec materialPoint;
+  materialPoint.Initialize(7, 0, 0, 0);
+
+  for (const bool isHidden : {false, true}) {
+    SCOPED_TRACE(isHidden ? "hidden" : "shown");
+    data().Hidden = isHidden;
+    const double factor = isHidden ? 1.0 : toMillimetres;
+    bool hidden = !isHidden;
+    test::ExpectNear(model->GetSoilNodeContourTypeVector(ctUtot, element, node, nullptr, 0, 0, false, &hidden),
+                     factor * stored, 1e-12);
+    EXPECT_EQ(hidden, isHidden);
+    hidden = !isHidden;
+    test::ExpectNear(model->GetStructureNodeContourTypeVector(ctUtot, plate, plate->Nodes()[0], false, &hidden),
+                     factor * stored, 1e-12);
+    EXPECT_EQ(hidden, isHidden);
+    const std::optional<TQvxPointRec> atStressPoint =
+        model->GetSoilStressPointContourTypeVector(ctUtot, element, stressPoint, 0, 0);
+    EXPECT_EQ(atStressPoint.has_value(), !isHidden);
+    if (atStressPoint) test::ExpectNear(*atStressPoint, toMillimetres * stored, 1e-12);
+
+    hidden = !isHidden;
+    const TStressRec stress =
+        model->GetSoilNodeContourTypeStressTensor(ctSig, element, node, nullptr, 0, 0, false, &hidden);
+    EXPECT_EQ(hidden, isHidden);
+    const double stressFactor = isHidden ? 1.0 : toNewtons;
+    EXPECT_DOUBLE_EQ(stress.Syy, -30 * stressFactor);
+    EXPECT_DOUBLE_EQ(stress.Sxy, 5 * stressFactor);
+    const TStrainRec strain = model->GetSoilNodeContourTypeStrainTensor(ctEps, element, node, nullptr, 0, 0, false,
+                                                                        &hidden);
+    EXPECT_EQ(hidden, isHidden);
+    const double strainFactor = isHidden ? 1.0 : model->ToPresentationValue(1.0, ctEps, 0);
+    EXPECT_DOUBLE_EQ(strain.Exx, 0.01 * strainFactor);
+    EXPECT_DOUBLE_EQ(strain.Gxy, -0.02 * strainFactor);
+  }
+
+  // Material points have no hidden flag; values inside a structure are the shape-weighted node
+  // vectors, none at all when a node's value is hidden.
+  data().Hidden = false;
+  test::ExpectNear(model->GetSoilMaterialPointContourTypeVector(ctUtot, materialPoint.FMaterialPoint, 0),
+                   toMillimetres * stored, 1e-12);
+  test::ExpectNear(model->GetStructureContourTypeVectorAt(ctUtot, plate, 0.25, 0.25, 0, false), toMillimetres * stored,
+                   1e-9);
+  data().Hidden = true;
+  EXPECT_TRUE(std::isnan(model->GetStructureContourTypeVectorAt(ctUtot, plate, 0.25, 0.25, 0, false).X));
+  EXPECT_TRUE(std::isnan(model->GetStructureContourTypeVectorAt(ctUtot, nullptr, 0.25, 0.25, 0, false).Y));
 }
 
 TEST(DataModelQueries, FootForcesComeFromTheChainsRecordInForceUnits) {

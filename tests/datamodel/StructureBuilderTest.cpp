@@ -8,6 +8,7 @@
 
 #include "runtime/Exceptions.h"
 #include "model/datamodel/RigidBodyInfo.h"
+#include "model/datamodel/StructureAddedMass.h"
 #include "model/datamodel/StructureAnchor.h"
 #include "model/datamodel/StructureBeam.h"
 #include "model/datamodel/StructureCable3D.h"
@@ -406,6 +407,53 @@ TEST(StructureBuilder, PlaneInterfacesCablesAndDiscontinuitiesReadTheirNodePairs
   EXPECT_FALSE(discontinuities[1]->IsNegativeDiscontinuity());
   EXPECT_EQ(discontinuities[1]->GetNodesW(1).ID(), wall2[1]);
   EXPECT_EQ(discontinuities[1]->NrStressPoints(), 3);
+}
+
+TEST(StructureBuilder, PlaneAnchorsEmbeddedBeamsAndAddedMassesTakeTheirNodesInOrder) {
+  TBuilderFixture f;
+  const Numbers a = f.Line({0, 0, 0}, {1, 0, 0});
+  const Numbers b = f.Line({0, 1, 0}, {1, 1, 0});
+
+  // Node-to-node anchors: two numbers each, a lone last number is no anchor.
+  EXPECT_TRUE(f.Builder.Build2DNodeToNodeAnchors(Numbers{}));
+  EXPECT_EQ(f.List.Count(), 0);
+  EXPECT_TRUE(f.Builder.Build2DNodeToNodeAnchors(Numbers{a[0], b[2], a[2], b[0], a[1]}));
+  const auto anchors = OfType(f.List, fsNodeToNodeAnchor);
+  ASSERT_EQ(anchors.size(), 2u);
+  EXPECT_EQ(anchors[0]->ID(), 1);
+  EXPECT_EQ(anchors[1]->ID(), 2);
+  EXPECT_EQ(anchors[1]->ChainNo(), 2);
+  EXPECT_EQ(anchors[0]->GetConnec(0), a[0]);
+  EXPECT_EQ(anchors[0]->GetConnec(1), b[2]);
+  EXPECT_EQ(anchors[1]->GetConnec(0), a[2]);
+  EXPECT_EQ(anchors[1]->GetConnec(1), b[0]);
+
+  // Embedded beams read their pairs as the cables do: the node first, then its other-side node.
+  EXPECT_FALSE(f.Builder.BuildEmbeddedBeams(3, Numbers{}, Numbers{}));
+  Numbers pairs;
+  for (int j = 0; j < 3; ++j) pairs.insert(pairs.end(), {b[j], a[j]});
+  ASSERT_TRUE(f.Builder.BuildEmbeddedBeams(3, Numbers{6}, pairs));
+  const auto beams = OfType(f.List, fsEmbeddedPileRow);
+  ASSERT_EQ(beams.size(), 1u);
+  EXPECT_EQ(Numbering(beams), (std::vector<std::array<std::int32_t, 3>>{{1, 1, 6}}));
+  for (std::int32_t j = 0; j < 3; ++j) {
+    EXPECT_EQ(beams[0]->GetConnec(j), b[static_cast<std::size_t>(j)]) << j;
+    EXPECT_EQ(beams[0]->GetNodesW(j).ID(), a[static_cast<std::size_t>(j)]) << j;
+  }
+
+  // Added masses: N numbers per element; each call replaces the added masses built before.
+  EXPECT_TRUE(f.Builder.Build2DAddedMasses(3, Join({a, b}), Numbers{4, 5}));
+  EXPECT_TRUE(f.Builder.Build2DAddedMasses(3, Join({b, a}), Numbers{7, 8}));
+  const auto masses = OfType<TStructureAddedMass2D>(f.List, fsAddedMass);
+  ASSERT_EQ(masses.size(), 2u);
+  EXPECT_EQ(Numbering({masses[0], masses[1]}), (std::vector<std::array<std::int32_t, 3>>{{1, 1, 7}, {2, 2, 8}}));
+  EXPECT_EQ(masses[0]->GetConnec(2), b[2]);
+  EXPECT_EQ(masses[1]->GetConnec(0), a[0]);
+  ExpectNear(masses[1]->LocalCoords().Axis1, P{1, 0, 0});
+  // Without elements nothing is built and nothing is removed.
+  EXPECT_FALSE(f.Builder.Build2DAddedMasses(3, Numbers{}, Numbers{}));
+  EXPECT_EQ(OfType(f.List, fsAddedMass).size(), 2u);
+  EXPECT_EQ(OfType(f.List, fsNodeToNodeAnchor).size(), 2u);
 }
 
 TEST(StructureBuilder, FixedAnchorsNeedTwoValuesPerNode) {

@@ -13,6 +13,7 @@
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Tool.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Standard_TypeMismatch.hxx>
 #include <TopoDS.hxx>
@@ -348,6 +349,42 @@ TEST(NurbsCurveBuilder, ClosedCurvesEndWhereTheyStart) {
   const std::unique_ptr<WPolyCurve> chain(builder.buildPolyCurve(&three.container, true, true));
   ASSERT_NE(chain, nullptr);
   EXPECT_TRUE(chain->isClosed());
+}
+
+TEST(NurbsCurveBuilder, CurvePassesThroughEveryPointInItsOrder) {
+  // Points that no low-degree curve happens to pass through, so that any point left out or
+  // moved before the interpolation is seen.
+  const std::vector<gp_Pnt> points = {gp_Pnt(0, 0, 0), gp_Pnt(3, 1, 0.5), gp_Pnt(5, 4, -1), gp_Pnt(2, 6, 2),
+                                      gp_Pnt(-1, 3, 0)};
+  PointObjects objects(points);
+  struct Case {
+    const char* name;
+    bool closed;
+    bool periodic;
+  };
+  NurbsCurveBuilder builder;
+  for (const Case c : {Case{"open", false, false}, Case{"closed", true, false}, Case{"periodic", true, true},
+                       Case{"periodic without closed", false, true}}) {
+    SCOPED_TRACE(c.name);
+    const std::unique_ptr<WBaseCurve> curve(builder.buildCurve(&objects.container, c.closed, c.periodic));
+    ASSERT_NE(curve, nullptr);
+    double first = 0, last = 0;
+    const Handle(Geom_Curve) geometry = BRep_Tool::Curve(curve->getEdge(), first, last);
+    ASSERT_FALSE(geometry.IsNull());
+    // The first point starts the curve (a closed curve meets it again at its end).
+    EXPECT_TRUE(startOf(*curve).IsEqual(points.front(), tolerance::Linear3D));
+    double previous = first;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      GeomAPI_ProjectPointOnCurve projection(points[i], geometry, first, last);
+      ASSERT_GT(projection.NbPoints(), 0) << "point " << i;
+      EXPECT_LE(projection.LowerDistance(), tolerance::Linear3D) << "point " << i;
+      // Along the curve in the order given.
+      EXPECT_GT(projection.LowerDistanceParameter(), previous) << "point " << i;
+      previous = projection.LowerDistanceParameter();
+    }
+    if (c.closed) EXPECT_TRUE(endOf(*curve).IsEqual(points.front(), tolerance::Linear3D));
+    else EXPECT_TRUE(endOf(*curve).IsEqual(points.back(), tolerance::Linear3D));
+  }
 }
 
 TEST(NurbsCurveBuilder, EqualPointsFailAndObjectsWithoutVertexRaise) {

@@ -30,6 +30,11 @@ public:
   std::function<double(TContourType, const TStressPoint*)> StressPointScalar;
   std::function<bool(TContourType)> HiddenByType;
   std::function<TStressRec(const TStressPoint*)> StressPointStress;
+  // When set: the stress and strain tensors at soil nodes, and the vectors at
+  // stress points and material points (else the base class answers).
+  std::function<TStressRec(const TNode&)> NodeStress;
+  std::function<TStrainRec(const TNode&)> NodeStrain;
+  std::function<TQvxPointRec(TContourType)> PointVector;
   // What was asked.
   int UnitsChangedCalls = 0;
   int CacheClears = 0;
@@ -56,6 +61,29 @@ public:
                                             bool* APErrorStatus) override {
     if (!StressPointStress) return TResultData::GetSoilStressPointStressTensor(AContourType, AStressPoint, APErrorStatus);
     return answer(AContourType, StressPointStress(AStressPoint), APErrorStatus);
+  }
+  TStressRec GetSoilNodeContourTypeStressTensor(TContourType AContourType, TSoilElem* ASoilElem, const TNode& ANode,
+                                                bool ASmoothed, bool* APErrorStatus) override {
+    if (!NodeStress)
+      return TResultData::GetSoilNodeContourTypeStressTensor(AContourType, ASoilElem, ANode, ASmoothed, APErrorStatus);
+    return answer(AContourType, NodeStress(ANode), APErrorStatus);
+  }
+  TStrainRec GetSoilNodeContourTypeStrainTensor(TContourType AContourType, TSoilElem* ASoilElem, const TNode& ANode,
+                                                bool ASmoothed, bool* APErrorStatus) override {
+    if (!NodeStrain)
+      return TResultData::GetSoilNodeContourTypeStrainTensor(AContourType, ASoilElem, ANode, ASmoothed, APErrorStatus);
+    return answer(AContourType, NodeStrain(ANode), APErrorStatus);
+  }
+  TQvxPointRec GetSoilStressPointVector(TContourType AContourType, TSoilElem* ASoilElem, TStressPoint* AStressPoint,
+                                        bool* APErrorStatus) override {
+    if (!PointVector) return TResultData::GetSoilStressPointVector(AContourType, ASoilElem, AStressPoint, APErrorStatus);
+    return answer(AContourType, PointVector(AContourType), APErrorStatus);
+  }
+  TQvxPointRec GetSoilMaterialPointVector(TContourType AContourType, const TMaterialPoint& AMaterialPoint,
+                                          double ANoStateParameterDefaultResult) override {
+    if (!PointVector)
+      return TResultData::GetSoilMaterialPointVector(AContourType, AMaterialPoint, ANoStateParameterDefaultResult);
+    return PointVector(AContourType);
   }
   TQvxPointRec GetSoilNodeContourTypeVector(TContourType, TSoilElem*, const TNode&, TStructure*, std::int32_t, double,
                                             bool, bool* APErrorStatus) override {

@@ -610,6 +610,125 @@ TEST(ProjectDBFacadeChanges, InsertedRowsAreInTheStoreAndReadBackByAnotherFacade
   EXPECT_NE(reread.Result(step, reread.Entity(db.Project.SoilEntities[0]), rvActivePorePressure), nullptr);
 }
 
+TEST(ProjectDBFacadeChanges, EveryKindOfInsertMakesItsObjectAndReadsBack) {
+  ScopedTempFolder folder;
+  const TCanonicalDatabase& db = TriangleStripDatabase();
+  const std::string file = CopyOf(db.File, folder, "more-inserts.db");
+  const TGUID projectGuid = CanonicalGuid(90);
+  const TGUID rockGuid = CanonicalGuid(91);
+  const TGUID weatheredGuid = CanonicalGuid(92);
+  const TGUID featureGuid = CanonicalGuid(93);
+  const double load = 12.5;
+  const std::span<const std::uint8_t> loadBytes(reinterpret_cast<const std::uint8_t*>(&load), sizeof load);
+  const std::vector<double> coordinates{0, 0, 1, 0, 0, 1};
+  {
+    TOpenFacade open(file, false);
+    TProjectDBFacade& f = *open.Facade;
+    TFMOPhase* phase = open.Phase(3);
+    ASSERT_NE(phase, nullptr);
+    TFMOMesh* mesh = f.EnumerateMeshesOfProject(open.Project()).ToArray().at(0);
+    TFMOMeshEntity* soil = open.Entity(db.Project.SoilEntities[0]);
+    f.BeginTransaction();
+
+    TFMOMaterial* rock = f.InsertMaterial(open.Project(), "Rock", rockGuid);
+    TFMOMaterial* weathered = f.InsertMaterial(open.Project(), "Weathered rock", weatheredGuid, rock);
+    EXPECT_EQ(rock->Name(), "Rock");
+    EXPECT_EQ(rock->Project(), open.Project());
+    EXPECT_EQ(weathered->ParentMaterial(), rock);
+    EXPECT_EQ(f.GetMaterialByGUID(weatheredGuid), weathered);
+
+    TFMOMeshComponentType* pointType = f.InsertMeshComponentType("Point", metNodeOrder0, imtNoIntegration);
+    EXPECT_EQ(pointType->Description(), "Point");
+    EXPECT_EQ(pointType->MeshElementType(), metNodeOrder0);
+    EXPECT_EQ(pointType->IntegrationMethodType(), imtNoIntegration);
+    TFMOMeshEntity* point =
+        f.InsertMeshEntity(mesh, pointType, "PointLoad_2", crInput, appFullElement, 1, std::vector<std::uint64_t>{2});
+    EXPECT_EQ(point->Mesh(), mesh);
+    EXPECT_EQ(point->MeshComponentType(), pointType);
+    EXPECT_EQ(point->Name(), "PointLoad_2");
+    EXPECT_EQ(point->ComponentCount(), 1u);
+    EXPECT_EQ(point->Creator(), crInput);
+    f.InsertMeshEntityInterconnectivity(point, soil, icIsAttachedTo);
+    EXPECT_EQ(f.EnumerateConnectedMeshEntitiesOfSource(point, icIsAttachedTo).ToArray(),
+              std::vector<TFMOMeshEntity*>{soil});
+
+    TFMOStagedUserFeature* feature = f.InsertStagedUserFeature("PointLoad_2", featureGuid, point, ToDatabaseId(mstLoad));
+    EXPECT_EQ(feature->MeshEntity(), point);
+    EXPECT_EQ(feature->StructureType(), mstLoad);
+    EXPECT_EQ(feature->Identification(), featureGuid);
+    TFMOStagedUserFeaturePhaseState* state = f.InsertStagedUserFeaturePhaseState(phase, feature, true, rockGuid);
+    EXPECT_EQ(state->Phase(), phase);
+    EXPECT_EQ(state->Material(), rock);
+    EXPECT_EQ(f.PhaseStateForStagedUserFeature(feature, phase), state);
+    EXPECT_TRUE(f.IsStagedUserFeatureEnabled(feature, phase));
+
+    TFMOStagedUserFeatureGlobalParameter* global =
+        f.InsertSUFGlobalParameter(ptLoadValues, crInput, feature, dlMeshEntity, 1, diDouble, loadBytes);
+    TFMOStagedUserFeatureGlobalParameter* nested =
+        f.InsertSUFGlobalParameter(ptLoadValues, crInput, feature, dlMeshEntity, 1, diDouble, loadBytes, global);
+    EXPECT_EQ(global->StagedUserFeature(), feature);
+    EXPECT_EQ(global->ParentParameter(), nullptr);
+    EXPECT_EQ(nested->ParentParameter(), global);
+    EXPECT_EQ(f.EnumerateSUFGlobalParameters(feature).ToArray().size(), 2u);
+    TFMOStagedUserFeaturePhaseParameter* phaseParameter =
+        f.InsertSUFPhaseParameter(ptLoadValues, crKernel, state, dlMeshEntity, 1, diDouble, loadBytes);
+    EXPECT_EQ(phaseParameter->SUFPhaseState(), state);
+    EXPECT_EQ(phaseParameter->Creator(), crKernel);
+    EXPECT_EQ(f.EnumerateSUFPhaseParameters(state).ToArray(), std::vector<TFMOStagedUserFeaturePhaseParameter*>{phaseParameter});
+
+    TFMOStep* step = f.EnumerateStepsOfPhase(phase).ToArray().at(0);
+    TFMOMeshlessResult* factor = f.InsertMeshlessResult(1, crKernel, step, rvArcLengthFactor, diDouble, loadBytes);
+    EXPECT_EQ(factor->Step(), step);
+    EXPECT_EQ(f.GetMeshlessResultOfStepWithVariableId(step, rvArcLengthFactor), factor);
+    EXPECT_EQ(factor->ComponentSize(), 1);
+    EXPECT_EQ(factor->DataInterpretation(), diDouble);
+
+    TFMOProject* second = f.InsertProject(projectGuid);
+    EXPECT_EQ(second->Identification(), projectGuid);
+    f.InsertPhase(second, 0, "Initial phase");  // a project is read from its one root phase
+    TFMOMesh* secondMesh = f.InsertMesh(second, 2, 3, coordinates);
+    EXPECT_EQ(secondMesh->Project(), second);
+    EXPECT_EQ(secondMesh->Dimension(), 2);
+    EXPECT_EQ(secondMesh->NodeCount(), 3);
+    f.EndTransaction();
+  }
+
+  // Another facade finds every row.
+  TOpenFacade reread(file);
+  TProjectDBFacade& f = *reread.Facade;
+  ASSERT_NE(reread.Project(), nullptr);
+  TFMOMaterial* weathered = f.GetMaterialByGUID(weatheredGuid);
+  ASSERT_NE(weathered, nullptr);
+  ASSERT_NE(weathered->ParentMaterial(), nullptr);
+  EXPECT_EQ(weathered->ParentMaterial()->Name(), "Rock");
+  const std::vector<TFMOStagedUserFeature*> features = f.EnumerateStagedUserFeatures(featureGuid).ToArray();
+  ASSERT_EQ(features.size(), 1u);
+  TFMOMeshEntity* point = features[0]->MeshEntity();
+  ASSERT_NE(point, nullptr);
+  EXPECT_EQ(point->Name(), "PointLoad_2");
+  EXPECT_EQ(point->MeshComponentType()->MeshElementType(), metNodeOrder0);
+  EXPECT_EQ(f.EnumerateConnectedMeshEntitiesOfSource(point, icIsAttachedTo).ToArray(),
+            std::vector<TFMOMeshEntity*>{reread.Entity(db.Project.SoilEntities[0])});
+  EXPECT_EQ(f.EnumerateSUFGlobalParameters(features[0]).ToArray().size(), 2u);
+  TFMOPhase* phase = reread.Phase(3);
+  TFMOStagedUserFeaturePhaseState* state = f.PhaseStateForStagedUserFeature(features[0], phase);
+  ASSERT_NE(state, nullptr);
+  EXPECT_TRUE(state->IsEnabled());
+  ASSERT_NE(state->Material(), nullptr);
+  EXPECT_EQ(state->Material()->GUID(), rockGuid);
+  EXPECT_EQ(f.EnumerateSUFPhaseParameters(state).ToArray().size(), 1u);
+  TFMOStep* step = f.EnumerateStepsOfPhase(phase).ToArray().at(0);
+  EXPECT_NE(f.GetMeshlessResultOfStepWithVariableId(step, rvArcLengthFactor), nullptr);
+  // The new project in a facade of its own: every project has a null material, and one store
+  // takes one material of a GUID.
+  TOpenFacade other(file);
+  TFMOProject* second = other.Facade->GetProjectByGUID(projectGuid);
+  ASSERT_NE(second, nullptr);
+  const std::vector<TFMOMesh*> meshes = other.Facade->EnumerateMeshesOfProject(second).ToArray();
+  ASSERT_EQ(meshes.size(), 1u);
+  EXPECT_EQ(meshes[0]->NodeCount(), 3);
+}
+
 TEST(ProjectDBFacadeBadInput, AConnectionToAnEntityNotReadIsLeftOut) {
   const TCanonicalDatabase& db = TriangleStripDatabase();
   ScopedTempFolder folder;
