@@ -30,6 +30,14 @@ public:
   std::function<double(TContourType, const TStressPoint*)> StressPointScalar;
   std::function<bool(TContourType)> HiddenByType;
   std::function<TStressRec(const TStressPoint*)> StressPointStress;
+  // Node vectors by contour type, when set (else Vector, which ignores
+  // HiddenByType): soil nodes and structure nodes. A soil-node vector of the total displacement also answers
+  // the scalar of its length, so one field drives both the deformed positions
+  // and |u|.
+  std::function<TQvxPointRec(TContourType, const TSoilElem*, const TNode&)> SoilNodeVector;
+  std::function<TQvxPointRec(TContourType, const TStructure*, const TNode&)> StructureNodeVector;
+  // Soil-node vectors asked.
+  int SoilNodeVectorCalls = 0;
   // What was asked.
   int UnitsChangedCalls = 0;
   int CacheClears = 0;
@@ -49,7 +57,9 @@ public:
     return answer(AContourType,
                   SoilNodeValue    ? SoilNodeValue(AContourType, ASoilElem, ANode)
                   : SoilNodeScalar ? SoilNodeScalar(ASoilElem, ANode)
-                                   : Scalar,
+                  : SoilNodeVector && AContourType == TContourType::ctUtot
+                      ? SoilNodeVector(AContourType, ASoilElem, ANode).Length()
+                      : Scalar,
                   APErrorStatus);
   }
   TStressRec GetSoilStressPointStressTensor(TContourType AContourType, TStressPoint* AStressPoint,
@@ -57,9 +67,11 @@ public:
     if (!StressPointStress) return TResultData::GetSoilStressPointStressTensor(AContourType, AStressPoint, APErrorStatus);
     return answer(AContourType, StressPointStress(AStressPoint), APErrorStatus);
   }
-  TQvxPointRec GetSoilNodeContourTypeVector(TContourType, TSoilElem*, const TNode&, TStructure*, std::int32_t, double,
-                                            bool, bool* APErrorStatus) override {
-    return answer(Vector, APErrorStatus);
+  TQvxPointRec GetSoilNodeContourTypeVector(TContourType AContourType, TSoilElem* ASoilElem, const TNode& ANode,
+                                            TStructure*, std::int32_t, double, bool, bool* APErrorStatus) override {
+    ++SoilNodeVectorCalls;
+    if (!SoilNodeVector) return answer(Vector, APErrorStatus);
+    return answer(AContourType, SoilNodeVector(AContourType, ASoilElem, ANode), APErrorStatus);
   }
   double GetStructureNodeContourTypeScalar(TContourType AContourType, TStructure* AStructure, const TNode& ANode,
                                            bool, bool* APErrorStatus) override {
@@ -69,9 +81,10 @@ public:
                                         : Scalar,
                   APErrorStatus);
   }
-  TQvxPointRec GetStructureNodeContourTypeVector(TContourType, TStructure*, const TNode&, bool,
-                                                 bool* APErrorStatus) override {
-    return answer(Vector, APErrorStatus);
+  TQvxPointRec GetStructureNodeContourTypeVector(TContourType AContourType, TStructure* AStructure,
+                                                 const TNode& ANode, bool, bool* APErrorStatus) override {
+    if (!StructureNodeVector) return answer(Vector, APErrorStatus);
+    return answer(AContourType, StructureNodeVector(AContourType, AStructure, ANode), APErrorStatus);
   }
 
 private:
