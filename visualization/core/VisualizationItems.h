@@ -73,6 +73,9 @@ private:
   std::unordered_map<const void*, std::unique_ptr<T3DElemSide>> FElementSides;
 };
 
+// The extra items of a view, owned; the renderer is made with a reference to them.
+class TVisualizationItems : public TObjectList<TVisualizationItem> {};
+
 class TColorPlotRecRef : public TObject {
 public:
   TColorPlotRecRef(TPlotRec* APlotRec, TColor AColor, int AOffset)
