@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/Box.h"
+#include "core/HiddenSettings.h"
 #include "model/datamodel/ElementSides.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/Structure.h"
@@ -284,6 +285,60 @@ TEST_F(VisualizationBaseTest, DummySidesFollowAProjectSwitchWithAnEqualStructure
   ASSERT_NE(FScene.GetDummyStructure(plate), nullptr);
   EXPECT_EQ(FScene.GetDummyStructure(plate)->Structure(), plate);
   for (TStructure* old : first.StructureList()) EXPECT_EQ(FScene.GetDummyStructure(old), nullptr);
+}
+
+}  // namespace visualization_base_test
+}  // namespace qvx
+
+namespace qvx {
+namespace visualization_base_test {
+
+// Material-point mode for the guard's life (read when models are built and at each paint).
+struct ScopedMPMSetting {
+  ScopedMPMSetting() { SetHiddenSetting("MPM_MODE", true); }
+  ~ScopedMPMSetting() { ResetHiddenSetting("MPM_MODE"); }
+};
+
+TEST(VisualizationBaseMPM, ParametersOnFullRebuildsAndClustersOnInteraction) {
+  ScopedMPMSetting mpm;
+  test::ScopedRegistry registry;
+  test::ScopedReportCatalogue catalogue;
+  test::ScopedFakeResultData results;
+  test::FakeVisualizationProject project;
+  auto display = TDisplayManager::Create<TDisplayManagerModel>(
+      &catalogue->DeformedMesh(), nullptr,
+      TDisplayManager::FillDisplayManProjectData(project, TCrossSectionType::cstNone));
+  TOpenGLRenderSettings settings;
+  TPlotData plotData;
+  test::TRecordingRenderer renderer;
+  renderer.SetRenderSettings(&settings);
+  TLoggingScene scene(display.get(), &project, nullptr);
+  scene.SetPlotData(&plotData);
+  scene.SetRenderer(&renderer);
+  scene.Initialize();
+  scene.DrawPlot();
+  const auto mpmCalls = [&] {
+    std::vector<std::string> calls;
+    for (const std::string& call : renderer.Calls())
+      if (call.rfind("SetMPM", 0) == 0 || call.rfind("SetVisible", 0) == 0) calls.push_back(call);
+    renderer.ClearCalls();
+    return calls;
+  };
+  // No kernel results: the kind falls back to "no result"; the whole tensor; the legend's colours.
+  const std::vector<std::string> full = mpmCalls();
+  ASSERT_EQ(full.size(), 2u);
+  EXPECT_EQ(full[0].rfind("SetMPMParameters 0 0 4 ", 0), 0u) << full[0];
+  // The fixture's clusters hold classic elements only, which the material-point renderer does not draw.
+  EXPECT_EQ(full[1], "SetVisibleClusters");
+
+  scene.Invalidate({vcmInteractionChanged});
+  scene.DrawPlot();
+  EXPECT_EQ(mpmCalls(), std::vector<std::string>{"SetVisibleClusters"});
+
+  settings.SetQuality(TRenderQuality::rqLower);
+  scene.Invalidate({vcmAllChanged});
+  scene.DrawPlot();
+  EXPECT_TRUE(mpmCalls().empty());
 }
 
 }  // namespace visualization_base_test

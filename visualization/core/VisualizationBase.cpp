@@ -4,11 +4,18 @@
 
 #include "core/Box.h"
 #include "core/MulticastEvent.h"
+#include "model/datamodel/Cluster.h"
 #include "model/datamodel/ElementSides.h"
+#include "model/datamodel/ResultData.h"
+#include "model/datamodel/SoilElements.h"
+#include "model/datamodel/TessikResultTypeMapper.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/Structure.h"
 #include "visualization/core/DisplayManager.h"
+#include "visualization/core/LegendData.h"
+#include "visualization/core/MPMRendererWrapper.h"
 #include "visualization/core/OpenGLRenderSettings.h"
+#include "visualization/core/ScaleFactorManager.h"
 #include "visualization/core/PlotData.h"
 #include "visualization/core/PlotRecLines.h"
 #include "visualization/core/PlotRecRenderer.h"
@@ -37,6 +44,12 @@ constexpr TStructureTypeSet kTypesWithSide{
 // nearer than the plates they coincide with.
 constexpr std::int32_t kStructurePolygonOffset = 2;
 constexpr std::int32_t kInterfacePolygonOffset = 1;
+
+// What the material-point renderer is asked for: the whole tensor, and the
+// component counts of vector and tensor results.
+constexpr std::uint32_t kWholeTensor = 4;
+constexpr TTessikResultDataSize kVectorComponents = 3;
+constexpr TTessikResultDataSize kTensorComponents = 9;
 
 TVisualizationBase::TRepaintRequest& repaintRequest() {
   static TVisualizationBase::TRepaintRequest request;
@@ -108,6 +121,10 @@ void TVisualizationBase::prepare() {
     if (all || changes.Contains(vcmCrossSectionChanged)) DrawCrossSections();
     if (all || changes.Contains(vcmSelectionChanged)) DrawSelection();
     if (all || changes.Contains(vcmInteractionChanged)) DrawHighlights();
+    if (FDataModel && FDataModel->IsMPM()) {
+      if (all) prepareMPMResults();
+      if (all || changes.Contains(vcmInteractionChanged)) updateVisibleMPMClusters();
+    }
   }
   for (TVisualizationItem* item : FVisualizationItems) {
     if (item->IsChanged()) renewBounds = true;
@@ -118,6 +135,39 @@ void TVisualizationBase::prepare() {
   if (FOnDrawInteractive) FOnDrawInteractive();
   if (FOnDrawPanels) FOnDrawPanels();
   FInvalidated = false;
+}
+
+void TVisualizationBase::prepareMPMResults() {
+  const TMPMRenderPlotType kind = MPMPlotTypeOf(FDisplayManager->PlotType());
+  const TContourType leading = FDisplayManager->DisplayType().GetLeadingContourType();
+  TContourType contourType = leading;
+  std::uint32_t tensorMode = kWholeTensor;
+  if (kind == TMPMRenderPlotType::mpmrptTensor) {
+    contourType = TensorContourTypeOf(leading);
+    tensorMode = TensorComponentOf(leading);
+  }
+  const TTessikResultDataSize size = kind == TMPMRenderPlotType::mpmrptVector   ? kVectorComponents
+                                     : kind == TMPMRenderPlotType::mpmrptTensor ? kTensorComponents
+                                                                                : 1;
+  std::uintptr_t resultIndex = 0;
+  TResultData* results = FDataModel->ResultData();
+  const bool found = results && results->GetTessikResultIdx_MaterialPoint(contourType, size, resultIndex);
+  double legendMin = 0, legendMax = 0;
+  const TColorMap colorMap = FDisplayManager->LegendData().GetMPMColorMap(legendMin, legendMax);
+  const double scaleFactor = FDisplayManager->ScaleFactors().GetScaleFactor(FDisplayManager->GetScaleGroup());
+  FRenderer->SetMPMParameters(static_cast<std::int32_t>(resultIndex),
+                              static_cast<std::int32_t>(found ? kind : TMPMRenderPlotType::mpmrptNoResult),
+                              static_cast<std::int32_t>(tensorMode), colorMap, legendMin, legendMax, scaleFactor);
+}
+
+void TVisualizationBase::updateVisibleMPMClusters() {
+  // The clusters whose first element is a material-point element.
+  std::vector<std::int32_t> clusters;
+  for (TCluster* cluster : FDataModel->Clusters()) {
+    if (cluster->SoilElemList().Count() == 0) continue;
+    if (cluster->SoilElemList()[0]->IsMPM()) clusters.push_back(cluster->ID());
+  }
+  FRenderer->SetVisibleClustersForMPMRenderer(clusters);
 }
 
 void TVisualizationBase::render() {

@@ -159,6 +159,9 @@ private:
   void prepare();
   void render();
   void updateDummyStructures();
+  // Material-point models: the drawing parameters, and the clusters drawn.
+  void prepareMPMResults();
+  void updateVisibleMPMClusters();
 
   bool FInvalidated = false;
   TDrawEvent FOnDrawPanels;
