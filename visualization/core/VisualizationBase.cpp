@@ -74,6 +74,7 @@ TVisualizationBase::TVisualizationBase(TDisplayManager* ADisplayManager, TVisual
 }
 
 TVisualizationBase::~TVisualizationBase() {
+  SetRenderer(nullptr);
   FDummyStructures.clear();
   FDeformationHelper.reset();
   FVisualizationItems.Clear();
@@ -183,11 +184,13 @@ void TVisualizationBase::SwitchProject(TVisualizationProject_Abstract* AProject)
 }
 
 void TVisualizationBase::SetRenderer(TRenderer_Abstract* ARenderer) {
+  // The handler must not outlive this scene builder nor stay on a renderer it no longer uses.
+  if (FRenderer && FRendererDestroyed) FRenderer->OnDestroyed().RemoveHandler(FRendererDestroyed);
+  FRendererDestroyed = nullptr;
   FRenderer = ARenderer;
   if (!ARenderer) return;
-  ARenderer->OnDestroyed().AddHandler(TMulticastEventNoArgs::MakeAnonymousHandler([this, ARenderer] {
-    if (FRenderer == ARenderer) FRenderer = nullptr;
-  }));
+  FRendererDestroyed = TMulticastEventNoArgs::MakeAnonymousHandler([this] { FRenderer = nullptr; });
+  ARenderer->OnDestroyed().AddHandler(FRendererDestroyed);
 }
 
 TVisualizationItem* TVisualizationBase::AddVisualizationItem(std::unique_ptr<TVisualizationItem> AItem) {

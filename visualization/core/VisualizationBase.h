@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/MulticastEvent.h"
 #include "core/QvxPoint.h"
 #include "project/GlobalDataModelDefinitions.h"
 #include "runtime/Enum.h"
@@ -182,6 +183,8 @@ private:
   TPlotWorld* FPlotWorld = nullptr;
   TPlotOutputSettings* FPlotOutputSettings = nullptr;
   TRenderer_Abstract* FRenderer = nullptr;
+  // Forgets the renderer when it goes; removed again when this goes first.
+  TMulticastEventNoArgs::TAnonymousHandlerProc FRendererDestroyed;
   TStateManager* FVisibilityManager;
   std::unique_ptr<T3DElemSide> FPhreaticElementSide;
   std::unique_ptr<T3DElemSide> FClusterBorderElementSide;
