@@ -100,6 +100,19 @@ public:
   void SetOutputObject(TRenderOutput* AOutput) override {
     FCalls.push_back(AOutput == nullptr ? "SetOutputObject nil" : "SetOutputObject");
   }
+  // "SetMPMParameters <result index> <kind> <tensor mode> <colours> <scale factor>".
+  void SetMPMParameters(std::int32_t AResultIndex, std::int32_t APlotKind, std::int32_t ATensorMode,
+                        const TColorMap& AColorMap, double, double, double AScaleFactor) override {
+    FCalls.push_back("SetMPMParameters " + std::to_string(AResultIndex) + " " + std::to_string(APlotKind) + " " +
+                     std::to_string(ATensorMode) + " " + std::to_string(AColorMap.size()) + " " +
+                     std::to_string(AScaleFactor));
+  }
+  // "SetVisibleClusters" and the cluster IDs.
+  void SetVisibleClustersForMPMRenderer(const std::vector<std::int32_t>& AClusters) override {
+    std::string text = "SetVisibleClusters";
+    for (std::int32_t cluster : AClusters) text += " " + std::to_string(cluster);
+    FCalls.push_back(text);
+  }
 
   bool Is3D() const { return FIs3D; }
   const std::vector<std::string>& Calls() const { return FCalls; }

@@ -35,6 +35,14 @@ public:
   std::function<TStressRec(const TNode&)> NodeStress;
   std::function<TStrainRec(const TNode&)> NodeStrain;
   std::function<TQvxPointRec(TContourType)> PointVector;
+  // Node vectors by contour type, when set (else Vector, which ignores
+  // HiddenByType): soil nodes and structure nodes. A soil-node vector of the total displacement also answers
+  // the scalar of its length, so one field drives both the deformed positions
+  // and |u|.
+  std::function<TQvxPointRec(TContourType, const TSoilElem*, const TNode&)> SoilNodeVector;
+  std::function<TQvxPointRec(TContourType, const TStructure*, const TNode&)> StructureNodeVector;
+  // Soil-node vectors asked.
+  int SoilNodeVectorCalls = 0;
   // What was asked.
   int UnitsChangedCalls = 0;
   int CacheClears = 0;
@@ -54,7 +62,9 @@ public:
     return answer(AContourType,
                   SoilNodeValue    ? SoilNodeValue(AContourType, ASoilElem, ANode)
                   : SoilNodeScalar ? SoilNodeScalar(ASoilElem, ANode)
-                                   : Scalar,
+                  : SoilNodeVector && AContourType == TContourType::ctUtot
+                      ? SoilNodeVector(AContourType, ASoilElem, ANode).Length()
+                      : Scalar,
                   APErrorStatus);
   }
   TStressRec GetSoilStressPointStressTensor(TContourType AContourType, TStressPoint* AStressPoint,
@@ -85,9 +95,11 @@ public:
       return TResultData::GetSoilMaterialPointVector(AContourType, AMaterialPoint, ANoStateParameterDefaultResult);
     return PointVector(AContourType);
   }
-  TQvxPointRec GetSoilNodeContourTypeVector(TContourType, TSoilElem*, const TNode&, TStructure*, std::int32_t, double,
-                                            bool, bool* APErrorStatus) override {
-    return answer(Vector, APErrorStatus);
+  TQvxPointRec GetSoilNodeContourTypeVector(TContourType AContourType, TSoilElem* ASoilElem, const TNode& ANode,
+                                            TStructure*, std::int32_t, double, bool, bool* APErrorStatus) override {
+    ++SoilNodeVectorCalls;
+    if (!SoilNodeVector) return answer(Vector, APErrorStatus);
+    return answer(AContourType, SoilNodeVector(AContourType, ASoilElem, ANode), APErrorStatus);
   }
   double GetStructureNodeContourTypeScalar(TContourType AContourType, TStructure* AStructure, const TNode& ANode,
                                            bool, bool* APErrorStatus) override {
@@ -97,9 +109,10 @@ public:
                                         : Scalar,
                   APErrorStatus);
   }
-  TQvxPointRec GetStructureNodeContourTypeVector(TContourType, TStructure*, const TNode&, bool,
-                                                 bool* APErrorStatus) override {
-    return answer(Vector, APErrorStatus);
+  TQvxPointRec GetStructureNodeContourTypeVector(TContourType AContourType, TStructure* AStructure,
+                                                 const TNode& ANode, bool, bool* APErrorStatus) override {
+    if (!StructureNodeVector) return answer(Vector, APErrorStatus);
+    return answer(AContourType, StructureNodeVector(AContourType, AStructure, ANode), APErrorStatus);
   }
 
 private:

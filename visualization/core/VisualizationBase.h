@@ -1,0 +1,194 @@
+// The base of every scene builder: it turns the data model into plot records as
+// the display manager says, and owns the paint cycle. Views and dialogs call
+// Invalidate with what changed; the bits add up until the next paint, whose
+// DrawPlot rebuilds only what they require (the whole scene, the cross
+// sections, the selection, the highlights, the changed extra items), renews the
+// bounds when needed, and hands the plot to the renderer.
+//
+// It also owns the fixed records every scene fills (structure triangles and
+// lines per plane structure type, phreatic surface, principal directions,
+// deformation results, scan line), the dummy element sides that lead a pick
+// back to a structure, the deformation helper, and the view's extra items.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/MulticastEvent.h"
+#include "core/QvxPoint.h"
+#include "project/GlobalDataModelDefinitions.h"
+#include "runtime/Enum.h"
+#include "runtime/Lists.h"
+#include "runtime/Object.h"
+#include "visualization/core/DeformationHelper.h"
+#include "visualization/core/GlobalVisualizationDefinitions.h"
+#include "visualization/core/VisualizationItems.h"
+
+namespace qvx {
+
+class T3DElemSide;
+class TBox;
+class TDataModel;
+class TDisplayManager;
+class TNode;
+class TPlotData;
+class TPlotOutputSettings;
+class TPlotRecLinePieces;
+class TPlotRecScanline;
+class TPlotRecTris;
+class TPlotWorld;
+class TRenderer_Abstract;
+class TSoilElem;
+class TStateManager;
+class TStressPoint;
+class TStructure;
+class TVisualizationProject_Abstract;
+
+// The structure types drawn as surfaces.
+inline constexpr TStructureTypeSet PlaneStructureTypes{TStructureType::fsPlate,        TStructureType::fsInterface,
+                                                       TStructureType::fsGeoGrid,      TStructureType::fsSurfaceDrain,
+                                                       TStructureType::fsAddedMass,    TStructureType::fsDiscontinuity3D};
+
+class TVisualizationBase : public TObject, public IDeformationSource {
+public:
+  using TDrawEvent = std::function<void()>;
+  // Asks every visible plot view to repaint (installed by the GUI).
+  using TRepaintRequest = std::function<void()>;
+  static void SetRepaintRequest(TRepaintRequest ARequest);
+
+  // AVisibilityManager may be null (everything visible).
+  TVisualizationBase(TDisplayManager* ADisplayManager, TVisualizationProject_Abstract* AProject,
+                     TStateManager* AVisibilityManager);
+  ~TVisualizationBase() override;
+  TVisualizationBase(const TVisualizationBase&) = delete;
+  TVisualizationBase& operator=(const TVisualizationBase&) = delete;
+
+  std::string ClassName() const override { return "TVisualizationBase"; }
+
+  // Rebuilds the dummy structure sides, runs DoInitialize, then asks for a full rebuild.
+  void Initialize();
+  // Adds AChanges to the pending bits and asks for a repaint; nothing is rebuilt here.
+  void Invalidate(TVisChangeModesSet AChanges = {});
+  // Prepares (when invalidated) and renders; nothing without a renderer. An
+  // exception of the rebuild leaves the view invalidated for the next paint.
+  void DrawPlot();
+
+  // Replaces project and data model; rebuilds nothing until the next Initialize.
+  virtual void SwitchProject(TVisualizationProject_Abstract* AProject);
+
+  void SetRenderer(TRenderer_Abstract* ARenderer);
+  TRenderer_Abstract* Renderer() const { return FRenderer; }
+  TPlotData* PlotData() const { return FPlotData; }
+  void SetPlotData(TPlotData* AValue) { FPlotData = AValue; }
+  TPlotWorld* PlotWorld() const { return FPlotWorld; }
+  void SetPlotWorld(TPlotWorld* AValue) { FPlotWorld = AValue; }
+  TPlotOutputSettings* PlotOutputSettings() const { return FPlotOutputSettings; }
+  void SetPlotOutputSettings(TPlotOutputSettings* AValue) { FPlotOutputSettings = AValue; }
+  const TDrawEvent& OnDrawInteractive() const { return FOnDrawInteractive; }
+  void SetOnDrawInteractive(TDrawEvent AValue) { FOnDrawInteractive = std::move(AValue); }
+  const TDrawEvent& OnDrawPanels() const { return FOnDrawPanels; }
+  void SetOnDrawPanels(TDrawEvent AValue) { FOnDrawPanels = std::move(AValue); }
+
+  bool Invalidated() const { return FInvalidated; }
+  TVisChangeModesSet VisualizationChanged() const { return FVisualizationChanged; }
+  TDisplayManager* DisplayManager() const { return FDisplayManager; }
+  TVisualizationProject_Abstract* Project() const { return FProject; }
+  TDataModel* DataModel() const { return FDataModel; }
+  TStateManager* VisibilityManager() const { return FVisibilityManager; }
+  TDeformationHelper& DeformationHelper() { return *FDeformationHelper; }
+  const TQvxPointRec& ModelCenter() const { return FModelCenter; }
+
+  // The extra items, owned; drawn on the main layer.
+  TVisualizationItems& VisualizationItems() { return FVisualizationItems; }
+  TVisualizationItem* AddVisualizationItem(std::unique_ptr<TVisualizationItem> AItem);
+  // Drops the item's render data and frees the item.
+  void RemoveVisualizationItem(TVisualizationItem* AItem);
+
+  // A new box around every record of every layer and every item; a point-like
+  // scene gets at least two units along each axis, an empty one an empty box.
+  std::unique_ptr<TBox> CreatePlotBoundingBox() const;
+
+  // The side that leads a pick on a structure's records back to the structure:
+  // the entry at the structure's position in the data model's list (null for
+  // a type without a side, or a structure not in the list).
+  T3DElemSide* GetDummyStructure(const TStructure* AStructure) const;
+
+  // Loads the result data the display type needs for the current step.
+  void PrepareResultData();
+
+  TQvxPointRec GetSoilNodePosition(TSoilElem* ASoilElem, const TNode& ANode, bool AUseConnectivityOffset);
+  TQvxPointRec GetSoilStressPointPosition(TSoilElem* ASoilElem, TStressPoint& AStressPoint) const;
+  TQvxPointRec GetStressPointPosition(TSoilElem* ASoilElem, TStressPoint& AStressPoint) const;
+  TQvxPointRec GetStructureNodePosition(TStructure* AStructure, const TNode& ANode, bool AUseConnectivityOffset) const;
+
+  // IDeformationSource
+  TDisplayManager& GetDisplayManager() const override { return *FDisplayManager; }
+  TDataModel& GetDataModel() const override { return *FDataModel; }
+
+  // Below this diagonal a scene's box is widened by one unit each way.
+  static constexpr double PointLikeBoxDiagonal = 1e-5;
+
+protected:
+  virtual void DoInitialize() = 0;
+  // The full rebuild after a data change; calls CreatePlotRecords first.
+  virtual void BuildScene() = 0;
+  virtual void DrawCrossSections() {}
+  // The selection records: the result data, then the selected structures and
+  // curve-point labels of the descendants.
+  virtual void DrawSelection() { PrepareResultData(); }
+  virtual void DrawHighlights() {}
+
+  // Files the fixed records in the (just cleared) plot data.
+  void CreatePlotRecords();
+
+  std::array<TPlotRecTris*, EnumCount<TStructureType>()> FStructRecTris{};
+  std::array<TPlotRecLinePieces*, EnumCount<TStructureType>()> FStructRecLines{};
+  TPlotRecTris* FPhreaticTris = nullptr;
+  TPlotRecLinePieces* FPhreaticLines = nullptr;
+  TPlotRecLinePieces* FPrincipalDirectionsLines = nullptr;
+  TPlotRecLinePieces* FDeformationResultLines = nullptr;
+  TPlotRecTris* FDeformationResultTris = nullptr;
+  TPlotRecScanline* FScanLine = nullptr;
+  T3DElemSide* PhreaticElementSide() const { return FPhreaticElementSide.get(); }
+  T3DElemSide* ClusterBorderElementSide() const { return FClusterBorderElementSide.get(); }
+
+private:
+  void prepare();
+  void render();
+  void updateDummyStructures();
+  // Material-point models: the drawing parameters, and the clusters drawn.
+  void prepareMPMResults();
+  void updateVisibleMPMClusters();
+
+  bool FInvalidated = false;
+  TDrawEvent FOnDrawPanels;
+  TDrawEvent FOnDrawInteractive;
+  TVisChangeModesSet FVisualizationChanged;
+  // One per structure of the list they were built from, by list position, and
+  // that list (to see when it changed); stale after a project switch.
+  std::vector<std::unique_ptr<T3DElemSide>> FDummyStructures;
+  std::vector<const TStructure*> FDummyStructuresOf;
+  std::unordered_map<const TStructure*, std::size_t> FDummyStructureIndex;
+  bool FDummyStructuresStale = true;
+  std::unique_ptr<TDeformationHelper> FDeformationHelper;
+  TVisualizationItems FVisualizationItems;
+  TVisualizationProject_Abstract* FProject;
+  TDisplayManager* FDisplayManager;
+  TDataModel* FDataModel;
+  TPlotData* FPlotData = nullptr;
+  TPlotWorld* FPlotWorld = nullptr;
+  TPlotOutputSettings* FPlotOutputSettings = nullptr;
+  TRenderer_Abstract* FRenderer = nullptr;
+  // Forgets the renderer when it goes; removed again when this goes first.
+  TMulticastEventNoArgs::TAnonymousHandlerProc FRendererDestroyed;
+  TStateManager* FVisibilityManager;
+  std::unique_ptr<T3DElemSide> FPhreaticElementSide;
+  std::unique_ptr<T3DElemSide> FClusterBorderElementSide;
+  TQvxPointRec FModelCenter;
+};
+
+}  // namespace qvx
