@@ -16,10 +16,6 @@ namespace qvx {
 
 namespace {
 
-void AppendIndent(std::string& AText, int ALevel) {
-  if (ALevel > 0) AText.append(static_cast<std::size_t>(ALevel) * 2, ' ');
-}
-
 // The property's own name, or its master's when the name is an alias.
 std::string OwnName(TQvxIntrinsicProperty* AProperty) {
   return TIPAliases::HasMaster(AProperty) ? TIPAliases::GetMaster(AProperty) : AProperty->GetName();
@@ -76,7 +72,7 @@ bool TOAQvxIntrinsicProperty::IsCompatibleSource(TQvxObject* ASource, TQvxObject
 
 std::string TOAQvxIntrinsicProperty::PropertyLabel(TQvxIntrinsicProperty* AProperty, int ADepth) const {
   std::string label;
-  AppendIndent(label, ADepth);
+  AppendCommandTextIndent(label, ADepth);
   label += ADepth == 0 ? DoGetCommandsCompatibleObjectName(AProperty) : OwnName(AProperty);
   return label;
 }
