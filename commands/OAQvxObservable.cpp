@@ -131,7 +131,8 @@ void TOAQvxObservableObject::ComSetMetadata(TObject* ATarget, TCommandParameterL
     metadata[key] = value;
   else
     metadata.erase(key);
-  object->SetMetadata(metadata.dump());
+  // Bytes that are no UTF-8 cannot be stored as JSON text: they become U+FFFD.
+  object->SetMetadata(metadata.dump(-1, ' ', false, TMetadata::error_handler_t::replace));
 }
 
 void TOAQvxObservableObject::ComInspectObservable(TObject* ATarget, TCommandParameterList* AParameters,
