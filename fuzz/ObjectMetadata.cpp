@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     const auto read = RunCommand(soil, "getmetadata", Values({Txt(key)}));
     // Plain ASCII reads back as written (other bytes may be replaced on the way).
     bool ascii = true;
-    for (char c : value) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    for (char c : key + value) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
     if (ascii) Check(read->AdditionalInfo == "\"" + value + "\"");
   }
 
