@@ -1,6 +1,7 @@
 #include "commands/CommandsInit.h"
 
 #include "commands/OAQvxBase.h"
+#include "commands/OAQvxIntrinsicProperty.h"
 #include "commands/QvxExtraPropertySuppliers.h"
 #include "commands/QvxGroups.h"
 #include "model/CalcModelInit.h"
@@ -18,12 +19,14 @@ void initializeCommands() {
   initializeCalcModel();
   TQvxObjectClassRegistry::RegisterClass(&TQvxGroup::StaticClassType());
   RegisterBaseObjectAccessors();
+  RegisterIntrinsicPropertyAccessor();
   RegisterBaseExtraPropertySupplier();
 }
 
 void finalizeCommands() {
   if (!commands_init::guard.Leave()) return;
   FreeExtraPropertySuppliers();
+  UnregisterIntrinsicPropertyAccessor();
   UnregisterBaseObjectAccessors();
   TQvxObjectClassRegistry::UnregisterClass(&TQvxGroup::StaticClassType());
   finalizeCalcModel();

@@ -226,6 +226,8 @@ std::string TOAQvxObject::GetCommandsCompatibleObjectCaption(TObject* AObject, i
   return name;
 }
 
+void AppendCommandTextIndent(std::string& AText, int ALevel) { oa_qvx_base_detail::AppendIndent(AText, ALevel); }
+
 std::string TOAQvxObject::UniqueIDToText(const TUniqueID& AUniqueID) {
   return Format("UID=%s", {AUniqueID.AsText()});
 }

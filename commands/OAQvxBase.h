@@ -39,6 +39,9 @@ const TCommandName& Multiply();
 const TCommandName& Info();
 }  // namespace oa_command_names
 
+// The indent of object texts: two blanks per level.
+void AppendCommandTextIndent(std::string& AText, int ALevel);
+
 // True for commands that listings leave out ("__" first); they can be run.
 bool IsSecretCommandName(const std::string& AName);
 
