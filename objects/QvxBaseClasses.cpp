@@ -1,5 +1,7 @@
 #include "objects/QvxBaseClasses.h"
 
+#include <functional>
+#include <string_view>
 #include <unordered_map>
 
 #include "core/QvxLogging.h"
@@ -20,9 +22,16 @@ namespace qvx_base_classes_detail {
 // typed in commands or sent by scripts cannot make it grow without bound.
 constexpr std::size_t kMaxCachedNames = 4096;
 
+// Exact (case-sensitive) hash and equality that accept any text type, so that a
+// lookup needs no copy of the text.
+struct TExactTextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view AText) const noexcept { return std::hash<std::string_view>{}(AText); }
+};
+
 struct TNameValidityCache {
   std::mutex Lock;
-  std::unordered_map<std::string, TNameError> Outcomes;
+  std::unordered_map<std::string, TNameError, TExactTextHash, std::equal_to<>> Outcomes;
 };
 
 TNameValidityCache& NameCache() {
@@ -58,7 +67,7 @@ TNameError GetObjectNameError(std::string_view AName) {
   TNameError outcome;
   {
     std::lock_guard lock(cache.Lock);
-    const auto it = cache.Outcomes.find(std::string(AName));
+    const auto it = cache.Outcomes.find(AName);
     if (it != cache.Outcomes.end()) {
       outcome = it->second;
     } else {

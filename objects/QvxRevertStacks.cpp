@@ -156,18 +156,23 @@ TQvxRevertObjectMapList_Memento::~TQvxRevertObjectMapList_Memento() {
 }
 
 void TQvxRevertObjectMapList_Memento::increase(TCountMap& AMap, const TQvxObject* AObject) {
-  ++AMap[AObject ? AObject->UniqueID() : EmptyUniqueID];
+  const TUniqueID& id = AObject ? AObject->UniqueID() : EmptyUniqueID;
+  if (std::int32_t* count = AMap.Find(id))
+    ++*count;
+  else
+    AMap.Add(id, 1);
 }
 
 void TQvxRevertObjectMapList_Memento::decrease(TCountMap& AMap, const TQvxObject* AObject) {
-  const auto it = AMap.find(AObject ? AObject->UniqueID() : EmptyUniqueID);
-  if (it == AMap.end()) return;
-  if (--it->second <= 0) AMap.erase(it);
+  const TUniqueID& id = AObject ? AObject->UniqueID() : EmptyUniqueID;
+  std::int32_t* count = AMap.Find(id);
+  if (!count) return;
+  if (--*count <= 0) AMap.Remove(id);
 }
 
 int TQvxRevertObjectMapList_Memento::countOf(const TCountMap& AMap, const TUniqueID& AID) {
-  const auto it = AMap.find(AID);
-  return it == AMap.end() ? 0 : it->second;
+  const std::int32_t* count = AMap.Find(AID);
+  return count ? *count : 0;
 }
 
 int TQvxRevertObjectMapList_Memento::NewObjectCount(const TUniqueID& AID) const { return countOf(FCacheNewObject, AID); }
@@ -207,10 +212,10 @@ bool TQvxRevertObjectMapList_Memento::AlreadyContainsObject(TQvxObject* ANewObje
     return countOf(FCacheOldObject, oldID) > 0 && countOf(FCacheNewObject, EmptyUniqueID) > 0;
   if (AOldObject) {  // a change
     if (countOf(FCacheNewObject, ANewObjectReference->UniqueID()) > 0) return true;
-    return ANewObjectReference == AOldObject && FCacheOldObject.contains(oldID);
+    return ANewObjectReference == AOldObject && FCacheOldObject.ContainsKey(oldID);
   }
   // a creation of the new object
-  return countOf(FCacheNewObject, ANewObjectReference->UniqueID()) > 0 && !FCacheOldObject.contains(EmptyUniqueID);
+  return countOf(FCacheNewObject, ANewObjectReference->UniqueID()) > 0 && !FCacheOldObject.ContainsKey(EmptyUniqueID);
 }
 
 // ---------------------------------------------------------------------------

@@ -130,7 +130,10 @@ protected:
   void NotifyRevertObjectMap(TQvxRevertObjectMap_Virtual* ARecord, TCollectionNotification AAction) override;
 
 private:
-  using TCountMap = std::unordered_map<TUniqueID, std::int32_t, TUniqueIDHash, TUniqueIDEqual>;
+  // Open addressing over one flat table: a snapshot of a command on many objects
+  // records hundreds of thousands of identifiers, and a node per identifier made
+  // each record cost two allocations and scattered lookups.
+  using TCountMap = TDictionaryUniqueIDKey<std::int32_t>;
   static void increase(TCountMap& AMap, const TQvxObject* AObject);
   static void decrease(TCountMap& AMap, const TQvxObject* AObject);
   static int countOf(const TCountMap& AMap, const TUniqueID& AID);

@@ -198,6 +198,38 @@ TEST_F(RevertStacksTest, OneBackupPerObjectAndSnapshotUnlessRenamed) {
   EXPECT_EQ(manager.ObjectRegistry()->GetObject("A"), a);
 }
 
+// Many records, most of them dropped again: the counts per identifier follow
+// every record that goes (also past the table's first size and after its
+// removed entries are squeezed out), and an object whose record went is
+// recorded anew.
+TEST_F(RevertStacksTest, CountsPerIdentifierFollowManyRecordsComingAndGoing) {
+  constexpr int kObjects = 100;
+  constexpr int kDropped = 70;
+  std::vector<TTestObject*> objects;
+  for (int i = 0; i < kObjects; ++i) objects.push_back(add("O" + std::to_string(i)));
+  manager.ClearRevertStacks();
+  manager.UndoBeginSnapshot("Edit all");
+  for (TTestObject* o : objects) o->SetValue(7);
+  TQvxRevertObjectMapList_Memento* snapshot = openSnapshot();
+  ASSERT_EQ(snapshot->Count(), kObjects);
+  std::vector<TUniqueID> backupIDs;
+  for (int i = 0; i < kObjects; ++i)
+    backupIDs.push_back(static_cast<TQvxRevertObjectMap_Memento*>(snapshot->Items(i))->OldObject()->UniqueID());
+  for (int i = 0; i < kDropped; ++i) snapshot->Delete(0);
+  for (int i = 0; i < kObjects; ++i) {
+    const int expected = i < kDropped ? 0 : 1;
+    EXPECT_EQ(snapshot->NewObjectCount(objects[i]->UniqueID()), expected) << i;
+    EXPECT_EQ(snapshot->OldObjectCount(backupIDs[i]), expected) << i;
+  }
+  objects.front()->SetValue(8);
+  objects.back()->SetValue(8);
+  EXPECT_EQ(snapshot->Count(), kObjects - kDropped + 1);
+  manager.UndoEndSnapshot();
+  manager.Undo();
+  EXPECT_EQ(objects.front()->Value(), 7);
+  EXPECT_EQ(objects.back()->Value(), 0);
+}
+
 TEST_F(RevertStacksTest, RollbackRestoresTouchedObjectsAndKeepsRedo) {
   TTestObject* a = add("A");
   TTestObject* b = add("B");
