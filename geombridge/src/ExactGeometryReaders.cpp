@@ -26,13 +26,17 @@
 #include <StepRepr_RepresentationItem.hxx>
 #include <StepRepr_RepresentationMap.hxx>
 #include <StepRepr_RepresentationRelationship.hxx>
+#include <StepGeom_Axis2Placement3d.hxx>
+#include <StepGeom_CartesianPoint.hxx>
 #include <StepShape_ContextDependentShapeRepresentation.hxx>
+#include <StepShape_VertexPoint.hxx>
 #include <StepVisual_StyledItem.hxx>
 #include <Standard_ErrorHandler.hxx>
 #include <Standard_Failure.hxx>
 #include <TColStd_SequenceOfAsciiString.hxx>
 
 #include <fstream>
+#include <cmath>
 #include <iterator>
 #include <mutex>
 #include <sstream>
@@ -110,6 +114,34 @@ std::string firstUnreadableEntity(const Handle(Interface_InterfaceModel)& model)
   return {};
 }
 
+// Whether a point that the translation takes as a point in space is one: three finite coordinates.
+// The kernel reads a point of two coordinates without complaint, and its translation of a vertex
+// or a placement then follows the empty point that such a point makes.
+bool isPointInSpace(const Handle(StepGeom_CartesianPoint)& point) {
+  if (point.IsNull() || point->NbCoordinates() != 3) return false;
+  for (int i = 1; i <= 3; ++i)
+    if (!std::isfinite(point->CoordinatesValue(i))) return false;
+  return true;
+}
+
+// The first vertex or 3D placement whose point is no point in space, described as
+// "#24 StepShape_VertexPoint"; empty when there is none.
+std::string firstVertexWithoutPoint(const Handle(Interface_InterfaceModel)& model) {
+  if (model.IsNull()) return {};
+  for (int number = 1; number <= model->NbEntities(); ++number) {
+    const Handle(Standard_Transient) entity = model->Value(number);
+    bool broken = false;
+    if (const auto vertex = Handle(StepShape_VertexPoint)::DownCast(entity); !vertex.IsNull())
+      broken = vertex->VertexGeometry().IsNull() ||
+               (vertex->VertexGeometry()->IsKind(STANDARD_TYPE(StepGeom_CartesianPoint)) &&
+                !isPointInSpace(Handle(StepGeom_CartesianPoint)::DownCast(vertex->VertexGeometry())));
+    else if (const auto placement = Handle(StepGeom_Axis2Placement3d)::DownCast(entity); !placement.IsNull())
+      broken = !isPointInSpace(placement->Location());
+    if (broken) return std::string(model->StringLabel(entity)->ToCString()) + " " + entity->DynamicType()->Name();
+  }
+  return {};
+}
+
 }  // namespace exact_geometry_readers_detail
 
 WImporterBRep::~WImporterBRep() = default;
@@ -165,7 +197,8 @@ bool WImporterSTEP::readLocked(std::vector<TopoDS_Shape>& shapes) {
   }
   // The translation trusts the entities it follows; a file in which one of them failed to read is
   // refused as unreadable before the translation starts.
-  const std::string unreadable = exact_geometry_readers_detail::firstUnreadableEntity(reader.Model());
+  std::string unreadable = exact_geometry_readers_detail::firstUnreadableEntity(reader.Model());
+  if (unreadable.empty()) unreadable = exact_geometry_readers_detail::firstVertexWithoutPoint(reader.Model());
   if (!unreadable.empty()) {
     getLog().writeLine("ERROR: the file holds an entity that cannot be read: " + unreadable);
     reader.ClearShapes();

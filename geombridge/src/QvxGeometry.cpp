@@ -531,8 +531,14 @@ Standard_Integer Geom_QVX_DiscreteSurface::locate(double u, double v, double& w1
     return true;
   };
   const double du = (myUMax - myUMin) / myGridU, dv = (myVMax - myVMin) / myGridV;
-  const int i = du > 0 ? std::clamp(static_cast<int>((u - myUMin) / du), 0, myGridU - 1) : 0;
-  const int j = dv > 0 ? std::clamp(static_cast<int>((v - myVMin) / dv), 0, myGridV - 1) : 0;
+  // The cell of a parameter, clamped before the conversion: a parameter far outside the range, or
+  // not a number, must not reach the conversion to int (undefined beyond its range).
+  const auto cellOf = [](double position, int cells) {
+    if (!(position > 0)) return 0;
+    return position >= cells - 1 ? cells - 1 : static_cast<int>(position);
+  };
+  const int i = du > 0 ? cellOf((u - myUMin) / du, myGridU) : 0;
+  const int j = dv > 0 ? cellOf((v - myVMin) / dv, myGridV) : 0;
   int best = 0;
   double bestMin = RealFirst();
   auto consider = [&](int t) {

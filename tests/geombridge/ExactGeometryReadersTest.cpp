@@ -169,6 +169,18 @@ std::vector<BrokenStep> brokenCubes(const std::string& cube) {
        "instance #" + placement + " is defined twice"},
       {"a vertex without its point", replacedFirst(cube, R"(VERTEX_POINT\('',#\d+\))", "VERTEX_POINT('',$)"),
        unreadable + vertexNumber + " StepShape_VertexPoint: Parameter n0.2 (vertex_geometry) not an Entity"},
+      {"a vertex whose point has two coordinates",
+       replacedFirst(cube,
+                     "(#" + firstMatch(cube, R"(VERTEX_POINT\('',#(\d+)\))") +
+                         R"( = CARTESIAN_POINT\('',\([^,]*,[^,]*),[^)]*\))",
+                     "$1)"),
+       unreadable + vertexNumber + " StepShape_VertexPoint"},
+      {"a placement whose location has two coordinates",
+       replacedFirst(cube,
+                     "(#" + firstMatch(cube, "#" + placement + R"( = AXIS2_PLACEMENT_3D\('',#(\d+))") +
+                         R"( = CARTESIAN_POINT\('',\([^,]*,[^,]*),[^)]*\))",
+                     "$1)"),
+       unreadable + placement + " StepGeom_Axis2Placement3d"},
       {"a vector whose direction names a point",
        replacedFirst(cube, R"(VECTOR\('',#\d+)", "VECTOR('',#" + pointNumber),
        unreadable + vectorNumber + " StepGeom_Vector: Parameter n0.2 (orientation) : Entity has illegal type"},
