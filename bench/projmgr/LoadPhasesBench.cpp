@@ -9,6 +9,8 @@
 // phases, as a project loader's LoadPhases does.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -95,7 +97,12 @@ void BM_LoadPhases(benchmark::State& state) {
   static std::unique_ptr<TFileProject> files;
   static std::unique_ptr<TDatabaseProject> rows;
   if (!database && !files) files = std::make_unique<TFileProject>();
-  if (database && !rows) rows = std::make_unique<TDatabaseProject>();
+  if (database && !rows) {
+    rows = std::make_unique<TDatabaseProject>();
+    // The facade is closed before the database library it opened is unloaded at exit: a handler
+    // registered after the library was loaded runs before the library's own clean-up.
+    std::atexit([] { rows.reset(); });
+  }
   const auto loader = database ? TProjectLoaderDispencer::CreateProjectLoader(rows->Dir.get(), rows->Facade.get(), true)
                                : TProjectLoaderDispencer::CreateProjectLoader(files->Dir.get(), nullptr, false);
   std::int32_t phases = 0;

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <vector>
@@ -63,7 +64,13 @@ void BM_LoadUserFeatures(benchmark::State& state) {
   // Made on first use per size, removed at exit.
   static std::map<std::int64_t, std::unique_ptr<TLoadFeature>> features;
   auto& feature = features[state.range(0)];
-  if (!feature) feature = std::make_unique<TLoadFeature>(static_cast<std::int32_t>(state.range(0)));
+  if (!feature) {
+    feature = std::make_unique<TLoadFeature>(static_cast<std::int32_t>(state.range(0)));
+    // The facades are closed before the database library they opened is unloaded at exit: a
+    // handler registered after the library was loaded runs before the library's own clean-up.
+    static const bool closedAtExit = (std::atexit([] { features.clear(); }), true);
+    (void)closedAtExit;
+  }
   std::int32_t structures = 0;
   for (auto _ : state) {
     TStructureList elements;
