@@ -1,10 +1,11 @@
 #include "platform/gl/GLProbe.h"
 
+#include "runtime/FloatingPointMask.h"
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/gl.h>
 
-#include <cfenv>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -21,19 +22,6 @@ constexpr GLenum kMaxElementsVertices = 0x80E8;
 constexpr GLenum kMaxElementsIndices = 0x80E9;
 
 using TGetStringi = const GLubyte* (*)(GLenum, GLuint);
-
-// Masks the floating-point exceptions while the driver runs, and restores the
-// caller's state on every way out.
-class TMaskedFloatingPoint {
-public:
-  TMaskedFloatingPoint() { std::feholdexcept(&FSaved); }
-  ~TMaskedFloatingPoint() { std::fesetenv(&FSaved); }
-  TMaskedFloatingPoint(const TMaskedFloatingPoint&) = delete;
-  TMaskedFloatingPoint& operator=(const TMaskedFloatingPoint&) = delete;
-
-private:
-  std::fenv_t FSaved;
-};
 
 // The EGL display, context and (where surfaceless contexts are missing) the
 // small pbuffer of one probe, released in reverse order.
@@ -107,7 +95,9 @@ std::string Text(GLenum AName) {
 }
 
 // "4.5 (Compatibility Profile) Mesa 22.3.6" gives 4 and 5; OpenGL ES texts are not expected here.
-void ParseVersion(std::string_view AText, std::int32_t& AMajor, std::int32_t& AMinor) {
+}  // namespace gl_probe
+
+void ParseGLVersion(std::string_view AText, std::int32_t& AMajor, std::int32_t& AMinor) {
   AMajor = AMinor = 0;
   std::size_t i = 0;
   while (i < AText.size() && AText[i] >= '0' && AText[i] <= '9') AMajor = AMajor * 10 + (AText[i++] - '0');
@@ -115,6 +105,8 @@ void ParseVersion(std::string_view AText, std::int32_t& AMajor, std::int32_t& AM
   ++i;
   while (i < AText.size() && AText[i] >= '0' && AText[i] <= '9') AMinor = AMinor * 10 + (AText[i++] - '0');
 }
+
+namespace gl_probe {
 
 void ReadExtensions(TGLDriverFacts& AFacts) {
   const auto getStringi = reinterpret_cast<TGetStringi>(eglGetProcAddress("glGetStringi"));
@@ -150,7 +142,7 @@ GLint Integer(GLenum AName) {
 TGLDriverFacts ProbeGLDriver() {
   using namespace gl_probe;
   TGLDriverFacts facts;
-  const TMaskedFloatingPoint masked;
+  const TFloatingPointMask masked;
   TProbeContext context;
   facts.Error = context.Create();
   if (!facts.Error.empty()) return facts;
@@ -160,7 +152,7 @@ TGLDriverFacts ProbeGLDriver() {
   facts.Vendor = Text(GL_VENDOR);
   facts.Renderer = Text(GL_RENDERER);
   facts.VersionText = Text(GL_VERSION);
-  ParseVersion(facts.VersionText, facts.MajorVersion, facts.MinorVersion);
+  ParseGLVersion(facts.VersionText, facts.MajorVersion, facts.MinorVersion);
   ReadExtensions(facts);
   // A dispatching library offers every name: an entry point counts where the
   // version or the extension promises it too.
@@ -174,6 +166,14 @@ TGLDriverFacts ProbeGLDriver() {
   facts.MaxElementsVertices = Integer(kMaxElementsVertices);
   facts.MaxElementsIndices = Integer(kMaxElementsIndices);
   return facts;
+}
+
+bool ReadCurrentGLVersion(std::int32_t& AMajor, std::int32_t& AMinor) {
+  AMajor = AMinor = 0;
+  const std::string text = gl_probe::Text(GL_VERSION);
+  if (text.empty()) return false;
+  ParseGLVersion(text, AMajor, AMinor);
+  return AMajor > 0;
 }
 
 }  // namespace qvx
