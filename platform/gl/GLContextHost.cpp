@@ -117,6 +117,23 @@ void CheckEGLError(const std::string& ACaller, bool AFailed) {
   if (code != EGL_SUCCESS) throw EQvxGLContextError(EGLErrorMessage(code, ACaller));
 }
 
+// --- TKeepCurrentGLContext ---
+
+TKeepCurrentGLContext::TKeepCurrentGLContext()
+    : FDisplay(eglGetCurrentDisplay()), FDraw(eglGetCurrentSurface(EGL_DRAW)), FRead(eglGetCurrentSurface(EGL_READ)),
+      FContext(eglGetCurrentContext()) {}
+
+TKeepCurrentGLContext::~TKeepCurrentGLContext() {
+  const TFloatingPointMask masked;
+  if (FContext != EGL_NO_CONTEXT && FDisplay != EGL_NO_DISPLAY) {
+    eglMakeCurrent(static_cast<EGLDisplay>(FDisplay), static_cast<EGLSurface>(FDraw),
+                   static_cast<EGLSurface>(FRead), static_cast<EGLContext>(FContext));
+    return;
+  }
+  if (EGLDisplay display = eglGetCurrentDisplay(); display != EGL_NO_DISPLAY)
+    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+}
+
 // --- TEGLContext ---
 
 TEGLContext::TEGLContext() {

@@ -59,6 +59,22 @@ std::string EGLErrorName(std::int32_t ACode);
 // The text CheckEGLError raises for an error code.
 std::string EGLErrorMessage(std::int32_t ACode, const std::string& ACaller);
 
+// Notes the context current on this thread (if any) and makes it current
+// again when it goes, whatever was made current in between.
+class TKeepCurrentGLContext {
+public:
+  TKeepCurrentGLContext();
+  ~TKeepCurrentGLContext();
+  TKeepCurrentGLContext(const TKeepCurrentGLContext&) = delete;
+  TKeepCurrentGLContext& operator=(const TKeepCurrentGLContext&) = delete;
+
+private:
+  void* FDisplay = nullptr;
+  void* FDraw = nullptr;
+  void* FRead = nullptr;
+  void* FContext = nullptr;
+};
+
 // A compatibility-profile context in the shared namespace, with no picture of
 // its own: drawing goes into frame buffer objects. Made by the constructor,
 // which raises EQvxGLContextError when the driver gives none.

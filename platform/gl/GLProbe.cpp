@@ -1,13 +1,13 @@
 #include "platform/gl/GLProbe.h"
 
+#include "platform/gl/GLContextHost.h"
 #include "runtime/FloatingPointMask.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/gl.h>
 
-#include <cstdio>
-#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,72 +22,6 @@ constexpr GLenum kMaxElementsVertices = 0x80E8;
 constexpr GLenum kMaxElementsIndices = 0x80E9;
 
 using TGetStringi = const GLubyte* (*)(GLenum, GLuint);
-
-// The EGL display, context and (where surfaceless contexts are missing) the
-// small pbuffer of one probe, released in reverse order.
-class TProbeContext {
-public:
-  ~TProbeContext() {
-    if (FDisplay == EGL_NO_DISPLAY) return;
-    eglMakeCurrent(FDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    if (FSurface != EGL_NO_SURFACE) eglDestroySurface(FDisplay, FSurface);
-    if (FContext != EGL_NO_CONTEXT) eglDestroyContext(FDisplay, FContext);
-    if (FInitialized) eglTerminate(FDisplay);
-    eglReleaseThread();
-  }
-
-  // Makes a compatibility context current; an empty text on success, else why not.
-  std::string Create() {
-    FDisplay = SurfacelessDisplay();
-    if (FDisplay == EGL_NO_DISPLAY) return "no EGL display";
-    EGLint major = 0, minor = 0;
-    if (!eglInitialize(FDisplay, &major, &minor)) return EglError("eglInitialize");
-    FInitialized = true;
-    if (!eglBindAPI(EGL_OPENGL_API)) return EglError("eglBindAPI(EGL_OPENGL_API)");
-    EGLConfig config = nullptr;
-    EGLint count = 0;
-    const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
-    if (!eglChooseConfig(FDisplay, configAttributes, &config, 1, &count)) return EglError("eglChooseConfig");
-    if (count < 1) return "no EGL configuration for OpenGL";
-    const EGLint contextAttributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                                        EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
-    FContext = eglCreateContext(FDisplay, config, EGL_NO_CONTEXT, contextAttributes);
-    if (FContext == EGL_NO_CONTEXT) return EglError("eglCreateContext");
-    if (eglMakeCurrent(FDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, FContext)) return {};
-    // Without surfaceless contexts: a pixel of pbuffer to be current on.
-    const EGLint surfaceAttributes[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
-    FSurface = eglCreatePbufferSurface(FDisplay, config, surfaceAttributes);
-    if (FSurface == EGL_NO_SURFACE) return EglError("eglCreatePbufferSurface");
-    if (!eglMakeCurrent(FDisplay, FSurface, FSurface, FContext)) return EglError("eglMakeCurrent");
-    return {};
-  }
-
-private:
-  static std::string EglError(const char* AStep) {
-    char code[16];
-    std::snprintf(code, sizeof code, "0x%04X", static_cast<unsigned>(eglGetError()));
-    return std::string(AStep) + " failed (EGL error " + code + ")";
-  }
-
-  // Mesa's surfaceless platform when the client offers it, else the default display.
-  static EGLDisplay SurfacelessDisplay() {
-    const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-    if (clientExtensions != nullptr && std::strstr(clientExtensions, "EGL_MESA_platform_surfaceless") != nullptr) {
-      const auto getPlatformDisplay =
-          reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-      if (getPlatformDisplay != nullptr) {
-        EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-        if (display != EGL_NO_DISPLAY) return display;
-      }
-    }
-    return eglGetDisplay(EGL_DEFAULT_DISPLAY);
-  }
-
-  EGLDisplay FDisplay = EGL_NO_DISPLAY;
-  EGLContext FContext = EGL_NO_CONTEXT;
-  EGLSurface FSurface = EGL_NO_SURFACE;
-  bool FInitialized = false;
-};
 
 std::string Text(GLenum AName) {
   const GLubyte* text = glGetString(AName);
@@ -143,9 +77,17 @@ TGLDriverFacts ProbeGLDriver() {
   using namespace gl_probe;
   TGLDriverFacts facts;
   const TFloatingPointMask masked;
-  TProbeContext context;
-  facts.Error = context.Create();
-  if (!facts.Error.empty()) return facts;
+  // A context of its own in the shared display (whose life is the process's),
+  // and whatever was current before is current again afterwards.
+  const TKeepCurrentGLContext keep;
+  std::unique_ptr<TEGLContext> context;
+  try {
+    context = std::make_unique<TEGLContext>();
+    context->MakeCurrent();
+  } catch (const EQvxGLContextError& error) {
+    facts.Error = error.Message();
+    return facts;
+  }
   facts.ContextCreated = true;
   while (glGetError() != GL_NO_ERROR) {
   }
