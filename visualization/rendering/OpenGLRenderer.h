@@ -60,7 +60,8 @@ public:
   std::string ClassName() const override { return "TOpenGLRenderer"; }
 
   // Releases the contexts of the current output, then takes the new one; nil
-  // leaves no output. Raises "TOpenGLRenderer does not allow drawing on a "
+  // leaves no output. An output (and a window's host) is referred to, not
+  // owned: it is unset before it goes. Raises "TOpenGLRenderer does not allow drawing on a "
   // and the class name for any other kind of object.
   void SetOutputObject(TRenderOutput* Value) override;
   void Enable() override { FEnabled = true; }
