@@ -155,11 +155,11 @@ TEST_F(FBORenderingHelperTest, SelectionSetupDeletesTheFormerSelectionFramebuffe
   ASSERT_TRUE(FHelper.SelectionSetup());
   const std::uint32_t second[] = {FHelper.FBOSelectionFrameBuffer(), FHelper.FBOSelectColorRenderingBuffer(),
                                   FHelper.FBOSelectDepthRenderingBuffer()};
-  // A name of the first that is still alive was handed out again for the second.
-  for (const std::uint32_t name : first) {
-    const bool alive = IsFramebuffer(name) || IsRenderbuffer(name);
-    EXPECT_TRUE(!alive || std::find(std::begin(second), std::end(second), name) != std::end(second)) << name;
-  }
+  // A name of the first that is still alive was handed out again for the second
+  // (frame buffers and render buffers have names of their own).
+  EXPECT_TRUE(!IsFramebuffer(first[0]) || first[0] == second[0]);
+  for (const std::uint32_t name : {first[1], first[2]})
+    EXPECT_TRUE(!IsRenderbuffer(name) || name == second[1] || name == second[2]) << name;
   FHelper.SelectionCleanup();
   EXPECT_FALSE(IsFramebuffer(second[0]));
   EXPECT_EQ(FHelper.FBOSelectionFrameBuffer(), 0u);
