@@ -47,6 +47,7 @@ std::unique_ptr<TPlotData> PlasticPointPlot(std::int64_t ARecords) {
 }
 
 void BM_AssignPlotRecords(benchmark::State& state) {
+  UseSoftwareGL();  // the render settings read the driver's capabilities
   initializeRender();
   const std::unique_ptr<TPlotData> data = PlasticPointPlot(state.range(0));
   auto log = std::make_shared<test::TRendererLog>();
@@ -90,6 +91,8 @@ void BM_OffscreenFrameFirst(benchmark::State& state) {
   UseSoftwareGL();
   initializeRender();
   TOffscreenFrame frame;
+  // What happens once per process (the driver's probe, its compiled shaders) stays out.
+  frame.MakeRenderer()->Render();
   for (auto _ : state) {
     std::unique_ptr<TOpenGLRenderer> renderer = frame.MakeRenderer();
     renderer->Render();

@@ -159,13 +159,17 @@ void TFBORenderingHelper::CopytoBitmap(TRenderBitmap& Bitmap, std::int32_t Width
   }
   glReadBuffer(kColorAttachment0);
   const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
-  std::vector<std::uint8_t> pixels(rowBytes * static_cast<std::size_t>(height));
+  // The buffer stays for the next frame: a fresh one of a big picture costs
+  // more in page faults and zero-filling than the read itself.
+  if (FReadBuffer.size() < rowBytes * static_cast<std::size_t>(height))
+    FReadBuffer.resize(rowBytes * static_cast<std::size_t>(height));
+  std::uint8_t* const pixels = FReadBuffer.data();
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glReadPixels(0, 0, width, height, kBGRA, GL_UNSIGNED_BYTE, pixels.data());
+  glReadPixels(0, 0, width, height, kBGRA, GL_UNSIGNED_BYTE, pixels);
   // Row i from the bottom is scan line height − 1 − i; only the scan lines and
   // pixels the bitmap has are written, in its own format.
   for (std::int32_t line = 0; line < std::min(height, Bitmap.Height()); ++line)
-    Bitmap.WriteBGRARow(line, pixels.data() + static_cast<std::size_t>(height - 1 - line) * rowBytes, width);
+    Bitmap.WriteBGRARow(line, pixels + static_cast<std::size_t>(height - 1 - line) * rowBytes, width);
 }
 
 bool TFBORenderingHelper::SelectionSetup() {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "runtime/Object.h"
 #include "visualization/core/OpenGLSupport.h"
@@ -74,6 +75,7 @@ private:
   std::uint32_t FFBOFrameBufferAA = 0;
   std::int32_t FDrawingWidth = 0;
   std::int32_t FDrawingHeight = 0;
+  std::vector<std::uint8_t> FReadBuffer;  // pixels read back, kept between frames
 };
 
 }  // namespace qvx
