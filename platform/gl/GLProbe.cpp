@@ -110,6 +110,8 @@ TGLDriverFacts ProbeGLDriver() {
   return facts;
 }
 
+std::string ReadCurrentGLVersionText() { return gl_probe::Text(GL_VERSION); }
+
 bool ReadCurrentGLVersion(std::int32_t& AMajor, std::int32_t& AMinor) {
   AMajor = AMinor = 0;
   const std::string text = gl_probe::Text(GL_VERSION);

@@ -23,11 +23,13 @@ TEST(EGLContextTest, MakesACompatibilityContextCurrentAndReleasesIt) {
   std::int32_t major = 0, minor = 0;
   EXPECT_TRUE(ReadCurrentGLVersion(major, minor));
   EXPECT_GE(major * 10 + minor, 33);
+  EXPECT_EQ(ReadCurrentGLVersionText().rfind(std::to_string(major) + "." + std::to_string(minor), 0), 0u);
   EXPECT_NE(context.GetProcAddress("glGenFramebuffers"), nullptr);
   context.Release();
   EXPECT_FALSE(context.IsCurrent());
   EXPECT_FALSE(ReadCurrentGLVersion(major, minor));
   EXPECT_EQ(major, 0);
+  EXPECT_EQ(ReadCurrentGLVersionText(), "");
 }
 
 TEST(EGLContextTest, ContextsShareOneObjectNamespace) {
