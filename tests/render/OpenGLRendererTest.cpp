@@ -7,6 +7,9 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "tests/support/GLContextGuard.h"
 #include "tests/support/MessageOf.h"
 #include "tests/support/RenderFixtures.h"
@@ -255,6 +258,35 @@ TEST_F(OpenGLRendererTest, RecordRenderersAreFreedWithTheOutputsContextCurrent) 
     EXPECT_FALSE(seen);
   }
   EXPECT_TRUE(seen);
+}
+
+// A machine without an EGL driver: the child process points the dispatcher at
+// a vendor file that does not exist before anything of EGL is loaded. The
+// renderer takes its picture, and the frame raises a clear error; nothing crashes.
+TEST(OpenGLRendererDeathTest, WithoutADriverAFrameRaisesAClearError) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setenv("__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent/qvx_no_vendor.json", 1);
+        TPlotData data;
+        TPlotWorldGimbleLock world(nullptr);
+        world.SetDrawingWidth(8);
+        world.SetDrawingHeight(6);
+        TRenderBitmap picture(8, 6);
+        std::string message;
+        {
+          TOpenGLRenderer renderer(nullptr, nullptr, nullptr);
+          renderer.SetPlotData(&data);
+          renderer.SetPlotWorld(&world);
+          message = test::MessageOf([&] {
+            renderer.SetOutputObject(&picture);
+            renderer.Render();
+          });
+        }
+        std::fprintf(stderr, "%s\n", message.c_str());
+        std::_Exit(message.empty() ? 2 : 0);
+      },
+      testing::ExitedWithCode(0), "OpenGL error 12296 \\(0x00003008\\): EGL_BAD_DISPLAY; caller=eglGetDisplay");
 }
 
 TEST(OpenGLRendererErrorsTest, TheFifthOutOfMemoryRaisesAndOtherErrorsAtOnce) {
