@@ -66,14 +66,18 @@ public:
   TPlotRecRendererPtr GetRenderer(const TPlotRec* PlotRec) override {
     const std::string kind = PlotRec == nullptr ? "nil" : PlotRec->ClassName();
     FLog->push_back("GetRenderer " + kind);
+    ++FMade;
     return TPlotRecRendererPtr(new TLoggingPlotRecRenderer(kind, FLog, FAcceptsSameClass, FZoomDependent));
   }
   const TRendererLog& Log() const { return *FLog; }
+  // How many renderers the factory has handed out.
+  int Made() const { return FMade; }
 
 private:
   std::shared_ptr<TRendererLog> FLog;
   bool FAcceptsSameClass = true;
   bool FZoomDependent = false;
+  int FMade = 0;
 };
 
 // A renderer that records the calls of the paint cycle and picking, and

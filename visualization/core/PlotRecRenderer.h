@@ -46,6 +46,10 @@ public:
   virtual bool AcceptPlotRec(const TPlotRec* PlotRec) const { return false; }
 
   void AddPlotRec(TPlotRec* PlotRec) { FPlotRecList.Add(PlotRec); }
+  // Keeps only the first ACount records (a failed assignment takes back what it added).
+  void TruncatePlotRecs(int ACount) {
+    if (ACount >= 0 && ACount < FPlotRecList.Count()) FPlotRecList.DeleteRange(ACount, FPlotRecList.Count() - ACount);
+  }
   const TList<TPlotRec*>& PlotRecList() const { return FPlotRecList; }
   TPlotRecLayer Layer() const { return FLayer; }
   void SetLayer(TPlotRecLayer Value) { FLayer = Value; }

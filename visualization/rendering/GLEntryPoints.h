@@ -1,0 +1,67 @@
+// The OpenGL entry points above version 1.1 that the drawing code calls,
+// looked up once per process when the first rendering context is activated:
+// the core function where the driver has it, else its ARB or EXT form.
+// Callers test an entry for null where the driver may lack it.
+#pragma once
+
+#include <GL/gl.h>
+
+#include <cstddef>
+
+namespace qvx {
+
+class IGLContextHost;
+
+// Constants of later versions and extensions that the 1.x header lacks.
+namespace gl_constants {
+constexpr GLenum kArrayBuffer = 0x8892;
+constexpr GLenum kStaticDraw = 0x88E4;
+constexpr GLenum kFramebuffer = 0x8D40;
+constexpr GLenum kReadFramebuffer = 0x8CA8;
+constexpr GLenum kDrawFramebuffer = 0x8CA9;
+constexpr GLenum kRenderbuffer = 0x8D41;
+constexpr GLenum kColorAttachment0 = 0x8CE0;
+constexpr GLenum kDepthAttachment = 0x8D00;
+constexpr GLenum kFramebufferComplete = 0x8CD5;
+constexpr GLenum kRGBA8 = 0x8058;
+constexpr GLenum kBGRA = 0x80E1;
+constexpr GLenum kMaxSamples = 0x8D57;
+constexpr GLenum kMaxRenderbufferSize = 0x84E8;
+constexpr GLenum kMultisample = 0x809D;
+constexpr GLenum kMultisampleFilterHintNV = 0x8534;
+}  // namespace gl_constants
+
+struct TGLEntryPoints {
+  // Buffer objects (1.5, else ARB_vertex_buffer_object).
+  void (*BindBuffer)(GLenum, GLuint) = nullptr;
+  void (*DeleteBuffers)(GLsizei, const GLuint*) = nullptr;
+  void (*GenBuffers)(GLsizei, GLuint*) = nullptr;
+  void (*BufferData)(GLenum, std::ptrdiff_t, const void*, GLenum) = nullptr;
+  // Frame buffer objects (3.0 or ARB_framebuffer_object, else the EXT extensions).
+  void (*GenFramebuffers)(GLsizei, GLuint*) = nullptr;
+  void (*DeleteFramebuffers)(GLsizei, const GLuint*) = nullptr;
+  void (*BindFramebuffer)(GLenum, GLuint) = nullptr;
+  void (*FramebufferRenderbuffer)(GLenum, GLenum, GLenum, GLuint) = nullptr;
+  GLenum (*CheckFramebufferStatus)(GLenum) = nullptr;
+  void (*GenRenderbuffers)(GLsizei, GLuint*) = nullptr;
+  void (*DeleteRenderbuffers)(GLsizei, const GLuint*) = nullptr;
+  void (*BindRenderbuffer)(GLenum, GLuint) = nullptr;
+  GLboolean (*IsRenderbuffer)(GLuint) = nullptr;
+  GLboolean (*IsFramebuffer)(GLuint) = nullptr;
+  void (*RenderbufferStorage)(GLenum, GLenum, GLsizei, GLsizei) = nullptr;
+  void (*RenderbufferStorageMultisample)(GLenum, GLsizei, GLenum, GLsizei, GLsizei) = nullptr;
+  void (*BlitFramebuffer)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield, GLenum) = nullptr;
+  // NV_framebuffer_multisample_coverage only.
+  void (*RenderbufferStorageMultisampleCoverageNV)(GLenum, GLsizei, GLsizei, GLenum, GLsizei, GLsizei) = nullptr;
+
+  // All frame-buffer entries are there (multisampling and blits aside).
+  bool HasFramebuffers() const;
+  bool HasBuffers() const { return BindBuffer && DeleteBuffers && GenBuffers && BufferData; }
+};
+
+// The table; empty until LoadGLEntryPoints ran.
+const TGLEntryPoints& GLEntryPoints();
+// Fills the table from the host's driver the first time; later calls do nothing.
+void LoadGLEntryPoints(const IGLContextHost& AHost);
+
+}  // namespace qvx
