@@ -1,5 +1,6 @@
 #include "materials/classic/QvxMaterials.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -396,6 +397,7 @@ void TQvxMaterial::_Destroy() {
   FPropertyUnitObservable.reset();
   inherited::_Destroy();
   FMaterialParameters.clear();
+  FOwnedParameters.clear();
 }
 
 QvxPtr<TQvxMaterial> TQvxMaterial::CreateCopy(TQvxObjectManager* AObjectManager) {
@@ -518,8 +520,23 @@ TMatParameter* TQvxMaterial::AddParameter(QvxPtr<TMatParameter> AParameter) {
   // The parameter is published by its property (made when first asked for),
   // which starts visible as its declaration says.
   if (isParameterDeclaration(declaration)) parameter->FVisible = declaration->GetIsPublished();
-  FMaterialParameters.push_back(std::move(AParameter));
+  // Own parameters come before attached ones.
+  FMaterialParameters.insert(FMaterialParameters.begin() + static_cast<std::ptrdiff_t>(FOwnedParameters.size()),
+                             parameter);
+  FOwnedParameters.push_back(std::move(AParameter));
   return parameter;
+}
+
+void TQvxMaterial::AttachParameter(TMatParameter* AParameter) {
+  if (!AParameter) return;
+  AParameter->SetParentMaterial(this);
+  FMaterialParameters.push_back(AParameter);
+}
+
+void TQvxMaterial::DetachParameter(TMatParameter* AParameter) {
+  const auto owned = FMaterialParameters.begin() + static_cast<std::ptrdiff_t>(FOwnedParameters.size());
+  const auto it = std::find(owned, FMaterialParameters.end(), AParameter);
+  if (it != FMaterialParameters.end()) FMaterialParameters.erase(it);
 }
 
 TMatParameter* TQvxMaterial::AddNewParameter(TMatPropKind AParType, std::int32_t AIndexInArray, bool AEditable,
@@ -531,13 +548,13 @@ TMatParameter* TQvxMaterial::AddNewParameter(TMatPropKind AParType, std::int32_t
 
 TMatParameter* TQvxMaterial::GetParameter(TMatPropKind AParType) const {
   for (const auto& parameter : FMaterialParameters)
-    if (parameter->ParameterType() == AParType) return parameter.get();
+    if (parameter->ParameterType() == AParType) return parameter;
   return nullptr;
 }
 
 TMatParameter* TQvxMaterial::GetParameterWithID(TMatPropKind AParType, std::int32_t AIndexer) const {
   for (const auto& parameter : FMaterialParameters)
-    if (parameter->ParameterType() == AParType && parameter->Indexer() == AIndexer) return parameter.get();
+    if (parameter->ParameterType() == AParType && parameter->Indexer() == AIndexer) return parameter;
   return nullptr;
 }
 
@@ -639,7 +656,7 @@ void TQvxMaterial::SaveToArrayOfDoubles(std::span<double> AWriteArr, const TSyst
   std::fill(AWriteArr.begin(), AWriteArr.end(), 0.0);
   for (const auto& parameter : FMaterialParameters)
     if (InArray(*parameter, AWriteArr.size()))
-      AWriteArr[static_cast<std::size_t>(parameter->IndexInArray())] = GetSaveValue(parameter.get(), ASystemOfUnits);
+      AWriteArr[static_cast<std::size_t>(parameter->IndexInArray())] = GetSaveValue(parameter, ASystemOfUnits);
 }
 
 void TQvxMaterial::SaveToArrayOfPresentationValues(std::span<double> AWriteArr) {

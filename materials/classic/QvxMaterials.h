@@ -364,7 +364,14 @@ public:
   virtual PUserModel SelectedUserModel() const { return nullptr; }
 
   // ---- parameters
-  const std::vector<QvxPtr<TMatParameter>>& MaterialParameters() const { return FMaterialParameters; }
+  // Every parameter the material lists: its own, then those another object
+  // (a soil set's strategy) attached.
+  const std::vector<TMatParameter*>& MaterialParameters() const { return FMaterialParameters; }
+  // Lists a parameter another object owns (its parent becomes this material);
+  // the owner detaches it before freeing it.
+  void AttachParameter(TMatParameter* AParameter);
+  // Takes an attached parameter out of the list without freeing it.
+  void DetachParameter(TMatParameter* AParameter);
   // The first parameter of the kind, whatever its indexer; none when absent.
   TMatParameter* GetParameter(TMatPropKind AParType) const;
   TMatParameter* GetParameterWithID(TMatPropKind AParType, std::int32_t AIndexer) const;
@@ -461,7 +468,10 @@ private:
   TQvxIntrinsicProperty* existingPropertyByName(const std::string& AName) const;
   bool isParameterDeclaration(const TQvxIntrinsicPropertyDeclaration* ADeclaration) const;
 
-  std::vector<QvxPtr<TMatParameter>> FMaterialParameters;
+  // The parameters in list order; the first FOwnedParameters.size() are the
+  // material's own (in the same order), the rest attached.
+  std::vector<TMatParameter*> FMaterialParameters;
+  std::vector<QvxPtr<TMatParameter>> FOwnedParameters;
   const TSystemOfUnits* FPresentationSystemOfUnits = nullptr;
   double FProjectWaterWeight = 0.0;
   bool FReadOnly = false;
