@@ -86,6 +86,19 @@ double TParameterSetSnapshot::GetParameterValue(TMatPropKind AParameter) const {
   return it->second;
 }
 
+void TParameterSetSnapshot::Reset(TMatPropKind ATriggeringParameter,
+                                  std::vector<std::pair<TMatPropKind, double>> AValues) {
+  FTriggeringParameter = ATriggeringParameter;
+  FDefaultK0 = std::numeric_limits<double>::quiet_NaN();
+  // The first value of a kind counts; the order of equal kinds stays.
+  std::stable_sort(AValues.begin(), AValues.end(),
+                   [](const auto& ALeft, const auto& ARight) { return ALeft.first < ARight.first; });
+  AValues.erase(std::unique(AValues.begin(), AValues.end(),
+                            [](const auto& ALeft, const auto& ARight) { return ALeft.first == ARight.first; }),
+                AValues.end());
+  FParameterValues = std::move(AValues);
+}
+
 void TParameterSetSnapshot::SetParameterValue(TMatPropKind AParameter, double AValue) {
   const auto it = std::lower_bound(FParameterValues.begin(), FParameterValues.end(), AParameter,
                                    [](const auto& AEntry, TMatPropKind AKind) { return AEntry.first < AKind; });
@@ -679,12 +692,17 @@ bool TMatSoil::CheckDesignValues(bool) {
 // Snapshots
 
 void TMatSoil::RecordParameterSetSnapshot(TMatPropKind ATriggeringParameter, double ADefaultK0) {
-  auto snapshot = std::make_unique<TParameterSetSnapshot>(ATriggeringParameter);
+  // The new snapshot replaces the last one and reuses its storage.
+  std::vector<std::pair<TMatPropKind, double>> values;
+  if (FLastSnapshot) values = FLastSnapshot->TakeValues();
+  values.clear();
+  values.reserve(MaterialParameters().size());
   for (const TMatParameter* parameter : MaterialParameters())
-    if (parameter->Indexer() == kNoIndexer && !snapshot->HasParameterValue(parameter->ParameterType()))
-      snapshot->SetParameterValue(parameter->ParameterType(), parameter->Value()->GetPresentationValue());
-  snapshot->SetDefaultK0(ADefaultK0);
-  FLastSnapshot = std::move(snapshot);
+    if (parameter->Indexer() == kNoIndexer)
+      values.emplace_back(parameter->ParameterType(), parameter->Value()->GetPresentationValue());
+  if (!FLastSnapshot) FLastSnapshot = std::make_unique<TParameterSetSnapshot>(ATriggeringParameter);
+  FLastSnapshot->Reset(ATriggeringParameter, std::move(values));
+  FLastSnapshot->SetDefaultK0(ADefaultK0);
 }
 
 double TMatSoil::GetLastRecordedSnapshotParameterValue(TMatPropKind AParameter) const {

@@ -52,6 +52,10 @@ public:
   double GetParameterValue(TMatPropKind AParameter) const;
   // Adds or replaces.
   void SetParameterValue(TMatPropKind AParameter, double AValue);
+  // The values of the kinds (the first of each kind counts) and a trigger; DefaultK0 NaN.
+  void Reset(TMatPropKind ATriggeringParameter, std::vector<std::pair<TMatPropKind, double>> AValues);
+  // Hands the storage over (the snapshot is left empty).
+  std::vector<std::pair<TMatPropKind, double>> TakeValues() { return std::move(FParameterValues); }
   double DefaultK0() const { return FDefaultK0; }
   void SetDefaultK0(double AValue) { FDefaultK0 = AValue; }
 

@@ -194,7 +194,7 @@ std::string TMatParameter::GetExtendedDescription() const {
 }
 
 TQvxIntrinsicProperty* TMatParameter::existingProperty() const {
-  return FParentMaterial ? FParentMaterial->existingPropertyByName(GetDescription()) : nullptr;
+  return FParentMaterial ? FParentMaterial->existingPropertyOfParameter(*this) : nullptr;
 }
 
 bool TMatParameter::GetVisible() {
@@ -423,6 +423,19 @@ TQvxIntrinsicProperty* TQvxMaterial::existingPropertyByName(const std::string& A
   return nullptr;
 }
 
+TQvxIntrinsicProperty* TQvxMaterial::existingPropertyOfParameter(const TMatParameter& AParameter) const {
+  if (!HasIntrinsicPropertyList()) return nullptr;
+  // The position of the parameter's declaration is the same for every material
+  // of the class (declarations are only ever appended): looked up once.
+  if (AParameter.FDeclarationIndex == TMatParameter::kDeclarationIndexUnknown)
+    AParameter.FDeclarationIndex = IntrinsicPropertyDeclarations()->GetIndexOfDeclarationFor(AParameter.GetDescription());
+  TQvxIntrinsicPropertyList* list = IntrinsicPropertyListAsBuilt();
+  const int index = AParameter.FDeclarationIndex;
+  if (index >= 0 && index < list->Count() && list->Count() == IntrinsicPropertyDeclarations()->Count())
+    return list->GetItem(index);
+  return existingPropertyByName(AParameter.GetDescription());
+}
+
 bool TQvxMaterial::isParameterDeclaration(const TQvxIntrinsicPropertyDeclaration* ADeclaration) const {
   return ADeclaration && ADeclaration->PropClass() &&
          ADeclaration->PropClass()->InheritsFrom(TIPMatParameter::StaticClassType());
@@ -635,20 +648,34 @@ bool InArray(const TMatParameter& AParameter, std::size_t ASize) {
 }
 }  // namespace qvx_materials_detail
 
+// A load ends with one cycle that derives everything from the loaded values, so
+// the cycles each stored value would start on its own are held back meanwhile.
 void TQvxMaterial::LoadFromArrayOfDoubles(std::span<const double> AReadArr, const TSystemOfUnits* ASystemOfUnits) {
-  for (const auto& parameter : FMaterialParameters) {
-    if (!InArray(*parameter, AReadArr.size())) continue;
-    double value = AReadArr[static_cast<std::size_t>(parameter->IndexInArray())];
-    PreprocessLoadValue(parameter->ParameterType(), value);
-    parameter->Value()->SetValueInStandardUnits(parameter->ValueInSI(value, ASystemOfUnits));
-  }
+  const bool suspended = FSuspendUpdatingParameters;
+  FSuspendUpdatingParameters = true;
+  TryFinally(
+      [&] {
+        for (TMatParameter* parameter : FMaterialParameters) {
+          if (!InArray(*parameter, AReadArr.size())) continue;
+          double value = AReadArr[static_cast<std::size_t>(parameter->IndexInArray())];
+          PreprocessLoadValue(parameter->ParameterType(), value);
+          parameter->Value()->SetValueInStandardUnits(parameter->ValueInSI(value, ASystemOfUnits));
+        }
+      },
+      [&] { FSuspendUpdatingParameters = suspended; });
   UpdateParameters(ppInitialize);
 }
 
 void TQvxMaterial::LoadFromArrayOfPresentationValues(std::span<const double> AReadArr) {
-  for (const auto& parameter : FMaterialParameters)
-    if (InArray(*parameter, AReadArr.size()))
-      parameter->Value()->SetPresentationValue(AReadArr[static_cast<std::size_t>(parameter->IndexInArray())]);
+  const bool suspended = FSuspendUpdatingParameters;
+  FSuspendUpdatingParameters = true;
+  TryFinally(
+      [&] {
+        for (TMatParameter* parameter : FMaterialParameters)
+          if (InArray(*parameter, AReadArr.size()))
+            parameter->Value()->SetPresentationValue(AReadArr[static_cast<std::size_t>(parameter->IndexInArray())]);
+      },
+      [&] { FSuspendUpdatingParameters = suspended; });
   UpdateParameters(ppInitialize);
 }
 

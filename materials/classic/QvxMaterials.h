@@ -153,7 +153,10 @@ public:
   void SetIndexInArray(std::int32_t AValue) { FIndexInArray = AValue; }
   bool IsDerived() const { return FIndexInArray == kDerivedIndexInArray; }
   TQvxMaterial* ParentMaterial() const { return FParentMaterial; }
-  void SetParentMaterial(TQvxMaterial* AValue) { FParentMaterial = AValue; }
+  void SetParentMaterial(TQvxMaterial* AValue) {
+    if (AValue != FParentMaterial) FDeclarationIndex = kDeclarationIndexUnknown;
+    FParentMaterial = AValue;
+  }
 
   TMatValue* Value() const { return FValue.get(); }
   // Holders of the kind's limits as presentation values, made on first use.
@@ -220,8 +223,13 @@ protected:
   // The material's property of this parameter when it has been made; else none.
   TQvxIntrinsicProperty* existingProperty() const;
 
+  static constexpr std::int32_t kDeclarationIndexUnknown = -2;
+
   // Ordered to pack: a material holds many parameters.
   std::int32_t FIndexer = kNoIndexer;
+  // The position of the declaration of the parameter's property in the parent's
+  // class (kDeclarationIndexUnknown until looked up; -1: none).
+  mutable std::int32_t FDeclarationIndex = kDeclarationIndexUnknown;
   std::int32_t FIndexInArray = kDerivedIndexInArray;
   TMatPropKind FParameterType = ppNull;
   bool FEditable = false;
@@ -466,6 +474,8 @@ private:
 
   // The property of that name when it has been made; else none.
   TQvxIntrinsicProperty* existingPropertyByName(const std::string& AName) const;
+  // The property of one of the material's parameters when it has been made; else none.
+  TQvxIntrinsicProperty* existingPropertyOfParameter(const TMatParameter& AParameter) const;
   bool isParameterDeclaration(const TQvxIntrinsicPropertyDeclaration* ADeclaration) const;
 
   // The parameters in list order; the first FOwnedParameters.size() are the
