@@ -5,11 +5,14 @@
 // manager runs in its high-performance mode (bulk work records no undo steps).
 //
 //   BM_CreateSoilSets/N  N soil sets made, filled and freed
-//                        (goal: 10^4 sets below 1.0 s).
+//                        (goal: 10^4 sets below 1.0 s). Smoke runs make 100;
+//                        10^4 join with QVX_BENCH_FULL=1 in the environment.
 // Counters: bytes_per_element (the heap one set keeps once made and filled:
 // the net growth while the sets are made, per set; goal at most 48 KB).
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "core/UniqueID.h"
@@ -56,7 +59,11 @@ void BM_CreateSoilSets(benchmark::State& AState) {
   AState.counters["bytes_per_element"] = static_cast<double>(retained) / static_cast<double>(count);
   AState.SetItemsProcessed(static_cast<std::int64_t>(AState.iterations() * count));
 }
-BENCHMARK(BM_CreateSoilSets)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+void SoilSetSizes(benchmark::internal::Benchmark* ABenchmark) {
+  ABenchmark->Arg(100);
+  if (const char* full = std::getenv("QVX_BENCH_FULL"); full && std::string(full) == "1") ABenchmark->Arg(10000);
+}
+BENCHMARK(BM_CreateSoilSets)->Apply(SoilSetSizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace soil_sets_bench
 }  // namespace qvx
