@@ -551,6 +551,11 @@ void TMatSoil::SetCrossPermeability(TCrossPermeability AValue) {
     property->SetValue(AValue);
 }
 
+void TMatSoil::setDerivedValue(TMatPropKind AKind, double AValue) {
+  // A value a damaged file or an extreme input makes infinite or undefined is not stored.
+  if (std::isfinite(AValue)) SetParameterValue(AKind, AValue);
+}
+
 void TMatSoil::setEditable(TMatPropKind AKind, bool AValue) {
   if (TMatParameter* parameter = GetParameter(AKind)) parameter->SetEditable(AValue);
 }
@@ -773,7 +778,7 @@ void TMatSoil::DoUpdateParameters(TMatPropKind T) {
   if (T == ppInitialize || T == ppNinit) {
     setEditable(ppEinit, true);
     const double n = GetParameterValue(ppNinit);
-    if (1.0 - n > 0.0) SetParameterValue(ppEinit, n / (1.0 - n));
+    if (1.0 - n > 0.0) setDerivedValue(ppEinit, n / (1.0 - n));
   }
   // 7. emin <= einit <= emax.
   const double eInit = GetParameterValue(ppEinit);
@@ -785,8 +790,8 @@ void TMatSoil::DoUpdateParameters(TMatPropKind T) {
     const double nMax = GetParameterValue(ppNMax);
     const double eMinFromN = 1.0 - nMin > 0.0 ? nMin / (1.0 - nMin) : eInit;
     const double eMaxFromN = 1.0 - nMax > 0.0 ? nMax / (1.0 - nMax) : eInit;
-    SetParameterValue(ppEMin, std::min(eMinFromN, eInit));
-    SetParameterValue(ppEMax, std::max(eMaxFromN, eInit));
+    setDerivedValue(ppEMin, std::min(eMinFromN, eInit));
+    setDerivedValue(ppEMax, std::max(eMaxFromN, eInit));
     if (auto* cutOff = propertyOf<TIPBoolean>(ppDilatancyCutOff)) {
       cutOff->SetValue(false);
       cutOff->SetReadOnly(true);
@@ -803,9 +808,9 @@ void TMatSoil::DoUpdateParameters(TMatPropKind T) {
       SetParameterValue(ppTension, 0.0);
   // 12. Porosities from void ratios (a void ratio of -1 has none).
   const auto porosity = [](double e) { return e / (1.0 + e); };
-  if (const double e = GetParameterValue(ppEinit); 1.0 + e != 0.0) SetParameterValue(ppNinit, porosity(e));
-  if (const double e = GetParameterValue(ppEMin); 1.0 + e != 0.0) SetParameterValue(ppNMin, porosity(e));
-  if (const double e = GetParameterValue(ppEMax); 1.0 + e != 0.0) SetParameterValue(ppNMax, porosity(e));
+  if (const double e = GetParameterValue(ppEinit); 1.0 + e != 0.0) setDerivedValue(ppNinit, porosity(e));
+  if (const double e = GetParameterValue(ppEMin); 1.0 + e != 0.0) setDerivedValue(ppNMin, porosity(e));
+  if (const double e = GetParameterValue(ppEMax); 1.0 + e != 0.0) setDerivedValue(ppNMax, porosity(e));
   const auto* cutOff = propertyOf<TIPBoolean>(ppDilatancyCutOff);
   const bool dilatancyCutOff = cutOff && cutOff->GetValue();
   setEditable(ppEMin, dilatancyCutOff);

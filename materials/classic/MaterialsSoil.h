@@ -298,6 +298,7 @@ private:
   T* propertyOf(TMatPropKind AKind) {
     return dynamic_cast<T*>(GetIntrinsicPropertyByName(PropertyName(AKind)));
   }
+  void setDerivedValue(TMatPropKind AKind, double AValue);
   void setEditable(TMatPropKind AKind, bool AValue);
   void setVisible(TMatPropKind AKind, bool AValue);
   void updateInterfaceStrength(TMatPropKind ATriggeringParameter);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "materials/classic/QvxMaterialList.h"
@@ -209,9 +210,12 @@ TEST_F(SoilSetTest, PoissonRatioAndVoidRatios) {
   EXPECT_DOUBLE_EQ(soil->GetParameter(ppEMax)->MinValue()->GetPresentationValue(), eInit);
 
   // A porosity of 1 has no void ratio: the set keeps the last one, never an infinity or NaN.
-  Load(*soil, {{ppNinit, 1.0}});
-  EXPECT_TRUE(std::isfinite(soil->GetParameterValue(ppEinit)));
-  EXPECT_TRUE(std::isfinite(soil->GetParameterValue(ppNinit)));
+  // Nor do an undefined or infinite porosity of a damaged file.
+  for (const double n : {1.0, std::nan(""), std::numeric_limits<double>::infinity()}) {
+    Load(*soil, {{ppNinit, n}, {ppNMin, n}, {ppNMax, n}});
+    for (TMatPropKind kind : {ppEinit, ppEMin, ppEMax})
+      EXPECT_TRUE(std::isfinite(soil->GetParameterValue(kind))) << n << " " << EnumName(kind);
+  }
 }
 
 TEST_F(SoilSetTest, InterfaceStrengthAtInitialisation) {
