@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <string_view>
 
 #include "core/HiddenSettings.h"
 #include "core/VectorGeometryDouble.h"
@@ -27,6 +28,7 @@ constexpr double kRigidInterfaceFactor = 0.99;
 // Equal thermal expansions and default K0 values.
 constexpr double kThermalExpansionTolerance = 1e-8;
 constexpr double kDefaultK0Tolerance = 1e-8;
+constexpr std::string_view kUnloadingReloadingPoissonRatioCaption = "\u03bd_ur#";
 
 // The model numbers without a model: 0 and 16 to 99.
 bool IsModelWithoutStrategy(int AValue) { return AValue == 0 || (AValue >= 16 && AValue <= 99); }
@@ -610,6 +612,11 @@ void TMatSoil::switchStrategy(TMatSoilStrategyClassRef AStrategyClass) {
         }
       });
       FStrategy = AStrategyClass->CreateForMaterial(nullptr, this);
+      // Poisson's ratio is captioned as the model reads it.
+      if (TQvxIntrinsicProperty* nu = GetIntrinsicPropertyByEnum(ppNu))
+        nu->SetCaption(AStrategyClass->UsesUnloadingReloadingPoissonRatio()
+                           ? std::string(kUnloadingReloadingPoissonRatioCaption)
+                           : std::string(ParameterInfoArray[ppNu].UserDescription));
       WithLock(*this, [&] {
         if (firstStrategy) FStrategy->ReinitializeK0(true);
         UpdateParameters(ppInitialize);

@@ -10,7 +10,9 @@
 #include "objects/QvxObjectManager.h"
 #include "runtime/Exceptions.h"
 #include "tests/support/ClassicMaterials.h"
+#include "materials/classic/MaterialClient.h"
 #include "tests/support/MessageOf.h"
+#include "tests/support/ScopedMPMMode.h"
 #include "tests/support/ScopedToggles.h"
 
 using namespace qvx;
@@ -294,6 +296,44 @@ TEST_F(SoilSetTest, CrossPermeabilityAndWorldDecidePublishedParameters) {
   EXPECT_TRUE(soil->GetParameter(ppHydraulicResistance)->GetEditable());
   soil->SetCrossPermeability(cpFullyPermeable);
   EXPECT_FALSE(soil->GetParameter(ppHydraulicResistance)->GetVisible());
+}
+
+TEST_F(SoilSetTest, InitialisationFollowsTheWorldAndTheModel) {
+  {
+    // Material-point mode: undrained (C) only.
+    ScopedMPMMode mpm(true);
+    QvxPtr<TMatSoil> soil = MakeSoilSet(2);
+    EXPECT_EQ(soil->Drainage(), dsUndrainedC);
+    EXPECT_TRUE(soil->DrainageProp()->IsDisabledIntValue(static_cast<int>(dsDrained)));
+  }
+  {
+    // Reference levels are captioned by the vertical axis.
+    TMaterialClient& client = *MaterialClient();
+    const TCoordinateAxis saved = client.VerticalAxis();
+    client.SetVerticalAxis(caZAxis);
+    QvxPtr<TMatSoil> soil = MakeSoilSet(2);
+    client.SetVerticalAxis(saved);
+    EXPECT_EQ(soil->GetIntrinsicPropertyByEnum(ppVerticalRef)->GetCaption(), "z_ref#");
+    EXPECT_EQ(soil->GetIntrinsicPropertyByEnum(ppVerticalIncr)->GetCaption(), "z_inc#");
+    EXPECT_TRUE(soil->GetParameter(ppVerticalRef)->GetVisible());
+  }
+  QvxPtr<TMatSoil> soil = MakeSoilSet(2);
+  // Only the user-defined model keeps a model index.
+  soil->Property<TIPInteger>("UserDefinedIndex")->SetValue(3);
+  soil->UpdateParameters(ppInitialize);
+  EXPECT_EQ(soil->Property<TIPInteger>("UserDefinedIndex")->GetValue(), 0);
+  // Solid thermal expansion: volumetric when the three directions agree within 1e-8.
+  auto* expansion = soil->Property<TIPEnumerationTyped<TSolidThermalExpansion>>("SolidThermalExpansion");
+  Load(*soil, {{ppSolidThermalExpansionX, 1e-5}, {ppSolidThermalExpansionY, 1e-5 + 1e-9}, {ppSolidThermalExpansionZ, 1e-5}});
+  EXPECT_EQ(expansion->GetValue(), steVolumetric);
+  Load(*soil, {{ppSolidThermalExpansionY, 2e-5}});
+  EXPECT_EQ(expansion->GetValue(), steLinear);
+  // Poisson's ratio is captioned as the model reads it.
+  const std::string plain = soil->GetIntrinsicPropertyByEnum(ppNu)->GetCaption();
+  soil->SetSoilModel(3);
+  EXPECT_EQ(soil->GetIntrinsicPropertyByEnum(ppNu)->GetCaption(), "\u03bd_ur#");
+  soil->SetSoilModel(2);
+  EXPECT_EQ(soil->GetIntrinsicPropertyByEnum(ppNu)->GetCaption(), plain);
 }
 
 // ---------------------------------------------------------------------------

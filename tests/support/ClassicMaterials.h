@@ -190,7 +190,8 @@ protected:
 };
 
 // A stand-in of model 3 derived from the first (as one model refines another):
-// drained and undrained (A) only, default K0 0.6, overconsolidation.
+// drained and undrained (A) only, default K0 0.6, overconsolidation, and an
+// unloading-reloading Poisson's ratio.
 class TTestSoilStrategyRefined : public TTestSoilStrategy {
   QVX_METACLASS(TTestSoilStrategyRefined, TTestSoilStrategy)
 
@@ -199,6 +200,7 @@ public:
   static std::string GetObjectTypeName(const TQvxObjectClass&) { return "TestSoilStrategyRefined"; }
   static TSoilModelEnumerationValue SoilModel(const TMatSoilStrategyClass&) { return SoilModelValue(3); }
   static bool SupportsOverconsolidation(const TMatSoilStrategyClass&) { return true; }
+  static bool UsesUnloadingReloadingPoissonRatio(const TMatSoilStrategyClass&) { return true; }
   static TDrainageSettingSet SupportedDrainageTypes(const TMatSoilStrategyClass&) {
     return {dsDrained, dsUndrainedA};
   }
