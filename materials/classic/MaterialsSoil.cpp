@@ -459,30 +459,36 @@ void TMatSoil::ConstructCreate(TQvxObjectManager* AObjectManager) {
   FLastSnapshot.reset();
 }
 
+// Initial values are presentation values, stored while the new set is locked and
+// its updates held back (so without the undo step a change of value records).
+void TMatSoil::initialValue(TMatPropKind AKind, double AValue) {
+  if (TMatParameter* parameter = GetParameter(AKind)) parameter->Value()->SetPresentationValue(AValue);
+}
+
 void TMatSoil::InitializeMaterialProps() {
   inherited::InitializeMaterialProps();
-  SetParameterValue(ppRInter, 1.0);
-  SetParameterValue(ppRInterRsdStrength, GetParameterValue(ppRInter));
+  initialValue(ppRInter, 1.0);
+  initialValue(ppRInterRsdStrength, GetParameterValue(ppRInter));
   if (auto* gap = propertyOf<TIPBoolean>(ppConsiderGapClosure)) gap->SetValue(true);
-  SetParameterValue(ppNinit, 1.0 / 3.0);
-  SetParameterValue(ppNMax, 0.999);
-  SetParameterValue(ppNuU, 0.495);
-  SetParameterValue(ppDInter, 0.0);
-  SetParameterValue(ppCk, 1e15);
-  SetParameterValue(ppK0Nc, 1.0);
-  SetParameterValue(ppK0Primary, 1.0);
-  SetParameterValue(ppK0Secondary, 1.0);
+  initialValue(ppNinit, 1.0 / 3.0);
+  initialValue(ppNMax, 0.999);
+  initialValue(ppNuU, 0.495);
+  initialValue(ppDInter, 0.0);
+  initialValue(ppCk, 1e15);
+  initialValue(ppK0Nc, 1.0);
+  initialValue(ppK0Primary, 1.0);
+  initialValue(ppK0Secondary, 1.0);
   if (auto* drainage = DrainageProp()) drainage->SetValue(dsDrained);
   ApplyDrainageToUnitWeightsAndPermeabilities();
   if (auto* cutOff = propertyOf<TIPBoolean>(ppDilatancyCutOff)) cutOff->SetValue(false);
-  SetParameterValue(ppEMin, 0.0);
-  SetParameterValue(ppEMax, 999.0);
-  SetParameterValue(ppBiotAlpha, 1.0);
-  SetParameterValue(ppKw, 0.0);
-  SetParameterValue(ppOCR, 1.0);
+  initialValue(ppEMin, 0.0);
+  initialValue(ppEMax, 999.0);
+  initialValue(ppBiotAlpha, 1.0);
+  initialValue(ppKw, 0.0);
+  initialValue(ppOCR, 1.0);
   if (auto* k0 = propertyOf<TIPEnumerationTyped<TK0CalculationType>>(ppK0CalculationType)) k0->SetValue(kctManual);
   if (auto* same = propertyOf<TIPBoolean>(ppK0PrimaryIsK0Secondary)) same->SetValue(false);
-  SetParameterValue(ppPsiUnsat, 10000.0);
+  initialValue(ppPsiUnsat, 10000.0);
 }
 
 void TMatSoil::_Destroy() {

@@ -299,6 +299,7 @@ private:
     return dynamic_cast<T*>(GetIntrinsicPropertyByName(PropertyName(AKind)));
   }
   void setDerivedValue(TMatPropKind AKind, double AValue);
+  void initialValue(TMatPropKind AKind, double AValue);
   void setEditable(TMatPropKind AKind, bool AValue);
   void setVisible(TMatPropKind AKind, bool AValue);
   void updateInterfaceStrength(TMatPropKind ATriggeringParameter);
