@@ -11,6 +11,7 @@
 #include "materials/classic/FlowSoilTypes.h"
 #include "materials/classic/MaterialClient.h"
 #include "model/MPMMode.h"
+#include "objects/QvxIPObjects.h"
 #include "objects/QvxIPScalars.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
@@ -151,6 +152,7 @@ TQvxIntrinsicPropertyDeclarationList* TMatSoilStrategy::CreateIntrinsicPropertyD
     const TQvxObservableObjectClass& Self) {
   TQvxIntrinsicPropertyDeclarationList* list = inherited::CreateIntrinsicPropertyDeclarations(Self);
   const TQvxIntrinsicPropertyConfig advanced{ipkAdvanced};
+  AddMaterialIntrinsicPropertyDeclaration(list, ppColor, &TIPColor::StaticClassType(), advanced);
   AddMaterialIntrinsicPropertyDeclaration(list, ppSetToDefaultsAdvanced, &TIPBoolean::StaticClassType(), advanced);
   const auto addEnumeration = [&](TMatPropKind AKind, const TQvxIntrinsicPropertyClass* AClass,
                                   const std::vector<std::string>& ACaptions) {
@@ -175,6 +177,8 @@ TQvxIntrinsicPropertyDeclarationList* TMatSoilStrategy::CreateIntrinsicPropertyD
                  EnumerationCaptions<TStaringLowerSoilType>());
   addEnumeration(ppM50, &TIPEnumerationTyped<TM50>::StaticClassType(), EnumerationCaptions<TM50>());
   addEnumeration(ppUseDefaultsFlow, &TIPUseDefaultsFlow::StaticClassType(), EnumerationCaptions<TUseDefaultsFlow>());
+  for (TMatPropKind table : {ppTablePsiPermSat, ppSplinePsiPerm, ppSplinePsiSat})
+    AddMaterialIntrinsicPropertyDeclaration(list, table, &TIPTable::StaticClassType(), advanced);
   return list;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -115,6 +116,15 @@ TEST_F(SoilSetTest, StrategyContributesItsParametersAndDefaults) {
   cutOff->SetValue(true);
   EXPECT_DOUBLE_EQ(soil->GetParameterValue(ppTension), 0.0);
   EXPECT_EQ(StandIn(*soil).Triggers.back(), ppTensionCutOff);
+
+  // The set lists the strategy's properties after its own, each once, none it declares itself.
+  std::vector<std::string> names;
+  for (int i = 0; i < soil->GetIntrinsicPropertiesCount(); ++i) names.push_back(soil->GetIntrinsicProperty(i)->GetName());
+  for (const char* name : {"DefaultValuesAdvanced", "DataSetFlow", "UseDefaultsFlow", "SplinePsiSat", "TensionCutOff"})
+    EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
+  EXPECT_EQ(std::count(names.begin(), names.end(), "Colour"), 1);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "K0Determination"), 1);
+  EXPECT_TRUE(soil->Property<TIPBoolean>("DefaultValuesAdvanced")->GetValue());
 
   // Arrays of doubles carry the strategy's positions.
   std::vector<double> values(200, -1.0);
