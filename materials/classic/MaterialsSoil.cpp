@@ -12,6 +12,7 @@
 #include "materials/classic/MaterialClient.h"
 #include "model/MPMMode.h"
 #include "objects/QvxIPObjects.h"
+#include "objects/QvxObjectManager.h"
 #include "objects/QvxIPScalars.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
@@ -584,7 +585,8 @@ void TMatSoil::SetStrategyClass(TMatSoilStrategyClassRef AStrategyClass) {
   // The choices of the drainage type change with the strategy: one undo step
   // (nothing without undo).
   BeginUndoSnapshot("Set soil model of %s", {Name()});
-  TryFinally([&] { switchStrategy(AStrategyClass); }, [&] { EndUndoSnapshot(); });
+  TryFinally([&] { WithChoicesSnapshot(*this, [&] { switchStrategy(AStrategyClass); }); },
+             [&] { EndUndoSnapshot(); });
 }
 
 void TMatSoil::switchStrategy(TMatSoilStrategyClassRef AStrategyClass) {
@@ -894,11 +896,23 @@ void TMatSoil::DoUpdateParameters(TMatPropKind T) {
 // Assignment
 
 void TMatSoil::DoAssign(TQvxObject* ASource) {
+  WithChoicesSnapshot(*this, [&] { assignFrom(ASource); });
+}
+
+void TMatSoil::assignFrom(TQvxObject* ASource) {
   auto* source = dynamic_cast<TQvxMaterial*>(ASource);
   BeginUpdate();
   TryFinally(
       [&] {
-        if (source) SetSoilModel(source->GetSoilModel());
+        if (source) {
+          // The copy takes the source's model even where this set's choice
+          // refuses it to a user (a source without a model).
+          const std::uint8_t model = source->GetSoilModel();
+          if (auto* choice = dynamic_cast<TIPEnumeration*>(GetIntrinsicPropertyByEnum(ppSoilModel));
+              choice && choice->IsDisabledIntValue(model))
+            choice->EnableIntValue(model);
+          SetSoilModel(model);
+        }
         if (auto* soil = dynamic_cast<TMatSoil*>(ASource)) FPreviousDrainage = soil->FPreviousDrainage;
         inherited::DoAssign(ASource);
         if (auto* soil = dynamic_cast<TMatSoil*>(ASource); soil && FStrategy)

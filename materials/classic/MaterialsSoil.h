@@ -304,6 +304,7 @@ private:
   void setVisible(TMatPropKind AKind, bool AValue);
   void updateInterfaceStrength(TMatPropKind ATriggeringParameter);
   void switchStrategy(TMatSoilStrategyClassRef AStrategyClass);
+  void assignFrom(TQvxObject* ASource);
 
   std::unique_ptr<TParameterSetSnapshot> FLastSnapshot;
   TNotifyEvent FOnChangeOfStrategyClass;

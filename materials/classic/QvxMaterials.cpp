@@ -11,6 +11,7 @@
 #include "materials/classic/MaterialClient.h"
 #include "materials/classic/MaterialColors.h"
 #include "objects/QvxIPEnumerations.h"
+#include "objects/QvxObjectManager.h"
 #include "objects/QvxIPScalars.h"
 #include "objects/QvxIPTexts.h"
 #include "runtime/AsciiText.h"
@@ -765,6 +766,11 @@ void TQvxMaterial::DoAfterAssign() {
 }
 
 void TQvxMaterial::DoAssign(TQvxObject* ASource) {
+  // Enumerations take over the choices the source offers.
+  WithChoicesSnapshot(*this, [&] { assignFrom(ASource); });
+}
+
+void TQvxMaterial::assignFrom(TQvxObject* ASource) {
   inherited::DoAssign(ASource);
   auto* source = dynamic_cast<TQvxMaterial*>(ASource);
   if (!source) return;
@@ -865,6 +871,16 @@ void ReportValidationIssue(bool ACondition, TValidateEventType AEventType, const
       AValidateEventFunc ? AValidateEventFunc(AEventType, AEventString, AEventParameter, AIndexer, AAdditionalMessage)
                          : true;
   AResult = AResult && AEventType == veWarning && AContinueValidating;
+}
+
+void WithChoicesSnapshot(TQvxObject& AObject, const std::function<void()>& AWork) {
+  TQvxObjectManager* manager = AObject.GetObjectManager();
+  if (!manager || !manager->RevertStacksManager() || manager->IsUndoRedoSnapshotOpened()) {
+    AWork();
+    return;
+  }
+  manager->UndoBeginSnapshot(std::string());
+  TryFinally([&] { AWork(); }, [&] { manager->UndoEndSnapshotWithRollbackIfEmpty(); });
 }
 
 bool HasUserDefinedParameters(const TQvxMaterial* AMaterial) {

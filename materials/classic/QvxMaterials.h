@@ -477,6 +477,7 @@ private:
   // The property of one of the material's parameters when it has been made; else none.
   TQvxIntrinsicProperty* existingPropertyOfParameter(const TMatParameter& AParameter) const;
   bool isParameterDeclaration(const TQvxIntrinsicPropertyDeclaration* ADeclaration) const;
+  void assignFrom(TQvxObject* ASource);
 
   // The parameters in list order; the first FOwnedParameters.size() are the
   // material's own (in the same order), the rest attached.
@@ -525,6 +526,12 @@ void ReportValidationIssue(bool ACondition, TValidateEventType AEventType, const
                            const TValidateEventFunc& AValidateEventFunc, TMatPropKind AEventParameter,
                            bool& AContinueValidating, bool& AResult, std::int32_t AIndexer = kNoIndexer,
                            const std::string& AAdditionalMessage = {});
+
+// Runs AWork inside an undo snapshot of AObject's manager when the manager keeps
+// undo stacks and none is open: a change of the choices an enumeration offers
+// needs one, also while the object is locked (assignment) and so opens none of
+// its own. An empty snapshot is dropped again.
+void WithChoicesSnapshot(TQvxObject& AObject, const std::function<void()>& AWork);
 
 // True when the material holds a ppUser parameter (a user-defined soil model).
 bool HasUserDefinedParameters(const TQvxMaterial* AMaterial);

@@ -297,6 +297,27 @@ TEST_F(SoilSetTest, AssignmentSwitchesToTheSourceModel) {
   EXPECT_EQ(target->Drainage(), dsUndrainedA);
 }
 
+// A set without a model copies onto one with a model in an object manager
+// (whose choices refuse the values without a model to a user).
+TEST_F(SoilSetTest, AssignmentOfASetWithoutModel) {
+  TUniqueIDRegister ids;
+  TQvxObjectManager manager{&ids};
+  QvxPtr<TMatSoil> source = TMatSoil::Create(nullptr);
+  source->SetParameterValue(ppGammaUnsat, 14.0);
+  QvxPtr<TMatSoil> target = MakeSoilSet(2, &manager);
+  target->Assign(source.get());
+  EXPECT_EQ(target->Strategy(), nullptr);
+  EXPECT_EQ(target->GetSoilModel(), 0);
+  EXPECT_DOUBLE_EQ(target->GetParameterValue(ppGammaUnsat), 14.0);
+  // And a set of another model: the strategy switches inside the assignment.
+  QvxPtr<TMatSoil> refined = MakeSoilSet(3);
+  refined->SetParameterValue(ppERef, 777.0);
+  target->Assign(refined.get());
+  ASSERT_NE(target->Strategy(), nullptr);
+  EXPECT_EQ(&target->Strategy()->ClassType(), &TTestSoilStrategyRefined::StaticClassType());
+  EXPECT_DOUBLE_EQ(target->GetParameterValue(ppERef), 777.0);
+}
+
 TEST_F(SoilSetTest, CrossPermeabilityAndWorldDecidePublishedParameters) {
   QvxPtr<TMatSoil> soil = MakeSoilSet(2);
   EXPECT_FALSE(soil->IsPermeable());
