@@ -1,6 +1,7 @@
 #include "materials/classic/ClassicMaterialsInit.h"
 
 #include "materials/classic/MaterialClient.h"
+#include "materials/classic/MaterialsSoil.h"
 #include "materials/classic/QvxMaterialList.h"
 #include "materials/classic/UserDLLs.h"
 #include "model/CalcModelInit.h"
@@ -19,10 +20,13 @@ void initializeClassicMaterials() {
   InitializeUserDLLs();
   InstallHostMaterialClient(true, false);
   InstallClassicMaterialListFactory(true);
+  RegisterLegacySoilMaterialClass();
 }
 
 void finalizeClassicMaterials() {
   if (!classic_materials_init::guard.Leave()) return;
+  if (TQvxObjectClassRegistry::GetClassByTypeName("SoilMat") == &TMatSoil::StaticClassType())
+    TQvxObjectClassRegistry::UnregisterClass(&TMatSoil::StaticClassType());
   InstallClassicMaterialListFactory(false);
   SetMaterialClient(nullptr);
   FinalizeUserDLLs();

@@ -431,7 +431,12 @@ bool IsMatPropKindInArray(TMatPropKind AKind, std::span<const TMatPropKind> AKin
 std::string FormatMaterialValue(double AValue);
 
 // The classic soil-model numbering; the smNone members are placeholders no
-// model takes, smUD1 to smUD10 the slots of user-defined models.
+// model takes, smUD1 to smUD10 the slots of user-defined models. Stored files
+// hold these ordinals. The data model has its own TSoilModelType (16 kinds of
+// another numbering, project/GlobalDataModelDefinitions.h), so this one lives in
+// the classic materials' namespace: two enumerations of one name in qvx would be
+// two definitions of one type (and of its name table) in the program.
+namespace classicmat {
 #define QVX_SOIL_MODEL_TYPE(X)                                                                                     \
   X(smNone0) X(smLE) X(smMC) X(smNone3) X(smSS) X(smMCC) X(smHS) X(smNone7) X(smSSC) X(smNone9) X(smNone10)         \
   X(smNone11) X(smNGIADP) X(smNone13) X(smNone14) X(smHB) X(smNone16) X(smNone17) X(smJR) X(smHSSmall) X(smNone20) \
@@ -439,7 +444,8 @@ std::string FormatMaterialValue(double AValue);
   X(smConcrete) X(smUBC3DPLM) X(smUDCAMSimplified)
 QVX_ENUM(TSoilModelType, std::uint8_t, QVX_SOIL_MODEL_TYPE)
 #undef QVX_SOIL_MODEL_TYPE
-using enum TSoilModelType;
+}  // namespace classicmat
+using enum classicmat::TSoilModelType;
 
 // The order in which a material tree groups its materials, and its captions.
 #define QVX_GROUPING_ORDER(X) X(goModelType, "Model type") X(goMaterialType, "Material type") \

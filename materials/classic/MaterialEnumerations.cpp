@@ -45,7 +45,7 @@ std::vector<std::string> SoilModelNamesInDisplayOrder(const std::vector<std::str
   return result;
 }
 
-TSoilModelEnumerationValue SoilModelTypeToEnumerationValue(TSoilModelType ASoilModelType) {
+TSoilModelEnumerationValue SoilModelTypeToEnumerationValue(classicmat::TSoilModelType ASoilModelType) {
   switch (ASoilModelType) {
     case smLE: return SoilModelValue(1);
     case smMC: return SoilModelValue(2);

@@ -191,7 +191,7 @@ inline std::string GetSoilModelName(TSoilModelEnumerationValue AValue) {
 std::vector<std::string> SoilModelNames(int ACount = kSoilModelDeclaredCount);
 // A copy whose first 16 entries are the names of SoilModelDisplayOrder.
 std::vector<std::string> SoilModelNamesInDisplayOrder(const std::vector<std::string>& ANames);
-TSoilModelEnumerationValue SoilModelTypeToEnumerationValue(TSoilModelType ASoilModelType);
+TSoilModelEnumerationValue SoilModelTypeToEnumerationValue(classicmat::TSoilModelType ASoilModelType);
 
 // ---------------------------------------------------------------------------
 // Property kinds

@@ -18,7 +18,7 @@ TMatParameter* TIPMatParameter::GetParameter() const {
     // Addresses are only compared, never followed, until the serial confirms
     // that the parameter at that address is the one bound.
     for (const auto& parameter : parameters)
-      if (parameter.get() == FParameter && parameter->Serial() == FParameterSerial)
+      if (parameter == FParameter && parameter->Serial() == FParameterSerial)
         return parameter->IsFreedOrBeingDestroyed() ? nullptr : FParameter;
     FParameter = nullptr;
     if (FBoundExplicitly) return nullptr;
@@ -28,7 +28,7 @@ TMatParameter* TIPMatParameter::GetParameter() const {
   const std::string name = GetName();
   for (const auto& parameter : parameters)
     if (!parameter->IsFreedOrBeingDestroyed() && parameter->GetDescription() == name) {
-      FParameter = parameter.get();
+      FParameter = parameter;
       FParameterSerial = parameter->Serial();
       return FParameter;
     }

@@ -5,7 +5,9 @@
 #include <limits>
 #include <string_view>
 
+#include "materials/classic/MaterialsSoil.h"
 #include "runtime/Exceptions.h"
+#include "runtime/Format.h"
 
 namespace qvx {
 
@@ -122,6 +124,28 @@ TQvxMaterial* TQvxMaterialList::GetMaterialByUniqueID(const TUniqueID& AUniqueID
 
 void TQvxMaterialList::MarkMatIndexAsUsed(std::int32_t AMatIndex) { FMaxMatIndex = std::max(FMaxMatIndex, AMatIndex); }
 
+QvxPtr<TQvxMaterial> TQvxMaterialList::NewMaterial(TQvxObjectManager* AObjectManager,
+                                                  const TQvxMaterialClass& AMaterialClass,
+                                                  classicmat::TSoilModelType ASoilModelType) {
+  if (AMaterialClass.InheritsFrom(TMatSoil::StaticClassType())) {
+    // The soil set's own class function: a descendant class is made as a soil set too.
+    QvxPtr<TQvxMaterial> soil = MetaClassAccess::Downcast<TQvxMaterial>(AMaterialClass.Create(AObjectManager));
+    static_cast<TMatSoil*>(soil.get())
+        ->SetStrategyClass(SoilStrategyClassFor(SoilModelTypeToEnumerationValue(ASoilModelType)));
+    return soil;
+  }
+  return MetaClassAccess::Downcast<TQvxMaterial>(AMaterialClass.Create(AObjectManager));
+}
+
+TQvxMaterial* TQvxMaterialList::CreateMaterial(const TQvxMaterialClass& AMaterialClass,
+                                               classicmat::TSoilModelType ASoilModelType) {
+  if (!OwnsObjects()) throw Exception("CreateMaterial needs a list that owns its materials");
+  QvxPtr<TQvxMaterial> material = NewMaterial(GetObjectManager(), AMaterialClass, ASoilModelType);
+  TQvxMaterial* result = material.get();
+  Add(material.release());
+  return result;
+}
+
 std::unique_ptr<TQvxMaterialListFilter> TQvxMaterialList::CreateFilter(
     const std::vector<const ClassInfo*>& AWantedMaterialClasses) {
   return std::make_unique<TQvxMaterialListFilter>(*this, false, AWantedMaterialClasses);
@@ -168,6 +192,23 @@ TQvxMaterialListFilter::TQvxMaterialListFilter(const TQvxMaterialList& AList, bo
 TQvxMaterialListFilter::TQvxMaterialListFilter(const TQvxMaterialList& AList, bool AAllowSubclass,
                                                const ClassInfo& AWantedClass)
     : TQvxMaterialListFilter(AList, AAllowSubclass, std::vector<const ClassInfo*>{&AWantedClass}) {}
+
+TQvxMaterialListFilter::TQvxMaterialListFilter(const TQvxMaterialList& AList, bool AAllowSubClasses,
+                                               const ClassInfo& AWantedSoilMaterialStrategyClass,
+                                               const TShouldAcceptMaterialFuncRef& AAcceptMaterialFunc) {
+  const ClassInfo& strategyBase = TMatSoilStrategy::StaticClassType();
+  if (!AWantedSoilMaterialStrategyClass.InheritsFrom(strategyBase))
+    throw Exception(Format("AWantedMaterialStrategyClass %s isn't a %s",
+                           {std::string(AWantedSoilMaterialStrategyClass.ClassName()), std::string(strategyBase.ClassName())}));
+  for (int i = 0; i < AList.Count(); ++i) {
+    auto* soil = dynamic_cast<TMatSoil*>(AList.GetMaterial(i));
+    if (!soil || !soil->Strategy()) continue;
+    const ClassInfo& strategyClass = soil->Strategy()->ClassType();
+    const bool wanted = AAllowSubClasses ? strategyClass.InheritsFrom(AWantedSoilMaterialStrategyClass)
+                                         : &strategyClass == &AWantedSoilMaterialStrategyClass;
+    if (wanted && (!AAcceptMaterialFunc || AAcceptMaterialFunc(soil))) FList.push_back(soil);
+  }
+}
 
 TQvxMaterialListFilter::TQvxMaterialListFilter(TQvxMaterial* AMaterial) { FList.push_back(AMaterial); }
 

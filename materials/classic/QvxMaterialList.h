@@ -22,6 +22,10 @@
 namespace qvx {
 
 class TQvxMaterialListFilter;
+class TMatSoil;
+
+// Decides whether a strategy filter takes a soil set (true = accept).
+using TShouldAcceptMaterialFuncRef = std::function<bool(TMatSoil* ASoilMaterial)>;
 
 inline constexpr std::int32_t kNoMatIndex = -1;
 
@@ -62,6 +66,14 @@ public:
   TQvxMaterial* GetMaterialByUniqueID(const TUniqueID& AUniqueID) const;
   // A reader that restores stored indices calls this, so that later additions continue above them.
   void MarkMatIndexAsUsed(std::int32_t AMatIndex);
+  // A new material of the class in the list's object manager, added to the
+  // list (which must own its materials); a soil class gets the strategy of the
+  // classic model number (TMatSoil::CreateSoil), other classes ignore it.
+  TQvxMaterial* CreateMaterial(const TQvxMaterialClass& AMaterialClass,
+                               classicmat::TSoilModelType ASoilModelType = smNone0);
+  // The same without adding: the caller owns the material.
+  static QvxPtr<TQvxMaterial> NewMaterial(TQvxObjectManager* AObjectManager, const TQvxMaterialClass& AMaterialClass,
+                                          classicmat::TSoilModelType ASoilModelType = smNone0);
   // A new filter of the materials of exactly these classes.
   std::unique_ptr<TQvxMaterialListFilter> CreateFilter(const std::vector<const ClassInfo*>& AWantedMaterialClasses);
   // The list's presentation units take those of ASystemOfUnits; in an owning
@@ -111,6 +123,13 @@ public:
   TQvxMaterialListFilter(const TQvxMaterialList& AList, bool AAllowSubclasses,
                          const std::vector<const ClassInfo*>& AWantedMaterialClasses);
   TQvxMaterialListFilter(const TQvxMaterialList& AList, bool AAllowSubclass, const ClassInfo& AWantedClass);
+  // The soil sets of AList in list order whose strategy is of the wanted class
+  // (or, with AAllowSubClasses, inherits from it) and that AAcceptMaterialFunc
+  // accepts (all when it is empty). Exception "AWantedMaterialStrategyClass %s
+  // isn't a %s" for a class that is no strategy class.
+  TQvxMaterialListFilter(const TQvxMaterialList& AList, bool AAllowSubClasses,
+                         const ClassInfo& AWantedSoilMaterialStrategyClass,
+                         const TShouldAcceptMaterialFuncRef& AAcceptMaterialFunc);
   // Just this material.
   explicit TQvxMaterialListFilter(TQvxMaterial* AMaterial);
 

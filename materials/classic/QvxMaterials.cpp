@@ -1,5 +1,6 @@
 #include "materials/classic/QvxMaterials.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -10,6 +11,7 @@
 #include "materials/classic/MaterialClient.h"
 #include "materials/classic/MaterialColors.h"
 #include "objects/QvxIPEnumerations.h"
+#include "objects/QvxObjectManager.h"
 #include "objects/QvxIPScalars.h"
 #include "objects/QvxIPTexts.h"
 #include "runtime/AsciiText.h"
@@ -193,7 +195,7 @@ std::string TMatParameter::GetExtendedDescription() const {
 }
 
 TQvxIntrinsicProperty* TMatParameter::existingProperty() const {
-  return FParentMaterial ? FParentMaterial->existingPropertyByName(GetDescription()) : nullptr;
+  return FParentMaterial ? FParentMaterial->existingPropertyOfParameter(*this) : nullptr;
 }
 
 bool TMatParameter::GetVisible() {
@@ -396,6 +398,7 @@ void TQvxMaterial::_Destroy() {
   FPropertyUnitObservable.reset();
   inherited::_Destroy();
   FMaterialParameters.clear();
+  FOwnedParameters.clear();
 }
 
 QvxPtr<TQvxMaterial> TQvxMaterial::CreateCopy(TQvxObjectManager* AObjectManager) {
@@ -419,6 +422,19 @@ TQvxIntrinsicProperty* TQvxMaterial::existingPropertyByName(const std::string& A
     if (TQvxIntrinsicProperty* property = list->GetItem(i); property && SameTextAscii(property->GetName(), AName))
       return property;
   return nullptr;
+}
+
+TQvxIntrinsicProperty* TQvxMaterial::existingPropertyOfParameter(const TMatParameter& AParameter) const {
+  if (!HasIntrinsicPropertyList()) return nullptr;
+  // The position of the parameter's declaration is the same for every material
+  // of the class (declarations are only ever appended): looked up once.
+  if (AParameter.FDeclarationIndex == TMatParameter::kDeclarationIndexUnknown)
+    AParameter.FDeclarationIndex = IntrinsicPropertyDeclarations()->GetIndexOfDeclarationFor(AParameter.GetDescription());
+  TQvxIntrinsicPropertyList* list = IntrinsicPropertyListAsBuilt();
+  const int index = AParameter.FDeclarationIndex;
+  if (index >= 0 && index < list->Count() && list->Count() == IntrinsicPropertyDeclarations()->Count())
+    return list->GetItem(index);
+  return existingPropertyByName(AParameter.GetDescription());
 }
 
 bool TQvxMaterial::isParameterDeclaration(const TQvxIntrinsicPropertyDeclaration* ADeclaration) const {
@@ -518,8 +534,23 @@ TMatParameter* TQvxMaterial::AddParameter(QvxPtr<TMatParameter> AParameter) {
   // The parameter is published by its property (made when first asked for),
   // which starts visible as its declaration says.
   if (isParameterDeclaration(declaration)) parameter->FVisible = declaration->GetIsPublished();
-  FMaterialParameters.push_back(std::move(AParameter));
+  // Own parameters come before attached ones.
+  FMaterialParameters.insert(FMaterialParameters.begin() + static_cast<std::ptrdiff_t>(FOwnedParameters.size()),
+                             parameter);
+  FOwnedParameters.push_back(std::move(AParameter));
   return parameter;
+}
+
+void TQvxMaterial::AttachParameter(TMatParameter* AParameter) {
+  if (!AParameter) return;
+  AParameter->SetParentMaterial(this);
+  FMaterialParameters.push_back(AParameter);
+}
+
+void TQvxMaterial::DetachParameter(TMatParameter* AParameter) {
+  const auto owned = FMaterialParameters.begin() + static_cast<std::ptrdiff_t>(FOwnedParameters.size());
+  const auto it = std::find(owned, FMaterialParameters.end(), AParameter);
+  if (it != FMaterialParameters.end()) FMaterialParameters.erase(it);
 }
 
 TMatParameter* TQvxMaterial::AddNewParameter(TMatPropKind AParType, std::int32_t AIndexInArray, bool AEditable,
@@ -531,13 +562,13 @@ TMatParameter* TQvxMaterial::AddNewParameter(TMatPropKind AParType, std::int32_t
 
 TMatParameter* TQvxMaterial::GetParameter(TMatPropKind AParType) const {
   for (const auto& parameter : FMaterialParameters)
-    if (parameter->ParameterType() == AParType) return parameter.get();
+    if (parameter->ParameterType() == AParType) return parameter;
   return nullptr;
 }
 
 TMatParameter* TQvxMaterial::GetParameterWithID(TMatPropKind AParType, std::int32_t AIndexer) const {
   for (const auto& parameter : FMaterialParameters)
-    if (parameter->ParameterType() == AParType && parameter->Indexer() == AIndexer) return parameter.get();
+    if (parameter->ParameterType() == AParType && parameter->Indexer() == AIndexer) return parameter;
   return nullptr;
 }
 
@@ -618,20 +649,34 @@ bool InArray(const TMatParameter& AParameter, std::size_t ASize) {
 }
 }  // namespace qvx_materials_detail
 
+// A load ends with one cycle that derives everything from the loaded values, so
+// the cycles each stored value would start on its own are held back meanwhile.
 void TQvxMaterial::LoadFromArrayOfDoubles(std::span<const double> AReadArr, const TSystemOfUnits* ASystemOfUnits) {
-  for (const auto& parameter : FMaterialParameters) {
-    if (!InArray(*parameter, AReadArr.size())) continue;
-    double value = AReadArr[static_cast<std::size_t>(parameter->IndexInArray())];
-    PreprocessLoadValue(parameter->ParameterType(), value);
-    parameter->Value()->SetValueInStandardUnits(parameter->ValueInSI(value, ASystemOfUnits));
-  }
+  const bool suspended = FSuspendUpdatingParameters;
+  FSuspendUpdatingParameters = true;
+  TryFinally(
+      [&] {
+        for (TMatParameter* parameter : FMaterialParameters) {
+          if (!InArray(*parameter, AReadArr.size())) continue;
+          double value = AReadArr[static_cast<std::size_t>(parameter->IndexInArray())];
+          PreprocessLoadValue(parameter->ParameterType(), value);
+          parameter->Value()->SetValueInStandardUnits(parameter->ValueInSI(value, ASystemOfUnits));
+        }
+      },
+      [&] { FSuspendUpdatingParameters = suspended; });
   UpdateParameters(ppInitialize);
 }
 
 void TQvxMaterial::LoadFromArrayOfPresentationValues(std::span<const double> AReadArr) {
-  for (const auto& parameter : FMaterialParameters)
-    if (InArray(*parameter, AReadArr.size()))
-      parameter->Value()->SetPresentationValue(AReadArr[static_cast<std::size_t>(parameter->IndexInArray())]);
+  const bool suspended = FSuspendUpdatingParameters;
+  FSuspendUpdatingParameters = true;
+  TryFinally(
+      [&] {
+        for (TMatParameter* parameter : FMaterialParameters)
+          if (InArray(*parameter, AReadArr.size()))
+            parameter->Value()->SetPresentationValue(AReadArr[static_cast<std::size_t>(parameter->IndexInArray())]);
+      },
+      [&] { FSuspendUpdatingParameters = suspended; });
   UpdateParameters(ppInitialize);
 }
 
@@ -639,7 +684,7 @@ void TQvxMaterial::SaveToArrayOfDoubles(std::span<double> AWriteArr, const TSyst
   std::fill(AWriteArr.begin(), AWriteArr.end(), 0.0);
   for (const auto& parameter : FMaterialParameters)
     if (InArray(*parameter, AWriteArr.size()))
-      AWriteArr[static_cast<std::size_t>(parameter->IndexInArray())] = GetSaveValue(parameter.get(), ASystemOfUnits);
+      AWriteArr[static_cast<std::size_t>(parameter->IndexInArray())] = GetSaveValue(parameter, ASystemOfUnits);
 }
 
 void TQvxMaterial::SaveToArrayOfPresentationValues(std::span<double> AWriteArr) {
@@ -721,6 +766,11 @@ void TQvxMaterial::DoAfterAssign() {
 }
 
 void TQvxMaterial::DoAssign(TQvxObject* ASource) {
+  // Enumerations take over the choices the source offers.
+  WithChoicesSnapshot(*this, [&] { assignFrom(ASource); });
+}
+
+void TQvxMaterial::assignFrom(TQvxObject* ASource) {
   inherited::DoAssign(ASource);
   auto* source = dynamic_cast<TQvxMaterial*>(ASource);
   if (!source) return;
@@ -821,6 +871,16 @@ void ReportValidationIssue(bool ACondition, TValidateEventType AEventType, const
       AValidateEventFunc ? AValidateEventFunc(AEventType, AEventString, AEventParameter, AIndexer, AAdditionalMessage)
                          : true;
   AResult = AResult && AEventType == veWarning && AContinueValidating;
+}
+
+void WithChoicesSnapshot(TQvxObject& AObject, const std::function<void()>& AWork) {
+  TQvxObjectManager* manager = AObject.GetObjectManager();
+  if (!manager || !manager->RevertStacksManager() || manager->IsUndoRedoSnapshotOpened()) {
+    AWork();
+    return;
+  }
+  manager->UndoBeginSnapshot(std::string());
+  TryFinally([&] { AWork(); }, [&] { manager->UndoEndSnapshotWithRollbackIfEmpty(); });
 }
 
 bool HasUserDefinedParameters(const TQvxMaterial* AMaterial) {

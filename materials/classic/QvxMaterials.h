@@ -153,7 +153,10 @@ public:
   void SetIndexInArray(std::int32_t AValue) { FIndexInArray = AValue; }
   bool IsDerived() const { return FIndexInArray == kDerivedIndexInArray; }
   TQvxMaterial* ParentMaterial() const { return FParentMaterial; }
-  void SetParentMaterial(TQvxMaterial* AValue) { FParentMaterial = AValue; }
+  void SetParentMaterial(TQvxMaterial* AValue) {
+    if (AValue != FParentMaterial) FDeclarationIndex = kDeclarationIndexUnknown;
+    FParentMaterial = AValue;
+  }
 
   TMatValue* Value() const { return FValue.get(); }
   // Holders of the kind's limits as presentation values, made on first use.
@@ -220,8 +223,13 @@ protected:
   // The material's property of this parameter when it has been made; else none.
   TQvxIntrinsicProperty* existingProperty() const;
 
+  static constexpr std::int32_t kDeclarationIndexUnknown = -2;
+
   // Ordered to pack: a material holds many parameters.
   std::int32_t FIndexer = kNoIndexer;
+  // The position of the declaration of the parameter's property in the parent's
+  // class (kDeclarationIndexUnknown until looked up; -1: none).
+  mutable std::int32_t FDeclarationIndex = kDeclarationIndexUnknown;
   std::int32_t FIndexInArray = kDerivedIndexInArray;
   TMatPropKind FParameterType = ppNull;
   bool FEditable = false;
@@ -364,7 +372,14 @@ public:
   virtual PUserModel SelectedUserModel() const { return nullptr; }
 
   // ---- parameters
-  const std::vector<QvxPtr<TMatParameter>>& MaterialParameters() const { return FMaterialParameters; }
+  // Every parameter the material lists: its own, then those another object
+  // (a soil set's strategy) attached.
+  const std::vector<TMatParameter*>& MaterialParameters() const { return FMaterialParameters; }
+  // Lists a parameter another object owns (its parent becomes this material);
+  // the owner detaches it before freeing it.
+  void AttachParameter(TMatParameter* AParameter);
+  // Takes an attached parameter out of the list without freeing it.
+  void DetachParameter(TMatParameter* AParameter);
   // The first parameter of the kind, whatever its indexer; none when absent.
   TMatParameter* GetParameter(TMatPropKind AParType) const;
   TMatParameter* GetParameterWithID(TMatPropKind AParType, std::int32_t AIndexer) const;
@@ -459,9 +474,15 @@ private:
 
   // The property of that name when it has been made; else none.
   TQvxIntrinsicProperty* existingPropertyByName(const std::string& AName) const;
+  // The property of one of the material's parameters when it has been made; else none.
+  TQvxIntrinsicProperty* existingPropertyOfParameter(const TMatParameter& AParameter) const;
   bool isParameterDeclaration(const TQvxIntrinsicPropertyDeclaration* ADeclaration) const;
+  void assignFrom(TQvxObject* ASource);
 
-  std::vector<QvxPtr<TMatParameter>> FMaterialParameters;
+  // The parameters in list order; the first FOwnedParameters.size() are the
+  // material's own (in the same order), the rest attached.
+  std::vector<TMatParameter*> FMaterialParameters;
+  std::vector<QvxPtr<TMatParameter>> FOwnedParameters;
   const TSystemOfUnits* FPresentationSystemOfUnits = nullptr;
   double FProjectWaterWeight = 0.0;
   bool FReadOnly = false;
@@ -505,6 +526,12 @@ void ReportValidationIssue(bool ACondition, TValidateEventType AEventType, const
                            const TValidateEventFunc& AValidateEventFunc, TMatPropKind AEventParameter,
                            bool& AContinueValidating, bool& AResult, std::int32_t AIndexer = kNoIndexer,
                            const std::string& AAdditionalMessage = {});
+
+// Runs AWork inside an undo snapshot of AObject's manager when the manager keeps
+// undo stacks and none is open: a change of the choices an enumeration offers
+// needs one, also while the object is locked (assignment) and so opens none of
+// its own. An empty snapshot is dropped again.
+void WithChoicesSnapshot(TQvxObject& AObject, const std::function<void()>& AWork);
 
 // True when the material holds a ppUser parameter (a user-defined soil model).
 bool HasUserDefinedParameters(const TQvxMaterial* AMaterial);

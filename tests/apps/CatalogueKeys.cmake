@@ -43,6 +43,14 @@ run_program(--SAVECOMMANDS commands2.txt --saveobjects objects2.txt)
 expect_catalogue(commands2.txt "QvxObjectAccessor")
 expect_catalogue(objects2.txt "QvxObservableObject")
 
+# The classic soil set is a registered class only with legacy materials.
+run_program(--USE_LEGACY_MATERIALS --saveobjects legacy.txt)
+expect_catalogue(legacy.txt "[0-9]+\\. SoilMat\n  1\\. Name \\(name\\)\n")
+file(READ "${WORK_DIR}/objects.txt" text)
+if(text MATCHES "[0-9]+\\. SoilMat\n")
+  message(FATAL_ERROR "objects.txt lists SoilMat without legacy materials")
+endif()
+
 # A key without a file name is an error.
 execute_process(COMMAND "${PROGRAM}" --saveobjects WORKING_DIRECTORY "${WORK_DIR}"
   RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)

@@ -4,10 +4,12 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <string_view>
 #include <vector>
 
 #include "core/NumberFormat.h"
+#include "project/GlobalDataModelDefinitions.h"
 #include "objects/QvxIPScalars.h"
 
 using namespace qvx;
@@ -556,13 +558,18 @@ TEST(ClassicParameterDefinitions, KindArraysAndValueTexts) {
 
 TEST(ClassicParameterDefinitions, SoilModelNumberingGroupingAndMaterialGroups) {
   const struct {
-    TSoilModelType Type;
+    classicmat::TSoilModelType Type;
     int Ordinal;
   } models[] = {{smNone0, 0}, {smLE, 1},  {smMC, 2},           {smSS, 4},          {smMCC, 5},          {smHS, 6},
                 {smSSC, 8},   {smNGIADP, 12}, {smHB, 15},      {smJR, 18},         {smHSSmall, 19},     {smUD1, 21},
                 {smUD10, 30}, {smSO, 31}, {smSOV, 32},         {smConcrete, 33},   {smUBC3DPLM, 34},    {smUDCAMSimplified, 35}};
   for (const auto& m : models) EXPECT_EQ(static_cast<int>(m.Type), m.Ordinal) << EnumName(m.Type);
-  EXPECT_EQ(EnumCount<TSoilModelType>(), 36u);
+  EXPECT_EQ(EnumCount<classicmat::TSoilModelType>(), 36u);
+  // The data model's numbering of the same name is another type with its own names.
+  static_assert(!std::is_same_v<classicmat::TSoilModelType, qvx::TSoilModelType>);
+  EXPECT_EQ(EnumName(smUDCAMSimplified), "smUDCAMSimplified");
+  EXPECT_EQ(EnumName(qvx::TSoilModelType::smUBC3DPLM), "smUBC3DPLM");
+  EXPECT_EQ(EnumCount<qvx::TSoilModelType>(), 16u);
 
   EXPECT_EQ(GroupingOrderNames[static_cast<std::size_t>(goModelType)], "Model type");
   EXPECT_EQ(GroupingOrderNames[static_cast<std::size_t>(goNone)], "None");

@@ -38,7 +38,7 @@ TEST(SoilModelNames, NamesNumbersAndDisplayOrder) {
   EXPECT_EQ(ordered[100], "User-defined");
 
   struct Case {
-    TSoilModelType Type;
+    classicmat::TSoilModelType Type;
     int Value;
   };
   for (const Case& c : {Case{smUD7, 100}, Case{smUD1, 100}, Case{smNone3, 0}, Case{smNone0, 0}, Case{smLE, 1},

@@ -12,7 +12,9 @@
 
 #include "materials/classic/MaterialEnumerations.h"
 #include "materials/classic/MaterialTableProperties.h"
+#include "materials/classic/MaterialsSoil.h"
 #include "materials/classic/QvxMaterials.h"
+#include "objects/QvxIPScalars.h"
 
 namespace qvx::test {
 
@@ -147,6 +149,101 @@ protected:
     AddNewParameter(ppPhi, 0, true, true, kNoIndexer, &TMatParameterAngle::StaticClassType());
   }
 };
+
+// ---------------------------------------------------------------------------
+// Soil sets with stand-in strategies (test values until the model strategies come)
+
+// Where the stand-ins keep their model parameter in the array of doubles.
+inline constexpr std::int32_t kTestStrategyERefIndex = 40;
+
+// A stand-in strategy of model 2: every drainage type, default K0 0.5, no
+// overconsolidation, a tension cut-off switch and one model parameter (ppERef).
+// Records the triggers of its update steps.
+class TTestSoilStrategy : public TMatSoilStrategy {
+  QVX_METACLASS(TTestSoilStrategy, TMatSoilStrategy)
+
+public:
+  static constexpr double kDefaultK0 = 0.5;
+  static std::string GetObjectTypeName(const TQvxObjectClass&) { return "TestSoilStrategy"; }
+  static TSoilModelEnumerationValue SoilModel(const TMatSoilStrategyClass&) { return SoilModelValue(2); }
+  static bool SupportsOverconsolidation(const TMatSoilStrategyClass&) { return false; }
+  static TDrainageSettingSet SupportedDrainageTypes(const TMatSoilStrategyClass&) {
+    return {dsDrained, dsUndrainedA, dsUndrainedB, dsUndrainedC, dsNonPorous};
+  }
+  static TQvxIntrinsicPropertyDeclarationList* CreateIntrinsicPropertyDeclarations(
+      const TQvxObservableObjectClass& Self) {
+    TQvxIntrinsicPropertyDeclarationList* list = inherited::CreateIntrinsicPropertyDeclarations(Self);
+    AddMaterialIntrinsicPropertyDeclaration(list, ppTensionCutOff, &TIPBoolean::StaticClassType(),
+                                            TQvxIntrinsicPropertyConfig{ipkAdvanced});
+    return list;
+  }
+
+  std::vector<TMatPropKind> Triggers;
+  double DefaultK0ForModel() override { return kDefaultK0; }
+  void UpdateParameters(TMatPropKind ATriggeringParameter) override { Triggers.push_back(ATriggeringParameter); }
+
+protected:
+  void CreateParameters() override {
+    inherited::CreateParameters();
+    AddParameter(ppERef, kTestStrategyERefIndex);
+  }
+};
+
+// A stand-in of model 3 derived from the first (as one model refines another):
+// drained and undrained (A) only, default K0 0.6, overconsolidation, and an
+// unloading-reloading Poisson's ratio.
+class TTestSoilStrategyRefined : public TTestSoilStrategy {
+  QVX_METACLASS(TTestSoilStrategyRefined, TTestSoilStrategy)
+
+public:
+  static constexpr double kDefaultK0 = 0.6;
+  static std::string GetObjectTypeName(const TQvxObjectClass&) { return "TestSoilStrategyRefined"; }
+  static TSoilModelEnumerationValue SoilModel(const TMatSoilStrategyClass&) { return SoilModelValue(3); }
+  static bool SupportsOverconsolidation(const TMatSoilStrategyClass&) { return true; }
+  static bool UsesUnloadingReloadingPoissonRatio(const TMatSoilStrategyClass&) { return true; }
+  static TDrainageSettingSet SupportedDrainageTypes(const TMatSoilStrategyClass&) {
+    return {dsDrained, dsUndrainedA};
+  }
+  double DefaultK0ForModel() override { return kDefaultK0; }
+};
+
+// The two stand-ins serve models 2 and 3 while the scope lasts.
+class ScopedTestSoilStrategies {
+public:
+  ScopedTestSoilStrategies() {
+    RegisterSoilStrategyClass(&TTestSoilStrategy::StaticClassType());
+    RegisterSoilStrategyClass(&TTestSoilStrategyRefined::StaticClassType());
+  }
+  ~ScopedTestSoilStrategies() {
+    UnregisterSoilStrategyClass(&TTestSoilStrategy::StaticClassType());
+    UnregisterSoilStrategyClass(&TTestSoilStrategyRefined::StaticClassType());
+  }
+  ScopedTestSoilStrategies(const ScopedTestSoilStrategies&) = delete;
+  ScopedTestSoilStrategies& operator=(const ScopedTestSoilStrategies&) = delete;
+};
+
+// A soil set with the stand-in strategy of the model number (none for 0 or 16 to 99).
+inline QvxPtr<TMatSoil> MakeSoilSet(int AModel, TQvxObjectManager* AObjectManager = nullptr) {
+  QvxPtr<TMatSoil> soil = MetaClassAccess::Downcast<TMatSoil>(TMatSoil::StaticClassType().Create(AObjectManager));
+  soil->SetStrategyClass(SoilStrategyClassFor(SoilModelValue(AModel)));
+  return soil;
+}
+
+// The canonical models' soil materials: "Sand" (number 1, drained, model 2)
+// and "Clay" (number 2, undrained (A), model 3). Needs ScopedTestSoilStrategies.
+inline QvxPtr<TMatSoil> MakeCanonicalSoilSet(int ANumber, TQvxObjectManager* AObjectManager = nullptr) {
+  const bool sand = ANumber == 1;
+  QvxPtr<TMatSoil> soil = MakeSoilSet(sand ? 2 : 3, AObjectManager);
+  soil->SetIdentification(sand ? "Sand" : "Clay");
+  soil->SetNumber(ANumber);
+  soil->SetParameterValue(ppGammaUnsat, sand ? 17.0 : 16.0);
+  soil->SetParameterValue(ppGammaSat, sand ? 20.0 : 18.0);
+  soil->SetParameterValue(ppERef, sand ? 40000.0 : 5000.0);
+  soil->SetParameterValue(ppNu, sand ? 0.3 : 0.35);
+  soil->SetParameterValue(ppPhi, sand ? 32.0 : 24.0);
+  if (!sand) soil->DrainageProp()->SetValue(dsUndrainedA);
+  return soil;
+}
 
 inline QvxPtr<TTestClassicMaterial> MakeTestClassicMaterial(TQvxObjectManager* AObjectManager = nullptr) {
   return TTestClassicMaterial::Create(AObjectManager);

@@ -1,0 +1,69 @@
+// Classic soil sets as a large project's loading makes them: sets created in
+// one owning material list by classic model number (with the stand-in
+// strategy of the tests), each filled from an array of doubles and ended by its
+// initialisation cycle; each gets its palette colour and material index. The
+// manager runs in its high-performance mode (bulk work records no undo steps).
+//
+//   BM_CreateSoilSets/N  N soil sets made, filled and freed
+//                        (goal: 10^4 sets below 1.0 s). Smoke runs make 100;
+//                        10^4 join with QVX_BENCH_FULL=1 in the environment.
+// Counters: bytes_per_element (the heap one set keeps once made and filled:
+// the net growth while the sets are made, per set; goal at most 48 KB).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/UniqueID.h"
+#include "materials/classic/ClassicMaterialsInit.h"
+#include "materials/classic/QvxMaterialList.h"
+#include "objects/QvxObjectManager.h"
+#include "tests/support/ClassicMaterials.h"
+// The program's counting operator new comes with the classic materials benchmark.
+#define QVX_COUNTING_ALLOCATOR_COUNTERS_ONLY
+#include "tests/support/CountingAllocator.h"
+
+namespace qvx {
+namespace soil_sets_bench {
+
+// Positions 0 to 193 of the soil set's array of doubles.
+constexpr std::size_t kArrayLength = 194;
+
+void BM_CreateSoilSets(benchmark::State& AState) {
+  initializeClassicMaterials();
+  test::ScopedTestSoilStrategies strategies;
+  const auto count = static_cast<std::size_t>(AState.range(0));
+  std::vector<double> values(kArrayLength);
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = 0.1 + static_cast<double>(i % 5) * 0.05;
+  // The first set builds the classes' declarations; not part of the measure.
+  test::MakeSoilSet(2).reset();
+  std::int64_t retained = 0;
+  for (auto _ : AState) {
+    TUniqueIDRegister ids;
+    TQvxObjectManager manager{&ids};
+    QvxPtr<TQvxMaterialList> list = TQvxMaterialList::Create(&manager, true);
+    manager.BeginHighPerformanceMode();
+    test::counting_allocator::StartCounting();
+    for (std::size_t i = 0; i < count; ++i) {
+      TQvxMaterial* soil = list->CreateMaterial(TMatSoil::StaticClassType(), i % 2 ? smMC : smHS);
+      soil->LoadFromArrayOfDoubles(values, nullptr);
+    }
+    test::counting_allocator::StopCounting();
+    retained = test::counting_allocator::RetainedBytes();
+    manager.EndHighPerformanceMode();
+    AState.PauseTiming();
+    list.reset();
+    AState.ResumeTiming();
+  }
+  AState.counters["bytes_per_element"] = static_cast<double>(retained) / static_cast<double>(count);
+  AState.SetItemsProcessed(static_cast<std::int64_t>(AState.iterations() * count));
+}
+void SoilSetSizes(benchmark::internal::Benchmark* ABenchmark) {
+  ABenchmark->Arg(100);
+  if (const char* full = std::getenv("QVX_BENCH_FULL"); full && std::string(full) == "1") ABenchmark->Arg(10000);
+}
+BENCHMARK(BM_CreateSoilSets)->Apply(SoilSetSizes)->Unit(benchmark::kMillisecond);
+
+}  // namespace soil_sets_bench
+}  // namespace qvx
