@@ -7,6 +7,7 @@
 
 #include "apps/units/Units.h"
 #include "core/ParametersParser.h"
+#include "platform/os/LargePages.h"
 #include "runtime/AsciiText.h"
 #include "objects/ObjectAccessors.h"
 #include "objects/QvxObservableObject.h"
@@ -77,6 +78,9 @@ bool writeCatalogues(const qvx::TParametersParser& parser) {
 }  // namespace main_detail
 
 int main() {
+  // Before anything is allocated: a loaded model's many small objects come from
+  // a heap in huge pages (this may start the program once more).
+  qvx::UseLargePagesForTheHeap();
   try {
     qvx::initializeUnits();
     const auto& parser = qvx::TParametersParser::GetParser();

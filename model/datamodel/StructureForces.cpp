@@ -15,13 +15,13 @@ double Fixed(double AValue) { return std::fabs(AValue) < RoundOff ? 0.0 : AValue
 double TStructureForces::GetResult(TResultType AResultType) const {
   if (const auto* provider = TResultProviderWithoutContourTypeRegistry::GetResultProvider())
     return provider->GetStructureResultScalar(FStructure, FNodeID, AResultType);
-  return FResult[index(AResultType)];
+  return FResult.Get(index(AResultType));
 }
 
 TQvxPointRec TStructureForces::GetResultVector(TResultTypeVector AResultType) const {
   if (const auto* provider = TResultProviderWithoutContourTypeRegistry::GetResultProvider())
     return provider->GetStructureResultVector(FStructure, FNodeID, AResultType);
-  return FResultVector[index(AResultType)];
+  return FResultVector.Get(index(AResultType));
 }
 
 void TStructureForces::Assign(const TStructureForces& FSStrNode) {
@@ -30,25 +30,43 @@ void TStructureForces::Assign(const TStructureForces& FSStrNode) {
 }
 
 void TStructureForces::Clear() {
-  FResult.fill(0.0);
-  FResultVector.fill(TQvxPointRec{});
+  FResult.Clear();
+  FResultVector.Clear();
 }
 
 void TStructureForces::Multiply(double Factor) {
-  for (double& v : FResult) v *= Factor;
-  for (TQvxPointRec& v : FResultVector) v = Factor * v;
+  // A kind without value is zero, which an infinite or NaN factor turns into NaN.
+  if (!std::isfinite(Factor)) {
+    FResult.MakeAll();
+    FResultVector.MakeAll();
+  }
+  FResult.ForEach([Factor](std::size_t, double& AValue) { AValue *= Factor; });
+  FResultVector.ForEach([Factor](std::size_t, TQvxPointRec& AValue) { AValue = Factor * AValue; });
 }
 
 void TStructureForces::WeightAdd(double Weight, const TStructureForces& FSStrNode) {
-  for (std::size_t i = 0; i < ResultCount; ++i) FResult[i] += Weight * FSStrNode.FResult[i];
-  for (std::size_t i = 0; i < ResultVectorCount; ++i)
-    FResultVector[i] = FResultVector[i] + Weight * FSStrNode.FResultVector[i];
+  if (!std::isfinite(Weight)) {
+    // Weight times a zero is NaN: every kind changes.
+    FResult.MakeAll();
+    FResultVector.MakeAll();
+    FResult.ForEach([&](std::size_t AKind, double& AValue) { AValue += Weight * FSStrNode.FResult.Get(AKind); });
+    FResultVector.ForEach([&](std::size_t AKind, TQvxPointRec& AValue) {
+      AValue = AValue + Weight * FSStrNode.FResultVector.Get(AKind);
+    });
+    return;
+  }
+  // Kinds the other record has no value for add Weight * 0 and stay as they are.
+  FSStrNode.FResult.ForEach([&](std::size_t AKind, double AValue) { FResult.Slot(AKind) += Weight * AValue; });
+  FSStrNode.FResultVector.ForEach([&](std::size_t AKind, const TQvxPointRec& AValue) {
+    TQvxPointRec& own = FResultVector.Slot(AKind);
+    own = own + Weight * AValue;
+  });
 }
 
 void TStructureForces::FixRoundOffErrors() {
   using structure_forces_detail::Fixed;
-  for (double& v : FResult) v = Fixed(v);
-  for (TQvxPointRec& v : FResultVector) v = {Fixed(v.X), Fixed(v.Y), Fixed(v.Z)};
+  FResult.ForEach([](std::size_t, double& AValue) { AValue = Fixed(AValue); });
+  FResultVector.ForEach([](std::size_t, TQvxPointRec& AValue) { AValue = {Fixed(AValue.X), Fixed(AValue.Y), Fixed(AValue.Z)}; });
 }
 
 TStructureForces* TStructureForcesList::Get(std::int32_t ANodeID) const {

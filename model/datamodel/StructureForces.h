@@ -4,10 +4,20 @@
 // water loads). The result loaders and the smoothing store them here; when a
 // source of results without contour type is registered (the project database),
 // reads ask that source instead.
+//
+// A record keeps only the kinds that were given a value other than zero: load
+// records hold one vector, result records most kinds, and a model holds three
+// records per structure element, so dense storage of every kind (968 bytes a
+// record) made loading large load features memory-bound.
 #pragma once
 
-#include <array>
+#include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <type_traits>
+#include <utility>
 
 #include "core/QvxPoint.h"
 #include "runtime/Enum.h"
@@ -35,6 +45,112 @@ QVX_ENUM(TStructureForcesResultType, std::uint8_t, QVX_STRUCTURE_FORCES_RESULT_T
   X(rtvPrescribedDisplacementCondition) X(rtvSumPhaseDisplacements)
 QVX_ENUM(TStructureForcesResultTypeVector, std::uint8_t, QVX_STRUCTURE_FORCES_RESULT_TYPE_VECTOR)
 
+namespace structure_forces_detail {
+
+// The values of the kinds of one enumeration of N kinds that hold a value: a bit
+// per kind and the values of the set bits in kind order. A kind without value
+// reads as T{}; storing an all-zero T into it stores nothing.
+template <class T, std::size_t N>
+class TSparseKindValues {
+  static_assert(N <= 64);
+  using TMask = std::conditional_t<(N <= 32), std::uint32_t, std::uint64_t>;
+
+public:
+  TSparseKindValues() = default;
+  TSparseKindValues(const TSparseKindValues& AOther) { *this = AOther; }
+  TSparseKindValues(TSparseKindValues&& AOther) noexcept { *this = std::move(AOther); }
+  TSparseKindValues& operator=(const TSparseKindValues& AOther) {
+    if (this == &AOther) return *this;
+    const std::size_t count = AOther.Count();
+    std::unique_ptr<T[]> values = count > 0 ? std::make_unique_for_overwrite<T[]>(count) : nullptr;
+    for (std::size_t i = 0; i < count; ++i) values[i] = AOther.FValues[i];
+    FValues = std::move(values);
+    FMask = AOther.FMask;
+    FCapacity = static_cast<std::uint8_t>(count);
+    return *this;
+  }
+  TSparseKindValues& operator=(TSparseKindValues&& AOther) noexcept {
+    FValues = std::move(AOther.FValues);
+    FMask = std::exchange(AOther.FMask, 0);
+    FCapacity = std::exchange(AOther.FCapacity, 0);
+    return *this;
+  }
+
+  T Get(std::size_t AKind) const {
+    const TMask bit = TMask(1) << AKind;
+    return (FMask & bit) ? FValues[position(bit)] : T{};
+  }
+  void Set(std::size_t AKind, const T& AValue) {
+    const TMask bit = TMask(1) << AKind;
+    if (FMask & bit) {
+      FValues[position(bit)] = AValue;
+    } else if (!IsZero(AValue)) {
+      insert(bit) = AValue;
+    }
+  }
+  // The value of a kind, made (as T{}) when it has none.
+  T& Slot(std::size_t AKind) {
+    const TMask bit = TMask(1) << AKind;
+    return (FMask & bit) ? FValues[position(bit)] : insert(bit);
+  }
+  void Clear() {
+    FValues.reset();
+    FMask = 0;
+    FCapacity = 0;
+  }
+  // Gives every kind a value, so that an operation over all kinds (one with a
+  // factor that turns zero into NaN) reaches the kinds without one too.
+  void MakeAll() {
+    for (std::size_t kind = 0; kind < N; ++kind) Slot(kind);
+  }
+  std::size_t Count() const { return static_cast<std::size_t>(std::popcount(FMask)); }
+  // Calls AVisit(kind, value&) for every kind with a value, in kind order.
+  template <class TVisit>
+  void ForEach(TVisit AVisit) {
+    std::size_t i = 0;
+    for (TMask rest = FMask; rest != 0; rest &= rest - 1, ++i)
+      AVisit(static_cast<std::size_t>(std::countr_zero(rest)), FValues[i]);
+  }
+  template <class TVisit>
+  void ForEach(TVisit AVisit) const {
+    std::size_t i = 0;
+    for (TMask rest = FMask; rest != 0; rest &= rest - 1, ++i)
+      AVisit(static_cast<std::size_t>(std::countr_zero(rest)), static_cast<const T&>(FValues[i]));
+  }
+
+  static bool IsZero(const T& AValue) {
+    static constexpr T zero{};
+    return std::memcmp(&AValue, &zero, sizeof(T)) == 0;
+  }
+
+private:
+  std::size_t position(TMask ABit) const { return static_cast<std::size_t>(std::popcount(FMask & (ABit - 1))); }
+  T& insert(TMask ABit) {
+    const std::size_t count = Count();
+    const std::size_t at = position(ABit);
+    if (count == FCapacity) {
+      // Grows 1, 2, 4, 8 ... up to every kind: few moves for a record filled kind by kind.
+      const std::size_t capacity = std::min<std::size_t>(N, count == 0 ? 1 : 2 * count);
+      auto values = std::make_unique_for_overwrite<T[]>(capacity);
+      for (std::size_t i = 0; i < at; ++i) values[i] = FValues[i];
+      for (std::size_t i = at; i < count; ++i) values[i + 1] = FValues[i];
+      FValues = std::move(values);
+      FCapacity = static_cast<std::uint8_t>(capacity);
+    } else {
+      for (std::size_t i = count; i > at; --i) FValues[i] = FValues[i - 1];
+    }
+    FMask |= ABit;
+    FValues[at] = T{};
+    return FValues[at];
+  }
+
+  TMask FMask = 0;
+  std::uint8_t FCapacity = 0;
+  std::unique_ptr<T[]> FValues;
+};
+
+}  // namespace structure_forces_detail
+
 class TStructureForces {
 public:
   using TResultType = TStructureForcesResultType;
@@ -54,9 +170,9 @@ public:
   double GetResult(TResultType AResultType) const;
   TQvxPointRec GetResultVector(TResultTypeVector AResultType) const;
   // Store a value (a registered source is not involved).
-  void SetResult(TResultType AResultType, double AValue) { FResult[index(AResultType)] = AValue; }
+  void SetResult(TResultType AResultType, double AValue) { FResult.Set(index(AResultType), AValue); }
   void SetResultVector(TResultTypeVector AResultType, const TQvxPointRec& AValue) {
-    FResultVector[index(AResultType)] = AValue;
+    FResultVector.Set(index(AResultType), AValue);
   }
 
   // These work on the stored values only.
@@ -79,8 +195,8 @@ private:
 
   std::int32_t FNodeID;
   TStructure* FStructure;
-  std::array<double, ResultCount> FResult{};
-  std::array<TQvxPointRec, ResultVectorCount> FResultVector{};
+  structure_forces_detail::TSparseKindValues<double, ResultCount> FResult;
+  structure_forces_detail::TSparseKindValues<TQvxPointRec, ResultVectorCount> FResultVector;
 };
 
 // Owns its entries.

@@ -1,10 +1,16 @@
 #include "platform/os/LargePages.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <new>
+#include <vector>
 
 namespace qvx {
 
@@ -49,6 +55,68 @@ void* MapAlignedBlock(std::size_t ASize, std::size_t AAlignment) {
 
 void UnmapBlock(void* ABlock, std::size_t ASize) noexcept {
   if (ABlock) ::munmap(ABlock, large_pages_detail::RoundedToLargePages(ASize));
+}
+
+namespace large_pages_detail {
+
+constexpr const char* TunablesVariable = "GLIBC_TUNABLES";
+constexpr const char* HeapHugePagesTunable = "glibc.malloc.hugetlb";
+
+// The program's arguments as the kernel holds them (NUL-separated).
+std::vector<std::string> OwnArguments() {
+  std::ifstream file("/proc/self/cmdline", std::ios::binary);
+  const std::string all{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  std::vector<std::string> arguments;
+  for (std::size_t start = 0; start < all.size();) {
+    const std::size_t end = all.find('\0', start);
+    arguments.push_back(all.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return arguments;
+}
+
+std::string OwnExecutable() {
+  std::vector<char> path(4096);
+  const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size());
+  if (length <= 0 || static_cast<std::size_t>(length) >= path.size()) return {};
+  return std::string(path.data(), static_cast<std::size_t>(length));
+}
+
+}  // namespace large_pages_detail
+
+std::optional<std::string> HeapTunablesWithLargePages(const char* ACurrent) {
+  using namespace large_pages_detail;
+  const std::string setting = std::string(HeapHugePagesTunable) + "=1";
+  if (!ACurrent || !*ACurrent) return setting;
+  if (std::strstr(ACurrent, HeapHugePagesTunable)) return std::nullopt;
+  return std::string(ACurrent) + ":" + setting;
+}
+
+void UseLargePagesForTheHeap() noexcept {
+  using namespace large_pages_detail;
+  try {
+    const std::optional<std::string> tunables = HeapTunablesWithLargePages(std::getenv(TunablesVariable));
+    if (!tunables) return;
+    const std::string executable = OwnExecutable();
+    std::vector<std::string> arguments = OwnArguments();
+    if (executable.empty() || arguments.empty()) return;
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const std::string previous = std::getenv(TunablesVariable) ? std::getenv(TunablesVariable) : std::string();
+    const bool hadPrevious = std::getenv(TunablesVariable) != nullptr;
+    if (::setenv(TunablesVariable, tunables->c_str(), 1) != 0) return;
+    ::execv(executable.c_str(), argv.data());
+    // Not restarted: go on as started, with the environment as it was.
+    if (hadPrevious) {
+      ::setenv(TunablesVariable, previous.c_str(), 1);
+    } else {
+      ::unsetenv(TunablesVariable);
+    }
+  } catch (...) {
+    // Out of memory this early: go on as started.
+  }
 }
 
 }  // namespace qvx

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <string>
 
 namespace qvx {
 
@@ -26,5 +28,21 @@ void AdviseLargePages(void* ABlock, std::size_t ASize) noexcept;
 // to the system with UnmapBlock and the same ASize, not with free or delete.
 void* MapAlignedBlock(std::size_t ASize, std::size_t AAlignment);
 void UnmapBlock(void* ABlock, std::size_t ASize) noexcept;
+
+// The many small objects of a loaded model (structures, records, lists) come
+// from the C library's heap; with that heap in huge pages their first touch
+// costs one fault per 2 MiB instead of one per 4 KiB, which on a large model is
+// most of the loading time. The C library takes that choice from its tunables
+// (the environment variable GLIBC_TUNABLES) only when a program starts, so a
+// program calls this first thing in main: it starts the same program again,
+// with the same arguments and the tunable added. It returns, having done
+// nothing, when the environment already chooses (GLIBC_TUNABLES names
+// glibc.malloc.hugetlb, so also in the restarted program) or when the restart
+// cannot be made.
+void UseLargePagesForTheHeap() noexcept;
+
+// The value GLIBC_TUNABLES is given for the restart (ACurrent: its value now,
+// null when unset); none when the environment already chooses.
+std::optional<std::string> HeapTunablesWithLargePages(const char* ACurrent);
 
 }  // namespace qvx

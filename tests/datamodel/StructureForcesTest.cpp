@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <memory>
+
 #include "runtime/Exceptions.h"
 #include "model/datamodel/ResultDataWithoutContourType.h"
 #include "tests/support/FakeResultProviders.h"
@@ -47,6 +51,45 @@ TEST(StructureForces, RoundOffBelow1e10IsDropped) {
   EXPECT_EQ(f.GetResult(RT::rtQz), 1e-10);
   EXPECT_EQ(f.GetResult(RT::rtMxx), 0.0);
   EXPECT_EQ(f.GetResultVector(RV::rtvLoad), TQvxPointRec(0, -1e-10, 5));
+}
+
+TEST(StructureForces, KindsSetInAnyOrderReadBackAndCopiesAreIndependent) {
+  // Records keep only the kinds given a value; filling them in reverse and
+  // interleaved order must still put every value under its own kind.
+  TStructureForces f(1, nullptr);
+  for (int k = 61; k >= 0; k -= 2) f.SetResult(static_cast<RT>(k), k + 0.5);
+  for (int k = 0; k < 62; k += 2) f.SetResult(static_cast<RT>(k), k + 0.25);
+  for (int k = 18; k >= 0; --k) f.SetResultVector(static_cast<RV>(k), {double(k), -1, 1});
+  f.SetResult(RT::rtQy, 0.0);  // a value set back to zero reads zero
+  auto copy = std::make_unique<TStructureForces>(f);
+  f.Clear();
+  for (int k = 0; k < 62; ++k) {
+    const double expected = k == static_cast<int>(RT::rtQy) ? 0.0 : k + (k % 2 ? 0.5 : 0.25);
+    EXPECT_EQ(copy->GetResult(static_cast<RT>(k)), expected) << k;
+    EXPECT_EQ(f.GetResult(static_cast<RT>(k)), 0.0) << k;
+  }
+  for (int k = 0; k < 19; ++k) EXPECT_EQ(copy->GetResultVector(static_cast<RV>(k)), TQvxPointRec(k, -1, 1)) << k;
+}
+
+TEST(StructureForces, NonFiniteFactorsReachTheKindsWithoutValueAsWithZeros) {
+  // A kind never set is zero: zero times infinity or NaN is NaN, as it always was.
+  TStructureForces a(1, nullptr), b(2, nullptr);
+  a.SetResult(RT::rtN, 2);
+  a.Multiply(std::numeric_limits<double>::infinity());
+  EXPECT_EQ(a.GetResult(RT::rtN), std::numeric_limits<double>::infinity());
+  EXPECT_TRUE(std::isnan(a.GetResult(RT::rtTorsionMoment)));
+  EXPECT_TRUE(std::isnan(a.GetResultVector(RV::rtvLoad).Y));
+  b.SetResultVector(RV::rtvLoad, {1, 0, 0});
+  TStructureForces c(3, nullptr);
+  c.WeightAdd(std::numeric_limits<double>::quiet_NaN(), b);
+  EXPECT_TRUE(std::isnan(c.GetResult(RT::rtQy)));
+  EXPECT_TRUE(std::isnan(c.GetResultVector(RV::rtvRot).X));
+  // A finite weight leaves the kinds the other record has no value for as they are.
+  TStructureForces d(4, nullptr);
+  d.SetResult(RT::rtQy, std::numeric_limits<double>::infinity());
+  d.WeightAdd(2, b);
+  EXPECT_EQ(d.GetResult(RT::rtQy), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(d.GetResultVector(RV::rtvLoad), TQvxPointRec(2, 0, 0));
 }
 
 TEST(StructureForces, ListFindsEntriesByNodeOrStressPointIndex) {
