@@ -85,12 +85,14 @@ public:
   explicit TMemMonitorTask(TOnTaskFinishedEvent AOnFinished)
       : TQvxTask("Command memory monitor", std::move(AOnFinished), tppNormal) {}
   std::int64_t MaxMemUseBytes() const { return FMaxMemUseBytes.load(); }
+  bool Sampled() const { return FSampled.load(); }
 
 protected:
   void Execute() override {
     for (;;) {
       const std::int64_t bytes = GetProcessPrivateBytes();
       if (bytes > FMaxMemUseBytes.load()) FMaxMemUseBytes.store(bytes);
+      FSampled.store(true);
       if (Stopped()) return;
       std::this_thread::sleep_for(kMonitorInterval);
     }
@@ -98,6 +100,7 @@ protected:
 
 private:
   std::atomic<std::int64_t> FMaxMemUseBytes{0};
+  std::atomic<bool> FSampled{false};
 };
 
 // The monitor of one outermost interpretation: started on construction,
@@ -107,6 +110,9 @@ public:
   TMemMonitor() {
     FTask = std::make_unique<TMemMonitorTask>([this](TQvxTask*) { FFinished.store(true); });
     TQvxTaskController::ExecuteAsync(FTask.get(), true);
+    // The measurement covers the interpretation from its start: the first
+    // sample is taken before the line runs.
+    while (!FTask->Sampled() && !FFinished.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ~TMemMonitor() {
     if (FTask) {
