@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -118,7 +119,8 @@ private:
   void add(const std::string& ACommand, std::unique_ptr<TCommandResult> AResult);
   void NotifyCommandAdded(int AIndex);
 
-  std::vector<TEntry> FCommands;
+  // A deque: long histories grow without moving their entries.
+  std::deque<TEntry> FCommands;
   std::vector<TCommandNotifyObject> FObservers;
   TCommandAddAllowEvent FOnBeforeCommandAdd;
 };

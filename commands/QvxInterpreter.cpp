@@ -263,9 +263,7 @@ private:
         TObject* object =
             ResolveObject(FOwner.FEnvironment.get(), static_cast<const TTokenDataIdentifier&>(AData).Identifier());
         if (!object) {
-          Fail(TranslateText("Unknown object. Check the spelling and ensure the object exists before trying to "
-                             "access it."),
-               AToken);
+          Fail(UnknownObjectMessage(), AToken);
           return nullptr;
         }
         return std::make_unique<TComParObject>(object);
@@ -304,9 +302,12 @@ private:
     return ValueToParameter(*AToken->Data(), AToken, 0);
   }
 
+  static std::string UnknownObjectMessage() {
+    return TranslateText(
+        "Unknown object. Check the spelling and ensure the object exists before trying to access it.");
+  }
+
   TParam ResolveMemberChain(const TQvxTokenExpressionMultiple& AChain) {
-    const std::string unknown =
-        TranslateText("Unknown object. Check the spelling and ensure the object exists before trying to access it.");
     if (AChain.AtomCount() == 0) throw Exception("Expected identifier in class-separated expression");
     const TQvxTokenExpressionAtom* first = AChain.GetAtom(0);
     TObject* object = nullptr;
@@ -341,7 +342,7 @@ private:
       }
       object = ResolveObject(FOwner.FEnvironment.get(), name);
       if (!object) {
-        Fail(unknown, token);
+        Fail(UnknownObjectMessage(), token);
         return nullptr;
       }
     } else {
@@ -355,7 +356,7 @@ private:
         throw Exception("Expected identifier in class-separated expression");
       object = ResolveObject(object, static_cast<const TTokenDataIdentifier*>(token->Data())->Identifier());
       if (!object) {
-        Fail(unknown, token);
+        Fail(UnknownObjectMessage(), token);
         return nullptr;
       }
     }
@@ -820,11 +821,11 @@ void TQvxInterpreter::NotifySubscribers(TObject* ATarget, const std::string& ACo
                                         const TCommandParameterList* AParameters, TQvxInterpretState AState,
                                         const std::string& AErrorMessage, const std::string& AAdditionalComments,
                                         bool AResult) {
-  // A copy: a handler may unsubscribe while it runs.
-  if (FObservers.empty()) return;
-  const std::vector<TExecuteNotify> observers = FObservers;
-  for (const TExecuteNotify& observer : observers)
+  // By index, each handler copied first: a handler may unsubscribe while it runs.
+  for (std::size_t i = 0; i < FObservers.size(); ++i) {
+    const TExecuteNotify observer = FObservers[i];
     observer(this, ATarget, ACommandName, AParameters, AState, AErrorMessage, AAdditionalComments, AResult);
+  }
 }
 
 void TQvxInterpreter::AttachActivityObserver(TObserver* AObserver) { FActivityObservable->AttachObserver(AObserver); }

@@ -180,6 +180,11 @@ TOFByIntrProp::TOFByIntrProp(const std::string& AFilterString) {
   FWantedSubObjectIdentifiers = std::move(parsed.Identifiers);
   FComparison = parsed.Comparison;
   FReferenceValue = std::move(parsed.ReferenceValue);
+  FTrimmedReference = std::string(Trim(FReferenceValue));
+  FHasFloatReference = TryStrToFloatInvariant(FTrimmedReference, FFloatReference);
+  FHasIntegerReference = TryStrToInt64(FTrimmedReference, FIntegerReference);
+  const std::string word = AsciiLowerCase(FTrimmedReference);
+  FBooleanReference = word == "true" ? 1 : word == "false" ? 0 : -1;
 }
 
 const TQvxObjectFilterClass& TOFByIntrProp::StaticClassType() {
@@ -192,7 +197,10 @@ bool TOFByIntrProp::Matches(const TSystemOfUnits* ASystemOfUnits, TObject* AObje
   TObject* current = AObject;
   for (const std::string& identifier : FWantedSubObjectIdentifiers) {
     if (!current) break;
-    current = TQvxInterpreter::ResolveObject(current, identifier);
+    // Observable objects (the usual case) answer directly.
+    auto* observable = dynamic_cast<TQvxObservableObject*>(current);
+    TObject* next = observable ? observable->GetSubObjectByIdentifier(identifier) : nullptr;
+    current = next ? next : TQvxInterpreter::ResolveObject(current, identifier);
   }
   if (!current || FWantedSubObjectIdentifiers.empty()) {
     // A missing property equals nothing (an empty reference).
@@ -200,27 +208,24 @@ bool TOFByIntrProp::Matches(const TSystemOfUnits* ASystemOfUnits, TObject* AObje
     return compareText("", FReferenceValue, FComparison);
   }
   TObject* value = GetObjectToCompare(current, AAdditionalObject);
-  const std::string_view reference = Trim(FReferenceValue);
 
-  if (auto* boolean = dynamic_cast<TIPBoolean*>(value)) {
-    const std::string word = AsciiLowerCase(reference);
-    if (word != "true" && word != "false") return false;
-    return compareOrdered<std::int64_t>(boolean->GetValue() ? 1 : 0, word == "true" ? 1 : 0, FComparison);
-  }
-  if (auto* integer = dynamic_cast<TIPInteger*>(value)) {
-    std::int64_t wanted = 0;
-    if (!TryStrToInt64(reference, wanted)) return false;
-    // A reference no 32-bit value can equal matches nothing.
-    if (wanted < std::numeric_limits<std::int32_t>::min() || wanted > std::numeric_limits<std::int32_t>::max())
-      return false;
-    return compareOrdered<std::int64_t>(integer->GetValue(), wanted, FComparison);
-  }
   if (auto* floating = dynamic_cast<TIPDouble*>(value)) {
-    double wanted = 0;
-    if (!TryStrToFloatInvariant(reference, wanted)) return false;
+    if (!FHasFloatReference) return false;
+    double wanted = FFloatReference;
     if (auto* withUnit = dynamic_cast<TIPDoubleWithUnit*>(floating); withUnit && ASystemOfUnits)
       if (const TUnit_Abstract* unit = ASystemOfUnits->GetUnit(withUnit->GetQuantityType())) wanted = unit->ToSI(wanted);
     return compareFloat(floating->GetValue(), wanted, FComparison);
+  }
+  if (auto* boolean = dynamic_cast<TIPBoolean*>(value)) {
+    if (FBooleanReference < 0) return false;
+    return compareOrdered<std::int64_t>(boolean->GetValue() ? 1 : 0, FBooleanReference, FComparison);
+  }
+  if (auto* integer = dynamic_cast<TIPInteger*>(value)) {
+    // A reference no 32-bit value can equal matches nothing.
+    if (!FHasIntegerReference || FIntegerReference < std::numeric_limits<std::int32_t>::min() ||
+        FIntegerReference > std::numeric_limits<std::int32_t>::max())
+      return false;
+    return compareOrdered<std::int64_t>(integer->GetValue(), FIntegerReference, FComparison);
   }
   if (auto* text = dynamic_cast<TIPText*>(value)) return compareText(text->GetValue(), FReferenceValue, FComparison);
   if (auto* enumeration = dynamic_cast<TIPEnumeration*>(value)) {

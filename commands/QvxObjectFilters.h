@@ -84,6 +84,13 @@ private:
   TIdentifiersArray FWantedSubObjectIdentifiers;
   TFilterComparison FComparison = fcEqual;
   std::string FReferenceValue;
+  // The reference value read once for every kind it is compared with.
+  std::string FTrimmedReference;
+  bool FHasFloatReference = false;
+  double FFloatReference = 0;
+  bool FHasIntegerReference = false;
+  std::int64_t FIntegerReference = 0;
+  int FBooleanReference = -1;  // -1: neither "True" nor "False"
 };
 
 class TOFByMetadata : public TQvxObjectFilter_Virtual {
