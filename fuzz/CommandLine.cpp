@@ -4,9 +4,9 @@
 // UTF-16 form, an error lies after them, and the tree holds only those tokens,
 // in text order, with every error at one of them.
 //
-// The line is then predicted and interpreted over a small model (a fresh one
-// for each input: the target obj, two default objects, items, a list and a
-// group, with their accessors): the outcome is a result with an error position
+// The line is then predicted and interpreted over a small model (the target
+// obj, two default objects, items, a list and a group, with their accessors;
+// every change a command makes is undone after each input): the outcome is a result with an error position
 // inside the line, the prediction records nothing, the interpretation exactly
 // one entry of all commands, and an exception a command raises is one of the
 // program's own. Last the bytes are read as a history file: every entry is a
@@ -86,8 +86,14 @@ void CheckTree(const TQvxTokenizer& ATokenizer) {
   if (ATokenizer.TokenCount() <= kMaxDumpedTokens) Check(!tool.AsText("").empty());
 }
 
+// One model for the run (an identifier register is too costly to make per input).
+test::InterpreterFixture& Model() {
+  static test::InterpreterFixture model;
+  return model;
+}
+
 void CheckInterpretation(const std::string& ALine) {
-  test::InterpreterFixture model;
+  test::InterpreterFixture& model = Model();
   TCommandHistory successful;
   TCommandHistory all;
   TQvxInterpreter interpreter(&model.Manager, model.DefaultObjects(), &successful, &all);
@@ -113,6 +119,9 @@ void CheckInterpretation(const std::string& ALine) {
   Check(all.Count() == 1 && all.GetCommand(0) == ALine);
   Check(!interpreter.Interpreting());
   test::CommandFixtureCalls().clear();
+  // Commands change the model only inside undo steps: the next input sees it as it was.
+  while (model.Manager.UndoCount() > 0) model.Manager.Undo();
+  model.Manager.ClearRevertStacks();
 }
 
 void CheckHistoryFile(const std::string& ABytes) {
