@@ -248,6 +248,7 @@ TEST_F(InterpreterTest, LinesRunOnTheirTargetOrFailWhereTheFaultIs) {
       {"cmd Soil['Depth'] 2.5", true, -1, "", "DefaultB", 2},
       {"cmd Soil.Nope 2", false, 10, unknown, "", 0},
       {"cmd Nowhere 1", false, 5, unknown, "", 0},
+      {"cmd '\xC3\xA9\xF0\x9F\x98\x80' Nowhere", false, 11, unknown, "", 0},  // positions count UTF-16 units
       {"cmd List[0] 2.5", true, -1, "", "DefaultB", 2},
       {"cmd List[-1] 2.5", true, -1, "", "DefaultB", 2},
       {"cmd List[4] 2.5", false, 5, "Cannot access item 4 of \"List\" (valid indices are 0 to 3)", "", 0},
