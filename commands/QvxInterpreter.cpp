@@ -28,6 +28,7 @@
 #include "platform/os/ProcessInfo.h"
 #include "runtime/AsciiText.h"
 #include "runtime/Format.h"
+#include "runtime/Utf.h"
 
 namespace qvx {
 
@@ -714,7 +715,7 @@ bool TQvxInterpreter::TryExternalInterpreters(const TQvxTokenizer& ATokenizer, s
     AResult = candidate->InterpretOrPredict(external.ExternalCommand(), AErrorPos, AErrorMessage, AAdditionalComments,
                                             APredictionOnly);
     if (AErrorPos != kNoErrorPos)
-      AErrorPos += static_cast<std::int32_t>(external.InterpreterName().size()) + 2;
+      AErrorPos += static_cast<std::int32_t>(Utf16Length(external.InterpreterName())) + 2;
     return true;
   }
   AErrorPos = kWholeLineErrorPos;

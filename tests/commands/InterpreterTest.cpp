@@ -156,6 +156,33 @@ TEST_F(EnvironmentTest, CompatibleCommandsTakeTheAdditionalObjectLast) {
   EXPECT_TRUE(sawACmd);
 }
 
+class THiddenDefault : public TQvxObservableObject {
+  QVX_METACLASS(THiddenDefault, TQvxObservableObject)
+};
+// Keeps its commands out of the global ones.
+class THiddenDefaultAccessor : public TCommandFixtureTargetAccessor {
+  QVX_ASSOCIATION_CLASS(THiddenDefaultAccessor, TCommandFixtureTargetAccessor)
+public:
+  explicit THiddenDefaultAccessor(TConstructKey AKey) : TCommandFixtureTargetAccessor(AKey) {}
+  const TQvxObjectClass& AccessedClass() const override { return THiddenDefault::StaticClassType(); }
+  bool ShowCommandsAsGlobal() const override { return false; }
+};
+
+TEST_F(EnvironmentTest, InvisibleObjectsAreLeftOutOfCompatibleCommandsOnRequest) {
+  TBaseObjectAccessor* accessor =
+      TObjectAccessors::RegisterAccessor(TBaseObjectAccessor::New<THiddenDefaultAccessor>());
+  QvxPtr<THiddenDefault> hidden = CreateOutsideUndo<THiddenDefault>(F.Manager, "Hidden");
+  TInterpreterEnvironment env(&F.Manager, std::vector<TObject*>{hidden.get()});
+  auto parameters = Values({Int(1)});
+  TObjectCommandList all, visible;
+  env.GetDefaultCommandsCompatibleWith(parameters.get(), all, false);
+  env.GetDefaultCommandsCompatibleWith(parameters.get(), visible, true);
+  EXPECT_GT(all.Count(), 0);
+  EXPECT_EQ(visible.Count(), 0);
+  hidden.reset();
+  TObjectAccessors::UnregisterAccessor(accessor);
+}
+
 TEST_F(EnvironmentTest, AssignRefusesASourceWithVariablesBeforeTakingAnything) {
   TUniqueIDRegister ids;
   TQvxObjectManager other(&ids);
