@@ -4,6 +4,8 @@
 #include "commands/OAQvxIntrinsicProperty.h"
 #include "commands/QvxExtraPropertySuppliers.h"
 #include "commands/QvxGroups.h"
+#include "commands/QvxInterpreter.h"
+#include "commands/QvxObjectFilters.h"
 #include "model/CalcModelInit.h"
 #include "objects/QvxBaseClasses.h"
 #include "runtime/UnitGuard.h"
@@ -21,10 +23,14 @@ void initializeCommands() {
   RegisterBaseObjectAccessors();
   RegisterIntrinsicPropertyAccessor();
   RegisterBaseExtraPropertySupplier();
+  InitializeInterpreterUnit();
+  RegisterObjectFilters();
 }
 
 void finalizeCommands() {
   if (!commands_init::guard.Leave()) return;
+  UnregisterObjectFilters();
+  FinalizeInterpreterUnit();
   FreeExtraPropertySuppliers();
   UnregisterIntrinsicPropertyAccessor();
   UnregisterBaseObjectAccessors();

@@ -3,14 +3,30 @@
 // tokens lie in text order inside the line with positions that agree with its
 // UTF-16 form, an error lies after them, and the tree holds only those tokens,
 // in text order, with every error at one of them.
+//
+// The line is then predicted and interpreted over a small model (the target
+// obj, two default objects, items, a list and a group, with their accessors;
+// every change a command makes is undone after each input): the outcome is a result with an error position
+// inside the line, the prediction records nothing, the interpretation exactly
+// one entry of all commands, and an exception a command raises is one of the
+// program's own. Last the bytes are read as a history file: every entry is a
+// line of the input that is not blank.
 #include <string>
 #include <string_view>
 
+#include "commands/CommandsInit.h"
+#include "commands/QvxCommandHistory.h"
+#include "commands/QvxInterpreter.h"
 #include "commands/QvxTokenExpressionTool.h"
 #include "commands/QvxTokenizer.h"
 #include "fuzz/support/FuzzSupport.h"
-#include "model/CalcModelInit.h"
+#include "core/HiddenSettings.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Streams.h"
 #include "runtime/Utf.h"
+#include "tests/support/CommandFixtures.h"
+#include "tests/support/ObservableAccessorsScope.h"
+#include "tests/support/PropertyCommandFakes.h"
 
 namespace command_line_fuzz {
 
@@ -70,11 +86,75 @@ void CheckTree(const TQvxTokenizer& ATokenizer) {
   if (ATokenizer.TokenCount() <= kMaxDumpedTokens) Check(!tool.AsText("").empty());
 }
 
+// One model for the run (an identifier register is too costly to make per input).
+test::InterpreterFixture& Model() {
+  static test::InterpreterFixture model;
+  return model;
+}
+
+void CheckInterpretation(const std::string& ALine) {
+  test::InterpreterFixture& model = Model();
+  TCommandHistory successful;
+  TCommandHistory all;
+  TQvxInterpreter interpreter(&model.Manager, model.DefaultObjects(), &successful, &all);
+  const auto length = static_cast<std::int32_t>(Utf16Length(ALine));
+  std::int32_t position = -2;
+  std::string message;
+  std::string comments;
+  try {
+    const bool predicted = interpreter.PredictExecuteMaySucceed(ALine, position, message, comments);
+    Check(position >= -1 && position <= length + 1);
+    Check(!predicted || position == -1);
+  } catch (const Exception&) {
+    // A command's own refusal to run on these values.
+  }
+  Check(all.Count() == 0 && successful.Count() == 0 && test::CommandFixtureCalls().empty());
+  try {
+    const bool result = interpreter.Interpret(ALine, position, message, comments);
+    Check(position >= -1 && position <= length + 1);
+    Check(!result || position == -1);
+    Check(successful.Count() == (result ? 1 : 0));
+  } catch (const Exception&) {
+  }
+  Check(all.Count() == 1 && all.GetCommand(0) == ALine);
+  Check(!interpreter.Interpreting());
+  test::CommandFixtureCalls().clear();
+  // Commands change the model only inside undo steps: the next input sees it as it was.
+  while (model.Manager.UndoCount() > 0) model.Manager.Undo();
+  model.Manager.ClearRevertStacks();
+}
+
+void CheckHistoryFile(const std::string& ABytes) {
+  TMemoryStream stream;
+  stream.Write(ABytes.data(), static_cast<std::int64_t>(ABytes.size()));
+  TCommandHistory history;
+  try {
+    history.AddFromStream(stream);
+  } catch (const Exception&) {
+    // Bytes that are no text; the lines read before stay.
+  }
+  for (int i = 0; i < history.Count(); ++i) {
+    const std::string& line = history.GetCommand(i);
+    Check(!Trim(line).empty() && line.find('\n') == std::string::npos && line.find('\r') == std::string::npos);
+    Check(history.GetCommandResult(i) == nullptr);
+  }
+}
+
 }  // namespace command_line_fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
   using namespace qvx;
-  fuzz::InitializeOnce([] { initializeCalcModel(); });
+  fuzz::InitializeOnce([] {
+    initializeCommands();
+    SetHiddenSetting("NO_LOG_VERSION_COMMENT", true);
+    // For the whole run: the accessors of the model and of its properties.
+    static test::ScopedInterpreterFixtureAccessors accessors;
+    static test::ScopedObservableAccessors observable;
+    static test::ScopedPropertyCommandFakes properties;
+    (void)accessors;
+    (void)observable;
+    (void)properties;
+  });
   const std::string line(reinterpret_cast<const char*>(AData), ASize);
   const TReservedWordList noKeywords;
   for (const TReservedWordList* words : {static_cast<const TReservedWordList*>(nullptr), &noKeywords}) {
@@ -82,5 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     command_line_fuzz::CheckTokens(tokenizer);
     command_line_fuzz::CheckTree(tokenizer);
   }
+  command_line_fuzz::CheckInterpretation(line);
+  command_line_fuzz::CheckHistoryFile(line);
   return 0;
 }

@@ -4,6 +4,9 @@
 // the model only builds, checks and runs texts through it.
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <span>
 #include <string>
 
 #include "core/QvxOLStringConstants.h"
@@ -31,5 +34,45 @@ public:
   static const TCommandName& CommandSet();
   static const TCommandName& CommandRename();
 };
+
+class TQvxObject;
+class TQvxObjectManager;
+
+// What a project holds of the command language: its interpreter and the
+// histories of successful and of all commands. Members go in the order the
+// project frees them: the interpreter first, then both histories.
+struct TProjectInterpreter {
+  std::unique_ptr<TObject> SuccessfulCommands;
+  std::unique_ptr<TObject> AllCommands;
+  std::unique_ptr<TQvxInterpreter_Virtual> Interpreter;
+
+  TProjectInterpreter() = default;
+  TProjectInterpreter(TProjectInterpreter&&) noexcept = default;
+  TProjectInterpreter& operator=(TProjectInterpreter&& AOther) noexcept {
+    Release();
+    SuccessfulCommands = std::move(AOther.SuccessfulCommands);
+    AllCommands = std::move(AOther.AllCommands);
+    Interpreter = std::move(AOther.Interpreter);
+    return *this;
+  }
+  ~TProjectInterpreter() { Release(); }
+  void Release() noexcept {
+    Interpreter.reset();
+    SuccessfulCommands.reset();
+    AllCommands.reset();
+  }
+};
+
+// Makes a project's interpreter over its object manager (the namespace of
+// names) with its scripting objects as default objects, in their order. The
+// command interpreter's start puts the maker in place; without one a project
+// has no interpreter.
+using TProjectInterpreterMaker =
+    std::function<TProjectInterpreter(TQvxObjectManager* ANameSpace, std::span<TQvxObject* const> ADefaultObjects)>;
+// Returns the maker in place before.
+TProjectInterpreterMaker SetProjectInterpreterMaker(TProjectInterpreterMaker AMaker);
+// An empty holder when no maker is in place.
+TProjectInterpreter MakeProjectInterpreter(TQvxObjectManager* ANameSpace,
+                                           std::span<TQvxObject* const> ADefaultObjects);
 
 }  // namespace qvx

@@ -72,6 +72,7 @@ TVistarProjectManager::TVistarProjectManager(TObject* AOwner, const std::string&
     SetObjectManager(FObjectManager.get());
     FViewList = CreateVistarViewList(this);
     FProviderHooks = CreateVistarDatabaseProviderHooks(this);
+    FInterpreter = MakeProjectInterpreter(FObjectManager.get(), {});
     {
       std::lock_guard<std::mutex> lock(RegisterLock());
       Register()[FObjectManager.get()] = this;
@@ -112,6 +113,8 @@ void TVistarProjectManager::ReleaseOwned() noexcept {
   // What refers to the data model goes before it, the data model before the
   // object manager of its objects, and that before its identifier register.
   FPhaseResults.reset();
+  // The interpreter before both histories, all before the objects they name.
+  FInterpreter.Release();
   FPlotFrame.reset();
   FDataLoader.reset();
   SetObjectManager(nullptr);

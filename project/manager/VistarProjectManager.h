@@ -21,6 +21,7 @@
 #include <string>
 
 #include "runtime/Exceptions.h"
+#include "model/QvxInterpreter_Virtual.h"
 #include "project/manager/ProjectManager.h"
 #include "project/manager/SelectionManager.h"
 #include "project/manager/VistarProjectServices.h"
@@ -76,6 +77,12 @@ public:
            FNodeSelectionMode == TNodeSelectionMode::nsmPostCalcStructures;
   }
   TQvxObjectManager* ObjectManager() const { return FObjectManager.get(); }
+  // The command interpreter over this project's objects and its two command
+  // histories (successful and all commands); none while the command
+  // interpreter has not been started.
+  TQvxInterpreter_Virtual* Interpreter() const { return FInterpreter.Interpreter.get(); }
+  TObject* SuccessfulCommands() const { return FInterpreter.SuccessfulCommands.get(); }
+  TObject* AllCommands() const { return FInterpreter.AllCommands.get(); }
   // This project's own choice of not reading legacy block files: the database
   // route with DISABLE_LEGACY_STORAGE on, or a project that is not 3D.
   bool DisableLegacyStorage() const { return FDisableLegacyStorage; }
@@ -105,6 +112,7 @@ private:
   std::unique_ptr<TProjectDBFacade> FDBFacade;
   std::unique_ptr<TUniqueIDRegister> FUIDRegister;
   std::unique_ptr<TQvxObjectManager> FObjectManager;
+  TProjectInterpreter FInterpreter;
   std::unique_ptr<IVistarViewList> FViewList;
   std::unique_ptr<IVistarDatabaseProviderHooks> FProviderHooks;
   std::recursive_mutex FMonitor;

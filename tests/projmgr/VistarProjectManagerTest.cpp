@@ -26,6 +26,7 @@
 #include "tests/support/ModelFixtures.h"
 #include "tests/support/PhaseDatabaseWriter.h"
 #include "tests/support/ProjectFolderFiles.h"
+#include "tests/support/RecordingInterpreter.h"
 #include "tests/support/ScopedPrompts.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/ScopedToggles.h"
@@ -131,6 +132,43 @@ TEST_F(VistarProjectManagerTest, CreationRegistersTheManagerAndStoresItsModes) {
   manager.reset();
   EXPECT_EQ(MessageOf([&] { TVistarProjectManager::GetInstance(objects); }), "Item not found");
   EXPECT_EQ(FServices.Calls.back(), "Providers.ProjectDestroyed");
+}
+
+// Parts of a project interpreter that note when they are freed.
+struct FreedNote : TObject {
+  FreedNote(std::vector<std::string>& ALog, std::string AName) : Log(ALog), Name(std::move(AName)) {}
+  ~FreedNote() override { Log.push_back(Name); }
+  std::string ClassName() const override { return "FreedNote"; }
+  std::vector<std::string>& Log;
+  std::string Name;
+};
+struct NotedInterpreter : test::RecordingInterpreter {
+  explicit NotedInterpreter(std::vector<std::string>& ALog) : Log(ALog) {}
+  ~NotedInterpreter() override { Log.push_back("interpreter"); }
+  std::vector<std::string>& Log;
+};
+
+TEST_F(VistarProjectManagerTest, AProjectGetsItsInterpreterWhenMadeAndFreesItBeforeTheHistories) {
+  std::vector<std::string> freed;
+  TQvxObjectManager* seenNameSpace = nullptr;
+  const TProjectInterpreterMaker previous =
+      SetProjectInterpreterMaker([&](TQvxObjectManager* ANameSpace, std::span<TQvxObject* const>) {
+        seenNameSpace = ANameSpace;
+        TProjectInterpreter project;
+        project.SuccessfulCommands = std::make_unique<FreedNote>(freed, "successful");
+        project.AllCommands = std::make_unique<FreedNote>(freed, "all");
+        project.Interpreter = std::make_unique<NotedInterpreter>(freed);
+        return project;
+      });
+  auto manager = Open(cltCalculationResults);
+  SetProjectInterpreterMaker(previous);
+  ASSERT_NE(manager->Interpreter(), nullptr);
+  EXPECT_EQ(seenNameSpace, manager->ObjectManager());
+  EXPECT_NE(manager->AllCommands(), nullptr);
+  manager.reset();
+  EXPECT_EQ(freed, (std::vector<std::string>{"interpreter", "successful", "all"}));
+  // Without a maker (the command interpreter not started) a project has none.
+  EXPECT_EQ(Open(cltCalculationResults)->Interpreter(), nullptr);
 }
 
 TEST_F(VistarProjectManagerTest, ACreationFailingMidwayFreesWhatItBuiltAndRegistersNothing) {

@@ -22,6 +22,21 @@
 //
 //   ScopedCommandFixtureAccessor accessor;
 //   RunCommand(f.Plate(1), "multiply", Values({Num(2)}))->AdditionalInfo   // Depth = 0
+//
+// InterpreterFixture adds, for tests of the interpreter, to a CommandFixture:
+//   obj       a TCommandFixtureTarget (an item) whose "cmd" takes [Integer] or nothing;
+//   DefaultA  a default object whose "cmd" takes a sequence of integers (also
+//             one set of them) and whose "solo" takes (Object Number Boolean
+//             Text Number) and fails for a negative first number;
+//   DefaultB  a default object whose "cmd" takes (Object Number) or (Text);
+// and a list converter for object lists; every run of these commands is
+// recorded in CommandFixtureCalls(). ScopedInterpreterFixtureAccessors
+// registers the accessors and the converter for its lifetime.
+//
+//   ScopedInterpreterFixtureAccessors accessors;
+//   InterpreterFixture f;
+//   TQvxInterpreter interpreter(&f.Manager, f.DefaultObjects(), &ok, &all);
+//   interpreter.Interpret("cmd obj 1");   // CommandFixtureCalls().back().Target == f.Obj.get()
 #pragma once
 
 #include <array>
@@ -32,6 +47,9 @@
 #include <vector>
 
 #include "commands/QvxCommandParameters.h"
+#include "commands/QvxCommandText.h"
+#include "commands/QvxComplexCommandParameters.h"
+#include "commands/QvxInterpreter.h"
 #include "commands/OAQvxBase.h"
 #include "commands/QvxGroups.h"
 #include "core/NumberFormat.h"
@@ -221,5 +239,187 @@ inline std::unique_ptr<TCommandParameterList> Values(std::initializer_list<TComm
   for (TCommandParameter* value : AValues) list->Add(value);
   return list;
 }
+
+// ---------------------------------------------------------------------------
+// Interpreter fixture
+
+class TCommandFixtureTarget : public TCommandFixtureItem {
+  QVX_METACLASS(TCommandFixtureTarget, TCommandFixtureItem)
+};
+class TCommandFixtureDefaultA : public TQvxObservableObject {
+  QVX_METACLASS(TCommandFixtureDefaultA, TQvxObservableObject)
+};
+class TCommandFixtureDefaultB : public TQvxObservableObject {
+  QVX_METACLASS(TCommandFixtureDefaultB, TQvxObservableObject)
+};
+
+// One run of a fixture command: the target, the command, the parameters as
+// text and as values.
+struct CommandFixtureCall {
+  TObject* Target = nullptr;
+  std::string Command;
+  std::string Parameters;
+  TConstArray Values;
+};
+inline std::vector<CommandFixtureCall>& CommandFixtureCalls() {
+  static std::vector<CommandFixtureCall> calls;
+  return calls;
+}
+
+namespace interpreter_fixture_detail {
+inline const TCommandName& CmdName() {
+  static const TCommandName name{"cmd", "", ""};
+  return name;
+}
+inline const TCommandName& SoloName() {
+  static const TCommandName name{"solo", "", ""};
+  return name;
+}
+inline void Record(TObject* ATarget, const std::string& ACommand, TCommandParameterList* AParameters) {
+  CommandFixtureCall call{ATarget, ACommand, AParameters ? AParameters->AsText() : std::string(), {}};
+  if (AParameters)
+    for (int i = 0; i < AParameters->Count(); ++i)
+      if (const auto* value = dynamic_cast<const TComParWithVarRec*>(AParameters->GetItem(i)))
+        call.Values.push_back(value->AsVarRec());
+  CommandFixtureCalls().push_back(std::move(call));
+}
+}  // namespace interpreter_fixture_detail
+
+// The runners of the interpreter fixture's commands.
+class TInterpreterFixtureAccessorBase : public TOAQvxObject {
+  QVX_ASSOCIATION_CLASS(TInterpreterFixtureAccessorBase, TOAQvxObject)
+
+public:
+  explicit TInterpreterFixtureAccessorBase(TConstructKey AKey) : TOAQvxObject(AKey) {}
+
+  void ComCmd(TObject* ATarget, TCommandParameterList* AParameters, TCommandOutput& AOutput, bool APredict) {
+    if (!APredict) interpreter_fixture_detail::Record(ATarget, "cmd", AParameters);
+    AOutput.AddResultObject(ATarget);
+  }
+  void ComSolo(TObject* ATarget, TCommandParameterList* AParameters, TCommandOutput& AOutput, bool APredict) {
+    if (static_cast<const TComParNumber*>(AParameters->GetItem(1))->Value() < 0)
+      return AOutput.InitializeAsError("solo refuses negative numbers");
+    if (!APredict) interpreter_fixture_detail::Record(ATarget, "solo", AParameters);
+  }
+
+protected:
+  TCommandClassMethodWithPrediction Cmd() { return {this, &TInterpreterFixtureAccessorBase::ComCmd}; }
+  TCommandClassMethodWithPrediction Solo() { return {this, &TInterpreterFixtureAccessorBase::ComSolo}; }
+};
+
+class TCommandFixtureTargetAccessor : public TInterpreterFixtureAccessorBase {
+  QVX_ASSOCIATION_CLASS(TCommandFixtureTargetAccessor, TInterpreterFixtureAccessorBase)
+
+public:
+  explicit TCommandFixtureTargetAccessor(TConstructKey AKey) : TInterpreterFixtureAccessorBase(AKey) {}
+  const TQvxObjectClass& AccessedClass() const override { return TCommandFixtureTarget::StaticClassType(); }
+
+protected:
+  std::unique_ptr<TQvxCommandList> CreateCommands() override {
+    auto own = std::make_unique<TEasyCommandList>(false);
+    TCommandExternal* command =
+        own->AddExternal(interpreter_fixture_detail::CmdName(), {&TComParInteger::StaticClassType()}, Cmd());
+    command->AddPattern(std::make_unique<TPatternClassMethod>(Cmd()));
+    return MergeCommandLists(TOAQvxObject::CreateCommands(), std::move(own));
+  }
+};
+
+class TCommandFixtureDefaultAAccessor : public TInterpreterFixtureAccessorBase {
+  QVX_ASSOCIATION_CLASS(TCommandFixtureDefaultAAccessor, TInterpreterFixtureAccessorBase)
+
+public:
+  explicit TCommandFixtureDefaultAAccessor(TConstructKey AKey) : TInterpreterFixtureAccessorBase(AKey) {}
+  const TQvxObjectClass& AccessedClass() const override { return TCommandFixtureDefaultA::StaticClassType(); }
+
+protected:
+  std::unique_ptr<TQvxCommandList> CreateCommands() override {
+    auto own = std::make_unique<TEasyCommandList>(false);
+    own->AddExternal(interpreter_fixture_detail::CmdName(), {&TComParSequenceOf<TComParInteger>::StaticClassType()},
+                     Cmd());
+    own->AddExternal(interpreter_fixture_detail::SoloName(),
+                     {&TComParObject::StaticClassType(), &TComParNumber::StaticClassType(),
+                      &TComParBoolean::StaticClassType(), &TComParText::StaticClassType(),
+                      &TComParNumber::StaticClassType()},
+                     Solo());
+    return MergeCommandLists(TOAQvxObject::CreateCommands(), std::move(own));
+  }
+};
+
+class TCommandFixtureDefaultBAccessor : public TInterpreterFixtureAccessorBase {
+  QVX_ASSOCIATION_CLASS(TCommandFixtureDefaultBAccessor, TInterpreterFixtureAccessorBase)
+
+public:
+  explicit TCommandFixtureDefaultBAccessor(TConstructKey AKey) : TInterpreterFixtureAccessorBase(AKey) {}
+  const TQvxObjectClass& AccessedClass() const override { return TCommandFixtureDefaultB::StaticClassType(); }
+
+protected:
+  std::unique_ptr<TQvxCommandList> CreateCommands() override {
+    auto own = std::make_unique<TEasyCommandList>(false);
+    TCommandExternal* command = own->AddExternal(
+        interpreter_fixture_detail::CmdName(),
+        {&TComParObject::StaticClassType(), &TComParNumber::StaticClassType()}, Cmd());
+    const TCommandParameterClassRef text[] = {&TComParText::StaticClassType()};
+    command->AddPattern(std::make_unique<TPatternClassMethod>(std::span<const TCommandParameterClassRef>(text), Cmd()));
+    return MergeCommandLists(TOAQvxObject::CreateCommands(), std::move(own));
+  }
+};
+
+// Items of object lists for indexers.
+class TObjectListConverter : public TObjectToListConverter {
+public:
+  bool Supports(const TObject* AObject) const override { return dynamic_cast<const TQvxObjectList*>(AObject); }
+  TObject* GetItem(TObject* AObject, std::int32_t AIndex) const override {
+    auto* list = static_cast<TQvxObjectList*>(AObject);
+    const std::int32_t index = AIndex < 0 ? list->Count() + AIndex : AIndex;
+    return index >= 0 && index < list->Count() ? list->GetItem(index) : nullptr;
+  }
+  std::int32_t GetCount(TObject* AObject) const override { return static_cast<TQvxObjectList*>(AObject)->Count(); }
+};
+
+// Registers the accessors of the interpreter fixture and the list converter
+// for its lifetime, and empties CommandFixtureCalls().
+class ScopedInterpreterFixtureAccessors {
+public:
+  ScopedInterpreterFixtureAccessors()
+      : FAccessors{TObjectAccessors::RegisterAccessor(
+                       TBaseObjectAccessor::New<TCommandFixtureTargetAccessor>()),
+                   TObjectAccessors::RegisterAccessor(
+                       TBaseObjectAccessor::New<TCommandFixtureDefaultAAccessor>()),
+                   TObjectAccessors::RegisterAccessor(
+                       TBaseObjectAccessor::New<TCommandFixtureDefaultBAccessor>())},
+        FConverter(TObjectToListConverters::Register(std::make_unique<TObjectListConverter>())) {
+    CommandFixtureCalls().clear();
+  }
+  ~ScopedInterpreterFixtureAccessors() {
+    TObjectToListConverters::Unregister(FConverter);
+    for (TBaseObjectAccessor* accessor : FAccessors) TObjectAccessors::UnregisterAccessor(accessor);
+    CommandFixtureCalls().clear();
+  }
+  ScopedInterpreterFixtureAccessors(const ScopedInterpreterFixtureAccessors&) = delete;
+  ScopedInterpreterFixtureAccessors& operator=(const ScopedInterpreterFixtureAccessors&) = delete;
+
+private:
+  std::array<TBaseObjectAccessor*, 3> FAccessors;
+  TObjectToListConverter* FConverter;
+};
+
+// A CommandFixture with the target "obj" and the default objects DefaultA and DefaultB.
+struct InterpreterFixture : CommandFixture {
+  QvxPtr<TCommandFixtureTarget> Obj;
+  QvxPtr<TCommandFixtureDefaultA> DefaultA;
+  QvxPtr<TCommandFixtureDefaultB> DefaultB;
+
+  InterpreterFixture() {
+    Obj = CreateOutsideUndo<TCommandFixtureTarget>(Manager, "obj");
+    DefaultA = CreateOutsideUndo<TCommandFixtureDefaultA>(Manager, "DefaultA");
+    DefaultB = CreateOutsideUndo<TCommandFixtureDefaultB>(Manager, "DefaultB");
+  }
+  ~InterpreterFixture() {
+    DefaultB.reset();
+    DefaultA.reset();
+    Obj.reset();
+  }
+  std::vector<TObject*> DefaultObjects() const { return {DefaultA.get(), DefaultB.get()}; }
+};
 
 }  // namespace qvx::test
