@@ -314,22 +314,28 @@ void RegisterCommandInterpreterKeywords() { RegisterReservedKeywords(CommandLang
 // Quoting, names
 
 std::string QuoteText(std::string_view AText) {
+  // A quoted text ends at the first occurrence of its quote. A text that ends
+  // with the character of a triple quote cannot take that quote either: the
+  // reader would close one character early and find a stray quote after it.
+  const auto usable = [AText](std::string_view AQuote) {
+    if (AText.find(AQuote) != std::string_view::npos) return false;
+    return AQuote.size() == 1 || AText.empty() || AText.back() != AQuote.front();
+  };
   constexpr std::string_view candidates[] = {"\"", "'", "\"\"\"", "'''"};
-  std::string_view quote = "'''";
-  for (auto c : candidates)
-    if (AText.find(c) == std::string_view::npos) {
-      quote = c;
-      break;
-    }
+  for (const std::string_view quote : candidates)
+    if (usable(quote)) return std::string(quote) + std::string(AText) + std::string(quote);
+  // Every candidate occurs: the triple quote whose character does not end the
+  // text, with every occurrence of it inside shortened to one character (the
+  // text changes, but reads back as one text).
+  const std::string_view quote = !AText.empty() && AText.back() == '\'' ? "\"\"\"" : "'''";
   std::string text(AText);
-  if (text.find(quote) != std::string::npos) {
-    // Every candidate occurs: ''' inside becomes '.
+  while (text.find(quote) != std::string::npos) {
     std::string replaced;
     std::size_t pos = 0, hit;
-    while ((hit = text.find("'''", pos)) != std::string::npos) {
+    while ((hit = text.find(quote, pos)) != std::string::npos) {
       replaced.append(text, pos, hit - pos);
-      replaced += '\'';
-      pos = hit + 3;
+      replaced += quote.front();
+      pos = hit + quote.size();
     }
     replaced.append(text, pos, std::string::npos);
     text = std::move(replaced);

@@ -115,7 +115,7 @@ TEST_F(CommandTextTest, ArgumentsAreWrittenByKind) {
       {TVarRec(1e20), "1.0000000000000000E+020"},
       {TVarRec("it's"), "\"it's\""},
       {TVarRec("say \"hi\""), "'say \"hi\"'"},
-      {TVarRec("both ' and \""), "\"\"\"both ' and \"\"\"\""},
+      {TVarRec("both ' and \""), "'''both ' and \"'''"},  // ends in a double quote: not """
       {TVarRec::FromText(TVarRecKind::vkAnsiString, "a"), "\"a\""},
   };
   for (const Case& c : cases) EXPECT_EQ(b.VarRecToCommandText(c.Value), c.Text) << c.Text;
@@ -171,7 +171,7 @@ TEST_F(CommandTextTest, TheTargetIsLeftOutOnlyWhenItIsTheOneDefaultObjectWithThe
 }
 
 TEST_F(CommandTextTest, ABuiltTextTokenizesBackIntoTheSameValues) {
-  const TConstArray args{TVarRec(F.Soil.get()), 2.5, true, "it's", 1e20, "both ' and \" inside", -4};
+  const TConstArray args{TVarRec(F.Soil.get()), 2.5, true, "it's", 1e20, "it's \"x\"", -4};
   const std::string text = InterpreterCommandText().MakeCommandText("cmd", args);
   TQvxTokenizer tokenizer(text);
   ASSERT_FALSE(tokenizer.HasError()) << tokenizer.ErrorMessage() << " in " << text;
@@ -189,7 +189,7 @@ TEST_F(CommandTextTest, ABuiltTextTokenizesBackIntoTheSameValues) {
   EXPECT_EQ(identifier(4), "it's");
   ASSERT_EQ(tokenizer.GetToken(5).Data()->Kind(), tdkDouble);
   EXPECT_EQ(static_cast<const TTokenDataDouble*>(tokenizer.GetToken(5).Data())->Value(), 1e20) << "exact";
-  EXPECT_EQ(identifier(6), "both ' and \" inside");
+  EXPECT_EQ(identifier(6), "it's \"x\"") << "both quotes, ending in one";
   ASSERT_EQ(tokenizer.GetToken(7).Data()->Kind(), tdkInteger);
   EXPECT_EQ(static_cast<const TTokenDataInteger*>(tokenizer.GetToken(7).Data())->Value(), -4);
 }

@@ -103,9 +103,13 @@ TEST(CommandLexicon, QuoteText) {
       {"abc", "\"abc\""},
       {"it's", "\"it's\""},
       {"say \"hi\"", "'say \"hi\"'"},
-      {"\"it's\"", "\"\"\"\"it's\"\"\"\""},
-      {"\"\"\" and '", "'''\"\"\" and ''''"},
-      {"\"\"\" ''' '", "'''\"\"\" ' ''''"},  // all occur: ''' inside becomes '
+      // A triple quote is not taken when the text ends with its character.
+      {"\"it's\"", "'''\"it's\"'''"},
+      {"it's \"x\" '", "\"\"\"it's \"x\" '\"\"\""},
+      // All occur: the triple quote the text does not end with, shortened inside.
+      {"\"\"\" and '", "\"\"\"\" and '\"\"\""},
+      {"''' and \"\"\" \"", "'''' and \"\"\" \"'''"},
+      {"\"\"\"\"\" '''", "\"\"\"\" '''\"\"\""},  // five quotes shorten to one, not to a new triple
       {"", "\"\""},
   };
   for (const auto& c : cases) EXPECT_EQ(QuoteText(c.Text), c.Quoted) << c.Text;
