@@ -1,0 +1,158 @@
+#include "results/RootDataProvider.h"
+
+#include "model/datamodel/ResultData.h"
+#include "results/NDMInvolvement.h"
+#include "runtime/Format.h"
+
+namespace qvx {
+
+// --- hint cache --------------------------------------------------------------------------
+
+TDataProvider* TRootDataProvider::THintBasedDataProviderCache::GetDataProviderFor(
+    const TDataQueryContext& ADQC) const {
+  const auto it = FHintDataToDataProvider.find(ADQC.FContourType);
+  return it == FHintDataToDataProvider.end() ? nullptr : it->second;
+}
+
+void TRootDataProvider::THintBasedDataProviderCache::Add(const TDataQueryContext& ADQC,
+                                                         TDataProvider* ADataProvider) {
+  const auto [it, added] = FHintDataToDataProvider.try_emplace(ADQC.FContourType, ADataProvider);
+  // Two providers answering one contour type: no hint for it from now on.
+  if (!added && it->second != ADataProvider) it->second = nullptr;
+}
+
+// --- root --------------------------------------------------------------------------------
+
+TRootDataProvider::~TRootDataProvider() {
+  FHintBasedDataProviderCache.reset();
+  FDataProviderView.clear();
+  FDataProviders.clear();
+}
+
+void TRootDataProvider::AddDataProviders(const std::vector<TDataProviderClass>& ADataProviderClasses) {
+  for (const TDataProviderClass& make : ADataProviderClasses) make(this);
+}
+
+void TRootDataProvider::appendDataProvider(std::unique_ptr<TDataProvider> ADataProvider) {
+  FDataProviderView.push_back(ADataProvider.get());
+  FDataProviders.push_back(std::move(ADataProvider));
+}
+
+void TRootDataProvider::SetupLocalCaching() {
+  if (FHintBasedDataProviderCache) return;
+  FHintBasedDataProviderCache = std::make_unique<THintBasedDataProviderCache>();
+  FHintCacheThread = std::this_thread::get_id();
+}
+
+TRootDataProvider::THintBasedDataProviderCache* TRootDataProvider::hintCache() {
+  if (!FHintBasedDataProviderCache || FHintCacheThread != std::this_thread::get_id()) return nullptr;
+  return FHintBasedDataProviderCache.get();
+}
+
+namespace root_data_provider_detail {
+
+bool Ask(TDataProvider& AProvider, const TDataQueryContext& ADQC, double& AResult) {
+  return AProvider.GetScalarData(ADQC, AResult);
+}
+bool Ask(TDataProvider& AProvider, const TDataQueryContext& ADQC, TQvxPointRec& AResult) {
+  return AProvider.GetVectorData(ADQC, AResult);
+}
+bool Ask(TDataProvider& AProvider, const TDataQueryContext& ADQC, TStressRec& AResult) {
+  return AProvider.GetStressTensorData(ADQC, AResult);
+}
+bool Ask(TDataProvider& AProvider, const TDataQueryContext& ADQC, TStrainRec& AResult) {
+  return AProvider.GetStrainTensorData(ADQC, AResult);
+}
+
+const double& DefaultOf(const TDataQueryContext& ADQC, const double&) { return ADQC.FDefaultScalar; }
+const TQvxPointRec& DefaultOf(const TDataQueryContext& ADQC, const TQvxPointRec&) { return ADQC.FDefaultVector; }
+const TStressRec& DefaultOf(const TDataQueryContext& ADQC, const TStressRec&) { return ADQC.FDefaultStressTensor; }
+const TStrainRec& DefaultOf(const TDataQueryContext& ADQC, const TStrainRec&) { return ADQC.FDefaultStrainTensor; }
+
+}  // namespace root_data_provider_detail
+
+template <class T>
+bool TRootDataProvider::walk(const TDataQueryContext& ADQC, T& AResult) {
+  using namespace root_data_provider_detail;
+  try {
+    THintBasedDataProviderCache* hints = hintCache();
+    if (hints) {
+      if (TDataProvider* hinted = hints->GetDataProviderFor(ADQC); hinted && Ask(*hinted, ADQC, AResult)) return true;
+    }
+    const bool legacyStorageDisabled = TNDMInvolvement::LegacyStorageDisabled();
+    for (TDataProvider* provider : FDataProviderView) {
+      bool answered = false;
+      if (TNDMInvolvement::IsNDMDataProvider(*provider)) {
+        if (!TNDMInvolvement::UseNDMDatabaseForResults() || TNDMInvolvement::LegacyProviderActive()) continue;
+        answered = Ask(*provider, ADQC, AResult);
+      } else {
+        if (legacyStorageDisabled) continue;
+        const TLegacyProviderActiveScope legacyActive;
+        if (FShouldCheckContourTypePresence && !ADQC.GetResultData()->IsContourTypePresent(ADQC.FContourType))
+          continue;
+        answered = Ask(*provider, ADQC, AResult);
+      }
+      if (answered) {
+        if (hints) hints->Add(ADQC, provider);
+        return true;
+      }
+    }
+    switch (ADQC.FErrorReportingMode) {
+      case ermRaiseException: throw EDataProviderResultNotAvailable();
+      case ermReturnDefault: AResult = DefaultOf(ADQC, AResult); return false;
+      case ermSetErrorStatus:
+        ADQC.SetErrorStatus(true);
+        AResult = DefaultOf(ADQC, AResult);
+        return false;
+    }
+    throw Exception(
+        Format("Invalid error reporting mode: %d", {static_cast<std::int32_t>(ADQC.FErrorReportingMode)}));
+  } catch (EDataProvider& e) {
+    if (ADQC.FErrorReportingMode == ermSetErrorStatus) {
+      ADQC.SetErrorStatus(true);
+    } else if (!ADQC.FReturnDefaultOnAllExceptions) {
+      ComposeMessage(e, ADQC);
+      throw;
+    }
+    AResult = DefaultOf(ADQC, AResult);
+    return false;
+  }
+}
+
+bool TRootDataProvider::GetScalarData(const TDataQueryContext& ADQC, double& AResult) { return walk(ADQC, AResult); }
+bool TRootDataProvider::GetVectorData(const TDataQueryContext& ADQC, TQvxPointRec& AResult) {
+  return walk(ADQC, AResult);
+}
+bool TRootDataProvider::GetStressTensorData(const TDataQueryContext& ADQC, TStressRec& AResult) {
+  return walk(ADQC, AResult);
+}
+bool TRootDataProvider::GetStrainTensorData(const TDataQueryContext& ADQC, TStrainRec& AResult) {
+  return walk(ADQC, AResult);
+}
+
+void TRootDataProvider::ComposeMessage(EDataProvider& AException, const TDataQueryContext& ADQC) const {
+  std::vector<std::string> lines;
+  lines.push_back(Format("Data-query failed for %s", {ContourTypeIdentifierText(ADQC.FContourType)}));
+  lines.emplace_back();
+  lines.emplace_back("Stack-trace:");
+  for (const std::string& line : AException.QueryPathStackTrace()) lines.push_back("\t" + line);
+  lines.emplace_back();
+  lines.emplace_back("Data providers:");
+  for (const TDataProvider* provider : FDataProviderView)
+    lines.push_back(Format("\t%s.%s", {provider->UnitName(), provider->ClassName()}));
+  lines.emplace_back();
+  lines.emplace_back("Data context:");
+  ADQC.ToStrings(lines);
+  if (!AException.ContextInfo().empty()) {
+    lines.emplace_back();
+    lines.push_back(AException.ContextInfo());
+  }
+  std::string message;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) message += '\n';
+    message += lines[i];
+  }
+  AException.SetMessage(std::move(message));
+}
+
+}  // namespace qvx
