@@ -17,6 +17,7 @@
 #include "results/NDMInvolvement.h"
 #include "results/RootDataProvider.h"
 #include "runtime/Format.h"
+#include "runtime/FormatSettings.h"
 
 namespace qvx {
 
@@ -213,7 +214,9 @@ void TDataQueryContext::ToStrings(std::vector<std::string>& AStrings) const {
   AStrings.emplace_back();
   AStrings.emplace_back("Common settings:");
   AStrings.push_back(Format("\tStateParameterIndex=%d", {FStateParameterIndex}));
-  AStrings.push_back(Format("\tNoStateParameterDefaultResult=%.2f", {FNoStateParameterDefaultResult}));
+  // Diagnostics read the same in every locale.
+  AStrings.push_back(
+      Format("\tNoStateParameterDefaultResult=%.2f", {FNoStateParameterDefaultResult}, InvariantFormatSettings()));
   const char* smoothing = nullptr;
   switch (FSmoothingType) {
     case stNoSmoothing: smoothing = "No smoothing"; break;

@@ -872,6 +872,7 @@ TTensor TResultData::GetSoilStressPointDirectionTensor(TContourType AContourType
 
 double TResultData::GetFootForceN(std::int32_t AChainNo, const TStructure* AStructure) {
   const TStructureFootData* foot = FEmbeddedPileFootDataList.GetStructureFootDataByChainNo(AChainNo);
+  if (!foot && AStructure) foot = FEmbeddedPileFootDataList.GetStructureFootDataByChainNo(AStructure->ChainNo());
   if (!foot) return 0.0;
   const double force = foot->FNValue();
   if (AStructure && AStructure->StructureType() == TStructureType::fsEmbeddedPileRow)

@@ -213,8 +213,8 @@ public:
   virtual TTensor GetSoilStressPointDirectionTensor(TContourType AContourType, TSoilElem* ASoilElem,
                                                     TStressPoint* AStressPoint, std::int32_t AStateParameterIndex,
                                                     double ANoStateParameterDefaultResult, bool& AHasTensor);
-  // The foot forces of the embedded-pile chain AChainNo; 0 when the chain has
-  // no foot data. The normal force of a pile row is per unit of width: it is
+  // The foot forces of the embedded-pile chain AChainNo (the normal one of
+  // AStructure's chain when AChainNo has no record); 0 without foot data. The normal force of a pile row is per unit of width: it is
   // multiplied by the spacing of AStructure's material.
   virtual double GetFootForceN(std::int32_t AChainNo, const TStructure* AStructure);
   virtual double GetFootForceS(std::int32_t AChainNo);

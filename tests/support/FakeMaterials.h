@@ -33,6 +33,7 @@ struct TFakeMaterialClasses {
   ClassInfo SoilMaterialX{"TQvxSoilMaterialX", &MaterialXBase};
   ClassInfo BeamMaterialX{"TQvxBeamMaterialX", &MaterialXBase};
   ClassInfo GeogridMaterialX{"TQvxGeogridMaterialX", &MaterialXBase};
+  ClassInfo EmbeddedBeamMaterialX{"TQvxEmbeddedBeamMaterialX", &MaterialXBase};
 };
 
 inline const TFakeMaterialClasses& FakeMaterialClasses() {
