@@ -29,10 +29,36 @@ std::atomic<bool> ReturnDefaultOnAllExceptionsAtStart{false};
 
 TStressRec NaNStress() { return {NaN, NaN, NaN, NaN, NaN, NaN}; }
 
-TNDMDataSize SizeOf(double) { return szScalar; }
-TNDMDataSize SizeOf(const TQvxPointRec&) { return szVector; }
-TNDMDataSize SizeOf(const TStressRec&) { return szStressTensor; }
-TNDMDataSize SizeOf(const TStrainRec&) { return szStrainTensor; }
+template <class T>
+constexpr TNDMDataSize SizeOf() {
+  if constexpr (std::is_same_v<T, double>) return szScalar;
+  else if constexpr (std::is_same_v<T, TQvxPointRec>) return szVector;
+  else if constexpr (std::is_same_v<T, TStressRec>) return szStressTensor;
+  else return szStrainTensor;
+}
+
+// The query-path line of a provider level.
+std::string QueryPathLine(const TDataProvider& AProvider, std::string_view ADataTypeName, TContourType AContourType) {
+  return Format("%s.%s.%s(%s)", {AProvider.UnitName(), AProvider.ClassName(),
+                                 Format("%s<%s>", {"GetData", ADataTypeName}), ContourTypeIdentifierText(AContourType)});
+}
+
+// Kept out of the answering path: only failures come here.
+[[gnu::cold, gnu::noinline]] void AddQueryPathLine(EDataProvider& AException, const TDataProvider& AProvider,
+                                                     std::string_view ADataTypeName, TContourType AContourType) {
+  AException.AddQueryPathLine(QueryPathLine(AProvider, ADataTypeName, AContourType));
+}
+
+[[noreturn, gnu::cold, gnu::noinline]] void RaiseWrapped(const std::exception& AError, const TDataProvider& AProvider,
+                                                           std::string_view ADataTypeName, TContourType AContourType) {
+  const auto* ours = dynamic_cast<const Exception*>(&AError);
+  EDataProviderExceptionWrapper wrapper;
+  wrapper.SetMessage(AError.what());
+  wrapper.SetContextInfo(Format("Wrapped exception class:   %s\nWrapped exception message: %s\n\nWrapped stack-trace:",
+                                {ours ? ours->ClassName() : "std::exception", AError.what()}));
+  wrapper.AddQueryPathLine(QueryPathLine(AProvider, ADataTypeName, AContourType));
+  throw wrapper;
+}
 
 }  // namespace data_provider_detail
 
@@ -262,10 +288,11 @@ void TDataProvider::PostProcessStrainTensorData(const TDataQueryContext&, TStrai
 
 template <class T>
 bool TDataProvider::getData(const TDataQueryContext& ADQC, T& AResult) {
-  const TDataSource source = GetDataSource();
-  const TNDMDataSize size = SizeOf(AResult);
+  constexpr TNDMDataSize size = SizeOf<T>();
   try {
-    TNDMInvolvement::NotifyTryGet(source, size, ADQC);
+    // The source is asked only for the tracker, so an untracked request costs
+    // one test of the tracking switch per report.
+    if (TNDMInvolvement::QueryTrackingEnabled()) TNDMInvolvement::NotifyTryGet(GetDataSource(), size, ADQC);
     bool answered = false;
     if constexpr (std::is_same_v<T, double>) {
       answered = DoGetScalarData(ADQC, AResult);
@@ -280,23 +307,15 @@ bool TDataProvider::getData(const TDataQueryContext& ADQC, T& AResult) {
       answered = DoGetStrainTensorData(ADQC, AResult);
       if (answered) PostProcessStrainTensorData(ADQC, AResult);
     }
-    TNDMInvolvement::NotifyGetResult(source, size, ADQC, AResult, answered);
+    if (std::is_same_v<T, TQvxPointRec> || TNDMInvolvement::QueryTrackingEnabled())
+      TNDMInvolvement::NotifyGetResult(GetDataSource(), size, ADQC, AResult, answered);
     return answered;
   } catch (EDataProvider& e) {
-    e.AddQueryPathLine(Format("%s.%s.%s(%s)", {UnitName(), ClassName(), Format("%s<%s>", {"GetData", DataTypeName<T>()}),
-                                               ContourTypeIdentifierText(ADQC.FContourType)}));
+    AddQueryPathLine(e, *this, DataTypeName<T>(), ADQC.FContourType);
     throw;
   } catch (const std::exception& e) {
     // Any other error is wrapped, so that the root can tell where it came from.
-    const auto* ours = dynamic_cast<const Exception*>(&e);
-    EDataProviderExceptionWrapper wrapper;
-    wrapper.SetMessage(e.what());
-    wrapper.SetContextInfo(Format("Wrapped exception class:   %s\nWrapped exception message: %s\n\nWrapped stack-trace:",
-                                  {ours ? ours->ClassName() : "std::exception", e.what()}));
-    wrapper.AddQueryPathLine(Format("%s.%s.%s(%s)",
-                                    {UnitName(), ClassName(), Format("%s<%s>", {"GetData", DataTypeName<T>()}),
-                                     ContourTypeIdentifierText(ADQC.FContourType)}));
-    throw wrapper;
+    RaiseWrapped(e, *this, DataTypeName<T>(), ADQC.FContourType);
   }
 }
 

@@ -30,6 +30,9 @@ TState& State() {
 
 using ndm_involvement_detail::State;
 
+constinit thread_local bool TNDMInvolvement::FLegacyProviderActive = false;
+constinit thread_local TNDMGetQuery TNDMInvolvement::FCurrentTry{};
+
 TNDMGetQuery TNDMGetQuery::Create(TDataSource ADataSource, const TDataQueryContext& ADQC, TNDMDataSize ADataSize) {
   TNDMGetQuery key;
   key.DataSource = ADataSource;
@@ -110,12 +113,6 @@ void TNDMInvolvement::NotifyGetResult(TDataSource ADataSource, TDataSize ADataSi
 }
 
 void TNDMInvolvement::NotifyGetResult(TDataSource ADataSource, TDataSize ADataSize, const TDataQueryContext& ADQC,
-                                      double AResultData, bool ASuccess) {
-  if (!QueryTrackingEnabled()) return;
-  storeQueryResult(ADataSource, ADataSize, ADQC, {AResultData}, ASuccess ? rcSuccess : rcFailure_Generic);
-}
-
-void TNDMInvolvement::NotifyGetResult(TDataSource ADataSource, TDataSize ADataSize, const TDataQueryContext& ADQC,
                                       double AResultData, TResultCode AResultCode) {
   if (!QueryTrackingEnabled()) return;
   storeQueryResult(ADataSource, ADataSize, ADQC, {AResultData}, AResultCode);
@@ -129,22 +126,6 @@ void TNDMInvolvement::NotifyGetResult(TDataSource ADataSource, TDataSize ADataSi
   std::vector<double> values{AResultData.X, AResultData.Y};
   if (is3D) values.push_back(AResultData.Z);
   storeQueryResult(ADataSource, ADataSize, ADQC, std::move(values), ASuccess ? rcSuccess : rcFailure_Generic);
-}
-
-void TNDMInvolvement::NotifyGetResult(TDataSource ADataSource, TDataSize ADataSize, const TDataQueryContext& ADQC,
-                                      const TStressRec& AResultData, bool ASuccess) {
-  if (!QueryTrackingEnabled()) return;
-  const TStressRec& s = AResultData;
-  storeQueryResult(ADataSource, ADataSize, ADQC, {s.Sxx, s.Syy, s.Szz, s.Sxy, s.Syz, s.Szx},
-                   ASuccess ? rcSuccess : rcFailure_Generic);
-}
-
-void TNDMInvolvement::NotifyGetResult(TDataSource ADataSource, TDataSize ADataSize, const TDataQueryContext& ADQC,
-                                      const TStrainRec& AResultData, bool ASuccess) {
-  if (!QueryTrackingEnabled()) return;
-  const TStrainRec& e = AResultData;
-  storeQueryResult(ADataSource, ADataSize, ADQC, {e.Exx, e.Eyy, e.Ezz, e.Gxy, e.Gyz, e.Gzx},
-                   ASuccess ? rcSuccess : rcFailure_Generic);
 }
 
 void TNDMInvolvement::UpdateCurrentTry(TResultCode AResultCode, const std::string& AInfo) {

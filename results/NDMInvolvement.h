@@ -113,7 +113,9 @@ public:
   static void NotifyGetResult(TDataSource ADataSource, TDataSize ADataSize, const TDataQueryContext& ADQC,
                               const std::vector<double>& AResultData, bool ASuccess);
   static void NotifyGetResult(TDataSource ADataSource, TDataSize ADataSize, const TDataQueryContext& ADQC,
-                              double AResultData, bool ASuccess);
+                              double AResultData, bool ASuccess) {
+    if (QueryTrackingEnabled()) storeQueryResult(ADataSource, ADataSize, ADQC, {AResultData}, resultCodeOf(ASuccess));
+  }
   static void NotifyGetResult(TDataSource ADataSource, TDataSize ADataSize, const TDataQueryContext& ADQC,
                               double AResultData, TResultCode AResultCode);
   // Two components in a 2D model, three in 3D; the model dimension is read from
@@ -121,9 +123,17 @@ public:
   static void NotifyGetResult(TDataSource ADataSource, TDataSize ADataSize, const TDataQueryContext& ADQC,
                               const TQvxPointRec& AResultData, bool ASuccess);
   static void NotifyGetResult(TDataSource ADataSource, TDataSize ADataSize, const TDataQueryContext& ADQC,
-                              const TStressRec& AResultData, bool ASuccess);
+                              const TStressRec& AResultData, bool ASuccess) {
+    const TStressRec& s = AResultData;
+    if (QueryTrackingEnabled())
+      storeQueryResult(ADataSource, ADataSize, ADQC, {s.Sxx, s.Syy, s.Szz, s.Sxy, s.Syz, s.Szx}, resultCodeOf(ASuccess));
+  }
   static void NotifyGetResult(TDataSource ADataSource, TDataSize ADataSize, const TDataQueryContext& ADQC,
-                              const TStrainRec& AResultData, bool ASuccess);
+                              const TStrainRec& AResultData, bool ASuccess) {
+    const TStrainRec& e = AResultData;
+    if (QueryTrackingEnabled())
+      storeQueryResult(ADataSource, ADataSize, ADQC, {e.Exx, e.Eyy, e.Ezz, e.Gxy, e.Gyz, e.Gzx}, resultCodeOf(ASuccess));
+  }
   // A provider explains this thread's current try; an empty info keeps the earlier text.
   static void UpdateCurrentTry(TResultCode AResultCode, const std::string& AInfo);
   static void AnnotateCurrentTry(const std::string& AAnnotation);
@@ -142,6 +152,7 @@ public:
   static void DeclareResultCodeTexts();
 
 private:
+  static TResultCode resultCodeOf(bool ASuccess) { return ASuccess ? rcSuccess : rcFailure_Generic; }
   static void notifyTryGet(TDataSource ADataSource, TDataSize ADataSize, const TDataQueryContext& ADQC);
   static void storeQueryResult(TDataSource ADataSource, TDataSize ADataSize, const TDataQueryContext& ADQC,
                                std::vector<double> AResultData, TResultCode AResultCode);
@@ -150,8 +161,9 @@ private:
   static inline std::atomic<bool> FUseNDMDatabaseForResults{true};
   static inline std::atomic<bool> FLegacyStorageDisabled{false};
   static inline std::atomic<std::int64_t> FChangeCounter{0};
-  static inline thread_local bool FLegacyProviderActive = false;
-  static inline thread_local TGetQuery FCurrentTry{};
+  // Constant-initialised, so that reading them costs no call of a thread-local wrapper.
+  static constinit thread_local bool FLegacyProviderActive;
+  static constinit thread_local TNDMGetQuery FCurrentTry;
 };
 
 // Sets this thread's legacy-provider switch on for its lifetime and restores

@@ -25,6 +25,7 @@ void TRootDataProvider::THintBasedDataProviderCache::Add(const TDataQueryContext
 
 TRootDataProvider::~TRootDataProvider() {
   FHintBasedDataProviderCache.reset();
+  FLinks.clear();
   FDataProviderView.clear();
   FDataProviders.clear();
 }
@@ -35,6 +36,7 @@ void TRootDataProvider::AddDataProviders(const std::vector<TDataProviderClass>& 
 
 void TRootDataProvider::appendDataProvider(std::unique_ptr<TDataProvider> ADataProvider) {
   FDataProviderView.push_back(ADataProvider.get());
+  FLinks.push_back({ADataProvider.get(), TNDMInvolvement::IsNDMDataProvider(*ADataProvider)});
   FDataProviders.push_back(std::move(ADataProvider));
 }
 
@@ -69,6 +71,31 @@ const TQvxPointRec& DefaultOf(const TDataQueryContext& ADQC, const TQvxPointRec&
 const TStressRec& DefaultOf(const TDataQueryContext& ADQC, const TStressRec&) { return ADQC.FDefaultStressTensor; }
 const TStrainRec& DefaultOf(const TDataQueryContext& ADQC, const TStrainRec&) { return ADQC.FDefaultStrainTensor; }
 
+// This thread's legacy-provider switch, on from Enter to Leave (or the end of
+// its scope), then back to what it was. Consecutive legacy providers share one
+// Enter: nothing between them reads the switch.
+class TLegacyProviderSwitch {
+public:
+  TLegacyProviderSwitch() : FPrevious(TNDMInvolvement::LegacyProviderActive()) {}
+  ~TLegacyProviderSwitch() { Leave(); }
+  TLegacyProviderSwitch(const TLegacyProviderSwitch&) = delete;
+  TLegacyProviderSwitch& operator=(const TLegacyProviderSwitch&) = delete;
+  void Enter() {
+    if (FOn) return;
+    TNDMInvolvement::SetLegacyProviderActive(true);
+    FOn = true;
+  }
+  void Leave() {
+    if (!FOn) return;
+    TNDMInvolvement::SetLegacyProviderActive(FPrevious);
+    FOn = false;
+  }
+
+private:
+  bool FPrevious;
+  bool FOn = false;
+};
+
 }  // namespace root_data_provider_detail
 
 template <class T>
@@ -80,16 +107,28 @@ bool TRootDataProvider::walk(const TDataQueryContext& ADQC, T& AResult) {
       if (TDataProvider* hinted = hints->GetDataProviderFor(ADQC); hinted && Ask(*hinted, ADQC, AResult)) return true;
     }
     const bool legacyStorageDisabled = TNDMInvolvement::LegacyStorageDisabled();
-    for (TDataProvider* provider : FDataProviderView) {
+    // Whether the contour type counts as present for legacy providers: the same
+    // for all of them in one walk, so asked of the result data once.
+    enum class TPresence : std::uint8_t { Unknown, Present, Absent } presence = TPresence::Unknown;
+    // On while legacy providers are asked; restored before a database provider,
+    // and when the walk ends or raises.
+    TLegacyProviderSwitch legacySwitch;
+    for (const TLink& link : FLinks) {
+      TDataProvider* provider = link.Provider;
       bool answered = false;
-      if (TNDMInvolvement::IsNDMDataProvider(*provider)) {
+      if (link.IsDatabase) {
+        legacySwitch.Leave();
         if (!TNDMInvolvement::UseNDMDatabaseForResults() || TNDMInvolvement::LegacyProviderActive()) continue;
         answered = Ask(*provider, ADQC, AResult);
       } else {
         if (legacyStorageDisabled) continue;
-        const TLegacyProviderActiveScope legacyActive;
-        if (FShouldCheckContourTypePresence && !ADQC.GetResultData()->IsContourTypePresent(ADQC.FContourType))
-          continue;
+        legacySwitch.Enter();
+        if (FShouldCheckContourTypePresence) {
+          if (presence == TPresence::Unknown)
+            presence = ADQC.GetResultData()->IsContourTypePresent(ADQC.FContourType) ? TPresence::Present
+                                                                                     : TPresence::Absent;
+          if (presence == TPresence::Absent) continue;
+        }
         answered = Ask(*provider, ADQC, AResult);
       }
       if (answered) {

@@ -83,6 +83,13 @@ private:
 
   std::vector<std::unique_ptr<TDataProvider>> FDataProviders;
   std::vector<TDataProvider*> FDataProviderView;
+  // The chain as the walk reads it: each provider with whether it reads the
+  // project database (fixed by its class, so read once, when it joins).
+  struct TLink {
+    TDataProvider* Provider;
+    bool IsDatabase;
+  };
+  std::vector<TLink> FLinks;
   std::unique_ptr<THintBasedDataProviderCache> FHintBasedDataProviderCache;
   std::thread::id FHintCacheThread;
   bool FShouldCheckContourTypePresence = true;
