@@ -34,6 +34,7 @@ struct TFakeMaterialClasses {
   ClassInfo BeamMaterialX{"TQvxBeamMaterialX", &MaterialXBase};
   ClassInfo GeogridMaterialX{"TQvxGeogridMaterialX", &MaterialXBase};
   ClassInfo EmbeddedBeamMaterialX{"TQvxEmbeddedBeamMaterialX", &MaterialXBase};
+  ClassInfo AnchorMaterialX{"TQvxAnchorMaterialX", &MaterialXBase};
 };
 
 inline const TFakeMaterialClasses& FakeMaterialClasses() {
