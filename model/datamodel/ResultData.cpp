@@ -316,7 +316,7 @@ void TResultData::EndDisallowUnloading() {
 }
 
 std::int32_t TResultData::DisallowUnloadingDepth() const {
-  std::lock_guard lock(const_cast<std::recursive_mutex&>(FLock));
+  std::lock_guard lock(FLock);
   return FDisallowUnloadingDepth;
 }
 

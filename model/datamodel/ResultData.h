@@ -324,7 +324,7 @@ private:
   double FMaxLineLength = 0.0;
   std::array<bool, ContourTypeCount> FContourTypePresent{};
   // Serialises changes of the loaded groups.
-  std::recursive_mutex FLock;
+  mutable std::recursive_mutex FLock;
 
   TNodeSmoothInformation FNodeSmoothInformation;
   // The node vectors, in the order of NodeVectorTypes (ResultData.cpp).

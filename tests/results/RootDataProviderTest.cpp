@@ -141,6 +141,30 @@ TEST_F(RootDataProvider, ALegacyDerivedProviderGetsItsInputsFromLegacyProviders)
   EXPECT_FALSE(TNDMInvolvement::LegacyProviderActive());  // restored on the way out
 }
 
+// The legacy-provider switch belongs to the walking thread: a walk on another
+// thread, started while a legacy provider runs here, still asks the database.
+TEST_F(RootDataProvider, ALegacyProviderOnOneThreadDoesNotHideTheDatabaseFromAnother) {
+  TRootDataProvider other;
+  auto database = test::BuildChain(other, {{"TDatabase", srcSQLite}});
+  database[0]->Scalars = {{ctUx, 1.0}};
+  auto chain = test::BuildChain(root, {{"TLegacy"}});
+  double otherValue = 0.0;
+  bool otherAnswered = false;
+  chain[0]->OnScalar = [&](TRecordingDataProvider&, const TDataQueryContext& ADQC, double& AResult) {
+    std::thread([&] {
+      TDataQueryContext context = Context(ctUx, ermReturnDefault);
+      otherAnswered = other.GetScalarData(context, otherValue);
+    }).join();
+    AResult = 2.0;
+    return true;
+  };
+  double value = 0.0;
+  EXPECT_TRUE(root.GetScalarData(Context(ctUx), value));
+  EXPECT_EQ(chain[0]->LegacyActiveWhenAsked, (std::vector<bool>{true}));
+  EXPECT_TRUE(otherAnswered);
+  EXPECT_EQ(otherValue, 1.0);
+}
+
 // In mode ermSetErrorStatus a missing dependency met while computing an input
 // marks the outer request's status; nothing is raised.
 TEST_F(RootDataProvider, AMissingDependencyOfAnInputSetsTheOuterStatus) {
