@@ -140,5 +140,27 @@ TEST_F(NDMInvolvement, TheSummaryHasOneLinePerKeyInTheOrderOfTheirLastReport) {
   EXPECT_EQ(summary, expected);
 }
 
+// The comparison of the two sources runs with every summary, unless legacy
+// storage is disabled (then there is nothing to compare with).
+TEST_F(NDMInvolvement, TheSummaryComparesSourcesOnlyWhileLegacyStorageIsOn) {
+  TNDMInvolvement::SetQueryTrackingEnabled(true);
+  reader->Scalars = {{ctUx, 1.0}};
+  Ask(ctUx);
+  int comparisons = 0;
+  const auto previous = TNDMInvolvement::SetQueryResultComparison([&](TNDMInvolvement::TQueryResults& AResults) {
+    ++comparisons;
+    for (auto& [key, entry] : AResults) entry.ResultCode = rcSuccess_InconsistentResultData;
+  });
+  TNDMInvolvement::SetLegacyStorageDisabled(true);
+  EXPECT_EQ(TNDMInvolvement::CreateQuerySummary().size(), 1u);
+  EXPECT_EQ(comparisons, 0);
+  EXPECT_EQ(Entry(ctUx).ResultCode, rcSuccess);
+  TNDMInvolvement::SetLegacyStorageDisabled(false);
+  TNDMInvolvement::CreateQuerySummary();
+  EXPECT_EQ(comparisons, 1);
+  EXPECT_EQ(Entry(ctUx).ResultCode, rcSuccess_InconsistentResultData);
+  TNDMInvolvement::SetQueryResultComparison(previous);
+}
+
 }  // namespace ndm_involvement_test
 }  // namespace qvx
