@@ -43,23 +43,6 @@ std::string QueryPathLine(const TDataProvider& AProvider, std::string_view AData
                                  Format("%s<%s>", {"GetData", ADataTypeName}), ContourTypeIdentifierText(AContourType)});
 }
 
-// Kept out of the answering path: only failures come here.
-[[gnu::cold, gnu::noinline]] void AddQueryPathLine(EDataProvider& AException, const TDataProvider& AProvider,
-                                                     std::string_view ADataTypeName, TContourType AContourType) {
-  AException.AddQueryPathLine(QueryPathLine(AProvider, ADataTypeName, AContourType));
-}
-
-[[noreturn, gnu::cold, gnu::noinline]] void RaiseWrapped(const std::exception& AError, const TDataProvider& AProvider,
-                                                           std::string_view ADataTypeName, TContourType AContourType) {
-  const auto* ours = dynamic_cast<const Exception*>(&AError);
-  EDataProviderExceptionWrapper wrapper;
-  wrapper.SetMessage(AError.what());
-  wrapper.SetContextInfo(Format("Wrapped exception class:   %s\nWrapped exception message: %s\n\nWrapped stack-trace:",
-                                {ours ? ours->ClassName() : "std::exception", AError.what()}));
-  wrapper.AddQueryPathLine(QueryPathLine(AProvider, ADataTypeName, AContourType));
-  throw wrapper;
-}
-
 }  // namespace data_provider_detail
 
 using namespace data_provider_detail;
@@ -287,35 +270,61 @@ void TDataProvider::PostProcessStressTensorData(const TDataQueryContext&, TStres
 void TDataProvider::PostProcessStrainTensorData(const TDataQueryContext&, TStrainRec&) {}
 
 template <class T>
-bool TDataProvider::getData(const TDataQueryContext& ADQC, T& AResult) {
+bool TDataProvider::answer(const TDataQueryContext& ADQC, T& AResult) {
   constexpr TNDMDataSize size = SizeOf<T>();
+  // The source is asked only for the tracker, so an untracked request costs
+  // one test of the tracking switch per report.
+  if (TNDMInvolvement::QueryTrackingEnabled()) TNDMInvolvement::NotifyTryGet(GetDataSource(), size, ADQC);
+  bool answered = false;
+  if constexpr (std::is_same_v<T, double>) {
+    answered = DoGetScalarData(ADQC, AResult);
+    if (answered) PostProcessScalarData(ADQC, AResult);
+  } else if constexpr (std::is_same_v<T, TQvxPointRec>) {
+    answered = DoGetVectorData(ADQC, AResult);
+    if (answered) PostProcessVectorData(ADQC, AResult);
+  } else if constexpr (std::is_same_v<T, TStressRec>) {
+    answered = DoGetStressTensorData(ADQC, AResult);
+    if (answered) PostProcessStressTensorData(ADQC, AResult);
+  } else {
+    answered = DoGetStrainTensorData(ADQC, AResult);
+    if (answered) PostProcessStrainTensorData(ADQC, AResult);
+  }
+  if (std::is_same_v<T, TQvxPointRec> || TNDMInvolvement::QueryTrackingEnabled())
+    TNDMInvolvement::NotifyGetResult(GetDataSource(), size, ADQC, AResult, answered);
+  return answered;
+}
+
+template bool TDataProvider::answer(const TDataQueryContext&, double&);
+template bool TDataProvider::answer(const TDataQueryContext&, TQvxPointRec&);
+template bool TDataProvider::answer(const TDataQueryContext&, TStressRec&);
+template bool TDataProvider::answer(const TDataQueryContext&, TStrainRec&);
+
+void TDataProvider::addQueryPathLine(EDataProvider& AException, std::string_view ADataTypeName,
+                                     TContourType AContourType) const {
+  AException.AddQueryPathLine(QueryPathLine(*this, ADataTypeName, AContourType));
+}
+
+EDataProviderExceptionWrapper TDataProvider::wrap(const std::exception& AError, std::string_view ADataTypeName,
+                                                  TContourType AContourType) const {
+  const auto* ours = dynamic_cast<const Exception*>(&AError);
+  EDataProviderExceptionWrapper wrapper;
+  wrapper.SetMessage(AError.what());
+  wrapper.SetContextInfo(Format("Wrapped exception class:   %s\nWrapped exception message: %s\n\nWrapped stack-trace:",
+                                {ours ? ours->ClassName() : "std::exception", AError.what()}));
+  wrapper.AddQueryPathLine(QueryPathLine(*this, ADataTypeName, AContourType));
+  return wrapper;
+}
+
+template <class T>
+bool TDataProvider::getData(const TDataQueryContext& ADQC, T& AResult) {
   try {
-    // The source is asked only for the tracker, so an untracked request costs
-    // one test of the tracking switch per report.
-    if (TNDMInvolvement::QueryTrackingEnabled()) TNDMInvolvement::NotifyTryGet(GetDataSource(), size, ADQC);
-    bool answered = false;
-    if constexpr (std::is_same_v<T, double>) {
-      answered = DoGetScalarData(ADQC, AResult);
-      if (answered) PostProcessScalarData(ADQC, AResult);
-    } else if constexpr (std::is_same_v<T, TQvxPointRec>) {
-      answered = DoGetVectorData(ADQC, AResult);
-      if (answered) PostProcessVectorData(ADQC, AResult);
-    } else if constexpr (std::is_same_v<T, TStressRec>) {
-      answered = DoGetStressTensorData(ADQC, AResult);
-      if (answered) PostProcessStressTensorData(ADQC, AResult);
-    } else {
-      answered = DoGetStrainTensorData(ADQC, AResult);
-      if (answered) PostProcessStrainTensorData(ADQC, AResult);
-    }
-    if (std::is_same_v<T, TQvxPointRec> || TNDMInvolvement::QueryTrackingEnabled())
-      TNDMInvolvement::NotifyGetResult(GetDataSource(), size, ADQC, AResult, answered);
-    return answered;
+    return answer(ADQC, AResult);
   } catch (EDataProvider& e) {
-    AddQueryPathLine(e, *this, DataTypeName<T>(), ADQC.FContourType);
+    addQueryPathLine(e, DataTypeName<T>(), ADQC.FContourType);
     throw;
   } catch (const std::exception& e) {
     // Any other error is wrapped, so that the root can tell where it came from.
-    RaiseWrapped(e, *this, DataTypeName<T>(), ADQC.FContourType);
+    throw wrap(e, DataTypeName<T>(), ADQC.FContourType);
   }
 }
 

@@ -220,8 +220,17 @@ protected:
   virtual TDataSource GetDataSource() const { return srcLegacy; }
 
 private:
+  friend class TRootDataProvider;
+  // The try without its exception handling (the root handles exceptions of
+  // the providers it asks itself, as getData does for other callers).
+  template <class T>
+  bool answer(const TDataQueryContext& ADQC, T& AResult);
   template <class T>
   bool getData(const TDataQueryContext& ADQC, T& AResult);
+  // Appends this level's query-path line; makes the wrapper of a foreign error.
+  void addQueryPathLine(EDataProvider& AException, std::string_view ADataTypeName, TContourType AContourType) const;
+  EDataProviderExceptionWrapper wrap(const std::exception& AError, std::string_view ADataTypeName,
+                                     TContourType AContourType) const;
 
   TRootDataProvider* FRootDataProvider = nullptr;
 };

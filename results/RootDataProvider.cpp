@@ -53,19 +53,6 @@ TRootDataProvider::THintBasedDataProviderCache* TRootDataProvider::hintCache() {
 
 namespace root_data_provider_detail {
 
-bool Ask(TDataProvider& AProvider, const TDataQueryContext& ADQC, double& AResult) {
-  return AProvider.GetScalarData(ADQC, AResult);
-}
-bool Ask(TDataProvider& AProvider, const TDataQueryContext& ADQC, TQvxPointRec& AResult) {
-  return AProvider.GetVectorData(ADQC, AResult);
-}
-bool Ask(TDataProvider& AProvider, const TDataQueryContext& ADQC, TStressRec& AResult) {
-  return AProvider.GetStressTensorData(ADQC, AResult);
-}
-bool Ask(TDataProvider& AProvider, const TDataQueryContext& ADQC, TStrainRec& AResult) {
-  return AProvider.GetStrainTensorData(ADQC, AResult);
-}
-
 const double& DefaultOf(const TDataQueryContext& ADQC, const double&) { return ADQC.FDefaultScalar; }
 const TQvxPointRec& DefaultOf(const TDataQueryContext& ADQC, const TQvxPointRec&) { return ADQC.FDefaultVector; }
 const TStressRec& DefaultOf(const TDataQueryContext& ADQC, const TStressRec&) { return ADQC.FDefaultStressTensor; }
@@ -96,15 +83,32 @@ private:
   bool FOn = false;
 };
 
+// Whether a data-provider error leaves the walk: not in mode ermSetErrorStatus
+// (which marks the caller's status instead) nor when the context returns the
+// default on all exceptions.
+bool raises(const TDataQueryContext& ADQC) {
+  if (ADQC.FErrorReportingMode == ermSetErrorStatus) {
+    ADQC.SetErrorStatus(true);
+    return false;
+  }
+  return !ADQC.FReturnDefaultOnAllExceptions;
+}
+
 }  // namespace root_data_provider_detail
 
 template <class T>
 bool TRootDataProvider::walk(const TDataQueryContext& ADQC, T& AResult) {
   using namespace root_data_provider_detail;
+  // The provider being asked, while it is asked: an exception then comes from it.
+  TDataProvider* asking = nullptr;
   try {
     THintBasedDataProviderCache* hints = hintCache();
     if (hints) {
-      if (TDataProvider* hinted = hints->GetDataProviderFor(ADQC); hinted && Ask(*hinted, ADQC, AResult)) return true;
+      if (TDataProvider* hinted = hints->GetDataProviderFor(ADQC)) {
+        asking = hinted;
+        if (hinted->answer(ADQC, AResult)) return true;
+        asking = nullptr;
+      }
     }
     const bool legacyStorageDisabled = TNDMInvolvement::LegacyStorageDisabled();
     // Whether the contour type counts as present for legacy providers: the same
@@ -119,7 +123,9 @@ bool TRootDataProvider::walk(const TDataQueryContext& ADQC, T& AResult) {
       if (link.IsDatabase) {
         legacySwitch.Leave();
         if (!TNDMInvolvement::UseNDMDatabaseForResults() || TNDMInvolvement::LegacyProviderActive()) continue;
-        answered = Ask(*provider, ADQC, AResult);
+        asking = provider;
+        answered = provider->answer(ADQC, AResult);
+        asking = nullptr;
       } else {
         if (legacyStorageDisabled) continue;
         legacySwitch.Enter();
@@ -129,7 +135,9 @@ bool TRootDataProvider::walk(const TDataQueryContext& ADQC, T& AResult) {
                                                                                      : TPresence::Absent;
           if (presence == TPresence::Absent) continue;
         }
-        answered = Ask(*provider, ADQC, AResult);
+        asking = provider;
+        answered = provider->answer(ADQC, AResult);
+        asking = nullptr;
       }
       if (answered) {
         if (hints) hints->Add(ADQC, provider);
@@ -147,15 +155,23 @@ bool TRootDataProvider::walk(const TDataQueryContext& ADQC, T& AResult) {
     throw Exception(
         Format("Invalid error reporting mode: %d", {static_cast<std::int32_t>(ADQC.FErrorReportingMode)}));
   } catch (EDataProvider& e) {
-    if (ADQC.FErrorReportingMode == ermSetErrorStatus) {
-      ADQC.SetErrorStatus(true);
-    } else if (!ADQC.FReturnDefaultOnAllExceptions) {
+    // The provider being asked leaves its level of the query path.
+    if (asking) asking->addQueryPathLine(e, DataTypeName<T>(), ADQC.FContourType);
+    if (raises(ADQC)) {
       ComposeMessage(e, ADQC);
       throw;
     }
-    AResult = DefaultOf(ADQC, AResult);
-    return false;
+  } catch (const std::exception& e) {
+    // A foreign error of a provider is wrapped; one of the walk itself passes.
+    if (!asking) throw;
+    EDataProviderExceptionWrapper wrapper = asking->wrap(e, DataTypeName<T>(), ADQC.FContourType);
+    if (raises(ADQC)) {
+      ComposeMessage(wrapper, ADQC);
+      throw wrapper;
+    }
   }
+  AResult = DefaultOf(ADQC, AResult);
+  return false;
 }
 
 bool TRootDataProvider::GetScalarData(const TDataQueryContext& ADQC, double& AResult) { return walk(ADQC, AResult); }
