@@ -116,6 +116,31 @@ TEST_F(DataProvider, AForeignErrorIsWrappedWithThePathOfTheQueryInnermostFirst) 
   }
 }
 
+// Asked directly, a provider wraps a foreign error itself and passes its own
+// family through, each with its path line.
+TEST_F(DataProvider, AProviderAskedDirectlyRecordsItsLevelOfThePath) {
+  auto* reader = root.AddDataProvider<TRecordingDataProvider>("TReader");
+  reader->OnScalar = [](TRecordingDataProvider&, const TDataQueryContext& ADQC, double&) -> bool {
+    if (ADQC.FContourType == TContourType::ctUx) throw EConvertError("'x' is not a valid floating point value");
+    ADQC.GetStressPoint();
+    return true;
+  };
+  double value = 0.0;
+  try {
+    reader->GetScalarData(Context(TContourType::ctUx), value);
+    FAIL() << "no exception";
+  } catch (const EDataProviderExceptionWrapper& e) {
+    EXPECT_EQ(e.QueryPathStackTrace(), std::vector<std::string>{"FakeDataProviders.TReader.GetData<Double>(ctUx)"});
+    EXPECT_NE(e.ContextInfo().find("Wrapped exception class:   EConvertError"), std::string::npos);
+  }
+  try {
+    reader->GetScalarData(Context(TContourType::ctUy), value);
+    FAIL() << "no exception";
+  } catch (const EDataProviderGetStressPoint& e) {
+    EXPECT_EQ(e.QueryPathStackTrace(), std::vector<std::string>{"FakeDataProviders.TReader.GetData<Double>(ctUy)"});
+  }
+}
+
 TEST_F(DataProvider, TheErrorStatusPointerIsResetAndSharedByModifiedCopies) {
   bool status = true;
   TDataQueryContext context = Context(TContourType::ctUtot);
