@@ -8,6 +8,7 @@
 #include "objects/ObjectsInit.h"
 #include "project/manager/ProjMgrInit.h"
 #include "projectdb/ProjectDBInit.h"
+#include "results/ResultsInit.h"
 #include "results/varmapping/VarMappingInit.h"
 #include "ui/explorer/ControllersInit.h"
 #include "visualization/core/VisCoreInit.h"
@@ -24,6 +25,7 @@ void initializeUnits() {
   initializeResultFiles();
   initializeProjMgr();
   initializeVarMapping();
+  initializeResults();
   initializeVisCore();
   initializeCommands();
   initializeClassicMaterials();
@@ -35,6 +37,7 @@ void finalizeUnits() {
   finalizeClassicMaterials();
   finalizeCommands();
   finalizeVisCore();
+  finalizeResults();
   finalizeVarMapping();
   finalizeProjMgr();
   finalizeResultFiles();

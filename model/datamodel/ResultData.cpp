@@ -5,10 +5,13 @@
 #include <mutex>
 #include <utility>
 
+#include "core/ConvenientEnum.h"
+#include "core/HiddenSettings.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
 #include "model/CalcInfo.h"
 #include "model/GenInfo.h"
+#include "model/SystemOfUnits_DataModel.h"
 #include "model/datamodel/Cluster.h"
 #include "model/datamodel/MaterialLookups.h"
 #include "model/datamodel/SoilElements.h"
@@ -75,6 +78,15 @@ TFactory& Factory() {
   return factory;
 }
 
+bool UseLegacyMaterials() { return GetHiddenSetting("USE_LEGACY_MATERIALS"); }
+
+// The strain groups in the order they are smoothed.
+constexpr std::int32_t StrainSmoothOrder[] = {GroupTotalStrain, GroupIncrementalStrain, GroupPhaseStrain};
+
+bool IsStrainGroup(std::int32_t AGroup) {
+  return AGroup == GroupTotalStrain || AGroup == GroupIncrementalStrain || AGroup == GroupPhaseStrain;
+}
+
 // A value the result data does not have.
 double Missing(bool* APErrorStatus) {
   if (APErrorStatus) *APErrorStatus = true;
@@ -86,7 +98,8 @@ double Missing(bool* APErrorStatus) {
 using namespace result_data_detail;
 using enum TContourExtremeGroup;
 
-TResultData::TResultData(const TCreateArgs& AArgs) : FArgs(AArgs) {
+TResultData::TResultData(const TCreateArgs& AArgs)
+    : FArgs(AArgs), FIsNDMEnabled(GetHiddenSetting("ENABLE_NDM")) {
   FContourTypePresent.fill(true);
   for (auto& buffer : FVectorBuffers) buffer = std::make_unique<TBufNodeVectorData>();
   for (auto& buffer : FExtremeBuffers) buffer = std::make_unique<TBufExtremeData>();
@@ -292,10 +305,31 @@ void TResultData::ResetLoadedResultGroups() {
   SetLoadedResultGroups(FInitialResultGroups);
 }
 
+void TResultData::BeginDisallowUnloading() {
+  std::lock_guard lock(FLock);
+  ++FDisallowUnloadingDepth;
+}
+
+void TResultData::EndDisallowUnloading() {
+  std::lock_guard lock(FLock);
+  --FDisallowUnloadingDepth;
+}
+
+std::int32_t TResultData::DisallowUnloadingDepth() const {
+  std::lock_guard lock(FLock);
+  return FDisallowUnloadingDepth;
+}
+
 void TResultData::Reset() {
   FContourTypePresent.fill(true);
   ResetLoadedResultGroups();
+  FEmbeddedPileFootDataList.Clear();
   FNodeSmoothInformation.Clear();
+  {
+    std::lock_guard lock(FElasticZonesLock);
+    FElasticZonesReady.store(false, std::memory_order_release);
+    FElasticZones.clear();
+  }
   dropTessikResultTypeMapper();
 }
 
@@ -363,11 +397,17 @@ void TResultData::CalculateStrains(TResultGroupSet AResultGroups, const TSoilEle
           ->CalculateStrains(GetVectorContourBuffer(source.Displacements), ASoilElements, *FArgs.GenInfo);
 }
 
+void TResultData::ExtrapolateStrains(TResultGroupSet AResultGroups, const TSoilElemList& ASoilElements) {
+  for (const std::int32_t group : StrainSmoothOrder)
+    if (AResultGroups.Contains(Group(group))) smoothGroup(group, ASoilElements);
+}
+
 void TResultData::ExtrapolateData(TResultGroupSet AResultGroups, TNodeList& ANodeList, TSoilElemList& ASoilElementList,
                                   TStructureList* AStructureList, TSoilStructureLink* ASoilStructureLink) {
   FNodeSmoothInformation.Build(ANodeList, ASoilElementList, soilMaterialCount(), AStructureList, ASoilStructureLink);
+  ExtrapolateStrains(AResultGroups, ASoilElementList);
   for (const std::int32_t group : SmoothOrder)
-    if (AResultGroups.Contains(Group(group))) smoothGroup(group, ASoilElementList);
+    if (!IsStrainGroup(group) && AResultGroups.Contains(Group(group))) smoothGroup(group, ASoilElementList);
 }
 
 bool TResultData::UnitsChanged() { return false; }
@@ -833,17 +873,146 @@ TTensor TResultData::GetSoilStressPointDirectionTensor(TContourType AContourType
 double TResultData::GetFootForceN(std::int32_t AChainNo, const TStructure* AStructure) {
   const TStructureFootData* foot = FEmbeddedPileFootDataList.GetStructureFootDataByChainNo(AChainNo);
   if (!foot && AStructure) foot = FEmbeddedPileFootDataList.GetStructureFootDataByChainNo(AStructure->ChainNo());
-  return foot ? foot->FNValue() : NAN;
+  if (!foot) return 0.0;
+  const double force = foot->FNValue();
+  if (AStructure && AStructure->StructureType() == TStructureType::fsEmbeddedPileRow)
+    return force * GetMaterialLSpacing(const_cast<TStructure*>(AStructure));
+  return force;
 }
 
 double TResultData::GetFootForceS(std::int32_t AChainNo) {
   const TStructureFootData* foot = FEmbeddedPileFootDataList.GetStructureFootDataByChainNo(AChainNo);
-  return foot ? foot->FSValue() : NAN;
+  return foot ? foot->FSValue() : 0.0;
 }
 
 double TResultData::GetFootForceT(std::int32_t AChainNo) {
   const TStructureFootData* foot = FEmbeddedPileFootDataList.GetStructureFootDataByChainNo(AChainNo);
-  return foot ? foot->FTValue() : NAN;
+  return foot ? foot->FTValue() : 0.0;
+}
+
+void TResultData::AddEmbeddedPileFootDataForNode(std::int32_t ANodeNo) {
+  if (FArgs.Structures)
+    for (TStructure* structure : *FArgs.Structures) {
+      if (!structure || (structure->StructureType() != TStructureType::fsEmbeddedPile &&
+                         structure->StructureType() != TStructureType::fsEmbeddedPileRow))
+        continue;
+      const TStructureNodeList& nodes = structure->Nodes();
+      for (int i = 0; i < nodes.Count(); ++i)
+        if (nodes.Items(i).ID() == ANodeNo) {
+          FEmbeddedPileFootDataList.Add(new TStructureFootData(structure, ANodeNo));
+          return;
+        }
+    }
+  throw Exception(Format("Could not find a structure with node id: %d", {ANodeNo}));
+}
+
+std::int32_t TResultData::GetFootForceNodeID(std::int32_t AChainNo) const {
+  const TStructureFootData* foot = FEmbeddedPileFootDataList.GetStructureFootDataByChainNo(AChainNo);
+  return foot ? foot->NodeNo() : -1;
+}
+
+// --- materials ---------------------------------------------------------------------------
+
+void TResultData::GenerateMaterialXIndexData() {
+  FMaterialXIndexData.clear();
+  const TQvxMaterialXList* list = FArgs.MaterialsX;
+  if (!list) return;
+  for (std::int32_t p = 0; p < list->Count(); ++p)
+    if (const TQvxMaterialX* material = list->GetMaterialX(p))
+      FMaterialXIndexData[material->MaterialClass().ClassName()].push_back(p);
+}
+
+std::optional<std::int32_t> TResultData::GetMaterialXIndex(TStructureType AStructureType,
+                                                           std::int32_t AMaterialID) const {
+  const std::string_view className = MaterialXClassForStructureType(AStructureType);
+  if (className.empty()) return std::nullopt;
+  const auto it = FMaterialXIndexData.find(std::string(className));
+  if (it == FMaterialXIndexData.end()) return std::nullopt;
+  const std::int64_t number = AMaterialID < 0 ? -static_cast<std::int64_t>(AMaterialID) : AMaterialID;
+  if (number < 1 || number > static_cast<std::int64_t>(it->second.size())) return std::nullopt;
+  return it->second[static_cast<std::size_t>(number - 1)];
+}
+
+std::optional<double> MaterialLSpacingOf(const TResultData& AResultData, const TStructure& AStructure) {
+  if (UseLegacyMaterials()) {
+    const TQvxMaterial_Virtual* material =
+        GetMaterialForStructureType(AResultData.MaterialList(), AStructure.StructureType(), AStructure.GetMaterialID());
+    if (!material) return std::nullopt;
+    return material->GetParameterValue("ppLSpacing").value_or(0.0);
+  }
+  const TQvxMaterialX* material =
+      GetMaterialXForStructureType(AResultData.MaterialXList(), AStructure.StructureType(), AStructure.GetMaterialID());
+  if (!material) return std::nullopt;
+  const TGenInfo* genInfo = AResultData.GenInfo();
+  return material->GetPropertyValue("LSpacing", genInfo ? genInfo->StorageSystemOfUnits() : nullptr).value_or(0.0);
+}
+
+double TResultData::StructureRadius(TStructure*) { return NAN; }
+
+double TResultData::GetMaterialLSpacing(TStructure* AStructure) {
+  const std::optional<double> spacing = AStructure ? MaterialLSpacingOf(*this, *AStructure) : std::nullopt;
+  if (!spacing)
+    throw Exception(Format("The material of the structure is missing (structure %d)",
+                           {AStructure ? AStructure->GlobalID() : -1}));
+  if (FArgs.GenInfo && FArgs.GenInfo->Axisymmetric() && AStructure->StructureType() == TStructureType::fsFixedAnchor)
+    return *spacing / StructureRadius(AStructure);
+  return *spacing;
+}
+
+namespace result_data_detail {
+
+// The embedded-beam material of a pile, found by its material number.
+struct TPileSection {
+  double A = 0.0;
+  double I2 = 0.0;
+  double I3 = 0.0;
+};
+
+bool PileSection(const TResultData& AResultData, const TStructure& APile, TPileSection& ASection) {
+  if (UseLegacyMaterials()) {
+    const TQvxMaterial_Virtual* material =
+        GetMaterialForStructureType(AResultData.MaterialList(), TStructureType::fsEmbeddedPile, APile.GetMaterialID());
+    if (!material) return false;
+    ASection = {material->GetParameterValue("ppA").value_or(0.0), material->GetParameterValue("ppIzz").value_or(0.0),
+                material->GetParameterValue("ppIyy").value_or(0.0)};
+    return true;
+  }
+  const TQvxMaterialX* material = GetMaterialXOfClassByNumber(
+      AResultData.MaterialXList(), material_classes::EmbeddedBeamMaterialX, APile.GetMaterialID());
+  if (!material) return false;
+  const TGenInfo* genInfo = AResultData.GenInfo();
+  const TSystemOfUnits* units = genInfo ? genInfo->StorageSystemOfUnits() : nullptr;
+  ASection = {material->GetPropertyValue("A", units).value_or(0.0), material->GetPropertyValue("I2", units).value_or(0.0),
+              material->GetPropertyValue("I3", units).value_or(0.0)};
+  return true;
+}
+
+// The radius of the elastic zone of a pile section: 0 without area, else the
+// larger of the radius of a full circle of that area and the radius of gyration.
+double ElasticZoneRadius(const TPileSection& ASection) {
+  if (ASection.A == 0.0) return 0.0;
+  return std::max(std::sqrt(ASection.A / M_PI), std::sqrt((ASection.I2 + ASection.I3) / ASection.A));
+}
+
+}  // namespace result_data_detail
+
+const std::vector<TRoundedCylinder>& TResultData::ElasticZones() {
+  if (FElasticZonesReady.load(std::memory_order_acquire)) return FElasticZones;
+  std::lock_guard lock(FElasticZonesLock);
+  if (FElasticZonesReady.load(std::memory_order_relaxed)) return FElasticZones;
+  std::vector<TRoundedCylinder> zones;
+  if (FArgs.Structures)
+    for (const TStructure* structure : *FArgs.Structures) {
+      if (!structure || structure->StructureType() != TStructureType::fsEmbeddedPile || !structure->Enabled()) continue;
+      if (structure->Nodes().Count() == 0) continue;
+      TPileSection section;
+      if (!PileSection(*this, *structure, section)) continue;
+      zones.push_back(TRoundedCylinder::Create(structure->Nodes().First().Coord(), structure->Nodes().Last().Coord(),
+                                               ElasticZoneRadius(section)));
+    }
+  FElasticZones = std::move(zones);
+  FElasticZonesReady.store(true, std::memory_order_release);
+  return FElasticZones;
 }
 
 TResultDataFactory SetResultDataFactory(TResultDataFactory AFactory) {

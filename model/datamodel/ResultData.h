@@ -24,10 +24,16 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "core/QvxPoint.h"
 #include "model/datamodel/ConnectivityDisplacementData.h"
+#include "model/Cylinder.h"
+#include "model/datamodel/MaterialXValueCache.h"
 #include "model/datamodel/Materials.h"
 #include "model/datamodel/NodeSmoothInformation.h"
 #include "model/datamodel/NodeVectorBuffers.h"
@@ -80,6 +86,9 @@ public:
   const TStructureList* Structures() const { return FArgs.Structures; }
   bool IsMPM() const { return FArgs.IsMPM; }
 
+  // The toggle ENABLE_NDM as it stood when the object was made.
+  bool IsNDMEnabled() const { return FIsNDMEnabled; }
+
   TCallType CallType() const { return FCallType; }
   void SetCallType(TCallType AValue) { FCallType = AValue; }
   double MaxLineLength() const { return FMaxLineLength; }
@@ -94,9 +103,14 @@ public:
   virtual void SetLoadedResultGroups(TResultGroupSet AValue);
   // Clears the buffers of every loaded group, then loads the initial groups.
   void ResetLoadedResultGroups();
+  // Bracket work that must not see buffers released (nesting counts).
+  void BeginDisallowUnloading();
+  void EndDisallowUnloading();
+  std::int32_t DisallowUnloadingDepth() const;
 
   // Clears the loaded results: every contour type present again, the loaded
-  // groups back to the initial ones, the smoothing information to be rebuilt.
+  // groups back to the initial ones, no pile-foot data, the smoothing
+  // information, elastic zones and kernel index mapper to be rebuilt.
   virtual void Reset();
   // The loaded displacement fields (groups 1, 10, 11) interpolated to the stress
   // points (and the updated stress-point coordinates of an updated mesh), then
@@ -104,15 +118,38 @@ public:
   virtual void InterpolateData(TResultGroupSet AResultGroups, TNodeList& ANodeList, TSoilElemList& ASoilElementList);
   // The strains of groups 3, 5 and 4 from the total, incremental and phase displacements.
   void CalculateStrains(TResultGroupSet AResultGroups, const TSoilElemList& ASoilElements);
+  // Smooths the strain buffers of the groups 3, 5 and 4 of AResultGroups to the nodes.
+  void ExtrapolateStrains(TResultGroupSet AResultGroups, const TSoilElemList& ASoilElements);
   // Builds the node smoothing information (once per result set), then smooths
-  // the buffers of the groups of AResultGroups to the nodes.
+  // the buffers of the groups of AResultGroups to the nodes (strains first).
   virtual void ExtrapolateData(TResultGroupSet AResultGroups, TNodeList& ANodeList, TSoilElemList& ASoilElementList,
                                TStructureList* AStructureList, TSoilStructureLink* ASoilStructureLink);
   // The presentation units changed: drops what was computed in them (the
   // buffers stay in storage units); whether anything was dropped.
   virtual bool UnitsChanged();
   // Empties the cache of values computed per framework material.
-  virtual void ClearMaterialXPropertyCache() {}
+  virtual void ClearMaterialXPropertyCache() { FMaterialXPropertyCache.Clear(); }
+  TMaterialXValueCache& MaterialXPropertyCache() { return FMaterialXPropertyCache; }
+
+  // --- materials ------------------------------------------------------------------------
+
+  // Rebuilds the positions of the framework materials per material class (the
+  // step loader calls it after loading materials).
+  void GenerateMaterialXIndexData();
+  // The position in the framework list of the material numbered |AMaterialID|
+  // (from 1) among those of the class that serves the structure type; empty
+  // when the class has no material of that number.
+  std::optional<std::int32_t> GetMaterialXIndex(TStructureType AStructureType, std::int32_t AMaterialID) const;
+  // The out-of-plane spacing of the structure's material: the classic
+  // material's spacing with the toggle USE_LEGACY_MATERIALS on, else the
+  // framework material's "LSpacing" in storage units; for a fixed-end anchor
+  // of an axisymmetric model divided by the radius at the structure. Exception
+  // when the structure's material is not in the list.
+  virtual double GetMaterialLSpacing(TStructure* AStructure);
+  // The zones around the enabled embedded piles inside which the soil stays
+  // elastic; computed on the first question (once also when threads ask
+  // together) and kept until Reset.
+  const std::vector<TRoundedCylinder>& ElasticZones();
 
   // Values of a contour type at one place, in storage units. A missing value
   // sets *APErrorStatus (when given); without buffers every value is missing
@@ -177,7 +214,8 @@ public:
                                                     TStressPoint* AStressPoint, std::int32_t AStateParameterIndex,
                                                     double ANoStateParameterDefaultResult, bool& AHasTensor);
   // The foot forces of the embedded-pile chain AChainNo (the normal one of
-  // AStructure's chain when the chain has no record); NaN when there is none.
+  // AStructure's chain when AChainNo has no record); 0 without foot data. The normal force of a pile row is per unit of width: it is
+  // multiplied by the spacing of AStructure's material.
   virtual double GetFootForceN(std::int32_t AChainNo, const TStructure* AStructure);
   virtual double GetFootForceS(std::int32_t AChainNo);
   virtual double GetFootForceT(std::int32_t AChainNo);
@@ -218,6 +256,12 @@ public:
 
   // The foot forces of the embedded piles and pile rows.
   TStructureFootDataList& EmbeddedPileFootDataList() { return FEmbeddedPileFootDataList; }
+  // Appends foot data for the node to the list, for the embedded pile or pile
+  // row that holds the node; Exception "Could not find a structure with node
+  // id: %d" when none does.
+  void AddEmbeddedPileFootDataForNode(std::int32_t ANodeNo);
+  // The foot node of the chain; -1 when the chain has no foot data.
+  std::int32_t GetFootForceNodeID(std::int32_t AChainNo) const;
   // The directions in which doubled nodes are drawn apart.
   TConnectivityDisplacementData& ConnectivityDisplacementData() { return FConnectivityDisplacementData; }
 
@@ -239,6 +283,10 @@ public:
                                         std::uintptr_t& AResultIdx);
 
 protected:
+  // The radius (x coordinate) at a structure location, for the spacing of
+  // fixed-end anchors in axisymmetric models; NaN without a chain to ask.
+  virtual double StructureRadius(TStructure* AStructure);
+
   TCreateArgs FArgs;
 
 private:
@@ -261,13 +309,22 @@ private:
   std::int64_t elementNodeCount() const;
   std::int32_t nodeCount() const;
 
+  const bool FIsNDMEnabled;
   TCallType FCallType = TCallType::cltUndefined;
+  std::int32_t FDisallowUnloadingDepth = 0;
+  TMaterialXValueCache FMaterialXPropertyCache;
+  // Framework material positions by the name of their class.
+  std::unordered_map<std::string, std::vector<std::int32_t>> FMaterialXIndexData;
+  // The elastic zones, built once under FElasticZonesLock.
+  std::vector<TRoundedCylinder> FElasticZones;
+  std::atomic<bool> FElasticZonesReady{false};
+  std::mutex FElasticZonesLock;
   TResultGroupSet FInitialResultGroups;
   TResultGroupSet FLoadedResultGroups;
   double FMaxLineLength = 0.0;
   std::array<bool, ContourTypeCount> FContourTypePresent{};
   // Serialises changes of the loaded groups.
-  std::recursive_mutex FLock;
+  mutable std::recursive_mutex FLock;
 
   TNodeSmoothInformation FNodeSmoothInformation;
   // The node vectors, in the order of NodeVectorTypes (ResultData.cpp).
@@ -304,6 +361,11 @@ private:
 };
 
 using TResultDataFactory = std::function<std::unique_ptr<TResultData>(const TResultData::TCreateArgs&)>;
+
+// The spacing of the structure's material (classic or framework by the toggle
+// USE_LEGACY_MATERIALS), without the radius rule of axisymmetric anchors; empty
+// when the structure's material is not in the list.
+std::optional<double> MaterialLSpacingOf(const TResultData& AResultData, const TStructure& AStructure);
 
 // Puts a factory in place (an empty one restores the default); the previous one.
 TResultDataFactory SetResultDataFactory(TResultDataFactory AFactory);

@@ -262,7 +262,7 @@ TEST(DataModelQueries, FootForcesComeFromTheChainsRecordInForceUnits) {
   EXPECT_DOUBLE_EQ(model->GetFootForceN(chain + 7, plate), 5000.0);  // by the structure's chain
   EXPECT_DOUBLE_EQ(model->GetFootForceS(chain), -1000.0);
   EXPECT_EQ(model->GetFootForceT(chain), 0.0);
-  EXPECT_TRUE(std::isnan(model->GetFootForceS(chain + 7)));
+  EXPECT_EQ(model->GetFootForceS(chain + 7), 0.0);  // a chain without foot data
 }
 
 TEST(DataModelQueries, StructureStressPointsAnswerTheirForcesByTheRowsOfTheNodeForces) {

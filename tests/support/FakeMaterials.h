@@ -33,6 +33,8 @@ struct TFakeMaterialClasses {
   ClassInfo SoilMaterialX{"TQvxSoilMaterialX", &MaterialXBase};
   ClassInfo BeamMaterialX{"TQvxBeamMaterialX", &MaterialXBase};
   ClassInfo GeogridMaterialX{"TQvxGeogridMaterialX", &MaterialXBase};
+  ClassInfo EmbeddedBeamMaterialX{"TQvxEmbeddedBeamMaterialX", &MaterialXBase};
+  ClassInfo AnchorMaterialX{"TQvxAnchorMaterialX", &MaterialXBase};
 };
 
 inline const TFakeMaterialClasses& FakeMaterialClasses() {
