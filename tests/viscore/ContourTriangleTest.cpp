@@ -121,9 +121,16 @@ TEST_F(ContourTriangleTest, EveryBandKeepsTheOrientationOfTheGivenCorners) {
       Set({P[0], v[0]}, {P[1], v[1]}, {P[2], v[2]});
       FContourer.GenerateContourFaces(nullptr, &FPlotData, kOutside);
       ASSERT_GT(tris.Count(), 3);
-      for (const test::TReadTriangle& t : test::ReadTriangles(tris)) {
-        const TQvxPointRec n = TQvxPointRec::TriNormal(t.Corners[0], t.Corners[1], t.Corners[2]);
+      const auto read = test::ReadTriangles(tris);
+      for (std::size_t t = 0; t < read.size(); ++t) {
+        const auto& c = read[t].Corners;
+        const TQvxPointRec n = TQvxPointRec::TriNormal(c[0], c[1], c[2]);
         EXPECT_NEAR((n - expected).Length(), 0, 1e-5) << v[0] << " " << v[1] << " " << v[2] << " invert " << invert;
+        // The vertex normals are those AddTri gives: the normal of the corners as handed in.
+        const TQvxPointRec stored{tris.GetNormalValueAt(9 * static_cast<std::int32_t>(t)),
+                                  tris.GetNormalValueAt(9 * static_cast<std::int32_t>(t) + 1),
+                                  tris.GetNormalValueAt(9 * static_cast<std::int32_t>(t) + 2)};
+        EXPECT_NEAR((stored - TQvxPointRec::TriNormal(c[2], c[1], c[0])).Length(), 0, 1e-5);
       }
     }
   }

@@ -1,5 +1,6 @@
 #include "visualization/core/ContourTriangle.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "project/GlobalDataModelDefinitions.h"
@@ -97,16 +98,18 @@ void TContourTriangle::Snap(const TContourInterval* AIntervals, std::int32_t ACo
   const TLegendData& legend = FDisplayManager->LegendData();
   const double t = (legend.GetMaxValue() - legend.GetMinValue()) / ACount * kSnapTolerance;
   if (!(t > 0)) return;
-  TDataPoint* corners[3] = {&FDataPoint[static_cast<std::size_t>(FLow)], &FDataPoint[static_cast<std::size_t>(FMid)],
-                            &FDataPoint[static_cast<std::size_t>(FHigh)]};
-  for (std::int32_t i = 0; i < ACount; ++i) {
-    const double low = AIntervals[i].Low;
-    for (TDataPoint* corner : corners)
-      if (std::fabs(corner->Value() - low) < t) corner->SetValue(low);
+  const TContourInterval* end = AIntervals + ACount;
+  for (TDataPoint& corner : FDataPoint) {
+    // Each corner in turn against the lower bounds in ascending order; bounds at
+    // or below value - t never take it, so the walk starts at the first above.
+    double value = corner.Value();
+    const TContourInterval* i = std::partition_point(
+        AIntervals, end, [&](const TContourInterval& AInterval) { return AInterval.Low <= value - t; });
+    for (; i != end && i->Low < value + t; ++i)
+      if (std::fabs(value - i->Low) < t) value = i->Low;
+    if (std::fabs(value - AIntervals[ACount - 1].High) < t) value = AIntervals[ACount - 1].High;
+    if (value != corner.Value()) corner.SetValue(value);
   }
-  const double high = AIntervals[ACount - 1].High;
-  for (TDataPoint* corner : corners)
-    if (std::fabs(corner->Value() - high) < t) corner->SetValue(high);
 }
 
 bool TContourTriangle::Prepare(T3DElemSide* AElementSide, TPlotData* APlotData) {
@@ -115,6 +118,10 @@ bool TContourTriangle::Prepare(T3DElemSide* AElementSide, TPlotData* APlotData) 
   Sort();
   for (const TDataPoint& corner : FDataPoint)
     if (!contour_triangle::IsFinite(corner.Position())) return false;
+  // The filed pieces face as the corners 0, 1, 2 (against them with InvertNormal).
+  const TQvxPointRec normal =
+      TQvxPointRec::TriNormal(FDataPoint[0].Position(), FDataPoint[1].Position(), FDataPoint[2].Position());
+  FFaceNormal = FInvertNormal ? TQvxPointRec{-normal.X, -normal.Y, -normal.Z} : normal;
   if (FValid) {
     std::int32_t count = 0;
     const TContourInterval* intervals = Intervals(count);
@@ -134,7 +141,10 @@ TContourTriangle::TSorted TContourTriangle::Sorted() const {
 
 void TContourTriangle::FileTriangle(const TQvxPointRec& P1, const TQvxPointRec& P2, const TQvxPointRec& P3,
                                     TColor AColor) {
-  if (FPlotRecTris) FPlotRecTris->AddTri(P1, P2, P3, AColor, FElementSide);
+  // Every piece lies in the triangle's plane and faces its way: the batch gets
+  // the triangle's normal (what AddTri would compute, without its rounding on
+  // slivers), with the corners stored reversed as AddTri stores them.
+  if (FPlotRecTris) FPlotRecTris->AddNormaledTri(P3, P2, P1, FFaceNormal, FFaceNormal, FFaceNormal, AColor, FElementSide);
   else if (FPlotData) FPlotData->AddTriangle(P1, P2, P3, AColor, FLayer, FElementSide, FTransparent, FDoubleSided);
 }
 
@@ -222,7 +232,12 @@ void TContourTriangle::GenerateContourFaces(T3DElemSide* AElementSide, TPlotData
   const TContourInterval* intervals = Intervals(n);
   const TSorted S = Sorted();
   const TBandFiller filler = FPlotRecTris ? TBandFiller::Bulk : TBandFiller::General;
-  for (std::int32_t i = 0; i < n; ++i) FillBand(S, intervals[i].Low, intervals[i].High, intervals[i].Color, filler, false);
+  // Only the intervals that reach into l..h can give a band: from the first whose
+  // High is not below l, until the first whose Low lies above h.
+  const TContourInterval* end = intervals + n;
+  const TContourInterval* first = std::partition_point(
+      intervals, end, [&](const TContourInterval& AInterval) { return AInterval.High < S.l; });
+  for (const TContourInterval* i = first; i != end && i->Low <= S.h; ++i) FillBand(S, i->Low, i->High, i->Color, filler, false);
   if (outside) {
     FillBand(S, -kOutsideBound, intervals[0].Low, AOutsideColour, TBandFiller::General, true);
     FillBand(S, intervals[n - 1].High, kOutsideBound, AOutsideColour, TBandFiller::General, false);

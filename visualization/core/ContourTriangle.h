@@ -142,6 +142,8 @@ private:
   std::int32_t FMid = 1;
   std::int32_t FHigh = 2;
   bool FFlipped = false;
+  // The unit normal of the pieces filed into the batch.
+  TQvxPointRec FFaceNormal;
   // The corner values are all finite.
   bool FValid = true;
   TCheckScanLine FOnCheckScanLine;
