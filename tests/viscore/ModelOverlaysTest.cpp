@@ -10,6 +10,8 @@
 #include "core/QvxIntegerList.h"
 #include "model/datamodel/DataPoint.h"
 #include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/PhreaticSurface.h"
+#include "visualization/core/PlotRecTris.h"
 #include "runtime/Exceptions.h"
 #include "tests/support/ContourFixtures.h"
 #include "visualization/core/ColorManager.h"
@@ -31,6 +33,8 @@ public:
   using TVisualizationBase::TVisualizationBase;
   using TVisualizationBase::CreatePlotRecords;
   TPlotRecScanline& ScanLine() const { return *FScanLine; }
+  TPlotRecTris& PhreaticTris() const { return *FPhreaticTris; }
+  TPlotRecLinePieces& PhreaticLines() const { return *FPhreaticLines; }
 
 protected:
   void DoInitialize() override {}
@@ -185,6 +189,32 @@ TEST(ModelOverlaysTest, ClusterBordersBecomePipesBetweenTheirNodes) {
   off.Flags().RemoveGeometryFlag(15);
   off.Scene.DrawClusterBorderPipes();
   EXPECT_TRUE(off.Records<TPlotRecPipe>(TPlotRecLayer::layerGeo).empty());
+}
+
+// A phreatic surface of one triangle.
+class TOneTriangleSurface : public TPhreaticSurface {
+public:
+  using TPhreaticSurface::TPhreaticSurface;
+  void InitializeSurface(const TBox&) override { AddTriangleOfNewPoints({0, 0, 1}, {1, 0, 1}, {0, 1, 1}); }
+};
+
+TEST(ModelOverlaysTest, ThePhreaticSurfaceIsDrawnWithItsEdgesWhenElementContoursAreOn) {
+  for (const bool edges : {true, false}) {
+    Overlays overlays(Kind::TwoTetrahedra);
+    TDataModel& model = *overlays.Setting.Project().GetDataModel();
+    auto surface = std::make_unique<TOneTriangleSurface>(&model);
+    surface->InitializeSurface(model.GeometryBounds());
+    model.SetPhreaticSurface(std::move(surface));
+    overlays.Flags().AddGeometryFlag(4);  // "Phreatic level"
+    edges ? overlays.Flags().AddGeometryFlag(1) : overlays.Flags().RemoveGeometryFlag(1);
+    overlays.Scene.DrawPhreaticSurface();
+    ASSERT_EQ(overlays.Scene.PhreaticTris().Count(), 1);
+    TColor shaded = overlays.Setting.Colors().GetColor(clPhreaticLevelSurface);
+    ShadeColor(shaded, overlays.Setting.Display().ColorScheme());
+    EXPECT_EQ(overlays.Scene.PhreaticTris().GetColorAt(0), shaded);
+    EXPECT_NE(overlays.Scene.PhreaticTris().GetElementSide(0), nullptr);
+    EXPECT_EQ(overlays.Scene.PhreaticLines().Count(), edges ? 3 : 0);
+  }
 }
 
 TEST(ModelOverlaysTest, FixitiesAreSymbolsAtTheListedNodesThatExist) {

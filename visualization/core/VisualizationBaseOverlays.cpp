@@ -68,13 +68,13 @@ TQvxPointRec TVisualizationBase::ExplodedPoint(const TQvxPointRec& APoint) const
 }
 
 void TVisualizationBase::DrawModelAxes() {
-  if (!FDisplayManager->FlagManager().IsViewFlagSet(TViewFlag::vfAxes)) return;
+  if (!FPlotData || !FDisplayManager->FlagManager().IsViewFlagSet(TViewFlag::vfAxes)) return;
   if (FProject->GetIs3D()) FPlotData->Add3DModelAxes();
   else Draw2DModelAxes();
 }
 
 void TVisualizationBase::Draw2DModelAxes() {
-  if (!FDataModel) return;
+  if (!FPlotData || !FDataModel) return;
   const TColorManager& colors = FProject->GetColorManager();
   const double a = vbo::kModelAxesLength * FDataModel->MeshDiag();
   const TBox& bounds = FDataModel->GeometryBounds();
@@ -94,7 +94,7 @@ void TVisualizationBase::Draw2DModelAxes() {
 
 void TVisualizationBase::DrawAxesTriplet(const TQvxPointRec& APosition, const TQvxPointRec& ANormal,
                                          std::span<const TQvxPointRec> AAxes) {
-  if (!FDataModel) return;
+  if (!FPlotData || !FDataModel) return;
   const TColorManager& colors = FProject->GetColorManager();
   const double x = FDataModel->MeshDiag() * vbo::kTripletLength *
                    FDisplayManager->ScaleFactors().GetScaleFactor(TScaleGroup::sgLocalAxes);
@@ -116,7 +116,7 @@ void TVisualizationBase::DrawAxesTriplet(const TQvxPointRec& APosition, const TQ
 }
 
 void TVisualizationBase::DrawModelContour() {
-  if (!FDataModel || !FDisplayManager->FlagManager().IsViewFlagSet(TViewFlag::vfModelContour)) return;
+  if (!FPlotData || !FDataModel || !FDisplayManager->FlagManager().IsViewFlagSet(TViewFlag::vfModelContour)) return;
   const TBox& bounds = FDataModel->GeometryBounds();
   const double xLow = bounds.MinX(), yLow = bounds.MinY(), zLow = bounds.MinZ();
   const double xHigh = bounds.MaxX(), yHigh = bounds.MaxY(), zHigh = bounds.MaxZ();
@@ -193,7 +193,7 @@ void TVisualizationBase::DrawPhreaticSurface() {
 }
 
 void TVisualizationBase::DrawFramesAsPipes() {
-  if (!FDataModel || FDataModel->Frames().empty()) return;
+  if (!FPlotData || !FDataModel || FDataModel->Frames().empty()) return;
   if (!FDisplayManager->FlagManager().IsGeometryFlagSet(vbo::kFramesFlag)) return;
   for (const std::unique_ptr<TObject>& frame : FDataModel->Frames()) {
     auto* poly = dynamic_cast<TPoly*>(frame.get());
@@ -206,7 +206,7 @@ void TVisualizationBase::DrawFramesAsPipes() {
 }
 
 void TVisualizationBase::DrawClusterBorderPipes() {
-  if (!FDataModel) return;
+  if (!FPlotData || !FDataModel) return;
   if (!FDataModel->IsMPM() && !FDisplayManager->FlagManager().IsGeometryFlagSet(vbo::kClusterContoursFlag)) return;
   const TCalcInfo* calcInfo = FDataModel->CalcInfo();
   const bool updated = calcInfo && calcInfo->UpdatedMesh();
@@ -232,7 +232,7 @@ void TVisualizationBase::DrawClusterBorderPipes() {
 
 void TVisualizationBase::DrawFixities(const TQvxIntegerList& ANodeIDs, TStructureType AStructureType,
                                       TSymbol ASymbolType) {
-  if (!FDataModel) return;
+  if (!FPlotData || !FDataModel) return;
   const bool ndm = FDataModel->IsNDMEnabled();
   TStructureList* structures = ndm ? &FDataModel->GetStructureTypeList(AStructureType) : nullptr;
   if (structures && structures->Count() == 0) return;
