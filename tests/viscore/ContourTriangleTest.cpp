@@ -264,12 +264,16 @@ TEST_F(ContourTriangleTest, ContourLinesLieOnTheLowerBoundsFromTheLowestCornerUp
 }
 
 TEST_F(ContourTriangleTest, ContourLinesTakeTheIsolineColourOfTheLeadingContourType) {
+  const auto water = test::MakeImageItem(9001, "Active pore pressures", {TContourType::ctPActive}, false,
+                                         TScaleGroup::sgTemperature);
   struct Case {
-    bool Temperature;
+    const TReportInformation* Item;
     int Entry;
-  } cases[] = {{false, clContourIsolines}, {true, clContourIsolinesTemperatures}};
+  } cases[] = {{&FSetting.Catalogue()->Stress(), clContourIsolines},
+               {&FSetting.Catalogue()->Temperature(), clContourIsolinesTemperatures},
+               {water.get(), clContourIsolinesWater}};
   for (const Case& c : cases) {
-    FSetting.ShowDisplayType(c.Temperature ? FSetting.Catalogue()->Temperature() : FSetting.Catalogue()->Stress());
+    FSetting.ShowDisplayType(*c.Item);
     FSetting.SetLegend(0, 10, 2);
     TContourTriangle contourer(&FSetting.Display(), &FSetting.Colors());
     TPlotData plotData;
@@ -283,6 +287,7 @@ TEST_F(ContourTriangleTest, ContourLinesTakeTheIsolineColourOfTheLeadingContourT
     EXPECT_EQ(line->LineWidth(), 0.0);
   }
   EXPECT_NE(FSetting.Colors().GetColor(clContourIsolines), FSetting.Colors().GetColor(clContourIsolinesTemperatures));
+  EXPECT_NE(FSetting.Colors().GetColor(clContourIsolines), FSetting.Colors().GetColor(clContourIsolinesWater));
 }
 
 TEST_F(ContourTriangleTest, TheIsoLineLiesAtTheLegendsIsoValueInItsColour) {
