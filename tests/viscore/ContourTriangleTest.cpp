@@ -353,8 +353,8 @@ TEST_F(ContourTriangleTest, CornersWithoutFiniteValuesAreSoilOnlyAndNeverReachAR
       }
     }
   }
-  // A corner off in space files nothing anywhere.
-  for (const double coordinate : bad) {
+  // A corner off in space (or beyond what a batch's single precision holds) files nothing anywhere.
+  for (const double coordinate : {kNaN, kInf, -kInf, 1e300}) {
     FTris = std::make_unique<TPlotRecTris>(false, true, false);
     FContourer.SetPlotRecTris(FTris.get());
     Set({{0, 0, 0}, 0}, {{coordinate, 0, 0}, 5}, {{0, 1, 0}, 10});

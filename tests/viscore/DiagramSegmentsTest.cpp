@@ -175,6 +175,8 @@ TEST_F(DiagramSegmentsTest, ValuesOrPointsThatAreNotFiniteDrawNothing) {
     FScene.DrawFilledEnvelopeSegment(off, B, N, N, 1, 1, 1, 1, FSide);
     FScene.DrawEnvelopeSegmentLines(A, B, off, N, 1, 1, 1, 1);
   }
+  // A station beyond what a batch's single precision holds: nothing.
+  FScene.DrawFilledDiagramSegment({1e300, 0, 0}, B, N, N, 1, 1, FSide);
   // Values whose tips leave the range of doubles: nothing either.
   const double huge = std::numeric_limits<double>::max();
   const TQvxPointRec longer{0, 4, 0};

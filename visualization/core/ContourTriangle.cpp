@@ -11,6 +11,7 @@
 #include "visualization/core/FlagManager.h"
 #include "visualization/core/LegendData.h"
 #include "visualization/core/PlotData.h"
+#include "visualization/core/PlotRecArrays.h"
 #include "visualization/core/PlotRecLines.h"
 #include "visualization/core/PlotRecTris.h"
 #include "visualization/core/ReportInformation.h"
@@ -22,7 +23,8 @@ namespace contour_triangle {
 // The geometry flag captioned "Materials": the soil around the contours is drawn.
 constexpr int kMaterialsFlag = 3;
 
-bool IsFinite(const TQvxPointRec& P) { return std::isfinite(P.X) && std::isfinite(P.Y) && std::isfinite(P.Z); }
+// A point a batch can hold (finite also in single precision).
+bool IsFinite(const TQvxPointRec& P) { return plot_rec_arrays::IsStorablePoint(P); }
 
 // The point of the edge P–Q where the value s is reached (P itself on a flat edge).
 inline TQvxPointRec Interpolate(const TQvxPointRec& P, double vP, const TQvxPointRec& Q, double vQ, double s) {

@@ -9,6 +9,7 @@
 #include "visualization/core/ColorManager.h"
 #include "visualization/core/DisplayManager.h"
 #include "visualization/core/LegendData.h"
+#include "visualization/core/PlotRecArrays.h"
 #include "visualization/core/PlotRecLines.h"
 #include "visualization/core/PlotRecTris.h"
 #include "visualization/core/VisualizationProject.h"
@@ -20,7 +21,8 @@ namespace visualization_base_diagrams {
 // Values of this magnitude or less count as zero for the sign of a segment.
 constexpr double kZeroValue = 1e-15;
 
-bool IsFinite(const TQvxPointRec& P) { return std::isfinite(P.X) && std::isfinite(P.Y) && std::isfinite(P.Z); }
+// A point a batch can hold (finite also in single precision).
+bool IsFinite(const TQvxPointRec& P) { return plot_rec_arrays::IsStorablePoint(P); }
 
 bool AllFinite(std::initializer_list<double> AValues) {
   return std::all_of(AValues.begin(), AValues.end(), [](double AValue) { return std::isfinite(AValue); });
