@@ -173,6 +173,7 @@ namespace visualization_base_diagrams {
 void DrawDiagramSegment(TVisualizationBase& ABase, TPlotRecTris* ATris, TPlotRecLinePieces* ALines,
                         vbd::TDiagramPart APart, const TQvxPointRec& A, const TQvxPointRec& B, const TQvxPointRec& NA,
                         const TQvxPointRec& NB, double VA, double VB, T3DElemSide* AElemSide) {
+  if (!ABase.Project() || !ABase.DisplayManager()) return;
   if (!ATris || !ALines || !vbd::AllFinite({VA, VB}) || !vbd::AllFinite({A, B, NA, NB})) return;
   if (TVisualizationBase::HasSignChange(VA, VB)) {
     const TQvxPointRec Z = TVisualizationBase::ZeroCrossing(A, B, VA, VB);
@@ -217,6 +218,7 @@ namespace visualization_base_diagrams {
 void DrawEnvelope(TVisualizationBase& ABase, TPlotRecTris* ATris, TPlotRecLinePieces* ALines, bool AFill,
                   const TQvxPointRec& A, const TQvxPointRec& B, const TQvxPointRec& NA, const TQvxPointRec& NB,
                   double VA1, double VA2, double VB1, double VB2, T3DElemSide* AElemSide) {
+  if (!ABase.Project() || !ABase.DisplayManager()) return;
   if (!ATris || !ALines || !vbd::AllFinite({VA1, VA2, VB1, VB2}) || !vbd::AllFinite({A, B, NA, NB})) return;
   const TDisplayManager& display = *ABase.DisplayManager();
   const TQvxPointRec E1A = A + display.ScaleUsingStorageMeshDistance(VA1 * NA);

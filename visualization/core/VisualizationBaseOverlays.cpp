@@ -68,7 +68,7 @@ TQvxPointRec TVisualizationBase::ExplodedPoint(const TQvxPointRec& APoint) const
 }
 
 void TVisualizationBase::DrawModelAxes() {
-  if (!FPlotData || !FDisplayManager->FlagManager().IsViewFlagSet(TViewFlag::vfAxes)) return;
+  if (!FPlotData || !FProject || !FDisplayManager->FlagManager().IsViewFlagSet(TViewFlag::vfAxes)) return;
   if (FProject->GetIs3D()) FPlotData->Add3DModelAxes();
   else Draw2DModelAxes();
 }
