@@ -184,6 +184,10 @@ TEST(ModelOverlaysTest, ClusterBordersBecomePipesBetweenTheirNodes) {
   EXPECT_EQ(static_cast<int>(pipes.size()), border.SoftLines().Count() + border.HardLines().Count());
   EXPECT_GT(pipes.size(), 0u);
   for (const TPlotRecPipe* pipe : pipes) EXPECT_EQ(pipe->Color(), overlays.Setting.Colors().GetColor(clClusterContour));
+  // A plane model has no 3D cluster border to draw, and drawing it raises nothing.
+  Overlays plane(Kind::TriangleStrip);
+  plane.Flags().AddGeometryFlag(15);
+  EXPECT_NO_THROW(plane.Scene.DrawClusterBorderPipes());
   // Off without the flag (the model is no material-point model).
   Overlays off(Kind::TwoTetrahedra);
   off.Flags().RemoveGeometryFlag(15);
