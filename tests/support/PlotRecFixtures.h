@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -50,6 +51,16 @@ inline std::vector<TReadTriangle> ReadTriangles(const TPlotRecTris& ABatch) {
     triangle.Color = ABatch.GetColorAt(t);
     triangle.Side = ABatch.GetElementSide(t);
   }
+  return result;
+}
+
+// The summed area of the batch's triangles per colour (corners in single
+// precision, so compare with a relative tolerance of about 1e-6), for band
+// tests that check against the exact areas of a linear field.
+inline std::map<TColor, double> AreaPerColor(const TPlotRecTris& ABatch) {
+  std::map<TColor, double> result;
+  for (const TReadTriangle& triangle : ReadTriangles(ABatch))
+    result[triangle.Color] += TQvxPointRec::TriArea(triangle.Corners[0], triangle.Corners[1], triangle.Corners[2]);
   return result;
 }
 

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <cmath>
+#include <limits>
 #include <type_traits>
 
 #include "core/Box.h"
@@ -96,6 +98,12 @@ inline std::size_t Slots(std::int32_t ACount, std::int32_t APer) {
   const std::int32_t length = CheckedMul(ACount, APer);
   if (length < 0) RaiseRangeError();
   return static_cast<std::size_t>(length);
+}
+
+// Whether PutPoint keeps the point finite: every coordinate finite in single precision.
+inline bool IsStorablePoint(const TQvxPointRec& APoint) {
+  constexpr double limit = std::numeric_limits<float>::max();
+  return std::fabs(APoint.X) <= limit && std::fabs(APoint.Y) <= limit && std::fabs(APoint.Z) <= limit;
 }
 
 // x, y, z in single precision.

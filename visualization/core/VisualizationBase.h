@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -35,6 +36,8 @@ class TBox;
 class TDataModel;
 class TDisplayManager;
 class TNode;
+class TQvxIntegerList;
+class TDataPoint;
 class TPlotData;
 class TPlotOutputSettings;
 class TPlotRecLinePieces;
@@ -124,6 +127,61 @@ public:
   TQvxPointRec GetSoilStressPointPosition(TSoilElem* ASoilElem, TStressPoint& AStressPoint) const;
   TQvxPointRec GetStressPointPosition(TSoilElem* ASoilElem, TStressPoint& AStressPoint) const;
   TQvxPointRec GetStructureNodePosition(TStructure* AStructure, const TNode& ANode, bool AUseConnectivityOffset) const;
+
+  // --- Force diagrams beside line structures, one segment between two stations ---
+  // A and B are the stations as drawn, NA and NB the diagram directions there,
+  // VA and VB the values. The tip of a value V at P along N is P plus V N scaled
+  // to a drawing length. A segment with a value or point that is not finite draws
+  // nothing. Filled and line records go to the deformation-result records.
+  void DrawFilledDiagramSegment(const TQvxPointRec& A, const TQvxPointRec& B, const TQvxPointRec& NA,
+                                const TQvxPointRec& NB, double VA, double VB, T3DElemSide* AElemSide);
+  // Filled band by band in the legend's interval colours, outlined as the filled one.
+  void DrawBandedDiagramSegment(const TQvxPointRec& A, const TQvxPointRec& B, const TQvxPointRec& NA,
+                                const TQvxPointRec& NB, double VA, double VB, T3DElemSide* AElemSide);
+  // The diagram line alone, in the colour of the values' sign.
+  void DrawDiagramLineSegment(const TQvxPointRec& A, const TQvxPointRec& B, const TQvxPointRec& NA,
+                              const TQvxPointRec& NB, double VA, double VB);
+  // The outline of the filled diagram, in the colour of the values' sign.
+  void DrawOutlinedDiagramSegment(const TQvxPointRec& A, const TQvxPointRec& B, const TQvxPointRec& NA,
+                                  const TQvxPointRec& NB, double VA, double VB);
+  // The band between two envelope values at each end (never split at a sign change).
+  void DrawFilledEnvelopeSegment(const TQvxPointRec& A, const TQvxPointRec& B, const TQvxPointRec& NA,
+                                 const TQvxPointRec& NB, double VA1, double VA2, double VB1, double VB2,
+                                 T3DElemSide* AElemSide);
+  void DrawEnvelopeSegmentLines(const TQvxPointRec& A, const TQvxPointRec& B, const TQvxPointRec& NA,
+                                const TQvxPointRec& NB, double VA1, double VA2, double VB1, double VB2);
+  // Both values beyond 1e-15 in magnitude and of opposite signs.
+  static bool HasSignChange(double VA, double VB);
+  // The point of A–B where the value interpolated from VA to VB is 0.
+  static TQvxPointRec ZeroCrossing(const TQvxPointRec& A, const TQvxPointRec& B, double VA, double VB);
+  // clPositive when neither value is below -1e-15, else clNegative.
+  TColor SignColor(double VA, double VB) const;
+  // The base point and (not normalised) direction where the value V is reached.
+  static void InterpolateAtValue(const TQvxPointRec& A, const TQvxPointRec& B, const TQvxPointRec& NA,
+                                 const TQvxPointRec& NB, double VA, double VB, double V, TQvxPointRec& APoint,
+                                 TQvxPointRec& ADirection);
+
+  // --- Axes, model contour, scan line and model overlays ---
+  // The global axes when the view shows them: the 3D axes record, or two arrows in 2D.
+  void DrawModelAxes();
+  void Draw2DModelAxes();
+  // Local axes at APosition, lifted off the surface along ANormal: two arrows (three in 3D).
+  void DrawAxesTriplet(const TQvxPointRec& APosition, const TQvxPointRec& ANormal,
+                       std::span<const TQvxPointRec> AAxes);
+  // The dotted bounding box of the model when the view shows it and the model has a volume.
+  virtual void DrawModelContour();
+  // Fills the scan line by the display manager's scan-line kind.
+  void FillScanline(TDataPoint& SPMin, TDataPoint& SPMax, const TQvxPointRec& Normal);
+  // The handler contour triangles call with each contour-line segment: offers
+  // every k-th level (k = intervals div 27 + 1) to the scan line.
+  void CheckScanLine(const TQvxPointRec& A, const TQvxPointRec& B, const TQvxPointRec& Normal, std::int32_t Iso);
+  void DrawPhreaticSurface();
+  void DrawFramesAsPipes();
+  void DrawClusterBorderPipes();
+  // A fixity symbol at each node of the list that has one.
+  void DrawFixities(const TQvxIntegerList& ANodeIDs, TStructureType AStructureType, TSymbol ASymbolType);
+  // Where an overlay point is drawn: moved away from the model centre in an exploded view.
+  TQvxPointRec ExplodedPoint(const TQvxPointRec& APoint) const;
 
   // IDeformationSource
   TDisplayManager& GetDisplayManager() const override { return *FDisplayManager; }

@@ -1,0 +1,30 @@
+#include "visualization/core/CenterLineVisualizationData.h"
+
+#include <utility>
+
+namespace qvx {
+
+namespace center_line_visualization_data {
+
+TStructuralForcesCenterLinesList::TFactory& Factory() {
+  static TStructuralForcesCenterLinesList::TFactory factory;
+  return factory;
+}
+
+}  // namespace center_line_visualization_data
+
+void TStructuralForcesCenterLinesList::SetFactory(TFactory AFactory) {
+  center_line_visualization_data::Factory() = std::move(AFactory);
+}
+
+std::unique_ptr<TStructuralForcesCenterLinesList> TStructuralForcesCenterLinesList::Create() {
+  const TFactory& factory = center_line_visualization_data::Factory();
+  return factory ? factory() : nullptr;
+}
+
+TCenterLineVisualizationData::TCenterLineVisualizationData()
+    : FStructuralForcesCenterLines(TStructuralForcesCenterLinesList::Create()) {}
+
+TCenterLineVisualizationData::~TCenterLineVisualizationData() = default;
+
+}  // namespace qvx

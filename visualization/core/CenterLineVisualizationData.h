@@ -1,0 +1,74 @@
+// The centre lines of a view's structural forces: lines through volume-modelled
+// piles and walls along which forces are integrated and drawn. A view keeps its
+// own list, saved with it ("CenterLines"); the structural-forces side of the
+// program implements the list and installs a factory at start-up, so that this
+// layer only knows the operations a view needs.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/MulticastEvent.h"
+#include "runtime/Object.h"
+
+namespace pugi {
+class xml_node;
+}
+
+namespace qvx {
+
+class TProjectManager;
+class TStructuralForcesCenterLine;
+
+class TStructuralForcesCenterLinesList : public TObject {
+public:
+  // Makes the implementation's list; installed by the structural-forces side.
+  using TFactory = std::function<std::unique_ptr<TStructuralForcesCenterLinesList>()>;
+  static void SetFactory(TFactory AFactory);
+  // A new list from the installed factory; null when none is installed.
+  static std::unique_ptr<TStructuralForcesCenterLinesList> Create();
+
+  TStructuralForcesCenterLinesList() = default;
+  ~TStructuralForcesCenterLinesList() override = default;
+  TStructuralForcesCenterLinesList(const TStructuralForcesCenterLinesList&) = delete;
+  TStructuralForcesCenterLinesList& operator=(const TStructuralForcesCenterLinesList&) = delete;
+  std::string ClassName() const override { return "TStructuralForcesCenterLinesList"; }
+
+  // Told with each centre line added to the list.
+  TMulticastEvent<TStructuralForcesCenterLine*>& OnAdded() { return FOnAdded; }
+
+  // Writes the lines as children of ARoot.
+  virtual void SaveToXML(pugi::xml_node& ARoot) const = 0;
+  // Reads the lines under ARoot; a line refers to the project's own centre line
+  // data (AProjectCenterLines) where it names one, and is sampled with or
+  // without smoothing. Malformed content raises the implementation's error and
+  // leaves the list as it was.
+  virtual void LoadFromXML(const pugi::xml_node& ARoot, TStructuralForcesCenterLinesList* AProjectCenterLines,
+                           TProjectManager* AProjectManager, bool AUseSmoothing) = 0;
+
+protected:
+  // For the implementation's Add.
+  void NotifyAdded(TStructuralForcesCenterLine* ALine) { FOnAdded.Notify(ALine); }
+
+private:
+  TMulticastEvent<TStructuralForcesCenterLine*> FOnAdded{this};
+};
+
+// What a view holds of the structural-forces centre lines.
+class TCenterLineVisualizationData : public TObject {
+public:
+  // Its list from the installed factory (none when no factory is installed).
+  TCenterLineVisualizationData();
+  ~TCenterLineVisualizationData() override;
+  TCenterLineVisualizationData(const TCenterLineVisualizationData&) = delete;
+  TCenterLineVisualizationData& operator=(const TCenterLineVisualizationData&) = delete;
+  std::string ClassName() const override { return "TCenterLineVisualizationData"; }
+
+  TStructuralForcesCenterLinesList* StructuralForcesCenterLines() const { return FStructuralForcesCenterLines.get(); }
+
+private:
+  std::unique_ptr<TStructuralForcesCenterLinesList> FStructuralForcesCenterLines;
+};
+
+}  // namespace qvx
