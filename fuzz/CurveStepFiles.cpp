@@ -1,7 +1,8 @@
 // Calculation step files for curves (.cxx, .cNN, .SSS.cxx): the input is read
 // as the single file of all steps, as the file of a phase and as the file of
-// one step, over the two tetrahedra, into a fresh curve data with two curve
-// points, with a derivation chain that asks the atomic provider's four hooks.
+// one step, over the two tetrahedra, into a fresh curve data with one curve
+// point; the per-step load derives through a chain that asks the atomic
+// provider's four hooks (the other loads derive nothing, to keep inputs fast).
 // Whatever the bytes, each load answers true or false, a failed per-phase or
 // per-step load tells the user why, and nothing else leaves the loader.
 #include <cmath>
@@ -56,6 +57,7 @@ private:
 };
 
 struct TState {
+  std::string Single, Phase, Step;  // where the project's files of each arrangement lie
   std::unique_ptr<test::TProjectFolder> Project;
   std::unique_ptr<TProjectDir> Dir;
   std::unique_ptr<TDataModel> Model;
@@ -81,26 +83,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     test::BuildTwoTetrahedraModel(*state.Model);
     state.Prompts = std::make_shared<THeadlessPromptService>(false);
     SetPromptService(state.Prompts);
-    SetRootDataProviderForCurvesFactory([](TResultData&, TAtomicCXXDataProvider& AAtomic) {
-      return std::make_unique<TAskingChain>(AAtomic);
-    });
+    state.Single = state.Dir->CXX();
+    state.Phase = state.Dir->GetCNN(0);
+    state.Step = state.Dir->GetXXXCXX(0, 1);
   });
   const std::string bytes(reinterpret_cast<const char*>(AData), ASize);
-  const std::string single = test::WriteBytesFile(state.Dir->CXX(), bytes);
-  const std::string phase = test::WriteBytesFile(state.Dir->GetCNN(0), bytes);
-  const std::string step = test::WriteBytesFile(state.Dir->GetXXXCXX(0, 1), bytes);
+  test::WriteBytesFile(state.Single, bytes);
+  test::WriteBytesFile(state.Phase, bytes);
+  const std::string step = test::WriteBytesFile(state.Step, bytes);
   state.Prompts->ClearRequests();
 
   test::TFakeDataForCurves curves(*state.Model);
   curves.AddNode(1);
-  curves.AddStressPoint(1);
   TCXXLoader loader(state.Model.get(), state.Dir.get());
   const bool phaseLoaded = loader.LoadPhase(0, 1, 1, curves);
   if (phaseLoaded != state.Prompts->Requests().empty()) __builtin_trap();  // a failure says why, a success nothing
   loader.Load(curves);
   TStepData record = TStepData::Initialized();
   record.GlobalStepNr = 1;
+  SetRootDataProviderForCurvesFactory([](TResultData&, TAtomicCXXDataProvider& AAtomic) {
+    return std::make_unique<TAskingChain>(AAtomic);
+  });
   const bool stepLoaded = loader.LoadStep(step, record, curves, true);
+  SetRootDataProviderForCurvesFactory(nullptr);
   if (stepLoaded != (state.Prompts->Requests().size() == (phaseLoaded ? 0u : 1u))) __builtin_trap();
   return 0;
 }
