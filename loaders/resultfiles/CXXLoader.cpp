@@ -134,7 +134,7 @@ void ReadFloatValues(TFloatBlock& ABlock, std::vector<double>& ABuffer) {
 }
 
 [[noreturn]] void RaiseSizeMismatch(const std::string& ABlockName, std::int64_t AExpected, std::int64_t AActual) {
-  throw Exception(Format(SizeMismatch, {ABlockName, AExpected, AActual}));
+  throw Exception(Format(TranslateText(SizeMismatch), {ABlockName, AExpected, AActual}));
 }
 
 std::unique_ptr<TBinaryFile> OpenInMemory(const std::string& AFileName) {

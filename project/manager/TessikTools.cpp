@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "core/HiddenSettings.h"
+#include "core/Translate.h"
 #include "runtime/AsciiText.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
@@ -165,7 +166,7 @@ bool TTessikTools::ConstructTessikResultsInterface(const std::string& AFileName,
     if (resultStep > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) RaiseRangeError();
     step = static_cast<std::int32_t>(resultStep);
   }
-  if (step < 0) throw Exception(Format("Cannot load tessik results for this step: %d", {step}));
+  if (step < 0) throw Exception(Format(TranslateText("Cannot load tessik results for this step: %d"), {step}));
   AResults = CreateVistarResults(AFileName, APhaseName, static_cast<std::uint64_t>(step), ProjectTypeOf(AIs3D));
   return true;
 }
