@@ -72,7 +72,7 @@ constexpr TContourType VapourFlux3D[] = {ctVapourFluxX, ctVapourFluxY, ctVapourF
 // SUC_SAT holds the saturation as a ratio; it is stored in percent.
 constexpr double PercentScale = 100.0;
 
-struct TDataBlockSpec {
+struct TCurveDataBlock {
   const char* Name;
   TPointKind Points;
   TDataBlockLayout (*Layout)(bool AIs3D, bool AIsDynamic);
@@ -84,7 +84,7 @@ constexpr TDataBlockLayout Fixed(const TContourType (&ATypes)[N], double AScale 
 }
 
 // The data blocks in the order they are read.
-constexpr TDataBlockSpec DataBlocks[] = {
+constexpr TCurveDataBlock DataBlocks[] = {
     {"DISPLAC", TPointKind::pkNodes,
      [](bool A3D, bool ADynamic) {
        if (ADynamic) return A3D ? Fixed(DisplacementDynamic3D) : Fixed(DisplacementDynamic2D);
@@ -379,14 +379,14 @@ void TCXXLoader::readStep(TBlocksContainer& ABlocks, TStepData& AStep, TDataForC
 void TCXXLoader::readDataBlocks(TBlocksContainer& ABlocks, const TStepData& AStep, TDataForCurves& AData) {
   using namespace cxx_loader;
   TCurvesData& store = AData.GetCurvesData();
-  for (const TDataBlockSpec& spec : DataBlocks) {
-    auto* block = dynamic_cast<TFloatBlock*>(ABlocks.GetByName(spec.Name, btFloat));
+  for (const TCurveDataBlock& kind : DataBlocks) {
+    auto* block = dynamic_cast<TFloatBlock*>(ABlocks.GetByName(kind.Name, btFloat));
     if (!block || block->Count() < 1) continue;
-    const TDataBlockLayout layout = spec.Layout(AStep.Is3D, AStep.IsDynamic);
+    const TDataBlockLayout layout = kind.Layout(AStep.Is3D, AStep.IsDynamic);
     const std::size_t perPoint = layout.Types.size();
     std::size_t pointCount = 0;
-    if (spec.Points != TPointKind::pkStressPoints) pointCount += FNodes.size();
-    if (spec.Points != TPointKind::pkNodes) pointCount += FStressPoints.size();
+    if (kind.Points != TPointKind::pkStressPoints) pointCount += FNodes.size();
+    if (kind.Points != TPointKind::pkNodes) pointCount += FStressPoints.size();
     ReadFloatValues(*block, FValues);
     // Every point takes its share; a block too short for them ends the load
     // after the points it holds values for.
@@ -400,10 +400,10 @@ void TCXXLoader::readDataBlocks(TBlocksContainer& ABlocks, const TStepData& ASte
     };
     std::size_t position = 0;
     std::size_t done = 0;
-    if (spec.Points != TPointKind::pkStressPoints)
+    if (kind.Points != TPointKind::pkStressPoints)
       for (std::size_t i = 0; i < FNodes.size() && done < complete; ++i, ++done, position += perPoint)
         store_point(*FNodes[i], position);
-    if (spec.Points != TPointKind::pkNodes)
+    if (kind.Points != TPointKind::pkNodes)
       for (std::size_t i = 0; i < FStressPoints.size() && done < complete; ++i, ++done, position += perPoint)
         store_point(*FStressPoints[i], position);
     if (complete < pointCount)
