@@ -1158,6 +1158,17 @@ bool TBinaryFile::LoadFromBinaryFile(const std::string& AFileName) {
         FReadStream->Seek(kBlockFileHeaderSize, soBeginning);
       }
     }
+    if (stream == FReadStream.get() && FCacheMode == cmInMemory) {
+      // A file read whole is parsed from memory: block by block from the file
+      // costs system calls per block, which dominate files of many small blocks.
+      auto body = std::make_unique<TMemoryStream>();
+      const std::int64_t left = FReadStream->Size() - FReadStream->Position();
+      body->SetSize(left);
+      FReadStream->ReadBuffer(body->Memory(), left);
+      body->Seek(0, soBeginning);
+      FDecompressedStream = std::move(body);
+      stream = FDecompressedStream.get();
+    }
     FBlocksContainer.ReadContentsFromBinary(*stream, FCacheMode, FIndexMode,
                                             checkedInt32(stream->Size() - stream->Position()));
     FFileName = AFileName;

@@ -20,6 +20,7 @@
 #include "runtime/Exceptions.h"
 #include "runtime/Streams.h"
 #include "loaders/BlockFile.h"
+#include "tests/support/CurveStepFiles.h"
 #include "tests/support/InputFiles.h"
 #include "tests/support/MeshFiles.h"
 #include "tests/support/ModelFixtures.h"
@@ -422,6 +423,38 @@ void WriteResultSideFileSeeds(const fs::path& ATemp) {
   Put("UdsmParameterFile", "bom.udsmoutput", "\xEF\xBB\xBF\xCF\x83\tqtStress\n\xB5\n");
 }
 
+// Calculation step files for curves over the two tetrahedra: the three
+// arrangements, plane and 3D, static and dynamic, a step without GENERAL and
+// one whose MULTIPL is short.
+void WriteCurveStepFileSeeds(const fs::path& ATemp) {
+  namespace t = qvx::test;
+  const fs::path file = ATemp / "curves";
+  const auto model = t::CreateDataModel();
+  t::BuildTwoTetrahedraModel(*model);
+  const std::vector<std::int32_t> nodes = {1, 3, 0};
+  const std::vector<std::int32_t> points = {1, 2};
+  const auto put = [&](const std::string& AName, std::vector<t::TCurveStepBlocks> ASteps, t::TCurveFileArrangement A) {
+    t::TCurveStepFileContents contents;
+    contents.SoilNodes = nodes;
+    contents.SoilStressPoints = points;
+    contents.Steps = std::move(ASteps);
+    t::WriteCurveStepFile(file.string(), contents, A);
+    Put("CurveStepFiles", AName, ReadFile(file));
+  };
+  const auto step = [&](std::int32_t AStep, bool A3D, bool ADynamic) {
+    return t::CurveStepOf(*model, nodes, points, AStep, 1, A3D, ADynamic);
+  };
+  put("single_3d_dynamic.cxx", {step(0, true, true), step(1, true, true)}, t::TCurveFileArrangement::cfaSingle);
+  put("phase_2d.c01", {step(1, false, false), step(2, false, false)}, t::TCurveFileArrangement::cfaPhase);
+  put("step_3d.001.cxx", {step(1, true, false)}, t::TCurveFileArrangement::cfaStep);
+  auto plain = step(1, false, false);
+  plain.General.reset();
+  put("step_without_general.001.cxx", {plain}, t::TCurveFileArrangement::cfaStep);
+  auto shortMultipliers = step(1, true, false);
+  shortMultipliers.Multipliers = t::CurveMultipliers(1, 19);
+  put("short_multipliers.c01", {shortMultipliers}, t::TCurveFileArrangement::cfaPhase);
+}
+
 }  // namespace write_seeds
 
 int main(int argc, char** argv) {
@@ -445,6 +478,7 @@ int main(int argc, char** argv) {
     WriteViewSettingsSeeds();
     WriteCalculationLogSeeds(temp);
     WriteResultSideFileSeeds(temp);
+    WriteCurveStepFileSeeds(temp);
   } catch (const qvx::Exception& e) {
     std::fprintf(stderr, "%s\n", e.Message().c_str());
     fs::remove_all(temp);

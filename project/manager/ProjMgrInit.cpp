@@ -3,6 +3,7 @@
 #include "runtime/UnitGuard.h"
 #include "loaders/resultfiles/ResultFilesInit.h"
 #include "project/manager/LoaderProjectStateReader.h"
+#include "project/manager/TessikTools.h"
 
 namespace qvx {
 
@@ -15,10 +16,13 @@ void initializeProjMgr() {
   initializeResultFiles();
   // The status checkers below read phases and mesh through the project loaders.
   SetProjectStateReader(&TLoaderProjectStateReader::Instance());
+  // The step data loader reaches the new kernel through these tools.
+  TDataLoaderServices::SetTessikTools(std::make_shared<TTessikTools>());
 }
 
 void finalizeProjMgr() {
   if (!projmgr_init::guard.Leave()) return;
+  TDataLoaderServices::SetTessikTools(nullptr);
   SetProjectStateReader(nullptr);
   finalizeResultFiles();
 }

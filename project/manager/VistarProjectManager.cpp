@@ -70,6 +70,10 @@ TVistarProjectManager::TVistarProjectManager(TObject* AOwner, const std::string&
     // curves open other projects) does not change how this one loads.
     FDisableLegacyStorage = IsNDMEnabled() && (GetHiddenSetting("DISABLE_LEGACY_STORAGE") || !is3D);
     SetObjectManager(FObjectManager.get());
+    OnStepChanged().AddHandler(OnStepChanged().MakeAnonymousHandler(
+        [this](TModel* const& AModel, const std::int32_t& AStep, const std::int32_t& APhase) {
+          HandleTessikStepChanged(AModel, AStep, APhase);
+        }));
     FViewList = CreateVistarViewList(this);
     FProviderHooks = CreateVistarDatabaseProviderHooks(this);
     FInterpreter = MakeProjectInterpreter(FObjectManager.get(), {});
@@ -210,6 +214,7 @@ bool TVistarProjectManager::DoInitializeProject(std::int32_t AStepOrPhase) {
     FProviderHooks->HandleProjectInitialized(this);
     FProviderHooks->HandleCurrentStepChanged(nullptr, choice.StepNr, choice.PhaseNr);
   }
+  if (GetHiddenSetting("VISTAR_TESSIK")) ReloadTessikMesh(FDataModel->CallType(), choice.PhaseNr);
   if (!LoadStepData(choice.StepNr, choice.PhaseNr)) return false;
   OnStepChanged().Notify(GetModel(), FDataModel->StepNr(), FDataModel->PhaseNr());
   return true;

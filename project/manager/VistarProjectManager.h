@@ -90,6 +90,17 @@ public:
   // The monitor that step changes and result-group loading hold.
   std::recursive_mutex& Monitor() { return FMonitor; }
 
+  // The new kernel's route (VISTAR_TESSIK). ReloadTessikMesh gives the data
+  // model the kernel's mesh of the phase and remembers the file it came from;
+  // ReloadTessikResults, when that file exists, takes the mesh again and the
+  // step's results, applies them to the data model with the step's
+  // calculation information and re-initialises the provider chains;
+  // HandleTessikStepChanged runs it after every step change.
+  void ReloadTessikMesh(TCallType ACallType, std::int32_t APhaseNr);
+  void ReloadTessikResults(TModel* AModel, std::int32_t APhase, std::int32_t AStep);
+  void HandleTessikStepChanged(TModel* AModel, std::int32_t AStep, std::int32_t APhase);
+  const std::string& TessikMeshAndResultsFile() const { return FTessikMeshAndResultsFile; }
+
 protected:
   TChangeStepErrorType DoChangeStep(std::int32_t AStepNr, std::int32_t APhaseNr) override;
   TProjectDBFacade_Abstract* GetDBFacade() const override;
@@ -109,6 +120,7 @@ private:
   bool FDisableLegacyStorage = false;
   bool FLockUpdateOnChangeStep = false;
   std::string FDatabaseFilePath;
+  std::string FTessikMeshAndResultsFile;
   std::unique_ptr<TProjectDBFacade> FDBFacade;
   std::unique_ptr<TUniqueIDRegister> FUIDRegister;
   std::unique_ptr<TQvxObjectManager> FObjectManager;

@@ -16,6 +16,7 @@
 #include "model/datamodel/ResultGroups.h"
 #include "runtime/Format.h"
 #include "project/manager/QvxPlotFrame.h"
+#include "loaders/resultfiles/DataLoader.h"
 #include "loaders/resultfiles/ProjectDir.h"
 #include "project/manager/VistarProjectManager.h"
 #include "project/manager/VistarStepChoice.h"
