@@ -210,6 +210,17 @@ TProjectManager::TProjectManager(TObject* AOwnerApplication, const std::string& 
   RegisterUnitQueryFunctions();
 }
 
+void TProjectManager::NotifyClosing() noexcept {
+  TProjectManagerNotifyEvent handler = std::move(FOnUpdate);
+  FOnUpdate = nullptr;
+  if (!handler) return;
+  try {
+    handler(this);
+  } catch (...) {
+    // A closing project raises nothing; the handler's failure changes nothing here.
+  }
+}
+
 TProjectManager::~TProjectManager() {
   // 1. No unit query reaches this project from now on.
   FStorageSystemOfUnitsForIP_Query.Remove();
@@ -225,17 +236,10 @@ TProjectManager::~TProjectManager() {
     FStepTimes.clear();
   }
   FCachedStepList.reset();
-  // 3.
-  if (FOnUpdate) {
-    try {
-      FOnUpdate(this);
-    } catch (...) {
-      // A destructor raises nothing; the handler's failure changes nothing here.
-    }
-  }
+  // 3. (Done already when a derived class told it before freeing its own parts.)
+  NotifyClosing();
   // 4.
   FOwnerApplication = nullptr;
-  FOnUpdate = nullptr;
   FOnUpdateMRUFileList = nullptr;
   // 5. The entity model and the selection refer to the data model: they go before it.
   FProjectDir.reset();

@@ -253,6 +253,10 @@ public:
 
 protected:
   virtual void DoSetOnUpdate(TProjectManagerNotifyEvent AHandler) { FOnUpdate = std::move(AHandler); }
+  // Tells OnUpdate, once, that the project closes. A derived class calls it in
+  // its destructor before it frees its own parts, so that a handler asking the
+  // manager still finds them; the base calls it otherwise.
+  void NotifyClosing() noexcept;
   // Changes nothing here; the derived class changes the step.
   virtual TChangeStepErrorType DoChangeStep(std::int32_t AStepNr, std::int32_t APhaseNr);
   virtual TProjectDBFacade_Abstract* GetDBFacade() const = 0;

@@ -103,6 +103,8 @@ TVistarProjectManager::~TVistarProjectManager() {
   SetOnUpdateMRUFileList(nullptr);
   if (FViewList) FViewList->CloseAllViews();
   if (FProviderHooks) FProviderHooks->HandleProjectDestroyed(this);
+  // While the viewer's own parts are still there.
+  NotifyClosing();
   ReleaseOwned();
 }
 

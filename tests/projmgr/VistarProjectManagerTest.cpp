@@ -172,6 +172,28 @@ TEST_F(VistarProjectManagerTest, AProjectGetsItsInterpreterWhenMadeAndFreesItBef
   EXPECT_EQ(Open(cltCalculationResults)->Interpreter(), nullptr);
 }
 
+TEST_F(VistarProjectManagerTest, TheUpdateOnClosingStillFindsTheViewersOwnParts) {
+  const TProjectInterpreterMaker previous = SetProjectInterpreterMaker(
+      [](TQvxObjectManager*, std::span<TQvxObject* const>) {
+        TProjectInterpreter project;
+        project.Interpreter = std::make_unique<test::RecordingInterpreter>();
+        return project;
+      });
+  auto manager = Open(cltCalculationResults);
+  SetProjectInterpreterMaker(previous);
+  int calls = 0;
+  bool foundItsParts = false;
+  manager->SetOnUpdate([&](TProjectManager* ASender) {
+    ++calls;
+    // The handler sees the viewer's manager whole: its interpreter, object manager and data model.
+    auto* viewer = dynamic_cast<TVistarProjectManager*>(ASender);
+    foundItsParts = viewer && viewer->Interpreter() && viewer->ObjectManager() && viewer->DataModel();
+  });
+  manager.reset();
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(foundItsParts);
+}
+
 TEST_F(VistarProjectManagerTest, ACreationFailingMidwayFreesWhatItBuiltAndRegistersNothing) {
   FServices.FailViewList = true;
   EXPECT_EQ(MessageOf([&] { Open(cltCalculationResults); }), "View list failed");
