@@ -2,6 +2,7 @@
 
 #include "commands/OAQvxBase.h"
 #include "commands/OAQvxIntrinsicProperty.h"
+#include "commands/OAQvxObservable.h"
 #include "commands/QvxExtraPropertySuppliers.h"
 #include "commands/QvxGroups.h"
 #include "model/CalcModelInit.h"
@@ -19,6 +20,7 @@ void initializeCommands() {
   initializeCalcModel();
   TQvxObjectClassRegistry::RegisterClass(&TQvxGroup::StaticClassType());
   RegisterBaseObjectAccessors();
+  RegisterObservableObjectAccessors();
   RegisterIntrinsicPropertyAccessor();
   RegisterBaseExtraPropertySupplier();
 }
@@ -27,6 +29,7 @@ void finalizeCommands() {
   if (!commands_init::guard.Leave()) return;
   FreeExtraPropertySuppliers();
   UnregisterIntrinsicPropertyAccessor();
+  UnregisterObservableObjectAccessors();
   UnregisterBaseObjectAccessors();
   TQvxObjectClassRegistry::UnregisterClass(&TQvxGroup::StaticClassType());
   finalizeCalcModel();
