@@ -2,6 +2,7 @@
 
 #include "commands/OAQvxBase.h"
 #include "commands/OAQvxIntrinsicProperty.h"
+#include "commands/OAQvxObservable.h"
 #include "commands/QvxExtraPropertySuppliers.h"
 #include "commands/QvxGroups.h"
 #include "commands/QvxInterpreter.h"
@@ -21,6 +22,7 @@ void initializeCommands() {
   initializeCalcModel();
   TQvxObjectClassRegistry::RegisterClass(&TQvxGroup::StaticClassType());
   RegisterBaseObjectAccessors();
+  RegisterObservableObjectAccessors();
   RegisterIntrinsicPropertyAccessor();
   RegisterBaseExtraPropertySupplier();
   InitializeInterpreterUnit();
@@ -33,6 +35,7 @@ void finalizeCommands() {
   FinalizeInterpreterUnit();
   FreeExtraPropertySuppliers();
   UnregisterIntrinsicPropertyAccessor();
+  UnregisterObservableObjectAccessors();
   UnregisterBaseObjectAccessors();
   TQvxObjectClassRegistry::UnregisterClass(&TQvxGroup::StaticClassType());
   finalizeCalcModel();

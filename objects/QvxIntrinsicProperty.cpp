@@ -32,8 +32,8 @@ void TQvxIntrinsicProperty::ConstructProperty(TQvxObservableObject* AOwner,
   FReadOnly = ADeclaration && ADeclaration->GetReadOnly();
   FInitialized = false;
   FPublished = !(ADeclaration && ADeclaration->GetNotPublished());
-  // 4.
-  if (ADeclaration) FCaption = ADeclaration->Caption().empty() ? GetName() : ADeclaration->Caption();
+  // 4. The caption follows the declaration (see declaredCaption).
+  FCaptionOverride.reset();
   // 5. The initial value never reaches the owner.
   const bool savedLock = SetLocked(true);
   BeginUpdate();
@@ -42,6 +42,21 @@ void TQvxIntrinsicProperty::ConstructProperty(TQvxObservableObject* AOwner,
                EndUpdateNoNotification();
                SetLocked(savedLock);
              });
+}
+
+const std::string& TQvxIntrinsicProperty::declaredCaption() const {
+  static const std::string none;
+  if (!FDeclaration) return none;
+  return FDeclaration->Caption().empty() ? FDeclaration->OriginalName() : FDeclaration->Caption();
+}
+
+void TQvxIntrinsicProperty::SetCaption(const std::string& AValue) {
+  if (AValue == declaredCaption())
+    FCaptionOverride.reset();
+  else if (FCaptionOverride)
+    *FCaptionOverride = AValue;
+  else
+    FCaptionOverride = std::make_unique<std::string>(AValue);
 }
 
 std::string TQvxIntrinsicProperty::GetName() const { return FDeclaration ? FDeclaration->OriginalName() : std::string(); }
@@ -119,7 +134,7 @@ void TQvxIntrinsicProperty::AssignConfigurationFrom(TQvxIntrinsicProperty* ASour
   FAccessStrategyClass = ASource->FAccessStrategyClass;
   FReadOnly = ASource->FReadOnly;
   FPublished = ASource->FPublished;
-  FCaption = ASource->FCaption;
+  SetCaption(ASource->PropertyCaption());
   FInitialized = ASource->FInitialized;
 }
 

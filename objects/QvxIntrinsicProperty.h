@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "runtime/Enum.h"
@@ -80,8 +81,9 @@ public:
   bool GetNotPublished() const { return !GetIsPublished(); }
   bool IsPublished() const { return GetIsPublished(); }
   bool IsDerived() const { return GetIsDerived(); }
-  const std::string& PropertyCaption() const { return FCaption; }
-  void SetCaption(const std::string& AValue) { FCaption = AValue; }
+  // The declaration's caption (its name when it has none) unless set otherwise.
+  const std::string& PropertyCaption() const { return FCaptionOverride ? *FCaptionOverride : declaredCaption(); }
+  void SetCaption(const std::string& AValue);
   bool Initialized() const { return FInitialized; }
   TAccessStrategyIPClass AccessStrategyClass() const { return FAccessStrategyClass; }
   std::int32_t LockLevel() const { return FLockLevel; }
@@ -126,7 +128,7 @@ public:
 
   // ---- overrides of the base object
   std::string GetName() const override;
-  std::string GetCaption() const override { return FCaption; }
+  std::string GetCaption() const override { return PropertyCaption(); }
   bool GetRevertEnabled() const override;
   TQvxObjectManager* GetObjectManager() const override;
   bool IsOfCompatibleType(const TQvxObject* AObject) const override;
@@ -161,6 +163,7 @@ protected:
     if (recorded) EndUndoSnapshot();
   }
   void beginValueSnapshot(const std::string& AValueText);
+  const std::string& declaredCaption() const;
 
   bool DoAllowModification(std::string& AErrorText) override;
   void DoAssign(TQvxObject* ASource) override;
@@ -173,7 +176,9 @@ protected:
   bool FInitialized = false;
   bool FNotificationsQueued = false;
   std::int32_t FLockLevel = 0;
-  std::string FCaption;
+  // Made only for a caption other than the declared one: properties are many,
+  // and few ever change theirs.
+  std::unique_ptr<std::string> FCaptionOverride;
   TQvxObservableObject* FOwner = nullptr;
   TQvxIntrinsicPropertyDeclaration* FDeclaration = nullptr;
 };

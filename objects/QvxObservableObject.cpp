@@ -116,10 +116,11 @@ void TQvxObservableObject::TUserFeatureListFree::operator()(TQvxUserFeatureList*
 
 void TQvxObservableObject::_Destroy() {
   // Observers hear a last time from the object, then lose it.
-  if (FObservable) FreeObservable(FObservable, FObservableDestroying);
+  if (observable()) FreeObservable(FRareParts->Observable, FObservableDestroying);
   // reset() clears each field before its list goes.
   FIntrinsicProperties.reset();
-  FUserFeatures.reset();
+  if (FRareParts) FRareParts->UserFeatures.reset();
+  FRareParts.reset();
   inherited::_Destroy();
 }
 
@@ -130,9 +131,9 @@ void TQvxObservableObject::DoBeforePermanentFree() {
 
 void TQvxObservableObject::MarkFreed() {
   // The features first: they go with their parent.
-  if (FUserFeatures)
-    for (int i = 0; i < FUserFeatures->Count(); ++i)
-      if (TQvxObject* feature = FUserFeatures->TQvxObjectList::GetItem(i))
+  if (TQvxUserFeatureList* features = userFeatures())
+    for (int i = 0; i < features->Count(); ++i)
+      if (TQvxObject* feature = features->TQvxObjectList::GetItem(i))
         if (!feature->IsFreedOrBeingDestroyed()) feature->MarkFreed();
   inherited::MarkFreed();
   NotifyObserversOfChange();
@@ -140,9 +141,9 @@ void TQvxObservableObject::MarkFreed() {
 
 bool TQvxObservableObject::MarkUnfreed() {
   const bool result = inherited::MarkUnfreed();
-  if (FUserFeatures)
-    for (int i = 0; i < FUserFeatures->Count(); ++i)
-      if (TQvxObject* feature = FUserFeatures->TQvxObjectList::GetItem(i)) feature->MarkUnfreed();
+  if (TQvxUserFeatureList* features = userFeatures())
+    for (int i = 0; i < features->Count(); ++i)
+      if (TQvxObject* feature = features->TQvxObjectList::GetItem(i)) feature->MarkUnfreed();
   return result;
 }
 
@@ -160,7 +161,7 @@ bool TQvxObservableObject::EndResurrection() {
 void TQvxObservableObject::MigrateToOtherManager(TQvxObjectManager* ANewManager, bool AAutoRename) {
   TUniqueIDRegister* oldRegister = DefaultUIDRegister();
   inherited::MigrateToOtherManager(ANewManager, AAutoRename);
-  if (FUserFeatures) FUserFeatures->MigrateWithContentsToOtherManager(ANewManager, AAutoRename);
+  if (TQvxUserFeatureList* features = userFeatures()) features->MigrateWithContentsToOtherManager(ANewManager, AAutoRename);
   if (!FIntrinsicProperties) return;
   TUniqueIDRegister* newRegister = DefaultUIDRegister();
   for (int i = 0; i < FIntrinsicProperties->Count(); ++i) {
@@ -196,12 +197,13 @@ void TQvxObservableObject::SetIsPermanentlyReadOnly(bool AValue) {
 // Observers
 
 void TQvxObservableObject::AttachObserver(TObserver* AObserver) {
-  if (!FObservable) CreateObservableFor(this, FObservable, FObservableDestroying);
-  FObservable->AttachObserver(AObserver);
+  TRareParts& parts = rareParts();
+  if (!parts.Observable) CreateObservableFor(this, parts.Observable, FObservableDestroying);
+  parts.Observable->AttachObserver(AObserver);
 }
 
 void TQvxObservableObject::DetachObserver(TObserver* AObserver) {
-  if (FObservable) FObservable->DetachObserver(AObserver);
+  if (TObservable* subject = observable()) subject->DetachObserver(AObserver);
 }
 
 void TQvxObservableObject::NotifyObserversOfChange() {
@@ -209,7 +211,7 @@ void TQvxObservableObject::NotifyObserversOfChange() {
     FNotifyRequestedWhileUpdating = true;
     return;
   }
-  if (FObservable && !FObservableDestroying) FObservable->NotifyObservers(this);
+  if (TObservable* subject = observable(); subject && !FObservableDestroying) subject->NotifyObservers(this);
 }
 
 void TQvxObservableObject::EndUpdate() {
@@ -223,8 +225,8 @@ void TQvxObservableObject::EndUpdate() {
 // Properties
 
 TQvxIntrinsicPropertyDeclarationList* TQvxObservableObject::IntrinsicPropertyDeclarations() const {
-  if (!FIPDeclarations) FIPDeclarations = GetClassIntrinsicPropertyDeclarations(&ObservableClassType());
-  return FIPDeclarations;
+  // The class keeps its list: a lookup there is one atomic load.
+  return GetClassIntrinsicPropertyDeclarations(&ObservableClassType());
 }
 
 TQvxIntrinsicPropertyList* TQvxObservableObject::partialIntrinsicPropertyList() {

@@ -113,7 +113,7 @@ public:
   virtual void BeginUpdate() { ++FUpdateLevel; }
   virtual void EndUpdate();
   bool IsUpdating() const { return FUpdateLevel > 0; }
-  int ObserverCount() const { return FObservable ? FObservable->ObserverCount() : 0; }
+  int ObserverCount() const { return observable() ? observable()->ObserverCount() : 0; }
 
   // ---- properties
   // The class's list; objects whose properties follow another list (table rows) override it.
@@ -135,7 +135,7 @@ public:
   // The feature list, made (owning, with this object as parent) when missing.
   virtual TQvxUserFeatureList* GetUserFeatureList();
   // The feature list when it has been made, else null.
-  TQvxUserFeatureList* UserFeatureListIfAny() const { return FUserFeatures.get(); }
+  TQvxUserFeatureList* UserFeatureListIfAny() const { return FRareParts ? FRareParts->UserFeatures.get() : nullptr; }
   virtual int GetUserFeaturesCount();
   virtual TQvxUserFeature* GetUserFeature(int i);
   virtual void UserFeatureChanged(TQvxUserFeature* AUserFeature) { NotifyObserversOfChange(); }
@@ -222,11 +222,9 @@ protected:
   virtual void InitializeIntrinsicPropsLocked();
 
 private:
-  mutable TQvxIntrinsicPropertyDeclarationList* FIPDeclarations = nullptr;
   // Complete once FIntrinsicPropertiesComplete is set; before, a slot not yet
   // asked for by name holds null.
   std::unique_ptr<TQvxIntrinsicPropertyList> FIntrinsicProperties;
-  std::unique_ptr<TObservable> FObservable;
   std::int32_t FUpdateLevel = 0;
   bool FNotifyRequestedWhileUpdating = false;
   bool FIsPermanentlyReadOnly = false;
@@ -236,8 +234,19 @@ private:
   struct TUserFeatureListFree {
     void operator()(TQvxUserFeatureList* AList) const noexcept;
   };
-  // Made on first need.
-  std::unique_ptr<TQvxUserFeatureList, TUserFeatureListFree> FUserFeatures;
+  // The parts few objects have, made on first need of either, so that an object
+  // without observers or features carries one pointer for both.
+  struct TRareParts {
+    std::unique_ptr<TObservable> Observable;
+    std::unique_ptr<TQvxUserFeatureList, TUserFeatureListFree> UserFeatures;
+  };
+  std::unique_ptr<TRareParts> FRareParts;
+  TRareParts& rareParts() {
+    if (!FRareParts) FRareParts = std::make_unique<TRareParts>();
+    return *FRareParts;
+  }
+  TObservable* observable() const { return FRareParts ? FRareParts->Observable.get() : nullptr; }
+  TQvxUserFeatureList* userFeatures() const { return UserFeatureListIfAny(); }
 
   // The list with a null slot per declaration, made on first need.
   TQvxIntrinsicPropertyList* partialIntrinsicPropertyList();

@@ -352,35 +352,35 @@ std::string TParentableObjectHelper::GetParentGeneratorName(TQvxObject* AObject)
 // Feature operations of the observable object
 
 TQvxUserFeatureList* TQvxObservableObject::GetUserFeatureList() {
-  if (!FUserFeatures) {
+  if (!userFeatures()) {
     // The list lives and dies with this object: its creation is no undo step
     // (undoing it would hand the list to an undo record while this object still
     // owns it).
     TQvxObjectManager* manager = ObjectManager();
     if (manager) manager->LockRevert();
-    TryFinally([&] { FUserFeatures.reset(TQvxUserFeatureList::Create(this, true).release()); },
+    TryFinally([&] { rareParts().UserFeatures.reset(TQvxUserFeatureList::Create(this, true).release()); },
                [&] {
                  if (manager) manager->UnlockRevert();
                });
   }
-  return FUserFeatures.get();
+  return userFeatures();
 }
 
-int TQvxObservableObject::GetUserFeaturesCount() { return FUserFeatures ? FUserFeatures->Count() : 0; }
+int TQvxObservableObject::GetUserFeaturesCount() { return userFeatures() ? userFeatures()->Count() : 0; }
 
 TQvxUserFeature* TQvxObservableObject::GetUserFeature(int i) { return GetUserFeatureList()->GetItem(i); }
 
 TQvxUserFeature* TQvxObservableObject::GetFirstFeatureOfType(const TQvxObjectClass* AClass, bool AOrSubclass,
                                                              int AStartAtPos) {
-  return FUserFeatures ? FUserFeatures->FindFirstFeatureOfType(AClass, AOrSubclass, AStartAtPos) : nullptr;
+  return userFeatures() ? userFeatures()->FindFirstFeatureOfType(AClass, AOrSubclass, AStartAtPos) : nullptr;
 }
 
 int TQvxObservableObject::CountFeaturesOfType(const TQvxObjectClass* AClass, bool AOrSubclass) {
-  return FUserFeatures ? FUserFeatures->CountFeaturesOfType(AClass, AOrSubclass) : 0;
+  return userFeatures() ? userFeatures()->CountFeaturesOfType(AClass, AOrSubclass) : 0;
 }
 
 int TQvxObservableObject::IndexOfUserFeature(const TQvxObject* AUserFeature) {
-  return FUserFeatures ? FUserFeatures->IndexOf(AUserFeature) : -1;
+  return userFeatures() ? userFeatures()->IndexOf(AUserFeature) : -1;
 }
 
 bool TQvxObservableObject::InsertFeatureOfType(const TQvxUserFeatureClass* AFeatureClass,

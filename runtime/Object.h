@@ -29,12 +29,12 @@ void ObjectDestroyed(TObject* AObject) noexcept;
 
 class TObject {
 public:
-  TObject() noexcept : FSerial(object_detail::NewSerial()) {}
+  TObject() noexcept : FSerialAndFlag(object_detail::NewSerial()) {}
   // A copy is another object: it gets a serial of its own and is not observed.
   TObject(const TObject&) noexcept : TObject() {}
   TObject& operator=(const TObject&) noexcept { return *this; }
   virtual ~TObject() {
-    if (FLifetimeObserved) object_detail::ObjectDestroyed(this);
+    if (LifetimeObserved()) object_detail::ObjectDestroyed(this);
   }
 
   // The class name as messages and type names use it ("TObject").
@@ -43,24 +43,27 @@ public:
   virtual std::string ToString() const { return ClassName(); }
 
   // Unique for the run, never 0.
-  std::uint64_t Serial() const noexcept { return FSerial; }
+  std::uint64_t Serial() const noexcept { return FSerialAndFlag & kSerialMask; }
 
   // Asks that the destruction hook hear of this object's end.
-  void ObserveLifetime() noexcept { FLifetimeObserved = true; }
-  bool LifetimeObserved() const noexcept { return FLifetimeObserved; }
+  void ObserveLifetime() noexcept { FSerialAndFlag |= kLifetimeObservedBit; }
+  bool LifetimeObserved() const noexcept { return (FSerialAndFlag & kLifetimeObservedBit) != 0; }
 
 protected:
   // Tells the hook of the object's end now, for classes whose teardown starts
   // before their C++ destructor runs; the destructor then does not tell it again.
   void EndObservedLifetime() noexcept {
-    if (!FLifetimeObserved) return;
-    FLifetimeObserved = false;
+    if (!LifetimeObserved()) return;
+    FSerialAndFlag &= kSerialMask;
     object_detail::ObjectDestroyed(this);
   }
 
 private:
-  std::uint64_t FSerial;
-  bool FLifetimeObserved = false;
+  // The serial and, in its top bit, whether the lifetime is observed: one word,
+  // as every model object carries it (serials never come near 2^63).
+  static constexpr std::uint64_t kLifetimeObservedBit = std::uint64_t{1} << 63;
+  static constexpr std::uint64_t kSerialMask = kLifetimeObservedBit - 1;
+  std::uint64_t FSerialAndFlag;
 };
 
 // Installs the destruction hook (null removes it); returns the previous one.

@@ -1,9 +1,12 @@
 #include "materials/classic/QvxMaterials.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <numbers>
+#include <unordered_map>
 
 #include "core/ComparisonUtils.h"
 #include "core/NumberFormat.h"
@@ -153,12 +156,12 @@ void TMatParameter::AfterConstruction() {
 
 void TMatParameter::ConstructParameter(TQvxMaterial* AParentMaterial, TMatPropKind AParType, std::int32_t AIndex,
                                        bool AEditable, bool AVisible, std::int32_t AIndexer) {
-  FIndexInArray = AIndex;
+  FIndexInArray = checkedIndex(AIndex, "index in the array");
   FParentMaterial = AParentMaterial;
   FEditable = AEditable;
   FVisible = AVisible;
   FParameterType = AParType;
-  FIndexer = AIndexer;
+  FIndexer = checkedIndex(AIndexer, "indexer");
   CreateValues();
 }
 
@@ -168,16 +171,58 @@ std::unique_ptr<TMatValue> TMatParameter::CreateValueObject(bool ABound) {
   return std::make_unique<TMatValue>(this, ABound);
 }
 
+std::int16_t TMatParameter::checkedIndex(std::int32_t AValue, const char* AWhat) {
+  if (AValue < -1 || AValue > kMaxParameterIndex)
+    throw EArgumentOutOfRangeException(Format("Parameter %s out of range: %d", {std::string(AWhat), AValue}));
+  return static_cast<std::int16_t>(AValue);
+}
+
+// Parameters of materials in different managers may be used on different
+// threads, hence the lock. Alive turns false when the table goes at exit, so
+// that a parameter destroyed later does not reach it.
+struct TMatParameter::TLimitsTable {
+  std::mutex Lock;
+  std::unordered_map<const TMatParameter*, std::unique_ptr<TLimits>> Items;
+  static inline std::atomic<bool> Alive{false};
+  TLimitsTable() { Alive = true; }
+  ~TLimitsTable() { Alive = false; }
+};
+
+TMatParameter::TLimitsTable& TMatParameter::limitsTable() {
+  static TLimitsTable table;
+  return table;
+}
+
 TMatParameter::TLimits& TMatParameter::limits() {
-  if (!FLimits) {
-    auto made = std::make_unique<TLimits>();
-    made->Min = CreateValueObject(false);
-    made->Min->SetPresentationValue(ParameterInfoArray[FParameterType].MinValue);
-    made->Max = CreateValueObject(false);
-    made->Max->SetPresentationValue(ParameterInfoArray[FParameterType].MaxValue);
-    FLimits = std::move(made);
+  TLimitsTable& table = limitsTable();
+  {
+    std::lock_guard guard(table.Lock);
+    if (FHasLimits) return *table.Items.at(this);
   }
-  return *FLimits;
+  // Made outside the lock: the value classes may be any descendant's.
+  auto made = std::make_unique<TLimits>();
+  made->Min = CreateValueObject(false);
+  made->Min->SetPresentationValue(ParameterInfoArray[FParameterType].MinValue);
+  made->Max = CreateValueObject(false);
+  made->Max->SetPresentationValue(ParameterInfoArray[FParameterType].MaxValue);
+  std::lock_guard guard(table.Lock);
+  std::unique_ptr<TLimits>& slot = table.Items[this];
+  slot = std::move(made);
+  FHasLimits = true;
+  return *slot;
+}
+
+void TMatParameter::freeLimits() noexcept {
+  if (!FHasLimits) return;
+  FHasLimits = false;
+  if (!TLimitsTable::Alive) return;
+  std::unique_ptr<TLimits> limits;
+  TLimitsTable& table = limitsTable();
+  std::lock_guard guard(table.Lock);
+  if (auto found = table.Items.find(this); found != table.Items.end()) {
+    limits = std::move(found->second);
+    table.Items.erase(found);
+  }
 }
 
 TMatValue* TMatParameter::MinValue() { return limits().Min.get(); }
@@ -287,7 +332,7 @@ void TMatParameter::DoAssign(TQvxObject* ASource) {
 
 void TMatParameter::_Destroy() {
   FValue.reset();
-  FLimits.reset();
+  freeLimits();
   inherited::_Destroy();
 }
 

@@ -60,6 +60,8 @@ using TValidateEventFunc =
 inline constexpr std::int32_t kNoIndexer = -1;
 // The index in the array of doubles of a derived (not stored) parameter.
 inline constexpr std::int32_t kDerivedIndexInArray = -1;
+// The largest index in the array of doubles and the largest indexer a parameter keeps.
+inline constexpr std::int32_t kMaxParameterIndex = 32767;
 
 // ---------------------------------------------------------------------------
 // Values
@@ -150,7 +152,8 @@ public:
   TMatPropKind ParameterType() const { return FParameterType; }
   std::int32_t Indexer() const { return FIndexer; }
   std::int32_t IndexInArray() const { return FIndexInArray; }
-  void SetIndexInArray(std::int32_t AValue) { FIndexInArray = AValue; }
+  // EArgumentOutOfRangeException beyond kMaxParameterIndex (or below kDerivedIndexInArray).
+  void SetIndexInArray(std::int32_t AValue) { FIndexInArray = checkedIndex(AValue, "index in the array"); }
   bool IsDerived() const { return FIndexInArray == kDerivedIndexInArray; }
   TQvxMaterial* ParentMaterial() const { return FParentMaterial; }
   void SetParentMaterial(TQvxMaterial* AValue) {
@@ -225,26 +228,36 @@ protected:
 
   static constexpr std::int32_t kDeclarationIndexUnknown = -2;
 
-  // Ordered to pack: a material holds many parameters.
-  std::int32_t FIndexer = kNoIndexer;
+  // Ordered to pack: a material holds many parameters. Indexes and indexers
+  // are small numbers (see checkedIndex).
+  std::int16_t FIndexer = kNoIndexer;
+  std::int16_t FIndexInArray = kDerivedIndexInArray;
   // The position of the declaration of the parameter's property in the parent's
   // class (kDeclarationIndexUnknown until looked up; -1: none).
   mutable std::int32_t FDeclarationIndex = kDeclarationIndexUnknown;
-  std::int32_t FIndexInArray = kDerivedIndexInArray;
   TMatPropKind FParameterType = ppNull;
-  bool FEditable = false;
-  bool FVisible = false;
+  bool FEditable : 1 = false;
+  bool FVisible : 1 = false;
+  // Whether the limit holders have been made (they are kept apart, see limits()).
+  bool FHasLimits : 1 = false;
   TQvxMaterial* FParentMaterial = nullptr;
   std::unique_ptr<TMatValue> FValue;
 
+  // AValue as a stored index or indexer; EArgumentOutOfRangeException "Parameter
+  // %s out of range: %d" outside -1..kMaxParameterIndex.
+  static std::int16_t checkedIndex(std::int32_t AValue, const char* AWhat);
+
 private:
-  // The limit holders, made together on first use.
+  // The limit holders, made together on first use. Few parameters are asked for
+  // them, so they are kept apart, by parameter (FHasLimits tells whether there are any).
   struct TLimits {
     std::unique_ptr<TMatValue> Min;
     std::unique_ptr<TMatValue> Max;
   };
+  struct TLimitsTable;
+  static TLimitsTable& limitsTable();
   TLimits& limits();
-  std::unique_ptr<TLimits> FLimits;
+  void freeLimits() noexcept;
 };
 
 // ppPhi and ppPsi.

@@ -37,6 +37,9 @@ run_program(--savecommands=commands.txt --saveobjects=objects.txt)
 expect_catalogue(commands.txt
   "[0-9]+\\. QvxObjectAccessor\n  1\\. echo \\(\\)\n[^\n]*\n\n  2\\. __dump \\(\\)\n.*  3\\. commands \\(cms\\)\n.*  4\\. rename \\(rn\\)\n.*  5\\. set \\(\\)\n.*  6\\. multiply \\(mul\\)\n.*  7\\. info \\(\\)\n.*[0-9]+\\. QvxObjectListAccessor\n")
 expect_catalogue(objects.txt "[0-9]+\\. QvxObservableObject\n  1\\. Name \\(name\\)\n")
+# The accessors of observable objects beside them, with the commands they add.
+expect_catalogue(commands.txt
+  "[0-9]+\\. QvxObservableObjectAccessor\n.*\\. __observers \\(.*\\. setproperties \\(sps\\)\n.*\\. getmetadata \\(gmd\\)\n.*\\. setmetadata \\(smd\\)\n")
 
 # The file as the word after the key.
 run_program(--SAVECOMMANDS commands2.txt --saveobjects objects2.txt)

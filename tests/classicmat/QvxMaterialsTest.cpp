@@ -177,6 +177,23 @@ TEST_F(ClassicMaterialTest, StoredValuesKeepToTheKindsRange) {
   // The limit holders show the kind's bounds.
   EXPECT_DOUBLE_EQ(material->GetParameter(ppRInter)->MinValue()->GetPresentationValue(), 0.01);
   EXPECT_DOUBLE_EQ(material->GetParameter(ppRInter)->MaxValue()->GetPresentationValue(), 1.0);
+  // Each parameter has holders of its own, made once.
+  TMatValue* min = material->GetParameter(ppRInter)->MinValue();
+  EXPECT_EQ(material->GetParameter(ppRInter)->MinValue(), min);
+  EXPECT_NE(material->GetParameter(ppERef)->MinValue(), min);
+  EXPECT_EQ(min->Parameter(), material->GetParameter(ppRInter));
+}
+
+TEST_F(ClassicMaterialTest, AnIndexInTheArrayBeyondTheStoredRangeIsRefused) {
+  TMatParameter* parameter = material->GetParameter(ppRInter);
+  const std::int32_t index = parameter->IndexInArray();
+  for (std::int32_t bad : {kMaxParameterIndex + 1, -2, 70000}) {
+    EXPECT_THROW(parameter->SetIndexInArray(bad), EArgumentOutOfRangeException) << bad;
+    EXPECT_EQ(parameter->IndexInArray(), index) << bad;
+  }
+  parameter->SetIndexInArray(kMaxParameterIndex);
+  EXPECT_EQ(parameter->IndexInArray(), kMaxParameterIndex);
+  parameter->SetIndexInArray(index);
 }
 
 TEST_F(ClassicMaterialTest, AnglesAreStoredAsTheirSine) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/OAQvxObservable.h"
 #include "objects/QvxObjectList.h"
 #include "tests/support/CommandFixtures.h"
 
@@ -21,12 +22,14 @@ std::vector<std::string> CommandNames(const TBaseObjectAccessor* AAccessor) {
 
 struct BaseObjectAccessorsTest : ::testing::Test {
   CommandFixture F;
-  TBaseObjectAccessor* ObjectAccessor() const { return TObjectAccessors::GetAccessorFor(F.Soil.get()); }
+  // Plain objects, for the commands of the base accessors.
+  PlainCommandFixture P;
+  TBaseObjectAccessor* ObjectAccessor() const { return TObjectAccessors::GetAccessorFor(P.Soil.get()); }
 };
 
 TEST_F(BaseObjectAccessorsTest, ObjectsAndListsFindTheirAccessorsWithTheirCommandsInOrder) {
   TBaseObjectAccessor* object = ObjectAccessor();
-  TBaseObjectAccessor* list = TObjectAccessors::GetAccessorFor(F.List.get());
+  TBaseObjectAccessor* list = TObjectAccessors::GetAccessorFor(P.List.get());
   ASSERT_NE(object, nullptr);
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(&object->ClassType(), &TOAQvxObject::StaticClassType());
@@ -42,8 +45,8 @@ TEST_F(BaseObjectAccessorsTest, ObjectsAndListsFindTheirAccessorsWithTheirComman
   EXPECT_EQ(custom->GetSupportLevel(&TQvxObject::StaticClassType()), -1) << "the base accessor is never chosen";
   EXPECT_EQ(CommandNames(static_cast<const TBaseObjectAccessor*>(custom)),
             (std::vector<std::string>{"echo", "__dump", "commands"}));
-  EXPECT_EQ(object->GetSupportLevel(&TCommandFixturePlate::StaticClassType()),
-            TCommandFixturePlate::StaticClassType().InheritanceDistance(TQvxObject::StaticClassType()));
+  EXPECT_EQ(object->GetSupportLevel(&TPlainFixturePlate::StaticClassType()),
+            TPlainFixturePlate::StaticClassType().InheritanceDistance(TQvxObject::StaticClassType()));
   EXPECT_EQ(list->GetSupportLevel(&TQvxObject::StaticClassType()), -1);
 }
 
@@ -88,23 +91,23 @@ TEST(MergeCommandListsTest, ARedefinedCommandKeepsItsInheritedPlaceAndEveryComma
 }
 
 TEST_F(BaseObjectAccessorsTest, EchoAndDumpShowTheObjectAndListsTheirNumberedItems) {
-  EXPECT_EQ(RunCommand(F.Soil.get(), "echo")->AdditionalInfo, "CommandFixtureItem named \"Soil\"");
-  EXPECT_EQ(RunCommand(F.Soil.get(), "__dump")->AdditionalInfo,
-            "CommandFixtureItem named \"Soil\", UID=" + F.Soil->UniqueID().AsText() + ", IsFreed=False");
+  EXPECT_EQ(RunCommand(P.Soil.get(), "echo")->AdditionalInfo, "PlainFixtureItem named \"Soil\"");
+  EXPECT_EQ(RunCommand(P.Soil.get(), "__dump")->AdditionalInfo,
+            "PlainFixtureItem named \"Soil\", UID=" + P.Soil->UniqueID().AsText() + ", IsFreed=False");
 
-  F.Manager.LockRevert();
-  auto plates = TQvxObjectList::Create(&F.Manager, false);
+  P.Manager.LockRevert();
+  auto plates = TQvxObjectList::Create(&P.Manager, false);
   plates->SetName("Three");
-  for (int i = 1; i <= 3; ++i) plates->Add(F.Plate(i));
-  F.Manager.UnlockRevert();
+  for (int i = 1; i <= 3; ++i) plates->Add(P.Plate(i));
+  P.Manager.UnlockRevert();
   EXPECT_EQ(RunCommand(plates.get(), "echo")->AdditionalInfo,
             "QvxObjectList named \"Three\"\r\n"
             "  Count: 3\r\n"
-            "  0/-3. CommandFixturePlate named \"Plate_1\"\r\n"
-            "  1/-2. CommandFixturePlate named \"Plate_2\"\r\n"
-            "  2/-1. CommandFixturePlate named \"Plate_3\"");
+            "  0/-3. PlainFixturePlate named \"Plate_1\"\r\n"
+            "  1/-2. PlainFixturePlate named \"Plate_2\"\r\n"
+            "  2/-1. PlainFixturePlate named \"Plate_3\"");
   const std::string dump = RunCommand(plates.get(), "__dump")->AdditionalInfo;
-  EXPECT_NE(dump.find("IsFreed=False\r\n  Owns objects: False\r\n  Count: 3\r\n  0/-3. CommandFixturePlate named "
+  EXPECT_NE(dump.find("IsFreed=False\r\n  Owns objects: False\r\n  Count: 3\r\n  0/-3. PlainFixturePlate named "
                       "\"Plate_1\"\r\n"),
             std::string::npos)
       << dump;
@@ -114,7 +117,7 @@ TEST_F(BaseObjectAccessorsTest, EchoAndDumpShowTheObjectAndListsTheirNumberedIte
 }
 
 TEST_F(BaseObjectAccessorsTest, CommandsListsPatternsAndFiltersByNameOrShortName) {
-  const std::string all = RunCommand(F.Soil.get(), "commands")->AdditionalInfo;
+  const std::string all = RunCommand(P.Soil.get(), "commands")->AdditionalInfo;
   EXPECT_EQ(all,
             "echo\r\n  <no parameters>\r\n"
             "commands (cms)\r\n  <no parameters>\r\n  Text'\r\n"
@@ -124,9 +127,9 @@ TEST_F(BaseObjectAccessorsTest, CommandsListsPatternsAndFiltersByNameOrShortName
             "info\r\n  <no parameters>\r\n");
   EXPECT_EQ(all.find("__dump"), std::string::npos) << "secret commands are not listed";
   for (const char* filter : {"ren", "RN", " rn "})
-    EXPECT_EQ(RunCommand(F.Soil.get(), "commands", Values({Txt(filter)}))->AdditionalInfo, "rename (rn)\r\n  Text'\r\n")
+    EXPECT_EQ(RunCommand(P.Soil.get(), "commands", Values({Txt(filter)}))->AdditionalInfo, "rename (rn)\r\n  Text'\r\n")
         << filter;
-  EXPECT_EQ(RunCommand(F.Soil.get(), "cms", Values({Txt("nothing")}))->AdditionalInfo, "");
+  EXPECT_EQ(RunCommand(P.Soil.get(), "cms", Values({Txt("nothing")}))->AdditionalInfo, "");
 }
 
 // An accessor whose only command is secret.
@@ -145,12 +148,12 @@ protected:
 };
 
 TEST_F(BaseObjectAccessorsTest, InfoNamesTheObjectAndItsListedCommands) {
-  EXPECT_EQ(RunCommand(F.Soil.get(), "info")->AdditionalInfo,
+  EXPECT_EQ(RunCommand(P.Soil.get(), "info")->AdditionalInfo,
             "Soil\r\n  Commands: echo, commands, rename, set, multiply, info");
   auto secretOnly = TBaseObjectAccessor::New<TSecretOnlyAccessor>();
   TCommandOutput output;
   output.InitializeAsOK();
-  secretOnly->ComInspect(F.Soil.get(), nullptr, output);
+  secretOnly->ComInspect(P.Soil.get(), nullptr, output);
   EXPECT_EQ(output.AdditionalInfo, "Soil");
 }
 
@@ -198,13 +201,13 @@ TEST(BaseObjectAccessorsWithoutManagerTest, RenameOfAnObjectOutsideAnyManagerOpe
 }
 
 TEST_F(BaseObjectAccessorsTest, SetTakesASourceOfExactlyTheTargetsClass) {
-  TCommandFixtureItem* soil = F.Soil.get();
-  const auto subclass = RunCommand(soil, "set", Values({Obj(F.Plate(1))}));
+  TPlainFixtureItem* soil = P.Soil.get();
+  const auto subclass = RunCommand(soil, "set", Values({Obj(P.Plate(1))}));
   EXPECT_EQ(subclass->ErrorCode, cecInvalidParameters);
-  EXPECT_EQ(subclass->AdditionalInfo, "Cannot apply the properties of a CommandFixturePlate to a CommandFixtureItem");
+  EXPECT_EQ(subclass->AdditionalInfo, "Cannot apply the properties of a PlainFixturePlate to a PlainFixtureItem");
   EXPECT_TRUE(RunCommand(soil, "set", Values({Obj(static_cast<TObject*>(nullptr))}))->HasError())
       << "no source object";
-  EXPECT_EQ(F.Manager.UndoCount(), 0);
+  EXPECT_EQ(P.Manager.UndoCount(), 0);
 
   auto* accessor = static_cast<TOAQvxObject*>(ObjectAccessor());
   TCommandOutput wrong;
@@ -213,10 +216,10 @@ TEST_F(BaseObjectAccessorsTest, SetTakesASourceOfExactlyTheTargetsClass) {
   EXPECT_EQ(wrong.ErrorCode, cecInvalidParameters);
   EXPECT_EQ(wrong.AdditionalInfo, "Expected source object as parameter");
 
-  EXPECT_FALSE(RunCommand(F.Plate(1), "set", Values({Obj(F.Plate(2))}))->HasError());
-  ASSERT_EQ(F.Manager.UndoCount(), 1) << "one snapshot named after the command";
-  EXPECT_EQ(F.Manager.GetUndoName(0), "set");
-  EXPECT_EQ(RunCommand(F.List.get(), "set", Values({Obj(F.List.get())}))->ErrorCode, cecZeroCommandMatches)
+  EXPECT_FALSE(RunCommand(P.Plate(1), "set", Values({Obj(P.Plate(2))}))->HasError());
+  ASSERT_EQ(P.Manager.UndoCount(), 1) << "one snapshot named after the command";
+  EXPECT_EQ(P.Manager.GetUndoName(0), "set");
+  EXPECT_EQ(RunCommand(P.List.get(), "set", Values({Obj(P.List.get())}))->ErrorCode, cecZeroCommandMatches)
       << "lists have no set";
 }
 
@@ -284,6 +287,20 @@ TEST_F(BaseObjectAccessorsTest, TheCommandCatalogueListsTheBaseAccessors) {
   EXPECT_NE(text.find("QvxObjectAccessor\n"), std::string::npos);
   EXPECT_NE(text.find("  4. rename (rn)\n    Text'\n"), std::string::npos);
   EXPECT_NE(text.find("QvxObjectListAccessor\n"), std::string::npos);
+  // The accessors of observable objects are registered beside the base ones.
+  const std::size_t observable = text.find("QvxObservableObjectAccessor\n");
+  ASSERT_NE(observable, std::string::npos) << text;
+  for (const char* command : {". __observers (", ". setproperties (sps)\n", ". getmetadata (gmd)\n", ". setmetadata (smd)\n"})
+    EXPECT_NE(text.find(command, observable), std::string::npos) << command;
+  EXPECT_NE(text.find("QvxObservableObjectListAccessor\n"), std::string::npos);
+}
+
+TEST_F(BaseObjectAccessorsTest, ObservableObjectsAnswerThroughTheirOwnAccessorsOnceCommandsAreInitialized) {
+  EXPECT_EQ(&TObjectAccessors::GetAccessorFor(F.Soil.get())->ClassType(), &TOAQvxObservableObject::StaticClassType());
+  EXPECT_EQ(&TObjectAccessors::GetAccessorFor(F.List.get())->ClassType(),
+            &TOAQvxObservableObjectList::StaticClassType());
+  EXPECT_EQ(&TObjectAccessors::GetAccessorFor(P.Soil.get())->ClassType(), &TOAQvxObject::StaticClassType());
+  EXPECT_EQ(&TObjectAccessors::GetAccessorFor(P.List.get())->ClassType(), &TOAQvxObjectList::StaticClassType());
 }
 
 }  // namespace base_object_accessors_test

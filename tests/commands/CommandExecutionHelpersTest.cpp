@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commands/OAQvxBase.h"
+#include "commands/OAQvxObservable.h"
 #include "tests/support/CommandFixtures.h"
 
 namespace qvx {
@@ -130,10 +131,12 @@ TEST_F(CommandExecutionHelpersTest, ATargetWithoutTheCommandIsSkippedOrStopsEver
 }
 
 TEST_F(CommandExecutionHelpersTest, ATargetWithoutAnyAccessorFailsLikeAMissingCommand) {
+  UnregisterObservableObjectAccessors();
   UnregisterBaseObjectAccessors();
   const TTargetObjects targets{F.Plate(1), F.Group.get()};
   const auto output = Multiply(targets, pshDontAllow);
   RegisterBaseObjectAccessors();
+  RegisterObservableObjectAccessors();
   EXPECT_EQ(output->ErrorCode, cecZeroCommandMatches);
   EXPECT_EQ(output->AdditionalInfo, GetCommandErrorMessage(cecZeroCommandMatches, F.Group.get(), "multiply"));
   EXPECT_EQ(Depths(), "1 2 3");

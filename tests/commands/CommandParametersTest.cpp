@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commands/OAQvxBase.h"
+#include "commands/OAQvxObservable.h"
 #include "commands/QvxComplexCommandParameters.h"
 #include "commands/QvxTokenExpressionTool.h"
 #include "core/VarRecUtils.h"
@@ -418,9 +419,11 @@ TEST_F(CommandParametersTest, ObjectsWithAnAccessorHavingTheWantedCommands) {
   EXPECT_FALSE(matchesAt(TTestObjectWithCommand<kMissing>::StaticClassType(), 0));
   EXPECT_FALSE(matchesAt(TTestObjectWithCommand<kMissing>::StaticClassType(), 1));
   // Without any accessor for its class an object matches nothing.
+  UnregisterObservableObjectAccessors();
   UnregisterBaseObjectAccessors();
   const bool withoutAccessor = matchesAt(TComParObjectWithAccessorSupportingCommand::StaticClassType(), 1);
   RegisterBaseObjectAccessors();
+  RegisterObservableObjectAccessors();
   EXPECT_FALSE(withoutAccessor);
   TObjectAccessors::UnregisterAccessor(&TTestPlateAccessor::StaticClassType());
 }

@@ -111,6 +111,12 @@ TEST_F(IntrinsicPropertyTest, AssignCopiesConfigurationAndValueAsOneUndoStep) {
   manager.Undo();
   EXPECT_EQ(o->Count()->Value(), 1);
   EXPECT_FALSE(o->Count()->ReadOnly_Internal());
+  const std::string declared = TTestObservable::Create(nullptr)->Count()->Caption();
+  EXPECT_EQ(o->Count()->Caption(), declared) << "undo brings the declared caption back";
+  o->Count()->SetCaption("Parts");
+  EXPECT_EQ(o->Count()->PropertyCaption(), "Parts");
+  o->Count()->SetCaption(declared);
+  EXPECT_EQ(o->Count()->PropertyCaption(), declared);
 }
 
 // ---------------------------------------------------------------------------

@@ -94,8 +94,11 @@ TEST(ObjectSerialTest, TheDestructionHookHearsObservedObjectsOnly) {
   std::uint64_t watched = 0;
   {
     TObject plain, observed;
-    observed.ObserveLifetime();
     watched = observed.Serial();
+    observed.ObserveLifetime();
+    EXPECT_TRUE(observed.LifetimeObserved());
+    EXPECT_FALSE(plain.LifetimeObserved());
+    EXPECT_EQ(observed.Serial(), watched) << "observing leaves the serial as it was";
   }
   SetObjectDestroyedHook(previous);
   EXPECT_EQ(method_test_hook::destroyed, (std::vector<std::uint64_t>{watched}));

@@ -59,6 +59,7 @@
 #include "objects/QvxIPScalars.h"
 #include "objects/QvxIPTexts.h"
 #include "objects/QvxIntrinsicPropertyDeclarations.h"
+#include "objects/QvxObjectList.h"
 #include "objects/QvxObjectManager.h"
 #include "objects/QvxObservableObjectList.h"
 #include "tests/support/ObjectFactories.h"
@@ -135,6 +136,46 @@ struct CommandFixture {
 
   // 1-based, as the names go.
   TCommandFixturePlate* Plate(int ANumber) const { return Plates.at(static_cast<std::size_t>(ANumber - 1)).get(); }
+};
+
+// Plain objects (no properties) in a manager: the base accessors answer them,
+// as the accessors of observable objects answer the items above.
+class TPlainFixtureItem : public TQvxObject {
+  QVX_METACLASS(TPlainFixtureItem, TQvxObject)
+};
+
+class TPlainFixturePlate : public TPlainFixtureItem {
+  QVX_METACLASS(TPlainFixturePlate, TPlainFixtureItem)
+};
+
+struct PlainCommandFixture {
+  TUniqueIDRegister Ids;
+  TQvxObjectManager Manager{&Ids};
+  QvxPtr<TPlainFixtureItem> Soil;
+  std::array<QvxPtr<TPlainFixturePlate>, 3> Plates;
+  QvxPtr<TQvxObjectList> List;
+
+  PlainCommandFixture() {
+    Soil = CreateOutsideUndo<TPlainFixtureItem>(Manager, "Soil");
+    for (std::size_t i = 0; i < Plates.size(); ++i)
+      Plates[i] = CreateOutsideUndo<TPlainFixturePlate>(Manager, "Plate_" + std::to_string(i + 1));
+    Manager.LockRevert();
+    List = TQvxObjectList::Create(&Manager, false);
+    List->SetName("List");
+    List->Add(Soil.get());
+    for (auto& plate : Plates) List->Add(plate.get());
+    Manager.UnlockRevert();
+  }
+  ~PlainCommandFixture() {
+    List.reset();
+    for (auto& plate : Plates) plate.reset();
+    Soil.reset();
+  }
+  PlainCommandFixture(const PlainCommandFixture&) = delete;
+  PlainCommandFixture& operator=(const PlainCommandFixture&) = delete;
+
+  // 1-based, as the names go.
+  TPlainFixturePlate* Plate(int ANumber) const { return Plates.at(static_cast<std::size_t>(ANumber - 1)).get(); }
 };
 
 // Many items (default names) in a manager of their own, a list (not owning) of
