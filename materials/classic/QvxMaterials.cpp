@@ -428,6 +428,9 @@ void TQvxMaterial::AfterConstruction() {
 
 void TQvxMaterial::_InitializeIntrinsicPropsWithoutRevert() {
   inherited::_InitializeIntrinsicPropsWithoutRevert();
+  // The parameters are all made by now: the lists keep no spare room.
+  FOwnedParameters.shrink_to_fit();
+  FMaterialParameters.shrink_to_fit();
   InitializeMaterialProps();
   // The first colour comes from the class's palette; a class outside them gets black.
   SetColor(TMaterialColors::NextColor(ClassType(), nullptr));
@@ -473,10 +476,12 @@ TQvxIntrinsicProperty* TQvxMaterial::existingPropertyOfParameter(const TMatParam
   if (!HasIntrinsicPropertyList()) return nullptr;
   // The position of the parameter's declaration is the same for every material
   // of the class (declarations are only ever appended): looked up once.
-  if (AParameter.FDeclarationIndex == TMatParameter::kDeclarationIndexUnknown)
-    AParameter.FDeclarationIndex = IntrinsicPropertyDeclarations()->GetIndexOfDeclarationFor(AParameter.GetDescription());
+  int index = AParameter.FDeclarationIndex;
+  if (index == TMatParameter::kDeclarationIndexUnknown) {
+    index = IntrinsicPropertyDeclarations()->GetIndexOfDeclarationFor(AParameter.GetDescription());
+    if (index <= TMatParameter::kMaxKeptDeclarationIndex) AParameter.FDeclarationIndex = static_cast<std::int16_t>(index);
+  }
   TQvxIntrinsicPropertyList* list = IntrinsicPropertyListAsBuilt();
-  const int index = AParameter.FDeclarationIndex;
   if (index >= 0 && index < list->Count() && list->Count() == IntrinsicPropertyDeclarations()->Count())
     return list->GetItem(index);
   return existingPropertyByName(AParameter.GetDescription());

@@ -227,19 +227,22 @@ protected:
   TQvxIntrinsicProperty* existingProperty() const;
 
   static constexpr std::int32_t kDeclarationIndexUnknown = -2;
+  // Positions of declarations kept with the parameter (a class has far fewer
+  // declarations); a later one is looked up by name each time.
+  static constexpr std::int32_t kMaxKeptDeclarationIndex = 2047;
 
-  // Ordered to pack: a material holds many parameters. Indexes and indexers
-  // are small numbers (see checkedIndex).
+  // Ordered to pack into one word: a material holds many parameters. Indexes
+  // and indexers are small numbers (see checkedIndex).
   std::int16_t FIndexer = kNoIndexer;
   std::int16_t FIndexInArray = kDerivedIndexInArray;
-  // The position of the declaration of the parameter's property in the parent's
-  // class (kDeclarationIndexUnknown until looked up; -1: none).
-  mutable std::int32_t FDeclarationIndex = kDeclarationIndexUnknown;
   TMatPropKind FParameterType = ppNull;
   bool FEditable : 1 = false;
   bool FVisible : 1 = false;
   // Whether the limit holders have been made (they are kept apart, see limits()).
   bool FHasLimits : 1 = false;
+  // The position of the declaration of the parameter's property in the parent's
+  // class (kDeclarationIndexUnknown until looked up; -1: none).
+  mutable std::int16_t FDeclarationIndex : 12 = kDeclarationIndexUnknown;
   TQvxMaterial* FParentMaterial = nullptr;
   std::unique_ptr<TMatValue> FValue;
 
