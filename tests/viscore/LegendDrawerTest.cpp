@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/FormatSettings.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -15,6 +17,13 @@
 
 namespace qvx {
 namespace legend_drawer_test {
+
+// A number text of the expectations with the user's decimal separator (labels follow the user's settings).
+inline std::string UserDecimal(std::string AText) {
+  const std::size_t pos = AText.find('.');
+  if (pos != std::string::npos) AText.replace(pos, 1, UserFormatSettings().DecimalSeparator);
+  return AText;
+}
 
 using test::TCanvasOp;
 using test::TRecordingCanvas;
@@ -127,9 +136,10 @@ TEST_F(LegendDrawerTest, TwentyIntervalsInFourHundredPixelsLabelEverySecondBound
   const auto texts = FCanvas.Texts();
   ASSERT_FALSE(texts.empty());
   const std::vector<std::string> labels(texts.begin() + 1, texts.end());
-  EXPECT_EQ(Trimmed(labels), (std::vector<std::string>{"0.00", "2.00", "4.00", "6.00", "8.00", "10.00", "12.00",
-                                                        "14.00", "16.00", "18.00", "20.00"}));
-  EXPECT_EQ(labels.front(), "  0.00");  // "%6.2f"
+  std::vector<std::string> expected;
+  for (int v = 0; v <= 20; v += 2) expected.push_back(UserDecimal(std::to_string(v) + ".00"));
+  EXPECT_EQ(Trimmed(labels), expected);
+  EXPECT_EQ(labels.front(), UserDecimal("  0.00"));  // "%6.2f"
 
   // Interval 0 lies at the bottom; each band is filled in its legend colour.
   const auto fills = FCanvas.OfKind(TCanvasOp::Polygon);
@@ -164,7 +174,7 @@ TEST_F(LegendDrawerTest, AValueLabelAtTheVeryTopIsLeftOut) {
   ASSERT_EQ(drawer.GetLabelStep(20), 1);
   const auto labels = Trimmed(FCanvas.Texts());
   EXPECT_EQ(labels.size(), 21u);  // title and boundaries 0 .. 19
-  EXPECT_EQ(labels.back(), "19.00");
+  EXPECT_EQ(labels.back(), UserDecimal("19.00"));
 }
 
 TEST_F(LegendDrawerTest, IsoMarkerInTheModesThatPickAnIsoValue) {
@@ -237,7 +247,7 @@ TEST_F(LegendDrawerTest, IsoLineLettersGoPastZWithFiftyThreeIntervals) {
   const auto texts = FCanvas.Texts();
   const auto last = std::find(texts.begin(), texts.end(), "[ :");
   ASSERT_NE(last + 1, texts.end());
-  EXPECT_EQ(*(last + 1), std::string(7, ' ') + " 52.00");
+  EXPECT_EQ(*(last + 1), std::string(7, ' ') + UserDecimal(" 52.00"));
   EXPECT_EQ(FCanvas.GetFontColor(), clBtnText);
 }
 
