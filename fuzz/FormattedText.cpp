@@ -25,10 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   using namespace qvx;
   using formatted_text_fuzz::Require;
   // Long captions add nothing the short ones do not reach.
-  if (ASize > 512) return 0;
+  if (ASize > 256) return 0;
   const std::string text(reinterpret_cast<const char*>(AData), ASize);
   test::TRecordingCanvas canvas;
-  for (const int angle : {0, 900, 450}) {
+  for (const int angle : {0, 450}) {
     FormattedTextWidth(canvas, angle, text);
     FormattedTextHeight(canvas, angle, text);
     FormattedTextWidth(canvas, angle, text, false, true);

@@ -86,6 +86,7 @@ std::string TLegendDrawer::GetUnitText() const {
 }
 
 int TLegendDrawer::GetLabelStep(int ACount) const {
+  if (FCanvas == nullptr) return 1;
   const int h = FCanvas->TextHeight("Wg");
   const int s = ACount > 0 ? RoundPixel(static_cast<double>(FDrawHeight) / ACount) : 0;
   if (s <= 0) return 1;
@@ -96,6 +97,7 @@ int TLegendDrawer::GetLabelStep(int ACount) const {
 }
 
 int TLegendDrawer::GetColorLineEntryCount(int ACount) const {
+  if (FCanvas == nullptr) return 0;
   const int h = FCanvas->TextHeight("Wg");
   const int w = RoundPixel(0.1 * FDrawWidth);
   const int c = FloorCount(FDrawHeight / (kLabelSpacing * h));

@@ -62,6 +62,7 @@ public:
   TLegendMode LegendMode() const { return FLegendMode; }
   // "[*10^p# unit]", "[unit]", or empty for neither.
   std::string GetUnitText() const;
+  // Both measure with the canvas of the last drawing (1 and 0 before any).
   // The smallest k such that every k-th of ACount boundaries leaves room for a label.
   int GetLabelStep(int ACount) const;
   // The number of swatches of the coloured-line legend for ACount intervals.
