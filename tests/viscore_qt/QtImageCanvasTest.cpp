@@ -10,6 +10,7 @@
 #include "tests/support/ScopedTempFolder.h"
 #include "visualization/core/LegendData.h"
 #include "visualization/core/LegendDrawer.h"
+#include "visualization/core/ScreenMetrics.h"
 #include "visualization/core/StringDrawingUtil.h"
 
 namespace qvx {
@@ -60,6 +61,14 @@ TEST(QtImageCanvasTest, FontsSizesAndTextBoxes) {
   canvas.SetFontPixelsPerInch(192);
   EXPECT_EQ(canvas.GetFontSize(), 8);
   EXPECT_EQ(canvas.GetFontHeight(), 21);
+
+  // A canvas takes the screen's resolution when made.
+  const TScreenMetrics previous = SetScreenMetrics({1920, 1080, 144, 3});
+  TQtImageCanvas screen(10, 10);
+  SetScreenMetrics(previous);
+  EXPECT_EQ(screen.GetFontPixelsPerInch(), 144);
+  EXPECT_EQ(screen.GetFontSize(), 8);
+  EXPECT_EQ(screen.GetFontHeight(), 16);
 
   // A solid brush fills the text's box; a clear one leaves the background.
   canvas.SetFontPixelsPerInch(96);

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "core/SystemColors.h"
+#include "visualization/core/ScreenMetrics.h"
 
 namespace qvx {
 
@@ -118,6 +119,7 @@ QFont MakeFont(int AHeight, TFontStyles AStyle) {
 TQtImageCanvas::TQtImageCanvas(int AWidth, int AHeight, TColor AFillColor)
     : FImage(std::max(0, AWidth), std::max(0, AHeight), QImage::Format_RGB32) {
   FImage.fill(ToQColor(AFillColor));
+  SetFontPixelsPerInch(GetScreenMetrics().PixelsPerInch);
 }
 
 TColor TQtImageCanvas::PixelColor(int X, int Y) const {

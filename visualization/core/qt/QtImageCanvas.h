@@ -5,8 +5,8 @@
 // Every font name maps to DejaVu Sans (the Windows names of the drawing code,
 // "Tahoma" first among them, have no installed counterpart); the stored name is
 // what GetFontName returns. Fonts are sized in pixels from the point size and
-// the canvas's font resolution (96 pixels per inch unless set), so the same
-// drawing gives the same pixels on any screen. System colours are resolved
+// the canvas's font resolution (the screen's pixels per inch when made, 96 without
+// a screen; a page sets its own), so a drawing's pixels follow only that setting. System colours are resolved
 // through ColorToRGB. Drawing is not anti-aliased, so that colours read back are
 // the colours drawn.
 //
