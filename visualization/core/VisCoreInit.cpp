@@ -1,10 +1,12 @@
 #include "visualization/core/VisCoreInit.h"
 
+#include "core/HiddenSettings.h"
 #include "model/datamodel/DataModelInit.h"
 #include "runtime/UnitGuard.h"
 #include "visualization/core/ColorManager.h"
 #include "visualization/core/FlagManager.h"
 #include "visualization/core/GlobalGUIDefinitions.h"
+#include "visualization/core/StringDrawingUtil.h"
 
 namespace qvx {
 
@@ -20,10 +22,13 @@ void initializeVisCore() {
   RegisterColors();
   RegisterGUIDefinitions();
   InitializeFlagManager();
+  // Texts are drawn raw when the toggle says so, for the whole run.
+  SetFormatDisabled(GetHiddenSetting("FORMAT_DISABLED"));
 }
 
 void finalizeVisCore() {
   if (!viscore_init::guard.Leave()) return;
+  SetFormatDisabled(false);
   FinalizeFlagManager();
   UnregisterGUIDefinitions();
   UnregisterColors();

@@ -1,0 +1,147 @@
+#include "visualization/core/StringDrawingUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/Exceptions.h"
+#include "tests/support/MessageOf.h"
+#include "tests/support/RecordingCanvas.h"
+
+namespace qvx {
+namespace string_drawing_util_test {
+
+using test::TCanvasOp;
+using test::TRecordingCanvas;
+
+TEST(StringDrawingUtilTest, TextConversions) {
+  struct Case {
+    const char* text;
+    const char* plain;
+    const char* report;
+    const char* fileName;
+  };
+  for (const Case& c : {
+           Case{"@s_xx#", "σ_xx", "#σ_xx#", "s_xx"},
+           Case{"@a#", "α", "α", "a"},
+           Case{"@q", "q", "q", "q"},
+           Case{"m^3#/day", "m^3/day", "#m^3#/day", "m^3day"},
+           Case{"end@", "end@", "end@", "end"},
+           Case{"#plain", "plain", "#plain", "plain"},
+           Case{"a(b)*c,d<e>f|g", "a(b)*c,d<e>f|g", "a(b)*c,d<e>f|g", "abcdefg"},
+       }) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(FormattedTextToPlainText(c.text), c.plain);
+    EXPECT_EQ(FormattedTextToReportText(c.text), c.report);
+    EXPECT_EQ(TextToFileName(c.text), c.fileName);
+  }
+  EXPECT_EQ(MarkupGreekLetter(U'D'), "Δ");
+  EXPECT_EQ(MarkupGreekLetter(U'f'), "ϑ");
+  EXPECT_EQ(EscapeSubAndSuperscriptCodes("a_b^c"), "a\\_b\\^c");
+  EXPECT_EQ(ReplaceFormatCodes("@s_1#^2\\", 0), "s12\\");
+  EXPECT_EQ(EscapeFormatCodes("@s_1#"), "\\@s\\_1\\#");
+  EXPECT_EQ(test::MessageOf([] { ReplaceFormatCodes("x", 2); }), "Invalid ReplaceMode: 2");
+  EXPECT_THROW(ReplaceFormatCodes("x", -1), EArgumentException);
+  EXPECT_EQ(RemoveAccelerators("&File && &Edit&"), "File & Edit");
+}
+
+// Metrics of the recording canvas: font height 11, text 15 high, 7 pixels a character;
+// within a group 9, 13 and 5.
+class MarkupDrawingTest : public ::testing::Test {
+protected:
+  std::vector<test::TCanvasCall> Draw(const std::string& AText, TPosition APosition = TPosition::pLeft, int X = 100,
+                                      int Y = 50, int AAngle = 0) {
+    FCanvas.Calls.clear();
+    DrawFormattedText(FCanvas, X, Y, AAngle, AText, APosition);
+    return FCanvas.OfKind(TCanvasOp::Text);
+  }
+  TRecordingCanvas FCanvas;
+};
+
+TEST_F(MarkupDrawingTest, SuperscriptAndSubscriptAreSmallerAndShifted) {
+  const auto calls = Draw("m^3#s_x#");
+  ASSERT_EQ(calls.size(), 4u);
+  EXPECT_EQ(calls[0].Text, "m");
+  EXPECT_EQ(calls[0].Points[0], (TPoint{100, 50}));
+  EXPECT_EQ(calls[0].FontHeight, 11);
+  // Raised: 2 pixels right and 1 up, in the smaller font.
+  EXPECT_EQ(calls[1].Text, "3");
+  EXPECT_EQ(calls[1].Points[0], (TPoint{109, 49}));
+  EXPECT_EQ(calls[1].FontHeight, 9);
+  EXPECT_EQ(calls[2].Text, "s");
+  EXPECT_EQ(calls[2].Points[0], (TPoint{115, 50}));
+  EXPECT_EQ(calls[2].FontHeight, 11);
+  // Lowered by 7/12 of the reduced text height (12 × 7/12 = 7).
+  EXPECT_EQ(calls[3].Text, "x");
+  EXPECT_EQ(calls[3].Points[0], (TPoint{123, 57}));
+  EXPECT_EQ(FCanvas.GetFontHeight(), 11);  // the font is restored
+  EXPECT_EQ(FCanvas.GetBrushStyle(), TBrushStyle::bsSolid);
+  for (const auto& call : calls) EXPECT_EQ(call.BrushStyle, TBrushStyle::bsClear);  // text over the background
+}
+
+TEST_F(MarkupDrawingTest, UnbalancedCodesEscapesAndGreek) {
+  // A group still open at the end is closed implicitly.
+  auto calls = Draw("x^2");
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[1].FontHeight, 9);
+  EXPECT_EQ(FCanvas.GetFontHeight(), 11);
+  // A stray close is ignored.
+  calls = Draw("#abc");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].Text, "abc");
+  // An escaped code is drawn itself; a final backslash draws nothing.
+  calls = Draw("a\\^b\\");
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[1].Text, "^");
+  EXPECT_EQ(calls[2].Text, "b");
+  // A Greek group shows the next run as Greek letters.
+  calls = Draw("@s_1#");
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].Text, "σ");
+  EXPECT_EQ(calls[1].Text, "1");
+  EXPECT_TRUE(Draw("").empty());
+}
+
+TEST_F(MarkupDrawingTest, AnchorsAndExtents) {
+  EXPECT_EQ(FormattedTextWidth(FCanvas, 0, "abcd"), 28);
+  EXPECT_EQ(FormattedTextHeight(FCanvas, 0, "abcd"), 15);
+  EXPECT_EQ(FormattedTextHeight(FCanvas, 0, "m^3#"), 19);
+  EXPECT_EQ(FormattedTextHeight(FCanvas, 0, "Wg^W#_g#"), 23);
+  EXPECT_EQ(FormattedTextWidth(FCanvas, 900, "abcd"), 15);
+  EXPECT_EQ(FormattedTextHeight(FCanvas, 900, "abcd"), 28);
+
+  EXPECT_EQ(Draw("abcd", TPosition::pRight)[0].Points[0], (TPoint{72, 50}));
+  EXPECT_EQ(Draw("abcd", TPosition::pCenterX)[0].Points[0], (TPoint{86, 50}));
+  EXPECT_EQ(Draw("abcd", TPosition::pCenterXY)[0].Points[0], (TPoint{86, 43}));
+  EXPECT_EQ(Draw("abcd", TPosition::pRightCenterY)[0].Points[0], (TPoint{72, 43}));
+  EXPECT_EQ(Draw("abcd", TPosition::pBottomLeft)[0].Points[0], (TPoint{100, 50}));
+  // pPoint: the first "." (else ",") just left of x.
+  EXPECT_EQ(Draw("12.5", TPosition::pPoint)[0].Points[0], (TPoint{79, 43}));
+  EXPECT_EQ(Draw("1,25", TPosition::pPoint)[0].Points[0], (TPoint{86, 43}));
+  EXPECT_EQ(Draw("125", TPosition::pPoint)[0].Points[0], (TPoint{79, 43}));
+  // A turned text is drawn with the font turned, and the font turned back afterwards.
+  EXPECT_EQ(Draw("ab", TPosition::pLeft, 0, 0, 900)[0].FontOrientation, 900);
+  EXPECT_EQ(FCanvas.GetFontOrientation(), 0);
+}
+
+TEST_F(MarkupDrawingTest, RawDrawingWhenFormattingIsDisabled) {
+  SetFormatDisabled(true);
+  const auto calls = Draw("m^3#", TPosition::pCenterXY);
+  SetFormatDisabled(false);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].Text, "m^3#");
+  EXPECT_EQ(calls[0].Points[0], (TPoint{100, 50}));
+}
+
+TEST_F(MarkupDrawingTest, TextInARectangleIsClippedToIt) {
+  DrawFormattedTextInRect(FCanvas, {10, 10, 110, 40}, "abcd", TPosition::pRight, 3);
+  ASSERT_EQ(FCanvas.Calls.size(), 3u);
+  EXPECT_EQ(FCanvas.Calls[0].Kind, TCanvasOp::Clip);
+  EXPECT_EQ(FCanvas.Calls[0].Rect, (TRect{13, 10, 107, 40}));
+  EXPECT_EQ(FCanvas.Calls[1].Points[0], (TPoint{107 - 28, 10 + (30 - 15) / 2}));
+  EXPECT_EQ(FCanvas.Calls[2].Kind, TCanvasOp::Unclip);
+}
+
+}  // namespace string_drawing_util_test
+}  // namespace qvx
