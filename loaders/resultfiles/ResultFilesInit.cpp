@@ -9,6 +9,8 @@
 #include "loaders/resultfiles/DataLoaderClasses.h"
 #include "loaders/resultfiles/ProjectDir.h"
 #include "loaders/resultfiles/ProjectStatusChecker.h"
+#include "loaders/resultfiles/ResultVariableRegistry.h"
+#include "loaders/resultfiles/StructureForcesContourTypeRegistry.h"
 #include "loaders/resultfiles/SF4Loader.h"
 #include "loaders/resultfiles/UDSMParamFileReader.h"
 #include "loaders/resultfiles/ZinLoader.h"
@@ -39,10 +41,16 @@ void initializeResultFiles() {
   TDataLoaderClasses::SetUDSMParamFileReader([](const std::string& AFileName, TDataModel& ADataModel) {
     TUDSMParamFileReader().Execute(AFileName, ADataModel);
   });
+  // The tables of results asked for without contour type (checked against the
+  // mapping table by CheckMappedContourTypes once that is up).
+  TResultVariableRegistry::RegisterVariables();
+  TStructureForcesContourTypeRegistry::RegisterContourTypes();
 }
 
 void finalizeResultFiles() {
   if (!result_files_init::guard.Leave()) return;
+  TStructureForcesContourTypeRegistry::UnregisterContourTypes();
+  TResultVariableRegistry::UnregisterVariables();
   TProjectDir::SetProjectStatusCheckerClasses(nullptr, nullptr);
   TDataLoaderClasses::SetLoaderClass(dlfINP, {});
   TDataLoaderClasses::SetLoaderClass(dlfMSH, {});
