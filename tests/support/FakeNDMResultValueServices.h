@@ -38,6 +38,7 @@ public:
   // The mesh entity of the element with the GUID (an address the providers
   // only pass on, never follow).
   TFMOMeshEntity* AddEntity(const TGUID& AGUID) {
+    if (FEntities.size() >= sizeof(FEntityTokens)) throw Exception("TFakeNDMResultValueServices: too many entities");
     auto* entity = reinterpret_cast<TFMOMeshEntity*>(&FEntityTokens[FEntities.size()]);
     FEntities[AGUID.ToBytes()] = entity;
     return entity;
