@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 
 #include "loaders/resultfiles/NDMResultValueServices.h"
 #include "loaders/resultfiles/ResultVariableRegistry.h"
@@ -113,6 +114,45 @@ double ReadCluster(TProjectDB::TResultVariable AResultVariable, const TCluster* 
                     TNDMResultsProvider_Virtual::GetModelDimension(), 0.0);
 }
 
+// Views read every node of a structure in turn, so a long structure is indexed
+// once (per thread, for the structure read last) instead of searched per read.
+// The index is checked against the node it names, so a structure that changed
+// or another one at the same address is indexed anew.
+constexpr int IndexedNodeCount = 32;
+
+struct TNodeIndex {
+  const TStructure* Structure = nullptr;
+  int Count = 0;
+  std::unordered_map<std::int32_t, int> FirstIndexOfID;
+};
+
+int SearchNode(const TStructureNodeList& ANodes, std::int32_t ANodeId) {
+  for (int i = 0; i < ANodes.Count(); ++i)
+    if (ANodes[i].ID() == ANodeId) return i;
+  return -1;
+}
+
+// The first position of node ANodeId in the structure's nodes; -1 when it has none.
+int IndexOfNode(const TStructure* AStructure, std::int32_t ANodeId) {
+  const TStructureNodeList& nodes = AStructure->Nodes();
+  if (nodes.Count() < IndexedNodeCount) return SearchNode(nodes, ANodeId);
+  thread_local TNodeIndex index;
+  const auto lookup = [&]() -> int {
+    const auto it = index.FirstIndexOfID.find(ANodeId);
+    return it == index.FirstIndexOfID.end() ? -1 : it->second;
+  };
+  if (index.Structure == AStructure && index.Count == nodes.Count()) {
+    const int found = lookup();
+    if (found >= 0 && nodes[found].ID() == ANodeId) return found;
+  }
+  index.Structure = AStructure;
+  index.Count = nodes.Count();
+  index.FirstIndexOfID.clear();
+  index.FirstIndexOfID.reserve(static_cast<std::size_t>(nodes.Count()));
+  for (int i = 0; i < nodes.Count(); ++i) index.FirstIndexOfID.emplace(nodes[i].ID(), i);
+  return lookup();
+}
+
 // The node of the structure whose number is ANodeId, after making sure that the
 // structure's model answers structure-node values.
 TNode StructureNode(TStructure* AStructure, std::int32_t ANodeId, const char* AMissingCallbackMessage) {
@@ -121,8 +161,8 @@ TNode StructureNode(TStructure* AStructure, std::int32_t ANodeId, const char* AM
   if (nodes == nullptr || !TNDMResultsProvider_Virtual::IsRegistered(nodes))
     throw ENDMResultsProvider(AMissingCallbackMessage);
   const TStructureNodeList& structureNodes = AStructure->Nodes();
-  for (int i = 0; i < structureNodes.Count(); ++i)
-    if (structureNodes[i].ID() == ANodeId) return structureNodes[i];
+  const int index = IndexOfNode(AStructure, ANodeId);
+  if (index >= 0) return structureNodes[index];
   throw ENDMResultsProvider(Format("Could not find Node with ID: %d", {ANodeId}));
 }
 

@@ -101,6 +101,37 @@ TEST(NDMResultsProviders, ScalarWithContourTypeComesFromTheModelsStructureNodes)
             "Could not find mapped contour type!");
 }
 
+TEST(NDMResultsProviders, LongStructuresFindEachNode) {
+  test::TFakeNDMResultValueServices services;
+  TModel model(false);
+  // Two long anchors read in turn, every node of each.
+  std::vector<std::unique_ptr<TAnyStructure>> anchors;
+  for (int a = 0; a < 2; ++a) {
+    auto anchor = std::make_unique<TAnyStructure>(10 + a, fsNodeToNodeAnchor);
+    std::vector<TQvxPointRec> points;
+    for (int i = 0; i < 50 + a; ++i) points.push_back({static_cast<double>(i), static_cast<double>(a), 0});
+    test::SetStructureNodes(model.Nodes, *anchor, points);
+    anchors.push_back(std::move(anchor));
+  }
+  for (int round = 0; round < 2; ++round)
+    for (int i = 0; i < 50; ++i)
+      for (const auto& anchor : anchors) {
+        const std::int32_t node = anchor->Nodes()[i].ID();
+        ASSERT_EQ(Structures::GetResultScalar(anchor.get(), node, rtN), 132 * 1000.0 + node) << i;
+      }
+  // A node of the other anchor is not one of this anchor's.
+  const std::int32_t foreign = anchors[1]->Nodes()[0].ID();
+  EXPECT_EQ(test::MessageOf([&] { Structures::GetResultScalar(anchors[0].get(), foreign, rtN); }),
+            "Could not find Node with ID: " + std::to_string(foreign));
+  // A structure whose nodes are replaced finds the new ones.
+  std::vector<TQvxPointRec> points(60, TQvxPointRec{0, 5, 0});
+  test::SetStructureNodes(model.Nodes, *anchors[0], points);
+  EXPECT_EQ(test::MessageOf([&] { Structures::GetResultScalar(anchors[0].get(), anchors[1]->Nodes()[3].ID(), rtN); }),
+            "Could not find Node with ID: " + std::to_string(anchors[1]->Nodes()[3].ID()));
+  const std::int32_t added = anchors[0]->Nodes().Last().ID();
+  EXPECT_EQ(Structures::GetResultScalar(anchors[0].get(), added, rtN), 132 * 1000.0 + added);
+}
+
 TEST(NDMResultsProviders, ModelWithoutCallbacksIsAnError) {
   test::TFakeNDMResultValueServices services;
   TModel model(true, false);
