@@ -2,6 +2,7 @@
 
 #include "commands/CommandsInit.h"
 #include "loaders/resultfiles/ResultFilesInit.h"
+#include "loaders/resultfiles/StructureForcesContourTypeRegistry.h"
 #include "materials/classic/ClassicMaterialsInit.h"
 #include "model/CalcModelInit.h"
 #include "model/datamodel/DataModelInit.h"
@@ -25,6 +26,8 @@ void initializeUnits() {
   initializeResultFiles();
   initializeProjMgr();
   initializeVarMapping();
+  // Every structure-force contour type must be in the mapping table: a gap stops the start.
+  TStructureForcesContourTypeRegistry::CheckMappedContourTypes();
   initializeResults();
   initializeVisCore();
   initializeCommands();

@@ -1,14 +1,18 @@
 #include "loaders/resultfiles/ResultFilesInit.h"
 
 #include "runtime/UnitGuard.h"
+#include "core/HiddenSettings.h"
 #include "model/datamodel/DataModelInit.h"
 #include "projectdb/ProjectDBInit.h"
 #include "project/ProjectDirClass.h"
 #include "loaders/INPLoader.h"
 #include "loaders/MshLoader.h"
 #include "loaders/resultfiles/DataLoaderClasses.h"
+#include "loaders/resultfiles/NDMResultData.h"
 #include "loaders/resultfiles/ProjectDir.h"
 #include "loaders/resultfiles/ProjectStatusChecker.h"
+#include "loaders/resultfiles/ResultVariableRegistry.h"
+#include "loaders/resultfiles/StructureForcesContourTypeRegistry.h"
 #include "loaders/resultfiles/SF4Loader.h"
 #include "loaders/resultfiles/UDSMParamFileReader.h"
 #include "loaders/resultfiles/ZinLoader.h"
@@ -18,6 +22,7 @@ namespace qvx {
 
 namespace result_files_init {
 UnitGuard guard;
+bool ndmResultDataRegistered = false;
 }
 
 void initializeResultFiles() {
@@ -39,10 +44,22 @@ void initializeResultFiles() {
   TDataLoaderClasses::SetUDSMParamFileReader([](const std::string& AFileName, TDataModel& ADataModel) {
     TUDSMParamFileReader().Execute(AFileName, ADataModel);
   });
+  // The tables of results asked for without contour type (checked against the
+  // mapping table by CheckMappedContourTypes once that is up).
+  TResultVariableRegistry::RegisterVariables();
+  TStructureForcesContourTypeRegistry::RegisterContourTypes();
+  // With database loading on, structure and cluster results without contour type come from the database.
+  result_files_init::ndmResultDataRegistered = GetHiddenSetting("ENABLE_NDM");
+  if (result_files_init::ndmResultDataRegistered)
+    TResultProviderWithoutContourTypeRegistry::RegisterResultProvider(&TNDMResultData::Instance());
 }
 
 void finalizeResultFiles() {
   if (!result_files_init::guard.Leave()) return;
+  if (result_files_init::ndmResultDataRegistered) TResultProviderWithoutContourTypeRegistry::RemoveRegisteredProviders();
+  result_files_init::ndmResultDataRegistered = false;
+  TStructureForcesContourTypeRegistry::UnregisterContourTypes();
+  TResultVariableRegistry::UnregisterVariables();
   TProjectDir::SetProjectStatusCheckerClasses(nullptr, nullptr);
   TDataLoaderClasses::SetLoaderClass(dlfINP, {});
   TDataLoaderClasses::SetLoaderClass(dlfMSH, {});
