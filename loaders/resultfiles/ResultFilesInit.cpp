@@ -9,6 +9,7 @@
 #include "loaders/resultfiles/DataLoaderClasses.h"
 #include "loaders/resultfiles/ProjectDir.h"
 #include "loaders/resultfiles/ProjectStatusChecker.h"
+#include "loaders/resultfiles/Result3DLoader.h"
 #include "loaders/resultfiles/SF4Loader.h"
 #include "loaders/resultfiles/UDSMParamFileReader.h"
 #include "loaders/resultfiles/ZinLoader.h"
@@ -39,6 +40,10 @@ void initializeResultFiles() {
   TDataLoaderClasses::SetUDSMParamFileReader([](const std::string& AFileName, TDataModel& ADataModel) {
     TUDSMParamFileReader().Execute(AFileName, ADataModel);
   });
+  // The step-result loader of 3D projects.
+  TDataLoaderClasses::SetResultLoaderClass(true, [](TDataModel* ADataModel, TProjectDir* AProjectDir) {
+    return std::unique_ptr<TBaseResultLoader>(std::make_unique<TResult3DLoader>(ADataModel, AProjectDir));
+  });
 }
 
 void finalizeResultFiles() {
@@ -51,6 +56,7 @@ void finalizeResultFiles() {
   TDataLoaderClasses::SetLoaderClass(dlfFSD, {});
   TDataLoaderClasses::SetLoaderClass(dlfSNN, {});
   TDataLoaderClasses::SetUDSMParamFileReader({});
+  TDataLoaderClasses::SetResultLoaderClass(true, {});
   const IProjectDirClass* previous = SetProjectDirClass(nullptr);
   // Another class registered meanwhile stays.
   if (previous != &TProjectDirClass::Instance()) SetProjectDirClass(previous);
