@@ -110,6 +110,14 @@ public:
 protected:
   std::int32_t GetDimension() const override { return 3; }
 
+  // The step file's block; null after an error, without step file or without such a block.
+  TIntegerBlock* FindIntegerBlock(const std::string& ABlockName);
+  TFloatBlock* FindFloatBlock(const std::string& ABlockName);
+  // Feeds the block to AReader; "Wrong size of <block>" (the bare block name)
+  // when it is too short. False when the block is missing (no message) or short.
+  bool ReadStructureFloatBlock(const std::string& ABlockName, std::span<const TStructureType> AStructureTypes,
+                               const TResultReaderFunc& AReader);
+
 private:
   // Opens the step file of AStepNr (for the call types that show results) and,
   // unless AForSummary, reads the phase and groundwater file numbers it names.
@@ -125,13 +133,6 @@ private:
   // Runs ARead; an Exception it raises becomes an error line. The files are closed afterwards in any case.
   void Guarded(const std::function<void()>& ARead);
   void RunSteps(std::span<const TReaderStep> ASteps);
-
-  // The step file's block, empty after an error or without step file.
-  TIntegerBlock* FindIntegerBlock(const std::string& ABlockName);
-  TFloatBlock* FindFloatBlock(const std::string& ABlockName);
-  // The block through AReader; "Wrong size of <block>" when it is too short. False when missing or short.
-  bool ReadStructureFloatBlock(const std::string& ABlockName, std::span<const TStructureType> AStructureTypes,
-                               const TResultReaderFunc& AReader);
 
   // --- step information ---
   void ReadPhaseFileNumbers();
