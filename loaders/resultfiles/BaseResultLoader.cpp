@@ -306,7 +306,7 @@ void TBaseResultLoader::ReadStructureNodeVectorForceResult(TBinaryFile* ABinaryF
   for (TStructure* structure : FDataModel->StructureList())
     if (structure->StructureType() == AElementType) structures.push_back(structure);
   if (structures.empty()) return;
-  const std::int64_t n = structures.front()->Forces().Count();
+  const std::int64_t n = structures.front()->Nodes().Count();
   const std::int64_t d = GetDimension();
   const std::int64_t s = static_cast<std::int64_t>(structures.size());
   TFloatBlock* block = FloatBlockOf(ABinaryFile, ABlockName);
@@ -322,7 +322,8 @@ void TBaseResultLoader::ReadStructureNodeVectorForceResult(TBinaryFile* ABinaryF
   const double nan = std::numeric_limits<double>::quiet_NaN();
   for (std::int64_t i = 0; i < s; ++i) {
     TStructureForcesList& forces = structures[static_cast<std::size_t>(i)]->Forces();
-    // Every structure of a type is taken to have as many nodes as the first; one with fewer keeps the rest.
+    // Every structure of a type is taken to have as many nodes as the first;
+    // one with fewer force records than that gets only those.
     const std::int64_t nodes = std::min<std::int64_t>(n, forces.Count());
     for (std::int64_t j = 0; j < nodes; ++j) {
       TQvxPointRec vector{nan, nan, nan};

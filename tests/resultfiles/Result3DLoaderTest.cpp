@@ -14,15 +14,21 @@
 #include <vector>
 
 #include "core/HiddenSettings.h"
+#include "loaders/resultfiles/DataLoader.h"
 #include "loaders/resultfiles/DataLoaderClasses.h"
 #include "loaders/resultfiles/PhaseResults.h"
 #include "loaders/resultfiles/ProjectDir.h"
 #include "loaders/resultfiles/Result3DLoader.h"
+#include "loaders/resultfiles/ZinLoader.h"
+#include "loaders/resultfiles/ZmsLoader.h"
 #include "model/CalcInfo.h"
 #include "model/PhaseDataList.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/StrainBuffer.h"
+#include "tests/support/FakeDataLoaderServices.h"
 #include "tests/support/ModelFixtures.h"
+#include "tests/support/ProjectFolderFiles.h"
+#include "tests/support/ResultSideFiles.h"
 #include "tests/support/ProjectFolders.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/ScopedToggles.h"
@@ -636,6 +642,55 @@ TEST(Result3DLoaderClassTest, TheStepDataLoaderMakesThe3DLoader) {
   auto model = CreateDataModel();
   TProjectDir dir("/nonexistent/dam.q3d", "", omNormal);
   EXPECT_NE(dynamic_cast<TResult3DLoader*>(factory(model.get(), &dir).get()), nullptr);
+}
+
+// The step data loader with the real general, mesh and step-result loaders (materials faked).
+TEST(Result3DDataLoaderTest, ACalculatedStepAndItsPhaseSummariesLoadThroughTheStepDataLoader) {
+  ScopedToggles toggles;
+  ScopedDataLoaderFakes fakes;
+  TBaseLoaderClass savedZin = TDataLoaderClasses::SetLoaderClass(dlfZIN, LoaderClassOf<TZinLoader>("TZinLoader"));
+  TBaseLoaderClass savedZms = TDataLoaderClasses::SetLoaderClass(dlfZMS, LoaderClassOf<TZmsLoader>("TZmsLoader"));
+  TResultLoaderFactory saved3D =
+      TDataLoaderClasses::SetResultLoaderClass(true, [](TDataModel* AModel, TProjectDir* ADir) {
+        return std::unique_ptr<TBaseResultLoader>(std::make_unique<TResult3DLoader>(AModel, ADir));
+      });
+  ScopedTempFolder folder;
+  auto source = CreateDataModel();
+  BuildTwoTetrahedraModel(*source);
+  TProjectFolder project(folder.Folder(), "dam", ptQuelto3DComplete);
+  WriteBlockFile(project.WriteDataFile(".zin"), ZinFileOf(*source));
+  WriteBlockFile(project.DataFile(".zms"), ZmsFileOf(*source));
+  WriteMaterialFileOf(project, ".qvxml", {"Sand", "Clay"});
+  for (const std::int32_t step : {4, 5}) WriteStepFiles3D(project, *source, step, 1);
+  TProjectDir dir(project.ProjectFile(), "", omNormal);
+
+  TPhaseDataList phases;
+  auto* phase = new TPhaseData();
+  phase->SetPhaseNr(1);
+  phase->SetFirstStepNr(4);
+  phase->SetLastStepNr(5);
+  phase->SetHasResults(true);
+  phases.Add(phase);
+  auto model = CreateDataModel();
+  model->SetIs3D(true);
+  model->SetCallType(TCallType::cltCalculationResults);
+  auto loader = TDataLoader::GetDataLoader(model.get(), &dir);
+  // The step's results are read; the clusters' materials come with the readers of soil activity, which
+  // are not part of the loader yet, so the soil-material test still fails.
+  EXPECT_FALSE(loader->Load(5, 1));
+  EXPECT_EQ(loader->LoadProblems(), "Soil cluster without assigned material set detected.");
+  EXPECT_EQ(model->CalcInfo()->KernelVersion(), "24.1.0.512");
+  EXPECT_DOUBLE_EQ(model->Reached()->ForceX(), 5.0);
+
+  TPhaseResults results(&phases, &dir, false);
+  auto summaries = TDataLoader::GetDataLoader(model.get(), &dir);
+  ASSERT_TRUE(summaries->LoadPhaseResults(results)) << summaries->LoadProblems();
+  EXPECT_DOUBLE_EQ(results.GetStepResults(4)->Reached()->ForceX(), 4.0);
+  EXPECT_DOUBLE_EQ(results.GetStepResults(5)->Reached()->ForceX(), 5.0);
+
+  TDataLoaderClasses::SetLoaderClass(dlfZIN, std::move(savedZin));
+  TDataLoaderClasses::SetLoaderClass(dlfZMS, std::move(savedZms));
+  TDataLoaderClasses::SetResultLoaderClass(true, std::move(saved3D));
 }
 
 }  // namespace result_3d_loader_test
