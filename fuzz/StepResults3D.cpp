@@ -1,15 +1,22 @@
 // The per-step files of 3D projects read by the 3D step-result loader: the first
 // byte of the input chooses which file of the two tetrahedra's step 5 the rest
 // replaces (0: the step file data.005, 1: the phase file data.l01, 2: the
-// groundwater file data.w01; the others are the fixtures' own). A fresh model
-// is then loaded with all results (structures too), with every result group,
-// and the step's summary is read. Whatever the bytes, each operation either
-// succeeds or reports why, and never raises.
+// groundwater file data.w01; the others are the fixtures' own). The model is
+// then loaded with all results (structures too), with every result group, its
+// phase settings are read and the step's summary. Whatever the bytes, each
+// operation either succeeds or reports why, and never raises.
+//
+// The model, its result buffers (prepared for every group) and the phase index
+// are made once per process, so that an input costs the reading alone: what a
+// load sets that steers the next one (call type, step, file numbers) is set
+// anew for every input; values read before stay, as after any load.
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "fuzz/support/FuzzSupport.h"
+#include "runtime/Streams.h"
 #include "loaders/resultfiles/PhaseResults.h"
 #include "loaders/resultfiles/ProjectDir.h"
 #include "loaders/resultfiles/Result3DLoader.h"
@@ -25,40 +32,61 @@ using namespace qvx;
 
 constexpr std::int32_t Step = 5;
 constexpr std::int32_t PhaseFile = 1;
-
-// A fresh model as the mesh loaders leave it, with the counts the result buffers are sized from.
-std::unique_ptr<TDataModel> NewModel() {
-  auto model = test::CreateDataModel();
-  test::BuildTwoTetrahedraModel(*model);
-  model->GenInfo()->SetNrSoilElements(model->SoilElementList().Count());
-  model->GenInfo()->SetNrNodes(model->Nodes().Count());
-  model->SetCallType(TCallType::cltCalculationResults);
-  model->SetStepNr(Step);
-  model->SetLFile(PhaseFile);
-  model->SetWFile(PhaseFile);
-  model->SetShouldReadStructures(true);
-  return model;
-}
+constexpr std::size_t FileCount = 3;
 
 struct TProject {
   std::unique_ptr<test::TProjectFolder> Folder;
-  std::array<std::string, 3> Files;     // step, phase and groundwater file names
-  std::array<test::TBlockFileContents, 3> Fixtures;
+  std::array<std::string, FileCount> Files;     // step, phase and groundwater file names
+  std::array<std::string, FileCount> Fixtures;  // their bytes as the fixtures write them
+  std::size_t Replaced = FileCount;             // the file the last input replaced
   std::unique_ptr<TProjectDir> Dir;
+  std::unique_ptr<TDataModel> Model;
+  TPhaseDataList Phases;
+  std::unique_ptr<TPhaseResults> Results;
 };
 
+std::string BytesOf(const std::string& AFileName, const test::TBlockFileContents& AContents) {
+  test::WriteBlockFile(AFileName, AContents);
+  std::string bytes;
+  TFileStream stream(AFileName, fmOpenRead);
+  bytes.resize(static_cast<std::size_t>(stream.Size()));
+  stream.ReadBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+  return bytes;
+}
+
 TProject& Project() {
-  static TProject project = [] {
-    TProject p;
+  static TProject project;
+  static const bool made = [](TProject& p) {
     p.Folder = std::make_unique<test::TProjectFolder>(fuzz::TemporaryFolder(), "dam");
-    const auto model = NewModel();
+    p.Model = test::CreateDataModel();
+    TDataModel& model = *p.Model;
+    test::BuildTwoTetrahedraModel(model);
+    // The counts the result buffers are sized from, as the general file gives them.
+    model.GenInfo()->SetNrSoilElements(model.SoilElementList().Count());
+    model.GenInfo()->SetNrNodes(model.Nodes().Count());
+    model.SetShouldReadStructures(true);
+    model.SetCallType(TCallType::cltCalculationResults);
+    model.SetLoadedResultGroups(TResultGroupSet::All());
+    // The plate's nodes take part in a tunnel contraction.
+    for (const TStructure* s : model.StructureList())
+      if (s->StructureType() == TStructureType::fsPlate)
+        for (std::int32_t i = 0; i < s->Nodes().Count(); ++i) model.ContractionNodes().push_back(s->Nodes().Items(i).ID());
     p.Files = {test::StepFileName(*p.Folder, Step), test::PhaseFileName(*p.Folder, PhaseFile),
                test::GroundwaterFileName(*p.Folder, PhaseFile)};
-    p.Fixtures = {test::StepFile3DOf(*model, Step, PhaseFile), test::PhaseFile3DOf(*model, PhaseFile),
-                  test::GroundwaterFile3DOf(*model, PhaseFile)};
+    p.Fixtures = {BytesOf(p.Files[0], test::StepFile3DOf(model, Step, PhaseFile)),
+                  BytesOf(p.Files[1], test::PhaseFile3DOf(model, PhaseFile)),
+                  BytesOf(p.Files[2], test::GroundwaterFile3DOf(model, PhaseFile))};
     p.Dir = std::make_unique<TProjectDir>(p.Folder->ProjectFile(), "", omNormal);
-    return p;
-  }();
+    auto* phase = new TPhaseData();
+    phase->SetPhaseNr(1);
+    phase->SetFirstStepNr(Step);
+    phase->SetLastStepNr(Step);
+    phase->SetHasResults(true);
+    p.Phases.Add(phase);
+    p.Results = std::make_unique<TPhaseResults>(&p.Phases, p.Dir.get(), false);
+    return true;
+  }(project);
+  (void)made;
   return project;
 }
 
@@ -73,39 +101,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   });
   if (ASize < 1) return 0;
   TProject& project = Project();
-  const std::size_t replaced = AData[0] % 3;
-  for (std::size_t i = 0; i < 3; ++i)
-    if (i == replaced)
-      test::WriteBytesFile(project.Files[i], std::string_view(reinterpret_cast<const char*>(AData + 1), ASize - 1));
-    else
-      test::WriteBlockFile(project.Files[i], project.Fixtures[i]);
+  const std::size_t replaced = AData[0] % FileCount;
+  if (project.Replaced < FileCount && project.Replaced != replaced)
+    test::WriteBytesFile(project.Files[project.Replaced], project.Fixtures[project.Replaced]);
+  test::WriteBytesFile(project.Files[replaced], std::string_view(reinterpret_cast<const char*>(AData + 1), ASize - 1));
+  project.Replaced = replaced;
 
-  const auto model = NewModel();
-  // The plate's nodes take part in a tunnel contraction.
-  for (const TStructure* s : model->StructureList())
-    if (s->StructureType() == TStructureType::fsPlate)
-      for (std::int32_t i = 0; i < s->Nodes().Count(); ++i) model->ContractionNodes().push_back(s->Nodes().Items(i).ID());
-  const TResultGroupSet everyGroup = TResultGroupSet::All();
-  model->SetLoadedResultGroups(everyGroup);
+  TDataModel& model = *project.Model;
+  model.SetStepNr(Step);
+  model.SetLFile(PhaseFile);
+  model.SetWFile(PhaseFile);
 
   // A failed operation always says why.
-  TResult3DLoader loader(model.get(), project.Dir.get());
-  if (loader.Load() == loader.HasErrors()) __builtin_trap();
-  TResult3DLoader groups(model.get(), project.Dir.get());
-  if (groups.LoadResultGroups(everyGroup) == groups.HasErrors()) __builtin_trap();
-  TResult3DLoader settings(model.get(), project.Dir.get());
-  settings.LoadPhaseSettings();
-
-  TPhaseDataList phases;
-  auto* phase = new TPhaseData();
-  phase->SetPhaseNr(1);
-  phase->SetFirstStepNr(Step);
-  phase->SetLastStepNr(Step);
-  phase->SetHasResults(true);
-  phases.Add(phase);
-  TPhaseResults results(&phases, project.Dir.get(), false);
-  if (TStepResult* step = results.GetStepResults(Step)) {
-    TResult3DLoader summary(model.get(), project.Dir.get());
+  {
+    TResult3DLoader loader(&model, project.Dir.get());
+    if (loader.Load() == loader.HasErrors()) __builtin_trap();
+  }
+  {
+    TResult3DLoader groups(&model, project.Dir.get());
+    if (groups.LoadResultGroups(TResultGroupSet::All()) == groups.HasErrors()) __builtin_trap();
+  }
+  {
+    TResult3DLoader settings(&model, project.Dir.get());
+    settings.LoadPhaseSettings();
+  }
+  if (TStepResult* step = project.Results->GetStepResults(Step)) {
+    TResult3DLoader summary(&model, project.Dir.get());
     if (summary.LoadStepResults(*step) == summary.HasErrors()) __builtin_trap();
   }
   return 0;
