@@ -583,8 +583,18 @@ void TFloatBlock::ParseAndSetValue(std::int32_t APos, const std::string& AString
 }
 
 std::vector<double> TFloatBlock::ToArray() {
-  std::vector<double> out(static_cast<std::size_t>(GetCount()));
-  for (std::int32_t i = 0; i < GetCount(); ++i) out[static_cast<std::size_t>(i)] = GetDoubleValue(i);
+  const std::int32_t count = GetCount();
+  std::vector<double> out(static_cast<std::size_t>(count));
+  // Read in one go: double values straight into the result, single values widened once.
+  if (FItemSize == sizeof(double)) {
+    CopyValuesToBuffer(out.data(), 0, count);
+  } else if (FItemSize == sizeof(float)) {
+    std::vector<float> singles(static_cast<std::size_t>(count));
+    CopyValuesToBuffer(singles.data(), 0, count);
+    std::copy(singles.begin(), singles.end(), out.begin());
+  } else {
+    for (std::int32_t i = 0; i < count; ++i) out[static_cast<std::size_t>(i)] = GetDoubleValue(i);
+  }
   return out;
 }
 

@@ -261,6 +261,7 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode, unsigned r
   }
 
   if (create && !(mode & fmExclusive) && S_ISREG(info.st_mode) && ::ftruncate(FHandle, 0) != 0) fail(errno);
+  FPosition = 0;
 }
 
 TFileStream::~TFileStream() {
@@ -276,6 +277,7 @@ std::int64_t TFileStream::Read(void* buffer, std::int64_t count) {
     if (n <= 0) break;
     done += n;
   }
+  if (FPosition >= 0) FPosition += done;
   return done;
 }
 
@@ -288,15 +290,22 @@ std::int64_t TFileStream::Write(const void* buffer, std::int64_t count) {
     if (n <= 0) break;
     done += n;
   }
+  if (FPosition >= 0) FPosition += done;
   return done;
 }
 
 std::int64_t TFileStream::Seek(std::int64_t offset, TSeekOrigin origin) {
+  // Asking for the position (readers do before every block) needs no call.
+  if (origin == soCurrent && offset == 0 && FPosition >= 0) return FPosition;
   int whence = SEEK_SET;
   if (origin == soCurrent) whence = SEEK_CUR;
   else if (origin == soEnd) whence = SEEK_END;
   const off_t result = ::lseek(FHandle, static_cast<off_t>(offset), whence);
-  if (result < 0) RaiseLastOSError();
+  if (result < 0) {
+    FPosition = -1;
+    RaiseLastOSError();
+  }
+  FPosition = result;
   return result;
 }
 

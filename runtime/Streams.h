@@ -244,6 +244,9 @@ public:
 private:
   std::string FFileName;
   int FHandle = -1;
+  // The position as this stream moved it, so that asking for it costs no call
+  // into the system; -1 when unknown (a failed or short operation).
+  std::int64_t FPosition = -1;
 };
 
 }  // namespace qvx

@@ -25,6 +25,7 @@
 #include "tests/support/MeshFiles.h"
 #include "tests/support/ModelFixtures.h"
 #include "tests/support/ResultSideFiles.h"
+#include "tests/support/StepResultFiles.h"
 #include "model/CalcModelInit.h"
 #include "model/datamodel/DataModelInit.h"
 #include "model/CalculatedResults.h"
@@ -455,6 +456,32 @@ void WriteCurveStepFileSeeds(const fs::path& ATemp) {
   put("short_multipliers.c01", {shortMultipliers}, t::TCurveFileArrangement::cfaPhase);
 }
 
+// The first byte chooses the file of step 5 the rest replaces (0 step, 1 phase, 2 groundwater file).
+void WriteStepResultSeeds(const fs::path& ATemp) {
+  namespace t = qvx::test;
+  const fs::path file = ATemp / "step";
+  const auto put = [&](const std::string& AName, char AKind, const t::TBlockFileContents& AContents) {
+    t::WriteBlockFile(file.string(), AContents);
+    Put("StepResults3D", AName, std::string(1, AKind) + ReadFile(file));
+  };
+  const auto tetrahedra = t::CreateDataModel();
+  t::BuildTwoTetrahedraModel(*tetrahedra);
+  t::TBlockFileContents step = t::StepFile3DOf(*tetrahedra, 5, 1);
+  put("step.bin", 0, step);
+  step.Header = t::StepFileHeader("UPDA CONS DYNA", "23.2");
+  step.Ints["SAFETYC"] = {1, 0, 2, 7, 1, 5, 4, 9};
+  step.Ints["SITGWNS"] = {1};
+  step.Floats["CONTRRV"] = std::vector<double>(6, 0.25);
+  step.Floats["VELACC1"] = {1.0, 2.0};
+  step.Floats["ITERINF"].resize(45, 1.0);
+  put("step_extras.bin", 0, step);
+  t::TBlockFileContents phase = t::PhaseFile3DOf(*tetrahedra, 1);
+  put("phase.bin", 1, phase);
+  phase.Ints["SAFETYC"] = {2, 0, 1, 6};
+  put("phase_safety.bin", 1, phase);
+  put("groundwater.bin", 2, t::GroundwaterFile3DOf(*tetrahedra, 1));
+}
+
 }  // namespace write_seeds
 
 int main(int argc, char** argv) {
@@ -479,6 +506,7 @@ int main(int argc, char** argv) {
     WriteCalculationLogSeeds(temp);
     WriteResultSideFileSeeds(temp);
     WriteCurveStepFileSeeds(temp);
+    WriteStepResultSeeds(temp);
   } catch (const qvx::Exception& e) {
     std::fprintf(stderr, "%s\n", e.Message().c_str());
     fs::remove_all(temp);

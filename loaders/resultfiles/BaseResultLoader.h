@@ -5,28 +5,72 @@
 //
 // A loader never raises for bad or missing data: every problem becomes one line
 // of its error list, and the first problem stops the later readers of that
-// load. The step data loader creates one loader per operation, calls it, takes
-// over its ErrorText and frees it. The readers themselves belong to the derived
-// loaders.
+// load (nearly every reader asks HasErrors first). The step data loader creates
+// one loader per operation, calls it, takes over its ErrorText and frees it.
+//
+// The base holds the readers that are the same in both dimensions: the
+// stress-point walk over the soil elements that most soil readers are built
+// on, safety participation, updated node coordinates, preconsolidation and
+// OCR, tunnel contraction and per-node vectors of structures. Every read checks
+// the block's length against what it indexes before it touches a value.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/QvxPoint.h"
 #include "loaders/BaseLoader.h"
+#include "model/Nodes.h"
+#include "model/datamodel/StructureForces.h"
+#include "objects/SystemOfUnits.h"
 #include "project/GlobalDataModelDefinitions.h"
+#include "runtime/Enum.h"
 
 namespace qvx {
 
+class TBufSPValueData;
+class TBufSPVectorData;
 class TProjectDir;
+class TResultData;
+class TSoilElem;
 class TStepResult;
+class TStressPoint;
+
+// How ReadSoilStress treats a block: loOptional, a missing block is no error;
+// loSkipEmpty, a block without values ends the read (false) without an error.
+// loDefault has no effect (callers may pass it for "nothing special").
+#define QVX_LOAD_OPTION(X) X(loDefault) X(loOptional) X(loSkipEmpty)
+QVX_ENUM(TLoadOption, std::uint8_t, QVX_LOAD_OPTION)
+#undef QVX_LOAD_OPTION
+using enum TLoadOption;
+using TLoadOptionsSet = EnumSet<TLoadOption>;
+
+// One stress point of the walk: the block's values (read once, widened to
+// double), the element, its zero-based position in the soil element list, the
+// stress point and its index within the element.
+using TSoilStressConsumer = std::function<void(std::span<const double> AValues, TSoilElem& AElement,
+                                               std::int32_t AElementIndex, TStressPoint& AStressPoint,
+                                               std::int32_t AStressPointIndex)>;
+
+// Result groups the base reads itself.
+inline constexpr TResultGroup rgInitialSigma1Effective{34};
+inline constexpr TResultGroup rgPreconsolidationStress{35};
+inline constexpr TResultGroup rgMaxSigma1{36};
+inline constexpr TResultGroup rgOCR{37};
+
+// The number of element group codes of the kernel ("SAFETYC" pairs).
+inline constexpr std::int32_t KernelElementCodeCount = 9;
 
 class TBaseResultLoader : public TBaseLoader_Virtual {
 public:
-  explicit TBaseResultLoader(TDataModel* ADataModel) : TBaseLoader_Virtual(ADataModel) {}
+  explicit TBaseResultLoader(TDataModel* ADataModel);
+  ~TBaseResultLoader() override;
 
   void AddError(const std::string& AMessage) { FErrorList.push_back(AMessage); }
   // Every message followed by CR LF.
@@ -45,9 +89,74 @@ public:
   // multipliers, reached values, the phase's enabled structures) into the step result.
   virtual bool LoadStepResults(TStepResult& AStepResult) = 0;
 
+  // --- readers shared by both dimensions ------------------------------------------------
+
+  // Which soil clusters and structure chains take part in a safety calculation
+  // ("SAFETYC" of the step file, else of the phase file); nothing on the database route.
+  void ReadSafetyData();
+  // The walk over the stress points of the unfiltered soil elements: AValuesPerPoint
+  // values per point, the points of filtered elements keeping their place. True
+  // when the block was read.
+  bool ReadSoilStress(const std::string& ABlockName, std::int32_t AValuesPerPoint, TLoadOptionsSet ALoadOptions,
+                      const TSoilStressConsumer& AConsumer);
+  // One value per stress point into the buffer, at the point's number.
+  bool ReadSoilStress(const std::string& ABlockName, std::int32_t AValuesPerPoint, TLoadOptionsSet ALoadOptions,
+                      TQuantityType AQuantityType, TBufSPValueData& ABuffer);
+  // Two or three values per stress point into the vector buffer (z = 0 with two).
+  bool ReadSoilStress(const std::string& ABlockName, std::int32_t AValuesPerPoint, TLoadOptionsSet ALoadOptions,
+                      TQuantityType AQuantityType, TBufSPVectorData& ABuffer);
+  // Preconsolidation stress (35), largest major principal stress (36) and OCR (37).
+  void ReadSpatialVariationResults(TResultGroupSet AResultGroups);
+  // The OCR of every stress point from group 36 and the current stresses.
+  void CalculateOCR1();
+  // "CONTRRV": the tunnel contraction at the contraction nodes of plates and geogrids.
+  void ReadContraction();
+  // One vector per node of every structure of the type (NaN vectors when the block is missing).
+  void ReadStructureNodeVectorForceResult(TBinaryFile* ABinaryFile, const std::string& ABlockName,
+                                          TStructureType AElementType,
+                                          TStructureForces::TResultTypeVector AResultType);
+
+  // The label of a block in messages: file kind, ".", name, type letter ("XXX.SIG1MAXR").
+  static std::string BlockLabel(std::string_view AFileKind, std::string_view ABlockName, TBlockType AType);
+  // The block's values, read in one go (single precision widened once).
+  static std::vector<double> FloatValues(TFloatBlock& ABlock);
+  static std::vector<std::int32_t> IntegerValues(TIntegerBlock& ABlock);
+
 protected:
   // 3 for the 3D loader, 2 for the 2D loader.
   virtual std::int32_t GetDimension() const = 0;
+
+  // "Wrong size of %s" with the label.
+  void AddWrongSizeError(const std::string& ALabel);
+  // "Unable to find %s" with the label.
+  void AddUnableToFindError(const std::string& ALabel);
+  // The block of that name and kind in the file; null when there is no file,
+  // no such block or a block of another kind.
+  static TFloatBlock* FloatBlockOf(TBinaryFile* AFile, const std::string& ABlockName);
+  static TIntegerBlock* IntegerBlockOf(TBinaryFile* AFile, const std::string& ABlockName);
+
+  // "PHICUMS" into the nodes' updated coordinates.
+  void ReadCumulativeNodeCoordinates();
+  // Updated coordinates of a safety calculation.
+  void SetSafetyNodeCoordinates();
+  // Updated coordinates after the total displacements were read.
+  void UpdateNodeCoordinates();
+  // "SIG1_0E" into result group 34.
+  void ReadInitialEffectiveSigma1();
+  // GetDimension consecutive values from node index × dimension; a component
+  // beyond the values stays 0.
+  TQvxPointRec ReadNodePoint(std::span<const double> AValues, std::int32_t ANodeIndex) const;
+  // The empty plastic history for stress points 0 .. ACount - 1 of every unfiltered soil element.
+  void ResetSoilPlasticHistory(std::int32_t ACount);
+  // The nodes the readers of node coordinates walk: the filtered nodes of
+  // curves, else every node.
+  std::vector<TNode> WalkedNodes() const;
+
+  std::unique_ptr<TBinaryFile> FXXXBinFile;  // step file of the step being read; null when none is open
+  std::unique_ptr<TBinaryFile> FLXXBinFile;  // phase file (or the H00 file in its place); null when none
+  TResultData* FResultData = nullptr;        // the data model's result buffers (set by the derived loader)
+  // The structure type of each element group code of the kernel.
+  std::array<TStructureType, KernelElementCodeCount> FStructureTypes{};
 
 private:
   std::vector<std::string> FErrorList;

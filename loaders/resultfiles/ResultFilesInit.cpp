@@ -13,6 +13,7 @@
 #include "loaders/resultfiles/ProjectStatusChecker.h"
 #include "loaders/resultfiles/ResultVariableRegistry.h"
 #include "loaders/resultfiles/StructureForcesContourTypeRegistry.h"
+#include "loaders/resultfiles/Result3DLoader.h"
 #include "loaders/resultfiles/SF4Loader.h"
 #include "loaders/resultfiles/UDSMParamFileReader.h"
 #include "loaders/resultfiles/ZinLoader.h"
@@ -52,6 +53,10 @@ void initializeResultFiles() {
   result_files_init::ndmResultDataRegistered = GetHiddenSetting("ENABLE_NDM");
   if (result_files_init::ndmResultDataRegistered)
     TResultProviderWithoutContourTypeRegistry::RegisterResultProvider(&TNDMResultData::Instance());
+  // The step-result loader of 3D projects.
+  TDataLoaderClasses::SetResultLoaderClass(true, [](TDataModel* ADataModel, TProjectDir* AProjectDir) {
+    return std::unique_ptr<TBaseResultLoader>(std::make_unique<TResult3DLoader>(ADataModel, AProjectDir));
+  });
 }
 
 void finalizeResultFiles() {
@@ -68,6 +73,7 @@ void finalizeResultFiles() {
   TDataLoaderClasses::SetLoaderClass(dlfFSD, {});
   TDataLoaderClasses::SetLoaderClass(dlfSNN, {});
   TDataLoaderClasses::SetUDSMParamFileReader({});
+  TDataLoaderClasses::SetResultLoaderClass(true, {});
   const IProjectDirClass* previous = SetProjectDirClass(nullptr);
   // Another class registered meanwhile stays.
   if (previous != &TProjectDirClass::Instance()) SetProjectDirClass(previous);

@@ -168,6 +168,26 @@ TEST_F(FileStreams, FileStreamWritesReadsAndResizes) {
   EXPECT_THROW(reader.WriteUInt8(1), EWriteError);
 }
 
+TEST_F(FileStreams, FileStreamPositionFollowsEveryOperation) {
+  const auto name = path("position.bin");
+  TFileStream f(name, fmCreate);
+  EXPECT_EQ(f.Position(), 0);
+  f.WriteInt32(7);
+  f.WriteInt32(8);
+  EXPECT_EQ(f.Position(), 8);
+  f.Seek(-6, soCurrent);
+  EXPECT_EQ(f.Position(), 2);
+  std::uint8_t bytes[16];
+  EXPECT_EQ(f.Read(bytes, sizeof bytes), 6);  // a read past the end stops at the end
+  EXPECT_EQ(f.Position(), 8);
+  EXPECT_THROW(f.Seek(-100, soCurrent), EOSError);
+  EXPECT_EQ(f.Position(), 8);  // a refused move leaves the position
+  EXPECT_EQ(f.Seek(-4, soEnd), 4);
+  EXPECT_EQ(f.ReadInt32(), 8);
+  f.SetSize(3);
+  EXPECT_EQ(f.Position(), 3);
+}
+
 TEST_F(FileStreams, FileStreamErrorsNameTheFileAndTheReason) {
   const auto missing = path("missing.bin");
   EXPECT_EQ(qvx::test::MessageRaisedBy<EFOpenError>([&] { TFileStream f(missing, fmOpenRead); }),

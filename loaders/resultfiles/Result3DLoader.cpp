@@ -1,0 +1,591 @@
+#include "loaders/resultfiles/Result3DLoader.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "core/HiddenSettings.h"
+#include "core/Translate.h"
+#include "loaders/resultfiles/PhaseResults.h"
+#include "loaders/resultfiles/ProjectDir.h"
+#include "model/CalcInfo.h"
+#include "model/datamodel/MshGeometry.h"
+#include "project/CaseInsensitiveFiles.h"
+#include "runtime/Format.h"
+
+namespace qvx {
+
+namespace result_3d_loader {
+
+using enum TContourType;
+
+// The call types whose step files are read, and those without phase file of their own.
+bool ReadsStepFile(TCallType ACallType) {
+  return ACallType == TCallType::cltCalculationResults || ACallType == TCallType::cltCurveResults ||
+         ACallType == TCallType::cltPreviewIntermediateResults;
+}
+
+bool UsesH00(TCallType ACallType) {
+  return ACallType == TCallType::cltGeneratedMesh || ACallType == TCallType::cltMeshPointSelection ||
+         ACallType == TCallType::cltGeneratedMeshUnnamed;
+}
+
+// The long-path prefix a file name may carry; messages show the name without it.
+constexpr std::string_view LongPathPrefix = "\\\\?\\";
+
+std::string WithoutLongPathPrefix(const std::string& AFileName) {
+  return AFileName.starts_with(LongPathPrefix) ? AFileName.substr(LongPathPrefix.size()) : AFileName;
+}
+
+// Keywords of the step file's header and the calculation type each stands for;
+// a later keyword found overrides an earlier one.
+struct TCalculationKeyword {
+  std::string_view Keyword;
+  TCalculationType Type;
+};
+constexpr std::array<TCalculationKeyword, 8> CalculationKeywords{{
+    {"PLAS", TCalculationType::calPlastic},
+    {"UPDA", TCalculationType::calUpdatedMesh},
+    {"ELAS", TCalculationType::calElastic},
+    {"CONS", TCalculationType::calConsolidation},
+    {"VISK", TCalculationType::calViscous},
+    {"MENU", TCalculationType::calInitial},
+    {"GWAT", TCalculationType::calGroundwater},
+    {"DYNA", TCalculationType::calDynamic},
+}};
+
+// The kernel version stands after the first blank from this character (1-based) of the header's first line.
+constexpr std::size_t KernelVersionStart = 23;
+constexpr std::size_t KernelVersionMaxLength = 1000;
+
+// Figures per iteration of "ITERINF".
+constexpr std::int32_t IterationFigures = IterInfoValueCount;
+
+// Contour types a step cannot show when one of its blocks is missing.
+struct TMissingRow {
+  std::array<std::string_view, 2> Blocks;  // missing when every named block is (an empty name is none)
+  std::vector<TContourType> Types;
+};
+
+const std::array<TMissingRow, 13>& MissingRows() {
+  static const std::array<TMissingRow, 13> rows{{
+      {{"UTOTPH_", ""}, {ctSPUx, ctSPUy, ctSPUz, ctSPUtot}},
+      {{"VELOCIN", "VELACC1"}, {ctVx, ctVy, ctVz, ctVtot}},
+      {{"ACCELEN", "VELACC1"}, {ctAx, ctAy, ctAz, ctAtot, ctAgx, ctAgy, ctAgz, ctAgtot}},
+      {{"UEXTRCA", ""}, {ctUxMin, ctUxMax, ctUyMin, ctUyMax, ctUzMin, ctUzMax, ctUtotMax}},
+      {{"VEXTRCA", ""}, {ctVxMin, ctVxMax, ctVyMin, ctVyMax, ctVzMin, ctVzMax, ctVtotMax}},
+      {{"AEXTRCA", ""},
+       {ctAxMin, ctAxMax, ctAyMin, ctAyMax, ctAzMin, ctAzMax, ctAtotMax, ctAgxMin, ctAgxMax, ctAgyMin, ctAgyMax,
+        ctAgzMin, ctAgzMax, ctAgtotMax}},
+      {{"UEXTRPH", ""}, {ctPUxMin, ctPUxMax, ctPUyMin, ctPUyMax, ctPUzMin, ctPUzMax, ctPUtotMax}},
+      {{"VEXTRPH", ""}, {ctPVxMin, ctPVxMax, ctPVyMin, ctPVyMax, ctPVzMin, ctPVzMax, ctPVtotMax}},
+      {{"AEXTRPH", ""},
+       {ctPAxMin, ctPAxMax, ctPAyMin, ctPAyMax, ctPAzMin, ctPAzMax, ctPAtotMax, ctPAgxMin, ctPAgxMax, ctPAgyMin,
+        ctPAgyMax, ctPAgzMin, ctPAgzMax, ctPAgtotMax}},
+      {{"EPPEXTR", ""}, {ctPExcessTotalMin, ctPExcessTotalMax}},
+      {{"EPPEXTP", ""}, {ctPExcessPhaseMin, ctPExcessPhaseMax}},
+      {{"PHWPACT", ""}, {ctPActivePhase}},
+      {{"FLOWEPP", ""}, {ctQEPP, ctQEPPx, ctQEPPy, ctQEPPz}},
+  }};
+  return rows;
+}
+
+void MarkNotPresent(TResultData& AResultData, std::span<const TContourType> ATypes) {
+  AResultData.SetContourTypeNotPresent(ATypes);
+}
+
+void MarkNotPresent(TResultData& AResultData, std::initializer_list<TContourType> ATypes) {
+  MarkNotPresent(AResultData, std::span<const TContourType>(ATypes.begin(), ATypes.size()));
+}
+
+template <class T>
+std::unique_ptr<std::vector<T>> EveryNth(const std::vector<T>& AValues, std::int32_t AStride) {
+  auto list = std::make_unique<std::vector<T>>();
+  if (AStride < 1) return list;
+  list->reserve(AValues.size() / static_cast<std::size_t>(AStride));
+  for (std::size_t i = 0; i + static_cast<std::size_t>(AStride) <= AValues.size(); i += static_cast<std::size_t>(AStride))
+    list->push_back(AValues[i]);
+  return list;
+}
+
+}  // namespace result_3d_loader
+
+using namespace result_3d_loader;
+
+// --- block access ------------------------------------------------------------------------
+
+std::unique_ptr<std::vector<std::int32_t>> TBlockLoader::LoadIntegers(const std::string& ABlockName,
+                                                                      TBinaryFile* AFile, std::int32_t AStride) {
+  auto* block = AFile ? dynamic_cast<TIntegerBlock*>(AFile->GetByName(ABlockName, btInteger)) : nullptr;
+  if (!block) return nullptr;
+  return EveryNth(block->ToArray(), AStride);
+}
+
+std::unique_ptr<std::vector<double>> TBlockLoader::LoadDoubles(const std::string& ABlockName, TBinaryFile* AFile,
+                                                               std::int32_t AStride) {
+  auto* block = AFile ? dynamic_cast<TFloatBlock*>(AFile->GetByName(ABlockName, btFloat)) : nullptr;
+  if (!block) return nullptr;
+  return EveryNth(block->ToArray(), AStride);
+}
+
+TInterfaceAndDiscontinuityList TInterfaceAndDiscontinuityList::Create(TDataModel& ADataModel) {
+  TInterfaceAndDiscontinuityList list;
+  for (TStructure* s : ADataModel.GetStructureTypeList(TStructureType::fsInterface)) list.Interfaces.push_back(s);
+  for (TStructure* s : ADataModel.GetStructureTypeList(TStructureType::fsDiscontinuity3D))
+    list.Discontinuities.push_back(s);
+  list.InterfaceCount = static_cast<std::int32_t>(list.Interfaces.size());
+  list.DiscontinuityCount = static_cast<std::int32_t>(list.Discontinuities.size());
+  list.Count = list.InterfaceCount + list.DiscontinuityCount;
+  const auto nodes = [](const std::vector<TStructure*>& AList) {
+    return AList.empty() ? 0 : static_cast<std::int32_t>(AList.size()) * AList.front()->Nodes().Count();
+  };
+  const auto points = [](const std::vector<TStructure*>& AList) {
+    return AList.empty() ? 0 : static_cast<std::int32_t>(AList.size()) * AList.front()->NrStressPoints();
+  };
+  list.NodeCount = nodes(list.Interfaces) + nodes(list.Discontinuities);
+  list.StressPointCount = points(list.Interfaces) + points(list.Discontinuities);
+  return list;
+}
+
+TStructure* TInterfaceAndDiscontinuityList::Get(std::int32_t AIndex) const {
+  if (AIndex < 0) return nullptr;
+  if (AIndex < InterfaceCount) return Interfaces[static_cast<std::size_t>(AIndex)];
+  if (AIndex < Count) return Discontinuities[static_cast<std::size_t>(AIndex - InterfaceCount)];
+  return nullptr;
+}
+
+// --- construction ------------------------------------------------------------------------
+
+TResult3DLoader::TResult3DLoader(TDataModel* ADataModel, TProjectDir* AProjectDir)
+    : TBaseResultLoader(ADataModel), FProjectDir(AProjectDir) {
+  FStructureTypes[2] = TStructureType::fsBeam;
+  FStructureTypes[4] = TStructureType::fsEmbeddedPile;
+  FStructureTypes[5] = TStructureType::fsPlate;
+  FStructureTypes[6] = TStructureType::fsGeoGrid;
+  FStructureTypes[8] = TStructureType::fsCable3D;
+  FResultData = ADataModel->ResultData();
+}
+
+TResult3DLoader::~TResult3DLoader() = default;
+
+// --- reading orders ----------------------------------------------------------------------
+
+std::span<const TResult3DLoader::TLoadStep> TResult3DLoader::LoadOrder() {
+  using S = TLoadStage;
+  static constexpr TLoadStep steps[] = {
+      {{"ReadCalculationType", [](TResult3DLoader& L) { L.ReadCalculationType(*L.FTargetCalcInfo); }}},
+      {{"ReadKernelVersion", [](TResult3DLoader& L) { L.ReadKernelVersion(); }}},
+      {{"ReadIs64Bits"}},
+      {{"MarkMissingResults", [](TResult3DLoader& L) { L.MarkMissingResults(); }}},
+      {{"ReadSoilActivity"}},
+      {{"ReadClusterStateParameterCounts"}},
+      {{"ReadDryClusters"}},
+      {{"ReadClusterVolumes"}},
+      {{"ReadCutOffs"}},
+      {{"ReadGroundwaterBoundaryConditions"}},
+      {{"ReadConnections"}},
+      {{"ReadStructureActivity"}},
+      {{"FillStructureTypeList", [](TResult3DLoader& L) { L.FDataModel->FillStructureTypeList(); }}},
+      {{"ReadTunnelContraction"}},
+      {{"ReadFixations"}},
+      {{"ReadPlasticPoints"}},
+      {{"ReadBeamPlasticPoints"}},
+      {{"ReadEmbeddedBeamPlasticPoints"}},
+      {{"ReadPlatePlasticPoints"}},
+      {{"ReadPlasticityHistory"}},
+      {{"ReadInterfacePlasticHistory"}},
+      {{"ReadResultGroups", [](TResult3DLoader& L) { L.ReadResultGroups(L.FTargetGroups); }}},
+      {{"CreateForces", [](TResult3DLoader& L) { L.FDataModel->StructureList().CreateForces(); }}},
+      // Skipped for curves (call type 6).
+      {{"ReadWaterLoads"}},
+      {{"StressInStressPoints",
+        [](TResult3DLoader& L) {
+          const TCallType callType = L.FDataModel->CallType();
+          if (callType == TCallType::cltWaterPreview || callType == TCallType::cltPreview)
+            L.FDataModel->SetStressInStressPoints(false);
+        }}},
+      {{"ReadPointLoads"}},
+      {{"ReadLineLoads"}},
+      {{"ReadDistributedLoads"}},
+      {{"ReadPrescribedDisplacements"}},
+      {{"ReadDynamicLoadCoordinates"}},
+      // The structures, when the model reads them.
+      {{"ReadBeamForces"}, S::Structures},
+      {{"ReadBeamForceEnvelopes"}, S::Structures},
+      {{"ReadBeamTorsionMoments"}, S::Structures},
+      {{"ReadPlateNodeForces"}, S::Structures},
+      {{"ReadPlateNodeForceEnvelopes"}, S::Structures},
+      {{"ReadPlateStressPointForces"}, S::Structures},
+      {{"ReadPlateRotations"}, S::Structures},
+      {{"ReadGeogridForces"}, S::Structures},
+      {{"ReadInterfaceNodeForces"}, S::Structures},
+      {{"ReadInterfaceStresses"}, S::Structures},
+      {{"ReadFixedEndAnchors"}, S::Structures},
+      {{"ReadNodeToNodeAnchorForces"}, S::Structures},
+      {{"ReadStructurePrestress(fsPointSupport, PRSTRFE)"}, S::Structures},
+      {{"ReadStructurePrestress(fsNodeToNodeAnchor, PRSTRNN)"}, S::Structures},
+      {{"ReadEmbeddedBeamForces"}, S::Structures},
+      {{"ReadEmbeddedBeamFootForces"}, S::Structures},
+      {{"ReadEmbeddedBeamForceEnvelopes"}, S::Structures},
+      {{"ReadEmbeddedBeamTorsion"}, S::Structures},
+      {{"ReadBeamRotations"}, S::Structures},
+      {{"ReadWellResults"}, S::Structures},
+      {{"ReadDrainHeads"}, S::Structures},
+      {{"ReadSurfaceDrainResults"}, S::Structures},
+      {{"ReadWellDischarges"}, S::Structures},
+      {{"ReadDrainDischarges"}, S::Structures},
+      {{"ReadContraction", [](TResult3DLoader& L) { L.ReadContraction(); }}, S::Structures},
+      {{"ReadAddedMassWaterLevels"}, S::Structures},
+      {{"ReadSummedPhaseStructureDisplacements"}, S::Structures},
+      {{"ReadCablePrestress"}, S::Structures},
+      // The step's figures.
+      {{"ReadRigidBodies"}},
+      {{"ReadCalculationInfo",
+        [](TResult3DLoader& L) { L.ReadCalculationInfo(*L.FTargetCalcInfo, *L.FTargetReached); }}},
+      {{"ReadMultipliers"}},
+      {{"ReadPseudoStaticAcceleration"}},
+      {{"ReadIterationInfo",
+        [](TResult3DLoader& L) { L.ReadIterationInfo(*L.FTargetCalcInfo, *L.FTargetReached); }}},
+      {{"ReadReachedForces", [](TResult3DLoader& L) { L.ReadReachedForces(*L.FTargetReached); }}},
+      {{"ReadSafetyData", [](TResult3DLoader& L) { L.ReadSafetyData(); }}},
+  };
+  return steps;
+}
+
+std::span<const TResult3DLoader::TResultGroupRow> TResult3DLoader::ResultGroupOrder() {
+  // Groups, whether the row always runs, and up to three readers.
+  static constexpr TResultGroupRow rows[] = {
+      {{1, -1}, false, {{{"ReadTotalDisplacements"}, {"ReadTotalDisplacementExtremes"}}}},
+      {{10, -1}, false, {{{"ReadPhaseDisplacements"}, {"ReadPhaseDisplacementExtremes"}}}},
+      {{32, -1}, false, {{{"ReadSummedPhaseDisplacements"}}}},
+      {{11, -1}, false, {{{"ReadIncrementalDisplacements"}}}},
+      {{12, -1},
+       false,
+       {{{"ReadAccelerations"}, {"ReadPhaseAccelerationExtremes"}, {"ReadTotalAccelerationExtremes"}}}},
+      {{2, -1}, false, {{{"ReadVelocities"}, {"ReadPhaseVelocityExtremes"}, {"ReadTotalVelocityExtremes"}}}},
+      {{-1, -1},
+       true,
+       {{{"StressInStressPoints", [](TResult3DLoader& L) { L.FDataModel->SetStressInStressPoints(true); }}}}},
+      {{6, -1}, false, {{{"ReadStresses"}}}},
+      {{20, -1}, false, {{{"ReadPreconsolidationStress"}}}},
+      {{-1, -1}, true, {{{"CheckNodalStresses"}}}},
+      {{26, -1}, false, {{{"ReadActivePhasePorePressures"}}}},
+      {{28, -1},
+       false,
+       {{{"ReadExcessPorePressures"},
+         {"ReadPhaseExcessPorePressureExtremes"},
+         {"ReadTotalExcessPorePressureExtremes"}}}},
+      {{34, -1}, false, {{{"ReadInitialEffectiveSigma1", [](TResult3DLoader& L) { L.ReadInitialEffectiveSigma1(); }}}}},
+      {{27, -1}, false, {{{"ReadSteadyPorePressures"}}}},
+      {{15, -1}, false, {{{"ReadSaturation"}}}},
+      {{17, -1}, false, {{{"ReadEffectiveSaturation"}}}},
+      {{14, -1}, false, {{{"ReadDarcyFlow"}, {"ReadInterfaceFlow"}}}},
+      {{38, -1}, false, {{{"ReadHydraulicGradient"}}}},
+      {{29, -1}, false, {{{"ReadExcessPorePressureFlow"}}}},
+      {{18, -1}, false, {{{"ReadRelativePermeability"}}}},
+      {{30, -1}, false, {{{"ReadActualPermeability"}}}},
+      {{31, -1}, false, {{{"ReadVapourFlux"}}}},
+      {{8, -1}, false, {{{"ReadStateParameters"}}}},
+      {{21, 22}, false, {{{"ReadStiffnessAndCohesion"}}}},
+      {{23, -1}, false, {{{"ReadDuncanValues"}}}},
+      {{24, 25}, false, {{{"ReadAdvancedStateVariables"}}}},
+      {{-1, -1},
+       true,
+       {{{"ReadSpatialVariationResults",
+          [](TResult3DLoader& L) { L.ReadSpatialVariationResults(L.FTargetGroups); }}}}},
+      {{-1, -1}, true, {{{"ReadContinuousNodePairs"}}}},
+  };
+  return rows;
+}
+
+std::span<const TResult3DLoader::TReaderStep> TResult3DLoader::StepSummaryOrder() {
+  static constexpr TReaderStep steps[] = {
+      {"ReadCalculationType", [](TResult3DLoader& L) { L.ReadCalculationType(*L.FTargetCalcInfo); }},
+      // Only for the phase's last step.
+      {"ReadPhaseEnabledStructures"},
+      {"ReadCalculationInfo", [](TResult3DLoader& L) { L.ReadCalculationInfo(*L.FTargetCalcInfo, *L.FTargetReached); }},
+      {"ReadMultipliers"},
+      {"ReadIterationInfo", [](TResult3DLoader& L) { L.ReadIterationInfo(*L.FTargetCalcInfo, *L.FTargetReached); }},
+      {"ReadReachedForces", [](TResult3DLoader& L) { L.ReadReachedForces(*L.FTargetReached); }},
+  };
+  return steps;
+}
+
+void TResult3DLoader::RunSteps(std::span<const TReaderStep> ASteps) {
+  for (const TReaderStep& step : ASteps)
+    if (step.Run) step.Run(*this);
+}
+
+void TResult3DLoader::ReadResultGroups(TResultGroupSet AResultGroups) {
+  const TResultGroupSet saved = std::exchange(FTargetGroups, AResultGroups);
+  for (const TResultGroupRow& row : ResultGroupOrder()) {
+    bool run = row.Always;
+    for (const std::int8_t group : row.Groups)
+      run = run || (group >= 0 && AResultGroups.Contains(static_cast<TResultGroup>(group)));
+    if (run) RunSteps(row.Readers);
+  }
+  FTargetGroups = saved;
+}
+
+// --- files -------------------------------------------------------------------------------
+
+std::unique_ptr<TBinaryFile> TResult3DLoader::OpenBlockFile(const std::string& AFileName, TCacheMode ACacheMode) {
+  try {
+    return std::make_unique<TBinaryFile>(AFileName, ACacheMode, imFullIndex);
+  } catch (const Exception& e) {
+    AddError(e.Message());
+    return nullptr;
+  }
+}
+
+void TResult3DLoader::OpenStepFile(std::int32_t AStepNr, bool AForSummary) {
+  FXXXBinFile.reset();
+  if (!ReadsStepFile(FDataModel->CallType()) || AStepNr < 0) return;
+  const std::string fileName = FProjectDir->GetXXX(AStepNr);
+  if (!FileExistsIgnoringCase(fileName)) return;
+  FXXXBinFile = OpenBlockFile(fileName, cmCacheOnDemand);
+  if (AForSummary) return;
+  ReadPhaseFileNumbers();
+  ReadGroundwaterFileNumber();
+}
+
+void TResult3DLoader::OpenGroundwaterFile() {
+  FWXXBinFile.reset();
+  if (!FDataModel->ShouldHaveIsoLevel()) return;
+  const std::string fileName = FProjectDir->GetWXX(FDataModel->WFile());
+  if (FileExistsIgnoringCase(fileName)) FWXXBinFile = OpenBlockFile(fileName, cmCacheOnDemand);
+}
+
+void TResult3DLoader::OpenPhaseFile(TCacheMode ACacheMode, bool AReportMissing) {
+  const TCallType callType = FDataModel->CallType();
+  const std::string fileName = UsesH00(callType) ? FProjectDir->H00() : FProjectDir->GetLXX(FDataModel->LFile());
+  FLXXBinFile.reset();
+  if (FileExistsIgnoringCase(fileName)) {
+    FLXXBinFile = OpenBlockFile(fileName, ACacheMode);
+  } else if (AReportMissing && !UsesH00(callType) && callType != TCallType::cltPreviewIntermediateResults) {
+    AddError(TranslateText("Unable To find") + ": " + WithoutLongPathPrefix(fileName));
+  }
+}
+
+void TResult3DLoader::CloseFiles() {
+  FWXXBinFile.reset();
+  FLXXBinFile.reset();
+  FXXXBinFile.reset();
+}
+
+void TResult3DLoader::Guarded(const std::function<void()>& ARead) {
+  try {
+    ARead();
+  } catch (const Exception& e) {
+    // Bytes a reader could not take (a block cut short, a damaged stream): the
+    // load reports them and keeps what was read before.
+    AddError(e.Message());
+  } catch (...) {
+    CloseFiles();
+    throw;
+  }
+  CloseFiles();
+}
+
+// --- public operations -------------------------------------------------------------------
+
+bool TResult3DLoader::Load() {
+  Guarded([this] {
+    OpenStepFile(FDataModel->StepNr(), false);
+    OpenGroundwaterFile();
+    FDataModel->SetStressInStressPoints(true);
+    if (GetHiddenSetting("VISTAR_TESSIK")) return;
+    OpenPhaseFile(cmInMemory, true);
+    FTargetCalcInfo = FDataModel->CalcInfo();
+    FTargetReached = FDataModel->Reached();
+    FTargetGroups = FDataModel->LoadedResultGroups();
+    const bool readsStructures = FDataModel->ShouldReadStructures();
+    const bool forCurves = FDataModel->CallType() == TCallType::cltCurveResults;
+    for (const TLoadStep& step : LoadOrder()) {
+      if (step.Stage == TLoadStage::Structures && !readsStructures) continue;
+      if (forCurves && step.Step.Name == "ReadWaterLoads") continue;
+      if (step.Step.Run) step.Step.Run(*this);
+    }
+  });
+  return !HasErrors();
+}
+
+void TResult3DLoader::LoadPhaseSettings() {
+  Guarded([this] { OpenStepFile(FDataModel->StepNr(), false); });
+}
+
+bool TResult3DLoader::LoadResultGroups(TResultGroupSet AResultGroups) {
+  Guarded([this, AResultGroups] {
+    OpenStepFile(FDataModel->StepNr(), false);
+    OpenGroundwaterFile();
+    OpenPhaseFile(cmCacheOnDemand, false);
+    ReadResultGroups(AResultGroups);
+  });
+  return !HasErrors();
+}
+
+bool TResult3DLoader::LoadStepResults(TStepResult& AStepResult) {
+  Guarded([this, &AStepResult] {
+    OpenStepFile(AStepResult.StepNr(), true);
+    FTargetCalcInfo = AStepResult.CalcInfo();
+    FTargetReached = AStepResult.Reached();
+    FTargetStep = &AStepResult;
+    const bool phaseStep = AStepResult.IsPhaseStep();
+    for (const TReaderStep& step : StepSummaryOrder()) {
+      if (!phaseStep && step.Name == "ReadPhaseEnabledStructures") continue;
+      if (step.Run) step.Run(*this);
+    }
+  });
+  FTargetStep = nullptr;
+  return !HasErrors();
+}
+
+// --- structure blocks --------------------------------------------------------------------
+
+TIntegerBlock* TResult3DLoader::FindIntegerBlock(const std::string& ABlockName) {
+  return HasErrors() ? nullptr : IntegerBlockOf(FXXXBinFile.get(), ABlockName);
+}
+
+TFloatBlock* TResult3DLoader::FindFloatBlock(const std::string& ABlockName) {
+  return HasErrors() ? nullptr : FloatBlockOf(FXXXBinFile.get(), ABlockName);
+}
+
+TResultReaderFunc TResult3DLoader::GetFloatScalarReaderFunc(std::vector<TStructureForces::TResultType> AResultTypes) {
+  TDataModel* model = FDataModel;
+  return [model, types = std::move(AResultTypes)](std::span<const double> ABlock,
+                                                  std::span<const TStructureType> AStructureTypes) {
+    std::size_t p = 0;
+    for (const TStructureType type : AStructureTypes)
+      for (TStructure* structure : model->GetStructureTypeList(type))
+        for (TStructureForces* force : structure->Forces()) {
+          if (ABlock.size() < p + types.size()) return false;
+          for (const TStructureForces::TResultType result : types) force->SetResult(result, ABlock[p++]);
+        }
+    return true;
+  };
+}
+
+TResultReaderFunc TResult3DLoader::GetFloatVectorReaderFunc(TStructureForces::TResultTypeVector AResultType) {
+  TDataModel* model = FDataModel;
+  return [model, AResultType](std::span<const double> ABlock, std::span<const TStructureType> AStructureTypes) {
+    std::size_t p = 0;
+    for (const TStructureType type : AStructureTypes)
+      for (TStructure* structure : model->GetStructureTypeList(type))
+        for (TStructureForces* force : structure->Forces()) {
+          if (ABlock.size() < p + 3) return false;
+          force->SetResultVector(AResultType, {ABlock[p], ABlock[p + 1], ABlock[p + 2]});
+          p += 3;
+        }
+    return true;
+  };
+}
+
+bool TResult3DLoader::ReadStructureFloatBlock(const std::string& ABlockName,
+                                              std::span<const TStructureType> AStructureTypes,
+                                              const TResultReaderFunc& AReader) {
+  TFloatBlock* block = FindFloatBlock(ABlockName);
+  if (!block) return false;
+  if (AReader(FloatValues(*block), AStructureTypes)) return true;
+  AddError(Format(TranslateText("Wrong size of %s"), {ABlockName}));
+  return false;
+}
+
+// --- step information --------------------------------------------------------------------
+
+void TResult3DLoader::ReadPhaseFileNumbers() {
+  if (TIntegerBlock* block = FindIntegerBlock("LXXFILE"); block && block->Count() > 0) {
+    const std::int32_t number = block->GetValue(0);
+    FDataModel->SetLFile(number);
+    FDataModel->SetWFile(number);
+  }
+}
+
+void TResult3DLoader::ReadGroundwaterFileNumber() {
+  if (TIntegerBlock* block = FindIntegerBlock("SITGWNS"); block && block->Count() > 0)
+    FDataModel->SetWFile(block->GetValue(0));
+}
+
+void TResult3DLoader::ReadCalculationType(TCalcInfo& ACalcInfo) {
+  if (!FXXXBinFile || HasErrors()) return;
+  TCalculationType type = TCalculationType::calInitial;
+  const std::string& header = FXXXBinFile->Header();
+  for (const TCalculationKeyword& keyword : CalculationKeywords)
+    if (header.find(keyword.Keyword) != std::string::npos) type = keyword.Type;
+  ACalcInfo.SetCalculationType(type);
+  ACalcInfo.SetUpdatedMesh(type == TCalculationType::calUpdatedMesh);
+}
+
+void TResult3DLoader::ReadKernelVersion() {
+  if (!FXXXBinFile) return;
+  const std::string& header = FXXXBinFile->Header();
+  const std::string line = header.substr(0, header.find('\r'));
+  if (line.size() <= KernelVersionStart) return;
+  const std::string tail = line.substr(KernelVersionStart - 1, KernelVersionMaxLength);
+  const std::size_t blank = tail.find(' ');
+  FDataModel->CalcInfo()->SetKernelVersion(blank == std::string::npos
+                                               ? tail
+                                               : tail.substr(blank + 1, KernelVersionMaxLength));
+}
+
+void TResult3DLoader::ReadCalculationInfo(TCalcInfo& ACalcInfo, TReached& AReached) {
+  TFloatBlock* block = FindFloatBlock("CALINFO");
+  if (!block) return;
+  if (block->Count() < 3) {
+    AddWrongSizeError(BlockLabel("XXX", "CALINFO", btFloat));
+    return;
+  }
+  const std::vector<double> values = FloatValues(*block);
+  AReached.SetExtraPol(values[0]);
+  ACalcInfo.SetFacPre(values[1]);
+  AReached.SetRelStiff(values[2]);
+}
+
+void TResult3DLoader::ReadReachedForces(TReached& AReached) {
+  TFloatBlock* block = FindFloatBlock("FORCES_");
+  if (!block) return;
+  if (block->Count() < 3) {
+    AddWrongSizeError(BlockLabel("XXX", "FORCES_", btFloat));
+    return;
+  }
+  const std::vector<double> values = FloatValues(*block);
+  AReached.SetForceX(values[0]);
+  AReached.SetForceY(values[1]);
+  AReached.SetForceZ(values[2]);
+}
+
+void TResult3DLoader::ReadIterationInfo(TCalcInfo& ACalcInfo, TReached& AReached) {
+  TFloatBlock* block = FindFloatBlock("ITERINF");
+  if (!block) return;
+  if (block->Count() % IterationFigures != 0) {
+    AddWrongSizeError(BlockLabel("XXX", "ITERINF", btFloat));
+    return;
+  }
+  const std::vector<double> values = FloatValues(*block);
+  TIterInfoList& list = ACalcInfo.IterInfo();
+  list.Clear();
+  const std::size_t n = values.size() / IterationFigures;
+  for (std::size_t i = 0; i < n; ++i) {
+    auto* info = new TIterInfo();
+    list.Add(info);
+    for (std::int32_t j = 0; j < IterationFigures; ++j) SetIterInfoValue(*info, j, values[j * n + i]);
+  }
+  if (n > 0) AReached.SetGlobalError(values[n - 1]);
+}
+
+void TResult3DLoader::MarkMissingResults() {
+  MarkNotPresent(*FResultData,
+                 {ctUtotMin, ctVtotMin, ctAtotMin, ctAgtotMin, ctPUtotMin, ctPVtotMin, ctPAtotMin, ctPAgtotMin});
+  const auto missing = [this](std::string_view AName) {
+    if (AName.empty()) return true;
+    TFloatBlock* block = FloatBlockOf(FXXXBinFile.get(), std::string(AName));
+    return !block || block->Count() == 0;
+  };
+  for (const TMissingRow& row : MissingRows())
+    if (!FXXXBinFile || (missing(row.Blocks[0]) && missing(row.Blocks[1]))) MarkNotPresent(*FResultData, row.Types);
+  if (TIntegerBlock* history = IntegerBlockOf(FXXXBinFile.get(), "IPLHIST"); history && history->Count() > 0) return;
+  MarkNotPresent(*FResultData, {ctPlasticPointHistoryMohrCoulomb, ctPlasticPointHistoryTensionCutOff,
+                                ctPlasticPointHistoryCap, ctPlasticPointHistoryHardening,
+                                ctPlasticPointHistoryCapHardening, ctPlasticPointHistoryLiquefaction});
+}
+
+}  // namespace qvx

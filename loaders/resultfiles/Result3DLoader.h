@@ -1,0 +1,159 @@
+// TResult3DLoader: reads the results of a 3D project from the block files the
+// calculation kernel writes per step (XXX, "data.NNN"), per phase (LXX,
+// "data.lNN"; the H00 file in its place for the views of a generated mesh) and
+// per groundwater calculation (WXX, "data.wNN"), into the data model and its
+// result buffers.
+//
+// Each public operation opens the files it needs, runs its readers and frees
+// every file it opened before it returns, also when a reader raises (what a
+// reader raises for unreadable bytes becomes one error line). Step and
+// groundwater files are read on demand through a full index, so a reader
+// touches only the blocks it asks for; the phase file of a full Load is read
+// into memory at once.
+//
+// The readers run in a fixed order, kept as tables (LoadOrder, ResultGroupOrder,
+// StepSummaryOrder): a reader that is not part of the loader yet has its place
+// in the table without a body. Once the error list holds a message every later
+// reader that needs the step file does nothing.
+//
+//   TResult3DLoader loader(&model, &projectDir);
+//   if (!loader.Load()) report(loader.ErrorText());
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "loaders/resultfiles/BaseResultLoader.h"
+
+namespace qvx {
+
+class TCalcInfo;
+class TReached;
+class TStructure;
+
+// Reads a block into the force records of the structures of the given types,
+// in their order; false as soon as the block holds too few values for the next record.
+using TResultReaderFunc = std::function<bool(std::span<const double> ABlock, std::span<const TStructureType> ATypes)>;
+
+// Numeric blocks as plain lists: every AStride-th value from position 0; null
+// when the file is null or has no block of that name and kind.
+class TBlockLoader {
+public:
+  static std::unique_ptr<std::vector<std::int32_t>> LoadIntegers(const std::string& ABlockName, TBinaryFile* AFile,
+                                                                 std::int32_t AStride);
+  static std::unique_ptr<std::vector<double>> LoadDoubles(const std::string& ABlockName, TBinaryFile* AFile,
+                                                          std::int32_t AStride);
+};
+
+// The interfaces and the 3D discontinuities of a model as one list, interfaces
+// first. Counts assume that every structure of a kind has as many nodes and
+// stress points as the first one.
+struct TInterfaceAndDiscontinuityList {
+  std::vector<TStructure*> Interfaces;
+  std::vector<TStructure*> Discontinuities;
+  std::int32_t InterfaceCount = 0;
+  std::int32_t DiscontinuityCount = 0;
+  std::int32_t Count = 0;
+  std::int32_t NodeCount = 0;
+  std::int32_t StressPointCount = 0;
+
+  static TInterfaceAndDiscontinuityList Create(TDataModel& ADataModel);
+  // Null outside 0 .. Count - 1.
+  TStructure* Get(std::int32_t AIndex) const;
+};
+
+class TResult3DLoader : public TBaseResultLoader {
+public:
+  // Neither is owned; both outlive the loader.
+  TResult3DLoader(TDataModel* ADataModel, TProjectDir* AProjectDir);
+  ~TResult3DLoader() override;
+
+  bool Load() override;
+  void LoadPhaseSettings() override;
+  bool LoadResultGroups(TResultGroupSet AResultGroups) override;
+  bool LoadStepResults(TStepResult& AStepResult) override;
+
+  // Readers of structure blocks: one value per listed result type and force record.
+  TResultReaderFunc GetFloatScalarReaderFunc(std::vector<TStructureForces::TResultType> AResultTypes);
+  // Three values per force record, stored as one vector.
+  TResultReaderFunc GetFloatVectorReaderFunc(TStructureForces::TResultTypeVector AResultType);
+
+  // One step of a reading order: the reader's name and its body (null while
+  // the reader is not part of the loader).
+  struct TReaderStep {
+    std::string_view Name;
+    void (*Run)(TResult3DLoader&) = nullptr;
+  };
+  // One row of the result-group dispatch: the readers run when the set holds
+  // one of the groups (Always: whatever the set holds).
+  struct TResultGroupRow {
+    std::array<std::int8_t, 2> Groups{-1, -1};
+    bool Always = false;
+    std::array<TReaderStep, 3> Readers{};
+  };
+  // Where a step of Load runs: always, or only when the model reads structures.
+  enum class TLoadStage : std::uint8_t { Always, Structures };
+  struct TLoadStep {
+    TReaderStep Step;
+    TLoadStage Stage = TLoadStage::Always;
+  };
+  static std::span<const TLoadStep> LoadOrder();
+  static std::span<const TResultGroupRow> ResultGroupOrder();
+  static std::span<const TReaderStep> StepSummaryOrder();
+
+protected:
+  std::int32_t GetDimension() const override { return 3; }
+
+  // The step file's block; null after an error, without step file or without such a block.
+  TIntegerBlock* FindIntegerBlock(const std::string& ABlockName);
+  TFloatBlock* FindFloatBlock(const std::string& ABlockName);
+  // Feeds the block to AReader; "Wrong size of <block>" (the bare block name)
+  // when it is too short. False when the block is missing (no message) or short.
+  bool ReadStructureFloatBlock(const std::string& ABlockName, std::span<const TStructureType> AStructureTypes,
+                               const TResultReaderFunc& AReader);
+
+private:
+  // Opens the step file of AStepNr (for the call types that show results) and,
+  // unless AForSummary, reads the phase and groundwater file numbers it names.
+  void OpenStepFile(std::int32_t AStepNr, bool AForSummary);
+  // Opens the groundwater file named by the data model (none for the views of a generated mesh).
+  void OpenGroundwaterFile();
+  // Opens the phase file (or H00); AReportMissing: a missing file is an error
+  // for the call types that need it.
+  void OpenPhaseFile(TCacheMode ACacheMode, bool AReportMissing);
+  // Opens a block file; an Exception becomes an error and null.
+  std::unique_ptr<TBinaryFile> OpenBlockFile(const std::string& AFileName, TCacheMode ACacheMode);
+  void CloseFiles();
+  // Runs ARead; an Exception it raises becomes an error line. The files are closed afterwards in any case.
+  void Guarded(const std::function<void()>& ARead);
+  void RunSteps(std::span<const TReaderStep> ASteps);
+
+  // --- step information ---
+  void ReadPhaseFileNumbers();
+  void ReadGroundwaterFileNumber();
+  void ReadCalculationType(TCalcInfo& ACalcInfo);
+  void ReadKernelVersion();
+  void ReadCalculationInfo(TCalcInfo& ACalcInfo, TReached& AReached);
+  void ReadIterationInfo(TCalcInfo& ACalcInfo, TReached& AReached);
+  void ReadReachedForces(TReached& AReached);
+  void MarkMissingResults();
+
+  void ReadResultGroups(TResultGroupSet AResultGroups);
+
+  TProjectDir* FProjectDir = nullptr;  // not owned
+  std::unique_ptr<TBinaryFile> FWXXBinFile;
+  // The calculation information and reached values the step readers fill: the
+  // data model's, or a step result's for a step summary.
+  TCalcInfo* FTargetCalcInfo = nullptr;
+  TReached* FTargetReached = nullptr;
+  TStepResult* FTargetStep = nullptr;
+  TResultGroupSet FTargetGroups;
+};
+
+}  // namespace qvx
