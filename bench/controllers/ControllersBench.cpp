@@ -7,6 +7,16 @@
 //                         batch each) and frees the list.
 // Counter bytes_per_element: the heap the list with its controllers and its
 // lookup keeps, per controller (the net growth while they are made).
+//
+//   BM_ControllerLookupCached           one iteration looks up the controller of
+//                                       every model object once, through the
+//                                       cache the list builds by itself.
+//   BM_ControllerLookupHighPerformance  the same inside the high-performance
+//                                       query mode (the register built once).
+//   BM_ControllerLookupParallel         one iteration makes 10^3 lookups of
+//                                       objects without controller: each one a
+//                                       search of the whole list, in parallel
+//                                       chunks.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -80,6 +90,54 @@ void BM_CreateControllers(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_CreateControllers)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ControllerLookupCached(benchmark::State& state) {
+  EnsureUnits();
+  const auto count = static_cast<int>(state.range(0));
+  Model model(count);
+  QvxPtr<TControllerListBasic> list = MakeControllers(model);
+  for (int i = 0; i < 3; ++i) static_cast<void>(list->ControllerOfGeometryObject(model.Objects.front().get()));
+  if (!list->HasLookupCache()) state.SkipWithError("no cache");
+  for (auto _ : state) {
+    int found = 0;
+    for (auto& object : model.Objects) found += list->ControllerOfGeometryObject(object.get()) != nullptr;
+    if (found != count) state.SkipWithError("controllers not found");
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_ControllerLookupCached)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ControllerLookupHighPerformance(benchmark::State& state) {
+  EnsureUnits();
+  const auto count = static_cast<int>(state.range(0));
+  Model model(count);
+  QvxPtr<TControllerListBasic> list = MakeControllers(model);
+  for (auto _ : state) {
+    list->BeginHighPerformanceQueryMode();
+    int found = 0;
+    for (auto& object : model.Objects) found += list->ControllerOfGeometryObject(object.get()) != nullptr;
+    list->EndHighPerformanceQueryMode();
+    if (found != count) state.SkipWithError("controllers not found");
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_ControllerLookupHighPerformance)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ControllerLookupParallel(benchmark::State& state) {
+  EnsureUnits();
+  const auto count = static_cast<int>(state.range(0));
+  constexpr int kLookups = 1000;
+  Model model(count);
+  Model strangers(kLookups);
+  QvxPtr<TControllerListBasic> list = MakeControllers(model);
+  for (auto _ : state) {
+    int found = 0;
+    for (auto& object : strangers.Objects) found += list->ControllerOfGeometryObject(object.get()) != nullptr;
+    if (found != 0) state.SkipWithError("a stranger has a controller");
+  }
+  state.SetItemsProcessed(state.iterations() * kLookups);
+}
+BENCHMARK(BM_ControllerLookupParallel)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace controllers_bench
 }  // namespace qvx
