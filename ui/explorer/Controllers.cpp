@@ -218,11 +218,6 @@ void TController::SetVisibilityState(bool /*AResolveAuto*/, TVisibilityState AVa
   if (GetVisibilityState(true) == vsInvisible) SetSelected(false);
 }
 
-void TController::SetAndPropagateVisibility(TVisibilityState AVisibilityState, bool /*APropagateUp*/,
-                                            const TGUID& /*AActor*/) {
-  SetVisibilityState(false, AVisibilityState);
-}
-
 bool TController::IsInWrongWorkingMode() {
   if (!FControllerList || !FControllerList->AutoMapping()) return false;
   TQvxObservableObject* model = ModelObject();

@@ -169,9 +169,17 @@ public:
   // to vsInvisible. The first argument is not used.
   void SetVisibilityState(bool AResolveAuto, TVisibilityState AValue);
   void SetVisibilityState(TVisibilityState AValue) { SetVisibilityState(false, AValue); }
-  // Sets the controller's own state (the flow to children and groups is the
-  // propagation's, which descendants add).
+  // Stores the state (the list hears of a change), passes it down to the
+  // children, with APropagateUp recomputes the groups of the whole list for the
+  // actor, and reports a visibility change in every case.
   virtual void SetAndPropagateVisibility(TVisibilityState AVisibilityState, bool APropagateUp, const TGUID& AActor);
+  // Ordinary members take the controller's raw state; a user feature takes it
+  // below an ordinary object or below a user feature on vsAuto, and one on
+  // vsAuto below a user feature with a concrete state is pinned to its own
+  // resolved state. Each child passes its state on.
+  void PropagateVisibilityToChildren();
+  // The list's refresh (nothing without list).
+  void RefreshDependentVisibilities(const TGUID& AActor);
   // Whether the list's auto mapping says the object is in the wrong working mode.
   bool IsInWrongWorkingMode();
 
@@ -467,6 +475,12 @@ public:
   // controller here that controller's state and properties.
   void ApplyTo(TControllerList* AControllerList);
 
+  // ---- visibility of groups
+  // Recomputes every group controller's state from its members; nothing when
+  // the actor is the one of the last refresh and not the empty GUID.
+  void RefreshDependentVisibilities(const TGUID& AActor);
+  const TGUID& LastActor() const { return FLastActor; }
+
   // ---- batches and observables
   // The list's update, which also holds back the three observables.
   void BeginUpdate();
@@ -531,6 +545,7 @@ private:
   std::vector<int> FSearchMappings;
   bool FSearchIndexValid = false;
   void rebuildSearchIndex();
+  TGUID FLastActor{};
   // Parent relations.
   TControllerParentsList FControllerParentsList;
   std::int32_t FParentListUpdateLockCount = 0;
