@@ -447,6 +447,7 @@ void TControllerList::_Destroy() {
   FControllerOfGeometryObjectIteration = 0;
   FControllerOfGeometryObjectCacheList.reset();
   FHighPerformanceQueryCache.reset();
+  FControllerPhaseCheckStateList.reset();
   FLookup.Clear();
   FLookupValid = false;
   FGroupControllers.clear();
@@ -978,6 +979,7 @@ void TControllerList::ListNotification(TQvxObject* AItem, TListNotification AAct
 
 void TControllerList::Clear() {
   inherited::Clear();
+  if (FControllerPhaseCheckStateList) FControllerPhaseCheckStateList->Clear();
   FLookup.Clear();
   FLookupValid = false;
 }

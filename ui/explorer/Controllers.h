@@ -67,6 +67,17 @@ QVX_ENUM(TControllerRelation, std::uint8_t, QVX_CONTROLLER_RELATION)
 #undef QVX_CONTROLLER_RELATION
 using enum TControllerRelation;
 
+#define QVX_CONTROLLER_CHECK_STATE(X) X(ccsUnchecked) X(ccsChecked) X(ccsMixed) X(ccsNoChildren)
+QVX_ENUM(TControllerCheckState, std::uint8_t, QVX_CONTROLLER_CHECK_STATE)
+#undef QVX_CONTROLLER_CHECK_STATE
+using enum TControllerCheckState;
+
+#define QVX_EXPENSIVE_CONTROLLER_OP(X) X(ecoInitializeForPhase)
+QVX_ENUM(TExpensiveControllerOp, std::uint8_t, QVX_EXPENSIVE_CONTROLLER_OP)
+#undef QVX_EXPENSIVE_CONTROLLER_OP
+using enum TExpensiveControllerOp;
+using TExpensiveControllerOps = EnumSet<TExpensiveControllerOp>;
+
 // The texts the intrinsic properties show, in ordinal order.
 const std::vector<std::string>& VisibilityStateStrings();
 const std::vector<std::string>& ControlledObjectGroupStrings();
@@ -83,6 +94,17 @@ inline constexpr std::int32_t kNotSelected = -1;
 
 class TController;
 class TControllerList;
+class TQvxBasePhase;
+
+// The check states a controller list keeps for one phase (the list holds them
+// through this base).
+class TControllerPhaseCheckStateList_Virtual {
+public:
+  virtual ~TControllerPhaseCheckStateList_Virtual() = default;
+  virtual int GetCount() const = 0;
+  int Count() const { return GetCount(); }
+  virtual void Clear() = 0;
+};
 class TControllerVisibilityDeterminationClass;
 class TAutoMapping_Virtual;
 
@@ -475,6 +497,27 @@ public:
   // controller here that controller's state and properties.
   void ApplyTo(TControllerList* AControllerList);
 
+  // ---- phase check states
+  // Gives the list a new, empty check-state list; without it the list keeps none.
+  void CreateInternalControllerPhaseCheckStateList();
+  TControllerPhaseCheckStateList_Virtual* ControllerPhaseCheckStateList() const {
+    return FControllerPhaseCheckStateList.get();
+  }
+  // The check states of every controller for the phase (deferred while
+  // expensive operations are locked); controllers whose state flips from the
+  // previous phase go back to vsAuto; every controller's auto parameters get
+  // the new state (only ccsUnchecked counts as unchecked).
+  void InitializeForPhase(TQvxBasePhase* APhase);
+  void ReinitializePhaseCheckStateList();
+  // ccsUnchecked for a null controller, one without model object, or a list
+  // without check states; else the controller's state (ccsNoChildren when the
+  // controller has none).
+  TControllerCheckState CheckState(TController* AController) const;
+  TQvxBasePhase* LastPhase() const { return FLastPhase; }
+  // While locked, InitializeForPhase only records its phase; the last unlock runs it.
+  void LockExpensiveGlobalOperations();
+  void UnlockExpensiveGlobalOperationsIfLocked();
+
   // ---- visibility of groups
   // Recomputes every group controller's state from its members; nothing when
   // the actor is the one of the last refresh and not the empty GUID.
@@ -546,6 +589,12 @@ private:
   bool FSearchIndexValid = false;
   void rebuildSearchIndex();
   TGUID FLastActor{};
+  // Phase check states and the deferral of their initialisation.
+  std::unique_ptr<TControllerPhaseCheckStateList_Virtual> FControllerPhaseCheckStateList;
+  TQvxBasePhase* FLastPhase = nullptr;
+  std::int32_t FExpensiveOpsLockLevel = 0;
+  TExpensiveControllerOps FRequestedExpensiveOps;
+  TQvxBasePhase* FRequestedInitializePhase = nullptr;
   // Parent relations.
   TControllerParentsList FControllerParentsList;
   std::int32_t FParentListUpdateLockCount = 0;
