@@ -279,12 +279,14 @@ void TControllerList::LockExpensiveGlobalOperations() {
 
 void TControllerList::UnlockExpensiveGlobalOperationsIfLocked() {
   if (FExpensiveOpsLockLevel == 0) return;
+  // Only the outermost unlock runs and forgets what was requested; an inner one
+  // keeps the request for it.
+  if (--FExpensiveOpsLockLevel > 0) return;
   TryFinally(
       [&] {
-        if (--FExpensiveOpsLockLevel == 0 && FRequestedExpensiveOps.Contains(ecoInitializeForPhase)) {
+        if (FRequestedExpensiveOps.Contains(ecoInitializeForPhase)) {
           TQvxBasePhase* phase = FRequestedInitializePhase;
           FRequestedInitializePhase = nullptr;
-          FRequestedExpensiveOps = {};
           InitializeForPhase(phase);
         }
       },
