@@ -23,6 +23,10 @@
 
 #include "objects/QvxObjectManager.h"
 #include "tests/support/CountingAllocator.h"
+#include "tests/support/ExplorerFixtures.h"
+#include "tests/support/ExplorerRelations.h"
+#include "tests/support/StagedFeatures.h"
+#include "ui/explorer/PhaseCheckStates.h"
 #include "ui/explorer/ControllersInit.h"
 #include "ui/explorer/Controllers.h"
 
@@ -141,3 +145,72 @@ BENCHMARK(BM_ControllerLookupParallel)->Arg(100000)->Unit(benchmark::kMillisecon
 
 }  // namespace controllers_bench
 }  // namespace qvx
+
+// ---------------------------------------------------------------------------
+// Phase check states and group visibility.
+//
+//   BM_PhaseCheckStates             one iteration initialises the check states
+//                                   of a list of controllers of staged features
+//                                   for a phase (two phases in turn, so every
+//                                   state flips).
+//   BM_RefreshDependentVisibilities one iteration recomputes the visibility of
+//                                   the given number of groups of 10 members.
+namespace qvx::controllers_bench {
+
+void BM_PhaseCheckStates(benchmark::State& state) {
+  EnsureUnits();
+  const auto count = static_cast<int>(state.range(0));
+  test::StagedModel model;
+  TQvxNonInitialPhase* phase1 = model.Tree.Add(model.Tree.Initial);
+  QvxPtr<TControllerListBasic> list =
+      MetaClassAccess::Downcast<TControllerListBasic>(TControllerListBasic::StaticClassType().Create(nullptr, true));
+  model.Manager()->LockRevert();
+  for (int i = 0; i < count; ++i) {
+    TStagedUserFeature* staged = model.AddStaged(model.AddFeature<test::TTestPlate>(model.AddObject()));
+    staged->SetActive(phase1, false);
+    test::AddController(*list, staged);
+  }
+  model.Manager()->UnlockRevert();
+  list->CreateInternalControllerPhaseCheckStateList();
+  // The first initialisation gives the controllers their identifiers: not timed.
+  list->InitializeForPhase(phase1);
+  bool first = true;
+  for (auto _ : state) {
+    list->InitializeForPhase(first ? static_cast<TQvxBasePhase*>(model.Tree.Initial) : phase1);
+    first = !first;
+  }
+  if (list->ControllerPhaseCheckStateList()->Count() != count) state.SkipWithError("states missing");
+  list.reset();
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_PhaseCheckStates)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_RefreshDependentVisibilities(benchmark::State& state) {
+  EnsureUnits();
+  const auto groups = static_cast<int>(state.range(0));
+  constexpr int kMembers = 10;
+  test::ScopedExplorerAccessors accessors;
+  Model members(groups * kMembers);
+  QvxPtr<TControllerListBasic> list = MakeControllers(members);
+  std::vector<QvxPtr<test::TExplorerGroupObject>> groupObjects;
+  members.Manager.LockRevert();
+  for (int g = 0; g < groups; ++g) {
+    groupObjects.push_back(test::TExplorerGroupObject::Create(&members.Manager));
+    for (int k = 0; k < kMembers; ++k)
+      groupObjects.back()->Members.push_back(members.Objects[static_cast<std::size_t>(g * kMembers + k)].get());
+    test::AddController(*list, groupObjects.back().get());
+  }
+  members.Manager.UnlockRevert();
+  int flip = 0;
+  for (auto _ : state) {
+    // One member changes, then the groups are recomputed.
+    list->GetItems(0)->SetVisibilityState((++flip % 2) ? vs30 : vsFullyVisible);
+    list->RefreshDependentVisibilities(TGUID{});
+  }
+  if (list->GetItems(groups * kMembers)->RawVisibilityState() == vsUnknown) state.SkipWithError("no state");
+  list.reset();
+  state.SetItemsProcessed(state.iterations() * groups);
+}
+BENCHMARK(BM_RefreshDependentVisibilities)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace qvx::controllers_bench

@@ -54,7 +54,24 @@ TControllerPhaseCheckStateList::~TControllerPhaseCheckStateList() {
   FCache.reset();
 }
 
-void TControllerPhaseCheckStateList::Clear() { FList.clear(); }
+void TControllerPhaseCheckStateList::Clear() {
+  FList.clear();
+  changed();
+  // The cache would point at freed states: it is emptied with them.
+  std::lock_guard<std::mutex> lock(FCacheLock);
+  if (FCache) FCache->Clear();
+}
+
+const TControllerPhaseCheckState* TControllerPhaseCheckStateList::firstOf(const TController* AController) const {
+  if (!FByControllerValid) {
+    FByController.clear();
+    FByController.reserve(FList.size());
+    for (const auto& state : FList) FByController.emplace(state->FController, state.get());
+    FByControllerValid = true;
+  }
+  auto it = FByController.find(AController);
+  return it == FByController.end() ? nullptr : it->second;
+}
 
 TControllerPhaseCheckState* TControllerPhaseCheckStateList::GetItems(int I) const {
   if (I < 0 || I >= GetCount()) throw EListError(Format("List index out of bounds (%d)", {I}));
@@ -78,6 +95,7 @@ TControllerPhaseCheckState* TControllerPhaseCheckStateList::append(TController* 
   state->FController = AController;
   FCache->Add(AController->UniqueID(), state.get());
   FList.push_back(std::move(state));
+  changed();
   return FList.back().get();
 }
 
@@ -86,7 +104,7 @@ void TControllerPhaseCheckStateList::Initialize(TControllerList* AFullController
   AFullControllerList->BeginHighPerformanceQueryMode();
   TryFinally(
       [&] {
-        FList.clear();
+        Clear();
         for (int i = 0; i < AFullControllerList->Count(); ++i)
           if (TController* controller = AFullControllerList->GetItems(i)) append(controller);
         const int count = GetCount();
@@ -169,18 +187,15 @@ void TControllerPhaseCheckStateList::determineCheckState(TControllerPhaseCheckSt
 }
 
 TControllerCheckState TControllerPhaseCheckStateList::GetCheckState(const TController* AController) const {
-  for (const auto& state : FList)
-    if (state->FController == AController) return state->FCheckState;
-  return ccsNoChildren;
+  const TControllerPhaseCheckState* state = firstOf(AController);
+  return state ? state->FCheckState : ccsNoChildren;
 }
 
 TControllerPhaseCheckState* TControllerPhaseCheckStateList::FindByController(const TController* AController,
                                                                              int AIndexHint) const {
   if (AIndexHint >= 0 && AIndexHint < GetCount() && FList[static_cast<std::size_t>(AIndexHint)]->FController == AController)
     return FList[static_cast<std::size_t>(AIndexHint)].get();
-  for (const auto& state : FList)
-    if (state->FController == AController) return state.get();
-  return nullptr;
+  return const_cast<TControllerPhaseCheckState*>(firstOf(AController));
 }
 
 void TControllerPhaseCheckStateList::CopyFrom(const TControllerPhaseCheckStateList& AControllerPhaseCheckStateList) {
@@ -190,9 +205,15 @@ void TControllerPhaseCheckStateList::CopyFrom(const TControllerPhaseCheckStateLi
     copy->Assign(*source);
     FList.push_back(std::move(copy));
   }
+  changed();
+  // Parents point at the copies of the same index.
+  std::unordered_map<const TControllerPhaseCheckState*, std::size_t> indexOf;
+  for (std::size_t i = 0; i < AControllerPhaseCheckStateList.FList.size(); ++i)
+    indexOf.emplace(AControllerPhaseCheckStateList.FList[i].get(), i);
   for (auto& state : FList) {
-    const int index = AControllerPhaseCheckStateList.IndexOf(state->FParentControllerPhaseCheckState);
-    if (index >= 0) state->FParentControllerPhaseCheckState = FList[static_cast<std::size_t>(index)].get();
+    if (!state->FParentControllerPhaseCheckState) continue;
+    auto it = indexOf.find(state->FParentControllerPhaseCheckState);
+    if (it != indexOf.end()) state->FParentControllerPhaseCheckState = FList[it->second].get();
   }
 }
 
@@ -210,11 +231,21 @@ void TControllerPhaseCheckStateList::CopyPhaseStatesToVisibilities(
 }
 
 void TControllerPhaseCheckStateList::SortByDepth() {
-  std::stable_sort(FList.begin(), FList.end(), [](const auto& a, const auto& b) {
-    const int depthA = a->Depth(), depthB = b->Depth();
-    if (depthA != depthB) return depthA < depthB;
-    return CompareTextAscii(a->FController->GetName(), b->FController->GetName()) < 0;
+  changed();
+  // Depth and name are taken once per state, not per comparison.
+  struct TKey {
+    int Depth;
+    std::string Name;
+    std::unique_ptr<TControllerPhaseCheckState> State;
+  };
+  std::vector<TKey> keys;
+  keys.reserve(FList.size());
+  for (auto& state : FList) keys.push_back(TKey{state->Depth(), state->FController->GetName(), std::move(state)});
+  std::stable_sort(keys.begin(), keys.end(), [](const TKey& a, const TKey& b) {
+    if (a.Depth != b.Depth) return a.Depth < b.Depth;
+    return CompareTextAscii(a.Name, b.Name) < 0;
   });
+  for (std::size_t i = 0; i < keys.size(); ++i) FList[i] = std::move(keys[i].State);
 }
 
 std::string TControllerPhaseCheckStateList::AsText() const {

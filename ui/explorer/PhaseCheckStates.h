@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/UniqueID.h"
@@ -80,7 +81,14 @@ private:
   void determineCheckState(TControllerPhaseCheckState* AState, TController* AController, TQvxObservableObject* AObject,
                            TControllerList* AFullControllerList, TQvxBasePhase* APhase);
 
+  // The first state of each controller, built on demand and dropped at every
+  // change of the list, so that lookups by controller stay cheap on long lists.
+  const TControllerPhaseCheckState* firstOf(const TController* AController) const;
+  void changed() { FByControllerValid = false; }
+
   std::vector<std::unique_ptr<TControllerPhaseCheckState>> FList;
+  mutable std::unordered_map<const TController*, TControllerPhaseCheckState*> FByController;
+  mutable bool FByControllerValid = false;
   std::unique_ptr<TDictionaryUniqueIDKey<TControllerPhaseCheckState*>> FCache;
   std::mutex FCacheLock;
 };
