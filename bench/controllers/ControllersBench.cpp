@@ -13,12 +13,14 @@
 //                                       cache the list builds by itself.
 //   BM_ControllerLookupHighPerformance  the same inside the high-performance
 //                                       query mode (the register built once).
-//   BM_ControllerLookupParallel         one iteration makes 10^3 lookups of
+//   BM_ControllerLookupParallel         one iteration makes lookups of
 //                                       objects without controller: each one a
 //                                       search of the whole list, in parallel
 //                                       chunks.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "objects/QvxObjectManager.h"
@@ -32,6 +34,12 @@
 
 namespace qvx {
 namespace controllers_bench {
+
+// The goal sizes join smoke runs only with QVX_BENCH_FULL=1.
+bool FullRun() {
+  const char* full = std::getenv("QVX_BENCH_FULL");
+  return full && std::string(full) == "1";
+}
 
 void EnsureUnits() {
   static const bool initialized = [] {
@@ -109,7 +117,11 @@ void BM_ControllerLookupCached(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_ControllerLookupCached)->Arg(100000)->Unit(benchmark::kMillisecond);
+void LookupSizes(benchmark::internal::Benchmark* ABenchmark) {
+  ABenchmark->Arg(10000);
+  if (FullRun()) ABenchmark->Arg(100000);
+}
+BENCHMARK(BM_ControllerLookupCached)->Apply(LookupSizes)->Unit(benchmark::kMillisecond);
 
 void BM_ControllerLookupHighPerformance(benchmark::State& state) {
   EnsureUnits();
@@ -125,12 +137,12 @@ void BM_ControllerLookupHighPerformance(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_ControllerLookupHighPerformance)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ControllerLookupHighPerformance)->Apply(LookupSizes)->Unit(benchmark::kMillisecond);
 
 void BM_ControllerLookupParallel(benchmark::State& state) {
   EnsureUnits();
   const auto count = static_cast<int>(state.range(0));
-  constexpr int kLookups = 1000;
+  const auto kLookups = static_cast<int>(state.range(1));
   Model model(count);
   Model strangers(kLookups);
   QvxPtr<TControllerListBasic> list = MakeControllers(model);
@@ -141,7 +153,13 @@ void BM_ControllerLookupParallel(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kLookups);
 }
-BENCHMARK(BM_ControllerLookupParallel)->Arg(100000)->Unit(benchmark::kMillisecond);
+// Arguments: controllers, lookups. Smoke runs search 25,000 controllers (two
+// chunks) 10 times.
+void ParallelSizes(benchmark::internal::Benchmark* ABenchmark) {
+  ABenchmark->Args({25000, 10});
+  if (FullRun()) ABenchmark->Args({100000, 1000});
+}
+BENCHMARK(BM_ControllerLookupParallel)->Apply(ParallelSizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace controllers_bench
 }  // namespace qvx
@@ -183,7 +201,11 @@ void BM_PhaseCheckStates(benchmark::State& state) {
   list.reset();
   state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_PhaseCheckStates)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+void PhaseSizes(benchmark::internal::Benchmark* ABenchmark) {
+  ABenchmark->Arg(1000);
+  if (FullRun()) ABenchmark->Arg(100000);
+}
+BENCHMARK(BM_PhaseCheckStates)->Apply(PhaseSizes)->Unit(benchmark::kMillisecond);
 
 void BM_RefreshDependentVisibilities(benchmark::State& state) {
   EnsureUnits();
