@@ -7,17 +7,39 @@
 //                         batch each) and frees the list.
 // Counter bytes_per_element: the heap the list with its controllers and its
 // lookup keeps, per controller (the net growth while they are made).
+//
+//   BM_ControllerLookupCached           one iteration looks up the controller of
+//                                       every model object once, through the
+//                                       cache the list builds by itself.
+//   BM_ControllerLookupHighPerformance  the same inside the high-performance
+//                                       query mode (the register built once).
+//   BM_ControllerLookupParallel         one iteration makes lookups of
+//                                       objects without controller: each one a
+//                                       search of the whole list, in parallel
+//                                       chunks.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "objects/QvxObjectManager.h"
 #include "tests/support/CountingAllocator.h"
+#include "tests/support/ExplorerFixtures.h"
+#include "tests/support/ExplorerRelations.h"
+#include "tests/support/StagedFeatures.h"
+#include "ui/explorer/PhaseCheckStates.h"
 #include "ui/explorer/ControllersInit.h"
 #include "ui/explorer/Controllers.h"
 
 namespace qvx {
 namespace controllers_bench {
+
+// The goal sizes join smoke runs only with QVX_BENCH_FULL=1.
+bool FullRun() {
+  const char* full = std::getenv("QVX_BENCH_FULL");
+  return full && std::string(full) == "1";
+}
 
 void EnsureUnits() {
   static const bool initialized = [] {
@@ -81,5 +103,136 @@ void BM_CreateControllers(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateControllers)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+void BM_ControllerLookupCached(benchmark::State& state) {
+  EnsureUnits();
+  const auto count = static_cast<int>(state.range(0));
+  Model model(count);
+  QvxPtr<TControllerListBasic> list = MakeControllers(model);
+  for (int i = 0; i < 3; ++i) static_cast<void>(list->ControllerOfGeometryObject(model.Objects.front().get()));
+  if (!list->HasLookupCache()) state.SkipWithError("no cache");
+  for (auto _ : state) {
+    int found = 0;
+    for (auto& object : model.Objects) found += list->ControllerOfGeometryObject(object.get()) != nullptr;
+    if (found != count) state.SkipWithError("controllers not found");
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+void LookupSizes(benchmark::internal::Benchmark* ABenchmark) {
+  ABenchmark->Arg(10000);
+  if (FullRun()) ABenchmark->Arg(100000);
+}
+BENCHMARK(BM_ControllerLookupCached)->Apply(LookupSizes)->Unit(benchmark::kMillisecond);
+
+void BM_ControllerLookupHighPerformance(benchmark::State& state) {
+  EnsureUnits();
+  const auto count = static_cast<int>(state.range(0));
+  Model model(count);
+  QvxPtr<TControllerListBasic> list = MakeControllers(model);
+  for (auto _ : state) {
+    list->BeginHighPerformanceQueryMode();
+    int found = 0;
+    for (auto& object : model.Objects) found += list->ControllerOfGeometryObject(object.get()) != nullptr;
+    list->EndHighPerformanceQueryMode();
+    if (found != count) state.SkipWithError("controllers not found");
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_ControllerLookupHighPerformance)->Apply(LookupSizes)->Unit(benchmark::kMillisecond);
+
+void BM_ControllerLookupParallel(benchmark::State& state) {
+  EnsureUnits();
+  const auto count = static_cast<int>(state.range(0));
+  const auto kLookups = static_cast<int>(state.range(1));
+  Model model(count);
+  Model strangers(kLookups);
+  QvxPtr<TControllerListBasic> list = MakeControllers(model);
+  for (auto _ : state) {
+    int found = 0;
+    for (auto& object : strangers.Objects) found += list->ControllerOfGeometryObject(object.get()) != nullptr;
+    if (found != 0) state.SkipWithError("a stranger has a controller");
+  }
+  state.SetItemsProcessed(state.iterations() * kLookups);
+}
+// Arguments: controllers, lookups. Smoke runs search 25,000 controllers (two
+// chunks) 10 times.
+void ParallelSizes(benchmark::internal::Benchmark* ABenchmark) {
+  ABenchmark->Args({25000, 10});
+  if (FullRun()) ABenchmark->Args({100000, 1000});
+}
+BENCHMARK(BM_ControllerLookupParallel)->Apply(ParallelSizes)->Unit(benchmark::kMillisecond);
+
 }  // namespace controllers_bench
 }  // namespace qvx
+
+// ---------------------------------------------------------------------------
+// Phase check states and group visibility.
+//
+//   BM_PhaseCheckStates             one iteration initialises the check states
+//                                   of a list of controllers of staged features
+//                                   for a phase (two phases in turn, so every
+//                                   state flips).
+//   BM_RefreshDependentVisibilities one iteration recomputes the visibility of
+//                                   the given number of groups of 10 members.
+namespace qvx::controllers_bench {
+
+void BM_PhaseCheckStates(benchmark::State& state) {
+  EnsureUnits();
+  const auto count = static_cast<int>(state.range(0));
+  test::StagedModel model;
+  TQvxNonInitialPhase* phase1 = model.Tree.Add(model.Tree.Initial);
+  QvxPtr<TControllerListBasic> list =
+      MetaClassAccess::Downcast<TControllerListBasic>(TControllerListBasic::StaticClassType().Create(nullptr, true));
+  model.Manager()->LockRevert();
+  for (int i = 0; i < count; ++i) {
+    TStagedUserFeature* staged = model.AddStaged(model.AddFeature<test::TTestPlate>(model.AddObject()));
+    staged->SetActive(phase1, false);
+    test::AddController(*list, staged);
+  }
+  model.Manager()->UnlockRevert();
+  list->CreateInternalControllerPhaseCheckStateList();
+  // The first initialisation gives the controllers their identifiers: not timed.
+  list->InitializeForPhase(phase1);
+  bool first = true;
+  for (auto _ : state) {
+    list->InitializeForPhase(first ? static_cast<TQvxBasePhase*>(model.Tree.Initial) : phase1);
+    first = !first;
+  }
+  if (list->ControllerPhaseCheckStateList()->Count() != count) state.SkipWithError("states missing");
+  list.reset();
+  state.SetItemsProcessed(state.iterations() * count);
+}
+void PhaseSizes(benchmark::internal::Benchmark* ABenchmark) {
+  ABenchmark->Arg(1000);
+  if (FullRun()) ABenchmark->Arg(100000);
+}
+BENCHMARK(BM_PhaseCheckStates)->Apply(PhaseSizes)->Unit(benchmark::kMillisecond);
+
+void BM_RefreshDependentVisibilities(benchmark::State& state) {
+  EnsureUnits();
+  const auto groups = static_cast<int>(state.range(0));
+  constexpr int kMembers = 10;
+  test::ScopedExplorerAccessors accessors;
+  Model members(groups * kMembers);
+  QvxPtr<TControllerListBasic> list = MakeControllers(members);
+  std::vector<QvxPtr<test::TExplorerGroupObject>> groupObjects;
+  members.Manager.LockRevert();
+  for (int g = 0; g < groups; ++g) {
+    groupObjects.push_back(test::TExplorerGroupObject::Create(&members.Manager));
+    for (int k = 0; k < kMembers; ++k)
+      groupObjects.back()->Members.push_back(members.Objects[static_cast<std::size_t>(g * kMembers + k)].get());
+    test::AddController(*list, groupObjects.back().get());
+  }
+  members.Manager.UnlockRevert();
+  int flip = 0;
+  for (auto _ : state) {
+    // One member changes, then the groups are recomputed.
+    list->GetItems(0)->SetVisibilityState((++flip % 2) ? vs30 : vsFullyVisible);
+    list->RefreshDependentVisibilities(TGUID{});
+  }
+  if (list->GetItems(groups * kMembers)->RawVisibilityState() == vsUnknown) state.SkipWithError("no state");
+  list.reset();
+  state.SetItemsProcessed(state.iterations() * groups);
+}
+BENCHMARK(BM_RefreshDependentVisibilities)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace qvx::controllers_bench

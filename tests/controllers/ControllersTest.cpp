@@ -272,10 +272,13 @@ TEST_F(ControllersTest, AutoParametersReportOnlyChanges) {
 }
 
 TEST_F(ControllersTest, ControllersOfDestroyedOrFreedObjectsCountAsAbsent) {
+  TController* second = soil(1);
   m.Model.Manager()->LockRevert();
   m.Soil[1]->MarkFreed();
-  EXPECT_EQ(soil(1)->ModelObject(), nullptr);
+  EXPECT_EQ(second->ModelObject(), nullptr);
+  EXPECT_EQ(list().ControllerOfGeometryObject(m.Soil[1]), nullptr);
   m.Soil[1]->MarkUnfreed();
+  EXPECT_EQ(list().ControllerOfGeometryObject(m.Soil[1]), second);
   m.Model.Objects.erase(m.Model.Objects.begin());  // Soil_1 goes
   m.Model.Manager()->UnlockRevert();
   TController* former = list().GetItems(0);

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "commands/OAQvxObservable.h"
 #include "commands/QvxGroups.h"
+#include "core/QvxTasks.h"
+#include "objects/ObjectAccessors.h"
 #include "objects/QvxIPScalars.h"
 #include "objects/QvxIntrinsicPropertyDeclarationHelpers.h"
 #include "objects/QvxIntrinsicProperty.h"
@@ -12,6 +15,8 @@
 #include "runtime/Format.h"
 #include "runtime/TryFinally.h"
 #include "ui/explorer/ControllerVisibility.h"
+#include "ui/explorer/ObjectFingerprint.h"
+#include "ui/explorer/ObservableObjectListWrapper.h"
 
 namespace qvx {
 
@@ -166,6 +171,7 @@ TQvxObservableObject* TController::ModelObject() const {
 
 void TController::storeModelObject(TQvxObservableObject* AValue) {
   FModelIsGroup = dynamic_cast<TQvxGroup*>(AValue) != nullptr;
+  FModelIsSourceMapping = dynamic_cast<ISourceToCutObjectsMapping*>(AValue) != nullptr;
   if (AValue) {
     FModelObjectID = AValue->UniqueID();
     FModelObjectRegister = AValue->IssuingUIDRegister() ? AValue->IssuingUIDRegister() : AValue->DefaultUIDRegister();
@@ -210,11 +216,6 @@ void TController::SetVisibilityState(bool /*AResolveAuto*/, TVisibilityState AVa
   storeVisibilityState(AValue);
   NotifyStateChange(kVisibilityStateChange);
   if (GetVisibilityState(true) == vsInvisible) SetSelected(false);
-}
-
-void TController::SetAndPropagateVisibility(TVisibilityState AVisibilityState, bool /*APropagateUp*/,
-                                            const TGUID& /*AActor*/) {
-  SetVisibilityState(false, AVisibilityState);
 }
 
 bool TController::IsInWrongWorkingMode() {
@@ -442,6 +443,11 @@ void TControllerList::ConstructCreateList(TQvxObjectManager* AObjectManager, boo
 }
 
 void TControllerList::_Destroy() {
+  FLastControllerOfGeometryObjectCount = 0;
+  FControllerOfGeometryObjectIteration = 0;
+  FControllerOfGeometryObjectCacheList.reset();
+  FHighPerformanceQueryCache.reset();
+  FControllerPhaseCheckStateList.reset();
   FLookup.Clear();
   FLookupValid = false;
   FGroupControllers.clear();
@@ -461,9 +467,9 @@ void TControllerList::_Destroy() {
 
 TController* TControllerList::GetItems(int I) const { return static_cast<TController*>(TQvxObjectList::GetItem(I)); }
 
-std::unique_lock<std::recursive_mutex> TControllerList::tryEnter() {
+std::unique_lock<std::recursive_mutex> TControllerList::tryEnter(const char* AMessage) {
   std::unique_lock<std::recursive_mutex> lock(*FCriticalSection, std::try_to_lock);
-  if (!lock.owns_lock()) throw Exception("Race condition: TControllerList.AddOrReplace is locked.");
+  if (!lock.owns_lock()) throw Exception(AMessage);
   return lock;
 }
 
@@ -478,15 +484,272 @@ void TControllerList::rebuildLookup() {
   FLookupValid = true;
 }
 
+void TControllerList::rebuildSearchIndex() {
+  const int count = Count();
+  FSearchIDs.assign(static_cast<std::size_t>(count), TUniqueID{});
+  FSearchMappings.clear();
+  for (int i = 0; i < count; ++i) {
+    auto* controller = static_cast<TController*>(TQvxObjectList::GetItem(i));
+    if (!controller) continue;
+    FSearchIDs[static_cast<std::size_t>(i)] = controller->FModelObjectID;
+    if (controller->FModelIsSourceMapping) FSearchMappings.push_back(i);
+  }
+  FSearchIndexValid = true;
+}
+
+TController* TControllerList::searchControllerOf(const TQvxObservableObject* AGeometryObject) {
+  if (!FSearchIndexValid || FSearchIDs.size() != static_cast<std::size_t>(Count())) rebuildSearchIndex();
+  // A controller's model object is the target when it holds the target's
+  // identifier in the target's register: compared without resolving the
+  // identifier, so that the chunks take no lock. An object freed or being
+  // destroyed is the model object of no controller.
+  const bool targetLive = !AGeometryObject->IsFreedOrBeingDestroyed();
+  const TUniqueID targetID = AGeometryObject->UniqueID();
+  TUniqueIDRegister* targetRegister = AGeometryObject->IssuingUIDRegister() ? AGeometryObject->IssuingUIDRegister()
+                                                                           : AGeometryObject->DefaultUIDRegister();
+  // Index of the controller of a mapping whose source is the target.
+  auto isMappingOfTarget = [&](int AIndex) {
+    if (!std::binary_search(FSearchMappings.begin(), FSearchMappings.end(), AIndex)) return false;
+    auto* controller = static_cast<TController*>(TQvxObjectList::GetItem(AIndex));
+    auto* mapping = dynamic_cast<ISourceToCutObjectsMapping*>(controller->ModelObject());
+    return mapping && mapping->MappedSourceObject() == AGeometryObject;
+  };
+  const TUniqueID* ids = FSearchIDs.data();
+  const bool anyMapping = !FSearchMappings.empty();
+  std::atomic<TController*> result{nullptr};
+  auto searchRange = [&](int AFrom, int ATo) {
+    for (int i = AFrom; i <= ATo; ++i) {
+      if (result.load(std::memory_order_relaxed)) return;
+      bool matches = false;
+      if (targetLive && TUniqueID::SameIDs(ids[i], targetID)) {
+        auto* controller = static_cast<TController*>(TQvxObjectList::GetItem(i));
+        matches = controller && controller->FModelObjectRegister == targetRegister;
+      }
+      if (!matches && anyMapping) matches = isMappingOfTarget(i);
+      if (matches) {
+        result.store(static_cast<TController*>(TQvxObjectList::GetItem(i)));
+        return;
+      }
+    }
+  };
+  const int count = Count();
+  if (count < 2 * kMinControllersPerSearchChunk) {
+    // One chunk: searched here, in list order.
+    if (count > 0) searchRange(0, count - 1);
+  } else {
+    TQvxTaskController::ExecuteThreadedLoopNoProgress("ControllerOfGeometryObject", searchRange, count,
+                                                      kMinControllersPerSearchChunk, tppNormal);
+  }
+  return result.load();
+}
+
 TController* TControllerList::ControllerOfGeometryObject(const TQvxObservableObject* AGeometryObject) {
-  std::unique_lock<std::recursive_mutex> lock = tryEnter();
   if (!AGeometryObject) return nullptr;
-  if (!FLookupValid) rebuildLookup();
-  return FLookup.Find(AGeometryObject->UniqueID());
+  if (FHighPerformanceQueryLevel > 0) {
+    return FHighPerformanceQueryCache ? FHighPerformanceQueryCache->Find(AGeometryObject->UniqueID()) : nullptr;
+  }
+  {
+    std::unique_lock<std::recursive_mutex> lock =
+        tryEnter("Race condition: TControllerList.ControllerOfGeometryObject is locked.");
+    const int count = Count();
+    if (FLastControllerOfGeometryObjectCount > 0 && FLastControllerOfGeometryObjectCount == count &&
+        count >= kMinControllersForLookupCache) {
+      if (++FControllerOfGeometryObjectIteration == kLookupCacheIteration)
+        FControllerOfGeometryObjectCacheList = std::make_unique<TControllerCacheList>(this);
+    } else {
+      resetLookupStatistics();
+    }
+    if (FControllerOfGeometryObjectIteration >= kLookupCacheIteration) {
+      if (!FControllerOfGeometryObjectCacheList)
+        throw Exception("Iteration over threshold, but FControllerOfGeometryObjectCacheList is nil.");
+      if (TController* cached = FControllerOfGeometryObjectCacheList->ControllerOfGeometryObject(AGeometryObject)) {
+        if (cached->ModelObject() == AGeometryObject) return cached;
+        // The controller now stands for another object: the cache is stale and
+        // is built afresh after three more queries.
+        FLastControllerOfGeometryObjectCount = -1;
+        FControllerOfGeometryObjectIteration = 0;
+      }
+    }
+  }
+  return searchControllerOf(AGeometryObject);
+}
+
+void TControllerList::BeginHighPerformanceQueryMode() {
+  if (FHighPerformanceQueryLevel++ > 0) return;
+  if (FHighPerformanceQueryLevel != 1) return;  // coming back from an unbalanced end
+  auto cache = std::make_unique<TControllerLookupTable>();
+  const int count = Count();
+  cache->Reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    auto* controller = static_cast<TController*>(TQvxObjectList::GetItem(i));
+    if (!controller) continue;
+    TQvxObservableObject* model = controller->ModelObject();
+    if (!model) continue;
+    cache->Add(model->UniqueID(), controller);
+    if (controller->FModelIsSourceMapping)
+      if (auto* mapping = dynamic_cast<ISourceToCutObjectsMapping*>(model))
+        if (TQvxObservableObject* source = mapping->MappedSourceObject()) cache->Add(source->UniqueID(), controller);
+  }
+  FHighPerformanceQueryCache = std::move(cache);
+}
+
+void TControllerList::EndHighPerformanceQueryMode() {
+  if (FHighPerformanceQueryLevel-- == 1) FHighPerformanceQueryCache.reset();
+  if (FHighPerformanceQueryLevel < 0) throw Exception("Unbalanced performance query mode calls!");
+}
+
+void TControllerList::LockParentListUpdate(bool ALock) {
+  if (ALock) {
+    if (FParentListUpdateLockCount++ == 0) FParentListUpdated = false;
+    return;
+  }
+  if (FParentListUpdateLockCount == 0) throw Exception("Unbalanced lock/unlock of TControllerList.");
+  --FParentListUpdateLockCount;
+}
+
+// ---------------------------------------------------------------------------
+// TControllerCacheList
+
+TControllerCacheList::TControllerCacheList(const TControllerList* AControllerList) {
+  const int count = AControllerList->Count();
+  FCache.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i)
+    if (TController* controller = AControllerList->GetItems(i))
+      if (TQvxObservableObject* model = controller->ModelObject()) FCache.emplace(model, controller);
+}
+
+TController* TControllerCacheList::ControllerOfGeometryObject(const TQvxObservableObject* AGeometryObject) const {
+  auto it = FCache.find(AGeometryObject);
+  return it == FCache.end() ? nullptr : it->second;
+}
+
+// ---------------------------------------------------------------------------
+// Relations
+
+namespace controllers {
+
+TOAQvxObservableObject* ObservableAccessorOf(TQvxObservableObject* AObject) {
+  return dynamic_cast<TOAQvxObservableObject*>(TObjectAccessors::GetAccessorFor(AObject));
+}
+
+}  // namespace controllers
+
+void TController::CollectChildControllers(TControllerList* ATargetList, bool ARecursive) {
+  TQvxObservableObject* model = ModelObject();
+  if (!model) return;
+  TOAQvxObservableObject* accessor = controllers::ObservableAccessorOf(model);
+  if (!accessor) return;
+  auto offer = [&](TObject* AObject) {
+    TController* controller = dynamic_cast<TController*>(AObject);
+    if (!controller && FControllerList)
+      if (auto* observable = dynamic_cast<TQvxObservableObject*>(AObject))
+        controller = FControllerList->ControllerOfGeometryObject(observable);
+    if (!controller) return;
+    ATargetList->Add(controller);
+    if (ARecursive) controller->CollectChildControllers(ATargetList, true);
+  };
+  const int subgroups = accessor->SubgroupCount(model);
+  for (int i = 0; i < subgroups; ++i) {
+    TObject* subgroup = accessor->Subgroup(model, i);
+    if (auto* wrapper = dynamic_cast<TObservableObjectListWrapper*>(subgroup)) {
+      if (TQvxObservableObjectList* items = wrapper->List())
+        for (int j = 0; j < items->Count(); ++j) offer(items->GetItem(j));
+      if (!wrapper->IsSubjectToControllers()) continue;
+    }
+    offer(subgroup);
+  }
+  const int extras = accessor->ExtraSubgroupCount(model);
+  for (int i = 0; i < extras; ++i) offer(accessor->ExtraSubgroup(model, i));
+}
+
+QvxPtr<TControllerList> TController::CreateControllerList(TControllerRelation AControllerRelation) {
+  QvxPtr<TControllerList> result =
+      MetaClassAccess::Downcast<TControllerList>(GetControllerListClass()->Create(nullptr, false));
+  TryFinally(
+      [&] {
+        switch (AControllerRelation) {
+          case crNoRelation:
+            break;
+          case crChildren:
+            CollectChildControllers(result.get(), false);
+            break;
+          case crChildrenRecursive:
+            CollectChildControllers(result.get(), true);
+            break;
+          case crParents:
+            if (FControllerList) {
+              TControllerParentsList& parents = FControllerList->ControllerParentsList();
+              parents.UpdateFromSource(FControllerList);
+              parents.FillListWithParentsOf(this, result.get());
+            }
+            break;
+        }
+      },
+      [&] { result->RemoveDuplicates(); });
+  return result;
+}
+
+bool TControllerParentsList::ComparerByChild(const TControllerWithAParent& ALeft,
+                                             const TControllerWithAParent& ARight) {
+  return TUniqueID::Compare(ALeft.FChildID, ARight.FChildID) < 0;
+}
+
+bool TControllerParentsList::ComparerByChildAndParent(const TControllerWithAParent& ALeft,
+                                                      const TControllerWithAParent& ARight) {
+  const int byChild = TUniqueID::Compare(ALeft.FChildID, ARight.FChildID);
+  if (byChild != 0) return byChild < 0;
+  return TUniqueID::Compare(ALeft.FParentID, ARight.FParentID) < 0;
+}
+
+void TControllerParentsList::UpdateFromSource(TControllerList* AControllerList) {
+  if (AControllerList->FParentListUpdateLockCount > 0 && AControllerList->FParentListUpdated) return;
+  AControllerList->FParentListUpdated = true;
+  const std::int32_t state = AControllerList->UniqueStateNumber();
+  if (AControllerList == FLastSourceControllerList && state == FControllerListUniqueStateNumber) return;
+  FLastSourceControllerList = AControllerList;
+  FControllerListUniqueStateNumber = state;
+  const TFingerprint fingerprint = TObjectFingerprint::CreateListFingerprintOfGUIDs(AControllerList);
+  if (TObjectFingerprint::CompareFingerprints(fingerprint, FControllerListFingerprint) == 0) return;
+  FControllerListFingerprint = fingerprint;
+  ++FRebuildCount;
+  FPairs.clear();
+  for (int i = 0; i < AControllerList->Count(); ++i) {
+    TController* parent = AControllerList->GetItems(i);
+    if (!parent) continue;
+    TQvxObservableObject* model = parent->ModelObject();
+    if (!model) continue;
+    TOAQvxObservableObject* accessor = controllers::ObservableAccessorOf(model);
+    if (!accessor) continue;
+    const int subgroups = accessor->SubgroupCount(model);
+    for (int j = 0; j < subgroups; ++j) {
+      TObject* subgroup = accessor->Subgroup(model, j);
+      if (!subgroup) continue;
+      TQvxObservableObject* child = nullptr;
+      if (auto* controller = dynamic_cast<TController*>(subgroup))
+        child = controller->ModelObject();
+      else
+        child = dynamic_cast<TQvxObservableObject*>(subgroup);
+      if (!child) continue;
+      FPairs.push_back(TControllerWithAParent{child, parent, child->UniqueID(), parent->UniqueID()});
+    }
+  }
+  std::sort(FPairs.begin(), FPairs.end(), ComparerByChildAndParent);
+}
+
+bool TControllerParentsList::FillListWithParentsOf(TController* AController, TControllerList* ATargetList) const {
+  TQvxObservableObject* model = AController->ModelObject();
+  if (!model) return false;
+  TControllerWithAParent key;
+  key.FChildID = model->UniqueID();
+  auto it = std::lower_bound(FPairs.begin(), FPairs.end(), key, ComparerByChild);
+  if (it == FPairs.end() || !TUniqueID::SameIDs(it->FChildID, key.FChildID)) return false;
+  for (; it != FPairs.end() && TUniqueID::SameIDs(it->FChildID, key.FChildID); ++it)
+    if (it->FModelObjectParentController != AController) ATargetList->Add(it->FModelObjectParentController);
+  return true;
 }
 
 TController* TControllerList::AddOrReplace(TController* AController) {
-  std::unique_lock<std::recursive_mutex> lock = tryEnter();
+  std::unique_lock<std::recursive_mutex> lock = tryEnter("Race condition: TControllerList.AddOrReplace is locked.");
   TController* present = nullptr;
   if (AController->ModelObject()) {
     if (!FLookupValid) rebuildLookup();
@@ -546,8 +809,18 @@ TController* TControllerList::FirstSelectedItem() const {
 }
 
 void TControllerList::PerformSelectionOperation(const TSelectionOperation& AOperation) {
-  BeginUpdate();
-  TryFinally([&] { AOperation(); }, [&] { EndUpdate(); });
+  LockParentListUpdate(true);
+  TryFinally(
+      [&] {
+        BeginHighPerformanceQueryMode();
+        TryFinally(
+            [&] {
+              BeginUpdate();
+              TryFinally([&] { AOperation(); }, [&] { EndUpdate(); });
+            },
+            [&] { EndHighPerformanceQueryMode(); });
+      },
+      [&] { LockParentListUpdate(false); });
 }
 
 void TControllerList::SelectAll() {
@@ -650,13 +923,18 @@ void TControllerList::ApplyTo(TControllerList* AControllerList) {
   TryFinally(
       [&] {
         AControllerList->RemoveControllersWithoutModelObject();
-        for (int i = 0; i < AControllerList->Count(); ++i) {
-          TController* target = AControllerList->GetItems(i);
-          TController* source = ControllerOfGeometryObject(target->ModelObject());
-          if (!source) continue;
-          target->Assign(source);
-          target->CopyIntrinsicPropertiesFrom(source, TCopyIPOptions{});
-        }
+        BeginHighPerformanceQueryMode();
+        TryFinally(
+            [&] {
+              for (int i = 0; i < AControllerList->Count(); ++i) {
+                TController* target = AControllerList->GetItems(i);
+                TController* source = ControllerOfGeometryObject(target->ModelObject());
+                if (!source) continue;
+                target->Assign(source);
+                target->CopyIntrinsicPropertiesFrom(source, TCopyIPOptions{});
+              }
+            },
+            [&] { EndHighPerformanceQueryMode(); });
       },
       [&] { AControllerList->EndUpdate(); });
 }
@@ -688,6 +966,8 @@ void TControllerList::DoChanged() { inherited::Changed(); }
 void TControllerList::ListNotification(TQvxObject* AItem, TListNotification AAction) {
   inherited::ListNotification(AItem, AAction);
   FUniqueStateNumber.fetch_add(1);
+  resetLookupStatistics();
+  FSearchIndexValid = false;
   // A removed item may be gone already: only added items are looked at.
   if (AAction != TListNotification::lnAdded) {
     FLookupValid = false;
@@ -699,6 +979,7 @@ void TControllerList::ListNotification(TQvxObject* AItem, TListNotification AAct
 
 void TControllerList::Clear() {
   inherited::Clear();
+  if (FControllerPhaseCheckStateList) FControllerPhaseCheckStateList->Clear();
   FLookup.Clear();
   FLookupValid = false;
 }

@@ -67,6 +67,17 @@ QVX_ENUM(TControllerRelation, std::uint8_t, QVX_CONTROLLER_RELATION)
 #undef QVX_CONTROLLER_RELATION
 using enum TControllerRelation;
 
+#define QVX_CONTROLLER_CHECK_STATE(X) X(ccsUnchecked) X(ccsChecked) X(ccsMixed) X(ccsNoChildren)
+QVX_ENUM(TControllerCheckState, std::uint8_t, QVX_CONTROLLER_CHECK_STATE)
+#undef QVX_CONTROLLER_CHECK_STATE
+using enum TControllerCheckState;
+
+#define QVX_EXPENSIVE_CONTROLLER_OP(X) X(ecoInitializeForPhase)
+QVX_ENUM(TExpensiveControllerOp, std::uint8_t, QVX_EXPENSIVE_CONTROLLER_OP)
+#undef QVX_EXPENSIVE_CONTROLLER_OP
+using enum TExpensiveControllerOp;
+using TExpensiveControllerOps = EnumSet<TExpensiveControllerOp>;
+
 // The texts the intrinsic properties show, in ordinal order.
 const std::vector<std::string>& VisibilityStateStrings();
 const std::vector<std::string>& ControlledObjectGroupStrings();
@@ -83,8 +94,29 @@ inline constexpr std::int32_t kNotSelected = -1;
 
 class TController;
 class TControllerList;
+class TQvxBasePhase;
+
+// The check states a controller list keeps for one phase (the list holds them
+// through this base).
+class TControllerPhaseCheckStateList_Virtual {
+public:
+  virtual ~TControllerPhaseCheckStateList_Virtual() = default;
+  virtual int GetCount() const = 0;
+  int Count() const { return GetCount(); }
+  virtual void Clear() = 0;
+};
 class TControllerVisibilityDeterminationClass;
 class TAutoMapping_Virtual;
+
+// A model object that stands for the cut pieces of another object (a source
+// object cut by the model's cut planes). The controller of such an object also
+// answers for its source when controllers are looked up by model object.
+class ISourceToCutObjectsMapping {
+public:
+  virtual ~ISourceToCutObjectsMapping() = default;
+  // The source object, or null.
+  virtual TQvxObservableObject* MappedSourceObject() const = 0;
+};
 
 // ---------------------------------------------------------------------------
 
@@ -159,9 +191,17 @@ public:
   // to vsInvisible. The first argument is not used.
   void SetVisibilityState(bool AResolveAuto, TVisibilityState AValue);
   void SetVisibilityState(TVisibilityState AValue) { SetVisibilityState(false, AValue); }
-  // Sets the controller's own state (the flow to children and groups is the
-  // propagation's, which descendants add).
+  // Stores the state (the list hears of a change), passes it down to the
+  // children, with APropagateUp recomputes the groups of the whole list for the
+  // actor, and reports a visibility change in every case.
   virtual void SetAndPropagateVisibility(TVisibilityState AVisibilityState, bool APropagateUp, const TGUID& AActor);
+  // Ordinary members take the controller's raw state; a user feature takes it
+  // below an ordinary object or below a user feature on vsAuto, and one on
+  // vsAuto below a user feature with a concrete state is pinned to its own
+  // resolved state. Each child passes its state on.
+  void PropagateVisibilityToChildren();
+  // The list's refresh (nothing without list).
+  void RefreshDependentVisibilities(const TGUID& AActor);
   // Whether the list's auto mapping says the object is in the wrong working mode.
   bool IsInWrongWorkingMode();
 
@@ -188,6 +228,15 @@ public:
   TControllerList* ControllerList() const { return FControllerList; }
   void SetControllerList(TControllerList* AValue) { FControllerList = AValue; }
   TAutoParameters& AutoParameters() { return FAutoParameters; }
+
+  // ---- relations
+  // A new list (the class GetControllerListClass names, no manager, not
+  // owning) of the related controllers, without duplicates (first kept).
+  QvxPtr<TControllerList> CreateControllerList(TControllerRelation AControllerRelation);
+  // Appends the controllers of the model object's subgroups (the items of a
+  // wrapped list in its place) and extra subgroups; with ARecursive, each one's
+  // own descendants follow it, depth first.
+  void CollectChildControllers(TControllerList* ATargetList, bool ARecursive);
 
   // Made on first use (with the controller as owner).
   TObservable* SelectedStateObservable();
@@ -241,6 +290,8 @@ private:
   TVisibilityState FVisibilityState = vsAuto;
   // The model object is a group (set with the model object).
   bool FModelIsGroup = false;
+  // The model object stands for the cuts of a source object.
+  bool FModelIsSourceMapping = false;
   bool FSnappedTo = false;
   bool FSelectable = true;
   bool FHighlighted = false;
@@ -313,8 +364,66 @@ private:
   std::size_t FCount = 0;
 };
 
+// The controller of each model object of a list at one moment, by the
+// object's address. Built once the same list has been queried repeatedly; a hit
+// is checked against the controller's present model object before it is used.
+// Two controllers of one object: the first in the list is kept.
+class TControllerCacheList {
+public:
+  explicit TControllerCacheList(const TControllerList* AControllerList);
+  TController* ControllerOfGeometryObject(const TQvxObservableObject* AGeometryObject) const;
+  std::size_t Count() const { return FCache.size(); }
+
+private:
+  std::unordered_map<const TQvxObservableObject*, TController*> FCache;
+};
+
+// One parent relation: a child model object and the controller whose model
+// object lists it among its subgroups.
+struct TControllerWithAParent {
+  TQvxObservableObject* FModelObject = nullptr;
+  TController* FModelObjectParentController = nullptr;
+  // The sort keys: the child's identifier, then the parent controller's.
+  TUniqueID FChildID{};
+  TUniqueID FParentID{};
+};
+
+// Every parent relation of a controller list, sorted by child, rebuilt only
+// when the list's content really changed (state number, then fingerprint of
+// its identifiers).
+class TControllerParentsList {
+public:
+  // Brings the pairs up to date from the list (see LockParentListUpdate).
+  void UpdateFromSource(TControllerList* AControllerList);
+  // Appends the parents of the controller's model object (not the controller
+  // itself); whether the object has any pair.
+  bool FillListWithParentsOf(TController* AController, TControllerList* ATargetList) const;
+  int Count() const { return static_cast<int>(FPairs.size()); }
+  const TControllerWithAParent& Pair(int I) const { return FPairs.at(static_cast<std::size_t>(I)); }
+  // How often the pairs were rebuilt (for diagnostics and tests).
+  int RebuildCount() const { return FRebuildCount; }
+
+  static bool ComparerByChild(const TControllerWithAParent& ALeft, const TControllerWithAParent& ARight);
+  static bool ComparerByChildAndParent(const TControllerWithAParent& ALeft, const TControllerWithAParent& ARight);
+
+private:
+  std::vector<TControllerWithAParent> FPairs;
+  std::int32_t FControllerListUniqueStateNumber = 0;
+  const TControllerList* FLastSourceControllerList = nullptr;
+  std::int32_t FControllerListFingerprint = 0;
+  int FRebuildCount = 0;
+};
+
+// The smallest number of controllers one chunk of the parallel search takes.
+inline constexpr int kMinControllersPerSearchChunk = 10000;
+// The list size from which repeated lookups build the cache, and the repeated
+// query on which it is built.
+inline constexpr int kMinControllersForLookupCache = 8;
+inline constexpr int kLookupCacheIteration = 3;
+
 class TControllerList : public TQvxObservableObjectList {
   QVX_METACLASS(TControllerList, TQvxObservableObjectList)
+  friend class TControllerParentsList;
 
 public:
   static std::string GetObjectTypeName(const TQvxObjectClass&) { return "ControllerList"; }
@@ -332,9 +441,27 @@ public:
   // TControllerList.AddOrReplace is locked." while another thread is inside,
   // leaving the list and AController alone.
   TController* AddOrReplace(TController* AController);
-  // The controller of the model object (the first in the list), or null; the
-  // lookup is kept in a table that follows the list. The same race error.
+  // The controller of the model object, or of the mapping that stands for its
+  // cuts; null when none. In high-performance query mode from the mode's
+  // register; otherwise from the cache the list builds on the third repeated
+  // query of an unchanged list of 8 or more controllers, else by a search
+  // split into parallel chunks of at least 10,000 controllers (the first match
+  // of the list order below 20,000 controllers). Raises Exception "Race
+  // condition: TControllerList.ControllerOfGeometryObject is locked." while
+  // another thread is inside it or AddOrReplace.
   TController* ControllerOfGeometryObject(const TQvxObservableObject* AGeometryObject);
+  // Nested; while on, the list must not change and lookups answer by
+  // identifier from a register built when the outermost mode began.
+  void BeginHighPerformanceQueryMode();
+  // Raises Exception "Unbalanced performance query mode calls!" below level 0.
+  void EndHighPerformanceQueryMode();
+  int HighPerformanceQueryLevel() const { return FHighPerformanceQueryLevel; }
+  // Whether the lookup cache exists (for diagnostics and tests).
+  bool HasLookupCache() const { return FControllerOfGeometryObjectCacheList != nullptr; }
+  // While locked, the parents list is rebuilt at most once. Unlocking more
+  // often than locking raises Exception "Unbalanced lock/unlock of TControllerList.".
+  void LockParentListUpdate(bool ALock);
+  TControllerParentsList& ControllerParentsList() { return FControllerParentsList; }
   // Removes empty entries, then controllers without model object (last first).
   void RemoveControllersWithoutModelObject();
   // The first controller whose name equals AName ignoring ASCII case, else -1.
@@ -370,6 +497,33 @@ public:
   // controller here that controller's state and properties.
   void ApplyTo(TControllerList* AControllerList);
 
+  // ---- phase check states
+  // Gives the list a new, empty check-state list; without it the list keeps none.
+  void CreateInternalControllerPhaseCheckStateList();
+  TControllerPhaseCheckStateList_Virtual* ControllerPhaseCheckStateList() const {
+    return FControllerPhaseCheckStateList.get();
+  }
+  // The check states of every controller for the phase (deferred while
+  // expensive operations are locked); controllers whose state flips from the
+  // previous phase go back to vsAuto; every controller's auto parameters get
+  // the new state (only ccsUnchecked counts as unchecked).
+  void InitializeForPhase(TQvxBasePhase* APhase);
+  void ReinitializePhaseCheckStateList();
+  // ccsUnchecked for a null controller, one without model object, or a list
+  // without check states; else the controller's state (ccsNoChildren when the
+  // controller has none).
+  TControllerCheckState CheckState(TController* AController) const;
+  TQvxBasePhase* LastPhase() const { return FLastPhase; }
+  // While locked, InitializeForPhase only records its phase; the last unlock runs it.
+  void LockExpensiveGlobalOperations();
+  void UnlockExpensiveGlobalOperationsIfLocked();
+
+  // ---- visibility of groups
+  // Recomputes every group controller's state from its members; nothing when
+  // the actor is the one of the last refresh and not the empty GUID.
+  void RefreshDependentVisibilities(const TGUID& AActor);
+  const TGUID& LastActor() const { return FLastActor; }
+
   // ---- batches and observables
   // The list's update, which also holds back the three observables.
   void BeginUpdate();
@@ -384,6 +538,7 @@ public:
   // A controller's model object changed: the lookup is rebuilt on next use.
   void ModelObjectChanged() {
     FLookupValid = false;
+    FSearchIndexValid = false;
     FGroupControllersValid = false;
   }
 
@@ -403,7 +558,12 @@ protected:
 
 private:
   // Enters the critical section without waiting, or raises the race error.
-  std::unique_lock<std::recursive_mutex> tryEnter();
+  std::unique_lock<std::recursive_mutex> tryEnter(const char* AMessage);
+  TController* searchControllerOf(const TQvxObservableObject* AGeometryObject);
+  void resetLookupStatistics() {
+    FLastControllerOfGeometryObjectCount = Count();
+    FControllerOfGeometryObjectIteration = 0;
+  }
   void rebuildLookup();
   void updateGroupControllers();
 
@@ -413,7 +573,35 @@ private:
   std::unique_ptr<TObservable> FVisibilityStateObservable;
   TAutoMapping_Virtual* FAutoMapping = nullptr;
   std::unique_ptr<std::recursive_mutex> FCriticalSection;
-  // The controller of each model object (by identifier), valid while FLookupValid.
+  // The lookup by model object: statistics, cache and high-performance register.
+  std::unique_ptr<TControllerCacheList> FControllerOfGeometryObjectCacheList;
+  std::int32_t FLastControllerOfGeometryObjectCount = 0;
+  std::int32_t FControllerOfGeometryObjectIteration = 0;
+  std::int32_t FHighPerformanceQueryLevel = 0;
+  std::unique_ptr<TControllerLookupTable> FHighPerformanceQueryCache;
+  // What the search reads: the model object identifier of every controller in
+  // list order (empty for none), and the indexes of controllers whose model
+  // object maps cuts to a source. Rebuilt on the first search after a change
+  // of the list or of a model object, so that a search reads one compact array
+  // instead of every controller.
+  std::vector<TUniqueID> FSearchIDs;
+  std::vector<int> FSearchMappings;
+  bool FSearchIndexValid = false;
+  void rebuildSearchIndex();
+  TGUID FLastActor{};
+  // Phase check states and the deferral of their initialisation.
+  std::unique_ptr<TControllerPhaseCheckStateList_Virtual> FControllerPhaseCheckStateList;
+  TQvxBasePhase* FLastPhase = nullptr;
+  std::int32_t FExpensiveOpsLockLevel = 0;
+  TExpensiveControllerOps FRequestedExpensiveOps;
+  TQvxBasePhase* FRequestedInitializePhase = nullptr;
+  // Parent relations.
+  TControllerParentsList FControllerParentsList;
+  std::int32_t FParentListUpdateLockCount = 0;
+  bool FParentListUpdated = false;
+  // AddOrReplace's index of the controller of each model object (by
+  // identifier), valid while FLookupValid; kept apart from the lookup above so
+  // that filling a list one controller at a time stays linear.
   TControllerLookupTable FLookup;
   bool FLookupValid = false;
   // The controllers of groups, valid for FGroupControllersState.
