@@ -182,27 +182,55 @@ void HSCheck::ComputeHardeningIncrements(const Vec3& DS, double& ADGammaP, doubl
 }
 
 double HSCheck::SimulateTriaxialE50() {
+  // Only the axial stress changes in this test, so only the axial row of the
+  // compliance and of the strain matters, and every quantity that depends on
+  // the lateral stress alone (Eur, Ei, the cap modulus, qa) is evaluated once.
+  // The arithmetic is that of EvaluatePoint, ComputeCompliance and
+  // ComputeHardeningIncrements with the zero terms left out.
   EiRef = EurRef / R;
-  Vec3 sig{PRef, PRef, PRef};
+  const double lateral = PRef;
   PP = PRef;
   GammaP = 0;
-  Vec3 eps{};
+  double sig1 = PRef;
+  double eps1 = 0;
   const double qf = 2 * PRef * SinPhi / (1 - SinPhi);
-  const Vec3 ds{qf / 40, 0.0, 0.0};
+  const double ds = qf / 40;
+  EvaluatePoint({sig1 + ds / 2, lateral, lateral});
+  const double eur = Eur, ei = Ei, h = H, qa = Qa, m2 = M * M;
+  const double sinPhiFloor = SinPhi / (2 - SinPhi);
+  constexpr double third = 1.0 / 3.0;
   for (int step = 0; step < 20; ++step) {
-    EvaluatePoint(midpoint(sig, ds));
-    const Mat3 C = ComputeCompliance();
-    double dGammaP, dPP;
-    ComputeHardeningIncrements(ds, dGammaP, dPP);
+    const double s1 = sig1 + ds / 2;
+    const double q = s1 - (lateral + lateral) / 2;
+    const double p = (s1 + lateral + lateral) / 3;
+    const double peq = std::sqrt(p * p + q * q / m2);
+    const double fBar = divide(2 * q * qa, (qa - q) * ei) - 2 * q / eur;
+    const double sinPhiM = std::max(divide(s1 - lateral, s1 + lateral), sinPhiFloor);
+    double sinPsiM = divide(sinPhiM - SinPhi, 1 - sinPhiM * SinPhi);
+    if (SinPhi < 1e-10 || sinPhiM < 0.75 * SinPhi || (h > 0 && sinPsiM < 0)) sinPsiM = 0;
+    const double ratio = qa / (qa - q);
+    const double fq = (2 / ei) * ratio * ratio - 2 / eur;
+    double c00 = 1.0 / eur;
+    double dGammaP = 0, dPP = 0;
+    if (fBar - GammaP > -1e-10) {
+      c00 += fq * (0.5 - sinPsiM / 2);
+      dGammaP = fq * ds;
+    }
+    if (h > 0) {
+      const double cp = p / peq;
+      const double cpq = q / (m2 * peq);
+      if (peq > 0.9999999 * PP) {
+        const double cq = divide(q * q, M * M * M * M * peq * p);
+        c00 += (1 / h) * (cp * third * third + cpq * (third + third) + cq);
+      }
+      if (peq > 0.999999999 * PP) dPP = cp * (ds / 3) + cpq * ds;
+    }
     GammaP += dGammaP;
     PP += dPP;
-    const Vec3 de = multiply(C, ds);
-    for (int i = 0; i < 3; ++i) {
-      eps[i] += de[i];
-      sig[i] += ds[i];
-    }
+    eps1 += checked(c00 * ds);
+    sig1 += ds;
   }
-  return divide(sig[0] - sig[2], eps[0]);
+  return divide(sig1 - lateral, eps1);
 }
 
 void HSCheck::K0LoadingStep(double K, double& ADEps1, double& ADEps3, double& ADSig1) {
