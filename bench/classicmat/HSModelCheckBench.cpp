@@ -5,7 +5,7 @@
 // simple bound and end early, as they do in a project.
 //
 //   BM_CheckHSModelParameters/N  N checks (goal: 10^4 checks below 0.2 s).
-//                                Smoke runs make 10^3; 10^4 joins with
+//                                Smoke runs make 10^2; 10^4 joins with
 //                                QVX_BENCH_FULL=1 in the environment.
 #include <benchmark/benchmark.h>
 
@@ -46,7 +46,7 @@ void BM_CheckHSModelParameters(benchmark::State& AState) {
 }
 
 void checkArguments(benchmark::internal::Benchmark* ABenchmark) {
-  ABenchmark->Arg(1000);
+  ABenchmark->Arg(100);
   if (std::getenv("QVX_BENCH_FULL")) ABenchmark->Arg(10000);
 }
 

@@ -130,5 +130,63 @@ TEST(CheckHSModelParametersTest, OutsideTheModelDomainChangesNothing) {
   }
 }
 
+TEST(CheckHSModelParametersTest, TheSecondFitFromALowerKFacSettlesWhatTheFirstCannot) {
+  // E50 = Eoed with K0nc = 1 - sin 30: the fit from Kfac 5 ends short of Eoed;
+  // the one from Kfac 1.5 meets both targets, so no message remains.
+  double m = 0, kFac = 0, gi0 = 0, k0 = 0, ratio = 0;
+  std::string message = "stale";
+  std::int32_t code = -7;
+  ASSERT_TRUE(CheckHSModelParameters(20000, 60000, 0.2, 30, 100, 0.9, 0.5, 0.5, 1, m, kFac, gi0, k0, ratio, message,
+                                     code));
+  EXPECT_EQ(code, kHSCheckConsistent);
+  EXPECT_EQ(message, "");
+  EXPECT_LT(kFac, 5.0);
+  EXPECT_EQ(k0, 0.5);
+  EXPECT_EQ(ratio, 1.0);
+}
+
+TEST(CheckHSModelParametersTest, EoedMessagesInBothWordings) {
+  // Eoed = E50 / 2 is too low, Eoed = E50 with K0nc 0.4 too high (Kfac stays
+  // above 1), Eoed = 2.5 E50 too high with Kfac at its bound 1.
+  const struct {
+    double EoedRatio, K0nc;
+    std::int32_t Code;
+    const char* Current;
+    const char* Legacy;
+  } cases[] = {
+      {0.5, 0.5, kHSCheckEoedLowForOthers,
+       "EOedRef = 10000 is too low!\r\nSimplest solution:\r\nUse EOedRef >= 10188 and K0NC <= 0.500.\r\n"
+       "Other possible solution:\r\nReduce E50Ref or EURRef.",
+       " Compared to other model parameters Eoed = 10000 is too low!\r\n"
+       " Simplest solution: Retain other parameters and use Eoed >= 10188 and K0-nc <= 0.500.\r\n"
+       " Other solution: Modify other model parameters.\r\n Possible modifications: Reduce E50 and/or Eur."},
+      {1.0, 0.4, kHSCheckEoedHighForOthers,
+       "EOedRef = 20000 is too high!\r\nSimplest solution:\r\nUse EOedRef <= 18677 and K0NC >= 0.418.\r\n"
+       "Other possible solution:\r\nIncrease E50Ref or EURRef.",
+       " Compared to other model parameters Eoed = 20000 is too high!\r\n"
+       " Simplest solution: Retain other parameters and use Eoed <= 18677 and K0-nc >= 0.418.\r\n"
+       " Other solution: Modify other model parameters.\r\n Possible modifications: Increase E50 and/or Eur."},
+      {2.5, 0.5, kHSCheckEoedHighForOthers,
+       "EOedRef = 50000 is too high!\r\nSimplest solution:\r\nUse EOedRef <= 35268 and K0NC >= 0.521.\r\n"
+       "Other possible solution:\r\nIncrease E50Ref or EURRef.",
+       " Compared to other model parameters Eoed = 50000 is too high!\r\n"
+       " Resulting values: Eoed = 35268 and K0-nc = 0.521.\r\n"
+       " Simplest solution: Retain other parameters and use Eoed <= 35268 and K0-nc >= 0.521.\r\n"
+       " Other solution: Increase E50 and/or Eur."},
+  };
+  for (bool legacy : {false, true}) {
+    test::ScopedToggles toggles;
+    if (legacy) toggles.CreateToggleFile("USE_LEGACY_MATERIALS");
+    for (const auto& c : cases) {
+      HSInputs in;
+      in.EoedRatio = c.EoedRatio;
+      in.K0nc = c.K0nc;
+      const THSCheckResult r = Check(in);
+      EXPECT_EQ(r.Code, c.Code) << c.EoedRatio;
+      EXPECT_EQ(r.Message, legacy ? c.Legacy : c.Current) << c.EoedRatio;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qvx
