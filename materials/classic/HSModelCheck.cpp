@@ -13,7 +13,7 @@
 
 namespace qvx {
 
-namespace {
+namespace hs_check {
 
 using Vec3 = std::array<double, 3>;
 using Mat3 = std::array<Vec3, 3>;
@@ -522,7 +522,9 @@ void addBoundLine(std::string& AMessage, std::string_view ALine) {
   AMessage += ALine;
 }
 
-}  // namespace
+}  // namespace hs_check
+
+using namespace hs_check;
 
 std::string FormatHSValue(double AValue, int ADecimals) {
   int decimals = ADecimals;

@@ -140,10 +140,26 @@ public:
   // ---- what the set's update pipeline and queries call
   // The model's default K0 (EAbstractError here).
   virtual double DefaultK0ForModel();
-  // The default K0 the set offers; the model's default until K0 determination
-  // takes it over.
-  virtual double CalcDefaultK0() { return DefaultK0ForModel(); }
-  virtual bool HasOverconsolidationUI() { return StrategyClassType().SupportsOverconsolidation(); }
+  // The default K0 the set offers: the model's default while POP is 0, else 1.
+  virtual double CalcDefaultK0();
+  // OCR and POP are offered: with ENABLE_ENHANCED_POP while the default K0 is
+  // usable (not the marker), otherwise when the model takes overconsolidation.
+  virtual bool HasOverconsolidationUI();
+  // The hidden toggle ENABLE_ENHANCED_POP.
+  static bool IsEnhancedPOPToggleEnabled();
+  // K0nc x OCR - nu / (1 - nu) x (OCR - 1), at least 1e-9.
+  double CalcK0FromK0NcAndOCR();
+  // (1 - sin phi) x OCR^sin phi (OCR 1 without ENABLE_ENHANCED_POP); phi 0 counts as 30.
+  double CalcJakyK0(double APhi);
+  double CalcJakyK0FromPhi();
+  TK0CalculationType GetK0CalculationType();
+  // The state (0 to 10) of the primary or secondary K0 against the calculation
+  // type, from the current values or those of the last completed update.
+  int DetermineK0State(bool AUseSnapshot, bool APrimary);
+  // One correcting step on the K0 value; true when it changed something.
+  bool UpdateK0Value(bool APrimary);
+  // Corrects the primary K0 until it is stable, then the secondary one.
+  void UpdateK0Values();
   // The set's current drainage type.
   virtual TDrainageSetting GetRecommendedDrainageSetting();
   // For ppK0CalculationType: both K0 values equal CalcDefaultK0 within 1e-8;
@@ -153,13 +169,14 @@ public:
   virtual void UpdateParameters(TMatPropKind ATriggeringParameter);
   // Steps whose rules belong to K0 determination, drainage captions and the
   // flow parameters; nothing in the base.
-  virtual void UpdateK0Settings(TMatPropKind ATriggeringParameter) {}
+  virtual void UpdateK0Settings(TMatPropKind ATriggeringParameter);
   virtual void UpdateFlowParameters(TMatPropKind ATriggeringParameter) {}
   virtual void UpdateCaptionsForDrainageSetting() {}
   // Keeps the flow data-model code of the current data set (nothing in the base).
   virtual void StoreFlowDataModelCode() {}
-  // Sets K0 to its default (nothing in the base).
-  virtual void ReinitializeK0(bool AFirstStrategy) {}
+  // Automatic K0 (AForce, or both values at the default) or manual K0 with the
+  // binding switch from the values.
+  virtual void ReinitializeK0(bool AForce);
   // The default switch follows ParametersAreDefaults and is read-only while on.
   virtual void UpdateSetToDefaults(TMatPropKind ATriggeringParameter);
   // ppInterfaceKn and ppInterfaceKs visible exactly for manual interface stiffness.
@@ -257,6 +274,15 @@ public:
   double CalcDefaultK0() override;
   bool HasOverconsolidationUI();
   TDrainageSetting GetRecommendedDrainageSetting();
+
+  // The K0 determination of the strategy (nothing without one).
+  void ReinitializeK0(bool AForce);
+  // After a legacy file was read: the calculation type from the stored
+  // assumption (1 manual, 2 automatic, otherwise from the values). Raises while
+  // an update runs or without a strategy, changing nothing.
+  void ReinitializeManualOrAutomatic();
+  // Stores the calculation type as the assumption the legacy file keeps.
+  void UpdateAssumptions();
 
   double GetLastRecordedSnapshotParameterValue(TMatPropKind AParameter) const;
   double GetLastRecordedSnapshotDefaultK0Value() const;
