@@ -22,6 +22,7 @@
 #include <limits>
 #include <memory>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -171,7 +172,22 @@ public:
   // flow parameters; nothing in the base.
   virtual void UpdateK0Settings(TMatPropKind ATriggeringParameter);
   virtual void UpdateFlowParameters(TMatPropKind ATriggeringParameter) {}
-  virtual void UpdateCaptionsForDrainageSetting() {}
+  // Captions of the stiffness and strength parameters by drainage type (none
+  // while the client allows several materials).
+  virtual void UpdateCaptionsForDrainageSetting();
+  // The caption of the set's property of the kind (nothing without one).
+  void SetParameterCaption(TMatPropKind AMatPropKind, const std::string& ACaption);
+  // The undrained behaviour with its derived values (undrained Poisson's ratio,
+  // Skempton's B, Kw,ref/n, Biot's alpha, c_v,ref and S_s), visibility and the
+  // friction and dilatancy angles by drainage type. The models call it from
+  // their UpdateParameters.
+  void UpdateUndrainedBehaviour(TMatSoil& AMaterial, TMatPropKind ATriggeringParameter);
+  void UpdateForUndrainedBehaviour(TMatSoil& AMaterial, TUndrainedBehaviour ABehaviour,
+                                   TMatPropKind ATriggeringParameter);
+  // The three behaviours; a model may replace them.
+  virtual void UpdateUndrainedStandard(TMatSoil& AMaterial, TMatPropKind ATriggeringParameter);
+  virtual void UpdateUndrainedManualStiffnessDependentKw(TMatSoil& AMaterial, TMatPropKind ATriggeringParameter);
+  virtual void UpdateUndrainedManualConstantKw(TMatSoil& AMaterial, TMatPropKind ATriggeringParameter);
   // Keeps the flow data-model code of the current data set (nothing in the base).
   virtual void StoreFlowDataModelCode() {}
   // Automatic K0 (AForce, or both values at the default) or manual K0 with the
