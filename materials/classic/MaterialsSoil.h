@@ -199,7 +199,16 @@ public:
   virtual void UpdateInterfaceStiffness();
   virtual void PreprocessLoadValue(TMatPropKind AMatPropKind, double& AValue) {}
   virtual void SaveToArrayOfDoubles(std::span<double> AWriteArr, const TSystemOfUnits* ASystemOfUnits) {}
-  virtual bool Validate(const TValidateEventFunc& AValidateEventFunc, bool& AContinueValidating) { return true; }
+  // The checks every model runs before its own: the drainage hint, unit
+  // weights, saturations, the constant-Kw inputs, the hydraulic resistance and
+  // the interface stiffness.
+  virtual bool Validate(const TValidateEventFunc& AValidateEventFunc, bool& AContinueValidating);
+  // Questions on a Poisson's ratio that does not fit the drainage type.
+  static void ValidatePoissonRatioForDrainage(TMatSoil& AMaterial, const TValidateEventFunc& AValidateEventFunc,
+                                              bool& AContinueValidating, TMatPropKind AParType, bool& AResult);
+  // Errors for a zero K_n or K_s while the interface stiffness property of the kind is manual.
+  static void ValidateInterfaceStiffness(TMatSoil& AMaterial, const TValidateEventFunc& AValidateEventFunc,
+                                         bool& AContinueValidating, TMatPropKind AMatPropKind, bool& AResult);
   virtual bool CheckDesignValues(const TValidateEventFunc& AValidateEventFunc, bool& AContinueValidating) {
     return true;
   }
@@ -354,6 +363,13 @@ private:
   TDrainageSetting FPreviousDrainage = dsDrained;
   bool FIsCreatingStrategy = false;
 };
+
+// Shows a design-value finding in a message box: an error box (answer false),
+// or an OK/Cancel warning whose Cancel (the default button) lets the check go
+// on. The additional message follows after an empty line.
+bool CheckDesignValuesMonitor(TValidateEventType AEventType, const std::string& AEventString,
+                              TMatPropKind AEventParameter, std::int32_t AIndexer,
+                              const std::string& AAdditionalMessage);
 
 // Registers TMatSoil under "SoilMat" in the object class registry when the
 // hidden toggle USE_LEGACY_MATERIALS is on (the program's start calls it).
