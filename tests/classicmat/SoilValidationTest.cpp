@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "materials/classic/MatPropKinds.h"
 #include "materials/classic/MaterialsSoil.h"
 #include "tests/support/ClassicMaterials.h"
 #include "tests/support/ScopedPrompts.h"
@@ -104,12 +105,14 @@ TEST_F(SoilValidationTest, ConstantKwFindingsOnlyWhileTheBehaviourIsPublished) {
   TValidationRecorder recorder;
   EXPECT_FALSE(soil->Validate(recorder.Func()));
   ASSERT_FALSE(recorder.Findings.empty());
-  EXPECT_EQ(recorder.Findings[0].Text, "Kw is zero!\r\nA value > 0.000 is recommended.");
+  // Numbers in messages are written as the user reads them.
+  const std::string zero = FormatMaterialValue(0.0), one = FormatMaterialValue(1.0);
+  EXPECT_EQ(recorder.Findings[0].Text, "Kw is zero!\r\nA value > " + zero + " is recommended.");
   EXPECT_EQ(recorder.Findings[0].Parameter, ppKw);
   // The later checks still ran.
   ASSERT_EQ(recorder.Findings.size(), 2u);
   EXPECT_EQ(recorder.Findings[1].Text,
-            "Biot coefficient is zero!\r\nA value 0.000 < Biot coefficient <= 1.000 is recommended.");
+            "Biot coefficient is zero!\r\nA value " + zero + " < Biot coefficient <= " + one + " is recommended.");
 
   soil->DrainageProp()->SetValue(dsUndrainedC);
   recorder.Findings.clear();
@@ -160,8 +163,9 @@ TEST_F(SoilValidationTest, PoissonRatioQuestionsFollowTheDrainageType) {
     EXPECT_EQ(recorder.Has(ppNu), c.Asked) << static_cast<int>(c.Drainage) << " " << c.Nu;
     if (c.Asked) {
       EXPECT_EQ(recorder.Findings[0].Additional, "Do you want to change this value?");
-      EXPECT_NE(recorder.Findings[0].Text.find(c.Drainage == dsUndrainedC ? "\u2265 0.49" : "\u2264 0.4"),
-                std::string::npos);
+      const std::string bound = c.Drainage == dsUndrainedC ? "\u2265 " + FormatMaterialValue(0.49)
+                                                           : "\u2264 " + FormatMaterialValue(0.4);
+      EXPECT_NE(recorder.Findings[0].Text.find(bound), std::string::npos) << recorder.Findings[0].Text;
     }
   }
 }
