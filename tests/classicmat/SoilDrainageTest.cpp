@@ -2,6 +2,7 @@
 // stand-in model that runs the undrained update from its own update step.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "materials/classic/MaterialClient.h"
@@ -196,6 +197,20 @@ TEST_F(SoilDrainageTest, CaptionsFollowTheDrainageType) {
   soil->DrainageProp()->SetValue(dsDrained);
   EXPECT_EQ(Caption(*soil, ppCRef), "c_ref#");
   client.SetAllowMultipleMaterials(saved);
+}
+
+TEST_F(SoilDrainageTest, ConstantKwWithoutPoresWritesNoInfiniteValues) {
+  QvxPtr<TMatSoil> soil = MakeSet();
+  soil->SetSuspendUpdatingParameters(true);
+  soil->GetParameter(ppKw)->Value()->SetPresentationValue(2e4);
+  soil->GetParameter(ppEinit)->Value()->SetPresentationValue(0.0);
+  soil->SetSuspendUpdatingParameters(false);
+  const double kwRefN = soil->GetParameterValue(ppKwRefN);
+  soil->SetParameterValue(ppNu, 0.25);
+  EXPECT_EQ(Behaviour(*soil), ubManualConstantKw);
+  EXPECT_EQ(soil->GetParameterValue(ppKwRefN), kwRefN);
+  EXPECT_TRUE(std::isfinite(soil->GetParameterValue(ppSkemptonB)));
+  EXPECT_TRUE(std::isfinite(soil->GetParameterValue(ppNuU)));
 }
 
 }  // namespace soil_drainage_test
