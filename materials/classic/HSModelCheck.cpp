@@ -105,6 +105,22 @@ public:
   // Results of the simulations
   double E50Sim = 0, EoedSim = 0, K0Sim = 0;
   int Limited = 0;
+
+private:
+  // One increment of the simulated triaxial test: the quantities that depend on
+  // the stresses alone.
+  struct TTriaxialStep {
+    double Q, P, PSquared, QSquared, TwoQQa, QaMinusQ, TwoQOverEur, Ratio, SinPsiWithCap, SinPsiWithoutCap;
+  };
+  struct TTriaxialPath {
+    bool Ready = false;
+    double Ds = 0, Eur = 0, Qa = 0;
+    // The axial stress after the last increment, minus the lateral one.
+    double DeviatorAtEnd = 0;
+    std::array<TTriaxialStep, 20> Steps{};
+  };
+  void PrepareTriaxialSteps();
+  TTriaxialPath FTriaxial;
 };
 
 void HSCheck::EvaluatePoint(const Vec3& S) {
@@ -181,36 +197,68 @@ void HSCheck::ComputeHardeningIncrements(const Vec3& DS, double& ADGammaP, doubl
   }
 }
 
-double HSCheck::SimulateTriaxialE50() {
-  // Only the axial stress changes in this test, so only the axial row of the
-  // compliance and of the strain matters, and every quantity that depends on
-  // the lateral stress alone (Eur, Ei, the cap modulus, qa) is evaluated once.
-  // The arithmetic is that of EvaluatePoint, ComputeCompliance and
-  // ComputeHardeningIncrements with the zero terms left out.
-  EiRef = EurRef / R;
+void HSCheck::PrepareTriaxialSteps() {
+  // The stress path of the test is the same for every simulation of one check:
+  // what depends on the stresses alone is computed once.
   const double lateral = PRef;
-  PP = PRef;
-  GammaP = 0;
-  double sig1 = PRef;
-  double eps1 = 0;
   const double qf = 2 * PRef * SinPhi / (1 - SinPhi);
   const double ds = qf / 40;
-  EvaluatePoint({sig1 + ds / 2, lateral, lateral});
-  const double eur = Eur, ei = Ei, h = H, qa = Qa, m2 = M * M;
+  const double savedEiRef = EiRef;
+  EiRef = EurRef;
+  EvaluatePoint({PRef + ds / 2, lateral, lateral});
+  EiRef = savedEiRef;
+  FTriaxial.Ds = ds;
+  FTriaxial.Eur = Eur;
+  FTriaxial.Qa = Qa;
+  const double qa = Qa, eur = Eur;
   const double sinPhiFloor = SinPhi / (2 - SinPhi);
-  constexpr double third = 1.0 / 3.0;
-  for (int step = 0; step < 20; ++step) {
+  double sig1 = PRef;
+  for (TTriaxialStep& step : FTriaxial.Steps) {
     const double s1 = sig1 + ds / 2;
-    const double q = s1 - (lateral + lateral) / 2;
-    const double p = (s1 + lateral + lateral) / 3;
-    const double peq = std::sqrt(p * p + q * q / m2);
-    const double fBar = divide(2 * q * qa, (qa - q) * ei) - 2 * q / eur;
+    step.Q = s1 - (lateral + lateral) / 2;
+    step.P = (s1 + lateral + lateral) / 3;
+    step.PSquared = step.P * step.P;
+    step.QSquared = step.Q * step.Q;
+    step.TwoQQa = 2 * step.Q * qa;
+    step.QaMinusQ = qa - step.Q;
+    step.TwoQOverEur = 2 * step.Q / eur;
+    step.Ratio = divide(qa, qa - step.Q);
     const double sinPhiM = std::max(divide(s1 - lateral, s1 + lateral), sinPhiFloor);
-    double sinPsiM = divide(sinPhiM - SinPhi, 1 - sinPhiM * SinPhi);
-    if (SinPhi < 1e-10 || sinPhiM < 0.75 * SinPhi || (h > 0 && sinPsiM < 0)) sinPsiM = 0;
-    const double ratio = qa / (qa - q);
-    const double fq = (2 / ei) * ratio * ratio - 2 / eur;
-    double c00 = 1.0 / eur;
+    const double sinPsiM = divide(sinPhiM - SinPhi, 1 - sinPhiM * SinPhi);
+    const bool zero = SinPhi < 1e-10 || sinPhiM < 0.75 * SinPhi;
+    step.SinPsiWithCap = zero || sinPsiM < 0 ? 0.0 : sinPsiM;
+    step.SinPsiWithoutCap = zero ? 0.0 : sinPsiM;
+    sig1 += ds;
+  }
+  FTriaxial.DeviatorAtEnd = sig1 - lateral;
+  FTriaxial.Ready = true;
+}
+
+double HSCheck::SimulateTriaxialE50() {
+  // Only the axial stress changes in this test, so only the axial row of the
+  // compliance and of the strain matters; what depends on the stresses alone
+  // comes from the prepared steps. The arithmetic is that of EvaluatePoint,
+  // ComputeCompliance and ComputeHardeningIncrements with the zero terms left out.
+  if (!FTriaxial.Ready) PrepareTriaxialSteps();
+  EiRef = EurRef / R;
+  PP = PRef;
+  GammaP = 0;
+  const double ds = FTriaxial.Ds, eur = FTriaxial.Eur;
+  const double ei = checked(eur * EiRef / EurRef);
+  const double kur = divide(eur, 3 - 6 * Nu);
+  const double kc = kur / KFac;
+  const double h = KFac > 1.0001 ? divide(kc * kur, kur - kc) : -1.0;
+  const double m2 = M * M, m4 = M * M * M * M;
+  const double twoOverEi = 2 / ei, twoOverEur = 2 / eur, oneOverEur = 1.0 / eur, oneOverH = 1 / h;
+  constexpr double third = 1.0 / 3.0;
+  double eps1 = 0;
+  for (const TTriaxialStep& step : FTriaxial.Steps) {
+    const double q = step.Q, p = step.P;
+    const double peq = std::sqrt(step.PSquared + step.QSquared / m2);
+    const double fBar = divide(step.TwoQQa, step.QaMinusQ * ei) - step.TwoQOverEur;
+    const double sinPsiM = h > 0 ? step.SinPsiWithCap : step.SinPsiWithoutCap;
+    const double fq = twoOverEi * step.Ratio * step.Ratio - twoOverEur;
+    double c00 = oneOverEur;
     double dGammaP = 0, dPP = 0;
     if (fBar - GammaP > -1e-10) {
       c00 += fq * (0.5 - sinPsiM / 2);
@@ -220,17 +268,16 @@ double HSCheck::SimulateTriaxialE50() {
       const double cp = p / peq;
       const double cpq = q / (m2 * peq);
       if (peq > 0.9999999 * PP) {
-        const double cq = divide(q * q, M * M * M * M * peq * p);
-        c00 += (1 / h) * (cp * third * third + cpq * (third + third) + cq);
+        const double cq = divide(step.QSquared, m4 * peq * p);
+        c00 += oneOverH * (cp * third * third + cpq * (third + third) + cq);
       }
       if (peq > 0.999999999 * PP) dPP = cp * (ds / 3) + cpq * ds;
     }
     GammaP += dGammaP;
     PP += dPP;
     eps1 += checked(c00 * ds);
-    sig1 += ds;
   }
-  return divide(sig1 - lateral, eps1);
+  return divide(FTriaxial.DeviatorAtEnd, eps1);
 }
 
 void HSCheck::K0LoadingStep(double K, double& ADEps1, double& ADEps3, double& ADSig1) {
