@@ -707,9 +707,12 @@ bool TMatSoil::_Validate(const TValidateEventFunc& AValidateEventFunc, bool& ACo
   return result;
 }
 
-bool TMatSoil::CheckDesignValues(bool) {
+bool TMatSoil::CheckDesignValues(bool ADoMonitor) {
+  const bool result = inherited::CheckDesignValues(ADoMonitor);
+  if (!FStrategy) return result;
   bool continueValidating = true;
-  return FStrategy ? FStrategy->CheckDesignValues(nullptr, continueValidating) : true;
+  const TValidateEventFunc monitor = ADoMonitor ? TValidateEventFunc(CheckDesignValuesMonitor) : TValidateEventFunc();
+  return FStrategy->CheckDesignValues(monitor, continueValidating) && result;
 }
 
 // ---------------------------------------------------------------------------

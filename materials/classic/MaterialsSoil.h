@@ -22,6 +22,7 @@
 #include <limits>
 #include <memory>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -140,10 +141,26 @@ public:
   // ---- what the set's update pipeline and queries call
   // The model's default K0 (EAbstractError here).
   virtual double DefaultK0ForModel();
-  // The default K0 the set offers; the model's default until K0 determination
-  // takes it over.
-  virtual double CalcDefaultK0() { return DefaultK0ForModel(); }
-  virtual bool HasOverconsolidationUI() { return StrategyClassType().SupportsOverconsolidation(); }
+  // The default K0 the set offers: the model's default while POP is 0, else 1.
+  virtual double CalcDefaultK0();
+  // OCR and POP are offered: with ENABLE_ENHANCED_POP while the default K0 is
+  // usable (not the marker), otherwise when the model takes overconsolidation.
+  virtual bool HasOverconsolidationUI();
+  // The hidden toggle ENABLE_ENHANCED_POP.
+  static bool IsEnhancedPOPToggleEnabled();
+  // K0nc x OCR - nu / (1 - nu) x (OCR - 1), at least 1e-9.
+  double CalcK0FromK0NcAndOCR();
+  // (1 - sin phi) x OCR^sin phi (OCR 1 without ENABLE_ENHANCED_POP); phi 0 counts as 30.
+  double CalcJakyK0(double APhi);
+  double CalcJakyK0FromPhi();
+  TK0CalculationType GetK0CalculationType();
+  // The state (0 to 10) of the primary or secondary K0 against the calculation
+  // type, from the current values or those of the last completed update.
+  int DetermineK0State(bool AUseSnapshot, bool APrimary);
+  // One correcting step on the K0 value; true when it changed something.
+  bool UpdateK0Value(bool APrimary);
+  // Corrects the primary K0 until it is stable, then the secondary one.
+  void UpdateK0Values();
   // The set's current drainage type.
   virtual TDrainageSetting GetRecommendedDrainageSetting();
   // For ppK0CalculationType: both K0 values equal CalcDefaultK0 within 1e-8;
@@ -153,20 +170,45 @@ public:
   virtual void UpdateParameters(TMatPropKind ATriggeringParameter);
   // Steps whose rules belong to K0 determination, drainage captions and the
   // flow parameters; nothing in the base.
-  virtual void UpdateK0Settings(TMatPropKind ATriggeringParameter) {}
+  virtual void UpdateK0Settings(TMatPropKind ATriggeringParameter);
   virtual void UpdateFlowParameters(TMatPropKind ATriggeringParameter) {}
-  virtual void UpdateCaptionsForDrainageSetting() {}
+  // Captions of the stiffness and strength parameters by drainage type (none
+  // while the client allows several materials).
+  virtual void UpdateCaptionsForDrainageSetting();
+  // The caption of the set's property of the kind (nothing without one).
+  void SetParameterCaption(TMatPropKind AMatPropKind, const std::string& ACaption);
+  // The undrained behaviour with its derived values (undrained Poisson's ratio,
+  // Skempton's B, Kw,ref/n, Biot's alpha, c_v,ref and S_s), visibility and the
+  // friction and dilatancy angles by drainage type. The models call it from
+  // their UpdateParameters.
+  void UpdateUndrainedBehaviour(TMatSoil& AMaterial, TMatPropKind ATriggeringParameter);
+  void UpdateForUndrainedBehaviour(TMatSoil& AMaterial, TUndrainedBehaviour ABehaviour,
+                                   TMatPropKind ATriggeringParameter);
+  // The three behaviours; a model may replace them.
+  virtual void UpdateUndrainedStandard(TMatSoil& AMaterial, TMatPropKind ATriggeringParameter);
+  virtual void UpdateUndrainedManualStiffnessDependentKw(TMatSoil& AMaterial, TMatPropKind ATriggeringParameter);
+  virtual void UpdateUndrainedManualConstantKw(TMatSoil& AMaterial, TMatPropKind ATriggeringParameter);
   // Keeps the flow data-model code of the current data set (nothing in the base).
   virtual void StoreFlowDataModelCode() {}
-  // Sets K0 to its default (nothing in the base).
-  virtual void ReinitializeK0(bool AFirstStrategy) {}
+  // Automatic K0 (AForce, or both values at the default) or manual K0 with the
+  // binding switch from the values.
+  virtual void ReinitializeK0(bool AForce);
   // The default switch follows ParametersAreDefaults and is read-only while on.
   virtual void UpdateSetToDefaults(TMatPropKind ATriggeringParameter);
   // ppInterfaceKn and ppInterfaceKs visible exactly for manual interface stiffness.
   virtual void UpdateInterfaceStiffness();
   virtual void PreprocessLoadValue(TMatPropKind AMatPropKind, double& AValue) {}
   virtual void SaveToArrayOfDoubles(std::span<double> AWriteArr, const TSystemOfUnits* ASystemOfUnits) {}
-  virtual bool Validate(const TValidateEventFunc& AValidateEventFunc, bool& AContinueValidating) { return true; }
+  // The checks every model runs before its own: the drainage hint, unit
+  // weights, saturations, the constant-Kw inputs, the hydraulic resistance and
+  // the interface stiffness.
+  virtual bool Validate(const TValidateEventFunc& AValidateEventFunc, bool& AContinueValidating);
+  // Questions on a Poisson's ratio that does not fit the drainage type.
+  static void ValidatePoissonRatioForDrainage(TMatSoil& AMaterial, const TValidateEventFunc& AValidateEventFunc,
+                                              bool& AContinueValidating, TMatPropKind AParType, bool& AResult);
+  // Errors for a zero K_n or K_s while the interface stiffness property of the kind is manual.
+  static void ValidateInterfaceStiffness(TMatSoil& AMaterial, const TValidateEventFunc& AValidateEventFunc,
+                                         bool& AContinueValidating, TMatPropKind AMatPropKind, bool& AResult);
   virtual bool CheckDesignValues(const TValidateEventFunc& AValidateEventFunc, bool& AContinueValidating) {
     return true;
   }
@@ -258,6 +300,15 @@ public:
   bool HasOverconsolidationUI();
   TDrainageSetting GetRecommendedDrainageSetting();
 
+  // The K0 determination of the strategy (nothing without one).
+  void ReinitializeK0(bool AForce);
+  // After a legacy file was read: the calculation type from the stored
+  // assumption (1 manual, 2 automatic, otherwise from the values). Raises while
+  // an update runs or without a strategy, changing nothing.
+  void ReinitializeManualOrAutomatic();
+  // Stores the calculation type as the assumption the legacy file keeps.
+  void UpdateAssumptions();
+
   double GetLastRecordedSnapshotParameterValue(TMatPropKind AParameter) const;
   double GetLastRecordedSnapshotDefaultK0Value() const;
   const TParameterSetSnapshot* LastSnapshot() const { return FLastSnapshot.get(); }
@@ -312,6 +363,13 @@ private:
   TDrainageSetting FPreviousDrainage = dsDrained;
   bool FIsCreatingStrategy = false;
 };
+
+// Shows a design-value finding in a message box: an error box (answer false),
+// or an OK/Cancel warning whose Cancel (the default button) lets the check go
+// on. The additional message follows after an empty line.
+bool CheckDesignValuesMonitor(TValidateEventType AEventType, const std::string& AEventString,
+                              TMatPropKind AEventParameter, std::int32_t AIndexer,
+                              const std::string& AAdditionalMessage);
 
 // Registers TMatSoil under "SoilMat" in the object class registry when the
 // hidden toggle USE_LEGACY_MATERIALS is on (the program's start calls it).

@@ -245,6 +245,32 @@ inline QvxPtr<TMatSoil> MakeCanonicalSoilSet(int ANumber, TQvxObjectManager* AOb
   return soil;
 }
 
+// Records validation findings and answers them: warnings with WarningAnswer
+// (true lets validation go on), errors with true.
+struct TValidationRecorder {
+  struct Finding {
+    TValidateEventType Type;
+    std::string Text;
+    TMatPropKind Parameter;
+    std::string Additional;
+  };
+  std::vector<Finding> Findings;
+  bool WarningAnswer = true;
+
+  TValidateEventFunc Func() {
+    return [this](TValidateEventType AType, const std::string& AText, TMatPropKind AParameter, std::int32_t,
+                  const std::string& AAdditional) {
+      Findings.push_back({AType, AText, AParameter, AAdditional});
+      return AType == veError || WarningAnswer;
+    };
+  }
+  bool Has(TMatPropKind AParameter) const {
+    for (const Finding& finding : Findings)
+      if (finding.Parameter == AParameter) return true;
+    return false;
+  }
+};
+
 inline QvxPtr<TTestClassicMaterial> MakeTestClassicMaterial(TQvxObjectManager* AObjectManager = nullptr) {
   return TTestClassicMaterial::Create(AObjectManager);
 }

@@ -1,0 +1,648 @@
+#include "materials/classic/HSModelCheck.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+#include "core/HiddenSettings.h"
+#include "core/NumberFormat.h"
+#include "core/Translate.h"
+#include "runtime/Format.h"
+
+namespace qvx {
+
+namespace hs_check {
+
+using Vec3 = std::array<double, 3>;
+using Mat3 = std::array<Vec3, 3>;
+
+constexpr double kPi = 3.141592653589793;
+constexpr std::string_view kLineBreak = "\r\n";
+// Simulated values this close to their targets are returned as the targets.
+constexpr double kSnapTolerance = 0.001;
+// The oedometer simulation loads from and beyond these absolute stresses.
+constexpr double kOedometerStartStress = 10.0;
+constexpr double kOedometerMinFinalStress = 50.0;
+
+// A simulated test left the model's domain (a logarithm of a non-positive
+// stress, a division by zero, a value that is no longer finite).
+struct HSArithmeticFailure {};
+
+inline double checked(double AValue) {
+  if (!std::isfinite(AValue)) throw HSArithmeticFailure{};
+  return AValue;
+}
+
+inline double divide(double ANumerator, double ADenominator) {
+  if (ADenominator == 0.0) throw HSArithmeticFailure{};
+  return checked(ANumerator / ADenominator);
+}
+
+inline double dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+inline Vec3 multiply(const Mat3& C, const Vec3& v) {
+  return {dot(C[0], v), dot(C[1], v), dot(C[2], v)};
+}
+
+inline Vec3 midpoint(const Vec3& s, const Vec3& ds) {
+  return {s[0] + ds[0] / 2, s[1] + ds[1] / 2, s[2] + ds[2] / 2};
+}
+
+Mat3 inverse(const Mat3& C) {
+  const double c00 = C[1][1] * C[2][2] - C[1][2] * C[2][1];
+  const double c01 = C[1][2] * C[2][0] - C[1][0] * C[2][2];
+  const double c02 = C[1][0] * C[2][1] - C[1][1] * C[2][0];
+  const double det = C[0][0] * c00 + C[0][1] * c01 + C[0][2] * c02;
+  if (det == 0.0 || !std::isfinite(det)) throw HSArithmeticFailure{};
+  Mat3 D;
+  D[0] = {c00 / det, (C[0][2] * C[2][1] - C[0][1] * C[2][2]) / det, (C[0][1] * C[1][2] - C[0][2] * C[1][1]) / det};
+  D[1] = {c01 / det, (C[0][0] * C[2][2] - C[0][2] * C[2][0]) / det, (C[0][2] * C[1][0] - C[0][0] * C[1][2]) / det};
+  D[2] = {c02 / det, (C[0][1] * C[2][0] - C[0][0] * C[2][1]) / det, (C[0][0] * C[1][1] - C[0][1] * C[1][0]) / det};
+  return D;
+}
+
+// The working state of one check: the targets, the free parameters and the
+// simulated test.
+class HSCheck {
+public:
+  HSCheck(double AE50, double AEurRef, double ANu, double ASinPhi, double APRef, double ARf, double APower,
+          double AK0nc, double AEoedTarget)
+      : E50(AE50), EurRef(AEurRef), Nu(ANu), SinPhi(ASinPhi), PRef(APRef), Rf(ARf), Power(APower), K0nc(AK0nc),
+        EoedT(AEoedTarget) {}
+
+  // Both fits as the main flow runs them; the results in AResult.
+  void Run(THSCheckResult& AResult);
+
+private:
+  // The model at stress S with the current M, KFac and EiRef.
+  void EvaluatePoint(const Vec3& S);
+  Mat3 ComputeCompliance() const;
+  void ComputeHardeningIncrements(const Vec3& DS, double& ADGammaP, double& ADPP) const;
+  double SimulateTriaxialE50();
+  // Strain increments of one small one-dimensional load step with lateral ratio K.
+  void K0LoadingStep(double K, double& ADEps1, double& ADEps3, double& ADSig1);
+  void FindOedometerK0();
+  void SimulateOedometer();
+  void EvaluateCapParameters(bool AAdjusting);
+  void FitCapParameters(std::string& AMessage, std::int32_t& ACode);
+  void BuildFitMessage(std::string& AMessage, std::int32_t& ACode) const;
+
+  // Targets
+  const double E50, EurRef, Nu, SinPhi, PRef, Rf, Power, K0nc, EoedT;
+
+public:
+  // Free parameters
+  double M = 1.0, KFac = 5.0, R = 1.0, EiRef = 0.0;
+  // Simulated test
+  double GammaP = 0.0, PP = 0.0;
+  // Stress-point quantities of the last evaluation
+  double Eur = 0, Ei = 0, Kur = 0, Kc = 0, H = 0, P = 0, Q = 0, Peq = 0, Qf = 0, Qa = 0, FBar = 0, SinPhiM = 0,
+         SinPsiM = 0;
+  Vec3 VN{}, VG{}, VA{}, VEi{}, VEur{};
+  double Fq = 0, Fa = 0, FEi = 0, FEur = 0;
+  // Results of the simulations
+  double E50Sim = 0, EoedSim = 0, K0Sim = 0;
+  int Limited = 0;
+
+private:
+  // One increment of the simulated triaxial test: the quantities that depend on
+  // the stresses alone.
+  struct TTriaxialStep {
+    double Q, P, PSquared, QSquared, TwoQQa, QaMinusQ, TwoQOverEur, Ratio, SinPsiWithCap, SinPsiWithoutCap;
+  };
+  struct TTriaxialPath {
+    bool Ready = false;
+    double Ds = 0, Eur = 0, Qa = 0;
+    // The axial stress after the last increment, minus the lateral one.
+    double DeviatorAtEnd = 0;
+    std::array<TTriaxialStep, 20> Steps{};
+  };
+  void PrepareTriaxialSteps();
+  TTriaxialPath FTriaxial;
+};
+
+void HSCheck::EvaluatePoint(const Vec3& S) {
+  const double lateral = S[1] + S[2];
+  const double x = lateral / 2 / PRef;
+  if (!(x > 0.0)) throw HSArithmeticFailure{};
+  Eur = checked(EurRef * std::exp(Power * std::log(x)));
+  Ei = Eur * EiRef / EurRef;
+  Kur = divide(Eur, 3 - 6 * Nu);
+  Kc = Kur / KFac;
+  H = KFac > 1.0001 ? divide(Kc * Kur, Kur - Kc) : -1.0;
+
+  Q = S[0] - lateral / 2;
+  P = (S[0] + S[1] + S[2]) / 3;
+  Peq = checked(std::sqrt(P * P + Q * Q / (M * M)));
+
+  Qf = lateral * SinPhi / (1 - SinPhi);
+  Qa = Qf / Rf;
+  FBar = divide(2 * Q * Qa, (Qa - Q) * Ei) - divide(2 * Q, Eur);
+
+  SinPhiM = divide(S[0] - S[2], S[0] + S[2]);
+  SinPhiM = std::max(SinPhiM, SinPhi / (2 - SinPhi));
+  const double sinPhiCv = SinPhi;
+  SinPsiM = divide(SinPhiM - sinPhiCv, 1 - SinPhiM * sinPhiCv);
+  if (SinPhi < 1e-10 || SinPhiM < 0.75 * SinPhi || (H > 0 && SinPsiM < 0)) SinPsiM = 0;
+
+  VN = {1.0, -0.5, -0.5};
+  VG = {0.5 - SinPsiM / 2, -0.25 - SinPsiM / 4, -0.25 - SinPsiM / 4};
+  const double k = SinPhi / ((1 - SinPhi) * Rf);
+  VA = {0.0, k, k};
+  const double ei = divide(Power * Ei, lateral);
+  const double eur = divide(Power * Eur, lateral);
+  VEi = {0.0, ei, ei};
+  VEur = {0.0, eur, eur};
+
+  const double ratio = Qa / (Qa - Q);
+  Fq = (2 / Ei) * ratio * ratio - 2 / Eur;
+  const double qRatio = Q / (Qa - Q);
+  Fa = (-2 / Ei) * qRatio * qRatio;
+  FEi = (-2 * Q / (Ei * Ei)) * ratio;
+  FEur = 2 * Q / (Eur * Eur);
+  checked(Fq + Fa + FEi + FEur);
+}
+
+Mat3 HSCheck::ComputeCompliance() const {
+  Mat3 C;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) C[i][j] = (i == j ? 1.0 : -Nu) / Eur;
+  if (FBar - GammaP > -1e-10) {
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        C[i][j] += Fq * VG[i] * VN[j] + Fa * VG[i] * VA[j] + FEi * VG[i] * VEi[j] + FEur * VG[i] * VEur[j];
+  }
+  if (Peq > 0.9999999 * PP && H > 0) {
+    constexpr double h = 1.0 / 3.0;
+    const double cp = P / Peq;
+    const double cpq = Q / (M * M * Peq);
+    const double cq = divide(Q * Q, M * M * M * M * Peq * P);
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        C[i][j] += (1 / H) * (cp * h * h + cpq * (VN[i] * h + h * VN[j]) + cq * VN[i] * VN[j]);
+  }
+  return C;
+}
+
+void HSCheck::ComputeHardeningIncrements(const Vec3& DS, double& ADGammaP, double& ADPP) const {
+  ADGammaP = 0;
+  ADPP = 0;
+  if (FBar - GammaP > -1e-10)
+    ADGammaP = Fq * dot(VN, DS) + Fa * dot(VA, DS) + FEi * dot(VEi, DS) + FEur * dot(VEur, DS);
+  if (Peq > 0.999999999 * PP && H > 0) {
+    const double hds = (DS[0] + DS[1] + DS[2]) / 3;
+    ADPP = (P / Peq) * hds + (Q / (M * M * Peq)) * dot(VN, DS);
+  }
+}
+
+void HSCheck::PrepareTriaxialSteps() {
+  // The stress path of the test is the same for every simulation of one check:
+  // what depends on the stresses alone is computed once.
+  const double lateral = PRef;
+  const double qf = 2 * PRef * SinPhi / (1 - SinPhi);
+  const double ds = qf / 40;
+  const double savedEiRef = EiRef;
+  EiRef = EurRef;
+  EvaluatePoint({PRef + ds / 2, lateral, lateral});
+  EiRef = savedEiRef;
+  FTriaxial.Ds = ds;
+  FTriaxial.Eur = Eur;
+  FTriaxial.Qa = Qa;
+  const double qa = Qa, eur = Eur;
+  const double sinPhiFloor = SinPhi / (2 - SinPhi);
+  double sig1 = PRef;
+  for (TTriaxialStep& step : FTriaxial.Steps) {
+    const double s1 = sig1 + ds / 2;
+    step.Q = s1 - (lateral + lateral) / 2;
+    step.P = (s1 + lateral + lateral) / 3;
+    step.PSquared = step.P * step.P;
+    step.QSquared = step.Q * step.Q;
+    step.TwoQQa = 2 * step.Q * qa;
+    step.QaMinusQ = qa - step.Q;
+    step.TwoQOverEur = 2 * step.Q / eur;
+    step.Ratio = divide(qa, qa - step.Q);
+    const double sinPhiM = std::max(divide(s1 - lateral, s1 + lateral), sinPhiFloor);
+    const double sinPsiM = divide(sinPhiM - SinPhi, 1 - sinPhiM * SinPhi);
+    const bool zero = SinPhi < 1e-10 || sinPhiM < 0.75 * SinPhi;
+    step.SinPsiWithCap = zero || sinPsiM < 0 ? 0.0 : sinPsiM;
+    step.SinPsiWithoutCap = zero ? 0.0 : sinPsiM;
+    sig1 += ds;
+  }
+  FTriaxial.DeviatorAtEnd = sig1 - lateral;
+  FTriaxial.Ready = true;
+}
+
+double HSCheck::SimulateTriaxialE50() {
+  // Only the axial stress changes in this test, so only the axial row of the
+  // compliance and of the strain matters; what depends on the stresses alone
+  // comes from the prepared steps. The arithmetic is that of EvaluatePoint,
+  // ComputeCompliance and ComputeHardeningIncrements with the zero terms left out.
+  if (!FTriaxial.Ready) PrepareTriaxialSteps();
+  EiRef = EurRef / R;
+  PP = PRef;
+  GammaP = 0;
+  const double ds = FTriaxial.Ds, eur = FTriaxial.Eur;
+  const double ei = checked(eur * EiRef / EurRef);
+  const double kur = divide(eur, 3 - 6 * Nu);
+  const double kc = kur / KFac;
+  const double h = KFac > 1.0001 ? divide(kc * kur, kur - kc) : -1.0;
+  const double m2 = M * M, m4 = M * M * M * M;
+  const double twoOverEi = 2 / ei, twoOverEur = 2 / eur, oneOverEur = 1.0 / eur, oneOverH = 1 / h;
+  constexpr double third = 1.0 / 3.0;
+  double eps1 = 0;
+  for (const TTriaxialStep& step : FTriaxial.Steps) {
+    const double q = step.Q, p = step.P;
+    const double peq = std::sqrt(step.PSquared + step.QSquared / m2);
+    const double fBar = divide(step.TwoQQa, step.QaMinusQ * ei) - step.TwoQOverEur;
+    const double sinPsiM = h > 0 ? step.SinPsiWithCap : step.SinPsiWithoutCap;
+    const double fq = twoOverEi * step.Ratio * step.Ratio - twoOverEur;
+    double c00 = oneOverEur;
+    double dGammaP = 0, dPP = 0;
+    if (fBar - GammaP > -1e-10) {
+      c00 += fq * (0.5 - sinPsiM / 2);
+      dGammaP = fq * ds;
+    }
+    if (h > 0) {
+      const double cp = p / peq;
+      const double cpq = q / (m2 * peq);
+      if (peq > 0.9999999 * PP) {
+        const double cq = divide(step.QSquared, m4 * peq * p);
+        c00 += oneOverH * (cp * third * third + cpq * (third + third) + cq);
+      }
+      if (peq > 0.999999999 * PP) dPP = cp * (ds / 3) + cpq * ds;
+    }
+    GammaP += dGammaP;
+    PP += dPP;
+    eps1 += checked(c00 * ds);
+  }
+  return divide(FTriaxial.DeviatorAtEnd, eps1);
+}
+
+void HSCheck::K0LoadingStep(double K, double& ADEps1, double& ADEps3, double& ADSig1) {
+  EiRef = EurRef / R;
+  const Vec3 sig{PRef, K * PRef, K * PRef};
+  EvaluatePoint(sig);
+  GammaP = std::max(FBar, 0.0);
+  PP = Peq;
+  const Vec3 ds{0.01 * PRef, K * 0.01 * PRef, K * 0.01 * PRef};
+  EvaluatePoint(midpoint(sig, ds));
+  const Vec3 de = multiply(ComputeCompliance(), ds);
+  ADEps1 = checked(de[0]);
+  ADEps3 = checked(de[2]);
+  ADSig1 = ds[0];
+}
+
+void HSCheck::FindOedometerK0() {
+  double de1, de3, ds1;
+  auto residual = [&](double K) {
+    K0LoadingStep(K, de1, de3, ds1);
+    return de3;
+  };
+  const double x0 = (1 - SinPhi) / (1 + SinPhi);
+  double x = x0;
+  double res = residual(x);
+  double eoed = 0;
+  int n = 1;
+  for (;; ++n) {
+    const double delta = 0.01 * x;
+    double slope = divide(residual(x + delta) - res, delta);
+    if (n > 5) slope *= 2;
+    if (n > 15) slope *= 2;
+    if (n > 25) slope *= 2;
+    x = x - divide(res, slope);
+    res = residual(x);
+    eoed = divide(ds1, de1);
+    if (std::abs(de3 / de1) < 0.001 || n > 30) break;
+  }
+  if (x0 < x && x < 1 && n <= 30) {
+    K0Sim = x;
+    EoedSim = eoed;
+    return;
+  }
+  double lo = x0, hi = 1.0;
+  double resHi = residual(hi);
+  double mid = (lo + hi) / 2;
+  double resMid = residual(mid);
+  for (;;) {
+    if (resMid * resHi > 0) {
+      hi = mid;
+      resHi = resMid;
+    } else {
+      lo = mid;
+    }
+    mid = (lo + hi) / 2;
+    resMid = residual(mid);
+    eoed = divide(ds1, de1);
+    // The ratio is compared with 1e-4 times the axial strain increment.
+    if (std::abs(de3 / de1) < 1e-4 * de1 || std::abs(hi - lo) < 1e-4) break;
+  }
+  K0Sim = mid;
+  EoedSim = eoed;
+}
+
+void HSCheck::SimulateOedometer() {
+  EiRef = EurRef / R;
+  Vec3 sig{kOedometerStartStress, kOedometerStartStress * K0nc, kOedometerStartStress * K0nc};
+  Vec3 eps{}, ds{};
+  EvaluatePoint(sig);
+  GammaP = std::max(FBar, 0.0);
+  PP = Peq;
+  EoedSim = -1;
+  double kInc = -1;
+  for (int pass = 0; pass < 50; ++pass) {
+    const double sig1Start = sig[0];
+    if (kInc > 0) {
+      sig[1] = sig[2] = kInc * sig[0];
+      EvaluatePoint(sig);
+      GammaP = std::max(FBar, 0.0);
+      PP = Peq;
+    }
+    const double prev = EoedSim;
+    EvaluatePoint(midpoint(sig, ds));
+    const Mat3 D = inverse(ComputeCompliance());
+    const Vec3 de{divide(sig[0], 8 * Eur), 0.0, 0.0};
+    ds = multiply(D, de);
+    eps[0] += de[0];
+    EvaluatePoint(midpoint(sig, ds));
+    double dGammaP, dPP;
+    ComputeHardeningIncrements(ds, dGammaP, dPP);
+    GammaP += dGammaP;
+    PP += dPP;
+    for (int i = 0; i < 3; ++i) sig[i] += ds[i];
+    EvaluatePoint(sig);
+    if (GammaP < 100000) GammaP = FBar;
+    if (PP < 100000) PP = Peq;
+    const double k0 = divide(sig[2], sig[0]);
+    kInc = divide(ds[2], ds[0]);
+    EoedSim = checked(divide(ds[0], de[0]) * std::pow(divide(PRef, (sig1Start + sig[0]) / 2), Power));
+    if (std::abs(k0 - kInc) < 1e-5 * k0 && std::abs(EoedSim - prev) < 1e-5 * EoedSim &&
+        sig[0] > kOedometerMinFinalStress)
+      break;
+  }
+  K0Sim = divide(sig[2], sig[0]);
+}
+
+void HSCheck::EvaluateCapParameters(bool AAdjusting) {
+  Limited = 0;
+  if (AAdjusting) {
+    KFac = std::max(KFac, 1.0);
+    M = std::max(M, 0.01);
+    const double rMin = (2 - Rf) / 2;
+    const double rLimit = (2 - Rf) / 1.99999;
+    R = rMin;
+    E50Sim = SimulateTriaxialE50();
+    for (int count = 1;; ++count) {
+      const double ratio = E50Sim / E50;
+      R = count <= 15 ? R * ratio : R * std::sqrt(ratio);
+      R = checked(std::max(R, rMin));
+      E50Sim = SimulateTriaxialE50();
+      if (std::abs(E50Sim - E50) < 1e-4 * E50 || count > 30 || R < rLimit) break;
+    }
+    if (R < rLimit) {
+      // The initial stiffness sits at its bound; only Kfac can still move E50.
+      Limited = 1;
+      R = rMin;
+      for (int n = 1;; ++n) {
+        double step = -0.001;
+        const double kFac = KFac;
+        KFac = kFac - 0.001;
+        const double eShifted = SimulateTriaxialE50();
+        KFac = kFac;
+        const double slope = (eShifted - E50Sim) / -0.001;
+        if (std::abs(slope) > 1e-10) step = (E50 - E50Sim) / slope;
+        if (KFac + step < 1 && KFac > 1.1) step = (1 - KFac) / 2;
+        KFac = checked(std::max(KFac + step, 1.0));
+        E50Sim = SimulateTriaxialE50();
+        if (std::abs(E50Sim - E50) < 1e-4 * E50 || KFac < 1.000001 || n >= 101) break;
+      }
+    }
+  }
+  if (KFac < 1.0001)
+    SimulateOedometer();
+  else
+    FindOedometerK0();
+}
+
+void HSCheck::FitCapParameters(std::string& AMessage, std::int32_t& ACode) {
+  EvaluateCapParameters(true);
+  double k0 = K0Sim, eoed = EoedSim;
+  int d = Limited;
+  double det = 1;
+  for (int i = 1;; ++i) {
+    const int dPrev = d;
+    const double m = M, kFac = KFac;
+    const double mTrial = m + 0.01;
+    M = mTrial;
+    EvaluateCapParameters(false);
+    const double k0M = K0Sim, eoedM = EoedSim;
+    M = m;
+    if (dPrev == 1) {
+      // Kfac is bound to E50; only M is free.
+      const double dK0dM = (k0M - k0) / (mTrial - m);
+      double step = dK0dM == 0 ? 0.0 : divide(K0nc - k0, dK0dM);
+      if (M + step < M / 2) step = -M / 2;
+      M = M + step;
+    } else {
+      const double kTrial = kFac - 0.01;
+      KFac = kTrial;
+      EvaluateCapParameters(false);
+      const double k0K = K0Sim, eoedK = EoedSim;
+      KFac = kFac;
+      const double eoedDM = (eoedM - eoed) / (mTrial - m);
+      const double k0DM = (k0M - k0) / (mTrial - m);
+      const double eoedDK = (eoedK - eoed) / (kTrial - kFac);
+      const double k0DK = (k0K - k0) / (kTrial - kFac);
+      det = eoedDM * k0DK - eoedDK * k0DM;
+      // A doubled determinant halves the step.
+      if (EiRef / EurRef > 1.9 / (2 - Rf)) det *= 2;
+      if (i > 10) det *= 2;
+      if (i > 20) det *= 2;
+      if (det != 0) {
+        const double dE = EoedT - eoed;
+        const double dK0 = K0nc - k0;
+        double dM = (k0DK * dE - eoedDK * dK0) / det;
+        if (M + dM < M / 2) dM = -M / 2;
+        M = M + dM;
+        double dK = (-k0DM * dE + eoedDM * dK0) / det;
+        if (KFac + dK < (KFac + 1) / 2 && KFac > 1.1) dK = -(KFac - 1) / 2;
+        KFac = std::max(KFac + dK, 1.0);
+      }
+    }
+    M = checked(std::min(M, 50.0));
+    checked(KFac);
+    EvaluateCapParameters(true);
+    k0 = K0Sim;
+    eoed = EoedSim;
+    d = Limited;
+    if (((std::abs(eoed / EoedT - 1) < 0.001 || dPrev == 1) && std::abs(k0 / K0nc - 1) < 1e-4) || det == 0 ||
+        i >= 51)
+      break;
+  }
+  BuildFitMessage(AMessage, ACode);
+}
+
+void HSCheck::BuildFitMessage(std::string& AMessage, std::int32_t& ACode) const {
+  AMessage.clear();
+  const bool tooLow = EoedSim > 1.01 * EoedT;
+  const bool tooHigh = EoedSim < 0.99 * EoedT;
+  if (!tooLow && !tooHigh) return;
+  ACode = tooLow ? kHSCheckEoedLowForOthers : kHSCheckEoedHighForOthers;
+  const std::string target = FormatHSValue(EoedT, 0);
+  const std::string eoed = FormatHSValue(EoedSim, 0);
+  const std::string k0 = FormatHSValue(K0Sim, 3);
+  std::vector<std::string> lines;
+  if (GetHiddenSetting("USE_LEGACY_MATERIALS")) {
+    if (tooLow) {
+      lines.push_back(Format(TranslateText("Compared to other model parameters Eoed = %s is too low!"), {target}));
+      lines.push_back(Format(TranslateText("Simplest solution: Retain other parameters and use Eoed >= %s and "
+                                           "K0-nc <= %s."),
+                             {eoed, k0}));
+      lines.push_back(TranslateText("Other solution: Modify other model parameters."));
+      lines.push_back(TranslateText("Possible modifications: Reduce E50 and/or Eur."));
+    } else {
+      lines.push_back(Format(TranslateText("Compared to other model parameters Eoed = %s is too high!"), {target}));
+      const std::string simplest = Format(
+          TranslateText("Simplest solution: Retain other parameters and use Eoed <= %s and K0-nc >= %s."), {eoed, k0});
+      if (KFac > 1.001) {
+        lines.push_back(simplest);
+        lines.push_back(TranslateText("Other solution: Modify other model parameters."));
+        lines.push_back(TranslateText("Possible modifications: Increase E50 and/or Eur."));
+      } else {
+        lines.push_back(Format(TranslateText("Resulting values: Eoed = %s and K0-nc = %s."), {eoed, k0}));
+        lines.push_back(simplest);
+        lines.push_back(TranslateText("Other solution: Increase E50 and/or Eur."));
+      }
+    }
+    for (auto& line : lines) line.insert(0, " ");
+  } else if (tooLow) {
+    lines.push_back(Format(TranslateText("%s = %s is too low!"), {"EOedRef", target}));
+    lines.push_back(TranslateText("Simplest solution:"));
+    lines.push_back(Format(TranslateText("Use %s >= %s and %s <= %s."), {"EOedRef", eoed, "K0NC", k0}));
+    lines.push_back(TranslateText("Other possible solution:"));
+    lines.push_back(Format(TranslateText("Reduce %s or %s."), {"E50Ref", "EURRef"}));
+  } else {
+    lines.push_back(Format(TranslateText("%s = %s is too high!"), {"EOedRef", target}));
+    lines.push_back(TranslateText("Simplest solution:"));
+    lines.push_back(Format(TranslateText("Use %s <= %s and %s >= %s."), {"EOedRef", eoed, "K0NC", k0}));
+    lines.push_back(TranslateText("Other possible solution:"));
+    lines.push_back(Format(TranslateText("Increase %s or %s."), {"E50Ref", "EURRef"}));
+  }
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) AMessage += kLineBreak;
+    AMessage += lines[i];
+  }
+}
+
+void HSCheck::Run(THSCheckResult& AResult) {
+  M = 1.0;
+  KFac = 5.0;
+  FitCapParameters(AResult.Message, AResult.Code);
+  if (!AResult.Message.empty()) {
+    // The first fit from Kfac 5 found no consistent set; a second one from
+    // Kfac 1.5 starts at the M of the first.
+    AResult.Code = kHSCheckConsistent;
+    KFac = 1.5;
+    FitCapParameters(AResult.Message, AResult.Code);
+  }
+  if (std::abs(E50Sim / E50 - 1) < kSnapTolerance) E50Sim = E50;
+  if (std::abs(EoedSim / EoedT - 1) < kSnapTolerance) EoedSim = EoedT;
+  if (std::abs(K0Sim / K0nc - 1) < kSnapTolerance) K0Sim = K0nc;
+  AResult.M = checked(M);
+  AResult.KFac = checked(KFac);
+  AResult.Gi0Ref = checked(EiRef / (2 * Nu + 2));
+  AResult.K0nc = checked(K0Sim);
+  AResult.EoedRatio = divide(EoedSim, E50Sim);
+}
+
+bool insideModelDomain(double AE50, double AEurRef, double ANu, double APhi, double APRef, double ARf,
+                       double APower, double AK0nc, double AEoedRatio) {
+  for (double v : {AE50, AEurRef, ANu, APhi, APRef, ARf, APower, AK0nc, AEoedRatio})
+    if (!std::isfinite(v)) return false;
+  return APhi > 0 && APhi < 90 && AE50 > 0 && APRef > 0 && ANu < 0.5 && ANu > -1 && ARf > 0 && ARf < 2;
+}
+
+void addBoundLine(std::string& AMessage, std::string_view ALine) {
+  if (!AMessage.empty()) AMessage += kLineBreak;
+  AMessage += ' ';
+  AMessage += ALine;
+}
+
+}  // namespace hs_check
+
+using namespace hs_check;
+
+std::string FormatHSValue(double AValue, int ADecimals) {
+  int decimals = ADecimals;
+  if (decimals == 0) {
+    const double magnitude = std::abs(AValue);
+    decimals = magnitude < 9 ? 3 : magnitude < 99 ? 2 : magnitude < 999 ? 1 : 0;
+  }
+  return FloatToStrFInvariant(AValue, ffFixed, MaxDoublePrecision, decimals);
+}
+
+bool CheckHSModelParameters(double AE50, double AEurRef, double ANu, double APhi, double APRef, double ARf,
+                            double APower, double AK0nc, double AEoedRatio, THSCheckResult& AResult) {
+  if (!insideModelDomain(AE50, AEurRef, ANu, APhi, APRef, ARf, APower, AK0nc, AEoedRatio)) return false;
+  const double sinPhi = std::sin(APhi * kPi / 180);
+  const double eoedTarget = AEoedRatio * AE50;
+  double k0nc = AK0nc;
+  if (k0nc < 0) k0nc = 1 - sinPhi;
+
+  THSCheckResult result;
+  result.Gi0Ref = AE50 / (2 * ANu + 2);
+  result.K0nc = k0nc;
+  result.EoedRatio = eoedTarget / AE50;
+
+  struct Bound {
+    bool Fails;
+    std::string_view Text;
+    std::int32_t Code;
+  };
+  const double k0Lower = (1 - sinPhi) / (1 + sinPhi);
+  const Bound bounds[] = {
+      {AEurRef < 1.999 * AE50, "Use E50 < Eur/2!", kHSCheckEurTooLow},
+      {AEurRef > 20.01 * AE50, "Use Eur < 20*E50!", kHSCheckEurTooHigh},
+      {eoedTarget > 3.001 * AE50, "Use Eoed < 3*E50!", kHSCheckEoedTooHigh},
+      {eoedTarget < 0.0999 * AE50, "Use Eoed > 0.1*E50!", kHSCheckEoedTooLow},
+      {k0nc < k0Lower, "Use K0-nc > %s!", kHSCheckK0ncTooLow},
+      {k0nc > 0.9999, "Use K0-nc < 1!", kHSCheckK0ncTooHigh},
+  };
+  for (const Bound& bound : bounds) {
+    if (!bound.Fails) continue;
+    std::string text = TranslateText(bound.Text);
+    if (bound.Code == kHSCheckK0ncTooLow) text = Format(text, {FormatHSValue(k0Lower, 3)});
+    addBoundLine(result.Message, text);
+    result.Code = bound.Code;
+  }
+  if (result.Message.empty()) {
+    try {
+      HSCheck check(AE50, AEurRef, ANu, sinPhi, APRef, ARf, APower, k0nc, eoedTarget);
+      check.Run(result);
+    } catch (const HSArithmeticFailure&) {
+      return false;
+    }
+  }
+  AResult = std::move(result);
+  return true;
+}
+
+bool CheckHSModelParameters(double AE50, double AEurRef, double ANu, double APhi, double APRef, double ARf,
+                            double APower, double AK0nc, double AEoedRatio, double& AM, double& AKFac,
+                            double& AGi0Ref, double& AK0ncOut, double& AEoedRatioOut, std::string& AMessage,
+                            std::int32_t& ACode) {
+  AMessage.clear();
+  THSCheckResult result;
+  if (!CheckHSModelParameters(AE50, AEurRef, ANu, APhi, APRef, ARf, APower, AK0nc, AEoedRatio, result)) return false;
+  AM = result.M;
+  AKFac = result.KFac;
+  AGi0Ref = result.Gi0Ref;
+  AK0ncOut = result.K0nc;
+  AEoedRatioOut = result.EoedRatio;
+  AMessage = std::move(result.Message);
+  ACode = result.Code;
+  return true;
+}
+
+}  // namespace qvx

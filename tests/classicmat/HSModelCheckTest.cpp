@@ -1,0 +1,192 @@
+#include "materials/classic/HSModelCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "tests/support/ScopedToggles.h"
+
+namespace qvx {
+namespace {
+
+// A typical medium dense sand in kPa: E50 = Eoed = 20000, Eur = 60000.
+struct HSInputs {
+  double E50 = 20000, EurRef = 60000, Nu = 0.2, Phi = 30, PRef = 100, Rf = 0.9, Power = 0.5, K0nc = 0.5, EoedRatio = 1;
+};
+
+THSCheckResult Check(const HSInputs& in) {
+  THSCheckResult result;
+  EXPECT_TRUE(CheckHSModelParameters(in.E50, in.EurRef, in.Nu, in.Phi, in.PRef, in.Rf, in.Power, in.K0nc,
+                                     in.EoedRatio, result));
+  return result;
+}
+
+TEST(FormatHSValueTest, DecimalsFollowTheMagnitudeWhenNotGiven) {
+  const struct {
+    double Value;
+    int Decimals;
+    const char* Text;
+  } cases[] = {{8.5, 0, "8.500"},     {50, 0, "50.00"},       {150, 0, "150.0"}, {20000, 0, "20000"},
+               {-8.5, 0, "-8.500"},   {98.999, 0, "99.00"},   {1.0 / 3, 3, "0.333"}, {0.5, 3, "0.500"},
+               {-0.0001, 3, "0.000"}, {1234.5678, 2, "1234.57"}};
+  for (const auto& c : cases) EXPECT_EQ(FormatHSValue(c.Value, c.Decimals), c.Text) << c.Value;
+}
+
+TEST(CheckHSModelParametersTest, SimpleBoundsAtTheirThresholds) {
+  // Each row: a change to the consistent inputs, whether a bound fails, the code.
+  const struct {
+    const char* Name;
+    double EurRef, EoedRatio, K0nc;
+    std::int32_t Code;
+  } cases[] = {
+      {"Eur = 2 E50 passes", 40000, 1, 0.5, 0},
+      {"Eur just below 1.999 E50", 1.9989 * 20000, 1, 0.5, kHSCheckEurTooLow},
+      {"Eur = 20 E50 passes", 400000, 1, 0.5, 0},
+      {"Eur above 20.01 E50", 20.011 * 20000, 1, 0.5, kHSCheckEurTooHigh},
+      {"Eoed = 3 E50 passes", 60000, 3, 0.5, 0},
+      {"Eoed above 3.001 E50", 60000, 3.0011, 0.5, kHSCheckEoedTooHigh},
+      {"Eoed = 0.1 E50 passes", 60000, 0.1, 0.5, 0},
+      {"Eoed below 0.0999 E50", 60000, 0.0998, 0.5, kHSCheckEoedTooLow},
+      {"K0nc zero", 60000, 1, 0.0, kHSCheckK0ncTooLow},
+      {"K0nc one", 60000, 1, 1.0, kHSCheckK0ncTooHigh},
+  };
+  for (const auto& c : cases) {
+    HSInputs in;
+    in.EurRef = c.EurRef;
+    in.EoedRatio = c.EoedRatio;
+    in.K0nc = c.K0nc;
+    const THSCheckResult r = Check(in);
+    if (c.Code < 0) {
+      EXPECT_EQ(r.Code, c.Code) << c.Name;
+      EXPECT_EQ(r.M, 1.0) << c.Name;
+      EXPECT_EQ(r.KFac, 5.0) << c.Name;
+      EXPECT_DOUBLE_EQ(r.Gi0Ref, 20000 / 2.4) << c.Name;
+      EXPECT_DOUBLE_EQ(r.EoedRatio, c.EoedRatio) << c.Name;
+      EXPECT_EQ(r.K0nc, c.K0nc) << c.Name;
+    } else {
+      EXPECT_GE(r.Code, 0) << c.Name;  // no simple bound failed; the fit decided
+    }
+  }
+}
+
+TEST(CheckHSModelParametersTest, SeveralFailingBoundsGiveOneLineEachAndTheLastCode) {
+  HSInputs in;
+  in.EurRef = 30000;  // < 2 E50
+  in.EoedRatio = 4;   // > 3
+  in.K0nc = 0.2;      // < 1/3 at 30 degrees
+  const THSCheckResult r = Check(in);
+  EXPECT_EQ(r.Message, " Use E50 < Eur/2!\r\n Use Eoed < 3*E50!\r\n Use K0-nc > 0.333!");
+  EXPECT_EQ(r.Code, kHSCheckK0ncTooLow);
+}
+
+TEST(CheckHSModelParametersTest, NegativeK0ncBecomesOneMinusSinPhi) {
+  HSInputs in;
+  in.K0nc = -1;
+  in.EoedRatio = 5;  // fails a bound, so the corrected K0nc comes back as it was set
+  const THSCheckResult r = Check(in);
+  EXPECT_EQ(r.Code, kHSCheckEoedTooHigh);
+  EXPECT_NEAR(r.K0nc, 0.5, 1e-12);
+}
+
+TEST(CheckHSModelParametersTest, ConsistentParametersSnapToTheTargets) {
+  const THSCheckResult r = Check(HSInputs{});
+  EXPECT_EQ(r.Code, kHSCheckConsistent);
+  EXPECT_EQ(r.Message, "");
+  EXPECT_EQ(r.K0nc, 0.5);
+  EXPECT_EQ(r.EoedRatio, 1.0);
+  EXPECT_GT(r.M, 0.01);
+  EXPECT_LE(r.M, 50.0);
+  EXPECT_GE(r.KFac, 1.0);
+  EXPECT_GT(r.Gi0Ref, 0.0);
+}
+
+TEST(CheckHSModelParametersTest, OutsideTheModelDomainChangesNothing) {
+  const struct {
+    const char* Name;
+    double HSInputs::*Field;
+    double Value;
+  } cases[] = {
+      {"phi zero", &HSInputs::Phi, 0},   {"E50 zero", &HSInputs::E50, 0},     {"pref zero", &HSInputs::PRef, 0},
+      {"nu 0.5", &HSInputs::Nu, 0.5},    {"Rf zero", &HSInputs::Rf, 0},       {"Rf two", &HSInputs::Rf, 2},
+      {"NaN m", &HSInputs::Power, NAN},  {"infinite Eur", &HSInputs::EurRef, INFINITY},
+  };
+  for (const auto& c : cases) {
+    HSInputs in;
+    in.*c.Field = c.Value;
+    double m = 7, kFac = 8, gi0 = 9, k0 = 10, ratio = 11;
+    std::string message = "old";
+    std::int32_t code = 42;
+    EXPECT_FALSE(CheckHSModelParameters(in.E50, in.EurRef, in.Nu, in.Phi, in.PRef, in.Rf, in.Power, in.K0nc,
+                                        in.EoedRatio, m, kFac, gi0, k0, ratio, message, code))
+        << c.Name;
+    EXPECT_EQ(m, 7);
+    EXPECT_EQ(kFac, 8);
+    EXPECT_EQ(gi0, 9);
+    EXPECT_EQ(k0, 10);
+    EXPECT_EQ(ratio, 11);
+    EXPECT_EQ(code, 42);
+    EXPECT_EQ(message, "");
+  }
+}
+
+TEST(CheckHSModelParametersTest, TheSecondFitFromALowerKFacSettlesWhatTheFirstCannot) {
+  // E50 = Eoed with K0nc = 1 - sin 30: the fit from Kfac 5 ends short of Eoed;
+  // the one from Kfac 1.5 meets both targets, so no message remains.
+  double m = 0, kFac = 0, gi0 = 0, k0 = 0, ratio = 0;
+  std::string message = "stale";
+  std::int32_t code = -7;
+  ASSERT_TRUE(CheckHSModelParameters(20000, 60000, 0.2, 30, 100, 0.9, 0.5, 0.5, 1, m, kFac, gi0, k0, ratio, message,
+                                     code));
+  EXPECT_EQ(code, kHSCheckConsistent);
+  EXPECT_EQ(message, "");
+  EXPECT_LT(kFac, 5.0);
+  EXPECT_EQ(k0, 0.5);
+  EXPECT_EQ(ratio, 1.0);
+}
+
+TEST(CheckHSModelParametersTest, EoedMessagesInBothWordings) {
+  // Eoed = E50 / 2 is too low, Eoed = E50 with K0nc 0.4 too high (Kfac stays
+  // above 1), Eoed = 2.5 E50 too high with Kfac at its bound 1.
+  const struct {
+    double EoedRatio, K0nc;
+    std::int32_t Code;
+    const char* Current;
+    const char* Legacy;
+  } cases[] = {
+      {0.5, 0.5, kHSCheckEoedLowForOthers,
+       "EOedRef = 10000 is too low!\r\nSimplest solution:\r\nUse EOedRef >= 10188 and K0NC <= 0.500.\r\n"
+       "Other possible solution:\r\nReduce E50Ref or EURRef.",
+       " Compared to other model parameters Eoed = 10000 is too low!\r\n"
+       " Simplest solution: Retain other parameters and use Eoed >= 10188 and K0-nc <= 0.500.\r\n"
+       " Other solution: Modify other model parameters.\r\n Possible modifications: Reduce E50 and/or Eur."},
+      {1.0, 0.4, kHSCheckEoedHighForOthers,
+       "EOedRef = 20000 is too high!\r\nSimplest solution:\r\nUse EOedRef <= 18677 and K0NC >= 0.418.\r\n"
+       "Other possible solution:\r\nIncrease E50Ref or EURRef.",
+       " Compared to other model parameters Eoed = 20000 is too high!\r\n"
+       " Simplest solution: Retain other parameters and use Eoed <= 18677 and K0-nc >= 0.418.\r\n"
+       " Other solution: Modify other model parameters.\r\n Possible modifications: Increase E50 and/or Eur."},
+      {2.5, 0.5, kHSCheckEoedHighForOthers,
+       "EOedRef = 50000 is too high!\r\nSimplest solution:\r\nUse EOedRef <= 35268 and K0NC >= 0.521.\r\n"
+       "Other possible solution:\r\nIncrease E50Ref or EURRef.",
+       " Compared to other model parameters Eoed = 50000 is too high!\r\n"
+       " Resulting values: Eoed = 35268 and K0-nc = 0.521.\r\n"
+       " Simplest solution: Retain other parameters and use Eoed <= 35268 and K0-nc >= 0.521.\r\n"
+       " Other solution: Increase E50 and/or Eur."},
+  };
+  for (bool legacy : {false, true}) {
+    test::ScopedToggles toggles;
+    if (legacy) toggles.CreateToggleFile("USE_LEGACY_MATERIALS");
+    for (const auto& c : cases) {
+      HSInputs in;
+      in.EoedRatio = c.EoedRatio;
+      in.K0nc = c.K0nc;
+      const THSCheckResult r = Check(in);
+      EXPECT_EQ(r.Code, c.Code) << c.EoedRatio;
+      EXPECT_EQ(r.Message, legacy ? c.Legacy : c.Current) << c.EoedRatio;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qvx
