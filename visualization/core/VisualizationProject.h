@@ -50,6 +50,8 @@ public:
   virtual std::string GetFormattedStepTime(std::int32_t AStep) const = 0;
   // Loads the result data of these contour types for the current step.
   virtual void PrepareResultData(std::span<const TContourType> AContourTypes) = 0;
+  // The model has a reaction-force object and it is visible.
+  virtual bool GetReactionForcesShown() const { return false; }
   // Told before and after the shown step changes.
   virtual TStepChangeEvent& OnBeforeStepChange() = 0;
   virtual TStepChangeEvent& OnStepChanged() = 0;
