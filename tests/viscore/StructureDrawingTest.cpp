@@ -243,5 +243,90 @@ TEST(StructureDrawingTest, PlatePlateConnectionIn2DDrawsBothNodeSymbols) {
   EXPECT_EQ(symbols[1]->Color(), scene.Color(clConnectionSlave));
 }
 
+// A beam-plate joint on the plate's first node, the beam running away from it.
+struct BeamPlateJoint {
+  explicit BeamPlateJoint(Scene& AScene, bool ACustomInTheMiddle = false) {
+    TStructure& plate = AScene.First(fsPlate);
+    auto beam = std::make_unique<TStructureBeam>(9);
+    const TQvxPointRec at = plate.Nodes().Items(0).Coord();
+    test::SetStructureNodes(AScene.Model().Nodes(), *beam, {at, at + TQvxPointRec{0, 0, -0.5}, at + TQvxPointRec{0, 0, -1}});
+    TStructureBeam& b = AScene.Add(std::move(beam));
+    auto joint = std::make_unique<TStructureConnectionBeamPlate>();
+    auto pair = std::make_unique<TConnectionNodePair>(plate.Nodes().Items(0), b.Nodes().Items(ACustomInTheMiddle ? 1 : 0));
+    pair->ReferencePart = &plate;
+    pair->CustomPart = &b;
+    Pair = pair.get();
+    joint->ConnectionNodePairs().Add(std::move(pair));
+    Joint = &AScene.Add(std::move(joint));
+  }
+  TStructureConnectionBeamPlate* Joint = nullptr;
+  TConnectionNodePair* Pair = nullptr;
+};
+
+TEST(StructureDrawingTest, BeamPlateJointShowsFixedFreedomsGreyAndFreeOnesInAxisColours) {
+  Scene scene;
+  BeamPlateJoint joint(scene);
+  TConnectionBeamPlateBuilder builder(scene.S, *joint.Joint);
+  // Without hinges only the node symbols.
+  builder.AddPlotData();
+  EXPECT_TRUE(scene.Records<TPlotRecArrow>(TPlotRecLayer::layerAboveStructures).empty());
+  scene.Flags().AddGeometryFlag(sdf::kHinge);
+  builder.AddPlotData();
+  auto arrows = scene.Records<TPlotRecArrow>(TPlotRecLayer::layerAboveStructures);
+  ASSERT_EQ(arrows.size(), 3u);
+  for (const TPlotRecArrow* arrow : arrows) {
+    EXPECT_EQ(arrow->Color(), scene.Color(clInactiveStructure));
+    EXPECT_TRUE(arrow->UseSymbolSize());
+    EXPECT_NEAR((arrow->EndPoint() - arrow->StartPoint()).Length(), 0.25, 1e-12);
+  }
+  // Axis 1 points from the joint along the beam.
+  const TQvxPointRec along = arrows[0]->EndPoint() - arrows[0]->StartPoint();
+  EXPECT_NEAR(along.Z, -0.25, 1e-9);
+  EXPECT_EQ(scene.Records<TPlotRecTorusSegmentWithArrows>(TPlotRecLayer::layerAboveStructures).size(), 3u);
+  joint.Pair->TranslationFreedom.SetItem(1, 1);
+  joint.Pair->RotationFreedom.SetItem(2, 1);
+  scene.PlotData.GetPlotElementList(TPlotRecLayer::layerAboveStructures).Clear();
+  builder.AddPlotData();
+  arrows = scene.Records<TPlotRecArrow>(TPlotRecLayer::layerAboveStructures);
+  ASSERT_EQ(arrows.size(), 3u);
+  EXPECT_EQ(arrows[1]->Color(), scene.Color(clAxes2));
+  const auto arcs = scene.Records<TPlotRecTorusSegmentWithArrows>(TPlotRecLayer::layerAboveStructures);
+  ASSERT_EQ(arcs.size(), 3u);
+  EXPECT_EQ(arcs[2]->Color(), scene.Color(clAxes3));
+}
+
+TEST(StructureDrawingTest, BeamPlateJointInTheMiddleOfTheBeamDrawsNothing) {
+  Scene scene;
+  BeamPlateJoint joint(scene, true);
+  scene.Flags().AddGeometryFlag(sdf::kHinge);
+  const auto before = scene.PlotData.GetPlotElementList(TPlotRecLayer::layerAboveStructures).Count();
+  TConnectionBeamPlateBuilder(scene.S, *joint.Joint).AddPlotData();
+  EXPECT_EQ(scene.PlotData.GetPlotElementList(TPlotRecLayer::layerAboveStructures).Count(), before);
+}
+
+TEST(StructureDrawingTest, PlatePlateJointHidesFixedFreedomsAndCoincidingCustomPipes) {
+  Scene scene;
+  TStructure& plate = scene.First(fsPlate);
+  auto joint = std::make_unique<TStructureConnectionPlatePlate>();
+  for (int i : {0, 1, 2}) {
+    auto pair = std::make_unique<TConnectionNodePair>(plate.Nodes().Items(i), plate.Nodes().Items(i));
+    pair->ReferencePart = &plate;
+    pair->CustomPart = &plate;
+    joint->ConnectionNodePairs().Add(std::move(pair));
+  }
+  TStructureConnectionPlatePlate& j = scene.Add(std::move(joint));
+  scene.Flags().AddGeometryFlag(sdf::kHinge);
+  TConnectionPlatePlateBuilder builder(scene.S, j);
+  const auto groups = builder.GroupConnectionNodePairsByPlate();
+  ASSERT_EQ(groups.size(), 1u);
+  EXPECT_EQ(groups[0].second.size(), 3u);
+  builder.AddPlotData();
+  const auto pipes = scene.Records<TPlotRecPipe>(TPlotRecLayer::layerAboveStructures);
+  ASSERT_EQ(pipes.size(), 2u);
+  for (const TPlotRecPipe* pipe : pipes) EXPECT_EQ(pipe->Color(), scene.Color(clConnectionLeading));
+  EXPECT_TRUE(scene.Records<TPlotRecArrow>(TPlotRecLayer::layerAboveStructures).empty());
+  EXPECT_TRUE(scene.Records<TPlotRecTorusSegmentWithArrows>(TPlotRecLayer::layerAboveStructures).empty());
+}
+
 }  // namespace structure_drawing_test
 }  // namespace qvx
