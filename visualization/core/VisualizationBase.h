@@ -265,6 +265,22 @@ public:
   void DrawWaterLoads();
   void DrawWaterLoad(TStructure* AStructure, T3DElemSide* AElemSide);
 
+  // --- Selection, highlight and curve-point overlays ---
+  void DrawSelectedStructures();
+  // The labels of the curve points that are nodes (stress points: the next).
+  virtual void DrawCurvePointLabels();
+  void DrawCurvePointStressPointLabels();
+  // Plane structures as triangles, others as pipes.
+  virtual void DrawSelectedStructure(TStructure* AStructure, TPlotRecLayer ALayer, TColor AColor);
+  virtual void DrawSelectedPlaneStructure(TStructure* AStructure, TPlotRecLayer ALayer, TColor AColor);
+  void DrawSelectedLineStructure(TStructure* AStructure, TPlotRecLayer ALayer, TColor AColor);
+  // Nothing in the base; the model scene builders draw the element.
+  virtual void DrawSelectedSoilElement(TSoilElem* ASoilElem, TPlotRecLayer ALayer, TColor AColor) {}
+  void DrawNodeLabel(TSoilElem* ASoilElem, const TNode& ANode, const std::string& ADescription,
+                     const TQvxPointRec* ANormal, TPlotRecLayer ALayer, TColor AColor);
+  void DrawStressPointLabel(TSoilElem* ASoilElem, TStressPoint* AStressPoint, const std::string& ADescription,
+                            TPlotRecLayer ALayer, TColor AColor);
+
   // IDeformationSource
   TDisplayManager& GetDisplayManager() const override { return *FDisplayManager; }
   TDataModel& GetDataModel() const override { return *FDataModel; }
@@ -279,8 +295,9 @@ protected:
   virtual void DrawCrossSections() {}
   // The selection records: the result data, then the selected structures and
   // curve-point labels of the descendants.
-  virtual void DrawSelection() { PrepareResultData(); }
-  virtual void DrawHighlights() {}
+  virtual void DrawSelection();
+  // The highlighted nodes, stress points, soil elements and structures.
+  virtual void DrawHighlights();
 
   // Files the fixed records in the (just cleared) plot data.
   void CreatePlotRecords();
