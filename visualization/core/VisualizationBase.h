@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <span>
@@ -280,6 +281,25 @@ public:
                      const TQvxPointRec* ANormal, TPlotRecLayer ALayer, TColor AColor);
   void DrawStressPointLabel(TSoilElem* ASoilElem, TStressPoint* AStressPoint, const std::string& ADescription,
                             TPlotRecLayer ALayer, TColor AColor);
+
+  // --- Stress points, plastic points and principal directions ---
+  // What InterpolateSoilNodeValue answers for a point outside the element or a
+  // missing node value; callers that show or range values skip it.
+  static constexpr double MissingSoilValue = 1e-100;
+  static bool IsMissingSoilValue(double AValue) { return AValue == MissingSoilValue || !std::isfinite(AValue); }
+  void DrawStressPoint(TSoilElem* ASoilElem, TStressPoint* AStressPoint, TColor AStressPointColour);
+  void DrawPlasticPoint(TStressPoint* AStressPoint, const TQvxPointRec& APosition, TColor AColor, TPlotRecLayer ALayer);
+  void DrawSoilNode(const TNode& ANode, TSoilElem* ASoilElem, const TQvxPointRec& ANormal);
+  // Widens the range by the displayed value at the stress point; missing,
+  // not-a-number and infinite values are ignored.
+  void DetermineMinMaxStressPointValues(TStressPoint* AStressPoint, double& AMinValue, double& AMaxValue,
+                                        std::int32_t& AMinStressPoint, std::int32_t& AMaxStressPoint);
+  // A line through APosition along the unit ADirection, as long as the scaled
+  // value; too short (under 1 % of the largest displayed value) or longer than
+  // the mesh diagonal: nothing. Arrow heads for positive values in 2D.
+  void DrawPrincipalDirection(const TQvxPointRec& APosition, const TQvxPointRec& ADirection, double AValue);
+  // The displayed contour type inside the element by its node values; MissingSoilValue when unknown.
+  double InterpolateSoilNodeValue(const TQvxPointRec& APoint, TSoilElem* ASoilElem);
 
   // IDeformationSource
   TDisplayManager& GetDisplayManager() const override { return *FDisplayManager; }
