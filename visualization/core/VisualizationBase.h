@@ -298,6 +298,9 @@ public:
   // value; too short (under 1 % of the largest displayed value) or longer than
   // the mesh diagonal: nothing. Arrow heads for positive values in 2D.
   void DrawPrincipalDirection(const TQvxPointRec& APosition, const TQvxPointRec& ADirection, double AValue);
+  // The three principal directions of the displayed contour type at a stress
+  // point that carries results (its filter state set); nothing without values.
+  void DrawStressPointPrincipalDirections(TSoilElem* ASoilElem, TStressPoint* AStressPoint);
   // The displayed contour type inside the element by its node values; MissingSoilValue when unknown.
   double InterpolateSoilNodeValue(const TQvxPointRec& APoint, TSoilElem* ASoilElem);
 

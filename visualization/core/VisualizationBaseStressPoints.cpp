@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "model/QvxShapeFunctions.h"
 #include "model/datamodel/EntityRegistry.h"
@@ -182,6 +183,22 @@ double TVisualizationBase::InterpolateSoilNodeValue(const TQvxPointRec& APoint, 
     sum += shape[static_cast<std::size_t>(i)] * v;
   }
   return sum;
+}
+
+void TVisualizationBase::DrawStressPointPrincipalDirections(TSoilElem* ASoilElem, TStressPoint* AStressPoint) {
+  if (FVisibilityManager) {
+    TEntity* entity = FVisibilityManager->Registry().GetInternalEntity(AStressPoint);
+    if (entity && !FVisibilityManager->FilterStates().GetState(entity)) return;
+  }
+  const TQvxPointRec P = GetSoilStressPointPosition(ASoilElem, *AStressPoint);
+  const TContourType displayed = FDisplayManager->DisplayType().GetLeadingContourType();
+  const std::optional<TQvxPointRec> values =
+      FDataModel->GetSoilStressPointContourTypeVector(displayed, ASoilElem, AStressPoint, 0, 0);
+  if (!values) return;
+  const TTensor directions = FDataModel->GetSoilStressPointContourTypeTensor(displayed, ASoilElem, AStressPoint, 0, 0);
+  DrawPrincipalDirection(P, directions.T1, values->X);
+  DrawPrincipalDirection(P, directions.T2, values->Y);
+  DrawPrincipalDirection(P, directions.T3, values->Z);
 }
 
 }  // namespace qvx
