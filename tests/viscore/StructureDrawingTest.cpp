@@ -328,5 +328,22 @@ TEST(StructureDrawingTest, PlatePlateJointHidesFixedFreedomsAndCoincidingCustomP
   EXPECT_TRUE(scene.Records<TPlotRecTorusSegmentWithArrows>(TPlotRecLayer::layerAboveStructures).empty());
 }
 
+TEST(StructureDrawingTest, WaterLoadOutlineGetsTheCrossingsWhereThePressureChangesSign) {
+  struct Case { std::vector<double> Pressures; int Arrows; int OutlineLines; };
+  for (const Case& c : {Case{{-1, -1, 1, 1, -1, -1}, 4, 6}, Case{{0, 1, 2, 0, 1, 2}, 0, 0}}) {
+    Scene scene;
+    TStructure& load = scene.First(fsWDistLoad);
+    ASSERT_EQ(load.Nodes().Count(), 6);
+    auto& results = scene.Setting.Results().Last();
+    results.StructureNodeValue = [&](TContourType, const TStructure* S, const TNode& N) {
+      return c.Pressures[static_cast<std::size_t>(S->Nodes().IndexOf(N))];
+    };
+    results.StructureNodeVector = [](TContourType, const TStructure*, const TNode&) { return TQvxPointRec{0, 0, -1}; };
+    scene.S.DrawWaterLoads();
+    EXPECT_EQ(scene.Records<TPlotRecArrow>(TPlotRecLayer::layerMain).size(), static_cast<std::size_t>(c.Arrows));
+    EXPECT_EQ(scene.Records<TPlotRecLine>(TPlotRecLayer::layerMain).size(), static_cast<std::size_t>(c.OutlineLines));
+  }
+}
+
 }  // namespace structure_drawing_test
 }  // namespace qvx
