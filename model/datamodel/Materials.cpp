@@ -3,6 +3,8 @@
 #include <mutex>
 #include <utility>
 
+#include "model/datamodel/StrainBuffer.h"
+
 namespace qvx {
 
 namespace materials_detail {
@@ -39,6 +41,22 @@ std::unique_ptr<TQvxMaterialList_Virtual> CreateMaterialList(TQvxObjectManager* 
 std::unique_ptr<TQvxMaterialXList> CreateMaterialXList(TQvxObjectManager* AObjectManager) {
   const auto factories = materials_detail::Current();
   return factories.Framework ? factories.Framework(AObjectManager) : std::make_unique<TOwningMaterialXList>();
+}
+
+void TStressRec::DeterminePrincipalStresses(double& AEigenValue1, double& AEigenValue2, double& AEigenValue3) const {
+  const TPrincipalValues p = PrincipalValuesFromInvariants(Sxx, Syy, Szz, Sxy, Syz, Szx);
+  AEigenValue1 = p.Values[0];
+  AEigenValue2 = p.Values[1];
+  AEigenValue3 = p.Values[2];
+}
+
+void TStressRec::DeterminePrincipalDirections(TQvxPointRec& AEigenVector1, TQvxPointRec& AEigenVector2,
+                                              TQvxPointRec& AEigenVector3) const {
+  const TSymmetricMatrix3 tensor{{{Sxx, Sxy, Szx}, {Sxy, Syy, Syz}, {Szx, Syz, Szz}}};
+  const auto d = JacobiPrincipalDirections(tensor);
+  AEigenVector1 = d[0];
+  AEigenVector2 = d[1];
+  AEigenVector3 = d[2];
 }
 
 }  // namespace qvx

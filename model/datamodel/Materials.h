@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/QvxPoint.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Lists.h"
 
@@ -194,6 +195,12 @@ struct TStressRec {
     Syz += AWeight * AOther.Syz;
     Szx += AWeight * AOther.Szx;
   }
+
+  // Ascending principal stresses, on the eigen solver of the strains.
+  void DeterminePrincipalStresses(double& AEigenValue1, double& AEigenValue2, double& AEigenValue3) const;
+  // Unit principal directions of the smallest, middle and largest principal stress.
+  void DeterminePrincipalDirections(TQvxPointRec& AEigenVector1, TQvxPointRec& AEigenVector2,
+                                    TQvxPointRec& AEigenVector3) const;
 
   friend bool operator==(const TStressRec&, const TStressRec&) = default;
 };

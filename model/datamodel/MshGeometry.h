@@ -442,6 +442,7 @@ public:
   TSafetyData& SafetyData() { return FSafetyData; }
   TBoundaryConditions& BoundaryConditions() { return FBoundaryConditions; }
   const TMagnitudeExtents& MagnitudeExtents() const { return FMagnitudeExtents; }
+  void SetMagnitudeExtents(const TMagnitudeExtents& AValue) { FMagnitudeExtents = AValue; }
   TBox& GeometryBounds() { return FGeometryBounds; }
   TBox& DeformedGeometryBounds() { return FDeformedGeometryBounds; }
   TNodeList& IPhreaticLine() { return FIPhreaticLine; }

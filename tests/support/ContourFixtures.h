@@ -52,6 +52,7 @@ public:
   TColorManager& Colors() { return FProject.GetColorManager(); }
   FakeVisualizationProject& Project() { return FProject; }
   ScopedReportCatalogue& Catalogue() { return FCatalogue; }
+  ScopedFakeResultData& Results() { return FResults; }
 
 private:
   ScopedRegistry FRegistry;

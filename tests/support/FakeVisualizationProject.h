@@ -18,6 +18,7 @@
 #include "tests/support/ModelFixtures.h"
 #include "visualization/core/ColorManager.h"
 #include "visualization/core/OpenGLRenderSettings.h"
+#include "visualization/core/CurvePoints.h"
 #include "visualization/core/VisualizationProject.h"
 
 namespace qvx::test {
@@ -48,7 +49,8 @@ public:
   bool GetIs3D() const override { return FDataModel && FDataModel->Is3D(); }
   TColorManager& GetColorManager() const override { return *FColorManager; }
   TOpenGLRenderSettings& GetRenderSettings() const override { return *FRenderSettings; }
-  TSelectionManager* GetSelectionManager() const override { return nullptr; }
+  TSelectionManager* GetSelectionManager() const override { return FSelectionManager; }
+  TCurvePoints_Abstract* GetCurvePoints() const override { return FCurvePoints; }
   TPhaseDataList* GetPhaseList() const override { return nullptr; }
   std::string GetPhaseStepDescription() const override { return FPhaseStepDescription; }
   std::string GetFormattedStepTime(std::int32_t) const override { return ""; }
@@ -59,6 +61,9 @@ public:
   TStepChangeEvent& OnStepChanged() override { return FOnStepChanged; }
 
   void SetProjectType(TProjectType AValue) { FProjectType = AValue; }
+  // Not owned.
+  void SetSelectionManager(TSelectionManager* AValue) { FSelectionManager = AValue; }
+  void SetCurvePoints(TCurvePoints_Abstract* AValue) { FCurvePoints = AValue; }
   void SetPhaseStepDescription(std::string AValue) { FPhaseStepDescription = std::move(AValue); }
   const std::vector<TContourType>& PreparedContourTypes() const { return FPreparedContourTypes; }
 
@@ -68,6 +73,8 @@ private:
   std::unique_ptr<TColorManager> FColorManager = std::make_unique<TColorManager>();
   std::unique_ptr<TOpenGLRenderSettings> FRenderSettings = std::make_unique<TOpenGLRenderSettings>();
   std::string FPhaseStepDescription;
+  TSelectionManager* FSelectionManager = nullptr;
+  TCurvePoints_Abstract* FCurvePoints = nullptr;
   std::vector<TContourType> FPreparedContourTypes;
   TStepChangeEvent FOnBeforeStepChange{this};
   TStepChangeEvent FOnStepChanged{this};

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <span>
@@ -21,6 +22,7 @@
 
 #include "core/MulticastEvent.h"
 #include "core/QvxPoint.h"
+#include "model/MagnitudeExtents.h"
 #include "project/GlobalDataModelDefinitions.h"
 #include "runtime/Enum.h"
 #include "runtime/Lists.h"
@@ -50,6 +52,26 @@ class TStateManager;
 class TStressPoint;
 class TStructure;
 class TVisualizationProject_Abstract;
+
+// Geometry flags the shared drawing reads.
+namespace structure_drawing_flags {
+inline constexpr int kElementContours = 1;
+inline constexpr int kElementDeformationContours = 2;
+inline constexpr int kMaterials = 3;
+inline constexpr int kNodeNumbers = 17;
+inline constexpr int kStressPointNumbers = 19;
+inline constexpr int kHinge = 73;
+inline constexpr int kSelectionLabels = 75;
+}  // namespace structure_drawing_flags
+
+// How a structure is drawn on its two sides: an added mass twice, shifted each
+// way by Offset; OppositeSideColor only means something with an opposite side.
+struct TStructureSides {
+  bool HasOppositeSide = false;
+  TQvxPointRec Offset{0, 0, 0};
+  TColor Color = 0;
+  TColor OppositeSideColor = 0;
+};
 
 // The structure types drawn as surfaces.
 inline constexpr TStructureTypeSet PlaneStructureTypes{TStructureType::fsPlate,        TStructureType::fsInterface,
@@ -183,6 +205,105 @@ public:
   // Where an overlay point is drawn: moved away from the model centre in an exploded view.
   TQvxPointRec ExplodedPoint(const TQvxPointRec& APoint) const;
 
+  // --- Structures, their nodes and connections ---
+  // False for null; else the structure's visibility (everything is visible without a visibility manager).
+  virtual bool IsStructureVisible(const TStructure* AStructure) const;
+  bool CanShowStructure(const TStructure* AStructure) const { return IsStructureVisible(AStructure); }
+  bool IsNodeVisible(const TNode& ANode) const;
+  // The colour of the structure's type, its material's colour where it has
+  // one (interfaces never), grey when not AEnabled.
+  TColor GetStructureBaseColor(const TStructure& AStructure, bool AEnabled) const;
+  // The paler base colour; grey when disabled, the deformed-interface colour for interfaces.
+  TColor GetStructureColor(const TStructure& AStructure) const;
+  TStructureSides GetStructureSides(const TStructure& AStructure) const;
+  // Line and plane structures, point supports, nodes; loads and connections
+  // only for the call types that carry them.
+  virtual void DrawStructures();
+  void DrawLineStructures(TStructureType AStructureType);
+  virtual void DrawLineStructure(TStructure* AStructure, T3DElemSide* AElemSide);
+  void DrawPlaneStructures(TStructureType AStructureType);
+  void DrawPlaneStructure(TStructure* AStructure, T3DElemSide* AElemSide);
+  void DrawPlaneStructureContour(TStructure* AStructure);
+  void DrawPlaneStructureDeformationContour(TStructure* AStructure, TColor AColor);
+  void DrawPlaneStructureText(TStructure* AStructure, T3DElemSide* AElemSide);
+  void DrawStructureNodes();
+  void DrawStructureTypeNodes(TStructureType AStructureType);
+  void DrawConnections();
+  // Structure walkers: the opposite side (through the other-side nodes) only
+  // when asked and the structure is a discontinuity. A corner or contour index
+  // beyond the node list raises the list's range error.
+  using TFaceProc = std::function<void(const TNode&, const TNode&, const TNode&)>;
+  using TEdgeProc = std::function<void(const TNode&, const TNode&)>;
+  using TNodeProc = std::function<void(const TNode&)>;
+  static void EnumerateFaces(const TStructure& AStructure, bool AIncludeOppositeSide, const TFaceProc& AProc);
+  static void EnumerateFaceNodes(const TStructure& AStructure, std::int32_t AFace, bool AIncludeOppositeSide,
+                                 const TFaceProc& AProc);
+  static void EnumerateOutlineEdges(const TStructure& AStructure, bool AIncludeOppositeSide, const TEdgeProc& AProc);
+  static void EnumerateSegments(const TStructure& AStructure, bool AIncludeOppositeSide, const TEdgeProc& AProc);
+  static void EnumerateNodes(const TStructure& AStructure, bool AIncludeOppositeSide, const TNodeProc& AProc);
+
+  // --- Loads, supports and prescribed displacements ---
+  // |AValue| placed between the smallest and largest magnitude of its kind
+  // (0..1), times 0.05 D Max and the group's scale factor unless AScaleGroup is
+  // undefined. A kind whose extents are both zero has no length.
+  double ScaledLength(double AValue, TMagnitudeType AMagnitudeType, TScaleGroup AScaleGroup) const;
+  TQvxPointRec ScaledVector(const TQvxPointRec& AVector, TMagnitudeType AMagnitudeType, TScaleGroup AScaleGroup) const;
+  void DrawPointSupports();
+  void DrawPointSupport(TStructure* AStructure, T3DElemSide* AElemSide);
+  void DrawPointLoads();
+  void DrawPointLoad(TStructure* AStructure);
+  void DrawMomentArc(TColor AColor, const TQvxPointRec& ACenter, const TQvxPointRec& AAxis1,
+                     const TQvxPointRec& AAxis2, const TQvxPointRec& AAxis3, double AValue,
+                     TMagnitudeType AMagnitudeType);
+  void DrawLineLoads();
+  void DrawLineLoad(TStructure* AStructure);
+  void DrawDistributedLoads();
+  void DrawDistributedLoad(TStructure* AStructure, T3DElemSide* AElemSide);
+  void DrawPrescribedDisplacements();
+  void DrawPrescribedDisplacement(TStructure* AStructure);
+  void DrawReactionForces();
+  void DrawReactionForce(TStructure* AStructure);
+  void DrawWaterLoads();
+  void DrawWaterLoad(TStructure* AStructure, T3DElemSide* AElemSide);
+
+  // --- Selection, highlight and curve-point overlays ---
+  void DrawSelectedStructures();
+  // The labels of the curve points that are nodes (stress points: the next).
+  virtual void DrawCurvePointLabels();
+  void DrawCurvePointStressPointLabels();
+  // Plane structures as triangles, others as pipes.
+  virtual void DrawSelectedStructure(TStructure* AStructure, TPlotRecLayer ALayer, TColor AColor);
+  virtual void DrawSelectedPlaneStructure(TStructure* AStructure, TPlotRecLayer ALayer, TColor AColor);
+  void DrawSelectedLineStructure(TStructure* AStructure, TPlotRecLayer ALayer, TColor AColor);
+  // Nothing in the base; the model scene builders draw the element.
+  virtual void DrawSelectedSoilElement(TSoilElem* ASoilElem, TPlotRecLayer ALayer, TColor AColor) {}
+  void DrawNodeLabel(TSoilElem* ASoilElem, const TNode& ANode, const std::string& ADescription,
+                     const TQvxPointRec* ANormal, TPlotRecLayer ALayer, TColor AColor);
+  void DrawStressPointLabel(TSoilElem* ASoilElem, TStressPoint* AStressPoint, const std::string& ADescription,
+                            TPlotRecLayer ALayer, TColor AColor);
+
+  // --- Stress points, plastic points and principal directions ---
+  // What InterpolateSoilNodeValue answers for a point outside the element or a
+  // missing node value; callers that show or range values skip it.
+  static constexpr double MissingSoilValue = 1e-100;
+  static bool IsMissingSoilValue(double AValue) { return AValue == MissingSoilValue || !std::isfinite(AValue); }
+  void DrawStressPoint(TSoilElem* ASoilElem, TStressPoint* AStressPoint, TColor AStressPointColour);
+  void DrawPlasticPoint(TStressPoint* AStressPoint, const TQvxPointRec& APosition, TColor AColor, TPlotRecLayer ALayer);
+  void DrawSoilNode(const TNode& ANode, TSoilElem* ASoilElem, const TQvxPointRec& ANormal);
+  // Widens the range by the displayed value at the stress point; missing,
+  // not-a-number and infinite values are ignored.
+  void DetermineMinMaxStressPointValues(TStressPoint* AStressPoint, double& AMinValue, double& AMaxValue,
+                                        std::int32_t& AMinStressPoint, std::int32_t& AMaxStressPoint);
+  // A line through APosition along the unit ADirection, as long as the scaled
+  // value; too short (under 1 % of the largest displayed value) or longer than
+  // the mesh diagonal: nothing. Arrow heads for positive values in 2D.
+  void DrawPrincipalDirection(const TQvxPointRec& APosition, const TQvxPointRec& ADirection, double AValue);
+  // The three principal directions of the displayed contour type at a stress
+  // point that carries results (its filter state set); nothing without values.
+  void DrawStressPointPrincipalDirections(TSoilElem* ASoilElem, TStressPoint* AStressPoint);
+  // The displayed contour type inside the element by its node values; MissingSoilValue when unknown.
+  double InterpolateSoilNodeValue(const TQvxPointRec& APoint, TSoilElem* ASoilElem);
+
   // IDeformationSource
   TDisplayManager& GetDisplayManager() const override { return *FDisplayManager; }
   TDataModel& GetDataModel() const override { return *FDataModel; }
@@ -197,8 +318,9 @@ protected:
   virtual void DrawCrossSections() {}
   // The selection records: the result data, then the selected structures and
   // curve-point labels of the descendants.
-  virtual void DrawSelection() { PrepareResultData(); }
-  virtual void DrawHighlights() {}
+  virtual void DrawSelection();
+  // The highlighted nodes, stress points, soil elements and structures.
+  virtual void DrawHighlights();
 
   // Files the fixed records in the (just cleared) plot data.
   void CreatePlotRecords();
