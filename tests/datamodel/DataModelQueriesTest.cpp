@@ -177,6 +177,35 @@ TEST_F(QueryFixture, PrincipalDirectionsAreScaledAndConvertedOnlyForTensors) {
   EXPECT_EQ(axes.T3, (TQvxPointRec{0, 0, 1}));
 }
 
+TEST_F(QueryFixture, AForceOnlyUnitChangeReachesStressesAndLeavesDisplacements) {
+  // Buffers keep storage units and every answer converts: a change of the force
+  // unit alone reaches stresses at once, leaves displacements as they are and
+  // converts no buffer.
+  const TQvxPointRec stored{0.001, -0.002, 0.003};
+  data().Vector = stored;
+  data().PointVector = [stored](TContourType) { return stored; };
+  data().NodeStress = [](const TNode&) {
+    TStressRec s;
+    s.Syy = -30;
+    return s;
+  };
+  const auto displacement = [&] {
+    bool hidden = false;
+    return model->GetSoilNodeContourTypeVector(ctUtot, element, node, nullptr, 0, 0, false, &hidden);
+  };
+  const auto stress = [&] {
+    bool hidden = false;
+    return model->GetSoilNodeContourTypeStressTensor(ctSig, element, node, nullptr, 0, 0, false, &hidden).Syy;
+  };
+  const TQvxPointRec displacementBefore = displacement();
+  const double stressBefore = stress();
+  model->GenInfo()->PresentationSystemOfUnits()->Force->SetPresentationUnit("N");
+  // The change is reported; nothing stored is converted, so each answer converts once.
+  EXPECT_TRUE(model->UnitsChanged());
+  test::ExpectNear(displacement(), displacementBefore, 1e-15);
+  EXPECT_DOUBLE_EQ(stress(), 1000.0 * stressBefore);  // kN/m2 to N/m2
+}
+
 TEST_F(QueryFixture, VectorsAndTensorsAreConvertedUnlessHidden) {
   model->GenInfo()->PresentationSystemOfUnits()->Length->SetPresentationUnit("mm");
   model->GenInfo()->PresentationSystemOfUnits()->Force->SetPresentationUnit("N");
