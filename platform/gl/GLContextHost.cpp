@@ -8,20 +8,14 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/gl/GLConstants.h"
 #include "runtime/FloatingPointMask.h"
 
 namespace qvx {
 
 namespace gl_context_host {
 
-// Frame-buffer constants of GL 3.0 that the 1.x header lacks.
-constexpr GLenum kFramebuffer = 0x8D40;
-constexpr GLenum kRenderbuffer = 0x8D41;
-constexpr GLenum kColorAttachment0 = 0x8CE0;
-constexpr GLenum kDepthAttachment = 0x8D00;
-constexpr GLenum kFramebufferComplete = 0x8CD5;
-constexpr GLenum kDepthComponent24 = 0x81A6;
-constexpr GLenum kRGBA8 = 0x8058;
+using namespace gl_constants;
 
 // The display, the configuration and the context every other context shares
 // its objects with. Made once, on first use, and kept for the life of the
@@ -241,7 +235,7 @@ void TEGLWindow::SetSize(std::int32_t AWidth, std::int32_t AHeight) {
 void TEGLWindow::MakeCurrent() {
   FContext.MakeCurrent();
   if (FFramebuffer == 0 || FBuiltWidth != FWidth || FBuiltHeight != FHeight) MakeFramebuffer();
-  FCalls->BindFramebuffer(gl_context_host::kFramebuffer, FFramebuffer);
+  FCalls->BindFramebuffer(gl_constants::kFramebuffer, FFramebuffer);
 }
 
 void TEGLWindow::MakeFramebuffer() {

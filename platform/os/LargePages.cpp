@@ -96,7 +96,9 @@ std::optional<std::string> HeapTunablesWithLargePages(const char* ACurrent) {
 void UseLargePagesForTheHeap() noexcept {
   using namespace large_pages_detail;
   try {
-    const std::optional<std::string> tunables = HeapTunablesWithLargePages(std::getenv(TunablesVariable));
+    const char* current = std::getenv(TunablesVariable);
+    const std::optional<std::string> previous = current ? std::optional<std::string>(current) : std::nullopt;
+    const std::optional<std::string> tunables = HeapTunablesWithLargePages(current);
     if (!tunables) return;
     const std::string executable = OwnExecutable();
     std::vector<std::string> arguments = OwnArguments();
@@ -104,13 +106,11 @@ void UseLargePagesForTheHeap() noexcept {
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
-    const std::string previous = std::getenv(TunablesVariable) ? std::getenv(TunablesVariable) : std::string();
-    const bool hadPrevious = std::getenv(TunablesVariable) != nullptr;
     if (::setenv(TunablesVariable, tunables->c_str(), 1) != 0) return;
     ::execv(executable.c_str(), argv.data());
     // Not restarted: go on as started, with the environment as it was.
-    if (hadPrevious) {
-      ::setenv(TunablesVariable, previous.c_str(), 1);
+    if (previous) {
+      ::setenv(TunablesVariable, previous->c_str(), 1);
     } else {
       ::unsetenv(TunablesVariable);
     }

@@ -21,7 +21,7 @@ namespace qvx {
 namespace contour_triangle {
 
 // The geometry flag captioned "Materials": the soil around the contours is drawn.
-constexpr int kMaterialsFlag = 3;
+constexpr int kMaterialsFlag = geometry_flags::kMaterials;
 
 // A point a batch can hold (finite also in single precision).
 bool IsFinite(const TQvxPointRec& P) { return plot_rec_arrays::IsStorablePoint(P); }

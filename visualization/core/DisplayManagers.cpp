@@ -6,6 +6,7 @@
 #include "core/HiddenSettings.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
+#include "visualization/core/FlagManager.h"
 #include "visualization/core/ViewSettingsXml.h"
 
 namespace qvx {
@@ -204,11 +205,11 @@ constexpr TModelComponentSet kSurfaceComponents{
 constexpr TCrossSectionSet kSectionModes{TCrossSectionType::cstHorizontal, TCrossSectionType::cstVertical,
                                          TCrossSectionType::cstFree, TCrossSectionType::cst2D};
 // Geometry flags by number.
-constexpr int kCrossSectionContourFlag = 16;
+constexpr int kCrossSectionContourFlag = geometry_flags::kCrossSectionContour;
 constexpr int kNumberFlags[] = {20, 21, 23, 24, 26, 81, 82};
-constexpr int kElasticPointFlag = 85;
-constexpr int kForcesAsLoadsFlag = 52;
-constexpr int kForcesAsEquivalentForcesFlag = 54;
+constexpr int kElasticPointFlag = geometry_flags::kElasticPoint;
+constexpr int kForcesAsLoadsFlag = geometry_flags::kForcesAsLoads;
+constexpr int kForcesAsEquivalentForcesFlag = geometry_flags::kForcesAsEquivalentForces;
 // Added in this order when neither force presentation is chosen.
 constexpr int kDefaultForceFlags[] = {52, 45, 48, 46, 47, 50, 49};
 

@@ -29,9 +29,9 @@ constexpr std::array<std::string_view, kViewFlagCount> kViewFlagDisplayNames = {
 constexpr std::string_view kHideAllPanels = "HideAllPanels";
 constexpr std::string_view kFlagsElement = "Flags";
 // Always on after construction: input node numbers and selection labels.
-constexpr int kInputNodeNumbersFlag = 18;
-constexpr int kSelectionLabelsFlag = 75;
-constexpr int kMaterialsFlag = 3;
+constexpr int kInputNodeNumbersFlag = geometry_flags::kInputNodeNumbers;
+constexpr int kSelectionLabelsFlag = geometry_flags::kSelectionLabels;
+constexpr int kMaterialsFlag = geometry_flags::kMaterials;
 
 std::array<std::string, kViewFlagCount>& DisplayNames() {
   static std::array<std::string, kViewFlagCount> names = [] {

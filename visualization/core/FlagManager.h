@@ -95,6 +95,25 @@ bool IsPersistableGeometryFlag(int AFlag);
 
 inline constexpr int kFirstGeometryFlag = 1;
 inline constexpr int kLastGeometryFlag = 100;
+
+// The geometry flags the drawing code reads by number.
+namespace geometry_flags {
+inline constexpr int kElementContours = 1;
+inline constexpr int kElementDeformationContours = 2;
+inline constexpr int kMaterials = 3;
+inline constexpr int kPhreaticLevel = 4;
+inline constexpr int kClusterContours = 15;
+inline constexpr int kCrossSectionContour = 16;
+inline constexpr int kNodeNumbers = 17;
+inline constexpr int kInputNodeNumbers = 18;
+inline constexpr int kStressPointNumbers = 19;
+inline constexpr int kForcesAsLoads = 52;
+inline constexpr int kForcesAsEquivalentForces = 54;
+inline constexpr int kHinge = 73;
+inline constexpr int kFrames = 74;
+inline constexpr int kSelectionLabels = 75;
+inline constexpr int kElasticPoint = 85;
+}  // namespace geometry_flags
 // The force components (45..60) and the plastic-point flags of the display manager.
 TGeometryFlagSet ForceGeometryFlags();
 TGeometryFlagSet PlasticPointGeometryFlags();

@@ -28,6 +28,7 @@
 #include "runtime/Lists.h"
 #include "runtime/Object.h"
 #include "visualization/core/DeformationHelper.h"
+#include "visualization/core/FlagManager.h"
 #include "visualization/core/GlobalVisualizationDefinitions.h"
 #include "visualization/core/VisualizationItems.h"
 
@@ -54,15 +55,7 @@ class TStructure;
 class TVisualizationProject_Abstract;
 
 // Geometry flags the shared drawing reads.
-namespace structure_drawing_flags {
-inline constexpr int kElementContours = 1;
-inline constexpr int kElementDeformationContours = 2;
-inline constexpr int kMaterials = 3;
-inline constexpr int kNodeNumbers = 17;
-inline constexpr int kStressPointNumbers = 19;
-inline constexpr int kHinge = 73;
-inline constexpr int kSelectionLabels = 75;
-}  // namespace structure_drawing_flags
+namespace structure_drawing_flags = geometry_flags;
 
 // How a structure is drawn on its two sides: an added mass twice, shifted each
 // way by Offset; OppositeSideColor only means something with an opposite side.

@@ -32,10 +32,10 @@ namespace qvx {
 namespace visualization_base_overlays {
 
 // Geometry flags read here.
-constexpr int kElementContoursFlag = 1;
-constexpr int kPhreaticLevelFlag = 4;
-constexpr int kClusterContoursFlag = 15;
-constexpr int kFramesFlag = 74;
+constexpr int kElementContoursFlag = geometry_flags::kElementContours;
+constexpr int kPhreaticLevelFlag = geometry_flags::kPhreaticLevel;
+constexpr int kClusterContoursFlag = geometry_flags::kClusterContours;
+constexpr int kFramesFlag = geometry_flags::kFrames;
 
 // The 2D axes: arrow length as a part of the mesh diagonal, labels beyond the tips.
 constexpr double kModelAxesLength = 0.1;

@@ -65,7 +65,7 @@ bool PlasticKindOf(int AKind, TPlasticKind& AResult) {
     default: return false;
   }
 }
-constexpr int kElasticPointFlag = 85;
+constexpr int kElasticPointFlag = geometry_flags::kElasticPoint;
 
 }  // namespace
 
