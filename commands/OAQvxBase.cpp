@@ -164,10 +164,8 @@ std::string TCustomObjectAccessor::CommandPatternsToText(const TCommandPatternMa
   for (int i = 0; i < AMapper.Count(); ++i) {
     const TCommandPatternMapping* mapping = AMapper.GetMapping(i);
     AppendIndent(text, AIndentLevel);
-    if (mapping->CommandShortName().empty())
-      text += mapping->CommandName();
-    else
-      text += Format("%s (%s)", {mapping->CommandName(), mapping->CommandShortName()});
+    if (mapping->CommandShortName().empty()) text += mapping->CommandName();
+    else text += Format("%s (%s)", {mapping->CommandName(), mapping->CommandShortName()});
     text += "\r\n";
     for (int j = 0; j < mapping->PatternsCount(); ++j) {
       AppendIndent(text, AIndentLevel + 1);
@@ -178,8 +176,7 @@ std::string TCustomObjectAccessor::CommandPatternsToText(const TCommandPatternMa
   return text;
 }
 
-void TCustomObjectAccessor::ComCommands(TObject* ATarget, TCommandParameterList* AParameters,
-                                        TCommandOutput& AOutput) {
+void TCustomObjectAccessor::ComCommands(TObject* ATarget, TCommandParameterList* AParameters, TCommandOutput& AOutput) {
   TCommandPatternMapper mapper;
   FillCommandPatternMapper(ATarget, mapper, false);
   if (AParameters && AParameters->Count() == 1) {
@@ -228,9 +225,7 @@ std::string TOAQvxObject::GetCommandsCompatibleObjectCaption(TObject* AObject, i
 
 void AppendCommandTextIndent(std::string& AText, int ALevel) { oa_qvx_base_detail::AppendIndent(AText, ALevel); }
 
-std::string TOAQvxObject::UniqueIDToText(const TUniqueID& AUniqueID) {
-  return Format("UID=%s", {AUniqueID.AsText()});
-}
+std::string TOAQvxObject::UniqueIDToText(const TUniqueID& AUniqueID) { return Format("UID=%s", {AUniqueID.AsText()}); }
 
 std::string TOAQvxObject::ObjectToText(TObject* AObject, TObjectDetailLevel ADetail, int ADepth) const {
   TQvxObject* object = AsQvxObject(AObject);
@@ -270,14 +265,13 @@ std::unique_ptr<TQvxCommandList> TOAQvxObject::CreateCommands() {
                      TCommandClassMethodWithPrediction(this, &TOAQvxObject::ComRename));
     own->AddExternal(oa_command_names::Set(), {&TComParOrIPQvxObject::StaticClassType()},
                      TCommandClassMethodWithPrediction(this, &TOAQvxObject::ComSet));
-    TCommandExternal* multiply =
-        own->AddExternal(oa_command_names::Multiply(), {&TComParNumber::StaticClassType()},
-                         TCommandClassMethodWithPrediction(this, &TOAQvxObject::ComMultiply));
+    TCommandExternal* multiply = own->AddExternal(oa_command_names::Multiply(), {&TComParNumber::StaticClassType()},
+                                                  TCommandClassMethodWithPrediction(this, &TOAQvxObject::ComMultiply));
     const TCommandParameterClassRef byNames[] = {&TComParOrIPTextSequence::StaticClassType(),
                                                  &TComParNumber::StaticClassType()};
-    multiply->AddPattern(std::make_unique<TPatternClassMethod>(
-        std::span<const TCommandParameterClassRef>(byNames),
-        TCommandClassMethodWithPrediction(this, &TOAQvxObject::ComMultiply)));
+    multiply->AddPattern(
+        std::make_unique<TPatternClassMethod>(std::span<const TCommandParameterClassRef>(byNames),
+                                              TCommandClassMethodWithPrediction(this, &TOAQvxObject::ComMultiply)));
     own->AddExternal(oa_command_names::Info(), {}, TCommandClassMethod(this, &TOAQvxObject::ComInspect));
   } catch (...) {
     oa_qvx_base_detail::FreeCommandsOf(own.get());
@@ -349,18 +343,14 @@ void TOAQvxObject::ComRename(TObject* ATarget, TCommandParameterList* AParameter
     AOutput.AdditionalInfo = AMessage;
   };
   switch (GetObjectNameError(newName)) {
-    case neNone:
-      break;
+    case neNone: break;
     case neInvalidStartChar:
       return fail(TranslateText("Could not set the name because it starts with an invalid character"));
-    case neReservedWord:
-      return fail(TranslateText("Could not set the name to a reserved word"));
-    case neNoName:
-      return fail(TranslateText("Could not set the name because it is unspecified"));
+    case neReservedWord: return fail(TranslateText("Could not set the name to a reserved word"));
+    case neNoName: return fail(TranslateText("Could not set the name because it is unspecified"));
     case neInvalidChar:
       return fail(TranslateText("Could not set the name because it contains one or more invalid characters"));
-    default:
-      return fail(TranslateText("Could not set the name because it is invalid"));
+    default: return fail(TranslateText("Could not set the name because it is invalid"));
   }
   TQvxObjectManager* manager = target->ObjectManager();
   if (manager && manager->ObjectRegistry())
@@ -378,8 +368,7 @@ void TOAQvxObject::ComRename(TObject* ATarget, TCommandParameterList* AParameter
   }
   if (target->GetName() != oldName)
     AOutput.AdditionalInfo = Format(TranslateText("%s renamed to %s"), {oldName, newName});
-  else
-    AOutput.ErrorCode = cecCouldNotExecute;
+  else AOutput.ErrorCode = cecCouldNotExecute;
 }
 
 // ---------------------------------------------------------------------------

@@ -117,8 +117,7 @@ public:
   // Runners.
   void ComSet(TObject* ATarget, TCommandParameterList* AParameters, TCommandOutput& AOutput, bool APredictionOnly);
   void ComInspect(TObject* ATarget, TCommandParameterList* AParameters, TCommandOutput& AOutput);
-  void ComRename(TObject* ATarget, TCommandParameterList* AParameters, TCommandOutput& AOutput,
-                 bool APredictionOnly);
+  void ComRename(TObject* ATarget, TCommandParameterList* AParameters, TCommandOutput& AOutput, bool APredictionOnly);
   virtual void ComMultiply(TObject* ATarget, TCommandParameterList* AParameters, TCommandOutput& AOutput,
                            bool APredictionOnly);
 

@@ -109,8 +109,8 @@ bool TOAQvxIntrinsicProperty::CanMultiply(TQvxIntrinsicProperty* AProperty) cons
   return !TIPNonMultipliableRegistry::Contains(owner ? owner->ClassName() : std::string(), AProperty->GetName());
 }
 
-void TOAQvxIntrinsicProperty::ComMultiply(TObject* ATarget, TCommandParameterList* AParameters,
-                                          TCommandOutput& AOutput, bool APredictionOnly) {
+void TOAQvxIntrinsicProperty::ComMultiply(TObject* ATarget, TCommandParameterList* AParameters, TCommandOutput& AOutput,
+                                          bool APredictionOnly) {
   if (APredictionOnly) return;
   auto* property = AsProperty(ATarget);
   if (!CanMultiply(property)) {
@@ -142,7 +142,8 @@ const TComParSpecialClass& TComSetPropertiesHandler::GetKeyValuePairClass() cons
 }
 
 bool TComSetPropertiesHandler::ReadPairs(TCommandOutput& AOutput) {
-  if (!FKeyValues) FKeyValues = TKeyValuePairList::CreateChecked(GetKeyValuePairClass(), FParameters, FStartPos, true, AOutput);
+  if (!FKeyValues)
+    FKeyValues = TKeyValuePairList::CreateChecked(GetKeyValuePairClass(), FParameters, FStartPos, true, AOutput);
   return FKeyValues != nullptr;
 }
 
@@ -202,10 +203,8 @@ void TComSetPropertiesHandler::InterpretParameters(TObject* ATarget, TCommandOut
   bool completed = false;
   auto finish = OnScopeExit([&] {
     for (const std::string& message : messages) AOutput.AddAdditionalInfoLine(message);
-    if (!completed || AOutput.ErrorCode != cecNoError)
-      target->EndUndoSnapshotWithRollback();
-    else
-      target->EndUndoSnapshot();
+    if (!completed || AOutput.ErrorCode != cecNoError) target->EndUndoSnapshotWithRollback();
+    else target->EndUndoSnapshot();
   });
   for (int i = 0; i < FKeyValues->Count(); ++i) {
     TKeyValuePair* pair = FKeyValues->GetItem(i);

@@ -58,9 +58,7 @@ const char* const ParentPropertyName = "Parent";
 // ---------------------------------------------------------------------------
 // TOAQvxObservableObject
 
-const TQvxObjectClass& TOAQvxObservableObject::AccessedClass() const {
-  return TQvxObservableObject::StaticClassType();
-}
+const TQvxObjectClass& TOAQvxObservableObject::AccessedClass() const { return TQvxObservableObject::StaticClassType(); }
 
 TQvxObservableObject* TOAQvxObservableObject::AsObservable(TObject* AObject) {
   auto* object = dynamic_cast<TQvxObservableObject*>(AObject);
@@ -71,8 +69,10 @@ TQvxObservableObject* TOAQvxObservableObject::AsObservable(TObject* AObject) {
 std::unique_ptr<TQvxCommandList> TOAQvxObservableObject::CreateCommands() {
   auto own = std::make_unique<TEasyCommandList>(false);
   try {
-    own->AddExternal(oa_command_names::Info(), {}, TCommandClassMethod(this, &TOAQvxObservableObject::ComInspectObservable));
-    own->AddExternal(oa_command_names::Observers(), {}, TCommandClassMethod(this, &TOAQvxObservableObject::ComObservers));
+    own->AddExternal(oa_command_names::Info(), {},
+                     TCommandClassMethod(this, &TOAQvxObservableObject::ComInspectObservable));
+    own->AddExternal(oa_command_names::Observers(), {},
+                     TCommandClassMethod(this, &TOAQvxObservableObject::ComObservers));
     own->AddExternal(oa_command_names::SetProperties(), {&TComParKeyValuePairSequence::StaticClassType()},
                      TCommandClassMethod(this, &TOAQvxObservableObject::ComSetProperties));
     own->AddExternal(oa_command_names::GetMetadata(), {&TComParOrIPText::StaticClassType()},
@@ -127,10 +127,8 @@ void TOAQvxObservableObject::ComSetMetadata(TObject* ATarget, TCommandParameterL
   const std::string key = TComParOrIPText::GetValue(AParameters->GetItem(0));
   const std::string value = TComParOrIPText::GetValue(AParameters->GetItem(1));
   TMetadata metadata = ParseMetadata(object->GetMetadata());
-  if (!value.empty())
-    metadata[key] = value;
-  else
-    metadata.erase(key);
+  if (!value.empty()) metadata[key] = value;
+  else metadata.erase(key);
   // Bytes that are no UTF-8 cannot be stored as JSON text: they become U+FFFD.
   object->SetMetadata(metadata.dump(-1, ' ', false, TMetadata::error_handler_t::replace));
 }
@@ -179,14 +177,14 @@ void TOAQvxObservableObject::DoMultiply(TQvxObject* ATarget, TCommandParameterLi
     std::vector<std::string> names;
     for (int i = 0; i < namesEnd; ++i) {
       const std::string name = TComParOrIPText::GetValue(AParameters->GetItem(i));
-      if (std::none_of(names.begin(), names.end(), [&](const std::string& AName) { return SameTextAscii(AName, name); }))
+      if (std::none_of(names.begin(), names.end(),
+                       [&](const std::string& AName) { return SameTextAscii(AName, name); }))
         names.push_back(name);
     }
     bool unknown = false;
     for (const std::string& name : names) {
       TQvxIntrinsicProperty* property = object->GetIntrinsicPropertyByName(name);
-      if (!property)
-        unknown = true;
+      if (!property) unknown = true;
       else if (canMultiply(property) && std::find(kept.begin(), kept.end(), property) == kept.end())
         kept.push_back(property);
     }
@@ -211,7 +209,8 @@ void TOAQvxObservableObject::DoMultiply(TQvxObject* ATarget, TCommandParameterLi
   handler.Execute(AOutput, APredictionOnly);
 }
 
-bool TOAQvxObservableObject::IncludePropertyInParameters(TQvxObservableObject*, TQvxIntrinsicProperty* AProperty) const {
+bool TOAQvxObservableObject::IncludePropertyInParameters(TQvxObservableObject*,
+                                                         TQvxIntrinsicProperty* AProperty) const {
   return !AProperty->ReadOnly() && !AProperty->IsDerived();
 }
 
@@ -330,7 +329,8 @@ int TOAQvxObservableObject::ExecuteObjectCommandRecursive(const std::string& ACo
     auto* child = dynamic_cast<TQvxObservableObject*>(AChild);
     if (!child) return;
     auto* accessor = dynamic_cast<TOAQvxObservableObject*>(TObjectAccessors::GetAccessorFor(child));
-    if (accessor) accepted += accessor->ExecuteObjectCommandRecursive(ACommandName, child, AObject, AContext, AOnExecute);
+    if (accessor)
+      accepted += accessor->ExecuteObjectCommandRecursive(ACommandName, child, AObject, AContext, AOnExecute);
   };
   for (int i = 0; i < target->GetIntrinsicPropertiesCount(); ++i) {
     auto* reference = dynamic_cast<TIPQvxObject*>(target->GetIntrinsicProperty(i));

@@ -114,8 +114,7 @@ protected:
 
   virtual std::string PropertyToText(TQvxIntrinsicProperty* AProperty, TObjectDetailLevel ADetail, int ADepth) const;
   virtual std::string PropertiesToText(TQvxObservableObject* AObject, TObjectDetailLevel ADetail, int ADepth) const;
-  virtual std::string FeaturesHeaderToText(TQvxObservableObject* AObject, TObjectDetailLevel ADetail,
-                                           int ADepth) const;
+  virtual std::string FeaturesHeaderToText(TQvxObservableObject* AObject, TObjectDetailLevel ADetail, int ADepth) const;
   virtual std::string FeaturesToText(TQvxObservableObject* AObject, TObjectDetailLevel ADetail, int ADepth) const;
 
   static TQvxObservableObject* AsObservable(TObject* AObject);

@@ -42,8 +42,7 @@ public:
   // True when the feature's class is one of the types (exactly, or by descent
   // with AAllowSubclass).
   static bool IsFeatureOfFilteredType(const TQvxUserFeature* AFeature,
-                                      std::span<const ClassInfo* const> AFilteredUserFeatureTypes,
-                                      bool AAllowSubclass);
+                                      std::span<const ClassInfo* const> AFilteredUserFeatureTypes, bool AAllowSubclass);
 };
 
 }  // namespace qvx

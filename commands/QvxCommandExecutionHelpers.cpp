@@ -287,15 +287,13 @@ void TExecuteEventHelper::EndUndoTransactionForObject(TObject* AObject) {
 }
 
 void TExecuteEventHelper::RevertUndoTransactionForObject(TObject* AObject) {
-  if (TQvxObjectManager* manager = execution_helpers_detail::ManagerOf(AObject))
-    manager->UndoEndSnapshotWithRollback();
+  if (TQvxObjectManager* manager = execution_helpers_detail::ManagerOf(AObject)) manager->UndoEndSnapshotWithRollback();
 }
 
 // ---------------------------------------------------------------------------
 // Key-value pairs
 
-TKeyValuePair::TKeyValuePair(std::string AKey, const TCommandParameterList* AValueParameters)
-    : FKey(std::move(AKey)) {
+TKeyValuePair::TKeyValuePair(std::string AKey, const TCommandParameterList* AValueParameters) : FKey(std::move(AKey)) {
   if (AValueParameters) FCommandParameterList->Assign(*AValueParameters, false);
 }
 

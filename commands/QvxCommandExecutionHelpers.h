@@ -45,8 +45,8 @@ using TExecuteEvent = std::function<void(TObject* AObject)>;
 using TCommandParameterListArray = std::vector<std::unique_ptr<TCommandParameterList>>;
 using TTargetObjects = std::vector<TQvxObject*>;
 // Fills the targets and one parameter list per target from the input parameters.
-using TMultiObjParamSplitProcRef = std::function<void(TCommandParameterList* AInputParameters,
-                                                      TTargetObjects& ATargets, TCommandParameterListArray& AParameters)>;
+using TMultiObjParamSplitProcRef = std::function<void(TCommandParameterList* AInputParameters, TTargetObjects& ATargets,
+                                                      TCommandParameterListArray& AParameters)>;
 // Fills the targets and one list of remaining parameters that every target shares.
 using TGroupParameterSplitProcRef = std::function<void(TCommandParameterList* AInputParameters,
                                                        TTargetObjects& ATargets, TCommandParameterList& ARemaining)>;
@@ -170,8 +170,8 @@ public:
   // From AStartPos, one pair per match of the pair class until it matches
   // nothing: the key is the text of the first matched value (trimmed with
   // ATrimKeys), the rest are the value parameters.
-  TKeyValuePairList(const TComParSpecialClass& AComParKeyValuePairClass, const TCommandParameterList* ACommandParameters,
-                    int AStartPos, bool ATrimKeys);
+  TKeyValuePairList(const TComParSpecialClass& AComParKeyValuePairClass,
+                    const TCommandParameterList* ACommandParameters, int AStartPos, bool ATrimKeys);
 
   // The same for parameters a user wrote: every parameter from AStartPos must
   // belong to a pair, and no key may be empty. Otherwise AOutput gets

@@ -13,8 +13,8 @@ void TCommandHistory::AddCommand(const std::string& ACommand) { add(ACommand, nu
 void TCommandHistory::AddCommand(const std::string& ACommand, bool AResult, std::int32_t AErrorPos,
                                  const std::string& AAdditionalInfo, const std::string& AAdditionalComments) {
   if (VetoedAdding(ACommand)) return;
-  FCommands.push_back({ACommand, std::make_unique<TCommandResult>(AResult, AErrorPos, AAdditionalInfo,
-                                                                  AAdditionalComments)});
+  FCommands.push_back(
+      {ACommand, std::make_unique<TCommandResult>(AResult, AErrorPos, AAdditionalInfo, AAdditionalComments)});
   NotifyCommandAdded(Count() - 1);
 }
 

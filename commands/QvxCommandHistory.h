@@ -55,8 +55,7 @@ using TCommandAddNotify = std::function<void(TCommandHistory* AHistory, int AInd
 // (the history, command text)
 using TCommandPreviewNotify = std::function<void(TCommandHistory* AHistory, const std::string& ACommand)>;
 // (the history, command text, allow): clearing AAllow vetoes the line.
-using TCommandAddAllowEvent =
-    std::function<void(TCommandHistory* AHistory, const std::string& ACommand, bool& AAllow)>;
+using TCommandAddAllowEvent = std::function<void(TCommandHistory* AHistory, const std::string& ACommand, bool& AAllow)>;
 
 class TCommandHistory : public TObject {
 public:

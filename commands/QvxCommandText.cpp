@@ -46,7 +46,8 @@ bool IsInt32Text(const std::string& AText) {
 std::string FloatToCommandText(double AValue) {
   std::string text = FloatToStrInvariant(AValue);
   double integral = 0;
-  if (!IsInt32Text(text) && std::isfinite(AValue) && std::fabs(std::modf(AValue, &integral)) < IntegralFractionTolerance)
+  if (!IsInt32Text(text) && std::isfinite(AValue) &&
+      std::fabs(std::modf(AValue, &integral)) < IntegralFractionTolerance)
     text = FloatToStrFInvariant(AValue, ffExponent, ExactExponentPrecision, ExactExponentDigits);
   return text;
 }
@@ -65,25 +66,18 @@ std::string TCommandTextBuilder::MakeCommandText(const std::string& ACommand,
 
 std::string TCommandTextBuilder::VarRecToCommandText(const TVarRec& AValue) const {
   switch (AValue.VType()) {
-    case TVarRecKind::vkInteger:
-      return std::to_string(AValue.VInteger());
-    case TVarRecKind::vkInt64:
-      return std::to_string(AValue.VInt64());
-    case TVarRecKind::vkBoolean:
-      return AValue.VBoolean() ? "True" : "False";
-    case TVarRecKind::vkChar:
-      return QuoteText(std::string(1, AValue.VChar()));
-    case TVarRecKind::vkExtended:
-      return FloatToCommandText(AValue.VExtended());
-    case TVarRecKind::vkObject:
-      return ObjectToCommandText(AValue.VObject());
+    case TVarRecKind::vkInteger: return std::to_string(AValue.VInteger());
+    case TVarRecKind::vkInt64: return std::to_string(AValue.VInt64());
+    case TVarRecKind::vkBoolean: return AValue.VBoolean() ? "True" : "False";
+    case TVarRecKind::vkChar: return QuoteText(std::string(1, AValue.VChar()));
+    case TVarRecKind::vkExtended: return FloatToCommandText(AValue.VExtended());
+    case TVarRecKind::vkObject: return ObjectToCommandText(AValue.VObject());
     case TVarRecKind::vkShortString:
     case TVarRecKind::vkPChar:
     case TVarRecKind::vkPWideChar:
     case TVarRecKind::vkAnsiString:
     case TVarRecKind::vkWideString:
-    case TVarRecKind::vkUnicodeString:
-      return QuoteText(AValue.VString());
+    case TVarRecKind::vkUnicodeString: return QuoteText(AValue.VString());
     case TVarRecKind::vkVariant: {
       // Written by the kind of value it holds.
       const TVarRec::Payload& payload = AValue.Value();
@@ -95,8 +89,7 @@ std::string TCommandTextBuilder::VarRecToCommandText(const TVarRec& AValue) cons
       if (const auto* object = std::get_if<TObject*>(&payload)) return ObjectToCommandText(*object);
       RaiseUnknownKind(AValue.VType());
     }
-    default:
-      RaiseUnknownKind(AValue.VType());
+    default: RaiseUnknownKind(AValue.VType());
   }
 }
 

@@ -108,7 +108,8 @@ int RunElementLoop(const TComParSequenceClass& ASelf, const TCommandParameterLis
     TQvxGroup* group = expandsGroups ? GroupAt(working->GetItem(position)) : nullptr;
     if (group) {
       // A group inside itself would expand for ever.
-      if (std::any_of(groups.begin(), groups.end(), [group](const TGroupState& AState) { return AState.FGroup == group; }))
+      if (std::any_of(groups.begin(), groups.end(),
+                      [group](const TGroupState& AState) { return AState.FGroup == group; }))
         break;
       if (groups.empty()) {
         matchedBeforeGroup = AMatched.Count();
@@ -183,7 +184,8 @@ TQvxIntrinsicProperty* TComParValueOrIntrinsicProperty::PropertyOf(const TSelf& 
   TQvxObject* object = value ? value->QvxObject() : nullptr;
   const TQvxObjectClass* propertyClass = Self.GetIntrinsicPropertyClass();
   // Property classes descend from TQvxIntrinsicProperty: a class that fits is one.
-  if (!object || !propertyClass || !propertyClass->InheritsFrom(&TQvxIntrinsicProperty::StaticClassType())) return nullptr;
+  if (!object || !propertyClass || !propertyClass->InheritsFrom(&TQvxIntrinsicProperty::StaticClassType()))
+    return nullptr;
   const bool fits = Self.AcceptsDescendantPropertyClasses() ? object->ClassType().InheritsFrom(propertyClass)
                                                             : &object->ClassType() == propertyClass;
   return fits ? static_cast<TQvxIntrinsicProperty*>(object) : nullptr;
@@ -293,12 +295,11 @@ TQvxObject* TComParOrIPQvxObject::GetObject(const TCommandParameter* AParameter,
   return !referenced && AReturnPropertyIfEmpty ? reference : referenced;
 }
 
-bool TComParObjectWithAccessorSupportingCommand::Matches(const TAccessorSelf& Self, const TCommandParameterList* AValues,
-                                                         int& APosition) {
+bool TComParObjectWithAccessorSupportingCommand::Matches(const TAccessorSelf& Self,
+                                                         const TCommandParameterList* AValues, int& APosition) {
   int next = APosition;
   if (!TComParValueOrIntrinsicProperty::Matches(Self, AValues, next)) return false;
-  const TBaseObjectAccessor* accessor =
-      TObjectAccessors::GetAccessorFor(GetObject(AValues->GetItem(APosition), true));
+  const TBaseObjectAccessor* accessor = TObjectAccessors::GetAccessorFor(GetObject(AValues->GetItem(APosition), true));
   if (!accessor) return false;
   for (const std::string& name : Self.GetWantedCommandNames())
     if (!accessor->HasCommandByName(name)) return false;
@@ -343,8 +344,8 @@ std::string TComParMulti_Virtual::GetTypeDescription(const TMultiSelf& Self) {
   return std::string(Trim(text));
 }
 
-void TComParCompound::GetMatchedParameters(const TMultiSelf& Self, const TCommandParameterList* AValues,
-                                           int& APosition, TCommandParameterList& AMatched) {
+void TComParCompound::GetMatchedParameters(const TMultiSelf& Self, const TCommandParameterList* AValues, int& APosition,
+                                           TCommandParameterList& AMatched) {
   AMatched.Clear();
   if (!ValidPosition(AValues, APosition)) return;
   TCommandParameterClassList parts;
@@ -393,13 +394,13 @@ void TComParSequenceClass::CheckDefinition() const {
   const int minimum = GetMinCount();
   const int maximum = GetMaxCount();
   if (maximum == 0 || (maximum > 0 && minimum > 0 && maximum < minimum))
-    throw ECommandError(Format("Peculiar maximum value (%d) for %s. Minimum value is %d",
-                               {maximum, GetTypeDescription(), minimum}));
+    throw ECommandError(
+        Format("Peculiar maximum value (%d) for %s. Minimum value is %d", {maximum, GetTypeDescription(), minimum}));
   const int itemsPerElement = GetItemsPerElement();
   if (itemsPerElement < 1) throw ECommandError("Parameter sequences must be at least 1 item long!");
   if (itemsPerElement > 1)
-    throw ECommandError(Format("Parameter sequences of %d items per element are not supported (%s)",
-                               {itemsPerElement, ClassName()}));
+    throw ECommandError(
+        Format("Parameter sequences of %d items per element are not supported (%s)", {itemsPerElement, ClassName()}));
 }
 
 std::string TComParSequence::GetTypeDescription(const TSequenceSelf& Self) {

@@ -213,8 +213,9 @@ public:
 
 // An object whose accessor has every command that GetWantedCommandNames names.
 class TComParObjectWithAccessorSupportingCommand : public TComParOrIPQvxObject {
-  QVX_COMMAND_PARAMETER_CLASS_AS(TComParObjectWithAccessorSupportingCommand, TComParOrIPQvxObject,
-                                 TComParObjectWithAccessorSupportingCommandClassOf<TComParObjectWithAccessorSupportingCommand>)
+  QVX_COMMAND_PARAMETER_CLASS_AS(
+      TComParObjectWithAccessorSupportingCommand, TComParOrIPQvxObject,
+      TComParObjectWithAccessorSupportingCommandClassOf<TComParObjectWithAccessorSupportingCommand>)
 
 public:
   template <class C>
@@ -303,7 +304,8 @@ public:
 };
 
 class TComParMulti_Virtual : public TComParSpecial {
-  QVX_COMMAND_PARAMETER_CLASS_AS(TComParMulti_Virtual, TComParSpecial, TComParMulti_VirtualClassOf<TComParMulti_Virtual>)
+  QVX_COMMAND_PARAMETER_CLASS_AS(TComParMulti_Virtual, TComParSpecial,
+                                 TComParMulti_VirtualClassOf<TComParMulti_Virtual>)
 
 public:
   template <class C>
@@ -397,7 +399,9 @@ class TComParKeyValuePairSequence : public TComParSequence {
   QVX_COMMAND_PARAMETER_CLASS(TComParKeyValuePairSequence, TComParSequence)
 
 public:
-  static TCommandParameterClassRef GetItemClass(const TSequenceSelf&) { return &TComParKeyValuePair::StaticClassType(); }
+  static TCommandParameterClassRef GetItemClass(const TSequenceSelf&) {
+    return &TComParKeyValuePair::StaticClassType();
+  }
   // The pair's short type name followed by the range text.
   static std::string GetShortTypeName(const TSequenceSelf& Self);
 };

@@ -81,7 +81,8 @@ bool TQvxGroup::CouldAdd(TQvxObject* AObject, std::string& AErrorText) {
     return false;
   }
   if (!AcceptsObject(AObject)) {
-    AErrorText = Format(TranslateText("This group only accepts objects of type %s"), {FWantedClass->GetObjectTypeName()});
+    AErrorText =
+        Format(TranslateText("This group only accepts objects of type %s"), {FWantedClass->GetObjectTypeName()});
     return false;
   }
   if (HasItem(AObject)) {

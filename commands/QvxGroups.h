@@ -54,14 +54,14 @@ public:
 
 // Declares a guard class at the head of its body; the class then declares its
 // static CouldAdd(Self, group, object, error text).
-#define QVX_GROUP_CONTENTS_GUARD_CLASS(Class, Parent)                                              \
-public:                                                                                            \
-  static const ::qvx::TQvxGroupContentsGuardClass& StaticClassType() {                             \
-    static_assert(std::is_base_of_v<Parent, Class>, #Class " must derive from " #Parent);          \
+#define QVX_GROUP_CONTENTS_GUARD_CLASS(Class, Parent)                                                  \
+public:                                                                                                \
+  static const ::qvx::TQvxGroupContentsGuardClass& StaticClassType() {                                 \
+    static_assert(std::is_base_of_v<Parent, Class>, #Class " must derive from " #Parent);              \
     static const ::qvx::TQvxGroupContentsGuardClassOf<Class> meta(#Class, &Parent::StaticClassType()); \
-    return meta;                                                                                   \
-  }                                                                                                \
-                                                                                                   \
+    return meta;                                                                                       \
+  }                                                                                                    \
+                                                                                                       \
 private:
 
 // The base guard lets every object in.

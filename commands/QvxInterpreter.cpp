@@ -219,10 +219,8 @@ private:
   // node that yields none (a nested command that ran).
   TParam EvaluateAtom(const TQvxTokenExpressionAtom* AAtom) {
     switch (AAtom->ExpressionKind()) {
-      case tekClassifierSeparated:
-        return ResolveMemberChain(*AAtom->AsMultiple());
-      case tekArrayIndexer:
-        return ResolveIndexer(*AAtom->AsMultiple());
+      case tekClassifierSeparated: return ResolveMemberChain(*AAtom->AsMultiple());
+      case tekArrayIndexer: return ResolveIndexer(*AAtom->AsMultiple());
       case tekBrackets: {
         const auto& group = static_cast<const TQvxTokenExpressionMultiple_Brackets&>(*AAtom);
         const std::vector<TQvxTokenExpressionAtom*> inner = InnerAtoms(group);
@@ -246,20 +244,16 @@ private:
         ExecuteGlobalCommand(atoms);
         return nullptr;
       }
-      case tekSingle:
-        return TokenToParameter(static_cast<const TQvxTokenExpressionSingle*>(AAtom)->Token());
+      case tekSingle: return TokenToParameter(static_cast<const TQvxTokenExpressionSingle*>(AAtom)->Token());
     }
     throw Exception(Format("Unexpected atom type: %d", {static_cast<int>(AAtom->ExpressionKind())}));
   }
 
   TParam ValueToParameter(const TTokenData& AData, const TQvxToken* AToken, int ADepth) {
     switch (AData.Kind()) {
-      case tdkInteger:
-        return std::make_unique<TComParInteger>(static_cast<const TTokenDataInteger&>(AData).Value());
-      case tdkDouble:
-        return std::make_unique<TComParDouble>(static_cast<const TTokenDataDouble&>(AData).Value());
-      case tdkText:
-        return std::make_unique<TComParText>(static_cast<const TTokenDataText&>(AData).Text());
+      case tdkInteger: return std::make_unique<TComParInteger>(static_cast<const TTokenDataInteger&>(AData).Value());
+      case tdkDouble: return std::make_unique<TComParDouble>(static_cast<const TTokenDataDouble&>(AData).Value());
+      case tdkText: return std::make_unique<TComParText>(static_cast<const TTokenDataText&>(AData).Text());
       case tdkIdentifier: {
         TObject* object =
             ResolveObject(FOwner.FEnvironment.get(), static_cast<const TTokenDataIdentifier&>(AData).Identifier());
@@ -288,8 +282,7 @@ private:
         if (word == "false") return std::make_unique<TComParBoolean>(false);
         break;
       }
-      default:
-        break;
+      default: break;
     }
     Fail(TranslateText("Invalid token. Check the spelling."), AToken);
     return nullptr;
@@ -304,8 +297,7 @@ private:
   }
 
   static std::string UnknownObjectMessage() {
-    return TranslateText(
-        "Unknown object. Check the spelling and ensure the object exists before trying to access it.");
+    return TranslateText("Unknown object. Check the spelling and ensure the object exists before trying to access it.");
   }
 
   TParam ResolveMemberChain(const TQvxTokenExpressionMultiple& AChain) {
@@ -353,8 +345,7 @@ private:
       const TQvxTokenExpressionAtom* link = AChain.GetAtom(i);
       if (link->ExpressionKind() != tekSingle) throw Exception("Expected identifier in class-separated expression");
       const TQvxToken* token = static_cast<const TQvxTokenExpressionSingle*>(link)->Token();
-      if (token->Data()->Kind() != tdkIdentifier)
-        throw Exception("Expected identifier in class-separated expression");
+      if (token->Data()->Kind() != tdkIdentifier) throw Exception("Expected identifier in class-separated expression");
       object = ResolveObject(object, static_cast<const TTokenDataIdentifier*>(token->Data())->Identifier());
       if (!object) {
         Fail(UnknownObjectMessage(), token);
@@ -419,8 +410,7 @@ private:
           Fail(Format(TranslateText("Cannot access item %d of \"%s\" (valid indices are %d to %d)"),
                       {index, objectName(object), 0, count - 1}),
                indexedToken);
-        else
-          Fail(Format(TranslateText("Listable \"%s\" contains no items"), {objectName(object)}), indexedToken);
+        else Fail(Format(TranslateText("Listable \"%s\" contains no items"), {objectName(object)}), indexedToken);
         return nullptr;
       }
       return std::make_unique<TComParObject>(item);
@@ -710,16 +700,15 @@ bool TQvxInterpreter::TryExternalInterpreters(const TQvxTokenizer& ATokenizer, s
   const auto& external = static_cast<const TTokenDataExternalInterpreter&>(*data);
   const std::string wanted = AsciiLowerCase(external.InterpreterName());
   for (const auto& candidate : FExternals) {
-    if (AsciiLowerCase(candidate->GetName()) != wanted && AsciiLowerCase(candidate->GetShortName()) != wanted)
-      continue;
+    if (AsciiLowerCase(candidate->GetName()) != wanted && AsciiLowerCase(candidate->GetShortName()) != wanted) continue;
     AResult = candidate->InterpretOrPredict(external.ExternalCommand(), AErrorPos, AErrorMessage, AAdditionalComments,
                                             APredictionOnly);
-    if (AErrorPos != kNoErrorPos)
-      AErrorPos += static_cast<std::int32_t>(Utf16Length(external.InterpreterName())) + 2;
+    if (AErrorPos != kNoErrorPos) AErrorPos += static_cast<std::int32_t>(Utf16Length(external.InterpreterName())) + 2;
     return true;
   }
   AErrorPos = kWholeLineErrorPos;
-  AErrorMessage = Format(TranslateText("No external application named \"%s\" was found."), {external.InterpreterName()});
+  AErrorMessage =
+      Format(TranslateText("No external application named \"%s\" was found."), {external.InterpreterName()});
   AResult = false;
   return true;
 }
@@ -790,7 +779,8 @@ TObject* TQvxInterpreter::ResolveObject(TObject* ARootObject, const std::string&
   if (auto* observable = dynamic_cast<TQvxObservableObject*>(ARootObject))
     found = observable->GetSubObjectByIdentifier(ASubObjectName);
   if (!found)
-    if (auto* reference = dynamic_cast<TIPQvxObject*>(ARootObject)) found = ResolveObject(reference->GetValue(), ASubObjectName);
+    if (auto* reference = dynamic_cast<TIPQvxObject*>(ARootObject))
+      found = ResolveObject(reference->GetValue(), ASubObjectName);
   return found;
 }
 

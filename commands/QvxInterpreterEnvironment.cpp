@@ -86,8 +86,7 @@ void TInterpreterEnvironment::GetDefaultObjectsSupportingCommand(const std::stri
 }
 
 void TInterpreterEnvironment::GetDefaultCommandsCompatibleWith(const TCommandParameterList* AParameters,
-                                                               TObjectCommandList& ATargetList,
-                                                               bool AExcludeInvisible,
+                                                               TObjectCommandList& ATargetList, bool AExcludeInvisible,
                                                                TObject* AAdditionalDefaultObject) const {
   auto collect = [&](TObject* AObject) {
     if (!AObject) return;

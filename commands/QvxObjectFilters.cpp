@@ -31,8 +31,9 @@ struct TOperator {
   TFilterComparison Comparison;
 };
 // Longer operators before their prefixes.
-constexpr TOperator kOperators[] = {{"!=", fcNotEqual}, {"<>", fcNotEqual},      {"<=", fcLessOrEqual},
-                                    {">=", fcGreaterOrEqual}, {"=", fcEqual}, {">", fcGreater}, {"<", fcLess}};
+constexpr TOperator kOperators[] = {
+    {"!=", fcNotEqual}, {"<>", fcNotEqual}, {"<=", fcLessOrEqual}, {">=", fcGreaterOrEqual},
+    {"=", fcEqual},     {">", fcGreater},   {"<", fcLess}};
 
 template <class T>
 bool compareOrdered(const T& AValue, const T& AReference, TFilterComparison AComparison) {
@@ -162,11 +163,10 @@ public:
   bool Validate(const std::string& AFilterString, std::string& AError) const override {
     const TParsedFilter parsed = ParseObjectFilter(AFilterString);
     if (parsed.Success()) return true;
-    if (parsed.PathValid)
-      AError = TranslateText("No correct boolean operator specified");
+    if (parsed.PathValid) AError = TranslateText("No correct boolean operator specified");
     else
-      AError = Format(TranslateText("No correct identifier name specified: \"%s\""),
-                      {joinIdentifiers(parsed.Identifiers)});
+      AError =
+          Format(TranslateText("No correct identifier name specified: \"%s\""), {joinIdentifiers(parsed.Identifiers)});
     return false;
   }
   std::unique_ptr<TQvxObjectFilter_Virtual> Create(const std::string& AFilterString) const override {
@@ -213,7 +213,8 @@ bool TOFByIntrProp::Matches(const TSystemOfUnits* ASystemOfUnits, TObject* AObje
     if (!FHasFloatReference) return false;
     double wanted = FFloatReference;
     if (auto* withUnit = dynamic_cast<TIPDoubleWithUnit*>(floating); withUnit && ASystemOfUnits)
-      if (const TUnit_Abstract* unit = ASystemOfUnits->GetUnit(withUnit->GetQuantityType())) wanted = unit->ToSI(wanted);
+      if (const TUnit_Abstract* unit = ASystemOfUnits->GetUnit(withUnit->GetQuantityType()))
+        wanted = unit->ToSI(wanted);
     return compareFloat(floating->GetValue(), wanted, FComparison);
   }
   if (auto* boolean = dynamic_cast<TIPBoolean*>(value)) {

@@ -25,8 +25,7 @@ namespace qvx {
 class TSystemOfUnits;
 
 // "<=" and ">=" follow the four first comparisons, so their ordinals stay.
-#define QVX_FILTER_COMPARISON(X) \
-  X(fcEqual) X(fcNotEqual) X(fcLess) X(fcGreater) X(fcLessOrEqual) X(fcGreaterOrEqual)
+#define QVX_FILTER_COMPARISON(X) X(fcEqual) X(fcNotEqual) X(fcLess) X(fcGreater) X(fcLessOrEqual) X(fcGreaterOrEqual)
 QVX_ENUM(TFilterComparison, std::uint8_t, QVX_FILTER_COMPARISON)
 #undef QVX_FILTER_COMPARISON
 using enum TFilterComparison;

@@ -45,8 +45,7 @@ bool ForEachSingle(const TQvxTokenExpressionMultiple& ARoot, bool ABackwards, F&
 bool IsBracket(const TQvxTokenExpressionAtom* AAtom, TBracketType AType, TBracketState AState) {
   if (AAtom->ExpressionKind() != tekSingle) return false;
   const auto* single = static_cast<const TQvxTokenExpressionSingle*>(AAtom);
-  if ( !single->Token() || !single->Token()->Data() || single->Token()->Data()->Kind() != tdkBracket)
-    return false;
+  if (!single->Token() || !single->Token()->Data() || single->Token()->Data()->Kind() != tdkBracket) return false;
   const auto& bracket = static_cast<const TTokenDataOperandBracket&>(*single->Token()->Data());
   return bracket.BracketType() == AType && bracket.BracketState() == AState;
 }
@@ -152,7 +151,8 @@ bool TQvxTokenExpressionMultiple::IsCommaSeparatedSequence() const {
   if (count < 3 || count % 2 == 0) return false;
   for (int i = 0; i < count; ++i) {
     const TQvxTokenExpressionAtom* atom = GetAtom(i);
-    const auto* single = atom->ExpressionKind() == tekSingle ? static_cast<const TQvxTokenExpressionSingle*>(atom) : nullptr;
+    const auto* single =
+        atom->ExpressionKind() == tekSingle ? static_cast<const TQvxTokenExpressionSingle*>(atom) : nullptr;
     const TTokenData* data = single && single->Token() ? single->Token()->Data() : nullptr;
     if (i % 2 == 1) {
       if (!data || data->Kind() != tdkComma) return false;
@@ -288,15 +288,9 @@ public:
           }
           break;
         case tdkIdentifier:
-        case tdkUserVar:
-          frame.Node->Add(ParseMemberChain(i, frame.Last, frame.Next));
-          break;
-        case tdkMember:
-          ContinueIndexerWithMembers(frame, i);
-          break;
-        case tdkComment:
-          ++frame.Next;
-          break;
+        case tdkUserVar: frame.Node->Add(ParseMemberChain(i, frame.Last, frame.Next)); break;
+        case tdkMember: ContinueIndexerWithMembers(frame, i); break;
+        case tdkComment: ++frame.Next; break;
         default:
           frame.Node->Add(Single(i));
           ++frame.Next;

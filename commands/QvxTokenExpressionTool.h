@@ -28,7 +28,8 @@ namespace qvx {
 class TQvxTokenExpressionMultiple;
 
 // The node classes, for quick dispatch on a node's kind.
-#define QVX_TOKEN_EXPRESSION_KIND(X) X(tekSingle) X(tekMultiple) X(tekBrackets) X(tekArrayIndexer) X(tekClassifierSeparated)
+#define QVX_TOKEN_EXPRESSION_KIND(X) \
+  X(tekSingle) X(tekMultiple) X(tekBrackets) X(tekArrayIndexer) X(tekClassifierSeparated)
 QVX_ENUM(TQvxTokenExpressionKind, std::uint8_t, QVX_TOKEN_EXPRESSION_KIND)
 #undef QVX_TOKEN_EXPRESSION_KIND
 using enum TQvxTokenExpressionKind;

@@ -55,8 +55,8 @@ bool TTokenDataDouble::SameValue(const TTokenData& AOther) const {
   constexpr double relativeTolerance = 1e-3;
   constexpr double absoluteTolerance = 1e-14;
   const double other = dynamic_cast<const TTokenDataDouble&>(AOther).FValue;
-  return std::fabs(FValue - other) < std::max((std::fabs(FValue) + std::fabs(other)) * relativeTolerance,
-                                              absoluteTolerance);
+  return std::fabs(FValue - other) <
+         std::max((std::fabs(FValue) + std::fabs(other)) * relativeTolerance, absoluteTolerance);
 }
 
 void TTokenDataWideString_Virtual::AssignValue(const TTokenData& ASource) {
@@ -163,12 +163,9 @@ public:
     }
     switch (c) {
       case '\'':
-      case '"':
-        return ReadText(p, length, data);
-      case '#':
-        return ReadComment(p, length, data);
-      case '$':
-        return ReadUserVariable(p, length, data);
+      case '"': return ReadText(p, length, data);
+      case '#': return ReadComment(p, length, data);
+      case '$': return ReadUserVariable(p, length, data);
       case '/':
         if (first && (r = ReadExternalInterpreter(p, length, data)) != R::Rejected) return r;
         return ReadSymbolOperand(p, length, data);
@@ -203,13 +200,20 @@ private:
   bool IsOperandPosition(std::size_t p) const {
     if (p >= FText.size()) return false;
     switch (FText[p]) {
-      case '(': case ')': case '[': case ']': case '{': case '}':
-      case '*': case '+': case ',': case '.': case '/': case '=':
-        return true;
-      case '-':
-        return !(IsDigit(p + 1) || At(p + 1, '.') || At(p + 1, '-'));
-      default:
-        return false;
+      case '(':
+      case ')':
+      case '[':
+      case ']':
+      case '{':
+      case '}':
+      case '*':
+      case '+':
+      case ',':
+      case '.':
+      case '/':
+      case '=': return true;
+      case '-': return !(IsDigit(p + 1) || At(p + 1, '.') || At(p + 1, '-'));
+      default: return false;
     }
   }
   // What may follow a number: a separator, or an operand other than ".".
@@ -231,9 +235,9 @@ private:
     const std::size_t nameEnd = IdentifierEnd(p + 1);
     std::size_t commandStart = nameEnd;
     while (commandStart < FText.size() && IsWhitespaceChar(FText[commandStart])) ++commandStart;
-    data = std::make_unique<TTokenDataExternalInterpreter>(
-        std::string(FText.substr(p)), std::string(FText.substr(p + 1, nameEnd - p - 1)),
-        std::string(Trim(FText.substr(commandStart))));
+    data = std::make_unique<TTokenDataExternalInterpreter>(std::string(FText.substr(p)),
+                                                           std::string(FText.substr(p + 1, nameEnd - p - 1)),
+                                                           std::string(Trim(FText.substr(commandStart))));
     length = FText.size() - p;
     return TReadResult::Accepted;
   }
@@ -258,7 +262,8 @@ private:
     const std::size_t after = close + delimiterLength;
     if (!IsSeparatorPosition(after) && !IsOperandPosition(after))
       return Reject(close, "Text must be followed by space or operand");
-    data = std::make_unique<TTokenDataText>(std::string(FText.substr(p + delimiterLength, close - p - delimiterLength)));
+    data =
+        std::make_unique<TTokenDataText>(std::string(FText.substr(p + delimiterLength, close - p - delimiterLength)));
     length = after - p;
     return TReadResult::Accepted;
   }
@@ -367,7 +372,9 @@ private:
 
 TQvxTokenizer::TQvxTokenizer(std::string AText, const TReservedWordList* ACustomReservedWords,
                              bool AForceEnglishFeedback)
-    : FText(std::move(AText)), FForceEnglishFeedback(AForceEnglishFeedback), FCustomReservedWords(ACustomReservedWords) {
+    : FText(std::move(AText)),
+      FForceEnglishFeedback(AForceEnglishFeedback),
+      FCustomReservedWords(ACustomReservedWords) {
   if (!FText.empty()) Tokenize();
 }
 

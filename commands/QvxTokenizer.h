@@ -37,20 +37,26 @@ QVX_DECLARE_EXCEPTION(ETokenDataError, Exception);
 
 // The concrete token-data classes, for quick tests of a value's kind. The
 // operand kinds come last: every kind from tdkOperand on is an operand.
+// clang-format off
 #define QVX_TOKEN_DATA_KIND(X)                                                                         \
   X(tdkInteger) X(tdkDouble) X(tdkIdentifier) X(tdkComment) X(tdkText) X(tdkUserVar)                   \
   X(tdkExternalInterpreter) X(tdkOperand) X(tdkSymbolOperand) X(tdkAssign) X(tdkMember) X(tdkBracket) \
   X(tdkComma) X(tdkPlus) X(tdkMinus) X(tdkMultiplier) X(tdkDivider)
+// clang-format on
 QVX_ENUM(TTokenDataKind, std::uint8_t, QVX_TOKEN_DATA_KIND)
 #undef QVX_TOKEN_DATA_KIND
 using enum TTokenDataKind;
 
+// clang-format off
 #define QVX_BRACKET_TYPE(X) X(btRound) X(btSquare) X(btCurly)
+// clang-format on
 QVX_ENUM(TBracketType, std::uint8_t, QVX_BRACKET_TYPE)
 #undef QVX_BRACKET_TYPE
 using enum TBracketType;
 
+// clang-format off
 #define QVX_BRACKET_STATE(X) X(bsOpen) X(bsClose)
+// clang-format on
 QVX_ENUM(TBracketState, std::uint8_t, QVX_BRACKET_STATE)
 #undef QVX_BRACKET_STATE
 using enum TBracketState;
@@ -97,17 +103,17 @@ protected:
 
 // What every concrete token-data class declares: its class reference, type
 // name, kind and virtual constructor. ClassTypeName() answers without an instance.
-#define QVX_TOKEN_DATA_CLASS(Class, Parent, ATypeName, AKind)                                  \
-  QVX_CLASS_REFERENCE(Class, Parent)                                                          \
-                                                                                              \
-public:                                                                                       \
-  static constexpr std::string_view ClassTypeName() { return ATypeName; }                     \
-  std::string_view TypeName() const override { return ATypeName; }                           \
-  TTokenDataKind Kind() const override { return AKind; }                                      \
-                                                                                              \
-protected:                                                                                    \
+#define QVX_TOKEN_DATA_CLASS(Class, Parent, ATypeName, AKind)                                    \
+  QVX_CLASS_REFERENCE(Class, Parent)                                                             \
+                                                                                                 \
+public:                                                                                          \
+  static constexpr std::string_view ClassTypeName() { return ATypeName; }                        \
+  std::string_view TypeName() const override { return ATypeName; }                               \
+  TTokenDataKind Kind() const override { return AKind; }                                         \
+                                                                                                 \
+protected:                                                                                       \
   std::unique_ptr<TTokenData> NewInstance() const override { return std::make_unique<Class>(); } \
-                                                                                              \
+                                                                                                 \
 private:
 
 class TTokenDataInteger : public TTokenData {

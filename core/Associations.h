@@ -73,14 +73,14 @@ public:
 //   class TMyPersister : public TPersisterAssociation {
 //     QVX_ASSOCIATION_CLASS(TMyPersister, TPersisterAssociation)
 //     ...
-#define QVX_ASSOCIATION_CLASS(Name, Parent)                                            \
-public:                                                                                \
-  static const ::qvx::ClassInfo& StaticClassType() {                                   \
-    static const ::qvx::ClassInfo info(#Name, &Parent::StaticClassType());             \
-    return info;                                                                       \
-  }                                                                                    \
-  const ::qvx::ClassInfo& ClassType() const override { return StaticClassType(); }     \
-                                                                                       \
+#define QVX_ASSOCIATION_CLASS(Name, Parent)                                        \
+public:                                                                            \
+  static const ::qvx::ClassInfo& StaticClassType() {                               \
+    static const ::qvx::ClassInfo info(#Name, &Parent::StaticClassType());         \
+    return info;                                                                   \
+  }                                                                                \
+  const ::qvx::ClassInfo& ClassType() const override { return StaticClassType(); } \
+                                                                                   \
 private:
 
 // The associations of one registry (owned, in registration order) with caches of
@@ -324,9 +324,7 @@ public:
     if (dict.ContainsKey(key)) associations_detail::RaiseDuplicateTypeName(name);
     dict.Add(std::move(key), AClass);
   }
-  static void UnregisterClass(T AClass) {
-    GetClassDictionary().Remove(AsciiLowerCase(Derived::GetTypeName(AClass)));
-  }
+  static void UnregisterClass(T AClass) { GetClassDictionary().Remove(AsciiLowerCase(Derived::GetTypeName(AClass))); }
   // The class of a type name (any letter case), else of its compatible
   // alternative, else none.
   static T GetClassByTypeName(const std::string& ATypeName) {

@@ -73,7 +73,8 @@ bool TryDecodeBase64(std::string_view AText, std::vector<std::uint8_t>& ABytes) 
   ABytes.reserve(digits.size() / 4 * 3);
   for (std::size_t i = 0; i < digits.size(); i += 4) {
     std::uint32_t v = 0;
-    for (std::size_t k = 0; k < 4; ++k) v = (v << 6) | static_cast<std::uint32_t>(digits[i + k] == '=' ? 0 : ValueOf(digits[i + k]));
+    for (std::size_t k = 0; k < 4; ++k)
+      v = (v << 6) | static_cast<std::uint32_t>(digits[i + k] == '=' ? 0 : ValueOf(digits[i + k]));
     ABytes.push_back(static_cast<std::uint8_t>(v >> 16));
     ABytes.push_back(static_cast<std::uint8_t>(v >> 8));
     ABytes.push_back(static_cast<std::uint8_t>(v));

@@ -15,26 +15,38 @@ namespace qvx {
 // A colour as 0x00BBGGRR.
 using TColor = std::int32_t;
 
+// clang-format off
 #define QVX_PEN_STYLE(X) \
   X(psSolid) X(psDash) X(psDot) X(psDashDot) X(psDashDotDot) X(psClear) X(psInsideFrame) X(psUserStyle) X(psAlternate)
+// clang-format on
 QVX_ENUM(TPenStyle, std::uint8_t, QVX_PEN_STYLE)
 
+// clang-format off
 #define QVX_PEN_MODE(X)                                                                                    \
   X(pmBlack) X(pmWhite) X(pmNop) X(pmNot) X(pmCopy) X(pmNotCopy) X(pmMergePenNot) X(pmMaskPenNot)           \
   X(pmMergeNotPen) X(pmMaskNotPen) X(pmMerge) X(pmNotMerge) X(pmMask) X(pmNotMask) X(pmXor) X(pmNotXor)
+// clang-format on
 QVX_ENUM(TPenMode, std::uint8_t, QVX_PEN_MODE)
 
+// clang-format off
 #define QVX_BRUSH_STYLE(X) \
   X(bsSolid) X(bsClear) X(bsHorizontal) X(bsVertical) X(bsFDiagonal) X(bsBDiagonal) X(bsCross) X(bsDiagCross)
+// clang-format on
 QVX_ENUM(TBrushStyle, std::uint8_t, QVX_BRUSH_STYLE)
 
 // How a text lies against its anchor point, across and up.
+// clang-format off
 #define QVX_ALIGNMENT(X) X(taLeftJustify) X(taRightJustify) X(taCenter)
+// clang-format on
 QVX_ENUM(TAlignment, std::uint8_t, QVX_ALIGNMENT)
+// clang-format off
 #define QVX_VERTICAL_ALIGNMENT(X) X(taAlignTop) X(taAlignBottom) X(taVerticalCenter)
+// clang-format on
 QVX_ENUM(TVerticalAlignment, std::uint8_t, QVX_VERTICAL_ALIGNMENT)
 
+// clang-format off
 #define QVX_FONT_STYLE(X) X(fsBold) X(fsItalic) X(fsUnderline) X(fsStrikeOut)
+// clang-format on
 QVX_ENUM(TFontStyle, std::uint8_t, QVX_FONT_STYLE)
 using TFontStyles = EnumSet<TFontStyle>;
 

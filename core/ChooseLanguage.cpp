@@ -119,17 +119,14 @@ std::string TFrmChooseLanguage::GetLanguage(bool ForceSelection, bool ACanUseSel
   } catch (const Exception&) {
     stored.clear();
   }
-  if (!stored.empty())
-    result = stored;
-  else
-    force = true;
+  if (!stored.empty()) result = stored;
+  else force = true;
   if (ACanUseSelectionForm && force) {
     result = choose_language_detail::ChooseFromAvailable(stored);
     if (reg) {
       try {
         reg->WriteString(LanguageValueName(), result);
-      } catch (const Exception&) {
-      }
+      } catch (const Exception&) {}
     }
   }
   return result;
@@ -139,16 +136,14 @@ void TFrmChooseLanguage::SaveLanguage(const std::string& ForceLanguage) {
   try {
     TRegistry reg;
     if (reg.OpenKey(LanguageKey(), true)) reg.WriteString(LanguageValueName(), ForceLanguage);
-  } catch (const Exception&) {
-  }
+  } catch (const Exception&) {}
 }
 
 void TFrmChooseLanguage::ResetLanguage(bool NotifyUser) {
   try {
     TRegistry reg;
     if (reg.OpenKey(LanguageKey(), false)) reg.DeleteValue(LanguageValueName());
-  } catch (const Exception&) {
-  }
+  } catch (const Exception&) {}
   if (!NotifyUser) return;
   const std::string english = "The language has been reset. Restart the application to apply this change.";
   const std::string translated = TranslateText(english);

@@ -20,9 +20,9 @@ public:
 
   // One of the radio buttons rbLang00 ... rbLang09.
   struct TLanguageButton {
-    std::string Name;                // "rbLang00"
+    std::string Name;  // "rbLang00"
     std::string Caption = "Language";
-    std::string Hint;                // the language code
+    std::string Hint;  // the language code
     bool Visible = false;
     bool Checked = false;
   };

@@ -245,10 +245,8 @@ void TClippedPointList::Add(const TClippedPoint& APoint) {
     for (int i = 0; i < FCount; ++i) FHeap.push_back(FInline[i].P);
     FOnHeap = true;
   }
-  if (FOnHeap)
-    FHeap.push_back(APoint);
-  else
-    new (&FInline[FCount].P) TClippedPoint(APoint);
+  if (FOnHeap) FHeap.push_back(APoint);
+  else new (&FInline[FCount].P) TClippedPoint(APoint);
   ++FCount;
 }
 
@@ -337,10 +335,8 @@ bool TClippedPointList::HasUnclippedPoints() const {
 void TSegment2DIntersectResult::AddIntersectionPoint(const TVector3d& APoint, double AMasterParamPos,
                                                      double ASlaveParamPos) {
   const TSegment2DIntersectEntry entry{APoint, AMasterParamPos, ASlaveParamPos};
-  if (FItemsUsed < kInline)
-    FFirst[FItemsUsed] = entry;
-  else
-    FMore.push_back(entry);
+  if (FItemsUsed < kInline) FFirst[FItemsUsed] = entry;
+  else FMore.push_back(entry);
   ++FItemsUsed;
 }
 

@@ -80,7 +80,7 @@ public:
     if (ALeft.target_type() != ARight.target_type()) return false;
     using Plain = R (*)(Args...);
     if (ALeft.target_type() != typeid(Plain)) return true;
-    // g++ 12 sees the target read through std::function's manager as uninitialised.
+      // g++ 12 sees the target read through std::function's manager as uninitialised.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -123,9 +123,7 @@ public:
   static bool Equals(std::string_view ALeft, std::string_view ARight);
   static std::int32_t GetHashCode(std::string_view AValue);
 
-  std::size_t operator()(std::string_view AValue) const {
-    return static_cast<std::uint32_t>(GetHashCode(AValue));
-  }
+  std::size_t operator()(std::string_view AValue) const { return static_cast<std::uint32_t>(GetHashCode(AValue)); }
   bool operator()(std::string_view ALeft, std::string_view ARight) const { return Equals(ALeft, ARight); }
 };
 

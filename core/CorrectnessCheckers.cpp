@@ -65,9 +65,9 @@ void TFeedbackAction::run(int ACount, TObject* ATarget0, TObject* ATarget1) {
   } else {
     throw Exception(correctness_checkers::quotedTitle(ClassName(), FTitle) + ": unhandled run method reference type!");
   }
-  throw ERunMethodParameter(correctness_checkers::quotedTitle(ClassName(), FTitle) +
-                            Format(". Called run method with %d parameters, but expected %d (or more)",
-                                   {ACount, expected}));
+  throw ERunMethodParameter(
+      correctness_checkers::quotedTitle(ClassName(), FTitle) +
+      Format(". Called run method with %d parameters, but expected %d (or more)", {ACount, expected}));
 }
 
 TFeedback::TFeedback(TFeedbackSeverity ASeverity, std::string ATitle, std::string ADetails, const TObject* AImage)
@@ -76,8 +76,7 @@ TFeedback::TFeedback(TFeedbackSeverity ASeverity, std::string ATitle, std::strin
 void TFeedback::AddAction(TFeedbackAction* AAction) { FActions.Add(AAction); }
 
 bool TFeedback::IsSame(TFeedbackSeverity ASeverity, const std::string& ATitle, const std::string& ADetails) const {
-  return FSeverity == ASeverity && SameTextAscii(FTitle, ATitle) &&
-         SameTextAscii(FDetails, ADetails);
+  return FSeverity == ASeverity && SameTextAscii(FTitle, ATitle) && SameTextAscii(FDetails, ADetails);
 }
 
 std::string TFeedback::AsString() const {
@@ -87,14 +86,10 @@ std::string TFeedback::AsString() const {
 
 char TFeedback::SeveritySymbol() const {
   switch (FSeverity) {
-    case fsTip:
-      return 'T';
-    case fsHint:
-      return 'H';
-    case fsWarning:
-      return 'W';
-    case fsError:
-      return 'E';
+    case fsTip: return 'T';
+    case fsHint: return 'H';
+    case fsWarning: return 'W';
+    case fsError: return 'E';
   }
   throw Exception(Format("Unexpected severity level: %d", {static_cast<int>(Ord(FSeverity))}));
 }
@@ -155,12 +150,9 @@ void TCorrectnessChecker::DoCheck(TObject*, TFeedbackList&, TFeedbackSeverity) c
 std::string TCorrectnessChecker::GetCheckerTypeName() const {
   const std::string& name = ClassName();
   std::string result;
-  if (StartsTextAscii("TCC", name))
-    result = name.substr(3);
-  else if (!name.empty() && name[0] == 'T')
-    result = name.substr(1);
-  else
-    result = name;
+  if (StartsTextAscii("TCC", name)) result = name.substr(3);
+  else if (!name.empty() && name[0] == 'T') result = name.substr(1);
+  else result = name;
   if (result.empty()) throw Exception(Format("Incorrect checker type name for %s", {name}));
   return result;
 }
@@ -248,28 +240,20 @@ void TCorrectnessCheckers::Finalize() {
 
 std::string TFeedbackSeverityTool::GetSingularCaption(TFeedbackSeverity ASeverity) {
   switch (ASeverity) {
-    case fsTip:
-      return TranslateText("Tip");
-    case fsHint:
-      return TranslateText("Hint");
-    case fsWarning:
-      return TranslateText("Warning");
-    case fsError:
-      return TranslateText("Error");
+    case fsTip: return TranslateText("Tip");
+    case fsHint: return TranslateText("Hint");
+    case fsWarning: return TranslateText("Warning");
+    case fsError: return TranslateText("Error");
   }
   throw Exception(Format("Unhandled severity: %d", {static_cast<int>(Ord(ASeverity))}));
 }
 
 std::string TFeedbackSeverityTool::GetPluralCaption(TFeedbackSeverity ASeverity) {
   switch (ASeverity) {
-    case fsTip:
-      return TranslateText("Tips");
-    case fsHint:
-      return TranslateText("Hints");
-    case fsWarning:
-      return TranslateText("Warnings");
-    case fsError:
-      return TranslateText("Errors");
+    case fsTip: return TranslateText("Tips");
+    case fsHint: return TranslateText("Hints");
+    case fsWarning: return TranslateText("Warnings");
+    case fsError: return TranslateText("Errors");
   }
   throw Exception(Format("Unhandled severity: %d", {static_cast<int>(Ord(ASeverity))}));
 }

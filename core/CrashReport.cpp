@@ -67,8 +67,11 @@ void onTerminate() {
 
 void onFatalSignal(int signal) {
   // Only async-signal-safe calls here.
-  const char* name = signal == SIGSEGV ? "SIGSEGV" : signal == SIGBUS ? "SIGBUS" : signal == SIGFPE ? "SIGFPE"
-                                                  : signal == SIGILL ? "SIGILL" : "fatal signal";
+  const char* name = signal == SIGSEGV  ? "SIGSEGV"
+                     : signal == SIGBUS ? "SIGBUS"
+                     : signal == SIGFPE ? "SIGFPE"
+                     : signal == SIGILL ? "SIGILL"
+                                        : "fatal signal";
   const char header[] = "\nFatal signal: ";
   (void)!::write(STDERR_FILENO, header, sizeof header - 1);
   (void)!::write(STDERR_FILENO, name, std::strlen(name));

@@ -108,8 +108,8 @@ bool WinDeleteFile(const std::string& AFileName) {
 bool WinCopyFile(const std::string& ASource, const std::string& ADestination, bool AFailIfExists) {
   std::error_code ec;
   if (ASource.empty() || ADestination.empty() || !file_helpers::fs::is_regular_file(ASource, ec)) return false;
-  const auto options = AFailIfExists ? file_helpers::fs::copy_options::none
-                                     : file_helpers::fs::copy_options::overwrite_existing;
+  const auto options =
+      AFailIfExists ? file_helpers::fs::copy_options::none : file_helpers::fs::copy_options::overwrite_existing;
   return file_helpers::fs::copy_file(ASource, ADestination, options, ec) && !ec;
 }
 
@@ -216,14 +216,10 @@ bool RecreateDirectory(const std::string& AFolder) {
 
 std::string GetSpecialFolderPath(int ACSIDL) {
   switch (ACSIDL) {
-    case CSIDL_APPDATA:
-      return GetUserConfigFolder();
-    case CSIDL_LOCAL_APPDATA:
-      return GetUserDataFolder();
-    case CSIDL_COMMON_APPDATA:
-      return GetCommonDataFolder();
-    case CSIDL_PROFILE:
-      return GetHomeFolder();
+    case CSIDL_APPDATA: return GetUserConfigFolder();
+    case CSIDL_LOCAL_APPDATA: return GetUserDataFolder();
+    case CSIDL_COMMON_APPDATA: return GetCommonDataFolder();
+    case CSIDL_PROFILE: return GetHomeFolder();
     case CSIDL_PERSONAL: {
       const std::string home = GetHomeFolder();
       if (!home.empty() && file_helpers::isDirectory(home + "Documents")) return home + "Documents/";
@@ -233,8 +229,7 @@ std::string GetSpecialFolderPath(int ACSIDL) {
       const std::string home = GetHomeFolder();
       return home.empty() ? home : home + "Desktop/";
     }
-    default:
-      return {};
+    default: return {};
   }
 }
 
@@ -262,15 +257,14 @@ std::string AddFileDialogFilter(const std::string& AFilter, const std::string& A
       patterns += "*" + pattern;
     }
   }
-  const std::string description =
-      AShowExtensions ? Format("%s (%s)", {ADescription, patterns}) : ADescription;
+  const std::string description = AShowExtensions ? Format("%s (%s)", {ADescription, patterns}) : ADescription;
   return filter + description + "|" + patterns;
 }
 
 std::string AddFileDialogFilter(const std::string& AFilter, const std::string& ADescription,
                                 std::initializer_list<std::string> AExtensions, bool AShowExtensions) {
-  return AddFileDialogFilter(AFilter, ADescription, std::span<const std::string>(AExtensions.begin(), AExtensions.size()),
-                             AShowExtensions);
+  return AddFileDialogFilter(AFilter, ADescription,
+                             std::span<const std::string>(AExtensions.begin(), AExtensions.size()), AShowExtensions);
 }
 
 std::string ReplaceInvalidFileNameChars(const std::string& AName) {
@@ -291,10 +285,8 @@ void ShortenPathOneLevel(std::string& APath) {
   // The "...<delimiter>" of an earlier call.
   if (!APath.empty() && APath[0] == '.') APath.erase(0, std::min<std::size_t>(4, APath.size()));
   const auto pos = APath.find(delimiter);
-  if (pos != std::string::npos)
-    APath = std::string("...") + delimiter + APath.substr(pos + 1);
-  else
-    APath.clear();
+  if (pos != std::string::npos) APath = std::string("...") + delimiter + APath.substr(pos + 1);
+  else APath.clear();
   if (leadingDelimiter) APath.insert(0, 1, delimiter);
 }
 
@@ -358,12 +350,9 @@ void RGBToHSL(int R, int G, int B, int& H, int& S, int& L) {
   if (mx != mn) {
     const double d = mx - mn;
     s = l <= 0.5 ? d / (mx + mn) : d / (2 - mx - mn);
-    if (r == mx)
-      h = (g - b) / d;
-    else if (g == mx)
-      h = (b - r) / d + 2;
-    else
-      h = (r - g) / d + 4;
+    if (r == mx) h = (g - b) / d;
+    else if (g == mx) h = (b - r) / d + 2;
+    else h = (r - g) / d + 4;
   }
   H = file_helpers::roundHalfEven(60 * h);
   if (H < 0) H += 360;
@@ -385,14 +374,10 @@ void HSLToRGB(int H, int S, int L, int& R, int& G, int& B) {
       double t = h + offsets[i];
       if (t < 0) t += 1;
       if (t > 1) t -= 1;
-      if (6 * t < 1)
-        channels[i] = p + (q - p) * 6 * t;
-      else if (2 * t < 1)
-        channels[i] = q;
-      else if (3 * t < 2)
-        channels[i] = p + (q - p) * (2.0 / 3 - t) * 6;
-      else
-        channels[i] = p;
+      if (6 * t < 1) channels[i] = p + (q - p) * 6 * t;
+      else if (2 * t < 1) channels[i] = q;
+      else if (3 * t < 2) channels[i] = p + (q - p) * (2.0 / 3 - t) * 6;
+      else channels[i] = p;
     }
   }
   R = std::min(file_helpers::roundHalfEven(255 * channels[0]), 255);

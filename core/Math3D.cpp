@@ -128,8 +128,7 @@ double TMath3D::DistancePointLine(const TQvxPointRec& Point, const TQvxPointRec&
                                   const TQvxPointRec& LineVector) {
   const double l2 = LineVector.SqrLength();
   if (l2 > 1e-10) {
-    const TQvxPointRec foot =
-        LineOffset + (TQvxPointRec::Dot(Point - LineOffset, LineVector) / l2) * LineVector;
+    const TQvxPointRec foot = LineOffset + (TQvxPointRec::Dot(Point - LineOffset, LineVector) / l2) * LineVector;
     return (Point - foot).Length();
   }
   return (Point - LineOffset).Length();
@@ -152,8 +151,7 @@ void TMath3D::RotateAroundVector(const TQvxPointRec& RotationVector, double Angl
   P = r.AsQvxPointRec();
 }
 
-TQvxPointRec TMath3D::TransformVec(const TQvxPointRec& AVec, const TQvxPointRec& AVecFrom,
-                                   const TQvxPointRec& AVecTo) {
+TQvxPointRec TMath3D::TransformVec(const TQvxPointRec& AVec, const TQvxPointRec& AVecFrom, const TQvxPointRec& AVecTo) {
   using geometry_compare::SameValue;
   const double a = TQvxPointRec::Angle(AVecFrom, AVecTo);
   if (SameValue(a, 0.0)) return AVec;
@@ -161,12 +159,9 @@ TQvxPointRec TMath3D::TransformVec(const TQvxPointRec& AVec, const TQvxPointRec&
   if (SameValue(a, std::numbers::pi)) {
     const double x = std::fabs(AVecFrom.X), y = std::fabs(AVecFrom.Y), z = std::fabs(AVecFrom.Z);
     TQvxPointRec unit;
-    if (x < y && x < z)
-      unit = TQvxPointRec::UnitX();
-    else if (y < x && y < z)
-      unit = TQvxPointRec::UnitY();
-    else
-      unit = TQvxPointRec::UnitZ();
+    if (x < y && x < z) unit = TQvxPointRec::UnitX();
+    else if (y < x && y < z) unit = TQvxPointRec::UnitY();
+    else unit = TQvxPointRec::UnitZ();
     axis = TQvxPointRec::Cross(AVecFrom, unit).Normalized();
   } else {
     axis = TQvxPointRec::Cross(AVecFrom, AVecTo).Normalized();
@@ -178,8 +173,8 @@ TQvxPointRec TMath3D::TransformVec(const TQvxPointRec& AVec, const TQvxPointRec&
 
 namespace math3d_detail {
 // s and t of the closest points of P0 + s·V0 and P1 + t·V1; false for parallel lines.
-bool ClosestParameters(const TQvxPointRec& P0, const TQvxPointRec& V0, const TQvxPointRec& P1,
-                       const TQvxPointRec& V1, double& s, double& t) {
+bool ClosestParameters(const TQvxPointRec& P0, const TQvxPointRec& V0, const TQvxPointRec& P1, const TQvxPointRec& V1,
+                       double& s, double& t) {
   const double a = TQvxPointRec::Dot(V0, V0), b = TQvxPointRec::Dot(V0, V1), c = TQvxPointRec::Dot(V1, V1);
   const TQvxPointRec w = P0 - P1;
   const double d = TQvxPointRec::Dot(V0, w), e = TQvxPointRec::Dot(V1, w);
@@ -200,16 +195,15 @@ bool TMath3D::IntersectionOrClosestPoint(const TQvxPointRec& P0, const TQvxPoint
 }
 
 bool TMath3D::IntersectionOrClosestPointOnFirstLine(const TQvxPointRec& P0, const TQvxPointRec& V0,
-                                                    const TQvxPointRec& P1, const TQvxPointRec& V1,
-                                                    TQvxPointRec& Res) {
+                                                    const TQvxPointRec& P1, const TQvxPointRec& V1, TQvxPointRec& Res) {
   double s, t;
   if (!math3d_detail::ClosestParameters(P0, V0, P1, V1, s, t)) return false;
   Res = P0 + s * V0;
   return true;
 }
 
-void TMath3D::InnerCircle(const TQvxPointRec& P0, const TQvxPointRec& P1, const TQvxPointRec& P2,
-                          TQvxPointRec& Center, double& Radius) {
+void TMath3D::InnerCircle(const TQvxPointRec& P0, const TQvxPointRec& P1, const TQvxPointRec& P2, TQvxPointRec& Center,
+                          double& Radius) {
   const TQvxPointRec d0 = 0.5 * ((P1 - P0).Normalized() + (P2 - P0).Normalized());
   const TQvxPointRec d1 = 0.5 * ((P2 - P1).Normalized() + (P0 - P1).Normalized());
   TQvxPointRec c;
@@ -272,15 +266,11 @@ bool TMath3D::ClipLine(TRPoint& P_TL, TRPoint& P_BR, const TRect& R) {
     moveToX(A, left);
     if ((A.Y < top && B.Y < top) || (A.Y > bottom && B.Y > bottom)) return false;
   }
-  if (A.Y < top)
-    moveToY(A, top);
-  else if (A.Y > bottom)
-    moveToY(A, bottom);
+  if (A.Y < top) moveToY(A, top);
+  else if (A.Y > bottom) moveToY(A, bottom);
   if (B.X > right) moveToX(B, right);
-  if (B.Y < top)
-    moveToY(B, top);
-  else if (B.Y > bottom)
-    moveToY(B, bottom);
+  if (B.Y < top) moveToY(B, top);
+  else if (B.Y > bottom) moveToY(B, bottom);
   (tlIsA ? P_TL : P_BR) = A;
   (tlIsA ? P_BR : P_TL) = B;
   return true;
@@ -309,10 +299,8 @@ bool TMath3D::NearLine(const TPoint& P, const TPoint& PA, const TPoint& PB, doub
     const double length = std::sqrt(double(SqrSum(nx, ny)));
     const double nX = nx / length, nY = ny / length;
     Dist = (nX * P.X + nY * P.Y) - (nX * PA.X + nY * PA.Y);
-    if (std::fabs(nX) < std::fabs(nY))
-      e = (P.X - Dist * nX - PA.X) / double(Sub(PB.X, PA.X));
-    else
-      e = (P.Y - Dist * nY - PA.Y) / double(Sub(PB.Y, PA.Y));
+    if (std::fabs(nX) < std::fabs(nY)) e = (P.X - Dist * nX - PA.X) / double(Sub(PB.X, PA.X));
+    else e = (P.Y - Dist * nY - PA.Y) / double(Sub(PB.Y, PA.Y));
   } else {
     Dist = std::sqrt(double(SqrSum(Sub(P.X, PA.X), Sub(P.Y, PA.Y))));
     e = -1.0;

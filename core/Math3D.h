@@ -95,18 +95,16 @@ public:
   static bool IsCurved(const TQvxPointRec& A, const TQvxPointRec& B, const TQvxPointRec& C);
   static void RotateAroundVector(const TQvxPointRec& RotationVector, double Angle, TQvxPointRec& P);
   // AVec rotated by the rotation that turns AVecFrom into AVecTo.
-  static TQvxPointRec TransformVec(const TQvxPointRec& AVec, const TQvxPointRec& AVecFrom,
-                                   const TQvxPointRec& AVecTo);
+  static TQvxPointRec TransformVec(const TQvxPointRec& AVec, const TQvxPointRec& AVecFrom, const TQvxPointRec& AVecTo);
   // The midpoint of the closest points of the lines P0 + s·V0 and P1 + t·V1; false
   // (Res unchanged) for parallel lines.
   static bool IntersectionOrClosestPoint(const TQvxPointRec& P0, const TQvxPointRec& V0, const TQvxPointRec& P1,
                                          const TQvxPointRec& V1, TQvxPointRec& Res);
   static bool IntersectionOrClosestPointOnFirstLine(const TQvxPointRec& P0, const TQvxPointRec& V0,
-                                                    const TQvxPointRec& P1, const TQvxPointRec& V1,
-                                                    TQvxPointRec& Res);
+                                                    const TQvxPointRec& P1, const TQvxPointRec& V1, TQvxPointRec& Res);
   // Centre and radius of the inscribed circle; both unchanged when the bisectors do not meet.
-  static void InnerCircle(const TQvxPointRec& P0, const TQvxPointRec& P1, const TQvxPointRec& P2,
-                          TQvxPointRec& Center, double& Radius);
+  static void InnerCircle(const TQvxPointRec& P0, const TQvxPointRec& P1, const TQvxPointRec& P2, TQvxPointRec& Center,
+                          double& Radius);
   static double InnerRadius(const TQvxPointRec& P0, const TQvxPointRec& P1, const TQvxPointRec& P2);
 
   // ---- numbers, matrices, screen points ----

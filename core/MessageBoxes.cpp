@@ -97,10 +97,8 @@ TWindowHandle GetTopAppWindowHandle() {
   try {
     LogInfoText("--- GetTopAppWindowHandle");
     result = service->ApplicationWindow();
-    if (auto mainForm = service->MainFormWindow())
-      LogInfoFmt("  AppWindowHandle: %d", {*mainForm});
-    else
-      LogInfoText("  Application has no MainForm");
+    if (auto mainForm = service->MainFormWindow()) LogInfoFmt("  AppWindowHandle: %d", {*mainForm});
+    else LogInfoText("  Application has no MainForm");
     TWindowHandle h = service->ActiveWindow();
     do {
       const std::string className = GetClassNameOf(h), title = GetWindowTextOf(h);

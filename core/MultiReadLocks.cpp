@@ -108,4 +108,3 @@ void TGlobalMultiReadExclusiveWriteLock::ReleaseWrite() {
 }
 
 }  // namespace qvx
-

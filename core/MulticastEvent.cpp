@@ -175,8 +175,6 @@ TObject* TMulticastEventBase::SubscriberOfLocked(TObject* ABound) {
   return ABound;
 }
 
-void TMulticastEventBase::RaiseNotAnObject() {
-  throw EMulticastEvent("An object handler must be bound to a TObject");
-}
+void TMulticastEventBase::RaiseNotAnObject() { throw EMulticastEvent("An object handler must be bound to a TObject"); }
 
 }  // namespace qvx

@@ -135,7 +135,9 @@ std::string FloatToTextDigits(double value, int digits, const TFormatSettings& s
   return std::signbit(value) ? "-" + text : text;
 }
 
-std::string FloatToTextDigits(double value, int digits) { return FloatToTextDigits(value, digits, UserFormatSettings()); }
+std::string FloatToTextDigits(double value, int digits) {
+  return FloatToTextDigits(value, digits, UserFormatSettings());
+}
 
 std::string FloatToTextDefault(double value) { return FloatToTextDigits(value, DefaultSignificantDigits); }
 

@@ -91,8 +91,7 @@ public:
   }
   // A capacity below the count raises EStringListError "List capacity out of bounds (%d)".
   virtual void SetCapacity(int NewCapacity) {
-    if (NewCapacity < FCount)
-      throw EStringListError(Format("List capacity out of bounds (%d)", {NewCapacity}));
+    if (NewCapacity < FCount) throw EStringListError(Format("List capacity out of bounds (%d)", {NewCapacity}));
     FList.resize(static_cast<std::size_t>(NewCapacity));
     FCapacity = NewCapacity;
   }
@@ -279,10 +278,8 @@ protected:
     if (FUpdateCount == 0 && FOnChanging) FOnChanging(this);
   }
   virtual void SetUpdateState(bool Updating) {
-    if (Updating)
-      Changing();
-    else
-      Changed();
+    if (Updating) Changing();
+    else Changed();
   }
 
   // Every value and object of AList, in order, inside an update bracket.

@@ -16,8 +16,7 @@ TEnumerableObjectList::~TEnumerableObjectList() {
     if (listener && listener->FOnListDestroy) {
       try {
         listener->FOnListDestroy(nullptr);
-      } catch (...) {
-      }
+      } catch (...) {}
     }
   }
 }
@@ -28,9 +27,7 @@ void TEnumerableObjectList::AddListener(TEnumerableObjectListListener* AListener
   FListeners.Add(AListener);
 }
 
-void TEnumerableObjectList::RemoveListener(TEnumerableObjectListListener* AListener) {
-  FListeners.Remove(AListener);
-}
+void TEnumerableObjectList::RemoveListener(TEnumerableObjectListListener* AListener) { FListeners.Remove(AListener); }
 
 void TEnumerableObjectList::Notify(TObject* const& item, TListNotification action) {
   TObject* const object = item;

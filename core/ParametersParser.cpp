@@ -54,10 +54,8 @@ std::vector<std::string> SplitCommandLine(std::string_view text) {
     std::string word;
     bool inQuote = false;
     for (; i < text.size() && (inQuote || !IsBlankOrControl(text[i])); ++i) {
-      if (text[i] == '"')
-        inQuote = !inQuote;
-      else
-        word += text[i];
+      if (text[i] == '"') inQuote = !inQuote;
+      else word += text[i];
     }
     if (!word.empty()) words.push_back(std::move(word));
   }
@@ -133,8 +131,7 @@ void TParametersParser::DeriveEntries() {
     // An "=" right at the start belongs to the key ("--=x" has the key "=x").
     if (eq != std::string_view::npos && eq >= 1)
       FParameterKeyValues.emplace_back(std::string(rest.substr(0, eq)), std::string(rest.substr(eq + 1)));
-    else
-      FParameterKeyValues.emplace_back(std::string(rest), std::string());
+    else FParameterKeyValues.emplace_back(std::string(rest), std::string());
   }
 }
 

@@ -14,7 +14,8 @@ namespace path_walker {
 
 std::string absoluteFolder(const std::string& path) {
   std::error_code ec;
-  std::string result = std::filesystem::absolute(path.empty() ? std::string(".") : path, ec).lexically_normal().string();
+  std::string result =
+      std::filesystem::absolute(path.empty() ? std::string(".") : path, ec).lexically_normal().string();
   if (ec) result = path;
   if (result.empty() || result.back() != '/') result += '/';
   return result;
@@ -90,7 +91,8 @@ bool TPathWalker::Next() {
     const TDirectoryEntry& entry = search.Entries[search.Index];
     TPWResult& current = *FPWResult;
     current.FPath = search.Path;
-    current.FRelativePath = search.Path.size() > FStartPath.size() ? search.Path.substr(FStartPath.size()) : std::string();
+    current.FRelativePath =
+        search.Path.size() > FStartPath.size() ? search.Path.substr(FStartPath.size()) : std::string();
     current.FSearchType = search.SearchType;
     current.FTimeStamp = entry.Time;
     current.FSize = entry.Size;

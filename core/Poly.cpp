@@ -67,10 +67,8 @@ void TPoly::RemoveLast() {
 void TPoly::Reverse() { FPointList.Reverse(); }
 
 TQvxPoint* TPoly::GetMidPoint() {
-  if (!FMidPoint)
-    FMidPoint = std::make_unique<TQvxPoint>();
-  else
-    FMidPoint->SetPoint(0.0, 0.0, 0.0);
+  if (!FMidPoint) FMidPoint = std::make_unique<TQvxPoint>();
+  else FMidPoint->SetPoint(0.0, 0.0, 0.0);
   for (const TQvxPoint* p : FPointList) FMidPoint->Add(*p);
   if (Count() > 0) FMidPoint->SetPoint(FMidPoint->X() / Count(), FMidPoint->Y() / Count(), FMidPoint->Z() / Count());
   return FMidPoint.get();

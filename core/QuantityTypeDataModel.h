@@ -9,6 +9,7 @@
 
 namespace qvx {
 
+// clang-format off
 #define QVX_QUANTITY_TYPE_DATA_MODEL(X)                                                                           \
   X(qtdmUndefined) X(qtdmNone) X(qtdmRatio) X(qtdmPercentage) X(qtdmTemperature) X(qtdmDistance) X(qtdmAngle)      \
   X(qtdmVelocity) X(qtdmAcceleration) X(qtdmDeformation) X(qtdmStrain) X(qtdmStress) X(qtdmRelativeStress)        \
@@ -18,6 +19,7 @@ namespace qvx {
   X(qtdmAreaLoad) X(qtdmTotalDischargeHeatFlux) X(qtdmTotalDischargeVapourFlux) X(qtdmAccelerationInG)            \
   X(qtdmFlowRatePerLength) X(qtdmStressPerLength) X(qtdmRotationalVelocity) X(qtdmRotationalAcceleration)         \
   X(qtdmVolumetricWeight) X(qtdmAtomicAngle)
+// clang-format on
 QVX_ENUM(TQuantityType_DataModel, std::uint8_t, QVX_QUANTITY_TYPE_DATA_MODEL)
 
 }  // namespace qvx

@@ -34,12 +34,11 @@ TReservedWords& ReservedWords() {
 }
 
 constexpr std::string_view kKeywords[] = {
-    "for",   "while",  "repeat",   "until",  "each",      "foreach", "do",     "with",   "begin", "end",
-    "type",  "define", "var",      "const",  "eval",      "use",     "require", "try",   "catch", "raise",
-    "except", "on",    "finally",  "struct", "record",    "class",   "object", "self",   "this",  "function",
-    "procedure", "def", "return",  "if",     "then",      "else",    "elif",   "endif",  "unless", "case",
-    "switch", "not",   "True",     "False",  "and",       "or",      "xor",    "shl",    "shr",   "in",
-    "div",   "mod",
+    "for",     "while",  "repeat", "until", "each",   "foreach", "do",   "with",     "begin",     "end",    "type",
+    "define",  "var",    "const",  "eval",  "use",    "require", "try",  "catch",    "raise",     "except", "on",
+    "finally", "struct", "record", "class", "object", "self",    "this", "function", "procedure", "def",    "return",
+    "if",      "then",   "else",   "elif",  "endif",  "unless",  "case", "switch",   "not",       "True",   "False",
+    "and",     "or",     "xor",    "shl",   "shr",    "in",      "div",  "mod",
 };
 static_assert(std::size(kKeywords) == 52);
 
@@ -51,21 +50,25 @@ struct TMessage {
 // Messages of the calculation kernel's result codes. Texts written with a
 // backslash-n break their line through TranslateText.
 constexpr TMessage kMessages[] = {
-    {-12, "The calculation finished successfully. The prescribed input displacement is fully applied but the target "
-          "displacement at the reference level is not reached."},
-    {-11, "The calculation finished successfully. The prescribed input displacement is not fully applied but the "
-          "target displacement at the reference level is reached."},
+    {-12,
+     "The calculation finished successfully. The prescribed input displacement is fully applied but the target "
+     "displacement at the reference level is not reached."},
+    {-11,
+     "The calculation finished successfully. The prescribed input displacement is not fully applied but the "
+     "target displacement at the reference level is reached."},
     {-10, "KELVO solver was used instead of PARDISO due to lack of memory."},
     {-9, "Different stress type was used in the previous phase."},
     {-8, "Internally changes in setting: Updated mesh is selected."},
     {-7, "Free field cannot be used in an axisymmetric geometry."},
     {-6, "Dynamic loads applied on free field base elements are moved to main domain by kernel."},
-    {-5, "Some stress points violated either the failure criterion or the tension cut-off criterion. These stress "
-         "points are now marked as plastic points.\\nPlease inspect the plastic points plot in Vistar."},
+    {-5,
+     "Some stress points violated either the failure criterion or the tension cut-off criterion. These stress "
+     "points are now marked as plastic points.\\nPlease inspect the plastic points plot in Vistar."},
     {-4, "Note: Static loads have been changed in a dynamic analysis."},
     {-3, "Prescribed ultimate state fully reached.\r\nNon-zero static prescribed displacements are ignored."},
-    {-2, "Prescribed ultimate state fully reached.\r\nUnfinished construction stage.\r\nNext calculation must be "
-         "staged construction."},
+    {-2,
+     "Prescribed ultimate state fully reached.\r\nUnfinished construction stage.\r\nNext calculation must be "
+     "staged construction."},
     {-1, ""},
     {0, "OK"},
     {1, "Stiffness matrix too big for reserved RAM memory."},
@@ -128,8 +131,9 @@ constexpr TMessage kMessages[] = {
     {203, "Kelvo_Prep: iDof > nDof."},
     {204, "Kelvo solver: incorrect solution, slow convergence."},
     {205, "Kelvo_Back: error in call to Kelvo."},
-    {206, "Kelvo solver: incorrect solution, slow convergence. Changed from Pardiso to Kelvo because of lack of "
-          "memory."},
+    {206,
+     "Kelvo solver: incorrect solution, slow convergence. Changed from Pardiso to Kelvo because of lack of "
+     "memory."},
     {241, "Unexpected problem. Please contact Quelto."},
     {244, "Reference to material set 0. %s"},
     {245, "Invalid block size! %s"},
@@ -189,8 +193,9 @@ std::string TranslatedMessage(int code) {
     std::string escaped;
     for (char c : address) escaped += c == '%' ? std::string("%%") : std::string(1, c);
     const std::string target = address.empty() ? TranslateText("the support department") : escaped;
-    return TranslateText("An internal error occurred in the calculation kernel. Please pack the project with the "
-                         "\"Pack project\" command and send the archive to ") +
+    return TranslateText(
+               "An internal error occurred in the calculation kernel. Please pack the project with the "
+               "\"Pack project\" command and send the archive to ") +
            target + ".";
   }
   for (const auto& m : kMessages)

@@ -27,10 +27,14 @@ constexpr bool IsDelimiterChar(char32_t C) { return C <= 64 || (C >= 91 && C <= 
 constexpr bool IsWhitespaceChar(char32_t C) { return C == 9 || C == 10 || C == 13 || C == 32; }
 constexpr bool IsIdentifierChar(char32_t C) { return !IsDelimiterChar(C) || IsDigitChar(C) || C == '_'; }
 // Byte forms for scanning UTF-8 texts.
-constexpr bool IsIdentifierChar(char C) { return IsIdentifierChar(static_cast<char32_t>(static_cast<unsigned char>(C))); }
+constexpr bool IsIdentifierChar(char C) {
+  return IsIdentifierChar(static_cast<char32_t>(static_cast<unsigned char>(C)));
+}
 constexpr bool IsDigitChar(char C) { return IsDigitChar(static_cast<char32_t>(static_cast<unsigned char>(C))); }
 constexpr bool IsDelimiterChar(char C) { return IsDelimiterChar(static_cast<char32_t>(static_cast<unsigned char>(C))); }
-constexpr bool IsWhitespaceChar(char C) { return IsWhitespaceChar(static_cast<char32_t>(static_cast<unsigned char>(C))); }
+constexpr bool IsWhitespaceChar(char C) {
+  return IsWhitespaceChar(static_cast<char32_t>(static_cast<unsigned char>(C)));
+}
 
 // Blanks trimmed, ASCII letters lower-cased.
 std::string NormalizeKeyword(std::string_view AText);

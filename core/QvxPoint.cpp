@@ -24,9 +24,7 @@ TQvxPointRec TQvxPointRec::Create(const TList<double>& AData, int& AOffset) {
   return Create(std::span<const double>(AData.List()), AOffset);
 }
 
-TQvxPointRec TQvxPointRec::Create(const TQvxPoint* APoint) {
-  return APoint ? APoint->AsQvxPointRec() : TQvxPointRec{};
-}
+TQvxPointRec TQvxPointRec::Create(const TQvxPoint* APoint) { return APoint ? APoint->AsQvxPointRec() : TQvxPointRec{}; }
 
 double TQvxPointRec::GetCoordinate(int Index) const {
   switch (Index) {
@@ -77,8 +75,7 @@ TQvxPointRec TQvxPointRec::TriNormal(const TQvxPointRec& P1, const TQvxPointRec&
 
 bool TQvxPointRec::PointInTri(const TQvxPointRec& P1, const TQvxPointRec& P2, const TQvxPointRec& P3,
                               const TQvxPointRec& Point, double Error) {
-  const double s =
-      TriArea(P1, P2, Point) + TriArea(P2, P3, Point) + TriArea(P3, P1, Point) - TriArea(P1, P2, P3);
+  const double s = TriArea(P1, P2, Point) + TriArea(P2, P3, Point) + TriArea(P3, P1, Point) - TriArea(P1, P2, P3);
   return s < Error;
 }
 

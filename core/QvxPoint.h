@@ -121,8 +121,7 @@ struct TQvxPointRec {
                                            const TQvxPointRec& AStartPoint, const TQvxPointRec& ADirection,
                                            TQvxPointRec& ACrossPoint, bool AFlipNormal, double ATolerance);
   // Volume of the tetrahedron, always >= 0.
-  static double Volume(const TQvxPointRec& P1, const TQvxPointRec& P2, const TQvxPointRec& P3,
-                       const TQvxPointRec& P4);
+  static double Volume(const TQvxPointRec& P1, const TQvxPointRec& P2, const TQvxPointRec& P3, const TQvxPointRec& P4);
 
   static TQvxPointRec Zero() { return {0, 0, 0}; }
   static TQvxPointRec UnitX() { return {1, 0, 0}; }

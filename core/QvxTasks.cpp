@@ -38,7 +38,8 @@ int crashHandlerId = 0;
 void splitWorkerCallStack(TCrashReport& report) {
   const std::size_t p = report.ExceptionMessage.find(kOriginalCallStack);
   if (p == std::string::npos) return;
-  const std::string stack = std::string(Trim(std::string_view(report.ExceptionMessage).substr(p + kOriginalCallStack.size())));
+  const std::string stack =
+      std::string(Trim(std::string_view(report.ExceptionMessage).substr(p + kOriginalCallStack.size())));
   report.ExceptionMessage = std::string(Trim(std::string_view(report.ExceptionMessage).substr(0, p)));
   for (int i = 0; i < report.SectionCount(); ++i) {
     if (AsciiLowerCase(report.Sections[static_cast<std::size_t>(i)].Name).find("main thread") != std::string::npos) {
@@ -185,8 +186,7 @@ std::string TQvxTask::GetConfirmStopString(std::string_view AConfirmationString)
 void TQvxTask::RequestFinish() {
   TTaskState state = State();
   // A finished task stays finished.
-  while (state != tsFinished && !FState.compare_exchange_weak(state, tsWaitingToFinish)) {
-  }
+  while (state != tsFinished && !FState.compare_exchange_weak(state, tsWaitingToFinish)) {}
   FStopped = true;
 }
 
@@ -339,7 +339,8 @@ struct TQvxTaskWorker {
 void TQvxTask::Start() {
   if (FThread.joinable()) {
     // Started before: its thread must be gone (a task runs at most once anyway).
-    if (!threadEnded()) throw EThread(Format("Thread creation error: %s", {std::string("the task's thread still runs")}));
+    if (!threadEnded())
+      throw EThread(Format("Thread creation error: %s", {std::string("the task's thread still runs")}));
     FThread.join();
   }
   auto threadState = std::make_shared<TThreadState>();
@@ -369,8 +370,8 @@ void TQvxTask::joinThread() {
 
 TPTProcedureRunner::TPTProcedureRunner(std::string_view AName, TProcReference AProcReference,
                                        TQvxTaskPriority APriority)
-    : TPTProcedureRunner(AName, std::move(AProcReference), TOnTaskFinishedEvent(&TQvxTaskController::HandleAsyncFinished_Nothing),
-                         APriority) {}
+    : TPTProcedureRunner(AName, std::move(AProcReference),
+                         TOnTaskFinishedEvent(&TQvxTaskController::HandleAsyncFinished_Nothing), APriority) {}
 
 TPTProcedureRunner::TPTProcedureRunner(std::string_view AName, TProcReference AProcReference,
                                        TOnTaskFinishedEvent AOnFinished, TQvxTaskPriority APriority)
@@ -383,8 +384,7 @@ TPTProcedureRunner::TPTProcedureRunner(std::string_view AName, TProcWithArgRefer
 
 TPTProcedureRunner::TPTProcedureRunner(std::string_view AName, TProcWithArgReference AProcReference, void* AArg,
                                        TOnTaskFinishedEvent AOnFinished, TQvxTaskPriority APriority)
-    : TQvxTask(AName, std::move(AOnFinished), APriority),
-      FProcedure([proc = std::move(AProcReference), AArg] {
+    : TQvxTask(AName, std::move(AOnFinished), APriority), FProcedure([proc = std::move(AProcReference), AArg] {
         if (proc) proc(AArg);
       }) {}
 
@@ -660,7 +660,8 @@ void TQvxTaskController::ExecuteThreaded_Inner(const TQvxTaskArray& ATasks,
   } catch (...) {
     // Tasks that did not run must not stay listed, and started threads must end
     // before the caller may free their tasks.
-    if (!singleThread) WaitForAllThreads(TQvxTaskArray(ATasks.begin(), ATasks.begin() + static_cast<std::ptrdiff_t>(started)));
+    if (!singleThread)
+      WaitForAllThreads(TQvxTaskArray(ATasks.begin(), ATasks.begin() + static_cast<std::ptrdiff_t>(started)));
     for (TQvxTask* task : ATasks) monitor.RemoveTask(task);
     throw;
   }
@@ -711,10 +712,8 @@ TQvxTaskArray TQvxTaskController::MakeThreadedLoopTasks(std::string_view AName, 
 namespace qvx_tasks_detail {
 void runLoopTasks(TQvxTaskArray tasks, bool noProgress) {
   const TOwnedTasks owned(tasks.begin(), tasks.end());
-  if (noProgress)
-    TQvxTaskController::ExecuteThreaded_Inner(tasks, TWaitForTasksEvent::Of<&WaitForAllThreads>());
-  else
-    TQvxTaskController::ExecuteThreaded(tasks);
+  if (noProgress) TQvxTaskController::ExecuteThreaded_Inner(tasks, TWaitForTasksEvent::Of<&WaitForAllThreads>());
+  else TQvxTaskController::ExecuteThreaded(tasks);
 }
 }  // namespace qvx_tasks_detail
 
@@ -730,8 +729,7 @@ void TQvxTaskController::ExecuteThreadedLoop(TSimpleLoopProcReference AProc, int
 }
 
 void TQvxTaskController::ExecuteThreadedLoop(std::string_view AName, TLoopProcReference AProc, int ACount,
-                                             int AMinItemsPerLoop, TQvxTaskPriority APriority,
-                                             bool AInterleaveItems) {
+                                             int AMinItemsPerLoop, TQvxTaskPriority APriority, bool AInterleaveItems) {
   qvx_tasks_detail::runLoopTasks(
       MakeThreadedLoopTasks(AName, std::move(AProc), ACount, AMinItemsPerLoop, APriority, AInterleaveItems, 0), false);
 }
@@ -747,8 +745,8 @@ void TQvxTaskController::ExecuteThreadedLoopNoProgress(std::string_view AName, T
                                  true);
 }
 
-void TQvxTaskController::ExecuteThreadedLoopNoProgress(TSimpleLoopProcReference AProc, int ACount,
-                                                       int AMinItemsPerLoop, TQvxTaskPriority APriority) {
+void TQvxTaskController::ExecuteThreadedLoopNoProgress(TSimpleLoopProcReference AProc, int ACount, int AMinItemsPerLoop,
+                                                       TQvxTaskPriority APriority) {
   ExecuteThreadedLoopNoProgress("", std::move(AProc), ACount, AMinItemsPerLoop, APriority);
 }
 

@@ -44,7 +44,8 @@
 
 namespace qvx {
 
-#define QVX_TASK_STATE(X) X(tsNotStarted) X(tsRunning) X(tsPaused) X(tsFinished) X(tsWaitingToPause) X(tsWaitingToFinish)
+#define QVX_TASK_STATE(X) \
+  X(tsNotStarted) X(tsRunning) X(tsPaused) X(tsFinished) X(tsWaitingToPause) X(tsWaitingToFinish)
 QVX_ENUM(TTaskState, std::uint8_t, QVX_TASK_STATE)
 #undef QVX_TASK_STATE
 using enum TTaskState;
@@ -75,9 +76,8 @@ public:
   // The member function `Member` of `object`.
   template <auto Member, class C>
   static TBoundMethod Bind(C* object) {
-    return TBoundMethod(object, [](void* o, Args... args) -> R {
-      return (static_cast<C*>(o)->*Member)(std::forward<Args>(args)...);
-    });
+    return TBoundMethod(
+        object, [](void* o, Args... args) -> R { return (static_cast<C*>(o)->*Member)(std::forward<Args>(args)...); });
   }
   // A free or static function.
   template <auto Function>
@@ -169,14 +169,14 @@ using TSimpleLoopProcReference = std::function<void(int AStartIndex, int AEndInd
 //   class TMyTask : public TQvxTask {
 //     QVX_TASK_CLASS(TMyTask, TQvxTask)
 //     ...
-#define QVX_TASK_CLASS(Name, Parent)                                                   \
-public:                                                                                \
-  static const ::qvx::ClassInfo& StaticClassType() {                                   \
-    static const ::qvx::ClassInfo info(#Name, &Parent::StaticClassType());             \
-    return info;                                                                       \
-  }                                                                                    \
-  const ::qvx::ClassInfo& ClassType() const override { return StaticClassType(); }     \
-                                                                                       \
+#define QVX_TASK_CLASS(Name, Parent)                                               \
+public:                                                                            \
+  static const ::qvx::ClassInfo& StaticClassType() {                               \
+    static const ::qvx::ClassInfo info(#Name, &Parent::StaticClassType());         \
+    return info;                                                                   \
+  }                                                                                \
+  const ::qvx::ClassInfo& ClassType() const override { return StaticClassType(); } \
+                                                                                   \
 private:
 
 // Options of SetProgress: bit 0 can pause, bit 1 can stop, bit 2 has progress,
@@ -395,8 +395,7 @@ public:
   static void ExecuteThreadedLoopNoProgress(TSimpleLoopProcReference AProc, int ACount, int AMinItemsPerLoop = 0,
                                             TQvxTaskPriority APriority = tppNormal);
   static void ExecuteThreadedLoopNoProgress(std::string_view AName, TLoopProcReference AProc, int ACount,
-                                            int AMinItemsPerLoop, TQvxTaskPriority APriority,
-                                            bool AInterleaveItems);
+                                            int AMinItemsPerLoop, TQvxTaskPriority APriority, bool AInterleaveItems);
   static void ExecuteThreadedLoopNoProgress(TLoopProcReference AProc, int ACount, int AMinItemsPerLoop,
                                             TQvxTaskPriority APriority, bool AInterleaveItems);
 
@@ -405,8 +404,7 @@ public:
                                              int AMinItemsPerLoop, TQvxTaskPriority APriority, bool AInterleaveItems,
                                              int AMaxParallelLoops);
   static TQvxTaskArray MakeThreadedLoopTasks(std::string_view AName, TSimpleLoopProcReference AProc, int ACount,
-                                             int AMinItemsPerLoop, TQvxTaskPriority APriority,
-                                             int AMaxParallelLoops);
+                                             int AMinItemsPerLoop, TQvxTaskPriority APriority, int AMaxParallelLoops);
 
   // Starts the task and returns at once (in single-thread mode it runs now, unless told otherwise).
   static void ExecuteAsync(TQvxTask* ATask, bool AExecuteThreadedEvenIfForceSingleThreadActive = false);

@@ -15,10 +15,8 @@ std::string TRegistryLocator::GetVersionRoot(const std::string& AVersion) {
   // Split strictly at every ".", keeping empty parts.
   std::vector<std::string> parts(1);
   for (char c : AVersion) {
-    if (c == '.')
-      parts.emplace_back();
-    else
-      parts.back() += c;
+    if (c == '.') parts.emplace_back();
+    else parts.back() += c;
   }
   if (parts.size() != 4) throw Exception("The expected version format is 20xx.x.x.x. We have: " + AVersion);
   // Four characters (UTF-16 units, as text lengths count them) in the major part.
@@ -37,8 +35,7 @@ std::string TRegistryLocator::GetProductRoot(TRegistryProduct AProduct) {
     case TRegistryProduct::rp2DViewer: return "ResultViewer2D";
     case TRegistryProduct::rp3DViewer: return "ResultViewer3D";
   }
-  throw Exception("Product type not handled by the registry locator: " +
-                  std::to_string(static_cast<int>(AProduct)));
+  throw Exception("Product type not handled by the registry locator: " + std::to_string(static_cast<int>(AProduct)));
 }
 
 std::string TRegistryLocator::GetQueltoProductRoot(const std::string& AVersion, TRegistryProduct AProduct) {

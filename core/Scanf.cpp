@@ -22,16 +22,11 @@ char32_t blankIfWhitespace(char32_t c) { return TUnicodeCharArray::IsWhitespace(
 
 TInputValueType conversionType(char32_t c) {
   switch (c) {
-    case U'd':
-      return ivtInteger;
-    case U'f':
-      return ivtExtended;
-    case U's':
-      return ivtString;
-    case U'[':
-      return ivtChar;
-    default:
-      return ivtUnknown;
+    case U'd': return ivtInteger;
+    case U'f': return ivtExtended;
+    case U's': return ivtString;
+    case U'[': return ivtChar;
+    default: return ivtUnknown;
   }
 }
 
@@ -193,19 +188,15 @@ char32_t TInputValueList::GetValueAsChar(int AIndex) const {
 
 TVarRec TInputValueList::GetValueAsVarRec(int AIndex) const {
   switch (GetInputValueType(AIndex)) {
-    case ivtInteger:
-      return GetValueAsInteger(AIndex);
-    case ivtExtended:
-      return GetValueAsExtended(AIndex);
-    case ivtString:
-      return GetValueAsString(AIndex);
+    case ivtInteger: return GetValueAsInteger(AIndex);
+    case ivtExtended: return GetValueAsExtended(AIndex);
+    case ivtString: return GetValueAsString(AIndex);
     case ivtChar: {
       // A character record holds one UTF-16 unit; a character beyond it cannot be one.
       const char32_t c = GetValueAsChar(AIndex);
       return static_cast<char16_t>(c <= 0xFFFF ? c : kReplacementChar);
     }
-    case ivtUnknown:
-      break;
+    case ivtUnknown: break;
   }
   throw Exception("Unknown input value type");
 }
@@ -454,11 +445,8 @@ bool TScanfParser::continueValue(char32_t C) {
           }
           break;
         }
-        case ivtChar:
-          ends = !FInputAllowedCharSet.Contains(C);
-          break;
-        default:
-          break;  // a text takes the rest of the input
+        case ivtChar: ends = !FInputAllowedCharSet.Contains(C); break;
+        default: break;  // a text takes the rest of the input
       }
     } else {
       ends = endsAtOnce(C);
@@ -475,18 +463,10 @@ bool TScanfParser::continueValue(char32_t C) {
 void TScanfParser::allowedSetOf(TInputValueType AType, const TUnicodeCharArray& ASet,
                                 TUnicodeCharArray& AResult) const {
   switch (AType) {
-    case ivtInteger:
-      scanf_detail::setChars(AResult, scanf_detail::kIntegerChars);
-      break;
-    case ivtExtended:
-      scanf_detail::setChars(AResult, scanf_detail::kFloatChars);
-      break;
-    case ivtChar:
-      AResult.Assign(ASet);
-      break;
-    default:
-      AResult.Clear();
-      break;
+    case ivtInteger: scanf_detail::setChars(AResult, scanf_detail::kIntegerChars); break;
+    case ivtExtended: scanf_detail::setChars(AResult, scanf_detail::kFloatChars); break;
+    case ivtChar: AResult.Assign(ASet); break;
+    default: AResult.Clear(); break;
   }
 }
 
@@ -546,15 +526,12 @@ bool TScanfParser::storeValue() {
       FInputValueList.Add(StrToFloatInvariant(text));
       return true;
     }
-    case ivtString:
-      FInputValueList.Add(FValueString.AsString());
-      return true;
+    case ivtString: FInputValueList.Add(FValueString.AsString()); return true;
     case ivtChar:
       if (FValueString.IsEmpty()) return false;
       FInputValueList.Add(FValueString.GetItems(1));
       return true;
-    case ivtUnknown:
-      break;
+    case ivtUnknown: break;
   }
   return false;
 }

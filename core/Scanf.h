@@ -272,8 +272,8 @@ void TScanf::StoreArrayValue(const TVarRec& AValue, T& ATarget) {
                     !std::is_same_v<T, char32_t> && !std::is_same_v<T, char>) {
         if constexpr (std::is_integral_v<T>) {
           const std::int32_t v = AValue.VInteger();
-          if (v < std::numeric_limits<T>::min() || static_cast<std::int64_t>(v) >
-                                                       static_cast<std::int64_t>(std::numeric_limits<T>::max()))
+          if (v < std::numeric_limits<T>::min() ||
+              static_cast<std::int64_t>(v) > static_cast<std::int64_t>(std::numeric_limits<T>::max()))
             raiseMismatch(AValue);
         }
         ATarget = static_cast<T>(AValue.VInteger());
@@ -301,8 +301,7 @@ void TScanf::StoreArrayValue(const TVarRec& AValue, T& ATarget) {
         return;
       }
       raiseMismatch(AValue);
-    default:
-      raiseInvalidVType();
+    default: raiseInvalidVType();
   }
 }
 

@@ -28,9 +28,7 @@ TScopeExitAction::~TScopeExitAction() { Release(); }
 
 void TScopeExitAction::Execute() { ReleaseThrowing(); }
 
-void TScopeExitAction::SetNext(TScopeExitAction next) {
-  FNext = std::make_unique<TScopeExitAction>(std::move(next));
-}
+void TScopeExitAction::SetNext(TScopeExitAction next) { FNext = std::make_unique<TScopeExitAction>(std::move(next)); }
 
 void TScopeExitAction::Release() noexcept {
   try {

@@ -77,9 +77,7 @@ inline IScopeAction OnScopeExit(TScopeExitAction::TProc action) { return TScopeE
 
 // The procedure runs only when the scope is left by a new exception; a guard made
 // inside an exception handler does not run when the handler ends normally.
-inline IScopeAction OnScopeFailure(TScopeExitAction::TProc action) {
-  return TScopeFailureAction(std::move(action));
-}
+inline IScopeAction OnScopeFailure(TScopeExitAction::TProc action) { return TScopeFailureAction(std::move(action)); }
 
 namespace scope_actions_detail {
 // Frees an object as its kind wants it: objects of the object model through their
@@ -87,10 +85,8 @@ namespace scope_actions_detail {
 template <class T>
 void FreeObject(T* object) {
   if (!object) return;
-  if constexpr (requires { object->Free(); })
-    object->Free();
-  else
-    delete object;
+  if constexpr (requires { object->Free(); }) object->Free();
+  else delete object;
 }
 }  // namespace scope_actions_detail
 
@@ -118,9 +114,8 @@ IScopeAction FreeLater(T* object, IScopeAction next) {
 template <class Maker, class... T>
 IScopeAction GuardMemory(Maker&& maker, T*&... variables) {
   ((variables = nullptr), ...);
-  std::array<std::function<void()>, sizeof...(T)> frees{[slot = &variables] {
-    scope_actions_detail::FreeObject(std::exchange(*slot, nullptr));
-  }...};
+  std::array<std::function<void()>, sizeof...(T)> frees{
+      [slot = &variables] { scope_actions_detail::FreeObject(std::exchange(*slot, nullptr)); }...};
   return std::forward<Maker>(maker)([frees = std::move(frees)] {
     for (auto it = frees.rbegin(); it != frees.rend(); ++it) (*it)();
   });

@@ -36,28 +36,20 @@ TProcess start(const std::string& commandLine, bool idle, int* error) {
 
 int shellErrorOf(int error) {
   switch (error) {
-    case ENOENT:
-      return SE_ERR_FNF;
-    case ENOTDIR:
-      return SE_ERR_PNF;
+    case ENOENT: return SE_ERR_FNF;
+    case ENOTDIR: return SE_ERR_PNF;
     case EACCES:
-    case EPERM:
-      return SE_ERR_ACCESSDENIED;
-    case ENOMEM:
-      return SE_ERR_OOM;
-    default:
-      return SE_ERR_NOASSOC;
+    case EPERM: return SE_ERR_ACCESSDENIED;
+    case ENOMEM: return SE_ERR_OOM;
+    default: return SE_ERR_NOASSOC;
   }
 }
 
 int shellResultOf(TDocumentOpenResult result) {
   switch (result) {
-    case TDocumentOpenResult::Opened:
-      return kShellLaunchSuccess;
-    case TDocumentOpenResult::NotFound:
-      return SE_ERR_FNF;
-    default:
-      return SE_ERR_NOASSOC;
+    case TDocumentOpenResult::Opened: return kShellLaunchSuccess;
+    case TDocumentOpenResult::NotFound: return SE_ERR_FNF;
+    default: return SE_ERR_NOASSOC;
   }
 }
 
@@ -124,12 +116,9 @@ int ExecuteAndWait(const std::string& ACommandLine, int AShowCmd, bool AIdlePrio
   TProcess process = WinExecGetProcessProp(ACommandLine, AShowCmd, AIdlePriority, CREATE_NEW_CONSOLE);
   if (!process.Valid()) return -1;
   std::int64_t timeoutMs;
-  if (ATimeoutSeconds < 4294967u)
-    timeoutMs = static_cast<std::int64_t>(ATimeoutSeconds) * 1000;
-  else if (ATimeoutSeconds == INFINITE)
-    timeoutMs = -1;
-  else
-    timeoutMs = ATimeoutSeconds;
+  if (ATimeoutSeconds < 4294967u) timeoutMs = static_cast<std::int64_t>(ATimeoutSeconds) * 1000;
+  else if (ATimeoutSeconds == INFINITE) timeoutMs = -1;
+  else timeoutMs = ATimeoutSeconds;
   if (!process.WaitFor(timeoutMs)) {
     process.Terminate();
     return -2;
@@ -226,9 +215,9 @@ std::string GetUniqueTempName(const std::string& APrefix) {
     ::clock_gettime(CLOCK_REALTIME, &now);
     struct tm local {};
     ::localtime_r(&now.tv_sec, &local);
-    stamp = Format("%.4d%.2d%.2d_%.2d%.2d%.2d%.3d",
-                   {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
-                    static_cast<int>(now.tv_nsec / 1000000)});
+    stamp =
+        Format("%.4d%.2d%.2d_%.2d%.2d%.2d%.3d", {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                                                 local.tm_min, local.tm_sec, static_cast<int>(now.tv_nsec / 1000000)});
     if (stamp <= lastStamp) {
       stamp = lastStamp;
       repeat = ++repeats;

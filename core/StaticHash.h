@@ -144,8 +144,7 @@ private:
   const TPointHashBucket* Bucket(int ix, int iy, int iz) const {
     return FBuckets ? &FBuckets[(ix * YBucketCount + iy) * ZBucketCount + iz] : nullptr;
   }
-  static int FindIn(const TPointHashBucket& ABucket, const TVector3d& APoint, double ATolerance,
-                    std::uint64_t ASlices);
+  static int FindIn(const TPointHashBucket& ABucket, const TVector3d& APoint, double ATolerance, std::uint64_t ASlices);
   // Each X bucket is cut into 64 slices; a point covers the slices within ATolerance
   // of it (one, or two at a slice boundary). A bucket records the slices of its points.
   std::uint64_t SlicesOf(double AX, int AXBucket, double ATolerance) const;
@@ -156,7 +155,7 @@ private:
   };
 
   double FMinX, FMaxX, FMinY, FMaxY, FMinZ, FMaxZ;
-  double FSliceScale;  // slices per unit of X
+  double FSliceScale;                                              // slices per unit of X
   std::unique_ptr<TPointHashBucket[], TBucketTableFree> FBuckets;  // BucketCount headers from calloc
 };
 

@@ -59,9 +59,8 @@ void TBinaryStreamInterface::DoWriteSubstream(TStream& AStream, std::string_view
   const std::int64_t size = AStream.Size();
   Stream().WriteUInt64(static_cast<std::uint64_t>(size));
   AStream.SetPosition(0);
-  std::vector<std::uint8_t> block(static_cast<std::size_t>(size < stream_interface_detail::kBlockSize
-                                                               ? size
-                                                               : stream_interface_detail::kBlockSize));
+  std::vector<std::uint8_t> block(static_cast<std::size_t>(
+      size < stream_interface_detail::kBlockSize ? size : stream_interface_detail::kBlockSize));
   std::int64_t left = size;
   while (left > 0) {
     const std::int64_t n = left < stream_interface_detail::kBlockSize ? left : stream_interface_detail::kBlockSize;
@@ -81,9 +80,8 @@ void TBinaryStreamInterface::DoReadSubstream(TStream& ATarget) {
   // A count beyond the bytes left is corrupt data: refused before anything is copied.
   if (count > static_cast<std::uint64_t>(INT64_MAX)) throw EReadError("Stream read error");
   const std::int64_t total = Stream().ReadLengthChecked(static_cast<std::int64_t>(count));
-  std::vector<std::uint8_t> block(static_cast<std::size_t>(total < stream_interface_detail::kBlockSize
-                                                               ? total
-                                                               : stream_interface_detail::kBlockSize));
+  std::vector<std::uint8_t> block(static_cast<std::size_t>(
+      total < stream_interface_detail::kBlockSize ? total : stream_interface_detail::kBlockSize));
   std::int64_t left = total;
   while (left > 0) {
     const std::int64_t n = left < stream_interface_detail::kBlockSize ? left : stream_interface_detail::kBlockSize;

@@ -48,9 +48,7 @@ public:
   void Write(std::string_view AWideString, std::string_view ADescription) {
     DoWriteWideString(AWideString, ADescription);
   }
-  void Write(const char* AWideString, std::string_view ADescription) {
-    DoWriteWideString(AWideString, ADescription);
-  }
+  void Write(const char* AWideString, std::string_view ADescription) { DoWriteWideString(AWideString, ADescription); }
   void Write(const std::string& AWideString, std::string_view ADescription) {
     DoWriteWideString(AWideString, ADescription);
   }

@@ -35,10 +35,8 @@ std::string encode(std::string_view text, TTntTextFileEncoding encoding) {
       }
       return bytes;
     }
-    case encASCII:
-      return Utf8ToAnsi(text);
-    case encUTF8:
-      break;
+    case encASCII: return Utf8ToAnsi(text);
+    case encUTF8: break;
   }
   return std::string(text);
 }
@@ -70,7 +68,8 @@ void TQvxTextFile::checkNotOpen() const {
 }
 
 void TQvxTextFile::checkOpenForReading() const {
-  if (!isOpen() || FMode != fmRead) throw EInOutError("File " + text_file::quoted(FFileName) + " is not open for reading.");
+  if (!isOpen() || FMode != fmRead)
+    throw EInOutError("File " + text_file::quoted(FFileName) + " is not open for reading.");
 }
 
 void TQvxTextFile::checkCanRead() const {
@@ -79,7 +78,8 @@ void TQvxTextFile::checkCanRead() const {
 }
 
 void TQvxTextFile::checkOpenForWriting() const {
-  if (!isOpen() || FMode != fmWrite) throw EInOutError("File " + text_file::quoted(FFileName) + " is not open for writing.");
+  if (!isOpen() || FMode != fmWrite)
+    throw EInOutError("File " + text_file::quoted(FFileName) + " is not open for writing.");
 }
 
 void TQvxTextFile::releaseStream() noexcept {
@@ -149,9 +149,7 @@ void TQvxTextFile::decodeAndCache() {
       FFileText = Utf16ToUtf8(units);
       break;
     }
-    case encASCII:
-      FFileText = AnsiToUtf8(bytes);
-      break;
+    case encASCII: FFileText = AnsiToUtf8(bytes); break;
   }
   FFileTextPos = 0;
   if (!FFileText.empty() && FFileText.back() == text_file::kEndOfFileMark) FFileText.pop_back();
@@ -165,14 +163,9 @@ void TQvxTextFile::OpenWrite(TTntTextFileEncoding encoding) {
   FFileTextPos = 0;
   try {
     switch (encoding) {
-      case encUTF8:
-        writeBytes("\xEF\xBB\xBF");
-        break;
-      case encUTF16:
-        writeBytes("\xFF\xFE");
-        break;
-      case encASCII:
-        break;
+      case encUTF8: writeBytes("\xEF\xBB\xBF"); break;
+      case encUTF16: writeBytes("\xFF\xFE"); break;
+      case encASCII: break;
     }
   } catch (...) {
     releaseStream();

@@ -155,8 +155,8 @@ private:
   bool atEnd() const { return FFileTextPos >= FFileText.size(); }
 
   std::string FFileName;
-  TStream* FStream = nullptr;     // the open stream (own or outside); null while closed
-  TStream* FExternal = nullptr;   // the outside stream, when there is one
+  TStream* FStream = nullptr;    // the open stream (own or outside); null while closed
+  TStream* FExternal = nullptr;  // the outside stream, when there is one
   std::unique_ptr<TStream> FOwnStream;
   bool FExternalStream = false;
   bool FFlushAfterWrite = false;

@@ -132,7 +132,6 @@ std::u16string DecodeUtf7(std::string_view bytes, bool& valid) {
   return out;
 }
 
-
 // The text of a value held in a variant-kind record, whatever its payload.
 std::string PayloadText(const TVarRec::Payload& payload) {
   struct Visitor {
@@ -199,12 +198,9 @@ std::string WideToUTF7WithinLength(std::string_view text, int maxLength) {
 
 std::string VarRecToString(const TVarRec& value) {
   switch (value.VType()) {
-    case TVarRecKind::vkInteger:
-      return IntToStr(value.VInteger());
-    case TVarRecKind::vkInt64:
-      return IntToStr(value.VInt64());
-    case TVarRecKind::vkBoolean:
-      return value.VBoolean() ? "True" : "False";
+    case TVarRecKind::vkInteger: return IntToStr(value.VInteger());
+    case TVarRecKind::vkInt64: return IntToStr(value.VInt64());
+    case TVarRecKind::vkBoolean: return value.VBoolean() ? "True" : "False";
     case TVarRecKind::vkChar: {
       const char c = value.VChar();
       return AnsiToUtf8(std::string_view(&c, 1));  // an 8-bit character is in the ANSI code page
@@ -213,20 +209,16 @@ std::string VarRecToString(const TVarRec& value) {
       const char16_t c = value.VWideChar();
       return Utf16ToUtf8(std::u16string_view(&c, 1));
     }
-    case TVarRecKind::vkExtended:
-      return FloatToStrInvariant(value.VExtended());
+    case TVarRecKind::vkExtended: return FloatToStrInvariant(value.VExtended());
     case TVarRecKind::vkShortString:
     case TVarRecKind::vkAnsiString:
     case TVarRecKind::vkWideString:
     case TVarRecKind::vkUnicodeString:
     // A pointer to text gives the whole text it points to, as Format's "%s" does.
     case TVarRecKind::vkPChar:
-    case TVarRecKind::vkPWideChar:
-      return value.VString();
-    case TVarRecKind::vkPointer:
-      return Format("Pointer(%p)", {value.VPointer()});
-    case TVarRecKind::vkInterface:
-      return Format("Interface(%p)", {value.VPointer()});
+    case TVarRecKind::vkPWideChar: return value.VString();
+    case TVarRecKind::vkPointer: return Format("Pointer(%p)", {value.VPointer()});
+    case TVarRecKind::vkInterface: return Format("Interface(%p)", {value.VPointer()});
     case TVarRecKind::vkObject: {
       const TObject* object = value.VObject();
       return object ? object->ToString() : "nil";
@@ -235,10 +227,8 @@ std::string VarRecToString(const TVarRec& value) {
       const ClassInfo* cls = value.VClass();
       return cls ? cls->ClassName() : "nil";
     }
-    case TVarRecKind::vkCurrency:
-      return CurrToStrF(value.VCurrency(), ffGeneral, 0, UserFormatSettings());
-    case TVarRecKind::vkVariant:
-      return text_helpers::PayloadText(value.Value());
+    case TVarRecKind::vkCurrency: return CurrToStrF(value.VCurrency(), ffGeneral, 0, UserFormatSettings());
+    case TVarRecKind::vkVariant: return text_helpers::PayloadText(value.Value());
   }
   throw EConvertError("VarRecToString: unknown VType encountered!");
 }

@@ -59,10 +59,8 @@ public:
   }
   void AddOrSetValue(const TKey& AKey, V AValue) {
     const int i = IndexOf(AKey);
-    if (i >= 0)
-      FEntries[static_cast<std::size_t>(i)].second = std::move(AValue);
-    else
-      append(AKey, std::move(AValue));
+    if (i >= 0) FEntries[static_cast<std::size_t>(i)].second = std::move(AValue);
+    else append(AKey, std::move(AValue));
   }
   // The index of the entry with the same key; a new entry (AAdded true) when none.
   int FindOrAdd(const TKey& AKey, V AValue, bool& AAdded) {

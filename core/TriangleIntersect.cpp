@@ -4,7 +4,6 @@
 
 namespace qvx {
 
-
 namespace triangle_intersect_detail {
 // The larger of two values without the library call std::fmax makes for NaN.
 inline double Larger(double a, double b) { return a > b ? a : b; }
@@ -52,10 +51,8 @@ void TTriangleIntersectionTool::EnsureFrame() const {
   if (FFrameReady) return;
   if (!FHasSource) throw EInvalidOperation("The triangle intersection tool has no source triangle");
   if (FOwnsLCS) {
-    if (FOwnedLCS)
-      FOwnedLCS->Initialize(FSourceTriangle);
-    else
-      FOwnedLCS.emplace(FSourceTriangle);
+    if (FOwnedLCS) FOwnedLCS->Initialize(FSourceTriangle);
+    else FOwnedLCS.emplace(FSourceTriangle);
     FLCS = &*FOwnedLCS;
   }
   for (int i = 0; i < 3; ++i) FSourceP[i] = FLCS->GetLocalP(i);
@@ -110,8 +107,7 @@ TClippedPoint TTriangleIntersectionTool::ClipPoint(const TVector3d& P, bool AMul
   // point farther than T from that region clips to nothing.
   const TVector3d& bbMin = FLCS->BBMin();
   const TVector3d& bbMax = FLCS->BBMax();
-  if (std::fabs(P[2]) > T || P[0] < bbMin[0] - T || P[0] > bbMax[0] + T || P[1] < bbMin[1] - T ||
-      P[1] > bbMax[1] + T)
+  if (std::fabs(P[2]) > T || P[0] < bbMin[0] - T || P[0] > bbMax[0] + T || P[1] < bbMin[1] - T || P[1] > bbMax[1] + T)
     return c;
   // Distances are compared squared: no roots on this path.
   const double T2 = T * T;
@@ -170,8 +166,7 @@ TClippedPoint TTriangleIntersectionTool::ClipPoint(const TVector3d& P, bool AMul
   } catch (const EClippedPointWithPosition& e) {
     std::string message = e.Message();
     const auto at = message.find("%s");
-    if (at != std::string::npos)
-      message.replace(at, 2, Vector3dToShortText(FLCS->LocalToGlobal(P)));
+    if (at != std::string::npos) message.replace(at, 2, Vector3dToShortText(FLCS->LocalToGlobal(P)));
     throw EClippedPoint(message);
   }
   return c;
@@ -180,8 +175,8 @@ TClippedPoint TTriangleIntersectionTool::ClipPoint(const TVector3d& P, bool AMul
 // ---- B. trimming a segment to the source -----------------------------------------------------------------------
 
 TTriangleIntersectionTool::TTrimResult TTriangleIntersectionTool::TrimSegmentToSourceTriangle(const TVector3d& A,
-                                                                                               const TVector3d& B,
-                                                                                               double E) const {
+                                                                                              const TVector3d& B,
+                                                                                              double E) const {
   TTrimResult result;
   TFixedList<TClippedPoint, 3> items;
   auto removeRepeats = [&items]() {
@@ -381,10 +376,8 @@ void TTriangleIntersectionTool::CollectBoundaryToFree(const TClippedPoint& C, co
     }
     if (tryEdge((n + 1) % 3) || tryEdge((n + 2) % 3)) return;
   }
-  if (FLCS->IsLCSPointInsideSourceTriangle(q))
-    AResult.AddSegment(F, C);
-  else
-    AResult.AddPoint(C);
+  if (FLCS->IsLCSPointInsideSourceTriangle(q)) AResult.AddSegment(F, C);
+  else AResult.AddPoint(C);
 }
 
 bool TTriangleIntersectionTool::CollectPointsAndSegments(const TClippedSegment& S, TCollected& AResult) const {
@@ -393,10 +386,8 @@ bool TTriangleIntersectionTool::CollectPointsAndSegments(const TClippedSegment& 
   const int before = AResult.Points.Count() + AResult.Segments.Count();
   const bool b0 = IsOnBoundaryClipType(c0.FClipType), b1 = IsOnBoundaryClipType(c1.FClipType);
   if (b0 && b1) {
-    if (c0.SameAs(c1))
-      AResult.AddPoint(c0);
-    else
-      AResult.AddSegment(c0, c1);
+    if (c0.SameAs(c1)) AResult.AddPoint(c0);
+    else AResult.AddSegment(c0, c1);
   } else if (b0 && c1.FClipType == TClipType::ctUnclipped) {
     CollectBoundaryToFree(c0, c1, AResult);
   } else if (b1 && c0.FClipType == TClipType::ctUnclipped) {
@@ -509,7 +500,7 @@ bool TTriangleIntersectionTool::IsTargetCoplanar(const TClippedPoint (&C)[3]) co
   const TVector3d d = Vector3dNormalize(l1 >= 1e-12 ? e1 : e2);
   const double limit =
       FIntersectionOptions.Contains(TTriangleIntersectionOption::tioTreatLineAndTriangleAsNearlyNeverCoplanar) ? 1e-12
-                                                                                                             : 1e-5;
+                                                                                                               : 1e-5;
   return std::fabs(d[2]) < limit;
 }
 
@@ -526,9 +517,10 @@ void TTriangleIntersectionTool::ReportCoplanarEdges(const TClippedPoint (&C)[3])
 void TTriangleIntersectionTool::RaiseNotCoplanarFailure(const TVector3d (&ALocal)[3]) const {
   const std::string target =
       "(" + Vector3dToText(ALocal[0]) + "; " + Vector3dToText(ALocal[1]) + "; " + Vector3dToText(ALocal[2]) + ")";
-  throw Exception(Format("Triangle intersection error for not-coplanar triangles failed in an unexpected way!\r\n"
-                         "Source tri: %s\r\nTarget tri: %s",
-                         {FSourceTriangle.AsTextEnglish(), target}));
+  throw Exception(
+      Format("Triangle intersection error for not-coplanar triangles failed in an unexpected way!\r\n"
+             "Source tri: %s\r\nTarget tri: %s",
+             {FSourceTriangle.AsTextEnglish(), target}));
 }
 
 namespace triangle_intersect_detail {
@@ -581,8 +573,7 @@ void TTriangleIntersectionTool::IntersectWith(const TTriangle3d& ATriangle, bool
       const TVector3d ut = Vector3dScale(nt, 1.0 / lt);
       for (int i = 0; i < 3; ++i)
         d[i] = Vector3dDot(ut, Vector3dSubtract(FSourceTriangle.FPoints[i], ATriangle.FPoints[0]));
-      if ((d[0] > reach && d[1] > reach && d[2] > reach) || (d[0] < -reach && d[1] < -reach && d[2] < -reach))
-        return;
+      if ((d[0] > reach && d[1] > reach && d[2] > reach) || (d[0] < -reach && d[1] < -reach && d[2] < -reach)) return;
     }
   }
   EnsureFrame();

@@ -70,16 +70,11 @@ void TTriangleLocalCoordSystem::Initialize(const TTriangle3d& ATriangle) {
   const double x1 = FP1[0], x2 = FP2[0], y2 = FP2[1];
   FBBMin = {x2 < 0 ? x2 : 0.0, 0, 0};
   FBBMax = {x1 > x2 ? x1 : x2, y2, 0};
-  if (std::fabs(x2) < 1e-12)
-    FSourceTriShape = TSourceTriShape::stsLeftRectangular;
-  else if (std::fabs(x2 - x1) < 1e-12)
-    FSourceTriShape = TSourceTriShape::stsRightRectangular;
-  else if (x2 < 0)
-    FSourceTriShape = TSourceTriShape::stsLeftSharp;
-  else if (x2 > x1)
-    FSourceTriShape = TSourceTriShape::stsRightSharp;
-  else
-    FSourceTriShape = TSourceTriShape::stsCommon;
+  if (std::fabs(x2) < 1e-12) FSourceTriShape = TSourceTriShape::stsLeftRectangular;
+  else if (std::fabs(x2 - x1) < 1e-12) FSourceTriShape = TSourceTriShape::stsRightRectangular;
+  else if (x2 < 0) FSourceTriShape = TSourceTriShape::stsLeftSharp;
+  else if (x2 > x1) FSourceTriShape = TSourceTriShape::stsRightSharp;
+  else FSourceTriShape = TSourceTriShape::stsCommon;
   FInitialized = true;
 }
 
@@ -98,9 +93,7 @@ const TVector3d& TTriangleLocalCoordSystem::GetLocalP(int i) const {
   throw ERangeError(Format("Invalid point index: %d", {i}));
 }
 
-TSegment3d TTriangleLocalCoordSystem::GetLocalEdge(int i) const {
-  return TTriangle3d{{FP0, FP1, FP2}}.GetEdge(i);
-}
+TSegment3d TTriangleLocalCoordSystem::GetLocalEdge(int i) const { return TTriangle3d{{FP0, FP1, FP2}}.GetEdge(i); }
 
 bool TTriangleLocalCoordSystem::IsLCSPointBelowSegment(const TVector3d& APoint, const TVector3d& A,
                                                        const TVector3d& B) {
@@ -133,12 +126,9 @@ TPointTriangleClassification ClassifyPointAgainstTriangle(const TVector3d& APoin
   TPointTriangleClassification result;
   const double z = lcs.GlobalToLocal(APoint)[2];
   const int c = geometry_compare::CompareValue(z, 0.0, ATolerance);
-  if (c == 0)
-    result.Side = TPointTriangleSide::ptsInPlane;
-  else if ((c < 0) != lcs.HasBeenFlipped())
-    result.Side = TPointTriangleSide::ptsBehind;
-  else
-    result.Side = TPointTriangleSide::ptsInFront;
+  if (c == 0) result.Side = TPointTriangleSide::ptsInPlane;
+  else if ((c < 0) != lcs.HasBeenFlipped()) result.Side = TPointTriangleSide::ptsBehind;
+  else result.Side = TPointTriangleSide::ptsInFront;
   if (AWithPosition) {
     TTriangleIntersectionTool tool(ATolerance, TIntersectionCalculationDetail::icdYesNo);
     tool.SetSourceTriangle(ATriangle, &lcs);

@@ -231,7 +231,8 @@ void TUniqueIDRegister::Delete(const TUniqueID& AID) {
           bucket->FirstID = more->Items()[0].ID;
           bucket->FirstObject = reinterpret_cast<std::uintptr_t>(more->Items()[0].Object) | 1;
         }
-        const std::uint32_t from = found == 0 ? 0 : static_cast<std::uint32_t>(found) - 1;  // the index in More that goes
+        const std::uint32_t from =
+            found == 0 ? 0 : static_cast<std::uint32_t>(found) - 1;  // the index in More that goes
         TEntry* items = more->Items();
         std::memmove(static_cast<void*>(items + from), items + from + 1, (more->Count - from - 1) * sizeof(TEntry));
         if (--more->Count == 0) bucket->More.reset();

@@ -73,10 +73,8 @@ int CompareSameKind(const TVarRec& ALeft, const TVarRec& ARight, TVarRecKind AVT
     case TVarRecKind::vkPWideChar:
     case TVarRecKind::vkAnsiString:
     case TVarRecKind::vkCurrency:
-    case TVarRecKind::vkVariant:
-      RaiseConvert("CompareVarRecValues: unsupported VType", AVType);
-    default:
-      RaiseConvert("CompareVarRecValues: unknown VType", AVType);
+    case TVarRecKind::vkVariant: RaiseConvert("CompareVarRecValues: unsupported VType", AVType);
+    default: RaiseConvert("CompareVarRecValues: unknown VType", AVType);
   }
 }
 
@@ -197,9 +195,7 @@ void AppendVarRecValueToStream(const TVarRec& AVarRec, TStream& AStream) {
     case TVarRecKind::vkExtended: AStream.WriteDouble(AVarRec.VExtended()); break;
     case TVarRecKind::vkCurrency: AStream.WriteInt64(AVarRec.VCurrency().FValue); break;
     case TVarRecKind::vkInt64: AStream.WriteInt64(AVarRec.VInt64()); break;
-    case TVarRecKind::vkPointer:
-      AStream.WriteUInt64(reinterpret_cast<std::uintptr_t>(AVarRec.VPointer()));
-      break;
+    case TVarRecKind::vkPointer: AStream.WriteUInt64(reinterpret_cast<std::uintptr_t>(AVarRec.VPointer())); break;
     case TVarRecKind::vkObject: AStream.WriteUInt64(reinterpret_cast<std::uintptr_t>(AVarRec.VObject())); break;
     case TVarRecKind::vkClass: AStream.WriteUInt64(reinterpret_cast<std::uintptr_t>(AVarRec.VClass())); break;
     case TVarRecKind::vkShortString:
@@ -208,8 +204,7 @@ void AppendVarRecValueToStream(const TVarRec& AVarRec, TStream& AStream) {
       // A 32-bit count of UTF-16 units, then the units; no terminator.
       WriteUtf16String(AStream, VarRecAsString(AVarRec, true));
       break;
-    default:
-      var_rec_utils_detail::RaiseConvert("AppendVarRecValueToStream: unsupported VType", AVarRec.VType());
+    default: var_rec_utils_detail::RaiseConvert("AppendVarRecValueToStream: unsupported VType", AVarRec.VType());
   }
 }
 

@@ -46,10 +46,10 @@ TVarRec CopyVarRec(const TVarRec& ASource);
 void FinalizeVarRec(TVarRec& AVarRec);
 
 // Typed access; each raises EVarRec when the kind does not match.
-bool VarRecAsBoolean(const TVarRec& AVarRec);           // "Could not retrieve Boolean from TVarRec"
-std::int32_t VarRecAsInteger(const TVarRec& AVarRec);   // "Could not retrieve Integer from TVarRec"
-double VarRecAsExtended(const TVarRec& AVarRec);        // "Could not retrieve Extended from TVarRec"
-TObject* VarRecAsObject(const TVarRec& AVarRec);        // "Could not retrieve TObject from TVarRec"
+bool VarRecAsBoolean(const TVarRec& AVarRec);          // "Could not retrieve Boolean from TVarRec"
+std::int32_t VarRecAsInteger(const TVarRec& AVarRec);  // "Could not retrieve Integer from TVarRec"
+double VarRecAsExtended(const TVarRec& AVarRec);       // "Could not retrieve Extended from TVarRec"
+TObject* VarRecAsObject(const TVarRec& AVarRec);       // "Could not retrieve TObject from TVarRec"
 // vkWideString and vkUnicodeString give their text; any other kind raises
 // "Could not retrieve String from TVarRec" when `AStrict`, else gives "".
 std::string VarRecAsString(const TVarRec& AVarRec, bool AStrict = true);

@@ -52,8 +52,8 @@ int TVector3dList::CompareTo(const TVector3dList& AVector3dList, double AToleran
   const int n = Count(), m = AVector3dList.Count();
   if (n != m) return m > n ? 1 : -1;
   for (int i = 0; i < n; ++i) {
-    const int c = CompareXYZ(AVector3dList.FItems[static_cast<std::size_t>(i)], FItems[static_cast<std::size_t>(i)],
-                             ATolerance);
+    const int c =
+        CompareXYZ(AVector3dList.FItems[static_cast<std::size_t>(i)], FItems[static_cast<std::size_t>(i)], ATolerance);
     if (c != 0) return c;
   }
   return 0;
@@ -102,10 +102,8 @@ void TVector3dList::RemoveSequentialDuplicates(double ATolerance, bool ARegardLi
     if (!AIndicesList) return;
     for (int k = 0; k < AIndicesList->Count(); ++k) {
       const int v = AIndicesList->Items(k);
-      if (v > higher)
-        AIndicesList->SetItem(k, v - 1);
-      else if (v == higher)
-        AIndicesList->SetItem(k, lower);
+      if (v > higher) AIndicesList->SetItem(k, v - 1);
+      else if (v == higher) AIndicesList->SetItem(k, lower);
     }
   };
   const int stop = ARegardListAsCircular ? 0 : 1;
@@ -145,17 +143,14 @@ void TVector3dList::Split(int AAxisIndex, double ASplitValue, double ASplitOffse
   if (AAxisIndex < 0 || AAxisIndex > 2) throw ERangeError("Range check error");
   for (auto& v : FItems) {
     double& c = v[static_cast<std::size_t>(AAxisIndex)];
-    if (c < ASplitValue)
-      c -= ASplitOffset;
-    else if (c > ASplitValue)
-      c += ASplitOffset;
+    if (c < ASplitValue) c -= ASplitOffset;
+    else if (c > ASplitValue) c += ASplitOffset;
   }
 }
 
 void TVector3dList::SortXYZ(double ATolerance) {
-  std::stable_sort(FItems.begin(), FItems.end(), [ATolerance](const TVector3d& a, const TVector3d& b) {
-    return CompareXYZ(a, b, ATolerance) < 0;
-  });
+  std::stable_sort(FItems.begin(), FItems.end(),
+                   [ATolerance](const TVector3d& a, const TVector3d& b) { return CompareXYZ(a, b, ATolerance) < 0; });
 }
 
 namespace vector3d_list_detail {

@@ -75,10 +75,8 @@ double ClosestPointsOfLines(const TVector3d& P0, const TVector3d& P1, const TVec
   const double D = a * c - b * b;
   if (std::fabs(D) < 1e-23) {
     S = 0.0;
-    if (c < b)
-      T = d / b;
-    else
-      T = std::fabs(c) < 1e-23 ? 0.0 : e / c;
+    if (c < b) T = d / b;
+    else T = std::fabs(c) < 1e-23 ? 0.0 : e / c;
   } else {
     S = (b * e - c * d) / D;
     T = (a * e - b * d) / D;
@@ -255,8 +253,7 @@ TMatrix4d PlaneToPlaneMatrix(const TVector4d& PlaneFrom, const TVector4d& PlaneT
   TVector3d axis;
   if (Vector3dLength(Vector3dSubtract(N1, N2)) > 1e-12 && Vector3dLength(Vector3dAdd(N1, N2)) > 1e-12)
     axis = Vector3dUnitCross(N1, N2);
-  else
-    axis = N2;
+  else axis = N2;
   const TMatrix4d R = RotationMatrixAroundAxis(axis, Vector3dAngle(N1, N2));
   return Matrix4dMultiply(Matrix4dMultiply(TranslationMatrix(Vector3dNegate(Q1)), R), TranslationMatrix(Q2));
 }
@@ -277,12 +274,9 @@ TVector3d SymmetricEigenvalues(const TMatrix3d& M, double ATolerance) {
   Matrix3dScaleInPlace(B, 1.0 / p);
   const double r = Matrix3dDeterminant(B) / 2;
   double phi;
-  if (geometry_compare::CompareValue(r, -1.0, ATolerance) <= 0)
-    phi = std::numbers::pi / 3;
-  else if (geometry_compare::CompareValue(r, 1.0, ATolerance) >= 0)
-    phi = 0.0;
-  else
-    phi = std::acos(r) / 3;
+  if (geometry_compare::CompareValue(r, -1.0, ATolerance) <= 0) phi = std::numbers::pi / 3;
+  else if (geometry_compare::CompareValue(r, 1.0, ATolerance) >= 0) phi = 0.0;
+  else phi = std::acos(r) / 3;
   const double l0 = q + 2 * p * std::cos(phi + 2 * std::numbers::pi / 3);
   const double l2 = q + 2 * p * std::cos(phi);
   const double l1 = 3 * q - l0 - l2;

@@ -42,8 +42,8 @@ TVersionInfo TVersionInfo::FromText(std::string_view AVersionText) {
   TVersionInfo v;
   const int count = TScanf::ScanString(AVersionText, "%d.%d.%d.%d", v.Major, v.Minor, v.UpdatePack, v.Build);
   if (count != 4)
-    throw EVersionInfo(Format("Invalid version text: %s. Expected %d digits, but found %d",
-                              {std::string(AVersionText), 4, count}));
+    throw EVersionInfo(
+        Format("Invalid version text: %s. Expected %d digits, but found %d", {std::string(AVersionText), 4, count}));
   return v;
 }
 

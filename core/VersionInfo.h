@@ -50,9 +50,7 @@ struct TVersionInfo {
   static int Compare(const TVersionInfo& ALeft, const TVersionInfo& ARight);
 
   friend bool operator==(const TVersionInfo& a, const TVersionInfo& b) { return Compare(a, b) == 0; }
-  friend std::strong_ordering operator<=>(const TVersionInfo& a, const TVersionInfo& b) {
-    return Compare(a, b) <=> 0;
-  }
+  friend std::strong_ordering operator<=>(const TVersionInfo& a, const TVersionInfo& b) { return Compare(a, b) <=> 0; }
 };
 
 inline const TVersionInfo TVersionInfo::Current{23, 2, 0, 0};

@@ -74,8 +74,7 @@ public:
 // Inflates the one zlib stream that ASource holds into ATarget, which grows
 // (starting from eight times the compressed size, at least 1 MiB, doubling) up
 // to AMaxSize bytes. A failure to allocate passes on as std::bad_alloc.
-TInflateResult ZlibInflate(const void* ASource, std::size_t ASourceSize, TInflateTarget& ATarget,
-                           std::size_t AMaxSize);
+TInflateResult ZlibInflate(const void* ASource, std::size_t ASourceSize, TInflateTarget& ATarget, std::size_t AMaxSize);
 // Inflates it into ATarget, which must come out exactly ASize bytes long.
 TInflateResult ZlibInflateExact(const void* ASource, std::size_t ASourceSize, void* ATarget, std::size_t ASize);
 

@@ -24,8 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
       file.SaveAsBinary(copy, true);
       TBinaryFile again(copy, cmInMemory, imFullIndex);
       if (!SameBlocks(file.Blocks(), again.Blocks())) __builtin_trap();  // what is written reads back the same
-    } catch (const Exception&) {
-    }
+    } catch (const Exception&) {}
   }
   return 0;
 }

@@ -53,8 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   const TGeneralLogSection& read = again.General();
   if (read.ErrorParams() != saved.ErrorParams() || read.Version() != saved.Version() ||
       read.ErrorCode() != saved.ErrorCode() || read.StepsCount() != saved.StepsCount() ||
-      read.ErrorMsg() != saved.ErrorMsg() || read.CalcMode() != saved.CalcMode() ||
-      read.CalcType() != saved.CalcType())
+      read.ErrorMsg() != saved.ErrorMsg() || read.CalcMode() != saved.CalcMode() || read.CalcType() != saved.CalcType())
     __builtin_trap();
 
   again.RemoveAllSteps();

@@ -47,7 +47,8 @@ void CheckTokens(const TQvxTokenizer& ATokenizer) {
     const TQvxToken& token = ATokenizer.GetToken(i);
     Check(token.Data() != nullptr);
     Check(token.OriginalPosition() > end && token.OriginalLength() > 0);
-    Check(token.TextOffset() >= byteEnd && token.TextLength() > 0 && token.TextOffset() + token.TextLength() <= text.size());
+    Check(token.TextOffset() >= byteEnd && token.TextLength() > 0 &&
+          token.TextOffset() + token.TextLength() <= text.size());
     Check(ATokenizer.IndexOf(&token) == i && ATokenizer.CaretPosToTokenNr(token.OriginalPosition()) == i);
     end = token.OriginalEnd();
     byteEnd = token.TextOffset() + token.TextLength();
@@ -114,8 +115,7 @@ void CheckInterpretation(const std::string& ALine) {
     Check(position >= -1 && position <= length + 1);
     Check(!result || position == -1);
     Check(successful.Count() == (result ? 1 : 0));
-  } catch (const Exception&) {
-  }
+  } catch (const Exception&) {}
   Check(all.Count() == 1 && all.GetCommand(0) == ALine);
   Check(!interpreter.Interpreting());
   test::CommandFixtureCalls().clear();

@@ -64,9 +64,7 @@ struct TModel {
     Outer.reset();
   }
 
-  TQvxObject* Find(const std::string& AName) const {
-    return Fixture.Manager.ObjectRegistry()->GetObject(AName);
-  }
+  TQvxObject* Find(const std::string& AName) const { return Fixture.Manager.ObjectRegistry()->GetObject(AName); }
 };
 
 TModel& Model() {
@@ -84,10 +82,12 @@ TCommandParameter* Evaluate(const TQvxTokenExpressionAtom& AAtom) {
         case tdkDouble: return new TComParDouble(static_cast<const TTokenDataDouble*>(data)->Value());
         case tdkText: return new TComParText(static_cast<const TTokenDataWideString_Virtual*>(data)->GetValueText());
         case tdkIdentifier:
-          return new TComParObject(Model().Find(static_cast<const TTokenDataWideString_Virtual*>(data)->GetValueText()));
+          return new TComParObject(
+              Model().Find(static_cast<const TTokenDataWideString_Virtual*>(data)->GetValueText()));
         case tdkOperand: {
           const std::string word = static_cast<const TTokenDataWideString_Virtual*>(data)->GetValueText();
-          if (SameTextAscii(word, "true") || SameTextAscii(word, "false")) return new TComParBoolean(SameTextAscii(word, "true"));
+          if (SameTextAscii(word, "true") || SameTextAscii(word, "false"))
+            return new TComParBoolean(SameTextAscii(word, "true"));
           return nullptr;
         }
         default: return nullptr;

@@ -16,7 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     const std::unique_ptr<qvx::TQASContentData> content =
         json.CreateContentDataFromString(std::string(reinterpret_cast<const char*>(AData), ASize));
     if (content) (void)json.ContentDataToString(content.get());
-  } catch (const qvx::Exception&) {
-  }
+  } catch (const qvx::Exception&) {}
   return 0;
 }

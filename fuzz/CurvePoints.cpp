@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   const std::string file = fuzz::WriteTemporaryFile("project.nsl", AData, ASize);
   TNodeStressPointList list(&model->Nodes(), &model->StressPoints(), &model->StructureList());
   int added = 0;
-  list.Load(file, [&](TNodeStressPoint*, bool, const std::string&, const std::string&, const std::string&) { ++added; });
+  list.Load(file,
+            [&](TNodeStressPoint*, bool, const std::string&, const std::string&, const std::string&) { ++added; });
   if (added != list.Count()) __builtin_trap();
   for (const TNodeStressPoint* point : list) {
     if (!point->Valid(&model->StructureList())) __builtin_trap();

@@ -29,7 +29,10 @@ public:
   bool GetScalarData(TContourType AType, double& AValue) override {
     using enum TContourType;
     switch (AType) {
-      case ctUtot: case ctVtot: case ctFlowField: case ctXYZ: {
+      case ctUtot:
+      case ctVtot:
+      case ctFlowField:
+      case ctXYZ: {
         TQvxPointRec v;
         if (!FAtomic.GetVectorData(AType, v)) return false;
         AValue = v.X + v.Y + v.Z;
@@ -47,8 +50,7 @@ public:
         AValue = e.Exx;
         return true;
       }
-      default:
-        return FAtomic.GetScalarData(AType, AValue);
+      default: return FAtomic.GetScalarData(AType, AValue);
     }
   }
 
@@ -101,9 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   loader.Load(curves);
   TStepData record = TStepData::Initialized();
   record.GlobalStepNr = 1;
-  SetRootDataProviderForCurvesFactory([](TResultData&, TAtomicCXXDataProvider& AAtomic) {
-    return std::make_unique<TAskingChain>(AAtomic);
-  });
+  SetRootDataProviderForCurvesFactory(
+      [](TResultData&, TAtomicCXXDataProvider& AAtomic) { return std::make_unique<TAskingChain>(AAtomic); });
   const bool stepLoaded = loader.LoadStep(step, record, curves, true);
   SetRootDataProviderForCurvesFactory(nullptr);
   if (stepLoaded != (state.Prompts->Requests().size() == (phaseLoaded ? 0u : 1u))) __builtin_trap();

@@ -39,8 +39,7 @@ void BuildOver(TDataModel& AModel, const IProjectDirFileNames& AProjectDir) {
     states.Initialize(&model);
     states.Visibilities().ToggleState(root, true);
     (void)model.RootName();
-  } catch (const Exception&) {
-  }
+  } catch (const Exception&) {}
 }
 
 }  // namespace entity_description_fuzz

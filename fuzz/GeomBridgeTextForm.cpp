@@ -19,8 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     object = CreateObjectFromString(text.c_str());
   } catch (const Standard_Failure&) {
-  } catch (const std::exception&) {
-  }
+  } catch (const std::exception&) {}
   FreeAndNilWObject(&object);
   return 0;
 }

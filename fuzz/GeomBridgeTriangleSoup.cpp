@@ -59,13 +59,13 @@ void runMeshSteps(Soup soup) {
   qvx::ConversionLog log;
   std::vector<gp_Pnt2d> uv;
   qvx::ParameterizationStatus status = qvx::ParameterizationStatus::ParameterizationFailed;
-  qvx::parameterizeSurface(mesh, uv, status, log, false,
-                           [](const std::vector<std::size_t>& border, const std::vector<gp_Pnt>& points,
-                              const std::vector<gp_Pnt2d>& map, qvx::ConversionLog&,
-                              const std::optional<std::filesystem::path>&) {
-                             for (const std::size_t vertex : border)
-                               if (vertex >= points.size() || vertex >= map.size()) __builtin_trap();
-                           });
+  qvx::parameterizeSurface(
+      mesh, uv, status, log, false,
+      [](const std::vector<std::size_t>& border, const std::vector<gp_Pnt>& points, const std::vector<gp_Pnt2d>& map,
+         qvx::ConversionLog&, const std::optional<std::filesystem::path>&) {
+        for (const std::size_t vertex : border)
+          if (vertex >= points.size() || vertex >= map.size()) __builtin_trap();
+      });
   if (uv.size() != mesh.vertexCount() && !uv.empty()) __builtin_trap();
 }
 
@@ -127,8 +127,7 @@ void guarded(Step step) {
   try {
     step();
   } catch (const qvx::ImporterException&) {
-  } catch (const std::logic_error&) {
-  }
+  } catch (const std::logic_error&) {}
 }
 
 }  // namespace

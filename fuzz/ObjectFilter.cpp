@@ -61,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   const auto filters = TQvxObjectFilterRegistry::MakeAndGetMatchingFilters(text);
   Check(filters->Count() <= TQvxObjectFilterRegistry::Count());
   Model& model = TheModel();
-  for (const TSystemOfUnits* units : {static_cast<const TSystemOfUnits*>(nullptr),
-                                      static_cast<const TSystemOfUnits*>(&model.Millimetres)})
+  for (const TSystemOfUnits* units :
+       {static_cast<const TSystemOfUnits*>(nullptr), static_cast<const TSystemOfUnits*>(&model.Millimetres)})
     for (TObject* object : model.Objects) {
       const bool any = filters->AnyFilterMatches(units, object, nullptr);
       Check(any == (filters->CountFilterMatches(units, object, nullptr) > 0));

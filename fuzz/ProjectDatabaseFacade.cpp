@@ -60,8 +60,7 @@ template <class F>
 void Try(F&& AAction) {
   try {
     AAction();
-  } catch (const Exception&) {
-  }
+  } catch (const Exception&) {}
 }
 
 void ReadData(TProjectDBFacade& AFacade, TFMOProject* AProject) {
@@ -75,16 +74,15 @@ void ReadData(TProjectDBFacade& AFacade, TFMOProject* AProject) {
       Try([&] { AFacade.GetMeshEntityComponentData(entity); });
       for (TFMOStep* step : steps) {
         if (asked >= MaxResults) return;
-        const bool curvePoint = entity->Application() == appPartialNodal ||
-                                entity->Application() == appPartialIntegrationPoint;
+        const bool curvePoint =
+            entity->Application() == appPartialNodal || entity->Application() == appPartialIntegrationPoint;
         for (TFMOMeshEntityResult* result : AFacade.EnumerateMeshEntityResultsOfMeshEntityInStep(step, entity)) {
           if (++asked >= MaxResults) return;
           Try([&] { AFacade.CreateMeshEntityResultData(result); });
           for (const TDataLayout layout : {dlSmoothNodalIgnoreTransitions, dlStressPoint})
             Try([&] { AFacade.CreateCustomDerivedResult(result->ResultVariable(), entity, step, layout, true); });
         }
-        if (curvePoint)
-          Try([&] { AFacade.ComputeSingleCurveResult(entity, rvDisplacement, step, false); });
+        if (curvePoint) Try([&] { AFacade.ComputeSingleCurveResult(entity, rvDisplacement, step, false); });
       }
     }
   }
@@ -94,20 +92,13 @@ void ReadData(TProjectDBFacade& AFacade, TFMOProject* AProject) {
 std::unique_ptr<TUserFeatureLoader> LoaderFor(TMeshStructureType AKind, TProjectDBFacade& AFacade, TNodeList& ANodes,
                                               bool AIs3D) {
   switch (AKind) {
-    case mstLoad:
-      return std::make_unique<TLoadLoader>(&AFacade, &ANodes);
-    case mstNodeToNodeAnchor:
-      return std::make_unique<TNodeToNodeAnchorLoader>(&AFacade, &ANodes);
-    case mstFixedEndAnchor:
-      return std::make_unique<TFixedAnchorLoader>(&AFacade, &ANodes, AIs3D);
-    case mstExternalWaterLoadBoundary:
-      return std::make_unique<TWaterLoadBoundaryLoader>(&AFacade, &ANodes);
-    case mstEmbeddedBeam:
-      return AIs3D ? nullptr : std::make_unique<TEmbeddedBeamLoader2d>(&AFacade, &ANodes);
-    case mstCable:
-      return std::make_unique<TCableLoader2d>(&AFacade, &ANodes);
-    default:
-      return nullptr;
+    case mstLoad: return std::make_unique<TLoadLoader>(&AFacade, &ANodes);
+    case mstNodeToNodeAnchor: return std::make_unique<TNodeToNodeAnchorLoader>(&AFacade, &ANodes);
+    case mstFixedEndAnchor: return std::make_unique<TFixedAnchorLoader>(&AFacade, &ANodes, AIs3D);
+    case mstExternalWaterLoadBoundary: return std::make_unique<TWaterLoadBoundaryLoader>(&AFacade, &ANodes);
+    case mstEmbeddedBeam: return AIs3D ? nullptr : std::make_unique<TEmbeddedBeamLoader2d>(&AFacade, &ANodes);
+    case mstCable: return std::make_unique<TCableLoader2d>(&AFacade, &ANodes);
+    default: return nullptr;
   }
 }
 
@@ -146,8 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     StatusProject();
   });
   const qvx::test::TProjectFolder& folder = StatusProject();
-  const std::string file = qvx::test::WriteBytesFile(
-      folder.DataFile(".db"), std::string_view(reinterpret_cast<const char*>(AData), ASize));
+  const std::string file =
+      qvx::test::WriteBytesFile(folder.DataFile(".db"), std::string_view(reinterpret_cast<const char*>(AData), ASize));
   TProjectDBFacade facade;
   Try([&] {
     if (facade.Connect(file, true) != TDBFacade::dbsConnected) return;
@@ -160,10 +151,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   // project state, so one of them per input (by the size's parity) keeps the target fast.
   if (ASize % 2 == 0)
     Try([&] {
-      TNDMProjectStatusChecker::Instance().CheckProjectStatus(folder.ProjectFile(), 1, TCallType::cltCalculationResults);
+      TNDMProjectStatusChecker::Instance().CheckProjectStatus(folder.ProjectFile(), 1,
+                                                              TCallType::cltCalculationResults);
     });
-  else
-    Try([&] { TNDMProjectStatusChecker::Instance().GetProjectInfo(folder.DataFile(".001")); });
+  else Try([&] { TNDMProjectStatusChecker::Instance().GetProjectInfo(folder.DataFile(".001")); });
   // The phases as the database phase loader lists them, linked and ordered.
   TPhaseDataList phases;
   Try([&] {

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     TSpecialFile::SetRetryPolicy(1, 0);
   });
   const std::string folder = fuzz::TemporaryFolder() + "work/";
-  const std::string file = fuzz::WriteTemporaryFile("work/" + std::string(TProjectFiler::ReferenceFileName), AData, ASize);
+  const std::string file =
+      fuzz::WriteTemporaryFile("work/" + std::string(TProjectFiler::ReferenceFileName), AData, ASize);
   try {
     {
       TSpecialFile reference(file);
@@ -33,7 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     filer.GetFileRead(".s", 1);
     std::vector<std::string> files;
     filer.GetFilesReadEndingWithExtension(files, ".ph", 2);
-  } catch (const Exception&) {
-  }
+  } catch (const Exception&) {}
   return 0;
 }

@@ -34,8 +34,7 @@ void ListPhases(const std::uint8_t* AData, std::size_t ASize) {
     TPhaseDataListOperations operations(&phases);
     operations.CreateOrdering();
     operations.BuildParentReferences();
-  } catch (const Exception&) {
-  }
+  } catch (const Exception&) {}
 }
 
 }  // namespace project_information_fuzz
@@ -60,8 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     info.Save(copy);
     TVistarProjectInformation loaded;
     if (!loaded.Load(copy) || loaded.PhaseList().Count() != info.PhaseList().Count()) __builtin_trap();
-  } catch (const Exception&) {
-  }
+  } catch (const Exception&) {}
   project_information_fuzz::ListPhases(AData, ASize);
   return 0;
 }

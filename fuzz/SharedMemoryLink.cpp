@@ -23,8 +23,7 @@ void Read(F&& AReader) {
   try {
     qvx::TIOCommunicationData record;
     AReader(record);
-  } catch (const qvx::Exception&) {
-  }
+  } catch (const qvx::Exception&) {}
 }
 }  // namespace shared_memory_link_fuzz
 

@@ -70,7 +70,8 @@ TProject& Project() {
     // The plate's nodes take part in a tunnel contraction.
     for (const TStructure* s : model.StructureList())
       if (s->StructureType() == TStructureType::fsPlate)
-        for (std::int32_t i = 0; i < s->Nodes().Count(); ++i) model.ContractionNodes().push_back(s->Nodes().Items(i).ID());
+        for (std::int32_t i = 0; i < s->Nodes().Count(); ++i)
+          model.ContractionNodes().push_back(s->Nodes().Items(i).ID());
     p.Files = {test::StepFileName(*p.Folder, Step), test::PhaseFileName(*p.Folder, PhaseFile),
                test::GroundwaterFileName(*p.Folder, PhaseFile)};
     p.Fixtures = {BytesOf(p.Files[0], test::StepFile3DOf(model, Step, PhaseFile)),

@@ -47,11 +47,29 @@ private:
 void Build(TStructureBuilder& ABuilder, TRigidBodyInfo& AInfo, TReader& AIn) {
   const std::int32_t n = static_cast<std::int8_t>(AIn.Byte());
   switch (AIn.Byte() % 24) {
-    case 0: ABuilder.SetBeams(AIn.Ints()); ABuilder.SetBeamLocalAxes(AIn.Reals()); ABuilder.BuildBeams(); break;
-    case 1: ABuilder.SetPlates(AIn.Ints()); ABuilder.SetPlateChainNumbers(AIn.Ints()); ABuilder.BuildPlates(); break;
-    case 2: ABuilder.SetInterfaces(AIn.Ints()); ABuilder.SetInterfaceVThickness(AIn.Reals()); ABuilder.BuildInterfaces(n); break;
-    case 3: ABuilder.SetAddedMassNodesData(AIn.Ints()); ABuilder.BuildAddedMasses(); break;
-    case 4: ABuilder.SetPointSupports(AIn.Ints()); ABuilder.BuildPointSupportElements(); break;
+    case 0:
+      ABuilder.SetBeams(AIn.Ints());
+      ABuilder.SetBeamLocalAxes(AIn.Reals());
+      ABuilder.BuildBeams();
+      break;
+    case 1:
+      ABuilder.SetPlates(AIn.Ints());
+      ABuilder.SetPlateChainNumbers(AIn.Ints());
+      ABuilder.BuildPlates();
+      break;
+    case 2:
+      ABuilder.SetInterfaces(AIn.Ints());
+      ABuilder.SetInterfaceVThickness(AIn.Reals());
+      ABuilder.BuildInterfaces(n);
+      break;
+    case 3:
+      ABuilder.SetAddedMassNodesData(AIn.Ints());
+      ABuilder.BuildAddedMasses();
+      break;
+    case 4:
+      ABuilder.SetPointSupports(AIn.Ints());
+      ABuilder.BuildPointSupportElements();
+      break;
     case 5: {
       std::vector<TMshEmbeddedStructure> records(AIn.Byte() % 4);
       for (auto& r : records) {
@@ -67,22 +85,85 @@ void Build(TStructureBuilder& ABuilder, TRigidBodyInfo& AInfo, TReader& AIn) {
       ABuilder.BuildCable3DStructure();
       break;
     }
-    case 6: { auto [a, b, c] = std::tuple{AIn.Ints(), AIn.Ints(), AIn.Reals()}; ABuilder.SetDiscontinuities3D(a, b, c); ABuilder.BuildDiscontinuities3D(); break; }
-    case 7: { auto [a, b] = std::tuple{AIn.Ints(), AIn.Ints()}; ABuilder.Build2DPlate(n, a, b); break; }
-    case 8: { auto [a, b, c] = std::tuple{AIn.Ints(), AIn.Ints(), AIn.Reals()}; ABuilder.Build2DPrescibedDispl(n, a, b, c); break; }
-    case 9: { auto [a, b, c] = std::tuple{AIn.Ints(), AIn.Ints(), AIn.Reals()}; ABuilder.BuildLineLoads2D(n, a, b, c); break; }
-    case 10: { auto [a, b] = std::tuple{AIn.Ints(), AIn.Reals()}; ABuilder.BuildPointLoads2D(a, b); break; }
-    case 11: { ABuilder.Set2dInterfaceClusters(AIn.Ints()); auto [a, b, c, d] = std::tuple{AIn.Ints(), AIn.Ints(), AIn.Reals(), AIn.Reals()}; ABuilder.Build2DInterface(a, b, c, d); break; }
-    case 12: { auto [a, b] = std::tuple{AIn.Ints(), AIn.Ints()}; ABuilder.BuildCables2D(n, a, b); break; }
-    case 13: ABuilder.Build2DNodeToNodeAnchors(AIn.Ints()); ABuilder.SetFixedAnchorData(AIn.Reals()); ABuilder.Build2DFixedAnchors(AIn.Ints()); break;
-    case 14: { auto [a, b] = std::tuple{AIn.Ints(), AIn.Ints()}; ABuilder.Build2DAddedMasses(n, a, b); break; }
-    case 15: ABuilder.BuildWells(n, AIn.Ints()); ABuilder.BuildNewDrains(n, 1, AIn.Ints(), 0.0); break;
-    case 16: { auto [a, b, c] = std::tuple{AIn.Ints(), AIn.Ints(), AIn.Ints()}; ABuilder.BuildDiscontinuities2D(a, b, c); break; }
-    case 17: ABuilder.Build3DLineDrains(AIn.Ints(), n); ABuilder.Build3DSurfaceDrains(AIn.Ints()); break;
-    case 18: ABuilder.SetDistLoads(AIn.Ints()); ABuilder.BuildDistLoads(); break;
-    case 19: ABuilder.SetLineLoads(AIn.Ints()); ABuilder.BuildLineLoads(); ABuilder.SetPointLoads(AIn.Ints()); ABuilder.BuildPointLoads(); break;
-    case 20: ABuilder.SetWDistLoads(AIn.Ints()); ABuilder.BuildWDistLoads(); break;
-    case 21: { auto [a, b, c] = std::tuple{AIn.Ints(), AIn.Ints(), AIn.Reals()}; ABuilder.BuildWaterLoads2D(n, a, b, c); break; }
+    case 6: {
+      auto [a, b, c] = std::tuple{AIn.Ints(), AIn.Ints(), AIn.Reals()};
+      ABuilder.SetDiscontinuities3D(a, b, c);
+      ABuilder.BuildDiscontinuities3D();
+      break;
+    }
+    case 7: {
+      auto [a, b] = std::tuple{AIn.Ints(), AIn.Ints()};
+      ABuilder.Build2DPlate(n, a, b);
+      break;
+    }
+    case 8: {
+      auto [a, b, c] = std::tuple{AIn.Ints(), AIn.Ints(), AIn.Reals()};
+      ABuilder.Build2DPrescibedDispl(n, a, b, c);
+      break;
+    }
+    case 9: {
+      auto [a, b, c] = std::tuple{AIn.Ints(), AIn.Ints(), AIn.Reals()};
+      ABuilder.BuildLineLoads2D(n, a, b, c);
+      break;
+    }
+    case 10: {
+      auto [a, b] = std::tuple{AIn.Ints(), AIn.Reals()};
+      ABuilder.BuildPointLoads2D(a, b);
+      break;
+    }
+    case 11: {
+      ABuilder.Set2dInterfaceClusters(AIn.Ints());
+      auto [a, b, c, d] = std::tuple{AIn.Ints(), AIn.Ints(), AIn.Reals(), AIn.Reals()};
+      ABuilder.Build2DInterface(a, b, c, d);
+      break;
+    }
+    case 12: {
+      auto [a, b] = std::tuple{AIn.Ints(), AIn.Ints()};
+      ABuilder.BuildCables2D(n, a, b);
+      break;
+    }
+    case 13:
+      ABuilder.Build2DNodeToNodeAnchors(AIn.Ints());
+      ABuilder.SetFixedAnchorData(AIn.Reals());
+      ABuilder.Build2DFixedAnchors(AIn.Ints());
+      break;
+    case 14: {
+      auto [a, b] = std::tuple{AIn.Ints(), AIn.Ints()};
+      ABuilder.Build2DAddedMasses(n, a, b);
+      break;
+    }
+    case 15:
+      ABuilder.BuildWells(n, AIn.Ints());
+      ABuilder.BuildNewDrains(n, 1, AIn.Ints(), 0.0);
+      break;
+    case 16: {
+      auto [a, b, c] = std::tuple{AIn.Ints(), AIn.Ints(), AIn.Ints()};
+      ABuilder.BuildDiscontinuities2D(a, b, c);
+      break;
+    }
+    case 17:
+      ABuilder.Build3DLineDrains(AIn.Ints(), n);
+      ABuilder.Build3DSurfaceDrains(AIn.Ints());
+      break;
+    case 18:
+      ABuilder.SetDistLoads(AIn.Ints());
+      ABuilder.BuildDistLoads();
+      break;
+    case 19:
+      ABuilder.SetLineLoads(AIn.Ints());
+      ABuilder.BuildLineLoads();
+      ABuilder.SetPointLoads(AIn.Ints());
+      ABuilder.BuildPointLoads();
+      break;
+    case 20:
+      ABuilder.SetWDistLoads(AIn.Ints());
+      ABuilder.BuildWDistLoads();
+      break;
+    case 21: {
+      auto [a, b, c] = std::tuple{AIn.Ints(), AIn.Ints(), AIn.Reals()};
+      ABuilder.BuildWaterLoads2D(n, a, b, c);
+      break;
+    }
     case 22: {
       TRigidBodyNodeIds nodes{{0, AIn.Ints()}, {1, AIn.Ints()}};
       const std::vector<std::int32_t> mappings = AIn.Ints();

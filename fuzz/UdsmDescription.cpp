@@ -22,12 +22,11 @@ bool WithinLimits(const qvx::TUserParamArray& AParams) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
   qvx::fuzz::InitializeOnce([] { qvx::initializeCore(); });
   try {
-    const qvx::TUserDLL library = qvx::ParseUserDLLDescription(
-        std::string_view(reinterpret_cast<const char*>(AData), ASize), "fuzzed64.so");
+    const qvx::TUserDLL library =
+        qvx::ParseUserDLLDescription(std::string_view(reinterpret_cast<const char*>(AData), ASize), "fuzzed64.so");
     if (library.Models.size() > static_cast<std::size_t>(qvx::kMaxUserDLLEntries)) __builtin_trap();
     for (const qvx::TUserModel& model : library.Models)
       if (!WithinLimits(model.Parameters) || !WithinLimits(model.StateVariables)) __builtin_trap();
-  } catch (const qvx::Exception&) {
-  }
+  } catch (const qvx::Exception&) {}
   return 0;
 }

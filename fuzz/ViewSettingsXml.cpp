@@ -148,8 +148,7 @@ void UseDisplayManager(TDisplayManager& AManager) {
     AManager.CanDisplayLegend();
     AManager.IsStress();
     AManager.IsDisplacement();
-  } catch (const Exception&) {
-  }
+  } catch (const Exception&) {}
   AManager.GetLegendMode();
   AManager.IsTrueScalingPossible();
   const double low = AManager.ExplodeFactor(), high = AManager.ScaleFactors().GetScalePower(TScaleGroup::sgStress);
@@ -203,7 +202,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   }
   UseLegend(legend);
   // Values of the file as a displayed range: the widening, rounding and rebuilding on any numbers.
-  legend.SetMinMaxValues(std::min(legend.IsoValue(), legend.LogScale()), std::max(legend.IsoValue(), legend.LogScale()));
+  legend.SetMinMaxValues(std::min(legend.IsoValue(), legend.LogScale()),
+                         std::max(legend.IsoValue(), legend.LogScale()));
   UseLegend(legend);
   legend.SetMinMaxValues(legend.IsoValue(), legend.IsoValue());
   UseLegend(legend);

@@ -172,12 +172,11 @@ bool parseFloatValue(const std::string& text, double& value) {
 using namespace block_file_detail;
 
 const TBlockTextProblemHandler& DefaultBlockTextProblemHandler() {
-  static const TBlockTextProblemHandler handler{
-      [](const std::string& message) {
-        LogInfoText(message + " The value is skipped.");
-        return true;
-      },
-      [](const std::string& message) { LogInfoText(message); }};
+  static const TBlockTextProblemHandler handler{[](const std::string& message) {
+                                                  LogInfoText(message + " The value is skipped.");
+                                                  return true;
+                                                },
+                                                [](const std::string& message) { LogInfoText(message); }};
   return handler;
 }
 
@@ -199,12 +198,18 @@ void NormalizeCacheMode(TCacheMode& ACacheMode, TIndexMode& AIndexMode) {
 
 std::unique_ptr<TVirtualBlock> CreateBlockOfClass(char ATypeChar, const std::string& AName) {
   switch (ATypeChar) {
-    case 'B': case 'b': return std::make_unique<TByteBlock>(AName);
-    case 'I': case 'i': return std::make_unique<TIntegerBlock>(AName);
-    case 'R': case 'r': return std::make_unique<TDoubleBlock>(AName);
-    case 'S': case 's': return std::make_unique<TSingleBlock>(AName);
-    case 'T': case 't': return std::make_unique<TTextBlock>(AName);
-    case 'H': case 'h': return std::make_unique<TContainerBlock>(AName);
+    case 'B':
+    case 'b': return std::make_unique<TByteBlock>(AName);
+    case 'I':
+    case 'i': return std::make_unique<TIntegerBlock>(AName);
+    case 'R':
+    case 'r': return std::make_unique<TDoubleBlock>(AName);
+    case 'S':
+    case 's': return std::make_unique<TSingleBlock>(AName);
+    case 'T':
+    case 't': return std::make_unique<TTextBlock>(AName);
+    case 'H':
+    case 'h': return std::make_unique<TContainerBlock>(AName);
     default: throw Exception(Format("Unknown block type: %s", {std::string(1, ATypeChar)}));
   }
 }
@@ -298,7 +303,8 @@ void TDataBlock::LoadContentsFromText(TBlockTextReader& AReader, std::int32_t AC
     std::string value = line;
     if (const auto colon = line.find(':'); colon != std::string::npos) {
       std::int32_t number = 0;
-      if (TryStrToInt(line.substr(0, colon), number)) value = std::string(Trim(std::string_view(line).substr(colon + 1)));
+      if (TryStrToInt(line.substr(0, colon), number))
+        value = std::string(Trim(std::string_view(line).substr(colon + 1)));
     }
     if (IsValid(value)) {
       Add(value);
@@ -342,11 +348,12 @@ void TNumericalBlock::LoadContentsFromBinary(TStream& AStream) {
 void TNumericalBlock::SaveContentsToBinary(TStream& AStream) {
   if (BlockIsInMemory()) {
     if (FBytesUsed > 0) AStream.WriteBuffer(FBytesArray.data(), FBytesUsed);
-  }
-  else copyStreamRange(*FReadStream, FStreamStartPos, FSizeOfContentsRead, AStream);
+  } else copyStreamRange(*FReadStream, FStreamStartPos, FSizeOfContentsRead, AStream);
 }
 
-std::int32_t TNumericalBlock::GetSizeOfContentsInBytes() { return BlockIsInMemory() ? FBytesUsed : FSizeOfContentsRead; }
+std::int32_t TNumericalBlock::GetSizeOfContentsInBytes() {
+  return BlockIsInMemory() ? FBytesUsed : FSizeOfContentsRead;
+}
 
 void TNumericalBlock::CacheValues() {
   if (FCached || FCacheMode != cmCacheOnDemand) return;
@@ -458,8 +465,9 @@ void TNumericalBlock::Delete(std::int32_t AIndex) {
 void TNumericalBlock::SetStringValue(std::int32_t APos, const std::string& AValue) {
   CheckWritable();
   if (APos < 0 || APos >= GetCount())
-    throw Exception(Format("TNumericalBlock.SetStringValue: can not set at position %d for a block containing %d values",
-                           {APos, GetCount()}));
+    throw Exception(
+        Format("TNumericalBlock.SetStringValue: can not set at position %d for a block containing %d values",
+               {APos, GetCount()}));
   ParseAndSetValue(APos, AValue);
 }
 
@@ -743,7 +751,9 @@ void TContainerBlock::LoadContentsFromBinary(TStream& AStream) {
   FBlocksContainer->ReadContentsFromBinary(AStream, FCacheMode, FIndexMode, FSizeOfContentsRead);
 }
 
-void TContainerBlock::SaveContentsToBinary(TStream& AStream) { FBlocksContainer->WriteContentsToBinary(AStream, false); }
+void TContainerBlock::SaveContentsToBinary(TStream& AStream) {
+  FBlocksContainer->WriteContentsToBinary(AStream, false);
+}
 
 void TContainerBlock::LoadContentsFromText(TBlockTextReader& AReader, std::int32_t ACount) {
   FBlocksContainer->ReadContentsFromText(AReader, ACount);
@@ -823,38 +833,39 @@ std::int32_t TBlocksContainer::FindIndexedBlock(const std::string& AUpperName, T
 
 void TBlocksContainer::IndexNextBlocks(std::int32_t AWanted) {
   BeginBlocksUpdate();
-  TryFinally([&] {
-    std::int32_t limit = FIndexMode == imFullIndex ? std::numeric_limits<std::int32_t>::max() : AWanted;
-    TStream& s = *FReadStream;
-    s.Seek(FStreamIndexingPos, soBeginning);
-    while (s.Position() < FStreamEndPos && limit-- > 0) {
-      std::uint8_t head[kBlockHeaderSize];
-      if (FStreamEndPos - s.Position() < kBlockHeaderSize)
-        throw EReadError("Stream read error");
-      s.ReadBuffer(head, kBlockHeaderSize);
-      if (std::memcmp(head, "$$", 2) != 0 || std::memcmp(head + 10, "##", 2) != 0)
-        throw Exception(Format("Invalid header found in binary file: \"%s\"",
-                               {std::string(reinterpret_cast<const char*>(head), 12)}));
-      const std::string name(reinterpret_cast<const char*>(head) + 2, kBlockNameLength);
-      if (name == kEndBlockName) {
-        FStreamIndexingPos = FStreamEndPos;
-        break;
-      }
-      std::int32_t size = 0;
-      std::memcpy(&size, head + 12, 4);
-      if (size < 0 || size > FStreamEndPos - s.Position())
-        throw EReadError(Format("Block \"%s\": the size %d reaches outside its container", {name, size}));
-      auto block = CreateBlockOfClass(static_cast<char>(head[9]), name);
-      try {
-        block->LoadFromBinary(s, FCacheMode, FIndexMode, size);
-      } catch (const Exception& e) {  // say which block is damaged
-        throw EReadError(Format("Block \"%s\": %s", {block->FullName(), e.Message()}));
-      }
-      FBlocksList.push_back(std::move(block));
-      FStreamIndexingPos = s.Position();
-    }
-    if (s.Position() >= FStreamEndPos) FStreamIndexingPos = FStreamEndPos;
-  }, [&] { EndBlocksUpdate(); });
+  TryFinally(
+      [&] {
+        std::int32_t limit = FIndexMode == imFullIndex ? std::numeric_limits<std::int32_t>::max() : AWanted;
+        TStream& s = *FReadStream;
+        s.Seek(FStreamIndexingPos, soBeginning);
+        while (s.Position() < FStreamEndPos && limit-- > 0) {
+          std::uint8_t head[kBlockHeaderSize];
+          if (FStreamEndPos - s.Position() < kBlockHeaderSize) throw EReadError("Stream read error");
+          s.ReadBuffer(head, kBlockHeaderSize);
+          if (std::memcmp(head, "$$", 2) != 0 || std::memcmp(head + 10, "##", 2) != 0)
+            throw Exception(Format("Invalid header found in binary file: \"%s\"",
+                                   {std::string(reinterpret_cast<const char*>(head), 12)}));
+          const std::string name(reinterpret_cast<const char*>(head) + 2, kBlockNameLength);
+          if (name == kEndBlockName) {
+            FStreamIndexingPos = FStreamEndPos;
+            break;
+          }
+          std::int32_t size = 0;
+          std::memcpy(&size, head + 12, 4);
+          if (size < 0 || size > FStreamEndPos - s.Position())
+            throw EReadError(Format("Block \"%s\": the size %d reaches outside its container", {name, size}));
+          auto block = CreateBlockOfClass(static_cast<char>(head[9]), name);
+          try {
+            block->LoadFromBinary(s, FCacheMode, FIndexMode, size);
+          } catch (const Exception& e) {  // say which block is damaged
+            throw EReadError(Format("Block \"%s\": %s", {block->FullName(), e.Message()}));
+          }
+          FBlocksList.push_back(std::move(block));
+          FStreamIndexingPos = s.Position();
+        }
+        if (s.Position() >= FStreamEndPos) FStreamIndexingPos = FStreamEndPos;
+      },
+      [&] { EndBlocksUpdate(); });
 }
 
 void TBlocksContainer::EnsureIndexedCount(std::int32_t AWanted) {
@@ -937,7 +948,9 @@ TIntegerBlock* TBlocksContainer::AddIntegerBlock(const std::string& AName) {
   return AddBlockOfClass<TIntegerBlock>(AName);
 }
 TDoubleBlock* TBlocksContainer::AddFloatBlock(const std::string& AName) { return AddBlockOfClass<TDoubleBlock>(AName); }
-TSingleBlock* TBlocksContainer::AddSingleBlock(const std::string& AName) { return AddBlockOfClass<TSingleBlock>(AName); }
+TSingleBlock* TBlocksContainer::AddSingleBlock(const std::string& AName) {
+  return AddBlockOfClass<TSingleBlock>(AName);
+}
 TTextBlock* TBlocksContainer::AddTextBlock(const std::string& AName) { return AddBlockOfClass<TTextBlock>(AName); }
 TContainerBlock* TBlocksContainer::AddContainerBlock(const std::string& AName) {
   return AddBlockOfClass<TContainerBlock>(AName);
@@ -958,7 +971,8 @@ void TBlocksContainer::Move(std::int32_t AOldPos, std::int32_t ANewPos) {
   CheckWritable();
   const auto n = IndexedCount();
   if (AOldPos < 0 || AOldPos >= n || ANewPos < 0 || ANewPos >= n)
-    throw EArgumentOutOfRangeException(Format("Block index out of range: %d", {AOldPos < 0 || AOldPos >= n ? AOldPos : ANewPos}));
+    throw EArgumentOutOfRangeException(
+        Format("Block index out of range: %d", {AOldPos < 0 || AOldPos >= n ? AOldPos : ANewPos}));
   auto block = std::move(FBlocksList[static_cast<std::size_t>(AOldPos)]);
   FBlocksList.erase(FBlocksList.begin() + AOldPos);
   FBlocksList.insert(FBlocksList.begin() + ANewPos, std::move(block));
@@ -1003,32 +1017,34 @@ void TBlocksContainer::ReadContentsFromText(TBlockTextReader& AReader, std::int3
   FCacheMode = cmInMemory;
   FIndexMode = imFullIndex;
   BeginBlocksUpdate();
-  TryFinally([&] {
-    std::int32_t read = 0;
-    while ((ABlocksCount < 0 || read < ABlocksCount) && !AReader.EndOf()) {
-      std::string name;
-      while (!AReader.EndOf()) {  // the name line: skip empty and comment lines
-        name = std::string(TrimLeft(AReader.ReadLine()));
-        if (!name.empty() && name[0] != '#') break;
-        name.clear();
-      }
-      if (name.empty()) break;
-      std::string type;
-      while (!AReader.EndOf()) {  // the type line: the next line that is no comment
-        type = std::string(TrimLeft(AReader.ReadLine()));
-        if (type.empty() || type[0] != '#') break;
-        type.clear();
-      }
-      ++read;
-      name = upper(name);
-      type = upper(type);
-      if (name.size() != static_cast<std::size_t>(kBlockNameLength) || type.size() != 1) continue;
-      auto block = CreateBlockOfClass(type[0], name);
-      block->LoadFromText(AReader);
-      // The end block's name is reserved: a block of that name would end the binary form early.
-      if (name != kEndBlockName) FBlocksList.push_back(std::move(block));
-    }
-  }, [&] { EndBlocksUpdate(); });
+  TryFinally(
+      [&] {
+        std::int32_t read = 0;
+        while ((ABlocksCount < 0 || read < ABlocksCount) && !AReader.EndOf()) {
+          std::string name;
+          while (!AReader.EndOf()) {  // the name line: skip empty and comment lines
+            name = std::string(TrimLeft(AReader.ReadLine()));
+            if (!name.empty() && name[0] != '#') break;
+            name.clear();
+          }
+          if (name.empty()) break;
+          std::string type;
+          while (!AReader.EndOf()) {  // the type line: the next line that is no comment
+            type = std::string(TrimLeft(AReader.ReadLine()));
+            if (type.empty() || type[0] != '#') break;
+            type.clear();
+          }
+          ++read;
+          name = upper(name);
+          type = upper(type);
+          if (name.size() != static_cast<std::size_t>(kBlockNameLength) || type.size() != 1) continue;
+          auto block = CreateBlockOfClass(type[0], name);
+          block->LoadFromText(AReader);
+          // The end block's name is reserved: a block of that name would end the binary form early.
+          if (name != kEndBlockName) FBlocksList.push_back(std::move(block));
+        }
+      },
+      [&] { EndBlocksUpdate(); });
 }
 
 void TBlocksContainer::WriteContentsToText(TQvxTextFile& AFile, bool AIncludeLineNumbers) {
@@ -1100,8 +1116,8 @@ std::string TBinaryFile::LockNameOfFile(const std::string& AFileName) {
 void TBinaryFile::PrepareFileLock(const std::string& AFileName) {
   const std::string name = LockNameOfFile(AFileName);
   if (FMutexProvider && FMutexProvider->MutexName() == name) return;
-  FMutexProvider = std::make_unique<TGlobalMultiReadExclusiveWriteLock>(name, kBlockFileLockRetries,
-                                                                        kBlockFileLockSleepMs);
+  FMutexProvider =
+      std::make_unique<TGlobalMultiReadExclusiveWriteLock>(name, kBlockFileLockRetries, kBlockFileLockSleepMs);
 }
 
 bool TBinaryFile::AcquireFileLock() {
@@ -1310,8 +1326,8 @@ void TBinaryFile::SaveUnderLock(const std::string& AFileName, const std::functio
   const std::string name = LockNameOfFile(AFileName);
   if (lock == nullptr || lock->MutexName() != name) {
     if (FCacheMode == cmInMemory) {
-      FMutexProvider = std::make_unique<TGlobalMultiReadExclusiveWriteLock>(name, kBlockFileLockRetries,
-                                                                            kBlockFileLockSleepMs);
+      FMutexProvider =
+          std::make_unique<TGlobalMultiReadExclusiveWriteLock>(name, kBlockFileLockRetries, kBlockFileLockSleepMs);
       lock = FMutexProvider.get();
     } else {
       other = std::make_unique<TGlobalMultiReadExclusiveWriteLock>(name, kBlockFileLockRetries, kBlockFileLockSleepMs);
@@ -1383,7 +1399,8 @@ void TBinaryFile::WriteToStream(TStream& AStream, bool AShouldCompress) {
 TApplicationBlockRec TBinaryFile::ReadApplicationBlock() {
   const std::string name(kApplicationBlockName);
   auto* block = dynamic_cast<TTextBlock*>(GetByName(name, btText));
-  if (block == nullptr) throw EReadApplicationBlock(Format("Application block '%s' not found in %s!", {name, FFileName}));
+  if (block == nullptr)
+    throw EReadApplicationBlock(Format("Application block '%s' not found in %s!", {name, FFileName}));
   if (block->Count() < kApplicationBlockLinesPerSave)
     throw EReadApplicationBlock(Format("Invalid size of block '%s' in %s! (should be at least: %d)",
                                        {name, FFileName, kApplicationBlockLinesPerSave}));

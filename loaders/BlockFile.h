@@ -171,7 +171,6 @@ protected:
   TStream* FReadStream = nullptr;
   std::int64_t FStreamStartPos = 0;
   std::int32_t FSizeOfContentsRead = 0;
-
 };
 
 // A block of values: numbers or strings.
@@ -502,7 +501,9 @@ public:
   std::int32_t Count() { return FBlocksContainer.Count(); }
   TBlocksContainer& Blocks() { return FBlocksContainer; }
 
-  TVirtualBlock* AddBlock(const std::string& AName, TBlockType AType) { return FBlocksContainer.AddBlock(AName, AType); }
+  TVirtualBlock* AddBlock(const std::string& AName, TBlockType AType) {
+    return FBlocksContainer.AddBlock(AName, AType);
+  }
   TByteBlock* AddByteBlock(const std::string& AName) { return FBlocksContainer.AddByteBlock(AName); }
   TIntegerBlock* AddIntegerBlock(const std::string& AName) { return FBlocksContainer.AddIntegerBlock(AName); }
   TDoubleBlock* AddFloatBlock(const std::string& AName) { return FBlocksContainer.AddFloatBlock(AName); }

@@ -36,7 +36,9 @@ std::vector<std::int32_t> Slice(const std::vector<std::int32_t>& AValues, std::i
 }
 
 // The values, or none for a missing block.
-std::vector<std::int32_t> ValuesOf(TIntegerBlock* ABlock) { return ABlock ? ABlock->ToArray() : std::vector<std::int32_t>{}; }
+std::vector<std::int32_t> ValuesOf(TIntegerBlock* ABlock) {
+  return ABlock ? ABlock->ToArray() : std::vector<std::int32_t>{};
+}
 
 // Reads the values of a numeric block one after the other from position
 // AStart on, a chunk at a time, so that large blocks are never copied whole.
@@ -81,7 +83,8 @@ private:
 
 // A count or index of the kernel mesh as a 32-bit number.
 std::int32_t Checked(std::uint64_t AValue) {
-  if (AValue > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) throw ERangeError("Range check error");
+  if (AValue > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+    throw ERangeError("Range check error");
   return static_cast<std::int32_t>(AValue);
 }
 
@@ -223,8 +226,10 @@ void TMshLoader::LoadFixitiesFromDisplacements() {
   for (std::size_t t = 0; t + 2 < values.size(); t += 3) {
     const std::int32_t node = NodeNumberOf(values[t]);
     const double ux = std::fabs(values[t + 1]), uy = std::fabs(values[t + 2]);
-    if (ux < kZeroDisplacement && (uy < kZeroDisplacement || uy > kFreeDisplacement)) FDataModel->FixationsX().Add(node);
-    if (uy < kZeroDisplacement && (ux < kZeroDisplacement || ux > kFreeDisplacement)) FDataModel->FixationsY().Add(node);
+    if (ux < kZeroDisplacement && (uy < kZeroDisplacement || uy > kFreeDisplacement))
+      FDataModel->FixationsX().Add(node);
+    if (uy < kZeroDisplacement && (ux < kZeroDisplacement || ux > kFreeDisplacement))
+      FDataModel->FixationsY().Add(node);
   }
 }
 
@@ -295,8 +300,7 @@ void TMshLoader::LoadSoilElements() {
   for (TCluster* cluster : FDataModel->Clusters()) {
     for (std::int32_t e = 0; e < cluster->Nel(); ++e, ++j) {
       TSoilElem* element = FDataModel->CreateNewSoilElement(number, cluster, false, -1, false);
-      for (std::int64_t l = 0; l < nodesPerElement; ++l)
-        nodes[Size(l)] = nodeList.Get(connectivity.Next());
+      for (std::int64_t l = 0; l < nodesPerElement; ++l) nodes[Size(l)] = nodeList.Get(connectivity.Next());
       element->SetNodes(nodes);
       element->TestFilter();
       if (element->IsFiltered()) {
@@ -335,8 +339,8 @@ void TMshLoader::LoadStressPoints() {
   TValueReader<double> ys(*gpoints, static_cast<std::int32_t>(perElement * n));
   TStressPointList& stressPoints = FDataModel->StressPoints();
   if (n > 0 && elements[0])
-    stressPoints.SetCapacity(std::max(stressPoints.Capacity(),
-                                      static_cast<std::int32_t>(n * elements[0]->NrStressPoints() + 1)));
+    stressPoints.SetCapacity(
+        std::max(stressPoints.Capacity(), static_cast<std::int32_t>(n * elements[0]->NrStressPoints() + 1)));
   for (std::int64_t i = 0; i < n; ++i) {
     TSoilElem* element = elements[static_cast<std::int32_t>(i)];
     element->CreateStressPoints(stressPoints);
@@ -766,7 +770,8 @@ void TMshLoader::LoadTessikStressPoints() {
     const std::int64_t first = std::int64_t{element->GlobalID().AsZeroBasedIndex()} * perElement + 1;
     for (std::int32_t k = 0; k < perElement; ++k) {
       double x = 0, y = 0, z = 0;
-      SafeCallCheck(mesh.GetStressPointCoordinates(static_cast<std::uint64_t>(e), static_cast<std::uint64_t>(k), x, y, z));
+      SafeCallCheck(
+          mesh.GetStressPointCoordinates(static_cast<std::uint64_t>(e), static_cast<std::uint64_t>(k), x, y, z));
       TStressPoint* point = stressPoints.Get(static_cast<std::int32_t>(first + k));
       if (!point) throw ERangeError("Range check error");
       point->SetCoord({x, y, z});
@@ -783,7 +788,8 @@ void TMshLoader::LoadTessikMaterialPoints() {
   for (std::int32_t i = 0; i < FDataModel->Clusters().Count(); ++i) {
     TCluster* cluster = FDataModel->Clusters()[i];
     const auto index = static_cast<std::uint64_t>(i);
-    const std::int32_t points = TessikValue([&](std::uint64_t& V) { return mesh.GetClusterMaterialPointCount(index, V); });
+    const std::int32_t points =
+        TessikValue([&](std::uint64_t& V) { return mesh.GetClusterMaterialPointCount(index, V); });
     if (cluster->Nel() != 0 && points != 0) {
       info.SetNrMaterialPointsPerElement(points / cluster->Nel());
       return;

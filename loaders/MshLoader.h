@@ -87,8 +87,8 @@ private:
   // The drains or wells of the index and node blocks, one structure per index
   // entry; ABuild(node count, chain number, nodes).
   template <class TBuild>
-  void LoadIndexedStructures(const std::string& AIndexName, const std::string& ANodeName,
-                             const std::string& ALabel, TBuild ABuild);
+  void LoadIndexedStructures(const std::string& AIndexName, const std::string& ANodeName, const std::string& ALabel,
+                             TBuild ABuild);
 };
 
 }  // namespace qvx

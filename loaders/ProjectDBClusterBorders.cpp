@@ -16,8 +16,10 @@ namespace qvx {
 using namespace TProjectDB;
 
 // The border builder's connection codes are the database's.
-static_assert(static_cast<std::int32_t>(ToDatabaseId(icOutwardFaceOf)) == TClusterBorderDatabase::BorderAlongConnection);
-static_assert(static_cast<std::int32_t>(ToDatabaseId(icInwardFaceOf)) == TClusterBorderDatabase::BorderAgainstConnection);
+static_assert(static_cast<std::int32_t>(ToDatabaseId(icOutwardFaceOf)) ==
+              TClusterBorderDatabase::BorderAlongConnection);
+static_assert(static_cast<std::int32_t>(ToDatabaseId(icInwardFaceOf)) ==
+              TClusterBorderDatabase::BorderAgainstConnection);
 
 namespace project_db_cluster_borders {
 
@@ -27,8 +29,7 @@ TMeshElementType ElementTypeOf(std::int32_t AElementType) { return FromDatabaseI
 class TComponentDataIterator : public TClusterBorderDatabase::TConnectivityIterator {
 public:
   explicit TComponentDataIterator(std::shared_ptr<TFMDMeshEntityComponentData> AData)
-      : FData(std::move(AData)),
-        FIterator(FData ? FData->DataOwningStrategy() : nullptr, diUnsignedInt64, dlNodal) {}
+      : FData(std::move(AData)), FIterator(FData ? FData->DataOwningStrategy() : nullptr, diUnsignedInt64, dlNodal) {}
   bool Next(std::vector<std::uint64_t>& ANodeIDs) override { return FIterator.Next(ANodeIDs); }
 
 private:
@@ -77,12 +78,13 @@ TClusterBorderDatabase::TMeshEntity& TProjectDBClusterBorderDatabase::Entity(TFM
   return *entity;
 }
 
-std::vector<TClusterBorderDatabase::TMeshEntity*> TProjectDBClusterBorderDatabase::EnumerateConnectedMeshEntitiesOfTarget(
-    TMeshEntity& AMeshEntity, std::int32_t AConnectionType) {
+std::vector<TClusterBorderDatabase::TMeshEntity*>
+TProjectDBClusterBorderDatabase::EnumerateConnectedMeshEntitiesOfTarget(TMeshEntity& AMeshEntity,
+                                                                        std::int32_t AConnectionType) {
   TFMOMeshEntity* target = static_cast<TEntity&>(AMeshEntity).Entity();
   std::vector<TMeshEntity*> entities;
-  for (TFMOMeshEntity* entity : FFacade.EnumerateConnectedMeshEntitiesOfTarget(
-           target, FromDatabaseId<TInterconnectivityType>(AConnectionType)))
+  for (TFMOMeshEntity* entity :
+       FFacade.EnumerateConnectedMeshEntitiesOfTarget(target, FromDatabaseId<TInterconnectivityType>(AConnectionType)))
     entities.push_back(&Entity(entity));
   return entities;
 }
@@ -99,8 +101,8 @@ std::vector<double> TProjectDBClusterBorderDatabase::GetLocalElementNodeCoordina
   return TFEToolboxUtils::GetLocalElementNodeCoordinates(ElementTypeOf(AElementType));
 }
 
-std::unique_ptr<TClusterBorderDatabase::TConnectivityIterator> TProjectDBClusterBorderDatabase::CreateConnectivityIterator(
-    TMeshEntity& AMeshEntity) {
+std::unique_ptr<TClusterBorderDatabase::TConnectivityIterator>
+TProjectDBClusterBorderDatabase::CreateConnectivityIterator(TMeshEntity& AMeshEntity) {
   return std::make_unique<TComponentDataIterator>(
       FCreateMeshEntityData(FFacade, static_cast<TEntity&>(AMeshEntity).Entity()));
 }

@@ -20,15 +20,15 @@ TQvxIntrinsicProperty* IdentificationOf(TQvxIntrinsicProperty* AProperty) {
 
 int TASIP_BaseFactorLabel::DoCompareValue(TQvxIntrinsicProperty* AIntrinsicProperty, const TVarRec& AVarRec) const {
   TQvxIntrinsicProperty* identification = asip_base_factor_label_detail::IdentificationOf(AIntrinsicProperty);
-  return identification ? identification->CompareValue(AVarRec) : inherited::DoCompareValue(AIntrinsicProperty, AVarRec);
+  return identification ? identification->CompareValue(AVarRec)
+                        : inherited::DoCompareValue(AIntrinsicProperty, AVarRec);
 }
 
 TVarRec TASIP_BaseFactorLabel::DoGetValue(TQvxIntrinsicProperty* AIntrinsicProperty) const {
   TQvxIntrinsicProperty* identification = asip_base_factor_label_detail::IdentificationOf(AIntrinsicProperty);
   if (!identification) return TVarRec(std::string());
   TVarRec result;
-  if (!identification->SaveValue(result))
-    throw Exception(ClassName() + ".DoGetValue called with wrong var type");
+  if (!identification->SaveValue(result)) throw Exception(ClassName() + ".DoGetValue called with wrong var type");
   return result;
 }
 

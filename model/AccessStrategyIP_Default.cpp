@@ -40,17 +40,10 @@ TVarRec TASIP_Default::DoGetPresentationValue(TIPDoubleWithUnit* ADoubleProperty
                                               TObject* APresentationContext) const {
   double value = 0.0;
   switch (AValue.VType()) {
-    case TVarRecKind::vkExtended:
-      value = AValue.VExtended();
-      break;
-    case TVarRecKind::vkInteger:
-      value = AValue.VInteger();
-      break;
-    case TVarRecKind::vkInt64:
-      value = static_cast<double>(AValue.VInt64());
-      break;
-    default:
-      return AValue;
+    case TVarRecKind::vkExtended: value = AValue.VExtended(); break;
+    case TVarRecKind::vkInteger: value = AValue.VInteger(); break;
+    case TVarRecKind::vkInt64: value = static_cast<double>(AValue.VInt64()); break;
+    default: return AValue;
   }
   const TSystemOfUnits* units = TSystemOfUnitsQueryFunctionsRegistry::GetSystemOfUnits(APresentationContext);
   const TUnit_Abstract* unit = units->GetUnit(ADoubleProperty->GetQuantityType());
@@ -63,8 +56,7 @@ int TASIP_Default::DoCompareValue(TQvxIntrinsicProperty* AIntrinsicProperty, con
 
 TVarRec TASIP_Default::DoGetValue(TQvxIntrinsicProperty* AIntrinsicProperty) const {
   TVarRec result;
-  if (!AIntrinsicProperty->SaveValue(result))
-    throw Exception(ClassName() + ".DoGetValue called with wrong var type");
+  if (!AIntrinsicProperty->SaveValue(result)) throw Exception(ClassName() + ".DoGetValue called with wrong var type");
   return result;
 }
 
@@ -103,8 +95,7 @@ bool TASIP_Default::DoSetValue(TQvxIntrinsicProperty* AIntrinsicProperty, const 
   else parameters.emplace_back(static_cast<TObject*>(AIntrinsicProperty));
   if (auto* withUnit = dynamic_cast<TIPDoubleWithUnit*>(AIntrinsicProperty))
     parameters.push_back(DoGetPresentationValue(withUnit, AValue, AInterpreter));
-  else
-    parameters.push_back(AValue);
+  else parameters.push_back(AValue);
   return RunCommand(AInterpreter, command.Name, parameters, rename);
 }
 
@@ -134,8 +125,6 @@ bool TASIP_Default::SetValue(TObject* AIntrinsicProperty, const TVarRec& AValue,
   return DoSetValue(property, AValue, interpreter);
 }
 
-void InitializeAccessStrategyIP_Default() {
-  RegisterDefaultAccessStrategy(&TASIP_Default::StaticClassType(), false);
-}
+void InitializeAccessStrategyIP_Default() { RegisterDefaultAccessStrategy(&TASIP_Default::StaticClassType(), false); }
 
 }  // namespace qvx

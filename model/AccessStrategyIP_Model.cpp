@@ -78,8 +78,8 @@ std::string TASIP_Model::DoGetValueTextUsingUnitInPhase(TQvxIntrinsicProperty* A
   return DoGetValueTextUsingUnit(AIP, AUnit);
 }
 
-bool TASIP_Model::DoSetValue(TQvxIntrinsicProperty* AIP, const TVarRec& AValue,
-                                    TQvxInterpreter_Virtual* AInterpreter, TQvxBasePhase* APhase) const {
+bool TASIP_Model::DoSetValue(TQvxIntrinsicProperty* AIP, const TVarRec& AValue, TQvxInterpreter_Virtual* AInterpreter,
+                             TQvxBasePhase* APhase) const {
   const bool rename = AIP->Name() == "Name";
   TConstArray parameters;
   parameters.reserve(3);
@@ -91,9 +91,9 @@ bool TASIP_Model::DoSetValue(TQvxIntrinsicProperty* AIP, const TVarRec& AValue,
   }
   if (auto* withUnit = dynamic_cast<TIPDoubleWithUnit*>(AIP))
     parameters.push_back(DoGetPresentationValue(withUnit, AValue, AInterpreter));
-  else
-    parameters.push_back(AValue);
-  const TCommandName& command = rename ? TQvxInterpreter_Virtual::CommandRename() : TQvxInterpreter_Virtual::CommandSet();
+  else parameters.push_back(AValue);
+  const TCommandName& command =
+      rename ? TQvxInterpreter_Virtual::CommandRename() : TQvxInterpreter_Virtual::CommandSet();
   return RunCommand(AInterpreter, command.Name, parameters, rename);
 }
 
@@ -127,7 +127,8 @@ std::string TASIP_Model::GetValueText(TObject* AIntrinsicProperty, TObject* APha
   return DoGetValueTextInPhase(RequiredProperty(AIntrinsicProperty), PhaseOf(APhase));
 }
 
-std::string TASIP_Model::GetValueText(TObject* AIntrinsicProperty, TObject* APhase, TQuantityType& AQuantityType) const {
+std::string TASIP_Model::GetValueText(TObject* AIntrinsicProperty, TObject* APhase,
+                                      TQuantityType& AQuantityType) const {
   return DoGetValueTextInPhase(RequiredProperty(AIntrinsicProperty), PhaseOf(APhase), AQuantityType);
 }
 
@@ -167,7 +168,7 @@ std::string TASIP_StagedUF::DoGetValueTextInPhase(TQvxIntrinsicProperty* AIP, TQ
 }
 
 bool TASIP_StagedUF::DoSetValue(TQvxIntrinsicProperty* AIP, const TVarRec& AValue,
-                                       TQvxInterpreter_Virtual* AInterpreter, TQvxBasePhase* APhase) const {
+                                TQvxInterpreter_Virtual* AInterpreter, TQvxBasePhase* APhase) const {
   TConstArray parameters;
   parameters.reserve(3);
   parameters.emplace_back(static_cast<TObject*>(AIP));
@@ -176,8 +177,7 @@ bool TASIP_StagedUF::DoSetValue(TQvxIntrinsicProperty* AIP, const TVarRec& AValu
   TQvxIntrinsicProperty* phaseProperty = wrapper ? wrapper->GetPropForPhase_Read(APhase) : nullptr;
   if (auto* withUnit = dynamic_cast<TIPDoubleWithUnit*>(phaseProperty))
     parameters.push_back(DoGetPresentationValue(withUnit, AValue, AInterpreter));
-  else
-    parameters.push_back(AValue);
+  else parameters.push_back(AValue);
   return RunCommand(AInterpreter, TQvxInterpreter_Virtual::CommandSet().Name, parameters, true);
 }
 

@@ -61,8 +61,7 @@ const TClassTypeInfo& TReached::ClassTypeInfo() {
                     IntrinsicAttribute("SumMweight", "\u03A3M_weight#", ro))
           .Property("SumMArea", &R::SumMArea, &R::SetSumMArea, IntrinsicAttribute("SumMarea", "\u03A3M_Area#", ro))
           .Property("SumMSf", &R::SumMSf, &R::SetSumMSf, IntrinsicAttribute("SumMsf", "\u01A9M_sf#", ro))
-          .Property("SumMStage", &R::SumMStage, &R::SetSumMStage,
-                    IntrinsicAttribute("SumMstage", "\u03A3M_stage#", ro))
+          .Property("SumMStage", &R::SumMStage, &R::SetSumMStage, IntrinsicAttribute("SumMstage", "\u03A3M_stage#", ro))
           .Property("MArea", &R::MArea, &R::SetMArea, IntrinsicUnitAttribute("MArea", qtdmArea, "M_Area#", ro))
           .Property("ForceX", &R::ForceX, &R::SetForceX,
                     IntrinsicUnitAttribute("ForceX", qtdmPointForce, "ForceX - Reached total force X", ro))
@@ -165,7 +164,8 @@ const TClassTypeInfo& TCalcInfo::ClassTypeInfo() {
   using C = TCalcInfo;
   static const TClassTypeInfo info =
       TClassTypeInfoOf<TCalcInfo>("TCalcInfo")
-          .Property("MTime", &C::MTime, &C::SetMTime, IntrinsicUnitAttribute("TimeInterval", qtdmTime, "Time interval", ro))
+          .Property("MTime", &C::MTime, &C::SetMTime,
+                    IntrinsicUnitAttribute("TimeInterval", qtdmTime, "Time interval", ro))
           .Property("MDynTime", &C::MDynTime, &C::SetMDynTime,
                     IntrinsicUnitAttribute("TimeIntervalSeconds", qtdmDynamicTime, "Dynamic time interval", ro))
           .Property("FacPre", &C::FacPre, &C::SetFacPre,
@@ -213,7 +213,8 @@ const TClassTypeInfo& TCalcInfo::ClassTypeInfo() {
                     IntrinsicAttribute("MinIterations", "Minimum number of iterations", ro))
           .Property("MaxIter", &C::MaxIter, &C::SetMaxIter,
                     IntrinsicAttribute("MaxIterations", "Max number of iterations", ro))
-          .Property("TolError", &C::TolError, &C::SetTolError, IntrinsicAttribute("ToleratedError", "Tolerated error", ro))
+          .Property("TolError", &C::TolError, &C::SetTolError,
+                    IntrinsicAttribute("ToleratedError", "Tolerated error", ro))
           .Property("RelaxationFactor", &C::RelaxationFactor, &C::SetRelaxationFactor,
                     IntrinsicAttribute("OverRelaxation", "Over-relaxation factor", ro))
           .Property("HasDesignApproachInfo", &C::HasDesignApproachInfo, &C::SetHasDesignApproachInfo,

@@ -38,11 +38,11 @@ UnitGuard guard;
 // design approaches and the state bases (their kinds are not registered).
 const std::array<const TQvxObjectClass*, 11>& ModelClasses() {
   static const std::array<const TQvxObjectClass*, 11> classes{
-      &TLoadFactorLabel::StaticClassType(),     &TLoadFactorLabels::StaticClassType(),
-      &TMaterialFactorLabel::StaticClassType(), &TMaterialFactorLabels::StaticClassType(),
-      &TDesignApproach::StaticClassType(),      &TDesignApproaches::StaticClassType(),
+      &TLoadFactorLabel::StaticClassType(),         &TLoadFactorLabels::StaticClassType(),
+      &TMaterialFactorLabel::StaticClassType(),     &TMaterialFactorLabels::StaticClassType(),
+      &TDesignApproach::StaticClassType(),          &TDesignApproaches::StaticClassType(),
       &TDesignApproachContainer::StaticClassType(), &TPSLoading::StaticClassType(),
-      &TPSDeformation::StaticClassType(),       &TPSPorePres::StaticClassType(),
+      &TPSDeformation::StaticClassType(),           &TPSPorePres::StaticClassType(),
       &TPSReachedValues::StaticClassType()};
   return classes;
 }

@@ -76,8 +76,7 @@ private:
   TItems FItems;
 };
 
-using THardLinePieceSet =
-    TLinePieceSet<THardLinePiece, cluster_border_3d::THardHash, std::equal_to<THardLinePiece>>;
+using THardLinePieceSet = TLinePieceSet<THardLinePiece, cluster_border_3d::THardHash, std::equal_to<THardLinePiece>>;
 using TSoftLinePieceSet = TLinePieceSet<TSoftLinePiece, cluster_border_3d::TSoftHash, cluster_border_3d::TSoftEqual>;
 
 class TClusterBorder3D : public TObject {

@@ -29,12 +29,12 @@ TQvxIntrinsicPropertyDeclarationList* TDesignApproachContainer::CreateIntrinsicP
 void TDesignApproachContainer::ConstructCreate(TQvxObjectManager* AObjectManager) {
   inherited::ConstructCreate(AObjectManager);
   FObserver = std::make_unique<TObserver>(TNotifyEvent([this](TObject*) { NotifyObserversOfChange(); }));
-  FLoadFactorLabels = MetaClassAccess::Downcast<TLoadFactorLabels>(
-      TLoadFactorLabels::StaticClassType().Create(AObjectManager, true));
+  FLoadFactorLabels =
+      MetaClassAccess::Downcast<TLoadFactorLabels>(TLoadFactorLabels::StaticClassType().Create(AObjectManager, true));
   FMaterialFactorLabels = MetaClassAccess::Downcast<TMaterialFactorLabels>(
       TMaterialFactorLabels::StaticClassType().Create(AObjectManager, true));
-  FDesignApproaches = MetaClassAccess::Downcast<TDesignApproaches>(
-      TDesignApproaches::StaticClassType().Create(AObjectManager, true));
+  FDesignApproaches =
+      MetaClassAccess::Downcast<TDesignApproaches>(TDesignApproaches::StaticClassType().Create(AObjectManager, true));
   FDesignApproaches->AttachObserver(FObserver.get());
 }
 
@@ -46,8 +46,8 @@ void TDesignApproachContainer::AfterConstruction() {
          {"Permanent unfavourable", "Permanent favourable", "Variable unfavourable", "Variable favourable"})
       FLoadFactorLabels->AddFactorLabel(TranslateText(text));
     if (GetHiddenSetting("USE_LEGACY_MATERIALS")) {
-      for (const char* text : {"Weight (gamma)", "Effective friction angle (phi')", "Effective cohesion (c')",
-                               "Undrained strength (s_u)"})
+      for (const char* text :
+           {"Weight (gamma)", "Effective friction angle (phi')", "Effective cohesion (c')", "Undrained strength (s_u)"})
         FMaterialFactorLabels->AddFactorLabel(TranslateText(text));
     } else {
       for (const char* text : {"Weight", "Effective strength (c' and phi')", "Undrained strength (s_u)"})

@@ -85,7 +85,9 @@ public:
   using TCreateFlyweight = std::function<V(const K& AKey)>;
 
   explicit TFlyweightFactory(bool AThreadSafe, Hash AHash = Hash(), Eq AEq = Eq())
-      : FHash(AHash), FEq(AEq), FDict(AHash, AEq),
+      : FHash(AHash),
+        FEq(AEq),
+        FDict(AHash, AEq),
         FLock(AThreadSafe ? std::make_unique<TSimpleMultiReadExclusiveWriteLock>() : nullptr) {}
   // Takes the dictionary out under the write lock (descendants that own what
   // they cache have freed it by then).

@@ -21,8 +21,8 @@ const std::vector<std::string>& SoilElemTypeTexts() {
 }
 const std::vector<std::string>& ProjectTypeTexts() {
   static const std::vector<std::string> texts{
-      "Undefined",      "Quelto3DCalora", "Quelto3DFoundation", "Quelto2DVanilla",     "Quelto2DKinetra",
-      "Seepwise",       "Quelto3DT",      "Quelto3DComplete",   "Quelto-Tovan",        "Quelto3DQSMPM",
+      "Undefined",      "Quelto3DCalora",      "Quelto3DFoundation",  "Quelto2DVanilla", "Quelto2DKinetra",
+      "Seepwise",       "Quelto3DT",           "Quelto3DComplete",    "Quelto-Tovan",    "Quelto3DQSMPM",
       "Quelto3DDYNMPM", "Quelto3DCompleteOld", "Quelto2D2010OrNewer", "Quelto2DX"};
   return texts;
 }
@@ -35,13 +35,11 @@ struct TQuantityTextRow {
 // Compared in this order; the first match wins. "L/s^2" is an acceleration (the
 // formula dialog offers it as one), not a velocity.
 constexpr TQuantityTextRow QuantityTextRows[] = {
-    {"%", qtdmPercentage},       {"TEMP", qtdmTemperature},  {"L", qtdmDistance},
-    {"\u00B0", qtdmAngle},       {"DEG", qtdmAngle},         {"L/s", qtdmVelocity},
-    {"L/s^2", qtdmAcceleration}, {"s", qtdmDynamicTime},     {"T", qtdmTime},
-    {"F/L^2", qtdmStress},       {"FL", qtdmLinearMoment},   {"FL/L", qtdmPlaneMoment},
-    {"F", qtdmForce},            {"F/L", qtdmLinearForce},   {"kJ", qtdmEnergy},
-    {"L^3", qtdmVolume},         {"L^2", qtdmArea},          {"L/T", qtdmFlowField},
-    {"L^3/T/L", qtdmFlowField},
+    {"%", qtdmPercentage}, {"TEMP", qtdmTemperature}, {"L", qtdmDistance},         {"\u00B0", qtdmAngle},
+    {"DEG", qtdmAngle},    {"L/s", qtdmVelocity},     {"L/s^2", qtdmAcceleration}, {"s", qtdmDynamicTime},
+    {"T", qtdmTime},       {"F/L^2", qtdmStress},     {"FL", qtdmLinearMoment},    {"FL/L", qtdmPlaneMoment},
+    {"F", qtdmForce},      {"F/L", qtdmLinearForce},  {"kJ", qtdmEnergy},          {"L^3", qtdmVolume},
+    {"L^2", qtdmArea},     {"L/T", qtdmFlowField},    {"L^3/T/L", qtdmFlowField},
 };
 
 }  // namespace gen_info_detail
@@ -80,8 +78,10 @@ const TClassTypeInfo& TGenInfo::ClassTypeInfo() {
           .Property("NrNodes", &TGenInfo::NrNodes, &TGenInfo::SetNrNodes, IntrinsicAttribute("NodeCount", ro))
           .Property("NTot2D", &TGenInfo::NTot2D, &TGenInfo::SetNTot2D, IntrinsicAttribute("NodesPerPlane", ro))
           .Property("NumIntEl", &TGenInfo::NumIntEl, &TGenInfo::SetNumIntEl, IntrinsicAttribute("InterfaceCount", ro))
-          .Property("NumClus2D", &TGenInfo::NumClus2D, &TGenInfo::SetNumClus2D, IntrinsicAttribute("Cluster2DCount", ro))
-          .Property("NumClus3D", &TGenInfo::NumClus3D, &TGenInfo::SetNumClus3D, IntrinsicAttribute("Cluster3DCount", ro))
+          .Property("NumClus2D", &TGenInfo::NumClus2D, &TGenInfo::SetNumClus2D,
+                    IntrinsicAttribute("Cluster2DCount", ro))
+          .Property("NumClus3D", &TGenInfo::NumClus3D, &TGenInfo::SetNumClus3D,
+                    IntrinsicAttribute("Cluster3DCount", ro))
           .Property("NrSoilElements", &TGenInfo::NrSoilElements, &TGenInfo::SetNrSoilElements,
                     IntrinsicAttribute("SoilElementCount", ro))
           .Property("NrNodesPerElement", &TGenInfo::NrNodesPerElement, &TGenInfo::SetNrNodesPerElement,
@@ -266,7 +266,9 @@ double TGenInfo::GetSIValueFromStorage(double AStorageValue, TQuantityType AQuan
   return FStorageSystemOfUnits->GetUnit(AQuantityType)->ToSI(AStorageValue);
 }
 
-double TGenInfo::GetDistancePresentationCoefficient() const { return GetPresentationValueFromStorage(1.0, qtdmDistance); }
+double TGenInfo::GetDistancePresentationCoefficient() const {
+  return GetPresentationValueFromStorage(1.0, qtdmDistance);
+}
 
 std::string TGenInfo::QuantityTypeToString(TQuantityType_DataModel AQuantityType) const {
   return FPresentationSystemOfUnits->GetUnitFor(AQuantityType)->TranslatedSymbolicPresentationUnit();

@@ -11,8 +11,8 @@ TQvxIntrinsicPropertyDeclaration* Find(const std::string& AName, TQvxIntrinsicPr
   return AList ? AList->GetDeclarationFor(AName) : nullptr;
 }
 
-void Change(const std::string& AName, TQvxIntrinsicPropertyDeclarationList* AList,
-            TQvxIntrinsicPropertyConfig AInclude, TQvxIntrinsicPropertyConfig AExclude) {
+void Change(const std::string& AName, TQvxIntrinsicPropertyDeclarationList* AList, TQvxIntrinsicPropertyConfig AInclude,
+            TQvxIntrinsicPropertyConfig AExclude) {
   TQvxIntrinsicPropertyDeclaration* declaration = Find(AName, AList);
   if (!declaration) return;
   TQvxIntrinsicPropertyConfig config = declaration->Configuration();
@@ -29,8 +29,7 @@ void TIPConfigurationModifier::DisableIPDeclaration(const std::string& AIntrinsi
 
 void TIPConfigurationModifier::HideIPDeclaration(const std::string& AIntrinsicPropertyName,
                                                  TQvxIntrinsicPropertyDeclarationList* ADeclarations) {
-  ip_configuration_modifier_detail::Change(AIntrinsicPropertyName, ADeclarations, {ipkReadOnly, ipkNotPublished},
-                                           {});
+  ip_configuration_modifier_detail::Change(AIntrinsicPropertyName, ADeclarations, {ipkReadOnly, ipkNotPublished}, {});
 }
 
 void TIPConfigurationModifier::RemoveIPDeclaration(const std::string& AIntrinsicPropertyName,

@@ -34,8 +34,8 @@ public:
                                      TQvxIntrinsicPropertyDeclarationList* ADeclarations);
   // Every double-with-unit declaration of the list whose quantity type is
   // AOldQuantityType gets ANewQuantityType; other declarations stay as they are.
-  static void ReplaceQuantityTypes(TQvxIntrinsicPropertyDeclarationList* ADeclarations,
-                                   TQuantityType AOldQuantityType, TQuantityType ANewQuantityType);
+  static void ReplaceQuantityTypes(TQvxIntrinsicPropertyDeclarationList* ADeclarations, TQuantityType AOldQuantityType,
+                                   TQuantityType ANewQuantityType);
 };
 
 }  // namespace qvx

@@ -10,11 +10,10 @@
 namespace qvx {
 
 void TIPFactorTable::InitializeColumnDeclarations() {
-  FColumnDeclarations->Add("Description", &TIPBaseFactorLabel::StaticClassType(),
-                           &TBaseFactorLabel::StaticClassType(), true, {}, "Description");
-  FColumnDeclarations->Add(std::make_unique<TIPDoubleDeclaration>("Factor", &TIPDoubleWithNotSet::StaticClassType(),
-                                                                  TQvxIntrinsicPropertyConfig{}, 0.0, 0.0, "Factor",
-                                                                  -1));
+  FColumnDeclarations->Add("Description", &TIPBaseFactorLabel::StaticClassType(), &TBaseFactorLabel::StaticClassType(),
+                           true, {}, "Description");
+  FColumnDeclarations->Add(std::make_unique<TIPDoubleDeclaration>(
+      "Factor", &TIPDoubleWithNotSet::StaticClassType(), TQvxIntrinsicPropertyConfig{}, 0.0, 0.0, "Factor", -1));
 }
 
 void TIPFactorTable::InitializeNewRow(TQvxObservableObject* ARow) {

@@ -18,8 +18,7 @@ public:
       : TIntrinsicPropertyAttribute(AName, AConfig, AIsDerived), FQuantityType(AQuantityType) {}
   // An empty caption also gives the name.
   TIntrinsicPropertyWithUnitAttribute(const std::string& AName, TQuantityType_DataModel AQuantityType,
-                                      const std::string& ACaption, TQvxIntrinsicPropertyConfig AConfig,
-                                      bool AIsDerived)
+                                      const std::string& ACaption, TQvxIntrinsicPropertyConfig AConfig, bool AIsDerived)
       : TIntrinsicPropertyAttribute(AName, ACaption, AConfig, AIsDerived), FQuantityType(AQuantityType) {}
 
   TQuantityType_DataModel QuantityType() const { return FQuantityType; }

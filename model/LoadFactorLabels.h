@@ -25,15 +25,11 @@ class TLoadFactorLabels : public TBaseFactorLabels {
 public:
   // Item AIndex (EInvalidCast for another kind of item).
   TLoadFactorLabel* GetLoadFactorLabel(int AIndex) { return GetFactorLabelAs<TLoadFactorLabel>(AIndex); }
-  TNullLoadFactorLabel* NullLoadFactorLabel() const {
-    return static_cast<TNullLoadFactorLabel*>(NullFactorLabel());
-  }
+  TNullLoadFactorLabel* NullLoadFactorLabel() const { return static_cast<TNullLoadFactorLabel*>(NullFactorLabel()); }
 
 protected:
   const TQvxObservableObjectClass* LabelClass() const override { return &TLoadFactorLabel::StaticClassType(); }
-  const TQvxObservableObjectClass* NullLabelClass() const override {
-    return &TNullLoadFactorLabel::StaticClassType();
-  }
+  const TQvxObservableObjectClass* NullLabelClass() const override { return &TNullLoadFactorLabel::StaticClassType(); }
   std::string ListName() const override { return "LoadFactorLabels"; }
   std::string NullLabelName() const override { return "NoLoadFactorLabel"; }
 };

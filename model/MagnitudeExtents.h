@@ -11,9 +11,11 @@
 
 namespace qvx {
 
+// clang-format off
 #define QVX_MAGNITUDE_TYPE(X)                                                                                   \
   X(mtPointLoad) X(mtLineLoad) X(mtAreaLoad) X(mtPrescDispl) X(mtReactionForce) X(mtWaterLoad)                   \
   X(mtBendingMomentX) X(mtBendingMomentY) X(mtBendingMomentZ)
+// clang-format on
 QVX_ENUM(TMagnitudeType, std::uint8_t, QVX_MAGNITUDE_TYPE)
 
 using TMagnitudeArray = std::array<double, EnumCount<TMagnitudeType>()>;

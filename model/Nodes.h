@@ -208,7 +208,9 @@ private:
 
 inline std::int32_t TNode::ID() const { return FList->FIDs[static_cast<std::size_t>(FSlot)]; }
 inline const TQvxPointRec& TNode::Coord() const { return FList->FCoords[static_cast<std::size_t>(FSlot)]; }
-inline void TNode::SetCoord(const TQvxPointRec& Value) const { FList->FCoords[static_cast<std::size_t>(FSlot)] = Value; }
+inline void TNode::SetCoord(const TQvxPointRec& Value) const {
+  FList->FCoords[static_cast<std::size_t>(FSlot)] = Value;
+}
 inline bool TNode::HasUpdatedCoord() const {
   return FList->FUpdatedAllocated.load(std::memory_order_acquire) &&
          FList->FHasUpdated[static_cast<std::size_t>(FSlot)] != 0;

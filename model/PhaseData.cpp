@@ -47,10 +47,9 @@ bool TPhaseData::IsIdenticalTo(const TPhaseData* APhaseData) const {
   return a.PhaseNr == b.PhaseNr && a.FirstDStep == b.FirstDStep && a.FirstWStep == b.FirstWStep &&
          a.LastDStep == b.LastDStep && a.LastWStep == b.LastWStep && a.Error == b.Error &&
          a.MarkedForCalc == b.MarkedForCalc && a.CalcType == b.CalcType && a.CalcSubType == b.CalcSubType &&
-         a.LoadInput == b.LoadInput && a.PorePressureType == b.PorePressureType &&
-         a.StartPhaseNr == b.StartPhaseNr && a.WXXNum == b.WXXNum && a.StageDefined == b.StageDefined &&
-         a.MarkedForGWFCalc == b.MarkedForGWFCalc && a.GWFError == b.GWFError && s.Desc == t.Desc &&
-         s.Comments == t.Comments && s.Log == t.Log;
+         a.LoadInput == b.LoadInput && a.PorePressureType == b.PorePressureType && a.StartPhaseNr == b.StartPhaseNr &&
+         a.WXXNum == b.WXXNum && a.StageDefined == b.StageDefined && a.MarkedForGWFCalc == b.MarkedForGWFCalc &&
+         a.GWFError == b.GWFError && s.Desc == t.Desc && s.Comments == t.Comments && s.Log == t.Log;
 }
 
 std::int32_t TPhaseData::CalcStatus() const {

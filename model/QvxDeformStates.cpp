@@ -80,7 +80,8 @@ TQvxIntrinsicPropertyDeclarationList* TPSDeformation::CreateIntrinsicPropertyDec
   list->Add("ForceFullyDrainedOnActivation", &TIPBoolean::StaticClassType(),
             TQvxIntrinsicPropertyConfig{ipkReadOnly, ipkNotPublished},
             TranslateText("Force fully drained behaviour newly activated clusters"));
-  list->Add("ResetDisplacementsToZero", &TIPBoolean::StaticClassType(), {}, TranslateText("Reset displacements to zero"));
+  list->Add("ResetDisplacementsToZero", &TIPBoolean::StaticClassType(), {},
+            TranslateText("Reset displacements to zero"));
   list->Add("ResetStateVariables", &TIPBoolean::StaticClassType(), {}, TranslateText("Reset state variables"));
   list->Add("ResetSmallStrain", &TIPBoolean::StaticClassType(), {}, TranslateText("Reset small strain"));
   list->Add("ResetTime", &TIPBoolean::StaticClassType(), {}, TranslateText("Reset time"));
@@ -137,7 +138,8 @@ TArcLengthCtrlType TPSDeformation::ArcLengthControl() const {
 }
 
 void TPSDeformation::SetArcLengthControl(TArcLengthCtrlType AValue) {
-  if (auto* property = Property<TIPEnumerationTyped<TArcLengthCtrlType>>("ArcLengthControl")) property->SetValue(AValue);
+  if (auto* property = Property<TIPEnumerationTyped<TArcLengthCtrlType>>("ArcLengthControl"))
+    property->SetValue(AValue);
 }
 
 TIPEnumerationTyped<TTimeStepDetermType>* TPSDeformation::TimeStepDetermTypeIP() const {
@@ -188,8 +190,7 @@ void TPSDeformation::ForceIPValues() {
 }
 
 void TPSDeformation::EnableLoadingKindsExclusively(const std::vector<TUFStateClass>& AKinds) {
-  if (TIPUFStateEnum* property = LoadingTypeIP())
-    property->EnableUFSClassesExclusively(AKinds);
+  if (TIPUFStateEnum* property = LoadingTypeIP()) property->EnableUFSClassesExclusively(AKinds);
 }
 
 void TPSDeformation::IntrinsicPropertyChanged(TQvxIntrinsicProperty* AProperty) {
@@ -306,12 +307,32 @@ void TPSDDummy::_InitializeIntrinsicPropsWithoutRevert() {
 TQvxIntrinsicPropertyDeclarationList* TPSDNoDeformation::CreateIntrinsicPropertyDeclarations(
     const TQvxObservableObjectClass& Self) {
   TQvxIntrinsicPropertyDeclarationList* list = inherited::CreateIntrinsicPropertyDeclarations(Self);
-  HideAll(list, {"UseDefaultIterationParams", "MaxSteps", "ToleratedError", "OverRelaxation", "LoadingType",
-                 "UseUpdatedMesh", "UseUpdatedWaterPressures", "IgnoreSuction", "UseCavitationCutOff",
-                 "CavitationStress", "ArcLengthControl", "MaxUnloadingSteps", "MaxLoadFractionPerStep",
-                 "UseLineSearch", "UseGradualError", "IgnoreUndrainedBehaviour", "ForceFullyDrainedOnActivation",
-                 "ResetDisplacementsToZero", "ResetStateVariables", "ResetSmallStrain", "ResetTime", "MaxIterations",
-                 "MPMCalcType", "DesiredMinIterations", "DesiredMaxIterations", "SumMweight"});
+  HideAll(list, {"UseDefaultIterationParams",
+                 "MaxSteps",
+                 "ToleratedError",
+                 "OverRelaxation",
+                 "LoadingType",
+                 "UseUpdatedMesh",
+                 "UseUpdatedWaterPressures",
+                 "IgnoreSuction",
+                 "UseCavitationCutOff",
+                 "CavitationStress",
+                 "ArcLengthControl",
+                 "MaxUnloadingSteps",
+                 "MaxLoadFractionPerStep",
+                 "UseLineSearch",
+                 "UseGradualError",
+                 "IgnoreUndrainedBehaviour",
+                 "ForceFullyDrainedOnActivation",
+                 "ResetDisplacementsToZero",
+                 "ResetStateVariables",
+                 "ResetSmallStrain",
+                 "ResetTime",
+                 "MaxIterations",
+                 "MPMCalcType",
+                 "DesiredMinIterations",
+                 "DesiredMaxIterations",
+                 "SumMweight"});
   return list;
 }
 
@@ -561,10 +582,19 @@ const std::vector<TUFStateClass>& DeformationStateClasses() {
 }
 
 const std::vector<std::string>& DeformationStateStrings() {
-  static const std::vector<std::string> strings{
-      "<not assigned>", "K0 procedure",   "Field stress", "Gravity loading", "Plastic",
-      "Plastic drained", "Consolidation", "Safety",       "Dynamic",         "Flow only",
-      "Fully coupled flow-deformation",   "Static",       "Dynamic with consolidation"};
+  static const std::vector<std::string> strings{"<not assigned>",
+                                                "K0 procedure",
+                                                "Field stress",
+                                                "Gravity loading",
+                                                "Plastic",
+                                                "Plastic drained",
+                                                "Consolidation",
+                                                "Safety",
+                                                "Dynamic",
+                                                "Flow only",
+                                                "Fully coupled flow-deformation",
+                                                "Static",
+                                                "Dynamic with consolidation"};
   return strings;
 }
 

@@ -72,7 +72,6 @@ using TProjectInterpreterMaker =
 // Returns the maker in place before.
 TProjectInterpreterMaker SetProjectInterpreterMaker(TProjectInterpreterMaker AMaker);
 // An empty holder when no maker is in place.
-TProjectInterpreter MakeProjectInterpreter(TQvxObjectManager* ANameSpace,
-                                           std::span<TQvxObject* const> ADefaultObjects);
+TProjectInterpreter MakeProjectInterpreter(TQvxObjectManager* ANameSpace, std::span<TQvxObject* const> ADefaultObjects);
 
 }  // namespace qvx

@@ -79,16 +79,16 @@ void TLSIncrementalMsf::_InitializeIntrinsicPropsWithoutRevert() {
 
 const std::vector<TUFStateClass>& LoadingStateClasses() {
   static const std::vector<TUFStateClass> classes{
-      &TLSDummy::StaticClassType(),        &TLSStageConstruction::StaticClassType(),
+      &TLSDummy::StaticClassType(),           &TLSStageConstruction::StaticClassType(),
       &TLSMinPorePressure::StaticClassType(), &TLSDegreeOfConsolid::StaticClassType(),
-      &TLSTotalMsf::StaticClassType(),     &TLSIncrementalMsf::StaticClassType()};
+      &TLSTotalMsf::StaticClassType(),        &TLSIncrementalMsf::StaticClassType()};
   return classes;
 }
 
 const std::vector<std::string>& LoadingStateStrings() {
-  static const std::vector<std::string> strings{"<not assigned>",          "Staged construction",
-                                                "Minimum excess pore pressure", "Degree of consolidation",
-                                                "Target SumMsf",           "Incremental multipliers"};
+  static const std::vector<std::string> strings{
+      "<not assigned>",          "Staged construction", "Minimum excess pore pressure",
+      "Degree of consolidation", "Target SumMsf",       "Incremental multipliers"};
   return strings;
 }
 

@@ -39,8 +39,8 @@ TQvxIntrinsicPropertyDeclarationList* TQvxInitialPhase::CreateIntrinsicPropertyD
 
 void TQvxInitialPhase::_InitializeIntrinsicPropsWithoutRevert() {
   // 1.
-  DeformCalcTypeIP()->EnableUFSClassesExclusively({
-      C<TPSDK0>(), C<TPSDFieldStress>(), C<TPSDGravityLoading>(), C<TPSDNoDeformation>()});
+  DeformCalcTypeIP()->EnableUFSClassesExclusively(
+      {C<TPSDK0>(), C<TPSDFieldStress>(), C<TPSDGravityLoading>(), C<TPSDNoDeformation>()});
   DeformCalcTypeIP()->SetUFSValue(C<TPSDK0>());
   // 2.
   inherited::_InitializeIntrinsicPropsWithoutRevert();
@@ -79,10 +79,8 @@ void TQvxInitialPhase::IPChanged(TQvxIntrinsicProperty* AProperty) {
 void TQvxInitialPhase::deformCalcTypeChanged() {
   TIPUFStateEnum* porePres = PorePresCalcTypeIP();
   if (IsNoDeformation()) {
-    if (FIsThermalFlowEnabled)
-      porePres->EnableUFSClassesExclusively({C<TPSPPPhreatic>(), C<TPSPPSteadyState>()});
-    else
-      porePres->EnableUFSClassesExclusively({C<TPSPPSteadyState>()});
+    if (FIsThermalFlowEnabled) porePres->EnableUFSClassesExclusively({C<TPSPPPhreatic>(), C<TPSPPSteadyState>()});
+    else porePres->EnableUFSClassesExclusively({C<TPSPPSteadyState>()});
     SetClassValueIfEnabled(porePres, C<TPSPPSteadyState>());
     SetSolver(TPhaseSolverType::stKelvo);
     SetMaxCores(256);
@@ -115,7 +113,8 @@ void TQvxInitialPhase::deformCalcTypeChanged() {
     const bool flowOnly = IsNoDeformation();
     const auto followAll = [&] {
       for (int i = 0; i < list->Count(); ++i)
-        if (auto* other = dynamic_cast<TQvxNonInitialPhase*>(list->GetPhase(i))) other->ApplyFlowOnlyParentRule(flowOnly);
+        if (auto* other = dynamic_cast<TQvxNonInitialPhase*>(list->GetPhase(i)))
+          other->ApplyFlowOnlyParentRule(flowOnly);
       for (int i = 0; i < list->Count(); ++i)
         if (TQvxBasePhase* phase = list->GetPhase(i)) phase->SetMarkedForCalculation(true);
     };
@@ -177,10 +176,8 @@ void TQvxInitialPhase::DisableFieldStress() {
 void TQvxNonInitialPhase::_InitializeIntrinsicPropsWithoutRevert() {
   // 1.
   TIPUFStateEnum* deform = DeformCalcTypeIP();
-  deform->EnableUFSClassesExclusively({C<TPSDPlastic>(), C<TPSDConsolidation>(),
-                                                                 C<TPSDCoupled>(), C<TPSDMPMStatic>(),
-                                                                 C<TPSDDynamic>(), C<TPSDDynamicWithConsolidation>(),
-                                                                 C<TPSDSafety>()});
+  deform->EnableUFSClassesExclusively({C<TPSDPlastic>(), C<TPSDConsolidation>(), C<TPSDCoupled>(), C<TPSDMPMStatic>(),
+                                       C<TPSDDynamic>(), C<TPSDDynamicWithConsolidation>(), C<TPSDSafety>()});
   if (deform->GetUFSValue() == C<TPSDDummy>()) deform->SetUFSValue(C<TPSDPlastic>());
   // 2.
   inherited::_InitializeIntrinsicPropsWithoutRevert();
@@ -263,8 +260,7 @@ void TQvxNonInitialPhase::IPChanged(TQvxIntrinsicProperty* AProperty) {
     // 4.
     if (FIsThermalFlowEnabled)
       porePres->EnableUFSClassesExclusively({C<TPSPPPhreatic>(), C<TPSPPSteadyState>(), C<TPSPPUsePrevious>()});
-    else
-      porePres->EnableUFSClassesExclusively({C<TPSPPSteadyState>()});
+    else porePres->EnableUFSClassesExclusively({C<TPSPPSteadyState>()});
     if (FIsTransientFlowEnabled) {
       porePres->EnableUFSClass(C<TPSPPTransient>());
       if (!IsSteadyStateGWFlow() && !IsTransientGWFlow()) SetClassValueIfEnabled(porePres, C<TPSPPSteadyState>());
@@ -298,8 +294,9 @@ void TQvxNonInitialPhase::ApplyFlowOnlyParentRule(bool AParentIsFlowOnly) {
     return;
   }
   if (!IsNoDeformation()) return;
-  std::vector<TUFStateClass> kinds{C<TPSDPlastic>(), C<TPSDConsolidation>(), C<TPSDMPMStatic>(),
-                                       C<TPSDDynamic>(), C<TPSDDynamicWithConsolidation>(), C<TPSDSafety>()};
+  std::vector<TUFStateClass> kinds{
+      C<TPSDPlastic>(), C<TPSDConsolidation>(), C<TPSDMPMStatic>(), C<TPSDDynamic>(), C<TPSDDynamicWithConsolidation>(),
+      C<TPSDSafety>()};
   if (FIsTransientFlowEnabled) kinds.push_back(C<TPSDCoupled>());
   deform->EnableUFSClassesExclusively(kinds);
   deform->SetUFSValue(C<TPSDPlastic>());

@@ -19,11 +19,24 @@ namespace qvx {
 
 namespace qvx_phases_detail {
 
-constexpr const char* IPNames[] = {"Number",         "Identification",   "PreviousPhase",   "DeformCalcType",
-                                   "PorePresCalcType", "Solver",         "MaxCores",        "LogInfo",
-                                   "MaxStepsStored", "TimeInterval",     "EstimatedEndTime", "ShouldCalculate",
-                                   "CalculationResult", "FirstStep",     "LastStep",        "DesignApproach",
-                                   "SpecialOption",  "UseCompressionForResultFiles"};
+constexpr const char* IPNames[] = {"Number",
+                                   "Identification",
+                                   "PreviousPhase",
+                                   "DeformCalcType",
+                                   "PorePresCalcType",
+                                   "Solver",
+                                   "MaxCores",
+                                   "LogInfo",
+                                   "MaxStepsStored",
+                                   "TimeInterval",
+                                   "EstimatedEndTime",
+                                   "ShouldCalculate",
+                                   "CalculationResult",
+                                   "FirstStep",
+                                   "LastStep",
+                                   "DesignApproach",
+                                   "SpecialOption",
+                                   "UseCompressionForResultFiles"};
 
 bool& SafetySwitch() {
   static bool on = true;
@@ -41,7 +54,7 @@ int ChainLimit(const TQvxBasePhase* APhase) {
 TQvxBasePhase* PhaseAt(const TQvxObjectList* AList, int AIndex) {
   TQvxObject* item = AList->GetItem(AIndex);
   return item && item->ClassType().InheritsFrom(&TQvxBasePhase::StaticClassType()) ? static_cast<TQvxBasePhase*>(item)
-                                                                                     : nullptr;
+                                                                                   : nullptr;
 }
 
 }  // namespace qvx_phases_detail
@@ -57,11 +70,14 @@ void TIPCalculationErrorMessage::SetErrorWithParams(std::int32_t AErrorCode, con
   CheckOwnerNotReadOnly();
   FInitialized = true;
   if (AErrorCode == FIntValue && AParams == FParams) return;
-  StoreChangedValue([&] { return Format("%d,%s", {AErrorCode, AParams}); },
-                    [&] {
-                      FIntValue = AErrorCode;
-                      FParams = AParams;
-                    });
+  StoreChangedValue(
+      [&] {
+        return Format("%d,%s", {AErrorCode, AParams});
+      },
+      [&] {
+        FIntValue = AErrorCode;
+        FParams = AParams;
+      });
 }
 
 std::string TIPCalculationErrorMessage::StoredText() const {
@@ -180,9 +196,9 @@ TQvxIntrinsicPropertyDeclarationList* TQvxBasePhase::CreateIntrinsicPropertyDecl
       ""));
   list->Add("FirstStep", &TIPPhaseCalcStep::StaticClassType(), ro, TranslateText("First step"));
   list->Add("LastStep", &TIPPhaseCalcStep::StaticClassType(), ro, TranslateText("Last step"));
-  const TQvxIntrinsicPropertyConfig approachConfig =
-      DesignApproachesEnabled() ? TQvxIntrinsicPropertyConfig{}
-                                : TQvxIntrinsicPropertyConfig{ipkReadOnly, ipkNotPublished};
+  const TQvxIntrinsicPropertyConfig approachConfig = DesignApproachesEnabled()
+                                                         ? TQvxIntrinsicPropertyConfig{}
+                                                         : TQvxIntrinsicPropertyConfig{ipkReadOnly, ipkNotPublished};
   list->Add("DesignApproach", &TIPDesignApproach::StaticClassType(), &TDesignApproach::StaticClassType(), true,
             approachConfig, TranslateText("Design approach"));
   list->Add("SpecialOption", &TIPInteger::StaticClassType(), {}, TranslateText("Special option"));
@@ -248,9 +264,7 @@ void TQvxBasePhase::SetPhaseIdentification(const std::string& AValue) {
   static_cast<TIPText*>(IP(TIP::Identification))->SetValue(AValue);
 }
 
-std::string TQvxBasePhase::IdentificationAndName() const {
-  return Format("%s [%s]", {PhaseIdentification(), Name()});
-}
+std::string TQvxBasePhase::IdentificationAndName() const { return Format("%s [%s]", {PhaseIdentification(), Name()}); }
 
 TIPUFStateEnum* TQvxBasePhase::DeformCalcTypeIP() const {
   return static_cast<TIPUFStateEnum*>(IP(TIP::DeformCalcType));
@@ -313,9 +327,7 @@ void TQvxBasePhase::SetLastDeformationStep(std::int32_t AValue) {
   static_cast<TIPInteger*>(IP(TIP::LastStep))->SetValue(AValue);
 }
 double TQvxBasePhase::TimeInterval() const { return static_cast<TIPDouble*>(IP(TIP::TimeInterval))->GetValue(); }
-void TQvxBasePhase::SetTimeInterval(double AValue) {
-  static_cast<TIPDouble*>(IP(TIP::TimeInterval))->SetValue(AValue);
-}
+void TQvxBasePhase::SetTimeInterval(double AValue) { static_cast<TIPDouble*>(IP(TIP::TimeInterval))->SetValue(AValue); }
 bool TQvxBasePhase::UseCompressionForResultFiles() const {
   return static_cast<TIPBoolean*>(IP(TIP::UseCompressionForResultFiles))->GetValue();
 }
@@ -417,7 +429,8 @@ double TQvxBasePhase::EstimatedEndTime() const {
     if (!parent) break;
     const TPSDeformation* parentDeform = parent->DeformState();
     const TUFStateClass parentLoading = parentDeform ? parentDeform->GetLoadingType() : nullptr;
-    if (parent->IsConsolidation() && parent->CalculationState() != pcsNotCalculated && !parent->MarkedForCalculation() &&
+    if (parent->IsConsolidation() && parent->CalculationState() != pcsNotCalculated &&
+        !parent->MarkedForCalculation() &&
         (parentLoading == &TLSMinPorePressure::StaticClassType() ||
          parentLoading == &TLSDegreeOfConsolid::StaticClassType())) {
       result += parent->ReachedEndTime();
@@ -458,9 +471,7 @@ bool TQvxBasePhase::IsNoDeformation() const { return DeformCalcType() == &TPSDNo
 bool TQvxBasePhase::IsCoupledFlowDeform() const { return DeformCalcType() == &TPSDCoupled::StaticClassType(); }
 bool TQvxBasePhase::IsMPMStatic() const { return DeformCalcType() == &TPSDMPMStatic::StaticClassType(); }
 bool TQvxBasePhase::IsPorePresPhreatic() const { return PorePresCalcType() == &TPSPPPhreatic::StaticClassType(); }
-bool TQvxBasePhase::IsPorePresUsePrevious() const {
-  return PorePresCalcType() == &TPSPPUsePrevious::StaticClassType();
-}
+bool TQvxBasePhase::IsPorePresUsePrevious() const { return PorePresCalcType() == &TPSPPUsePrevious::StaticClassType(); }
 bool TQvxBasePhase::IsSteadyStateGWFlow() const { return PorePresCalcType() == &TPSPPSteadyState::StaticClassType(); }
 bool TQvxBasePhase::IsTransientGWFlow() const { return PorePresCalcType() == &TPSPPTransient::StaticClassType(); }
 bool TQvxBasePhase::IsLoadingStagedConstr() const {
@@ -715,7 +726,8 @@ void TQvxBasePhase::UpdateIPAvailability(TQvxIntrinsicProperty*) {
   const TPSDeformation* deform = DeformState();
   const TPSPorePres* porePres = PorePresState();
   // 1.
-  IP(TIP::TimeInterval)->SetPublishedAndEditable((deform && deform->AllowTime()) || (porePres && porePres->AllowTime()));
+  IP(TIP::TimeInterval)
+      ->SetPublishedAndEditable((deform && deform->AllowTime()) || (porePres && porePres->AllowTime()));
   // 2.
   if (TPSReachedValues* reached = ReachedState()) reached->SetIsPublished(CalculationState() != pcsNotCalculated);
   // 3.
@@ -957,8 +969,7 @@ void TQvxPhaseList::BeginHighPerformanceQueryMode() {
 
 void TQvxPhaseList::EndHighPerformanceQueryMode() {
   WithHighPerformanceLockDo([this] {
-    if (FHighPerformanceLockLevel <= 0)
-      throw EQvxPhaseException("Unbalanced call to EndHighPerformanceQueryMode");
+    if (FHighPerformanceLockLevel <= 0) throw EQvxPhaseException("Unbalanced call to EndHighPerformanceQueryMode");
     if (--FHighPerformanceLockLevel != 0) return;
     for (int i = 0; i < Count(); ++i)
       if (auto* phase = dynamic_cast<TQvxBasePhase*>(TQvxObjectList::GetItem(i))) phase->ClearCache();

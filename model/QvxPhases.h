@@ -332,9 +332,25 @@ public:
 
 protected:
   enum class TIP : std::uint8_t {
-    Number, Identification, PreviousPhase, DeformCalcType, PorePresCalcType, Solver, MaxCores, LogInfo,
-    MaxStepsStored, TimeInterval, EstimatedEndTime, ShouldCalculate, CalculationResult, FirstStep, LastStep,
-    DesignApproach, SpecialOption, UseCompressionForResultFiles, Count
+    Number,
+    Identification,
+    PreviousPhase,
+    DeformCalcType,
+    PorePresCalcType,
+    Solver,
+    MaxCores,
+    LogInfo,
+    MaxStepsStored,
+    TimeInterval,
+    EstimatedEndTime,
+    ShouldCalculate,
+    CalculationResult,
+    FirstStep,
+    LastStep,
+    DesignApproach,
+    SpecialOption,
+    UseCompressionForResultFiles,
+    Count
   };
   // The phase's own property (looked up once).
   TQvxIntrinsicProperty* IP(TIP AProperty) const;

@@ -251,9 +251,9 @@ TExtrapolationMatrix BuildTetraMatrix() {
 // nearest to them, side midpoints the two pairs of points that lie mirrored
 // about the side's normal through them, inner nodes the three inner points.
 constexpr int Triangle15Stencils[15][4] = {
-    {2, 8, 9, 0},   {3, 10, 11, 0}, {1, 7, 12, 0}, {5, 6, 9, 10}, {4, 6, 11, 12}, {4, 5, 7, 8},   // 1 to 6
-    {2, 8, 9, 0},   {3, 10, 11, 0}, {3, 10, 11, 0}, {1, 7, 12, 0}, {1, 7, 12, 0},  {2, 8, 9, 0},    // 7 to 12
-    {4, 5, 6, 0},   {4, 5, 6, 0},   {4, 5, 6, 0},                                                  // 13 to 15
+    {2, 8, 9, 0}, {3, 10, 11, 0}, {1, 7, 12, 0},  {5, 6, 9, 10}, {4, 6, 11, 12}, {4, 5, 7, 8},  // 1 to 6
+    {2, 8, 9, 0}, {3, 10, 11, 0}, {3, 10, 11, 0}, {1, 7, 12, 0}, {1, 7, 12, 0},  {2, 8, 9, 0},  // 7 to 12
+    {4, 5, 6, 0}, {4, 5, 6, 0},   {4, 5, 6, 0},                                                 // 13 to 15
 };
 
 // The weights of a stencil's points for a node: of all weights that give a
@@ -437,9 +437,8 @@ TCartesianDerivativeArray GetCartesianDerivatives3D(int Count, const TShapeDeriv
 }
 
 TCartesianDerivativeArray GetCartesianDerivatives2D(TAnalysisType AnalysisType, int Count, const TShapeArray& Values,
-                                                    const TShapeDerivativeArray& Derivatives,
-                                                    std::span<const double> X, std::span<const double> Y,
-                                                    std::span<const double> Z) {
+                                                    const TShapeDerivativeArray& Derivatives, std::span<const double> X,
+                                                    std::span<const double> Y, std::span<const double> Z) {
   qvx_shape_functions::CheckNodes(Count, X, Y, Z);
   const auto J = qvx_shape_functions::Jacobian(Count, Derivatives, X, Y, Z);
   const double J11 = J[0][0], J12 = J[0][1], J21 = J[1][0], J22 = J[1][1];

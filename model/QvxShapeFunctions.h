@@ -94,15 +94,13 @@ TCartesianDerivativeArray GetCartesianDerivatives3D(int Count, const TShapeDeriv
 // except for atAxisymmetric, where it holds Nd / r with the radius
 // r = Σd Nd · Xd floored at 1e-10.
 TCartesianDerivativeArray GetCartesianDerivatives2D(TAnalysisType AnalysisType, int Count, const TShapeArray& Values,
-                                                    const TShapeDerivativeArray& Derivatives,
-                                                    std::span<const double> X, std::span<const double> Y,
-                                                    std::span<const double> Z);
+                                                    const TShapeDerivativeArray& Derivatives, std::span<const double> X,
+                                                    std::span<const double> Y, std::span<const double> Z);
 
 // The names under which the strain code asks for the same derivatives.
 inline TCartesianDerivativeArray CalculateGlobalDerivatives3D(int ANodeCount, const TShapeArray& /*N*/,
-                                                              const TShapeDerivativeArray& D,
-                                                              std::span<const double> X, std::span<const double> Y,
-                                                              std::span<const double> Z) {
+                                                              const TShapeDerivativeArray& D, std::span<const double> X,
+                                                              std::span<const double> Y, std::span<const double> Z) {
   return GetCartesianDerivatives3D(ANodeCount, D, X, Y, Z);
 }
 inline TCartesianDerivativeArray CalculateGlobalDerivatives2D(TAnalysisType AAnalysisType, int ANodeCount,

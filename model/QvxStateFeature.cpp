@@ -109,7 +109,8 @@ void TUFState::HideIntrinsicProps(TQvxIntrinsicPropertyList* AIntrinsicPropertie
                                   const std::vector<std::string>& APropNames) {
   if (!AIntrinsicProperties) return;
   for (const std::string& name : APropNames)
-    if (TQvxIntrinsicProperty* property = AIntrinsicProperties->GetByName(name)) property->SetPublishedAndEditable(false);
+    if (TQvxIntrinsicProperty* property = AIntrinsicProperties->GetByName(name))
+      property->SetPublishedAndEditable(false);
 }
 
 void TUFState::SetIntrinsicPropReadOnly(TQvxIntrinsicPropertyList* AIntrinsicProperties, const std::string& APropName,
@@ -222,9 +223,8 @@ const TQvxObservableObjectClassArray& ClassesOf(const TIPUFStateEnum& AEnum) {
 
 // The class as a state class, none for a class of another family.
 TUFStateClass AsStateClass(const TQvxObservableObjectClass* AClass) {
-  return AClass && AClass->InheritsFrom(&TQvxUserFeature::StaticClassType())
-             ? static_cast<TUFStateClass>(AClass)
-             : nullptr;
+  return AClass && AClass->InheritsFrom(&TQvxUserFeature::StaticClassType()) ? static_cast<TUFStateClass>(AClass)
+                                                                             : nullptr;
 }
 }  // namespace qvx_state_feature_detail
 

@@ -159,8 +159,8 @@ public:
                            {static_cast<std::int32_t>(sizeof(void*))}));
   }
   virtual void SetValue(TUFStateClass) {
-    throw Exception(Format("Unexpected value size while setting enumeration: %d",
-                           {static_cast<std::int32_t>(sizeof(void*))}));
+    throw Exception(
+        Format("Unexpected value size while setting enumeration: %d", {static_cast<std::int32_t>(sizeof(void*))}));
   }
 
 protected:

@@ -14,8 +14,8 @@ namespace qvx {
 // ---------------------------------------------------------------------------
 // Declaration enumerator
 
-TIPDeclarationArrayEnumerator::TIPDeclarationArrayEnumerator(std::vector<TQvxIntrinsicPropertyDeclaration*> ADeclarations,
-                                                             TGetIndexAndDeclarationByName ANameLookup)
+TIPDeclarationArrayEnumerator::TIPDeclarationArrayEnumerator(
+    std::vector<TQvxIntrinsicPropertyDeclaration*> ADeclarations, TGetIndexAndDeclarationByName ANameLookup)
     : FDeclarations(std::move(ADeclarations)) {
   OnGetIndexAndDeclarationByName = ANameLookup;
 }
@@ -108,28 +108,21 @@ void TStateObject::THashCalculator::Update(const std::string& AValue, bool AMark
 
 void TStateObject::THashCalculator::Update(const TVarRec& AValue, bool AMarkAsValid) {
   switch (AValue.VType()) {
-    case TVarRecKind::vkInteger:
-      return Update(AValue.VInteger(), AMarkAsValid);
-    case TVarRecKind::vkBoolean:
-      return Update(AValue.VBoolean(), AMarkAsValid);
+    case TVarRecKind::vkInteger: return Update(AValue.VInteger(), AMarkAsValid);
+    case TVarRecKind::vkBoolean: return Update(AValue.VBoolean(), AMarkAsValid);
     case TVarRecKind::vkChar: {
       const char c = AValue.VChar();
       return Update(&c, 1, AMarkAsValid);
     }
-    case TVarRecKind::vkExtended:
-      return Update(AValue.VExtended(), AMarkAsValid);
-    case TVarRecKind::vkPointer:
-      return UpdateIdentity(AValue.VPointer(), AMarkAsValid);
-    case TVarRecKind::vkObject:
-      return UpdateIdentity(AValue.VObject(), AMarkAsValid);
-    case TVarRecKind::vkClass:
-      return UpdateIdentity(AValue.VClass(), AMarkAsValid);
+    case TVarRecKind::vkExtended: return Update(AValue.VExtended(), AMarkAsValid);
+    case TVarRecKind::vkPointer: return UpdateIdentity(AValue.VPointer(), AMarkAsValid);
+    case TVarRecKind::vkObject: return UpdateIdentity(AValue.VObject(), AMarkAsValid);
+    case TVarRecKind::vkClass: return UpdateIdentity(AValue.VClass(), AMarkAsValid);
     case TVarRecKind::vkWideChar: {
       const char16_t c = AValue.VWideChar();
       return Update(&c, sizeof c, AMarkAsValid);
     }
-    case TVarRecKind::vkInt64:
-      return Update(AValue.VInt64(), AMarkAsValid);
+    case TVarRecKind::vkInt64: return Update(AValue.VInt64(), AMarkAsValid);
     default:
       if (AValue.IsStringKind()) return Update(AValue.VString(), AMarkAsValid);
       throw Exception(Format("Unexpected var rec type: %d", {static_cast<int>(AValue.VType())}));

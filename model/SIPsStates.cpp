@@ -81,7 +81,9 @@ TQvxBasePhase* TSIPsStateInPhase::GetPhase() const {
   return phase && !phase->IsFreedOrBeingDestroyed() ? phase : nullptr;
 }
 
-int TSIPsStateInPhase::GetIntrinsicPropertiesCount() const { return FState ? FState->GetIntrinsicPropertiesCount() : 0; }
+int TSIPsStateInPhase::GetIntrinsicPropertiesCount() const {
+  return FState ? FState->GetIntrinsicPropertiesCount() : 0;
+}
 
 TQvxIntrinsicProperty* TSIPsStateInPhase::GetIntrinsicPropertyByIndex(int AIndex) const {
   return FState ? FState->GetIntrinsicProperty(AIndex) : nullptr;
@@ -106,7 +108,7 @@ void TSIPsStateInPhase::DoAssign(TQvxObject* ASource) {
 }
 
 QvxPtr<TSIPsStateInPhase_Read> TSIPsStateInPhase_Read::CreateFor(TStagedUserFeature_Virtual* AStagedUserFeature,
-                                                                  TQvxBasePhase* APhase) {
+                                                                 TQvxBasePhase* APhase) {
   return MetaClassAccess::Downcast<TSIPsStateInPhase_Read>(
       StaticClassType().Create(AStagedUserFeature ? AStagedUserFeature->ObjectManager() : nullptr, AStagedUserFeature,
                                APhase ? APhase->UniqueID() : TUniqueID{}));
@@ -164,9 +166,8 @@ void TSIPsModifier::construct(TSIPsStateInPhase_Read* AReadState, TStateObjectFa
   FState = working.release();
   AddReadState(AReadState);
   if (AReadState->HasState())
-    FState->CopyIntrinsicPropertiesFrom(
-        AReadState->State(),
-        TCopyIPOptions{cipoIncludeReadonly, cipoIgnoreInheritance, cipoForceIdenticalConfigurations});
+    FState->CopyIntrinsicPropertiesFrom(AReadState->State(), TCopyIPOptions{cipoIncludeReadonly, cipoIgnoreInheritance,
+                                                                            cipoForceIdenticalConfigurations});
   // Only now: the initial copy is no change.
   FState->SetOnIPChanged([this](TQvxIntrinsicProperty* AIP) { ProcessChangedIP(AIP, true); });
 }
@@ -223,27 +224,19 @@ void TSIPsModifier::SetStateDirectly(TSIPsState* AState, bool APerformStateIPCha
 
 void TSIPsModifier::BeginModifyTransaction() {
   switch (FTransactionMode) {
-    case tmNotStarted:
-      FTransactionMode = tmInProgress;
-      return;
-    case tmInProgress:
-      throw Exception("Did not expect multiple transactions");
-    case tmCommitted:
-      throw Exception("Transaction already committed");
+    case tmNotStarted: FTransactionMode = tmInProgress; return;
+    case tmInProgress: throw Exception("Did not expect multiple transactions");
+    case tmCommitted: throw Exception("Transaction already committed");
   }
   throw Exception(Format("Unexpected transaction mode: %d", {static_cast<int>(FTransactionMode)}));
 }
 
 void TSIPsModifier::CommitModifyTransaction() {
   switch (FTransactionMode) {
-    case tmNotStarted:
-      throw Exception("Cannot commit, no transaction started");
-    case tmCommitted:
-      throw Exception("Transaction already committed");
-    case tmInProgress:
-      break;
-    default:
-      throw Exception(Format("Unexpected transaction mode: %d", {static_cast<int>(FTransactionMode)}));
+    case tmNotStarted: throw Exception("Cannot commit, no transaction started");
+    case tmCommitted: throw Exception("Transaction already committed");
+    case tmInProgress: break;
+    default: throw Exception(Format("Unexpected transaction mode: %d", {static_cast<int>(FTransactionMode)}));
   }
   // Committed whatever happens below: a manager released afterwards must not
   // commit a second time.
@@ -296,8 +289,7 @@ ISIPsModifierManagerRef TSIPsModifierManager::Create(TSIPsStateInPhase_Read* ARe
       if (!AObjectManagerForHighPerformanceMode)
         throw Exception("Specified high-performance commit style, but no object manager was passed");
       break;
-    default:
-      throw Exception(Format("Unexpected commit style: %d", {static_cast<int>(AModifierCommitStyle)}));
+    default: throw Exception(Format("Unexpected commit style: %d", {static_cast<int>(AModifierCommitStyle)}));
   }
   QvxPtr<TSIPsModifier> modifier = TSIPsModifier::CreateFor(AReadProps, AFactory);
   modifier->SetObjectManagerForHighPerformanceMode(AObjectManagerForHighPerformanceMode);
@@ -376,7 +368,9 @@ void TSIPsStateInPhaseList_Read::ConstructCreateList(TQvxObjectManager* AObjectM
   FOwnsObjects = AOwnsObjects;
 }
 
-int TSIPsStateInPhaseList_Read::GetPhaseIndex(const TQvxBasePhase* APhase) { return APhase ? APhase->Identifier() : -1; }
+int TSIPsStateInPhaseList_Read::GetPhaseIndex(const TQvxBasePhase* APhase) {
+  return APhase ? APhase->Identifier() : -1;
+}
 
 TSIPsStateInPhase_Read* TSIPsStateInPhaseList_Read::GetItem(int AIndex) const {
   if (AIndex < 0 || AIndex >= Count()) throw EListError(Format("List index out of bounds (%d)", {AIndex}));

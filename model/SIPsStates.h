@@ -117,7 +117,8 @@ class TSIPsStateInPhase_Read : public TSIPsStateInPhase {
 
 public:
   // A read state in the feature's manager, for the phase (none: phaseless).
-  static QvxPtr<TSIPsStateInPhase_Read> CreateFor(TStagedUserFeature_Virtual* AStagedUserFeature, TQvxBasePhase* APhase);
+  static QvxPtr<TSIPsStateInPhase_Read> CreateFor(TStagedUserFeature_Virtual* AStagedUserFeature,
+                                                  TQvxBasePhase* APhase);
 
   bool HasState() const { return FState != nullptr; }
   bool HasSameStateAs(const TSIPsStateInPhase* AOther) const { return AOther && AOther->State() == FState; }
@@ -297,8 +298,7 @@ using TSIPsStateInPhaseListClassOf = TQvxObjectClassOf<C, TSIPsStateInPhaseListC
 // Explicit read states by phase identifier: entry i belongs to the phase with
 // identifier i; an entry is empty when that phase has no explicit set.
 class TSIPsStateInPhaseList_Read : public TQvxObject {
-  QVX_METACLASS_AS(TSIPsStateInPhaseList_Read, TQvxObject,
-                   TSIPsStateInPhaseListClassOf<TSIPsStateInPhaseList_Read>)
+  QVX_METACLASS_AS(TSIPsStateInPhaseList_Read, TQvxObject, TSIPsStateInPhaseListClassOf<TSIPsStateInPhaseList_Read>)
   friend class TSIPsStateInPhaseListClass;
 
 public:

@@ -44,11 +44,10 @@ constexpr std::array<TPos2, 15> Pos15{{{0, 0},
                                        {0.25, 0.25},
                                        {0.5, 0.25},
                                        {0.25, 0.5}}};
-constexpr std::array<TEdge, 30> Edges15{{{0, 6},   {6, 11},  {11, 0},  {6, 3},   {3, 12},  {12, 6},
-                                         {3, 7},   {7, 13},  {13, 3},  {7, 1},   {1, 8},   {8, 7},
-                                         {11, 12}, {12, 5},  {5, 11},  {12, 13}, {13, 14}, {14, 12},
-                                         {13, 8},  {8, 4},   {4, 13},  {5, 14},  {14, 10}, {10, 5},
-                                         {14, 4},  {4, 9},   {9, 14},  {10, 9},  {9, 2},   {2, 10}}};
+constexpr std::array<TEdge, 30> Edges15{{{0, 6},   {6, 11},  {11, 0}, {6, 3},  {3, 12},  {12, 6}, {3, 7},   {7, 13},
+                                         {13, 3},  {7, 1},   {1, 8},  {8, 7},  {11, 12}, {12, 5}, {5, 11},  {12, 13},
+                                         {13, 14}, {14, 12}, {13, 8}, {8, 4},  {4, 13},  {5, 14}, {14, 10}, {10, 5},
+                                         {14, 4},  {4, 9},   {9, 14}, {10, 9}, {9, 2},   {2, 10}}};
 constexpr std::array<TTri, 16> FaceNodes15{{{0, 6, 11},
                                             {6, 3, 12},
                                             {3, 7, 13},
@@ -130,7 +129,9 @@ namespace sd2d = shape_data_2d;
 
 // --- 6-node triangle --------------------------------------------------------
 
-TQvxPointRec TShapeData2DDeformed6Nodes::GetShapeLocations(int Index) const { return sd2d::Location(sd2d::Pos6, Index); }
+TQvxPointRec TShapeData2DDeformed6Nodes::GetShapeLocations(int Index) const {
+  return sd2d::Location(sd2d::Pos6, Index);
+}
 TEdge TShapeData2DDeformed6Nodes::GetEdges(int Index) const { return sd2d::At(sd2d::Edges6, Index); }
 int TShapeData2DDeformed6Nodes::GetFaceEdges(int FaceIndex, int EdgeIndex) const {
   return sd2d::At(sd2d::At(sd2d::FaceEdges6, FaceIndex), EdgeIndex);
@@ -143,7 +144,9 @@ int TShapeData2DDeformed6Nodes::GetInsideFaces(int Index) const { return sd2d::A
 
 // --- 8-node quadrilateral ---------------------------------------------------
 
-TQvxPointRec TShapeData2DDeformed8Nodes::GetShapeLocations(int Index) const { return sd2d::Location(sd2d::Pos8, Index); }
+TQvxPointRec TShapeData2DDeformed8Nodes::GetShapeLocations(int Index) const {
+  return sd2d::Location(sd2d::Pos8, Index);
+}
 TEdge TShapeData2DDeformed8Nodes::GetEdges(int Index) const { return sd2d::At(sd2d::Edges8, Index); }
 int TShapeData2DDeformed8Nodes::GetFaceEdges(int FaceIndex, int EdgeIndex) const {
   const sd2d::TTri& face = sd2d::At(sd2d::FaceNodes8, FaceIndex);
@@ -159,7 +162,9 @@ int TShapeData2DDeformed8Nodes::GetInsideFaces(int Index) const { return sd2d::A
 
 // --- 15-node triangle -------------------------------------------------------
 
-TQvxPointRec TShapeData2DDeformed15Nodes::GetShapeLocations(int Index) const { return sd2d::Location(sd2d::Pos15, Index); }
+TQvxPointRec TShapeData2DDeformed15Nodes::GetShapeLocations(int Index) const {
+  return sd2d::Location(sd2d::Pos15, Index);
+}
 TEdge TShapeData2DDeformed15Nodes::GetEdges(int Index) const { return sd2d::At(sd2d::Edges15, Index); }
 int TShapeData2DDeformed15Nodes::GetFaceEdges(int FaceIndex, int EdgeIndex) const {
   return sd2d::At(sd2d::At(sd2d::FaceEdges15, FaceIndex), EdgeIndex);
@@ -219,9 +224,7 @@ int TShapeData2DDeformed6NodesSide::GetOutsideCountour(int Index) const {
 
 // --- creation routines ------------------------------------------------------
 
-std::unique_ptr<TShapeData> CreateShapeData2DDeformed6Nodes() {
-  return std::make_unique<TShapeData2DDeformed6Nodes>();
-}
+std::unique_ptr<TShapeData> CreateShapeData2DDeformed6Nodes() { return std::make_unique<TShapeData2DDeformed6Nodes>(); }
 std::unique_ptr<TShapeData> CreateShapeData2DDeformed6NodesClockWise() {
   return std::make_unique<TShapeData2DDeformed6NodesClockWise>();
 }

@@ -21,14 +21,8 @@ constexpr std::array<std::array<double, 3>, 10> Positions{{{0, 0, 0},
 constexpr std::array<TEdge, 6> Edges{{{0, 1}, {1, 2}, {0, 2}, {0, 3}, {1, 3}, {2, 3}}};
 constexpr std::array<TTri, 4> FaceNodes{{{0, 1, 2}, {1, 0, 3}, {0, 2, 3}, {2, 1, 3}}};
 constexpr std::array<TTri, 4> FaceEdges{{{0, 2, 1}, {0, 3, 4}, {1, 4, 5}, {2, 5, 3}}};
-constexpr std::array<std::array<int, 4>, 8> SubTetras{{{0, 4, 6, 7},
-                                                       {1, 5, 4, 8},
-                                                       {2, 6, 5, 9},
-                                                       {3, 8, 7, 9},
-                                                       {5, 7, 4, 8},
-                                                       {5, 6, 7, 9},
-                                                       {5, 7, 8, 9},
-                                                       {5, 4, 7, 6}}};
+constexpr std::array<std::array<int, 4>, 8> SubTetras{
+    {{0, 4, 6, 7}, {1, 5, 4, 8}, {2, 6, 5, 9}, {3, 8, 7, 9}, {5, 7, 4, 8}, {5, 6, 7, 9}, {5, 7, 8, 9}, {5, 4, 7, 6}}};
 
 template <class T, std::size_t N>
 const T& Entry(const std::array<T, N>& ATable, int AIndex) {

@@ -34,7 +34,8 @@ int TStagedIPDeclarationList::IndexOf(const TStagedIPDeclaration* AItem) const {
   return -1;
 }
 
-int TStagedIPDeclarationList::AddFromUnstagedDeclaration(int AParentPos, TQvxIntrinsicPropertyDeclaration* ADeclaration) {
+int TStagedIPDeclarationList::AddFromUnstagedDeclaration(int AParentPos,
+                                                         TQvxIntrinsicPropertyDeclaration* ADeclaration) {
   return Add(std::make_unique<TStagedIPDeclaration>(AParentPos, ADeclaration));
 }
 

@@ -20,8 +20,7 @@ void InTransaction(TSIPsModifier* AModifier, Work&& AWork) {
   } catch (...) {
     try {
       AModifier->CommitModifyTransaction();
-    } catch (...) {
-    }
+    } catch (...) {}
     throw;
   }
   AModifier->CommitModifyTransaction();
@@ -56,7 +55,8 @@ void TStagedUserFeature::RegenerateProps(TQvxBasePhase* APhase, TStageRegenerati
       [&] { EndUndoSnapshot(); });
 }
 
-TSUFRegenerator::TRegenerationOp::TRegenerationOp(TSIPsStateInPhase_Read* ASIPs, std::vector<std::string> ARegenIPsNames)
+TSUFRegenerator::TRegenerationOp::TRegenerationOp(TSIPsStateInPhase_Read* ASIPs,
+                                                  std::vector<std::string> ARegenIPsNames)
     : FRegenIPsNames(std::move(ARegenIPsNames)) {
   FSIPsWithIdenticalState.push_back(ASIPs);
 }
@@ -106,8 +106,7 @@ void TSUFRegenerator::ResetTargetPhase() {
   } catch (...) {
     try {
       manager->CommitIfInProgress();
-    } catch (...) {
-    }
+    } catch (...) {}
     throw;
   }
   manager->CommitIfInProgress();
@@ -140,8 +139,10 @@ void TSUFRegenerator::CollectChildOps(TQvxBasePhase* APhase, TSIPsStateInPhase_R
   }
 }
 
-TSUFRegenerator::TRegenerationOp* TSUFRegenerator::OpForChild(TQvxBasePhase* AChild, TSIPsStateInPhase_Read* AParentSIPs,
-                                                             TSIPsStateInPhase_Read* AChildSIPs, TRegenerationOp* AOp) {
+TSUFRegenerator::TRegenerationOp* TSUFRegenerator::OpForChild(TQvxBasePhase* AChild,
+                                                              TSIPsStateInPhase_Read* AParentSIPs,
+                                                              TSIPsStateInPhase_Read* AChildSIPs,
+                                                              TRegenerationOp* AOp) {
   if (AChildSIPs->HasSameStateAs(AParentSIPs)) {
     AOp->AddSIPs(AChildSIPs);
     return AOp;
@@ -216,8 +217,7 @@ void TSUFRegenerator::FillNilObjectPropsInPhase(TQvxBasePhase* APhase, const std
             if (!working || working->GetValue()) continue;
             if (TQvxObject* value = FindInheritedObjectValue(APhase, name))
               InTransaction(modifier.get(), [&] { working->SetValue(value); });
-            else
-              FillFromSources(APhase, name);
+            else FillFromSources(APhase, name);
           }
         },
         [&] { FSUF->EndUndoSnapshot(); });
@@ -263,8 +263,8 @@ TQvxBasePhase* TStagedUserFeatureDefinedPhasesIterator::GetPhase(int AIndex) con
   return FPhases[static_cast<std::size_t>(AIndex)];
 }
 
-TStagedUserFeature* TStagedUserFeatureHelper::GetFirstStagedFeatureOfType(TQvxObservableObject* AObservableObject,
-                                                                         const TQvxUserFeatureClass* AUserFeatureClass) {
+TStagedUserFeature* TStagedUserFeatureHelper::GetFirstStagedFeatureOfType(
+    TQvxObservableObject* AObservableObject, const TQvxUserFeatureClass* AUserFeatureClass) {
   if (!AObservableObject || !AUserFeatureClass) return nullptr;
   for (int i = 0; i < AObservableObject->GetUserFeaturesCount(); ++i)
     if (auto* staged = dynamic_cast<TStagedUserFeature*>(AObservableObject->GetUserFeature(i)))

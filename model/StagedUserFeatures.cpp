@@ -33,8 +33,7 @@ void FillAndCommit(const ISIPsModifierManagerRef& AManager, Fill&& AFill) {
   } catch (...) {
     try {
       AManager->CommitIfInProgress();
-    } catch (...) {
-    }
+    } catch (...) {}
     throw;
   }
   AManager->CommitIfInProgress();
@@ -280,7 +279,7 @@ TSIPsStateInPhase_Read* TStagedUserFeature::GetInheritedSIPs_Read(TQvxBasePhase*
 }
 
 TSIPsStateInPhase_Read* TStagedUserFeature::GetExplicitOrInheritedSIPs_Read(TQvxBasePhase* APhase,
-                                                                          bool AFallBackToInherited) {
+                                                                            bool AFallBackToInherited) {
   if (!APhase) return FOriginalSIPsState;
   TSIPsStateInPhase_Read* read = FSIPsStateInPhaseList_Read->GetByPhase_Read(APhase);
   if (!read && AFallBackToInherited) read = GetInheritedSIPs_Read(APhase);
@@ -329,10 +328,11 @@ TSIPsStateInPhase_Read* TStagedUserFeature::GetSIPsInPhase_Read(TQvxBasePhase* A
   TObject* source = GetInitializationSource(child);
   if (child->HasOwnStageSettings()) return InitializeSIPsForPhase(source, child);
   if (auto* read = dynamic_cast<TSIPsStateInPhase_Read*>(source)) return read;
-  throw Exception(Format("Expected staged intrinsic properties, but found %s as ancestor.\r\n"
-                         "This probably indicates some invalid condition (e.g. an initial phase that has no own "
-                         "settings).",
-                         {source ? source->ClassName() : std::string("nil")}));
+  throw Exception(
+      Format("Expected staged intrinsic properties, but found %s as ancestor.\r\n"
+             "This probably indicates some invalid condition (e.g. an initial phase that has no own "
+             "settings).",
+             {source ? source->ClassName() : std::string("nil")}));
 }
 
 // ---------------------------------------------------------------------------
@@ -354,7 +354,8 @@ TSIPsStateInPhase_Read* TStagedUserFeature::CreateSIPsForPhase(TQvxBasePhase* AP
 TSIPsStateInPhase_Read* TStagedUserFeature::InitializeSIPsForPhase(TObject* ASource, TQvxBasePhase* APhase) {
   TSIPsStateInPhase_Read* read = CreateSIPsForPhase(APhase);
   const ISIPsModifierManagerRef manager = CreateFastManagerFor(read);
-  FillAndCommit(manager, [&] { ReinitializePropertiesInHighPerformanceMode(ASource, manager, APhase, false, nullptr); });
+  FillAndCommit(manager,
+                [&] { ReinitializePropertiesInHighPerformanceMode(ASource, manager, APhase, false, nullptr); });
   return read;
 }
 
@@ -393,10 +394,9 @@ void TStagedUserFeature::ResetPropsForPhaseWithoutSettingsAndNotify(TQvxBasePhas
   NotifyObserversOfChange();
 }
 
-void TStagedUserFeature::ReinitializePropertiesInHighPerformanceMode(TObject* ASourceObject_Read,
-                                                                     const ISIPsModifierManagerRef& AManager,
-                                                                     TQvxBasePhase* APhase, bool AKeepActive,
-                                                                     const std::vector<std::string>* ASpecificIntrPropNames) {
+void TStagedUserFeature::ReinitializePropertiesInHighPerformanceMode(
+    TObject* ASourceObject_Read, const ISIPsModifierManagerRef& AManager, TQvxBasePhase* APhase, bool AKeepActive,
+    const std::vector<std::string>* ASpecificIntrPropNames) {
   TQvxObjectManager* manager = ObjectManager();
   if (manager) manager->BeginHighPerformanceMode();
   TryFinally([&] { ReinitializeProperties(ASourceObject_Read, AManager, APhase, AKeepActive, ASpecificIntrPropNames); },
@@ -425,8 +425,7 @@ void TStagedUserFeature::ReinitializeProperties(TObject* ASourceObject_Read, con
     if (!active) return;
     if (modelClass && (initialPhase || phaselessFromFeature))
       active->SetValue(modelClass->ShouldInitializeStagedModeAsActive(resolvedSources()));
-    else
-      active->SetValue(true);
+    else active->SetValue(true);
   };
 
   TQvxIntrinsicPropertyList* target = AManager->GetIntrinsicProperties_Write();
@@ -435,8 +434,7 @@ void TStagedUserFeature::ReinitializeProperties(TObject* ASourceObject_Read, con
     const std::string name = property->Name();
     if (!NamePasses(ASpecificIntrPropNames, name) || property->IsDerived()) continue;
     if (APhase && SameTextAscii(name, "DesignApproach")) {
-      if (auto* reference = dynamic_cast<TIPQvxObject*>(property))
-        reference->SetValue(APhase->DesignApproach());
+      if (auto* reference = dynamic_cast<TIPQvxObject*>(property)) reference->SetValue(APhase->DesignApproach());
       continue;
     }
     if (TQvxIntrinsicProperty* source = sourceProperty(name)) {
@@ -510,7 +508,7 @@ TQvxIntrinsicProperty* TStagedUserFeature::stagedPropertyWithoutForcedInitializa
 }
 
 TQvxIntrinsicProperty* TStagedUserFeature::GetStagedIntrinsicProperty_Read(int AIndex, TQvxBasePhase* APhase,
-                                                                          TQvxIntrinsicPropertyConfig AIgnoreMask) {
+                                                                           TQvxIntrinsicPropertyConfig AIgnoreMask) {
   TSIPsStateInPhase_Read* read = GetSIPsInPhase_Read(APhase);
   if (!read || AIndex < 0) return nullptr;
   if (AIgnoreMask.Raw() == 0)
@@ -524,7 +522,8 @@ TQvxIntrinsicProperty* TStagedUserFeature::GetStagedIntrinsicProperty_Read(int A
   return nullptr;
 }
 
-int TStagedUserFeature::GetStagedIntrinsicPropertyCount(TQvxBasePhase* APhase, TQvxIntrinsicPropertyConfig AIgnoreMask) {
+int TStagedUserFeature::GetStagedIntrinsicPropertyCount(TQvxBasePhase* APhase,
+                                                        TQvxIntrinsicPropertyConfig AIgnoreMask) {
   TSIPsStateInPhase_Read* read = GetSIPsInPhase_Read(APhase);
   if (!read) return 0;
   int count = 0;
@@ -534,7 +533,8 @@ int TStagedUserFeature::GetStagedIntrinsicPropertyCount(TQvxBasePhase* APhase, T
 }
 
 void TStagedUserFeature::FillIntrinsicPropertiesList_Read(std::vector<TQvxIntrinsicProperty*>& AList,
-                                                          TQvxBasePhase* APhase, TQvxIntrinsicPropertyConfig AIgnoreMask) {
+                                                          TQvxBasePhase* APhase,
+                                                          TQvxIntrinsicPropertyConfig AIgnoreMask) {
   TSIPsStateInPhase_Read* read = GetSIPsInPhase_Read(APhase);
   for (int i = 0; read && i < read->GetIntrinsicPropertiesCount(); ++i) {
     TQvxIntrinsicProperty* property = read->GetIntrinsicPropertyByIndex(i);
@@ -543,7 +543,7 @@ void TStagedUserFeature::FillIntrinsicPropertiesList_Read(std::vector<TQvxIntrin
 }
 
 TQvxIntrinsicProperty* TStagedUserFeature::GetStagedIntrinsicPropertyByName_Read(const std::string& AName,
-                                                                                TQvxBasePhase* APhase) {
+                                                                                 TQvxBasePhase* APhase) {
   TSIPsStateInPhase_Read* read = GetSIPsInPhase_Read(APhase);
   return read ? read->GetIntrinsicPropertyByName(AName) : nullptr;
 }
@@ -554,7 +554,7 @@ bool TStagedUserFeature::PropsAlreadyExplicitlyDefinedFor(TQvxBasePhase* APhase)
 }
 
 bool TStagedUserFeature::PropsAlreadyExplicitlyDefinedFor(TQvxBasePhase* APhase,
-                                                         TQvxBasePhase*& AFirstExplicitlyDefinedParentPhase) {
+                                                          TQvxBasePhase*& AFirstExplicitlyDefinedParentPhase) {
   AFirstExplicitlyDefinedParentPhase = nullptr;
   if (!APhase) return PropsAlreadyExplicitlyDefinedFor(APhase);
   for (TQvxBasePhase* phase = APhase; phase; phase = phase->ParentPhase())
@@ -692,7 +692,8 @@ void TStagedUserFeature::ForceInitializationFor(TQvxBasePhase* APhase) {
   if (!APhase && FOriginalSIPsState) {
     const ISIPsModifierManagerRef manager =
         TSIPsModifierManager::Create(FOriginalSIPsState, GetStateFactory(), mcsNormal, nullptr);
-    FillAndCommit(manager, [&] { ReinitializeProperties(GetInitializationSource(nullptr), manager, nullptr, false, nullptr); });
+    FillAndCommit(manager,
+                  [&] { ReinitializeProperties(GetInitializationSource(nullptr), manager, nullptr, false, nullptr); });
   }
   for (int i = 0; i < GetUserFeaturesCount(); ++i)
     if (auto* sub = dynamic_cast<TStagedUserFeature*>(GetUserFeature(i)))
@@ -718,7 +719,8 @@ void TStagedUserFeature::RemoveStateForPhaseIdentifier(int APhaseIdentifier, boo
 void TStagedUserFeature::RemoveSettingsForDeletedPhases(bool AAllowUndo) {
   FSIPsStateInPhaseList_Read->RemoveSIPsForDeletedPhases(AAllowUndo);
   for (int i = 0; i < GetUserFeaturesCount(); ++i)
-    if (auto* sub = dynamic_cast<TStagedUserFeature*>(GetUserFeature(i))) sub->RemoveSettingsForDeletedPhases(AAllowUndo);
+    if (auto* sub = dynamic_cast<TStagedUserFeature*>(GetUserFeature(i)))
+      sub->RemoveSettingsForDeletedPhases(AAllowUndo);
 }
 
 // ---------------------------------------------------------------------------

@@ -43,7 +43,8 @@ public:
 };
 
 #define QVX_STAGE_REGENERATION_OPTION(X) \
-  X(sroResetTargetPhase) X(sroCopyToChildPhases) X(sroExcludeActiveProp) X(sroFillNilObjectProps) X(sroAlwaysMarkPhasesModified)
+  X(sroResetTargetPhase)                 \
+  X(sroCopyToChildPhases) X(sroExcludeActiveProp) X(sroFillNilObjectProps) X(sroAlwaysMarkPhasesModified)
 QVX_ENUM(TStageRegenerationOption, std::uint8_t, QVX_STAGE_REGENERATION_OPTION)
 #undef QVX_STAGE_REGENERATION_OPTION
 using enum TStageRegenerationOption;
@@ -160,7 +161,7 @@ public:
   void GetIntrinsicPropertiesInPhase_Read(TQvxBasePhase* APhase, TQvxIntrinsicPropertyList* ATargetList);
   // Exception "No initialized properties found for %s in phase %s" when there is no set.
   void GetIntrinsicPropertiesInPhaseWithoutForcedInitialization_Read(TQvxBasePhase* APhase,
-                                                                      TQvxIntrinsicPropertyList* ATargetList);
+                                                                     TQvxIntrinsicPropertyList* ATargetList);
   // A property counts when its configuration shares no kind with the mask.
   TQvxIntrinsicProperty* GetStagedIntrinsicProperty_Read(int AIndex, TQvxBasePhase* APhase,
                                                          TQvxIntrinsicPropertyConfig AIgnoreMask);
@@ -255,7 +256,7 @@ protected:
   TSIPsStateInPhaseList_Read* FSIPsStateInPhaseList_Read = nullptr;  // owned
   const TQvxUserFeatureClass* FSourceFeatureClass = nullptr;
   TQvxUserFeatureReferenceList* FSourceFeatureReferences = nullptr;  // owned
-  TSIPsStateInPhase_Read* FOriginalSIPsState = nullptr;               // owned
+  TSIPsStateInPhase_Read* FOriginalSIPsState = nullptr;              // owned
 
 private:
   TQvxIntrinsicProperty* stagedPropertyWithoutForcedInitialization(const std::string& AName, TQvxBasePhase* APhase);

@@ -79,8 +79,9 @@ TQuantityType TSystemOfUnits_DataModel::GetQuantityTypeFor(TQuantityType_DataMod
     if (row.Kind == AQuantityType) return FIs3D ? row.In3D : (FIsAxisymmetric ? row.Axisymmetric : row.Plane);
   const auto index = static_cast<std::size_t>(AQuantityType);
   // A kind cast from bad input has no unit of its own.
-  return index < system_of_units_data_model_detail::FixedTable.size() ? system_of_units_data_model_detail::FixedTable[index]
-                                                                      : qtDummy;
+  return index < system_of_units_data_model_detail::FixedTable.size()
+             ? system_of_units_data_model_detail::FixedTable[index]
+             : qtDummy;
 }
 
 void SetDefaultStoragePresentationUnits(TSystemOfUnits* ASystemOfUnits) {

@@ -23,7 +23,9 @@ public:
 
   // The unit quantity type of a data-model kind under this system's dimension flags.
   TQuantityType GetQuantityTypeFor(TQuantityType_DataModel AQuantityType) const;
-  TUnit_Abstract* GetUnitFor(TQuantityType_DataModel AQuantityType) const { return GetUnit(GetQuantityTypeFor(AQuantityType)); }
+  TUnit_Abstract* GetUnitFor(TQuantityType_DataModel AQuantityType) const {
+    return GetUnit(GetQuantityTypeFor(AQuantityType));
+  }
 
 private:
   bool FIs3D = false;

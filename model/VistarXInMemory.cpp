@@ -140,16 +140,14 @@ TVistarStatus TVistarMemoryMesh::GetElementNodeCount(std::uint64_t AElement, std
   return vistarx_in_memory::OK;
 }
 
-TVistarStatus TVistarMemoryMesh::GetElementMaterialPointCount(std::uint64_t AElement,
-                                                              std::uint64_t& ACount) noexcept {
+TVistarStatus TVistarMemoryMesh::GetElementMaterialPointCount(std::uint64_t AElement, std::uint64_t& ACount) noexcept {
   const auto* e = vistarx_in_memory::At(Elements, AElement);
   if (!e) return vistarx_in_memory::Invalid;
   ACount = e->MaterialPoints.size();
   return vistarx_in_memory::OK;
 }
 
-TVistarStatus TVistarMemoryMesh::GetClusterMaterialPointCount(std::uint64_t ACluster,
-                                                              std::uint64_t& ACount) noexcept {
+TVistarStatus TVistarMemoryMesh::GetClusterMaterialPointCount(std::uint64_t ACluster, std::uint64_t& ACount) noexcept {
   const auto* c = vistarx_in_memory::At(Clusters, ACluster);
   if (!c) return vistarx_in_memory::Invalid;
   ACount = 0;
@@ -179,16 +177,15 @@ TVistarStatus TVistarMemoryMesh::GetElementNode(std::uint64_t AElement, std::uin
   return vistarx_in_memory::OK;
 }
 
-TVistarStatus TVistarMemoryMesh::GetNodeCoordinates(std::uint64_t ANode, double& AX, double& AY,
-                                                    double& AZ) noexcept {
+TVistarStatus TVistarMemoryMesh::GetNodeCoordinates(std::uint64_t ANode, double& AX, double& AY, double& AZ) noexcept {
   const auto* p = vistarx_in_memory::At(Nodes, ANode);
   if (!p) return vistarx_in_memory::Invalid;
   AX = p->X, AY = p->Y, AZ = p->Z;
   return vistarx_in_memory::OK;
 }
 
-TVistarStatus TVistarMemoryMesh::GetStressPointCoordinates(std::uint64_t AElement, std::uint64_t APosition,
-                                                           double& AX, double& AY, double& AZ) noexcept {
+TVistarStatus TVistarMemoryMesh::GetStressPointCoordinates(std::uint64_t AElement, std::uint64_t APosition, double& AX,
+                                                           double& AY, double& AZ) noexcept {
   const auto* e = vistarx_in_memory::At(Elements, AElement);
   const auto* p = e ? vistarx_in_memory::At(e->StressPoints, APosition) : nullptr;
   if (!p) return vistarx_in_memory::Invalid;
@@ -326,8 +323,8 @@ TVistarStatus TVistarMemoryResults::GetMaterialPointScalar(std::uint64_t AResult
 TVistarStatus TVistarMemoryResults::GetMaterialPointVector(std::uint64_t AResult, std::uint64_t AMaterialPoint,
                                                            double& AX, double& AY, double& AZ) noexcept {
   const auto* r = Find(AResult);
-  return vistarx_in_memory::Vector(r ? vistarx_in_memory::Lookup(r->MaterialPointValues, AMaterialPoint) : nullptr,
-                                   AX, AY, AZ);
+  return vistarx_in_memory::Vector(r ? vistarx_in_memory::Lookup(r->MaterialPointValues, AMaterialPoint) : nullptr, AX,
+                                   AY, AZ);
 }
 
 TVistarStatus TVistarMemoryResults::GetMaterialPointTensor(std::uint64_t AResult, std::uint64_t AMaterialPoint,
@@ -347,8 +344,8 @@ TVistarStatus TVistarMemoryResults::GetNodesMinMax(std::uint64_t AResult, const 
   for (std::uint64_t i = 0; i < ACount; ++i) {
     const std::int64_t id = ANodeIDs[i];
     if (id < 1) continue;
-    x.Add(vistarx_in_memory::Lookup(r->NodeValues, std::pair(std::int64_t{-1}, static_cast<std::uint64_t>(id - 1))),
-          id, -1);
+    x.Add(vistarx_in_memory::Lookup(r->NodeValues, std::pair(std::int64_t{-1}, static_cast<std::uint64_t>(id - 1))), id,
+          -1);
   }
   AMin = x.Min, AMax = x.Max, AMinNodeID = x.MinID, AMaxNodeID = x.MaxID, AFound = x.Found;
   return vistarx_in_memory::OK;
@@ -381,11 +378,9 @@ TVistarStatus TVistarMemoryResults::GetElementNodesMinMax(std::uint64_t AResult,
 
 TVistarStatus TVistarMemoryResults::GetStressPointsMinMax(std::uint64_t AResult, std::uint64_t AStressPointsPerElement,
                                                           const std::int64_t* AElementIDs, std::uint64_t ACount,
-                                                          double& AMin, double& AMax,
-                                                          std::int64_t& AMinStressPointID,
-                                                          std::int64_t& AMaxStressPointID,
-                                                          std::int64_t& AMinElementID, std::int64_t& AMaxElementID,
-                                                          bool& AFound) noexcept {
+                                                          double& AMin, double& AMax, std::int64_t& AMinStressPointID,
+                                                          std::int64_t& AMaxStressPointID, std::int64_t& AMinElementID,
+                                                          std::int64_t& AMaxElementID, bool& AFound) noexcept {
   const auto* r = Find(AResult);
   if (!r || (ACount > 0 && !AElementIDs)) return vistarx_in_memory::Invalid;
   vistarx_in_memory::TExtremes x;
@@ -406,8 +401,8 @@ TVistarStatus TVistarMemoryResults::GetStressPointsMinMax(std::uint64_t AResult,
 TVistarStatus TVistarMemoryResults::GetMaterialPointsMinMax(std::uint64_t AResult, const std::int64_t* AClusterIDs,
                                                             std::uint64_t ACount, double& AMin, double& AMax,
                                                             std::int64_t& AMinPointID, std::int64_t& AMaxPointID,
-                                                            std::int64_t& AMinElementID,
-                                                            std::int64_t& AMaxElementID, bool& AFound) noexcept {
+                                                            std::int64_t& AMinElementID, std::int64_t& AMaxElementID,
+                                                            bool& AFound) noexcept {
   const auto* r = Find(AResult);
   if (!r || (ACount > 0 && !AClusterIDs)) return vistarx_in_memory::Invalid;
   vistarx_in_memory::TExtremes x;
@@ -521,8 +516,7 @@ TVistarStatus TVistarMemoryLibrary::CreateProject(const char16_t* AFileName, std
 }
 
 TVistarStatus TVistarMemoryLibrary::CreateResults(const char16_t* AFileName, const char16_t* AText,
-                                                  std::uint64_t AIndex, std::int32_t AProjectType,
-                                                  IResults** AResult) {
+                                                  std::uint64_t AIndex, std::int32_t AProjectType, IResults** AResult) {
   const std::string fileName = vistarx_in_memory::FromUtf16(AFileName);
   Record({"CreateResults", fileName, vistarx_in_memory::FromUtf16(AText), AIndex, AProjectType, {}});
   return vistarx_in_memory::HandOut(FLock, FResults, fileName, AResult);

@@ -58,9 +58,9 @@ private:
 class TVistarMemoryMesh final : public TVistarRefCounted<IMesh> {
 public:
   struct TElement {
-    std::vector<std::uint64_t> Nodes;            // node indices in node order
-    std::vector<TQvxPointRec> StressPoints;      // coordinates of its stress points
-    std::vector<std::uint64_t> MaterialPoints;   // identifications of its material points
+    std::vector<std::uint64_t> Nodes;           // node indices in node order
+    std::vector<TQvxPointRec> StressPoints;     // coordinates of its stress points
+    std::vector<std::uint64_t> MaterialPoints;  // identifications of its material points
   };
   struct TCluster {
     std::vector<std::uint64_t> Elements;  // global element indices
@@ -85,8 +85,7 @@ public:
   TVistarStatus GetClusterMaterialPointCount(std::uint64_t ACluster, std::uint64_t& ACount) noexcept override;
   TVistarStatus GetGlobalElementIndex(std::uint64_t ACluster, std::uint64_t ALocalIndex,
                                       std::uint64_t& AElement) noexcept override;
-  TVistarStatus GetElementNode(std::uint64_t AElement, std::uint64_t APosition,
-                               std::uint64_t& ANode) noexcept override;
+  TVistarStatus GetElementNode(std::uint64_t AElement, std::uint64_t APosition, std::uint64_t& ANode) noexcept override;
   TVistarStatus GetNodeCoordinates(std::uint64_t ANode, double& AX, double& AY, double& AZ) noexcept override;
   TVistarStatus GetStressPointCoordinates(std::uint64_t AElement, std::uint64_t APosition, double& AX, double& AY,
                                           double& AZ) noexcept override;
@@ -125,12 +124,12 @@ public:
 
   std::vector<TResult> Results;
   std::map<std::uint64_t, TQvxPointRec> MaterialPointCoordinates;
-  std::map<std::uint64_t, std::uint64_t> MaterialPointElements;              // material point → element index
+  std::map<std::uint64_t, std::uint64_t> MaterialPointElements;               // material point → element index
   std::map<std::uint64_t, std::vector<std::uint64_t>> ClusterMaterialPoints;  // cluster index → material points
-  std::vector<std::vector<std::uint64_t>> ElementNodes;                      // element index → node indices
-  std::map<std::uint64_t, std::int64_t> ElementActivity;                     // element index → activity
-  std::map<std::uint64_t, std::string> ClusterMaterialNames;                 // absent: null
-  std::map<std::uint64_t, TStepInfo> StepInfo;                               // global step → values
+  std::vector<std::vector<std::uint64_t>> ElementNodes;                       // element index → node indices
+  std::map<std::uint64_t, std::int64_t> ElementActivity;                      // element index → activity
+  std::map<std::uint64_t, std::string> ClusterMaterialNames;                  // absent: null
+  std::map<std::uint64_t, TStepInfo> StepInfo;                                // global step → values
 
   TVistarStatus GetResultCount(std::uint64_t& ACount) noexcept override;
   TVistarStatus GetResultName(std::uint64_t AResult, const char16_t*& AName) noexcept override;
@@ -139,8 +138,8 @@ public:
   TVistarStatus GetResultNodalContinuity(std::uint64_t AResult, const char16_t*& AContinuity) noexcept override;
   TVistarStatus GetNodeScalar(std::uint64_t AResult, std::int64_t AElement, std::uint64_t ANode,
                               double& AValue) noexcept override;
-  TVistarStatus GetNodeVector(std::uint64_t AResult, std::int64_t AElement, std::uint64_t ANode, double& AX,
-                              double& AY, double& AZ) noexcept override;
+  TVistarStatus GetNodeVector(std::uint64_t AResult, std::int64_t AElement, std::uint64_t ANode, double& AX, double& AY,
+                              double& AZ) noexcept override;
   TVistarStatus GetNodeTensor(std::uint64_t AResult, std::int64_t AElement, std::uint64_t ANode,
                               TTensor& AValues) noexcept override;
   TVistarStatus GetStressPointScalar(std::uint64_t AResult, std::uint64_t AElement, std::uint64_t AStressPoint,
@@ -155,19 +154,18 @@ public:
                                        double& AZ) noexcept override;
   TVistarStatus GetMaterialPointTensor(std::uint64_t AResult, std::uint64_t AMaterialPoint,
                                        TTensor& AValues) noexcept override;
-  TVistarStatus GetNodesMinMax(std::uint64_t AResult, const std::int64_t* ANodeIDs, std::uint64_t ACount,
-                               double& AMin, double& AMax, std::int64_t& AMinNodeID, std::int64_t& AMaxNodeID,
+  TVistarStatus GetNodesMinMax(std::uint64_t AResult, const std::int64_t* ANodeIDs, std::uint64_t ACount, double& AMin,
+                               double& AMax, std::int64_t& AMinNodeID, std::int64_t& AMaxNodeID,
                                bool& AFound) noexcept override;
   TVistarStatus GetElementNodesMinMax(std::uint64_t AResult, const std::int64_t* AElementIDs, std::uint64_t ACount,
                                       const std::int64_t* ANodeCounts, double& AMin, double& AMax,
-                                      std::int64_t& AMinNodeID, std::int64_t& AMaxNodeID,
+                                      std::int64_t& AMinNodeID, std::int64_t& AMaxNodeID, std::int64_t& AMinElementID,
+                                      std::int64_t& AMaxElementID, bool& AFound) noexcept override;
+  TVistarStatus GetStressPointsMinMax(std::uint64_t AResult, std::uint64_t AStressPointsPerElement,
+                                      const std::int64_t* AElementIDs, std::uint64_t ACount, double& AMin, double& AMax,
+                                      std::int64_t& AMinStressPointID, std::int64_t& AMaxStressPointID,
                                       std::int64_t& AMinElementID, std::int64_t& AMaxElementID,
                                       bool& AFound) noexcept override;
-  TVistarStatus GetStressPointsMinMax(std::uint64_t AResult, std::uint64_t AStressPointsPerElement,
-                                      const std::int64_t* AElementIDs, std::uint64_t ACount, double& AMin,
-                                      double& AMax, std::int64_t& AMinStressPointID,
-                                      std::int64_t& AMaxStressPointID, std::int64_t& AMinElementID,
-                                      std::int64_t& AMaxElementID, bool& AFound) noexcept override;
   TVistarStatus GetMaterialPointsMinMax(std::uint64_t AResult, const std::int64_t* AClusterIDs, std::uint64_t ACount,
                                         double& AMin, double& AMax, std::int64_t& AMinPointID,
                                         std::int64_t& AMaxPointID, std::int64_t& AMinElementID,

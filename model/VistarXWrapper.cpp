@@ -53,8 +53,8 @@ private:
     std::lock_guard lock(FLock);
     if (!FLibrary.Loaded()) {
       const std::string folder = GetDllDirectory();
-      const std::string path =
-          folder.empty() ? std::string(VistarLibraryName) : (std::filesystem::path(folder) / VistarLibraryName).string();
+      const std::string path = folder.empty() ? std::string(VistarLibraryName)
+                                              : (std::filesystem::path(folder) / VistarLibraryName).string();
       FLibrary = TDynamicLibrary(path);
     }
     if (!ASlot) ASlot = FLibrary.GetProc<F>(AName);
@@ -90,8 +90,7 @@ public:
   ~TSearchFolderScope() {
     try {
       SetDllDirectory(std::string());
-    } catch (...) {
-    }
+    } catch (...) {}
   }
   TSearchFolderScope(const TSearchFolderScope&) = delete;
   TSearchFolderScope& operator=(const TSearchFolderScope&) = delete;
@@ -141,8 +140,7 @@ std::shared_ptr<IResults> CreateVistarResults(const std::string& AFileName, cons
   return vistarx_wrapper::Adopt(status, result);
 }
 
-std::shared_ptr<IMesh> CreateVistarMesh(const std::string& AFileName, const std::string& AText,
-                                        std::int32_t AValue) {
+std::shared_ptr<IMesh> CreateVistarMesh(const std::string& AFileName, const std::string& AText, std::int32_t AValue) {
   const auto library = vistarx_wrapper::CurrentLibrary();
   const std::u16string fileName = Utf8ToUtf16(AFileName), text = Utf8ToUtf16(AText);
   vistarx_wrapper::TSearchFolderScope scope;
@@ -168,8 +166,7 @@ void* VistarDelayLoadFailureHook(int ANotification, const TLoadFailureInfo& AInf
     const std::string library = VistarLibraryName;
     if (ANotification == dliFailLoadLib) throw ELoadLibrary(Format("Could not load %s.", {library}));
     if (ANotification == dliFailGetProc) {
-      if (AInfo.ImportByName)
-        throw EGetProcAddress(Format("Could not load %s from %s.", {AInfo.ProcName, library}));
+      if (AInfo.ImportByName) throw EGetProcAddress(Format("Could not load %s from %s.", {AInfo.ProcName, library}));
       throw EGetProcAddress(Format("Could not load index %d from %s.", {static_cast<int>(AInfo.Ordinal), library}));
     }
   }

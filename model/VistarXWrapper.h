@@ -141,13 +141,12 @@ public:
                                       double& AY, double& AZ) noexcept = 0;
   virtual TVistarStatus GetNodeTensor(std::uint64_t AResult, std::int64_t AElement, std::uint64_t ANode,
                                       TTensor& AValues) noexcept = 0;
-  virtual TVistarStatus GetStressPointScalar(std::uint64_t AResult, std::uint64_t AElement,
-                                             std::uint64_t AStressPoint, double& AValue) noexcept = 0;
-  virtual TVistarStatus GetStressPointVector(std::uint64_t AResult, std::uint64_t AElement,
-                                             std::uint64_t AStressPoint, double& AX, double& AY,
-                                             double& AZ) noexcept = 0;
-  virtual TVistarStatus GetStressPointTensor(std::uint64_t AResult, std::uint64_t AElement,
-                                             std::uint64_t AStressPoint, TTensor& AValues) noexcept = 0;
+  virtual TVistarStatus GetStressPointScalar(std::uint64_t AResult, std::uint64_t AElement, std::uint64_t AStressPoint,
+                                             double& AValue) noexcept = 0;
+  virtual TVistarStatus GetStressPointVector(std::uint64_t AResult, std::uint64_t AElement, std::uint64_t AStressPoint,
+                                             double& AX, double& AY, double& AZ) noexcept = 0;
+  virtual TVistarStatus GetStressPointTensor(std::uint64_t AResult, std::uint64_t AElement, std::uint64_t AStressPoint,
+                                             TTensor& AValues) noexcept = 0;
   virtual TVistarStatus GetMaterialPointScalar(std::uint64_t AResult, std::uint64_t AMaterialPoint,
                                                double& AValue) noexcept = 0;
   virtual TVistarStatus GetMaterialPointVector(std::uint64_t AResult, std::uint64_t AMaterialPoint, double& AX,
@@ -157,8 +156,8 @@ public:
   // Range queries of one result; IDs are 64-bit. AFound is false when none of
   // the given places holds a value.
   virtual TVistarStatus GetNodesMinMax(std::uint64_t AResult, const std::int64_t* ANodeIDs, std::uint64_t ACount,
-                                       double& AMin, double& AMax, std::int64_t& AMinNodeID,
-                                       std::int64_t& AMaxNodeID, bool& AFound) noexcept = 0;
+                                       double& AMin, double& AMax, std::int64_t& AMinNodeID, std::int64_t& AMaxNodeID,
+                                       bool& AFound) noexcept = 0;
   virtual TVistarStatus GetElementNodesMinMax(std::uint64_t AResult, const std::int64_t* AElementIDs,
                                               std::uint64_t ACount, const std::int64_t* ANodeCounts, double& AMin,
                                               double& AMax, std::int64_t& AMinNodeID, std::int64_t& AMaxNodeID,
@@ -201,8 +200,8 @@ protected:
 // The creation functions the library exports (extern "C", under these names).
 using TVistarCreateProject = TVistarStatus (*)(const char16_t* AFileName, std::int32_t AProjectType,
                                                IProject** AResult);
-using TVistarCreateResults = TVistarStatus (*)(const char16_t* AFileName, const char16_t* AText,
-                                               std::uint64_t AIndex, std::int32_t AProjectType, IResults** AResult);
+using TVistarCreateResults = TVistarStatus (*)(const char16_t* AFileName, const char16_t* AText, std::uint64_t AIndex,
+                                               std::int32_t AProjectType, IResults** AResult);
 using TVistarCreateMesh = TVistarStatus (*)(const char16_t* AFileName, const char16_t* AText, std::int32_t AValue,
                                             IMesh** AResult);
 
@@ -235,8 +234,7 @@ void UnloadVistarLibrary();
 std::shared_ptr<IProject> CreateVistarProject(const std::string& AFileName, std::int32_t AProjectType);
 std::shared_ptr<IResults> CreateVistarResults(const std::string& AFileName, const std::string& AText,
                                               std::uint64_t AIndex, std::int32_t AProjectType);
-std::shared_ptr<IMesh> CreateVistarMesh(const std::string& AFileName, const std::string& AText,
-                                        std::int32_t AValue);
+std::shared_ptr<IMesh> CreateVistarMesh(const std::string& AFileName, const std::string& AText, std::int32_t AValue);
 
 // The process's additional library search folder for late-bound libraries:
 // empty for the system default. SetDllDirectoryToSubfolder sets it to the

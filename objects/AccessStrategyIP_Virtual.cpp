@@ -25,9 +25,7 @@ const TAccessStrategyIP_Virtual& TAccessStrategyIP_Virtual::StaticClassType() {
 
 bool TAccessStrategyIP_Virtual::GetIsValidForReading(TObject*) const { access_strategy_ip_detail::RaiseAbstract(); }
 bool TAccessStrategyIP_Virtual::GetIsValidForWriting(TObject*) const { access_strategy_ip_detail::RaiseAbstract(); }
-bool TAccessStrategyIP_Virtual::GetChildrenArePublished(TObject*) const {
-  access_strategy_ip_detail::RaiseAbstract();
-}
+bool TAccessStrategyIP_Virtual::GetChildrenArePublished(TObject*) const { access_strategy_ip_detail::RaiseAbstract(); }
 std::string TAccessStrategyIP_Virtual::GetAsCommandParam(TObject*) const { access_strategy_ip_detail::RaiseAbstract(); }
 
 bool TAccessStrategyIP_Virtual::AllowEdit(TObject* AIntrinsicProperty) {
@@ -42,8 +40,7 @@ void RegisterDefaultAccessStrategy(TAccessStrategyIPClass AClass, bool AForce) {
   auto& current = access_strategy_ip_detail::DefaultStrategy();
   TAccessStrategyIPClass old = current.load();
   const ClassInfo& root = TAccessStrategyIP_Virtual::StaticClassType();
-  if (AForce || !old || AClass->InheritanceDistance(root) >= old->InheritanceDistance(root))
-    current.store(AClass);
+  if (AForce || !old || AClass->InheritanceDistance(root) >= old->InheritanceDistance(root)) current.store(AClass);
 }
 
 TAccessStrategyIPClass GetDefaultAccessStrategy() { return access_strategy_ip_detail::DefaultStrategy().load(); }

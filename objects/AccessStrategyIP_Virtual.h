@@ -56,15 +56,15 @@ void ClearDefaultAccessStrategy();
 
 }  // namespace qvx
 
-#define QVX_ACCESS_STRATEGY(Class, Parent)                                  \
-public:                                                                     \
-  using inherited = Parent;                                                 \
-  static const Class& StaticClassType() {                                   \
-    static const Class info(#Class, &Parent::StaticClassType());            \
-    return info;                                                            \
-  }                                                                         \
-                                                                            \
-protected:                                                                  \
-  using Parent::Parent;                                                     \
-                                                                            \
+#define QVX_ACCESS_STRATEGY(Class, Parent)                       \
+public:                                                          \
+  using inherited = Parent;                                      \
+  static const Class& StaticClassType() {                        \
+    static const Class info(#Class, &Parent::StaticClassType()); \
+    return info;                                                 \
+  }                                                              \
+                                                                 \
+protected:                                                       \
+  using Parent::Parent;                                          \
+                                                                 \
 private:

@@ -19,7 +19,8 @@ namespace qvx {
 class TObject;
 class TStream;
 
-#define QVX_TVALUE_KIND(X) X(tvkEmpty) X(tvkBoolean) X(tvkInteger) X(tvkDouble) X(tvkString) X(tvkObject) X(tvkStream) X(tvkArray) X(tvkValue)
+#define QVX_TVALUE_KIND(X) \
+  X(tvkEmpty) X(tvkBoolean) X(tvkInteger) X(tvkDouble) X(tvkString) X(tvkObject) X(tvkStream) X(tvkArray) X(tvkValue)
 QVX_ENUM(TValueKind, std::uint8_t, QVX_TVALUE_KIND)
 #undef QVX_TVALUE_KIND
 using enum TValueKind;

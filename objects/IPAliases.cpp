@@ -168,9 +168,8 @@ void TIPAliasRegistry::Clear() {
 // ---------------------------------------------------------------------------
 // TIPAliases
 
-void TIPAliases::Walk(TQvxObject* AObject,
-                      const std::function<bool(const TIPAliasRegistry::TAliasesForContext*,
-                                               const TQvxObservableObjectClass*)>& AQuestion) {
+void TIPAliases::Walk(TQvxObject* AObject, const std::function<bool(const TIPAliasRegistry::TAliasesForContext*,
+                                                                    const TQvxObservableObjectClass*)>& AQuestion) {
   std::vector<const TQvxObject*> visited;
   TQvxObject* current = AObject;
   while (current) {

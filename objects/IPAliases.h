@@ -60,8 +60,7 @@ public:
   static void UnregisterAliases(const TQvxObservableObjectClass* AContext);
   // Stores (or replaces) the context's pending revalidation. A context that has
   // no aliases yet is still visited by lookups, so that its revalidation runs.
-  static void InvalidateContext(const TQvxObservableObjectClass* AContext,
-                                TContextRevalidationProc ARevalidationProc);
+  static void InvalidateContext(const TQvxObservableObjectClass* AContext, TContextRevalidationProc ARevalidationProc);
 
   // Queries for a class, through the context that applies to it (see the top of
   // this file); without context they answer empty texts, empty arrays or false.

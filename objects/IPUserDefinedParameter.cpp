@@ -10,9 +10,8 @@ namespace qvx {
 // TIPUserDefinedParameterDeclaration
 
 TIPUserDefinedParameterDeclaration::TIPUserDefinedParameterDeclaration(const std::string& APropName,
-                                                                       TQvxIntrinsicPropertyConfig AConfig,
-                                                                       double AMin, double AMax,
-                                                                       TQuantityType AQuantityType,
+                                                                       TQvxIntrinsicPropertyConfig AConfig, double AMin,
+                                                                       double AMax, TQuantityType AQuantityType,
                                                                        const std::string& ACaption,
                                                                        std::int32_t ANrAccurateDigits)
     : TIPUserDefinedParameterDeclaration(APropName, &TIPUserDefinedParameter::StaticClassType(), AConfig, AMin, AMax,
@@ -20,8 +19,7 @@ TIPUserDefinedParameterDeclaration::TIPUserDefinedParameterDeclaration(const std
 
 TIPUserDefinedParameterDeclaration::TIPUserDefinedParameterDeclaration(
     const std::string& APropName, const TQvxIntrinsicPropertyClass* APropClass, TQvxIntrinsicPropertyConfig AConfig,
-    double AMin, double AMax, TQuantityType AQuantityType, const std::string& ACaption,
-    std::int32_t ANrAccurateDigits)
+    double AMin, double AMax, TQuantityType AQuantityType, const std::string& ACaption, std::int32_t ANrAccurateDigits)
     : TIPDoubleWithUnitDeclaration(APropName, APropClass, AConfig, AMin, AMax, AQuantityType, ACaption,
                                    ANrAccurateDigits) {}
 
@@ -34,8 +32,8 @@ const TQvxIntrinsicPropertyClass* TIPUserDefinedParameterDeclaration::DefaultPro
 
 TIPUserDefinedParameter_DerivedExternalDeclaration::TIPUserDefinedParameter_DerivedExternalDeclaration(
     const std::string& APropName, TQvxIntrinsicPropertyConfig AConfig, double AMin, double AMax,
-    TQuantityType AQuantityType, TGetIPDoubleValue AGetValue, TSetIPDoubleValue ASetValue,
-    const std::string& ACaption, std::int32_t ANrAccurateDigits)
+    TQuantityType AQuantityType, TGetIPDoubleValue AGetValue, TSetIPDoubleValue ASetValue, const std::string& ACaption,
+    std::int32_t ANrAccurateDigits)
     : TIPUserDefinedParameter_DerivedExternalDeclarationBase(
           std::move(AGetValue), std::move(ASetValue), APropName,
           &TIPUserDefinedParameter_DerivedExternal::StaticClassType(), AConfig, AMin, AMax, AQuantityType, ACaption,
@@ -48,8 +46,8 @@ const TQvxIntrinsicPropertyClass* TIPUserDefinedParameter_DerivedExternalDeclara
 // ---------------------------------------------------------------------------
 // TIPUserDefinedParameter_DerivedExternal
 
-const TIPUserDefinedParameter_DerivedExternalDeclaration*
-TIPUserDefinedParameter_DerivedExternal::externalDeclaration() const {
+const TIPUserDefinedParameter_DerivedExternalDeclaration* TIPUserDefinedParameter_DerivedExternal::externalDeclaration()
+    const {
   return dynamic_cast<const TIPUserDefinedParameter_DerivedExternalDeclaration*>(FDeclaration);
 }
 

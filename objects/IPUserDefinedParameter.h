@@ -52,11 +52,10 @@ public:
   // A double-with-unit declaration with these limits, quantity, caption and
   // number of accurate digits, reading and writing through the two closures
   // (either may be empty).
-  TIPUserDefinedParameter_DerivedExternalDeclaration(const std::string& APropName,
-                                                     TQvxIntrinsicPropertyConfig AConfig, double AMin, double AMax,
-                                                     TQuantityType AQuantityType, TGetIPDoubleValue AGetValue,
-                                                     TSetIPDoubleValue ASetValue, const std::string& ACaption,
-                                                     std::int32_t ANrAccurateDigits);
+  TIPUserDefinedParameter_DerivedExternalDeclaration(const std::string& APropName, TQvxIntrinsicPropertyConfig AConfig,
+                                                     double AMin, double AMax, TQuantityType AQuantityType,
+                                                     TGetIPDoubleValue AGetValue, TSetIPDoubleValue ASetValue,
+                                                     const std::string& ACaption, std::int32_t ANrAccurateDigits);
 };
 
 class TIPUserDefinedParameter_DerivedExternal;

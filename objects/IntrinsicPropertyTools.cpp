@@ -272,8 +272,7 @@ void InitializeIntrinsicPropertyTools() {
       Getter<TIPDouble>([](TIPDouble* p) { return TValue::FromDouble(p->GetValue()); }), TValue::FromDouble(0.0));
   TIntrinsicPropertyTools::RegisterTValueGetterFunctionForClasses(
       {&TIPBoolean::StaticClassType(), &TIPBoolean_DerivedExternal::StaticClassType()},
-      Getter<TIPBoolean>([](TIPBoolean* p) { return TValue::FromBoolean(p->GetValue()); }),
-      TValue::FromBoolean(false));
+      Getter<TIPBoolean>([](TIPBoolean* p) { return TValue::FromBoolean(p->GetValue()); }), TValue::FromBoolean(false));
   TIntrinsicPropertyTools::RegisterTValueGetterFunctionForClasses(
       {&TIPText::StaticClassType(), &TIPLargeText::StaticClassType(), &TIPFreeText::StaticClassType(),
        &TIPName::StaticClassType(), &TIPPassword::StaticClassType(), &TIPCaption::StaticClassType(),

@@ -19,42 +19,31 @@ namespace qvx_advanced_tables_detail {
 TVarRec AsCellValue(const TQvxIntrinsicProperty* ACell, const TVarRec& AValue) {
   if (!dynamic_cast<const TIPDouble*>(ACell)) return AValue;
   switch (AValue.VType()) {
-    case TVarRecKind::vkInteger:
-      return TVarRec(static_cast<double>(AValue.VInteger()));
-    case TVarRecKind::vkInt64:
-      return TVarRec(static_cast<double>(AValue.VInt64()));
-    default:
-      return AValue;
+    case TVarRecKind::vkInteger: return TVarRec(static_cast<double>(AValue.VInteger()));
+    case TVarRecKind::vkInt64: return TVarRec(static_cast<double>(AValue.VInt64()));
+    default: return AValue;
   }
 }
 
 double AsDouble(const TVarRec& AValue) {
   switch (AValue.VType()) {
-    case TVarRecKind::vkInteger:
-      return AValue.VInteger();
-    case TVarRecKind::vkInt64:
-      return static_cast<double>(AValue.VInt64());
-    default:
-      return VarRecAsExtended(AValue);
+    case TVarRecKind::vkInteger: return AValue.VInteger();
+    case TVarRecKind::vkInt64: return static_cast<double>(AValue.VInt64());
+    default: return VarRecAsExtended(AValue);
   }
 }
 
 // A cell value as text: numbers in the invariant form.
 std::string AsText(const TVarRec& AValue) {
   switch (AValue.VType()) {
-    case TVarRecKind::vkInteger:
-      return IntToStr(AValue.VInteger());
-    case TVarRecKind::vkInt64:
-      return IntToStr(AValue.VInt64());
-    case TVarRecKind::vkBoolean:
-      return AValue.VBoolean() ? "True" : "False";
-    case TVarRecKind::vkExtended:
-      return FloatToStrInvariant(AValue.VExtended());
+    case TVarRecKind::vkInteger: return IntToStr(AValue.VInteger());
+    case TVarRecKind::vkInt64: return IntToStr(AValue.VInt64());
+    case TVarRecKind::vkBoolean: return AValue.VBoolean() ? "True" : "False";
+    case TVarRecKind::vkExtended: return FloatToStrInvariant(AValue.VExtended());
     case TVarRecKind::vkObject:
       if (const auto* object = dynamic_cast<const TQvxObject*>(AValue.VObject())) return object->Name();
       return std::string();
-    default:
-      return VarRecAsString(AValue, false);
+    default: return VarRecAsString(AValue, false);
   }
 }
 
@@ -457,10 +446,8 @@ double TIPFlexibleAdvancedTable::GetDouble(std::int32_t AColNr, std::int32_t ARo
   switch (value.VType()) {
     case TVarRecKind::vkExtended:
     case TVarRecKind::vkInteger:
-    case TVarRecKind::vkInt64:
-      return qvx_advanced_tables_detail::AsDouble(value);
-    default:
-      return ADefault;
+    case TVarRecKind::vkInt64: return qvx_advanced_tables_detail::AsDouble(value);
+    default: return ADefault;
   }
 }
 
@@ -649,12 +636,9 @@ std::vector<TValue> TIPAdvancedTableHelper::GetTablePresentationValues(const TIP
     for (std::int32_t c = 0; c < colCount; ++c) {
       TQvxIntrinsicProperty* cell = ATable->GetCellByIndex(r, c);
       const auto* withUnit = ASourceSystemOfUnits ? dynamic_cast<const TIPDoubleWithUnit*>(cell) : nullptr;
-      if (!cell)
-        result.emplace_back();
-      else if (withUnit)
-        result.push_back(TValue::FromDouble(withUnit->GetPresentationValue(ASourceSystemOfUnits)));
-      else
-        result.push_back(TIntrinsicPropertyTools::GetValueAsTValue(cell));
+      if (!cell) result.emplace_back();
+      else if (withUnit) result.push_back(TValue::FromDouble(withUnit->GetPresentationValue(ASourceSystemOfUnits)));
+      else result.push_back(TIntrinsicPropertyTools::GetValueAsTValue(cell));
     }
   return result;
 }

@@ -51,10 +51,9 @@ bool IsNameBlank(char c) { return c == ' '; }
 
 void LogSwallowed(const char* AWhere, const TQvxObject* AObject) {
   try {
-    LogDebugText(std::string(AWhere) + " of " + AObject->ClassName() + " \"" + AObject->Name() + "\": " +
-                 ExceptionMessage(std::current_exception()));
-  } catch (...) {
-  }
+    LogDebugText(std::string(AWhere) + " of " + AObject->ClassName() + " \"" + AObject->Name() +
+                 "\": " + ExceptionMessage(std::current_exception()));
+  } catch (...) {}
 }
 
 }  // namespace qvx_base_classes_detail
@@ -133,7 +132,8 @@ QvxPtr<TQvxObject> TQvxObjectClass::Create(TQvxObjectManager* AObjectManager) co
 }
 
 QvxPtr<TQvxObject> TQvxObjectClass::CreateWithUIDRegister(TUniqueIDRegister* AUIDRegister) const {
-  return TQvxObject::Construct(*this, [AUIDRegister](TQvxObject& o) { o.ConstructCreateWithUIDRegister(AUIDRegister); });
+  return TQvxObject::Construct(*this,
+                               [AUIDRegister](TQvxObject& o) { o.ConstructCreateWithUIDRegister(AUIDRegister); });
 }
 
 QvxPtr<TQvxObject> TQvxObjectClass::CreateForRevert() const {
@@ -300,9 +300,7 @@ bool TQvxObject::AllowModification() {
   return AllowModification(text);
 }
 
-std::string TQvxObject::DefaultName() const {
-  return FClassType->GetObjectTypeName() + QvxObjectNameSeparator + "1";
-}
+std::string TQvxObject::DefaultName() const { return FClassType->GetObjectTypeName() + QvxObjectNameSeparator + "1"; }
 
 void TQvxObject::DoSetName(const std::string& AValue) {
   TQvxObjectManager* manager = GetObjectManager();
@@ -510,18 +508,19 @@ bool TQvxObject::RegisterInObjectRegistry() {
 // name may be another object's, which must keep it.
 void TQvxObject::UnregisterFromObjectRegistry() {
   if (TQvxObjectManager* manager = GetObjectManager())
-    if (TQvxObjectRegistry* registry = manager->ObjectRegistry())
-      registry->UnregisterObjectIfRegistered(this);
+    if (TQvxObjectRegistry* registry = manager->ObjectRegistry()) registry->UnregisterObjectIfRegistered(this);
 }
 
 void TQvxObject::AddCallbackOnPermanentDestroy(const TQvxObjectNotifyMethod& AHandler) {
-  if (!FCallbacksOnPermanentDestroy) FCallbacksOnPermanentDestroy = std::make_unique<std::vector<TQvxObjectNotifyMethod>>();
+  if (!FCallbacksOnPermanentDestroy)
+    FCallbacksOnPermanentDestroy = std::make_unique<std::vector<TQvxObjectNotifyMethod>>();
   FCallbacksOnPermanentDestroy->push_back(AHandler);
 }
 
 void TQvxObject::RemoveCallbacksOnPermanentDestroy(const TObject* ARecord) {
   if (!FCallbacksOnPermanentDestroy) return;
-  std::erase_if(*FCallbacksOnPermanentDestroy, [ARecord](const TQvxObjectNotifyMethod& m) { return m.IsBoundTo(ARecord); });
+  std::erase_if(*FCallbacksOnPermanentDestroy,
+                [ARecord](const TQvxObjectNotifyMethod& m) { return m.IsBoundTo(ARecord); });
 }
 
 std::string TQvxObject::GetCaption() const { return GetName(); }
@@ -548,12 +547,12 @@ TQvxObjectManager* TQvxObject::GetObjectManager() const { return FObjectManager;
 // Registries by type name
 
 void TQvxClassTypeNameCompatibilityRegistry::TCaseInsensitiveDictionary::Add(const std::string& AKey,
-                                                                            const std::string& AValue) {
+                                                                             const std::string& AValue) {
   FDictionary.Add(AsciiLowerCase(AKey), AValue);
 }
 
 void TQvxClassTypeNameCompatibilityRegistry::TCaseInsensitiveDictionary::AddOrSetValue(const std::string& AKey,
-                                                                                      const std::string& AValue) {
+                                                                                       const std::string& AValue) {
   FDictionary.AddOrSetValue(AsciiLowerCase(AKey), AValue);
 }
 
@@ -563,17 +562,18 @@ const std::string& TQvxClassTypeNameCompatibilityRegistry::TCaseInsensitiveDicti
 }
 
 void TQvxClassTypeNameCompatibilityRegistry::TCaseInsensitiveDictionary::SetItem(const std::string& AKey,
-                                                                                const std::string& AValue) {
+                                                                                 const std::string& AValue) {
   FDictionary.SetItem(AsciiLowerCase(AKey), AValue);
 }
 
 bool TQvxClassTypeNameCompatibilityRegistry::TCaseInsensitiveDictionary::TryGetValue(const std::string& AKey,
-                                                                                    std::string& AValue) const {
+                                                                                     std::string& AValue) const {
   AValue.clear();
   return FDictionary.TryGetValue(AsciiLowerCase(AKey), AValue);
 }
 
-TQvxClassTypeNameCompatibilityRegistry::TCaseInsensitiveDictionary& TQvxClassTypeNameCompatibilityRegistry::dictionary() {
+TQvxClassTypeNameCompatibilityRegistry::TCaseInsensitiveDictionary&
+TQvxClassTypeNameCompatibilityRegistry::dictionary() {
   static TCaseInsensitiveDictionary dict;
   return dict;
 }

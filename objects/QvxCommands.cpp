@@ -146,8 +146,7 @@ std::string ObjectToDisplayText(TObject* AObject) {
 std::string GetCommandErrorMessage(TCommandErrorCode AErrorCode, TObject* AObject, const std::string& ACommandName) {
   const auto objectText = [AObject] { return ObjectToDisplayText(AObject); };
   switch (AErrorCode) {
-    case cecNoError:
-      return "No error?! This indicates incorrect internal state.";
+    case cecNoError: return "No error?! This indicates incorrect internal state.";
     case cecZeroCommandMatches:
       return Format(TranslateText("Command \"%s\" is not available for object %s"), {ACommandName, objectText()});
     case cecZeroPatternMatches:
@@ -161,10 +160,8 @@ std::string GetCommandErrorMessage(TCommandErrorCode AErrorCode, TObject* AObjec
     case cecMultiplePatternMatches:
       return TranslateText(
           "Parameter pattern is ambiguous. Try calling the command with a different configuration of parameters.");
-    case cecExecutionFailed:
-      return TranslateText("Tried executing, but failed");
-    default:
-      return Format("Unknown error code (%d)", {static_cast<int>(AErrorCode)});
+    case cecExecutionFailed: return TranslateText("Tried executing, but failed");
+    default: return Format("Unknown error code (%d)", {static_cast<int>(AErrorCode)});
   }
 }
 
@@ -334,10 +331,10 @@ void TCommandParameterList::RemoveDuplicates() {
 // ===========================================================================
 // Patterns
 
-TQvxParameterPattern::TQvxParameterPattern() : FExpectedParameterClasses(std::make_unique<TCommandParameterClassList>()) {}
+TQvxParameterPattern::TQvxParameterPattern()
+    : FExpectedParameterClasses(std::make_unique<TCommandParameterClassList>()) {}
 
-TQvxParameterPattern::TQvxParameterPattern(TCommandParameterClassRef AExpectedParameterClass)
-    : TQvxParameterPattern() {
+TQvxParameterPattern::TQvxParameterPattern(TCommandParameterClassRef AExpectedParameterClass) : TQvxParameterPattern() {
   if (AExpectedParameterClass) AExpectedParameterClass->CheckDefinition();
   FExpectedParameterClasses->Add(AExpectedParameterClass);
 }
@@ -350,7 +347,7 @@ TQvxParameterPattern::TQvxParameterPattern(std::unique_ptr<TCommandParameterClas
 
 TQvxParameterPattern::TQvxParameterPattern(std::initializer_list<TCommandParameterClassRef> AExpectedParameterClasses)
     : TQvxParameterPattern(std::span<const TCommandParameterClassRef>(AExpectedParameterClasses.begin(),
-                                                                     AExpectedParameterClasses.size())) {}
+                                                                      AExpectedParameterClasses.size())) {}
 
 TQvxParameterPattern::TQvxParameterPattern(std::span<const TCommandParameterClassRef> AExpectedParameterClasses)
     : TQvxParameterPattern() {
@@ -417,12 +414,9 @@ bool TQvxParameterPattern::PredictExecuteMaySucceed(TObject*, TCommandParameterL
 
 TPatternClassMethod::TPatternClassMethod(TCommandClassMethod ARunner) { setRunner(std::move(ARunner)); }
 
-TPatternClassMethod::TPatternClassMethod(TCommandClassMethodWithPrediction ARunner) {
-  setRunner(std::move(ARunner));
-}
+TPatternClassMethod::TPatternClassMethod(TCommandClassMethodWithPrediction ARunner) { setRunner(std::move(ARunner)); }
 
-TPatternClassMethod::TPatternClassMethod(TCommandParameterClassRef AExpectedParameterClass,
-                                         TCommandClassMethod ARunner)
+TPatternClassMethod::TPatternClassMethod(TCommandParameterClassRef AExpectedParameterClass, TCommandClassMethod ARunner)
     : TQvxParameterPattern(AExpectedParameterClass) {
   setRunner(std::move(ARunner));
 }
@@ -582,8 +576,7 @@ const ClassInfo& TQvxCommandWithInternalPatterns::StaticClassType() {
 TQvxCommandWithInternalPatterns::TQvxCommandWithInternalPatterns(const TCommandName& ANameStruct)
     : TQvxCommandWithInternalPatterns(ANameStruct.Name, ANameStruct.Caption, ANameStruct.ShortName) {}
 
-TQvxCommandWithInternalPatterns::TQvxCommandWithInternalPatterns(const std::string& AName,
-                                                                 const std::string& ACaption,
+TQvxCommandWithInternalPatterns::TQvxCommandWithInternalPatterns(const std::string& AName, const std::string& ACaption,
                                                                  const std::string& AShortName)
     : TQvxCommand(AName, ACaption, AShortName), FSupportedPatterns(std::make_unique<TQvxParameterPatternList>(true)) {}
 

@@ -35,10 +35,12 @@ namespace qvx {
 // ===========================================================================
 // Command output, error codes and messages
 
+// clang-format off
 #define QVX_COMMAND_ERROR_CODE(X)                                                                          \
   X(cecNoError) X(cecCouldNotExecute) X(cecPatternNotImplemented) X(cecZeroCommandMatches)                 \
   X(cecZeroPatternMatches) X(cecMultipleCommandMatches) X(cecMultiplePatternMatches) X(cecInvalidParameters) \
   X(cecExecutionFailed)
+// clang-format on
 QVX_ENUM(TCommandErrorCode, std::uint8_t, QVX_COMMAND_ERROR_CODE)
 #undef QVX_COMMAND_ERROR_CODE
 using enum TCommandErrorCode;
@@ -168,9 +170,7 @@ public:
   // serve; patterns ask each class when they are given it. Nothing by default.
   virtual void CheckDefinition() const {}
   // True when this class is AClass or descends from it.
-  bool InheritsFrom(const TCommandParameterClass* AClass) const {
-    return AClass && ClassInfo::InheritsFrom(*AClass);
-  }
+  bool InheritsFrom(const TCommandParameterClass* AClass) const { return AClass && ClassInfo::InheritsFrom(*AClass); }
 };
 
 // The metaclass object of parameter class C (Base: the family's metaclass type):
@@ -198,17 +198,17 @@ public:
 // The metaclass type is the one the parent names as TMetaClassOf<Class>; a kind
 // that introduces its own metaclass type uses QVX_COMMAND_PARAMETER_CLASS_AS and
 // declares `template <class C> using TMetaClassOf = ...;` for its descendants.
-#define QVX_COMMAND_PARAMETER_CLASS_AS(Class, Parent, MetaType)                                                 \
-public:                                                                                                         \
-  using inherited = Parent;                                                                                     \
-  using TClassMeta = MetaType;                                                                                  \
-  static const TClassMeta& StaticClassType() {                                                                  \
-    static_assert(std::is_base_of_v<Parent, Class>, #Class " must derive from " #Parent);                       \
-    static const TClassMeta meta(#Class, &Parent::StaticClassType());                                           \
-    return meta;                                                                                                \
-  }                                                                                                             \
-  const ::qvx::TCommandParameterClass& ClassType() const override { return StaticClassType(); }                 \
-                                                                                                                \
+#define QVX_COMMAND_PARAMETER_CLASS_AS(Class, Parent, MetaType)                                 \
+public:                                                                                         \
+  using inherited = Parent;                                                                     \
+  using TClassMeta = MetaType;                                                                  \
+  static const TClassMeta& StaticClassType() {                                                  \
+    static_assert(std::is_base_of_v<Parent, Class>, #Class " must derive from " #Parent);       \
+    static const TClassMeta meta(#Class, &Parent::StaticClassType());                           \
+    return meta;                                                                                \
+  }                                                                                             \
+  const ::qvx::TCommandParameterClass& ClassType() const override { return StaticClassType(); } \
+                                                                                                \
 private:
 
 #define QVX_COMMAND_PARAMETER_CLASS(Class, Parent) \
@@ -354,8 +354,7 @@ using TCommandClassMethodWithPrediction =
     Method<void(TObject* ATarget, TCommandParameterList* AParameters, TCommandOutput& AOutput, bool APredictionOnly)>;
 // Told of a command about to be run on a target with its parameters (the
 // explorer runs commands on many objects through one).
-using TCommandExecuteEvent =
-    Method<void(TQvxCommand* ACommand, TObject* ATarget, TCommandParameterList* AParameters)>;
+using TCommandExecuteEvent = Method<void(TQvxCommand* ACommand, TObject* ATarget, TCommandParameterList* AParameters)>;
 
 // One form of a command: the sequence of parameter classes it accepts. Every
 // class a pattern is given is asked for its CheckDefinition, so a kind defined
@@ -425,8 +424,7 @@ public:
   bool Execute(TObject* ATarget, TCommandParameterList* AParameters, TCommandOutput& AOutput) override;
   // The output made successful; then the prediction runner (when there is one)
   // with APredictionOnly true; true when the output has no error.
-  bool PredictExecuteMaySucceed(TObject* ATarget, TCommandParameterList* AParameters,
-                                TCommandOutput& AOutput) override;
+  bool PredictExecuteMaySucceed(TObject* ATarget, TCommandParameterList* AParameters, TCommandOutput& AOutput) override;
 
   const TCommandClassMethod& Runner() const { return FRunner; }
   const TCommandClassMethodWithPrediction& RunnerWithPrediction() const { return FRunnerWithPrediction; }
@@ -485,8 +483,7 @@ public:
   virtual bool Execute(TObject* ATarget, TCommandParameterList* AParameters, TCommandOutput& AOutput);
   bool Execute(TObject* ATarget, TCommandParameterList* AParameters, std::unique_ptr<TCommandOutput>& AOutput);
   // The same, asking the pattern only whether it may succeed.
-  virtual bool PredictExecuteMaySucceed(TObject* ATarget, TCommandParameterList* AParameters,
-                                        TCommandOutput& AOutput);
+  virtual bool PredictExecuteMaySucceed(TObject* ATarget, TCommandParameterList* AParameters, TCommandOutput& AOutput);
   bool PredictExecuteMaySucceed(TObject* ATarget, TCommandParameterList* AParameters,
                                 std::unique_ptr<TCommandOutput>& AOutput);
   // With a temporary output.
@@ -532,8 +529,7 @@ protected:
 class TQvxCommandWithInternalPatterns : public TQvxCommand {
 public:
   explicit TQvxCommandWithInternalPatterns(const TCommandName& ANameStruct);
-  TQvxCommandWithInternalPatterns(const std::string& AName, const std::string& ACaption,
-                                  const std::string& AShortName);
+  TQvxCommandWithInternalPatterns(const std::string& AName, const std::string& ACaption, const std::string& AShortName);
 
   std::string ClassName() const override { return "TQvxCommandWithInternalPatterns"; }
   static const ClassInfo& StaticClassType();
@@ -600,8 +596,7 @@ std::unique_ptr<C> TQvxCommand::New(A&&... AArgs) {
   std::unique_ptr<C> command;
   if constexpr (std::is_base_of_v<TCommandStandalone, C>)
     command.reset(new C(TCommandStandalone::TConstructKey{}, std::forward<A>(AArgs)...));
-  else
-    command.reset(new C(std::forward<A>(AArgs)...));
+  else command.reset(new C(std::forward<A>(AArgs)...));
   static_cast<TQvxCommand*>(command.get())->AfterConstruction();
   return command;
 }

@@ -15,7 +15,8 @@ std::uint16_t Le16(const std::vector<std::uint8_t>& AData, std::size_t AOffset) 
 }
 std::uint32_t Le32(const std::vector<std::uint8_t>& AData, std::size_t AOffset) {
   return static_cast<std::uint32_t>(AData[AOffset]) | (static_cast<std::uint32_t>(AData[AOffset + 1]) << 8) |
-         (static_cast<std::uint32_t>(AData[AOffset + 2]) << 16) | (static_cast<std::uint32_t>(AData[AOffset + 3]) << 24);
+         (static_cast<std::uint32_t>(AData[AOffset + 2]) << 16) |
+         (static_cast<std::uint32_t>(AData[AOffset + 3]) << 24);
 }
 std::uint16_t Be16(const std::vector<std::uint8_t>& AData, std::size_t AOffset) {
   return static_cast<std::uint16_t>((AData[AOffset] << 8) | AData[AOffset + 1]);

@@ -42,21 +42,20 @@ public:
   std::unique_ptr<TGraphic> Create() const override {
     if constexpr (std::is_abstract_v<G>)
       throw EAbstractError("Cannot create an instance of the abstract class " + ClassName());
-    else
-      return std::unique_ptr<TGraphic>(new G());
+    else return std::unique_ptr<TGraphic>(new G());
   }
 };
 
 // Declares a graphic class's class reference; put it at the head of the class body.
-#define QVX_GRAPHIC_CLASS(Class, Parent)                                                  \
-public:                                                                                   \
-  using inherited = Parent;                                                               \
-  static const ::qvx::TGraphicClass& StaticClassType() {                                  \
-    static const ::qvx::TGraphicClassOf<Class> meta(#Class, &Parent::StaticClassType());  \
-    return meta;                                                                          \
-  }                                                                                       \
+#define QVX_GRAPHIC_CLASS(Class, Parent)                                                      \
+public:                                                                                       \
+  using inherited = Parent;                                                                   \
+  static const ::qvx::TGraphicClass& StaticClassType() {                                      \
+    static const ::qvx::TGraphicClassOf<Class> meta(#Class, &Parent::StaticClassType());      \
+    return meta;                                                                              \
+  }                                                                                           \
   const ::qvx::TGraphicClass& GraphicClassType() const override { return StaticClassType(); } \
-                                                                                          \
+                                                                                              \
 private:
 
 class TGraphic : public TObject {

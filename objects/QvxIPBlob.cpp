@@ -180,7 +180,7 @@ std::unique_ptr<TGraphic> TIPImage::GetNewGraphic() const {
   if (size < 4) throw EIPImageException(qvx_ip_blob_detail::kInvalidImageData);
   const std::uint8_t* bytes = FValue.Memory();
   const std::uint32_t raw = static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
-        (static_cast<std::uint32_t>(bytes[2]) << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
+                            (static_cast<std::uint32_t>(bytes[2]) << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
   const auto index = static_cast<std::int32_t>(raw);
   const TGraphicClass* graphicClass = nullptr;
   {
@@ -201,9 +201,10 @@ void TIPImage::LoadFromGraphic(const TGraphic* AGraphic) {
   if (AGraphic) {
     const int index = IndexOfGraphicClass(&AGraphic->GraphicClassType());
     if (index < 0)
-      throw EIPImageException(Format("Cannot store a graphic of class %s: only graphics of the registered classes "
-                                     "can be read back.",
-                                     {AGraphic->ClassName()}));
+      throw EIPImageException(
+          Format("Cannot store a graphic of class %s: only graphics of the registered classes "
+                 "can be read back.",
+                 {AGraphic->ClassName()}));
     temporary.WriteInt32(index);
     AGraphic->SaveToStream(temporary);
   }

@@ -96,7 +96,9 @@ public:
     FDeclaration = std::move(duplicate);
   }
   // Both hold the same declaration object, or neither has made one.
-  bool SameAs(const TMultiSelectDeclarationSlot& AOther) const { return &AOther == this || IfMade() == AOther.IfMade(); }
+  bool SameAs(const TMultiSelectDeclarationSlot& AOther) const {
+    return &AOther == this || IfMade() == AOther.IfMade();
+  }
 
 private:
   mutable std::mutex FLock;

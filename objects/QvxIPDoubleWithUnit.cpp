@@ -12,17 +12,15 @@ namespace qvx {
 TIPDoubleWithUnitDeclaration::TIPDoubleWithUnitDeclaration(const std::string& APropName,
                                                            TQvxIntrinsicPropertyConfig AConfig, double AMin,
                                                            double AMax, TQuantityType AQuantityType,
-                                                           const std::string& ACaption,
-                                                           std::int32_t ANrAccurateDigits)
-    : TIPDoubleWithUnitDeclaration(APropName, &TIPDoubleWithUnit::StaticClassType(), AConfig, AMin, AMax,
-                                   AQuantityType, ACaption, ANrAccurateDigits) {}
+                                                           const std::string& ACaption, std::int32_t ANrAccurateDigits)
+    : TIPDoubleWithUnitDeclaration(APropName, &TIPDoubleWithUnit::StaticClassType(), AConfig, AMin, AMax, AQuantityType,
+                                   ACaption, ANrAccurateDigits) {}
 
 TIPDoubleWithUnitDeclaration::TIPDoubleWithUnitDeclaration(const std::string& APropName,
                                                            const TQvxIntrinsicPropertyClass* APropClass,
                                                            TQvxIntrinsicPropertyConfig AConfig, double AMin,
                                                            double AMax, TQuantityType AQuantityType,
-                                                           const std::string& ACaption,
-                                                           std::int32_t ANrAccurateDigits)
+                                                           const std::string& ACaption, std::int32_t ANrAccurateDigits)
     : TIPDoubleDeclaration(APropName, APropClass, AConfig, AMin, AMax, ACaption, ANrAccurateDigits),
       FQuantityType(AQuantityType) {}
 
@@ -101,12 +99,11 @@ TIPDoubleWithUnit_DerivedExternalDeclaration::TIPDoubleWithUnit_DerivedExternalD
 
 TIPDoubleWithUnit_DerivedExternalDeclaration::TIPDoubleWithUnit_DerivedExternalDeclaration(
     const std::string& APropName, TQvxIntrinsicPropertyConfig AConfig, double AMin, double AMax,
-    TQuantityType AQuantityType, TGetIPDoubleValue AGetValue, TSetIPDoubleValue ASetValue,
-    const std::string& ACaption, std::int32_t ANrAccurateDigits)
+    TQuantityType AQuantityType, TGetIPDoubleValue AGetValue, TSetIPDoubleValue ASetValue, const std::string& ACaption,
+    std::int32_t ANrAccurateDigits)
     : TIPDoubleWithUnit_DerivedExternalDeclarationBase(std::move(AGetValue), std::move(ASetValue), APropName,
-                                                       &TIPDoubleWithUnit_DerivedExternal::StaticClassType(),
-                                                       AConfig, AMin, AMax, AQuantityType, ACaption,
-                                                       ANrAccurateDigits) {}
+                                                       &TIPDoubleWithUnit_DerivedExternal::StaticClassType(), AConfig,
+                                                       AMin, AMax, AQuantityType, ACaption, ANrAccurateDigits) {}
 
 const TQvxIntrinsicPropertyClass* TIPDoubleWithUnit_DerivedExternalDeclaration::DefaultPropClass() const {
   return &TIPDoubleWithUnit_DerivedExternal::StaticClassType();

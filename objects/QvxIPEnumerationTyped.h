@@ -51,8 +51,8 @@ public:
     } else if constexpr (sizeof(Ordinal) == 4) {
       AIntValue = static_cast<std::int32_t>(static_cast<Ordinal>(AValue));
     } else {
-      throw Exception(Format("Unexpected value size while setting enumeration: %d",
-                             {static_cast<std::int32_t>(sizeof(Ordinal))}));
+      throw Exception(
+          Format("Unexpected value size while setting enumeration: %d", {static_cast<std::int32_t>(sizeof(Ordinal))}));
     }
   }
   static T GetEnumerationValue(std::int32_t AIntValue) {

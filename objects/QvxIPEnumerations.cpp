@@ -28,14 +28,11 @@ std::string Compact(const std::string& AText) { return SimplifyNameForComparison
 // ---------------------------------------------------------------------------
 // TIPEnumerationDeclaration
 
-TIPEnumerationDeclaration::TIPEnumerationDeclaration(const std::string& APropName,
-                                                     const TQvxIntrinsicPropertyClass* APropClass,
-                                                     const TQvxObjectClass* AAssociatedClass,
-                                                     TQvxIntrinsicPropertyConfig AConfig,
-                                                     const std::vector<std::string>& AEnumerationStrings,
-                                                     const std::vector<std::string>& AVisualOrderStrings,
-                                                     const std::vector<std::string>& AEnumerationCaptions,
-                                                     const std::string& ACaption)
+TIPEnumerationDeclaration::TIPEnumerationDeclaration(
+    const std::string& APropName, const TQvxIntrinsicPropertyClass* APropClass, const TQvxObjectClass* AAssociatedClass,
+    TQvxIntrinsicPropertyConfig AConfig, const std::vector<std::string>& AEnumerationStrings,
+    const std::vector<std::string>& AVisualOrderStrings, const std::vector<std::string>& AEnumerationCaptions,
+    const std::string& ACaption)
     : TQvxIntrinsicPropertyDeclaration(APropName, APropClass, AAssociatedClass, AConfig, ACaption) {
   FEnumerationStrings = AEnumerationStrings;
   if (FEnumerationStrings.empty())
@@ -46,9 +43,10 @@ TIPEnumerationDeclaration::TIPEnumerationDeclaration(const std::string& APropNam
   for (std::size_t i = 0; i < FEnumerationStrings.size(); ++i) {
     std::int32_t number = 0;
     if (TryStrToInt(FEnumerationStrings[i], number))
-      throw Exception(Format("Enumeration %s is not allowed to have string values that look as integer, but found "
-                             "value \"%s\" at position %d",
-                             {FOriginalName, FEnumerationStrings[i], static_cast<std::int32_t>(i)}));
+      throw Exception(
+          Format("Enumeration %s is not allowed to have string values that look as integer, but found "
+                 "value \"%s\" at position %d",
+                 {FOriginalName, FEnumerationStrings[i], static_cast<std::int32_t>(i)}));
   }
   if (!AEnumerationCaptions.empty()) {
     if (AEnumerationCaptions.size() != FEnumerationStrings.size())
@@ -172,15 +170,18 @@ void TIPEnumeration::SetIntValue(std::int32_t AValue) {
   CheckOwnerNotReadOnly();
   FInitialized = true;
   if (AValue < 0 || AValue >= EnumerationCount())
-    throw EIntrinsicPropertyAssignError(Format("Invalid value %d for %s, value from 0 to %d expected",
-                                               {AValue, GetName(), EnumerationCount() - 1}));
+    throw EIntrinsicPropertyAssignError(
+        Format("Invalid value %d for %s, value from 0 to %d expected", {AValue, GetName(), EnumerationCount() - 1}));
   // Undo and redo bring back whatever value was recorded, disabled or not.
   if (const TQvxObjectManager* manager = GetObjectManager())
     if (!manager->IsRevertingOrLocked() && IsDisabledIntValue(AValue))
       throw EIntrinsicPropertyAssignError(Format("Invalid value %d for %s, value is disabled", {AValue, GetName()}));
   if (AValue == FIntValue) return;
-  StoreChangedValue([&] { return Format("%s(%d)", {EnumerationStringOriginal(AValue), AValue}); },
-                    [&] { FIntValue = AValue; });
+  StoreChangedValue(
+      [&] {
+        return Format("%s(%d)", {EnumerationStringOriginal(AValue), AValue});
+      },
+      [&] { FIntValue = AValue; });
 }
 
 void TIPEnumeration::SetIntValueUnchecked(std::int32_t AValue) {
@@ -215,7 +216,8 @@ std::int32_t TIPEnumeration::GetStrValueAsIndexIfValid(const std::string& AStrVa
 std::int32_t TIPEnumeration::GetEnumIndexByVisualIndex(std::int32_t AVisualIndex) const {
   const TIPEnumerationDeclaration* declaration = EnumerationDeclaration();
   if (!declaration || declaration->VisualOrderStrings().empty()) return AVisualIndex;
-  return GetStrValueAsIndexIfValid(qvx_ip_enumerations_detail::StringAt(declaration->VisualOrderStrings(), AVisualIndex));
+  return GetStrValueAsIndexIfValid(
+      qvx_ip_enumerations_detail::StringAt(declaration->VisualOrderStrings(), AVisualIndex));
 }
 
 bool TIPEnumeration::IsDisabledIntValue(std::int32_t AIntValue) const {
@@ -366,26 +368,18 @@ bool TIPEnumeration::SaveValue(TVarRec& AVarRec) const {
 bool TIPEnumeration::LoadValue(const TVarRec& AVarRec) {
   CheckOwnerNotReadOnly();
   switch (AVarRec.VType()) {
-    case TVarRecKind::vkInteger:
-      SetIntValue(AVarRec.VInteger());
-      return true;
-    case TVarRecKind::vkUnicodeString:
-      SetStrValueCompact(AVarRec.VString());
-      return true;
-    default:
-      return false;
+    case TVarRecKind::vkInteger: SetIntValue(AVarRec.VInteger()); return true;
+    case TVarRecKind::vkUnicodeString: SetStrValueCompact(AVarRec.VString()); return true;
+    default: return false;
   }
 }
 
 int TIPEnumeration::CompareValues(const TVarRec& ALeftValue, const TVarRec& ARightValue) const {
   auto indexOf = [this](const TVarRec& AValue) -> std::int64_t {
     switch (AValue.VType()) {
-      case TVarRecKind::vkInteger:
-        return AValue.VInteger();
-      case TVarRecKind::vkUnicodeString:
-        return GetStrValueAsIndexIfValid(AValue.VString());
-      default:
-        return 0;
+      case TVarRecKind::vkInteger: return AValue.VInteger();
+      case TVarRecKind::vkUnicodeString: return GetStrValueAsIndexIfValid(AValue.VString());
+      default: return 0;
     }
   };
   // In 64 bits, so that extreme integers cannot overflow; the sign and, within

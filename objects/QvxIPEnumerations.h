@@ -72,7 +72,9 @@ public:
   }
   const std::vector<std::string>& VisualOrderStrings() const { return FVisualOrderStrings; }
   const TIsHiddenFromVisualization& IsHiddenFromVisualization() const { return FIsHiddenFromVisualization; }
-  void SetIsHiddenFromVisualization(TIsHiddenFromVisualization AValue) { FIsHiddenFromVisualization = std::move(AValue); }
+  void SetIsHiddenFromVisualization(TIsHiddenFromVisualization AValue) {
+    FIsHiddenFromVisualization = std::move(AValue);
+  }
   const TIsValidChangeByUser& IsValidChangeByUser() const { return FIsValidChangeByUser; }
   void SetIsValidChangeByUser(TIsValidChangeByUser AValue) { FIsValidChangeByUser = std::move(AValue); }
 

@@ -182,9 +182,9 @@ void TIPTable::SetValues(const std::vector<double>& AValues) {
   FInitialized = true;
   const std::vector<double> current = GetValues();
   // Exact comparison: NaN never equals anything, -0.0 equals 0.0 as a double does.
-  bool same = current.size() == AValues.size() &&
-              static_cast<std::size_t>(RowCount()) * static_cast<std::size_t>(FColCount > 0 ? FColCount : 0) ==
-                  AValues.size();
+  bool same =
+      current.size() == AValues.size() &&
+      static_cast<std::size_t>(RowCount()) * static_cast<std::size_t>(FColCount > 0 ? FColCount : 0) == AValues.size();
   for (std::size_t i = 0; same && i < AValues.size(); ++i) same = current[i] == AValues[i];
   if (same) return;
   // Checked before anything changes: values for a table without columns have no

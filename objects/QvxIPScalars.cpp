@@ -176,7 +176,9 @@ TIPDoubleDeclaration::TIPDoubleDeclaration(const std::string& APropName, TQvxInt
   FClass = &TIPDouble::StaticClassType();
 }
 
-const TQvxIntrinsicPropertyClass* TIPDoubleDeclaration::DefaultPropClass() const { return &TIPDouble::StaticClassType(); }
+const TQvxIntrinsicPropertyClass* TIPDoubleDeclaration::DefaultPropClass() const {
+  return &TIPDouble::StaticClassType();
+}
 
 std::int32_t TIPDoubleDeclaration::NrAccurateDigits() const {
   return FNrAccurateDigits != -1 && FNrAccurateDigits > DefaultSignificantDigits ? FNrAccurateDigits
@@ -266,9 +268,9 @@ void TIPDouble::DoAssign(TQvxObject* ASource) {
 
 namespace qvx_ip_scalars_detail {
 const TQvxObjectClass* const* PropertyClasses(int& ACount) {
-  static const TQvxObjectClass* const classes[] = {
-      &TIPBoolean::StaticClassType(), &TIPInteger::StaticClassType(), &TIPDouble::StaticClassType(),
-      &TIPColor::StaticClassType(),   &TIPText::StaticClassType(),    &TIPLargeText::StaticClassType()};
+  static const TQvxObjectClass* const classes[] = {&TIPBoolean::StaticClassType(), &TIPInteger::StaticClassType(),
+                                                   &TIPDouble::StaticClassType(),  &TIPColor::StaticClassType(),
+                                                   &TIPText::StaticClassType(),    &TIPLargeText::StaticClassType()};
   ACount = static_cast<int>(std::size(classes));
   return classes;
 }

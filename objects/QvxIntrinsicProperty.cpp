@@ -14,7 +14,6 @@ QvxPtr<TQvxObject> TQvxIntrinsicPropertyClass::Create(TQvxObservableObject* AOwn
   });
 }
 
-
 void TQvxIntrinsicProperty::ConstructProperty(TQvxObservableObject* AOwner,
                                               TQvxIntrinsicPropertyDeclaration* ADeclaration) {
   // 2. Owner and declaration first: the base construction asks for the owner's
@@ -51,16 +50,17 @@ const std::string& TQvxIntrinsicProperty::declaredCaption() const {
 }
 
 void TQvxIntrinsicProperty::SetCaption(const std::string& AValue) {
-  if (AValue == declaredCaption())
-    FCaptionOverride.reset();
-  else if (FCaptionOverride)
-    *FCaptionOverride = AValue;
-  else
-    FCaptionOverride = std::make_unique<std::string>(AValue);
+  if (AValue == declaredCaption()) FCaptionOverride.reset();
+  else if (FCaptionOverride) *FCaptionOverride = AValue;
+  else FCaptionOverride = std::make_unique<std::string>(AValue);
 }
 
-std::string TQvxIntrinsicProperty::GetName() const { return FDeclaration ? FDeclaration->OriginalName() : std::string(); }
-std::string TQvxIntrinsicProperty::GetCleanName() const { return FDeclaration ? FDeclaration->CleanName() : std::string(); }
+std::string TQvxIntrinsicProperty::GetName() const {
+  return FDeclaration ? FDeclaration->OriginalName() : std::string();
+}
+std::string TQvxIntrinsicProperty::GetCleanName() const {
+  return FDeclaration ? FDeclaration->CleanName() : std::string();
+}
 std::string TQvxIntrinsicProperty::GetOwnerName() const { return FOwner ? FOwner->Name() : std::string("?"); }
 bool TQvxIntrinsicProperty::GetDebugOnly() const { return FDeclaration && FDeclaration->GetDebugOnly(); }
 bool TQvxIntrinsicProperty::GetSupportsStages() const { return FDeclaration && FDeclaration->GetSupportsStages(); }

@@ -29,7 +29,8 @@ class TQvxObservableObject;
 // Raised by the property kinds when a value cannot be assigned.
 QVX_DECLARE_EXCEPTION(EIntrinsicPropertyAssignError, EQvxException);
 
-#define QVX_IP_KIND(X) X(ipkReadOnly) X(ipkStaged) X(ipkDebugOnly) X(ipkNotPublished) X(ipkAdvanced) X(ipkAdvancedInStaged)
+#define QVX_IP_KIND(X) \
+  X(ipkReadOnly) X(ipkStaged) X(ipkDebugOnly) X(ipkNotPublished) X(ipkAdvanced) X(ipkAdvancedInStaged)
 QVX_ENUM(TQvxIntrinsicPropertyKind, std::uint8_t, QVX_IP_KIND)
 #undef QVX_IP_KIND
 using enum TQvxIntrinsicPropertyKind;

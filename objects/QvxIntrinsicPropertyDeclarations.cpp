@@ -34,8 +34,8 @@ public:
     TQvxIntrinsicPropertyDeclarationList* list = Find(AClass);
     if (!list) {
       list = AClass->CreateIntrinsicPropertyDeclarations();
-      if (const auto* modifier = static_cast<const TIntrPropDeclarationsModifier*>(
-              TIntrPropDeclarationModifiers::GetModifierFor(AClass)))
+      if (const auto* modifier =
+              static_cast<const TIntrPropDeclarationsModifier*>(TIntrPropDeclarationModifiers::GetModifierFor(AClass)))
         modifier->Modify(list);
     }
     list->BuildNameIndex();
@@ -141,7 +141,8 @@ bool TQvxIntrinsicPropertyDeclaration::IsIdentical(const TQvxIntrinsicPropertyDe
 }
 
 QvxPtr<TQvxIntrinsicProperty> TQvxIntrinsicPropertyDeclaration::CreateInstanceOfProperty(TQvxObservableObject* AOwner) {
-  if (!FClass) throw EIntrinsicPropertyDeclarationError(Format("Declaration %s has no property class", {FOriginalName}));
+  if (!FClass)
+    throw EIntrinsicPropertyDeclarationError(Format("Declaration %s has no property class", {FOriginalName}));
   return MetaClassAccess::Downcast<TQvxIntrinsicProperty>(FClass->Create(AOwner, this));
 }
 
@@ -199,19 +200,22 @@ int TQvxIntrinsicPropertyDeclarationList::Add(std::unique_ptr<TQvxIntrinsicPrope
   return Count() - 1;
 }
 
-int TQvxIntrinsicPropertyDeclarationList::Add(const std::string& APropName, const TQvxIntrinsicPropertyClass* APropClass,
+int TQvxIntrinsicPropertyDeclarationList::Add(const std::string& APropName,
+                                              const TQvxIntrinsicPropertyClass* APropClass,
                                               TQvxIntrinsicPropertyConfig AConfig, const std::string& ACaption) {
   return Add(std::make_unique<TQvxIntrinsicPropertyDeclaration>(APropName, APropClass, AConfig, ACaption));
 }
 
-int TQvxIntrinsicPropertyDeclarationList::Add(const std::string& APropName, const TQvxIntrinsicPropertyClass* APropClass,
+int TQvxIntrinsicPropertyDeclarationList::Add(const std::string& APropName,
+                                              const TQvxIntrinsicPropertyClass* APropClass,
                                               const TQvxObjectClass* AAssociatedClass,
                                               TQvxIntrinsicPropertyConfig AConfig, const std::string& ACaption) {
   return Add(
       std::make_unique<TQvxIntrinsicPropertyDeclaration>(APropName, APropClass, AAssociatedClass, AConfig, ACaption));
 }
 
-int TQvxIntrinsicPropertyDeclarationList::Add(const std::string& APropName, const TQvxIntrinsicPropertyClass* APropClass,
+int TQvxIntrinsicPropertyDeclarationList::Add(const std::string& APropName,
+                                              const TQvxIntrinsicPropertyClass* APropClass,
                                               const TQvxObjectClass* AAssociatedClass, bool AAllowSubclass,
                                               TQvxIntrinsicPropertyConfig AConfig, const std::string& ACaption) {
   auto declaration =
@@ -230,14 +234,16 @@ int TQvxIntrinsicPropertyDeclarationList::Add(const std::string& APropName, TQvx
   return Add(std::make_unique<TIPDoubleDeclaration>(APropName, AConfig, AMin, AMax, ACaption, -1));
 }
 
-void TQvxIntrinsicPropertyDeclarationList::Insert(int Index, std::unique_ptr<TQvxIntrinsicPropertyDeclaration> AObject) {
+void TQvxIntrinsicPropertyDeclarationList::Insert(int Index,
+                                                  std::unique_ptr<TQvxIntrinsicPropertyDeclaration> AObject) {
   if (Index < 0 || Index > Count()) raiseIndex(Index);
   changed();
   FItems.insert(FItems.begin() + Index, std::move(AObject));
   checkDuplicates();
 }
 
-void TQvxIntrinsicPropertyDeclarationList::SetItem(int Index, std::unique_ptr<TQvxIntrinsicPropertyDeclaration> AObject) {
+void TQvxIntrinsicPropertyDeclarationList::SetItem(int Index,
+                                                   std::unique_ptr<TQvxIntrinsicPropertyDeclaration> AObject) {
   if (Index < 0 || Index >= Count()) raiseIndex(Index);
   changed();
   FItems[static_cast<std::size_t>(Index)] = std::move(AObject);
@@ -292,8 +298,8 @@ int TQvxIntrinsicPropertyDeclarationList::GetIndexOfDeclarationFor(const std::st
   return result;
 }
 
-int TQvxIntrinsicPropertyDeclarationList::GetIndexAndDeclarationFor(const std::string& APropName,
-                                                                    TQvxIntrinsicPropertyDeclaration*& ADeclaration) const {
+int TQvxIntrinsicPropertyDeclarationList::GetIndexAndDeclarationFor(
+    const std::string& APropName, TQvxIntrinsicPropertyDeclaration*& ADeclaration) const {
   const int index = GetIndexOfDeclarationFor(APropName);
   ADeclaration = index >= 0 && index < Count() ? FItems[static_cast<std::size_t>(index)].get() : nullptr;
   return ADeclaration ? index : -1;
@@ -390,12 +396,14 @@ void TQvxIntrinsicPropertyDeclarationClassRegistry::RegisterClass(const TQvxIntr
   std::lock_guard guard(registry.Lock);
   const std::string key = AsciiLowerCase(name);
   if (const auto it = registry.Entries.find(key); it != registry.Entries.end())
-    throw Exception(Format("Cannot register two classes by the name %s. Already registered: %s, new request to register: %s",
-                           {name, it->second.Class->ClassName(), AClass->ClassName()}));
+    throw Exception(
+        Format("Cannot register two classes by the name %s. Already registered: %s, new request to register: %s",
+               {name, it->second.Class->ClassName(), AClass->ClassName()}));
   registry.Entries.emplace(key, qvx_ip_declarations_detail::TDeclarationClassEntry{name, AClass});
 }
 
-void TQvxIntrinsicPropertyDeclarationClassRegistry::UnregisterClass(const TQvxIntrinsicPropertyDeclarationClass* AClass) {
+void TQvxIntrinsicPropertyDeclarationClassRegistry::UnregisterClass(
+    const TQvxIntrinsicPropertyDeclarationClass* AClass) {
   auto& registry = qvx_ip_declarations_detail::DeclarationClasses();
   std::lock_guard guard(registry.Lock);
   const auto it = registry.Entries.find(AsciiLowerCase(AClass->GetObjectTypeName()));

@@ -49,16 +49,15 @@ public:
 };
 
 // Declares a declaration class's class reference (StaticClassType, ClassType).
-#define QVX_IP_DECLARATION(Class, Parent)                                                             \
-public:                                                                                               \
-  using inherited = Parent;                                                                           \
-  static const ::qvx::TQvxIntrinsicPropertyDeclarationClass& StaticClassType() {                      \
-    static const ::qvx::TQvxIntrinsicPropertyDeclarationClassOf<Class> meta(#Class,                   \
-                                                                           &Parent::StaticClassType()); \
-    return meta;                                                                                      \
-  }                                                                                                   \
-  const ::qvx::TQvxIntrinsicPropertyDeclarationClass& ClassType() const override { return StaticClassType(); } \
-                                                                                                      \
+#define QVX_IP_DECLARATION(Class, Parent)                                                                        \
+public:                                                                                                          \
+  using inherited = Parent;                                                                                      \
+  static const ::qvx::TQvxIntrinsicPropertyDeclarationClass& StaticClassType() {                                 \
+    static const ::qvx::TQvxIntrinsicPropertyDeclarationClassOf<Class> meta(#Class, &Parent::StaticClassType()); \
+    return meta;                                                                                                 \
+  }                                                                                                              \
+  const ::qvx::TQvxIntrinsicPropertyDeclarationClass& ClassType() const override { return StaticClassType(); }   \
+                                                                                                                 \
 private:
 
 class TQvxIntrinsicPropertyDeclaration : public TObject {

@@ -60,8 +60,7 @@ int TQvxObjectList::appendEntry(TQvxObject* AObject) {
   // Handlers of the addition may have changed the list further: then the log is gone.
   if (log && FRevertLog == log && log->Items.size() + 1 == static_cast<std::size_t>(FObjectList->Count()))
     log->Items.push_back(AObject);
-  else
-    FRevertLog.reset();
+  else FRevertLog.reset();
   return index;
 }
 

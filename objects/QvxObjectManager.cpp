@@ -76,8 +76,8 @@ std::uint32_t TObjectNameIndex::hashOf(std::string_view AKey) {
     number = -1;
   }
   // FNV-1a over the lower-cased bytes of the root, eight at a time, then a final mix.
-  std::uint64_t h = 0xCBF29CE484222325ull ^ (static_cast<std::uint64_t>(AKey.size()) << 32) ^
-                    static_cast<std::uint32_t>(number);
+  std::uint64_t h =
+      0xCBF29CE484222325ull ^ (static_cast<std::uint64_t>(AKey.size()) << 32) ^ static_cast<std::uint32_t>(number);
   for (std::size_t i = 0; i < rootLength;) {
     std::uint64_t word = 0;
     const std::size_t n = std::min<std::size_t>(8, rootLength - i);
@@ -490,8 +490,7 @@ TQvxObjectManager::~TQvxObjectManager() {
     LockRevert();
     FRegistry.reset();
     UnlockRevert();
-  } catch (...) {
-  }
+  } catch (...) {}
   FRegistry.reset();
   // Frees every undo record, and with them the freed objects and backups they hold.
   FRevertStacksManager.reset();

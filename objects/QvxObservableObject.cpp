@@ -60,7 +60,6 @@ void ClearLegacyIPNameMappings() {
   mappings.Lists.clear();
 }
 
-
 TQvxIntrinsicPropertyDeclarationList* TQvxObservableObject::CreateIntrinsicPropertyDeclarations(
     const TQvxObservableObjectClass& Self) {
   TQvxIntrinsicPropertyDeclarationList* list = TQvxIntrinsicPropertyDeclarationList::Create(&Self);
@@ -78,16 +77,15 @@ void TQvxObservableObject::SaveRegisteredObjectsAndProperties(const std::string&
   TQvxObjectClassRegistry::EnumClasses(&StaticClassType(), [&](const TQvxObjectClass* AClass) {
     classes.push_back(static_cast<const TQvxObservableObjectClass*>(AClass));
   });
-  std::stable_sort(classes.begin(), classes.end(), [](const auto* a, const auto* b) {
-    return CompareTextAscii(a->ClassName(), b->ClassName()) < 0;
-  });
+  std::stable_sort(classes.begin(), classes.end(),
+                   [](const auto* a, const auto* b) { return CompareTextAscii(a->ClassName(), b->ClassName()) < 0; });
   std::string text = "\xEF\xBB\xBF";
   for (std::size_t i = 0; i < classes.size(); ++i) {
     text += Format("%d. %s", {static_cast<int>(i + 1), classes[i]->GetObjectTypeName()}) + "\r\n";
     TQvxIntrinsicPropertyDeclarationList* declarations = GetClassIntrinsicPropertyDeclarations(classes[i]);
     for (int j = 0; j < declarations->Count(); ++j)
-      text += Format("  %d. %s (%s)", {j + 1, declarations->GetItem(j)->OriginalName(),
-                                       declarations->GetItem(j)->CleanName()}) +
+      text += Format("  %d. %s (%s)",
+                     {j + 1, declarations->GetItem(j)->OriginalName(), declarations->GetItem(j)->CleanName()}) +
               "\r\n";
   }
   std::FILE* file = std::fopen(AFileName.c_str(), "wb");
@@ -161,7 +159,8 @@ bool TQvxObservableObject::EndResurrection() {
 void TQvxObservableObject::MigrateToOtherManager(TQvxObjectManager* ANewManager, bool AAutoRename) {
   TUniqueIDRegister* oldRegister = DefaultUIDRegister();
   inherited::MigrateToOtherManager(ANewManager, AAutoRename);
-  if (TQvxUserFeatureList* features = userFeatures()) features->MigrateWithContentsToOtherManager(ANewManager, AAutoRename);
+  if (TQvxUserFeatureList* features = userFeatures())
+    features->MigrateWithContentsToOtherManager(ANewManager, AAutoRename);
   if (!FIntrinsicProperties) return;
   TUniqueIDRegister* newRegister = DefaultUIDRegister();
   for (int i = 0; i < FIntrinsicProperties->Count(); ++i) {
@@ -171,7 +170,8 @@ void TQvxObservableObject::MigrateToOtherManager(TQvxObjectManager* ANewManager,
     // that the old register keeps no entry for it. ChangeUniqueID re-registers
     // in the owner's (new) register; the detour over a fresh identifier makes it
     // leave the old one.
-    if (newRegister != oldRegister && property->IssuingUIDRegister() == oldRegister && !property->UniqueID().IsEmpty()) {
+    if (newRegister != oldRegister && property->IssuingUIDRegister() == oldRegister &&
+        !property->UniqueID().IsEmpty()) {
       const TUniqueID id = property->UniqueID();
       property->ChangeUniqueID(TUniqueID::Make());
       property->ChangeUniqueID(id);
@@ -266,7 +266,9 @@ void TQvxObservableObject::FreeIntrinsicPropertyList() {
 
 int TQvxObservableObject::GetIntrinsicPropertiesCount() { return GetIntrinsicPropertyList()->Count(); }
 
-TQvxIntrinsicProperty* TQvxObservableObject::GetIntrinsicProperty(int i) { return GetIntrinsicPropertyList()->GetItem(i); }
+TQvxIntrinsicProperty* TQvxObservableObject::GetIntrinsicProperty(int i) {
+  return GetIntrinsicPropertyList()->GetItem(i);
+}
 
 TQvxIntrinsicProperty* TQvxObservableObject::GetIntrinsicPropertyByName(const std::string& AName) {
   if (!FIntrinsicPropertiesComplete) {
@@ -308,8 +310,8 @@ TQvxObject* TQvxObservableObject::GetSubObjectByIdentifier(const std::string& AS
         if (TQvxObject* result = GetSubObjectByIdentifier(mapping.NewName)) return result;
   // 3. The first feature of exactly the feature class of that type name.
   if (GetUserFeaturesCount() > 0) {
-    if (const auto* featureClass =
-            dynamic_cast<const TQvxUserFeatureClass*>(TQvxObjectClassRegistry::GetClassByTypeName(ASubObjectIdentifier)))
+    if (const auto* featureClass = dynamic_cast<const TQvxUserFeatureClass*>(
+            TQvxObjectClassRegistry::GetClassByTypeName(ASubObjectIdentifier)))
       if (TQvxUserFeature* feature = GetFirstFeatureOfType(featureClass, false, 0)) return feature;
     // 4. The first feature that answers to the identifier as an alternative name.
     for (int i = 0; i < GetUserFeaturesCount(); ++i)
@@ -360,8 +362,7 @@ void TQvxObservableObject::CopyIntrinsicPropertiesFrom(TQvxObservableObject* ASo
   TQvxIntrinsicPropertyList* names = nullptr;
   if (AOptions.Contains(cipoIgnoreInheritance) || ASource->ClassType().InheritsFrom(&ClassType()))
     names = GetIntrinsicPropertyList();
-  else if (ClassType().InheritsFrom(&ASource->ClassType()))
-    names = ASource->GetIntrinsicPropertyList();
+  else if (ClassType().InheritsFrom(&ASource->ClassType())) names = ASource->GetIntrinsicPropertyList();
   if (!names) return;
   CopyIntrinsicPropertiesFrom(names, ASource->GetIntrinsicPropertyList(), AOptions);
 }

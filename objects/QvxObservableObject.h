@@ -38,9 +38,9 @@ using TLegacyIPNameMappingList = std::vector<TLegacyIPNameMapping>;
 // True leaves the property out.
 using TSkipIPFunction = std::function<bool(TQvxIntrinsicProperty* AProperty)>;
 
-#define QVX_COPY_IP_OPTION(X)                                                                               \
-  X(cipoIncludeReadonly) X(cipoIgnoreInheritance) X(cipoForceIdenticalConfigurations) X(cipoIgnoreNewUserFeatures) \
-  X(cipoIgnoreStaged)
+#define QVX_COPY_IP_OPTION(X) \
+  X(cipoIncludeReadonly)      \
+  X(cipoIgnoreInheritance) X(cipoForceIdenticalConfigurations) X(cipoIgnoreNewUserFeatures) X(cipoIgnoreStaged)
 QVX_ENUM(TCopyIPOption, std::uint8_t, QVX_COPY_IP_OPTION)
 #undef QVX_COPY_IP_OPTION
 using enum TCopyIPOption;

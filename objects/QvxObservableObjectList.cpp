@@ -63,8 +63,7 @@ void TQvxObservableObjectList::ListNotification(TQvxObject* AItem, TListNotifica
       if (AAction == lnDeleted) ItemDeleted(AItem);
       else ItemExtracted(AItem);
       break;
-    default:
-      throw Exception(Format("Unexpected list action: %d", {static_cast<int>(AAction)}));
+    default: throw Exception(Format("Unexpected list action: %d", {static_cast<int>(AAction)}));
   }
   inherited::ListNotification(AItem, AAction);
   Changed();

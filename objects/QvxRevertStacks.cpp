@@ -130,8 +130,7 @@ void TQvxRevertObjectMap_Memento::invertCreation() {
 TQvxBaseRevertObjectMapList::~TQvxBaseRevertObjectMapList() {
   try {
     Clear();
-  } catch (...) {
-  }
+  } catch (...) {}
 }
 
 void TQvxBaseRevertObjectMapList::Clear(TRevertStackCleanMode ACleanMode) {
@@ -151,16 +150,13 @@ TQvxRevertObjectMapList_Memento::~TQvxRevertObjectMapList_Memento() {
   // Here, while the identifier counts still exist for the records' handlers.
   try {
     TObjectList<TQvxRevertObjectMap_Virtual>::Clear();
-  } catch (...) {
-  }
+  } catch (...) {}
 }
 
 void TQvxRevertObjectMapList_Memento::increase(TCountMap& AMap, const TQvxObject* AObject) {
   const TUniqueID& id = AObject ? AObject->UniqueID() : EmptyUniqueID;
-  if (std::int32_t* count = AMap.Find(id))
-    ++*count;
-  else
-    AMap.Add(id, 1);
+  if (std::int32_t* count = AMap.Find(id)) ++*count;
+  else AMap.Add(id, 1);
 }
 
 void TQvxRevertObjectMapList_Memento::decrease(TCountMap& AMap, const TQvxObject* AObject) {
@@ -175,8 +171,12 @@ int TQvxRevertObjectMapList_Memento::countOf(const TCountMap& AMap, const TUniqu
   return count ? *count : 0;
 }
 
-int TQvxRevertObjectMapList_Memento::NewObjectCount(const TUniqueID& AID) const { return countOf(FCacheNewObject, AID); }
-int TQvxRevertObjectMapList_Memento::OldObjectCount(const TUniqueID& AID) const { return countOf(FCacheOldObject, AID); }
+int TQvxRevertObjectMapList_Memento::NewObjectCount(const TUniqueID& AID) const {
+  return countOf(FCacheNewObject, AID);
+}
+int TQvxRevertObjectMapList_Memento::OldObjectCount(const TUniqueID& AID) const {
+  return countOf(FCacheOldObject, AID);
+}
 
 void TQvxRevertObjectMapList_Memento::NotifyRevertObjectMap(TQvxRevertObjectMap_Virtual* ARecord,
                                                             TCollectionNotification AAction) {
@@ -206,7 +206,7 @@ void TQvxRevertObjectMapList_Memento::freedNewObject(TQvxObject* AObject) {
 }
 
 bool TQvxRevertObjectMapList_Memento::AlreadyContainsObject(TQvxObject* ANewObjectReference,
-                                                           TQvxObject* AOldObject) const {
+                                                            TQvxObject* AOldObject) const {
   const TUniqueID oldID = AOldObject ? AOldObject->UniqueID() : EmptyUniqueID;
   if (!ANewObjectReference)  // a deletion of the old object
     return countOf(FCacheOldObject, oldID) > 0 && countOf(FCacheNewObject, EmptyUniqueID) > 0;
@@ -224,8 +224,7 @@ bool TQvxRevertObjectMapList_Memento::AlreadyContainsObject(TQvxObject* ANewObje
 TQvxBaseRevertStack::~TQvxBaseRevertStack() {
   try {
     FRevertList.Clear();
-  } catch (...) {
-  }
+  } catch (...) {}
 }
 
 void TQvxBaseRevertStack::BeginSnapshot(const std::string& AActionName) {
@@ -318,8 +317,7 @@ void TQvxRevertStack_Memento::Add(TQvxObject* ANewObjectReference, QvxPtr<TQvxOb
     return;
   }
   TQvxBaseRevertObjectMapList* snapshot = FRevertList[0];
-  const bool isRename =
-      ANewObjectReference && AOldObject && ANewObjectReference->GetName() != AOldObject->GetName();
+  const bool isRename = ANewObjectReference && AOldObject && ANewObjectReference->GetName() != AOldObject->GetName();
   if (isRename || !snapshot->AlreadyContainsObject(ANewObjectReference, AOldObject.get())) {
     auto record = std::make_unique<TQvxRevertObjectMap_Memento>(ANewObjectReference, std::move(AOldObject));
     snapshot->Add(record.get());
@@ -382,8 +380,7 @@ void TQvxBaseRevertStacksManager::UndoEndSnapshotWithRollbackIfEmpty() {
   // With no snapshot open on an empty stack this is an unbalanced end, reported as such.
   if (FUndoStack->SnapshotLevel() < 2 && FUndoStack->Count() > 0 && FUndoStack->Snapshot(0)->Count() == 0)
     UndoEndSnapshotWithRollback();
-  else
-    UndoEndSnapshot();
+  else UndoEndSnapshot();
 }
 
 void TQvxBaseRevertStacksManager::ClearRedoStack() {
@@ -444,7 +441,8 @@ void TQvxBaseRevertStacksManager::DoRevertStackChange() {
 }
 
 TQvxRevertStacksManager_Memento::TQvxRevertStacksManager_Memento()
-    : TQvxBaseRevertStacksManager(std::make_unique<TQvxRevertStack_Memento>(), std::make_unique<TQvxRevertStack_Memento>()) {}
+    : TQvxBaseRevertStacksManager(std::make_unique<TQvxRevertStack_Memento>(),
+                                  std::make_unique<TQvxRevertStack_Memento>()) {}
 
 void TQvxRevertStacksManager_Memento::Add(TQvxObject* ANewObjectReference, QvxPtr<TQvxObject>&& AOldObject,
                                           const std::string& AActionName) {

@@ -383,8 +383,8 @@ int TQvxObservableObject::IndexOfUserFeature(const TQvxObject* AUserFeature) {
   return userFeatures() ? userFeatures()->IndexOf(AUserFeature) : -1;
 }
 
-bool TQvxObservableObject::InsertFeatureOfType(const TQvxUserFeatureClass* AFeatureClass,
-                                               TQvxUserFeature*& ANewFeature, int AInsertIndex) {
+bool TQvxObservableObject::InsertFeatureOfType(const TQvxUserFeatureClass* AFeatureClass, TQvxUserFeature*& ANewFeature,
+                                               int AInsertIndex) {
   ANewFeature = nullptr;
   if (!AFeatureClass) return false;
   if (!AFeatureClass->CanBeAppliedTo(this, ANewFeature)) return false;
@@ -421,17 +421,14 @@ bool TQvxObservableObject::ReplaceOrAddFeatureOfType(const TQvxUserFeatureClass*
 bool TQvxObservableObject::ReplaceOrInsertFeatureOfType(const TQvxUserFeatureClass* AFeatureClass,
                                                         TQvxUserFeature*& AFeature, int AInsertIndex) {
   return ReplaceFeatureOfType(
-      this, AFeatureClass, AFeature, "Replacing and repositioning feature:",
-      "Done replacing and repositioning feature",
+      this, AFeatureClass, AFeature, "Replacing and repositioning feature:", "Done replacing and repositioning feature",
       [&] { return InsertFeatureOfType(AFeatureClass, AFeature, AInsertIndex); },
       [&](TQvxUserFeature* AOld, TQvxUserFeature* ANew) {
         GetUserFeatureList()->Extract(AOld);
         AOld->FreeWithUndo();
         TQvxUserFeatureList* list = GetUserFeatureList();
-        if (AInsertIndex < 0 || list->Count() < AInsertIndex)
-          list->Add(ANew);
-        else
-          list->Insert(AInsertIndex, ANew);
+        if (AInsertIndex < 0 || list->Count() < AInsertIndex) list->Add(ANew);
+        else list->Insert(AInsertIndex, ANew);
       });
 }
 

@@ -74,7 +74,7 @@ TQuantityType GetQuantityTypePerLength(TQuantityType AQuantityType) {
   }
   const auto ordinal = static_cast<std::size_t>(AQuantityType);
   const std::string name = ordinal < QuantityTypeNames.size() ? std::string(QuantityTypeNames[ordinal])
-                                                               : IntToStr(static_cast<std::int32_t>(ordinal));
+                                                              : IntToStr(static_cast<std::int32_t>(ordinal));
   throw Exception(Format("Unable to convert quantity type \"%s\" to quantity type per length.", {name}));
 }
 
@@ -87,15 +87,40 @@ TUnitConversionDictionary::TUnitConversionDictionary() {
   // kelvin), so the rounded decimal would only put 2e-5 K of error into every
   // converted temperature.
   constexpr double fahrenheit = 5.0 / 9.0;
-  FUnitFactorDict = {{"N", 1},          {"kN", 1000},        {"MN", 1000000},   {"lbf", 4.448221615},
-                     {"kip", 4448.221615}, {"s", 1},         {"min", 60},       {"h", 3600},
-                     {"day", 86400},    {"\u00B0C", 1},      {"\u00B0F", fahrenheit}, {"mm", 0.001},
-                     {"cm", 0.01},      {"m", 1},            {"km", 1000},      {"in", 0.0254},
-                     {"ft", 0.3048},    {"yd", 0.9144},      {"kg", 1},         {"t", 1000},
-                     {"kt", 1000000},   {"lb", 0.45359237},  {"klb", 453.59237}, {"deg", 1},
-                     {"radian", 1},     {"rad", 180.0 / pi}, {"\u00B0", pi / 180.0}, {"J", 1},
-                     {"kJ", 1000},      {"MJ", 1000000},     {"W", 1},          {"kW", 1000},
-                     {"MW", 1000000},   {"%", 0.01}};
+  FUnitFactorDict = {{"N", 1},
+                     {"kN", 1000},
+                     {"MN", 1000000},
+                     {"lbf", 4.448221615},
+                     {"kip", 4448.221615},
+                     {"s", 1},
+                     {"min", 60},
+                     {"h", 3600},
+                     {"day", 86400},
+                     {"\u00B0C", 1},
+                     {"\u00B0F", fahrenheit},
+                     {"mm", 0.001},
+                     {"cm", 0.01},
+                     {"m", 1},
+                     {"km", 1000},
+                     {"in", 0.0254},
+                     {"ft", 0.3048},
+                     {"yd", 0.9144},
+                     {"kg", 1},
+                     {"t", 1000},
+                     {"kt", 1000000},
+                     {"lb", 0.45359237},
+                     {"klb", 453.59237},
+                     {"deg", 1},
+                     {"radian", 1},
+                     {"rad", 180.0 / pi},
+                     {"\u00B0", pi / 180.0},
+                     {"J", 1},
+                     {"kJ", 1000},
+                     {"MJ", 1000000},
+                     {"W", 1},
+                     {"kW", 1000},
+                     {"MW", 1000000},
+                     {"%", 0.01}};
   FUnitOffsetDict = {{"\u00B0C", 273.15}, {"\u00B0F", 459.67}};
 
   // Which texts each storage unit accepts, with their factor against it. The
@@ -219,9 +244,7 @@ void TStorageUnit::RegisterCompoundUnit(TCompoundUnit* ACompoundUnit) {
   FRegCompound.push_back(ACompoundUnit);
 }
 
-void TStorageUnit::UnregisterCompoundUnit(TCompoundUnit* ACompoundUnit) {
-  std::erase(FRegCompound, ACompoundUnit);
-}
+void TStorageUnit::UnregisterCompoundUnit(TCompoundUnit* ACompoundUnit) { std::erase(FRegCompound, ACompoundUnit); }
 
 TSimpleUnit::TSimpleUnit(TSystemOfUnits* ASystemOfUnits, const std::string& AStorageName, const std::string& ASIUnit,
                          double ASITolerance)
@@ -305,8 +328,7 @@ void TCompoundUnit::Reset() {
   Refresh();
 }
 
-TCompoundUnitWithConstUnits::TCompoundUnitWithConstUnits(TSystemOfUnits* ASystemOfUnits,
-                                                         const std::string& ATextPrefix,
+TCompoundUnitWithConstUnits::TCompoundUnitWithConstUnits(TSystemOfUnits* ASystemOfUnits, const std::string& ATextPrefix,
                                                          const std::string& ATextPostfix,
                                                          const std::string& ASymbolicPrefix,
                                                          const std::string& ASymbolicPostfix)
@@ -429,21 +451,89 @@ TSystemOfUnits::TSystemOfUnits()
   RotationalSpeedRadAlwaysPerSecond = constCompound({{AngleRad, 1}}, "/s");
   PressurePerTemperature = compound({{Force, 1}, {Length, -2}, {Temperature, -1}});
 
-  TUnit_Abstract* const byQuantity[] = {
-      Dummy, Force, Time, Length, Mass, Temperature, TemperatureInterval, Power, Energy, Angle, AngleRad,
-      AccelerationG, Percentage, FrequencyHertz, Linload, LinloadPerAngleRad, ForcePerAngleRad, Pressure,
-      PerPressure, Speed, SpeedPerLength, Acceleration, Flowrate, MassDensity, ThermalConductivity, SpecificHeat,
-      HeatInteraction, KinematicViscosity, DynamicViscosity, DynamicViscosity_Mass, BendingStiffnessPerLength,
-      BendingMoment, BendingMomentPerLength, BendingMomentPerLengthPerRad, VolumetricWeight, PressurePerLength,
-      Area /* qtSurface */, Area, Volume, Length4, PerLength, MomentOfForce, LinLoadPerLength,
-      LinLoadPerLengthPerLength, LengthPerLength, PercentagePerLength, PerTime, FlowratePerLength,
-      FlowratePerAngleRad, PerTemperature, VapourDiffusion, ThermalInsulance, PowerCU, HeatFlux, HeatFluxInc,
-      VapourFlux, TemperatureInc, TransferCoefficient, SpecificHeatCapacity, LatentHeat, HeatGeneration,
-      DeltaHeatFlux, TotalHeatFlux, TotalHeatFluxPerAngleRad, TotalVapourFlux, TotalVapourFluxPerLength,
-      TotalVapourFluxPerAngleRad, SpecificSurfaceArea, SpeedAlwaysPerSecond, AccelerationAlwaysPerSecondSquare,
-      Gravity, TimeAlwaysSecond, LengthAlwaysMM, DrainageConductivity, Length3PerLength, FlexuralRigidityPerLength,
-      SurfaceTransfer, RotationalSpeedPerSecond, RotationalAccelerationPerSecondSquare, TemperatureAlwaysKelvin,
-      RotationalSpeedRadAlwaysPerSecond, PressurePerTemperature, AtomicAngle};
+  TUnit_Abstract* const byQuantity[] = {Dummy,
+                                        Force,
+                                        Time,
+                                        Length,
+                                        Mass,
+                                        Temperature,
+                                        TemperatureInterval,
+                                        Power,
+                                        Energy,
+                                        Angle,
+                                        AngleRad,
+                                        AccelerationG,
+                                        Percentage,
+                                        FrequencyHertz,
+                                        Linload,
+                                        LinloadPerAngleRad,
+                                        ForcePerAngleRad,
+                                        Pressure,
+                                        PerPressure,
+                                        Speed,
+                                        SpeedPerLength,
+                                        Acceleration,
+                                        Flowrate,
+                                        MassDensity,
+                                        ThermalConductivity,
+                                        SpecificHeat,
+                                        HeatInteraction,
+                                        KinematicViscosity,
+                                        DynamicViscosity,
+                                        DynamicViscosity_Mass,
+                                        BendingStiffnessPerLength,
+                                        BendingMoment,
+                                        BendingMomentPerLength,
+                                        BendingMomentPerLengthPerRad,
+                                        VolumetricWeight,
+                                        PressurePerLength,
+                                        Area /* qtSurface */,
+                                        Area,
+                                        Volume,
+                                        Length4,
+                                        PerLength,
+                                        MomentOfForce,
+                                        LinLoadPerLength,
+                                        LinLoadPerLengthPerLength,
+                                        LengthPerLength,
+                                        PercentagePerLength,
+                                        PerTime,
+                                        FlowratePerLength,
+                                        FlowratePerAngleRad,
+                                        PerTemperature,
+                                        VapourDiffusion,
+                                        ThermalInsulance,
+                                        PowerCU,
+                                        HeatFlux,
+                                        HeatFluxInc,
+                                        VapourFlux,
+                                        TemperatureInc,
+                                        TransferCoefficient,
+                                        SpecificHeatCapacity,
+                                        LatentHeat,
+                                        HeatGeneration,
+                                        DeltaHeatFlux,
+                                        TotalHeatFlux,
+                                        TotalHeatFluxPerAngleRad,
+                                        TotalVapourFlux,
+                                        TotalVapourFluxPerLength,
+                                        TotalVapourFluxPerAngleRad,
+                                        SpecificSurfaceArea,
+                                        SpeedAlwaysPerSecond,
+                                        AccelerationAlwaysPerSecondSquare,
+                                        Gravity,
+                                        TimeAlwaysSecond,
+                                        LengthAlwaysMM,
+                                        DrainageConductivity,
+                                        Length3PerLength,
+                                        FlexuralRigidityPerLength,
+                                        SurfaceTransfer,
+                                        RotationalSpeedPerSecond,
+                                        RotationalAccelerationPerSecondSquare,
+                                        TemperatureAlwaysKelvin,
+                                        RotationalSpeedRadAlwaysPerSecond,
+                                        PressurePerTemperature,
+                                        AtomicAngle};
   static_assert(std::size(byQuantity) == EnumCount<TQuantityType>(), "one unit per quantity type");
   std::copy(std::begin(byQuantity), std::end(byQuantity), FUnitsByQuantity.begin());
 }
@@ -477,8 +567,8 @@ TUnit_Abstract* TSystemOfUnits::GetUnit(TQuantityType AQuantityType) const {
 }
 
 std::array<TSimpleUnit*, 14> TSystemOfUnits::SimpleUnits() const {
-  return {Force, Time, Length, Mass, Temperature, TemperatureInterval, Power,
-          Angle, AngleRad, AtomicAngle, Percentage, FrequencyHertz, AccelerationG, Energy};
+  return {Force, Time,     Length,      Mass,       Temperature,    TemperatureInterval, Power,
+          Angle, AngleRad, AtomicAngle, Percentage, FrequencyHertz, AccelerationG,       Energy};
 }
 
 void TSystemOfUnits::CopyUnitsFrom(const TSystemOfUnits* ASource) {

@@ -40,16 +40,13 @@ std::int32_t NextIdentifier(std::int64_t AValue) {
 std::int32_t AddEntry(TSystemOfUnitsQueryFunc AQueryFunc, bool AFirst) {
   auto& registry = Registry();
   std::lock_guard lock(registry.Lock);
-  const std::int32_t identifier =
-      registry.Entries.empty()
-          ? 0
-          : NextIdentifier(AFirst ? std::int64_t{registry.Entries.front().Identifier} - 1
-                                  : std::int64_t{registry.Entries.back().Identifier} + 1);
+  const std::int32_t identifier = registry.Entries.empty()
+                                      ? 0
+                                      : NextIdentifier(AFirst ? std::int64_t{registry.Entries.front().Identifier} - 1
+                                                              : std::int64_t{registry.Entries.back().Identifier} + 1);
   TEntry entry{identifier, std::make_shared<const TSystemOfUnitsQueryFunc>(std::move(AQueryFunc))};
-  if (AFirst)
-    registry.Entries.insert(registry.Entries.begin(), std::move(entry));
-  else
-    registry.Entries.push_back(std::move(entry));
+  if (AFirst) registry.Entries.insert(registry.Entries.begin(), std::move(entry));
+  else registry.Entries.push_back(std::move(entry));
   return identifier;
 }
 
@@ -107,9 +104,10 @@ int TSystemOfUnitsQueryFunctionsRegistry::Count() {
 
 TSystemOfUnitsQueryFunctionRegistration::TSystemOfUnitsQueryFunctionRegistration(TSystemOfUnitsQueryFunc AQueryFunc,
                                                                                  TPriority APriority)
-    : FIdentifier(APriority == TPriority::Highest
-                      ? TSystemOfUnitsQueryFunctionsRegistry::AddQueryFunctionWithHighestPriority(std::move(AQueryFunc))
-                      : TSystemOfUnitsQueryFunctionsRegistry::AddQueryFunctionWithLowestPriority(std::move(AQueryFunc))),
+    : FIdentifier(
+          APriority == TPriority::Highest
+              ? TSystemOfUnitsQueryFunctionsRegistry::AddQueryFunctionWithHighestPriority(std::move(AQueryFunc))
+              : TSystemOfUnitsQueryFunctionsRegistry::AddQueryFunctionWithLowestPriority(std::move(AQueryFunc))),
       FRegistered(true) {}
 
 TSystemOfUnitsQueryFunctionRegistration::TSystemOfUnitsQueryFunctionRegistration(

@@ -89,22 +89,13 @@ void AppendValue(std::string& AOut, const TQASContentData* AContent, int ALevel)
     AOut += "null";
   } else if (const auto* simple = dynamic_cast<const TCDSimpleValue*>(AContent)) {
     switch (simple->ValueType()) {
-      case svtBoolean:
-        AOut += simple->GetBooleanValue() ? "true" : "false";
-        break;
-      case svtInteger:
-        AOut += std::to_string(simple->GetIntegerValue());
-        break;
-      case svtDouble:
-        AppendDouble(AOut, simple->GetDoubleValue());
-        break;
+      case svtBoolean: AOut += simple->GetBooleanValue() ? "true" : "false"; break;
+      case svtInteger: AOut += std::to_string(simple->GetIntegerValue()); break;
+      case svtDouble: AppendDouble(AOut, simple->GetDoubleValue()); break;
       case svtUndefined:
       case svtString:
-      case svtBytes:
-        AppendString(AOut, simple->GetStringValue());
-        break;
-      default:
-        throw ECSJSONError(Format("Unexpected value type: %d", {static_cast<int>(simple->ValueType())}));
+      case svtBytes: AppendString(AOut, simple->GetStringValue()); break;
+      default: throw ECSJSONError(Format("Unexpected value type: %d", {static_cast<int>(simple->ValueType())}));
     }
   } else if (const auto* object = dynamic_cast<const TCDObject*>(AContent)) {
     std::vector<std::string> keys;
@@ -318,7 +309,8 @@ std::unique_ptr<TQASContentData> TCSJSON::CreateContentDataFromStream(TStream& A
   const std::string text = TextOfBytes(bytes);
   TContentBuilder builder;
   if (!nlohmann::json::sax_parse(text, &builder) || !builder.Error().empty())
-    throw ECSJSONError("The text is no JSON: " + (builder.Error().empty() ? std::string("unreadable") : builder.Error()));
+    throw ECSJSONError("The text is no JSON: " +
+                       (builder.Error().empty() ? std::string("unreadable") : builder.Error()));
   return builder.TakeRoot();
 }
 
@@ -349,7 +341,7 @@ TQASContentSerializerClass TQASContentSerializerRegistry::GetDefaultSerializer()
 }
 
 TQASContentSerializerClass TQASContentSerializerRegistry::GetSerializerFor(const std::string& AContentType,
-                                                                          bool AAllowDefault) {
+                                                                           bool AAllowDefault) {
   std::lock_guard guard(Registry().Lock);
   TQASContentSerializerClass result = AAllowDefault ? Registry().Default : nullptr;
   const std::string type = AsciiLowerCase(Trim(AContentType));

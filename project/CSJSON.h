@@ -43,7 +43,8 @@ public:
   virtual std::unique_ptr<TQASContentData> CreateContentDataFromFile(const std::string& AFileName) const;
   virtual std::unique_ptr<TQASContentData> CreateContentDataFromString(const std::string& AText) const;
   // The lines joined with line breaks.
-  virtual std::unique_ptr<TQASContentData> CreateContentDataFromStringList(const std::vector<std::string>& ALines) const;
+  virtual std::unique_ptr<TQASContentData> CreateContentDataFromStringList(
+      const std::vector<std::string>& ALines) const;
 
   // Category, "/" (for a category), type: "application/json".
   std::string SupportedType() const;

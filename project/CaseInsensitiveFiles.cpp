@@ -187,7 +187,8 @@ bool SamePathOnDisk(const std::string& APath1, const std::string& APath2) {
   const std::string a = WithoutTrailingDelimiters(APath1), b = WithoutTrailingDelimiters(APath2);
   if (a == b) return true;
   if (a.empty() || b.empty()) return false;
-  struct stat s1 {}, s2 {};
+  struct stat s1 {
+  }, s2{};
   if (::stat(a.c_str(), &s1) != 0 || ::stat(b.c_str(), &s2) != 0) return false;
   return s1.st_dev == s2.st_dev && s1.st_ino == s2.st_ino;
 }

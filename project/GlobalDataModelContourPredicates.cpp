@@ -77,8 +77,8 @@ struct TFixedLimit {
 };
 
 constexpr TFixedLimit FixedMinima[] = {
-    {0.0, MakeSet({{7}, {11}, {15}, {19}, {23}, {78}, {94}, {98}, {102}, {185}, {189}, {215, 219}, {251}, {252}, {262},
-                   {263}, {285}, {286}, {313, 315}, {447}, {448}, {465}, {466}, {648}})},
+    {0.0, MakeSet({{7},   {11},  {15},  {19},  {23},  {78},  {94},       {98},  {102}, {185}, {189}, {215, 219},
+                   {251}, {252}, {262}, {263}, {285}, {286}, {313, 315}, {447}, {448}, {465}, {466}, {648}})},
     {-90.0, MakeSet({{222}, {229}, {233}, {237}})},
     {1.0, MakeSet({{247}})},
     {-1.0, MakeSet({{316}})},
@@ -109,39 +109,67 @@ constexpr int ExtremeFamilyStarts[] = {359, 366, 373, 401, 408, 415};
 
 namespace gdm_predicates = global_data_model_contour_predicates;
 
-bool IsDisplacementContourType(TContourType AContourType) { return gdm_predicates::Displacement.Contains(AContourType); }
-bool IsAnyDisplacementContourType(TContourType AContourType) { return gdm_predicates::AnyDisplacement.Contains(AContourType); }
-bool IsContourTypeHiddenIn2DTables(TContourType AContourType) { return gdm_predicates::HiddenIn2DTables.Contains(AContourType); }
+bool IsDisplacementContourType(TContourType AContourType) {
+  return gdm_predicates::Displacement.Contains(AContourType);
+}
+bool IsAnyDisplacementContourType(TContourType AContourType) {
+  return gdm_predicates::AnyDisplacement.Contains(AContourType);
+}
+bool IsContourTypeHiddenIn2DTables(TContourType AContourType) {
+  return gdm_predicates::HiddenIn2DTables.Contains(AContourType);
+}
 bool IsContourTypeIgnoredIn2DResultTypes(TContourType AContourType) {
   return gdm_predicates::IgnoredIn2DResultTypes.Contains(AContourType);
 }
-bool IsContourTypeHiddenIn3DTables(TContourType AContourType) { return gdm_predicates::HiddenIn3DTables.Contains(AContourType); }
-bool IsAxisymmetricHoopContourType(TContourType AContourType) { return gdm_predicates::AxisymmetricHoop.Contains(AContourType); }
+bool IsContourTypeHiddenIn3DTables(TContourType AContourType) {
+  return gdm_predicates::HiddenIn3DTables.Contains(AContourType);
+}
+bool IsAxisymmetricHoopContourType(TContourType AContourType) {
+  return gdm_predicates::AxisymmetricHoop.Contains(AContourType);
+}
 bool IsPerElementContourType(TContourType AContourType) { return gdm_predicates::PerElement.Contains(AContourType); }
 bool IsMeshQualityContourType(TContourType AContourType) { return gdm_predicates::MeshQuality.Contains(AContourType); }
-bool IsCrossSectionContourType(TContourType AContourType) { return gdm_predicates::CrossSection.Contains(AContourType); }
+bool IsCrossSectionContourType(TContourType AContourType) {
+  return gdm_predicates::CrossSection.Contains(AContourType);
+}
 bool IsNodalValueContourType(TContourType AContourType) { return gdm_predicates::NodalValue.Contains(AContourType); }
 bool IsGroundwaterContourType(TContourType AContourType) { return gdm_predicates::Groundwater.Contains(AContourType); }
-bool IsHydraulicGradientContourType(TContourType AContourType) { return gdm_predicates::HydraulicGradient.Contains(AContourType); }
+bool IsHydraulicGradientContourType(TContourType AContourType) {
+  return gdm_predicates::HydraulicGradient.Contains(AContourType);
+}
 bool IsFluxContourType(TContourType AContourType) { return gdm_predicates::Flux.Contains(AContourType); }
 bool IsFlowVectorContourType(TContourType AContourType) { return gdm_predicates::FlowVector.Contains(AContourType); }
 bool IsWaterFlowContourType(TContourType AContourType) { return gdm_predicates::WaterFlow.Contains(AContourType); }
-bool IsHeatOrVapourFluxContourType(TContourType AContourType) { return gdm_predicates::HeatOrVapourFlux.Contains(AContourType); }
+bool IsHeatOrVapourFluxContourType(TContourType AContourType) {
+  return gdm_predicates::HeatOrVapourFlux.Contains(AContourType);
+}
 bool IsThermalFluxContourType(TContourType AContourType) { return gdm_predicates::ThermalFlux.Contains(AContourType); }
 bool IsVapourFluxContourType(TContourType AContourType) { return gdm_predicates::VapourFlux.Contains(AContourType); }
-bool IsPlasticPointContourType(TContourType AContourType) { return gdm_predicates::PlasticPoint.Contains(AContourType); }
+bool IsPlasticPointContourType(TContourType AContourType) {
+  return gdm_predicates::PlasticPoint.Contains(AContourType);
+}
 bool IsPlasticPointHistoryContourType(TContourType AContourType) {
   return gdm_predicates::PlasticPointHistory.Contains(AContourType);
 }
-bool IsPlasticPointPlotContourType(TContourType AContourType) { return gdm_predicates::PlasticPointPlot.Contains(AContourType); }
+bool IsPlasticPointPlotContourType(TContourType AContourType) {
+  return gdm_predicates::PlasticPointPlot.Contains(AContourType);
+}
 bool IsPrincipalDirectionContourType(TContourType AContourType) {
   return gdm_predicates::PrincipalDirection.Contains(AContourType);
 }
-bool IsTotalMinimumContourType(TContourType AContourType) { return gdm_predicates::TotalMinimum.Contains(AContourType); }
+bool IsTotalMinimumContourType(TContourType AContourType) {
+  return gdm_predicates::TotalMinimum.Contains(AContourType);
+}
 bool IsEnvelopeContourType(TContourType AContourType) { return gdm_predicates::Envelope.Contains(AContourType); }
-bool IsDisplacementCurveContourType(TContourType AContourType) { return gdm_predicates::DisplacementCurve.Contains(AContourType); }
-bool IsVelocityCurveContourType(TContourType AContourType) { return gdm_predicates::VelocityCurve.Contains(AContourType); }
-bool IsAccelerationCurveContourType(TContourType AContourType) { return gdm_predicates::AccelerationCurve.Contains(AContourType); }
+bool IsDisplacementCurveContourType(TContourType AContourType) {
+  return gdm_predicates::DisplacementCurve.Contains(AContourType);
+}
+bool IsVelocityCurveContourType(TContourType AContourType) {
+  return gdm_predicates::VelocityCurve.Contains(AContourType);
+}
+bool IsAccelerationCurveContourType(TContourType AContourType) {
+  return gdm_predicates::AccelerationCurve.Contains(AContourType);
+}
 bool IsVelocityOrAccelerationCurveContourType(TContourType AContourType) {
   return gdm_predicates::VelocityOrAccelerationCurve.Contains(AContourType);
 }
@@ -150,16 +178,24 @@ bool IsStressCurveContourType(TContourType AContourType) { return gdm_predicates
 bool IsMaterialStateCurveContourType(TContourType AContourType) {
   return gdm_predicates::MaterialStateCurve.Contains(AContourType);
 }
-bool IsPorePressureCurveContourType(TContourType AContourType) { return gdm_predicates::PorePressureCurve.Contains(AContourType); }
+bool IsPorePressureCurveContourType(TContourType AContourType) {
+  return gdm_predicates::PorePressureCurve.Contains(AContourType);
+}
 bool IsFlowCurveContourType(TContourType AContourType) { return gdm_predicates::FlowCurve.Contains(AContourType); }
 bool IsStructuralForceCurveContourType(TContourType AContourType) {
   return gdm_predicates::StructuralForceCurve.Contains(AContourType);
 }
-bool IsInterfaceCurveContourType(TContourType AContourType) { return gdm_predicates::InterfaceCurve.Contains(AContourType); }
+bool IsInterfaceCurveContourType(TContourType AContourType) {
+  return gdm_predicates::InterfaceCurve.Contains(AContourType);
+}
 bool IsRigidBodyContourType(TContourType AContourType) { return gdm_predicates::RigidBody.Contains(AContourType); }
 bool IsLoadVariantContourType(TContourType AContourType) { return gdm_predicates::LoadVariant.Contains(AContourType); }
-bool IsNotConnectivityContourType(TContourType AContourType) { return !gdm_predicates::Connectivity.Contains(AContourType); }
-bool IsNotVectorTotalContourType(TContourType AContourType) { return !gdm_predicates::VectorTotal.Contains(AContourType); }
+bool IsNotConnectivityContourType(TContourType AContourType) {
+  return !gdm_predicates::Connectivity.Contains(AContourType);
+}
+bool IsNotVectorTotalContourType(TContourType AContourType) {
+  return !gdm_predicates::VectorTotal.Contains(AContourType);
+}
 bool IsSumPhaseDisplacementContourType(TContourType AContourType) {
   return gdm_predicates::SumPhaseDisplacement.Contains(AContourType);
 }
@@ -202,10 +238,8 @@ std::uint8_t ExtremeContourTypeColumn(TContourType AContourType) {
     case TContourType::ctAtotMin:
     case TContourType::ctPUtotMin:
     case TContourType::ctPVtotMin:
-    case TContourType::ctPAtotMin:
-      return 255;
-    default:
-      return 254;
+    case TContourType::ctPAtotMin: return 255;
+    default: return 254;
   }
 }
 

@@ -30,7 +30,7 @@ static_assert(std::size(Rows) == ContourTypeCount, "one row per contour type");
 
 // The ordinal column repeats each row's position, so a row lost or doubled in the
 // table stops the build.
-#define QVX_CONTOUR_TYPE(AOrdinal, AName, ...)                           \
+#define QVX_CONTOUR_TYPE(AOrdinal, AName, ...)                               \
   static_assert(static_cast<std::size_t>(TContourType::AName) == (AOrdinal), \
                 "contour type " #AName " is not at ordinal " #AOrdinal);
 #include "project/GlobalDataModelContourTypes.inc"

@@ -138,7 +138,8 @@ void FillEnumerationTexts() {
     names.StructureTypes.Put(i, Text(StructureTypeRows[i].Name, false));
   for (std::size_t i = 0; i < std::size(ModelComponentRows); ++i)
     names.ModelComponents.Put(i, Text(ModelComponentRows[i].Name, true));
-  for (std::size_t i = 0; i < std::size(AnalysisTypeRows); ++i) names.AnalysisTypes.Put(i, Text(AnalysisTypeRows[i], true));
+  for (std::size_t i = 0; i < std::size(AnalysisTypeRows); ++i)
+    names.AnalysisTypes.Put(i, Text(AnalysisTypeRows[i], true));
   for (std::size_t i = 0; i < std::size(CalculationTypeRows); ++i)
     names.CalculationTypes.Put(i, Text(CalculationTypeRows[i], false));
   for (std::size_t i = 0; i < std::size(PlasticPointStateRows); ++i) {
@@ -191,7 +192,9 @@ const TEnumIndexedTable<TPlasticPointState, std::string, PlasticPointStateCount>
 const TEnumTable<TScaleGroup, std::string_view>& ScaleGroupIdentifiers() {
   return global_data_model_definitions::ScaleIdentifiers;
 }
-const TEnumTable<TScaleGroup, std::string>& ScaleGroupNames() { return global_data_model_definitions::Names().ScaleGroups; }
+const TEnumTable<TScaleGroup, std::string>& ScaleGroupNames() {
+  return global_data_model_definitions::Names().ScaleGroups;
+}
 const TEnumTable<TCrossSectionType, std::string_view>& CrossSectionTypeIdentifiers() {
   return global_data_model_definitions::CrossSectionIdentifiers;
 }
@@ -205,41 +208,41 @@ const TEnumTable<TModelComponentType, TStructureType>& ModelComponentStructureTy
 namespace global_data_model_definitions {
 // The model component of each structure type, in the order of TStructureType.
 constexpr TModelComponentType StructureTypeComponentRows[] = {
-    TModelComponentType::esNone,               // fsNone
-    TModelComponentType::esNone,               // fsSoil
-    TModelComponentType::esBeam,               // fsBeam
-    TModelComponentType::esPlate,              // fsPlate
-    TModelComponentType::esPlate,              // fsPlate2D
-    TModelComponentType::esNone,               // fsWall
-    TModelComponentType::esInterface,          // fsInterface
-    TModelComponentType::esGeoGrid,            // fsGeoGrid
-    TModelComponentType::esNone,               // fsDistLoad
-    TModelComponentType::esNone,               // fsLineLoad
-    TModelComponentType::esNone,               // fsPointLoad
-    TModelComponentType::esPointSupport,       // fsPointSupport
-    TModelComponentType::esNone,               // fsWDistLoad
-    TModelComponentType::esNone,               // fsPrediscDispl
-    TModelComponentType::esWell,               // fsWell
-    TModelComponentType::esDrain,              // fsDrain
-    TModelComponentType::esNone,               // fsHeatpipe
-    TModelComponentType::esEmbeddedPile,       // fsEmbeddedPile
-    TModelComponentType::esVolumePile,         // fsVolumePile
-    TModelComponentType::esFixedNodeAnchor,    // fsFixedAnchor
-    TModelComponentType::esNodeToNodeAnchor,   // fsNodeToNodeAnchor
-    TModelComponentType::esAnchorGroutBody,    // fsAnchorGroutBody
-    TModelComponentType::esPlate,              // fsFloor
-    TModelComponentType::esGeoGrid,            // fsGeoGrid2D
-    TModelComponentType::esHingePoint,         // fsHingePoint
-    TModelComponentType::esDrain,              // fsSurfaceDrain
-    TModelComponentType::esEmbeddedPileRow,    // fsEmbeddedPileRow
-    TModelComponentType::esNone,               // fsRigidBody
-    TModelComponentType::esAddedMass,          // fsAddedMass
-    TModelComponentType::esDiscontinuity2D,    // fsDiscontinuity2D
-    TModelComponentType::esDiscontinuity3D,    // fsDiscontinuity3D
-    TModelComponentType::esCable2D,            // fsCable2D
-    TModelComponentType::esNodeFixity,         // fsNodeFixity
-    TModelComponentType::esNodeRotationFixity, // fsNodeRotationFixity
-    TModelComponentType::esCable3D,            // fsCable3D
+    TModelComponentType::esNone,                // fsNone
+    TModelComponentType::esNone,                // fsSoil
+    TModelComponentType::esBeam,                // fsBeam
+    TModelComponentType::esPlate,               // fsPlate
+    TModelComponentType::esPlate,               // fsPlate2D
+    TModelComponentType::esNone,                // fsWall
+    TModelComponentType::esInterface,           // fsInterface
+    TModelComponentType::esGeoGrid,             // fsGeoGrid
+    TModelComponentType::esNone,                // fsDistLoad
+    TModelComponentType::esNone,                // fsLineLoad
+    TModelComponentType::esNone,                // fsPointLoad
+    TModelComponentType::esPointSupport,        // fsPointSupport
+    TModelComponentType::esNone,                // fsWDistLoad
+    TModelComponentType::esNone,                // fsPrediscDispl
+    TModelComponentType::esWell,                // fsWell
+    TModelComponentType::esDrain,               // fsDrain
+    TModelComponentType::esNone,                // fsHeatpipe
+    TModelComponentType::esEmbeddedPile,        // fsEmbeddedPile
+    TModelComponentType::esVolumePile,          // fsVolumePile
+    TModelComponentType::esFixedNodeAnchor,     // fsFixedAnchor
+    TModelComponentType::esNodeToNodeAnchor,    // fsNodeToNodeAnchor
+    TModelComponentType::esAnchorGroutBody,     // fsAnchorGroutBody
+    TModelComponentType::esPlate,               // fsFloor
+    TModelComponentType::esGeoGrid,             // fsGeoGrid2D
+    TModelComponentType::esHingePoint,          // fsHingePoint
+    TModelComponentType::esDrain,               // fsSurfaceDrain
+    TModelComponentType::esEmbeddedPileRow,     // fsEmbeddedPileRow
+    TModelComponentType::esNone,                // fsRigidBody
+    TModelComponentType::esAddedMass,           // fsAddedMass
+    TModelComponentType::esDiscontinuity2D,     // fsDiscontinuity2D
+    TModelComponentType::esDiscontinuity3D,     // fsDiscontinuity3D
+    TModelComponentType::esCable2D,             // fsCable2D
+    TModelComponentType::esNodeFixity,          // fsNodeFixity
+    TModelComponentType::esNodeRotationFixity,  // fsNodeRotationFixity
+    TModelComponentType::esCable3D,             // fsCable3D
 };
 constexpr auto StructureTypeComponents =
     MakeTable<TStructureType, TModelComponentType>(StructureTypeComponentRows, [](TModelComponentType c) { return c; });
@@ -274,10 +277,8 @@ TStructureType ModelComponentsToSingleStructureType(bool AIs3D, TModelComponentS
   TStructureType result = TStructureType::fsNone;
   AComponents.ForEach([&](TModelComponentType c) {
     const TStructureType type = ModelComponentToStructureType(AIs3D, c);
-    if (result == TStructureType::fsNone)
-      result = type;
-    else if (type != result)
-      throw Exception("Structure type ambiguous.");
+    if (result == TStructureType::fsNone) result = type;
+    else if (type != result) throw Exception("Structure type ambiguous.");
   });
   return result;
 }
@@ -295,15 +296,11 @@ TCrossSectionType CrossSectionTypeFromIdentifier(std::string_view AText) {
 TCurvePointType NSPMPTypeToCurvePointType(TNSPMPType AType) {
   switch (AType) {
     case TNSPMPType::nspmpNode:
-    case TNSPMPType::nspmpStructureNode:
-      return TCurvePointType::cptNode;
+    case TNSPMPType::nspmpStructureNode: return TCurvePointType::cptNode;
     case TNSPMPType::nspmpStressPoint:
-    case TNSPMPType::nspmpStructureStressPoint:
-      return TCurvePointType::cptStressPoint;
-    case TNSPMPType::nspmpSoilMaterialPoint:
-      return TCurvePointType::cptMaterialPoint;
-    default:
-      throw Exception(Format("Unsupported NSPMP type encountered: %d", {static_cast<int>(AType)}));
+    case TNSPMPType::nspmpStructureStressPoint: return TCurvePointType::cptStressPoint;
+    case TNSPMPType::nspmpSoilMaterialPoint: return TCurvePointType::cptMaterialPoint;
+    default: throw Exception(Format("Unsupported NSPMP type encountered: %d", {static_cast<int>(AType)}));
   }
 }
 

@@ -162,65 +162,88 @@ std::uint8_t ExtremeContourTypeColumn(TContourType AContourType);
 // ---------------------------------------------------------------------------
 // Structure types, model components and the other data-model enumerations
 
+// clang-format off
 #define QVX_SOIL_MODEL_TYPE(X)                                                                                    \
   X(smNone) X(smLinearElastic) X(smMohrCoulomb) X(smHardeningSoil) X(smHSSmall) X(smSoftSoil) X(smSoftSoilCreep) \
   X(smJointedRock) X(smModifiedCamClay) X(smUserDefined) X(smAnisotropicShearStrength) X(smHoekBrown)            \
   X(smSekiguchiOhta) X(smSekiguchiOhtaEVP) X(smConcrete) X(smUBC3DPLM)
+// clang-format on
 QVX_ENUM(TSoilModelType, std::uint8_t, QVX_SOIL_MODEL_TYPE)
 using TSoilModelTypeSet = EnumSet<TSoilModelType>;
 
 // The enumerator names are the identifier texts.
+// clang-format off
 #define QVX_CROSS_SECTION_TYPE(X) X(cstNone) X(cstHorizontal) X(cstVertical) X(cstFree) X(cst2D) X(cst3DLine)
+// clang-format on
 QVX_ENUM(TCrossSectionType, std::uint8_t, QVX_CROSS_SECTION_TYPE)
 using TCrossSectionSet = EnumSet<TCrossSectionType>;
 
+// clang-format off
 #define QVX_SOIL_ELEM_TYPE(X)                                                                                     \
   X(set3DTetra10Nodes) X(set3DPrism15Nodes) X(set3DTetra4Nodes) X(set2DTriangle3Nodes) X(set2DTriangle6Nodes)    \
   X(set2DTriangle15Nodes)
+// clang-format on
 QVX_ENUM(TSoilElemType, std::uint8_t, QVX_SOIL_ELEM_TYPE)
 
 // Columns: value, English name (translated).
+// clang-format off
 #define QVX_ANALYSIS_TYPE(X) X(atPlaneStrain, "Plane strain") X(atAxisymmetric, "Axisymmetric") X(atUndefined, "")
+// clang-format on
 QVX_ENUM(TAnalysisType, std::uint8_t, QVX_ANALYSIS_TYPE)
 
+// clang-format off
 #define QVX_CALCULATION_MODE(X) X(cmClassic) X(cmAdvanced) X(cmFlow)
+// clang-format on
 QVX_ENUM(TCalculationMode, std::uint8_t, QVX_CALCULATION_MODE)
 
 // Columns: value, name (not translated).
+// clang-format off
 #define QVX_CALCULATION_TYPE(X)                                                                                   \
   X(calUndefined, "") X(calInitial, "Initial stage calculation") X(calUpdatedMesh, "Updated mesh calculation")   \
   X(calElastic, "Elastic calculation") X(calPlastic, "Plastic calculation")                                      \
   X(calConsolidation, "Consolidation calculation") X(calViscous, "Viscous calculation")                         \
   X(calGroundwater, "Groundwater calculation") X(calDynamic, "Dynamic calculation")                              \
   X(calCoupled, "Coupled analysis") X(calTransient, "Transient") X(calSteadyState, "Steady state")
+// clang-format on
 QVX_ENUM(TCalculationType, std::uint8_t, QVX_CALCULATION_TYPE)
 
+// clang-format off
 #define QVX_TESTABLE_CALCULATION_TYPE(X)                                                                          \
   X(tctOther) X(tct2DDynamics) X(tct2DFlow) X(tct2DAdvancedTPP) X(tct2DClassic) X(tct2DClassicEPP) X(tct2DAdvanced)
+// clang-format on
 QVX_ENUM(TTestableCalculationType, std::uint8_t, QVX_TESTABLE_CALCULATION_TYPE)
 using TTestableCalculationTypeSet = EnumSet<TTestableCalculationType>;
 
+// clang-format off
 #define QVX_CURVE_POINT_TYPE(X) X(cptNode) X(cptStressPoint) X(cptMaterialPoint)
+// clang-format on
 QVX_ENUM(TCurvePointType, std::uint8_t, QVX_CURVE_POINT_TYPE)
 
 // The kind of point or element a value belongs to.
+// clang-format off
 #define QVX_NSPMP_TYPE(X)                                                                                         \
   X(nspmpNode) X(nspmpStressPoint) X(nspmpStructureNode) X(nspmpStructureStressPoint) X(nspmpSoilElement)        \
   X(nspmpStructureElement) X(nspmpSoilMaterialPoint) X(nspmpStructureMaterialPoint)
+// clang-format on
 QVX_ENUM(TNSPMPType, std::uint8_t, QVX_NSPMP_TYPE)
 using TNSPMPTypeSet = EnumSet<TNSPMPType>;
 
+// clang-format off
 #define QVX_CURVE_POINT_CALC_ORIGIN(X) X(cpcoPreCalc) X(cpcoPostCalc)
+// clang-format on
 QVX_ENUM(TCurvePointCalcOrigin, std::uint8_t, QVX_CURVE_POINT_CALC_ORIGIN)
 
+// clang-format off
 #define QVX_TABLE_DATA_TYPE(X)                                                                                    \
   X(tdtUndefined) X(tdElementNodes) X(tdElementStressPoints) X(tdStructureNodes) X(tdStructureStressPoints)      \
   X(tdSoilElements) X(tdStructureElements) X(tdSoilMaterialPoints) X(tdStructureMaterialPoints)
+// clang-format on
 QVX_ENUM(TTableDataType, std::uint8_t, QVX_TABLE_DATA_TYPE)
 
 // Kinds of structures (8 bits wherever kept). Columns: value, identifier text,
 // name (not translated), valid in 2D projects, valid in 3D projects. The two
 // fixity types have neither text.
+// clang-format off
 #define QVX_STRUCTURE_TYPE(X)                                                      \
   X(fsNone, "fsNone", "None", 1, 1)                                                \
   X(fsSoil, "fsSoil", "Soil", 1, 1)                                                \
@@ -257,6 +280,7 @@ QVX_ENUM(TTableDataType, std::uint8_t, QVX_TABLE_DATA_TYPE)
   X(fsNodeFixity, "", "", 1, 1)                                                    \
   X(fsNodeRotationFixity, "", "", 1, 1)                                            \
   X(fsCable3D, "fsCable", "Cable", 0, 1)
+// clang-format on
 QVX_ENUM(TStructureType, std::uint8_t, QVX_STRUCTURE_TYPE)
 using TStructureTypeSet = EnumSet<TStructureType>;
 
@@ -264,6 +288,7 @@ using TStructureTypeSet = EnumSet<TStructureType>;
 // identifier text (the name under which component sets are stored in settings
 // files; empty for the components that have none), English name (translated),
 // structure type in 3D, structure type in 2D.
+// clang-format off
 #define QVX_MODEL_COMPONENT_TYPE(X)                                                                     \
   X(esNone, "esNone", "None", fsNone, fsNone)                                                           \
   X(esPhreaticSurface, "esPhreaticSurface", "Phreatic surface", fsNone, fsNone)                         \
@@ -312,6 +337,7 @@ using TStructureTypeSet = EnumSet<TStructureType>;
   X(esNodeFixity, "", "", fsNodeFixity, fsNodeFixity)                                                   \
   X(esNodeRotationFixity, "", "", fsNodeRotationFixity, fsNodeRotationFixity)                           \
   X(esCable3D, "esCable3D", "Cable", fsCable3D, fsNone)
+// clang-format on
 QVX_ENUM(TModelComponentType, std::uint8_t, QVX_MODEL_COMPONENT_TYPE)
 // Held in 64 bits; a component number above 46 is never a member.
 using TModelComponentSet = EnumSet<TModelComponentType>;
@@ -329,18 +355,30 @@ inline constexpr TModelComponentSet SoilModelComponents{
     TModelComponentType::esSoil_TSide_3,     TModelComponentType::esSoil_TSide_4};
 // The structure kinds whose points a curve point is bound to when the caller
 // names no model components.
-inline constexpr TStructureTypeSet CurvePointStructureTypes{
-    TStructureType::fsBeam,           TStructureType::fsPlate,           TStructureType::fsPlate2D,
-    TStructureType::fsInterface,      TStructureType::fsGeoGrid,         TStructureType::fsPointSupport,
-    TStructureType::fsEmbeddedPile,   TStructureType::fsVolumePile,      TStructureType::fsFixedAnchor,
-    TStructureType::fsNodeToNodeAnchor, TStructureType::fsAnchorGroutBody, TStructureType::fsGeoGrid2D,
-    TStructureType::fsEmbeddedPileRow, TStructureType::fsRigidBody,      TStructureType::fsAddedMass,
-    TStructureType::fsDiscontinuity2D, TStructureType::fsDiscontinuity3D, TStructureType::fsCable2D,
-    TStructureType::fsCable3D};
+inline constexpr TStructureTypeSet CurvePointStructureTypes{TStructureType::fsBeam,
+                                                            TStructureType::fsPlate,
+                                                            TStructureType::fsPlate2D,
+                                                            TStructureType::fsInterface,
+                                                            TStructureType::fsGeoGrid,
+                                                            TStructureType::fsPointSupport,
+                                                            TStructureType::fsEmbeddedPile,
+                                                            TStructureType::fsVolumePile,
+                                                            TStructureType::fsFixedAnchor,
+                                                            TStructureType::fsNodeToNodeAnchor,
+                                                            TStructureType::fsAnchorGroutBody,
+                                                            TStructureType::fsGeoGrid2D,
+                                                            TStructureType::fsEmbeddedPileRow,
+                                                            TStructureType::fsRigidBody,
+                                                            TStructureType::fsAddedMass,
+                                                            TStructureType::fsDiscontinuity2D,
+                                                            TStructureType::fsDiscontinuity3D,
+                                                            TStructureType::fsCable2D,
+                                                            TStructureType::fsCable3D};
 
 // How the viewer was asked to open a project (8 bits). Columns: value, identifier
 // text (accepted from the command line and text commands), English name, whether
 // the name is translated. Ordinals 9 and 10 have neither text.
+// clang-format off
 #define QVX_CALL_TYPE(X)                                                                            \
   X(cltUndefined, "Undefined", "", 1)                                                               \
   X(cltGeneratedMesh, "GeneratedMesh", "Generated mesh", 1)                                         \
@@ -354,12 +392,14 @@ inline constexpr TStructureTypeSet CurvePointStructureTypes{
   X(cltGeneratedMeshUnnamed, "", "", 1)                                                             \
   X(cltProjectFile, "", "", 1)                                                                      \
   X(cltPreviewIntermediateResults, "PreviewIntermediateResults", "Preview intermediate results", 1)
+// clang-format on
 QVX_ENUM(TCallType, std::uint8_t, QVX_CALL_TYPE)
 using TCallTypeSet = EnumSet<TCallType>;
 
 // The groups for each of which the scale-factor manager keeps one scale factor.
 // The enumerator names are the identifier texts (keys of the scale-factor settings
 // in XML). Columns: value, English name (translated).
+// clang-format off
 #define QVX_SCALE_GROUP(X)                                                                                         \
   X(sgUndefined, "None") X(sgDeformation, "Deformation") X(sgConnectivityPlot, "Gap distance")                    \
   X(sgTotalDisplacement, "Total displacement") X(sgIncrementalDisplacement, "Incremental displacement")           \
@@ -376,6 +416,7 @@ using TCallTypeSet = EnumSet<TCallType>;
   X(sgStructuralForcesShearForce, "Shear force") X(sgStructuralForcesBendingMoment, "Bending moment")             \
   X(sgReactionForce, "Reaction force") X(sgBendingMomentX, "Bending moment (X)")                                  \
   X(sgBendingMomentY, "Bending moment (Y)") X(sgBendingMomentZ, "Bending moment (Z)") X(sgLocalAxes, "Local axes")
+// clang-format on
 QVX_ENUM(TScaleGroup, std::uint8_t, QVX_SCALE_GROUP)
 using TScaleGroupArray = std::vector<TScaleGroup>;
 
@@ -431,8 +472,9 @@ public:
 
 using TGetStateParamInfoFunction =
     std::function<void(std::int32_t AIndex, TStateParameterRec& AStateParam, TQuantityType_DataModel& AQuantityType)>;
-using TGetCalcParamInfoFunction = std::function<void(std::int32_t AIndex, std::string& AParamName,
-                                                     std::string& AParamQuantityType, TQuantityType_DataModel& AQuantityType)>;
+using TGetCalcParamInfoFunction =
+    std::function<void(std::int32_t AIndex, std::string& AParamName, std::string& AParamQuantityType,
+                       TQuantityType_DataModel& AQuantityType)>;
 using TIsContourTypePresentFunction = std::function<bool(TContourType AContourType)>;
 
 // Name tables (empty until InitializeGlobalDataModelTexts) and identifier tables (constant).

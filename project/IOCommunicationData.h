@@ -53,7 +53,8 @@ struct T3DCamera {
 };
 
 #define QVX_COMM_DATA_TYPE(X) \
-  X(cdtDoNothing) X(cdtBare) X(cdtWith2DViewport) X(cdtWith3DView) X(cdtReadCommand) X(cdtMoreMemoryNeeded) X(cdtGetPort)
+  X(cdtDoNothing)             \
+  X(cdtBare) X(cdtWith2DViewport) X(cdtWith3DView) X(cdtReadCommand) X(cdtMoreMemoryNeeded) X(cdtGetPort)
 QVX_ENUM(TCommDataType, std::uint8_t, QVX_COMM_DATA_TYPE)
 #undef QVX_COMM_DATA_TYPE
 using enum TCommDataType;

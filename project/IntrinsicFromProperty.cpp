@@ -18,10 +18,12 @@ TIntrinsicPropertyAttribute::TIntrinsicPropertyAttribute(std::string AName, std:
 // ---------------------------------------------------------------------------
 // Declarations
 
-TIntrinsicFromPropertyDeclaration::TIntrinsicFromPropertyDeclaration(
-    const std::string& AIntrinsicPropName, const TClassTypeInfo* ATypeInfo, const std::string& APropertyName,
-    const TQvxIntrinsicPropertyClass* APropClass, TQvxIntrinsicPropertyConfig AConfig, bool AIsDerived,
-    const std::string& ACaption)
+TIntrinsicFromPropertyDeclaration::TIntrinsicFromPropertyDeclaration(const std::string& AIntrinsicPropName,
+                                                                     const TClassTypeInfo* ATypeInfo,
+                                                                     const std::string& APropertyName,
+                                                                     const TQvxIntrinsicPropertyClass* APropClass,
+                                                                     TQvxIntrinsicPropertyConfig AConfig,
+                                                                     bool AIsDerived, const std::string& ACaption)
     : TQvxIntrinsicPropertyDeclaration(AIntrinsicPropName, APropClass, AConfig, ACaption),
       FTypeInfo(ATypeInfo),
       FPropertyName(APropertyName),
@@ -67,8 +69,7 @@ QvxPtr<TQvxIntrinsicProperty> TIntrinsicEnumerationFromPropertyDeclaration::Crea
   return MetaClassAccess::Downcast<TQvxIntrinsicProperty>(propertyClass->Create(AOwner, this));
 }
 
-void TIntrinsicEnumerationFromPropertyDeclaration::Assign(
-    const TQvxIntrinsicPropertyDeclaration* ASourceDeclaration) {
+void TIntrinsicEnumerationFromPropertyDeclaration::Assign(const TQvxIntrinsicPropertyDeclaration* ASourceDeclaration) {
   inherited::Assign(ASourceDeclaration);
   const auto* source = static_cast<const TIntrinsicEnumerationFromPropertyDeclaration*>(ASourceDeclaration);
   FTypeInfo = source->FTypeInfo;
@@ -124,8 +125,8 @@ void Write(TQvxIntrinsicProperty* AProperty, const TPropertyValue& AValue) {
 void CheckEnumerationRange(const TIPEnumeration* AProperty, std::int32_t AValue) {
   const int count = AProperty->EnumerationCount();
   if (AValue < 0 || AValue >= count)
-    throw EIntrinsicPropertyAssignError(Format("Invalid value %d for %s, value from 0 to %d expected",
-                                               {AValue, AProperty->GetName(), count - 1}));
+    throw EIntrinsicPropertyAssignError(
+        Format("Invalid value %d for %s, value from 0 to %d expected", {AValue, AProperty->GetName(), count - 1}));
 }
 
 // The change protocol of the scalar kinds.
@@ -147,8 +148,8 @@ std::string FindIntrinsicAttributeProperty(const TClassTypeInfo* ATypeInfo, cons
 }
 
 TPropertyValue GetIntrinsicAttributePropertyValue(const TClassTypeInfo* ATypeInfo, const TObject* AInstance,
-                                                  const std::string& APropertyName,
-                                                  const std::string& AIntrinsicName, bool AAllowEmpty) {
+                                                  const std::string& APropertyName, const std::string& AIntrinsicName,
+                                                  bool AAllowEmpty) {
   const TClassPropertyInfo* property =
       intrinsic_from_property_detail::FindTaggedProperty(ATypeInfo, APropertyName, AIntrinsicName);
   if (!property) return TPropertyValue();
@@ -172,18 +173,18 @@ const IFromPropertyDeclaration* FromPropertyDeclarationOf(const TQvxIntrinsicPro
 // ---------------------------------------------------------------------------
 // Property classes
 
-#define QVX_FROM_PROPERTY_COMMON(Class)                                                     \
-  const TClassTypeInfo* Class::PropertyTypeInfo() const {                                   \
-    const IFromPropertyDeclaration* declaration = FromPropertyDeclarationOf(this);          \
-    return declaration ? declaration->PropertyTypeInfo() : nullptr;                         \
-  }                                                                                         \
-  std::string Class::PropertyName() const {                                                 \
-    const IFromPropertyDeclaration* declaration = FromPropertyDeclarationOf(this);          \
-    return declaration ? declaration->PropertyName() : std::string();                       \
-  }                                                                                         \
-  bool Class::GetIsDerived() const {                                                        \
-    const IFromPropertyDeclaration* declaration = FromPropertyDeclarationOf(this);          \
-    return declaration && declaration->IsDerived();                                         \
+#define QVX_FROM_PROPERTY_COMMON(Class)                                            \
+  const TClassTypeInfo* Class::PropertyTypeInfo() const {                          \
+    const IFromPropertyDeclaration* declaration = FromPropertyDeclarationOf(this); \
+    return declaration ? declaration->PropertyTypeInfo() : nullptr;                \
+  }                                                                                \
+  std::string Class::PropertyName() const {                                        \
+    const IFromPropertyDeclaration* declaration = FromPropertyDeclarationOf(this); \
+    return declaration ? declaration->PropertyName() : std::string();              \
+  }                                                                                \
+  bool Class::GetIsDerived() const {                                               \
+    const IFromPropertyDeclaration* declaration = FromPropertyDeclarationOf(this); \
+    return declaration && declaration->IsDerived();                                \
   }
 
 QVX_FROM_PROPERTY_COMMON(TIPDoubleFromProperty)
@@ -222,8 +223,7 @@ bool TIPBooleanFromProperty::GetValue() const {
 
 void TIPBooleanFromProperty::SetValue(bool AValue) {
   FInitialized = true;
-  intrinsic_from_property_detail::WriteIfChanged(this, GetValue(), AValue,
-                                                 TPropertyValueTraits<bool>::ToValue(AValue));
+  intrinsic_from_property_detail::WriteIfChanged(this, GetValue(), AValue, TPropertyValueTraits<bool>::ToValue(AValue));
 }
 
 std::string TIPTextFromProperty::GetValue() const {

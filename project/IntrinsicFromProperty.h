@@ -137,8 +137,8 @@ std::string FindIntrinsicAttributeProperty(const TClassTypeInfo* ATypeInfo, cons
 // intrinsic attribute named AIntrinsicName, else the empty value. An empty value
 // read raises Exception "Property %s has incorrect type." unless AAllowEmpty.
 TPropertyValue GetIntrinsicAttributePropertyValue(const TClassTypeInfo* ATypeInfo, const TObject* AInstance,
-                                                  const std::string& APropertyName,
-                                                  const std::string& AIntrinsicName, bool AAllowEmpty);
+                                                  const std::string& APropertyName, const std::string& AIntrinsicName,
+                                                  bool AAllowEmpty);
 // Writes AValue when the same lookup finds the attribute; nothing otherwise.
 void SetIntrinsicAttributePropertyValue(const TClassTypeInfo* ATypeInfo, TObject* AInstance,
                                         const std::string& APropertyName, const std::string& AIntrinsicName,

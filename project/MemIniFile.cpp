@@ -64,10 +64,8 @@ void TMemIniFile::SetText(std::string_view AText) {
     }
     if (!current) continue;
     const auto eq = line.find('=');
-    if (eq == std::string_view::npos)
-      current->Values.emplace_back(std::string(line), std::string());
-    else
-      current->Values.emplace_back(std::string(Trim(line.substr(0, eq))), std::string(Trim(line.substr(eq + 1))));
+    if (eq == std::string_view::npos) current->Values.emplace_back(std::string(line), std::string());
+    else current->Values.emplace_back(std::string(Trim(line.substr(0, eq))), std::string(Trim(line.substr(eq + 1))));
   }
 }
 
@@ -95,8 +93,8 @@ std::size_t TMemIniFile::TSection::Find(std::string_view AIdent) const {
 }
 
 const TMemIniFile::TSection* TMemIniFile::findSection(std::string_view ASection) const {
-  const std::size_t i =
-      FSectionIndex.Find(ASection, FSections.size(), [&](std::size_t k) -> std::string_view { return FSections[k].Name; });
+  const std::size_t i = FSectionIndex.Find(ASection, FSections.size(),
+                                           [&](std::size_t k) -> std::string_view { return FSections[k].Name; });
   return i == TNameIndex::npos ? nullptr : &FSections[i];
 }
 
@@ -135,8 +133,7 @@ std::string TMemIniFile::ReadString(std::string_view ASection, std::string_view 
   return std::string(ADefault);
 }
 
-std::int32_t TMemIniFile::ReadInteger(std::string_view ASection, std::string_view AIdent,
-                                      std::int32_t ADefault) const {
+std::int32_t TMemIniFile::ReadInteger(std::string_view ASection, std::string_view AIdent, std::int32_t ADefault) const {
   return StrToIntDef(ReadString(ASection, AIdent, ""), ADefault);
 }
 

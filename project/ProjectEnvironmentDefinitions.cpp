@@ -29,14 +29,34 @@ static_assert(std::size(ProjectTypeRows) == ProjectTypeCount);
 // program; Calora, Foundation, Seepwise and QUELTO 3D have one each. These are
 // the installation's program names; the window classes are those the programs
 // register for their main windows.
-constexpr std::string_view InputPrograms[ProjectTypeCount] = {
-    "Undefined",          "QueltoCaloraInput", "QueltoFoundationInput", "Quelto2DInput", "Quelto2DInput",
-    "SeepwiseInput",      "",                  "Quelto3DInput",         "",              "",
-    "",                   "",                  "Quelto2DInput",         ""};
-constexpr std::string_view InputProgramWindowClasses[ProjectTypeCount] = {
-    "Undefined",          "TCaloraInputMainForm", "TFoundationInputMainForm", "TQuelto2DInputMainForm",
-    "TQuelto2DInputMainForm", "TQuelto2DInputMainForm", "TfrmMain", "TfrmMain", "XXX", "XXX", "XXX", "XXX",
-    "TQuelto2DInputMainForm", "TfrmMain"};
+constexpr std::string_view InputPrograms[ProjectTypeCount] = {"Undefined",
+                                                              "QueltoCaloraInput",
+                                                              "QueltoFoundationInput",
+                                                              "Quelto2DInput",
+                                                              "Quelto2DInput",
+                                                              "SeepwiseInput",
+                                                              "",
+                                                              "Quelto3DInput",
+                                                              "",
+                                                              "",
+                                                              "",
+                                                              "",
+                                                              "Quelto2DInput",
+                                                              ""};
+constexpr std::string_view InputProgramWindowClasses[ProjectTypeCount] = {"Undefined",
+                                                                          "TCaloraInputMainForm",
+                                                                          "TFoundationInputMainForm",
+                                                                          "TQuelto2DInputMainForm",
+                                                                          "TQuelto2DInputMainForm",
+                                                                          "TQuelto2DInputMainForm",
+                                                                          "TfrmMain",
+                                                                          "TfrmMain",
+                                                                          "XXX",
+                                                                          "XXX",
+                                                                          "XXX",
+                                                                          "XXX",
+                                                                          "TQuelto2DInputMainForm",
+                                                                          "TfrmMain"};
 
 std::size_t Index(TProjectType AProjectType) { return static_cast<std::size_t>(AProjectType); }
 

@@ -22,20 +22,20 @@ namespace qvx {
 // Columns: value, display name (translated unless the last column is 0),
 // project-file extension (plain, material point), data-folder extension (plain,
 // material point), zip extension, translate the display name.
-#define QVX_PROJECT_TYPE(X)                                                                                        \
-  X(ptUndefined, "Undefined", "Undefined", "Undefined", "Undefined", "Undefined", "Undefined", 1)                 \
-  X(ptQuelto3DCalora, "Quelto 3D Calora", ".QHF", ".QHF", ".DHF", ".DHF", ".QHDZIP", 1)                          \
-  X(ptQuelto3DFoundation, "Quelto 3D Foundation", ".QF3", ".QF3", ".DF3", ".DF3", ".QF3ZIP", 1)                  \
-  X(ptQuelto2DVanilla, "QUELTO 2D Classic", ".QVX", ".QVX", ".DTA", ".DTA", ".QVXZIP", 1)                        \
-  X(ptQuelto2DKinetra, "QUELTO 2D Classic", ".QVX", ".QVX", ".DTA", ".DTA", ".QVXZIP", 1)                        \
-  X(ptQuelto2DFlow, "Seepwise", ".QVX", ".QVX", ".DTA", ".DTA", ".QVXZIP", 1)                                    \
-  X(ptQuelto3DT, "", ".QL3", ".QL3", ".DT3", ".DT3", "", 1)                                                       \
-  X(ptQuelto3DComplete, "QUELTO 3D", ".q3d", ".qm3d", ".q3dat", ".qm3dat", "", 1)                                \
-  X(ptQuelto3DTOVAN, "Quelto-Tovan", ".TVP", ".TVP", ".TVN", ".TVN", "", 1)                                      \
-  X(ptQuelto3DQSMPM, "", ".TVP", ".TVP", ".TVN", ".TVN", "", 1)                                                  \
-  X(ptQuelto3DDYNMPM, "", ".TVP", ".TVP", ".TVN", ".TVN", "", 1)                                                 \
-  X(ptQuelto3DCompleteOld, "Temporary", ".QX3", ".QX3", ".QX3DAT", ".QX3DAT", "", 0)                             \
-  X(ptQuelto2D2010OrNewer, "", ".Q2D", ".Q2D", ".Q2DAT", ".Q2DAT", "", 1)                                        \
+#define QVX_PROJECT_TYPE(X)                                                                       \
+  X(ptUndefined, "Undefined", "Undefined", "Undefined", "Undefined", "Undefined", "Undefined", 1) \
+  X(ptQuelto3DCalora, "Quelto 3D Calora", ".QHF", ".QHF", ".DHF", ".DHF", ".QHDZIP", 1)           \
+  X(ptQuelto3DFoundation, "Quelto 3D Foundation", ".QF3", ".QF3", ".DF3", ".DF3", ".QF3ZIP", 1)   \
+  X(ptQuelto2DVanilla, "QUELTO 2D Classic", ".QVX", ".QVX", ".DTA", ".DTA", ".QVXZIP", 1)         \
+  X(ptQuelto2DKinetra, "QUELTO 2D Classic", ".QVX", ".QVX", ".DTA", ".DTA", ".QVXZIP", 1)         \
+  X(ptQuelto2DFlow, "Seepwise", ".QVX", ".QVX", ".DTA", ".DTA", ".QVXZIP", 1)                     \
+  X(ptQuelto3DT, "", ".QL3", ".QL3", ".DT3", ".DT3", "", 1)                                       \
+  X(ptQuelto3DComplete, "QUELTO 3D", ".q3d", ".qm3d", ".q3dat", ".qm3dat", "", 1)                 \
+  X(ptQuelto3DTOVAN, "Quelto-Tovan", ".TVP", ".TVP", ".TVN", ".TVN", "", 1)                       \
+  X(ptQuelto3DQSMPM, "", ".TVP", ".TVP", ".TVN", ".TVN", "", 1)                                   \
+  X(ptQuelto3DDYNMPM, "", ".TVP", ".TVP", ".TVN", ".TVN", "", 1)                                  \
+  X(ptQuelto3DCompleteOld, "Temporary", ".QX3", ".QX3", ".QX3DAT", ".QX3DAT", "", 0)              \
+  X(ptQuelto2D2010OrNewer, "", ".Q2D", ".Q2D", ".Q2DAT", ".Q2DAT", "", 1)                         \
   X(ptQuelto2DX, "QUELTO 2D", ".q2dx", ".q2dx", ".q2dxdat", ".q2dxdat", "", 1)
 QVX_ENUM(TProjectType, std::uint8_t, QVX_PROJECT_TYPE)
 using enum TProjectType;

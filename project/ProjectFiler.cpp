@@ -168,8 +168,8 @@ bool MoveFileStep(const std::string& ASource, const std::string& ATarget) {
   if (ASource == ATarget) return true;
   MakeFileWritable(ASource);
   if (SamePathOnDisk(ASource, ATarget)) return ::rename(ASource.c_str(), ATarget.c_str()) == 0;
-  const std::string twin = FindFolderEntryIgnoringCase(ExtractFolderPart(ATarget), ExtractFileNamePart(ATarget),
-                                                       false, false);
+  const std::string twin =
+      FindFolderEntryIgnoringCase(ExtractFolderPart(ATarget), ExtractFileNamePart(ATarget), false, false);
   if (!twin.empty() && !SamePathOnDisk(ASource, ExtractFolderPart(ATarget) + twin)) return false;
   return WinMoveFile(ASource, ATarget);
 }
@@ -426,10 +426,8 @@ std::string TSpecialFile::GetReferenceProject() {
 void TSpecialFile::SetReferenceProject(const std::string& AValue) {
   auto lines = ReadLines();
   const std::size_t h = HeaderCount(lines);
-  if (lines.size() > h)
-    lines[h] = AValue;
-  else
-    lines.push_back(AValue);
+  if (lines.size() > h) lines[h] = AValue;
+  else lines.push_back(AValue);
   WriteLines(lines);
   FFileProject = AValue;
 }
@@ -516,10 +514,8 @@ std::string TProjectFiler::NormalizeProjectPath(const std::string& AProject) con
   if (trimmed.empty()) return {};
   std::string path = WithoutTrailingDelimiter(WinGetFullPathName(std::string(trimmed)));
   if (path == "/") return {};
-  if (!FDirExt.empty() && EndsTextAscii(FDirExt, path))
-    path.resize(path.size() - FDirExt.size());
-  else if (!FProjExt.empty() && EndsTextAscii(FProjExt, path))
-    path.resize(path.size() - FProjExt.size());
+  if (!FDirExt.empty() && EndsTextAscii(FDirExt, path)) path.resize(path.size() - FDirExt.size());
+  else if (!FProjExt.empty() && EndsTextAscii(FProjExt, path)) path.resize(path.size() - FProjExt.size());
   return path;
 }
 
@@ -562,9 +558,7 @@ std::string TProjectFiler::BuildFileName(const std::string& AFileName, const std
   return name + BuildExtension(AFileExt, ANr);
 }
 
-bool TProjectFiler::HasTempDir() const {
-  return !FTempDir.empty() && !SamePathOnDisk(FTempDir, FProjectDir);
-}
+bool TProjectFiler::HasTempDir() const { return !FTempDir.empty() && !SamePathOnDisk(FTempDir, FProjectDir); }
 
 bool TProjectFiler::IsDeleted(const std::string& AName) const { return ContainsText(FDeletedFiles, AName); }
 
@@ -675,10 +669,8 @@ bool TProjectFiler::OpenProject(const std::string& AProject) {
   if (!temporary && base.empty()) return false;
   SetProjectBase(base);
   FDeletedFiles.clear();
-  if (temporary)
-    EmptyTempDirExc();
-  else
-    FTempDir = FProjectDir;
+  if (temporary) EmptyTempDirExc();
+  else FTempDir = FProjectDir;
   StoreReferenceState();
   return true;
 }
@@ -817,8 +809,8 @@ std::vector<std::string> TProjectFiler::ProjectOnlyFiles() const {
   return result;
 }
 
-void TProjectFiler::GetFilesReadEndingWithExtension(std::vector<std::string>& ATargetList,
-                                                    const std::string& AFileExt, int ANr) {
+void TProjectFiler::GetFilesReadEndingWithExtension(std::vector<std::string>& ATargetList, const std::string& AFileExt,
+                                                    int ANr) {
   const std::string ext = AsciiLowerCase(BuildExtension(AFileExt, ANr));
   if (ext.empty()) return;
   auto names = WorkingFiles();
@@ -841,14 +833,10 @@ bool TProjectFiler::IsManagedFolder(const std::string& AName) {
 
 TFileOperationFunc TProjectFiler::GetOperationFuncFor(TFileOp AFileOp) {
   switch (AFileOp) {
-    case foCopyFile:
-      return CopyFileStep;
-    case foDeleteFile:
-      return [](const std::string&, const std::string& ATarget) { return DeleteFileStep(ATarget); };
-    case foMoveFile:
-      return MoveFileStep;
-    case foMoveOrCopyFile:
-      return MoveOrCopyFileStep;
+    case foCopyFile: return CopyFileStep;
+    case foDeleteFile: return [](const std::string&, const std::string& ATarget) { return DeleteFileStep(ATarget); };
+    case foMoveFile: return MoveFileStep;
+    case foMoveOrCopyFile: return MoveOrCopyFileStep;
     case foDeleteFolder:
       return [](const std::string&, const std::string& ATarget) { return DeleteFolderStep(ATarget); };
     case foMoveFolder:
@@ -873,15 +861,13 @@ TFileRelevanceFunc TProjectFiler::GetIsFileRelevantPredicateFor(TFileOp AFileOp)
     case foDeleteFolder:
     case foMoveFolder:
     case foCopyFolder:
-    case foMergeFolder:
-      return IsManagedFolder;
+    case foMergeFolder: return IsManagedFolder;
   }
   throw Exception(Format("Unsupported FileOp encountered: %d", {static_cast<int>(AFileOp)}));
 }
 
 bool TProjectFiler::ApplyFileOp(const std::string& ASourceDir, const std::string& ATargetDir, TFileOp AFileOp,
-                                const std::vector<std::string>& ANames,
-                                std::vector<std::string>* AErrorFiles) const {
+                                const std::vector<std::string>& ANames, std::vector<std::string>* AErrorFiles) const {
   const auto relevant = GetIsFileRelevantPredicateFor(AFileOp);
   const auto step = GetOperationFuncFor(AFileOp);
   const bool folders = AFileOp >= foDeleteFolder;
@@ -983,8 +969,7 @@ bool TProjectFiler::SaveProject(const std::string& AProject, std::vector<std::st
   if (base.empty()) return false;
   const std::string oldBase = FProjectBase;
   const std::string oldDir = FProjectDir;
-  if (base == oldBase ||
-      (!oldDir.empty() && SamePathOnDisk(ExistingFolderIgnoringCase(base + FDirExt), oldDir)))
+  if (base == oldBase || (!oldDir.empty() && SamePathOnDisk(ExistingFolderIgnoringCase(base + FDirExt), oldDir)))
     return SaveInPlace(AErrorFiles, AIgnoreCopyMoveErrors);
 
   const std::string existing = ExistingFolderIgnoringCase(base + FDirExt);
@@ -1001,8 +986,7 @@ bool TProjectFiler::SaveProject(const std::string& AProject, std::vector<std::st
   } else {
     SetProjectBase(base);
   }
-  if ((ok || AIgnoreCopyMoveErrors) && !SamePathOnDisk(FTempDir, oldDir))
-    ok = MoveWorkingContent(target, AErrorFiles);
+  if ((ok || AIgnoreCopyMoveErrors) && !SamePathOnDisk(FTempDir, oldDir)) ok = MoveWorkingContent(target, AErrorFiles);
   if (!(ok || AIgnoreCopyMoveErrors)) {
     SetProjectBase(oldBase);
     return false;
@@ -1022,8 +1006,8 @@ bool TProjectFiler::IsDirReadOnly(const std::string& ADirPath) {
   const TDateTime now = Now();
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, ms = 0;
   DecodeDateTime(now, year, month, day, hour, minute, second, ms);
-  const std::string probe = WithTrailingDelimiter(ADirPath) + "IsReadOnly" +
-                            Format("%d%d%d%d%d", {year, month, day, hour, minute});
+  const std::string probe =
+      WithTrailingDelimiter(ADirPath) + "IsReadOnly" + Format("%d%d%d%d%d", {year, month, day, hour, minute});
   bool result = true;
   try {
     ::unlink(probe.c_str());
@@ -1076,10 +1060,8 @@ void TProjectFiler::RemoveTessikProxies() {
 void TProjectFiler::ResetProxyUnloadFolder() {
   if (FTempDir.empty()) return;
   const std::string folder = FTempDir + std::string(ProxyUnloadFolderName) + "/";
-  if (FolderExists(folder))
-    DeleteDirectoryContents(folder);
-  else
-    CreateFolders(folder);
+  if (FolderExists(folder)) DeleteDirectoryContents(folder);
+  else CreateFolders(folder);
 }
 
 void TProjectFiler::RemoveProxyUnloadFolder() {

@@ -38,9 +38,9 @@ namespace qvx {
 class TProjectFiler;
 
 // The eight file operations of the filer.
-#define QVX_FILE_OP(X)                                                                                            \
-  X(foCopyFile) X(foDeleteFile) X(foMoveFile) X(foMoveOrCopyFile) X(foDeleteFolder) X(foMoveFolder)               \
-  X(foCopyFolder) X(foMergeFolder)
+#define QVX_FILE_OP(X) \
+  X(foCopyFile)        \
+  X(foDeleteFile) X(foMoveFile) X(foMoveOrCopyFile) X(foDeleteFolder) X(foMoveFolder) X(foCopyFolder) X(foMergeFolder)
 QVX_ENUM(TFileOp, std::uint8_t, QVX_FILE_OP)
 #undef QVX_FILE_OP
 using enum TFileOp;

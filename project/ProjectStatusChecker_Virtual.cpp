@@ -29,10 +29,8 @@ std::int32_t TProjectStatusChecker_Virtual::GetStepNumberFromFileName(const std:
   if (IsProjectFileExtension(ext)) return -1;
   std::string digits;
   for (const char c : ext) {
-    if (c >= '0' && c <= '9')
-      digits += c;
-    else
-      digits.clear();
+    if (c >= '0' && c <= '9') digits += c;
+    else digits.clear();
   }
   if (digits.empty()) return -1;
   std::int64_t value = 0;
@@ -61,8 +59,8 @@ TOptional<std::string> TProjectStatusChecker_Virtual::FindProjectFileName(const 
   const std::string folder = ExtractFolderPart(fullPath);
   for (std::size_t t = 0; candidate.empty() && t < EnumCount<TProjectType>(); ++t)
     for (const bool mpm : {false, true}) {
-      candidate = ExistingFileIgnoringCase(
-          folder + "data" + std::string(GetProjectFileExtension(static_cast<TProjectType>(t), mpm)));
+      candidate = ExistingFileIgnoringCase(folder + "data" +
+                                           std::string(GetProjectFileExtension(static_cast<TProjectType>(t), mpm)));
       if (!candidate.empty()) break;
     }
   if (candidate.empty()) return TEmpty{};

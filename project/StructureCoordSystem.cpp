@@ -9,8 +9,7 @@ namespace qvx {
 namespace structure_coord_system {
 
 bool Within(const TQvxPointRec& A, const TQvxPointRec& B, double ATolerance) {
-  return std::fabs(A.X - B.X) <= ATolerance && std::fabs(A.Y - B.Y) <= ATolerance &&
-         std::fabs(A.Z - B.Z) <= ATolerance;
+  return std::fabs(A.X - B.X) <= ATolerance && std::fabs(A.Y - B.Y) <= ATolerance && std::fabs(A.Z - B.Z) <= ATolerance;
 }
 
 bool IsUsableAxis(const TQvxPointRec& AAxis) {

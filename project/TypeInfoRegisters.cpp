@@ -70,8 +70,7 @@ const std::vector<std::string>& TypeInfoRegisters::GetEnumerationTexts(std::stri
 }
 
 const TQvxIntrinsicPropertyClass* TypeInfoRegisters::GetEnumerationClass(std::string_view AEnumName) {
-  const TQvxIntrinsicPropertyClass* const* propertyClass =
-      Registries().EnumerationClasses.Find(std::string(AEnumName));
+  const TQvxIntrinsicPropertyClass* const* propertyClass = Registries().EnumerationClasses.Find(std::string(AEnumName));
   if (!propertyClass) dictionary_detail::RaiseNotFound();
   return *propertyClass;
 }
@@ -99,8 +98,8 @@ void TypeInfoRegisters::CreateDeclarations(const TClassTypeInfo* ATypeInfo,
         if (type.Kind != ptkClass || !type.IsQvxObjectDescendant)
           throw Exception(Format("Unsupported type of property %s.", {name}));
         AList->Add(std::make_unique<TIntrinsicFromPropertyDeclaration>(
-            name, ATypeInfo, propertyName, &TIPQvxObjectFromProperty::StaticClassType(),
-            &TQvxObject::StaticClassType(), config, intrinsic->IsDerived(), caption));
+            name, ATypeInfo, propertyName, &TIPQvxObjectFromProperty::StaticClassType(), &TQvxObject::StaticClassType(),
+            config, intrinsic->IsDerived(), caption));
       } else {
         const std::vector<std::string>& texts = GetEnumerationTexts(type.Name);
         const TQvxIntrinsicPropertyClass* propertyClass = GetEnumerationClass(type.Name);

@@ -83,9 +83,11 @@ public:
   static std::unique_ptr<TQvxIntrinsicPropertyDeclaration> CreateBooleanDeclaration(
       const std::string& AIntrinsicPropName, const TClassTypeInfo* ATypeInfo, const std::string& APropertyName,
       TQvxIntrinsicPropertyConfig AConfig, const std::string& ACaption);
-  static std::unique_ptr<TQvxIntrinsicPropertyDeclaration> CreateTextDeclaration(
-      const std::string& AIntrinsicPropName, const TClassTypeInfo* ATypeInfo, const std::string& APropertyName,
-      TQvxIntrinsicPropertyConfig AConfig, const std::string& ACaption);
+  static std::unique_ptr<TQvxIntrinsicPropertyDeclaration> CreateTextDeclaration(const std::string& AIntrinsicPropName,
+                                                                                 const TClassTypeInfo* ATypeInfo,
+                                                                                 const std::string& APropertyName,
+                                                                                 TQvxIntrinsicPropertyConfig AConfig,
+                                                                                 const std::string& ACaption);
 };
 
 // Adds the four standard creators.

@@ -134,7 +134,8 @@ bool TVPIPhase::ReadFromIniFile(const TMemIniFile& AIniFile, int APhaseIndex) {
   FPreviewFile = AIniFile.ReadString(s, "PreviewFile", "");
   FCalcType = static_cast<TCalcTypeCode>(AIniFile.ReadInteger(s, "CalcType", -1));
   FLoadInput = static_cast<TCalcTypeCode>(AIniFile.ReadInteger(s, "LoadInput", -1));
-  FPorePressure = static_cast<TVPIPorePressureType>(static_cast<std::uint8_t>(AIniFile.ReadInteger(s, "PorePressureType", -1)));
+  FPorePressure =
+      static_cast<TVPIPorePressureType>(static_cast<std::uint8_t>(AIniFile.ReadInteger(s, "PorePressureType", -1)));
   FCalcStatus = static_cast<std::uint8_t>(AIniFile.ReadInteger(s, "CalcStatus", -1));
   SetStartStepNr(AIniFile.ReadInteger(s, "StartStep", -1));
   SetEndStepNr(AIniFile.ReadInteger(s, "EndStep", -1));
@@ -160,15 +161,14 @@ void TVPIPhase::WriteToIniFile(TMemIniFile& AIniFile, int APhaseIndex) const {
 // --- TVPIPhaseList -----------------------------------------------------------------------
 
 TVPIPhase& TVPIPhaseList::GetPhase(int AIndex) const {
-  if (AIndex < 0 || AIndex >= Count())
-    throw EListError(Format("List index out of bounds (%d)", {AIndex}));
+  if (AIndex < 0 || AIndex >= Count()) throw EListError(Format("List index out of bounds (%d)", {AIndex}));
   return *FPhases[static_cast<std::size_t>(AIndex)];
 }
 
 int TVPIPhaseList::AddPhase(std::int32_t APhaseNr, std::int32_t APreviousPhaseNr, const std::string& ADescription,
-                            TCalcTypeCode ACalcType, TCalcTypeCode ALoadInput,
-                            TVPIPorePressureType APorePressureType, std::uint8_t ACalcStatus,
-                            std::int32_t AStartStepNr, std::int32_t AEndStepNr, const std::string& ALogInfo) {
+                            TCalcTypeCode ACalcType, TCalcTypeCode ALoadInput, TVPIPorePressureType APorePressureType,
+                            std::uint8_t ACalcStatus, std::int32_t AStartStepNr, std::int32_t AEndStepNr,
+                            const std::string& ALogInfo) {
   auto phase = std::make_unique<TVPIPhase>(ALogInfo);
   phase->SetPhaseNr(APhaseNr);
   phase->SetPreviousPhaseNr(APreviousPhaseNr);

@@ -20,9 +20,9 @@ namespace qvx {
 
 class TMemIniFile;
 
-#define QVX_VPI_PORE_PRESSURE_TYPE(X)                                                                             \
-  X(vpipptPhreaticLine) X(vpipptGWFlowSteadyState) X(vpipptGWFlowTransient) X(vpipptFromPrevCalcStep)            \
-  X(vpipptGWFlowSteadyStateWithTime)
+#define QVX_VPI_PORE_PRESSURE_TYPE(X) \
+  X(vpipptPhreaticLine)               \
+  X(vpipptGWFlowSteadyState) X(vpipptGWFlowTransient) X(vpipptFromPrevCalcStep) X(vpipptGWFlowSteadyStateWithTime)
 QVX_ENUM(TVPIPorePressureType, std::uint8_t, QVX_VPI_PORE_PRESSURE_TYPE)
 #undef QVX_VPI_PORE_PRESSURE_TYPE
 using enum TVPIPorePressureType;

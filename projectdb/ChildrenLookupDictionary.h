@@ -190,10 +190,8 @@ public:
   bool AppendUnique(T* AChild) {
     if (Contains(AChild)) return false;
     inherited::Append(AChild);
-    if (FFilter && this->size() <= FFilterFor)
-      filterAdd(AChild);
-    else if (this->size() > kFilterFrom)
-      rebuildFilter();
+    if (FFilter && this->size() <= FFilterFor) filterAdd(AChild);
+    else if (this->size() > kFilterFrom) rebuildFilter();
     return true;
   }
   bool RemoveFirst(const T* AChild) {
@@ -345,7 +343,11 @@ struct TFMOKeyPair {
   TFMOKeyPair() = default;
   TFMOKeyPair(A A1, B A2) : F1(A1), F2(A2) {}
   bool Contains(const A& A1) const { return F1 == A1; }
-  bool Contains(const B& A2) const requires(!std::is_same_v<A, B>) { return F2 == A2; }
+  bool Contains(const B& A2) const
+    requires(!std::is_same_v<A, B>)
+  {
+    return F2 == A2;
+  }
   bool operator==(const TFMOKeyPair&) const = default;
 };
 
@@ -359,8 +361,16 @@ struct TFMOKeyTuple {
   TFMOKeyTuple(A A1, B A2, C A3) : F1(A1), F2(A2), F3(A3) {}
   // One per part type; parts of one type are told apart by their fields.
   bool Contains(const A& A1) const { return F1 == A1; }
-  bool Contains(const B& A2) const requires(!std::is_same_v<A, B>) { return F2 == A2; }
-  bool Contains(const C& A3) const requires(!std::is_same_v<A, C> && !std::is_same_v<B, C>) { return F3 == A3; }
+  bool Contains(const B& A2) const
+    requires(!std::is_same_v<A, B>)
+  {
+    return F2 == A2;
+  }
+  bool Contains(const C& A3) const
+    requires(!std::is_same_v<A, C> && !std::is_same_v<B, C>)
+  {
+    return F3 == A3;
+  }
   bool operator==(const TFMOKeyTuple&) const = default;
 };
 
@@ -379,10 +389,8 @@ std::uint64_t StoreHash(const TFMOKeyTuple<A, B, C>& key) noexcept {
 // Whether a key names an object (for the checks that removed objects left no trace).
 template <class K>
 bool KeyMentions(const K& key, const void* AObject) noexcept {
-  if constexpr (std::is_pointer_v<K>)
-    return static_cast<const void*>(key) == AObject;
-  else
-    return false;
+  if constexpr (std::is_pointer_v<K>) return static_cast<const void*>(key) == AObject;
+  else return false;
 }
 template <class A, class B>
 bool KeyMentions(const TFMOKeyPair<A, B>& key, const void* AObject) noexcept {
@@ -449,16 +457,12 @@ class TNestedSlots<Key<P1, Rest...>, T> {
 
   static const P1& headOf(const K& AKey) noexcept { return AKey.F1; }
   static R restOf(const K& AKey) {
-    if constexpr (sizeof...(Rest) == 1)
-      return AKey.F2;
-    else
-      return R(AKey.F2, AKey.F3);
+    if constexpr (sizeof...(Rest) == 1) return AKey.F2;
+    else return R(AKey.F2, AKey.F3);
   }
   static K join(const P1& AHead, const R& ARest) {
-    if constexpr (sizeof...(Rest) == 1)
-      return K(AHead, ARest);
-    else
-      return K(AHead, ARest.F1, ARest.F2);
+    if constexpr (sizeof...(Rest) == 1) return K(AHead, ARest);
+    else return K(AHead, ARest.F1, ARest.F2);
   }
 
 public:
@@ -594,20 +598,16 @@ public:
   template <class P>
   void RemoveChildWhere(P&& pred) {
     FSlots.ForEach([&](const K& key, T*& value) {
-      if (isList(value))
-        listAt(value).RemoveWhere([&](T* child) { return pred(key, child); });
-      else if (pred(key, value))
-        value = emptyList();
+      if (isList(value)) listAt(value).RemoveWhere([&](T* child) { return pred(key, child); });
+      else if (pred(key, value)) value = emptyList();
     });
   }
   // Removes from the key's list every child of the set (one pass over the list).
   void RemoveChildren(const K& AKey, const TPointerSet& AChildren) {
     T** value = FSlots.Find(AKey);
     if (!value) return;
-    if (isList(*value))
-      listAt(*value).RemoveWhere([&](T* child) { return AChildren.Contains(child); });
-    else if (AChildren.Contains(*value))
-      *value = emptyList();
+    if (isList(*value)) listAt(*value).RemoveWhere([&](T* child) { return AChildren.Contains(child); });
+    else if (AChildren.Contains(*value)) *value = emptyList();
   }
   // Removes the key and frees its list.
   void RemoveParent(const K& AKey) {
@@ -706,10 +706,8 @@ protected:
   void removeFirst(const K& AKey, const T* AChild) {
     T** value = FSlots.Find(AKey);
     if (!value) return;
-    if (isList(*value))
-      listAt(*value).RemoveFirst(AChild);
-    else if (*value == AChild)
-      *value = emptyList();
+    if (isList(*value)) listAt(*value).RemoveFirst(AChild);
+    else if (*value == AChild) *value = emptyList();
   }
 
 private:

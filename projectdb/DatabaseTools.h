@@ -29,7 +29,9 @@ public:
 
   bool Loaded() const noexcept { return FLibrary.Loaded(); }
   // The address of an entry point beyond the bound ones; null when the library lacks it.
-  void* TryGetProcAddress(const char* AName) const { return FLibrary.Loaded() ? FLibrary.TryGetProcAddress(AName) : nullptr; }
+  void* TryGetProcAddress(const char* AName) const {
+    return FLibrary.Loaded() ? FLibrary.TryGetProcAddress(AName) : nullptr;
+  }
   void Unload() noexcept { FLibrary.Unload(); }
 
 private:

@@ -9,9 +9,7 @@ namespace qvx {
 class TFMDSUFGlobalParameterData : public TDBFacadeManagedData {
 public:
   std::string ClassName() const override { return "TFMDSUFGlobalParameterData"; }
-  TFMOStagedUserFeatureGlobalParameter* SUFParameter() const {
-    return OwnerAs<TFMOStagedUserFeatureGlobalParameter>();
-  }
+  TFMOStagedUserFeatureGlobalParameter* SUFParameter() const { return OwnerAs<TFMOStagedUserFeatureGlobalParameter>(); }
   const TDataOwningStrategy* DataOwningStrategy() const { return Strategy(); }
 
 protected:

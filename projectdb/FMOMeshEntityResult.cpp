@@ -21,10 +21,8 @@ void* TFMOMeshEntityResult::operator new(std::size_t ASize) {
 }
 
 void TFMOMeshEntityResult::operator delete(void* AObject, std::size_t ASize) noexcept {
-  if (ASize > fmo_mesh_entity_result::ResultPool().SlotSize())
-    ::operator delete(AObject);
-  else
-    fmo_mesh_entity_result::ResultPool().Free(AObject);
+  if (ASize > fmo_mesh_entity_result::ResultPool().SlotSize()) ::operator delete(AObject);
+  else fmo_mesh_entity_result::ResultPool().Free(AObject);
 }
 
 bool TFMOMeshEntityResult::UpdateAfterDerivedCreation(std::uint64_t AComponentSize,

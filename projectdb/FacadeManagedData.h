@@ -48,14 +48,11 @@ public:
       const std::uint64_t count = Count();
       if (AIndex >= count) throw EDBFacadeManagedData(Format("List index out of bounds (%d/%d)", {AIndex, count}));
       T item;
-      std::memcpy(&item, static_cast<const std::uint8_t*>(FDataOwningStrategy->Data()) + AIndex * sizeof(T),
-                  sizeof(T));
+      std::memcpy(&item, static_cast<const std::uint8_t*>(FDataOwningStrategy->Data()) + AIndex * sizeof(T), sizeof(T));
       return item;
     }
     T operator[](std::uint64_t AIndex) const { return DoGetItems(AIndex); }
-    std::unique_ptr<TTypedEnumerator<T>> GetEnumerator() const {
-      return std::make_unique<TTypedEnumerator<T>>(this);
-    }
+    std::unique_ptr<TTypedEnumerator<T>> GetEnumerator() const { return std::make_unique<TTypedEnumerator<T>>(this); }
 
   private:
     const TDataOwningStrategy* FDataOwningStrategy = nullptr;

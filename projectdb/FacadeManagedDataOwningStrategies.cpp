@@ -35,7 +35,7 @@ TDataOwningStrategy_OwnedUntyped::~TDataOwningStrategy_OwnedUntyped() {
 }
 
 std::unique_ptr<TDataOwningStrategy_OwnedUntyped> TDataOwningStrategy_OwnedUntyped::CreateFilled(std::uint64_t ACount,
-                                                                                                char AChar) {
+                                                                                                 char AChar) {
   auto strategy = std::make_unique<TDataOwningStrategy_OwnedUntyped>(ACount, false);
   if (ACount != 0) std::memset(strategy->Data(), static_cast<unsigned char>(AChar), ACount);
   return strategy;
@@ -48,8 +48,7 @@ TDataOwningStrategy_SimpleReferencer::~TDataOwningStrategy_SimpleReferencer() {
     // A release action must not take the program down from a destructor.
     try {
       FOnDestruct();
-    } catch (...) {
-    }
+    } catch (...) {}
   }
 }
 

@@ -39,9 +39,9 @@ TBlobIterator::TBlobIterator(const TDataOwningStrategy* ADataOwner, TDataInterpr
 template <class T>
 T TBlobIterator::Read(std::int32_t AIndex) const {
   if (AIndex < 0 || AIndex >= FCount || !FData)
-    throw ERangeError(Format("Offset %d is out of the blob range %d",
-                             {static_cast<std::int64_t>(AIndex) * static_cast<std::int64_t>(sizeof(T)),
-                              FData ? FData->Size() : 0}));
+    throw ERangeError(
+        Format("Offset %d is out of the blob range %d",
+               {static_cast<std::int64_t>(AIndex) * static_cast<std::int64_t>(sizeof(T)), FData ? FData->Size() : 0}));
   T value{};
   std::memcpy(&value, static_cast<const std::uint8_t*>(FData->Data()) + static_cast<std::size_t>(AIndex) * sizeof(T),
               sizeof(T));
@@ -50,17 +50,13 @@ T TBlobIterator::Read(std::int32_t AIndex) const {
 
 std::uint64_t TBlobIterator::ToUnsigned(std::int32_t AIndex) const {
   switch (FSourceType) {
-    case diUnsignedInt8:
-      return Read<std::uint8_t>(AIndex);
-    case diUnsignedInt16:
-      return Read<std::uint16_t>(AIndex);
-    case diUnsignedInt32:
-      return Read<std::uint32_t>(AIndex);
+    case diUnsignedInt8: return Read<std::uint8_t>(AIndex);
+    case diUnsignedInt16: return Read<std::uint16_t>(AIndex);
+    case diUnsignedInt32: return Read<std::uint32_t>(AIndex);
     case diUnsignedInt64:
     case diPhaseParameterTableID:
     case diStagedUserFeatureParameterTableID:
-    case diPhaseParameterDataTableID:
-      return Read<std::uint64_t>(AIndex);
+    case diPhaseParameterDataTableID: return Read<std::uint64_t>(AIndex);
     default:
       throw Exception(
           Format("Expected an unsigned integer type but got type %d", {blob_iterator::Ordinal(FSourceType)}));

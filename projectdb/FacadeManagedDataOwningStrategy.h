@@ -60,8 +60,7 @@ public:
   // blob size of %d, instead found %d." otherwise (a missing block has size 0).
   static T GetValue(const TDataOwningStrategy* ADataOwner) {
     const std::uint64_t size = ADataOwner ? ADataOwner->Size() : 0;
-    if (size != Width)
-      throw Exception(Format("Expected a blob size of %d, instead found %d.", {Width, size}));
+    if (size != Width) throw Exception(Format("Expected a blob size of %d, instead found %d.", {Width, size}));
     return Read(ADataOwner, 0);
   }
 

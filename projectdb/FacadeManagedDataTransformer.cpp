@@ -196,38 +196,17 @@ std::unique_ptr<TDataOwningStrategy> TFacadeManagedDataTransformer_Abstract::Cre
   const std::uint64_t width = ResultValueWidth<EFacadeManagedDataTransformer>(ADataInterpretation);
   auto array = std::make_unique<TOwned>(CheckedMul(ACount, width), false);
   switch (ADataInterpretation) {
-    case diFloat:
-      FillWith<float>(*array, ACount, ADefault);
-      break;
-    case diDouble:
-      FillWith<double>(*array, ACount, ADefault);
-      break;
-    case diUnsignedInt8:
-      FillWith<std::uint8_t>(*array, ACount, ADefault);
-      break;
-    case diSignedInt8:
-      FillWith<std::int8_t>(*array, ACount, ADefault);
-      break;
-    case diUnsignedInt16:
-      FillWith<std::uint16_t>(*array, ACount, ADefault);
-      break;
-    case diSignedInt16:
-      FillWith<std::int16_t>(*array, ACount, ADefault);
-      break;
-    case diUnsignedInt32:
-      FillWith<std::uint32_t>(*array, ACount, ADefault);
-      break;
-    case diSignedInt32:
-      FillWith<std::int32_t>(*array, ACount, ADefault);
-      break;
-    case diUnsignedInt64:
-      FillWith<std::uint64_t>(*array, ACount, ADefault);
-      break;
-    case diSignedInt64:
-      FillWith<std::int64_t>(*array, ACount, ADefault);
-      break;
-    default:
-      break;
+    case diFloat: FillWith<float>(*array, ACount, ADefault); break;
+    case diDouble: FillWith<double>(*array, ACount, ADefault); break;
+    case diUnsignedInt8: FillWith<std::uint8_t>(*array, ACount, ADefault); break;
+    case diSignedInt8: FillWith<std::int8_t>(*array, ACount, ADefault); break;
+    case diUnsignedInt16: FillWith<std::uint16_t>(*array, ACount, ADefault); break;
+    case diSignedInt16: FillWith<std::int16_t>(*array, ACount, ADefault); break;
+    case diUnsignedInt32: FillWith<std::uint32_t>(*array, ACount, ADefault); break;
+    case diSignedInt32: FillWith<std::int32_t>(*array, ACount, ADefault); break;
+    case diUnsignedInt64: FillWith<std::uint64_t>(*array, ACount, ADefault); break;
+    case diSignedInt64: FillWith<std::int64_t>(*array, ACount, ADefault); break;
+    default: break;
   }
   return array;
 }
@@ -335,15 +314,15 @@ std::unique_ptr<TDataOwningStrategy> TFacadeManagedDataNodalTransformer_Base::Cr
   const std::uint64_t width = ResultValueWidth<EFacadeManagedDataNodalTransformer>(ADataInterpretation);
   if (width == 0) return nullptr;
 
-  const std::vector<TFMOMeshEntityResult*> results = WithoutDerivedTwins(
-      CollectResults(AFacade, AStep,
-                     [&](const TFMOMeshEntityResult& R) {
-                       if (R.ResultVariable() != AResultVariable) return false;
-                       return IsDerivedResultPlaceholder(R) ||
-                              (R.DataLayout() == dlNodal && R.ComponentSize() == AComponentSize &&
-                               R.DataInterpretation() == ADataInterpretation);
-                     }),
-      DerivedLayout(ADataLayout));
+  const std::vector<TFMOMeshEntityResult*> results =
+      WithoutDerivedTwins(CollectResults(AFacade, AStep,
+                                         [&](const TFMOMeshEntityResult& R) {
+                                           if (R.ResultVariable() != AResultVariable) return false;
+                                           return IsDerivedResultPlaceholder(R) ||
+                                                  (R.DataLayout() == dlNodal && R.ComponentSize() == AComponentSize &&
+                                                   R.DataInterpretation() == ADataInterpretation);
+                                         }),
+                          DerivedLayout(ADataLayout));
   std::uint64_t componentSize = AComponentSize;
   std::unique_ptr<TDataOwningStrategy> target;
   for (TFMOMeshEntityResult* result : results) {

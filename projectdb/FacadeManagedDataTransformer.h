@@ -57,22 +57,17 @@ template <class E>
 std::uint64_t ResultValueWidth(TProjectDB::TDataInterpretation ADataInterpretation) {
   using namespace TProjectDB;
   switch (ADataInterpretation) {
-    case diNone:
-      return 0;
+    case diNone: return 0;
     case diUnsignedInt8:
-    case diSignedInt8:
-      return 1;
+    case diSignedInt8: return 1;
     case diUnsignedInt16:
-    case diSignedInt16:
-      return 2;
+    case diSignedInt16: return 2;
     case diFloat:
     case diUnsignedInt32:
-    case diSignedInt32:
-      return 4;
+    case diSignedInt32: return 4;
     case diDouble:
     case diUnsignedInt64:
-    case diSignedInt64:
-      return 8;
+    case diSignedInt64: return 8;
     default:
       throw E(Format("Unknown DataInterpretation encountered: %d", {static_cast<std::int32_t>(ADataInterpretation)}));
   }

@@ -36,7 +36,8 @@ std::int32_t TFacadeManagedDataView::NodeCountPerPrimitive() const {
 std::uint64_t TFacadeManagedDataView::NodeIndexInPrimitive(std::uint64_t APrimitiveIndex,
                                                            std::uint64_t ANodeIndex) const {
   using facade_managed_data_view::Printed;
-  if (APrimitiveIndex >= FPrimitiveResultDefinitions.size()) lists_detail::RaiseListIndexError(Printed(APrimitiveIndex));
+  if (APrimitiveIndex >= FPrimitiveResultDefinitions.size())
+    lists_detail::RaiseListIndexError(Printed(APrimitiveIndex));
   const std::vector<std::int32_t>& primitive = *FPrimitiveResultDefinitions[APrimitiveIndex];
   if (ANodeIndex >= primitive.size()) lists_detail::RaiseListIndexError(Printed(ANodeIndex));
   return static_cast<std::uint64_t>(FSourceNodeReferences[static_cast<std::size_t>(primitive[ANodeIndex])]);
@@ -49,8 +50,8 @@ std::uint64_t TFacadeManagedDataView::TMeshComponentWithResult::GetMeshNodeIndex
   return number - 1;
 }
 
-TFacadeManagedDataView::TMeshComponentWithResult
-TFacadeManagedDataView::TMeshComponentWithResultEnumerator::Current() const {
+TFacadeManagedDataView::TMeshComponentWithResult TFacadeManagedDataView::TMeshComponentWithResultEnumerator::Current()
+    const {
   const auto nodes = static_cast<std::uint64_t>(FView.FSourceNodeCount);
   TMeshComponentWithResult component;
   component.FView = &FView;
@@ -72,7 +73,8 @@ TFacadeManagedDataView::EnumerateComponentsOfMeshEntity(const TDBFacadeManagedDa
   const std::uint64_t count = components && perComponent ? components->Size() / 8 / perComponent : 0;
   const std::uint8_t* results = nullptr;
   if (AMeshEntityResultData) {
-    const TDataOwningStrategy* strategy = TFMDMeshEntityResultDataWithInitializer::OwningStrategyOf(AMeshEntityResultData);
+    const TDataOwningStrategy* strategy =
+        TFMDMeshEntityResultDataWithInitializer::OwningStrategyOf(AMeshEntityResultData);
     if (strategy) results = static_cast<const std::uint8_t*>(strategy->Data());
   }
   const double* coordinates = nullptr;
@@ -91,8 +93,9 @@ void TFacadeManagedDataViewWithInitializer::SetNodeInterpretation(std::int32_t A
                                                                   std::span<const std::int32_t> AReferences) {
   for (const std::int32_t reference : AReferences)
     if (reference < 0 || reference >= ASourceNodeCount)
-      throw EFacadeManagedDataView(Format("DataView invalid node interpretation: Node reference %d while the count is %d",
-                                          {reference, ASourceNodeCount}));
+      throw EFacadeManagedDataView(
+          Format("DataView invalid node interpretation: Node reference %d while the count is %d",
+                 {reference, ASourceNodeCount}));
   FSourceNodeCount = ASourceNodeCount;
   FSourceNodeReferences.assign(AReferences.begin(), AReferences.end());
 }

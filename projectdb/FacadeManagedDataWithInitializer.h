@@ -68,15 +68,15 @@ const T& FMDCast(const TDBFacadeManagedData* AData) {
   return *typed;
 }
 
-#define QVX_FMD_WITH_INITIALIZER(Base)                                                                  \
-  class Base##WithInitializer final : public TFMDWithInitializer<Base> {                                \
-  public:                                                                                               \
-    using TFMDWithInitializer<Base>::TFMDWithInitializer;                                               \
-    std::string ClassName() const override { return #Base "WithInitializer"; }                          \
-    /* The data owning strategy of a data object the facade made (still the object's). */               \
-    static const TDataOwningStrategy* OwningStrategyOf(const TDBFacadeManagedData* AData) {             \
-      return FMDCast<Base##WithInitializer>(AData).Strategy();                                          \
-    }                                                                                                   \
+#define QVX_FMD_WITH_INITIALIZER(Base)                                                      \
+  class Base##WithInitializer final : public TFMDWithInitializer<Base> {                    \
+  public:                                                                                   \
+    using TFMDWithInitializer<Base>::TFMDWithInitializer;                                   \
+    std::string ClassName() const override { return #Base "WithInitializer"; }              \
+    /* The data owning strategy of a data object the facade made (still the object's). */   \
+    static const TDataOwningStrategy* OwningStrategyOf(const TDBFacadeManagedData* AData) { \
+      return FMDCast<Base##WithInitializer>(AData).Strategy();                              \
+    }                                                                                       \
   };
 
 QVX_FMD_WITH_INITIALIZER(TFMDNodeCoordinates)

@@ -332,7 +332,7 @@ void TFacadeManagedObjectsCache::forgetSteps(const std::vector<TFMOStep*>& AStep
   TFlatHashMap<TFMOStep*, TNoValue> steps;
   for (TFMOStep* step : ASteps) steps.Insert(step);
   for (const auto& key :
-       FMeshlessResultOfStepWithVariableId.KeysWhere([&](const auto&k, const auto&) { return steps.Contains(k.F1); }))
+       FMeshlessResultOfStepWithVariableId.KeysWhere([&](const auto& k, const auto&) { return steps.Contains(k.F1); }))
     FMeshlessResultOfStepWithVariableId.Remove(key);
   for (const auto& entry : phaseObjects) forgetManagedObjects(entry.Key, entry.Value);
 }

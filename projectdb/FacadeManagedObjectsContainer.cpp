@@ -65,12 +65,9 @@ TFacadeManagedObjectsContainer::~TFacadeManagedObjectsContainer() {
 
 TWritableFMOList<TFMOPhase>* TFacadeManagedObjectsContainer::auxiliaryListOf(TProjectDB::TPhaseType APhaseType) {
   switch (APhaseType) {
-    case TProjectDB::phtPreview:
-      return &FFMOPreviewPhases;
-    case TProjectDB::phtInitialCondition:
-      return &FFMOInitialConditionPhases;
-    default:
-      return nullptr;
+    case TProjectDB::phtPreview: return &FFMOPreviewPhases;
+    case TProjectDB::phtInitialCondition: return &FFMOInitialConditionPhases;
+    default: return nullptr;
   }
 }
 

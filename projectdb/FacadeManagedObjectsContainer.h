@@ -270,38 +270,22 @@ public:
 private:
   template <class T>
   TWritableFMOList<T>& writableListOf() {
-    if constexpr (std::is_same_v<T, TFMOProject>)
-      return FFMOProjects;
-    else if constexpr (std::is_same_v<T, TFMOPhase>)
-      return FFMOPhases;
-    else if constexpr (std::is_same_v<T, TFMOPhaseParameter>)
-      return FFMOPhaseParameters;
-    else if constexpr (std::is_same_v<T, TFMOStep>)
-      return FFMOSteps;
-    else if constexpr (std::is_same_v<T, TFMOMesh>)
-      return FFMOMeshes;
-    else if constexpr (std::is_same_v<T, TFMOMaterial>)
-      return FFMOMaterials;
-    else if constexpr (std::is_same_v<T, TFMOMeshComponentType>)
-      return FFMOMeshComponentTypes;
-    else if constexpr (std::is_same_v<T, TFMOMeshEntity>)
-      return FFMOMeshEntities;
-    else if constexpr (std::is_same_v<T, TFMOStagedUserFeature>)
-      return FFMOStagedUserFeatures;
-    else if constexpr (std::is_same_v<T, TFMOStagedUserFeaturePhaseState>)
-      return FFMOStagedUserFeaturePhaseStates;
-    else if constexpr (std::is_same_v<T, TFMOMeshEntityResult>)
-      return FFMOMeshEntityResults;
-    else if constexpr (std::is_same_v<T, TFMOMeshlessResult>)
-      return FFMOMeshlessResults;
-    else if constexpr (std::is_same_v<T, TFMOStagedUserFeatureGlobalParameter>)
-      return FSUFGlobalParameters;
-    else if constexpr (std::is_same_v<T, TFMOStagedUserFeaturePhaseParameter>)
-      return FSUFPhaseParameters;
-    else if constexpr (std::is_same_v<T, TFMOMaterialParameter>)
-      return FMaterialParameters;
-    else
-      return FProjectProperties;
+    if constexpr (std::is_same_v<T, TFMOProject>) return FFMOProjects;
+    else if constexpr (std::is_same_v<T, TFMOPhase>) return FFMOPhases;
+    else if constexpr (std::is_same_v<T, TFMOPhaseParameter>) return FFMOPhaseParameters;
+    else if constexpr (std::is_same_v<T, TFMOStep>) return FFMOSteps;
+    else if constexpr (std::is_same_v<T, TFMOMesh>) return FFMOMeshes;
+    else if constexpr (std::is_same_v<T, TFMOMaterial>) return FFMOMaterials;
+    else if constexpr (std::is_same_v<T, TFMOMeshComponentType>) return FFMOMeshComponentTypes;
+    else if constexpr (std::is_same_v<T, TFMOMeshEntity>) return FFMOMeshEntities;
+    else if constexpr (std::is_same_v<T, TFMOStagedUserFeature>) return FFMOStagedUserFeatures;
+    else if constexpr (std::is_same_v<T, TFMOStagedUserFeaturePhaseState>) return FFMOStagedUserFeaturePhaseStates;
+    else if constexpr (std::is_same_v<T, TFMOMeshEntityResult>) return FFMOMeshEntityResults;
+    else if constexpr (std::is_same_v<T, TFMOMeshlessResult>) return FFMOMeshlessResults;
+    else if constexpr (std::is_same_v<T, TFMOStagedUserFeatureGlobalParameter>) return FSUFGlobalParameters;
+    else if constexpr (std::is_same_v<T, TFMOStagedUserFeaturePhaseParameter>) return FSUFPhaseParameters;
+    else if constexpr (std::is_same_v<T, TFMOMaterialParameter>) return FMaterialParameters;
+    else return FProjectProperties;
   }
   TWritableFMOList<TFMOPhase>* auxiliaryListOf(TProjectDB::TPhaseType APhaseType);
   // Frees the steps, with their results and generators.

@@ -89,10 +89,8 @@ TFMOMaterial* TFacadeManagedObjectsFactory::CreateMaterial(TDBId AID, TFMOProjec
   auto& cache = *FFacadeManagedObjectsCache;
   const TDBId id = container.FMOMaterials().SelectOrCreateUnusedID(AID);
   std::unique_ptr<TFMOMaterial> made;
-  if (AGUID == TGUID{})
-    made = Make<TFMONullMaterial>(id, AProject);
-  else
-    made = Make<TFMOMaterial>(id, AProject, std::move(AName), AGUID, AParentMaterial);
+  if (AGUID == TGUID{}) made = Make<TFMONullMaterial>(id, AProject);
+  else made = Make<TFMOMaterial>(id, AProject, std::move(AName), AGUID, AParentMaterial);
   TFMOMaterial* material = container.AddMaterial(std::move(made));
   cache.RegisterObject(id, material);
   cache.AddChild(AProject, material);

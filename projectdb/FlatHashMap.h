@@ -69,8 +69,7 @@ struct TStoreKeyHash {
       return flat_hash_detail::Mix(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(key)));
     else if constexpr (std::is_enum_v<K> || std::is_integral_v<K>)
       return flat_hash_detail::Mix(static_cast<std::uint64_t>(key));
-    else
-      return StoreHash(key);
+    else return StoreHash(key);
   }
 };
 
@@ -112,10 +111,8 @@ public:
   using TEntry = std::conditional_t<kTagged, TaggedEntry, MarkedEntry>;
 
   static bool Occupied(const TEntry& entry) noexcept {
-    if constexpr (kTagged)
-      return entry.Tag != 0;
-    else
-      return !(entry.Value == V{});
+    if constexpr (kTagged) return entry.Tag != 0;
+    else return !(entry.Value == V{});
   }
 
   template <bool Const>

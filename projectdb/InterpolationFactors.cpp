@@ -12,8 +12,7 @@ constexpr double WeightSumTolerance = 1e-8;
 }  // namespace interpolation_factors
 
 void TInterpolationFactors::AddStressPoint(std::span<const double> ANodeWeights) {
-  if (FNodeCount == 0)
-    FNodeCount = ANodeWeights.size();
+  if (FNodeCount == 0) FNodeCount = ANodeWeights.size();
   else if (ANodeWeights.size() != FNodeCount)
     throw EInterpolationFactors("Invalid setup- All stress points must have an equal amount of node contributions");
   FFactors.resize((FStressPointCount + 1) * FNodeCount);

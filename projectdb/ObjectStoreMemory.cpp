@@ -52,10 +52,8 @@ void* AllocateBlock(std::size_t bytes) {
 
 void FreeBlock(void* block, std::size_t bytes) noexcept {
   if (!block) return;
-  if (TFixedSizePool* pool = ClassPool(bytes))
-    pool->Free(block);
-  else
-    UnmapBlock(block, bytes);
+  if (TFixedSizePool* pool = ClassPool(bytes)) pool->Free(block);
+  else UnmapBlock(block, bytes);
 }
 
 }  // namespace object_store_memory

@@ -176,10 +176,11 @@ TFMOProject* TProjectDBFacade::ReadProject(TDBId AProjectID, const TGUID& AIdent
 }
 
 void TProjectDBFacade::ReadProjectPropertiesOfProject(TFMOProject* AProject) {
-  Api().EnumerateProjectProperties(FMOIdOf(AProject), [&](TDBId AID, std::uint64_t, TDBId AType, TDBId AInterpretation) {
-    Factory().CreateProjectProperties(AID, AProject, Of<TProjectProperties>(AType),
-                                      Of<TDataInterpretation>(AInterpretation));
-  });
+  Api().EnumerateProjectProperties(FMOIdOf(AProject),
+                                   [&](TDBId AID, std::uint64_t, TDBId AType, TDBId AInterpretation) {
+                                     Factory().CreateProjectProperties(AID, AProject, Of<TProjectProperties>(AType),
+                                                                       Of<TDataInterpretation>(AInterpretation));
+                                   });
 }
 
 // --- meshes ---
@@ -261,8 +262,8 @@ TFMOMaterial* TProjectDBFacade::ReadMaterial(TFMOProject* AProject, TDBId AMater
                                              const TGUID& AGUID, TFMOMaterial* AParentMaterial) {
   // Phase states name their materials by GUID: two of one GUID cannot be told apart.
   if (const TFMOMaterial* other = Manager().GetMaterialByGUID(AGUID))
-    throw EProjectDBFacade(Format("Materials %d and %d have the same GUID %s",
-                                  {FMOIdOf(other), AMaterialID, GUIDToString(AGUID)}));
+    throw EProjectDBFacade(
+        Format("Materials %d and %d have the same GUID %s", {FMOIdOf(other), AMaterialID, GUIDToString(AGUID)}));
   TFMOMaterial* material = Factory().CreateMaterial(AMaterialID, AProject, AName, AGUID, AParentMaterial);
   ReadMaterialParameters(material);
   return material;
@@ -281,11 +282,11 @@ void TProjectDBFacade::ReadMaterialParameters(TFMOMaterial* AMaterial) {
 void TProjectDBFacade::ReadPhasesOfProject(TFMOProject* AProject) {
   std::vector<TPhaseDescription> descriptions;
   std::unordered_map<TDBId, std::vector<std::size_t>> children;
-  Api().EnumeratePhases(FMOIdOf(AProject), [&](TDBId AID, std::int32_t ANumber, const std::string& AName,
-                                               TDBId AParent, TDBId AType) {
-    children[AParent].push_back(descriptions.size());
-    descriptions.push_back({AParent, ANumber, AID, AName, AType});
-  });
+  Api().EnumeratePhases(FMOIdOf(AProject),
+                        [&](TDBId AID, std::int32_t ANumber, const std::string& AName, TDBId AParent, TDBId AType) {
+                          children[AParent].push_back(descriptions.size());
+                          descriptions.push_back({AParent, ANumber, AID, AName, AType});
+                        });
   const auto roots = children.find(0);
   if (roots == children.end() || roots->second.size() != 1)
     throw EProjectDBFacade("Phase reading failed: Number of root nodes is not 1");
@@ -407,8 +408,9 @@ void ReadSUFParameters(TSQLiteApi_Abstract& AApi, TDBId AOwnerID, bool AGlobal, 
   MakeInParentOrder<T>(
       rows, AKind,
       [&](const TSUFParameterRow& ARow, T* AParent) {
-        return ACreate(ARow.Id, Of<TSUFParameterType>(ARow.Type), Of<TCreator>(ARow.Creator), Of<TDataLayout>(ARow.Layout),
-                       ARow.ComponentSize, Of<TDataInterpretation>(ARow.Interpretation), AParent);
+        return ACreate(ARow.Id, Of<TSUFParameterType>(ARow.Type), Of<TCreator>(ARow.Creator),
+                       Of<TDataLayout>(ARow.Layout), ARow.ComponentSize, Of<TDataInterpretation>(ARow.Interpretation),
+                       AParent);
       },
       [&](TDBId AParentID, const TSUFParameterRow& AChild) {
         return ACreate(AParentID, Of<TSUFParameterType>(AChild.Type), Of<TCreator>(AChild.Creator), dlNone, 0, diNone,
@@ -478,8 +480,7 @@ void TProjectDBFacade::ReadMeshEntityResultsOnPhase(TFMOPhase* APhase) {
                                                               TDBId AInterpretation) {
         TFMOMeshEntity* entity = Manager().GetMeshEntityByID(AMeshEntityID);
         if (!entity)
-          throw EProjectDBFacade(
-              Format("Result %d lies on mesh entity %d, which was not read", {AID, AMeshEntityID}));
+          throw EProjectDBFacade(Format("Result %d lies on mesh entity %d, which was not read", {AID, AMeshEntityID}));
         const auto variable = Of<TResultVariable>(AVariable);
         const auto layout = Of<TDataLayout>(ALayout);
         Factory().CreateMeshEntityResult(AID, entity, step, AComponentSize, Of<TCreator>(ACreator), variable, layout,
@@ -521,8 +522,8 @@ std::shared_ptr<TFMDNodeCoordinates> TProjectDBFacade::DoCreateNodeCoordinates(T
 
 std::shared_ptr<TFMDMeshEntityComponentData> TProjectDBFacade::DoCreateMeshEntityComponentData(
     TFMOMeshEntity* AMeshEntity) {
-  return NewData<TFMDMeshEntityComponentDataWithInitializer>(
-      AMeshEntity, Api().CreateMeshEntityComponentBLOB(FMOIdOf(AMeshEntity)));
+  return NewData<TFMDMeshEntityComponentDataWithInitializer>(AMeshEntity,
+                                                             Api().CreateMeshEntityComponentBLOB(FMOIdOf(AMeshEntity)));
 }
 
 std::shared_ptr<TFMDMeshEntityResultData> TProjectDBFacade::DoCreateMeshEntityResultData(
@@ -635,9 +636,8 @@ TFMOMeshEntityResult* TProjectDBFacade::DoInsertMeshEntityResult(std::uint64_t A
                                                                  TDataLayout ADataLayout,
                                                                  TDataInterpretation ADataInterpretation,
                                                                  std::span<const std::uint8_t> AData) {
-  const TDBId id = Api().InsertMeshEntityResult(FMOIdOf(AStep), Id(AResultVariable), Id(ACreator),
-                                                FMOIdOf(AMeshEntity), Id(ADataLayout), AComponentSize,
-                                                Id(ADataInterpretation), AData);
+  const TDBId id = Api().InsertMeshEntityResult(FMOIdOf(AStep), Id(AResultVariable), Id(ACreator), FMOIdOf(AMeshEntity),
+                                                Id(ADataLayout), AComponentSize, Id(ADataInterpretation), AData);
   return Factory().CreateMeshEntityResult(id, AMeshEntity, AStep, AComponentSize, ACreator, AResultVariable,
                                           ADataLayout, ADataInterpretation);
 }
@@ -670,21 +670,20 @@ TFMOStagedUserFeatureGlobalParameter* TProjectDBFacade::DoInsertSUFGlobalParamet
     TSUFParameterType AParameterType, TCreator ACreator, TFMOStagedUserFeature* AStagedUserFeature,
     TDataLayout ADataLayout, std::uint64_t AComponentSize, TDataInterpretation ADataInterpretation,
     std::span<const std::uint8_t> AData, TFMOStagedUserFeatureGlobalParameter* AParentParameterData) {
-  const TDBId id = Api().InsertSUFGlobalParameter(Id(AParameterType), Id(ACreator), FMOIdOf(AStagedUserFeature),
-                                                  Id(ADataLayout), AComponentSize, Id(ADataInterpretation), AData,
-                                                  FMOIdOf(AParentParameterData));
-  return Factory().CreateStagedUserFeatureGlobalParameter(id, AStagedUserFeature, AParameterType, ACreator,
-                                                          ADataLayout, AComponentSize, ADataInterpretation,
-                                                          AParentParameterData);
+  const TDBId id =
+      Api().InsertSUFGlobalParameter(Id(AParameterType), Id(ACreator), FMOIdOf(AStagedUserFeature), Id(ADataLayout),
+                                     AComponentSize, Id(ADataInterpretation), AData, FMOIdOf(AParentParameterData));
+  return Factory().CreateStagedUserFeatureGlobalParameter(id, AStagedUserFeature, AParameterType, ACreator, ADataLayout,
+                                                          AComponentSize, ADataInterpretation, AParentParameterData);
 }
 
 TFMOStagedUserFeaturePhaseParameter* TProjectDBFacade::DoInsertSUFPhaseParameter(
     TSUFParameterType AParameterType, TCreator ACreator, TFMOStagedUserFeaturePhaseState* ASUFPhaseState,
     TDataLayout ADataLayout, std::uint64_t AComponentSize, TDataInterpretation ADataInterpretation,
     std::span<const std::uint8_t> AData, TFMOStagedUserFeaturePhaseParameter* AParentParameterData) {
-  const TDBId id = Api().InsertSUFPhaseParameter(Id(AParameterType), Id(ACreator), FMOIdOf(ASUFPhaseState),
-                                                 Id(ADataLayout), AComponentSize, Id(ADataInterpretation), AData,
-                                                 FMOIdOf(AParentParameterData));
+  const TDBId id =
+      Api().InsertSUFPhaseParameter(Id(AParameterType), Id(ACreator), FMOIdOf(ASUFPhaseState), Id(ADataLayout),
+                                    AComponentSize, Id(ADataInterpretation), AData, FMOIdOf(AParentParameterData));
   return Factory().CreateStagedUserFeaturePhaseParameter(id, ASUFPhaseState, AParameterType, ACreator, ADataLayout,
                                                          AComponentSize, ADataInterpretation, AParentParameterData);
 }
@@ -713,9 +712,8 @@ TFMOMeshEntity* TProjectDBFacade::DoCreateCurvePoint(const std::string& AName, s
                                                      TFMOMeshEntity* AParentMeshEntity, TCreator ACreator) {
   const TDBId id = Api().CreateCurvePoint(AName, ALocalNodeNumber, ALocalElementNumber, Id(AApplicationType),
                                           FMOIdOf(AParentMeshEntity), Id(ACreator));
-  TFMOMeshEntity* entity = Factory().CreateMeshEntity(id, AParentMeshEntity->Mesh(),
-                                                      AParentMeshEntity->MeshComponentType(), AName, 1, ACreator,
-                                                      AApplicationType);
+  TFMOMeshEntity* entity = Factory().CreateMeshEntity(
+      id, AParentMeshEntity->Mesh(), AParentMeshEntity->MeshComponentType(), AName, 1, ACreator, AApplicationType);
   // The new entity's connections (its link to the parent); the other entities' are read already.
   ReadConnectionsOfMeshEntity(entity);
   return entity;
@@ -763,8 +761,7 @@ std::unique_ptr<TDataOwningStrategy> TProjectDBFacade::DoComputeVectorLengthFrom
   return Api().ComputeVectorLengthFromBlob(ABlob, ADataInterpretationId, AComponentCount);
 }
 
-TProjectDBFacade::TVariables TProjectDBFacade::DoGetAvailableVariablesOnMeshEntity(TDBId AMeshEntityID,
-                                                                                   TDBId AStepID) {
+TProjectDBFacade::TVariables TProjectDBFacade::DoGetAvailableVariablesOnMeshEntity(TDBId AMeshEntityID, TDBId AStepID) {
   return Api().GetAvailableVariablesOnMeshEntity(AMeshEntityID, AStepID);
 }
 

@@ -82,7 +82,8 @@ protected:
                                              TProjectDB::TDataInterpretation ADataInterpretation,
                                              std::span<const std::uint8_t> AData) override;
   TFMOStagedUserFeature* DoInsertStagedUserFeature(const std::string& AName, const TGUID& AIdentification,
-                                                   TFMOMeshEntity* AMeshEntity, std::uint64_t AStructureTypeId) override;
+                                                   TFMOMeshEntity* AMeshEntity,
+                                                   std::uint64_t AStructureTypeId) override;
   TFMOStagedUserFeaturePhaseState* DoInsertStagedUserFeaturePhaseState(TFMOPhase* APhase,
                                                                        TFMOStagedUserFeature* AStagedUserFeature,
                                                                        bool AIsEnabled,
@@ -168,9 +169,8 @@ private:
   void ReadAuxiliaryPhases(TFMOPhase* AMainPhase);
   void ReadAuxiliaryPhasesOfPhaseType(TFMOPhase* AMainPhase, TProjectDB::TPhaseType APhaseType);
   void ReadStagedUserFeatures(TFMOProject* AProject);
-  TFMOStagedUserFeature* ReadStagedUserFeature(TDBId AFeatureID, const std::string& AName,
-                                               const TGUID& AIdentification, TFMOMeshEntity* AMeshEntity,
-                                               TDBId AStructureTypeID);
+  TFMOStagedUserFeature* ReadStagedUserFeature(TDBId AFeatureID, const std::string& AName, const TGUID& AIdentification,
+                                               TFMOMeshEntity* AMeshEntity, TDBId AStructureTypeID);
   void ReadSUFGlobalParameters(TFMOStagedUserFeature* AStagedUserFeature);
   void ReadSUFPhaseParameters(TFMOStagedUserFeaturePhaseState* APhaseState);
   TFMOStagedUserFeaturePhaseState* ReadStagedUserFeaturePhaseState(TFMOPhase* APhase,

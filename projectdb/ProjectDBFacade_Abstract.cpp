@@ -77,9 +77,9 @@ using namespace project_db_facade_abstract;
 
 TProjectDBFacade_Abstract::TProjectDBFacade_Abstract()
     : FFacadeManagedObjectsManager(std::make_unique<TFacadeManagedObjectsManager_WriteAccess>()),
-      FFacadeManagedObjectsFactory(std::make_unique<TFacadeManagedObjectsFactory>(
-          FFacadeManagedObjectsManager->FacadeManagedObjectsContainer(),
-          FFacadeManagedObjectsManager->FacadeManagedObjectsCache())),
+      FFacadeManagedObjectsFactory(
+          std::make_unique<TFacadeManagedObjectsFactory>(FFacadeManagedObjectsManager->FacadeManagedObjectsContainer(),
+                                                         FFacadeManagedObjectsManager->FacadeManagedObjectsCache())),
       FLiveness(std::make_shared<TProjectDBFacade_Abstract*>(this)) {}
 
 TProjectDBFacade_Abstract::~TProjectDBFacade_Abstract() {
@@ -319,8 +319,8 @@ TEnumeratorContainer<TFMOMeshlessResult> TProjectDBFacade_Abstract::EnumerateMes
 
 bool TProjectDBFacade_Abstract::HasResult(TFMOStep* AStep) { return Manager().StepHasResult(AStep); }
 
-TFMOMeshlessResult* TProjectDBFacade_Abstract::GetMeshlessResultOfStepWithVariableId(TFMOStep* AStep,
-                                                                                     TResultVariable AVariableId) const {
+TFMOMeshlessResult* TProjectDBFacade_Abstract::GetMeshlessResultOfStepWithVariableId(
+    TFMOStep* AStep, TResultVariable AVariableId) const {
   return FFacadeManagedObjectsManager->GetMeshlessResultOfStepWithVariableId(AStep, AVariableId);
 }
 
@@ -387,9 +387,9 @@ std::shared_ptr<TFMDMeshEntityComponentData> TProjectDBFacade_Abstract::CreateMe
 
 std::shared_ptr<TFMDMeshEntityComponentData> TProjectDBFacade_Abstract::GetMeshEntityComponentData(
     TFMOMeshEntity* AMeshEntity) {
-  return RegisteredOrNew<TFMDMeshEntityComponentData>(
-      AMeshEntity, "Mesh component data is not a TFMDMeshEntityComponentData",
-      [&] { return DoCreateMeshEntityComponentData(AMeshEntity); });
+  return RegisteredOrNew<TFMDMeshEntityComponentData>(AMeshEntity,
+                                                      "Mesh component data is not a TFMDMeshEntityComponentData",
+                                                      [&] { return DoCreateMeshEntityComponentData(AMeshEntity); });
 }
 
 std::shared_ptr<TFMDMeshEntityResultData> TProjectDBFacade_Abstract::CreateMeshEntityResultData(
@@ -548,8 +548,9 @@ TFMOStagedUserFeature* TProjectDBFacade_Abstract::DoInsertStagedUserFeature(cons
                                                                             TFMOMeshEntity*, std::uint64_t) {
   Abstract();
 }
-TFMOStagedUserFeaturePhaseState* TProjectDBFacade_Abstract::DoInsertStagedUserFeaturePhaseState(
-    TFMOPhase*, TFMOStagedUserFeature*, bool, const TGUID&) {
+TFMOStagedUserFeaturePhaseState* TProjectDBFacade_Abstract::DoInsertStagedUserFeaturePhaseState(TFMOPhase*,
+                                                                                                TFMOStagedUserFeature*,
+                                                                                                bool, const TGUID&) {
   Abstract();
 }
 TFMOStagedUserFeatureGlobalParameter* TProjectDBFacade_Abstract::DoInsertSUFGlobalParameter(
@@ -578,13 +579,12 @@ TOptional<TBlobValue> TProjectDBFacade_Abstract::DoCreateCustomDerivedResult(TRe
                                                                              TFMOStep*, TDataLayout, bool) {
   Abstract();
 }
-TOptional<TBlobValue> TProjectDBFacade_Abstract::DoComputeSingleCurveResult(TFMOMeshEntity*, TResultVariable,
-                                                                            TFMOStep*, bool) {
+TOptional<TBlobValue> TProjectDBFacade_Abstract::DoComputeSingleCurveResult(TFMOMeshEntity*, TResultVariable, TFMOStep*,
+                                                                            bool) {
   Abstract();
 }
 std::unique_ptr<TDataOwningStrategy> TProjectDBFacade_Abstract::DoExtractComponentFromBlob(const TDataOwningStrategy*,
-                                                                                           std::uint64_t,
-                                                                                           std::uint64_t,
+                                                                                           std::uint64_t, std::uint64_t,
                                                                                            std::uint64_t) {
   NotImplemented("DoExtractComponentFromBlob");
 }

@@ -257,12 +257,12 @@ public:
                                                             TProjectDB::TResultVariable AVariableId) const;
   std::int32_t MeshEntityResultsOfMeshEntityInStepCount(TFMOStep* AStep, TFMOMeshEntity* AMeshEntity);
   TContainer<TFMOMeshEntityResult> EnumerateMeshEntityResultsOfMeshEntityInStep(TFMOStep* AStep,
-                                                                               TFMOMeshEntity* AMeshEntity);
-  TContainer<TFMOMeshEntityResult> EnumerateMeshEntityResultsOfStepWithResultIndexer(TFMOStep* AStep,
-                                                                                    const TStepResultIndexer& AIndexer);
+                                                                                TFMOMeshEntity* AMeshEntity);
+  TContainer<TFMOMeshEntityResult> EnumerateMeshEntityResultsOfStepWithResultIndexer(
+      TFMOStep* AStep, const TStepResultIndexer& AIndexer);
   TContainer<TFMOMeshEntityResult> EnumerateMeshEntityResultOfStepWithVariable(TFMOStep* AStep,
-                                                                              TFMOMeshEntity* AMeshEntity,
-                                                                              TProjectDB::TResultVariable AVariable);
+                                                                               TFMOMeshEntity* AMeshEntity,
+                                                                               TProjectDB::TResultVariable AVariable);
   std::string GetResultVariableDescription(TProjectDB::TResultVariable AResultVariable) {
     return DoGetResultVariableDescription(AResultVariable);
   }
@@ -279,8 +279,8 @@ public:
     return DoInsertMeshEntityResult(AComponentSize, ACreator, AMeshEntity, AStep, AResultVariable, ADataLayout,
                                     ADataInterpretation, AData);
   }
-  TFMOMeshlessResult* InsertMeshlessResult(std::uint64_t AComponentSize, TProjectDB::TCreator ACreator,
-                                           TFMOStep* AStep, TProjectDB::TResultVariable AResultVariable,
+  TFMOMeshlessResult* InsertMeshlessResult(std::uint64_t AComponentSize, TProjectDB::TCreator ACreator, TFMOStep* AStep,
+                                           TProjectDB::TResultVariable AResultVariable,
                                            TProjectDB::TDataInterpretation ADataInterpretation,
                                            std::span<const std::uint8_t> AData) {
     return DoInsertMeshlessResult(AComponentSize, ACreator, AStep, AResultVariable, ADataInterpretation, AData);
@@ -403,8 +403,7 @@ protected:
       TFMOStagedUserFeaturePhaseState* ASUFPhaseState, TProjectDB::TDataLayout ADataLayout,
       std::uint64_t AComponentSize, TProjectDB::TDataInterpretation ADataInterpretation,
       std::span<const std::uint8_t> AData, TFMOStagedUserFeaturePhaseParameter* AParentParameterData);
-  virtual void DoInsertMeshEntityInterconnectivity(TFMOMeshEntity* ASourceMeshEntity,
-                                                   TFMOMeshEntity* ATargetMeshEntity,
+  virtual void DoInsertMeshEntityInterconnectivity(TFMOMeshEntity* ASourceMeshEntity, TFMOMeshEntity* ATargetMeshEntity,
                                                    TProjectDB::TInterconnectivityType AInterconnectivityType);
   virtual TFMOProject* DoInsertProject(const TGUID& AIdentification);
   virtual void DoBeginTransaction();
@@ -419,8 +418,8 @@ protected:
                                                             TProjectDB::TDataLayout ADataLayout,
                                                             bool AFreeApiBlobOnDestruction);
   virtual TOptional<TBlobValue> DoComputeSingleCurveResult(TFMOMeshEntity* ACurvePointMeshEntity,
-                                                           TProjectDB::TResultVariable AResultVariable,
-                                                           TFMOStep* AStep, bool AStoreInDatabase);
+                                                           TProjectDB::TResultVariable AResultVariable, TFMOStep* AStep,
+                                                           bool AStoreInDatabase);
   // ENotImplemented "API client-side end-point: <name>" unless overridden (the five below).
   virtual std::unique_ptr<TDataOwningStrategy> DoExtractComponentFromBlob(const TDataOwningStrategy* ABlob,
                                                                           std::uint64_t ADataInterpretationId,

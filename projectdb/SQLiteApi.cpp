@@ -65,8 +65,7 @@ void Walk(Open&& AOpen, Row&& ANext) {
   std::uint64_t context = 0;
   Check(AOpen(&context));
   try {
-    while (ANext(context)) {
-    }
+    while (ANext(context)) {}
   } catch (...) {
     E().closeContext(context);
     throw;
@@ -77,7 +76,8 @@ void Walk(Open&& AOpen, Row&& ANext) {
 TSQLiteApi_Abstract::TVariables TakeVariables(std::uint64_t* AIds, std::uint64_t ACount) {
   TSQLiteApi_Abstract::TVariables variables;
   variables.reserve(ACount);
-  for (std::uint64_t i = 0; i < ACount; ++i) variables.push_back(TProjectDB::FromDatabaseId<TProjectDB::TResultVariable>(AIds[i]));
+  for (std::uint64_t i = 0; i < ACount; ++i)
+    variables.push_back(TProjectDB::FromDatabaseId<TProjectDB::TResultVariable>(AIds[i]));
   E().freePointer(AIds);
   return variables;
 }
@@ -421,11 +421,9 @@ void TSQLiteApi::DoEnumerateSteps(TDBId APhaseID, const TEnumStepsProcRef& AProc
 void TSQLiteApi::DoEnumerateMeshEntities(TDBId AMeshID, const TEnumMeshEntitiesProcRef& AProc) {
   Walk([&](std::uint64_t* ctx) { return E().getMeshEntities(FHandle, AMeshID, ctx); },
        [&](std::uint64_t ctx) {
-         std::uint64_t id = 0, count = 0, unused1 = 0, creator = 0, unused2 = 0, type = 0, application = 0,
-                       unused3 = 0;
+         std::uint64_t id = 0, count = 0, unused1 = 0, creator = 0, unused2 = 0, type = 0, application = 0, unused3 = 0;
          const char* name = nullptr;
-         if (!E().nextMeshEntity(ctx, &id, &name, &count, &unused1, &creator, &unused2, &type, &application,
-                                 &unused3))
+         if (!E().nextMeshEntity(ctx, &id, &name, &count, &unused1, &creator, &unused2, &type, &application, &unused3))
            return false;
          AProc(id, Text(name), creator, type, application, count);
          return true;
@@ -615,8 +613,8 @@ TDBId TSQLiteApi::DoInsertMeshlessResult(std::uint64_t AComponentSize, TDBId ACr
   });
 }
 
-TDBId TSQLiteApi::DoInsertStagedUserFeature(const std::string& AName, const TGUID& AIdentification,
-                                            TDBId AMeshEntityId, TDBId AStructureTypeId) {
+TDBId TSQLiteApi::DoInsertStagedUserFeature(const std::string& AName, const TGUID& AIdentification, TDBId AMeshEntityId,
+                                            TDBId AStructureTypeId) {
   return Inserted([&](std::int32_t* status) {
     return E().insertStagedUserFeature(FHandle, AName.c_str(), GUIDToString(AIdentification).c_str(), AMeshEntityId,
                                        AStructureTypeId, status);
@@ -629,8 +627,8 @@ TDBId TSQLiteApi::DoInsertStagedUserFeaturePhaseState(TDBId APhaseId, TDBId ASta
   const TDBId material = E().getMaterialId(FHandle, guid.c_str());
   if (material == NullDBId) throw Exception(Format("Unable to find material with uid %s", {guid}));
   return Inserted([&](std::int32_t* status) {
-    return E().insertStagedUserFeaturePhasesState(FHandle, APhaseId, AStagedUserFeatureId, AIsEnabled ? 1 : 0,
-                                                  material, status);
+    return E().insertStagedUserFeaturePhasesState(FHandle, APhaseId, AStagedUserFeatureId, AIsEnabled ? 1 : 0, material,
+                                                  status);
   });
 }
 
@@ -650,10 +648,9 @@ TDBId TSQLiteApi::DoInsertSUFPhaseParameter(TDBId AStagedUserFeatureParameterId,
                                             std::uint64_t AComponentSize, TDBId ADataInterpretationId,
                                             std::span<const std::uint8_t> AData, TDBId AParentParameterDataId) {
   return Inserted([&](std::int32_t* status) {
-    return E().insertSUFPhaseParameterData(FHandle, AStagedUserFeatureParameterId, ACreatorId,
-                                           AStagedUserFeaturePhaseStateId, ADataLayoutId, AComponentSize,
-                                           ADataInterpretationId, AData.data(), AData.size(), AParentParameterDataId,
-                                           status);
+    return E().insertSUFPhaseParameterData(
+        FHandle, AStagedUserFeatureParameterId, ACreatorId, AStagedUserFeaturePhaseStateId, ADataLayoutId,
+        AComponentSize, ADataInterpretationId, AData.data(), AData.size(), AParentParameterDataId, status);
   });
 }
 
@@ -851,8 +848,8 @@ TSQLiteApi::TVariables TSQLiteApi::DoGetPossibleVariablesOnMeshEntity(TDBId AMes
   for (const auto variable : AStoredVariables) stored.push_back(TProjectDB::ToDatabaseId(variable));
   std::uint64_t* ids = nullptr;
   std::uint64_t count = 0;
-  const std::int32_t result = E().derivedVariablesOnMeshEntity(FHandle, AMeshEntityID, APhaseID, stored.data(),
-                                                               stored.size(), &ids, &count);
+  const std::int32_t result =
+      E().derivedVariablesOnMeshEntity(FHandle, AMeshEntityID, APhaseID, stored.data(), stored.size(), &ids, &count);
   if (result < 0) return {};
   return TakeVariables(ids, count);
 }
@@ -869,8 +866,7 @@ TSQLiteApi::TVariables TSQLiteApi::DoGetAvailableVariablesOnMeshEntity(TDBId AMe
 }
 
 TSQLiteApi::TStrategy TSQLiteApi::DoExtractComponentFromBlob(const TDataOwningStrategy* ABlob,
-                                                             TDBId ADataInterpretationId,
-                                                             std::uint64_t AComponentCount,
+                                                             TDBId ADataInterpretationId, std::uint64_t AComponentCount,
                                                              std::uint64_t AComponentIndex) {
   const CBlobData input = BlobOf(ABlob);
   std::int32_t status = TABULON_INTERNAL_ERROR;

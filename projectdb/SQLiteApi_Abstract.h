@@ -44,32 +44,30 @@ public:
   using TEnumProjectsProcRef = std::function<void(TDBId AProjectID, const TGUID& AIdentification)>;
   using TEnumMeshesProcRef = std::function<void(TDBId AMeshID, std::int32_t ADimension, std::int32_t ANodeCount)>;
   using TEnumMeshEntitiesProcRef =
-      std::function<void(TDBId AMeshEntityID, const std::string& AName, TDBId ACreatorID,
-                         TDBId AMeshComponentTypeID, TDBId AApplicationID, std::uint64_t AComponentCount)>;
+      std::function<void(TDBId AMeshEntityID, const std::string& AName, TDBId ACreatorID, TDBId AMeshComponentTypeID,
+                         TDBId AApplicationID, std::uint64_t AComponentCount)>;
   // AParentPhaseID: 0 when the phase has none.
   using TEnumPhasesProcRef = std::function<void(TDBId APhaseID, std::int32_t APhaseNumber, const std::string& AName,
                                                 TDBId AParentPhaseID, TDBId APhaseTypeID)>;
   using TEnumStagedUserFeaturesProcRef =
-      std::function<void(TDBId AFeatureID, const std::string& AName, const TGUID& AIdentification,
-                         TDBId AMeshEntityID, TDBId AStructureTypeID)>;
+      std::function<void(TDBId AFeatureID, const std::string& AName, const TGUID& AIdentification, TDBId AMeshEntityID,
+                         TDBId AStructureTypeID)>;
   using TEnumStepsProcRef = std::function<void(TDBId AStepID, std::int32_t AStepNumber)>;
   using TEnumStepMeshEntityResultsProcRef =
       std::function<void(TDBId AResultID, std::uint64_t AComponentSize, TDBId ACreatorID, TDBId AMeshEntityID,
                          TDBId AVariableID, TDBId ADataLayoutID, TDBId ADataInterpretationID)>;
-  using TEnumStepMeshlessResultsProcRef =
-      std::function<void(TDBId AResultID, std::uint64_t AComponentSize, TDBId ACreatorID, TDBId AVariableID,
-                         TDBId ADataInterpretationID)>;
+  using TEnumStepMeshlessResultsProcRef = std::function<void(
+      TDBId AResultID, std::uint64_t AComponentSize, TDBId ACreatorID, TDBId AVariableID, TDBId ADataInterpretationID)>;
   using TEnumSUFParametersProcRef =
-      std::function<void(TDBId AParameterDataID, TDBId AParameterTypeID, TDBId ACreatorID,
-                         std::uint64_t AComponentSize, TDBId ADataLayoutID, TDBId ADataInterpretationID,
-                         TDBId AParentParameterDataID)>;
+      std::function<void(TDBId AParameterDataID, TDBId AParameterTypeID, TDBId ACreatorID, std::uint64_t AComponentSize,
+                         TDBId ADataLayoutID, TDBId ADataInterpretationID, TDBId AParentParameterDataID)>;
   using TEnumConnectedMeshEntities = std::function<void(TDBId AMeshEntityID)>;
   using TEnumProjectPropertiesProcRef = std::function<void(TDBId APropertiesDataID, std::uint64_t ASecondValue,
                                                            TDBId APropertyTypeID, TDBId ADataInterpretationID)>;
   // AParentParameterDataID and ADataInterpretationID: NullDBId when none.
   using TEnumPhaseParameterProcRef =
-      std::function<void(TDBId AParameterDataID, TDBId ACreatorID, TDBId AParameterTypeID,
-                         TDBId AParentParameterDataID, std::uint64_t AFifthValue, TDBId ADataInterpretationID)>;
+      std::function<void(TDBId AParameterDataID, TDBId ACreatorID, TDBId AParameterTypeID, TDBId AParentParameterDataID,
+                         std::uint64_t AFifthValue, TDBId ADataInterpretationID)>;
   // AParentMaterialID: NullDBId when none.
   using TEnumMaterialsProcRef =
       std::function<void(TDBId AMaterialID, const std::string& AName, const TGUID& AIdentification,
@@ -176,7 +174,9 @@ public:
   // BLOBs, wrapped without copying; null for an empty BLOB (except material
   // parameters, which always give a block, maybe of size 0).
   TStrategy CreateNodeCoordinatesBLOB(TDBId AMeshID) { return DoCreateNodeCoordinatesBLOB(AMeshID); }
-  TStrategy CreateMeshEntityComponentBLOB(TDBId AMeshEntityID) { return DoCreateMeshEntityComponentBLOB(AMeshEntityID); }
+  TStrategy CreateMeshEntityComponentBLOB(TDBId AMeshEntityID) {
+    return DoCreateMeshEntityComponentBLOB(AMeshEntityID);
+  }
   TStrategy CreateMeshEntityResultBLOB(TDBId AMeshEntityResultID) {
     return DoCreateMeshEntityResultBLOB(AMeshEntityResultID);
   }
@@ -193,7 +193,9 @@ public:
   TStrategy CreatePhaseParameterDataBLOB(TDBId APhaseParameterId) {
     return DoCreatePhaseParameterDataBLOB(APhaseParameterId);
   }
-  TStrategy CreateMaterialParameterDataBLOB(TDBId AParameterId) { return DoCreateMaterialParameterDataBLOB(AParameterId); }
+  TStrategy CreateMaterialParameterDataBLOB(TDBId AParameterId) {
+    return DoCreateMaterialParameterDataBLOB(AParameterId);
+  }
 
   // Inserts: the new row's id.
   TDBId InsertPhase(std::int32_t APhaseNumber, const std::string& APhaseName, TDBId AProjectID, TDBId AParentPhaseID) {
@@ -219,8 +221,8 @@ public:
   TDBId InsertMeshEntity(const std::string& AName, TDBId ACreatorId, TDBId AMeshId, TDBId AMeshComponentTypeId,
                          std::uint64_t ANrComponents, TDBId AMeshEntityApplicationId,
                          std::span<const std::uint64_t> AEntityData) {
-    return DoInsertMeshEntity(AName, ACreatorId, AMeshId, AMeshComponentTypeId, ANrComponents,
-                              AMeshEntityApplicationId, AEntityData);
+    return DoInsertMeshEntity(AName, ACreatorId, AMeshId, AMeshComponentTypeId, ANrComponents, AMeshEntityApplicationId,
+                              AEntityData);
   }
   TDBId InsertMeshEntityResult(TDBId AStepId, TDBId AVariableId, TDBId ACreatorId, TDBId AMeshEntityId,
                                TDBId ADataLayoutId, std::uint64_t AComponentSize, TDBId ADataInterpretationId,
@@ -267,8 +269,8 @@ public:
   // NullDBId for none; no data without an interpretation).
   TDBId InsertPhaseParameter(TDBId APhaseId, TDBId AParameterTypeId, TDBId ACreatorId, TDBId AParentParameterDataId,
                              TDBId ADataInterpretationId, std::span<const std::uint8_t> AData) {
-    return DoInsertPhaseParameter(APhaseId, AParameterTypeId, ACreatorId, AParentParameterDataId,
-                                  ADataInterpretationId, AData);
+    return DoInsertPhaseParameter(APhaseId, AParameterTypeId, ACreatorId, AParentParameterDataId, ADataInterpretationId,
+                                  AData);
   }
 
   // Nested transactions: the outermost pair starts and commits one.
@@ -432,8 +434,8 @@ protected:
                                    TDBId AMeshComponentTypeId, std::uint64_t ANrComponents,
                                    TDBId AMeshEntityApplicationId, std::span<const std::uint64_t> AEntityData) = 0;
   virtual TDBId DoInsertMeshEntityResult(TDBId AStepId, TDBId AVariableId, TDBId ACreatorId, TDBId AMeshEntityId,
-                                         TDBId ADataLayoutId, std::uint64_t AComponentSize,
-                                         TDBId ADataInterpretationId, std::span<const std::uint8_t> AData) = 0;
+                                         TDBId ADataLayoutId, std::uint64_t AComponentSize, TDBId ADataInterpretationId,
+                                         std::span<const std::uint8_t> AData) = 0;
   virtual TDBId DoInsertMeshlessResult(std::uint64_t AComponentSize, TDBId ACreatorId, TDBId AStepId,
                                        TDBId AResultVariableId, TDBId ADataInterpretationId,
                                        std::span<const std::uint8_t> AData) = 0;

@@ -39,8 +39,9 @@ constexpr TNDMDataSize SizeOf() {
 
 // The query-path line of a provider level.
 std::string QueryPathLine(const TDataProvider& AProvider, std::string_view ADataTypeName, TContourType AContourType) {
-  return Format("%s.%s.%s(%s)", {AProvider.UnitName(), AProvider.ClassName(),
-                                 Format("%s<%s>", {"GetData", ADataTypeName}), ContourTypeIdentifierText(AContourType)});
+  return Format("%s.%s.%s(%s)",
+                {AProvider.UnitName(), AProvider.ClassName(), Format("%s<%s>", {"GetData", ADataTypeName}),
+                 ContourTypeIdentifierText(AContourType)});
 }
 
 }  // namespace data_provider_detail
@@ -99,8 +100,7 @@ void TDataQueryContext::InitializeRecord(TResultData* AResultData, TContourType 
   FStressPoint = AStressPoint;
 }
 
-void TDataQueryContext::InitializeRecord(TResultData* AResultData, TContourType AContourType,
-                                         TStructure* AStructure) {
+void TDataQueryContext::InitializeRecord(TResultData* AResultData, TContourType AContourType, TStructure* AStructure) {
   InitializeRecord(AResultData, AContourType);
   FStructure = AStructure;
 }
@@ -198,8 +198,8 @@ std::string TDataQueryContext::GetLocationDescription() const {
     return Format("Soil elem %d (cluster %d)", {FSoilElem->GlobalID().AsOneBasedIndex(), FSoilElem->ClusterID()});
   if (FStructure)
     return Format("%s elem Global ID %d, Local ID %d",
-                  {TConvenientEnum<TStructureType>::EnumToString(FStructure->StructureType()),
-                   FStructure->GlobalID(), FStructure->ID()});
+                  {TConvenientEnum<TStructureType>::EnumToString(FStructure->StructureType()), FStructure->GlobalID(),
+                   FStructure->ID()});
   if (FNode) return Format("node ID %d", {FNode.ID()});
   if (FStressPoint)
     return Format("stresspoint Global ID %d, Local ID %d", {FStressPoint->GlobalID(), FStressPoint->ID()});
@@ -208,11 +208,12 @@ std::string TDataQueryContext::GetLocationDescription() const {
 
 void TDataQueryContext::ToStrings(std::vector<std::string>& AStrings) const {
   if (FSoilElem)
-    AStrings.push_back(
-        Format("\t%s.%s [GlobalID=%d]", {"SoilElements", FSoilElem->ClassName(), FSoilElem->GlobalID().AsOneBasedIndex()}));
+    AStrings.push_back(Format("\t%s.%s [GlobalID=%d]",
+                              {"SoilElements", FSoilElem->ClassName(), FSoilElem->GlobalID().AsOneBasedIndex()}));
   if (FStructure) {
     if (FStructure->ID() == -1)
-      AStrings.push_back(Format("\t%s.%s [GlobalID=%d]", {"Structure", FStructure->ClassName(), FStructure->GlobalID()}));
+      AStrings.push_back(
+          Format("\t%s.%s [GlobalID=%d]", {"Structure", FStructure->ClassName(), FStructure->GlobalID()}));
     else
       AStrings.push_back(Format("\t%s.%s [ElementNo=%d, GlobalID=%d]",
                                 {"Structure", FStructure->ClassName(), FStructure->ID(), FStructure->GlobalID()}));

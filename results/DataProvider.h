@@ -258,13 +258,21 @@ public:
 template <class T>
 constexpr std::string_view DataTypeName();
 template <>
-constexpr std::string_view DataTypeName<double>() { return "Double"; }
+constexpr std::string_view DataTypeName<double>() {
+  return "Double";
+}
 template <>
-constexpr std::string_view DataTypeName<TQvxPointRec>() { return "TQvxPointRec"; }
+constexpr std::string_view DataTypeName<TQvxPointRec>() {
+  return "TQvxPointRec";
+}
 template <>
-constexpr std::string_view DataTypeName<TStressRec>() { return "TStressRec"; }
+constexpr std::string_view DataTypeName<TStressRec>() {
+  return "TStressRec";
+}
 template <>
-constexpr std::string_view DataTypeName<TStrainRec>() { return "TStrainRec"; }
+constexpr std::string_view DataTypeName<TStrainRec>() {
+  return "TStrainRec";
+}
 
 // The identifier of a contour type ("ctUtot"), or its ordinal when it has none.
 std::string ContourTypeIdentifierText(TContourType AContourType);

@@ -47,8 +47,7 @@ std::size_t TNDMGetQueryHash::operator()(const TNDMGetQuery& AKey) const noexcep
          (static_cast<std::size_t>(AKey.DataSource) << 4) ^ static_cast<std::size_t>(AKey.DataSize);
 }
 
-TNDMQueryResult TNDMQueryResult::Create(std::int32_t AIndexOfGetQuery,
-                                                                    std::int64_t ATimestamp, bool AIsCompleted,
+TNDMQueryResult TNDMQueryResult::Create(std::int32_t AIndexOfGetQuery, std::int64_t ATimestamp, bool AIsCompleted,
                                         TNDMResultCode AResultCode) {
   TNDMQueryResult result;
   result.IndexOfGetQuery = AIndexOfGetQuery;
@@ -79,8 +78,8 @@ void TNDMInvolvement::notifyTryGet(TDataSource ADataSource, TDataSize ADataSize,
       it->second.Timestamp = stamp;
     } else {
       state.Queries.push_back(key);
-      state.QueryResults.emplace(
-          key, TQueryResult::Create(static_cast<std::int32_t>(state.Queries.size()) - 1, stamp, false, rcFailure_Generic));
+      state.QueryResults.emplace(key, TQueryResult::Create(static_cast<std::int32_t>(state.Queries.size()) - 1, stamp,
+                                                           false, rcFailure_Generic));
     }
   }
   FCurrentTry = key;
@@ -185,21 +184,22 @@ std::vector<std::string> TNDMInvolvement::CreateQuerySummary() {
   std::vector<std::string> lines;
   lines.reserve(entries.size());
   for (const auto& [key, entry] : entries)
-    lines.push_back(Format("%d: {%s, %s, %s, %s} -> {%s, %s} %s %s %s",
-                           {entry.Timestamp, TConvenientEnum<TDataSource>::EnumToString(key.DataSource),
-                            TConvenientEnum<TStructureType>::EnumToString(key.StructureType),
-                            TConvenientEnum<TContourType>::EnumToString(key.ContourType),
-                            TConvenientEnum<TDataSize>::EnumToString(key.DataSize),
-                            entry.IsCompleted ? "Complete" : "Pending",
-                            TConvenientEnum<TResultCode>::EnumToString(entry.ResultCode), entry.AnnotationOrEmpty(),
-                            entry.Info, entry.InconsistentDataInfo}));
+    lines.push_back(
+        Format("%d: {%s, %s, %s, %s} -> {%s, %s} %s %s %s",
+               {entry.Timestamp, TConvenientEnum<TDataSource>::EnumToString(key.DataSource),
+                TConvenientEnum<TStructureType>::EnumToString(key.StructureType),
+                TConvenientEnum<TContourType>::EnumToString(key.ContourType),
+                TConvenientEnum<TDataSize>::EnumToString(key.DataSize), entry.IsCompleted ? "Complete" : "Pending",
+                TConvenientEnum<TResultCode>::EnumToString(entry.ResultCode), entry.AnnotationOrEmpty(), entry.Info,
+                entry.InconsistentDataInfo}));
   return lines;
 }
 
 void TNDMInvolvement::DeclareResultCodeTexts() {
-  TConvenientEnum<TResultCode>::DeclareStringValues(
-      {"Success", "Success (Inconsistent result data)", "Failure", "Failure (No mapped variable)",
-       "Failure (No MeshEntity found)", "Failure (No result in selected step)", "Failure (Invalid operation requested"});
+  TConvenientEnum<TResultCode>::DeclareStringValues({"Success", "Success (Inconsistent result data)", "Failure",
+                                                     "Failure (No mapped variable)", "Failure (No MeshEntity found)",
+                                                     "Failure (No result in selected step)",
+                                                     "Failure (Invalid operation requested"});
 }
 
 }  // namespace qvx

@@ -23,16 +23,20 @@
 
 namespace qvx {
 
+// clang-format off
 #define QVX_NDM_DATA_SIZE(X) X(szScalar) X(szVector) X(szStrainTensor) X(szStressTensor)
+// clang-format on
 QVX_ENUM(TNDMDataSize, std::uint8_t, QVX_NDM_DATA_SIZE)
 #undef QVX_NDM_DATA_SIZE
 using enum TNDMDataSize;
 
 // The outcome of a try. Its texts ("Success", "Failure (No mapped variable)",
 // ...) are declared when the result units are initialised.
+// clang-format off
 #define QVX_NDM_RESULT_CODE(X)                                                                            \
   X(rcSuccess) X(rcSuccess_InconsistentResultData) X(rcFailure_Generic) X(rcFailure_NoMappedVariable) \
   X(rcFailure_NoMeshEntityFound) X(rcFailure_NoResultInSelectedStep) X(rcFailure_InvalidOperationRequested)
+// clang-format on
 QVX_ENUM(TNDMResultCode, std::uint8_t, QVX_NDM_RESULT_CODE)
 #undef QVX_NDM_RESULT_CODE
 using enum TNDMResultCode;
@@ -65,7 +69,7 @@ struct TNDMQueryResult {
   std::string Annotation;
 
   static TNDMQueryResult Create(std::int32_t AIndexOfGetQuery, std::int64_t ATimestamp, bool AIsCompleted,
-                             TNDMResultCode AResultCode);
+                                TNDMResultCode AResultCode);
   // "[annotation]", or empty without one.
   std::string AnnotationOrEmpty() const;
 };
@@ -102,9 +106,7 @@ public:
   // This thread's current try (inactive between tries).
   static TGetQuery CurrentTry() { return FCurrentTry; }
 
-  static bool IsNDMDataProvider(const TDataProvider& ADataProvider) {
-    return ADataProvider.DataSource() == srcSQLite;
-  }
+  static bool IsNDMDataProvider(const TDataProvider& ADataProvider) { return ADataProvider.DataSource() == srcSQLite; }
 
   // --- reports --------------------------------------------------------------------------
   static void NotifyTryGet(TDataSource ADataSource, TDataSize ADataSize, const TDataQueryContext& ADQC) {
@@ -126,13 +128,15 @@ public:
                               const TStressRec& AResultData, bool ASuccess) {
     const TStressRec& s = AResultData;
     if (QueryTrackingEnabled())
-      storeQueryResult(ADataSource, ADataSize, ADQC, {s.Sxx, s.Syy, s.Szz, s.Sxy, s.Syz, s.Szx}, resultCodeOf(ASuccess));
+      storeQueryResult(ADataSource, ADataSize, ADQC, {s.Sxx, s.Syy, s.Szz, s.Sxy, s.Syz, s.Szx},
+                       resultCodeOf(ASuccess));
   }
   static void NotifyGetResult(TDataSource ADataSource, TDataSize ADataSize, const TDataQueryContext& ADQC,
                               const TStrainRec& AResultData, bool ASuccess) {
     const TStrainRec& e = AResultData;
     if (QueryTrackingEnabled())
-      storeQueryResult(ADataSource, ADataSize, ADQC, {e.Exx, e.Eyy, e.Ezz, e.Gxy, e.Gyz, e.Gzx}, resultCodeOf(ASuccess));
+      storeQueryResult(ADataSource, ADataSize, ADQC, {e.Exx, e.Eyy, e.Ezz, e.Gxy, e.Gyz, e.Gzx},
+                       resultCodeOf(ASuccess));
   }
   // A provider explains this thread's current try; an empty info keeps the earlier text.
   static void UpdateCurrentTry(TResultCode AResultCode, const std::string& AInfo);

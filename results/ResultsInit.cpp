@@ -20,8 +20,8 @@ void initializeResults() {
   initializeDataModel();
   TNDMInvolvement::DeclareResultCodeTexts();
   SetReturnDefaultOnAllExceptions(GetHiddenSetting("VISTAR_GETDATA_RETURN_DEFAULT_ON_ERROR"));
-  results_init::previousFactory = SetResultDataFactory(
-      [](const TResultData::TCreateArgs& AArgs) -> std::unique_ptr<TResultData> {
+  results_init::previousFactory =
+      SetResultDataFactory([](const TResultData::TCreateArgs& AArgs) -> std::unique_ptr<TResultData> {
         return std::make_unique<TProviderResultData>(AArgs);
       });
 }

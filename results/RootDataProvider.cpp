@@ -8,14 +8,12 @@ namespace qvx {
 
 // --- hint cache --------------------------------------------------------------------------
 
-TDataProvider* TRootDataProvider::THintBasedDataProviderCache::GetDataProviderFor(
-    const TDataQueryContext& ADQC) const {
+TDataProvider* TRootDataProvider::THintBasedDataProviderCache::GetDataProviderFor(const TDataQueryContext& ADQC) const {
   const auto it = FHintDataToDataProvider.find(ADQC.FContourType);
   return it == FHintDataToDataProvider.end() ? nullptr : it->second;
 }
 
-void TRootDataProvider::THintBasedDataProviderCache::Add(const TDataQueryContext& ADQC,
-                                                         TDataProvider* ADataProvider) {
+void TRootDataProvider::THintBasedDataProviderCache::Add(const TDataQueryContext& ADQC, TDataProvider* ADataProvider) {
   const auto [it, added] = FHintDataToDataProvider.try_emplace(ADQC.FContourType, ADataProvider);
   // Two providers answering one contour type: no hint for it from now on.
   if (!added && it->second != ADataProvider) it->second = nullptr;
@@ -131,8 +129,8 @@ bool TRootDataProvider::walk(const TDataQueryContext& ADQC, T& AResult) {
         legacySwitch.Enter();
         if (FShouldCheckContourTypePresence) {
           if (presence == TPresence::Unknown)
-            presence = ADQC.GetResultData()->IsContourTypePresent(ADQC.FContourType) ? TPresence::Present
-                                                                                     : TPresence::Absent;
+            presence =
+                ADQC.GetResultData()->IsContourTypePresent(ADQC.FContourType) ? TPresence::Present : TPresence::Absent;
           if (presence == TPresence::Absent) continue;
         }
         asking = provider;
@@ -152,8 +150,7 @@ bool TRootDataProvider::walk(const TDataQueryContext& ADQC, T& AResult) {
         AResult = DefaultOf(ADQC, AResult);
         return false;
     }
-    throw Exception(
-        Format("Invalid error reporting mode: %d", {static_cast<std::int32_t>(ADQC.FErrorReportingMode)}));
+    throw Exception(Format("Invalid error reporting mode: %d", {static_cast<std::int32_t>(ADQC.FErrorReportingMode)}));
   } catch (EDataProvider& e) {
     // The provider being asked leaves its level of the query path.
     if (asking) asking->addQueryPathLine(e, DataTypeName<T>(), ADQC.FContourType);

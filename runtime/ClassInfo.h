@@ -39,15 +39,15 @@ private:
 // (parent: Parent's), the virtual ClassType() and ClassName(), and `inherited`.
 // The family's root declares StaticClassType(), a virtual ClassType() and its
 // ClassName() itself.
-#define QVX_CLASS_REFERENCE(Class, Parent)                                                    \
-public:                                                                                       \
-  using inherited = Parent;                                                                   \
-  static const ::qvx::ClassInfo& StaticClassType() {                                          \
-    static_assert(std::is_base_of_v<Parent, Class>, #Class " must derive from " #Parent);     \
-    static const ::qvx::ClassInfo info(#Class, &Parent::StaticClassType());                   \
-    return info;                                                                              \
-  }                                                                                           \
-  const ::qvx::ClassInfo& ClassType() const override { return StaticClassType(); }           \
-  std::string ClassName() const override { return #Class; }                                   \
-                                                                                              \
+#define QVX_CLASS_REFERENCE(Class, Parent)                                                \
+public:                                                                                   \
+  using inherited = Parent;                                                               \
+  static const ::qvx::ClassInfo& StaticClassType() {                                      \
+    static_assert(std::is_base_of_v<Parent, Class>, #Class " must derive from " #Parent); \
+    static const ::qvx::ClassInfo info(#Class, &Parent::StaticClassType());               \
+    return info;                                                                          \
+  }                                                                                       \
+  const ::qvx::ClassInfo& ClassType() const override { return StaticClassType(); }        \
+  std::string ClassName() const override { return #Class; }                               \
+                                                                                          \
 private:

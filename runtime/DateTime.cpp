@@ -154,8 +154,6 @@ std::int64_t DateTimeToUnix(TDateTime value) {
   return static_cast<std::int64_t>(seconds);
 }
 
-TDateTime UnixToDateTime(std::int64_t seconds) {
-  return static_cast<double>(seconds) / SecsPerDay + UnixDateDelta;
-}
+TDateTime UnixToDateTime(std::int64_t seconds) { return static_cast<double>(seconds) / SecsPerDay + UnixDateDelta; }
 
 }  // namespace qvx

@@ -72,9 +72,10 @@ class TDictionary {
 
   // Lookup by another type than K, when Hash and Eq are transparent.
   template <class Q>
-  static constexpr bool kTransparent = !std::is_same_v<std::remove_cvref_t<Q>, K> &&
-                                       requires { typename Hash::is_transparent; typename Eq::is_transparent; } &&
-                                       std::is_invocable_v<const Hash&, const Q&>;
+  static constexpr bool kTransparent = !std::is_same_v<std::remove_cvref_t<Q>, K> && requires {
+    typename Hash::is_transparent;
+    typename Eq::is_transparent;
+  } && std::is_invocable_v<const Hash&, const Q&>;
 
 public:
   using TKeyValuePair = TPair<K, V>;

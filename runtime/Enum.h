@@ -43,13 +43,19 @@ template <class E>
 concept QvxEnum = std::is_enum_v<E> && requires(E e) { qvxEnumDescriptor(e); };
 
 template <QvxEnum E>
-constexpr std::size_t EnumCount() { return EnumTraits<E>::count; }
+constexpr std::size_t EnumCount() {
+  return EnumTraits<E>::count;
+}
 
 template <QvxEnum E>
-constexpr std::string_view EnumName(E value) { return EnumTraits<E>::name(value); }
+constexpr std::string_view EnumName(E value) {
+  return EnumTraits<E>::name(value);
+}
 
 template <QvxEnum E>
-constexpr auto Ord(E value) { return static_cast<std::underlying_type_t<E>>(value); }
+constexpr auto Ord(E value) {
+  return static_cast<std::underlying_type_t<E>>(value);
+}
 
 // The value whose name equals `name` (ASCII case-insensitive unless told otherwise).
 template <QvxEnum E>
@@ -84,12 +90,18 @@ public:
     for (std::size_t i = 0; i < N; ++i) s.Include(static_cast<E>(i));
     return s;
   }
-  static constexpr EnumSet FromRaw(std::uint64_t raw) requires(N <= 64) {
+  static constexpr EnumSet FromRaw(std::uint64_t raw)
+    requires(N <= 64)
+  {
     EnumSet s;
     s.FBits[0] = N == 64 ? raw : raw & ((std::uint64_t{1} << N) - 1);
     return s;
   }
-  constexpr std::uint64_t Raw() const requires(N <= 64) { return FBits[0]; }
+  constexpr std::uint64_t Raw() const
+    requires(N <= 64)
+  {
+    return FBits[0];
+  }
 
   constexpr bool Contains(E v) const {
     const auto i = index(v);
@@ -116,9 +128,15 @@ public:
     return n;
   }
 
-  constexpr EnumSet operator|(EnumSet o) const { return combine(o, [](auto a, auto b) { return a | b; }); }
-  constexpr EnumSet operator&(EnumSet o) const { return combine(o, [](auto a, auto b) { return a & b; }); }
-  constexpr EnumSet operator-(EnumSet o) const { return combine(o, [](auto a, auto b) { return a & ~b; }); }
+  constexpr EnumSet operator|(EnumSet o) const {
+    return combine(o, [](auto a, auto b) { return a | b; });
+  }
+  constexpr EnumSet operator&(EnumSet o) const {
+    return combine(o, [](auto a, auto b) { return a & b; });
+  }
+  constexpr EnumSet operator-(EnumSet o) const {
+    return combine(o, [](auto a, auto b) { return a & ~b; });
+  }
   constexpr EnumSet& operator|=(EnumSet o) { return *this = *this | o; }
   constexpr EnumSet& operator&=(EnumSet o) { return *this = *this & o; }
   constexpr EnumSet& operator-=(EnumSet o) { return *this = *this - o; }
@@ -151,9 +169,9 @@ private:
 #define QVX_ENUM_X_NAME(v, ...) std::string_view{#v},
 
 // Declares `enum class Name : Type` with the values of LIST, its name table and descriptor.
-#define QVX_ENUM(Name, Type, LIST)                                                        \
-  enum class Name : Type { LIST(QVX_ENUM_X_VALUE) };                                      \
-  inline constexpr std::string_view qvxEnumNames_##Name[] = {LIST(QVX_ENUM_X_NAME)};      \
-  constexpr ::qvx::EnumDescriptor qvxEnumDescriptor(Name) {                               \
+#define QVX_ENUM(Name, Type, LIST)                                                               \
+  enum class Name : Type { LIST(QVX_ENUM_X_VALUE) };                                             \
+  inline constexpr std::string_view qvxEnumNames_##Name[] = {LIST(QVX_ENUM_X_NAME)};             \
+  constexpr ::qvx::EnumDescriptor qvxEnumDescriptor(Name) {                                      \
     return {#Name, qvxEnumNames_##Name, sizeof(qvxEnumNames_##Name) / sizeof(std::string_view)}; \
   }

@@ -19,8 +19,7 @@ void Exception::CaptureCallStack() {
   // A failing capture must not turn one exception into another.
   try {
     FCallStack = capture();
-  } catch (...) {
-  }
+  } catch (...) {}
 }
 
 void TExceptionCallStacks::SetCapture(TCapture capture) noexcept {

@@ -55,11 +55,11 @@ public:
 }  // namespace qvx
 
 // Declares `Name` derived from `Base` with the base's constructors and its own class name.
-#define QVX_DECLARE_EXCEPTION(Name, Base)                                   \
-  class Name : public Base {                                                \
-  public:                                                                   \
-    using Base::Base;                                                       \
-    const char* ClassName() const noexcept override { return #Name; }      \
+#define QVX_DECLARE_EXCEPTION(Name, Base)                             \
+  class Name : public Base {                                          \
+  public:                                                             \
+    using Base::Base;                                                 \
+    const char* ClassName() const noexcept override { return #Name; } \
   }
 
 namespace qvx {

@@ -118,16 +118,12 @@ void RoundDecimalsExact(TFloatRec& rec, double value, int decimals) {
   const auto res = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals + (tie ? 1 : 0));
   int count = 0, integerDigits = -1;
   for (const char* p = text; p != res.ptr; ++p) {
-    if (*p == '.')
-      integerDigits = count;
-    else
-      digits[count++] = *p;
+    if (*p == '.') integerDigits = count;
+    else digits[count++] = *p;
   }
   if (integerDigits < 0) integerDigits = count;
-  if (tie)
-    SetRounded(rec, std::string_view(digits, static_cast<std::size_t>(count)), integerDigits, count - 1, true);
-  else
-    SetDigits(rec, std::string_view(digits, static_cast<std::size_t>(count)), integerDigits);
+  if (tie) SetRounded(rec, std::string_view(digits, static_cast<std::size_t>(count)), integerDigits, count - 1, true);
+  else SetDigits(rec, std::string_view(digits, static_cast<std::size_t>(count)), integerDigits);
 }
 
 // Lays out the digits of `rec` (already rounded) in one of the formats.
@@ -241,10 +237,8 @@ public:
 
 private:
   static void AppendExponent(std::string& out, int exponent, int minDigits, bool plusSign) {
-    if (exponent < 0)
-      out += '-';
-    else if (plusSign)
-      out += '+';
+    if (exponent < 0) out += '-';
+    else if (plusSign) out += '+';
     char buffer[16];
     const auto res = std::to_chars(buffer, buffer + sizeof buffer, exponent < 0 ? -exponent : exponent);
     const auto length = static_cast<int>(res.ptr - buffer);
@@ -334,17 +328,14 @@ TFloatRec FloatToDecimal(double value, int precision, int decimals) {
     if (keep >= count) {
       SetDigits(rec, digits, exponent);
     } else if (count == keep + 1 && digits[keep] == '5') {
-      if (IsDecimalTie(magnitude, keep - exponent))
-        SetRounded(rec, digits, exponent, keep, true);
-      else if (fixedLimit)
-        RoundDecimalsExact(rec, magnitude, decimals);
-      else
-        RoundSignificantExact(rec, magnitude, keep);
+      if (IsDecimalTie(magnitude, keep - exponent)) SetRounded(rec, digits, exponent, keep, true);
+      else if (fixedLimit) RoundDecimalsExact(rec, magnitude, decimals);
+      else RoundSignificantExact(rec, magnitude, keep);
     } else {
       SetRounded(rec, digits, exponent, keep, digits[keep] >= '5');
     }
-  } else if (keep == count && magnitude >= std::numeric_limits<double>::min() && std::frexp(magnitude, &binary) != 0.5 &&
-             !IsDecimalTie(magnitude, keep - exponent)) {
+  } else if (keep == count && magnitude >= std::numeric_limits<double>::min() &&
+             std::frexp(magnitude, &binary) != 0.5 && !IsDecimalTie(magnitude, keep - exponent)) {
     // Shortest digits that need all `keep` places are the decimal of that length
     // nearest to the value, i.e. its correct rounding (the interval they come
     // from is symmetric except at powers of two, and ties are handled apart).
@@ -372,22 +363,18 @@ TFloatRec CurrencyToDecimal(Currency value, int precision, int decimals) {
   const int exponent = count - 4;
   const int keep = std::min(precision, exponent + decimals);
   const std::string_view text(digits, static_cast<std::size_t>(count));
-  if (keep < 0)
-    SetDigits(rec, {}, 0);
-  else if (keep >= count)
-    SetDigits(rec, text, exponent);
-  else
-    SetRounded(rec, text, exponent, keep, digits[keep] >= '5');
+  if (keep < 0) SetDigits(rec, {}, 0);
+  else if (keep >= count) SetDigits(rec, text, exponent);
+  else SetRounded(rec, text, exponent, keep, digits[keep] >= '5');
   rec.Negative = rec.DigitCount > 0 && value.FValue < 0;
   return rec;
 }
 
-std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits,
-                        const TFormatSettings& settings) {
+std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits, const TFormatSettings& settings) {
   // The run-time library formats at least two significant digits.
   precision = std::clamp(precision, 2, MaxDoublePrecision);
-  return float_to_text_detail::FloatText(
-      [value](int p, int d) { return FloatToDecimal(value, p, d); }, format, precision, digits, settings);
+  return float_to_text_detail::FloatText([value](int p, int d) { return FloatToDecimal(value, p, d); }, format,
+                                         precision, digits, settings);
 }
 
 std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits) {
@@ -404,8 +391,8 @@ namespace format_detail {
 std::string CurrToText(Currency value, TFloatFormat format, int precision, int digits,
                        const TFormatSettings& settings) {
   precision = std::clamp(precision, 2, 19);
-  return float_to_text_detail::FloatText(
-      [value](int p, int d) { return CurrencyToDecimal(value, p, d); }, format, precision, digits, settings);
+  return float_to_text_detail::FloatText([value](int p, int d) { return CurrencyToDecimal(value, p, d); }, format,
+                                         precision, digits, settings);
 }
 }  // namespace format_detail
 

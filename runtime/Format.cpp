@@ -23,7 +23,6 @@ constexpr int MaxFormatNumber = 1000000;
   throw EConvertError("No argument for format '" + std::string(fmt) + "'");
 }
 
-
 std::string SignedToStr(std::int64_t value) {
   char buffer[24];
   const auto res = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -42,13 +41,15 @@ std::string UnsignedToHex(std::uint64_t value, int digits) {
   std::string out;
   const auto length = static_cast<int>(res.ptr - buffer);
   if (digits > length) out.append(static_cast<std::size_t>(std::min(digits, MaxFormatNumber) - length), '0');
-  for (const char* p = buffer; p != res.ptr; ++p) out += (*p >= 'a' && *p <= 'f') ? static_cast<char>(*p - 'a' + 'A') : *p;
+  for (const char* p = buffer; p != res.ptr; ++p)
+    out += (*p >= 'a' && *p <= 'f') ? static_cast<char>(*p - 'a' + 'A') : *p;
   return out;
 }
 
 // Left-pads `digits` with zeros to `minDigits` and puts the sign in front.
 std::string WithMinDigits(std::string digits, bool negative, int minDigits) {
-  if (minDigits > static_cast<int>(digits.size())) digits.insert(0, static_cast<std::size_t>(minDigits) - digits.size(), '0');
+  if (minDigits > static_cast<int>(digits.size()))
+    digits.insert(0, static_cast<std::size_t>(minDigits) - digits.size(), '0');
   return negative ? "-" + digits : digits;
 }
 
@@ -138,12 +139,9 @@ private:
       ++i;
       const TVarRec& arg = NextArg();
       std::int64_t value = 0;
-      if (arg.VType() == TVarRecKind::vkInteger)
-        value = arg.VInteger();
-      else if (arg.VType() == TVarRecKind::vkInt64)
-        value = arg.VInt64();
-      else
-        RaiseInvalidFormat(FFormat);
+      if (arg.VType() == TVarRecKind::vkInteger) value = arg.VInteger();
+      else if (arg.VType() == TVarRecKind::vkInt64) value = arg.VInt64();
+      else RaiseInvalidFormat(FFormat);
       number.Present = true;
       number.Negative = value < 0;
       if (value < -MaxFormatNumber || value > MaxFormatNumber) RaiseInvalidFormat(FFormat);
@@ -166,8 +164,14 @@ private:
 
   std::string Argument(char type, int precision) {
     switch (type) {
-      case 'D': case 'U': case 'X': return Integer(type, precision);
-      case 'E': case 'F': case 'G': case 'N': case 'M': return Float(type, precision);
+      case 'D':
+      case 'U':
+      case 'X': return Integer(type, precision);
+      case 'E':
+      case 'F':
+      case 'G':
+      case 'N':
+      case 'M': return Float(type, precision);
       case 'P': return Pointer();
       case 'S': return Text(precision);
       default: RaiseInvalidFormat(FFormat);
@@ -190,7 +194,8 @@ private:
         is64 ? static_cast<std::uint64_t>(value) : static_cast<std::uint32_t>(static_cast<std::int32_t>(value));
     switch (type) {
       case 'D': {
-        const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+        const std::uint64_t magnitude =
+            value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
         return WithMinDigits(UnsignedToStr(magnitude), value < 0, precision);
       }
       case 'U': return WithMinDigits(UnsignedToStr(bits), false, precision);
@@ -248,14 +253,11 @@ private:
   std::string Text(int precision) {
     const TVarRec& arg = NextArg();
     std::string text;
-    if (arg.IsStringKind())
-      text = arg.VString();
-    else if (arg.VType() == TVarRecKind::vkChar)
-      text = std::string(1, arg.VChar());
+    if (arg.IsStringKind()) text = arg.VString();
+    else if (arg.VType() == TVarRecKind::vkChar) text = std::string(1, arg.VChar());
     else if (arg.VType() == TVarRecKind::vkWideChar) {
       AppendUtf8(text, arg.VWideChar());  // a lone surrogate becomes U+FFFD
-    } else
-      RaiseInvalidFormat(FFormat);
+    } else RaiseInvalidFormat(FFormat);
     if (precision >= 0) text = TruncateToUtf16Units(text, static_cast<std::size_t>(precision));
     return text;
   }

@@ -91,8 +91,7 @@ TFloatRec CurrencyToDecimal(Currency value, int precision, int decimals);
 // into that range). Fixed, number and currency fall back to the general format
 // when the value has more integer digits than `precision`. Infinities and NaN give "INF", "-INF" and
 // "NAN"; a result that rounds to zero never carries a minus sign.
-std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits,
-                        const TFormatSettings& settings);
+std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits, const TFormatSettings& settings);
 std::string FloatToStrF(double value, TFloatFormat format, int precision, int digits);
 // FloatToStrF(value, ffGeneral, 15, 0).
 std::string FloatToStr(double value, const TFormatSettings& settings);
@@ -135,8 +134,7 @@ std::int64_t StrToInt64Def(std::string_view text, std::int64_t defaultValue);
 
 namespace format_detail {
 // CurrToStrF with an explicit precision (2 to 19), as Format uses it.
-std::string CurrToText(Currency value, TFloatFormat format, int precision, int digits,
-                       const TFormatSettings& settings);
+std::string CurrToText(Currency value, TFloatFormat format, int precision, int digits, const TFormatSettings& settings);
 std::string SignedToStr(std::int64_t value);
 std::string UnsignedToStr(std::uint64_t value);
 std::string UnsignedToHex(std::uint64_t value, int digits);
@@ -145,10 +143,8 @@ std::string UnsignedToHex(std::uint64_t value, int digits);
 // The decimal text of an integer of any width.
 template <std::integral T>
 std::string IntToStr(T value) {
-  if constexpr (std::is_signed_v<T>)
-    return format_detail::SignedToStr(static_cast<std::int64_t>(value));
-  else
-    return format_detail::UnsignedToStr(static_cast<std::uint64_t>(value));
+  if constexpr (std::is_signed_v<T>) return format_detail::SignedToStr(static_cast<std::int64_t>(value));
+  else return format_detail::UnsignedToStr(static_cast<std::uint64_t>(value));
 }
 
 // Upper-case hexadecimal of the value's bit pattern in its own width (so -1 as

@@ -48,23 +48,57 @@ std::string ConvertPattern(const char* pattern, TPatternPart part, bool longName
       case 'm': token = "mm"; break;
       case 'y': token = "yy"; break;
       case 'Y': token = "yyyy"; break;
-      case 'b': case 'h': token = longNames ? "mmmm" : "mmm"; break;
+      case 'b':
+      case 'h': token = longNames ? "mmmm" : "mmm"; break;
       case 'B': token = "mmmm"; break;
       case 'a': token = longNames ? "dddd" : "ddd"; break;
       case 'A': token = "dddd"; break;
       case 'D': token = "mm/dd/yy"; break;
       case 'F': token = "yyyy-mm-dd"; break;
-      case 'x': if (depth == 0) token = ConvertPattern(nl_langinfo(D_FMT), TPatternPart::Date, longNames, 1); break;
-      case 'H': case 'I': token = "hh"; isTime = true; break;
-      case 'k': case 'l': token = "h"; isTime = true; break;
-      case 'M': token = "nn"; isTime = true; break;
-      case 'S': token = "ss"; isTime = true; break;
-      case 'p': case 'P': token = "AMPM"; isTime = true; break;
-      case 'T': token = "hh:nn:ss"; isTime = true; break;
-      case 'R': token = "hh:nn"; isTime = true; break;
-      case 'r': token = "hh:nn:ss AMPM"; isTime = true; break;
-      case 'X': token = "hh:nn:ss"; isTime = true; break;
-      case 'n': case 't': literal += ' '; continue;
+      case 'x':
+        if (depth == 0) token = ConvertPattern(nl_langinfo(D_FMT), TPatternPart::Date, longNames, 1);
+        break;
+      case 'H':
+      case 'I':
+        token = "hh";
+        isTime = true;
+        break;
+      case 'k':
+      case 'l':
+        token = "h";
+        isTime = true;
+        break;
+      case 'M':
+        token = "nn";
+        isTime = true;
+        break;
+      case 'S':
+        token = "ss";
+        isTime = true;
+        break;
+      case 'p':
+      case 'P':
+        token = "AMPM";
+        isTime = true;
+        break;
+      case 'T':
+        token = "hh:nn:ss";
+        isTime = true;
+        break;
+      case 'R':
+        token = "hh:nn";
+        isTime = true;
+        break;
+      case 'r':
+        token = "hh:nn:ss AMPM";
+        isTime = true;
+        break;
+      case 'X':
+        token = "hh:nn:ss";
+        isTime = true;
+        break;
+      case 'n':
+      case 't': literal += ' '; continue;
       case '%': literal += '%'; continue;
       default: isTime = true; break;  // time zone and the rest: dropped
     }

@@ -8,9 +8,7 @@ namespace qvx::lists_detail {
 
 void RaiseArgumentOutOfRange() { throw EArgumentOutOfRangeException("Argument out of range"); }
 
-void RaiseListIndexError(int index) {
-  throw EListError("List index out of bounds (" + std::to_string(index) + ")");
-}
+void RaiseListIndexError(int index) { throw EListError("List index out of bounds (" + std::to_string(index) + ")"); }
 
 void RaiseListCapacityError(int capacity) {
   throw EListError("List capacity out of bounds (" + std::to_string(capacity) + ")");

@@ -254,9 +254,7 @@ public:
   }
 
   // Removes the empty items (T{}), without notifying.
-  void Pack() {
-    FItems.erase(std::remove(FItems.begin(), FItems.end(), T{}), FItems.end());
-  }
+  void Pack() { FItems.erase(std::remove(FItems.begin(), FItems.end(), T{}), FItems.end()); }
 
   std::vector<T> ToArray() const { return FItems; }
   const std::vector<T>& List() const { return FItems; }

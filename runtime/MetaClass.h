@@ -54,25 +54,25 @@ struct MetaClassAccess {
 
 }  // namespace qvx
 
-#define QVX_METACLASS_AS(Class, Parent, MetaType)                                                    \
-public:                                                                                              \
-  using inherited = Parent;                                                                          \
-  using TClassMeta = MetaType;                                                                       \
-  static const TClassMeta& StaticClassType() {                                                       \
-    static_assert(std::is_base_of_v<Parent, Class>, #Class " must derive from " #Parent);            \
-    static const TClassMeta meta(#Class, &Parent::StaticClassType());                                \
-    return meta;                                                                                     \
-  }                                                                                                  \
-  template <class... A>                                                                              \
-  static ::qvx::QvxPtr<Class> Create(A&&... args) {                                                  \
+#define QVX_METACLASS_AS(Class, Parent, MetaType)                                                       \
+public:                                                                                                 \
+  using inherited = Parent;                                                                             \
+  using TClassMeta = MetaType;                                                                          \
+  static const TClassMeta& StaticClassType() {                                                          \
+    static_assert(std::is_base_of_v<Parent, Class>, #Class " must derive from " #Parent);               \
+    static const TClassMeta meta(#Class, &Parent::StaticClassType());                                   \
+    return meta;                                                                                        \
+  }                                                                                                     \
+  template <class... A>                                                                                 \
+  static ::qvx::QvxPtr<Class> Create(A&&... args) {                                                     \
     return ::qvx::MetaClassAccess::Downcast<Class>(StaticClassType().Create(std::forward<A>(args)...)); \
-  }                                                                                                  \
-                                                                                                     \
-protected:                                                                                           \
-  using Parent::Parent;                                                                              \
-  ~Class() override = default;                                                                       \
-  friend struct ::qvx::MetaClassAccess;                                                              \
-                                                                                                     \
+  }                                                                                                     \
+                                                                                                        \
+protected:                                                                                              \
+  using Parent::Parent;                                                                                 \
+  ~Class() override = default;                                                                          \
+  friend struct ::qvx::MetaClassAccess;                                                                 \
+                                                                                                        \
 private:
 
 #define QVX_METACLASS(Class, Parent) QVX_METACLASS_AS(Class, Parent, typename Parent::template TMetaClassOf<Class>)

@@ -99,8 +99,7 @@ private:
     static_assert(sizeof(P) <= kCodeSize, "member function pointer larger than expected");
     FObject = const_cast<void*>(static_cast<const void*>(static_cast<C*>(object)));
     FIdentity = method_detail::IdentityOf(object);
-    if constexpr (std::is_base_of_v<TObject, O>)
-      FTObject = const_cast<TObject*>(static_cast<const TObject*>(object));
+    if constexpr (std::is_base_of_v<TObject, O>) FTObject = const_cast<TObject*>(static_cast<const TObject*>(object));
     std::memcpy(FCode, &code, sizeof(P));
     FInvoker = &invoke<C, P>;
   }

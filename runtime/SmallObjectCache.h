@@ -109,6 +109,6 @@ struct TSmallObjectAllocator {
 
 // Gives a class (and its descendants) the cache as its operator new and delete.
 // The class needs a virtual destructor when objects are freed through a base.
-#define QVX_SMALL_OBJECT_ALLOCATION                                                                      \
-  static void* operator new(std::size_t ASize) { return ::qvx::SmallObjectAllocate(ASize); }            \
+#define QVX_SMALL_OBJECT_ALLOCATION                                                          \
+  static void* operator new(std::size_t ASize) { return ::qvx::SmallObjectAllocate(ASize); } \
   static void operator delete(void* ABlock, std::size_t ASize) noexcept { ::qvx::SmallObjectFree(ABlock, ASize); }

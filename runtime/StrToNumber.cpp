@@ -136,14 +136,10 @@ bool ParseInteger(std::string_view text, int bits, std::int64_t& value) {
   for (; i < text.size(); ++i) {
     const char c = text[i];
     unsigned digit = 0;
-    if (IsDigit(c))
-      digit = static_cast<unsigned>(c - '0');
-    else if (hex && c >= 'a' && c <= 'f')
-      digit = static_cast<unsigned>(c - 'a' + 10);
-    else if (hex && c >= 'A' && c <= 'F')
-      digit = static_cast<unsigned>(c - 'A' + 10);
-    else
-      return false;
+    if (IsDigit(c)) digit = static_cast<unsigned>(c - '0');
+    else if (hex && c >= 'a' && c <= 'f') digit = static_cast<unsigned>(c - 'a' + 10);
+    else if (hex && c >= 'A' && c <= 'F') digit = static_cast<unsigned>(c - 'A' + 10);
+    else return false;
     const unsigned base = hex ? 16 : 10;
     if (magnitude > (limit - digit) / base) return false;
     magnitude = magnitude * base + digit;
@@ -152,7 +148,8 @@ bool ParseInteger(std::string_view text, int bits, std::int64_t& value) {
     // Hexadecimal numbers give the bit pattern of the type, then the sign applies.
     const std::int64_t pattern = bits == 32 ? static_cast<std::int32_t>(static_cast<std::uint32_t>(magnitude))
                                             : static_cast<std::int64_t>(magnitude);
-    const std::uint64_t signedBits = negative ? 0 - static_cast<std::uint64_t>(pattern) : static_cast<std::uint64_t>(pattern);
+    const std::uint64_t signedBits =
+        negative ? 0 - static_cast<std::uint64_t>(pattern) : static_cast<std::uint64_t>(pattern);
     value = bits == 32 ? static_cast<std::int32_t>(static_cast<std::uint32_t>(signedBits))
                        : static_cast<std::int64_t>(signedBits);
     return true;

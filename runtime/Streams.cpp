@@ -156,7 +156,8 @@ void TMemoryStream::SetSize(std::int64_t newSize) {
 
 void TMemoryStream::SetCapacity(std::int64_t capacity) {
   if (capacity <= static_cast<std::int64_t>(FData.capacity())) return;
-  if (static_cast<std::uint64_t>(capacity) > streams_detail::kMaxMemorySize) throw EStreamError(streams_detail::kMemoryError);
+  if (static_cast<std::uint64_t>(capacity) > streams_detail::kMaxMemorySize)
+    throw EStreamError(streams_detail::kMemoryError);
   try {
     FData.reserve(static_cast<std::size_t>(capacity));
   } catch (const std::exception&) {
@@ -272,7 +273,8 @@ std::int64_t TFileStream::Read(void* buffer, std::int64_t count) {
   auto* p = static_cast<char*>(buffer);
   std::int64_t done = 0;
   while (done < count) {
-    const ssize_t n = ::read(FHandle, p + done, static_cast<std::size_t>(std::min(count - done, streams_detail::kIoChunk)));
+    const ssize_t n =
+        ::read(FHandle, p + done, static_cast<std::size_t>(std::min(count - done, streams_detail::kIoChunk)));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     done += n;
@@ -285,7 +287,8 @@ std::int64_t TFileStream::Write(const void* buffer, std::int64_t count) {
   const auto* p = static_cast<const char*>(buffer);
   std::int64_t done = 0;
   while (done < count) {
-    const ssize_t n = ::write(FHandle, p + done, static_cast<std::size_t>(std::min(count - done, streams_detail::kIoChunk)));
+    const ssize_t n =
+        ::write(FHandle, p + done, static_cast<std::size_t>(std::min(count - done, streams_detail::kIoChunk)));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     done += n;

@@ -15,8 +15,7 @@ void TryFinally(Body&& body, Final&& final) {
   } catch (...) {
     try {
       final();
-    } catch (...) {
-    }
+    } catch (...) {}
     throw;
   }
   final();

@@ -22,10 +22,8 @@ bool TVarRec::IsStringKind(TVarRecKind kind) {
     case TVarRecKind::vkPWideChar:
     case TVarRecKind::vkAnsiString:
     case TVarRecKind::vkWideString:
-    case TVarRecKind::vkUnicodeString:
-      return true;
-    default:
-      return false;
+    case TVarRecKind::vkUnicodeString: return true;
+    default: return false;
   }
 }
 
@@ -48,8 +46,7 @@ const std::string& TVarRec::VString() const {
 }
 
 void TVarRec::RaiseKindMismatch(TVarRecKind expected) const {
-  throw EInvalidCast("TVarRec of kind " + std::string(EnumName(FKind)) + " read as " +
-                     std::string(EnumName(expected)));
+  throw EInvalidCast("TVarRec of kind " + std::string(EnumName(FKind)) + " read as " + std::string(EnumName(expected)));
 }
 
 }  // namespace qvx

@@ -23,10 +23,12 @@ namespace qvx {
 class TObject;
 class ClassInfo;
 
+// clang-format off
 #define QVX_VAR_REC_KINDS(X)                                                                                        \
   X(vkInteger) X(vkBoolean) X(vkChar) X(vkExtended) X(vkShortString) X(vkPointer) X(vkPChar) X(vkObject) X(vkClass) \
   X(vkWideChar) X(vkPWideChar) X(vkAnsiString) X(vkCurrency) X(vkVariant) X(vkInterface) X(vkWideString) X(vkInt64) \
   X(vkUnicodeString)
+// clang-format on
 QVX_ENUM(TVarRecKind, std::uint8_t, QVX_VAR_REC_KINDS)
 
 // The run-time library's fixed-point currency: a 64-bit integer holding the value times 10000.
@@ -56,16 +58,13 @@ public:
   template <class T>
     requires std::is_integral_v<T>
   TVarRec(T value) {  // NOLINT(google-explicit-constructor): argument lists read naturally
-    if constexpr (std::is_same_v<T, bool>)
-      set(TVarRecKind::vkBoolean, value);
-    else if constexpr (std::is_same_v<T, char>)
-      set(TVarRecKind::vkChar, value);
+    if constexpr (std::is_same_v<T, bool>) set(TVarRecKind::vkBoolean, value);
+    else if constexpr (std::is_same_v<T, char>) set(TVarRecKind::vkChar, value);
     else if constexpr (std::is_same_v<T, char16_t> || std::is_same_v<T, wchar_t> || std::is_same_v<T, char32_t>)
       set(TVarRecKind::vkWideChar, static_cast<char16_t>(value));
     else if constexpr (sizeof(T) < 4 || (sizeof(T) == 4 && std::is_signed_v<T>))
       set(TVarRecKind::vkInteger, static_cast<std::int32_t>(value));
-    else
-      set(TVarRecKind::vkInt64, static_cast<std::int64_t>(value));
+    else set(TVarRecKind::vkInt64, static_cast<std::int64_t>(value));
   }
 
   template <class T>
@@ -87,16 +86,13 @@ public:
   template <class T>
   TVarRec(T* pointer) {  // NOLINT(google-explicit-constructor)
     using U = std::remove_cv_t<T>;
-    static_assert(!std::is_same_v<U, char16_t> && !std::is_same_v<U, wchar_t>,
-                  "pass wide texts as UTF-8 std::string");
-    if constexpr (std::is_same_v<U, char>)
-      set(TVarRecKind::vkUnicodeString, std::string(pointer ? pointer : ""));
+    static_assert(!std::is_same_v<U, char16_t> && !std::is_same_v<U, wchar_t>, "pass wide texts as UTF-8 std::string");
+    if constexpr (std::is_same_v<U, char>) set(TVarRecKind::vkUnicodeString, std::string(pointer ? pointer : ""));
     else if constexpr (std::is_base_of_v<TObject, U>)
       set(TVarRecKind::vkObject, static_cast<TObject*>(const_cast<U*>(pointer)));
     else if constexpr (std::is_base_of_v<ClassInfo, U>)
       set(TVarRecKind::vkClass, static_cast<const ClassInfo*>(pointer));
-    else
-      set(TVarRecKind::vkPointer, static_cast<const void*>(pointer));
+    else set(TVarRecKind::vkPointer, static_cast<const void*>(pointer));
   }
 
   // Records of the kinds that no C++ type maps to by itself.

@@ -179,7 +179,8 @@ void THPQvxObservableObject::DoLoadObject(TObject* AObject, THierarchicStorage& 
   auto* observable = static_cast<TQvxObservableObject*>(AObject);
   for (int i = 0; i < observable->GetUserFeaturesCount(); ++i)
     if (TQvxUserFeature* feature = observable->GetUserFeature(i))
-      if (!TUniqueID::SameIDs(feature->ParentID(), observable->UniqueID())) feature->SetParentID(observable->UniqueID());
+      if (!TUniqueID::SameIDs(feature->ParentID(), observable->UniqueID()))
+        feature->SetParentID(observable->UniqueID());
 }
 
 void THPQvxObservableObject::HandleNotFoundAdditionalObjectsSubStorageFor(TObject* AObject,
@@ -191,11 +192,10 @@ void THPQvxObservableObject::HandleNotFoundAdditionalObjectsSubStorageFor(TObjec
   auto* property = dynamic_cast<TQvxIntrinsicProperty*>(AAdditionalObject.TargetObject());
   if (!property) return;
   auto* observable = static_cast<TQvxObservableObject*>(AObject);
-  AErrors->AddError(
-      hresInfo,
-      Format(TranslateText("Data for new property \"%s\" not found. The default value has been set."),
-             {property->Name()}),
-      observable->GetDescriptiveCaption(), observable, property);
+  AErrors->AddError(hresInfo,
+                    Format(TranslateText("Data for new property \"%s\" not found. The default value has been set."),
+                           {property->Name()}),
+                    observable->GetDescriptiveCaption(), observable, property);
 }
 
 // ---------------------------------------------------------------------------
@@ -314,9 +314,9 @@ void UnregisterBaseObjectPersisters() {
   THierarchicPersisters::UnregisterPersister(&THPQvxSettings::StaticClassType());
   UnregisterIntrinsicPropertyPersisters();
   for (const ClassInfo* c : {&THPQvxReferenceList::StaticClassType(), &THPQvxUserFeatureList::StaticClassType(),
-                             &THPQvxParentableObject::StaticClassType(),
-                             &THPQvxObservableObject::StaticClassType(), &THPQvxObjectList::StaticClassType(),
-                             &THPQvxObject::StaticClassType(), &THPQvxFallbackPersister::StaticClassType()})
+                             &THPQvxParentableObject::StaticClassType(), &THPQvxObservableObject::StaticClassType(),
+                             &THPQvxObjectList::StaticClassType(), &THPQvxObject::StaticClassType(),
+                             &THPQvxFallbackPersister::StaticClassType()})
     THierarchicPersisters::UnregisterPersister(c);
 }
 

@@ -28,9 +28,7 @@ constexpr int kMaxJsonDepth = 2 * kMaxStorageDepth + 8;
 // Output is handed to the stream in blocks of about this size.
 constexpr std::size_t kFlushSize = 1 << 20;
 
-std::string Dump(const TJson& value) {
-  return value.dump(-1, ' ', true, TJson::error_handler_t::replace);
-}
+std::string Dump(const TJson& value) { return value.dump(-1, ' ', true, TJson::error_handler_t::replace); }
 
 void AppendHex4(std::string& out, unsigned unit) {
   static const char digits[] = "0123456789abcdef";
@@ -56,10 +54,8 @@ void AppendJsonString(std::string& out, std::string_view text) {
         case '\r': out += "\\r"; break;
         case '\t': out += "\\t"; break;
         default:
-          if (c < 0x20)
-            AppendHex4(out, c);
-          else
-            out += static_cast<char>(c);
+          if (c < 0x20) AppendHex4(out, c);
+          else out += static_cast<char>(c);
       }
       continue;
     }
@@ -337,7 +333,7 @@ std::int64_t THSJSON::GetValueAsInt64(std::int64_t ADefault) {
     case TJson::value_t::number_unsigned: {
       const std::uint64_t v = value->get<std::uint64_t>();
       return v <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) ? static_cast<std::int64_t>(v)
-                                                                                         : ADefault;
+                                                                                       : ADefault;
     }
     case TJson::value_t::number_float: return RoundedDoubleToInt64(value->get<double>(), ADefault);
     case TJson::value_t::string: {

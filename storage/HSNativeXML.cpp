@@ -82,10 +82,8 @@ std::string EncodeXmlName(std::string_view name) {
   for (std::size_t i = 0; i < name.size(); ++i) {
     const auto c = static_cast<unsigned char>(name[i]);
     const bool allowed = i == 0 ? IsNameStartByte(c) : IsNameByte(c);
-    if (!allowed || (c == '_' && EscapeAt(name, i) >= 0))
-      AppendEscape(out, c);
-    else
-      out += static_cast<char>(c);
+    if (!allowed || (c == '_' && EscapeAt(name, i) >= 0)) AppendEscape(out, c);
+    else out += static_cast<char>(c);
   }
   return out;
 }
@@ -262,8 +260,7 @@ void THSNativeXML::SetNamedValue(const std::string& AName, const std::string& AV
 }
 
 int THSNativeXML::GetNamedValueCount() {
-  if (TAttributeTable* table = attributeTable())
-    return static_cast<int>(table->Items.size() - table->Markers.size());
+  if (TAttributeTable* table = attributeTable()) return static_cast<int>(table->Items.size() - table->Markers.size());
   int count = 0;
   for (pugi::xml_attribute a = pugi::xml_node(FNode).first_attribute(); a; a = a.next_attribute())
     if (!SameAttributeName(a.name(), kNodeTypeBlob)) ++count;
@@ -367,11 +364,12 @@ void THSNativeXML::LoadFromStream(TStream& AStream, const std::string&, bool) {
   auto doc = std::make_unique<pugi::xml_document>();
   // Without end-of-line normalisation: the writer leaves CR in text as it is, so
   // reading must keep it too for a value to come back unchanged.
-  const unsigned options = (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
+  const unsigned options =
+      (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
   const pugi::xml_parse_result result = doc->load_buffer(buffer.data(), buffer.size(), options);
   if (!result)
-    throw Exception(Format("XML parse error at offset %d: %s", {static_cast<std::int64_t>(result.offset),
-                                                                std::string(result.description())}));
+    throw Exception(Format("XML parse error at offset %d: %s",
+                           {static_cast<std::int64_t>(result.offset), std::string(result.description())}));
   pugi::xml_node element;
   if (name.empty()) {
     element = doc->document_element();
@@ -395,8 +393,7 @@ void THSNativeXML::LoadFromStream(TStream& AStream, const std::string&, bool) {
     pugi::xml_node own(FNode);
     while (own.first_child()) own.remove_child(own.first_child());
     while (own.first_attribute()) own.remove_attribute(own.first_attribute());
-    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute())
-      own.append_copy(a);
+    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) own.append_copy(a);
     for (pugi::xml_node n = element.first_child(); n; n = n.next_sibling()) own.append_copy(n);
   }
   FAttributes.reset();

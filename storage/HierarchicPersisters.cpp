@@ -146,8 +146,8 @@ THierarchicStorage& THPCustomObject::ExpectedSubStorage(TObject* AObject, THiera
   const std::string name = GetDefaultStorageName(AObject);
   THierarchicStorage* child = AParentStorage.GetChildByName(name);
   if (!child)
-    throw Exception(Format("Expected to find substorage \"%s\" in \"%s\", but it's missing!",
-                           {name, AParentStorage.GetName()}));
+    throw Exception(
+        Format("Expected to find substorage \"%s\" in \"%s\", but it's missing!", {name, AParentStorage.GetName()}));
   return *child;
 }
 
@@ -178,11 +178,10 @@ void THPCustomObject::BeforeLoadObject(TObject*, THPReadErrorList*) {}
 void THPCustomObject::AfterLoadObject(TObject*, THPReadErrorList*) {}
 void THPCustomObject::BeforeLoadAdditionalObject(TObject*, TAdditionalPersister&) {}
 void THPCustomObject::AfterLoadAdditionalObject(TObject*, TAdditionalPersister&) {}
-void THPCustomObject::HandleNotFoundAdditionalObjectsSubStorageFor(TObject*, TAdditionalPersister&,
-                                                                   THierarchicStorage&, THPReadErrorList*) {}
+void THPCustomObject::HandleNotFoundAdditionalObjectsSubStorageFor(TObject*, TAdditionalPersister&, THierarchicStorage&,
+                                                                   THPReadErrorList*) {}
 
-void THPCustomObject::LoadAdditionalObjects(TObject* AObject, THierarchicStorage& AStorage,
-                                            THPReadErrorList* AErrors) {
+void THPCustomObject::LoadAdditionalObjects(TObject* AObject, THierarchicStorage& AStorage, THPReadErrorList* AErrors) {
   TAdditionalPersistObjects list;
   AddAdditionalPersistObjects(AObject, list);
   for (int i = 0; i < list.Count(); ++i) {

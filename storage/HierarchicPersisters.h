@@ -176,8 +176,8 @@ class TAdditionalPersister {
 public:
   // Looks up the persister of the object (of class AClass); raises "Unknown
   // persister for object at %d" (the object's address) when there is none.
-  TAdditionalPersister(std::string AStorageName, std::vector<std::string> AAlternativeStorageNames,
-                       TObject* AObject, const ClassInfo* AClass, std::unique_ptr<TObject> AOwnedObject,
+  TAdditionalPersister(std::string AStorageName, std::vector<std::string> AAlternativeStorageNames, TObject* AObject,
+                       const ClassInfo* AClass, std::unique_ptr<TObject> AOwnedObject,
                        bool AIsEmptyAndShouldNotBeWritten);
   ~TAdditionalPersister();
   TAdditionalPersister(const TAdditionalPersister&) = delete;
@@ -223,7 +223,8 @@ public:
                             bool AIsEmptyAndShouldNotBeWritten = false);
   TAdditionalPersister& Add(const std::string& AStorageName, std::int64_t& AValue,
                             bool AIsEmptyAndShouldNotBeWritten = false);
-  TAdditionalPersister& Add(const std::string& AStorageName, double& AValue, bool AIsEmptyAndShouldNotBeWritten = false);
+  TAdditionalPersister& Add(const std::string& AStorageName, double& AValue,
+                            bool AIsEmptyAndShouldNotBeWritten = false);
   TAdditionalPersister& Add(const std::string& AStorageName, TUniqueID& AValue,
                             bool AIsEmptyAndShouldNotBeWritten = false);
   TAdditionalPersister& Add(const std::string& AStorageName, std::string& AValue,

@@ -54,8 +54,9 @@ bool IsStorageNumberSyntax(std::string_view s) {
 bool TryStorageStringToDouble(std::string_view text, double& value) {
   const std::string_view s = Trim(text);
   if (s == "NAN" || s == "INF" || s == "-INF") {
-    value = s == "NAN" ? std::numeric_limits<double>::quiet_NaN()
-                       : (s == "INF" ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity());
+    value = s == "NAN"
+                ? std::numeric_limits<double>::quiet_NaN()
+                : (s == "INF" ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity());
     return true;
   }
   if (s.empty() || !IsStorageNumberSyntax(s)) return false;
@@ -79,8 +80,8 @@ std::string FileExtension(const std::string& fileName) {
 }
 
 void Inflate(const std::uint8_t* source, std::int64_t sourceSize, void* target, std::int64_t targetSize) {
-  const TInflateResult result = ZlibInflateExact(source, static_cast<std::size_t>(sourceSize), target,
-                                                 static_cast<std::size_t>(targetSize));
+  const TInflateResult result =
+      ZlibInflateExact(source, static_cast<std::size_t>(sourceSize), target, static_cast<std::size_t>(targetSize));
   if (!result.Ok()) throw EZDecompressionError("Error decompressing BLOB data: " + result.Reason());
 }
 
@@ -161,9 +162,7 @@ void THierarchicStorage::Clear() {
 
 void THierarchicStorage::SetName(const std::string&) { throw Exception("Not Implemented"); }
 
-std::string THierarchicStorage::NormalizedNamedValueName(std::string_view AName) {
-  return AsciiLowerCase(Trim(AName));
-}
+std::string THierarchicStorage::NormalizedNamedValueName(std::string_view AName) { return AsciiLowerCase(Trim(AName)); }
 
 TStorageValueType THierarchicStorage::GetValueType() { return svtNone; }
 
@@ -379,14 +378,11 @@ void THierarchicStorage::CopyContentFrom(THierarchicStorage& ASource) {
       const std::string text = ASource.GetValueAsString(std::string());
       std::int32_t integer = 0;
       double number = 0;
-      if (TryStrToInt(text, integer))
-        SetValueAsInteger(integer);
+      if (TryStrToInt(text, integer)) SetValueAsInteger(integer);
       else if (TryStorageStringToDouble(text, number))
         DoubleToStorageString(number) == text ? SetValueAsDouble(number) : SetValueAsString(text);
-      else if (text == "true" || text == "false")
-        SetValueAsBoolean(text == "true");
-      else
-        SetValueAsString(text);
+      else if (text == "true" || text == "false") SetValueAsBoolean(text == "true");
+      else SetValueAsString(text);
       break;
     }
   }

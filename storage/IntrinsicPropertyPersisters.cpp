@@ -63,8 +63,7 @@ const ClassInfo* THPIPDouble::SupportedClass() const { return &TIPDouble::Static
 void THPIPDouble::PersistPropertyValue(TQvxIntrinsicProperty* AProperty, THierarchicStorage& AStorage) {
   AStorage.SetValueAsDouble(static_cast<TIPDouble*>(AProperty)->Value());
 }
-void THPIPDouble::LoadPropertyValue(TQvxIntrinsicProperty* AProperty, THierarchicStorage& AStorage,
-                                    THPReadErrorList*) {
+void THPIPDouble::LoadPropertyValue(TQvxIntrinsicProperty* AProperty, THierarchicStorage& AStorage, THPReadErrorList*) {
   auto* property = static_cast<TIPDouble*>(AProperty);
   property->SetValue(AStorage.GetValueAsDouble(property->Value()));
 }
@@ -73,8 +72,7 @@ const ClassInfo* THPIPText::SupportedClass() const { return &TIPText::StaticClas
 void THPIPText::PersistPropertyValue(TQvxIntrinsicProperty* AProperty, THierarchicStorage& AStorage) {
   AStorage.SetValueAsString(static_cast<TIPText*>(AProperty)->Value());
 }
-void THPIPText::LoadPropertyValue(TQvxIntrinsicProperty* AProperty, THierarchicStorage& AStorage,
-                                  THPReadErrorList*) {
+void THPIPText::LoadPropertyValue(TQvxIntrinsicProperty* AProperty, THierarchicStorage& AStorage, THPReadErrorList*) {
   auto* property = static_cast<TIPText*>(AProperty);
   property->SetValue(AStorage.GetValueAsString(property->Value()));
 }
@@ -99,8 +97,9 @@ void THPIPEnumeration::PersistPropertyValue(TQvxIntrinsicProperty* AProperty, TH
   // A value outside the choices (copied unchecked from another enumeration) has no
   // string: the empty text, so that saving never fails; loading then takes the index.
   const std::int32_t index = property->IntValue();
-  AStorage.AddChild("TextValue")->SetValueAsString(
-      index >= 0 && index < property->EnumerationCount() ? property->StrValueOriginal() : std::string());
+  AStorage.AddChild("TextValue")
+      ->SetValueAsString(index >= 0 && index < property->EnumerationCount() ? property->StrValueOriginal()
+                                                                            : std::string());
 }
 void THPIPEnumeration::LoadPropertyValue(TQvxIntrinsicProperty* AProperty, THierarchicStorage& AStorage,
                                          THPReadErrorList*) {
@@ -140,11 +139,11 @@ void RegisterIntrinsicPropertyPersisters() {
 }
 
 void UnregisterIntrinsicPropertyPersisters() {
-  for (const ClassInfo* c : {&THPIntrinsicProperty::StaticClassType(), &THPIPBoolean::StaticClassType(),
-                             &THPIPInteger::StaticClassType(), &THPIPDouble::StaticClassType(),
-                             &THPIPText::StaticClassType(), &THPIntrinsicPropertyBlob::StaticClassType(),
-                             &THPIntrinsicPropertyImage::StaticClassType(),
-                             &THPIPEnumeration::StaticClassType(), &THPIPQvxObject::StaticClassType()})
+  for (const ClassInfo* c :
+       {&THPIntrinsicProperty::StaticClassType(), &THPIPBoolean::StaticClassType(), &THPIPInteger::StaticClassType(),
+        &THPIPDouble::StaticClassType(), &THPIPText::StaticClassType(), &THPIntrinsicPropertyBlob::StaticClassType(),
+        &THPIntrinsicPropertyImage::StaticClassType(), &THPIPEnumeration::StaticClassType(),
+        &THPIPQvxObject::StaticClassType()})
     THierarchicPersisters::UnregisterPersister(c);
 }
 

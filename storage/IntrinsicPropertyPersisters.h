@@ -32,13 +32,13 @@ public:
   virtual void PersistPropertyValue(TQvxIntrinsicProperty* AProperty, THierarchicStorage& AStorage);
 };
 
-#define QVX_IP_PERSISTER(Name)                                                                         \
-  class Name : public THPIntrinsicProperty {                                                          \
-    QVX_ASSOCIATION_CLASS(Name, THPIntrinsicProperty)                                                 \
-  public:                                                                                             \
-    const ClassInfo* SupportedClass() const override;                                                 \
-    void LoadPropertyValue(TQvxIntrinsicProperty* AProperty, THierarchicStorage& AStorage,            \
-                           THPReadErrorList* AErrors) override;                                       \
+#define QVX_IP_PERSISTER(Name)                                                                          \
+  class Name : public THPIntrinsicProperty {                                                            \
+    QVX_ASSOCIATION_CLASS(Name, THPIntrinsicProperty)                                                   \
+  public:                                                                                               \
+    const ClassInfo* SupportedClass() const override;                                                   \
+    void LoadPropertyValue(TQvxIntrinsicProperty* AProperty, THierarchicStorage& AStorage,              \
+                           THPReadErrorList* AErrors) override;                                         \
     void PersistPropertyValue(TQvxIntrinsicProperty* AProperty, THierarchicStorage& AStorage) override; \
   }
 

@@ -198,12 +198,9 @@ std::string FindPreviousSettingsFolder(bool ADiscriminateUser) {
   while (year >= 20) {
     --year;
     std::string candidate;
-    if (year >= 23)
-      candidate = appData + kSettingsFamily + TwoDigits(year) + ".00.00";
-    else if (year >= 20)
-      candidate = appData + kMiddleLayoutFamily + TwoDigits(year) + ".00.00";
-    else
-      candidate = appData + kOldestLayoutFolder;
+    if (year >= 23) candidate = appData + kSettingsFamily + TwoDigits(year) + ".00.00";
+    else if (year >= 20) candidate = appData + kMiddleLayoutFamily + TwoDigits(year) + ".00.00";
+    else candidate = appData + kOldestLayoutFolder;
     if (FolderExists(candidate)) return candidate;
   }
   return std::string();

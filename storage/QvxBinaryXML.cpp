@@ -159,8 +159,7 @@ public:
     const std::string name = THierarchicStorage::NormalizedNamedValueName(AName);
     if (name.empty()) throw EEmptyName();
     const int index = findNamedValue(AStorage, name);
-    if (index >= 0 &&
-        FStorageData->FStringValues.ReadString(ReadNamedValueRecord(AStorage, index).ValuePos) == AValue)
+    if (index >= 0 && FStorageData->FStringValues.ReadString(ReadNamedValueRecord(AStorage, index).ValuePos) == AValue)
       return;
     TNamedValueRecord<T> record;
     record.NamePos = FStorageData->WriteNameCaseInsensitive(name);
@@ -217,7 +216,9 @@ public:
     switch (typeOf(record, ElementPos(AStorage))) {
       case svtInt32: return readNumber<std::int32_t>(FStorageData->FInt32Values, record.Value);
       case svtInt64: return readNumber<std::int64_t>(FStorageData->FInt64Values, record.Value);
-      case svtDouble: return THierarchicStorage::RoundedDoubleToInt64(readNumber<double>(FStorageData->FDoubleValues, record.Value), ADefault);
+      case svtDouble:
+        return THierarchicStorage::RoundedDoubleToInt64(readNumber<double>(FStorageData->FDoubleValues, record.Value),
+                                                        ADefault);
       case svtString: {
         std::int64_t value = 0;
         return TryStrToInt64(readString(record), value) ? value : ADefault;
@@ -294,7 +295,8 @@ public:
     checkFits(end + static_cast<std::int64_t>(sizeof(T)) + ABytesCount);
     const T count = static_cast<T>(ABytesCount);
     section.Write(static_cast<T>(end), &count, sizeof count);
-    if (ABytesCount > 0) section.Write(static_cast<T>(end + static_cast<std::int64_t>(sizeof(T))), ABuffer, ABytesCount);
+    if (ABytesCount > 0)
+      section.Write(static_cast<T>(end + static_cast<std::int64_t>(sizeof(T))), ABuffer, ABytesCount);
     record.ValueType = static_cast<std::uint8_t>(svtBlob);
     record.Value = static_cast<T>(end);
     WriteElementRecord(AStorage, record);
@@ -383,7 +385,8 @@ protected:
     if (!stream) throw Exception(Format("NamedValues unassigned for %s", {GetName(AStorage)}));
     const std::int64_t offset = static_cast<std::int64_t>(AIndex) * kNamedValueRecordSize;
     if (AIndex < 0 || offset + kNamedValueRecordSize > stream->Size())
-      throw Exception(Format("Unabled to read named value at index %d for a stream of %d bytes", {AIndex, stream->Size()}));
+      throw Exception(
+          Format("Unabled to read named value at index %d for a stream of %d bytes", {AIndex, stream->Size()}));
     TNamedValueRecord<T> record;
     std::memcpy(&record.NamePos, stream->Memory() + offset, sizeof(T));
     std::memcpy(&record.ValuePos, stream->Memory() + offset + sizeof(T), sizeof(T));
@@ -427,7 +430,8 @@ protected:
       std::memcpy(record, &position, sizeof(T));
       std::memcpy(record + sizeof(T), &count, 4);
       AHierarchy.Write(AHierarchy.Position(), record, kHierarchyRecordSize);
-      for (int i = childCount - 1; i >= 0; --i) pending.push_back(static_cast<THSQvxBinaryXML*>(node.GetChildByIndex(i)));
+      for (int i = childCount - 1; i >= 0; --i)
+        pending.push_back(static_cast<THSQvxBinaryXML*>(node.GetChildByIndex(i)));
     }
   }
 
@@ -478,8 +482,10 @@ private:
   std::int64_t blobCount(const TRecord& ARecord) {
     TStreamWrapper<T>& section = FStorageData->FBlobValues;
     const T count = section.ReadT(ARecord.Value);
-    if (count < 0 || count > section.Size64() - static_cast<std::int64_t>(ARecord.Value) - static_cast<std::int64_t>(sizeof(T)))
-      throw EReadError(Format("The BLOB at %d of the data stream is corrupt", {static_cast<std::int64_t>(ARecord.Value)}));
+    if (count < 0 ||
+        count > section.Size64() - static_cast<std::int64_t>(ARecord.Value) - static_cast<std::int64_t>(sizeof(T)))
+      throw EReadError(
+          Format("The BLOB at %d of the data stream is corrupt", {static_cast<std::int64_t>(ARecord.Value)}));
     return count;
   }
 
@@ -538,10 +544,10 @@ private:
                                    TStreamWrapper<T>& AHierarchy) {
     TStorageData<T>& d = *FStorageData;
     const std::pair<std::string_view, TStreamWrapper<T>*> sections[] = {
-        {kSectionElements, &d.FElements},       {kSectionNames, &d.FElementNames},
-        {kSectionDataDouble, &d.FDoubleValues}, {kSectionDataInt32, &d.FInt32Values},
-        {kSectionDataInt64, &d.FInt64Values},   {kSectionDataString, &d.FStringValues},
-        {kSectionDataBlob, &d.FBlobValues},     {kSectionAttributes, &AAttributes},
+        {kSectionElements, &d.FElements},        {kSectionNames, &d.FElementNames},
+        {kSectionDataDouble, &d.FDoubleValues},  {kSectionDataInt32, &d.FInt32Values},
+        {kSectionDataInt64, &d.FInt64Values},    {kSectionDataString, &d.FStringValues},
+        {kSectionDataBlob, &d.FBlobValues},      {kSectionAttributes, &AAttributes},
         {kSectionElementsHierarchy, &AHierarchy}};
     for (const auto& [name, section] : sections)
       if (SameTextAscii(name, AName)) return section;
@@ -799,9 +805,9 @@ void THSQvxBinaryXML::LoadFromStream(TStream& AStream, const std::string& AFileN
   if (!header) return;
   const std::int32_t readerVersion = FFileFormatVersion;
   if (header->MinimumReaderVersion > readerVersion)
-    throw EStorageIncompatibleFile(
-        Format("Data storage is newer than this application supports.\r\n(Storage version %d required, but %d available.)",
-               {header->MinimumReaderVersion, readerVersion}));
+    throw EStorageIncompatibleFile(Format(
+        "Data storage is newer than this application supports.\r\n(Storage version %d required, but %d available.)",
+        {header->MinimumReaderVersion, readerVersion}));
   if (header->FileFormatVersion != FStrategy->FileVersion()) {
     if (!TBinaryXMLStrategyRegistry::GetStrategyFor(header->FileFormatVersion))
       throw EStorageIncompatibleFile(Format(kIncompatibleVersion, {header->FileFormatVersion}));

@@ -195,8 +195,8 @@ std::string TQvxSettingsWithDefault::GetDefaultFileName(const std::string& AAppI
   return MakeDefaultSettingsFileName(AAppIdentifier, ASettingsIdentifier, ADiscriminateUser);
 }
 
-void TQvxSettingsWithDefault::LoadFromDefault(const std::string& AAppIdentifier,
-                                              const std::string& ASettingsIdentifier, bool ADiscriminateUser) {
+void TQvxSettingsWithDefault::LoadFromDefault(const std::string& AAppIdentifier, const std::string& ASettingsIdentifier,
+                                              bool ADiscriminateUser) {
   LoadFromFile(GetDefaultFileName(AAppIdentifier, ASettingsIdentifier, ADiscriminateUser));
 }
 
@@ -252,7 +252,8 @@ void TQvxSettingsWithDefault::Persist(const std::string& AFileName, TPersistMode
     persister->PersistObjectDirectlyInStorage(this, *root);
     WithRetries(kPersistTries, [&] { root->SaveToFile(AFileName, true); });
   } catch (const Exception& e) {
-    if (FReportPersistenceErrors) throw Exception(Format("Cannot write to file \"%s\",\r\n%s", {AFileName, e.Message()}));
+    if (FReportPersistenceErrors)
+      throw Exception(Format("Cannot write to file \"%s\",\r\n%s", {AFileName, e.Message()}));
   }
 }
 

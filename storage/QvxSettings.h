@@ -107,8 +107,7 @@ public:
 
   void LoadFromDefault(const std::string& AAppIdentifier, const std::string& ASettingsIdentifier,
                        bool ADiscriminateUser);
-  void SaveToDefault(const std::string& AAppIdentifier, const std::string& ASettingsIdentifier,
-                     bool ADiscriminateUser);
+  void SaveToDefault(const std::string& AAppIdentifier, const std::string& ASettingsIdentifier, bool ADiscriminateUser);
   // Exception "Cannot load %s from cached file name because it hasn't been cached yet".
   void LoadFromCachedFileName();
   // Exception "Cannot persist %s to cached file name because it hasn't been cached yet".

@@ -25,7 +25,9 @@ const ClassInfo& TBaseSimpleValueObject::StaticClassType() {
   return info;
 }
 
-std::string TSVODateTime::ValueString() const { return DateTimeToIsoText(Value() < 1 ? std::fabs(Value() - std::trunc(Value())) : Value()); }
+std::string TSVODateTime::ValueString() const {
+  return DateTimeToIsoText(Value() < 1 ? std::fabs(Value() - std::trunc(Value())) : Value());
+}
 
 void TSVODateTime::SetValueString(const std::string& AText) {
   if (AText.size() < 13) {

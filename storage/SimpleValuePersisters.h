@@ -36,14 +36,14 @@ protected:
 };
 
 // Declares the class reference of a wrapper class.
-#define QVX_SIMPLE_VALUE_CLASS(Name)                                                              \
-public:                                                                                           \
-  static const ::qvx::ClassInfo& StaticClassType() {                                              \
-    static const ::qvx::ClassInfo info(#Name, &TBaseSimpleValueObject::StaticClassType());        \
-    return info;                                                                                  \
-  }                                                                                               \
-  const ::qvx::ClassInfo& ClassType() const override { return StaticClassType(); }                \
-                                                                                                  \
+#define QVX_SIMPLE_VALUE_CLASS(Name)                                                       \
+public:                                                                                    \
+  static const ::qvx::ClassInfo& StaticClassType() {                                       \
+    static const ::qvx::ClassInfo info(#Name, &TBaseSimpleValueObject::StaticClassType()); \
+    return info;                                                                           \
+  }                                                                                        \
+  const ::qvx::ClassInfo& ClassType() const override { return StaticClassType(); }         \
+                                                                                           \
 private:
 
 // A wrapper of a variable of type V.
@@ -107,7 +107,9 @@ public:
   using TTextToClassFunc = TAdditionalPersistObjects::TTextToClassFunc;
 
   TSVOClass(const ClassInfo** AP, TClassToTextFunc AClassToTextFunc, TTextToClassFunc ATextToClassFunc)
-      : TSimpleValueObjectOf(AP), FClassToTextFunc(std::move(AClassToTextFunc)), FTextToClassFunc(std::move(ATextToClassFunc)) {}
+      : TSimpleValueObjectOf(AP),
+        FClassToTextFunc(std::move(AClassToTextFunc)),
+        FTextToClassFunc(std::move(ATextToClassFunc)) {}
 
   std::string ValueAsText() const { return FClassToTextFunc(Value()); }
   void SetValueFromText(const std::string& AText) { SetValue(FTextToClassFunc(AText)); }
@@ -140,14 +142,14 @@ class THPBaseSimpleValue : public THPCustomObject {
   QVX_ASSOCIATION_CLASS(THPBaseSimpleValue, THPCustomObject)
 };
 
-#define QVX_SIMPLE_VALUE_PERSISTER(Name, Wrapper, StorageName)                                      \
-  class Name : public THPBaseSimpleValue {                                                          \
-    QVX_ASSOCIATION_CLASS(Name, THPBaseSimpleValue)                                                 \
-  public:                                                                                           \
-    std::string GetDefaultStorageName(TObject*) const override { return StorageName; }              \
-    const ClassInfo* SupportedClass() const override { return &Wrapper::StaticClassType(); }        \
+#define QVX_SIMPLE_VALUE_PERSISTER(Name, Wrapper, StorageName)                                             \
+  class Name : public THPBaseSimpleValue {                                                                 \
+    QVX_ASSOCIATION_CLASS(Name, THPBaseSimpleValue)                                                        \
+  public:                                                                                                  \
+    std::string GetDefaultStorageName(TObject*) const override { return StorageName; }                     \
+    const ClassInfo* SupportedClass() const override { return &Wrapper::StaticClassType(); }               \
     void DoLoadObject(TObject* AObject, THierarchicStorage& AStorage, THPReadErrorList* AErrors) override; \
-    void DoPersistObject(TObject* AObject, THierarchicStorage& AStorage) override;                  \
+    void DoPersistObject(TObject* AObject, THierarchicStorage& AStorage) override;                         \
   }
 
 QVX_SIMPLE_VALUE_PERSISTER(THPString, TSVOString, "string");

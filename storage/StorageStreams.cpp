@@ -203,7 +203,8 @@ void TStreamWrapper<T>::Write(T APosition, const std::string& AString) {
 
 template <class T>
 void TStreamWrapper<T>::CopyFrom(TStreamWrapper& ASource, std::int64_t ABytesCount) {
-  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min(std::max<std::int64_t>(ABytesCount, 0), kCopyBlock)));
+  std::vector<std::uint8_t> buffer(
+      static_cast<std::size_t>(std::min(std::max<std::int64_t>(ABytesCount, 0), kCopyBlock)));
   std::int64_t left = ABytesCount;
   while (left > 0) {
     const std::int64_t n = std::min(left, static_cast<std::int64_t>(buffer.size()));
@@ -256,8 +257,7 @@ void TMemoryMappedFileStream::closeAll() noexcept {
     ::unlink(FFileName.c_str());
     try {
       DeleteDirectoryTree(FSaveFolder);
-    } catch (...) {
-    }
+    } catch (...) {}
   }
 }
 
@@ -275,8 +275,7 @@ void TMemoryMappedFileStream::createTemporary() {
   const std::string cache = CacheFolder();
   const std::string folderName = NewGuidHex();
   const std::string fileName = NewGuidHex();
-  if (cache.empty() || folderName.empty() || fileName.empty() ||
-      ::mkdir((cache + folderName).c_str(), 0700) != 0)
+  if (cache.empty() || folderName.empty() || fileName.empty() || ::mkdir((cache + folderName).c_str(), 0700) != 0)
     throw EFCreateError("Failed to create temp save file for saving.");
   FSaveFolder = cache + folderName + "/";
   FFileName = FSaveFolder + fileName;

@@ -29,10 +29,8 @@ void printUsage() {
 void describeCommandLine(const qvx::TParametersParser& parser) {
   for (const auto& file : parser.ExistingFileNames()) std::printf("file on the command line: %s\n", file.c_str());
   for (const auto& kv : parser.ParameterKeyValues()) {
-    if (kv.Value().empty())
-      std::printf("key: %s\n", kv.Key().c_str());
-    else
-      std::printf("key: %s = %s\n", kv.Key().c_str(), kv.Value().c_str());
+    if (kv.Value().empty()) std::printf("key: %s\n", kv.Key().c_str());
+    else std::printf("key: %s = %s\n", kv.Key().c_str(), kv.Value().c_str());
   }
 }
 

@@ -21,8 +21,7 @@ void BM_ScanUserDLLs(benchmark::State& AState) {
   initializeCore();
   const auto count = static_cast<int>(AState.range(0));
   test::ScopedUserDLLFolder udsm(QVX_BENCH_UDSM_DESCRIBER);
-  for (int i = 0; i < count; ++i)
-    udsm.AddLibrary(QVX_BENCH_UDSM_MODULE, "usermod" + std::to_string(i) + "64.so");
+  for (int i = 0; i < count; ++i) udsm.AddLibrary(QVX_BENCH_UDSM_MODULE, "usermod" + std::to_string(i) + "64.so");
   if (count == 0) udsm.RemoveFolder();
   for (auto _ : AState) {
     TUserDLLs libraries;

@@ -119,8 +119,8 @@ void BM_InterpretSetCommands(benchmark::State& state) {
     state.PauseTiming();
     auto successful = std::make_unique<TCommandHistory>();
     auto all = std::make_unique<TCommandHistory>();
-    auto interpreter = std::make_unique<TQvxInterpreter>(&plates.Manager, std::vector<TObject*>{}, successful.get(),
-                                                         all.get());
+    auto interpreter =
+        std::make_unique<TQvxInterpreter>(&plates.Manager, std::vector<TObject*>{}, successful.get(), all.get());
     interpreter->SubscribeToNotifications(TExecuteNotify(&executions, &Executions::Executed));
     test::counting_allocator::StartCounting();
     state.ResumeTiming();
@@ -149,7 +149,8 @@ void BM_FilterObjects(benchmark::State& state) {
   EnsureUnits();
   const int objectCount = static_cast<int>(state.range(0));
   Plates plates(objectCount, false);
-  for (int i = 0; i < objectCount; ++i) plates.Items[static_cast<std::size_t>(i)]->Thickness()->SetValue((i % 10) * 0.1);
+  for (int i = 0; i < objectCount; ++i)
+    plates.Items[static_cast<std::size_t>(i)]->Thickness()->SetValue((i % 10) * 0.1);
   TSystemOfUnits units;
   const auto filters = TQvxObjectFilterRegistry::MakeAndGetMatchingFilters("Thickness < 0.5");
   if (filters->Count() == 0) return state.SkipWithError("no filter");

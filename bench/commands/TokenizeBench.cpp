@@ -29,11 +29,21 @@ void EnsureUnits() {
 
 // Lines built from the parts a script is made of, in a fixed random order.
 std::vector<std::string> TypicalLines(int ACount) {
-  const char* const targets[] = {"Plate_12", "Soil_3.Material", "Phases[4].Deform", "Geogrid_7",
-                                 "Interfaces['Upper'].Stiffness", "$view", "Structures.Beams[12]"};
+  const char* const targets[] = {
+      "Plate_12", "Soil_3.Material",     "Phases[4].Deform", "Geogrid_7", "Interfaces['Upper'].Stiffness",
+      "$view",    "Structures.Beams[12]"};
   const char* const commands[] = {"set", "echo", "setproperties", "rename", "zoom", "show", "info"};
-  const char* const values[] = {"'Concrete C30/37'", "2.5E-2", "-17", "True", "(1 2 3)", "\"front view\"",
-                                "1500.75", "Clusters[3].Volume", "[12]", "(0.5, 1.5)", "'Sand, dense (drained)'"};
+  const char* const values[] = {"'Concrete C30/37'",
+                                "2.5E-2",
+                                "-17",
+                                "True",
+                                "(1 2 3)",
+                                "\"front view\"",
+                                "1500.75",
+                                "Clusters[3].Volume",
+                                "[12]",
+                                "(0.5, 1.5)",
+                                "'Sand, dense (drained)'"};
   const char* const comments[] = {"", " # from the script", " # adjusted by hand"};
   std::mt19937 random(7);
   auto pick = [&random](const auto& AItems) {

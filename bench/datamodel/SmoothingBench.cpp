@@ -81,8 +81,8 @@ struct TStepModel {
     data.InterpolateData(ResultGroupSetOf({1, 3}), Model->Nodes(), Model->SoilElementList());
     const auto start = std::chrono::steady_clock::now();
     data.NodeSmoothInformation().Clear();
-    data.NodeSmoothInformation().Build(Model->Nodes(), Model->SoilElementList(), ClusterCount,
-                                       &Model->StructureList(), &Model->SoilStructureLink());
+    data.NodeSmoothInformation().Build(Model->Nodes(), Model->SoilElementList(), ClusterCount, &Model->StructureList(),
+                                       &Model->SoilStructureLink());
     const double info = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     Extrapolate(ResultGroupSetOf({3, 6}));
     return info;

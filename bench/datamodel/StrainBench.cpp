@@ -3,8 +3,8 @@
 //
 // BM_InterpolateAndStrains: one step's total displacements at the nodes are
 // interpolated to the stress points and the total strains computed there,
-// with the loops cut into 8 parts (threads:8) or run on one thread (threads:1). bytes_per_element: what the displacement buffer (nodes
-// and stress points) and the strain buffer's stress-point strains allocate.
+// with the loops cut into 8 parts (threads:8) or run on one thread (threads:1). bytes_per_element: what the
+// displacement buffer (nodes and stress points) and the strain buffer's stress-point strains allocate.
 #include <chrono>
 #include <memory>
 

@@ -55,10 +55,8 @@ TopoDS_Compound solids(int count) {
   builder.MakeCompound(compound);
   for (int i = 0; i < count; ++i) {
     const gp_Pnt corner(i % 32, (i / 32) % 32, i / 1024);
-    if (i % 2 == 0)
-      builder.Add(compound, BRepPrimAPI_MakeBox(corner, 0.5, 0.4, 0.3).Shape());
-    else
-      builder.Add(compound, BRepPrimAPI_MakeCylinder(gp_Ax2(corner, gp::DZ()), 0.25, 0.5).Shape());
+    if (i % 2 == 0) builder.Add(compound, BRepPrimAPI_MakeBox(corner, 0.5, 0.4, 0.3).Shape());
+    else builder.Add(compound, BRepPrimAPI_MakeCylinder(gp_Ax2(corner, gp::DZ()), 0.25, 0.5).Shape());
   }
   return compound;
 }
@@ -73,8 +71,8 @@ public:
   std::string path(const std::string& name) { return (folder / name).string(); }
 
 private:
-  std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                 ("qvx-importer-bench-" + std::to_string(::getpid()));
+  std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("qvx-importer-bench-" + std::to_string(::getpid()));
   bool made = std::filesystem::create_directories(folder);
 };
 

@@ -29,7 +29,9 @@ struct Balls {
   std::unique_ptr<qvx::WGenericShape> firstObject, secondObject;
 };
 
-std::pair<int, int> ringsAndSegments(std::int64_t faces) { return faces >= 8000 ? std::pair{80, 100} : std::pair{40, 50}; }
+std::pair<int, int> ringsAndSegments(std::int64_t faces) {
+  return faces >= 8000 ? std::pair{80, 100} : std::pair{40, 50};
+}
 
 const Balls& balls(std::int64_t faces) {
   static std::map<std::int64_t, Balls> made;

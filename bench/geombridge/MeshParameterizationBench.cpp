@@ -79,8 +79,8 @@ void BM_BareLscmSheet(benchmark::State& state) {
   const auto border = CGAL::Polygon_mesh_processing::longest_border(mesh).first;
   for (auto _ : state) {
     std::unordered_map<Vertex, Kernel::Point_2> uv;
-    if (SMP::parameterize(mesh, SMP::LSCM_parameterizer_3<Polyhedron>(), border,
-                          boost::make_assoc_property_map(uv)) != SMP::OK)
+    if (SMP::parameterize(mesh, SMP::LSCM_parameterizer_3<Polyhedron>(), border, boost::make_assoc_property_map(uv)) !=
+        SMP::OK)
       state.SkipWithError("LSCM failed");
     benchmark::DoNotOptimize(uv.size());
   }
@@ -122,9 +122,8 @@ void BM_MergeCoincidentPoints(benchmark::State& state) {
     qvx::mergeCoincidentPoints(merged, triangles, 1e-6);
     if (merged.size() != grid.points.size()) state.SkipWithError("wrong merge");
   }
-  state.counters["ns_per_point"] = benchmark::Counter(static_cast<double>(count) * 1e-9,
-                                                      benchmark::Counter::kIsIterationInvariantRate |
-                                                          benchmark::Counter::kInvert);
+  state.counters["ns_per_point"] = benchmark::Counter(
+      static_cast<double>(count) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_MergeCoincidentPoints)->Arg(100000)->Arg(200000)->Arg(400000)->Unit(benchmark::kMillisecond);
 

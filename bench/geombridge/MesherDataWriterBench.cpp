@@ -32,7 +32,8 @@ Model makeModel(int points, int curves, int faces) {
   }
   for (int i = 0; i < faces; ++i) {
     const double x = i % 10, y = i / 10;
-    model.objects.push_back(qvx::StructureFactory::createPolygon({{x, y, 0}, {x + 1, y, 0}, {x + 1, y + 1, 0}, {x, y + 1, 0}}));
+    model.objects.push_back(
+        qvx::StructureFactory::createPolygon({{x, y, 0}, {x + 1, y, 0}, {x + 1, y + 1, 0}, {x, y + 1, 0}}));
   }
   return model;
 }

@@ -39,8 +39,8 @@ void BM_RealTimeSnapper(benchmark::State& state) {
     ++step;
   }
   state.counters["edges"] = edges.Extent();
-  state.counters["snaps_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                          benchmark::Counter::kIsRate);
+  state.counters["snaps_per_second"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RealTimeSnapper)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -43,7 +43,12 @@ void PolylinesSimplify(benchmark::State& state) {
   }
   state.SetComplexityN(state.range(0) * 100);
 }
-BENCHMARK(PolylinesSimplify)->Arg(100)->Arg(300)->Arg(1000)->Complexity(benchmark::oNLogN)->Unit(benchmark::kMillisecond);
+BENCHMARK(PolylinesSimplify)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Complexity(benchmark::oNLogN)
+    ->Unit(benchmark::kMillisecond);
 
 // Square cells of a grid, each a closed polygon of five points, corners shaken by up to 5e-8 so
 // that neighbours' corners must be merged.

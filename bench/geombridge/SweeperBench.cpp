@@ -63,8 +63,8 @@ double pathLength(const qvx::WPolyCurve& path) { return qvx::getWireLength(path.
 
 void SweepCircleAlongPath(benchmark::State& state) {
   const auto path = smoothPath();
-  const auto circle = qvx::createWPolyCurveFromShape(
-      qvx::ShapeUtils::createCircleWire(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1), 1.0), false);
+  const auto circle =
+      qvx::createWPolyCurveFromShape(qvx::ShapeUtils::createCircleWire(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1), 1.0), false);
   const double length = pathLength(*path);
   const auto points = static_cast<int>(state.range(0));
   double testSeconds = 0.0;

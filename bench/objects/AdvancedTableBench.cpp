@@ -27,10 +27,8 @@ class TBenchCurve : public TIPAdvancedTableTwoDoubles {
 
 public:
   void GetDoubleColumnDeclaration(std::int32_t AColumnNr, TDoubleColumnDeclaration& ADeclaration) const override {
-    if (AColumnNr == 0)
-      ADeclaration.Reset("Position", "", {}, qtLength, 0.0, 0.0);
-    else
-      ADeclaration.Reset("Load", "", {}, qtForce, 0.0, 0.0);
+    if (AColumnNr == 0) ADeclaration.Reset("Position", "", {}, qtLength, 0.0, 0.0);
+    else ADeclaration.Reset("Load", "", {}, qtForce, 0.0, 0.0);
   }
 };
 

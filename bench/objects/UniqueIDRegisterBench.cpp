@@ -33,10 +33,7 @@ void BM_RegisterAndDeleteIdentifiers(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_RegisterAndDeleteIdentifiers)
-    ->Args({1000000, 0})
-    ->Args({1000000, 1})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegisterAndDeleteIdentifiers)->Args({1000000, 0})->Args({1000000, 1})->Unit(benchmark::kMillisecond);
 
 }  // namespace unique_id_register_bench
 }  // namespace qvx

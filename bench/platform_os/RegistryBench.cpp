@@ -20,11 +20,13 @@ constexpr auto kUser = TRegistryRoot::HKEY_CURRENT_USER;
 // A store whose key "Software\Bench" holds `count` integer values.
 std::unique_ptr<TFileRegistryStore> StoreWithValues(const test::ScopedTempFolder& folder, int count) {
   const fs::path base = fs::path(folder.Folder()) / std::to_string(count);
-  auto store = std::make_unique<TFileRegistryStore>(std::array<fs::path, 3>{base / "HKCR", base / "HKCU", base / "HKLM"}, 2);
+  auto store =
+      std::make_unique<TFileRegistryStore>(std::array<fs::path, 3>{base / "HKCR", base / "HKCU", base / "HKLM"}, 2);
   fs::create_directories(base / "HKCU" / "Software");
   std::string text = R"({"values": {)";
   for (int i = 0; i < count; ++i)
-    text += (i ? ", \"Value" : "\"Value") + std::to_string(i) + R"(": {"type": "integer", "data": )" + std::to_string(i) + "}";
+    text += (i ? ", \"Value" : "\"Value") + std::to_string(i) + R"(": {"type": "integer", "data": )" +
+            std::to_string(i) + "}";
   text += R"(}, "keys": {}})";
   std::FILE* file = std::fopen((base / "HKCU" / "Software" / "Bench.json").c_str(), "wb");
   if (file) {

@@ -102,9 +102,7 @@ std::int64_t Ask(TStore& AStore, TRun ARun) {
         found += q % 2 ? manager.GetMeshEntityResultsInStepCount(step)
                        : manager.GetMeshEntityResultsOfMeshEntityCount(entity);
         break;
-      case TRun::StepEntity:
-        found += manager.GetMeshEntityResultsOfMeshEntityInStepCount(step, entity);
-        break;
+      case TRun::StepEntity: found += manager.GetMeshEntityResultsOfMeshEntityInStepCount(step, entity); break;
       default:
         found +=
             manager.GetMeshEntityResultOfStepWithVariableEnumerator(step, entity, Variables[(seed >> 5) % 5]).Count();

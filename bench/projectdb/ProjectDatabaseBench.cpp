@@ -52,7 +52,8 @@ void BM_NodalResultBlobRoundTrip(benchmark::State& state) {
   std::vector<double> coordinates(Nodes * 3);
   for (std::uint64_t i = 0; i < coordinates.size(); ++i) coordinates[i] = 0.001 * static_cast<double>(i);
   const TDBId mesh = api.InsertMesh(3, Nodes, project, coordinates);
-  const TDBId points = api.InsertMeshComponentType("Point", ToDatabaseId(metNodeOrder0), ToDatabaseId(imtNoIntegration));
+  const TDBId points =
+      api.InsertMeshComponentType("Point", ToDatabaseId(metNodeOrder0), ToDatabaseId(imtNoIntegration));
   std::vector<std::uint64_t> numbers(Nodes);
   for (std::uint64_t i = 0; i < Nodes; ++i) numbers[i] = i + 1;
   const TDBId entity =

@@ -37,9 +37,7 @@ public:
     ++Count;
     Sum += AValue;
   }
-  double GetResultData(const TNodeStressPoint&, std::int32_t, TContourType, std::int32_t) const override {
-    return 0.0;
-  }
+  double GetResultData(const TNodeStressPoint&, std::int32_t, TContourType, std::int32_t) const override { return 0.0; }
   std::int64_t Count = 0;
   double Sum = 0.0;
 };
@@ -53,9 +51,8 @@ struct TPhaseFile {
   std::int64_t Values = 0;
 
   TPhaseFile(std::int32_t ASteps, std::int32_t APoints)
-      : Folder(fs::temp_directory_path() /
-               ("qvx-bench-cxx-" + std::to_string(::getpid()) + "-" + std::to_string(ASteps) + "-" +
-                std::to_string(APoints))) {
+      : Folder(fs::temp_directory_path() / ("qvx-bench-cxx-" + std::to_string(::getpid()) + "-" +
+                                            std::to_string(ASteps) + "-" + std::to_string(APoints))) {
     fs::create_directories(Folder);
     Project = std::make_unique<test::TProjectFolder>(Folder.string() + "/", "curves");
     Dir = std::make_unique<TProjectDir>(Project->ProjectFile(), "", omNormal);
@@ -70,7 +67,8 @@ struct TPhaseFile {
       contents.Steps.push_back(
           test::CurveStepOf(*Model, contents.SoilNodes, contents.SoilStressPoints, s, Phase, true, true));
       for (const auto& [name, values] : contents.Steps.back().Data)
-        Values += static_cast<std::int64_t>(values.size()) - (name == "SUC_SAT" ? static_cast<std::int64_t>(values.size() / 2) : 0);
+        Values += static_cast<std::int64_t>(values.size()) -
+                  (name == "SUC_SAT" ? static_cast<std::int64_t>(values.size() / 2) : 0);
     }
     test::WriteCurveStepFile(Dir->GetCNN(Phase), contents, test::TCurveFileArrangement::cfaPhase);
   }

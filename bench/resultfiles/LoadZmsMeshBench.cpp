@@ -43,7 +43,8 @@ struct TBoxFiles {
   fs::path Folder;
   TBoxSize Size;
   explicit TBoxFiles(std::int32_t ACells)
-      : Folder(fs::temp_directory_path() / ("qvx-bench-zms-" + std::to_string(::getpid()) + "-" + std::to_string(ACells))),
+      : Folder(fs::temp_directory_path() /
+               ("qvx-bench-zms-" + std::to_string(::getpid()) + "-" + std::to_string(ACells))),
         Size(BoxOf(ACells)) {
     fs::create_directories(Folder);
     auto model = CreateDataModel();

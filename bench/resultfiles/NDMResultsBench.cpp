@@ -82,8 +82,10 @@ void BM_NDMSpringForceReads(benchmark::State& state) {
     services.Queries.clear();
     double sum = 0;
     for (int i = 0; i < model.Line.Nodes().Count(); ++i)
-      sum += source.GetStructureResultVector(&model.Line, model.Line.Nodes()[i].ID(),
-                                             TStructureForcesResultTypeVector::rtvSpringForce).X;
+      sum += source
+                 .GetStructureResultVector(&model.Line, model.Line.Nodes()[i].ID(),
+                                           TStructureForcesResultTypeVector::rtvSpringForce)
+                 .X;
     benchmark::DoNotOptimize(sum);
   }
   state.SetItemsProcessed(state.iterations() * count);

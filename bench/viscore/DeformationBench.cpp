@@ -82,7 +82,8 @@ void BM_DeformedNodePositions(benchmark::State& state) {
     double sum = 0;
     for (std::int32_t e = 0; e < elements.Count(); ++e) {
       TSoilElem* element = elements[e];
-      for (std::int32_t c = 0; c < kCornerCount; ++c) sum += helper.GetSoilNodePosition(element, element->Node(c), false).X;
+      for (std::int32_t c = 0; c < kCornerCount; ++c)
+        sum += helper.GetSoilNodePosition(element, element->Node(c), false).X;
     }
     counting::StopCounting();
     cacheBytes = counting::RetainedBytes();

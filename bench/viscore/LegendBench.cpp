@@ -29,10 +29,8 @@ void BM_LegendValueColor(benchmark::State& state) {
   TLegendData legend;
   legend.SetAutoScale(false);
   legend.SetMinMaxValues(-1000, 1000);
-  if (intervals == TLegendData::kGradientIntervals)
-    legend.SetIsGradient(true);
-  else
-    legend.SetNumberIntervals(intervals);
+  if (intervals == TLegendData::kGradientIntervals) legend.SetIsGradient(true);
+  else legend.SetNumberIntervals(intervals);
   std::vector<double> values(4096);
   for (std::size_t i = 0; i < values.size(); ++i) values[i] = -1000 + 2000.0 * static_cast<double>(i) / values.size();
   for (auto _ : state) {

@@ -29,10 +29,8 @@ void BM_PlotRecTrisFill(benchmark::State& state) {
       const double x = (i / 2) % kGridWidth;
       const double y = (i / 2) / kGridWidth;
       const TQvxPointRec corner{x, y, 0};
-      if (i % 2 == 0)
-        batch->AddTri(corner, {x + 1, y, 0}, {x + 1, y + 1, 0}, i & 0xFFFFFF, nullptr);
-      else
-        batch->AddTri(corner, {x + 1, y + 1, 0}, {x, y + 1, 0}, i & 0xFFFFFF, nullptr);
+      if (i % 2 == 0) batch->AddTri(corner, {x + 1, y, 0}, {x + 1, y + 1, 0}, i & 0xFFFFFF, nullptr);
+      else batch->AddTri(corner, {x + 1, y + 1, 0}, {x, y + 1, 0}, i & 0xFFFFFF, nullptr);
     }
     benchmark::DoNotOptimize(batch->GetColourPointer());
     benchmark::DoNotOptimize(batch->GetIndexPointer());

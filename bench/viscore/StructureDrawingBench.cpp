@@ -69,7 +69,8 @@ void BM_DrawPlaneStructures(benchmark::State& state) {
   test::ScopedFakeResultData results;
   TGridProject project(cells);
   auto display = TDisplayManager::Create<TDisplayManagerModel>(
-      &catalogue->DeformedMesh(), nullptr, TDisplayManager::FillDisplayManProjectData(project, TCrossSectionType::cstNone));
+      &catalogue->DeformedMesh(), nullptr,
+      TDisplayManager::FillDisplayManProjectData(project, TCrossSectionType::cstNone));
   display->FlagManager().AddGeometryFlag(structure_drawing_flags::kElementContours);
   display->FlagManager().AddGeometryFlag(structure_drawing_flags::kMaterials);
   display->FlagManager().AddGeometryFlag(structure_drawing_flags::kElementDeformationContours);

@@ -28,8 +28,7 @@ template <class F>
 void Try(F&& AAction) {
   try {
     AAction();
-  } catch (const Exception&) {
-  }
+  } catch (const Exception&) {}
 }
 
 inline void Visit(THierarchicStorage& ANode, int& ABudget) {

@@ -71,7 +71,8 @@ std::optional<SnapCandidate> snapPointToEdge(const gp_Pnt& point, const TopoDS_E
   using namespace arcs_lines_snapper_detail;
   if (edge.IsNull()) return std::nullopt;
   std::vector<SnapCandidate> candidates;
-  for (const gp_Pnt& end : {firstPoint(edge), lastPoint(edge)}) candidates.push_back({end, point.Distance(end), EndVertex});
+  for (const gp_Pnt& end : {firstPoint(edge), lastPoint(edge)})
+    candidates.push_back({end, point.Distance(end), EndVertex});
   double first = 0.0, last = 0.0;
   const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
   if (!curve.IsNull()) {
@@ -94,9 +95,9 @@ std::optional<gp_Pnt> snapPointToEdges(const gp_Pnt& point, const std::vector<To
     if (const std::optional<SnapCandidate> candidate = snapPointToEdge(point, edge, snapDistance))
       found.push_back(*candidate);
   if (found.empty()) return std::nullopt;
-  const auto best = std::min_element(found.begin(), found.end(), [priority](const SnapCandidate& a, const SnapCandidate& b) {
-    return compareSnapCandidates(a, b, priority);
-  });
+  const auto best = std::min_element(
+      found.begin(), found.end(),
+      [priority](const SnapCandidate& a, const SnapCandidate& b) { return compareSnapCandidates(a, b, priority); });
   return best->point;
 }
 
@@ -126,8 +127,7 @@ std::optional<TopoDS_Edge> makeArcEdge(const TopoDS_Edge& curve, const gp_Pnt& p
     GC_MakeArcOfCircle arc(p1, middle, p2);
     if (arc.IsDone())
       if (std::optional<TopoDS_Edge> edge = edgeOnCurve(arc.Value())) return edge;
-  } catch (const Standard_Failure&) {
-  }
+  } catch (const Standard_Failure&) {}
   if (p1.Distance(p2) <= kCoincident) return makeCircleEdgeThrough(curve, p1);
   return makeLineEdge(p1, p2);
 }
@@ -135,12 +135,9 @@ std::optional<TopoDS_Edge> makeArcEdge(const TopoDS_Edge& curve, const gp_Pnt& p
 std::optional<TopoDS_Edge> rebuildEdgeWithEnds(const TopoDS_Edge& edge, const gp_Pnt& p1, const gp_Pnt& p2) {
   if (edge.IsNull() || !BRep_Tool::IsGeometric(edge)) return edge;
   switch (BRepAdaptor_Curve(edge).GetType()) {
-    case GeomAbs_Line:
-      return makeLineEdge(p1, p2);
-    case GeomAbs_Circle:
-      return makeArcEdge(edge, p1, p2);
-    default:
-      return edge;
+    case GeomAbs_Line: return makeLineEdge(p1, p2);
+    case GeomAbs_Circle: return makeArcEdge(edge, p1, p2);
+    default: return edge;
   }
 }
 
@@ -206,7 +203,9 @@ void WArcsLinesSnapper::addReferenceCurve(WObject_Export* object) {
   referenceEdges.push_back(TopoDS::Edge(heldShape(object)));
 }
 
-void WArcsLinesSnapper::addCurveToSnap(WObject_Export* object) { edgesToSnap.push_back(TopoDS::Edge(heldShape(object))); }
+void WArcsLinesSnapper::addCurveToSnap(WObject_Export* object) {
+  edgesToSnap.push_back(TopoDS::Edge(heldShape(object)));
+}
 
 void WArcsLinesSnapper::snap(double snapDistance) {
   using namespace edge_snapping;

@@ -67,16 +67,13 @@ bool AttachedToVolumeChecker::isOnVolumeBoundary(WObject_Export* object) {
       }
       return false;
     }
-    case shape_kind::Curve:
-      return touchesBoundaryEdge(held->getEdge());
+    case shape_kind::Curve: return touchesBoundaryEdge(held->getEdge());
     case shape_kind::Wire:
       for (const TopoDS_Shape& edge : getOrderedEdges(held->getWire()))
         if (touchesBoundaryEdge(TopoDS::Edge(edge))) return true;
       return false;
-    case shape_kind::OpenSurface:
-      return hasCoincidentFace(held->getShape(), boundaryFaces);
-    default:
-      return false;
+    case shape_kind::OpenSurface: return hasCoincidentFace(held->getShape(), boundaryFaces);
+    default: return false;
   }
 }
 
@@ -85,18 +82,14 @@ bool AttachedToVolumeChecker::isInsideVolume(WObject_Export* object) {
   const WObject* held = withShape(object);
   if (held == nullptr) return false;
   switch (held->getShapeKind()) {
-    case shape_kind::Point:
-      return isPointInsideVolume(BRep_Tool::Pnt(held->getVertex()));
-    case shape_kind::Curve:
-      return isPointInsideVolume(getEdgeMidPoint(held->getEdge()));
+    case shape_kind::Point: return isPointInsideVolume(BRep_Tool::Pnt(held->getVertex()));
+    case shape_kind::Curve: return isPointInsideVolume(getEdgeMidPoint(held->getEdge()));
     case shape_kind::Wire:
       for (const TopoDS_Shape& edge : getOrderedEdges(held->getWire()))
         if (isPointInsideVolume(getEdgeMidPoint(TopoDS::Edge(edge)))) return true;
       return false;
-    case shape_kind::OpenSurface:
-      return hasCoincidentFace(held->getShape(), internalFaces);
-    default:
-      return false;
+    case shape_kind::OpenSurface: return hasCoincidentFace(held->getShape(), internalFaces);
+    default: return false;
   }
 }
 

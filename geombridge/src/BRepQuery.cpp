@@ -35,8 +35,7 @@ std::vector<gp_Pnt> edgeMeshPolyline(const TopoDS_Edge& edge, const TopoDS_Shape
   TopLoc_Location location;
   const Handle(Poly_Triangulation)& triangulation = BRep_Tool::Triangulation(TopoDS::Face(face), location);
   if (triangulation.IsNull()) return {};
-  const Handle(Poly_PolygonOnTriangulation) polygon =
-      BRep_Tool::PolygonOnTriangulation(edge, triangulation, location);
+  const Handle(Poly_PolygonOnTriangulation) polygon = BRep_Tool::PolygonOnTriangulation(edge, triangulation, location);
   if (polygon.IsNull()) return {};
   const bool moved = !location.IsIdentity();
   const gp_Trsf& trsf = location.Transformation();

@@ -60,8 +60,8 @@ constexpr const char* VersionLines[] = {"CASCADE Topology V1, (c) Matra-Datavisi
 
 // Curve and surface type codes of the kernel's BRep text.
 namespace code {
-constexpr int Line = 1, Circle = 2, Ellipse = 3, Parabola = 4, Hyperbola = 5, Bezier = 6, BSpline = 7,
-              Trimmed = 8, Offset = 9;
+constexpr int Line = 1, Circle = 2, Ellipse = 3, Parabola = 4, Hyperbola = 5, Bezier = 6, BSpline = 7, Trimmed = 8,
+              Offset = 9;
 constexpr int Plane = 1, Cylinder = 2, Cone = 3, Sphere = 4, Torus = 5, LinearExtrusion = 6, Revolution = 7,
               BezierSurface = 8, BSplineSurface = 9, RectangularTrimmed = 10, OffsetSurface = 11;
 }  // namespace code
@@ -218,8 +218,7 @@ bool bsplineCurve(Scanner& scanner, int dimension) {
   int poles = 0, knotCount = 0;
   return scanner.flag(rational) && scanner.flag() && scanner.integerIn(1, MaxDegree) &&
          scanner.integerIn(2, INT_MAX, poles) && scanner.integerIn(2, INT_MAX, knotCount) &&
-         scanner.reals(static_cast<long long>(poles) * (dimension + (rational ? 1 : 0))) &&
-         knots(scanner, knotCount);
+         scanner.reals(static_cast<long long>(poles) * (dimension + (rational ? 1 : 0))) && knots(scanner, knotCount);
 }
 
 // Our own poly-line: a point count and, per point, its coordinates and parameter.
@@ -249,23 +248,12 @@ bool curve2d(Scanner& scanner, Tables& tables, int depth) {
     case code::Hyperbola:
       read = scanner.reals(8);  // centre, X and Y axes, two radii
       break;
-    case code::Bezier:
-      read = bezierCurve(scanner, 2);
-      break;
-    case code::BSpline:
-      read = bsplineCurve(scanner, 2);
-      break;
-    case code::Trimmed:
-      read = scanner.reals(2) && curve2d(scanner, tables, depth + 1);
-      break;
-    case code::Offset:
-      read = scanner.reals(1) && curve2d(scanner, tables, depth + 1);
-      break;
-    case qvx_geometry_code::PolyLine2d:
-      read = polyLine(scanner, 3);
-      break;
-    default:
-      return false;
+    case code::Bezier: read = bezierCurve(scanner, 2); break;
+    case code::BSpline: read = bsplineCurve(scanner, 2); break;
+    case code::Trimmed: read = scanner.reals(2) && curve2d(scanner, tables, depth + 1); break;
+    case code::Offset: read = scanner.reals(1) && curve2d(scanner, tables, depth + 1); break;
+    case qvx_geometry_code::PolyLine2d: read = polyLine(scanner, 3); break;
+    default: return false;
   }
   if (!read) return false;
   tables.records.push_back({RecordKind::Curve2d, begin, scanner.position()});
@@ -291,23 +279,14 @@ bool curve(Scanner& scanner, Tables& tables, int depth) {
     case code::Hyperbola:
       read = scanner.reals(14);  // centre, main, X and Y directions, two radii
       break;
-    case code::Bezier:
-      read = bezierCurve(scanner, 3);
-      break;
-    case code::BSpline:
-      read = bsplineCurve(scanner, 3);
-      break;
-    case code::Trimmed:
-      read = scanner.reals(2) && curve(scanner, tables, depth + 1);
-      break;
+    case code::Bezier: read = bezierCurve(scanner, 3); break;
+    case code::BSpline: read = bsplineCurve(scanner, 3); break;
+    case code::Trimmed: read = scanner.reals(2) && curve(scanner, tables, depth + 1); break;
     case code::Offset:
       read = scanner.reals(4) && curve(scanner, tables, depth + 1);  // distance, direction
       break;
-    case qvx_geometry_code::PolyLine:
-      read = polyLine(scanner, 4);
-      break;
-    default:
-      return false;
+    case qvx_geometry_code::PolyLine: read = polyLine(scanner, 4); break;
+    default: return false;
   }
   if (!read) return false;
   tables.records.push_back({RecordKind::Curve, begin, scanner.position()});
@@ -328,13 +307,12 @@ bool bsplineSurface(Scanner& scanner) {
   bool uRational = false, vRational = false;
   int uPoles = 0, vPoles = 0, uKnots = 0, vKnots = 0;
   if (!scanner.flag(uRational) || !scanner.flag(vRational) || !scanner.flag() || !scanner.flag() ||
-      !scanner.integerIn(1, MaxDegree) || !scanner.integerIn(1, MaxDegree) ||
-      !scanner.integerIn(2, INT_MAX, uPoles) || !scanner.integerIn(2, INT_MAX, vPoles) ||
-      !scanner.integerIn(2, INT_MAX, uKnots) || !scanner.integerIn(2, INT_MAX, vKnots))
+      !scanner.integerIn(1, MaxDegree) || !scanner.integerIn(1, MaxDegree) || !scanner.integerIn(2, INT_MAX, uPoles) ||
+      !scanner.integerIn(2, INT_MAX, vPoles) || !scanner.integerIn(2, INT_MAX, uKnots) ||
+      !scanner.integerIn(2, INT_MAX, vKnots))
     return false;
   const long long poles = static_cast<long long>(uPoles) * vPoles;
-  return scanner.reals(poles * ((uRational || vRational) ? 4 : 3)) && knots(scanner, uKnots) &&
-         knots(scanner, vKnots);
+  return scanner.reals(poles * ((uRational || vRational) ? 4 : 3)) && knots(scanner, uKnots) && knots(scanner, vKnots);
 }
 
 // Our own discrete surface: counts of triangles, nodes and real triangles; per node its UV and 3D
@@ -368,29 +346,14 @@ bool surface(Scanner& scanner, Tables& tables, int depth) {
     case code::Torus:
       read = scanner.reals(14);  // placement, radius and angle, or two radii
       break;
-    case code::LinearExtrusion:
-      read = scanner.reals(3) && curve(scanner, tables, depth + 1);
-      break;
-    case code::Revolution:
-      read = scanner.reals(6) && curve(scanner, tables, depth + 1);
-      break;
-    case code::BezierSurface:
-      read = bezierSurface(scanner);
-      break;
-    case code::BSplineSurface:
-      read = bsplineSurface(scanner);
-      break;
-    case code::RectangularTrimmed:
-      read = scanner.reals(4) && surface(scanner, tables, depth + 1);
-      break;
-    case code::OffsetSurface:
-      read = scanner.reals(1) && surface(scanner, tables, depth + 1);
-      break;
-    case qvx_geometry_code::DiscreteSurface:
-      read = discreteSurface(scanner);
-      break;
-    default:
-      return false;
+    case code::LinearExtrusion: read = scanner.reals(3) && curve(scanner, tables, depth + 1); break;
+    case code::Revolution: read = scanner.reals(6) && curve(scanner, tables, depth + 1); break;
+    case code::BezierSurface: read = bezierSurface(scanner); break;
+    case code::BSplineSurface: read = bsplineSurface(scanner); break;
+    case code::RectangularTrimmed: read = scanner.reals(4) && surface(scanner, tables, depth + 1); break;
+    case code::OffsetSurface: read = scanner.reals(1) && surface(scanner, tables, depth + 1); break;
+    case qvx_geometry_code::DiscreteSurface: read = discreteSurface(scanner); break;
+    default: return false;
   }
   if (!read) return false;
   tables.records.push_back({RecordKind::Surface, begin, scanner.position()});
@@ -431,8 +394,7 @@ bool locations(Scanner& scanner, Tables& tables) {
         break;
       }
       int exponent = 0;
-      if (!scanner.integerIn(-MaxLocationFactorPower, MaxLocationFactorPower, exponent) || exponent == 0)
-        return false;
+      if (!scanner.integerIn(-MaxLocationFactorPower, MaxLocationFactorPower, exponent) || exponent == 0) return false;
       items += largestItems * std::abs(exponent);
       power = std::max(power, largestPower * std::abs(exponent));
       if (items > MaxLocationItems || power > MaxLocationPower) return false;
@@ -476,8 +438,7 @@ bool polygonsOnTriangulations(Scanner& scanner, Tables& tables) {
       largest = std::max(largest, node);
     }
     bool parameters = false;
-    if (!scanner.keyword("p") || !scanner.real() || !scanner.flag(parameters) ||
-        (parameters && !scanner.reals(nodes)))
+    if (!scanner.keyword("p") || !scanner.real() || !scanner.flag(parameters) || (parameters && !scanner.reals(nodes)))
       return false;
     tables.polygonLargestNode.push_back(largest);
   }
@@ -551,8 +512,7 @@ bool edgeGeometry(Scanner& scanner, const Tables& tables) {
     if (!scanner.integerIn(0, 7, kind)) return false;
     bool read = false;
     switch (kind) {
-      case 0:
-        return true;
+      case 0: return true;
       case 1:  // 3D curve, location, range
         read = tableIndex(scanner, tables.curves) && location(scanner, tables) && scanner.reals(2);
         break;
@@ -666,16 +626,12 @@ bool kernelMakes(std::string_view text, const GeometryRecord& record) {
   try {
     OCC_CATCH_SIGNALS
     switch (record.kind) {
-      case RecordKind::Curve2d:
-        return !GeomTools_Curve2dSet::ReadCurve2d(stream).IsNull();
-      case RecordKind::Curve:
-        return !GeomTools_CurveSet::ReadCurve(stream).IsNull();
-      case RecordKind::Surface:
-        return !GeomTools_SurfaceSet::ReadSurface(stream).IsNull();
+      case RecordKind::Curve2d: return !GeomTools_Curve2dSet::ReadCurve2d(stream).IsNull();
+      case RecordKind::Curve: return !GeomTools_CurveSet::ReadCurve(stream).IsNull();
+      case RecordKind::Surface: return !GeomTools_SurfaceSet::ReadSurface(stream).IsNull();
     }
   } catch (const Standard_Failure&) {
-  } catch (const std::exception&) {
-  }
+  } catch (const std::exception&) {}
   return false;
 }
 
@@ -831,8 +787,7 @@ bool isConsistentShape(const TopoDS_Shape& shape) {
     for (TopExp_Explorer explorer(shape, TopAbs_EDGE); explorer.More(); explorer.Next())
       if (!isConsistentEdge(TopoDS::Edge(explorer.Current()), largestTolerance)) return false;
     return true;
-  } catch (const Standard_Failure&) {
-  }
+  } catch (const Standard_Failure&) {}
   return false;
 }
 

@@ -104,8 +104,8 @@ void writeView(const std::filesystem::path& path, const char* viewName, const st
     int value = 0;
     for (std::size_t edge : {pair.first, pair.second}) {
       const auto [p, q] = ends(edge);
-      out << "SL(" << p.X() << ", " << p.Y() << ", " << p.Z() << ", " << q.X() << ", " << q.Y() << ", " << q.Z()
-          << "){" << value << ", " << value << "};\n";
+      out << "SL(" << p.X() << ", " << p.Y() << ", " << p.Z() << ", " << q.X() << ", " << q.Y() << ", " << q.Z() << "){"
+          << value << ", " << value << "};\n";
       ++value;
     }
   }
@@ -145,9 +145,8 @@ bool checkBoundaryEdgeIntersections(const std::vector<BoundaryNode>& loop, const
       *debugFolder / (boost::format("intersecting_edges_xyz__%1%.pos") % number).str();
   const std::filesystem::path uvFile = *debugFolder / (boost::format("intersecting_edges_uv__%1%.pos") % number).str();
   const std::size_t count = loop.size();
-  detail::writeView(xyzFile, "intersecting UV contour edges XYZ counterparts", pairs, [&](std::size_t edge) {
-    return std::make_pair(loop[edge].point, loop[(edge + 1) % count].point);
-  });
+  detail::writeView(xyzFile, "intersecting UV contour edges XYZ counterparts", pairs,
+                    [&](std::size_t edge) { return std::make_pair(loop[edge].point, loop[(edge + 1) % count].point); });
   detail::writeView(uvFile, "intersecting UV contour edges", pairs, [&](std::size_t edge) {
     const gp_Pnt2d& p = uvTable[edges[edge].from];
     const gp_Pnt2d& q = uvTable[edges[edge].to];

@@ -15,7 +15,6 @@
 #include <TopoDS.hxx>
 #include <TopoDS_Shell.hxx>
 
-
 namespace qvx {
 
 namespace combiner_detail {
@@ -25,14 +24,10 @@ enum class KindGroup { Points, Curves, Surfaces, Volumes };
 KindGroup groupOf(int kind) {
   switch (static_cast<WSpaceType>(kind)) {
     case WSpaceType::Curve:
-    case WSpaceType::PolyCurve:
-      return KindGroup::Curves;
-    case WSpaceType::Surface:
-      return KindGroup::Surfaces;
-    case WSpaceType::Volume:
-      return KindGroup::Volumes;
-    default:
-      return KindGroup::Points;
+    case WSpaceType::PolyCurve: return KindGroup::Curves;
+    case WSpaceType::Surface: return KindGroup::Surfaces;
+    case WSpaceType::Volume: return KindGroup::Volumes;
+    default: return KindGroup::Points;
   }
 }
 
@@ -151,14 +146,10 @@ bool WCombiner::run(bool intersect) {
       return false;
     }
   switch (group) {
-    case KindGroup::Curves:
-      return combineCurves();
-    case KindGroup::Surfaces:
-      return combineSurfaces();
-    case KindGroup::Volumes:
-      return combineVolumes();
-    case KindGroup::Points:
-      break;
+    case KindGroup::Curves: return combineCurves();
+    case KindGroup::Surfaces: return combineSurfaces();
+    case KindGroup::Volumes: return combineVolumes();
+    case KindGroup::Points: break;
   }
   status = combiner_status::NotCombinable;
   return false;
@@ -259,8 +250,7 @@ bool WCombiner::combineVolumes() {
     // Merging and sewing work on one shell: a volume that keeps its voids is left as fused.
     if (simplify) {
       shape = keepLargestShell(shape);
-      while (mergeFacePairs(shape, true)) {
-      }
+      while (mergeFacePairs(shape, true)) {}
       sewFacesIntoSolid(shape);
     }
     if (!appendResult(shape, item.get())) return false;

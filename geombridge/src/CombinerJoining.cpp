@@ -84,8 +84,7 @@ bool WCombiner::tryJoinWires(const TopoDS_Shape& first, const TopoDS_Shape& seco
   const TopoDS_Vertex ends2[2] = {getFirstVertex(second), getLastVertex(second)};
   bool allowed = false;
   for (int a = 0; a < 2 && !allowed; ++a)
-    for (int b = 0; b < 2 && !allowed; ++b)
-      allowed = coincide(ends1[a], ends2[b]) && !isBranchVertex(ends1[a], items);
+    for (int b = 0; b < 2 && !allowed; ++b) allowed = coincide(ends1[a], ends2[b]) && !isBranchVertex(ends1[a], items);
   if (!allowed) return false;
   TopTools_ListOfShape edges;
   for (const TopoDS_Shape& edge : getOrderedEdges(first)) edges.Append(edge);
@@ -251,8 +250,7 @@ bool WCombiner::combineSurfaces() {
   for (const std::unique_ptr<CombineItem>& item : items) {
     TopoDS_Shape shape = item->shape;
     if (simplify)
-      while (mergeFacePairs(shape, false)) {
-      }
+      while (mergeFacePairs(shape, false)) {}
     ShapeArray fragments;
     if (splitIntoFragments(shape, fragments)) {
       for (const TopoDS_Shape& fragment : fragments) {

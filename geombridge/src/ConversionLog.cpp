@@ -33,8 +33,7 @@ std::string placeText(const TopoDS_Shape& shape) {
   double xmin = 0, ymin = 0, zmin = 0, xmax = 0, ymax = 0, zmax = 0;
   box.Get(xmin, ymin, zmin, xmax, ymax, zmax);
   if (shape.ShapeType() == TopAbs_VERTEX) return "Vertex coordinates: " + logging::pointText(xmin, ymin, zmin);
-  return "Bounding box: [ " + logging::pointText(xmin, ymin, zmin) + ", " + logging::pointText(xmax, ymax, zmax) +
-         " ]";
+  return "Bounding box: [ " + logging::pointText(xmin, ymin, zmin) + ", " + logging::pointText(xmax, ymax, zmax) + " ]";
 }
 
 std::string lowered(std::string text) {
@@ -104,8 +103,8 @@ std::string ConversionLog::formatInternalEntities(const std::vector<TopoDS_Shape
   if (counts.empty()) return {};
   std::string text = "Internal entities: ";
   for (const auto& [type, count] : counts)
-    text += "(" + logging::shapeTypeToString(static_cast<TopAbs_ShapeEnum>(type)) + " : " + std::to_string(count) +
-            ") ";
+    text +=
+        "(" + logging::shapeTypeToString(static_cast<TopAbs_ShapeEnum>(type)) + " : " + std::to_string(count) + ") ";
   return text;
 }
 

@@ -67,7 +67,8 @@ WObject_Export* CoreSweeper::sweep(const WObject_Export* profileObject, const WO
     return nullptr;
   }
   const TopoDS_Shape pathShape = getObjectShape(path);
-  if (isMissingOrUndefined(path) || std::abs(core_sweeper_detail::pathLength(pathShape)) < core_sweeper_detail::ShortestPath) {
+  if (isMissingOrUndefined(path) ||
+      std::abs(core_sweeper_detail::pathLength(pathShape)) < core_sweeper_detail::ShortestPath) {
     status = NoPath;
     return nullptr;
   }
@@ -132,14 +133,9 @@ TopoDS_Shape CoreSweeper::checkedSweep(Sweep&& makeShape) {
     return shape;
   }
   switch (repairAndCheckBuiltShape(shape)) {
-    case BuiltShapeCheck::Passed:
-      return shape;
-    case BuiltShapeCheck::Invalid:
-      status = InvalidResult;
-      return TopoDS_Shape();
-    case BuiltShapeCheck::SelfIntersecting:
-      status = SelfIntersecting;
-      return TopoDS_Shape();
+    case BuiltShapeCheck::Passed: return shape;
+    case BuiltShapeCheck::Invalid: status = InvalidResult; return TopoDS_Shape();
+    case BuiltShapeCheck::SelfIntersecting: status = SelfIntersecting; return TopoDS_Shape();
   }
   return TopoDS_Shape();
 }
@@ -147,7 +143,8 @@ TopoDS_Shape CoreSweeper::checkedSweep(Sweep&& makeShape) {
 TopoDS_Shape CoreSweeper::sweepAsPrism(const TopoDS_Shape& profileShape, const TopoDS_Wire& pathWire) {
   gp_Vec along;
   if (!core_sweeper_detail::straightChainVector(pathWire, along)) return TopoDS_Shape();
-  return checkedSweep([&] { return BRepPrimAPI_MakePrism(profileShape, along, Standard_False, Standard_True).Shape(); });
+  return checkedSweep(
+      [&] { return BRepPrimAPI_MakePrism(profileShape, along, Standard_False, Standard_True).Shape(); });
 }
 
 TopoDS_Shape CoreSweeper::sweepAsPipe(const TopoDS_Shape& profileShape, const TopoDS_Wire& pathWire) {

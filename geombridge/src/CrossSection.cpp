@@ -208,25 +208,16 @@ WObjectContainer_Export* CrossSection::cut(const WObject_Export* object) {
   container = std::make_unique<WObjectContainer>();
   const TopoDS_Shape shape = held->getShape();
   switch (object->getShapeKind()) {
-    case shape_kind::Point:
-      addPointSection(shape);
-      break;
-    case shape_kind::Curve:
-      addCurveSection(shape, false);
-      break;
-    case shape_kind::Wire:
-      addCurveSection(shape, true);
-      break;
-    case shape_kind::OpenSurface:
-      addSurfaceSection(shape);
-      break;
+    case shape_kind::Point: addPointSection(shape); break;
+    case shape_kind::Curve: addCurveSection(shape, false); break;
+    case shape_kind::Wire: addCurveSection(shape, true); break;
+    case shape_kind::OpenSurface: addSurfaceSection(shape); break;
     case shape_kind::ClosedSurfaceOrSolid: {
       const TopoDS_Shape common = commonShapeWithTool(shape, planeFace);
       if (!common.IsNull()) addObjectFor(common);
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return container.release();
 }

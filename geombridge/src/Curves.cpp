@@ -331,10 +331,8 @@ void WCircle::defineFromPointsAndTangents(const WUnitVector* planeDirection1, co
   const gp_XYZ p2InPlane = p2.XYZ() - n.XYZ() * (p2.XYZ() - p1.XYZ()).Dot(n.XYZ());
   const gp_XYZ centre = p2InPlane + n.XYZ().Crossed(d3) * newRadius;
   origin.setCoordinates(centre.X(), centre.Y(), centre.Z());
-  if (newRadius >= 0)
-    direction.setCoordinates(n.X(), n.Y(), n.Z());
-  else
-    direction.setCoordinates(-n.X(), -n.Y(), -n.Z());
+  if (newRadius >= 0) direction.setCoordinates(n.X(), n.Y(), n.Z());
+  else direction.setCoordinates(-n.X(), -n.Y(), -n.Z());
   const gp_XYZ toStart = p1.XYZ() - centre;
   // With a radius of (nearly) zero the start point is the centre; the build reports the radius.
   if (toStart.Modulus() > curves_detail::SmallestNormal)
@@ -378,8 +376,7 @@ void WCircle::setDirection(double x, double y, double z) {
   gp_Dir newX;
   if (std::abs(std::abs(dot) - 1.0) <= tolerance::Angular)
     newX = dot > 0 ? placement.YDirection() : placement.Direction();
-  else
-    newX = gp_Dir(xAxis.XYZ() - d.XYZ() * dot);
+  else newX = gp_Dir(xAxis.XYZ() - d.XYZ() * dot);
   direction.setCoordinates(d.X(), d.Y(), d.Z());
   xDirection.setCoordinates(newX.X(), newX.Y(), newX.Z());
   build();
@@ -403,8 +400,8 @@ void WCircle::setOrigin(double x, double y, double z) {
   notifyGeometryChanged();
 }
 
-void WCircle::transform(double a11, double a12, double a13, double a14, double a21, double a22, double a23,
-                        double a24, double a31, double a32, double a33, double a34) {
+void WCircle::transform(double a11, double a12, double a13, double a14, double a21, double a22, double a23, double a24,
+                        double a31, double a32, double a33, double a34) {
   if (isNull()) return;
   const gp_Trsf trsf = curves_detail::makeTrsf(a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34);
   const gp_Ax2 placement(gp_Pnt(origin.getX(), origin.getY(), origin.getZ()), curves_detail::unitOf(direction),
@@ -503,9 +500,8 @@ bool WCircle::readFromString(const char* text) {
   return true;
 }
 
-WCircle* createWCircleFromParameters(const WPoint& origin, const WUnitVector& direction,
-                                     const WUnitVector& xDirection, double radius, double startAngle,
-                                     double endAngle) {
+WCircle* createWCircleFromParameters(const WPoint& origin, const WUnitVector& direction, const WUnitVector& xDirection,
+                                     double radius, double startAngle, double endAngle) {
   // Written so that NaN values are refused too.
   if (!(radius >= tolerance::MinPointDistance) || !(std::abs(endAngle - startAngle) >= tolerance::Angular) ||
       !(endAngle >= startAngle))
@@ -574,13 +570,11 @@ WGenericCurve* createWGenericCurveFromShape(const TopoDS_Shape& edge) {
 
 bool hasUsableCurve(const WObject_Export& object) {
   int status = 0;
-  if (const auto* line = dynamic_cast<const WLine_Export*>(&object))
-    status = line->getStatus();
-  else if (const auto* circle = dynamic_cast<const WCircle_Export*>(&object))
-    status = circle->getStatus();
-  else if (const auto* generic = dynamic_cast<const WGenericCurve_Export*>(&object))
-    status = generic->getStatus();
-  static_assert(line_status::Valid == generic_curve_status::Valid && circle_status::Valid == generic_curve_status::Valid);
+  if (const auto* line = dynamic_cast<const WLine_Export*>(&object)) status = line->getStatus();
+  else if (const auto* circle = dynamic_cast<const WCircle_Export*>(&object)) status = circle->getStatus();
+  else if (const auto* generic = dynamic_cast<const WGenericCurve_Export*>(&object)) status = generic->getStatus();
+  static_assert(line_status::Valid == generic_curve_status::Valid &&
+                circle_status::Valid == generic_curve_status::Valid);
   if (status != generic_curve_status::Valid) return false;
   const TopoDS_Shape& shape = static_cast<const WObject&>(object).getShape();
   TopExp_Explorer edges(shape, TopAbs_EDGE);

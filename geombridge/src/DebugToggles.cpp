@@ -23,26 +23,13 @@ bool storeSetting(DiscreteImportSettings& settings, const std::string& key, doub
   const auto found = std::find(names.begin(), names.end(), key);
   const bool flag = value != 0.0 || std::isnan(value);
   switch (found - names.begin()) {
-    case 0:
-      settings.merge_tolerance_3d = value;
-      return true;
-    case 1:
-      settings.uvspace_scaling_factor = value;
-      return true;
-    case 2:
-      settings.simplify_surface_shortest_edge = value;
-      return true;
-    case 3:
-      settings.fail_not_one_to_one = flag;
-      return true;
-    case 4:
-      settings.write_debug_files = flag;
-      return true;
-    case 5:
-      settings.triangulate_polygons = flag;
-      return true;
-    default:
-      return false;
+    case 0: settings.merge_tolerance_3d = value; return true;
+    case 1: settings.uvspace_scaling_factor = value; return true;
+    case 2: settings.simplify_surface_shortest_edge = value; return true;
+    case 3: settings.fail_not_one_to_one = flag; return true;
+    case 4: settings.write_debug_files = flag; return true;
+    case 5: settings.triangulate_polygons = flag; return true;
+    default: return false;
   }
 }
 
@@ -82,8 +69,7 @@ std::string describeAdvancedSettings(const DiscreteImportSettings& settings) {
 const DebugToggles& DebugToggles::instance() {
   static const DebugToggles toggles = [] {
     std::filesystem::path folder;
-    return DebugToggles(getHostExecutableFolder(folder) ? std::optional<std::filesystem::path>(folder)
-                                                        : std::nullopt);
+    return DebugToggles(getHostExecutableFolder(folder) ? std::optional<std::filesystem::path>(folder) : std::nullopt);
   }();
   return toggles;
 }

@@ -71,9 +71,7 @@ constexpr double SurfaceGapMargin = 1.05;
 using PointNodes = std::map<gp_Pnt, int, PointOrder>;
 using Segment = std::pair<int, int>;
 
-gp_Vec triangleNormal(const gp_Pnt& a, const gp_Pnt& b, const gp_Pnt& c) {
-  return gp_Vec(a, b).Crossed(gp_Vec(a, c));
-}
+gp_Vec triangleNormal(const gp_Pnt& a, const gp_Pnt& b, const gp_Pnt& c) { return gp_Vec(a, b).Crossed(gp_Vec(a, c)); }
 
 double signedArea(const gp_Pnt2d& a, const gp_Pnt2d& b, const gp_Pnt2d& c) {
   return ((b.X() - a.X()) * (c.Y() - a.Y()) - (b.Y() - a.Y()) * (c.X() - a.X())) / 2.0;
@@ -165,12 +163,12 @@ struct GroupMesh {
   std::vector<gp_Pnt> points;
   std::vector<gp_Pnt2d> uv;
   std::vector<std::array<int, 3>> triangles;
-  std::vector<Segment> boundary;  // directed, counter-clockwise round the surface's normal
-  std::vector<SegmentSource> sources;  // parallel to boundary
+  std::vector<Segment> boundary;          // directed, counter-clockwise round the surface's normal
+  std::vector<SegmentSource> sources;     // parallel to boundary
   std::map<int, TopoDS_Vertex> vertices;  // nodes at vertices of the fuse
-  std::vector<std::vector<int>> loops;  // the boundary's loops, the outer one last
-  std::set<Segment> cuts;  // cuts inside the group that are kept, the lesser node first
-  std::set<int> cutEdges;  // the fuse edges along them
+  std::vector<std::vector<int>> loops;    // the boundary's loops, the outer one last
+  std::set<Segment> cuts;                 // cuts inside the group that are kept, the lesser node first
+  std::set<int> cutEdges;                 // the fuse edges along them
   PointNodes nodes;
 
   int nodeOf(const gp_Pnt& point, const gp_Pnt2d& parameter) {
@@ -409,8 +407,8 @@ TopoDS_Shape splitAlongTriangles(const TopoDS_Shape& shape, const TriangleBorder
     bool alongBorder = false;
     for (std::size_t k = 0; k + 1 < chain.size(); ++k) {
       const bool ordered = PointOrder()(chain[k], chain[k + 1]);
-      alongBorder = alongBorder || border.count(ordered ? PointPair(chain[k], chain[k + 1])
-                                                        : PointPair(chain[k + 1], chain[k])) > 0;
+      alongBorder = alongBorder ||
+                    border.count(ordered ? PointPair(chain[k], chain[k + 1]) : PointPair(chain[k + 1], chain[k])) > 0;
     }
     if (!alongBorder) continue;
     BRep_Builder builder;
@@ -500,7 +498,8 @@ TopoDS_Shape DiscreteFuseAdapter::replaceFace(const TopoDS_Face& face, discrete_
   return shell;
 }
 
-TopoDS_Shape DiscreteFuseAdapter::replaceInShell(const TopoDS_Shape& shell, discrete_fuse_adapter::TriangleEdges& shared) {
+TopoDS_Shape DiscreteFuseAdapter::replaceInShell(const TopoDS_Shape& shell,
+                                                 discrete_fuse_adapter::TriangleEdges& shared) {
   BRep_Builder builder;
   TopoDS_Shell result;
   builder.MakeShell(result);
@@ -546,7 +545,8 @@ TopoDS_Shape DiscreteFuseAdapter::replaceNested(const TopoDS_Shape& shape,
   TopoDS_Solid solid;
   builder.MakeSolid(solid);
   for (TopoDS_Iterator child(shape); child.More(); child.Next())
-    builder.Add(solid, child.Value().ShapeType() == TopAbs_SHELL ? replaceInShell(child.Value(), shared) : child.Value());
+    builder.Add(solid,
+                child.Value().ShapeType() == TopAbs_SHELL ? replaceInShell(child.Value(), shared) : child.Value());
   return solid;
 }
 
@@ -618,9 +618,9 @@ ShapeArray DiscreteFuseAdapter::prepareArguments(const ShapeArray& arguments) {
     TopoDS_Compound compound;
     builder.MakeCompound(compound);
     for (std::size_t k = 0; k < children.size(); ++k)
-      builder.Add(compound, replaced[k] ? children[k]
-                                        : prepare(discrete_fuse_adapter::splitAlongTriangles(children[k], border,
-                                                                                            shared)));
+      builder.Add(compound, replaced[k]
+                                ? children[k]
+                                : prepare(discrete_fuse_adapter::splitAlongTriangles(children[k], border, shared)));
     prepared.push_back(compound);
   }
   // Kept cuts of an earlier fuse are internal edges of the faces: they enter as cuts again, after
@@ -742,7 +742,8 @@ bool addCurveOnFace(const TopoDS_Edge& run, const TopoDS_Face& face) {
   for (int k = uv.Lower(); k < uv.Upper(); ++k) {
     const gp_Pnt2d middle((uv(k).XY() + uv(k + 1).XY()) / 2.0);
     const gp_Pnt expected((world[static_cast<std::size_t>(k - uv.Lower())].XYZ() +
-                           world[static_cast<std::size_t>(k + 1 - uv.Lower())].XYZ()) / 2.0);
+                           world[static_cast<std::size_t>(k + 1 - uv.Lower())].XYZ()) /
+                          2.0);
     gap = std::max(gap, placed->Value(middle.X(), middle.Y()).Distance(expected));
   }
   const double tolerance = std::max(BRep_Tool::Tolerance(run), SurfaceGapMargin * gap);
@@ -962,9 +963,9 @@ TopoDS_Shape DiscreteFuseAdapter::restore(BOPAlgo_Builder& builder) {
         triangulation->Triangle(t).Get(n[0], n[1], n[2]);
         std::array<int, 3> nodes{local[static_cast<std::size_t>(n[0])], local[static_cast<std::size_t>(n[1])],
                                  local[static_cast<std::size_t>(n[2])]};
-        const double area = signedArea(mesh.uv[static_cast<std::size_t>(nodes[0])],
-                                       mesh.uv[static_cast<std::size_t>(nodes[1])],
-                                       mesh.uv[static_cast<std::size_t>(nodes[2])]);
+        const double area =
+            signedArea(mesh.uv[static_cast<std::size_t>(nodes[0])], mesh.uv[static_cast<std::size_t>(nodes[1])],
+                       mesh.uv[static_cast<std::size_t>(nodes[2])]);
         if (area == 0.0) continue;
         if (area < 0.0) std::swap(nodes[1], nodes[2]);
         mesh.triangles.push_back(nodes);
@@ -1107,13 +1108,15 @@ TopoDS_Shape DiscreteFuseAdapter::restore(BOPAlgo_Builder& builder) {
     const gp_Trsf toSurface = faceLocation.Transformation().Inverted();
 
     std::map<Segment, SegmentSource> segmentSources;
-    for (std::size_t k = 0; k < mesh.boundary.size(); ++k) segmentSources.try_emplace(mesh.boundary[k], mesh.sources[k]);
+    for (std::size_t k = 0; k < mesh.boundary.size(); ++k)
+      segmentSources.try_emplace(mesh.boundary[k], mesh.sources[k]);
     std::vector<NodeRunList> runLoops;
     std::vector<std::vector<std::size_t>> runOfPosition;
     for (const std::vector<int>& loop : mesh.loops) {
       const std::size_t count = loop.size();
       std::vector<bool> corner(count, false);
-      for (std::size_t k = 0; k < count; ++k) corner[k] = corners.count(mesh.points[static_cast<std::size_t>(loop[k])]) > 0;
+      for (std::size_t k = 0; k < count; ++k)
+        corner[k] = corners.count(mesh.points[static_cast<std::size_t>(loop[k])]) > 0;
       // A loop without corners starts at its least point, so that the groups on both sides of it
       // start it at the same node and share its edge.
       std::size_t start = static_cast<std::size_t>(std::find(corner.begin(), corner.end(), true) - corner.begin());
@@ -1165,9 +1168,9 @@ TopoDS_Shape DiscreteFuseAdapter::restore(BOPAlgo_Builder& builder) {
       triangulation->SetUVNode(k, uvArray(k));
     }
     for (std::size_t t = 0; t < mesh.triangles.size(); ++t)
-      triangulation->SetTriangle(static_cast<int>(t) + 1, Poly_Triangle(mesh.triangles[t][0] + 1,
-                                                                        mesh.triangles[t][1] + 1,
-                                                                        mesh.triangles[t][2] + 1));
+      triangulation->SetTriangle(
+          static_cast<int>(t) + 1,
+          Poly_Triangle(mesh.triangles[t][0] + 1, mesh.triangles[t][1] + 1, mesh.triangles[t][2] + 1));
     brep.UpdateFace(rebuilt, triangulation);
     std::vector<RunEdgeSet> edgeSets(sets);
     edgeSets.insert(edgeSets.end(), cutSets.begin(), cutSets.end());
@@ -1218,7 +1221,8 @@ TopoDS_Shape DiscreteFuseAdapter::restore(BOPAlgo_Builder& builder) {
         if (const auto found = segmentSources.find(segment); found != segmentSources.end()) {
           segmentSource = &found->second;
           alongEdge = segmentSource->alongEdge;
-        } else if (const auto back = segmentSources.find({segment.second, segment.first}); back != segmentSources.end()) {
+        } else if (const auto back = segmentSources.find({segment.second, segment.first});
+                   back != segmentSources.end()) {
           segmentSource = &back->second;
           alongEdge = !segmentSource->alongEdge;
         }

@@ -69,8 +69,8 @@ public:
   TopoDS_Shape makeFace(const std::vector<gp_Pnt>& points, const std::vector<gp_Pnt2d>& uvPoints,
                         const MeshTriangles& triangles, const std::optional<HoleLoops>& holeLoops,
                         InternalShapesFactory* factory, CornerStatusMap* corners) const override {
-    return makeDiscreteSurfaceFace(makeSurfacePoints(points, uvPoints), facesToTriangles(triangles), holeLoops,
-                                   factory, corners);
+    return makeDiscreteSurfaceFace(makeSurfacePoints(points, uvPoints), facesToTriangles(triangles), holeLoops, factory,
+                                   corners);
   }
 };
 
@@ -94,12 +94,12 @@ void checkDistanceFromOrigin(const std::vector<gp_Pnt>& points, ConversionLog& l
   const double digits = std::floor(std::log10(std::max(ratio, 1.0)));
   if (digits < 1.0) return;
   using discrete_importers::formatReal;
-  log.writeWarning("all the points lie at a significant distance from the origin. Ratio between closest distance to "
-                   "origin and bounding box diagonal: " +
-                   formatReal(ratio) + ". Number of significant digits that are lost is at least " +
-                   formatReal(digits) +
-                   ". Consider moving the model to the origin BEFORE EXPORTING it. Moving the model to the origin "
-                   "inside QUELTO will not resolve this!");
+  log.writeWarning(
+      "all the points lie at a significant distance from the origin. Ratio between closest distance to "
+      "origin and bounding box diagonal: " +
+      formatReal(ratio) + ". Number of significant digits that are lost is at least " + formatReal(digits) +
+      ". Consider moving the model to the origin BEFORE EXPORTING it. Moving the model to the origin "
+      "inside QUELTO will not resolve this!");
   warnings.push_back(importer_warning::FarFromOrigin);
 }
 
@@ -236,8 +236,7 @@ bool WImporterOBJ::readFile(std::vector<TopoDS_Shape>& shapes) {
     MeshTriangles triangles;
     std::size_t next = 0;
     for (const unsigned char count : group.mesh.num_face_vertices) {
-      if (count != 3)
-        throw ImporterException(discrete_importers::NotTrianglesCode, discrete_importers::NotTriangles);
+      if (count != 3) throw ImporterException(discrete_importers::NotTrianglesCode, discrete_importers::NotTriangles);
       if (next + 3 > group.mesh.indices.size()) {
         getLog().writeLine("ERROR: the faces of object group '" + group.name + "' list fewer vertices than they count");
         addError(importer_error::ReadFailed);
@@ -348,10 +347,8 @@ void WImporterOBJ::buildVolumes(std::vector<TopoDS_Shape>& result) {
     guarded([&] {
       const std::optional<TopoDS_Shape> shape = buildVolumeFromSurfaces(volume.second, buildFace);
       if (shape) result.push_back(*shape);
-      if (shape && shape->ShapeType() == TopAbs_SOLID)
-        log.writeLine("Import OK for volume #" + number);
-      else
-        log.writeLine("Building a volume from surfaces failed for volume #" + number);
+      if (shape && shape->ShapeType() == TopAbs_SOLID) log.writeLine("Import OK for volume #" + number);
+      else log.writeLine("Building a volume from surfaces failed for volume #" + number);
     });
     ++volumeNumber;
   }

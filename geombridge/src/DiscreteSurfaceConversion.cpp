@@ -60,10 +60,8 @@ void cleanPointsAndFaces(std::vector<gp_Pnt>& points, MeshTriangles& faces, Conv
       index = it->second;
     }
     const std::set<std::size_t> distinct(face.begin(), face.end());
-    if (distinct.size() == face.size())
-      newFaces.push_back(std::move(face));
-    else
-      ++dropped;
+    if (distinct.size() == face.size()) newFaces.push_back(std::move(face));
+    else ++dropped;
   }
   if (newPoints.size() != points.size())
     log.writeLine((boost::format("Number of unique points after removal of duplicates and filtering of unused "
@@ -228,8 +226,7 @@ void reportInvertedTriangles(const MeshTriangles& faces, const std::vector<gp_Pn
                                     "to be cut into multiple surfaces.") %
                       reported % faces.size())
                          .str());
-  else
-    log.writeLine("0 inverted triangles");
+  else log.writeLine("0 inverted triangles");
   if (!folder) return;
   const std::uint64_t number = debugFileCounter.load();
   const std::filesystem::path input = *folder / (boost::format("input_triangles__%1%.pos") % number).str();
@@ -281,17 +278,17 @@ void scaleUvSpace(std::vector<gp_Pnt2d>& uvPoints, const MeshTriangles& faces, C
 }
 
 BorderCrossingReport makeBorderCrossingReport() {
-  return [](const std::vector<std::size_t>& borderCycle, const std::vector<gp_Pnt>& points,
-            const std::vector<gp_Pnt2d>& uv, ConversionLog& log,
-            const std::optional<std::filesystem::path>& debugFolder) {
-    std::vector<BoundaryNode> loop;
-    loop.reserve(borderCycle.size());
-    for (const std::size_t vertex : borderCycle) {
-      if (vertex >= points.size()) throw std::out_of_range("border vertex beyond the point list");
-      loop.push_back({points[vertex], vertex});
-    }
-    checkBoundaryEdgeIntersections(loop, uv, log, debugFolder);
-  };
+  return
+      [](const std::vector<std::size_t>& borderCycle, const std::vector<gp_Pnt>& points,
+         const std::vector<gp_Pnt2d>& uv, ConversionLog& log, const std::optional<std::filesystem::path>& debugFolder) {
+        std::vector<BoundaryNode> loop;
+        loop.reserve(borderCycle.size());
+        for (const std::size_t vertex : borderCycle) {
+          if (vertex >= points.size()) throw std::out_of_range("border vertex beyond the point list");
+          loop.push_back({points[vertex], vertex});
+        }
+        checkBoundaryEdgeIntersections(loop, uv, log, debugFolder);
+      };
 }
 
 ParameterizationResult parameterizeDiscreteSurface(std::vector<gp_Pnt>& points, MeshTriangles& faces,
@@ -322,8 +319,9 @@ ParameterizationResult parameterizeDiscreteSurface(std::vector<gp_Pnt>& points, 
   }
   switch (status) {
     case ParameterizationStatus::FixedByPostProcessing:
-      log.writeWarning("surface parameterization was fixed to become one-to-one. The import is OK now, but the "
-                       "input surface is likely to benefit from simplification.");
+      log.writeWarning(
+          "surface parameterization was fixed to become one-to-one. The import is OK now, but the "
+          "input surface is likely to benefit from simplification.");
       break;
     case ParameterizationStatus::NotOneToOne: {
       std::optional<std::filesystem::path> folder;
@@ -334,8 +332,7 @@ ParameterizationResult parameterizeDiscreteSurface(std::vector<gp_Pnt>& points, 
       log.writeWarning("surface parameterization is not one-to-one! Trying to proceed anyway.");
       break;
     }
-    default:
-      break;
+    default: break;
   }
   scaleUvSpace(uv, faces, log, toggles.readDiscreteImportSettings());
   result.uvPoints = std::move(uv);
@@ -374,8 +371,7 @@ std::optional<TopoDS_Shape> convertTrianglesToFace(std::vector<gp_Pnt> points, M
   ParameterizationResult result = parameterizeDiscreteSurface(points, faces, log, toggles);
   if (!result.uvPoints) return std::nullopt;
   std::vector<Triangle> triangles = facesToTriangles(faces);
-  return makeDiscreteSurfaceFace(makeSurfacePoints(points, *result.uvPoints), std::move(triangles),
-                                 result.holeLoops);
+  return makeDiscreteSurfaceFace(makeSurfacePoints(points, *result.uvPoints), std::move(triangles), result.holeLoops);
 }
 
 std::optional<TopoDS_Shape> convertTrianglesToFace(std::vector<gp_Pnt> points, MeshTriangles faces,

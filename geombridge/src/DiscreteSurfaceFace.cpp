@@ -56,7 +56,8 @@ public:
     std::map<EdgeKey, int> direction;
     for (const Triangle& triangle : triangles)
       for (int k = 0; k < 3; ++k) {
-        const std::int32_t a = triangle[static_cast<std::size_t>(k)], b = triangle[static_cast<std::size_t>((k + 1) % 3)];
+        const std::int32_t a = triangle[static_cast<std::size_t>(k)],
+                           b = triangle[static_cast<std::size_t>((k + 1) % 3)];
         const EdgeKey key(a, b);
         ++uses[key];
         direction[key] = a < b ? 0 : 1;
@@ -182,8 +183,8 @@ void subdivideRectangle(SurfacePoints& points) {
     vMin = std::min(vMin, p.Y()), vMax = std::max(vMax, p.Y());
   }
   const double mu = DomainRectangleMargin * (uMax - uMin), mv = DomainRectangleMargin * (vMax - vMin);
-  const gp_Pnt2d corners[4] = {{uMin - mu, vMin - mv}, {uMax + mu, vMin - mv}, {uMax + mu, vMax + mv},
-                               {uMin - mu, vMax + mv}};
+  const gp_Pnt2d corners[4] = {
+      {uMin - mu, vMin - mv}, {uMax + mu, vMin - mv}, {uMax + mu, vMax + mv}, {uMin - mu, vMax + mv}};
   const std::size_t n = rectangleSideSubdivision(uv.size());
   std::vector<gp_Pnt2d> border;
   border.reserve(4 * (n + 1));
@@ -200,7 +201,8 @@ void subdivideRectangle(SurfacePoints& points) {
   points.points.insert(points.points.end(), border.size(), points.points.front());
 }
 
-DiscreteSurfaceContours findDiscreteSurfaceContours(const std::vector<Triangle>& triangles, const SurfacePoints& points) {
+DiscreteSurfaceContours findDiscreteSurfaceContours(const std::vector<Triangle>& triangles,
+                                                    const SurfacePoints& points) {
   using namespace discrete_surface_face;
   std::vector<NodeLoop> found = ContourWalker(triangles, points).findContours();
   if (found.empty() || triangles.empty())
@@ -230,10 +232,8 @@ DiscreteSurfaceContours findDiscreteSurfaceContours(const std::vector<Triangle>&
     }
   }
   for (std::size_t i = 0; i < found.size(); ++i) {
-    if (i == outer)
-      contours.outerContour = std::move(found[i]);
-    else
-      contours.holeContours.push_back(std::move(found[i]));
+    if (i == outer) contours.outerContour = std::move(found[i]);
+    else contours.holeContours.push_back(std::move(found[i]));
   }
   return contours;
 }
@@ -268,8 +268,8 @@ NCollection_Array1<Poly_Triangle> toTriangleArray(const std::vector<Triangle>& t
   if (triangles.empty()) return NCollection_Array1<Poly_Triangle>();
   NCollection_Array1<Poly_Triangle> array(1, static_cast<int>(triangles.size()));
   for (std::size_t k = 0; k < triangles.size(); ++k)
-    array.SetValue(static_cast<int>(k) + 1, Poly_Triangle(triangles[k][0] + offset, triangles[k][1] + offset,
-                                                          triangles[k][2] + offset));
+    array.SetValue(static_cast<int>(k) + 1,
+                   Poly_Triangle(triangles[k][0] + offset, triangles[k][1] + offset, triangles[k][2] + offset));
   return array;
 }
 
@@ -297,7 +297,8 @@ TopoDS_Shape makeDiscreteSurfaceFace(SurfacePoints points, std::vector<Triangle>
   const std::size_t surfaceTriangleCount = triangles.size();
   for (const Triangle& triangle : triangles)
     for (const std::int32_t node : triangle.nodes)
-      if (node < 0 || static_cast<std::size_t>(node) >= nodeCount) throw std::out_of_range("triangle node out of range");
+      if (node < 0 || static_cast<std::size_t>(node) >= nodeCount)
+        throw std::out_of_range("triangle node out of range");
 
   subdivideRectangle(points);
   const DiscreteSurfaceContours contours = findDiscreteSurfaceContours(triangles, points);
@@ -455,9 +456,9 @@ bool attachDiscreteTriangulation(const TopoDS_Face& face) {
     all(all.Lower() + t).Get(n[0], n[1], n[2]);
     const gp_Pnt2d &a = uv(n[0]), &b = uv(n[1]), &c = uv(n[2]);
     if ((b.X() - a.X()) * (c.Y() - a.Y()) - (b.Y() - a.Y()) * (c.X() - a.X()) < 0) std::swap(n[1], n[2]);
-    triangulation->SetTriangle(++next, Poly_Triangle(compact[static_cast<std::size_t>(n[0])],
-                                                     compact[static_cast<std::size_t>(n[1])],
-                                                     compact[static_cast<std::size_t>(n[2])]));
+    triangulation->SetTriangle(
+        ++next, Poly_Triangle(compact[static_cast<std::size_t>(n[0])], compact[static_cast<std::size_t>(n[1])],
+                              compact[static_cast<std::size_t>(n[2])]));
   }
 
   // Every edge point must be a node of the kept triangles; otherwise the face keeps no
@@ -478,7 +479,8 @@ bool attachDiscreteTriangulation(const TopoDS_Face& face) {
   }
   BRep_Builder builder;
   builder.UpdateFace(face, triangulation);
-  for (std::size_t i = 0; i < edges.size(); ++i) builder.UpdateEdge(edges[i].edge, polygons[i], triangulation, location);
+  for (std::size_t i = 0; i < edges.size(); ++i)
+    builder.UpdateEdge(edges[i].edge, polygons[i], triangulation, location);
   return true;
 }
 
@@ -502,10 +504,8 @@ GProp_GProps shapeProperties(const TopoDS_Shape& shape, Exact&& exact, Meshed&& 
   for (TopExp_Explorer explorer(shape, TopAbs_FACE); explorer.More(); explorer.Next()) {
     const TopoDS_Face& face = TopoDS::Face(explorer.Current());
     GProp_GProps faceProperties;
-    if (isOnDiscreteSurface(face) && hasTriangulation(face))
-      meshed(face, faceProperties);
-    else
-      exact(face, faceProperties);
+    if (isOnDiscreteSurface(face) && hasTriangulation(face)) meshed(face, faceProperties);
+    else exact(face, faceProperties);
     properties.Add(faceProperties);
   }
   return properties;

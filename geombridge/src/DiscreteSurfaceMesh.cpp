@@ -166,8 +166,7 @@ NodeLoop walkOuterBoundary(const std::vector<Triangle>& triangles, const NodeTri
   }
 }
 
-std::array<std::size_t, 4> findCornerPoints(const std::vector<gp_Pnt2d>& uvPoints, std::size_t first,
-                                            std::size_t end) {
+std::array<std::size_t, 4> findCornerPoints(const std::vector<gp_Pnt2d>& uvPoints, std::size_t first, std::size_t end) {
   using discrete_surface_mesh::CornerTolerance;
   double minU = std::numeric_limits<double>::max(), minV = minU;
   double maxU = -minU, maxV = -minU;

@@ -90,8 +90,7 @@ TopoDS_Edge DistantEdgesManipulator::edgeAt(std::size_t index) const {
 }
 
 bool DistantEdgesManipulator::findNearestFreeVertex(const gp_Pnt& point, const VertexEdgeMap& candidates,
-                                                    double tolerance, TopoDS_Vertex& vertex,
-                                                    TopoDS_Edge& edge) const {
+                                                    double tolerance, TopoDS_Vertex& vertex, TopoDS_Edge& edge) const {
   Bnd_Box query;
   query.Set(point);
   if (tolerance > 0.0) query.Enlarge(tolerance);

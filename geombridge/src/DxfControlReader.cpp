@@ -57,7 +57,7 @@ bool usable(const gp_XYZ& p) {
 
 // An edge between two vertices along the curve from parameter first to last; a vertex off the
 // curve's end by round-off gets the tolerance that reaches it.
-TopoDS_Edge makeEdge(const Handle(Geom_Curve) & curve, const TopoDS_Vertex& start, const TopoDS_Vertex& end,
+TopoDS_Edge makeEdge(const Handle(Geom_Curve)& curve, const TopoDS_Vertex& start, const TopoDS_Vertex& end,
                      double first, double last) {
   BRepBuilderAPI_MakeEdge maker(curve, start, end, first, last);
   if (maker.IsDone()) return maker.Edge();
@@ -101,15 +101,9 @@ public:
     for (const Entity& entity : entities) {
       try {
         switch (entity.kind) {
-          case EntityKind::Face:
-            faceCount += addFace(entity, faces);
-            break;
-          case EntityKind::PolyfaceMesh:
-            faceCount += addPolyfaceMesh(entity, faces);
-            break;
-          case EntityKind::Insert:
-            addInsert(entity, shapes, depth);
-            break;
+          case EntityKind::Face: faceCount += addFace(entity, faces); break;
+          case EntityKind::PolyfaceMesh: faceCount += addPolyfaceMesh(entity, faces); break;
+          case EntityKind::Insert: addInsert(entity, shapes, depth); break;
           default: {
             const TopoDS_Shape shape = makeShape(entity);
             if (!shape.IsNull()) shapes.push_back(shape);
@@ -143,7 +137,8 @@ private:
   gp_XYZ scaled(const gp_XYZ& p) const { return p * FScale; }
 
   void problem(const Entity& entity, const std::string& text) {
-    static constexpr const char* Names[] = {"LINE", "ARC", "CIRCLE", "POLYLINE", "POINT", "3DFACE", "POLYLINE", "INSERT"};
+    static constexpr const char* Names[] = {"LINE",  "ARC",    "CIRCLE",   "POLYLINE",
+                                            "POINT", "3DFACE", "POLYLINE", "INSERT"};
     if (FProblems++ < 100)
       FMessages.push_back(std::string(Names[static_cast<int>(entity.kind)]) + " at line " +
                           std::to_string(entity.line) + " skipped: " + text);
@@ -176,12 +171,9 @@ private:
         return BRepBuilderAPI_MakeVertex(gp_Pnt(p)).Vertex();
       }
       case EntityKind::Arc:
-      case EntityKind::Circle:
-        return makeArc(entity);
-      case EntityKind::Polyline:
-        return makePolyline(entity);
-      default:
-        return {};
+      case EntityKind::Circle: return makeArc(entity);
+      case EntityKind::Polyline: return makePolyline(entity);
+      default: return {};
     }
   }
 
@@ -212,7 +204,7 @@ private:
   // A wire of straight and bulged segments; closed when the polyline is.
   TopoDS_Shape makePolyline(const Entity& entity) {
     const ObjectAxes axes(entity.extrusion);
-    std::vector<gp_XYZ> points;    // object coordinates (2D) or world coordinates (3D), scaled
+    std::vector<gp_XYZ> points;  // object coordinates (2D) or world coordinates (3D), scaled
     std::vector<double> bulges;
     for (const dxf::PolylineVertex& vertex : entity.vertices) {
       const gp_XYZ p = scaled(vertex.point);
@@ -243,7 +235,8 @@ private:
     const std::size_t segments = closed ? points.size() : points.size() - 1;
     for (std::size_t i = 0; i < segments; ++i) {
       const std::size_t j = (i + 1) % points.size();
-      const TopoDS_Edge edge = makeSegment(points[i], points[j], bulges[i], axes, entity.planar, vertices[i], vertices[j]);
+      const TopoDS_Edge edge =
+          makeSegment(points[i], points[j], bulges[i], axes, entity.planar, vertices[i], vertices[j]);
       if (edge.IsNull()) {
         problem(entity, "segment " + std::to_string(i + 1) + " cannot be made");
         return {};
@@ -327,8 +320,8 @@ private:
         if (index == 0) continue;
         const std::size_t number = static_cast<std::size_t>(std::abs(static_cast<long long>(index)));
         if (number > entity.vertices.size()) {
-          problem(entity, "a face names vertex " + std::to_string(number) + " of " +
-                              std::to_string(entity.vertices.size()));
+          problem(entity,
+                  "a face names vertex " + std::to_string(number) + " of " + std::to_string(entity.vertices.size()));
           corners.clear();
           break;
         }
@@ -410,7 +403,8 @@ private:
           continue;
         }
         gp_Trsf shift;
-        shift.SetTranslation(gp_Vec(arrayAxes * (gp_XYZ(column * insert.columnSpacing, row * insert.rowSpacing, 0.0) * FScale)));
+        shift.SetTranslation(
+            gp_Vec(arrayAxes * (gp_XYZ(column * insert.columnSpacing, row * insert.rowSpacing, 0.0) * FScale)));
         shapes.push_back(placed.Moved(TopLoc_Location(shift)));
       }
     FExpanded += static_cast<std::int64_t>(copies) * block->count;
@@ -429,8 +423,7 @@ private:
       trsf.SetValues(linear.Value(1, 1), linear.Value(1, 2), linear.Value(1, 3), origin.X(), linear.Value(2, 1),
                      linear.Value(2, 2), linear.Value(2, 3), origin.Y(), linear.Value(3, 1), linear.Value(3, 2),
                      linear.Value(3, 3), origin.Z());
-      if (std::fabs(trsf.ScaleFactor() - 1.0) < 1e-14 && !trsf.IsNegative())
-        return shape.Moved(TopLoc_Location(trsf));
+      if (std::fabs(trsf.ScaleFactor() - 1.0) < 1e-14 && !trsf.IsNegative()) return shape.Moved(TopLoc_Location(trsf));
       BRepBuilderAPI_Transform copy(shape, trsf, true);
       return copy.IsDone() ? copy.Shape() : TopoDS_Shape();
     }

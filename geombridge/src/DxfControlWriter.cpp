@@ -56,7 +56,9 @@ public:
     return group(code, std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
   }
 
-  EntityText& point(int code, const gp_XYZ& p) { return real(code, p.X()).real(code + 10, p.Y()).real(code + 20, p.Z()); }
+  EntityText& point(int code, const gp_XYZ& p) {
+    return real(code, p.X()).real(code + 10, p.Y()).real(code + 20, p.Z());
+  }
 
   EntityText& entity(std::string_view type) { return group(0, type).group(8, "0"); }
 
@@ -104,11 +106,8 @@ void writeEdge(EntityText& out, const TopoDS_Edge& edge) {
     case GeomAbs_Line:
       out.entity("LINE").point(10, curve.Value(first).XYZ()).point(11, curve.Value(last).XYZ());
       return;
-    case GeomAbs_Circle:
-      writeCircle(out, curve.Circle(), first, last);
-      return;
-    default:
-      break;
+    case GeomAbs_Circle: writeCircle(out, curve.Circle(), first, last); return;
+    default: break;
   }
   // A poly-line of our own is written through its own points.
   TopLoc_Location location;
@@ -127,7 +126,8 @@ void writeEdge(EntityText& out, const TopoDS_Edge& edge) {
     return;
   }
   double size = 0.0;
-  for (int i = 0; i <= 8; ++i) size = std::max(size, curve.Value(first + (last - first) * i / 8.0).Distance(curve.Value(first)));
+  for (int i = 0; i <= 8; ++i)
+    size = std::max(size, curve.Value(first + (last - first) * i / 8.0).Distance(curve.Value(first)));
   const GCPnts_TangentialDeflection sampler(curve, first, last, CurveAngle, std::max(size, 1e-7) * CurveDeflection);
   std::vector<gp_Pnt> points;
   for (int i = 1; i <= sampler.NbPoints(); ++i) points.push_back(sampler.Value(i));

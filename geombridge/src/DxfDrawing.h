@@ -28,7 +28,7 @@ struct ObjectAxes {
     z.Normalize();
     constexpr double Limit = 1.0 / 64.0;
     x = (std::fabs(z.X()) < Limit && std::fabs(z.Y()) < Limit) ? gp_XYZ(0.0, 1.0, 0.0).Crossed(z)
-                                                                : gp_XYZ(0.0, 0.0, 1.0).Crossed(z);
+                                                               : gp_XYZ(0.0, 0.0, 1.0).Crossed(z);
     x.Normalize();
     y = z.Crossed(x);
     y.Normalize();

@@ -142,14 +142,10 @@ public:
         FTokens.pushBack();
         continue;
       }
-      if (equalsIgnoringCase(name.value, "HEADER"))
-        readHeader();
-      else if (equalsIgnoringCase(name.value, "ENTITIES"))
-        readEntities(FDrawing.entities, "ENDSEC");
-      else if (equalsIgnoringCase(name.value, "BLOCKS"))
-        readBlocks();
-      else
-        skipSection();
+      if (equalsIgnoringCase(name.value, "HEADER")) readHeader();
+      else if (equalsIgnoringCase(name.value, "ENTITIES")) readEntities(FDrawing.entities, "ENDSEC");
+      else if (equalsIgnoringCase(name.value, "BLOCKS")) readBlocks();
+      else skipSection();
     }
   }
 
@@ -194,8 +190,7 @@ private:
       Block block;
       for (const Group& g : header.groups) {
         double value = 0.0;
-        if (g.code == 2)
-          block.name = std::string(g.value);
+        if (g.code == 2) block.name = std::string(g.value);
         else if ((g.code == 10 || g.code == 20 || g.code == 30) && parseReal(g.value, value))
           block.base.SetCoord(g.code / 10, value);
       }
@@ -239,20 +234,13 @@ private:
       Entity entity;
       entity.line = groups.line;
       bool read = false;
-      if (type == "LINE")
-        read = readLine(groups, entity);
-      else if (type == "POINT")
-        read = readPoint(groups, entity);
-      else if (type == "CIRCLE" || type == "ARC")
-        read = readArc(groups, entity, type == "ARC");
-      else if (type == "3DFACE")
-        read = readFace(groups, entity);
-      else if (type == "LWPOLYLINE")
-        read = readLightweightPolyline(groups, entity);
-      else if (type == "POLYLINE")
-        read = readPolylineHeader(groups, entity);
-      else if (type == "INSERT")
-        read = readInsert(groups, entity);
+      if (type == "LINE") read = readLine(groups, entity);
+      else if (type == "POINT") read = readPoint(groups, entity);
+      else if (type == "CIRCLE" || type == "ARC") read = readArc(groups, entity, type == "ARC");
+      else if (type == "3DFACE") read = readFace(groups, entity);
+      else if (type == "LWPOLYLINE") read = readLightweightPolyline(groups, entity);
+      else if (type == "POLYLINE") read = readPolylineHeader(groups, entity);
+      else if (type == "INSERT") read = readInsert(groups, entity);
       else {
         skip(type);
         continue;
@@ -265,9 +253,8 @@ private:
 
   static bool inPaperSpace(const EntityGroups& groups) {
     long long value = 0;
-    return std::any_of(groups.groups.begin(), groups.groups.end(), [&](const Group& g) {
-      return g.code == 67 && parseInteger(g.value, value) && value == 1;
-    });
+    return std::any_of(groups.groups.begin(), groups.groups.end(),
+                       [&](const Group& g) { return g.code == 67 && parseInteger(g.value, value) && value == 1; });
   }
 
   void skip(std::string_view type) {
@@ -281,8 +268,8 @@ private:
 
   void problem(const EntityGroups& groups, const std::string& text) {
     if (FDrawing.problems.size() < MaxProblemLines)
-      FDrawing.problems.push_back(upperCase(groups.type) + " at line " + std::to_string(groups.line) + " skipped: " +
-                                  text);
+      FDrawing.problems.push_back(upperCase(groups.type) + " at line " + std::to_string(groups.line) +
+                                  " skipped: " + text);
     ++FDrawing.problemCount;
   }
 
@@ -317,9 +304,7 @@ private:
     return true;
   }
 
-  static bool isPointCode(int code, int maxIndex) {
-    return code >= 10 && code <= 39 && code % 10 <= maxIndex;
-  }
+  static bool isPointCode(int code, int maxIndex) { return code >= 10 && code <= 39 && code % 10 <= maxIndex; }
 
   static bool isExtrusionCode(int code) { return code == 210 || code == 220 || code == 230; }
 
@@ -341,16 +326,11 @@ private:
     entity.kind = arc ? EntityKind::Arc : EntityKind::Circle;
     for (const Group& g : groups.groups) {
       bool ok = true;
-      if (isPointCode(g.code, 0))
-        ok = point(groups, g, entity);
-      else if (g.code == 40)
-        ok = real(groups, g, entity.radius);
-      else if (arc && g.code == 50)
-        ok = real(groups, g, entity.startAngle);
-      else if (arc && g.code == 51)
-        ok = real(groups, g, entity.endAngle);
-      else if (isExtrusionCode(g.code))
-        ok = extrusion(groups, g, entity);
+      if (isPointCode(g.code, 0)) ok = point(groups, g, entity);
+      else if (g.code == 40) ok = real(groups, g, entity.radius);
+      else if (arc && g.code == 50) ok = real(groups, g, entity.startAngle);
+      else if (arc && g.code == 51) ok = real(groups, g, entity.endAngle);
+      else if (isExtrusionCode(g.code)) ok = extrusion(groups, g, entity);
       if (!ok) return false;
     }
     return true;
@@ -381,10 +361,8 @@ private:
       } else if (g.code == 20 || g.code == 42) {
         if (!real(groups, g, value)) return false;
         if (entity.vertices.empty()) continue;
-        if (g.code == 20)
-          entity.vertices.back().point.SetY(value);
-        else
-          entity.vertices.back().bulge = value;
+        if (g.code == 20) entity.vertices.back().point.SetY(value);
+        else entity.vertices.back().bulge = value;
       } else if (g.code == 38) {
         if (!real(groups, g, elevation)) return false;
       } else if (g.code == 70) {
@@ -404,12 +382,9 @@ private:
     long long flags = 0;
     for (const Group& g : groups.groups) {
       bool ok = true;
-      if (isPointCode(g.code, 0))
-        ok = point(groups, g, entity);
-      else if (g.code == 70)
-        ok = integer(groups, g, flags);
-      else if (isExtrusionCode(g.code))
-        ok = extrusion(groups, g, entity);
+      if (isPointCode(g.code, 0)) ok = point(groups, g, entity);
+      else if (g.code == 70) ok = integer(groups, g, flags);
+      else if (isExtrusionCode(g.code)) ok = extrusion(groups, g, entity);
       if (!ok) return false;
     }
     if ((flags & 16) != 0) {
@@ -439,15 +414,13 @@ private:
         if (!integer(groups, g, flags)) return;
       } else if (g.code >= 71 && g.code <= 74) {
         if (!integer(groups, g, number)) return;
-        face[static_cast<std::size_t>(g.code - 71)] =
-            static_cast<int>(std::clamp<long long>(number, -std::numeric_limits<int>::max(), std::numeric_limits<int>::max()));
+        face[static_cast<std::size_t>(g.code - 71)] = static_cast<int>(
+            std::clamp<long long>(number, -std::numeric_limits<int>::max(), std::numeric_limits<int>::max()));
       }
     }
     if (polyline.kind == EntityKind::PolyfaceMesh) {
-      if ((flags & 64) != 0)
-        polyline.vertices.push_back(vertex);
-      else if ((flags & 128) != 0)
-        polyline.faces.push_back(face);
+      if ((flags & 64) != 0) polyline.vertices.push_back(vertex);
+      else if ((flags & 128) != 0) polyline.faces.push_back(face);
       return;
     }
     // Spline frame control points are not on the curve.
@@ -461,24 +434,17 @@ private:
     for (const Group& g : groups.groups) {
       bool ok = true;
       long long count = 0;
-      if (g.code == 2)
-        entity.block = upperCase(g.value);
-      else if (isPointCode(g.code, 0))
-        ok = point(groups, g, entity);
-      else if (g.code >= 41 && g.code <= 43)
-        ok = real(groups, g, entity.scale[static_cast<std::size_t>(g.code - 41)]);
-      else if (g.code == 50)
-        ok = real(groups, g, entity.rotation);
-      else if (g.code == 44)
-        ok = real(groups, g, entity.columnSpacing);
-      else if (g.code == 45)
-        ok = real(groups, g, entity.rowSpacing);
+      if (g.code == 2) entity.block = upperCase(g.value);
+      else if (isPointCode(g.code, 0)) ok = point(groups, g, entity);
+      else if (g.code >= 41 && g.code <= 43) ok = real(groups, g, entity.scale[static_cast<std::size_t>(g.code - 41)]);
+      else if (g.code == 50) ok = real(groups, g, entity.rotation);
+      else if (g.code == 44) ok = real(groups, g, entity.columnSpacing);
+      else if (g.code == 45) ok = real(groups, g, entity.rowSpacing);
       else if (g.code == 70 || g.code == 71) {
         ok = integer(groups, g, count);
         const int clamped = static_cast<int>(std::clamp<long long>(count, 1, std::numeric_limits<int>::max()));
         (g.code == 70 ? entity.columns : entity.rows) = clamped;
-      } else if (isExtrusionCode(g.code))
-        ok = extrusion(groups, g, entity);
+      } else if (isExtrusionCode(g.code)) ok = extrusion(groups, g, entity);
       if (!ok) return false;
     }
     return true;
@@ -496,7 +462,8 @@ bool isBinaryDxf(std::string_view text) {
 }
 
 void parseDrawing(std::string_view text, Drawing& drawing) {
-  if (text.find('\0') != std::string_view::npos) throw ParseError("The file holds binary data; it is no ASCII DXF file");
+  if (text.find('\0') != std::string_view::npos)
+    throw ParseError("The file holds binary data; it is no ASCII DXF file");
   dxf_parser::Parser(text, drawing).run();
 }
 

@@ -34,8 +34,10 @@ bool edgesOverlap(const TopoDS_Edge& first, const TopoDS_Edge& second) {
   if (first.IsNull() || second.IsNull()) return false;
   if (areEdgesCoincident(first, second, 0.0)) return true;
   if (!haveSameCurveGeometry(first, second)) return false;
-  return isVertexInsideEdge(TopExp::FirstVertex(first), second) || isVertexInsideEdge(TopExp::LastVertex(first), second) ||
-         isVertexInsideEdge(TopExp::FirstVertex(second), first) || isVertexInsideEdge(TopExp::LastVertex(second), first);
+  return isVertexInsideEdge(TopExp::FirstVertex(first), second) ||
+         isVertexInsideEdge(TopExp::LastVertex(first), second) ||
+         isVertexInsideEdge(TopExp::FirstVertex(second), first) ||
+         isVertexInsideEdge(TopExp::LastVertex(second), first);
 }
 
 double shapeSolutionDistance(const TopoDS_Shape& first, const TopoDS_Shape& second) {

@@ -151,7 +151,8 @@ std::vector<Triangle> remapGapTriangles(const std::vector<Triangle>& triangles, 
 std::map<std::int32_t, std::int32_t> compactExtraPoints(SurfacePoints& points, std::size_t surfaceNodeCount,
                                                         const RepresentativeMap& representatives) {
   SurfacePoints kept;
-  kept.uvPoints.assign(points.uvPoints.begin(), points.uvPoints.begin() + static_cast<std::ptrdiff_t>(surfaceNodeCount));
+  kept.uvPoints.assign(points.uvPoints.begin(),
+                       points.uvPoints.begin() + static_cast<std::ptrdiff_t>(surfaceNodeCount));
   kept.points.assign(points.points.begin(), points.points.begin() + static_cast<std::ptrdiff_t>(surfaceNodeCount));
   std::map<std::int32_t, std::int32_t> numbers;
   for (std::size_t i = surfaceNodeCount; i < points.uvPoints.size(); ++i) {
@@ -182,8 +183,7 @@ std::vector<BridgingRegion> findBridgingRegions(const std::set<std::size_t>& can
       visited.insert(a);
       region.triangles.insert(a);
       for (const EdgeKey& edge : triangleEdges(triangles.at(a))) {
-        if (boundaryEdges.contains(edge))
-          region.contour.insert(edge);
+        if (boundaryEdges.contains(edge)) region.contour.insert(edge);
         else if (region.contour.erase(edge) == 0) {
           region.contour.insert(edge);
           queue.emplace_back(edge, a);
@@ -245,7 +245,8 @@ std::vector<std::pair<std::int32_t, std::int32_t>> splitRegionContour(const Brid
     triangles.push_back(Triangle{{e, to, o}});
     pairs.emplace_back(e, m);
     pairs.emplace_back(n, e);
-    uv = (1.0 - extra_point_reduction::SplitPointShift) * uv + extra_point_reduction::SplitPointShift * points.uvPoints.at(index(o)).XY();
+    uv = (1.0 - extra_point_reduction::SplitPointShift) * uv +
+         extra_point_reduction::SplitPointShift * points.uvPoints.at(index(o)).XY();
     points.points.push_back(mid);
     points.uvPoints.emplace_back(uv);
     removal.insert(t);
@@ -311,8 +312,8 @@ std::size_t splitBridgingTriangles(std::vector<Triangle>& triangles, SurfacePoin
 }
 
 std::size_t reduceExtraPoints(const NodeLoop& outerContour, const std::vector<NodeLoop>& holeContours,
-                              std::vector<Triangle>& triangles, std::size_t surfaceTriangleCount,
-                              SurfacePoints& points, std::size_t surfaceNodeCount) {
+                              std::vector<Triangle>& triangles, std::size_t surfaceTriangleCount, SurfacePoints& points,
+                              std::size_t surfaceNodeCount) {
   const RepresentativeMap representatives = collapseExtraPoints(triangles, outerContour, points, surfaceNodeCount);
   triangles = remapGapTriangles(triangles, surfaceTriangleCount, surfaceNodeCount, representatives);
   const std::map<std::int32_t, std::int32_t> numbers = compactExtraPoints(points, surfaceNodeCount, representatives);

@@ -125,7 +125,8 @@ bool assignExtraPointCoordinates(const std::vector<Triangle>& triangles, std::si
 void smoothRectangleBoundary(const std::vector<Triangle>& triangles, const NodeTriangleTable& table,
                              std::size_t surfaceNodeCount, SurfacePoints& points) {
   using namespace extra_points;
-  const std::array<std::size_t, 4> corners = findCornerPoints(points.uvPoints, surfaceNodeCount, points.uvPoints.size());
+  const std::array<std::size_t, 4> corners =
+      findCornerPoints(points.uvPoints, surfaceNodeCount, points.uvPoints.size());
   const NodeLoop border = walkOuterBoundary(triangles, table, static_cast<std::int32_t>(surfaceNodeCount));
   const std::size_t n = border.size();
   std::vector<gp_Pnt> moved(n);

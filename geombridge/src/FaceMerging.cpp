@@ -182,10 +182,8 @@ void EdgeLoopBuilder::takeNeighbours(const TopoDS_Shape& edge, ShapeArray& taken
   std::size_t k = 0;
   while (k < pool.size()) {
     TopoDS_Vertex common;
-    if (TopExp::CommonVertex(TopoDS::Edge(edge), TopoDS::Edge(pool[k]), common))
-      taken.push_back(takeEdge(k));
-    else
-      ++k;
+    if (TopExp::CommonVertex(TopoDS::Edge(edge), TopoDS::Edge(pool[k]), common)) taken.push_back(takeEdge(k));
+    else ++k;
   }
 }
 

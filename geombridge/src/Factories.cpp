@@ -43,32 +43,19 @@ WObject_Export* readObject(const char* text, bool acceptWhenNotNull) {
 // The object of the type code read from its text; null for an unknown code.
 WObject_Export* readObjectOfType(int type, const char* text) {
   switch (type) {
-    case object_type::APoint:
-      return readObject<WAPoint>(text, false);
-    case object_type::Line:
-      return readObject<WLine>(text, false);
-    case object_type::Circle:
-      return readObject<WCircle>(text, false);
-    case object_type::GenericCurve:
-      return readObject<WGenericCurve>(text, false);
-    case object_type::PolyCurve:
-      return readObject<WPolyCurve>(text, true);
-    case object_type::Box:
-      return readObject<WBox>(text, false);
-    case object_type::Cylinder:
-      return readObject<WCylinder>(text, true);
-    case object_type::Sphere:
-      return readObject<WSphere>(text, true);
-    case object_type::Polygon:
-      return readObject<WPolygon>(text, true);
-    case object_type::PolyCurveSurface:
-      return readObject<WPolyCurveSurface>(text, true);
-    case object_type::GenericShape:
-      return readObject<WGenericShape>(text, false);
-    case object_type::Cone:
-      return readObject<WCone>(text, true);
-    default:
-      return nullptr;
+    case object_type::APoint: return readObject<WAPoint>(text, false);
+    case object_type::Line: return readObject<WLine>(text, false);
+    case object_type::Circle: return readObject<WCircle>(text, false);
+    case object_type::GenericCurve: return readObject<WGenericCurve>(text, false);
+    case object_type::PolyCurve: return readObject<WPolyCurve>(text, true);
+    case object_type::Box: return readObject<WBox>(text, false);
+    case object_type::Cylinder: return readObject<WCylinder>(text, true);
+    case object_type::Sphere: return readObject<WSphere>(text, true);
+    case object_type::Polygon: return readObject<WPolygon>(text, true);
+    case object_type::PolyCurveSurface: return readObject<WPolyCurveSurface>(text, true);
+    case object_type::GenericShape: return readObject<WGenericShape>(text, false);
+    case object_type::Cone: return readObject<WCone>(text, true);
+    default: return nullptr;
   }
 }
 
@@ -171,8 +158,7 @@ namespace factories_detail {
 // Standard_ConstructionError) from the first three numbers of each vector; false when a vector is
 // too short to carry them.
 bool placementFromVectors(const std::vector<double>& origin, const std::vector<double>& direction,
-                          const std::vector<double>& directionX, WPoint& point, WUnitVector& main,
-                          WUnitVector& xAxis) {
+                          const std::vector<double>& directionX, WPoint& point, WUnitVector& main, WUnitVector& xAxis) {
   if (origin.size() < 3 || direction.size() < 3 || directionX.size() < 3) return false;
   point.setCoordinates(origin[0], origin[1], origin[2]);
   main.setCoordinates(direction[0], direction[1], direction[2]);
@@ -210,8 +196,7 @@ std::unique_ptr<WSphere> StructureFactory::createSphere(const std::vector<double
   WPoint point;
   WUnitVector main, xAxis;
   if (!factories_detail::placementFromVectors(origin, direction, directionX, point, main, xAxis)) return nullptr;
-  return std::unique_ptr<WSphere>(
-      createWSphereFromParameters(point, main, xAxis, radius, angle, angleVMin, angleVMax));
+  return std::unique_ptr<WSphere>(createWSphereFromParameters(point, main, xAxis, radius, angle, angleVMin, angleVMax));
 }
 
 std::unique_ptr<WGenericShape> StructureFactory::createGenericshape(const WBaseShape* object) {

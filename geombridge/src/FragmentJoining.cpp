@@ -50,10 +50,8 @@ bool finishStep(std::vector<SourcedObject*>& results, const std::vector<SourcedO
   if (!changed) return true;
   results = others;
   for (const JoinEntry& entry : entries) {
-    if (entry.consumed)
-      delete entry.object;
-    else
-      results.push_back(entry.object);
+    if (entry.consumed) delete entry.object;
+    else results.push_back(entry.object);
   }
   return true;
 }
@@ -144,8 +142,8 @@ bool CurveJoiner::joinPass() {
     if (entries[p].consumed) continue;
     for (std::size_t q = 0; q < entries.size(); ++q) {
       if (q == p || entries[q].consumed || !canJoin(*entries[q].object, *entries[p].object)) continue;
-      std::unique_ptr<SourcedObject> joined =
-          createSourcedObjectFromShape(joinCurvesIntoWire(resultShape(*entries[p].object), resultShape(*entries[q].object)));
+      std::unique_ptr<SourcedObject> joined = createSourcedObjectFromShape(
+          joinCurvesIntoWire(resultShape(*entries[p].object), resultShape(*entries[q].object)));
       if (joined == nullptr) {
         failed = true;
         return false;
@@ -170,15 +168,12 @@ bool CurveJoiner::joinEdges(std::vector<SourcedObject*>& results, bool anyVertex
   entries.clear();
   joinAtAnyVertex = anyVertex;
   for (SourcedObject* result : results) {
-    if (isCurve(result->getShapeKind()))
-      entries.push_back({result, static_cast<std::int64_t>(entries.size()), false});
-    else
-      others.push_back(result);
+    if (isCurve(result->getShapeKind())) entries.push_back({result, static_cast<std::int64_t>(entries.size()), false});
+    else others.push_back(result);
   }
   const std::size_t firstJoined = entries.size();
   setUp(results);
-  while (joinPass()) {
-  }
+  while (joinPass()) {}
   return finishStep(results, others, entries, firstJoined, failed, changed);
 }
 
@@ -250,8 +245,8 @@ bool FaceJoinPass::joinPass() {
     for (const std::int64_t k : findBoxCandidates(entries[p])) {
       JoinEntry& candidate = entries[static_cast<std::size_t>(k)];
       if (candidate.consumed || !canJoin(*entries[p].object, *candidate.object)) continue;
-      std::unique_ptr<SourcedObject> joined =
-          createSourcedObjectFromShape(joinFacesIntoShell(resultShape(*entries[p].object), resultShape(*candidate.object)));
+      std::unique_ptr<SourcedObject> joined = createSourcedObjectFromShape(
+          joinFacesIntoShell(resultShape(*entries[p].object), resultShape(*candidate.object)));
       if (joined == nullptr) {
         failed = true;
         for (SourcedObject* object : made) delete object;
@@ -281,8 +276,7 @@ bool FaceJoinPass::joinSurfaces(std::vector<SourcedObject*>& results, bool prote
   for (SourcedObject* result : results) {
     if (result->getShapeKind() == static_cast<int>(WSpaceType::Surface))
       entries.push_back({result, static_cast<std::int64_t>(entries.size()), false});
-    else
-      others.push_back(result);
+    else others.push_back(result);
   }
   const std::size_t firstJoined = entries.size();
   rebuildBoxes();
@@ -290,8 +284,7 @@ bool FaceJoinPass::joinSurfaces(std::vector<SourcedObject*>& results, bool prote
   if (protectCurveEdges)
     for (const SourcedObject* result : results)
       if (isCurve(result->getShapeKind())) TopExp::MapShapes(resultShape(*result), TopAbs_EDGE, protectedEdges);
-  while (joinPass()) {
-  }
+  while (joinPass()) {}
   return finishStep(results, others, entries, firstJoined, failed, changed);
 }
 

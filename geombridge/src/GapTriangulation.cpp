@@ -100,8 +100,7 @@ DelaunayStatus triangulate(std::span<const double> points, std::span<const std::
   for (std::size_t start = 0; start < segments.size();) {
     std::size_t k = start + 1;
     for (; k < segments.size(); ++k) {
-      if (segments[k - 1] != segments[k])
-        cdt.insert_constraint(handles[segments[k - 1]], handles[segments[k]]);
+      if (segments[k - 1] != segments[k]) cdt.insert_constraint(handles[segments[k - 1]], handles[segments[k]]);
       if (segments[k] == segments[start]) break;
     }
     if (k >= segments.size()) return DelaunayStatus::Failure;  // a loop that does not close
@@ -136,8 +135,7 @@ DelaunayStatus delaunay2d(std::span<const double> points, std::span<const std::u
   triangleCount = 0;
   resultPointCount = 0;
   try {
-    return gap_triangulation::triangulate(points, segments, triangles, triangleCount, resultPoints,
-                                          resultPointCount);
+    return gap_triangulation::triangulate(points, segments, triangles, triangleCount, resultPoints, resultPointCount);
   } catch (const std::exception&) {
     // CGAL's precondition failures and allocation failures: the caller reports a failed embedding.
     triangleCount = 0;
@@ -156,7 +154,8 @@ void triangulateGapPolygon(const GapPolygon& polygon, const SurfacePoints& surfa
     points.push_back(point.Y());
   }
   std::vector<std::uint64_t> segments;
-  for (const std::vector<std::uint64_t>& loop : polygon.loops) segments.insert(segments.end(), loop.begin(), loop.end());
+  for (const std::vector<std::uint64_t>& loop : polygon.loops)
+    segments.insert(segments.end(), loop.begin(), loop.end());
   std::vector<std::uint64_t> resultTriangles(6 * count, 0);
   std::vector<double> resultPoints(2 * count, 0.0);
   std::size_t triangleCount = 0;
@@ -171,7 +170,8 @@ void triangulateGapPolygon(const GapPolygon& polygon, const SurfacePoints& surfa
   for (std::size_t k = 0; k < resultPointCount; ++k) {
     if (k >= polygon.localToGlobal.size()) throw ImporterException(5, MappingFailed);
     const std::int32_t node = polygon.localToGlobal[k];
-    if (node < 0 || static_cast<std::size_t>(node) >= surface.uvPoints.size()) throw ImporterException(5, MappingFailed);
+    if (node < 0 || static_cast<std::size_t>(node) >= surface.uvPoints.size())
+      throw ImporterException(5, MappingFailed);
     const gp_Pnt2d result(resultPoints[2 * k], resultPoints[2 * k + 1]);
     if (!(surface.uvPoints[static_cast<std::size_t>(node)].SquareDistance(result) < MappingSquaredDistance))
       throw ImporterException(5, MappingFailed);

@@ -208,8 +208,8 @@ void removeTriangleLoops(const MeshEdgeMap& edges, std::vector<EdgeChain>& chain
       if (sides.size() == 3) marked.insert(sides.begin(), sides.end());
     }
   }
-  std::erase_if(chains,
-                [&](const EdgeChain& chain) { return chain.edges.size() == 1 && marked.contains(chain.edges.front()); });
+  std::erase_if(
+      chains, [&](const EdgeChain& chain) { return chain.edges.size() == 1 && marked.contains(chain.edges.front()); });
 }
 
 void collapseFoldedLoops(const NCollection_Array1<gp_Pnt>& points, std::vector<EdgeChain>& chains,

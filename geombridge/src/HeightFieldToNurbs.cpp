@@ -111,7 +111,8 @@ bool HeightFieldToNurbs::addTriangle(double x1, double y1, double z1, double x2,
 }
 
 bool HeightFieldToNurbs::addShape(const WObject_Export* object) {
-  if (isMissingOrUndefined(object) || classifyShapeKind(getObjectShape(object)) != shape_kind::OpenSurface) return false;
+  if (isMissingOrUndefined(object) || classifyShapeKind(getObjectShape(object)) != shape_kind::OpenSurface)
+    return false;
   for (const TopoDS_Shape& face : collectSubShapes(getObjectShape(object), TopAbs_FACE)) addFace(face);
   return true;
 }
@@ -177,8 +178,7 @@ WGenericShape* HeightFieldToNurbs::fitSurface(std::uint64_t countX, std::uint64_
   // A grid needs two nodes in each direction to have a spacing.
   if (countX < 2 || countY < 2 || faces.empty()) return nullptr;
   if (faces.size() == 1) return createWGenericShapeFromShape(faces.front());
-  if (border > std::numeric_limits<int>::max() ||
-      !fitsKernelArray(countX + 2 * border, countY + 2 * border))
+  if (border > std::numeric_limits<int>::max() || !fitsKernelArray(countX + 2 * border, countY + 2 * border))
     return nullptr;
   nX = countX;
   nY = countY;
@@ -255,9 +255,8 @@ std::optional<double> HeightFieldToNurbs::heightAt(double x, double y) {
   const gp_Pnt start(x, y, zmin - 1.0);
   for (const int index : selector.Indices()) {
     const auto face = static_cast<std::size_t>(index);
-    if (triangleCorners[face] &&
-        !height_field_to_nurbs_detail::nearTriangleInPlan(*triangleCorners[face], x, y,
-                                                          height_field_to_nurbs_detail::RayMargin))
+    if (triangleCorners[face] && !height_field_to_nurbs_detail::nearTriangleInPlan(
+                                     *triangleCorners[face], x, y, height_field_to_nurbs_detail::RayMargin))
       continue;
     NearestPoint hit;
     if (Snapper().intersectRay(faces[face], start, gp_Dir(0, 0, 1), hit)) return hit.point.Z();

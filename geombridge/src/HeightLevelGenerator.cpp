@@ -53,7 +53,7 @@ bool shapeBox(const TopoDS_Shape& shape, double& xmin, double& ymin, double& zmi
   return true;
 }
 
-const Handle(Poly_Triangulation) & triangulationOf(const TopoDS_Shape& face, TopLoc_Location& location) {
+const Handle(Poly_Triangulation)& triangulationOf(const TopoDS_Shape& face, TopLoc_Location& location) {
   static const Handle(Poly_Triangulation) none;
   if (face.IsNull()) return none;
   return BRep_Tool::Triangulation(TopoDS::Face(face), location);
@@ -115,8 +115,7 @@ std::uint64_t PointTriangulation::getTriangleCount() const {
   return mesh.IsNull() ? 0 : static_cast<std::uint64_t>(mesh->NbTriangles());
 }
 
-bool PointTriangulation::getTriangleCorners(std::uint64_t index, gp_Pnt& first, gp_Pnt& second,
-                                            gp_Pnt& third) const {
+bool PointTriangulation::getTriangleCorners(std::uint64_t index, gp_Pnt& first, gp_Pnt& second, gp_Pnt& third) const {
   if (index >= getTriangleCount()) return false;
   TopLoc_Location location;
   const Handle(Poly_Triangulation)& mesh = height_level_generator_detail::triangulationOf(baseFace, location);
@@ -160,7 +159,8 @@ std::unique_ptr<WGenericShape> HeightPointSet::buildSurfaceFromHeightPoints() {
   // A height or plan point that is no number gives no surface.
   const auto finite = [](double value) { return std::isfinite(value); };
   if (!std::all_of(heights.begin(), heights.end(), finite) ||
-      !std::all_of(points.begin(), points.end(), [](const gp_Pnt& p) { return std::isfinite(p.X()) && std::isfinite(p.Y()); }))
+      !std::all_of(points.begin(), points.end(),
+                   [](const gp_Pnt& p) { return std::isfinite(p.X()) && std::isfinite(p.Y()); }))
     return nullptr;
   const double first = heights.front();
   const bool flat = std::all_of(heights.begin(), heights.end(),

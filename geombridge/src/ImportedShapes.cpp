@@ -82,10 +82,8 @@ void collectLeafShapes(const TopoDS_Shape& shape, std::vector<TopoDS_Shape>& sha
     const TopoDS_Shape part = parts.Value();
     parts.Next();
     if (part.IsNull() || part.ShapeType() == TopAbs_SHAPE) continue;
-    if (part.ShapeType() == TopAbs_COMPOUND || part.ShapeType() == TopAbs_COMPSOLID)
-      open.emplace_back(part);
-    else
-      shapes.push_back(part);
+    if (part.ShapeType() == TopAbs_COMPOUND || part.ShapeType() == TopAbs_COMPSOLID) open.emplace_back(part);
+    else shapes.push_back(part);
   }
 }
 
@@ -102,7 +100,8 @@ std::vector<TopoDS_Shape> findInternalEntities(const TopoDS_Shape& shape) {
 }
 
 bool isTinyFace(const TopoDS_Shape& face) {
-  return shapeSurfaceProperties(face, imported_shapes_detail::AreaPrecision).Mass() < imported_shapes_detail::TinyFaceArea;
+  return shapeSurfaceProperties(face, imported_shapes_detail::AreaPrecision).Mass() <
+         imported_shapes_detail::TinyFaceArea;
 }
 
 bool hasTinyFaces(const TopoDS_Shape& shape) {
@@ -115,10 +114,8 @@ std::pair<TopoDS_Shape, bool> healShape(const TopoDS_Shape& shape) {
   using namespace imported_shapes_detail;
   TopoDS_Shape healed = shape;
   if (healed.IsNull()) return {healed, false};
-  if (healed.ShapeType() == TopAbs_SOLID && hasTinyFaces(healed))
-    healed = solidOfShell(sewnShell(healed));
-  else if (healed.ShapeType() == TopAbs_SHELL && hasTinyFaces(healed))
-    healed = sewnShell(healed);
+  if (healed.ShapeType() == TopAbs_SOLID && hasTinyFaces(healed)) healed = solidOfShell(sewnShell(healed));
+  else if (healed.ShapeType() == TopAbs_SHELL && hasTinyFaces(healed)) healed = sewnShell(healed);
   healed = makeSolidFromShells(healed);
   if (healed.IsNull() || !isShapeValid(healed)) return {healed, false};
   const int kind = classifyShapeKind(healed);
@@ -148,14 +145,11 @@ bool isObjectValid(WObject_Export* object) {
   if (shape.IsNull()) return false;
   const int type = object->getObjectType();
   switch (type) {
-    case object_type::APoint:
-      return isShapeValid(shape);
+    case object_type::APoint: return isShapeValid(shape);
     case object_type::Line:
     case object_type::Circle:
-    case object_type::GenericCurve:
-      return isShapeValid(shape) && hasUsableCurve(*object);
-    case object_type::PolyCurve:
-      return isPolyCurveValid(object);
+    case object_type::GenericCurve: return isShapeValid(shape) && hasUsableCurve(*object);
+    case object_type::PolyCurve: return isPolyCurveValid(object);
     default:
       if (object_type::isSurfaceOrSolid(type)) return isShapeObjectValid(dynamic_cast<WBaseShape*>(object));
       return false;
@@ -173,7 +167,7 @@ TopoDS_Shape WImporter::splitC0Surfaces(const TopoDS_Shape& shape) {
   if (!divided.IsNull() && isShapeValid(divided)) result = divided;
   if (log.isLoggingOn())
     log.writeIndented(hasC0NonDiscreteFace(result) ? "Shape still has C0 surfaces."
-                                                    : "C0 surfaces have been successfully split.");
+                                                   : "C0 surfaces have been successfully split.");
   return result;
 }
 
@@ -188,9 +182,9 @@ TopoDS_Shape WImporter::removeInternalEntities(const TopoDS_Shape& shape) {
   result = reshape->Apply(result, TopAbs_SHAPE);
   if (log.isLoggingOn()) {
     const std::vector<TopoDS_Shape> left = findInternalEntities(result);
-    log.writeIndented(std::string(left.empty() ? "All internal entities are removed."
-                                               : "Failed to remove all internal entities.") +
-                      " " + ConversionLog::formatInternalEntities(left));
+    log.writeIndented(
+        std::string(left.empty() ? "All internal entities are removed." : "Failed to remove all internal entities.") +
+        " " + ConversionLog::formatInternalEntities(left));
   }
   return result;
 }
@@ -200,31 +194,20 @@ void WImporter::convertShape(const TopoDS_Shape& shape) {
     case shape_kind::Point: {
       const gp_Pnt point = BRep_Tool::Pnt(TopoDS::Vertex(shape));
       std::unique_ptr<WAPoint> object = createWAPointFromXYZ(point.X(), point.Y(), point.Z());
-      if (object != nullptr)
-        addCreatedObject(std::move(object));
-      else
-        addWarning(importer_warning::ShapeLeftOut);
+      if (object != nullptr) addCreatedObject(std::move(object));
+      else addWarning(importer_warning::ShapeLeftOut);
       break;
     }
-    case shape_kind::Curve:
-      convertEdge(shape);
-      break;
+    case shape_kind::Curve: convertEdge(shape); break;
     case shape_kind::Wire: {
       std::unique_ptr<WPolyCurve> object = createWPolyCurveFromShape(shape, true);
-      if (object != nullptr && isObjectValid(object.get()))
-        addCreatedObject(std::move(object));
-      else
-        addWarning(importer_warning::ShapeLeftOut);
+      if (object != nullptr && isObjectValid(object.get())) addCreatedObject(std::move(object));
+      else addWarning(importer_warning::ShapeLeftOut);
       break;
     }
-    case shape_kind::OpenSurface:
-      convertSurfaceOrVolume(shape, true);
-      break;
-    case shape_kind::ClosedSurfaceOrSolid:
-      convertClosedShape(shape);
-      break;
-    default:
-      break;
+    case shape_kind::OpenSurface: convertSurfaceOrVolume(shape, true); break;
+    case shape_kind::ClosedSurfaceOrSolid: convertClosedShape(shape); break;
+    default: break;
   }
 }
 
@@ -239,10 +222,8 @@ void WImporter::convertEdge(const TopoDS_Shape& edge) {
   const std::unique_ptr<WGenericCurve> curve(createWGenericCurveFromShape(asEdge));
   std::unique_ptr<WPolyCurve> object;
   if (curve != nullptr) object = createWPolyCurveFromShapes({curve.get()});
-  if (object != nullptr && isObjectValid(object.get()))
-    addCreatedObject(std::move(object));
-  else
-    addWarning(importer_warning::ShapeLeftOut);
+  if (object != nullptr && isObjectValid(object.get())) addCreatedObject(std::move(object));
+  else addWarning(importer_warning::ShapeLeftOut);
 }
 
 void WImporter::convertClosedShape(const TopoDS_Shape& shape) {

@@ -205,7 +205,7 @@ Handle(Geom_QVX_DiscreteSurface) getDiscreteSurface(const WObject_Export* object
 }
 
 std::vector<TopoDS_Wire> buildHardEdgeWires(const Handle(Geom_QVX_DiscreteSurface)& surface,
-                                           const HardEdgeParameters& parameters) {
+                                            const HardEdgeParameters& parameters) {
   const NCollection_Array1<gp_Pnt2d>& uvPoints = surface->GetUVCoordinates();
   const NCollection_Array1<gp_Pnt>& points = surface->GetCartesianCoordinates();
   const std::vector<NodeRunList> chains =
@@ -219,9 +219,8 @@ HardEdgesImprinter_Export::~HardEdgesImprinter_Export() = default;
 HardEdgesImprinter::~HardEdgesImprinter() = default;
 
 WObjectContainer* HardEdgesImprinter::extractHardEdges(const WObject_Export* surface, double minAngle, double maxAngle,
-                                                       bool keepTriangleLoops, double splitAngle,
-                                                       double minChainLength, double reservedValue,
-                                                       double foldTolerance) {
+                                                       bool keepTriangleLoops, double splitAngle, double minChainLength,
+                                                       double reservedValue, double foldTolerance) {
   const HardEdgeParameters parameters = makeHardEdgeParameters(minAngle, maxAngle, keepTriangleLoops, splitAngle,
                                                                minChainLength, reservedValue, foldTolerance);
   auto container = std::make_unique<WObjectContainer>();

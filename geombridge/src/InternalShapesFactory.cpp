@@ -112,8 +112,7 @@ TopoDS_Edge InternalShapesFactory_GroupedSurfaces::makeEdge(const EdgeRequest& r
       if (found == edges.end()) throw std::out_of_range("invalid map<K, T> key");
       return TopoDS::Edge(found->second.Reversed());
     }
-    default:
-      throw std::logic_error("Unexpected orientation was encountered while building the contour.");
+    default: throw std::logic_error("Unexpected orientation was encountered while building the contour.");
   }
 }
 

@@ -39,9 +39,7 @@ bool ShapeSetByTShape::insert(const TopoDS_Shape& shape) {
   return true;
 }
 
-bool ShapeSetByTShape::contains(const TopoDS_Shape& shape) const {
-  return identities.count(shape.TShape().get()) != 0;
-}
+bool ShapeSetByTShape::contains(const TopoDS_Shape& shape) const { return identities.count(shape.TShape().get()) != 0; }
 
 void ShapeSetByTShape::clear() {
   shapes.clear();
@@ -77,10 +75,8 @@ PieceSourceMap mapPiecesToSources(const ResultContext& context, const TopTools_D
     if (copy == nullptr) continue;
     for (TopoDS_Shape piece : imagesOf(*copy, context.images)) {
       if (const TopoDS_Shape* fixed = fusedToFixed.Seek(piece)) piece = *fixed;
-      if (std::vector<const WObject_Export*>* entry = sources.ChangeSeek(piece))
-        entry->push_back(input);
-      else
-        sources.Bind(piece, {input});
+      if (std::vector<const WObject_Export*>* entry = sources.ChangeSeek(piece)) entry->push_back(input);
+      else sources.Bind(piece, {input});
     }
   }
   return sources;
@@ -107,8 +103,8 @@ bool WIntersector::addShape(WObject_Export* object, const wchar_t* name) {
 
 void WIntersector::setLogFolder(const char* folder) {
   logger.reset();
-  logger = std::make_unique<logging::IntersectionLogger>(std::filesystem::path(folder != nullptr ? folder : ""),
-                                                         *toggles);
+  logger =
+      std::make_unique<logging::IntersectionLogger>(std::filesystem::path(folder != nullptr ? folder : ""), *toggles);
 }
 
 bool WIntersector::intersect() { return runWithRetry(false); }

@@ -49,8 +49,8 @@ constexpr double SmallestArea = 1e-8;
 constexpr double MeshMeasureMargin = 1000.0;
 
 std::wstring banner(int underscoresBefore, const wchar_t* words) {
-  return L"\n!!!" + std::wstring(static_cast<std::size_t>(underscoresBefore), L'_') + words +
-         std::wstring(24, L'_') + L"!!!\n";
+  return L"\n!!!" + std::wstring(static_cast<std::size_t>(underscoresBefore), L'_') + words + std::wstring(24, L'_') +
+         L"!!!\n";
 }
 
 bool isSurfaceOrVolume(const TopoDS_Shape& shape) {
@@ -187,8 +187,8 @@ bool WIntersector::validateResult(const TopoDS_Shape& shape, bool isRetry) {
   using namespace intersector_fuse_detail;
   if (toggles->isOn(DebugToggle::SkipIntersectionValidityCheck) || isShapeValid(shape)) {
     if (isSurfaceOrVolume(shape) && !meshes(shape)) {
-      validationHolder->record = ValidationRecord{shape, static_cast<int>(IntersectionStatus::TriangulationFail),
-                                                  meshes, fusedToFixed};
+      validationHolder->record =
+          ValidationRecord{shape, static_cast<int>(IntersectionStatus::TriangulationFail), meshes, fusedToFixed};
       setStatus(IntersectionStatus::TriangulationFail);
       return false;
     }
@@ -207,8 +207,8 @@ bool WIntersector::validateResult(const TopoDS_Shape& shape, bool isRetry) {
     return true;
   }
   if (isRetry) {
-    validationHolder->record = ValidationRecord{
-        shape, static_cast<int>(IntersectionStatus::InvalidIntersectionResults), isShapeValid, fusedToFixed};
+    validationHolder->record = ValidationRecord{shape, static_cast<int>(IntersectionStatus::InvalidIntersectionResults),
+                                                isShapeValid, fusedToFixed};
     setStatus(IntersectionStatus::InvalidIntersectionResults);
   }
   return false;

@@ -59,10 +59,8 @@ void replaceResults(std::vector<SourcedObject*>& results, const std::vector<Sour
   for (SourcedObject* result : results) {
     bool gone = false;
     for (const SourcedObject* old : replaced) gone = gone || old == result;
-    if (gone)
-      delete result;
-    else
-      kept.push_back(result);
+    if (gone) delete result;
+    else kept.push_back(result);
   }
   for (std::unique_ptr<SourcedObject>& object : made) kept.push_back(object.release());
   results.swap(kept);

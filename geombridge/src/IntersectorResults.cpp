@@ -48,10 +48,8 @@ TopoDS_Shape withTriangles(const TopoDS_Shape& face) {
 }
 
 void addToBox(const TopoDS_Shape& shape, bool optimal, bool useTriangles, Bnd_Box& box) {
-  if (optimal)
-    BRepBndLib::AddOptimal(shape, box, useTriangles, Standard_False);
-  else
-    BRepBndLib::Add(shape, box, useTriangles);
+  if (optimal) BRepBndLib::AddOptimal(shape, box, useTriangles, Standard_False);
+  else BRepBndLib::Add(shape, box, useTriangles);
 }
 
 // The box of a shape with faces on discrete surfaces. The kernel cannot bound a discrete surface
@@ -60,10 +58,8 @@ void addToBox(const TopoDS_Shape& shape, bool optimal, bool useTriangles, Bnd_Bo
 Bnd_Box boxWithDiscreteFaces(const TopoDS_Shape& shape, bool optimal) {
   Bnd_Box box;
   for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
-    if (isOnDiscreteSurface(faces.Current()))
-      addToBox(withTriangles(faces.Current()), optimal, true, box);
-    else
-      addToBox(faces.Current(), optimal, !optimal, box);
+    if (isOnDiscreteSurface(faces.Current())) addToBox(withTriangles(faces.Current()), optimal, true, box);
+    else addToBox(faces.Current(), optimal, !optimal, box);
   }
   for (TopExp_Explorer edges(shape, TopAbs_EDGE, TopAbs_FACE); edges.More(); edges.Next())
     addToBox(edges.Current(), optimal, !optimal, box);
@@ -78,10 +74,8 @@ Bnd_Box boxOf(const TopoDS_Shape& shape, bool optimal) {
   const ShapeArray faces = collectSubShapes(shape, TopAbs_FACE);
   if (std::any_of(faces.begin(), faces.end(), [](const TopoDS_Shape& face) { return isOnDiscreteSurface(face); }))
     return boxWithDiscreteFaces(shape, optimal);
-  if (optimal)
-    BRepBndLib::AddOptimal(shape, box, Standard_False, Standard_False);
-  else
-    BRepBndLib::Add(shape, box, Standard_True);
+  if (optimal) BRepBndLib::AddOptimal(shape, box, Standard_False, Standard_False);
+  else BRepBndLib::Add(shape, box, Standard_True);
   return box;
 }
 

@@ -18,27 +18,27 @@ struct UnitEntry {
 
 // Indexed by unit code.
 constexpr std::array<UnitEntry, unit_code::Last + 1> Units{{
-    {1.0, "MM"},           // unspecified
-    {39.370079, "INCH"},   // inches
-    {3.28084, "FT"},       // feet
-    {0.00062137119, "MI"}, // miles
-    {1000.0, "MM"},        // millimetres
-    {100.0, "CM"},         // centimetres
-    {1.0, "M"},            // metres
-    {0.001, "KM"},         // kilometres
-    {39370079.0, "MM"},    // microinches
-    {39370.1, "MIL"},      // mils
-    {1.0936133, "MM"},     // yards
-    {1e10, "MM"},          // ångströms
-    {1e9, "MM"},           // nanometres
-    {1e6, "UM"},           // micrometres
-    {10.0, "MM"},          // decimetres
-    {0.1, "MM"},           // decametres
-    {0.01, "MM"},          // hectometres
-    {1e-9, "MM"},          // gigametres
-    {6.68459e-12, "MM"},   // astronomical units
-    {1.057e-16, "MM"},     // light years
-    {3.24078e-17, "MM"},   // parsecs
+    {1.0, "MM"},            // unspecified
+    {39.370079, "INCH"},    // inches
+    {3.28084, "FT"},        // feet
+    {0.00062137119, "MI"},  // miles
+    {1000.0, "MM"},         // millimetres
+    {100.0, "CM"},          // centimetres
+    {1.0, "M"},             // metres
+    {0.001, "KM"},          // kilometres
+    {39370079.0, "MM"},     // microinches
+    {39370.1, "MIL"},       // mils
+    {1.0936133, "MM"},      // yards
+    {1e10, "MM"},           // ångströms
+    {1e9, "MM"},            // nanometres
+    {1e6, "UM"},            // micrometres
+    {10.0, "MM"},           // decimetres
+    {0.1, "MM"},            // decametres
+    {0.01, "MM"},           // hectometres
+    {1e-9, "MM"},           // gigametres
+    {6.68459e-12, "MM"},    // astronomical units
+    {1.057e-16, "MM"},      // light years
+    {3.24078e-17, "MM"},    // parsecs
 }};
 
 struct StepUnit {

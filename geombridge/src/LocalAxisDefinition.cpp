@@ -55,9 +55,8 @@ std::string volumeLine(bool partOfVolume) {
 }  // namespace axis_definition_detail
 
 void defaultAxesOfNormal(const gp_Dir& normal, gp_Dir& axis1, gp_Dir& axis2) {
-  const gp_Dir reference = (std::abs(normal.X()) < 0.015625 && std::abs(normal.Y()) < 0.015625)
-                               ? gp_Dir(0.0, 1.0, 0.0)
-                               : gp_Dir(0.0, 0.0, 1.0);
+  const gp_Dir reference = (std::abs(normal.X()) < 0.015625 && std::abs(normal.Y()) < 0.015625) ? gp_Dir(0.0, 1.0, 0.0)
+                                                                                                : gp_Dir(0.0, 0.0, 1.0);
   axis1 = reference.Crossed(normal);
   axis2 = normal.Crossed(axis1);
 }
@@ -247,8 +246,8 @@ std::string CylinderAxisDefinition::describe() const {
 
 void CylinderAxisDefinition::transform(double a11, double a12, double a13, double a14, double a21, double a22,
                                        double a23, double a24, double a31, double a32, double a33, double a34) {
-  setAxis(axis.Transformed(
-      axis_definition_detail::makeTrsf(a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34)));
+  setAxis(
+      axis.Transformed(axis_definition_detail::makeTrsf(a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34)));
 }
 
 bool CylinderAxisDefinition::getLocalAxes(double u, double v, double& x1, double& y1, double& z1, double& x2,
@@ -305,8 +304,7 @@ std::string SweepAxisDefinition::describe() const {
 void SweepAxisDefinition::transform(double a11, double a12, double a13, double a14, double a21, double a22, double a23,
                                     double a24, double a31, double a32, double a33, double a34) {
   if (path.IsNull()) return;
-  const gp_Trsf trsf =
-      axis_definition_detail::makeTrsf(a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34);
+  const gp_Trsf trsf = axis_definition_detail::makeTrsf(a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34);
   BRepBuilderAPI_Transform transformer(path, trsf, Standard_False);
   path = TopoDS::Wire(transformer.Shape());
 }
@@ -392,20 +390,11 @@ LocalAxisDefinition* readAxisDefinition(StringReader& reader) {
   if (!reader.readInt(keys::LocalAxisType, type)) return nullptr;
   std::unique_ptr<LocalAxisDefinition> definition;
   switch (type) {
-    case axis_type::Local:
-      definition = std::make_unique<LocalAxisDefinition>();
-      break;
-    case axis_type::Plane:
-      definition = std::make_unique<PlaneAxisDefinition>();
-      break;
-    case axis_type::Cylinder:
-      definition = std::make_unique<CylinderAxisDefinition>();
-      break;
-    case axis_type::Sweep:
-      definition = std::make_unique<SweepAxisDefinition>();
-      break;
-    default:
-      return nullptr;
+    case axis_type::Local: definition = std::make_unique<LocalAxisDefinition>(); break;
+    case axis_type::Plane: definition = std::make_unique<PlaneAxisDefinition>(); break;
+    case axis_type::Cylinder: definition = std::make_unique<CylinderAxisDefinition>(); break;
+    case axis_type::Sweep: definition = std::make_unique<SweepAxisDefinition>(); break;
+    default: return nullptr;
   }
   definition->read(reader);
   return definition.release();

@@ -47,7 +47,8 @@ std::size_t addGraphEdge(FaceEdgeGraph& graph, const TopoDS_Edge& edge) {
 
 // Whether the two ascending edge lists have an index in common.
 bool facesShareEdge(const std::vector<std::size_t>& a, const std::vector<std::size_t>& b) {
-  return std::any_of(a.begin(), a.end(), [&b](std::size_t index) { return std::binary_search(b.begin(), b.end(), index); });
+  return std::any_of(a.begin(), a.end(),
+                     [&b](std::size_t index) { return std::binary_search(b.begin(), b.end(), index); });
 }
 
 // The faces connected through shared edges to face 0 (in the order taken) and the rest (ascending).
@@ -177,7 +178,9 @@ std::vector<TopoDS_Wire> sectionsFromFaces(const FaceEdgeGraph& graph) {
 
 RouteFinder::RouteFinder(std::vector<gp_Pnt> routePoints) : points(std::move(routePoints)) {
   using loft_sections_detail::LinearTolerance;
-  const auto near = [](double d, double reference) { return d <= reference || std::abs(d - reference) <= LinearTolerance; };
+  const auto near = [](double d, double reference) {
+    return d <= reference || std::abs(d - reference) <= LinearTolerance;
+  };
   nodes.resize(points.size());
   for (std::size_t i = 0; i < points.size(); ++i) {
     Node& node = nodes[i];
@@ -230,12 +233,9 @@ Route RouteFinder::routeFrom(std::size_t node, std::vector<std::size_t> remainin
     Route route = neighbour == NoNeighbour ? Route{} : routeFrom(static_cast<std::size_t>(neighbour), remaining);
     if (!route.indices.empty()) {
       const auto last = static_cast<std::int64_t>(route.indices.back());
-      if (last == current.nearest)
-        route.length += current.nearestDistance;
-      else if (last == current.secondNearest)
-        route.length += current.secondNearestDistance;
-      else
-        throw std::logic_error("RouteFinder failed to added a node to the shortest list.");
+      if (last == current.nearest) route.length += current.nearestDistance;
+      else if (last == current.secondNearest) route.length += current.secondNearestDistance;
+      else throw std::logic_error("RouteFinder failed to added a node to the shortest list.");
     }
     route.indices.push_back(node);
     routes.push_back(std::move(route));

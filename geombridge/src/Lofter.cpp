@@ -119,7 +119,8 @@ bool Lofter::buildLoft() {
     if (smoothing) loft.SetSmoothing(*smoothing);
     if (parametrizationType) loft.SetParType(static_cast<Approx_ParametrizationType>(*parametrizationType));
     if (continuity) loft.SetContinuity(static_cast<GeomAbs_Shape>(*continuity));
-    if (criteriumWeights) loft.SetCriteriumWeight((*criteriumWeights)[0], (*criteriumWeights)[1], (*criteriumWeights)[2]);
+    if (criteriumWeights)
+      loft.SetCriteriumWeight((*criteriumWeights)[0], (*criteriumWeights)[1], (*criteriumWeights)[2]);
     if (maxDegree) loft.SetMaxDegree(*maxDegree);
     for (const TopoDS_Wire& wire : sections) loft.AddWire(wire);
     loft.Build();

@@ -240,10 +240,8 @@ LowestCrossingFinder::Candidate LowestCrossingFinder::classify(const Triangle& t
   wb = std::max(wb, 0.0);
   wc = std::max(wc, 0.0);
   const double sum = wa + wb + wc;
-  if (area == 0.0 || sum <= 0.0)
-    start = (triangle.uv[0] + triangle.uv[1] + triangle.uv[2]) / 3.0;
-  else
-    start = (triangle.uv[0] * wa + triangle.uv[1] * wb + triangle.uv[2] * wc) / sum;
+  if (area == 0.0 || sum <= 0.0) start = (triangle.uv[0] + triangle.uv[1] + triangle.uv[2]) / 3.0;
+  else start = (triangle.uv[0] * wa + triangle.uv[1] * wb + triangle.uv[2] * wc) / sum;
   return Candidate::Near;
 }
 
@@ -274,8 +272,8 @@ std::optional<double> LowestCrossingFinder::solve(const Triangle& triangle, cons
   return std::nullopt;
 }
 
-LowestCrossingFinder::Verdict LowestCrossingFinder::examine(const Triangle& triangle, const gp_XY& point,
-                                                             gp_XY start, double& z) const {
+LowestCrossingFinder::Verdict LowestCrossingFinder::examine(const Triangle& triangle, const gp_XY& point, gp_XY start,
+                                                            double& z) const {
   const FaceData& face = faces[static_cast<std::size_t>(triangle.face)];
   // A face that is no parameter rectangle may end inside a triangle at its boundary: only the
   // exact intersector can tell.
@@ -316,12 +314,9 @@ LowestCrossingFinder::Outcome LowestCrossingFinder::lowestCrossing(double x, dou
     if (candidate == Candidate::Apart) continue;
     double height = 0.0;
     switch (examine(triangle, point, start, height)) {
-      case Verdict::Uncertain:
-        return Outcome::Uncertain;
-      case Verdict::None:
-        continue;
-      case Verdict::Crossing:
-        break;
+      case Verdict::Uncertain: return Outcome::Uncertain;
+      case Verdict::None: continue;
+      case Verdict::Crossing: break;
     }
     held = held || candidate == Candidate::Holds;
     if (!found || height < lowest) lowest = height;

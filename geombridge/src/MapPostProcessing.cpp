@@ -37,7 +37,8 @@ using CopyHalfedge = boost::graph_traits<ExactPredicatesPolyhedron>::halfedge_de
 // Its unsymmetric system is solved by BiCGSTAB with an incomplete LU.
 using MvcSolver = CGAL::Eigen_solver_traits<
     Eigen::BiCGSTAB<CGAL::Eigen_sparse_matrix<double>::EigenType, Eigen::IncompleteLUT<double>>>;
-using MvcPostProcessor = CGAL::Surface_mesh_parameterization::MVC_post_processor_3<ExactPredicatesPolyhedron, MvcSolver>;
+using MvcPostProcessor =
+    CGAL::Surface_mesh_parameterization::MVC_post_processor_3<ExactPredicatesPolyhedron, MvcSolver>;
 
 constexpr double IncompleteLutDropTolerance = 1e-12;
 constexpr int IncompleteLutFillFactor = 10;

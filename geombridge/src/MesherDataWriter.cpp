@@ -80,20 +80,16 @@ void MesherDataWriter::setCoarseUnit(double unit) { data->unit = unit; }
 void MesherDataWriter::addObject(WObject* object, double coarseness) {
   if (object == nullptr || written) return;
   switch (object->getObjectType()) {
-  case object_type::APoint:
-    data->addPoint(object, coarseness);
-    break;
-  case object_type::Line:
-  case object_type::Circle:
-  case object_type::GenericCurve:
-    if (!object->isNull()) data->addCurve(object, coarseness);
-    break;
-  case object_type::PolyCurve:
-    data->addPolyCurve(object, coarseness);
-    break;
-  default:
-    if (object_type::isSurfaceOrSolid(object->getObjectType())) data->addShape(object, coarseness);
-    break;
+    case object_type::APoint: data->addPoint(object, coarseness); break;
+    case object_type::Line:
+    case object_type::Circle:
+    case object_type::GenericCurve:
+      if (!object->isNull()) data->addCurve(object, coarseness);
+      break;
+    case object_type::PolyCurve: data->addPolyCurve(object, coarseness); break;
+    default:
+      if (object_type::isSurfaceOrSolid(object->getObjectType())) data->addShape(object, coarseness);
+      break;
   }
 }
 

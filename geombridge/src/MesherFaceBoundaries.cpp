@@ -87,10 +87,8 @@ void absorbEntering(MesherFace& face) {
   while (const std::optional<Attachment> found = findAttachableCurve(face)) {
     const MesherEdgeRef twin = makeReversedTwin(found->curve);
     const auto at = face.boundary.begin() + static_cast<std::ptrdiff_t>(found->position);
-    if (found->atStart)
-      face.boundary.insert(at, {found->curve, twin});
-    else
-      face.boundary.insert(at, {twin, found->curve});
+    if (found->atStart) face.boundary.insert(at, {found->curve, twin});
+    else face.boundary.insert(at, {twin, found->curve});
     removeUse(face.internalCurves, found->curve);
   }
 }
@@ -128,8 +126,7 @@ bool isEnteringFace(const MesherFace& face, const MesherEdge& candidate, bool at
   const MesherEdge& previous = *face.boundary[position == 0 ? face.boundary.size() - 1 : position - 1];
   const MesherEdge& next = *face.boundary[position];
   gp_Vec backward, forward, along;
-  if (!tangentAt(previous, false, backward) || !tangentAt(next, true, forward) ||
-      !tangentAt(candidate, atStart, along))
+  if (!tangentAt(previous, false, backward) || !tangentAt(next, true, forward) || !tangentAt(candidate, atStart, along))
     return false;
   backward.Reverse();
   if (!atStart) along.Reverse();
@@ -158,8 +155,7 @@ void spliceLoop(MesherFace& face, const std::vector<MesherEdgeRef>& loop) {
       if (face.boundary[i]->endVertex() != loop[k]->startVertex()) continue;
       std::vector<MesherEdgeRef> rotated(loop.begin() + static_cast<std::ptrdiff_t>(k), loop.end());
       rotated.insert(rotated.end(), loop.begin(), loop.begin() + static_cast<std::ptrdiff_t>(k));
-      face.boundary.insert(face.boundary.begin() + static_cast<std::ptrdiff_t>(i + 1), rotated.begin(),
-                           rotated.end());
+      face.boundary.insert(face.boundary.begin() + static_cast<std::ptrdiff_t>(i + 1), rotated.begin(), rotated.end());
       return;
     }
   face.boundary.insert(face.boundary.end(), loop.begin(), loop.end());
@@ -169,7 +165,7 @@ void absorbInternalCurves(MesherFace& face) {
   mesher_boundary_detail::absorbEntering(face);
   for (;;) {
     const auto found = std::find_if(face.internalCurves.begin(), face.internalCurves.end(),
-                                     [](const MesherEdgeRef& use) { return use->root().onVolumeFace; });
+                                    [](const MesherEdgeRef& use) { return use->root().onVolumeFace; });
     if (found == face.internalCurves.end()) return;
     const MesherEdgeRef use = *found;
     face.boundary.push_back(use);

@@ -67,7 +67,9 @@ public:
       : SortByProperties(faceProperties(face.properties), faceArea(face.properties)) {}
 };
 
-bool isInside(const TopoDS_Shape& shape, const gp_Pnt& point) { return classifyPointInShape(shape, point) == TopAbs_IN; }
+bool isInside(const TopoDS_Shape& shape, const gp_Pnt& point) {
+  return classifyPointInShape(shape, point) == TopAbs_IN;
+}
 
 // The point of the edge's curve halfway through its parameter range, else its centre of mass.
 gp_Pnt edgeSamplePoint(MesherEdge& edge) {
@@ -123,8 +125,7 @@ const GProp_GProps& faceProperties(FaceProperties& properties) {
   if (!properties.computed) {
     if (properties.kind == shape_kind::ClosedSurfaceOrSolid)
       properties.properties = shapeVolumeProperties(properties.shape, tolerance::PropertiesPrecision);
-    else
-      properties.properties = shapeSurfaceProperties(properties.shape, tolerance::PropertiesPrecision);
+    else properties.properties = shapeSurfaceProperties(properties.shape, tolerance::PropertiesPrecision);
     properties.computed = true;
   }
   return properties.properties;
@@ -186,7 +187,8 @@ gp_Pnt faceSamplePoint(MesherFace& face) {
     for (int i = 1; i <= triangulation->NbTriangles(); ++i) {
       int a = 0, b = 0, c = 0;
       triangulation->Triangle(i).Get(a, b, c);
-      const gp_XY uv = (triangulation->UVNode(a).XY() + triangulation->UVNode(b).XY() + triangulation->UVNode(c).XY()) / 3.0;
+      const gp_XY uv =
+          (triangulation->UVNode(a).XY() + triangulation->UVNode(b).XY() + triangulation->UVNode(c).XY()) / 3.0;
       const TopAbs_State state = classifier.Perform(gp_Pnt2d(uv));
       if (state == TopAbs_IN || state == TopAbs_ON) return surface->Value(uv.X(), uv.Y());
     }

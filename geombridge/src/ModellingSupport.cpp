@@ -40,8 +40,7 @@ TopoDS_Shape oneShellOf(const TopoDS_Shape& shape) {
   if (shape.ShapeType() == TopAbs_SHELL) return shape;
   const ShapeArray shells = collectSubShapes(shape, TopAbs_SHELL);
   const ShapeArray faces = collectSubShapes(shape, TopAbs_FACE);
-  if (shells.size() == 1 && collectSubShapes(shells.front(), TopAbs_FACE).size() == faces.size())
-    return shells.front();
+  if (shells.size() == 1 && collectSubShapes(shells.front(), TopAbs_FACE).size() == faces.size()) return shells.front();
   if (faces.empty()) return TopoDS_Shape();
   BRep_Builder builder;
   TopoDS_Shell shell;
@@ -125,19 +124,21 @@ std::unique_ptr<WObject_Export> cloneObject(const WObject_Export* object) {
   switch (object->getShapeKind()) {
     case shape_kind::Point:
     case shape_kind::Wire:
-      if (const auto* point = dynamic_cast<const WAPoint*>(object)) return std::unique_ptr<WObject_Export>(point->clone());
+      if (const auto* point = dynamic_cast<const WAPoint*>(object))
+        return std::unique_ptr<WObject_Export>(point->clone());
       if (const auto* polyCurve = dynamic_cast<const WPolyCurve*>(object))
         return std::unique_ptr<WObject_Export>(polyCurve->clone());
       return nullptr;
     case shape_kind::Curve:
-      if (const auto* curve = dynamic_cast<const WBaseCurve*>(object)) return std::unique_ptr<WObject_Export>(curve->clone());
+      if (const auto* curve = dynamic_cast<const WBaseCurve*>(object))
+        return std::unique_ptr<WObject_Export>(curve->clone());
       return nullptr;
     case shape_kind::OpenSurface:
     case shape_kind::ClosedSurfaceOrSolid:
-      if (const auto* solid = dynamic_cast<const WBaseShape*>(object)) return std::unique_ptr<WObject_Export>(solid->clone());
+      if (const auto* solid = dynamic_cast<const WBaseShape*>(object))
+        return std::unique_ptr<WObject_Export>(solid->clone());
       return nullptr;
-    default:
-      return nullptr;
+    default: return nullptr;
   }
 }
 

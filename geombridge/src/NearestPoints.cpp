@@ -152,10 +152,9 @@ bool nearestFacePoint(const TopoDS_Shape& shape, const gp_Pnt& point, NearestPoi
 bool nearestFacePointAwayFromVertex(const TopoDS_Shape& shape, const TopoDS_Vertex& vertex, NearestPoint& result,
                                     ClassifierCache* cache) {
   if (vertex.IsNull()) return false;
-  return nearest_points_detail::nearestOnFaces(shape, BRep_Tool::Pnt(vertex), result, cache,
-                                               [&](const TopoDS_Face& face) {
-                                                 return !nearest_points_detail::holdsVertex(face, vertex);
-                                               });
+  return nearest_points_detail::nearestOnFaces(
+      shape, BRep_Tool::Pnt(vertex), result, cache,
+      [&](const TopoDS_Face& face) { return !nearest_points_detail::holdsVertex(face, vertex); });
 }
 
 ShapeArray preselectFaces(const ShapeArray& faces, const gp_Pnt& point) {
@@ -163,10 +162,8 @@ ShapeArray preselectFaces(const ShapeArray& faces, const gp_Pnt& point) {
   ShapeArray unmeshed;
   for (std::size_t i = 0; i < faces.size(); ++i) {
     const double distance = distanceToFaceMesh(TopoDS::Face(faces[i]), point);
-    if (distance == std::numeric_limits<double>::max())
-      unmeshed.push_back(faces[i]);
-    else
-      ranked.emplace_back(distance, i);
+    if (distance == std::numeric_limits<double>::max()) unmeshed.push_back(faces[i]);
+    else ranked.emplace_back(distance, i);
   }
   std::sort(ranked.begin(), ranked.end());
   std::size_t keep = ranked.size();
@@ -237,8 +234,7 @@ bool nearestElementToVertex(const TopoDS_Shape& shape, const TopoDS_Vertex& vert
   if (shape.IsNull() || vertex.IsNull()) return false;
   const gp_Pnt from = BRep_Tool::Pnt(vertex);
   NearestPoint found;
-  double best =
-      nearestOnVertices(shape, from, found, [&](const TopoDS_Shape& other) { return !other.IsSame(vertex); });
+  double best = nearestOnVertices(shape, from, found, [&](const TopoDS_Shape& other) { return !other.IsSame(vertex); });
   if (!(std::abs(best) < FoundLimit)) return false;
   NearestPoint onEdge;
   if (nearestEdgePointAwayFromVertex(shape, vertex, onEdge) && onEdge.point.Distance(from) < best) {

@@ -84,7 +84,8 @@ bool areEdgesCoincident(const TopoDS_Edge& a, const TopoDS_Edge& b, double toler
   TopoDS_Vertex firstA, lastA, firstB, lastB;
   TopExp::Vertices(a, firstA, lastA);
   TopExp::Vertices(b, firstB, lastB);
-  const bool direct = areVerticesCoincident(firstA, firstB, tolerance) && areVerticesCoincident(lastA, lastB, tolerance);
+  const bool direct =
+      areVerticesCoincident(firstA, firstB, tolerance) && areVerticesCoincident(lastA, lastB, tolerance);
   const bool crosswise =
       !direct && areVerticesCoincident(firstA, lastB, tolerance) && areVerticesCoincident(lastA, firstB, tolerance);
   if (!direct && !crosswise) return false;
@@ -234,21 +235,17 @@ int compareShapeCoincidence(const TopoDS_Shape& a, const TopoDS_Shape& b, double
   switch (kind) {
     case 1:
       return areVerticesCoincident(TopoDS::Vertex(a), TopoDS::Vertex(b), tolerance) ? coincidence::Same
-                                                                                     : coincidence::None;
+                                                                                    : coincidence::None;
     case 2: {
       const TopoDS_Edge& edgeA = TopoDS::Edge(a);
       const TopoDS_Edge& edgeB = TopoDS::Edge(b);
       if (!areEdgesCoincident(edgeA, edgeB, tolerance)) return coincidence::None;
       return haveSameStart(edgeA, edgeB, tolerance) ? coincidence::Same : coincidence::Opposite;
     }
-    case 3:
-      return compareWireCoincidence(a, b, tolerance);
-    case 4:
-      return compareSurfaceCoincidence(a, b, tolerance);
-    case 5:
-      return areVolumesCoincident(a, b, tolerance) ? coincidence::Same : coincidence::None;
-    default:
-      return coincidence::None;
+    case 3: return compareWireCoincidence(a, b, tolerance);
+    case 4: return compareSurfaceCoincidence(a, b, tolerance);
+    case 5: return areVolumesCoincident(a, b, tolerance) ? coincidence::Same : coincidence::None;
+    default: return coincidence::None;
   }
 }
 

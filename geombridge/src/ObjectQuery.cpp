@@ -78,14 +78,10 @@ const char* curveName(int code) {
 const char* orientationName(TopAbs_Orientation orientation) {
   using description_words::Orientations;
   switch (orientation) {
-    case TopAbs_FORWARD:
-      return Orientations[0];
-    case TopAbs_REVERSED:
-      return Orientations[1];
-    case TopAbs_INTERNAL:
-      return Orientations[2];
-    case TopAbs_EXTERNAL:
-      return Orientations[3];
+    case TopAbs_FORWARD: return Orientations[0];
+    case TopAbs_REVERSED: return Orientations[1];
+    case TopAbs_INTERNAL: return Orientations[2];
+    case TopAbs_EXTERNAL: return Orientations[3];
   }
   return description_words::CurveTypes[8];
 }
@@ -136,20 +132,15 @@ std::string QvxStringWriter::write(bool detailed) {
     return FText;
   }
   switch (FObject->getObjectType()) {
-    case object_type::PolyCurve:
-      writePolyCurveBody(detailed);
-      break;
+    case object_type::PolyCurve: writePolyCurveBody(detailed); break;
     case object_type::Line:
     case object_type::Circle:
-    case object_type::GenericCurve:
-      writeCurveBody();
-      break;
+    case object_type::GenericCurve: writeCurveBody(); break;
     case object_type::APoint:
       if (const auto* point = dynamic_cast<const WAPoint*>(FObject))
         line(Position, object_query_detail::point(gp_Pnt(point->getX(), point->getY(), point->getZ())));
       break;
-    default:
-      break;
+    default: break;
   }
   return FText;
 }
@@ -200,9 +191,9 @@ void QvxStringWriter::writePolyCurveBody(bool detailed) {
   line(NumberOfSegments, std::to_string(count));
   const auto* polyCurve = dynamic_cast<const WPolyCurve*>(FObject);
   const TopoDS_Shape shape = heldShape(FObject);
-  const double length = polyCurve != nullptr ? polyCurve->getLength()
+  const double length = polyCurve != nullptr                                    ? polyCurve->getLength()
                         : (!shape.IsNull() && shape.ShapeType() == TopAbs_WIRE) ? getWireLength(TopoDS::Wire(shape))
-                                                                                 : 0.0;
+                                                                                : 0.0;
   line(Length, object_query_detail::fixed(length));
   if (!detailed) return;
   line(DetailedSegmentData);
@@ -297,10 +288,8 @@ int checkPlanViewFolding(WObject_Export* object, gp_Pnt* problemPoint) {
     const double s = (x2 - x1) * (y3 - y1) - (x3 - x1) * (y2 - y1);
     if (std::abs(s) < object_query_detail::FacetAreaTolerance) return report(facet, VerticalFacet);
     const int sign = s > 0.0 ? 1 : -1;
-    if (referenceSign == 0)
-      referenceSign = sign;
-    else if (sign != referenceSign)
-      return report(facet, Fold);
+    if (referenceSign == 0) referenceSign = sign;
+    else if (sign != referenceSign) return report(facet, Fold);
   }
   return NoFold;
 }
@@ -429,10 +418,8 @@ bool WObjectQuery::getInnerPoint(WObject_Export* object, double& x, double& y, d
   gp_Pnt inner;
   const int kind = object->getShapeKind();
   bool found = false;
-  if (kind == shape_kind::ClosedSurfaceOrSolid)
-    found = getPointBehindFirstFace(shape, inner);
-  else if (kind == shape_kind::OpenSurface)
-    found = getPointOnFirstFace(shape, inner);
+  if (kind == shape_kind::ClosedSurfaceOrSolid) found = getPointBehindFirstFace(shape, inner);
+  else if (kind == shape_kind::OpenSurface) found = getPointOnFirstFace(shape, inner);
   if (!found) return false;
   x = inner.X();
   y = inner.Y();

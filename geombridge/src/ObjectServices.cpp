@@ -123,8 +123,7 @@ double distanceToShapeFromPoint(const TopoDS_Shape& shape, const gp_Pnt& point) 
     const TopoDS_Vertex vertex = BRepBuilderAPI_MakeVertex(point).Vertex();
     BRepExtrema_DistShapeShape distance(vertex, rest);
     if (distance.IsDone() && distance.NbSolution() > 0) return std::min(nearest, distance.Value());
-  } catch (const Standard_Failure&) {
-  }
+  } catch (const Standard_Failure&) {}
   return nearest;
 }
 
@@ -239,12 +238,8 @@ std::unique_ptr<WObject_Export> createObjectFromShape(const TopoDS_Shape& shape)
   std::unique_ptr<WObject_Export> result;
   switch (classifyShapeKind(shape)) {
     case shape_kind::OpenSurface:
-    case shape_kind::ClosedSurfaceOrSolid:
-      result.reset(createWGenericShapeFromShape(shape));
-      break;
-    case shape_kind::Wire:
-      result = createWPolyCurveFromShape(TopoDS::Wire(shape), true);
-      break;
+    case shape_kind::ClosedSurfaceOrSolid: result.reset(createWGenericShapeFromShape(shape)); break;
+    case shape_kind::Wire: result = createWPolyCurveFromShape(TopoDS::Wire(shape), true); break;
     case shape_kind::Curve: {
       const std::unique_ptr<WGenericCurve> curve(createWGenericCurveFromShape(TopoDS::Edge(shape)));
       if (curve != nullptr) {
@@ -259,8 +254,7 @@ std::unique_ptr<WObject_Export> createObjectFromShape(const TopoDS_Shape& shape)
       result = createWAPointFromXYZ(point.X(), point.Y(), point.Z());
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return result;
 }

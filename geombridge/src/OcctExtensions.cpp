@@ -87,8 +87,8 @@ public:
     const std::pair<double, double>& rangeV = GetRangeV();
     const gp_Cone cone = GetDFace()->GetSurface()->Cone();
     const double slope = std::sin(cone.SemiAngle());
-    const double radius = std::max(std::abs(cone.RefRadius() + rangeV.first * slope),
-                                   std::abs(cone.RefRadius() + rangeV.second * slope));
+    const double radius =
+        std::max(std::abs(cone.RefRadius() + rangeV.first * slope), std::abs(cone.RefRadius() + rangeV.second * slope));
     const double step = angularStep(radius, GetDFace(), parameters);
     ConeGrid result;
     result.columns = stepsIn(rangeU.second - rangeU.first, step);
@@ -124,8 +124,7 @@ void insertEvenly(const Points& points, int segments, Value&& valueAt) {
 // slender cone's seam is split here into as many segments as the bounded grid has rows, which
 // Open CASCADE then leaves as it is.
 void splitSlenderConeSeam(const IMeshData::IFaceHandle& face, const IMeshTools_Parameters& parameters) {
-  if (face->GetSurface()->GetType() != GeomAbs_Cone || face->IsSet(IMeshData_Failure) || face->WiresNb() == 0)
-    return;
+  if (face->GetSurface()->GetType() != GeomAbs_Cone || face->IsSet(IMeshData_Failure) || face->WiresNb() == 0) return;
   TopLoc_Location location;
   if (!BRep_Tool::Triangulation(face->GetFace(), location).IsNull()) return;
   const IMeshData::IWireHandle& wire = face->GetWire(0);
@@ -207,8 +206,7 @@ private:
     try {
       uv = BRep_Tool::Parameters(vertex, face);
       return true;
-    } catch (const Standard_Failure&) {
-    }
+    } catch (const Standard_Failure&) {}
     const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
     if (surface.IsNull()) return false;
     ShapeAnalysis_Surface analysis(surface);
@@ -227,11 +225,9 @@ public:
       case GeomAbs_Cone:
         return new BRepMesh_DelaunayNodeInsertionMeshAlgo<BoundedConeRangeSplitter, BRepMesh_DelaunayBaseMeshAlgo>();
       case GeomAbs_Plane:
-        if (parameters.InternalVerticesMode)
-          return new InnerVertexPlaneMeshAlgo();
+        if (parameters.InternalVerticesMode) return new InnerVertexPlaneMeshAlgo();
         return BRepMesh_MeshAlgoFactory::GetAlgo(type, parameters);
-      default:
-        return BRepMesh_MeshAlgoFactory::GetAlgo(type, parameters);
+      default: return BRepMesh_MeshAlgoFactory::GetAlgo(type, parameters);
     }
   }
 };
@@ -267,10 +263,8 @@ Inc_Mesh_7_2_IncrementalMesh::Inc_Mesh_7_2_IncrementalMesh(const TopoDS_Shape& s
   // Open CASCADE's mesher raises warning bits (open or self-intersecting wires) on imperfect
   // geometry even when it triangulated every face. What callers rely on is "0 or 8 means every face
   // is triangulated", so the status is decided by the triangulations themselves.
-  if (isTriangulated(shape))
-    FStatus = flags & IMeshData_ReMesh;
-  else
-    FStatus = (flags & ~IMeshData_ReMesh) != 0 ? (flags & ~IMeshData_ReMesh) : IMeshData_Failure;
+  if (isTriangulated(shape)) FStatus = flags & IMeshData_ReMesh;
+  else FStatus = (flags & ~IMeshData_ReMesh) != 0 ? (flags & ~IMeshData_ReMesh) : IMeshData_Failure;
 }
 
 }  // namespace qvx

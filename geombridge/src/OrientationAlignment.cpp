@@ -149,20 +149,16 @@ void alignWithSourceCurves(SourcedObject& result) {
     double sx = 0, sy = 0, sz = 0;
     if (source == nullptr || !source->evaluateNearest(x0, y0, z0, px, py, pz, sx, sy, sz)) continue;
     const double angle = tangent.Angle(gp_Vec(sx, sy, sz));
-    if (angle <= tolerance::Linear3D)
-      ++same;
-    else if (M_PI - angle <= tolerance::Linear3D)
-      ++opposite;
+    if (angle <= tolerance::Linear3D) ++same;
+    else if (M_PI - angle <= tolerance::Linear3D) ++opposite;
   }
   if (same == 0 && opposite > 0) curve->reverse();
 }
 
 void alignWithSources(SourcedObject& result) {
   const auto kind = static_cast<WSpaceType>(result.getShapeKind());
-  if (kind == WSpaceType::Surface || kind == WSpaceType::Volume)
-    alignWithSourceFaces(result);
-  else if (kind == WSpaceType::PolyCurve)
-    alignWithSourceCurves(result);
+  if (kind == WSpaceType::Surface || kind == WSpaceType::Volume) alignWithSourceFaces(result);
+  else if (kind == WSpaceType::PolyCurve) alignWithSourceCurves(result);
 }
 
 }  // namespace qvx

@@ -95,7 +95,8 @@ ParameterisedSurfaceText parseParameterisedSurface(std::istream& input) {
   do {
     readLine(input, line, TriangleLineLimit);
     const std::vector<std::string> numbers = tokens(line, " ", " ,.-");
-    if (integerOf(tokenAt(numbers, 0)) != 3) fail("The STL file parser failed because the expected surface type is not 3.");
+    if (integerOf(tokenAt(numbers, 0)) != 3)
+      fail("The STL file parser failed because the expected surface type is not 3.");
     std::vector<std::size_t> triangle;
     for (std::size_t i = 1; i <= 3; ++i) {
       const long long node = integerOf(tokenAt(numbers, i));

@@ -79,8 +79,8 @@ void PointerIndex::clear() {
 }
 
 void PointerIndex::reserve(std::size_t count) {
-  const std::size_t needed = std::bit_ceil(std::max(pointer_index_detail::SmallestCapacity,
-                                                    count * pointer_index_detail::LoadDivisor));
+  const std::size_t needed =
+      std::bit_ceil(std::max(pointer_index_detail::SmallestCapacity, count * pointer_index_detail::LoadDivisor));
   if (needed > FSlots.size()) rehash(needed);
 }
 

@@ -125,8 +125,8 @@ void WAPoint::setZ(double z) {
   setCoordinates(p.X(), p.Y(), z);
 }
 
-void WAPoint::transform(double a11, double a12, double a13, double a14, double a21, double a22, double a23,
-                        double a24, double a31, double a32, double a33, double a34) {
+void WAPoint::transform(double a11, double a12, double a13, double a14, double a21, double a22, double a23, double a24,
+                        double a31, double a32, double a33, double a34) {
   if (isNull()) return;
   gp_Trsf trsf;
   trsf.SetValues(a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34);

@@ -95,18 +95,10 @@ TopoDS_Wire WPolyCurve::buildWire(WObjectContainer* curves) {
   maker.Add(edges);
   if (!maker.IsDone()) {
     switch (maker.Error()) {
-      case BRepBuilderAPI_EmptyWire:
-        status = poly_curve_status::NoCurves;
-        break;
-      case BRepBuilderAPI_DisconnectedWire:
-        status = poly_curve_status::Disconnected;
-        break;
-      case BRepBuilderAPI_NonManifoldWire:
-        status = poly_curve_status::NonManifold;
-        break;
-      default:
-        status = poly_curve_status::WireFailed;
-        break;
+      case BRepBuilderAPI_EmptyWire: status = poly_curve_status::NoCurves; break;
+      case BRepBuilderAPI_DisconnectedWire: status = poly_curve_status::Disconnected; break;
+      case BRepBuilderAPI_NonManifoldWire: status = poly_curve_status::NonManifold; break;
+      default: status = poly_curve_status::WireFailed; break;
     }
     return TopoDS_Wire();
   }

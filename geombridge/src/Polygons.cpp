@@ -123,8 +123,7 @@ bool WPolygon::initFromFace(const TopoDS_Face& face) {
 
 void WPolygon::transform(double a11, double a12, double a13, double a14, double a21, double a22, double a23, double a24,
                          double a31, double a32, double a33, double a34) {
-  if (isNull() || !AllFinite({a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34}))
-    return;
+  if (isNull() || !AllFinite({a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34})) return;
   transformShapeAndAxes(a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34);
   if (rebuild()) status = polygon_status::Valid;
   notifyGeometryChanged();
@@ -274,8 +273,7 @@ WGenericShape* WGenericShape::clone() const {
 
 void WGenericShape::transform(double a11, double a12, double a13, double a14, double a21, double a22, double a23,
                               double a24, double a31, double a32, double a33, double a34) {
-  if (isNull() || !AllFinite({a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34}))
-    return;
+  if (isNull() || !AllFinite({a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34})) return;
   transformShapeAndAxes(a11, a12, a13, a14, a21, a22, a23, a24, a31, a32, a33, a34);
   if (rebuild()) status = generic_shape_status::Valid;
 }

@@ -128,12 +128,9 @@ std::optional<double> GeneralSurfaceCalculator::otherLevelAt(double x, double y,
   if (finder == nullptr) return std::nullopt;
   double height = 0.0;
   switch (finder->lowestCrossing(x, y, height)) {
-    case LowestCrossingFinder::Outcome::Crossing:
-      return height;
-    case LowestCrossingFinder::Outcome::NoCrossing:
-      return std::nullopt;
-    case LowestCrossingFinder::Outcome::Uncertain:
-      break;
+    case LowestCrossingFinder::Outcome::Crossing: return height;
+    case LowestCrossingFinder::Outcome::NoCrossing: return std::nullopt;
+    case LowestCrossingFinder::Outcome::Uncertain: break;
   }
   constexpr double largest = std::numeric_limits<double>::max();
   // The height of the query point plays no part; the line only needs a finite origin.

@@ -99,8 +99,7 @@ TopoDS_Shape makePrimitive(const Args&... args) {
     Maker maker(args...);
     maker.Build();
     if (maker.IsDone() && isShapeValid(maker.Shape())) return maker.Shape();
-  } catch (const Standard_Failure&) {
-  }
+  } catch (const Standard_Failure&) {}
   return TopoDS_Shape();
 }
 
@@ -177,8 +176,8 @@ bool WPlacedSolid::isPlacementFinite() const {
          primitive_solids_detail::finiteVector(xDirection);
 }
 
-void WPlacedSolid::getPlacementAxes(double& xx, double& xy, double& xz, double& yx, double& yy, double& yz,
-                                    double& zx, double& zy, double& zz) const {
+void WPlacedSolid::getPlacementAxes(double& xx, double& xy, double& xz, double& yx, double& yy, double& yz, double& zx,
+                                    double& zy, double& zz) const {
   if (isNull()) return;
   const gp_Ax2 placement = primitive_solids_detail::placementOf(origin, direction, xDirection);
   placement_frame::getAxes(placement, xx, xy, xz, yx, yy, yz, zx, zy, zz);
@@ -263,8 +262,8 @@ void WPlacedSolid::transform(double a11, double a12, double a13, double a14, dou
   };
   bool built = false;
   try {
-    placement_frame::storeTransformed(primitive_solids_detail::placementOf(origin, direction, xDirection), trsf,
-                                      origin, direction, xDirection);
+    placement_frame::storeTransformed(primitive_solids_detail::placementOf(origin, direction, xDirection), trsf, origin,
+                                      direction, xDirection);
     // A mirroring map has a negative scale factor; the sizes take its magnitude.
     scaleDimensions(std::abs(trsf.ScaleFactor()));
     built = build();
@@ -687,7 +686,7 @@ WSphere* createWSphereFromParameters(const WPoint& origin, const WUnitVector& di
       !primitive_solids_detail::atLeast(radius, tolerance::MinPointDistance))
     return nullptr;
   return primitive_solids_detail::defineNew<WSphere>(&origin, &direction, &xDirection, radius, angle, angleVMin,
-                                                    angleVMax);
+                                                     angleVMax);
 }
 
 }  // namespace qvx

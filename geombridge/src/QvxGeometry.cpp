@@ -94,10 +94,8 @@ public:
       return;
     }
     const std::streamsize precision = OS.precision(17);
-    if (compact)
-      OS << qvx_geometry_code::PolyLine << " ";
-    else
-      OS << "QVX PolyLine ";
+    if (compact) OS << qvx_geometry_code::PolyLine << " ";
+    else OS << "QVX PolyLine ";
     OS << line->Points().Length() << "\n";
     for (int i = line->Points().Lower(), k = line->Parameters().Lower(); i <= line->Points().Upper(); ++i, ++k) {
       const gp_Pnt& p = line->Points().Value(i);
@@ -139,10 +137,8 @@ public:
       return;
     }
     const std::streamsize precision = OS.precision(17);
-    if (compact)
-      OS << qvx_geometry_code::PolyLine2d << " ";
-    else
-      OS << "QVX PolyLine2d ";
+    if (compact) OS << qvx_geometry_code::PolyLine2d << " ";
+    else OS << "QVX PolyLine2d ";
     OS << line->Points().Length() << "\n";
     for (int i = line->Points().Lower(), k = line->Parameters().Lower(); i <= line->Points().Upper(); ++i, ++k) {
       const gp_Pnt2d& p = line->Points().Value(i);
@@ -183,10 +179,8 @@ public:
       return;
     }
     const std::streamsize precision = OS.precision(17);
-    if (compact)
-      OS << qvx_geometry_code::DiscreteSurface << " ";
-    else
-      OS << "QVX DiscreteSurface ";
+    if (compact) OS << qvx_geometry_code::DiscreteSurface << " ";
+    else OS << "QVX DiscreteSurface ";
     const auto& uv = surface->GetUVCoordinates();
     const auto& nodes = surface->GetCartesianCoordinates();
     const auto& triangles = surface->GetTriangles();
@@ -496,7 +490,8 @@ void Geom_QVX_DiscreteSurface::buildGrid() {
     myVMin = std::min(myVMin, q.Y());
     myVMax = std::max(myVMax, q.Y());
   }
-  const int side = std::clamp(static_cast<int>(std::ceil(std::sqrt(static_cast<double>(myTriangles.Length())))), 1, 512);
+  const int side =
+      std::clamp(static_cast<int>(std::ceil(std::sqrt(static_cast<double>(myTriangles.Length())))), 1, 512);
   myGridU = myGridV = side;
   myCells.assign(static_cast<std::size_t>(side) * side, {});
   const double du = (myUMax - myUMin) / side, dv = (myVMax - myVMin) / side;

@@ -94,8 +94,8 @@ bool FastRayIntersectorTool::intersectLine(WObject_Export* object, double px, do
   return query(object, px, py, pz, dx, dy, dz, x, y, z, true);
 }
 
-bool FastRayIntersectorTool::intersectRay(WObject_Export* object, double px, double py, double pz, double dx,
-                                          double dy, double dz, double& x, double& y, double& z) {
+bool FastRayIntersectorTool::intersectRay(WObject_Export* object, double px, double py, double pz, double dx, double dy,
+                                          double dz, double& x, double& y, double& z) {
   return query(object, px, py, pz, dx, dy, dz, x, y, z, false);
 }
 

@@ -51,8 +51,8 @@ std::vector<TopoDS_Shape> distinctShapes(const TopoDS_Shape& shape, TopAbs_Shape
 template <class Task>
 void forEachIndex(std::size_t count, bool parallel, const Task& task) {
   if (count == 0) return;
-  OSD_Parallel::For(0, static_cast<int>(count), [&](int i) { task(static_cast<std::size_t>(i)); },
-                    !parallel || count == 1);
+  OSD_Parallel::For(
+      0, static_cast<int>(count), [&](int i) { task(static_cast<std::size_t>(i)); }, !parallel || count == 1);
 }
 
 // The closest approach of the line and the point; the line's point first, as the shape distance
@@ -170,8 +170,7 @@ int WRealTimeSnapper::snapShape(const TopoDS_Shape& shape, double& depth, gp_Pnt
       double u = 0, v = 0;
       gp_Pnt hit;
       if (rayFaceHit(eyePoint, ray, face, u, v, hit)) hits[i] = hit;
-    } catch (const Standard_Failure&) {
-    }
+    } catch (const Standard_Failure&) {}
   });
   bool faceCrossed = false;
   for (const std::optional<gp_Pnt>& hit : hits) {

@@ -26,9 +26,7 @@ struct Record {
   gp_Vec centroid;
   std::uint64_t index = 0;
 
-  auto key() const {
-    return std::make_tuple(size, centroid.X(), centroid.Y(), centroid.Z(), polygon->points.size());
-  }
+  auto key() const { return std::make_tuple(size, centroid.X(), centroid.Y(), centroid.Z(), polygon->points.size()); }
 };
 
 gp_Vec vec(const std::array<double, 3>& p) { return gp_Vec(p[0], p[1], p[2]); }
@@ -144,8 +142,7 @@ bool CrossSectionRedundantInternalPolygonsFinder::findRedundantPolygons() {
   std::set<std::uint64_t> found;
   for (auto group = groups.rbegin(); group != groups.rend(); ++group) {
     if (group->size() != 2) continue;
-    const std::optional<std::uint64_t> decided =
-        decidePair(records[(*group)[0]], records[(*group)[1]], records, found);
+    const std::optional<std::uint64_t> decided = decidePair(records[(*group)[0]], records[(*group)[1]], records, found);
     if (!decided) return false;
     found.insert(*decided);
   }

@@ -66,8 +66,7 @@ void Revolver::validate(const WObject_Export* profile, double originX, double or
     status = ClosedProfile;
   } else if (profile->getShapeKind() == shape_kind::OpenSurface) {
     double nx = 0, ny = 0, nz = 0;
-    if (!getCommonFaceNormal(const_cast<WObject_Export*>(profile), nx, ny, nz))
-      status = NotPlanar;
+    if (!getCommonFaceNormal(const_cast<WObject_Export*>(profile), nx, ny, nz)) status = NotPlanar;
     else if (!dynamic_cast<const WObject*>(profile)->isPointOnFace(gp_Pnt(originX, originY, originZ)))
       status = OriginOffPlane;
   }
@@ -82,8 +81,7 @@ WObject_Export* Revolver::revolve(const WObject_Export* profile, double originX,
   try {
     BRepPrimAPI_MakeRevol maker(
         getObjectShape(profile),
-        revolver_detail::makeAxis(originX, originY, originZ, directionX, directionY, directionZ), angle,
-        Standard_True);
+        revolver_detail::makeAxis(originX, originY, originZ, directionX, directionY, directionZ), angle, Standard_True);
     revolved = maker.Shape();
   } catch (const Standard_Failure&) {
     status = KernelError;
@@ -111,8 +109,7 @@ RevolverPreviewHelper::~RevolverPreviewHelper() = default;
 
 WObjectContainer_Export* RevolverPreviewHelper::createPathPreview(const WObject_Export* profile, double originX,
                                                                   double originY, double originZ, double directionX,
-                                                                  double directionY, double directionZ,
-                                                                  double angle) {
+                                                                  double directionY, double directionZ, double angle) {
   Revolver check;
   check.validate(profile, originX, originY, originZ, directionX, directionY, directionZ, angle);
   if (check.getStatus() != revolver_status::Accepted) return nullptr;
@@ -125,15 +122,14 @@ WObjectContainer_Export* RevolverPreviewHelper::createPathPreview(const WObject_
       const TopoDS_Shape path = maker.Shape();
       if (path.IsNull()) continue;
       if (std::unique_ptr<WObject_Export> object = createObjectFromShape(path)) paths->add(object.release());
-    } catch (const Standard_Failure&) {
-    }
+    } catch (const Standard_Failure&) {}
   }
   return paths.release();
 }
 
-WObject_Export* RevolverPreviewHelper::createRotatedCopy(const WObject_Export* profile, double originX,
-                                                         double originY, double originZ, double directionX,
-                                                         double directionY, double directionZ, double angle) {
+WObject_Export* RevolverPreviewHelper::createRotatedCopy(const WObject_Export* profile, double originX, double originY,
+                                                         double originZ, double directionX, double directionY,
+                                                         double directionZ, double angle) {
   Revolver check;
   check.validate(profile, originX, originY, originZ, directionX, directionY, directionZ, angle);
   if (check.getStatus() != revolver_status::Accepted) return nullptr;
@@ -148,9 +144,7 @@ std::vector<TopoDS_Vertex> collectRevolutionPoints(const WObject_Export* object)
   if (isMissingOrUndefined(object)) return vertices;
   const TopoDS_Shape shape = getObjectShape(object);
   switch (object->getShapeKind()) {
-    case shape_kind::Point:
-      vertices.push_back(TopoDS::Vertex(shape));
-      break;
+    case shape_kind::Point: vertices.push_back(TopoDS::Vertex(shape)); break;
     case shape_kind::Curve:
     case shape_kind::Wire:
       if (const auto* polyCurve = dynamic_cast<const WPolyCurve*>(object)) {
@@ -166,8 +160,7 @@ std::vector<TopoDS_Vertex> collectRevolutionPoints(const WObject_Export* object)
       for (const std::unique_ptr<WPolyCurve>& curve : getSurfaceBoundaryCurves(const_cast<WObject_Export*>(object)))
         revolver_detail::appendPolyCurvePoints(*curve, vertices);
       break;
-    default:
-      break;
+    default: break;
   }
   return vertices;
 }

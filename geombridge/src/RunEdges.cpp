@@ -72,7 +72,8 @@ std::pair<std::int32_t, std::int32_t> RunEdge::key() const {
   return {std::min(startNode, endNode), std::max(startNode, endNode)};
 }
 
-std::vector<RunEdgeSet> buildRunEdges(const std::vector<NodeRunList>& loops, const NCollection_Array1<gp_Pnt2d>& uvPoints,
+std::vector<RunEdgeSet> buildRunEdges(const std::vector<NodeRunList>& loops,
+                                      const NCollection_Array1<gp_Pnt2d>& uvPoints,
                                       const NCollection_Array1<gp_Pnt>& points, const Handle(Geom_Surface)& surface,
                                       InternalShapesFactory& factory) {
   std::vector<RunEdgeSet> result;

@@ -40,23 +40,17 @@ int classifyShapeKind(const TopoDS_Shape& shape) {
   using shape_classification_detail::contains;
   if (shape.IsNull()) return 0;
   switch (shape.ShapeType()) {
-    case TopAbs_VERTEX:
-      return 1;
-    case TopAbs_EDGE:
-      return 2;
-    case TopAbs_WIRE:
-      return contains(shape, TopAbs_EDGE) ? 3 : 0;
-    case TopAbs_FACE:
-      return shape.Closed() ? 5 : 4;
-    case TopAbs_SOLID:
-      return 5;
+    case TopAbs_VERTEX: return 1;
+    case TopAbs_EDGE: return 2;
+    case TopAbs_WIRE: return contains(shape, TopAbs_EDGE) ? 3 : 0;
+    case TopAbs_FACE: return shape.Closed() ? 5 : 4;
+    case TopAbs_SOLID: return 5;
     case TopAbs_SHELL:
       if (!contains(shape, TopAbs_FACE)) return 0;
       if (BRep_Tool::IsClosed(shape)) return 5;
       if (contains(shape, TopAbs_SOLID)) return 5;
       return 4;
-    case TopAbs_COMPSOLID:
-      return contains(shape, TopAbs_SOLID) ? 5 : 0;
+    case TopAbs_COMPSOLID: return contains(shape, TopAbs_SOLID) ? 5 : 0;
     case TopAbs_COMPOUND:
       if (contains(shape, TopAbs_SOLID)) return 5;
       if (contains(shape, TopAbs_SHELL)) return 4;
@@ -65,31 +59,21 @@ int classifyShapeKind(const TopoDS_Shape& shape) {
       if (contains(shape, TopAbs_EDGE)) return 2;
       if (contains(shape, TopAbs_VERTEX)) return 1;
       return 0;
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
 int toCurveTypeCode(GeomAbs_CurveType type) {
   switch (type) {
-    case GeomAbs_Line:
-      return 1;
-    case GeomAbs_Circle:
-      return 2;
-    case GeomAbs_Ellipse:
-      return 3;
-    case GeomAbs_Hyperbola:
-      return 4;
-    case GeomAbs_Parabola:
-      return 5;
-    case GeomAbs_BezierCurve:
-      return 6;
-    case GeomAbs_BSplineCurve:
-      return 7;
-    case GeomAbs_OtherCurve:
-      return 8;
-    default:
-      return 0;
+    case GeomAbs_Line: return 1;
+    case GeomAbs_Circle: return 2;
+    case GeomAbs_Ellipse: return 3;
+    case GeomAbs_Hyperbola: return 4;
+    case GeomAbs_Parabola: return 5;
+    case GeomAbs_BezierCurve: return 6;
+    case GeomAbs_BSplineCurve: return 7;
+    case GeomAbs_OtherCurve: return 8;
+    default: return 0;
   }
 }
 
@@ -172,14 +156,10 @@ TopAbs_State classifyPointOnFace(const TopoDS_Face& face, const gp_Pnt& point, d
 
 int toPointStateCode(TopAbs_State state) {
   switch (state) {
-    case TopAbs_IN:
-      return 0;
-    case TopAbs_OUT:
-      return 1;
-    case TopAbs_ON:
-      return 2;
-    default:
-      return 3;
+    case TopAbs_IN: return 0;
+    case TopAbs_OUT: return 1;
+    case TopAbs_ON: return 2;
+    default: return 3;
   }
 }
 
@@ -216,8 +196,8 @@ bool fitParameterToRange(const Handle(Geom_Curve)& curve, double first, double l
   return true;
 }
 
-bool getSurfaceFrameAt(const GeomAdaptor_Surface& surface, double u, double v, gp_Dir& normal, gp_Dir& du,
-                       gp_Dir& dv, double sinTolerance) {
+bool getSurfaceFrameAt(const GeomAdaptor_Surface& surface, double u, double v, gp_Dir& normal, gp_Dir& du, gp_Dir& dv,
+                       double sinTolerance) {
   gp_Pnt point;
   gp_Vec d1u, d1v;
   surface.D1(u, v, point, d1u, d1v);
@@ -234,10 +214,8 @@ bool getSurfaceFrameAt(const GeomAdaptor_Surface& surface, double u, double v, g
     Standard_Boolean done = Standard_False;
     CSLib_NormalStatus normalStatus = CSLib_Singular;
     CSLib::Normal(d1u, d1v, d2u, d2v, d2uv, sinTolerance, done, normalStatus, n);
-    if (done)
-      normalVector = gp_Vec(n);
-    else
-      result = false;
+    if (done) normalVector = gp_Vec(n);
+    else result = false;
   }
   auto unitOrX = [](const gp_Vec& vector) {
     return vector.SquareMagnitude() < tolerance::Linear3D ? gp_Dir(1.0, 0.0, 0.0) : gp_Dir(vector);
@@ -294,12 +272,9 @@ bool getNearestEdgeEnd(const gp_Pnt& point, const TopoDS_Edge& edge, Extrema_POn
   const TopoDS_Vertex last = TopExp::LastVertex(edge);
   if (first.IsNull() && last.IsNull()) return false;
   TopoDS_Vertex chosen;
-  if (first.IsNull())
-    chosen = last;
-  else if (last.IsNull())
-    chosen = first;
-  else
-    chosen = BRep_Tool::Pnt(first).Distance(point) < BRep_Tool::Pnt(last).Distance(point) ? first : last;
+  if (first.IsNull()) chosen = last;
+  else if (last.IsNull()) chosen = first;
+  else chosen = BRep_Tool::Pnt(first).Distance(point) < BRep_Tool::Pnt(last).Distance(point) ? first : last;
   result.SetValues(BRep_Tool::Parameter(chosen, edge), BRep_Tool::Pnt(chosen));
   return true;
 }
@@ -310,8 +285,7 @@ bool projectPointOnEdge(const gp_Pnt& point, const TopoDS_Edge& edge, Extrema_PO
   Extrema_POnCurv end;
   if (getNearestEdgeEnd(point, edge, end) && !(projected.Value().Distance(point) < end.Value().Distance(point)))
     result = end;
-  else
-    result = projected;
+  else result = projected;
   return true;
 }
 

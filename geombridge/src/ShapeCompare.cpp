@@ -67,8 +67,7 @@ bool ShapeCompare::hasSameSurfaceDefinition_(const GeomAdaptor_Surface& a, const
   using namespace shape_compare_detail;
   if (a.GetType() != b.GetType()) return false;
   switch (a.GetType()) {
-    case GeomAbs_Plane:
-      return parallel(a.Plane().Axis().Direction(), b.Plane().Axis().Direction());
+    case GeomAbs_Plane: return parallel(a.Plane().Axis().Direction(), b.Plane().Axis().Direction());
     case GeomAbs_Cylinder: {
       const gp_Cylinder ca = a.Cylinder(), cb = b.Cylinder();
       return ca.Location().Distance(cb.Location()) < PositionTolerance && near(ca.Radius(), cb.Radius()) &&
@@ -90,10 +89,8 @@ bool ShapeCompare::hasSameSurfaceDefinition_(const GeomAdaptor_Surface& a, const
              parallel(ta.Axis().Direction(), tb.Axis().Direction()) && near(ta.MajorRadius(), tb.MajorRadius()) &&
              near(ta.MinorRadius(), tb.MinorRadius());
     }
-    case GeomAbs_BezierSurface:
-      return isSameBezierSurface(a.Bezier(), b.Bezier());
-    case GeomAbs_BSplineSurface:
-      return isSameBSplineSurface(a.BSpline(), b.BSpline());
+    case GeomAbs_BezierSurface: return isSameBezierSurface(a.Bezier(), b.Bezier());
+    case GeomAbs_BSplineSurface: return isSameBSplineSurface(a.BSpline(), b.BSpline());
     case GeomAbs_SurfaceOfRevolution:
       return parallel(a.AxeOfRevolution().Direction(), b.AxeOfRevolution().Direction()) &&
              hasSameCurveDefinition_(*a.BasisCurve(), *b.BasisCurve());
@@ -114,15 +111,13 @@ bool ShapeCompare::hasSameCurveDefinition_(const Adaptor3d_Curve& a, const Adapt
   using namespace shape_compare_detail;
   if (a.GetType() != b.GetType()) return false;
   switch (a.GetType()) {
-    case GeomAbs_Line:
-      return parallel(a.Line().Direction(), b.Line().Direction());
+    case GeomAbs_Line: return parallel(a.Line().Direction(), b.Line().Direction());
     case GeomAbs_Circle: {
       const gp_Circ ca = a.Circle(), cb = b.Circle();
       return ca.Location().Distance(cb.Location()) < PositionTolerance && near(ca.Radius(), cb.Radius()) &&
              parallel(ca.Axis().Direction(), cb.Axis().Direction());
     }
-    case GeomAbs_Ellipse:
-      return isSameEllipse(a.Ellipse(), b.Ellipse());
+    case GeomAbs_Ellipse: return isSameEllipse(a.Ellipse(), b.Ellipse());
     case GeomAbs_Hyperbola: {
       const gp_Hypr ha = a.Hyperbola(), hb = b.Hyperbola();
       return near(ha.MinorRadius(), hb.MinorRadius()) && near(ha.MajorRadius(), hb.MajorRadius()) &&
@@ -143,14 +138,12 @@ bool ShapeCompare::hasSameCurveDefinition_(const Adaptor3d_Curve& a, const Adapt
         if (ba->Pole(i).Distance(bb->Pole(i)) > PositionTolerance) return false;
       return true;
     }
-    case GeomAbs_BSplineCurve:
-      return isSameBSplineCurve(a.BSpline(), b.BSpline());
+    case GeomAbs_BSplineCurve: return isSameBSplineCurve(a.BSpline(), b.BSpline());
     case GeomAbs_OtherCurve: {
       Handle(Geom_QVX_PolyLine) la = polyLineOf(a), lb = polyLineOf(b);
       return !la.IsNull() && !lb.IsNull() && *la == *lb;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -67,18 +67,14 @@ TopAbs_State classifyPointInShape(const TopoDS_Shape& shape, const gp_Pnt& point
       }
       return TopAbs_OUT;
     }
-    case TopAbs_FACE:
-      return classifyPointInFace(TopoDS::Face(shape), point);
-    case TopAbs_WIRE:
-      return classifyPointInWire(TopoDS::Wire(shape), point);
-    case TopAbs_EDGE:
-      return classifyPointInEdge(TopoDS::Edge(shape), point);
+    case TopAbs_FACE: return classifyPointInFace(TopoDS::Face(shape), point);
+    case TopAbs_WIRE: return classifyPointInWire(TopoDS::Wire(shape), point);
+    case TopAbs_EDGE: return classifyPointInEdge(TopoDS::Edge(shape), point);
     case TopAbs_VERTEX: {
       const TopoDS_Vertex& vertex = TopoDS::Vertex(shape);
       return BRep_Tool::Pnt(vertex).Distance(point) <= BRep_Tool::Tolerance(vertex) ? TopAbs_ON : TopAbs_OUT;
     }
-    default:
-      return TopAbs_UNKNOWN;
+    default: return TopAbs_UNKNOWN;
   }
 }
 

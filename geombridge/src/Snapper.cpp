@@ -96,15 +96,15 @@ bool Snapper::snapAlongLine(WObject_Export* target, double x, double y, double z
   if (shape.IsNull()) return false;
   const gp_Pnt start(x, y, z);
   NearestPoint result;
-  if (!snapAlongLineEdge(shape, start, BRepLib_MakeEdge(gp_Lin(start, gp_Dir(dx, dy, dz))).Edge(), tolerance,
-                         tolerance, result))
+  if (!snapAlongLineEdge(shape, start, BRepLib_MakeEdge(gp_Lin(start, gp_Dir(dx, dy, dz))).Edge(), tolerance, tolerance,
+                         result))
     return false;
   snapper_detail::writePoint(result.point, outX, outY, outZ);
   return true;
 }
 
-bool Snapper::snapAlongLineExact(WObject_Export* target, double x, double y, double z, double dx, double dy,
-                                 double dz, double tolerance, double& outX, double& outY, double& outZ) {
+bool Snapper::snapAlongLineExact(WObject_Export* target, double x, double y, double z, double dx, double dy, double dz,
+                                 double tolerance, double& outX, double& outY, double& outZ) {
   const TopoDS_Shape shape = snapper_detail::targetShape(target);
   if (shape.IsNull()) return false;
   const gp_Pnt start(x, y, z);
@@ -129,8 +129,7 @@ bool Snapper::snapAlongRay(WObject_Export* target, double x, double y, double z,
 bool Snapper::closestPoint(const TopoDS_Shape& shape, const gp_Pnt& point, NearestPoint& result) {
   if (shape.IsNull() || !nearestVertex(shape, point, result)) return false;
   NearestPoint candidate;
-  if (nearestEdgePoint(shape, point, candidate) &&
-      candidate.point.Distance(point) < result.point.Distance(point))
+  if (nearestEdgePoint(shape, point, candidate) && candidate.point.Distance(point) < result.point.Distance(point))
     result = candidate;
   if (nearestFacePoint(shape, point, candidate, &faceClassifiers) &&
       candidate.point.Distance(point) < result.point.Distance(point))
@@ -152,8 +151,7 @@ WPolyCurve* Snapper::flattenWire(WObject_Export* wire, double tolerance) {
   return flattenWireShape(shape, tolerance).release();
 }
 
-bool Snapper::intersectRay(const TopoDS_Shape& shape, const gp_Pnt& start, const gp_Dir& direction,
-                           NearestPoint& hit) {
+bool Snapper::intersectRay(const TopoDS_Shape& shape, const gp_Pnt& start, const gp_Dir& direction, NearestPoint& hit) {
   const TopoDS_Vertex origin = BRepLib_MakeVertex(start).Vertex();
   BRepLib_MakeEdge halfLine(gp_Lin(start, direction), origin, TopoDS_Vertex());
   if (!halfLine.IsDone()) return false;

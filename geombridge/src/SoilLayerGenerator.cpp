@@ -38,7 +38,6 @@ constexpr double LinearTolerance = tolerance::Linear3D;
 // enlarged by; a box bottom this close to the tolerance still lies within it.
 constexpr double BoxRounding = 1e-12;
 
-
 const gp_Dir Up(0.0, 0.0, 1.0);
 const gp_Dir Down(0.0, 0.0, -1.0);
 

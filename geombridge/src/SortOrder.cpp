@@ -83,8 +83,7 @@ bool getObjectReferencePoint(const WObject_Export* object, double& x, double& y,
     case object_type::PolyCurve:
       if (const auto* polyCurve = dynamic_cast<const WPolyCurve*>(object)) return polyCurve->getCentreOfMass(x, y, z);
       return false;
-    default:
-      return false;
+    default: return false;
   }
 }
 

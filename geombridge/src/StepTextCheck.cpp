@@ -109,8 +109,8 @@ private:
     for (std::size_t end = at + 1; end < text.size(); ++end) {
       if (text[end] != '\'') continue;
       std::size_t after = end + 1;
-      while (after < text.size() && (text[after] == ' ' || text[after] == '\n' || text[after] == '\r' ||
-                                     text[after] == '"'))
+      while (after < text.size() &&
+             (text[after] == ' ' || text[after] == '\n' || text[after] == '\r' || text[after] == '"'))
         ++after;
       if (after < text.size() && (text[after] == ')' || text[after] == ',')) {
         advanceTo(end + 1);
@@ -177,9 +177,11 @@ private:
       default: break;
     }
     // Keywords with their semicolon, in any case.
-    static constexpr std::array<std::pair<std::string_view, Kind>, 5> Sections = {
-        {{"STEP;", Kind::Step}, {"HEADER;", Kind::Header}, {"ENDSEC;", Kind::EndSec}, {"DATA;", Kind::Data},
-         {"ENDSTEP;", Kind::EndStep}}};
+    static constexpr std::array<std::pair<std::string_view, Kind>, 5> Sections = {{{"STEP;", Kind::Step},
+                                                                                   {"HEADER;", Kind::Header},
+                                                                                   {"ENDSEC;", Kind::EndSec},
+                                                                                   {"DATA;", Kind::Data},
+                                                                                   {"ENDSTEP;", Kind::EndStep}}};
     for (const auto& [word, section] : Sections)
       if (startsWithIgnoringCase(at, word)) {
         offer(word.size(), section);
@@ -190,8 +192,8 @@ private:
         }
       }
     bool endOfData = false;
-    for (const auto& [word, section] : {std::pair{std::string_view("END-ISO"), Kind::EndStep},
-                                        std::pair{std::string_view("ISO"), Kind::Step}}) {
+    for (const auto& [word, section] :
+         {std::pair{std::string_view("END-ISO"), Kind::EndStep}, std::pair{std::string_view("ISO"), Kind::Step}}) {
       if (!startsWithIgnoringCase(at, word)) continue;
       const std::size_t tail = lengthWhile(at + word.size(), [](char d) { return isDigit(d) || d == '-'; });
       if (at + word.size() + tail < size && text[at + word.size() + tail] == ';') {
@@ -215,8 +217,7 @@ private:
     const Token found{kind, number, line};
     if (kind == Kind::Entity)
       advanceTo(at + 1 + lengthWhile(at + 1, isDigit));  // the = that decided it is a token of its own
-    else
-      advanceTo(endOfData ? size : at + best);  // text past END-ISO-10303-21; is not read
+    else advanceTo(endOfData ? size : at + best);        // text past END-ISO-10303-21; is not read
     return found;
   }
 
@@ -224,7 +225,8 @@ private:
     InstanceNumber value = 0;
     for (std::size_t i = from; i < from + digits; ++i) {
       const InstanceNumber digit = static_cast<InstanceNumber>(text[i] - '0');
-      if (value > (std::numeric_limits<InstanceNumber>::max() - digit) / 10) return std::numeric_limits<InstanceNumber>::max();
+      if (value > (std::numeric_limits<InstanceNumber>::max() - digit) / 10)
+        return std::numeric_limits<InstanceNumber>::max();
       value = value * 10 + digit;
     }
     return value;
@@ -438,8 +440,7 @@ private:
           if (!advance()) return false;
           if (current.kind != Kind::Open) return fail("( does not follow a keyword");
           continue;
-        default:
-          return fail("a parameter list does not close");
+        default: return fail("a parameter list does not close");
       }
       if (!advance()) return false;
     }

@@ -46,14 +46,13 @@ bool parseAs(Encoding encoding, std::istream& input, std::vector<StlPoint>& poin
 // fewer than six characters after the white space: it holds nothing.
 std::optional<Encoding> firstEncoding(std::istream& input) {
   char c = 0;
-  while (input.get(c) && std::isspace(static_cast<unsigned char>(c))) {
-  }
+  while (input.get(c) && std::isspace(static_cast<unsigned char>(c))) {}
   if (!input) return std::nullopt;
   std::array<char, 6> word{};
   word[0] = c;
   if (!input.read(word.data() + 1, 5)) return std::nullopt;
-  const bool solid = std::string_view(word.data(), 5) == "solid" &&
-                     (word[5] == '\n' || word[5] == '\r' || word[5] == ' ');
+  const bool solid =
+      std::string_view(word.data(), 5) == "solid" && (word[5] == '\n' || word[5] == '\r' || word[5] == ' ');
   return solid ? Encoding::Ascii : Encoding::Binary;
 }
 

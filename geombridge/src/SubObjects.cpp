@@ -237,8 +237,7 @@ int WFace::getSurfaceType() const { return surface != nullptr ? surface->getEqua
 
 bool WFace::getPointAt(double u, double v, double& x, double& y, double& z) const {
   x = y = z = NoValue;
-  if (surface == nullptr || surface->isNull() || std::abs(u) >= UndefinedMagnitude ||
-      std::abs(v) >= UndefinedMagnitude)
+  if (surface == nullptr || surface->isNull() || std::abs(u) >= UndefinedMagnitude || std::abs(v) >= UndefinedMagnitude)
     return false;
   const gp_Pnt p = surface->getAdaptor().Value(u, v);
   x = p.X();

@@ -28,10 +28,8 @@ std::vector<TopoDS_Edge> collectFreeBoundaryEdges(WObject_Export* object, bool s
     for (std::size_t i = 0; outer != nullptr && i < outer->getEdgeCount(); ++i) {
       const WEdge* edge = outer->getEdge(i);
       if (edge == nullptr || edge->isNull() || (skipSeams && edge->isSeam() != 0)) continue;
-      if (seen.Contains(edge->getShape()))
-        repeated.Add(edge->getShape());
-      else
-        seen.Add(edge->getShape());
+      if (seen.Contains(edge->getShape())) repeated.Add(edge->getShape());
+      else seen.Add(edge->getShape());
     }
   }
   std::vector<TopoDS_Edge> free;

@@ -25,8 +25,8 @@ std::int32_t cellNumber(double offset, double size) {
 
 }  // namespace surface_fitting_detail
 
-PointGrid::PointGrid(const gp_Pnt& gridOrigin, double upperX, double upperY, std::uint64_t countX,
-                     std::uint64_t countY, const std::vector<gp_Pnt>& points)
+PointGrid::PointGrid(const gp_Pnt& gridOrigin, double upperX, double upperY, std::uint64_t countX, std::uint64_t countY,
+                     const std::vector<gp_Pnt>& points)
     : origin(gridOrigin),
       cellSizeX((upperX - gridOrigin.X()) / static_cast<double>(countX)),
       cellSizeY((upperY - gridOrigin.Y()) / static_cast<double>(countY)) {

@@ -42,8 +42,7 @@ bool SurfaceIntersector::intersect(WObject_Export* first, WObject_Export* second
   const TopoDS_Compound firstPieces = collectPieces(first);
   const TopoDS_Compound secondPieces = collectPieces(second);
   appendCurves(sharedEdges(firstPieces, secondPieces));
-  for (std::size_t i = 0; i < intersector->getResultCount(); ++i)
-    delete intersector->getResult(i);
+  for (std::size_t i = 0; i < intersector->getResultCount(); ++i) delete intersector->getResult(i);
   return true;
 }
 

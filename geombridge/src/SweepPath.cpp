@@ -67,7 +67,7 @@ bool sweepAppendObject(std::unique_ptr<T> object, std::vector<WObject*>& list) {
 // A new generic shape holding the shape with copies of the definitions; null when it takes no
 // shape. The definitions are freed in every case.
 std::unique_ptr<WGenericShape> sweepMakeShapeObject(const TopoDS_Shape& shape,
-                                               std::vector<std::unique_ptr<LocalAxisDefinition>>& definitions) {
+                                                    std::vector<std::unique_ptr<LocalAxisDefinition>>& definitions) {
   std::vector<LocalAxisDefinition*> raw;
   for (const auto& definition : definitions) raw.push_back(definition.get());
   auto object = std::make_unique<WGenericShape>();
@@ -91,7 +91,8 @@ bool sweepSectionNormal(const TopoDS_Face& face, gp_Dir& normal, const WGenericS
   if (triangulation.IsNull() || triangulation->NbTriangles() < 1 || !triangulation->HasUVNodes()) return false;
   int n1 = 0, n2 = 0, n3 = 0;
   triangulation->Triangle(1).Get(n1, n2, n3);
-  const gp_XY uv = (triangulation->UVNode(n1).XY() + triangulation->UVNode(n2).XY() + triangulation->UVNode(n3).XY()) / 3.0;
+  const gp_XY uv =
+      (triangulation->UVNode(n1).XY() + triangulation->UVNode(n2).XY() + triangulation->UVNode(n3).XY()) / 3.0;
   const WFace* faceObject = object.getFaceCount() > 0 ? object.getFace(0) : nullptr;
   double x = 0, y = 0, z = 0;
   if (!faceObject || !faceObject->getNormal(uv.X(), uv.Y(), x, y, z, 1e-12)) return false;
@@ -182,8 +183,7 @@ TopoDS_Wire SweeperPath::subPath(double from, double to) {
     TopoDS_Edge piece;
     if (sweepIsAt(edgeStart, from) || edgeStart > from)
       piece = sweepIsAtOrBelow(end, to) ? TopoDS::Edge(all[i]) : trimPathEdge(i, 0.0, to - edgeStart);
-    else
-      piece = trimPathEdge(i, from - edgeStart, sweepIsAtOrBelow(end, to) ? end - edgeStart : to - edgeStart);
+    else piece = trimPathEdge(i, from - edgeStart, sweepIsAtOrBelow(end, to) ? end - edgeStart : to - edgeStart);
     if (piece.IsNull()) return TopoDS_Wire();
     maker.Add(piece);
   }
@@ -274,7 +274,8 @@ bool SweeperIntermediateResultsPoint::collectTrajectories(SweeperPath& path) {
     for (const TopoDS_Face& face : sweptParts[i])
       for (const TopoDS_Shape& shape : getOrderedEdges(face)) {
         const TopoDS_Edge& edge = TopoDS::Edge(shape);
-        if (!sweepCoincidesWithAny(TopExp::FirstVertex(edge), onPath) && !sweepCoincidesWithAny(TopExp::LastVertex(edge), onPath))
+        if (!sweepCoincidesWithAny(TopExp::FirstVertex(edge), onPath) &&
+            !sweepCoincidesWithAny(TopExp::LastVertex(edge), onPath))
           maker.Add(edge);
       }
     if (!maker.IsDone() || maker.Wire().IsNull()) return false;
@@ -347,10 +348,8 @@ bool sweepWireWithoutEdgesOf(TopoDS_Wire& a, const TopoDS_Wire& b) {
   BRepBuilderAPI_MakeWire maker;
   std::size_t removed = 0;
   for (const TopoDS_Shape& edge : getOrderedEdges(a)) {
-    if (sweepEdgeCoincidesWithAny(TopoDS::Edge(edge), extraEdges))
-      ++removed;
-    else
-      maker.Add(TopoDS::Edge(edge));
+    if (sweepEdgeCoincidesWithAny(TopoDS::Edge(edge), extraEdges)) ++removed;
+    else maker.Add(TopoDS::Edge(edge));
   }
   if (removed != extraEdges.size() || !maker.IsDone()) return false;
   a = maker.Wire();

@@ -364,8 +364,7 @@ std::unique_ptr<SweeperProfile> makeProfile(const WObject_Export* object) {
   const auto* held = dynamic_cast<const WObject*>(object);
   if (!held || held->isNull()) return nullptr;
   switch (held->getObjectType()) {
-    case 1:
-      return std::make_unique<SweeperProfilePoint>(held->getVertex());
+    case 1: return std::make_unique<SweeperProfilePoint>(held->getVertex());
     case 2:
     case 3:
     case 5: {
@@ -380,10 +379,8 @@ std::unique_ptr<SweeperProfile> makeProfile(const WObject_Export* object) {
       return std::make_unique<SweeperProfileWire>(held->getWire());
     case 15:
     case 16:
-    case 17:
-      return sweepFaceProfile(held);
-    default:
-      return nullptr;
+    case 17: return sweepFaceProfile(held);
+    default: return nullptr;
   }
 }
 
@@ -432,7 +429,8 @@ bool WSweeper::sweep() {
     if (path->profileSharesEdgeWithPath(profile->shape)) return fail(sweeper_status::ProfileOnPathEdge);
   path->normalisePathPoints();
   for (std::size_t i = 1; i < path->pathPoints.size(); ++i)
-    if (path->pathPoints[i] - path->pathPoints[i - 1] < SweepDistanceTolerance) return fail(sweeper_status::PathPointsTooClose);
+    if (path->pathPoints[i] - path->pathPoints[i - 1] < SweepDistanceTolerance)
+      return fail(sweeper_status::PathPointsTooClose);
   if (!path->isTangentContinuous()) return fail(sweeper_status::PathNotTangentContinuous);
   if (!path->splitIntoSegments()) return fail(sweeper_status::SplitFailed);
   for (const auto& profile : profiles) {
@@ -444,8 +442,9 @@ bool WSweeper::sweep() {
       continue;
     }
     record.freeObjects();
-    return fail(builder->getStatus() == sweeper_status::Running || builder->getStatus() == sweeper_status::NotRun ? sweeper_status::ResultsFailed
-                                                                                  : builder->getStatus());
+    return fail(builder->getStatus() == sweeper_status::Running || builder->getStatus() == sweeper_status::NotRun
+                    ? sweeper_status::ResultsFailed
+                    : builder->getStatus());
   }
   status = sweeper_status::Succeeded;
   return true;

@@ -244,9 +244,7 @@ bool StringReader::skipCurveRecord() {
       WGenericCurve curve;
       return curve.readFields(*this);
     }
-    default:
-      FFailed = true;
-      return false;
+    default: FFailed = true; return false;
   }
 }
 
@@ -339,8 +337,7 @@ std::string convertPolygonTextV1(const std::string& text) {
   if (!text_form_detail::startConversion(reader, writer, 15, status)) return {};
   if (status != 1) return writer.getText();
   int curveCount = 0;
-  if (!reader.readInt(keys::NrCurves, curveCount) || !text_form_detail::skipCurveRecords(reader, curveCount))
-    return {};
+  if (!reader.readInt(keys::NrCurves, curveCount) || !text_form_detail::skipCurveRecords(reader, curveCount)) return {};
   TopoDS_Shape shape;
   if (!reader.readShape(keys::OCCObject, shape)) return {};
   writer.writeShape(keys::OCCObject, shape);
@@ -358,8 +355,7 @@ std::string convertPolyCurveSurfaceTextV1(const std::string& text) {
   if (!reader.readInt(keys::NrCurves, curveCount)) return {};
   if (curveCount > 0) {
     int holeCount = 0;
-    if (!text_form_detail::skipCurveRecords(reader, curveCount) || !reader.readInt(keys::NrHoles, holeCount))
-      return {};
+    if (!text_form_detail::skipCurveRecords(reader, curveCount) || !reader.readInt(keys::NrHoles, holeCount)) return {};
     for (int i = 0; i < holeCount; ++i)
       if (!reader.skipPolyCurveRecord()) return {};
   }

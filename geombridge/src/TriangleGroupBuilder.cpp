@@ -29,8 +29,7 @@ constexpr double SewingMaxTolerance = 2e100;
 TopoDS_Shape makeShell(const TopoDS_Shape& sewn, bool simplify) {
   TopoDS_Shape result = makeShellOfFaces(sewn);
   if (simplify)
-    while (mergeFacePairs(result, false)) {
-    }
+    while (mergeFacePairs(result, false)) {}
   return result;
 }
 
@@ -40,8 +39,7 @@ TopoDS_Shape makeSolid(const TopoDS_Shape& shell, bool simplify) {
   if (!maker.IsDone()) return {};
   TopoDS_Shape solid = maker.Solid();
   if (simplify) {
-    while (mergeFacePairs(solid, true)) {
-    }
+    while (mergeFacePairs(solid, true)) {}
     sewFacesIntoSolid(solid);
   }
   return solid;

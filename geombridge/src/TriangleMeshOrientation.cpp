@@ -100,8 +100,8 @@ std::size_t orientTriangles(MeshTriangles& triangles, TriangleRegionMap& regions
       if (regions.contains(t)) continue;
       regions[t] = count;
       for (const std::size_t p : adjacency.at(t)) {
-        const bool agreeing = agree(directedEdges(triangles[t], reversed.contains(t)),
-                                    directedEdges(triangles[p], reversed.contains(p)));
+        const bool agreeing =
+            agree(directedEdges(triangles[t], reversed.contains(t)), directedEdges(triangles[p], reversed.contains(p)));
         if (!regions.contains(p)) {
           if (!agreeing) reversed.insert(p);
           queue.push_back(p);

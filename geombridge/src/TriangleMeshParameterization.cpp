@@ -46,8 +46,9 @@ namespace PMP = CGAL::Polygon_mesh_processing;
 
 // The conformal map's least-squares system is solved by a Cholesky-type factorisation with AMD
 // ordering.
-using LscmSolver = CGAL::Eigen_solver_traits<Eigen::SimplicialLDLT<
-    CGAL::Eigen_sparse_symmetric_matrix<double>::EigenType, Eigen::Lower, Eigen::AMDOrdering<int>>>;
+using LscmSolver =
+    CGAL::Eigen_solver_traits<Eigen::SimplicialLDLT<CGAL::Eigen_sparse_symmetric_matrix<double>::EigenType,
+                                                    Eigen::Lower, Eigen::AMDOrdering<int>>>;
 using Lscm = SMP::LSCM_parameterizer_3<Polyhedron, SMP::Two_vertices_parameterizer_3<Polyhedron>, LscmSolver>;
 
 // (u, v) of the vertices, kept in a vector indexed by vertex id.
@@ -349,8 +350,7 @@ std::vector<std::vector<std::uint64_t>> fillInnerHoles(HalfedgeMesh& mesh, std::
   }
   renumber(polyhedron);
 
-  for (const Vertex v : createdVertices)
-    points.emplace_back(v->point().x(), v->point().y(), v->point().z());
+  for (const Vertex v : createdVertices) points.emplace_back(v->point().x(), v->point().y(), v->point().z());
   auto less = [](const Kernel::Point_3& a, const Kernel::Point_3& b) {
     if (a.x() != b.x()) return a.x() < b.x();
     if (a.y() != b.y()) return a.y() < b.y();

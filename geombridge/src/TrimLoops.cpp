@@ -135,12 +135,9 @@ NodeRunList splitLoopAtCorners(const NodeLoop& loop, const std::vector<gp_Pnt>& 
   NodeRunList runs;
   NodeRun prefix;
   for (const std::int32_t node : loop) {
-    if (!straight.contains(node))
-      runs.push_back({node});
-    else if (runs.empty())
-      prefix.push_back(node);
-    else
-      runs.back().push_back(node);
+    if (!straight.contains(node)) runs.push_back({node});
+    else if (runs.empty()) prefix.push_back(node);
+    else runs.back().push_back(node);
   }
   // Some node always stays a corner (the last one removed leaves its neighbours); an empty loop
   // gives no runs.

@@ -83,9 +83,7 @@ bool WBaseShape::getCentreOfMass(double& x, double& y, double& z) const {
   return true;
 }
 
-bool WBaseShape::getLowestVertex(double& x, double& y, double& z) const {
-  return getLowestVertexPoint(shape, x, y, z);
-}
+bool WBaseShape::getLowestVertex(double& x, double& y, double& z) const { return getLowestVertexPoint(shape, x, y, z); }
 
 bool WBaseShape::getBoundingBox(double& xmin, double& ymin, double& zmin, double& xmax, double& ymax,
                                 double& zmax) const {
@@ -213,10 +211,8 @@ void WBaseShape::createDefaultAxisDefinitions() {
     const TopoDS_Face& face = TopoDS::Face(faceShape);
     Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
     const bool planar = !surface.IsNull() && GeomAdaptor_Surface(surface).GetType() == GeomAbs_Plane;
-    if (planar)
-      axisDefinitions.push_back(std::make_unique<PlaneAxisDefinition>(face, partOfVolume));
-    else
-      axisDefinitions.push_back(std::make_unique<LocalAxisDefinition>(face, partOfVolume));
+    if (planar) axisDefinitions.push_back(std::make_unique<PlaneAxisDefinition>(face, partOfVolume));
+    else axisDefinitions.push_back(std::make_unique<LocalAxisDefinition>(face, partOfVolume));
   }
 }
 

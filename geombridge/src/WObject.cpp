@@ -22,8 +22,7 @@ WObject::~WObject() {
   // to it. They are told while the object is being destroyed and may use it only as a key.
   try {
     notifyLifeTimeEnd();
-  } catch (...) {
-  }
+  } catch (...) {}
 }
 
 bool WObject::isNull() const { return shape.IsNull(); }

@@ -43,10 +43,8 @@ bool WObjectContainer::add(WObject_Export* object) {
 }
 
 void WObjectContainer::clear() {
-  if (FItems.use_count() > 1)
-    FItems = std::make_shared<Items>();
-  else
-    FItems->clear();
+  if (FItems.use_count() > 1) FItems = std::make_shared<Items>();
+  else FItems->clear();
   FIndex.clear();
 }
 
@@ -94,9 +92,7 @@ bool WObjectContainer::assign(const WObjectContainer_Export* other) {
   return !isEmpty();
 }
 
-bool WObjectContainer::contains(const WObject_Export* object) const {
-  return FIndex.find(object) != nullptr;
-}
+bool WObjectContainer::contains(const WObject_Export* object) const { return FIndex.find(object) != nullptr; }
 
 std::int32_t WObjectContainer::indexOf(const WObject_Export* object) const {
   const std::size_t* found = FIndex.find(object);

@@ -25,9 +25,8 @@ constexpr double ParameterTolerance = 1e-9;
 }  // namespace wire_axis_detail
 
 void makePerpendicularDirections(const gp_Dir& axis, gp_Dir& second, gp_Dir& third) {
-  const gp_Dir reference = (std::abs(axis.X()) < 0.015625 && std::abs(axis.Y()) < 0.015625)
-                               ? gp_Dir(0.0, 1.0, 0.0)
-                               : gp_Dir(0.0, 0.0, 1.0);
+  const gp_Dir reference =
+      (std::abs(axis.X()) < 0.015625 && std::abs(axis.Y()) < 0.015625) ? gp_Dir(0.0, 1.0, 0.0) : gp_Dir(0.0, 0.0, 1.0);
   second = reference.Crossed(axis);
   third = axis.Crossed(second);
 }
@@ -62,8 +61,8 @@ void WireDiscretization::sampleEdge(const TopoDS_Edge& edge) {
   Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
   if (curve.IsNull()) return;
   GeomAdaptor_Curve adaptor(curve, first, last);
-  GCPnts_TangentialDeflection deflection(adaptor, 0.03490658503988659, 0.01, 2,
-                                         wire_axis_detail::ParameterTolerance, tolerance::Linear3D);
+  GCPnts_TangentialDeflection deflection(adaptor, 0.03490658503988659, 0.01, 2, wire_axis_detail::ParameterTolerance,
+                                         tolerance::Linear3D);
   const int count = deflection.NbPoints();
   const bool reversed = edge.Orientation() == TopAbs_REVERSED;
   for (int k = 1; k <= count; ++k) {
@@ -123,7 +122,7 @@ bool WireAxisBase::getTangent(std::size_t index, gp_Dir& tangent) {
 }
 
 bool WireAxisBase::findFrameCandidate(const TopoDS_Shape& wireShape, const gp_Pnt& point, const gp_Pnt& reference,
-                                 std::size_t& index, gp_Dir& tangent) {
+                                      std::size_t& index, gp_Dir& tangent) {
   struct Candidate {
     std::size_t index;
     gp_Dir tangent;
@@ -196,8 +195,8 @@ void WireAxisLine::computeAxes(const TopoDS_Wire& wire, bool flip) {
   }
   gp_Dir axis(gp_Vec(p, q));
   const double deciding = std::abs(axis.Z()) >= tolerance::Angular
-                             ? axis.Z()
-                             : (std::abs(axis.X()) >= tolerance::Angular ? axis.X() : axis.Y());
+                              ? axis.Z()
+                              : (std::abs(axis.X()) >= tolerance::Angular ? axis.X() : axis.Y());
   if (deciding < 0) axis.Reverse();
   direction = axis;
   makePerpendicularDirections(direction, second, third);

@@ -90,14 +90,9 @@ std::vector<TopoDS_Edge> buildLineArcEdges(const std::vector<WireSegment>& segme
   for (const WireSegment& segment : segments) {
     std::optional<TopoDS_Edge> edge;
     switch (segment.curve.GetType()) {
-      case GeomAbs_Line:
-        edge = ShapeUtils::tryCreateEdge(current, segment.end);
-        break;
-      case GeomAbs_Circle:
-        edge = makeArcEdge(current, segment);
-        break;
-      default:
-        throw std::logic_error("unexpected curve type");
+      case GeomAbs_Line: edge = ShapeUtils::tryCreateEdge(current, segment.end); break;
+      case GeomAbs_Circle: edge = makeArcEdge(current, segment); break;
+      default: throw std::logic_error("unexpected curve type");
     }
     if (!edge) continue;
     current = BRep_Tool::Pnt(TopExp::LastVertex(*edge, followsSense(*edge)));

@@ -149,26 +149,25 @@ bool TBaseResultLoader::ReadSoilStress(const std::string& ABlockName, std::int32
 bool TBaseResultLoader::ReadSoilStress(const std::string& ABlockName, std::int32_t AValuesPerPoint,
                                        TLoadOptionsSet ALoadOptions, TQuantityType, TBufSPValueData& ABuffer) {
   const std::int32_t pointsPerElement = FDataModel->GenInfo()->NrStressPointsPerElement();
-  return ReadSoilStress(ABlockName, AValuesPerPoint, ALoadOptions,
-                        [&](std::span<const double> AValues, TSoilElem&, std::int32_t e, TStressPoint& APoint,
-                            std::int32_t j) {
-                          const std::size_t p = static_cast<std::size_t>(e) * pointsPerElement + j;
-                          ABuffer.SetValue(APoint.ID(), AValues[p * static_cast<std::size_t>(AValuesPerPoint)]);
-                        });
+  return ReadSoilStress(
+      ABlockName, AValuesPerPoint, ALoadOptions,
+      [&](std::span<const double> AValues, TSoilElem&, std::int32_t e, TStressPoint& APoint, std::int32_t j) {
+        const std::size_t p = static_cast<std::size_t>(e) * pointsPerElement + j;
+        ABuffer.SetValue(APoint.ID(), AValues[p * static_cast<std::size_t>(AValuesPerPoint)]);
+      });
 }
 
 bool TBaseResultLoader::ReadSoilStress(const std::string& ABlockName, std::int32_t AValuesPerPoint,
                                        TLoadOptionsSet ALoadOptions, TQuantityType, TBufSPVectorData& ABuffer) {
   if (AValuesPerPoint < 2) return false;
   const std::int32_t pointsPerElement = FDataModel->GenInfo()->NrStressPointsPerElement();
-  return ReadSoilStress(ABlockName, AValuesPerPoint, ALoadOptions,
-                        [&](std::span<const double> AValues, TSoilElem&, std::int32_t e, TStressPoint& APoint,
-                            std::int32_t j) {
-                          const std::size_t base =
-                              (static_cast<std::size_t>(e) * pointsPerElement + j) * AValuesPerPoint;
-                          const double z = AValuesPerPoint == 3 ? AValues[base + 2] : 0.0;
-                          ABuffer.SetVector(APoint.ID(), AValues[base], AValues[base + 1], z);
-                        });
+  return ReadSoilStress(
+      ABlockName, AValuesPerPoint, ALoadOptions,
+      [&](std::span<const double> AValues, TSoilElem&, std::int32_t e, TStressPoint& APoint, std::int32_t j) {
+        const std::size_t base = (static_cast<std::size_t>(e) * pointsPerElement + j) * AValuesPerPoint;
+        const double z = AValuesPerPoint == 3 ? AValues[base + 2] : 0.0;
+        ABuffer.SetVector(APoint.ID(), AValues[base], AValues[base + 1], z);
+      });
 }
 
 // --- node coordinates --------------------------------------------------------------------
@@ -214,10 +213,9 @@ void TBaseResultLoader::UpdateNodeCoordinates() {
     return;
   }
   const bool updated = FDataModel->CalcInfo()->UpdatedMesh();
-  TBufNodeVectorData* displacements =
-      updated && FResultData->HasVectorContourType(TContourType::ctUtot)
-          ? &FResultData->GetVectorContourBuffer(TContourType::ctUtot)
-          : nullptr;
+  TBufNodeVectorData* displacements = updated && FResultData->HasVectorContourType(TContourType::ctUtot)
+                                          ? &FResultData->GetVectorContourBuffer(TContourType::ctUtot)
+                                          : nullptr;
   for (const TNode& node : WalkedNodes()) {
     TQvxPointRec point = node.Coord();
     if (displacements) point = point + displacements->GetVector(node.ID());

@@ -54,9 +54,9 @@ using TLoadOptionsSet = EnumSet<TLoadOption>;
 // One stress point of the walk: the block's values (read once, widened to
 // double), the element, its zero-based position in the soil element list, the
 // stress point and its index within the element.
-using TSoilStressConsumer = std::function<void(std::span<const double> AValues, TSoilElem& AElement,
-                                               std::int32_t AElementIndex, TStressPoint& AStressPoint,
-                                               std::int32_t AStressPointIndex)>;
+using TSoilStressConsumer =
+    std::function<void(std::span<const double> AValues, TSoilElem& AElement, std::int32_t AElementIndex,
+                       TStressPoint& AStressPoint, std::int32_t AStressPointIndex)>;
 
 // Result groups the base reads itself.
 inline constexpr TResultGroup rgInitialSigma1Effective{34};
@@ -113,8 +113,7 @@ public:
   void ReadContraction();
   // One vector per node of every structure of the type (NaN vectors when the block is missing).
   void ReadStructureNodeVectorForceResult(TBinaryFile* ABinaryFile, const std::string& ABlockName,
-                                          TStructureType AElementType,
-                                          TStructureForces::TResultTypeVector AResultType);
+                                          TStructureType AElementType, TStructureForces::TResultTypeVector AResultType);
 
   // The label of a block in messages: file kind, ".", name, type letter ("XXX.SIG1MAXR").
   static std::string BlockLabel(std::string_view AFileKind, std::string_view ABlockName, TBlockType AType);

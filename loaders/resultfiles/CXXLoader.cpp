@@ -37,8 +37,8 @@ struct TMultiplierItem {
   std::int32_t Value;
   std::size_t Item;
 };
-constexpr TMultiplierItem MultiplierItems[] = {{3, 11}, {4, 15},  {5, 16},  {6, 17},  {8, 2},   {9, 3},
-                                               {10, 5}, {11, 6},  {12, 7},  {13, 19}, {14, 25}, {17, 26}};
+constexpr TMultiplierItem MultiplierItems[] = {{3, 11}, {4, 15}, {5, 16}, {6, 17},  {8, 2},   {9, 3},
+                                               {10, 5}, {11, 6}, {12, 7}, {13, 19}, {14, 25}, {17, 26}};
 // Only 3D steps carry this multiplier.
 constexpr std::int32_t MultiplierOnly3D = 12;
 
@@ -58,8 +58,8 @@ constexpr TContourType DisplacementDynamic3D[] = {ctUx, ctUy, ctUz, ctVx, ctVy, 
 constexpr TContourType SteadyPressure[] = {ctPSteadyWithSuction};
 constexpr TContourType ExcessPressure[] = {ctPExcess};
 constexpr TContourType Stress2D[] = {ctSigxxE, ctSigyyE, ctSigzzE, ctSigxy, ctEpsxx, ctEpsyy, ctGamxy, ctEpszz};
-constexpr TContourType Stress3D[] = {ctSigxxE, ctSigyyE, ctSigzzE, ctSigxy,  ctSigyz, ctSigzx,
-                                     ctEpsxx,  ctEpsyy,  ctEpszz,  ctGamxy,  ctGamyz, ctGamzx};
+constexpr TContourType Stress3D[] = {ctSigxxE, ctSigyyE, ctSigzzE, ctSigxy, ctSigyz, ctSigzx,
+                                     ctEpsxx,  ctEpsyy,  ctEpszz,  ctGamxy, ctGamyz, ctGamzx};
 constexpr TContourType Suction[] = {ctNone, ctSaturation};
 constexpr TContourType EffectiveSaturation[] = {ctEffSaturationAsRatio};
 constexpr TContourType IceSaturation[] = {ctIceSaturationAsRatio};
@@ -294,7 +294,8 @@ bool TCXXLoader::LoadPhase(std::int32_t APhase, std::int32_t AStepOffset, std::i
       readStep(containers[l]->Blocks(), record, AData);
     }
     std::span<TStepData> records = AData.GetSteps();
-    for (std::size_t i = static_cast<std::size_t>(AStepOffset); i < records.size(); ++i) records[i].PhaseNumber = APhase;
+    for (std::size_t i = static_cast<std::size_t>(AStepOffset); i < records.size(); ++i)
+      records[i].PhaseNumber = APhase;
     if (count > 0) records[static_cast<std::size_t>(AStepOffset)].PrevStepNr = -1;
     return true;
   } catch (const Exception& e) {
@@ -338,7 +339,8 @@ void TCXXLoader::readPointLists(TBlocksContainer& ABlocks) {
   if (!nodeNumbers || !stressPointNumbers) return;
   const std::vector<std::int32_t> nodes = nodeNumbers->ToArray();
   FNodes.reserve(nodes.size());
-  for (const std::int32_t v : nodes) FNodes.push_back(std::make_unique<TNodeStressPoint>(TPointVariant(nodeByNumber(v))));
+  for (const std::int32_t v : nodes)
+    FNodes.push_back(std::make_unique<TNodeStressPoint>(TPointVariant(nodeByNumber(v))));
   const std::vector<std::int32_t> points = stressPointNumbers->ToArray();
   FStressPoints.reserve(points.size());
   const TStressPointList& list = FDataModel->StressPoints();
@@ -423,7 +425,8 @@ void TCXXLoader::deriveStepResults(const TStepData& AStep, TDataForCurves& AData
     for (std::size_t t = 0; t < ContourTypeCount; ++t) {
       const auto type = static_cast<TContourType>(t);
       double value = 0.0;
-      if (root->GetScalarData(type, value) && !std::isnan(value)) store.SetResultData(point, AStep.GlobalStepNr, type, 0, value);
+      if (root->GetScalarData(type, value) && !std::isnan(value))
+        store.SetResultData(point, AStep.GlobalStepNr, type, 0, value);
     }
   }
 }

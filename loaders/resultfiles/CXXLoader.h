@@ -111,7 +111,7 @@ private:
   std::vector<std::unique_ptr<TNodeStressPoint>> FNodes;
   std::vector<std::unique_ptr<TNodeStressPoint>> FStressPoints;
   std::unordered_map<std::int32_t, std::int32_t> FNodeIndexByNumber;  // built at the first node out of place
-  std::vector<double> FValues;  // the values of the block being read
+  std::vector<double> FValues;                                        // the values of the block being read
 };
 
 }  // namespace qvx

@@ -31,7 +31,8 @@ std::string NotSupportedLine() {
 
 std::string OlderVersionLine(TProductType AProductType) {
   return Format(
-      TranslateText("This project has been created using an older version of %s and is not supported by this version of %s."),
+      TranslateText(
+          "This project has been created using an older version of %s and is not supported by this version of %s."),
       {std::string(GetProductInfo(AProductType).Name), ProgramName});
 }
 
@@ -96,17 +97,13 @@ VersionCompatibility::TProductType TCompatibilityChecker::DetermineExecutablePro
 
 VersionCompatibility::TProductType TCompatibilityChecker::ProductTypeOfProjectType(TProjectType AProjectType) {
   switch (AProjectType) {
-    case ptQuelto2DX:
-      return pt2DX;
+    case ptQuelto2DX: return pt2DX;
     case ptQuelto2DVanilla:
     case ptQuelto2DKinetra:
-    case ptQuelto2D2010OrNewer:
-      return pt2D;
+    case ptQuelto2D2010OrNewer: return pt2D;
     case ptQuelto3DComplete:
-    case ptQuelto3DCompleteOld:
-      return pt3D;
-    default:
-      return ptUnsupported;
+    case ptQuelto3DCompleteOld: return pt3D;
+    default: return ptUnsupported;
   }
 }
 
@@ -128,8 +125,8 @@ bool TCompatibilityChecker::Check(const TProjectDir& AProjectDir, std::string& A
     loaded = false;
   }
   if (!loaded)
-    return Refuse(AErrorMessage,
-                  {NotSupportedLine(), "", Format(TranslateText("%s could not be loaded."), {vpi})}, "VPI");
+    return Refuse(AErrorMessage, {NotSupportedLine(), "", Format(TranslateText("%s could not be loaded."), {vpi})},
+                  "VPI");
   const TProductType product = ProductTypeOfProjectType(AProjectDir.ProjectType());
   if (FileExistsIgnoringCase(AProjectDir.HIS()) || FileExistsIgnoringCase(AProjectDir.SIS()))
     return Refuse(AErrorMessage, {OlderVersionLine(product)}, "OLD_PROJECT; CODE=CPS");

@@ -84,9 +84,8 @@ public:
   virtual bool GetScalarData(TContourType AContourType, double& AValue) = 0;
 };
 
-using TRootDataProviderForCurvesFactory =
-    std::function<std::unique_ptr<IRootDataProviderForCurves>(TResultData& AResultData,
-                                                              TAtomicCXXDataProvider& AAtomicProvider)>;
+using TRootDataProviderForCurvesFactory = std::function<std::unique_ptr<IRootDataProviderForCurves>(
+    TResultData& AResultData, TAtomicCXXDataProvider& AAtomicProvider)>;
 
 // Installs a factory (an empty one removes it) and answers the one before.
 TRootDataProviderForCurvesFactory SetRootDataProviderForCurvesFactory(TRootDataProviderForCurvesFactory AFactory);

@@ -53,8 +53,7 @@ std::unique_ptr<TDataLoader> CreateLoader(TDataModel* ADataModel, TProjectDir* A
     case TCallType::cltGeneratedMesh:
       return is3D ? make.operator()<TDataLoader3DGeneratedMesh>() : make.operator()<TDataLoader2DGeneratedMesh>();
     case TCallType::cltMeshPointSelection:
-      return is3D ? make.operator()<TDataLoader3DMeshPointSelection>()
-                  : make.operator()<TDataLoader2DGeneratedMesh>();
+      return is3D ? make.operator()<TDataLoader3DMeshPointSelection>() : make.operator()<TDataLoader2DGeneratedMesh>();
     case TCallType::cltWaterPreview:
     case TCallType::cltPreview:
       return is3D ? make.operator()<TDataLoader3DPreview>() : make.operator()<TDataLoader2DCalculationPreview>();
@@ -68,8 +67,7 @@ std::unique_ptr<TDataLoader> CreateLoader(TDataModel* ADataModel, TProjectDir* A
     case TCallType::cltGeneratedMeshUnnamed:
       if (is3D) return make.operator()<TDataLoader3DGenerateLine>();
       throw Exception("No implementation");
-    default:
-      throw Exception(Format("Unexpected CallType: %d", {static_cast<std::int32_t>(Ord(callType))}));
+    default: throw Exception(Format("Unexpected CallType: %d", {static_cast<std::int32_t>(Ord(callType))}));
   }
 }
 
@@ -149,8 +147,8 @@ bool TDataLoader::LoadFileWith(const std::string& AFileName, TDataLoaderFileKind
   if (FileExistsIgnoringCase(AFileName)) {
     const TBaseLoaderClass loaderClass = TDataLoaderClasses::GetLoaderClass(AKind);
     if (!loaderClass) {
-      AddLoadProblem(Format(TranslateText("No loader is registered for %s files"),
-                            {std::string(EnumName(AKind).substr(3))}));
+      AddLoadProblem(
+          Format(TranslateText("No loader is registered for %s files"), {std::string(EnumName(AKind).substr(3))}));
     } else {
       std::unique_ptr<TBaseLoader> loader = loaderClass.Create(AFileName, FDataModel);
       if (loader->Load()) return true;
@@ -175,10 +173,8 @@ void TDataLoader::ReadAfterCalculationWhenCalculated() {
 
 void TDataLoader::LoadMaterials() {
   ReadAfterCalculationWhenCalculated();
-  if (GetHiddenSetting("USE_LEGACY_MATERIALS"))
-    LoadClassicMaterials();
-  else
-    LoadMaterialsX();
+  if (GetHiddenSetting("USE_LEGACY_MATERIALS")) LoadClassicMaterials();
+  else LoadMaterialsX();
 }
 
 void TDataLoader::LoadClassicMaterials() {
@@ -192,9 +188,9 @@ void TDataLoader::LoadClassicMaterials() {
   TGenInfo& info = *FDataModel->GenInfo();
   auto units = std::make_unique<TSystemOfUnits>();
   const std::pair<const std::string&, TUnit_Abstract*> presentation[] = {
-      {info.UnitL(), units->Length},      {info.UnitF(), units->Force},  {info.UnitT(), units->Time},
-      {info.UnitMass(), units->Mass},     {info.UnitTemp(), units->Temperature},
-      {info.UnitEnergy(), units->Energy}, {info.UnitPower(), units->Power}};
+      {info.UnitL(), units->Length},   {info.UnitF(), units->Force},          {info.UnitT(), units->Time},
+      {info.UnitMass(), units->Mass},  {info.UnitTemp(), units->Temperature}, {info.UnitEnergy(), units->Energy},
+      {info.UnitPower(), units->Power}};
   for (const auto& [name, unit] : presentation)
     if (!name.empty()) static_cast<TSimpleUnit*>(unit)->SetPresentationUnit(name);
 
@@ -338,10 +334,8 @@ bool TDataLoader::LoadZIN() {
 
 bool TDataLoader::LoadZMS() {
   bool result = true;
-  if (FFacade)
-    LoadDatabaseMesh();
-  else if (!FDisableLegacyStorage)
-    result = LoadFileWith(FProjectDir->ZMS(), dlfZMS);
+  if (FFacade) LoadDatabaseMesh();
+  else if (!FDisableLegacyStorage) result = LoadFileWith(FProjectDir->ZMS(), dlfZMS);
   if (GetHiddenSetting("VISTAR_KNOWS_FSD_FILE") && FileExistsIgnoringCase(FProjectDir->FSD()))
     result = LoadFileWith(FProjectDir->FSD(), dlfFSD) && result;
   return result;
@@ -360,8 +354,8 @@ void TDataLoader::LoadFromProjectDatabase() {
 std::unique_ptr<TBaseResultLoader> TDataLoader::CreateResultLoader() {
   const TResultLoaderFactory factory = TDataLoaderClasses::GetResultLoaderClass(FDataModel->Is3D());
   if (!factory) {
-    AddLoadProblem(Format(TranslateText("No loader is registered for %s step results"),
-                          {FDataModel->Is3D() ? "3D" : "2D"}));
+    AddLoadProblem(
+        Format(TranslateText("No loader is registered for %s step results"), {FDataModel->Is3D() ? "3D" : "2D"}));
     return nullptr;
   }
   return factory(FDataModel, FProjectDir);
@@ -418,10 +412,8 @@ bool TDataLoader::LoadMesh3D() {
 bool TDataLoader::LoadMesh2D() {
   LoadINP();
   if (Failed()) return false;
-  if (IsTessikRoute())
-    LoadTessikMesh();
-  else
-    LoadMSH();
+  if (IsTessikRoute()) LoadTessikMesh();
+  else LoadMSH();
   return !Failed();
 }
 
@@ -476,8 +468,7 @@ void TDataLoader::ApplyTessikResults() {
   if (!results) return;
   const std::shared_ptr<ITessikTools> tools = TDataLoaderServices::TessikTools();
   tools->ApplyResultsToDataModel(results, *FDataModel);
-  tools->LoadCalculationInfoTessik(*FDataModel, FDataModel->StepNr(), *FDataModel->CalcInfo(),
-                                   *FDataModel->Reached());
+  tools->LoadCalculationInfoTessik(*FDataModel, FDataModel->StepNr(), *FDataModel->CalcInfo(), *FDataModel->Reached());
 }
 
 bool TDataLoader::StepExists(std::int32_t AStepNr) const {
@@ -508,8 +499,7 @@ bool TDataLoader::LoadPhaseResultsFor(TPhaseResults& APhaseResults, bool AAllowT
   if (AAllowTessik && FDataModel->IsTessik()) {
     const std::shared_ptr<ITessikTools> tools = TDataLoaderServices::TessikTools();
     for (int i = 0; i < steps.Count(); ++i)
-      tools->LoadCalculationInfoTessik(*FDataModel, stepAt(i)->StepNr(), *stepAt(i)->CalcInfo(),
-                                       *stepAt(i)->Reached());
+      tools->LoadCalculationInfoTessik(*FDataModel, stepAt(i)->StepNr(), *stepAt(i)->CalcInfo(), *stepAt(i)->Reached());
     return true;
   }
   if (FDataModel->IsNDMEnabled()) {

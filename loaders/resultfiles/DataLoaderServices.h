@@ -49,8 +49,8 @@ public:
   // Fills the still empty data model with the project's mesh.
   virtual void LoadMesh(TProjectDBFacade_Abstract& AFacade, TFMOMesh& AMesh, TDataModel& ADataModel) = 0;
   // Fills the calculation information and reached values from the step's global results.
-  virtual void LoadCalculationInfo(TProjectDBFacade_Abstract& AFacade, std::int32_t AStepNumber,
-                                   TCalcInfo& ACalcInfo, TReached& AReached) = 0;
+  virtual void LoadCalculationInfo(TProjectDBFacade_Abstract& AFacade, std::int32_t AStepNumber, TCalcInfo& ACalcInfo,
+                                   TReached& AReached) = 0;
   // Runs the database phase data loader (TNDMPhaseDataLoader) over the phase loader data.
   virtual void LoadPhaseData(TPhaseLoaderData& APhaseLoaderData, TProjectDBFacade_Abstract& AFacade) = 0;
   // Runs the project properties loader (TNDMProjectPropertiesLoader) into the general information.
@@ -105,7 +105,8 @@ public:
                                 TQvxMaterialList_Virtual& AMaterials, bool AClearMaterials,
                                 TMaterialFileReaderSettings ASettings) = 0;
   virtual void MakeAllPropertiesReadOnly(TQvxMaterialList_Virtual& AMaterials) = 0;
-  virtual void CopyPresentationUnitsFrom(TQvxMaterialList_Virtual& AMaterials, const TSystemOfUnits& ASystemOfUnits) = 0;
+  virtual void CopyPresentationUnitsFrom(TQvxMaterialList_Virtual& AMaterials,
+                                         const TSystemOfUnits& ASystemOfUnits) = 0;
   // Gives the structural materials their default colours.
   virtual void SetDefaultStructuralColors(TQvxMaterialList_Virtual& AMaterials) = 0;
 };

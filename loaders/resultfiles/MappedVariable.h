@@ -27,8 +27,8 @@ QVX_ENUM(TMappedVariableOperation, std::uint8_t, QVX_MAPPED_VARIABLE_OPERATION)
 
 struct TMappedVariable {
   TProjectDB::TResultVariable ResultVariable = TProjectDB::rvNone;  // the database variable to read
-  std::uint64_t Size = 0;    // consecutive components taken from each value
-  std::uint64_t Offset = 0;  // index of the first component taken
+  std::uint64_t Size = 0;                                           // consecutive components taken from each value
+  std::uint64_t Offset = 0;                                         // index of the first component taken
   // Components each value of the variable holds in the database; 0 where the
   // count is not fixed. Travels with the entry; lookups do not use it.
   std::uint64_t ExpectedComponentSize = 0;

@@ -55,7 +55,7 @@ public:
   // The values of the query at the current step, empty when the database has
   // none; AActualSize tells how many components each value has.
   virtual TOptional<std::vector<double>> GetResultDataFor(const TMappedVariableQuery& AQuery,
-                                                           std::int32_t& AActualSize) = 0;
+                                                          std::int32_t& AActualSize) = 0;
 };
 
 // Installs the services (null removes them) and answers the previous ones. The

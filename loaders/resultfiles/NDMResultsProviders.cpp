@@ -50,7 +50,8 @@ std::optional<TMappedVariableQuery> PrepareQuery(INDMResultValueServices& AServi
   }
   TFMOMeshEntity* meshEntity = AServices.FindMeshEntity(AGUID);
   if (meshEntity == nullptr) {
-    AServices.RecordNoMeshEntityFound(Format("Variable %s", {TProjectDB::GetResultVariableName(mapped.ResultVariable)}));
+    AServices.RecordNoMeshEntityFound(
+        Format("Variable %s", {TProjectDB::GetResultVariableName(mapped.ResultVariable)}));
     return std::nullopt;
   }
   TMappedVariableQuery query;
@@ -181,14 +182,10 @@ double RecodePrescribedDisplacementCondition(double AValue) {
   // Only values that fit an integer are codes; the code is the low byte of the truncated value.
   if (!(AValue > -2147483649.0 && AValue < 2147483648.0)) return AValue;
   switch (static_cast<std::uint8_t>(static_cast<std::int64_t>(AValue) & 0xFF)) {
-    case 62:
-      return 3.0;
-    case 63:
-      return 2.0;
-    case 64:
-      return 1.0;
-    default:
-      return AValue;
+    case 62: return 3.0;
+    case 63: return 2.0;
+    case 64: return 1.0;
+    default: return AValue;
   }
 }
 
@@ -212,10 +209,8 @@ TQvxPointRec TNDMResultsProvider_Structures::GetResultVector(TStructure* AStruct
   TQvxPointRec result;
   if (contourType == TContourType::ctNone) {
     TProjectDB::TResultVariable variable = TProjectDB::rvNone;
-    if (AResultType == rtvSpringForce)
-      variable = TProjectDB::rvAnchorForces;
-    else if (AResultType == rtvWaterFlow)
-      variable = TProjectDB::rvSteadyStateDarcyVelocity;
+    if (AResultType == rtvSpringForce) variable = TProjectDB::rvAnchorForces;
+    else if (AResultType == rtvWaterFlow) variable = TProjectDB::rvSteadyStateDarcyVelocity;
     result = ReadVector(variable, AStructure, ANodeId);
   } else {
     const TNode node = StructureNode(AStructure, ANodeId, "FOnGetStructureForceResultVector is not defined!");

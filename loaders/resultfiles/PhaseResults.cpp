@@ -32,9 +32,7 @@ bool TStepResult::IsPhaseStep() const { return FPhaseResult && FStepNr == FPhase
 
 std::string TPhaseResult::Description() const { return FPhaseData ? FPhaseData->Description() : std::string(); }
 
-TStepResult* TPhaseResult::LastStep() const {
-  return static_cast<TStepResult*>(FSteps.Objects(FSteps.Count() - 1));
-}
+TStepResult* TPhaseResult::LastStep() const { return static_cast<TStepResult*>(FSteps.Objects(FSteps.Count() - 1)); }
 
 // --- TPhaseResults -----------------------------------------------------------------------
 
@@ -53,8 +51,7 @@ TPhaseResults::TPhaseResults(TPhaseDataList* APhaseList, const TProjectDir* APro
     } else if (phase->HasResults()) {
       for (std::int64_t i = phase->FirstStepNr(); i <= phase->LastStepNr(); ++i) {
         const auto step = static_cast<std::int32_t>(i);
-        if (AIsTessik || (AProjectDir && FileExistsIgnoringCase(AProjectDir->GetStepFile(step))))
-          steps.push_back(step);
+        if (AIsTessik || (AProjectDir && FileExistsIgnoringCase(AProjectDir->GetStepFile(step)))) steps.push_back(step);
       }
     }
     AddPhase(phase, std::move(steps));

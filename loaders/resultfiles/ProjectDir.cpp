@@ -43,8 +43,7 @@ std::string WithTrailingSlash(const std::string& APath) {
 }
 
 // Searches the project-file or the data-folder table: types in order, the plain variant first.
-bool FindProjectProperties(const std::string& AExtension, bool ADataFolder, TProjectType& AProjectType,
-                           bool& AIsMPM) {
+bool FindProjectProperties(const std::string& AExtension, bool ADataFolder, TProjectType& AProjectType, bool& AIsMPM) {
   if (AExtension.empty()) return false;
   for (std::size_t t = 0; t < EnumCount<TProjectType>(); ++t)
     for (const bool mpm : {false, true}) {
@@ -155,7 +154,7 @@ void TProjectDir::DeleteFile(const std::string& AFileName) {
 // --- Class operations --------------------------------------------------------------------
 
 bool TProjectDir::DetermineProjectPropertiesFromFileExtension(const std::string& AFileExtension,
-                                                             TProjectType& AProjectType, bool& AIsMPM) {
+                                                              TProjectType& AProjectType, bool& AIsMPM) {
   return FindProjectProperties(AFileExtension, false, AProjectType, AIsMPM);
 }
 
@@ -179,9 +178,9 @@ TProjectMode TProjectDir::DetermineProjectModeFromFileExtension(const std::strin
 }
 
 bool TProjectDir::DetermineProjectPropertiesFromDirectory(const std::string& AProjectDirectory,
-                                                         TProjectType& AProjectType, bool& AIsMPM) {
-  return FindProjectProperties(ExtractFileExtPart(WithoutTrailingSlash(StripLongPathPrefix(AProjectDirectory))),
-                               true, AProjectType, AIsMPM);
+                                                          TProjectType& AProjectType, bool& AIsMPM) {
+  return FindProjectProperties(ExtractFileExtPart(WithoutTrailingSlash(StripLongPathPrefix(AProjectDirectory))), true,
+                               AProjectType, AIsMPM);
 }
 
 TProjectType TProjectDir::DetermineProjectTypeFromDirectory(const std::string& AProjectDirectory) {
@@ -235,7 +234,7 @@ std::string TProjectDir::ExtensionWithNumber(const std::string& AFileExtension, 
 }
 
 TProjectDir::TFoundName TProjectDir::BesideProject(const std::string& AFileName,
-                                                  const std::string& AFileExtension) const {
+                                                   const std::string& AFileExtension) const {
   const std::string name = FDir + ChangeFileExtPart(AFileName, AFileExtension);
   const std::string existing = ExistingFileIgnoringCase(name);
   return existing.empty() ? TFoundName{name, false} : TFoundName{existing, true};
@@ -256,7 +255,8 @@ std::string TProjectDir::SyncFileToTemp(const std::string& AFileName, const std:
     std::filesystem::create_directories(tempDir, ec);
     return copy;
   }
-  struct timespec sourceTime {}, copyTime {};
+  struct timespec sourceTime {
+  }, copyTime{};
   const bool current = copyExists && ModificationTime(source, sourceTime) && ModificationTime(copy, copyTime) &&
                        sourceTime.tv_sec == copyTime.tv_sec && sourceTime.tv_nsec == copyTime.tv_nsec;
   if (!current) {
@@ -363,7 +363,7 @@ TSystemOfUnits* TProjectDir::StorageSystemOfUnits() const {
     if (materialFile.Exists) {
       TBinaryFile file(materialFile.Name, cmInMemory, imFullIndex);
       if (auto* block = dynamic_cast<TTextBlock*>(file.GetByName("UNITS__", btText))) {
-        TSimpleUnit* const targets[] = {units->Length, units->Force,      units->Time, units->Temperature,
+        TSimpleUnit* const targets[] = {units->Length, units->Force, units->Time, units->Temperature,
                                         units->Energy, units->Power, units->Mass};
         const std::int32_t count = std::min<std::int32_t>(block->GetCount(), std::size(targets));
         for (std::int32_t i = 0; i < count; ++i) targets[i]->SetPresentationUnit(block->GetStringValue(i));

@@ -70,8 +70,8 @@ public:
   // The type and material-point flag whose project-file extension equals
   // AFileExtension (case ignored; the first match of the table, types in order,
   // the plain variant first). False for an empty or unknown extension.
-  static bool DetermineProjectPropertiesFromFileExtension(const std::string& AFileExtension,
-                                                         TProjectType& AProjectType, bool& AIsMPM);
+  static bool DetermineProjectPropertiesFromFileExtension(const std::string& AFileExtension, TProjectType& AProjectType,
+                                                          bool& AIsMPM);
   static TProjectType DetermineProjectTypeFromFileExtension(const std::string& AFileExtension);
   static bool DetermineIsProjectMPMFromFileExtension(const std::string& AFileExtension);
   // pmUnknown for an unknown extension; else pmFull with the hidden toggle
@@ -79,8 +79,8 @@ public:
   static TProjectMode DetermineProjectModeFromFileExtension(const std::string& AFileExtension);
   // The same over the data-folder extensions, from the folder's name (a
   // trailing "/" ignored).
-  static bool DetermineProjectPropertiesFromDirectory(const std::string& AProjectDirectory,
-                                                      TProjectType& AProjectType, bool& AIsMPM);
+  static bool DetermineProjectPropertiesFromDirectory(const std::string& AProjectDirectory, TProjectType& AProjectType,
+                                                      bool& AIsMPM);
   static TProjectType DetermineProjectTypeFromDirectory(const std::string& AProjectDirectory);
   static bool DetermineIsProjectMPMFromDirectory(const std::string& AProjectDirectory);
   // The 2D project types: ptQuelto2DVanilla, ptQuelto2DKinetra,

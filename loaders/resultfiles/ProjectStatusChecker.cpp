@@ -83,7 +83,7 @@ std::int32_t TProjectStatusChecker::DoCheckProjectStatus(const std::string& APro
   }
   bool step = false;
   if (IsCallTypeAnyOf(ACallType, {TCallType::cltCalculationResults, TCallType::cltProjectFile,
-                          TCallType::cltPreviewIntermediateResults})) {
+                                  TCallType::cltPreviewIntermediateResults})) {
     if (AStepNr < 0) {
       TProjectDir readOnlyDir(AProjectFileName, "", omReadonly);
       TPhaseDataList phases;
@@ -112,7 +112,8 @@ std::unique_ptr<TProjectDBFacade_Abstract> TNDMProjectStatusChecker::CreateProje
   if (!GetHiddenSetting("ENABLE_NDM"))
     throw ENDMProjectStatusException("Failed to create DBFacade for a non-NDM project!");
   const std::string file = AProjectDir.DatabaseFile();
-  if (!StatusFileExists(file)) throw ENDMProjectStatusException(Format("Failed to find the database file: \"%s\"", {file}));
+  if (!StatusFileExists(file))
+    throw ENDMProjectStatusException(Format("Failed to find the database file: \"%s\"", {file}));
   auto facade = std::make_unique<TProjectDBFacade>();
   if (facade->Connect(ExistingFileIgnoringCase(file), true) != TDBFacade::dbsConnected)
     throw ENDMProjectStatusException(Format("Cannot connect to file (%s)!", {file}));
@@ -143,12 +144,9 @@ TOptional<TProjectInfo> TNDMProjectStatusChecker::DoGetProjectInfo(const std::st
     const TProjectInfo state = ReadProjectState(info.ProjectFileName, phases);
     if (info.StepNr < 0) callType = TCallType::cltProjectFile;
     if (state.PhaseStatusSet.Contains(psMeshExists)) {
-      if (info.StepNr >= 0 && PhasesHaveStep(phases, info.StepNr))
-        callType = TCallType::cltCalculationResults;
-      else if (phases.GetLastPhaseNrForPreview() != -1)
-        callType = TCallType::cltPreview;
-      else
-        callType = TCallType::cltGeneratedMesh;
+      if (info.StepNr >= 0 && PhasesHaveStep(phases, info.StepNr)) callType = TCallType::cltCalculationResults;
+      else if (phases.GetLastPhaseNrForPreview() != -1) callType = TCallType::cltPreview;
+      else callType = TCallType::cltGeneratedMesh;
     }
     if (callType.HasValue()) info.CallType = callType.GetValue();
   }
@@ -163,10 +161,10 @@ std::int32_t TNDMProjectStatusChecker::DoCheckProjectStatus(const std::string& A
   const bool mesh = state.PhaseStatusSet.Contains(psMeshExists);
   const bool is2D = TProjectDir::Is2DProjectType(state.ProjectType);
   const bool step = IsCallTypeAnyOf(ACallType, {TCallType::cltCalculationResults, TCallType::cltProjectFile,
-                                        TCallType::cltPreviewIntermediateResults}) &&
+                                                TCallType::cltPreviewIntermediateResults}) &&
                     PhasesHaveStep(phases, AStepNr);
-  const bool preview =
-      IsCallTypeAnyOf(ACallType, {TCallType::cltWaterPreview, TCallType::cltPreview}) && phases.GetLastPhaseNrForPreview() >= 0;
+  const bool preview = IsCallTypeAnyOf(ACallType, {TCallType::cltWaterPreview, TCallType::cltPreview}) &&
+                       phases.GetLastPhaseNrForPreview() >= 0;
   if (mesh && step) return ProjectStatus::MeshAndResults;
   if (mesh && preview) return ProjectStatus::MeshAndPreview;
   if (!mesh) return ProjectStatus::NoMesh;

@@ -103,7 +103,8 @@ std::unique_ptr<std::vector<T>> EveryNth(const std::vector<T>& AValues, std::int
   auto list = std::make_unique<std::vector<T>>();
   if (AStride < 1) return list;
   list->reserve(AValues.size() / static_cast<std::size_t>(AStride));
-  for (std::size_t i = 0; i + static_cast<std::size_t>(AStride) <= AValues.size(); i += static_cast<std::size_t>(AStride))
+  for (std::size_t i = 0; i + static_cast<std::size_t>(AStride) <= AValues.size();
+       i += static_cast<std::size_t>(AStride))
     list->push_back(AValues[i]);
   return list;
 }
@@ -114,8 +115,8 @@ using namespace result_3d_loader;
 
 // --- block access ------------------------------------------------------------------------
 
-std::unique_ptr<std::vector<std::int32_t>> TBlockLoader::LoadIntegers(const std::string& ABlockName,
-                                                                      TBinaryFile* AFile, std::int32_t AStride) {
+std::unique_ptr<std::vector<std::int32_t>> TBlockLoader::LoadIntegers(const std::string& ABlockName, TBinaryFile* AFile,
+                                                                      std::int32_t AStride) {
   auto* block = AFile ? dynamic_cast<TIntegerBlock*>(AFile->GetByName(ABlockName, btInteger)) : nullptr;
   if (!block) return nullptr;
   return EveryNth(block->ToArray(), AStride);
@@ -244,8 +245,7 @@ std::span<const TResult3DLoader::TLoadStep> TResult3DLoader::LoadOrder() {
         [](TResult3DLoader& L) { L.ReadCalculationInfo(*L.FTargetCalcInfo, *L.FTargetReached); }}},
       {{"ReadMultipliers"}},
       {{"ReadPseudoStaticAcceleration"}},
-      {{"ReadIterationInfo",
-        [](TResult3DLoader& L) { L.ReadIterationInfo(*L.FTargetCalcInfo, *L.FTargetReached); }}},
+      {{"ReadIterationInfo", [](TResult3DLoader& L) { L.ReadIterationInfo(*L.FTargetCalcInfo, *L.FTargetReached); }}},
       {{"ReadReachedForces", [](TResult3DLoader& L) { L.ReadReachedForces(*L.FTargetReached); }}},
       {{"ReadSafetyData", [](TResult3DLoader& L) { L.ReadSafetyData(); }}},
   };
@@ -291,8 +291,7 @@ std::span<const TResult3DLoader::TResultGroupRow> TResult3DLoader::ResultGroupOr
       {{24, 25}, false, {{{"ReadAdvancedStateVariables"}}}},
       {{-1, -1},
        true,
-       {{{"ReadSpatialVariationResults",
-          [](TResult3DLoader& L) { L.ReadSpatialVariationResults(L.FTargetGroups); }}}}},
+       {{{"ReadSpatialVariationResults", [](TResult3DLoader& L) { L.ReadSpatialVariationResults(L.FTargetGroups); }}}}},
       {{-1, -1}, true, {{{"ReadContinuousNodePairs"}}}},
   };
   return rows;
@@ -522,9 +521,8 @@ void TResult3DLoader::ReadKernelVersion() {
   if (line.size() <= KernelVersionStart) return;
   const std::string tail = line.substr(KernelVersionStart - 1, KernelVersionMaxLength);
   const std::size_t blank = tail.find(' ');
-  FDataModel->CalcInfo()->SetKernelVersion(blank == std::string::npos
-                                               ? tail
-                                               : tail.substr(blank + 1, KernelVersionMaxLength));
+  FDataModel->CalcInfo()->SetKernelVersion(blank == std::string::npos ? tail
+                                                                      : tail.substr(blank + 1, KernelVersionMaxLength));
 }
 
 void TResult3DLoader::ReadCalculationInfo(TCalcInfo& ACalcInfo, TReached& AReached) {

@@ -24,7 +24,7 @@ namespace qvx {
 namespace result_files_init {
 UnitGuard guard;
 bool ndmResultDataRegistered = false;
-}
+}  // namespace result_files_init
 
 void initializeResultFiles() {
   if (!result_files_init::guard.Enter()) return;
@@ -35,7 +35,8 @@ void initializeResultFiles() {
   TDataLoaderClasses::SetLoaderClass(dlfINP, LoaderClassOf<TINPLoader>("TINPLoader"));
   TDataLoaderClasses::SetLoaderClass(dlfMSH, LoaderClassOf<TMshLoader>("TMshLoader"));
   // The status checkers of the block files and of the project database.
-  TProjectDir::SetProjectStatusCheckerClasses(&TProjectStatusChecker::Instance(), &TNDMProjectStatusChecker::Instance());
+  TProjectDir::SetProjectStatusCheckerClasses(&TProjectStatusChecker::Instance(),
+                                              &TNDMProjectStatusChecker::Instance());
   // The 3D general, mesh and frame files.
   TDataLoaderClasses::SetLoaderClass(dlfZIN, LoaderClassOf<TZinLoader>("TZinLoader"));
   TDataLoaderClasses::SetLoaderClass(dlfZMS, LoaderClassOf<TZmsLoader>("TZmsLoader"));
@@ -61,7 +62,8 @@ void initializeResultFiles() {
 
 void finalizeResultFiles() {
   if (!result_files_init::guard.Leave()) return;
-  if (result_files_init::ndmResultDataRegistered) TResultProviderWithoutContourTypeRegistry::RemoveRegisteredProviders();
+  if (result_files_init::ndmResultDataRegistered)
+    TResultProviderWithoutContourTypeRegistry::RemoveRegisteredProviders();
   result_files_init::ndmResultDataRegistered = false;
   TStructureForcesContourTypeRegistry::UnregisterContourTypes();
   TResultVariableRegistry::UnregisterVariables();

@@ -15,8 +15,7 @@ bool Fits(const TMappedVariable& AEntry, std::int32_t ARequestedComponentCount) 
   switch (AEntry.Operation) {
     case TMappedVariableOperation::mvoSimpleCopy:
       return ARequestedComponentCount >= 0 && AEntry.Size == static_cast<std::uint64_t>(ARequestedComponentCount);
-    case TMappedVariableOperation::mvoComputeLength:
-      return ARequestedComponentCount == 1;
+    case TMappedVariableOperation::mvoComputeLength: return ARequestedComponentCount == 1;
   }
   return false;
 }
@@ -43,12 +42,10 @@ const std::vector<TResultVariableRegistry::TKeyEntries>& TResultVariableRegistry
 
 void TResultVariableRegistry::Register(const TVariableKey& AKey, const TMappedVariable& AEntry) {
   auto& table = result_variable_registry::Table();
-  const auto it =
-      std::find_if(table.begin(), table.end(), [&](const TKeyEntries& ARegistration) { return ARegistration.Key == AKey; });
-  if (it != table.end())
-    it->Entries.push_back(AEntry);
-  else
-    table.push_back({AKey, {AEntry}});
+  const auto it = std::find_if(table.begin(), table.end(),
+                               [&](const TKeyEntries& ARegistration) { return ARegistration.Key == AKey; });
+  if (it != table.end()) it->Entries.push_back(AEntry);
+  else table.push_back({AKey, {AEntry}});
 }
 
 void TResultVariableRegistry::RegisterVariables() {
@@ -58,7 +55,8 @@ void TResultVariableRegistry::RegisterVariables() {
   constexpr auto length = TMappedVariableOperation::mvoComputeLength;
   const auto add = [](TResultVariable AVariable, TStructureType AStructureType, std::int32_t ADimension,
                       std::uint64_t ASize, TMappedVariableOperation AOperation) {
-    Register(TVariableKey::Create(AVariable, AStructureType, ADimension), TMappedVariable(AVariable, ASize, 0, AOperation));
+    Register(TVariableKey::Create(AVariable, AStructureType, ADimension),
+             TMappedVariable(AVariable, ASize, 0, AOperation));
   };
   UnregisterVariables();
   // The spring force of 3D anchors: its length as a scalar, its components as a vector.

@@ -46,7 +46,8 @@ void TSF4Loader::DoLoad() {
   if (auto* solvers = OptionalIntegerBlock("SOLVERS"); solvers && solvers->GetCount() >= kSolversCount) {
     // The low byte names the solver; a byte that names none leaves the solver as it was.
     const std::int32_t solver = solvers->GetValue(0) & 0xFF;
-    if (solver < static_cast<std::int32_t>(EnumCount<TSolverType>())) info.SetSolverType(static_cast<TSolverType>(solver));
+    if (solver < static_cast<std::int32_t>(EnumCount<TSolverType>()))
+      info.SetSolverType(static_cast<TSolverType>(solver));
     info.SetMaximumCPUs(solvers->GetValue(1));
   }
 

@@ -61,9 +61,9 @@ void Check(const TTable& ATable) {
         const auto structureType = static_cast<TStructureType>(t);
         if (!entry.StructureTypeSet.Contains(structureType)) continue;
         if (!HasMappedVariableFor(entry.ContourType, structureType))
-          throw Exception(Format("Could not find the mapped result for contour type: %s, structure type: %s",
-                                 {std::string(ContourTypeIdentifiers()[entry.ContourType]),
-                                  std::string(EnumName(structureType))}));
+          throw Exception(
+              Format("Could not find the mapped result for contour type: %s, structure type: %s",
+                     {std::string(ContourTypeIdentifiers()[entry.ContourType]), std::string(EnumName(structureType))}));
       }
   }
 }
@@ -77,10 +77,8 @@ TContourType TStructureForcesContourTypeRegistry::GetContourType(TStructureForce
     case rtPrevMoment:
     case rtDynamicMoment:
     case rtTunnelRadius:
-    case rtTunnelContraction:
-      return TContourType::ctNone;
-    default:
-      break;
+    case rtTunnelContraction: return TContourType::ctNone;
+    default: break;
   }
   return structure_forces_contour_type_registry::Find(EntriesOf(AResultType), AStructureType);
 }
@@ -92,10 +90,8 @@ TContourType TStructureForcesContourTypeRegistry::GetContourType(TStructureForce
     case rtvSpringForce:
     case rtvPrevLoad:
     case rtvWaterLoadRaw:
-    case rtvWaterFlow:
-      return TContourType::ctNone;
-    default:
-      break;
+    case rtvWaterFlow: return TContourType::ctNone;
+    default: break;
   }
   return structure_forces_contour_type_registry::Find(EntriesOf(AResultType), AStructureType);
 }

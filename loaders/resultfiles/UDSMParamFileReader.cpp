@@ -32,10 +32,8 @@ void TUDSMParamFileReader::ReadDeclarations(std::string_view ABytes, TDataModel&
     std::string_view line(text.data() + pos, end - pos);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     const std::size_t tab = line.find('\t');
-    if (tab == std::string_view::npos)
-      ADataModel.AddStateParameterData(std::string(line), "", index);
-    else
-      ADataModel.AddStateParameterData(std::string(line.substr(0, tab)), std::string(line.substr(tab + 1)), index);
+    if (tab == std::string_view::npos) ADataModel.AddStateParameterData(std::string(line), "", index);
+    else ADataModel.AddStateParameterData(std::string(line.substr(0, tab)), std::string(line.substr(tab + 1)), index);
     pos = end + 1;
   }
 }

@@ -34,8 +34,6 @@ VersionCompatibility::TProductType SetExecutableProductTypeSetting(VersionCompat
   return version_compatibility::ExecutableProductType.exchange(AValue, std::memory_order_acq_rel);
 }
 
-std::string_view GetViewer3DExecutableName() {
-  return IsMPMMode() ? "QueltoMPMVistar.exe" : "Quelto3DVistar.exe";
-}
+std::string_view GetViewer3DExecutableName() { return IsMPMMode() ? "QueltoMPMVistar.exe" : "Quelto3DVistar.exe"; }
 
 }  // namespace qvx

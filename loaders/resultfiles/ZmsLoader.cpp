@@ -41,7 +41,9 @@ constexpr std::int64_t kEmbeddedNodes = 3;
 constexpr std::int64_t kDiscontinuityNodes = 12;
 constexpr std::int64_t kDiscontinuityAxes = 9;
 
-std::vector<std::int32_t> Values(TIntegerBlock* ABlock) { return ABlock ? ABlock->ToArray() : std::vector<std::int32_t>{}; }
+std::vector<std::int32_t> Values(TIntegerBlock* ABlock) {
+  return ABlock ? ABlock->ToArray() : std::vector<std::int32_t>{};
+}
 std::vector<double> Values(TFloatBlock* ABlock) { return ABlock ? ABlock->ToArray() : std::vector<double>{}; }
 bool HasValues(TNumericalBlock* ABlock) { return ABlock && ABlock->GetCount() > 0; }
 
@@ -61,7 +63,8 @@ bool ParseEmbeddedRecords(const std::vector<std::int32_t>& AValues, std::int64_t
     record.Nodes.reserve(static_cast<std::size_t>(kEmbeddedNodes * m));
     record.SoilElem.reserve(static_cast<std::size_t>(m));
     for (std::int64_t g = 0; g < m; ++g, p += kEmbeddedGroup) {
-      for (std::int64_t k = 0; k < kEmbeddedNodes; ++k) record.Nodes.push_back(AValues[static_cast<std::size_t>(p + k)]);
+      for (std::int64_t k = 0; k < kEmbeddedNodes; ++k)
+        record.Nodes.push_back(AValues[static_cast<std::size_t>(p + k)]);
       record.SoilElem.push_back(
           TSoilElemGlobalID::CreateFromOneBasedIndex(AValues[static_cast<std::size_t>(p + kEmbeddedNodes)]));
     }
@@ -301,7 +304,8 @@ void TZmsLoader::LoadBeams() {
     std::vector<double> axes(static_cast<std::size_t>(n / 3));
     for (std::int64_t e = 0; e < n / kBeamAxesRecord; ++e)
       for (std::int64_t j = 0; j < kAxesMatrix; ++j)
-        axes[static_cast<std::size_t>(kAxesMatrix * e + j)] = v[static_cast<std::size_t>(kBeamAxesRecord * e + kAxesMatrix + j)];
+        axes[static_cast<std::size_t>(kAxesMatrix * e + j)] =
+            v[static_cast<std::size_t>(kBeamAxesRecord * e + kAxesMatrix + j)];
     builder.SetBeamLocalAxes(axes);
   } else if (auto* localcb = OptionalFloatBlock("LOCALCB"); HasValues(localcb)) {
     builder.SetBeamLocalAxes(localcb->ToArray());

@@ -54,10 +54,14 @@ const std::array<TFlowPDBrec, 12> FlowPDBUsda = {{
 }};
 
 const std::array<TFlowPDBrec, 18> FlowPDBStaringO = {{
-    {"Non-loamy sand", "Loam poor, very fine to moderate fine sand", "O1", 2.24, 0, 2.286, 0.01, 0.36, 1.76e-06, -1.48, -1.15, kCsat, kHmin},
-    {"Loamy sand", "Weak loamy, very fine to moderate fine sand", "O2", 2.13, 0.168, 1.951, 0.02, 0.38, 1.47e-06, -1.79, -1.51, kCsat, kHmin},
-    {"Very loamy sand", "Strong loamy, very fine to moderate fine sand", "O3", 1.7, 0, 1.717, 0.01, 0.34, 1.26e-06, -2.46, -1.93, kCsat, kHmin},
-    {"Extremely loamy sand", "Very strong loamy, very fine to moderate fine sand", "O4", 1.55, 0, 1.525, 0.01, 0.35, 1.14e-06, -3.22, -2.3, kCsat, kHmin},
+    {"Non-loamy sand", "Loam poor, very fine to moderate fine sand", "O1", 2.24, 0, 2.286, 0.01, 0.36, 1.76e-06, -1.48,
+     -1.15, kCsat, kHmin},
+    {"Loamy sand", "Weak loamy, very fine to moderate fine sand", "O2", 2.13, 0.168, 1.951, 0.02, 0.38, 1.47e-06, -1.79,
+     -1.51, kCsat, kHmin},
+    {"Very loamy sand", "Strong loamy, very fine to moderate fine sand", "O3", 1.7, 0, 1.717, 0.01, 0.34, 1.26e-06,
+     -2.46, -1.93, kCsat, kHmin},
+    {"Extremely loamy sand", "Very strong loamy, very fine to moderate fine sand", "O4", 1.55, 0, 1.525, 0.01, 0.35,
+     1.14e-06, -3.22, -2.3, kCsat, kHmin},
     {"Coarse sand", "", "O5", 5.21, 0, 2.374, 0.01, 0.32, 2.89e-06, -1.11, -0.48, kCsat, kHmin},
     {"Boulder clay", "", "O6", 1.62, -1.33, 1.311, 0.01, 0.33, 3.93e-06, -4.5, -1.18, kCsat, kHmin},
     {"River loam", "Brook loam", "O7", 1.23, -2.023, 1.152, 0.01, 0.51, 4.53e-06, -9.76, -0.98, kCsat, kHmin},
@@ -65,24 +69,32 @@ const std::array<TFlowPDBrec, 18> FlowPDBStaringO = {{
     {"Silt loam", "Moderate light sandy clay", "O9", 0.94, -1.382, 1.4, 0, 0.46, 2.58e-07, -5.89, -2.07, kCsat, kHmin},
     {"Clayey loam", "Heavy sandy clay", "O10", 0.97, -1.879, 1.257, 0.01, 0.48, 2.45e-07, -7.77, -1.59, kCsat, kHmin},
     {"Light clay", "", "O11", 1.91, -1.384, 1.152, 0, 0.42, 1.6e-06, -7.2, -0.76, kCsat, kHmin},
-    {"Heavy clay", "Moderate light clay", "O12", 0.95, -4.295, 1.158, 0.01, 0.56, 1.18e-07, -11.55, -0.82, kCsat, kHmin},
+    {"Heavy clay", "Moderate light clay", "O12", 0.95, -4.295, 1.158, 0.01, 0.56, 1.18e-07, -11.55, -0.82, kCsat,
+     kHmin},
     {"Very heavy clay", "", "O13", 1.94, -5.955, 1.089, 0.01, 0.57, 5.06e-07, -11.45, -0.24, kCsat, kHmin},
     {"Loam", "Sandy loam", "O14", 0.3, -0.292, 1.729, 0.01, 0.38, 1.75e-07, -20.68, -9.37, kCsat, kHmin},
     {"Heavy loam", "Silty loam", "O15", 0.71, 0.912, 1.298, 0.01, 0.41, 4.28e-07, -9.3, -14.08, kCsat, kHmin},
     {"Oligotrophic peat", "", "O16", 1.03, -1.411, 1.376, 0, 0.89, 1.24e-07, -5.64, -1.86, kCsat, kHmin},
-    {"Eutrophic peat", "Mesotrophic peat and eutrophic peat", "O17", 1.23, -1.592, 1.276, 0.01, 0.86, 3.39e-07, -6.06, -1.39, kCsat, kHmin},
-    {"Peaty layer", "Peaty intermediate layer", "O18", 1.38, -1.204, 1.323, 0.01, 0.57, 3.99e-07, -4.93, -1.45, kCsat, kHmin},
+    {"Eutrophic peat", "Mesotrophic peat and eutrophic peat", "O17", 1.23, -1.592, 1.276, 0.01, 0.86, 3.39e-07, -6.06,
+     -1.39, kCsat, kHmin},
+    {"Peaty layer", "Peaty intermediate layer", "O18", 1.38, -1.204, 1.323, 0.01, 0.57, 3.99e-07, -4.93, -1.45, kCsat,
+     kHmin},
 }};
 
 const std::array<TFlowPDBrec, 18> FlowPDBStaringB = {{
-    {"Non-loamy sand", "Loam poor, very fine to moderate fine sand", "B1", 2.34, 0, 1.801, 0.02, 0.43, 2.71e-06, -1.87, -1.35, kCsat, kHmin},
-    {"Loamy sand", "Weak loamy, very fine to moderate fine sand", "B2", 2.76, -1.06, 1.491, 0.02, 0.42, 1.45e-06, -2.32, -0.79, kCsat, kHmin},
-    {"Very loamy sand", "Strong loamy, very fine to moderate fine sand", "B3", 1.44, -0.215, 1.534, 0.02, 0.46, 1.78e-06, -3.37, -2.18, kCsat, kHmin},
-    {"Extremely loamy sand", "Very strong loamy, very fine to moderate fine sand", "B4", 1.56, 0, 1.406, 0.02, 0.46, 3.38e-06, -3.81, -2.36, kCsat, kHmin},
+    {"Non-loamy sand", "Loam poor, very fine to moderate fine sand", "B1", 2.34, 0, 1.801, 0.02, 0.43, 2.71e-06, -1.87,
+     -1.35, kCsat, kHmin},
+    {"Loamy sand", "Weak loamy, very fine to moderate fine sand", "B2", 2.76, -1.06, 1.491, 0.02, 0.42, 1.45e-06, -2.32,
+     -0.79, kCsat, kHmin},
+    {"Very loamy sand", "Strong loamy, very fine to moderate fine sand", "B3", 1.44, -0.215, 1.534, 0.02, 0.46,
+     1.78e-06, -3.37, -2.18, kCsat, kHmin},
+    {"Extremely loamy sand", "Very strong loamy, very fine to moderate fine sand", "B4", 1.56, 0, 1.406, 0.02, 0.46,
+     3.38e-06, -3.81, -2.36, kCsat, kHmin},
     {"Coarse sand", "", "B5", 4.52, -0.359, 1.933, 0.01, 0.36, 6.12e-06, -1.31, -0.56, kCsat, kHmin},
     {"Boulder clay", "", "B6", 2.22, -1.747, 1.238, 0.01, 0.38, 1.17e-05, -4.51, 0.7, kCsat, kHmin},
     {"Sandy loam", "Very light sandy clay", "B7", 1.94, -0.802, 1.25, 0, 0.4, 1.63e-06, -4.72, -1.14, kCsat, kHmin},
-    {"Silt loam", "Moderate light sandy clay", "B8", 0.99, -2.244, 1.288, 0.01, 0.43, 2.73e-07, -7.03, -1.46, kCsat, kHmin},
+    {"Silt loam", "Moderate light sandy clay", "B8", 0.99, -2.244, 1.288, 0.01, 0.43, 2.73e-07, -7.03, -1.46, kCsat,
+     kHmin},
     {"Clayey loam", "Heavy sandy clay", "B9", 0.65, -2.161, 1.325, 0, 0.43, 1.78e-07, -9.61, -2.33, kCsat, kHmin},
     {"Light clay", "", "B10", 0.64, -3.884, 1.21, 0.01, 0.43, 8.1e-08, -13.06, -1.47, kCsat, kHmin},
     {"Heavy clay", "Moderate light clay", "B11", 1.95, -5.901, 1.109, 0.01, 0.59, 5.24e-07, -9.51, -0.27, kCsat, kHmin},
@@ -136,9 +148,9 @@ std::int32_t AddOffset(std::int32_t AValue, int AOffset) {
 }  // namespace
 
 TFlowStandardOrHypresTriangle::TFlowStandardOrHypresTriangle() {
-  static const double kVertices[kPointCount][2] = {{0, 50},      {50, 0},    {100, 50},  {30, 20},
-                                                   {70, 20},     {17.5, 32.5}, {67.5, 32.5}, {82.5, 32.5},
-                                                   {9, 41},      {26, 41},   {35, 50},   {85, 50}};
+  static const double kVertices[kPointCount][2] = {{0, 50},  {50, 0},      {100, 50},    {30, 20},
+                                                   {70, 20}, {17.5, 32.5}, {67.5, 32.5}, {82.5, 32.5},
+                                                   {9, 41},  {26, 41},     {35, 50},     {85, 50}};
   FTrianglePoints = MakeVertices(kVertices);
 }
 
@@ -162,10 +174,10 @@ bool TFlowStandardOrHypresTriangle::PointInTriangle(double PointX, double PointY
 
 TFlowUsdaTriangle::TFlowUsdaTriangle() {
   static const double kVertices[kPointCount][2] = {
-      {0, 50},        {50, 0},        {100, 50},      {5, 45},        {7.5, 42.5},    {10, 40},     {17.5, 32.5},
-      {27.5, 22.5},   {70, 20},       {80, 30},       {86.25, 36.25}, {94.25, 44.25}, {80, 50},     {50, 50},
-      {30, 50},       {15, 50},       {37.5, 40},     {43.75, 46.25}, {53.75, 46.25}, {41.25, 36.25}, {63.75, 36.25},
-      {66.25, 36.25}, {37.5, 32.5},   {35, 30},       {60, 30},       {86.25, 44.25}};
+      {0, 50},        {50, 0},      {100, 50},  {5, 45},        {7.5, 42.5},    {10, 40},       {17.5, 32.5},
+      {27.5, 22.5},   {70, 20},     {80, 30},   {86.25, 36.25}, {94.25, 44.25}, {80, 50},       {50, 50},
+      {30, 50},       {15, 50},     {37.5, 40}, {43.75, 46.25}, {53.75, 46.25}, {41.25, 36.25}, {63.75, 36.25},
+      {66.25, 36.25}, {37.5, 32.5}, {35, 30},   {60, 30},       {86.25, 44.25}};
   FTrianglePoints = MakeVertices(kVertices);
 }
 

@@ -33,7 +33,7 @@ struct TFlowPDBrec {
   double Ks = 0;              // saturated permeability (standard speed units)
   double Hs = 0;              // suction lengths of the approximate model
   double Hk = 0;
-  double Csat = 0;            // carried along; nothing reads them
+  double Csat = 0;  // carried along; nothing reads them
   double Hmin = 0;
 };
 

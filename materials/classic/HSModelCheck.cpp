@@ -42,13 +42,9 @@ inline double divide(double ANumerator, double ADenominator) {
 
 inline double dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
-inline Vec3 multiply(const Mat3& C, const Vec3& v) {
-  return {dot(C[0], v), dot(C[1], v), dot(C[2], v)};
-}
+inline Vec3 multiply(const Mat3& C, const Vec3& v) { return {dot(C[0], v), dot(C[1], v), dot(C[2], v)}; }
 
-inline Vec3 midpoint(const Vec3& s, const Vec3& ds) {
-  return {s[0] + ds[0] / 2, s[1] + ds[1] / 2, s[2] + ds[2] / 2};
-}
+inline Vec3 midpoint(const Vec3& s, const Vec3& ds) { return {s[0] + ds[0] / 2, s[1] + ds[1] / 2, s[2] + ds[2] / 2}; }
 
 Mat3 inverse(const Mat3& C) {
   const double c00 = C[1][1] * C[2][2] - C[1][2] * C[2][1];
@@ -69,7 +65,14 @@ class HSCheck {
 public:
   HSCheck(double AE50, double AEurRef, double ANu, double ASinPhi, double APRef, double ARf, double APower,
           double AK0nc, double AEoedTarget)
-      : E50(AE50), EurRef(AEurRef), Nu(ANu), SinPhi(ASinPhi), PRef(APRef), Rf(ARf), Power(APower), K0nc(AK0nc),
+      : E50(AE50),
+        EurRef(AEurRef),
+        Nu(ANu),
+        SinPhi(ASinPhi),
+        PRef(APRef),
+        Rf(ARf),
+        Power(APower),
+        K0nc(AK0nc),
         EoedT(AEoedTarget) {}
 
   // Both fits as the main flow runs them; the results in AResult.
@@ -419,10 +422,8 @@ void HSCheck::EvaluateCapParameters(bool AAdjusting) {
       }
     }
   }
-  if (KFac < 1.0001)
-    SimulateOedometer();
-  else
-    FindOedometerK0();
+  if (KFac < 1.0001) SimulateOedometer();
+  else FindOedometerK0();
 }
 
 void HSCheck::FitCapParameters(std::string& AMessage, std::int32_t& ACode) {
@@ -476,8 +477,7 @@ void HSCheck::FitCapParameters(std::string& AMessage, std::int32_t& ACode) {
     k0 = K0Sim;
     eoed = EoedSim;
     d = Limited;
-    if (((std::abs(eoed / EoedT - 1) < 0.001 || dPrev == 1) && std::abs(k0 / K0nc - 1) < 1e-4) || det == 0 ||
-        i >= 51)
+    if (((std::abs(eoed / EoedT - 1) < 0.001 || dPrev == 1) && std::abs(k0 / K0nc - 1) < 1e-4) || det == 0 || i >= 51)
       break;
   }
   BuildFitMessage(AMessage, ACode);
@@ -556,8 +556,8 @@ void HSCheck::Run(THSCheckResult& AResult) {
   AResult.EoedRatio = divide(EoedSim, E50Sim);
 }
 
-bool insideModelDomain(double AE50, double AEurRef, double ANu, double APhi, double APRef, double ARf,
-                       double APower, double AK0nc, double AEoedRatio) {
+bool insideModelDomain(double AE50, double AEurRef, double ANu, double APhi, double APRef, double ARf, double APower,
+                       double AK0nc, double AEoedRatio) {
   for (double v : {AE50, AEurRef, ANu, APhi, APRef, ARf, APower, AK0nc, AEoedRatio})
     if (!std::isfinite(v)) return false;
   return APhi > 0 && APhi < 90 && AE50 > 0 && APRef > 0 && ANu < 0.5 && ANu > -1 && ARf > 0 && ARf < 2;
@@ -629,9 +629,8 @@ bool CheckHSModelParameters(double AE50, double AEurRef, double ANu, double APhi
 }
 
 bool CheckHSModelParameters(double AE50, double AEurRef, double ANu, double APhi, double APRef, double ARf,
-                            double APower, double AK0nc, double AEoedRatio, double& AM, double& AKFac,
-                            double& AGi0Ref, double& AK0ncOut, double& AEoedRatioOut, std::string& AMessage,
-                            std::int32_t& ACode) {
+                            double APower, double AK0nc, double AEoedRatio, double& AM, double& AKFac, double& AGi0Ref,
+                            double& AK0ncOut, double& AEoedRatioOut, std::string& AMessage, std::int32_t& ACode) {
   AMessage.clear();
   THSCheckResult result;
   if (!CheckHSModelParameters(AE50, AEurRef, ANu, APhi, APRef, ARf, APower, AK0nc, AEoedRatio, result)) return false;

@@ -22,12 +22,12 @@ namespace qvx {
 
 // Result codes of CheckHSModelParameters.
 inline constexpr std::int32_t kHSCheckConsistent = 0;
-inline constexpr std::int32_t kHSCheckEurTooLow = -1;     // Eur,ref < 2 E50ref
-inline constexpr std::int32_t kHSCheckEurTooHigh = -2;    // Eur,ref > 20 E50ref
-inline constexpr std::int32_t kHSCheckEoedTooHigh = -3;   // Eoed,ref > 3 E50ref
-inline constexpr std::int32_t kHSCheckEoedTooLow = -4;    // Eoed,ref < 0.1 E50ref
-inline constexpr std::int32_t kHSCheckK0ncTooLow = -5;    // K0nc below (1 - sin phi) / (1 + sin phi)
-inline constexpr std::int32_t kHSCheckK0ncTooHigh = -6;   // K0nc not below 1
+inline constexpr std::int32_t kHSCheckEurTooLow = -1;         // Eur,ref < 2 E50ref
+inline constexpr std::int32_t kHSCheckEurTooHigh = -2;        // Eur,ref > 20 E50ref
+inline constexpr std::int32_t kHSCheckEoedTooHigh = -3;       // Eoed,ref > 3 E50ref
+inline constexpr std::int32_t kHSCheckEoedTooLow = -4;        // Eoed,ref < 0.1 E50ref
+inline constexpr std::int32_t kHSCheckK0ncTooLow = -5;        // K0nc below (1 - sin phi) / (1 + sin phi)
+inline constexpr std::int32_t kHSCheckK0ncTooHigh = -6;       // K0nc not below 1
 inline constexpr std::int32_t kHSCheckEoedLowForOthers = 1;   // Eoed,ref too low for the other parameters
 inline constexpr std::int32_t kHSCheckEoedHighForOthers = 2;  // Eoed,ref too high for the other parameters
 
@@ -59,9 +59,8 @@ bool CheckHSModelParameters(double AE50, double AEurRef, double ANu, double APhi
 // Returns false on an arithmetic failure as above, with every result but the
 // (cleared) message unchanged.
 bool CheckHSModelParameters(double AE50, double AEurRef, double ANu, double APhi, double APRef, double ARf,
-                            double APower, double AK0nc, double AEoedRatio, double& AM, double& AKFac,
-                            double& AGi0Ref, double& AK0ncOut, double& AEoedRatioOut, std::string& AMessage,
-                            std::int32_t& ACode);
+                            double APower, double AK0nc, double AEoedRatio, double& AM, double& AKFac, double& AGi0Ref,
+                            double& AK0ncOut, double& AEoedRatioOut, std::string& AMessage, std::int32_t& ACode);
 
 // The number text of the check's messages: fixed point with ADecimals decimals
 // and "." as separator; with 0 the decimals follow the magnitude (3 below 9, 2

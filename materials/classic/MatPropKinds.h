@@ -31,6 +31,7 @@ class TObject;
 // The rows: kind, Description (the published name), UserDescription (the
 // caption), quantity type, minimum, maximum.
 // clang-format off
+// clang-format off
 #define QVX_MAT_PROP_KINDS(X) \
   X(ppNull, "Not set", "Not set", qtDummy, 0, 0) \
   X(ppInitialize, "Not set", "Not set", qtDummy, 0, 0) \
@@ -398,6 +399,7 @@ class TObject;
   X(ppInterfaceKn, "InterfaceKn", "K_n#", qtVolumetricWeight, 0, 1e38) \
   X(ppInterfaceKs, "InterfaceKs", "K_s#", qtVolumetricWeight, 0, 1e38)
 // clang-format on
+// clang-format on
 
 // 365 kinds, stored in 16 bits; collections of kinds are arrays, not sets.
 QVX_ENUM(TMatPropKind, std::uint16_t, QVX_MAT_PROP_KINDS)
@@ -437,19 +439,23 @@ std::string FormatMaterialValue(double AValue);
 // the classic materials' namespace: two enumerations of one name in qvx would be
 // two definitions of one type (and of its name table) in the program.
 namespace classicmat {
+// clang-format off
 #define QVX_SOIL_MODEL_TYPE(X)                                                                                     \
   X(smNone0) X(smLE) X(smMC) X(smNone3) X(smSS) X(smMCC) X(smHS) X(smNone7) X(smSSC) X(smNone9) X(smNone10)         \
   X(smNone11) X(smNGIADP) X(smNone13) X(smNone14) X(smHB) X(smNone16) X(smNone17) X(smJR) X(smHSSmall) X(smNone20) \
   X(smUD1) X(smUD2) X(smUD3) X(smUD4) X(smUD5) X(smUD6) X(smUD7) X(smUD8) X(smUD9) X(smUD10) X(smSO) X(smSOV)      \
   X(smConcrete) X(smUBC3DPLM) X(smUDCAMSimplified)
+// clang-format on
 QVX_ENUM(TSoilModelType, std::uint8_t, QVX_SOIL_MODEL_TYPE)
 #undef QVX_SOIL_MODEL_TYPE
 }  // namespace classicmat
 using enum classicmat::TSoilModelType;
 
 // The order in which a material tree groups its materials, and its captions.
+// clang-format off
 #define QVX_GROUPING_ORDER(X) X(goModelType, "Model type") X(goMaterialType, "Material type") \
   X(goMaterialName, "Material name") X(goNone, "None")
+// clang-format on
 QVX_ENUM(TGroupingOrder, std::uint8_t, QVX_GROUPING_ORDER)
 using enum TGroupingOrder;
 // Indexed by TGroupingOrder.
@@ -460,9 +466,9 @@ inline constexpr std::array<std::string_view, EnumCount<TGroupingOrder>()> Group
 #undef QVX_GROUPING_ORDER
 
 // The captions of the material groups, in display order.
-inline constexpr std::array<std::string_view, 9> MaterialGroupNames{
-    {"Soil and interfaces", "Plates", "Geogrids", "Beams", "Embedded beam row", "Embedded beams", "Ground anchors",
-     "Anchors", "Springs"}};
+inline constexpr std::array<std::string_view, 9> MaterialGroupNames{{"Soil and interfaces", "Plates", "Geogrids",
+                                                                     "Beams", "Embedded beam row", "Embedded beams",
+                                                                     "Ground anchors", "Anchors", "Springs"}};
 
 // Called with the material to fill (the observable material's Read).
 using TMaterialReaderMethod = std::function<void(TObject* MaterialObject)>;

@@ -51,10 +51,8 @@ TMaterialClient::~TMaterialClient() {
   // the installed client's hook takes its place, or none.
   if (Hook().Owner != this) return;
   TMaterialClient* installed = Singleton().get();
-  if (installed && installed != this)
-    InstallHookOf(installed);
-  else
-    Hook() = THook{};
+  if (installed && installed != this) InstallHookOf(installed);
+  else Hook() = THook{};
 }
 
 void TMaterialClient::AddConfigurer(std::unique_ptr<TMaterialIPConfigurer> AConfigurer) {

@@ -57,8 +57,16 @@ TSoilModelEnumerationValue SoilModelTypeToEnumerationValue(classicmat::TSoilMode
     case smHB: return SoilModelValue(10);
     case smJR: return SoilModelValue(7);
     case smHSSmall: return SoilModelValue(4);
-    case smUD1: case smUD2: case smUD3: case smUD4: case smUD5:
-    case smUD6: case smUD7: case smUD8: case smUD9: case smUD10: return SoilModelValue(kSoilModelUserDefined);
+    case smUD1:
+    case smUD2:
+    case smUD3:
+    case smUD4:
+    case smUD5:
+    case smUD6:
+    case smUD7:
+    case smUD8:
+    case smUD9:
+    case smUD10: return SoilModelValue(kSoilModelUserDefined);
     case smSO: return SoilModelValue(11);
     case smSOV: return SoilModelValue(12);
     case smConcrete: return SoilModelValue(13);

@@ -21,11 +21,11 @@ namespace qvx {
 #define QVX_MATERIAL_ENUM_CAPTION(value, caption) std::string(caption),
 // An enumeration of one byte whose list rows carry the captions, and
 // MaterialEnumerationCaptions(T{}) with them.
-#define QVX_MATERIAL_ENUM(Name, LIST)                                         \
-  QVX_ENUM(Name, std::uint8_t, LIST)                                          \
-  inline const std::vector<std::string>& MaterialEnumerationCaptions(Name) {  \
+#define QVX_MATERIAL_ENUM(Name, LIST)                                                \
+  QVX_ENUM(Name, std::uint8_t, LIST)                                                 \
+  inline const std::vector<std::string>& MaterialEnumerationCaptions(Name) {         \
     static const std::vector<std::string> captions{LIST(QVX_MATERIAL_ENUM_CAPTION)}; \
-    return captions;                                                          \
+    return captions;                                                                 \
   }
 
 // clang-format off
@@ -179,7 +179,8 @@ inline constexpr int kSoilModelUserDefined = 100;
 inline constexpr int kSoilModelDeclaredCount = 101;
 
 // The 16 soil-model values in the order the model list shows them.
-inline constexpr std::array<std::uint8_t, 16> SoilModelDisplayOrder{0, 1, 2, 3, 4, 14, 5, 6, 7, 8, 9, 15, 10, 11, 12, 13};
+inline constexpr std::array<std::uint8_t, 16> SoilModelDisplayOrder{0, 1, 2, 3,  4,  14, 5,  6,
+                                                                    7, 8, 9, 15, 10, 11, 12, 13};
 
 // The display name: empty for 0, the model's name for 1 to 15 and 100, else
 // "Unused " and the value.

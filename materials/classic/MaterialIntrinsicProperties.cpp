@@ -129,8 +129,7 @@ void TMaterialIntrinsicPropertyDeclaration::Assign(const TQvxIntrinsicPropertyDe
 void TMaterialEnumerationIntrinsicPropertyDeclaration::Assign(
     const TQvxIntrinsicPropertyDeclaration* ASourceDeclaration) {
   inherited::Assign(ASourceDeclaration);
-  FMatPropKind =
-      static_cast<const TMaterialEnumerationIntrinsicPropertyDeclaration*>(ASourceDeclaration)->FMatPropKind;
+  FMatPropKind = static_cast<const TMaterialEnumerationIntrinsicPropertyDeclaration*>(ASourceDeclaration)->FMatPropKind;
 }
 
 TMatPropKind MatPropKindOfDeclaration(const TQvxIntrinsicPropertyDeclaration* ADeclaration) {

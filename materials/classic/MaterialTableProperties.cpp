@@ -61,8 +61,8 @@ using namespace material_table_properties_detail;
 
 std::string MaterialTableText(const TIPAdvancedTable* ATable) {
   const auto* material = ATable ? dynamic_cast<const TQvxMaterial*>(ATable->Owner()) : nullptr;
-  const std::vector<TValue> values =
-      TIPAdvancedTableHelper::GetTablePresentationValues(ATable, material ? material->PresentationSystemOfUnits() : nullptr);
+  const std::vector<TValue> values = TIPAdvancedTableHelper::GetTablePresentationValues(
+      ATable, material ? material->PresentationSystemOfUnits() : nullptr);
   std::string text = "[";
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (i > 0) text += ", ";
@@ -88,7 +88,9 @@ void TIPElastoplasticMKTable::GetDoubleColumnDeclaration(std::int32_t AColumnNr,
   else RaiseUnexpectedColumn(AColumnNr);
 }
 
-double TIPElastoplasticMKTable::CalculateEIValue(double ADefaultValue) const { return FirstSlope(*this, ADefaultValue); }
+double TIPElastoplasticMKTable::CalculateEIValue(double ADefaultValue) const {
+  return FirstSlope(*this, ADefaultValue);
+}
 
 double TIPElastoplasticMKTable::CalculateEValue(double AI) const {
   if (std::fabs(AI) <= kTableStiffnessTolerance) return 0.0;

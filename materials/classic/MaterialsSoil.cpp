@@ -106,10 +106,8 @@ void TParameterSetSnapshot::Reset(TMatPropKind ATriggeringParameter,
 void TParameterSetSnapshot::SetParameterValue(TMatPropKind AParameter, double AValue) {
   const auto it = std::lower_bound(FParameterValues.begin(), FParameterValues.end(), AParameter,
                                    [](const auto& AEntry, TMatPropKind AKind) { return AEntry.first < AKind; });
-  if (it != FParameterValues.end() && it->first == AParameter)
-    it->second = AValue;
-  else
-    FParameterValues.insert(it, {AParameter, AValue});
+  if (it != FParameterValues.end() && it->first == AParameter) it->second = AValue;
+  else FParameterValues.insert(it, {AParameter, AValue});
 }
 
 // ---------------------------------------------------------------------------
@@ -242,7 +240,8 @@ void TMatSoilStrategy::InitializeStrategyProps() {
       drainage->EnableValuesExclusively(std::vector<std::int32_t>{static_cast<std::int32_t>(dsUndrainedC)});
       drainage->SetValue(dsUndrainedC);
     }
-  if (auto* defaults = dynamic_cast<TIPBoolean*>(OwnPropertyByName(TQvxMaterial::PropertyName(ppSetToDefaultsAdvanced))))
+  if (auto* defaults =
+          dynamic_cast<TIPBoolean*>(OwnPropertyByName(TQvxMaterial::PropertyName(ppSetToDefaultsAdvanced))))
     defaults->SetValue(true);
   if (auto* model = dynamic_cast<TIPEnumeration*>(soil.GetIntrinsicPropertyByEnum(ppSoilModel))) {
     model->DisableIntValue(0);
@@ -269,7 +268,8 @@ void TMatSoilStrategy::UpdateParameters(TMatPropKind) { throw EAbstractError("Ab
 void TMatSoilStrategy::UpdateSetToDefaults(TMatPropKind ATriggeringParameter) {
   auto* defaults = dynamic_cast<TIPBoolean*>(OwnPropertyByName(TQvxMaterial::PropertyName(ppSetToDefaultsAdvanced)));
   if (!defaults) return;
-  if (ATriggeringParameter != ppSetToDefaultsAdvanced) defaults->SetValue(ParametersAreDefaults(ppSetToDefaultsAdvanced));
+  if (ATriggeringParameter != ppSetToDefaultsAdvanced)
+    defaults->SetValue(ParametersAreDefaults(ppSetToDefaultsAdvanced));
   defaults->SetReadOnly(defaults->GetValue());
 }
 
@@ -425,9 +425,8 @@ TQvxIntrinsicPropertyDeclarationList* TMatSoil::CreateIntrinsicPropertyDeclarati
   AddDeclaration(list, ppK0CalculationType, &TIPEnumerationTyped<TK0CalculationType>::StaticClassType(),
                  EnumerationCaptions<TK0CalculationType>(), advanced);
   if (auto* k0 = dynamic_cast<TIPEnumerationDeclaration*>(list->GetDeclarationFor(PropertyName(ppK0CalculationType))))
-    k0->SetIsHiddenFromVisualization([](TIPEnumeration*, std::int32_t AValue) {
-      return AValue == static_cast<std::int32_t>(kctUnknown);
-    });
+    k0->SetIsHiddenFromVisualization(
+        [](TIPEnumeration*, std::int32_t AValue) { return AValue == static_cast<std::int32_t>(kctUnknown); });
   AddDeclaration(list, ppSolidThermalExpansion, &TIPEnumerationTyped<TSolidThermalExpansion>::StaticClassType(),
                  EnumerationCaptions<TSolidThermalExpansion>(), advanced);
   AddDeclaration(list, ppUnfrozenWaterContent, &TIPUnfrozenWaterContent::StaticClassType(),
@@ -436,8 +435,8 @@ TQvxIntrinsicPropertyDeclarationList* TMatSoil::CreateIntrinsicPropertyDeclarati
   AddDeclaration(list, ppCrossPermeability, &TIPEnumerationTyped<TCrossPermeability>::StaticClassType(),
                  EnumerationCaptions<TCrossPermeability>(), advanced);
   // Poisson's ratio belongs to the strategy; the set publishes it while one is attached.
-  list->Add(PropertyName(ppNu), &TIPMatParameter::StaticClassType(), &TMatParameter::StaticClassType(), true,
-            advanced, std::string(ParameterInfoArray[ppNu].UserDescription));
+  list->Add(PropertyName(ppNu), &TIPMatParameter::StaticClassType(), &TMatParameter::StaticClassType(), true, advanced,
+            std::string(ParameterInfoArray[ppNu].UserDescription));
   return list;
 }
 
@@ -585,8 +584,7 @@ void TMatSoil::SetStrategyClass(TMatSoilStrategyClassRef AStrategyClass) {
   // The choices of the drainage type change with the strategy: one undo step
   // (nothing without undo).
   BeginUndoSnapshot("Set soil model of %s", {Name()});
-  TryFinally([&] { WithChoicesSnapshot(*this, [&] { switchStrategy(AStrategyClass); }); },
-             [&] { EndUndoSnapshot(); });
+  TryFinally([&] { WithChoicesSnapshot(*this, [&] { switchStrategy(AStrategyClass); }); }, [&] { EndUndoSnapshot(); });
 }
 
 void TMatSoil::switchStrategy(TMatSoilStrategyClassRef AStrategyClass) {
@@ -603,8 +601,8 @@ void TMatSoil::switchStrategy(TMatSoilStrategyClassRef AStrategyClass) {
       (AStrategyClass->InheritsFrom(FStrategy->ClassType()) || FStrategy->ClassType().InheritsFrom(*AStrategyClass)))
     for (TMatParameter* parameter : MaterialParameters())
       if (parameter->GetEditable())
-        carriedValues.push_back({{parameter->ParameterType(), parameter->Indexer()},
-                                 parameter->Value()->GetValueInStandardUnits()});
+        carriedValues.push_back(
+            {{parameter->ParameterType(), parameter->Indexer()}, parameter->Value()->GetValueInStandardUnits()});
 
   TIPEnumerationTyped<TDrainageSetting>* drainage = DrainageProp();
   if (drainage) drainage->EnableAllValues();
@@ -637,11 +635,13 @@ void TMatSoil::switchStrategy(TMatSoilStrategyClassRef AStrategyClass) {
   }
 
   for (const auto& [key, value] : carriedValues)
-    if (TMatParameter* parameter = key.second == kNoIndexer ? GetParameter(key.first) : GetParameterWithID(key.first, key.second))
+    if (TMatParameter* parameter =
+            key.second == kNoIndexer ? GetParameter(key.first) : GetParameterWithID(key.first, key.second))
       parameter->Value()->SetValueInStandardUnits(value);
   if (FOnChangeOfStrategyClass) FOnChangeOfStrategyClass(this);
   if (!firstStrategy)
-    if (auto* flow = propertyOf<TIPEnumerationTyped<TUseDefaultsFlow>>(ppUseDefaultsFlow)) flow->SetValue(useDefaultsFlow);
+    if (auto* flow = propertyOf<TIPEnumerationTyped<TUseDefaultsFlow>>(ppUseDefaultsFlow))
+      flow->SetValue(useDefaultsFlow);
 }
 
 void TMatSoil::IntrinsicPropertyChanged(TQvxIntrinsicProperty* AProperty) {
@@ -702,8 +702,7 @@ void TMatSoil::SetProjectWaterWeight(double AValue) {
 
 bool TMatSoil::_Validate(const TValidateEventFunc& AValidateEventFunc, bool& AContinueValidating) {
   bool result = inherited::_Validate(AValidateEventFunc, AContinueValidating);
-  if (FStrategy && AContinueValidating)
-    result = FStrategy->Validate(AValidateEventFunc, AContinueValidating) && result;
+  if (FStrategy && AContinueValidating) result = FStrategy->Validate(AValidateEventFunc, AContinueValidating) && result;
   return result;
 }
 
@@ -751,8 +750,8 @@ void TMatSoil::updateInterfaceStrength(TMatPropKind T) {
   if (T == ppInitialize && strength) {
     const double residual = GetParameterValue(ppRInterRsdStrength);
     TStrengthEnumerationValue choice = rInter > kRigidInterfaceFactor ? sevRigid
-                                       : rInter == residual            ? sevManual
-                                                                       : sevManualWithRsdStrength;
+                                       : rInter == residual           ? sevManual
+                                                                      : sevManualWithRsdStrength;
     if (residual == 0.0) choice = sevManual;
     strength->SetValue(choice);
   }
@@ -865,13 +864,23 @@ void TMatSoil::DoUpdateParameters(TMatPropKind T) {
       expansion->SetValue(same ? steVolumetric : steLinear);
     }
   // 18. Thermal parameters.
-  static constexpr TMatPropKind kThermalTriggers[] = {
-      ppInitialize,          ppSoilTypeFlow,           ppUseDefaultsFlow,
-      ppDg,                  ppSpecificHeatCapacity,   ppThermalConductivity,
-      ppDensity,             ppSolidThermalExpansion,  ppSolidThermalExpansionTotal,
-      ppSolidThermalExpansionX, ppSolidThermalExpansionY, ppSolidThermalExpansionZ,
-      ppVapourDiffusion,     ppVapourDiffusionEnhancementFactor, ppUnfrozenWaterContent,
-      ppTableUnfrozenWaterContent, ppThermalInsulance};
+  static constexpr TMatPropKind kThermalTriggers[] = {ppInitialize,
+                                                      ppSoilTypeFlow,
+                                                      ppUseDefaultsFlow,
+                                                      ppDg,
+                                                      ppSpecificHeatCapacity,
+                                                      ppThermalConductivity,
+                                                      ppDensity,
+                                                      ppSolidThermalExpansion,
+                                                      ppSolidThermalExpansionTotal,
+                                                      ppSolidThermalExpansionX,
+                                                      ppSolidThermalExpansionY,
+                                                      ppSolidThermalExpansionZ,
+                                                      ppVapourDiffusion,
+                                                      ppVapourDiffusionEnhancementFactor,
+                                                      ppUnfrozenWaterContent,
+                                                      ppTableUnfrozenWaterContent,
+                                                      ppThermalInsulance};
   if (IsMatPropKindInArray(T, kThermalTriggers)) UpdateThermalParameters(T);
   // 19.-21. What the program's world decides.
   const TMaterialClient* client = MaterialClient();
@@ -928,7 +937,8 @@ void TMatSoil::assignFrom(TQvxObject* ASource) {
 // ---------------------------------------------------------------------------
 
 void RegisterLegacySoilMaterialClass() {
-  if (GetHiddenSetting("USE_LEGACY_MATERIALS")) TQvxObjectClassRegistry::RegisterClassIfAbsent(&TMatSoil::StaticClassType());
+  if (GetHiddenSetting("USE_LEGACY_MATERIALS"))
+    TQvxObjectClassRegistry::RegisterClassIfAbsent(&TMatSoil::StaticClassType());
 }
 
 }  // namespace qvx

@@ -125,8 +125,8 @@ TQvxMaterial* TQvxMaterialList::GetMaterialByUniqueID(const TUniqueID& AUniqueID
 void TQvxMaterialList::MarkMatIndexAsUsed(std::int32_t AMatIndex) { FMaxMatIndex = std::max(FMaxMatIndex, AMatIndex); }
 
 QvxPtr<TQvxMaterial> TQvxMaterialList::NewMaterial(TQvxObjectManager* AObjectManager,
-                                                  const TQvxMaterialClass& AMaterialClass,
-                                                  classicmat::TSoilModelType ASoilModelType) {
+                                                   const TQvxMaterialClass& AMaterialClass,
+                                                   classicmat::TSoilModelType ASoilModelType) {
   if (AMaterialClass.InheritsFrom(TMatSoil::StaticClassType())) {
     // The soil set's own class function: a descendant class is made as a soil set too.
     QvxPtr<TQvxMaterial> soil = MetaClassAccess::Downcast<TQvxMaterial>(AMaterialClass.Create(AObjectManager));
@@ -155,7 +155,8 @@ void TQvxMaterialList::CopyPresentationUnitsFrom(const TSystemOfUnits* ASystemOf
   FPresentationSystemOfUnits->CopyUnitsFrom(ASystemOfUnits);
   if (!OwnsObjects()) return;
   for (int i = 0; i < Count(); ++i)
-    if (TQvxMaterial* material = GetMaterial(i)) material->SetPresentationSystemOfUnits(FPresentationSystemOfUnits.get());
+    if (TQvxMaterial* material = GetMaterial(i))
+      material->SetPresentationSystemOfUnits(FPresentationSystemOfUnits.get());
 }
 
 void TQvxMaterialList::SetProjectWaterWeight(double AValue) {
@@ -198,8 +199,9 @@ TQvxMaterialListFilter::TQvxMaterialListFilter(const TQvxMaterialList& AList, bo
                                                const TShouldAcceptMaterialFuncRef& AAcceptMaterialFunc) {
   const ClassInfo& strategyBase = TMatSoilStrategy::StaticClassType();
   if (!AWantedSoilMaterialStrategyClass.InheritsFrom(strategyBase))
-    throw Exception(Format("AWantedMaterialStrategyClass %s isn't a %s",
-                           {std::string(AWantedSoilMaterialStrategyClass.ClassName()), std::string(strategyBase.ClassName())}));
+    throw Exception(
+        Format("AWantedMaterialStrategyClass %s isn't a %s",
+               {std::string(AWantedSoilMaterialStrategyClass.ClassName()), std::string(strategyBase.ClassName())}));
   for (int i = 0; i < AList.Count(); ++i) {
     auto* soil = dynamic_cast<TMatSoil*>(AList.GetMaterial(i));
     if (!soil || !soil->Strategy()) continue;
@@ -231,8 +233,8 @@ std::unique_ptr<TQvxMaterialListFilter> TQvxMaterialListFilter::CreateSorted(con
   // By name: the structural classes live above this list's header, and the
   // data model's name table comes with an enumeration that clashes with ours.
   static constexpr std::array<std::string_view, 11> kOrder = {
-      "TMatSoil",     "TMatPlate2D", "TMatGeoGrid", "TMatAnchor2D",     "TMatAnchor3D",      "TMatGroundAnchor",
-      "TMatSpring",   "TMatPlate3D", "TMatBeam",    "TMatEmbeddedPile", "TMatEmbeddedPile2D"};
+      "TMatSoil",   "TMatPlate2D", "TMatGeoGrid", "TMatAnchor2D",     "TMatAnchor3D",      "TMatGroundAnchor",
+      "TMatSpring", "TMatPlate3D", "TMatBeam",    "TMatEmbeddedPile", "TMatEmbeddedPile2D"};
   std::unique_ptr<TQvxMaterialListFilter> result(new TQvxMaterialListFilter());
   for (std::string_view className : kOrder)
     for (int i = 0; i < AList.Count(); ++i)

@@ -37,20 +37,32 @@ double WithKindLimits(const TMatParameter* AParameter, double AValue) {
 
 // The unit texts user libraries report, normalised, and their quantities.
 const std::map<std::string, TQuantityType, std::less<>>& UserParameterUnitQuantityTypes() {
-  static const std::map<std::string, TQuantityType, std::less<>> table{
-      {"F/L2", qtPressure},          {"FL2/L", qtBendingStiffnessPerLength},
-      {"L", qtLength},               {"/L", qtPerLength},
-      {"1/L", qtPerLength},          {"F/L", qtLinload},
-      {"FL/L", qtBendingMomentPerLength}, {"F", qtForce},
-      {"L/T", qtSpeed},              {"F/L3", qtVolumetricWeight},
-      {"F/L2/L", qtPressurePerLength}, {"F/L/L", qtLinloadPerLength},
-      {"L2", qtArea},                {"L4", qtLength4},
-      {"L2/T", qtKinematicViscosity}, {"DEG", qtAngle},
-      {"T", qtTime},                 {"/T", qtPerTime},
-      {"1/T", qtPerTime},            {"%", qtPercentage},
-      {"TEMP", qtTemperature},       {"/TEMP", qtPerTemperature},
-      {"1/TEMP", qtPerTemperature},  {"TEMPINKELVIN", qtTemperatureAlwaysKelvin},
-      {"L2/F", qtPerPressure},       {"F/L2/TEMP", qtPressurePerTemperature}};
+  static const std::map<std::string, TQuantityType, std::less<>> table{{"F/L2", qtPressure},
+                                                                       {"FL2/L", qtBendingStiffnessPerLength},
+                                                                       {"L", qtLength},
+                                                                       {"/L", qtPerLength},
+                                                                       {"1/L", qtPerLength},
+                                                                       {"F/L", qtLinload},
+                                                                       {"FL/L", qtBendingMomentPerLength},
+                                                                       {"F", qtForce},
+                                                                       {"L/T", qtSpeed},
+                                                                       {"F/L3", qtVolumetricWeight},
+                                                                       {"F/L2/L", qtPressurePerLength},
+                                                                       {"F/L/L", qtLinloadPerLength},
+                                                                       {"L2", qtArea},
+                                                                       {"L4", qtLength4},
+                                                                       {"L2/T", qtKinematicViscosity},
+                                                                       {"DEG", qtAngle},
+                                                                       {"T", qtTime},
+                                                                       {"/T", qtPerTime},
+                                                                       {"1/T", qtPerTime},
+                                                                       {"%", qtPercentage},
+                                                                       {"TEMP", qtTemperature},
+                                                                       {"/TEMP", qtPerTemperature},
+                                                                       {"1/TEMP", qtPerTemperature},
+                                                                       {"TEMPINKELVIN", qtTemperatureAlwaysKelvin},
+                                                                       {"L2/F", qtPerPressure},
+                                                                       {"F/L2/TEMP", qtPressurePerTemperature}};
   return table;
 }
 
@@ -122,9 +134,8 @@ void TMatValueVoidRatio::SetPresentationValue(double AValue) {
 // ---------------------------------------------------------------------------
 // Parameters
 
-QvxPtr<TQvxObject> TMatParameterClass::Create(TQvxMaterial* AParentMaterial, TMatPropKind AParType,
-                                              std::int32_t AIndex, bool AEditable, bool AVisible,
-                                              std::int32_t AIndexer) const {
+QvxPtr<TQvxObject> TMatParameterClass::Create(TQvxMaterial* AParentMaterial, TMatPropKind AParType, std::int32_t AIndex,
+                                              bool AEditable, bool AVisible, std::int32_t AIndexer) const {
   return TQvxObject::Construct(*this, [&](TQvxObject& AObject) {
     auto& parameter = static_cast<TMatParameter&>(AObject);
     parameter.ConstructCreate(nullptr);
@@ -136,10 +147,9 @@ TQvxIntrinsicPropertyDeclarationList* TMatParameter::CreateIntrinsicPropertyDecl
     const TQvxObservableObjectClass& Self) {
   TQvxIntrinsicPropertyDeclarationList* list = inherited::CreateIntrinsicPropertyDeclarations(Self);
   const TParameterInfo& info = ParameterInfoArray[ppMaterialParValue];
-  list->Add(std::make_unique<TIPDoubleDeclaration>(std::string(info.Description),
-                                                   &TIPMatParameterValue::StaticClassType(),
-                                                   TQvxIntrinsicPropertyConfig{ipkAdvanced}, 0.0, 0.0,
-                                                   std::string(info.UserDescription), -1));
+  list->Add(std::make_unique<TIPDoubleDeclaration>(
+      std::string(info.Description), &TIPMatParameterValue::StaticClassType(), TQvxIntrinsicPropertyConfig{ipkAdvanced},
+      0.0, 0.0, std::string(info.UserDescription), -1));
   return list;
 }
 
@@ -312,8 +322,8 @@ void TMatParameter::IntrinsicPropertyChanged(TQvxIntrinsicProperty* AProperty) {
 }
 
 void TMatParameter::ValueChanged() {
-  IntrinsicPropertyChanged(HasIntrinsicPropertyList() ? GetIntrinsicPropertyByName(
-                                                            std::string(ParameterInfoArray[ppMaterialParValue].Description))
+  IntrinsicPropertyChanged(HasIntrinsicPropertyList() ? GetIntrinsicPropertyByName(std::string(
+                                                            ParameterInfoArray[ppMaterialParValue].Description))
                                                       : nullptr);
 }
 
@@ -389,7 +399,8 @@ std::string TMatParameterUserDefined::GetPresentationUnitSymbol() const {
 TQvxIntrinsicPropertyDeclarationList* TQvxMaterial::CreateIntrinsicPropertyDeclarations(
     const TQvxObservableObjectClass& Self) {
   TQvxIntrinsicPropertyDeclarationList* list = inherited::CreateIntrinsicPropertyDeclarations(Self);
-  AddDeclaration(list, ppMaterialName, &classicmat::TIPIdentification::StaticClassType(), TQvxIntrinsicPropertyConfig{ipkAdvanced});
+  AddDeclaration(list, ppMaterialName, &classicmat::TIPIdentification::StaticClassType(),
+                 TQvxIntrinsicPropertyConfig{ipkAdvanced});
   if (TQvxIntrinsicPropertyDeclaration* comments = list->GetDeclarationFor("Comments")) comments->SetIsAdvanced(true);
   AddDeclaration(list, ppColor, &TIPColor::StaticClassType(), TQvxIntrinsicPropertyConfig{});
   list->Add("MaterialNumber", &TIPInteger::StaticClassType(), TQvxIntrinsicPropertyConfig{ipkReadOnly},
@@ -479,7 +490,8 @@ TQvxIntrinsicProperty* TQvxMaterial::existingPropertyOfParameter(const TMatParam
   int index = AParameter.FDeclarationIndex;
   if (index == TMatParameter::kDeclarationIndexUnknown) {
     index = IntrinsicPropertyDeclarations()->GetIndexOfDeclarationFor(AParameter.GetDescription());
-    if (index <= TMatParameter::kMaxKeptDeclarationIndex) AParameter.FDeclarationIndex = static_cast<std::int16_t>(index);
+    if (index <= TMatParameter::kMaxKeptDeclarationIndex)
+      AParameter.FDeclarationIndex = static_cast<std::int16_t>(index);
   }
   TQvxIntrinsicPropertyList* list = IntrinsicPropertyListAsBuilt();
   if (index >= 0 && index < list->Count() && list->Count() == IntrinsicPropertyDeclarations()->Count())
@@ -657,7 +669,8 @@ void TQvxMaterial::SetParametersVisibleAndEditable(std::span<const TMatPropKind>
                                                    bool AEditable) {
   for (TMatPropKind kind : AKinds) {
     if (TMatParameter* parameter = GetParameter(kind);
-        parameter && isParameterDeclaration(IntrinsicPropertyDeclarations()->GetDeclarationFor(parameter->GetDescription()))) {
+        parameter &&
+        isParameterDeclaration(IntrinsicPropertyDeclarations()->GetDeclarationFor(parameter->GetDescription()))) {
       parameter->SetVisible(AVisible);
       parameter->SetEditable(AEditable);
       continue;
@@ -688,8 +701,7 @@ void TQvxMaterial::SetValueFromSaved(TMatParameter* AParameter, const TSystemOfU
   AParameter->Value()->SetValueInStandardUnits(AParameter->ValueInSI(value, ASystemOfUnits));
 }
 
-void TQvxMaterial::SetValueFromSaved(TMatPropKind APropKind, const TSystemOfUnits* ASystemOfUnits,
-                                     double ASavedValue) {
+void TQvxMaterial::SetValueFromSaved(TMatPropKind APropKind, const TSystemOfUnits* ASystemOfUnits, double ASavedValue) {
   if (TMatParameter* parameter = GetParameter(APropKind)) SetValueFromSaved(parameter, ASystemOfUnits, ASavedValue);
 }
 
@@ -899,8 +911,8 @@ void TQvxMaterial::AddDeclaration(TQvxIntrinsicPropertyDeclarationList* AList, T
                                   const TQvxIntrinsicPropertyClass* AIntrinsicPropertyClass,
                                   const std::vector<std::string>& AEnumerationStrings,
                                   TQvxIntrinsicPropertyConfig AConfig) {
-  AddMaterialEnumerationIntrinsicPropertyDeclaration(AList, AMatPropKind, AIntrinsicPropertyClass,
-                                                     AEnumerationStrings, {}, AConfig);
+  AddMaterialEnumerationIntrinsicPropertyDeclaration(AList, AMatPropKind, AIntrinsicPropertyClass, AEnumerationStrings,
+                                                     {}, AConfig);
 }
 
 void TQvxMaterial::AddDeclaration(TQvxIntrinsicPropertyDeclarationList* AList, TMatPropKind AMatPropKind,
@@ -908,8 +920,8 @@ void TQvxMaterial::AddDeclaration(TQvxIntrinsicPropertyDeclarationList* AList, T
                                   const std::vector<std::string>& AEnumerationStrings,
                                   const std::vector<std::string>& AEnumerationStringsVisualOrder,
                                   TQvxIntrinsicPropertyConfig AConfig) {
-  AddMaterialEnumerationIntrinsicPropertyDeclaration(AList, AMatPropKind, AIntrinsicPropertyClass,
-                                                     AEnumerationStrings, AEnumerationStringsVisualOrder, AConfig);
+  AddMaterialEnumerationIntrinsicPropertyDeclaration(AList, AMatPropKind, AIntrinsicPropertyClass, AEnumerationStrings,
+                                                     AEnumerationStringsVisualOrder, AConfig);
 }
 
 void ReportValidationIssue(bool ACondition, TValidateEventType AEventType, const std::string& AEventString,

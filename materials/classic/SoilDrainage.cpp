@@ -41,7 +41,8 @@ bool isModelWithoutB(int AModel) {
 bool isPositive(double AValue) { return AValue > kPositiveTolerance; }
 
 TIPEnumerationTyped<TUndrainedBehaviour>* behaviourProperty(TMatSoil& ASoil) {
-  return dynamic_cast<TIPEnumerationTyped<TUndrainedBehaviour>*>(ASoil.GetIntrinsicPropertyByEnum(ppUndrainedBehaviour));
+  return dynamic_cast<TIPEnumerationTyped<TUndrainedBehaviour>*>(
+      ASoil.GetIntrinsicPropertyByEnum(ppUndrainedBehaviour));
 }
 
 void setParameterVisibleAndEditable(TMatSoil& ASoil, TMatPropKind AKind, bool AVisible, bool AEditable) {
@@ -85,7 +86,8 @@ void TMatSoilStrategy::UpdateCaptionsForDrainageSetting() {
       {ppPhi, {"\u03c6' (phi)", "\u03c6' (phi)", "\u03c6_u# (phi)", "\u03c6_u# (phi)", "\u03c6 (phi)"}},
   };
   static const char* const nuUnloadingReloading[5] = {"\u03bd'_ur#", "\u03bd'_ur#", "\u03bd'_ur#", "\u03bd", "\u03bd"};
-  static const char* const nuPlain[5] = {"\u03bd' (nu)", "\u03bd' (nu)", "\u03bd' (nu)", "\u03bd_u# (nu)", "\u03bd (nu)"};
+  static const char* const nuPlain[5] = {"\u03bd' (nu)", "\u03bd' (nu)", "\u03bd' (nu)", "\u03bd_u# (nu)",
+                                         "\u03bd (nu)"};
   int column;
   switch (D) {
     case dsDrained: column = 0; break;
@@ -96,8 +98,8 @@ void TMatSoilStrategy::UpdateCaptionsForDrainageSetting() {
     default: throw Exception(Format("Unexpected drainage setting: %d", {static_cast<int>(D)}));
   }
   for (const Row& row : rows) SetParameterCaption(row.Kind, row.Captions[column]);
-  SetParameterCaption(ppNu, StrategyClassType().UsesUnloadingReloadingPoissonRatio() ? nuUnloadingReloading[column]
-                                                                                     : nuPlain[column]);
+  SetParameterCaption(
+      ppNu, StrategyClassType().UsesUnloadingReloadingPoissonRatio() ? nuUnloadingReloading[column] : nuPlain[column]);
 }
 
 void TMatSoilStrategy::UpdateUndrainedBehaviour(TMatSoil& AMaterial, TMatPropKind T) {
@@ -115,10 +117,8 @@ void TMatSoilStrategy::UpdateUndrainedBehaviour(TMatSoil& AMaterial, TMatPropKin
   // 3. The behaviour is re-derived.
   if (T == ppInitialize || T == ppNu || T == ppSoilModel || T == ppDrainage || T == ppBiotAlpha) {
     if (UB) {
-      if (isModelWithoutB(model))
-        UB->DisableIntValue(static_cast<std::int32_t>(ubManualStiffnessDependentKw));
-      else
-        UB->EnableAllValues();
+      if (isModelWithoutB(model)) UB->DisableIntValue(static_cast<std::int32_t>(ubManualStiffnessDependentKw));
+      else UB->EnableAllValues();
     }
     double h = AMaterial.GetParameterValue(ppNuU);
     if (MatSameValue(h, 0.0, kUndrainedPoissonRatioTolerance)) h = kDefaultUndrainedPoissonRatio;
@@ -126,10 +126,8 @@ void TMatSoilStrategy::UpdateUndrainedBehaviour(TMatSoil& AMaterial, TMatPropKin
                            !MatSameValue(h, kDefaultUndrainedPoissonRatio, kCandidatePoissonRatioTolerance) &&
                            !isModelWithoutB(model);
     if (UB) {
-      if (isEffective(D) && isPositive(kw))
-        UB->SetValue(ubManualConstantKw);
-      else if (alpha == 1.0 && !isPositive(kw))
-        UB->SetValue(candidate ? ubManualStiffnessDependentKw : ubStandard);
+      if (isEffective(D) && isPositive(kw)) UB->SetValue(ubManualConstantKw);
+      else if (alpha == 1.0 && !isPositive(kw)) UB->SetValue(candidate ? ubManualStiffnessDependentKw : ubStandard);
       if (!isEffective(D)) UB->SetValue(ubStandard);
     }
     if (model != kUBC3DModel) AMaterial.SetParameterValue(ppSkemptonB, 3 * (h - nu) / ((1 + h) * (1 - 2 * nu)));
@@ -141,10 +139,8 @@ void TMatSoilStrategy::UpdateUndrainedBehaviour(TMatSoil& AMaterial, TMatPropKin
   UpdateForUndrainedBehaviour(AMaterial, behaviour, T);
   // 6. In undrained (C) the one Poisson's ratio the user edits is the undrained one.
   if (D == dsUndrainedC) {
-    if (T == ppNuU || T == ppDrainage)
-      AMaterial.SetParameterValue(ppNu, AMaterial.GetParameterValue(ppNuU));
-    else if (T == ppNu)
-      AMaterial.SetParameterValue(ppNuU, AMaterial.GetParameterValue(ppNu));
+    if (T == ppNuU || T == ppDrainage) AMaterial.SetParameterValue(ppNu, AMaterial.GetParameterValue(ppNuU));
+    else if (T == ppNu) AMaterial.SetParameterValue(ppNuU, AMaterial.GetParameterValue(ppNu));
   }
   // 7.
   if (TMatParameter* cv = AMaterial.GetParameter(ppCVRef)) {
@@ -188,25 +184,17 @@ void TMatSoilStrategy::UpdateUndrainedBehaviour(TMatSoil& AMaterial, TMatPropKin
           parameter->Value()->SetValueInStandardUnits(0.0);
         }
       break;
-    default:
-      throw Exception(Format("Unexpected drainage type: %d", {static_cast<int>(D)}));
+    default: throw Exception(Format("Unexpected drainage type: %d", {static_cast<int>(D)}));
   }
 }
 
 void TMatSoilStrategy::UpdateForUndrainedBehaviour(TMatSoil& AMaterial, TUndrainedBehaviour ABehaviour,
                                                    TMatPropKind T) {
   switch (ABehaviour) {
-    case ubStandard:
-      UpdateUndrainedStandard(AMaterial, T);
-      break;
-    case ubManualStiffnessDependentKw:
-      UpdateUndrainedManualStiffnessDependentKw(AMaterial, T);
-      break;
-    case ubManualConstantKw:
-      UpdateUndrainedManualConstantKw(AMaterial, T);
-      break;
-    default:
-      throw Exception(Format("Unexpected undrained behaviour: %d", {static_cast<int>(ABehaviour)}));
+    case ubStandard: UpdateUndrainedStandard(AMaterial, T); break;
+    case ubManualStiffnessDependentKw: UpdateUndrainedManualStiffnessDependentKw(AMaterial, T); break;
+    case ubManualConstantKw: UpdateUndrainedManualConstantKw(AMaterial, T); break;
+    default: throw Exception(Format("Unexpected undrained behaviour: %d", {static_cast<int>(ABehaviour)}));
   }
 }
 
@@ -216,8 +204,7 @@ void TMatSoilStrategy::UpdateUndrainedStandard(TMatSoil& AMaterial, TMatPropKind
   const double kDrained = drainedBulkModulus(AMaterial);
   if (AMaterial.Drainage() != dsUndrainedC || T == ppDrainage)
     AMaterial.SetParameterValue(ppNuU, kDefaultUndrainedPoissonRatio);
-  else
-    AMaterial.SetParameterValue(ppNuU, nu);
+  else AMaterial.SetParameterValue(ppNuU, nu);
   const double nuU = AMaterial.GetParameterValue(ppNuU);
   const double b = std::clamp(3 * (nuU - nu) / ((1 + nuU) * (1 - 2 * nu)), 0.0, kMaxSkemptonB);
   AMaterial.SetParameterValue(ppSkemptonB, b);

@@ -81,13 +81,10 @@ struct TK0Captions {
 
 TK0Captions captionsFor(TCoordinateAxis AVerticalAxis) {
   switch (AVerticalAxis) {
-    case caXAxis:
-      return {"K_0,y# = K_0,z#", "K_0,y#", "K_0,z#"};
-    case caZAxis:
-      return {"K_0,x# = K_0,y#", "K_0,x#", "K_0,y#"};
+    case caXAxis: return {"K_0,y# = K_0,z#", "K_0,y#", "K_0,z#"};
+    case caZAxis: return {"K_0,x# = K_0,y#", "K_0,x#", "K_0,y#"};
     case caYAxis:
-    default:
-      return {"K_0,x# = K_0,z#", "K_0,x#", "K_0,z#"};
+    default: return {"K_0,x# = K_0,z#", "K_0,x#", "K_0,z#"};
   }
 }
 
@@ -157,23 +154,16 @@ int TMatSoilStrategy::DetermineK0State(bool AUseSnapshot, bool APrimary) {
   int state;
   const TK0CalculationType type = GetK0CalculationType();
   switch (type) {
-    case kctUnknown:
-      state = 1;
-      break;
+    case kctUnknown: state = 1; break;
     case kctAutomatic:
-      if (usable)
-        state = marker ? 2 : atDefault ? 3 : 4;
-      else
-        state = marker ? 6 : 5;
+      if (usable) state = marker ? 2 : atDefault ? 3 : 4;
+      else state = marker ? 6 : 5;
       break;
     case kctManual:
-      if (marker)
-        state = usable ? 7 : 8;
-      else
-        state = usable && atDefault ? 9 : 10;
+      if (marker) state = usable ? 7 : 8;
+      else state = usable && atDefault ? 9 : 10;
       break;
-    default:
-      throw Exception(Format("Unexpected calculation type: %d", {static_cast<int>(type)}));
+    default: throw Exception(Format("Unexpected calculation type: %d", {static_cast<int>(type)}));
   }
   if (!APrimary && stateIn(state, {3, 6, 9, 10})) {
     auto* binding = bindingProperty(soil);
@@ -188,40 +178,27 @@ bool TMatSoilStrategy::UpdateK0Value(bool APrimary) {
   const TMatPropKind kind = APrimary ? ppK0Primary : ppK0Secondary;
   const int state = DetermineK0State(false, APrimary);
   switch (state) {
-    case 0:
-      soil.SetParameterValue(ppK0Secondary, soil.GetParameterValue(ppK0Primary));
-      return true;
+    case 0: soil.SetParameterValue(ppK0Secondary, soil.GetParameterValue(ppK0Primary)); return true;
     case 1:
-      setCalculationType(soil, MatSameValue(soil.GetParameterValue(kind), CalcDefaultK0(), kK0Tolerance)
-                                   ? kctAutomatic
-                                   : kctManual);
+      setCalculationType(
+          soil, MatSameValue(soil.GetParameterValue(kind), CalcDefaultK0(), kK0Tolerance) ? kctAutomatic : kctManual);
       return true;
     case 2:
-    case 7:
-      soil.SetParameterValue(kind, CalcDefaultK0());
-      return true;
+    case 7: soil.SetParameterValue(kind, CalcDefaultK0()); return true;
     case 4:
-    case 5:
-      soil.SetParameterValue(kind, kK0Marker);
-      return true;
-    case 8:
-      soil.SetParameterValue(kind, CalcJakyK0(0.0));
-      return true;
+    case 5: soil.SetParameterValue(kind, kK0Marker); return true;
+    case 8: soil.SetParameterValue(kind, CalcJakyK0(0.0)); return true;
     case 3:
     case 6:
     case 9:
-    case 10:
-      return false;
-    default:
-      throw Exception(Format("Unexpected K0 state: %d", {state}));
+    case 10: return false;
+    default: throw Exception(Format("Unexpected K0 state: %d", {state}));
   }
 }
 
 void TMatSoilStrategy::UpdateK0Values() {
-  for (int step = 0; step < kMaxK0CorrectingSteps && UpdateK0Value(true); ++step) {
-  }
-  for (int step = 0; step < kMaxK0CorrectingSteps && UpdateK0Value(false); ++step) {
-  }
+  for (int step = 0; step < kMaxK0CorrectingSteps && UpdateK0Value(true); ++step) {}
+  for (int step = 0; step < kMaxK0CorrectingSteps && UpdateK0Value(false); ++step) {}
 }
 
 // ---------------------------------------------------------------------------
@@ -236,8 +213,7 @@ void TMatSoilStrategy::UpdateK0Settings(TMatPropKind ATriggeringParameter) {
   // A K0 that followed the default before the change follows the new one.
   if (T != ppInitialize && StrategyClassType().IsK0DependencyParameter(T)) {
     if (stateIn(DetermineK0State(true, true), {2, 3, 4, 9})) soil.SetParameterValue(ppK0Primary, CalcDefaultK0());
-    if (stateIn(DetermineK0State(true, false), {2, 3, 4, 9}))
-      soil.SetParameterValue(ppK0Secondary, CalcDefaultK0());
+    if (stateIn(DetermineK0State(true, false), {2, 3, 4, 9})) soil.SetParameterValue(ppK0Secondary, CalcDefaultK0());
     UpdateK0Values();
   }
 
@@ -289,10 +265,8 @@ void TMatSoilStrategy::UpdateK0Settings(TMatPropKind ATriggeringParameter) {
       soil.setEditable(ppK0Secondary, false);
       if (binding) binding->SetReadOnly(true);
       break;
-    case kctUnknown:
-      break;
-    default:
-      throw Exception("Unexpected K0 calculation type!");
+    case kctUnknown: break;
+    default: throw Exception("Unexpected K0 calculation type!");
   }
 }
 
@@ -346,14 +320,9 @@ void TMatSoil::UpdateAssumptions() {
   withUpdatesSuspended(*this, [&] {
     double assumption = kAssumptionUnknown;
     switch (FStrategy->GetK0CalculationType()) {
-      case kctManual:
-        assumption = kAssumptionManual;
-        break;
-      case kctAutomatic:
-        assumption = kAssumptionAutomatic;
-        break;
-      default:
-        break;
+      case kctManual: assumption = kAssumptionManual; break;
+      case kctAutomatic: assumption = kAssumptionAutomatic; break;
+      default: break;
     }
     SetParameterValue(ppK0CalculationTypeAssumption, assumption);
   });

@@ -66,18 +66,21 @@ bool TMatSoilStrategy::Validate(const TValidateEventFunc& AValidateEventFunc, bo
   // 2. Unit weights.
   report(MatCompareValue(soil.GetParameterValue(ppGammaSat), soil.GetParameterValue(ppGammaUnsat),
                          kValidationTolerance) < 0,
-         veError, translatedLines("Wet weight is smaller than dry weight!", "Enter total soil weight for wet weight and dry weight."),
+         veError,
+         translatedLines("Wet weight is smaller than dry weight!",
+                         "Enter total soil weight for wet weight and dry weight."),
          ppGammaSat);
   // 3. Saturations of a user-defined flow data set.
   const TMaterialClient* client = MaterialClient();
   if (client && client->AllowFlow()) {
     auto* dataSet = dynamic_cast<TIPEnumerationTyped<TFlowDataSet>*>(soil.GetIntrinsicPropertyByEnum(ppDataSetFlow));
-    report(dataSet && dataSet->GetValue() == fdsUserDefined &&
-               MatCompareValue(soil.GetParameterValue(ppSres), soil.GetParameterValue(ppSsat), kValidationTolerance) > 0,
-           veError,
-           translatedLines("Residual saturation is larger than saturated degree of saturation!",
-                    "Specify values such that Sres < Ssat."),
-           ppSres);
+    report(
+        dataSet && dataSet->GetValue() == fdsUserDefined &&
+            MatCompareValue(soil.GetParameterValue(ppSres), soil.GetParameterValue(ppSsat), kValidationTolerance) > 0,
+        veError,
+        translatedLines("Residual saturation is larger than saturated degree of saturation!",
+                        "Specify values such that Sres < Ssat."),
+        ppSres);
   }
   // 4. Constant Kw.
   auto* behaviour =
@@ -88,8 +91,8 @@ bool TMatSoilStrategy::Validate(const TValidateEventFunc& AValidateEventFunc, bo
     const double nuU = soil.GetParameterValue(ppNuU);
     const double b = soil.GetParameterValue(ppSkemptonB);
     report(notPositive(soil.GetParameterValue(ppKw)), veError,
-           twoLines(TranslateText("Kw is zero!"), Format(TranslateText("A value > %s is recommended."),
-                                                         {FormatMaterialValue(0.0)})),
+           twoLines(TranslateText("Kw is zero!"),
+                    Format(TranslateText("A value > %s is recommended."), {FormatMaterialValue(0.0)})),
            ppKw);
     const TParameterInfo& biot = ParameterInfoArray[ppBiotAlpha];
     report(notPositive(soil.GetParameterValue(ppBiotAlpha)), veError,
@@ -103,12 +106,13 @@ bool TMatSoilStrategy::Validate(const TValidateEventFunc& AValidateEventFunc, bo
            ppBiotAlpha);
     report(MatCompareValue(nuU, nu, kValidationTolerance) < 0, veError,
            translatedLines("vu < v'!", "Biot coefficient is probably very small."), ppBiotAlpha);
-    const std::string tooStiffWater =
-        TranslateText("The bulk modulus of water is probably too high or the bulk modulus of soil grains is too small.");
-    report(MatCompareValue(b, kMaxValidSkemptonB, kValidationTolerance) > 0, veWarning,
-           twoLines(Format(TranslateText("%s > %s!"), {description(ppSkemptonB), FormatMaterialValue(kMaxValidSkemptonB)}),
-                    tooStiffWater),
-           ppKw, kChangeValueQuestion);
+    const std::string tooStiffWater = TranslateText(
+        "The bulk modulus of water is probably too high or the bulk modulus of soil grains is too small.");
+    report(
+        MatCompareValue(b, kMaxValidSkemptonB, kValidationTolerance) > 0, veWarning,
+        twoLines(Format(TranslateText("%s > %s!"), {description(ppSkemptonB), FormatMaterialValue(kMaxValidSkemptonB)}),
+                 tooStiffWater),
+        ppKw, kChangeValueQuestion);
     report(MatCompareValue(nuU, kMaxValidUndrainedPoissonRatio, kValidationTolerance) > 0, veWarning,
            twoLines(Format(TranslateText("vu > %s!"), {FormatMaterialValue(kMaxValidUndrainedPoissonRatio)}),
                     tooStiffWater),
@@ -126,7 +130,8 @@ bool TMatSoilStrategy::Validate(const TValidateEventFunc& AValidateEventFunc, bo
   return result;
 }
 
-void TMatSoilStrategy::ValidatePoissonRatioForDrainage(TMatSoil& AMaterial, const TValidateEventFunc& AValidateEventFunc,
+void TMatSoilStrategy::ValidatePoissonRatioForDrainage(TMatSoil& AMaterial,
+                                                       const TValidateEventFunc& AValidateEventFunc,
                                                        bool& AContinueValidating, TMatPropKind AParType,
                                                        bool& AResult) {
   const double v = AMaterial.GetParameterValue(AParType);
@@ -135,27 +140,25 @@ void TMatSoilStrategy::ValidatePoissonRatioForDrainage(TMatSoil& AMaterial, cons
     case dsDrained:
     case dsUndrainedA:
     case dsUndrainedB:
-      ReportValidationIssue(
-          MatCompareValue(v, kMaxEffectivePoissonRatio, kPoissonTolerance) > 0, veWarning,
-          TranslateText("The specified effective Poisson's ratio is too high.") + " " +
-              Format(TranslateText("A value \u2264 %s is recommended."), {FormatMaterialValue(kMaxEffectivePoissonRatio)}),
-          AValidateEventFunc, AParType, AContinueValidating, AResult, kNoIndexer, question);
+      ReportValidationIssue(MatCompareValue(v, kMaxEffectivePoissonRatio, kPoissonTolerance) > 0, veWarning,
+                            TranslateText("The specified effective Poisson's ratio is too high.") + " " +
+                                Format(TranslateText("A value \u2264 %s is recommended."),
+                                       {FormatMaterialValue(kMaxEffectivePoissonRatio)}),
+                            AValidateEventFunc, AParType, AContinueValidating, AResult, kNoIndexer, question);
       break;
     case dsUndrainedC:
-      ReportValidationIssue(
-          MatCompareValue(v, kMinUndrainedPoissonRatio, kPoissonTolerance) < 0, veWarning,
-          TranslateText("The specified undrained Poisson's ratio seems too low.") + " " +
-              Format(TranslateText("A value \u2265 %s is recommended."), {FormatMaterialValue(kMinUndrainedPoissonRatio)}),
-          AValidateEventFunc, AParType, AContinueValidating, AResult, kNoIndexer, question);
+      ReportValidationIssue(MatCompareValue(v, kMinUndrainedPoissonRatio, kPoissonTolerance) < 0, veWarning,
+                            TranslateText("The specified undrained Poisson's ratio seems too low.") + " " +
+                                Format(TranslateText("A value \u2265 %s is recommended."),
+                                       {FormatMaterialValue(kMinUndrainedPoissonRatio)}),
+                            AValidateEventFunc, AParType, AContinueValidating, AResult, kNoIndexer, question);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
 void TMatSoilStrategy::ValidateInterfaceStiffness(TMatSoil& AMaterial, const TValidateEventFunc& AValidateEventFunc,
-                                                  bool& AContinueValidating, TMatPropKind AMatPropKind,
-                                                  bool& AResult) {
+                                                  bool& AContinueValidating, TMatPropKind AMatPropKind, bool& AResult) {
   auto* stiffness = dynamic_cast<TIPEnumeration*>(AMaterial.GetIntrinsicPropertyByEnum(AMatPropKind));
   if (!stiffness || !stiffness->IsPublished() || stiffness->GetIntValue() != static_cast<std::int32_t>(isevManual))
     return;
@@ -168,7 +171,8 @@ void TMatSoilStrategy::ValidateInterfaceStiffness(TMatSoil& AMaterial, const TVa
 bool CheckDesignValuesMonitor(TValidateEventType AEventType, const std::string& AEventString, TMatPropKind,
                               std::int32_t, const std::string& AAdditionalMessage) {
   std::string text = AEventString;
-  if (!AAdditionalMessage.empty()) text += std::string(kValidationLineBreak) + std::string(kValidationLineBreak) + AAdditionalMessage;
+  if (!AAdditionalMessage.empty())
+    text += std::string(kValidationLineBreak) + std::string(kValidationLineBreak) + AAdditionalMessage;
   if (AEventType == veError) {
     ShowErrorMessage(text, TranslateText("Error"));
     return false;

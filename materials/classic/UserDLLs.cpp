@@ -114,8 +114,7 @@ std::string ScanFolder(const TUserDLLScanSettings& ASettings) {
 }
 
 std::string DescriberProgram(const TUserDLLScanSettings& ASettings) {
-  return ASettings.Describer.empty() ? GetExecutableFolder() + std::string(kUserDLLDescriberName)
-                                     : ASettings.Describer;
+  return ASettings.Describer.empty() ? GetExecutableFolder() + std::string(kUserDLLDescriberName) : ASettings.Describer;
 }
 
 // Closes a descriptor once.
@@ -321,8 +320,7 @@ TUserDLLs::TUserDLLs() {
     } catch (const EUserDLLDescriptionError& e) {
       LogInfoText(e.Message() + "; the library is left out.");
     } catch (const Exception& e) {
-      LogInfoText(
-          Format("The user-defined soil-model library \"%s\" is left out: %s", {job.LibraryName, e.Message()}));
+      LogInfoText(Format("The user-defined soil-model library \"%s\" is left out: %s", {job.LibraryName, e.Message()}));
     }
   }
 }
@@ -381,14 +379,10 @@ void FinalizeUserDLLs() { Instance().reset(); }
 std::string To64BitDLLName(std::string_view AName) {
   std::string_view stem;
   if (EndsTextAscii("64.so", AName)) return std::string(AName);
-  if (EndsTextAscii("64.dll", AName))
-    stem = AName.substr(0, AName.size() - 6);
-  else if (EndsTextAscii(".dll", AName))
-    stem = AName.substr(0, AName.size() - 4);
-  else if (EndsTextAscii(".so", AName))
-    stem = AName.substr(0, AName.size() - 3);
-  else
-    return std::string(AName);
+  if (EndsTextAscii("64.dll", AName)) stem = AName.substr(0, AName.size() - 6);
+  else if (EndsTextAscii(".dll", AName)) stem = AName.substr(0, AName.size() - 4);
+  else if (EndsTextAscii(".so", AName)) stem = AName.substr(0, AName.size() - 3);
+  else return std::string(AName);
   return std::string(stem) + "64.so";
 }
 

@@ -35,10 +35,8 @@ void TCalculatedResultsEvaluator::collect(std::int32_t AIndex, std::vector<std::
   const TExtendedContourTypeList& variables = FResults.Items(AIndex)->Variables();
   for (std::int32_t i = 0; i < variables.Count(); ++i) {
     const TExtendedContourType& variable = *variables.Items(i);
-    if (variable.ContourType == TContourType::ctCalcParameter)
-      collect(variable.ParamIndex, APath, ATypes);
-    else
-      ATypes.push_back(variable.ContourType);
+    if (variable.ContourType == TContourType::ctCalcParameter) collect(variable.ParamIndex, APath, ATypes);
+    else ATypes.push_back(variable.ContourType);
   }
   APath.pop_back();
 }

@@ -16,7 +16,7 @@ constexpr int FirstSide = static_cast<int>(TModelComponentType::esSoil_Tr_Front)
 constexpr int LastSide = static_cast<int>(TModelComponentType::esSoil_TSide_4);
 constexpr int MaxWalkDepth = 100;
 constexpr double NormalDistanceTolerance = 1e-5;
-constexpr double HardLineAngle = 1.0471975511965976;  // 60 degrees
+constexpr double HardLineAngle = 1.0471975511965976;    // 60 degrees
 constexpr double SoftLineAngle = 0.017453292519943295;  // 1 degree
 
 // The corner and middle node positions (of the side's shape nodes) of each edge.
@@ -64,8 +64,7 @@ bool TClusterBorderBuilder3D::isAdjacentToOtherMaterial(const TSoilElem& AElemen
   return AElement.IsAdjacentToOtherMaterial(ASide);
 }
 
-void TClusterBorderBuilder3D::addBorderSide(TClusterBorder3D& ABorder, TSoilElem& AElement,
-                                            TModelComponentType ASide) {
+void TClusterBorderBuilder3D::addBorderSide(TClusterBorder3D& ABorder, TSoilElem& AElement, TModelComponentType ASide) {
   const TShapeData* shape = AElement.GetSideShapeData(ASide);
   if (!shape) return;
   std::span<const TSideEdge> edges;

@@ -41,8 +41,8 @@ private:
                      std::int32_t B, std::int32_t M);
   // The border face across the edge A-B of AElement's side AExcluded; none when
   // the walk around the edge finds none within 100 steps.
-  std::optional<TBorderSide> findAdjacentBorderSide(TSoilElem* AElement, TModelComponentType AExcluded,
-                                                    std::int32_t A, std::int32_t B) const;
+  std::optional<TBorderSide> findAdjacentBorderSide(TSoilElem* AElement, TModelComponentType AExcluded, std::int32_t A,
+                                                    std::int32_t B) const;
   // The neighbour across the side has another material.
   bool isAdjacentToOtherMaterial(const TSoilElem& AElement, TModelComponentType ASide) const;
   static TQvxPointRec sideNormal(const TSoilElem& AElement, TModelComponentType ASide);

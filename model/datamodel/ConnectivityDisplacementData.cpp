@@ -19,10 +19,8 @@ bool isSeparatedElement(const TStructure& AElement) {
   switch (AElement.StructureType()) {
     case TStructureType::fsInterface:
     case TStructureType::fsDiscontinuity2D:
-    case TStructureType::fsDiscontinuity3D:
-      return true;
-    default:
-      return false;
+    case TStructureType::fsDiscontinuity3D: return true;
+    default: return false;
   }
 }
 
@@ -58,8 +56,7 @@ void TConnectivityDisplacementData::Clear() {
   FNodeDisplacementsStructure.clear();
 }
 
-void TConnectivityDisplacementData::addVector(TNodeVectors& AVectors, const TNode& ANode,
-                                              const TQvxPointRec& AVector) {
+void TConnectivityDisplacementData::addVector(TNodeVectors& AVectors, const TNode& ANode, const TQvxPointRec& AVector) {
   const auto [it, added] = AVectors.try_emplace(ANode, AVector);
   if (!added) it->second = it->second + AVector;
 }
@@ -199,7 +196,8 @@ void TConnectivityDisplacementData::determineConnectionOffsets(const TStructureL
       const double s = dot > 0 ? 1.0 : (dot < 0 ? -1.0 : 0.0);
       d = (s * d).Normalized();
     }
-    for (std::int32_t k = 0; k < pairs.Count(); ++k) addVector(FNodeDisplacementsStructure, pairs.Items(k)->CustomNode, d);
+    for (std::int32_t k = 0; k < pairs.Count(); ++k)
+      addVector(FNodeDisplacementsStructure, pairs.Items(k)->CustomNode, d);
   }
 }
 

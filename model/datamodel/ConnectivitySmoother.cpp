@@ -87,8 +87,7 @@ void TConnectivitySmoother::Execute(TConnectivityDisplacementData& AConnectivity
     cs::smooth<3>(AConnectivityDisplacementData, ASoilElemList, std::span(cs::Triangle6));
   else if (!AIs3D && ANrNodesPerElem == 15)
     cs::smooth<3>(AConnectivityDisplacementData, ASoilElemList, std::span(cs::Triangle15));
-  else
-    throw Exception("TConnectivitySmoother.Execute: Unknown soil type");
+  else throw Exception("TConnectivitySmoother.Execute: Unknown soil type");
 }
 
 }  // namespace qvx

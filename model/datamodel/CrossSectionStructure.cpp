@@ -76,24 +76,19 @@ bool TCrossSectionStructure::TryMerge(const TCrossSectionStructure& ACSStructure
   const TCSStructurePoint& otherFirst = ACSStructure.GetPoint(0);
   const TCSStructurePoint& otherLast = ACSStructure.GetPoint(m - 1);
   bool forward;  // the other's points run from its first (else from its last)
-  if (css::Meet(last, otherFirst))
-    forward = true;
-  else if (css::Meet(last, otherLast))
-    forward = false;
+  if (css::Meet(last, otherFirst)) forward = true;
+  else if (css::Meet(last, otherLast)) forward = false;
   else if (css::Meet(first, otherFirst)) {
     forward = true;
     reverse();
   } else if (css::Meet(first, otherLast)) {
     forward = false;
     reverse();
-  } else
-    return false;
+  } else return false;
   if (m < 2) return true;
   FCSStructurePoints.reserve(static_cast<std::size_t>(n + m - 1));
-  if (forward)
-    appendClones(ACSStructure, 1, m - 1);
-  else
-    appendClones(ACSStructure, m - 2, 0);
+  if (forward) appendClones(ACSStructure, 1, m - 1);
+  else appendClones(ACSStructure, m - 2, 0);
   return true;
 }
 

@@ -51,8 +51,8 @@ bool AcceptsReload(TCallType ACallType) {
 }
 
 // The kinds whose area or length sets the longest line of the model.
-constexpr TStructureType LineLengthTypes[] = {fsBeam,          fsPlate2D, fsWell,  fsDrain, fsEmbeddedPile,
-                                              fsGeoGrid2D,     fsEmbeddedPileRow, fsCable2D};
+constexpr TStructureType LineLengthTypes[] = {fsBeam,      fsPlate2D,         fsWell,   fsDrain, fsEmbeddedPile,
+                                              fsGeoGrid2D, fsEmbeddedPileRow, fsCable2D};
 
 // An interface with a material ID beyond this takes its soil element's material.
 constexpr std::int32_t HighestInterfaceMaterialID = 999999;
@@ -220,8 +220,7 @@ void TDataModel::ProcessAfterReLoaded() {
 
 void TDataModel::ProcessAfterLoadResultGroups(TResultGroupSet AResultGroups) {
   if (dmp::IsMeshCallType(FCallType)) return;
-  if (!dmp::AcceptsReload(FCallType) && FCallType != TCallType::cltProjectFile)
-    dmp::RaiseUnexpectedCallType(FCallType);
+  if (!dmp::AcceptsReload(FCallType) && FCallType != TCallType::cltProjectFile) dmp::RaiseUnexpectedCallType(FCallType);
   FillStressPointsAndNodesGroup(AResultGroups);
   SmoothStructureStresses();
 }

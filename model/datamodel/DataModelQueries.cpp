@@ -16,11 +16,11 @@ namespace qvx {
 
 namespace DataModelQueries_detail {
 
-std::string ValueText(double AValue) {
-  return std::isfinite(AValue) ? FloatToStr(AValue) : TranslateText("N/A");
-}
+std::string ValueText(double AValue) { return std::isfinite(AValue) ? FloatToStr(AValue) : TranslateText("N/A"); }
 
-std::string ValueText(double AValue, const bool* AHidden) { return AHidden && *AHidden ? ValueText(NAN) : ValueText(AValue); }
+std::string ValueText(double AValue, const bool* AHidden) {
+  return AHidden && *AHidden ? ValueText(NAN) : ValueText(AValue);
+}
 
 // The text of a stress point's plastic-point contour types; false for any other contour type.
 bool PlasticPointText(TContourType AContourType, const TStressPoint* AStressPoint, double AValue, std::string& AText) {
@@ -151,8 +151,8 @@ TQvxPointRec TDataModel::GetSoilMaterialPointContourTypeVector(TContourType ACon
   return ToPresentationValue(1.0, AContourType, 0) * value;
 }
 
-TQvxPointRec TDataModel::GetStructureContourTypeVectorAt(TContourType AContourType, TStructure* AStructure,
-                                                         double Xi, double Eta, double /*Zeta*/, bool ASmoothed) {
+TQvxPointRec TDataModel::GetStructureContourTypeVectorAt(TContourType AContourType, TStructure* AStructure, double Xi,
+                                                         double Eta, double /*Zeta*/, bool ASmoothed) {
   if (!AStructure) return {NAN, NAN, NAN};
   const TShapeArray shape = AStructure->GetShapeArray(Xi, Eta);
   const TStructureNodeList& nodes = AStructure->Nodes();
@@ -173,7 +173,8 @@ TStressRec TDataModel::GetSoilNodeContourTypeStressTensor(TContourType AContourT
                                                           const TNode& ANode, TStructure*, std::int32_t AParamIndex,
                                                           double, bool ASmoothed, bool* AHidden) {
   bool hidden = false;
-  TStressRec value = FResultData->GetSoilNodeContourTypeStressTensor(AContourType, ASoilElem, ANode, ASmoothed, &hidden);
+  TStressRec value =
+      FResultData->GetSoilNodeContourTypeStressTensor(AContourType, ASoilElem, ANode, ASmoothed, &hidden);
   if (AHidden) *AHidden = hidden;
   if (!hidden) value.Multiply(ToPresentationValue(1.0, AContourType, AParamIndex));
   return value;
@@ -183,7 +184,8 @@ TStrainRec TDataModel::GetSoilNodeContourTypeStrainTensor(TContourType AContourT
                                                           const TNode& ANode, TStructure*, std::int32_t AParamIndex,
                                                           double, bool ASmoothed, bool* AHidden) {
   bool hidden = false;
-  TStrainRec value = FResultData->GetSoilNodeContourTypeStrainTensor(AContourType, ASoilElem, ANode, ASmoothed, &hidden);
+  TStrainRec value =
+      FResultData->GetSoilNodeContourTypeStrainTensor(AContourType, ASoilElem, ANode, ASmoothed, &hidden);
   if (AHidden) *AHidden = hidden;
   if (!hidden) value.Multiply(ToPresentationValue(1.0, AContourType, AParamIndex));
   return value;
@@ -211,18 +213,16 @@ std::string TDataModel::GetSoilContourTypeText(TContourType AContourType, TSoilE
   return dmq::ValueText(value, &hidden);
 }
 
-std::string TDataModel::GetStructureContourTypeText(TContourType AContourType, TStructure* AStructure,
-                                                    bool* AHidden) {
+std::string TDataModel::GetStructureContourTypeText(TContourType AContourType, TStructure* AStructure, bool* AHidden) {
   bool hidden = false;
   const double value = GetStructureContourTypeData(AContourType, AStructure, &hidden);
   if (AHidden) *AHidden = hidden;
   return dmq::ValueText(value, &hidden);
 }
 
-std::string TDataModel::GetSoilNodeContourTypeText(TContourType AContourType, TSoilElem* ASoilElem,
-                                                   const TNode& ANode, TStructure* AContextualStructure,
-                                                   std::int32_t AParamIndex, double ANoStateParameterDefault,
-                                                   bool ASmoothed, bool* AHidden) {
+std::string TDataModel::GetSoilNodeContourTypeText(TContourType AContourType, TSoilElem* ASoilElem, const TNode& ANode,
+                                                   TStructure* AContextualStructure, std::int32_t AParamIndex,
+                                                   double ANoStateParameterDefault, bool ASmoothed, bool* AHidden) {
   bool hidden = false;
   const double value = GetSoilNodeContourTypeData(AContourType, ASoilElem, ANode, AContextualStructure, AParamIndex,
                                                   ANoStateParameterDefault, ASmoothed, &hidden);

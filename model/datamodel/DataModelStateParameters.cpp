@@ -33,7 +33,8 @@ struct TSoilMaterialRef {
   const TUserSoilModelInfo* Model = nullptr;
 };
 
-TSoilMaterialRef SoilMaterial(const TQvxMaterialList_Virtual* AList, const TQvxMaterialXList* AListX, std::int32_t ANumber) {
+TSoilMaterialRef SoilMaterial(const TQvxMaterialList_Virtual* AList, const TQvxMaterialXList* AListX,
+                              std::int32_t ANumber) {
   if (AList) {
     if (TQvxMaterial_Virtual* m = GetSoilMaterialByNumber(AList, ANumber)) return {m, m->Name(), m};
   } else if (TQvxMaterialX* m = GetSoilMaterialXByNumber(AListX, ANumber)) {
@@ -45,8 +46,8 @@ TSoilMaterialRef SoilMaterial(const TQvxMaterialList_Virtual* AList, const TQvxM
 }  // namespace data_model_state_parameters
 
 void TDataModel::ResetStateParameterCounts() {
-  const std::int32_t materials = FMaterialList ? SoilMaterialCount(FMaterialList.get())
-                                               : SoilMaterialXCount(FMaterialXList.get());
+  const std::int32_t materials =
+      FMaterialList ? SoilMaterialCount(FMaterialList.get()) : SoilMaterialXCount(FMaterialXList.get());
   FNrStateParameters.assign(static_cast<std::size_t>(materials) + 1, 0);
   FStateParameterDeclarations->Clear();
 }
@@ -78,8 +79,8 @@ void TDataModel::DeclareStateParameters() {
   std::int32_t offset = 0;
   for (std::size_t i = 0; i < FNrStateParameters.size(); ++i) {
     const dsp::TSoilMaterialRef material =
-        i == 0 ? dsp::TSoilMaterialRef{} : dsp::SoilMaterial(FMaterialList.get(), FMaterialXList.get(),
-                                                            static_cast<std::int32_t>(i));
+        i == 0 ? dsp::TSoilMaterialRef{}
+               : dsp::SoilMaterial(FMaterialList.get(), FMaterialXList.get(), static_cast<std::int32_t>(i));
     const std::string modelName = material.Model ? material.Model->UserModelName() : std::string();
     const std::string key = material.Model ? material.Model->UserDLLName() + modelName : std::string();
     std::int32_t& count = FNrStateParameters[i];
@@ -108,8 +109,8 @@ void TDataModel::DeclareStateParameters() {
     FStateParameterDeclarations->AddMaterialName(material.Name, modelName, key);
   }
   for (TCluster* cluster : FClusters) {
-    const void* identity = FMaterialList ? static_cast<const void*>(cluster->Material())
-                                         : static_cast<const void*>(cluster->MaterialX());
+    const void* identity =
+        FMaterialList ? static_cast<const void*>(cluster->Material()) : static_cast<const void*>(cluster->MaterialX());
     // A material that is not among the soil materials has no block.
     const auto found = identity ? materialOffsets.find(identity) : materialOffsets.end();
     cluster->SetUDSMOffset(found == materialOffsets.end() ? -1 : found->second);

@@ -44,7 +44,7 @@ bool SolveSmall(int d, const double (&A)[3][3], const double (&b)[3], double (&x
     x[1] = (A[0][0] * b[1] - b[0] * A[1][0]) / det;
     return true;
   }
-  const auto det3 = [](const double (&M)[3][3]) {
+  const auto det3 = [](const double(&M)[3][3]) {
     return M[0][0] * (M[1][1] * M[2][2] - M[1][2] * M[2][1]) - M[0][1] * (M[1][0] * M[2][2] - M[1][2] * M[2][0]) +
            M[0][2] * (M[1][0] * M[2][1] - M[1][1] * M[2][0]);
   };
@@ -65,8 +65,7 @@ namespace eld = element_location_detail;
 
 double LocationTolerance(std::span<const TQvxPointRec> ACorners) {
   double largest = 0.0;
-  for (const TQvxPointRec& c : ACorners)
-    largest = std::max({largest, std::fabs(c.X), std::fabs(c.Y), std::fabs(c.Z)});
+  for (const TQvxPointRec& c : ACorners) largest = std::max({largest, std::fabs(c.X), std::fabs(c.Y), std::fabs(c.Z)});
   return SizeTolerance * std::sqrt(eld::LongestSquared(ACorners)) + RoundingTolerance * largest;
 }
 

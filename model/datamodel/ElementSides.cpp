@@ -197,18 +197,19 @@ void TSoilSideLinker::Build(bool AOnlyUpdate) {
         const TCluster* cluster = FClusters->Items(i);
         if (!cluster->IsActive()) continue;
         const TSoilElemList& list = cluster->SoilElemList();
-        collectSides(list.Count(), [&list](std::int32_t e) { return list.Items(e); }, true);
+        collectSides(
+            list.Count(), [&list](std::int32_t e) { return list.Items(e); }, true);
       }
   } else {
-    collectSides(FSoilElements.Count(), [this](std::int32_t e) { return FSoilElements.Items(e); }, false);
+    collectSides(
+        FSoilElements.Count(), [this](std::int32_t e) { return FSoilElements.Items(e); }, false);
   }
   element_sides::SortRecords(FRecords);
   std::size_t kept = 0;
   for (std::size_t i = 0; i < FRecords.size();) {
     std::size_t end = i + 1;
-    while (end < FRecords.size() &&
-           element_sides::RecordKey(FRecords[end].N1, FRecords[end].N2, FRecords[end].N3) ==
-               element_sides::RecordKey(FRecords[i].N1, FRecords[i].N2, FRecords[i].N3))
+    while (end < FRecords.size() && element_sides::RecordKey(FRecords[end].N1, FRecords[end].N2, FRecords[end].N3) ==
+                                        element_sides::RecordKey(FRecords[i].N1, FRecords[i].N2, FRecords[i].N3))
       ++end;
     if (!AOnlyUpdate && end - i >= 2) {
       const TSoilElemSide first = sideOf(FRecords[i]);

@@ -39,9 +39,7 @@ void TEntityList::materialize() {
   FItems = std::move(items);
 }
 
-void TEntityList::Add(TEntity* AEntity) {
-  FItems.push_back(AEntity);
-}
+void TEntityList::Add(TEntity* AEntity) { FItems.push_back(AEntity); }
 
 void TEntityList::Insert(std::int32_t AIndex, TEntity* AEntity) {
   if (AIndex < 0 || AIndex > Count()) lists_detail::RaiseListIndexError(AIndex);
@@ -77,9 +75,7 @@ const TEntityList& EmptyEntityList() {
 
 // --- TEntity ---------------------------------------------------------------------------------------
 
-void TEntity::UpdateIdxInPreviousPhase() {
-  SetIdxInPreviousPhase(SharedData()->FirstTimeConstruction() ? -1 : Idx());
-}
+void TEntity::UpdateIdxInPreviousPhase() { SetIdxInPreviousPhase(SharedData()->FirstTimeConstruction() ? -1 : Idx()); }
 
 std::string TEntity::Description() { return {}; }
 std::string TEntity::Caption() { return Description(); }

@@ -415,9 +415,7 @@ public:
   void SetIdxOf(std::int32_t APosition, std::int32_t AIdx);
   std::int32_t IdxInPreviousPhaseOf(std::int32_t APosition) const {
     if (!FPrevIdx.empty()) return explicitIdxInPreviousPhaseOf(APosition);
-    return FPrevMode == TPrevMode::Own && FIdxBase >= 0 ? FIdxBase + APosition
-           : FPrevMode == TPrevMode::None           ? -1
-                                                    : -2;
+    return FPrevMode == TPrevMode::Own && FIdxBase >= 0 ? FIdxBase + APosition : FPrevMode == TPrevMode::None ? -1 : -2;
   }
   void SetIdxInPreviousPhaseOf(std::int32_t APosition, std::int32_t AValue);
   void UpdateIdxInPreviousPhaseOf(std::int32_t APosition);
@@ -553,7 +551,8 @@ TEntityCollection* TStoredLeaf<Base>::GetParent(std::int32_t AIndex) const {
   if (AIndex < 0 || AIndex >= ParentsCount()) lists_detail::RaiseListIndexError(AIndex);
   if (AIndex == 0) return FParent;
   std::int32_t position = 0;
-  return (*TLeafEntityStore::StoreOf(this, position)->MoreParents(position, false))[static_cast<std::size_t>(AIndex - 1)];
+  return (
+      *TLeafEntityStore::StoreOf(this, position)->MoreParents(position, false))[static_cast<std::size_t>(AIndex - 1)];
 }
 
 template <class Base>

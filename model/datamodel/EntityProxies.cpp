@@ -151,8 +151,7 @@ QvxPtr<TEntityProxy> TEntityProxyWithMaterial::CreateWithOrWithoutMaterial(TQvxO
   if (kind != typeid(TStructureChainEntity) && kind != typeid(TSoilClusterEntity) &&
       kind != typeid(TStructureEntityAdapter) && kind != typeid(TSoilElemEntityAdapter))
     return TEntityProxy::Create(AObjectManager, AEntity);
-  QvxPtr<TEntityProxy> proxy =
-      MetaClassAccess::Downcast<TEntityProxy>(StaticClassType().Create(AObjectManager));
+  QvxPtr<TEntityProxy> proxy = MetaClassAccess::Downcast<TEntityProxy>(StaticClassType().Create(AObjectManager));
   static_cast<TEntityProxyWithMaterial*>(proxy.get())->AssignEntity(AEntity);
   return proxy;
 }
@@ -161,7 +160,7 @@ void TEntityProxyWithMaterial::AssignEntity(TEntity* AEntity) {
   TEntityProxy::AssignEntity(AEntity);
   // The material subsystem's materials are objects of the object model as well.
   TQvxObject* material = GetHiddenSetting("USE_LEGACY_MATERIALS") ? dynamic_cast<TQvxObject*>(AEntity->Material())
-                                                                   : dynamic_cast<TQvxObject*>(AEntity->MaterialX());
+                                                                  : dynamic_cast<TQvxObject*>(AEntity->MaterialX());
   const bool wasLocked = SetLocked(true);
   Property<TIPQvxObject>(ep::MaterialProperty)->SetValue(material);
   SetLocked(wasLocked);

@@ -119,8 +119,7 @@ void TEntityRegistry::AddEntity(TEntity* AEntity, TEntityListKind AKind) {
     const bool known = !cluster || cluster->ClusterOrNull();
     if (GetHiddenSetting("USE_LEGACY_MATERIALS"))
       FMaterialToEntities[known ? AEntity->Material() : nullptr].push_back(AEntity);
-    else
-      FMaterialXToEntities[known ? AEntity->MaterialX() : nullptr].push_back(AEntity);
+    else FMaterialXToEntities[known ? AEntity->MaterialX() : nullptr].push_back(AEntity);
   }
   addToClassGroup(AEntity, nullptr);
 }
@@ -139,10 +138,8 @@ void TEntityRegistry::addToClassGroup(TEntity* AEntity, const TLeafEntityStore* 
   auto [it, added] = FClassGroupIndex.try_emplace(type, FClassGroups.size());
   if (added) FClassGroups.push_back({type, {}, {}});
   TClassGroup& group = FClassGroups[it->second];
-  if (AStore)
-    group.Stores.push_back(AStore);
-  else
-    group.Entities.push_back(AEntity);
+  if (AStore) group.Stores.push_back(AStore);
+  else group.Entities.push_back(AEntity);
 }
 
 TEntity* TEntityRegistry::EntityAt(std::int32_t AIdx) const {

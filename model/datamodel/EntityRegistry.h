@@ -45,7 +45,14 @@ private:
 };
 
 // The list an internal entity is registered in.
-enum class TEntityListKind : std::uint8_t { SoilElements, Nodes, StressPoints, StructureStressPoints, Structures, Others };
+enum class TEntityListKind : std::uint8_t {
+  SoilElements,
+  Nodes,
+  StressPoints,
+  StructureStressPoints,
+  Structures,
+  Others
+};
 
 class TEntityRegistry {
 public:
@@ -175,9 +182,9 @@ private:
 template <class T, class F>
 void TEntityRegistry::ForEachEntityOfClass(F&& AVisit) const {
   for (const TClassGroup& group : FClassGroups) {
-    TEntity* sample = !group.Entities.empty() ? group.Entities.front()
+    TEntity* sample = !group.Entities.empty()                                      ? group.Entities.front()
                       : !group.Stores.empty() && group.Stores.front()->Count() > 0 ? group.Stores.front()->At(0)
-                                                                                    : nullptr;
+                                                                                   : nullptr;
     if (!sample || !dynamic_cast<T*>(sample)) continue;
     for (TEntity* entity : group.Entities) AVisit(static_cast<T*>(dynamic_cast<T*>(entity)));
     for (const TLeafEntityStore* store : group.Stores)
@@ -187,8 +194,8 @@ void TEntityRegistry::ForEachEntityOfClass(F&& AVisit) const {
 
 template <class F>
 void TEntityRegistry::ForEachEntity(F&& AVisit) const {
-  for (const TLeafEntityStore* store : {FSoilElements.get(), FNodes.get(), FStressPoints.get(),
-                                        FStructureStressPoints.get()})
+  for (const TLeafEntityStore* store :
+       {FSoilElements.get(), FNodes.get(), FStressPoints.get(), FStructureStressPoints.get()})
     for (std::int32_t i = 0; i < store->Count(); ++i) AVisit(store->At(i));
   for (TEntity* entity : FEntitiesStructures) AVisit(entity);
   for (TEntity* entity : FEntities) AVisit(entity);

@@ -129,8 +129,7 @@ void TVisibilityAccessor::SetState(TEntity* AEntity, bool AState, bool AActorIsU
 void TVisibilityAccessor::ToggleState(TEntity* AEntity, bool AActorIsUser) {
   if (FStateManager->AutomaticStates().GetState(AEntity))
     SetState(AEntity, GetTriState(AEntity) == TTriState::sFalse, AActorIsUser);
-  else
-    FStateManager->AutomaticStates().SetState(AEntity, true, AActorIsUser);
+  else FStateManager->AutomaticStates().SetState(AEntity, true, AActorIsUser);
   FStateManager->OnExplicitUserAction(AEntity);
 }
 
@@ -318,7 +317,8 @@ TStateTracker TStateManager::setBranch(TEntity* AEntity, const std::vector<bool>
         // The common case inline: a leaf of the branch.
         TStateTracker& scores = FEntityStateTracker[static_cast<std::size_t>(idx)];
         setLeaf(child, scores);
-        for (std::size_t t = 0; t < kStateTypeCount; ++t) tracker[t] += static_cast<TStateScore>(leafTriState(scores[t]));
+        for (std::size_t t = 0; t < kStateTypeCount; ++t)
+          tracker[t] += static_cast<TStateScore>(leafTriState(scores[t]));
         continue;
       }
       const TStateTracker scores = setBranch(child, AValues, ATypes);

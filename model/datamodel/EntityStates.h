@@ -46,7 +46,8 @@ using TLeafStateTrackerConstructor = TStateTracker (*)(TEntity* AEntity, TStateM
 class TLeafStateTrackerFactory {
 public:
   // Adds or replaces.
-  static void RegisterStateTrackerConstructorFor(std::type_index AEntityClass, TLeafStateTrackerConstructor AConstructor);
+  static void RegisterStateTrackerConstructorFor(std::type_index AEntityClass,
+                                                 TLeafStateTrackerConstructor AConstructor);
   static bool HasFactoryFunctionFor(TEntity* AEntity);
   // The registered constructor's tracker; otherwise (and for null) active 0,
   // automatic 2, visible 0, filtered 2.

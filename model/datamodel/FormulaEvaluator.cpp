@@ -53,16 +53,18 @@ struct TAlias {
 
 // The engine knows only the canonical names; older names are aliases.
 constexpr TAlias Aliases[] = {
-    {"sin", "sin"},       {"cos", "cos"},       {"tan", "tan"},       {"tg", "tan"},         {"cot", "cot"},
-    {"ctg", "cot"},       {"cotan", "cot"},     {"asin", "asin"},     {"arcsin", "asin"},    {"acos", "acos"},
-    {"arccos", "acos"},   {"atan", "atan"},     {"arctan", "atan"},   {"arctg", "atan"},     {"atan2", "atan2"},
-    {"arctan2", "atan2"}, {"sinh", "sinh"},     {"sh", "sinh"},       {"cosh", "cosh"},      {"ch", "cosh"},
-    {"tanh", "tanh"},     {"th", "tanh"},       {"exp", "exp"},       {"ln", "ln"},          {"log", "log10"},
-    {"lg", "log10"},      {"log10", "log10"},   {"log2", "log2"},     {"sqrt", "sqrt"},      {"sqr", "sqr"},
-    {"abs", "abs"},       {"sign", "sign"},     {"sgn", "sign"},      {"round", "round"},    {"trunc", "trunc"},
-    {"int", "trunc"},     {"frac", "frac"},     {"floor", "floor"},   {"ceil", "ceil"},      {"min", "min"},
-    {"max", "max"},       {"sum", "sum"},       {"avg", "avg"},       {"if", "if"},          {"pow", "pow"},
-    {"power", "pow"},     {"hypot", "hypot"},   {"heaviside", "heaviside"},
+    {"sin", "sin"},     {"cos", "cos"},     {"tan", "tan"},     {"tg", "tan"},
+    {"cot", "cot"},     {"ctg", "cot"},     {"cotan", "cot"},   {"asin", "asin"},
+    {"arcsin", "asin"}, {"acos", "acos"},   {"arccos", "acos"}, {"atan", "atan"},
+    {"arctan", "atan"}, {"arctg", "atan"},  {"atan2", "atan2"}, {"arctan2", "atan2"},
+    {"sinh", "sinh"},   {"sh", "sinh"},     {"cosh", "cosh"},   {"ch", "cosh"},
+    {"tanh", "tanh"},   {"th", "tanh"},     {"exp", "exp"},     {"ln", "ln"},
+    {"log", "log10"},   {"lg", "log10"},    {"log10", "log10"}, {"log2", "log2"},
+    {"sqrt", "sqrt"},   {"sqr", "sqr"},     {"abs", "abs"},     {"sign", "sign"},
+    {"sgn", "sign"},    {"round", "round"}, {"trunc", "trunc"}, {"int", "trunc"},
+    {"frac", "frac"},   {"floor", "floor"}, {"ceil", "ceil"},   {"min", "min"},
+    {"max", "max"},     {"sum", "sum"},     {"avg", "avg"},     {"if", "if"},
+    {"pow", "pow"},     {"power", "pow"},   {"hypot", "hypot"}, {"heaviside", "heaviside"},
 };
 
 std::string_view CanonicalFunction(std::string_view ALowerName) {
@@ -75,30 +77,48 @@ void DefineFunctions(mu::Parser& AParser) {
   AParser.ClearFun();
   AParser.ClearConst();
   AParser.ClearPostfixOprt();
-  AParser.DefineFun("sin", +[](double x) { return std::sin(x); });
-  AParser.DefineFun("cos", +[](double x) { return std::cos(x); });
-  AParser.DefineFun("tan", +[](double x) { return std::tan(x); });
+  AParser.DefineFun(
+      "sin", +[](double x) { return std::sin(x); });
+  AParser.DefineFun(
+      "cos", +[](double x) { return std::cos(x); });
+  AParser.DefineFun(
+      "tan", +[](double x) { return std::tan(x); });
   AParser.DefineFun("cot", Cot);
-  AParser.DefineFun("asin", +[](double x) { return std::asin(x); });
-  AParser.DefineFun("acos", +[](double x) { return std::acos(x); });
-  AParser.DefineFun("atan", +[](double x) { return std::atan(x); });
+  AParser.DefineFun(
+      "asin", +[](double x) { return std::asin(x); });
+  AParser.DefineFun(
+      "acos", +[](double x) { return std::acos(x); });
+  AParser.DefineFun(
+      "atan", +[](double x) { return std::atan(x); });
   AParser.DefineFun("atan2", Atan2);
-  AParser.DefineFun("sinh", +[](double x) { return std::sinh(x); });
-  AParser.DefineFun("cosh", +[](double x) { return std::cosh(x); });
-  AParser.DefineFun("tanh", +[](double x) { return std::tanh(x); });
-  AParser.DefineFun("exp", +[](double x) { return std::exp(x); });
-  AParser.DefineFun("ln", +[](double x) { return std::log(x); });
-  AParser.DefineFun("log10", +[](double x) { return std::log10(x); });
-  AParser.DefineFun("log2", +[](double x) { return std::log2(x); });
-  AParser.DefineFun("sqrt", +[](double x) { return std::sqrt(x); });
+  AParser.DefineFun(
+      "sinh", +[](double x) { return std::sinh(x); });
+  AParser.DefineFun(
+      "cosh", +[](double x) { return std::cosh(x); });
+  AParser.DefineFun(
+      "tanh", +[](double x) { return std::tanh(x); });
+  AParser.DefineFun(
+      "exp", +[](double x) { return std::exp(x); });
+  AParser.DefineFun(
+      "ln", +[](double x) { return std::log(x); });
+  AParser.DefineFun(
+      "log10", +[](double x) { return std::log10(x); });
+  AParser.DefineFun(
+      "log2", +[](double x) { return std::log2(x); });
+  AParser.DefineFun(
+      "sqrt", +[](double x) { return std::sqrt(x); });
   AParser.DefineFun("sqr", Sqr);
-  AParser.DefineFun("abs", +[](double x) { return std::fabs(x); });
+  AParser.DefineFun(
+      "abs", +[](double x) { return std::fabs(x); });
   AParser.DefineFun("sign", Sign);
   AParser.DefineFun("round", Round);
-  AParser.DefineFun("trunc", +[](double x) { return std::trunc(x); });
+  AParser.DefineFun(
+      "trunc", +[](double x) { return std::trunc(x); });
   AParser.DefineFun("frac", Frac);
-  AParser.DefineFun("floor", +[](double x) { return std::floor(x); });
-  AParser.DefineFun("ceil", +[](double x) { return std::ceil(x); });
+  AParser.DefineFun(
+      "floor", +[](double x) { return std::floor(x); });
+  AParser.DefineFun(
+      "ceil", +[](double x) { return std::ceil(x); });
   AParser.DefineFun("min", Min);
   AParser.DefineFun("max", Max);
   AParser.DefineFun("sum", Sum);
@@ -168,25 +188,18 @@ std::string Translate(std::string_view AText, std::int32_t AVariableCount) {
         continue;
       }
       const std::int32_t variable = FormulaVariableIndex(name);
-      if (variable >= 0 && variable < AVariableCount)
-        out += FormulaVariableName(variable);
-      else if (lower == "pi")
-        out += "_pi";
-      else if (lower == "e")
-        out += "_e";
-      else
-        throw TSyntaxError{"Unknown name: " + std::string(name)};
+      if (variable >= 0 && variable < AVariableCount) out += FormulaVariableName(variable);
+      else if (lower == "pi") out += "_pi";
+      else if (lower == "e") out += "_e";
+      else throw TSyntaxError{"Unknown name: " + std::string(name)};
     } else {
       const char d = at(i + 1);
       std::string_view op;
       if ((c == '<' || c == '>' || c == '=' || c == '!') && d == '=')
         op = c == '<' ? "<=" : c == '>' ? ">=" : c == '=' ? "==" : "!=";
-      else if (c == '<' && d == '>')
-        op = "!=";
-      else if (c == '&' && d == '&')
-        op = "&&";
-      else if (c == '|' && d == '|')
-        op = "||";
+      else if (c == '<' && d == '>') op = "!=";
+      else if (c == '&' && d == '&') op = "&&";
+      else if (c == '|' && d == '|') op = "||";
       if (!op.empty()) {
         out.append(op);
         i += 2;

@@ -35,7 +35,8 @@ double TIsoLineBuilder::relativeValue(TSoilElem& AElement, std::int32_t ALocalNo
   const TNode node = AElement.Node(ALocalNode);
   bool missing = true;
   const double value =
-      node ? FDataModel->GetSoilNodeContourTypeData(FResultType, &AElement, node, nullptr, 0, 0.0, true, &missing) : NAN;
+      node ? FDataModel->GetSoilNodeContourTypeData(FResultType, &AElement, node, nullptr, 0, 0.0, true, &missing)
+           : NAN;
   if (missing || std::isnan(value)) return -FIsoValue;
   return value - FIsoValue;
 }

@@ -39,7 +39,8 @@ std::int32_t CountOfClass(const TQvxMaterialList_Virtual* AList, std::string_vie
   return count;
 }
 
-TQvxMaterial_Virtual* NthOfClass(const TQvxMaterialList_Virtual* AList, std::string_view AClassName, std::int32_t ANumber) {
+TQvxMaterial_Virtual* NthOfClass(const TQvxMaterialList_Virtual* AList, std::string_view AClassName,
+                                 std::int32_t ANumber) {
   if (!AList || AClassName.empty() || ANumber < 1) return nullptr;
   for (std::int32_t i = 0; i < AList->Count(); ++i) {
     TQvxMaterial_Virtual* material = AList->GetMaterial(i);
@@ -83,7 +84,8 @@ std::int32_t SoilMaterialNumberByName(const TQvxMaterialList_Virtual* AList, con
   return 0;
 }
 
-TQvxMaterial_Virtual* GetMaterialForStructureType(const TQvxMaterialList_Virtual* AList, TStructureType AType, std::int32_t ANumber) {
+TQvxMaterial_Virtual* GetMaterialForStructureType(const TQvxMaterialList_Virtual* AList, TStructureType AType,
+                                                  std::int32_t ANumber) {
   return material_lookups::NthOfClass(AList, material_lookups::ClassicClassIn(AList, AType), ANumber);
 }
 

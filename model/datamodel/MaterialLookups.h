@@ -54,7 +54,8 @@ std::int32_t SoilMaterialCount(const TQvxMaterialList_Virtual* AList);
 std::int32_t SoilMaterialNumberByName(const TQvxMaterialList_Virtual* AList, const std::string& AName);
 // The ANumber-th material of the class that suits the structure type (point
 // supports: springs, or anchors when the list holds no spring at all).
-TQvxMaterial_Virtual* GetMaterialForStructureType(const TQvxMaterialList_Virtual* AList, TStructureType AType, std::int32_t ANumber);
+TQvxMaterial_Virtual* GetMaterialForStructureType(const TQvxMaterialList_Virtual* AList, TStructureType AType,
+                                                  std::int32_t ANumber);
 std::int32_t MaterialCountForStructureType(const TQvxMaterialList_Virtual* AList, TStructureType AType);
 // False for the kinds that carry no material (soil, loads, water loads,
 // prescribed displacements, wells, drains, heat pipes).
@@ -68,8 +69,7 @@ std::string_view MaterialXClassForStructureType(TStructureType AType);
 // null for 0, beyond the count, or an empty class name.
 TQvxMaterialX* GetMaterialXOfClassByNumber(const TQvxMaterialXList* AList, std::string_view AClassName,
                                            std::int32_t ANumber);
-TQvxMaterialX* GetMaterialXForStructureType(const TQvxMaterialXList* AList, TStructureType AType,
-                                            std::int32_t ANumber);
+TQvxMaterialX* GetMaterialXForStructureType(const TQvxMaterialXList* AList, TStructureType AType, std::int32_t ANumber);
 TQvxMaterialX* GetSoilMaterialXByNumber(const TQvxMaterialXList* AList, std::int32_t ANumber);
 TQvxMaterialX* GetPlateMaterialXByNumber(const TQvxMaterialXList* AList, std::int32_t ANumber);
 TQvxMaterialX* GetGeogridMaterialXByNumber(const TQvxMaterialXList* AList, std::int32_t ANumber);

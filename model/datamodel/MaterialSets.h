@@ -53,8 +53,8 @@ public:
       : DLL(std::move(ADLLName)), Name(std::move(AModelName)), No(AModelID) {}
   std::string ClassName() const override { return "TSoilModelDef"; }
 
-  std::string DLL;    // the library's file name
-  std::string Name;   // the model's name
+  std::string DLL;      // the library's file name
+  std::string Name;     // the model's name
   std::int32_t No = 0;  // the model's number within the library
   std::int32_t NumParams = 0;
   TBoundedArray<std::string, 31, 500> ProLayNames;

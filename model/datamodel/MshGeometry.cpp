@@ -116,8 +116,8 @@ TDataModel::TDataModel(TPhaseDataList* APhases, const TSystemOfUnits* AStorageSy
       });
   FSoilStructureLink = std::make_unique<TSoilStructureLink>();
   FStateParameterDeclarations = std::make_unique<TStateParameterDeclarations>();
-  FResultData = CreateResultData({FGenInfo.get(), FCalcInfo.get(), FMaterialList.get(), FMaterialXList.get(),
-                                  &FStructureList, IsMPM()});
+  FResultData = CreateResultData(
+      {FGenInfo.get(), FCalcInfo.get(), FMaterialList.get(), FMaterialXList.get(), &FStructureList, IsMPM()});
   SetInitialResultGroups(msh_geometry::AllResultGroups());
   FRigidBodyInfo = std::make_unique<TRigidBodyInfo>();
   FIsNDMEnabled = GetHiddenSetting("ENABLE_NDM");
@@ -126,12 +126,10 @@ TDataModel::TDataModel(TPhaseDataList* APhases, const TSystemOfUnits* AStorageSy
     // is asked then too, since the loaders set it after the model is made.
     FNDMResultsRegistration = TNDMResultsProvider_Virtual::HandleResultDataInitialized(
         &FNodes, [this] { return FIs3D; },
-        [this](TContourType AContourType, TStructure* AStructure, const TNode& ANode, bool ASmoothed,
-               bool* AHidden) {
+        [this](TContourType AContourType, TStructure* AStructure, const TNode& ANode, bool ASmoothed, bool* AHidden) {
           return FResultData->GetStructureNodeContourTypeScalar(AContourType, AStructure, ANode, ASmoothed, AHidden);
         },
-        [this](TContourType AContourType, TStructure* AStructure, const TNode& ANode, bool ASmoothed,
-               bool* AHidden) {
+        [this](TContourType AContourType, TStructure* AStructure, const TNode& ANode, bool ASmoothed, bool* AHidden) {
           return FResultData->GetStructureNodeContourTypeVector(AContourType, AStructure, ANode, ASmoothed, AHidden);
         });
   }
@@ -188,9 +186,10 @@ TSoilElem* TDataModel::CreateNewSoilElement(std::int32_t AGlobalID, TCluster* AC
     msh_geometry::CheckPosition(AGlobalID - 1, FSoilElementList.Count());
     if (ACluster) msh_geometry::CheckPosition(AClusterLocalIndex, ACluster->SoilElemList().Count());
   }
-  TSoilElem* element = nodes == 10  ? msh_geometry::MakeSoilElem<TSoilElem3DTetra>(FSoilElementList, AGlobalID, AIsMPM)
-                       : nodes == 6 ? msh_geometry::MakeSoilElem<TSoilElem2D6Node>(FSoilElementList, AGlobalID, AIsMPM)
-                                    : msh_geometry::MakeSoilElem<TSoilElem2D15Node>(FSoilElementList, AGlobalID, AIsMPM);
+  TSoilElem* element = nodes == 10 ? msh_geometry::MakeSoilElem<TSoilElem3DTetra>(FSoilElementList, AGlobalID, AIsMPM)
+                       : nodes == 6
+                           ? msh_geometry::MakeSoilElem<TSoilElem2D6Node>(FSoilElementList, AGlobalID, AIsMPM)
+                           : msh_geometry::MakeSoilElem<TSoilElem2D15Node>(FSoilElementList, AGlobalID, AIsMPM);
   element->SetCluster(ACluster);
   if (ASmartPlacement) {
     FSoilElementList.AddAt(AGlobalID - 1, element);
@@ -207,8 +206,8 @@ void TDataModel::InitializeSoilElements() {
   FSoilElementList.StartLargeAdd();
   // The clusters do not own their elements and the element list frees them:
   // they leave the clusters' lists first.
-  const bool anyFiltered =
-      std::any_of(FSoilElementList.begin(), FSoilElementList.end(), [](const TSoilElem* e) { return e && e->IsFiltered(); });
+  const bool anyFiltered = std::any_of(FSoilElementList.begin(), FSoilElementList.end(),
+                                       [](const TSoilElem* e) { return e && e->IsFiltered(); });
   if (anyFiltered)
     for (TCluster* cluster : FClusters) cluster->SoilElemList().DeleteIf(filtered);
   const std::int32_t deleted = FSoilElementList.DeleteIf(filtered);
@@ -507,7 +506,8 @@ TQvxPointRec TDataModel::GetSoilNodeContourTypeVector(TContourType AContourType,
 double TDataModel::GetStructureNodeContourTypeData(TContourType AContourType, TStructure* AStructure,
                                                    const TNode& ANode, bool ASmoothed, bool* AHidden) {
   if (AHidden) *AHidden = false;
-  const double value = FResultData->GetStructureNodeContourTypeScalar(AContourType, AStructure, ANode, ASmoothed, AHidden);
+  const double value =
+      FResultData->GetStructureNodeContourTypeScalar(AContourType, AStructure, ANode, ASmoothed, AHidden);
   return AHidden && *AHidden ? NAN : ToPresentationValue(value, AContourType, 0);
 }
 

@@ -96,8 +96,7 @@ class TDataModel {
 public:
   // APhases is not owned. The material lists are the classic ones with the
   // toggle USE_LEGACY_MATERIALS on, else the framework ones (only that one exists).
-  TDataModel(TPhaseDataList* APhases, const TSystemOfUnits* AStorageSystemOfUnits,
-             TQvxObjectManager* AObjectManager);
+  TDataModel(TPhaseDataList* APhases, const TSystemOfUnits* AStorageSystemOfUnits, TQvxObjectManager* AObjectManager);
   TDataModel(const TDataModel&) = delete;
   TDataModel& operator=(const TDataModel&) = delete;
   ~TDataModel();
@@ -217,9 +216,8 @@ public:
   // index) from storage to presentation units.
   double ToPresentationValue(double AValue, TContourType AContourType, std::int32_t AParamIndex) const;
   // The stress-point value; a hidden value comes back unconverted with *AHidden set.
-  double GetSoilStressPointContourTypeData(TContourType AContourType, TSoilElem* ASoilElem,
-                                           TStressPoint* AStressPoint, std::int32_t AParamIndex,
-                                           double ANoStateParameterDefault, bool* AHidden);
+  double GetSoilStressPointContourTypeData(TContourType AContourType, TSoilElem* ASoilElem, TStressPoint* AStressPoint,
+                                           std::int32_t AParamIndex, double ANoStateParameterDefault, bool* AHidden);
   // The node vector; a hidden one comes back unconverted with *AHidden set.
   TQvxPointRec GetSoilNodeContourTypeVector(TContourType AContourType, TSoilElem* ASoilElem, const TNode& ANode,
                                             TStructure* AContextualStructure, std::int32_t AParamIndex,
@@ -228,8 +226,8 @@ public:
   double GetStructureNodeContourTypeData(TContourType AContourType, TStructure* AStructure, const TNode& ANode,
                                          bool ASmoothed, bool* AHidden);
   // The structure-node vector; a hidden one comes back unconverted with *AHidden set.
-  TQvxPointRec GetStructureNodeContourTypeVector(TContourType AContourType, TStructure* AStructure,
-                                                 const TNode& ANode, bool ASmoothed, bool* AHidden);
+  TQvxPointRec GetStructureNodeContourTypeVector(TContourType AContourType, TStructure* AStructure, const TNode& ANode,
+                                                 bool ASmoothed, bool* AHidden);
 
   // A value inside a soil element at local coordinates: the element's node
   // values weighted by the shape functions (nodes whose weight is below 1e-10
@@ -280,8 +278,8 @@ public:
   TQvxPointRec GetSoilMaterialPointContourTypeVector(TContourType AContourType, const TMaterialPoint& AMaterialPoint,
                                                      double ANoStateParameterDefault);
   // The element's node vectors weighted by its shape functions at local coordinates.
-  TQvxPointRec GetStructureContourTypeVectorAt(TContourType AContourType, TStructure* AStructure, double Xi,
-                                               double Eta, double Zeta, bool ASmoothed);
+  TQvxPointRec GetStructureContourTypeVectorAt(TContourType AContourType, TStructure* AStructure, double Xi, double Eta,
+                                               double Zeta, bool ASmoothed);
   // The tensors at a node; a hidden one comes back unconverted.
   TStressRec GetSoilNodeContourTypeStressTensor(TContourType AContourType, TSoilElem* ASoilElem, const TNode& ANode,
                                                 TStructure* AContextualStructure, std::int32_t AParamIndex,

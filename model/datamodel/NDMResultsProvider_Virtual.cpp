@@ -124,8 +124,7 @@ std::int32_t TNDMResultsProvider_Virtual::GetModelDimension(const TNode& ANode) 
 }
 
 double TNDMResultsProvider_Virtual::GetStructureForceResultScalar(TContourType AContourType, TStructure* AStructure,
-                                                                  const TNode& ANode, bool ASmoothed,
-                                                                  bool* AHidden) {
+                                                                  const TNode& ANode, bool ASmoothed, bool* AHidden) {
   const auto entry = ndm::FindByNodes(ndm::NodesOf(AStructure, ANode));
   if (!entry || !entry->Scalar) throw Exception("FOnGetStructureForceResultScalar is not defined!");
   return entry->Scalar(AContourType, AStructure, ANode, ASmoothed, AHidden);

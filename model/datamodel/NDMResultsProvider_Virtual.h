@@ -26,12 +26,10 @@ class TStructure;
 // The value or vector of a contour type at a node of a structural element;
 // ASmoothed asks for the smoothed value, *AHidden (when given) tells that the
 // value is hidden or missing.
-using TOnGetStructureResultScalar =
-    std::function<double(TContourType AContourType, TStructure* AStructure, const TNode& ANode, bool ASmoothed,
-                         bool* AHidden)>;
-using TOnGetStructureResultVector =
-    std::function<TQvxPointRec(TContourType AContourType, TStructure* AStructure, const TNode& ANode,
-                               bool ASmoothed, bool* AHidden)>;
+using TOnGetStructureResultScalar = std::function<double(TContourType AContourType, TStructure* AStructure,
+                                                         const TNode& ANode, bool ASmoothed, bool* AHidden)>;
+using TOnGetStructureResultVector = std::function<TQvxPointRec(TContourType AContourType, TStructure* AStructure,
+                                                               const TNode& ANode, bool ASmoothed, bool* AHidden)>;
 // Whether the registered model is three-dimensional, asked when needed (a
 // model learns its dimension from the loaders, after it is made).
 using TOnGetModelIs3D = std::function<bool()>;

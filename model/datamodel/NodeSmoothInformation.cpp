@@ -30,8 +30,8 @@ void ForEachNodeID(const TSoilElem& AElem, F AVisit) {
 }
 
 bool IsSmoothedStructure(TStructureType AType) {
-  return AType == TStructureType::fsPlate || AType == TStructureType::fsPlate2D ||
-         AType == TStructureType::fsGeoGrid || AType == TStructureType::fsGeoGrid2D;
+  return AType == TStructureType::fsPlate || AType == TStructureType::fsPlate2D || AType == TStructureType::fsGeoGrid ||
+         AType == TStructureType::fsGeoGrid2D;
 }
 
 }  // namespace node_smooth_information
@@ -114,10 +114,8 @@ void TNodeSmoothInformation::listNodeElements(const TSoilElemList& ASoilElemList
         const TNode node = elem->Node(k);
         if (!node) continue;
         const auto n = static_cast<std::size_t>(node.ID());
-        if (pass == 0)
-          ++FNodeElementStart[n + 1];
-        else
-          FNodeElements[FNodeElementStart[n]++] = static_cast<std::uint32_t>(e * 16 + static_cast<std::size_t>(k));
+        if (pass == 0) ++FNodeElementStart[n + 1];
+        else FNodeElements[FNodeElementStart[n]++] = static_cast<std::uint32_t>(e * 16 + static_cast<std::size_t>(k));
       }
     }
     if (pass == 0) {
@@ -279,10 +277,8 @@ void TNodeSmoothInformation::subtractDryClusters(const TSoilElemList& ASoilElemL
       TNodeSmoothType type;
       std::int32_t index;
       GetNodeSmoothTypeAndIndex(AID, mat, type, index);
-      if (type == nstOneMaterial)
-        FOneMaterialWaterWeights[static_cast<std::size_t>(index)] -= w;
-      else if (type == nstMultiMaterial)
-        FMultiMaterialWaterWeights[static_cast<std::size_t>(index)] -= w;
+      if (type == nstOneMaterial) FOneMaterialWaterWeights[static_cast<std::size_t>(index)] -= w;
+      else if (type == nstMultiMaterial) FMultiMaterialWaterWeights[static_cast<std::size_t>(index)] -= w;
     });
   }
 }

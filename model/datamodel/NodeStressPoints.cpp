@@ -27,7 +27,9 @@ constexpr std::int32_t CodeBase = 0x10000000;
 
 // --- reading the curve-points file ---------------------------------------------------
 
-std::int32_t ReadInteger(const pugi::xml_node& AElement) { return StrToInt(Trim(std::string_view(AElement.text().get()))); }
+std::int32_t ReadInteger(const pugi::xml_node& AElement) {
+  return StrToInt(Trim(std::string_view(AElement.text().get())));
+}
 
 std::string ReadText(const pugi::xml_node& APoint, const char* AName) { return APoint.child(AName).text().get(); }
 
@@ -43,7 +45,8 @@ std::pair<std::int32_t, std::int32_t> Place(std::string_view ABytes, std::size_t
 }
 
 void LogFault(const std::string& AFilename, std::string_view ABytes, std::size_t AOffset, std::string AWhat) {
-  std::replace_if(AWhat.begin(), AWhat.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  std::replace_if(
+      AWhat.begin(), AWhat.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
   const auto [line, column] = Place(ABytes, AOffset);
   LogInfoFmt("The curve-points file %s is damaged at line %d, column %d: %s", {AFilename, line, column, AWhat});
 }
@@ -54,8 +57,8 @@ void LogFault(const std::string& AFilename, std::string_view ABytes, std::size_t
 bool EndsBefore(std::string_view ABytes, const pugi::xml_node& AElement, std::size_t AFaultOffset) {
   const std::ptrdiff_t start = AElement.offset_debug();
   if (start < 0 || static_cast<std::size_t>(start) >= std::min(AFaultOffset, ABytes.size())) return false;
-  const std::string_view text =
-      ABytes.substr(static_cast<std::size_t>(start), std::min(AFaultOffset, ABytes.size()) - static_cast<std::size_t>(start));
+  const std::string_view text = ABytes.substr(static_cast<std::size_t>(start),
+                                              std::min(AFaultOffset, ABytes.size()) - static_cast<std::size_t>(start));
   const std::size_t tagEnd = text.find('>');
   if (tagEnd == std::string_view::npos) return false;
   if (tagEnd > 0 && text[tagEnd - 1] == '/') return true;
@@ -228,8 +231,7 @@ bool TNodeStressPoint::Valid(const TStructureList* AStructures) const {
              structure->GetStressPoints(point->ID() - 1) == point;
     }
     case nspmpSoilMaterialPoint: return MaterialPoint().FID != 0;
-    default:
-      throw Exception(Format("Unsupported NSPMP type encountered: %d", {static_cast<std::int32_t>(Ord(type))}));
+    default: throw Exception(Format("Unsupported NSPMP type encountered: %d", {static_cast<std::int32_t>(Ord(type))}));
   }
 }
 
@@ -371,8 +373,8 @@ void TNodeStressPointList::Clear() {
 }
 
 std::int32_t TNodeStressPointList::GetNrMaterialPoints() const {
-  return static_cast<std::int32_t>(
-      std::count_if(FList.begin(), FList.end(), [](const TNodeStressPoint* AEntry) { return AEntry->IsMaterialPoint(); }));
+  return static_cast<std::int32_t>(std::count_if(
+      FList.begin(), FList.end(), [](const TNodeStressPoint* AEntry) { return AEntry->IsMaterialPoint(); }));
 }
 
 std::int32_t TNodeStressPointList::countOf(TNSPMPType AType) const {

@@ -143,9 +143,9 @@ private:
 
 // Called for each reference read from a curve-points file: the new reference
 // (owned by the list), true, and the point's Identification, Name and GUID.
-using TCurvePointAddedProcedure = std::function<void(TNodeStressPoint* ANodeStressPoint, bool AAdded,
-                                                     const std::string& AIdentification, const std::string& AName,
-                                                     const std::string& AGUID)>;
+using TCurvePointAddedProcedure =
+    std::function<void(TNodeStressPoint* ANodeStressPoint, bool AAdded, const std::string& AIdentification,
+                       const std::string& AName, const std::string& AGUID)>;
 
 class TNodeStressPointList {
 public:
@@ -195,7 +195,9 @@ public:
   std::int32_t Find(const TNodeStressPoint* ANodeStressPoint) const;
   bool ContainsEqual(const TNodeStressPoint& AValue) const { return Find(&AValue) >= 0; }
   // The very object is in the list.
-  bool Contains(const TNodeStressPoint* AValue) const { return FList.IndexOf(const_cast<TNodeStressPoint*>(AValue)) >= 0; }
+  bool Contains(const TNodeStressPoint* AValue) const {
+    return FList.IndexOf(const_cast<TNodeStressPoint*>(AValue)) >= 0;
+  }
 
   // Removes the entry at AIndex (EArgumentOutOfRangeException outside the
   // list) and, for a node or stress point, its point's soil entry; Exception
@@ -230,9 +232,7 @@ public:
   // The text form of the AIndex-th entry of the kind; empty when there is none.
   std::string GetNodeName(std::int32_t AIndex) const { return nameOf(TNSPMPType::nspmpNode, AIndex); }
   std::string GetStressPointName(std::int32_t AIndex) const { return nameOf(TNSPMPType::nspmpStressPoint, AIndex); }
-  std::string GetStructureNodeName(std::int32_t AIndex) const {
-    return nameOf(TNSPMPType::nspmpStructureNode, AIndex);
-  }
+  std::string GetStructureNodeName(std::int32_t AIndex) const { return nameOf(TNSPMPType::nspmpStructureNode, AIndex); }
 
   // Clear, then AddIfNotExists of each reference in order.
   void Assign(std::span<const TNodeStressPoint* const> ANSPs);

@@ -93,8 +93,8 @@ void TBufNodeVectorData::InterpolateStressPoints(const TSoilElemList& ASoilElems
     for (std::size_t k = 0; k < count; ++k) {
       const TStressPoint* point = AElement.GetStressPoint(static_cast<std::int32_t>(k));
       if (!point) continue;
-      const TQvxPointRec v = node_vector_buffers::Interpolate(shapes.Values[k], nodeCount,
-                                                              [&](std::int32_t l) { return vectors[l]; });
+      const TQvxPointRec v =
+          node_vector_buffers::Interpolate(shapes.Values[k], nodeCount, [&](std::int32_t l) { return vectors[l]; });
       const std::size_t i = node_vector_buffers::RecordIndex(FStressPointBuffer.size(), point->ID(), 3);
       FStressPointBuffer[i] = v.X;
       FStressPointBuffer[i + 1] = v.Y;

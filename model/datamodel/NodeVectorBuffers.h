@@ -64,9 +64,10 @@ private:
   TUnfilledLargeVector<double> FStressPointBuffer;
 };
 
-#define QVX_CONTOUR_EXTREME_GROUP(X)                                                                   \
-  X(cegNone) X(cegTotalDisplacement) X(cegTotalVelocity) X(cegTotalAcceleration) X(cegPhaseDisplacement) \
-  X(cegPhaseVelocity) X(cegPhaseAcceleration)
+#define QVX_CONTOUR_EXTREME_GROUP(X) \
+  X(cegNone)                         \
+  X(cegTotalDisplacement)            \
+  X(cegTotalVelocity) X(cegTotalAcceleration) X(cegPhaseDisplacement) X(cegPhaseVelocity) X(cegPhaseAcceleration)
 QVX_ENUM(TContourExtremeGroup, std::uint8_t, QVX_CONTOUR_EXTREME_GROUP)
 
 // The component numbers of an extreme record.

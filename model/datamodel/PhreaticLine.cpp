@@ -12,9 +12,8 @@ namespace phreatic_line {
 // Water loads this small at both ends of a segment end the level.
 constexpr double NoWaterLoad = 1e-5;
 // The sides of a triangle.
-constexpr TModelComponentType TriangleSides[] = {TModelComponentType::esSoil_TSide_1,
-                                                 TModelComponentType::esSoil_TSide_2,
-                                                 TModelComponentType::esSoil_TSide_3};
+constexpr TModelComponentType TriangleSides[] = {
+    TModelComponentType::esSoil_TSide_1, TModelComponentType::esSoil_TSide_2, TModelComponentType::esSoil_TSide_3};
 
 // The structure runs from AFirst to ALast, or from ALast to AFirst (node numbers).
 bool Spans(const TStructure& AStructure, std::int32_t AFirst, std::int32_t ALast) {

@@ -48,16 +48,41 @@ constexpr std::int32_t SPValueGroups[] = {15, 17, 33, 34, 18, 20, 35, 36, 37, 22
 // The order in which the loaded groups are smoothed: strains, stresses, the scalar
 // groups, state parameters, heat flow, pore pressures; then the groundwater
 // quantities with the water weights.
-constexpr std::int32_t SmoothOrder[] = {GroupTotalStrain, GroupIncrementalStrain, GroupPhaseStrain, GroupStress, 15, 16, 17, 18, 20, 21, 22, 23, 24, 25, 26, 33, 34, 35, 36, 37,
-                                        GroupStateParameters, GroupHeatFlow, GroupPExcess, GroupPSteadyWithSuction,
-                                        GroupFlow, GroupHydraulicGradient, GroupFlowEPP, GroupActualPermeability,
+constexpr std::int32_t SmoothOrder[] = {GroupTotalStrain,
+                                        GroupIncrementalStrain,
+                                        GroupPhaseStrain,
+                                        GroupStress,
+                                        15,
+                                        16,
+                                        17,
+                                        18,
+                                        20,
+                                        21,
+                                        22,
+                                        23,
+                                        24,
+                                        25,
+                                        26,
+                                        33,
+                                        34,
+                                        35,
+                                        36,
+                                        37,
+                                        GroupStateParameters,
+                                        GroupHeatFlow,
+                                        GroupPExcess,
+                                        GroupPSteadyWithSuction,
+                                        GroupFlow,
+                                        GroupHydraulicGradient,
+                                        GroupFlowEPP,
+                                        GroupActualPermeability,
                                         GroupVapourFlux};
 
 TResultGroup Group(std::int32_t AGroup) { return static_cast<TResultGroup>(AGroup); }
 
 // The contour types with a node vector buffer.
-constexpr TContourType NodeVectorTypes[] = {TContourType::ctUtot, TContourType::ctdUtot, TContourType::ctPUtot,
-                                            TContourType::ctSPUtot, TContourType::ctVtot, TContourType::ctAtot};
+constexpr TContourType NodeVectorTypes[] = {TContourType::ctUtot,   TContourType::ctdUtot, TContourType::ctPUtot,
+                                            TContourType::ctSPUtot, TContourType::ctVtot,  TContourType::ctAtot};
 
 // The strain group of a displacement field's strains and the displacements they come from.
 struct TStrainSource {
@@ -98,8 +123,7 @@ double Missing(bool* APErrorStatus) {
 using namespace result_data_detail;
 using enum TContourExtremeGroup;
 
-TResultData::TResultData(const TCreateArgs& AArgs)
-    : FArgs(AArgs), FIsNDMEnabled(GetHiddenSetting("ENABLE_NDM")) {
+TResultData::TResultData(const TCreateArgs& AArgs) : FArgs(AArgs), FIsNDMEnabled(GetHiddenSetting("ENABLE_NDM")) {
   FContourTypePresent.fill(true);
   for (auto& buffer : FVectorBuffers) buffer = std::make_unique<TBufNodeVectorData>();
   for (auto& buffer : FExtremeBuffers) buffer = std::make_unique<TBufExtremeData>();
@@ -203,8 +227,8 @@ void TResultData::prepareGroup(std::int32_t AGroup) {
     case GroupHydraulicGradient: FHydraulicGradientData.PrepareStressPointFilling(points); break;
     case GroupPSteadyWithSuction: FPSteadyWithSuctionData.PrepareFilling(points, nodeValues); break;
     case GroupPExcess:
-      for (TBufNodeSPValueData* b : {&FPExcessData, &FPExcessPhaseMin, &FPExcessPhaseMax, &FPExcessTotalMin,
-                                     &FPExcessTotalMax})
+      for (TBufNodeSPValueData* b :
+           {&FPExcessData, &FPExcessPhaseMin, &FPExcessPhaseMax, &FPExcessTotalMin, &FPExcessTotalMax})
         b->PrepareFilling(points, nodeValues);
       break;
     default: break;  // the state parameters are sized by their loader
@@ -252,8 +276,8 @@ void TResultData::clearGroup(std::int32_t AGroup) {
     case GroupHydraulicGradient: FHydraulicGradientData.Clear(); break;
     case GroupPSteadyWithSuction: FPSteadyWithSuctionData.Clear(); break;
     case GroupPExcess:
-      for (TBufNodeSPValueData* b : {&FPExcessData, &FPExcessPhaseMin, &FPExcessPhaseMax, &FPExcessTotalMin,
-                                     &FPExcessTotalMax})
+      for (TBufNodeSPValueData* b :
+           {&FPExcessData, &FPExcessPhaseMin, &FPExcessPhaseMax, &FPExcessTotalMin, &FPExcessTotalMax})
         b->Clear();
       break;
     default: break;
@@ -281,8 +305,8 @@ void TResultData::smoothGroup(std::int32_t AGroup, const TSoilElemList& AList) {
     case GroupHydraulicGradient: FHydraulicGradientData.SmoothNodeDataWater(info, AList); break;
     case GroupPSteadyWithSuction: FPSteadyWithSuctionData.SmoothNodeData(info, AList); break;
     case GroupPExcess:
-      for (TBufNodeSPValueData* b : {&FPExcessData, &FPExcessPhaseMin, &FPExcessPhaseMax, &FPExcessTotalMin,
-                                     &FPExcessTotalMax})
+      for (TBufNodeSPValueData* b :
+           {&FPExcessData, &FPExcessPhaseMin, &FPExcessPhaseMax, &FPExcessTotalMin, &FPExcessTotalMax})
         b->SmoothNodeData(info, AList);
       break;
     default: break;
@@ -349,7 +373,8 @@ void TResultData::dropTessikResultTypeMapper() {
 const TTessikResultTypeMapper* TResultData::tessikResultTypeMapper() {
   if (const TTessikResultTypeMapper* mapper = FTessikMapperReady.load(std::memory_order_acquire)) return mapper;
   std::lock_guard lock(FTessikMapperLock);
-  if (!FTessikResultTypeMapper) FTessikResultTypeMapper = std::make_unique<TTessikResultTypeMapper>(FTessikResults, FArgs.IsMPM);
+  if (!FTessikResultTypeMapper)
+    FTessikResultTypeMapper = std::make_unique<TTessikResultTypeMapper>(FTessikResults, FArgs.IsMPM);
   FTessikMapperReady.store(FTessikResultTypeMapper.get(), std::memory_order_release);
   return FTessikResultTypeMapper.get();
 }
@@ -704,8 +729,8 @@ double TResultData::GetStructureNodeContourTypeScalar(TContourType AContourType,
   return entry ? entry->GetResult(row.Result) : Missing(APErrorStatus);
 }
 
-TQvxPointRec TResultData::GetStructureNodeContourTypeVector(TContourType AContourType, TStructure*,
-                                                            const TNode& ANode, bool, bool* APErrorStatus) {
+TQvxPointRec TResultData::GetStructureNodeContourTypeVector(TContourType AContourType, TStructure*, const TNode& ANode,
+                                                            bool, bool* APErrorStatus) {
   if (AContourType == TContourType::ctCUtot && ANode) {
     if (APErrorStatus) *APErrorStatus = false;
     return FConnectivityDisplacementData.GetConnectivityDisplacementStructure(ANode);
@@ -721,9 +746,9 @@ bool TResultData::nodeVector(TContourType AContourType, const TNode& ANode, TQvx
   TBufNodeVectorData* buffer = nodeVectorBuffer(AContourType);
   if (!buffer) return false;
   // A buffer without values answers the zero vector.
-  AVector = ReadOrMissing<TQvxPointRec>(
-      [&] { return buffer->Available() ? buffer->GetVector(ANode.ID()) : TQvxPointRec{}; },
-      stress_point_buffers::NotANumber<TQvxPointRec>(), APErrorStatus);
+  AVector =
+      ReadOrMissing<TQvxPointRec>([&] { return buffer->Available() ? buffer->GetVector(ANode.ID()) : TQvxPointRec{}; },
+                                  stress_point_buffers::NotANumber<TQvxPointRec>(), APErrorStatus);
   return true;
 }
 
@@ -952,8 +977,8 @@ double TResultData::StructureRadius(TStructure*) { return NAN; }
 double TResultData::GetMaterialLSpacing(TStructure* AStructure) {
   const std::optional<double> spacing = AStructure ? MaterialLSpacingOf(*this, *AStructure) : std::nullopt;
   if (!spacing)
-    throw Exception(Format("The material of the structure is missing (structure %d)",
-                           {AStructure ? AStructure->GlobalID() : -1}));
+    throw Exception(
+        Format("The material of the structure is missing (structure %d)", {AStructure ? AStructure->GlobalID() : -1}));
   if (FArgs.GenInfo && FArgs.GenInfo->Axisymmetric() && AStructure->StructureType() == TStructureType::fsFixedAnchor)
     return *spacing / StructureRadius(AStructure);
   return *spacing;
@@ -982,7 +1007,8 @@ bool PileSection(const TResultData& AResultData, const TStructure& APile, TPileS
   if (!material) return false;
   const TGenInfo* genInfo = AResultData.GenInfo();
   const TSystemOfUnits* units = genInfo ? genInfo->StorageSystemOfUnits() : nullptr;
-  ASection = {material->GetPropertyValue("A", units).value_or(0.0), material->GetPropertyValue("I2", units).value_or(0.0),
+  ASection = {material->GetPropertyValue("A", units).value_or(0.0),
+              material->GetPropertyValue("I2", units).value_or(0.0),
               material->GetPropertyValue("I3", units).value_or(0.0)};
   return true;
 }

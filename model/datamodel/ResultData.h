@@ -158,9 +158,8 @@ public:
   virtual double GetScalarData(TContourType AContourType, TSoilElem* ASoilElem, TStressPoint* AStressPoint,
                                std::int32_t AStateParameterIndex, double ANoStateParameterDefaultResult,
                                bool* APErrorStatus);
-  virtual TQvxPointRec GetSoilNodeContourTypeVector(TContourType AContourType, TSoilElem* ASoilElem,
-                                                    const TNode& ANode, TStructure* AContextualStructure,
-                                                    std::int32_t AStateParameterIndex,
+  virtual TQvxPointRec GetSoilNodeContourTypeVector(TContourType AContourType, TSoilElem* ASoilElem, const TNode& ANode,
+                                                    TStructure* AContextualStructure, std::int32_t AStateParameterIndex,
                                                     double ANoStateParameterDefaultResult, bool ASmoothed,
                                                     bool* APErrorStatus);
   virtual double GetStructureNodeContourTypeScalar(TContourType AContourType, TStructure* AStructure,
@@ -200,8 +199,7 @@ public:
                                                   double ANoStateParameterDefaultResult);
   // A value of a structural element: the mean of its node values; missing
   // when it has no nodes or one of their values is missing.
-  virtual double GetStructureElementScalarData(TContourType AContourType, TStructure* AStructure,
-                                               bool* APErrorStatus);
+  virtual double GetStructureElementScalarData(TContourType AContourType, TStructure* AStructure, bool* APErrorStatus);
   // A force of a structure stress point, from the element's stress-point
   // forces by the rows of the node forces; missing when the point has none.
   virtual double GetStructureStressPointScalarData(TContourType AContourType, TStructure* AStructure,
@@ -214,8 +212,8 @@ public:
                                                     TStressPoint* AStressPoint, std::int32_t AStateParameterIndex,
                                                     double ANoStateParameterDefaultResult, bool& AHasTensor);
   // The foot forces of the embedded-pile chain AChainNo (the normal one of
-  // AStructure's chain when AChainNo has no record); 0 without foot data. The normal force of a pile row is per unit of width: it is
-  // multiplied by the spacing of AStructure's material.
+  // AStructure's chain when AChainNo has no record); 0 without foot data. The normal force of a pile row is per unit of
+  // width: it is multiplied by the spacing of AStructure's material.
   virtual double GetFootForceN(std::int32_t AChainNo, const TStructure* AStructure);
   virtual double GetFootForceS(std::int32_t AChainNo);
   virtual double GetFootForceT(std::int32_t AChainNo);

@@ -31,8 +31,7 @@ TRange One(TContourType AContourType) { return {AContourType, AContourType}; }
 bool IsGeometryContourType(TContourType T) {
   return InAny({One(ctX), One(ctY), One(ctZ), One(ctQualityLength), One(ctQualityArea), One(ctQualityAngle),
                 One(ctQualityCircles), One(ctQualitySpheres), One(ctVolume), One(ctArea), One(ctIsCurved),
-                One(ctCurvatureFactor), One(ctQualityLinLength), One(ctLength), One(ctQualityMesh),
-                One(ctQualitySICN)},
+                One(ctCurvatureFactor), One(ctQualityLinLength), One(ctLength), One(ctQualityMesh), One(ctQualitySICN)},
                T);
 }
 
@@ -112,8 +111,7 @@ bool TResultFilter::IsResultFiltered(TContourType AContourType, const TSoilElem&
   const bool hasMaterial = FUseLegacyMaterials ? cluster->Material() != nullptr : cluster->MaterialX() != nullptr;
   if (!hasMaterial || !cluster->HasSoil()) return true;
   if (result_filter::HiddenByMaterial(AContourType, *cluster, showStress)) return true;
-  return IsFilterableResultContourType(AContourType) &&
-         FDataModel->RigidBodyInfo().IsRigid(&ASoilElem);
+  return IsFilterableResultContourType(AContourType) && FDataModel->RigidBodyInfo().IsRigid(&ASoilElem);
 }
 
 bool TResultFilter::IsResultFiltered(TContourType AContourType, const TStructure& AStructure) const {
@@ -121,8 +119,7 @@ bool TResultFilter::IsResultFiltered(TContourType AContourType, const TStructure
     if (filter(AStructure)) return true;
   const TStructureType type = AStructure.StructureType();
   return type != TStructureType::fsInterface && type != TStructureType::fsPointSupport &&
-         IsFilterableResultContourType(AContourType) &&
-         FDataModel->RigidBodyInfo().IsRigid(&AStructure);
+         IsFilterableResultContourType(AContourType) && FDataModel->RigidBodyInfo().IsRigid(&AStructure);
 }
 
 // --- the data model's question -----------------------------------------------------------

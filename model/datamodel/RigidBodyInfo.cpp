@@ -21,9 +21,9 @@ constexpr double DegreesPerRadian = 180.0 / std::numbers::pi;
 void CheckRecord(std::string_view AListName, std::span<const double> AData, std::int32_t AOffset,
                  std::int32_t ARecordSize) {
   if (static_cast<std::size_t>(AOffset) + static_cast<std::size_t>(ARecordSize) <= AData.size()) return;
-  throw EArgumentOutOfRangeException(Format("The rigid-body %s list of %d values ends inside record %d (%d values each)",
-                                            {std::string(AListName), static_cast<std::int64_t>(AData.size()),
-                                             AOffset / ARecordSize + 1, ARecordSize}));
+  throw EArgumentOutOfRangeException(Format(
+      "The rigid-body %s list of %d values ends inside record %d (%d values each)",
+      {std::string(AListName), static_cast<std::int64_t>(AData.size()), AOffset / ARecordSize + 1, ARecordSize}));
 }
 
 TQvxPointRec Vector(std::span<const double> AData, std::int32_t& AOffset) {
@@ -55,8 +55,8 @@ TRigidBodyConfiguration::TRigidBodyConfiguration(std::span<const double> AData, 
   FReferencePosition = rbi::Vector(AData, offset);
   double force[3], displacement[3], moment[3], rotation[3];
   for (std::size_t axis = 0; axis < 3; ++axis) {
-    FTranslationCondition[axis] = rbi::IsOne(rbi::Value(AData, offset)) ? TTranslationCondition::tcDisplacement
-                                                                         : TTranslationCondition::tcForce;
+    FTranslationCondition[axis] =
+        rbi::IsOne(rbi::Value(AData, offset)) ? TTranslationCondition::tcDisplacement : TTranslationCondition::tcForce;
     force[axis] = rbi::Value(AData, offset);
     displacement[axis] = rbi::Value(AData, offset);
     FRotationCondition[axis] =
@@ -74,8 +74,7 @@ TRigidBodyConfiguration::TRigidBodyConfiguration(std::span<const double> AData, 
 bool TRigidBodyConfiguration::IsEqual(const TRigidBodyConfiguration& AOther) const {
   return FReferencePosition == AOther.FReferencePosition && FTranslationCondition == AOther.FTranslationCondition &&
          FForce == AOther.FForce && FDisplacement == AOther.FDisplacement &&
-         FRotationCondition == AOther.FRotationCondition && FMoment == AOther.FMoment &&
-         FRotation == AOther.FRotation;
+         FRotationCondition == AOther.FRotationCondition && FMoment == AOther.FMoment && FRotation == AOther.FRotation;
 }
 
 // --- TRigidBodyResult -----------------------------------------------------------------
@@ -154,8 +153,8 @@ void TRigidBodyInfo::RebuildRigidBodyResults(std::span<const double> ARigidBodyR
       result->VelocityRotation = rbi::Degrees(d, dynamics);
       result->AccelerationDisplacement = rbi::Vector(d, dynamics);
       result->AccelerationRotation = rbi::Degrees(d, dynamics);
-      result->AccelerationInG = AGravity == 0.0 ? TQvxPointRec::Create(NAN)
-                                                : (1.0 / AGravity) * result->AccelerationDisplacement;
+      result->AccelerationInG =
+          AGravity == 0.0 ? TQvxPointRec::Create(NAN) : (1.0 / AGravity) * result->AccelerationDisplacement;
     }
     if (ARigidBodyPreviousResults) {
       const std::span<const double> p = *ARigidBodyPreviousResults;
@@ -170,8 +169,7 @@ void TRigidBodyInfo::RebuildRigidBodyResults(std::span<const double> ARigidBodyR
 // --- TStructureRigidBody --------------------------------------------------------------
 
 const TRigidBodyResult& TStructureRigidBody::result() const {
-  if (!FRigidBodyResultRef)
-    throw EArgumentNilException(Format("Rigid body %d has no result", {ID()}));
+  if (!FRigidBodyResultRef) throw EArgumentNilException(Format("Rigid body %d has no result", {ID()}));
   return *FRigidBodyResultRef;
 }
 
@@ -222,9 +220,8 @@ bool TStructureRigidBody::GetPointFactors(const TQvxPointRec& P, double& Xi, dou
   return CalculateTrianglePointFactors(P, Xi, Eta, Zeta);
 }
 
-bool TStructureRigidBody::GetDeformedPointFactors(std::span<const TQvxPointRec> ADeformPositions,
-                                                  const TQvxPointRec& P, double& Xi, double& Eta,
-                                                  double& Zeta) const {
+bool TStructureRigidBody::GetDeformedPointFactors(std::span<const TQvxPointRec> ADeformPositions, const TQvxPointRec& P,
+                                                  double& Xi, double& Eta, double& Zeta) const {
   return CalculateDeformedTrianglePointFactors(ADeformPositions, P, Xi, Eta, Zeta);
 }
 

@@ -89,10 +89,8 @@ public:
     AAdded = index < 0;
     if (!AAdded) return index;
     index = Count();
-    if (byIdentity())
-      FByNode.emplace(ANode, index);
-    else
-      FByPlace.Add(ANode.Coord(), index);
+    if (byIdentity()) FByNode.emplace(ANode, index);
+    else FByPlace.Add(ANode.Coord(), index);
     FEntries.emplace_back(ANode, std::move(AValue));
     return index;
   }

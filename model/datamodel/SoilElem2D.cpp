@@ -136,8 +136,7 @@ bool TSoilElem2D::ContainsPoint(const TQvxPointRec& P, bool AUseUpdatedMesh) con
   const TShapeData& shape = *GetShapeData();
   for (int i = 0; i < shape.NrFaces(); ++i) {
     const auto node = [&](int j) { return p[static_cast<std::size_t>(shape.GetFaceNode(i, j))]; };
-    if (TriangleCoordinates(P, node(0), node(1), node(2), tolerance, lambda) == TSimplexLocation::slInside)
-      return true;
+    if (TriangleCoordinates(P, node(0), node(1), node(2), tolerance, lambda) == TSimplexLocation::slInside) return true;
   }
   return false;
 }
@@ -192,8 +191,8 @@ bool TSoilElem2D::SubTriangleSearch(std::span<const TQvxPointRec> APositions, co
 }
 
 bool TSoilElem2D::SingleTriangleStep(int D, int E, int F, std::span<const TQvxPointRec> APositions,
-                                     const TQvxPointRec& P, double ATolerance, double& Xi, double& Eta,
-                                     double& Zeta, bool ASkipTestingPointInElem) const {
+                                     const TQvxPointRec& P, double ATolerance, double& Xi, double& Eta, double& Zeta,
+                                     bool ASkipTestingPointInElem) const {
   using namespace element_location;
   const TQvxPointRec &pd = APositions[static_cast<std::size_t>(D)], &pe = APositions[static_cast<std::size_t>(E)],
                      &pf = APositions[static_cast<std::size_t>(F)];

@@ -30,8 +30,8 @@ public:
   // Adds the stress points, numbered from the element's number, at (0, 0, 0).
   void CreateStressPoints(TStressPointList& AStressPointList) override;
   // The number of the node at the first position named; N2 to N4 are 0.
-  void GetNodeIds(std::span<const std::int32_t> ANodeIndices, std::int32_t& N1, std::int32_t& N2,
-                  std::int32_t& N3, std::int32_t& N4) const override;
+  void GetNodeIds(std::span<const std::int32_t> ANodeIndices, std::int32_t& N1, std::int32_t& N2, std::int32_t& N3,
+                  std::int32_t& N4) const override;
   // Filtered when two corners have the same node number.
   void TestFilter() override;
   // Shape functions at (Xi, Eta, 1 − Xi − Eta); Zeta is not used.
@@ -78,8 +78,7 @@ private:
   // degenerate or, unless ASkipTestingPointInElem, P lies farther than
   // ATolerance outside it.
   bool SingleTriangleStep(int D, int E, int F, std::span<const TQvxPointRec> APositions, const TQvxPointRec& P,
-                          double ATolerance, double& Xi, double& Eta, double& Zeta,
-                          bool ASkipTestingPointInElem) const;
+                          double ATolerance, double& Xi, double& Eta, double& Zeta, bool ASkipTestingPointInElem) const;
 
   std::array<TSoilElem*, 3> FAdjacentElements{};
 };

@@ -24,12 +24,11 @@ constexpr int FirstSide = Ord(TModelComponentType::esSoil_TSide_1);  // 9
 constexpr double CurvedShare = 2e-10;
 
 // Element nodes of the faces 9 to 12: three corners, then the mid-edge nodes between them.
-constexpr std::int32_t FaceNodes[4][6] = {{0, 1, 2, 4, 5, 6}, {0, 3, 1, 7, 8, 4}, {1, 3, 2, 8, 9, 5}, {2, 3, 0, 9, 7, 6}};
+constexpr std::int32_t FaceNodes[4][6] = {
+    {0, 1, 2, 4, 5, 6}, {0, 3, 1, 7, 8, 4}, {1, 3, 2, 8, 9, 5}, {2, 3, 0, 9, 7, 6}};
 
 // The face index (0 to 3) of a side component; ERangeError for any other component.
-int FaceIndex(TModelComponentType ASide) {
-  return CheckShapeDataIndex(static_cast<int>(Ord(ASide)) - FirstSide, 4);
-}
+int FaceIndex(TModelComponentType ASide) { return CheckShapeDataIndex(static_cast<int>(Ord(ASide)) - FirstSide, 4); }
 
 // Shape-function values at the four stress points.
 const std::array<TShapeArray, 4>& StressPointShapeValues() {
@@ -162,8 +161,8 @@ std::vector<TNode> TSoilElem3DTetra::CreateCornerNodeList() const {
 }
 
 TModelComponentSet TSoilElem3DTetra::SupportedSideTypes() const {
-  return {TModelComponentType::esSoil_TSide_1, TModelComponentType::esSoil_TSide_2,
-          TModelComponentType::esSoil_TSide_3, TModelComponentType::esSoil_TSide_4};
+  return {TModelComponentType::esSoil_TSide_1, TModelComponentType::esSoil_TSide_2, TModelComponentType::esSoil_TSide_3,
+          TModelComponentType::esSoil_TSide_4};
 }
 
 TQvxPointRec TSoilElem3DTetra::StressPointPosition(std::int32_t AIndex) const {
@@ -317,8 +316,8 @@ bool TSoilElem3DTetra::DoGetPointFactors(const TQvxPointRec& P, double& Xi, doub
   return true;
 }
 
-bool TSoilElem3DTetra::GetDeformedPointFactors(std::span<const TQvxPointRec> ADeformedPositions,
-                                               const TQvxPointRec& P, double& Xi, double& Eta, double& Zeta) const {
+bool TSoilElem3DTetra::GetDeformedPointFactors(std::span<const TQvxPointRec> ADeformedPositions, const TQvxPointRec& P,
+                                               double& Xi, double& Eta, double& Zeta) const {
   using namespace element_location;
   if (ADeformedPositions.size() < static_cast<std::size_t>(NodeCountOfKind)) RaiseShapeDataRangeError();
   const std::span<const TQvxPointRec> corners = ADeformedPositions.first(4);
@@ -342,8 +341,7 @@ bool TSoilElem3DTetra::GetDeformedPointFactors(std::span<const TQvxPointRec> ADe
     Xi = local.X;
     Eta = local.Y;
     Zeta = local.Z;
-    RefineLocalCoordinates(GetSoilElemType(), ADeformedPositions.first(NodeCountOfKind), P, tolerance, Xi, Eta,
-                           Zeta);
+    RefineLocalCoordinates(GetSoilElemType(), ADeformedPositions.first(NodeCountOfKind), P, tolerance, Xi, Eta, Zeta);
     return true;
   }
   return false;

@@ -75,16 +75,15 @@ public:
   TModelComponentSet SupportedSideTypes() const override;
   std::int32_t GetNrSideNodesForLinking() const override { return 3; }
   // The numbers of the nodes at the first three positions named; N4 is 0.
-  void GetNodeIds(std::span<const std::int32_t> ANodeIndices, std::int32_t& N1, std::int32_t& N2,
-                  std::int32_t& N3, std::int32_t& N4) const override;
+  void GetNodeIds(std::span<const std::int32_t> ANodeIndices, std::int32_t& N1, std::int32_t& N2, std::int32_t& N3,
+                  std::int32_t& N4) const override;
   void GetLinkSideNodeIndices(TModelComponentType ASide, std::span<std::int32_t> AIndices) const override;
   // Collapsed: two corners share a node number and so do both pairs of mid-edge
   // nodes that collapse with them.
   void TestFilter() override;
   // The Jacobian determinant is negative at a stress point (undeformed nodes).
   bool IsInsideOut() const override;
-  double ExtrapolateStressPointValuetoNode(std::span<const double> AStressPointData,
-                                           const TNode& ANode) const override;
+  double ExtrapolateStressPointValuetoNode(std::span<const double> AStressPointData, const TNode& ANode) const override;
   double InterpolateNodeValuetoStressPoint(std::span<const double> ANodeData,
                                            const TStressPoint* AStressPoint) const override;
   TShapeArray GetShapeArray(double Xi, double Eta, double Zeta) const override;

@@ -116,8 +116,7 @@ void TSoilElem::SetNodes(std::span<const TNode> ANodes) {
       continue;
     }
     if (!list) list = node.List();
-    else if (node.List() != list)
-      throw EArgumentException("The nodes of a soil element must belong to one node list");
+    else if (node.List() != list) throw EArgumentException("The nodes of a soil element must belong to one node list");
   }
   FNodeList = list;
   const auto count = static_cast<std::int32_t>(ANodes.size());
@@ -154,9 +153,7 @@ bool TSoilElem::IsInsideOut() const { return false; }
 
 double TSoilElem::ExtrapolateStressPointValuetoNode(std::span<const double>, const TNode&) const { return 0.0; }
 
-double TSoilElem::InterpolateNodeValuetoStressPoint(std::span<const double>, const TStressPoint*) const {
-  return 0.0;
-}
+double TSoilElem::InterpolateNodeValuetoStressPoint(std::span<const double>, const TStressPoint*) const { return 0.0; }
 
 TShapeArray TSoilElem::GetShapeArray(double, double, double) const { return {}; }
 
@@ -305,9 +302,7 @@ TSoilElemList::~TSoilElemList() {
     for (TSoilElem* e : FItems) dispose(e);
 }
 
-void TSoilElemList::raiseNotOwning() {
-  throw EInvalidOperation("Only a list that owns its soil elements makes them");
-}
+void TSoilElemList::raiseNotOwning() { throw EInvalidOperation("Only a list that owns its soil elements makes them"); }
 
 void TSoilElemList::dispose(TSoilElem* AElement) {
   if (!AElement || !FOwnsObjects) return;
@@ -389,12 +384,10 @@ void TSoilElemList::registerElement(TSoilElem* AElement) {
   // Out of order: move it into place when only a few keys follow it (after
   // those registered earlier under the same number), else sort at the next lookup.
   const auto last = FKeys.end() - 1;
-  const auto at = std::upper_bound(FKeys.begin(), last, number,
-                                   [](std::int32_t n, const TKey& k) { return n < k.Number; });
-  if (static_cast<std::size_t>(last - at) <= soil_elements_detail::ShortInsertion)
-    std::rotate(at, last, FKeys.end());
-  else
-    FKeysSorted.store(false, std::memory_order_relaxed);
+  const auto at =
+      std::upper_bound(FKeys.begin(), last, number, [](std::int32_t n, const TKey& k) { return n < k.Number; });
+  if (static_cast<std::size_t>(last - at) <= soil_elements_detail::ShortInsertion) std::rotate(at, last, FKeys.end());
+  else FKeysSorted.store(false, std::memory_order_relaxed);
 }
 
 void TSoilElemList::sortKeys() const {
@@ -411,8 +404,8 @@ void TSoilElemList::sortKeys() const {
 
 std::int32_t TSoilElemList::findKey(std::int32_t ANumber) const {
   if (!FKeysSorted.load(std::memory_order_acquire)) sortKeys();
-  auto it = std::lower_bound(FKeys.begin(), FKeys.end(), ANumber,
-                             [](const TKey& k, std::int32_t n) { return k.Number < n; });
+  auto it =
+      std::lower_bound(FKeys.begin(), FKeys.end(), ANumber, [](const TKey& k, std::int32_t n) { return k.Number < n; });
   for (; it != FKeys.end() && it->Number == ANumber; ++it)
     if (it->Element) return static_cast<std::int32_t>(it - FKeys.begin());
   return -1;

@@ -26,8 +26,6 @@ float Above(double AValue) {
   return std::nextafter(static_cast<float>(AValue + BoxTolerance), std::numeric_limits<float>::infinity());
 }
 
-
-
 [[noreturn]] void RaiseRange() { throw ERangeError("Range check error"); }
 
 std::int32_t CheckedCells(double ACells) {
@@ -93,8 +91,8 @@ TSoilHash::TSoilHash(const TDoubleAABB& ABoundingBox, std::int32_t ACells, std::
   for (double& bound : FBoundingBox.min) bound -= soil_hash::Margin;
   for (double& bound : FBoundingBox.max) bound += soil_hash::Margin;
   for (std::int32_t axis = 0; axis < FDimensions; ++axis)
-    FStep[axis] = (soil_hash::Coordinate(FBoundingBox.max, axis) - soil_hash::Coordinate(FBoundingBox.min, axis)) /
-                  FCells;
+    FStep[axis] =
+        (soil_hash::Coordinate(FBoundingBox.max, axis) - soil_hash::Coordinate(FBoundingBox.min, axis)) / FCells;
 }
 
 std::int32_t TSoilHash2D::CellsFor(std::int64_t ANrCells) {
@@ -206,8 +204,8 @@ std::uint64_t TSoilHash::keptCells(std::size_t AElement, double AMargin) const {
       double partial[4];
       for (std::size_t i = 0; i < 4; ++i) partial[i] = offset[i] + along[2][i][z] + along[1][i][y];
       for (std::int32_t x = 0; x < size[0]; ++x, ++bit)
-        if (along[0][0][x] + partial[0] >= 0 && along[0][1][x] + partial[1] >= 0 &&
-            along[0][2][x] + partial[2] >= 0 && along[0][3][x] + partial[3] >= 0)
+        if (along[0][0][x] + partial[0] >= 0 && along[0][1][x] + partial[1] >= 0 && along[0][2][x] + partial[2] >= 0 &&
+            along[0][3][x] + partial[3] >= 0)
           kept |= std::uint64_t{1} << bit;
     }
   return kept;

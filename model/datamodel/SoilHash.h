@@ -47,8 +47,7 @@ public:
   // outside the grid, a non-finite coordinate or no element holding it. Without
   // a select function the first element added wins; with one every holding
   // element is offered in turn.
-  TSoilElem* GetSoilElemAt(const TQvxPointRec& APoint, const TSoilSelectFunc& ASoilSelectFunc,
-                           bool AUseUpdatedMesh);
+  TSoilElem* GetSoilElemAt(const TQvxPointRec& APoint, const TSoilSelectFunc& ASoilSelectFunc, bool AUseUpdatedMesh);
   TSoilElem* GetSoilElemAt(const TQvxPointRec& APoint, bool AUseUpdatedMesh) {
     return GetSoilElemAt(APoint, {}, AUseUpdatedMesh);
   }

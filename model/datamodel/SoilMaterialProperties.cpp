@@ -95,8 +95,16 @@ TSoilModelType ModelType(int AModel) {
   using enum TSoilModelType;
   switch (AModel) {
     case 0: return smNone;
-    case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: return static_cast<TSoilModelType>(AModel);
-    case smmNGIADP: case smmUDCAMSimplified: return smAnisotropicShearStrength;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8: return static_cast<TSoilModelType>(AModel);
+    case smmNGIADP:
+    case smmUDCAMSimplified: return smAnisotropicShearStrength;
     case smmHoekBrown: return smHoekBrown;
     case smmSOInviscid: return smSekiguchiOhta;
     case smmSOViscid: return smSekiguchiOhtaEVP;

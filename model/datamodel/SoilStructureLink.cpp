@@ -143,8 +143,8 @@ void TSoilStructureLink::GetLinkedSoil(const TStructure* AStructure, TSoilElem*&
   GetLinkedSoil(AStructure, ASoil, second, ASide, secondSide);
 }
 
-bool TSoilStructureLink::GetSoilOtherSide(const TSoilElem* ASoilElem, TModelComponentType ASide,
-                                          TSoilElem*& AOtherSoil, TModelComponentType& AOtherSide) const {
+bool TSoilStructureLink::GetSoilOtherSide(const TSoilElem* ASoilElem, TModelComponentType ASide, TSoilElem*& AOtherSoil,
+                                          TModelComponentType& AOtherSide) const {
   AOtherSoil = nullptr;
   AOtherSide = TModelComponentType::esNone;
   const TStructure* structure = GetLinkedStructure(ASoilElem, ASide, 0);
@@ -177,7 +177,8 @@ bool TSoilStructureLink::GetStructureLinkedInterfaces(const TStructure* AStructu
     if (soilLink == nullptr) continue;
     for (std::int32_t side = 0; side < TSoilLink::SideCount; ++side) {
       if (!soil_structure_link::HoldsStructure(*soilLink, side, AStructure)) continue;
-      for (TStructure* s : {soilLink->Structures[side][0], soilLink->Structures[side][1], soilLink->Structures[side][2]}) {
+      for (TStructure* s :
+           {soilLink->Structures[side][0], soilLink->Structures[side][1], soilLink->Structures[side][2]}) {
         if (s == nullptr || s->StructureType() != TStructureType::fsInterface) continue;
         if (AInterface1 == nullptr) AInterface1 = s;
         else if (s != AInterface1 && AInterface2 == nullptr) AInterface2 = s;

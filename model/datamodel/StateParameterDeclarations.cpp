@@ -23,8 +23,8 @@ void TStateParameterDeclarations::Add(const std::string& AMaterialName, const st
                                       const std::string& AParamQuantityType, std::int32_t AGlobalOffset,
                                       std::int32_t ALocalIndex, const std::string& AUDSMModelKey) {
   TStateParameterRec rec{AParamCaption, AParamQuantityType, AGlobalOffset + ALocalIndex};
-  FParams.emplace_back(std::move(rec), AParamName, AUDSMModelName, AUDSMModelKey.empty() ? AUDSMModelName : AUDSMModelKey,
-                       ALocalIndex);
+  FParams.emplace_back(std::move(rec), AParamName, AUDSMModelName,
+                       AUDSMModelKey.empty() ? AUDSMModelName : AUDSMModelKey, ALocalIndex);
   AddMaterialName(AMaterialName, AUDSMModelName, AUDSMModelKey);
 }
 

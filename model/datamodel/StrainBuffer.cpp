@@ -108,15 +108,14 @@ TPrincipalValues PrincipalValuesOfScaled(double A11, double A22, double A33, dou
 
 }  // namespace strain_buffer
 
-TPrincipalValues PrincipalValuesFromInvariants(double A11, double A22, double A33, double A12, double A23,
-                                               double A31) {
-  const double scale = std::max({std::fabs(A11), std::fabs(A22), std::fabs(A33), std::fabs(A12), std::fabs(A23),
-                                 std::fabs(A31)});
+TPrincipalValues PrincipalValuesFromInvariants(double A11, double A22, double A33, double A12, double A23, double A31) {
+  const double scale =
+      std::max({std::fabs(A11), std::fabs(A22), std::fabs(A33), std::fabs(A12), std::fabs(A23), std::fabs(A31)});
   // A zero tensor, and one with a component that is no finite number, as it stands.
   if (!(scale > 0.0) || !std::isfinite(scale))
     return strain_buffer::PrincipalValuesOfScaled(A11, A22, A33, A12, A23, A31);
-  TPrincipalValues result = strain_buffer::PrincipalValuesOfScaled(A11 / scale, A22 / scale, A33 / scale,
-                                                                    A12 / scale, A23 / scale, A31 / scale);
+  TPrincipalValues result = strain_buffer::PrincipalValuesOfScaled(A11 / scale, A22 / scale, A33 / scale, A12 / scale,
+                                                                   A23 / scale, A31 / scale);
   for (double& value : result.Values) value *= scale;
   result.Mean *= scale;
   result.Equivalent *= scale;
@@ -279,13 +278,10 @@ void TBufStrainData::CalculateStrains(const TBufNodeVectorData& ADisplacements, 
   bool isVolume = false;
   switch (AGenInfo.SoilElemType()) {
     case TSoilElemType::set3DTetra10Nodes:
-    case TSoilElemType::set3DTetra4Nodes:
-      isVolume = true;
-      break;
+    case TSoilElemType::set3DTetra4Nodes: isVolume = true; break;
     case TSoilElemType::set2DTriangle3Nodes:
     case TSoilElemType::set2DTriangle6Nodes:
-    case TSoilElemType::set2DTriangle15Nodes:
-      break;
+    case TSoilElemType::set2DTriangle15Nodes: break;
     default:  // no element class of this program has another kind
       return;
   }

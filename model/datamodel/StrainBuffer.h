@@ -36,8 +36,7 @@ struct TPrincipalValues {
   // 1.5 times the deviator's radius; 0 for a nearly isotropic tensor.
   double Equivalent = 0.0;
 };
-TPrincipalValues PrincipalValuesFromInvariants(double A11, double A22, double A33, double A12, double A23,
-                                               double A31);
+TPrincipalValues PrincipalValuesFromInvariants(double A11, double A22, double A33, double A12, double A23, double A31);
 
 // Unit eigenvectors of a symmetric 3 × 3 matrix by cyclic Jacobi rotations (at
 // most 50 sweeps), for the smallest, middle and largest eigenvalue; equal
@@ -109,7 +108,6 @@ extern template class TSPBuffer<TStrainRec>;
 // unused). Accesses by ID are bounds-checked (ERangeError "Range check error").
 class TBufStrainData : public stress_point_buffers::TSPBuffer<TStrainRec> {
 public:
-
   // The strains at the stress points of every element that is not filtered
   // (inactive ones included), from the node displacements over the undeformed
   // coordinates; in parallel over the elements. Plane elements give no shear

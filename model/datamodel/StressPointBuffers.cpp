@@ -96,7 +96,8 @@ void TSPBuffer<T>::Clear() {
 template <class T>
 void TSPBuffer<T>::ConvertValues(double AFactor) {
   if (std::fabs(AFactor - 1.0) <= 1e-12) return;
-  for (TArray* a : {&FStressPointBuffer, &FExtrapolatedNodeData, &FSmoothOneMaterialValues, &FSmoothMultiMaterialValues})
+  for (TArray* a :
+       {&FStressPointBuffer, &FExtrapolatedNodeData, &FSmoothOneMaterialValues, &FSmoothMultiMaterialValues})
     for (T& v : *a) Scale(v, AFactor);
 }
 
@@ -128,25 +129,27 @@ void TSPBuffer<T>::extrapolate(const TSoilElemList& AList, TElementSelection ASe
   resizeFilled(FExtrapolatedNodeData, size);
   const auto rows = ExtrapolationRows(first->SoilElemType(), nodes, stressPoints);
   const std::int32_t stride = FStride;
-  ForEachUnfilteredElementInParallel("Extrapolation to nodes", AList, [&](const TSoilElem& AElement,
-                                                                          const TQvxShapeFunctions&) {
-    const TSoilElem* AElem = &AElement;
-    if (!Selected(AElem, ASelection)) return;
-    const std::int64_t firstPoint = static_cast<std::int64_t>(AElem->GlobalID().AsZeroBasedIndex()) * stressPoints + 1;
-    const std::int64_t base = static_cast<std::int64_t>(AElem->GlobalID().AsOneBasedIndex()) * AElem->NodeCount();
-    const std::int32_t elemNodes = std::min(AElem->NodeCount(), nodes);
-    for (std::int32_t i = 0; i < elemNodes; ++i) {
-      const TWeightRow& row = rows[static_cast<std::size_t>(i)];
-      for (std::int32_t p = 0; p < stride; ++p) {
-        T value{};
-        for (std::int32_t r = 0; r < row.Count; ++r) {
-          const std::int64_t point = firstPoint + row.Index[static_cast<std::size_t>(r)];
-          AddWeighted(value, row.Weight[static_cast<std::size_t>(r)], entry(FStressPointBuffer, point * stride + p));
+  ForEachUnfilteredElementInParallel(
+      "Extrapolation to nodes", AList, [&](const TSoilElem& AElement, const TQvxShapeFunctions&) {
+        const TSoilElem* AElem = &AElement;
+        if (!Selected(AElem, ASelection)) return;
+        const std::int64_t firstPoint =
+            static_cast<std::int64_t>(AElem->GlobalID().AsZeroBasedIndex()) * stressPoints + 1;
+        const std::int64_t base = static_cast<std::int64_t>(AElem->GlobalID().AsOneBasedIndex()) * AElem->NodeCount();
+        const std::int32_t elemNodes = std::min(AElem->NodeCount(), nodes);
+        for (std::int32_t i = 0; i < elemNodes; ++i) {
+          const TWeightRow& row = rows[static_cast<std::size_t>(i)];
+          for (std::int32_t p = 0; p < stride; ++p) {
+            T value{};
+            for (std::int32_t r = 0; r < row.Count; ++r) {
+              const std::int64_t point = firstPoint + row.Index[static_cast<std::size_t>(r)];
+              AddWeighted(value, row.Weight[static_cast<std::size_t>(r)],
+                          entry(FStressPointBuffer, point * stride + p));
+            }
+            entry(FExtrapolatedNodeData, (base + i) * stride + p) = value;
+          }
         }
-        entry(FExtrapolatedNodeData, (base + i) * stride + p) = value;
-      }
-    }
-  });
+      });
 }
 
 template <class T>
@@ -156,10 +159,8 @@ void TSPBuffer<T>::smoothNodes(const TNodeSmoothInformation& AInfo, const TSoilE
   const auto stride = static_cast<std::size_t>(FStride);
   assignFilled(FSmoothOneMaterialValues, static_cast<std::size_t>(AInfo.GetOneMaterialSize()) * stride);
   assignFilled(FSmoothMultiMaterialValues, static_cast<std::size_t>(AInfo.GetMultiMaterialSize()) * stride);
-  if (AInfo.HasNodeElements(AList))
-    smoothByNodes(AInfo, ASelection, AWater);
-  else
-    smoothByElements(AInfo, AList, ASelection, AWater);
+  if (AInfo.HasNodeElements(AList)) smoothByNodes(AInfo, ASelection, AWater);
+  else smoothByElements(AInfo, AList, ASelection, AWater);
 }
 
 // Each node's means on their own, over threads: a node's elements are summed
@@ -235,8 +236,8 @@ void TSPBuffer<T>::smoothByElements(const TNodeSmoothInformation& AInfo, const T
       if (!target) continue;
       for (std::size_t p = 0; p < stride; ++p)
         AddWeighted(entry(*target, static_cast<std::int64_t>(static_cast<std::size_t>(index) * stride + p)), weight,
-                    entry(FExtrapolatedNodeData, (base + i) * static_cast<std::int64_t>(stride) +
-                                                     static_cast<std::int64_t>(p)));
+                    entry(FExtrapolatedNodeData,
+                          (base + i) * static_cast<std::int64_t>(stride) + static_cast<std::int64_t>(p)));
     }
   }
   for (std::size_t j = 0; j < FSmoothOneMaterialValues.size(); ++j) {
@@ -266,22 +267,23 @@ void TSPBuffer<T>::interpolateStressPoints(const TSoilElemList& AList) {
       rows[static_cast<std::size_t>(k)].Add(i, n[static_cast<std::size_t>(i)]);
   }
   const std::int32_t stride = FStride;
-  ForEachUnfilteredElementInParallel("Interpolation to stress points", AList, [&](const TSoilElem& AElement,
-                                                                                  const TQvxShapeFunctions&) {
-    const TSoilElem* AElem = &AElement;
-    const std::int64_t firstPoint = static_cast<std::int64_t>(AElem->GlobalID().AsZeroBasedIndex()) * stressPoints + 1;
-    const std::int64_t base = static_cast<std::int64_t>(AElem->GlobalID().AsOneBasedIndex()) * nodes;
-    for (std::int32_t k = 0; k < stressPoints; ++k) {
-      const TWeightRow& row = rows[static_cast<std::size_t>(k)];
-      for (std::int32_t p = 0; p < stride; ++p) {
-        T value{};
-        for (std::int32_t r = 0; r < row.Count; ++r)
-          AddWeighted(value, row.Weight[static_cast<std::size_t>(r)],
-                      entry(FExtrapolatedNodeData, (base + row.Index[static_cast<std::size_t>(r)]) * stride + p));
-        entry(FStressPointBuffer, (firstPoint + k) * stride + p) = value;
-      }
-    }
-  });
+  ForEachUnfilteredElementInParallel(
+      "Interpolation to stress points", AList, [&](const TSoilElem& AElement, const TQvxShapeFunctions&) {
+        const TSoilElem* AElem = &AElement;
+        const std::int64_t firstPoint =
+            static_cast<std::int64_t>(AElem->GlobalID().AsZeroBasedIndex()) * stressPoints + 1;
+        const std::int64_t base = static_cast<std::int64_t>(AElem->GlobalID().AsOneBasedIndex()) * nodes;
+        for (std::int32_t k = 0; k < stressPoints; ++k) {
+          const TWeightRow& row = rows[static_cast<std::size_t>(k)];
+          for (std::int32_t p = 0; p < stride; ++p) {
+            T value{};
+            for (std::int32_t r = 0; r < row.Count; ++r)
+              AddWeighted(value, row.Weight[static_cast<std::size_t>(r)],
+                          entry(FExtrapolatedNodeData, (base + row.Index[static_cast<std::size_t>(r)]) * stride + p));
+            entry(FStressPointBuffer, (firstPoint + k) * stride + p) = value;
+          }
+        }
+      });
 }
 
 template <class T>
@@ -370,14 +372,13 @@ void TBufNodeSPValueData::PrepareFilling(std::int32_t ANrStressPoints, std::int3
 
 void TBufNodeSPValueData::SmoothNodeData(const TNodeSmoothInformation& ANodeSmoothInformation,
                                          const TSoilElemList& ASoilElemList) {
-  if (FHasValueInStressPoints && !FHasValueInNodes)
-    extrapolate(ASoilElemList, TElementSelection::Unfiltered, true);
-  else if (FHasValueInNodes && !FHasValueInStressPoints)
-    interpolateStressPoints(ASoilElemList);
+  if (FHasValueInStressPoints && !FHasValueInNodes) extrapolate(ASoilElemList, TElementSelection::Unfiltered, true);
+  else if (FHasValueInNodes && !FHasValueInStressPoints) interpolateStressPoints(ASoilElemList);
   // Smoothing reads the node entries; make sure every usable element has its block.
   if (const TSoilElem* first = FirstElement(ASoilElemList))
-    resizeFilled(FExtrapolatedNodeData, std::max(FExtrapolatedNodeData.size(), static_cast<std::size_t>(
-                                                                           (ASoilElemList.Count() + 1ll) * first->NodeCount())));
+    resizeFilled(FExtrapolatedNodeData,
+                 std::max(FExtrapolatedNodeData.size(),
+                          static_cast<std::size_t>((ASoilElemList.Count() + 1ll) * first->NodeCount())));
   smoothNodes(ANodeSmoothInformation, ASoilElemList, TElementSelection::Usable, false);
 }
 

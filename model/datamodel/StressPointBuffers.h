@@ -84,9 +84,9 @@ inline TStressRec NotANumber<TStressRec>() {
 
 // Which elements an extrapolation or a smoothing takes.
 enum class TElementSelection : std::uint8_t {
-  Usable,            // not filtered and active
-  UsableWet,         // the same, outside dry clusters
-  Unfiltered         // not filtered (inactive ones too)
+  Usable,     // not filtered and active
+  UsableWet,  // the same, outside dry clusters
+  Unfiltered  // not filtered (inactive ones too)
 };
 
 // The four arrays and the smoothing scheme shared by the buffers. AStride values

@@ -37,8 +37,7 @@ TStructure::~TStructure() = default;
 
 TNode TStructure::NodeAt(std::int32_t AIndex) const {
   const TNode node = FNodes.Items(AIndex);
-  if (!node)
-    throw EArgumentNilException(Format("Node %d of structure %d is not assigned", {AIndex, FID}));
+  if (!node) throw EArgumentNilException(Format("Node %d of structure %d is not assigned", {AIndex, FID}));
   return node;
 }
 
@@ -127,8 +126,9 @@ double TStructure::GetLengthQuality(bool AIsUpdatedMesh) const {
 double TStructure::GetAngleQuality(bool AIsUpdatedMesh) const {
   TQvxPointRec c[3];
   if (!triangleCorners(AIsUpdatedMesh, c)) return 0.0;
-  const double smallest = std::min({structure_detail::Angle(c[0], c[1], c[2]), structure_detail::Angle(c[1], c[2], c[0]),
-                                    structure_detail::Angle(c[2], c[0], c[1])});
+  const double smallest =
+      std::min({structure_detail::Angle(c[0], c[1], c[2]), structure_detail::Angle(c[1], c[2], c[0]),
+                structure_detail::Angle(c[2], c[0], c[1])});
   return smallest * 3.0 / std::numbers::pi;
 }
 
@@ -271,8 +271,7 @@ TShapeArray TStructure::GetTriangle6ShapeValues(double Xi, double Eta) {
 TShapeArray TStructure::GetTriangle6ShapeArray(double Xi, double Eta) {
   const TShapeArray values = GetTriangle6ShapeValues(Xi, Eta);
   TShapeArray result{};
-  for (std::size_t k = 0; k < 6; ++k)
-    result[k] = values[static_cast<std::size_t>(structure_detail::Triangle6Order[k])];
+  for (std::size_t k = 0; k < 6; ++k) result[k] = values[static_cast<std::size_t>(structure_detail::Triangle6Order[k])];
   return result;
 }
 
@@ -307,8 +306,8 @@ bool TStructure::trianglePointFactors(Position APosition, const TQvxPointRec& P,
   for (int f = 0; f < shape->NrFaces(); ++f) {
     const int i0 = shape->GetFaceNode(f, 0), i1 = shape->GetFaceNode(f, 1), i2 = shape->GetFaceNode(f, 2);
     const TQvxPointRec F0 = APosition(i0), F1 = APosition(i1), F2 = APosition(i2);
-    const double parts = TQvxPointRec::TriArea(F0, F1, P) + TQvxPointRec::TriArea(F1, F2, P) +
-                         TQvxPointRec::TriArea(F2, F0, P);
+    const double parts =
+        TQvxPointRec::TriArea(F0, F1, P) + TQvxPointRec::TriArea(F1, F2, P) + TQvxPointRec::TriArea(F2, F0, P);
     if (std::fabs(TQvxPointRec::TriArea(F0, F1, F2) - parts) > structure_detail::OnFaceTolerance) continue;
     if (TQvxPointRec::Distance(P, F0) < Tolerance) return result({0.0, 0.0, 0.0});
     TQvxPointRec R;
@@ -360,8 +359,7 @@ bool TStructure::CalculateLinePointFactors(const TQvxPointRec& P, double& Xi, do
 }
 
 bool TStructure::CalculateDeformedLinePointFactors(std::span<const TQvxPointRec> ADeformPositions,
-                                                   const TQvxPointRec& P, double& Xi, double& Eta,
-                                                   double& Zeta) const {
+                                                   const TQvxPointRec& P, double& Xi, double& Eta, double& Zeta) const {
   return linePointFactors([ADeformPositions](std::int32_t i) { return ADeformPositions[static_cast<std::size_t>(i)]; },
                           static_cast<std::int32_t>(ADeformPositions.size()), P, Xi, Eta, Zeta);
 }
@@ -372,8 +370,8 @@ bool TStructure::SinglePointFactors(const TQvxPointRec& APosition, const TQvxPoi
   return TQvxPointRec::Distance(P, APosition) < structure_detail::Tolerance;
 }
 
-bool TStructure::SinglePointFactors(std::span<const TQvxPointRec> ADeformPositions, const TQvxPointRec& P,
-                                    double& Xi, double& Eta, double& Zeta) {
+bool TStructure::SinglePointFactors(std::span<const TQvxPointRec> ADeformPositions, const TQvxPointRec& P, double& Xi,
+                                    double& Eta, double& Zeta) {
   if (ADeformPositions.empty()) lists_detail::RaiseArgumentOutOfRange();
   return SinglePointFactors(ADeformPositions[0], P, Xi, Eta, Zeta);
 }
@@ -444,7 +442,8 @@ void TStructure::SetCornersFirstTriangleAxes() {
 
 double TStructure::PolylineLength() const {
   double length = 0.0;
-  for (std::int32_t i = 0; i + 1 < FNodes.Count(); ++i) length += TQvxPointRec::Distance(NodeCoord(i), NodeCoord(i + 1));
+  for (std::int32_t i = 0; i + 1 < FNodes.Count(); ++i)
+    length += TQvxPointRec::Distance(NodeCoord(i), NodeCoord(i + 1));
   return length;
 }
 
@@ -466,7 +465,7 @@ void TLinearStructure::SetLocalCoordsFromPoints(const TQvxPointRec& AFrom, const
   FLocalCoords.Location = AFrom;
   FLocalCoords.Axis1 = (ATo - AFrom).Normalized();
   FLocalCoords.Axis2 = std::fabs(FLocalCoords.Axis1.Y) < structure_detail::Tolerance ? TQvxPointRec{0.0, -1.0, 0.0}
-                                                                                      : TQvxPointRec{1.0, 0.0, 0.0};
+                                                                                     : TQvxPointRec{1.0, 0.0, 0.0};
   FLocalCoords.Axis3 = TQvxPointRec::Cross(FLocalCoords.Axis1, FLocalCoords.Axis2);
   FLocalCoords.Axis2 = TQvxPointRec::Cross(FLocalCoords.Axis3, FLocalCoords.Axis1);
 }
@@ -502,8 +501,7 @@ bool TLinearStructure::GetDeformedPointFactors(std::span<const TQvxPointRec> ADe
 TShapeArray TLinearStructure::GetShapeArray(double Xi, double) const { return GetLineShapeArray(Xi, Nodes().Count()); }
 
 void TLinearStructure::SetLocalCoordsFromChainStart() {
-  if (!FirstChainNode())
-    throw EArgumentNilException(Format("The chain of structure %d has no first node", {ID()}));
+  if (!FirstChainNode()) throw EArgumentNilException(Format("The chain of structure %d has no first node", {ID()}));
   SetLocalCoordsFromPoints(FirstChainNode().Coord(), NodeCoord(2));
 }
 
@@ -515,7 +513,6 @@ TQvxPointRec T2DLinearStructure::GetNormalAt(double Xi, double) const {
   if (!FLocalCoords.IsCircle || Nodes().Count() < 2) return FLocalCoords.Axis2;
   return (PolylinePoint(Xi) - FLocalCoords.Location).Normalized();
 }
-
 
 // --- TStructureList -------------------------------------------------------------------
 

@@ -363,7 +363,6 @@ public:
   void InitializeLocalAxes() override;
   // Axis 2, or on a circular system the direction from the centre to the point at Xi.
   TQvxPointRec GetNormalAt(double Xi, double Eta) const override;
-
 };
 
 // The structural elements of a model, owned (or not, as a view).

@@ -20,9 +20,8 @@ bool TStructureAddedMass::GetPointFactors(const TQvxPointRec& P, double& Xi, dou
   return CalculateTrianglePointFactors(P, Xi, Eta, Zeta);
 }
 
-bool TStructureAddedMass::GetDeformedPointFactors(std::span<const TQvxPointRec> ADeformPositions,
-                                                  const TQvxPointRec& P, double& Xi, double& Eta,
-                                                  double& Zeta) const {
+bool TStructureAddedMass::GetDeformedPointFactors(std::span<const TQvxPointRec> ADeformPositions, const TQvxPointRec& P,
+                                                  double& Xi, double& Eta, double& Zeta) const {
   return CalculateDeformedTrianglePointFactors(ADeformPositions, P, Xi, Eta, Zeta);
 }
 

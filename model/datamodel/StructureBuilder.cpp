@@ -222,9 +222,8 @@ bool TStructureBuilder::BuildInterfaces(std::int32_t ANrNodes) {
       interface->Nodes().SetItem(j, node(At(conn, pair + 1)));
     }
     interface->SetChainNo(ChainNumber(FInterfaceChainNumbers, i));
-    interface->SetInterfVThickness(FInterfaceElemVThicknes.size() > 1
-                                       ? At(std::span<const double>(FInterfaceElemVThicknes), i)
-                                       : 0.0001);
+    interface->SetInterfVThickness(
+        FInterfaceElemVThicknes.size() > 1 ? At(std::span<const double>(FInterfaceElemVThicknes), i) : 0.0001);
     interface->CreateMiddleNodes();
     interface->CreateStressPoints();
     interface->CalculateArea();
@@ -306,7 +305,8 @@ bool TStructureBuilder::BuildEmbeddedPileAndAnchorGroutBodies() {
       element->SetLocalNumber(static_cast<std::int32_t>(j + 1));
       element->SetFirstChainNode(first);
       element->SetLastChainNode(last);
-      for (std::int32_t k = 0; k < 3; ++k) element->Nodes().SetItem(k, node(nodes[static_cast<std::size_t>(3 * j + k)]));
+      for (std::int32_t k = 0; k < 3; ++k)
+        element->Nodes().SetItem(k, node(nodes[static_cast<std::size_t>(3 * j + k)]));
       if (r < piles) element->CreateStressPointsForBeamEmbeddedPileOrCable();
       structure_builder::SetLocalAxesFromArray(*element, FEmbeddedPileLocalAxes, id - 1);
       element->CalculateLength();

@@ -63,7 +63,8 @@ using TRigidBodyNodeIds = std::map<std::int32_t, std::vector<std::int32_t>>;
 
 class TStructureBuilder {
 public:
-  TStructureBuilder(TNodeList& ANodes, TStructureList& AStructureList) : FNodes(ANodes), FStructureList(AStructureList) {}
+  TStructureBuilder(TNodeList& ANodes, TStructureList& AStructureList)
+      : FNodes(ANodes), FStructureList(AStructureList) {}
   TStructureBuilder(const TStructureBuilder&) = delete;
   TStructureBuilder& operator=(const TStructureBuilder&) = delete;
 
@@ -209,8 +210,8 @@ public:
                          std::span<const std::int32_t> ALoadNodes, std::span<const double> ALoadForce);
   // AEntityMappings: pairs (chain number, rigid-body number). False, with no
   // rigid body left, when a pair names a body without nodes, configuration or result.
-  bool BuildRigidBodies(const TRigidBodyNodeIds* ANodeIdsPerRigidBodies, const std::vector<std::int32_t>* AEntityMappings,
-                        TRigidBodyInfo& ARigidBodyInfo);
+  bool BuildRigidBodies(const TRigidBodyNodeIds* ANodeIdsPerRigidBodies,
+                        const std::vector<std::int32_t>* AEntityMappings, TRigidBodyInfo& ARigidBodyInfo);
   // Three entries per connection (kind, custom node, reference node); six
   // freedom codes and eighteen parameters per connection when given.
   bool BuildConnections(std::span<const std::int32_t> AConnectionData, std::span<const std::int32_t> AConnectionFreedom,

@@ -30,8 +30,7 @@ using namespace structure_builder_arrays;
 // The N nodes of element AElement from AElement × N.
 void SetElementNodes(const TNodeList& ANodes, TStructure& AStructure, std::span<const std::int32_t> ANodeNumbers,
                      std::int32_t AN, std::int64_t AElement) {
-  for (std::int32_t j = 0; j < AN; ++j)
-    AStructure.Nodes().SetItem(j, ANodes.Get(At(ANodeNumbers, AN * AElement + j)));
+  for (std::int32_t j = 0; j < AN; ++j) AStructure.Nodes().SetItem(j, ANodes.Get(At(ANodeNumbers, AN * AElement + j)));
 }
 
 // Node entries (node, then other-side node, or the other way round) from the pairs at 2 (N × AElement + j).
@@ -335,8 +334,7 @@ void TStructureBuilder::BuildDiscontinuities2D(std::span<const std::int32_t> ANo
 
 // --- 3D drains and wells in run-length chains ------------------------------------------------
 
-bool TStructureBuilder::build3DRunLength(std::span<const std::int32_t> AChains, std::int32_t AK,
-                                         TStructureType AType) {
+bool TStructureBuilder::build3DRunLength(std::span<const std::int32_t> AChains, std::int32_t AK, TStructureType AType) {
   if (AChains.empty()) return false;
   if (AK <= 0) return true;
   CheckedNodeCount(AK);

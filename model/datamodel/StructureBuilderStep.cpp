@@ -234,8 +234,7 @@ bool TStructureBuilder::BuildRigidBodies(const TRigidBodyNodeIds* ANodeIdsPerRig
                                          const std::vector<std::int32_t>* AEntityMappings,
                                          TRigidBodyInfo& ARigidBodyInfo) {
   FStructureList.RemoveFromList(TStructureType::fsRigidBody);
-  if (ANodeIdsPerRigidBodies == nullptr || AEntityMappings == nullptr || ANodeIdsPerRigidBodies->empty())
-    return false;
+  if (ANodeIdsPerRigidBodies == nullptr || AEntityMappings == nullptr || ANodeIdsPerRigidBodies->empty()) return false;
   const auto& configurations = ARigidBodyInfo.Configurations();
   const auto& results = ARigidBodyInfo.RigidBodyResults();
   for (std::size_t p = 0; p + 1 < AEntityMappings->size(); p += 2) {
@@ -269,7 +268,8 @@ bool TStructureBuilder::BuildConnections(std::span<const std::int32_t> AConnecti
   std::map<std::pair<std::int32_t, std::int32_t>, std::vector<std::unique_ptr<TConnectionNodePair>>> plateToPlate;
   for (std::size_t k = 0; k < AConnectionData.size() / 3; ++k) {
     const std::int32_t kind = AConnectionData[3 * k];
-    auto pair = std::make_unique<TConnectionNodePair>(node(AConnectionData[3 * k + 2]), node(AConnectionData[3 * k + 1]));
+    auto pair =
+        std::make_unique<TConnectionNodePair>(node(AConnectionData[3 * k + 2]), node(AConnectionData[3 * k + 1]));
     const auto c = static_cast<std::int64_t>(k);
     if (!AConnectionFreedom.empty())
       for (std::int32_t a = 0; a < 3; ++a) {

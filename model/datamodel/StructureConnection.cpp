@@ -18,8 +18,7 @@ bool TStructureConnection::GetPointFactors(const TQvxPointRec& P, double& Xi, do
 }
 
 bool TStructureConnection::GetDeformedPointFactors(std::span<const TQvxPointRec> ADeformPositions,
-                                                   const TQvxPointRec& P, double& Xi, double& Eta,
-                                                   double& Zeta) const {
+                                                   const TQvxPointRec& P, double& Xi, double& Eta, double& Zeta) const {
   return SinglePointFactors(ADeformPositions, P, Xi, Eta, Zeta);
 }
 

@@ -26,7 +26,8 @@ TStructureDiscontinuity2D::TStructureDiscontinuity2D(std::int32_t ANo, std::int3
       FIsNegativeDiscontinuity(AIsNegativeDiscontinuity) {}
 
 TNode TStructureDiscontinuity2D::GetNodeOtherSide(const TNode& ANode) const {
-  return NodeOtherSide(Nodes(), [this](std::int32_t i) { return GetNodesW(i); }, ANode, true);
+  return NodeOtherSide(
+      Nodes(), [this](std::int32_t i) { return GetNodesW(i); }, ANode, true);
 }
 
 void TStructureDiscontinuity2D::InitializeLocalAxes() {
@@ -58,7 +59,8 @@ bool TStructureDiscontinuity3D::GetDeformedPointFactors(std::span<const TQvxPoin
 }
 
 TNode TStructureDiscontinuity3D::GetNodeOtherSide(const TNode& ANode) const {
-  return NodeOtherSide(Nodes(), [this](std::int32_t i) { return GetNodesW(i); }, ANode, true);
+  return NodeOtherSide(
+      Nodes(), [this](std::int32_t i) { return GetNodesW(i); }, ANode, true);
 }
 
 void TStructureDiscontinuity3D::InitializeLocalAxes() { SetCornersFirstTriangleAxes(); }
@@ -77,7 +79,6 @@ void TStructureDiscontinuity3D::SetReversedAxes(TStructureDiscontinuity3D& AOthe
 // --- reversed copies ------------------------------------------------------------------
 
 namespace structure_discontinuity {
-
 
 // Copy node i is the source's other-side node ASourceIndex(i), and the
 // other way round.
@@ -116,8 +117,8 @@ std::unique_ptr<TStructure> CreateReversedDiscontinuity(const TStructure& AStruc
       return copy;
     }
     default:
-      throw Exception(
-          Format("Expected discontinuity element found element of type: %d", {static_cast<std::int32_t>(Ord(AStructure.StructureType()))}));
+      throw Exception(Format("Expected discontinuity element found element of type: %d",
+                             {static_cast<std::int32_t>(Ord(AStructure.StructureType()))}));
   }
 }
 

@@ -49,44 +49,44 @@ const TDictionary<std::string, TStructureType>& TypeNames() {
   static const TDictionary<std::string, TStructureType> table = [] {
     using enum TStructureType;
     TDictionary<std::string, TStructureType> t;
-    for (const auto& [name, type] : std::initializer_list<std::pair<const char*, TStructureType>>{
-             {"Beam", fsBeam},
-             {"Plate2D", fsPlate2D},
-             {"Plate3D", fsPlate},
-             {"PositiveInterface", fsInterface},
-             {"NegativeInterface", fsInterface},
-             {"Geogrid2D", fsGeoGrid2D},
-             {"Geogrid3D", fsGeoGrid},
-             {"PointLoad", fsPointLoad},
-             {"LineLoad", fsLineLoad},
-             {"SurfaceLoad", fsDistLoad},
-             {"WaterLoad", fsWDistLoad},
-             {"PointDisplacement", fsPrediscDispl},
-             {"Well", fsWell},
-             {"EmbeddedBeam3D", fsEmbeddedPile},
-             {"EmbeddedPile3D", fsEmbeddedPile},
-             {"EmbeddedBeamRow", fsEmbeddedPileRow},
-             {"EmbeddedBeam", fsEmbeddedPileRow},
-             {"VolumePile", fsVolumePile},
-             {"FixedEndAnchor3D", fsPointSupport},
-             {"FixedEndAnchor2D", fsFixedAnchor},
-             {"NodeToNodeAnchor", fsNodeToNodeAnchor},
-             {"AnchorGroutBody", fsAnchorGroutBody},
-             {"Connection2D", fsHingePoint},
-             {"Connection", fsHingePoint},
-             {"LineDrain", fsDrain},
-             {"Drain", fsDrain},
-             {"SurfaceDrain", fsSurfaceDrain},
-             {"RigidBody", fsRigidBody},
-             {"AddedMass", fsAddedMass},
-             {"Discontinuity2D", fsDiscontinuity2D},
-             {"Discontinuity3D", fsDiscontinuity3D},
-             {"Cable2D", fsCable2D},
-             {"CableBolt2D", fsCable2D},
-             {"Cable3D", fsCable3D},
-             {"CableBolt3D", fsCable3D},
-             {"NodeFixity", fsNodeFixity},
-             {"NodeRotationFixity", fsNodeRotationFixity}})
+    for (const auto& [name, type] :
+         std::initializer_list<std::pair<const char*, TStructureType>>{{"Beam", fsBeam},
+                                                                       {"Plate2D", fsPlate2D},
+                                                                       {"Plate3D", fsPlate},
+                                                                       {"PositiveInterface", fsInterface},
+                                                                       {"NegativeInterface", fsInterface},
+                                                                       {"Geogrid2D", fsGeoGrid2D},
+                                                                       {"Geogrid3D", fsGeoGrid},
+                                                                       {"PointLoad", fsPointLoad},
+                                                                       {"LineLoad", fsLineLoad},
+                                                                       {"SurfaceLoad", fsDistLoad},
+                                                                       {"WaterLoad", fsWDistLoad},
+                                                                       {"PointDisplacement", fsPrediscDispl},
+                                                                       {"Well", fsWell},
+                                                                       {"EmbeddedBeam3D", fsEmbeddedPile},
+                                                                       {"EmbeddedPile3D", fsEmbeddedPile},
+                                                                       {"EmbeddedBeamRow", fsEmbeddedPileRow},
+                                                                       {"EmbeddedBeam", fsEmbeddedPileRow},
+                                                                       {"VolumePile", fsVolumePile},
+                                                                       {"FixedEndAnchor3D", fsPointSupport},
+                                                                       {"FixedEndAnchor2D", fsFixedAnchor},
+                                                                       {"NodeToNodeAnchor", fsNodeToNodeAnchor},
+                                                                       {"AnchorGroutBody", fsAnchorGroutBody},
+                                                                       {"Connection2D", fsHingePoint},
+                                                                       {"Connection", fsHingePoint},
+                                                                       {"LineDrain", fsDrain},
+                                                                       {"Drain", fsDrain},
+                                                                       {"SurfaceDrain", fsSurfaceDrain},
+                                                                       {"RigidBody", fsRigidBody},
+                                                                       {"AddedMass", fsAddedMass},
+                                                                       {"Discontinuity2D", fsDiscontinuity2D},
+                                                                       {"Discontinuity3D", fsDiscontinuity3D},
+                                                                       {"Cable2D", fsCable2D},
+                                                                       {"CableBolt2D", fsCable2D},
+                                                                       {"Cable3D", fsCable3D},
+                                                                       {"CableBolt3D", fsCable3D},
+                                                                       {"NodeFixity", fsNodeFixity},
+                                                                       {"NodeRotationFixity", fsNodeRotationFixity}})
       t.Add(name, type);
     return t;
   }();
@@ -113,8 +113,7 @@ struct TAdapterRow {
 
 template <class S, class A>
 TAdapterRow Row() {
-  return {[](const TStructure* AStructure) { return dynamic_cast<const S*>(AStructure) != nullptr; },
-          &MakeAdapter<A>};
+  return {[](const TStructure* AStructure) { return dynamic_cast<const S*>(AStructure) != nullptr; }, &MakeAdapter<A>};
 }
 
 const std::vector<TAdapterRow>& AdapterTable() {
@@ -259,7 +258,8 @@ void TConnectionEntity::PostProcessChildren() {
     if (!connection || connection->ConnectionNodePairs().Count() == 0) continue;
     const TStructure* reference = connection->ReferencePart();
     const TStructure* custom = connection->CustomPart();
-    if ((Corresponds(reference, a) && Corresponds(custom, b)) || (Corresponds(reference, b) && Corresponds(custom, a))) {
+    if ((Corresponds(reference, a) && Corresponds(custom, b)) ||
+        (Corresponds(reference, b) && Corresponds(custom, a))) {
       InsertChild(0, SharedData()->EntityRegistry().GetInternalEntity(structure));
       return;
     }
@@ -293,8 +293,7 @@ TQvxMaterial_Virtual* TStructureEntityAdapter::Material() {
 }
 
 TQvxMaterialX* TStructureEntityAdapter::MaterialX() {
-  return GetMaterialXForStructureType(ModelOf(this).MaterialXList(), FAdaptee->StructureType(),
-                                      FAdaptee->MaterialID());
+  return GetMaterialXForStructureType(ModelOf(this).MaterialXList(), FAdaptee->StructureType(), FAdaptee->MaterialID());
 }
 
 std::string TWaterLoadEntityAdapter::CreateName() {
@@ -378,10 +377,11 @@ bool TStructureEntityTools::IsMatched(TEntity* AEntity, const std::string& AChai
 }
 
 void RegisterStructureEntityTypes() {
-  for (const char* kind : {"FixedEndAnchor", "PointLoad", "LineLoad", "Beam", "EmbeddedBeamRow", "EmbeddedBeam",
-                           "EmbeddedPile", "LineDrain", "Well", "Drain", "NodeToNodeAnchor", "Discontinuity", "Cable",
-                           "CableBolt", "Plate", "Geogrid", "PositiveInterface", "NegativeInterface", "SurfaceDrain",
-                           "SurfaceLoad", "WaterLoad"})
+  for (const char* kind :
+       {"FixedEndAnchor", "PointLoad",   "LineLoad", "Beam",    "EmbeddedBeamRow",   "EmbeddedBeam",
+        "EmbeddedPile",   "LineDrain",   "Well",     "Drain",   "NodeToNodeAnchor",  "Discontinuity",
+        "Cable",          "CableBolt",   "Plate",    "Geogrid", "PositiveInterface", "NegativeInterface",
+        "SurfaceDrain",   "SurfaceLoad", "WaterLoad"})
     RegisterJSONEntityClass(kind, &TJSONEntity::Create<TStructureChainEntity>);
   RegisterJSONEntityClass("Connection", &TJSONEntity::Create<TConnectionEntity>);
   RegisterJSONEntityClass("Connection2D", &TJSONEntity::Create<TStructureChainEntity>);
@@ -433,8 +433,8 @@ void TStructureGroupEntity::CreateChildren() {
     if (!seen.insert(n).second) continue;
     const std::string caption = TranslateText("Chain") + " " + Decimal(n);
     const std::string ref = database ? key : Decimal(structure->ChainNo());
-    AddChild(SharedData()->New<TStructureChainEntityLegacy>(key, caption, caption, ref, FStructureEntityType,
-                                                             SharedData()));
+    AddChild(
+        SharedData()->New<TStructureChainEntityLegacy>(key, caption, caption, ref, FStructureEntityType, SharedData()));
   }
 }
 

@@ -114,10 +114,10 @@ public:
 };
 
 // One marker class per structure kind.
-#define QVX_STRUCTURE_ADAPTER_MARKER(Name)                             \
-  class Name : public TStructureEntityAdapter {                        \
-  public:                                                              \
-    using TStructureEntityAdapter::TStructureEntityAdapter;            \
+#define QVX_STRUCTURE_ADAPTER_MARKER(Name)                  \
+  class Name : public TStructureEntityAdapter {             \
+  public:                                                   \
+    using TStructureEntityAdapter::TStructureEntityAdapter; \
   }
 QVX_STRUCTURE_ADAPTER_MARKER(TStructureWellEntityAdapter);
 QVX_STRUCTURE_ADAPTER_MARKER(TStructureDrainEntityAdapter);
@@ -146,7 +146,8 @@ QVX_STRUCTURE_ADAPTER_MARKER(TStructureRotationFixityAdapter);
 #undef QVX_STRUCTURE_ADAPTER_MARKER
 
 // Makes the adapter of a structure (the class reference of the adapter table).
-using TStructureEntityAdapterClass = TStructureEntityAdapter* (*)(TStructure* AStructure, TSharedEntityData* ASharedData);
+using TStructureEntityAdapterClass = TStructureEntityAdapter* (*)(TStructure* AStructure,
+                                                                  TSharedEntityData* ASharedData);
 
 class TStructureEntityRegistry {
 public:

@@ -14,8 +14,7 @@ bool TStructureFootData::SourceFootForce(TQvxPointRec& AForce) const {
   const auto variable = static_cast<std::int32_t>(TProjectDB::rvAxialFootForce);
   if (FStructure && FStructure->StructureType() == TStructureType::fsEmbeddedPileRow)
     AForce = TQvxPointRec(source->GetStructureResultScalar(FStructure, FNodeNo, variable), 0.0, 0.0);
-  else
-    AForce = source->GetStructureResultVector(FStructure, FNodeNo, variable);
+  else AForce = source->GetStructureResultVector(FStructure, FNodeNo, variable);
   return true;
 }
 

@@ -66,7 +66,9 @@ void TStructureForces::WeightAdd(double Weight, const TStructureForces& FSStrNod
 void TStructureForces::FixRoundOffErrors() {
   using structure_forces_detail::Fixed;
   FResult.ForEach([](std::size_t, double& AValue) { AValue = Fixed(AValue); });
-  FResultVector.ForEach([](std::size_t, TQvxPointRec& AValue) { AValue = {Fixed(AValue.X), Fixed(AValue.Y), Fixed(AValue.Z)}; });
+  FResultVector.ForEach([](std::size_t, TQvxPointRec& AValue) {
+    AValue = {Fixed(AValue.X), Fixed(AValue.Y), Fixed(AValue.Z)};
+  });
 }
 
 TStructureForces* TStructureForcesList::Get(std::int32_t ANodeID) const {

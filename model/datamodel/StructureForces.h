@@ -27,6 +27,7 @@ namespace qvx {
 
 class TStructure;
 
+// clang-format off
 #define QVX_STRUCTURE_FORCES_RESULT_TYPE(X)                                                                       \
   X(rtN) X(rtQy) X(rtQz) X(rtNxx) X(rtNyy) X(rtQxy) X(rtQxz) X(rtQyz) X(rtMxx) X(rtMyy) X(rtMzz) X(rtMxy) X(rtTrn) \
   X(rtTrs) X(rtTrsz) X(rtPExcess) X(rtPSteadyWithSuction) X(rtEffSat) X(rtTractionN) X(rtTractionS)                \
@@ -36,13 +37,16 @@ class TStructure;
   X(rtN_EMax) X(rtQ13_EMin) X(rtQ13_EMax) X(rtQ12_EMin) X(rtQ12_EMax) X(rtM3_EMin) X(rtM3_EMax) X(rtM2_EMin)       \
   X(rtM2_EMax) X(rtT1_EMin) X(rtT1_EMax) X(rtMoment) X(rtAppliedMoment) X(rtPrevMoment) X(rtDynamicMoment)          \
   X(rtTunnelRadius) X(rtTunnelContraction) X(rtTemperature) X(rtTemperatureFlow) X(rtTorsionMoment)
+// clang-format on
 QVX_ENUM(TStructureForcesResultType, std::uint8_t, QVX_STRUCTURE_FORCES_RESULT_TYPE)
 
+// clang-format off
 #define QVX_STRUCTURE_FORCES_RESULT_TYPE_VECTOR(X)                                                                \
   X(rtvRot) X(rtvdRot) X(rtvLoad) X(rtvPrescribedDisplacement) X(rtvSpringForce) X(rtvAppliedLoad) X(rtvPrevLoad) \
   X(rtvDynamicLoad) X(rtvMoment) X(rtvAppliedMoment) X(rtvPrevMoment) X(rtvDynamicMoment) X(rtvWaterLoad)         \
   X(rtvWaterLoadRaw) X(rtvReactionForce) X(rtvWaterFlow) X(rtvMovedCoordinate)                                    \
   X(rtvPrescribedDisplacementCondition) X(rtvSumPhaseDisplacements)
+// clang-format on
 QVX_ENUM(TStructureForcesResultTypeVector, std::uint8_t, QVX_STRUCTURE_FORCES_RESULT_TYPE_VECTOR)
 
 namespace structure_forces_detail {

@@ -13,7 +13,8 @@ public:
 
   // Both nodes of a 2-node element, else the middle node.
   void GetLinkNodes(std::int32_t& N1, std::int32_t& N2, std::int32_t& N3, std::int32_t& N4) const override {
-    LineLinkNodes(Nodes().Count(), [this](std::int32_t i) { return GetConnec(i); }, N1, N2, N3, N4);
+    LineLinkNodes(
+        Nodes().Count(), [this](std::int32_t i) { return GetConnec(i); }, N1, N2, N3, N4);
   }
   void CalculateMP() { CalculateMiddleNodeMP(); }
 };

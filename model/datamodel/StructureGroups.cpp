@@ -35,16 +35,13 @@ TQvxPointRec ConnectionDirection(const TStructure& AStructure) {
     case TStructureType::fsSurfaceDrain:
     case TStructureType::fsDiscontinuity2D:
     case TStructureType::fsCable2D:
-    case TStructureType::fsCable3D:
-      return AStructure.LocalCoords().Axis1;
+    case TStructureType::fsCable3D: return AStructure.LocalCoords().Axis1;
     case TStructureType::fsPlate:
     case TStructureType::fsInterface:
     case TStructureType::fsGeoGrid:
     case TStructureType::fsAddedMass:
-    case TStructureType::fsDiscontinuity3D:
-      return AStructure.LocalCoords().Axis3;
-    default:
-      return {};
+    case TStructureType::fsDiscontinuity3D: return AStructure.LocalCoords().Axis3;
+    default: return {};
   }
 }
 
@@ -57,9 +54,9 @@ constexpr double CurvedBendAllowance = 0.13962634015954636;
 TStructureTypeSet SingleGroupedTypes() {
   using enum TStructureType;
   TStructureTypeSet types = TStructureTypeSet::All();
-  for (TStructureType excluded : {fsDistLoad, fsLineLoad, fsPointLoad, fsPointSupport, fsWDistLoad, fsPrediscDispl,
-                                  fsRigidBody, fsNodeFixity, fsNodeRotationFixity, fsNodeToNodeAnchor,
-                                  fsAnchorGroutBody})
+  for (TStructureType excluded :
+       {fsDistLoad, fsLineLoad, fsPointLoad, fsPointSupport, fsWDistLoad, fsPrediscDispl, fsRigidBody, fsNodeFixity,
+        fsNodeRotationFixity, fsNodeToNodeAnchor, fsAnchorGroutBody})
     types.Exclude(excluded);
   return types;
 }
@@ -233,8 +230,7 @@ bool TStructureGroupBuilderToolCurved::CanConnect(const TStructure& AStructure, 
       if (a.SqrLength() < 1e-5 || b.SqrLength() < 1e-5) return false;
       return std::fabs(TQvxPointRec::Angle(a, b)) <= limit;
     }
-    case TConnectionFilterType::cftMaterialId:
-      return AStructure.MaterialID() == AOther.MaterialID();
+    case TConnectionFilterType::cftMaterialId: return AStructure.MaterialID() == AOther.MaterialID();
   }
   throw Exception(Format("Fatal error: connection filter type %d is unimplemented",
                          {static_cast<int>(SmoothingStrategy().GetStructureConnectionFilterType())}));
@@ -245,17 +241,14 @@ bool TStructureGroupBuilderToolCurved::CanConnect(const TStructure& AStructure, 
 void BuildSmallAndLargeStructureGroups(const TSmoothingStrategy& ASmoothingStrategy, const TStructureList& AStructures,
                                        bool AIs3D, TStructureGroupList& AResultStructureGroupList) {
   AResultStructureGroupList.Clear();
-  TStructureGroupBuilderToolSmall(ASmoothingStrategy, AResultStructureGroupList, AStructures, AIs3D)
-      .GroupStructures();
-  TStructureGroupBuilderToolLarge(ASmoothingStrategy, AResultStructureGroupList, AStructures, AIs3D)
-      .GroupStructures();
+  TStructureGroupBuilderToolSmall(ASmoothingStrategy, AResultStructureGroupList, AStructures, AIs3D).GroupStructures();
+  TStructureGroupBuilderToolLarge(ASmoothingStrategy, AResultStructureGroupList, AStructures, AIs3D).GroupStructures();
 }
 
 void BuildCurvedStructureGroups(const TSmoothingStrategy& ASmoothingStrategy, const TStructureList& AStructures,
                                 bool AIs3D, TStructureGroupList& AResultStructureGroupList) {
   AResultStructureGroupList.Clear();
-  TStructureGroupBuilderToolCurved(ASmoothingStrategy, AResultStructureGroupList, AStructures, AIs3D)
-      .GroupStructures();
+  TStructureGroupBuilderToolCurved(ASmoothingStrategy, AResultStructureGroupList, AStructures, AIs3D).GroupStructures();
 }
 
 }  // namespace qvx

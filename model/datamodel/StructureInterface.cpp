@@ -41,8 +41,7 @@ std::int32_t TStructureInterface::GetConnecS(std::int32_t AIndex) const { return
 
 std::int32_t TStructureInterface::GetConnecW(std::int32_t AIndex) const {
   const TNode node = GetNodesW(AIndex);
-  if (!node)
-    throw EArgumentNilException(Format("Other-side node %d of interface %d is not assigned", {AIndex, ID()}));
+  if (!node) throw EArgumentNilException(Format("Other-side node %d of interface %d is not assigned", {AIndex, ID()}));
   return node.ID();
 }
 
@@ -55,7 +54,8 @@ void TStructureInterface::SetNodesW(std::int32_t AIndex, const TNode& ANode) {
 }
 
 TNode TStructureInterface::GetNodeOtherSide(const TNode& ANode) const {
-  return NodeOtherSide(Nodes(), [this](std::int32_t i) { return GetNodesW(i); }, ANode, false);
+  return NodeOtherSide(
+      Nodes(), [this](std::int32_t i) { return GetNodesW(i); }, ANode, false);
 }
 
 bool TStructureInterface::UseNode(std::int32_t NodeID, bool AIncludingIndirectNodes) const {
@@ -72,9 +72,8 @@ bool TStructureInterface::GetPointFactors(const TQvxPointRec& P, double& Xi, dou
   return CalculateTrianglePointFactors(P, Xi, Eta, Zeta);
 }
 
-bool TStructureInterface::GetDeformedPointFactors(std::span<const TQvxPointRec> ADeformPositions,
-                                                  const TQvxPointRec& P, double& Xi, double& Eta,
-                                                  double& Zeta) const {
+bool TStructureInterface::GetDeformedPointFactors(std::span<const TQvxPointRec> ADeformPositions, const TQvxPointRec& P,
+                                                  double& Xi, double& Eta, double& Zeta) const {
   return CalculateDeformedTrianglePointFactors(ADeformPositions, P, Xi, Eta, Zeta);
 }
 

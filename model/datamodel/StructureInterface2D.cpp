@@ -28,15 +28,15 @@ TQvxPointRec TStructureInterface2D::GetNormalAt(double Xi, double) const {
   return (FLocalCoords.Location - PolylinePoint(Xi)).Normalized();
 }
 
-void TStructureInterface2D::GetLinkNodes(std::int32_t& N1, std::int32_t& N2, std::int32_t& N3,
-                                         std::int32_t& N4) const {
-  LineLinkNodes(Nodes().Count(), [this](std::int32_t i) { return GetConnec(i); }, N1, N2, N3, N4);
+void TStructureInterface2D::GetLinkNodes(std::int32_t& N1, std::int32_t& N2, std::int32_t& N3, std::int32_t& N4) const {
+  LineLinkNodes(
+      Nodes().Count(), [this](std::int32_t i) { return GetConnec(i); }, N1, N2, N3, N4);
 }
 
 void TStructureInterface2D::GetWallLinkNodes(std::int32_t& N1, std::int32_t& N2, std::int32_t& N3,
                                              std::int32_t& N4) const {
-  LineLinkNodes(Nodes().Count(), [this](std::int32_t i) { return GetConnecW(i); }, N1, N2, N3,
-                                    N4);
+  LineLinkNodes(
+      Nodes().Count(), [this](std::int32_t i) { return GetConnecW(i); }, N1, N2, N3, N4);
 }
 
 void TStructureInterface2D::PostProcess() {

@@ -10,7 +10,7 @@ namespace qvx {
 
 TLoadOrientation TStructureLoad::LoadOrientation() const {
   return GetConnec(0) >= GetConnec(Nodes().Count() - 1) ? TLoadOrientation::loNegativeSide
-                                                         : TLoadOrientation::loPositiveSide;
+                                                        : TLoadOrientation::loPositiveSide;
 }
 
 void TStructureLoad::InitializeLocalAxes() {
@@ -30,9 +30,8 @@ bool TStructurePointLoad::GetPointFactors(const TQvxPointRec& P, double& Xi, dou
   return SinglePointFactors(NodeCoord(0), P, Xi, Eta, Zeta);
 }
 
-bool TStructurePointLoad::GetDeformedPointFactors(std::span<const TQvxPointRec> ADeformPositions,
-                                                  const TQvxPointRec& P, double& Xi, double& Eta,
-                                                  double& Zeta) const {
+bool TStructurePointLoad::GetDeformedPointFactors(std::span<const TQvxPointRec> ADeformPositions, const TQvxPointRec& P,
+                                                  double& Xi, double& Eta, double& Zeta) const {
   return SinglePointFactors(ADeformPositions, P, Xi, Eta, Zeta);
 }
 
@@ -45,9 +44,8 @@ bool TStructureLineLoad::GetPointFactors(const TQvxPointRec& P, double& Xi, doub
   return CalculateLinePointFactors(P, Xi, Eta, Zeta);
 }
 
-bool TStructureLineLoad::GetDeformedPointFactors(std::span<const TQvxPointRec> ADeformPositions,
-                                                 const TQvxPointRec& P, double& Xi, double& Eta,
-                                                 double& Zeta) const {
+bool TStructureLineLoad::GetDeformedPointFactors(std::span<const TQvxPointRec> ADeformPositions, const TQvxPointRec& P,
+                                                 double& Xi, double& Eta, double& Zeta) const {
   return CalculateDeformedLinePointFactors(ADeformPositions, P, Xi, Eta, Zeta);
 }
 
@@ -57,9 +55,8 @@ bool TStructureDistLoad::GetPointFactors(const TQvxPointRec& P, double& Xi, doub
   return CalculateTrianglePointFactors(P, Xi, Eta, Zeta);
 }
 
-bool TStructureDistLoad::GetDeformedPointFactors(std::span<const TQvxPointRec> ADeformPositions,
-                                                 const TQvxPointRec& P, double& Xi, double& Eta,
-                                                 double& Zeta) const {
+bool TStructureDistLoad::GetDeformedPointFactors(std::span<const TQvxPointRec> ADeformPositions, const TQvxPointRec& P,
+                                                 double& Xi, double& Eta, double& Zeta) const {
   return CalculateDeformedTrianglePointFactors(ADeformPositions, P, Xi, Eta, Zeta);
 }
 
@@ -72,9 +69,8 @@ bool TStructureWDistLoad::GetPointFactors(const TQvxPointRec& P, double& Xi, dou
   return CalculateTrianglePointFactors(P, Xi, Eta, Zeta);
 }
 
-bool TStructureWDistLoad::GetDeformedPointFactors(std::span<const TQvxPointRec> ADeformPositions,
-                                                  const TQvxPointRec& P, double& Xi, double& Eta,
-                                                  double& Zeta) const {
+bool TStructureWDistLoad::GetDeformedPointFactors(std::span<const TQvxPointRec> ADeformPositions, const TQvxPointRec& P,
+                                                  double& Xi, double& Eta, double& Zeta) const {
   return CalculateDeformedTrianglePointFactors(ADeformPositions, P, Xi, Eta, Zeta);
 }
 
@@ -84,8 +80,7 @@ TQvxPointRec TStructureWDistLoad::GetNormal() const {
 
 const TShapeData* TStructureWDistLoad6::GetShapeData() const { return &Triangle6ClockWiseShapeData(); }
 
-void TStructureWDistLoad6::GetLinkNodes(std::int32_t& N1, std::int32_t& N2, std::int32_t& N3,
-                                        std::int32_t& N4) const {
+void TStructureWDistLoad6::GetLinkNodes(std::int32_t& N1, std::int32_t& N2, std::int32_t& N3, std::int32_t& N4) const {
   N1 = GetConnec(1);
   N2 = GetConnec(3);
   N3 = GetConnec(5);
@@ -108,9 +103,9 @@ void TStructureWDistLoad2d::InitializeLocalAxes() {
   else SetPlaneLineAxes(false);
 }
 
-void TStructureWDistLoad2d::GetLinkNodes(std::int32_t& N1, std::int32_t& N2, std::int32_t& N3,
-                                         std::int32_t& N4) const {
-  LineLinkNodes(Nodes().Count(), [this](std::int32_t i) { return GetConnec(i); }, N1, N2, N3, N4);
+void TStructureWDistLoad2d::GetLinkNodes(std::int32_t& N1, std::int32_t& N2, std::int32_t& N3, std::int32_t& N4) const {
+  LineLinkNodes(
+      Nodes().Count(), [this](std::int32_t i) { return GetConnec(i); }, N1, N2, N3, N4);
 }
 
 bool TStructureWDistLoad2d::GetPointFactors(const TQvxPointRec& P, double& Xi, double& Eta, double& Zeta) const {

@@ -9,14 +9,16 @@ namespace qvx {
 
 class TStructurePlate2D : public T2DLinearStructure {
 public:
-  TStructurePlate2D(std::int32_t No, std::int32_t NrNodes) : T2DLinearStructure(No, NrNodes, TStructureType::fsPlate2D) {}
+  TStructurePlate2D(std::int32_t No, std::int32_t NrNodes)
+      : T2DLinearStructure(No, NrNodes, TStructureType::fsPlate2D) {}
   std::string ClassName() const override { return "TStructurePlate2D"; }
 
   // False for fewer than three nodes; else whether the line bends at node (n - 1) div 2.
   void DetermineIsCurved() override;
   void InitializeLocalAxes() override;
   void GetLinkNodes(std::int32_t& N1, std::int32_t& N2, std::int32_t& N3, std::int32_t& N4) const override {
-    LineLinkNodes(Nodes().Count(), [this](std::int32_t i) { return GetConnec(i); }, N1, N2, N3, N4);
+    LineLinkNodes(
+        Nodes().Count(), [this](std::int32_t i) { return GetConnec(i); }, N1, N2, N3, N4);
   }
   void CalculateMP() { CalculateMiddleNodeMP(); }
 

@@ -99,9 +99,8 @@ bool TTriangleStructure::GetPointFactors(const TQvxPointRec& P, double& Xi, doub
   return CalculateTrianglePointFactors(P, Xi, Eta, Zeta);
 }
 
-bool TTriangleStructure::GetDeformedPointFactors(std::span<const TQvxPointRec> ADeformPositions,
-                                                 const TQvxPointRec& P, double& Xi, double& Eta,
-                                                 double& Zeta) const {
+bool TTriangleStructure::GetDeformedPointFactors(std::span<const TQvxPointRec> ADeformPositions, const TQvxPointRec& P,
+                                                 double& Xi, double& Eta, double& Zeta) const {
   return CalculateDeformedTrianglePointFactors(ADeformPositions, P, Xi, Eta, Zeta);
 }
 

@@ -68,7 +68,6 @@ protected:
 // The normal of a 6-node triangle's nodes ANode0, ANode1 (ANode2 in its place
 // when the same node), ANode5, made non-negative in Y and Z, as axis 3 of axes
 // (1, 0, 0), (0, 0, -1) at ALocation.
-void SetTriangleStructureAxes(TStructureCoordSystem& AAxes, const TQvxPointRec& ALocation,
-                              const TQvxPointRec& ANormal);
+void SetTriangleStructureAxes(TStructureCoordSystem& AAxes, const TQvxPointRec& ALocation, const TQvxPointRec& ANormal);
 
 }  // namespace qvx

@@ -66,9 +66,7 @@ void TStructureStressSmoother::smoothCurvedGroupsOfType(TStructureType AStructur
     if (group->StructureType() != AStructureType || group->StructureList().front()->CurvedGroup() != group) continue;
     // Nodes that the strategy takes for one share one sum.
     TNodeDictionary<TSumStress> sums(FSmoothingStrategy.GetNodeEqualityComparer());
-    const auto sumAt = [&](const TNode& ANode) {
-      return sums.IndexOf(FSmoothingStrategy.GetLookupNode(ANode));
-    };
+    const auto sumAt = [&](const TNode& ANode) { return sums.IndexOf(FSmoothingStrategy.GetLookupNode(ANode)); };
     ForEachSmoothedStructure(*group, [&](TStructure& AStructure) {
       const double w = AStructure.GetAreaLength();
       for (std::int32_t i = 0; i < AStructure.Nodes().Count(); ++i) {

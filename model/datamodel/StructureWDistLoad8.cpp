@@ -6,8 +6,7 @@ namespace qvx {
 
 const TShapeData* TStructureWDistLoad8::GetShapeData() const { return &Quad8ClockWiseShapeData(); }
 
-void TStructureWDistLoad8::GetLinkNodes(std::int32_t& N1, std::int32_t& N2, std::int32_t& N3,
-                                        std::int32_t& N4) const {
+void TStructureWDistLoad8::GetLinkNodes(std::int32_t& N1, std::int32_t& N2, std::int32_t& N3, std::int32_t& N4) const {
   N1 = GetConnec(4);
   N2 = GetConnec(5);
   N3 = GetConnec(6);

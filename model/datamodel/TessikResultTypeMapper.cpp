@@ -33,7 +33,9 @@ constexpr TRemapping MPMRemappings[] = {
     {TContourType::ctMeanEffStress, TContourType::ctMeanTotStress},
 };
 
-std::string KernelText(const char16_t* AText) { return AText ? Utf16ToUtf8(std::u16string_view(AText)) : std::string(); }
+std::string KernelText(const char16_t* AText) {
+  return AText ? Utf16ToUtf8(std::u16string_view(AText)) : std::string();
+}
 
 TTessikResultLocation LocationFromText(const std::string& AText) {
   if (AText == "Node") return TTessikResultLocation::rlNode;
@@ -54,11 +56,9 @@ TTessikResultDataSize DataSizeFromComponents(std::uint64_t AComponents) {
     case 1:
     case 2:
     case 3:
-    case 4:
-      return static_cast<TTessikResultDataSize>(AComponents);
+    case 4: return static_cast<TTessikResultDataSize>(AComponents);
     case 6:
-    case 9:
-      return 9;
+    case 9: return 9;
     default:
       throw Exception(Format("Unexpected tessik result data size %d.", {static_cast<std::int64_t>(AComponents)}));
   }
@@ -122,12 +122,8 @@ void TTessikResultTypeMapper::buildMaps() {
         map = FContourTypeToResultIdxMaps_Nodes[static_cast<std::size_t>(continuity)].get();
         break;
       }
-      case TTessikResultLocation::rlStressPoint:
-        map = FContourTypeToResultIdxMap_StressPoints.get();
-        break;
-      case TTessikResultLocation::rlMaterialPoint:
-        map = FContourTypeToResultIdxMap_MaterialPoints.get();
-        break;
+      case TTessikResultLocation::rlStressPoint: map = FContourTypeToResultIdxMap_StressPoints.get(); break;
+      case TTessikResultLocation::rlMaterialPoint: map = FContourTypeToResultIdxMap_MaterialPoints.get(); break;
     }
     if (isRemapped) remapped.push_back({map, key(contourType, dataSize), static_cast<std::uintptr_t>(i)});
     else map->Add(key(contourType, dataSize), static_cast<std::uintptr_t>(i));
@@ -179,8 +175,7 @@ bool TTessikResultTypeMapper::GetTessikResultIdx_Node(TContourType AContourType,
   return lookup(*FContourTypeToResultIdxMaps_Nodes[index], AContourType, ADataSize, AResultIdx);
 }
 
-bool TTessikResultTypeMapper::GetTessikResultIdx_StressPoint(TContourType AContourType,
-                                                             TTessikResultDataSize ADataSize,
+bool TTessikResultTypeMapper::GetTessikResultIdx_StressPoint(TContourType AContourType, TTessikResultDataSize ADataSize,
                                                              std::uintptr_t& AResultIdx) const {
   return lookup(*FContourTypeToResultIdxMap_StressPoints, AContourType, ADataSize, AResultIdx);
 }

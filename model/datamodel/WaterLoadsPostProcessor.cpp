@@ -82,7 +82,8 @@ void TWaterLoadsPostProcessor::collectFixedAndPrescribedNodes() {
 
 double TWaterLoadsPostProcessor::porePressure(TStructure& AElement, const TNode& ANode) const {
   bool hidden = false;
-  const double p = FDataModel->GetStructureNodeContourTypeData(TContourType::ctPWater, &AElement, ANode, false, &hidden);
+  const double p =
+      FDataModel->GetStructureNodeContourTypeData(TContourType::ctPWater, &AElement, ANode, false, &hidden);
   return hidden ? NAN : p;
 }
 
@@ -107,10 +108,8 @@ void TWaterLoadsPostProcessor::cleanElement(TStructure& AElement) {
     const TQvxPointRec raw = forces.GetResultVector(rtvWaterLoadRaw);
     if (none(allX, raw.X) && none(allY, raw.Y) && none(allZ, raw.Z)) forces.SetResultVector(rtvWaterLoadRaw, {});
     const double p = porePressure(AElement, nodes.Items(i));
-    if (wlp::waterActs(p))
-      AElement.SetEnabled(true);
-    else
-      forces.SetResultVector(rtvWaterLoadRaw, {});
+    if (wlp::waterActs(p)) AElement.SetEnabled(true);
+    else forces.SetResultVector(rtvWaterLoadRaw, {});
     // The cleaned vector becomes the water load; the one loaded is kept as raw.
     const TQvxPointRec loaded = forces.GetResultVector(rtvWaterLoad);
     forces.SetResultVector(rtvWaterLoad, forces.GetResultVector(rtvWaterLoadRaw));

@@ -20,9 +20,7 @@ std::vector<double>& TArrNLMat::operator[](int AIndex) {
   return FRows[static_cast<std::size_t>(AIndex - 1)];
 }
 
-const std::vector<double>& TArrNLMat::operator[](int AIndex) const {
-  return const_cast<TArrNLMat&>(*this)[AIndex];
-}
+const std::vector<double>& TArrNLMat::operator[](int AIndex) const { return const_cast<TArrNLMat&>(*this)[AIndex]; }
 
 std::int32_t TZirMatSetList::CountNrTypes(std::uint8_t AStrType) const {
   std::int32_t count = 0;

@@ -47,8 +47,8 @@ EGLDisplay SurfacelessDisplay() {
   throw EQvxGLContextError(EGLErrorMessage(ACode == EGL_SUCCESS ? EGL_BAD_DISPLAY : ACode, ACaller));
 }
 
-constexpr EGLint kContextAttributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
-                                         EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
+constexpr EGLint kContextAttributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
+                                         EGL_NONE};
 
 // The shared display, made on the first call; raises while no driver gives one
 // (and tries again on the next call).
@@ -114,14 +114,16 @@ void CheckEGLError(const std::string& ACaller, bool AFailed) {
 // --- TKeepCurrentGLContext ---
 
 TKeepCurrentGLContext::TKeepCurrentGLContext()
-    : FDisplay(eglGetCurrentDisplay()), FDraw(eglGetCurrentSurface(EGL_DRAW)), FRead(eglGetCurrentSurface(EGL_READ)),
+    : FDisplay(eglGetCurrentDisplay()),
+      FDraw(eglGetCurrentSurface(EGL_DRAW)),
+      FRead(eglGetCurrentSurface(EGL_READ)),
       FContext(eglGetCurrentContext()) {}
 
 TKeepCurrentGLContext::~TKeepCurrentGLContext() {
   const TFloatingPointMask masked;
   if (FContext != EGL_NO_CONTEXT && FDisplay != EGL_NO_DISPLAY) {
-    eglMakeCurrent(static_cast<EGLDisplay>(FDisplay), static_cast<EGLSurface>(FDraw),
-                   static_cast<EGLSurface>(FRead), static_cast<EGLContext>(FContext));
+    eglMakeCurrent(static_cast<EGLDisplay>(FDisplay), static_cast<EGLSurface>(FDraw), static_cast<EGLSurface>(FRead),
+                   static_cast<EGLContext>(FContext));
     return;
   }
   if (EGLDisplay display = eglGetCurrentDisplay(); display != EGL_NO_DISPLAY)
@@ -208,8 +210,7 @@ struct TEGLWindow::TFramebufferCalls {
   }
   bool Complete() const {
     return GenFramebuffers && DeleteFramebuffers && BindFramebuffer && FramebufferRenderbuffer &&
-           CheckFramebufferStatus && GenRenderbuffers && DeleteRenderbuffers && BindRenderbuffer &&
-           RenderbufferStorage;
+           CheckFramebufferStatus && GenRenderbuffers && DeleteRenderbuffers && BindRenderbuffer && RenderbufferStorage;
   }
 };
 
@@ -241,14 +242,12 @@ void TEGLWindow::MakeCurrent() {
 void TEGLWindow::MakeFramebuffer() {
   using namespace gl_context_host;
   DeleteFramebuffer();
-  if (!FCalls->Complete())
-    throw EQvxGLContextError("The OpenGL driver has no frame buffer objects; caller=TEGLWindow");
+  if (!FCalls->Complete()) throw EQvxGLContextError("The OpenGL driver has no frame buffer objects; caller=TEGLWindow");
   if (FWidth < 1 || FHeight < 1)
     throw EQvxGLContextError("A window of " + std::to_string(FWidth) + " x " + std::to_string(FHeight) +
                              " pixels has no picture; caller=TEGLWindow");
   const TFloatingPointMask masked;
-  while (glGetError() != GL_NO_ERROR) {
-  }
+  while (glGetError() != GL_NO_ERROR) {}
   FCalls->GenRenderbuffers(1, &FColorBuffer);
   FCalls->BindRenderbuffer(kRenderbuffer, FColorBuffer);
   FCalls->RenderbufferStorage(kRenderbuffer, kRGBA8, FWidth, FHeight);

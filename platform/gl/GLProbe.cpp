@@ -89,8 +89,7 @@ TGLDriverFacts ProbeGLDriver() {
     return facts;
   }
   facts.ContextCreated = true;
-  while (glGetError() != GL_NO_ERROR) {
-  }
+  while (glGetError() != GL_NO_ERROR) {}
   facts.Vendor = Text(GL_VENDOR);
   facts.Renderer = Text(GL_RENDERER);
   facts.VersionText = Text(GL_VERSION);

@@ -28,10 +28,10 @@ inline constexpr int dliFailGetProc = 4;
 
 struct TLoadFailureInfo {
   std::string LibraryName;
-  std::string ProcName;         // empty for a library failure or a numbered entry
-  bool ImportByName = true;     // false: the entry is numbered (Ordinal)
+  std::string ProcName;      // empty for a library failure or a numbered entry
+  bool ImportByName = true;  // false: the entry is numbered (Ordinal)
   std::uint32_t Ordinal = 0;
-  std::string SystemReason;     // the loader's own explanation (dlerror), for logs
+  std::string SystemReason;  // the loader's own explanation (dlerror), for logs
 };
 
 // Returns a replacement (a library handle for dliFailLoadLib, a function address

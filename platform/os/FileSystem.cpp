@@ -54,12 +54,9 @@ void fillEntry(const struct stat& link, const struct stat* target, TDirectoryEnt
   const struct stat& st = (isLink && target) ? *target : link;
   entry.Attr = 0;
   if (isLink) entry.Attr |= faSymLink;
-  if (S_ISDIR(st.st_mode) && !isLink)
-    entry.Attr |= faDirectory;
-  else if (S_ISREG(st.st_mode))
-    entry.Attr |= faArchive;
-  else if (!S_ISDIR(st.st_mode) && !isLink)
-    entry.Attr |= faSysFile;
+  if (S_ISDIR(st.st_mode) && !isLink) entry.Attr |= faDirectory;
+  else if (S_ISREG(st.st_mode)) entry.Attr |= faArchive;
+  else if (!S_ISDIR(st.st_mode) && !isLink) entry.Attr |= faSysFile;
   if ((st.st_mode & S_IWUSR) == 0) entry.Attr |= faReadOnly;
   if (!entry.Name.empty() && entry.Name[0] == '.') entry.Attr |= faHidden;
   entry.Size = (entry.Attr & faDirectory) ? 0 : static_cast<std::int64_t>(st.st_size);
@@ -111,7 +108,8 @@ bool ReadDirectoryEntries(const std::string& folder, std::vector<TDirectoryEntry
   const bool read = ForEachDirectoryName(folder, [&](std::string_view name) {
     TDirectoryEntry entry;
     entry.Name = std::string(name);
-    if (file_system::statEntry(prefix + entry.Name, entry)) entries.push_back(std::move(entry));  // else vanished meanwhile
+    if (file_system::statEntry(prefix + entry.Name, entry))
+      entries.push_back(std::move(entry));  // else vanished meanwhile
   });
   if (!read) return false;
   std::sort(entries.begin(), entries.end(), [](const TDirectoryEntry& a, const TDirectoryEntry& b) {

@@ -32,8 +32,8 @@ inline constexpr std::uint32_t faAnyFile = 0x1FF;
 struct TDirectoryEntry {
   std::string Name;
   std::uint32_t Attr = 0;
-  std::int64_t Size = 0;     // bytes; 0 for folders
-  TDateTime Time = 0;        // last write, local time
+  std::int64_t Size = 0;  // bytes; 0 for folders
+  TDateTime Time = 0;     // last write, local time
 };
 
 // Calls AOnName with the name of each entry of `folder` except "." and "..", in

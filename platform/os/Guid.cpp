@@ -138,8 +138,8 @@ std::string GUIDToString(const TGUID& guid) {
 
 bool TryStringToGUID(std::string_view text, TGUID& guid) noexcept {
   using guid_detail::readHex;
-  if (text.size() != 38 || text[0] != '{' || text[37] != '}' || text[9] != '-' || text[14] != '-' ||
-      text[19] != '-' || text[24] != '-')
+  if (text.size() != 38 || text[0] != '{' || text[37] != '}' || text[9] != '-' || text[14] != '-' || text[19] != '-' ||
+      text[24] != '-')
     return false;
   std::uint64_t v = 0;
   TGUID g;

@@ -98,8 +98,8 @@ TSystemMemoryStatus QuerySystemMemoryStatus() {
   s.TotalPhysical = static_cast<std::int64_t>(info.totalram) * unit;
   s.AvailablePhysical = static_cast<std::int64_t>(info.freeram + info.bufferram) * unit;
   if (s.TotalPhysical > 0)
-    s.MemoryLoad = static_cast<int>(((s.TotalPhysical - s.AvailablePhysical) * 100 + s.TotalPhysical / 2) /
-                                    s.TotalPhysical);
+    s.MemoryLoad =
+        static_cast<int>(((s.TotalPhysical - s.AvailablePhysical) * 100 + s.TotalPhysical / 2) / s.TotalPhysical);
   s.TotalPageFile = s.TotalPhysical + static_cast<std::int64_t>(info.totalswap) * unit;
   s.AvailablePageFile = s.AvailablePhysical + static_cast<std::int64_t>(info.freeswap) * unit;
   s.TotalVirtual = memory_status::addressSpaceSize();

@@ -110,8 +110,8 @@ std::string SafeObjectName(std::string_view name) {
   std::string out;
   out.reserve(name.size() + 8);
   for (unsigned char c : name) {
-    const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                      c == '-' || c == '_';
+    const bool keep =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_';
     if (keep) {
       out += static_cast<char>(c);
     } else {

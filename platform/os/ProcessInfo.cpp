@@ -23,7 +23,6 @@ std::string ReadExecutableLink() {
   }
 }
 
-
 }  // namespace process_info
 
 std::string GetExecutableFileName() {

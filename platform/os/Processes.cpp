@@ -36,8 +36,7 @@ int exitStatusOf(int status) {
 void reapInBackground(TProcessId pid) {
   std::thread([pid] {
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
   }).detach();
 }
 
@@ -52,8 +51,8 @@ bool looksLikeUrl(const std::string& target) {
   if (colon == std::string::npos || colon < 2) return false;  // "C:" style names are not schemes
   for (std::size_t i = 0; i < colon; ++i) {
     const char c = target[i];
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (i > 0 && ((c >= '0' && c <= '9') ||
-                                                                                    c == '+' || c == '-' || c == '.'));
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                    (i > 0 && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'));
     if (!ok) return false;
   }
   return true;
@@ -219,8 +218,7 @@ TDocumentOpenResult OpenDocumentWithDesktop(const std::string& target, std::int6
   if (!process.Valid()) return TDocumentOpenResult::Failed;
   if (!process.WaitFor(waitMs)) return TDocumentOpenResult::Opened;  // still busy: it took the document
   switch (process.ExitCode()) {
-    case 0:
-      return TDocumentOpenResult::Opened;
+    case 0: return TDocumentOpenResult::Opened;
     case 2:  // xdg-open: the file does not exist
       return TDocumentOpenResult::NotFound;
     default:  // 3: no tool found, 4: the action failed, 1: bad call

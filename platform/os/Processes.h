@@ -43,8 +43,7 @@ public:
   // Starts argv[0] with the other words as its arguments; a program name without
   // "/" is searched in PATH. On failure the result is not Valid() and `error`
   // (when given) receives the errno value (ENOENT for a missing program).
-  static TProcess Start(const std::vector<std::string>& argv, const TSpawnOptions& options = {},
-                        int* error = nullptr);
+  static TProcess Start(const std::vector<std::string>& argv, const TSpawnOptions& options = {}, int* error = nullptr);
 
   bool Valid() const noexcept { return FPid > 0; }
   TProcessId Pid() const noexcept { return FPid; }

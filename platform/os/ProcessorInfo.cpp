@@ -96,8 +96,8 @@ TSystemProcessorInfo ReadSystemProcessorInfo(const std::string& sysRoot) {
   for (int cpu : cpus) {
     const std::string base = cpuRoot + std::to_string(cpu);
     long package = -1, core = -1;
-    const bool hasTopology = readInt(base + "/topology/physical_package_id", package) &&
-                             readInt(base + "/topology/core_id", core);
+    const bool hasTopology =
+        readInt(base + "/topology/physical_package_id", package) && readInt(base + "/topology/core_id", core);
     if (!hasTopology) {
       package = cpu;
       core = cpu;

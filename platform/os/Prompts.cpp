@@ -173,11 +173,12 @@ void PostPrompt(std::function<void()> prompt) {
     prompt();
     return;
   }
-  prompts_detail::Enqueue(s, lock, {[p = std::move(prompt)] {
-                                      p();
-                                      return 0;
-                                    },
-                                    nullptr});
+  prompts_detail::Enqueue(s, lock,
+                          {[p = std::move(prompt)] {
+                             p();
+                             return 0;
+                           },
+                           nullptr});
 }
 
 std::size_t DrainPromptQueue() {
@@ -218,8 +219,7 @@ bool WaitWhileDrainingPrompts(const std::function<bool()>& done, std::chrono::mi
     if (limited && deadline < until) until = deadline;
     std::unique_lock lock(s.Mutex);
     const bool uiThread = s.UiThread == std::thread::id() || s.UiThread == std::this_thread::get_id();
-    s.Changed.wait_until(lock, until,
-                         [&] { return s.WakeCount != wakeCount || (uiThread && !s.Queue.empty()); });
+    s.Changed.wait_until(lock, until, [&] { return s.WakeCount != wakeCount || (uiThread && !s.Queue.empty()); });
   }
 }
 

@@ -89,9 +89,7 @@ void SortKeyNames(std::vector<std::string>& names) {
 
 }  // namespace registry_detail
 
-bool SameRegistryName(const std::string& a, const std::string& b) {
-  return SameTextAscii(a, b);
-}
+bool SameRegistryName(const std::string& a, const std::string& b) { return SameTextAscii(a, b); }
 
 // ---------------------------------------------------------------------------
 // Key trees, shared by the memory store and the files of the file store
@@ -107,7 +105,8 @@ struct TKeyNode {
   TNameIndex KeyIndex;
 
   TKeyNode* Child(const std::string& name) const {
-    const std::size_t i = KeyIndex.Find(name, Keys.size(), [&](std::size_t k) -> std::string_view { return Keys[k]->Name; });
+    const std::size_t i =
+        KeyIndex.Find(name, Keys.size(), [&](std::size_t k) -> std::string_view { return Keys[k]->Name; });
     return i == TNameIndex::npos ? nullptr : Keys[i].get();
   }
   TKeyNode& ChildOrNew(const std::string& name) {
@@ -324,9 +323,7 @@ std::string DecodeFileName(const std::string& fileName) {
 
 constexpr const char* kJsonExt = ".json";
 
-bool EndsWithJson(const std::string& s) {
-  return s.size() > 5 && s.compare(s.size() - 5, 5, kJsonExt) == 0;
-}
+bool EndsWithJson(const std::string& s) { return s.size() > 5 && s.compare(s.size() - 5, 5, kJsonExt) == 0; }
 
 // The entry of `dir` for the key `name` (a folder, or a file "<name>.json"), found
 // without regard to case; the first in name order when several differ only in case.
@@ -432,10 +429,9 @@ std::atomic<unsigned> gTempCounter{0};
 
 // Writes the key to a temporary file beside `path`, flushes it and renames it over `path`.
 bool SaveKeyFile(const fs::path& path, const TKeyNode& node) {
-  const std::string text =
-      NodeToJson(node).dump(2, ' ', false, json::error_handler_t::replace) + "\n";
-  const fs::path temp = path.parent_path() / ("." + path.filename().string() + ".tmp-" +
-                                              std::to_string(::getpid()) + "-" + std::to_string(++gTempCounter));
+  const std::string text = NodeToJson(node).dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+  const fs::path temp = path.parent_path() / ("." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) +
+                                              "-" + std::to_string(++gTempCounter));
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   const bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
@@ -663,12 +659,12 @@ namespace registry_detail {
 // Where a key lives in the file store: `Folder` holds the entries of its
 // file-level key `FileKeyName`; `Inner` are the names below that key inside its file.
 struct TKeyLocation {
-  bool Found = false;               // the folders down to `Folder` exist
-  fs::path Folder;                  // folder holding the file-level key's file
-  std::string FileKeyName;          // name of the file-level key
-  std::optional<fs::path> File;     // its file, when it exists
+  bool Found = false;                 // the folders down to `Folder` exist
+  fs::path Folder;                    // folder holding the file-level key's file
+  std::string FileKeyName;            // name of the file-level key
+  std::optional<fs::path> File;       // its file, when it exists
   std::optional<fs::path> SubFolder;  // its folder of sub-keys, when it exists
-  std::vector<std::string> Inner;   // names below the file-level key
+  std::vector<std::string> Inner;     // names below the file-level key
 };
 
 TKeyLocation Locate(const fs::path& rootFolder, const std::vector<std::string>& names, int depth) {

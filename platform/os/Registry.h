@@ -95,7 +95,7 @@ public:
 namespace registry_detail {
 struct TKeyNode;
 struct TKeyFileCache;
-}
+}  // namespace registry_detail
 
 // Keys held in memory, for tests. The current user's root is writable and the
 // others read-only, as in the program; SetReadOnly lets a test play the installer.
@@ -145,8 +145,7 @@ public:
   static constexpr int kProductKeyDepth = 5;
 
   // `rootFolders` in the order of TRegistryRoot. Only the current user's root is writable.
-  explicit TFileRegistryStore(std::array<std::filesystem::path, 3> rootFolders,
-                              int fileDepth = kProductKeyDepth);
+  explicit TFileRegistryStore(std::array<std::filesystem::path, 3> rootFolders, int fileDepth = kProductKeyDepth);
   ~TFileRegistryStore() override;
 
   // The folders of the default store: "$XDG_CONFIG_HOME/qvx-registry/HKEY_CURRENT_USER"

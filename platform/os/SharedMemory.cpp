@@ -166,7 +166,8 @@ TProcessSharedMutex::TProcessSharedMutex(std::string_view AName) {
     return;
   }
   // Another process initialises it: wait a moment for it to finish.
-  for (int i = 0; i < 2000 && FShared->State.load() != 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  for (int i = 0; i < 2000 && FShared->State.load() != 2; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   if (FShared->State.load() != 2) {
     ::munmap(FShared, entry.Size);
     FShared = nullptr;
@@ -196,8 +197,6 @@ bool TProcessSharedMutex::TryLockFor(int AMilliseconds) {
 
 void TProcessSharedMutex::Unlock() { pthread_mutex_unlock(&FShared->Mutex); }
 
-void TProcessSharedMutex::Unlink(std::string_view AName) {
-  ::shm_unlink((SharedObjectName(AName) + ".mutex").c_str());
-}
+void TProcessSharedMutex::Unlink(std::string_view AName) { ::shm_unlink((SharedObjectName(AName) + ".mutex").c_str()); }
 
 }  // namespace qvx

@@ -93,9 +93,9 @@ constexpr double TetrahedronGauss2[] = {SpA, SpA, SpA, SpA, SpA, SpB, SpB, SpA, 
 // the two pairs of points that lie mirrored about the side's normal through
 // them, inner nodes the three inner points.
 constexpr int Triangle15Stencils[15][4] = {
-    {2, 8, 9, 0},   {3, 10, 11, 0}, {1, 7, 12, 0}, {5, 6, 9, 10}, {4, 6, 11, 12}, {4, 5, 7, 8},   // 1 to 6
-    {2, 8, 9, 0},   {3, 10, 11, 0}, {3, 10, 11, 0}, {1, 7, 12, 0}, {1, 7, 12, 0},  {2, 8, 9, 0},    // 7 to 12
-    {4, 5, 6, 0},   {4, 5, 6, 0},   {4, 5, 6, 0},                                                  // 13 to 15
+    {2, 8, 9, 0}, {3, 10, 11, 0}, {1, 7, 12, 0},  {5, 6, 9, 10}, {4, 6, 11, 12}, {4, 5, 7, 8},  // 1 to 6
+    {2, 8, 9, 0}, {3, 10, 11, 0}, {3, 10, 11, 0}, {1, 7, 12, 0}, {1, 7, 12, 0},  {2, 8, 9, 0},  // 7 to 12
+    {4, 5, 6, 0}, {4, 5, 6, 0},   {4, 5, 6, 0},                                                 // 13 to 15
 };
 
 std::vector<double> Copy(std::span<const double> values) { return {values.begin(), values.end()}; }
@@ -122,10 +122,13 @@ void SetRules(std::array<TRule, MethodCount>& rules, int dim, std::span<const TR
   for (const auto& [method, points] : table) rules[Index(method)] = Rule(points, dim);
 }
 
-constexpr TRuleEntry LineRules[] = {{imtGaussOrder1, LineGauss1},           {imtGaussOrder2, LineGauss2},
-                              {imtGaussOrder4, LineGauss4},           {imtGaussOrder6, LineGauss6},
-                              {imtNewtonCotesOrder1, LineNewtonCotes1}, {imtNewtonCotesOrder2, LineNewtonCotes2},
-                              {imtNewtonCotesOrder4, LineNewtonCotes4}};
+constexpr TRuleEntry LineRules[] = {{imtGaussOrder1, LineGauss1},
+                                    {imtGaussOrder2, LineGauss2},
+                                    {imtGaussOrder4, LineGauss4},
+                                    {imtGaussOrder6, LineGauss6},
+                                    {imtNewtonCotesOrder1, LineNewtonCotes1},
+                                    {imtNewtonCotesOrder2, LineNewtonCotes2},
+                                    {imtNewtonCotesOrder4, LineNewtonCotes4}};
 
 // Barycentric coordinates of a local position: line
 // ((1 − ξ)/2, (1 + ξ)/2), triangle (1 − ξ − η, ξ, η), tetrahedron
@@ -272,14 +275,10 @@ void QuadShape(const TElement& e, const double* x, double* values) {
     const double xi = e.Coords[static_cast<std::size_t>(2 * n)], eta = e.Coords[static_cast<std::size_t>(2 * n + 1)];
     const double a = 1 + x[0] * xi, b = 1 + x[1] * eta;
     double v;
-    if (e.Nodes == 4)
-      v = a * b / 4;
-    else if (xi == 0)
-      v = (1 - x[0] * x[0]) * b / 2;
-    else if (eta == 0)
-      v = a * (1 - x[1] * x[1]) / 2;
-    else
-      v = a * b * (x[0] * xi + x[1] * eta - 1) / 4;
+    if (e.Nodes == 4) v = a * b / 4;
+    else if (xi == 0) v = (1 - x[0] * x[0]) * b / 2;
+    else if (eta == 0) v = a * (1 - x[1] * x[1]) / 2;
+    else v = a * b * (x[0] * xi + x[1] * eta - 1) / 4;
     values[n] = v;
   }
 }
@@ -292,10 +291,8 @@ bool Shape(const TElement& e, const double* x, double* values) {
     for (int n = 0; n < e.Nodes / 2; ++n) values[2 * n] = values[2 * n + 1] = base[static_cast<std::size_t>(n)] / 2;
     return true;
   }
-  if (e.Family == TFamily::Quad)
-    QuadShape(e, x, values);
-  else
-    SimplexShape(e, x, values);
+  if (e.Family == TFamily::Quad) QuadShape(e, x, values);
+  else SimplexShape(e, x, values);
   return true;
 }
 

@@ -84,8 +84,7 @@ QUADRIX_EXPORT void transformToGlobal(std::uint8_t elementType, const double* no
     try {
       const double local[3] = {localCoordinate->X, localCoordinate->Y, localCoordinate->Z};
       quadrix::Interpolate(quadrix_exports::Type(elementType), nodalValues, componentCount, local, out);
-    } catch (...) {
-    }
+    } catch (...) {}
   }
   *result = {out[0], out[1], out[2]};
 }

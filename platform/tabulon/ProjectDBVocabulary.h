@@ -25,23 +25,30 @@
 // column (a display name, a size in bytes).
 
 // TCreator
+// clang-format off
 #define TABULON_CREATOR(X)                                                                                             \
   X(crNone) X(crInput) X(crKernel) X(crMesher) X(crVistar) X(crDerivedResultsGenerator) X(crKernelInternal)
+// clang-format on
 
 // TMeshElementType
+// clang-format off
 #define TABULON_MESH_ELEMENT_TYPE(X)                                                                                   \
   X(metNone) X(metNodeOrder0) X(metLineOrder1) X(metLineOrder2) X(metLineOrder4) X(metLineInterfaceOrder2)             \
   X(metLineInterfaceOrder4) X(metTriangleOrder2) X(metTriangleOrder4) X(metTriangleInterfaceOrder2)                    \
   X(metTetrahedronOrder2) X(metLineInterfaceOrder1) X(metTriangleInterfaceOrder1) X(metTriangleOrder1)                 \
   X(metTetrahedronOrder1) X(metLineOrder0) X(metPointInterface) X(metNoElement) X(metQuadFirstOrder)                   \
   X(metQuadSecondOrder)
+// clang-format on
 
 // TIntegrationMethodType
+// clang-format off
 #define TABULON_INTEGRATION_METHOD_TYPE(X)                                                                             \
   X(imtNone) X(imtGaussOrder1) X(imtGaussOrder2) X(imtGaussOrder4) X(imtGaussOrder6) X(imtNewtonCotesOrder1)           \
   X(imtNewtonCotesOrder2) X(imtNewtonCotesOrder4) X(imtNoIntegration)
+// clang-format on
 
 // TMeshStructureType
+// clang-format off
 #define TABULON_MESH_STRUCTURE_TYPE(X)                                                                                 \
   X(mstNone, "None") X(mstSoil, "Soil") X(mstBeam, "Beam") X(mstPlate, "Plate") X(mstInterface, "Interface")           \
   X(mstGeogrid, "Geogrid") X(mstLoad, "Load") X(mstFixedEndAnchor, "FixedEndAnchor")                                   \
@@ -53,36 +60,48 @@
   X(mstExternalThermalBoundary, "ExternalThermalBoundary") X(mstSoilModelContour, "SoilModel")                         \
   X(mstDiscontinuity, "Discontinuity") X(mstRotationFixity, "RotationFixity") X(mstCable, "Cable")                     \
   X(mstFreeFieldBoundary, "FreeFieldBoundary")
+// clang-format on
 
 // TDataLayout
+// clang-format off
 #define TABULON_DATA_LAYOUT(X)                                                                                         \
   X(dlNone) X(dlNodal) X(dlStressPoint) X(dlMeshEntity) X(dlElement) X(dlUniqueNodal) X(dlSmoothNodal)                 \
   X(dlSmoothNodalIgnoreTransitions) X(dlNoDataLayout)
+// clang-format on
 
 // TDataInterpretation
+// clang-format off
 #define TABULON_DATA_INTERPRETATION(X)                                                                                 \
   X(diNone, 0) X(diFloat, 4) X(diDouble, 8) X(diUnsignedInt8, 1) X(diSignedInt8, 1) X(diUnsignedInt16, 2)              \
   X(diSignedInt16, 2) X(diUnsignedInt32, 4) X(diSignedInt32, 4) X(diUnsignedInt64, 8) X(diSignedInt64, 8)              \
   X(diBoolean, 1) X(diCharacter, 1) X(diByte, 1) X(diPhaseParameterTableID, 8) X(diVariablesTableID, 8)                \
   X(diStagedUserFeatureParameterTableID, 8) X(diProjectPropertiesTableID, 8) X(diPhaseParameterDataTableID, 8)
+// clang-format on
 
 // TApplication
+// clang-format off
 #define TABULON_APPLICATION(X)                                                                                         \
   X(appNone) X(appFullElement) X(appPartialNodal) X(appPartialIntegrationPoint) X(appPartialElement)                   \
   X(appAuxiliaryElement)
+// clang-format on
 
 // TInterconnectivityType
+// clang-format off
 #define TABULON_INTERCONNECTIVITY_TYPE(X)                                                                              \
   X(icNone) X(icInterfaceTo) X(icSubcomponentOf) X(icEmbeddedIn) X(icSlaveOf) X(icNoConnectionWith)                    \
   X(icOutwardFaceOf) X(icInwardFaceOf) X(icInternalFaceOf) X(icConnectorOf) X(icIsPartOf) X(icInvertedFaceOf)          \
   X(icExternalFaceOf) X(icExternalInterfacedFaceOf) X(icExternalVolumeOf) X(icIsAttachedTo) X(icIsSiblingOf)           \
   X(icFrontIsAttachedTo) X(icBackIsAttachedTo) X(icIsNextConnectedComponentOf)
+// clang-format on
 
 // TPhaseType
+// clang-format off
 #define TABULON_PHASE_TYPE(X)                                                                                          \
   X(phtNone) X(phtMain) X(phtPreview) X(phtTemporary) X(phtInitialCondition)
+// clang-format on
 
 // TMaterialParameterType
+// clang-format off
 #define TABULON_MATERIAL_PARAMETER_TYPE(X)                                                                             \
   X(mptNone) X(mptLGC_IsElastic) X(mptLGC_IsIsotropic) X(mptLGC_IsUserDefined) X(mptLGC_IsModifiedCamClay)             \
   X(mptLGC_IsSoftening) X(mptLGC_IsHSSmall) X(mptLGC_IsASS) X(mptLGC_IsHoekBrown) X(mptLGC_IsSekiguchiOhta)            \
@@ -90,8 +109,10 @@
   X(mptLGC_M) X(mptLGC_SinPhiFrictionAngle) X(mptLGC_CohesionReference) X(mptLGC_CohesionIncrement)                    \
   X(mptLGC_CohesionVerticalReference) X(mptLGC_RInter) X(mptLGC_SigmaCi) X(mptLGC_Mi) X(mptLGC_GSI)                    \
   X(mptLGC_Disturbance) X(mptLGC_K0_nc) X(mptLGC_IsCamClay) X(mptLGC_MaterialIndex)
+// clang-format on
 
 // TProjectProperties
+// clang-format off
 #define TABULON_PROJECT_PROPERTIES(X)                                                                                  \
   X(prNone) X(prGravity) X(prModelVerticalAxis) X(prWaterWeight) X(prAnalysisType) X(prAnalysisType3D)                 \
   X(prAnalysisTypePlaneStrain) X(prAnalysisTypeAxisymmetry) X(prLiquidLatentHeat) X(prLiquidSpecificHeatCapacity)      \
@@ -104,8 +125,10 @@
   X(prSoilElementType) X(prSixNodedTriangleSoilElement) X(prFifteenNodedTriangleSoilElement)                           \
   X(prTenNodedTetrahedronSoilElement) X(prForceUnitFactor) X(prTimeUnitFactor) X(prLengthUnitFactor)                   \
   X(prTemperatureUnitFactor) X(prMassUnitFactor) X(prEnergyUnitFactor) X(prPowerUnitFactor)
+// clang-format on
 
 // TResultVariable
+// clang-format off
 #define TABULON_RESULT_VARIABLE(X)                                                                                     \
   X(rvNone) X(rvActiveHead) X(rvInitialTemperature) X(rvActivePorePressure) X(rvStateParametersNGI_ADP)                \
   X(rvMinAcceleration) X(rvMaxAcceleration) X(rvMinPhaseAcceleration) X(rvMaxPhaseAcceleration) X(rvForces)            \
@@ -215,8 +238,10 @@
   X(rvInterfaceScalarRelativeIncrementalDisplacement) X(rvInterfaceScalarRelativePhaseDisplacement) X(rvOCR1)          \
   X(rvUpdatedCoordinates) X(rvAngleQuality) X(rvAreaQuality) X(rvLengthQuality) X(rvSphereQuality)                     \
   X(rvCirclesQuality) X(rvSICN) X(rvNoVariable)
+// clang-format on
 
 // TSUFParameterType
+// clang-format off
 #define TABULON_SUF_PARAMETER_TYPE(X)                                                                                  \
   X(ptNone) X(ptLocalAxis) X(ptAdjustPrestress) X(ptPrestressForce) X(ptFixedEndAnchorDirection) X(ptLoadValues)       \
   X(ptInterfaceThickness) X(ptStressPoints) X(ptFixities) X(ptDynamicLoadValues)                                       \
@@ -255,8 +280,10 @@
   X(ptTemperatureVerticalReferenceValue) X(ptTemperatureIncrement) X(ptEnergyValue) X(ptElementDeterminant)            \
   X(ptConnectionPosition) X(ptOnTop) X(ptOnBottom) X(ptOnFirstPoint) X(ptOnSecondPoint) X(ptIrrelevantPoint)           \
   X(ptWaterLoad) X(ptOutwardNormal) X(ptIsPositiveDirection) X(ptDeconfinement)
+// clang-format on
 
 // TPhaseParameterType
+// clang-format off
 #define TABULON_PHASE_PARAMETER_TYPE(X)                                                                                \
   X(ppNone) X(ppDynamicBoundaryConditionXMin) X(ppDynamicBoundaryConditionXMax) X(ppDynamicBoundaryConditionYMin)      \
   X(ppDynamicBoundaryConditionYMax) X(ppDynamicBoundaryConditionZMin) X(ppDynamicBoundaryConditionZMax)                \
@@ -310,17 +337,18 @@
   X(ppWaterLevelHeadFunctionSignal) X(ppWaterLevelHeadFunction) X(ppThermalFlowReferenceTemperature)                   \
   X(ppThermalFlowReferenceHeight) X(ppThermalFlowEarthGradient) X(ppSoilLayersPOPCondition)                            \
   X(ppPOPValueFromMaterial) X(ppPOPValueFromBorehole) X(ppSoilLayersPOPValues)
+// clang-format on
 
 // Declares `enum class Name : Type` with the values of LIST, makes its values
 // usable without the type name (the prefixes keep them apart), and gives its
 // identifiers through IdentifiersOf(Name{}) and its name through TypeNameOf(Name{}).
 #define TABULON_X_VALUE(v, ...) v,
 #define TABULON_X_IDENTIFIER(v, ...) std::string_view{#v},
-#define TABULON_ENUM(Name, Type, LIST)                                                                                 \
-  enum class Name : Type { LIST(TABULON_X_VALUE) };                                                                    \
-  using enum Name;                                                                                                     \
-  inline constexpr std::string_view Name##Identifiers[] = {LIST(TABULON_X_IDENTIFIER)};                                \
-  constexpr std::span<const std::string_view> IdentifiersOf(Name) { return Name##Identifiers; }                        \
+#define TABULON_ENUM(Name, Type, LIST)                                                          \
+  enum class Name : Type { LIST(TABULON_X_VALUE) };                                             \
+  using enum Name;                                                                              \
+  inline constexpr std::string_view Name##Identifiers[] = {LIST(TABULON_X_IDENTIFIER)};         \
+  constexpr std::span<const std::string_view> IdentifiersOf(Name) { return Name##Identifiers; } \
   constexpr std::string_view TypeNameOf(Name) { return #Name; }
 
 namespace qvx::TProjectDB {

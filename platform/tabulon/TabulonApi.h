@@ -44,17 +44,17 @@ extern "C" {
 
 /* Statuses of the library's own (SQLite's result codes are positive). */
 #define TABULON_OK 0
-#define TABULON_INVALID_HANDLE (-1)     /* a db or ctx handle the library does not know */
-#define TABULON_INVALID_ARGUMENT (-2)   /* an argument out of its range, a null pointer where data is needed */
-#define TABULON_NOT_FOUND (-3)          /* no row with that id or key */
-#define TABULON_SIZE_MISMATCH (-4)      /* data whose size does not fit its metadata */
-#define TABULON_SCHEMA_VERSION (-5)     /* a project database of another schema version */
+#define TABULON_INVALID_HANDLE (-1)       /* a db or ctx handle the library does not know */
+#define TABULON_INVALID_ARGUMENT (-2)     /* an argument out of its range, a null pointer where data is needed */
+#define TABULON_NOT_FOUND (-3)            /* no row with that id or key */
+#define TABULON_SIZE_MISMATCH (-4)        /* data whose size does not fit its metadata */
+#define TABULON_SCHEMA_VERSION (-5)       /* a project database of another schema version */
 #define TABULON_NOT_PROJECT_DATABASE (-6) /* an SQLite file that is no project database */
-#define TABULON_CORRUPT_ROW (-7)        /* a stored row that breaks the schema (or an index that lists it wrongly) */
-#define TABULON_NOT_AVAILABLE (-8)      /* a computation this version cannot do yet */
+#define TABULON_CORRUPT_ROW (-7)          /* a stored row that breaks the schema (or an index that lists it wrongly) */
+#define TABULON_NOT_AVAILABLE (-8)        /* a computation this version cannot do yet */
 #define TABULON_OUT_OF_MEMORY (-9)
-#define TABULON_READ_ONLY (-10)         /* a write on a database opened read-only */
-#define TABULON_CONSTRAINT (-11)        /* a row that already exists, or is still in use */
+#define TABULON_READ_ONLY (-10)  /* a write on a database opened read-only */
+#define TABULON_CONSTRAINT (-11) /* a row that already exists, or is still in use */
 #define TABULON_INTERNAL_ERROR (-12)
 
 /* The schema version this library reads and writes (PRAGMA user_version). */
@@ -69,20 +69,20 @@ typedef struct CBlobData {
  * component size, the data interpretation, the result id, the status and the
  * BLOB; the other fields describe the request. */
 typedef struct TDerivedResultRecord {
-  uint64_t variableId;            /* offset 0 */
-  uint64_t meshEntityId;          /* 8 */
-  uint64_t stepId;                /* 16 */
-  uint32_t dataLayoutId;          /* 24: the layout of the values */
-  int32_t calculationDataLayout;  /* 28 */
-  uint64_t componentSize;         /* 32 */
-  uint32_t dataInterpretationId;  /* 40 */
-  uint32_t reserved0;             /* 44 */
-  uint64_t tupleCount;            /* 48: number of tuples in the BLOB */
-  uint64_t resultId;              /* 56: the stored row the values come from, or TABULON_NULL_ID */
-  int32_t status;                 /* 64 */
-  uint32_t reserved1;             /* 68 */
-  CBlobData blob;                 /* 72: released with freePointer */
-  uint64_t reserved2;             /* 88 */
+  uint64_t variableId;           /* offset 0 */
+  uint64_t meshEntityId;         /* 8 */
+  uint64_t stepId;               /* 16 */
+  uint32_t dataLayoutId;         /* 24: the layout of the values */
+  int32_t calculationDataLayout; /* 28 */
+  uint64_t componentSize;        /* 32 */
+  uint32_t dataInterpretationId; /* 40 */
+  uint32_t reserved0;            /* 44 */
+  uint64_t tupleCount;           /* 48: number of tuples in the BLOB */
+  uint64_t resultId;             /* 56: the stored row the values come from, or TABULON_NULL_ID */
+  int32_t status;                /* 64 */
+  uint32_t reserved1;            /* 68 */
+  CBlobData blob;                /* 72: released with freePointer */
+  uint64_t reserved2;            /* 88 */
 } TDerivedResultRecord;
 
 #if defined(__GNUC__)
@@ -172,10 +172,8 @@ TABULON_EXPORT int32_t getMesh(uint64_t db, uint64_t meshId, uint64_t* nodeCount
 /* The component data: count 8-byte values. */
 TABULON_EXPORT int32_t getMeshEntityData(uint64_t db, uint64_t meshEntityId, uint64_t** data, uint64_t* count);
 /* The distinct node numbers of a full-element entity, ascending. */
-TABULON_EXPORT int32_t getUniqueNodesOfMeshEntity(uint64_t db, uint64_t meshEntityId, uint64_t** data,
-                                                  uint64_t* count);
-TABULON_EXPORT int32_t getResult(uint64_t db, uint64_t resultId, void** data, uint64_t* componentSize,
-                                 uint64_t* bytes);
+TABULON_EXPORT int32_t getUniqueNodesOfMeshEntity(uint64_t db, uint64_t meshEntityId, uint64_t** data, uint64_t* count);
+TABULON_EXPORT int32_t getResult(uint64_t db, uint64_t resultId, void** data, uint64_t* componentSize, uint64_t* bytes);
 TABULON_EXPORT int32_t getGlobalResult(uint64_t db, uint64_t resultId, void** data, uint64_t* componentSize,
                                        uint64_t* bytes);
 /* The four values: parameter type, data layout, component size, data interpretation. */
@@ -185,8 +183,8 @@ TABULON_EXPORT int32_t getSUFGlobalParameterData(uint64_t db, uint64_t id, uint6
 TABULON_EXPORT int32_t getSUFPhaseParameterData(uint64_t db, uint64_t id, uint64_t* parameterTypeId,
                                                 uint64_t* dataLayoutId, uint64_t* componentSize,
                                                 uint64_t* dataInterpretationId, void** data, uint64_t* bytes);
-TABULON_EXPORT int32_t getProjectPropertiesData(uint64_t db, uint64_t id, uint64_t* dataInterpretationId,
-                                                void** data, uint64_t* bytes);
+TABULON_EXPORT int32_t getProjectPropertiesData(uint64_t db, uint64_t id, uint64_t* dataInterpretationId, void** data,
+                                                uint64_t* bytes);
 /* dataInterpretationId: TABULON_NULL_ID when the parameter has none. */
 TABULON_EXPORT int32_t getPhaseParameterData(uint64_t db, uint64_t id, uint64_t* dataInterpretationId, void** data,
                                              uint64_t* bytes);
@@ -233,8 +231,7 @@ TABULON_EXPORT uint8_t nextPhase(uint64_t ctx, uint64_t* id, int32_t* number, co
 TABULON_EXPORT uint8_t nextStep(uint64_t ctx, uint64_t* id, int32_t* number, uint64_t* phaseId);
 TABULON_EXPORT uint8_t nextMeshEntity(uint64_t ctx, uint64_t* id, const char** name, uint64_t* componentCount,
                                       uint64_t* meshId, uint64_t* creatorId, uint64_t* valueCount,
-                                      uint64_t* componentTypeId, uint64_t* applicationId,
-                                      uint64_t* valuesPerComponent);
+                                      uint64_t* componentTypeId, uint64_t* applicationId, uint64_t* valuesPerComponent);
 TABULON_EXPORT uint8_t nextStagedUserFeature(uint64_t ctx, uint64_t* id, const char** name, const char** guid,
                                              uint64_t* meshEntityId, uint64_t* structureTypeId);
 TABULON_EXPORT uint8_t nextStagedUserFeatureGlobalParameter(uint64_t ctx, uint64_t* id, uint64_t* componentSize,
@@ -246,8 +243,8 @@ TABULON_EXPORT uint8_t nextStagedUserFeaturePhaseParameter(uint64_t ctx, uint64_
                                                            uint64_t* parameterTypeId, uint64_t* dataLayoutId,
                                                            uint64_t* dataInterpretationId, uint64_t* parentId);
 TABULON_EXPORT uint8_t nextResult(uint64_t ctx, uint64_t* id, uint64_t* componentSize, uint64_t* creatorId,
-                                  uint64_t* meshEntityId, uint64_t* bytes, uint64_t* variableId,
-                                  uint64_t* dataLayoutId, uint64_t* dataInterpretationId);
+                                  uint64_t* meshEntityId, uint64_t* bytes, uint64_t* variableId, uint64_t* dataLayoutId,
+                                  uint64_t* dataInterpretationId);
 TABULON_EXPORT uint8_t nextGlobalResult(uint64_t ctx, uint64_t* id, uint64_t* componentSize, uint64_t* creatorId,
                                         uint64_t* bytes, uint64_t* variableId, uint64_t* dataInterpretationId);
 TABULON_EXPORT uint8_t nextProjectProperties(uint64_t ctx, uint64_t* id, uint64_t* bytes, uint64_t* propertyTypeId,
@@ -267,8 +264,7 @@ TABULON_EXPORT uint64_t insertProject(uint64_t db, const char* guid, int32_t* st
 /* parentPhaseId: TABULON_NULL_ID for the project's one root phase. */
 TABULON_EXPORT uint64_t insertPhase(uint64_t db, int32_t phaseNumber, const char* name, uint64_t projectId,
                                     uint64_t parentPhaseId, int32_t* status);
-TABULON_EXPORT uint64_t insertAuxiliaryPhase(uint64_t db, uint64_t mainPhaseId, uint64_t phaseTypeId,
-                                             int32_t* status);
+TABULON_EXPORT uint64_t insertAuxiliaryPhase(uint64_t db, uint64_t mainPhaseId, uint64_t phaseTypeId, int32_t* status);
 TABULON_EXPORT uint64_t insertStep(uint64_t db, uint64_t phaseId, int32_t stepNumber, int32_t* status);
 /* dimension × nodeCount doubles. */
 TABULON_EXPORT uint64_t insertMesh(uint64_t db, int32_t dimension, uint64_t nodeCount, const double* coordinates,
@@ -301,8 +297,7 @@ TABULON_EXPORT uint64_t insertSUFPhaseParameterData(uint64_t db, uint64_t parame
  * (TABULON_CONSTRAINT for a second). */
 TABULON_EXPORT uint64_t insertResult(uint64_t db, uint64_t stepId, uint64_t variableId, uint64_t creatorId,
                                      uint64_t meshEntityId, uint64_t dataLayoutId, uint64_t componentSize,
-                                     uint64_t dataInterpretationId, const void* data, uint64_t bytes,
-                                     int32_t* status);
+                                     uint64_t dataInterpretationId, const void* data, uint64_t bytes, int32_t* status);
 /* One per step and variable. */
 TABULON_EXPORT uint64_t insertGlobalResult(uint64_t db, uint64_t stepId, uint64_t variableId, uint64_t creatorId,
                                            uint64_t componentSize, uint64_t dataInterpretationId, const void* data,
@@ -323,9 +318,9 @@ TABULON_EXPORT uint64_t insertMaterial(uint64_t db, uint64_t projectId, const ch
                                        int32_t* status);
 TABULON_EXPORT uint64_t insertChildMaterial(uint64_t db, const char* name, const char* guid, uint64_t parentMaterialId,
                                             int32_t* status);
-TABULON_EXPORT uint64_t insertOrReplaceMaterialParameterData(uint64_t db, uint64_t materialId,
-                                                             uint64_t parameterTypeId, uint64_t dataInterpretationId,
-                                                             uint64_t bytes, const void* data, int32_t* status);
+TABULON_EXPORT uint64_t insertOrReplaceMaterialParameterData(uint64_t db, uint64_t materialId, uint64_t parameterTypeId,
+                                                             uint64_t dataInterpretationId, uint64_t bytes,
+                                                             const void* data, int32_t* status);
 /* Deletes a material with its parameters and child materials; refused
  * (TABULON_CONSTRAINT) for a null material and for one a phase state uses. */
 TABULON_EXPORT int32_t deleteMaterial(uint64_t db, uint64_t materialId);

@@ -72,8 +72,7 @@ std::int32_t WrappingAdd(std::int32_t A, std::int64_t B) {
 }
 
 // "True"/"False" in any letter case, or a number (0 false); ADefault otherwise.
-bool ReadLenientBool(const TMemIniFile& AIniFile, const std::string& ASection, std::string_view AKey,
-                     bool ADefault) {
+bool ReadLenientBool(const TMemIniFile& AIniFile, const std::string& ASection, std::string_view AKey, bool ADefault) {
   const std::string text(Trim(AIniFile.ReadString(ASection, AKey, "")));
   if (SameTextAscii(text, "True")) return true;
   if (SameTextAscii(text, "False")) return false;
@@ -82,10 +81,8 @@ bool ReadLenientBool(const TMemIniFile& AIniFile, const std::string& ASection, s
 }
 
 void SleepWith(const TKernelLogSleeper& ASleeper, std::int32_t AMilliseconds) {
-  if (ASleeper)
-    ASleeper(AMilliseconds);
-  else
-    std::this_thread::sleep_for(std::chrono::milliseconds(AMilliseconds));
+  if (ASleeper) ASleeper(AMilliseconds);
+  else std::this_thread::sleep_for(std::chrono::milliseconds(AMilliseconds));
 }
 
 // A text position over the characters of a date and time.
@@ -318,9 +315,7 @@ std::string TGeneralLogSection::GetErrorParam(std::int32_t AParamIndex) const {
   return FErrorParams[static_cast<std::size_t>(AParamIndex)];
 }
 
-std::string TGeneralLogSection::GetErrorParams() const {
-  return GetDelimitedText(FErrorParams, ErrorParamsDelimiter);
-}
+std::string TGeneralLogSection::GetErrorParams() const { return GetDelimitedText(FErrorParams, ErrorParamsDelimiter); }
 
 // --- TStepLogSection ---------------------------------------------------------------------
 
@@ -416,9 +411,7 @@ void TKernelLogFile::SetStepDoneWithLead(std::int32_t AStepNr, bool AValue) {
 
 bool TKernelLogFile::SaveGeneral() { return FGeneral->SaveToLog(*FIniFile); }
 
-bool TKernelLogFile::SaveStep(std::int32_t AStepNr) {
-  return HasStep(AStepNr) && StepAt(AStepNr).SaveToLog(*FIniFile);
-}
+bool TKernelLogFile::SaveStep(std::int32_t AStepNr) { return HasStep(AStepNr) && StepAt(AStepNr).SaveToLog(*FIniFile); }
 
 void TKernelLogFile::AddStep(std::int32_t AStepID, std::int32_t ALeadNumber, bool ADoneWithLead) {
   std::unique_ptr<TStepLogSection> added;

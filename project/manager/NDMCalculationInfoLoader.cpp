@@ -18,16 +18,11 @@ namespace ndm_calculation_info_loader {
 // The calculation kind a deformation calculation type stands for (updated mesh aside).
 TCalculationType CalculationTypeOf(TPhaseParameterType AType) {
   switch (AType) {
-    case ppPlasticCalculation:
-      return TCalculationType::calPlastic;
-    case ppConsolidationCalculation:
-      return TCalculationType::calConsolidation;
-    case ppDynamicCalculation:
-      return TCalculationType::calDynamic;
-    case ppFullyCoupledCalculation:
-      return TCalculationType::calCoupled;
-    default:
-      return TCalculationType::calInitial;
+    case ppPlasticCalculation: return TCalculationType::calPlastic;
+    case ppConsolidationCalculation: return TCalculationType::calConsolidation;
+    case ppDynamicCalculation: return TCalculationType::calDynamic;
+    case ppFullyCoupledCalculation: return TCalculationType::calCoupled;
+    default: return TCalculationType::calInitial;
   }
 }
 
@@ -62,17 +57,10 @@ void TNDMCalculationInfoLoader::LoadSolverSettings() {
     if (parameter->ParameterType() == ppSolverType) {
       const TPhaseParameterType solver = ReadPhaseParameterValue(ppSolverType, *FParameterReader);
       switch (solver) {
-        case ppClassicSolver:
-          FCalcInfo->SetSolverType(TSolverType::stClassic);
-          break;
-        case ppPardisoSolver:
-          FCalcInfo->SetSolverType(TSolverType::stPardiso);
-          break;
-        case ppKelvoSolver:
-          FCalcInfo->SetSolverType(TSolverType::stKelvo);
-          break;
-        default:
-          throw Exception(Format("Unexpected phase calculation type %d", {static_cast<int>(solver)}));
+        case ppClassicSolver: FCalcInfo->SetSolverType(TSolverType::stClassic); break;
+        case ppPardisoSolver: FCalcInfo->SetSolverType(TSolverType::stPardiso); break;
+        case ppKelvoSolver: FCalcInfo->SetSolverType(TSolverType::stKelvo); break;
+        default: throw Exception(Format("Unexpected phase calculation type %d", {static_cast<int>(solver)}));
       }
     } else if (parameter->ParameterType() == ppMaximumCPUCount) {
       FCalcInfo->SetMaximumCPUs(TPhaseParameterReader::ReadIntegerParameter(ppMaximumCPUCount, *FParameterReader));

@@ -38,23 +38,19 @@ using namespace ndm_user_feature_loader;
 
 std::uint64_t ExpectedComponentSize(TSUFParameterType AParameterType) {
   switch (AParameterType) {
-    case ptLocalAxis:
-      return LocalAxisValues;
-    case ptLoadValues:
-      return LoadValues;
+    case ptLocalAxis: return LocalAxisValues;
+    case ptLoadValues: return LoadValues;
     case ptFixedEndAnchorDirection:
     case ptInterfaceThickness:
     case ptFixedEndAnchorEquivalentLength:
-    case ptIsPositiveDirection:
-      return ScalarValues;
-    default:
-      return 0;
+    case ptIsPositiveDirection: return ScalarValues;
+    default: return 0;
   }
 }
 
 void CheckConnectivityBlobSize(const TFMOMeshEntity& AMeshEntity, const TDataOwningStrategy* ABlob) {
-  const std::uint64_t expected = CheckedMul(CheckedMul(AMeshEntity.GetComponentNodeCount(), AMeshEntity.ComponentCount()),
-                                            sizeof(std::uint64_t));
+  const std::uint64_t expected =
+      CheckedMul(CheckedMul(AMeshEntity.GetComponentNodeCount(), AMeshEntity.ComponentCount()), sizeof(std::uint64_t));
   const std::uint64_t found = ABlob ? ABlob->Size() : 0;
   if (found != expected) throw Exception(Format("Expected a blob size of %d, instead found %d.", {expected, found}));
 }
@@ -64,8 +60,8 @@ void CheckConnectivityBlobSize(const TFMOMeshEntity& AMeshEntity, const TDataOwn
 std::unique_ptr<TDataOwningStrategy> TMeshEntityComponentDataHelper::CreateNodes(TProjectDBFacade_Abstract& AFacade,
                                                                                  TFMOMeshEntity* AMeshEntity) {
   const TFMOMesh* mesh = AMeshEntity->Mesh();
-  TFacadeManagedDataNodalTransformer_CommonNodes transformer(
-      mesh ? static_cast<std::uint64_t>(mesh->NodeCount()) : 0, std::make_unique<TTransformerTargetHandler_Vistar>());
+  TFacadeManagedDataNodalTransformer_CommonNodes transformer(mesh ? static_cast<std::uint64_t>(mesh->NodeCount()) : 0,
+                                                             std::make_unique<TTransformerTargetHandler_Vistar>());
   transformer.AddMeshEntity(AMeshEntity);
   std::unique_ptr<TDataOwningStrategy> connectivity, offsets, types;
   transformer.CreateNodalConnectivityBLOBs(AFacade, connectivity, offsets, types);
@@ -84,9 +80,9 @@ TParameterSet::TParameterSet(TProjectDBFacade_Abstract& AFacade,
     if (type >= ATypes.size() || !ATypes.test(type)) continue;
     const std::uint64_t expected = ExpectedComponentSize(parameter->ParameterType());
     if (parameter->ComponentSize() != expected)
-      throw Exception(Format("Wrong component size %d for parameter type %s, expected size is %d.",
-                             {parameter->ComponentSize(), GetSUFParameterTypeName(parameter->ParameterType()),
-                              expected}));
+      throw Exception(
+          Format("Wrong component size %d for parameter type %s, expected size is %d.",
+                 {parameter->ComponentSize(), GetSUFParameterTypeName(parameter->ParameterType()), expected}));
     std::shared_ptr<TFMDSUFGlobalParameterData> data = AFacade.CreateSUFParameterData(parameter);
     TBlobIterator iterator(data ? data->DataOwningStrategy() : nullptr, parameter->DataInterpretation(),
                            parameter->DataLayout());
@@ -138,21 +134,17 @@ bool TUserFeatureLoader::IsProjectMesh3D(TProjectDBFacade_Abstract& AFacade) {
 
 bool TUserFeatureLoader::ReadParameterRow(TBlobIterator& AIterator, std::vector<double>& AValues) {
   switch (AIterator.Layout()) {
-    case dlMeshEntity:
-      return AIterator.Get(0, AValues);
-    case dlElement:
-      return AIterator.Next(AValues);
-    default:
-      return false;
+    case dlMeshEntity: return AIterator.Get(0, AValues);
+    case dlElement: return AIterator.Next(AValues);
+    default: return false;
   }
 }
 
 TNode TUserFeatureLoader::NodeOfIndex(std::uint64_t AIndex) const {
   const std::uint64_t number = AIndex + 1;
-  const TNode node =
-      FMeshNodes && number >= 1 && number <= static_cast<std::uint64_t>(FMeshNodes->Count())
-          ? FMeshNodes->Get(static_cast<std::int32_t>(number))
-          : TNode();
+  const TNode node = FMeshNodes && number >= 1 && number <= static_cast<std::uint64_t>(FMeshNodes->Count())
+                         ? FMeshNodes->Get(static_cast<std::int32_t>(number))
+                         : TNode();
   // A structure with a missing node cannot be drawn or measured: refuse it here.
   if (!node)
     throw Exception(Format("User feature \"%s\" refers to node %d, which the mesh does not have.",
@@ -160,7 +152,8 @@ TNode TUserFeatureLoader::NodeOfIndex(std::uint64_t AIndex) const {
   return node;
 }
 
-void TUserFeatureLoader::AssignElementNodes(TStructure& AElement, const std::vector<std::uint64_t>& AElementNodes) const {
+void TUserFeatureLoader::AssignElementNodes(TStructure& AElement,
+                                            const std::vector<std::uint64_t>& AElementNodes) const {
   const std::size_t count = std::min(AElementNodes.size(), static_cast<std::size_t>(AElement.Nodes().Count()));
   for (std::size_t k = 0; k < count; ++k)
     AElement.Nodes().SetItem(static_cast<std::int32_t>(k), NodeOfIndex(AElementNodes[k]));
@@ -259,12 +252,9 @@ TLoadLoader::TLoadLoader(TProjectDBFacade_Abstract* AFacade, TNodeList* AMeshNod
   FParameterTypes.set(KeyOf(ptLoadValues));
   FCreateElement = [](std::int32_t AID, const TFMOMeshComponentType& AType) -> std::unique_ptr<TStructure> {
     switch (TFEToolboxUtils::GetDimensionOfElementType(AType.MeshElementType())) {
-      case 0:
-        return std::make_unique<TStructurePointLoad>(AID);
-      case 1:
-        return std::make_unique<TStructureLineLoad>(AID, static_cast<std::int32_t>(AType.NodeCount()));
-      default:
-        return std::make_unique<TStructureDistLoad6>(AID);
+      case 0: return std::make_unique<TStructurePointLoad>(AID);
+      case 1: return std::make_unique<TStructureLineLoad>(AID, static_cast<std::int32_t>(AType.NodeCount()));
+      default: return std::make_unique<TStructureDistLoad6>(AID);
     }
   };
 }
@@ -296,7 +286,8 @@ void TNodeToNodeAnchorLoader::InitializeElement(TStructure& AElement, TFMOStaged
                                                 const std::vector<std::uint64_t>& AElementNodes, TParameterSet&,
                                                 TRelatedEntitySet&) {
   AssignElementNodes(AElement, AElementNodes);
-  for (const TNode& node : AElement.Nodes()) AElement.Forces().Add(new TStructureForces(node ? node.ID() : 0, &AElement));
+  for (const TNode& node : AElement.Nodes())
+    AElement.Forces().Add(new TStructureForces(node ? node.ID() : 0, &AElement));
 }
 
 TFixedAnchorLoader::TFixedAnchorLoader(TProjectDBFacade_Abstract* AFacade, TNodeList* AMeshNodes, bool AIs3d)
@@ -322,7 +313,7 @@ void TFixedAnchorLoader::InitializeElement(TStructure& AElement, TFMOStagedUserF
   anchor->SetAngle(ReadParameterRow(AParameters.GetIterator(ptFixedEndAnchorDirection), value) ? value[0] : 0.0);
   value.assign(ScalarValues, 0.0);
   anchor->SetLength(ReadParameterRow(AParameters.GetIterator(ptFixedEndAnchorEquivalentLength), value) ? value[0]
-                                                                                                        : 0.0);
+                                                                                                       : 0.0);
 }
 
 TEmbeddedStructureLoader2d::TEmbeddedStructureLoader2d(TProjectDBFacade_Abstract* AFacade, TNodeList* AMeshNodes)

@@ -67,8 +67,8 @@ public:
   // Raises Exception "Wrong component size %d for parameter type %s, expected
   // size is %d." for a requested parameter whose component size is not the
   // type's (ExpectedComponentSize).
-  TParameterSet(TProjectDBFacade_Abstract& AFacade, TEnumeratorContainer<TFMOStagedUserFeatureGlobalParameter> AParameters,
-                TParameterTypes ATypes);
+  TParameterSet(TProjectDBFacade_Abstract& AFacade,
+                TEnumeratorContainer<TFMOStagedUserFeatureGlobalParameter> AParameters, TParameterTypes ATypes);
   TParameterSet(const TParameterSet&) = delete;
   TParameterSet& operator=(const TParameterSet&) = delete;
   ~TParameterSet();

@@ -129,27 +129,17 @@ std::uint16_t TPhaseLoader_SQLite::ReadCalculationType(const TPhaseParameterRead
   switch (type) {
     case ppNone:
     case ppNoneType:
-    case ppK0Calculation:
-      return CalcTypeK0Procedure;
-    case ppGravityLoadingCalculation:
-      return CalcTypeGravityLoading;
-    case ppPlasticCalculation:
-      return CalcTypePlastic;
-    case ppConsolidationCalculation:
-      return CalcTypeConsolidation;
-    case ppSafetyCalculation:
-      return CalcTypeSafety;
+    case ppK0Calculation: return CalcTypeK0Procedure;
+    case ppGravityLoadingCalculation: return CalcTypeGravityLoading;
+    case ppPlasticCalculation: return CalcTypePlastic;
+    case ppConsolidationCalculation: return CalcTypeConsolidation;
+    case ppSafetyCalculation: return CalcTypeSafety;
     case ppDynamicCalculation:
-    case ppDynamicWithConsolidationCalculation:
-      return CalcTypeDynamic;
-    case ppFullyCoupledCalculation:
-      return CalcTypeFullyCoupled;
-    case ppFieldStressCalculation:
-      return CalcTypeFieldStress;
-    case ppNoDeformationCalculation:
-      return CalcTypeFlowOnly;
-    default:
-      RaiseUnknownType("Fatal error: Could not determine calculation type from phase parameter: %d.", type);
+    case ppDynamicWithConsolidationCalculation: return CalcTypeDynamic;
+    case ppFullyCoupledCalculation: return CalcTypeFullyCoupled;
+    case ppFieldStressCalculation: return CalcTypeFieldStress;
+    case ppNoDeformationCalculation: return CalcTypeFlowOnly;
+    default: RaiseUnknownType("Fatal error: Could not determine calculation type from phase parameter: %d.", type);
   }
 }
 
@@ -159,18 +149,12 @@ std::uint16_t TPhaseLoader_SQLite::ReadLoadingType(const TPhaseParameterReader& 
   switch (type) {
     case ppNone:
     case ppNoneType:
-    case ppStagedConstructionLoadingType:
-      return LoadingStagedConstruction;
-    case ppMinimumPorePressureLoadingType:
-      return LoadingMinimumPorePressure;
-    case ppDegreeOfConsolidationLoadingType:
-      return LoadingDegreeOfConsolidation;
-    case ppIncrementalMultipliersLoadingType:
-      return LoadingIncrementalMultipliers;
-    case ppTargetSumMSFLoadingType:
-      return LoadingTotalMultipliers;
-    default:
-      RaiseUnknownType("Fatal error: Could not determine loading type from phase parameter: %d.", type);
+    case ppStagedConstructionLoadingType: return LoadingStagedConstruction;
+    case ppMinimumPorePressureLoadingType: return LoadingMinimumPorePressure;
+    case ppDegreeOfConsolidationLoadingType: return LoadingDegreeOfConsolidation;
+    case ppIncrementalMultipliersLoadingType: return LoadingIncrementalMultipliers;
+    case ppTargetSumMSFLoadingType: return LoadingTotalMultipliers;
+    default: RaiseUnknownType("Fatal error: Could not determine loading type from phase parameter: %d.", type);
   }
 }
 
@@ -180,18 +164,12 @@ std::int32_t TPhaseLoader_SQLite::ReadPorePressureType(const TPhaseParameterRead
   switch (type) {
     case ppNone:
     case ppNoneType:
-    case ppPhreaticType:
-      return static_cast<std::int32_t>(vpipptPhreaticLine);
-    case ppSteadyStateType:
-      return static_cast<std::int32_t>(vpipptGWFlowSteadyState);
-    case ppTransientType:
-      return static_cast<std::int32_t>(vpipptGWFlowTransient);
-    case ppUsePreviousPhaseType:
-      return static_cast<std::int32_t>(vpipptFromPrevCalcStep);
-    case ppSteadyStateWithTimeType:
-      return static_cast<std::int32_t>(vpipptGWFlowSteadyStateWithTime);
-    default:
-      RaiseUnknownType("Fatal error: Could not determine pore pressure type from phase parameter: %d.", type);
+    case ppPhreaticType: return static_cast<std::int32_t>(vpipptPhreaticLine);
+    case ppSteadyStateType: return static_cast<std::int32_t>(vpipptGWFlowSteadyState);
+    case ppTransientType: return static_cast<std::int32_t>(vpipptGWFlowTransient);
+    case ppUsePreviousPhaseType: return static_cast<std::int32_t>(vpipptFromPrevCalcStep);
+    case ppSteadyStateWithTimeType: return static_cast<std::int32_t>(vpipptGWFlowSteadyStateWithTime);
+    default: RaiseUnknownType("Fatal error: Could not determine pore pressure type from phase parameter: %d.", type);
   }
 }
 

@@ -23,8 +23,7 @@ bool TPhaseLoader_FromLog::DoPopulatePhases(TPhaseDataList& APhaseDataList) {
       const int count = information.PhaseList().Count();
       for (int i = 0; i < count; ++i) {
         // Asked per entry: the kernel may start writing the file while the list is walked.
-        if (FProjectDir->PreviewIntermediateResultsPhaseID() != information.PhaseList().GetPhase(i).PhaseNr())
-          continue;
+        if (FProjectDir->PreviewIntermediateResultsPhaseID() != information.PhaseList().GetPhase(i).PhaseNr()) continue;
         phase = TPhaseLoader_FileBased::CreatePhaseDataFromVPI(FProjectDir, information, i);
         break;
       }

@@ -37,8 +37,7 @@ std::uint32_t TParentParameterKeyComparer::GetHashCode(const TParentParameterKey
   return ChainHash(AKey.Parameter, AKey.Creator, AKey.Id);
 }
 
-TPhaseParameterReader::TPhaseParameterReader(TProjectDBFacade_Abstract* AFacade, TFMOPhase* APhase)
-    : FFacade(AFacade) {
+TPhaseParameterReader::TPhaseParameterReader(TProjectDBFacade_Abstract* AFacade, TFMOPhase* APhase) : FFacade(AFacade) {
   if (!FFacade || !APhase) return;
   for (TFMOPhaseParameter* parameter : FFacade->EnumeratePhaseParameters(APhase)) {
     if (parameter->ParameterType() == ppNone) continue;
@@ -57,7 +56,8 @@ TPhaseParameterReader::TPhaseParameterReader(TProjectDBFacade_Abstract* AFacade,
     FParameterData.Add(key, std::move(data));
     FParameterKeyById.Add(id, key);
     if (parent) {
-      const TParentParameterKey parentKey = AddParentParameter(parent->ParameterType(), parent->Creator(), key.ParentId);
+      const TParentParameterKey parentKey =
+          AddParentParameter(parent->ParameterType(), parent->Creator(), key.ParentId);
       FChildrenOfParent.Find(parentKey)->push_back(key);
     }
   }
@@ -71,10 +71,8 @@ TParentParameterKey TPhaseParameterReader::AddParentParameter(TPhaseParameterTyp
   if (FChildrenOfParent.ContainsKey(key)) return key;
   FChildrenOfParent.Add(key, {});
   FParentParameterKeyById.Add(AId, key);
-  if (auto* parents = FParentParameters.Find(AType))
-    parents->push_back(key);
-  else
-    FParentParameters.Add(AType, {key});
+  if (auto* parents = FParentParameters.Find(AType)) parents->push_back(key);
+  else FParentParameters.Add(AType, {key});
   return key;
 }
 
@@ -100,21 +98,20 @@ TOptional<TParentParameterKey> TPhaseParameterReader::GetParentParameter(TPhaseP
   const std::vector<TParentParameterKey>* parents = GetParentParameters(AParameterType);
   if (!parents) return TEmpty{};
   if (parents->size() != 1)
-    throw Exception(Format("Multiple parent parameters found for %s",
-                           {std::to_string(static_cast<int>(AParameterType))}));
+    throw Exception(
+        Format("Multiple parent parameters found for %s", {std::to_string(static_cast<int>(AParameterType))}));
   return parents->front();
 }
 
 TOptional<TPhaseParameterType> TPhaseParameterReader::GetChildParameterType(TPhaseParameterType AParentType,
-                                                                           TPhaseParameterType AChildType) const {
+                                                                            TPhaseParameterType AChildType) const {
   const TOptional<TParentParameterKey> parent = GetParentParameter(AParentType);
   if (!parent.HasValue()) return TEmpty{};
   const TPhaseParameterKey key{AChildType, parent.GetValue().Creator, parent.GetValue().Id};
   return static_cast<TPhaseParameterType>(static_cast<std::uint8_t>(ReadUnsignedParameter(key, *this) & 0xFF));
 }
 
-bool TPhaseParameterReader::ReadBooleanParameter(const TPhaseParameterKey& AKey,
-                                                 const TPhaseParameterReader& AReader) {
+bool TPhaseParameterReader::ReadBooleanParameter(const TPhaseParameterKey& AKey, const TPhaseParameterReader& AReader) {
   const TBlobIterator* iterator = nullptr;
   return AReader.TryGetIterator(AKey, iterator) && iterator->ToBoolean(0);
 }

@@ -102,8 +102,7 @@ bool TProjectLoader_FileBased::DoLoadPreview() {
   if (!FProjectDir) return false;
   const std::string project = FProjectDir->Project();
   FPreview = LoadPictureFile(ChangeFileExtPart(project, ".geometry.png"), TPngImage::StaticClassType());
-  if (!FPreview)
-    FPreview = LoadPictureFile(ChangeFileExtPart(project, ".geometry.emf"), TMetafile::StaticClassType());
+  if (!FPreview) FPreview = LoadPictureFile(ChangeFileExtPart(project, ".geometry.emf"), TMetafile::StaticClassType());
   return FPreview != nullptr;
 }
 

@@ -40,12 +40,9 @@ const TProjectLoaderStrategyClass& TProjectLoaderStrategy_3DX::StaticClass() {
 const TProjectLoaderStrategyClass* ProjectLoaderStrategyClassFor(TProjectType AProjectType) {
   switch (AProjectType) {
     case ptQuelto3DComplete:
-    case ptQuelto3DCompleteOld:
-      return &TProjectLoaderStrategy_3DX::StaticClass();
-    case ptQuelto2DX:
-      return &TProjectLoaderStrategy_2DX::StaticClass();
-    default:
-      return nullptr;
+    case ptQuelto3DCompleteOld: return &TProjectLoaderStrategy_3DX::StaticClass();
+    case ptQuelto2DX: return &TProjectLoaderStrategy_2DX::StaticClass();
+    default: return nullptr;
   }
 }
 

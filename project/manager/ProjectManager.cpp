@@ -119,8 +119,7 @@ std::string MakeIntermediateResultsFolder() {
   for (int attempt = 0; attempt < MaxTempFolderAttempts; ++attempt) {
     const std::string folder = temp + Format(TProjectManager::TempFolderFormat, {draw(device)});
     if (::mkdir(folder.c_str(), 0700) == 0) return WithTrailingDelimiter(folder);
-    if (errno != EEXIST)
-      throw EInOutError(Format("Could not create the temporary folder %s", {folder}));
+    if (errno != EEXIST) throw EInOutError(Format("Could not create the temporary folder %s", {folder}));
   }
   throw EInOutError(Format("Could not create a temporary folder in %s", {temp}));
 }
@@ -354,8 +353,8 @@ bool TProjectManager::IsPhaseListModified() {
 // --- Objects on demand -------------------------------------------------------------------------
 
 TPhaseResults* TProjectManager::GetPhaseResults() {
-  TQvxTaskController::ExecuteThreaded(TranslateText("Retrieving phase results"), [this] { CachePhaseResults(); },
-                                      tppNormal);
+  TQvxTaskController::ExecuteThreaded(
+      TranslateText("Retrieving phase results"), [this] { CachePhaseResults(); }, tppNormal);
   std::lock_guard<std::mutex> lock(FPhaseResultsLock);
   return FPhaseResults.get();
 }
@@ -371,10 +370,8 @@ void TProjectManager::CreatePhaseResults() {
                                                   IsNDMEnabled() ? GetDBFacade() : nullptr);
   // Without a data loader the index stays without calculation information.
   if (!FDataLoader) return;
-  if (FDataLoader->LoadPhaseResults(*FPhaseResults))
-    FPhaseResults->FixCalcInfo();
-  else
-    ShowInfoMessage(FDataLoader->LoadProblems(), TranslateText("Data model status"));
+  if (FDataLoader->LoadPhaseResults(*FPhaseResults)) FPhaseResults->FixCalcInfo();
+  else ShowInfoMessage(FDataLoader->LoadProblems(), TranslateText("Data model status"));
 }
 
 TModel* TProjectManager::GetModel() {
@@ -458,9 +455,7 @@ TAnalysisType TProjectManager::AnalysisType() const {
   return FDataModel ? FDataModel->GenInfo()->AnalysisType() : TAnalysisType::atUndefined;
 }
 
-TCallType TProjectManager::GetCallType() const {
-  return FDataModel ? FDataModel->CallType() : TCallType::cltUndefined;
-}
+TCallType TProjectManager::GetCallType() const { return FDataModel ? FDataModel->CallType() : TCallType::cltUndefined; }
 
 TChangeStepErrorType TProjectManager::DoChangeStep(std::int32_t, std::int32_t) { return ceNone; }
 

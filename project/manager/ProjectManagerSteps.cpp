@@ -124,8 +124,7 @@ TStepInfo TProjectManager::ReadStepInfoFromStepFile(std::int32_t AStepNr) const 
   TBinaryFile file(fileName, cmCacheOnDemand, imIndexOnDemand);
   info.IsDynamic = file.Header().find(DynamicHeaderMarker) != std::string::npos;
   auto* block = dynamic_cast<TFloatBlock*>(file.GetByName(StepTimeBlockName, btFloat));
-  if (!block)
-    throw EReadError(Format("The step file %s has no float block \"%s\"", {fileName, StepTimeBlockName}));
+  if (!block) throw EReadError(Format("The step file %s has no float block \"%s\"", {fileName, StepTimeBlockName}));
   double value = NaN;
   TQuantityType_DataModel quantity = TQuantityType_DataModel::qtdmTime;
   if (info.IsDynamic) {
@@ -146,9 +145,10 @@ TStepInfo TProjectManager::GetStepInfoFromPhaseResults(std::int32_t AStepNr) {
   if (!stepResult) return info;
   info.IsDynamic = stepResult->CalcInfo()->IsDynamic();
   const TReached& reached = *stepResult->Reached();
-  info.Time = info.IsDynamic
-                  ? FDataModel->GenInfo()->GetPresentationValueFromStorage(reached.SumMDynTime(), TQuantityType_DataModel::qtdmDynamicTime)
-                  : FDataModel->GenInfo()->GetPresentationValueFromStorage(reached.SumMTime(), TQuantityType_DataModel::qtdmTime);
+  info.Time = info.IsDynamic ? FDataModel->GenInfo()->GetPresentationValueFromStorage(
+                                   reached.SumMDynTime(), TQuantityType_DataModel::qtdmDynamicTime)
+                             : FDataModel->GenInfo()->GetPresentationValueFromStorage(
+                                   reached.SumMTime(), TQuantityType_DataModel::qtdmTime);
   return info;
 }
 
@@ -156,8 +156,9 @@ std::string TProjectManager::GetFormattedStepTime(std::int32_t AStepNr, const st
   const TStepInfo info = GetStepInfo(AStepNr);
   if (std::isnan(info.Time)) return {};
   const std::string format = AFormat.empty() ? TranslateText("(Time %s %s)") : AFormat;
-  const std::string unit =
-      info.IsDynamic ? TranslateText("s") : FDataModel->GenInfo()->QuantityTypeToString(TQuantityType_DataModel::qtdmTime);
+  const std::string unit = info.IsDynamic
+                               ? TranslateText("s")
+                               : FDataModel->GenInfo()->QuantityTypeToString(TQuantityType_DataModel::qtdmTime);
   return Format(format, {FloatToFormattedText(info.Time, StepTimeDigits), unit});
 }
 
@@ -166,13 +167,10 @@ std::string TProjectManager::GetFormattedStepTime(std::int32_t AStepNr, const st
 std::string TProjectManager::StepName() const {
   switch (GetCallType()) {
     case TCallType::cltGeneratedMesh:
-    case TCallType::cltMeshPointSelection:
-      return "0";
+    case TCallType::cltMeshPointSelection: return "0";
     case TCallType::cltWaterPreview:
-    case TCallType::cltPreview:
-      return Format("%.3d", {PhaseNr()});
-    default:
-      return StepNr() < 0 ? "XXX" : Format("%.3d", {StepNr()});
+    case TCallType::cltPreview: return Format("%.3d", {PhaseNr()});
+    default: return StepNr() < 0 ? "XXX" : Format("%.3d", {StepNr()});
   }
 }
 

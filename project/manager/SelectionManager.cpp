@@ -148,7 +148,7 @@ bool TSelectionManager::AddNode(const TNode& ANode, TModelComponentSet ASelectab
                                   ? TStructureType::fsNone
                                   : ModelComponentsToSingleStructureType(FDataModel->Is3D(), ASelectableComponents);
   return addNodeAs(ANode, type, selection_manager::HoldsSoilSide(ASelectableComponents), ASelectableComponents,
-                 AStructureId, ASelectionAmount);
+                   AStructureId, ASelectionAmount);
 }
 
 bool TSelectionManager::addNodeAs(const TNode& ANode, TStructureType AKnownType, bool AAddSoilPoint,
@@ -237,8 +237,8 @@ bool TSelectionManager::removeEntry(TNodeStressPoint* AEntry) {
 bool TSelectionManager::ToggleSoilPoint(const TPointVariant& APoint) {
   TNodeStressPointList& list = ActiveCurvePoints();
   TNodeStressPoint* entry = nullptr;
-  const bool changed = list.IsKnown(APoint, entry, TStructureType::fsNone) ? removeEntry(entry)
-                                                                          : list.AddIfNotExists(APoint) != nullptr;
+  const bool changed =
+      list.IsKnown(APoint, entry, TStructureType::fsNone) ? removeEntry(entry) : list.AddIfNotExists(APoint) != nullptr;
   if (changed) notifySelectionChanged();
   return changed;
 }

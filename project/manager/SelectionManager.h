@@ -95,8 +95,8 @@ public:
 class TSelectionManager : public TObject {
 public:
   // Nothing handed in is owned. Registers the manager as an event publisher.
-  TSelectionManager(TDataModel* ADataModel, TEntityRegistry* AEntityRegistry,
-                    TNodeStressPointList* ACurvePointsPreCalc, TNodeStressPointList* ACurvePointsPostCalc);
+  TSelectionManager(TDataModel* ADataModel, TEntityRegistry* AEntityRegistry, TNodeStressPointList* ACurvePointsPreCalc,
+                    TNodeStressPointList* ACurvePointsPostCalc);
   TSelectionManager(const TSelectionManager&) = delete;
   TSelectionManager& operator=(const TSelectionManager&) = delete;
   // Unregisters first; frees the events, the identifiers, the element lists and the interface-node map.

@@ -29,8 +29,8 @@ bool IsVisible(const TStructure* AStructure, TStateManager* AStateManager) {
 using TIdentity = std::tuple<std::uint8_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, const void*>;
 
 TIdentity IdentityOf(const T3DElemSide& AElement) {
-  return {Ord(AElement.Side()), AElement.ElemNo(), AElement.ChainNo(), AElement.ClusterID(), AElement.ClusterNo(),
-          AElement.LinkedItem()};
+  return {Ord(AElement.Side()), AElement.ElemNo(),    AElement.ChainNo(),
+          AElement.ClusterID(), AElement.ClusterNo(), AElement.LinkedItem()};
 }
 
 struct TIdentityHash {
@@ -118,7 +118,8 @@ bool TSelectionManager::AddElements(const T3DElemSideList* AElements, TStateMana
     // Only sides of structures stand for a group; others add nothing.
     if (!element || !element->Structure() || IsElementSelected(element) || !acceptsType(element->Side())) continue;
     result = SelectStructuralElementGroup(element->Structure()->CurvedGroup(), AStateManager,
-                                          TSelectionMode::smAddElement) || result;
+                                          TSelectionMode::smAddElement) ||
+             result;
   }
   if (result) notifySelectionChanged();
   return result;

@@ -79,8 +79,8 @@ void ApplyUpdatedCoordinates(TDataModel& ADataModel) {
       if (seen && node.HasUpdatedCoord()) continue;
       bool missing = false;
       // Storage units on both sides: the coordinates are stored in them too.
-      const TQvxPointRec displacement = results.GetSoilNodeContourTypeVector(
-          TContourType::ctUtot, element, node, nullptr, 0, 0.0, false, &missing);
+      const TQvxPointRec displacement =
+          results.GetSoilNodeContourTypeVector(TContourType::ctUtot, element, node, nullptr, 0, 0.0, false, &missing);
       if (missing) continue;
       node.SetUpdatedCoord(node.Coord() + displacement);
     }
@@ -93,8 +93,8 @@ void ApplyElementActivity(IResults& AResults, TDataModel& ADataModel) {
   for (std::int32_t i = 0; i < count; ++i) {
     TSoilElem* element = elements[i];
     std::int64_t activity = 0;
-    SafeCallCheck(AResults.GetElementActivity(
-        static_cast<std::uint64_t>(element->GlobalID().AsZeroBasedIndex()), activity));
+    SafeCallCheck(
+        AResults.GetElementActivity(static_cast<std::uint64_t>(element->GlobalID().AsZeroBasedIndex()), activity));
     element->SetIsActive(activity == ActiveElement);
   }
 }
@@ -141,8 +141,7 @@ bool TTessikTools::ConstructTessikMeshInterface(TProjectDir& AProjectDir, TCallT
   std::string fileName;
   if (IsKernelMeshCallType(ACallType))
     fileName = GetHiddenSetting(MPMToggle) ? AProjectDir.SoilMesh() : AProjectDir.RuvexVistar();
-  else
-    fileName = AProjectDir.DAT();
+  else fileName = AProjectDir.DAT();
   if (!FileExistsIgnoringCase(fileName)) return false;
   fileName = ExistingFileIgnoringCase(fileName);
   AMesh = CreateVistarMesh(fileName, APhaseName, ProjectTypeOf(AIs3D));

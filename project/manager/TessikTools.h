@@ -38,9 +38,8 @@ public:
   // (ERangeError for a negative step or a mapped step beyond 32 bits); any
   // other file is asked for AStep itself, and a negative one raises Exception
   // "Cannot load tessik results for this step: %d".
-  bool ConstructTessikResultsInterface(const std::string& AFileName, const std::string& APhaseName,
-                                       TCallType ACallType, std::int32_t AStep,
-                                       std::shared_ptr<IResults>& AResults, bool AIs3D) override;
+  bool ConstructTessikResultsInterface(const std::string& AFileName, const std::string& APhaseName, TCallType ACallType,
+                                       std::int32_t AStep, std::shared_ptr<IResults>& AResults, bool AIs3D) override;
   // Updated coordinates (only when the calculation information says the mesh
   // is updated), element activity, then cluster materials by name.
   void ApplyResultsToDataModel(const std::shared_ptr<IResults>& AResults, TDataModel& ADataModel) override;

@@ -55,7 +55,8 @@ TVistarProjectManager::TVistarProjectManager(TObject* AOwner, const std::string&
   try {
     FDBFacade = std::make_unique<TProjectDBFacade>();
     FOpenMode = AOpenMode;
-    FNodeSelectionMode = ANodeSelectionMode == TNodeSelectionMode::nsmNone ? TNodeSelectionMode::nsmPostCalc : ANodeSelectionMode;
+    FNodeSelectionMode =
+        ANodeSelectionMode == TNodeSelectionMode::nsmNone ? TNodeSelectionMode::nsmPostCalc : ANodeSelectionMode;
     FUIDRegister = std::make_unique<TUniqueIDRegister>();
     FObjectManager = std::make_unique<TQvxObjectManager>(FUIDRegister.get());
     FDataModel = std::make_unique<TDataModel>(PhaseList(), FProjectDir->StorageSystemOfUnits(), FObjectManager.get());
@@ -92,8 +93,8 @@ TVistarProjectManager::~TVistarProjectManager() {
   // Call types that show no project of the user's leave the recent-files list alone.
   using enum TCallType;
   const TCallType callType = GetCallType();
-  if (OnUpdateMRUFileList() && callType != cltGeneratedMesh && callType != cltWaterPreview &&
-      callType != cltPreview && callType != cltGeneratedMeshUnnamed) {
+  if (OnUpdateMRUFileList() && callType != cltGeneratedMesh && callType != cltWaterPreview && callType != cltPreview &&
+      callType != cltGeneratedMeshUnnamed) {
     try {
       OnUpdateMRUFileList()(this);
     } catch (...) {
@@ -160,8 +161,8 @@ void TVistarProjectManager::InitializeProjectDBFacade() {
   if (!FileExistsIgnoringCase(first)) {
     const std::string second = JoinPath(HomeProjectDirectoryName(), HomeDatabaseFileName);
     if (!FileExistsIgnoringCase(second))
-      throw ESQLiteDataProvider(Format(R"(Failed to open SQLite database (cannot find database at "%s" or "%s"))",
-                                       {first, second}));
+      throw ESQLiteDataProvider(
+          Format(R"(Failed to open SQLite database (cannot find database at "%s" or "%s"))", {first, second}));
     FDatabaseFileName = HomeDatabaseFileName;
     path = second;
   }
@@ -202,10 +203,9 @@ bool TVistarProjectManager::DoInitializeProject(std::int32_t AStepOrPhase) {
   if (!ReadProjectFile()) return false;
 
   const TCallType callType = FDataModel->CallType();
-  const std::int32_t intermediatePhase =
-      !database && callType == TCallType::cltPreviewIntermediateResults
-          ? FProjectDir->PreviewIntermediateResultsPhaseID()
-          : -1;
+  const std::int32_t intermediatePhase = !database && callType == TCallType::cltPreviewIntermediateResults
+                                             ? FProjectDir->PreviewIntermediateResultsPhaseID()
+                                             : -1;
   const TVistarStepChoice choice = ChooseVistarStep(callType, AStepOrPhase, *PhaseList(), database, intermediatePhase);
   // Setting the call type again re-derives the initial result groups.
   FDataModel->SetCallType(choice.CallType);
@@ -225,10 +225,8 @@ bool TVistarProjectManager::DoInitializeProject(std::int32_t AStepOrPhase) {
 bool TVistarProjectManager::LoadStepData(std::int32_t AStepNr, std::int32_t APhaseNr) {
   FDataLoader = CreateDataLoader();
   const bool result = FDataLoader->Load(AStepNr, APhaseNr);
-  if (result)
-    CreatePlotFrame();
-  else
-    ShowInfoMessage(FDataLoader->LoadProblems(), TranslateText("Data model status"));
+  if (result) CreatePlotFrame();
+  else ShowInfoMessage(FDataLoader->LoadProblems(), TranslateText("Data model status"));
   return result;
 }
 

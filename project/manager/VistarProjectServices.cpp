@@ -27,7 +27,8 @@ TVistarViewListFactory SetVistarViewListFactory(TVistarViewListFactory AFactory)
   return std::exchange(ViewListFactory(), std::move(AFactory));
 }
 
-TVistarDatabaseProviderHooksFactory SetVistarDatabaseProviderHooksFactory(TVistarDatabaseProviderHooksFactory AFactory) {
+TVistarDatabaseProviderHooksFactory SetVistarDatabaseProviderHooksFactory(
+    TVistarDatabaseProviderHooksFactory AFactory) {
   std::lock_guard<std::mutex> lock(FactoriesLock());
   return std::exchange(ProviderHooksFactory(), std::move(AFactory));
 }
@@ -41,7 +42,8 @@ std::unique_ptr<IVistarViewList> CreateVistarViewList(TVistarProjectManager* APr
   return factory ? factory(AProjectManager) : nullptr;
 }
 
-std::unique_ptr<IVistarDatabaseProviderHooks> CreateVistarDatabaseProviderHooks(TVistarProjectManager* AProjectManager) {
+std::unique_ptr<IVistarDatabaseProviderHooks> CreateVistarDatabaseProviderHooks(
+    TVistarProjectManager* AProjectManager) {
   TVistarDatabaseProviderHooksFactory factory;
   {
     std::lock_guard<std::mutex> lock(FactoriesLock());

@@ -44,8 +44,7 @@ TVistarStepChoice ChooseVistarStep(TCallType ACallType, std::int32_t AStepOrPhas
       choice.PhaseNr = ADatabase ? phaseOfStep(AStepOrPhase) : AIntermediatePhaseNr;
       choice.StepNr = APhases.DetermineLastStepNrOfPhase(choice.PhaseNr);
       return choice;
-    default:
-      break;
+    default: break;
   }
   const std::int32_t phase = phaseOfStep(AStepOrPhase);
   choice.PhaseNr = phase >= 0 ? phase : AStepOrPhase;

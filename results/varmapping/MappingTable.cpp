@@ -5,8 +5,9 @@ namespace qvx {
 namespace mapping_table {
 
 #define QVX_MAPPING_ROW(AContourType, AStructureType, ADimension, AVariable, ASize, AOffset, AExpected, AOperation) \
-  TMappingRow{TContourType::AContourType, TStructureType::AStructureType, ADimension,                              \
-              TMappedVariable(TProjectDB::AVariable, ASize, AOffset, AExpected, TMappedVariableOperation::AOperation)},
+  TMappingRow{                                                                                                      \
+      TContourType::AContourType, TStructureType::AStructureType, ADimension,                                       \
+      TMappedVariable(TProjectDB::AVariable, ASize, AOffset, AExpected, TMappedVariableOperation::AOperation)},
 constexpr TMappingRow Rows[] = {
 #include "results/varmapping/MappingTableRows.inc"
 };

@@ -53,9 +53,10 @@ TVariableMappingTable::TVariableMappingTable(std::span<const TMappingRow> ARows)
     TSlot& slot = FindOrAdd(Pack(row.ContourType, row.StructureType, row.Dimension));
     if (slot.Count == 0) FKeys.push_back(TVariableKey::Create(row.ContourType, row.StructureType, row.Dimension));
     if (slot.Count == MaxMappedVariablesPerKey)
-      throw EArgumentException(Format("More than %d mapped variables for contour type %d, structure type %d, dimension %d",
-                                      {static_cast<int>(MaxMappedVariablesPerKey), static_cast<int>(row.ContourType),
-                                       static_cast<int>(row.StructureType), row.Dimension}));
+      throw EArgumentException(
+          Format("More than %d mapped variables for contour type %d, structure type %d, dimension %d",
+                 {static_cast<int>(MaxMappedVariablesPerKey), static_cast<int>(row.ContourType),
+                  static_cast<int>(row.StructureType), row.Dimension}));
     ++slot.Count;
   }
   std::uint16_t next = 0;
@@ -129,7 +130,8 @@ TProjectDB::TResultVariable TVariableMappingTable::GetResultVariableFor(TContour
                                                                         TStructureType AStructureType,
                                                                         bool AIs3D) const {
   TProjectDB::TResultVariable result = TProjectDB::rvNone;
-  for (const TMappedVariable& entry : EntriesOf(TVariableKey::Create(AContourType, AStructureType, DimensionOf(AIs3D)))) {
+  for (const TMappedVariable& entry :
+       EntriesOf(TVariableKey::Create(AContourType, AStructureType, DimensionOf(AIs3D)))) {
     if (result == TProjectDB::rvNone) result = entry.ResultVariable;
     if (entry.ResultVariable != result) return TProjectDB::rvNone;
   }
@@ -137,7 +139,8 @@ TProjectDB::TResultVariable TVariableMappingTable::GetResultVariableFor(TContour
 }
 
 bool TVariableMappingTable::HasMappedVariableFor(TContourType AContourType, TStructureType AStructureType) const {
-  return Find(Pack(AContourType, AStructureType, 2)) != nullptr || Find(Pack(AContourType, AStructureType, 3)) != nullptr;
+  return Find(Pack(AContourType, AStructureType, 2)) != nullptr ||
+         Find(Pack(AContourType, AStructureType, 3)) != nullptr;
 }
 
 bool TVariableMappingTable::HasMappedVariableFor(TProjectDB::TResultVariable AResultVariable,
@@ -183,12 +186,12 @@ void TSQLiteDataProvider_VariableMappingRegistry::EnumerateMappings(const TEnume
 }
 
 bool TSQLiteDataProvider_VariableMappingRegistry::HasMappedVariableFor(TContourType AContourType,
-                                                                        TStructureType AStructureType) {
+                                                                       TStructureType AStructureType) {
   return Table().HasMappedVariableFor(AContourType, AStructureType);
 }
 
 bool TSQLiteDataProvider_VariableMappingRegistry::HasMappedVariableFor(TProjectDB::TResultVariable AResultVariable,
-                                                                        TStructureType AStructureType) {
+                                                                       TStructureType AStructureType) {
   return Table().HasMappedVariableFor(AResultVariable, AStructureType);
 }
 

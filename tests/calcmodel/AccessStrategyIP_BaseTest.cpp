@@ -43,8 +43,8 @@ public:
     list->Add("Count", &TIPInteger::StaticClassType(), {}, "");
     list->Add("Ratio", &TIPDouble::StaticClassType(), {}, "");
     list->Add("Other", &TIPQvxObject::StaticClassType(), &TStrategyHost::StaticClassType(), false, {}, "");
-    list->Add(std::make_unique<TIPDoubleWithUnitDeclaration>("Depth", TQvxIntrinsicPropertyConfig{}, 0.0, 0.0,
-                                                             qtLength, "", -1));
+    list->Add(std::make_unique<TIPDoubleWithUnitDeclaration>("Depth", TQvxIntrinsicPropertyConfig{}, 0.0, 0.0, qtLength,
+                                                             "", -1));
     list->Add("Opaque", &TIPOpaque::StaticClassType(), {}, "");
     list->Add("Locked", &TIPBoolean::StaticClassType(), TQvxIntrinsicPropertyConfig{ipkReadOnly}, "");
     return list;
@@ -113,9 +113,9 @@ TEST(AccessStrategyIP_BaseTest, NoArgumentAnswersFalseAndAnObjectOfAnotherClassR
   // The base strategy leaves the answers to its descendants.
   QvxPtr<TQvxObservableObject> owner =
       MetaClassAccess::Downcast<TQvxObservableObject>(TQvxObservableObject::StaticClassType().Create(nullptr));
-  EXPECT_THROW(TAccessStrategyIP_Base::StaticClassType().GetIsValidForReading(
-                   owner->GetIntrinsicPropertyByName("Comments")),
-               EAbstractError);
+  EXPECT_THROW(
+      TAccessStrategyIP_Base::StaticClassType().GetIsValidForReading(owner->GetIntrinsicPropertyByName("Comments")),
+      EAbstractError);
 }
 
 TEST_F(DefaultStrategyTest, ReadingIsAlwaysValidAndWritingFollowsTheReadOnlyFlag) {
@@ -132,9 +132,13 @@ TEST_F(DefaultStrategyTest, ValueTextsPerKind) {
   static_cast<TIPEnumeration*>(P("Model"))->SetIntValue(1);
   static_cast<TIPInteger*>(P("Count"))->SetValue(-7);
   static_cast<TIPDouble*>(P("Ratio"))->SetValue(0.123456);
-  const std::vector<std::pair<const char*, std::string>> cases = {
-      {"Flag", "False"}, {"Label", "Sand"},      {"Model", "Mohr-Coulomb"}, {"Count", "-7"},
-      {"Ratio", FloatToTextDefault(0.123456)}, {"Other", "<not assigned>"}, {"Opaque", ""}};
+  const std::vector<std::pair<const char*, std::string>> cases = {{"Flag", "False"},
+                                                                  {"Label", "Sand"},
+                                                                  {"Model", "Mohr-Coulomb"},
+                                                                  {"Count", "-7"},
+                                                                  {"Ratio", FloatToTextDefault(0.123456)},
+                                                                  {"Other", "<not assigned>"},
+                                                                  {"Opaque", ""}};
   for (const auto& [name, text] : cases) EXPECT_EQ(strategy.GetValueText(P(name)), text) << name;
   static_cast<TIPBoolean*>(P("Flag"))->SetValue(true);
   static_cast<TIPQvxObject*>(P("Other"))->SetValue(host.get());

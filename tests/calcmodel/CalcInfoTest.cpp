@@ -21,10 +21,9 @@ TEST(Reached, NewAndResetValues) {
   EXPECT_EQ(reached->SumMWeight(), 1.0);
   EXPECT_EQ(reached->SumMArea(), 1.0);
   EXPECT_EQ(reached->SumMSf(), 1.0);
-  for (double value : {reached->MSf(), reached->MStage(), reached->PPMax(), reached->SumMTime(),
-                       reached->SumMDynTime(), reached->SumMStage(), reached->MArea(), reached->ForceX(),
-                       reached->PseudoStaticAccelerationZ(), reached->ExtraPol(), reached->RelStiff(),
-                       reached->GlobalError()})
+  for (double value : {reached->MSf(), reached->MStage(), reached->PPMax(), reached->SumMTime(), reached->SumMDynTime(),
+                       reached->SumMStage(), reached->MArea(), reached->ForceX(), reached->PseudoStaticAccelerationZ(),
+                       reached->ExtraPol(), reached->RelStiff(), reached->GlobalError()})
     EXPECT_EQ(value, 0.0);
 
   reached->SetForceX(10.0);
@@ -311,9 +310,11 @@ TEST(CalcInfo, TestableCalculationTypeAndCodeFlags) {
   }
 
   auto info = TCalcInfo::Create(nullptr);
-  const std::tuple<TCalcTypeCode, bool, bool, bool> flags[] = {
-      {4, true, false, false}, {10, true, false, false}, {303, false, true, false},
-      {15, false, false, true}, {2, false, false, false}};
+  const std::tuple<TCalcTypeCode, bool, bool, bool> flags[] = {{4, true, false, false},
+                                                               {10, true, false, false},
+                                                               {303, false, true, false},
+                                                               {15, false, false, true},
+                                                               {2, false, false, false}};
   for (const auto& [code, dynamic, safety, coupled] : flags) {
     info->SetCalculationTypeFromPhase(code);
     EXPECT_EQ(info->IsDynamic(), dynamic) << code;
@@ -335,10 +336,14 @@ TEST(CalcInfo, IntrinsicPropertiesAndLegacyNames) {
   info->SetLoadTypeName(std::string(CalcTypeCodeIdentifiers(2)));
 
   // Published and unpublished properties, all read-only.
-  const std::pair<const char*, bool> published[] = {
-      {"TimeInterval", true},      {"MultiplierFactor", false}, {"CalculationMode2D", false},
-      {"MaxNIter", false},         {"DesignApproachIndex", false}, {"Solver", true},
-      {"ForceFullyDrainedOnActivation", true}, {"MaxCores", true}};
+  const std::pair<const char*, bool> published[] = {{"TimeInterval", true},
+                                                    {"MultiplierFactor", false},
+                                                    {"CalculationMode2D", false},
+                                                    {"MaxNIter", false},
+                                                    {"DesignApproachIndex", false},
+                                                    {"Solver", true},
+                                                    {"ForceFullyDrainedOnActivation", true},
+                                                    {"MaxCores", true}};
   for (const auto& [name, isPublished] : published) {
     TQvxIntrinsicProperty* property = info->GetIntrinsicPropertyByName(name);
     ASSERT_NE(property, nullptr) << name;

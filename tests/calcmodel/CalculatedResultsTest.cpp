@@ -157,9 +157,9 @@ TEST_F(CalculatedResultsTest, RootChildrenOfAnyNameAndBadFiles) {
   EXPECT_EQ(list[0]->Formula(), "A");
 
   // Not XML, empty, missing, a folder: an empty list and no error.
-  for (const std::string& bad : {FFolder.WriteFile("bad.xml", "<CalculatedResults><CalculatedResult>"),
-                                 FFolder.WriteFile("empty.xml", ""), FFolder.Path("missing.xml"),
-                                 FFolder.MakeFolder("folder.xml"), std::string()}) {
+  for (const std::string& bad :
+       {FFolder.WriteFile("bad.xml", "<CalculatedResults><CalculatedResult>"), FFolder.WriteFile("empty.xml", ""),
+        FFolder.Path("missing.xml"), FFolder.MakeFolder("folder.xml"), std::string()}) {
     list.Add(new TCalculatedResult);
     EXPECT_NO_THROW(list.LoadFromFile(bad)) << bad;
     EXPECT_EQ(list.Count(), 0) << bad;

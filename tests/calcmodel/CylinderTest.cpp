@@ -49,9 +49,9 @@ TEST(CylinderTest, CoincidingCapsHoldTheBallOfTheRadius) {
 
 TEST(HemisphereTest, TheDomeSideOnly) {
   const THemisphere dome = THemisphere::Create(P(0, 0, 0), P(0, 0, 10), 2.0);
-  EXPECT_TRUE(dome.Contains(P(0, 0, 2), 0));    // the top of the dome
-  EXPECT_TRUE(dome.Contains(P(2, 0, 0), 0));    // the rim of the flat face
-  EXPECT_FALSE(dome.Contains(P(0, 0, -0.1), 0));  // behind the face
+  EXPECT_TRUE(dome.Contains(P(0, 0, 2), 0));       // the top of the dome
+  EXPECT_TRUE(dome.Contains(P(2, 0, 0), 0));       // the rim of the flat face
+  EXPECT_FALSE(dome.Contains(P(0, 0, -0.1), 0));   // behind the face
   EXPECT_FALSE(dome.Contains(P(1.5, 0, 1.5), 0));  // outside the dome
 }
 

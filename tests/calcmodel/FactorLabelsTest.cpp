@@ -60,8 +60,8 @@ TEST_F(FactorLabelsTest, ListsNameThemselvesAndHoldANullLabelOutsideTheirItems) 
   EXPECT_EQ(label(2)->Identification(), "L3");
   EXPECT_EQ(label(2)->GetCaption(), "L3");
 
-  auto materials = MetaClassAccess::Downcast<TMaterialFactorLabels>(
-      TMaterialFactorLabels::StaticClassType().Create(&manager, true));
+  auto materials =
+      MetaClassAccess::Downcast<TMaterialFactorLabels>(TMaterialFactorLabels::StaticClassType().Create(&manager, true));
   EXPECT_EQ(materials->Name(), "MaterialFactorLabels");
   EXPECT_EQ(materials->NullMaterialFactorLabel()->Name(), "NoMaterialFactorLabel");
   EXPECT_THROW(materials->GetMaterialFactorLabel(0), EListError);

@@ -66,9 +66,10 @@ TEST(GenInfo, SoilElementTypeFromDimensionAndNodeCount) {
     int Nodes;
     TSoilElemType Type;
   };
-  const Case cases[] = {{true, 4, TSoilElemType::set3DTetra4Nodes},      {true, 10, TSoilElemType::set3DTetra10Nodes},
-                        {true, 15, TSoilElemType::set3DPrism15Nodes},    {false, 3, TSoilElemType::set2DTriangle3Nodes},
-                        {false, 6, TSoilElemType::set2DTriangle6Nodes},  {false, 15, TSoilElemType::set2DTriangle15Nodes}};
+  const Case cases[] = {
+      {true, 4, TSoilElemType::set3DTetra4Nodes},     {true, 10, TSoilElemType::set3DTetra10Nodes},
+      {true, 15, TSoilElemType::set3DPrism15Nodes},   {false, 3, TSoilElemType::set2DTriangle3Nodes},
+      {false, 6, TSoilElemType::set2DTriangle6Nodes}, {false, 15, TSoilElemType::set2DTriangle15Nodes}};
   for (const Case& c : cases) {
     info->SetIs3D(c.Is3D);
     info->SetNrNodesPerElement(c.Nodes);
@@ -111,10 +112,10 @@ TEST(GenInfo, DimensionFlagsChooseUnitsInAllThreeSystems) {
 
 TEST(GenInfo, QuantityTypeFromText) {
   const std::pair<const char*, TQuantityType_DataModel> cases[] = {
-      {"F / L^2", qtdmStress},   {"F_/L^2", qtdmStress},       {"F/L2", qtdmUndefined}, {"deg", qtdmAngle},
-      {"\u00B0", qtdmAngle},     {"L/s", qtdmVelocity},        {"L/s^2", qtdmAcceleration},
-      {"S", qtdmDynamicTime},    {"t", qtdmTime},              {"Temp", qtdmTemperature},
-      {"#%@", qtdmPercentage},   {"L^3/T/L", qtdmFlowField},   {"kj", qtdmEnergy},      {"", qtdmUndefined}};
+      {"F / L^2", qtdmStress}, {"F_/L^2", qtdmStress},    {"F/L2", qtdmUndefined},     {"deg", qtdmAngle},
+      {"\u00B0", qtdmAngle},   {"L/s", qtdmVelocity},     {"L/s^2", qtdmAcceleration}, {"S", qtdmDynamicTime},
+      {"t", qtdmTime},         {"Temp", qtdmTemperature}, {"#%@", qtdmPercentage},     {"L^3/T/L", qtdmFlowField},
+      {"kj", qtdmEnergy},      {"", qtdmUndefined}};
   for (const auto& [text, kind] : cases) EXPECT_EQ(TGenInfo::GetQuantityTypeFromString(text), kind) << text;
 }
 
@@ -144,13 +145,39 @@ TEST(GenInfo, ContourTypeUnitsAndStateParameters) {
 TEST(GenInfo, IntrinsicPropertiesAreDeclaredFromItsClassProperties) {
   auto info = NewGenInfo();
   const TQvxIntrinsicPropertyDeclarationList* list = info->IntrinsicPropertyDeclarations();
-  const std::vector<std::string> names{
-      "Title", "Filename", "UnitForce", "UnitLength", "UnitTime", "UnitTemperature", "UnitMass", "UnitEnergy",
-      "UnitPower", "GravityAngle", "AccelerationX", "AccelerationY", "Gravity", "GroundwaterWeight",
-      "StressPointsPerElement", "MaterialPointsPerElement", "NodeCount", "NodesPerPlane", "InterfaceCount",
-      "Cluster2DCount", "Cluster3DCount", "SoilElementCount", "NodesPerSoilElement", "SmallestElementSize",
-      "SegmentCount", "SideNodeCount", "SideStressPointCount", "HasEffectiveSaturation", "AnalysisType",
-      "Axisymmetric", "ProjectType", "Is3D", "SoilElementType"};
+  const std::vector<std::string> names{"Title",
+                                       "Filename",
+                                       "UnitForce",
+                                       "UnitLength",
+                                       "UnitTime",
+                                       "UnitTemperature",
+                                       "UnitMass",
+                                       "UnitEnergy",
+                                       "UnitPower",
+                                       "GravityAngle",
+                                       "AccelerationX",
+                                       "AccelerationY",
+                                       "Gravity",
+                                       "GroundwaterWeight",
+                                       "StressPointsPerElement",
+                                       "MaterialPointsPerElement",
+                                       "NodeCount",
+                                       "NodesPerPlane",
+                                       "InterfaceCount",
+                                       "Cluster2DCount",
+                                       "Cluster3DCount",
+                                       "SoilElementCount",
+                                       "NodesPerSoilElement",
+                                       "SmallestElementSize",
+                                       "SegmentCount",
+                                       "SideNodeCount",
+                                       "SideStressPointCount",
+                                       "HasEffectiveSaturation",
+                                       "AnalysisType",
+                                       "Axisymmetric",
+                                       "ProjectType",
+                                       "Is3D",
+                                       "SoilElementType"};
   // The declarations of TGenInfo follow those of the observable base.
   const int first = list->Count() - static_cast<int>(names.size());
   ASSERT_GE(first, 0);

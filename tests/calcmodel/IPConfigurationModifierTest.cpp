@@ -34,7 +34,9 @@ TEST(IPConfigurationModifier, EachOperationChangesOnlyItsKinds) {
       {&TIPConfigurationModifier::HideIPDeclaration,
        {ipkAdvanced, ipkReadOnly, ipkNotPublished},
        {ipkReadOnly, ipkNotPublished}},
-      {&TIPConfigurationModifier::UnpublishIPDeclaration, {ipkAdvanced, ipkNotPublished}, {ipkReadOnly, ipkNotPublished}},
+      {&TIPConfigurationModifier::UnpublishIPDeclaration,
+       {ipkAdvanced, ipkNotPublished},
+       {ipkReadOnly, ipkNotPublished}},
       {&TIPConfigurationModifier::PublishIPDeclaration, {ipkAdvanced}, {ipkReadOnly}},
   };
   for (const Case& c : cases) {
@@ -76,12 +78,12 @@ TEST(IPConfigurationModifier, ReplaceQuantityTypesTouchesOnlyDoubleWithUnitDecla
   TIPConfigurationModifier::ReplaceQuantityTypes(&d.list, qtDummy, qtLength);  // no such declarations
   EXPECT_EQ(d.list.Count(), 2);
 
-  d.list.Add(std::make_unique<TIPDoubleWithUnitDeclaration>("Width", TQvxIntrinsicPropertyConfig{}, 0.0, 0.0,
-                                                            qtLength, "", -1));
-  d.list.Add(std::make_unique<TIPDoubleWithUnitDeclaration>("Load", TQvxIntrinsicPropertyConfig{}, 0.0, 0.0,
-                                                            qtForce, "", -1));
-  d.list.Add(std::make_unique<TIPDoubleWithUnitDeclaration>("Height", TQvxIntrinsicPropertyConfig{}, 0.0, 0.0,
-                                                            qtLength, "", -1));
+  d.list.Add(std::make_unique<TIPDoubleWithUnitDeclaration>("Width", TQvxIntrinsicPropertyConfig{}, 0.0, 0.0, qtLength,
+                                                            "", -1));
+  d.list.Add(
+      std::make_unique<TIPDoubleWithUnitDeclaration>("Load", TQvxIntrinsicPropertyConfig{}, 0.0, 0.0, qtForce, "", -1));
+  d.list.Add(std::make_unique<TIPDoubleWithUnitDeclaration>("Height", TQvxIntrinsicPropertyConfig{}, 0.0, 0.0, qtLength,
+                                                            "", -1));
   TIPConfigurationModifier::ReplaceQuantityTypes(&d.list, qtLength, qtLengthAlwaysMM);
   auto quantity = [&](const char* AName) {
     return static_cast<TIPDoubleWithUnitDeclaration*>(d.list.GetDeclarationFor(AName))->QuantityType();

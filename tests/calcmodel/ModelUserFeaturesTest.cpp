@@ -80,8 +80,8 @@ TEST_F(ModelUserFeaturesTest, TheDefaultPolicy) {
             "Cannot determine best source if there's no sources available at all.");
   // The hook of a phaseless initialisation runs only for the initial phase's own.
   int hooked = 0;
-  plate->SetOnCustomInitializeStagedInInitialPhase([&](TModelUserFeature*, TQvxIntrinsicPropertyList*,
-                                                       const std::vector<std::string>*) { ++hooked; });
+  plate->SetOnCustomInitializeStagedInInitialPhase(
+      [&](TModelUserFeature*, TQvxIntrinsicPropertyList*, const std::vector<std::string>*) { ++hooked; });
   plate->OverrideDefaultStagedInitialization(nullptr, false, nullptr);
   plate->OverrideDefaultStagedInitialization(nullptr, true, nullptr);
   EXPECT_EQ(hooked, 1);

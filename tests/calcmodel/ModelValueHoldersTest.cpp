@@ -13,7 +13,7 @@ using namespace qvx;
 
 TEST(BoundaryConditions, StartWithElevenEmptyListsThatKeepValuesBesideNodes) {
   TBoundaryConditions conditions;
-  const std::vector<int> counts{conditions.ViscousNodes().Count(),      conditions.FlowNodes().Count(),
+  const std::vector<int> counts{conditions.ViscousNodes().Count(),       conditions.FlowNodes().Count(),
                                 conditions.ConsolidationNodes().Count(), conditions.ClosedNodes().Count(),
                                 conditions.SeepageNodes().Count(),       conditions.InfiltrationNodes().Count(),
                                 conditions.InfiltrationValues().Count(), conditions.FluxNodes().Count(),

@@ -64,10 +64,14 @@ TEST(PhaseData, NewPhaseIsZeroedWithUnknownPorePressureType) {
 }
 
 TEST(PhaseData, PorePressureTypeNamesLookAtTheLowByteOnly) {
-  const std::vector<std::pair<int, std::string>> cases{
-      {0, "Phreatic"}, {1, "Steady state groundwater flow"}, {2, "Transient groundwater flow"},
-      {3, "Use pressures from previous phase"}, {4, "N/A"}, {256, "Phreatic"}, {259, "Use pressures from previous phase"},
-      {-1, "N/A"}};
+  const std::vector<std::pair<int, std::string>> cases{{0, "Phreatic"},
+                                                       {1, "Steady state groundwater flow"},
+                                                       {2, "Transient groundwater flow"},
+                                                       {3, "Use pressures from previous phase"},
+                                                       {4, "N/A"},
+                                                       {256, "Phreatic"},
+                                                       {259, "Use pressures from previous phase"},
+                                                       {-1, "N/A"}};
   for (const auto& [code, name] : cases) EXPECT_EQ(TPhaseData::GetPorePressureTypeName(code), name) << code;
 }
 
@@ -76,8 +80,8 @@ TEST(PhaseData, StepRangesAndTheirTexts) {
     int First, Last, Count;
     const char *FirstName, *LastName;
   };
-  const std::vector<Case> cases{{-1, -1, 0, "N/A", "N/A"}, {5, 4, 0, "N/A", "N/A"},   {3, 65535, 0, "N/A", "N/A"},
-                                {65535, 70000, 0, "N/A", "N/A"}, {3, 3, 1, "3", "3"}, {1, 10, 10, "1", "10"}};
+  const std::vector<Case> cases{{-1, -1, 0, "N/A", "N/A"},       {5, 4, 0, "N/A", "N/A"}, {3, 65535, 0, "N/A", "N/A"},
+                                {65535, 70000, 0, "N/A", "N/A"}, {3, 3, 1, "3", "3"},     {1, 10, 10, "1", "10"}};
   for (const Case& c : cases) {
     TPhaseData phase;
     phase.SetFirstStepNr(c.First);
@@ -108,9 +112,14 @@ TEST(PhaseData, DescriptionAndName) {
   // The first brackets count; a closing bracket before the opening one gives
   // nothing (the count of characters between them is negative); a closing
   // bracket alone gives the text before it.
-  const std::vector<std::pair<std::string, std::string>> cases{
-      {"Load [Phase_1] (copy) [x]", "Phase_1"}, {"a]b[c", ""}, {"no brackets", ""}, {"only [open", ""},
-      {"before]after", "before"},               {"[]", ""},    {"[Bau é]", "Bau é"}, {"", ""}};
+  const std::vector<std::pair<std::string, std::string>> cases{{"Load [Phase_1] (copy) [x]", "Phase_1"},
+                                                               {"a]b[c", ""},
+                                                               {"no brackets", ""},
+                                                               {"only [open", ""},
+                                                               {"before]after", "before"},
+                                                               {"[]", ""},
+                                                               {"[Bau é]", "Bau é"},
+                                                               {"", ""}};
   for (const auto& [text, name] : cases) EXPECT_EQ(ExtractTextBetweenBrackets(text), name) << text;
 }
 
@@ -120,7 +129,7 @@ TEST(PhaseData, CalcStatus) {
     bool Marked;
     int Error, Status;
   };
-  const std::vector<Case> cases{{1, 5, true, 7, 1},  {1, 5, false, 7, 2}, {1, 5, false, 0, 3},
+  const std::vector<Case> cases{{1, 5, true, 7, 1},   {1, 5, false, 7, 2}, {1, 5, false, 0, 3},
                                 {1, 5, false, -2, 0}, {0, 0, true, 5, 3},  {0, 4, false, -1, 0}};
   for (const Case& c : cases) {
     TPhaseData phase;
@@ -139,7 +148,8 @@ TEST(PhaseData, ResetDispAndIsDynamic) {
   EXPECT_FALSE(phase.ResetDisp());
   phase.SetResetDisp(true);
   EXPECT_EQ(phase.Parameters().IControl[4], 0);
-  for (auto [code, dynamic] : std::vector<std::pair<TCalcTypeCode, bool>>{{4, true}, {10, true}, {1, false}, {2, false}}) {
+  for (auto [code, dynamic] :
+       std::vector<std::pair<TCalcTypeCode, bool>>{{4, true}, {10, true}, {1, false}, {2, false}}) {
     phase.Parameters().CalcType = code;
     EXPECT_EQ(phase.IsDynamic(), dynamic) << code;
   }

@@ -154,10 +154,9 @@ TEST(ShapeData, MidSideNodesLieHalfwayBetweenTheirCorners) {
   struct TCase {
     const TShapeData* Shape;
     int Mid, A, B;
-  } cases[] = {{&six, 3, 0, 1},    {&six, 4, 1, 2},    {&six, 5, 2, 0},      {&fifteen, 6, 0, 3},
-               {&fifteen, 7, 3, 1}, {&fifteen, 9, 4, 2}, {&fifteen, 11, 5, 0}, {&tetra, 4, 0, 1},
-               {&tetra, 5, 1, 2},   {&tetra, 6, 2, 0},   {&tetra, 7, 0, 3},    {&tetra, 8, 1, 3},
-               {&tetra, 9, 2, 3}};
+  } cases[] = {{&six, 3, 0, 1},     {&six, 4, 1, 2},      {&six, 5, 2, 0},   {&fifteen, 6, 0, 3}, {&fifteen, 7, 3, 1},
+               {&fifteen, 9, 4, 2}, {&fifteen, 11, 5, 0}, {&tetra, 4, 0, 1}, {&tetra, 5, 1, 2},   {&tetra, 6, 2, 0},
+               {&tetra, 7, 0, 3},   {&tetra, 8, 1, 3},    {&tetra, 9, 2, 3}};
   for (const auto& c : cases) {
     const auto mid = TQvxPointRec::Average(c.Shape->GetShapeLocations(c.A), c.Shape->GetShapeLocations(c.B));
     EXPECT_EQ(c.Shape->GetShapeLocations(c.Mid), mid) << c.Shape->ClassName() << " node " << c.Mid;
@@ -230,7 +229,8 @@ TEST(ShapeData, TetrahedronListsItsCornersButLocatesAllTenNodes) {
 
   // The four faces are the four corner triples.
   std::set<std::set<int>> faces;
-  for (int f = 0; f < 4; ++f) faces.insert({tetra->GetFaceNode(f, 0), tetra->GetFaceNode(f, 1), tetra->GetFaceNode(f, 2)});
+  for (int f = 0; f < 4; ++f)
+    faces.insert({tetra->GetFaceNode(f, 0), tetra->GetFaceNode(f, 1), tetra->GetFaceNode(f, 2)});
   EXPECT_EQ(faces.size(), 4u);
 
   // Face-edge lists 2 and 3 describe the faces (1, 2, 3) and (0, 2, 3).

@@ -77,7 +77,8 @@ TEST(ShapeFunctions, EachFunctionIsOneAtItsOwnNodeAndZeroAtTheOthers) {
       const auto& p = nodes[k];
       const double zeta = shape_functions_test::IsTriangle(kind) ? 1 - p.X - p.Y : p.Z;
       const TShapeArray n = GetShapeFunctionValues(kind, p.X, p.Y, zeta);
-      for (std::size_t i = 0; i < n.size(); ++i) EXPECT_NEAR(n[i], i == k ? 1.0 : 0.0, 1e-14) << "node " << k + 1 << ", N" << i + 1;
+      for (std::size_t i = 0; i < n.size(); ++i)
+        EXPECT_NEAR(n[i], i == k ? 1.0 : 0.0, 1e-14) << "node " << k + 1 << ", N" << i + 1;
     }
   }
 }
@@ -221,16 +222,23 @@ TEST(ShapeFunctions, FifteenNodeExtrapolationKeepsItsNearPoints) {
     int Node;
     std::vector<std::pair<int, double>> Weights;  // stress point (from 1), weight of the rounded table
   };
-  const double c1 = 1.5319148936170213, c2 = -0.26595744680851063, m1 = -0.13550135501355015,
-               m2 = 0.6355013550135501, q1 = 0.47681159420289854, q2 = -0.2246376811594203, q3 = 0.7478260869565218;
+  const double c1 = 1.5319148936170213, c2 = -0.26595744680851063, m1 = -0.13550135501355015, m2 = 0.6355013550135501,
+               q1 = 0.47681159420289854, q2 = -0.2246376811594203, q3 = 0.7478260869565218;
   const TRow rows[] = {
-      {1, {{2, c1}, {8, c2}, {9, c2}}},          {2, {{3, c1}, {10, c2}, {11, c2}}},
-      {3, {{1, c1}, {7, c2}, {12, c2}}},         {4, {{5, m1}, {6, m1}, {9, m2}, {10, m2}}},
-      {5, {{4, m1}, {6, m1}, {11, m2}, {12, m2}}}, {6, {{4, m1}, {5, m1}, {7, m2}, {8, m2}}},
-      {7, {{2, q1}, {8, q2}, {9, q3}}},          {8, {{3, q1}, {10, q3}, {11, q2}}},
-      {9, {{3, q1}, {10, q2}, {11, q3}}},        {10, {{1, q1}, {7, q2}, {12, q3}}},
-      {11, {{1, q1}, {7, q3}, {12, q2}}},        {12, {{2, q1}, {8, q3}, {9, q2}}},
-      {13, {{4, 0}, {5, 1}, {6, 0}}},            {14, {{4, 0}, {5, 0}, {6, 1}}},
+      {1, {{2, c1}, {8, c2}, {9, c2}}},
+      {2, {{3, c1}, {10, c2}, {11, c2}}},
+      {3, {{1, c1}, {7, c2}, {12, c2}}},
+      {4, {{5, m1}, {6, m1}, {9, m2}, {10, m2}}},
+      {5, {{4, m1}, {6, m1}, {11, m2}, {12, m2}}},
+      {6, {{4, m1}, {5, m1}, {7, m2}, {8, m2}}},
+      {7, {{2, q1}, {8, q2}, {9, q3}}},
+      {8, {{3, q1}, {10, q3}, {11, q2}}},
+      {9, {{3, q1}, {10, q2}, {11, q3}}},
+      {10, {{1, q1}, {7, q2}, {12, q3}}},
+      {11, {{1, q1}, {7, q3}, {12, q2}}},
+      {12, {{2, q1}, {8, q3}, {9, q2}}},
+      {13, {{4, 0}, {5, 1}, {6, 0}}},
+      {14, {{4, 0}, {5, 0}, {6, 1}}},
       {15, {{4, 1}, {5, 0}, {6, 0}}},
   };
   for (const TRow& row : rows) {
@@ -297,7 +305,8 @@ TEST(ShapeFunctions, PrecomputedTablesAreTheValuesAtNodesAndStressPoints) {
 TEST(ShapeFunctions, JacobianOfAnAffineTetrahedronIsTheMapsDeterminant) {
   using enum TSoilElemType;
   const shape_functions_test::TAffine map;
-  const auto c = shape_functions_test::NodeCoordinates(set3DTetra10Nodes, [&](const TQvxPointRec& p) { return map.Map(p); });
+  const auto c =
+      shape_functions_test::NodeCoordinates(set3DTetra10Nodes, [&](const TQvxPointRec& p) { return map.Map(p); });
   const TQvxShapeFunctions functions(set3DTetra10Nodes);
   for (int s = 1; s <= 4; ++s)
     EXPECT_NEAR(GetJacobianDeterminant3D(10, functions.GetStressPointDerivativeShapeFunction(s), c.X, c.Y, c.Z),
@@ -305,9 +314,9 @@ TEST(ShapeFunctions, JacobianOfAnAffineTetrahedronIsTheMapsDeterminant) {
   // An element numbered inside out has a negative determinant.
   auto flipped = c;
   std::swap(flipped.X, flipped.Y);
-  EXPECT_LT(GetJacobianDeterminant3D(10, functions.GetStressPointDerivativeShapeFunction(1), flipped.X, flipped.Y,
-                                     flipped.Z),
-            0);
+  EXPECT_LT(
+      GetJacobianDeterminant3D(10, functions.GetStressPointDerivativeShapeFunction(1), flipped.X, flipped.Y, flipped.Z),
+      0);
 }
 
 TEST(ShapeFunctions, CartesianDerivativesGiveExactGradientsOfLinearFields) {
@@ -345,8 +354,8 @@ TEST(ShapeFunctions, CartesianDerivativesGiveExactGradientsOfLinearFields) {
     for (const auto& p : shape_functions_test::SamplePoints(kind)) {
       const auto N = GetShapeFunctionValues(kind, p.X, p.Y, p.Z);
       const auto D = GetShapeFunctionDerivatives(kind, p.X, p.Y, p.Z);
-      const auto B = GetCartesianDerivatives2D(TAnalysisType::atPlaneStrain, GetShapeNodeCount(kind), N, D, t.X, t.Y,
-                                               t.Z);
+      const auto B =
+          GetCartesianDerivatives2D(TAnalysisType::atPlaneStrain, GetShapeNodeCount(kind), N, D, t.X, t.Y, t.Z);
       double dudx = 0, dudy = 0;
       for (std::size_t d = 0; d < t.X.size(); ++d) {
         const double u = 0.02 * t.X[d] - 0.05 * t.Y[d];
@@ -362,16 +371,18 @@ TEST(ShapeFunctions, CartesianDerivativesGiveExactGradientsOfLinearFields) {
 
 TEST(ShapeFunctions, AxisymmetricHoopTermDividesByTheRadius) {
   using enum TSoilElemType;
-  const auto t = shape_functions_test::NodeCoordinates(
-      set2DTriangle6Nodes, [](const TQvxPointRec& p) { return TQvxPointRec{2 + p.X, p.Y, 0}; });
+  const auto t = shape_functions_test::NodeCoordinates(set2DTriangle6Nodes, [](const TQvxPointRec& p) {
+    return TQvxPointRec{2 + p.X, p.Y, 0};
+  });
   const auto N = GetShapeFunctionValues(set2DTriangle6Nodes, 0.2, 0.3, 0.5);
   const auto D = GetShapeFunctionDerivatives(set2DTriangle6Nodes, 0.2, 0.3, 0.5);
   const auto B = GetCartesianDerivatives2D(TAnalysisType::atAxisymmetric, 6, N, D, t.X, t.Y, t.Z);
   for (std::size_t d = 0; d < 6; ++d) EXPECT_NEAR(B[2][d], N[d] / 2.2, 1e-15);
 
   // On the axis the radius is floored at 1e-10: large but finite.
-  const auto axis = shape_functions_test::NodeCoordinates(
-      set2DTriangle6Nodes, [](const TQvxPointRec& p) { return TQvxPointRec{p.X, p.Y, 0}; });
+  const auto axis = shape_functions_test::NodeCoordinates(set2DTriangle6Nodes, [](const TQvxPointRec& p) {
+    return TQvxPointRec{p.X, p.Y, 0};
+  });
   const auto N0 = GetShapeFunctionValues(set2DTriangle6Nodes, 0, 0.5, 0.5);
   const auto D0 = GetShapeFunctionDerivatives(set2DTriangle6Nodes, 0, 0.5, 0.5);
   const auto B0 = GetCartesianDerivatives2D(TAnalysisType::atAxisymmetric, 6, N0, D0, axis.X, axis.Y, axis.Z);
@@ -395,8 +406,8 @@ TEST(ShapeFunctions, NodeCountsBeyondTheArraysAreRangeErrors) {
   EXPECT_THROW(GetCartesianDerivatives2D(TAnalysisType::atPlaneStrain, 6, N, D, fifteen, three, fifteen), ERangeError);
   EXPECT_THROW(GetJacobianDeterminant3D(-1, D, fifteen, fifteen, fifteen), ERangeError);
   // A singular Jacobian is not guarded: the derivatives are not finite.
-  const auto B = GetCartesianDerivatives3D(15, GetShapeFunctionDerivatives(TSoilElemType::set3DTetra10Nodes, 0.1, 0.1, 0.1),
-                                           fifteen, fifteen, fifteen);
+  const auto B = GetCartesianDerivatives3D(
+      15, GetShapeFunctionDerivatives(TSoilElemType::set3DTetra10Nodes, 0.1, 0.1, 0.1), fifteen, fifteen, fifteen);
   EXPECT_FALSE(std::isfinite(B[0][0]));
 }
 

@@ -96,8 +96,8 @@ TEST_F(StagedRegenerationTest, AChildThatCannotHoldOwnSettingsLosesItsEntry) {
 }
 
 TEST_F(StagedRegenerationTest, PhasesAreMarkedModifiedOnlyWhenTheirSetsChange) {
-  for (TQvxBasePhase* phase : {static_cast<TQvxBasePhase*>(p1), static_cast<TQvxBasePhase*>(shared),
-                               static_cast<TQvxBasePhase*>(own)}) {
+  for (TQvxBasePhase* phase :
+       {static_cast<TQvxBasePhase*>(p1), static_cast<TQvxBasePhase*>(shared), static_cast<TQvxBasePhase*>(own)}) {
     phase->SetStageModified(false);
     phase->SetWaterModified(false);
   }

@@ -94,7 +94,8 @@ TEST_F(StagedValueSetsTest, ACommitOverThreeReadStatesIsOneUndoStep) {
   static_cast<TIPDouble*>(modifier->GetIntrinsicPropertyByName("Thickness"))->SetValue(1.25);
   modifier->CommitModifyTransaction();
 
-  for (TSIPsStateInPhase_Read* read : reads) EXPECT_DOUBLE_EQ(read->State()->Property<TIPDouble>("Thickness")->GetValue(), 1.25);
+  for (TSIPsStateInPhase_Read* read : reads)
+    EXPECT_DOUBLE_EQ(read->State()->Property<TIPDouble>("Thickness")->GetValue(), 1.25);
   EXPECT_EQ(reads[0]->State(), reads[2]->State());
   EXPECT_EQ(changes, 3);
   EXPECT_TRUE(p2->StageModified());
@@ -143,13 +144,11 @@ TEST_F(StagedValueSetsTest, AManagerCommitsOnReleaseAndOnlyOnce) {
 
 TEST_F(StagedValueSetsTest, AManagerOfAnInconsistentStyleMakesNothing) {
   TSIPsStateInPhase_Read* read = staged->GetSIPsInPhase_Read(p1);
-  EXPECT_EQ(test::MessageOf([&] {
-              TSIPsModifierManager::Create(read, staged->GetStateFactory(), mcsNormal, model.Manager());
-            }),
+  EXPECT_EQ(test::MessageOf(
+                [&] { TSIPsModifierManager::Create(read, staged->GetStateFactory(), mcsNormal, model.Manager()); }),
             "Specified normal commit style, but an object manager for high performance mode was passed");
-  EXPECT_EQ(test::MessageOf([&] {
-              TSIPsModifierManager::Create(read, staged->GetStateFactory(), mcsHighPerformance, nullptr);
-            }),
+  EXPECT_EQ(test::MessageOf(
+                [&] { TSIPsModifierManager::Create(read, staged->GetStateFactory(), mcsHighPerformance, nullptr); }),
             "Specified high-performance commit style, but no object manager was passed");
   // A high-performance commit switches the set without an undo step or event.
   const int undoCount = model.Manager()->UndoCount();

@@ -26,9 +26,7 @@ private:
   std::shared_ptr<TVistarMemoryLibrary> FLibrary;
 };
 
-std::string Text(const char16_t* AText) {
-  return AText ? Utf16ToUtf8(AText) : std::string("<null>");
-}
+std::string Text(const char16_t* AText) { return AText ? Utf16ToUtf8(AText) : std::string("<null>"); }
 
 }  // namespace vistarx_wrapper_test
 

@@ -17,8 +17,8 @@ struct HSInputs {
 
 THSCheckResult Check(const HSInputs& in) {
   THSCheckResult result;
-  EXPECT_TRUE(CheckHSModelParameters(in.E50, in.EurRef, in.Nu, in.Phi, in.PRef, in.Rf, in.Power, in.K0nc,
-                                     in.EoedRatio, result));
+  EXPECT_TRUE(CheckHSModelParameters(in.E50, in.EurRef, in.Nu, in.Phi, in.PRef, in.Rf, in.Power, in.K0nc, in.EoedRatio,
+                                     result));
   return result;
 }
 
@@ -27,8 +27,8 @@ TEST(FormatHSValueTest, DecimalsFollowTheMagnitudeWhenNotGiven) {
     double Value;
     int Decimals;
     const char* Text;
-  } cases[] = {{8.5, 0, "8.500"},     {50, 0, "50.00"},       {150, 0, "150.0"}, {20000, 0, "20000"},
-               {-8.5, 0, "-8.500"},   {98.999, 0, "99.00"},   {1.0 / 3, 3, "0.333"}, {0.5, 3, "0.500"},
+  } cases[] = {{8.5, 0, "8.500"},     {50, 0, "50.00"},         {150, 0, "150.0"},     {20000, 0, "20000"},
+               {-8.5, 0, "-8.500"},   {98.999, 0, "99.00"},     {1.0 / 3, 3, "0.333"}, {0.5, 3, "0.500"},
                {-0.0001, 3, "0.000"}, {1234.5678, 2, "1234.57"}};
   for (const auto& c : cases) EXPECT_EQ(FormatHSValue(c.Value, c.Decimals), c.Text) << c.Value;
 }
@@ -107,8 +107,9 @@ TEST(CheckHSModelParametersTest, OutsideTheModelDomainChangesNothing) {
     double HSInputs::*Field;
     double Value;
   } cases[] = {
-      {"phi zero", &HSInputs::Phi, 0},   {"E50 zero", &HSInputs::E50, 0},     {"pref zero", &HSInputs::PRef, 0},
-      {"nu 0.5", &HSInputs::Nu, 0.5},    {"Rf zero", &HSInputs::Rf, 0},       {"Rf two", &HSInputs::Rf, 2},
+      {"phi zero", &HSInputs::Phi, 0},   {"E50 zero", &HSInputs::E50, 0},
+      {"pref zero", &HSInputs::PRef, 0}, {"nu 0.5", &HSInputs::Nu, 0.5},
+      {"Rf zero", &HSInputs::Rf, 0},     {"Rf two", &HSInputs::Rf, 2},
       {"NaN m", &HSInputs::Power, NAN},  {"infinite Eur", &HSInputs::EurRef, INFINITY},
   };
   for (const auto& c : cases) {
@@ -136,8 +137,8 @@ TEST(CheckHSModelParametersTest, TheSecondFitFromALowerKFacSettlesWhatTheFirstCa
   double m = 0, kFac = 0, gi0 = 0, k0 = 0, ratio = 0;
   std::string message = "stale";
   std::int32_t code = -7;
-  ASSERT_TRUE(CheckHSModelParameters(20000, 60000, 0.2, 30, 100, 0.9, 0.5, 0.5, 1, m, kFac, gi0, k0, ratio, message,
-                                     code));
+  ASSERT_TRUE(
+      CheckHSModelParameters(20000, 60000, 0.2, 30, 100, 0.9, 0.5, 0.5, 1, m, kFac, gi0, k0, ratio, message, code));
   EXPECT_EQ(code, kHSCheckConsistent);
   EXPECT_EQ(message, "");
   EXPECT_LT(kFac, 5.0);

@@ -46,10 +46,10 @@ TEST_F(MaterialTableTest, MomentCurvatureChecks) {
     std::vector<double> Rows;
     std::string Message;
   };
-  for (const Case& c : {Case{{0, 0}, notAscending}, Case{{0, 0, 0.001, 50, 0.002, 80}, ""},
-                        Case{{0, 0, 0.001, 50, 0.002, 120}, notDecreasing},
-                        Case{{0, 0, 0.002, 50, 0.001, 80}, notAscending},
-                        Case{{0.001, 50, 0.001, 60}, notDecreasing}, Case{{0, 0, 0.001, 50, 0.002, 40}, notDecreasing}}) {
+  for (const Case& c :
+       {Case{{0, 0}, notAscending}, Case{{0, 0, 0.001, 50, 0.002, 80}, ""},
+        Case{{0, 0, 0.001, 50, 0.002, 120}, notDecreasing}, Case{{0, 0, 0.002, 50, 0.001, 80}, notAscending},
+        Case{{0.001, 50, 0.001, 60}, notDecreasing}, Case{{0, 0, 0.001, 50, 0.002, 40}, notDecreasing}}) {
     mk->SetValues(c.Rows);
     EXPECT_EQ(Check(mk), c.Message) << mk->GetValue(0, 0);
   }

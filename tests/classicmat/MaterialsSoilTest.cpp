@@ -119,7 +119,8 @@ TEST_F(SoilSetTest, StrategyContributesItsParametersAndDefaults) {
 
   // The set lists the strategy's properties after its own, each once, none it declares itself.
   std::vector<std::string> names;
-  for (int i = 0; i < soil->GetIntrinsicPropertiesCount(); ++i) names.push_back(soil->GetIntrinsicProperty(i)->GetName());
+  for (int i = 0; i < soil->GetIntrinsicPropertiesCount(); ++i)
+    names.push_back(soil->GetIntrinsicProperty(i)->GetName());
   for (const char* name : {"DefaultValuesAdvanced", "DataSetFlow", "UseDefaultsFlow", "SplinePsiSat", "TensionCutOff"})
     EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
   EXPECT_EQ(std::count(names.begin(), names.end(), "Colour"), 1);
@@ -234,8 +235,11 @@ TEST_F(SoilSetTest, InterfaceStrengthAtInitialisation) {
   const struct {
     double RInter, Residual;
     TStrengthEnumerationValue Expected;
-  } cases[] = {{1.0, 1.0, sevRigid},  {0.99, 0.99, sevManual}, {0.5, 0.0, sevManual},
-               {1.0, 0.0, sevManual}, {0.8, 0.5, sevManualWithRsdStrength}};
+  } cases[] = {{1.0, 1.0, sevRigid},
+               {0.99, 0.99, sevManual},
+               {0.5, 0.0, sevManual},
+               {1.0, 0.0, sevManual},
+               {0.8, 0.5, sevManualWithRsdStrength}};
   for (const auto& c : cases) {
     QvxPtr<TMatSoil> soil = MakeSoilSet(2);
     Load(*soil, {{ppRInter, c.RInter}, {ppRInterRsdStrength, c.Residual}});
@@ -355,7 +359,8 @@ TEST_F(SoilSetTest, InitialisationFollowsTheWorldAndTheModel) {
   EXPECT_EQ(soil->Property<TIPInteger>("UserDefinedIndex")->GetValue(), 0);
   // Solid thermal expansion: volumetric when the three directions agree within 1e-8.
   auto* expansion = soil->Property<TIPEnumerationTyped<TSolidThermalExpansion>>("SolidThermalExpansion");
-  Load(*soil, {{ppSolidThermalExpansionX, 1e-5}, {ppSolidThermalExpansionY, 1e-5 + 1e-9}, {ppSolidThermalExpansionZ, 1e-5}});
+  Load(*soil,
+       {{ppSolidThermalExpansionX, 1e-5}, {ppSolidThermalExpansionY, 1e-5 + 1e-9}, {ppSolidThermalExpansionZ, 1e-5}});
   EXPECT_EQ(expansion->GetValue(), steVolumetric);
   Load(*soil, {{ppSolidThermalExpansionY, 2e-5}});
   EXPECT_EQ(expansion->GetValue(), steLinear);

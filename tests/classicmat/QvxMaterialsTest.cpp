@@ -323,9 +323,9 @@ TEST_F(ClassicMaterialTest, UserDefinedParametersTakeTheirUnitFromTheLibrarysTex
     const char* Text;
     TQuantityType Type;
   };
-  for (const Case& c : {Case{"F/L^2", qtPressure}, Case{"f/l2", qtPressure}, Case{"kN/m", qtDummy},
-                        Case{"1/temp", qtPerTemperature}, Case{"F L^2 / L", qtBendingStiffnessPerLength},
-                        Case{"kg", qtDummy}, Case{"", qtDummy}})
+  for (const Case& c :
+       {Case{"F/L^2", qtPressure}, Case{"f/l2", qtPressure}, Case{"kN/m", qtDummy}, Case{"1/temp", qtPerTemperature},
+        Case{"F L^2 / L", qtBendingStiffnessPerLength}, Case{"kg", qtDummy}, Case{"", qtDummy}})
     EXPECT_EQ(UserParameterUnitQuantityType(c.Text), c.Type) << c.Text;
 }
 
@@ -430,7 +430,8 @@ TEST(ClassicMaterialClass, TheBaseClassNamesNoTypeOrGroup) {
     CheckParameterDescription(ppTableTemperatureDepWater);
     FAIL();
   } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "Property ppTableTemperatureDepWater has no description in ParameterInfoArray (MaterialsTypes)");
+    EXPECT_STREQ(e.what(),
+                 "Property ppTableTemperatureDepWater has no description in ParameterInfoArray (MaterialsTypes)");
   }
 }
 

@@ -139,7 +139,8 @@ TEST_F(SoilDrainageTest, UndrainedBAndCUseTotalStrengthAndUndrainedC) {
   soil->DrainageProp()->SetValue(dsUndrainedC);
   EXPECT_EQ(soil->GetParameterValue(ppNuU), 0.495);
   EXPECT_EQ(soil->GetParameterValue(ppNu), 0.495);
-  for (TMatPropKind kind : {ppSkemptonB, ppNuU, ppBiotAlpha, ppKw}) EXPECT_FALSE(Visible(*soil, kind)) << static_cast<int>(kind);
+  for (TMatPropKind kind : {ppSkemptonB, ppNuU, ppBiotAlpha, ppKw})
+    EXPECT_FALSE(Visible(*soil, kind)) << static_cast<int>(kind);
   EXPECT_FALSE(Property(*soil)->IsPublished());
   EXPECT_EQ(Caption(*soil, ppNu), "\u03bd_u# (nu)");
   // The undrained Poisson's ratio is the one the user edits.

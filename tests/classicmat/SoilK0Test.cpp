@@ -234,7 +234,8 @@ TEST_F(SoilK0Test, ForcedReinitialisationAtTheWrongTimeRaisesAndChangesNothing) 
   soil->SetSuspendUpdatingParameters(true);
   EXPECT_EQ(MessageOf([&] { soil->ReinitializeManualOrAutomatic(); }),
             "Forced reinitialization of K0 cannot happen while locked.");
-  EXPECT_EQ(MessageOf([&] { soil->UpdateAssumptions(); }), "Forced updating of assumptions cannot happen while locked.");
+  EXPECT_EQ(MessageOf([&] { soil->UpdateAssumptions(); }),
+            "Forced updating of assumptions cannot happen while locked.");
   soil->SetSuspendUpdatingParameters(false);
   EXPECT_EQ(Type(*soil), kctAutomatic);
   EXPECT_EQ(soil->GetParameterValue(ppK0CalculationTypeAssumption), 1.0);

@@ -40,8 +40,9 @@ protected:
     return soil;
   }
   static void SetManualInterfaceStiffness(TMatSoil& ASoil) {
-    ASoil.Property<TIPEnumerationTyped<TInterfaceStiffnessEnumerationValue>>(
-             TQvxMaterial::PropertyName(ppInterfaceStiffness))
+    ASoil
+        .Property<TIPEnumerationTyped<TInterfaceStiffnessEnumerationValue>>(
+            TQvxMaterial::PropertyName(ppInterfaceStiffness))
         ->SetValue(isevManual);
   }
 
@@ -150,7 +151,7 @@ TEST_F(SoilValidationTest, PoissonRatioQuestionsFollowTheDrainageType) {
     double Nu;
     bool Asked;
   } cases[] = {
-      {dsDrained, 0.4, false},   {dsDrained, 0.41, true},   {dsUndrainedB, 0.45, true},
+      {dsDrained, 0.4, false},     {dsDrained, 0.41, true},    {dsUndrainedB, 0.45, true},
       {dsUndrainedC, 0.49, false}, {dsUndrainedC, 0.48, true}, {dsNonPorous, 0.49, false},
   };
   for (const auto& c : cases) {
@@ -163,8 +164,8 @@ TEST_F(SoilValidationTest, PoissonRatioQuestionsFollowTheDrainageType) {
     EXPECT_EQ(recorder.Has(ppNu), c.Asked) << static_cast<int>(c.Drainage) << " " << c.Nu;
     if (c.Asked) {
       EXPECT_EQ(recorder.Findings[0].Additional, "Do you want to change this value?");
-      const std::string bound = c.Drainage == dsUndrainedC ? "\u2265 " + FormatMaterialValue(0.49)
-                                                           : "\u2264 " + FormatMaterialValue(0.4);
+      const std::string bound =
+          c.Drainage == dsUndrainedC ? "\u2265 " + FormatMaterialValue(0.49) : "\u2264 " + FormatMaterialValue(0.4);
       EXPECT_NE(recorder.Findings[0].Text.find(bound), std::string::npos) << recorder.Findings[0].Text;
     }
   }

@@ -30,8 +30,8 @@ TUserParam Param(std::string AName, std::string AUnit) { return TUserParam{std::
 
 // What the complete stand-in describes.
 TUserDLL CompleteLibrary(const std::string& AName, const std::string& AUnitOfHs) {
-  TUserModel hypo{0, "Hypoplastic", {Param("phi_c", "-"), Param("hs", AUnitOfHs), Param("", "-")},
-                  {Param("void ratio", "[ - ]")}};
+  TUserModel hypo{
+      0, "Hypoplastic", {Param("phi_c", "-"), Param("hs", AUnitOfHs), Param("", "-")}, {Param("void ratio", "[ - ]")}};
   TUserModel creep{0, "Creep", {Param("lambda", "-")}, {}};
   return TUserDLL{AName, {hypo, creep}};
 }
@@ -43,7 +43,8 @@ TUserDLLs Libraries() {
 
 bool Logged(ScopedLogger& ALogger, const std::string& AText) {
   const auto lines = ALogger.Logger().Lines();
-  return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(AText) != std::string::npos; });
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const std::string& line) { return line.find(AText) != std::string::npos; });
 }
 
 // Puts the ANSI code page back on leaving.
@@ -61,8 +62,9 @@ TEST(UserDLLs, StoredNamesMapToTheSixtyFourBitLibraryName) {
   const struct {
     const char* Stored;
     const char* Expected;
-  } cases[] = {{"usermod.dll", "usermod64.so"},  {"UserMod64.DLL", "UserMod64.so"}, {"usermod.so", "usermod64.so"},
-               {"usermod64.so", "usermod64.so"}, {"USERMOD64.SO", "USERMOD64.SO"},  {"usermod", "usermod"},
+  } cases[] = {{"usermod.dll", "usermod64.so"},  {"UserMod64.DLL", "UserMod64.so"},
+               {"usermod.so", "usermod64.so"},   {"usermod64.so", "usermod64.so"},
+               {"USERMOD64.SO", "USERMOD64.SO"}, {"usermod", "usermod"},
                {"my.dll.bak", "my.dll.bak"},     {".dll", "64.so"}};
   for (const auto& c : cases) EXPECT_EQ(To64BitDLLName(c.Stored), c.Expected) << c.Stored;
 }
@@ -101,10 +103,11 @@ TEST(UserDLLs, DescriptionsAreReadWithTheirDefaults) {
                       "stateVariables": [{"name": null, "unit": ""}]},
                      {"name": "Second", "parameters": [], "stateVariables": []}]})",
       "lib64.so");
-  const TUserDLL expected{"lib64.so",
-                          {TUserModel{0, "<Model 1>", {Param("<Parameter 1>", "[ - ]"), Param("E", "kN/m²")},
-                                      {Param("<State variable 1>", "")}},
-                           TUserModel{0, "Second", {}, {}}}};
+  const TUserDLL expected{
+      "lib64.so",
+      {TUserModel{
+           0, "<Model 1>", {Param("<Parameter 1>", "[ - ]"), Param("E", "kN/m²")}, {Param("<State variable 1>", "")}},
+       TUserModel{0, "Second", {}, {}}}};
   EXPECT_EQ(library, expected);
 
   // 255 characters are the most a text may have (here two bytes each).

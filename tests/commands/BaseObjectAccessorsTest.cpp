@@ -40,7 +40,8 @@ TEST_F(BaseObjectAccessorsTest, ObjectsAndListsFindTheirAccessorsWithTheirComman
             (std::vector<std::string>{"echo", "__dump", "commands", "rename", "set", "multiply", "info"}));
   EXPECT_EQ(CommandNames(list), (std::vector<std::string>{"echo", "__dump", "commands", "rename", "multiply", "info"}));
 
-  const auto* custom = TObjectAccessors::GetContainer().GetAssociationByClass(&TCustomObjectAccessor::StaticClassType());
+  const auto* custom =
+      TObjectAccessors::GetContainer().GetAssociationByClass(&TCustomObjectAccessor::StaticClassType());
   ASSERT_NE(custom, nullptr);
   EXPECT_EQ(custom->GetSupportLevel(&TQvxObject::StaticClassType()), -1) << "the base accessor is never chosen";
   EXPECT_EQ(CommandNames(static_cast<const TBaseObjectAccessor*>(custom)),
@@ -113,7 +114,8 @@ TEST_F(BaseObjectAccessorsTest, EchoAndDumpShowTheObjectAndListsTheirNumberedIte
       << dump;
   // Nested depth indents the list body one level deeper.
   const auto* accessor = TObjectAccessors::GetAccessorFor(plates.get());
-  EXPECT_TRUE(accessor->ObjectToText(plates.get(), odlShallow, 1).starts_with("  QvxObjectList named \"Three\"\r\n    Count: 3"));
+  EXPECT_TRUE(accessor->ObjectToText(plates.get(), odlShallow, 1)
+                  .starts_with("  QvxObjectList named \"Three\"\r\n    Count: 3"));
 }
 
 TEST_F(BaseObjectAccessorsTest, CommandsListsPatternsAndFiltersByNameOrShortName) {
@@ -205,8 +207,7 @@ TEST_F(BaseObjectAccessorsTest, SetTakesASourceOfExactlyTheTargetsClass) {
   const auto subclass = RunCommand(soil, "set", Values({Obj(P.Plate(1))}));
   EXPECT_EQ(subclass->ErrorCode, cecInvalidParameters);
   EXPECT_EQ(subclass->AdditionalInfo, "Cannot apply the properties of a PlainFixturePlate to a PlainFixtureItem");
-  EXPECT_TRUE(RunCommand(soil, "set", Values({Obj(static_cast<TObject*>(nullptr))}))->HasError())
-      << "no source object";
+  EXPECT_TRUE(RunCommand(soil, "set", Values({Obj(static_cast<TObject*>(nullptr))}))->HasError()) << "no source object";
   EXPECT_EQ(P.Manager.UndoCount(), 0);
 
   auto* accessor = static_cast<TOAQvxObject*>(ObjectAccessor());
@@ -268,7 +269,7 @@ TEST_F(BaseObjectAccessorsTest, CaptionsKeepTheLastComponentsOfTheName) {
   // The caption rule on names of every shape, through an object renamed for each.
   auto object = CreateOutsideUndo<TCommandFixtureItem>(F.Manager);
   const Case cases[] = {{"a.b.c", 0, "c"}, {"a.b.c", 1, "b.c"}, {"a.b.c", 2, "a.b.c"}, {"a.b.c", 5, "a.b.c"},
-                        {"abc", 0, "abc"},  {"a.", 0, ""},        {"a.b.c", -1, "c"}};
+                        {"abc", 0, "abc"}, {"a.", 0, ""},       {"a.b.c", -1, "c"}};
   for (const Case& c : cases) {
     auto named = TBaseObjectAccessor::New<TNamedAccessor>();
     named->FName = c.name;
@@ -290,7 +291,8 @@ TEST_F(BaseObjectAccessorsTest, TheCommandCatalogueListsTheBaseAccessors) {
   // The accessors of observable objects are registered beside the base ones.
   const std::size_t observable = text.find("QvxObservableObjectAccessor\n");
   ASSERT_NE(observable, std::string::npos) << text;
-  for (const char* command : {". __observers (", ". setproperties (sps)\n", ". getmetadata (gmd)\n", ". setmetadata (smd)\n"})
+  for (const char* command :
+       {". __observers (", ". setproperties (sps)\n", ". getmetadata (gmd)\n", ". setmetadata (smd)\n"})
     EXPECT_NE(text.find(command, observable), std::string::npos) << command;
   EXPECT_NE(text.find("QvxObservableObjectListAccessor\n"), std::string::npos);
 }

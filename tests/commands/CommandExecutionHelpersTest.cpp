@@ -35,7 +35,9 @@ struct CommandExecutionHelpersTest : ::testing::Test {
     for (int i = 1; i <= 3; ++i) F.Plate(i)->Depth()->SetValue(i);
     F.Manager.UnlockRevert();
   }
-  ~CommandExecutionHelpersTest() override { TObjectAccessors::UnregisterAccessor(&TEchoOnlyAccessor::StaticClassType()); }
+  ~CommandExecutionHelpersTest() override {
+    TObjectAccessors::UnregisterAccessor(&TEchoOnlyAccessor::StaticClassType());
+  }
 
   void SetOutsideUndo(const std::function<void()>& AChange) {
     F.Manager.LockRevert();
@@ -88,9 +90,18 @@ TEST_F(CommandExecutionHelpersTest, OneFailingTargetUnderEachPolicy) {
     int undoSteps;
   };
   const Case cases[] = {
-      {pshDontAllow, cecCouldNotExecute, "Plate_1: Depth = 2\r\nPlate_2: Flag is set", "1 2 3", {"before", "failure"}, 0},
-      {pshAllowAndWarn, cecNoError, "Plate_1: Depth = 2\r\nPlate_2: Flag is set\r\nPlate_3: Depth = 6", "2 2 6",
-       {"before", "success"}, 1},
+      {pshDontAllow,
+       cecCouldNotExecute,
+       "Plate_1: Depth = 2\r\nPlate_2: Flag is set",
+       "1 2 3",
+       {"before", "failure"},
+       0},
+      {pshAllowAndWarn,
+       cecNoError,
+       "Plate_1: Depth = 2\r\nPlate_2: Flag is set\r\nPlate_3: Depth = 6",
+       "2 2 6",
+       {"before", "success"},
+       1},
       {pshAllowAndSuppress, cecNoError, "", "2 2 6", {"before", "success"}, 1},
   };
   for (const Case& c : cases) {
@@ -215,7 +226,8 @@ TEST_F(CommandExecutionHelpersTest, GroupHandlersTakeTheSequencesObjectsOnceWith
 }
 
 TEST(KeyValuePairListTest, PairsAreReadUntilOneDoesNotMatchAndTheLaterOfEqualKeysWins) {
-  const auto values = Values({Int(0), Txt("Colour"), Int(1), Txt(" Name "), Txt("x"), Txt("colour"), Set({Int(2), Int(3)})});
+  const auto values =
+      Values({Int(0), Txt("Colour"), Int(1), Txt(" Name "), Txt("x"), Txt("colour"), Set({Int(2), Int(3)})});
   const TKeyValuePairList trimmed(TComParKeyValuePair::StaticClassType(), values.get(), 1, true);
   ASSERT_EQ(trimmed.Count(), 3);
   EXPECT_EQ(trimmed.GetItem(1)->Key(), "Name");

@@ -66,76 +66,187 @@ std::vector<MatchCase> MatchCases() {
       {"empty pattern, no values", {}, [](F&) { return Values({}); }, true},
       {"empty pattern, a value", {}, [](F&) { return Values({Txt("a")}); }, false},
       {"a pattern, no values", {text}, [](F&) { return Values({}); }, false},
-      {"a value left over", {text}, [](F&) { return Values({Txt("a"), Txt("b")}); }, false},
+      {"a value left over",
+       {text},
+       [](F&) {
+         return Values({Txt("a"), Txt("b")});
+       },
+       false},
       {"values run out", {text, boolean}, [](F&) { return Values({Txt("a")}); }, false},
-      {"text and Boolean", {text, boolean}, [](F&) { return Values({Txt("a"), Bool(false)}); }, true},
-      {"set for object", {object}, [](F&) { return Values({Set({Int(1), Txt("x")})}); }, false},
+      {"text and Boolean",
+       {text, boolean},
+       [](F&) {
+         return Values({Txt("a"), Bool(false)});
+       },
+       true},
+      {"set for object",
+       {object},
+       [](F&) {
+         return Values({Set({Int(1), Txt("x")})});
+       },
+       false},
       {"set for simple value", {simple}, [](F&) { return Values({Set({Int(1)})}); }, false},
       {"set for text", {text}, [](F&) { return Values({Set({Txt("x")})}); }, false},
       {"object for object", {object}, [](F& f) { return Values({Obj(f.Soil.get())}); }, true},
       {"model object", {qvxObject}, [](F& f) { return Values({Obj(f.Soil.get())}); }, true},
       {"empty reference as model object", {qvxObject}, [](F&) { return Values({Obj(nullptr)}); }, true},
       {"text for model object", {qvxObject}, [](F&) { return Values({Txt("Soil")}); }, false},
-      {"plate of class", {K(TTestPlateOfClass::StaticClassType())},
-       [](F& f) { return Values({Obj(f.Plate(1))}); }, true},
-      {"item for plate of class", {K(TTestPlateOfClass::StaticClassType())},
-       [](F& f) { return Values({Obj(f.Soil.get())}); }, false},
-      {"exact item", {K(TTestExactItemOfClass::StaticClassType())}, [](F& f) { return Values({Obj(f.Soil.get())}); },
+      {"plate of class",
+       {K(TTestPlateOfClass::StaticClassType())},
+       [](F& f) { return Values({Obj(f.Plate(1))}); },
        true},
-      {"derived for exact item", {K(TTestExactItemOfClass::StaticClassType())},
-       [](F& f) { return Values({Obj(f.Plate(1))}); }, false},
-      {"greedy text sequence", {texts, text}, [](F&) { return Values({Txt("a"), Txt("b"), Txt("c")}); }, false},
-      {"texts, then a number", {texts, number}, [](F&) { return Values({Txt("a"), Txt("b"), Int(2)}); }, true},
-      {"text set whole", {texts}, [](F&) { return Values({Set({Txt("a"), Txt("b")})}); }, true},
-      {"mixed set", {texts}, [](F&) { return Values({Set({Txt("a"), Int(3)})}); }, false},
-      {"minimum 2, one text", {K(TTestTwoOrMoreTexts::StaticClassType())}, [](F&) { return Values({Txt("a")}); },
+      {"item for plate of class",
+       {K(TTestPlateOfClass::StaticClassType())},
+       [](F& f) { return Values({Obj(f.Soil.get())}); },
        false},
-      {"minimum 2, two texts", {K(TTestTwoOrMoreTexts::StaticClassType())},
-       [](F&) { return Values({Txt("a"), Txt("b")}); }, true},
-      {"objects over a group", {objects}, [](F& f) { return Values({Obj(f.Group.get())}); }, true},
-      {"objects over a group and more", {objects, number},
-       [](F& f) { return Values({Obj(f.Group.get()), Obj(f.Soil.get()), Int(1)}); }, true},
-      {"objects as a set", {objects}, [](F& f) { return Values({Set({Obj(f.Soil.get()), Obj(f.Group.get())})}); },
+      {"exact item",
+       {K(TTestExactItemOfClass::StaticClassType())},
+       [](F& f) { return Values({Obj(f.Soil.get())}); },
        true},
-      {"at most two objects over a group of three", {K(TTestAtMostTwoObjects::StaticClassType())},
-       [](F& f) { return Values({Obj(f.Group.get())}); }, false},
+      {"derived for exact item",
+       {K(TTestExactItemOfClass::StaticClassType())},
+       [](F& f) { return Values({Obj(f.Plate(1))}); },
+       false},
+      {"greedy text sequence",
+       {texts, text},
+       [](F&) {
+         return Values({Txt("a"), Txt("b"), Txt("c")});
+       },
+       false},
+      {"texts, then a number",
+       {texts, number},
+       [](F&) {
+         return Values({Txt("a"), Txt("b"), Int(2)});
+       },
+       true},
+      {"text set whole",
+       {texts},
+       [](F&) {
+         return Values({Set({Txt("a"), Txt("b")})});
+       },
+       true},
+      {"mixed set",
+       {texts},
+       [](F&) {
+         return Values({Set({Txt("a"), Int(3)})});
+       },
+       false},
+      {"minimum 2, one text",
+       {K(TTestTwoOrMoreTexts::StaticClassType())},
+       [](F&) { return Values({Txt("a")}); },
+       false},
+      {"minimum 2, two texts",
+       {K(TTestTwoOrMoreTexts::StaticClassType())},
+       [](F&) {
+         return Values({Txt("a"), Txt("b")});
+       },
+       true},
+      {"objects over a group", {objects}, [](F& f) { return Values({Obj(f.Group.get())}); }, true},
+      {"objects over a group and more",
+       {objects, number},
+       [](F& f) {
+         return Values({Obj(f.Group.get()), Obj(f.Soil.get()), Int(1)});
+       },
+       true},
+      {"objects as a set",
+       {objects},
+       [](F& f) {
+         return Values({Set({Obj(f.Soil.get()), Obj(f.Group.get())})});
+       },
+       true},
+      {"at most two objects over a group of three",
+       {K(TTestAtMostTwoObjects::StaticClassType())},
+       [](F& f) { return Values({Obj(f.Group.get())}); },
+       false},
       {"enumeration, loose", {position}, [](F&) { return Values({Txt("bottomleft")}); }, true},
       {"enumeration, dashed", {position}, [](F&) { return Values({Txt("BOTTOM-LEFT")}); }, true},
       {"enumeration, unknown", {position}, [](F&) { return Values({Txt("Left")}); }, false},
       {"enumeration, integer", {position}, [](F&) { return Values({Int(0)}); }, false},
       {"integer literal or property: literal", {orIPInteger}, [](F&) { return Values({Int(5)}); }, true},
-      {"integer literal or property: property", {orIPInteger}, [](F& f) { return Values({Obj(f.Soil->Count())}); },
+      {"integer literal or property: property",
+       {orIPInteger},
+       [](F& f) { return Values({Obj(f.Soil->Count())}); },
        true},
-      {"integer literal or property: text property", {orIPInteger},
-       [](F& f) { return Values({Obj(f.Soil->Label())}); }, false},
+      {"integer literal or property: text property",
+       {orIPInteger},
+       [](F& f) { return Values({Obj(f.Soil->Label())}); },
+       false},
       {"integer literal or property: double", {orIPInteger}, [](F&) { return Values({Dbl(5)}); }, false},
       {"object or property: object", {orIPObject}, [](F& f) { return Values({Obj(f.Plate(2))}); }, true},
       {"object or property: empty reference", {orIPObject}, [](F&) { return Values({Obj(nullptr)}); }, false},
-      {"object or property: empty reference property (literal path)", {orIPObject},
-       [](F& f) { return Values({Obj(f.Soil->Ref())}); }, true},
-      {"plate through a property", {plateOrIP},
+      {"object or property: empty reference property (literal path)",
+       {orIPObject},
+       [](F& f) { return Values({Obj(f.Soil->Ref())}); },
+       true},
+      {"plate through a property",
+       {plateOrIP},
        [](F& f) {
          f.Soil->Ref()->SetValue(f.Plate(1));
          return Values({Obj(f.Soil->Ref())});
        },
        true},
-      {"item through a property", {plateOrIP},
+      {"item through a property",
+       {plateOrIP},
        [](F& f) {
          f.Soil->Ref()->SetValue(f.Soil.get());
          return Values({Obj(f.Soil->Ref())});
        },
        false},
       {"empty property for a plate", {plateOrIP}, [](F& f) { return Values({Obj(f.Soil->Ref())}); }, false},
-      {"key and value", {pair}, [](F&) { return Values({Txt("Label"), Int(1)}); }, true},
-      {"key and a set as value", {pair}, [](F&) { return Values({Txt("Label"), Set({Int(1), Int(2)})}); }, true},
-      {"pair as a set", {pair}, [](F&) { return Values({Set({Txt("Label"), Int(1)})}); }, true},
-      {"pair set too long", {pair}, [](F&) { return Values({Set({Txt("Label"), Int(1), Int(2)})}); }, false},
-      {"key property and value", {pair}, [](F& f) { return Values({Obj(f.Soil->Label()), Bool(true)}); }, true},
-      {"number key", {pair}, [](F&) { return Values({Int(1), Int(1)}); }, false},
-      {"pairs", {pairs}, [](F&) { return Values({Txt("a"), Int(1), Txt("b"), Txt("x")}); }, true},
-      {"pairs with a key left over", {pairs}, [](F&) { return Values({Txt("a"), Int(1), Txt("b")}); }, false},
-      {"everything after an integer", {integer, everything},
-       [](F&) { return Values({Int(1), Txt("x"), Set({})}); }, true},
+      {"key and value",
+       {pair},
+       [](F&) {
+         return Values({Txt("Label"), Int(1)});
+       },
+       true},
+      {"key and a set as value",
+       {pair},
+       [](F&) {
+         return Values({Txt("Label"), Set({Int(1), Int(2)})});
+       },
+       true},
+      {"pair as a set",
+       {pair},
+       [](F&) {
+         return Values({Set({Txt("Label"), Int(1)})});
+       },
+       true},
+      {"pair set too long",
+       {pair},
+       [](F&) {
+         return Values({Set({Txt("Label"), Int(1), Int(2)})});
+       },
+       false},
+      {"key property and value",
+       {pair},
+       [](F& f) {
+         return Values({Obj(f.Soil->Label()), Bool(true)});
+       },
+       true},
+      {"number key",
+       {pair},
+       [](F&) {
+         return Values({Int(1), Int(1)});
+       },
+       false},
+      {"pairs",
+       {pairs},
+       [](F&) {
+         return Values({Txt("a"), Int(1), Txt("b"), Txt("x")});
+       },
+       true},
+      {"pairs with a key left over",
+       {pairs},
+       [](F&) {
+         return Values({Txt("a"), Int(1), Txt("b")});
+       },
+       false},
+      {"everything after an integer",
+       {integer, everything},
+       [](F&) {
+         return Values({Int(1), Txt("x"), Set({})});
+       },
+       true},
       {"everything needs something", {integer, everything}, [](F&) { return Values({Int(1)}); }, false},
   };
 }
@@ -442,9 +553,9 @@ TEST_F(CommandParametersTest, ValuesPrintThemselves) {
   EXPECT_EQ(TComParText("a\"b").AsText(), "\"a\"b\"");
   const auto set = std::unique_ptr<TCommandParameter>(Set({Int(1), Txt("x"), Set({Bool(true), Dbl(0.5)})}));
   EXPECT_EQ(set->AsText(), "1, \"x\", True, 0.5");
-  EXPECT_EQ(TComParObject(F.Soil.get()).AsText(),
-            Format("TCommandFixtureItem @ %d",
-                   {static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(F.Soil.get()))}));
+  EXPECT_EQ(
+      TComParObject(F.Soil.get()).AsText(),
+      Format("TCommandFixtureItem @ %d", {static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(F.Soil.get()))}));
 
   EXPECT_EQ(VarRecAsBoolean(TComParBoolean(true).AsVarRec()), true);
   EXPECT_EQ(VarRecAsInteger(TComParInteger(-17).AsVarRec()), -17);

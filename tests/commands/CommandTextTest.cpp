@@ -124,9 +124,8 @@ TEST_F(CommandTextTest, ArgumentsAreWrittenByKind) {
 TEST_F(CommandTextTest, ArgumentsOfKindsCommandsCannotHoldAreRefused) {
   const TCommandTextBuilder& b = InterpreterCommandText();
   int pointee = 0;
-  const std::vector<TVarRec> refused = {TVarRec(&pointee), TVarRec(&TQvxObject::StaticClassType()),
-                                        TVarRec(u'x'), TVarRec(Currency::FromScaled(1)),
-                                        TVarRec::FromInterface(&pointee)};
+  const std::vector<TVarRec> refused = {TVarRec(&pointee), TVarRec(&TQvxObject::StaticClassType()), TVarRec(u'x'),
+                                        TVarRec(Currency::FromScaled(1)), TVarRec::FromInterface(&pointee)};
   for (const TVarRec& value : refused) {
     try {
       b.VarRecToCommandText(value);

@@ -36,7 +36,8 @@ TEST(ExtraPropertySuppliersTest, TheBaseSupplierAnswersForEveryClassAndLosesToAS
   EXPECT_EQ(TExtraPropertySuppliers::GetSupplierFor(static_cast<const TObject*>(nullptr)), base);
   CommandFixture f;
   int reported = 0;
-  base->EnumerateExtraProperties(f.Soil.get(), [&reported](TQvxIntrinsicProperty*) { return ++reported, false; }, nullptr);
+  base->EnumerateExtraProperties(
+      f.Soil.get(), [&reported](TQvxIntrinsicProperty*) { return ++reported, false; }, nullptr);
   EXPECT_EQ(reported, 0);
   EXPECT_EQ(base->GetExtraProperty(f.Soil.get(), "Depth"), nullptr);
   EXPECT_THROW(TExtraPropertySuppliers::RegisterSupplier(std::make_unique<TBaseExtraPropertySupplier>()), Exception);

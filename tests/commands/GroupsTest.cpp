@@ -118,7 +118,8 @@ TEST_F(GroupsTest, ReplacingKeepsThePlaceAndOneEntryPerObject) {
   EXPECT_EQ(Members(Plates()), "Soil Plate_3");
   EXPECT_EQ(MessageOf([&] { Plates().Replace(Plate(1), F.Soil.get()); }),
             "Unable to replace group item if the item is not in the group!");
-  EXPECT_EQ(MessageOf([&] { Plates().Replace(Plate(3), nullptr); }), "Cannot replace an object with a nil in group Plates");
+  EXPECT_EQ(MessageOf([&] { Plates().Replace(Plate(3), nullptr); }),
+            "Cannot replace an object with a nil in group Plates");
 }
 
 TEST_F(GroupsTest, ADeletedMemberLeavesTheGroup) {

@@ -33,24 +33,29 @@ struct CommandHistoryTest : ::testing::Test {
   TCommandHistory History;
   std::vector<std::string> Heard;
   void Listen(const void* AWho, const std::string& ATag, bool AAdds = true, bool APreviews = true) {
-    History.SubscribeToNotifications(
-        AWho,
-        AAdds ? TCommandAddNotify([this, ATag](TCommandHistory* h, int i) { Heard.push_back(ATag + " add " + h->GetCommand(i)); })
-              : TCommandAddNotify(),
-        APreviews ? TCommandPreviewNotify([this, ATag](TCommandHistory*, const std::string& c) { Heard.push_back(ATag + " preview " + c); })
-                  : TCommandPreviewNotify());
+    History.SubscribeToNotifications(AWho,
+                                     AAdds ? TCommandAddNotify([this, ATag](TCommandHistory* h, int i) {
+                                       Heard.push_back(ATag + " add " + h->GetCommand(i));
+                                     })
+                                           : TCommandAddNotify(),
+                                     APreviews
+                                         ? TCommandPreviewNotify([this, ATag](TCommandHistory*, const std::string& c) {
+                                             Heard.push_back(ATag + " preview " + c);
+                                           })
+                                         : TCommandPreviewNotify());
   }
 };
 
 TEST_F(CommandHistoryTest, AddsNotifiesAndKeepsOutcomes) {
   int a = 0, b = 0;
   Listen(&a, "a");
-  Listen(&a, "a-again");  // the first pair of handlers stays
+  Listen(&a, "a-again");         // the first pair of handlers stays
   Listen(&b, "b", false, true);  // only previews: skipped when lines are added
   History.AddCommand("cmd obj 1");
   History.AddCommand("cmd obj, 1", false, 8, "Invalid token.", "@@ note");
   History.PreviewCommand("peek");
-  EXPECT_EQ(Heard, (std::vector<std::string>{"a add cmd obj 1", "a add cmd obj, 1", "a preview peek", "b preview peek"}));
+  EXPECT_EQ(Heard,
+            (std::vector<std::string>{"a add cmd obj 1", "a add cmd obj, 1", "a preview peek", "b preview peek"}));
   ASSERT_EQ(History.Count(), 2);
   EXPECT_EQ(History.GetCommandResult(0), nullptr);
   const TCommandResult* result = History.GetCommandResult(1);
@@ -236,8 +241,10 @@ TEST_F(InterpreterTest, LinesRunOnTheirTargetOrFailWhereTheFaultIs) {
   Interpreter->Environment().UserVariables().SetVarData("n", &three);
   Interpreter->Environment().UserVariables().SetVarData("o", &objName);
   Interpreter->Environment().UserVariables().SetVarData("t", &four);
-  const std::string invalid = "Invalid parameters. Make sure that the specified parameters match the ones that are expected.";
-  const std::string unknown = "Unknown object. Check the spelling and ensure the object exists before trying to access it.";
+  const std::string invalid =
+      "Invalid parameters. Make sure that the specified parameters match the ones that are expected.";
+  const std::string unknown =
+      "Unknown object. Check the spelling and ensure the object exists before trying to access it.";
   struct Case {
     std::string Line;
     bool Result;
@@ -255,10 +262,11 @@ TEST_F(InterpreterTest, LinesRunOnTheirTargetOrFailWhereTheFaultIs) {
       {"cmd obj", true, -1, "", "obj", 0},
       {"_cmd obj 1", true, -1, "", "obj", 1},
       {"__cmd obj 1", false, 1,
-       "Command \"__cmd\" is not recognized as a global command. Check the spelling or try specifying a target object.", "",
-       0},
+       "Command \"__cmd\" is not recognized as a global command. Check the spelling or try specifying a target object.",
+       "", 0},
       {"nothing", false, 1,
-       "Command \"nothing\" is not recognized as a global command. Check the spelling or try specifying a target object.",
+       "Command \"nothing\" is not recognized as a global command. Check the spelling or try specifying a target "
+       "object.",
        "", 0},
       {"cmd obj 1.5", true, -1, "", "DefaultB", 2},
       {"cmd obj 'x'", false, 1, invalid, "", 0},
@@ -466,7 +474,8 @@ TEST_F(InterpreterTest, ABuiltTextReachesTheRunnerWithTheSameValues) {
   EXPECT_EQ(call.Values[4].VExtended(), 1e20);
 
   // Two default objects have "cmd": the target is written.
-  const std::string both = Interpreter->MakeCommandText("cmd", F.DefaultB.get(), std::vector<TVarRec>{TVarRec(F.Obj.get()), TVarRec(0.25)});
+  const std::string both =
+      Interpreter->MakeCommandText("cmd", F.DefaultB.get(), std::vector<TVarRec>{TVarRec(F.Obj.get()), TVarRec(0.25)});
   EXPECT_NE(both.find("DefaultB"), std::string::npos) << both;
   CommandFixtureCalls().clear();
   ASSERT_TRUE(Interpreter->Interpret(both)) << both;

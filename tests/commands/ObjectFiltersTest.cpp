@@ -51,10 +51,18 @@ TEST_F(ObjectFiltersTest, EachKindAcceptsItsOwnTexts) {
     std::vector<std::string> Classes;
   };
   const std::vector<Case> cases = {
-      {"CommandFixturePlate", type},    {" commandfixtureitem ", type},   {"Name = Soil_1", property},
-      {"Name=Soil_1", property},        {"Metadata.Origin = import", both}, {"Metadata.Origin != import", both},
-      {"Metadata.Origin < 3", property}, {"Metadata = x", property},       {"Name", none},
-      {"1abc = 2", none},                {"", none},                       {"Thickness <= 0.5", property},
+      {"CommandFixturePlate", type},
+      {" commandfixtureitem ", type},
+      {"Name = Soil_1", property},
+      {"Name=Soil_1", property},
+      {"Metadata.Origin = import", both},
+      {"Metadata.Origin != import", both},
+      {"Metadata.Origin < 3", property},
+      {"Metadata = x", property},
+      {"Name", none},
+      {"1abc = 2", none},
+      {"", none},
+      {"Thickness <= 0.5", property},
   };
   for (const Case& c : cases) EXPECT_EQ(AcceptingClasses(c.Text), c.Classes) << c.Text;
 
@@ -80,8 +88,12 @@ TEST_F(ObjectFiltersTest, TheGrammarSplitsPathOperatorAndValue) {
     std::string Text;
     TFilterComparison Comparison;
   };
-  for (const Case& c : std::vector<Case>{{"a != 1", fcNotEqual}, {"a <> 1", fcNotEqual}, {"a < 1", fcLess},
-                                         {"a > 1", fcGreater}, {"a <= 1", fcLessOrEqual}, {"a >= 1", fcGreaterOrEqual}})
+  for (const Case& c : std::vector<Case>{{"a != 1", fcNotEqual},
+                                         {"a <> 1", fcNotEqual},
+                                         {"a < 1", fcLess},
+                                         {"a > 1", fcGreater},
+                                         {"a <= 1", fcLessOrEqual},
+                                         {"a >= 1", fcGreaterOrEqual}})
     EXPECT_EQ(ParseObjectFilter(c.Text).Comparison, c.Comparison) << c.Text;
   EXPECT_FALSE(ParseObjectFilter("a ~ 1").Success());
   EXPECT_FALSE(ParseObjectFilter("a..b = 1").Success());
@@ -93,17 +105,39 @@ TEST_F(ObjectFiltersTest, PropertiesCompareByTheirKind) {
     bool Soil;
   };
   const std::vector<Case> cases = {
-      {"Depth < 0.5", true},          {"Depth > 0.3", false},       {"Depth <= 0.3", true},
-      {"Depth >= 0.3", true},         {"Depth >= 0.31", false},     {"Depth = 0.300000001", true},
-      {"Depth != 0.3", false},        {"Depth = abc", false},       {"Count = 5", true},
-      {"Count = 5x", false},          {"Count != 4", true},         {"Count <= 5", true},
-      {"Count < 5", false},           {"Count = 99999999999", false}, {"Count != 99999999999", false},
-      {"Flag = TRUE", true},          {"Flag = false", false},      {"Flag != false", true},
-      {"Flag = yes", false},          {"Label = clay", true},       {"Label =  CLAY ", true},
-      {"Label < d", true},            {"Label > d", false},         {"Mode = Bottom left", true},
-      {"Mode = Top", false},          {"Mode = Nowhere", false},    {"Ref = plate_1", true},
-      {"Ref = ", false},              {"Nope = ", true},            {"Nope = x", false},
-      {"Nope != x", true},            {"Nope < 1", false},          {"Depth.Deeper = x", false},
+      {"Depth < 0.5", true},
+      {"Depth > 0.3", false},
+      {"Depth <= 0.3", true},
+      {"Depth >= 0.3", true},
+      {"Depth >= 0.31", false},
+      {"Depth = 0.300000001", true},
+      {"Depth != 0.3", false},
+      {"Depth = abc", false},
+      {"Count = 5", true},
+      {"Count = 5x", false},
+      {"Count != 4", true},
+      {"Count <= 5", true},
+      {"Count < 5", false},
+      {"Count = 99999999999", false},
+      {"Count != 99999999999", false},
+      {"Flag = TRUE", true},
+      {"Flag = false", false},
+      {"Flag != false", true},
+      {"Flag = yes", false},
+      {"Label = clay", true},
+      {"Label =  CLAY ", true},
+      {"Label < d", true},
+      {"Label > d", false},
+      {"Mode = Bottom left", true},
+      {"Mode = Top", false},
+      {"Mode = Nowhere", false},
+      {"Ref = plate_1", true},
+      {"Ref = ", false},
+      {"Nope = ", true},
+      {"Nope = x", false},
+      {"Nope != x", true},
+      {"Nope < 1", false},
+      {"Depth.Deeper = x", false},
   };
   for (const Case& c : cases) EXPECT_EQ(Passes(c.Text, F.Soil.get()), c.Soil) << c.Text;
   EXPECT_TRUE(Passes("Ref = ", F.Plate(2))) << "a reference to nothing compares as an empty text";

@@ -25,8 +25,8 @@ std::string Describe(const TQvxTokenizer& ATokenizer, const TQvxTokenExpressionA
   if (const auto* single = dynamic_cast<const TQvxTokenExpressionSingle*>(&AAtom))
     return ATokenizer.OriginalText().substr(single->Token()->TextOffset(), single->Token()->TextLength());
   const auto& node = dynamic_cast<const TQvxTokenExpressionMultiple&>(AAtom);
-  const char* name = dynamic_cast<const TQvxTokenExpressionMultiple_Brackets*>(&AAtom)       ? "group"
-                     : dynamic_cast<const TQvxTokenExpressionMultiple_ArrayIndexer*>(&AAtom) ? "index"
+  const char* name = dynamic_cast<const TQvxTokenExpressionMultiple_Brackets*>(&AAtom)              ? "group"
+                     : dynamic_cast<const TQvxTokenExpressionMultiple_ArrayIndexer*>(&AAtom)        ? "index"
                      : dynamic_cast<const TQvxTokenExpressionMultiple_ClassifierSeparated*>(&AAtom) ? "chain"
                                                                                                     : "multiple";
   return std::string(name) + "<" + DescribeSubs(ATokenizer, node) + ">";
@@ -124,8 +124,8 @@ TEST(TokenExpressionTool, NodesFindTheirTokensAndTheNodeUnderTheCaret) {
 
 TEST(TokenExpressionTool, CommaSeparatedSequences) {
   const std::pair<const char*, bool> cases[] = {
-      {"a", true},          {"a, b", true},  {"x[1], (2), c", true}, {"", false},       {"a b", false},
-      {"a, b c", false},    {"a b c", false}, {", a ,", false},      {"a, +, b", false}, {"a, b,", false},
+      {"a", true},       {"a, b", true},   {"x[1], (2), c", true}, {"", false},        {"a b", false},
+      {"a, b c", false}, {"a b c", false}, {", a ,", false},       {"a, +, b", false}, {"a, b,", false},
   };
   for (auto [line, expected] : cases) {
     const TQvxTokenizer tokenizer(line);

@@ -111,7 +111,10 @@ TEST(Tokenizer, PositionsAndLengthsCountUtf16Units) {
        "Identifier Ger\xC3\xA4t@1+5 | Member .@6+1 | Identifier L\xC3\xA4nge@7+5 | Bracket [@12+1 | "
        "Integer 2@13+1 | Bracket ]@14+1 | Text \xC3\xBC@16+3 | Identifier x@20+1"},
       // An emoji takes four bytes and two units.
-      {"\xF0\x9F\x98\x80" "a 5-3", "Identifier \xF0\x9F\x98\x80" "a@1+3 ! Number must be followed by space or operand@6"},
+      {"\xF0\x9F\x98\x80"
+       "a 5-3",
+       "Identifier \xF0\x9F\x98\x80"
+       "a@1+3 ! Number must be followed by space or operand@6"},
       {"$\xC3\xA9t\xC3\xA9 # caf\xC3\xA9", "UserVariable \xC3\xA9t\xC3\xA9@1+4 | Comment  caf\xC3\xA9@6+6"},
       // A byte that is no UTF-8 is an identifier character and one unit.
       {"\xFF b", "Identifier \xFF@1+1 | Identifier b@3+1"},
@@ -157,7 +160,8 @@ TEST(Tokenizer, ExternalInterpreterTokensSplitNameAndCommand) {
 
 TEST(Tokenizer, CaretPositionsFindTheTokenAtOrBeforeThem) {
   const TQvxTokenizer tokenizer("  ab  cd");  // ab at 3, cd at 7
-  const std::pair<int, int> cases[] = {{0, -1}, {1, -1}, {2, -1}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 1}, {8, 1}, {99, 1}};
+  const std::pair<int, int> cases[] = {{0, -1}, {1, -1}, {2, -1}, {3, 0}, {4, 0},
+                                       {5, 0},  {6, 0},  {7, 1},  {8, 1}, {99, 1}};
   for (auto [caret, token] : cases) EXPECT_EQ(tokenizer.CaretPosToTokenNr(caret), token) << caret;
   EXPECT_EQ(tokenizer.TokenNrToTextPos(1), 7);
 

@@ -24,9 +24,7 @@ public:
   const TQvxObjectListClass* GetControllerListClass() const override {
     return &TControllerListBasic::StaticClassType();
   }
-  bool InitializeNewController(TController*, std::int32_t ASourceIdentifier) override {
-    return ASourceIdentifier != 7;
-  }
+  bool InitializeNewController(TController*, std::int32_t ASourceIdentifier) override { return ASourceIdentifier != 7; }
 
 protected:
   void DoTranslate() override {

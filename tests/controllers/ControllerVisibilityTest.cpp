@@ -112,10 +112,11 @@ TEST(VisibilityStates, MaxMinAndCombine) {
 
 TEST(AutoMapping, StartsWithTheInitialStatesAndNotifiesChanges) {
   QvxPtr<TAutoMapping_Virtual> mapping = TAutoMapping_Virtual::Create(nullptr);
-  const std::pair<TMappingForVisibilityState, TVisibilityState> initial[] = {
-      {mvsPhaseCheckStateActive, vsFullyVisible}, {mvsPhaseCheckStateInactive, vsWireframe},
-      {mvsObjectInWrongWorkingMode, vs30},        {mvsObjectInMeshMode, vsFullyVisible},
-      {mvsSurfaceInWaterMode, vsWireframe}};
+  const std::pair<TMappingForVisibilityState, TVisibilityState> initial[] = {{mvsPhaseCheckStateActive, vsFullyVisible},
+                                                                             {mvsPhaseCheckStateInactive, vsWireframe},
+                                                                             {mvsObjectInWrongWorkingMode, vs30},
+                                                                             {mvsObjectInMeshMode, vsFullyVisible},
+                                                                             {mvsSurfaceInWaterMode, vsWireframe}};
   for (const auto& [situation, state] : initial) EXPECT_EQ(mapping->RetrieveMappingFor(situation), state);
   EXPECT_EQ(mapping->GetIntrinsicPropertyByName("VisibilityForWrongWorkingMode")->ClassName(),
             "TIPEnumerationTyped<TVisibilityState>");

@@ -27,7 +27,8 @@ const ClassInfo& YClass() {
 class TLevelAssociation : public TAssociation {
   QVX_ASSOCIATION_CLASS(TLevelAssociation, TAssociation)
 public:
-  explicit TLevelAssociation(int level, const ClassInfo* supported = &XClass()) : FLevel(level), FSupported(supported) {}
+  explicit TLevelAssociation(int level, const ClassInfo* supported = &XClass())
+      : FLevel(level), FSupported(supported) {}
   int GetSupportLevel(const ClassInfo* target) const override { return target == FSupported ? FLevel : -1; }
   int FLevel;
   const ClassInfo* FSupported;
@@ -122,7 +123,8 @@ TEST(AssociationsConcurrency, LookupsFromManyThreadsAgree) {
       }
     });
   // Registration meanwhile clears the caches under the container's lock.
-  for (int i = 0; i < 50; ++i) R::Register(std::make_unique<TLevelC>(3, &BaseClass())), R::UnregisterClass(&TLevelC::StaticClassType());
+  for (int i = 0; i < 50; ++i)
+    R::Register(std::make_unique<TLevelC>(3, &BaseClass())), R::UnregisterClass(&TLevelC::StaticClassType());
   for (auto& t : threads) t.join();
   EXPECT_EQ(wrong, 0);
   R::FreeContainer();

@@ -44,10 +44,14 @@ TEST(ClippedPoint, ClipTypeCountsVerticesAndEdges) {
     std::initializer_list<int> vertices, edges;
     TClipType type;
   } cases[] = {
-      {{}, {}, TClipType::ctUnclipped},   {{1}, {}, TClipType::ctVertex},      {{}, {2}, TClipType::ctEdge},
-      {{}, {0, 2}, TClipType::ctTwoEdges}, {{0}, {1}, TClipType::ctEdgeAndVertex},
+      {{}, {}, TClipType::ctUnclipped},
+      {{1}, {}, TClipType::ctVertex},
+      {{}, {2}, TClipType::ctEdge},
+      {{}, {0, 2}, TClipType::ctTwoEdges},
+      {{0}, {1}, TClipType::ctEdgeAndVertex},
       // Toggle off: a second vertex elsewhere is ignored.
-      {{0, 1}, {}, TClipType::ctVertex},   {{0, 1}, {2}, TClipType::ctEdgeAndVertex},
+      {{0, 1}, {}, TClipType::ctVertex},
+      {{0, 1}, {2}, TClipType::ctEdgeAndVertex},
       // Three entities are always unsupported.
       {{0}, {1, 2}, TClipType::ctUnsupportedAmbiguousClipping},
   };

@@ -38,10 +38,10 @@ TEST(DoubleEqualityEvaluator, TheProgramsTestsDecideEquality) {
     bool Equal;
   };
   const Case cases[] = {
-      {0, 1e-13, true},          {1e-13, -1e-13, true},   {1, 1 + 1e-9, false},  // the absolute test fails
-      {1, 1, true},              {1e6, 1e6, true},        {-2.5, -2.5, true},
-      {0, 1e-12, true},          {0, 2e-12, false},       {1e20, 1e20 * (1 + 1e-12), false},
-      {kInf, kInf, true},        {kInf, -kInf, false},    {kNaN, kNaN, false},
+      {0, 1e-13, true},   {1e-13, -1e-13, true}, {1, 1 + 1e-9, false},  // the absolute test fails
+      {1, 1, true},       {1e6, 1e6, true},      {-2.5, -2.5, true},
+      {0, 1e-12, true},   {0, 2e-12, false},     {1e20, 1e20 * (1 + 1e-12), false},
+      {kInf, kInf, true}, {kInf, -kInf, false},  {kNaN, kNaN, false},
       {kNaN, 0, false},
   };
   for (const auto& c : cases)
@@ -60,12 +60,24 @@ TEST_F(EvaluatorListTest, AnEmptyListRaisesAndEveryTestRunsInOrder) {
   TDoubleEqualityEvaluator evaluator;
   EXPECT_THROW(evaluator.Evaluate(1, 1), EComparisonException);
   std::vector<int> calls;
-  TDoubleEqualityEvaluator::AddEvaluationFunction([&](double, double) { calls.push_back(1); return false; },
-                                                  TLogicalOperator::loAnd);
-  TDoubleEqualityEvaluator::AddEvaluationFunction([&](double, double) { calls.push_back(2); return true; },
-                                                  TLogicalOperator::loOr);
-  TDoubleEqualityEvaluator::AddEvaluationFunction([&](double, double) { calls.push_back(3); return false; },
-                                                  TLogicalOperator::loOr);
+  TDoubleEqualityEvaluator::AddEvaluationFunction(
+      [&](double, double) {
+        calls.push_back(1);
+        return false;
+      },
+      TLogicalOperator::loAnd);
+  TDoubleEqualityEvaluator::AddEvaluationFunction(
+      [&](double, double) {
+        calls.push_back(2);
+        return true;
+      },
+      TLogicalOperator::loOr);
+  TDoubleEqualityEvaluator::AddEvaluationFunction(
+      [&](double, double) {
+        calls.push_back(3);
+        return false;
+      },
+      TLogicalOperator::loOr);
   EXPECT_TRUE(evaluator.Evaluate(1, 2));  // ((true and false) or true) or false
   EXPECT_THAT(calls, ::testing::ElementsAre(1, 2, 3));
 }
@@ -151,10 +163,9 @@ TEST(ThreeWayComparison, Values) {
     int Plain, SignedZero, ForSort;
   };
   const Case cases[] = {
-      {1, 2, -1, -1, -1},        {2, 1, 1, 1, 1},          {1, 1, 0, 0, 0},
-      {-0.0, 0.0, 0, -1, -1},    {0.0, -0.0, 0, 1, 1},     {-0.0, -0.0, 0, 0, 0},
-      {kNaN, 1, 1, 1, 1},        {1, kNaN, 1, 1, -1},      {kNaN, kNaN, 1, 1, 0},
-      {-kInf, kInf, -1, -1, -1}, {kInf, kNaN, 1, 1, -1},
+      {1, 2, -1, -1, -1},    {2, 1, 1, 1, 1},           {1, 1, 0, 0, 0},        {-0.0, 0.0, 0, -1, -1},
+      {0.0, -0.0, 0, 1, 1},  {-0.0, -0.0, 0, 0, 0},     {kNaN, 1, 1, 1, 1},     {1, kNaN, 1, 1, -1},
+      {kNaN, kNaN, 1, 1, 0}, {-kInf, kInf, -1, -1, -1}, {kInf, kNaN, 1, 1, -1},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CompareDoubleValues(c.A, c.B), c.Plain) << c.A << " " << c.B;

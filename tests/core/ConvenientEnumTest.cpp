@@ -75,7 +75,9 @@ TEST_F(ConvenientEnum, AlternativeTexts) {
   EXPECT_THROW(Kinds::DeclareAdditionalStringValue(TTestStructureKind::skPlate, "girder"), EListError);
 
   Kinds::ResetDeclarations();
-  EXPECT_EQ(test::MessageRaisedBy<EArgumentException>([] { Kinds::DeclareAdditionalStringValues({"p", "b"}); }),
+  EXPECT_EQ(test::MessageRaisedBy<EArgumentException>([] {
+              Kinds::DeclareAdditionalStringValues({"p", "b"});
+            }),
             "Invalid number of additional string values (2) supplied");
   // The values before the missing text got theirs.
   EXPECT_EQ(Kinds::StringToEnum("b"), TTestStructureKind::skBeam);
@@ -87,7 +89,9 @@ TEST_F(ConvenientEnum, ReplacingAllTexts) {
   EXPECT_EQ(Kinds::StringToEnum("anchor"), TTestStructureKind::skAnchor);
   EXPECT_THROW(Kinds::StringToEnum("skAnchor"), EArgumentException);
   EXPECT_THROW(Kinds::StringToEnum("surplus"), EArgumentException);
-  EXPECT_EQ(test::MessageRaisedBy<EArgumentException>([] { Kinds::DeclareStringValues({"P", "B"}); }),
+  EXPECT_EQ(test::MessageRaisedBy<EArgumentException>([] {
+              Kinds::DeclareStringValues({"P", "B"});
+            }),
             "Invalid number of string values (2) supplied");
   EXPECT_EQ(Kinds::EnumToString(TTestStructureKind::skAnchor), "Anchor");  // unchanged
 }
@@ -131,7 +135,9 @@ TEST_F(ConvenientEnum, TypesWithoutTypeInformation) {
   EXPECT_EQ(Contours::CreateArrayOfAllEnumValues(), (std::vector<C>{C::ckShaded, C::ckBands, C::ckLines}));
   EXPECT_EQ(test::MessageRaisedBy<EArgumentException>([] { Contours::StringToEnum("x", true); }),
             "Unknown identifier: x. Possible values are: Shaded, Bands, Lines.");
-  EXPECT_EQ(test::MessageRaisedBy<EArgumentException>([] { Contours::DeclareStringValues({"a", "b", "c"}); }),
+  EXPECT_EQ(test::MessageRaisedBy<EArgumentException>([] {
+              Contours::DeclareStringValues({"a", "b", "c"});
+            }),
             "Cannot enumerate an enumeration without type info.");
 }
 

@@ -115,11 +115,13 @@ TEST_F(CorrectnessCheckers, RegistryRunsCheckersInOrder) {
   EXPECT_TRUE(TCorrectnessCheckers::ConsiderIgnoreSettings());  // put back
 
   // A filter that rejects everything runs nothing.
-  TCorrectnessCheckers::RunCheckers(&shape, &list, true, fsTip, [](TCorrectnessCheckerClass, TObject*) { return false; });
+  TCorrectnessCheckers::RunCheckers(&shape, &list, true, fsTip,
+                                    [](TCorrectnessCheckerClass, TObject*) { return false; });
   EXPECT_EQ(list.Count(), 2);
   // The minimum level is the checker's to honour; no list, no check.
-  TCorrectnessCheckers::RunCheckers(&shape, &list, true, fsError,
-                                    [](TCorrectnessCheckerClass c, TObject*) { return c == &TCCWarnEverything::ClassType(); });
+  TCorrectnessCheckers::RunCheckers(&shape, &list, true, fsError, [](TCorrectnessCheckerClass c, TObject*) {
+    return c == &TCCWarnEverything::ClassType();
+  });
   EXPECT_EQ(list.Count(), 2);
   TCorrectnessCheckers::RunCheckers(&shape, nullptr, true, fsTip);
   EXPECT_EQ(TCCWarnEverything::SeenConsiderIgnore, (std::vector<bool>{false, true}));

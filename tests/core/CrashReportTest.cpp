@@ -43,7 +43,8 @@ TEST(CrashReportTest, HandlersMayChangeTheReportAndAreRemovable) {
     r.InsertSection(99, {"extra", "text"});
   });
   std::string oneShot;
-  TCrashReport report = BuildCrashReport(errorOf(Exception("m")), [&](TCrashReport& r) { oneShot = r.ExceptionMessage; });
+  TCrashReport report =
+      BuildCrashReport(errorOf(Exception("m")), [&](TCrashReport& r) { oneShot = r.ExceptionMessage; });
   EXPECT_EQ(report.ExceptionMessage, "m (seen)");
   EXPECT_EQ(oneShot, "m (seen)");
   EXPECT_EQ(report.IndexOfSection("EXTRA"), report.SectionCount() - 1);

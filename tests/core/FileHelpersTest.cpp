@@ -55,8 +55,8 @@ class TRecordingWindows : public IWindowSystem {
 public:
   bool IsAvailable() const override { return true; }
   bool FlashWindow(TWindowHandle window, std::uint32_t flags, std::uint32_t count, std::uint32_t interval) override {
-    Calls.push_back("flash " + std::to_string(window) + " " + std::to_string(flags) + " " + std::to_string(count) + " " +
-                    std::to_string(interval));
+    Calls.push_back("flash " + std::to_string(window) + " " + std::to_string(flags) + " " + std::to_string(count) +
+                    " " + std::to_string(interval));
     return false;
   }
   void BringWindowToFront(TWindowHandle window) override { Calls.push_back("front " + std::to_string(window)); }
@@ -119,8 +119,8 @@ TEST(FileHelpers, Colours) {
   struct Case {
     int r, g, b, h, s, l;
   };
-  const Case toHsl[] = {{255, 0, 0, 0, 100, 50}, {128, 128, 128, 0, 0, 50}, {0, 0, 255, 240, 100, 50},
-                        {255, 255, 255, 0, 0, 100}, {0, 0, 0, 0, 0, 0}, {255, 0, 128, 330, 100, 50}};
+  const Case toHsl[] = {{255, 0, 0, 0, 100, 50},    {128, 128, 128, 0, 0, 50}, {0, 0, 255, 240, 100, 50},
+                        {255, 255, 255, 0, 0, 100}, {0, 0, 0, 0, 0, 0},        {255, 0, 128, 330, 100, 50}};
   for (const auto& c : toHsl) {
     int h, s, l;
     RGBToHSL(c.r, c.g, c.b, h, s, l);
@@ -197,9 +197,8 @@ TEST(FileHelpers, WindowsThroughTheWindowSystem) {
   EXPECT_EQ(FindWindowByClassAndTitle("  Known ", " Title "), 77u);
   EXPECT_EQ(FindWindowByClassAndTitle("", "x"), 0u);
   EXPECT_EQ(windows->Calls,
-            (std::vector<std::string>{"flash 5 2 3 250", "flash 5 6 0 0", "flash 5 14 0 0", "flash 5 0 0 0",
-                                      "front 9", "find [Known] [Title]", "find [Known.UnicodeClass] [Title]",
-                                      "find [] [x]"}));
+            (std::vector<std::string>{"flash 5 2 3 250", "flash 5 6 0 0", "flash 5 14 0 0", "flash 5 0 0 0", "front 9",
+                                      "find [Known] [Title]", "find [Known.UnicodeClass] [Title]", "find [] [x]"}));
 
   // With the toggle on, nothing reaches the system, not even a stop.
   SetHiddenSetting("NO_TASKBAR_FLASHING", true);

@@ -46,7 +46,7 @@ TEST_F(HiddenSettings, TheCommandLineOverridesTheFolderBothWays) {
     bool expected;
   };
   const Case cases[] = {
-      {"--MPM_MODE=off", false}, {"--mpm_mode=0", false}, {"--Mpm_Mode=FALSE", false}, {"--MPM_MODE=n", false},
+      {"--MPM_MODE=off", false},  {"--mpm_mode=0", false}, {"--Mpm_Mode=FALSE", false}, {"--MPM_MODE=n", false},
       {"--mpm_mode=maybe", true}, {"--MPM_MODE", true},    {"--MPM_MODE=", true},       {"--other=0", true},
   };
   for (const auto& c : cases) {
@@ -100,7 +100,7 @@ TEST_F(HiddenSettings, OnlyOrdinaryFilesDirectlyInTheFolderCount) {
   EXPECT_FALSE(GetHiddenSetting("ENABLE_NDM"));
   EXPECT_FALSE(GetHiddenSetting("IGNORE_UDSMS"));
   EXPECT_FALSE(GetHiddenSetting("sub/IGNORE_UDSMS"));  // not a plain name
-  EXPECT_TRUE(GetHiddenSetting("FORMULA_EDITOR"));      // links are followed
+  EXPECT_TRUE(GetHiddenSetting("FORMULA_EDITOR"));     // links are followed
   EXPECT_FALSE(GetHiddenSetting(""));
   EXPECT_FALSE(GetHiddenSetting(".."));
 }

@@ -32,8 +32,15 @@ TEST(FloorMod, RemainderTakesTheSignOfTheDivisor) {
     double A, B, Expected;
   };
   const TCase cases[] = {
-      {-1, 3, 2},     {1, -3, -2},  {7, 3, 1},      {-7, -3, -1},  {6, 3, 0},  {-6, 3, 0},
-      {5.5, 2, 1.5},  {-5.5, 2, 0.5}, {0, 5, 0},
+      {-1, 3, 2},
+      {1, -3, -2},
+      {7, 3, 1},
+      {-7, -3, -1},
+      {6, 3, 0},
+      {-6, 3, 0},
+      {5.5, 2, 1.5},
+      {-5.5, 2, 0.5},
+      {0, 5, 0},
       // Quotients far beyond the 32-bit range still give the exact remainder.
       {1e10 + 1, 3, 2},  // 10000000001 = 3 * 3333333333 + 2
       {-1e10, 7, 3},     // -10000000000 = 7 * -1428571429 + 3
@@ -49,7 +56,8 @@ TEST(FloorMod, NonFiniteArgumentsAndZeroDivisorRaiseZeroDivide) {
   const auto message = [](double a, double b) {
     return Format("fmod returned an error; arguments: %.12f : %.12f ", {a, b}, UserFormatSettings());
   };
-  const std::pair<double, double> cases[] = {{Inf, 1}, {1, Inf}, {NaN, 1}, {1, NaN}, {-Inf, -Inf}, {1, 0}, {0, 0}, {-2.5, -0.0}};
+  const std::pair<double, double> cases[] = {{Inf, 1},     {1, Inf}, {NaN, 1}, {1, NaN},
+                                             {-Inf, -Inf}, {1, 0},   {0, 0},   {-2.5, -0.0}};
   for (const auto& [a, b] : cases) {
     try {
       FloorMod(a, b);

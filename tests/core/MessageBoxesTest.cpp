@@ -40,8 +40,8 @@ TEST(MessageBoxes, EachRoutineShowsItsBoxAndReadsTheAnswer) {
   const auto requests = service.Requests();
   std::vector<std::uint32_t> flags;
   for (const auto& r : requests) flags.push_back(r.Flags);
-  EXPECT_THAT(flags, ElementsAre(16 | 65536, 48 | 65536, 64 | 65536, 4 | 32 | 65536, 4 | 32 | 65536,
-                                 1 | 48 | 65536, 4 | 48 | 65536, 4 | 32 | 65536, 16 | 65536));
+  EXPECT_THAT(flags, ElementsAre(16 | 65536, 48 | 65536, 64 | 65536, 4 | 32 | 65536, 4 | 32 | 65536, 1 | 48 | 65536,
+                                 4 | 48 | 65536, 4 | 32 | 65536, 16 | 65536));
   EXPECT_EQ(requests[7].Text, "Delete 3 objects?");
   EXPECT_EQ(requests[8].Text, "Saving failed");
   EXPECT_EQ(requests[8].Caption, "F");

@@ -130,7 +130,8 @@ TEST_F(MulticastEventTest, DisablingOrUnregisteringThePublisherStopsThePass) {
 }
 
 TEST_F(MulticastEventTest, AHandlerWithoutObjectIsNeverCalled) {
-  event.AddHandler(TMulticastEventNoArgs::TObjectHandlerProc(static_cast<TSubscriber*>(nullptr), &TSubscriber::OnNoArgs));
+  event.AddHandler(
+      TMulticastEventNoArgs::TObjectHandlerProc(static_cast<TSubscriber*>(nullptr), &TSubscriber::OnNoArgs));
   event.AddHandler(anonymous("x"));
   event.Notify();
   EXPECT_EQ(log, (TLog{"x"}));
@@ -204,7 +205,9 @@ TEST_F(MulticastEventTest, ArgumentsReachTheHandlers) {
   TMulticastEvent<int, std::string, double> three(&p);
   std::string seen;
   three.AddHandler(TMulticastEvent<int, std::string, double>::MakeAnonymousHandler(
-      [&](const int& i, const std::string& s, const double& d) { seen = std::to_string(i) + s + std::to_string(d > 1); }));
+      [&](const int& i, const std::string& s, const double& d) {
+        seen = std::to_string(i) + s + std::to_string(d > 1);
+      }));
   three.Notify(2, "x", 1.5);
   EXPECT_EQ(seen, "2x1");
 }
@@ -311,7 +314,7 @@ TEST(MulticastEventConcurrency, EventsOfSeparateThreadsAndOneSharedEvent) {
         shared.Notify(round);
         shared.RemoveHandler({sharedSub, &TCounter::On});
         if (round % 2) TMulticastEventManager::Unregister(publisher.get());
-        sub.reset();  // without unregistering: forgotten by every event
+        sub.reset();                            // without unregistering: forgotten by every event
         if (round % 3 == 0) publisher.reset();  // before its event: the event is dropped
         own->Notify(round);
         own.reset();

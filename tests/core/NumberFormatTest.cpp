@@ -50,7 +50,7 @@ TEST(FloatToTextDigits, EngineeringTextWithFourDigits) {
 
 TEST(FloatToTextDigits, OtherDigitCountsAndSeparators) {
   const TFormatSettings point = PointSettings();
-  EXPECT_EQ(FloatToTextDigits(12345, 1, point), "0.01E6");  // 10E3 would need two integer digits
+  EXPECT_EQ(FloatToTextDigits(12345, 1, point), "0.01E6");             // 10E3 would need two integer digits
   EXPECT_EQ(FloatToTextDigits(1.23456e-100, 4, point), "0.1235E-99");  // not pre-rounded below 10^-37
   EXPECT_EQ(FloatToTextDigits(123, 2, point), "0.12E3");
   EXPECT_EQ(FloatToTextDigits(12, 2, point), "12");
@@ -109,8 +109,8 @@ TEST(RoundToSignificantDigits, RoundsHalfAwayAndLeavesTheRestAlone) {
 }
 
 TEST(LeadingZeroCount, ZerosAfterThePoint) {
-  const std::pair<double, int> cases[] = {{0.05, 1}, {0.005, 2}, {0.01, 1}, {0.09, 1}, {0.1, 0},
-                                          {5, 0},    {0.0001, 3}, {0, 0},   {-0.05, 0}, {NaN, 0}};
+  const std::pair<double, int> cases[] = {{0.05, 1}, {0.005, 2},  {0.01, 1}, {0.09, 1},  {0.1, 0},
+                                          {5, 0},    {0.0001, 3}, {0, 0},    {-0.05, 0}, {NaN, 0}};
   for (const auto& [value, zeros] : cases) EXPECT_EQ(LeadingZeroCount(value), zeros) << value;
 }
 

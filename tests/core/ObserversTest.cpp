@@ -173,7 +173,7 @@ TEST(EnumerableObjectListTest, ListenersHearAdditionsAndRemovalsBeforeOwnedItems
   bool freed = false;
   {
     TEnumerableObjectListListener listener;  // outlives the list, which tells it when it goes
-    TEnumerableObjectList list;                // owning
+    TEnumerableObjectList list;              // owning
     listener.FOnAddToList = [&](TObject*) { heard.push_back("add"); };
     listener.FOnRemoveFromList = [&](TObject*) { heard.push_back(freed ? "remove-after-free" : "remove"); };
     listener.FOnListDestroy = [&](TObject* sender) { heard.push_back(sender ? "destroy?" : "destroy"); };

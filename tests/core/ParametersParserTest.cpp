@@ -43,10 +43,10 @@ TEST(SplitCommandLine, SplitsAtBlanksAndControlCharactersAndJoinsQuotedStretches
       {"  a \t b\r\nc  ", {"a", "b", "c"}},
       {R"("C:\My Projects\x.q3d" --step=2)", {R"(C:\My Projects\x.q3d)", "--step=2"}},
       {R"(--k=" off")", {"--k= off"}},
-      {R"(a""b)", {"ab"}},                       // quotes inside a word are dropped
-      {R"(x "" y)", {"x", "y"}},                 // an empty quoted word gives no word
+      {R"(a""b)", {"ab"}},        // quotes inside a word are dropped
+      {R"(x "" y)", {"x", "y"}},  // an empty quoted word gives no word
       {R"("" "")", {}},
-      {R"(a\"b c)", {R"(a\b c)"}},               // no escape character: the quote opens a stretch
+      {R"(a\"b c)", {R"(a\b c)"}},  // no escape character: the quote opens a stretch
       {R"("unterminated text)", {"unterminated text"}},
       {"\xC3\xA9t\xC3\xA9 \"\xE2\x98\xBA x\"", {"\xC3\xA9t\xC3\xA9", "\xE2\x98\xBA x"}},
       {"", {}},
@@ -76,7 +76,7 @@ TEST(ParametersParser, KeyEntriesFollowTheDerivationRules) {
       {{"--calltype="}, {{"calltype", ""}}},
       {{"-x", "/x", "x=1", "-"}, {}},
       {{"--Step=5", "--step=6"}, {{"Step", "5"}, {"step", "6"}}},  // kept as written, both kept
-      {{"--k= off "}, {{"k", " off "}}},                            // values are not trimmed
+      {{"--k= off "}, {{"k", " off "}}},                           // values are not trimmed
   };
   for (const auto& c : cases) {
     ScopedCommandLine commandLine(c.words);
@@ -111,7 +111,7 @@ TEST(ParametersParser, NumbersFallBackToTheDefault) {
       {"--n=", -1, -1.0},
       {"--n", -1, -1.0},
       {"--n=2.5", -1, 2.5},
-      {"--n=1,5", -1, -1.0},               // the decimal point is "." whatever the locale
+      {"--n=1,5", -1, -1.0},                 // the decimal point is "." whatever the locale
       {"--n=2147483648", -1, 2147483648.0},  // beyond 32 bits
   };
   for (const auto& c : cases) {
@@ -132,10 +132,9 @@ TEST(ParametersParser, BooleanWords) {
     bool withDefaultTrue;
   };
   const Case cases[] = {
-      {"--k", false, true},         {"--k=", false, true},       {"--k=Yes", true, true},
-      {"--k= off", false, false},   {"--k=OFF", false, false},   {"--k=1", true, true},
-      {"--k=t", true, true},        {"--k=F", false, false},     {"--k=\ton\n", true, true},
-      {"--k=maybe", false, true},   {"--k=yess", false, true},   {"--other=1", false, true},
+      {"--k", false, true},       {"--k=", false, true},      {"--k=Yes", true, true},   {"--k= off", false, false},
+      {"--k=OFF", false, false},  {"--k=1", true, true},      {"--k=t", true, true},     {"--k=F", false, false},
+      {"--k=\ton\n", true, true}, {"--k=maybe", false, true}, {"--k=yess", false, true}, {"--other=1", false, true},
   };
   for (const auto& c : cases) {
     ScopedCommandLine commandLine({c.word});

@@ -68,7 +68,8 @@ TEST_F(PathWalker, OrderOfEntries) {
   // Sub-folders completely first, then the folder's own entries (folders included).
   EXPECT_EQ(walk(Root()), (Names{"Sub/Deeper/Last.dat", "Sub/Deeper/", "Sub/Inner.TXT", "Sub/", "Top.txt"}));
   // Files first: a folder's own entries before its sub-folders are entered.
-  EXPECT_EQ(walk(Root(), {pwoFilesFirst}), (Names{"Sub/", "Top.txt", "Sub/Deeper/", "Sub/Inner.TXT", "Sub/Deeper/Last.dat"}));
+  EXPECT_EQ(walk(Root(), {pwoFilesFirst}),
+            (Names{"Sub/", "Top.txt", "Sub/Deeper/", "Sub/Inner.TXT", "Sub/Deeper/Last.dat"}));
   EXPECT_EQ(walk(Root(), {pwoIgnoreDirs}), (Names{"Sub/Deeper/Last.dat", "Sub/Inner.TXT", "Top.txt"}));
   EXPECT_EQ(walk(Root(), {pwoNonRecursive}), (Names{"Sub/", "Top.txt"}));
   EXPECT_EQ(walk(Root(), {pwoNonRecursive, pwoIgnoreDirs}), (Names{"Top.txt"}));

@@ -16,12 +16,12 @@ TEST(CommandLexicon, CharacterClasses) {
     bool Identifier, Digit, Delimiter, Whitespace;
   };
   const Case cases[] = {
-      {'a', true, false, false, false},  {'Z', true, false, false, false},  {'7', true, true, true, false},
-      {'_', true, false, true, false},   {233, true, false, false, false},  // é
-      {'-', false, false, true, false},  {' ', false, false, true, true},   {'@', false, false, true, false},
-      {'\t', false, false, true, true},  {'\n', false, false, true, true},  {'\r', false, false, true, true},
-      {'[', false, false, true, false},  {'`', false, false, true, false},  {'{', false, false, true, false},
-      {127, false, false, true, false},  {128, true, false, false, false},  {0x4E2D, true, false, false, false},
+      {'a', true, false, false, false}, {'Z', true, false, false, false}, {'7', true, true, true, false},
+      {'_', true, false, true, false},  {233, true, false, false, false},  // é
+      {'-', false, false, true, false}, {' ', false, false, true, true},  {'@', false, false, true, false},
+      {'\t', false, false, true, true}, {'\n', false, false, true, true}, {'\r', false, false, true, true},
+      {'[', false, false, true, false}, {'`', false, false, true, false}, {'{', false, false, true, false},
+      {127, false, false, true, false}, {128, true, false, false, false}, {0x4E2D, true, false, false, false},
       {0, false, false, true, false},
   };
   for (const auto& c : cases) {
@@ -131,7 +131,7 @@ TEST(CommandLexicon, StripLeadingUnderscoreAndCommandNames) {
 
 TEST(CommandLexicon, FormatWithDelimitedArgs) {
   EXPECT_EQ(FormatWithDelimitedArgs("%s and %s", "a|b", "|"), "a and b");
-  EXPECT_EQ(FormatWithDelimitedArgs("%s and %s", "a", "|"), "%s and %s");  // too few
+  EXPECT_EQ(FormatWithDelimitedArgs("%s and %s", "a", "|"), "%s and %s");   // too few
   EXPECT_EQ(FormatWithDelimitedArgs("%d items", "many", "|"), "%d items");  // needs a number
   EXPECT_EQ(FormatWithDelimitedArgs("%s", "", "|"), "%s");
   EXPECT_EQ(FormatWithDelimitedArgs("%s;%s", "a;b", ";x"), "a;b");  // the first character delimits
@@ -161,8 +161,9 @@ TEST(CalculationMessages, MessagesAndSuffixes) {
       {247, -1, "", "Complex error. For more details see the Dxx.Log, Fxx.Log or data.Dxx file. [Error code: 247]"},
       {42, 0, "", "Water file \"%s\" not found. Please, regenerate water pressures [Error code: 42]"},
       {47, 0, "E = -1", "Invalid material parameter set. E = -1 [Error code: 47]"},
-      {-3, 0, "", "Prescribed ultimate state fully reached.\r\nNon-zero static prescribed displacements are ignored. "
-                  "[Warning code: 3]"},
+      {-3, 0, "",
+       "Prescribed ultimate state fully reached.\r\nNon-zero static prescribed displacements are ignored. "
+       "[Warning code: 3]"},
       {-5, 0, "",
        "Some stress points violated either the failure criterion or the tension cut-off criterion. These stress "
        "points are now marked as plastic points.\r\nPlease inspect the plastic points plot in Vistar. "

@@ -118,9 +118,9 @@ TEST(QvxPointRec, EntryAndExitClassification) {
     bool flip;
     TIntersectionType expected;
   } cases[] = {
-      {{0.2, 0.2, 1}, false, TIntersectionType::itEntry},  {{0.2, 0.2, -1}, false, TIntersectionType::itExit},
-      {{0.2, 0.2, 0}, false, TIntersectionType::itExit},   {{0.2, 0.2, 1}, true, TIntersectionType::itExit},
-      {{0.2, 0.2, -1}, true, TIntersectionType::itEntry},  {{0.2, 0.2, 0}, true, TIntersectionType::itEntry},
+      {{0.2, 0.2, 1}, false, TIntersectionType::itEntry},      {{0.2, 0.2, -1}, false, TIntersectionType::itExit},
+      {{0.2, 0.2, 0}, false, TIntersectionType::itExit},       {{0.2, 0.2, 1}, true, TIntersectionType::itExit},
+      {{0.2, 0.2, -1}, true, TIntersectionType::itEntry},      {{0.2, 0.2, 0}, true, TIntersectionType::itEntry},
       {{5, 5, 1}, false, TIntersectionType::itNoIntersection},
   };
   for (const auto& k : cases)

@@ -71,8 +71,8 @@ TEST(QvxTasksTest, LoopsAreSplitIntoBlocks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.count << "/" << c.minItems << "/" << c.processors << "/" << c.interleave);
-    TQvxTaskArray tasks =
-        TQvxTaskController::MakeThreadedLoopTasks("Loop", proc, c.count, c.minItems, tppNormal, c.interleave, c.processors);
+    TQvxTaskArray tasks = TQvxTaskController::MakeThreadedLoopTasks("Loop", proc, c.count, c.minItems, tppNormal,
+                                                                    c.interleave, c.processors);
     EXPECT_EQ(rangesOf(tasks), c.expected);
     freeAll(tasks);
   }
@@ -184,14 +184,16 @@ TEST(QvxTasksTest, SingleThreadModeRunsInTheCallerAndCleansUpAfterAFailure) {
   // Nothing stays listed, so the wait routine can still be changed.
   EXPECT_FALSE(TQvxTaskController::IsRunningTasks());
   std::vector<int> seen;
-  TQvxTaskController::ExecuteThreadedLoop("sum", [&](int from, int to) { seen.push_back(to - from + 1); }, 10, 0);
+  TQvxTaskController::ExecuteThreadedLoop(
+      "sum", [&](int from, int to) { seen.push_back(to - from + 1); }, 10, 0);
   EXPECT_EQ(seen, std::vector<int>{10});
 
   bool finishedInCall = false;
-  TQvxTaskController::ExecuteAsync("async", [] {}, TOnTaskFinishedEvent([&](TQvxTask* t) {
-                                     finishedInCall = true;
-                                     delete t;
-                                   }));
+  TQvxTaskController::ExecuteAsync(
+      "async", [] {}, TOnTaskFinishedEvent([&](TQvxTask* t) {
+        finishedInCall = true;
+        delete t;
+      }));
   EXPECT_TRUE(finishedInCall);
 }
 
@@ -285,15 +287,16 @@ TEST(QvxTasksConcurrency, LoopVisitsEveryIndexOnce) {
   constexpr int kCount = 1000;
   std::vector<std::atomic<int>> visits(kCount);
   TQvxTaskController::ExecuteThreadedLoop(
-      "visit", [&](int from, int to) {
+      "visit",
+      [&](int from, int to) {
         for (int i = from; i <= to; ++i) ++visits[static_cast<std::size_t>(i)];
       },
       kCount, 10);
-  TQvxTaskController::ExecuteThreadedLoopNoProgress(
-      "visit", TLoopProcReference([&](int from, int step, int to) {
-        for (int i = from; i <= to; i += step) ++visits[static_cast<std::size_t>(i)];
-      }),
-      kCount, 0, tppBelowNormal, true);
+  TQvxTaskController::ExecuteThreadedLoopNoProgress("visit", TLoopProcReference([&](int from, int step, int to) {
+                                                      for (int i = from; i <= to; i += step)
+                                                        ++visits[static_cast<std::size_t>(i)];
+                                                    }),
+                                                    kCount, 0, tppBelowNormal, true);
   for (int i = 0; i < kCount; ++i) ASSERT_EQ(visits[static_cast<std::size_t>(i)].load(), 2) << i;
 }
 

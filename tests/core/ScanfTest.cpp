@@ -16,9 +16,7 @@ std::string describe(const TVarArray& values) {
   for (const auto& v : values) {
     if (!out.empty()) out += ' ';
     switch (v.VType()) {
-      case TVarRecKind::vkInteger:
-        out += "i:" + std::to_string(v.VInteger());
-        break;
+      case TVarRecKind::vkInteger: out += "i:" + std::to_string(v.VInteger()); break;
       case TVarRecKind::vkExtended: {
         std::string number = std::to_string(v.VExtended());
         while (number.back() == '0') number.pop_back();
@@ -26,14 +24,9 @@ std::string describe(const TVarArray& values) {
         out += "f:" + number;
         break;
       }
-      case TVarRecKind::vkUnicodeString:
-        out += "s:" + v.VString();
-        break;
-      case TVarRecKind::vkWideChar:
-        out += "c:" + std::string(1, static_cast<char>(v.VWideChar()));
-        break;
-      default:
-        out += "?";
+      case TVarRecKind::vkUnicodeString: out += "s:" + v.VString(); break;
+      case TVarRecKind::vkWideChar: out += "c:" + std::string(1, static_cast<char>(v.VWideChar())); break;
+      default: out += "?";
     }
   }
   return out;
@@ -44,7 +37,9 @@ std::string scan(std::string_view text, std::string_view format) {
   return describe(scanf.ParseString(text, format));
 }
 
-TMemoryViewStream bytes(std::string_view data) { return TMemoryViewStream(data.data(), static_cast<std::int64_t>(data.size())); }
+TMemoryViewStream bytes(std::string_view data) {
+  return TMemoryViewStream(data.data(), static_cast<std::int64_t>(data.size()));
+}
 
 }  // namespace scanf_test
 
@@ -62,24 +57,24 @@ TEST(Scanf, FormatsAndInputs) {
       {"1.2", "%d.%d.%d.%d", "i:1 i:2"},      // the input ends early: what was read counts
       {"-5", "%d", ""},                       // no sign for %d
       {"12   34", "%d %d", "i:12 i:34"},
-      {"12\t34", "%d %d", ""},                // a tab is no blank
-      {"   7", "%d", "i:7"},                  // leading blanks are skipped
+      {"12\t34", "%d %d", ""},  // a tab is no blank
+      {"   7", "%d", "i:7"},    // leading blanks are skipped
       {"hello  big world", "%s", "s:hello big world"},
       {"  y", "%[xyz]", "c:y"},
       {"  w", "%[xyz]", ""},
       {"v1.5e2;x", "v%f;%s", "f:150 s:x"},
-      {"1-2;x", "%f;%s", "error"},            // a minus between digits does not convert
+      {"1-2;x", "%f;%s", "error"},  // a minus between digits does not convert
       {"abc.5", "%s.%d", "s:abc i:5"},
       {"5.", "%d.", "i:5"},
-      {"5.rest", "%d.", "i:5"},               // input after a final literal is not read
+      {"5.rest", "%d.", "i:5"},  // input after a final literal is not read
       {"5x", "%d", ""},
-      {"5 x", "%d%%", ""},                    // "%%" is no conversion
+      {"5 x", "%d%%", ""},  // "%%" is no conversion
       {"7 a", "%d %q", ""},
       {"x", "", ""},
       {"", "%d", ""},
-      {"  \t 3  \n ", "  %d \t ", ""},        // the format is normalised; trailing input remains
+      {"  \t 3  \n ", "  %d \t ", ""},  // the format is normalised; trailing input remains
       {"key = 12", "key = %d", "i:12"},
-      {"é:3", "é:%d", "i:3"},                 // non-ASCII literals
+      {"é:3", "é:%d", "i:3"},  // non-ASCII literals
       {"1é", "%d%s", "i:1 s:é"},
   };
   for (const auto& c : cases) {
@@ -133,7 +128,10 @@ TEST(Scanf, ValuesGoIntoTypedVariables) {
 
 TEST(Scanf, StreamsAreReadInTheirMode) {
   // UTF-16: the second byte 0 gives it away.
-  const std::string utf16("4\0.\0" "2\0", 6);
+  const std::string utf16(
+      "4\0.\0"
+      "2\0",
+      6);
   auto stream = scanf_test::bytes(utf16);
   int major = 0, minor = 0;
   EXPECT_EQ(TScanf::ScanStream(stream, "%d.%d", major, minor), 2);
@@ -159,8 +157,13 @@ TEST(Scanf, StreamsAreReadInTheirMode) {
   EXPECT_EQ(text, "é");
 
   // Invalid UTF-8 becomes U+FFFD.
-  EXPECT_EQ(TScanf::ScanString("a\xFF" "b", "%s", text), 1);
-  EXPECT_EQ(text, "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(TScanf::ScanString("a\xFF"
+                               "b",
+                               "%s", text),
+            1);
+  EXPECT_EQ(text,
+            "a\xEF\xBF\xBD"
+            "b");
 }
 
 TEST(Scanf, AnInstanceReturnsOnlyEachCallsValues) {

@@ -39,13 +39,14 @@ using scope_actions_test::Tracked;
 
 TEST(ScopeActions, ExitActionRunsOnceHoweverTheScopeIsLeft) {
   int runs = 0;
-  { auto guard = OnScopeExit([&] { ++runs; }); }
+  {
+    auto guard = OnScopeExit([&] { ++runs; });
+  }
   EXPECT_EQ(runs, 1);
   try {
     auto guard = OnScopeExit([&] { ++runs; });
     throw std::runtime_error("leave");
-  } catch (const std::runtime_error&) {
-  }
+  } catch (const std::runtime_error&) {}
   EXPECT_EQ(runs, 2);
   {
     auto guard = OnScopeExit([&] { ++runs; });
@@ -81,13 +82,14 @@ TEST(ScopeActions, AssigningOverAGuardReleasesTheOldOne) {
 
 TEST(ScopeActions, FailureActionRunsOnlyForANewException) {
   int runs = 0;
-  { auto guard = OnScopeFailure([&] { ++runs; }); }
+  {
+    auto guard = OnScopeFailure([&] { ++runs; });
+  }
   EXPECT_EQ(runs, 0);
   try {
     auto guard = OnScopeFailure([&] { ++runs; });
     throw std::runtime_error("leave");
-  } catch (const std::runtime_error&) {
-  }
+  } catch (const std::runtime_error&) {}
   EXPECT_EQ(runs, 1);
   // Made inside a handler: ending the handler normally is no failure...
   try {
@@ -104,8 +106,7 @@ TEST(ScopeActions, FailureActionRunsOnlyForANewException) {
       IScopeAction guard = OnScopeFailure([&] { ++runs; });
       throw std::logic_error("second");
     }
-  } catch (const std::logic_error&) {
-  }
+  } catch (const std::logic_error&) {}
   EXPECT_EQ(runs, 2);
 }
 
@@ -118,16 +119,14 @@ TEST(ScopeActions, FailureActionMadeDuringUnwindingRunsOnlyForAnotherException) 
       try {
         auto guard = OnScopeFailure([this] { ++runs; });
         if (fail) throw std::logic_error("inner");
-      } catch (const std::logic_error&) {
-      }
+      } catch (const std::logic_error&) {}
     }
   };
   for (bool fail : {false, true}) {
     try {
       Cleanup cleanup{runs, fail};
       throw std::runtime_error("outer");
-    } catch (const std::runtime_error&) {
-    }
+    } catch (const std::runtime_error&) {}
   }
   EXPECT_EQ(runs, 1);
 }
@@ -164,8 +163,7 @@ TEST(ScopeActions, GuardMemoryOnExitFreesWhenAnExceptionLeaves) {
     auto guard = GuardMemoryOnExit(a);
     a = new Tracked(log, "a");
     throw std::runtime_error("leave");
-  } catch (const std::runtime_error&) {
-  }
+  } catch (const std::runtime_error&) {}
   EXPECT_EQ(log, std::vector<std::string>{"free a"});
 }
 
@@ -185,8 +183,7 @@ TEST(ScopeActions, GuardMemoryOnFailureFreesOnlyOnFailure) {
     auto guard = GuardMemoryOnFailure(lost);
     lost = new Tracked(log, "lost");
     throw std::runtime_error("leave");
-  } catch (const std::runtime_error&) {
-  }
+  } catch (const std::runtime_error&) {}
   EXPECT_EQ(log, (std::vector<std::string>{"free kept", "free lost"}));
 }
 
@@ -200,7 +197,9 @@ TEST(ScopeActions, FreeLaterFreesTheObjectBeforeTheNextAction) {
   EXPECT_EQ(log, std::vector<std::string>{"next"});
   delete kept;
   log.clear();
-  { auto guard = FreeLater(new Tracked(log, "object"), OnScopeExit([&] { log.push_back("next"); })); }
+  {
+    auto guard = FreeLater(new Tracked(log, "object"), OnScopeExit([&] { log.push_back("next"); }));
+  }
   EXPECT_EQ(log, (std::vector<std::string>{"free object", "next"}));
 }
 

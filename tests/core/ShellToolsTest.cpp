@@ -34,9 +34,7 @@ public:
 
 // Installs a recording logger (and debug tracing) for the life of the guard.
 struct ScopedLogger {
-  ScopedLogger() : Logger(std::make_shared<TRecordingLogger>()), FOld(SetLogger(Logger)) {
-    SetDebugTraceEnabled(true);
-  }
+  ScopedLogger() : Logger(std::make_shared<TRecordingLogger>()), FOld(SetLogger(Logger)) { SetDebugTraceEnabled(true); }
   ~ScopedLogger() {
     SetDebugTraceEnabled(false);
     SetLogger(FOld);
@@ -112,8 +110,8 @@ TEST(ShellTools, ExecuteProgramDoesNotWait) {
 TEST(ShellTools, LaunchingProgramsAndDocuments) {
   ScopedTempFolder dir;
   ScopedLogger log;
-  const std::string program = script(dir, "prog.sh", "printf '%s|' \"$@\" > '" + dir.Path("args") + "'; echo >> '" +
-                                                         dir.Path("args") + "'");
+  const std::string program =
+      script(dir, "prog.sh", "printf '%s|' \"$@\" > '" + dir.Path("args") + "'; echo >> '" + dir.Path("args") + "'");
   const std::vector<std::string> params = {"one", "two words", ""};
   EXPECT_GT(ShellLaunch(program, params, 3, SW_SHOWNORMAL), 32);
   EXPECT_EQ(waitForFile(dir, "args"), "one|two words|\n");

@@ -42,15 +42,32 @@ TEST_F(TextFile, EncodingsAreRecognisedByTheirMarks) {
     std::string text;
   };
   const Case cases[] = {
-      {"UTF-8 with mark", "\xEF\xBB\xBF" "a\xC3\xA9\xE2\x82\xAC", encUTF8, "aé€"},
-      {"UTF-16 with mark", std::string("\xFF\xFE" "a\0\xE9\0\xAC\x20\x3D\xD8\x00\xDE", 12), encUTF16, "aé€😀"},
+      {"UTF-8 with mark",
+       "\xEF\xBB\xBF"
+       "a\xC3\xA9\xE2\x82\xAC",
+       encUTF8, "aé€"},
+      {"UTF-16 with mark",
+       std::string("\xFF\xFE"
+                   "a\0\xE9\0\xAC\x20\x3D\xD8\x00\xDE",
+                   12),
+       encUTF16, "aé€😀"},
       {"ANSI: no mark", "a\xE9\x80", encASCII, "aé€"},
       {"UTF-8 without a mark reads as ANSI", "\xC3\xA9", encASCII, "Ã©"},
       {"one byte FF", "\xFF", encASCII, "ÿ"},
       {"the marks alone", "\xEF\xBB\xBF", encUTF8, ""},
       {"UTF-16 mark alone", "\xFF\xFE", encUTF16, ""},
-      {"UTF-16, odd byte dropped", std::string("\xFF\xFE" "a\0b", 5), encUTF16, "a"},
-      {"invalid UTF-8 after the mark", "\xEF\xBB\xBF" "a\xFF" "b", encUTF8, "a\xEF\xBF\xBD" "b"},
+      {"UTF-16, odd byte dropped",
+       std::string("\xFF\xFE"
+                   "a\0b",
+                   5),
+       encUTF16, "a"},
+      {"invalid UTF-8 after the mark",
+       "\xEF\xBB\xBF"
+       "a\xFF"
+       "b",
+       encUTF8,
+       "a\xEF\xBF\xBD"
+       "b"},
       {"empty file", "", encASCII, ""},
   };
   for (const auto& c : cases) {
@@ -70,7 +87,9 @@ TEST_F(TextFile, WritingPutsTheMarkAndEncodesEachText) {
     std::string bytes;
   };
   const Case cases[] = {
-      {encUTF8, "\xEF\xBB\xBF" "\xC3\xA9\r\n"},
+      {encUTF8,
+       "\xEF\xBB\xBF"
+       "\xC3\xA9\r\n"},
       {encUTF16, std::string("\xFF\xFE\xE9\0\r\0\n\0", 8)},
       {encASCII, "\xE9\r\n"},
   };
@@ -97,7 +116,7 @@ TEST_F(TextFile, WritingPutsTheMarkAndEncodesEachText) {
 TEST_F(TextFile, LineBreaks) {
   EXPECT_EQ(ReadLines("line 1\r\nline 2\r\r\nline 4"), (Lines{"line 1", "line 2", "", "line 4"}));
   EXPECT_EQ(ReadLines("a\nb"), (Lines{"a", "b"}));
-  EXPECT_EQ(ReadLines("a\n\rb\r"), (Lines{"a", "b"}));         // LF CR is one break too
+  EXPECT_EQ(ReadLines("a\n\rb\r"), (Lines{"a", "b"}));  // LF CR is one break too
   EXPECT_EQ(ReadLines("a\n\n"), (Lines{"a", ""}));
   EXPECT_EQ(ReadLines("a\r\r"), (Lines{"a", ""}));
   EXPECT_EQ(ReadLines("last line\x1A"), (Lines{"last line"}));  // the old end-of-file mark
@@ -120,7 +139,9 @@ TEST_F(TextFile, WordsAndNumbers) {
 }
 
 TEST_F(TextFile, ReadingCharacters) {
-  TQvxTextFile file(FDir.WriteFile("chars.txt", "\xEF\xBB\xBF" "aé😀"));
+  TQvxTextFile file(FDir.WriteFile("chars.txt",
+                                   "\xEF\xBB\xBF"
+                                   "aé😀"));
   file.OpenRead();
   EXPECT_EQ(file.ReadChar(), U'a');
   EXPECT_EQ(file.ReadChar(), U'é');
@@ -162,17 +183,22 @@ TEST_F(TextFile, NumbersAreWrittenInTheInvariantForms) {
 }
 
 TEST_F(TextFile, AppendingKeepsTheEncodingAndTheOldContent) {
-  const std::string path = FDir.WriteFile("log.txt", std::string("\xFF\xFE" "a\0\r\0\n\0", 8));
+  const std::string path = FDir.WriteFile("log.txt", std::string("\xFF\xFE"
+                                                                 "a\0\r\0\n\0",
+                                                                 8));
   TQvxTextFile file(path);
   file.OpenAppend();
   EXPECT_EQ(file.Encoding(), encUTF16);
   file.WriteLine("b");
   file.Close();
-  EXPECT_EQ(FDir.ReadFile("log.txt"), std::string("\xFF\xFE" "a\0\r\0\n\0b\0\r\0\n\0", 14));
+  EXPECT_EQ(FDir.ReadFile("log.txt"), std::string("\xFF\xFE"
+                                                  "a\0\r\0\n\0b\0\r\0\n\0",
+                                                  14));
 
   // The old bytes come back unchanged, also those no encoding round trip keeps
   // (an unassigned ANSI code, invalid UTF-8); an old end-of-file mark goes.
-  for (const std::string& old : {std::string("\xC3\x81 ANSI\x1A"), std::string("\xEF\xBB\xBF" "bad \xFF")}) {
+  for (const std::string& old : {std::string("\xC3\x81 ANSI\x1A"), std::string("\xEF\xBB\xBF"
+                                                                               "bad \xFF")}) {
     FDir.WriteFile("keep.txt", old);
     TQvxTextFile keep(FDir.Path("keep.txt"));
     keep.OpenAppend();

@@ -50,8 +50,8 @@ TEST(Utf7, EncodesAsTheStoredFilesExpect) {
       {"Hi Mom -" + kSmiley + "-!", "Hi Mom -+Jjo--!"},  // "-" after a shift sequence needs the closing "-"
       {"f(x)", "f+ACg-x+ACk"},  // "x" is base64 and forces a "-"; the end of the text needs none
       {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", "+ZeVnLIqe"},  // three units fill whole base64 characters
-      {kEAcute + "+", "+AOkAKw"},                           // a "+" inside a shift sequence is encoded
-      {kEAcute + " x", "+AOk x"},                           // a blank closes without "-"
+      {kEAcute + "+", "+AOkAKw"},                             // a "+" inside a shift sequence is encoded
+      {kEAcute + " x", "+AOk x"},                             // a blank closes without "-"
       {"a~b\\c", "a+AH4-b+AFw-c"},
       {"Tab\tCR\rLF\n ',-./:?!\"#$%&*;<=>@[]^_`{|}", "Tab\tCR\rLF\n ',-./:?!\"#$%&*;<=>@[]^_`{|}"},
       {"", ""},
@@ -64,8 +64,10 @@ TEST(Utf7, DecodesAndRefusesInvalidInput) {
     std::string utf7, text;
   };
   const Case cases[] = {
-      {"+AGE", "a"},       {"+-", "+"},           {"a+AGE-b", "aab"},          {"+AGE--", "a-"},
-      {"+AGE b", "a b"},   {"x+Jjo", "x" + kSmiley}, {"+2D3eAA-", kGrin},       {"+AAAA", std::string(1, '\0')},
+      {"+AGE", "a"},       {"+-", "+"},
+      {"a+AGE-b", "aab"},  {"+AGE--", "a-"},
+      {"+AGE b", "a b"},   {"x+Jjo", "x" + kSmiley},
+      {"+2D3eAA-", kGrin}, {"+AAAA", std::string(1, '\0')},
       {"~\\(", "~\\("},    {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(UTF7ToWide(c.utf7), c.text) << c.utf7;
@@ -78,15 +80,16 @@ TEST(Utf7, DecodesAndRefusesInvalidInput) {
 TEST(Utf7, RoundTripsEveryAsciiCharacterAndSurrogatePairs) {
   std::string ascii;
   for (int c = 1; c < 128; ++c) ascii += static_cast<char>(c);
-  for (const std::string& text : std::vector<std::string>{ascii, "x" + kGrin + kGrin + "y", kSmiley + "-" + kSmiley, "a+-+b"})
+  for (const std::string& text :
+       std::vector<std::string>{ascii, "x" + kGrin + kGrin + "y", kSmiley + "-" + kSmiley, "a+-+b"})
     EXPECT_EQ(UTF7ToWide(WideToUTF7(text)), text);
 }
 
 TEST(StoredText, FallsBackFromUtf7ToUtf8ToAnsi) {
   EXPECT_EQ(DecodeStoredText("+AOk-t+AOk"), kEAcute + "t" + kEAcute);  // UTF-7
-  EXPECT_EQ(DecodeStoredText(kEAcute), kEAcute);                        // UTF-8: the bytes above 127 fail UTF-7
-  EXPECT_EQ(DecodeStoredText("\xE9t\xE9"), kEAcute + "t" + kEAcute);    // neither: Windows-1252
-  EXPECT_EQ(DecodeStoredText("a+b"), "a+b");                            // not UTF-7, but plain UTF-8
+  EXPECT_EQ(DecodeStoredText(kEAcute), kEAcute);                       // UTF-8: the bytes above 127 fail UTF-7
+  EXPECT_EQ(DecodeStoredText("\xE9t\xE9"), kEAcute + "t" + kEAcute);   // neither: Windows-1252
+  EXPECT_EQ(DecodeStoredText("a+b"), "a+b");                           // not UTF-7, but plain UTF-8
   EXPECT_EQ(DecodeStoredText(""), "");
   // A text holding U+FFFD reads as ANSI.
   EXPECT_EQ(DecodeUTF8OrAnsi("\xEF\xBF\xBD"), "\xC3\xAF\xC2\xBF\xC2\xBD");
@@ -100,14 +103,9 @@ TEST(StoredText, EncodingWithinALengthKeepsTheLongestPrefixThatFits) {
     std::string expected;
   };
   const Case cases[] = {
-      {"abc(", 4, "abc"},  // "abc+ACg" takes 7 bytes
-      {"abc(", 7, "abc+ACg"},
-      {"abcdef", 4, "abcd"},
-      {kEAcute, 3, ""},  // "+AOk" takes 4
-      {"a" + kGrin, 3, "a"},
-      {"a" + kGrin, 9, "a+2D3eAA"},
-      {"", 5, ""},
-      {"abc", 0, ""},
+      {"abc(", 4, "abc"},                                                      // "abc+ACg" takes 7 bytes
+      {"abc(", 7, "abc+ACg"}, {"abcdef", 4, "abcd"},        {kEAcute, 3, ""},  // "+AOk" takes 4
+      {"a" + kGrin, 3, "a"},  {"a" + kGrin, 9, "a+2D3eAA"}, {"", 5, ""},      {"abc", 0, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(WideToUTF7WithinLength(c.text, c.limit), c.expected) << c.text << c.limit;
   // The limit counts characters and encoded bytes alike: UTF-8 of "hé" is 3 bytes.
@@ -202,8 +200,8 @@ TEST(TextTests, WhitespaceSplitting) {
     TWideStringArray words;
   };
   const Case cases[] = {
-      {"  a  b\t\tc  ", {"a", "b", "c"}}, {"one", {"one"}},           {"", {}},
-      {" \t\r\n ", {}},                   {"a\nb c", {"a\nb", "c"}}, {kEAcute + " x", {kEAcute, "x"}},
+      {"  a  b\t\tc  ", {"a", "b", "c"}}, {"one", {"one"}}, {"", {}}, {" \t\r\n ", {}}, {"a\nb c", {"a\nb", "c"}},
+      {kEAcute + " x", {kEAcute, "x"}},
   };
   for (const auto& c : cases) EXPECT_EQ(SplitAtWhitespace(c.text), c.words) << c.text;
 }
@@ -213,13 +211,10 @@ TEST(TextTests, UpperCamelCase) {
     std::string text, result;
   };
   const Case cases[] = {
-      {"total displacement", "TotalDisplacement"},
-      {"phase-2 step", "Phase2Step"},
-      {"  already Camel\t", "AlreadyCamel"},
-      {"a--b", "AB"},
+      {"total displacement", "TotalDisplacement"},   {"phase-2 step", "Phase2Step"},
+      {"  already Camel\t", "AlreadyCamel"},         {"a--b", "AB"},
       {kEAcute + "lan vital", kEAcute + "lanVital"},  // only ASCII letters are upper-cased
-      {"say \"hi there\"", "Say\"hiThere\""},
-      {"", ""},
+      {"say \"hi there\"", "Say\"hiThere\""},        {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(TextToUpperCamelCase(c.text), c.result) << c.text;
 }
@@ -231,9 +226,9 @@ TEST(TextTests, PascalCaseSplitsAtBlanksAndDashesOnly) {
   const Case cases[] = {
       {"soil element", "SoilElement"},
       {"embedded-beam row", "EmbeddedBeamRow"},
-      {"  two   blanks ", "TwoBlanks"},   // empty words are dropped
-      {"a\tb c", "A\tbC"},              // a tab inside a word stays: only blanks split
-      {"x\t - y", "XY"},                // words are trimmed of control characters
+      {"  two   blanks ", "TwoBlanks"},  // empty words are dropped
+      {"a\tb c", "A\tbC"},               // a tab inside a word stays: only blanks split
+      {"x\t - y", "XY"},                 // words are trimmed of control characters
       {kEAcute + "t" + kEAcute, kEAcute + "t" + kEAcute},
       {"", ""},
   };
@@ -243,7 +238,7 @@ TEST(TextTests, PascalCaseSplitsAtBlanksAndDashesOnly) {
 TEST(TextTests, NaturalSortKey) {
   EXPECT_EQ(NaturalSortKey("a1b"), "a" + std::string(14, '0') + "1b");
   EXPECT_LT(NaturalSortKey("Phase 2"), NaturalSortKey("Phase 10"));
-  EXPECT_EQ(NaturalSortKey("123456789012345"), "123456789012345");    // 15 digits stay
+  EXPECT_EQ(NaturalSortKey("123456789012345"), "123456789012345");      // 15 digits stay
   EXPECT_EQ(NaturalSortKey("x1234567890123456"), "x1234567890123456");  // so do longer runs
   EXPECT_EQ(NaturalSortKey("v1.10"), "v" + std::string(14, '0') + "1." + std::string(13, '0') + "10");
   EXPECT_EQ(NaturalSortKey(""), "");

@@ -76,12 +76,12 @@ protected:
   }
   std::string StoredLanguage() const {
     auto v = FState.Registry.Store().ReadValue(TRegistryRoot::HKEY_CURRENT_USER, TFrmChooseLanguage::LanguageKey(),
-                                         TFrmChooseLanguage::LanguageValueName());
+                                               TFrmChooseLanguage::LanguageValueName());
     return v ? "stored:" + v->Text : "none";
   }
   void Store(const std::string& code) {
     FState.Registry.Store().WriteValue(TRegistryRoot::HKEY_CURRENT_USER, TFrmChooseLanguage::LanguageKey(),
-                                 TFrmChooseLanguage::LanguageValueName(), TRegistryValue::String(code));
+                                       TFrmChooseLanguage::LanguageValueName(), TRegistryValue::String(code));
   }
 
   std::string FPreviousFolder;
@@ -170,8 +170,7 @@ TEST_F(TranslationTest, TheDialogOffersTheFirstTenLanguages) {
   fs::create_directories(FFolder / "xx");  // a folder without a catalogue
   const auto available = TFrmChooseLanguage::GetAvailableLanguages();
   // In the table's order, without "es", with English first as none is catalogued.
-  EXPECT_THAT(available,
-              ElementsAre("en", "bg", "cs", "da", "de", "el", "fi", "fr", "hu", "it", "ja", "ko", "zh"));
+  EXPECT_THAT(available, ElementsAre("en", "bg", "cs", "da", "de", "el", "fi", "fr", "hu", "it", "ja", "ko", "zh"));
   FClickButton = 4;
   EXPECT_EQ(TFrmChooseLanguage::GetLanguage(false, true), "de");
   EXPECT_EQ(FDialogShown, 1);

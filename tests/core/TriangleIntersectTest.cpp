@@ -191,8 +191,8 @@ TEST(TriangleIntersect, AgreesWithAnIndependentComputationInGeneralPosition) {
     bool general = true;
     for (int i = 0; i < 3; ++i)
       general = general && DistanceToPlane(t.FPoints[i], s) > 1e-4 && DistanceToPlane(s.FPoints[i], t) > 1e-4;
-    const double areaS = Vector3dLength(Vector3dCross(Vector3dSubtract(s.FPoints[1], s.FPoints[0]),
-                                                      Vector3dSubtract(s.FPoints[2], s.FPoints[0])));
+    const double areaS = Vector3dLength(
+        Vector3dCross(Vector3dSubtract(s.FPoints[1], s.FPoints[0]), Vector3dSubtract(s.FPoints[2], s.FPoints[0])));
     if (!general || areaS < 1e-3) continue;
     const auto expected = ReferenceIntersection(s, t);
     if (expected && expected->Length() < 1e-6) continue;

@@ -39,8 +39,8 @@ TEST(TriangleLocalCoordSystem, ShapesByTheThirdCorner) {
     TVector3d p2;
     TSourceTriShape shape;
   } cases[] = {
-      {{-1, 1, 0}, TSourceTriShape::stsLeftSharp},       {{0, 1, 0}, TSourceTriShape::stsLeftRectangular},
-      {{1, 1, 0}, TSourceTriShape::stsCommon},           {{2, 1, 0}, TSourceTriShape::stsRightRectangular},
+      {{-1, 1, 0}, TSourceTriShape::stsLeftSharp}, {{0, 1, 0}, TSourceTriShape::stsLeftRectangular},
+      {{1, 1, 0}, TSourceTriShape::stsCommon},     {{2, 1, 0}, TSourceTriShape::stsRightRectangular},
       {{3, 1, 0}, TSourceTriShape::stsRightSharp},
   };
   for (const auto& c : cases)

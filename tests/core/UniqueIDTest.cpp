@@ -93,8 +93,7 @@ TEST(UniqueIDTest, DuplicatesWithAndWithoutDebugMode) {
     reg.Add(&second, id);
     FAIL() << "no error";
   } catch (const EUniqueIDError& e) {
-    EXPECT_EQ(e.Message(),
-              "Cannot add the same object twice at table index 7: {00000007-0000-0000-0000-000000000000}");
+    EXPECT_EQ(e.Message(), "Cannot add the same object twice at table index 7: {00000007-0000-0000-0000-000000000000}");
   }
   try {
     reg.Delete(id);

@@ -51,7 +51,7 @@ TEST(VarRecCompare, ValuesOfOneKind) {
       {VarRecFromDouble(0), VarRecFromDouble(1e-12), 0},  // the bound belongs to the tolerance
       {VarRecFromDouble(0), VarRecFromDouble(2e-12), -1},
       {VarRecFromDouble(1e20), VarRecFromDouble(1e20 * (1 + 5e-13)), 0},  // relative to the magnitude
-      {VarRecFromString("B"), VarRecFromString("a"), -1},  // ordinal, case-sensitive
+      {VarRecFromString("B"), VarRecFromString("a"), -1},                 // ordinal, case-sensitive
       {VarRecFromString("ab"), VarRecFromString("a"), 1},
       // UTF-16 order: U+FF5E comes after the surrogates of U+1F600, though UTF-8 bytes say otherwise.
       {VarRecFromString("\xEF\xBD\x9E"), VarRecFromString("\xF0\x9F\x98\x80"), 1},
@@ -173,10 +173,10 @@ TEST(ConstArray, BuildCopyAndClear) {
 TEST(VarRecCompare, TheSortingComparisonIsAStrictWeakOrderingThatRefinesCompare) {
   // Doubles within each other's tolerance in a chain: 1 ≈ 1+6e-13 ≈ 1+1.2e-12, but 1 < 1+1.2e-12.
   const std::vector<TVarRec> values{
-      VarRecFromDouble(1.0),       VarRecFromDouble(1.0 + 6e-13), VarRecFromDouble(1.0 + 1.2e-12),
-      VarRecFromDouble(kNaN),      VarRecFromDouble(-0.0),        VarRecFromDouble(0.0),
-      VarRecFromInteger(1),        VarRecFromInteger(-1),         VarRecFromBoolean(true),
-      VarRecFromString("b"),       VarRecFromString("a"),         VarRecFromObject(nullptr),
+      VarRecFromDouble(1.0),  VarRecFromDouble(1.0 + 6e-13), VarRecFromDouble(1.0 + 1.2e-12),
+      VarRecFromDouble(kNaN), VarRecFromDouble(-0.0),        VarRecFromDouble(0.0),
+      VarRecFromInteger(1),   VarRecFromInteger(-1),         VarRecFromBoolean(true),
+      VarRecFromString("b"),  VarRecFromString("a"),         VarRecFromObject(nullptr),
   };
   EXPECT_FALSE(test::IsStrictWeakOrdering(values, CompareVarRecs));
   EXPECT_TRUE(test::IsStrictWeakOrdering(values, CompareVarRecsForSort));

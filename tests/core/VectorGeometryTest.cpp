@@ -133,8 +133,7 @@ TEST(VectorGeometry, PlanesAndPlaneToPlaneMatrix) {
 TEST(VectorGeometry, RotationsAreRightHanded) {
   ExpectVec3(TransformPointByMatrix({1, 0, 0}, RotationMatrixZ(std::numbers::pi / 2)), {0, 1, 0});
   ExpectVec3(TransformPointByMatrix({0, 1, 0}, RotationMatrixX(std::numbers::pi / 2)), {0, 0, 1});
-  ExpectVec3(TransformPointByMatrix({1, 0, 0}, RotationMatrixAroundAxis({0, 0, 7}, std::numbers::pi / 2)),
-               {0, 1, 0});
+  ExpectVec3(TransformPointByMatrix({1, 0, 0}, RotationMatrixAroundAxis({0, 0, 7}, std::numbers::pi / 2)), {0, 1, 0});
 }
 
 TEST(VectorGeometry, SymmetricEigenDecomposition) {

@@ -116,8 +116,7 @@ TEST(Vector3dList, PolygonTests) {
 TEST(Vector3dList, ConvexHullOrder) {
   TVector3dList points = ListOf({{0.5, 0.5, 0}, {1, 1, 0}, {0, 1, 0}, {1, 0, 0}, {0, 0, 0}});
   EXPECT_EQ(points.SortConvex(true, false, IdentityMatrix4d), 4);
-  EXPECT_EQ(ItemsOf(points),
-            (std::vector<TVector3d>{{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}, {0.5, 0.5, 0}}));
+  EXPECT_EQ(ItemsOf(points), (std::vector<TVector3d>{{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}, {0.5, 0.5, 0}}));
 
   // A point in the middle of a hull edge is a hull point only when the count is not minimised.
   const auto withMiddle = ListOf({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {1, 0, 0}});

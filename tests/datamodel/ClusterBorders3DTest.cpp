@@ -79,10 +79,16 @@ using namespace cluster_borders_3d_test;
 
 TEST(ClusterBorders3D, ClassifiesAnEdgeByTheBendOfItsBorderFaces) {
   const TBendCase cases[] = {
-      {90 * Degree, TLine::Hard}, {61 * Degree, TLine::Hard}, {59 * Degree, TLine::Soft},
-      {30 * Degree, TLine::Soft}, {1.5 * Degree, TLine::Soft}, {0.5 * Degree, TLine::None},
+      {90 * Degree, TLine::Hard},
+      {61 * Degree, TLine::Hard},
+      {59 * Degree, TLine::Soft},
+      {30 * Degree, TLine::Soft},
+      {1.5 * Degree, TLine::Soft},
+      {0.5 * Degree, TLine::None},
       // Normals 2e-5 and 5e-6 apart: below a degree, and around the distance under which normals count as equal.
-      {2e-5, TLine::None},        {5e-6, TLine::None},        {0, TLine::None},
+      {2e-5, TLine::None},
+      {5e-6, TLine::None},
+      {0, TLine::None},
   };
   for (const TBendCase& c : cases) {
     SCOPED_TRACE(c.Bend / Degree);

@@ -51,7 +51,7 @@ using namespace cluster_borders_test;
 TEST(ClusterBorders, BoundingEntityKeyDropsTheMarkerAndTheCase) {
   const std::pair<const char*, const char*> cases[] = {
       {"Line_1#0", "line_1"}, {"LINE_1#12", "line_1"}, {"Line_1", "line_1"}, {"Soil 2", "soil 2"},
-      {"Line#", "line#"},     {"A#1b", "a#1b"},        {"#3", ""},          {"", ""},
+      {"Line#", "line#"},     {"A#1b", "a#1b"},        {"#3", ""},           {"", ""},
   };
   for (const auto& [name, key] : cases) EXPECT_EQ(BoundingEntityKey(name), key) << name;
 }
@@ -74,7 +74,8 @@ TEST(ClusterBorders, ThreeNodeLinesGiveTwoSegmentsInAxisOrder) {
   TCluster cluster(1);
   TClusterBorderBuilder::AddClusterBorder(db, soil, cluster);
   EXPECT_EQ(cluster.GetConnectivity(), (std::vector<std::int32_t>{20, 21, 22, 23, 20}));
-  EXPECT_EQ(TClusterBorderBuilder::OrderNodesAlongElementAxis(db, TDatabase::Line3), (std::vector<std::int32_t>{0, 2, 1}));
+  EXPECT_EQ(TClusterBorderBuilder::OrderNodesAlongElementAxis(db, TDatabase::Line3),
+            (std::vector<std::int32_t>{0, 2, 1}));
 }
 
 TEST(ClusterBorders, AClusterWithoutOneDimensionalEntitiesGetsNoBorder) {
@@ -96,7 +97,10 @@ TEST(ClusterBorders, ABrokenBorderRaisesAndLeavesTheClusterAsItWas) {
     std::string Message;
   };
   const TCase cases[] = {
-      {"a gap", [](TDatabase& db, TDatabase::TEntity& soil) { db.AddChain("Open", soil, {30, 31, 32}); },
+      {"a gap",
+       [](TDatabase& db, TDatabase::TEntity& soil) {
+         db.AddChain("Open", soil, {30, 31, 32});
+       },
        "Cluster border is not a single closed loop"},
       {"an edge twice in one direction",
        [](TDatabase& db, TDatabase::TEntity& soil) {
@@ -105,7 +109,9 @@ TEST(ClusterBorders, ABrokenBorderRaisesAndLeavesTheClusterAsItWas) {
        },
        "Cluster border is not a single closed loop"},
       {"a node number beyond 32 bits",
-       [](TDatabase& db, TDatabase::TEntity& soil) { db.AddChain("Far", soil, {1, 3000000000u, 2, 1}); },
+       [](TDatabase& db, TDatabase::TEntity& soil) {
+         db.AddChain("Far", soil, {1, 3000000000u, 2, 1});
+       },
        "Range check error"},
       {"a line type without one coordinate per node",
        [](TDatabase& db, TDatabase::TEntity& soil) {

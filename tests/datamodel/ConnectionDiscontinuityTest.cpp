@@ -31,10 +31,9 @@ TEST(StructureConnection, ANewPairIsFreeOfEverythingOnEveryAxis) {
     EXPECT_EQ(pair.RotationFreedom[axis], 0);
     for (const TAxesValues<double>* values :
          {&pair.TranslationStiffness, &pair.TranslationMinimalMoment, &pair.TranslationMaximalMoment,
-          &pair.RotationStiffness, &pair.RotationMinimalMoment, &pair.RotationMaximalMoment,
-          &pair.CustomTotalRotation, &pair.CustomPhaseRotation, &pair.CustomIncrementalRotation,
-          &pair.ReferenceTotalRotation, &pair.ReferencePhaseRotation, &pair.ReferenceIncrementalRotation,
-          &pair.ActualBendingMoment})
+          &pair.RotationStiffness, &pair.RotationMinimalMoment, &pair.RotationMaximalMoment, &pair.CustomTotalRotation,
+          &pair.CustomPhaseRotation, &pair.CustomIncrementalRotation, &pair.ReferenceTotalRotation,
+          &pair.ReferencePhaseRotation, &pair.ReferenceIncrementalRotation, &pair.ActualBendingMoment})
       EXPECT_EQ((*values)[axis], 0.0);
   }
   EXPECT_EQ(pair.ReferencePart, nullptr);
@@ -50,8 +49,7 @@ struct TPlates {
 
   TPlates() {
     for (TStructurePlate* plate : {&Reference, &Custom}) {
-      SetStructureNodes(Nodes, *plate,
-                        {{0, 0, 0}, {0.5, 0, 0}, {1, 0, 0}, {0.5, -0.5, 0}, {0, -1, 0}, {0, -0.5, 0}});
+      SetStructureNodes(Nodes, *plate, {{0, 0, 0}, {0.5, 0, 0}, {1, 0, 0}, {0.5, -0.5, 0}, {0, -1, 0}, {0, -0.5, 0}});
       plate->CalculateMP();
       plate->SetMPChain(plate->MP());
       plate->InitializeLocalCoords();

@@ -219,8 +219,8 @@ TEST(ConnectivitySmoother, AffectedElementsTakeTheirCornersLinearField) {
     std::int32_t NodesPerElement;
     std::int32_t Corners;
   };
-  for (const TCase c : {TCase{"6-node", false, 6, 3}, TCase{"15-node", false, 15, 3},
-                        TCase{"10-node tetrahedron", true, 10, 4}}) {
+  for (const TCase c :
+       {TCase{"6-node", false, 6, 3}, TCase{"15-node", false, 15, 3}, TCase{"10-node tetrahedron", true, 10, 4}}) {
     SCOPED_TRACE(c.Name);
     test::TSoilMesh mesh;
     TSoilElem* element = nullptr;
@@ -228,8 +228,7 @@ TEST(ConnectivitySmoother, AffectedElementsTakeTheirCornersLinearField) {
       element = &test::AddTriangle6(mesh, test::CornersFirstTriangle({0, 0, 0}, {2, 0, 0}, {0, 1, 0}));
     else if (c.NodesPerElement == 15)
       element = &test::AddStraightTriangle15(mesh, {P{0, 0, 0}, P{2, 0, 0}, P{0, 1, 0}});
-    else
-      element = &test::AddStraightTetra(mesh, {P{0, 0, 0}, P{2, 0, 0}, P{0, 1, 0}, P{0.5, 0.5, 3}});
+    else element = &test::AddStraightTetra(mesh, {P{0, 0, 0}, P{2, 0, 0}, P{0, 1, 0}, P{0.5, 0.5, 3}});
     TConnectivityDisplacementData data;
     for (std::int32_t i = 0; i < c.Corners; ++i)
       data.SetConnectivityDisplacement(element->Node(i), LinearField(element->Node(i).Coord()));

@@ -120,7 +120,7 @@ TEST(CrossSectionStructure, MergingAStructureJoinsCutsThatTouchOnlyAfterOtherMer
   list.Add(Cut(&beam, {Pt(0), Pt(1)}).release());  // A
   list.Add(Cut(&beam, {Pt(1), Pt(2)}).release());  // B
   list.Add(Cut(&other, {Pt(6), Pt(7)}).release());
-  list.Add(Cut(&beam, {Pt(2), Pt(3)}).release());  // C: seen before A reaches P2
+  list.Add(Cut(&beam, {Pt(2), Pt(3)}).release());    // C: seen before A reaches P2
   list.Add(Cut(&beam, {Pt(10), Pt(11)}).release());  // touches nothing
   list.MergeStructure(&beam);
   ASSERT_EQ(list.Count(), 4);

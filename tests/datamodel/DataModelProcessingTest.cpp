@@ -52,10 +52,8 @@ enum class TFixture { Tetrahedra, Strip };
 std::unique_ptr<TDataModel> ReadModel(TFixture AFixture, TCallType ACallType) {
   auto model = CreateDataModel();
   model->SetCallType(ACallType);
-  if (AFixture == TFixture::Tetrahedra)
-    BuildTwoTetrahedraModel(*model);
-  else
-    BuildTriangleStripModel(*model);
+  if (AFixture == TFixture::Tetrahedra) BuildTwoTetrahedraModel(*model);
+  else BuildTriangleStripModel(*model);
   SetMeshCounts(*model);
   return model;
 }
@@ -270,7 +268,9 @@ TEST(DataModelProcessing, FurtherResultGroupsAreProcessedByCallType) {
     auto model = ReadModel(TFixture::Tetrahedra, callType);
     LoadLinearDisplacements(*model, 1.0);
     if (callType == cltSurface) {
-      EXPECT_EQ(MessageOf([&] { model->ProcessAfterLoadResultGroups(ResultGroupSetOf({1, 3})); }),
+      EXPECT_EQ(MessageOf([&] {
+                  model->ProcessAfterLoadResultGroups(ResultGroupSetOf({1, 3}));
+                }),
                 "Unexpected CallType: 7");
       continue;
     }

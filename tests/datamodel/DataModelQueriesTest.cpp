@@ -144,14 +144,12 @@ TEST_F(QueryFixture, PointQueriesDispatchByKindAndRefuseOthers) {
   TMaterialPointWithCoordinateRec materialPoint;
   materialPoint.Initialize(7, 0, 0, 0);
   const TNodeStressPoint other{TPointVariant(materialPoint)};
-  EXPECT_EQ(test::MessageOf([&] {
-              model->GetSoilPointContourTypeData(ctPActive, element, other, nullptr, 0, 0, false, nullptr);
-            }),
+  EXPECT_EQ(test::MessageOf(
+                [&] { model->GetSoilPointContourTypeData(ctPActive, element, other, nullptr, 0, 0, false, nullptr); }),
             "Invalid TNodeStressPoint instance.");
-  EXPECT_EQ(test::MessageOf([&] {
-              model->GetStructurePointContourTypeData(ctPActive, nullptr, other, false, nullptr);
-            }),
-            "Invalid TNodeStressPoint instance.");
+  EXPECT_EQ(
+      test::MessageOf([&] { model->GetStructurePointContourTypeData(ctPActive, nullptr, other, false, nullptr); }),
+      "Invalid TNodeStressPoint instance.");
   // A material point has no calculated result and its text is always a number.
   EXPECT_EQ(model->GetSoilMaterialPointContourTypeData(ctCalcParameter, materialPoint.FMaterialPoint, 0, 0), 0.0);
   EXPECT_EQ(model->GetSoilMaterialPointContourTypeText(ctPActive, materialPoint.FMaterialPoint, 0, 0), FloatToStr(NAN));
@@ -257,8 +255,8 @@ TEST_F(QueryFixture, VectorsAndTensorsAreConvertedUnlessHidden) {
     const double stressFactor = isHidden ? 1.0 : toNewtons;
     EXPECT_DOUBLE_EQ(stress.Syy, -30 * stressFactor);
     EXPECT_DOUBLE_EQ(stress.Sxy, 5 * stressFactor);
-    const TStrainRec strain = model->GetSoilNodeContourTypeStrainTensor(ctEps, element, node, nullptr, 0, 0, false,
-                                                                        &hidden);
+    const TStrainRec strain =
+        model->GetSoilNodeContourTypeStrainTensor(ctEps, element, node, nullptr, 0, 0, false, &hidden);
     EXPECT_EQ(hidden, isHidden);
     const double strainFactor = isHidden ? 1.0 : model->ToPresentationValue(1.0, ctEps, 0);
     EXPECT_DOUBLE_EQ(strain.Exx, 0.01 * strainFactor);
@@ -399,11 +397,11 @@ TEST_F(QueryFixture, CalculatedResultsReadOtherResultsAndListTheirContourTypes) 
 TEST_F(QueryFixture, ACalculatedResultThatRefersToItselfIsNaNAndListsEachTypeOnce) {
   data().SoilNodeValue = [](TContourType, const TSoilElem*, const TNode&) { return 1.0; };
   data().StressPointScalar = [](TContourType, const TStressPoint*) { return 1.0; };
-  addCalc("A", {{ctCalcParameter, 0}});                      // 0: itself
-  addCalc("A + B", {{ctUx, 0}, {ctCalcParameter, 2}});       // 1: through 2 ...
-  addCalc("A + B", {{ctUy, 0}, {ctCalcParameter, 1}});       // 2: ... back to 1
-  addCalc("0 * A + 7", {{ctCalcParameter, 1}});              // 3: reads a cyclic one
-  addCalc("A + 1", {{ctPActive, 0}});                        // 4: sound
+  addCalc("A", {{ctCalcParameter, 0}});                 // 0: itself
+  addCalc("A + B", {{ctUx, 0}, {ctCalcParameter, 2}});  // 1: through 2 ...
+  addCalc("A + B", {{ctUy, 0}, {ctCalcParameter, 1}});  // 2: ... back to 1
+  addCalc("0 * A + 7", {{ctCalcParameter, 1}});         // 3: reads a cyclic one
+  addCalc("A + 1", {{ctPActive, 0}});                   // 4: sound
   for (const std::int32_t k : {0, 1, 2, 3}) {
     EXPECT_TRUE(std::isnan(calcAtNode(k))) << k;
     bool hidden = true;

@@ -36,9 +36,9 @@ TEST(DataModelSearch, ValuesInsideAnElementAreInterpolatedFromItsNodes) {
     return ANode.Coord().X + 2 * ANode.Coord().Y;
   };
   bool hidden = true;
-  EXPECT_NEAR(strip.Model->GetContourTypeDataAtPosition(TContourType::ctUx, {1.3, 0.4, 0}, 0, 0, true, {}, false,
-                                                        &hidden),
-              2.1, 1e-12);
+  EXPECT_NEAR(
+      strip.Model->GetContourTypeDataAtPosition(TContourType::ctUx, {1.3, 0.4, 0}, 0, 0, true, {}, false, &hidden), 2.1,
+      1e-12);
   EXPECT_FALSE(hidden);
   // Outside the mesh there is no value.
   EXPECT_TRUE(std::isnan(
@@ -61,9 +61,9 @@ TEST(DataModelSearch, APointOnASharedEdgeIsEvaluatedInTheElementTheOffsetPointsT
     TSoilElem* expected = nullptr;
     ASSERT_TRUE(model.FindSoilElementAt(onDiagonal + offset, expected, {}, false));
     sides.insert(expected);
-    EXPECT_DOUBLE_EQ(model.GetContourTypeDataAtPosition(TContourType::ctUx, onDiagonal, 0, 0, true, offset, false,
-                                                        nullptr),
-                     100.0 * Number(expected));
+    EXPECT_DOUBLE_EQ(
+        model.GetContourTypeDataAtPosition(TContourType::ctUx, onDiagonal, 0, 0, true, offset, false, nullptr),
+        100.0 * Number(expected));
   }
   EXPECT_EQ(sides.size(), 2u);
   // Well inside an element the offset is not looked at.
@@ -93,9 +93,7 @@ TEST(DataModelSearch, StructureValuesAreSeenFromTheGivenSide) {
   TStripModel strip;
   TDataModel& model = *strip.Model;
   // Each element answers its own ID (the two interfaces at x = 1 are 1 and 2).
-  strip.Data().StructureNodeScalar = [](const TStructure* AStructure, const TNode&) {
-    return 10.0 * AStructure->ID();
-  };
+  strip.Data().StructureNodeScalar = [](const TStructure* AStructure, const TNode&) { return 10.0 * AStructure->ID(); };
   for (const TStructureType type : {TStructureType::fsPlate2D, TStructureType::fsInterface})
     for (TStructure* structure : model.GetStructureTypeList(type)) structure->InitializeLocalCoords();
 

@@ -146,9 +146,8 @@ TEST(DataModel, TheTetrahedraModelsStructuresLieOnDoubledNodes) {
   auto model = test::CreateDataModel();
   test::BuildTwoTetrahedraModel(*model);
   using enum TStructureType;
-  const TStructureType types[] = {fsPlate,           fsInterface,        fsInterface, fsAnchorGroutBody,
-                                  fsNodeToNodeAnchor, fsDiscontinuity3D, fsPointLoad, fsLineLoad,
-                                  fsWDistLoad,        fsRigidBody};
+  const TStructureType types[] = {fsPlate,           fsInterface, fsInterface, fsAnchorGroutBody, fsNodeToNodeAnchor,
+                                  fsDiscontinuity3D, fsPointLoad, fsLineLoad,  fsWDistLoad,       fsRigidBody};
   const TStructureList& list = model->StructureList();
   ASSERT_EQ(list.Count(), 10);
   for (int i = 0; i < 10; ++i) EXPECT_EQ(list[i]->StructureType(), types[i]) << i;
@@ -392,8 +391,8 @@ TEST(DataModel, UnitsChangeOnlyWhenThePresentationDiffersAndValuesAreConvertedOn
     EXPECT_TRUE(model->UnitsChanged());
     EXPECT_EQ(node.Coord(), (P{1, 0, 0}));  // storage units
     EXPECT_DOUBLE_EQ(info.GetPresentationValueFor(node.Coord(), info.PresentationSystemOfUnits()).X, 1000.0);
-    const P displacement = model->GetSoilNodeContourTypeVector(TContourType::ctUtot, element, node, nullptr, 0, 0,
-                                                               false, nullptr);
+    const P displacement =
+        model->GetSoilNodeContourTypeVector(TContourType::ctUtot, element, node, nullptr, 0, 0, false, nullptr);
     EXPECT_DOUBLE_EQ(displacement.X, 1.0);
     EXPECT_DOUBLE_EQ(displacement.Z, 2.0);
     const double stress = model->GetSoilStressPointContourTypeData(TContourType::ctSigxxE, element,

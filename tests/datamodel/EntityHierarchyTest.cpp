@@ -28,8 +28,7 @@ public:
 
 protected:
   void CreateChildren() override {
-    for (int i = 0; i < FCreated; ++i)
-      SharedData()->New<TLeafEntity>(this, FDescription + "/" + std::to_string(i), "");
+    for (int i = 0; i < FCreated; ++i) SharedData()->New<TLeafEntity>(this, FDescription + "/" + std::to_string(i), "");
   }
   std::string CreateName() override {
     ++NameRequests;

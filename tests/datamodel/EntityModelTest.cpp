@@ -48,9 +48,7 @@ constexpr const char* kThreeDDescription = R"({
 
 class EntityModelTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    BuildEntityFixtureModel(*FData, 1, 3);
-  }
+  void SetUp() override { BuildEntityFixtureModel(*FData, 1, 3); }
 
   TEntityDescriptionFolder FFolder;
   std::unique_ptr<TDataModel> FData = CreateDataModel();
@@ -95,8 +93,8 @@ TEST_F(EntityModelTest, LeafEntitiesAreNamedAfterTheirObjectsAndFoundByThem) {
   auto* adapter = dynamic_cast<TStructureStressPointEntityAdapter*>(structurePoint);
   ASSERT_NE(adapter, nullptr);
   EXPECT_EQ(registry.GetInternalEntity(adapter->Adaptee()), structurePoint);
-  EXPECT_EQ(structurePoint->Name(), "Structure stress point-" + std::to_string(adapter->Structure()->GlobalID()) +
-                                        "-" + std::to_string(adapter->Adaptee()->ID()));
+  EXPECT_EQ(structurePoint->Name(), "Structure stress point-" + std::to_string(adapter->Structure()->GlobalID()) + "-" +
+                                        std::to_string(adapter->Adaptee()->ID()));
   EXPECT_EQ(structurePoint->Caption(), "Stress point " + std::to_string(adapter->Adaptee()->ID()));
 
   // Structures by position; the water load by its nodes and counter.
@@ -132,8 +130,7 @@ TEST_F(EntityModelTest, TheDescriptionGivesClustersStructuresAndReferences) {
 
   // The reference stands where its object stood; unknown names are dropped.
   TEntity* structures = ChildDescribed(root, "Structures");
-  EXPECT_EQ(DescriptionsOf(structures->Children()),
-            (std::vector<std::string>{"Plate_1", "Soil_1_1", "Gizmo_1", ""}));
+  EXPECT_EQ(DescriptionsOf(structures->Children()), (std::vector<std::string>{"Plate_1", "Soil_1_1", "Gizmo_1", ""}));
   EXPECT_EQ(cluster->ParentsCount(), 3);  // its volume, the reference, its material
   EXPECT_FALSE(ChildDescribed(root, "Soils")->IsSubTree());
 
@@ -211,10 +208,8 @@ TEST_F(EntityModelTest, DescriptionsAreReadStrictlyFromUtf16AndWithoutRegardToCa
                                            {"{\"uid\": \"a\"} // note", false},
                                            {"\xEF\xBB\xBF{\"uid\": \"a\"}", true},
                                            {"[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]", true}}) {
-    if (c.Readable)
-      EXPECT_NO_THROW(ParseEntityDescription(c.Bytes, "p")) << c.Bytes;
-    else
-      EXPECT_THROW(ParseEntityDescription(c.Bytes, "p"), EModelException) << c.Bytes;
+    if (c.Readable) EXPECT_NO_THROW(ParseEntityDescription(c.Bytes, "p")) << c.Bytes;
+    else EXPECT_THROW(ParseEntityDescription(c.Bytes, "p"), EModelException) << c.Bytes;
   }
   EXPECT_THROW(ParseEntityDescription(std::string(300, '[') + std::string(300, ']'), "p"), EModelException);
 
@@ -282,14 +277,22 @@ TEST_F(EntityModelTest, ChainKindsResolveByTheModelsDimension) {
   };
   using enum TStructureType;
   const std::vector<TCase> cases = {
-      {"Plate", false, fsPlate2D},           {"Plate", true, fsPlate},
-      {"Geogrid", false, fsGeoGrid2D},       {"Geogrid", true, fsGeoGrid},
-      {"FixedEndAnchor", false, fsFixedAnchor}, {"FixedEndAnchor", true, fsPointSupport},
-      {"EmbeddedBeam", false, fsEmbeddedPileRow}, {"EmbeddedBeam", true, fsEmbeddedPile},
-      {"Cable", true, fsCable3D},            {"CableBolt", false, fsCable2D},
-      {"Discontinuity", true, fsDiscontinuity3D}, {"PositiveInterface", true, fsInterface},
-      {"NegativeInterface", false, fsInterface}, {"WaterLoad", true, fsWDistLoad},
-      {"plate", true, fsNone},               {"Gizmo", false, fsNone},
+      {"Plate", false, fsPlate2D},
+      {"Plate", true, fsPlate},
+      {"Geogrid", false, fsGeoGrid2D},
+      {"Geogrid", true, fsGeoGrid},
+      {"FixedEndAnchor", false, fsFixedAnchor},
+      {"FixedEndAnchor", true, fsPointSupport},
+      {"EmbeddedBeam", false, fsEmbeddedPileRow},
+      {"EmbeddedBeam", true, fsEmbeddedPile},
+      {"Cable", true, fsCable3D},
+      {"CableBolt", false, fsCable2D},
+      {"Discontinuity", true, fsDiscontinuity3D},
+      {"PositiveInterface", true, fsInterface},
+      {"NegativeInterface", false, fsInterface},
+      {"WaterLoad", true, fsWDistLoad},
+      {"plate", true, fsNone},
+      {"Gizmo", false, fsNone},
   };
   TSharedEntityData shared(FData.get());
   for (const TCase& c : cases) {
@@ -345,7 +348,8 @@ TEST_F(EntityModelTest, MaterialPointClustersAreFoundByTheirVolumeAndGroupedWhen
   EXPECT_TRUE(c1->HasParent(FModel.EntityRegistry().GetNamedEntity("v1"), false));
 
   FData->SetStepNr(9);
-  FFolder.Write(1, R"({"uid": "root", "objects": [{"uid": "v9", "description": "Soil_9", "objects": [{"type": "Soil"}]}]})");
+  FFolder.Write(
+      1, R"({"uid": "root", "objects": [{"uid": "v9", "description": "Soil_9", "objects": [{"type": "Soil"}]}]})");
   try {
     FModel.Root();
     FAIL() << "no exception";
@@ -411,8 +415,8 @@ TEST_F(EntityModel2DTest, ModelGroupsHoldOneChainPerChainNumber) {
   EXPECT_EQ(chain->Name(), "PlatesChain1");
   ASSERT_EQ(chain->Children().Count(), 1);
   EXPECT_EQ(dynamic_cast<TStructureEntityAdapter*>(chain->Children()[0])->Adaptee()->ChainNo(), 1);
-  EXPECT_EQ(TStructureGroupEntity::CreateIfNonEmpty(dynamic_cast<TEntityCollection*>(root),
-                                                    TStructureType::fsWell, "Well", "Wells"),
+  EXPECT_EQ(TStructureGroupEntity::CreateIfNonEmpty(dynamic_cast<TEntityCollection*>(root), TStructureType::fsWell,
+                                                    "Well", "Wells"),
             nullptr);
 }
 

@@ -48,9 +48,7 @@ protected:
     FSoils = ChildDescribed(FRoot, "Soils");
   }
   std::int32_t ObjectCount() const { return FManager.ObjectRegistry()->Count(); }
-  TQvxObject* ObjectNamed(const std::string& AName) const {
-    return FManager.ObjectRegistry()->GetObject(AName);
-  }
+  TQvxObject* ObjectNamed(const std::string& AName) const { return FManager.ObjectRegistry()->GetObject(AName); }
 
   TUniqueIDRegister FIds;
   TQvxObjectManager FManager{&FIds};
@@ -71,8 +69,8 @@ TEST_F(EntityProxiesTest, ObjectNamesFollowDescriptionsAndNumberedOnesTheirParen
   for (const TCase c : {
            TCase{FSoils, "Soils"},
            {ChildDescribed(FSoils, "Soil_1"), "Soil_1"},
-           {volume2, "Soils_soil_volume_2"},                  // numbered under its parent
-           {volume2->Children()[0], "DeepClay"},               // Pascal case
+           {volume2, "Soils_soil_volume_2"},      // numbered under its parent
+           {volume2->Children()[0], "DeepClay"},  // Pascal case
            {element, "Soil_1_1_Soil_element_1"},  // under its cluster (itself not numbered)
            {FRoot, "InitialPhase"},
        })
@@ -125,7 +123,7 @@ TEST_F(EntityProxiesTest, ProxiesOfTheSameChildNameShareOneObjectThatOnlyItsMake
   QvxPtr<TEntityProxy> structures = TEntityProxy::Create(&FManager, ChildDescribed(FRoot, "Structures"));
   TEntityProxy* made = volume1->GetEntity(0);  // the cluster, made here
   ASSERT_NE(made, nullptr);
-  EXPECT_EQ(structures->GetEntity(1), made);   // the reference to it: the same object
+  EXPECT_EQ(structures->GetEntity(1), made);  // the reference to it: the same object
   EXPECT_EQ(structures->CreateStructureList().size(), 1u);
   EXPECT_EQ(structures->StructureType(), TStructureType::fsPlate);
   EXPECT_EQ(structures->CreateStructureListOfType(TStructureType::fsBeam).size(), 0u);

@@ -33,8 +33,7 @@ protected:
     FillStructureTypeLists(*FData);
     FFolder.Write(0, kDescription);
     FStates.Initialize(&FModel);
-    FStates.OnStateChanged().AddHandler(
-        FStates.OnStateChanged().MakeAnonymousHandler([this] { ++FNotifications; }));
+    FStates.OnStateChanged().AddHandler(FStates.OnStateChanged().MakeAnonymousHandler([this] { ++FNotifications; }));
   }
   TEntity* Named(const char* AName) { return FModel.EntityRegistry().GetNamedEntity(AName); }
   TStateScore Score(TEntity* AEntity, TStateType AType) {

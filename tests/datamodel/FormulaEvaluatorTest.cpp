@@ -15,8 +15,15 @@ TEST(FormulaEvaluator, VariablesAreNamedByPositionBeyondZ) {
     std::int32_t Index;
     const char* Name;
   };
-  for (const TCase c : {TCase{0, "A"}, {2, "C"}, {25, "Z"}, {26, "AA"}, {27, "AB"}, {51, "AZ"}, {52, "BA"},
-                        {701, "ZZ"}, {702, "AAA"}}) {
+  for (const TCase c : {TCase{0, "A"},
+                        {2, "C"},
+                        {25, "Z"},
+                        {26, "AA"},
+                        {27, "AB"},
+                        {51, "AZ"},
+                        {52, "BA"},
+                        {701, "ZZ"},
+                        {702, "AAA"}}) {
     EXPECT_EQ(FormulaVariableName(c.Index), c.Name);
     EXPECT_EQ(FormulaVariableIndex(c.Name), c.Index) << c.Name;
   }
@@ -64,19 +71,19 @@ TEST(FormulaEvaluator, EvaluatesOverVariablesWithOldAndNewFunctionNamesInAnyCase
 
 TEST(FormulaEvaluator, AnythingElseIsInvalidAndEvaluatesToNaN) {
   for (const char* text : {
-           "",                 // nothing to evaluate
-           "A +",              // syntax
-           "(A",               // unbalanced
-           "foo(1)",           // unknown function
-           "D",                // beyond the three variables
-           "A1",               // no variable name
-           "A += 1",           // nothing assigns
-           "_pi",              // the engine's own names stay out of reach
-           "\"text\"",         // no strings
-           "A # B",            // unknown character
-           "1,5",              // a comma is no decimal separator
-           "1.2.3",            // malformed number
-           "A \xc3\xa9",       // non-ASCII
+           "",            // nothing to evaluate
+           "A +",         // syntax
+           "(A",          // unbalanced
+           "foo(1)",      // unknown function
+           "D",           // beyond the three variables
+           "A1",          // no variable name
+           "A += 1",      // nothing assigns
+           "_pi",         // the engine's own names stay out of reach
+           "\"text\"",    // no strings
+           "A # B",       // unknown character
+           "1,5",         // a comma is no decimal separator
+           "1.2.3",       // malformed number
+           "A \xc3\xa9",  // non-ASCII
        }) {
     TFormulaEvaluator formula(text, 3);
     EXPECT_FALSE(formula.Valid()) << text;
@@ -91,7 +98,7 @@ TEST(FormulaEvaluator, ValuesThatAreNoFiniteNumbersAndMissingVariablesGiveNaN) {
   ASSERT_TRUE(division.Valid());
   EXPECT_TRUE(std::isnan(division.Evaluate(std::vector<double>{1, 0})));
   EXPECT_TRUE(std::isnan(division.Evaluate(std::vector<double>{1})));  // B missing
-  EXPECT_EQ(division.Evaluate(std::vector<double>{6, 3, 99}), 2.0);   // surplus ignored
+  EXPECT_EQ(division.Evaluate(std::vector<double>{6, 3, 99}), 2.0);    // surplus ignored
   TFormulaEvaluator root("sqrt(A)", 1);
   EXPECT_TRUE(std::isnan(root.Evaluate(std::vector<double>{-1})));
 }

@@ -175,7 +175,7 @@ struct TWetStrip : TStripModel {
   }
   TStructure* AddLoad(std::initializer_list<P> APoints) {
     auto load = std::make_unique<TStructureWDistLoad2d>(Model->StructureList().Count() + 1,
-                                                         static_cast<std::int32_t>(APoints.size()));
+                                                        static_cast<std::int32_t>(APoints.size()));
     std::int32_t i = 0;
     for (const P& p : APoints) load->Nodes().SetItem(i++, NodeAt(p));
     TStructure* added = load.get();
@@ -242,9 +242,8 @@ TEST(PhreaticLine, TheDataModelBuildsTheLinesOnFirstReadOfTheStep) {
   EXPECT_EQ(strip.Model->PhreaticLine(), nullptr);
   EXPECT_EQ(strip.Model->FrostLine(), nullptr);
   std::vector<TContourType> asked;
-  strip.Model->SetOnPrepareResultData([&](std::span<const TContourType> ATypes) {
-    asked.insert(asked.end(), ATypes.begin(), ATypes.end());
-  });
+  strip.Model->SetOnPrepareResultData(
+      [&](std::span<const TContourType> ATypes) { asked.insert(asked.end(), ATypes.begin(), ATypes.end()); });
   TNodeList* line = strip.Model->PhreaticLine();
   ASSERT_NE(line, nullptr);
   const std::int32_t count = line->Count();

@@ -34,7 +34,7 @@ TEST(MaterialLookups, ClassicMaterialsAreNumberedPerClass) {
   EXPECT_EQ(GetSoilMaterialByNumber(&list, 4), nullptr);
   EXPECT_EQ(GetSoilMaterialByNumber(nullptr, 1), nullptr);
   EXPECT_EQ(SoilMaterialNumberByName(&list, "soil a"), 3);  // case counts
-  EXPECT_EQ(SoilMaterialNumberByName(&list, "Beam"), 0);     // not a soil material
+  EXPECT_EQ(SoilMaterialNumberByName(&list, "Beam"), 0);    // not a soil material
   // Point supports take anchors when there is no spring; embedded piles count the 2D ones too.
   EXPECT_EQ(MaterialCountForStructureType(&list, fsPointSupport), 1);
   EXPECT_EQ(GetMaterialForStructureType(&list, fsPointSupport, 1)->Name(), "Anchor 2D");
@@ -112,9 +112,15 @@ TEST(SoilMaterialProperties, SoilModelTypesAndLinearElasticity) {
     TSoilModelType Type;
   };
   using enum TSoilModelType;
-  const TCase cases[] = {{0, smNone},         {1, smLinearElastic},     {8, smModifiedCamClay},
-                         {9, smAnisotropicShearStrength}, {15, smAnisotropicShearStrength}, {11, smSekiguchiOhta},
-                         {12, smSekiguchiOhtaEVP},        {14, smUBC3DPLM},                 {100, smUserDefined}};
+  const TCase cases[] = {{0, smNone},
+                         {1, smLinearElastic},
+                         {8, smModifiedCamClay},
+                         {9, smAnisotropicShearStrength},
+                         {15, smAnisotropicShearStrength},
+                         {11, smSekiguchiOhta},
+                         {12, smSekiguchiOhtaEVP},
+                         {14, smUBC3DPLM},
+                         {100, smUserDefined}};
   for (const TCase& c : cases) {
     test::TFakeMaterial classic("M", 1);
     classic.Set("ppSoilModel", c.Model);

@@ -49,8 +49,12 @@ TEST(LegacyMaterialSets, NamesAreShortStringsInTheAnsiCodePage) {
   TSoilMatSet* set = list.Add(7);
   set->SetName(std::string(300, 'x'));
   EXPECT_EQ(set->Name().size(), 255u);
-  set->SetName("Ton \xFC" "ber Sand");  // u-umlaut in Windows-1252
-  EXPECT_EQ(list.GetMatDescription(7), "Ton \xC3\xBC" "ber Sand");
+  set->SetName(
+      "Ton \xFC"
+      "ber Sand");  // u-umlaut in Windows-1252
+  EXPECT_EQ(list.GetMatDescription(7),
+            "Ton \xC3\xBC"
+            "ber Sand");
   EXPECT_EQ(list.GetMatDescription(8), "Unknown");
 }
 

@@ -55,10 +55,8 @@ TEST(NDMResultsHooks, EachOpenProjectsProvidersReachTheirOwnModelUntilItIsFreed)
   EXPECT_EQ(Provider::GetStructureForceResultScalar(Mx, first->Beam, first->Node(1), false, &hidden), 10.0);
   EXPECT_FALSE(hidden);
   EXPECT_EQ(Provider::GetStructureForceResultScalar(Mx, second.Beam, second.Node(1), false, &hidden), 20.0);
-  EXPECT_EQ(Provider::GetStructureForceResultVector(Mx, first->Beam, first->Node(0), true, nullptr),
-            (P{10, 20, 30}));
-  EXPECT_EQ(Provider::GetStructureForceResultVector(Mx, second.Beam, second.Node(0), true, nullptr),
-            (P{20, 40, 60}));
+  EXPECT_EQ(Provider::GetStructureForceResultVector(Mx, first->Beam, first->Node(0), true, nullptr), (P{10, 20, 30}));
+  EXPECT_EQ(Provider::GetStructureForceResultVector(Mx, second.Beam, second.Node(0), true, nullptr), (P{20, 40, 60}));
   // Without a node, the structure's nodes tell the model.
   EXPECT_EQ(Provider::GetStructureForceResultScalar(Mx, first->Beam, TNode(), false, nullptr), 10.0);
   // A hidden value is reported as such.
@@ -77,9 +75,8 @@ TEST(NDMResultsHooks, EachOpenProjectsProvidersReachTheirOwnModelUntilItIsFreed)
   TNodeList stray;
   TStructureBeam strayBeam(2);
   test::SetStructureNodes(stray, strayBeam, {{0, 0, 0}, {1, 0, 0}});
-  EXPECT_EQ(test::MessageOf([&] {
-              Provider::GetStructureForceResultScalar(Mx, &strayBeam, strayBeam.Nodes()[0], false, nullptr);
-            }),
+  EXPECT_EQ(test::MessageOf(
+                [&] { Provider::GetStructureForceResultScalar(Mx, &strayBeam, strayBeam.Nodes()[0], false, nullptr); }),
             "FOnGetStructureForceResultScalar is not defined!");
   EXPECT_EQ(test::MessageOf([&] { Provider::GetStructureForceResultVector(Mx, nullptr, TNode(), false, nullptr); }),
             "FOnGetStructureForceResultVector is not defined!");

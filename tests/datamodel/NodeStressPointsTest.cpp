@@ -61,7 +61,8 @@ TEST(PointVariant, KindsCompareByIdentityOrIdentification) {
   EXPECT_THROW(TPointVariant().GetID(), EArgumentNilException);
   EXPECT_EQ(MessageOf([&] { TPointVariant(s).AsNode(); }), "Cannot convert to a TNode");
   EXPECT_EQ(MessageOf([&] { TPointVariant(a).AsStressPoint(); }), "Cannot convert to a TStressPoint");
-  EXPECT_EQ(MessageOf([&] { TPointVariant(a).AsMaterialPoint(); }), "Cannot convert to a TMaterialPointWithCoordinateRec");
+  EXPECT_EQ(MessageOf([&] { TPointVariant(a).AsMaterialPoint(); }),
+            "Cannot convert to a TMaterialPointWithCoordinateRec");
 }
 
 // --- adding and finding -----------------------------------------------------------------
@@ -98,8 +99,8 @@ TEST_F(NodeStressPointList, AddingTheSamePointTwiceKeepsOneEntry) {
 }
 
 TEST_F(NodeStressPointList, StructureReferencesMustNameTheStructuresOwnPoints) {
-  TStructure& plate = Structure(fsPlate, 1);           // 3 stress points
-  TStructure& interface = Structure(fsInterface, 1);   // 6 stress points
+  TStructure& plate = Structure(fsPlate, 1);          // 3 stress points
+  TStructure& interface = Structure(fsInterface, 1);  // 6 stress points
   ASSERT_EQ(plate.NrStressPoints(), 3);
   struct TCase {
     const char* Name;
@@ -232,8 +233,8 @@ TEST_F(NodeStressPointList, CodesAndNamesCountEntriesOfTheirKind) {
 TEST_F(NodeStressPointList, DeletingAnEntryRemovesItAndTheSoilReferencesToItsPoint) {
   TStructure& plate = Structure(fsPlate, 1);
   const TNode node = FModel->Nodes().Get(2);
-  FList.AddIfNotExists(node);                       // number 0
-  FList.AddIfNotExists(node, fsNone, -1);           // the soil reference
+  FList.AddIfNotExists(node);              // number 0
+  FList.AddIfNotExists(node, fsNone, -1);  // the soil reference
   FList.AddIfNotExists(plate.Nodes()[0], fsPlate, 1);
   FList.AddIfNotExists(MaterialPoint(5, 0));
   ASSERT_EQ(FList.Count(), 4);
@@ -260,7 +261,9 @@ TEST_F(NodeStressPointList, DeletingAnEntryRemovesItAndTheSoilReferencesToItsPoi
 // --- the curve-points file ---------------------------------------------------------------
 
 // One point element of the file.
-std::string PointElement(const std::string& AChildren) { return "<NodeStressPointNode>" + AChildren + "</NodeStressPointNode>\n"; }
+std::string PointElement(const std::string& AChildren) {
+  return "<NodeStressPointNode>" + AChildren + "</NodeStressPointNode>\n";
+}
 
 std::string Child(const std::string& AName, const std::string& AValue) {
   return "<" + AName + ">" + AValue + "</" + AName + ">";
@@ -295,8 +298,8 @@ TEST_F(CurvePointsFile, ValidReferencesAreAddedWithTheirDescriptions) {
   Load("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<NodeStressPointList>\n" +
        PointElement(Child("NodeID", "2") + Child("StructureType", "0") + Child("StructureNr", "-1") +
                     Child("Identification", "A") + Child("Name", "Fuß") + Child("GUID", "{G}")) +
-       PointElement(Child("NodeID", "3") + Child("StressPointID", " 5 ")) +
-       "<AnyName>" + Child("NodeID", "999") + "</AnyName>\n" +
+       PointElement(Child("NodeID", "3") + Child("StressPointID", " 5 ")) + "<AnyName>" + Child("NodeID", "999") +
+       "</AnyName>\n" +
        PointElement(Child("NodeID", std::to_string(plateNode)) + Child("StructureType", Plate()) +
                     Child("StructureNr", "1")) +
        PointElement(Child("NodeID", "1") + Child("StructureType", Plate()) + Child("StructureNr", "1")) +
@@ -325,8 +328,8 @@ TEST_F(CurvePointsFile, ValidReferencesAreAddedWithTheirDescriptions) {
 }
 
 TEST_F(CurvePointsFile, AFaultKeepsTheEntriesReadBeforeItAndLogsOneLine) {
-  const std::string head = "<NodeStressPointList>\n" + PointElement(Child("NodeID", "1")) +
-                           PointElement(Child("NodeID", "2"));
+  const std::string head =
+      "<NodeStressPointList>\n" + PointElement(Child("NodeID", "1")) + PointElement(Child("NodeID", "2"));
   struct TCase {
     const char* Name;
     std::string Bytes;
@@ -339,8 +342,8 @@ TEST_F(CurvePointsFile, AFaultKeepsTheEntriesReadBeforeItAndLogsOneLine) {
       {"cut after a self-closed entry", head + "<Point/>\n<Po", 2, "line 5, column 3"},
       {"a number that is none", head + PointElement(Child("NodeID", "seven")) + "</NodeStressPointList>", 2,
        "line 4, column 2"},
-      {"an unknown structure type", head + PointElement(Child("StructureType", "200")) + "</NodeStressPointList>",
-       2, "line 4, column 2"},
+      {"an unknown structure type", head + PointElement(Child("StructureType", "200")) + "</NodeStressPointList>", 2,
+       "line 4, column 2"},
       {"no document", "", 0, "line 1, column 1"},
   };
   for (const TCase& c : cases) {
@@ -351,7 +354,8 @@ TEST_F(CurvePointsFile, AFaultKeepsTheEntriesReadBeforeItAndLogsOneLine) {
     EXPECT_EQ(FList.Count(), c.Kept);
     const std::vector<std::string> lines = FLogger.Logger().Lines();
     ASSERT_EQ(lines.size(), logged + 1);
-    const std::string prefix = "1:The curve-points file " + FFolder.Path("Project.NSL") + " is damaged at " + c.Place + ": ";
+    const std::string prefix =
+        "1:The curve-points file " + FFolder.Path("Project.NSL") + " is damaged at " + c.Place + ": ";
     EXPECT_EQ(lines.back().substr(0, prefix.size()), prefix) << lines.back();
   }
 }

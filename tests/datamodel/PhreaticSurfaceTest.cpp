@@ -98,7 +98,11 @@ TEST(PhreaticSurface, OnlyElementsStraddlingZeroInPorousActiveSoilAreContoured) 
   };
   const TCase cases[] = {
       {"as loaded", [](TCluster&) {}, true},
-      {"inactive", [](TCluster& C) { for (TSoilElem* e : C.SoilElemList()) e->SetIsActive(false); }, false},
+      {"inactive",
+       [](TCluster& C) {
+         for (TSoilElem* e : C.SoilElemList()) e->SetIsActive(false);
+       },
+       false},
       {"inactive with a user-defined level",
        [](TCluster& C) {
          for (TSoilElem* e : C.SoilElemList()) e->SetIsActive(false);
@@ -231,9 +235,8 @@ TEST(PhreaticSurface, TheDataModelBuildsTheSurfaceOnFirstReadOfTheStep) {
   TWaterLoadModel m;
   std::vector<TContourType> asked;
   EXPECT_EQ(m.Model->PhreaticSurface(), nullptr);  // nobody prepares the results
-  m.Model->SetOnPrepareResultData([&](std::span<const TContourType> ATypes) {
-    asked.insert(asked.end(), ATypes.begin(), ATypes.end());
-  });
+  m.Model->SetOnPrepareResultData(
+      [&](std::span<const TContourType> ATypes) { asked.insert(asked.end(), ATypes.begin(), ATypes.end()); });
   TPhreaticSurface* surface = m.Model->PhreaticSurface();
   ASSERT_NE(surface, nullptr);
   EXPECT_EQ(asked, (std::vector{TContourType::ctPSteady, TContourType::ctPActive}));

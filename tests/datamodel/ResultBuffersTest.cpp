@@ -406,9 +406,9 @@ std::vector<double> SmoothedAnswers(std::int32_t AThreads) {
       for (const bool smoothed : {false, true}) {
         const TStressRec s = stresses.NodeStress(node.ID(), *e, smoothed);
         const TQvxPointRec v = vectors.NodeVector(node.ID(), *e, smoothed);
-        answers.insert(answers.end(), {values.NodeValue(node.ID(), *e, smoothed), v.X, v.Y, v.Z, s.Sxx, s.Szx,
-                                       parameters.NodeValue(node.ID(), 2, *e, smoothed),
-                                       pore.NodeValue(node.ID(), *e, smoothed)});
+        answers.insert(answers.end(),
+                       {values.NodeValue(node.ID(), *e, smoothed), v.X, v.Y, v.Z, s.Sxx, s.Szx,
+                        parameters.NodeValue(node.ID(), 2, *e, smoothed), pore.NodeValue(node.ID(), *e, smoothed)});
       }
     for (std::int32_t k = 0; k < 4; ++k) answers.push_back(pore.StressPointValue(e->StressPointNumber(k)));
   }

@@ -35,8 +35,8 @@ struct TPileModel {
     Materials.Add("Thin", 2, beam);
     test::TFakeMaterialX* thick = Materials.Add("Thick", 3, beam);
     thick->Set("LSpacing", 2.0);
-    thick->Set("A", std::numbers::pi);     // circle radius 1
-    thick->Set("I2", std::numbers::pi);    // radius of gyration sqrt(2)
+    thick->Set("A", std::numbers::pi);   // circle radius 1
+    thick->Set("I2", std::numbers::pi);  // radius of gyration sqrt(2)
     thick->Set("I3", std::numbers::pi);
     Pile = addPile<TStructureEmbeddedPile>(1, 2, 10, {1, 2, 3});
     DisabledPile = addPile<TStructureEmbeddedPile>(2, 2, 11, {4, 5, 6});
@@ -52,7 +52,8 @@ private:
   template <class T>
   T* addPile(std::int32_t ANo, std::int32_t AMaterial, std::int32_t AChain, std::initializer_list<std::int32_t> AIDs) {
     std::unique_ptr<T> pile;
-    if constexpr (std::is_same_v<T, TStructureEmbeddedBeam>) pile = std::make_unique<T>(ANo, static_cast<int>(AIDs.size()));
+    if constexpr (std::is_same_v<T, TStructureEmbeddedBeam>)
+      pile = std::make_unique<T>(ANo, static_cast<int>(AIDs.size()));
     else pile = std::make_unique<T>(ANo);
     pile->SetMaterialID(AMaterial);
     pile->SetChainNo(AChain);

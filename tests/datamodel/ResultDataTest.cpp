@@ -142,8 +142,9 @@ TEST(ResultData, SoilValuesAreAnsweredFromTheSmoothedBuffers) {
   EXPECT_NEAR(data.GetSoilNodeContourTypeStressTensor(TContourType::ctSig, m.Second, b, true, nullptr).Syy, -20.0,
               1e-9);
   EXPECT_EQ(data.GetSoilStressPointStressTensor(TContourType::ctSig, point, nullptr).Sxx, -10.0);
-  EXPECT_NEAR(data.GetSoilNodeContourTypeVector(TContourType::ctFlowField, m.Second, b, nullptr, 0, 0, false, nullptr).Z,
-              -20.0, 1e-9);
+  EXPECT_NEAR(
+      data.GetSoilNodeContourTypeVector(TContourType::ctFlowField, m.Second, b, nullptr, 0, 0, false, nullptr).Z, -20.0,
+      1e-9);
   // State parameters through the cluster's offset; outside its parameters the default.
   m.First->Cluster()->SetUDSMOffset(1);
   m.First->Cluster()->SetStateParameterCount(2);
@@ -227,8 +228,7 @@ TEST(ResultData, StructureValuesAreAnsweredFromTheForceRecordsOfTheirKind) {
   EXPECT_TRUE(std::isnan(
       m.Data->GetStructureNodeContourTypeScalar(TContourType::ctLinearStructureN, plate, node, false, &missing)));
   EXPECT_FALSE(missing);
-  EXPECT_TRUE(
-      std::isnan(m.Data->GetStructureNodeContourTypeScalar(TContourType::ctUx, plate, node, false, &missing)));
+  EXPECT_TRUE(std::isnan(m.Data->GetStructureNodeContourTypeScalar(TContourType::ctUx, plate, node, false, &missing)));
   EXPECT_TRUE(missing);
 }
 

@@ -22,10 +22,27 @@ using test::MessageOf;
 // One configuration: reference (1, 2, 3); per axis condition, force,
 // displacement, rotation condition, moment, rotation, with conditions ACX, ACY.
 std::vector<double> Configuration(double ATranslation, double ARotation) {
-  return {1, 2, 3,  //
-          ATranslation, 10, 0.1, ARotation, 40, 0.4,  //
-          0, 20, 0.2, 1, 50, 0.5,  //
-          1, 30, 0.3, 0, 60, 0.6};
+  return {1,
+          2,
+          3,  //
+          ATranslation,
+          10,
+          0.1,
+          ARotation,
+          40,
+          0.4,  //
+          0,
+          20,
+          0.2,
+          1,
+          50,
+          0.5,  //
+          1,
+          30,
+          0.3,
+          0,
+          60,
+          0.6};
 }
 
 std::vector<double> Concat(std::initializer_list<std::vector<double>> AParts) {
@@ -96,9 +113,13 @@ TEST(RigidBodyInfo, ResultsConvertRotationsAndReadTheOptionalLists) {
   ExpectNear(first.PreviousForce, {0, 0, 0});  // no previous results
 
   // Dynamic results: 12 per body; previous results: 9 per body, the first three skipped.
-  const std::vector<double> dynamics = {1, 2, 3, std::numbers::pi, 0, 0, 0, 0, -9.81, 0, 0, 0,  //
-                                        0, 0, 0, 0, 0, 0, 0, 0, 19.62, 0, 0, 0};
-  const std::vector<double> previous = {99, 99, 99, 1, 2, 3, 4, 5, 6,  //
+  const std::vector<double> dynamics = {1,     2, 3, std::numbers::pi,
+                                        0,     0, 0, 0,
+                                        -9.81, 0, 0, 0,  //
+                                        0,     0, 0, 0,
+                                        0,     0, 0, 0,
+                                        19.62, 0, 0, 0};
+  const std::vector<double> previous = {99, 99, 99, 1, 2, 3, 4,  5,  6,  //
                                         99, 99, 99, 7, 8, 9, 10, 11, 12};
   info.RebuildRigidBodyResults(results, previous, dynamics, 9.81);
   const TRigidBodyResult& body = *info.RigidBodyResults()[0];
@@ -125,8 +146,9 @@ TEST(RigidBodyInfo, ResultListsEndingInsideARecordKeepTheBodiesBefore) {
   EXPECT_EQ(info.RigidBodyResults().Count(), 2);
   // A dynamic list for one body only: the second body fails.
   const std::vector<double> dynamics(12, 0.0);
-  EXPECT_EQ(MessageOf([&] { info.RebuildRigidBodyResults(Concat({Result(0), Result(100)}), std::nullopt, dynamics,
-                                                         9.81); }),
+  EXPECT_EQ(MessageOf([&] {
+              info.RebuildRigidBodyResults(Concat({Result(0), Result(100)}), std::nullopt, dynamics, 9.81);
+            }),
             "The rigid-body dynamic result list of 12 values ends inside record 2 (12 values each)");
   EXPECT_EQ(info.RigidBodyResults().Count(), 1);
   const std::vector<double> previous(8, 0.0);
@@ -171,9 +193,9 @@ TEST(StructureRigidBody, VectorDataByContourTypeAndPosition) {
     P Expected;
   };
   const TCase cases[] = {
-      {ctRBF, {12, 12, 12}},           {ctRBFreaction, {8, 8, 8}},     {ctRBMtarget, {11, 11, 11}},
-      {ctRBUtot, {2, 2, 2}},           {ctRBPUtot, {6, 6, 6}},         {ctRBphiy, {180, 180, 180}},
-      {ctRBdphiz, {180, 180, 180}},    {ctRBFprev, {0, 0, 0}},         {ctRBAgtot, {0, 0, 0}},
+      {ctRBF, {12, 12, 12}},        {ctRBFreaction, {8, 8, 8}}, {ctRBMtarget, {11, 11, 11}},
+      {ctRBUtot, {2, 2, 2}},        {ctRBPUtot, {6, 6, 6}},     {ctRBphiy, {180, 180, 180}},
+      {ctRBdphiz, {180, 180, 180}}, {ctRBFprev, {0, 0, 0}},     {ctRBAgtot, {0, 0, 0}},
   };
   for (const TCase& c : cases) ExpectNear(body.GetVectorData(c.Type), c.Expected);
   EXPECT_EQ(MessageOf([&] { body.GetVectorData(ctRBFx); }), "No vector data for this rigid body contourtype: ctRBFx");

@@ -111,8 +111,8 @@ TEST(SoilElem2D, QualityMeasures) {
 TEST(SoilElem2D, TwoCornersOnOneNodeFilterTheElement) {
   TNodeList nodes;
   for (int i = 0; i < 6; ++i) nodes.Add(i, i * i, 0);
-  for (const auto& [from, to, filtered] : {std::tuple{-1, -1, false}, std::tuple{1, 0, true},
-                                           std::tuple{2, 1, true}, std::tuple{2, 0, true}, std::tuple{4, 3, false}}) {
+  for (const auto& [from, to, filtered] : {std::tuple{-1, -1, false}, std::tuple{1, 0, true}, std::tuple{2, 1, true},
+                                           std::tuple{2, 0, true}, std::tuple{4, 3, false}}) {
     std::array<TNode, 6> handles{nodes[0], nodes[1], nodes[2], nodes[3], nodes[4], nodes[5]};
     if (from >= 0) handles[static_cast<std::size_t>(from)] = nodes[to];
     TSoilElem2D6Node element(TSoilElemGlobalID::CreateFromOneBasedIndex(1));

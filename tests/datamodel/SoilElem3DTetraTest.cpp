@@ -80,10 +80,10 @@ TEST(SoilElem3DTetra, PointsOnFacesAndCornersAreContained) {
     bool Inside;
   };
   const Case cases[] = {
-      {{0.2, 0.2, 0.2}, true},   {{0.3, 0.3, 0.4}, true},        // inside; on the slanted face
-      {{0.5, 0.0, 0.2}, true},   {{0, 0, 1}, true},              // on a face; a corner
-      {{0.5, 0.5, 0.0}, true},   {{0.4, 0.4, 0.4}, false},       // on an edge; beyond the slanted face
-      {{0.2, -1e-9, 0.2}, false}, {{0.2, -1e-11, 0.2}, true},   // just outside; within the tolerance
+      {{0.2, 0.2, 0.2}, true},    {{0.3, 0.3, 0.4}, true},     // inside; on the slanted face
+      {{0.5, 0.0, 0.2}, true},    {{0, 0, 1}, true},           // on a face; a corner
+      {{0.5, 0.5, 0.0}, true},    {{0.4, 0.4, 0.4}, false},    // on an edge; beyond the slanted face
+      {{0.2, -1e-9, 0.2}, false}, {{0.2, -1e-11, 0.2}, true},  // just outside; within the tolerance
   };
   for (const auto& c : cases) EXPECT_EQ(element.ContainsPoint(c.Point, false), c.Inside) << c.Point.ToString();
   // A negatively oriented element contains the same points.
@@ -196,8 +196,7 @@ TEST(SoilElem3DTetra, CollapsedElementsAreFiltered) {
   for (const auto& c : cases) {
     std::array<TNode, 10> handles;
     for (int i = 0; i < 10; ++i) handles[static_cast<std::size_t>(i)] = nodes[i];
-    for (const auto& [position, from] : c.SameNodes)
-      handles[static_cast<std::size_t>(position)] = nodes[from];
+    for (const auto& [position, from] : c.SameNodes) handles[static_cast<std::size_t>(position)] = nodes[from];
     TSoilElem3DTetra element(TSoilElemGlobalID::CreateFromOneBasedIndex(1));
     element.SetNodes(handles);
     element.TestFilter();
@@ -274,8 +273,8 @@ TEST(SoilElem3DTetra, SidesAndTheirNodes) {
   std::int32_t n1 = -1, n2 = -1, n3 = -1, n4 = -1;
   const std::int32_t positions[] = {0, 3, 1};
   element.GetNodeIds(positions, n1, n2, n3, n4);
-  EXPECT_EQ((std::array{n1, n2, n3, n4}), (std::array{element.GetConnectivity(0), element.GetConnectivity(3),
-                                                       element.GetConnectivity(1), 0}));
+  EXPECT_EQ((std::array{n1, n2, n3, n4}),
+            (std::array{element.GetConnectivity(0), element.GetConnectivity(3), element.GetConnectivity(1), 0}));
   EXPECT_THROW(element.GetNodeIds(std::span(positions).first(2), n1, n2, n3, n4), ERangeError);
   const std::vector<TNode> corners = element.CreateCornerNodeList();
   EXPECT_THAT(corners, ElementsAre(element.Node(0), element.Node(1), element.Node(2), element.Node(3)));

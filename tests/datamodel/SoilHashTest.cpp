@@ -124,8 +124,8 @@ TEST(SoilHash, PointsOutsideTheMeshOrNotFiniteFindNothing) {
   test::BuildBoxMesh(mesh, {1, 1, 1});
   auto hash = HashOf<TSoilHash3D>(mesh.Elements);
   const double nan = std::nan("");
-  for (const P& point : {P{-0.05, 0.5, 0.5}, P{1.05, 0.5, 0.5}, P{0.5, 0.5, 7}, P{nan, 0.5, 0.5},
-                         P{0.5, INFINITY, 0.5}, P{-1e300, 0, 0}})
+  for (const P& point : {P{-0.05, 0.5, 0.5}, P{1.05, 0.5, 0.5}, P{0.5, 0.5, 7}, P{nan, 0.5, 0.5}, P{0.5, INFINITY, 0.5},
+                         P{-1e300, 0, 0}})
     EXPECT_EQ(hash->GetSoilElemAt(point, false), nullptr) << point.X << " " << point.Y << " " << point.Z;
   // The 0.1 margin: a point 0.05 outside the mesh still maps to a cell.
   EXPECT_DOUBLE_EQ(hash->BoundingBox().min[0], -0.1);
@@ -145,8 +145,8 @@ TEST(SoilHash, OnASharedSideTheFirstElementWinsUnlessASelectFunctionChooses) {
     return ACandidate;
   };
   EXPECT_EQ(hash->GetSoilElemAt(shared, last, false), mesh.Elements.Items(1));
-  EXPECT_EQ(offered, (std::vector<TSoilElem*>{nullptr, mesh.Elements.Items(0), mesh.Elements.Items(0),
-                                              mesh.Elements.Items(1)}));
+  EXPECT_EQ(offered,
+            (std::vector<TSoilElem*>{nullptr, mesh.Elements.Items(0), mesh.Elements.Items(0), mesh.Elements.Items(1)}));
 }
 
 TEST(SoilHash, PlaneGridsLookInXAndY) {

@@ -50,7 +50,8 @@ TEST(SoilStructureLink, SlotsFillInOrderAndWaterLoadsKeepTheirOwnSlot) {
   TStructurePlate plate(1), other(2);
   TStructureWallInterface6 i1(1), i2(2);
   TStructureWDistLoad6 water1(1, 0), water2(2, 0);
-  for (TStructure* s : std::initializer_list<TStructure*>{&plate, &i1, &water1, &i2}) f.Links.AddLink(f.E1, esSoil_TSide_2, s);
+  for (TStructure* s : std::initializer_list<TStructure*>{&plate, &i1, &water1, &i2})
+    f.Links.AddLink(f.E1, esSoil_TSide_2, s);
   EXPECT_EQ(f.Links.GetLinkedStructure(f.E1, esSoil_TSide_2, 0), &plate);
   EXPECT_EQ(f.Links.GetLinkedStructure(f.E1, esSoil_TSide_2, 1), &i1);
   EXPECT_EQ(f.Links.GetLinkedStructure(f.E1, esSoil_TSide_2, 2), &i2);

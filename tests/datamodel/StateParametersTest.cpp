@@ -27,8 +27,8 @@ std::vector<std::string> ContainersOf(const TDeclarations& ADeclarations, std::i
 
 TEST(StateParameterDeclarations, ShortNamesKeepOnlyIdentifierCharacters) {
   const std::pair<std::string, std::string> cases[] = {
-      {"1st-state var", "ststatevar"}, {"123", ""},          {"_x_1", "x_1"},
-      {"e (void)", "evoid"},           {"\xC3\xA4n_2", "\xC3\xA4n_2"}, {"", ""},
+      {"1st-state var", "ststatevar"}, {"123", ""}, {"_x_1", "x_1"}, {"e (void)", "evoid"},
+      {"\xC3\xA4n_2", "\xC3\xA4n_2"},  {"", ""},
   };
   TDeclarations declarations;
   for (const auto& [name, expected] : cases) {
@@ -69,10 +69,8 @@ TEST(StateParameterDeclarations, ConsistencyCheckFindsGapsInTheNumbering) {
   for (const TCase& c : cases) {
     TDeclarations declarations;
     for (const auto& [offset, local] : c.OffsetsAndLocals) declarations.Add("Sand", "M", "p", "p", "", offset, local);
-    if (c.Message)
-      EXPECT_EQ(test::MessageOf([&] { declarations.CheckConsistency(); }), c.Message) << c.Name;
-    else
-      EXPECT_NO_THROW(declarations.CheckConsistency()) << c.Name;
+    if (c.Message) EXPECT_EQ(test::MessageOf([&] { declarations.CheckConsistency(); }), c.Message) << c.Name;
+    else EXPECT_NO_THROW(declarations.CheckConsistency()) << c.Name;
   }
 }
 
@@ -90,8 +88,8 @@ protected:
                                     std::int32_t ADeclared,
                                     std::vector<std::pair<std::string, std::string>> AParameters = {}) {
     auto* list = dynamic_cast<TOwningMaterialXList*>(FModel->MaterialXList());
-    auto* material = static_cast<test::TFakeMaterialX*>(
-        list->Add(std::make_unique<test::TFakeMaterialX>(AName, 0x808080)));
+    auto* material =
+        static_cast<test::TFakeMaterialX*>(list->Add(std::make_unique<test::TFakeMaterialX>(AName, 0x808080)));
     material->UserModel = {ADll, AModel, ADeclared, std::move(AParameters)};
     FModel->AddCluster(FModel->Clusters().Count() + 1)->SetSoilMatNo(list->Count());
     return *material;
@@ -105,7 +103,7 @@ protected:
 TEST_F(DataModelStateParameters, MaterialsOfOneModelShareItsBlock) {
   AddMaterial("Sand", "udsm.so", "Hypo", 0, {{"e", ""}, {"p", "F/L^2"}});
   AddMaterial("Loam", "udsm.so", "Hypo", 0);
-  AddMaterial("Clay", "", "", 0);             // no user model
+  AddMaterial("Clay", "", "", 0);              // no user model
   AddMaterial("Peat", "udsm.so", "Creep", 3);  // the library knows 3 of its parameters
   AddMaterial("Silt", "udsm.so", "Visco", 2);  // a count of 0 in the results
   FModel->ResetStateParameterCounts();

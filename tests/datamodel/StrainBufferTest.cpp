@@ -210,8 +210,9 @@ TEST(StrainBuffer, LinearDisplacementsGiveTheirConstantStrainInTetrahedra) {
   TBufStrainData strains;
   strains.CalculateStrains(displacements, mesh.Elements, *info);
   EXPECT_EQ(strains.StressPointCapacity(), (mesh.Elements.Count() + 1) * 4u);
-  ForEachStressPoint(mesh.Elements,
-                     [&](std::int32_t, const TStressPoint& AP) { ExpectStrain(strains.StressPointStrain(AP.ID()), LinearStrain); });
+  ForEachStressPoint(mesh.Elements, [&](std::int32_t, const TStressPoint& AP) {
+    ExpectStrain(strains.StressPointStrain(AP.ID()), LinearStrain);
+  });
 }
 
 TEST(StrainBuffer, PlaneStrainHasNoOutOfPlaneStrainAndAxisymmetryAddsTheHoopStrain) {
@@ -290,8 +291,9 @@ TEST(StrainBufferConcurrency, StrainsDoNotDependOnTheThreadCount) {
   test::BuildBoxMesh(mesh, {3, 2, 3});
   const auto info = GenInfoFor(true, 10, 4);
   TBufNodeVectorData displacements;
-  FillNodes(displacements, mesh.Nodes,
-            [](const P& X) { return P{std::sin(X.X * X.Y), X.Z * X.Z * X.X, std::exp(-X.Y) + X.Z}; });
+  FillNodes(displacements, mesh.Nodes, [](const P& X) {
+    return P{std::sin(X.X * X.Y), X.Z * X.Z * X.X, std::exp(-X.Y) + X.Z};
+  });
   TBufStrainData one, eight;
   {
     test::ScopedLoopThreads threads(1);

@@ -327,7 +327,7 @@ TEST(StructureBuilder, ArraysShorterThanTheirCountsRaiseARangeErrorAndAppendNoth
   TBuilderFixture f;
   const Numbers line = f.Line({0, 0, 0}, {1, 0, 0});
   EXPECT_THROW(f.Builder.Build2DPlate(3, Numbers{1, 1}, line), ERangeError);
-  EXPECT_EQ(f.List.Count(), 1);  // the first element, whose nodes were there
+  EXPECT_EQ(f.List.Count(), 1);                       // the first element, whose nodes were there
   f.Builder.SetDistLoads(Chain({Numbers{1, 2, 3}}));  // 3 of 6 node numbers
   EXPECT_THROW(f.Builder.BuildDistLoads(), ERangeError);
   EXPECT_TRUE(OfType(f.List, fsDistLoad).empty());
@@ -505,7 +505,8 @@ TEST(StructureBuilder, ThreeDimensionalDrainChainsStopAtAChainThatRunsPastTheEnd
   const Numbers b = f.Line({1, 0, 0}, {2, 0, 0});
   const Numbers t = f.Triangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
   EXPECT_TRUE(f.Builder.Build3DLineDrains(Join({Chain({a, b}), Chain({a}), Numbers{-2, 1, 2, 3}}), 3));
-  EXPECT_EQ(Numbering(OfType(f.List, fsDrain)), (std::vector<std::array<std::int32_t, 3>>{{1, 1, 1}, {2, 2, 1}, {3, 1, 2}}));
+  EXPECT_EQ(Numbering(OfType(f.List, fsDrain)),
+            (std::vector<std::array<std::int32_t, 3>>{{1, 1, 1}, {2, 2, 1}, {3, 1, 2}}));
   EXPECT_FALSE(f.Builder.Build3DWells({}, 3));
   EXPECT_TRUE(f.Builder.Build3DSurfaceDrains(Chain({t})));
   const auto surface = OfType(f.List, fsSurfaceDrain);
@@ -676,15 +677,15 @@ TEST(StructureBuilder, PlateToPlateConnectionsJoinChainsMetMoreThanOnce) {
   const Numbers r2 = g.Triangle({7, 0, 0}, {8, 0, 0}, {7, 1, 0});
   g.Builder.SetPlates(Join({Chain({r}), Chain({c}), Chain({r1, r2})}));
   ASSERT_TRUE(g.Builder.BuildPlates());
-  ASSERT_TRUE(g.Builder.BuildConnections(
-      Numbers{2, c[0], r[4], 2, c[1], r[3], 2, c[0], r1[0], 2, c[1], r2[0]}, {}, {}));
+  ASSERT_TRUE(
+      g.Builder.BuildConnections(Numbers{2, c[0], r[4], 2, c[1], r[3], 2, c[0], r1[0], 2, c[1], r2[0]}, {}, {}));
   connections = OfType<TStructureConnection>(g.List, fsHingePoint);
   ASSERT_EQ(connections.size(), 1u);
   EXPECT_EQ(connections[0]->ReferencePart()->ChainNo(), 1);
   const auto messages = g.Messages();
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].Text, "Vistar found missing plate-to-plate connections around nodes " +
-                                  std::to_string(r1[0]) + " and " + std::to_string(c[0]) +
+  EXPECT_EQ(messages[0].Text, "Vistar found missing plate-to-plate connections around nodes " + std::to_string(r1[0]) +
+                                  " and " + std::to_string(c[0]) +
                                   ". Please check the mesh and plate-to-plate connections.");
   EXPECT_EQ(messages[0].Caption, "Vistar found missing plate-to-plate connections");
 }

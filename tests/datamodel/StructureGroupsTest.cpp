@@ -167,8 +167,7 @@ TEST(StructureGroups, CurvedGroupsIn3DAllowABendOf16DegreesAnd8MorePerCurvedElem
     TLines lines;
     TTestLine& first = lines.Add(fsBeam, {0, 0, 0}, At(0), 1);
     // Its middle node lifted off the line bends it (its chord still sets its axis).
-    TTestLine& second =
-        lines.Add(fsBeam, At(0), At(0) + At(c.Bend), 1, c.Curved ? P{0, 0, 0.1} : P{});
+    TTestLine& second = lines.Add(fsBeam, At(0), At(0) + At(c.Bend), 1, c.Curved ? P{0, 0, 0.1} : P{});
     ASSERT_EQ(second.IsCurved(), c.Curved) << c.Name;
     lines.BuildGroups(lines.Normal, true);
     EXPECT_EQ(first.CurvedGroup() == second.CurvedGroup(), c.Joined) << c.Name;
@@ -212,11 +211,9 @@ double Smoothed(TStructure& AStructure, std::int32_t AIndex,
 
 void Smooth(TLines& ALines, const TSoilElemList& ASoil) {
   ALines.BuildGroups(ALines.Normal, true);
-  TStructureStressSmoother smoother(ALines.Normal, ALines.SmallLarge, ALines.Curved,
-                                    [](TStructure& AStructure) -> TStructureForcesList& {
-                                      return AStructure.SmoothedForces();
-                                    },
-                                    ASoil);
+  TStructureStressSmoother smoother(
+      ALines.Normal, ALines.SmallLarge, ALines.Curved,
+      [](TStructure& AStructure) -> TStructureForcesList& { return AStructure.SmoothedForces(); }, ASoil);
   smoother.Execute();
 }
 

@@ -57,8 +57,11 @@ TEST(Structure, LineAxesTakeTheSecondAxisFromDownOrFromXByTheSlope) {
     P Axis2;
   };
   // Axis 2 from (0, -1, 0) when axis 1 is level in Y, else from (1, 0, 0).
-  const TCase cases[] = {{{1, 0, 0}, {0, -1, 0}}, {{0, 0, 1}, {0, -1, 0}}, {{1, 1e-11, 0}, {0, -1, 0}},
-                         {{0, 1, 0}, {1, 0, 0}}, {{1, 1, 0}, P{0.5, -0.5, 0}.Normalized()}};
+  const TCase cases[] = {{{1, 0, 0}, {0, -1, 0}},
+                         {{0, 0, 1}, {0, -1, 0}},
+                         {{1, 1e-11, 0}, {0, -1, 0}},
+                         {{0, 1, 0}, {1, 0, 0}},
+                         {{1, 1, 0}, P{0.5, -0.5, 0}.Normalized()}};
   for (const TCase& c : cases) {
     TNodeList nodes;
     TStructureAnchor anchor(1);

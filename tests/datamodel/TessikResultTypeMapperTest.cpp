@@ -71,15 +71,15 @@ TEST(TessikResultTypeMapper, KernelNamesGiveTheContourTypeOfTheirQuantity) {
 TEST(TessikResultTypeMapper, ResultsAreFiledByPlaceContinuityAndDataSize) {
   const TTessikResultTypeMapper mapper(
       Results({
-          Result("ResultTypes.Soil.Utot", 3, "Node", "FullyContinuous"),          // 0
-          Result("ResultTypes.Soil.Utot", 3, "Node", "Discontinuous"),            // 1
-          Result("ResultTypes.Soil.Utot", 1, "Node", "PartiallyContinuous"),      // 2
-          Result("ResultTypes.Soil.Sig", 6, "StressPoint"),                       // 3: 6 components filed as 9
-          Result("ResultTypes.Soil.PWater", 1, "StressPoint"),                    // 4
-          Result("ResultTypes.Soil.Utot", 3, "MaterialPoint"),                    // 5
-          Result("Point.Coordinates.X", 1, "MaterialPoint"),                      // 6
-          Result("Kernel.Internal", 5, "Node", "SomethingElse"),                  // 7: not a shown result
-          Result("ResultTypes.Soil.Eps", 9, "Node", "PartiallyContinuous"),       // 8
+          Result("ResultTypes.Soil.Utot", 3, "Node", "FullyContinuous"),      // 0
+          Result("ResultTypes.Soil.Utot", 3, "Node", "Discontinuous"),        // 1
+          Result("ResultTypes.Soil.Utot", 1, "Node", "PartiallyContinuous"),  // 2
+          Result("ResultTypes.Soil.Sig", 6, "StressPoint"),                   // 3: 6 components filed as 9
+          Result("ResultTypes.Soil.PWater", 1, "StressPoint"),                // 4
+          Result("ResultTypes.Soil.Utot", 3, "MaterialPoint"),                // 5
+          Result("Point.Coordinates.X", 1, "MaterialPoint"),                  // 6
+          Result("Kernel.Internal", 5, "Node", "SomethingElse"),              // 7: not a shown result
+          Result("ResultTypes.Soil.Eps", 9, "Node", "PartiallyContinuous"),   // 8
       }),
       false);
   std::uintptr_t index = 99;
@@ -132,15 +132,15 @@ TEST(TessikResultTypeMapper, EffectiveStressesOfMaterialPointProjectsAreFiledAsT
 TEST(TessikResultTypeMapper, TotalStressesOfMaterialPointProjectsKeepTheirEntries) {
   const TTessikResultTypeMapper mapper(
       Results({
-          Result("ResultTypes.Soil.SigxxE", 1, "MaterialPoint"),          // 0
-          Result("ResultTypes.Soil.SigxxT", 1, "MaterialPoint"),          // 1
-          Result("ResultTypes.Soil.SigmaTotal1", 1, "StressPoint"),       // 2
-          Result("ResultTypes.Soil.SigmaEffective1", 1, "StressPoint"),   // 3
-          Result("ResultTypes.Soil.SigyyE", 1, "MaterialPoint"),          // 4: no total of its own
-          Result("ResultTypes.Soil.MeanEffStress", 1, "Node"),            // 5: total only elsewhere
-          Result("ResultTypes.Soil.MeanTotStress", 1, "StressPoint"),     // 6
-          Result("ResultTypes.Soil.SigzzE", 1, "MaterialPoint"),          // 7: total of another size
-          Result("ResultTypes.Soil.SigzzT", 3, "MaterialPoint"),          // 8
+          Result("ResultTypes.Soil.SigxxE", 1, "MaterialPoint"),         // 0
+          Result("ResultTypes.Soil.SigxxT", 1, "MaterialPoint"),         // 1
+          Result("ResultTypes.Soil.SigmaTotal1", 1, "StressPoint"),      // 2
+          Result("ResultTypes.Soil.SigmaEffective1", 1, "StressPoint"),  // 3
+          Result("ResultTypes.Soil.SigyyE", 1, "MaterialPoint"),         // 4: no total of its own
+          Result("ResultTypes.Soil.MeanEffStress", 1, "Node"),           // 5: total only elsewhere
+          Result("ResultTypes.Soil.MeanTotStress", 1, "StressPoint"),    // 6
+          Result("ResultTypes.Soil.SigzzE", 1, "MaterialPoint"),         // 7: total of another size
+          Result("ResultTypes.Soil.SigzzT", 3, "MaterialPoint"),         // 8
       }),
       true);
   enum TPlace { Node, StressPoint, MaterialPoint };

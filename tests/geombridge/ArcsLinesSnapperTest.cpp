@@ -48,14 +48,15 @@ TEST(SnapCandidates, OrderByKindPriorityThenDistance) {
   EXPECT_TRUE(compareSnapCandidates(nearPoint, farVertex, PreferCurvePoints));
   EXPECT_TRUE(compareSnapCandidates(nearerVertex, farVertex, PreferCurvePoints));
   EXPECT_FALSE(compareSnapCandidates(farVertex, farVertex, PreferEndVertices));
-  EXPECT_EQ(stdMessage([&] { compareSnapCandidates(nearPoint, farVertex, 2); }), "Snap priority type is not implemented");
+  EXPECT_EQ(stdMessage([&] { compareSnapCandidates(nearPoint, farVertex, 2); }),
+            "Snap priority type is not implemented");
   EXPECT_EQ(stdMessage([&] { compareSnapCandidates({gp_Pnt(), 0, 5}, farVertex, 0); }), "Snap type is not implemented");
 }
 
 TEST(ArcsLinesSnapper, LineEndMovesOntoTheOtherLineThenOntoItsVertex) {
   struct Case {
-    gp_Pnt end;        // of the line to snap
-    gp_Pnt expected;   // where it lands
+    gp_Pnt end;       // of the line to snap
+    gp_Pnt expected;  // where it lands
   };
   // The reference runs along x from 0 to 10. An end near its middle lands on the nearest curve
   // point; an end near its vertex lands there first and on the vertex in the second pass.
@@ -76,9 +77,9 @@ TEST(ArcsLinesSnapper, ArcsStayArcsLinesCollapseAndFreeFormCurvesStay) {
   SnapScene scene;
   scene.reference(segment(gp_Pnt(0, 0, 0), gp_Pnt(0, 10, 0)));
   // An arc whose ends both come within reach of (0, 0): it closes into a circle.
-  scene.toSnap(BRepBuilderAPI_MakeEdge(
-                   GC_MakeArcOfCircle(gp_Pnt(0.05, 0, 0), gp_Pnt(-2, 2, 0), gp_Pnt(-0.05, 0.01, 0)).Value())
-                   .Edge());
+  scene.toSnap(
+      BRepBuilderAPI_MakeEdge(GC_MakeArcOfCircle(gp_Pnt(0.05, 0, 0), gp_Pnt(-2, 2, 0), gp_Pnt(-0.05, 0.01, 0)).Value())
+          .Edge());
   // A short line whose two ends snap onto one vertex disappears.
   scene.toSnap(segment(gp_Pnt(0.05, 10, 0), gp_Pnt(-0.05, 10.05, 0)));
   TColgp_Array1OfPnt poles(1, 3);

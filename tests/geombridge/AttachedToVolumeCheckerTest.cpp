@@ -31,19 +31,23 @@ TEST(AttachedToVolumeChecker, PointsCurvesAndSurfacesAgainstABox) {
   std::unique_ptr<AttachedToVolumeChecker_Export> checker(CreateAttachedToVolumeChecker());
   const auto box = shapeObject(BRepPrimAPI_MakeBox(10, 10, 10).Shape());
   std::vector<Expected> cases;
-  cases.push_back({"point on the top face", createObjectFromShape(BRepBuilderAPI_MakeVertex(gp_Pnt(5, 5, 10))), true, false});
-  cases.push_back({"point at the centre", createObjectFromShape(BRepBuilderAPI_MakeVertex(gp_Pnt(5, 5, 5))), false, true});
+  cases.push_back(
+      {"point on the top face", createObjectFromShape(BRepBuilderAPI_MakeVertex(gp_Pnt(5, 5, 10))), true, false});
+  cases.push_back(
+      {"point at the centre", createObjectFromShape(BRepBuilderAPI_MakeVertex(gp_Pnt(5, 5, 5))), false, true});
   cases.push_back({"point outside", createObjectFromShape(BRepBuilderAPI_MakeVertex(gp_Pnt(20, 5, 5))), false, false});
   cases.push_back({"line along an edge", line(0, 0, 0, 10, 0, 0), true, false});
   cases.push_back({"line through the centre", line(0, 0, 0, 10, 10, 10), false, true});
   cases.push_back({"line on a face, no edge", line(2, 2, 10, 8, 8, 10), false, false});
-  cases.push_back({"chain with an edge of the box",
-                   createObjectFromShape(BRepBuilderAPI_MakePolygon(gp_Pnt(-5, 0, 0), gp_Pnt(0, 0, 0), gp_Pnt(0, 10, 0)).Wire()),
-                   true, false});
-  cases.push_back({"top face as a surface", std::unique_ptr<WObject_Export>(shapeObject(horizontalRectangle(0, 10, 0, 10, 10))),
-                   true, false});
-  cases.push_back({"the box itself", std::unique_ptr<WObject_Export>(shapeObject(BRepPrimAPI_MakeBox(10, 10, 10).Shape())),
-                   false, false});
+  cases.push_back(
+      {"chain with an edge of the box",
+       createObjectFromShape(BRepBuilderAPI_MakePolygon(gp_Pnt(-5, 0, 0), gp_Pnt(0, 0, 0), gp_Pnt(0, 10, 0)).Wire()),
+       true, false});
+  cases.push_back({"top face as a surface",
+                   std::unique_ptr<WObject_Export>(shapeObject(horizontalRectangle(0, 10, 0, 10, 10))), true, false});
+  cases.push_back({"the box itself",
+                   std::unique_ptr<WObject_Export>(shapeObject(BRepPrimAPI_MakeBox(10, 10, 10).Shape())), false,
+                   false});
   for (const Expected& c : cases) EXPECT_FALSE(checker->isAttached(c.object.get())) << c.what << " without volumes";
   checker->addVolume(box.get());
   checker->addVolume(nullptr);

@@ -141,7 +141,8 @@ TEST(ReadAxisDefinition, UnknownTypesAndMissingAxis) {
   EXPECT_TRUE(cylinder->isPartOfVolume());
   EXPECT_TRUE(dynamic_cast<CylinderAxisDefinition&>(*cylinder).getAxis().IsEqual(gp_Dir(1, 0, 0), 0));
   StringReader zeroAxis("Version 1\nLocalAxisType 2\nPartOfVolume 1\nAxis1 0 0 0\n");
-  EXPECT_EQ(occMessage([&] { delete readAxisDefinition(zeroAxis); }), "gp_Dir::SetCoord() - input vector has zero norm");
+  EXPECT_EQ(occMessage([&] { delete readAxisDefinition(zeroAxis); }),
+            "gp_Dir::SetCoord() - input vector has zero norm");
 }
 
 }  // namespace axis_definition_test

@@ -21,8 +21,8 @@ std::vector<gp_Pnt> pointsOf(WBRepLine* line) { return line != nullptr ? line->p
 
 TEST(BRepQuery, EdgePolylineSharesTheFaceMeshNodes) {
   // A moved cylinder, so that the face location is applied too.
-  const auto cylinder = fixtures::shapeObject(
-      BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(3, -2, 1), gp_Dir(0, 0, 1)), 2.0, 5.0).Shape());
+  const auto cylinder =
+      fixtures::shapeObject(BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(3, -2, 1), gp_Dir(0, 0, 1)), 2.0, 5.0).Shape());
   std::unique_ptr<BRepQuery_Export> query(CreateBRepQuery());
   for (std::size_t f = 0; f < cylinder->getFaceCount(); ++f) {
     WFace* face = cylinder->getFace(f);

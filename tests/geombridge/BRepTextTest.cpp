@@ -175,9 +175,8 @@ TEST(BRepText, DamagedBlocksAreRefusedWithoutCrashOrHang) {
     EXPECT_FALSE(readBRepText(bad, read));
     EXPECT_TRUE(read.IsNull());
     // The object texts around such a block are refused as a whole.
-    const std::string objectText =
-        "Version 1\nObjectType 17\nStatus 1\nOCCObject " + std::to_string(bad.size()) + "\n" + bad +
-        "\nNumberOfAxisDefintions 0\n";
+    const std::string objectText = "Version 1\nObjectType 17\nStatus 1\nOCCObject " + std::to_string(bad.size()) +
+                                   "\n" + bad + "\nNumberOfAxisDefintions 0\n";
     std::unique_ptr<WObject_Export> object(CreateObjectFromString(objectText.c_str()));
     EXPECT_EQ(object, nullptr);
   }
@@ -188,7 +187,7 @@ TEST(BRepText, DamagedBlocksAreRefusedWithoutCrashOrHang) {
 // A fault inside the kernel, while a scope is alive, arrives as the kernel's exception where
 // OCC_CATCH_SIGNALS marks the code; afterwards the process's handlers are its own again.
 TEST(KernelSignals, AFaultBecomesAnExceptionOnlyWhileAScopeLives) {
-  struct sigaction before{};
+  struct sigaction before {};
   sigaction(SIGSEGV, nullptr, &before);
   if ((before.sa_flags & SA_SIGINFO) != 0 || before.sa_handler != SIG_DFL)
     GTEST_SKIP() << "the process handles faults itself (a sanitizer): the scope leaves them to it";
@@ -204,12 +203,12 @@ TEST(KernelSignals, AFaultBecomesAnExceptionOnlyWhileAScopeLives) {
     }
   }
   EXPECT_TRUE(caught);
-  struct sigaction after{};
+  struct sigaction after {};
   sigaction(SIGSEGV, nullptr, &after);
   EXPECT_EQ(after.sa_flags & SA_SIGINFO, 0);
   EXPECT_EQ(after.sa_handler, SIG_DFL);
   // The interrupt is never taken over.
-  struct sigaction interrupt{};
+  struct sigaction interrupt {};
   sigaction(SIGINT, nullptr, &interrupt);
   EXPECT_EQ(interrupt.sa_handler, SIG_DFL);
 }

@@ -57,8 +57,7 @@ TEST(WBaseShape, PrimitivesAgainstClosedFormulas) {
       {BRepPrimAPI_MakeCylinder(2, 3).Shape(), 2 * Pi * 2 * (2 + 3), Pi * 4 * 3, gp_Pnt(0, 0, 1.5), 3},
       {BRepPrimAPI_MakeCylinder(2, 3, Pi).Shape(), Pi * 2 * 3 + Pi * 4 + 4 * 3, Pi * 4 * 3 / 2,
        gp_Pnt(0, 8 / (3 * Pi), 1.5), 5},
-      {BRepPrimAPI_MakeSphere(gp_Pnt(1, 2, 3), 1.5).Shape(), 4 * Pi * 2.25, 4.0 / 3.0 * Pi * 3.375, gp_Pnt(1, 2, 3),
-       1},
+      {BRepPrimAPI_MakeSphere(gp_Pnt(1, 2, 3), 1.5).Shape(), 4 * Pi * 2.25, 4.0 / 3.0 * Pi * 3.375, gp_Pnt(1, 2, 3), 1},
   };
   for (const auto& c : cases) {
     TestShape shape(c.shape);
@@ -144,7 +143,7 @@ TEST(WFace, LoopsOfFacesWithHolesSeamsAndPoles) {
   EXPECT_EQ(face->getLoop(0)->isOuter(), 1);
   EXPECT_EQ(face->getLoop(1)->isOuter(), 0);
   EXPECT_NEAR(sheet.getArea(), 16 - Pi, 1e-6);
-  EXPECT_EQ(face->classifyPoint(0, 0, 0, 1e-7), 1);     // in the hole
+  EXPECT_EQ(face->classifyPoint(0, 0, 0, 1e-7), 1);      // in the hole
   EXPECT_EQ(face->classifyPoint(1.5, 1.5, 0, 1e-7), 0);  // on the material
   double u = 0, v = 0;
   EXPECT_FALSE(face->getParameters(1, 1, 1, u, v, 0.5));
@@ -247,9 +246,8 @@ TEST(BRepMesh, BoxMeshSharesCornerPointsBitExactly) {
     a->getCoordinates(p[0][0], p[0][1], p[0][2]);
     b->getCoordinates(p[1][0], p[1][1], p[1][2]);
     c->getCoordinates(p[2][0], p[2][1], p[2][2]);
-    const gp_Vec winding =
-        gp_Vec(gp_Pnt(p[0][0], p[0][1], p[0][2]), gp_Pnt(p[1][0], p[1][1], p[1][2]))
-            .Crossed(gp_Vec(gp_Pnt(p[0][0], p[0][1], p[0][2]), gp_Pnt(p[2][0], p[2][1], p[2][2])));
+    const gp_Vec winding = gp_Vec(gp_Pnt(p[0][0], p[0][1], p[0][2]), gp_Pnt(p[1][0], p[1][1], p[1][2]))
+                               .Crossed(gp_Vec(gp_Pnt(p[0][0], p[0][1], p[0][2]), gp_Pnt(p[2][0], p[2][1], p[2][2])));
     double n[9];
     ASSERT_TRUE(facet->getNormals(n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7], n[8]));
     EXPECT_GT(winding.Dot(gp_Vec(n[0], n[1], n[2])), 0.0) << "facet " << i;

@@ -77,9 +77,9 @@ TEST(BoundaryIntersectionsTest, AFoldCountsOnePairAndWritesNumberedViews) {
   const std::string prefix = "intersecting_edges_uv__";
   const std::uint64_t first = std::stoull(names[0].substr(prefix.size()));
   EXPECT_EQ(names, (std::vector<std::string>{prefix + std::to_string(first) + ".pos",
-                                              prefix + std::to_string(first + 1) + ".pos",
-                                              "intersecting_edges_xyz__" + std::to_string(first) + ".pos",
-                                              "intersecting_edges_xyz__" + std::to_string(first + 1) + ".pos"}));
+                                             prefix + std::to_string(first + 1) + ".pos",
+                                             "intersecting_edges_xyz__" + std::to_string(first) + ".pos",
+                                             "intersecting_edges_xyz__" + std::to_string(first + 1) + ".pos"}));
 
   const fs::path xyz = debug / ("intersecting_edges_xyz__" + std::to_string(first) + ".pos");
   EXPECT_EQ(ScopedTempFolder::ReadPath(xyz.string()),

@@ -57,9 +57,9 @@ TEST(CenterLineExtractor, AxisRunsAlongTheCylinderDirection) {
 
 TEST(CenterLineExtractor, OnlyOneCylinderWithTwoEndFacesQualifies) {
   const TopoDS_Shape pile = cylinder(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1), 1, 10);
-  const TopoDS_Shape stepped =
-      BRepAlgoAPI_Fuse(pile, cylinder(gp_Pnt(0, 0, 10), gp_Dir(0, 0, 1), 2, 5)).Shape();
-  const TopoDS_Shape cutOff = BRepAlgoAPI_Cut(pile, BRepPrimAPI_MakeBox(gp_Pnt(0.5, -5, -1), 5, 10, 20).Shape()).Shape();
+  const TopoDS_Shape stepped = BRepAlgoAPI_Fuse(pile, cylinder(gp_Pnt(0, 0, 10), gp_Dir(0, 0, 1), 2, 5)).Shape();
+  const TopoDS_Shape cutOff =
+      BRepAlgoAPI_Cut(pile, BRepPrimAPI_MakeBox(gp_Pnt(0.5, -5, -1), 5, 10, 20).Shape()).Shape();
   const TopoDS_Shape openSide =
       BRepBuilderAPI_MakeShell(new Geom_CylindricalSurface(gp_Ax3(gp::XOY()), 1), 0, 2 * M_PI, 0, 10).Shell();
   struct Case {

@@ -149,10 +149,8 @@ TEST(Combiner, OnlyVolumesThatFuseIntoOneSolidAreJoined) {
   double total = 0;
   for (std::size_t i = 0; i < 2; ++i) {
     total += run.volumeOf(i);
-    if (run.results[i]->getSourceCount() == 1)
-      EXPECT_EQ(run.sourcesOf(i), std::vector<const WObject_Export*>{apart});
-    else
-      EXPECT_EQ(run.sourcesOf(i), (std::vector<const WObject_Export*>{third, first}));
+    if (run.results[i]->getSourceCount() == 1) EXPECT_EQ(run.sourcesOf(i), std::vector<const WObject_Export*>{apart});
+    else EXPECT_EQ(run.sourcesOf(i), (std::vector<const WObject_Export*>{third, first}));
   }
   EXPECT_NEAR(total, 1.0 + 2.0 - 0.125, 1e-7);
 }

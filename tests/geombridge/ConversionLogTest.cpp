@@ -65,13 +65,10 @@ TEST(ConversionLog, ShapeAndObjectLinesNumberOnAcrossRuns) {
   EXPECT_EQ(log.getObjectCount(), 3u);
 
   EXPECT_EQ(linesOf(ScopedTempFolder::ReadPath(file.string())),
-            (std::vector<std::string>{"",
-                                      "    Shape_1 (Solid): Bounding box: [ (0, 0, -10), (20, 5, 0) ]",
+            (std::vector<std::string>{"", "    Shape_1 (Solid): Bounding box: [ (0, 0, -10), (20, 5, 0) ]",
                                       "    Shape_1 successfully converted into Parametric_object_1 (Volume).",
-                                      "    Shape_1 successfully converted into Parametric_object_1 (Curve).",
-                                      "",
-                                      "    Shape_2 (Vertex): Vertex coordinates: (1.5, -2, 1e+09)",
-                                      "",
+                                      "    Shape_1 successfully converted into Parametric_object_1 (Curve).", "",
+                                      "    Shape_2 (Vertex): Vertex coordinates: (1.5, -2, 1e+09)", "",
                                       "    Shape_3 (Solid): Bounding box: [ (0, 0, -10), (20, 5, 0) ]",
                                       "    Shape_3 successfully converted into Parametric_object_3 (Volume)."}));
 }
@@ -84,8 +81,7 @@ TEST(ConversionLog, SummaryCountsObjectsPerSpaceType) {
   KindObject surface(WSpaceType::Surface);
   KindObject point(WSpaceType::Point);
   const std::vector<TopoDS_Shape> shapes(4);
-  log.writeSummary(shapes, {&surface, nullptr, &point,
-                            &surface});
+  log.writeSummary(shapes, {&surface, nullptr, &point, &surface});
 
   const std::vector<std::string> lines = linesOf(ScopedTempFolder::ReadPath(file.string()));
   ASSERT_EQ(lines.size(), 8u);
@@ -93,10 +89,9 @@ TEST(ConversionLog, SummaryCountsObjectsPerSpaceType) {
   EXPECT_EQ(lines[1].rfind("Duration (wall clock time): ", 0), 0u);
   EXPECT_EQ(lines[1].back(), 's');
   EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.end()),
-            (std::vector<std::string>{"", "SUMMARY: CONVERSION TO PARAMETRIC OBJECTS",
-                                      "Number of shapes loaded from the file: 4",
-                                      "Number of created parametric objects: 4", "    1 point(s)",
-                                      "    2 surface(s)"}));
+            (std::vector<std::string>{
+                "", "SUMMARY: CONVERSION TO PARAMETRIC OBJECTS", "Number of shapes loaded from the file: 4",
+                "Number of created parametric objects: 4", "    1 point(s)", "    2 surface(s)"}));
 }
 
 TEST(ConversionLog, NothingIsWrittenOrCountedWhileOff) {

@@ -65,21 +65,32 @@ INSTANTIATE_TEST_SUITE_P(
                    core_sweeper_status::ClosedProfile},
         StatusCase{"NullPath", square, nullptr, core_sweeper_status::NoPath},
         StatusCase{"EmptyPath", square, [] { return std::make_unique<WPolyCurve>(); }, core_sweeper_status::NoPath},
-        StatusCase{"PathInTheFacePlane", square, [] { return chainThrough({gp_Pnt(0, 0, 0), gp_Pnt(3, 2, 0)}); },
+        StatusCase{"PathInTheFacePlane", square,
+                   [] {
+                     return chainThrough({gp_Pnt(0, 0, 0), gp_Pnt(3, 2, 0)});
+                   },
                    core_sweeper_status::PathInProfilePlane},
         StatusCase{"CurvedPathParallelToTheFace", square, [] { return arcAt(4); },
                    core_sweeper_status::PathInProfilePlane},
         StatusCase{"SegmentAlongStraightPath",
                    [] { return std::unique_ptr<WObject_Export>(createWLineFromPoints(0, 0, 0, 1, 0, 0)); },
-                   [] { return chainThrough({gp_Pnt(2, 0, 0), gp_Pnt(5, 0, 0), gp_Pnt(7, 0, 0)}); },
+                   [] {
+                     return chainThrough({gp_Pnt(2, 0, 0), gp_Pnt(5, 0, 0), gp_Pnt(7, 0, 0)});
+                   },
                    core_sweeper_status::ProfileAlongPath},
         StatusCase{"ChainAgainstStraightPath",
-                   [] { return chainThrough({gp_Pnt(0, 1, 0), gp_Pnt(0, 2, 0), gp_Pnt(0, 4, 0)}); },
-                   [] { return chainThrough({gp_Pnt(0, 0, 0), gp_Pnt(0, -3, 0)}); },
+                   [] {
+                     return chainThrough({gp_Pnt(0, 1, 0), gp_Pnt(0, 2, 0), gp_Pnt(0, 4, 0)});
+                   },
+                   [] {
+                     return chainThrough({gp_Pnt(0, 0, 0), gp_Pnt(0, -3, 0)});
+                   },
                    core_sweeper_status::ProfileAlongPath},
         // The pipe round a sharp corner cannot be made valid.
         StatusCase{"SquareRoundASharpCorner", square,
-                   [] { return chainThrough({gp_Pnt(0, 0, 0), gp_Pnt(0, 0, 5), gp_Pnt(5, 0, 5)}); },
+                   [] {
+                     return chainThrough({gp_Pnt(0, 0, 0), gp_Pnt(0, 0, 5), gp_Pnt(5, 0, 5)});
+                   },
                    core_sweeper_status::InvalidResult},
         // A circle far wider than the bend of the path it follows.
         StatusCase{"SelfIntersecting",

@@ -48,11 +48,11 @@ TEST(CrossSectionCleaner, SharedCornersMatchExactlyWithinTheCoarseTolerance) {
 
 TEST(CrossSectionCleaner, PolygonsShrinkButKeepTheirPlaceAndClosingPoint) {
   const std::vector<Polygon> result = cleanedOf({
-      {{0, 0, 0}, {5e-8, 0, 0}, {0, 5e-8, 0}},                   // shrinks to a point
-      {{0, 5, 0}, {1, 5, 0}, {1, 5, 0}, {1, 6, 0}},              // repeated point
-      {{3, 0, 0}, {4, 0, 0}, {4, 1, 0}, {3, 0, 0}},              // closed
-      {},                                                        // empty
-      {{0, 0, 10}, {1e-5, 0, 10}},                               // exactly the tolerance apart
+      {{0, 0, 0}, {5e-8, 0, 0}, {0, 5e-8, 0}},       // shrinks to a point
+      {{0, 5, 0}, {1, 5, 0}, {1, 5, 0}, {1, 6, 0}},  // repeated point
+      {{3, 0, 0}, {4, 0, 0}, {4, 1, 0}, {3, 0, 0}},  // closed
+      {},                                            // empty
+      {{0, 0, 10}, {1e-5, 0, 10}},                   // exactly the tolerance apart
   });
   ASSERT_EQ(result.size(), 5u);
   EXPECT_EQ(result[0].size(), 1u);

@@ -116,7 +116,8 @@ TEST(CrossSectionPlaneFinder, PlanesThroughStraightLines) {
 
 TEST(CrossSectionPlaneFinder, ArcDecidesByItsPlaneAndNothingPlanarGivesIdentity) {
   Finder arc;
-  arc.add(BRepBuilderAPI_MakeEdge(GC_MakeArcOfCircle(gp_Pnt(0, 0, 3), gp_Pnt(1, 1, 3), gp_Pnt(2, 0, 3)).Value()).Edge());
+  arc.add(
+      BRepBuilderAPI_MakeEdge(GC_MakeArcOfCircle(gp_Pnt(0, 0, 3), gp_Pnt(1, 1, 3), gp_Pnt(2, 0, 3)).Value()).Edge());
   ASSERT_TRUE(arc.find());
   EXPECT_NEAR(arc.m[11], -3.0, 1e-9);
 

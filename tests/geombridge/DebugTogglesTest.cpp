@@ -21,8 +21,8 @@ class HostFolder : public ::testing::Test {
 protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder = fs::temp_directory_path() / (std::string("geombridge_toggles_") + info->name() + "_" +
-                                          std::to_string(::getpid()));
+    folder = fs::temp_directory_path() /
+             (std::string("geombridge_toggles_") + info->name() + "_" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
   }
@@ -52,9 +52,9 @@ TEST_F(HostFolder, SwitchesAreEntriesOfTheTogglesFolder) {
   EXPECT_FALSE(noFolder.getSettingsPath().has_value());
   EXPECT_EQ(none.getSettingsPath(), toggles() / "DISCRETE_IMPORT_ADVANCED_SETTINGS");
 
-  fs::create_directories(toggles() / "LOG_INTERSECTION_DETAILS");         // a folder counts
-  writeFile(toggles() / "ENABLE_ADVANCED_HOLE_DETECTION", "");            // so does a file
-  writeFile(toggles() / "TRY_INTERSECTION_WITH_SINGLE_TOLERANCE", "");    // never switched on
+  fs::create_directories(toggles() / "LOG_INTERSECTION_DETAILS");       // a folder counts
+  writeFile(toggles() / "ENABLE_ADVANCED_HOLE_DETECTION", "");          // so does a file
+  writeFile(toggles() / "TRY_INTERSECTION_WITH_SINGLE_TOLERANCE", "");  // never switched on
   const DebugToggles some(folder);
   EXPECT_TRUE(some.isOn(DebugToggle::LogIntersectionDetails));
   EXPECT_TRUE(some.isOn(DebugToggle::EnableAdvancedHoleDetection));
@@ -113,8 +113,7 @@ TEST(DiscreteImportSettings, ParsingRules) {
        all},
       {"fail_not_one_to_one 0 fail_not_one_to_one 2", with(&DiscreteImportSettings::fail_not_one_to_one, true)},
       {"unknown_key 5 merge_tolerance_3d 2", with(&DiscreteImportSettings::merge_tolerance_3d, 2.0)},
-      {"uvspace_scaling_factor abc triangulate_polygons 1",
-       with(&DiscreteImportSettings::uvspace_scaling_factor, 0.0)},
+      {"uvspace_scaling_factor abc triangulate_polygons 1", with(&DiscreteImportSettings::uvspace_scaling_factor, 0.0)},
       {"write_debug_files", with(&DiscreteImportSettings::write_debug_files, false)},
       {"Merge_Tolerance_3d 2", {}},
       {"merge_tolerance_3d 1,5 write_debug_files 1", with(&DiscreteImportSettings::merge_tolerance_3d, 0.0)},

@@ -48,8 +48,7 @@ TopoDS_Shape twoSquaresSharingAnEdge() {
 
 // The side face of a cylinder of radius 1 and height 2: one loop holding its seam twice.
 TopoDS_Shape cylinderSide() {
-  for (TopExp_Explorer explorer(BRepPrimAPI_MakeCylinder(1, 2).Shape(), TopAbs_FACE); explorer.More();
-       explorer.Next())
+  for (TopExp_Explorer explorer(BRepPrimAPI_MakeCylinder(1, 2).Shape(), TopAbs_FACE); explorer.More(); explorer.Next())
     if (BRepAdaptor_Surface(TopoDS::Face(explorer.Current())).GetType() == GeomAbs_Cylinder) return explorer.Current();
   return TopoDS_Shape();
 }
@@ -193,7 +192,7 @@ TEST(Decomposer, ShortestEdgeLength) {
     double length;
   };
   const std::vector<Case> cases{
-      {"missing", nullptr, 0}, {"empty", &empty, 0},        {"point: no edges", point.get(), NoValue},
+      {"missing", nullptr, 0},     {"empty", &empty, 0},  {"point: no edges", point.get(), NoValue},
       {"chain", chain.get(), 0.5}, {"box", box.get(), 1},
   };
   for (const Case& c : cases) EXPECT_NEAR(shortestEdgeLength(c.object), c.length, 1e-9) << c.name;

@@ -146,8 +146,7 @@ TEST(DiscreteFuseAdapter, BoxFusedWithSquareAtMidHeightGivesHalvesAndPiecesOnThe
       EXPECT_TRUE(isOnDiscreteSurface(piece));
       EXPECT_TRUE(adapter.origin(piece).IsSame(square));
       TopLoc_Location pieceLocation, squareLocation;
-      EXPECT_TRUE(BRep_Tool::Surface(TopoDS::Face(piece), pieceLocation) ==
-                  BRep_Tool::Surface(square, squareLocation));
+      EXPECT_TRUE(BRep_Tool::Surface(TopoDS::Face(piece), pieceLocation) == BRep_Tool::Surface(square, squareLocation));
       EXPECT_TRUE(pieceLocation == squareLocation);
       EXPECT_EQ(piece.Orientation(), square.Orientation());
     }
@@ -171,7 +170,7 @@ TEST(DiscreteFuseAdapter, BoxFusedWithSquareAtMidHeightGivesHalvesAndPiecesOnThe
     expectWatertightSolids(fused);
     const TopoDS_Shape& inner =
         std::abs(pieceArea(pieces[0]) - c.innerArea) < std::abs(pieceArea(pieces[1]) - c.innerArea) ? pieces[0]
-                                                                                                      : pieces[1];
+                                                                                                    : pieces[1];
     TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
     TopExp::MapShapesAndUniqueAncestors(fused, TopAbs_EDGE, TopAbs_FACE, edgeFaces);
     for (TopExp_Explorer edges(inner, TopAbs_EDGE); edges.More(); edges.Next()) {
@@ -401,7 +400,8 @@ TEST(DiscreteFuseAdapter, CrossingDiscreteFacesShareTheirCut) {
   pieces.insert(pieces.end(), uprightPieces.begin(), uprightPieces.end());
   // One edge, the whole cut, bounds all four pieces.
   TopTools_IndexedDataMapOfShapeListOfShape edgeFaces;
-  for (const TopoDS_Shape& piece : pieces) TopExp::MapShapesAndUniqueAncestors(piece, TopAbs_EDGE, TopAbs_FACE, edgeFaces);
+  for (const TopoDS_Shape& piece : pieces)
+    TopExp::MapShapesAndUniqueAncestors(piece, TopAbs_EDGE, TopAbs_FACE, edgeFaces);
   int sharedByAll = 0;
   for (int e = 1; e <= edgeFaces.Extent(); ++e) {
     if (edgeFaces(e).Extent() != 4) continue;
@@ -505,8 +505,8 @@ TEST(DiscreteFuseAdapter, SolidInACompoundKeepsItsFacesConnectedToTheNeighbourAl
   const TopoDS_Shape cutter = BRepPrimAPI_MakeBox(gp_Pnt(3, 1, -2), gp_Pnt(4, 3, 0.5)).Shape();
   DiscreteFuseAdapter second;
   TopoDS_Shape refused;
-  ASSERT_TRUE(performDiscreteGeneralFuse({compoundOf({lower, planarRectangle(3.5, 5, 0.75, 3.25)}), cutter}, second,
-                                         refused));
+  ASSERT_TRUE(
+      performDiscreteGeneralFuse({compoundOf({lower, planarRectangle(3.5, 5, 0.75, 3.25)}), cutter}, second, refused));
   // The compound's image and the cutter's images hold their common solid once each.
   TopTools_IndexedMapOfShape solids;
   TopExp::MapShapes(refused, TopAbs_SOLID, solids);
@@ -626,4 +626,3 @@ TEST(ImprintWiresOnFace, HardEdgeSplitsADiscreteFace) {
 }
 
 }  // namespace qvx::test
-

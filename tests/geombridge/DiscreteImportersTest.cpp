@@ -45,8 +45,8 @@ ImportRun runImport(WImporter& importer, const ScopedTempFolder& folder, const s
 TEST(StlReading, EqualCornersShareOnePointAndCornersOneBitApartStayTwo) {
   const float x = 1.0f;
   const float nextX = std::nextafter(x, 2.0f);
-  const std::vector<StlFacet> facets = {{{0, 0, 0}, {x, 0, 0}, {0, 1, 0}}, {{x, 0, 0}, {x, 1, 0}, {0, 1, 0}},
-                                        {{nextX, 0, 0}, {2, 0, 0}, {2, 1, 0}}};
+  const std::vector<StlFacet> facets = {
+      {{0, 0, 0}, {x, 0, 0}, {0, 1, 0}}, {{x, 0, 0}, {x, 1, 0}, {0, 1, 0}}, {{nextX, 0, 0}, {2, 0, 0}, {2, 1, 0}}};
   for (const std::string& text : {binaryStl(facets), asciiStl(facets)}) {
     std::istringstream input(text);
     std::vector<gp_Pnt> points;
@@ -95,8 +95,9 @@ TEST(StlImport, TrianglesReachTheConversionAndGiveOneSurface) {
   ASSERT_EQ(steps.converted.size(), 1u);
   EXPECT_EQ(steps.converted[0].points.size(), 4u);
   EXPECT_TRUE(contains(run.log, "Importing as STL"));
-  EXPECT_TRUE(contains(run.log, "Importing using settings from toggle DISCRETE_IMPORT_ADVANCED_SETTINGS:\n  "
-                                "merge_tolerance_3d 0.5"));
+  EXPECT_TRUE(contains(run.log,
+                       "Importing using settings from toggle DISCRETE_IMPORT_ADVANCED_SETTINGS:\n  "
+                       "merge_tolerance_3d 0.5"));
   EXPECT_TRUE(contains(run.log, "Import OK for surface #1"));
   EXPECT_TRUE(run.warnings.empty());
 }
@@ -156,10 +157,15 @@ TEST(DistanceFromOrigin, WarnsFromTenDiagonalsOnWithTheDigitsLost) {
     bool warns;
     const char* numbers;
   } cases[] = {
-      {"10 m model 100 km away", {gp_Pnt(1e5, 0, 0), gp_Pnt(1e5 + 6, 8, 0)}, true,
+      {"10 m model 100 km away",
+       {gp_Pnt(1e5, 0, 0), gp_Pnt(1e5 + 6, 8, 0)},
+       true,
        "diagonal: 10000. Number of significant digits that are lost is at least 4."},
-      {"ratio exactly 10", {gp_Pnt(10, 0, 0), gp_Pnt(11, 0, 0)}, true, "diagonal: 10. Number of significant digits "
-                                                                        "that are lost is at least 1."},
+      {"ratio exactly 10",
+       {gp_Pnt(10, 0, 0), gp_Pnt(11, 0, 0)},
+       true,
+       "diagonal: 10. Number of significant digits "
+       "that are lost is at least 1."},
       {"ratio 9.99", {gp_Pnt(9.99, 0, 0), gp_Pnt(10.99, 0, 0)}, false, ""},
       {"model around the origin", {gp_Pnt(-1, -1, -1), gp_Pnt(1, 1, 1)}, false, ""},
       {"a single point", {gp_Pnt(1e6, 0, 0)}, false, ""},
@@ -174,8 +180,9 @@ TEST(DistanceFromOrigin, WarnsFromTenDiagonalsOnWithTheDigitsLost) {
     }
     const std::string text = folder.ReadFile("log.txt");
     EXPECT_EQ(warnings, c.warns ? std::vector<int>{importer_warning::FarFromOrigin} : std::vector<int>{});
-    EXPECT_EQ(contains(text, "WARNING: all the points lie at a significant distance from the origin. Ratio between "
-                             "closest distance to origin and bounding box "),
+    EXPECT_EQ(contains(text,
+                       "WARNING: all the points lie at a significant distance from the origin. Ratio between "
+                       "closest distance to origin and bounding box "),
               c.warns);
     if (c.warns) {
       EXPECT_TRUE(contains(text, c.numbers)) << text;
@@ -211,8 +218,9 @@ TEST(ObjImport, UnnamedGroupOfTwoPatchesGivesTwoNumberedSurfaces) {
   ASSERT_TRUE(run.imported) << run.log;
   EXPECT_EQ(run.objects, 2u);
   EXPECT_TRUE(contains(run.log, "Read 6 points, 1 object groups"));
-  EXPECT_TRUE(contains(run.log, "Object group consists of 2 disconnected regions that will be represented by "
-                                "separate surfaces."));
+  EXPECT_TRUE(contains(run.log,
+                       "Object group consists of 2 disconnected regions that will be represented by "
+                       "separate surfaces."));
   EXPECT_TRUE(contains(run.log, "Processing surface #1 '__unnamed_surface__1': 1 polygons"));
   EXPECT_TRUE(contains(run.log, "Processing surface #2 '__unnamed_surface__2': 1 polygons"));
   EXPECT_TRUE(contains(run.log, "Importing 2 shape(s):"));
@@ -238,11 +246,12 @@ TEST(ObjImport, VirtualSurfaceMakesNoFaceButClosesItsVolume) {
 
 TEST(ObjImport, VolumesComeInOrderOfTheirNames) {
   FakeDiscreteSurfaceSteps steps;
-  const ImportRun run = importObj(steps, "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 5 0 0\nv 6 0 0\nv 5 1 0\n"
-                                         "v 9 0 0\nv 10 0 0\nv 9 1 0\n"
-                                         "g _vsurface:b1 _volume:B\nf 1 2 3\n"
-                                         "g _vsurface:b2 _volume:B\nf 4 5 6\n"
-                                         "g _vsurface:a _volume:A\nf 7 8 9\n");
+  const ImportRun run = importObj(steps,
+                                  "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 5 0 0\nv 6 0 0\nv 5 1 0\n"
+                                  "v 9 0 0\nv 10 0 0\nv 9 1 0\n"
+                                  "g _vsurface:b1 _volume:B\nf 1 2 3\n"
+                                  "g _vsurface:b2 _volume:B\nf 4 5 6\n"
+                                  "g _vsurface:a _volume:A\nf 7 8 9\n");
   ASSERT_EQ(steps.faces.size(), 3u) << run.log;
   EXPECT_EQ(steps.faces[0].points[0].X(), 9.0);
   EXPECT_EQ(steps.faces[1].points[0].X(), 0.0);
@@ -255,8 +264,9 @@ TEST(ObjImport, QuadIsRefusedUnlessTriangulationIsOn) {
   const ImportRun off = importObj(refused, quad);
   EXPECT_FALSE(off.imported);
   EXPECT_EQ(off.errors, std::vector<int>{10});
-  EXPECT_TRUE(contains(off.log, "Input polygons contain something other than triangles. Triangulate the polygons "
-                                "before importing."));
+  EXPECT_TRUE(contains(off.log,
+                       "Input polygons contain something other than triangles. Triangulate the polygons "
+                       "before importing."));
 
   FakeDiscreteSurfaceSteps triangulating;
   triangulating.settings.triangulate_polygons = true;
@@ -267,8 +277,9 @@ TEST(ObjImport, QuadIsRefusedUnlessTriangulationIsOn) {
 }
 
 TEST(ObjImport, FailedSurfacesBecomeErrorsOnlyWhenNothingWasImported) {
-  const std::string three = "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 5 0 0\nv 6 0 0\nv 5 1 0\nv 9 0 0\nv 10 0 0\nv 9 1 0\n"
-                            "g a\nf 1 2 3\ng b\nf 4 5 6\ng c\nf 7 8 9\n";
+  const std::string three =
+      "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 5 0 0\nv 6 0 0\nv 5 1 0\nv 9 0 0\nv 10 0 0\nv 9 1 0\n"
+      "g a\nf 1 2 3\ng b\nf 4 5 6\ng c\nf 7 8 9\n";
   FakeDiscreteSurfaceSteps allFail;
   allFail.throwOnFace = {{0, 7}, {1, 5}, {2, 7}};
   const ImportRun none = importObj(allFail, three);
@@ -346,9 +357,10 @@ TEST(ParameterisedSurface, BadContentRaisesTheReadersErrors) {
       {"fewer triangle lines than counted", "3 2\n0 0 0 0 0\n1 0 1 0 0\n0 1 0 1 0\n3 0 1 2\n", false, ""},
       {"node line of four numbers", "3 1\n0 0 0 0\n", false, ""},
       {"count line of one number", "3\n", false, ""},
-      {"overlong node line", "1 1\n0 0 0 0 0 00000000000000000000000000000000000000000000000000000000000000000000000000"
-                             "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
-                             "000000000000000000000000000000000000000000000000000\n3 0 0 0\n",
+      {"overlong node line",
+       "1 1\n0 0 0 0 0 00000000000000000000000000000000000000000000000000000000000000000000000000"
+       "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+       "000000000000000000000000000000000000000000000000000\n3 0 0 0\n",
        true, "The STL file parser failed to read the next line of coordinates."},
   };
   for (const auto& c : cases) {
@@ -388,8 +400,8 @@ TEST(ParameterisedSurfaceImport, NodesReachTheFaceBuilderAndErrorsGiveCodeTwo) {
     const ImportRun run = runImport(importer, folder, folder.Path(name));
     EXPECT_FALSE(run.imported);
     ASSERT_EQ(run.errors.size(), 1u);
-    EXPECT_EQ(run.errors[0], std::string(name) == "missing.qstl" ? importer_error::FileMissing
-                                                                  : importer_error::ReadFailed);
+    EXPECT_EQ(run.errors[0],
+              std::string(name) == "missing.qstl" ? importer_error::FileMissing : importer_error::ReadFailed);
     EXPECT_TRUE(unused.faces.empty());
   }
 }

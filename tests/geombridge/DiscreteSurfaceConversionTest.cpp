@@ -69,15 +69,16 @@ using namespace discrete_surface_conversion_test;
 
 TEST_F(ConversionFolder, CleaningMergesEqualPointsDropsUnusedOnesAndDegenerateFaces) {
   // Point 4 repeats point 1, point 5 is unused; the last face loses a corner to the duplicate.
-  std::vector<gp_Pnt> points{gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(0, 1, 0), gp_Pnt(1, 1, 0), gp_Pnt(1, 0, 0),
-                             gp_Pnt(9, 9, 9)};
+  std::vector<gp_Pnt> points{gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(0, 1, 0),
+                             gp_Pnt(1, 1, 0), gp_Pnt(1, 0, 0), gp_Pnt(9, 9, 9)};
   MeshTriangles faces{{0, 1, 2}, {4, 3, 2}, {1, 4, 3}, {}};
   cleanPointsAndFaces(points, faces, log);
   EXPECT_EQ(points.size(), 4u);
   EXPECT_EQ(faces, (MeshTriangles{{0, 1, 2}, {1, 3, 2}, {}}));
   const std::string text = logText();
-  EXPECT_TRUE(contains(text, "Number of unique points after removal of duplicates and filtering of unused points: 4 "
-                             "(originally: 6).\n"));
+  EXPECT_TRUE(contains(text,
+                       "Number of unique points after removal of duplicates and filtering of unused points: 4 "
+                       "(originally: 6).\n"));
   EXPECT_TRUE(contains(text, "WARNING: 1 degenerate triangles have been removed."));
 
   // Clean input logs nothing; an index beyond the points is refused.
@@ -105,9 +106,11 @@ TEST_F(ConversionFolder, BadSurfacesFailWithTheirCodes) {
   TriangleSoup threeOnAnEdge{{gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(0, 1, 0), gp_Pnt(0, -1, 0), gp_Pnt(0, 0, 1)},
                              {{0, 1, 2}, {1, 0, 3}, {0, 1, 4}}};
   TriangleSoup moebius;
-  for (int i = 0; i < 4; ++i) moebius.points.emplace_back(std::cos(i * std::numbers::pi / 2), std::sin(i * std::numbers::pi / 2), 0);
   for (int i = 0; i < 4; ++i)
-    moebius.points.emplace_back(1.5 * std::cos(i * std::numbers::pi / 2), 1.5 * std::sin(i * std::numbers::pi / 2), 0.3);
+    moebius.points.emplace_back(std::cos(i * std::numbers::pi / 2), std::sin(i * std::numbers::pi / 2), 0);
+  for (int i = 0; i < 4; ++i)
+    moebius.points.emplace_back(1.5 * std::cos(i * std::numbers::pi / 2), 1.5 * std::sin(i * std::numbers::pi / 2),
+                                0.3);
   moebius.triangles = {{0, 1, 5}, {0, 5, 4}, {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 4, 0}, {3, 0, 7}};
   const Case cases[] = {
       {"tetrahedron", makeTetrahedron(), 9},
@@ -197,7 +200,8 @@ TEST_F(ConversionFolder, ParameterPlaneIsScaledWhenItsShortestEdgeIsTooShort) {
       {1e-6, "", 1.0, ""},
       {2e-6, "", 1.0, ""},
       {1e-11, "", 1.0, "WARNING: automatic scaling of UV-space is not performed, because the shortest edge is 1e-11"},
-      {5e-9, "", 1000.0, "Performed automatic scaling of UV-space with factor 1000. Shortest edge in UV-space is now 5e-06."},
+      {5e-9, "", 1000.0,
+       "Performed automatic scaling of UV-space with factor 1000. Shortest edge in UV-space is now 5e-06."},
       {1e-3, "uvspace_scaling_factor 1", 1.0, "Performed user-defined scaling of UV-space with factor 1."},
       {1e-3, "uvspace_scaling_factor 2.5", 2.5, "Performed user-defined scaling of UV-space with factor 2.5."},
   };
@@ -210,10 +214,8 @@ TEST_F(ConversionFolder, ParameterPlaneIsScaledWhenItsShortestEdgeIsTooShort) {
     scaleUvSpace(uv, {{0, 1, 2}}, log, toggles().readDiscreteImportSettings());
     EXPECT_DOUBLE_EQ(uv[1].X(), c.shortest * c.factor) << c.shortest;
     const std::string text = logText();
-    if (*c.logged == '\0')
-      EXPECT_EQ(text, "") << c.shortest;
-    else
-      EXPECT_TRUE(contains(text, c.logged)) << text;
+    if (*c.logged == '\0') EXPECT_EQ(text, "") << c.shortest;
+    else EXPECT_TRUE(contains(text, c.logged)) << text;
   }
   std::vector<gp_Pnt2d> uv{gp_Pnt2d(0, 0), gp_Pnt2d(1, 0)};
   EXPECT_THROW(scaleUvSpace(uv, {{0, 1}}, log, {}), std::logic_error);
@@ -242,9 +244,9 @@ TEST(DiscreteSurfaceConversion, StatisticsBinEdgeLengthsByDecade) {
   EXPECT_DOUBLE_EQ(wide.bins.back().first, 1e-9);
 
   // Indices are taken whole: one that is 2^32 beyond a valid one names no point.
-  EXPECT_THROW(computeMeshStatistics({gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(0, 1, 0)},
-                                     {{0, 1, (std::size_t{1} << 32) + 2}}),
-               std::out_of_range);
+  EXPECT_THROW(
+      computeMeshStatistics({gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(0, 1, 0)}, {{0, 1, (std::size_t{1} << 32) + 2}}),
+      std::out_of_range);
   EXPECT_THROW(computeMeshStatistics({gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0)}, {{0, 0, 1}}), std::logic_error);
   EXPECT_TRUE(computeMeshStatistics({}, {}).bins.empty());
 }

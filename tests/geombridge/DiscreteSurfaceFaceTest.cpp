@@ -30,7 +30,6 @@ Handle(Poly_Triangulation) triangulationOf(const TopoDS_Shape& face) {
   return BRep_Tool::Triangulation(TopoDS::Face(face), location);
 }
 
-
 }  // namespace discrete_surface_face_test
 
 using namespace discrete_surface_face_test;
@@ -178,7 +177,8 @@ TEST(DiscreteSurfaceFace, GroupedFacesShareTheEdgeOfTheirCommonBorder) {
   InternalShapesFactory_GroupedSurfaces factory;
   CornerStatusMap corners;
   const TopoDS_Shape first = makeDiscreteSurfaceFace(planParameters(lower), trianglesOf(lower), {}, &factory, &corners);
-  const TopoDS_Shape second = makeDiscreteSurfaceFace(planParameters(upper), trianglesOf(upper), {}, &factory, &corners);
+  const TopoDS_Shape second =
+      makeDiscreteSurfaceFace(planParameters(upper), trianglesOf(upper), {}, &factory, &corners);
   TopTools_IndexedMapOfShape edges;
   TopExp::MapShapes(first, TopAbs_EDGE, edges);
   TopExp::MapShapes(second, TopAbs_EDGE, edges);

@@ -47,8 +47,7 @@ TEST(MergeCoincidentPoints, ToleranceZeroOrNegativeMergesOnlyIdenticalPoints) {
 }
 
 TEST(MergeCoincidentPoints, DropsTrianglesThatLoseANodeAndKeepsTheOrderOfOthers) {
-  std::vector<gp_Pnt> points{gp_Pnt(0, 0, 0), gp_Pnt(1e-9, 0, 0), gp_Pnt(2e-9, 0, 0), gp_Pnt(1, 0, 0),
-                             gp_Pnt(0, 1, 0)};
+  std::vector<gp_Pnt> points{gp_Pnt(0, 0, 0), gp_Pnt(1e-9, 0, 0), gp_Pnt(2e-9, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(0, 1, 0)};
   Soup triangles{{0, 1, 3}, {0, 1, 2}, {4, 3, 1}, {3, 0, 4}};
   mergeCoincidentPoints(points, triangles, 1e-6);
   EXPECT_EQ(3U, points.size());
@@ -119,21 +118,19 @@ TEST(WalkOuterBoundary, WalksTheBorderStartingTowardsTheSmallerNeighbour) {
 
 TEST(WalkOuterBoundary, FailsAtAnInteriorOrPinchedNode) {
   const std::string text = "2 edge points expected when determining the outer edge.";
-  expectThrowWithText<std::logic_error>(
-      [] { walkOuterBoundary(SquareFan, buildNodeTriangleTable(SquareFan, 5), 4); }, text);
+  expectThrowWithText<std::logic_error>([] { walkOuterBoundary(SquareFan, buildNodeTriangleTable(SquareFan, 5), 4); },
+                                        text);
   // Two triangles touching at node 0 only.
   const std::vector<Triangle> bowTie{Triangle{{0, 1, 2}}, Triangle{{0, 3, 4}}};
-  expectThrowWithText<std::logic_error>([&] { walkOuterBoundary(bowTie, buildNodeTriangleTable(bowTie, 5), 0); },
-                                        text);
+  expectThrowWithText<std::logic_error>([&] { walkOuterBoundary(bowTie, buildNodeTriangleTable(bowTie, 5), 0); }, text);
 }
 
 // ---- corners and chains -----------------------------------------------------------------------
 
 TEST(FindCornerPoints, FindsTheCornersOfABorderInBorderOrder) {
   // Counter-clockwise from the bottom-left corner, with points between the corners.
-  const std::vector<gp_Pnt2d> border{gp_Pnt2d(9, 9),  gp_Pnt2d(0, 0), gp_Pnt2d(1, 0), gp_Pnt2d(2, 0),
-                                     gp_Pnt2d(2, 1), gp_Pnt2d(2, 3), gp_Pnt2d(1, 3), gp_Pnt2d(0, 3),
-                                     gp_Pnt2d(0, 1)};
+  const std::vector<gp_Pnt2d> border{gp_Pnt2d(9, 9), gp_Pnt2d(0, 0), gp_Pnt2d(1, 0), gp_Pnt2d(2, 0), gp_Pnt2d(2, 1),
+                                     gp_Pnt2d(2, 3), gp_Pnt2d(1, 3), gp_Pnt2d(0, 3), gp_Pnt2d(0, 1)};
   const auto corners = findCornerPoints(border, 1, border.size());
   EXPECT_EQ((std::array<std::size_t, 4>{1, 7, 3, 5}), corners);
 
@@ -146,8 +143,11 @@ TEST(ChainEdgesIntoLoop, FollowsTheSmallestConnectedEdgeUntilTheLoopCloses) {
   // Further pairs join the edges; at node 2 the smaller edge (1, 2) is taken before (2, 9).
   EXPECT_EQ((NodeLoop{9, 5, 2, 1, 9}),
             chainEdgesIntoLoop({{9, 5}, {5, 2}}, {EdgeKey(1, 2), EdgeKey(2, 9), EdgeKey(1, 9)}));
-  expectThrowWithText<std::logic_error>([] { chainEdgesIntoLoop({{4, 7}}, {EdgeKey(2, 7)}); },
-                                        "Unable to find the next connected edge");
+  expectThrowWithText<std::logic_error>(
+      [] {
+        chainEdgesIntoLoop({{4, 7}}, {EdgeKey(2, 7)});
+      },
+      "Unable to find the next connected edge");
 }
 
 }  // namespace

@@ -134,12 +134,12 @@ TEST(DistanceFunctions, PointToSegmentAndTriangle) {
     gp_Pnt p, a, b, c;
     double squared;
   };
-  for (const Case& k : {Case{"above the inside", gp_Pnt(0.5, 0.5, 3), a, b, c, 9.0},
-                        Case{"beyond side BC", gp_Pnt(2, 2, 0), a, b, c, 2.0},
-                        Case{"beyond corner B", gp_Pnt(3, -1, 0), a, b, c, 2.0},
-                        Case{"A = B: segment AC", gp_Pnt(1, 1, 0), a, a, c, 1.0},
-                        Case{"A = C: segment AB", gp_Pnt(1, 1, 0), a, b, a, 1.0},
-                        Case{"three points on a line", gp_Pnt(1, 1, 0), a, b, gp_Pnt(4, 0, 0), 1.0}})
+  for (const Case& k :
+       {Case{"above the inside", gp_Pnt(0.5, 0.5, 3), a, b, c, 9.0},
+        Case{"beyond side BC", gp_Pnt(2, 2, 0), a, b, c, 2.0}, Case{"beyond corner B", gp_Pnt(3, -1, 0), a, b, c, 2.0},
+        Case{"A = B: segment AC", gp_Pnt(1, 1, 0), a, a, c, 1.0},
+        Case{"A = C: segment AB", gp_Pnt(1, 1, 0), a, b, a, 1.0},
+        Case{"three points on a line", gp_Pnt(1, 1, 0), a, b, gp_Pnt(4, 0, 0), 1.0}})
     EXPECT_NEAR(pointTriangleSquaredDistance(k.p, k.a, k.b, k.c), k.squared, 1e-12) << k.name;
   EXPECT_NEAR(pointTriangleDistance(gp_Pnt(0.5, 0.5, 3), a, b, c), 3.0, 1e-12);
   EXPECT_NEAR(pointSegmentSquaredDistance(gp_Pnt(5, 1, 0), a, b), 10.0, 1e-12);

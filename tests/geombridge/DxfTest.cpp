@@ -97,25 +97,54 @@ struct CurveCase {
 const CurveCase CurveCases[] = {
     {"line", "0\nLINE\n8\n0\n10\n1\n20\n2\n30\n3\n11\n4\n21\n6\n31\n3\n", 1, 5.0, {1, 2, 3}, {4, 6, 3}},
     {"quarter arc", "0\nARC\n10\n0\n20\n0\n30\n0\n40\n2\n50\n0\n51\n90\n", 1, M_PI, {0, 0, 0}, {2, 2, 0}},
-    {"arc across zero degrees", "0\nARC\n10\n0\n20\n0\n30\n0\n40\n2\n50\n270\n51\n90\n", 1, 2 * M_PI, {0, -2, 0}, {2, 2, 0}},
+    {"arc across zero degrees",
+     "0\nARC\n10\n0\n20\n0\n30\n0\n40\n2\n50\n270\n51\n90\n",
+     1,
+     2 * M_PI,
+     {0, -2, 0},
+     {2, 2, 0}},
     // Extrusion (0,0,-1): the object x axis is the world's -x, so the centre (3,0,1) lies at (-3,0,-1).
-    {"circle in a mirrored object system", "0\nCIRCLE\n10\n3\n20\n0\n30\n1\n40\n1\n210\n0\n220\n0\n230\n-1\n", 1,
-     2 * M_PI, {-4, -1, -1}, {-2, 1, -1}},
+    {"circle in a mirrored object system",
+     "0\nCIRCLE\n10\n3\n20\n0\n30\n1\n40\n1\n210\n0\n220\n0\n230\n-1\n",
+     1,
+     2 * M_PI,
+     {-4, -1, -1},
+     {-2, 1, -1}},
     // Two half circles of bulge 1 close into a circle of radius 1 around (1,0).
-    {"closed polyline of bulges", "0\nLWPOLYLINE\n90\n2\n70\n1\n10\n0\n20\n0\n42\n1\n10\n2\n20\n0\n42\n1\n", 2,
-     2 * M_PI, {0, -1, 0}, {2, 1, 0}},
+    {"closed polyline of bulges",
+     "0\nLWPOLYLINE\n90\n2\n70\n1\n10\n0\n20\n0\n42\n1\n10\n2\n20\n0\n42\n1\n",
+     2,
+     2 * M_PI,
+     {0, -1, 0},
+     {2, 1, 0}},
     // A negative bulge turns clockwise: the half circle from (0,0) to (2,0) runs over (1,1).
-    {"clockwise bulge", "0\nLWPOLYLINE\n90\n2\n38\n5\n10\n0\n20\n0\n42\n-1\n10\n2\n20\n0\n", 1, M_PI, {0, 0, 5},
+    {"clockwise bulge",
+     "0\nLWPOLYLINE\n90\n2\n38\n5\n10\n0\n20\n0\n42\n-1\n10\n2\n20\n0\n",
+     1,
+     M_PI,
+     {0, 0, 5},
      {2, 1, 5}},
     {"open polyline with a repeated vertex",
-     "0\nLWPOLYLINE\n90\n4\n10\n0\n20\n0\n10\n3\n20\n0\n10\n3\n20\n0\n10\n3\n20\n4\n", 2, 7.0, {0, 0, 0}, {3, 4, 0}},
-    {"3D polyline", "0\nPOLYLINE\n66\n1\n70\n8\n0\nVERTEX\n10\n0\n20\n0\n30\n0\n70\n32\n0\nVERTEX\n10\n0\n20\n0\n30\n2\n70\n32\n"
-                    "0\nVERTEX\n10\n0\n20\n3\n30\n2\n70\n32\n0\nSEQEND\n",
-     2, 5.0, {0, 0, 0}, {0, 3, 2}},
+     "0\nLWPOLYLINE\n90\n4\n10\n0\n20\n0\n10\n3\n20\n0\n10\n3\n20\n0\n10\n3\n20\n4\n",
+     2,
+     7.0,
+     {0, 0, 0},
+     {3, 4, 0}},
+    {"3D polyline",
+     "0\nPOLYLINE\n66\n1\n70\n8\n0\nVERTEX\n10\n0\n20\n0\n30\n0\n70\n32\n0\nVERTEX\n10\n0\n20\n0\n30\n2\n70\n32\n"
+     "0\nVERTEX\n10\n0\n20\n3\n30\n2\n70\n32\n0\nSEQEND\n",
+     2,
+     5.0,
+     {0, 0, 0},
+     {0, 3, 2}},
     // A 2D polyline sits at the elevation of its own point (group 30), whatever its vertices say.
-    {"2D polyline at an elevation", "0\nPOLYLINE\n66\n1\n10\n0\n20\n0\n30\n7\n70\n0\n0\nVERTEX\n10\n0\n20\n0\n30\n99\n"
-                                    "0\nVERTEX\n10\n4\n20\n0\n0\nSEQEND\n",
-     1, 4.0, {0, 0, 7}, {4, 0, 7}},
+    {"2D polyline at an elevation",
+     "0\nPOLYLINE\n66\n1\n10\n0\n20\n0\n30\n7\n70\n0\n0\nVERTEX\n10\n0\n20\n0\n30\n99\n"
+     "0\nVERTEX\n10\n4\n20\n0\n0\nSEQEND\n",
+     1,
+     4.0,
+     {0, 0, 7},
+     {4, 0, 7}},
 };
 
 TEST(DxfReader, ReadsEachKindOfCurve) {
@@ -148,7 +177,8 @@ TEST(DxfReader, PointsAndFaces) {
   EXPECT_TRUE(BRep_Tool::Pnt(TopoDS::Vertex(point)).IsEqual(gp_Pnt(1.5, -2, 1000), 0.0));
 
   // A face of three corners may leave out the fourth.
-  const TopoDS_Shape triangle = readDrawing(drawing("0\n3DFACE\n10\n0\n20\n0\n30\n0\n11\n2\n21\n0\n31\n0\n12\n0\n22\n3\n32\n0\n"));
+  const TopoDS_Shape triangle =
+      readDrawing(drawing("0\n3DFACE\n10\n0\n20\n0\n30\n0\n11\n2\n21\n0\n31\n0\n12\n0\n22\n3\n32\n0\n"));
   ASSERT_EQ(triangle.ShapeType(), TopAbs_FACE);
   EXPECT_NEAR(areaOf(triangle), 3.0, 1e-9);
 
@@ -198,11 +228,17 @@ TEST(DxfReader, InsertsPlaceBlocks) {
   // The block's line runs from its base point (1,0,0) one unit along x.
   const InsertCase cases[] = {
       {"moved", "0\nINSERT\n2\nUNIT\n10\n10\n20\n0\n30\n0\n", 1, {10, 0, 0}, {11, 0, 0}},
-      {"rotated and scaled", "0\nINSERT\n2\nUnit\n10\n10\n20\n0\n30\n0\n41\n2\n42\n2\n43\n2\n50\n90\n", 1, {10, 0, 0},
+      {"rotated and scaled",
+       "0\nINSERT\n2\nUnit\n10\n10\n20\n0\n30\n0\n41\n2\n42\n2\n43\n2\n50\n90\n",
+       1,
+       {10, 0, 0},
        {10, 2, 0}},
       {"mirrored", "0\nINSERT\n2\nunit\n10\n0\n20\n0\n30\n0\n41\n-1\n", 1, {-1, 0, 0}, {0, 0, 0}},
       {"stretched", "0\nINSERT\n2\nunit\n10\n0\n20\n0\n30\n0\n41\n3\n42\n1\n43\n1\n", 1, {0, 0, 0}, {3, 0, 0}},
-      {"array of 2 by 3", "0\nINSERT\n2\nunit\n10\n0\n20\n0\n30\n0\n70\n3\n71\n2\n44\n5\n45\n10\n", 6, {0, 0, 0},
+      {"array of 2 by 3",
+       "0\nINSERT\n2\nunit\n10\n0\n20\n0\n30\n0\n70\n3\n71\n2\n44\n5\n45\n10\n",
+       6,
+       {0, 0, 0},
        {11, 10, 0}},
   };
   for (const InsertCase& c : cases) {
@@ -218,8 +254,9 @@ TEST(DxfReader, InsertsPlaceBlocks) {
 
 TEST(DxfReader, BlocksThatCannotBeExpandedAreSkipped) {
   // A block that inserts itself, one that does not exist and an array too large to expand.
-  const std::string blocks = std::string(UnitBlock) +
-                             "0\nBLOCK\n2\nloop\n0\nINSERT\n2\nloop\n0\nLINE\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n0\nENDBLK\n";
+  const std::string blocks =
+      std::string(UnitBlock) +
+      "0\nBLOCK\n2\nloop\n0\nINSERT\n2\nloop\n0\nLINE\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n0\nENDBLK\n";
   DxfControl_Reader reader;
   const TopoDS_Shape shape = readDrawing(
       reader, drawing("0\nINSERT\n2\nloop\n0\nINSERT\n2\nmissing\n0\nINSERT\n2\nunit\n70\n30000\n71\n30000\n"
@@ -239,17 +276,18 @@ TEST(DxfReader, DeclaredUnitsGiveMillimetres) {
     double length;
   };
   const UnitCase cases[] = {
-      {"", -1, 2.0},                      // no header: drawing units
-      {"9\n$INSUNITS\n70\n4\n", 4, 2.0},  // millimetres
+      {"", -1, 2.0},                                                    // no header: drawing units
+      {"9\n$INSUNITS\n70\n4\n", 4, 2.0},                                // millimetres
       {"9\n$ACADVER\n1\nAC1015\n9\n$INSUNITS\n70\n     1\n", 1, 50.8},  // inches
-      {"9\n$INSUNITS\n70\n6\n", 6, 2000.0},  // metres
-      {"9\n$INSUNITS\n70\n0\n", 0, 2.0},     // unitless: drawing units
-      {"9\n$INSUNITS\n70\n25\n", 25, 2.0},  // out of the table: drawing units
+      {"9\n$INSUNITS\n70\n6\n", 6, 2000.0},                             // metres
+      {"9\n$INSUNITS\n70\n0\n", 0, 2.0},                                // unitless: drawing units
+      {"9\n$INSUNITS\n70\n25\n", 25, 2.0},                              // out of the table: drawing units
   };
   for (const UnitCase& c : cases) {
     SCOPED_TRACE(c.header);
     DxfControl_Reader reader;
-    const TopoDS_Shape shape = readDrawing(reader, drawing("0\nLINE\n10\n0\n20\n0\n30\n0\n11\n2\n21\n0\n31\n0\n", c.header));
+    const TopoDS_Shape shape =
+        readDrawing(reader, drawing("0\nLINE\n10\n0\n20\n0\n30\n0\n11\n2\n21\n0\n31\n0\n", c.header));
     EXPECT_EQ(reader.InsUnits(), c.insUnits);
     EXPECT_NEAR(lengthOf(shape), c.length, 1e-6);
   }
@@ -306,15 +344,17 @@ TEST(DxfReader, RefusesWhatIsNoAsciiDrawing) {
 }
 
 TEST(DxfReader, ToleratesWindowsLineEndsAndAMissingEnd) {
-  const std::string text = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLINE\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n0.0\r\n"
-                           " 11\r\n+1.5E+00\r\n 21\r\n0.0\r\n 31\r\n0.0\r\n";
+  const std::string text =
+      "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nLINE\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n0.0\r\n"
+      " 11\r\n+1.5E+00\r\n 21\r\n0.0\r\n 31\r\n0.0\r\n";
   const TopoDS_Shape shape = readDrawing(text);
   EXPECT_NEAR(lengthOf(shape), 1.5, 1e-12);
 }
 
 TEST(DxfWriter, WritesLinesWithAHeader) {
   DxfControl_Writer writer;
-  EXPECT_EQ(writer.TransferShape(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(1, 2.5, -3)).Edge()), IFSelect_RetDone);
+  EXPECT_EQ(writer.TransferShape(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(1, 2.5, -3)).Edge()),
+            IFSelect_RetDone);
   EXPECT_EQ(writer.TransferShape(BRepBuilderAPI_MakeVertex(gp_Pnt(0.1, 0, 1e-20)).Vertex()), IFSelect_RetDone);
   EXPECT_EQ(writer.Text(),
             "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n  0\nENDSEC\n"
@@ -407,7 +447,8 @@ TEST(DxfRoundTrip, SolidsComeBackAsClosedShells) {
   // Two closed shells: a box of twelve triangles and a cylinder as fine as its mesh.
   ASSERT_EQ(countOf(back, TopAbs_SHELL), 2);
   int closed = 0;
-  for (TopExp_Explorer shells(back, TopAbs_SHELL); shells.More(); shells.Next()) closed += BRep_Tool::IsClosed(shells.Current());
+  for (TopExp_Explorer shells(back, TopAbs_SHELL); shells.More(); shells.Next())
+    closed += BRep_Tool::IsClosed(shells.Current());
   EXPECT_EQ(closed, 2);
   TopoDS_Shape boxBack, cylinderBack;
   for (TopExp_Explorer shells(back, TopAbs_SHELL); shells.More(); shells.Next())

@@ -93,7 +93,8 @@ TEST(StepImport, ModelsArriveInMetresAndTheFileTellsItsUnit) {
     const char* unit;
     int code;
   };
-  for (const Case& c : {Case{"INCH", unit_code::Inches}, Case{"MM", unit_code::Millimetres}, Case{"M", unit_code::Metres}}) {
+  for (const Case& c :
+       {Case{"INCH", unit_code::Inches}, Case{"MM", unit_code::Millimetres}, Case{"M", unit_code::Metres}}) {
     SCOPED_TRACE(c.unit);
     const std::string path = writeStep(folder, "cube.step", cube(0.0254), c.unit);
     std::unique_ptr<WImporter_Export> importer(CreateWImporterSTEP());
@@ -170,10 +171,10 @@ std::vector<BrokenStep> brokenCubes(const std::string& cube) {
       {"a vertex without its point", replacedFirst(cube, R"(VERTEX_POINT\('',#\d+\))", "VERTEX_POINT('',$)"),
        unreadable + vertexNumber + " StepShape_VertexPoint: Parameter n0.2 (vertex_geometry) not an Entity"},
       {"a vertex whose point has two coordinates",
-       replacedFirst(cube,
-                     "(#" + firstMatch(cube, R"(VERTEX_POINT\('',#(\d+)\))") +
-                         R"( = CARTESIAN_POINT\('',\([^,]*,[^,]*),[^)]*\))",
-                     "$1)"),
+       replacedFirst(
+           cube,
+           "(#" + firstMatch(cube, R"(VERTEX_POINT\('',#(\d+)\))") + R"( = CARTESIAN_POINT\('',\([^,]*,[^,]*),[^)]*\))",
+           "$1)"),
        unreadable + vertexNumber + " StepShape_VertexPoint"},
       {"a placement whose location has two coordinates",
        replacedFirst(cube,
@@ -181,8 +182,7 @@ std::vector<BrokenStep> brokenCubes(const std::string& cube) {
                          R"( = CARTESIAN_POINT\('',\([^,]*,[^,]*),[^)]*\))",
                      "$1)"),
        unreadable + placement + " StepGeom_Axis2Placement3d"},
-      {"a vector whose direction names a point",
-       replacedFirst(cube, R"(VECTOR\('',#\d+)", "VECTOR('',#" + pointNumber),
+      {"a vector whose direction names a point", replacedFirst(cube, R"(VECTOR\('',#\d+)", "VECTOR('',#" + pointNumber),
        unreadable + vectorNumber + " StepGeom_Vector: Parameter n0.2 (orientation) : Entity has illegal type"},
       {"an edge of a loop that is itself",
        replacedFirst(cube, "(#" + edgeNumber + R"( = ORIENTED_EDGE\('',\*,\*,)#\d+)", "$1#" + edgeNumber),
@@ -228,8 +228,9 @@ TEST(StepImport, EntityThatTheTranslationFollowsAndThatFailedToReadEndsTheImport
        replacedFirst(good, R"((APPLICATION_PROTOCOL_DEFINITION\([^;]*,)#\d+\))",
                      "$1#" + firstMatch(good, R"(#(\d+) = CARTESIAN_POINT)") + ")")},
       {"instances named in strings and comments",
-       replacedFirst(replacedFirst(good, R"(FILE_DESCRIPTION\(\('[^']*'\))", "FILE_DESCRIPTION(('#1 = A(#1); it''s #2')"),
-                     R"(DATA;)", "DATA;\n/* #1 = B(#1); */")},
+       replacedFirst(
+           replacedFirst(good, R"(FILE_DESCRIPTION\(\('[^']*'\))", "FILE_DESCRIPTION(('#1 = A(#1); it''s #2')"),
+           R"(DATA;)", "DATA;\n/* #1 = B(#1); */")},
   };
   for (const auto& [name, text] : sound) {
     SCOPED_TRACE(name);
@@ -249,7 +250,7 @@ TEST(StepImport, BrokenFileNeverReachesTheHostsFaultHandler) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        struct sigaction report{};
+        struct sigaction report {};
         report.sa_handler = [](int) { _exit(2); };
         sigaction(SIGSEGV, &report, nullptr);
         sigaction(SIGBUS, &report, nullptr);
@@ -269,8 +270,9 @@ TEST(StepImport, BrokenFileNeverReachesTheHostsFaultHandler) {
 std::string lineDrawing(const std::string& header) {
   std::string text;
   if (!header.empty()) text += "0\nSECTION\n2\nHEADER\n" + header + "0\nENDSEC\n";
-  return text + "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n2\n21\n0\n31\n0\n"
-                "0\nTEXT\n1\nnote\n0\nENDSEC\n0\nEOF\n";
+  return text +
+         "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n2\n21\n0\n31\n0\n"
+         "0\nTEXT\n1\nnote\n0\nENDSEC\n0\nEOF\n";
 }
 
 double lengthOf(const WObject_Export& object) { return dynamic_cast<const WPolyCurve&>(object).getLength(); }

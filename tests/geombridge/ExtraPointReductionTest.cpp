@@ -53,7 +53,8 @@ using namespace extra_point_reduction_test;
 TEST(ExtraPointReductionTest, BorderPointNotFacingTheSurfaceCollapsesAndTheRestAreRenumbered) {
   SquareInRectangle mesh;
   const NodeTriangleTable table = buildNodeTriangleTable(mesh.triangles, mesh.points.uvPoints.size());
-  EXPECT_EQ((std::set<std::int32_t>{4, 6, 7, 8, 9}), findFixedExtraPoints(mesh.triangles, mesh.outer, mesh.points, table, 4));
+  EXPECT_EQ((std::set<std::int32_t>{4, 6, 7, 8, 9}),
+            findFixedExtraPoints(mesh.triangles, mesh.outer, mesh.points, table, 4));
   EXPECT_EQ((RepresentativeMap{{4, 4}, {5, 4}, {6, 6}, {7, 7}, {8, 8}, {9, 9}}),
             collapseExtraPoints(mesh.triangles, mesh.outer, mesh.points, 4));
 

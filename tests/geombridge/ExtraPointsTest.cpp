@@ -17,15 +17,15 @@ gp_Pnt onPlane(const gp_Pnt2d& uv) { return gp_Pnt(uv.X(), uv.Y(), 2 * uv.X() + 
 // triangles. The extra points start at the origin.
 struct EmbeddedSquare {
   SurfacePoints points;
-  std::vector<Triangle> triangles{{{0, 1, 2}}, {{0, 2, 3}},
-                                  {{4, 5, 0}}, {{5, 1, 0}}, {{5, 6, 1}}, {{6, 7, 1}}, {{7, 2, 1}}, {{7, 8, 2}},
-                                  {{8, 9, 2}}, {{9, 3, 2}}, {{9, 10, 3}}, {{10, 11, 3}}, {{11, 0, 3}}, {{11, 4, 0}}};
+  std::vector<Triangle> triangles{{{0, 1, 2}},  {{0, 2, 3}},   {{4, 5, 0}},  {{5, 1, 0}}, {{5, 6, 1}},
+                                  {{6, 7, 1}},  {{7, 2, 1}},   {{7, 8, 2}},  {{8, 9, 2}}, {{9, 3, 2}},
+                                  {{9, 10, 3}}, {{10, 11, 3}}, {{11, 0, 3}}, {{11, 4, 0}}};
   static constexpr std::size_t LastSurfaceTriangle = 1;
   static constexpr std::size_t Extra = 8;
 
   EmbeddedSquare() {
-    points.uvPoints = {{1, 1}, {2, 1}, {2, 2}, {1, 2}, {0, 0}, {1.5, 0}, {3, 0}, {3, 1.5}, {3, 3}, {1.5, 3}, {0, 3},
-                       {0, 1.5}};
+    points.uvPoints = {{1, 1}, {2, 1},   {2, 2}, {1, 2},   {0, 0}, {1.5, 0},
+                       {3, 0}, {3, 1.5}, {3, 3}, {1.5, 3}, {0, 3}, {0, 1.5}};
     for (std::size_t i = 0; i < points.uvPoints.size(); ++i)
       points.points.push_back(i < 4 ? onPlane(points.uvPoints[i]) : gp_Pnt(0, 0, 0));
   }

@@ -128,9 +128,12 @@ TEST(FaceMerging, TwoUShapesAroundAHoleGiveAnOuterLoopAndAHole) {
 
 TEST(FaceMerging, ConnectionCountsDecideWhatCanBeChained) {
   const TopoDS_Edge a = BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0)).Edge();
-  const TopoDS_Edge b = BRepBuilderAPI_MakeEdge(TopExp::LastVertex(a), BRepBuilderAPI_MakeVertex(gp_Pnt(1, 1, 0))).Edge();
-  const TopoDS_Edge c = BRepBuilderAPI_MakeEdge(TopExp::LastVertex(a), BRepBuilderAPI_MakeVertex(gp_Pnt(2, 0, 0))).Edge();
-  const TopoDS_Edge d = BRepBuilderAPI_MakeEdge(TopExp::LastVertex(a), BRepBuilderAPI_MakeVertex(gp_Pnt(1, -1, 0))).Edge();
+  const TopoDS_Edge b =
+      BRepBuilderAPI_MakeEdge(TopExp::LastVertex(a), BRepBuilderAPI_MakeVertex(gp_Pnt(1, 1, 0))).Edge();
+  const TopoDS_Edge c =
+      BRepBuilderAPI_MakeEdge(TopExp::LastVertex(a), BRepBuilderAPI_MakeVertex(gp_Pnt(2, 0, 0))).Edge();
+  const TopoDS_Edge d =
+      BRepBuilderAPI_MakeEdge(TopExp::LastVertex(a), BRepBuilderAPI_MakeVertex(gp_Pnt(1, -1, 0))).Edge();
   // Three edges at one vertex: each has two connections there, which the pool allows.
   EXPECT_TRUE(edgeConnectionsInRange({a, b, c}, 0, 2));
   // A fourth edge there gives each three.

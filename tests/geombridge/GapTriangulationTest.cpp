@@ -12,8 +12,8 @@ namespace qvx {
 namespace {
 
 // Local points: a 4 x 4 square (0..3), a 2 x 2 hole (4..7) and a small island inside the hole (8..10).
-const std::vector<gp_Pnt2d> NestedPoints{gp_Pnt2d(0, 0), gp_Pnt2d(4, 0), gp_Pnt2d(4, 4),     gp_Pnt2d(0, 4),
-                                         gp_Pnt2d(1, 1), gp_Pnt2d(3, 1), gp_Pnt2d(3, 3),     gp_Pnt2d(1, 3),
+const std::vector<gp_Pnt2d> NestedPoints{gp_Pnt2d(0, 0),     gp_Pnt2d(4, 0),     gp_Pnt2d(4, 4),  gp_Pnt2d(0, 4),
+                                         gp_Pnt2d(1, 1),     gp_Pnt2d(3, 1),     gp_Pnt2d(3, 3),  gp_Pnt2d(1, 3),
                                          gp_Pnt2d(1.5, 1.5), gp_Pnt2d(2.5, 1.5), gp_Pnt2d(2, 2.5)};
 
 // The surface's nodes hold the local points at global index 100 + 2 k (odd nodes are elsewhere).

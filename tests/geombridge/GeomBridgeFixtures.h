@@ -97,12 +97,9 @@ inline TopoDS_Solid polyhedralBall(const gp_Pnt& centre, double radius, int ring
     for (int j = 0; j < segments; ++j) {
       const int next = (j + 1) % segments;
       std::vector<TopoDS_Vertex> loop;
-      if (i == 0)
-        loop = {vertices[0][0], vertices[1][j], vertices[1][next]};
-      else if (i == rings - 1)
-        loop = {vertices[i][j], vertices[rings][0], vertices[i][next]};
-      else
-        loop = {vertices[i][j], vertices[i + 1][j], vertices[i + 1][next], vertices[i][next]};
+      if (i == 0) loop = {vertices[0][0], vertices[1][j], vertices[1][next]};
+      else if (i == rings - 1) loop = {vertices[i][j], vertices[rings][0], vertices[i][next]};
+      else loop = {vertices[i][j], vertices[i + 1][j], vertices[i + 1][next], vertices[i][next]};
       TopoDS_Wire wire;
       builder.MakeWire(wire);
       for (std::size_t k = 0; k < loop.size(); ++k) builder.Add(wire, edge(loop[k], loop[(k + 1) % loop.size()]));

@@ -148,8 +148,8 @@ TEST(HardEdgeChains, BoxGivesOneChainPerEdgeEndingAtTheCorners) {
   // A minimum length above every chain's removes them all; a flat sheet has no hard edges.
   parameters.minChainLength = 2.5;
   EXPECT_TRUE(detectHardEdgeChains(box.uv, box.points, box.triangles, parameters).empty());
-  const Surface flat = surfaceOf({gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(1, 1, 0), gp_Pnt(0, 1, 0)},
-                                 {{0, 1, 2}, {0, 2, 3}});
+  const Surface flat =
+      surfaceOf({gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(1, 1, 0), gp_Pnt(0, 1, 0)}, {{0, 1, 2}, {0, 2, 3}});
   EXPECT_TRUE(detectHardEdgeChains(flat.uv, flat.points, flat.triangles, HardEdgeParameters{}).empty());
 }
 
@@ -172,8 +172,8 @@ TEST(HardEdgeChains, RingCreaseIsOneClosedChain) {
 
 TEST(HardEdgeChains, ChainingWalksFromEndsAndJunctionsThenCycles) {
   // A path 1-2-3, a junction at 5 with three arms, and a triangle cycle 7-8-9.
-  const std::vector<EdgeKey> hard{EdgeKey(1, 2), EdgeKey(2, 3), EdgeKey(4, 5), EdgeKey(5, 6), EdgeKey(5, 10),
-                                  EdgeKey(7, 8), EdgeKey(8, 9), EdgeKey(7, 9)};
+  const std::vector<EdgeKey> hard{EdgeKey(1, 2),  EdgeKey(2, 3), EdgeKey(4, 5), EdgeKey(5, 6),
+                                  EdgeKey(5, 10), EdgeKey(7, 8), EdgeKey(8, 9), EdgeKey(7, 9)};
   const std::vector<EdgeChain> chains = chainHardEdges(hard);
   ASSERT_EQ(chains.size(), 5u);
   EXPECT_EQ(chains[0].nodes, (std::vector<std::int32_t>{1, 2, 3}));
@@ -184,14 +184,13 @@ TEST(HardEdgeChains, ChainingWalksFromEndsAndJunctionsThenCycles) {
   EXPECT_EQ(chains[4].nodes, (std::vector<std::int32_t>{7, 8, 9}));
   EXPECT_TRUE(chains[4].closed);
   EXPECT_EQ(chains[4].edges.size(), 3u);
-  EXPECT_EQ(chainsToNodeRuns({chains[0], chains[4]}),
-            (std::vector<NodeRunList>{{{1, 2}, {3}}, {{7, 8, 9}, {7}}}));
+  EXPECT_EQ(chainsToNodeRuns({chains[0], chains[4]}), (std::vector<NodeRunList>{{{1, 2}, {3}}, {{7, 8, 9}, {7}}}));
 }
 
 TEST(HardEdgeChains, TriangleNoiseIsDroppedUnlessKept) {
   // Triangle (0, 1, 2) beside triangle (1, 3, 2).
-  const Surface pair = surfaceOf({gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(0, 1, 0), gp_Pnt(1, 1, 1)},
-                                 {{0, 1, 2}, {1, 3, 2}});
+  const Surface pair =
+      surfaceOf({gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(0, 1, 0), gp_Pnt(1, 1, 1)}, {{0, 1, 2}, {1, 3, 2}});
   const MeshEdgeMap edges = buildMeshEdgeMap(pair.points, pair.triangles);
   EdgeChain loop = openChain({1, 2, 3});
   loop.closed = true;
@@ -231,9 +230,9 @@ TEST(HardEdgeChains, FoldedLoopBecomesItsLongerHalf) {
 TEST(HardEdgeChains, ZigzagSplitsAtItsSharpCornersAfterTheOtherChains) {
   // Corners of 30 degrees at nodes 1 and 2; a straight chain 4-5-6.
   const double c = std::cos(5 * std::numbers::pi / 6), s = std::sin(5 * std::numbers::pi / 6);
-  const NCollection_Array1<gp_Pnt> points = pointArray({gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(1 + c, s, 0),
-                                                        gp_Pnt(2 + c, s, 0), gp_Pnt(0, 5, 0), gp_Pnt(1, 5, 0),
-                                                        gp_Pnt(2, 5, 0)});
+  const NCollection_Array1<gp_Pnt> points =
+      pointArray({gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(1 + c, s, 0), gp_Pnt(2 + c, s, 0), gp_Pnt(0, 5, 0),
+                  gp_Pnt(1, 5, 0), gp_Pnt(2, 5, 0)});
   std::vector<EdgeChain> chains{openChain({0, 1, 2, 3}), openChain({4, 5, 6})};
   EXPECT_NEAR(chains[0].angleAt(1, points), std::numbers::pi / 6, 1e-12);
   EXPECT_THROW(chains[0].angleAt(0, points), std::logic_error);

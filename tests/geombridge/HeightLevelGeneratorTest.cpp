@@ -82,8 +82,8 @@ TEST(HeightLevelGenerator, SlopeThroughThePointsAndANewLevelOnTheSameTriangulati
   HeightLevelGenerator generator;
   const auto boundary = rectangle(0, 0, 10, 10);
   generator.setBoundary(boundary.get());
-  const std::vector<gp_Pnt> points{gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0), gp_Pnt(10, 10, 0), gp_Pnt(0, 10, 0),
-                                   gp_Pnt(5, 5, 0), gp_Pnt(2, 7, 0)};
+  const std::vector<gp_Pnt> points{gp_Pnt(0, 0, 0),  gp_Pnt(10, 0, 0), gp_Pnt(10, 10, 0),
+                                   gp_Pnt(0, 10, 0), gp_Pnt(5, 5, 0),  gp_Pnt(2, 7, 0)};
   for (const gp_Pnt& p : points) generator.addPoint(p.X(), p.Y(), 0.5 * p.X());
   const std::unique_ptr<WGenericShape> slope(generator.generateSurface());
   ASSERT_NE(slope, nullptr);
@@ -149,8 +149,8 @@ TEST(PointTriangulation, NullOrUnmeshedFaceHasNoTrianglesAndLocatedFaceGivesWorl
 }
 
 TEST(HeightLevelGenerator, ClippedLevelKeepsOnlyThePartOverTheBoundary) {
-  const std::vector<gp_Pnt> points{gp_Pnt(0, 0, 0), gp_Pnt(10, 0, 0), gp_Pnt(10, 10, 0), gp_Pnt(0, 10, 0),
-                                   gp_Pnt(5, 5, 0), gp_Pnt(3, 7, 0)};
+  const std::vector<gp_Pnt> points{gp_Pnt(0, 0, 0),  gp_Pnt(10, 0, 0), gp_Pnt(10, 10, 0),
+                                   gp_Pnt(0, 10, 0), gp_Pnt(5, 5, 0),  gp_Pnt(3, 7, 0)};
   HeightLevelGenerator open;
   for (const gp_Pnt& p : points) open.addPoint(p.X(), p.Y(), 0.5 * p.X());
   const std::unique_ptr<WGenericShape> whole(open.generateSurface());

@@ -62,7 +62,8 @@ TEST(IntersectionLog, NamesOfShapeAndSpaceTypes) {
   EXPECT_EQ(logging::spaceTypeToWString(WSpaceType::PolyCurve), L"PolyCurve");
   EXPECT_EQ(messageOf([] { logging::shapeTypeToString(static_cast<TopAbs_ShapeEnum>(9)); }),
             "Shapetype is not implemented.");
-  EXPECT_EQ(messageOf([] { logging::spaceTypeToString(static_cast<WSpaceType>(6)); }), "Space type is not implemented.");
+  EXPECT_EQ(messageOf([] { logging::spaceTypeToString(static_cast<WSpaceType>(6)); }),
+            "Space type is not implemented.");
   EXPECT_EQ(messageOf([] { logging::spaceTypeToWString(static_cast<WSpaceType>(-1)); }),
             "Spacetype is not implemented.");
   EXPECT_EQ(toUtf8(L"a\u00C4\u20AC\U0001F600"), "a\xC3\x84\xE2\x82\xAC\xF0\x9F\x98\x80");

@@ -178,10 +178,8 @@ TEST(Intersector, MixedKindsKeepTheirSpaceTypesAndTheSameOrderAcrossRuns) {
     EXPECT_GE(kinds[shape_kind::OpenSurface], 2);
     EXPECT_GE(kinds[shape_kind::Wire] + kinds[shape_kind::Curve], 3);
     EXPECT_EQ(kinds[shape_kind::Point], 1);
-    if (run == 0)
-      first = results.signature(inputs);
-    else
-      EXPECT_EQ(results.signature(inputs), first);
+    if (run == 0) first = results.signature(inputs);
+    else EXPECT_EQ(results.signature(inputs), first);
   }
 }
 
@@ -240,11 +238,11 @@ TopoDS_Shape c0Face() {
 // A compound of two squares that cross each other, far from the rest: a valid shape whose faces
 // intersect.
 TopoDS_Shape crossingFaces() {
-  const TopoDS_Face upright = BRepBuilderAPI_MakeFace(BRepBuilderAPI_MakePolygon(gp_Pnt(21, 20, 20), gp_Pnt(21, 22, 20),
-                                                                                 gp_Pnt(21, 22, 22), gp_Pnt(21, 20, 22),
-                                                                                 Standard_True)
-                                                          .Wire())
-                                  .Face();
+  const TopoDS_Face upright =
+      BRepBuilderAPI_MakeFace(BRepBuilderAPI_MakePolygon(gp_Pnt(21, 20, 20), gp_Pnt(21, 22, 20), gp_Pnt(21, 22, 22),
+                                                         gp_Pnt(21, 20, 22), Standard_True)
+                                  .Wire())
+          .Face();
   return surfaceOf({horizontalRectangle(20, 22, 20, 22, 21), upright})->getShape();
 }
 
@@ -414,8 +412,8 @@ TEST(Intersector, ResultsWithoutSourcesOrOfAnotherKindAreMadeOnceMore) {
     const char* status;
   };
   const std::vector<Case> cases = {
-      {"a result without sources",
-       [](const SourcedObject& result) { return new SourcedObject(result.cloneObject()); }, "LostParent"},
+      {"a result without sources", [](const SourcedObject& result) { return new SourcedObject(result.cloneObject()); },
+       "LostParent"},
       {"a point made of volumes",
        [](const SourcedObject& result) {
          return withSourcesOf(result, StructureFactory::createPoint(1, 1, 1).release());

@@ -104,15 +104,15 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"NullSection", {[](Lofter& l) { l.addSection(nullptr); }}, lofter_status::BadSection},
         StatusCase{"BoxAsSurface",
                    {[](Lofter& l) {
-                      static const auto box = shapeObject(BRepPrimAPI_MakeBox(1, 1, 1).Shape());
-                      l.addSurface(box.get());
-                    }},
+                     static const auto box = shapeObject(BRepPrimAPI_MakeBox(1, 1, 1).Shape());
+                     l.addSurface(box.get());
+                   }},
                    lofter_status::BadSurface},
         StatusCase{"EmptySurface",
                    {[](Lofter& l) {
-                      static const auto empty = std::make_unique<WGenericShape>();
-                      l.addSurface(empty.get());
-                    }},
+                     static const auto empty = std::make_unique<WGenericShape>();
+                     l.addSurface(empty.get());
+                   }},
                    lofter_status::BadSurface},
         // A closed and an open section cannot be lofted in either order.
         StatusCase{"ClosedAndOpen",
@@ -155,8 +155,8 @@ TEST(Lofter, UnsetOptionsAndOutOfRangeValuesLeaveTheKernelDefaults) {
 // ---- sections and routes ----
 
 TEST(LoftSections, NearestLoopsOfTheFirstSurfaceAndTheRest) {
-  const auto graph = buildFaceEdgeGraph({horizontalRectangle(0, 1, 0, 1, 0), horizontalRectangle(0, 1, 0, 1, 10),
-                                         horizontalRectangle(0, 1, 0, 1, 2)});
+  const auto graph = buildFaceEdgeGraph(
+      {horizontalRectangle(0, 1, 0, 1, 0), horizontalRectangle(0, 1, 0, 1, 10), horizontalRectangle(0, 1, 0, 1, 2)});
   const std::vector<TopoDS_Wire> sections = sectionsFromFaces(graph);
   ASSERT_EQ(sections.size(), 2u);
   double xmin, ymin, zmin, xmax, ymax, zmax;

@@ -342,12 +342,12 @@ TEST(MesherFaceBoundaries, DirectionsAreClassifiedAgainstTheCornerSector) {
 }
 
 TEST(MesherFaceBoundaries, HoleIsAppendedAfterTheOuterLoop) {
-  const TopoDS_Wire outer = BRepBuilderAPI_MakePolygon(gp_Pnt(0, 0, 0), gp_Pnt(4, 0, 0), gp_Pnt(4, 4, 0),
-                                                       gp_Pnt(0, 4, 0), Standard_True)
-                                .Wire();
-  const TopoDS_Wire hole = BRepBuilderAPI_MakePolygon(gp_Pnt(1, 1, 0), gp_Pnt(1, 2, 0), gp_Pnt(2, 2, 0),
-                                                      gp_Pnt(2, 1, 0), Standard_True)
-                               .Wire();
+  const TopoDS_Wire outer =
+      BRepBuilderAPI_MakePolygon(gp_Pnt(0, 0, 0), gp_Pnt(4, 0, 0), gp_Pnt(4, 4, 0), gp_Pnt(0, 4, 0), Standard_True)
+          .Wire();
+  const TopoDS_Wire hole =
+      BRepBuilderAPI_MakePolygon(gp_Pnt(1, 1, 0), gp_Pnt(1, 2, 0), gp_Pnt(2, 2, 0), gp_Pnt(2, 1, 0), Standard_True)
+          .Wire();
   BRepBuilderAPI_MakeFace maker(outer, Standard_True);
   maker.Add(hole);
   const auto object = fixtures::shapeObject(maker.Face());
@@ -368,10 +368,10 @@ TEST(MesherFaceBoundaries, HoleIsAppendedAfterTheOuterLoop) {
 
 TEST(MesherFaceBoundaries, CurveEnteringTheFaceBecomesASlit) {
   const auto square = fixtures::shapeObject(
-      BRepBuilderAPI_MakeFace(BRepBuilderAPI_MakePolygon(gp_Pnt(0, 0, 0), gp_Pnt(2, 0, 0), gp_Pnt(2, 2, 0),
-                                                         gp_Pnt(0, 2, 0), Standard_True)
-                                  .Wire(),
-                              Standard_True)
+      BRepBuilderAPI_MakeFace(
+          BRepBuilderAPI_MakePolygon(gp_Pnt(0, 0, 0), gp_Pnt(2, 0, 0), gp_Pnt(2, 2, 0), gp_Pnt(0, 2, 0), Standard_True)
+              .Wire(),
+          Standard_True)
           .Face());
   MesherData data;
   const MesherFaceRef face = data.addFace(square->getFace(0), 1.0);

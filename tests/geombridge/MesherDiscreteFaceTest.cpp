@@ -130,10 +130,8 @@ protected:
       BRepBndLib::Add(cut, bounds);
       double xmin, ymin, zmin, xmax, ymax, zmax;
       bounds.Get(xmin, ymin, zmin, xmax, ymax, zmax);
-      if (cut.ShapeType() == TopAbs_SOLID)
-        (zmax < Top - 0.5 ? lower : upper) = shapeObject(cut);
-      else if (xmin > X0 - 0.1 && xmax < X1 + 0.1)
-        terrainPart = shapeObject(cut);
+      if (cut.ShapeType() == TopAbs_SOLID) (zmax < Top - 0.5 ? lower : upper) = shapeObject(cut);
+      else if (xmin > X0 - 0.1 && xmax < X1 + 0.1) terrainPart = shapeObject(cut);
     }
     ASSERT_NE(lower, nullptr);
     ASSERT_NE(upper, nullptr);
@@ -240,8 +238,8 @@ TEST_F(DiscreteTerrainMesherInput, ThingsNearTheTerrainLandInTheirLayer) {
     double x, y, dz;
     bool inUpper;
   };
-  const Probe probes[] = {{1.75, 3.5, 0.05, true}, {1.75, 3.5, -0.05, false}, {5.2, 1.6, 0.05, true},
-                          {5.2, 1.6, -0.05, false}, {3.4, 6.1, 0.02, true},  {3.4, 6.1, -0.02, false}};
+  const Probe probes[] = {{1.75, 3.5, 0.05, true},  {1.75, 3.5, -0.05, false}, {5.2, 1.6, 0.05, true},
+                          {5.2, 1.6, -0.05, false}, {3.4, 6.1, 0.02, true},    {3.4, 6.1, -0.02, false}};
   std::vector<std::unique_ptr<WAPoint>> points;
   std::vector<WObject*> objects;
   for (const Probe& probe : probes) {
@@ -342,9 +340,8 @@ TEST(DiscreteVolumeMesherInput, HoldsWhatLiesInsideItAndKeepsItsTriangles) {
   const auto cubeObject = shapeObject(cube);
   const auto centre = StructureFactory::createPoint(1, 1, 1);
   const auto outside = StructureFactory::createPoint(3, 1, 1);
-  const auto sheet = shapeObject(makeDiscreteSheet(2, 2, [](double u, double v) {
-    return gp_Pnt(0.5 + 0.5 * u, 0.5 + 0.5 * v, 1.0 + 0.1 * u * v);
-  }));
+  const auto sheet = shapeObject(makeDiscreteSheet(
+      2, 2, [](double u, double v) { return gp_Pnt(0.5 + 0.5 * u, 0.5 + 0.5 * v, 1.0 + 0.1 * u * v); }));
   ScopedTempFolder folder;
   MesherDataWriter writer;
   for (WObject* object : std::initializer_list<WObject*>{cubeObject.get(), centre.get(), outside.get(), sheet.get()})

@@ -213,8 +213,8 @@ TEST(MesherDataWriter, LinkTellsTheEntitiesOfEveryObject) {
   const auto poly = StructureFactory::createPolygon({{20, 0, 0}, {21, 0, 0}, {21, 1, 0}});
   const auto shell = fixtures::shapeObject(fixtures::twoSquaresSharingAnEdge());
   const auto box = fixtures::boxObject(gp_Pnt(10, 0, 0), 1, 1, 1);
-  for (WObject* object : std::initializer_list<WObject*>{low.get(), high.get(), line.get(), poly.get(),
-                                                         shell.get(), box.get()})
+  for (WObject* object :
+       std::initializer_list<WObject*>{low.get(), high.get(), line.get(), poly.get(), shell.get(), box.get()})
     writer.addObject(object, 1.0);
   std::unique_ptr<InputMesherDataLink_Export> link(writer.write(folder.Path("link.dat").c_str()));
   ASSERT_NE(link, nullptr);
@@ -249,8 +249,8 @@ TEST(MesherDataWriter, BadInputAddsNothingAndFailuresGiveNoLink) {
   std::unique_ptr<WLine_Export> emptyLine(CreateWLine());
   std::unique_ptr<WPolyCurve_Export> emptyPoly(CreateWPolyCurve());
   std::unique_ptr<WBox_Export> emptyBox(CreateWBox());
-  for (WObject_Export* object : std::initializer_list<WObject_Export*>{emptyPoint.get(), emptyLine.get(),
-                                                                       emptyPoly.get(), emptyBox.get()})
+  for (WObject_Export* object :
+       std::initializer_list<WObject_Export*>{emptyPoint.get(), emptyLine.get(), emptyPoly.get(), emptyBox.get()})
     writer.addObject(static_cast<WObject*>(object), 0.5);
   writer.addObject(nullptr, 0.5);
   writer.refineAtObject(nullptr, 0.5);

@@ -99,7 +99,8 @@ TEST(HeightFieldToNurbs, NodesOutsideTheFootprintTakeTheNearestSampledHeight) {
   // An L of triangles at height 2 (the upper right quarter missing) with a tilted triangle far out
   // at the other corner so that the box holds the notch.
   HeightFieldToNurbs fitter;
-  addTriangles(fitter, 4, 1.0, [](double, double) { return 2.0; }, [](int i, int j) { return i < 2 || j < 2; });
+  addTriangles(
+      fitter, 4, 1.0, [](double, double) { return 2.0; }, [](int i, int j) { return i < 2 || j < 2; });
   const std::unique_ptr<WGenericShape> fitted(fitter.fitSurface(9, 9, 0));
   ASSERT_NE(fitted, nullptr);
   // Without the filling the notch would be pulled down to height 0.
@@ -158,16 +159,17 @@ TEST(PointGrid, FarAndUndefinedPointsStaySafe) {
 }
 
 TEST(IsHeightField, FlatAndUpwardPassWallsAndOverhangsFail) {
-  EXPECT_TRUE(isHeightField(squareWithTriangulation({gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(1, 1, 0), gp_Pnt(0, 1, 0)},
-                                                    {{1, 2, 3}, {1, 3, 4}})));
+  EXPECT_TRUE(isHeightField(squareWithTriangulation(
+      {gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(1, 1, 0), gp_Pnt(0, 1, 0)}, {{1, 2, 3}, {1, 3, 4}})));
   // A triangle standing upright.
-  EXPECT_FALSE(isHeightField(squareWithTriangulation({gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(1, 0, 1)}, {{1, 2, 3}})));
+  EXPECT_FALSE(
+      isHeightField(squareWithTriangulation({gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(1, 0, 1)}, {{1, 2, 3}})));
   // The second triangle folds back over the first.
   EXPECT_FALSE(isHeightField(squareWithTriangulation(
       {gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(1, 1, 0), gp_Pnt(0.5, 0.5, 1)}, {{1, 2, 3}, {2, 1, 4}})));
   // Repeated nodes are not looked at.
-  EXPECT_TRUE(isHeightField(squareWithTriangulation({gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(1, 1, 0)},
-                                                    {{1, 2, 3}, {1, 1, 2}})));
+  EXPECT_TRUE(isHeightField(
+      squareWithTriangulation({gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(1, 1, 0)}, {{1, 2, 3}, {1, 1, 2}})));
 }
 
 // ---- NURBS surface from points ----

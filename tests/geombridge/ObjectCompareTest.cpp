@@ -51,8 +51,8 @@ TEST(Coincidence, Vertices) {
     bool coincident;
   };
   const TopoDS_Vertex origin = vertexAt(0, 0, 0);
-  for (const Case& c : {Case{0.5e-7, 0.0, true}, Case{1e-3, 0.0, false}, Case{1e-3, 1e-3, true},
-                        Case{1e-3, 0.999e-3, false}})
+  for (const Case& c :
+       {Case{0.5e-7, 0.0, true}, Case{1e-3, 0.0, false}, Case{1e-3, 1e-3, true}, Case{1e-3, 0.999e-3, false}})
     EXPECT_EQ(areVerticesCoincident(origin, vertexAt(c.offset, 0, 0), c.tolerance), c.coincident)
         << c.offset << " at " << c.tolerance;
   // A stored vertex tolerance counts as well.
@@ -103,11 +103,11 @@ TEST(Coincidence, WiresAreComparedOneSided) {
   EXPECT_EQ(compareWireCoincidence(wire, wire, 0.0), coincidence::Same);
   EXPECT_EQ(compareWireCoincidence(wire, copyOf(wire), 0.0), coincidence::Same);
   EXPECT_EQ(compareWireCoincidence(wire, wire.Reversed(), 0.0), coincidence::Opposite);
-  EXPECT_EQ(compareWireCoincidence(wire, ShapeUtils::createWire({gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(1, 1, 0),
-                                                                 gp_Pnt(0, 1, 0)},
-                                                                false),
-                                   0.0),
-            coincidence::None);
+  EXPECT_EQ(
+      compareWireCoincidence(
+          wire, ShapeUtils::createWire({gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(1, 1, 0), gp_Pnt(0, 1, 0)}, false),
+          0.0),
+      coincidence::None);
   EXPECT_EQ(compareWireCoincidence(wire, TopoDS_Shape(), 0.0), coincidence::None);
   TopoDS_Wire empty, otherEmpty;
   BRep_Builder().MakeWire(empty);
@@ -126,8 +126,8 @@ TEST(Coincidence, FacesBoundariesSurfacesAndFacing) {
 
   // The same boundary on a flat surface of another kind (a line swept along y): another surface
   // definition at tolerance 0, the same place by distance.
-  Handle(Geom_Surface) swept = new Geom_SurfaceOfLinearExtrusion(new Geom_Line(gp_Pnt(0, 0, 0), gp_Dir(1, 0, 0)),
-                                                                 gp_Dir(0, 1, 0));
+  Handle(Geom_Surface) swept =
+      new Geom_SurfaceOfLinearExtrusion(new Geom_Line(gp_Pnt(0, 0, 0), gp_Dir(1, 0, 0)), gp_Dir(0, 1, 0));
   const TopoDS_Face patch = BRepBuilderAPI_MakeFace(swept, BRepTools::OuterWire(face), Standard_True).Face();
   EXPECT_TRUE(areFaceBoundariesCoincident(face, patch, 0.0));
   EXPECT_FALSE(areFacesCoincident(face, patch, 0.0));
@@ -199,7 +199,7 @@ TEST(WObjectCompare, ComparesTheShapesOfObjects) {
   std::unique_ptr<WObjectCompare_Export> compare(CreateWObjectCompare());
   TestShape unit(box(0, 0, 0));
   TestShape copy(copyOf(unit.getShape()));
-  TestShape above(box(0, 0, 1));    // touches the top face from outside
+  TestShape above(box(0, 0, 1));  // touches the top face from outside
   TestShape inner(box(0.25, 0.25, 0.25, 0.5, 0.5, 0.5));
   TestShape apart(box(5, 5, 5));
   ForeignObject foreign(5);

@@ -118,8 +118,8 @@ TEST(ObjectContainer, ReplacePutsTheNewObjectAtTheOldPosition) {
     WObject_Export* oldObject;
     WObject_Export* newObject;
   };
-  for (const Refused& refused : {Refused{objects.a, objects.a}, Refused{nullptr, &d}, Refused{objects.a, nullptr},
-                                 Refused{&d, &e}}) {
+  for (const Refused& refused :
+       {Refused{objects.a, objects.a}, Refused{nullptr, &d}, Refused{objects.a, nullptr}, Refused{&d, &e}}) {
     EXPECT_FALSE(container.replace(refused.oldObject, refused.newObject));
   }
   try {
@@ -233,12 +233,8 @@ TEST(PointerIndex, AgreesWithAStandardMap) {
     const void* key = &cells[random() % 300];
     switch (random() % 4) {
       case 0:
-      case 1:
-        EXPECT_EQ(index.insert(key, static_cast<std::size_t>(step)), reference.emplace(key, step).second);
-        break;
-      case 2:
-        EXPECT_EQ(index.erase(key), reference.erase(key) == 1);
-        break;
+      case 1: EXPECT_EQ(index.insert(key, static_cast<std::size_t>(step)), reference.emplace(key, step).second); break;
+      case 2: EXPECT_EQ(index.erase(key), reference.erase(key) == 1); break;
       default: {
         const std::size_t* found = index.find(key);
         const auto expected = reference.find(key);
@@ -270,8 +266,8 @@ TEST(SourcedObject, SourceSetTests) {
     bool matches;
   };
   const KindCase kindCases[] = {
-      {2, {&chain, &curve}, true}, {3, {&curve}, true},          {4, {&volume}, false},
-      {5, {&volume}, true},        {1, {}, true},                {4, {&surface, &curve}, false},
+      {2, {&chain, &curve}, true},    {3, {&curve}, true}, {4, {&volume}, false},
+      {5, {&volume}, true},           {1, {}, true},       {4, {&surface, &curve}, false},
       {1, {&point, &surface}, false},
   };
   for (const KindCase& kindCase : kindCases)

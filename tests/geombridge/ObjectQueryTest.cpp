@@ -177,8 +177,7 @@ TEST(ObjectQuery, CommonFaceNormal) {
   auto coplanar = surfaceOf({horizontalRectangle(0, 1, 0, 1, 0), horizontalRectangle(2, 3, 0, 1, 0)});
   ASSERT_TRUE(tool->getCommonFaceNormal(coplanar.get(), x, y, z));
   EXPECT_TRUE(gp_Pnt(x, y, z).IsEqual(gp_Pnt(0, 0, 1), 1e-12));
-  auto opposite =
-      surfaceOf({horizontalRectangle(0, 1, 0, 1, 0), horizontalRectangle(0, 1, 0, 1, 1).Reversed()});
+  auto opposite = surfaceOf({horizontalRectangle(0, 1, 0, 1, 0), horizontalRectangle(0, 1, 0, 1, 1).Reversed()});
   EXPECT_FALSE(tool->getCommonFaceNormal(opposite.get(), x, y, z));
   auto solid = box();
   EXPECT_FALSE(tool->getCommonFaceNormal(solid.get(), x, y, z));

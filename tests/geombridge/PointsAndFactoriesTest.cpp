@@ -35,8 +35,7 @@ TEST(WUnitVector, NormalisesAndRefusesZeroVectors) {
   vector->setCoordinates(3, 0, 4);
   EXPECT_DOUBLE_EQ(vector->getX(), 0.6);
   EXPECT_DOUBLE_EQ(vector->getZ(), 0.8);
-  EXPECT_EQ(occMessage([&] { vector->setCoordinates(0, 0, 0); }),
-            "gp_Dir::SetCoord() - input vector has zero norm");
+  EXPECT_EQ(occMessage([&] { vector->setCoordinates(0, 0, 0); }), "gp_Dir::SetCoord() - input vector has zero norm");
   vector->setCoordinates(0, 0, 1);
   EXPECT_EQ(occMessage([&] { vector->setZ(0); }), "gp_Dir::SetZ() - result vector has zero norm");
   vector->setCoordinates(0, 1, 0);
@@ -152,7 +151,9 @@ TEST(StructureFactory, RefusesBadInputWithEmptyResults) {
   EXPECT_FALSE(StructureFactory::createCircle(o, d, x, 1, 1, 1));
   EXPECT_FALSE(StructureFactory::createCircle(o, d, x, 1, 2, 1));
   EXPECT_FALSE(StructureFactory::createCircle({0, 0}, d, x, 1, 0, 1));  // too short to carry a point
-  EXPECT_EQ(occMessage([&] { StructureFactory::createCircle(o, {0, 0, 0}, x, 1, 0, 1); }),
+  EXPECT_EQ(occMessage([&] {
+              StructureFactory::createCircle(o, {0, 0, 0}, x, 1, 0, 1);
+            }),
             "gp_Dir::SetCoord() - input vector has zero norm");
 
   auto a = StructureFactory::createLine({0, 0, 0}, {1, 0, 0});

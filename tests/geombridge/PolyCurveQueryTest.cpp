@@ -57,15 +57,13 @@ TEST(PolyCurveQuery, StraightChainWalkedByDistance) {
     bool found;
     double x;
   };
-  for (const Case& c : {Case{2.5, true, 2.5}, Case{0.5, true, 0.5}, Case{1.0, true, 1.0}, Case{0.0, true, 0.0},
-                        Case{3 + 5e-10, true, 3.0}, Case{-5e-10, true, 0.0}, Case{3.001, false, 0},
-                        Case{-0.001, false, 0}}) {
+  for (const Case& c :
+       {Case{2.5, true, 2.5}, Case{0.5, true, 0.5}, Case{1.0, true, 1.0}, Case{0.0, true, 0.0},
+        Case{3 + 5e-10, true, 3.0}, Case{-5e-10, true, 0.0}, Case{3.001, false, 0}, Case{-0.001, false, 0}}) {
     double x = 7, y = 7, z = 7;
     EXPECT_EQ(query.getPointAtDistance(c.distance, x, y, z), c.found) << c.distance;
-    if (c.found)
-      EXPECT_NEAR(x, c.x, 1e-9) << c.distance;
-    else
-      EXPECT_EQ(x, 7.0) << "left untouched";
+    if (c.found) EXPECT_NEAR(x, c.x, 1e-9) << c.distance;
+    else EXPECT_EQ(x, 7.0) << "left untouched";
   }
   double x, y, z, tx, ty, tz;
   ASSERT_TRUE(query.getPointAndTangentAtDistance(1.5, x, y, z, tx, ty, tz));

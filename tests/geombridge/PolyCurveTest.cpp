@@ -129,7 +129,8 @@ TEST(WPolyCurve, StraightWireAxesAndTheirFlip) {
   const struct {
     gp_Pnt from, to;
     gp_Dir axis;
-  } cases[] = {{gp_Pnt(3, 0, 0), gp_Pnt(1, 0, 0), gp_Dir(1, 0, 0)}, {gp_Pnt(0, 2, 0), gp_Pnt(0, 1, 0), gp_Dir(0, 1, 0)}};
+  } cases[] = {{gp_Pnt(3, 0, 0), gp_Pnt(1, 0, 0), gp_Dir(1, 0, 0)},
+               {gp_Pnt(0, 2, 0), gp_Pnt(0, 1, 0), gp_Dir(0, 1, 0)}};
   for (const auto& c : cases) {
     WireAxisLine axis(BRepBuilderAPI_MakePolygon(c.from, c.to).Wire());
     axis.computeAxes(BRepBuilderAPI_MakePolygon(c.from, c.to).Wire(), false);
@@ -151,8 +152,8 @@ TEST(WPolyCurve, PlanarSquareNormalFollowsItsTurningSense) {
   expectDir(a[0], a[1], a[2], 1, 0, 0);
   expectDir(a[3], a[4], a[5], 0, 1, 0);
   // At the corner (1, 0, 0) the reference point picks the edge running towards it.
-  ASSERT_TRUE(poly->getLocalAxesAtPointWithReference(1, 0, 0, 1, 0.5, 0, a[0], a[1], a[2], a[3], a[4], a[5], a[6],
-                                                     a[7], a[8]));
+  ASSERT_TRUE(
+      poly->getLocalAxesAtPointWithReference(1, 0, 0, 1, 0.5, 0, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]));
   expectDir(a[0], a[1], a[2], 0, 1, 0);
   ASSERT_TRUE(poly->getLocalAxesAtPoint(0.5, 0, 0, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]));
   expectDir(a[0], a[1], a[2], 1, 0, 0);

@@ -62,8 +62,7 @@ TEST(PolygonConverter, ConvertsAPlanarLoopStartingAtItsLowestCorner) {
   ASSERT_EQ(points->size(), 5u);
   EXPECT_TRUE(cornerOf(points->get(0)).IsEqual(gp_Pnt(0, 0, 0), 1e-12));
   EXPECT_TRUE(cornerOf(points->get(4)).IsEqual(cornerOf(points->get(0)), 0.0)) << "the outline is closed";
-  for (std::size_t i = 0; i < 4; ++i)
-    EXPECT_TRUE(cornerOf(points->get(i)).IsEqual(converter.getRing()[i], 0.0)) << i;
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_TRUE(cornerOf(points->get(i)).IsEqual(converter.getRing()[i], 0.0)) << i;
   points->deleteAll();
 }
 

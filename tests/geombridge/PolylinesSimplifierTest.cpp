@@ -72,8 +72,8 @@ TEST(PolylinesSimplifier, WavyPolylineWithinToleranceKeepsOnlyItsEnds) {
 TEST(PolylinesSimplifier, ToleranceSeparatesKeptFromDroppedVertices) {
   // A bump of 0.5 survives a tolerance of 0.1; with zero tolerance only the collinear vertex (4, 0)
   // goes as well.
-  const std::vector<gp_Pnt> points{gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(2, 0.5, 0), gp_Pnt(3, 0, 0),
-                                   gp_Pnt(4, 0, 0), gp_Pnt(5, 0, 0)};
+  const std::vector<gp_Pnt> points{gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(2, 0.5, 0),
+                                   gp_Pnt(3, 0, 0), gp_Pnt(4, 0, 0), gp_Pnt(5, 0, 0)};
   struct Case {
     double tolerance;
     std::size_t expected;

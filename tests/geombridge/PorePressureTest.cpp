@@ -119,9 +119,9 @@ TEST(PorePressure, QuickSearchAgreesWithTheFaceIntersector) {
     TopoDS_Shape shape;
     double low, high;
   };
-  for (const Case& c : {Case{"terrain", fixtures::terrainFace(), -5, 105}, Case{"fold", zFold()->getShape(), -1, 3},
-                        Case{"lying cylinder", lyingCylinder, -2, 4}, Case{"sphere", sphere, -1, 3},
-                        Case{"ridge", ridge, -1, 5}}) {
+  for (const Case& c :
+       {Case{"terrain", fixtures::terrainFace(), -5, 105}, Case{"fold", zFold()->getShape(), -1, 3},
+        Case{"lying cylinder", lyingCylinder, -2, 4}, Case{"sphere", sphere, -1, 3}, Case{"ridge", ridge, -1, 5}}) {
     const GeneralSurfaceCalculator level(BRepBuilderAPI_Copy(c.shape).Shape());
     int crossings = 0;
     for (int i = 0; i <= 60; ++i)

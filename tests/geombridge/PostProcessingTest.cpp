@@ -47,7 +47,9 @@ struct ResultList {
   }
 };
 
-TopoDS_Shape shapeOf(const SourcedObject* object) { return dynamic_cast<const WObject*>(object->getObject())->getShape(); }
+TopoDS_Shape shapeOf(const SourcedObject* object) {
+  return dynamic_cast<const WObject*>(object->getObject())->getShape();
+}
 
 // Edges along x through shared vertices at 0, 1, ..., n.
 std::vector<TopoDS_Edge> chainOfEdges(int n, double y = 0.0) {
@@ -170,13 +172,15 @@ TEST(SurfaceJoining, HalvesOfOneInputRejoinUnlessACurveOrAThirdFaceHoldsTheirEdg
   }
   {
     // A third face on the edge (a volume's wall) keeps the halves apart.
-    const auto vertex = [](double x, double y, double z) { return BRepBuilderAPI_MakeVertex(gp_Pnt(x, y, z)).Vertex(); };
+    const auto vertex = [](double x, double y, double z) {
+      return BRepBuilderAPI_MakeVertex(gp_Pnt(x, y, z)).Vertex();
+    };
     const TopoDS_Vertex a = vertex(1, 0, 0), b = vertex(1, 1, 0);
     const TopoDS_Edge common = BRepBuilderAPI_MakeEdge(a, b).Edge();
     const auto faceThrough = [&](const gp_Pnt& p, const gp_Pnt& q) {
       const TopoDS_Vertex vp = vertex(p.X(), p.Y(), p.Z()), vq = vertex(q.X(), q.Y(), q.Z());
-      const TopoDS_Shape wire = wireOf({common, BRepBuilderAPI_MakeEdge(b, vq).Edge(), BRepBuilderAPI_MakeEdge(vq, vp).Edge(),
-                                        BRepBuilderAPI_MakeEdge(vp, a).Edge()});
+      const TopoDS_Shape wire = wireOf({common, BRepBuilderAPI_MakeEdge(b, vq).Edge(),
+                                        BRepBuilderAPI_MakeEdge(vq, vp).Edge(), BRepBuilderAPI_MakeEdge(vp, a).Edge()});
       return BRepBuilderAPI_MakeFace(TopoDS::Wire(wire), Standard_True).Face();
     };
     ResultList results;
@@ -259,7 +263,8 @@ TEST(PostProcessing, VolumeHolesGoUnlessTheRunIsForACombination) {
     Named named;
     WIntersector intersector;
     WObject_Export* hollowInput = named.add(intersector, createWGenericShapeFromShape(hollow), L"hollow");
-    named.add(intersector, createWGenericShapeFromShape(BRepPrimAPI_MakeBox(gp_Pnt(5, 0, 0), 1, 1, 1).Shape()), L"apart");
+    named.add(intersector, createWGenericShapeFromShape(BRepPrimAPI_MakeBox(gp_Pnt(5, 0, 0), 1, 1, 1).Shape()),
+              L"apart");
     ASSERT_TRUE(forCombination ? intersector.intersectForCombination() : intersector.intersect());
     const std::vector<std::unique_ptr<SourcedObject_Export>> taken = takeResults(intersector);
     ASSERT_EQ(taken.size(), 2u);

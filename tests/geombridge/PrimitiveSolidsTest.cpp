@@ -395,7 +395,6 @@ TEST(PrimitiveSolids, ClonesAreIndependentSolidsWithFreshAxisDefinitions) {
   EXPECT_EQ(thin.clone(), nullptr);
 }
 
-
 // The box's bounds, to see that the solid is the one its placement and sizes describe.
 std::array<double, 6> boundsOf(const WBaseShape& shape) {
   std::array<double, 6> b{};
@@ -477,12 +476,9 @@ TEST(PrimitiveSolids, TextsPassDefinesChecks) {
     const char* values;
   };
   const Case cases[] = {
-      {textOf(*zone), "Angle", "2147483648"},
-      {textOf(*zone), "AngleVMax", "1.6"},
-      {textOf(*zone), "Radius", "1e-7"},
-      {textOf(*cylinder), "Angle", "7"},
-      {textOf(*cylinder), "Height", "1e-7"},
-      {textOf(*cone), "BaseRadius", "1e-6"},
+      {textOf(*zone), "Angle", "2147483648"}, {textOf(*zone), "AngleVMax", "1.6"},
+      {textOf(*zone), "Radius", "1e-7"},      {textOf(*cylinder), "Angle", "7"},
+      {textOf(*cylinder), "Height", "1e-7"},  {textOf(*cone), "BaseRadius", "1e-6"},
       {textOf(*box), "Size", "1 1e-7 3"},
   };
   for (const Case& c : cases) {
@@ -516,8 +512,8 @@ TEST(PrimitiveSolids, SlenderSolidsMeshAsCheaplyAsStoutOnes) {
     std::unique_ptr<WCone> cone(createWConeFromParameters(Origin, Up, East, c.baseRadius, c.topRadius, c.height));
     ASSERT_TRUE(cone && cone->isValid());
     EXPECT_LT(cone->getMesh()->getFacetCount(), 5000u);
-    const double volume = Pi * c.height *
-                          (c.baseRadius * c.baseRadius + c.baseRadius * c.topRadius + c.topRadius * c.topRadius) / 3;
+    const double volume =
+        Pi * c.height * (c.baseRadius * c.baseRadius + c.baseRadius * c.topRadius + c.topRadius * c.topRadius) / 3;
     EXPECT_NEAR(cone->getVolume(), volume, 1e-6 * volume);
   }
 }

@@ -50,8 +50,8 @@ TEST(RealTimeSnapper, FaceCrossingUnlessAVertexOrEdgeLiesNearTheViewLine) {
   EXPECT_EQ(found.code, snap_code::Vertex);
   EXPECT_TRUE(found.point.IsEqual(gp_Pnt(0, 0, 1), 1e-12));
   const gp_Lin line(eye, slant);
-  EXPECT_NEAR(found.depth, eye.Distance(line.Location().Translated(
-                               gp_Vec(slant) * gp_Vec(eye, gp_Pnt(0, 0, 1)).Dot(gp_Vec(slant)))),
+  EXPECT_NEAR(found.depth,
+              eye.Distance(line.Location().Translated(gp_Vec(slant) * gp_Vec(eye, gp_Pnt(0, 0, 1)).Dot(gp_Vec(slant)))),
               1e-9);
 
   // A line beside the cube: no radius limit; with depth scaling the farther of two equally near

@@ -100,7 +100,7 @@ TEST(InternalShapesFactoryTest, OrientationsTheFactoriesRefuse) {
   points.SetValue(1, gp_Pnt(0, 0, 0));
   points.SetValue(2, gp_Pnt(1, 0, 0));
   EdgeRequest request{single.makeCurve(points).curve, TopAbs_REVERSED, single.getVertex(points(1)),
-                single.getVertex(points(2))};
+                      single.getVertex(points(2))};
   EXPECT_EQ(stdMessage([&] { single.makeEdge(request); }),
             "An edge other than TopAbs_FORWARD was encountered while building the contour.");
 

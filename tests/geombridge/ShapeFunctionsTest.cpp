@@ -97,8 +97,8 @@ TEST(LowestVertex, SmallestZThenYThenXWithinTolerance) {
   EXPECT_EQ(y, 0.0);
   EXPECT_EQ(z, 0.0);
   // Two points 5e-8 apart in z count as level; the smaller y wins.
-  const TopoDS_Shape pair = compoundOf({BRepBuilderAPI_MakeVertex(gp_Pnt(0, 1, 0)).Vertex(),
-                                        BRepBuilderAPI_MakeVertex(gp_Pnt(0, 0, 5e-8)).Vertex()});
+  const TopoDS_Shape pair = compoundOf(
+      {BRepBuilderAPI_MakeVertex(gp_Pnt(0, 1, 0)).Vertex(), BRepBuilderAPI_MakeVertex(gp_Pnt(0, 0, 5e-8)).Vertex()});
   ASSERT_TRUE(getLowestVertexPoint(pair, x, y, z));
   EXPECT_EQ(y, 0.0);
   EXPECT_EQ(z, 5e-8);
@@ -230,7 +230,8 @@ TEST(OrderedEdges, ConnectionOrderAndEndVertices) {
 
 TEST(ShapeBoundsAndPlanes, ClosedFormValues) {
   double b[6];
-  ASSERT_TRUE(getShapeBounds(BRepPrimAPI_MakeBox(gp_Pnt(1, 2, 3), 4, 5, 6).Shape(), b[0], b[1], b[2], b[3], b[4], b[5]));
+  ASSERT_TRUE(
+      getShapeBounds(BRepPrimAPI_MakeBox(gp_Pnt(1, 2, 3), 4, 5, 6).Shape(), b[0], b[1], b[2], b[3], b[4], b[5]));
   const double expected[6] = {1, 2, 3, 5, 7, 9};
   for (int i = 0; i < 6; ++i) EXPECT_NEAR(b[i], expected[i], 1e-6);
   EXPECT_FALSE(getShapeBounds(TopoDS_Shape(), b[0], b[1], b[2], b[3], b[4], b[5]));

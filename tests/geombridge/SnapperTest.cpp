@@ -123,8 +123,7 @@ TEST(Snapper, LineSnapsMeetFacesThenEdgesAndRefineOntoCorners) {
   }
   // The exact variant wants the edge within 1e-7 of the line and falls back to the point snap.
   EXPECT_FALSE(snapper.snapAlongLineExact(cube.get(), 0.5, -0.01, 1.05, 0, 0, -1, 0.1, out[0], out[1], out[2]));
-  EXPECT_THROW(snapper.snapAlongRay(cube.get(), 0, 0, 5, 0, 0, 0, out[0], out[1], out[2]),
-               Standard_ConstructionError);
+  EXPECT_THROW(snapper.snapAlongRay(cube.get(), 0, 0, 5, 0, 0, 0, out[0], out[1], out[2]), Standard_ConstructionError);
 }
 
 TEST(Snapper, ObjectSnapFindsTheShortestVertexTranslation) {
@@ -144,8 +143,8 @@ TEST(Snapper, ObjectSnapFindsTheShortestVertexTranslation) {
 // A snapper that records the points it is asked to snap.
 class CountingSnapper : public Snapper {
 public:
-  bool snapPoint(WObject_Export* target, double x, double y, double z, double tolerance, double& outX,
-                 double& outY, double& outZ) override {
+  bool snapPoint(WObject_Export* target, double x, double y, double z, double tolerance, double& outX, double& outY,
+                 double& outZ) override {
     asked.emplace_back(x, y, z);
     return Snapper::snapPoint(target, x, y, z, tolerance, outX, outY, outZ);
   }

@@ -297,11 +297,20 @@ TEST(SweeperTest, RefusesBadInputWithItsStatus) {
   const std::vector<Case> cases{
       {"no path", {}, {{1, 0, 0}, {2, 0, 0}}, {}, sweeper_status::NoPath},
       {"no profile", {{0, 0, 0}, {0, 0, 10}}, {}, {}, sweeper_status::NoProfile},
-      {"points too close", {{0, 0, 0}, {0, 0, 10}}, {{1, 0, 0}, {2, 0, 0}}, {5.0, 5.0000000001},
+      {"points too close",
+       {{0, 0, 0}, {0, 0, 10}},
+       {{1, 0, 0}, {2, 0, 0}},
+       {5.0, 5.0000000001},
        sweeper_status::PathPointsTooClose},
-      {"profile on a path edge", {{0, 0, 0}, {0, 0, 4}, {0, 0, 10}}, {{0, 0, 4}, {0, 0, 10}}, {},
+      {"profile on a path edge",
+       {{0, 0, 0}, {0, 0, 4}, {0, 0, 10}},
+       {{0, 0, 4}, {0, 0, 10}},
+       {},
        sweeper_status::ProfileOnPathEdge},
-      {"corner", {{0, 0, 0}, {0, 0, 10}, {10, 0, 10}}, {{1, 0, 0}, {2, 0, 0}}, {},
+      {"corner",
+       {{0, 0, 0}, {0, 0, 10}, {10, 0, 10}},
+       {{1, 0, 0}, {2, 0, 0}},
+       {},
        sweeper_status::PathNotTangentContinuous},
       {"parallel", {{0, 0, 0}, {0, 0, 10}}, {{0, 0, 0}, {0, 0, -2}}, {}, sweeper_status::ProfileParallelToPath},
   };
@@ -520,16 +529,18 @@ TEST(SweeperProfileTest, RefusesSurfacesThatAreNoSinglePlanarFace) {
   const auto shell = shapeObject(sewing.SewedShape());
   const auto curved = shapeObject(side);
   const auto tinyHole = shapeObject(squareFaceWithHoles(2, {{0, 0, 2e-6}}));
-  const auto tinySide =
-      shapeObject(BRepBuilderAPI_MakeFace(fixtures::polylineWire({{0, 0, 0}, {2, 0, 0}, {2, 5e-6, 0}, {0, 2, 0}, {0, 0, 0}}))
-                      .Face());
+  const auto tinySide = shapeObject(
+      BRepBuilderAPI_MakeFace(fixtures::polylineWire({{0, 0, 0}, {2, 0, 0}, {2, 5e-6, 0}, {0, 2, 0}, {0, 0, 0}}))
+          .Face());
   struct Case {
     std::string name;
     const WObject_Export* object;
   };
   const std::vector<Case> cases{
-      {"closed solid", solid.get()},      {"open shell of two faces", shell.get()},
-      {"cylindrical face", curved.get()}, {"hole sides shorter than 1e-5", tinyHole.get()},
+      {"closed solid", solid.get()},
+      {"open shell of two faces", shell.get()},
+      {"cylindrical face", curved.get()},
+      {"hole sides shorter than 1e-5", tinyHole.get()},
       {"outer side shorter than 1e-5", tinySide.get()},
   };
   for (const Case& c : cases) {
@@ -576,8 +587,7 @@ TEST(SweeperTest, FaceProfilesSweepIntoSolids) {
       const double middle = (heights[i] + heights[i + 1]) / 2;
       EXPECT_NEAR(solid->getVolume(), c.area * (heights[i + 1] - heights[i]), 1e-6) << c.name;
       // A hole runs through the whole solid.
-      EXPECT_EQ(classifyPointInShape(solid->getShape(), gp_Pnt(0, 0, middle)),
-                c.wires == 2 ? TopAbs_OUT : TopAbs_IN)
+      EXPECT_EQ(classifyPointInShape(solid->getShape(), gp_Pnt(0, 0, middle)), c.wires == 2 ? TopAbs_OUT : TopAbs_IN)
           << c.name;
       EXPECT_EQ(classifyPointInShape(solid->getShape(), gp_Pnt(0.9, 0.9, middle)), TopAbs_IN) << c.name;
     }

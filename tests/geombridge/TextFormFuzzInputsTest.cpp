@@ -86,22 +86,12 @@ public:
   std::string damage(const std::string& text) {
     std::string result = text;
     switch (pick(6)) {
-      case 0:
-        result[pick(result.size())] = static_cast<char>(pick(255) + 1);
-        break;
-      case 1:
-        result.resize(pick(result.size()));
-        break;
+      case 0: result[pick(result.size())] = static_cast<char>(pick(255) + 1); break;
+      case 1: result.resize(pick(result.size())); break;
       case 2:
-      case 3:
-        replaceNumber(result);
-        break;
-      case 4:
-        dropOrDoubleLine(result, pick(2) == 0);
-        break;
-      default:
-        moveLine(result);
-        break;
+      case 3: replaceNumber(result); break;
+      case 4: dropOrDoubleLine(result, pick(2) == 0); break;
+      default: moveLine(result); break;
     }
     return result;
   }
@@ -110,9 +100,9 @@ private:
   std::size_t pick(std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(FRandom); }
 
   void replaceNumber(std::string& text) {
-    static const char* const awkward[] = {"0",   "-1",     "1e-7",  "2147483648", "-2147483649", "1e308",
-                                          "nan", "-inf",   "1e-320", "3",         "99999999999", "0.5",
-                                          "-0",  "1e+300", "7",     "26"};
+    static const char* const awkward[] = {"0",   "-1",     "1e-7",   "2147483648", "-2147483649", "1e308",
+                                          "nan", "-inf",   "1e-320", "3",          "99999999999", "0.5",
+                                          "-0",  "1e+300", "7",      "26"};
     // A number starts at a digit or sign that follows white space.
     std::vector<std::size_t> starts;
     for (std::size_t i = 1; i < text.size(); ++i)
@@ -143,10 +133,8 @@ private:
     std::vector<std::string> all = lines(text);
     if (all.empty()) return;
     const std::size_t at = pick(all.size());
-    if (drop)
-      all.erase(all.begin() + static_cast<std::ptrdiff_t>(at));
-    else
-      all.insert(all.begin() + static_cast<std::ptrdiff_t>(at), all[at]);
+    if (drop) all.erase(all.begin() + static_cast<std::ptrdiff_t>(at));
+    else all.insert(all.begin() + static_cast<std::ptrdiff_t>(at), all[at]);
     text = joined(all);
   }
 

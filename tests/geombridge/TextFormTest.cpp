@@ -109,9 +109,9 @@ TEST(TextFormat, EmbeddedShapeRoundTripsAndBadBRepTextFails) {
   ASSERT_TRUE(reader.readShape(keys::OCCObject, read));
   EXPECT_EQ(read.ShapeType(), TopAbs_SOLID);
 
-  for (const std::string& text : {std::string("Version 1\nOCCObject 100\nshort\n"),
-                                  std::string("Version 1\nOCCObject -4\n"),
-                                  std::string("Version 1\nOCCObject 17\nthis is not brep\n")}) {
+  for (const std::string& text :
+       {std::string("Version 1\nOCCObject 100\nshort\n"), std::string("Version 1\nOCCObject -4\n"),
+        std::string("Version 1\nOCCObject 17\nthis is not brep\n")}) {
     StringReader broken(text);
     TopoDS_Shape shape;
     EXPECT_FALSE(broken.readShape(keys::OCCObject, shape)) << text;
@@ -169,8 +169,7 @@ class ObjectTextRoundTrip : public ::testing::TestWithParam<int> {
 protected:
   static std::unique_ptr<WObject> make(int which) {
     switch (which) {
-      case 0:
-        return std::unique_ptr<WObject>(createWLineFromPoints(0.1, 1.0 / 3.0, -2e-7, 1e5, 2.0 / 7.0, 3));
+      case 0: return std::unique_ptr<WObject>(createWLineFromPoints(0.1, 1.0 / 3.0, -2e-7, 1e5, 2.0 / 7.0, 3));
       case 1:
         return std::unique_ptr<WObject>(createWCircleFromParameters(WPoint(0.1, 0.2, 0.3), WUnitVector(1, 2, 3),
                                                                     WUnitVector(1, 0, 0), 1.0 / 3.0, 0.1, 2.9));
@@ -334,8 +333,7 @@ TEST_P(ObjectTextRoundTrip, DamagedTextsAreRefusedWithoutHarm) {
       if (object) {
         EXPECT_FALSE(object->isNull()) << other;
       }
-    } catch (const Standard_Failure&) {
-    }
+    } catch (const Standard_Failure&) {}
   }
 }
 
@@ -408,9 +406,10 @@ TEST(ObjectTextRoundTrip, DiscreteSurfaceAndPolyLinesTravelThroughBRepText) {
 TEST(VersionOneConverters, ConeRadiusBecomesBaseRadiusWithPointedTop) {
   TestShape cone(BRepPrimAPI_MakeCylinder(1, 2).Shape());
   const std::string shapePart = cone.writeText();
-  const std::string v1 = "Version 1\nObjectType 24\nStatus 1\nRadius 2\nHeight 5\nOrigin 1 2 3\n"
-                         "Direction 0 0 2\nDirectionX 3 0 0\n" +
-                         shapePart;
+  const std::string v1 =
+      "Version 1\nObjectType 24\nStatus 1\nRadius 2\nHeight 5\nOrigin 1 2 3\n"
+      "Direction 0 0 2\nDirectionX 3 0 0\n" +
+      shapePart;
   const std::string v2 = convertConeTextV1(v1);
   ASSERT_FALSE(v2.empty());
   EXPECT_EQ(v2.rfind("Version 2\nObjectType 24\nStatus 1\nBaseRadius 2\nTopRadius 0\nHeight 5\nOrigin 1 2 3\n"
@@ -422,9 +421,10 @@ TEST(VersionOneConverters, ConeRadiusBecomesBaseRadiusWithPointedTop) {
   EXPECT_EQ(convertConeTextV1("Version 1\nObjectType 24\nStatus 3\n"), "Version 2\nObjectType 24\nStatus 3\n");
   EXPECT_EQ(convertConeTextV1("Version 1\nObjectType 24\nStatus 1\nRadius 2\n"), "");
   EXPECT_EQ(occMessage([&] {
-              convertConeTextV1("Version 1\nObjectType 24\nStatus 1\nRadius 2\nHeight 5\nOrigin 1 2 3\n"
-                                "Direction 0 0 0\nDirectionX 3 0 0\n" +
-                                shapePart);
+              convertConeTextV1(
+                  "Version 1\nObjectType 24\nStatus 1\nRadius 2\nHeight 5\nOrigin 1 2 3\n"
+                  "Direction 0 0 0\nDirectionX 3 0 0\n" +
+                  shapePart);
             }),
             "gp_Dir::SetCoord() - input vector has zero norm");
 }
@@ -463,8 +463,8 @@ TEST(VersionOneConverters, PolygonAndPolyCurveSurfaceKeepOnlyTheShapePart) {
   StringWriter record;
   edge->writeFields(record);
 
-  const std::string polygon = convertPolygonTextV1("Version 1\nObjectType 15\nStatus 1\nNrCurves 1\n" +
-                                                   record.getText() + shapePart);
+  const std::string polygon =
+      convertPolygonTextV1("Version 1\nObjectType 15\nStatus 1\nNrCurves 1\n" + record.getText() + shapePart);
   EXPECT_EQ(withoutShapes(polygon), "Version 2\nObjectType 15\nStatus 1\n" + withoutShapes(shapePart));
 
   // Without curves the text goes straight on with the shape: no "NrHoles" line.
@@ -476,8 +476,8 @@ TEST(VersionOneConverters, PolygonAndPolyCurveSurfaceKeepOnlyTheShapePart) {
   const std::string withHoles = convertPolyCurveSurfaceTextV1(
       "Version 1\nObjectType 16\nStatus 1\nNrCurves 1\n" + record.getText() +
       "NrHoles 2\nObjectType 6\nStatus 0\nObjectType 6\nStatus 1\nStatus 0 0 0\nNrCurves 1\n" + record.getText() +
-      "OCCObject " + std::to_string(writeBRepText(edge->getShape()).size()) + "\n" +
-      writeBRepText(edge->getShape()) + "\n" + shapePart);
+      "OCCObject " + std::to_string(writeBRepText(edge->getShape()).size()) + "\n" + writeBRepText(edge->getShape()) +
+      "\n" + shapePart);
   EXPECT_EQ(withHoles, noCurves);
 
   // The readers convert older texts themselves.

@@ -78,8 +78,8 @@ TEST(TriangleFileImport, StlSurfacesTheConversionRefusesGiveItsCodes) {
   TriangleSoup twoPatches = makeGridSheet(2, 2);
   const TriangleSoup other = makeGridSheet(2, 2);
   for (const auto& t : other.triangles) {
-    twoPatches.triangles.push_back({t[0] + twoPatches.points.size(), t[1] + twoPatches.points.size(),
-                                    t[2] + twoPatches.points.size()});
+    twoPatches.triangles.push_back(
+        {t[0] + twoPatches.points.size(), t[1] + twoPatches.points.size(), t[2] + twoPatches.points.size()});
   }
   for (const gp_Pnt& p : other.points) twoPatches.points.emplace_back(p.X() + 10, p.Y(), p.Z());
   const struct {
@@ -113,8 +113,18 @@ std::string objText(const TriangleSoup& soup, const std::vector<std::pair<std::s
 // outward.
 const TriangleSoup UnitCube{{gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(1, 1, 0), gp_Pnt(0, 1, 0), gp_Pnt(0, 0, 1),
                              gp_Pnt(1, 0, 1), gp_Pnt(1, 1, 1), gp_Pnt(0, 1, 1)},
-                            {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
-                             {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}}};
+                            {{0, 2, 1},
+                             {0, 3, 2},
+                             {4, 5, 6},
+                             {4, 6, 7},
+                             {0, 1, 5},
+                             {0, 5, 4},
+                             {1, 2, 6},
+                             {1, 6, 5},
+                             {2, 3, 7},
+                             {2, 7, 6},
+                             {3, 0, 4},
+                             {3, 4, 7}}};
 
 TEST(TriangleFileImport, ObjRegionsBecomeFacesAndTaggedSidesOfACubeItsVolume) {
   const TriangleSoup& cube = UnitCube;
@@ -159,7 +169,8 @@ TEST(TriangleFileImport, ParameterisedSurfaceKeepsItsOwnParameters) {
   const TriangleSoup sheet = makeGridSheet(3, 2, [](double x, double) { return 0.2 * x; });
   std::ostringstream text;
   text << "OFF\n" << sheet.points.size() << ' ' << sheet.triangles.size() << '\n';
-  for (const gp_Pnt& p : sheet.points) text << p.X() << ' ' << p.Y() << ' ' << p.X() << ' ' << p.Y() << ' ' << p.Z() << '\n';
+  for (const gp_Pnt& p : sheet.points)
+    text << p.X() << ' ' << p.Y() << ' ' << p.X() << ' ' << p.Y() << ' ' << p.Z() << '\n';
   for (const auto& t : sheet.triangles) text << "3 " << t[0] << ',' << t[1] << ',' << t[2] << '\n';
   const FileRun run = importFile(CreateWImporterQvxSTL, "sheet.qstl", text.str());
   ASSERT_TRUE(run.imported) << run.log;

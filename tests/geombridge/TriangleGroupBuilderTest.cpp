@@ -24,12 +24,18 @@ void addCube(TriangleGroupBuilder_Export& builder) {
   const double s = 2;
   const Corner p000{0, 0, 0}, p100{s, 0, 0}, p110{s, s, 0}, p010{0, s, 0};
   const Corner p001{0, 0, s}, p101{s, 0, s}, p111{s, s, s}, p011{0, s, s};
-  const std::array<std::array<Corner, 3>, 12> triangles{{{p000, p110, p100}, {p000, p010, p110},
-                                                         {p001, p101, p111}, {p001, p111, p011},
-                                                         {p000, p100, p101}, {p000, p101, p001},
-                                                         {p010, p111, p110}, {p010, p011, p111},
-                                                         {p000, p001, p011}, {p000, p011, p010},
-                                                         {p100, p110, p111}, {p100, p111, p101}}};
+  const std::array<std::array<Corner, 3>, 12> triangles{{{p000, p110, p100},
+                                                         {p000, p010, p110},
+                                                         {p001, p101, p111},
+                                                         {p001, p111, p011},
+                                                         {p000, p100, p101},
+                                                         {p000, p101, p001},
+                                                         {p010, p111, p110},
+                                                         {p010, p011, p111},
+                                                         {p000, p001, p011},
+                                                         {p000, p011, p010},
+                                                         {p100, p110, p111},
+                                                         {p100, p111, p101}}};
   for (const auto& triangle : triangles) addTriangle(builder, triangle[0], triangle[1], triangle[2]);
 }
 

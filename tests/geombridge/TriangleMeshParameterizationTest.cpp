@@ -45,8 +45,10 @@ TEST(TriangleAdjacency, NeighboursShareAnEdgeAndMoreThanTwoTrianglesOnAnEdgeFail
   }
   // Edges 0-1 and 4-5 each carry three triangles.
   expectImporterError(
-      [] { buildTriangleAdjacency({{0, 1, 2}, {1, 0, 3}, {0, 1, 4}, {4, 5, 6}, {5, 4, 7}, {4, 5, 8}}); }, 6,
-      "There are edges shared by more than 2 triangles. Number of non-manifold edges: 2. Possible causes:");
+      [] {
+        buildTriangleAdjacency({{0, 1, 2}, {1, 0, 3}, {0, 1, 4}, {4, 5, 6}, {5, 4, 7}, {4, 5, 8}});
+      },
+      6, "There are edges shared by more than 2 triangles. Number of non-manifold edges: 2. Possible causes:");
 }
 
 TEST(OrientTriangles, TurnsNeighboursToAgreeAndNumbersRegions) {
@@ -81,8 +83,7 @@ TEST(HalfedgeMesh, KeepsPointAndTriangleOrderAndRefusesWhatIsNoSurface) {
   const TriangleSoup soup = test::makeGridSheet(3, 2);
   const HalfedgeMesh mesh = buildHalfedgeMesh(soup.points, soup.triangles);
   ASSERT_EQ(soup.points.size(), mesh.vertexCount());
-  for (std::size_t i = 0; i < soup.points.size(); ++i)
-    EXPECT_TRUE(mesh.points()[i].IsEqual(soup.points[i], 0.0)) << i;
+  for (std::size_t i = 0; i < soup.points.size(); ++i) EXPECT_TRUE(mesh.points()[i].IsEqual(soup.points[i], 0.0)) << i;
   EXPECT_EQ(soup.triangles.size(), mesh.faceCount());
   // Faces run from the vertex their halfedge points to: a rotation of the input triangle.
   const MeshTriangles faces = mesh.faces();
@@ -95,8 +96,11 @@ TEST(HalfedgeMesh, KeepsPointAndTriangleOrderAndRefusesWhatIsNoSurface) {
   // Two fans meeting at point 0 only.
   const std::vector<gp_Pnt> bowTiePoints{gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(1, 1, 0), gp_Pnt(-1, 0, 0),
                                          gp_Pnt(-1, -1, 0)};
-  expectImporterError([&] { buildHalfedgeMesh(bowTiePoints, {{0, 1, 2}, {0, 3, 4}}); }, 6,
-                      "The triangle connectivity is wrong");
+  expectImporterError(
+      [&] {
+        buildHalfedgeMesh(bowTiePoints, {{0, 1, 2}, {0, 3, 4}});
+      },
+      6, "The triangle connectivity is wrong");
   EXPECT_THROW(buildHalfedgeMesh(bowTiePoints, {{0, 1, 9}}), std::out_of_range);
 }
 

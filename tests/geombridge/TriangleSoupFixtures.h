@@ -108,7 +108,9 @@ inline TriangleSoup makeSheetWithHole() {
 inline double soupArea(const TriangleSoup& soup) {
   double area = 0.0;
   for (const auto& t : soup.triangles)
-    area += gp_Vec(soup.points[t[0]], soup.points[t[1]]).Crossed(gp_Vec(soup.points[t[0]], soup.points[t[2]])).Magnitude() / 2.0;
+    area +=
+        gp_Vec(soup.points[t[0]], soup.points[t[1]]).Crossed(gp_Vec(soup.points[t[0]], soup.points[t[2]])).Magnitude() /
+        2.0;
   return area;
 }
 

@@ -47,10 +47,10 @@ TEST(WireAxisFree, AtACornerTheTowardsPointChoosesTheEdge) {
     gp_Pnt towards;
     gp_Dir tangent;
   } cases[] = {
-      {gp_Pnt(1, 0.5, 0), gp_Dir(0, 1, 0)},   // on the second edge
-      {gp_Pnt(0.5, 0, 0), gp_Dir(1, 0, 0)},   // on the first edge
-      {gp_Pnt(1.1, 0.9, 0), gp_Dir(0, 1, 0)},  // on neither: the edge most nearly towards it
-      {gp_Pnt(-2, 0.2, 0.3), gp_Dir(1, 0, 0)}, // either sense counts
+      {gp_Pnt(1, 0.5, 0), gp_Dir(0, 1, 0)},     // on the second edge
+      {gp_Pnt(0.5, 0, 0), gp_Dir(1, 0, 0)},     // on the first edge
+      {gp_Pnt(1.1, 0.9, 0), gp_Dir(0, 1, 0)},   // on neither: the edge most nearly towards it
+      {gp_Pnt(-2, 0.2, 0.3), gp_Dir(1, 0, 0)},  // either sense counts
   };
   for (const auto& c : cases) {
     Frame frame;
@@ -92,8 +92,7 @@ TEST(WireAxisPlane, WithoutAPlaneNoFrameIsGiven) {
   Frame frame;
   EXPECT_FALSE(axis.getFrame(0, frame.tangent, frame.side, frame.normal));
   EXPECT_FALSE(axis.getFrameAtPoint(gp_Pnt(0.5, 0.5, 0), frame.tangent, frame.side, frame.normal));
-  EXPECT_FALSE(axis.getFrameAtPointTowards(gp_Pnt(0, 0, 0), gp_Pnt(1, 1, 0), frame.tangent, frame.side,
-                                           frame.normal));
+  EXPECT_FALSE(axis.getFrameAtPointTowards(gp_Pnt(0, 0, 0), gp_Pnt(1, 1, 0), frame.tangent, frame.side, frame.normal));
 }
 
 }  // namespace wire_axis_test

@@ -76,7 +76,10 @@ TEST(BlockFileBinaryForm, WritesTheHeaderBlocksAndEndBlockByteForByte) {
   const std::string expected = std::string(79, 'h') + '\x1A' + RawBlock("EMPTY__", 'I', "") +
                                RawBlock("STRINGS", 'T', std::string("\x02\0\0\0\x01\0\0\0\0\0\0\0a", 13)) +
                                RawBlock("COORDS_", 'R', std::string("\0\0\0\0\0\0\xF8\x3F", 8)) +
-                               RawBlock("NAMES__", 'B', "\x07" "a+ACg-b") + kEndBlock;
+                               RawBlock("NAMES__", 'B',
+                                        "\x07"
+                                        "a+ACg-b") +
+                               kEndBlock;
   EXPECT_EQ(BytesOf(file), expected);
 }
 
@@ -197,10 +200,11 @@ TEST(BlockFileBinaryForm, DamagedFilesFailWithAClearErrorAndNeverCrash) {
     EXPECT_NE(message.find(path), std::string::npos) << message;
   }
   // The message names the damaged block, nested ones within their container.
-  const std::string nested = dir.WriteFile(
-      "nested.bin", RawHeader() + RawBlock("OUTER__", 'H', RawBlock("TEXT___", 'T', Int32Bytes(-1))));
-  EXPECT_NE(MessageOf([&] { TBinaryFile file(nested, cmInMemory, imFullIndex); })
-                .find("Block \"OUTER__H\": Block \"TEXT___T\": Invalid text block: string count"),
+  const std::string nested =
+      dir.WriteFile("nested.bin", RawHeader() + RawBlock("OUTER__", 'H', RawBlock("TEXT___", 'T', Int32Bytes(-1))));
+  EXPECT_NE(MessageOf([&] {
+              TBinaryFile file(nested, cmInMemory, imFullIndex);
+            }).find("Block \"OUTER__H\": Block \"TEXT___T\": Invalid text block: string count"),
             std::string::npos);
   const std::string missing = dir.Path("missing.bin");
   EXPECT_EQ(MessageOf([&] { TBinaryFile file(missing, cmInMemory, imFullIndex); }), "File not found: " + missing);
@@ -307,8 +311,8 @@ TEST(BlockFileTextForm, ReadsValueLinesByTheirRules) {
   ScopedLogger logger;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string path = dir.WriteFile(
-        "f.txt", std::string(kBlockFileTextMarker) + "\r\nheader\r\n\r\nVALUES_\r\nr\r\n" + c.lines);
+    const std::string path =
+        dir.WriteFile("f.txt", std::string(kBlockFileTextMarker) + "\r\nheader\r\n\r\nVALUES_\r\nr\r\n" + c.lines);
     TBinaryFile file(path, cmInMemory, imFullIndex);
     auto* block = dynamic_cast<TFloatBlock*>(file.GetByName("values_", btFloat));
     ASSERT_NE(block, nullptr);
@@ -339,10 +343,12 @@ TEST(BlockFileTextForm, HandsProblemsToTheCallerAndKeepsWhatItRead) {
   EXPECT_EQ(dynamic_cast<TIntegerBlock*>(file.GetByName("SHORT__", btInteger))->ToArray(),
             (std::vector<std::int32_t>{5, 6}));
   ASSERT_EQ(errors.size(), 3u);
-  EXPECT_EQ(errors[1], "The following error occurred while executing ReadBlockSizeFromText for block SIZE___I:\n\n"
-                       "Found \"values 2\" where a block size line (\"<count> values\") was expected.");
-  EXPECT_EQ(errors[2], "The following error occurred while executing LoadFromText for block SHORT__I:\n\n"
-                       "The expected number of values (4) is different from the actual number of values (2).");
+  EXPECT_EQ(errors[1],
+            "The following error occurred while executing ReadBlockSizeFromText for block SIZE___I:\n\n"
+            "Found \"values 2\" where a block size line (\"<count> values\") was expected.");
+  EXPECT_EQ(errors[2],
+            "The following error occurred while executing LoadFromText for block SHORT__I:\n\n"
+            "The expected number of values (4) is different from the actual number of values (2).");
 
   ScopedLogger logger;  // without a handler of its own the reader skips and logs
   const std::string skipping = dir.WriteFile(
@@ -356,8 +362,9 @@ TEST(BlockFileTextForm, HandsProblemsToTheCallerAndKeepsWhatItRead) {
 TEST(BlockFileTextForm, AWrongFirstLineNamesWhatItFound) {
   ScopedTempFolder dir;
   const std::string path = dir.WriteFile("f.txt", "hello\r\n");
-  EXPECT_EQ(MessageOf([&] { TBinaryFile file(path, cmInMemory, imFullIndex); }),
-            "Expected to find header in the file, but found\n   \"hello\"\ninstead. This file is not a correct Quelto data "
-            "file.\n\nReading \"" + path + "\" as a binary file failed: File \"" + path +
-                "\" is not large enough to be a Quelto binary file.");
+  EXPECT_EQ(
+      MessageOf([&] { TBinaryFile file(path, cmInMemory, imFullIndex); }),
+      "Expected to find header in the file, but found\n   \"hello\"\ninstead. This file is not a correct Quelto data "
+      "file.\n\nReading \"" +
+          path + "\" as a binary file failed: File \"" + path + "\" is not large enough to be a Quelto binary file.");
 }

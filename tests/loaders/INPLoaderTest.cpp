@@ -84,10 +84,8 @@ TEST(INPLoader, ElementTypeAndAnalysisTypeGiveTheDerivedValues) {
     std::int32_t sideStressPoints;
     TAnalysisType analysis;
   } cases[] = {
-      {3, 3, false, 2, 4, TAnalysisType::atPlaneStrain},
-      {6, 4, false, 3, 4, TAnalysisType::atAxisymmetric},
-      {15, 7, false, 5, 8, TAnalysisType::atUndefined},
-      {10, 3, true, 3, 8, TAnalysisType::atUndefined},
+      {3, 3, false, 2, 4, TAnalysisType::atPlaneStrain}, {6, 4, false, 3, 4, TAnalysisType::atAxisymmetric},
+      {15, 7, false, 5, 8, TAnalysisType::atUndefined},  {10, 3, true, 3, 8, TAnalysisType::atUndefined},
       {10, 4, true, 3, 8, TAnalysisType::atUndefined},
   };
   for (const auto& c : cases) {
@@ -132,25 +130,27 @@ TEST(INPLoader, ReportsDamagedBlocksAndStopsThere) {
     TInputFileContents contents;
     const char* errors;
   } cases[] = {
-      {"no counters, no integer general",
-       with([](auto& c) { c.Counter.reset(), c.GeneralI.reset(); }),
+      {"no counters, no integer general", with([](auto& c) { c.Counter.reset(), c.GeneralI.reset(); }),
        "Unable to find INP.COUNTERI\r\nUnable to find INP.GENERALI\r\n"},
-      {"all three of the wrong size",
-       with([](auto& c) {
+      {"all three of the wrong size", with([](auto& c) {
          c.Counter = std::vector<std::int32_t>{8};
          c.GeneralI = std::vector<std::int32_t>{6, 3, 0};
          c.GeneralR = std::vector<double>{1, 2, 3};
        }),
        "Wrong size of INP.COUNTERI\r\nWrong size of INP.GENERALI\r\nWrong size of INP.GENERALR\r\n"},
       {"no float general", with([](auto& c) { c.GeneralR.reset(); }), "Unable to find INP.GENERALR\r\n"},
-      {"unused values of the wrong size",
-       with([](auto& c) { c.GenValu = std::vector<double>(9, 0.0); }), "Wrong size of INP.GENVALUR\r\n"},
-      {"short additional data",
-       with([](auto& c) { c.Additio = std::vector<double>{30.0}; }), "Wrong size of INP.ADDITIOR\r\n"},
-      {"fewer interface clusters than counted",
-       with([](auto& c) { c.Interfa = std::vector<std::int32_t>{3, 7, 9}; }), "Wrong size of INP.INTERFAI\r\n"},
-      {"a thickness too many",
-       with([](auto& c) { c.Intface = std::vector<double>{0.1, 0.2, 0.3}; }), "Wrong size of INP.INTFACER\r\n"},
+      {"unused values of the wrong size", with([](auto& c) { c.GenValu = std::vector<double>(9, 0.0); }),
+       "Wrong size of INP.GENVALUR\r\n"},
+      {"short additional data", with([](auto& c) { c.Additio = std::vector<double>{30.0}; }),
+       "Wrong size of INP.ADDITIOR\r\n"},
+      {"fewer interface clusters than counted", with([](auto& c) {
+         c.Interfa = std::vector<std::int32_t>{3, 7, 9};
+       }),
+       "Wrong size of INP.INTERFAI\r\n"},
+      {"a thickness too many", with([](auto& c) {
+         c.Intface = std::vector<double>{0.1, 0.2, 0.3};
+       }),
+       "Wrong size of INP.INTFACER\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

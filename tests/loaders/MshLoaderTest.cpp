@@ -60,7 +60,8 @@ TLoaded LoadMesh(const TMeshFileContents& AContents, F AConfigure, bool ACompres
 }
 
 TLoaded LoadMesh(const TMeshFileContents& AContents, bool ACompressed = false) {
-  return LoadMesh(AContents, [](TDataModel&) {}, ACompressed);
+  return LoadMesh(
+      AContents, [](TDataModel&) {}, ACompressed);
 }
 
 std::vector<std::int32_t> Values(const TQvxIntegerList& AList) {
@@ -305,8 +306,10 @@ TEST(MshLoader, PrescribedDisplacementsReplaceTheFixities) {
     file.Floats["DISPLA2"] = {12.4, c.Ux, c.Uy};
     const auto loaded = LoadMesh(file);
     ASSERT_TRUE(loaded.Ok) << loaded.ErrorText;
-    EXPECT_EQ(Values(loaded.Model->FixationsX()), c.FixedX ? std::vector<std::int32_t>{12} : std::vector<std::int32_t>{});
-    EXPECT_EQ(Values(loaded.Model->FixationsY()), c.FixedY ? std::vector<std::int32_t>{12} : std::vector<std::int32_t>{});
+    EXPECT_EQ(Values(loaded.Model->FixationsX()),
+              c.FixedX ? std::vector<std::int32_t>{12} : std::vector<std::int32_t>{});
+    EXPECT_EQ(Values(loaded.Model->FixationsY()),
+              c.FixedY ? std::vector<std::int32_t>{12} : std::vector<std::int32_t>{});
   }
 }
 
@@ -514,7 +517,8 @@ TEST(MshLoader, MissingAndWrongSizedBlocksAreReportedByLabel) {
   TMeshFileContents file = StripFile();
   file.Ints["SOILELM"].push_back(1);
   file.Floats.erase("SOILELM");
-  EXPECT_EQ(LoadMesh(file).Errors, (std::vector<std::string>{"Wrong size of MSH.SOILELMI", "Unable to find MSH.SOILELMR"}));
+  EXPECT_EQ(LoadMesh(file).Errors,
+            (std::vector<std::string>{"Wrong size of MSH.SOILELMI", "Unable to find MSH.SOILELMR"}));
 }
 
 TEST(MshLoader, DamagedFilesAndBadNodeNumbersEndInOneMessage) {

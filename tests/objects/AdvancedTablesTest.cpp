@@ -18,9 +18,7 @@ struct AdvancedTablesTest : ::testing::Test {
   TUniqueIDRegister ids;
   TQvxObjectManager manager{&ids};
 
-  QvxPtr<TTableHost> host(const std::string& AName) {
-    return test::CreateOutsideUndo<TTableHost>(manager, AName);
-  }
+  QvxPtr<TTableHost> host(const std::string& AName) { return test::CreateOutsideUndo<TTableHost>(manager, AName); }
   static double Y(TIPAdvancedTableDoubles* ATable, int ARow) { return ATable->GetValue(1, ARow); }
 };
 
@@ -149,8 +147,9 @@ TEST_F(AdvancedTablesTest, FlatArraysMustFillWholeRowsAndConvertUnitsPerColumn) 
   EXPECT_EQ(static_cast<TIPText*>(h->Mixed()->GetCellByIndex(0, 0))->Value(), "a");
   EXPECT_EQ(static_cast<TIPInteger*>(h->Mixed()->GetCellByIndex(0, 1))->Value(), 4);
   EXPECT_DOUBLE_EQ(static_cast<TIPDouble*>(h->Mixed()->GetCellByIndex(0, 2))->Value(), 3.0);
-  EXPECT_EQ(test::MessageRaisedBy([&] { TIPAdvancedTableHelper::SetTableValues(h->Flexible(), std::vector<double>{1.0}); }),
-            "Invalid table, number of values not a multiple of the column count \"0\"");
+  EXPECT_EQ(
+      test::MessageRaisedBy([&] { TIPAdvancedTableHelper::SetTableValues(h->Flexible(), std::vector<double>{1.0}); }),
+      "Invalid table, number of values not a multiple of the column count \"0\"");
   TIPAdvancedTableHelper::SetTableValues(h->Flexible(), std::vector<double>{});
   EXPECT_EQ(h->Flexible()->RowCount(), 0);
 }
@@ -173,7 +172,8 @@ TEST_F(AdvancedTablesTest, AFlexibleTableGrowsToTheRowItIsGiven) {
   EXPECT_EQ(flexible->GetString(0, 9, "?"), "?");
   EXPECT_DOUBLE_EQ(flexible->GetDouble(5, 0, -1.0), -1.0);
 
-  EXPECT_EQ(test::MessageRaisedBy([&] { flexible->SetValue(2, 0, TVarRec(1.0)); }), "Failed setting table item at column 2, row 0");
+  EXPECT_EQ(test::MessageRaisedBy([&] { flexible->SetValue(2, 0, TVarRec(1.0)); }),
+            "Failed setting table item at column 2, row 0");
   EXPECT_EQ(test::MessageRaisedBy([&] { flexible->SetValue(1, 0, TVarRec(true)); }),
             "Failed setting table item at column 1, row 0");
   EXPECT_EQ(flexible->RowCount(), 5);

@@ -147,12 +147,14 @@ TEST(CommandErrorMessage, MessagesPerCode) {
 
   TObject object;
   EXPECT_EQ(ObjectToDisplayText(nullptr), "<nil>");
-  EXPECT_EQ(ObjectToDisplayText(&object), IntToStr(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&object))));
+  EXPECT_EQ(ObjectToDisplayText(&object),
+            IntToStr(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&object))));
   const std::string plain = GetCommandErrorMessage(cecMultipleCommandMatches, &object, "del");
   EXPECT_EQ(plain.rfind("Command \"del\" has ambiguous meaning for object ", 0), 0u);
   EXPECT_NE(plain.find(". Try using its alternative name."), std::string::npos);
 
-  SetObjectToDisplayTextHook([](TObject* AObject) { return AObject ? std::string("Plate_1") : std::string("nothing"); });
+  SetObjectToDisplayTextHook(
+      [](TObject* AObject) { return AObject ? std::string("Plate_1") : std::string("nothing"); });
   EXPECT_EQ(GetCommandErrorMessage(cecZeroCommandMatches, &object, "show"),
             "Command \"show\" is not available for object Plate_1");
   EXPECT_EQ(GetCommandErrorMessage(cecZeroCommandMatches, nullptr, "show"),

@@ -134,7 +134,7 @@ TEST(CommandParameters, RemoveDuplicatesKeepsTheFirstOfEachSet) {
       ASSERT_EQ(list.Count(), count - 2);
       EXPECT_EQ(list.GetItem(0)->ClassName(), "TIntegerParameter");
       EXPECT_EQ(list.GetItem(1)->ClassName(), "TTextParameter");
-      EXPECT_EQ(list.GetItem(2)->AsText(), "p3");  // position 3 stayed
+      EXPECT_EQ(list.GetItem(2)->AsText(), "p3");   // position 3 stayed
       EXPECT_EQ(list.GetItem(8)->AsText(), "p10");  // position 9 went
     }
     EXPECT_EQ(TCountedParameter::Alive, 0);
@@ -242,11 +242,13 @@ TEST(Commands, ExactlyOnePatternMustMatch) {
   first.Tag = "first";
   second.Tag = "second";
   auto command = External("sum");
-  command->AddPattern(std::make_unique<TPatternClassMethod>(Integer(), TCommandClassMethod(&first, &TCommandRecorder::Run)));
+  command->AddPattern(
+      std::make_unique<TPatternClassMethod>(Integer(), TCommandClassMethod(&first, &TCommandRecorder::Run)));
   const TCommandParameterClassRef numbers[] = {Number(), Number()};
   command->AddPattern(std::make_unique<TPatternClassMethod>(std::span<const TCommandParameterClassRef>(numbers),
                                                             TCommandClassMethod(&second, &TCommandRecorder::Run)));
-  command->AddPattern(std::make_unique<TPatternClassMethod>(Integer(), TCommandClassMethod(&second, &TCommandRecorder::Run)));
+  command->AddPattern(
+      std::make_unique<TPatternClassMethod>(Integer(), TCommandClassMethod(&second, &TCommandRecorder::Run)));
   TObject target;
 
   // One integer: two patterns match, neither handler runs.
@@ -331,9 +333,7 @@ public:
   explicit TStandaloneSum(TConstructKey AKey) : TCommandStandalone(AKey, "sum", "Sum", "") {}
 
 protected:
-  void InitializePatterns() override {
-    FSupportedPatterns->Add(new TQvxParameterPattern{Integer(), Integer()});
-  }
+  void InitializePatterns() override { FSupportedPatterns->Add(new TQvxParameterPattern{Integer(), Integer()}); }
 };
 
 TEST(Commands, StandaloneCommandsBuildTheirPatternsAndRefuseForeignAssign) {

@@ -15,9 +15,7 @@ struct DerivedExternalTest : ::testing::Test {
   TUniqueIDRegister ids;
   TQvxObjectManager manager{&ids};
 
-  QvxPtr<TDerivedHost> host(const std::string& AName) {
-    return test::CreateOutsideUndo<TDerivedHost>(manager, AName);
-  }
+  QvxPtr<TDerivedHost> host(const std::string& AName) { return test::CreateOutsideUndo<TDerivedHost>(manager, AName); }
 };
 
 TEST_F(DerivedExternalTest, ReadsAndWritesGoThroughTheClosures) {

@@ -96,10 +96,8 @@ class TTestXYTable : public TIPAdvancedTableTwoDoubles {
 
 public:
   void GetDoubleColumnDeclaration(std::int32_t AColumnNr, TDoubleColumnDeclaration& ADeclaration) const override {
-    if (AColumnNr == 0)
-      ADeclaration.Reset("X", "Position", {}, qtLength, 0.0, 0.0);
-    else
-      ADeclaration.Reset("Y", "Load", {}, qtForce, 0.0, 0.0);
+    if (AColumnNr == 0) ADeclaration.Reset("X", "Position", {}, qtLength, 0.0, 0.0);
+    else ADeclaration.Reset("Y", "Load", {}, qtForce, 0.0, 0.0);
   }
 
 protected:

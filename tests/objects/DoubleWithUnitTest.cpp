@@ -123,8 +123,7 @@ TEST_F(DoubleWithUnitTest, DerivedWritesAlwaysRecordAnUndoStepAndNotify) {
 
 TEST_F(DoubleWithUnitTest, ASetterErrorStillEndsTheOwnersSnapshot) {
   TIPDoubleWithUnit_DerivedExternalDeclaration failing(
-      "Failing", {}, [](TIPDouble*) { return 0.0; }, [](TIPDouble*, double) { throw Exception("refused"); },
-      "");
+      "Failing", {}, [](TIPDouble*) { return 0.0; }, [](TIPDouble*, double) { throw Exception("refused"); }, "");
   auto property = TIPDoubleWithUnit_DerivedExternal::Create(o.get(), &failing);
   EXPECT_THROW(property->SetValue(1.0), Exception);
   // A later snapshot is a step of its own, so the failed one was closed.
@@ -197,12 +196,12 @@ TEST(DoubleWithUnitDeclarationTest, DerivedDeclarationsShareClosuresAndMultiSele
   auto* b = static_cast<TIPDoubleWithUnit_DerivedExternalDeclaration*>(copy.get());
   EXPECT_EQ(b->GetValue(nullptr), 1.0);
   EXPECT_NE(b->GetDeclarationForMultiSelect(), multi);  // a duplicate of its own
-  EXPECT_FALSE(a.IsIdentical(b));  // other multi-select declaration object
+  EXPECT_FALSE(a.IsIdentical(b));                       // other multi-select declaration object
   TIPDoubleWithUnit_DerivedExternalDeclaration c("C", {}, 1.0, 2.0, qtForce, getter, nullptr, "caption", -1);
   TIPDoubleWithUnit_DerivedExternalDeclaration d("D", {}, 1.0, 2.0, qtForce, getter, nullptr, "caption", -1);
   EXPECT_TRUE(c.IsIdentical(&d));
-  TIPDoubleWithUnit_DerivedExternalDeclaration e("E", {}, 1.0, 2.0, qtForce, [](TIPDouble*) { return 2.0; },
-                                                 nullptr, "caption", -1);
+  TIPDoubleWithUnit_DerivedExternalDeclaration e(
+      "E", {}, 1.0, 2.0, qtForce, [](TIPDouble*) { return 2.0; }, nullptr, "caption", -1);
   EXPECT_FALSE(c.IsIdentical(&e));
   TIPDoubleWithUnit_DerivedExternalDeclaration shortForm("S", {}, getter, nullptr, "");
   EXPECT_EQ(shortForm.QuantityType(), qtDummy);

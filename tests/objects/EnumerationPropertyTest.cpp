@@ -68,15 +68,29 @@ TEST(EnumerationDeclarationTest, BuildsCompactStringsAndRefusesBadStringLists) {
     std::string message;
   };
   const Case cases[] = {
-      {{}, {}, "Declaration of enumeration \"Model\" is not initialized correctly (doesn't specify its enumerated strings)"},
-      {{"a", "12"}, {}, "Enumeration Model is not allowed to have string values that look as integer, but found value \"12\" at position 1"},
-      {{"-1"}, {}, "Enumeration Model is not allowed to have string values that look as integer, but found value \"-1\" at position 0"},
-      {{"a", "$1F"}, {}, "Enumeration Model is not allowed to have string values that look as integer, but found value \"$1F\" at position 1"},
-      {{"a", "b"}, {"A"}, "The number of provided enumeration captions does not match the number of enumeration strings."},
+      {{},
+       {},
+       "Declaration of enumeration \"Model\" is not initialized correctly (doesn't specify its enumerated strings)"},
+      {{"a", "12"},
+       {},
+       "Enumeration Model is not allowed to have string values that look as integer, but found value \"12\" at "
+       "position 1"},
+      {{"-1"},
+       {},
+       "Enumeration Model is not allowed to have string values that look as integer, but found value \"-1\" at "
+       "position 0"},
+      {{"a", "$1F"},
+       {},
+       "Enumeration Model is not allowed to have string values that look as integer, but found value \"$1F\" at "
+       "position 1"},
+      {{"a", "b"},
+       {"A"},
+       "The number of provided enumeration captions does not match the number of enumeration strings."},
       {{"Mohr-Coulomb", "x", "mohr coulomb"}, {}, "Enumeration Model contains the string mohr coulomb more than once"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(test::MessageRaisedBy<Exception>([&] { TIPEnumerationDeclaration("Model", cls, nullptr, {}, c.strings, {}, c.captions, ""); }),
+    EXPECT_EQ(test::MessageRaisedBy<Exception>(
+                  [&] { TIPEnumerationDeclaration("Model", cls, nullptr, {}, c.strings, {}, c.captions, ""); }),
               c.message);
   }
 }
@@ -114,9 +128,19 @@ TEST_F(EnumerationPropertyTest, TextsFindTheirChoiceByNumberCompactFormOrLegacyN
   EXPECT_EQ(model->ClassType().GetObjectTypeName(), "Enumeration");
   EXPECT_EQ(model->EnumerationCount(), 3);
   const std::pair<std::string, std::int32_t> cases[] = {
-      {"MOHR COULOMB", 1}, {"mohr-coulomb", 1}, {" Mohr-Coulomb ", 1}, {"mohrcoulomb", 1}, {"1", 1},
-      {"0x2", 2},          {"old-name", 1},     {"OLD NAME", 1},       {"3", -1},          {"-1", -1},
-      {"-5", -5},          {"Elastic", -1},     {"", -1},
+      {"MOHR COULOMB", 1},
+      {"mohr-coulomb", 1},
+      {" Mohr-Coulomb ", 1},
+      {"mohrcoulomb", 1},
+      {"1", 1},
+      {"0x2", 2},
+      {"old-name", 1},
+      {"OLD NAME", 1},
+      {"3", -1},
+      {"-1", -1},
+      {"-5", -5},
+      {"Elastic", -1},
+      {"", -1},
   };
   for (const auto& [text, index] : cases) EXPECT_EQ(model->GetStrValueAsIndexIfValid(text), index) << text;
   model->SetStrValueCompact("old name");
@@ -341,7 +365,8 @@ TEST(EnumerationTypedUtilsTest, ConvertsOrdinalsOfOneTwoAndFourBytesOnly) {
   EXPECT_EQ(TIPEnumerationTypedUtils<TWide>::SetEnumerationValue(TWide::wMinus), -3);
   EXPECT_EQ(TIPEnumerationTypedUtils<TWide>::GetEnumerationValue(-3), TWide::wMinus);
   std::int32_t ordinal = 0;
-  EXPECT_EQ(test::MessageRaisedBy<Exception>([&] { TIPEnumerationTypedUtils<THuge>::SetEnumerationValue(THuge::hOne, ordinal); }),
+  EXPECT_EQ(test::MessageRaisedBy<Exception>(
+                [&] { TIPEnumerationTypedUtils<THuge>::SetEnumerationValue(THuge::hOne, ordinal); }),
             "Unexpected value size while setting enumeration: 8");
   THuge value{};
   EXPECT_EQ(test::MessageRaisedBy<Exception>([&] { TIPEnumerationTypedUtils<THuge>::GetEnumerationValue(1, value); }),

@@ -46,9 +46,9 @@ public:
     shown->SetIsHiddenFromVisualization([](TIPEnumeration*, std::int32_t AValue) { return AValue == 1; });
     shown->SetIsValidChangeByUser([](TIPEnumeration*, const std::string& AText) { return AText != "Large"; });
     list->Add(std::move(shown));
-    list->Add(std::make_unique<TIPEnumerationDeclaration>(
-        "Kind", &TIPEnumerationTyped<TTestKind>::StaticClassType(), TQvxIntrinsicPropertyConfig{},
-        std::vector<std::string>{"Alpha", "Beta", "Gamma"}, ""));
+    list->Add(std::make_unique<TIPEnumerationDeclaration>("Kind", &TIPEnumerationTyped<TTestKind>::StaticClassType(),
+                                                          TQvxIntrinsicPropertyConfig{},
+                                                          std::vector<std::string>{"Alpha", "Beta", "Gamma"}, ""));
     list->Add(std::make_unique<TIPClassEnumDeclaration>(
         "State", &TIPClassEnum::StaticClassType(), TQvxIntrinsicPropertyConfig{},
         TQvxObservableObjectClassArray{&TTestStateA::StaticClassType(), &TTestStateB::StaticClassType()},

@@ -83,9 +83,9 @@ TEST(IPBlobCompareTest, ByteComparisonAndValueComparison) {
     Bytes L, R;
     int Expected;
   };
-  for (const Case& c : {Case{{1, 2, 3}, {1, 2, 4}, 1}, Case{{1, 2, 4}, {1, 2, 3}, -1}, Case{{1, 2}, {1, 2, 3}, 1},
-                        Case{{1, 2, 3}, {1, 2}, -1}, Case{{}, {}, 0}, Case{{9, 9}, {9, 9}, 0},
-                        Case{{0x10}, {0xF0}, 0xE0}}) {
+  for (const Case& c :
+       {Case{{1, 2, 3}, {1, 2, 4}, 1}, Case{{1, 2, 4}, {1, 2, 3}, -1}, Case{{1, 2}, {1, 2, 3}, 1},
+        Case{{1, 2, 3}, {1, 2}, -1}, Case{{}, {}, 0}, Case{{9, 9}, {9, 9}, 0}, Case{{0x10}, {0xF0}, 0xE0}}) {
     auto l = StreamOf(c.L);
     auto r = StreamOf(c.R);
     EXPECT_EQ(TIPBlob::CompareContents(*l, *r), c.Expected);
@@ -190,8 +190,8 @@ TEST_F(IPBlobTest, SaveValueRefersToTheOwnStreamAndLoadValueCopiesMemoryStreamsO
   EXPECT_TRUE(other->Data()->LoadValue(own));
   EXPECT_EQ(ContentOf(other->Data()), (Bytes{4, 5}));
   // Anything else empties it and is refused.
-  for (const TVarRec& wrong : {TVarRec(1), TVarRec("x"), TVarRec(static_cast<TObject*>(nullptr)),
-                               TVarRec(static_cast<TObject*>(o.get()))}) {
+  for (const TVarRec& wrong :
+       {TVarRec(1), TVarRec("x"), TVarRec(static_cast<TObject*>(nullptr)), TVarRec(static_cast<TObject*>(o.get()))}) {
     other->Data()->LoadValue(saved);
     EXPECT_FALSE(other->Data()->LoadValue(wrong));
     EXPECT_EQ(other->Data()->Value()->Size(), 0);
@@ -273,8 +273,8 @@ TEST_F(IPBlobTest, APngPictureIsStoredAfterItsClassIndexAndReadBackAsANewPng) {
 }
 
 TEST_F(IPBlobTest, ContentThatNamesNoRegisteredClassIsInvalid) {
-  for (const Bytes& content : {Bytes{7, 0, 0, 0}, Bytes{0xFF, 0xFF, 0xFF, 0xFF, 1}, Bytes{4, 0, 0, 0},
-                               Bytes{3, 0}, Bytes{0, 0, 0, 0x80}}) {
+  for (const Bytes& content :
+       {Bytes{7, 0, 0, 0}, Bytes{0xFF, 0xFF, 0xFF, 0xFF, 1}, Bytes{4, 0, 0, 0}, Bytes{3, 0}, Bytes{0, 0, 0, 0x80}}) {
     SetImageContent(content);
     try {
       o->Picture()->GetNewGraphic();
@@ -355,18 +355,18 @@ TEST(EncodedGraphicsTest, HeadersGiveThePixelSizeAndForeignDataIsRefused) {
     std::int32_t Width, Height;  // -1: invalid
     const char* Format;
   };
-  const Bytes jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 0, 0,                     // SOI, APP0
-                      0xFF, 0xFF, 0xC0, 0, 11, 8, 0, 200, 1, 44, 3, 0, 0, 0};  // fill, SOF0 200 x 300
-  const Bytes placeableWmf = {0xD7, 0xCD, 0xC6, 0x9A, 0, 0, 0, 0, 0, 0, 0xE8, 0x03, 0xD0, 0x07, 0xE8, 0x03,
-                              0,    0,    0,    0,    0, 0};  // 1000 x 2000 at 1000 per inch
+  const Bytes jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0,  4, 0, 0,                        // SOI, APP0
+                      0xFF, 0xFF, 0xC0, 0,    11, 8, 0, 200, 1, 44, 3, 0, 0, 0};  // fill, SOF0 200 x 300
+  const Bytes placeableWmf = {0xD7, 0xCD, 0xC6, 0x9A, 0,    0, 0, 0, 0, 0, 0xE8,
+                              0x03, 0xD0, 0x07, 0xE8, 0x03, 0, 0, 0, 0, 0, 0};  // 1000 x 2000 at 1000 per inch
   const Bytes plainWmf = {1, 0, 9, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   for (const Case& c : {
            Case{&TPngImage::StaticClassType(), PngBytes(640, 480), 640, 480, "PNG"},
            Case{&TPngImage::StaticClassType(), Bytes(24, 0), -1, -1, "PNG"},
            Case{&TPngImage::StaticClassType(), PngBytes(0x80000000u, 1), -1, -1, "PNG"},
            Case{&TBitmap::StaticClassType(), BmpInfo(5, -7), 5, 7, "BMP"},  // top-down rows
-           Case{&TBitmap::StaticClassType(), Concat({{'B', 'M'}, Bytes(12, 0), Le32Bytes(12), {9, 0, 4, 0, 1, 0, 24, 0}}), 9, 4,
-                "BMP"},
+           Case{&TBitmap::StaticClassType(),
+                Concat({{'B', 'M'}, Bytes(12, 0), Le32Bytes(12), {9, 0, 4, 0, 1, 0, 24, 0}}), 9, 4, "BMP"},
            Case{&TBitmap::StaticClassType(), BmpInfo(-5, 7), -1, -1, "BMP"},
            Case{&TBitmap::StaticClassType(), Bytes{'B', 'X', 0, 0}, -1, -1, "BMP"},
            Case{&TJPEGImage::StaticClassType(), jpeg, 300, 200, "JPEG"},

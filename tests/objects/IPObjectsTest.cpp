@@ -57,7 +57,8 @@ TEST_F(IPObjectsTest, WritesAreCheckedAgainstTheDeclaredClassOnlyWhenTheValueCha
   EXPECT_EQ(test::MessageRaisedBy<EIntrinsicPropertyAssignError>([&] { a->Ref()->SetValue(sub.get()); }),
             "Expected property of type TestHost, but got type TTestHostSub");
   EXPECT_EQ(a->Ref()->Value(), nullptr);
-  EXPECT_EQ(test::MessageRaisedBy<EIntrinsicPropertyAssignError>([&] { a->AnyHost()->SetValue(sub.get()); }), "(nothing raised)");
+  EXPECT_EQ(test::MessageRaisedBy<EIntrinsicPropertyAssignError>([&] { a->AnyHost()->SetValue(sub.get()); }),
+            "(nothing raised)");
   EXPECT_EQ(a->AnyHost()->Value(), sub.get());
   EXPECT_EQ(test::MessageRaisedBy<EIntrinsicPropertyAssignError>([&] { a->AnyHost()->SetValue(a->Label()); }),
             "Expected property of type TestHost, but got type TIPText");
@@ -68,7 +69,8 @@ TEST_F(IPObjectsTest, WritesAreCheckedAgainstTheDeclaredClassOnlyWhenTheValueCha
             "TIPQvxObject requires an associated class in its declaration.");
   // Writing the current value (nil) records nothing and raises nothing.
   const int steps = manager.UndoCount();
-  EXPECT_EQ(test::MessageRaisedBy<EIntrinsicPropertyAssignError>([&] { a->Loose()->SetValue(nullptr); }), "(nothing raised)");
+  EXPECT_EQ(test::MessageRaisedBy<EIntrinsicPropertyAssignError>([&] { a->Loose()->SetValue(nullptr); }),
+            "(nothing raised)");
   EXPECT_EQ(manager.UndoCount(), steps);
 }
 

@@ -32,7 +32,11 @@ TEST(IPTextCleaningTest, EachClassCleansByItsOwnRule) {
            Case{text, std::string("a\0b\x1f", 4), "a b"},  // other control characters; the trailing one is trimmed
            Case{text, "a   b", "a   b"},                   // inner runs stay
            Case{text, " \t\r\n ", ""},
-           Case{text, "\tGr\xC3\xB6\xC3\x9F" "e ", "Gr\xC3\xB6\xC3\x9F" "e"},
+           Case{text,
+                "\tGr\xC3\xB6\xC3\x9F"
+                "e ",
+                "Gr\xC3\xB6\xC3\x9F"
+                "e"},
            Case{large, " x\r\ny ", "x y"},
            Case{free, "  a\r\nb\t ", "  a\r\nb\t "},
        }) {
@@ -48,12 +52,11 @@ TEST(IPTextCleaningTest, TypeNamesAndRegistration) {
     const TQvxObjectClass* Class;
     const char* TypeName;
   };
-  for (const Case& c : {Case{&TIPText::StaticClassType(), "Text"}, Case{&TIPLargeText::StaticClassType(), "LargeText"},
-                        Case{&TIPFreeText::StaticClassType(), "FreeText"},
-                        Case{&TIPIdentification::StaticClassType(), "Text"},
-                        Case{&TIPCaption::StaticClassType(), "Text"},
-                        Case{&TIPFormattedText::StaticClassType(), "Text"},
-                        Case{&TIPPassword::StaticClassType(), "Text"}, Case{&TIPName::StaticClassType(), "Text"}})
+  for (const Case& c :
+       {Case{&TIPText::StaticClassType(), "Text"}, Case{&TIPLargeText::StaticClassType(), "LargeText"},
+        Case{&TIPFreeText::StaticClassType(), "FreeText"}, Case{&TIPIdentification::StaticClassType(), "Text"},
+        Case{&TIPCaption::StaticClassType(), "Text"}, Case{&TIPFormattedText::StaticClassType(), "Text"},
+        Case{&TIPPassword::StaticClassType(), "Text"}, Case{&TIPName::StaticClassType(), "Text"}})
     EXPECT_EQ(c.Class->GetObjectTypeName(), c.TypeName) << c.Class->ClassName();
   // Only the text and the large text are found by type name.
   EXPECT_EQ(TQvxObjectClassRegistry::GetClassByTypeName("text"), &TIPText::StaticClassType());
@@ -111,7 +114,8 @@ TEST_F(IPTextsTest, RecordsOfOtherKindsAreRefusedWithAnErrorAndLeaveTheValue) {
   EXPECT_TRUE(title->SaveValue(saved));
   EXPECT_EQ(saved.VType(), TVarRecKind::vkUnicodeString);
   EXPECT_EQ(saved.VString(), "loaded");
-  for (const TVarRec& wrong : {TVarRec(1), TVarRec(2.5), TVarRec(true), TVarRec::FromText(TVarRecKind::vkAnsiString, "x")}) {
+  for (const TVarRec& wrong :
+       {TVarRec(1), TVarRec(2.5), TVarRec(true), TVarRec::FromText(TVarRecKind::vkAnsiString, "x")}) {
     try {
       title->LoadValue(wrong);
       ADD_FAILURE() << "no error for kind " << static_cast<int>(wrong.VType());

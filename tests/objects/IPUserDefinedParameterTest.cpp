@@ -129,8 +129,7 @@ TEST_F(IPUserDefinedParameterTest, APermanentlyReadOnlyOwnerRefusesDerivedWrites
 }
 
 TEST_F(IPUserDefinedParameterTest, TheMultiSelectDeclarationIsMadeOnceAndMakesPlainParametersCompatible) {
-  auto* declaration =
-      static_cast<TIPUserDefinedParameter_DerivedExternalDeclaration*>(o->Cohesion()->Declaration());
+  auto* declaration = static_cast<TIPUserDefinedParameter_DerivedExternalDeclaration*>(o->Cohesion()->Declaration());
   const TQvxIntrinsicPropertyDeclaration* multi = declaration->GetDeclarationForMultiSelect();
   EXPECT_EQ(declaration->GetDeclarationForMultiSelect(), multi);
   EXPECT_EQ(&multi->ClassType(), &TIPUserDefinedParameterDeclaration::StaticClassType());

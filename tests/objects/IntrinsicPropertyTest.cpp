@@ -126,14 +126,13 @@ TEST_F(IntrinsicPropertyTest, IntegerLimitsClampUnlessBothZeroOrInverted) {
   struct Case {
     std::int32_t Min, Max, Written, Stored;
   };
-  for (const Case& c : {Case{0, 0, -500, -500}, Case{10, 5, 500, 500}, Case{1, 100, 500, 100},
-                        Case{1, 100, -3, 1}, Case{1, 100, 50, 50}}) {
+  for (const Case& c : {Case{0, 0, -500, -500}, Case{10, 5, 500, 500}, Case{1, 100, 500, 100}, Case{1, 100, -3, 1},
+                        Case{1, 100, 50, 50}}) {
     EXPECT_EQ(TIPInteger::GetValueWithLimits(c.Written, c.Min, c.Max), c.Stored) << c.Min << ".." << c.Max;
   }
   TIPIntegerDeclaration declaration("Start", {}, 5, 10, "");
   auto owner = TTestObservable::Create(nullptr);
-  QvxPtr<TIPInteger> property(
-      static_cast<TIPInteger*>(declaration.CreateInstanceOfProperty(owner.get()).release()));
+  QvxPtr<TIPInteger> property(static_cast<TIPInteger*>(declaration.CreateInstanceOfProperty(owner.get()).release()));
   EXPECT_EQ(property->Value(), 5);
 }
 

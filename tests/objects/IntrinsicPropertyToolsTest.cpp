@@ -69,9 +69,7 @@ struct IntrinsicPropertyToolsTest : ::testing::Test {
   TQvxObjectManager manager{&ids};
   QvxPtr<TToolsOwner> o;
 
-  void SetUp() override {
-    o = test::CreateOutsideUndo<TToolsOwner>(manager, "Owner");
-  }
+  void SetUp() override { o = test::CreateOutsideUndo<TToolsOwner>(manager, "Owner"); }
   void TearDown() override {
     o.reset();
     TIPAliasRegistry::Clear();
@@ -232,8 +230,8 @@ TEST_F(IntrinsicPropertyToolsTest, TheRootIsTheFirstParentThatIsNoParentableObje
 TEST_F(IntrinsicPropertyToolsTest, CommandArgumentsHoldTheMasterNameAndTheValueInTheAccessorsUnits) {
   TSystemOfUnits units;
   units.Force->SetPresentationUnit("kN");
-  const int query = TSystemOfUnitsQueryFunctionsRegistry::AddQueryFunctionWithHighestPriority(
-      [&units](TObject*) { return &units; });
+  const int query =
+      TSystemOfUnitsQueryFunctionsRegistry::AddQueryFunctionWithHighestPriority([&units](TObject*) { return &units; });
   TIPAliasRegistry::RegisterAlias(&TToolsOwner::StaticClassType(), "Caption", "Label");
   o->P<TIPDouble>("Stress")->SetValue(2000.0);
   o->P<TIPText>("Label")->SetValue("Sand");
@@ -302,8 +300,8 @@ TEST_F(IntrinsicPropertyToolsTest, ATableReadsAsItsCellValuesAndAppendsThemAsOne
   TSystemOfUnits units;
   units.Length->SetPresentationUnit("mm");
   units.Force->SetPresentationUnit("kN");
-  const int query = TSystemOfUnitsQueryFunctionsRegistry::AddQueryFunctionWithHighestPriority(
-      [&units](TObject*) { return &units; });
+  const int query =
+      TSystemOfUnitsQueryFunctionsRegistry::AddQueryFunctionWithHighestPriority([&units](TObject*) { return &units; });
   TIPAliasRegistry::RegisterAlias(&derived_external_test::TTableHost::StaticClassType(), "Diagram", "Curve");
   TConstArray args;
   T::AppendIPValueToVarRecArray(curve, args);
@@ -311,8 +309,7 @@ TEST_F(IntrinsicPropertyToolsTest, ATableReadsAsItsCellValuesAndAppendsThemAsOne
   TSystemOfUnitsQueryFunctionsRegistry::RemoveQueryFunction(query);
   const TConstArray expected{"Diagram", "[1500, 2, 2000, -0.499]", "Mixed", "[a, b, 4, 3]"};
   ASSERT_EQ(args.size(), expected.size());
-  for (std::size_t k = 0; k < args.size(); ++k)
-    EXPECT_EQ(VarRecAsString(args[k]), VarRecAsString(expected[k])) << k;
+  for (std::size_t k = 0; k < args.size(); ++k) EXPECT_EQ(VarRecAsString(args[k]), VarRecAsString(expected[k])) << k;
 }
 
 }  // namespace intrinsic_property_tools_test

@@ -35,8 +35,7 @@ protected:
                       TCommandClassMethod(&Recorder, &TCommandRecorder::Run));
     list->AddExternal(TCommandName{"show", "", ""}, {&TIntegerParameter::StaticClassType()},
                       TCommandClassMethod(&Recorder, &TCommandRecorder::Run));  // a second "show": ambiguous
-    list->AddExternal(TCommandName{"rename", "", "ren"},
-                      {&TTextParameter::StaticClassType()},
+    list->AddExternal(TCommandName{"rename", "", "ren"}, {&TTextParameter::StaticClassType()},
                       TCommandClassMethodWithPrediction(&Recorder, &TCommandRecorder::RunPredicting));
     FCommands = std::move(list);
   }
@@ -55,7 +54,8 @@ protected:
     auto list = std::make_unique<TEasyCommandList>(false);
     auto noop = TCommandClassMethod(&Recorder, &TCommandRecorder::Run);
     list->AddExternal(TCommandName{"list", "", ""}, {}, noop);
-    TCommandExternal* both = list->AddExternal(TCommandName{"set", "", "s"}, {&TIntegerParameter::StaticClassType()}, noop);
+    TCommandExternal* both =
+        list->AddExternal(TCommandName{"set", "", "s"}, {&TIntegerParameter::StaticClassType()}, noop);
     both->AddPattern(std::make_unique<TPatternClassMethod>(
         std::span<const TCommandParameterClassRef>(std::vector<TCommandParameterClassRef>{
             &TTextParameter::StaticClassType(), &TIntegerParameter::StaticClassType()}),
@@ -117,7 +117,8 @@ TEST_F(ObjectAccessorsTest, TheBestAccessorServesAnObject) {
 }
 
 TEST_F(ObjectAccessorsTest, UnknownAmbiguousAndUnsupported) {
-  TBaseObjectAccessor* accessor = TObjectAccessors::RegisterAccessor(TBaseObjectAccessor::New<TObservableTestAccessor>());
+  TBaseObjectAccessor* accessor =
+      TObjectAccessors::RegisterAccessor(TBaseObjectAccessor::New<TObservableTestAccessor>());
   auto observable = TQvxObservableObject::Create(nullptr);
   auto plain = TQvxObject::StaticClassType().Create(nullptr);
 
@@ -182,8 +183,9 @@ TEST_F(ObjectAccessorsTest, TheEasyListRefusesAndFreesAClash) {
   TCommandRecorder recorder;
   TEasyCommandList list(false);
   list.AddExternal(TCommandName{"Delete", "", "del"}, {}, TCommandClassMethod(&recorder, &TCommandRecorder::Run));
-  EXPECT_THROW(list.AddExternal(TCommandName{"DEL", "", ""}, {}, TCommandClassMethod(&recorder, &TCommandRecorder::Run)),
-               ECommandError);
+  EXPECT_THROW(
+      list.AddExternal(TCommandName{"DEL", "", ""}, {}, TCommandClassMethod(&recorder, &TCommandRecorder::Run)),
+      ECommandError);
   EXPECT_EQ(list.Count(), 1);
   list.SetOwnsObjects(true);  // so that the command goes with the list
 }

@@ -92,7 +92,8 @@ TEST_F(ObjectListTest, UndoAndRedoWalkBackAndForthThroughAddsAndOtherChanges) {
     if (i == 10) list->Exchange(0, 5), record();
     if (i == 20) list->Delete(3), record();
     if (i == 25) list->Insert(1, items[0]), record();
-    if (i == 30) list->Sort([](TQvxObject* a, TQvxObject* b) { return CompareTextAscii(b->GetName(), a->GetName()); }), record();
+    if (i == 30)
+      list->Sort([](TQvxObject* a, TQvxObject* b) { return CompareTextAscii(b->GetName(), a->GetName()); }), record();
   }
   for (std::size_t k = states.size() - 1; k > 0; --k) {
     ASSERT_EQ(list->NamesAsCommaText(","), states[k]) << k;

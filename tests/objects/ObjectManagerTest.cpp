@@ -39,8 +39,12 @@ TEST_F(ObjectRegistryTest, SplitInRootAndIndex) {
     int index;
   };
   const std::vector<Case> cases = {
-      {"Plate12", true, "Plate", 12},  {"Plate_12", true, "Plate_", 12}, {"Plate", false, "Plate", -1},
-      {"123", false, "123", -1},       {"", false, "", -1},              {"P99999999999", false, "P99999999999", -1},
+      {"Plate12", true, "Plate", 12},
+      {"Plate_12", true, "Plate_", 12},
+      {"Plate", false, "Plate", -1},
+      {"123", false, "123", -1},
+      {"", false, "", -1},
+      {"P99999999999", false, "P99999999999", -1},
       {"P2147483647", true, "P", 2147483647},
   };
   for (const Case& c : cases) {
@@ -82,9 +86,9 @@ TEST(NameNumbersInUseTest, RunsJoinSplitAndAnswerTheFirstFreeNumber) {
   numbers.Add(4);
   numbers.Remove(9);
   EXPECT_EQ(numbers.RunCount(), 1);
-  numbers.Remove(1);  // first of its run
-  numbers.Remove(7);  // last of its run
-  numbers.Remove(4);  // splits the run
+  numbers.Remove(1);                 // first of its run
+  numbers.Remove(7);                 // last of its run
+  numbers.Remove(4);                 // splits the run
   EXPECT_EQ(numbers.RunCount(), 2);  // 2-3 and 5-6
   struct Case {
     std::int64_t from, firstFree;
@@ -167,8 +171,9 @@ TEST_F(ObjectRegistryTest, RegisterAndUnregisterRules) {
     registry().UnregisterObject(loose.get());
     ADD_FAILURE() << "unregistering another object's name succeeded";
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message(),
-              "Expected to find \"Shared\" of type \"TTestObject\" at position \"0\" but found one of type \"TTestObject\"");
+    EXPECT_EQ(
+        e.Message(),
+        "Expected to find \"Shared\" of type \"TTestObject\" at position \"0\" but found one of type \"TTestObject\"");
   }
   registry().UnregisterObject(nullptr);
   loose->SetName("Absent");

@@ -34,8 +34,8 @@ TEST(ObservableMemoryTest, AnUntouchedObservableObjectCostsAtMost256BytesWithIts
   }
   test::counting_allocator::StartCounting();
   for (int i = 0; i < kObjects; ++i)
-    objects.push_back(MetaClassAccess::Downcast<TTestObservable>(
-        TTestObservable::StaticClassType().CreateWithUIDRegister(&ids)));
+    objects.push_back(
+        MetaClassAccess::Downcast<TTestObservable>(TTestObservable::StaticClassType().CreateWithUIDRegister(&ids)));
   const std::size_t perObject = test::counting_allocator::StopCounting() / kObjects;
   EXPECT_LE(perObject, 256u) << "bytes per object: " << perObject;
   EXPECT_EQ(ids.Count(), kObjects);

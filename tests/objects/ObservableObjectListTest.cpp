@@ -32,9 +32,7 @@ struct ObservableObjectListTest : ::testing::Test {
   NotificationCounter counter;
 
   // Made without an undo step.
-  QvxPtr<TTestHost> host(const std::string& AName) {
-    return test::CreateOutsideUndo<TTestHost>(manager, AName);
-  }
+  QvxPtr<TTestHost> host(const std::string& AName) { return test::CreateOutsideUndo<TTestHost>(manager, AName); }
   // An owning list of three hosts A, B, C, made without undo steps.
   QvxPtr<TQvxObservableObjectList> ownedABC() {
     manager.LockRevert();

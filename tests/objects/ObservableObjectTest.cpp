@@ -162,8 +162,7 @@ TEST_F(ObservableObjectTest, APermanentlyReadOnlyObjectRefusesEveryChangeAndStay
     o->SetIsPermanentlyReadOnly(false);
     FAIL() << "no error";
   } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(),
-                 "Object Plate is marked as permanently read-only, cannot modify back to non-readonly");
+    EXPECT_STREQ(e.what(), "Object Plate is marked as permanently read-only, cannot modify back to non-readonly");
   }
   EXPECT_TRUE(o->IsPermanentlyReadOnly());
 }
@@ -230,8 +229,8 @@ TEST_F(ObservableObjectTest, SameValuesIgnoreNamesUnlessAskedAndNeedTheSameClass
   EXPECT_FALSE(a->HasSameIntrinsicPropertyValues(b.get(), true));
   b->Count()->SetValue(3);
   EXPECT_FALSE(a->HasSameIntrinsicPropertyValues(b.get(), false));
-  EXPECT_TRUE(a->HasSameIntrinsicPropertyValues(
-      b.get(), false, [](TQvxIntrinsicProperty* p) { return p->Name() == "Count"; }));
+  EXPECT_TRUE(
+      a->HasSameIntrinsicPropertyValues(b.get(), false, [](TQvxIntrinsicProperty* p) { return p->Name() == "Count"; }));
   auto sub = make<TTestObservableSub>();
   sub->Depth()->SetValue(0.5);
   EXPECT_FALSE(a->HasSameIntrinsicPropertyValues(sub.get(), false));

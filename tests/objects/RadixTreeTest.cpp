@@ -44,8 +44,8 @@ TEST(RadixTreeTest, SplittingNodesAsKeysArrive) {
   TRadixTree<int> other;
   other.AddOrSet("abcd", 1);
   other.AddOrSet("ab", 2);  // "cd" moves below the new node "b"
-  EXPECT_EQ(Listing(other),
-            (std::vector<std::string>{"+ a a [o] (1 children)", "    + b ab [*] (1 children)", "        - cd abcd [*]"}));
+  EXPECT_EQ(Listing(other), (std::vector<std::string>{"+ a a [o] (1 children)", "    + b ab [*] (1 children)",
+                                                      "        - cd abcd [*]"}));
 }
 
 TEST(RadixTreeTest, ValuesPrefixesAndTheEmptyKey) {

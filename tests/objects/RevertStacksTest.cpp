@@ -283,8 +283,9 @@ TEST_F(RevertStacksTest, UnbalancedCallsRaiseButLeaveUndoWorking) {
     manager.UndoEndSnapshot();
     ADD_FAILURE() << "no error";
   } catch (const Exception& e) {
-    EXPECT_EQ(e.Message().rfind("Unbalanced call to TQvxUndoStack.EndSnapshot for undo stack named \"Undo stack of \"", 0),
-              0u);
+    EXPECT_EQ(
+        e.Message().rfind("Unbalanced call to TQvxUndoStack.EndSnapshot for undo stack named \"Undo stack of \"", 0),
+        0u);
   }
   // With no snapshot open on an empty stack: the same error, not an index error.
   EXPECT_THROW(manager.UndoEndSnapshotWithRollbackIfEmpty(), Exception);

@@ -45,9 +45,7 @@ struct UserFeaturesTest : ::testing::Test {
   TQvxObjectManager manager{&ids};
   NotificationCounter counter;
 
-  QvxPtr<TTestHost> host() {
-    return test::CreateOutsideUndo<TTestHost>(manager);
-  }
+  QvxPtr<TTestHost> host() { return test::CreateOutsideUndo<TTestHost>(manager); }
   static TQvxUserFeature* add(TQvxObservableObject* AObject, const TQvxUserFeatureClass* AClass) {
     TQvxUserFeature* feature = nullptr;
     EXPECT_TRUE(AObject->AddFeatureOfType(AClass, feature));

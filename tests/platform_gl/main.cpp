@@ -1,5 +1,6 @@
 #include "tests/support/TestMain.h"
 
 int main(int argc, char** argv) {
-  return qvx::test::RunTests(argc, argv, [] {}, [] {});
+  return qvx::test::RunTests(
+      argc, argv, [] {}, [] {});
 }

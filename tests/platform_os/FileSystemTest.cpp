@@ -34,10 +34,8 @@ public:
     ::tzset();
   }
   ~ScopedUtc() {
-    if (FOld)
-      ::setenv("TZ", FOld->c_str(), 1);
-    else
-      ::unsetenv("TZ");
+    if (FOld) ::setenv("TZ", FOld->c_str(), 1);
+    else ::unsetenv("TZ");
     ::tzset();
   }
 
@@ -56,14 +54,25 @@ TEST(FileSystem, FileMasks) {
     bool matches;
   };
   const Case cases[] = {
-      {"model.SF4", "*.sf4", true},     {"model.sf4", "*.SF4", true},  {"model.sf40", "*.sf4", false},
-      {"noext", "*.*", true},           {".hidden", "*", true},        {"a.b.c", "*.c", true},
-      {"abc", "a?c", true},             {"ac", "a?c", false},          {"äbc", "?bc", true},  // one character, two bytes
-      {"data_12.txt", "data_*.txt", true}, {"x[1].txt", "x[1].txt", true},  // brackets are plain characters
-      {"aXbXc", "a*b*c", true},         {"abcabd", "*abd", true},      {"", "*", true},
+      {"model.SF4", "*.sf4", true},
+      {"model.sf4", "*.SF4", true},
+      {"model.sf40", "*.sf4", false},
+      {"noext", "*.*", true},
+      {".hidden", "*", true},
+      {"a.b.c", "*.c", true},
+      {"abc", "a?c", true},
+      {"ac", "a?c", false},
+      {"äbc", "?bc", true},  // one character, two bytes
+      {"data_12.txt", "data_*.txt", true},
+      {"x[1].txt", "x[1].txt", true},  // brackets are plain characters
+      {"aXbXc", "a*b*c", true},
+      {"abcabd", "*abd", true},
+      {"", "*", true},
       {"abc", "", false},
       // Invalid UTF-8: "?" stands for what the text converters read as one character.
-      {"\xE0\x80x", "??x", true},       {"\xE0\x80x", "?x", false},   {"\xF0\x9F\x98x", "?x", true},
+      {"\xE0\x80x", "??x", true},
+      {"\xE0\x80x", "?x", false},
+      {"\xF0\x9F\x98x", "?x", true},
   };
   for (const auto& c : cases) EXPECT_EQ(MatchesFileMask(c.name, c.mask), c.matches) << c.name << " ~ " << c.mask;
 }

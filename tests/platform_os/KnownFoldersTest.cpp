@@ -19,16 +19,12 @@ class ScopedEnv {
 public:
   ScopedEnv(const char* name, std::optional<std::string> value) : FName(name) {
     if (const char* old = ::getenv(name)) FOld = old;
-    if (value)
-      ::setenv(name, value->c_str(), 1);
-    else
-      ::unsetenv(name);
+    if (value) ::setenv(name, value->c_str(), 1);
+    else ::unsetenv(name);
   }
   ~ScopedEnv() {
-    if (FOld)
-      ::setenv(FName.c_str(), FOld->c_str(), 1);
-    else
-      ::unsetenv(FName.c_str());
+    if (FOld) ::setenv(FName.c_str(), FOld->c_str(), 1);
+    else ::unsetenv(FName.c_str());
   }
 
 private:
@@ -52,7 +48,7 @@ TEST(KnownFolders, TemporaryFolderRule) {
   const Case cases[] = {
       {"/var/tmp", "/other", "/tmp", "/var/tmp/"},
       {nullptr, "/other/", "/tmp", "/other/"},
-      {"", "/other", "/tmp", "/other/"},           // empty values do not count
+      {"", "/other", "/tmp", "/other/"},                    // empty values do not count
       {"relative/dir", nullptr, existing, existing + "/"},  // nor relative ones
       {nullptr, nullptr, existing, existing + "/"},
       {nullptr, nullptr, dir.Path("missing"), ""},  // nothing set, no fallback folder: unknown

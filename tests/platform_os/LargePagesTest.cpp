@@ -32,7 +32,8 @@ TEST(LargePages, AProgramRestartsOnceWithTheHugePageHeapAndItsOwnArguments) {
       {"env GLIBC_TUNABLES=glibc.malloc.hugetlb=0", "glibc.malloc.hugetlb=0|a b||c"},
   };
   for (const TCase& c : cases)
-    EXPECT_EQ(RunCommand(std::string(c.Environment) + " '" QVX_TEST_HEAP_PROBE "' 'a b' '' c"), c.Expected) << c.Environment;
+    EXPECT_EQ(RunCommand(std::string(c.Environment) + " '" QVX_TEST_HEAP_PROBE "' 'a b' '' c"), c.Expected)
+        << c.Environment;
 }
 
 TEST(LargePages, TunablesForTheRestart) {

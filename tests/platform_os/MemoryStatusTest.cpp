@@ -30,7 +30,7 @@ TEST(MemoryStatus, ProcFieldsAreReadInBytes) {
   EXPECT_EQ(ProcKilobyteField(kMemInfo, "MemTotal"), 16000000 * KiB);
   EXPECT_EQ(ProcKilobyteField(kMemInfo, "SwapFree"), 1500000 * KiB);
   EXPECT_EQ(ProcKilobyteField(kMemInfo, "HugePages_Total"), 3);  // a count, not kilobytes
-  EXPECT_EQ(ProcKilobyteField(kMemInfo, "Mem"), -1);               // names match whole
+  EXPECT_EQ(ProcKilobyteField(kMemInfo, "Mem"), -1);             // names match whole
   EXPECT_EQ(ProcKilobyteField(kMemInfo, "Missing"), -1);
 }
 

@@ -55,7 +55,8 @@ TEST(Processes, ExitCodesOfFinishedChildren) {
     std::vector<std::string> argv;
     int exitCode;
   };
-  const Case cases[] = {{{"true"}, 0}, {{"false"}, 1}, {{"sh", "-c", "exit 7"}, 7}, {{"sh", "-c", "kill -TERM $$"}, 128 + SIGTERM}};
+  const Case cases[] = {
+      {{"true"}, 0}, {{"false"}, 1}, {{"sh", "-c", "exit 7"}, 7}, {{"sh", "-c", "kill -TERM $$"}, 128 + SIGTERM}};
   for (const auto& c : cases) {
     TProcess process = TProcess::Start(c.argv);
     ASSERT_TRUE(process.Valid());
@@ -154,7 +155,8 @@ TEST(Processes, DocumentsGoToTheOpenerWhoseAnswerDecides) {
   };
   for (const Case c : {Case{0, TDocumentOpenResult::Opened}, Case{3, TDocumentOpenResult::NoAssociation},
                        Case{2, TDocumentOpenResult::NotFound}}) {
-    ScopedOpener opener(writeScript(dir, "opener.sh", "echo \"$1\" > '" + log + "'; exit " + std::to_string(c.exitCode)));
+    ScopedOpener opener(
+        writeScript(dir, "opener.sh", "echo \"$1\" > '" + log + "'; exit " + std::to_string(c.exitCode)));
     EXPECT_EQ(OpenDocumentWithDesktop(document), c.result) << c.exitCode;
     EXPECT_EQ(dir.ReadFile("opened"), document + "\n");
   }

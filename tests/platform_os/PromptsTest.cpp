@@ -109,9 +109,7 @@ TEST_F(PromptQueueTest, ThePromptsExceptionIsRaisedInTheAskingThread) {
 }
 
 TEST_F(PromptQueueTest, PostedPromptsDoNotBlockTheWorkerAndRunOnTheUiThread) {
-  std::thread worker([&] {
-    PostPrompt([this] { FService->ShowMessageBox({0, "note", "Log alert", MB_OK}); });
-  });
+  std::thread worker([&] { PostPrompt([this] { FService->ShowMessageBox({0, "note", "Log alert", MB_OK}); }); });
   worker.join();  // returned without anyone draining
   EXPECT_EQ(PendingPromptCount(), 1u);
   EXPECT_EQ(DrainPromptQueue(), 1u);

@@ -28,9 +28,7 @@ public:
   fs::path Path() const { return fs::path(Folder()); }
 };
 
-std::array<fs::path, 3> RootFolders(const fs::path& base) {
-  return {base / "HKCR", base / "HKCU", base / "HKLM"};
-}
+std::array<fs::path, 3> RootFolders(const fs::path& base) { return {base / "HKCR", base / "HKCU", base / "HKLM"}; }
 
 constexpr auto HKCU = TRegistryRoot::HKEY_CURRENT_USER;
 constexpr auto HKLM = TRegistryRoot::HKEY_LOCAL_MACHINE;
@@ -176,11 +174,9 @@ TEST_P(RegistryStoreTest, KeysNestNoDeeperThanTheLimit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stores, RegistryStoreTest,
-    ::testing::Values(StoreKind{"Memory", [](const fs::path&) { return std::make_shared<TMemoryRegistryStore>(); }},
-                      StoreKind{"File",
-                                [](const fs::path& p) {
-                                  return std::make_shared<TFileRegistryStore>(RootFolders(p));
-                                }}),
+    ::testing::Values(
+        StoreKind{"Memory", [](const fs::path&) { return std::make_shared<TMemoryRegistryStore>(); }},
+        StoreKind{"File", [](const fs::path& p) { return std::make_shared<TFileRegistryStore>(RootFolders(p)); }}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // ---------------------------------------------------------------------------
@@ -234,7 +230,8 @@ TEST_F(FileRegistryStoreTest, FoldersAndFilesAreFoundWithoutRegardToCase) {
   // No second spelling of the folders or the file appeared.
   EXPECT_THAT(FStore.GetKeyNames(HKCU, ""), ElementsAre("software"));
   size_t files = 0;
-  for (auto& e : fs::directory_iterator(User() / "software" / "CORVANE")) files += e.path().filename().string()[0] != '.';
+  for (auto& e : fs::directory_iterator(User() / "software" / "CORVANE"))
+    files += e.path().filename().string()[0] != '.';
   EXPECT_EQ(files, 1u);
 }
 
@@ -299,18 +296,21 @@ TEST_F(FileRegistryStoreTest, ManyValuesKeepTheirOrderAndAreFoundByName) {
   constexpr int kCount = 3000;
   std::string text = R"({"values": {)";
   for (int i = 0; i < kCount; ++i)
-    text += "\"Value" + std::to_string((i * 7919) % kCount) + R"(": {"type": "integer", "data": )" +
-            std::to_string(i) + "},";
-  text += R"("VALUE0": {"type": "string", "data": "last"}}, "keys": {"Zeta": {}, "alpha": {}, "ALPHA": {"values": {"in": {"type": "integer", "data": 9}}}}})";
+    text += "\"Value" + std::to_string((i * 7919) % kCount) + R"(": {"type": "integer", "data": )" + std::to_string(i) +
+            "},";
+  text +=
+      R"("VALUE0": {"type": "string", "data": "last"}}, "keys": {"Zeta": {}, "alpha": {}, "ALPHA": {"values": {"in": {"type": "integer", "data": 9}}}}})";
   fs::create_directories(User() / "Software");
   std::ofstream(User() / "Software" / "Many.json") << text;
 
   const auto names = store.GetValueNames(HKCU, "Software\\Many");
   ASSERT_EQ(names.size(), static_cast<std::size_t>(kCount));
-  for (int i = 0; i < kCount; ++i) EXPECT_EQ(names[static_cast<std::size_t>(i)], "Value" + std::to_string((i * 7919) % kCount));
+  for (int i = 0; i < kCount; ++i)
+    EXPECT_EQ(names[static_cast<std::size_t>(i)], "Value" + std::to_string((i * 7919) % kCount));
   EXPECT_EQ(store.ReadValue(HKCU, "Software\\Many", "value0").value().Text, "last");
   for (int i : {1, 1234, kCount - 1})
-    EXPECT_EQ(store.ReadValue(HKCU, "Software\\Many", "VALUE" + std::to_string((i * 7919) % kCount)).value().Integer, i);
+    EXPECT_EQ(store.ReadValue(HKCU, "Software\\Many", "VALUE" + std::to_string((i * 7919) % kCount)).value().Integer,
+              i);
   EXPECT_FALSE(store.ReadValue(HKCU, "Software\\Many", "Value3000"));
   EXPECT_THAT(store.GetKeyNames(HKCU, "Software\\Many"), ElementsAre("alpha", "Zeta"));
   EXPECT_EQ(store.ReadValue(HKCU, "Software\\Many\\Alpha", "IN").value().Integer, 9);
@@ -327,7 +327,8 @@ TEST_F(FileRegistryStoreTest, AFileChangedInPlaceIsReadAgain) {
   const fs::path file = User() / "Software" / "Edit.json";
   for (const char* digit : {"1", "2", "3"}) {
     {
-      std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary | (fs::exists(file) ? std::ios::openmode{} : std::ios::trunc));
+      std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary |
+                                 (fs::exists(file) ? std::ios::openmode{} : std::ios::trunc));
       out << R"({"values": {"v": {"type": "integer", "data": )" << digit << "}}}";
     }
     EXPECT_EQ(FStore.ReadValue(HKCU, "Software\\Edit", "v").value().Integer, std::stoi(digit));

@@ -45,7 +45,8 @@ using namespace facade_managed_data_test;
 
 TEST(DataOwningStrategy, OwnedAndLentBlocks) {
   const TDataOwningStrategy_OwnedUntyped zeros(12, true);
-  EXPECT_EQ(std::vector<std::uint8_t>(static_cast<std::uint8_t*>(zeros.Data()), static_cast<std::uint8_t*>(zeros.Data()) + 12),
+  EXPECT_EQ(std::vector<std::uint8_t>(static_cast<std::uint8_t*>(zeros.Data()),
+                                      static_cast<std::uint8_t*>(zeros.Data()) + 12),
             std::vector<std::uint8_t>(12, 0));
   EXPECT_EQ(zeros.GetWordCount(), 6u);
   EXPECT_EQ(zeros.GetDoubleCount(), 1u);
@@ -71,7 +72,8 @@ TEST(ValueGatherer, ReadsOnlyWhatTheBlockHolds) {
   const auto twelve = Block(std::vector<std::uint8_t>(12, 1));
   EXPECT_EQ(MessageOf([&] { TValueGatherer<double>::GetValue(twelve.get()); }),
             "Expected a blob size of 8, instead found 12.");
-  EXPECT_EQ(MessageOf([&] { TValueGatherer<double>::GetValue(nullptr); }), "Expected a blob size of 8, instead found 0.");
+  EXPECT_EQ(MessageOf([&] { TValueGatherer<double>::GetValue(nullptr); }),
+            "Expected a blob size of 8, instead found 0.");
   EXPECT_EQ(TValueGatherer<std::uint32_t>::GetValue(Block(std::vector<std::uint32_t>{77}).get()), 77u);
 
   const auto words = Block(std::vector<std::uint16_t>{10, 11, 12, 13});
@@ -127,7 +129,8 @@ TEST(BlobIterator, ReadsByTheStoredInterpretation) {
   const auto ids = Block(std::vector<std::uint64_t>{ToDatabaseId(ppWaterLevelPoints), ToDatabaseId(prGravity),
                                                     ToDatabaseId(ptInterfaceThickness)});
   EXPECT_EQ(TBlobIterator(ids.get(), diPhaseParameterTableID, dlNone).ToPhaseParameterType(0), ppWaterLevelPoints);
-  EXPECT_EQ(TBlobIterator(ids.get(), diPhaseParameterTableID, dlNone).ToUnsigned(2), ToDatabaseId(ptInterfaceThickness));
+  EXPECT_EQ(TBlobIterator(ids.get(), diPhaseParameterTableID, dlNone).ToUnsigned(2),
+            ToDatabaseId(ptInterfaceThickness));
   EXPECT_EQ(TBlobIterator(ids.get(), diProjectPropertiesTableID, dlNone).ToProjectProperties(1), prGravity);
   EXPECT_EQ(TBlobIterator(ids.get(), diStagedUserFeatureParameterTableID, dlNone).ToStagedUserFeatureParameter(2),
             ptInterfaceThickness);
@@ -169,7 +172,10 @@ TEST(FacadeManagedData, DataObjectsAndTheirTypedViews) {
   int released = 0;
   double value = 1;
   EXPECT_TRUE(TTestComponentData(nullptr, nullptr).IsEmpty());
-  EXPECT_TRUE(TTestComponentData(nullptr, std::make_unique<TDataOwningStrategy_SimpleReferencer>(&value, 0, [&] { ++released; })).IsEmpty());
-  EXPECT_TRUE(TTestComponentData(nullptr, std::make_unique<TDataOwningStrategy_SimpleReferencer>(nullptr, 8, nullptr)).IsEmpty());
+  EXPECT_TRUE(TTestComponentData(nullptr,
+                                 std::make_unique<TDataOwningStrategy_SimpleReferencer>(&value, 0, [&] { ++released; }))
+                  .IsEmpty());
+  EXPECT_TRUE(TTestComponentData(nullptr, std::make_unique<TDataOwningStrategy_SimpleReferencer>(nullptr, 8, nullptr))
+                  .IsEmpty());
   EXPECT_EQ(released, 1);
 }

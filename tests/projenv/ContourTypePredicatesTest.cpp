@@ -18,7 +18,8 @@ struct NamedPredicate {
   TPredicate Predicate;
 };
 
-#define QVX_TEST_PREDICATE(AName) NamedPredicate{#AName, &AName}
+#define QVX_TEST_PREDICATE(AName) \
+  NamedPredicate { #AName, &AName }
 const NamedPredicate SetPredicates[] = {
     QVX_TEST_PREDICATE(IsDisplacementContourType),
     QVX_TEST_PREDICATE(IsAnyDisplacementContourType),
@@ -65,7 +66,6 @@ const NamedPredicate SetPredicates[] = {
     QVX_TEST_PREDICATE(IsFilterableResultContourType),
 };
 #undef QVX_TEST_PREDICATE
-
 
 TEST(ContourTypePredicates, NoneBelongsToNoFamily) {
   for (const auto& p : SetPredicates) EXPECT_FALSE(p.Predicate(TContourType::ctNone)) << p.Name;
@@ -135,17 +135,18 @@ TEST(ContourTypePredicates, QuantityKindFamiliesAndFilterableResults) {
   EXPECT_FALSE(IsStressContourType(TContourType::ctRelativeShearStress));
 
   const std::pair<TContourType, bool> cases[] = {
-      {TContourType::ctRBF, false},                // a rigid-body force
-      {TContourType::ctPExcess, false},            // a groundwater stress
-      {TContourType::ctLinearStructureN, true},    // force
-      {TContourType::ctSigxxE, true},              // stress
-      {TContourType::ctPlaneStructureN11, true},   // linear force
-      {TContourType::ctPlaneStructureM11, true},   // plane moment
-      {TContourType::ctRelativeShearStress, true}, // named on its own
-      {TContourType::ctLinearStructureM2, false},  // linear moment
+      {TContourType::ctRBF, false},                 // a rigid-body force
+      {TContourType::ctPExcess, false},             // a groundwater stress
+      {TContourType::ctLinearStructureN, true},     // force
+      {TContourType::ctSigxxE, true},               // stress
+      {TContourType::ctPlaneStructureN11, true},    // linear force
+      {TContourType::ctPlaneStructureM11, true},    // plane moment
+      {TContourType::ctRelativeShearStress, true},  // named on its own
+      {TContourType::ctLinearStructureM2, false},   // linear moment
       {TContourType::ctUx, false},
   };
-  for (const auto& [ct, expected] : cases) EXPECT_EQ(IsFilterableResultContourType(ct), expected) << static_cast<int>(ct);
+  for (const auto& [ct, expected] : cases)
+    EXPECT_EQ(IsFilterableResultContourType(ct), expected) << static_cast<int>(ct);
 }
 
 TEST(ContourTypePredicates, FixedLegendLimits) {
@@ -157,10 +158,10 @@ TEST(ContourTypePredicates, FixedLegendLimits) {
     double Maximum;
   };
   const Case cases[] = {
-      {247, true, 1, false, 0},  {316, true, -1, true, 1},   {314, true, 0, false, 0}, {222, true, -90, true, 90},
-      {237, true, -90, true, 90}, {189, true, 0, true, 100},  {78, true, 0, true, 1},   {466, true, 0, true, 100},
-      {7, true, 0, false, 0},    {648, true, 0, false, 0},   {313, true, 0, true, 1},  {4, false, 0, false, 0},
-      {200, false, 0, false, 0}, {900, false, 0, false, 0},
+      {247, true, 1, false, 0},   {316, true, -1, true, 1},  {314, true, 0, false, 0}, {222, true, -90, true, 90},
+      {237, true, -90, true, 90}, {189, true, 0, true, 100}, {78, true, 0, true, 1},   {466, true, 0, true, 100},
+      {7, true, 0, false, 0},     {648, true, 0, false, 0},  {313, true, 0, true, 1},  {4, false, 0, false, 0},
+      {200, false, 0, false, 0},  {900, false, 0, false, 0},
   };
   for (const auto& c : cases) {
     double value = 42;

@@ -33,7 +33,6 @@ TModelComponentSet Components(std::initializer_list<int> AOrdinals) {
   return set;
 }
 
-
 // Ordinals are stored in files and keys: counts and a few positions per enumeration.
 TEST_F(DataModelEnumerations, CountsAndOrdinals) {
   EXPECT_EQ(EnumCount<TStructureType>(), 35u);
@@ -98,11 +97,16 @@ TEST_F(DataModelEnumerations, StructureTypeValidity) {
     bool In3D;
   };
   const Case cases[] = {
-      {TStructureType::fsPlate2D, true, false},        {TStructureType::fsPlate, false, true},
-      {TStructureType::fsSoil, true, true},            {TStructureType::fsInterface, true, true},
-      {TStructureType::fsDiscontinuity2D, true, false}, {TStructureType::fsDiscontinuity3D, false, true},
-      {TStructureType::fsEmbeddedPileRow, true, false}, {TStructureType::fsRigidBody, false, true},
-      {TStructureType::fsNodeFixity, true, true},      {TStructureType::fsCable3D, false, true},
+      {TStructureType::fsPlate2D, true, false},
+      {TStructureType::fsPlate, false, true},
+      {TStructureType::fsSoil, true, true},
+      {TStructureType::fsInterface, true, true},
+      {TStructureType::fsDiscontinuity2D, true, false},
+      {TStructureType::fsDiscontinuity3D, false, true},
+      {TStructureType::fsEmbeddedPileRow, true, false},
+      {TStructureType::fsRigidBody, false, true},
+      {TStructureType::fsNodeFixity, true, true},
+      {TStructureType::fsCable3D, false, true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IsStructureTypeValidForDimension(c.Type, false), c.In2D) << Ord(c.Type);
@@ -202,9 +206,13 @@ TEST_F(DataModelEnumerations, SingleStructureTypeOfComponents) {
   EXPECT_EQ(ModelComponentsToSingleStructureType(true, Components({1, 2, 29})), TStructureType::fsNone);
   EXPECT_EQ(ModelComponentsToSingleStructureType(false, Components({19})), TStructureType::fsPlate2D);
   // One that comes after a structure is a second, different type.
-  EXPECT_EQ(RaisedBy([] { ModelComponentsToSingleStructureType(true, Components({17, 29})); }),
+  EXPECT_EQ(RaisedBy([] {
+              ModelComponentsToSingleStructureType(true, Components({17, 29}));
+            }),
             "Exception: Structure type ambiguous.");
-  EXPECT_EQ(RaisedBy([] { ModelComponentsToSingleStructureType(false, Components({17, 19})); }),
+  EXPECT_EQ(RaisedBy([] {
+              ModelComponentsToSingleStructureType(false, Components({17, 19}));
+            }),
             "Exception: Structure type ambiguous.");
 }
 

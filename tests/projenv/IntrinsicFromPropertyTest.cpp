@@ -32,8 +32,9 @@ public:
             .Field("Label", &TFromPropSample::FLabel, IntrinsicAttribute("Label"))
             .Field("Calc", &TFromPropSample::FCalc, IntrinsicAttribute("CalculationType"))
             .Field("Target", &TFromPropSample::FTarget, IntrinsicAttribute("Target"))
-            .Property("Twice", [](const TFromPropSample& s) { return 2 * s.FCount; }, nullptr,
-                      IntrinsicAttribute("Twice", {ipkReadOnly}, true));
+            .Property(
+                "Twice", [](const TFromPropSample& s) { return 2 * s.FCount; }, nullptr,
+                IntrinsicAttribute("Twice", {ipkReadOnly}, true));
     return info;
   }
   static TQvxIntrinsicPropertyDeclarationList* CreateIntrinsicPropertyDeclarations(
@@ -100,8 +101,8 @@ P* PropertyOf(TQvxObservableObject* AObject, const std::string& AName) {
 TEST(IntrinsicFromProperty, DeclaresTaggedPropertiesInTableAndAttributeOrder) {
   TQvxIntrinsicPropertyDeclarationList list;
   TypeInfoRegisters::CreateDeclarations<TFromPropSample>(&list);
-  const std::vector<std::string> names{"Depth", "DepthAlias", "Count", "Flag", "Label", "CalculationType", "Target",
-                                       "Twice"};
+  const std::vector<std::string> names{"Depth", "DepthAlias",      "Count",  "Flag",
+                                       "Label", "CalculationType", "Target", "Twice"};
   ASSERT_EQ(list.Count(), static_cast<int>(names.size()));
   for (int i = 0; i < list.Count(); ++i) EXPECT_EQ(list[i]->OriginalName(), names[static_cast<std::size_t>(i)]);
 
@@ -236,9 +237,9 @@ TEST(IntrinsicFromProperty, PermanentlyReadOnlyOwnerRefusesWrites) {
     EXPECT_EQ(e.Message(), "Cannot modify Depth while owner Sample is marked as read-only");
   }
   EXPECT_EQ(sample->FDepth, 0.0);
-  EXPECT_THROW(PropertyOf<TIPEnumerationFromProperty<TCalculationType>>(sample.get(), "CalculationType")
-                   ->SetValue(calElastic),
-               Exception);
+  EXPECT_THROW(
+      PropertyOf<TIPEnumerationFromProperty<TCalculationType>>(sample.get(), "CalculationType")->SetValue(calElastic),
+      Exception);
   EXPECT_EQ(sample->FCalc, calUndefined);
 }
 
@@ -295,7 +296,8 @@ TEST(IntrinsicFromProperty, LookupsByAttributeName) {
   // Without the attribute on that property: the empty value, and writes do nothing.
   EXPECT_TRUE(GetIntrinsicAttributePropertyValue(info, sample.get(), "Hidden", "Hidden", false).IsEmpty());
   EXPECT_TRUE(GetIntrinsicAttributePropertyValue(info, sample.get(), "Count", "Depth", false).IsEmpty());
-  SetIntrinsicAttributePropertyValue(info, sample.get(), "Hidden", "Hidden", TPropertyValueTraits<std::int32_t>::ToValue(9));
+  SetIntrinsicAttributePropertyValue(info, sample.get(), "Hidden", "Hidden",
+                                     TPropertyValueTraits<std::int32_t>::ToValue(9));
   EXPECT_EQ(sample->FHidden, 0);
   // A nil object is an empty value, refused unless allowed.
   EXPECT_TRUE(GetIntrinsicAttributePropertyValue(info, sample.get(), "Target", "Target", true).IsEmpty());

@@ -69,8 +69,8 @@ TEST_F(ProjectEnvironment, InputProgramsKeepTheirSharingPattern) {
         EXPECT_NE(GetProjectTypeInputProgram(a), GetProjectTypeInputProgram(b));
       }
     }
-  for (const auto t : {ptQuelto3DT, ptQuelto3DTOVAN, ptQuelto3DQSMPM, ptQuelto3DDYNMPM, ptQuelto3DCompleteOld,
-                       ptQuelto2DX})
+  for (const auto t :
+       {ptQuelto3DT, ptQuelto3DTOVAN, ptQuelto3DQSMPM, ptQuelto3DDYNMPM, ptQuelto3DCompleteOld, ptQuelto2DX})
     EXPECT_EQ(GetProjectTypeInputProgram(t), "") << Ord(t);
   for (const auto t : {ptQuelto3DT, ptQuelto3DComplete, ptQuelto2DX})
     EXPECT_EQ(GetProjectTypeInputProgramWindowClass(t), "TfrmMain");
@@ -90,11 +90,16 @@ TEST_F(ProjectEnvironment, CalcTypeCodes) {
     const char* Identifier;
   };
   const TCase cases[] = {
-      {0, "Groundwater", "Groundwater"},  {2, "Consolidation", "Consolidation"},
-      {105, "Transient groundwater flow", "Transient"}, {12, "Transient groundwater flow", "GroundwaterTransient"},
-      {200, "N/A", "NoLoading"},         {302, "Consolidation", "Consolidation"},
-      {500, "Static", "MPMStatic"},      {17, "N/A", ""},
-      {499, "N/A", ""},                  {1000, "N/A", ""},
+      {0, "Groundwater", "Groundwater"},
+      {2, "Consolidation", "Consolidation"},
+      {105, "Transient groundwater flow", "Transient"},
+      {12, "Transient groundwater flow", "GroundwaterTransient"},
+      {200, "N/A", "NoLoading"},
+      {302, "Consolidation", "Consolidation"},
+      {500, "Static", "MPMStatic"},
+      {17, "N/A", ""},
+      {499, "N/A", ""},
+      {1000, "N/A", ""},
       {65535, "N/A", ""},
   };
   for (const auto& c : cases) {

@@ -78,7 +78,7 @@ TEST_F(ProjectFiler, ExtensionsAndFileNames) {
     int Nr;
     const char* Expected;
   };
-  const TExtCase exts[] = {{".ph", 1, ".ph1"}, {"", 5, ".005"},    {".s", 7, ".s07"},  {"ph", -1, ".ph"},
+  const TExtCase exts[] = {{".ph", 1, ".ph1"}, {"", 5, ".005"},        {".s", 7, ".s07"},   {"ph", -1, ".ph"},
                            {".", -1, ""},      {".ph", 123, ".ph123"}, {" .l ", 3, ".l03"}, {".calc.l", 3, ".calc.l03"},
                            {"", -1, ""}};
   for (const auto& c : exts) EXPECT_EQ(TProjectFiler::BuildExtension(c.Ext, c.Nr), c.Expected) << c.Ext << c.Nr;
@@ -90,8 +90,10 @@ TEST_F(ProjectFiler, ExtensionsAndFileNames) {
     int Nr;
     const char* Expected;
   };
-  const TNameCase names[] = {{"/x/Tunnel.log", "", -1, "Tunnel.log"}, {"", ".q2dx", -1, "data.q2dx"},
-                             {"Tunnel.ph", ".ph", 2, "Tunnel.ph2"},   {"", "", 5, "data.005"},
+  const TNameCase names[] = {{"/x/Tunnel.log", "", -1, "Tunnel.log"},
+                             {"", ".q2dx", -1, "data.q2dx"},
+                             {"Tunnel.ph", ".ph", 2, "Tunnel.ph2"},
+                             {"", "", 5, "data.005"},
                              {" /x/a.b.c ", "", 1, "a.b.001"}};
   for (const auto& c : names) EXPECT_EQ(filer->BuildFileName(c.Name, c.Ext, c.Nr), c.Expected) << c.Name;
 }
@@ -402,8 +404,7 @@ TEST_F(ProjectFiler, ThreadsShareOneFiler) {
   for (int t = 0; t < 4; ++t)
     threads.emplace_back([&] {
       for (int i = 0; i < 25; ++i)
-        if (filer->GetFileRead(".q2dx", -1) != DataDir() + "data.q2dx" || filer->GetProjectName() != "Tunnel")
-          ++wrong;
+        if (filer->GetFileRead(".q2dx", -1) != DataDir() + "data.q2dx" || filer->GetProjectName() != "Tunnel") ++wrong;
     });
   for (auto& t : threads) t.join();
   EXPECT_EQ(wrong.load(), 0);
@@ -537,10 +538,18 @@ TEST_F(ProjectFiler, ManagedFoldersAndUnknownOperations) {
     const char* Name;
     bool Managed;
   };
-  const TCase cases[] = {{"Phase_1", true},     {"phase_12", true},      {"Phase_0x10", true},
-                         {"Phase_-1", false},   {"Phase_x", false},      {"Phase_", false},
-                         {"OCC_LOGS", true},    {"data_proxies", true},  {"InitialPhase", true},
-                         {"import_backups", true}, {"quelto_unloaded_proxies", false}, {"scratch", false}};
+  const TCase cases[] = {{"Phase_1", true},
+                         {"phase_12", true},
+                         {"Phase_0x10", true},
+                         {"Phase_-1", false},
+                         {"Phase_x", false},
+                         {"Phase_", false},
+                         {"OCC_LOGS", true},
+                         {"data_proxies", true},
+                         {"InitialPhase", true},
+                         {"import_backups", true},
+                         {"quelto_unloaded_proxies", false},
+                         {"scratch", false}};
   for (const auto& c : cases) EXPECT_EQ(TProjectFiler::IsManagedFolder(c.Name), c.Managed) << c.Name;
 
   auto filer = InPlace();

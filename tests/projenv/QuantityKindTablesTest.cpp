@@ -18,21 +18,36 @@ TContourType CT(int AOrdinal) { return static_cast<TContourType>(AOrdinal); }
 
 TEST(QuantityKindTables, ContourTypesPerKind) {
   const std::map<Q, int> expected = {
-      {Q::qtdmNone, 47},           {Q::qtdmRatio, 27},
-      {Q::qtdmPercentage, 5},      {Q::qtdmTemperature, 1},
-      {Q::qtdmDistance, 43},       {Q::qtdmAngle, 9},
-      {Q::qtdmVelocity, 24},       {Q::qtdmAcceleration, 24},
-      {Q::qtdmDeformation, 69},    {Q::qtdmStrain, 64},
-      {Q::qtdmStress, 89},         {Q::qtdmRelativeStress, 4},
-      {Q::qtdmLinearMoment, 12},   {Q::qtdmPlaneMoment, 47},
-      {Q::qtdmForce, 57},          {Q::qtdmLinearForce, 64},
-      {Q::qtdmEnergy, 1},          {Q::qtdmFlowField, 13},
-      {Q::qtdmTime, 1},            {Q::qtdmVolume, 1},
-      {Q::qtdmArea, 1},            {Q::qtdmTotalDischarge, 2},
-      {Q::qtdmTemperaturePerLength, 4}, {Q::qtdmVapourflux, 4},
-      {Q::qtdmGlobalLinearForce, 9},    {Q::qtdmAccelerationInG, 4},
-      {Q::qtdmFlowRatePerLength, 2},    {Q::qtdmRotationalVelocity, 3},
-      {Q::qtdmRotationalAcceleration, 3}, {Q::qtdmAtomicAngle, 20},
+      {Q::qtdmNone, 47},
+      {Q::qtdmRatio, 27},
+      {Q::qtdmPercentage, 5},
+      {Q::qtdmTemperature, 1},
+      {Q::qtdmDistance, 43},
+      {Q::qtdmAngle, 9},
+      {Q::qtdmVelocity, 24},
+      {Q::qtdmAcceleration, 24},
+      {Q::qtdmDeformation, 69},
+      {Q::qtdmStrain, 64},
+      {Q::qtdmStress, 89},
+      {Q::qtdmRelativeStress, 4},
+      {Q::qtdmLinearMoment, 12},
+      {Q::qtdmPlaneMoment, 47},
+      {Q::qtdmForce, 57},
+      {Q::qtdmLinearForce, 64},
+      {Q::qtdmEnergy, 1},
+      {Q::qtdmFlowField, 13},
+      {Q::qtdmTime, 1},
+      {Q::qtdmVolume, 1},
+      {Q::qtdmArea, 1},
+      {Q::qtdmTotalDischarge, 2},
+      {Q::qtdmTemperaturePerLength, 4},
+      {Q::qtdmVapourflux, 4},
+      {Q::qtdmGlobalLinearForce, 9},
+      {Q::qtdmAccelerationInG, 4},
+      {Q::qtdmFlowRatePerLength, 2},
+      {Q::qtdmRotationalVelocity, 3},
+      {Q::qtdmRotationalAcceleration, 3},
+      {Q::qtdmAtomicAngle, 20},
   };
   std::map<Q, int> actual;
   int set = 0;
@@ -78,10 +93,10 @@ TEST(QuantityKindTables, ContourTypesThatAreEasilyConfused) {
 }
 
 TEST(QuantityKindTables, ProjectDataKinds) {
-  const std::map<int, Q> set = {{0, Q::qtdmNone},        {1, Q::qtdmNone},        {2, Q::qtdmTime},
-                                {3, Q::qtdmDynamicTime}, {5, Q::qtdmPointForce},  {6, Q::qtdmPointForce},
-                                {7, Q::qtdmPointForce},  {11, Q::qtdmNone},       {15, Q::qtdmNone},
-                                {16, Q::qtdmNone},       {17, Q::qtdmNone},       {19, Q::qtdmStress},
+  const std::map<int, Q> set = {{0, Q::qtdmNone},        {1, Q::qtdmNone},       {2, Q::qtdmTime},
+                                {3, Q::qtdmDynamicTime}, {5, Q::qtdmPointForce}, {6, Q::qtdmPointForce},
+                                {7, Q::qtdmPointForce},  {11, Q::qtdmNone},      {15, Q::qtdmNone},
+                                {16, Q::qtdmNone},       {17, Q::qtdmNone},      {19, Q::qtdmStress},
                                 {25, Q::qtdmNone},       {26, Q::qtdmNone}};
   ASSERT_EQ(ProjectDataQuantityTypes().size(), 27u);
   for (std::uint32_t i = 0; i < 27; ++i) {

@@ -94,7 +94,8 @@ TEST_F(SharedMemoryLinkTest, EveryRecordTypeReadsBackAsWritten) {
   EXPECT_EQ(TIOCommunicationData().ReadPortFromBlock(block, free), 10123);
   EXPECT_EQ(written.WriteInputNameToBlock("Stage 3", block, free), wrOK);
   EXPECT_EQ(TIOCommunicationData().ReadInputNameFromBlock(block, free), "Stage 3");
-  EXPECT_EQ(TIOCommunicationData::ReadInputPID(std::span<const std::byte>(block)), static_cast<std::uint32_t>(::getpid()));
+  EXPECT_EQ(TIOCommunicationData::ReadInputPID(std::span<const std::byte>(block)),
+            static_cast<std::uint32_t>(::getpid()));
 }
 
 TEST_F(SharedMemoryLinkTest, AFourKilobyteBlockTakes2045Characters) {
@@ -312,8 +313,7 @@ void ReadEveryWay(const TBlock& ABlock, TRecordLock& ALock) {
     try {
       TIOCommunicationData record;
       AReader(record);
-    } catch (const Exception&) {
-    }
+    } catch (const Exception&) {}
   };
   read([&](TIOCommunicationData& r) { r.ReadFromBlock(ABlock, ALock); });
   read([&](TIOCommunicationData& r) { r.ReadPortFromBlock(ABlock, ALock); });
@@ -351,7 +351,8 @@ TEST(SharedMemoryLinkFuzzInputsTest, SeedsReadAndDamagedCopiesFailCleanly) {
     EXPECT_NO_THROW({
       TIOCommunicationData record;
       if (seed.filename().string().starts_with("port")) EXPECT_NE(record.ReadPortFromBlock(block, free), 0);
-      else if (seed.filename().string().starts_with("name")) EXPECT_FALSE(record.ReadInputNameFromBlock(block, free).empty());
+      else if (seed.filename().string().starts_with("name"))
+        EXPECT_FALSE(record.ReadInputNameFromBlock(block, free).empty());
       else EXPECT_TRUE(record.ReadFromBlock(block, free));
     }) << seed;
     for (int n = 0; n < 300; ++n) {

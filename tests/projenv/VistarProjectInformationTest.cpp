@@ -81,8 +81,8 @@ TEST_F(ProjectInformation, KeysAreWrittenInTheirOrder) {
   EXPECT_EQ(ini.ReadSection("Project"),
             (std::vector<std::string>{"Description", "Company", "Version", "GravityDirection", "Comment",
                                       "AssociatedProjectID", "DatabaseFileName", "PreviewFile", "UnitLength",
-                                      "UnitForce", "UnitTime", "UnitMass", "UnitTemperature", "UnitEnergy",
-                                      "UnitPower", "UnitSystemVersion"}));
+                                      "UnitForce", "UnitTime", "UnitMass", "UnitTemperature", "UnitEnergy", "UnitPower",
+                                      "UnitSystemVersion"}));
   EXPECT_EQ(ini.ReadSection("Phase0"),
             (std::vector<std::string>{"ID", "PreviousPhase", "Description", "PreviewFile", "CalcType", "LoadInput",
                                       "PorePressureType", "CalcStatus", "StartStep", "EndStep", "LogInfo"}));

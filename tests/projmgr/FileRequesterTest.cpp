@@ -29,8 +29,7 @@ TEST(FileRequesterTest, TheFilterJoinsTheReadersMasksAndTheirOwnFilters) {
   test::ScopedToggles toggles;
   TFileRequester twoD;
   twoD.AddFileReader(std::make_unique<T2DXFileReader>());
-  EXPECT_EQ(twoD.BuildFilter(),
-            "Quelto files (*.q2dx) | *.q2dx|QUELTO 2D project files (*.q2dx)| *.q2dx|");
+  EXPECT_EQ(twoD.BuildFilter(), "Quelto files (*.q2dx) | *.q2dx|QUELTO 2D project files (*.q2dx)| *.q2dx|");
   EXPECT_EQ(RequesterWith2DAnd3D()->BuildFilter(),
             "Quelto files (*.q2dx;*.q3d) | *.q2dx;*.q3d|QUELTO 2D project files (*.q2dx)| *.q2dx|"
             "QUELTO 3D project files (*.q3d)|*.q3d");
@@ -195,8 +194,8 @@ TEST(FileRequesterDialogTest, ExecuteTakesTheDialogsSelectionOrClearsItOnCancel)
   EXPECT_EQ(requester->Filename(), "");
 
   TFakeDialog::TScript script{true, project.ProjectFile(), "005"};
-  const TProjectOpenDialogFactory previous = TFileRequester::SetProjectOpenDialogFactory(
-      [&script] { return std::make_unique<TFakeDialog>(script); });
+  const TProjectOpenDialogFactory previous =
+      TFileRequester::SetProjectOpenDialogFactory([&script] { return std::make_unique<TFakeDialog>(script); });
   requester->SetListviewerIsVisible(false);
   EXPECT_TRUE(requester->Execute());
   EXPECT_EQ(requester->Filename(), project.ProjectFile());

@@ -21,7 +21,8 @@ using test::MessageOf;
 class KernelLogFileTest : public ::testing::Test {
 protected:
   std::unique_ptr<TKernelLogFile> Open() {
-    return std::make_unique<TKernelLogFile>(FPath, [this](std::int32_t AMilliseconds) { FSlept.push_back(AMilliseconds); });
+    return std::make_unique<TKernelLogFile>(FPath,
+                                            [this](std::int32_t AMilliseconds) { FSlept.push_back(AMilliseconds); });
   }
   TMemIniFile OnDisk() const {
     TMemIniFile ini;
@@ -86,10 +87,10 @@ TEST_F(KernelLogFileTest, AnUnreadableDateLeavesASectionUnread) {
     bool Reads;
     TDateTime Value;
   };
-  for (const Case& c : {Case{"0", true, 0.0}, Case{"05-03-2024 14:07", true, EncodeDateTime(2024, 3, 5, 14, 7, 0, 0)},
-                        Case{" 05-03-2024 ", true, EncodeDate(2024, 3, 5)}, Case{"12:30", true, EncodeTime(12, 30, 0, 0)},
-                        Case{"31-02-2024", false, 0}, Case{"05/03/2024", false, 0}, Case{"14:07 x", false, 0},
-                        Case{"", false, 0}}) {
+  for (const Case& c :
+       {Case{"0", true, 0.0}, Case{"05-03-2024 14:07", true, EncodeDateTime(2024, 3, 5, 14, 7, 0, 0)},
+        Case{" 05-03-2024 ", true, EncodeDate(2024, 3, 5)}, Case{"12:30", true, EncodeTime(12, 30, 0, 0)},
+        Case{"31-02-2024", false, 0}, Case{"05/03/2024", false, 0}, Case{"14:07 x", false, 0}, Case{"", false, 0}}) {
     SCOPED_TRACE(c.Text);
     TDateTime value = -1;
     EXPECT_EQ(TCustomLogSection::TryLogTextToDateTime(c.Text, value), c.Reads);
@@ -113,9 +114,9 @@ TEST_F(KernelLogFileTest, StepsAreAddedAndRemovedInTheFileAndTheGeneralSection) 
   EXPECT_EQ(disk.ReadString("Step001", "LeadNumber", ""), "101");
   EXPECT_EQ(disk.ReadString("Step001", "LeadFinished", ""), "True");
   EXPECT_EQ(disk.ReadSection("Step001"), (std::vector<std::string>{"DateTime", "LeadNumber", "LeadFinished"}));
-  EXPECT_EQ(disk.ReadSection("General"), (std::vector<std::string>{"Version", "CalcMode", "CalcType", "ErrorCode",
-                                                                   "ErrorMsg", "StepsCount", "ErrorParams",
-                                                                   "DateTime"}));
+  EXPECT_EQ(disk.ReadSection("General"),
+            (std::vector<std::string>{"Version", "CalcMode", "CalcType", "ErrorCode", "ErrorMsg", "StepsCount",
+                                      "ErrorParams", "DateTime"}));
   // The date written is the moment of writing, to the minute.
   TDateTime written = 0;
   ASSERT_TRUE(TCustomLogSection::TryLogTextToDateTime(disk.ReadString("Step001", "DateTime", ""), written));
@@ -185,8 +186,8 @@ TEST_F(KernelLogFileTest, ErrorParametersAreKeptWithTheirBlanksBarsAndQuotes) {
 }
 
 TEST_F(KernelLogFileTest, CalculationTypesAndModesHaveTheKernelsTexts) {
-  for (const std::int32_t code : {10, 15, 70, 71, 72, 73, 75, 76, 77, 78, 80, 81, 82, 83, 85, 86, 87, 88, 120, 121, 125,
-                                  126, 130, 140, 150, 250, 260, 270, 280}) {
+  for (const std::int32_t code : {10, 15, 70, 71,  72,  73,  75,  76,  77,  78,  80,  81,  82,  83, 85,
+                                  86, 87, 88, 120, 121, 125, 126, 130, 140, 150, 250, 260, 270, 280}) {
     SCOPED_TRACE(code);
     EXPECT_EQ(TKernelLogFile::StrToCalcType(TKernelLogFile::CalcTypeToStr(code)), code);
   }

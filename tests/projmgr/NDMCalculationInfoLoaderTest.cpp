@@ -17,10 +17,10 @@ using test::MessageOf;
 using test::TPhaseParameterSpec;
 
 // The deformation parent at position AParent with its children (type child first).
-std::vector<TPhaseParameterSpec> Deformation(TPhaseParameterType ACalculation, std::vector<TPhaseParameterSpec> AChildren,
-                                             int AParent = 0) {
-  auto parameters = test::ParentWithTypeChild(ppDeformationCalculationData, ppDeformationCalculationType, ACalculation,
-                                              AParent);
+std::vector<TPhaseParameterSpec> Deformation(TPhaseParameterType ACalculation,
+                                             std::vector<TPhaseParameterSpec> AChildren, int AParent = 0) {
+  auto parameters =
+      test::ParentWithTypeChild(ppDeformationCalculationData, ppDeformationCalculationType, ACalculation, AParent);
   for (TPhaseParameterSpec& child : AChildren) {
     child.Parent = AParent;
     parameters.push_back(std::move(child));
@@ -57,15 +57,14 @@ protected:
 };
 
 TEST_F(NDMCalculationInfoLoaderTest, DeformationChildrenFillTheSettingsAndUpdatedMeshWinsOverTheKind) {
-  Load(Deformation(ppPlasticCalculation, {test::BooleanParameter(ppUseUpdatedMesh, true),
-                                          test::BooleanParameter(ppIgnoreSuction, true),
-                                          test::BooleanParameter(ppUseUpdatedWaterPressure, true),
-                                          test::BooleanParameter(ppIgnoreUndrainedBehaviour, true),
-                                          test::BooleanParameter(ppIgnoreUndrainedActivatedCluster, true),
-                                          test::UnsignedParameter(ppMaximumNumberOfSteps, 1000),
-                                          test::DoubleParameter(ppOverRelaxationFactor, 1.2),
-                                          test::DoubleParameter(ppToleratedError, 0.005),
-                                          test::BooleanParameter(ppUseCavitationCutOff, true)}));
+  Load(Deformation(
+      ppPlasticCalculation,
+      {test::BooleanParameter(ppUseUpdatedMesh, true), test::BooleanParameter(ppIgnoreSuction, true),
+       test::BooleanParameter(ppUseUpdatedWaterPressure, true),
+       test::BooleanParameter(ppIgnoreUndrainedBehaviour, true),
+       test::BooleanParameter(ppIgnoreUndrainedActivatedCluster, true),
+       test::UnsignedParameter(ppMaximumNumberOfSteps, 1000), test::DoubleParameter(ppOverRelaxationFactor, 1.2),
+       test::DoubleParameter(ppToleratedError, 0.005), test::BooleanParameter(ppUseCavitationCutOff, true)}));
   EXPECT_EQ(FInfo->CalculationType(), TCalculationType::calUpdatedMesh);
   EXPECT_TRUE(FInfo->UpdatedMesh());
   EXPECT_TRUE(FInfo->IgnoreSuction());
@@ -160,8 +159,7 @@ TEST_F(NDMCalculationInfoLoaderTest, TwoDeformationParentsRaise) {
   const auto second = Deformation(ppSafetyCalculation, {}, 2);
   parameters.insert(parameters.end(), second.begin(), second.end());
   EXPECT_EQ(MessageOf([&] { Load(parameters); }),
-            "Multiple parent parameters found for " +
-                std::to_string(static_cast<int>(ppDeformationCalculationData)));
+            "Multiple parent parameters found for " + std::to_string(static_cast<int>(ppDeformationCalculationData)));
 }
 
 }  // namespace ndm_calculation_info_loader_test

@@ -41,10 +41,9 @@ protected:
     FNodes.Clear();
     for (std::size_t n = 0; n + ADimension <= plan.Coordinates.size(); n += ADimension)
       FNodes.Add(plan.Coordinates[n], plan.Coordinates[n + 1], ADimension == 3 ? plan.Coordinates[n + 2] : 0.0);
-    FFeatures = FFacade->EnumerateStagedUserFeatures(FFacade->EnumerateMeshesOfProject(FFacade->GetProject())
-                                                         .ToArray()
-                                                         .front())
-                    .ToArray();
+    FFeatures =
+        FFacade->EnumerateStagedUserFeatures(FFacade->EnumerateMeshesOfProject(FFacade->GetProject()).ToArray().front())
+            .ToArray();
   }
 
   void Append(TUserFeatureLoader& ALoader, std::size_t AFeature) {
@@ -81,7 +80,10 @@ TEST_F(UserFeatureLoaderTest, ALineLoadBecomesOneStructurePerElementWithChainNod
   // Two 3-node line elements stored as 1 3 2 and 3 5 4 (ends first, middle last), in the model 1 2 3 and 3 4 5;
   // load rows per element node, one short.
   Write(2, test::NodesAlongX(5, 2),
-        {{"Line load", mstLoad, metLineOrder2, {1, 3, 2, 3, 5, 4},
+        {{"Line load",
+          mstLoad,
+          metLineOrder2,
+          {1, 3, 2, 3, 5, 4},
           {test::LoadValuesParameter(dlNodal, {0, -1, 0, 0, -2, 0, 0, -3, 0, 0, -4, 0, 0, -5, 0})}}});
   TLoadLoader loader(FFacade.get(), &FNodes);
   Append(loader, 0);
@@ -111,7 +113,10 @@ TEST_F(UserFeatureLoaderTest, ALineLoadBecomesOneStructurePerElementWithChainNod
 
 TEST_F(UserFeatureLoaderTest, LoadValuesPerEntityPerElementOrNoneAndOnlyTheFirstParameterOfAType) {
   Write(3, test::NodesAlongX(3, 3),
-        {{"Entity", mstLoad, metNodeOrder0, {1, 2},
+        {{"Entity",
+          mstLoad,
+          metNodeOrder0,
+          {1, 2},
           {test::LoadValuesParameter(dlMeshEntity, {1, 2, 3}), test::LoadValuesParameter(dlMeshEntity, {9, 9, 9})}},
          {"Element", mstLoad, metNodeOrder0, {1, 2, 3}, {test::LoadValuesParameter(dlElement, {1, 0, 0, 2, 0, 0})}},
          {"None", mstLoad, metNodeOrder0, {3}},
@@ -173,7 +178,10 @@ TEST_F(UserFeatureLoaderTest, AParameterOfTheWrongComponentSizeIsRefusedByItsCap
 TEST_F(UserFeatureLoaderTest, LocalAxesAreReadNormalisedOrComputedWhenDegenerate) {
   Write(3, test::NodesAlongX(3, 3),
         {{"Read", mstNodeToNodeAnchor, metLineOrder1, {1, 2}, {test::LocalAxisParameter({0, 2, 0, 0, 0, 3, 4, 0, 0})}},
-         {"Degenerate", mstNodeToNodeAnchor, metLineOrder1, {2, 3},
+         {"Degenerate",
+          mstNodeToNodeAnchor,
+          metLineOrder1,
+          {2, 3},
           {test::LocalAxisParameter({0, 0, 0, 0, 1, 0, 0, 0, 1})}},
          {"None", mstNodeToNodeAnchor, metLineOrder1, {2, 3}}});
   TNodeToNodeAnchorLoader loader(FFacade.get(), &FNodes);
@@ -200,7 +208,8 @@ TEST_F(UserFeatureLoaderTest, FixedEndAnchorsTakeAngleAndLengthIn2DAndKeepTheirD
       test::DoubleFeatureParameter(ptFixedEndAnchorDirection, {30}),
       test::DoubleFeatureParameter(ptFixedEndAnchorEquivalentLength, {12.5})};
   Write(2, {0, 0, 4, -2},
-        {{"With", mstFixedEndAnchor, metNodeOrder0, {2}, parameters}, {"Without", mstFixedEndAnchor, metNodeOrder0, {1}}});
+        {{"With", mstFixedEndAnchor, metNodeOrder0, {2}, parameters},
+         {"Without", mstFixedEndAnchor, metNodeOrder0, {1}}});
   TFixedAnchorLoader plane(FFacade.get(), &FNodes, false);
   Append(plane, 0);
   Append(plane, 1);
@@ -248,7 +257,8 @@ TEST_F(UserFeatureLoaderTest, PlaneEmbeddedStructuresTakeTheirSoilSideNodesFromT
 }
 
 TEST_F(UserFeatureLoaderTest, WaterLoadBoundariesFollowTheMeshDimension) {
-  Write(3, test::NodesAlongX(6, 3), {{"Boundary", mstExternalWaterLoadBoundary, metTriangleOrder2, {1, 2, 3, 4, 5, 6}}});
+  Write(3, test::NodesAlongX(6, 3),
+        {{"Boundary", mstExternalWaterLoadBoundary, metTriangleOrder2, {1, 2, 3, 4, 5, 6}}});
   TWaterLoadBoundaryLoader solid(FFacade.get(), &FNodes);
   Append(solid, 0);
   EXPECT_EQ(Element<TStructureWDistLoad6>(0).Nodes().Items(5).ID(), 6);
@@ -266,20 +276,24 @@ TEST_F(UserFeatureLoaderTest, WaterLoadBoundariesFollowTheMeshDimension) {
   meshless.Phases.push_back({0, -1, "Initial"});
   test::WritePhaseDatabase(FFolder.Path("meshless.db"), meshless);
   const auto facade = test::OpenDatabaseReadOnly(FFolder.Path("meshless.db"));
-  EXPECT_EQ(MessageOf([&] { TWaterLoadBoundaryLoader(facade.get(), &FNodes); }), "Unable to find a mesh in the project.");
+  EXPECT_EQ(MessageOf([&] { TWaterLoadBoundaryLoader(facade.get(), &FNodes); }),
+            "Unable to find a mesh in the project.");
 }
 
 TEST_F(UserFeatureLoaderTest, ANodeOutsideTheModelsNodeListIsRefusedAndTheElementsBeforeStay) {
   Write(3, test::NodesAlongX(4, 3),
-        {{"Good", mstNodeToNodeAnchor, metLineOrder1, {2, 3}}, {"Anchors", mstNodeToNodeAnchor, metLineOrder1, {1, 2, 3, 4}}});
+        {{"Good", mstNodeToNodeAnchor, metLineOrder1, {2, 3}},
+         {"Anchors", mstNodeToNodeAnchor, metLineOrder1, {1, 2, 3, 4}}});
   // The data model holds fewer nodes than the database's mesh.
   while (FNodes.Count() > 3) FNodes.Delete(FNodes.Count() - 1);
   TNodeToNodeAnchorLoader loader(FFacade.get(), &FNodes);
   Append(loader, 0);
-  EXPECT_EQ(MessageOf([&] { Append(loader, 1); }), "User feature \"Anchors\" refers to node 4, which the mesh does not have.");
+  EXPECT_EQ(MessageOf([&] { Append(loader, 1); }),
+            "User feature \"Anchors\" refers to node 4, which the mesh does not have.");
   FNodes.Add(3, 0, 0);
   FNodes.Delete(0);  // node 1 is gone now, numbers 2 3 4 remain
-  EXPECT_EQ(MessageOf([&] { Append(loader, 1); }), "User feature \"Anchors\" refers to node 1, which the mesh does not have.");
+  EXPECT_EQ(MessageOf([&] { Append(loader, 1); }),
+            "User feature \"Anchors\" refers to node 1, which the mesh does not have.");
   ASSERT_EQ(FElements.Count(), 1);
   EXPECT_EQ(FElements.Items(0)->Nodes().Items(1).ID(), 3);
 }

@@ -80,7 +80,8 @@ protected:
   }
   std::vector<std::pair<std::int32_t, std::int32_t>> Steps(const TObjectList<TStep>& AList) {
     std::vector<std::pair<std::int32_t, std::int32_t>> steps;
-    for (int i = 0; i < AList.Count(); ++i) steps.emplace_back(AList.Items(i)->PhaseNr(), AList.Items(i)->StepNr().FValue);
+    for (int i = 0; i < AList.Count(); ++i)
+      steps.emplace_back(AList.Items(i)->PhaseNr(), AList.Items(i)->StepNr().FValue);
     return steps;
   }
 
@@ -99,8 +100,9 @@ TEST_F(ExistingStepsTest, TheStepFilesOfPhasesWithResultsAreTheExistingSteps) {
             (TSteps{{1, 12}, {1, 14}}));
   EXPECT_EQ(operations.CreateExistingStepsList(false, nullptr, nullptr, ssAllExistingInPhase)->Count(), 0);
   TPhaseDataList empty;
-  EXPECT_EQ(TPhaseDataListOperations(&empty).CreateExistingStepsList(false, nullptr, &FDir, ssAllExistingInPhase)->Count(),
-            0);
+  EXPECT_EQ(
+      TPhaseDataListOperations(&empty).CreateExistingStepsList(false, nullptr, &FDir, ssAllExistingInPhase)->Count(),
+      0);
 }
 
 TEST_F(ExistingStepsTest, OnTheDatabaseRouteTheProjectsStepsAreTheExistingSteps) {

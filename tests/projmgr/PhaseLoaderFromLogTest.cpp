@@ -77,11 +77,27 @@ TEST_F(PhaseLoaderFromLogTest, WithoutLogInformationOrCalculatedPhaseNothingIsLi
   const auto log = [](const test::TProjectFolder& p) { test::WriteCalculationLog(p.DataFile(".log"), 2); };
   const auto vpi = [](const test::TProjectFolder& p) { p.WriteVPI({{0, -1, "Initial", 1, 1}, {1, 0, "Dig", 2, 3}}); };
   const Case cases[] = {
-      {"no log", [&](const test::TProjectFolder& p) { vpi(p); test::WriteIntermediateResultsPhase(p, 1); }},
-      {"no project information", [&](const test::TProjectFolder& p) { log(p); test::WriteIntermediateResultsPhase(p, 1); }},
-      {"no intermediate results", [&](const test::TProjectFolder& p) { log(p); vpi(p); }},
+      {"no log",
+       [&](const test::TProjectFolder& p) {
+         vpi(p);
+         test::WriteIntermediateResultsPhase(p, 1);
+       }},
+      {"no project information",
+       [&](const test::TProjectFolder& p) {
+         log(p);
+         test::WriteIntermediateResultsPhase(p, 1);
+       }},
+      {"no intermediate results",
+       [&](const test::TProjectFolder& p) {
+         log(p);
+         vpi(p);
+       }},
       {"phase not in the project information",
-       [&](const test::TProjectFolder& p) { log(p); vpi(p); test::WriteIntermediateResultsPhase(p, 7); }},
+       [&](const test::TProjectFolder& p) {
+         log(p);
+         vpi(p);
+         test::WriteIntermediateResultsPhase(p, 7);
+       }},
   };
   for (const Case& c : cases) {
     test::ScopedTempFolder folder;

@@ -135,10 +135,8 @@ protected:
     FPhases.Clear();
     TPhaseLoader_SQLite loader(FFacade.get());
     const std::string error = MessageOf([&] { EXPECT_TRUE(loader.PopulatePhases(FPhases)); });
-    if (AError)
-      *AError = error;
-    else
-      EXPECT_EQ(error, "");
+    if (AError) *AError = error;
+    else EXPECT_EQ(error, "");
     return FPhases;
   }
   static TPhaseSpec WithCalculation(TPhaseSpec APhase, TPhaseParameterType AParent, TPhaseParameterType AChild,
@@ -219,14 +217,14 @@ TEST_F(DatabasePhaseLoaderTest, PhaseParametersGiveTheCalculationLoadingAndPoreP
   TPhaseDatabasePlan plan;
   plan.Phases.push_back({0, -1, "Initial"});
   for (std::size_t i = 0; i < std::size(cases); ++i)
-    plan.Phases.push_back(WithCalculation({static_cast<std::int32_t>(i + 1), 0, "P"}, cases[i].Parent, cases[i].Child,
-                                          cases[i].Value));
+    plan.Phases.push_back(
+        WithCalculation({static_cast<std::int32_t>(i + 1), 0, "P"}, cases[i].Parent, cases[i].Child, cases[i].Value));
   const TPhaseDataList& phases = Load(plan);
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(i);
     const TPhaseParameters& p = phases.GetPhaseData(static_cast<std::int32_t>(i + 1))->Parameters();
     const std::int32_t actual = cases[i].Parent == ppDeformationCalculationData ? p.CalcType
-                                : cases[i].Parent == ppLoadingInputData        ? p.LoadInput
+                                : cases[i].Parent == ppLoadingInputData         ? p.LoadInput
                                                                                 : p.PorePressureType;
     EXPECT_EQ(actual, cases[i].Code);
   }

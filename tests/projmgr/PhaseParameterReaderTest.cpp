@@ -47,8 +47,8 @@ TEST_F(PhaseParameterReaderTest, ATopLevelValueIsTheKernelsBeforeTheInputProgram
 }
 
 TEST_F(PhaseParameterReaderTest, AChildValueNamesAParameterTypeUnderItsParent) {
-  auto parameters = test::ParentWithTypeChild(ppDeformationCalculationData, ppDeformationCalculationType,
-                                              ppPlasticCalculation);
+  auto parameters =
+      test::ParentWithTypeChild(ppDeformationCalculationData, ppDeformationCalculationType, ppPlasticCalculation);
   parameters.push_back({ppLoadingInputData, crInput, -1, diNone, {}});  // a parent without its child
   const auto reader = Read(parameters);
   EXPECT_EQ(reader->GetChildParameterType(ppDeformationCalculationData, ppDeformationCalculationType).GetValue(),
@@ -65,8 +65,8 @@ TEST_F(PhaseParameterReaderTest, AChildValueNamesAParameterTypeUnderItsParent) {
 
 TEST_F(PhaseParameterReaderTest, TwoParentsOfOneTypeMakeTheParentLookupRaise) {
   auto parameters = test::ParentWithTypeChild(ppLoadingInputData, ppLoadingInputType, ppStagedConstructionLoadingType);
-  const auto second = test::ParentWithTypeChild(ppLoadingInputData, ppLoadingInputType,
-                                                ppTargetSumMSFLoadingType, 2, crKernel);
+  const auto second =
+      test::ParentWithTypeChild(ppLoadingInputData, ppLoadingInputType, ppTargetSumMSFLoadingType, 2, crKernel);
   parameters.insert(parameters.end(), second.begin(), second.end());
   const auto reader = Read(parameters);
   EXPECT_EQ(reader->GetParentParameters(ppLoadingInputData)->size(), 2u);
@@ -75,9 +75,9 @@ TEST_F(PhaseParameterReaderTest, TwoParentsOfOneTypeMakeTheParentLookupRaise) {
 }
 
 TEST_F(PhaseParameterReaderTest, TypedReadersGiveDefaultsForMissingValuesAndRaiseForOtherKinds) {
-  const auto reader = Read({test::BooleanParameter(ppUseLineSearch, true),
-                            test::DoubleParameter(ppOverRelaxationFactor, 1.2),
-                            test::UnsignedParameter(ppMaximumNumberOfSteps, 0x100000000ull)});
+  const auto reader =
+      Read({test::BooleanParameter(ppUseLineSearch, true), test::DoubleParameter(ppOverRelaxationFactor, 1.2),
+            test::UnsignedParameter(ppMaximumNumberOfSteps, 0x100000000ull)});
   const auto key = [](TPhaseParameterType AType) { return TPhaseParameterKey{AType, crInput, NoParentId}; };
   EXPECT_TRUE(TPhaseParameterReader::ReadBooleanParameter(key(ppUseLineSearch), *reader));
   EXPECT_DOUBLE_EQ(TPhaseParameterReader::ReadDoubleParameter(key(ppOverRelaxationFactor), *reader), 1.2);

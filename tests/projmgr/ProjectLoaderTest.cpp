@@ -143,13 +143,13 @@ TEST(ProjectLoaderDispencerTest, TheDatabaseToggleAndTheProjectTypeChooseLoaderA
     const char* Loader;  // null: none
     const char* Strategy;
   };
-  for (const Case& c : {Case{ptQuelto3DComplete, false, "TProjectLoader_FileBased", "TProjectLoaderStrategy_3DX"},
-                        Case{ptQuelto3DComplete, true, "TProjectLoader_SQLiteBased", "TProjectLoaderStrategy_3DX"},
-                        Case{ptQuelto3DCompleteOld, false, "TProjectLoader_FileBased", "TProjectLoaderStrategy_3DX"},
-                        Case{ptQuelto2DX, true, "TProjectLoader_SQLiteBased", "TProjectLoaderStrategy_2DX"},
-                        Case{ptQuelto2DX, false, "TProjectLoader_FileBased", "TProjectLoaderStrategy_2DX"},
-                        Case{ptQuelto2DVanilla, false, nullptr, nullptr},
-                        Case{ptQuelto2DVanilla, true, nullptr, nullptr}}) {
+  for (const Case& c :
+       {Case{ptQuelto3DComplete, false, "TProjectLoader_FileBased", "TProjectLoaderStrategy_3DX"},
+        Case{ptQuelto3DComplete, true, "TProjectLoader_SQLiteBased", "TProjectLoaderStrategy_3DX"},
+        Case{ptQuelto3DCompleteOld, false, "TProjectLoader_FileBased", "TProjectLoaderStrategy_3DX"},
+        Case{ptQuelto2DX, true, "TProjectLoader_SQLiteBased", "TProjectLoaderStrategy_2DX"},
+        Case{ptQuelto2DX, false, "TProjectLoader_FileBased", "TProjectLoaderStrategy_2DX"},
+        Case{ptQuelto2DVanilla, false, nullptr, nullptr}, Case{ptQuelto2DVanilla, true, nullptr, nullptr}}) {
     SCOPED_TRACE(std::string(GetProjectFileExtension(c.Type, false)) + (c.NDM ? " NDM" : ""));
     TProjectDir dir(folder.Path("p") + std::string(GetProjectFileExtension(c.Type, false)), "", omNormal);
     const auto loader = TProjectLoaderDispencer::CreateProjectLoader(&dir, nullptr, c.NDM);
@@ -242,7 +242,8 @@ TEST_F(DatabaseProjectLoaderTest, MeshAndStepsAreThoseOfTheStatusCheckProject) {
   meshless.Phases = {{0, -1, "Initial"}};
   test::WritePhaseDatabase(FFolder.Path("meshless.db"), meshless);
   const auto facade = test::OpenDatabaseReadOnly(FFolder.Path("meshless.db"));
-  EXPECT_FALSE(TProjectLoader_SQLiteBased(&FDir, facade.get(), TProjectLoaderStrategy_2DX::StaticClass()).MeshDataExists());
+  EXPECT_FALSE(
+      TProjectLoader_SQLiteBased(&FDir, facade.get(), TProjectLoaderStrategy_2DX::StaticClass()).MeshDataExists());
 }
 
 TEST_F(DatabaseProjectLoaderTest, ThePreviewIsTheDatabasePictureAndNothingLoadsWithoutAConnection) {

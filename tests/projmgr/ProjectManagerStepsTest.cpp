@@ -150,8 +150,8 @@ TEST(ProjectManagerStepsTest, AMissingOrShortTimeBlockFailsNamingFileAndBlockAnd
     }
   }
   test::WriteStepFileWithTimes(project, 5, "VERSION9.10 PLAS", &good);
-  EXPECT_EQ(manager.GetStepTime(5), manager.DataModel()->GenInfo()->GetPresentationValueFromStorage(
-                                        4.0, TQuantityType_DataModel::qtdmTime));
+  EXPECT_EQ(manager.GetStepTime(5),
+            manager.DataModel()->GenInfo()->GetPresentationValueFromStorage(4.0, TQuantityType_DataModel::qtdmTime));
 }
 
 TEST(ProjectManagerStepsTest, OnTheDatabaseRouteStepTimesComeFromThePhaseResults) {

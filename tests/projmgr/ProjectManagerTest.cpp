@@ -178,7 +178,7 @@ TEST(ProjectManagerTest, AMissingDatabaseFailsTheCreationAndReleasesWhatWasBuilt
   TProjectFolder project(folder.Folder(), "dam");
   project.WriteVPI({{0, -1, "Initial", 1, 1}});
   TTestProjectManager open(project.ProjectFile(), Results);  // an open project keeps its functions
-  ScopedToggles ndm;  // toggles are read once per guard
+  ScopedToggles ndm;                                         // toggles are read once per guard
   ndm.CreateToggleFile("ENABLE_NDM");
   const int functions = TSystemOfUnitsQueryFunctionsRegistry::Count();
   const int publishers = TMulticastEventManager::RegisteredCount();
@@ -357,7 +357,9 @@ TEST(ProjectManagerTest, EachOpenProjectAnswersTheUnitsOfItsOwnObjects) {
   TProjectFolder first(folder.Folder(), "first"), second(folder.Folder(), "second");
   TTestProjectManager a(first.ProjectFile(), Results);
   TTestProjectManager b(second.ProjectFile(), Results);
-  const auto presentation = [](TTestProjectManager& m) { return m.DataModel()->GenInfo()->PresentationSystemOfUnits(); };
+  const auto presentation = [](TTestProjectManager& m) {
+    return m.DataModel()->GenInfo()->PresentationSystemOfUnits();
+  };
   const auto storage = [](TTestProjectManager& m) { return m.DataModel()->GenInfo()->StorageSystemOfUnits(); };
   // Context objects: a plain object and a storage-flagged property, in each project and in none.
   QvxPtr<TReached> ownerA = TReached::Create(&a.ObjectManagerOfProject());
@@ -366,7 +368,8 @@ TEST(ProjectManagerTest, EachOpenProjectAnswersTheUnitsOfItsOwnObjects) {
   const auto flagged = [](TReached* AOwner) {
     return TStorageFlagIPDoubleFromProperty::StaticClassType().Create(AOwner, nullptr);
   };
-  QvxPtr<TQvxObject> flaggedA = flagged(ownerA.get()), flaggedB = flagged(ownerB.get()), flaggedLoose = flagged(nullptr);
+  QvxPtr<TQvxObject> flaggedA = flagged(ownerA.get()), flaggedB = flagged(ownerB.get()),
+                     flaggedLoose = flagged(nullptr);
 
   using Registry = TSystemOfUnitsQueryFunctionsRegistry;
   // Each project's own objects get its own units.

@@ -61,8 +61,8 @@ TEST_F(ProjectStatusCheckerTest, LegacyStatusCodesFollowTheFilesOfTheProject) {
       {"mesh", ptQuelto3DComplete, mesh, 1, C::cltCalculationResults, PS::MeshWithoutResults},
       {"half a mesh", ptQuelto3DComplete, [](const TProjectFolder& p) { p.WriteDataFile(".zms"); }, 1,
        C::cltCalculationResults, PS::NoMesh},
-      {"plane files of a 3D project", ptQuelto3DComplete, [](const TProjectFolder& p) { test::WriteMeshFiles(p, true); },
-       1, C::cltCalculationResults, PS::NoMesh},
+      {"plane files of a 3D project", ptQuelto3DComplete,
+       [](const TProjectFolder& p) { test::WriteMeshFiles(p, true); }, 1, C::cltCalculationResults, PS::NoMesh},
       {"plane mesh", ptQuelto2DX, [](const TProjectFolder& p) { test::WriteMeshFiles(p, true); }, 1,
        C::cltCalculationResults, PS::MeshWithoutResults},
       {"phase 0 previews, step file missing", ptQuelto3DComplete, meshAndPhase0, 5, C::cltCalculationResults,
@@ -160,8 +160,7 @@ TEST_F(ProjectStatusCheckerTest, TheDatabaseCheckerRaisesForWhatItCannotReach) {
   try {
     check(project.ProjectFile());
     ADD_FAILURE() << "no exception";
-  } catch (const ENDMProjectStatusException&) {
-  }
+  } catch (const ENDMProjectStatusException&) {}
 }
 
 TEST_F(ProjectStatusCheckerTest, ProjectInfoOfStepPhaseAndMeshFileNames) {

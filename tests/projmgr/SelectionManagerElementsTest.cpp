@@ -23,8 +23,7 @@ class SelectionElementsTest : public ::testing::Test {
 protected:
   SelectionElementsTest() {
     FManager.OnSelectionChanged().AddHandler(TMulticastEventNoArgs::MakeAnonymousHandler([this] { ++FChanged; }));
-    FManager.OnElementHighlighted().AddHandler(
-        TMulticastEventNoArgs::MakeAnonymousHandler([this] { ++FHighlighted; }));
+    FManager.OnElementHighlighted().AddHandler(TMulticastEventNoArgs::MakeAnonymousHandler([this] { ++FHighlighted; }));
   }
 
   TStructure& S(TStructureType AType, std::int32_t AID) { return FProject.Structure(AType, AID); }
@@ -52,8 +51,8 @@ TEST_F(SelectionElementsTest, OneTypeSelectionAcceptsOnlyTheSelectedTypeAndTheAn
   EXPECT_TRUE(FManager.AddElement(plate.get()));
   EXPECT_NE(FManager.GetElement(TMC::esPlate, 1), plate.get());  // a copy
   EXPECT_TRUE(FManager.IsElementSelected(plate.get()));
-  EXPECT_FALSE(FManager.AddElement(plate.get()));                   // already selected
-  EXPECT_FALSE(FManager.AddElement(Side(fsBeam, 1).get()));         // another type
+  EXPECT_FALSE(FManager.AddElement(plate.get()));            // already selected
+  EXPECT_FALSE(FManager.AddElement(Side(fsBeam, 1).get()));  // another type
   EXPECT_FALSE(FManager.AddElement(nullptr));
   EXPECT_TRUE(FManager.AddElement(Side(fsPlate, 4).get()));
   EXPECT_EQ(Selected(), (std::vector<std::string>{"fsPlate 1", "fsPlate 4"}));

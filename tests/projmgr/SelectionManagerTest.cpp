@@ -27,10 +27,8 @@ using TMC = TModelComponentType;
 class SelectionManagerTest : public ::testing::Test {
 protected:
   explicit SelectionManagerTest(bool ADescribed = true) : FProject(ADescribed) {
-    FManager.OnSelectionChanged().AddHandler(
-        TMulticastEventNoArgs::MakeAnonymousHandler([this] { ++FChanged; }));
-    FManager.OnElementHighlighted().AddHandler(
-        TMulticastEventNoArgs::MakeAnonymousHandler([this] { ++FHighlighted; }));
+    FManager.OnSelectionChanged().AddHandler(TMulticastEventNoArgs::MakeAnonymousHandler([this] { ++FChanged; }));
+    FManager.OnElementHighlighted().AddHandler(TMulticastEventNoArgs::MakeAnonymousHandler([this] { ++FHighlighted; }));
   }
 
   TNode Node(double X, double Y, double Z) const { return FProject.NodeAt({X, Y, Z}); }
@@ -46,7 +44,7 @@ protected:
     std::vector<std::string> entries;
     for (const TNodeStressPoint* e : FManager.ActiveCurvePoints())
       entries.push_back(Format("%s %d %s%d", {std::string(EnumName(e->StructureType())), e->StructureID(),
-                                               std::string(e->IsNode() ? "N" : "S"), e->ID()}));
+                                              std::string(e->IsNode() ? "N" : "S"), e->ID()}));
     return entries;
   }
   std::string Soil(const TNode& ANode) const { return Format("fsNone 0 N%d", {ANode.ID()}); }
@@ -107,7 +105,9 @@ TEST_F(SelectionManagerTest, TheModeChoosesTheListAndNoneRefusesEveryListOperati
   for (const auto& call : refused) EXPECT_EQ(MessageOf(call), "Invalid node selection mode: 0");
   EXPECT_FALSE(FManager.TogglePoint(node, {}, NoPreferredStructure, saSelectMultiple));
   // An ambiguous component set is refused first, in any mode.
-  EXPECT_EQ(MessageOf([&] { FManager.AddNode(TNode(), {TMC::esPlate, TMC::esBeam}, -1, saSelectOnlyOne); }),
+  EXPECT_EQ(MessageOf([&] {
+              FManager.AddNode(TNode(), {TMC::esPlate, TMC::esBeam}, -1, saSelectOnlyOne);
+            }),
             "Structure type ambiguous.");
   EXPECT_EQ(FProject.PreCalc.Count() + FProject.PostCalc.Count(), 1);
   EXPECT_EQ(FChanged, 0);
@@ -157,18 +157,28 @@ TEST_F(SelectionManagerTest, ComponentsAndThePreferredStructureChooseTheStructur
   };
   const TCase cases[] = {
       // The preferred structure wins with one point, whatever the components.
-      {"preferred plate, beams only", nsmPostCalcStructures, {TMC::esBeam}, 2, saSelectOnlyOne,
+      {"preferred plate, beams only",
+       nsmPostCalcStructures,
+       {TMC::esBeam},
+       2,
+       saSelectOnlyOne,
        {Bound(fsPlate, 2, corner)}},
-      {"preferred, several points", nsmPostCalcStructures, {TMC::esBeam}, 2, saSelectMultiple,
+      {"preferred, several points",
+       nsmPostCalcStructures,
+       {TMC::esBeam},
+       2,
+       saSelectMultiple,
        {Bound(fsBeam, 1, corner)}},
-      {"a preferred structure not at the point", nsmPostCalcStructures, {}, 99, saSelectOnlyOne,
+      {"a preferred structure not at the point",
+       nsmPostCalcStructures,
+       {},
+       99,
+       saSelectOnlyOne,
        {Bound(fsBeam, 1, corner)}},
-      {"plates only", nsmPostCalc, {TMC::esPlate}, NoPreferredStructure, saSelectMultiple,
-       {Bound(fsPlate, 1, corner)}},
+      {"plates only", nsmPostCalc, {TMC::esPlate}, NoPreferredStructure, saSelectMultiple, {Bound(fsPlate, 1, corner)}},
       // A soil component adds the soil point, by component, not by node.
       {"soil sides", nsmPostCalc, SoilModelComponents, NoPreferredStructure, saSelectMultiple, {Soil(corner)}},
-      {"before the calculation", nsmPreCalc, {TMC::esPlate}, NoPreferredStructure, saSelectMultiple,
-       {Soil(corner)}},
+      {"before the calculation", nsmPreCalc, {TMC::esPlate}, NoPreferredStructure, saSelectMultiple, {Soil(corner)}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -299,8 +309,8 @@ TEST_F(SelectionManagerTest, TogglesAndRemovalsActOnTheEntriesTheAddsMade) {
     std::size_t Added;
   };
   const TCase cases[] = {
-      {"soil node", nsmPreCalc, [&] { return FManager.AddNode(soilNode, -1, saSelectMultiple); },
-       toggle(soilNode, {}), [&] { return FManager.RemoveNode(soilNode); }, 1},
+      {"soil node", nsmPreCalc, [&] { return FManager.AddNode(soilNode, -1, saSelectMultiple); }, toggle(soilNode, {}),
+       [&] { return FManager.RemoveNode(soilNode); }, 1},
       {"soil stress point", nsmPreCalc, [&] { return FManager.AddStressPoint(soilPoint); }, toggle(soilPoint, {}),
        [&] { return FManager.RemoveStressPoint(soilPoint); }, 1},
       {"structure node", nsmPostCalcStructures, [&] { return FManager.AddNode(beamEnd, -1, saSelectMultiple); },

@@ -55,13 +55,13 @@ TEST_F(TessikToolsTest, ToggleOffBuildsNothingAndEmptiesTheOutputs) {
   FVistar.AddResults(dat);
   std::shared_ptr<IMesh> mesh = AdoptVistarObject<IMesh>(TVistarMemoryMesh::Create());
   std::string fileName = "stale";
-  EXPECT_FALSE(FTools.ConstructTessikMeshInterface(*FDir, TCallType::cltCalculationResults, "Phase_1", mesh,
-                                                   fileName, true));
+  EXPECT_FALSE(
+      FTools.ConstructTessikMeshInterface(*FDir, TCallType::cltCalculationResults, "Phase_1", mesh, fileName, true));
   EXPECT_EQ(mesh, nullptr);
   EXPECT_EQ(fileName, "");
   std::shared_ptr<IResults> results = AdoptVistarObject<IResults>(TVistarMemoryResults::Create());
-  EXPECT_FALSE(FTools.ConstructTessikResultsInterface(dat, "Phase_1", TCallType::cltCalculationResults, 1, results,
-                                                      true));
+  EXPECT_FALSE(
+      FTools.ConstructTessikResultsInterface(dat, "Phase_1", TCallType::cltCalculationResults, 1, results, true));
   EXPECT_EQ(results, nullptr);
   EXPECT_EQ(FVistar.Library().CallCount(), 0);
 }
@@ -104,8 +104,8 @@ TEST_F(TessikToolsTest, MeshFileFollowsTheCallTypeAndMustExist) {
 TEST_F(TessikToolsTest, ResultsForCalculationProjectAndCurveCallTypesOnly) {
   const std::string file = FProject.DataFile(".vms");
   FVistar.AddResults(file);
-  for (const TCallType callType : {TCallType::cltCalculationResults, TCallType::cltProjectFile,
-                                   TCallType::cltCurveResults}) {
+  for (const TCallType callType :
+       {TCallType::cltCalculationResults, TCallType::cltProjectFile, TCallType::cltCurveResults}) {
     std::shared_ptr<IResults> results;
     EXPECT_TRUE(FTools.ConstructTessikResultsInterface(file, "Phase_2", callType, 4, results, true));
     EXPECT_NE(results, nullptr);
@@ -114,8 +114,8 @@ TEST_F(TessikToolsTest, ResultsForCalculationProjectAndCurveCallTypesOnly) {
   EXPECT_EQ(call.Function, "CreateResults");
   EXPECT_EQ(call.Index, 4u);  // not a ".dat" file: the step itself
   EXPECT_EQ(call.Text, "Phase_2");
-  for (const TCallType callType : {TCallType::cltGeneratedMesh, TCallType::cltPreview,
-                                   TCallType::cltPreviewIntermediateResults}) {
+  for (const TCallType callType :
+       {TCallType::cltGeneratedMesh, TCallType::cltPreview, TCallType::cltPreviewIntermediateResults}) {
     std::shared_ptr<IResults> results;
     EXPECT_FALSE(FTools.ConstructTessikResultsInterface(file, "Phase_2", callType, 4, results, true));
     EXPECT_EQ(results, nullptr);
@@ -129,8 +129,8 @@ TEST_F(TessikToolsTest, DatFileInAnyCaseMapsTheStepThroughTheProject) {
     FVistar.AddProject(file).ResultSteps[3] = 17;
     FVistar.AddResults(file);
     std::shared_ptr<IResults> results;
-    ASSERT_TRUE(FTools.ConstructTessikResultsInterface(file, "Phase_1", TCallType::cltCalculationResults, 3,
-                                                       results, true));
+    ASSERT_TRUE(
+        FTools.ConstructTessikResultsInterface(file, "Phase_1", TCallType::cltCalculationResults, 3, results, true));
     EXPECT_EQ(FVistar.Library().LastCall().Index, 17u);
   }
 }

@@ -25,7 +25,8 @@ using enum TCallType;
 // A step data loader that only takes the step: the kernel's route is the manager's here.
 class TStepOnlyLoader : public TDataLoader {
 public:
-  TStepOnlyLoader(TDataModel* ADataModel, TProjectDir* AProjectDir) : TDataLoader(ADataModel, AProjectDir, nullptr, false) {}
+  TStepOnlyLoader(TDataModel* ADataModel, TProjectDir* AProjectDir)
+      : TDataLoader(ADataModel, AProjectDir, nullptr, false) {}
   std::string ClassName() const override { return "TStepOnlyLoader"; }
 
 protected:

@@ -51,7 +51,8 @@ std::unique_ptr<TPhaseDataList> ThreePhases(bool AWithResults, bool AWithPreview
   const struct {
     int Nr, First, Last;
     bool Results, Preview;
-  } phases[] = {{0, 1, 2, AWithResults, AWithPreview}, {1, 3, 5, AWithResults, AWithPreview}, {2, 6, 5, false, AWithPreview}};
+  } phases[] = {
+      {0, 1, 2, AWithResults, AWithPreview}, {1, 3, 5, AWithResults, AWithPreview}, {2, 6, 5, false, AWithPreview}};
   for (const auto& p : phases) {
     auto* phase = new TPhaseData();
     phase->SetPhaseNr(p.Nr);
@@ -102,7 +103,8 @@ TEST(VistarStepChoiceTest, TheCallTypeDecidesPhaseAndStep) {
 
 class VistarProjectManagerTest : public ::testing::Test {
 protected:
-  std::unique_ptr<TVistarProjectManager> Open(TCallType ACallType, TNodeSelectionMode AMode = TNodeSelectionMode::nsmNone) {
+  std::unique_ptr<TVistarProjectManager> Open(TCallType ACallType,
+                                              TNodeSelectionMode AMode = TNodeSelectionMode::nsmNone) {
     return std::make_unique<TVistarProjectManager>(nullptr, "tester", FProject->ProjectFile(), ACallType,
                                                    TOpenMode::smStandalone, AMode);
   }
@@ -127,7 +129,8 @@ TEST_F(VistarProjectManagerTest, CreationRegistersTheManagerAndStoresItsModes) {
   EXPECT_FALSE(manager->Is3D());
   EXPECT_NE(manager->DBFacade(), nullptr);
   EXPECT_EQ(TVistarProjectManager::GetInstance(manager->ObjectManager()), manager.get());
-  EXPECT_EQ(Open(cltCalculationResults, TNodeSelectionMode::nsmPreCalc)->NodeSelectionMode(), TNodeSelectionMode::nsmPreCalc);
+  EXPECT_EQ(Open(cltCalculationResults, TNodeSelectionMode::nsmPreCalc)->NodeSelectionMode(),
+            TNodeSelectionMode::nsmPreCalc);
 
   TQvxObjectManager* objects = manager->ObjectManager();
   manager.reset();
@@ -173,8 +176,8 @@ TEST_F(VistarProjectManagerTest, AProjectGetsItsInterpreterWhenMadeAndFreesItBef
 }
 
 TEST_F(VistarProjectManagerTest, TheUpdateOnClosingStillFindsTheViewersOwnParts) {
-  const TProjectInterpreterMaker previous = SetProjectInterpreterMaker(
-      [](TQvxObjectManager*, std::span<TQvxObject* const>) {
+  const TProjectInterpreterMaker previous =
+      SetProjectInterpreterMaker([](TQvxObjectManager*, std::span<TQvxObject* const>) {
         TProjectInterpreter project;
         project.Interpreter = std::make_unique<test::RecordingInterpreter>();
         return project;
@@ -229,7 +232,8 @@ TEST_F(VistarProjectManagerTest, EachProjectKeepsItsOwnLegacyStorageChoice) {
   TProjectFolder dam3D(FFolder.Folder(), "dam3d", ptQuelto3DComplete);
   dam3D.WriteVPI({{0, -1, "Initial", 0, 0}});
   test::WriteBytesFile(dam3D.DataFile(".db"), "");
-  TVistarProjectManager threeD(nullptr, "tester", dam3D.ProjectFile(), cltCalculationResults, TOpenMode::smStandalone, TNodeSelectionMode::nsmNone);
+  TVistarProjectManager threeD(nullptr, "tester", dam3D.ProjectFile(), cltCalculationResults, TOpenMode::smStandalone,
+                               TNodeSelectionMode::nsmNone);
   EXPECT_FALSE(threeD.DisableLegacyStorage());
   EXPECT_TRUE(twoD->DisableLegacyStorage());
 }
@@ -307,16 +311,15 @@ TEST_F(VistarProjectManagerTest, TheDatabaseRouteShowsTheLastStepOfThePhaseOfThe
   EXPECT_TRUE(manager.DataLoader()->DisableLegacyStorage());
   EXPECT_EQ(FFakes.Script.CallsOf("NDM").front(), "NDM.LoadMesh");
   // The providers heard of the project twice and of the chosen step once, before the load.
-  EXPECT_EQ(FServices.Calls, (std::vector<std::string>{"ViewList.Create", "Providers.Create",
-                                                        "Providers.ProjectInitialized", "Providers.ProjectInitialized",
-                                                        "Providers.StepChanged nil 2 1"}));
+  EXPECT_EQ(FServices.Calls,
+            (std::vector<std::string>{"ViewList.Create", "Providers.Create", "Providers.ProjectInitialized",
+                                      "Providers.ProjectInitialized", "Providers.StepChanged nil 2 1"}));
 }
 
 TEST_F(VistarProjectManagerTest, TheProjectsOwnDatabaseIsConnectedNeverAStrayOneBesideTheOpenedFile) {
   FToggles.CreateToggleFile("ENABLE_NDM");
   test::WriteBytesFile(FFolder.Folder() + "/data.db", "not a database");
-  const std::string database =
-      test::CopyOf(test::TriangleStripDatabase().File, FFolder, "dam.q2dxdat/data.db");
+  const std::string database = test::CopyOf(test::TriangleStripDatabase().File, FFolder, "dam.q2dxdat/data.db");
   auto manager = Open(cltCalculationResults);
   manager->InitializeProjectDBFacade();
   EXPECT_EQ(manager->DatabaseFilePath(), database);
@@ -415,10 +418,11 @@ TEST_F(VistarStepChangeTest, AFullStepChangeReloadsNotifiesAndRefreshesTheViews)
   FServices.Calls.clear();
   EXPECT_EQ(manager.SetStepNr(3), ceNone);
   EXPECT_EQ(selectionChanges, 1);  // the selected elements of the step before are gone
-  EXPECT_EQ(manager.Calls, (std::vector<std::string>{"BeforeStepChange 3 1", "Reload 3 1", "StepChanged 3 1", "Update"}));
-  EXPECT_EQ(FServices.Calls, (std::vector<std::string>{"Providers.StepChanged model 3 1",
-                                                        "Providers.StepChanged model 3 1",
-                                                        "ViewList.ReinitializeViews"}));
+  EXPECT_EQ(manager.Calls,
+            (std::vector<std::string>{"BeforeStepChange 3 1", "Reload 3 1", "StepChanged 3 1", "Update"}));
+  EXPECT_EQ(FServices.Calls,
+            (std::vector<std::string>{"Providers.StepChanged model 3 1", "Providers.StepChanged model 3 1",
+                                      "ViewList.ReinitializeViews"}));
   EXPECT_EQ(manager.PlotFrame()->StepNr(), 3);
   EXPECT_EQ(manager.PhaseNr(), 1);
 }

@@ -128,11 +128,11 @@ TEST_F(FBORenderingHelperTest, CopiesIntoEveryPixelFormatWithinThePicture) {
     std::int32_t Top, Bottom;  // colours read back from the first and last scan line
   };
   const Case cases[] = {
-      {TPixelFormat::pf32bit, 6, 4, kRed, kBlue},    {TPixelFormat::pf24bit, 6, 4, kRed, kBlue},
-      {TPixelFormat::pf24bit, 3, 2, kRed, kBlue},    {TPixelFormat::pf16bit, 6, 4, 0x0000FF, 0xFF0000},
+      {TPixelFormat::pf32bit, 6, 4, kRed, kBlue},        {TPixelFormat::pf24bit, 6, 4, kRed, kBlue},
+      {TPixelFormat::pf24bit, 3, 2, kRed, kBlue},        {TPixelFormat::pf16bit, 6, 4, 0x0000FF, 0xFF0000},
       {TPixelFormat::pf15bit, 5, 4, 0x0000FF, 0xFF0000}, {TPixelFormat::pf8bit, 6, 4, 0x4C4C4C, 0x1D1D1D},
       {TPixelFormat::pf4bit, 3, 4, 0x444444, 0x222222},  {TPixelFormat::pf1bit, 6, 4, 0, 0},
-      {TPixelFormat::pf32bit, 2, 1, kRed, kRed},     {TPixelFormat::pf32bit, 9, 7, kRed, 0},
+      {TPixelFormat::pf32bit, 2, 1, kRed, kRed},         {TPixelFormat::pf32bit, 9, 7, kRed, 0},
   };
   ASSERT_TRUE(FHelper.NormalSetup(TAAModes::aaNone));
   DrawTopRowRed();

@@ -172,7 +172,8 @@ TEST_F(OpenGLRendererTest, AWindowIsDrawnThroughItsHostsDefaultFramebuffer) {
   const std::vector<std::uint8_t> pixels = window.ReadPixels();
   EXPECT_EQ(std::vector<std::uint8_t>(pixels.begin(), pixels.begin() + 4), (std::vector<std::uint8_t>{255, 0, 0, 255}));
   const std::size_t last = pixels.size() - 4;
-  EXPECT_EQ(std::vector<std::uint8_t>(pixels.begin() + last, pixels.end()), (std::vector<std::uint8_t>{0, 255, 0, 255}));
+  EXPECT_EQ(std::vector<std::uint8_t>(pixels.begin() + last, pixels.end()),
+            (std::vector<std::uint8_t>{0, 255, 0, 255}));
 
   // The selection pass draws into a single-sample frame buffer of its own, not into the window.
   ASSERT_TRUE(FRenderer.BeginSelectionPass());

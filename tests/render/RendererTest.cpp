@@ -84,9 +84,9 @@ protected:
 TEST_F(RendererTest, TheFirstFrameAssignsEveryLayerInLayerOrderWhateverTheBits) {
   FRenderer.Prepare({TVisChangeModes::vcmCameraChanged});
   FRenderer.Render();
-  EXPECT_EQ(Renderers(FRenderer), (std::vector<std::string>{"Line@layerMaterial#2", "Triangle@layerMain#1",
-                                                            "Pipe@layerMain#1", "PipeSelected@layerSelection#1",
-                                                            "Line@layerTopMost#1"}));
+  EXPECT_EQ(Renderers(FRenderer),
+            (std::vector<std::string>{"Line@layerMaterial#2", "Triangle@layerMain#1", "Pipe@layerMain#1",
+                                      "PipeSelected@layerSelection#1", "Line@layerTopMost#1"}));
   EXPECT_EQ(Entries(*FLog, "RenderNormal").size(), 5u);
   EXPECT_EQ(FRenderer.VisChangeModesSet(), TVisChangeModesSet());
 }
@@ -148,8 +148,8 @@ TEST_F(RendererTest, APartialChangeClearsAndFreesTheLayersRenderersFromTheLast) 
   // The layer's records S, L, T, S went to three renderers (the second S joined the first);
   // they go from the last to the first, each cleared by the layer's Clear and again as it is freed.
   const std::vector<std::string> frees = Entries(*FLog, "Free");
-  EXPECT_EQ(frees, (std::vector<std::string>{"Free TPlotRecTriangle", "Free TPlotRecLine",
-                                             "Free TPlotRecPipeSelected"}));
+  EXPECT_EQ(frees,
+            (std::vector<std::string>{"Free TPlotRecTriangle", "Free TPlotRecLine", "Free TPlotRecPipeSelected"}));
   EXPECT_EQ(Entries(*FLog, "Clear TPlotRec").size(), 3u + 3u);
 }
 
@@ -246,9 +246,8 @@ TEST_F(RendererTest, AFailingFactoryLeavesNothingHalfAssignedAndTheNextRenderRep
   int filed = 0;
   for (const TPlotRecRendererPtr& renderer : FRenderer.PlotRecRendererList()) filed += renderer->PlotRecList().Count();
   EXPECT_EQ(filed, FRenderer.GetPlotRecCount());
-  EXPECT_EQ(Renderers(FRenderer),
-            (std::vector<std::string>{"Line@layerMaterial#2", "Triangle@layerMaterial#1", "Pipe@layerMaterial#1",
-                                      "Line@layerTopMost#1"}));
+  EXPECT_EQ(Renderers(FRenderer), (std::vector<std::string>{"Line@layerMaterial#2", "Triangle@layerMaterial#1",
+                                                            "Pipe@layerMaterial#1", "Line@layerTopMost#1"}));
 }
 
 TEST_F(RendererTest, SettingsOwnedByOthersOutliveTheRendererAndOnDestroyedComesFirst) {

@@ -31,10 +31,8 @@ protected:
 
   void Build(bool AIs3D) {
     FModel = test::CreateDataModel();
-    if (AIs3D)
-      test::BuildTwoTetrahedraModel(*FModel);
-    else
-      test::BuildTriangleStripModel(*FModel);
+    if (AIs3D) test::BuildTwoTetrahedraModel(*FModel);
+    else test::BuildTriangleStripModel(*FModel);
     FCurves = std::make_unique<test::TFakeDataForCurves>(*FModel);
     FLoader = std::make_unique<TCXXLoader>(FModel.get(), FDir.get());
     FNodes.clear();
@@ -196,7 +194,7 @@ TEST_F(CXXLoaderTest, EveryArrangementStoresEveryBlock) {
 
 TEST_F(CXXLoaderTest, PhaseFileStepsTakeThePhaseOfTheCall) {
   Build(true);
-  auto contents = Contents(3, 9, true, false);  // GENERAL says phase 9
+  auto contents = Contents(3, 9, true, false);                                           // GENERAL says phase 9
   test::WriteCurveStepFile(FDir->GetCNN(1), contents, TCurveFileArrangement::cfaPhase);  // S000000 to S000003
   ASSERT_TRUE(FLoader->LoadPhase(1, 0, 1, *FCurves));
   ASSERT_EQ(FCurves->GetNumSteps(), 3);
@@ -272,7 +270,10 @@ TEST_F(CXXLoaderTest, ShortBlocksEndTheLoadWithAClearMessage) {
   const std::vector<TBadCase> cases = {
       {"MULTIPL of 19", [](test::TCurveStepBlocks& s) { s.Multipliers = test::CurveMultipliers(0, 19); },
        "CXXLoader: Block MULTIPLR size mismatch (expected: >= 20, actual: 19)"},
-      {"GENERAL of 4", [](test::TCurveStepBlocks& s) { s.General = std::vector<std::int32_t>{0, 0, 1, 3}; },
+      {"GENERAL of 4",
+       [](test::TCurveStepBlocks& s) {
+         s.General = std::vector<std::int32_t>{0, 0, 1, 3};
+       },
        "CXXLoader: Block GENERALI size mismatch (expected: >= 5, actual: 4)"},
       {"STRESS_ short", [](test::TCurveStepBlocks& s) { s.Data["STRESS_"].resize(13); },
        "CXXLoader: Block STRESS_R size mismatch (expected: >= 96, actual: 13)"},

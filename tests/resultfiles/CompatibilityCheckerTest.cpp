@@ -51,7 +51,8 @@ struct TCheckCase {
 
 TEST(CompatibilityCheckerTest, ProjectsAreRefusedByEditionVersionOldCurvePointsAndToggles) {
   const std::string newer3D =
-      "This project has been created using a newer version of QUELTO 3D and is not supported by this version of Vistar.";
+      "This project has been created using a newer version of QUELTO 3D and is not supported by this version of "
+      "Vistar.";
   const TCheckCase cases[] = {
       {.Name = "3D version 80"},
       {.Name = "3D version 6, the oldest", .Version = 6},
@@ -79,7 +80,9 @@ TEST(CompatibilityCheckerTest, ProjectsAreRefusedByEditionVersionOldCurvePointsA
       {.Name = "always fail",
        .Toggle = "VISTAR_VERSION_COMPATIBILITY_CHECK_ALWAYS_FAIL",
        .Expected = Refusal("This project is not supported by this version of Vistar.", "TOGGLE")},
-      {.Name = "always pass wins", .Version = 5, .Toggle = "VISTAR_VERSION_COMPATIBILITY_CHECK_ALWAYS_PASS",
+      {.Name = "always pass wins",
+       .Version = 5,
+       .Toggle = "VISTAR_VERSION_COMPATIBILITY_CHECK_ALWAYS_PASS",
        .AlsoAlwaysFail = true},
       {.Name = "unit system too old",
        .UnitSystemVersion = -1,

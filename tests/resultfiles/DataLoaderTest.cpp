@@ -67,18 +67,17 @@ TEST_F(DataLoaderTest, TheLoaderClassFollowsDimensionAndCallType) {
     const char* Class3D;
   };
   using enum TCallType;
-  for (const Case& c : {Case{cltGeneratedMesh, "TDataLoader2DGeneratedMesh", "TDataLoader3DGeneratedMesh"},
-                        Case{cltMeshPointSelection, "TDataLoader2DGeneratedMesh", "TDataLoader3DMeshPointSelection"},
-                        Case{cltWaterPreview, "TDataLoader2DCalculationPreview", "TDataLoader3DPreview"},
-                        Case{cltPreview, "TDataLoader2DCalculationPreview", "TDataLoader3DPreview"},
-                        Case{cltCalculationResults, "TDataLoader2DCalculationResults", "TDataLoader3DCalculationResults"},
-                        Case{cltProjectFile, "TDataLoader2DCalculationResults", "TDataLoader3DCalculationResults"},
-                        Case{cltPreviewIntermediateResults, "TDataLoader2DCalculationResults",
-                             "TDataLoader3DCalculationResults"},
-                        Case{cltCurveResults, "TDataLoader2DCalculationResults", "TDataLoader3DCurveResults"},
-                        Case{cltGeneratedMeshUnnamed, nullptr, "TDataLoader3DGenerateLine"},
-                        Case{cltSurface, nullptr, nullptr}, Case{cltGeneratedMeshZIR2D, nullptr, nullptr},
-                        Case{cltUndefined, nullptr, nullptr}}) {
+  for (const Case& c :
+       {Case{cltGeneratedMesh, "TDataLoader2DGeneratedMesh", "TDataLoader3DGeneratedMesh"},
+        Case{cltMeshPointSelection, "TDataLoader2DGeneratedMesh", "TDataLoader3DMeshPointSelection"},
+        Case{cltWaterPreview, "TDataLoader2DCalculationPreview", "TDataLoader3DPreview"},
+        Case{cltPreview, "TDataLoader2DCalculationPreview", "TDataLoader3DPreview"},
+        Case{cltCalculationResults, "TDataLoader2DCalculationResults", "TDataLoader3DCalculationResults"},
+        Case{cltProjectFile, "TDataLoader2DCalculationResults", "TDataLoader3DCalculationResults"},
+        Case{cltPreviewIntermediateResults, "TDataLoader2DCalculationResults", "TDataLoader3DCalculationResults"},
+        Case{cltCurveResults, "TDataLoader2DCalculationResults", "TDataLoader3DCurveResults"},
+        Case{cltGeneratedMeshUnnamed, nullptr, "TDataLoader3DGenerateLine"}, Case{cltSurface, nullptr, nullptr},
+        Case{cltGeneratedMeshZIR2D, nullptr, nullptr}, Case{cltUndefined, nullptr, nullptr}}) {
     SCOPED_TRACE(Ord(c.CallType));
     for (const bool is3D : {false, true}) {
       Open(c.CallType, is3D ? ptQuelto3DComplete : ptQuelto2DX);
@@ -87,9 +86,9 @@ TEST_F(DataLoaderTest, TheLoaderClassFollowsDimensionAndCallType) {
         EXPECT_EQ(Loader()->ClassName(), expected);
         continue;
       }
-      const std::string message =
-          !is3D && c.CallType == cltGeneratedMeshUnnamed ? "No implementation"
-                                                          : Format("Unexpected CallType: %d", {int(Ord(c.CallType))});
+      const std::string message = !is3D && c.CallType == cltGeneratedMeshUnnamed
+                                      ? "No implementation"
+                                      : Format("Unexpected CallType: %d", {int(Ord(c.CallType))});
       EXPECT_EQ(MessageOf([&] { Loader(); }), message);
     }
   }
@@ -360,8 +359,7 @@ TEST_F(DataLoaderTest, ResultGroupsOfA2DStepNameTheStepFileOnAProblem) {
   auto loader = Loader();
   EXPECT_TRUE(loader->LoadResultGroups({}));
   EXPECT_FALSE(loader->LoadResultGroups(test::ResultGroupSetOf({3})));
-  EXPECT_EQ(loader->LoadProblems(),
-            "Could not read " + FDir->GetXXX(4) + CRLF + "Wrong size of XXX.SIG_XX0R" + CRLF);
+  EXPECT_EQ(loader->LoadProblems(), "Could not read " + FDir->GetXXX(4) + CRLF + "Wrong size of XXX.SIG_XX0R" + CRLF);
 }
 
 TEST_F(DataLoaderTest, ClassicMaterialsAreReadThroughTheMaterialClient) {

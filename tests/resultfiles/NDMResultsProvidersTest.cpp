@@ -58,7 +58,8 @@ struct TModel {
 
   explicit TModel(bool AIs3D, bool ARegister = true) : Is3D(AIs3D) {
     std::uint32_t guid = 100;
-    for (const TStructureType type : {fsNodeToNodeAnchor, fsPointLoad, fsPointSupport, fsBeam, fsPrediscDispl, fsPlate}) {
+    for (const TStructureType type :
+         {fsNodeToNodeAnchor, fsPointLoad, fsPointSupport, fsBeam, fsPrediscDispl, fsPlate}) {
       auto structure = std::make_unique<TAnyStructure>(1, type);
       test::SetStructureNodes(Nodes, *structure, {{0, 0, 0}, {1, 0, 0}});
       structure->SetNDM_GUID(GuidOf(++guid));
@@ -207,8 +208,9 @@ TEST(NDMResultsProviders, PrescribedDisplacementConditionIsRecoded) {
   TModel model(true);
   model.Vector = {62, NaN, 64};
   TStructure* displacement = model.Of(fsPrediscDispl);
-  EXPECT_EQ(Structures::GetResultVector(displacement, model.NodeID(fsPrediscDispl, 0), rtvPrescribedDisplacementCondition),
-            (TQvxPointRec{3, 1, 1}));
+  EXPECT_EQ(
+      Structures::GetResultVector(displacement, model.NodeID(fsPrediscDispl, 0), rtvPrescribedDisplacementCondition),
+      (TQvxPointRec{3, 1, 1}));
   EXPECT_EQ(model.LastContourType, TContourType::ctPrescribedDisplacementCondition);
   // The plain prescribed displacement stays as it is.
   EXPECT_TRUE(std::isnan(
@@ -268,8 +270,8 @@ TEST(NDMResultsProviders, SwitchOffReadsNothingAndRecordsNothing) {
   services.Store(services.AddEntity(model.Cluster.NDM_GUID()), rvOriginalVolume, 0, {12.5}, 1);
   EXPECT_EQ(Clusters::GetOriginalVolume(&model.Cluster), 0.0);
   EXPECT_EQ(Clusters::GetDeconfinement(&model.Cluster), 0.0);
-  EXPECT_TRUE(std::isnan(
-      Structures::GetResultVector(model.Of(fsPointLoad), model.NodeID(fsPointLoad, 0), rtvSpringForce).X));
+  EXPECT_TRUE(
+      std::isnan(Structures::GetResultVector(model.Of(fsPointLoad), model.NodeID(fsPointLoad, 0), rtvSpringForce).X));
   EXPECT_TRUE(services.Outcomes.empty());
   EXPECT_TRUE(services.Queries.empty());
 }

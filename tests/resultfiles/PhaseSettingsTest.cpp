@@ -41,10 +41,21 @@ void PrintTo(const TSettings& S, std::ostream* os) {
 
 TSettings SettingsOf(TDataModel& AModel) {
   const TCalcInfo& i = *AModel.CalcInfo();
-  return {AModel.NSteps(),       i.MaxNIter(),  i.ArcLengthControl(),        i.MinIter(),
-          i.MaxIter(),           i.SolverType(), i.MaximumCPUs(),            i.UseUpdatedWaterPressures(),
-          i.IgnoreUndrainedBehavior(), i.MaxStepCount(), i.IgnoreSuction(), i.IgnoreUndrainedActivatedClusters(),
-          i.RelaxationFactor(),  i.TolError(),   i.SubStepCount()};
+  return {AModel.NSteps(),
+          i.MaxNIter(),
+          i.ArcLengthControl(),
+          i.MinIter(),
+          i.MaxIter(),
+          i.SolverType(),
+          i.MaximumCPUs(),
+          i.UseUpdatedWaterPressures(),
+          i.IgnoreUndrainedBehavior(),
+          i.MaxStepCount(),
+          i.IgnoreSuction(),
+          i.IgnoreUndrainedActivatedClusters(),
+          i.RelaxationFactor(),
+          i.TolError(),
+          i.SubStepCount()};
 }
 
 // What the model holds before a file is read: values no file gives.
@@ -69,29 +80,65 @@ TEST(PhaseSettingsTest, EachBlockGivesItsValuesOrItsDefaults) {
   };
   const std::vector<Case> cases = {
       {"as written", [](TBlockFileContents&) {}, [](TSettings&) {}, {}},
-      {"CALSTEP of 3", [](TBlockFileContents& C) { C.Ints["CALSTEP"].pop_back(); }, [](TSettings& S) { S.NSteps = -1; }, {}},
-      {"CALCTRL of 6", [](TBlockFileContents& C) { C.Ints["CALCTRL"].pop_back(); },
-       [](TSettings& S) { S.MaxNIter = 1000, S.ArcLength = -1, S.MinIter = -1, S.MaxIter = -1; }, {}},
-      {"no SOLVERS", [](TBlockFileContents& C) { C.Ints.erase("SOLVERS"); },
-       [](TSettings& S) { S.Solver = TSolverType::stKelvo, S.CPUs = 3; }, {}},
-      {"solver in the low byte", [](TBlockFileContents& C) { C.Ints["SOLVERS"] = {0x300, 8}; },
-       [](TSettings& S) { S.Solver = TSolverType::stClassic, S.CPUs = 8; }, {}},
-      {"solver byte naming none", [](TBlockFileContents& C) { C.Ints["SOLVERS"] = {7, 8}; },
-       [](TSettings& S) { S.Solver = TSolverType::stKelvo, S.CPUs = 8; }, {}},
-      {"step count -25", [](TBlockFileContents& C) { C.Ints["DEFORM_"][9] = -25; }, [](TSettings& S) { S.MaxSteps = 25; }, {}},
+      {"CALSTEP of 3",
+       [](TBlockFileContents& C) { C.Ints["CALSTEP"].pop_back(); },
+       [](TSettings& S) { S.NSteps = -1; },
+       {}},
+      {"CALCTRL of 6",
+       [](TBlockFileContents& C) { C.Ints["CALCTRL"].pop_back(); },
+       [](TSettings& S) { S.MaxNIter = 1000, S.ArcLength = -1, S.MinIter = -1, S.MaxIter = -1; },
+       {}},
+      {"no SOLVERS",
+       [](TBlockFileContents& C) { C.Ints.erase("SOLVERS"); },
+       [](TSettings& S) { S.Solver = TSolverType::stKelvo, S.CPUs = 3; },
+       {}},
+      {"solver in the low byte",
+       [](TBlockFileContents& C) {
+         C.Ints["SOLVERS"] = {0x300, 8};
+       },
+       [](TSettings& S) { S.Solver = TSolverType::stClassic, S.CPUs = 8; },
+       {}},
+      {"solver byte naming none",
+       [](TBlockFileContents& C) {
+         C.Ints["SOLVERS"] = {7, 8};
+       },
+       [](TSettings& S) { S.Solver = TSolverType::stKelvo, S.CPUs = 8; },
+       {}},
+      {"step count -25",
+       [](TBlockFileContents& C) { C.Ints["DEFORM_"][9] = -25; },
+       [](TSettings& S) { S.MaxSteps = 25; },
+       {}},
       {"step count of the lowest integer",
        [](TBlockFileContents& C) { C.Ints["DEFORM_"][9] = std::numeric_limits<std::int32_t>::min(); },
-       [](TSettings& S) { S.MaxSteps = std::numeric_limits<std::int32_t>::max(); }, {}},
-      {"switches off", [](TBlockFileContents& C) { C.Ints["DEFORM_"] = std::vector<std::int32_t>(30, 0); },
-       [](TSettings& S) { S.UpdatedWater = S.IgnoreUndrained = S.IgnoreSuction = S.IgnoreUndrainedActivated = false, S.MaxSteps = 0; }, {}},
-      {"activated clusters by any value", [](TBlockFileContents& C) { C.Ints["DEFORM_"][28] = -1; }, [](TSettings&) {}, {}},
-      {"integer DEFORM_ of 29", [](TBlockFileContents& C) { C.Ints["DEFORM_"].pop_back(); },
-       [](TSettings& S) { S.UpdatedWater = S.IgnoreUndrained = S.IgnoreSuction = S.IgnoreUndrainedActivated = false, S.MaxSteps = 9; },
+       [](TSettings& S) { S.MaxSteps = std::numeric_limits<std::int32_t>::max(); },
+       {}},
+      {"switches off",
+       [](TBlockFileContents& C) { C.Ints["DEFORM_"] = std::vector<std::int32_t>(30, 0); },
+       [](TSettings& S) {
+         S.UpdatedWater = S.IgnoreUndrained = S.IgnoreSuction = S.IgnoreUndrainedActivated = false, S.MaxSteps = 0;
+       },
+       {}},
+      {"activated clusters by any value",
+       [](TBlockFileContents& C) { C.Ints["DEFORM_"][28] = -1; },
+       [](TSettings&) {},
+       {}},
+      {"integer DEFORM_ of 29",
+       [](TBlockFileContents& C) { C.Ints["DEFORM_"].pop_back(); },
+       [](TSettings& S) {
+         S.UpdatedWater = S.IgnoreUndrained = S.IgnoreSuction = S.IgnoreUndrainedActivated = false, S.MaxSteps = 9;
+       },
        {"Wrong size of SNN.DEFORM_I"}},
-      {"no float DEFORM_", [](TBlockFileContents& C) { C.Floats.erase("DEFORM_"); },
-       [](TSettings& S) { S.Relaxation = 0, S.TolError = 0; }, {}},
-      {"float DEFORM_ of 1", [](TBlockFileContents& C) { C.Floats["DEFORM_"].pop_back(); }, [](TSettings& S) { S.TolError = 0; }, {}},
-      {"DYNAMIC of 14", [](TBlockFileContents& C) { C.Ints["DYNAMIC"].pop_back(); }, [](TSettings& S) { S.SubSteps = 2; },
+      {"no float DEFORM_",
+       [](TBlockFileContents& C) { C.Floats.erase("DEFORM_"); },
+       [](TSettings& S) { S.Relaxation = 0, S.TolError = 0; },
+       {}},
+      {"float DEFORM_ of 1",
+       [](TBlockFileContents& C) { C.Floats["DEFORM_"].pop_back(); },
+       [](TSettings& S) { S.TolError = 0; },
+       {}},
+      {"DYNAMIC of 14",
+       [](TBlockFileContents& C) { C.Ints["DYNAMIC"].pop_back(); },
+       [](TSettings& S) { S.SubSteps = 2; },
        {"Wrong size of SNN.DYNAMICI"}},
   };
   test::ScopedTempFolder folder;
@@ -138,11 +185,15 @@ TEST(UdsmParameterFileTest, EachLineDeclaresTheParameterOfItsPosition) {
     std::vector<R> Expected;
   };
   const std::vector<Case> cases = {
-      {"name with quantity, name alone", "Pc\tqtStress\nVoid ratio\n", {R{"Pc", "qtStress", 0}, R{"Void ratio", "", 1}}},
+      {"name with quantity, name alone",
+       "Pc\tqtStress\nVoid ratio\n",
+       {R{"Pc", "qtStress", 0}, R{"Void ratio", "", 1}}},
       {"an empty line counts", "a\n\nc", {R{"a", "", 0}, R{"", "", 1}, R{"c", "", 2}}},
       {"tabs after the first belong to the quantity", "a\tq1\tq2\r\n", {R{"a", "q1\tq2", 0}}},
       {"CR LF and a last line without break", "a\r\nb\tqtLength", {R{"a", "", 0}, R{"b", "qtLength", 1}}},
-      {"byte-order mark and UTF-8", "\xEF\xBB\xBF\xCF\x83\xE2\x80\xB2\tqtStress\n", {R{"\xCF\x83\xE2\x80\xB2", "qtStress", 0}}},
+      {"byte-order mark and UTF-8",
+       "\xEF\xBB\xBF\xCF\x83\xE2\x80\xB2\tqtStress\n",
+       {R{"\xCF\x83\xE2\x80\xB2", "qtStress", 0}}},
       {"ANSI code page", "\xB5-value\n", {R{"\xC2\xB5-value", "", 0}}},
       {"empty file", "", {}},
   };

@@ -381,7 +381,8 @@ TEST(ProjectDirTest, StatusQuestionsGoToTheCheckerOfTheRoute) {
   name = "x.txt";
   EXPECT_FALSE(TProjectDir::CanGetProjectFile(name, step, callType));
   EXPECT_EQ(name, "x.txt");
-  TProjectDir::SetProjectStatusCheckerClasses(&TProjectStatusChecker::Instance(), &TNDMProjectStatusChecker::Instance());
+  TProjectDir::SetProjectStatusCheckerClasses(&TProjectStatusChecker::Instance(),
+                                              &TNDMProjectStatusChecker::Instance());
 }
 
 TEST(ProjectDirTest, TheLowerLayersOpenProjectDirectoriesThroughTheRegisteredClass) {

@@ -250,11 +250,11 @@ TEST_F(Result3DLoaderTest, TheHeaderKeywordsGiveTheCalculationType) {
     TCalculationType Type;
     bool Updated;
   };
-  for (const Case& c : {Case{"", TCalculationType::calInitial, false},
-                        Case{"PLAS DYNA", TCalculationType::calDynamic, false},
-                        Case{"UPDA CONS", TCalculationType::calConsolidation, false},
-                        Case{"UPDA", TCalculationType::calUpdatedMesh, true},
-                        Case{"GWAT MENU", TCalculationType::calGroundwater, false}}) {
+  for (const Case& c :
+       {Case{"", TCalculationType::calInitial, false}, Case{"PLAS DYNA", TCalculationType::calDynamic, false},
+        Case{"UPDA CONS", TCalculationType::calConsolidation, false},
+        Case{"UPDA", TCalculationType::calUpdatedMesh, true},
+        Case{"GWAT MENU", TCalculationType::calGroundwater, false}}) {
     SCOPED_TRACE(c.Keywords);
     FStep.Header = StepFileHeader(c.Keywords);
     WriteAll();
@@ -270,9 +270,9 @@ TEST_F(Result3DLoaderTest, TheKernelVersionFollowsTheFirstBlankFromColumn23) {
     std::string Version;
   };
   const std::string col22(22, '-');
-  for (const Case& c : {Case{col22 + "A", "before"},                 // 23 characters: unchanged
-                        Case{col22 + "AB", "AB"},                    // 24, no blank: all of it
-                        Case{col22 + "KRN 1.2 beta", "1.2 beta"},    // after the first blank
+  for (const Case& c : {Case{col22 + "A", "before"},               // 23 characters: unchanged
+                        Case{col22 + "AB", "AB"},                  // 24, no blank: all of it
+                        Case{col22 + "KRN 1.2 beta", "1.2 beta"},  // after the first blank
                         Case{"x", "before"}}) {
     SCOPED_TRACE(c.FirstLine);
     FModel->CalcInfo()->SetKernelVersion("before");
@@ -288,7 +288,7 @@ TEST_F(Result3DLoaderTest, IterationFiguresAreStoredFigureByFigure) {
   ASSERT_TRUE(Load().empty());
   const TIterInfoList& list = FModel->CalcInfo()->IterInfo();
   ASSERT_EQ(list.Count(), 2);
-  EXPECT_DOUBLE_EQ(GetIterInfoValue(*list.Items(1), 0), 1.0);     // value 1
+  EXPECT_DOUBLE_EQ(GetIterInfoValue(*list.Items(1), 0), 1.0);      // value 1
   EXPECT_DOUBLE_EQ(GetIterInfoValue(*list.Items(1), 14), 1401.0);  // value 29
   EXPECT_DOUBLE_EQ(FModel->Reached()->GlobalError(), 1.0);
 
@@ -564,8 +564,7 @@ TEST_F(Result3DLoaderTest, CumulativeNodeCoordinatesNeedOneVectorPerNode) {
   auto shorter = Loader();
   shorter->OpenStep(StepFileName(FProject, Step));
   shorter->ReadCumulativeNodeCoordinates();
-  EXPECT_EQ(shorter->Errors(),
-            std::vector<std::string>{"The XXX.PHICUMSR block contains invalid number of elements."});
+  EXPECT_EQ(shorter->Errors(), std::vector<std::string>{"The XXX.PHICUMSR block contains invalid number of elements."});
 }
 
 // --- block access --------------------------------------------------------------------------

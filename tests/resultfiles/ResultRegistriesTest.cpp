@@ -47,9 +47,17 @@ TEST(ResultVariableRegistry, Lookups) {
       {"foot force 3D of two", rvAxialFootForce, fsEmbeddedPile, 2, 3, {}},
       {"foot force 3D of one", rvAxialFootForce, fsEmbeddedPile, 1, 3, {}},
       {"foot force 2D row", rvAxialFootForce, fsEmbeddedPileRow, 1, 2, {rvAxialFootForce, 1, 0, copy}},
-      {"Darcy velocity of a 2D interface", rvSteadyStateDarcyVelocity, fsInterface, 1, 2,
+      {"Darcy velocity of a 2D interface",
+       rvSteadyStateDarcyVelocity,
+       fsInterface,
+       1,
+       2,
        {rvSteadyStateDarcyVelocity, 1, 0, copy}},
-      {"Darcy velocity of a 3D water load", rvSteadyStateDarcyVelocity, fsWDistLoad, 1, 3,
+      {"Darcy velocity of a 3D water load",
+       rvSteadyStateDarcyVelocity,
+       fsWDistLoad,
+       1,
+       3,
        {rvSteadyStateDarcyVelocity, 1, 0, copy}},
       {"Darcy velocity as vector", rvSteadyStateDarcyVelocity, fsInterface, 2, 2, {}},
       {"volume 3D", rvOriginalVolume, fsSoil, 1, 3, {rvOriginalVolume, 1, 0, copy}},
@@ -81,11 +89,20 @@ TEST(StructureForcesContourTypeRegistry, ScalarLookups) {
     TStructureType StructureType;
     int Expected;
   } cases[] = {
-      {rtN, fsNodeToNodeAnchor, 132}, {rtN, fsFixedAnchor, 132},     {rtN, fsBeam, 304},
-      {rtN, fsEmbeddedPile, 304},     {rtN, fsPlate, 200},           {rtMyy, fsBeam, 108},
-      {rtMyy, fsPlate, 118},          {rtMxx, fsPlate2D, 123},       {rtMxx, fsEmbeddedPileRow, 746},
-      {rtNxx, fsCable2D, 744},        {rtTrsz, fsDiscontinuity2D, 200}, {rtT1_EMin, fsBeam, 644},
-      {rtPrevMoment, fsPlate, 200},   {rtTunnelContraction, fsSoil, 200},
+      {rtN, fsNodeToNodeAnchor, 132},
+      {rtN, fsFixedAnchor, 132},
+      {rtN, fsBeam, 304},
+      {rtN, fsEmbeddedPile, 304},
+      {rtN, fsPlate, 200},
+      {rtMyy, fsBeam, 108},
+      {rtMyy, fsPlate, 118},
+      {rtMxx, fsPlate2D, 123},
+      {rtMxx, fsEmbeddedPileRow, 746},
+      {rtNxx, fsCable2D, 744},
+      {rtTrsz, fsDiscontinuity2D, 200},
+      {rtT1_EMin, fsBeam, 644},
+      {rtPrevMoment, fsPlate, 200},
+      {rtTunnelContraction, fsSoil, 200},
   };
   for (const auto& c : cases)
     EXPECT_EQ(R::GetContourType(c.ResultType, c.StructureType), CT(c.Expected))
@@ -110,8 +127,7 @@ TEST(StructureForcesContourTypeRegistry, VectorLookups) {
 // Installs a mapping query for the life of the guard.
 class ScopedMappingQuery {
 public:
-  explicit ScopedMappingQuery(THasMappedVariableForQuery AQuery)
-      : FPrevious(mapped_variable::InstalledQuery().load()) {
+  explicit ScopedMappingQuery(THasMappedVariableForQuery AQuery) : FPrevious(mapped_variable::InstalledQuery().load()) {
     SetHasMappedVariableForQuery(AQuery);
   }
   ~ScopedMappingQuery() { SetHasMappedVariableForQuery(FPrevious); }

@@ -82,7 +82,8 @@ TEST_F(ZmsLoaderTest, TheGeneralFileSetsTheCountsOnlyWhenItsThreeBlocksAreRight)
   };
   const std::vector<Case> cases = {
       {"right", [](TBlockFileContents&) {}, {}},
-      {"COUNTER of 8", [](TBlockFileContents& C) { C.Ints["COUNTER"].push_back(0); }, Errors({"Wrong size of ZIN.COUNTERI"})},
+      {"COUNTER of 8", [](TBlockFileContents& C) { C.Ints["COUNTER"].push_back(0); },
+       Errors({"Wrong size of ZIN.COUNTERI"})},
       {"no COUNTER", [](TBlockFileContents& C) { C.Ints.erase("COUNTER"); }, Errors({"Unable to find ZIN.COUNTERI"})},
       {"no GENERAL at all",
        [](TBlockFileContents& C) {
@@ -96,7 +97,11 @@ TEST_F(ZmsLoaderTest, TheGeneralFileSetsTheCountsOnlyWhenItsThreeBlocksAreRight)
          C.Floats["GENERAL"].pop_back();
        },
        Errors({"Wrong size of ZIN.GENERALI", "Wrong size of ZIN.GENERALR"})},
-      {"short COUNT3D", [](TBlockFileContents& C) { C.Ints["COUNT3D"] = {1, 2}; }, Errors({"Wrong size of ZIN.COUNT3DI"})},
+      {"short COUNT3D",
+       [](TBlockFileContents& C) {
+         C.Ints["COUNT3D"] = {1, 2};
+       },
+       Errors({"Wrong size of ZIN.COUNT3DI"})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -134,8 +139,9 @@ TEST_F(ZmsLoaderTest, TheGeneralFileReadsSideNodesSegmentsGravityAndThicknessByI
     TAnalysisType Analysis;
   };
   // Axisymmetric only in 2D; no side nodes give three.
-  for (const Case& c : {Case{false, 4, 4, TAnalysisType::atAxisymmetric}, Case{true, 4, 4, TAnalysisType::atUndefined},
-                        Case{false, 3, 3, TAnalysisType::atPlaneStrain}, Case{false, 0, 3, TAnalysisType::atUndefined}}) {
+  for (const Case& c :
+       {Case{false, 4, 4, TAnalysisType::atAxisymmetric}, Case{true, 4, 4, TAnalysisType::atUndefined},
+        Case{false, 3, 3, TAnalysisType::atPlaneStrain}, Case{false, 0, 3, TAnalysisType::atUndefined}}) {
     SCOPED_TRACE(c.General1 + 10 * c.Is3D);
     TBlockFileContents zin = FZin;
     zin.Ints["GENERAL"][1] = c.General1;
@@ -188,7 +194,8 @@ TEST_F(ZmsLoaderTest, LoadedTheMeshFileGivesTheModelItWasWrittenFrom) {
   EXPECT_DOUBLE_EQ(model->GenInfo()->SmallestElem(), 0.5 * std::sqrt(smallest));
 
   using enum TStructureType;
-  for (const TStructureType type : {fsPlate, fsInterface, fsNodeToNodeAnchor, fsDiscontinuity3D, fsPointLoad, fsLineLoad}) {
+  for (const TStructureType type :
+       {fsPlate, fsInterface, fsNodeToNodeAnchor, fsDiscontinuity3D, fsPointLoad, fsLineLoad}) {
     SCOPED_TRACE(EnumName(type));
     EXPECT_FALSE(StructuresOf(*FSource, type).empty());
     EXPECT_EQ(StructuresOf(*model, type), StructuresOf(*FSource, type));
@@ -252,12 +259,30 @@ TEST_F(ZmsLoaderTest, APlaceNoClusterFillsAndANodeOutsideTheListEndTheLoad) {
 TEST_F(ZmsLoaderTest, AGeneratedMeshTakesItsFixitiesFromTheDisplacementRows) {
   // DISPLAC rows of the first three nodes; DISPLA2 records of node, x, y, z.
   FZms.Floats["DISPLAC"] = {0, 100000, 5, 0, 0, 5, 3, 0, 0};
-  FZms.Floats["DISPLA2"] = {7,   0, 2e10, 0,  // x and z
-                            8.5, 1, 0,    1,  // 8.5 rounds to 8: y is not fixed (others not free)
-                            std::numeric_limits<double>::quiet_NaN(), 0, 0, 0,
-                            1e12, 0, 0, 0,
-                            -1, 0, 0, 0,
-                            9, 0, 0, 0};
+  FZms.Floats["DISPLA2"] = {7,
+                            0,
+                            2e10,
+                            0,  // x and z
+                            8.5,
+                            1,
+                            0,
+                            1,  // 8.5 rounds to 8: y is not fixed (others not free)
+                            std::numeric_limits<double>::quiet_NaN(),
+                            0,
+                            0,
+                            0,
+                            1e12,
+                            0,
+                            0,
+                            0,
+                            -1,
+                            0,
+                            0,
+                            0,
+                            9,
+                            0,
+                            0,
+                            0};
   auto model = NewModel(TCallType::cltGeneratedMesh);
   EXPECT_EQ(Load(*model), Errors({}));
   const auto list = [](const TQvxIntegerList& AList) {
@@ -330,7 +355,9 @@ TEST_F(ZmsLoaderTest, DamagedStructureRecordsNameTheirBlock) {
       {"pile past the end", [](TBlockFileContents& C) { C.Ints["FSEPILC"] = {0, 0, 2, 1, 2, 3, 1}; },
        "Wrong size of ZMS.FSEPILCI"},
       {"pile count of the lowest integer",
-       [](TBlockFileContents& C) { C.Ints["FSEPILC"] = {0, 0, std::numeric_limits<std::int32_t>::min()}; },
+       [](TBlockFileContents& C) {
+         C.Ints["FSEPILC"] = {0, 0, std::numeric_limits<std::int32_t>::min()};
+       },
        "Wrong size of ZMS.FSEPILCI"},
       {"more cables than records", [](TBlockFileContents& C) { C.Ints["CABLCON"] = {0, 2, 1, 1, 5, 2, 1}; },
        "Wrong size of ZMS.CABLCON"},

@@ -132,11 +132,10 @@ TEST_F(NDMInvolvement, TheSummaryHasOneLinePerKeyInTheOrderOfTheirLastReport) {
   Ask(ctUx);                // the reader declines (15, 16), the database answers (17, 18)
   const std::vector<std::string> summary = TNDMInvolvement::CreateQuerySummary();
   TConvenientEnum<TContourType>::ResetDeclarations();
-  const std::vector<std::string> expected = {
-      "12: {srcLegacy, fsSoil, (unknown), szScalar} -> {Complete, Failure}   ",
-      "14: {srcSQLite, fsSoil, (unknown), szScalar} -> {Complete, Failure}   ",
-      "16: {srcLegacy, fsSoil, ctUx, szScalar} -> {Complete, Failure}   ",
-      "18: {srcSQLite, fsSoil, ctUx, szScalar} -> {Complete, Success}   "};
+  const std::vector<std::string> expected = {"12: {srcLegacy, fsSoil, (unknown), szScalar} -> {Complete, Failure}   ",
+                                             "14: {srcSQLite, fsSoil, (unknown), szScalar} -> {Complete, Failure}   ",
+                                             "16: {srcLegacy, fsSoil, ctUx, szScalar} -> {Complete, Failure}   ",
+                                             "18: {srcSQLite, fsSoil, ctUx, szScalar} -> {Complete, Success}   "};
   EXPECT_EQ(summary, expected);
 }
 

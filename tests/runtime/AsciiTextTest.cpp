@@ -16,7 +16,7 @@ TEST(AsciiText, CompareIsAStrictOrderOnFoldedBytes) {
   EXPECT_LT(CompareTextAscii("ab", "ABC"), 0);
   EXPECT_GT(CompareTextAscii("b", "A"), 0);
   EXPECT_LT(CompareTextAscii("z", "\xC3\xA9"), 0);  // bytes compare unsigned
-  EXPECT_LT(CompareTextAscii("_", "a"), 0);          // "_" (0x5F) before "a" after folding
+  EXPECT_LT(CompareTextAscii("_", "a"), 0);         // "_" (0x5F) before "a" after folding
 }
 
 TEST(AsciiText, PrefixSuffixAndTrim) {

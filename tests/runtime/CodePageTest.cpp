@@ -28,25 +28,39 @@ TEST(CodePage, DefaultIsWindows1252AndRoundTripsTheEuroSign) {
   EXPECT_EQ(AnsiCodePage(), "CP1252");
   EXPECT_EQ(AnsiToUtf8("\x80"), "\xE2\x82\xAC");  // 0x80 is the euro sign
   EXPECT_EQ(Utf8ToAnsi("\xE2\x82\xAC"), "\x80");
-  const std::string latin = "Stra\xC3\x9F" "e caf\xC3\xA9 \xE2\x80\x9Cq\xE2\x80\x9D";  // ß é “ ”
-  EXPECT_EQ(Utf8ToAnsi(latin), "Stra\xDF" "e caf\xE9 \x93q\x94");
+  const std::string latin =
+      "Stra\xC3\x9F"
+      "e caf\xC3\xA9 \xE2\x80\x9Cq\xE2\x80\x9D";  // ß é “ ”
+  EXPECT_EQ(Utf8ToAnsi(latin),
+            "Stra\xDF"
+            "e caf\xE9 \x93q\x94");
   EXPECT_EQ(AnsiToUtf8(Utf8ToAnsi(latin)), latin);
   EXPECT_EQ(AnsiToUtf8("plain ascii"), "plain ascii");
 }
 
 TEST(CodePage, UnassignedBytesMapToC1Controls) {
   // 0x81 has no character in Windows-1252; the legacy system reads it as U+0081.
-  EXPECT_EQ(AnsiToUtf8("a\x81" "b"), "a\xC2\x81" "b");
+  EXPECT_EQ(AnsiToUtf8("a\x81"
+                       "b"),
+            "a\xC2\x81"
+            "b");
   // ...and writes it back as the same byte, so such text survives a read and a write.
-  EXPECT_EQ(Utf8ToAnsi("a\xC2\x81" "b"), "a\x81" "b");
+  EXPECT_EQ(Utf8ToAnsi("a\xC2\x81"
+                       "b"),
+            "a\x81"
+            "b");
   // U+0080 is not what 0x80 reads as (that is the euro sign), so it stays unmappable.
   EXPECT_EQ(Utf8ToAnsi("\xC2\x80"), "?");
 }
 
 TEST(CodePage, UnmappableCharactersBecomeQuestionMarks) {
-  EXPECT_EQ(Utf8ToAnsi("\xE2\x98\xBA"), "?");                 // ☺
-  EXPECT_EQ(Utf8ToAnsi("a\xF0\x9F\x98\x80" "b"), "a?b");      // one "?" for the surrogate-pair character
-  EXPECT_EQ(Utf8ToAnsi("a\xFF" "b\xC3\xA9"), "a?b\xE9");      // invalid UTF-8
+  EXPECT_EQ(Utf8ToAnsi("\xE2\x98\xBA"), "?");  // ☺
+  EXPECT_EQ(Utf8ToAnsi("a\xF0\x9F\x98\x80"
+                       "b"),
+            "a?b");  // one "?" for the surrogate-pair character
+  EXPECT_EQ(Utf8ToAnsi("a\xFF"
+                       "b\xC3\xA9"),
+            "a?b\xE9");  // invalid UTF-8
 }
 
 TEST(CodePage, SettingChangesConversionsAndRefusesUnknownPages) {

@@ -27,7 +27,6 @@ std::ostream& operator<<(std::ostream& out, const TStamp& s) {
              << s.Millisecond;
 }
 
-
 TEST(DateTime, EncodeAndDecodeRoundTrip) {
   struct TCase {
     TStamp Stamp;
@@ -61,7 +60,8 @@ TEST(DateTime, DecodingRoundsToWholeMilliseconds) {
 }
 
 TEST(DateTime, InvalidArgumentsRaiseConvertErrors) {
-  const int dates[][3] = {{0, 1, 1}, {10000, 1, 1}, {2023, 2, 29}, {2024, 13, 1}, {2024, 0, 1}, {2024, 4, 31}, {2024, 1, 0}};
+  const int dates[][3] = {{0, 1, 1},    {10000, 1, 1}, {2023, 2, 29}, {2024, 13, 1},
+                          {2024, 0, 1}, {2024, 4, 31}, {2024, 1, 0}};
   for (const auto& d : dates) {
     try {
       EncodeDate(d[0], d[1], d[2]);
@@ -83,7 +83,8 @@ TEST(DateTime, InvalidArgumentsRaiseConvertErrors) {
   TDateTime value = 7;
   EXPECT_FALSE(TryEncodeDate(1900, 2, 29, value));
   EXPECT_EQ(value, 7);
-  for (const double bad : {std::nan(""), std::numeric_limits<double>::infinity(), MinDateTime - 1, MaxDateTime + 1, 1e300}) {
+  for (const double bad :
+       {std::nan(""), std::numeric_limits<double>::infinity(), MinDateTime - 1, MaxDateTime + 1, 1e300}) {
     int y = 0, m = 0, d = 0;
     try {
       DecodeDate(bad, y, m, d);

@@ -117,12 +117,12 @@ TEST(Dictionary, NotifiesKeysAndValuesAfterEachChange) {
   d.Add("x", 4);
   d.Add("y", 5);
   d.Clear();
-  EXPECT_EQ(log, (std::vector<std::string>{
-                     "key a cnAdded count 1", "value 1 cnAdded", "key b cnAdded count 2", "value 2 cnAdded",
-                     "value 1 cnRemoved", "value 3 cnAdded", "key b cnRemoved count 1", "value 2 cnRemoved",
-                     "key a cnExtracted count 0", "value 3 cnExtracted", "key x cnAdded count 1", "value 4 cnAdded",
-                     "key y cnAdded count 2", "value 5 cnAdded", "key x cnRemoved count 0", "value 4 cnRemoved",
-                     "key y cnRemoved count 0", "value 5 cnRemoved"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"key a cnAdded count 1", "value 1 cnAdded", "key b cnAdded count 2",
+                                           "value 2 cnAdded", "value 1 cnRemoved", "value 3 cnAdded",
+                                           "key b cnRemoved count 1", "value 2 cnRemoved", "key a cnExtracted count 0",
+                                           "value 3 cnExtracted", "key x cnAdded count 1", "value 4 cnAdded",
+                                           "key y cnAdded count 2", "value 5 cnAdded", "key x cnRemoved count 0",
+                                           "value 4 cnRemoved", "key y cnRemoved count 0", "value 5 cnRemoved"}));
 }
 
 TEST(Dictionary, CaseInsensitiveKeysFoldAsciiOnly) {
@@ -136,7 +136,7 @@ TEST(Dictionary, CaseInsensitiveKeysFoldAsciiOnly) {
   EXPECT_EQ(d.Keys(), (std::vector<std::string>{"Alpha"}));  // the first spelling stays
   EXPECT_EQ(d.Items("alpha"), 3);
 
-  d.Add("\xC3\xA9t\xC3\xA9", 4);                   // été
+  d.Add("\xC3\xA9t\xC3\xA9", 4);                     // été
   EXPECT_FALSE(d.ContainsKey("\xC3\x89T\xC3\x89"));  // ÉTÉ: non-ASCII letters are not folded
   EXPECT_TRUE(d.ContainsKey("\xC3\xA9T\xC3\xA9"));
   EXPECT_TRUE(d.Remove("ALPHA"));

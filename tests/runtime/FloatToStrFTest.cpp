@@ -53,7 +53,6 @@ std::string ReferenceDigits(double value, int precision, int decimals, int& expo
   return digits;
 }
 
-
 // Expected texts are those of the Delphi-compatible run-time library (checked
 // with Free Pascal), except where a comment says the rule differs.
 TEST(FloatToStrF, FormatsTable) {
@@ -108,10 +107,10 @@ TEST(FloatToStrF, FormatsTable) {
       {-1e-20, ffGeneral, 15, 0, "-1E-20"},
       {123.456, ffExponent, 4, 0, "1.235E+2"},
       {123.456, ffExponent, 4, 5, "1.235E+0002"},  // exponent digits stop at 4
-      {-123.456, ffExponent, 0, 2, "-1.2E+02"},     // at least two significant digits
+      {-123.456, ffExponent, 0, 2, "-1.2E+02"},    // at least two significant digits
       {0.5, ffGeneral, 0, 0, "0.5"},
       {5, ffFixed, 1, 2, "5.00"},
-      {1e20, ffGeneral, 15, 4, "1E0020"},          // Free Pascal ignores the digits of ffGeneral
+      {1e20, ffGeneral, 15, 4, "1E0020"},  // Free Pascal ignores the digits of ffGeneral
       {1234.5, ffNumber, 15, 0, "1,235"},
       {1234.5, ffCurrency, 15, 0, "$1,235"},
       {0.1, ffGeneral, 17, 0, "0.10000000000000001"},
@@ -156,10 +155,10 @@ TEST(FloatToStr, GeneralWithFifteenDigits) {
 TEST(FloatToStrF, CurrencyLayouts) {
   TFormatSettings s;
   s.CurrencyString = "EUR";
-  const char* negative[16] = {"(EUR1,234.50)",  "-EUR1,234.50",  "EUR-1,234.50",   "EUR1,234.50-",
-                              "(1,234.50EUR)",  "-1,234.50EUR",  "1,234.50-EUR",   "1,234.50EUR-",
-                              "-1,234.50 EUR",  "-EUR 1,234.50", "1,234.50 EUR-",  "EUR 1,234.50-",
-                              "EUR -1,234.50",  "1,234.50- EUR", "(EUR 1,234.50)", "(1,234.50 EUR)"};
+  const char* negative[16] = {"(EUR1,234.50)", "-EUR1,234.50",  "EUR-1,234.50",   "EUR1,234.50-",
+                              "(1,234.50EUR)", "-1,234.50EUR",  "1,234.50-EUR",   "1,234.50EUR-",
+                              "-1,234.50 EUR", "-EUR 1,234.50", "1,234.50 EUR-",  "EUR 1,234.50-",
+                              "EUR -1,234.50", "1,234.50- EUR", "(EUR 1,234.50)", "(1,234.50 EUR)"};
   for (int i = 0; i < 16; ++i) {
     s.NegCurrFormat = i;
     EXPECT_EQ(FloatToStrF(-1234.5, ffCurrency, 15, 2, s), negative[i]) << i;

@@ -34,7 +34,6 @@ TFormatSettings GermanSettings() {
 const double Inf = std::numeric_limits<double>::infinity();
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 
-
 // Expected texts are those of the Delphi-compatible run-time library (checked
 // with Free Pascal), except where a comment says the rule differs.
 TEST(Format, IntegersPointersAndTexts) {
@@ -85,17 +84,17 @@ TEST(Format, Floats) {
       {"[%.1e]", {9.96}, "[1.0E+001]"},  // at least two significant digits
       {"[%.0e]", {0.0}, "[0.0E+000]"},
       {"%f", {1234.5678}, "1234.57"},
-      {"%.0f", {2.5}, "3"},    // exact tie: away from zero
+      {"%.0f", {2.5}, "3"},  // exact tie: away from zero
       {"%.2f", {0.125}, "0.13"},
       {"%.0f", {0.5}, "1"},
       {"%.0f", {-0.5}, "-1"},
       {"%.0f", {1.5}, "2"},
       {"%.1f", {0.25}, "0.3"},
-      {"%.2f", {1.005}, "1.00"},   // 1.005 is 1.00499999999999989... (Free Pascal: "1.01")
-      {"%.1f", {0.35}, "0.3"},     // 0.34999999999999997... (Free Pascal: "0.4")
-      {"%.2f", {2.675}, "2.67"},   // 2.67499999999999982... (Free Pascal: "2.68")
+      {"%.2f", {1.005}, "1.00"},    // 1.005 is 1.00499999999999989... (Free Pascal: "1.01")
+      {"%.1f", {0.35}, "0.3"},      // 0.34999999999999997... (Free Pascal: "0.4")
+      {"%.2f", {2.675}, "2.67"},    // 2.67499999999999982... (Free Pascal: "2.68")
       {"%.3f", {2.0005}, "2.001"},  // 2.00050000000000016...
-      {"%.2f", {-0.001}, "0.00"},  // rounds to zero: no sign
+      {"%.2f", {-0.001}, "0.00"},   // rounds to zero: no sign
       {"%f", {-0.0}, "0.00"},
       {"%f", {1e16}, "10000000000000000.00"},
       {"%f", {1e20}, "1E20"},  // more than 17 integer digits: general format (Free Pascal writes all digits)
@@ -163,9 +162,10 @@ TEST(Format, IndexesStarsAndWidths) {
 // Invalid UTF-8 counts as the text converters read it: one unit per U+FFFD.
 TEST(Format, WidthsAndPrecisionsCountInvalidUtf8AsTheConvertersDo) {
   const std::string texts[] = {
-      "\xFF",              // a byte no character starts with
-      "\xF0\x9F",          // a four-byte character cut short
-      "a\xF5\x80\x80" "b",  // a lead byte above U+10FFFF and its continuation bytes
+      "\xFF",      // a byte no character starts with
+      "\xF0\x9F",  // a four-byte character cut short
+      "a\xF5\x80\x80"
+      "b",                 // a lead byte above U+10FFFF and its continuation bytes
       "\xE0\x80\x80",      // overlong
       "\xED\xA0\x80",      // an encoded surrogate
       "\xF0\x9F\x98\x80",  // valid: two units
@@ -191,8 +191,13 @@ TEST(Format, UsesTheGivenSettingsOnly) {
   EXPECT_EQ(Format("%n", {1234567.0}, noGrouping), "1234567.00");
   TFormatSettings wide = EnglishSettings();
   wide.ThousandSeparator = "\xC2\xA0";  // a no-break space, as some locales group
-  EXPECT_EQ(Format("%.0n", {1234567.0}, wide), "1\xC2\xA0" "234\xC2\xA0" "567");
-  EXPECT_EQ(Format("%10.0n|", {1234.0}, wide), "     1\xC2\xA0" "234|");
+  EXPECT_EQ(Format("%.0n", {1234567.0}, wide),
+            "1\xC2\xA0"
+            "234\xC2\xA0"
+            "567");
+  EXPECT_EQ(Format("%10.0n|", {1234.0}, wide),
+            "     1\xC2\xA0"
+            "234|");
 }
 
 TEST(Format, ArgumentListsOfEveryShape) {

@@ -37,8 +37,8 @@ public:
 
 protected:
   void Notify(Tracked* const& item, TCollectionNotification action) override {
-    FLog.push_back(std::string(EnumName(action)) + " " + item->FName + (item->FAlive ? "" : " (dead)") +
-                   " count " + std::to_string(Count()));
+    FLog.push_back(std::string(EnumName(action)) + " " + item->FName + (item->FAlive ? "" : " (dead)") + " count " +
+                   std::to_string(Count()));
     if (action == cnRemoved && FOnRemoved) FOnRemoved();
     if (action == cnAdded && FOnAdded) FOnAdded();
   }
@@ -121,8 +121,8 @@ TEST(Lists, ReplacingAnOwnedItemFreesTheOldOneUnlessItIsTheSame) {
   list.SetItem(0, a);  // the same object: notified, but never freed
   EXPECT_TRUE(a->FAlive);
   list.SetItem(0, new Tracked(log, "b"));
-  EXPECT_EQ(log, (Log{"cnAdded a count 1", "cnRemoved a count 1", "cnAdded a count 1", "cnRemoved a count 1",
-                      "freed a", "cnAdded b count 1"}));
+  EXPECT_EQ(log, (Log{"cnAdded a count 1", "cnRemoved a count 1", "cnAdded a count 1", "cnRemoved a count 1", "freed a",
+                      "cnAdded b count 1"}));
 }
 
 TEST(Lists, OwnedItemIsFreedEvenWhenNotifyRaises) {
@@ -214,7 +214,8 @@ TEST(Lists, ClassicIndexErrorsNameTheIndex) {
   EXPECT_EQ(qvx::test::MessageRaisedBy<EListError>([&] { list.Move(0, 2); }), "List index out of bounds (2)");
   EXPECT_EQ(qvx::test::MessageRaisedBy<EListError>([&] { list.SetCount(-1); }), "List count out of bounds (-1)");
   EXPECT_EQ(qvx::test::MessageRaisedBy<EListError>([&] { list.SetCapacity(1); }), "List capacity out of bounds (1)");
-  EXPECT_EQ(qvx::test::MessageRaisedBy<EListError>([&] { TClassicList<int>().Last(); }), "List index out of bounds (-1)");
+  EXPECT_EQ(qvx::test::MessageRaisedBy<EListError>([&] { TClassicList<int>().Last(); }),
+            "List index out of bounds (-1)");
 }
 
 TEST(Lists, ClassicObjectListClearsFromTheEndAndSkipsNull) {
@@ -256,7 +257,9 @@ TEST(Lists, SortIsStableAndTakesEitherKindOfComparer) {
   for (auto [v, i] : {std::pair{1.0, 0}, {0.5, 1}, {1.0 + 1e-13, 2}, {0.5, 3}, {1.0 - 1e-13, 4}}) list.Add({v, i});
   // A comparer with a tolerance is not a strict weak ordering; a stable sort
   // still terminates and keeps items that compare equal in their order.
-  list.Sort([](const auto& a, const auto& b) { return std::abs(a.first - b.first) < 1e-9 ? 0 : (a.first < b.first ? -1 : 1); });
+  list.Sort([](const auto& a, const auto& b) {
+    return std::abs(a.first - b.first) < 1e-9 ? 0 : (a.first < b.first ? -1 : 1);
+  });
   std::vector<int> order;
   for (const auto& p : list) order.push_back(p.second);
   EXPECT_EQ(order, (std::vector<int>{1, 3, 0, 2, 4}));

@@ -14,8 +14,6 @@ namespace str_to_number_test {
 
 const double Inf = std::numeric_limits<double>::infinity();
 
-
-
 // Accepted and refused texts as the Delphi-compatible run-time library reads
 // them (checked with Free Pascal), except where a comment says otherwise.
 TEST(StrToFloat, AcceptanceTable) {
@@ -99,12 +97,17 @@ TEST(StrToFloat, ReadsTheSettingsDecimalSeparatorOnly) {
   EXPECT_FALSE(TryStrToFloat("1.000,5", value, comma));
   TFormatSettings multiByte;
   multiByte.DecimalSeparator = "\xD9\xAB";  // the Arabic decimal separator
-  EXPECT_EQ(StrToFloat("3\xD9\xAB" "25", multiByte), 3.25);
+  EXPECT_EQ(StrToFloat("3\xD9\xAB"
+                       "25",
+                       multiByte),
+            3.25);
 }
 
 TEST(StrToFloat, ErrorsAndDefaults) {
-  EXPECT_EQ(test::MessageRaisedBy<EConvertError>([] { StrToFloat("abc", TFormatSettings{}); }), "'abc' is not a valid floating point value");
-  EXPECT_EQ(test::MessageRaisedBy<EConvertError>([] { StrToFloat("", TFormatSettings{}); }), "'' is not a valid floating point value");
+  EXPECT_EQ(test::MessageRaisedBy<EConvertError>([] { StrToFloat("abc", TFormatSettings{}); }),
+            "'abc' is not a valid floating point value");
+  EXPECT_EQ(test::MessageRaisedBy<EConvertError>([] { StrToFloat("", TFormatSettings{}); }),
+            "'' is not a valid floating point value");
   EXPECT_EQ(StrToFloatDef("zz", 7.5, TFormatSettings{}), 7.5);
   EXPECT_EQ(StrToFloatDef(" 2.25 ", 7.5, TFormatSettings{}), 2.25);
   // A very long text is read correctly, not cut.

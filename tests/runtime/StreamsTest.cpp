@@ -26,9 +26,7 @@ protected:
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
-  static void writeFile(const std::string& p, const std::string& text) {
-    std::ofstream(p, std::ios::binary) << text;
-  }
+  static void writeFile(const std::string& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
   test::ScopedTempFolder FTemp;
   std::filesystem::path FFolder = FTemp.Folder();
@@ -45,8 +43,8 @@ TEST(Streams, TypedValuesAreLittleEndian) {
   s.WriteUInt64(0x1122334455667788ull);
   s.WriteDouble(1.0);
   EXPECT_EQ(streams_test::content(s),
-            (std::vector<std::uint8_t>{4, 3, 2, 1, 0xFE, 0xFF, 0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11, 0, 0, 0,
-                                       0, 0, 0, 0xF0, 0x3F}));
+            (std::vector<std::uint8_t>{4,    3,    2,    1, 0xFE, 0xFF, 0x88, 0x77, 0x66, 0x55, 0x44,
+                                       0x33, 0x22, 0x11, 0, 0,    0,    0,    0,    0,    0xF0, 0x3F}));
   s.WriteDouble(-0.0);
   s.WriteDouble(std::numeric_limits<double>::quiet_NaN());
   s.SetPosition(0);
@@ -207,7 +205,8 @@ TEST_F(FileStreams, FileStreamErrorsNameTheFileAndTheReason) {
   // A relative name is reported with its full path.
   const auto cwd = std::filesystem::current_path();
   std::filesystem::current_path(FFolder);
-  const auto message = qvx::test::MessageRaisedBy<EFOpenError>([] { TFileStream f("./sub/../nothing.bin", fmOpenRead); });
+  const auto message =
+      qvx::test::MessageRaisedBy<EFOpenError>([] { TFileStream f("./sub/../nothing.bin", fmOpenRead); });
   std::filesystem::current_path(cwd);
   EXPECT_EQ(message.rfind("Cannot open file \"" + path("nothing.bin") + "\". ", 0), 0u) << message;
 }

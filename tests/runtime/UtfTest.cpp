@@ -69,7 +69,7 @@ TEST(Utf, LoneSurrogatesBecomeReplacementCharacters) {
   const std::string fffd = "\xEF\xBF\xBD";
   EXPECT_EQ(Utf16ToUtf8(std::u16string{u'a', char16_t(0xD800), u'b'}), "a" + fffd + "b");
   EXPECT_EQ(Utf16ToUtf8(std::u16string{char16_t(0xDC00)}), fffd);
-  EXPECT_EQ(Utf16ToUtf8(std::u16string{u'x', char16_t(0xD83D)}), "x" + fffd);  // high surrogate at the end
+  EXPECT_EQ(Utf16ToUtf8(std::u16string{u'x', char16_t(0xD83D)}), "x" + fffd);               // high surrogate at the end
   EXPECT_EQ(Utf16ToUtf8(std::u16string{char16_t(0xDE00), char16_t(0xD83D)}), fffd + fffd);  // reversed pair
 }
 
@@ -100,15 +100,20 @@ TEST(Utf, TruncationNeverSplitsACharacter) {
 
 TEST(Utf, PositionsConvertBetweenUtf16UnitsAndBytes) {
   // Bytes: a 0, é 1-2, 😀 3-6, b 7. Units: a 0, é 1, 😀 2-3, b 4.
-  const std::string s = "a\xC3\xA9\xF0\x9F\x98\x80" "b";
+  const std::string s =
+      "a\xC3\xA9\xF0\x9F\x98\x80"
+      "b";
   const std::pair<std::size_t, std::size_t> indexToOffset[] = {{0, 0}, {1, 1}, {2, 3}, {3, 3}, {4, 7}, {5, 8}, {99, 8}};
   for (auto [index, offset] : indexToOffset) EXPECT_EQ(Utf16IndexToByteOffset(s, index), offset) << index;
-  const std::pair<std::size_t, std::size_t> offsetToIndex[] = {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {6, 2}, {7, 4}, {8, 5}, {99, 5}};
+  const std::pair<std::size_t, std::size_t> offsetToIndex[] = {{0, 0}, {1, 1}, {2, 1}, {3, 2},
+                                                               {6, 2}, {7, 4}, {8, 5}, {99, 5}};
   for (auto [offset, index] : offsetToIndex) EXPECT_EQ(ByteOffsetToUtf16Index(s, offset), index) << offset;
   TUtf16IndexCursor cursor(s);
   for (auto [offset, index] : offsetToIndex) EXPECT_EQ(cursor.IndexOf(offset), index) << offset;
   // An invalid sequence is one unit for the cursor as for the conversion.
-  const std::string broken = "a\xE2\x82" "b\xFF";
+  const std::string broken =
+      "a\xE2\x82"
+      "b\xFF";
   TUtf16IndexCursor brokenCursor(broken);
   for (std::size_t offset = 0; offset <= broken.size(); ++offset)
     EXPECT_EQ(brokenCursor.IndexOf(offset), ByteOffsetToUtf16Index(broken, offset)) << offset;
@@ -118,8 +123,7 @@ TEST(Utf, StreamStringsAreCountAndUtf16LittleEndianUnits) {
   TMemoryStream s;
   WriteUtf16String(s, "ab");
   WriteUtf16String(s, "");
-  EXPECT_EQ(utf_test::bytesOf(s),
-            (std::vector<std::uint8_t>{2, 0, 0, 0, 0x61, 0, 0x62, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(utf_test::bytesOf(s), (std::vector<std::uint8_t>{2, 0, 0, 0, 0x61, 0, 0x62, 0, 0, 0, 0, 0}));
 
   s.Clear();
   WriteUtf16String(s, utf_test::kMixed);

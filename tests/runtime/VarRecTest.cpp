@@ -23,7 +23,6 @@ public:
   std::string ToString() const override { return "circle"; }
 };
 
-
 TEST(VarRec, KindCodesKeepTheRunTimeNumbers) {
   static_assert(EnumCount<TVarRecKind>() == 18);
   EXPECT_EQ(Ord(TVarRecKind::vkInteger), 0);

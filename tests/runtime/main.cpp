@@ -1,4 +1,6 @@
 #include "runtime/RuntimeInit.h"
 #include "tests/support/TestMain.h"
 
-int main(int argc, char** argv) { return qvx::test::RunTests(argc, argv, qvx::initializeRuntime, qvx::finalizeRuntime); }
+int main(int argc, char** argv) {
+  return qvx::test::RunTests(argc, argv, qvx::initializeRuntime, qvx::finalizeRuntime);
+}

@@ -88,13 +88,14 @@ TEST_F(BinaryXMLTest, TheSmallestTreeHasTheDocumentedBytesInVersionOne) {
   using P = std::int32_t;
   const std::string expected = Section<P>("Elements", Element<P>(0, 0, 0)) + Section<P>("Names", Counted<P>("model")) +
                                Section<P>("DataDouble", "") + Section<P>("DataInt32", "") +
-                               Section<P>("DataInt64", "") + Section<P>("DataString", "") +
-                               Section<P>("DataBlob", "") + Section<P>("Attributes", TBytes().template Num<P>(0).Data) +
+                               Section<P>("DataInt64", "") + Section<P>("DataString", "") + Section<P>("DataBlob", "") +
+                               Section<P>("Attributes", TBytes().template Num<P>(0).Data) +
                                Section<P>("ElementsHierarchy", Hierarchy<P>(0, 0));
   const std::string bytes = SaveBytes(*root);
   EXPECT_EQ(AfterMarker(bytes), expected);
-  EXPECT_TRUE(bytes.starts_with("*** QUELTO BINARY XML ***\r\nFileFormatVersion=1\r\nMinimumReaderVersion=1\r\n"
-                                "ApplicationName="));
+  EXPECT_TRUE(
+      bytes.starts_with("*** QUELTO BINARY XML ***\r\nFileFormatVersion=1\r\nMinimumReaderVersion=1\r\n"
+                        "ApplicationName="));
   const std::string header = bytes.substr(0, bytes.find('\x1A'));
   for (const char* key : {"\r\nApplicationDirectory=", "\r\nApplicationVersion=", "\r\nDateTime="})
     EXPECT_NE(header.find(key), std::string::npos) << key;
@@ -137,8 +138,15 @@ std::string ExpectedRichTree() {
                                Element<P>(blob, 6, 0);
   (void)x;
   // Pre-order: root, Item, flag, ITEM, d, big, blob.
-  const std::string attributes = TBytes().template Num<P>(2 * W).template Num<P>(colour).template Num<P>(red).Data +
-                                 TBytes().template Num<P>(0).template Num<P>(0).template Num<P>(0).template Num<P>(0).template Num<P>(0).template Num<P>(0).Data;
+  const std::string attributes =
+      TBytes().template Num<P>(2 * W).template Num<P>(colour).template Num<P>(red).Data + TBytes()
+                                                                                              .template Num<P>(0)
+                                                                                              .template Num<P>(0)
+                                                                                              .template Num<P>(0)
+                                                                                              .template Num<P>(0)
+                                                                                              .template Num<P>(0)
+                                                                                              .template Num<P>(0)
+                                                                                              .Data;
   const std::string hierarchy = Hierarchy<P>(0, 5) + Hierarchy<P>(E, 1) + Hierarchy<P>(3 * E, 0) +
                                 Hierarchy<P>(2 * E, 0) + Hierarchy<P>(4 * E, 0) + Hierarchy<P>(5 * E, 0) +
                                 Hierarchy<P>(6 * E, 0);
@@ -146,7 +154,8 @@ std::string ExpectedRichTree() {
          Section<P>("DataDouble", TBytes().template Num<double>(2.5).Data) +
          Section<P>("DataInt32", TBytes().template Num<std::int32_t>(6).Data) +
          Section<P>("DataInt64", TBytes().template Num<std::int64_t>(std::int64_t{1} << 40).Data) +
-         Section<P>("DataString", strings) + Section<P>("DataBlob", TBytes().template Num<P>(3).Raw("\x01\x02\x03").Data) +
+         Section<P>("DataString", strings) +
+         Section<P>("DataBlob", TBytes().template Num<P>(3).Raw("\x01\x02\x03").Data) +
          Section<P>("Attributes", attributes) + Section<P>("ElementsHierarchy", hierarchy);
 }
 
@@ -175,12 +184,13 @@ TEST_F(BinaryXMLTest, AHandMadeFileIsReadWithSectionsInAnyOrderAndCase) {
   const std::string names = Counted<P>("cfg") + Counted<P>("mode") + Counted<P>("n") + Counted<P>("s");
   const std::string strings = Counted<P>("fast") + Counted<P>("hi");
   const std::string elements = Element<P>(0, 0, 0) + Element<P>(15, 2, 0) + Element<P>(20, 5, 8);
-  const std::string attributes = TBytes().template Num<P>(8).template Num<P>(7).template Num<P>(0).template Num<P>(0).template Num<P>(0).Data;
+  const std::string attributes =
+      TBytes().template Num<P>(8).template Num<P>(7).template Num<P>(0).template Num<P>(0).template Num<P>(0).Data;
   const std::string hierarchy = Hierarchy<P>(0, 2) + Hierarchy<P>(9, 0) + Hierarchy<P>(18, 0);
-  const std::string file = HeaderText(1) + Section<P>("elementshierarchy", hierarchy) +
-                           Section<P>("ATTRIBUTES", attributes) + Section<P>("datastring", strings) +
-                           Section<P>("Unknown", "ignored") + Section<P>("names", names) +
-                           Section<P>("elements", elements) + Section<P>("datainT32", TBytes().template Num<std::int32_t>(7).Data);
+  const std::string file =
+      HeaderText(1) + Section<P>("elementshierarchy", hierarchy) + Section<P>("ATTRIBUTES", attributes) +
+      Section<P>("datastring", strings) + Section<P>("Unknown", "ignored") + Section<P>("names", names) +
+      Section<P>("elements", elements) + Section<P>("datainT32", TBytes().template Num<std::int32_t>(7).Data);
   auto root = LoadBytes(file);
   EXPECT_EQ(root->GetName(), "cfg");
   EXPECT_EQ(root->GetNamedValue("MODE"), "fast");
@@ -191,8 +201,9 @@ TEST_F(BinaryXMLTest, AHandMadeFileIsReadWithSectionsInAnyOrderAndCase) {
 }
 
 TEST_F(BinaryXMLTest, FilesWithoutABinaryHeaderReadAsEmptyTrees) {
-  for (const std::string& content : std::vector<std::string>{std::string(25, 'x'), std::string(200, 'a'),
-        "*** OTHER BINARY XML ***\r\nFileFormatVersion=1\r\nMinimumReaderVersion=1\r\n\x1A"}) {
+  for (const std::string& content :
+       std::vector<std::string>{std::string(25, 'x'), std::string(200, 'a'),
+                                "*** OTHER BINARY XML ***\r\nFileFormatVersion=1\r\nMinimumReaderVersion=1\r\n\x1A"}) {
     auto root = LoadBytes(content, "model");
     EXPECT_EQ(root->GetChildCount(), 0);
     EXPECT_EQ(root->GetName(), "model");
@@ -245,7 +256,8 @@ TEST_F(BinaryXMLTest, HeaderAndLayoutErrors) {
                 LoadBytes(HeaderText(1) + Section<std::int32_t>("ElementsHierarchy", std::string(8, '\0')), "m");
               })->ends_with("The data stream does not contain attributes information."));
   // A section that claims more bytes than the file holds.
-  const std::string truncated = HeaderText(1) + TBytes().Raw(Counted<std::int32_t>("Names")).template Num<std::int32_t>(1000).Data;
+  const std::string truncated =
+      HeaderText(1) + TBytes().Raw(Counted<std::int32_t>("Names")).template Num<std::int32_t>(1000).Data;
   EXPECT_THROW(LoadBytes(truncated, "m"), EReadError);
   // A child count far beyond the records present.
   const std::string greedy = HeaderText(1) + Section<std::int32_t>("Attributes", std::string(4, '\0')) +
@@ -360,7 +372,8 @@ TEST_F(BinaryXMLTest, NamesAreStoredOnceAndReadBackInLowerCase) {
   EXPECT_EQ(loaded->GetChildByIndex(0)->GetName(), "item");
   EXPECT_EQ(loaded->GetChildByName("Item"), loaded->GetChildByIndex(0));
   const std::string bytes = test::ScopedTempFolder::ReadPath(file);
-  EXPECT_EQ(AfterMarker(bytes).find(Counted<std::int32_t>("item")), AfterMarker(bytes).rfind(Counted<std::int32_t>("item")));
+  EXPECT_EQ(AfterMarker(bytes).find(Counted<std::int32_t>("item")),
+            AfterMarker(bytes).rfind(Counted<std::int32_t>("item")));
 }
 
 TEST_F(BinaryXMLTest, GettersConvertBetweenStoredTypes) {
@@ -461,7 +474,8 @@ TEST_F(BinaryXMLTest, StrategiesAreRegisteredByVersion) {
   EXPECT_EQ(TBinaryXMLStrategyRegistry::GetStrategyFor(2), &TBinaryXMLStrategyRegistry::StreamBasedStrategyV2());
   EXPECT_EQ(TBinaryXMLStrategyRegistry::GetStrategyFor(3), nullptr);
   EXPECT_EQ(RaisedMessage([] {
-              TBinaryXMLStrategyRegistry::RegisterVersionStrategy(1, &TBinaryXMLStrategyRegistry::StreamBasedStrategyV2());
+              TBinaryXMLStrategyRegistry::RegisterVersionStrategy(1,
+                                                                  &TBinaryXMLStrategyRegistry::StreamBasedStrategyV2());
             }),
             "A strategy class is already registered to handle version 1 of qvxml");
   EXPECT_EQ(TBinaryXMLStrategyRegistry::GetStrategyFor(1), &TBinaryXMLStrategyRegistry::StreamBasedStrategyV1());

@@ -44,8 +44,7 @@ TEST_P(DoubleWithUnitPersistenceTest, StorageValuesRoundTripExactlyAndDerivedOne
   soil->SetName("Clay");
   const double stress = 1.0e5 / 3.0;  // not a short decimal
   soil->Stress()->SetValue(stress);
-  EXPECT_EQ(dynamic_cast<THPIPDouble*>(THierarchicPersisters::GetPersisterForObject(soil->Stress())) != nullptr,
-            true);
+  EXPECT_EQ(dynamic_cast<THPIPDouble*>(THierarchicPersisters::GetPersisterForObject(soil->Stress())) != nullptr, true);
   auto tree = RoundTrip(soil.get());
   ASSERT_NE(tree->GetChildByName("stress"), nullptr);
   EXPECT_EQ(tree->GetChildByName("computed"), nullptr);

@@ -31,8 +31,8 @@ void SetContent(TIPBlob* ABlob, const Bytes& ABytes) {
 }
 
 Bytes PngBytes() {
-  return {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-          0,    0,   0,   4,   0,    0,    0,    3,    8, 6, 0, 0,  0,   1,   2,   3,   4};
+  return {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0,
+          0,    0,   4,   0,   0,    0,    3,    8,    6, 0, 0, 0,  1,   2,   3,   4};
 }
 
 // Texts of every stored kind, a BLOB and an image.
@@ -79,8 +79,8 @@ TEST_P(IPBlobPersistersTest, TextsBlobsAndImagesOfAnObjectRoundTrip) {
   EXPECT_EQ(tree->GetChildByName("data")->GetValueType(), svtBlob);
 
   auto loaded = TStoredMedia::Create(&FManager);
-  THierarchicPersisters::GetPersisterForObject(loaded.get())->LoadObjectDirectlyFromStorage(loaded.get(), *tree,
-                                                                                           nullptr);
+  THierarchicPersisters::GetPersisterForObject(loaded.get())
+      ->LoadObjectDirectlyFromStorage(loaded.get(), *tree, nullptr);
   EXPECT_EQ(loaded->Property<TIPFreeText>("Raw")->Value(), "  two\tlines ");
   EXPECT_EQ(loaded->Property<TIPPassword>("Secret")->Value(), "pa$$ <w>");
   EXPECT_EQ(ContentOf(loaded->Property<TIPBlob>("Data")), large);
@@ -94,8 +94,8 @@ TEST_P(IPBlobPersistersTest, TextsBlobsAndImagesOfAnObjectRoundTrip) {
   // An empty BLOB is stored and read back empty over a full one.
   SetContent(media->Property<TIPBlob>("Small"), {});
   auto emptied = RoundTrip(media.get());
-  THierarchicPersisters::GetPersisterForObject(loaded.get())->LoadObjectDirectlyFromStorage(loaded.get(), *emptied,
-                                                                                           nullptr);
+  THierarchicPersisters::GetPersisterForObject(loaded.get())
+      ->LoadObjectDirectlyFromStorage(loaded.get(), *emptied, nullptr);
   EXPECT_EQ(loaded->Property<TIPBlob>("Small")->Value()->Size(), 0);
 }
 

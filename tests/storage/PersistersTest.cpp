@@ -98,8 +98,12 @@ public:
           return nullptr;
         });
   }
-  void BeforeLoadObject(TObject* AObject, THPReadErrorList*) override { static_cast<TThing*>(AObject)->Log.push_back("before"); }
-  void AfterLoadObject(TObject* AObject, THPReadErrorList*) override { static_cast<TThing*>(AObject)->Log.push_back("after"); }
+  void BeforeLoadObject(TObject* AObject, THPReadErrorList*) override {
+    static_cast<TThing*>(AObject)->Log.push_back("before");
+  }
+  void AfterLoadObject(TObject* AObject, THPReadErrorList*) override {
+    static_cast<TThing*>(AObject)->Log.push_back("after");
+  }
   void HandleNotFoundAdditionalObjectsSubStorageFor(TObject* AObject, TAdditionalPersister& AEntry, THierarchicStorage&,
                                                     THPReadErrorList* AErrors) override {
     static_cast<TThing*>(AObject)->Log.push_back("missing " + AEntry.StorageName());
@@ -205,9 +209,9 @@ TEST_F(PersistersTest, AlternativeNamesAndMissingChildren) {
   EXPECT_EQ(thing.Ratio, 2.5);
   EXPECT_EQ(thing.Count, 3);
   EXPECT_TRUE(thing.Flag);  // missing: keeps its value
-  const std::vector<std::string> expectedLog{"before",         "load",         "missing Flag", "missing Level",
-                                             "missing Big",    "missing Note", "missing ID",   "missing When",
-                                             "missing Kind",   "after"};
+  const std::vector<std::string> expectedLog{"before",       "load",         "missing Flag", "missing Level",
+                                             "missing Big",  "missing Note", "missing ID",   "missing When",
+                                             "missing Kind", "after"};
   EXPECT_EQ(thing.Log, expectedLog);
   ASSERT_EQ(errors.Count(), 1);
   EXPECT_EQ(errors.Items(0).TargetObjectsCount(), 7);
@@ -335,7 +339,8 @@ TEST(ReadErrorsTest, SortsBySeverityAndJoinsNames) {
 template <class Wrapper, class V>
 void LoadInto(THierarchicStorage& node, V& variable) {
   Wrapper wrapper(&variable);
-  THierarchicPersisters::GetPersisterFor(&Wrapper::StaticClassType())->LoadObjectDirectlyFromStorage(&wrapper, node, nullptr);
+  THierarchicPersisters::GetPersisterFor(&Wrapper::StaticClassType())
+      ->LoadObjectDirectlyFromStorage(&wrapper, node, nullptr);
 }
 
 template <class Wrapper, class V>

@@ -49,8 +49,9 @@ TEST_F(QueltoRegistryTest, ProductKeysFollowTheVersion) {
 TEST_F(QueltoRegistryTest, BooleanPreferencesDefaultToTrue) {
   EXPECT_TRUE(TQueltoRegistry::IsNewsFeedEnabled(pt3DVistarViewer));
   EXPECT_TRUE(TQueltoRegistry::IsAutocompleteEnabled(pt3DVistarViewer));
-  EXPECT_FALSE(FRegistry.Store().KeyExists(TRegistryRoot::HKEY_CURRENT_USER,
-                                           TQueltoRegistry::GetProductKey(pt3DVistarViewer)));  // reading creates nothing
+  EXPECT_FALSE(
+      FRegistry.Store().KeyExists(TRegistryRoot::HKEY_CURRENT_USER,
+                                  TQueltoRegistry::GetProductKey(pt3DVistarViewer)));  // reading creates nothing
   TQueltoRegistry::SetIsNewsFeedEnabled(false, pt3DVistarViewer);
   EXPECT_FALSE(TQueltoRegistry::IsNewsFeedEnabled(pt3DVistarViewer));
   EXPECT_TRUE(TQueltoRegistry::IsNewsFeedEnabled(pt2DVistarViewer));  // another product

@@ -102,8 +102,7 @@ TEST_F(SettingsTest, EveryKindRoundTripsThroughEveryBackEnd) {
 }
 
 TEST_F(SettingsTest, TheDefaultFileLivesInThePerUserFolder) {
-  const std::string expected =
-      TQvxSettingsWithDefault::MakeDefaultSettingsFileName("Quelto3D", "Print", true);
+  const std::string expected = TQvxSettingsWithDefault::MakeDefaultSettingsFileName("Quelto3D", "Print", true);
   EXPECT_TRUE(expected.starts_with(FConfig.Folder())) << expected;
   EXPECT_TRUE(expected.ends_with("/Quelto3D/Print.settings.xml")) << expected;
   EXPECT_EQ(TQvxSettingsWithDefault::GetDefaultSettingsFilename("Export"), "Export.settings.xml");

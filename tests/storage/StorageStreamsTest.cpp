@@ -95,7 +95,10 @@ TEST(StreamWrapperTest, CountedStringsHaveTheWidthOfTheWrapper) {
 
   // A count larger than the window is refused before anything is allocated.
   TMemoryStream bad;
-  bad.WriteBuffer("\xff\xff\xff\x7f" "abc", 7);
+  bad.WriteBuffer(
+      "\xff\xff\xff\x7f"
+      "abc",
+      7);
   TStreamWrapper32 reader;
   reader.SetStream(&bad, false, false);
   EXPECT_THROW(reader.ReadString(0), EReadError);

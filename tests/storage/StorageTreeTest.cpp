@@ -24,7 +24,9 @@ using storage_test::TBackEnd;
 
 class StorageTreeTest : public testing::TestWithParam<TBackEnd> {
 protected:
-  std::unique_ptr<THierarchicStorage> NewRoot(const std::string& name = "root") { return GetParam().Class->Create(name); }
+  std::unique_ptr<THierarchicStorage> NewRoot(const std::string& name = "root") {
+    return GetParam().Class->Create(name);
+  }
   std::string FileName(const std::string& base = "tree") { return FFolder.Path(base + GetParam().Extension()); }
   // Saves the tree and reads it back into a new root of the same name.
   std::unique_ptr<THierarchicStorage> RoundTrip(THierarchicStorage& root) {
@@ -286,9 +288,10 @@ TEST_P(StorageTreeTest, OnlyARootLoadsAndReadingErrorsNameTheFile) {
   auto root = NewRoot();
   THierarchicStorage* child = root->AddChild("child");
   EXPECT_EQ(RaisedMessage([&] { child->LoadFromFile(FileName()); }), "Can only load root storage from file!");
-  const std::string file = FFolder.WriteFile("broken" + GetParam().Extension(),
-                                             IsBinary() ? std::string("*** QUELTO BINARY XML ***\r\nMinimumReaderVersion=1\r\n\x1A", 52)
-                                                        : std::string("{<broken"));
+  const std::string file =
+      FFolder.WriteFile("broken" + GetParam().Extension(),
+                        IsBinary() ? std::string("*** QUELTO BINARY XML ***\r\nMinimumReaderVersion=1\r\n\x1A", 52)
+                                   : std::string("{<broken"));
   const auto message = RaisedMessage([&] { root->LoadFromFile(file); });
   ASSERT_TRUE(message);
   EXPECT_TRUE(message->starts_with("Error reading \"" + file + "\": ")) << *message;
@@ -404,8 +407,8 @@ TEST(StorageConversionTest, CopyInfersTheTypesOfTexts) {
   const struct {
     TStorageValueType type;
     const char* text;
-  } expected[] = {{svtInt32, "7"},     {svtString, "1.10"}, {svtDouble, "1.5"},  {svtBoolean, "true"},
-                  {svtString, "True"}, {svtInt32, "-12"},   {svtString, "1e20"}, {svtString, "hello"},
+  } expected[] = {{svtInt32, "7"},     {svtString, "1.10"},        {svtDouble, "1.5"},  {svtBoolean, "true"},
+                  {svtString, "True"}, {svtInt32, "-12"},          {svtString, "1e20"}, {svtString, "hello"},
                   {svtInt32, "16"},    {svtDouble, "99999999999"}, {svtDouble, "1E20"}};
   ASSERT_EQ(target->GetChildCount(), 11);
   for (int i = 0; i < 11; ++i) {

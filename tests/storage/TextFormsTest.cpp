@@ -29,8 +29,8 @@ TEST(StorageTextFormsTest, DoubleToStorageStringGoldenTexts) {
       {-2.5, "-2.5"},
       {100, "100"},
       {0.25, "0.25"},
-      {0.0001, "0.0001"},       // exponent -4: still fixed
-      {0.000015, "1.5E-5"},     // exponent -5: scientific
+      {0.0001, "0.0001"},    // exponent -4: still fixed
+      {0.000015, "1.5E-5"},  // exponent -5: scientific
       {0.00001, "1E-5"},
       {1e16, "10000000000000000"},  // exponent 16: still fixed
       {1e17, "1E17"},
@@ -64,12 +64,10 @@ TEST(StorageTextFormsTest, StorageStringToDoubleIsStrict) {
     const char* text;
     double expected;
   } cases[] = {
-      {" 2.5 ", 2.5}, {"5.", 5.0},      {".5", 0.5},     {"+1e3", 1000}, {"-1E-3", -0.001},
-      {"1e+2", 100},  {"0", 0},         {"1e-400", 0},   {"", d},        {"   ", d},
-      {"2,5", d},     {"2.5x", d},      {"1e", d},       {"1e+", d},     {".", d},
-      {"nan", d},     {"+INF", d},      {"Infinity", d}, {"0x10", d},    {"1 2", d},
-      {"-NAN", d},    {"INF5", d},
-      {"1e400", d},   {"--1", d},       {"1.2.3", d},    {"e5", d},
+      {" 2.5 ", 2.5}, {"5.", 5.0},  {".5", 0.5}, {"+1e3", 1000},  {"-1E-3", -0.001}, {"1e+2", 100}, {"0", 0},
+      {"1e-400", 0},  {"", d},      {"   ", d},  {"2,5", d},      {"2.5x", d},       {"1e", d},     {"1e+", d},
+      {".", d},       {"nan", d},   {"+INF", d}, {"Infinity", d}, {"0x10", d},       {"1 2", d},    {"-NAN", d},
+      {"INF5", d},    {"1e400", d}, {"--1", d},  {"1.2.3", d},    {"e5", d},
   };
   for (const auto& c : cases) EXPECT_EQ(S::StorageStringToDouble(c.text, d), c.expected) << '"' << c.text << '"';
   EXPECT_TRUE(std::signbit(S::StorageStringToDouble("-0", d)));
@@ -85,9 +83,9 @@ TEST(StorageTextFormsTest, BooleansReadByTheirFirstLetter) {
     bool ifDefaultFalse;
     bool ifDefaultTrue;
   } cases[] = {
-      {"yes", true, true},   {"Y", true, true},      {"true", true, true},  {"T", true, true},
-      {"no", false, false},  {"false", false, false}, {"F", false, false},  {"nonsense", false, false},
-      {"1", false, true},    {"0", false, true},     {"maybe", false, true}, {"", false, true},
+      {"yes", true, true},    {"Y", true, true},       {"true", true, true},   {"T", true, true},
+      {"no", false, false},   {"false", false, false}, {"F", false, false},    {"nonsense", false, false},
+      {"1", false, true},     {"0", false, true},      {"maybe", false, true}, {"", false, true},
       {" true", false, true},
   };
   for (const auto& c : cases) {
@@ -104,9 +102,10 @@ TEST(StorageTextFormsTest, DoubleReadAsIntegerFollowsTheRoundingRule) {
     double value;
     std::int64_t expected;
   } cases[] = {
-      {2.0, 2},    {2.5, d},   {1e-17, 0},  {-1e-17, 0}, {-3.0, -3}, {1e15, 1000000000000000},
-      {1e19, d},   {-9.3e18, d}, {kNaN, d}, {kInf, d},   {0.5, d},
-      {9007199254740993.0, 9007199254740992},  // beyond 2^53 every double is whole
+      {2.0, 2},    {2.5, d},     {1e-17, 0},
+      {-1e-17, 0}, {-3.0, -3},   {1e15, 1000000000000000},
+      {1e19, d},   {-9.3e18, d}, {kNaN, d},
+      {kInf, d},   {0.5, d},     {9007199254740993.0, 9007199254740992},  // beyond 2^53 every double is whole
   };
   for (const auto& c : cases) EXPECT_EQ(S::RoundedDoubleToInt64(c.value, d), c.expected) << c.value;
 }
@@ -136,9 +135,17 @@ TEST(StorageRegistryTest, ExtensionsResolveFromCompoundNames) {
     const char* text;
     TStorageClass expected;
   } cases[] = {
-      {".xml", xml},          {"xml", xml},          {"XML", xml},   {"settings.XML", xml},
-      {".settings.xml", xml}, {" .json ", json},     {"a.b.json", json},
-      {".", nullptr},         {"", nullptr},         {".txt", nullptr}, {"settings.ini", nullptr},
+      {".xml", xml},
+      {"xml", xml},
+      {"XML", xml},
+      {"settings.XML", xml},
+      {".settings.xml", xml},
+      {" .json ", json},
+      {"a.b.json", json},
+      {".", nullptr},
+      {"", nullptr},
+      {".txt", nullptr},
+      {"settings.ini", nullptr},
       {"xml.", nullptr},
   };
   for (const auto& c : cases)

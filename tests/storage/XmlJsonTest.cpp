@@ -25,7 +25,9 @@ std::unique_ptr<THierarchicStorage> LoadText(TStorageClass cls, const std::strin
   return root;
 }
 
-std::unique_ptr<THierarchicStorage> NewXml(const std::string& name) { return THSNativeXML::StaticClassType().Create(name); }
+std::unique_ptr<THierarchicStorage> NewXml(const std::string& name) {
+  return THSNativeXML::StaticClassType().Create(name);
+}
 std::unique_ptr<THierarchicStorage> NewJson(const std::string& name) { return THSJSON::StaticClassType().Create(name); }
 
 // --- XML ---------------------------------------------------------------------------
@@ -70,7 +72,8 @@ TEST(NativeXmlTest, NamesKeepTheirCharacters) {
 TEST(NativeXmlTest, NamesXmlCannotHoldAreEscapedAndReadBackUnchanged) {
   // Names every other back end accepts, and names that look like escapes (in
   // lower case: the XML back end reads names back so).
-  const std::vector<std::string> names = {"two words", "1st", "a<b>&\"c\"", "", "-x", "a_x0020_b", "_x005f_", "ok.name"};
+  const std::vector<std::string> names = {"two words", "1st",       "a<b>&\"c\"", "",
+                                          "-x",        "a_x0020_b", "_x005f_",    "ok.name"};
   auto root = NewXml("<root> 1");
   for (const std::string& name : names) root->AddChild(name)->SetValueAsString("v");
   root->SetNamedValue("a b", "x");
@@ -118,7 +121,8 @@ TEST(NativeXmlTest, BlobMarkerIsNoNamedValue) {
 }
 
 TEST(NativeXmlTest, Base64MayBeWrappedButNotDamaged) {
-  const std::string wrapped = "<r><b node_type_blob=\"true\">AAEC\n  /w==</b><bad Node_Type_BLOB=\"true\">A*==</bad></r>";
+  const std::string wrapped =
+      "<r><b node_type_blob=\"true\">AAEC\n  /w==</b><bad Node_Type_BLOB=\"true\">A*==</bad></r>";
   auto root = LoadText(&THSNativeXML::StaticClassType(), wrapped, "r");
   EXPECT_EQ(root->GetChildByName("b")->GetValueAsBlobBytes(), (std::vector<std::uint8_t>{0, 1, 2, 0xFF}));
   EXPECT_EQ(root->GetChildByName("bad")->GetValueType(), svtBlob);

@@ -41,9 +41,9 @@ inline constexpr int TriangleMidSides[3][2] = {{0, 1}, {1, 2}, {2, 0}};
 struct TMesh {
   int Dimension = 3;
   int NodesPerElement = 10;
-  std::vector<TPoint> Nodes;                  // node k at index k - 1
-  std::vector<std::uint64_t> Connectivity;    // NodesPerElement node numbers per element
-  std::vector<std::int32_t> Clusters;         // per element, from 1
+  std::vector<TPoint> Nodes;                // node k at index k - 1
+  std::vector<std::uint64_t> Connectivity;  // NodesPerElement node numbers per element
+  std::vector<std::int32_t> Clusters;       // per element, from 1
 
   std::uint64_t NodeCount() const { return Nodes.size(); }
   std::uint64_t ElementCount() const { return Connectivity.size() / static_cast<std::size_t>(NodesPerElement); }
@@ -76,8 +76,8 @@ inline std::uint64_t NodeAt(TMesh& AMesh, const TPoint& APoint) {
 inline void AddTetra(TMesh& AMesh, const std::array<TPoint, 4>& ACorners, std::int32_t ACluster) {
   for (const TPoint& c : ACorners) AMesh.Connectivity.push_back(NodeAt(AMesh, c));
   for (const auto& e : TetraMidEdges)
-    AMesh.Connectivity.push_back(NodeAt(AMesh, Mid(ACorners[static_cast<std::size_t>(e[0])],
-                                                   ACorners[static_cast<std::size_t>(e[1])])));
+    AMesh.Connectivity.push_back(
+        NodeAt(AMesh, Mid(ACorners[static_cast<std::size_t>(e[0])], ACorners[static_cast<std::size_t>(e[1])])));
   AMesh.Clusters.push_back(ACluster);
 }
 
@@ -155,7 +155,8 @@ inline TMesh ClusterWithHole() {
   for (std::int32_t cy = 0; cy < 3; ++cy)
     for (std::int32_t cx = 0; cx < 3; ++cx)
       for (const auto& c : Corners) {
-        for (std::size_t k = 0; k < 3; ++k) mesh.Connectivity.push_back(ClusterWithHoleNode(2 * cx + c[k][0], 2 * cy + c[k][1]));
+        for (std::size_t k = 0; k < 3; ++k)
+          mesh.Connectivity.push_back(ClusterWithHoleNode(2 * cx + c[k][0], 2 * cy + c[k][1]));
         for (const auto& side : TriangleMidSides) {
           const auto& a = c[side[0]];
           const auto& b = c[side[1]];
@@ -194,8 +195,10 @@ inline std::array<std::uint64_t, 10> BoxElementNodes(const TBoxSize& ASize, std:
   const auto t = static_cast<std::int32_t>(index % 6);
   const std::uint64_t cell = index / 6;
   const auto cx = static_cast<std::int64_t>(cell % static_cast<std::uint64_t>(ASize.NX));
-  const auto cy = static_cast<std::int64_t>(cell / static_cast<std::uint64_t>(ASize.NX) % static_cast<std::uint64_t>(ASize.NY));
-  const auto cz = static_cast<std::int64_t>(cell / (static_cast<std::uint64_t>(ASize.NX) * static_cast<std::uint64_t>(ASize.NY)));
+  const auto cy =
+      static_cast<std::int64_t>(cell / static_cast<std::uint64_t>(ASize.NX) % static_cast<std::uint64_t>(ASize.NY));
+  const auto cz =
+      static_cast<std::int64_t>(cell / (static_cast<std::uint64_t>(ASize.NX) * static_cast<std::uint64_t>(ASize.NY)));
   std::array<std::array<std::int64_t, 3>, 4> corners{};
   corners[0] = {2 * cx, 2 * cy, 2 * cz};
   for (std::size_t s = 0; s < 3; ++s) {
@@ -204,7 +207,8 @@ inline std::array<std::uint64_t, 10> BoxElementNodes(const TBoxSize& ASize, std:
   }
   if (t >= 3) std::swap(corners[1], corners[2]);
   auto node = [&](const std::array<std::int64_t, 3>& p) {
-    return 1 + static_cast<std::uint64_t>(p[0]) + gx * (static_cast<std::uint64_t>(p[1]) + gy * static_cast<std::uint64_t>(p[2]));
+    return 1 + static_cast<std::uint64_t>(p[0]) +
+           gx * (static_cast<std::uint64_t>(p[1]) + gy * static_cast<std::uint64_t>(p[2]));
   };
   std::array<std::uint64_t, 10> nodes{};
   for (std::size_t c = 0; c < 4; ++c) nodes[c] = node(corners[c]);

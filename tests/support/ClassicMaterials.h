@@ -84,11 +84,11 @@ protected:
 // kinds after ppInitialize with a description of their own that no base
 // declaration uses.
 inline std::vector<TMatPropKind> DistinctParameterKinds(std::size_t ACount) {
-  std::set<std::string> seen{"Name", "TypeName", "Comments", "UserFeatures", "Metadata", "MaterialName", "Colour",
-                             "MaterialNumber", "MaterialParValue"};
+  std::set<std::string> seen{"Name",         "TypeName", "Comments",       "UserFeatures",    "Metadata",
+                             "MaterialName", "Colour",   "MaterialNumber", "MaterialParValue"};
   std::vector<TMatPropKind> kinds;
-  for (std::size_t i = static_cast<std::size_t>(ppInitialize) + 1; i < EnumCount<TMatPropKind>() && kinds.size() < ACount;
-       ++i) {
+  for (std::size_t i = static_cast<std::size_t>(ppInitialize) + 1;
+       i < EnumCount<TMatPropKind>() && kinds.size() < ACount; ++i) {
     const auto kind = static_cast<TMatPropKind>(i);
     const std::string description(ParameterInfoArray[kind].Description);
     if (description.empty() || !seen.insert(description).second) continue;
@@ -201,9 +201,7 @@ public:
   static TSoilModelEnumerationValue SoilModel(const TMatSoilStrategyClass&) { return SoilModelValue(3); }
   static bool SupportsOverconsolidation(const TMatSoilStrategyClass&) { return true; }
   static bool UsesUnloadingReloadingPoissonRatio(const TMatSoilStrategyClass&) { return true; }
-  static TDrainageSettingSet SupportedDrainageTypes(const TMatSoilStrategyClass&) {
-    return {dsDrained, dsUndrainedA};
-  }
+  static TDrainageSettingSet SupportedDrainageTypes(const TMatSoilStrategyClass&) { return {dsDrained, dsUndrainedA}; }
   double DefaultK0ForModel() override { return kDefaultK0; }
 };
 

@@ -63,8 +63,8 @@ inline TX509 MakeCertificate(const std::string& ACommonName, EVP_PKEY* AKey, X50
   X509_gmtime_adj(X509_getm_notBefore(c), -3600);
   X509_gmtime_adj(X509_getm_notAfter(c), 3600L * 24 * 365);
   X509_NAME* name = X509_get_subject_name(c);
-  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>(ACommonName.c_str()),
-                             -1, -1, 0);
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>(ACommonName.c_str()), -1,
+                             -1, 0);
   X509_set_issuer_name(c, AIssuer ? X509_get_subject_name(AIssuer) : name);
   X509_set_pubkey(c, AKey);
   X509* issuer = AIssuer ? AIssuer : c;

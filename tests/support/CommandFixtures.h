@@ -75,8 +75,8 @@ public:
     TQvxIntrinsicPropertyDeclarationList* list = inherited::CreateIntrinsicPropertyDeclarations(Self);
     list->Add("Flag", &TIPBoolean::StaticClassType(), {}, "");
     list->Add("Count", &TIPInteger::StaticClassType(), {}, "");
-    list->Add(std::make_unique<TIPDoubleWithUnitDeclaration>("Depth", TQvxIntrinsicPropertyConfig{}, 0.0, 0.0,
-                                                             qtLength, "", -1));
+    list->Add(std::make_unique<TIPDoubleWithUnitDeclaration>("Depth", TQvxIntrinsicPropertyConfig{}, 0.0, 0.0, qtLength,
+                                                             "", -1));
     list->Add("Label", &TIPText::StaticClassType(), {}, "");
     list->Add(std::make_unique<TIPEnumerationDeclaration>("Mode", &TIPEnumeration::StaticClassType(),
                                                           TQvxIntrinsicPropertyConfig{},
@@ -377,11 +377,11 @@ protected:
     auto own = std::make_unique<TEasyCommandList>(false);
     own->AddExternal(interpreter_fixture_detail::CmdName(), {&TComParSequenceOf<TComParInteger>::StaticClassType()},
                      Cmd());
-    own->AddExternal(interpreter_fixture_detail::SoloName(),
-                     {&TComParObject::StaticClassType(), &TComParNumber::StaticClassType(),
-                      &TComParBoolean::StaticClassType(), &TComParText::StaticClassType(),
-                      &TComParNumber::StaticClassType()},
-                     Solo());
+    own->AddExternal(
+        interpreter_fixture_detail::SoloName(),
+        {&TComParObject::StaticClassType(), &TComParNumber::StaticClassType(), &TComParBoolean::StaticClassType(),
+         &TComParText::StaticClassType(), &TComParNumber::StaticClassType()},
+        Solo());
     return MergeCommandLists(TOAQvxObject::CreateCommands(), std::move(own));
   }
 };
@@ -396,9 +396,9 @@ public:
 protected:
   std::unique_ptr<TQvxCommandList> CreateCommands() override {
     auto own = std::make_unique<TEasyCommandList>(false);
-    TCommandExternal* command = own->AddExternal(
-        interpreter_fixture_detail::CmdName(),
-        {&TComParObject::StaticClassType(), &TComParNumber::StaticClassType()}, Cmd());
+    TCommandExternal* command =
+        own->AddExternal(interpreter_fixture_detail::CmdName(),
+                         {&TComParObject::StaticClassType(), &TComParNumber::StaticClassType()}, Cmd());
     const TCommandParameterClassRef text[] = {&TComParText::StaticClassType()};
     command->AddPattern(std::make_unique<TPatternClassMethod>(std::span<const TCommandParameterClassRef>(text), Cmd()));
     return MergeCommandLists(TOAQvxObject::CreateCommands(), std::move(own));
@@ -422,12 +422,9 @@ public:
 class ScopedInterpreterFixtureAccessors {
 public:
   ScopedInterpreterFixtureAccessors()
-      : FAccessors{TObjectAccessors::RegisterAccessor(
-                       TBaseObjectAccessor::New<TCommandFixtureTargetAccessor>()),
-                   TObjectAccessors::RegisterAccessor(
-                       TBaseObjectAccessor::New<TCommandFixtureDefaultAAccessor>()),
-                   TObjectAccessors::RegisterAccessor(
-                       TBaseObjectAccessor::New<TCommandFixtureDefaultBAccessor>())},
+      : FAccessors{TObjectAccessors::RegisterAccessor(TBaseObjectAccessor::New<TCommandFixtureTargetAccessor>()),
+                   TObjectAccessors::RegisterAccessor(TBaseObjectAccessor::New<TCommandFixtureDefaultAAccessor>()),
+                   TObjectAccessors::RegisterAccessor(TBaseObjectAccessor::New<TCommandFixtureDefaultBAccessor>())},
         FConverter(TObjectToListConverters::Register(std::make_unique<TObjectListConverter>())) {
     CommandFixtureCalls().clear();
   }

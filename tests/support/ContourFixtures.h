@@ -24,7 +24,8 @@ public:
   // The geometry flag captioned "Materials".
   static constexpr int kMaterialsFlag = 3;
 
-  explicit ContourSetting(FakeVisualizationProject::ModelKind AKind = FakeVisualizationProject::ModelKind::TwoTetrahedra)
+  explicit ContourSetting(
+      FakeVisualizationProject::ModelKind AKind = FakeVisualizationProject::ModelKind::TwoTetrahedra)
       : FProject(AKind) {
     ShowDisplayType(FCatalogue->Stress());
     SetLegend(0, 10, 2);
@@ -46,7 +47,9 @@ public:
     if (AOn) FDisplay->FlagManager().AddGeometryFlag(kMaterialsFlag);
     else FDisplay->FlagManager().RemoveGeometryFlag(kMaterialsFlag);
   }
-  const TContourInterval& Interval(int AIndex) const { return FDisplay->LegendData().ContourIntervalArray().at(AIndex); }
+  const TContourInterval& Interval(int AIndex) const {
+    return FDisplay->LegendData().ContourIntervalArray().at(AIndex);
+  }
 
   TDisplayManagerModel& Display() { return *FDisplay; }
   TColorManager& Colors() { return FProject.GetColorManager(); }

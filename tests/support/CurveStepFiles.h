@@ -184,8 +184,8 @@ public:
     const bool assigned = APoint.Point().IsAssigned();
     return {APoint.IsNode(), assigned ? APoint.ID() : 0, AStepNr, AType, AComponent};
   }
-  void SetResultData(const TNodeStressPoint& APoint, std::int32_t AStepNr, TContourType AType,
-                     std::int32_t AComponent, double AValue) override {
+  void SetResultData(const TNodeStressPoint& APoint, std::int32_t AStepNr, TContourType AType, std::int32_t AComponent,
+                     double AValue) override {
     Values[KeyOf(APoint, AStepNr, AType, AComponent)] = AValue;
   }
   double GetResultData(const TNodeStressPoint& APoint, std::int32_t AStepNr, TContourType AType,
@@ -194,7 +194,9 @@ public:
     return found == Values.end() ? std::nan("") : found->second;
   }
   // The value stored for a node (or a stress point) of that number; NaN when none.
-  double Node(std::int32_t ANumber, std::int32_t AStep, TContourType AType) const { return at(true, ANumber, AStep, AType); }
+  double Node(std::int32_t ANumber, std::int32_t AStep, TContourType AType) const {
+    return at(true, ANumber, AStep, AType);
+  }
   double StressPoint(std::int32_t ANumber, std::int32_t AStep, TContourType AType) const {
     return at(false, ANumber, AStep, AType);
   }

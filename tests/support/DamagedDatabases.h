@@ -80,10 +80,12 @@ inline std::string CopyWithUnfinishedWrite(const std::string& AFile, const Scope
   ExecuteRawSql(source, "PRAGMA journal_mode=DELETE");
   sqlite3* db = nullptr;
   int rc = sqlite3_open(source.c_str(), &db);
-  if (rc == SQLITE_OK) rc = sqlite3_exec(db, ("PRAGMA cache_size=1; BEGIN IMMEDIATE; " + ASql).c_str(), nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_exec(db, ("PRAGMA cache_size=1; BEGIN IMMEDIATE; " + ASql).c_str(), nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) {
     std::filesystem::copy_file(source, copy, std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::copy_file(source + "-journal", copy + "-journal", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(source + "-journal", copy + "-journal",
+                               std::filesystem::copy_options::overwrite_existing);
   }
   sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(db);

@@ -82,8 +82,8 @@ struct ExplorerModel {
     for (TQvxObservableObject* plate : Plate) Plates->Add(plate);
     manager->UnlockRevert();
 
-    Controllers = MetaClassAccess::Downcast<TControllerListBasic>(
-        TControllerListBasic::StaticClassType().Create(nullptr, true));
+    Controllers =
+        MetaClassAccess::Downcast<TControllerListBasic>(TControllerListBasic::StaticClassType().Create(nullptr, true));
     for (TQvxObservableObject* soil : Soil) AddController(*Controllers, soil, cogSoil);
     for (TQvxObservableObject* plate : Plate) AddController(*Controllers, plate, cogStructures);
     AddController(*Controllers, PlateFeature, cogStructures);

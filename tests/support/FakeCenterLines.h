@@ -54,7 +54,8 @@ private:
 class ScopedCenterLinesFactory {
 public:
   ScopedCenterLinesFactory() {
-    TStructuralForcesCenterLinesList::SetFactory([] { return std::make_unique<FakeStructuralForcesCenterLinesList>(); });
+    TStructuralForcesCenterLinesList::SetFactory(
+        [] { return std::make_unique<FakeStructuralForcesCenterLinesList>(); });
   }
   ~ScopedCenterLinesFactory() { TStructuralForcesCenterLinesList::SetFactory({}); }
   ScopedCenterLinesFactory(const ScopedCenterLinesFactory&) = delete;

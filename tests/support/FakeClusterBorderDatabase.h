@@ -52,7 +52,8 @@ public:
   TEntity& AddChain(const std::string& AName, TEntity& ATarget, const std::vector<std::uint64_t>& ANodes,
                     std::int32_t AConnectionType = BorderAlongConnection) {
     std::vector<std::uint64_t> connectivity;
-    for (std::size_t k = 0; k + 1 < ANodes.size(); ++k) connectivity.insert(connectivity.end(), {ANodes[k], ANodes[k + 1]});
+    for (std::size_t k = 0; k + 1 < ANodes.size(); ++k)
+      connectivity.insert(connectivity.end(), {ANodes[k], ANodes[k + 1]});
     TEntity& entity = Add(AName, Line2, std::move(connectivity));
     Connect(entity, ATarget, AConnectionType);
     return entity;

@@ -172,7 +172,8 @@ class TFakeClassicMaterials : public IClassicMaterials {
 public:
   explicit TFakeClassicMaterials(TDataLoaderScript& AScript) : FScript(AScript) {}
   void SetMaterialClientOptions(bool AIs3D, bool AAllowFlow, bool AAllowMultipleMaterials) override {
-    FScript.Calls.push_back(Format("Classic.Options %d %d %d", {int(AIs3D), int(AAllowFlow), int(AAllowMultipleMaterials)}));
+    FScript.Calls.push_back(
+        Format("Classic.Options %d %d %d", {int(AIs3D), int(AAllowFlow), int(AAllowMultipleMaterials)}));
   }
   bool ReadMaterialFile(const std::string& AMaterialFileName, TSystemOfUnits&, TQvxMaterialList_Virtual& AMaterials,
                         bool AClearMaterials, TMaterialFileReaderSettings) override {

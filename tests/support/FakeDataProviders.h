@@ -85,7 +85,8 @@ struct TChainLink {
   std::string Name;
   TDataSource Source = srcLegacy;
 };
-inline std::vector<TRecordingDataProvider*> BuildChain(TRootDataProvider& ARoot, const std::vector<TChainLink>& ALinks) {
+inline std::vector<TRecordingDataProvider*> BuildChain(TRootDataProvider& ARoot,
+                                                       const std::vector<TChainLink>& ALinks) {
   std::vector<TRecordingDataProvider*> providers;
   for (const TChainLink& link : ALinks)
     providers.push_back(ARoot.AddDataProvider<TRecordingDataProvider>(link.Name, link.Source));

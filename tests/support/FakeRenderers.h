@@ -5,7 +5,8 @@
 //   auto log = std::make_shared<test::TRendererLog>();
 //   test::TFakePlotRecRendererFactory factory(log);
 //   TPlotRecRendererPtr renderer = factory.GetRenderer(record);
-//   renderer.reset();   // log: "GetRenderer TPlotRecLine", "Clear TPlotRecLine", "ClearSelection TPlotRecLine", "Free TPlotRecLine"
+//   renderer.reset();   // log: "GetRenderer TPlotRecLine", "Clear TPlotRecLine", "ClearSelection TPlotRecLine", "Free
+//   TPlotRecLine"
 #pragma once
 
 #include <cstdint>
@@ -29,7 +30,9 @@ class TLoggingPlotRecRenderer : public TBasePlotRecRenderer {
 public:
   TLoggingPlotRecRenderer(std::string AKind, std::shared_ptr<TRendererLog> ALog, bool AAcceptsSameClass,
                           bool AZoomDependent)
-      : FKind(std::move(AKind)), FLog(std::move(ALog)), FAcceptsSameClass(AAcceptsSameClass),
+      : FKind(std::move(AKind)),
+        FLog(std::move(ALog)),
+        FAcceptsSameClass(AAcceptsSameClass),
         FZoomDependent(AZoomDependent) {}
   std::string ClassName() const override { return "TLoggingPlotRecRenderer"; }
 
@@ -84,7 +87,8 @@ private:
 // answers PlotRecsAt and ClientToWorld with what the test set.
 class TRecordingRenderer : public TRenderer_Abstract {
 public:
-  explicit TRecordingRenderer(TObject* AOwner = nullptr, bool AIs3D = true) : TRenderer_Abstract(AOwner), FIs3D(AIs3D) {}
+  explicit TRecordingRenderer(TObject* AOwner = nullptr, bool AIs3D = true)
+      : TRenderer_Abstract(AOwner), FIs3D(AIs3D) {}
   std::string ClassName() const override { return "TRecordingRenderer"; }
 
   // "Prepare" and the set's bits as a number (vcmAllChanged 1 … vcmZoomChanged 32).

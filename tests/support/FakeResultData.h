@@ -69,7 +69,8 @@ public:
   }
   TStressRec GetSoilStressPointStressTensor(TContourType AContourType, TStressPoint* AStressPoint,
                                             bool* APErrorStatus) override {
-    if (!StressPointStress) return TResultData::GetSoilStressPointStressTensor(AContourType, AStressPoint, APErrorStatus);
+    if (!StressPointStress)
+      return TResultData::GetSoilStressPointStressTensor(AContourType, AStressPoint, APErrorStatus);
     return answer(AContourType, StressPointStress(AStressPoint), APErrorStatus);
   }
   TStressRec GetSoilNodeContourTypeStressTensor(TContourType AContourType, TSoilElem* ASoilElem, const TNode& ANode,
@@ -86,7 +87,8 @@ public:
   }
   TQvxPointRec GetSoilStressPointVector(TContourType AContourType, TSoilElem* ASoilElem, TStressPoint* AStressPoint,
                                         bool* APErrorStatus) override {
-    if (!PointVector) return TResultData::GetSoilStressPointVector(AContourType, ASoilElem, AStressPoint, APErrorStatus);
+    if (!PointVector)
+      return TResultData::GetSoilStressPointVector(AContourType, ASoilElem, AStressPoint, APErrorStatus);
     return answer(AContourType, PointVector(AContourType), APErrorStatus);
   }
   TQvxPointRec GetSoilMaterialPointVector(TContourType AContourType, const TMaterialPoint& AMaterialPoint,
@@ -101,16 +103,16 @@ public:
     if (!SoilNodeVector) return answer(Vector, APErrorStatus);
     return answer(AContourType, SoilNodeVector(AContourType, ASoilElem, ANode), APErrorStatus);
   }
-  double GetStructureNodeContourTypeScalar(TContourType AContourType, TStructure* AStructure, const TNode& ANode,
-                                           bool, bool* APErrorStatus) override {
+  double GetStructureNodeContourTypeScalar(TContourType AContourType, TStructure* AStructure, const TNode& ANode, bool,
+                                           bool* APErrorStatus) override {
     return answer(AContourType,
                   StructureNodeValue    ? StructureNodeValue(AContourType, AStructure, ANode)
                   : StructureNodeScalar ? StructureNodeScalar(AStructure, ANode)
                                         : Scalar,
                   APErrorStatus);
   }
-  TQvxPointRec GetStructureNodeContourTypeVector(TContourType AContourType, TStructure* AStructure,
-                                                 const TNode& ANode, bool, bool* APErrorStatus) override {
+  TQvxPointRec GetStructureNodeContourTypeVector(TContourType AContourType, TStructure* AStructure, const TNode& ANode,
+                                                 bool, bool* APErrorStatus) override {
     if (!StructureNodeVector) return answer(Vector, APErrorStatus);
     return answer(AContourType, StructureNodeVector(AContourType, AStructure, ANode), APErrorStatus);
   }

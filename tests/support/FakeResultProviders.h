@@ -23,9 +23,7 @@ public:
     return Vector;
   }
   double GetStructureResultScalar(const TStructure*, std::int32_t, std::int32_t) const override { return Scalar; }
-  TQvxPointRec GetStructureResultVector(const TStructure*, std::int32_t, std::int32_t) const override {
-    return Vector;
-  }
+  TQvxPointRec GetStructureResultVector(const TStructure*, std::int32_t, std::int32_t) const override { return Vector; }
   double GetClusterOriginalVolume(const TCluster*) const override { return Volume; }
   double GetClusterPhaseVolumeChange(const TCluster*) const override { return Volume; }
   double GetClusterTotalVolumeChange(const TCluster*) const override { return Volume; }

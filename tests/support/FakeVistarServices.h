@@ -57,7 +57,9 @@ private:
     void HandleCurrentStepChanged(TModel* AModel, std::int32_t AStepNr, std::int32_t APhaseNr) override {
       Owner->Calls.push_back(Format("Providers.StepChanged %s %d %d", {AModel ? "model" : "nil", AStepNr, APhaseNr}));
     }
-    void HandleProjectDestroyed(TVistarProjectManager*) override { Owner->Calls.push_back("Providers.ProjectDestroyed"); }
+    void HandleProjectDestroyed(TVistarProjectManager*) override {
+      Owner->Calls.push_back("Providers.ProjectDestroyed");
+    }
     ScopedVistarServices* Owner;
   };
 

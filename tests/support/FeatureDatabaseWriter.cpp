@@ -22,20 +22,13 @@ TDBId Id(E AValue) {
 // Nodes per element of the element types the loaders meet.
 std::uint64_t NodesPerElement(TMeshElementType AType) {
   switch (AType) {
-    case metNodeOrder0:
-      return 1;
-    case metLineOrder1:
-      return 2;
-    case metLineOrder2:
-      return 3;
-    case metLineOrder4:
-      return 5;
-    case metTriangleOrder2:
-      return 6;
-    case metTetrahedronOrder2:
-      return 10;
-    default:
-      throw std::invalid_argument("no node count for this element type in the feature writer");
+    case metNodeOrder0: return 1;
+    case metLineOrder1: return 2;
+    case metLineOrder2: return 3;
+    case metLineOrder4: return 5;
+    case metTriangleOrder2: return 6;
+    case metTetrahedronOrder2: return 10;
+    default: throw std::invalid_argument("no node count for this element type in the feature writer");
   }
 }
 
@@ -47,7 +40,8 @@ TWrittenFeatureDatabase WriteFeatureDatabase(const std::string& AFileName, const
   std::remove(AFileName.c_str());
   TSQLiteApi api;
   if (const std::int32_t status = api.OpenDatabase(AFileName, false); status != 0)
-    throw std::runtime_error(Format("cannot create %s: status %d %s", {AFileName, status, TSQLiteApi::LastErrorMessage()}));
+    throw std::runtime_error(
+        Format("cannot create %s: status %d %s", {AFileName, status, TSQLiteApi::LastErrorMessage()}));
   api.BeginTransaction();
   TWrittenFeatureDatabase out;
   out.Project = api.InsertProject(CanonicalProjectGuid);
@@ -59,8 +53,8 @@ TWrittenFeatureDatabase WriteFeatureDatabase(const std::string& AFileName, const
   for (const TPhaseParameterSpec& parameter : APlan.PhaseParameters) {
     const TDBId parent = parameter.Parent < 0 ? NullDBId : parameters.at(static_cast<std::size_t>(parameter.Parent));
     const TDBId interpretation = parameter.Interpretation == diNone ? NullDBId : Id(parameter.Interpretation);
-    parameters.push_back(
-        api.InsertPhaseParameter(phase, Id(parameter.Type), Id(parameter.Creator), parent, interpretation, parameter.Data));
+    parameters.push_back(api.InsertPhaseParameter(phase, Id(parameter.Type), Id(parameter.Creator), parent,
+                                                  interpretation, parameter.Data));
   }
   std::map<TMeshElementType, TDBId> componentTypes;
   int index = 0;

@@ -35,8 +35,12 @@ struct TFeatureSpec {
   TFeatureSpec(std::string AName, TProjectDB::TMeshStructureType AKind, TProjectDB::TMeshElementType AElementType,
                std::vector<std::uint64_t> ANodes, std::vector<TFeatureParameterSpec> AParameters = {},
                int AEmbeddedIn = -1)
-      : Name(std::move(AName)), Kind(AKind), ElementType(AElementType), Nodes(std::move(ANodes)),
-        Parameters(std::move(AParameters)), EmbeddedIn(AEmbeddedIn) {}
+      : Name(std::move(AName)),
+        Kind(AKind),
+        ElementType(AElementType),
+        Nodes(std::move(ANodes)),
+        Parameters(std::move(AParameters)),
+        EmbeddedIn(AEmbeddedIn) {}
   std::string Name;
   TProjectDB::TMeshStructureType Kind = TProjectDB::mstNone;
   TProjectDB::TMeshElementType ElementType = TProjectDB::metNone;

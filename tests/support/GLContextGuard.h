@@ -37,8 +37,8 @@ public:
   // The pixel in column AX of row AY, counted from the top.
   RGBA PixelAt(std::int32_t AX, std::int32_t AY) {
     const std::vector<std::uint8_t> pixels = Pixels();
-    const std::size_t at = (static_cast<std::size_t>(AY) * static_cast<std::size_t>(Width()) +
-                            static_cast<std::size_t>(AX)) * 4;
+    const std::size_t at =
+        (static_cast<std::size_t>(AY) * static_cast<std::size_t>(Width()) + static_cast<std::size_t>(AX)) * 4;
     return {pixels[at], pixels[at + 1], pixels[at + 2], pixels[at + 3]};
   }
 

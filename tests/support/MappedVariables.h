@@ -40,7 +40,9 @@ struct TMappedVariablesCase {
   friend void PrintTo(const TMappedVariablesCase& ACase, std::ostream* AStream) { *AStream << ACase.Name; }
 };
 
-inline std::vector<TMappedVariable> AsVector(const TMappedVariableArray& AArray) { return {AArray.begin(), AArray.end()}; }
+inline std::vector<TMappedVariable> AsVector(const TMappedVariableArray& AArray) {
+  return {AArray.begin(), AArray.end()};
+}
 
 }  // namespace test
 }  // namespace qvx

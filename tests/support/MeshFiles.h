@@ -95,7 +95,8 @@ inline TMeshFileContents MeshFileOf(TDataModel& AModel) {
   auto& cluster = c.Ints["CLUSTER"];
   std::vector<std::int32_t> connectivity;
   for (TCluster* cl : AModel.Clusters()) {
-    cluster.insert(cluster.end(), {static_cast<std::int32_t>(cl->GetConnectivity().size()), cl->SoilElemList().Count()});
+    cluster.insert(cluster.end(),
+                   {static_cast<std::int32_t>(cl->GetConnectivity().size()), cl->SoilElemList().Count()});
     connectivity.insert(connectivity.end(), cl->GetConnectivity().begin(), cl->GetConnectivity().end());
   }
   cluster.push_back(-1);
@@ -171,8 +172,8 @@ inline void WriteMeshFile(const std::string& AFileName, const TMeshFileContents&
 // plane-strain elements, the interfaces' clusters and thicknesses.
 inline TInputFileContents InputFileFor(const TMeshFileContents& AContents) {
   TInputFileContents input;
-  input.Counter = std::vector<std::int32_t>{AContents.ElementCount, AContents.NodeCount, AContents.InterfaceCount,
-                                            AContents.NodeCount, 0, 0, 0};
+  input.Counter = std::vector<std::int32_t>{
+      AContents.ElementCount, AContents.NodeCount, AContents.InterfaceCount, AContents.NodeCount, 0, 0, 0};
   input.GeneralI = std::vector<std::int32_t>{AContents.NodesPerElement, 3, 0, AContents.StressPointsPerElement};
   input.Interfa = std::vector<std::int32_t>{static_cast<std::int32_t>(AContents.InterfaceClusters.size())};
   input.Interfa->insert(input.Interfa->end(), AContents.InterfaceClusters.begin(), AContents.InterfaceClusters.end());

@@ -232,8 +232,8 @@ void AddTetrahedraStructures(TDataModel& AModel, const std::array<TNode, 10>& AS
   // their own on the shared face; the plate's one chain of one element in
   // contour order (corner, middle, corner, middle, corner, middle).
   const std::array<TNode, 6> doubled = NewNodes(nodeList, face);
-  const std::vector<std::int32_t> plates = {-1,              doubled[0].ID(), doubled[3].ID(), doubled[1].ID(),
-                                            doubled[4].ID(), doubled[2].ID(), doubled[5].ID()};
+  const std::vector<std::int32_t> plates = {
+      -1, doubled[0].ID(), doubled[3].ID(), doubled[1].ID(), doubled[4].ID(), doubled[2].ID(), doubled[5].ID()};
   const std::vector<std::int32_t> plateChains = {1};
   // One interface on each side of the plate: the first turns like the first
   // tetrahedron's face, the second the other way round; pairs (other side, node).
@@ -363,7 +363,6 @@ void AddStripStructures(TDataModel& AModel, const std::function<TNode(std::int32
   FinishStructures(AModel, {fsPlate2D});
 }
 
-
 // The soil of the two tetrahedra (see BuildTwoTetrahedraModel); the second
 // tetrahedron's ten nodes.
 std::array<TNode, 10> BuildTwoTetrahedraMesh(TDataModel& AModel) {
@@ -414,9 +413,9 @@ void AddSelectionStructures(TDataModel& AModel) {
   // Plate chain 1: the first tetrahedron's three faces through (0, 0, 0); plate
   // chain 2: the second tetrahedron's face (1, 1, 1), (0, 1, 0), (0, 0, 1).
   std::vector<std::int32_t> plates = {-3};
-  for (const auto& face : {ContourTriangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}),
-                           ContourTriangle({0, 0, 0}, {0, 0, 1}, {1, 0, 0}),
-                           ContourTriangle({0, 0, 0}, {0, 1, 0}, {0, 0, 1})})
+  for (const auto& face :
+       {ContourTriangle({0, 0, 0}, {1, 0, 0}, {0, 1, 0}), ContourTriangle({0, 0, 0}, {0, 0, 1}, {1, 0, 0}),
+        ContourTriangle({0, 0, 0}, {0, 1, 0}, {0, 0, 1})})
     for (const TQvxPointRec& p : face) plates.push_back(meshNode(p));
   plates.push_back(-1);
   for (const TQvxPointRec& p : ContourTriangle({1, 1, 1}, {0, 1, 0}, {0, 0, 1})) plates.push_back(meshNode(p));
@@ -517,9 +516,9 @@ TSoilElem3DTetra& AddStraightTetraOnMeshNodes(TSoilMesh& AMesh, const std::array
 TSoilElem2D6Node& AddTriangle6(TSoilMesh& AMesh, const std::array<TQvxPointRec, 6>& ANodes) {
   std::array<TNode, 6> nodes;
   for (std::size_t i = 0; i < 6; ++i) nodes[i] = AMesh.Nodes.Add(ANodes[i].X, ANodes[i].Y, ANodes[i].Z);
-  auto& element = model_fixtures::Finish(
-      AMesh, AMesh.Elements.Make<TSoilElem2D6Node>(model_fixtures::NextNumber(AMesh)), std::span<const TNode>(nodes),
-      nullptr);
+  auto& element =
+      model_fixtures::Finish(AMesh, AMesh.Elements.Make<TSoilElem2D6Node>(model_fixtures::NextNumber(AMesh)),
+                             std::span<const TNode>(nodes), nullptr);
   element.TestCurved();
   model_fixtures::PlaceTriangleStressPoints(element);
   return element;
@@ -533,9 +532,9 @@ TSoilElem2D15Node& AddStraightTriangle15(TSoilMesh& AMesh, const std::array<TQvx
         ACorners[0] + locals[i].X * (ACorners[1] - ACorners[0]) + locals[i].Y * (ACorners[2] - ACorners[0]);
     nodes[i] = AMesh.Nodes.Add(p.X, p.Y, p.Z);
   }
-  auto& element = model_fixtures::Finish(
-      AMesh, AMesh.Elements.Make<TSoilElem2D15Node>(model_fixtures::NextNumber(AMesh)), std::span<const TNode>(nodes),
-      nullptr);
+  auto& element =
+      model_fixtures::Finish(AMesh, AMesh.Elements.Make<TSoilElem2D15Node>(model_fixtures::NextNumber(AMesh)),
+                             std::span<const TNode>(nodes), nullptr);
   element.TestCurved();
   model_fixtures::PlaceTriangleStressPoints(element);
   return element;
@@ -563,10 +562,11 @@ void BuildTriangleStrip(TSoilMesh& AMesh, std::int32_t ACount) {
   for (std::int32_t t = 0; t < ACount; ++t) {
     std::array<TNode, 6> nodes;
     const auto positions = model_fixtures::StripTriangleNodes(t);
-    for (std::size_t k = 0; k < 6; ++k) nodes[k] = AMesh.Nodes.Get(firstNode + positions[k][0] + columns * positions[k][1]);
-    auto& element = model_fixtures::Finish(
-        AMesh, AMesh.Elements.Make<TSoilElem2D6Node>(model_fixtures::NextNumber(AMesh)), std::span<const TNode>(nodes),
-        t < (ACount + 1) / 2 ? &left : &right);
+    for (std::size_t k = 0; k < 6; ++k)
+      nodes[k] = AMesh.Nodes.Get(firstNode + positions[k][0] + columns * positions[k][1]);
+    auto& element =
+        model_fixtures::Finish(AMesh, AMesh.Elements.Make<TSoilElem2D6Node>(model_fixtures::NextNumber(AMesh)),
+                               std::span<const TNode>(nodes), t < (ACount + 1) / 2 ? &left : &right);
     element.TestCurved();
     model_fixtures::PlaceTriangleStressPoints(element);
   }
@@ -707,7 +707,8 @@ void BuildBoxModel(TDataModel& AModel, TBoxSize ASize, std::int32_t AClusterCoun
   for (std::int64_t cell = 0; cell < ASize.NX * std::int64_t{ASize.NY} * ASize.NZ; ++cell)
     placed[static_cast<std::size_t>(clusterOfCell(cell))] += 6;
   AModel.AnticipateSoilElementCount(elements);
-  for (std::int32_t c = 0; c < AClusterCount; ++c) clusters[static_cast<std::size_t>(c)]->AnticipateSoilElementCount(placed[static_cast<std::size_t>(c)]);
+  for (std::int32_t c = 0; c < AClusterCount; ++c)
+    clusters[static_cast<std::size_t>(c)]->AnticipateSoilElementCount(placed[static_cast<std::size_t>(c)]);
   std::fill(placed.begin(), placed.end(), 0);
   std::array<TNode, 10> nodes;
   std::int32_t number = 0;

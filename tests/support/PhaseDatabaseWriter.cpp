@@ -35,7 +35,8 @@ TWrittenPhaseDatabase WritePhaseDatabase(const std::string& AFileName, const TPh
   std::remove(AFileName.c_str());
   TSQLiteApi api;
   if (const std::int32_t status = api.OpenDatabase(AFileName, false); status != 0)
-    throw std::runtime_error(Format("cannot create %s: status %d %s", {AFileName, status, TSQLiteApi::LastErrorMessage()}));
+    throw std::runtime_error(
+        Format("cannot create %s: status %d %s", {AFileName, status, TSQLiteApi::LastErrorMessage()}));
   api.BeginTransaction();
   TWrittenPhaseDatabase out;
   out.Project = api.InsertProject(CanonicalProjectGuid);
@@ -73,12 +74,12 @@ std::unique_ptr<TProjectDBFacade> OpenDatabaseReadOnly(const std::string& AFileN
 
 std::vector<TPhaseParameterSpec> ParentWithTypeChild(TPhaseParameterType AParent, TPhaseParameterType AChild,
                                                      TPhaseParameterType AValue, int AFirst, TCreator ACreator) {
-  return {TPhaseParameterSpec{AParent, ACreator, -1, diNone, {}},
-          TPhaseParameterSpec{AChild, ACreator, AFirst, diPhaseParameterTableID, ValueBytes<std::uint64_t>(Id(AValue))}};
+  return {
+      TPhaseParameterSpec{AParent, ACreator, -1, diNone, {}},
+      TPhaseParameterSpec{AChild, ACreator, AFirst, diPhaseParameterTableID, ValueBytes<std::uint64_t>(Id(AValue))}};
 }
 
-TPhaseParameterSpec UnsignedParameter(TPhaseParameterType AType, std::uint64_t AValue, TCreator ACreator,
-                                      int AParent) {
+TPhaseParameterSpec UnsignedParameter(TPhaseParameterType AType, std::uint64_t AValue, TCreator ACreator, int AParent) {
   return {AType, ACreator, AParent, diUnsignedInt64, ValueBytes(AValue)};
 }
 

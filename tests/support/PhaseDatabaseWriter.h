@@ -37,8 +37,13 @@ struct TPhaseParameterSpec {
 struct TPhaseSpec {
   TPhaseSpec(std::int32_t ANumber, int AParent = -1, std::string AName = "", std::int32_t ASteps = 0,
              bool APreview = false, bool AInitialCondition = false, std::vector<TPhaseParameterSpec> AParameters = {})
-      : Number(ANumber), Parent(AParent), Name(std::move(AName)), Steps(ASteps), Preview(APreview),
-        InitialCondition(AInitialCondition), Parameters(std::move(AParameters)) {}
+      : Number(ANumber),
+        Parent(AParent),
+        Name(std::move(AName)),
+        Steps(ASteps),
+        Preview(APreview),
+        InitialCondition(AInitialCondition),
+        Parameters(std::move(AParameters)) {}
   std::int32_t Number = 0;
   // The position of the parent phase in the plan (written earlier); -1 for the root.
   int Parent = -1;

@@ -29,9 +29,8 @@ struct PhaseTree {
   // A new non-initial phase starting from AParent, appended to the list.
   TQvxNonInitialPhase* Add(TQvxBasePhase* AParent) {
     TQvxNonInitialPhase* phase = nullptr;
-    locked([&] {
-      phase = static_cast<TQvxNonInitialPhase*>(addPhase(&TQvxNonInitialPhase::StaticClassType(), AParent));
-    });
+    locked(
+        [&] { phase = static_cast<TQvxNonInitialPhase*>(addPhase(&TQvxNonInitialPhase::StaticClassType(), AParent)); });
     return phase;
   }
 

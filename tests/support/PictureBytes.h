@@ -21,7 +21,8 @@ inline std::vector<std::uint8_t> EmfBytes(std::int32_t ALeft, std::int32_t ATop,
                                           std::int32_t ABottom) {
   std::vector<std::uint8_t> bytes(88, 0);
   const auto put = [&](std::size_t AOffset, std::int32_t AValue) {
-    for (int k = 0; k < 4; ++k) bytes[AOffset + k] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(AValue) >> (8 * k));
+    for (int k = 0; k < 4; ++k)
+      bytes[AOffset + k] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(AValue) >> (8 * k));
   };
   put(0, 1);   // record type: header
   put(4, 88);  // record size

@@ -79,7 +79,8 @@ public:
   // The side of the first structure of that type, its list index AElem.
   T3DElemSide* StructureSide(TStructureType AType, std::int32_t AElem = 0) {
     for (TStructure* structure : FData->StructureList())
-      if (structure->StructureType() == AType) return keep(T3DElemSide::CreateDummyStructuralElementSide(structure, AElem));
+      if (structure->StructureType() == AType)
+        return keep(T3DElemSide::CreateDummyStructuralElementSide(structure, AElem));
     return nullptr;
   }
   // The side of a structure made for the test (kept with the sides).

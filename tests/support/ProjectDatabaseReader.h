@@ -25,9 +25,8 @@ inline std::uint64_t ReadWholeProjectDatabase(TSQLiteApi_Abstract& AApi) {
   std::vector<TDBId> projects;
   AApi.EnumerateProjects([&](TDBId AId, const TGUID&) { projects.push_back(AId); });
   for (const TDBId project : projects) {
-    AApi.EnumerateProjectProperties(project, [&](TDBId AId, std::uint64_t, TDBId, TDBId) {
-      blob(AApi.CreateProjectPropertiesDataBLOB(AId));
-    });
+    AApi.EnumerateProjectProperties(
+        project, [&](TDBId AId, std::uint64_t, TDBId, TDBId) { blob(AApi.CreateProjectPropertiesDataBLOB(AId)); });
     std::vector<TDBId> steps;
     std::vector<TDBId> phases;
     AApi.EnumeratePhases(project, [&](TDBId AId, std::int32_t, const std::string&, TDBId, TDBId) {
@@ -42,63 +41,62 @@ inline std::uint64_t ReadWholeProjectDatabase(TSQLiteApi_Abstract& AApi) {
       AApi.EnumeratePhaseParameters(phase, [&](TDBId AId, TDBId, TDBId, TDBId, std::uint64_t, TDBId) {
         blob(AApi.CreatePhaseParameterDataBLOB(AId));
       });
-      AApi.EnumerateStagedUserFeaturesOfPhase(project, phase, [&](TDBId AFeature, const std::string&, const TGUID&,
-                                                                  TDBId, TDBId) {
-        TDBId state = NullDBId;
-        AApi.GetStagedUserFeaturePhaseStateID(phase, AFeature, state);
-        TGUID material;
-        bool enabled = false;
-        AApi.GetStagedUserFeaturePhaseState(phase, AFeature, material, enabled);
-        AApi.EnumerateSUFPhaseParameters(state, [&](TDBId AId, TDBId, TDBId, std::uint64_t, TDBId, TDBId, TDBId) {
-          blob(AApi.CreateSUFPhaseParameterDataBLOB(AId));
-        });
-      });
+      AApi.EnumerateStagedUserFeaturesOfPhase(
+          project, phase, [&](TDBId AFeature, const std::string&, const TGUID&, TDBId, TDBId) {
+            TDBId state = NullDBId;
+            AApi.GetStagedUserFeaturePhaseStateID(phase, AFeature, state);
+            TGUID material;
+            bool enabled = false;
+            AApi.GetStagedUserFeaturePhaseState(phase, AFeature, material, enabled);
+            AApi.EnumerateSUFPhaseParameters(state, [&](TDBId AId, TDBId, TDBId, std::uint64_t, TDBId, TDBId, TDBId) {
+              blob(AApi.CreateSUFPhaseParameterDataBLOB(AId));
+            });
+          });
     }
-    AApi.EnumerateMaterials(static_cast<std::int64_t>(project), [&](TDBId AId, const std::string&, const TGUID&,
-                                                                    std::uint64_t, TDBId) {
-      ++items;
-      AApi.EnumerateChildMaterials(static_cast<std::int64_t>(AId),
-                                   [&](TDBId, const std::string&, const TGUID&, std::uint64_t, TDBId) { ++items; });
-      AApi.EnumerateMaterialParameters(AId, [&](std::uint64_t, TDBId, TDBId, TDBId AData) {
-        blob(AApi.CreateMaterialParameterDataBLOB(AData));
-      });
-    });
+    AApi.EnumerateMaterials(
+        static_cast<std::int64_t>(project), [&](TDBId AId, const std::string&, const TGUID&, std::uint64_t, TDBId) {
+          ++items;
+          AApi.EnumerateChildMaterials(static_cast<std::int64_t>(AId),
+                                       [&](TDBId, const std::string&, const TGUID&, std::uint64_t, TDBId) { ++items; });
+          AApi.EnumerateMaterialParameters(AId, [&](std::uint64_t, TDBId, TDBId, TDBId AData) {
+            blob(AApi.CreateMaterialParameterDataBLOB(AData));
+          });
+        });
     std::vector<TDBId> entities;
     AApi.EnumerateMeshes(project, [&](TDBId AMesh, std::int32_t, std::int32_t) {
       blob(AApi.CreateNodeCoordinatesBLOB(AMesh));
-      AApi.EnumerateMeshEntities(AMesh, [&](TDBId AId, const std::string&, TDBId, TDBId AType, TDBId AApplication,
-                                            std::uint64_t) {
-        entities.push_back(AId);
-        std::string description;
-        TDBId elementType = 0, method = 0;
-        AApi.GetMeshComponentType(AType, description, elementType, method);
-        blob(AApi.CreateMeshEntityComponentBLOB(AId));
-        if (AApplication == ToDatabaseId(appFullElement)) blob(AApi.GetUniqueNodesOfMeshEntity(AId));
-        for (TDBId link = 1; link < ValueCount<TInterconnectivityType>(); ++link)
-          AApi.EnumerateConnectedMeshEntities(AId, link, [&](TDBId) { ++items; });
-        AApi.EnumerateStagedUserFeaturesOfMeshEntity(project, AId, [&](TDBId AFeature, const std::string&,
-                                                                       const TGUID&, TDBId, TDBId) {
-          AApi.EnumerateSUFGlobalParameters(AFeature, [&](TDBId AParameter, TDBId, TDBId, std::uint64_t, TDBId,
-                                                          TDBId, TDBId) {
-            blob(AApi.CreateSUFGlobalParameterDataBLOB(AParameter));
+      AApi.EnumerateMeshEntities(
+          AMesh, [&](TDBId AId, const std::string&, TDBId, TDBId AType, TDBId AApplication, std::uint64_t) {
+            entities.push_back(AId);
+            std::string description;
+            TDBId elementType = 0, method = 0;
+            AApi.GetMeshComponentType(AType, description, elementType, method);
+            blob(AApi.CreateMeshEntityComponentBLOB(AId));
+            if (AApplication == ToDatabaseId(appFullElement)) blob(AApi.GetUniqueNodesOfMeshEntity(AId));
+            for (TDBId link = 1; link < ValueCount<TInterconnectivityType>(); ++link)
+              AApi.EnumerateConnectedMeshEntities(AId, link, [&](TDBId) { ++items; });
+            AApi.EnumerateStagedUserFeaturesOfMeshEntity(
+                project, AId, [&](TDBId AFeature, const std::string&, const TGUID&, TDBId, TDBId) {
+                  AApi.EnumerateSUFGlobalParameters(
+                      AFeature, [&](TDBId AParameter, TDBId, TDBId, std::uint64_t, TDBId, TDBId, TDBId) {
+                        blob(AApi.CreateSUFGlobalParameterDataBLOB(AParameter));
+                      });
+                });
           });
-        });
-      });
-      AApi.EnumerateStagedUserFeaturesOfMesh(AMesh, [&](TDBId, const std::string&, const TGUID&, TDBId, TDBId) {
-        ++items;
-      });
+      AApi.EnumerateStagedUserFeaturesOfMesh(AMesh,
+                                             [&](TDBId, const std::string&, const TGUID&, TDBId, TDBId) { ++items; });
     });
     for (const TDBId step : steps) {
-      AApi.EnumerateStepMeshEntityResults(step, [&](TDBId AId, std::uint64_t, TDBId, TDBId AEntity, TDBId AVariable,
-                                                    TDBId ALayout, TDBId) {
-        blob(AApi.CreateMeshEntityResultBLOB(AId));
-        TDBId resultId = NullDBId;
-        auto derived = AApi.CreateDerivedResult(AVariable, AEntity, step, ALayout, 1, true, false, true, true, resultId);
-        if (derived.HasValue()) blob(derived.GetValue().FDataOwningStrategy);
-      });
-      AApi.EnumerateStepMeshlessResults(step, [&](TDBId AId, std::uint64_t, TDBId, TDBId, TDBId) {
-        blob(AApi.CreateMeshlessResultBLOB(AId));
-      });
+      AApi.EnumerateStepMeshEntityResults(
+          step, [&](TDBId AId, std::uint64_t, TDBId, TDBId AEntity, TDBId AVariable, TDBId ALayout, TDBId) {
+            blob(AApi.CreateMeshEntityResultBLOB(AId));
+            TDBId resultId = NullDBId;
+            auto derived =
+                AApi.CreateDerivedResult(AVariable, AEntity, step, ALayout, 1, true, false, true, true, resultId);
+            if (derived.HasValue()) blob(derived.GetValue().FDataOwningStrategy);
+          });
+      AApi.EnumerateStepMeshlessResults(
+          step, [&](TDBId AId, std::uint64_t, TDBId, TDBId, TDBId) { blob(AApi.CreateMeshlessResultBLOB(AId)); });
       for (const TDBId entity : entities) {
         items += AApi.GetStoredVariablesOnMeshEntity(entity, step).size();
         items += AApi.GetAvailableVariablesOnMeshEntity(entity, step).size();

@@ -46,7 +46,7 @@ struct TModelPlan {
   std::vector<std::int32_t> ChildPhases;  // numbers, in the order inserted
   struct TBorderLine {
     std::string Name;
-    std::vector<std::uint64_t> Connectivity;  // 3-node lines: the ends, then the middle
+    std::vector<std::uint64_t> Connectivity;                                // 3-node lines: the ends, then the middle
     std::vector<std::pair<std::int32_t, TInterconnectivityType>> Clusters;  // cluster (from 1), connection
   };
   std::vector<TBorderLine> BorderLines;
@@ -59,7 +59,8 @@ public:
     std::remove(AFileName.c_str());
     const std::int32_t status = FApi.OpenDatabase(AFileName, false);
     if (status != 0)
-      throw std::runtime_error(Format("cannot create %s: status %d %s", {AFileName, status, TSQLiteApi::LastErrorMessage()}));
+      throw std::runtime_error(
+          Format("cannot create %s: status %d %s", {AFileName, status, TSQLiteApi::LastErrorMessage()}));
   }
   TSQLiteApi& Api() { return FApi; }
 
@@ -85,8 +86,8 @@ std::vector<double> NodalDisplacements(const canonical::TMesh& AMesh, const std:
   std::vector<double> values;
   for (const std::uint64_t e : AElements)
     for (int k = 0; k < AMesh.NodesPerElement; ++k) {
-      const auto node = AMesh.Connectivity[(e - 1) * static_cast<std::size_t>(AMesh.NodesPerElement) +
-                                           static_cast<std::size_t>(k)];
+      const auto node =
+          AMesh.Connectivity[(e - 1) * static_cast<std::size_t>(AMesh.NodesPerElement) + static_cast<std::size_t>(k)];
       const canonical::TPoint u = canonical::Displacement(AMesh.Node(node), AStep, AMesh.Dimension);
       values.push_back(u.X);
       values.push_back(u.Y);
@@ -99,8 +100,8 @@ std::vector<std::uint64_t> ConnectivityOf(const canonical::TMesh& AMesh, const s
   std::vector<std::uint64_t> data;
   for (const std::uint64_t e : AElements)
     for (int k = 0; k < AMesh.NodesPerElement; ++k)
-      data.push_back(AMesh.Connectivity[(e - 1) * static_cast<std::size_t>(AMesh.NodesPerElement) +
-                                        static_cast<std::size_t>(k)]);
+      data.push_back(
+          AMesh.Connectivity[(e - 1) * static_cast<std::size_t>(AMesh.NodesPerElement) + static_cast<std::size_t>(k)]);
   return data;
 }
 
@@ -271,8 +272,8 @@ TWrittenProject WriteModel(const std::string& AFileName, TModelPlan APlan) {
       out.BorderLineEntities.push_back(entity);
     }
   }
-  out.PlateEntity = api.InsertMeshEntity("Plate_1", Id(crMesher), out.MeshId, plateType, 1, Id(appFullElement),
-                                         APlan.PlateNodes);
+  out.PlateEntity =
+      api.InsertMeshEntity("Plate_1", Id(crMesher), out.MeshId, plateType, 1, Id(appFullElement), APlan.PlateNodes);
   out.InterfaceEntity = api.InsertMeshEntity("Interface_1", Id(crMesher), out.MeshId, interfaceType, 1,
                                              Id(appFullElement), interfaceData);
   out.LoadEntity = api.InsertMeshEntity("PointLoad_1", Id(crMesher), out.MeshId, nodeType, 1, Id(appFullElement),
@@ -282,8 +283,8 @@ TWrittenProject WriteModel(const std::string& AFileName, TModelPlan APlan) {
   api.InsertMeshEntityInterconnectivity(out.PartialEntity, out.SoilEntities[0], Id(icIsPartOf));
   api.InsertMeshEntityInterconnectivity(out.InterfaceEntity, out.SoilEntities[0], Id(icInterfaceTo));
   out.CurvePoint = api.CreateCurvePoint("Point A", 0, 0, Id(appPartialNodal), out.SoilEntities[0], Id(crInput));
-  out.EmptyEntity = api.InsertMeshEntity("Empty", Id(crMesher), out.MeshId, out.SoilComponentType, 0,
-                                         Id(appFullElement), {});
+  out.EmptyEntity =
+      api.InsertMeshEntity("Empty", Id(crMesher), out.MeshId, out.SoilComponentType, 0, Id(appFullElement), {});
 
   // Materials.
   const TGUID none{};
@@ -302,13 +303,14 @@ TWrittenProject WriteModel(const std::string& AFileName, TModelPlan APlan) {
   // Features.
   for (std::size_t s = 0; s < out.SoilEntities.size(); ++s)
     out.SoilFeatures.push_back(api.InsertStagedUserFeature(Format("Soil_%d", {static_cast<int>(s + 1)}),
-                                                           CanonicalGuid(static_cast<int>(s + 1)),
-                                                           out.SoilEntities[s], Id(mstSoil)));
+                                                           CanonicalGuid(static_cast<int>(s + 1)), out.SoilEntities[s],
+                                                           Id(mstSoil)));
   out.PlateFeature = api.InsertStagedUserFeature("Plate_1", CanonicalGuid(3), out.PlateEntity, Id(mstPlate));
   out.InterfaceFeature =
       api.InsertStagedUserFeature("Interface_1", CanonicalGuid(4), out.InterfaceEntity, Id(mstInterface));
   for (int k = 0; k < 2; ++k)
-    out.LoadFeatures.push_back(api.InsertStagedUserFeature("PointLoad_1", CanonicalGuid(5), out.LoadEntity, Id(mstLoad)));
+    out.LoadFeatures.push_back(
+        api.InsertStagedUserFeature("PointLoad_1", CanonicalGuid(5), out.LoadEntity, Id(mstLoad)));
   // The thickness, then a child given before its parent.
   const TDBId thickness = api.InsertSUFGlobalParameter(Id(ptInterfaceThickness), Id(crInput), out.InterfaceFeature,
                                                        Id(dlMeshEntity), 1, Id(diDouble), One(0.1), NullDBId);
@@ -446,8 +448,8 @@ TWrittenProject WriteClusterWithHoleProject(const std::string& AFileName) {
         const std::int32_t dx = corner[0] > p[0] ? 1 : corner[0] < p[0] ? -1 : 0;
         const std::int32_t dy = corner[1] > p[1] ? 1 : corner[1] < p[1] ? -1 : 0;
         while (p != corner) {
-          connectivity.insert(connectivity.end(), {node(p[0], p[1]), node(p[0] + 2 * dx, p[1] + 2 * dy),
-                                                   node(p[0] + dx, p[1] + dy)});
+          connectivity.insert(connectivity.end(),
+                              {node(p[0], p[1]), node(p[0] + 2 * dx, p[1] + 2 * dy), node(p[0] + dx, p[1] + dy)});
           p = {p[0] + 2 * dx, p[1] + 2 * dy};
         }
       }
@@ -496,9 +498,8 @@ TWrittenProject WriteBoxProject(const std::string& AFileName, const canonical::T
     std::uint64_t* numbers = scratch.Get<std::uint64_t>(elements * 10);
     for (std::uint64_t e = 1; e <= elements; ++e)
       for (const std::uint64_t n : canonical::BoxElementNodes(ASize, e)) *numbers++ = n;
-    out.SoilEntities.push_back(api.InsertMeshEntity("Soil_1", Id(crMesher), out.MeshId, out.SoilComponentType,
-                                                    elements, Id(appFullElement),
-                                                    scratch.Span<std::uint64_t>(elements * 10)));
+    out.SoilEntities.push_back(api.InsertMeshEntity("Soil_1", Id(crMesher), out.MeshId, out.SoilComponentType, elements,
+                                                    Id(appFullElement), scratch.Span<std::uint64_t>(elements * 10)));
   }
   out.Materials.push_back(api.InsertMaterial(out.Project, "Sand", CanonicalGuid(21)));
   out.SoilFeatures.push_back(api.InsertStagedUserFeature("Soil_1", CanonicalGuid(1), out.SoilEntities[0], Id(mstSoil)));

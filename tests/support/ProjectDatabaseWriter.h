@@ -32,12 +32,12 @@ namespace qvx::test {
 
 // What a writer wrote, by id.
 struct TWrittenProject {
-  canonical::TMesh Mesh;          // the soil mesh (further nodes of structures follow its nodes in the database)
+  canonical::TMesh Mesh;  // the soil mesh (further nodes of structures follow its nodes in the database)
   std::uint64_t DatabaseNodeCount = 0;
   TDBId Project = NullDBId;
   TDBId MeshId = NullDBId;
   TDBId SoilComponentType = NullDBId;
-  std::vector<TDBId> SoilEntities;        // one per cluster
+  std::vector<TDBId> SoilEntities;                       // one per cluster
   std::vector<std::vector<std::uint64_t>> SoilElements;  // element numbers of each soil entity
   TDBId PlateEntity = NullDBId;
   TDBId InterfaceEntity = NullDBId;
@@ -49,13 +49,13 @@ struct TWrittenProject {
   std::vector<TDBId> SoilFeatures;
   TDBId PlateFeature = NullDBId;
   TDBId InterfaceFeature = NullDBId;
-  std::vector<TDBId> LoadFeatures;        // two, sharing one GUID
-  std::vector<TDBId> Materials;           // soil materials per cluster, then the plate material
+  std::vector<TDBId> LoadFeatures;  // two, sharing one GUID
+  std::vector<TDBId> Materials;     // soil materials per cluster, then the plate material
   TDBId ChildMaterial = NullDBId;
   TDBId GrandchildMaterial = NullDBId;
   TDBId NullMaterial = NullDBId;
   TDBId RootPhase = NullDBId;
-  std::vector<TDBId> Phases;              // the main phases below the root, by number (1, 2, 3)
+  std::vector<TDBId> Phases;  // the main phases below the root, by number (1, 2, 3)
   TDBId PreviewPhase = NullDBId;
   TDBId InitialConditionPhase = NullDBId;
   std::vector<TDBId> Steps;               // every step, in the order written

@@ -31,7 +31,10 @@ namespace qvx::test {
 struct TVPIPhaseSpec {
   TVPIPhaseSpec(std::int32_t AID, std::int32_t APreviousPhase = -1, std::string ADescription = "",
                 std::int32_t AStartStep = -1, std::int32_t AEndStep = -1)
-      : ID(AID), PreviousPhase(APreviousPhase), Description(std::move(ADescription)), StartStep(AStartStep),
+      : ID(AID),
+        PreviousPhase(APreviousPhase),
+        Description(std::move(ADescription)),
+        StartStep(AStartStep),
         EndStep(AEndStep) {}
   std::int32_t ID = 0;
   std::int32_t PreviousPhase = -1;

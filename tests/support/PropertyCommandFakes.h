@@ -68,7 +68,8 @@ public:
   }
   void ComSetValue(TObject* ATarget, TCommandParameterList* AParameters, TCommandOutput&, bool APredict) {
     if (!APredict)
-      static_cast<TIPInteger*>(ATarget)->SetValue(static_cast<const TComParInteger*>(AParameters->GetItem(0))->ValueInt());
+      static_cast<TIPInteger*>(ATarget)->SetValue(
+          static_cast<const TComParInteger*>(AParameters->GetItem(0))->ValueInt());
   }
 
 protected:

@@ -86,7 +86,9 @@ public:
     for (std::size_t pos = 0; pos < AText.size(); ++chars) DecodeUtf8At(AText, pos);
     return chars * static_cast<int>(std::nearbyint(CharWidthFactor * FFontHeight));
   }
-  int TextHeight(const std::string&) override { return static_cast<int>(std::nearbyint(TextHeightFactor * FFontHeight)); }
+  int TextHeight(const std::string&) override {
+    return static_cast<int>(std::nearbyint(TextHeightFactor * FFontHeight));
+  }
   int GetFontHeight() const override { return FFontHeight; }
   void SetFontHeight(int v) override { FFontHeight = v; }
   int GetFontOrientation() const override { return FOrientation; }

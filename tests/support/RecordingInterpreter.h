@@ -68,14 +68,10 @@ private:
         if (const auto* model = dynamic_cast<const TQvxObject*>(object)) return model->Name();
         return object ? object->ClassName() : "nil";
       }
-      case TVarRecKind::vkExtended:
-        return FloatToStrFullInvariant(AValue.VExtended());
-      case TVarRecKind::vkInteger:
-        return std::to_string(AValue.VInteger());
-      case TVarRecKind::vkBoolean:
-        return AValue.VBoolean() ? "True" : "False";
-      default:
-        return AValue.IsStringKind() ? QuoteText(AValue.VString()) : "?";
+      case TVarRecKind::vkExtended: return FloatToStrFullInvariant(AValue.VExtended());
+      case TVarRecKind::vkInteger: return std::to_string(AValue.VInteger());
+      case TVarRecKind::vkBoolean: return AValue.VBoolean() ? "True" : "False";
+      default: return AValue.IsStringKind() ? QuoteText(AValue.VString()) : "?";
     }
   }
 

@@ -88,8 +88,8 @@ private:
 class TFakeFactoryRenderer : public TFakeFactoryRendererOf<TRenderer> {
 public:
   explicit TFakeFactoryRenderer(std::shared_ptr<TRendererLog> ALog, TVisualizationItems* AItems = nullptr)
-      : TFakeFactoryRendererOf<TRenderer>(std::move(ALog), nullptr, std::make_unique<TOpenGLRenderSettings>(),
-                                          nullptr, AItems) {}
+      : TFakeFactoryRendererOf<TRenderer>(std::move(ALog), nullptr, std::make_unique<TOpenGLRenderSettings>(), nullptr,
+                                          AItems) {}
   double GetSymbolDrawFactor() override { return 1; }
 
 protected:

@@ -55,19 +55,20 @@ public:
   TTestReportCatalogue() {
     using enum TContourType;
     using enum TScaleGroup;
-    FDeformedMesh = Add(MakeImageItem(kDeformedMeshReportID, "Deformed mesh", {ctUx, ctUy, ctUz, ctUtot}, true, sgDeformation));
-    FConnectivityPlot = Add(MakeImageItem(kConnectivityPlotID, "Connectivity plot", {ctCUx, ctCUy, ctCUz}, true,
-                                          sgConnectivityPlot));
-    FTotalDisplacements = Add(MakeImageItem(kTotalDisplacementsID, "Total displacements", {ctUtot}, false,
-                                            sgTotalDisplacement));
+    FDeformedMesh =
+        Add(MakeImageItem(kDeformedMeshReportID, "Deformed mesh", {ctUx, ctUy, ctUz, ctUtot}, true, sgDeformation));
+    FConnectivityPlot =
+        Add(MakeImageItem(kConnectivityPlotID, "Connectivity plot", {ctCUx, ctCUy, ctCUz}, true, sgConnectivityPlot));
+    FTotalDisplacements =
+        Add(MakeImageItem(kTotalDisplacementsID, "Total displacements", {ctUtot}, false, sgTotalDisplacement));
     FTotalDisplacements->FUnits = "[m]";
     FDisplacementVector = Add(MakeImageItem(kDisplacementVectorID, "Total displacement arrows", {ctUx, ctUy, ctUz},
                                             true, sgTotalDisplacement));
     FStress = Add(MakeImageItem(kStressID, "Effective stress xx", {ctSigxxE}, false, sgStress));
     FStress->FUnits = "[kN/m2]";
     FTemperature = Add(MakeImageItem(kTemperatureID, "Temperature", {ctTemperature}, false, sgTemperature));
-    FStructureForce = Add(MakeImageItem(kStructureForceID, "Axial force N", {ctLinearStructureN}, false,
-                                        sgStructuralForcesNormalForce));
+    FStructureForce = Add(
+        MakeImageItem(kStructureForceID, "Axial force N", {ctLinearStructureN}, false, sgStructuralForcesNormalForce));
     FStructureForce->FStructureTypeSet = {TStructureType::fsBeam, TStructureType::fsEmbeddedPile,
                                           TStructureType::fsNodeToNodeAnchor};
     FEnvelope = Add(MakeImageItem(kEnvelopeID, "Axial force N envelope",
@@ -77,10 +78,10 @@ public:
     FQuality = Add(MakeImageItem(kQualityID, "Quality", {ctQualityLength}, false, sgUndefined));
     FTableOfQuality = Add(MakeImageItem(kTableOfQualityID, "Table of quality", {ctQualityLength}, false, sgUndefined));
     FTableOfQuality->FOutputType = TReportOutputType::otTable;
-    FStateParameter = Add(MakeImageItem(kStateParameterID, "State parameter", {ctStateParameter}, false,
-                                        sgStateParameter));
-    FCalculatedResults = Add(MakeImageItem(kCalculatedResultsID, "Calculated results", {ctCalcParameter}, false,
-                                           sgUndefined));
+    FStateParameter =
+        Add(MakeImageItem(kStateParameterID, "State parameter", {ctStateParameter}, false, sgStateParameter));
+    FCalculatedResults =
+        Add(MakeImageItem(kCalculatedResultsID, "Calculated results", {ctCalcParameter}, false, sgUndefined));
   }
 
   std::int32_t Count() const override { return static_cast<std::int32_t>(FItems.size()); }
@@ -119,7 +120,9 @@ public:
   }
 
 protected:
-  const TReportInformation& ItemAt(std::int32_t AIndex) const override { return *FItems[static_cast<std::size_t>(AIndex)]; }
+  const TReportInformation& ItemAt(std::int32_t AIndex) const override {
+    return *FItems[static_cast<std::size_t>(AIndex)];
+  }
 
 private:
   std::vector<std::unique_ptr<TReportInformation>> FItems;

@@ -52,8 +52,8 @@ inline TBlockFileContents ZinFileOf(TDataModel& AModel) {
   const TGenInfo& info = *AModel.GenInfo();
   std::int32_t interfaces = 0;
   for (const TStructure* s : AModel.StructureList()) interfaces += s->StructureType() == TStructureType::fsInterface;
-  c.Ints["COUNTER"] = {AModel.SoilElementList().Count(), AModel.Nodes().Count(), 0, AModel.Nodes().Count(),
-                       interfaces, 0, 0};
+  c.Ints["COUNTER"] = {
+      AModel.SoilElementList().Count(), AModel.Nodes().Count(), 0, AModel.Nodes().Count(), interfaces, 0, 0};
   c.Ints["GENERAL"] = {info.NrNodesPerElement(), 3, 0, info.NrStressPointsPerElement()};
   c.Floats["GENERAL"] = {0.0, 10.0};
   c.Floats["GRAVITY"] = {9.81};
@@ -101,7 +101,8 @@ inline TBlockFileContents ZmsFileOf(TDataModel& AModel) {
   for (const TCluster* cluster : AModel.Clusters()) clustel.push_back(cluster->SoilElemList().Count());
   auto& nodecoo = c.Floats["NODECOO"];
   nodecoo.reserve(3 * static_cast<std::size_t>(AModel.Nodes().Count()));
-  for (const TNode node : AModel.Nodes()) nodecoo.insert(nodecoo.end(), {node.Coord().X, node.Coord().Y, node.Coord().Z});
+  for (const TNode node : AModel.Nodes())
+    nodecoo.insert(nodecoo.end(), {node.Coord().X, node.Coord().Y, node.Coord().Z});
   auto& soil = c.Ints["FSSOILC"];
   soil.reserve(static_cast<std::size_t>(AModel.SoilElementList().Count()) * 10);
   for (const TSoilElem* e : AModel.SoilElementList())
@@ -123,7 +124,8 @@ inline TBlockFileContents ZmsFileOf(TDataModel& AModel) {
       c.Floats["LOCALCD"].insert(c.Floats["LOCALCD"].end(), 9, 0.0);
     }
   for (const TStructure* s : OfType(AModel, fsPointLoad)) c.Ints["FSLOA1C"].push_back(s->Nodes().Items(0).ID());
-  if (const auto lines = OfType(AModel, fsLineLoad); !lines.empty()) AddRunLengthChains(c.Ints["FSLOA3C"], nullptr, lines);
+  if (const auto lines = OfType(AModel, fsLineLoad); !lines.empty())
+    AddRunLengthChains(c.Ints["FSLOA3C"], nullptr, lines);
   return c;
 }
 
@@ -137,7 +139,8 @@ inline TBlockFileContents FsdFileOf(TDataModel& AModel, const std::vector<std::v
     general.push_back(0);
   }
   auto& nodecoo = c.Floats["NODECOO"];
-  for (const TNode node : AModel.Nodes()) nodecoo.insert(nodecoo.end(), {node.Coord().X, node.Coord().Y, node.Coord().Z});
+  for (const TNode node : AModel.Nodes())
+    nodecoo.insert(nodecoo.end(), {node.Coord().X, node.Coord().Y, node.Coord().Z});
   return c;
 }
 

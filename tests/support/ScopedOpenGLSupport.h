@@ -23,8 +23,8 @@ inline TGLDriverFacts MesaLikeFacts() {
   facts.VersionText = "4.5 (Compatibility Profile) Mesa 22.3.6";
   facts.MajorVersion = 4;
   facts.MinorVersion = 5;
-  facts.Extensions = {"GL_ARB_vertex_buffer_object", "GL_ARB_vertex_shader",       "GL_ARB_fragment_shader",
-                      "GL_ARB_shader_objects",       "GL_ARB_shading_language_100", "GL_ARB_framebuffer_object",
+  facts.Extensions = {"GL_ARB_vertex_buffer_object", "GL_ARB_vertex_shader",           "GL_ARB_fragment_shader",
+                      "GL_ARB_shader_objects",       "GL_ARB_shading_language_100",    "GL_ARB_framebuffer_object",
                       "GL_EXT_framebuffer_object",   "GL_EXT_framebuffer_multisample", "GL_EXT_framebuffer_blit"};
   facts.HasGenBuffers = facts.HasGenBuffersARB = true;
   facts.HasCreateShader = facts.HasCreateShaderObjectARB = true;

@@ -17,8 +17,7 @@ namespace qvx::test {
 
 class ScopedPrompts {
 public:
-  ScopedPrompts()
-      : FService(std::make_shared<THeadlessPromptService>(false)), FPrevious(SetPromptService(FService)) {}
+  ScopedPrompts() : FService(std::make_shared<THeadlessPromptService>(false)), FPrevious(SetPromptService(FService)) {}
   ~ScopedPrompts() { SetPromptService(std::move(FPrevious)); }
   ScopedPrompts(const ScopedPrompts&) = delete;
   ScopedPrompts& operator=(const ScopedPrompts&) = delete;

@@ -15,8 +15,7 @@ namespace qvx::test {
 
 class ScopedRegistry {
 public:
-  ScopedRegistry()
-      : FStore(std::make_shared<TMemoryRegistryStore>()), FPrevious(SetRegistryStore(FStore)) {}
+  ScopedRegistry() : FStore(std::make_shared<TMemoryRegistryStore>()), FPrevious(SetRegistryStore(FStore)) {}
   ~ScopedRegistry() { SetRegistryStore(std::move(FPrevious)); }
   ScopedRegistry(const ScopedRegistry&) = delete;
   ScopedRegistry& operator=(const ScopedRegistry&) = delete;

@@ -17,9 +17,7 @@ namespace qvx::test {
 
 class ScopedVistarLibrary {
 public:
-  ScopedVistarLibrary() : FLibrary(std::make_shared<TVistarMemoryLibrary>()) {
-    FPrevious = SetVistarLibrary(FLibrary);
-  }
+  ScopedVistarLibrary() : FLibrary(std::make_shared<TVistarMemoryLibrary>()) { FPrevious = SetVistarLibrary(FLibrary); }
   ~ScopedVistarLibrary() { SetVistarLibrary(FPrevious); }
   ScopedVistarLibrary(const ScopedVistarLibrary&) = delete;
   ScopedVistarLibrary& operator=(const ScopedVistarLibrary&) = delete;

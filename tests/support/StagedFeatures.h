@@ -33,8 +33,8 @@ public:
     list->Add("Note", &TIPText::StaticClassType(), {}, "Note");
     list->Add("Thickness", &TIPDouble::StaticClassType(), {ipkStaged}, "Thickness");
     list->Add("Flag", &TIPBoolean::StaticClassType(), {ipkStaged, ipkAdvanced}, "Flag");
-    list->Add("Material", &TIPQvxObject::StaticClassType(), &TQvxObservableObject::StaticClassType(), true,
-              {ipkStaged}, "Material");
+    list->Add("Material", &TIPQvxObject::StaticClassType(), &TQvxObservableObject::StaticClassType(), true, {ipkStaged},
+              "Material");
     return list;
   }
   // "Flag" may change in safety phases.

@@ -40,13 +40,14 @@ public:
 
   TTabulonReadCounts Read() {
     std::vector<std::uint64_t> projects;
-    Walk([&](std::uint64_t* c) { return E.getProjects(FDb, c); }, [&](std::uint64_t c) {
-      std::uint64_t id = 0;
-      const char* guid = nullptr;
-      if (!E.nextProject(c, &id, &guid)) return false;
-      projects.push_back(id);
-      return true;
-    });
+    Walk([&](std::uint64_t* c) { return E.getProjects(FDb, c); },
+         [&](std::uint64_t c) {
+           std::uint64_t id = 0;
+           const char* guid = nullptr;
+           if (!E.nextProject(c, &id, &guid)) return false;
+           projects.push_back(id);
+           return true;
+         });
     FCounts.Projects = projects.size();
     for (const std::uint64_t project : projects) ReadProject(project);
     char *name = nullptr, *origin = nullptr;
@@ -71,8 +72,7 @@ private:
   void Walk(FOpen&& AOpen, FNext&& ANext) {
     std::uint64_t context = 0;
     if (!Ok(AOpen(&context))) return;
-    for (int row = 0; row < FMaxRows && ANext(context); ++row) {
-    }
+    for (int row = 0; row < FMaxRows && ANext(context); ++row) {}
     Ok(E.closeContext(context));
   }
 
@@ -87,13 +87,14 @@ private:
   }
 
   void ReadProject(std::uint64_t AProject) {
-    Walk([&](std::uint64_t* c) { return E.getProjectProperties(FDb, AProject, c); }, [&](std::uint64_t c) {
-      std::uint64_t id = 0, bytes = 0, type = 0, interpretation = 0;
-      if (!E.nextProjectProperties(c, &id, &bytes, &type, &interpretation)) return false;
-      void* data = nullptr;
-      Blob(E.getProjectPropertiesData(FDb, id, &interpretation, &data, &bytes), data);
-      return true;
-    });
+    Walk([&](std::uint64_t* c) { return E.getProjectProperties(FDb, AProject, c); },
+         [&](std::uint64_t c) {
+           std::uint64_t id = 0, bytes = 0, type = 0, interpretation = 0;
+           if (!E.nextProjectProperties(c, &id, &bytes, &type, &interpretation)) return false;
+           void* data = nullptr;
+           Blob(E.getProjectPropertiesData(FDb, id, &interpretation, &data, &bytes), data);
+           return true;
+         });
     std::vector<std::uint64_t> phases, steps;
     auto collectPhase = [&](std::uint64_t c) {
       std::uint64_t id = 0, parent = 0, owner = 0, type = 0;
@@ -111,77 +112,87 @@ private:
     for (const std::uint64_t phase : phases) ReadPhase(phase, steps);
     FCounts.Steps += steps.size();
     ReadMaterials(AProject);
-    Walk([&](std::uint64_t* c) { return E.getMeshes(FDb, AProject, c); }, [&](std::uint64_t c) {
-      std::uint64_t id = 0, owner = 0;
-      std::int32_t dimension = 0, nodes = 0;
-      if (!E.nextMesh(c, &id, &dimension, &nodes, &owner)) return false;
-      void* coordinates = nullptr;
-      std::uint64_t count = 0, bytes = 0;
-      Blob(E.getMesh(FDb, id, &count, &coordinates, &bytes), coordinates);
-      Walk([&](std::uint64_t* e) { return E.getMeshEntities(FDb, id, e); }, [&](std::uint64_t e) {
-        std::uint64_t entity = 0, n = 0, m = 0, creator = 0, values = 0, type = 0, application = 0, per = 0;
-        const char* name = nullptr;
-        if (!E.nextMeshEntity(e, &entity, &name, &n, &m, &creator, &values, &type, &application, &per)) return false;
-        ++FCounts.MeshEntities;
-        ReadEntity(entity, steps);
-        return true;
-      });
-      return true;
-    });
+    Walk([&](std::uint64_t* c) { return E.getMeshes(FDb, AProject, c); },
+         [&](std::uint64_t c) {
+           std::uint64_t id = 0, owner = 0;
+           std::int32_t dimension = 0, nodes = 0;
+           if (!E.nextMesh(c, &id, &dimension, &nodes, &owner)) return false;
+           void* coordinates = nullptr;
+           std::uint64_t count = 0, bytes = 0;
+           Blob(E.getMesh(FDb, id, &count, &coordinates, &bytes), coordinates);
+           Walk([&](std::uint64_t* e) { return E.getMeshEntities(FDb, id, e); },
+                [&](std::uint64_t e) {
+                  std::uint64_t entity = 0, n = 0, m = 0, creator = 0, values = 0, type = 0, application = 0, per = 0;
+                  const char* name = nullptr;
+                  if (!E.nextMeshEntity(e, &entity, &name, &n, &m, &creator, &values, &type, &application, &per))
+                    return false;
+                  ++FCounts.MeshEntities;
+                  ReadEntity(entity, steps);
+                  return true;
+                });
+           return true;
+         });
     for (const std::uint64_t step : steps) ReadResults(step);
   }
 
   void ReadPhase(std::uint64_t APhase, std::vector<std::uint64_t>& ASteps) {
-    Walk([&](std::uint64_t* c) { return E.getSteps(FDb, APhase, c); }, [&](std::uint64_t c) {
-      std::uint64_t id = 0, owner = 0;
-      std::int32_t number = 0;
-      if (!E.nextStep(c, &id, &number, &owner)) return false;
-      ASteps.push_back(id);
-      return true;
-    });
-    Walk([&](std::uint64_t* c) { return E.getPhaseParameters(FDb, APhase, c); }, [&](std::uint64_t c) {
-      std::uint64_t id = 0, creator = 0, type = 0, parent = 0, bytes = 0, interpretation = 0;
-      if (!E.nextPhaseParameter(c, &id, &creator, &type, &parent, &bytes, &interpretation)) return false;
-      void* data = nullptr;
-      Blob(E.getPhaseParameterData(FDb, id, &interpretation, &data, &bytes), data);
-      return true;
-    });
-    Walk([&](std::uint64_t* c) { return E.getStagedUserFeaturesOfPhase(FDb, APhase, c); }, [&](std::uint64_t c) {
-      std::uint64_t id = 0, entity = 0, type = 0, state = 0, material = 0;
-      const char *name = nullptr, *guid = nullptr;
-      if (!E.nextStagedUserFeature(c, &id, &name, &guid, &entity, &type)) return false;
-      Ok(E.getMaterialIdOfStagedUserFeature(FDb, APhase, id, &material));
-      E.isStagedUserFeatureActive(FDb, APhase, id);
-      if (Ok(E.getStagedUserFeaturePhaseStateId(FDb, APhase, id, &state)))
-        Walk([&](std::uint64_t* p) { return E.getSUFPhaseParameters(FDb, state, p); }, [&](std::uint64_t p) {
-          std::uint64_t pid = 0, size = 0, creator = 0, owner = 0, ptype = 0, layout = 0, interpretation = 0,
-                        parent = 0;
-          return E.nextStagedUserFeaturePhaseParameter(p, &pid, &size, &creator, &owner, &ptype, &layout,
-                                                       &interpretation, &parent) != 0;
-        });
-      return true;
-    });
+    Walk([&](std::uint64_t* c) { return E.getSteps(FDb, APhase, c); },
+         [&](std::uint64_t c) {
+           std::uint64_t id = 0, owner = 0;
+           std::int32_t number = 0;
+           if (!E.nextStep(c, &id, &number, &owner)) return false;
+           ASteps.push_back(id);
+           return true;
+         });
+    Walk([&](std::uint64_t* c) { return E.getPhaseParameters(FDb, APhase, c); },
+         [&](std::uint64_t c) {
+           std::uint64_t id = 0, creator = 0, type = 0, parent = 0, bytes = 0, interpretation = 0;
+           if (!E.nextPhaseParameter(c, &id, &creator, &type, &parent, &bytes, &interpretation)) return false;
+           void* data = nullptr;
+           Blob(E.getPhaseParameterData(FDb, id, &interpretation, &data, &bytes), data);
+           return true;
+         });
+    Walk([&](std::uint64_t* c) { return E.getStagedUserFeaturesOfPhase(FDb, APhase, c); },
+         [&](std::uint64_t c) {
+           std::uint64_t id = 0, entity = 0, type = 0, state = 0, material = 0;
+           const char *name = nullptr, *guid = nullptr;
+           if (!E.nextStagedUserFeature(c, &id, &name, &guid, &entity, &type)) return false;
+           Ok(E.getMaterialIdOfStagedUserFeature(FDb, APhase, id, &material));
+           E.isStagedUserFeatureActive(FDb, APhase, id);
+           if (Ok(E.getStagedUserFeaturePhaseStateId(FDb, APhase, id, &state)))
+             Walk([&](std::uint64_t* p) { return E.getSUFPhaseParameters(FDb, state, p); },
+                  [&](std::uint64_t p) {
+                    std::uint64_t pid = 0, size = 0, creator = 0, owner = 0, ptype = 0, layout = 0, interpretation = 0,
+                                  parent = 0;
+                    return E.nextStagedUserFeaturePhaseParameter(p, &pid, &size, &creator, &owner, &ptype, &layout,
+                                                                 &interpretation, &parent) != 0;
+                  });
+           return true;
+         });
   }
 
   void ReadMaterials(std::uint64_t AProject) {
-    Walk([&](std::uint64_t* c) { return E.getMaterials(FDb, AProject, c); }, [&](std::uint64_t c) {
-      std::uint64_t id = 0, owner = 0, parent = 0;
-      const char *name = nullptr, *guid = nullptr;
-      if (!E.nextMaterial(c, &id, &name, &guid, &owner, &parent)) return false;
-      Walk([&](std::uint64_t* m) { return E.getChildrenMaterials(FDb, id, m); }, [&](std::uint64_t m) {
-        std::uint64_t child = 0, childOwner = 0, childParent = 0;
-        const char *childName = nullptr, *childGuid = nullptr;
-        return E.nextMaterial(m, &child, &childName, &childGuid, &childOwner, &childParent) != 0;
-      });
-      Walk([&](std::uint64_t* p) { return E.getMaterialParameters(FDb, id, p); }, [&](std::uint64_t p) {
-        std::uint64_t material = 0, type = 0, interpretation = 0, pid = 0, bytes = 0;
-        if (!E.nextMaterialParameter(p, &material, &type, &interpretation, &pid)) return false;
-        void* data = nullptr;
-        Blob(E.getMaterialParameterData(FDb, pid, &interpretation, &bytes, &data), data);
-        return true;
-      });
-      return true;
-    });
+    Walk([&](std::uint64_t* c) { return E.getMaterials(FDb, AProject, c); },
+         [&](std::uint64_t c) {
+           std::uint64_t id = 0, owner = 0, parent = 0;
+           const char *name = nullptr, *guid = nullptr;
+           if (!E.nextMaterial(c, &id, &name, &guid, &owner, &parent)) return false;
+           Walk([&](std::uint64_t* m) { return E.getChildrenMaterials(FDb, id, m); },
+                [&](std::uint64_t m) {
+                  std::uint64_t child = 0, childOwner = 0, childParent = 0;
+                  const char *childName = nullptr, *childGuid = nullptr;
+                  return E.nextMaterial(m, &child, &childName, &childGuid, &childOwner, &childParent) != 0;
+                });
+           Walk([&](std::uint64_t* p) { return E.getMaterialParameters(FDb, id, p); },
+                [&](std::uint64_t p) {
+                  std::uint64_t material = 0, type = 0, interpretation = 0, pid = 0, bytes = 0;
+                  if (!E.nextMaterialParameter(p, &material, &type, &interpretation, &pid)) return false;
+                  void* data = nullptr;
+                  Blob(E.getMaterialParameterData(FDb, pid, &interpretation, &bytes, &data), data);
+                  return true;
+                });
+           return true;
+         });
   }
 
   void ReadEntity(std::uint64_t AEntity, const std::vector<std::uint64_t>& ASteps) {
@@ -191,28 +202,31 @@ private:
     values = nullptr;
     Blob(E.getUniqueNodesOfMeshEntity(FDb, AEntity, &values, &count), values);
     for (std::uint64_t link = 0; link < 21; link += 10)
-      Walk([&](std::uint64_t* c) { return E.getConnectedMeshEntities(FDb, AEntity, link, c); }, [&](std::uint64_t c) {
-        std::uint64_t id = 0, n = 0, m = 0, creator = 0, v = 0, type = 0, application = 0, per = 0;
-        const char* name = nullptr;
-        return E.nextMeshEntity(c, &id, &name, &n, &m, &creator, &v, &type, &application, &per) != 0;
-      });
-    Walk([&](std::uint64_t* c) { return E.getStagedUserFeaturesOfMeshEntity(FDb, AEntity, c); }, [&](std::uint64_t c) {
-      std::uint64_t id = 0, entity = 0, type = 0;
-      const char *name = nullptr, *guid = nullptr;
-      if (!E.nextStagedUserFeature(c, &id, &name, &guid, &entity, &type)) return false;
-      Walk([&](std::uint64_t* p) { return E.getSUFGlobalParameters(FDb, id, p); }, [&](std::uint64_t p) {
-        std::uint64_t pid = 0, size = 0, creator = 0, owner = 0, ptype = 0, layout = 0, interpretation = 0,
-                      parent = 0;
-        if (!E.nextStagedUserFeatureGlobalParameter(p, &pid, &size, &creator, &owner, &ptype, &layout,
-                                                    &interpretation, &parent))
-          return false;
-        void* data = nullptr;
-        std::uint64_t u[4] = {}, bytes = 0;
-        Blob(E.getSUFGlobalParameterData(FDb, pid, &u[0], &u[1], &u[2], &u[3], &data, &bytes), data);
-        return true;
-      });
-      return true;
-    });
+      Walk([&](std::uint64_t* c) { return E.getConnectedMeshEntities(FDb, AEntity, link, c); },
+           [&](std::uint64_t c) {
+             std::uint64_t id = 0, n = 0, m = 0, creator = 0, v = 0, type = 0, application = 0, per = 0;
+             const char* name = nullptr;
+             return E.nextMeshEntity(c, &id, &name, &n, &m, &creator, &v, &type, &application, &per) != 0;
+           });
+    Walk([&](std::uint64_t* c) { return E.getStagedUserFeaturesOfMeshEntity(FDb, AEntity, c); },
+         [&](std::uint64_t c) {
+           std::uint64_t id = 0, entity = 0, type = 0;
+           const char *name = nullptr, *guid = nullptr;
+           if (!E.nextStagedUserFeature(c, &id, &name, &guid, &entity, &type)) return false;
+           Walk([&](std::uint64_t* p) { return E.getSUFGlobalParameters(FDb, id, p); },
+                [&](std::uint64_t p) {
+                  std::uint64_t pid = 0, size = 0, creator = 0, owner = 0, ptype = 0, layout = 0, interpretation = 0,
+                                parent = 0;
+                  if (!E.nextStagedUserFeatureGlobalParameter(p, &pid, &size, &creator, &owner, &ptype, &layout,
+                                                              &interpretation, &parent))
+                    return false;
+                  void* data = nullptr;
+                  std::uint64_t u[4] = {}, bytes = 0;
+                  Blob(E.getSUFGlobalParameterData(FDb, pid, &u[0], &u[1], &u[2], &u[3], &data, &bytes), data);
+                  return true;
+                });
+           return true;
+         });
     for (const std::uint64_t step : ASteps) {
       std::uint64_t* ids = nullptr;
       std::uint64_t n = 0;
@@ -233,26 +247,30 @@ private:
   }
 
   void ReadResults(std::uint64_t AStep) {
-    Walk([&](std::uint64_t* c) { return E.getResultsAtStep(FDb, AStep, c); }, [&](std::uint64_t c) {
-      std::uint64_t id = 0, size = 0, creator = 0, entity = 0, bytes = 0, variable = 0, layout = 0,
-                    interpretation = 0;
-      if (!E.nextResult(c, &id, &size, &creator, &entity, &bytes, &variable, &layout, &interpretation)) return false;
-      ++FCounts.Results;
-      void* data = nullptr;
-      Blob(E.getResult(FDb, id, &data, &size, &bytes), data);
-      // As stored, and converted to the nodal, stress-point, unique and smoothed layouts.
-      for (const std::uint64_t asked : {layout, std::uint64_t{1}, std::uint64_t{2}, std::uint64_t{5}, std::uint64_t{7}})
-        Derived(E.createDerivedResult(FDb, variable, entity, AStep, asked, asked == 2 ? 0 : 1, 1, 0));
-      E.clearCachedResultByMeshEntity(FDb, entity);
-      return true;
-    });
-    Walk([&](std::uint64_t* c) { return E.getGlobalResultsAtStep(FDb, AStep, c); }, [&](std::uint64_t c) {
-      std::uint64_t id = 0, size = 0, creator = 0, bytes = 0, variable = 0, interpretation = 0;
-      if (!E.nextGlobalResult(c, &id, &size, &creator, &bytes, &variable, &interpretation)) return false;
-      void* data = nullptr;
-      Blob(E.getGlobalResult(FDb, id, &data, &size, &bytes), data);
-      return true;
-    });
+    Walk([&](std::uint64_t* c) { return E.getResultsAtStep(FDb, AStep, c); },
+         [&](std::uint64_t c) {
+           std::uint64_t id = 0, size = 0, creator = 0, entity = 0, bytes = 0, variable = 0, layout = 0,
+                         interpretation = 0;
+           if (!E.nextResult(c, &id, &size, &creator, &entity, &bytes, &variable, &layout, &interpretation))
+             return false;
+           ++FCounts.Results;
+           void* data = nullptr;
+           Blob(E.getResult(FDb, id, &data, &size, &bytes), data);
+           // As stored, and converted to the nodal, stress-point, unique and smoothed layouts.
+           for (const std::uint64_t asked :
+                {layout, std::uint64_t{1}, std::uint64_t{2}, std::uint64_t{5}, std::uint64_t{7}})
+             Derived(E.createDerivedResult(FDb, variable, entity, AStep, asked, asked == 2 ? 0 : 1, 1, 0));
+           E.clearCachedResultByMeshEntity(FDb, entity);
+           return true;
+         });
+    Walk([&](std::uint64_t* c) { return E.getGlobalResultsAtStep(FDb, AStep, c); },
+         [&](std::uint64_t c) {
+           std::uint64_t id = 0, size = 0, creator = 0, bytes = 0, variable = 0, interpretation = 0;
+           if (!E.nextGlobalResult(c, &id, &size, &creator, &bytes, &variable, &interpretation)) return false;
+           void* data = nullptr;
+           Blob(E.getGlobalResult(FDb, id, &data, &size, &bytes), data);
+           return true;
+         });
   }
 
   const TEntries& E;

@@ -46,8 +46,8 @@ TFigures FiguresByIdentifier(const TVariableMappingTable& ATable) {
   TFigures f;
   for (const TVariableKey& key : ATable.Keys()) {
     const std::span<const TMappedVariable> entries = ATable.EntriesOf(key);
-    const auto [it, added] = keys.emplace(std::tuple(identifiers[key.ContourType], key.StructureType, key.Dimension),
-                                          entries);
+    const auto [it, added] =
+        keys.emplace(std::tuple(identifiers[key.ContourType], key.StructureType, key.Dimension), entries);
     if (!added) {
       ++f.AliasTwins;
       if (!std::ranges::equal(it->second, entries)) ++f.TwinsDiffering;
@@ -88,7 +88,8 @@ TEST(MappingTable, HasTheFiguresOfItsDescription) {
   EXPECT_EQ(f.Entries, (std::map<std::int32_t, std::size_t>{{2, 1880}, {3, 2738}}));
   EXPECT_EQ(f.Keys, (std::map<std::int32_t, std::size_t>{{2, 1569}, {3, 2348}}));
   EXPECT_EQ(f.KeysByEntryCount, (std::map<std::size_t, std::size_t>{{1, 3248}, {2, 652}, {3, 2}, {4, 15}}));
-  EXPECT_EQ(f.Operations, (std::map<TMappedVariableOperation, std::size_t>{{mvoSimpleCopy, 4246}, {mvoComputeLength, 372}}));
+  EXPECT_EQ(f.Operations,
+            (std::map<TMappedVariableOperation, std::size_t>{{mvoSimpleCopy, 4246}, {mvoComputeLength, 372}}));
   EXPECT_EQ(std::tuple(f.ContourTypes, f.ContourTypes3D, f.ContourTypes2D, f.ContourTypesInBoth),
             std::tuple(515u, 457u, 357u, 299u));
   EXPECT_EQ(f.Variables, 256u);
@@ -102,21 +103,43 @@ TEST(MappingTable, HasTheFiguresOfItsDescription) {
 
 TEST(MappingTable, EveryKeyKeepsTheInvariants) {
   // Variables stored in one dimension only.
-  const std::set<TResultVariable> only3D{
-      rvAppliedDistributedAreaLoad, rvAppliedDistributedLineLoad, rvAppliedDynamicDistributedAreaLoad,
-      rvAppliedDynamicDistributedLineLoad, rvAppliedDynamicMoment, rvAppliedDynamicPointLoad, rvAppliedMoment,
-      rvAppliedPointLoad, rvLocalScalarRotation, rvPrescribedDynamicDistributedAreaLoad,
-      rvPrescribedDynamicDistributedLineLoad, rvPrescribedDynamicPointLoad, rvPrescribedStaticDistributedAreaLoad,
-      rvPrescribedStaticDistributedLineLoad, rvPrescribedStaticMoment, rvPreviousPhaseDistributedAreaLoad,
-      rvPreviousPhaseDistributedLineLoad, rvPreviousPhaseMoment, rvPreviousPhasePointLoad,
-      rvPrincipalStrainDirection3, rvRelativeDisplacement, rvLocalRelativeDisplacement, rvLocalRotation};
-  const std::set<TResultVariable> only2D{
-      rvAppliedDistributedLineLoadPerLength, rvAppliedDynamicDistributedLineLoadPerLength,
-      rvAppliedDynamicPointLoadPerLength, rvAppliedPointLoadPerLength, rvPrescribedDynamicDistributedLineLoadPerLength,
-      rvPrescribedDynamicPointLoadPerLength, rvPrescribedStaticDistributedLineLoadPerLength,
-      rvPrescribedStaticPointLoadPerLength, rvPreviousPhaseDistributedLineLoadPerLength,
-      rvPreviousPhasePointLoadPerLength, rvStateParametersConcrete, rvStateParametersHS_Small,
-      rvStateParametersNGI_ADP, rvStateParametersUBC3D_RUZ};
+  const std::set<TResultVariable> only3D{rvAppliedDistributedAreaLoad,
+                                         rvAppliedDistributedLineLoad,
+                                         rvAppliedDynamicDistributedAreaLoad,
+                                         rvAppliedDynamicDistributedLineLoad,
+                                         rvAppliedDynamicMoment,
+                                         rvAppliedDynamicPointLoad,
+                                         rvAppliedMoment,
+                                         rvAppliedPointLoad,
+                                         rvLocalScalarRotation,
+                                         rvPrescribedDynamicDistributedAreaLoad,
+                                         rvPrescribedDynamicDistributedLineLoad,
+                                         rvPrescribedDynamicPointLoad,
+                                         rvPrescribedStaticDistributedAreaLoad,
+                                         rvPrescribedStaticDistributedLineLoad,
+                                         rvPrescribedStaticMoment,
+                                         rvPreviousPhaseDistributedAreaLoad,
+                                         rvPreviousPhaseDistributedLineLoad,
+                                         rvPreviousPhaseMoment,
+                                         rvPreviousPhasePointLoad,
+                                         rvPrincipalStrainDirection3,
+                                         rvRelativeDisplacement,
+                                         rvLocalRelativeDisplacement,
+                                         rvLocalRotation};
+  const std::set<TResultVariable> only2D{rvAppliedDistributedLineLoadPerLength,
+                                         rvAppliedDynamicDistributedLineLoadPerLength,
+                                         rvAppliedDynamicPointLoadPerLength,
+                                         rvAppliedPointLoadPerLength,
+                                         rvPrescribedDynamicDistributedLineLoadPerLength,
+                                         rvPrescribedDynamicPointLoadPerLength,
+                                         rvPrescribedStaticDistributedLineLoadPerLength,
+                                         rvPrescribedStaticPointLoadPerLength,
+                                         rvPreviousPhaseDistributedLineLoadPerLength,
+                                         rvPreviousPhasePointLoadPerLength,
+                                         rvStateParametersConcrete,
+                                         rvStateParametersHS_Small,
+                                         rvStateParametersNGI_ADP,
+                                         rvStateParametersUBC3D_RUZ};
   const auto& table = Registry::Table();
   for (const TVariableKey& key : table.Keys()) {
     const std::span<const TMappedVariable> entries = table.EntriesOf(key);
@@ -156,7 +179,12 @@ std::vector<TMappedVariablesCase> EdgeCases() {
       {"UtotIn2D", ctUtot, fsSoil, false, {}, {CopyOf(rvDisplacement, 2, 0, 2)}},
       {"UtotIn2DForOne", ctUtot, fsSoil, false, 1, {LengthOf(rvDisplacement, 2)}},
       {"UtotIn2DForThree", ctUtot, fsSoil, false, 3, {}},
-      {"SigIn2DBothLayouts", ctSig, fsSoil, false, {}, {CopyOf(rvEffectiveStress, 4, 0, 4), CopyOf(rvEffectiveStress, 6, 0, 6)}},
+      {"SigIn2DBothLayouts",
+       ctSig,
+       fsSoil,
+       false,
+       {},
+       {CopyOf(rvEffectiveStress, 4, 0, 4), CopyOf(rvEffectiveStress, 6, 0, 6)}},
       {"SigIn2DForSix", ctSig, fsSoil, false, 6, {CopyOf(rvEffectiveStress, 6, 0, 6)}},
       {"SigIn2DFallsBackForOne", ctSig, fsSoil, false, 1, {CopyOf(rvEffectiveStress, 4, 0, 4)}},
       {"SigxyIn2DReadsSixComponents", ctSigxy, fsSoil, false, {}, {CopyOf(rvEffectiveStress, 1, 3, 6)}},
@@ -165,27 +193,52 @@ std::vector<TMappedVariablesCase> EdgeCases() {
       {"PGamxyIn2DFourComponentsOnly", ctPGamxy, fsSoil, false, {}, {CopyOf(rvPhaseStrain, 1, 3, 4)}},
       {"AppliedPointLoad", ctPointLoadApplied, fsPointLoad, true, {}, {appliedLoad, prescribedLoad}},
       {"PrescribedPointLoad", ctPointLoadPrescribed, fsPointLoad, true, {}, {appliedLoad, prescribedLoad}},
-      {"PointLoadForOne", ctPointLoadApplied, fsPointLoad, true, 1,
+      {"PointLoadForOne",
+       ctPointLoadApplied,
+       fsPointLoad,
+       true,
+       1,
        {LengthOf(rvAppliedPointLoad, 3), LengthOf(rvPrescribedStaticPointLoad, 3)}},
       {"PointLoadMasterHasNoKey", ctF, fsPointLoad, true, {}, {}},
-      {"MomentOfA2DPointLoad", ctBendingMoment2D, fsPointLoad, false, {},
+      {"MomentOfA2DPointLoad",
+       ctBendingMoment2D,
+       fsPointLoad,
+       false,
+       {},
        {CopyOf(rvAppliedPlaneMoment, 1, 0, 1), CopyOf(rvPrescribedStaticPlaneMoment, 1, 0, 1)}},
       {"HeightIn3D", ctHeight, fsSoil, true, {}, {CopyOf(rvCoordinates, 1, 2, 3)}},
       {"HeightIn2D", ctHeight, fsWell, false, {}, {CopyOf(rvCoordinates, 1, 1, 2)}},
       {"UzIn3D", ctUz, fsSoil, true, {}, {CopyOf(rvDisplacement, 1, 2, 3)}},
       {"UzIn2D", ctUz, fsSoil, false, {}, {}},
-      {"SecondShearStressOfInterfaces", ctInterfaceShearStress2, fsInterface, true, {}, {CopyOf(rvShearStress, 1, 1, 3)}},
-      {"SecondShearStressOfDiscontinuities", ctDiscontinuityShearStress2, fsDiscontinuity3D, true, {},
+      {"SecondShearStressOfInterfaces",
+       ctInterfaceShearStress2,
+       fsInterface,
+       true,
+       {},
+       {CopyOf(rvShearStress, 1, 1, 3)}},
+      {"SecondShearStressOfDiscontinuities",
+       ctDiscontinuityShearStress2,
+       fsDiscontinuity3D,
+       true,
+       {},
        {CopyOf(rvShearStress, 1, 1, 3)}},
       {"FirstShearStress", ctInterfaceShearStress, fsInterface, true, {}, {CopyOf(rvShearStress, 1, 0, 3)}},
-      {"NormalForceOfEmbeddedRow", ct2DEmbeddedStructureNx, fsEmbeddedPileRow, false, {},
+      {"NormalForceOfEmbeddedRow",
+       ct2DEmbeddedStructureNx,
+       fsEmbeddedPileRow,
+       false,
+       {},
        {CopyOf(rvNormalForce1, 1, 0, 1)}},
       {"NormalForceOfPlate", ct2DNx, fsPlate2D, false, {}, {CopyOf(rvNormalForce1PerLength, 1, 0, 1)}},
       {"NormalForceOfEmbeddedRowNotUnderPlateType", ct2DNx, fsEmbeddedPileRow, false, {}, {}},
       {"RotationOfBeams", ctTorsionRotation, fsBeam, true, 1, {LengthOf(rvRotation, 3)}},
       {"FrictionAngleOfSoil", ctPhi, fsSoil, true, {}, {CopyOf(rvMobilizedPhi, 1, 0, 1)}},
       {"FrictionAngleNotOnBeams", ctPhi, fsBeam, true, {}, {}},
-      {"LocalDisplacementBlock", ctU2, fsPlate, true, {},
+      {"LocalDisplacementBlock",
+       ctU2,
+       fsPlate,
+       true,
+       {},
        {CopyOf(rvLocalDisplacement, 3, 3, 9), CopyOf(rvLocalScalarDisplacement, 1, 1, 3)}},
       {"StateParameterIn2D", ctStrainHistory_xx, fsSoil, false, {}, {CopyOf(rvStateParametersHS_Small, 1, 2, 0)}},
       {"StateParameterNotIn3D", ctStrainHistory_xx, fsSoil, true, {}, {}},

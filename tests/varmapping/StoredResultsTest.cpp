@@ -32,7 +32,7 @@ TStoredResult InterfaceShearStresses(const TCanonicalDatabase& ADatabase) {
   TDBId id = NullDBId;
   TStoredResult result;
   api.EnumerateStepMeshEntityResults(ADatabase.Project.Steps.at(0), [&](TDBId AId, std::uint64_t AComponentSize, TDBId,
-                                                                         TDBId AEntity, TDBId AVariable, TDBId, TDBId) {
+                                                                        TDBId AEntity, TDBId AVariable, TDBId, TDBId) {
     if (AEntity == ADatabase.Project.InterfaceEntity && AVariable == ToDatabaseId(rvShearStress)) {
       id = AId;
       result.ComponentSize = AComponentSize;
@@ -76,11 +76,10 @@ TEST_P(ShearStress, ShowsItsOwnComponentOfTheStoredValues) {
 
 INSTANTIATE_TEST_SUITE_P(
     MappingTableOnStoredResults, ShearStress,
-    ::testing::Values(
-        TShearCase{"FirstOnInterfaceIn3D", TwoTetrahedraDatabase, true, TContourType::ctInterfaceShearStress,
-                   TStructureType::fsInterface, 0},
-        TShearCase{"SecondOnInterfaceIn3D", TwoTetrahedraDatabase, true, TContourType::ctInterfaceShearStress2,
-                   TStructureType::fsInterface, 1},
-        TShearCase{"FirstOnInterfaceIn2D", TriangleStripDatabase, false, TContourType::ctInterfaceShearStress,
-                   TStructureType::fsInterface, 0}),
+    ::testing::Values(TShearCase{"FirstOnInterfaceIn3D", TwoTetrahedraDatabase, true,
+                                 TContourType::ctInterfaceShearStress, TStructureType::fsInterface, 0},
+                      TShearCase{"SecondOnInterfaceIn3D", TwoTetrahedraDatabase, true,
+                                 TContourType::ctInterfaceShearStress2, TStructureType::fsInterface, 1},
+                      TShearCase{"FirstOnInterfaceIn2D", TriangleStripDatabase, false,
+                                 TContourType::ctInterfaceShearStress, TStructureType::fsInterface, 0}),
     [](const auto& AInfo) { return AInfo.param.Name; });

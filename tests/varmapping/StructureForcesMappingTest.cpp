@@ -13,9 +13,9 @@ namespace structure_forces_mapping_test {
 TEST(StructureForcesMapping, EveryRegisteredPairIsMapped) {
   initializeResultFiles();
   EXPECT_NO_THROW(TStructureForcesContourTypeRegistry::CheckMappedContourTypes());
-  EXPECT_EQ(TStructureForcesContourTypeRegistry::GetContourType(TStructureForcesResultType::rtN,
-                                                                TStructureType::fsBeam),
-            TContourType::ct3DAnchorForce);
+  EXPECT_EQ(
+      TStructureForcesContourTypeRegistry::GetContourType(TStructureForcesResultType::rtN, TStructureType::fsBeam),
+      TContourType::ct3DAnchorForce);
   finalizeResultFiles();
 }
 

@@ -48,14 +48,11 @@ TEST(CameraInputHandlerTest, TheWheelDividesByAStepOfItsLines) {
     double Expected;
   };
   const TCase cases[] = {
-      {1, -120, 3, 1 / 0.9},
-      {1, 120, 3, 1},           // already at the lower bound
-      {2, 120, 3, 2 / 1.1},
-      {1, -360, 3, 1 / 0.7},    // a click of the zoom tool
-      {18000, -120, 3, 19000},
-      {1, -3600, 3, 19000},     // a denominator of 0: the largest step in
-      {5, -7200, 3, 19000},     // a negative denominator
-      {30000, -3600, 3, 30000}, // already beyond the bound
+      {1, -120, 3, 1 / 0.9},    {1, 120, 3, 1},         // already at the lower bound
+      {2, 120, 3, 2 / 1.1},     {1, -360, 3, 1 / 0.7},  // a click of the zoom tool
+      {18000, -120, 3, 19000},  {1, -3600, 3, 19000},   // a denominator of 0: the largest step in
+      {5, -7200, 3, 19000},                             // a negative denominator
+      {30000, -3600, 3, 30000},                         // already beyond the bound
   };
   for (const TCase& c : cases)
     EXPECT_NEAR(TCameraInputHandler::WheelZoomFactor(c.Factor, c.Delta, c.Lines), c.Expected, 1e-9)

@@ -59,8 +59,8 @@ TEST_F(ColorManagerTest, ReadingTakesStoredValuesAndDefaultsForMissingOrUnreadab
   EXPECT_FALSE(colors.IsChanged());  // read, even though values were missing
   EXPECT_EQ(colors.GetColor(clLoad), 0x123456);
   EXPECT_EQ(colors.GetColor(clPlate), ColorToRGB(clWindow));
-  EXPECT_EQ(colors.GetColor(clBeam), 0x8515C7);          // #C71585, the default
-  EXPECT_EQ(colors.GetColor(clFixations), 0x008000);     // missing: the default
+  EXPECT_EQ(colors.GetColor(clBeam), 0x8515C7);       // #C71585, the default
+  EXPECT_EQ(colors.GetColor(clFixations), 0x008000);  // missing: the default
 }
 
 TEST_F(ColorManagerTest, WrittenColoursReadBackAndOnlyRegisteredSlotsReachTheRegistry) {

@@ -49,7 +49,8 @@ protected:
   }
   std::map<TColor, double> SingleTriangleAreas() {
     std::map<TColor, double> result;
-    for (const TPlotRecTriangle* t : SingleTriangles()) result[t->Color()] += TQvxPointRec::TriArea(t->P1(), t->P2(), t->P3());
+    for (const TPlotRecTriangle* t : SingleTriangles())
+      result[t->Color()] += TQvxPointRec::TriArea(t->P1(), t->P2(), t->P3());
     return result;
   }
   // Every coordinate of every record filed is finite.
@@ -91,8 +92,8 @@ TEST_F(ContourTriangleTest, CornersAreSortedByValueAndOddOrdersAreFlipped) {
     int Low, Mid, High;
     bool Flipped;
   } cases[] = {
-      {10, 0, 5, false, 1, 2, 0, false},  {0, 10, 5, false, 0, 2, 1, true},  {0, 10, 5, true, 0, 2, 1, false},
-      {5, 5, 5, false, 0, 1, 2, false},   {5, 0, 0, false, 2, 1, 0, true},   {0, 0, 5, false, 0, 1, 2, false},
+      {10, 0, 5, false, 1, 2, 0, false},   {0, 10, 5, false, 0, 2, 1, true},  {0, 10, 5, true, 0, 2, 1, false},
+      {5, 5, 5, false, 0, 1, 2, false},    {5, 0, 0, false, 2, 1, 0, true},   {0, 0, 5, false, 0, 1, 2, false},
       {kNaN, 1, 0, false, 0, 1, 2, false}, {kNaN, 1, 0, true, 0, 1, 2, true},
   };
   for (const Case& c : cases) {
@@ -114,7 +115,8 @@ TEST_F(ContourTriangleTest, EveryBandKeepsTheOrientationOfTheGivenCorners) {
   for (const bool invert : {false, true}) {
     FContourer.SetInvertNormal(invert);
     // Stored reversed: the batch's triangles face as (P2, P1, P0), or the other way when inverted.
-    const TQvxPointRec expected = invert ? TQvxPointRec::TriNormal(P[0], P[1], P[2]) : TQvxPointRec::TriNormal(P[2], P[1], P[0]);
+    const TQvxPointRec expected =
+        invert ? TQvxPointRec::TriNormal(P[0], P[1], P[2]) : TQvxPointRec::TriNormal(P[2], P[1], P[0]);
     for (const auto& v : orders) {
       TPlotRecTris tris(false, true, false);
       FContourer.SetPlotRecTris(&tris);
@@ -192,13 +194,13 @@ TEST_F(ContourTriangleTest, OutsideBandsAreDrawnOnlyForSoilWithMaterials) {
     bool ShowSoil, Materials;
     double OutsideArea;
   } cases[] = {
-      {-3, -2, -1, true, true, 0.5},   // all below the legend: the whole triangle
-      {11, 12, 13, true, true, 0.5},   // all above
-      {-3, -2, -1, false, true, 0},    // soil not shown
-      {-3, -2, -1, true, false, 0},    // materials off
-      {0, 5, 10, true, true, 0},       // lowest value on the first Low: no lower band
-      {-10, 0, 0, true, true, 0.5},    // everything below the legend but the upper edge
-      {-10, 10, 10, true, true, 0.125}, // the corner quarter below 0
+      {-3, -2, -1, true, true, 0.5},     // all below the legend: the whole triangle
+      {11, 12, 13, true, true, 0.5},     // all above
+      {-3, -2, -1, false, true, 0},      // soil not shown
+      {-3, -2, -1, true, false, 0},      // materials off
+      {0, 5, 10, true, true, 0},         // lowest value on the first Low: no lower band
+      {-10, 0, 0, true, true, 0.5},      // everything below the legend but the upper edge
+      {-10, 10, 10, true, true, 0.125},  // the corner quarter below 0
   };
   for (const Case& c : cases) {
     TPlotRecTris tris(false, true, false);
@@ -225,9 +227,10 @@ TEST_F(ContourTriangleTest, ContourLinesLieOnTheLowerBoundsFromTheLowestCornerUp
     std::int32_t Iso;
   };
   std::vector<Call> calls;
-  FContourer.SetOnCheckScanLine([&](const TQvxPointRec& A, const TQvxPointRec& B, const TQvxPointRec& N, std::int32_t I) {
-    calls.push_back({A, B, N, I});
-  });
+  FContourer.SetOnCheckScanLine(
+      [&](const TQvxPointRec& A, const TQvxPointRec& B, const TQvxPointRec& N, std::int32_t I) {
+        calls.push_back({A, B, N, I});
+      });
   struct Case {
     double V0, V1, V2;
     int Segments;
@@ -264,8 +267,8 @@ TEST_F(ContourTriangleTest, ContourLinesLieOnTheLowerBoundsFromTheLowestCornerUp
 }
 
 TEST_F(ContourTriangleTest, ContourLinesTakeTheIsolineColourOfTheLeadingContourType) {
-  const auto water = test::MakeImageItem(9001, "Active pore pressures", {TContourType::ctPActive}, false,
-                                         TScaleGroup::sgTemperature);
+  const auto water =
+      test::MakeImageItem(9001, "Active pore pressures", {TContourType::ctPActive}, false, TScaleGroup::sgTemperature);
   struct Case {
     const TReportInformation* Item;
     int Entry;

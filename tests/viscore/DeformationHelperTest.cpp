@@ -92,8 +92,8 @@ TEST_F(DeformationHelperTest, DeformedMeshAddsScaledDisplacementAndUpdatedViewTa
   const TNode node = SharedNode();
   const TQvxPointRec& c = node.Coord();
   const TQvxPointRec expected =
-      c + FDisplay->ScaleDeformationUsingStorageMeshDistance(GetDataModel().GetSoilNodeContourTypeVector(
-              ctUtot, Elem(0), node, nullptr, 0, 0, false, nullptr));
+      c + FDisplay->ScaleDeformationUsingStorageMeshDistance(
+              GetDataModel().GetSoilNodeContourTypeVector(ctUtot, Elem(0), node, nullptr, 0, 0, false, nullptr));
   test::ExpectNear(FHelper.GetSoilNodePosition(Elem(0), node, false), expected, 1e-12);
   EXPECT_GT((expected - c).Length(), 1e-6);
 
@@ -129,7 +129,7 @@ TEST_F(DeformationHelperTest, StructuresStayWhenShrunkAndMoveWithTheirAxesWhenEx
   test::ExpectNear(FHelper.GetStructureNodePosition(plate, node, false), node.Coord(), 1e-12);
   FDisplay->SetExplodeFactor(2);
   test::ExpectNear(FHelper.GetStructureNodePosition(plate, node, false),
-                    node.Coord() + (plate->LocalCoords().Location - ModelCenter()), 1e-12);
+                   node.Coord() + (plate->LocalCoords().Location - ModelCenter()), 1e-12);
 }
 
 TEST_F(DeformationHelperTest, PlateNormalIsUnitOrZeroWhenNeighboursCoincide) {

@@ -79,8 +79,8 @@ TEST_F(DiagramSegmentsTest, TinyAndZeroValuesNeitherSplitNorFill) {
     int Entry;
   } cases[] = {
       {1e-16, -5, 2, 4, clNegative},  // |VA| not above 1e-15: one quadrilateral, negative
-      {0, 0, 0, 1, clPositive},        // the base line alone
-      {0, 3, 1, 3, clPositive},        // a triangle
+      {0, 0, 0, 1, clPositive},       // the base line alone
+      {0, 3, 1, 3, clPositive},       // a triangle
       {-3, 0, 1, 3, clNegative},
   };
   for (const Case& c : cases) {

@@ -76,7 +76,7 @@ TEST_F(FlagManagerTest, DefaultsFollowTheCallType) {
 TEST_F(FlagManagerTest, TheRegistryOverridesTheDefaultsExceptFlags18And75) {
   WriteGeometrySetting("Materials", TRegistryValue::Int(0));
   WriteGeometrySetting("NODENUMBERS", TRegistryValue::Int(1));
-  WriteGeometrySetting("WaterPressureForce", TRegistryValue::Int(1));  // read whether managed or not
+  WriteGeometrySetting("WaterPressureForce", TRegistryValue::Int(1));     // read whether managed or not
   WriteGeometrySetting("ClusterContours", TRegistryValue::String("no"));  // wrong type: the default stays
   WriteGeometrySetting("InputNodeNumbers", TRegistryValue::Int(0));
   WriteGeometrySetting("gfSelectionLabels", TRegistryValue::Int(0));
@@ -121,11 +121,11 @@ TEST_F(FlagManagerTest, OnlyRealChangesFireTheEvent) {
   std::vector<std::string> events;
   flags.SetOnChange([&](TObject* ASender) { events.push_back(ASender->ClassName()); });
   flags.SetChanged(false);
-  flags.AddViewFlag(vfAxes);            // set already
-  flags.RemoveGeometryFlag(2);          // not set
-  flags.AddGeometryFlag(1);             // set already
-  flags.AddGeometryFlag(104);           // beyond the set
-  flags.SetForceFlags({45, 50, 61});    // no event
+  flags.AddViewFlag(vfAxes);          // set already
+  flags.RemoveGeometryFlag(2);        // not set
+  flags.AddGeometryFlag(1);           // set already
+  flags.AddGeometryFlag(104);         // beyond the set
+  flags.SetForceFlags({45, 50, 61});  // no event
   EXPECT_TRUE(events.empty());
   EXPECT_FALSE(flags.Changed());
   EXPECT_EQ(FlagsOf(flags), (std::vector<int>{1, 3, 15, 18, 45, 50, 74, 75, 87}));
@@ -218,7 +218,8 @@ TEST_F(FlagManagerTest, A3DMeshPointSelectionNeitherSavesNorCopiesMaterials) {
 
   const TFlagManagerStructures structures(TCallType::cltMeshPointSelection, true);
   EXPECT_TRUE(structures.IsGeometryFlagSet(3));
-  EXPECT_FALSE(TFlagManagerStructures(TCallType::cltMeshPointSelection, false).ForceNotPersistGeometryFlags().Contains(3));
+  EXPECT_FALSE(
+      TFlagManagerStructures(TCallType::cltMeshPointSelection, false).ForceNotPersistGeometryFlags().Contains(3));
 }
 
 TEST_F(FlagManagerTest, SavedFlagsLoadBackExactly) {
@@ -317,7 +318,7 @@ TEST(GeometryFlagCatalogueTest, NamedFlagsHaveUniqueStorageNames) {
 }
 
 TEST(GeometryFlagCatalogueTest, PlasticPointCodesMapToTheirFlags) {
-  const std::pair<int, int> cases[] = {{1, 40}, {5, 44}, {6, 92},  {11, 76}, {15, 80}, {16, 93},
+  const std::pair<int, int> cases[] = {{1, 40},  {5, 44},  {6, 92},  {11, 76}, {15, 80}, {16, 93},
                                        {17, 88}, {18, 89}, {19, 90}, {0, 85},  {7, 85},  {255, 85}};
   for (const auto& [code, flag] : cases)
     EXPECT_EQ(PlasticPointCodeToGeometryFlag(static_cast<std::uint8_t>(code)), flag) << code;

@@ -185,7 +185,8 @@ TEST_F(LegendDataTest, ColourModesRunByDirectionExceptGrey) {
   };
   const Case cases[] = {
       {0, 0, 100, kBlue, kRed},
-      {0, -100, 10, kRed, kBlue},  // negative-dominated: the largest magnitude gets the top colour
+      {0, -100, 10, kRed, kBlue},  // negative-dominated: the largest magnitude gets the
+                                   // top colour
       {1, 0, 100, kDarkGrey, kWhite},
       {1, -100, 10, kDarkGrey, kWhite},
       {2, 0, 100, kRed, kGreen},
@@ -439,7 +440,8 @@ TEST_F(LegendDataTest, ANumberOfIntervalsNoLegendCanHaveGivesTheDefault) {
     legend.SetNumberIntervals(7);
     ASSERT_EQ(legend.NumberIntervals(), 7);
     pugi::xml_document document;
-    const std::string text = std::string("<V><LegendData><NumberIntervals>") + count + "</NumberIntervals></LegendData></V>";
+    const std::string text =
+        std::string("<V><LegendData><NumberIntervals>") + count + "</NumberIntervals></LegendData></V>";
     legend.LoadFromXML(Parse(document, text.c_str()));
     EXPECT_EQ(legend.NumberIntervals(), 20) << count;
     legend.SetColorMode(2);  // rebuilds the table

@@ -94,8 +94,8 @@ TEST_F(LegendDrawerTest, ALegendWithoutRangeOrRoomDrawsNothingAtAll) {
       legend.SetAutoScale(false);
       legend.SetMinMaxValues(0, 1);
     }
-    for (const TLegendMode mode : {TLegendMode::lmShading, TLegendMode::lmLines, TLegendMode::lmColorLines,
-                                   TLegendMode::lmShadingIso}) {
+    for (const TLegendMode mode :
+         {TLegendMode::lmShading, TLegendMode::lmLines, TLegendMode::lmColorLines, TLegendMode::lmShadingIso}) {
       TRecordingCanvas canvas;
       TLegendDrawer drawer(&legend);
       drawer.SetLegendParameters("kN", c.unitPower, mode);
@@ -112,8 +112,8 @@ TEST_F(LegendDrawerTest, UnitTextOfTheTitle) {
     const char* expected;
   };
   TLegendDrawer drawer(&FLegend);
-  for (const Case& c : {Case{"kN", 0, "[kN]"}, Case{" kN ", 3, "[*10^3# kN]"}, Case{"", -6, "[*10^-6# ]"},
-                        Case{"", 0, ""}}) {
+  for (const Case& c :
+       {Case{"kN", 0, "[kN]"}, Case{" kN ", 3, "[*10^3# kN]"}, Case{"", -6, "[*10^-6# ]"}, Case{"", 0, ""}}) {
     drawer.SetLegendParameters(c.unit, c.power, TLegendMode::lmShading);
     EXPECT_EQ(drawer.GetUnitText(), c.expected) << c.unit << " " << c.power;
   }
@@ -260,9 +260,9 @@ TEST_F(LegendDrawerTest, ColouredLineSwatchesSpreadOverTheIntervals) {
   ASSERT_EQ(drawer.GetColorLineEntryCount(40), 16);
   const auto swatches = FCanvas.OfKind(TCanvasOp::Polygon);
   ASSERT_EQ(swatches.size(), 16u);
-  EXPECT_EQ(swatches[1].BrushColor, FLegend.MakeLegendColor(2, clBtnFace));   // floor(1 × 40 / 16)
+  EXPECT_EQ(swatches[1].BrushColor, FLegend.MakeLegendColor(2, clBtnFace));    // floor(1 × 40 / 16)
   EXPECT_EQ(swatches[15].BrushColor, FLegend.MakeLegendColor(37, clBtnFace));  // floor(15 × 40 / 16)
-  EXPECT_EQ(swatches[0].Points[2].X - swatches[0].Points[0].X, 10);  // a square a tenth of the width wide
+  EXPECT_EQ(swatches[0].Points[2].X - swatches[0].Points[0].X, 10);            // a square a tenth of the width wide
   EXPECT_EQ(swatches[0].Points[2].Y - swatches[0].Points[0].Y, 10);
 }
 

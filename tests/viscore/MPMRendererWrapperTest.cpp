@@ -134,8 +134,7 @@ TEST_F(MPMRendererWrapperTest, FailingLibraryCallsRaise) {
 
 TEST(MPMRenderLibrary, MissingLibraryNamesIt) {
   // The test program's folder holds no renderer library.
-  EXPECT_EQ(test::MessageOf([] { TMPMRendererWrapper wrapper(nullptr, {}); }),
-            "Could not load libMatPointRender.so.");
+  EXPECT_EQ(test::MessageOf([] { TMPMRendererWrapper wrapper(nullptr, {}); }), "Could not load libMatPointRender.so.");
   EXPECT_THROW(TMPMRendererWrapper(nullptr, {}), ELoadLibrary);
 }
 

@@ -184,7 +184,8 @@ TEST(PlotDataTest, SelectedRecordsAreTransparentOnTheInteractionLayer) {
   // The selected node keeps its label; its normal only when one is given.
   TPlotData data;
   const TQvxPointRec normal{0, 0, 1};
-  TPlotRecSymbolNodeSelected* node = data.AddSelectedNode({1, 2, 3}, TNode(), 0.5, "Node 7", layerSelection, 9, &normal);
+  TPlotRecSymbolNodeSelected* node =
+      data.AddSelectedNode({1, 2, 3}, TNode(), 0.5, "Node 7", layerSelection, 9, &normal);
   EXPECT_EQ(node->Script(), "Node 7");
   EXPECT_TRUE(node->Text());
   test::ExpectNear(node->Normal().AsQvxPointRec(), normal);
@@ -193,7 +194,8 @@ TEST(PlotDataTest, SelectedRecordsAreTransparentOnTheInteractionLayer) {
 
 TEST(PlotDataTest, SymbolsFollowTheirTypeAndUnsupportedOnesFileNothing) {
   TPlotData data;
-  TPlotRecSymbol* fixation = data.AddSymbol({1, 2, 3}, TSymbol::symYNFixation, {}, 0.3, 0x00FF00, false, true, layerGeo);
+  TPlotRecSymbol* fixation =
+      data.AddSymbol({1, 2, 3}, TSymbol::symYNFixation, {}, 0.3, 0x00FF00, false, true, layerGeo);
   ASSERT_EQ(fixation->ClassName(), "TPlotRecSymbolFixation");
   EXPECT_EQ(static_cast<TPlotRecSymbolFixation*>(fixation)->FixityType(), TFixityType::ftYNeg);
   EXPECT_EQ(fixation->Color(), 0x00FF00);
@@ -203,10 +205,12 @@ TEST(PlotDataTest, SymbolsFollowTheirTypeAndUnsupportedOnesFileNothing) {
   test::ExpectNear(fixation->Position().AsQvxPointRec(), {1, 2, 3});
 
   for (TSymbol unsupported : {TSymbol::symDot, TSymbol::symCircle, TSymbol::symRectXZ})
-    EXPECT_EQ(test::MessageOf([&] { data.AddSymbol({0, 0, 0}, unsupported, {}, 1, 0, true, false, layerGeo); }),
+    EXPECT_EQ(test::MessageOf([&] {
+                data.AddSymbol({0, 0, 0}, unsupported, {}, 1, 0, true, false, layerGeo);
+              }),
               "This symbol type is not supported yet.");
-  EXPECT_THROW(data.AddSymbol({0, 0, 0}, TSymbol::symNode, TPlotRecReference(static_cast<TStressPoint*>(nullptr)), 1,
-                              0, true, false, layerGeo),
+  EXPECT_THROW(data.AddSymbol({0, 0, 0}, TSymbol::symNode, TPlotRecReference(static_cast<TStressPoint*>(nullptr)), 1, 0,
+                              true, false, layerGeo),
                EInvalidCast);
   EXPECT_EQ(data.GetPlotElementList(layerGeo).Count(), 1);
 }
@@ -223,7 +227,8 @@ TEST(PlotDataTest, TorusAndAxesGoToTheirOwnLayers) {
 
 TEST(PlotDataTest, CrossSectionsKeepTheirCornersAndKind) {
   TPlotData data;
-  EXPECT_EQ(data.AddCrossSectionLine(TQvxPoint(0, 0, 0), TQvxPoint(5, 0, 0), 2, 3, TPenStyle::psDot, layerCrossSection), 0);
+  EXPECT_EQ(data.AddCrossSectionLine(TQvxPoint(0, 0, 0), TQvxPoint(5, 0, 0), 2, 3, TPenStyle::psDot, layerCrossSection),
+            0);
   const auto plane = Polygon({{0, 0, 0}, {5, 0, 0}, {5, 0, 5}});
   EXPECT_EQ(data.AddCrossSectionPlane(*plane, 3, 4, TPenStyle::psSolid, layerCrossSection), 0);
   const auto* line = static_cast<const TPlotRecCrossSec*>(data.GetPlotElementList(layerCrossSection)[0]);
@@ -240,7 +245,9 @@ TEST(PlotDataTest, CrossSectionsKeepTheirCornersAndKind) {
 
 TEST(PlotDataTest, NodesAndStressPointsGoIntoTheCurrentCollectionOnly) {
   TPlotData data;
-  EXPECT_EQ(test::MessageOf([&] { data.AddNode({0, 0, 0}, TNode(), 1, 0, true, false, {0, 1, 0}); }),
+  EXPECT_EQ(test::MessageOf([&] {
+              data.AddNode({0, 0, 0}, TNode(), 1, 0, true, false, {0, 1, 0});
+            }),
             "AddNode needs a node collection: call AddNodeCollection first.");
   EXPECT_THROW(data.AddStressPoint({0, 0, 0}, nullptr, 1, 0, true, false), EInvalidOperation);
 

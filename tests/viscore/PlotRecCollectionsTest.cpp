@@ -31,8 +31,7 @@ std::unique_ptr<TPlotRecSymbolNode> Member(const TQvxPointRec& APosition, TColor
 
 // Three node symbols at x = 0, 10 and 20, colours 0x030201, 0x060504 and 0x090807.
 void FillNodes(TPlotRecNodeCollection& ACollection) {
-  for (int m = 0; m < 3; ++m)
-    ACollection.Add(Member({10.0 * m, 0, 0}, 0x030201 * (m + 1)));
+  for (int m = 0; m < 3; ++m) ACollection.Add(Member({10.0 * m, 0, 0}, 0x030201 * (m + 1)));
 }
 
 TEST(PlotRecCollectionsTest, AnEmptyCollectionPreparesToNothing) {
@@ -131,8 +130,9 @@ TEST(PlotRecCollectionsTest, MembersGetConsecutivePickingColoursAndAreTheSubItem
     EXPECT_EQ(picking[3 * v + 2], 0);
   }
   nodes.PreparePickingColour(0x10FFFF);
-  EXPECT_EQ(std::vector<std::uint8_t>(nodes.GetPickingColourPointer() + 3 * 41, nodes.GetPickingColourPointer() + 3 * 43),
-            (std::vector<std::uint8_t>{0xFF, 0xFF, 0x10, 0x00, 0x00, 0x11}));
+  EXPECT_EQ(
+      std::vector<std::uint8_t>(nodes.GetPickingColourPointer() + 3 * 41, nodes.GetPickingColourPointer() + 3 * 43),
+      (std::vector<std::uint8_t>{0xFF, 0xFF, 0x10, 0x00, 0x00, 0x11}));
 
   EXPECT_EQ(nodes.GetNrSubItems(), 3);
   EXPECT_EQ(nodes.GetSubItem(2), nodes.GetSymbolNode(2));
@@ -162,7 +162,8 @@ TEST(PlotRecCollectionsTest, PointSpritesAreTransparentSquaresInTheXYPlane) {
   const std::uint32_t* indices = sprites.GetIndexPointer();
   EXPECT_EQ(std::vector<std::uint32_t>(indices, indices + 8), (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5, 6, 7}));
   const float* vertices = sprites.GetVectorPointer();
-  EXPECT_EQ(std::vector<float>(vertices, vertices + 8), (std::vector<float>{0.5f, 2.5f, 0.5f, 1.5f, 1.5f, 1.5f, 1.5f, 2.5f}));
+  EXPECT_EQ(std::vector<float>(vertices, vertices + 8),
+            (std::vector<float>{0.5f, 2.5f, 0.5f, 1.5f, 1.5f, 1.5f, 1.5f, 2.5f}));
   const std::int16_t* texture = sprites.GetTexCoordPointer();
   EXPECT_EQ(std::vector<std::int16_t>(texture, texture + 16),
             (std::vector<std::int16_t>{0, 1, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0, 1, 0, 1, 1}));
@@ -195,7 +196,8 @@ TEST(PlotRecCollectionsTest, StressPointsBecomeOctahedraDrawnFaceByFace) {
   test::ExpectNear(PointAt(vertices, face6[2]), {0, 0, 1});
   EXPECT_EQ(std::vector<std::uint32_t>(face6 + 3, face6 + 6), (std::vector<std::uint32_t>{8, 6, 10}));
   const float a = 0.57735026f;
-  EXPECT_EQ(std::vector<float>(stressPoints.GetNormal(6), stressPoints.GetNormal(6) + 3), (std::vector<float>{a, a, a}));
+  EXPECT_EQ(std::vector<float>(stressPoints.GetNormal(6), stressPoints.GetNormal(6) + 3),
+            (std::vector<float>{a, a, a}));
   EXPECT_EQ(std::vector<float>(stressPoints.GetNormal(0), stressPoints.GetNormal(0) + 3),
             (std::vector<float>{-a, -a, -a}));
   EXPECT_THROW(stressPoints.GetNormal(8), ERangeError);

@@ -95,7 +95,8 @@ TEST(PlotRecRendererTest, ViewsMakeTheirRendererFromTheRegisteredClass) {
             "No renderer class \"TNoSuchRenderer\" is registered.");
   test::ScopedRecordingRendererClass registered;
   TObject owner;
-  std::unique_ptr<TRenderer_Abstract> renderer = CreateRendererInstance("TOpenGLRenderer", &owner, false, nullptr, nullptr);
+  std::unique_ptr<TRenderer_Abstract> renderer =
+      CreateRendererInstance("TOpenGLRenderer", &owner, false, nullptr, nullptr);
   auto* recording = dynamic_cast<test::TRecordingRenderer*>(renderer.get());
   ASSERT_NE(recording, nullptr);
   EXPECT_EQ(recording->Owner(), &owner);

@@ -129,7 +129,8 @@ TEST(PlotRecSymbolsTest, EachSymbolTypeGetsItsRecordClassAndModelObject) {
       EXPECT_EQ(n->Node(), node);
       test::ExpectNear(n->Normal().AsQvxPointRec(), normal);
     }
-    if (auto* a = dynamic_cast<TPlotRecSymbolAnchor*>(symbol.get())) test::ExpectNear(a->Normal().AsQvxPointRec(), normal);
+    if (auto* a = dynamic_cast<TPlotRecSymbolAnchor*>(symbol.get()))
+      test::ExpectNear(a->Normal().AsQvxPointRec(), normal);
     if (dynamic_cast<TPlotRecSymbolPointSupport*>(symbol.get()) != nullptr) {
       EXPECT_EQ(symbol->ElemSide(), side);
     }

@@ -59,10 +59,9 @@ TEST(PlotRecTrisTest, AddTriStoresTheCornersReversedAndAddNormaledTriAsGiven) {
   batch.AddTri(A, B, C, 7, nullptr);
   batch.AddNormaledTri(A, B, C, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 8, nullptr);
   batch.AddQuad(A, B, D, C, 9, nullptr);
-  EXPECT_EQ(ReadTriangles(batch), (std::vector<TReadTriangle>{{{C, B, A}, 7, nullptr},
-                                                              {{A, B, C}, 8, nullptr},
-                                                              {{D, B, A}, 9, nullptr},
-                                                              {{A, C, D}, 9, nullptr}}));
+  EXPECT_EQ(ReadTriangles(batch),
+            (std::vector<TReadTriangle>{
+                {{C, B, A}, 7, nullptr}, {{A, B, C}, 8, nullptr}, {{D, B, A}, 9, nullptr}, {{A, C, D}, 9, nullptr}}));
   // AddTri: the unit normal of P1, P2, P3 on every vertex; AddNormaledTri: the given ones.
   const TQvxPointRec normal = TQvxPointRec::TriNormal(A, B, C);
   const float expected[] = {float(normal.X), float(normal.Y), float(normal.Z), 1, 0, 0, 0, 1, 0, 0, 0, 1};
@@ -230,8 +229,8 @@ TEST(PlotRecTrisTest, ASingleTriangleIsTwoSidedAndDepthLeadingByItsSide) {
     bool Transparent;
     bool DepthLeading;
   };
-  const TCase cases[] = {{plate, true, false},  {plate, false, true},   {interface, true, false},
-                         {soil, true, true},    {nullptr, true, true}};
+  const TCase cases[] = {
+      {plate, true, false}, {plate, false, true}, {interface, true, false}, {soil, true, true}, {nullptr, true, true}};
   for (const TCase& c : cases) {
     TPlotRecTriangle triangle(A, B, C, clBtnFace, c.Transparent, false, c.Side);
     EXPECT_EQ(triangle.GetIsDepthLeading(), c.DepthLeading);

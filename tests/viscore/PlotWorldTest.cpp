@@ -56,8 +56,8 @@ TEST(PlotWorldTest, AResetZTopCameraLooksAtTheCentreFromFiveDiagonals) {
   EXPECT_EQ(world.ZoomInfo().Factor(), 1.0);
   // The Z-up eye: look-at + d·(sin Z·cos X, cos Z·cos X, sin X), above the model.
   const double Z = world.ZAngle() + kPi / 2, X = world.XAngle();
-  test::ExpectNear(world.CamPosition(), 50 * TQvxPointRec{std::sin(Z) * std::cos(X), std::cos(Z) * std::cos(X), std::sin(X)},
-                   1e-9);
+  test::ExpectNear(world.CamPosition(),
+                   50 * TQvxPointRec{std::sin(Z) * std::cos(X), std::cos(Z) * std::cos(X), std::sin(X)}, 1e-9);
   EXPECT_GT(world.CamPosition().Z, 0);
   test::ExpectNear(world.VUV(), {-std::sin(Z) * std::sin(X), -std::cos(Z) * std::sin(X), std::cos(X)}, 1e-12);
 
@@ -90,8 +90,8 @@ TEST(PlotWorldTest, ZoomStaysWithinItsBounds) {
     double Start, By, Expected;
     bool ZoomChanged;
   };
-  for (const TCase& c : {TCase{1.5, 0.5, 1.5, false}, TCase{500, 100, 19000, true}, TCase{2, 0, 2, false},
-                         TCase{1, 3, 3, true}}) {
+  for (const TCase& c :
+       {TCase{1.5, 0.5, 1.5, false}, TCase{500, 100, 19000, true}, TCase{2, 0, 2, false}, TCase{1, 3, 3, true}}) {
     world.ZoomInfo().SetFactor(c.Start);
     world.SetZoomChanged(false);
     world.Zoom(c.By);
@@ -109,10 +109,10 @@ TEST(PlotWorldTest, AClickZoomsOneWheelStepAndARectangleFillsTheClient) {
     double Expected;
   };
   const TCase cases[] = {
-      {{10, 10, 17, 60}, 1 / 0.7},     // 7 × 50: one wheel step in (−360 at 3 lines)
-      {{10, 10, 18, 18}, 25},          // 8 × 8: min(400 / 8, 200 / 8)
-      {{100, 50, 200, 150}, 2},        // a quarter of the width, half the height: min(4, 2)
-      {{0, 0, 0, 0}, 1 / 0.7},         // a click without extent
+      {{10, 10, 17, 60}, 1 / 0.7},  // 7 × 50: one wheel step in (−360 at 3 lines)
+      {{10, 10, 18, 18}, 25},       // 8 × 8: min(400 / 8, 200 / 8)
+      {{100, 50, 200, 150}, 2},     // a quarter of the width, half the height: min(4, 2)
+      {{0, 0, 0, 0}, 1 / 0.7},      // a click without extent
   };
   for (const TCase& c : cases) {
     TPlotWorld2D world(nullptr);
@@ -222,8 +222,8 @@ TEST(PlotWorldTest, AViewPortOfNoExtentIsIgnored) {
   world.SetViewPort2D({-5, 2, 0}, {5, -3, 0});
   test::ExpectNear(world.CenterView(), {0, -0.5, 0});
   EXPECT_EQ(world.ZoomInfo().Factor(), 2);  // max(20 / 10, 10 / 5)
-  for (const auto& [TopLeft, BottomRight] : {std::pair<TQvxPointRec, TQvxPointRec>{{1, 1, 0}, {1, 1, 0}},
-                                             {{1, 1, 0}, {1, 9, 0}}, {{1, 1, 0}, {7, 1, 0}}}) {
+  for (const auto& [TopLeft, BottomRight] :
+       {std::pair<TQvxPointRec, TQvxPointRec>{{1, 1, 0}, {1, 1, 0}}, {{1, 1, 0}, {1, 9, 0}}, {{1, 1, 0}, {7, 1, 0}}}) {
     world.SetViewPort2D(TopLeft, BottomRight);
     EXPECT_EQ(world.ZoomInfo().Factor(), 2);
     test::ExpectNear(world.CenterView(), {0, -0.5, 0});
@@ -261,8 +261,22 @@ TEST(PlotWorldTest, TheLookAtPointProjectsOntoTheMiddleOfTheDrawing) {
 // gluPerspective and gluLookAt as their manual pages define them (column-major).
 std::array<double, 16> PerspectiveMatrix(double AFovYDegrees, double AAspect, double ANear, double AFar) {
   const double f = 1 / std::tan(AFovYDegrees * kPi / 360);
-  return {f / AAspect, 0, 0, 0, 0, f, 0, 0, 0, 0, (AFar + ANear) / (ANear - AFar), -1,
-          0, 0, 2 * AFar * ANear / (ANear - AFar), 0};
+  return {f / AAspect,
+          0,
+          0,
+          0,
+          0,
+          f,
+          0,
+          0,
+          0,
+          0,
+          (AFar + ANear) / (ANear - AFar),
+          -1,
+          0,
+          0,
+          2 * AFar * ANear / (ANear - AFar),
+          0};
 }
 
 std::array<double, 16> LookAtMatrix(const TQvxPointRec& AEye, const TQvxPointRec& ACenter, const TQvxPointRec& AUp) {
@@ -291,7 +305,8 @@ TEST(PlotWorldTest, ScreenVectorsAgreeWithGLUsUnproject) {
   const GLint viewport[4] = {0, 0, 640, 480};
   const auto unproject = [&](double AWinX, double AWinY) {
     TQvxPointRec p;
-    EXPECT_EQ(gluUnProject(AWinX, AWinY, 0.5, modelView.data(), projection.data(), viewport, &p.X, &p.Y, &p.Z), GL_TRUE);
+    EXPECT_EQ(gluUnProject(AWinX, AWinY, 0.5, modelView.data(), projection.data(), viewport, &p.X, &p.Y, &p.Z),
+              GL_TRUE);
     return p;
   };
   const TQvxPointRec origin = unproject(0, 0);
@@ -312,7 +327,7 @@ TEST(PlotWorldTest, LookDirectionAndCameraFromTheInputProgramSetTheAngles) {
   EXPECT_NEAR(world.XAngle(), kPi / 2, 1e-15);
 
   world.Set3DCamera({0, -20, 0}, {0, 0, 0}, {0, 0, 1}, 1e-11);  // no field of view: ignored
-  world.Set3DCamera({0, 0, 1e-6}, {0, 0, 0}, {0, 0, 1}, 0.5);  // eye on the target: ignored
+  world.Set3DCamera({0, 0, 1e-6}, {0, 0, 0}, {0, 0, 1}, 0.5);   // eye on the target: ignored
   EXPECT_NEAR(world.XAngle(), kPi / 2, 1e-15);
 
   // From the front: eye at −y, a field of view wider than the box's gives a fixed field of view.

@@ -121,7 +121,10 @@ TEST_F(RulerDrawerDrawTest, LabelsShowTwoDecimalsInThePresentationUnit) {
   small.DrawToCanvas(canvas, {0, 0, 1000, 40});
   ASSERT_GT(small.WorldStep(), 0);
   EXPECT_LT(small.WorldStep(), 0.01);
-  const std::regex twoDecimals("-?[0-9]+" + std::string(UserFormatSettings().DecimalSeparator == "." ? "\\." : UserFormatSettings().DecimalSeparator) + "[0-9][0-9]");
+  const std::regex twoDecimals(
+      "-?[0-9]+" +
+      std::string(UserFormatSettings().DecimalSeparator == "." ? "\\." : UserFormatSettings().DecimalSeparator) +
+      "[0-9][0-9]");
   ASSERT_FALSE(canvas.Texts().empty());
   for (const auto& label : canvas.Texts()) EXPECT_TRUE(std::regex_match(label, twoDecimals)) << label;
 }

@@ -54,7 +54,8 @@ public:
   TCurvePoint* GetPoint(const TNodeStressPoint& AEntry, TCurvePointOrigin AOrigin) const override {
     auto& point = FPoints[{&AEntry, AOrigin}];
     if (!point)
-      point = std::make_unique<TPoint>(std::to_string(AEntry.Point().GetID()), AOrigin == TCurvePointOrigin::cpcoPreCalc);
+      point =
+          std::make_unique<TPoint>(std::to_string(AEntry.Point().GetID()), AOrigin == TCurvePointOrigin::cpcoPreCalc);
     return point.get();
   }
 
@@ -91,9 +92,11 @@ struct Overlays {
 };
 
 TEST(SelectionOverlaysTest, NodeSelectionModeChoosesTheCurvePointLists) {
-  struct Case { TNodeSelectionMode Mode; std::vector<std::string> Labels; };
-  for (const Case& c : {Case{TNodeSelectionMode::nsmNone, {}},
-                        Case{TNodeSelectionMode::nsmPreCalc, {"1 *"}},
+  struct Case {
+    TNodeSelectionMode Mode;
+    std::vector<std::string> Labels;
+  };
+  for (const Case& c : {Case{TNodeSelectionMode::nsmNone, {}}, Case{TNodeSelectionMode::nsmPreCalc, {"1 *"}},
                         Case{TNodeSelectionMode::nsmPostCalc, {"1 *", "2"}},
                         Case{TNodeSelectionMode::nsmPostCalcStructures, {"1 *", "2"}}}) {
     Overlays overlays;

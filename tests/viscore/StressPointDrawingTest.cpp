@@ -74,10 +74,15 @@ TEST(StressPointDrawingTest, InterpolationOutsideTheElementGivesTheMissingMarker
 }
 
 TEST(StressPointDrawingTest, PrincipalLinesKeepBetweenOnePercentAndTheDiagonal) {
-  struct Case { Kind Model; double LengthInDiagonals; double Sign; int Lines; };
+  struct Case {
+    Kind Model;
+    double LengthInDiagonals;
+    double Sign;
+    int Lines;
+  };
   for (const Case& c : {Case{Kind::TwoTetrahedra, 0.5, 1, 1}, Case{Kind::TwoTetrahedra, 2.0, 1, 0},
                         Case{Kind::TwoTetrahedra, 0.0, 1, 0},  // below one hundredth of the largest
-                        Case{Kind::TriangleStrip, 0.5, 1, 5}, // 2D: arrow heads at both ends
+                        Case{Kind::TriangleStrip, 0.5, 1, 5},  // 2D: arrow heads at both ends
                         Case{Kind::TriangleStrip, 0.5, -1, 1}}) {
     Soil soil(c.Model);
     TDisplayManager& display = soil.Setting.Display();

@@ -142,7 +142,7 @@ TEST(StructureDrawingTest, AddedMassIsDrawnTwiceEachSideInItsOwnColour) {
   Scene scene;
   auto mass = std::make_unique<TStructureAddedMass3D>(1, 6);
   test::SetStructureNodes(scene.Model().Nodes(), *mass,
-                    {{0, 0, 0}, {0.5, 0, 0}, {1, 0, 0}, {0.5, 0.5, 0}, {0, 1, 0}, {0, 0.5, 0}});
+                          {{0, 0, 0}, {0.5, 0, 0}, {1, 0, 0}, {0.5, 0.5, 0}, {0, 1, 0}, {0, 0.5, 0}});
   mass->InitializeLocalAxes();
   mass->SetNegativeWBL(INFINITY);  // the negative side disabled
   TStructureAddedMass3D& m = scene.Add(std::move(mass));
@@ -167,7 +167,10 @@ TEST(StructureDrawingTest, LineStructureWithOneNodeDrawsNoPipe) {
 }
 
 TEST(StructureDrawingTest, LoadsAndConnectionsOnlyForTheCallTypesThatCarryThem) {
-  struct Case { TCallType CallType; bool Loads; };
+  struct Case {
+    TCallType CallType;
+    bool Loads;
+  };
   for (const Case& c : {Case{TCallType::cltGeneratedMesh, false}, Case{TCallType::cltMeshPointSelection, false},
                         Case{TCallType::cltWaterPreview, true}, Case{TCallType::cltPreview, true},
                         Case{TCallType::cltCalculationResults, true}, Case{TCallType::cltCurveResults, false},
@@ -187,13 +190,15 @@ TEST(StructureDrawingTest, ScaledLengthPlacesAValueBetweenTheExtents) {
   Scene scene;
   const double D = scene.Model().MeshDiag();
   const double k = scene.Setting.Display().ScaleFactors().GetScaleFactor(TScaleGroup::sgLoadPoint);
-  struct Case { double Min, Max, Value, Expected; };
-  for (const Case& c : {Case{2, 10, 10, 0.05 * D * 10 * k},   // the largest: full length
-                        Case{2, 10, 2, 0.0},                   // the smallest of differing extents
-                        Case{2, 10, 6, 0.5 * 0.05 * D * 10 * k},
-                        Case{5, 5, 5, 0.05 * D * 5 * k},       // all equal: full length
-                        Case{0, 0, 0, 0.0},                    // no extents: nothing (not NaN)
-                        Case{2, 10, 20, 0.05 * D * 10 * k}}) { // clamped
+  struct Case {
+    double Min, Max, Value, Expected;
+  };
+  for (const Case& c :
+       {Case{2, 10, 10, 0.05 * D * 10 * k},                                        // the largest: full length
+        Case{2, 10, 2, 0.0},                                                       // the smallest of differing extents
+        Case{2, 10, 6, 0.5 * 0.05 * D * 10 * k}, Case{5, 5, 5, 0.05 * D * 5 * k},  // all equal: full length
+        Case{0, 0, 0, 0.0},                                                        // no extents: nothing (not NaN)
+        Case{2, 10, 20, 0.05 * D * 10 * k}}) {                                     // clamped
     TMagnitudeExtents extents;
     extents.SetMinimum(TMagnitudeType::mtPointLoad, c.Min);
     extents.SetMaximum(TMagnitudeType::mtPointLoad, c.Max);
@@ -217,8 +222,7 @@ TEST(StructureDrawingTest, ZeroExtentsDrawLoadsWithoutLength) {
 TEST(StructureDrawingTest, MoreForcesThanNodesRaisesTheRangeError) {
   Scene scene;
   TStructure& load = scene.First(fsLineLoad);
-  while (load.Forces().Count() <= load.Nodes().Count())
-    load.Forces().Add(std::make_unique<TStructureForces>(1, &load));
+  while (load.Forces().Count() <= load.Nodes().Count()) load.Forces().Add(std::make_unique<TStructureForces>(1, &load));
   EXPECT_THROW(scene.S.DrawLineLoads(), EArgumentOutOfRangeException);
 }
 
@@ -249,10 +253,12 @@ struct BeamPlateJoint {
     TStructure& plate = AScene.First(fsPlate);
     auto beam = std::make_unique<TStructureBeam>(9);
     const TQvxPointRec at = plate.Nodes().Items(0).Coord();
-    test::SetStructureNodes(AScene.Model().Nodes(), *beam, {at, at + TQvxPointRec{0, 0, -0.5}, at + TQvxPointRec{0, 0, -1}});
+    test::SetStructureNodes(AScene.Model().Nodes(), *beam,
+                            {at, at + TQvxPointRec{0, 0, -0.5}, at + TQvxPointRec{0, 0, -1}});
     TStructureBeam& b = AScene.Add(std::move(beam));
     auto joint = std::make_unique<TStructureConnectionBeamPlate>();
-    auto pair = std::make_unique<TConnectionNodePair>(plate.Nodes().Items(0), b.Nodes().Items(ACustomInTheMiddle ? 1 : 0));
+    auto pair =
+        std::make_unique<TConnectionNodePair>(plate.Nodes().Items(0), b.Nodes().Items(ACustomInTheMiddle ? 1 : 0));
     pair->ReferencePart = &plate;
     pair->CustomPart = &b;
     Pair = pair.get();
@@ -329,7 +335,11 @@ TEST(StructureDrawingTest, PlatePlateJointHidesFixedFreedomsAndCoincidingCustomP
 }
 
 TEST(StructureDrawingTest, WaterLoadOutlineGetsTheCrossingsWhereThePressureChangesSign) {
-  struct Case { std::vector<double> Pressures; int Arrows; int OutlineLines; };
+  struct Case {
+    std::vector<double> Pressures;
+    int Arrows;
+    int OutlineLines;
+  };
   for (const Case& c : {Case{{-1, -1, 1, 1, -1, -1}, 4, 6}, Case{{0, 1, 2, 0, 1, 2}, 0, 0}}) {
     Scene scene;
     TStructure& load = scene.First(fsWDistLoad);

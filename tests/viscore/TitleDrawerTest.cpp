@@ -120,9 +120,9 @@ TEST_F(PlasticPointsTitleTest, FailureAndCapPointsNameTheirKinds) {
 }
 
 TEST_F(PlasticPointsTitleTest, EveryRowAndColumn) {
-  for (auto set : {&TTitleDrawer::SetPaintFailurePoint, &TTitleDrawer::SetPaintCap, &TTitleDrawer::SetPaintHardening,
-                   &TTitleDrawer::SetPaintTensionCutOff, &TTitleDrawer::SetPaintCapHardening,
-                   &TTitleDrawer::SetPaintLiquefaction})
+  for (auto set :
+       {&TTitleDrawer::SetPaintFailurePoint, &TTitleDrawer::SetPaintCap, &TTitleDrawer::SetPaintHardening,
+        &TTitleDrawer::SetPaintTensionCutOff, &TTitleDrawer::SetPaintCapHardening, &TTitleDrawer::SetPaintLiquefaction})
     (FDrawer.*set)(true);
   EXPECT_EQ(Draw(), (std::vector<std::string>{"Plastic points", "Failure point", "Cap point", "Hardening point",
                                               "Tension cut-off point", "Cap + hardening point", "Liquefied point"}));
@@ -140,10 +140,9 @@ TEST_F(PlasticPointsTitleTest, EveryRowAndColumn) {
   directions.SetPaintFailureDirectionBoth(true);
   TRecordingCanvas canvas;
   directions.DrawToCanvas(canvas, {0, 0, 600, 150});
-  EXPECT_EQ(canvas.Texts(),
-            (std::vector<std::string>{"Plastic points", "Plasticity in local 1 direction only",
-                                      "Plasticity in local 2 direction only",
-                                      "Plasticity in local 1 and 2 directions"}));
+  EXPECT_EQ(canvas.Texts(), (std::vector<std::string>{"Plastic points", "Plasticity in local 1 direction only",
+                                                      "Plasticity in local 2 direction only",
+                                                      "Plasticity in local 1 and 2 directions"}));
 }
 
 TEST(TitleDrawerTest, CalculateHeightMakesRoomForSixRows) {

@@ -14,9 +14,13 @@ namespace qvx {
 namespace view_settings_xml_test {
 
 TEST(ViewSettingsXmlTest, DoublesAreWrittenShortAndReadBackExactly) {
-  const std::pair<double, const char*> cases[] = {
-      {0.1, "0.1"}, {-2.5, "-2.5"}, {1e100, "1E100"}, {1e-6, "1E-6"}, {123456789012, "123456789012"},
-      {std::numeric_limits<double>::quiet_NaN(), "NAN"}, {-std::numeric_limits<double>::infinity(), "-INF"}};
+  const std::pair<double, const char*> cases[] = {{0.1, "0.1"},
+                                                  {-2.5, "-2.5"},
+                                                  {1e100, "1E100"},
+                                                  {1e-6, "1E-6"},
+                                                  {123456789012, "123456789012"},
+                                                  {std::numeric_limits<double>::quiet_NaN(), "NAN"},
+                                                  {-std::numeric_limits<double>::infinity(), "-INF"}};
   for (const auto& [value, text] : cases) EXPECT_EQ(DoubleToXmlText(value), text);
   pugi::xml_document document;
   pugi::xml_node root = document.append_child("Root");
@@ -28,9 +32,9 @@ TEST(ViewSettingsXmlTest, DoublesAreWrittenShortAndReadBackExactly) {
 
 TEST(ViewSettingsXmlTest, ValuesOfEachKindAreReadOrRefusedNamingTheElement) {
   pugi::xml_document document;
-  ASSERT_TRUE(document.load_string(
-      "<Root><B1> TRUE </B1><B2>0</B2><B3>-7</B3><B4>yes</B4><I1>$FF</I1><I2> 12 </I2><I3>1.5</I3>"
-      "<D1>2.5e3</D1><D2>2,5</D2><D3></D3></Root>"));
+  ASSERT_TRUE(
+      document.load_string("<Root><B1> TRUE </B1><B2>0</B2><B3>-7</B3><B4>yes</B4><I1>$FF</I1><I2> 12 </I2><I3>1.5</I3>"
+                           "<D1>2.5e3</D1><D2>2,5</D2><D3></D3></Root>"));
   const pugi::xml_node root = document.document_element();
   EXPECT_EQ(ReadXmlBoolean(root, "b1"), true);
   EXPECT_EQ(ReadXmlBoolean(root, "B2"), false);

@@ -123,8 +123,8 @@ TEST_F(VisualizationBaseTest, InitializeBuildsEverythingOnTheFirstPaint) {
   EXPECT_EQ(scene.Steps, std::vector<std::string>{"DoInitialize"});
   EXPECT_TRUE(scene.Invalidated());
   scene.DrawPlot();
-  EXPECT_EQ(scene.Steps, (std::vector<std::string>{"DoInitialize", "BuildScene", "DrawCrossSections",
-                                                   "DrawSelection", "DrawHighlights"}));
+  EXPECT_EQ(scene.Steps, (std::vector<std::string>{"DoInitialize", "BuildScene", "DrawCrossSections", "DrawSelection",
+                                                   "DrawHighlights"}));
   EXPECT_FALSE(scene.Invalidated());
   EXPECT_TRUE(scene.VisualizationChanged().Empty());
   EXPECT_FALSE(FDisplay->ChangedDisplaySettings());
@@ -246,7 +246,8 @@ TEST_F(VisualizationBaseTest, ItemsAreRebuiltWhenChangedAndWidenTheBounds) {
 
 TEST_F(VisualizationBaseTest, FixedRecordsOfPlaneStructures) {
   FScene.CreatePlotRecords();
-  for (TStructureType type : {TStructureType::fsPlate, TStructureType::fsInterface, TStructureType::fsDiscontinuity3D}) {
+  for (TStructureType type :
+       {TStructureType::fsPlate, TStructureType::fsInterface, TStructureType::fsDiscontinuity3D}) {
     ASSERT_NE(FScene.StructTris(type), nullptr);
     EXPECT_TRUE(FScene.StructTris(type)->UsePolygonOffset());
   }

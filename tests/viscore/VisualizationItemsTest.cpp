@@ -106,7 +106,8 @@ TEST(ColorPlotRecRefList, ColoursCountUpFromTheFirstPerSubItem) {
 
   EXPECT_EQ(list.FindByColor(0x800002), three.GetSubItem(1));
   EXPECT_EQ(list.FindByColor(0x800004), &single);
-  for (TColor outside : {0x800000, 0x800005, 0, -1, 0x7FFFFFFF}) EXPECT_EQ(list.FindByColor(outside), nullptr) << outside;
+  for (TColor outside : {0x800000, 0x800005, 0, -1, 0x7FFFFFFF})
+    EXPECT_EQ(list.FindByColor(outside), nullptr) << outside;
 
   list.Clear();
   EXPECT_TRUE(list.IsEmpty());
@@ -124,8 +125,7 @@ struct TProgressProbe {
                        },
                        [this](int AProgress) { Heard.push_back("update " + std::to_string(AProgress)); },
                        [this] { Heard.push_back("end"); },
-                       [this](TCursorShape AShape) { return std::exchange(Cursor, AShape); },
-                       [this] { return Now; }};
+                       [this](TCursorShape AShape) { return std::exchange(Cursor, AShape); }, [this] { return Now; }};
   void Wait(int AMilliseconds) { Now += std::chrono::milliseconds(AMilliseconds); }
 };
 

@@ -201,9 +201,9 @@ void TObjectTranslationList::ClearTranslationStatus(std::int32_t ASourceListIden
   for (TObjectTranslation* record : FList) {
     if (!record) continue;
     TQvxObservableObject* source = record->Source();
-    const bool matches = !source || record->TranslationStatus() == tsDeleted ||
-                         (class_translators::IsOfClass(source, ASourceClass) &&
-                          record->SourceIdentifier() == ASourceListIdentifier);
+    const bool matches =
+        !source || record->TranslationStatus() == tsDeleted ||
+        (class_translators::IsOfClass(source, ASourceClass) && record->SourceIdentifier() == ASourceListIdentifier);
     if (!matches) continue;
     record->SetTranslationStatus(tsDeleted);
     record->ClearSource();
@@ -284,8 +284,8 @@ void TObjectTranslationList::updateTranslationStatus(std::int32_t AIdentifier, c
 }
 
 QvxPtr<TQvxObjectList> TObjectTranslationList::CollectControllableUserFeatures(const TQvxObjectList* ASourceList) {
-  QvxPtr<TQvxObjectList> result = MetaClassAccess::Downcast<TQvxObjectList>(
-      TQvxObjectList::StaticClassType().Create(nullptr, false));
+  QvxPtr<TQvxObjectList> result =
+      MetaClassAccess::Downcast<TQvxObjectList>(TQvxObjectList::StaticClassType().Create(nullptr, false));
   if (!ASourceList) return result;
   for (TQvxObject* feature : class_translators::ControllableUserFeatures(class_translators::ItemsOf(ASourceList)))
     result->Add(feature);
@@ -300,7 +300,8 @@ const TClassTranslatorClass& TClassTranslator_Virtual::StaticClassType() {
   return meta;
 }
 
-TClassTranslator_Virtual::TClassTranslator_Virtual() : FObjectTranslationList(std::make_unique<TObjectTranslationList>()) {}
+TClassTranslator_Virtual::TClassTranslator_Virtual()
+    : FObjectTranslationList(std::make_unique<TObjectTranslationList>()) {}
 
 TClassTranslator_Virtual::~TClassTranslator_Virtual() {
   FSubscriberEventList.clear();

@@ -59,17 +59,17 @@ public:
 
 // Gives a record class its class reference; the class needs a default
 // constructor reachable from TObjectTranslationClassOf.
-#define QVX_TRANSLATION_RECORD_CLASS(Class, Parent)                                               \
-public:                                                                                           \
-  using inherited = Parent;                                                                       \
-  static const ::qvx::TObjectTranslationClass& StaticClassType() {                                \
-    static_assert(std::is_base_of_v<Parent, Class>, #Class " must derive from " #Parent);         \
+#define QVX_TRANSLATION_RECORD_CLASS(Class, Parent)                                                \
+public:                                                                                            \
+  using inherited = Parent;                                                                        \
+  static const ::qvx::TObjectTranslationClass& StaticClassType() {                                 \
+    static_assert(std::is_base_of_v<Parent, Class>, #Class " must derive from " #Parent);          \
     static const ::qvx::TObjectTranslationClassOf<Class> meta(#Class, &Parent::StaticClassType()); \
-    return meta;                                                                                  \
-  }                                                                                               \
-  const ::qvx::TObjectTranslationClass& ClassType() const override { return StaticClassType(); }  \
-  std::string ClassName() const override { return #Class; }                                       \
-                                                                                                  \
+    return meta;                                                                                   \
+  }                                                                                                \
+  const ::qvx::TObjectTranslationClass& ClassType() const override { return StaticClassType(); }   \
+  std::string ClassName() const override { return #Class; }                                        \
+                                                                                                   \
 private:
 
 // One source object and its counterpart. The record owns its observer, not
@@ -223,17 +223,17 @@ public:
   std::unique_ptr<TClassTranslator_Virtual> Create() const override;
 };
 
-#define QVX_TRANSLATOR_CLASS(Class, Parent)                                                       \
-public:                                                                                           \
-  using inherited = Parent;                                                                       \
-  static const ::qvx::TClassTranslatorClass& StaticClassType() {                                  \
-    static_assert(std::is_base_of_v<Parent, Class>, #Class " must derive from " #Parent);         \
-    static const ::qvx::TClassTranslatorClassOf<Class> meta(#Class, &Parent::StaticClassType());  \
-    return meta;                                                                                  \
-  }                                                                                               \
-  const ::qvx::TClassTranslatorClass& ClassType() const override { return StaticClassType(); }    \
-  std::string ClassName() const override { return #Class; }                                       \
-                                                                                                  \
+#define QVX_TRANSLATOR_CLASS(Class, Parent)                                                      \
+public:                                                                                          \
+  using inherited = Parent;                                                                      \
+  static const ::qvx::TClassTranslatorClass& StaticClassType() {                                 \
+    static_assert(std::is_base_of_v<Parent, Class>, #Class " must derive from " #Parent);        \
+    static const ::qvx::TClassTranslatorClassOf<Class> meta(#Class, &Parent::StaticClassType()); \
+    return meta;                                                                                 \
+  }                                                                                              \
+  const ::qvx::TClassTranslatorClass& ClassType() const override { return StaticClassType(); }   \
+  std::string ClassName() const override { return #Class; }                                      \
+                                                                                                 \
 private:
 
 // The abstract translator. The counterparts belong to the derived translator.

@@ -143,16 +143,14 @@ void TControllerInfoContainer::ResetVisibilities() {
     if (info->ChildCount() == 0 && controller)
       info->SetVisibilityState(controller->GetVisibilityState(false), controller->GetVisibilityState(true),
                                controller->AutoParameters().CheckState());
-    else
-      info->SetVisibilityState(vsUnknown, vsUnknown, false);
+    else info->SetVisibilityState(vsUnknown, vsUnknown, false);
   }
   for (TControllerInfo* info : FList) info->CalculateVisibilityState();
   std::vector<TController*> changed;
   for (TControllerInfo* info : FList) {
     TController* controller = info->Controller();
     if (!controller) continue;
-    if (controller->GetVisibilityState(false) != info->VisibilityState())
-      changed.push_back(controller);
+    if (controller->GetVisibilityState(false) != info->VisibilityState()) changed.push_back(controller);
     else if (info->VisibilityState() == vsAuto && info->AutoVisibilityState() != vsMixed &&
              info->AutoVisibilityState() != controller->GetVisibilityState(true))
       changed.push_back(controller);
@@ -219,8 +217,7 @@ void TController::PropagateVisibilityToChildren() {
   }
 }
 
-void TController::SetAndPropagateVisibility(TVisibilityState AVisibilityState, bool APropagateUp,
-                                            const TGUID& AActor) {
+void TController::SetAndPropagateVisibility(TVisibilityState AVisibilityState, bool APropagateUp, const TGUID& AActor) {
   if (AVisibilityState != GetVisibilityState(false)) {
     storeVisibilityState(AVisibilityState);
     if (FControllerList) FControllerList->VisibilityStateObservable()->NotifyObservers();

@@ -69,8 +69,7 @@ void TCTToControllers_Virtual::ApplyTranslationStatus() {
               record->SetTranslation(controller.release());
               break;
             }
-            default:
-              break;
+            default: break;
           }
           if (record->TranslationStatus() != tsDeleted) record->SetTranslationStatus(tsReady);
         }
@@ -139,7 +138,8 @@ void TCTFixedEntityToControllerBasic::RebuildControllerList() {
 // TCTControllerTo_Virtual
 
 TCTControllerTo_Virtual::TCTControllerTo_Virtual()
-    : FControllersObserver(std::make_unique<TObserver>(TNotifyEvent([this](TObject*) { SetTranslationValid(false); }))) {}
+    : FControllersObserver(
+          std::make_unique<TObserver>(TNotifyEvent([this](TObject*) { SetTranslationValid(false); }))) {}
 
 TCTControllerTo_Virtual::~TCTControllerTo_Virtual() { FControllersObserver.reset(); }
 

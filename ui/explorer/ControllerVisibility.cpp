@@ -104,8 +104,8 @@ TQvxIntrinsicPropertyDeclarationList* TAutoMapping_Virtual::CreateIntrinsicPrope
   TQvxIntrinsicPropertyDeclarationList* list = inherited::CreateIntrinsicPropertyDeclarations(Self);
   for (const auto& row : controller_visibility::kMappingRows)
     TQvxIntrinsicPropertyDeclarationListHelper::AddEnumeration(
-        list, row.PropertyName, &TIPEnumerationTyped<TVisibilityState>::StaticClassType(), {},
-        VisibilityStateStrings(), "");
+        list, row.PropertyName, &TIPEnumerationTyped<TVisibilityState>::StaticClassType(), {}, VisibilityStateStrings(),
+        "");
   return list;
 }
 

@@ -36,17 +36,16 @@ public:
   std::unique_ptr<TControllerVisibilityDetermination> Create(TQvxObservableObject* AController) const override;
 };
 
-#define QVX_VISIBILITY_DETERMINATION_CLASS(Class, Parent)                                                  \
-public:                                                                                                    \
-  static const ::qvx::TControllerVisibilityDeterminationClass& StaticClassType() {                         \
-    static_assert(std::is_base_of_v<Parent, Class>, #Class " must derive from " #Parent);                  \
-    static const ::qvx::TControllerVisibilityDeterminationClassOf<Class> meta(#Class,                      \
-                                                                              &Parent::StaticClassType()); \
-    return meta;                                                                                           \
-  }                                                                                                        \
-  std::string ClassName() const override { return #Class; }                                                \
-  using Parent::Parent;                                                                                    \
-                                                                                                           \
+#define QVX_VISIBILITY_DETERMINATION_CLASS(Class, Parent)                                                          \
+public:                                                                                                            \
+  static const ::qvx::TControllerVisibilityDeterminationClass& StaticClassType() {                                 \
+    static_assert(std::is_base_of_v<Parent, Class>, #Class " must derive from " #Parent);                          \
+    static const ::qvx::TControllerVisibilityDeterminationClassOf<Class> meta(#Class, &Parent::StaticClassType()); \
+    return meta;                                                                                                   \
+  }                                                                                                                \
+  std::string ClassName() const override { return #Class; }                                                        \
+  using Parent::Parent;                                                                                            \
+                                                                                                                   \
 private:
 
 class TControllerVisibilityDetermination : public TObject {
@@ -97,9 +96,9 @@ TVisibilityState CombineVisibilityStates(TVisibilityState A, TVisibilityState B)
 // ---------------------------------------------------------------------------
 // The auto mapping
 
-#define QVX_MAPPING_FOR_VISIBILITY_STATE(X)                                                 \
-  X(mvsPhaseCheckStateActive) X(mvsPhaseCheckStateInactive) X(mvsObjectInWrongWorkingMode) \
-  X(mvsObjectInMeshMode) X(mvsSurfaceInWaterMode)
+#define QVX_MAPPING_FOR_VISIBILITY_STATE(X) \
+  X(mvsPhaseCheckStateActive)               \
+  X(mvsPhaseCheckStateInactive) X(mvsObjectInWrongWorkingMode) X(mvsObjectInMeshMode) X(mvsSurfaceInWaterMode)
 QVX_ENUM(TMappingForVisibilityState, std::uint8_t, QVX_MAPPING_FOR_VISIBILITY_STATE)
 #undef QVX_MAPPING_FOR_VISIBILITY_STATE
 using enum TMappingForVisibilityState;

@@ -39,8 +39,8 @@ constexpr const char* kActivePropertyName = "Active";
 }  // namespace controllers
 
 const std::vector<std::string>& VisibilityStateStrings() {
-  static const std::vector<std::string> strings{"Unknown", "Auto",      "Mixed",    "Opaque",
-                                                "70%",     "30%",       "Wireframe", "Invisible"};
+  static const std::vector<std::string> strings{"Unknown", "Auto", "Mixed",     "Opaque",
+                                                "70%",     "30%",  "Wireframe", "Invisible"};
   return strings;
 }
 
@@ -262,8 +262,7 @@ void TController::NotifyStateChange(int AKind) {
       if (FStructuralStateObservable) FStructuralStateObservable->NotifyObservers();
       if (FControllerList) FControllerList->StructuralStateObservable()->NotifyObservers();
       break;
-    default:
-      throw Exception(Format("Unexpected notification type: %d", {AKind}));
+    default: throw Exception(Format("Unexpected notification type: %d", {AKind}));
   }
 }
 
@@ -331,8 +330,8 @@ void TIPControlledObjectGroup::SetIntValue(std::int32_t AValue) {
   CheckOwnerNotReadOnly();
   FInitialized = true;
   if (AValue < 0 || AValue >= EnumerationCount())
-    throw EIntrinsicPropertyAssignError(Format("Invalid value %d for %s, value from 0 to %d expected",
-                                               {AValue, GetName(), EnumerationCount() - 1}));
+    throw EIntrinsicPropertyAssignError(
+        Format("Invalid value %d for %s, value from 0 to %d expected", {AValue, GetName(), EnumerationCount() - 1}));
   SetIntValueUnchecked(AValue);
 }
 
@@ -353,8 +352,8 @@ void TIPVisibilityState::SetIntValue(std::int32_t AValue) {
   CheckOwnerNotReadOnly();
   FInitialized = true;
   if (AValue < 0 || AValue >= EnumerationCount())
-    throw EIntrinsicPropertyAssignError(Format("Invalid value %d for %s, value from 0 to %d expected",
-                                               {AValue, GetName(), EnumerationCount() - 1}));
+    throw EIntrinsicPropertyAssignError(
+        Format("Invalid value %d for %s, value from 0 to %d expected", {AValue, GetName(), EnumerationCount() - 1}));
   SetIntValueUnchecked(AValue);
 }
 
@@ -506,7 +505,7 @@ TController* TControllerList::searchControllerOf(const TQvxObservableObject* AGe
   const bool targetLive = !AGeometryObject->IsFreedOrBeingDestroyed();
   const TUniqueID targetID = AGeometryObject->UniqueID();
   TUniqueIDRegister* targetRegister = AGeometryObject->IssuingUIDRegister() ? AGeometryObject->IssuingUIDRegister()
-                                                                           : AGeometryObject->DefaultUIDRegister();
+                                                                            : AGeometryObject->DefaultUIDRegister();
   // Index of the controller of a mapping whose source is the target.
   auto isMappingOfTarget = [&](int AIndex) {
     if (!std::binary_search(FSearchMappings.begin(), FSearchMappings.end(), AIndex)) return false;
@@ -668,14 +667,9 @@ QvxPtr<TControllerList> TController::CreateControllerList(TControllerRelation AC
   TryFinally(
       [&] {
         switch (AControllerRelation) {
-          case crNoRelation:
-            break;
-          case crChildren:
-            CollectChildControllers(result.get(), false);
-            break;
-          case crChildrenRecursive:
-            CollectChildControllers(result.get(), true);
-            break;
+          case crNoRelation: break;
+          case crChildren: CollectChildControllers(result.get(), false); break;
+          case crChildrenRecursive: CollectChildControllers(result.get(), true); break;
           case crParents:
             if (FControllerList) {
               TControllerParentsList& parents = FControllerList->ControllerParentsList();
@@ -725,10 +719,8 @@ void TControllerParentsList::UpdateFromSource(TControllerList* AControllerList) 
       TObject* subgroup = accessor->Subgroup(model, j);
       if (!subgroup) continue;
       TQvxObservableObject* child = nullptr;
-      if (auto* controller = dynamic_cast<TController*>(subgroup))
-        child = controller->ModelObject();
-      else
-        child = dynamic_cast<TQvxObservableObject*>(subgroup);
+      if (auto* controller = dynamic_cast<TController*>(subgroup)) child = controller->ModelObject();
+      else child = dynamic_cast<TQvxObservableObject*>(subgroup);
       if (!child) continue;
       FPairs.push_back(TControllerWithAParent{child, parent, child->UniqueID(), parent->UniqueID()});
     }
@@ -840,8 +832,9 @@ void TControllerList::DeselectAll() {
 void TControllerList::ExpandSelection(TController* AController, TDeselectBehaviour ADeselectBehaviour) {
   RemoveControllersWithoutModelObject();
   PerformSelectionOperation([&] {
-    const bool deselectOthers = ADeselectBehaviour == dbDeselectOthers ||
-                                (ADeselectBehaviour == dbDeselectOthersWhenNew && AController && !AController->Selected());
+    const bool deselectOthers =
+        ADeselectBehaviour == dbDeselectOthers ||
+        (ADeselectBehaviour == dbDeselectOthersWhenNew && AController && !AController->Selected());
     if (deselectOthers) {
       for (int i = 0; i < Count(); ++i)
         if (TController* controller = GetItems(i)) controller->SetSelected(controller == AController);
@@ -852,8 +845,9 @@ void TControllerList::ExpandSelection(TController* AController, TDeselectBehavio
 }
 
 bool TControllerList::ExpandHighlighting(TController* AController, TDeselectBehaviour ADeselectBehaviour) {
-  const bool deselectOthers = ADeselectBehaviour == dbDeselectOthers ||
-                              (ADeselectBehaviour == dbDeselectOthersWhenNew && AController && !AController->Highlighted());
+  const bool deselectOthers =
+      ADeselectBehaviour == dbDeselectOthers ||
+      (ADeselectBehaviour == dbDeselectOthersWhenNew && AController && !AController->Highlighted());
   if (deselectOthers) {
     bool changed = false;
     for (int i = 0; i < Count(); ++i) {

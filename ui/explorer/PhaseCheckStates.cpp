@@ -160,17 +160,10 @@ void TControllerPhaseCheckStateList::determineCheckState(TControllerPhaseCheckSt
               current = childState;
             } else if (childState != ccsNoChildren) {
               switch (mode) {
-                case sicmMix:
-                  current = ccsMixed;
-                  break;
-                case sicmAND:
-                  current = ccsUnchecked;
-                  break;
-                case sicmOR:
-                  current = ccsChecked;
-                  break;
-                default:
-                  throw Exception("Unknown StateInfluencingChildrenMode encountered.");
+                case sicmMix: current = ccsMixed; break;
+                case sicmAND: current = ccsUnchecked; break;
+                case sicmOR: current = ccsChecked; break;
+                default: throw Exception("Unknown StateInfluencingChildrenMode encountered.");
               }
               break;
             }
@@ -193,7 +186,8 @@ TControllerCheckState TControllerPhaseCheckStateList::GetCheckState(const TContr
 
 TControllerPhaseCheckState* TControllerPhaseCheckStateList::FindByController(const TController* AController,
                                                                              int AIndexHint) const {
-  if (AIndexHint >= 0 && AIndexHint < GetCount() && FList[static_cast<std::size_t>(AIndexHint)]->FController == AController)
+  if (AIndexHint >= 0 && AIndexHint < GetCount() &&
+      FList[static_cast<std::size_t>(AIndexHint)]->FController == AController)
     return FList[static_cast<std::size_t>(AIndexHint)].get();
   return const_cast<TControllerPhaseCheckState*>(firstOf(AController));
 }

@@ -146,7 +146,8 @@ void TContourTriangle::FileTriangle(const TQvxPointRec& P1, const TQvxPointRec& 
   // Every piece lies in the triangle's plane and faces its way: the batch gets
   // the triangle's normal (what AddTri would compute, without its rounding on
   // slivers), with the corners stored reversed as AddTri stores them.
-  if (FPlotRecTris) FPlotRecTris->AddNormaledTri(P3, P2, P1, FFaceNormal, FFaceNormal, FFaceNormal, AColor, FElementSide);
+  if (FPlotRecTris)
+    FPlotRecTris->AddNormaledTri(P3, P2, P1, FFaceNormal, FFaceNormal, FFaceNormal, AColor, FElementSide);
   else if (FPlotData) FPlotData->AddTriangle(P1, P2, P3, AColor, FLayer, FElementSide, FTransparent, FDoubleSided);
 }
 
@@ -227,7 +228,8 @@ void TContourTriangle::GenerateContourFaces(T3DElemSide* AElementSide, TPlotData
   const bool outside = FShowSoil && FDisplayManager->FlagManager().IsGeometryFlagSet(contour_triangle::kMaterialsFlag);
   if (!FValid) {
     // No result here: the triangle is soil, drawn once in the outside colour when soil is drawn.
-    if (outside) FileWhole(FDataPoint[0].Position(), FDataPoint[1].Position(), FDataPoint[2].Position(), AOutsideColour);
+    if (outside)
+      FileWhole(FDataPoint[0].Position(), FDataPoint[1].Position(), FDataPoint[2].Position(), AOutsideColour);
     return;
   }
   std::int32_t n = 0;
@@ -237,9 +239,10 @@ void TContourTriangle::GenerateContourFaces(T3DElemSide* AElementSide, TPlotData
   // Only the intervals that reach into l..h can give a band: from the first whose
   // High is not below l, until the first whose Low lies above h.
   const TContourInterval* end = intervals + n;
-  const TContourInterval* first = std::partition_point(
-      intervals, end, [&](const TContourInterval& AInterval) { return AInterval.High < S.l; });
-  for (const TContourInterval* i = first; i != end && i->Low <= S.h; ++i) FillBand(S, i->Low, i->High, i->Color, filler, false);
+  const TContourInterval* first =
+      std::partition_point(intervals, end, [&](const TContourInterval& AInterval) { return AInterval.High < S.l; });
+  for (const TContourInterval* i = first; i != end && i->Low <= S.h; ++i)
+    FillBand(S, i->Low, i->High, i->Color, filler, false);
   if (outside) {
     FillBand(S, -kOutsideBound, intervals[0].Low, AOutsideColour, TBandFiller::General, true);
     FillBand(S, intervals[n - 1].High, kOutsideBound, AOutsideColour, TBandFiller::General, false);
@@ -270,7 +273,8 @@ void TContourTriangle::GenerateTextureContourFaces(T3DElemSide* AElementSide, TP
 bool TContourTriangle::Segment(const TSorted& S, double AValue, TQvxPointRec& A, TQvxPointRec& B) const {
   if (!(S.l <= AValue && AValue < S.h)) return false;
   A = contour_triangle::Interpolate(S.L, S.l, S.H, S.h, AValue);
-  B = AValue < S.m ? contour_triangle::Interpolate(S.L, S.l, S.M, S.m, AValue) : contour_triangle::Interpolate(S.M, S.m, S.H, S.h, AValue);
+  B = AValue < S.m ? contour_triangle::Interpolate(S.L, S.l, S.M, S.m, AValue)
+                   : contour_triangle::Interpolate(S.M, S.m, S.H, S.h, AValue);
   return true;
 }
 
@@ -298,10 +302,9 @@ void TContourTriangle::ContourLines(T3DElemSide* AElementSide, TPlotData* APlotD
     if (!Segment(S, intervals[i].Low, a, b)) continue;
     FileLine(a, b, AIntervalColours ? intervals[i].Color : AColor);
     if (FOnCheckScanLine)
-      FOnCheckScanLine(a, b,
-                       TQvxPointRec::TriNormal(FDataPoint[0].Position(), FDataPoint[1].Position(),
-                                               FDataPoint[2].Position()),
-                       i);
+      FOnCheckScanLine(
+          a, b, TQvxPointRec::TriNormal(FDataPoint[0].Position(), FDataPoint[1].Position(), FDataPoint[2].Position()),
+          i);
   }
 }
 

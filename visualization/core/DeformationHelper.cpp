@@ -23,9 +23,9 @@ using enum TStructureType;
 // The structure types asked, in this order, for a displacement the soil does
 // not give (linear then planar ones, ascending by type).
 constexpr std::initializer_list<TStructureType> kFallbackStructureTypes = {
-    fsBeam,      fsPlate2D,   fsEmbeddedPile, fsVolumePile, fsNodeToNodeAnchor, fsAnchorGroutBody,
-    fsGeoGrid2D, fsEmbeddedPileRow, fsDiscontinuity2D, fsCable2D, fsCable3D, fsPlate,
-    fsInterface, fsGeoGrid, fsSurfaceDrain, fsAddedMass, fsDiscontinuity3D};
+    fsBeam,      fsPlate2D,         fsEmbeddedPile,    fsVolumePile, fsNodeToNodeAnchor, fsAnchorGroutBody,
+    fsGeoGrid2D, fsEmbeddedPileRow, fsDiscontinuity2D, fsCable2D,    fsCable3D,          fsPlate,
+    fsInterface, fsGeoGrid,         fsSurfaceDrain,    fsAddedMass,  fsDiscontinuity3D};
 
 TQvxPointRec modelCenter(TDataModel& AModel) {
   TQvxPoint& center = AModel.GeometryBounds().CenterPoint();
@@ -60,9 +60,10 @@ TQvxPointRec TDeformationHelper::GetNodePosition(const TNode& ANode, bool AUseCo
         AStructure && (AStructure->StructureType() == fsPlate || AStructure->StructureType() == fsPlate2D ||
                        AStructure->StructureType() == fsBeam);
     const TQvxPointRec offset =
-        onStructureNode ? model.GetStructureNodeContourTypeVector(TContourType::ctCUtot, AStructure, ANode, false, &hidden)
-                        : model.GetSoilNodeContourTypeVector(TContourType::ctCUtot, ASoilElem, ANode, AStructure, 0, 0,
-                                                             false, &hidden);
+        onStructureNode
+            ? model.GetStructureNodeContourTypeVector(TContourType::ctCUtot, AStructure, ANode, false, &hidden)
+            : model.GetSoilNodeContourTypeVector(TContourType::ctCUtot, ASoilElem, ANode, AStructure, 0, 0, false,
+                                                 &hidden);
     if (!hidden) {
       const double coefficient =
           AStructure ? TDisplayManager::GetConnectivityOffsetCoefficient(AStructure->StructureType()) : 1.0;
@@ -90,7 +91,8 @@ TQvxPointRec TDeformationHelper::explodeSoil(TSoilElem* ASoilElem, const TQvxPoi
 
 TQvxPointRec TDeformationHelper::GetSoilNodePosition(TSoilElem* ASoilElem, const TNode& ANode,
                                                      bool AUseConnectivityOffset) {
-  if (!FIsCachingEnabled) return explodeSoil(ASoilElem, GetNodePosition(ANode, AUseConnectivityOffset, nullptr, ASoilElem));
+  if (!FIsCachingEnabled)
+    return explodeSoil(ASoilElem, GetNodePosition(ANode, AUseConnectivityOffset, nullptr, ASoilElem));
   auto& cache = AUseConnectivityOffset ? FWithConnectivityOffsetCache : FWithoutConnectivityOffsetCache;
   auto [it, added] = cache.try_emplace(ANode.ID());
   if (added) it->second = GetNodePosition(ANode, AUseConnectivityOffset, nullptr, ASoilElem);
@@ -102,7 +104,8 @@ TQvxPointRec TDeformationHelper::GetStressPointPosition(TSoilElem* ASoilElem, TS
   if (display.IsDeformedMesh()) {
     const auto displacement = FVisualization.GetDataModel().GetSoilStressPointContourTypeVector(
         TContourType::ctUtot, ASoilElem, &AStressPoint, 0, 0);
-    return AStressPoint.Coord() + display.ScaleDeformationUsingStorageMeshDistance(displacement.value_or(TQvxPointRec{}));
+    return AStressPoint.Coord() +
+           display.ScaleDeformationUsingStorageMeshDistance(displacement.value_or(TQvxPointRec{}));
   }
   if (display.DeformedResultView()) return AStressPoint.UpdatedCoord();
   return AStressPoint.Coord();
@@ -134,8 +137,8 @@ TQvxPointRec TDeformationHelper::GetStructureNodePosition(TStructure* AStructure
   const TStructureType type = AStructure->StructureType();
   if (type == fsLineLoad || type == fsPointLoad) {
     bool hidden = false;
-    result = model.ResultData()->GetStructureNodeContourTypeVector(TContourType::ctXYZ, AStructure, ANode, false,
-                                                                   &hidden);
+    result =
+        model.ResultData()->GetStructureNodeContourTypeVector(TContourType::ctXYZ, AStructure, ANode, false, &hidden);
     if (display.IsDeformedMesh()) {
       // An undefined component moves nothing.
       TQvxPointRec displacement;

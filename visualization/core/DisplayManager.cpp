@@ -119,8 +119,7 @@ TDisplayManagerSettings ReadSettings(const pugi::xml_node& ANode, const TQvxPoin
   if (const std::optional<std::int32_t> id = ReadXmlInteger(ANode, "DisplayType")) {
     const TReportInfoManager_Abstract& catalogue = ReportInfoManager();
     const std::int32_t index = catalogue.IndexOfID(*id);
-    if (index >= 0)
-      settings.DisplayType = &catalogue.Items(index);
+    if (index >= 0) settings.DisplayType = &catalogue.Items(index);
     else if (*id != kEmptyDisplayTypeID)  // a view that showed nothing yet saved the empty item's ID
       throw EArgumentOutOfRangeException(Format("Argument out of range: display type %d", {*id}));
   }
@@ -640,14 +639,10 @@ void TDisplayManager::SelectPlotType(TPlotTypes APlotTypes, TPlotType APreferred
   FPlotTypeSet = APlotTypes;
   TPlotType result = FPlotType;
   if (!APlotTypes.Contains(result)) {
-    if (APlotTypes.Contains(APreferredPlotType))
-      result = APreferredPlotType;
-    else if (APlotTypes.Contains(ptDistribution))
-      result = ptDistribution;
-    else if (APlotTypes.Contains(ptDistributionPlane))
-      result = ptDistributionPlane;
-    else
-      result = ptNone;
+    if (APlotTypes.Contains(APreferredPlotType)) result = APreferredPlotType;
+    else if (APlotTypes.Contains(ptDistribution)) result = ptDistribution;
+    else if (APlotTypes.Contains(ptDistributionPlane)) result = ptDistributionPlane;
+    else result = ptNone;
   }
   if (!APlotTypes.Empty() && result == ptNone)
     for (std::size_t i = 0; i < EnumCount<TPlotType>(); ++i)

@@ -88,7 +88,8 @@ public:
                                    const TDisplayManProjectData& AProjectData,
                                    TModelComponentSet AStructureTypes = {}) {
     std::unique_ptr<T> manager(new T());
-    static_cast<TDisplayManager*>(manager.get())->Construct(ADisplayType, ADisplayManager, AProjectData, AStructureTypes);
+    static_cast<TDisplayManager*>(manager.get())
+        ->Construct(ADisplayType, ADisplayManager, AProjectData, AStructureTypes);
     return manager;
   }
 

@@ -504,8 +504,7 @@ void TDisplayManagerStructures::Construct(const TReportInformation* /*ADisplayTy
   if (DisplayTypeIs(Named(TNamedReportItem::nriDeformedMesh)))
     SelectDisplayType(Named(IsCalculationResults(FCallType) ? TNamedReportItem::nriTotalDisplacements
                                                             : TNamedReportItem::nriConnectivityPlot));
-  else
-    SelectDisplayType(FDisplayType.get());
+  else SelectDisplayType(FDisplayType.get());
   SetPlotTypes();
 }
 
@@ -605,8 +604,7 @@ void TDisplayManagerCSStructures::Construct(const TReportInformation* /*ADisplay
   if (DisplayTypeIs(Named(TNamedReportItem::nriDeformedMesh)))
     SelectDisplayType(Named(IsCalculationResults(FCallType) ? TNamedReportItem::nriTotalDisplacements
                                                             : TNamedReportItem::nriDeformedMesh));
-  else
-    SelectDisplayType(FDisplayType.get());
+  else SelectDisplayType(FDisplayType.get());
 }
 
 void TDisplayManagerCSStructures::SetPlotTypes() {
@@ -695,26 +693,20 @@ void TDisplayManagerCrossSection::SetPlotTypes() {
     preferred = ptPlasticPoints;
   } else {
     const TContourType leading = LeadingContourType();
-    if (InRanges(leading, kSectionDisplacements))
-      set = contours | TPlotTypes{ptNodeArrows} | kEnvelopes;
-    else if (InRanges(leading, kSectionIncrementalDisplacements))
-      set = contours | TPlotTypes{ptNodeArrows};
+    if (InRanges(leading, kSectionDisplacements)) set = contours | TPlotTypes{ptNodeArrows} | kEnvelopes;
+    else if (InRanges(leading, kSectionIncrementalDisplacements)) set = contours | TPlotTypes{ptNodeArrows};
     else if (InRanges(leading, kSectionPrincipalComponents))
       set = contours | TPlotTypes{ptPrincipalDirectionsNoColour, ptPrincipalDirections};
     else if (InRanges(leading, kSectionPrincipalTensors)) {
       set = {ptPrincipalDirectionsNoColour, ptPrincipalDirections};
       preferred = ptPrincipalDirectionsNoColour;
-    } else if (InRanges(leading, kSectionExcessPressures))
-      set = contours | kEnvelopes;
-    else if (InRanges(leading, kSectionFlow))
-      set = contours | TPlotTypes{ptStressPointArrows};
+    } else if (InRanges(leading, kSectionExcessPressures)) set = contours | kEnvelopes;
+    else if (InRanges(leading, kSectionFlow)) set = contours | TPlotTypes{ptStressPointArrows};
     else if (InRanges(leading, kWithoutPlots)) {
       set = {};
       preferred = ptNone;
-    } else if (InRanges(leading, kSectionElementMeasures))
-      set = {ptShadings};
-    else
-      set = contours;
+    } else if (InRanges(leading, kSectionElementMeasures)) set = {ptShadings};
+    else set = contours;
   }
   SetAllowedPlotTypes(set, preferred);
   if (FCrossectionType == TCrossSectionType::cst2D || FCrossectionType == TCrossSectionType::cst3DLine) {

@@ -119,8 +119,7 @@ bool IsPersistableGeometryFlag(int AFlag) { return !GeometryFlagProperties(AFlag
 TGeometryFlagSet ForceGeometryFlags() { return TGeometryFlagSet::Range(45, 60); }
 
 TGeometryFlagSet PlasticPointGeometryFlags() {
-  return TGeometryFlagSet::Range(40, 44) | TGeometryFlagSet::Range(76, 80) |
-         TGeometryFlagSet{85, 88, 89, 90, 92, 93};
+  return TGeometryFlagSet::Range(40, 44) | TGeometryFlagSet::Range(76, 80) | TGeometryFlagSet{85, 88, 89, 90, 92, 93};
 }
 
 int PlasticPointCodeToGeometryFlag(std::uint8_t ACode) {
@@ -294,7 +293,8 @@ TMaterialInfoText TFlagManager::GetMaterialInfoText() const {
 void TFlagManager::SaveToXML(pugi::xml_node& ARoot) const {
   pugi::xml_node node = AddXmlElement(ARoot, kFlagsElement);
   ForEachPersistableFlag([&](int flag) {
-    if (IsGeometryFlagManaged(flag)) WriteXmlBoolean(node, GeometryFlagCatalogue()[flag].StorageName, IsGeometryFlagSet(flag));
+    if (IsGeometryFlagManaged(flag))
+      WriteXmlBoolean(node, GeometryFlagCatalogue()[flag].StorageName, IsGeometryFlagSet(flag));
   });
   ForEachViewFlag([&](TViewFlag flag) {
     WriteXmlBoolean(node, kViewFlagStorageNames[static_cast<std::size_t>(flag)], FViewFlags.Contains(flag));
@@ -327,7 +327,8 @@ void TFlagManager::WriteToRegistry() const {
   if (registry.OpenKey(TGlobalGUIDefinitionsRegistry::GetViewSettingsKey(), true)) {
     ForEachViewFlag([&](TViewFlag flag) {
       if (IsViewFlagManaged(flag))
-        registry.WriteBool(std::string(kViewFlagStorageNames[static_cast<std::size_t>(flag)]), FViewFlags.Contains(flag));
+        registry.WriteBool(std::string(kViewFlagStorageNames[static_cast<std::size_t>(flag)]),
+                           FViewFlags.Contains(flag));
     });
     registry.WriteBool(std::string(kHideAllPanels), FHideAllPanels);
   }
@@ -341,8 +342,7 @@ void TFlagManager::WriteToRegistry() const {
 // --- Descendants ----------------------------------------------------------------------
 
 bool TFlagManagerModel::IsGeometryFlagManaged(int AFlag) const {
-  static const TGeometryFlagSet excluded =
-      TGeometryFlagSet{16, 68, 69, 74, 75, 87} | TGeometryFlagSet::Range(45, 62);
+  static const TGeometryFlagSet excluded = TGeometryFlagSet{16, 68, 69, 74, 75, 87} | TGeometryFlagSet::Range(45, 62);
   return AFlag >= kFirstGeometryFlag && AFlag <= kLastGeometryFlag && !excluded.Contains(AFlag) &&
          !FForceNotPersistGeometryFlags.Contains(AFlag);
 }

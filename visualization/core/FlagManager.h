@@ -30,13 +30,13 @@ namespace qvx {
 // The view flags; the last five are the panels. Identifiers (accepted by the
 // text forms of AddViewFlag and RemoveViewFlag), storage names (registry value
 // and XML element names) and English display names (translated at start-up).
-#define QVX_VIEW_FLAG(X)                                    \
-  X(vfAxes, "Axes", "Axes")                                 \
-  X(vfModelContour, "ModelContour", "Model contour")        \
-  X(vfRulers, "Rulers", "Rulers")                           \
-  X(vfLegend, "Legend", "Legend")                           \
-  X(vfTitle, "Title", "Title")                              \
-  X(vfCommandLine, "CommandLine", "Command line")           \
+#define QVX_VIEW_FLAG(X)                             \
+  X(vfAxes, "Axes", "Axes")                          \
+  X(vfModelContour, "ModelContour", "Model contour") \
+  X(vfRulers, "Rulers", "Rulers")                    \
+  X(vfLegend, "Legend", "Legend")                    \
+  X(vfTitle, "Title", "Title")                       \
+  X(vfCommandLine, "CommandLine", "Command line")    \
   X(vfModelExplorer, "ModelExplorer", "Model explorer")
 QVX_ENUM(TViewFlag, std::uint8_t, QVX_VIEW_FLAG)
 using TViewFlagSet = EnumSet<TViewFlag>;

@@ -94,9 +94,7 @@ std::string CopyingText() { return Texts().Copying; }
 std::string ProgramTitle() { return Texts().Title; }
 std::string ProgramSubTitle() { return Texts().SubTitle; }
 
-void RegisterGUIDefinitions() {
-  Texts().Fill(&TranslateText);
-}
+void RegisterGUIDefinitions() { Texts().Fill(&TranslateText); }
 
 void UnregisterGUIDefinitions() { Texts().Fill(&Untranslated); }
 
@@ -116,10 +114,14 @@ TQueltoRootKeyFunction SetQueltoRootKeyFunction(TQueltoRootKeyFunction AFunction
 }
 
 std::string TGlobalGUIDefinitionsRegistry::GetVistarKey() { return SettingsKey("Vistar\\"); }
-std::string TGlobalGUIDefinitionsRegistry::GetAnimationSettingsKey() { return SettingsKey("Vistar\\AnimationSettings\\"); }
+std::string TGlobalGUIDefinitionsRegistry::GetAnimationSettingsKey() {
+  return SettingsKey("Vistar\\AnimationSettings\\");
+}
 std::string TGlobalGUIDefinitionsRegistry::GetColorSettingsKey() { return SettingsKey("Vistar\\ColorSettings\\"); }
 std::string TGlobalGUIDefinitionsRegistry::GetFormPosKey() { return SettingsKey("Vistar\\FormPos\\"); }
-std::string TGlobalGUIDefinitionsRegistry::GetGeometrySettingsKey() { return SettingsKey("Vistar\\GeometrySettings\\"); }
+std::string TGlobalGUIDefinitionsRegistry::GetGeometrySettingsKey() {
+  return SettingsKey("Vistar\\GeometrySettings\\");
+}
 std::string TGlobalGUIDefinitionsRegistry::GetGlobalSettingsKey() { return SettingsKey("Vistar\\SettingsGlobal\\"); }
 std::string TGlobalGUIDefinitionsRegistry::GetSettingsFormKey() { return SettingsKey("Vistar\\SettingsForm\\"); }
 std::string TGlobalGUIDefinitionsRegistry::GetSettingsManKey() { return SettingsKey("Vistar\\SettingsMan\\"); }

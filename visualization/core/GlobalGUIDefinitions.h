@@ -22,45 +22,45 @@ enum class TContourType : std::uint16_t;
 // The plot types: identifier, English display name, index of the toolbar image
 // (-1: none; the Qt side maps indices to icons), and whether the plot is drawn
 // to a length scale (the view form then offers the display type's scale group).
-#define QVX_PLOT_TYPE(X)                                                                 \
-  X(ptNone, "None", -1, true)                                                            \
-  X(ptNodeArrows, "Arrows", 17, true)                                                    \
-  X(ptContourLines, "Contour lines", 19, false)                                          \
-  X(ptColorContourLines, "Coloured contour lines", 18, false)                            \
-  X(ptShadings, "Shadings", 20, false)                                                   \
-  X(ptIsoAreas, "Iso surfaces", 48, false)                                               \
-  X(ptGradient, "Gradient", 20, false)                                                   \
-  X(ptGradientWithLines, "Gradient with line", 21, false)                                \
-  X(ptPrincipalDirectionsNoColour, "Principal directions", 22, true)                     \
-  X(ptDeformationsPlane, "Deformations plane", 41, true)                                 \
-  X(ptDistributionPlane, "Distribution plane", 43, true)                                 \
-  X(ptDeformation, "Deformations", 40, true)                                             \
-  X(ptDistribution, "Distribution", 39, true)                                            \
-  X(ptDistributionOpen, "Wireframe distribution", 60, true)                              \
-  X(ptStressPointColoring, "Stress point coloring", 24, false)                           \
-  X(ptShrinkShading, "Shading in model", 25, false)                                      \
-  X(ptShrinkContourLines, "Contour lines in model", 25, false)                           \
-  X(ptShrinkColorContourLines, "Coloured contour lines in model", 25, false)             \
-  X(ptSoilFill, "Colour soil", 25, false)                                                \
-  X(ptGridPrincipalBoxes, "Principal boxes", 64, true)                                   \
-  X(ptGridGradientBoxes, "Grid gradient boxes", 27, false)                               \
-  X(ptGridArrows, "Grid arrows", 65, true)                                               \
-  X(ptUnused1, "Unused", -1, false)                                                      \
-  X(ptUnused2, "Unused", -1, false)                                                      \
-  X(ptPlasticPoints, "Plastic points", 44, false)                                        \
-  X(ptCenterPrincipalDirectionsNoColour, "Center principal directions", 47, true)        \
-  X(ptNodeLabels, "Node labels", 45, false)                                              \
-  X(ptStressPointLabels, "Stress point labels", 45, false)                               \
-  X(ptGridGradientGlyphs, "Grid gradient glyphs", 27, true)                              \
-  X(ptGridDirGlyphs, "Grid directory glyphs", 27, true)                                  \
-  X(ptSingleIsoArea, "Iso surface", 18, false)                                           \
-  X(ptStressPointArrows, "Arrows", 17, true)                                             \
-  X(ptPrincipalDirections, "Coloured Principal directions", 54, true)                    \
-  X(ptCenterPrincipalDirections, "Coloured center principal directions", 55, true)       \
-  X(ptGridPrincipalBoxesNoColour, "Grid principal boxes", 26, true)                      \
-  X(ptFilterShading, "Shadings with cutoff value", 20, false)                            \
-  X(ptDistributionEnvelope, "Distribution envelope", 38, true)                           \
-  X(ptDistributionEnvelopeOpen, "Wireframe distribution envelope", 59, true)             \
+#define QVX_PLOT_TYPE(X)                                                           \
+  X(ptNone, "None", -1, true)                                                      \
+  X(ptNodeArrows, "Arrows", 17, true)                                              \
+  X(ptContourLines, "Contour lines", 19, false)                                    \
+  X(ptColorContourLines, "Coloured contour lines", 18, false)                      \
+  X(ptShadings, "Shadings", 20, false)                                             \
+  X(ptIsoAreas, "Iso surfaces", 48, false)                                         \
+  X(ptGradient, "Gradient", 20, false)                                             \
+  X(ptGradientWithLines, "Gradient with line", 21, false)                          \
+  X(ptPrincipalDirectionsNoColour, "Principal directions", 22, true)               \
+  X(ptDeformationsPlane, "Deformations plane", 41, true)                           \
+  X(ptDistributionPlane, "Distribution plane", 43, true)                           \
+  X(ptDeformation, "Deformations", 40, true)                                       \
+  X(ptDistribution, "Distribution", 39, true)                                      \
+  X(ptDistributionOpen, "Wireframe distribution", 60, true)                        \
+  X(ptStressPointColoring, "Stress point coloring", 24, false)                     \
+  X(ptShrinkShading, "Shading in model", 25, false)                                \
+  X(ptShrinkContourLines, "Contour lines in model", 25, false)                     \
+  X(ptShrinkColorContourLines, "Coloured contour lines in model", 25, false)       \
+  X(ptSoilFill, "Colour soil", 25, false)                                          \
+  X(ptGridPrincipalBoxes, "Principal boxes", 64, true)                             \
+  X(ptGridGradientBoxes, "Grid gradient boxes", 27, false)                         \
+  X(ptGridArrows, "Grid arrows", 65, true)                                         \
+  X(ptUnused1, "Unused", -1, false)                                                \
+  X(ptUnused2, "Unused", -1, false)                                                \
+  X(ptPlasticPoints, "Plastic points", 44, false)                                  \
+  X(ptCenterPrincipalDirectionsNoColour, "Center principal directions", 47, true)  \
+  X(ptNodeLabels, "Node labels", 45, false)                                        \
+  X(ptStressPointLabels, "Stress point labels", 45, false)                         \
+  X(ptGridGradientGlyphs, "Grid gradient glyphs", 27, true)                        \
+  X(ptGridDirGlyphs, "Grid directory glyphs", 27, true)                            \
+  X(ptSingleIsoArea, "Iso surface", 18, false)                                     \
+  X(ptStressPointArrows, "Arrows", 17, true)                                       \
+  X(ptPrincipalDirections, "Coloured Principal directions", 54, true)              \
+  X(ptCenterPrincipalDirections, "Coloured center principal directions", 55, true) \
+  X(ptGridPrincipalBoxesNoColour, "Grid principal boxes", 26, true)                \
+  X(ptFilterShading, "Shadings with cutoff value", 20, false)                      \
+  X(ptDistributionEnvelope, "Distribution envelope", 38, true)                     \
+  X(ptDistributionEnvelopeOpen, "Wireframe distribution envelope", 59, true)       \
   X(ptDistributionColor, "Colored distribution", 39, true)
 QVX_ENUM(TPlotType, std::uint8_t, QVX_PLOT_TYPE)
 using TPlotTypes = EnumSet<TPlotType>;

@@ -453,10 +453,8 @@ void TLegendData::SetNumberIntervals(int AValue) {
 void TLegendData::SetIsGradient(bool AValue) {
   if (AValue == FIsGradient) return;
   FIsGradient = AValue;
-  if (AValue)
-    UpdateIntervals();
-  else
-    SetNumberIntervals(kFallbackNumberIntervals);
+  if (AValue) UpdateIntervals();
+  else SetNumberIntervals(kFallbackNumberIntervals);
 }
 
 void TLegendData::SetColorMode(int AValue) {

@@ -123,9 +123,7 @@ void TLegendDrawer::OutlineRelativeRect(double X1, double Y1, double X2, double 
   FCanvas->Polyline(points);
 }
 
-int TLegendDrawer::IntervalCount() const {
-  return static_cast<int>(FLegendData->ContourIntervalArray().size());
-}
+int TLegendDrawer::IntervalCount() const { return static_cast<int>(FLegendData->ContourIntervalArray().size()); }
 
 double TLegendDrawer::PowerDivisor() const { return std::pow(10.0, FUnitPower); }
 
@@ -146,8 +144,7 @@ TColor TLegendDrawer::GetIntervalColor(int AIndex) const { return FLegendData->M
 bool TLegendDrawer::LabelFits(int ATop) const { return ATop > 0.01 * FDrawHeight + FCanvas->TextHeight("0"); }
 
 void TLegendDrawer::DrawLegend() {
-  if (FLegendData == nullptr || !FLegendData->HasValidRange(true) || FUnitPower >= kMaxUnitPower ||
-      FDrawHeight <= 0)
+  if (FLegendData == nullptr || !FLegendData->HasValidRange(true) || FUnitPower >= kMaxUnitPower || FDrawHeight <= 0)
     return;
   switch (FLegendMode) {
     case TLegendMode::lmLines: DrawIsoLineLegend(); break;

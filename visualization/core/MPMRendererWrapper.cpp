@@ -141,8 +141,8 @@ void TMPMRendererWrapper::SetVisibleClusters(const std::vector<TCluster*>& AVisi
     const float red = (color & 0xFF) / 255.0f;
     const float green = ((color >> 8) & 0xFF) / 255.0f;
     const float blue = ((color >> 16) & 0xFF) / 255.0f;
-    SafeCallCheck(FMPMRenderer->SetClusterColor(static_cast<std::uint64_t>(cluster->ID() - 1), &red, &green, &blue, 0,
-                                                nullptr));
+    SafeCallCheck(
+        FMPMRenderer->SetClusterColor(static_cast<std::uint64_t>(cluster->ID() - 1), &red, &green, &blue, 0, nullptr));
   }
 }
 
@@ -162,14 +162,21 @@ std::unique_ptr<TMPMRendererWrapper> TMPMRendererWrapper::Clone() const {
 
 TMPMRenderPlotType MPMPlotTypeOf(TPlotType APlotType) {
   switch (APlotType) {
-    case ptContourLines: case ptShadings: case ptIsoAreas: case ptStressPointColoring: case ptShrinkShading:
-    case ptFilterShading: case ptDistributionColor:
-      return TMPMRenderPlotType::mpmrptScalar;
-    case ptNodeArrows: case ptGridArrows: case ptStressPointArrows:
-      return TMPMRenderPlotType::mpmrptVector;
-    case ptPrincipalDirectionsNoColour: case ptGridPrincipalBoxes: case ptCenterPrincipalDirectionsNoColour:
-    case ptPrincipalDirections: case ptCenterPrincipalDirections:
-      return TMPMRenderPlotType::mpmrptTensor;
+    case ptContourLines:
+    case ptShadings:
+    case ptIsoAreas:
+    case ptStressPointColoring:
+    case ptShrinkShading:
+    case ptFilterShading:
+    case ptDistributionColor: return TMPMRenderPlotType::mpmrptScalar;
+    case ptNodeArrows:
+    case ptGridArrows:
+    case ptStressPointArrows: return TMPMRenderPlotType::mpmrptVector;
+    case ptPrincipalDirectionsNoColour:
+    case ptGridPrincipalBoxes:
+    case ptCenterPrincipalDirectionsNoColour:
+    case ptPrincipalDirections:
+    case ptCenterPrincipalDirections: return TMPMRenderPlotType::mpmrptTensor;
     default:
       if (Ord(APlotType) > Ord(ptDistributionColor)) raiseUnsupported("Unsupported contourtype: %d", Ord(APlotType));
       return TMPMRenderPlotType::mpmrptNoResult;

@@ -34,7 +34,12 @@ class TCluster;
 
 inline constexpr const char* MPMRenderLibraryName = "libMatPointRender.so";
 
-enum class TMPMRenderPlotType : std::uint32_t { mpmrptNoResult = 0, mpmrptScalar = 1, mpmrptVector = 2, mpmrptTensor = 3 };
+enum class TMPMRenderPlotType : std::uint32_t {
+  mpmrptNoResult = 0,
+  mpmrptScalar = 1,
+  mpmrptVector = 2,
+  mpmrptTensor = 3
+};
 
 // One legend colour as four fractions 0 .. 1 (red, green, blue, alpha).
 struct TSingleColor {

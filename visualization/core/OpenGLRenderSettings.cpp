@@ -70,8 +70,8 @@ bool TOpenGLRenderSettings::ReadFromRegistry() {
     if (registry.ValueExists(kDiffuseFactor)) FDiffuseFactor = registry.ReadFloat(kDiffuseFactor);
     if (registry.ValueExists(kAAMode)) {
       // A number beyond the last mode steps down from it; one below the first is off.
-      const std::int32_t mode =
-          std::clamp<std::int32_t>(registry.ReadInteger(kAAMode), 0, static_cast<std::int32_t>(EnumCount<TAAModes>()) - 1);
+      const std::int32_t mode = std::clamp<std::int32_t>(registry.ReadInteger(kAAMode), 0,
+                                                         static_cast<std::int32_t>(EnumCount<TAAModes>()) - 1);
       SetAAMode(static_cast<TAAModes>(mode));
     }
     if (registry.ValueExists(kHardwareMode))

@@ -70,9 +70,8 @@ T* TPlotData::File(std::unique_ptr<T> ARecord, TPlotRecLayer ALayer) {
 
 // --- lines and pipes ---
 
-TPlotRecLine* TPlotData::AddLine(const TQvxPointRec& PointA, const TQvxPointRec& PointB, TColor Color,
-                                 TPenStyle Style, double LineWidth, TPlotRecLayer ALayer, T3DElemSide* ElemSide,
-                                 const TQvxPoint*) {
+TPlotRecLine* TPlotData::AddLine(const TQvxPointRec& PointA, const TQvxPointRec& PointB, TColor Color, TPenStyle Style,
+                                 double LineWidth, TPlotRecLayer ALayer, T3DElemSide* ElemSide, const TQvxPoint*) {
   auto line = std::make_unique<TPlotRecLine>();
   line->SetBasicProperties(Color, LineWidth);
   line->SetElemSide(ElemSide);
@@ -88,8 +87,8 @@ void TPlotData::AddPolyLine(const TPoly& APoly, TColor Color, TPenStyle Style, T
     AddLine(points[i]->AsQvxPointRec(), points[(i + 1) % n]->AsQvxPointRec(), Color, Style, 0.0, ALayer, ElemSide);
 }
 
-TPlotRecPipe* TPlotData::AddPipe(const TQvxPointRec& PointA, const TQvxPointRec& PointB, TColor Color,
-                                 double LineWidth, TPlotRecLayer ALayer, T3DElemSide* ElemSide) {
+TPlotRecPipe* TPlotData::AddPipe(const TQvxPointRec& PointA, const TQvxPointRec& PointB, TColor Color, double LineWidth,
+                                 TPlotRecLayer ALayer, T3DElemSide* ElemSide) {
   return File(std::make_unique<TPlotRecPipe>(PointA, PointB, Color, LineWidth, ElemSide), ALayer);
 }
 
@@ -126,17 +125,16 @@ TPlotRecTriangle* TPlotData::AddTriangle(const TQvxPointRec& AP1, const TQvxPoin
 }
 
 TPlotRecTriangleSelected* TPlotData::AddSelectedTriangle(const TQvxPointRec& AP1, const TQvxPointRec& AP2,
-                                                         const TQvxPointRec& AP3, bool AIsTransparent,
-                                                         bool ATwoSided, TPlotRecLayer ALayer, TColor AColor) {
+                                                         const TQvxPointRec& AP3, bool AIsTransparent, bool ATwoSided,
+                                                         TPlotRecLayer ALayer, TColor AColor) {
   const bool transparent = AIsTransparent || ALayer == TPlotRecLayer::layerInteraction;
   auto triangle = std::make_unique<TPlotRecTriangleSelected>(AP3, AP2, AP1, AColor, transparent, ATwoSided, nullptr);
   triangle->SetIsDepthLeading(!AIsTransparent);
   return File(std::move(triangle), ALayer);
 }
 
-void TPlotData::AddQuad(const TQvxPointRec& P1, const TQvxPointRec& P2, const TQvxPointRec& P3,
-                        const TQvxPointRec& P4, TColor Color, TPlotRecLayer ALayer, T3DElemSide* ElemSide,
-                        bool IsTransparent, bool TwoSided) {
+void TPlotData::AddQuad(const TQvxPointRec& P1, const TQvxPointRec& P2, const TQvxPointRec& P3, const TQvxPointRec& P4,
+                        TColor Color, TPlotRecLayer ALayer, T3DElemSide* ElemSide, bool IsTransparent, bool TwoSided) {
   AddTriangle(P1, P2, P3, Color, ALayer, ElemSide, IsTransparent, TwoSided);
   AddTriangle(P1, P3, P4, Color, ALayer, ElemSide, IsTransparent, TwoSided);
 }
@@ -182,8 +180,8 @@ TPlotRecArrow* TPlotData::AddArrow(const TQvxPointRec& P1, const TQvxPointRec& P
   return File(std::move(arrow), ALayer);
 }
 
-TPlotRecRotationArrow* TPlotData::AddRotationArrow(const TQvxPointRec& P1, double Value, TColor Color,
-                                                   double LineWidth, TPlotRecLayer ALayer) {
+TPlotRecRotationArrow* TPlotData::AddRotationArrow(const TQvxPointRec& P1, double Value, TColor Color, double LineWidth,
+                                                   TPlotRecLayer ALayer) {
   auto arrow = std::make_unique<TPlotRecRotationArrow>();
   arrow->SetBasicProperties(Color, LineWidth);
   arrow->Position().SetPoint(P1);
@@ -195,7 +193,8 @@ TPlotRecSymbol* TPlotData::AddSymbol(const TQvxPointRec& P, TSymbol SymbolType,
                                      const TPlotRecReference& ReferenceObject, double Rel, TColor Color, bool Fill,
                                      bool Text, TPlotRecLayer ALayer, const TQvxPointRec* ANodeNormalVector,
                                      bool ASelected) {
-  std::unique_ptr<TPlotRecSymbol> symbol = CreateSymbolRecord(SymbolType, ReferenceObject, ANodeNormalVector, ASelected);
+  std::unique_ptr<TPlotRecSymbol> symbol =
+      CreateSymbolRecord(SymbolType, ReferenceObject, ANodeNormalVector, ASelected);
   symbol->SetBasicProperties(Color, 1.0);
   symbol->SetSymbolProperties(Fill, Rel, Text, "");
   symbol->Position().SetPoint(P);
@@ -312,8 +311,8 @@ TPlotRecPositionGlyph* TPlotData::AddPosGlyph(const TQvxPointRec& Pos, double Si
 
 TPlotRecDirectionGlyph* TPlotData::AddDirGlyph(const TQvxPointRec& Pos, TColor Color1, TColor Color2, TColor Color3,
                                                const TQvxPointRec& Axis1, const TQvxPointRec& Axis2,
-                                               const TQvxPointRec& Axis3, double Value1, double Value2,
-                                               double Value3, TDirGlyphType GlyphType, TPlotRecLayer ALayer) {
+                                               const TQvxPointRec& Axis3, double Value1, double Value2, double Value3,
+                                               TDirGlyphType GlyphType, TPlotRecLayer ALayer) {
   auto glyph = std::make_unique<TPlotRecDirectionGlyph>();
   glyph->Position().SetPoint(Pos);
   glyph->SetColor1(Color1);

@@ -143,9 +143,8 @@ public:
                                   bool ATwoSided);
   // Two or more degenerate edges: nothing; exactly one: a triangle text of the
   // three other corners; none: a quad text, corners reversed.
-  void AddQuadAreaText(const TQvxPointRec& P1, const TQvxPointRec& P2, const TQvxPointRec& P3,
-                       const TQvxPointRec& P4, TPlotRecLayer ALayer, T3DElemSide* ElemSide,
-                       TMaterialInfoText MaterialInfoText, bool TwoSided);
+  void AddQuadAreaText(const TQvxPointRec& P1, const TQvxPointRec& P2, const TQvxPointRec& P3, const TQvxPointRec& P4,
+                       TPlotRecLayer ALayer, T3DElemSide* ElemSide, TMaterialInfoText MaterialInfoText, bool TwoSided);
 
   // --- arrows, symbols, nodes and stress points ---
   TPlotRecArrow* AddArrow(const TQvxPointRec& P1, const TQvxPointRec& P2, TColor Color, double LineWidth,
@@ -187,9 +186,9 @@ public:
   TPlotRecPositionGlyph* AddPosGlyph(const TQvxPointRec& Pos, double Size, TColor Color, TPosGlyphType GlyphType,
                                      TPlotRecLayer ALayer);
   TPlotRecDirectionGlyph* AddDirGlyph(const TQvxPointRec& Pos, TColor Color1, TColor Color2, TColor Color3,
-                                      const TQvxPointRec& Axis1, const TQvxPointRec& Axis2,
-                                      const TQvxPointRec& Axis3, double Value1, double Value2, double Value3,
-                                      TDirGlyphType GlyphType, TPlotRecLayer ALayer);
+                                      const TQvxPointRec& Axis1, const TQvxPointRec& Axis2, const TQvxPointRec& Axis3,
+                                      double Value1, double Value2, double Value3, TDirGlyphType GlyphType,
+                                      TPlotRecLayer ALayer);
   TPlotRecDirectionGlyph* AddDirGlyph(const TQvxPointRec& Pos, TColor Color, const TQvxPointRec& Axis1,
                                       const TQvxPointRec& Axis2, const TQvxPointRec& Axis3, double Value1,
                                       double Value2, double Value3, TDirGlyphType GlyphType, TPlotRecLayer ALayer);

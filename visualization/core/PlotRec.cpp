@@ -20,13 +20,23 @@ using enum TModelComponentType;
 // The structure kinds whose records name their structure and its parent entity.
 bool IsDescribedStructureKind(TModelComponentType AKind) {
   switch (AKind) {
-    case esBeam: case esPlate: case esPointSupport: case esInterface: case esGeoGrid: case esEmbeddedPile:
-    case esVolumePile: case esFixedNodeAnchor: case esNodeToNodeAnchor: case esAnchorGroutBody:
-    case esEmbeddedPileRow: case esAddedMass: case esDiscontinuity2D: case esDiscontinuity3D: case esCable2D:
-    case esCable3D:
-      return true;
-    default:
-      return false;
+    case esBeam:
+    case esPlate:
+    case esPointSupport:
+    case esInterface:
+    case esGeoGrid:
+    case esEmbeddedPile:
+    case esVolumePile:
+    case esFixedNodeAnchor:
+    case esNodeToNodeAnchor:
+    case esAnchorGroutBody:
+    case esEmbeddedPileRow:
+    case esAddedMass:
+    case esDiscontinuity2D:
+    case esDiscontinuity3D:
+    case esCable2D:
+    case esCable3D: return true;
+    default: return false;
   }
 }
 
@@ -59,7 +69,9 @@ void TPlotRec::SetBasicProperties(TColor AColor, double ALineWidth) {
   FLineWidth = ALineWidth;
 }
 
-void TPlotRec::SetBasicProperties(const TPlotRec& APlotRec) { SetBasicProperties(APlotRec.FColor, APlotRec.FLineWidth); }
+void TPlotRec::SetBasicProperties(const TPlotRec& APlotRec) {
+  SetBasicProperties(APlotRec.FColor, APlotRec.FLineWidth);
+}
 
 // --- model records ---------------------------------------------------------------------------
 

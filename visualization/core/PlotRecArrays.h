@@ -146,7 +146,8 @@ inline void ExpandByPoints(TBox& ABox, const float* AValues, std::size_t ACount)
   TQvxPointRec low(1e10, 1e10, 1e10);
   TQvxPointRec high(-1e10, -1e10, -1e10);
   for (std::size_t i = 0; i < ACount; ++i, AValues += 3) {
-    low = {std::min<double>(low.X, AValues[0]), std::min<double>(low.Y, AValues[1]), std::min<double>(low.Z, AValues[2])};
+    low = {std::min<double>(low.X, AValues[0]), std::min<double>(low.Y, AValues[1]),
+           std::min<double>(low.Z, AValues[2])};
     high = {std::max<double>(high.X, AValues[0]), std::max<double>(high.Y, AValues[1]),
             std::max<double>(high.Z, AValues[2])};
   }

@@ -144,9 +144,7 @@ void TPlotRecNodeCollection::PreparePickingColour(std::int32_t StartColour) {
 const float* TPlotRecNodeCollection::GetVectorPointer() const { return FVertexArray.First(); }
 const float* TPlotRecNodeCollection::GetNormalPointer() const { return FNormalArray.First(); }
 const std::uint8_t* TPlotRecNodeCollection::GetColourPointer() const { return FColorArray.First(); }
-const std::uint8_t* TPlotRecNodeCollection::GetPickingColourPointer() const {
-  return FPickingColorArray.First();
-}
+const std::uint8_t* TPlotRecNodeCollection::GetPickingColourPointer() const { return FPickingColorArray.First(); }
 const std::uint32_t* TPlotRecNodeCollection::GetIndexPointer() const { return FIndexArray.First(); }
 
 void TPlotRecNodeCollection::DoExpandBoundingBox(TBox& ABoundingBox) const {
@@ -194,9 +192,7 @@ void TPlotRecNodeCollectionPointSprite::BuildNodeSprite(std::int32_t n, double s
   }
 }
 
-const std::int16_t* TPlotRecNodeCollectionPointSprite::GetTexCoordPointer() const {
-  return FTexCoordArray.First();
-}
+const std::int16_t* TPlotRecNodeCollectionPointSprite::GetTexCoordPointer() const { return FTexCoordArray.First(); }
 
 // --- stress-point octahedra ------------------------------------------------------------------
 
@@ -215,9 +211,8 @@ void TPlotRecStressPointCollection::BuildOctahedron(std::int32_t i, double s) {
   using namespace plot_rec_collections;
   const TPlotRecSymbolStressPoint& member = *FSPList[i];
   const TQvxPointRec c = member.Position().AsQvxPointRec();
-  const TQvxPointRec vertices[kOctahedronVertices] = {
-      {c.X, c.Y + s, c.Z}, {c.X, c.Y - s, c.Z}, {c.X + s, c.Y, c.Z},
-      {c.X - s, c.Y, c.Z}, {c.X, c.Y, c.Z + s}, {c.X, c.Y, c.Z - s}};
+  const TQvxPointRec vertices[kOctahedronVertices] = {{c.X, c.Y + s, c.Z}, {c.X, c.Y - s, c.Z}, {c.X + s, c.Y, c.Z},
+                                                      {c.X - s, c.Y, c.Z}, {c.X, c.Y, c.Z + s}, {c.X, c.Y, c.Z - s}};
   const auto first = static_cast<std::size_t>(kOctahedronVertices) * static_cast<std::size_t>(i);
   for (std::size_t v = 0; v < kOctahedronVertices; ++v) {
     PutPoint(&FVertexArray[3 * (first + v)], vertices[v]);
@@ -225,7 +220,8 @@ void TPlotRecStressPointCollection::BuildOctahedron(std::int32_t i, double s) {
   }
   for (std::size_t f = 0; f < kOctahedronFaces.size(); ++f)
     for (std::size_t k = 0; k < 3; ++k)
-      FIndexArray[f][3 * static_cast<std::size_t>(i) + k] = static_cast<std::uint32_t>(first) + kOctahedronFaces[f].Vertices[k];
+      FIndexArray[f][3 * static_cast<std::size_t>(i) + k] =
+          static_cast<std::uint32_t>(first) + kOctahedronFaces[f].Vertices[k];
 }
 
 void TPlotRecStressPointCollection::PreparePickingColour(std::int32_t StartColour) {

@@ -6,12 +6,10 @@ void TBasePlotRecRenderer::Free() noexcept {
   // A renderer that fails to drop its data is still freed.
   try {
     Clear();
-  } catch (...) {
-  }
+  } catch (...) {}
   try {
     ClearSelection();
-  } catch (...) {
-  }
+  } catch (...) {}
   delete this;
 }
 

@@ -98,8 +98,15 @@ std::unique_ptr<TPlotRecSymbol> CreateSymbolRecord(TSymbol ASymbolType, const TP
     case symLiquefaction: return StressPointSymbol<TPlotRecSymbolLiquefaction>(AReference);
     case symNode: return NodeSymbol<TPlotRecSymbolNode>(AReference, ANormal);
     case symPipe: return NodeSymbol<TPlotRecSymbolPipe>(AReference, ANormal);
-    case symXFixation: case symXPFixation: case symXNFixation: case symYFixation: case symYPFixation:
-    case symYNFixation: case symZFixation: case symZPFixation: case symZNFixation: {
+    case symXFixation:
+    case symXPFixation:
+    case symXNFixation:
+    case symYFixation:
+    case symYPFixation:
+    case symYNFixation:
+    case symZFixation:
+    case symZPFixation:
+    case symZNFixation: {
       auto symbol = std::make_unique<TPlotRecSymbolFixation>();
       symbol->SetFixityType(static_cast<TFixityType>(Ord(ASymbolType) - Ord(symXFixation)));
       return symbol;
@@ -112,8 +119,7 @@ std::unique_ptr<TPlotRecSymbol> CreateSymbolRecord(TSymbol ASymbolType, const TP
       if (ANormal != nullptr) static_cast<TPlotRecSymbolAnchor&>(*symbol).Normal().SetPoint(*ANormal);
       return symbol;
     }
-    default:
-      throw Exception("This symbol type is not supported yet.");
+    default: throw Exception("This symbol type is not supported yet.");
   }
 }
 

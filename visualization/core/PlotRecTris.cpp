@@ -39,9 +39,9 @@ void TPlotRecTris::SetCapacity(std::int32_t ACapacity) {
   std::erase_if(FDummys, [&](const auto& ADummy) { return ADummy.first >= ACapacity; });
 }
 
-void TPlotRecTris::StoreTriangle(TColor AColor, T3DElemSide* AElemSide, const TQvxPointRec& V0,
-                                 const TQvxPointRec& V1, const TQvxPointRec& V2, const TQvxPointRec& N0,
-                                 const TQvxPointRec& N1, const TQvxPointRec& N2) {
+void TPlotRecTris::StoreTriangle(TColor AColor, T3DElemSide* AElemSide, const TQvxPointRec& V0, const TQvxPointRec& V1,
+                                 const TQvxPointRec& V2, const TQvxPointRec& N0, const TQvxPointRec& N1,
+                                 const TQvxPointRec& N2) {
   using plot_rec_arrays::PutPoint;
   if (FBatch.Full()) SetCapacity(plot_rec_arrays::GrownCapacity(FBatch.Capacity()));
   float* vertices = FBatch.Append(AColor, AElemSide);
@@ -62,8 +62,8 @@ void TPlotRecTris::AddTri(const TQvxPointRec& P1, const TQvxPointRec& P2, const 
 }
 
 void TPlotRecTris::AddNormaledTri(const TQvxPointRec& P1, const TQvxPointRec& P2, const TQvxPointRec& P3,
-                                  const TQvxPointRec& N1, const TQvxPointRec& N2, const TQvxPointRec& N3,
-                                  TColor AColor, T3DElemSide* AElemSide) {
+                                  const TQvxPointRec& N1, const TQvxPointRec& N2, const TQvxPointRec& N3, TColor AColor,
+                                  T3DElemSide* AElemSide) {
   if (FOneNormal) StoreTriangle(AColor, AElemSide, P1, P2, P3, {}, {}, {});
   else StoreTriangle(AColor, AElemSide, P1, P2, P3, N1, N2, N3);
 }
@@ -169,7 +169,8 @@ TColorMap TPlotRecContourTris::GetContourMap(std::int32_t AWidth) const {
   if (AWidth < 0) RaiseRangeError();
   TColorMap result(static_cast<std::size_t>(AWidth));
   const auto length = static_cast<std::int64_t>(FContourMap.size());
-  for (std::int32_t i = 0; i < AWidth; ++i) result[static_cast<std::size_t>(i)] = CheckedAt(FContourMap, length * i / AWidth);
+  for (std::int32_t i = 0; i < AWidth; ++i)
+    result[static_cast<std::size_t>(i)] = CheckedAt(FContourMap, length * i / AWidth);
   return result;
 }
 
@@ -208,7 +209,8 @@ TPlotRecTriangle::TPlotRecTriangle(const TQvxPointRec& AP1, const TQvxPointRec& 
   SetBasicProperties(AColor, 0);
   SetIsTransparent(AIsTransparent);
   const TModelComponentType kind = GetSide();
-  SetIsDepthLeading(!(AIsTransparent && (kind == TModelComponentType::esPlate || kind == TModelComponentType::esInterface)));
+  SetIsDepthLeading(
+      !(AIsTransparent && (kind == TModelComponentType::esPlate || kind == TModelComponentType::esInterface)));
 }
 
 void TPlotRecTriangle::SetElemSide(T3DElemSide* Value) {

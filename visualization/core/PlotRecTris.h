@@ -55,9 +55,8 @@ public:
   void AddTri(const TQvxPointRec& P1, const TQvxPointRec& P2, const TQvxPointRec& P3, TColor AColor,
               T3DElemSide* AElemSide);
   // The corners and (unless OneNormal) the vertex normals in the given order.
-  void AddNormaledTri(const TQvxPointRec& P1, const TQvxPointRec& P2, const TQvxPointRec& P3,
-                      const TQvxPointRec& N1, const TQvxPointRec& N2, const TQvxPointRec& N3, TColor AColor,
-                      T3DElemSide* AElemSide);
+  void AddNormaledTri(const TQvxPointRec& P1, const TQvxPointRec& P2, const TQvxPointRec& P3, const TQvxPointRec& N1,
+                      const TQvxPointRec& N2, const TQvxPointRec& N3, TColor AColor, T3DElemSide* AElemSide);
   // The triangles P1, P2, P3 and P3, P4, P1.
   void AddQuad(const TQvxPointRec& P1, const TQvxPointRec& P2, const TQvxPointRec& P3, const TQvxPointRec& P4,
                TColor AColor, T3DElemSide* AElemSide);
@@ -131,12 +130,12 @@ public:
 
   // Corners as P3, P2, P1 with their values V3, V2, V1; unless OneNormal the
   // unit normal of P1, P2, P3 on all three.
-  void AddTri(const TQvxPointRec& P1, const TQvxPointRec& P2, const TQvxPointRec& P3, double V1, double V2,
-              double V3, T3DElemSide* AElemSide);
+  void AddTri(const TQvxPointRec& P1, const TQvxPointRec& P2, const TQvxPointRec& P3, double V1, double V2, double V3,
+              T3DElemSide* AElemSide);
   // Everything in the given order.
-  void AddNormaledTri(const TQvxPointRec& P1, const TQvxPointRec& P2, const TQvxPointRec& P3,
-                      const TQvxPointRec& N1, const TQvxPointRec& N2, const TQvxPointRec& N3, double V1, double V2,
-                      double V3, T3DElemSide* AElemSide);
+  void AddNormaledTri(const TQvxPointRec& P1, const TQvxPointRec& P2, const TQvxPointRec& P3, const TQvxPointRec& N1,
+                      const TQvxPointRec& N2, const TQvxPointRec& N3, double V1, double V2, double V3,
+                      T3DElemSide* AElemSide);
   // The triangles P1, P2, P3 and P3, P4, P1 with their values.
   void AddQuad(const TQvxPointRec& P1, const TQvxPointRec& P2, const TQvxPointRec& P3, const TQvxPointRec& P4,
                double V1, double V2, double V3, double V4, T3DElemSide* AElemSide);

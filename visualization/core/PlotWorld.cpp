@@ -68,22 +68,22 @@ bool Invert(const TMatrix& m, TMatrix& AInverse) {
            m[12] * m[1] * m[11] + m[12] * m[3] * m[9];
   inv[13] = m[0] * m[9] * m[14] - m[0] * m[10] * m[13] - m[8] * m[1] * m[14] + m[8] * m[2] * m[13] +
             m[12] * m[1] * m[10] - m[12] * m[2] * m[9];
-  inv[2] = m[1] * m[6] * m[15] - m[1] * m[7] * m[14] - m[5] * m[2] * m[15] + m[5] * m[3] * m[14] +
-           m[13] * m[2] * m[7] - m[13] * m[3] * m[6];
+  inv[2] = m[1] * m[6] * m[15] - m[1] * m[7] * m[14] - m[5] * m[2] * m[15] + m[5] * m[3] * m[14] + m[13] * m[2] * m[7] -
+           m[13] * m[3] * m[6];
   inv[6] = -m[0] * m[6] * m[15] + m[0] * m[7] * m[14] + m[4] * m[2] * m[15] - m[4] * m[3] * m[14] -
            m[12] * m[2] * m[7] + m[12] * m[3] * m[6];
   inv[10] = m[0] * m[5] * m[15] - m[0] * m[7] * m[13] - m[4] * m[1] * m[15] + m[4] * m[3] * m[13] +
             m[12] * m[1] * m[7] - m[12] * m[3] * m[5];
   inv[14] = -m[0] * m[5] * m[14] + m[0] * m[6] * m[13] + m[4] * m[1] * m[14] - m[4] * m[2] * m[13] -
             m[12] * m[1] * m[6] + m[12] * m[2] * m[5];
-  inv[3] = -m[1] * m[6] * m[11] + m[1] * m[7] * m[10] + m[5] * m[2] * m[11] - m[5] * m[3] * m[10] -
-           m[9] * m[2] * m[7] + m[9] * m[3] * m[6];
-  inv[7] = m[0] * m[6] * m[11] - m[0] * m[7] * m[10] - m[4] * m[2] * m[11] + m[4] * m[3] * m[10] +
-           m[8] * m[2] * m[7] - m[8] * m[3] * m[6];
-  inv[11] = -m[0] * m[5] * m[11] + m[0] * m[7] * m[9] + m[4] * m[1] * m[11] - m[4] * m[3] * m[9] -
-            m[8] * m[1] * m[7] + m[8] * m[3] * m[5];
-  inv[15] = m[0] * m[5] * m[10] - m[0] * m[6] * m[9] - m[4] * m[1] * m[10] + m[4] * m[2] * m[9] +
-            m[8] * m[1] * m[6] - m[8] * m[2] * m[5];
+  inv[3] = -m[1] * m[6] * m[11] + m[1] * m[7] * m[10] + m[5] * m[2] * m[11] - m[5] * m[3] * m[10] - m[9] * m[2] * m[7] +
+           m[9] * m[3] * m[6];
+  inv[7] = m[0] * m[6] * m[11] - m[0] * m[7] * m[10] - m[4] * m[2] * m[11] + m[4] * m[3] * m[10] + m[8] * m[2] * m[7] -
+           m[8] * m[3] * m[6];
+  inv[11] = -m[0] * m[5] * m[11] + m[0] * m[7] * m[9] + m[4] * m[1] * m[11] - m[4] * m[3] * m[9] - m[8] * m[1] * m[7] +
+            m[8] * m[3] * m[5];
+  inv[15] = m[0] * m[5] * m[10] - m[0] * m[6] * m[9] - m[4] * m[1] * m[10] + m[4] * m[2] * m[9] + m[8] * m[1] * m[6] -
+            m[8] * m[2] * m[5];
   const double det = m[0] * inv[0] + m[1] * inv[4] + m[2] * inv[8] + m[3] * inv[12];
   if (det == 0 || !std::isfinite(det)) return false;
   for (double& v : inv) v /= det;
@@ -246,8 +246,7 @@ void TPlotWorld::ApplyZoom(const TRect& AZoomRect, const TRect& AClientRect) {
   if (std::abs(AZoomRect.Left - AZoomRect.Right) >= kMinZoomRectPixels &&
       std::abs(AZoomRect.Top - AZoomRect.Bottom) >= kMinZoomRectPixels)
     ZoomToRect(AZoomRect, AClientRect);
-  else
-    FInputHandler->MouseWheel(plot_world::kClickWheelDelta);
+  else FInputHandler->MouseWheel(plot_world::kClickWheelDelta);
 }
 
 void TPlotWorld::ZoomToRect(const TRect& AZoomRect, const TRect& AClientRect) {
@@ -548,9 +547,9 @@ void TPlotWorldGimbleLock::GetLightPosition(std::int32_t Index, float& LX, float
   switch (Index) {
     case 0: plot_world::Put(LX, LY, LZ, LightVector(plot_world::LightVector(D, alpha - kPi / 2, -0.2 - beta))); return;
     case 1:
-      plot_world::Put(LX, LY, LZ,
-                      plot_world::Centre(FBoundingBox) +
-                          LightVector(plot_world::LightVector(D, alpha - 3 * kPi / 4, -beta)));
+      plot_world::Put(
+          LX, LY, LZ,
+          plot_world::Centre(FBoundingBox) + LightVector(plot_world::LightVector(D, alpha - 3 * kPi / 4, -beta)));
       return;
     case 2: plot_world::Put(LX, LY, LZ, LightVector(plot_world::LightVector(D, alpha - 3 * kPi / 4, -beta))); return;
     default: plot_world::RaiseLightIndex();

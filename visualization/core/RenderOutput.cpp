@@ -103,15 +103,11 @@ void TRenderBitmap::WriteBGRARow(std::int32_t ARow, const std::uint8_t* ABGRA, s
     case TPixelFormat::pf1bit:
       for (std::int32_t x = 0; x < count; ++x) {
         const std::uint8_t bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
-        if (Luminance(ABGRA[4 * x], ABGRA[4 * x + 1], ABGRA[4 * x + 2]) >= 128)
-          line[x / 8] |= bit;
-        else
-          line[x / 8] &= static_cast<std::uint8_t>(~bit);
+        if (Luminance(ABGRA[4 * x], ABGRA[4 * x + 1], ABGRA[4 * x + 2]) >= 128) line[x / 8] |= bit;
+        else line[x / 8] &= static_cast<std::uint8_t>(~bit);
       }
       return;
-    default:
-      std::memcpy(line, ABGRA, static_cast<std::size_t>(count) * 4);
-      return;
+    default: std::memcpy(line, ABGRA, static_cast<std::size_t>(count) * 4); return;
   }
 }
 
@@ -121,8 +117,7 @@ std::int32_t TRenderBitmap::PixelColor(std::int32_t AX, std::int32_t AY) const {
   if (AX < 0 || AX >= FWidth) throw ERangeError("Pixel index out of range");
   const std::uint8_t* line = ScanLine(AY);
   switch (FPixelFormat) {
-    case TPixelFormat::pf24bit:
-      return line[3 * AX + 2] | (line[3 * AX + 1] << 8) | (line[3 * AX] << 16);
+    case TPixelFormat::pf24bit: return line[3 * AX + 2] | (line[3 * AX + 1] << 8) | (line[3 * AX] << 16);
     case TPixelFormat::pf16bit:
     case TPixelFormat::pf15bit: {
       const int word = line[2 * AX] | (line[2 * AX + 1] << 8);

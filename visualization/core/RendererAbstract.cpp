@@ -35,8 +35,7 @@ void Refer(T*& AValue, std::unique_ptr<T>& AOwned, std::type_identity_t<T>* ANew
 TRenderer_Abstract::~TRenderer_Abstract() {
   try {
     FOnDestroyed.Notify();
-  } catch (...) {
-  }
+  } catch (...) {}
 }
 
 void TRenderer_Abstract::SetPlotWorld(TPlotWorld* APlotWorld) {

@@ -106,9 +106,10 @@ public:
 };
 
 // The items of the catalogue the visualization names.
-#define QVX_NAMED_REPORT_ITEM(X)                                                                             \
-  X(nriDeformedMesh) X(nriConnectivityPlot) X(nriTotalDisplacements) X(nriQuality) X(nriTableOfQuality)     \
-  X(nriStateParameter) X(nriCalculatedResults)
+#define QVX_NAMED_REPORT_ITEM(X) \
+  X(nriDeformedMesh)             \
+  X(nriConnectivityPlot)         \
+  X(nriTotalDisplacements) X(nriQuality) X(nriTableOfQuality) X(nriStateParameter) X(nriCalculatedResults)
 QVX_ENUM(TNamedReportItem, std::uint8_t, QVX_NAMED_REPORT_ITEM)
 #undef QVX_NAMED_REPORT_ITEM
 
@@ -139,7 +140,8 @@ protected:
 // The installed catalogue: the report catalogue installs its own at start-up;
 // until then (and in tests without one) there is none. Installing returns the previous one.
 const TReportInfoManager_Abstract* GetReportInfoManager();
-std::unique_ptr<TReportInfoManager_Abstract> SetReportInfoManager(std::unique_ptr<TReportInfoManager_Abstract> AManager);
+std::unique_ptr<TReportInfoManager_Abstract> SetReportInfoManager(
+    std::unique_ptr<TReportInfoManager_Abstract> AManager);
 // The installed catalogue; Exception "No report catalogue is installed." without one.
 const TReportInfoManager_Abstract& ReportInfoManager();
 

@@ -90,7 +90,9 @@ int TRulerDrawer::IntervalForStep(double AStep) {
 }
 
 std::string TRulerDrawer::LabelText(double AWorldValue) const {
-  const double value = FGenInfo ? FGenInfo->GetPresentationValueFromStorage(AWorldValue, TQuantityType_DataModel::qtdmDistance) : AWorldValue;
+  const double value =
+      FGenInfo ? FGenInfo->GetPresentationValueFromStorage(AWorldValue, TQuantityType_DataModel::qtdmDistance)
+               : AWorldValue;
   return Format("%.2f", {value});
 }
 

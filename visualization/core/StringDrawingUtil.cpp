@@ -85,8 +85,8 @@ int DrawAcceleratedText(TCanvas& ACanvas, int X, int Y, const std::string& AText
 
 // The markup's rendering: draws (unless AMeasureOnly) the text with its top-left
 // corner at (X0, Y0) turned by AAngle, and returns its advance width.
-int RenderFormattedText(TCanvas& ACanvas, std::string_view AText, double X0, double Y0, int AAngle,
-                        bool AMeasureOnly, bool AShowAccelerators) {
+int RenderFormattedText(TCanvas& ACanvas, std::string_view AText, double X0, double Y0, int AAngle, bool AMeasureOnly,
+                        bool AShowAccelerators) {
   if (AText.empty()) return 0;
   const TBrushStyle brushStyle = ACanvas.GetBrushStyle();
   const int orientation = ACanvas.GetFontOrientation();
@@ -435,8 +435,7 @@ void DrawFormattedTextInRect(TCanvas& ACanvas, const TRect& ARect, std::string_v
     x = (ARect.Left + ARect.Right) / 2;
   }
   int y = ARect.Top + ((ARect.Bottom - ARect.Top) - H) / 2;
-  if (APosition == TPosition::pCenterY || APosition == TPosition::pCenterXY ||
-      APosition == TPosition::pRightCenterY) {
+  if (APosition == TPosition::pCenterY || APosition == TPosition::pCenterXY || APosition == TPosition::pRightCenterY) {
     y = (ARect.Top + ARect.Bottom) / 2;
   }
   ACanvas.SetClipRect({ARect.Left + AMargin, ARect.Top, ARect.Right - AMargin, ARect.Bottom});

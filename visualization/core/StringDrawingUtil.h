@@ -31,9 +31,11 @@ class TCanvas;
 // The anchor of a drawn text relative to the given point. Drawing moves the
 // point for pRight, pCenterX, pCenterY, pCenterXY, pPoint and pRightCenterY; the
 // others place the text's top-left corner at the point.
+// clang-format off
 #define QVX_TEXT_POSITION(X)                                                                          \
   X(pLeft) X(pRight) X(pCenterX) X(pCenterY) X(pFCenterY) X(pCenterXY) X(pPoint) X(pRightCenterY)     \
   X(pBottomLeft) X(pBottomRight) X(pBottomCenter)
+// clang-format on
 QVX_ENUM(TPosition, std::uint8_t, QVX_TEXT_POSITION)
 #undef QVX_TEXT_POSITION
 

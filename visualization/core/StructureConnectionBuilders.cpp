@@ -64,9 +64,13 @@ TQvxPointRec TConnectionBuilder::NodePosition(TStructure* APart, const TNode& AN
   return FDeformationHelper->GetStructureNodePosition(APart, ANode, true);
 }
 
-bool TConnectionBuilder::IsVisible(const TStructure& AConnection) const { return FVisualization.IsStructureVisible(&AConnection); }
+bool TConnectionBuilder::IsVisible(const TStructure& AConnection) const {
+  return FVisualization.IsStructureVisible(&AConnection);
+}
 
-TColor TConnectionBuilder::Color(int AIndex) const { return FVisualization.Project()->GetColorManager().GetColor(AIndex); }
+TColor TConnectionBuilder::Color(int AIndex) const {
+  return FVisualization.Project()->GetColorManager().GetColor(AIndex);
+}
 
 bool TConnectionBuilder::IsGeometryFlagSet(int AFlag) const {
   return FVisualization.DisplayManager()->FlagManager().IsGeometryFlagSet(AFlag);
@@ -74,8 +78,8 @@ bool TConnectionBuilder::IsGeometryFlagSet(int AFlag) const {
 
 void TConnectionBuilder::AddNodeSymbol(const TNode& ANode, const TQvxPointRec& APosition, TColor AColor,
                                        const TQvxPointRec& ANormal, double ASize) {
-  GetPlotData().AddNode(APosition, ANode, ASize, AColor, true,
-                        IsGeometryFlagSet(structure_drawing_flags::kNodeNumbers), ANormal);
+  GetPlotData().AddNode(APosition, ANode, ASize, AColor, true, IsGeometryFlagSet(structure_drawing_flags::kNodeNumbers),
+                        ANormal);
 }
 
 void TConnectionBuilder::DrawNodePair(const TConnectionNodePair& ANodePair, const TQvxPointRec& AAxis1,
@@ -115,8 +119,7 @@ void TConnectionBuilder::DrawTranslationArrow(const TQvxPointRec& AStart, const 
 }
 
 void TConnectionBuilder::DrawRotationArc(const TQvxPointRec& AStart, const TQvxPointRec& AArcAxis1,
-                                         const TQvxPointRec& AArcAxis2, const TQvxPointRec& AArcAxis3,
-                                         TColor AColor) {
+                                         const TQvxPointRec& AArcAxis2, const TQvxPointRec& AArcAxis3, TColor AColor) {
   TPlotRecTorusSegmentWithArrows* arc =
       GetPlotData().AddTorusWithArrow(AStart, AArcAxis1, AArcAxis2, AArcAxis3, cs::kFreedomSymbolLength,
                                       cs::kFreedomLineWidth, cs::kArcStart, cs::kArcStop);

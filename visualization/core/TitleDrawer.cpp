@@ -18,14 +18,12 @@ constexpr TColor kBlack = 0x000000;
 // Line sizes are the measured text's times this.
 constexpr double kLineScale = 1.1;
 // Plastic-point texts by kind.
-constexpr std::size_t kFailure = 1, kTensionCutOff = 2, kCap = 3, kCapHardening = 4, kHardening = 5,
-                      kLiquefied = 6, kDirection1 = 17, kDirection2 = 18, kDirectionBoth = 19;
+constexpr std::size_t kFailure = 1, kTensionCutOff = 2, kCap = 3, kCapHardening = 4, kHardening = 5, kLiquefied = 6,
+                      kDirection1 = 17, kDirection2 = 18, kDirectionBoth = 19;
 
 const std::string& PlasticPointText(std::size_t AKind) { return PlasticPointStateNames()[AKind]; }
 
-std::string PointText(std::size_t AKind) {
-  return Format(TranslateText("%s point"), {PlasticPointText(AKind)});
-}
+std::string PointText(std::size_t AKind) { return Format(TranslateText("%s point"), {PlasticPointText(AKind)}); }
 
 struct TFraction {
   double X, Y;
@@ -134,8 +132,7 @@ void TTitleDrawer::FitFontToFrame() {
   TPoint block = MeasureLines();
   // Nothing to fit to: an empty block or frame keeps the font.
   if (block.X <= 0 || block.Y <= 0 || FWidth <= 0 || FHeight <= 0) return;
-  const double factor =
-      std::min(static_cast<double>(FHeight) / block.Y, static_cast<double>(FWidth) / block.X);
+  const double factor = std::min(static_cast<double>(FHeight) / block.Y, static_cast<double>(FWidth) / block.X);
   // A font needs at least one point, however small the frame.
   FCanvas->SetFontSize(std::max(1, RoundPixel(FCanvas->GetFontSize() * factor)));
   block = MeasureLines();

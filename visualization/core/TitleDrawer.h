@@ -41,10 +41,9 @@ public:
 
   void SetTitleText(const TTitleTextArray& ALines) { FTitleText = ALines; }
   const TTitleTextArray& TitleText() const { return FTitleText; }
-  void UpdateColors(TColor AColorFailurePoint, TColor AColorCap, TColor AColorTensionCutOff,
-                    TColor AColorCapHardening, TColor AColorHardening, TColor AColorLiquefaction,
-                    TColor AColorFailureDirection1, TColor AColorFailureDirection2,
-                    TColor AColorFailureDirectionBoth);
+  void UpdateColors(TColor AColorFailurePoint, TColor AColorCap, TColor AColorTensionCutOff, TColor AColorCapHardening,
+                    TColor AColorHardening, TColor AColorLiquefaction, TColor AColorFailureDirection1,
+                    TColor AColorFailureDirection2, TColor AColorFailureDirectionBoth);
   // Room for four lines and two more, in the canvas's current font.
   int CalculateHeight(TCanvas& ACanvas) const;
   void DrawToCanvas(TCanvas& ACanvas, const TRect& ATitleFrame);
@@ -85,8 +84,8 @@ private:
   void FitFontToFrame();
   void DrawLine(int AIndex);
   void DrawPlasticPointsLegend();
-  void DrawLegendEntry(TLegendShape AShape, TColor AColor, const std::string& AText, int ALeft, int ATop,
-                       int ARight, int ABottom);
+  void DrawLegendEntry(TLegendShape AShape, TColor AColor, const std::string& AText, int ALeft, int ATop, int ARight,
+                       int ABottom);
 
   int FOffsetLeft = 0;
   int FOffsetTop = 0;

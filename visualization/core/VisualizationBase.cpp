@@ -33,12 +33,31 @@ using enum TStructureType;
 using enum TVisChangeModes;
 
 // The structure types whose records lead a pick back to the structure.
-constexpr TStructureTypeSet kTypesWithSide{
-    fsBeam,         fsPlate,   fsPlate2D,          fsFloor,          fsPointSupport,   fsInterface,
-    fsGeoGrid,      fsGeoGrid2D, fsEmbeddedPile,   fsVolumePile,     fsFixedAnchor,    fsNodeToNodeAnchor,
-    fsAnchorGroutBody, fsDrain, fsSurfaceDrain,    fsWell,           fsHingePoint,     fsEmbeddedPileRow,
-    fsAddedMass,    fsDiscontinuity2D, fsDiscontinuity3D, fsCable2D, fsNodeFixity,     fsNodeRotationFixity,
-    fsCable3D};
+constexpr TStructureTypeSet kTypesWithSide{fsBeam,
+                                           fsPlate,
+                                           fsPlate2D,
+                                           fsFloor,
+                                           fsPointSupport,
+                                           fsInterface,
+                                           fsGeoGrid,
+                                           fsGeoGrid2D,
+                                           fsEmbeddedPile,
+                                           fsVolumePile,
+                                           fsFixedAnchor,
+                                           fsNodeToNodeAnchor,
+                                           fsAnchorGroutBody,
+                                           fsDrain,
+                                           fsSurfaceDrain,
+                                           fsWell,
+                                           fsHingePoint,
+                                           fsEmbeddedPileRow,
+                                           fsAddedMass,
+                                           fsDiscontinuity2D,
+                                           fsDiscontinuity3D,
+                                           fsCable2D,
+                                           fsNodeFixity,
+                                           fsNodeRotationFixity,
+                                           fsCable3D};
 
 // Polygon offsets of structure surfaces: interfaces and discontinuities lie
 // nearer than the plates they coincide with.
@@ -234,9 +253,10 @@ void TVisualizationBase::updateDummyStructures() {
   FDummyStructureIndex.clear();
   for (std::size_t i = 0; i < structures.size(); ++i) {
     TStructure* structure = const_cast<TStructure*>(structures[i]);
-    FDummyStructures.push_back(kTypesWithSide.Contains(structure->StructureType())
-                                   ? T3DElemSide::CreateDummyStructuralElementSide(structure, static_cast<std::int32_t>(i))
-                                   : nullptr);
+    FDummyStructures.push_back(
+        kTypesWithSide.Contains(structure->StructureType())
+            ? T3DElemSide::CreateDummyStructuralElementSide(structure, static_cast<std::int32_t>(i))
+            : nullptr);
     FDummyStructureIndex.emplace(structure, i);
   }
   FDummyStructuresOf = std::move(structures);

@@ -67,9 +67,9 @@ struct TStructureSides {
 };
 
 // The structure types drawn as surfaces.
-inline constexpr TStructureTypeSet PlaneStructureTypes{TStructureType::fsPlate,        TStructureType::fsInterface,
-                                                       TStructureType::fsGeoGrid,      TStructureType::fsSurfaceDrain,
-                                                       TStructureType::fsAddedMass,    TStructureType::fsDiscontinuity3D};
+inline constexpr TStructureTypeSet PlaneStructureTypes{TStructureType::fsPlate,     TStructureType::fsInterface,
+                                                       TStructureType::fsGeoGrid,   TStructureType::fsSurfaceDrain,
+                                                       TStructureType::fsAddedMass, TStructureType::fsDiscontinuity3D};
 
 class TVisualizationBase : public TObject, public IDeformationSource {
 public:
@@ -181,8 +181,7 @@ public:
   void DrawModelAxes();
   void Draw2DModelAxes();
   // Local axes at APosition, lifted off the surface along ANormal: two arrows (three in 3D).
-  void DrawAxesTriplet(const TQvxPointRec& APosition, const TQvxPointRec& ANormal,
-                       std::span<const TQvxPointRec> AAxes);
+  void DrawAxesTriplet(const TQvxPointRec& APosition, const TQvxPointRec& ANormal, std::span<const TQvxPointRec> AAxes);
   // The dotted bounding box of the model when the view shows it and the model has a volume.
   virtual void DrawModelContour();
   // Fills the scan line by the display manager's scan-line kind.
@@ -245,9 +244,8 @@ public:
   void DrawPointSupport(TStructure* AStructure, T3DElemSide* AElemSide);
   void DrawPointLoads();
   void DrawPointLoad(TStructure* AStructure);
-  void DrawMomentArc(TColor AColor, const TQvxPointRec& ACenter, const TQvxPointRec& AAxis1,
-                     const TQvxPointRec& AAxis2, const TQvxPointRec& AAxis3, double AValue,
-                     TMagnitudeType AMagnitudeType);
+  void DrawMomentArc(TColor AColor, const TQvxPointRec& ACenter, const TQvxPointRec& AAxis1, const TQvxPointRec& AAxis2,
+                     const TQvxPointRec& AAxis3, double AValue, TMagnitudeType AMagnitudeType);
   void DrawLineLoads();
   void DrawLineLoad(TStructure* AStructure);
   void DrawDistributedLoads();

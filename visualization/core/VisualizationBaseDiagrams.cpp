@@ -119,7 +119,8 @@ struct TDiagramPartDrawer {
   void Bands(const TQvxPointRec& TA, const TQvxPointRec& TB) const {
     const TLegendData& legend = Base.DisplayManager()->LegendData();
     const TContourIntervalArray& intervals = legend.ContourIntervalArray();
-    const auto n = std::min<std::size_t>(static_cast<std::size_t>(std::max(legend.NumberIntervals(), 0)), intervals.size());
+    const auto n =
+        std::min<std::size_t>(static_cast<std::size_t>(std::max(legend.NumberIntervals(), 0)), intervals.size());
     const double lo = std::min(VA, VB), hi = std::max(VA, VB);
     for (std::size_t i = 0; i < n; ++i) {
       const TContourInterval& interval = intervals[i];
@@ -154,12 +155,8 @@ struct TDiagramPartDrawer {
         Bands(TA, TB);
         Outline(TA, TB, Color(clForcesContour));
         break;
-      case TDiagramPart::Line:
-        Lines->AddLine(TA, TB, Base.SignColor(VA, VB), nullptr);
-        break;
-      case TDiagramPart::Outlined:
-        Outline(TA, TB, Base.SignColor(VA, VB));
-        break;
+      case TDiagramPart::Line: Lines->AddLine(TA, TB, Base.SignColor(VA, VB), nullptr); break;
+      case TDiagramPart::Outlined: Outline(TA, TB, Base.SignColor(VA, VB)); break;
     }
   }
 };
@@ -186,31 +183,31 @@ void DrawDiagramSegment(TVisualizationBase& ABase, TPlotRecTris* ATris, TPlotRec
 
 }  // namespace visualization_base_diagrams
 
-void TVisualizationBase::DrawFilledDiagramSegment(const TQvxPointRec& A, const TQvxPointRec& B,
-                                                  const TQvxPointRec& NA, const TQvxPointRec& NB, double VA,
-                                                  double VB, T3DElemSide* AElemSide) {
-  vbd::DrawDiagramSegment(*this, FDeformationResultTris, FDeformationResultLines, vbd::TDiagramPart::Filled, A, B, NA, NB,
-                     VA, VB, AElemSide);
+void TVisualizationBase::DrawFilledDiagramSegment(const TQvxPointRec& A, const TQvxPointRec& B, const TQvxPointRec& NA,
+                                                  const TQvxPointRec& NB, double VA, double VB,
+                                                  T3DElemSide* AElemSide) {
+  vbd::DrawDiagramSegment(*this, FDeformationResultTris, FDeformationResultLines, vbd::TDiagramPart::Filled, A, B, NA,
+                          NB, VA, VB, AElemSide);
 }
 
-void TVisualizationBase::DrawBandedDiagramSegment(const TQvxPointRec& A, const TQvxPointRec& B,
-                                                  const TQvxPointRec& NA, const TQvxPointRec& NB, double VA,
-                                                  double VB, T3DElemSide* AElemSide) {
-  vbd::DrawDiagramSegment(*this, FDeformationResultTris, FDeformationResultLines, vbd::TDiagramPart::Banded, A, B, NA, NB,
-                     VA, VB, AElemSide);
+void TVisualizationBase::DrawBandedDiagramSegment(const TQvxPointRec& A, const TQvxPointRec& B, const TQvxPointRec& NA,
+                                                  const TQvxPointRec& NB, double VA, double VB,
+                                                  T3DElemSide* AElemSide) {
+  vbd::DrawDiagramSegment(*this, FDeformationResultTris, FDeformationResultLines, vbd::TDiagramPart::Banded, A, B, NA,
+                          NB, VA, VB, AElemSide);
 }
 
 void TVisualizationBase::DrawDiagramLineSegment(const TQvxPointRec& A, const TQvxPointRec& B, const TQvxPointRec& NA,
                                                 const TQvxPointRec& NB, double VA, double VB) {
   vbd::DrawDiagramSegment(*this, FDeformationResultTris, FDeformationResultLines, vbd::TDiagramPart::Line, A, B, NA, NB,
-                     VA, VB, nullptr);
+                          VA, VB, nullptr);
 }
 
 void TVisualizationBase::DrawOutlinedDiagramSegment(const TQvxPointRec& A, const TQvxPointRec& B,
                                                     const TQvxPointRec& NA, const TQvxPointRec& NB, double VA,
                                                     double VB) {
   vbd::DrawDiagramSegment(*this, FDeformationResultTris, FDeformationResultLines, vbd::TDiagramPart::Outlined, A, B, NA,
-                     NB, VA, VB, nullptr);
+                          NB, VA, VB, nullptr);
 }
 
 namespace visualization_base_diagrams {
@@ -237,18 +234,18 @@ void DrawEnvelope(TVisualizationBase& ABase, TPlotRecTris* ATris, TPlotRecLinePi
 
 }  // namespace visualization_base_diagrams
 
-void TVisualizationBase::DrawFilledEnvelopeSegment(const TQvxPointRec& A, const TQvxPointRec& B,
-                                                   const TQvxPointRec& NA, const TQvxPointRec& NB, double VA1,
-                                                   double VA2, double VB1, double VB2, T3DElemSide* AElemSide) {
+void TVisualizationBase::DrawFilledEnvelopeSegment(const TQvxPointRec& A, const TQvxPointRec& B, const TQvxPointRec& NA,
+                                                   const TQvxPointRec& NB, double VA1, double VA2, double VB1,
+                                                   double VB2, T3DElemSide* AElemSide) {
   vbd::DrawEnvelope(*this, FDeformationResultTris, FDeformationResultLines, true, A, B, NA, NB, VA1, VA2, VB1, VB2,
-               AElemSide);
+                    AElemSide);
 }
 
-void TVisualizationBase::DrawEnvelopeSegmentLines(const TQvxPointRec& A, const TQvxPointRec& B,
-                                                  const TQvxPointRec& NA, const TQvxPointRec& NB, double VA1,
-                                                  double VA2, double VB1, double VB2) {
+void TVisualizationBase::DrawEnvelopeSegmentLines(const TQvxPointRec& A, const TQvxPointRec& B, const TQvxPointRec& NA,
+                                                  const TQvxPointRec& NB, double VA1, double VA2, double VB1,
+                                                  double VB2) {
   vbd::DrawEnvelope(*this, FDeformationResultTris, FDeformationResultLines, false, A, B, NA, NB, VA1, VA2, VB1, VB2,
-               nullptr);
+                    nullptr);
 }
 
 }  // namespace qvx

@@ -69,7 +69,8 @@ double TVisualizationBase::ScaledLength(double AValue, TMagnitudeType AMagnitude
   const double t = std::clamp((std::fabs(AValue) - lo) / (hi - lo), 0.0, 1.0);
   if (!std::isfinite(t)) return 0;
   if (AScaleGroup == TScaleGroup::sgUndefined) return t;
-  return t * hi * kLoadLengthFactor * FDataModel->MeshDiag() * FDisplayManager->ScaleFactors().GetScaleFactor(AScaleGroup);
+  return t * hi * kLoadLengthFactor * FDataModel->MeshDiag() *
+         FDisplayManager->ScaleFactors().GetScaleFactor(AScaleGroup);
 }
 
 TQvxPointRec TVisualizationBase::ScaledVector(const TQvxPointRec& AVector, TMagnitudeType AMagnitudeType,
@@ -100,7 +101,8 @@ void TVisualizationBase::DrawPointSupport(TStructure* AStructure, T3DElemSide* A
   FPlotData->AddSymbol(P, TSymbol::symPointSupport, TPlotRecReference(AElemSide), 1.0, color, true, false,
                        TPlotRecLayer::layerStructures, nullptr, false);
   if (AStructure->Forces().Count() == 0) return;
-  const TQvxPointRec spring = AStructure->Forces().Items(0)->GetResultVector(TStructureForcesResultTypeVector::rtvSpringForce);
+  const TQvxPointRec spring =
+      AStructure->Forces().Items(0)->GetResultVector(TStructureForcesResultTypeVector::rtvSpringForce);
   if (!(spring.Length() > kSpringForceTolerance)) return;
   FPlotData->AddArrow(P, P + kLoadLengthFactor * FDataModel->MeshDiag() * UnitOf(spring), color, kArrowWidth,
                       TPlotRecLayer::layerStructures);
@@ -118,10 +120,12 @@ void TVisualizationBase::DrawPointLoad(TStructure* AStructure) {
   CheckForceNodes(*AStructure);
   const TNode node = AStructure->Nodes().Items(0);
   const TQvxPointRec P = GetStructureNodePosition(AStructure, node, FDisplayManager->IsConnectivityPlot());
-  const TQvxPointRec F = NodeVector(*FDataModel, ctF, AStructure, node) + NodeVector(*FDataModel, ctFdyn, AStructure, node);
+  const TQvxPointRec F =
+      NodeVector(*FDataModel, ctF, AStructure, node) + NodeVector(*FDataModel, ctFdyn, AStructure, node);
   FPlotData->AddArrow(P - ScaledVector(F, TMagnitudeType::mtPointLoad, TScaleGroup::sgLoadPoint), P,
                       FProject->GetColorManager().GetColor(clPointLoad), kArrowWidth, TPlotRecLayer::layerMain);
-  const TQvxPointRec M = NodeVector(*FDataModel, ctM, AStructure, node) + NodeVector(*FDataModel, ctMdyn, AStructure, node);
+  const TQvxPointRec M =
+      NodeVector(*FDataModel, ctM, AStructure, node) + NodeVector(*FDataModel, ctMdyn, AStructure, node);
   const auto& lc = AStructure->LocalCoords();
   DrawMomentArc(kMomentColorX, P, lc.Axis2, lc.Axis3, lc.Axis1, M.X, TMagnitudeType::mtBendingMomentX);
   DrawMomentArc(kMomentColorY, P, lc.Axis3, lc.Axis1, lc.Axis2, M.Y, TMagnitudeType::mtBendingMomentY);
@@ -159,7 +163,8 @@ void TVisualizationBase::DrawLineLoad(TStructure* AStructure) {
   for (std::int32_t i = 0; i < AStructure->Forces().Count(); ++i) {
     const TNode node = AStructure->Nodes().Items(i);
     const TQvxPointRec P = GetStructureNodePosition(AStructure, node, offset);
-    const TQvxPointRec L = NodeVector(*FDataModel, ctq, AStructure, node) + NodeVector(*FDataModel, ctqdyn, AStructure, node);
+    const TQvxPointRec L =
+        NodeVector(*FDataModel, ctq, AStructure, node) + NodeVector(*FDataModel, ctqdyn, AStructure, node);
     const TQvxPointRec T = P - ScaledVector(L, TMagnitudeType::mtLineLoad, TScaleGroup::sgLoadLine);
     FPlotData->AddArrow(T, P, color, kArrowWidth, TPlotRecLayer::layerMain);
     if (i > 0) FPlotData->AddLine(previous, T, color, TPenStyle::psSolid, 0.0, TPlotRecLayer::layerMain);
@@ -187,7 +192,8 @@ void TVisualizationBase::DrawDistributedLoad(TStructure* AStructure, T3DElemSide
     polygon.Add(T);
     FPlotData->AddArrow(T, P, color, kArrowWidth, TPlotRecLayer::layerMain);
   }
-  if (polygon.Count() > 0) FPlotData->AddPolyLine(polygon, color, TPenStyle::psSolid, TPlotRecLayer::layerMain, AElemSide);
+  if (polygon.Count() > 0)
+    FPlotData->AddPolyLine(polygon, color, TPenStyle::psSolid, TPlotRecLayer::layerMain, AElemSide);
 }
 
 // --- prescribed displacements and reaction forces ---
@@ -251,8 +257,8 @@ void TVisualizationBase::DrawWaterLoad(TStructure* AStructure, T3DElemSide* AEle
   bool anyNegative = false;
   for (std::int32_t i = 0; i < n; ++i) {
     bool hidden = false;
-    const double p = FDataModel->GetStructureNodeContourTypeData(ctPWater, AStructure, AStructure->Nodes().Items(i),
-                                                                 false, &hidden);
+    const double p =
+        FDataModel->GetStructureNodeContourTypeData(ctPWater, AStructure, AStructure->Nodes().Items(i), false, &hidden);
     pressure[static_cast<std::size_t>(i)] = hidden ? std::nan("") : p;
     if (!hidden && p < -kWaterPressureTolerance) anyNegative = true;
   }
@@ -269,7 +275,8 @@ void TVisualizationBase::DrawWaterLoad(TStructure* AStructure, T3DElemSide* AEle
     const TQvxPointRec P = GetStructureNodePosition(AStructure, node, offset);
     if (p < kWaterPressureTolerance) {
       bool hidden = false;
-      const TQvxPointRec W = FDataModel->GetStructureNodeContourTypeVector(ctWaterLoad, AStructure, node, false, &hidden);
+      const TQvxPointRec W =
+          FDataModel->GetStructureNodeContourTypeVector(ctWaterLoad, AStructure, node, false, &hidden);
       if (hidden) continue;
       const TQvxPointRec T = P - b * W;
       polygon.Add(T);
@@ -285,7 +292,8 @@ void TVisualizationBase::DrawWaterLoad(TStructure* AStructure, T3DElemSide* AEle
     const TQvxPointRec Q = GetStructureNodePosition(AStructure, AStructure->Nodes().Items(j), offset);
     polygon.Add((1 - s) * P + s * Q);
   }
-  if (polygon.Count() > 2) FPlotData->AddPolyLine(polygon, color, TPenStyle::psSolid, TPlotRecLayer::layerMain, AElemSide);
+  if (polygon.Count() > 2)
+    FPlotData->AddPolyLine(polygon, color, TPenStyle::psSolid, TPlotRecLayer::layerMain, AElemSide);
 }
 
 }  // namespace qvx

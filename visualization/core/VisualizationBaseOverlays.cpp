@@ -85,7 +85,7 @@ void TVisualizationBase::Draw2DModelAxes() {
                       TPlotRecLayer::layerGeo);
   const double label = vbo::kModelAxesLabelDistance * a;
   const std::pair<TQvxPointRec, const char*> texts[] = {{O + TQvxPointRec{label, 0, 0}, "X"},
-                                                         {O + TQvxPointRec{0, label, 0}, "Y"}};
+                                                        {O + TQvxPointRec{0, label, 0}, "Y"}};
   for (const auto& [position, text] : texts)
     FPlotData->AddText(position, TranslateText(text), TAlignment::taCenter, TVerticalAlignment::taVerticalCenter, 0,
                        vbo::kAxesFont, vbo::kModelAxesFontSize, {TFontStyle::fsBold}, colors.GetColor(clPenColor),
@@ -140,9 +140,7 @@ void TVisualizationBase::FillScanline(TDataPoint& SPMin, TDataPoint& SPMax, cons
   if (!FScanLine) return;
   switch (FDisplayManager->ScanLineType()) {
     case TScanLineType::sltOFF:
-    case TScanLineType::sltMinMax:
-      FScanLine->CreateMinMaxScanLine(SPMin, SPMax, Normal);
-      break;
+    case TScanLineType::sltMinMax: FScanLine->CreateMinMaxScanLine(SPMin, SPMax, Normal); break;
     case TScanLineType::sltUser: {
       TDataPointList& user = FDisplayManager->UserScanline();
       if (user.Count() == 2) FScanLine->CreateUserDefScanLine(*user[0], *user[1], Normal);

@@ -66,7 +66,8 @@ void TVisualizationBase::DrawSelectedStructures() {
   const T3DElemSideList& elements = FProject->GetSelectionManager()->Elements();
   for (std::int32_t i = 0; i < elements.Count(); ++i) {
     TStructure* structure = elements.Items(i)->Structure();
-    if (structure && CanShowStructure(structure)) DrawSelectedStructure(structure, TPlotRecLayer::layerSelection, color);
+    if (structure && CanShowStructure(structure))
+      DrawSelectedStructure(structure, TPlotRecLayer::layerSelection, color);
   }
 }
 

@@ -120,8 +120,8 @@ void TVisualizationBase::DetermineMinMaxStressPointValues(TStressPoint* AStressP
                                                           double& AMaxValue, std::int32_t& AMinStressPoint,
                                                           std::int32_t& AMaxStressPoint) {
   bool hidden = false;
-  const double v = FDataModel->GetSoilStressPointContourTypeData(
-      FDisplayManager->DisplayType().GetLeadingContourType(), nullptr, AStressPoint, 0, 0, &hidden);
+  const double v = FDataModel->GetSoilStressPointContourTypeData(FDisplayManager->DisplayType().GetLeadingContourType(),
+                                                                 nullptr, AStressPoint, 0, 0, &hidden);
   if (hidden || !std::isfinite(v)) return;
   if (v > AMaxValue) {
     AMaxValue = v;
@@ -140,11 +140,12 @@ void TVisualizationBase::DrawPrincipalDirection(const TQvxPointRec& APosition, c
   const TContourType displayed = FDisplayManager->DisplayType().GetLeadingContourType();
   const TColorManager& colors = FProject->GetColorManager();
   TColor color;
-  if (plotType == TPlotType::ptPrincipalDirectionsNoColour || plotType == TPlotType::ptCenterPrincipalDirectionsNoColour ||
+  if (plotType == TPlotType::ptPrincipalDirectionsNoColour ||
+      plotType == TPlotType::ptCenterPrincipalDirectionsNoColour ||
       plotType == TPlotType::ptGridPrincipalBoxesNoColour) {
-    color = displayed == ctTemperature             ? colors.GetColor(clContourIsolinesTemperatures)
+    color = displayed == ctTemperature            ? colors.GetColor(clContourIsolinesTemperatures)
             : IsGroundwaterContourType(displayed) ? colors.GetColor(clContourIsolinesWater)
-                                                   : colors.GetColor(clContourIsolines);
+                                                  : colors.GetColor(clContourIsolines);
   } else {
     const TLegendData& legend = FDisplayManager->LegendData();
     color = legend.GetValueColor(AValue, legend.MakeLegendColor(0, 0));
@@ -153,7 +154,8 @@ void TVisualizationBase::DrawPrincipalDirection(const TQvxPointRec& APosition, c
   const TQvxPointRec E1 = APosition + h * ADirection;
   const TQvxPointRec E2 = APosition - h * ADirection;
   const double L = std::fabs(2 * h);
-  const double T = FDisplayManager->ScaleUsingStorageMeshDistance(FDisplayManager->MaxDisplayedValue() * kPrincipalThreshold);
+  const double T =
+      FDisplayManager->ScaleUsingStorageMeshDistance(FDisplayManager->MaxDisplayedValue() * kPrincipalThreshold);
   if (!(T < L && L < FDataModel->MeshDiag())) return;
   FPrincipalDirectionsLines->AddLine(E1, E2, color, nullptr);
   if (FDataModel->Is3D() || !(h > 0) || !(T < kArrowHeadMinimum * L)) return;
@@ -178,7 +180,8 @@ double TVisualizationBase::InterpolateSoilNodeValue(const TQvxPointRec& APoint, 
   double sum = 0;
   for (std::int32_t i = 0; i < nodes.Count() && i < MaxShapeNodes; ++i) {
     bool hidden = false;
-    const double v = FDataModel->GetSoilNodeContourTypeData(displayed, ASoilElem, nodes[i], nullptr, 0, 0, false, &hidden);
+    const double v =
+        FDataModel->GetSoilNodeContourTypeData(displayed, ASoilElem, nodes[i], nullptr, 0, 0, false, &hidden);
     if (hidden || !std::isfinite(v)) return MissingSoilValue;
     sum += shape[static_cast<std::size_t>(i)] * v;
   }

@@ -47,12 +47,16 @@ constexpr double kDeformationContourShade = 0.9;
 // The colour entry of each structure type.
 int TypeColorEntry(TStructureType AType) {
   switch (AType) {
-    case fsNone: case fsSoil: return 0;
+    case fsNone:
+    case fsSoil: return 0;
     case fsBeam: return clBeam;
-    case fsPlate: case fsWall: case fsFloor: return clPlate;
+    case fsPlate:
+    case fsWall:
+    case fsFloor: return clPlate;
     case fsPlate2D: return cl2DPlate;
     case fsInterface: return clInterface;
-    case fsGeoGrid: case fsGeoGrid2D: return clGeoGrid;
+    case fsGeoGrid:
+    case fsGeoGrid2D: return clGeoGrid;
     case fsDistLoad: return clAreaLoad;
     case fsLineLoad: return clLineLoad;
     case fsPointLoad: return clPointLoad;
@@ -60,11 +64,13 @@ int TypeColorEntry(TStructureType AType) {
     case fsWDistLoad: return clWaterLoad;
     case fsPrediscDispl: return clPrescribedDisplacements;
     case fsWell: return clWell;
-    case fsDrain: case fsSurfaceDrain: return clDrain;
+    case fsDrain:
+    case fsSurfaceDrain: return clDrain;
     case fsHeatpipe: return kHeatpipeColor;
     case fsEmbeddedPile: return clEmbeddedPile;
     case fsVolumePile: return kVolumePileColor;
-    case fsFixedAnchor: case fsNodeToNodeAnchor: return clNodeToNodeAnchor;
+    case fsFixedAnchor:
+    case fsNodeToNodeAnchor: return clNodeToNodeAnchor;
     case fsAnchorGroutBody: return kGroutBodyColor;
     case fsHingePoint: return clConnectionSlave;
     case fsEmbeddedPileRow: return clEmbeddedPileRow;
@@ -74,7 +80,8 @@ int TypeColorEntry(TStructureType AType) {
     case fsDiscontinuity3D: return clDiscontinuity3D;
     case fsCable2D: return clCable;
     case fsCable3D: return clCable3D;
-    case fsNodeFixity: case fsNodeRotationFixity: return kNoColorEntry;
+    case fsNodeFixity:
+    case fsNodeRotationFixity: return kNoColorEntry;
   }
   return kNoColorEntry;
 }
@@ -164,8 +171,8 @@ TStructureSides TVisualizationBase::GetStructureSides(const TStructure& AStructu
 
 // --- walkers ---
 
-void TVisualizationBase::EnumerateFaceNodes(const TStructure& AStructure, std::int32_t AFace,
-                                            bool AIncludeOppositeSide, const TFaceProc& AProc) {
+void TVisualizationBase::EnumerateFaceNodes(const TStructure& AStructure, std::int32_t AFace, bool AIncludeOppositeSide,
+                                            const TFaceProc& AProc) {
   const TShapeData* shape = AStructure.ShapeData();
   if (!shape) return;
   const std::int32_t i0 = shape->GetFaceNode(AFace, 0), i1 = shape->GetFaceNode(AFace, 1),
@@ -199,7 +206,8 @@ void TVisualizationBase::EnumerateSegments(const TStructure& AStructure, bool AI
   const std::int32_t n = AStructure.Nodes().Count();
   const int sides = AIncludeOppositeSide && HasOppositeNodes(AStructure) ? 2 : 1;
   for (int side = 0; side < sides; ++side)
-    for (std::int32_t i = 0; i + 1 < n; ++i) AProc(NodeAt(AStructure, i, side == 1), NodeAt(AStructure, i + 1, side == 1));
+    for (std::int32_t i = 0; i + 1 < n; ++i)
+      AProc(NodeAt(AStructure, i, side == 1), NodeAt(AStructure, i + 1, side == 1));
 }
 
 void TVisualizationBase::EnumerateNodes(const TStructure& AStructure, bool AIncludeOppositeSide,
@@ -312,19 +320,18 @@ void TVisualizationBase::DrawPlaneStructureText(TStructure* AStructure, T3DElemS
   const TShapeData* shape = AStructure->ShapeData();
   if (text == TMaterialInfoText::mitNone || !shape || shape->GetNrFaces() == 0) return;
   EnumerateFaceNodes(*AStructure, shape->GetNrFaces() - 1, true, [&](const TNode& A, const TNode& B, const TNode& C) {
-    FPlotData->AddTriAreaText(GetStructureNodePosition(AStructure, A, true),
-                              GetStructureNodePosition(AStructure, B, true),
-                              GetStructureNodePosition(AStructure, C, true), TPlotRecLayer::layerStructures,
-                              AElemSide, text, true);
+    FPlotData->AddTriAreaText(
+        GetStructureNodePosition(AStructure, A, true), GetStructureNodePosition(AStructure, B, true),
+        GetStructureNodePosition(AStructure, C, true), TPlotRecLayer::layerStructures, AElemSide, text, true);
   });
 }
 
 void TVisualizationBase::DrawStructureNodes() {
   if (!FDataModel || !FPlotData) return;
-  for (TStructureType type : {fsBeam, fsEmbeddedPile, fsVolumePile, fsNodeToNodeAnchor, fsAnchorGroutBody,
-                              fsPointSupport, fsPlate, fsGeoGrid, fsInterface, fsAddedMass, fsPlate2D, fsGeoGrid2D,
-                              fsEmbeddedPileRow, fsCable2D, fsCable3D, fsSurfaceDrain, fsDiscontinuity2D,
-                              fsDiscontinuity3D})
+  for (TStructureType type :
+       {fsBeam, fsEmbeddedPile, fsVolumePile, fsNodeToNodeAnchor, fsAnchorGroutBody, fsPointSupport, fsPlate, fsGeoGrid,
+        fsInterface, fsAddedMass, fsPlate2D, fsGeoGrid2D, fsEmbeddedPileRow, fsCable2D, fsCable3D, fsSurfaceDrain,
+        fsDiscontinuity2D, fsDiscontinuity3D})
     DrawStructureTypeNodes(type);
 }
 

@@ -13,9 +13,7 @@ TVisualizationItem::TVisualizationItem(TDisplayManager* ADisplayManager, TColorM
   Invalidate();
 }
 
-TVisualizationItem::~TVisualizationItem() {
-  TMulticastEventManager::Unregister(this);
-}
+TVisualizationItem::~TVisualizationItem() { TMulticastEventManager::Unregister(this); }
 
 void TVisualizationItem::Invalidate() {
   FIsChanged = true;

@@ -20,7 +20,7 @@ struct TSampleCounts {
 };
 
 // Per TAAModes: aaNone, aa2x, aa2q, aa4x, aa4q, aa8x, aa8q, aa16x, aa16q.
-constexpr TSampleCounts kSampleCounts[] = {{1, 1, 1}, {2, 2, 2}, {2, 2, 2}, {4, 4, 4},  {4, 4, 4},
+constexpr TSampleCounts kSampleCounts[] = {{1, 1, 1}, {2, 2, 2}, {2, 2, 2},    {4, 4, 4},  {4, 4, 4},
                                            {8, 8, 8}, {8, 8, 4}, {16, 16, 16}, {16, 16, 8}};
 
 GLint Integer(GLenum AName) {
@@ -30,8 +30,7 @@ GLint Integer(GLenum AName) {
 }
 
 void DrainErrors() {
-  for (int i = 0; i < 10 && glGetError() != GL_NO_ERROR; ++i) {
-  }
+  for (int i = 0; i < 10 && glGetError() != GL_NO_ERROR; ++i) {}
 }
 
 void DeleteRenderbuffer(std::uint32_t& AName) {
@@ -102,10 +101,9 @@ bool TFBORenderingHelper::NormalSetup(TAAModes AAMode) {
     const auto storeMultisampled = [&](GLenum AFormat) {
       if (coverage)
         gl.RenderbufferStorageMultisampleCoverageNV(kRenderbuffer, std::min(CoverageSamples(AAMode), maxSamples),
-                                                    std::min(ColorSamples(AAMode), maxSamples), AFormat,
-                                                    FDrawingWidth, FDrawingHeight);
-      else
-        gl.RenderbufferStorageMultisample(kRenderbuffer, samples, AFormat, FDrawingWidth, FDrawingHeight);
+                                                    std::min(ColorSamples(AAMode), maxSamples), AFormat, FDrawingWidth,
+                                                    FDrawingHeight);
+      else gl.RenderbufferStorageMultisample(kRenderbuffer, samples, AFormat, FDrawingWidth, FDrawingHeight);
     };
     gl.GenRenderbuffers(1, &FFBOColorRenderingBufferAA);
     gl.BindRenderbuffer(kRenderbuffer, FFBOColorRenderingBufferAA);

@@ -71,8 +71,10 @@ void LoadGLEntryPoints(const IGLContextHost& AHost) {
     Resolve(AHost, t.GenFramebuffers, {{"glGenFramebuffers", arbFbo}, {"glGenFramebuffersEXT", extFbo}});
     Resolve(AHost, t.DeleteFramebuffers, {{"glDeleteFramebuffers", arbFbo}, {"glDeleteFramebuffersEXT", extFbo}});
     Resolve(AHost, t.BindFramebuffer, {{"glBindFramebuffer", arbFbo}, {"glBindFramebufferEXT", extFbo}});
-    Resolve(AHost, t.FramebufferRenderbuffer, {{"glFramebufferRenderbuffer", arbFbo}, {"glFramebufferRenderbufferEXT", extFbo}});
-    Resolve(AHost, t.CheckFramebufferStatus, {{"glCheckFramebufferStatus", arbFbo}, {"glCheckFramebufferStatusEXT", extFbo}});
+    Resolve(AHost, t.FramebufferRenderbuffer,
+            {{"glFramebufferRenderbuffer", arbFbo}, {"glFramebufferRenderbufferEXT", extFbo}});
+    Resolve(AHost, t.CheckFramebufferStatus,
+            {{"glCheckFramebufferStatus", arbFbo}, {"glCheckFramebufferStatusEXT", extFbo}});
     Resolve(AHost, t.GenRenderbuffers, {{"glGenRenderbuffers", arbFbo}, {"glGenRenderbuffersEXT", extFbo}});
     Resolve(AHost, t.DeleteRenderbuffers, {{"glDeleteRenderbuffers", arbFbo}, {"glDeleteRenderbuffersEXT", extFbo}});
     Resolve(AHost, t.BindRenderbuffer, {{"glBindRenderbuffer", arbFbo}, {"glBindRenderbufferEXT", extFbo}});
@@ -82,7 +84,8 @@ void LoadGLEntryPoints(const IGLContextHost& AHost) {
     Resolve(AHost, t.RenderbufferStorageMultisample,
             {{"glRenderbufferStorageMultisample", arbFbo}, {"glRenderbufferStorageMultisampleEXT", extMultisample}});
     Resolve(AHost, t.BlitFramebuffer, {{"glBlitFramebuffer", arbFbo}, {"glBlitFramebufferEXT", extBlit}});
-    Resolve(AHost, t.RenderbufferStorageMultisampleCoverageNV, {{"glRenderbufferStorageMultisampleCoverageNV", nvCoverage}});
+    Resolve(AHost, t.RenderbufferStorageMultisampleCoverageNV,
+            {{"glRenderbufferStorageMultisampleCoverageNV", nvCoverage}});
   });
 }
 

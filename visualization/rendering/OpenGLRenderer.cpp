@@ -46,8 +46,7 @@ std::atomic<std::int32_t>& GLMemoryErrorCount() {
 }
 
 void DrainGLErrors() {
-  for (int i = 0; i < opengl_renderer::kMaxDrainedErrors && glGetError() != GL_NO_ERROR; ++i) {
-  }
+  for (int i = 0; i < opengl_renderer::kMaxDrainedErrors && glGetError() != GL_NO_ERROR; ++i) {}
 }
 
 void CheckGLErrorCode(std::uint32_t AError, const std::string& ACaller) {
@@ -83,8 +82,7 @@ TOpenGLRenderer::~TOpenGLRenderer() {
   DeactivateContext();
   try {
     ReleaseContexts();
-  } catch (...) {
-  }
+  } catch (...) {}
 }
 
 double TOpenGLRenderer::GetSymbolDrawFactor() {
@@ -105,7 +103,7 @@ void TOpenGLRenderer::SetOutputObject(TRenderOutput* Value) {
   if (auto* bitmap = dynamic_cast<TRenderBitmap*>(Value)) {
     FOutputPixelFormat = bitmap->PixelFormat();
     FOutputType = DrawingWidth() <= kMaxFBOOutputWidth && GetOpenGLSupport().SupportFBO() ? TOutputType::otFBO
-                                                                                         : TOutputType::otBitmap;
+                                                                                          : TOutputType::otBitmap;
   } else if (auto* window = dynamic_cast<TRenderWindow*>(Value)) {
     FHost = &window->Host();
     FOutputType = TOutputType::otWinControl;
@@ -144,8 +142,9 @@ bool TOpenGLRenderer::EnsureNormalFramebuffer(TAAModes AAMode) {
   TFBORenderingHelper& helper = *FFBORenderingHelper;
   const bool sameSize = helper.DrawingWidth() == DrawingWidth() && helper.DrawingHeight() == DrawingHeight();
   if (helper.FBOFrameBuffer() != 0 && sameSize && FNormalAAMode == AAMode) {
-    GLEntryPoints().BindFramebuffer(gl_constants::kFramebuffer,
-                                    helper.FBOFrameBufferAA() != 0 ? helper.FBOFrameBufferAA() : helper.FBOFrameBuffer());
+    GLEntryPoints().BindFramebuffer(gl_constants::kFramebuffer, helper.FBOFrameBufferAA() != 0
+                                                                    ? helper.FBOFrameBufferAA()
+                                                                    : helper.FBOFrameBuffer());
     return true;
   }
   helper.SetDrawingWidth(DrawingWidth());
@@ -278,7 +277,7 @@ void TOpenGLRenderer::DrawFrame() {
   TColor background = 0;
   if (ColorManager() != nullptr)
     background = ColorManager()->GetColor(PlotOutputSettings() != nullptr ? PlotOutputSettings()->BackgroundColorIndex()
-                                                                         : clPlotBackground);
+                                                                          : clPlotBackground);
   glClearColor(static_cast<GLfloat>(background & 0xFF) / 255.0f,
                static_cast<GLfloat>((background >> 8) & 0xFF) / 255.0f,
                static_cast<GLfloat>((background >> 16) & 0xFF) / 255.0f, 1.0f);

@@ -12,10 +12,8 @@ constexpr GLfloat kAlphaReference = 0.0625f;
 constexpr std::int32_t kResetPolygonOffset = 2;
 
 void Switch(GLenum ACapability, bool AOn) {
-  if (AOn)
-    glEnable(ACapability);
-  else
-    glDisable(ACapability);
+  if (AOn) glEnable(ACapability);
+  else glDisable(ACapability);
 }
 
 }  // namespace opengl_runtime_settings

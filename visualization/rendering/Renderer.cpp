@@ -55,8 +55,7 @@ TRenderer::~TRenderer() {
   // Unregistering also retires OnDestroyed, so the base does not tell it twice.
   try {
     TMulticastEventManager::Unregister(this);
-  } catch (...) {
-  }
+  } catch (...) {}
 }
 
 void TRenderer::NotifyDestroyedOnce() noexcept {
@@ -64,8 +63,7 @@ void TRenderer::NotifyDestroyedOnce() noexcept {
   FDestroyedNotified = true;
   try {
     OnDestroyed().Notify();
-  } catch (...) {
-  }
+  } catch (...) {}
 }
 
 void TRenderer::FreeRecordRenderers() noexcept {

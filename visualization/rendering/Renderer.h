@@ -158,8 +158,8 @@ private:
 
   TVisualizationItems* FVisualizationItems = nullptr;  // not owned
   std::unordered_map<const TVisualizationItem*, TRendererList> FVisualizationItemRenderers;
-  TRenderOutput* FOutputObject = nullptr;  // not owned
-  TColorManager* FColorManager = nullptr;  // not owned
+  TRenderOutput* FOutputObject = nullptr;    // not owned
+  TColorManager* FColorManager = nullptr;    // not owned
   TProgressFuncs* FProgressFuncs = nullptr;  // not owned
   TVisChangeModesSet FVisChangeModesSet;
   TRendererList FPlotRecRendererList;

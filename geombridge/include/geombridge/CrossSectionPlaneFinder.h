@@ -24,16 +24,15 @@ public:
   // The 3×4 matrix row by row (a11 a12 a13 tx, a21 …): p maps to (a11·px + a12·py + a13·pz + tx, …).
   // False, with the identity, when neither a planar shape nor a straight curve was added.
   virtual bool findPlaneTransformation(double& a11, double& a12, double& a13, double& tx, double& a21, double& a22,
-                                       double& a23, double& ty, double& a31, double& a32, double& a33,
-                                       double& tz) = 0;
+                                       double& a23, double& ty, double& a31, double& a32, double& a33, double& tz) = 0;
 };
 
 class GEOMBRIDGE_API CrossSectionPlaneFinder : public CrossSectionPlaneFinder_Export {
 public:
   ~CrossSectionPlaneFinder() override;
   void addObject(WObject_Export* object) override;
-  bool findPlaneTransformation(double& a11, double& a12, double& a13, double& tx, double& a21, double& a22,
-                               double& a23, double& ty, double& a31, double& a32, double& a33, double& tz) override;
+  bool findPlaneTransformation(double& a11, double& a12, double& a13, double& tx, double& a21, double& a22, double& a23,
+                               double& ty, double& a31, double& a32, double& a33, double& tz) override;
 
 private:
   struct Entry {

@@ -89,8 +89,8 @@ public:
                                            double radius, double x1, double y1, double z1, double tx1, double ty1,
                                            double tz1, double x2, double y2, double z2, double tx2, double ty2,
                                            double tz2) = 0;
-  virtual void define(const WPoint* origin, const WUnitVector* direction, const WUnitVector* xDirection,
-                      double radius, double startAngle, double endAngle) = 0;
+  virtual void define(const WPoint* origin, const WUnitVector* direction, const WUnitVector* xDirection, double radius,
+                      double startAngle, double endAngle) = 0;
   virtual bool readFromString(const char* text) = 0;
   virtual bool writeToString(char* buffer, int& size) const = 0;
   virtual void setRadius(double radius) = 0;
@@ -102,8 +102,8 @@ public:
   virtual double getStartAngle() const = 0;
   virtual double getEndAngle() const = 0;
   virtual void getOrigin(double& x, double& y, double& z) const = 0;
-  virtual void getAxes(double& xx, double& xy, double& xz, double& yx, double& yy, double& yz, double& zx,
-                       double& zy, double& zz) const = 0;
+  virtual void getAxes(double& xx, double& xy, double& xz, double& yx, double& yy, double& yz, double& zx, double& zy,
+                       double& zz) const = 0;
   virtual void getStartDerivative(double& x, double& y, double& z, double& dx, double& dy, double& dz) const = 0;
   virtual void getEndDerivative(double& x, double& y, double& z, double& dx, double& dy, double& dz) const = 0;
   virtual void setDirection(double x, double y, double z) = 0;
@@ -192,8 +192,8 @@ private:
 GEOMBRIDGE_API WLine* createWLineFromPoints(double x1, double y1, double z1, double x2, double y2, double z2);
 // Null when radius < 1e-5, |endAngle - startAngle| < 1e-12 or endAngle < startAngle.
 GEOMBRIDGE_API WCircle* createWCircleFromParameters(const WPoint& origin, const WUnitVector& direction,
-                                                    const WUnitVector& xDirection, double radius,
-                                                    double startAngle, double endAngle);
+                                                    const WUnitVector& xDirection, double radius, double startAngle,
+                                                    double endAngle);
 // Null for a null shape or an edge that cannot be discretised; a shape that is not an edge raises
 // Standard_TypeMismatch "TopoDS::Edge".
 GEOMBRIDGE_API WGenericCurve* createWGenericCurveFromShape(const TopoDS_Shape& edge);

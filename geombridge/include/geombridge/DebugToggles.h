@@ -64,8 +64,8 @@ public:
       "DISCRETE_IMPORT_ADVANCED_SETTINGS",
   };
   static constexpr std::array<const char*, 6> SettingsKeyNames = {
-      "merge_tolerance_3d",          "uvspace_scaling_factor", "simplify_surface_shortest_edge",
-      "fail_not_one_to_one",         "write_debug_files",      "triangulate_polygons",
+      "merge_tolerance_3d",  "uvspace_scaling_factor", "simplify_surface_shortest_edge",
+      "fail_not_one_to_one", "write_debug_files",      "triangulate_polygons",
   };
 
   // The record of this process, built on first use from the folder of the host's executable (a

@@ -93,7 +93,7 @@ private:
   };
   struct SourceFace {
     TopoDS_Face face;
-    bool nested = false;  // a face of a shell or solid argument
+    bool nested = false;                 // a face of a shell or solid argument
     std::vector<std::size_t> triangles;  // into sourceTriangles, parallel to triangleFaces
     std::vector<TopoDS_Face> triangleFaces;
     ShapeArray rebuilt;

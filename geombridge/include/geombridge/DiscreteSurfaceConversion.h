@@ -75,7 +75,8 @@ GEOMBRIDGE_API std::optional<TopoDS_Shape> convertTrianglesToFace(std::vector<gp
 GEOMBRIDGE_API std::optional<TopoDS_Shape> convertTrianglesToFace(std::vector<gp_Pnt> points, MeshTriangles faces,
                                                                   ConversionLog& log);
 
-GEOMBRIDGE_API SurfacePoints makeSurfacePoints(const std::vector<gp_Pnt>& points, const std::vector<gp_Pnt2d>& uvPoints);
+GEOMBRIDGE_API SurfacePoints makeSurfacePoints(const std::vector<gp_Pnt>& points,
+                                               const std::vector<gp_Pnt2d>& uvPoints);
 // Every face must have three indices below 2^31.
 GEOMBRIDGE_API std::vector<Triangle> facesToTriangles(const MeshTriangles& faces);
 

@@ -96,7 +96,7 @@ GEOMBRIDGE_API NodeLoop chainEdgesIntoLoop(const std::vector<std::pair<std::int3
 // last. Near O(n) for points spread over more than a few tolerance cells. Triangles are
 // renumbered and those that lose a node are dropped. Both vectors change only when the merge
 // succeeds; a triangle naming a point outside the point vector raises std::out_of_range.
-GEOMBRIDGE_API void mergeCoincidentPoints(std::vector<gp_Pnt>& points,
-                                          std::vector<std::vector<std::size_t>>& triangles, double tolerance);
+GEOMBRIDGE_API void mergeCoincidentPoints(std::vector<gp_Pnt>& points, std::vector<std::vector<std::size_t>>& triangles,
+                                          double tolerance);
 
 }  // namespace qvx

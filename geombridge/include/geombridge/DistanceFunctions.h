@@ -51,16 +51,14 @@ GEOMBRIDGE_API bool lineEdgeNearest(const gp_Pnt& point, const TopoDS_Edge& line
 // surfaces are measured on planar faces on their own triangles; a support found on one of those
 // is reported as the discrete face itself, in its inside. (A solid with such faces is measured by
 // its faces alone: a point inside it is not at distance 0.)
-GEOMBRIDGE_API bool shapeDistance(const TopoDS_Shape& shape1, const TopoDS_Shape& shape2,
-                                  ShapeDistanceResult& result);
+GEOMBRIDGE_API bool shapeDistance(const TopoDS_Shape& shape1, const TopoDS_Shape& shape2, ShapeDistanceResult& result);
 
 // Squared distance from the point to the segment AB; a segment shorter than 1e-7 counts as A.
 GEOMBRIDGE_API double pointSegmentSquaredDistance(const gp_Pnt& p, const gp_Pnt& a, const gp_Pnt& b);
 
 // Squared distance from the point to the triangle ABC; a triangle with a side of at most 1e-7
 // counts as the segment between its two distinct corners.
-GEOMBRIDGE_API double pointTriangleSquaredDistance(const gp_Pnt& p, const gp_Pnt& a, const gp_Pnt& b,
-                                                   const gp_Pnt& c);
+GEOMBRIDGE_API double pointTriangleSquaredDistance(const gp_Pnt& p, const gp_Pnt& a, const gp_Pnt& b, const gp_Pnt& c);
 GEOMBRIDGE_API double pointTriangleDistance(const gp_Pnt& p, const gp_Pnt& a, const gp_Pnt& b, const gp_Pnt& c);
 
 // Adds the vertex to the set; the next look-up of the set already sees it.

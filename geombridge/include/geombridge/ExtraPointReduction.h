@@ -75,8 +75,8 @@ GEOMBRIDGE_API std::map<std::int32_t, std::int32_t> compactExtraPoints(SurfacePo
 // Splits bridging regions until none can be split, in 64 rounds at most (on degenerate parameters
 // the regions may never vanish); returns the number of split points added.
 GEOMBRIDGE_API std::size_t splitBridgingTriangles(std::vector<Triangle>& triangles, SurfacePoints& points,
-                                                  const std::set<EdgeKey>& boundaryEdges,
-                                                  std::size_t surfaceNodeCount, std::size_t surfaceTriangleCount);
+                                                  const std::set<EdgeKey>& boundaryEdges, std::size_t surfaceNodeCount,
+                                                  std::size_t surfaceTriangleCount);
 
 GEOMBRIDGE_API std::vector<BridgingRegion> findBridgingRegions(const std::set<std::size_t>& candidates,
                                                                const std::vector<Triangle>& triangles,
@@ -88,9 +88,11 @@ GEOMBRIDGE_API std::size_t retriangulateBridgingRegions(const std::vector<Bridgi
 // Splits every outside triangle of the region at the midpoint of its contour edge (pulled a fifth
 // of the way towards the triangle's third node in the parameter plane); returns the new contour
 // pairs. The split triangles join the removal set.
-GEOMBRIDGE_API std::vector<std::pair<std::int32_t, std::int32_t>>
-splitRegionContour(const BridgingRegion& region, std::vector<Triangle>& triangles, SurfacePoints& points,
-                   std::set<std::size_t>& removal, std::size_t& added);
+GEOMBRIDGE_API std::vector<std::pair<std::int32_t, std::int32_t>> splitRegionContour(const BridgingRegion& region,
+                                                                                     std::vector<Triangle>& triangles,
+                                                                                     SurfacePoints& points,
+                                                                                     std::set<std::size_t>& removal,
+                                                                                     std::size_t& added);
 
 // Triangulates the closed loop (its last entry repeats the first) and appends the triangles.
 GEOMBRIDGE_API void triangulateRegion(const NodeLoop& loop, std::vector<Triangle>& triangles,

@@ -35,12 +35,14 @@ GEOMBRIDGE_API bool assignExtraPointCoordinates(const std::vector<Triangle>& tri
 
 // The surface triangles (index at most lastSurfaceTriangle) around the nodes of the point's
 // triangles; when some of them touch two or more of those nodes, only those.
-GEOMBRIDGE_API std::set<std::size_t> supportTrianglesFromSurface(std::int32_t point, const std::vector<Triangle>& triangles,
+GEOMBRIDGE_API std::set<std::size_t> supportTrianglesFromSurface(std::int32_t point,
+                                                                 const std::vector<Triangle>& triangles,
                                                                  const NodeTriangleTable& table,
                                                                  std::size_t lastSurfaceTriangle);
 // The same over the triangles of any index whose three nodes are known: surface nodes (below
 // surfaceNodeCount) and the assigned points.
-GEOMBRIDGE_API std::set<std::size_t> supportTrianglesFromKnown(std::int32_t point, const std::vector<Triangle>& triangles,
+GEOMBRIDGE_API std::set<std::size_t> supportTrianglesFromKnown(std::int32_t point,
+                                                               const std::vector<Triangle>& triangles,
                                                                const NodeTriangleTable& table,
                                                                std::size_t surfaceNodeCount,
                                                                const std::set<std::int32_t>& assigned);

@@ -47,10 +47,9 @@ class GEOMBRIDGE_API StructureFactory {
 public:
   static std::unique_ptr<WAPoint> createPoint(double x, double y, double z);
   static std::unique_ptr<WLine> createLine(const std::vector<double>& start, const std::vector<double>& end);
-  static std::unique_ptr<WCircle> createCircle(const std::vector<double>& origin,
-                                               const std::vector<double>& direction,
-                                               const std::vector<double>& directionX, double radius,
-                                               double startAngle, double endAngle);
+  static std::unique_ptr<WCircle> createCircle(const std::vector<double>& origin, const std::vector<double>& direction,
+                                               const std::vector<double>& directionX, double radius, double startAngle,
+                                               double endAngle);
   static std::unique_ptr<WPolyCurve> createPolyCurve(const std::vector<const WBaseCurve*>& curves);
   // Straight lines through the points in order, closed back to the first; a point that coincides
   // with the current start point is skipped.
@@ -63,13 +62,11 @@ public:
                                          const std::vector<double>& directionX, const std::vector<double>& size);
   static std::unique_ptr<WCylinder> createCylinder(const std::vector<double>& origin,
                                                    const std::vector<double>& direction,
-                                                   const std::vector<double>& directionX, double radius,
-                                                   double height);
+                                                   const std::vector<double>& directionX, double radius, double height);
   static std::unique_ptr<WCone> createCone(const std::vector<double>& origin, const std::vector<double>& direction,
-                                           const std::vector<double>& directionX, double baseRadius,
-                                           double topRadius, double height);
-  static std::unique_ptr<WSphere> createSphere(const std::vector<double>& origin,
-                                               const std::vector<double>& direction,
+                                           const std::vector<double>& directionX, double baseRadius, double topRadius,
+                                           double height);
+  static std::unique_ptr<WSphere> createSphere(const std::vector<double>& origin, const std::vector<double>& direction,
                                                const std::vector<double>& directionX, double radius, double angle,
                                                double angleVMin, double angleVMax);
   // A generic shape on the object's shape (the topology is shared, not copied); empty for a null

@@ -20,8 +20,8 @@ class WObject_Export;
 
 // What addObject reports.
 namespace file_writer_added {
-inline constexpr int Nothing = 0;   // no object, or one without a shape
-inline constexpr int Refused = 1;   // discrete geometry the format cannot hold
+inline constexpr int Nothing = 0;  // no object, or one without a shape
+inline constexpr int Refused = 1;  // discrete geometry the format cannot hold
 inline constexpr int Added = 2;
 }  // namespace file_writer_added
 

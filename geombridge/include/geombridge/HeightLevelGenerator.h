@@ -43,8 +43,7 @@ public:
   // the face's location; false, outputs untouched, when the index is not below the count.
   bool getTriangleCorners(std::uint64_t index, gp_Pnt& first, gp_Pnt& second, gp_Pnt& third) const;
   // The point indices of the triangle's three nodes; false as above.
-  bool getTriangleNodeIds(std::uint64_t index, std::uint64_t& first, std::uint64_t& second,
-                          std::uint64_t& third) const;
+  bool getTriangleNodeIds(std::uint64_t index, std::uint64_t& first, std::uint64_t& second, std::uint64_t& third) const;
 
   std::vector<gp_Pnt> points;
   std::vector<gp_Pnt> boundaryPoints;

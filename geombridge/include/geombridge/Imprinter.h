@@ -2,8 +2,8 @@
 
 // Imprinting: the hard-edges imprinter finds the hard edges of a surface on a discrete surface
 // (edges where neighbouring triangles bend by more than a minimum angle, chained and cleaned) and
-// returns them as curves or splits the surface along them. The imprinter fuses any object (typically a curve) into the single face of a surface
-// object and returns the imprinted face; the face is given up when the imprint cuts it apart.
+// returns them as curves or splits the surface along them. The imprinter fuses any object (typically a curve) into the
+// single face of a surface object and returns the imprinted face; the face is given up when the imprint cuts it apart.
 // imprintWiresOnFace is the step the imprint of hard edges shares: the face fused with wires and
 // sewn again.
 
@@ -57,14 +57,14 @@ public:
 // The parameters of the hard-edge detection from the imprinter's arguments: values of 0 or below
 // leave their option unset; the flag is always set.
 GEOMBRIDGE_API HardEdgeParameters makeHardEdgeParameters(double minAngle, double maxAngle, bool keepTriangleLoops,
-                                                         double splitAngle, double minChainLength,
-                                                         double reservedValue, double foldTolerance);
+                                                         double splitAngle, double minChainLength, double reservedValue,
+                                                         double foldTolerance);
 // The discrete surface under the object's face; null for another surface or an empty object. A
 // shape that is not a face raises Standard_TypeMismatch "TopoDS::Face".
 GEOMBRIDGE_API Handle(Geom_QVX_DiscreteSurface) getDiscreteSurface(const WObject_Export* object);
 // One wire per hard-edge chain of the surface, in chain order.
 GEOMBRIDGE_API std::vector<TopoDS_Wire> buildHardEdgeWires(const Handle(Geom_QVX_DiscreteSurface)& surface,
-                                                          const HardEdgeParameters& parameters);
+                                                           const HardEdgeParameters& parameters);
 
 class GEOMBRIDGE_API Imprinter_Export {
 public:

@@ -44,12 +44,12 @@ public:
   virtual std::string describe() const;
   virtual void setFace(const TopoDS_Face& face);
   virtual void setPartOfVolume(bool partOfVolume);
-  virtual void transform(double a11, double a12, double a13, double a14, double a21, double a22, double a23,
-                         double a24, double a31, double a32, double a33, double a34);
+  virtual void transform(double a11, double a12, double a13, double a14, double a21, double a22, double a23, double a24,
+                         double a31, double a32, double a33, double a34);
   virtual bool isPartOfVolume() const;
   virtual bool getNormal(double u, double v, double& nx, double& ny, double& nz, double tolerance) const;
-  virtual bool getLocalAxes(double u, double v, double& x1, double& y1, double& z1, double& x2, double& y2,
-                            double& z2, double& nx, double& ny, double& nz);
+  virtual bool getLocalAxes(double u, double v, double& x1, double& y1, double& z1, double& x2, double& y2, double& z2,
+                            double& nx, double& ny, double& nz);
   virtual bool read(StringReader& reader);
 
   int getAxisType() const { return axisType; }

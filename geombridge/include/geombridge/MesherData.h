@@ -310,7 +310,7 @@ GEOMBRIDGE_API bool compareFaces(const MesherFaceRef& a, const MesherFaceRef& b)
 // centre of mass. A face on a discrete surface gives the centre of its largest triangle.
 GEOMBRIDGE_API gp_Pnt faceSamplePoint(MesherFace& face);
 // A new polygon with the same nodes, parameters (when the source has them) and deflection.
-GEOMBRIDGE_API Handle(Poly_PolygonOnTriangulation)
-    copyPolygonOnTriangulation(const Handle(Poly_PolygonOnTriangulation)& source);
+GEOMBRIDGE_API Handle(Poly_PolygonOnTriangulation) copyPolygonOnTriangulation(
+    const Handle(Poly_PolygonOnTriangulation)& source);
 
 }  // namespace qvx

@@ -105,7 +105,7 @@ GEOMBRIDGE_API bool projectPointOnFace(const gp_Pnt& point, const TopoDS_Face& f
 // The nearest other part of the shape to one of its vertices: the nearest other vertex, replaced
 // by a strictly nearer point of an edge or face that does not hold the vertex. False for a null
 // shape and when the shape has no other vertex.
-GEOMBRIDGE_API bool nearestElementToVertex(const TopoDS_Shape& shape, const TopoDS_Vertex& vertex,
-                                           NearestPoint& result, ClassifierCache* cache);
+GEOMBRIDGE_API bool nearestElementToVertex(const TopoDS_Shape& shape, const TopoDS_Vertex& vertex, NearestPoint& result,
+                                           ClassifierCache* cache);
 
 }  // namespace qvx

@@ -69,8 +69,7 @@ GEOMBRIDGE_API TopoDS_Shape unwrapSingleSolidOrFace(const TopoDS_Shape& shape);
 
 // True when every edge (in connection order) is straight and runs within 1e-12 rad of the first
 // edge's direction; then the first edge's direction and start point and the last edge's end point.
-GEOMBRIDGE_API bool isCollinearEdgeChain(const TopoDS_Shape& shape, gp_Dir& direction, gp_Pnt& first,
-                                         gp_Pnt& last);
+GEOMBRIDGE_API bool isCollinearEdgeChain(const TopoDS_Shape& shape, gp_Dir& direction, gp_Pnt& first, gp_Pnt& last);
 
 // The centroid of triangle n/2 + 1 of the face's triangulation; false without triangles.
 GEOMBRIDGE_API bool getFaceInnerPoint(const TopoDS_Face& face, gp_Pnt& point);

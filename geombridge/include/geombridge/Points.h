@@ -83,8 +83,8 @@ public:
   virtual void setX(double x) = 0;
   virtual void setY(double y) = 0;
   virtual void setZ(double z) = 0;
-  virtual void transform(double a11, double a12, double a13, double a14, double a21, double a22, double a23,
-                         double a24, double a31, double a32, double a33, double a34) = 0;
+  virtual void transform(double a11, double a12, double a13, double a14, double a21, double a22, double a23, double a24,
+                         double a31, double a32, double a33, double a34) = 0;
   virtual void getCoordinates(double& x, double& y, double& z) const = 0;
   virtual double getX() const = 0;
   virtual double getY() const = 0;

@@ -33,8 +33,8 @@ public:
   virtual void define(WObjectContainer* curves) = 0;
   virtual bool readFromString(const char* text) = 0;
   virtual bool writeToString(char* buffer, int& size) const = 0;
-  virtual void transform(double a11, double a12, double a13, double a14, double a21, double a22, double a23,
-                         double a24, double a31, double a32, double a33, double a34) = 0;
+  virtual void transform(double a11, double a12, double a13, double a14, double a21, double a22, double a23, double a24,
+                         double a31, double a32, double a33, double a34) = 0;
   virtual int getStatus() const = 0;
   virtual bool isClosed() const = 0;
   virtual double getLength() const = 0;
@@ -52,8 +52,8 @@ public:
   virtual bool getLocalAxesAtPoint(double x, double y, double z, double& x1, double& y1, double& z1, double& x2,
                                    double& y2, double& z2, double& x3, double& y3, double& z3) const = 0;
   virtual bool getLocalAxesAtPointWithReference(double x, double y, double z, double rx, double ry, double rz,
-                                                double& x1, double& y1, double& z1, double& x2, double& y2,
-                                                double& z2, double& x3, double& y3, double& z3) const = 0;
+                                                double& x1, double& y1, double& z1, double& x2, double& y2, double& z2,
+                                                double& x3, double& y3, double& z3) const = 0;
   virtual void flipAxes() = 0;
 };
 
@@ -103,9 +103,7 @@ public:
   void reverse();
   bool isReversed() const { return reversed; }
   // The point at the index of the chain's sampling (index 0 is its first point).
-  bool getPoint(std::size_t index, double& x, double& y, double& z) const {
-    return getDiscretePoint(index, x, y, z);
-  }
+  bool getPoint(std::size_t index, double& x, double& y, double& z) const { return getDiscretePoint(index, x, y, z); }
   // The point of the chain nearest the given one and the unit tangent there, along the direction the
   // chain runs; false for an empty object or where no tangent is defined.
   bool evaluateNearest(double x, double y, double z, double& px, double& py, double& pz, double& tx, double& ty,

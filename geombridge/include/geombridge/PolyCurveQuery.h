@@ -47,8 +47,8 @@ public:
   virtual bool isTangentContinuous() = 0;
   // False when the distance lies outside [0, length] by more than 1e-9.
   virtual bool getPointAtDistance(double distance, double& x, double& y, double& z) = 0;
-  virtual bool getPointAndTangentAtDistance(double distance, double& x, double& y, double& z, double& tx,
-                                            double& ty, double& tz) = 0;
+  virtual bool getPointAndTangentAtDistance(double distance, double& x, double& y, double& z, double& tx, double& ty,
+                                            double& tz) = 0;
   // The length along the chain to a point on it; false (distance 0) for a point off the chain.
   virtual bool getDistanceToPoint(double x, double y, double z, double& distance) = 0;
 };
@@ -69,8 +69,7 @@ public:
   bool getArcCentre(std::uint64_t index, double& x, double& y, double& z) override;
   bool getArcAngles(std::uint64_t index, double& start, double& sweep) override;
   bool getArcRadius(std::uint64_t index, double& radius) override;
-  bool getArcAxes(std::uint64_t index, double& xx, double& xy, double& xz, double& yx, double& yy,
-                  double& yz) override;
+  bool getArcAxes(std::uint64_t index, double& xx, double& xy, double& xz, double& yx, double& yy, double& yz) override;
   bool isTangentContinuous() override;
   bool getPointAtDistance(double distance, double& x, double& y, double& z) override;
   bool getPointAndTangentAtDistance(double distance, double& x, double& y, double& z, double& tx, double& ty,

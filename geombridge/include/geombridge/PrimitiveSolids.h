@@ -88,8 +88,7 @@ protected:
   // a missing or non-finite origin, direction or X direction). False when a check refused.
   bool beginDefinition(const WPoint* newOrigin, const WUnitVector* newDirection, const WUnitVector* newXDirection);
   // The end of define, once the parameters are taken: takes the placement and builds.
-  void completeDefinition(const WPoint* newOrigin, const WUnitVector* newDirection,
-                          const WUnitVector* newXDirection);
+  void completeDefinition(const WPoint* newOrigin, const WUnitVector* newDirection, const WUnitVector* newXDirection);
   // After a parameter changed: builds again and tells the observers.
   void buildAndNotify();
   // As buildAndNotify for a change that gives the solid other faces: the faces and their axis
@@ -98,8 +97,8 @@ protected:
   bool isPlacementFinite() const;
   // The X, Y and main directions of the placement (Y completes the right-handed frame); the
   // values stay untouched for a null object.
-  void getPlacementAxes(double& xx, double& xy, double& xz, double& yx, double& yy, double& yz, double& zx,
-                        double& zy, double& zz) const;
+  void getPlacementAxes(double& xx, double& xy, double& xz, double& yx, double& yy, double& yz, double& zx, double& zy,
+                        double& zz) const;
 
   // The solid's own lines of the text form, between "Status" and the placement.
   virtual void writeParameters(StringWriter& writer) const = 0;

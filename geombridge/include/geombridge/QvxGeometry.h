@@ -136,10 +136,10 @@ public:
   Standard_Boolean IsCNv(const Standard_Integer N) const override;
   void D0(const Standard_Real U, const Standard_Real V, gp_Pnt& P) const override;
   void D1(const Standard_Real U, const Standard_Real V, gp_Pnt& P, gp_Vec& D1U, gp_Vec& D1V) const override;
-  void D2(const Standard_Real U, const Standard_Real V, gp_Pnt& P, gp_Vec& D1U, gp_Vec& D1V, gp_Vec& D2U,
-          gp_Vec& D2V, gp_Vec& D2UV) const override;
-  void D3(const Standard_Real U, const Standard_Real V, gp_Pnt& P, gp_Vec& D1U, gp_Vec& D1V, gp_Vec& D2U,
-          gp_Vec& D2V, gp_Vec& D2UV, gp_Vec& D3U, gp_Vec& D3V, gp_Vec& D3UUV, gp_Vec& D3UVV) const override;
+  void D2(const Standard_Real U, const Standard_Real V, gp_Pnt& P, gp_Vec& D1U, gp_Vec& D1V, gp_Vec& D2U, gp_Vec& D2V,
+          gp_Vec& D2UV) const override;
+  void D3(const Standard_Real U, const Standard_Real V, gp_Pnt& P, gp_Vec& D1U, gp_Vec& D1V, gp_Vec& D2U, gp_Vec& D2V,
+          gp_Vec& D2UV, gp_Vec& D3U, gp_Vec& D3V, gp_Vec& D3UUV, gp_Vec& D3UVV) const override;
   gp_Vec DN(const Standard_Real U, const Standard_Real V, const Standard_Integer Nu,
             const Standard_Integer Nv) const override;
   void Transform(const gp_Trsf& T) override;

@@ -48,11 +48,11 @@ public:
   virtual ~FastRayIntersectorTool_Export();
   // The first crossing of the whole line through P along D with the object's faces; x, y, z get
   // the hit, or 0, 0, 0 when there is none (also for a null or empty object).
-  virtual bool intersectLine(WObject_Export* object, double px, double py, double pz, double dx, double dy,
-                             double dz, double& x, double& y, double& z) = 0;
+  virtual bool intersectLine(WObject_Export* object, double px, double py, double pz, double dx, double dy, double dz,
+                             double& x, double& y, double& z) = 0;
   // The first crossing at or in front of P along D.
-  virtual bool intersectRay(WObject_Export* object, double px, double py, double pz, double dx, double dy,
-                            double dz, double& x, double& y, double& z) = 0;
+  virtual bool intersectRay(WObject_Export* object, double px, double py, double pz, double dx, double dy, double dz,
+                            double& x, double& y, double& z) = 0;
 };
 
 class GEOMBRIDGE_API FastRayIntersectorTool : public FastRayIntersectorTool_Export,
@@ -66,8 +66,8 @@ public:
   ~FastRayIntersectorTool() override;
   bool intersectLine(WObject_Export* object, double px, double py, double pz, double dx, double dy, double dz,
                      double& x, double& y, double& z) override;
-  bool intersectRay(WObject_Export* object, double px, double py, double pz, double dx, double dy, double dz,
-                    double& x, double& y, double& z) override;
+  bool intersectRay(WObject_Export* object, double px, double py, double pz, double dx, double dy, double dz, double& x,
+                    double& y, double& z) override;
 
   // Drops the object's intersector; it is prepared again at the next query.
   void geometryChanged(WObject* object) override;

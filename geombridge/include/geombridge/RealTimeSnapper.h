@@ -40,8 +40,8 @@ public:
   virtual ~WRealTimeSnapper_Export();
   // Stores the view (the direction normalised; a zero direction raises Standard_ConstructionError)
   // and answers whether depth scaling is off (reference distance equal to the snap tolerance).
-  virtual bool setView(double eyeX, double eyeY, double eyeZ, double directionX, double directionY,
-                       double directionZ, double snapTolerance, double referenceDistance, double viewScaleFactor) = 0;
+  virtual bool setView(double eyeX, double eyeY, double eyeZ, double directionX, double directionY, double directionZ,
+                       double snapTolerance, double referenceDistance, double viewScaleFactor) = 0;
   // One of the snap codes; the depth is 2e100 unless something is found, the point is written
   // only then. A null object or one without a shape finds nothing.
   virtual int snap(WObject_Export* object, double& depth, double& x, double& y, double& z) = 0;

@@ -53,4 +53,5 @@ private:
 }  // namespace qvx
 
 // A new finder without polygons, owned by the caller.
-GEOMBRIDGE_C qvx::CrossSectionRedundantInternalPolygonsFinder_Export* CreateCrossSectionRedundantInternalPolygonsFinder();
+GEOMBRIDGE_C qvx::CrossSectionRedundantInternalPolygonsFinder_Export*
+CreateCrossSectionRedundantInternalPolygonsFinder();

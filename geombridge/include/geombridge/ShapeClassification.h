@@ -39,8 +39,7 @@ GEOMBRIDGE_API TopAbs_State classifyPointOnFace(const TopoDS_Face& face, const g
 // The library's code of a point state: 0 inside, 1 outside, 2 on the boundary, 3 undetermined.
 GEOMBRIDGE_API int toPointStateCode(TopAbs_State state);
 
-GEOMBRIDGE_API bool fitParameterToRange(const Handle(Geom_Curve)& curve, double first, double last,
-                                        double& parameter);
+GEOMBRIDGE_API bool fitParameterToRange(const Handle(Geom_Curve)& curve, double first, double last, double& parameter);
 
 GEOMBRIDGE_API bool getSurfaceFrameAt(const GeomAdaptor_Surface& surface, double u, double v, gp_Dir& normal,
                                       gp_Dir& du, gp_Dir& dv, double sinTolerance);

@@ -40,8 +40,8 @@ GEOMBRIDGE_API TopoDS_Vertex getLastVertex(const TopoDS_Shape& shape);
 GEOMBRIDGE_API double getEdgeLength(const TopoDS_Edge& edge);
 GEOMBRIDGE_API double getWireLength(const TopoDS_Wire& wire);
 GEOMBRIDGE_API void computeLinearCentreOfMass(const TopoDS_Shape& shape, double& x, double& y, double& z);
-GEOMBRIDGE_API bool getShapeBounds(const TopoDS_Shape& shape, double& xmin, double& ymin, double& zmin,
-                                   double& xmax, double& ymax, double& zmax);
+GEOMBRIDGE_API bool getShapeBounds(const TopoDS_Shape& shape, double& xmin, double& ymin, double& zmin, double& xmax,
+                                   double& ymax, double& zmax);
 
 GEOMBRIDGE_API bool isPlanarShape(const TopoDS_Shape& shape);
 GEOMBRIDGE_API gp_Dir getPlaneNormal(const TopoDS_Shape& shape);

@@ -40,8 +40,8 @@ public:
   virtual bool snapAlongLine(WObject_Export* target, double x, double y, double z, double dx, double dy, double dz,
                              double tolerance, double& outX, double& outY, double& outZ) = 0;
   // As snapAlongLine with the line tolerance 1e-7.
-  virtual bool snapAlongLineExact(WObject_Export* target, double x, double y, double z, double dx, double dy,
-                                  double dz, double tolerance, double& outX, double& outY, double& outZ) = 0;
+  virtual bool snapAlongLineExact(WObject_Export* target, double x, double y, double z, double dx, double dy, double dz,
+                                  double tolerance, double& outX, double& outY, double& outZ) = 0;
   // Along the half-line from the point, without a greatest distance, line tolerance 1e-7.
   virtual bool snapAlongRay(WObject_Export* target, double x, double y, double z, double dx, double dy, double dz,
                             double& outX, double& outY, double& outZ) = 0;
@@ -69,8 +69,8 @@ public:
                      double tolerance, double& outX, double& outY, double& outZ) override;
   bool snapAlongLineExact(WObject_Export* target, double x, double y, double z, double dx, double dy, double dz,
                           double tolerance, double& outX, double& outY, double& outZ) override;
-  bool snapAlongRay(WObject_Export* target, double x, double y, double z, double dx, double dy, double dz,
-                    double& outX, double& outY, double& outZ) override;
+  bool snapAlongRay(WObject_Export* target, double x, double y, double z, double dx, double dy, double dz, double& outX,
+                    double& outY, double& outZ) override;
   bool findClosestPoint(WObject_Export* target, double x, double y, double z, double& outX, double& outY,
                         double& outZ) override;
   WPolyCurve* flattenWire(WObject_Export* wire, double tolerance) override;

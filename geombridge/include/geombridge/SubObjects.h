@@ -172,8 +172,8 @@ public:
   virtual bool getPointAt(double u, double v, double& x, double& y, double& z) const = 0;
   virtual bool getParameters(double x, double y, double z, double& u, double& v, double maxDistance) const = 0;
   virtual bool getNormal(double u, double v, double& x, double& y, double& z, double tolerance) const = 0;
-  virtual bool getLocalAxes(double u, double v, double& x1, double& y1, double& z1, double& x2, double& y2,
-                            double& z2, double& nx, double& ny, double& nz) = 0;
+  virtual bool getLocalAxes(double u, double v, double& x1, double& y1, double& z1, double& x2, double& y2, double& z2,
+                            double& nx, double& ny, double& nz) = 0;
   virtual int classifyPoint(double x, double y, double z, double tolerance) const = 0;
   virtual std::size_t getLoopCount() const = 0;
   virtual WLoop* getLoop(std::size_t index) const = 0;

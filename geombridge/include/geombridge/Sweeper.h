@@ -238,8 +238,7 @@ public:
 };
 
 // Sweeps a wire whose results another builder reads (a hole, an extra edge).
-class GEOMBRIDGE_API SweeperBuilderWireNoResults
-    : public SweeperBuilderWithResults<SweeperIntermediateResultsWire> {
+class GEOMBRIDGE_API SweeperBuilderWireNoResults : public SweeperBuilderWithResults<SweeperIntermediateResultsWire> {
 public:
   using SweeperBuilderWithResults::SweeperBuilderWithResults;
 };

@@ -110,8 +110,7 @@ inline constexpr const char* InternalEntitiesNotRemoved = "Failed to remove all 
 inline constexpr const char* C0SurfacesFound = "Shape has C0 surfaces. Trying to heal C0 surfaces...";
 inline constexpr const char* C0SurfacesSplit = "C0 surfaces have been successfully split.";
 inline constexpr const char* C0SurfacesRemain = "Shape still has C0 surfaces.";
-inline constexpr const char* SolidWithHoles =
-    "WARNING: solid contains holes. Creating separate volumes for the holes.";
+inline constexpr const char* SolidWithHoles = "WARNING: solid contains holes. Creating separate volumes for the holes.";
 inline constexpr const char* ShapeInvalid = "WARNING: shape is invalid. This shape is ignored.";
 inline constexpr const char* ShapeInvalidNotHealed =
     "WARNING: shape is invalid and failed to heal the shape. This shape is ignored.";
@@ -138,8 +137,7 @@ inline constexpr const char* ShapesNotLoaded = "ERROR: shapes are not loaded.";
 inline constexpr const char* LoadedShapeCount = "Number of successfully loaded shapes: ";
 inline constexpr const char* ConvertingShapes =
     "Converting shapes to parametric objects, scaling them with factor %1%:";
-inline constexpr const char* ShapeFilteredOut =
-    "The shape has been filtered out, because it has undefined space type";
+inline constexpr const char* ShapeFilteredOut = "The shape has been filtered out, because it has undefined space type";
 inline constexpr const char* ConversionDone = "\nConversion to parametric objects is done.";
 inline constexpr const char* ErrorDuringImport = "ERROR during import: ";
 inline constexpr const char* OccErrorDuringImport = "OCC ERROR during import: ";
@@ -191,11 +189,11 @@ inline constexpr const char* Face = "Face ";
 inline constexpr const char* Loop = "Loop ";
 inline constexpr const char* Edge = "Edge ";
 inline constexpr const char* Segment = "Segment ";
-inline constexpr const char* CurveTypes[] = {"linear",  "arc",    "elliptical", "hyperbolical", "parabola",
-                                             "bezier",  "bspline", "other",     "unknown"};
-inline constexpr const char* SurfaceTypes[] = {"planar",  "cylindrical", "conical",  "spherical",
-                                               "toroidal", "bezier",     "bspline",  "revolved",
-                                               "extruded", "offset",     "undefined", "unknown"};
+inline constexpr const char* CurveTypes[] = {"linear", "arc",     "elliptical", "hyperbolical", "parabola",
+                                             "bezier", "bspline", "other",      "unknown"};
+inline constexpr const char* SurfaceTypes[] = {"planar",   "cylindrical", "conical",   "spherical",
+                                               "toroidal", "bezier",      "bspline",   "revolved",
+                                               "extruded", "offset",      "undefined", "unknown"};
 inline constexpr const char* Orientations[] = {"forward", "reversed", "internal", "external"};
 inline constexpr const char* Seam = "seam";
 }  // namespace description_words

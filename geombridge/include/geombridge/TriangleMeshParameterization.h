@@ -99,10 +99,9 @@ GEOMBRIDGE_API std::vector<std::vector<std::uint64_t>> fillInnerHoles(HalfedgeMe
 // The report on border edges that cross in (u, v), made when a map stays not one-to-one: the
 // border cycle as vertex indices in walk order, the vertex points, the (u, v) of every vertex, the
 // log and the folder for debug files (absent when none are to be written).
-using BorderCrossingReport =
-    std::function<void(const std::vector<std::size_t>& borderCycle, const std::vector<gp_Pnt>& points,
-                       const std::vector<gp_Pnt2d>& uv, ConversionLog& log,
-                       const std::optional<std::filesystem::path>& debugFolder)>;
+using BorderCrossingReport = std::function<void(
+    const std::vector<std::size_t>& borderCycle, const std::vector<gp_Pnt>& points, const std::vector<gp_Pnt2d>& uv,
+    ConversionLog& log, const std::optional<std::filesystem::path>& debugFolder)>;
 
 // Maps the mesh onto the plane along its longest border. True when a (u, v) result was written,
 // one per vertex in vertex order; the status tells whether it is one-to-one. When the map stays

@@ -64,6 +64,7 @@ GEOMBRIDGE_API std::vector<NodeRunList> splitLoopsIntoEdges(const std::vector<No
 // The face on the surface bounded by the last wire (the outer one) with the others as holes. When
 // the face builder has taken the outer wire reversed, the holes are reversed too. No wire raises
 // std::invalid_argument; errors of the face builder pass through.
-GEOMBRIDGE_API TopoDS_Face makeFaceFromWires(const Handle(Geom_Surface)& surface, const std::vector<TopoDS_Wire>& wires);
+GEOMBRIDGE_API TopoDS_Face makeFaceFromWires(const Handle(Geom_Surface)& surface,
+                                             const std::vector<TopoDS_Wire>& wires);
 
 }  // namespace qvx

@@ -22,8 +22,8 @@ public:
   virtual void getStartPoint(double& x, double& y, double& z) const = 0;
   virtual void getEndPoint(double& x, double& y, double& z) const = 0;
   virtual bool getCentreOfMass(double& x, double& y, double& z) const = 0;
-  virtual void transform(double a11, double a12, double a13, double a14, double a21, double a22, double a23,
-                         double a24, double a31, double a32, double a33, double a34) = 0;
+  virtual void transform(double a11, double a12, double a13, double a14, double a21, double a22, double a23, double a24,
+                         double a31, double a32, double a33, double a34) = 0;
   virtual std::size_t getDiscretePointCount() const = 0;
   virtual void getDiscretePoint(std::size_t index, double& x, double& y, double& z) const = 0;
 };

@@ -76,8 +76,7 @@ public:
   virtual bool getFrameAtPoint(const gp_Pnt& point, gp_Dir& tangent, gp_Dir& side, gp_Dir& normal) = 0;
   // As getFrameAtPoint; where several edges pass through the point, the one that holds the towards
   // point, else the one running most nearly towards it (either sense).
-  virtual bool getFrameAtPointTowards(gp_Pnt point, gp_Pnt towards, gp_Dir& tangent, gp_Dir& side,
-                                      gp_Dir& normal) = 0;
+  virtual bool getFrameAtPointTowards(gp_Pnt point, gp_Pnt towards, gp_Dir& tangent, gp_Dir& side, gp_Dir& normal) = 0;
   // Turns the axis over: the side and normal change sign, the tangent stays.
   virtual void flip() = 0;
 
@@ -90,7 +89,7 @@ protected:
   // Among the samples at the point, the one whose edge runs most nearly towards the reference
   // point: its index and tangent; false when no sample lies at the point.
   bool findFrameCandidate(const TopoDS_Shape& wireShape, const gp_Pnt& point, const gp_Pnt& reference,
-                     std::size_t& index, gp_Dir& tangent);
+                          std::size_t& index, gp_Dir& tangent);
 
   WireDiscretization sampling;
 };
@@ -102,8 +101,7 @@ public:
   bool getTangent(std::size_t index, gp_Dir& tangent) override;
   bool getFrame(std::size_t index, gp_Dir& first, gp_Dir& second, gp_Dir& third) override;
   bool getFrameAtPoint(const gp_Pnt& point, gp_Dir& first, gp_Dir& second, gp_Dir& third) override;
-  bool getFrameAtPointTowards(gp_Pnt point, gp_Pnt reference, gp_Dir& first, gp_Dir& second,
-                              gp_Dir& third) override;
+  bool getFrameAtPointTowards(gp_Pnt point, gp_Pnt reference, gp_Dir& first, gp_Dir& second, gp_Dir& third) override;
   void flip() override;
 
   void computeAxes(const TopoDS_Wire& wire, bool flip);
@@ -122,8 +120,7 @@ public:
   ~WireAxisPlane() override;
   bool getFrame(std::size_t index, gp_Dir& first, gp_Dir& second, gp_Dir& third) override;
   bool getFrameAtPoint(const gp_Pnt& point, gp_Dir& first, gp_Dir& second, gp_Dir& third) override;
-  bool getFrameAtPointTowards(gp_Pnt point, gp_Pnt reference, gp_Dir& first, gp_Dir& second,
-                              gp_Dir& third) override;
+  bool getFrameAtPointTowards(gp_Pnt point, gp_Pnt reference, gp_Dir& first, gp_Dir& second, gp_Dir& third) override;
   void flip() override;
 
   void computeNormal(const TopoDS_Wire& wire, bool flip);
@@ -142,8 +139,7 @@ public:
   ~WireAxisFree() override;
   bool getFrame(std::size_t index, gp_Dir& first, gp_Dir& second, gp_Dir& third) override;
   bool getFrameAtPoint(const gp_Pnt& point, gp_Dir& first, gp_Dir& second, gp_Dir& third) override;
-  bool getFrameAtPointTowards(gp_Pnt point, gp_Pnt reference, gp_Dir& first, gp_Dir& second,
-                              gp_Dir& third) override;
+  bool getFrameAtPointTowards(gp_Pnt point, gp_Pnt reference, gp_Dir& first, gp_Dir& second, gp_Dir& third) override;
   void flip() override;
 
   // The normal of every sample, carried along the wire; computed on first use.

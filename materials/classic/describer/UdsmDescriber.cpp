@@ -72,8 +72,7 @@ void WriteAll(const std::string& AText) {
 // The function under its name as written, in upper and lower case, each also
 // with a trailing "_"; null when the library has none of them.
 void* FindFunction(const qvx::TDynamicLibrary& ALibrary, std::string_view AName) {
-  for (const std::string& spelling :
-       {std::string(AName), qvx::AsciiUpperCase(AName), qvx::AsciiLowerCase(AName)})
+  for (const std::string& spelling : {std::string(AName), qvx::AsciiUpperCase(AName), qvx::AsciiLowerCase(AName)})
     for (const std::string& name : {spelling, spelling + "_"})
       if (void* address = ALibrary.TryGetProcAddress(name)) return address;
   return nullptr;
@@ -100,10 +99,10 @@ public:
     for (std::int32_t n = 1; n <= modelCount; ++n) {
       TJson model = TJson::object();
       model[key::kName] = ModelText(FGetModelName, n);
-      model[key::kParameters] = Items(n, kDefaultParamCount, FGetParamCount, FGetParamName, FGetParamUnit,
-                                      "parameters");
-      model[key::kStateVariables] = Items(n, kDefaultStateVarCount, FGetStateVarCount, FGetStateVarName,
-                                          FGetStateVarUnit, "state variables");
+      model[key::kParameters] =
+          Items(n, kDefaultParamCount, FGetParamCount, FGetParamName, FGetParamUnit, "parameters");
+      model[key::kStateVariables] =
+          Items(n, kDefaultStateVarCount, FGetStateVarCount, FGetStateVarName, FGetStateVarUnit, "state variables");
       models.push_back(std::move(model));
     }
     return TJson{{key::kModels, std::move(models)}};
@@ -182,12 +181,9 @@ int main(int argc, char** argv) {
   std::optional<std::string> path;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument(argv[i]);
-    if (qvx::StartsTextAscii("--code-page=", argument))
-      codePage = argument.substr(12);
-    else if (!path)
-      path = argument;
-    else
-      Fail("more than one library named");
+    if (qvx::StartsTextAscii("--code-page=", argument)) codePage = argument.substr(12);
+    else if (!path) path = argument;
+    else Fail("more than one library named");
   }
   if (!path) Fail("no library named");
   try {

@@ -83,7 +83,7 @@ std::string FileUri(const std::string& AFileName) {
 
 // True when the file lies on a file system mounted read-only.
 bool OnReadOnlyMedia(const std::string& AFileName) {
-  struct statvfs info{};
+  struct statvfs info {};
   return ::statvfs(AFileName.c_str(), &info) == 0 && (info.f_flag & ST_RDONLY) != 0;
 }
 
@@ -150,8 +150,9 @@ const std::vector<TSchemaObject>& OwnSchema() {
 std::string SchemaDifference(const std::vector<TSchemaObject>& AFile) {
   const std::vector<TSchemaObject>& own = OwnSchema();
   auto find = [](const std::vector<TSchemaObject>& AObjects, const std::string& AName) -> const TSchemaObject* {
-    const auto it = std::lower_bound(AObjects.begin(), AObjects.end(), AName,
-                                     [](const TSchemaObject& AObject, const std::string& A) { return AObject.Name < A; });
+    const auto it =
+        std::lower_bound(AObjects.begin(), AObjects.end(), AName,
+                         [](const TSchemaObject& AObject, const std::string& A) { return AObject.Name < A; });
     return it != AObjects.end() && it->Name == AName ? &*it : nullptr;
   };
   // What stands in an object's place first, then what is there besides, then what is missing.
@@ -236,8 +237,8 @@ void* AllocateForCaller(std::uint64_t ABytes) {
   void* data = nullptr;
   if (ABytes >= tabulon_database::HugePage) {
     // Whole huge pages: a large BLOB then costs few page faults when it is filled.
-    const std::size_t size = (ABytes + tabulon_database::HugePage - 1) / tabulon_database::HugePage *
-                             tabulon_database::HugePage;
+    const std::size_t size =
+        (ABytes + tabulon_database::HugePage - 1) / tabulon_database::HugePage * tabulon_database::HugePage;
     data = std::aligned_alloc(tabulon_database::HugePage, size);
     if (data) ::madvise(data, size, MADV_HUGEPAGE);
   } else {
@@ -342,7 +343,8 @@ TStatement& TStatement::BindKey(int AIndex, std::uint64_t AId) {
 
 TStatement& TStatement::BindEnumeration(int AIndex, std::uint64_t AValue, const char* AWhat) {
   if (AValue > LastEnumerationValue)
-    FDatabase->Raise(TABULON_INVALID_ARGUMENT, FTable, std::string(AWhat) + " " + std::to_string(AValue) + " out of range");
+    FDatabase->Raise(TABULON_INVALID_ARGUMENT, FTable,
+                     std::string(AWhat) + " " + std::to_string(AValue) + " out of range");
   return Bind(AIndex, AValue);
 }
 
@@ -430,8 +432,7 @@ std::uint64_t TStatement::Insert() {
 }
 
 void TStatement::Execute() {
-  while (Step()) {
-  }
+  while (Step()) {}
   sqlite3_reset(FStatement);
 }
 
@@ -573,8 +574,7 @@ TDatabase::~TDatabase() {
   for (const std::uint64_t handle : std::vector<std::uint64_t>(FContexts)) {
     try {
       tabulon_database::Take(tabulon_database::Registry().Contexts, handle, "");
-    } catch (...) {
-    }
+    } catch (...) {}
   }
   FContexts.clear();
   if (FHandle && FTransactionDepth > 0 && !sqlite3_get_autocommit(FHandle))
@@ -699,8 +699,7 @@ void TDatabase::GiveBack(const std::string* ASql, sqlite3_stmt* AStatement) noex
       idle.push_back(AStatement);
       return;
     }
-  } catch (...) {
-  }
+  } catch (...) {}
   sqlite3_finalize(AStatement);
 }
 
@@ -835,16 +834,13 @@ std::uint64_t ValuesPerComponent(std::uint64_t AApplication, std::uint64_t AElem
   switch (static_cast<TApplication>(AApplication)) {
     case appFullElement:
       return AElementType > 255 ? 0
-                                : static_cast<std::uint64_t>(std::max(
-                                      0, quadrix::NodeCount(static_cast<TMeshElementType>(AElementType))));
+                                : static_cast<std::uint64_t>(
+                                      std::max(0, quadrix::NodeCount(static_cast<TMeshElementType>(AElementType))));
     case appPartialNodal:
     case appPartialIntegrationPoint:
-    case appAuxiliaryElement:
-      return 2;
-    case appPartialElement:
-      return 1;
-    default:
-      return 0;
+    case appAuxiliaryElement: return 2;
+    case appPartialElement: return 1;
+    default: return 0;
   }
 }
 
@@ -861,7 +857,8 @@ TComponentShape ShapeOfMeshEntity(TDatabase& ADatabase, std::uint64_t AMeshEntit
   TComponentShape shape;
   shape.MeshId = row.Unsigned(1);
   shape.NodeCount = row.Unsigned(2);
-  if (shape.NodeCount > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) row.Corrupt(2, "is out of the 32-bit range");
+  if (shape.NodeCount > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+    row.Corrupt(2, "is out of the 32-bit range");
   shape.ComponentCount = row.Unsigned(3);
   shape.Application = row.Unsigned(4);
   shape.ElementType = row.Unsigned(5);
@@ -879,17 +876,15 @@ bool ComponentDataFits(std::uint64_t ABytes, std::uint64_t AComponentCount, std:
                        std::uint64_t AElementType) {
   const std::uint64_t perComponent = ValuesPerComponent(AApplication, AElementType);
   const std::uint64_t count = ABytes / 8;
-  return ABytes % 8 == 0 &&
-         (perComponent == 0 ? count == 0 && AComponentCount == 0
-                            : count % perComponent == 0 && count / perComponent == AComponentCount);
+  return ABytes % 8 == 0 && (perComponent == 0 ? count == 0 && AComponentCount == 0
+                                               : count % perComponent == 0 && count / perComponent == AComponentCount);
 }
 
 void TFree::operator()(void* AData) const noexcept { std::free(AData); }
 
 std::uint64_t InterpretationWidth(std::uint64_t AInterpretation) {
   if (AInterpretation > 255) return 0;
-  return qvx::TProjectDB::GetDataInterpretationSize(
-      static_cast<qvx::TProjectDB::TDataInterpretation>(AInterpretation));
+  return qvx::TProjectDB::GetDataInterpretationSize(static_cast<qvx::TProjectDB::TDataInterpretation>(AInterpretation));
 }
 
 TCallerBuffer<std::uint64_t> ReadComponentData(TDatabase& ADatabase, std::uint64_t AMeshEntityId,
@@ -906,9 +901,9 @@ TCallerBuffer<std::uint64_t> ReadComponentData(TDatabase& ADatabase, std::uint64
     for (std::uint64_t i = 0; i < count; ++i) {
       const std::uint64_t node = data.get()[i];
       if (node == 0 || node > AShape.NodeCount)
-        ADatabase.Raise(TABULON_CORRUPT_ROW, "mesh_entity",
-                        where + "node number " + std::to_string(node) + " outside 1 to " +
-                            std::to_string(AShape.NodeCount));
+        ADatabase.Raise(
+            TABULON_CORRUPT_ROW, "mesh_entity",
+            where + "node number " + std::to_string(node) + " outside 1 to " + std::to_string(AShape.NodeCount));
     }
   ACount = count;
   return data;
@@ -946,8 +941,8 @@ std::uint64_t TupleCount(TDatabase& ADatabase, std::uint64_t AMeshEntityId, cons
   const auto type = static_cast<TMeshElementType>(AShape.ElementType > 255 ? 0 : AShape.ElementType);
   const auto method =
       static_cast<TIntegrationMethodType>(AShape.IntegrationMethod > 255 ? 0 : AShape.IntegrationMethod);
-  const bool element = application == appFullElement || application == appPartialElement ||
-                       application == appAuxiliaryElement;
+  const bool element =
+      application == appFullElement || application == appPartialElement || application == appAuxiliaryElement;
   const std::string entity = "mesh entity " + std::to_string(AMeshEntityId);
   switch (ALayout > 255 ? dlNoDataLayout : static_cast<TDataLayout>(ALayout)) {
     case dlNodal:
@@ -960,12 +955,11 @@ std::uint64_t TupleCount(TDatabase& ADatabase, std::uint64_t AMeshEntityId, cons
     case dlStressPoint:
       if (application == appPartialIntegrationPoint) return AShape.ComponentCount;
       if (element && quadrix::IntegrationPointCount(type, method) > 0)
-        return Multiply(AShape.ComponentCount, static_cast<std::uint64_t>(quadrix::IntegrationPointCount(type, method)));
+        return Multiply(AShape.ComponentCount,
+                        static_cast<std::uint64_t>(quadrix::IntegrationPointCount(type, method)));
       break;
-    case dlElement:
-      return AShape.ComponentCount;
-    case dlMeshEntity:
-      return 1;
+    case dlElement: return AShape.ComponentCount;
+    case dlMeshEntity: return 1;
     case dlUniqueNodal:
       if (application == appFullElement) {
         auto& cache = ADatabase.UniqueNodeCounts();
@@ -979,7 +973,8 @@ std::uint64_t TupleCount(TDatabase& ADatabase, std::uint64_t AMeshEntityId, cons
       }
       break;
     default:
-      ADatabase.Raise(TABULON_INVALID_ARGUMENT, "result", "data layout " + std::to_string(ALayout) + " holds no values");
+      ADatabase.Raise(TABULON_INVALID_ARGUMENT, "result",
+                      "data layout " + std::to_string(ALayout) + " holds no values");
   }
   ADatabase.Raise(TABULON_INVALID_ARGUMENT, "result",
                   "data layout " + std::to_string(ALayout) + " does not apply to " + entity);
@@ -991,8 +986,7 @@ void* ReadBlobForCaller(TDatabase& ADatabase, const char* ATable, const char* AC
   if (ABytes > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
     ADatabase.Raise(TABULON_CORRUPT_ROW, ATable, "row " + std::to_string(ARowId) + ": BLOB too large");
   sqlite3_blob* blob = nullptr;
-  int rc = sqlite3_blob_open(ADatabase.Handle(), "main", ATable, AColumn, static_cast<sqlite3_int64>(ARowId), 0,
-                             &blob);
+  int rc = sqlite3_blob_open(ADatabase.Handle(), "main", ATable, AColumn, static_cast<sqlite3_int64>(ARowId), 0, &blob);
   void* data = nullptr;
   std::string message;
   if (rc == SQLITE_OK) {
@@ -1026,8 +1020,7 @@ void ReadBlobRange(TDatabase& ADatabase, const char* ATable, const char* AColumn
       ABytes > AWholeBytes - AOffset)
     ADatabase.Raise(TABULON_CORRUPT_ROW, ATable, "row " + std::to_string(ARowId) + ": BLOB range out of bounds");
   sqlite3_blob* blob = nullptr;
-  int rc = sqlite3_blob_open(ADatabase.Handle(), "main", ATable, AColumn, static_cast<sqlite3_int64>(ARowId), 0,
-                             &blob);
+  int rc = sqlite3_blob_open(ADatabase.Handle(), "main", ATable, AColumn, static_cast<sqlite3_int64>(ARowId), 0, &blob);
   std::string message;
   if (rc == SQLITE_OK) {
     if (static_cast<std::uint64_t>(sqlite3_blob_bytes(blob)) != AWholeBytes) {
@@ -1067,8 +1060,8 @@ TMeshCoordinates ReadMeshCoordinates(TDatabase& ADatabase, std::uint64_t AMeshId
 const TCachedResult* TResultCache::Find(const TResultKey& AKey) {
   for (std::size_t i = 0; i < FEntries.size(); ++i)
     if (FEntries[i].first == AKey) {
-      std::rotate(FEntries.begin() + static_cast<std::ptrdiff_t>(i), FEntries.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                  FEntries.end());
+      std::rotate(FEntries.begin() + static_cast<std::ptrdiff_t>(i),
+                  FEntries.begin() + static_cast<std::ptrdiff_t>(i) + 1, FEntries.end());
       return &FEntries.back().second;
     }
   return nullptr;
@@ -1158,9 +1151,13 @@ TABULON_EXPORT int32_t closeDatabase(uint64_t db) {
   });
 }
 
-TABULON_EXPORT int32_t beginTransaction(uint64_t db) { return Guard([&] { DatabaseOf(db).BeginTransaction(); }); }
+TABULON_EXPORT int32_t beginTransaction(uint64_t db) {
+  return Guard([&] { DatabaseOf(db).BeginTransaction(); });
+}
 
-TABULON_EXPORT int32_t endTransaction(uint64_t db) { return Guard([&] { DatabaseOf(db).EndTransaction(); }); }
+TABULON_EXPORT int32_t endTransaction(uint64_t db) {
+  return Guard([&] { DatabaseOf(db).EndTransaction(); });
+}
 
 TABULON_EXPORT int32_t closeContext(uint64_t ctx) {
   return Guard([&] {

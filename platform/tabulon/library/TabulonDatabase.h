@@ -90,7 +90,7 @@ public:
   // An id to look a row up by: one no row can have (NullId among them) matches none.
   TStatement& BindKey(int AIndex, std::uint64_t AId);
   TStatement& BindText(int AIndex, std::string_view AText);
-  TStatement& BindOptionalText(int AIndex, std::string_view AText);  // empty binds NULL
+  TStatement& BindOptionalText(int AIndex, std::string_view AText);           // empty binds NULL
   TStatement& BindBlob(int AIndex, const void* AData, std::uint64_t ABytes);  // not copied; 0 bytes: empty BLOB
   // The same for the BLOB column AColumn of the row an insert makes: a large
   // BLOB is written into the new row afterwards, page by page, so that it is
@@ -170,8 +170,20 @@ private:
 class TContext {
 public:
   enum class TKind : std::uint8_t {
-    Projects, Meshes, Phases, Steps, MeshEntities, Features, SUFGlobalParameters, SUFPhaseParameters, Results,
-    GlobalResults, ProjectProperties, PhaseParameters, Materials, MaterialParameters
+    Projects,
+    Meshes,
+    Phases,
+    Steps,
+    MeshEntities,
+    Features,
+    SUFGlobalParameters,
+    SUFPhaseParameters,
+    Results,
+    GlobalResults,
+    ProjectProperties,
+    PhaseParameters,
+    Materials,
+    MaterialParameters
   };
 
   TContext(TDatabase& ADatabase, TKind AKind, TStatement AStatement, std::vector<std::uint64_t> AKeys = {})
@@ -337,13 +349,13 @@ inline constexpr std::string_view NullGuidText = "{00000000-0000-0000-0000-00000
 // Element topology for the size checks.
 struct TComponentShape {
   std::uint64_t MeshId = 0;
-  std::uint64_t NodeCount = 0;          // of the mesh
-  std::int32_t Dimension = 0;           // of the mesh
+  std::uint64_t NodeCount = 0;  // of the mesh
+  std::int32_t Dimension = 0;   // of the mesh
   std::uint64_t ComponentCount = 0;
   std::uint64_t Application = 0;
   std::uint64_t ElementType = 0;
   std::uint64_t IntegrationMethod = 0;
-  std::uint64_t Bytes = 0;              // of the component data
+  std::uint64_t Bytes = 0;  // of the component data
 };
 // The shape of a mesh entity; raises TABULON_NOT_FOUND for an unknown one and
 // TABULON_CORRUPT_ROW for a component count its component data do not hold.

@@ -36,8 +36,8 @@ bool IsNodalKind(std::uint64_t ALayout) {
 }
 
 std::string Describe(std::uint64_t AVariableId, std::uint64_t AMeshEntityId, std::uint64_t AStepId) {
-  return "variable " + std::to_string(AVariableId) + " on mesh entity " + std::to_string(AMeshEntityId) +
-         " at step " + std::to_string(AStepId);
+  return "variable " + std::to_string(AVariableId) + " on mesh entity " + std::to_string(AMeshEntityId) + " at step " +
+         std::to_string(AStepId);
 }
 
 // --- stored values --------------------------------------------------------------
@@ -71,8 +71,8 @@ TCallerBuffer<std::uint8_t> ReadStoredTuples(TDatabase& ADatabase, std::uint64_t
   const std::uint64_t tuples = CheckedTuples(ADatabase, AMeshEntityId, AShape, AResult);
   if (AFirst > tuples || ACount > tuples - AFirst)
     ADatabase.Raise(TABULON_CORRUPT_ROW, "result",
-                    "row " + std::to_string(AResult.Id) + ": tuple " + std::to_string(AFirst + ACount) +
-                        " past its " + std::to_string(tuples) + " tuples");
+                    "row " + std::to_string(AResult.Id) + ": tuple " + std::to_string(AFirst + ACount) + " past its " +
+                        std::to_string(tuples) + " tuples");
   const std::uint64_t tupleBytes = AResult.ComponentSize * InterpretationWidth(AResult.Interpretation);
   TCallerBuffer<std::uint8_t> data(static_cast<std::uint8_t*>(AllocateForCaller(ACount * tupleBytes)));
   ReadBlobRange(ADatabase, "result", "data", AResult.Id, AResult.Bytes, AFirst * tupleBytes, ACount * tupleBytes,
@@ -118,9 +118,9 @@ TElements ElementsOf(TDatabase& ADatabase, std::uint64_t AMeshEntityId, const TC
   elements.Id = AMeshEntityId;
   elements.Shape = AShape;
   if (AShape.Application != Id(appFullElement))
-    ADatabase.Raise(TABULON_NOT_AVAILABLE, "result",
-                    "mesh entity " + std::to_string(AMeshEntityId) +
-                        " is made of no whole elements: its values keep their layout");
+    ADatabase.Raise(
+        TABULON_NOT_AVAILABLE, "result",
+        "mesh entity " + std::to_string(AMeshEntityId) + " is made of no whole elements: its values keep their layout");
   elements.Type = static_cast<TMeshElementType>(AShape.ElementType > 255 ? 0 : AShape.ElementType);
   elements.Method = static_cast<TIntegrationMethodType>(AShape.IntegrationMethod > 255 ? 0 : AShape.IntegrationMethod);
   const int nodes = quadrix::NodeCount(elements.Type);
@@ -129,7 +129,8 @@ TElements ElementsOf(TDatabase& ADatabase, std::uint64_t AMeshEntityId, const TC
                     "row " + std::to_string(AMeshEntityId) + ": element type " + std::to_string(AShape.ElementType) +
                         " is unknown");
   elements.Nodes = static_cast<std::uint64_t>(nodes);
-  elements.Points = static_cast<std::uint64_t>(std::max(0, quadrix::IntegrationPointCount(elements.Type, elements.Method)));
+  elements.Points =
+      static_cast<std::uint64_t>(std::max(0, quadrix::IntegrationPointCount(elements.Type, elements.Method)));
   return elements;
 }
 
@@ -170,14 +171,11 @@ double Measure(TMeshElementType AType, const double* ACoordinates, std::int32_t 
       return norm(cross(minus(point(1), p0), minus(point(2), p0)));
     }
     case metQuadFirstOrder:
-    case metQuadSecondOrder:
-      return norm(cross(minus(point(2), point(0)), minus(point(3), point(1))));
+    case metQuadSecondOrder: return norm(cross(minus(point(2), point(0)), minus(point(3), point(1))));
     case metLineOrder1:
     case metLineOrder2:
-    case metLineOrder4:
-      return norm(minus(point(1), point(0)));
-    default:
-      return 1.0;
+    case metLineOrder4: return norm(minus(point(1), point(0)));
+    default: return 1.0;
   }
 }
 
@@ -221,8 +219,8 @@ public:
   void AtNodes(std::uint64_t AElement, double* AOut) const override {
     const std::uint64_t* numbers = FConnectivity + AElement * FNodesPerElement;
     for (std::uint64_t k = 0; k < FNodesPerElement; ++k) {
-      const auto rank = static_cast<std::uint64_t>(std::lower_bound(FNodes.begin(), FNodes.end(), numbers[k]) -
-                                                   FNodes.begin());
+      const auto rank =
+          static_cast<std::uint64_t>(std::lower_bound(FNodes.begin(), FNodes.end(), numbers[k]) - FNodes.begin());
       for (std::uint64_t w = 0; w < FWidth; ++w) AOut[k * FWidth + w] = static_cast<double>(FData[rank * FWidth + w]);
     }
   }
@@ -306,18 +304,15 @@ std::unique_ptr<TNodeValues> MakeNodeValues(TDatabase& ADatabase, const TStoredR
   switch (static_cast<TDataLayout>(AResult.Layout)) {
     case dlNodal:
     case dlSmoothNodal:
-    case dlSmoothNodalIgnoreTransitions:
-      return std::make_unique<TPerElementNode<T>>(data, AElements.Nodes, width);
+    case dlSmoothNodalIgnoreTransitions: return std::make_unique<TPerElementNode<T>>(data, AElements.Nodes, width);
     case dlUniqueNodal: {
       std::uint64_t count = 0;
       const TCallerBuffer<std::uint64_t> all = ReadComponentData(ADatabase, AElements.Id, AElements.Shape, count);
       return std::make_unique<TPerNode<T>>(data, AElements, UniqueNodes(all.get(), count, AElements.Shape.NodeCount),
                                            width);
     }
-    case dlElement:
-      return std::make_unique<TConstant<T>>(data, 1, AElements.Nodes, width);
-    case dlMeshEntity:
-      return std::make_unique<TConstant<T>>(data, 0, AElements.Nodes, width);
+    case dlElement: return std::make_unique<TConstant<T>>(data, 1, AElements.Nodes, width);
+    case dlMeshEntity: return std::make_unique<TConstant<T>>(data, 0, AElements.Nodes, width);
     case dlStressPoint: {
       const std::vector<double> weights = quadrix::ExtrapolationMatrix(AElements.Type, AElements.Method);
       if (weights.empty())
@@ -366,11 +361,10 @@ TSource OpenSource(TDatabase& ADatabase, const TStoredResult& AResult, const TEl
 
 // The stored result to convert from for the layout wanted: the nearest kind first.
 const TStoredResult* ChooseSource(const std::vector<TStoredResult>& AStored, std::uint64_t AWanted) {
-  static constexpr TDataLayout ForNodal[] = {dlNodal, dlSmoothNodal, dlSmoothNodalIgnoreTransitions, dlUniqueNodal,
-                                             dlStressPoint, dlElement, dlMeshEntity};
-  static constexpr TDataLayout ForStressPoint[] = {dlStressPoint, dlNodal, dlSmoothNodal,
-                                                   dlSmoothNodalIgnoreTransitions, dlUniqueNodal, dlElement,
-                                                   dlMeshEntity};
+  static constexpr TDataLayout ForNodal[] = {
+      dlNodal, dlSmoothNodal, dlSmoothNodalIgnoreTransitions, dlUniqueNodal, dlStressPoint, dlElement, dlMeshEntity};
+  static constexpr TDataLayout ForStressPoint[] = {
+      dlStressPoint, dlNodal, dlSmoothNodal, dlSmoothNodalIgnoreTransitions, dlUniqueNodal, dlElement, dlMeshEntity};
   std::span<const TDataLayout> order;
   if (IsNodalKind(AWanted)) order = ForNodal;
   else if (AWanted == Id(dlStressPoint)) order = ForStressPoint;
@@ -414,7 +408,8 @@ TCallerBuffer<std::uint8_t> MapTuples(TDatabase& ADatabase, const TElements& AEl
     return out;
   }
   // Element values once per element, entity values once.
-  const std::uint64_t per = AFrom == Id(dlMeshEntity) ? AOutTuples : AOutTuples / std::max<std::uint64_t>(1, AElements.Shape.ComponentCount);
+  const std::uint64_t per =
+      AFrom == Id(dlMeshEntity) ? AOutTuples : AOutTuples / std::max<std::uint64_t>(1, AElements.Shape.ComponentCount);
   for (std::uint64_t t = 0; t < AOutTuples; ++t) {
     const std::uint64_t from = AFrom == Id(dlMeshEntity) ? 0 : t / per;
     std::memcpy(out.get() + t * ATupleBytes, AValues.get() + from * ATupleBytes, ATupleBytes);
@@ -432,7 +427,8 @@ std::vector<double> PointWeights(TDatabase& ADatabase, const TElements& AElement
   std::vector<double> weights(AElements.Points * AElements.Nodes);
   for (std::uint64_t s = 0; s < AElements.Points; ++s) {
     double local[3] = {0, 0, 0};
-    for (int d = 0; d < dimension; ++d) local[d] = points[s * static_cast<std::uint64_t>(dimension) + static_cast<std::uint64_t>(d)];
+    for (int d = 0; d < dimension; ++d)
+      local[d] = points[s * static_cast<std::uint64_t>(dimension) + static_cast<std::uint64_t>(d)];
     quadrix::ShapeFunctions(AElements.Type, local, weights.data() + s * AElements.Nodes);
   }
   return weights;
@@ -861,10 +857,8 @@ TDerivedValues CurveResult(TDatabase& ADatabase, std::uint64_t ACurvePointId, st
   std::uint64_t tuple = NullId;
   if (source->Layout == wanted || (nodal && IsNodalKind(source->Layout) && source->Layout != Id(dlUniqueNodal)))
     tuple = element * perElement + local;
-  else if (source->Layout == Id(dlElement))
-    tuple = element;
-  else if (source->Layout == Id(dlMeshEntity))
-    tuple = 0;
+  else if (source->Layout == Id(dlElement)) tuple = element;
+  else if (source->Layout == Id(dlMeshEntity)) tuple = 0;
   if (tuple != NullId) {
     out.Data = Widened(ReadStoredTuples(ADatabase, parent, shape, *source, tuple, 1), source->Interpretation, width);
     return out;

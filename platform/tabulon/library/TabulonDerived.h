@@ -61,7 +61,7 @@ struct TDerivedValues {
   std::uint64_t ComponentSize = 0;
   std::uint64_t Interpretation = 0;
   std::uint64_t Tuples = 0;
-  std::uint64_t ResultId = NullId;  // the stored row the values come from
+  std::uint64_t ResultId = NullId;   // the stored row the values come from
   TCallerBuffer<std::uint8_t> Data;  // null when only the shape was asked for (or for no bytes)
 
   std::uint64_t Bytes() const { return Tuples * ComponentSize * InterpretationWidth(Interpretation); }

@@ -47,8 +47,8 @@ std::uint64_t ValueWidth(TDatabase& ADatabase, const char* ATable, std::uint64_t
 
 // Data of whole values (and whole tuples of AComponentSize values where given;
 // NullId: no tuples); none for the interpretation diNone.
-void CheckValues(TDatabase& ADatabase, const char* ATable, std::uint64_t AInterpretation,
-                 std::uint64_t AComponentSize, std::uint64_t ABytes) {
+void CheckValues(TDatabase& ADatabase, const char* ATable, std::uint64_t AInterpretation, std::uint64_t AComponentSize,
+                 std::uint64_t ABytes) {
   if (AInterpretation == static_cast<std::uint64_t>(diNone) || AInterpretation == NullId) {
     if (ABytes != 0) SizeMismatch(ADatabase, ATable, ABytes, "no values");
     return;
@@ -79,9 +79,9 @@ std::uint64_t ProjectOfPhase(TDatabase& ADatabase, std::uint64_t APhaseId, bool 
   return row.Unsigned(1);
 }
 
-std::uint64_t InsertSUFParameter(std::uint64_t ADb, const char* ATable, const char* AOwnerTable,
-                                 const char* AOwnerWhat, std::uint64_t AParameterTypeId, std::uint64_t ACreatorId,
-                                 std::uint64_t AOwnerId, std::uint64_t ADataLayoutId, std::uint64_t AComponentSize,
+std::uint64_t InsertSUFParameter(std::uint64_t ADb, const char* ATable, const char* AOwnerTable, const char* AOwnerWhat,
+                                 std::uint64_t AParameterTypeId, std::uint64_t ACreatorId, std::uint64_t AOwnerId,
+                                 std::uint64_t ADataLayoutId, std::uint64_t AComponentSize,
                                  std::uint64_t ADataInterpretationId, const void* AData, std::uint64_t ABytes,
                                  std::uint64_t AParentId, std::int32_t* AStatus) {
   return InsertGuard(AStatus, [&] {
@@ -158,8 +158,7 @@ TABULON_EXPORT uint64_t insertPhase(uint64_t db, int32_t phaseNumber, const char
   });
 }
 
-TABULON_EXPORT uint64_t insertAuxiliaryPhase(uint64_t db, uint64_t mainPhaseId, uint64_t phaseTypeId,
-                                             int32_t* status) {
+TABULON_EXPORT uint64_t insertAuxiliaryPhase(uint64_t db, uint64_t mainPhaseId, uint64_t phaseTypeId, int32_t* status) {
   return InsertGuard(status, [&] {
     TDatabase& database = DatabaseOf(db);
     database.RequireWritable("phase");
@@ -199,8 +198,8 @@ TABULON_EXPORT uint64_t insertMesh(uint64_t db, int32_t dimension, uint64_t node
     RequireRow(database, "project", "project", projectId);
     const std::uint64_t bytes = nodeCount * static_cast<std::uint64_t>(dimension) * sizeof(double);
     RequireData(database, "mesh", coordinates, bytes);
-    TStatement statement = database.Prepare(
-        "INSERT INTO mesh(project_id, dimension, node_count, coordinates) VALUES(?, ?, ?, ?)", "mesh");
+    TStatement statement =
+        database.Prepare("INSERT INTO mesh(project_id, dimension, node_count, coordinates) VALUES(?, ?, ?, ?)", "mesh");
     statement.Bind(1, projectId).Bind(2, dimension).Bind(3, nodeCount).BindBlob(4, coordinates, bytes, "coordinates");
     return statement.Insert();
   });
@@ -253,8 +252,8 @@ TABULON_EXPORT uint64_t insertMeshEntity(uint64_t db, const char* name, uint64_t
     mesh.BindKey(1, meshId);
     if (!mesh.Step()) database.Raise(TABULON_NOT_FOUND, "mesh", "no mesh " + std::to_string(meshId));
     const std::uint64_t nodeCount = TRow(database, mesh).Unsigned(1);
-    TStatement type = database.Prepare("SELECT id, element_type FROM mesh_component_type WHERE id = ?",
-                                       "mesh_component_type");
+    TStatement type =
+        database.Prepare("SELECT id, element_type FROM mesh_component_type WHERE id = ?", "mesh_component_type");
     type.BindKey(1, componentTypeId);
     if (!type.Step())
       database.Raise(TABULON_NOT_FOUND, "mesh_component_type",
@@ -299,9 +298,11 @@ TABULON_EXPORT uint64_t insertStagedUserFeature(uint64_t db, const char* name, c
     database.RequireWritable("suf");
     const std::string identification = GuidOrEmpty(database, "suf", guid);
     RequireRow(database, "mesh_entity", "mesh entity", meshEntityId);
-    TStatement statement = database.Prepare(
-        "INSERT INTO suf(name, guid, mesh_entity_id, structure_type) VALUES(?, ?, ?, ?)", "suf");
-    statement.BindText(1, Text(name)).BindOptionalText(2, identification).Bind(3, meshEntityId)
+    TStatement statement =
+        database.Prepare("INSERT INTO suf(name, guid, mesh_entity_id, structure_type) VALUES(?, ?, ?, ?)", "suf");
+    statement.BindText(1, Text(name))
+        .BindOptionalText(2, identification)
+        .Bind(3, meshEntityId)
         .BindEnumeration(4, structureTypeId, "structure type");
     return statement.Insert();
   });
@@ -343,8 +344,7 @@ TABULON_EXPORT uint64_t insertSUFPhaseParameterData(uint64_t db, uint64_t parame
 
 TABULON_EXPORT uint64_t insertResult(uint64_t db, uint64_t stepId, uint64_t variableId, uint64_t creatorId,
                                      uint64_t meshEntityId, uint64_t dataLayoutId, uint64_t componentSize,
-                                     uint64_t dataInterpretationId, const void* data, uint64_t bytes,
-                                     int32_t* status) {
+                                     uint64_t dataInterpretationId, const void* data, uint64_t bytes, int32_t* status) {
   return InsertGuard(status, [&] {
     TDatabase& database = DatabaseOf(db);
     database.RequireWritable("result");
@@ -368,8 +368,8 @@ TABULON_EXPORT uint64_t insertResult(uint64_t db, uint64_t stepId, uint64_t vari
     if (existing.Step())
       database.Raise(TABULON_CONSTRAINT, "result",
                      "row " + std::to_string(TRow(database, existing).Unsigned(0)) + " holds variable " +
-                         std::to_string(variableId) + " on mesh entity " + std::to_string(meshEntityId) +
-                         " at step " + std::to_string(stepId) + " in data layout " + std::to_string(dataLayoutId));
+                         std::to_string(variableId) + " on mesh entity " + std::to_string(meshEntityId) + " at step " +
+                         std::to_string(stepId) + " in data layout " + std::to_string(dataLayoutId));
     TStatement statement = database.Prepare(
         "INSERT INTO result(step_id, variable_id, creator, mesh_entity_id, data_layout, component_size, "
         "data_interpretation, data) VALUES(?, ?, ?, ?, ?, ?, ?, ?)",
@@ -497,11 +497,15 @@ TABULON_EXPORT uint64_t createCurvePoint(uint64_t db, const char* name, uint64_t
         "INSERT INTO mesh_entity(mesh_id, name, creator, component_type_id, component_count, application, data) "
         "VALUES(?, ?, ?, ?, 1, ?, ?)",
         "mesh_entity");
-    entity.Bind(1, mesh).BindText(2, Text(name)).BindEnumeration(3, creatorId, "creator").Bind(4, type).Bind(5, applicationId);
+    entity.Bind(1, mesh)
+        .BindText(2, Text(name))
+        .BindEnumeration(3, creatorId, "creator")
+        .Bind(4, type)
+        .Bind(5, applicationId);
     entity.BindBlob(6, data, sizeof(data));
     const std::uint64_t id = entity.Insert();
-    TStatement link = database.Prepare(
-        "INSERT INTO mesh_entity_link(source_id, target_id, link_type) VALUES(?, ?, ?)", "mesh_entity_link");
+    TStatement link = database.Prepare("INSERT INTO mesh_entity_link(source_id, target_id, link_type) VALUES(?, ?, ?)",
+                                       "mesh_entity_link");
     link.Bind(1, id).Bind(2, parentMeshEntityId).Bind(3, static_cast<std::uint64_t>(icIsPartOf));
     link.Execute();
     savepoint.Release();
@@ -525,8 +529,8 @@ TABULON_EXPORT int32_t deleteCurvePointById(uint64_t db, uint64_t curvePointId) 
     TSavepoint savepoint(database, "mesh_entity");
     TStatement results = database.Prepare("DELETE FROM result WHERE mesh_entity_id = ?", "result");
     results.Bind(1, curvePointId).Execute();
-    TStatement links = database.Prepare("DELETE FROM mesh_entity_link WHERE source_id = ? OR target_id = ?",
-                                        "mesh_entity_link");
+    TStatement links =
+        database.Prepare("DELETE FROM mesh_entity_link WHERE source_id = ? OR target_id = ?", "mesh_entity_link");
     links.Bind(1, curvePointId).Bind(2, curvePointId).Execute();
     TStatement remove = database.Prepare("DELETE FROM mesh_entity WHERE id = ?", "mesh_entity");
     remove.Bind(1, curvePointId).Execute();

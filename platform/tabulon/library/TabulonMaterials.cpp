@@ -33,8 +33,7 @@ std::uint64_t InsertMaterialRow(TDatabase& ADatabase, std::uint64_t AProjectId, 
 std::pair<std::uint64_t, bool> MaterialRow(TDatabase& ADatabase, std::uint64_t AMaterialId) {
   TStatement statement = ADatabase.Prepare("SELECT id, project_id, is_null FROM material WHERE id = ?", "material");
   statement.BindKey(1, AMaterialId);
-  if (!statement.Step())
-    ADatabase.Raise(TABULON_NOT_FOUND, "material", "no material " + std::to_string(AMaterialId));
+  if (!statement.Step()) ADatabase.Raise(TABULON_NOT_FOUND, "material", "no material " + std::to_string(AMaterialId));
   const TRow row(ADatabase, statement);
   return {row.Unsigned(1), row.Unsigned(2) != 0};
 }
@@ -74,9 +73,9 @@ TABULON_EXPORT uint64_t insertChildMaterial(uint64_t db, const char* name, const
   });
 }
 
-TABULON_EXPORT uint64_t insertOrReplaceMaterialParameterData(uint64_t db, uint64_t materialId,
-                                                             uint64_t parameterTypeId, uint64_t dataInterpretationId,
-                                                             uint64_t bytes, const void* data, int32_t* status) {
+TABULON_EXPORT uint64_t insertOrReplaceMaterialParameterData(uint64_t db, uint64_t materialId, uint64_t parameterTypeId,
+                                                             uint64_t dataInterpretationId, uint64_t bytes,
+                                                             const void* data, int32_t* status) {
   return InsertGuard(status, [&] {
     TDatabase& database = DatabaseOf(db);
     database.RequireWritable("material_parameter");
@@ -84,9 +83,9 @@ TABULON_EXPORT uint64_t insertOrReplaceMaterialParameterData(uint64_t db, uint64
     if (bytes != 0 && !data) database.Raise(TABULON_INVALID_ARGUMENT, "material_parameter", "no data given");
     const std::uint64_t width = InterpretationWidth(dataInterpretationId);
     if (width == 0 ? bytes != 0 : bytes % width != 0)
-      database.Raise(TABULON_SIZE_MISMATCH, "material_parameter",
-                     "data of " + std::to_string(bytes) + " bytes given for values of " + std::to_string(width) +
-                         " bytes");
+      database.Raise(
+          TABULON_SIZE_MISMATCH, "material_parameter",
+          "data of " + std::to_string(bytes) + " bytes given for values of " + std::to_string(width) + " bytes");
     TStatement statement = database.Prepare(
         "INSERT INTO material_parameter(material_id, parameter_type, data_interpretation, data) VALUES(?, ?, ?, ?) "
         "ON CONFLICT(material_id, parameter_type) DO UPDATE SET data_interpretation = excluded.data_interpretation, "
@@ -97,9 +96,8 @@ TABULON_EXPORT uint64_t insertOrReplaceMaterialParameterData(uint64_t db, uint64
         .BindEnumeration(3, dataInterpretationId, "data interpretation")
         .BindBlob(4, data, bytes);
     statement.Execute();
-    TStatement id =
-        database.Prepare("SELECT id FROM material_parameter WHERE material_id = ? AND parameter_type = ?",
-                         "material_parameter");
+    TStatement id = database.Prepare("SELECT id FROM material_parameter WHERE material_id = ? AND parameter_type = ?",
+                                     "material_parameter");
     id.Bind(1, materialId).Bind(2, parameterTypeId);
     if (!id.Step()) database.Raise(TABULON_INTERNAL_ERROR, "material_parameter", "the parameter was not written");
     return TRow(database, id).Unsigned(0);
@@ -112,9 +110,9 @@ TABULON_EXPORT int32_t deleteMaterial(uint64_t db, uint64_t materialId) {
     database.RequireWritable("material");
     const auto [project, isNull] = MaterialRow(database, materialId);
     if (isNull) database.Raise(TABULON_CONSTRAINT, "material", "the null material cannot be deleted");
-    TStatement used = database.Prepare(
-        std::string(MaterialTree) + "SELECT count(*) FROM suf_phase_state WHERE material_id IN tree",
-        "suf_phase_state");
+    TStatement used =
+        database.Prepare(std::string(MaterialTree) + "SELECT count(*) FROM suf_phase_state WHERE material_id IN tree",
+                         "suf_phase_state");
     used.Bind(1, materialId);
     if (used.Step() && TRow(database, used).Unsigned(0) != 0)
       database.Raise(TABULON_CONSTRAINT, "material",
@@ -129,8 +127,8 @@ TABULON_EXPORT int32_t deleteMaterialParameterData(uint64_t db, uint64_t materia
   return Guard([&] {
     TDatabase& database = DatabaseOf(db);
     database.RequireWritable("material_parameter");
-    TStatement remove = database.Prepare(
-        "DELETE FROM material_parameter WHERE material_id = ? AND parameter_type = ?", "material_parameter");
+    TStatement remove = database.Prepare("DELETE FROM material_parameter WHERE material_id = ? AND parameter_type = ?",
+                                         "material_parameter");
     remove.BindKey(1, materialId).BindKey(2, parameterTypeId).Execute();
     if (sqlite3_changes(database.Handle()) == 0)
       database.Raise(TABULON_NOT_FOUND, "material_parameter",

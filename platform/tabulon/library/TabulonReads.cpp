@@ -35,8 +35,8 @@ void ReadRow(TDatabase& ADatabase, const char* ASql, const char* ATable, const c
 }
 
 // One unsigned column of the row with that id.
-std::int32_t ReadUnsigned(std::uint64_t ADb, const char* ASql, const char* ATable, const char* AWhat,
-                          std::uint64_t AId, std::uint64_t* AValue) {
+std::int32_t ReadUnsigned(std::uint64_t ADb, const char* ASql, const char* ATable, const char* AWhat, std::uint64_t AId,
+                          std::uint64_t* AValue) {
   return Guard([&] {
     ReadRow(DatabaseOf(ADb), ASql, ATable, AWhat, {AId}, [&](const TRow& row) { Put(AValue, row.Unsigned(1)); });
   });
@@ -98,8 +98,7 @@ std::int32_t ReadTupleBlob(std::uint64_t ADb, const char* ASql, const char* ATab
 
 // Reads the BLOB of a parameter-like row: id, interpretation (or NULL), typeof(data), length(data).
 std::int32_t ReadParameterBlob(std::uint64_t ADb, const char* ASql, const char* ATable, const char* AWhat,
-                               std::uint64_t AId, std::uint64_t* AInterpretation, void** AData,
-                               std::uint64_t* ABytes) {
+                               std::uint64_t AId, std::uint64_t* AInterpretation, void** AData, std::uint64_t* ABytes) {
   return Guard([&] {
     TDatabase& database = DatabaseOf(ADb);
     std::uint64_t bytes = 0, interpretation = 0;
@@ -173,8 +172,9 @@ extern "C" {
 TABULON_EXPORT int32_t getMeshComponentTypeInfo(uint64_t db, uint64_t id, char** description,
                                                 uint64_t* meshElementTypeId, uint64_t* integrationMethodTypeId) {
   return Guard([&] {
-    ReadRow(DatabaseOf(db), "SELECT id, description, element_type, integration_method FROM mesh_component_type "
-                            "WHERE id = ?",
+    ReadRow(DatabaseOf(db),
+            "SELECT id, description, element_type, integration_method FROM mesh_component_type "
+            "WHERE id = ?",
             "mesh_component_type", "mesh component type", {id}, [&](const TRow& row) {
               const std::uint64_t type = row.Enumeration(2), method = row.Enumeration(3);
               if (description) *description = CopyTextForCaller(row.Text(1));
@@ -215,9 +215,9 @@ TABULON_EXPORT int32_t getVariableIdByNameAndOrigin(uint64_t db, const char* nam
     TStatement statement = database.Prepare("SELECT min(id) FROM variable WHERE name = ? AND origin = ?", "variable");
     statement.BindText(1, name ? name : "").BindText(2, origin ? origin : "");
     if (!statement.Step() || TRow(database, statement).IsNull(0))
-      database.Raise(TABULON_NOT_FOUND, "variable",
-                     std::string("no variable named \"") + (name ? name : "") + "\" of origin \"" +
-                         (origin ? origin : "") + "\"");
+      database.Raise(
+          TABULON_NOT_FOUND, "variable",
+          std::string("no variable named \"") + (name ? name : "") + "\" of origin \"" + (origin ? origin : "") + "\"");
     Put(id, TRow(database, statement).Unsigned(0));
   });
 }
@@ -293,8 +293,7 @@ TABULON_EXPORT int32_t getMaterialIdOfStagedUserFeature(uint64_t db, uint64_t ph
 TABULON_EXPORT uint8_t isStagedUserFeatureActive(uint64_t db, uint64_t phaseId, uint64_t featureId) {
   std::uint8_t active = 0;
   Guard([&] {
-    ReadPhaseState(DatabaseOf(db), phaseId, featureId,
-                   [&](const TRow& row) { active = row.Unsigned(2) != 0 ? 1 : 0; });
+    ReadPhaseState(DatabaseOf(db), phaseId, featureId, [&](const TRow& row) { active = row.Unsigned(2) != 0 ? 1 : 0; });
   });
   return active;
 }
@@ -449,9 +448,9 @@ TABULON_EXPORT int32_t getStagedUserFeatureInfo(uint64_t db, uint64_t featureId,
   });
 }
 
-#define TABULON_COLUMN_GETTER(Function, Column, Table, What)                                                           \
-  TABULON_EXPORT int32_t Function(uint64_t db, uint64_t id, uint64_t* value) {                                         \
-    return ReadUnsigned(db, "SELECT id, " Column " FROM " Table " WHERE id = ?", Table, What, id, value);              \
+#define TABULON_COLUMN_GETTER(Function, Column, Table, What)                                              \
+  TABULON_EXPORT int32_t Function(uint64_t db, uint64_t id, uint64_t* value) {                            \
+    return ReadUnsigned(db, "SELECT id, " Column " FROM " Table " WHERE id = ?", Table, What, id, value); \
   }
 TABULON_COLUMN_GETTER(getResultComponentSize, "component_size", "result", "result")
 TABULON_COLUMN_GETTER(getResultCreatorId, "creator", "result", "result")
@@ -540,8 +539,8 @@ TABULON_EXPORT int32_t getSUFPhaseParameterData(uint64_t db, uint64_t id, uint64
                               dataInterpretationId, data, bytes);
 }
 
-TABULON_EXPORT int32_t getProjectPropertiesData(uint64_t db, uint64_t id, uint64_t* dataInterpretationId,
-                                                void** data, uint64_t* bytes) {
+TABULON_EXPORT int32_t getProjectPropertiesData(uint64_t db, uint64_t id, uint64_t* dataInterpretationId, void** data,
+                                                uint64_t* bytes) {
   return ReadParameterBlob(db,
                            "SELECT id, data_interpretation, typeof(data), length(data) FROM project_property "
                            "WHERE id = ?",

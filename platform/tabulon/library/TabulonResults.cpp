@@ -199,8 +199,9 @@ TABULON_EXPORT TDerivedResultRecord computeSingleCurveResult(uint64_t db, uint64
   // Curve values are computed from stored ones: there is nothing new to store.
   (void)storeInDatabase;
   const auto layout = static_cast<std::uint64_t>(dlNoDataLayout);
-  return Cached(db, Record(variableId, curvePointMeshEntityId, stepId, layout, 0), layout, true,
-                [&](TDatabase& ADatabase, bool) { return CurveResult(ADatabase, curvePointMeshEntityId, variableId, stepId); });
+  return Cached(
+      db, Record(variableId, curvePointMeshEntityId, stepId, layout, 0), layout, true,
+      [&](TDatabase& ADatabase, bool) { return CurveResult(ADatabase, curvePointMeshEntityId, variableId, stepId); });
 }
 
 TABULON_EXPORT int32_t storedVariablesOnMeshEntity(uint64_t db, uint64_t meshEntityId, uint64_t stepId, uint64_t** ids,

@@ -103,22 +103,25 @@ TABULON_EXPORT int32_t getProjects(uint64_t db, uint64_t* ctx) {
 
 TABULON_EXPORT int32_t getMeshes(uint64_t db, uint64_t projectId, uint64_t* ctx) {
   return Open(db, ctx, TKind::Meshes,
-              "SELECT t.id, t.dimension, t.node_count, t.project_id, typeof(t.coordinates), length(t.coordinates) AS coordinates, "
+              "SELECT t.id, t.dimension, t.node_count, t.project_id, typeof(t.coordinates), length(t.coordinates) AS "
+              "coordinates, "
               "t.project_id FROM mesh s CROSS JOIN mesh t ON t.id = s.id WHERE s.project_id = ?1 ORDER BY s.id",
               "mesh", {projectId});
 }
 
 TABULON_EXPORT int32_t getPhases(uint64_t db, uint64_t projectId, uint64_t* ctx) {
   static const std::string sql =
-      Sql(PhaseColumns, ", CASE WHEN t.phase_type = 1 THEN t.project_id END AS project_id FROM phase s "
-                        "CROSS JOIN phase t ON t.id = s.id WHERE s.project_id = ?1 AND s.phase_type = 1 ORDER BY s.id");
+      Sql(PhaseColumns,
+          ", CASE WHEN t.phase_type = 1 THEN t.project_id END AS project_id FROM phase s "
+          "CROSS JOIN phase t ON t.id = s.id WHERE s.project_id = ?1 AND s.phase_type = 1 ORDER BY s.id");
   return Open(db, ctx, TKind::Phases, sql.c_str(), "phase", {projectId});
 }
 
 TABULON_EXPORT int32_t getAuxiliaryPhases(uint64_t db, uint64_t mainPhaseId, uint64_t phaseTypeId, uint64_t* ctx) {
-  static const std::string sql =
-      Sql(PhaseColumns, ", t.parent_id, CASE WHEN t.phase_type <> 1 THEN t.phase_type END AS phase_type "
-                        "FROM phase s CROSS JOIN phase t ON t.id = s.id WHERE s.parent_id = ?1 AND s.phase_type = ?2 AND s.phase_type <> 1 ORDER BY s.id");
+  static const std::string sql = Sql(PhaseColumns,
+                                     ", t.parent_id, CASE WHEN t.phase_type <> 1 THEN t.phase_type END AS phase_type "
+                                     "FROM phase s CROSS JOIN phase t ON t.id = s.id WHERE s.parent_id = ?1 AND "
+                                     "s.phase_type = ?2 AND s.phase_type <> 1 ORDER BY s.id");
   return Open(db, ctx, TKind::Phases, sql.c_str(), "phase", {mainPhaseId, phaseTypeId});
 }
 
@@ -131,9 +134,10 @@ TABULON_EXPORT int32_t getSteps(uint64_t db, uint64_t phaseId, uint64_t* ctx) {
 
 TABULON_EXPORT int32_t getMeshEntities(uint64_t db, uint64_t meshId, uint64_t* ctx) {
   static const std::string sql =
-      Sql(MeshEntityColumns, ", c.element_type, e.mesh_id FROM mesh_entity k CROSS JOIN mesh_entity e ON e.id = k.id "
-                             "LEFT JOIN mesh_component_type c ON c.id = e.component_type_id WHERE k.mesh_id = ?1 "
-                             "ORDER BY k.id");
+      Sql(MeshEntityColumns,
+          ", c.element_type, e.mesh_id FROM mesh_entity k CROSS JOIN mesh_entity e ON e.id = k.id "
+          "LEFT JOIN mesh_component_type c ON c.id = e.component_type_id WHERE k.mesh_id = ?1 "
+          "ORDER BY k.id");
   return Open(db, ctx, TKind::MeshEntities, sql.c_str(), "mesh_entity", {meshId});
 }
 
@@ -148,23 +152,25 @@ TABULON_EXPORT int32_t getConnectedMeshEntities(uint64_t db, uint64_t meshEntity
 }
 
 TABULON_EXPORT int32_t getStagedUserFeaturesOfMeshEntity(uint64_t db, uint64_t meshEntityId, uint64_t* ctx) {
-  static const std::string sql = Sql(FeatureColumns, ", s.mesh_entity_id FROM suf k CROSS JOIN suf s ON s.id = k.id "
-                                                     "WHERE k.mesh_entity_id = ?1 ORDER BY k.id");
+  static const std::string sql = Sql(FeatureColumns,
+                                     ", s.mesh_entity_id FROM suf k CROSS JOIN suf s ON s.id = k.id "
+                                     "WHERE k.mesh_entity_id = ?1 ORDER BY k.id");
   return Open(db, ctx, TKind::Features, sql.c_str(), "suf", {meshEntityId});
 }
 
 TABULON_EXPORT int32_t getStagedUserFeaturesOfPhase(uint64_t db, uint64_t phaseId, uint64_t* ctx) {
-  static const std::string sql =
-      Sql(FeatureColumns, ", p.phase_id FROM suf_phase_state k CROSS JOIN suf_phase_state p ON p.id = k.id "
-                          "CROSS JOIN suf s ON s.id = p.suf_id WHERE k.phase_id = ?1 ORDER BY s.id");
+  static const std::string sql = Sql(FeatureColumns,
+                                     ", p.phase_id FROM suf_phase_state k CROSS JOIN suf_phase_state p ON p.id = k.id "
+                                     "CROSS JOIN suf s ON s.id = p.suf_id WHERE k.phase_id = ?1 ORDER BY s.id");
   return Open(db, ctx, TKind::Features, sql.c_str(), "suf", {phaseId});
 }
 
 TABULON_EXPORT int32_t getStagedUserFeaturesOfMesh(uint64_t db, uint64_t meshId, uint64_t* ctx) {
   static const std::string sql =
-      Sql(FeatureColumns, ", CASE WHEN s.mesh_entity_id = e.id THEN e.mesh_id END AS mesh_id FROM mesh_entity k "
-                          "CROSS JOIN mesh_entity e ON e.id = k.id CROSS JOIN suf j ON j.mesh_entity_id = e.id "
-                          "CROSS JOIN suf s ON s.id = j.id WHERE k.mesh_id = ?1 ORDER BY s.id");
+      Sql(FeatureColumns,
+          ", CASE WHEN s.mesh_entity_id = e.id THEN e.mesh_id END AS mesh_id FROM mesh_entity k "
+          "CROSS JOIN mesh_entity e ON e.id = k.id CROSS JOIN suf j ON j.mesh_entity_id = e.id "
+          "CROSS JOIN suf s ON s.id = j.id WHERE k.mesh_id = ?1 ORDER BY s.id");
   return Open(db, ctx, TKind::Features, sql.c_str(), "suf", {meshId});
 }
 
@@ -218,14 +224,16 @@ TABULON_EXPORT int32_t getPhaseParameters(uint64_t db, uint64_t phaseId, uint64_
 
 TABULON_EXPORT int32_t getMaterials(uint64_t db, uint64_t projectId, uint64_t* ctx) {
   static const std::string sql =
-      Sql(MaterialColumns, ", CASE WHEN t.parent_id IS NULL THEN t.project_id END AS project_id FROM material s "
-                           "CROSS JOIN material t ON t.id = s.id WHERE s.project_id = ?1 AND s.parent_id IS NULL ORDER BY s.id");
+      Sql(MaterialColumns,
+          ", CASE WHEN t.parent_id IS NULL THEN t.project_id END AS project_id FROM material s "
+          "CROSS JOIN material t ON t.id = s.id WHERE s.project_id = ?1 AND s.parent_id IS NULL ORDER BY s.id");
   return Open(db, ctx, TKind::Materials, sql.c_str(), "material", {projectId});
 }
 
 TABULON_EXPORT int32_t getChildrenMaterials(uint64_t db, uint64_t parentMaterialId, uint64_t* ctx) {
-  static const std::string sql = Sql(MaterialColumns, ", t.parent_id FROM material s CROSS JOIN material t ON t.id = s.id "
-                                                      "WHERE s.parent_id = ?1 ORDER BY s.id");
+  static const std::string sql = Sql(MaterialColumns,
+                                     ", t.parent_id FROM material s CROSS JOIN material t ON t.id = s.id "
+                                     "WHERE s.parent_id = ?1 ORDER BY s.id");
   return Open(db, ctx, TKind::Materials, sql.c_str(), "material", {parentMaterialId});
 }
 
@@ -330,13 +338,13 @@ TABULON_EXPORT uint8_t nextStagedUserFeaturePhaseParameter(uint64_t ctx, uint64_
                                                            uint64_t* creatorId, uint64_t* phaseStateId,
                                                            uint64_t* parameterTypeId, uint64_t* dataLayoutId,
                                                            uint64_t* dataInterpretationId, uint64_t* parentId) {
-  return NextSUFParameter(ctx, TKind::SUFPhaseParameters, id, componentSize, creatorId, phaseStateId,
-                          parameterTypeId, dataLayoutId, dataInterpretationId, parentId);
+  return NextSUFParameter(ctx, TKind::SUFPhaseParameters, id, componentSize, creatorId, phaseStateId, parameterTypeId,
+                          dataLayoutId, dataInterpretationId, parentId);
 }
 
 TABULON_EXPORT uint8_t nextResult(uint64_t ctx, uint64_t* id, uint64_t* componentSize, uint64_t* creatorId,
-                                  uint64_t* meshEntityId, uint64_t* bytes, uint64_t* variableId,
-                                  uint64_t* dataLayoutId, uint64_t* dataInterpretationId) {
+                                  uint64_t* meshEntityId, uint64_t* bytes, uint64_t* variableId, uint64_t* dataLayoutId,
+                                  uint64_t* dataInterpretationId) {
   return Next(ctx, TKind::Results, [&](const TRow& row, TContext&) {
     Put(id, row.Id(0));
     Put(componentSize, row.Unsigned(1));

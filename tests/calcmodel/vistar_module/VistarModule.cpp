@@ -90,8 +90,8 @@ QVX_MODULE_EXPORT qvx::TVistarStatus CreateProject(const char16_t* AFileName, st
   return qvx::VISTAR_S_OK;
 }
 
-QVX_MODULE_EXPORT qvx::TVistarStatus CreateMesh(const char16_t* AFileName, const char16_t* AText,
-                                                std::int32_t AValue, qvx::IMesh** AResult) {
+QVX_MODULE_EXPORT qvx::TVistarStatus CreateMesh(const char16_t* AFileName, const char16_t* AText, std::int32_t AValue,
+                                                qvx::IMesh** AResult) {
   if (!AResult) return qvx::VISTAR_E_INVALIDARG;
   *AResult = nullptr;
   if (vistar_module::IsFailName(AFileName)) return vistar_module::Fail;

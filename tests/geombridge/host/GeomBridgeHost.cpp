@@ -814,9 +814,10 @@ void runImporters(const Api& api, void* library) {
 
   const std::string path = "/tmp/qvx-host-drawing-" + std::to_string(::getpid()) + ".dxf";
   if (std::FILE* file = std::fopen(path.c_str(), "w")) {
-    std::fputs("0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n4\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
-               "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1000\n21\n0\n31\n0\n0\nENDSEC\n0\nEOF\n",
-               file);
+    std::fputs(
+        "0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n4\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+        "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1000\n21\n0\n31\n0\n0\nENDSEC\n0\nEOF\n",
+        file);
     std::fclose(file);
   }
   std::unique_ptr<qvx::WImporter_Export> dxf(createDxf());
@@ -848,8 +849,7 @@ void runImporters(const Api& api, void* library) {
   for (const Create create : {createBRep, createStep, createStl, createObj}) {
     if (create == nullptr) continue;
     std::unique_ptr<qvx::WImporter_Export> importer(create());
-    check(!importer->import("/nonexistent/model", 1.0) && importer->getErrorCount() == 1 &&
-              importer->getError(0) == 1,
+    check(!importer->import("/nonexistent/model", 1.0) && importer->getErrorCount() == 1 && importer->getError(0) == 1,
           "missing file is error 1");
     bool raised = false;
     try {
@@ -1120,11 +1120,11 @@ int main(int argc, char** argv) {
   utils.createCircleWire = host::find<decltype(utils.createCircleWire)>(
       library, "_ZN3qvx10ShapeUtils16createCircleWireERK6gp_PntRK6gp_Dird");
   // The remaining statics and the two assignment operators are looked up only.
-  for (const char* name : {"_ZN3qvx10ShapeUtils10createEdgeERK13TopoDS_VertexS3_",
-                            "_ZN3qvx10ShapeUtils10createWireERK11TopoDS_Edge",
-                            "_ZN3qvx10ShapeUtils10createWireERKSt6vectorI11TopoDS_EdgeSaIS2_EE",
-                            "_ZN3qvx10ShapeUtils9sweepWireERK11TopoDS_WireS3_", "_ZN3qvx10ShapeUtilsaSERKS0_",
-                            "_ZN3qvx10ShapeUtilsaSEOS0_"})
+  for (const char* name :
+       {"_ZN3qvx10ShapeUtils10createEdgeERK13TopoDS_VertexS3_", "_ZN3qvx10ShapeUtils10createWireERK11TopoDS_Edge",
+        "_ZN3qvx10ShapeUtils10createWireERKSt6vectorI11TopoDS_EdgeSaIS2_EE",
+        "_ZN3qvx10ShapeUtils9sweepWireERK11TopoDS_WireS3_", "_ZN3qvx10ShapeUtilsaSERKS0_",
+        "_ZN3qvx10ShapeUtilsaSEOS0_"})
     host::find<void*>(library, name);
   host::Factory factory{};
   factory.createPoint =

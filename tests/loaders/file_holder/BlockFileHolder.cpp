@@ -24,9 +24,7 @@ int main(int argc, char** argv) {
     held = false;
   }
   const std::string ready = argv[3];
-  {
-    std::ofstream(ready + ".part") << (held ? "held" : "refused");
-  }
+  { std::ofstream(ready + ".part") << (held ? "held" : "refused"); }
   std::filesystem::rename(ready + ".part", ready);
   if (held) std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(argv[4])));
   return held ? 0 : 1;

@@ -167,14 +167,15 @@ TEST(DamagedDatabases, AFileWhoseSchemaIsNotTheLibrarysIsRefusedAtOpen) {
     ScopedTempFolder folder;
     const std::string file = DamagedCopy(StripFile(), folder, c.Sql);
     if (std::string(c.Name) == "a mesh whose id is no row id, twice")
-      ExecuteRawSql(file, "UPDATE mesh SET id = " + mesh + "; INSERT INTO mesh SELECT id, project_id, dimension, "
-                          "node_count * 50, coordinates FROM mesh");
+      ExecuteRawSql(file, "UPDATE mesh SET id = " + mesh +
+                              "; INSERT INTO mesh SELECT id, project_id, dimension, "
+                              "node_count * 50, coordinates FROM mesh");
     TSQLiteApi api;
     EXPECT_EQ(api.OpenDatabase(file, true), TABULON_NOT_PROJECT_DATABASE);
     const std::string message = TSQLiteApi::LastErrorMessage();
-    EXPECT_NE(message.find(file + ", table sqlite_schema: the schema is not the one of a project database: " +
-                           c.Detail),
-              std::string::npos)
+    EXPECT_NE(
+        message.find(file + ", table sqlite_schema: the schema is not the one of a project database: " + c.Detail),
+        std::string::npos)
         << message;
     TProjectDBFacade facade;
     EXPECT_EQ(facade.Connect(file, true), TDBFacade::dbsNotConnected);
@@ -183,14 +184,14 @@ TEST(DamagedDatabases, AFileWhoseSchemaIsNotTheLibrarysIsRefusedAtOpen) {
 
 TEST(DamagedDatabases, AnIdOf0IsRefusedWhereverARowHasIt) {
   const std::string step = IdText(StripValue("SELECT min(id) FROM step WHERE phase_id = " + IdText(Strip().RootPhase)));
-  const std::string plateType = IdText(StripValue("SELECT component_type_id FROM mesh_entity WHERE id = " +
-                                              IdText(Strip().PlateEntity)));
+  const std::string plateType =
+      IdText(StripValue("SELECT component_type_id FROM mesh_entity WHERE id = " + IdText(Strip().PlateEntity)));
   const std::string root = IdText(Strip().RootPhase);
   ExpectClearFailures(
       {
           // Read as another step: the root step would show another phase's displacements.
-          {"step 0", "UPDATE result SET step_id = 0 WHERE step_id = " + step + "; UPDATE step SET id = 0 WHERE id = " +
-                         step,
+          {"step 0",
+           "UPDATE result SET step_id = 0 WHERE step_id = " + step + "; UPDATE step SET id = 0 WHERE id = " + step,
            "step", "row 0: column id is 0, which is no row's id"},
           // Read as the soil's type: the plate's 3-node lines as 6-node triangles.
           {"component type 0",
@@ -199,8 +200,10 @@ TEST(DamagedDatabases, AnIdOf0IsRefusedWhereverARowHasIt) {
            "mesh_entity", "row " + IdText(Strip().PlateEntity) + ": column component_type_id is 0"},
           // Taken for "no parent": every step would vanish.
           {"root phase 0",
-           "UPDATE phase SET parent_id = 0 WHERE parent_id = " + root + "; UPDATE step SET phase_id = 0 WHERE "
-           "phase_id = " + root + "; UPDATE phase_parameter SET phase_id = 0 WHERE phase_id = " + root +
+           "UPDATE phase SET parent_id = 0 WHERE parent_id = " + root +
+               "; UPDATE step SET phase_id = 0 WHERE "
+               "phase_id = " +
+               root + "; UPDATE phase_parameter SET phase_id = 0 WHERE phase_id = " + root +
                "; UPDATE suf_phase_state SET phase_id = 0 WHERE phase_id = " + root +
                "; UPDATE phase SET id = 0 WHERE id = " + root,
            "phase", "row 0: column id is 0, which is no row's id"},
@@ -228,14 +231,14 @@ TEST(DamagedDatabases, AStoredResultIsReadByItsOwnRow) {
       ReadThroughFacade);
   // A second row of one key: asked for by its key, neither can be told from the other.
   ScopedTempFolder folder;
-  const std::string file = DamagedCopy(StripFile(), folder,
-                                       "INSERT INTO result(" + columns + ") SELECT " + columns +
-                                           " FROM result WHERE id = " + IdText(displacement));
+  const std::string file = DamagedCopy(
+      StripFile(), folder,
+      "INSERT INTO result(" + columns + ") SELECT " + columns + " FROM result WHERE id = " + IdText(displacement));
   const std::uint64_t twin = static_cast<std::uint64_t>(QueryRawInteger(file, "SELECT max(id) FROM result"));
   const std::string failure = FailureOf([&] { ReadThroughFacade(file); });
   EXPECT_EQ(failure.rfind("The values of result ", 0), 0u) << failure;
-  EXPECT_NE(failure.find("cannot be made: " + file + ", table result: rows " + IdText(displacement) + " and " + IdText(twin) +
-                         " both hold variable 43"),
+  EXPECT_NE(failure.find("cannot be made: " + file + ", table result: rows " + IdText(displacement) + " and " +
+                         IdText(twin) + " both hold variable 43"),
             std::string::npos)
       << failure;
   // The library refuses to write such a twin.
@@ -270,8 +273,8 @@ TEST(DamagedDatabases, CountsAreCheckedAgainstTheirDataBeforeAnythingIsAllocated
   // Counts the library's conversions read: a count of 2^32 elements would have
   // asked for tens of gigabytes, a component size of 2^40 on an entity without
   // elements for terabytes of smoothing tables.
-  const std::uint64_t entityValue = StripValue("SELECT min(id) FROM result WHERE data_layout = " +
-                                               IdText(ToDatabaseId(dlMeshEntity)));
+  const std::uint64_t entityValue =
+      StripValue("SELECT min(id) FROM result WHERE data_layout = " + IdText(ToDatabaseId(dlMeshEntity)));
   const std::uint64_t stress =
       StripValue("SELECT min(id) FROM result WHERE variable_id = " + IdText(ToDatabaseId(rvEffectiveStress)));
   struct TCase {
@@ -286,8 +289,9 @@ TEST(DamagedDatabases, CountsAreCheckedAgainstTheirDataBeforeAnythingIsAllocated
        "column component_count does not fit the"},
       {"tuples of 2^40 values on no elements",
        "UPDATE mesh_entity SET component_count = 0, data = x'' WHERE id = (SELECT mesh_entity_id FROM result "
-       "WHERE id = " + IdText(stress) + "); UPDATE result SET component_size = 1099511627776, data = x'' WHERE id = " +
-           IdText(stress),
+       "WHERE id = " +
+           IdText(stress) +
+           "); UPDATE result SET component_size = 1099511627776, data = x'' WHERE id = " + IdText(stress),
        stress, dlSmoothNodal, ""},
   };
   for (const TCase& c : cases) {
@@ -303,7 +307,8 @@ TEST(DamagedDatabases, CountsAreCheckedAgainstTheirDataBeforeAnythingIsAllocated
     TSQLiteApi api;
     ASSERT_EQ(api.OpenDatabase(file, true), 0) << TSQLiteApi::LastErrorMessage();
     TDBId id = NullDBId;
-    auto values = api.CreateDerivedResult(variable, entity, step, ToDatabaseId(c.Wanted), 1, true, false, true, true, id);
+    auto values =
+        api.CreateDerivedResult(variable, entity, step, ToDatabaseId(c.Wanted), 1, true, false, true, true, id);
     if (c.Failure.empty()) {
       ASSERT_TRUE(values.HasValue()) << TSQLiteApi::LastErrorMessage();
       EXPECT_EQ(values.GetValue().FDataOwningStrategy, nullptr);
@@ -335,8 +340,8 @@ TEST(DamagedDatabases, AResultsDeclaredSizeAllocatesNothingBeforeItsValuesAreRea
   const std::string message = MessageOf([&] {
     transformer.CreateStressPointResultBLOBs(*read.Facade, read.Step, rvEffectiveStress, 1073741824, diDouble);
   });
-  EXPECT_EQ(message.rfind("The values of result " + IdText(stress) + " cannot be made: " + file + ", table result: row " +
-                              IdText(stress) + ":",
+  EXPECT_EQ(message.rfind("The values of result " + IdText(stress) + " cannot be made: " + file +
+                              ", table result: row " + IdText(stress) + ":",
                           0),
             0u)
       << message;
@@ -356,12 +361,11 @@ TEST(DamagedDatabases, MemoryTheSystemDoesNotGiveIsAnErrorOfTheProgramsOwn) {
 TEST(DamagedDatabases, EmptyTextsReadAsEmptyTexts) {
   const TWrittenProject& p = Strip();
   ScopedTempFolder folder;
-  const std::string file =
-      DamagedCopy(StripFile(), folder,
-                  "UPDATE material SET name = NULL WHERE id = " + IdText(p.Materials[0]) +
-                      "; UPDATE mesh_entity SET name = NULL WHERE id = " + IdText(p.PlateEntity) +
-                      "; UPDATE suf SET name = NULL WHERE id = " + IdText(p.PlateFeature) +
-                      "; UPDATE phase SET name = NULL WHERE id = " + IdText(p.Phases[0]));
+  const std::string file = DamagedCopy(StripFile(), folder,
+                                       "UPDATE material SET name = NULL WHERE id = " + IdText(p.Materials[0]) +
+                                           "; UPDATE mesh_entity SET name = NULL WHERE id = " + IdText(p.PlateEntity) +
+                                           "; UPDATE suf SET name = NULL WHERE id = " + IdText(p.PlateFeature) +
+                                           "; UPDATE phase SET name = NULL WHERE id = " + IdText(p.Phases[0]));
   {
     TSQLiteApi api;
     ASSERT_EQ(api.OpenDatabase(file, true), 0);
@@ -395,8 +399,9 @@ TEST(DamagedDatabases, FailuresKeepTheirCause) {
   ExpectClearFailures(
       {
           // Read once as "no material, inactive" while the project read well.
-          {"a phase state that cannot be read", "UPDATE suf_phase_state SET enabled = 'yes' WHERE id = " + IdText(state),
-           "suf_phase_state", "row " + IdText(state) + ": column enabled holds no integer"},
+          {"a phase state that cannot be read",
+           "UPDATE suf_phase_state SET enabled = 'yes' WHERE id = " + IdText(state), "suf_phase_state",
+           "row " + IdText(state) + ": column enabled holds no integer"},
           {"a material that cannot be read", "UPDATE suf_phase_state SET material_id = 'x' WHERE id = " + IdText(state),
            "suf_phase_state", "row " + IdText(state) + ": column material_id holds no integer"},
           // Once "... has mesh component type 1, which the database does not know".
@@ -408,19 +413,20 @@ TEST(DamagedDatabases, FailuresKeepTheirCause) {
           {"a result cut short", "UPDATE result SET data = zeroblob(24) WHERE id = " + IdText(displacement), "result",
            "row " + IdText(displacement) + ": 24 bytes do not fit"},
           // Once "Duplicates not allowed" for the whole project.
-          {"a material without GUID", "UPDATE material SET guid = NULL WHERE id = " + IdText(p.Materials[1]), "material",
-           "row " + IdText(p.Materials[1]) + ": column guid holds no GUID"},
+          {"a material without GUID", "UPDATE material SET guid = NULL WHERE id = " + IdText(p.Materials[1]),
+           "material", "row " + IdText(p.Materials[1]) + ": column guid holds no GUID"},
       },
       ReadThroughFacade);
   // A GUID twice: the materials are named.
   ScopedTempFolder folder;
-  const std::string twin = DamagedCopy(StripFile(), folder,
-                                       "UPDATE material SET guid = (SELECT guid FROM material WHERE id = " +
-                                           IdText(p.Materials[0]) + ") WHERE id = " + IdText(p.Materials[1]),
-                                       "twin.db");
-  EXPECT_EQ(FailureOf([&] { ReadThroughFacade(twin); }),
-            "Materials " + IdText(p.Materials[0]) + " and " + IdText(p.Materials[1]) + " have the same GUID " +
-                GUIDToString(CanonicalGuid(21)));
+  const std::string twin =
+      DamagedCopy(StripFile(), folder,
+                  "UPDATE material SET guid = (SELECT guid FROM material WHERE id = " + IdText(p.Materials[0]) +
+                      ") WHERE id = " + IdText(p.Materials[1]),
+                  "twin.db");
+  EXPECT_EQ(FailureOf([&] { ReadThroughFacade(twin); }), "Materials " + IdText(p.Materials[0]) + " and " +
+                                                             IdText(p.Materials[1]) + " have the same GUID " +
+                                                             GUIDToString(CanonicalGuid(21)));
   // The library writes neither.
   TSQLiteApi writer;
   ASSERT_EQ(writer.OpenDatabase(CopyOf(StripFile(), folder, "writable.db"), false), 0);
@@ -465,8 +471,8 @@ TEST(DamagedDatabases, AWalkRefusesRowsADamagedIndexListsUnderAnotherKey) {
       {"meshes of another project", "mesh_by_project", "UPDATE mesh SET project_id = 77", "mesh"},
       {"entities of another mesh", "mesh_entity_by_mesh", "UPDATE mesh_entity SET mesh_id = 77", "mesh_entity"},
       {"features of another entity", "suf_by_mesh_entity",
-       "UPDATE suf SET mesh_entity_id = " + IdText(p.SoilEntities[1]) + " WHERE mesh_entity_id = " +
-           IdText(p.SoilEntities[0]),
+       "UPDATE suf SET mesh_entity_id = " + IdText(p.SoilEntities[1]) +
+           " WHERE mesh_entity_id = " + IdText(p.SoilEntities[0]),
        "suf"},
       {"parameters of another phase", "phase_parameter_by_phase", "UPDATE phase_parameter SET phase_id = 77",
        "phase_parameter"},
@@ -475,8 +481,8 @@ TEST(DamagedDatabases, AWalkRefusesRowsADamagedIndexListsUnderAnotherKey) {
       {"feature parameters of another feature", "suf_global_parameter_by_suf",
        "UPDATE suf_global_parameter SET suf_id = 77", "suf_global_parameter"},
       {"results of another entity", "result_by_mesh_entity",
-       "UPDATE result SET mesh_entity_id = " + IdText(p.SoilEntities[1]) + " WHERE mesh_entity_id = " +
-           IdText(p.SoilEntities[0]),
+       "UPDATE result SET mesh_entity_id = " + IdText(p.SoilEntities[1]) +
+           " WHERE mesh_entity_id = " + IdText(p.SoilEntities[0]),
        "result"},
   };
   for (const TCase& c : cases) {
@@ -499,9 +505,12 @@ TEST(DamagedDatabases, AFileLeftInTheMiddleOfAWriteSaysSoWhenOpenedReadOnly) {
     TSQLiteApi api;
     EXPECT_EQ(api.OpenDatabase(file, true), SQLITE_READONLY);
     const std::string message = TSQLiteApi::LastErrorMessage();
-    EXPECT_NE(message.find(file + ": the file was left in the middle of a change by a program that stopped while "
-                                  "writing it (its journal \"" + file + "-journal\" lies beside it); open it once "
-                                  "with write access to roll the unfinished change back"),
+    EXPECT_NE(message.find(file +
+                           ": the file was left in the middle of a change by a program that stopped while "
+                           "writing it (its journal \"" +
+                           file +
+                           "-journal\" lies beside it); open it once "
+                           "with write access to roll the unfinished change back"),
               std::string::npos)
         << message;
     EXPECT_EQ(message.find("attempt to write a readonly database"), std::string::npos) << message;
@@ -513,5 +522,6 @@ TEST(DamagedDatabases, AFileLeftInTheMiddleOfAWriteSaysSoWhenOpenedReadOnly) {
   }
   EXPECT_FALSE(std::filesystem::exists(file + "-journal"));
   EXPECT_EQ(FailureOf([&] { ReadThroughFacade(file); }), "");
-  EXPECT_EQ(QueryRawInteger(file, "SELECT count(*) FROM step"), QueryRawInteger(StripFile(), "SELECT count(*) FROM step"));
+  EXPECT_EQ(QueryRawInteger(file, "SELECT count(*) FROM step"),
+            QueryRawInteger(StripFile(), "SELECT count(*) FROM step"));
 }

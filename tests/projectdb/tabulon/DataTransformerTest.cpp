@@ -100,8 +100,8 @@ public:
   int Reads = 0;
 
 protected:
-  TOptional<TBlobValue> DoCreateCustomDerivedResult(TResultVariable AVariable, TFMOMeshEntity* AEntity,
-                                                    TFMOStep* AStep, TDataLayout ALayout, bool AFree) override {
+  TOptional<TBlobValue> DoCreateCustomDerivedResult(TResultVariable AVariable, TFMOMeshEntity* AEntity, TFMOStep* AStep,
+                                                    TDataLayout ALayout, bool AFree) override {
     ++Reads;
     return TProjectDBFacade::DoCreateCustomDerivedResult(AVariable, AEntity, AStep, ALayout, AFree);
   }
@@ -270,10 +270,8 @@ TEST(NodalTransformers, NodesNoResultReachesKeepTheDefaultValue) {
   ASSERT_EQ(values.size(), 18u);
   for (std::uint64_t node = 0; node < 9; ++node)
     for (int k = 0; k < 2; ++k)
-      if (node < 6)
-        EXPECT_EQ(values[node * 2 + k], 5.0) << node;
-      else
-        EXPECT_TRUE(std::isnan(values[node * 2 + k])) << node;
+      if (node < 6) EXPECT_EQ(values[node * 2 + k], 5.0) << node;
+      else EXPECT_TRUE(std::isnan(values[node * 2 + k])) << node;
 }
 
 TEST(NodalTransformers, NodeNumbersOutsideTheMeshAreRefusedNamingTheEntity) {

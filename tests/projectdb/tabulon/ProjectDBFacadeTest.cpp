@@ -378,7 +378,8 @@ TEST(ProjectDBFacadeChanges, APhaseWithNewStepsIsInvalidUntilReloaded) {
   EXPECT_EQ(IdOf(newPreview), db.Project.PreviewPhase);
   EXPECT_EQ(open.Facade->StepCount(newPreview), 1);
   // A first step that is gone makes the phase invalid too.
-  ExecuteRawSql(file, "DELETE FROM result WHERE step_id = " + std::to_string(IdOf(open.Facade->EnumerateStepsOfPhase(phase).ToArray()[0])) +
+  ExecuteRawSql(file, "DELETE FROM result WHERE step_id = " +
+                          std::to_string(IdOf(open.Facade->EnumerateStepsOfPhase(phase).ToArray()[0])) +
                           "; DELETE FROM step WHERE id = " +
                           std::to_string(IdOf(open.Facade->EnumerateStepsOfPhase(phase).ToArray()[0])) +
                           "; INSERT INTO step(phase_id, number) VALUES (" + std::to_string(IdOf(phase)) + ", 10)");
@@ -403,7 +404,8 @@ TEST(ProjectDBFacadeChanges, CurvePointsAreMadeAndDeletedOnTheirElement) {
   auto value = open.Facade->ComputeSingleCurveResult(point, rvDisplacement, step, false);
   ASSERT_TRUE(value.HasValue());
   const std::uint64_t node = db.Project.Mesh.Connectivity[(db.Project.SoilElements[1][1] - 1) * 6 + 2];
-  const canonical::TPoint u = canonical::Displacement(db.Project.Mesh.Node(node), open.Facade->EnumerateStepsOfPhase(open.Phase(2)).ToArray()[1]->LocalNumber(), 2);
+  const canonical::TPoint u = canonical::Displacement(
+      db.Project.Mesh.Node(node), open.Facade->EnumerateStepsOfPhase(open.Phase(2)).ToArray()[1]->LocalNumber(), 2);
   EXPECT_EQ(TValueGatherer<double>::CreateArray(value.GetValue().FDataOwningStrategy.get()),
             (std::vector<double>{u.X, u.Y}));
   auto data = open.Facade->CreateMeshEntityComponentData(point);
@@ -449,8 +451,8 @@ TEST(ProjectDBFacadeBadInput, BrokenDatabasesFailWithAClearMessageAndKeepWhatWas
        "Mesh entity \"Plate_1\" (id " + std::to_string(p.PlateEntity) +
            ") has mesh component type 999, which the database does not know"},
       {"feature on an entity not read",
-       "UPDATE suf SET mesh_entity_id = " + std::to_string(p.EmptyEntity) + " WHERE id = " +
-           std::to_string(p.PlateFeature),
+       "UPDATE suf SET mesh_entity_id = " + std::to_string(p.EmptyEntity) +
+           " WHERE id = " + std::to_string(p.PlateFeature),
        "Staged user feature \"Plate_1\" (id " + std::to_string(p.PlateFeature) + ") lies on mesh entity " +
            std::to_string(p.EmptyEntity) + ", which was not read"},
   };
@@ -526,8 +528,8 @@ TEST_F(ProjectDBFacadeStrip, ADataViewWalksTheComponentsOfAnEntityInPlace) {
 
   auto walk = view.EnumerateComponentsOfMeshEntity(coordinates.get(), components.get(), displacement.get());
   ASSERT_EQ(walk->Count(), P.SoilElements[1].size());
-  const auto* values = static_cast<const double*>(
-      TFMDMeshEntityResultDataWithInitializer::OwningStrategyOf(displacement.get())->Data());
+  const auto* values =
+      static_cast<const double*>(TFMDMeshEntityResultDataWithInitializer::OwningStrategyOf(displacement.get())->Data());
   std::size_t c = 0;
   while (walk->MoveNext()) {
     const auto component = walk->Current();
@@ -536,7 +538,8 @@ TEST_F(ProjectDBFacadeStrip, ADataViewWalksTheComponentsOfAnEntityInPlace) {
     EXPECT_EQ(component.FGlobalCoordinatesPtr[0], P.Mesh.Node(1).X);
     EXPECT_EQ(reinterpret_cast<const double*>(component.FAttributesPtr), values + c * 6 * 2);
     for (std::int32_t i = 0; i < 3; ++i)
-      EXPECT_EQ(component.GetMeshNodeIndex(i), P.Mesh.Connectivity[(element - 1) * 6 + static_cast<std::size_t>(corners[i])] - 1);
+      EXPECT_EQ(component.GetMeshNodeIndex(i),
+                P.Mesh.Connectivity[(element - 1) * 6 + static_cast<std::size_t>(corners[i])] - 1);
     EXPECT_THROW(component.GetMeshNodeIndex(3), EListError);
     ++c;
   }
@@ -652,7 +655,8 @@ TEST(ProjectDBFacadeChanges, EveryKindOfInsertMakesItsObjectAndReadsBack) {
     EXPECT_EQ(f.EnumerateConnectedMeshEntitiesOfSource(point, icIsAttachedTo).ToArray(),
               std::vector<TFMOMeshEntity*>{soil});
 
-    TFMOStagedUserFeature* feature = f.InsertStagedUserFeature("PointLoad_2", featureGuid, point, ToDatabaseId(mstLoad));
+    TFMOStagedUserFeature* feature =
+        f.InsertStagedUserFeature("PointLoad_2", featureGuid, point, ToDatabaseId(mstLoad));
     EXPECT_EQ(feature->MeshEntity(), point);
     EXPECT_EQ(feature->StructureType(), mstLoad);
     EXPECT_EQ(feature->Identification(), featureGuid);
@@ -674,7 +678,8 @@ TEST(ProjectDBFacadeChanges, EveryKindOfInsertMakesItsObjectAndReadsBack) {
         f.InsertSUFPhaseParameter(ptLoadValues, crKernel, state, dlMeshEntity, 1, diDouble, loadBytes);
     EXPECT_EQ(phaseParameter->SUFPhaseState(), state);
     EXPECT_EQ(phaseParameter->Creator(), crKernel);
-    EXPECT_EQ(f.EnumerateSUFPhaseParameters(state).ToArray(), std::vector<TFMOStagedUserFeaturePhaseParameter*>{phaseParameter});
+    EXPECT_EQ(f.EnumerateSUFPhaseParameters(state).ToArray(),
+              std::vector<TFMOStagedUserFeaturePhaseParameter*>{phaseParameter});
 
     TFMOStep* step = f.EnumerateStepsOfPhase(phase).ToArray().at(0);
     TFMOMeshlessResult* factor = f.InsertMeshlessResult(1, crKernel, step, rvArcLengthFactor, diDouble, loadBytes);
@@ -734,8 +739,8 @@ TEST(ProjectDBFacadeBadInput, AConnectionToAnEntityNotReadIsLeftOut) {
   ScopedTempFolder folder;
   const std::string file = CopyOf(db.File, folder, "links.db");
   ExecuteRawSql(file, "INSERT INTO mesh_entity_link(source_id, target_id, link_type) VALUES (" +
-                          std::to_string(db.Project.LoadEntity) + ", " + std::to_string(db.Project.EmptyEntity) +
-                          ", " + std::to_string(ToDatabaseId(icIsAttachedTo)) + ")");
+                          std::to_string(db.Project.LoadEntity) + ", " + std::to_string(db.Project.EmptyEntity) + ", " +
+                          std::to_string(ToDatabaseId(icIsAttachedTo)) + ")");
   TOpenFacade open(file);
   ASSERT_NE(open.Project(), nullptr);
   EXPECT_TRUE(open.Facade->EnumerateConnectedMeshEntitiesOfSource(open.Entity(db.Project.LoadEntity), icIsAttachedTo)

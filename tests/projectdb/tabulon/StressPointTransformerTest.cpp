@@ -123,9 +123,9 @@ TEST_F(StressPointTransformerFixture, AResultFillingTheWholeArrayIsItsValues) {
     TFacadeManagedDataStressPointTransformer alone(std::make_unique<TTransformerTargetHandler_Vistar>());
     alone.AddMeshEntity(Read->Entity(Node));  // no stress points: it takes no place
     alone.AddMeshEntity(Read->Entity(c.Entity));
-    EXPECT_EQ(ValuesOf<double>(alone.CreateStressPointResultBLOBs(*Read->Facade, Read->Step, c.Variable, c.Size,
-                                                                  diDouble)),
-              c.Expected)
+    EXPECT_EQ(
+        ValuesOf<double>(alone.CreateStressPointResultBLOBs(*Read->Facade, Read->Step, c.Variable, c.Size, diDouble)),
+        c.Expected)
         << "entity " << c.Entity << ", variable " << static_cast<int>(c.Variable);
   }
 }

@@ -45,8 +45,7 @@ void ReadEveryWay(const std::string& AFile) {
     if (api.OpenDatabase(AFile, true) == 0) ReadWholeProjectDatabase(api);
   } catch (const ESQLiteApi& e) {
     EXPECT_NE(e.Detail().find(AFile), std::string::npos) << e.Detail();
-  } catch (const Exception&) {
-  }
+  } catch (const Exception&) {}
   try {
     TProjectDBFacade facade;
     if (facade.Connect(AFile, true) != TDBFacade::dbsConnected) return;
@@ -66,8 +65,7 @@ void ReadEveryWay(const std::string& AFile) {
     }
   } catch (const ESQLiteApi& e) {
     EXPECT_NE(e.Detail().find(AFile), std::string::npos) << e.Detail();
-  } catch (const Exception&) {
-  }
+  } catch (const Exception&) {}
 }
 
 }  // namespace tabulon_corruption_test
@@ -95,14 +93,14 @@ TEST(TabulonCorruption, RowsBreakingTheSchemaAreReportedWithFileTableAndRow) {
       {"node number 0", "UPDATE mesh_entity SET data = zeroblob(length(data)) WHERE id = " + Id(p.SoilEntities[0]),
        [&](TSQLiteApi& api) { api.CreateMeshEntityComponentBLOB(p.SoilEntities[0]); }, TABULON_CORRUPT_ROW,
        "node number 0"},
-      {"component data of another count", "UPDATE mesh_entity SET component_count = 3 WHERE id = " + Id(p.SoilEntities[0]),
+      {"component data of another count",
+       "UPDATE mesh_entity SET component_count = 3 WHERE id = " + Id(p.SoilEntities[0]),
        [&](TSQLiteApi& api) { api.GetUniqueNodesOfMeshEntity(p.SoilEntities[0]); }, TABULON_CORRUPT_ROW,
        "table mesh_entity"},
       {"a result cut short", "UPDATE result SET data = substr(data, 1, 8) WHERE variable_id = 43",
        [&](TSQLiteApi& api) {
-         api.EnumerateStepMeshEntityResults(p.Steps[0], [&](TDBId AId, std::uint64_t, TDBId, TDBId, TDBId, TDBId, TDBId) {
-           api.CreateMeshEntityResultBLOB(AId);
-         });
+         api.EnumerateStepMeshEntityResults(p.Steps[0], [&](TDBId AId, std::uint64_t, TDBId, TDBId, TDBId, TDBId,
+                                                            TDBId) { api.CreateMeshEntityResultBLOB(AId); });
        },
        TABULON_CORRUPT_ROW, "table result"},
       {"a step number past 32 bits", "UPDATE step SET number = 5000000000 WHERE id = " + Id(p.Steps[0]),
@@ -202,51 +200,75 @@ TEST(TabulonCorruption, DamagesOfEveryKindFailCleanly) {
       "UPDATE step SET id = 0 WHERE id = (SELECT min(id) FROM step)",
       "UPDATE mesh_entity SET id = -3 WHERE id = (SELECT max(id) FROM mesh_entity)",
       "UPDATE result SET id = 4611686018427387904 WHERE id = (SELECT min(id) FROM result)",
-      "UPDATE result SET mesh_entity_id = 999", "UPDATE suf SET mesh_entity_id = 0",
+      "UPDATE result SET mesh_entity_id = 999",
+      "UPDATE suf SET mesh_entity_id = 0",
       "UPDATE mesh_entity_link SET target_id = 999 WHERE id = (SELECT min(id) FROM mesh_entity_link)",
       "UPDATE mesh_entity_link SET target_id = source_id WHERE id = (SELECT min(id) FROM mesh_entity_link)",
-      "UPDATE suf_phase_state SET material_id = 999", "UPDATE phase SET parent_id = id",
+      "UPDATE suf_phase_state SET material_id = 999",
+      "UPDATE phase SET parent_id = id",
       "UPDATE phase SET parent_id = (SELECT max(id) FROM phase) WHERE parent_id IS NULL",
       "UPDATE material SET parent_id = id WHERE parent_id IS NOT NULL",
       // Values wider than the program keeps them, or of no kind.
-      "UPDATE result SET variable_id = variable_id + 65536", "UPDATE result SET data_layout = data_layout + 256",
-      "UPDATE result SET data_interpretation = 200", "UPDATE result SET creator = 300",
-      "UPDATE mesh_entity SET application = 9", "UPDATE mesh_component_type SET element_type = 99",
-      "UPDATE mesh_component_type SET integration_method = 300", "UPDATE suf SET structure_type = 256",
-      "UPDATE result SET data_layout = 0", "UPDATE result SET data_layout = 8",
+      "UPDATE result SET variable_id = variable_id + 65536",
+      "UPDATE result SET data_layout = data_layout + 256",
+      "UPDATE result SET data_interpretation = 200",
+      "UPDATE result SET creator = 300",
+      "UPDATE mesh_entity SET application = 9",
+      "UPDATE mesh_component_type SET element_type = 99",
+      "UPDATE mesh_component_type SET integration_method = 300",
+      "UPDATE suf SET structure_type = 256",
+      "UPDATE result SET data_layout = 0",
+      "UPDATE result SET data_layout = 8",
       "UPDATE step SET number = 2147483647 WHERE id = (SELECT max(id) FROM step)",
-      "UPDATE step SET number = 1.5 WHERE id = (SELECT min(id) FROM step)", "UPDATE phase SET number = 'one'",
+      "UPDATE step SET number = 1.5 WHERE id = (SELECT min(id) FROM step)",
+      "UPDATE phase SET number = 'one'",
       // Counts and sizes that do not fit their data.
-      "UPDATE mesh SET node_count = 2147483647", "UPDATE mesh SET node_count = 3",
-      "UPDATE mesh_entity SET component_count = 134217728", "UPDATE mesh_entity SET component_count = 0",
-      "UPDATE result SET component_size = 1099511627776", "UPDATE result SET component_size = 0",
-      "UPDATE global_result SET component_size = 2147483647", "UPDATE suf_global_parameter SET component_size = 65536",
+      "UPDATE mesh SET node_count = 2147483647",
+      "UPDATE mesh SET node_count = 3",
+      "UPDATE mesh_entity SET component_count = 134217728",
+      "UPDATE mesh_entity SET component_count = 0",
+      "UPDATE result SET component_size = 1099511627776",
+      "UPDATE result SET component_size = 0",
+      "UPDATE global_result SET component_size = 2147483647",
+      "UPDATE suf_global_parameter SET component_size = 65536",
       "UPDATE mesh_entity SET component_count = 0, data = x''",
-      "UPDATE result SET data = zeroblob(length(data) + 8)", 
-      "UPDATE mesh SET coordinates = zeroblob(8)", "UPDATE mesh_entity SET data = zeroblob(length(data))",
+      "UPDATE result SET data = zeroblob(length(data) + 8)",
+      "UPDATE mesh SET coordinates = zeroblob(8)",
+      "UPDATE mesh_entity SET data = zeroblob(length(data))",
       // Several rows of one key, rows of one kind in another's place.
       "INSERT INTO result(step_id, variable_id, creator, mesh_entity_id, data_layout, component_size, "
       "data_interpretation, data) SELECT step_id, variable_id, creator, mesh_entity_id, data_layout, component_size, "
       "data_interpretation, data FROM result",
       "UPDATE material SET guid = (SELECT guid FROM material WHERE is_null = 0 LIMIT 1) WHERE is_null = 0",
-      "UPDATE material SET guid = NULL", "UPDATE material SET is_null = 1",
-      "INSERT INTO project(guid) SELECT lower(guid) FROM project", "UPDATE project SET guid = 'no GUID'",
-      "UPDATE phase SET phase_type = 3", "UPDATE phase SET phase_type = 2 WHERE parent_id IS NULL",
-      "UPDATE suf_phase_state SET enabled = 'yes'", "UPDATE suf_phase_state SET phase_id = 999 WHERE id = (SELECT min(id) FROM suf_phase_state)",
+      "UPDATE material SET guid = NULL",
+      "UPDATE material SET is_null = 1",
+      "INSERT INTO project(guid) SELECT lower(guid) FROM project",
+      "UPDATE project SET guid = 'no GUID'",
+      "UPDATE phase SET phase_type = 3",
+      "UPDATE phase SET phase_type = 2 WHERE parent_id IS NULL",
+      "UPDATE suf_phase_state SET enabled = 'yes'",
+      "UPDATE suf_phase_state SET phase_id = 999 WHERE id = (SELECT min(id) FROM suf_phase_state)",
       "UPDATE global_result SET variable_id = 0 WHERE id = (SELECT min(id) FROM global_result)",
       // Texts: none, not text, not UTF-8, with a NUL, long.
-      "UPDATE material SET name = NULL", "UPDATE mesh_entity SET name = NULL", "UPDATE suf SET name = NULL",
-      "UPDATE phase SET name = x'ff00fe'", "UPDATE mesh_entity SET name = CAST(x'c328e2829f' AS TEXT)",
-      "UPDATE suf SET name = CAST(x'4100' AS TEXT) || 'B'", "UPDATE mesh_entity SET name = printf('%.*c', 100000, 'x')",
+      "UPDATE material SET name = NULL",
+      "UPDATE mesh_entity SET name = NULL",
+      "UPDATE suf SET name = NULL",
+      "UPDATE phase SET name = x'ff00fe'",
+      "UPDATE mesh_entity SET name = CAST(x'c328e2829f' AS TEXT)",
+      "UPDATE suf SET name = CAST(x'4100' AS TEXT) || 'B'",
+      "UPDATE mesh_entity SET name = printf('%.*c', 100000, 'x')",
       // Values: not numbers, nodes past the mesh, coordinates of no place.
       "UPDATE result SET data = CAST(zeroblob(length(data)) AS TEXT)",
       "UPDATE mesh SET coordinates = CAST(coordinates AS TEXT)",
       "UPDATE mesh_entity SET data = CAST(x'FFFFFFFFFFFFFFFF' || substr(data, 9) AS BLOB) WHERE length(data) >= 8",
       "UPDATE mesh SET coordinates = CAST(replace(coordinates, x'00', x'ff') AS BLOB)",
       // Deleted rows.
-      "DELETE FROM mesh_component_type", "DELETE FROM step WHERE id = (SELECT min(id) FROM step)",
-      "DELETE FROM mesh_entity WHERE id = (SELECT min(id) FROM mesh_entity)", "DELETE FROM mesh_entity_link",
-      "DELETE FROM material WHERE is_null = 1", "DELETE FROM variable",
+      "DELETE FROM mesh_component_type",
+      "DELETE FROM step WHERE id = (SELECT min(id) FROM step)",
+      "DELETE FROM mesh_entity WHERE id = (SELECT min(id) FROM mesh_entity)",
+      "DELETE FROM mesh_entity_link",
+      "DELETE FROM material WHERE is_null = 1",
+      "DELETE FROM variable",
   };
   for (const TCanonicalDatabase* database : {&TriangleStripDatabase(), &TwoTetrahedraDatabase()})
     for (const char* damage : damages) {

@@ -117,8 +117,8 @@ TEST_F(TabulonDerivedStrip, TheLinearDisplacementIsExactAtTheStressPoints) {
       for (std::size_t p = 0; p < points; ++p) {
         // Corner 0 at (0, 0), corner 1 at (1, 0), corner 2 at (0, 1).
         const double xi = local[2 * p], eta = local[2 * p + 1];
-        const canonical::TPoint x{a.X + xi * (b.X - a.X) + eta * (c.X - a.X), a.Y + xi * (b.Y - a.Y) + eta * (c.Y - a.Y),
-                                  0.0};
+        const canonical::TPoint x{a.X + xi * (b.X - a.X) + eta * (c.X - a.X),
+                                  a.Y + xi * (b.Y - a.Y) + eta * (c.Y - a.Y), 0.0};
         const canonical::TPoint u = canonical::Displacement(x, factor, 2);
         EXPECT_NEAR(at.Values[i++], u.X, Exact) << "element " << e << " point " << p;
         EXPECT_NEAR(at.Values[i++], u.Y, Exact) << "element " << e << " point " << p;
@@ -141,9 +141,9 @@ TEST_F(TabulonDerivedStrip, PorePressuresAreAveragedWithinTheEntityOrOverEverySo
     double Smooth, IgnoringTransitions;
   };
   const TCase cases[] = {
-      {0, 0, -11.5, -11.5},  {2, 0, -11.0, -38.0 / 3}, {2, 2, -11.5, -37.0 / 3}, {0, 2, -12.0, -12.0},
-      {1, 0, -11.0, -11.0},  {2, 1, -11.0, -12.5},     {1, 1, -11.5, -11.5},     {1, 2, -12.0, -12.0},
-      {0, 1, -12.0, -12.0},
+      {0, 0, -11.5, -11.5}, {2, 0, -11.0, -38.0 / 3}, {2, 2, -11.5, -37.0 / 3},
+      {0, 2, -12.0, -12.0}, {1, 0, -11.0, -11.0},     {2, 1, -11.0, -12.5},
+      {1, 1, -11.5, -11.5}, {1, 2, -12.0, -12.0},     {0, 1, -12.0, -12.0},
   };
   const TDBId entity = P.SoilEntities[0];
   const TDBId step = P.Steps[0];
@@ -238,7 +238,8 @@ TEST_F(TabulonDerivedStrip, ACurvePointGivesItsElementsValueAtItsNode) {
   ASSERT_TRUE(stress.HasValue());
   const auto s = TValueGatherer<double>::CreateArray(stress.GetValue().FDataOwningStrategy.get());
   ASSERT_EQ(s.size(), 4u);
-  for (int c = 0; c < 4; ++c) EXPECT_NEAR(s[static_cast<std::size_t>(c)], canonical::Stress(P.SoilElements[0][0], c), Exact);
+  for (int c = 0; c < 4; ++c)
+    EXPECT_NEAR(s[static_cast<std::size_t>(c)], canonical::Stress(P.SoilElements[0][0], c), Exact);
 }
 
 // The two tetrahedra: element 1 (cluster 1) of volume 1/6, element 2 (cluster 2) of volume 1/3, sharing a
@@ -262,7 +263,8 @@ TEST(TabulonDerivedTetrahedra, ElementsWeighByTheReciprocalOfTheirSize) {
     for (std::size_t k = 0; k < 10; ++k) {
       const bool onFace = std::find(shared.begin(), shared.end(), nodes[k]) != shared.end();
       EXPECT_NEAR(smooth.Values[k], PorePressure(element), Exact) << "entity " << s << " node " << k;
-      EXPECT_NEAR(ignoring.Values[k], onFace ? across : PorePressure(element), Exact) << "entity " << s << " node " << k;
+      EXPECT_NEAR(ignoring.Values[k], onFace ? across : PorePressure(element), Exact)
+          << "entity " << s << " node " << k;
     }
   }
 }
@@ -293,8 +295,8 @@ TEST(TabulonDerivedDegenerate, AnElementWithoutAreaTakesNoPartWhereOthersMeet) {
   TSQLiteApi api;
   ASSERT_EQ(api.OpenDatabase(folder.Path("flat.db"), false), 0);
   const TDBId project = api.InsertProject(CanonicalProjectGuid);
-  const std::vector<double> xy = {0, 0, 1, 0, 0, 1, 0.5, 0, 0.5, 0.5, 0, 0.5,  // sound triangle, nodes 1-6
-                                  3, 0, 6, 0, 1.5, 0, 4.5, 0, 3, 0};            // flat one's own nodes 7-11
+  const std::vector<double> xy = {0, 0, 1, 0, 0,   1, 0.5, 0, 0.5, 0.5, 0, 0.5,  // sound triangle, nodes 1-6
+                                  3, 0, 6, 0, 1.5, 0, 4.5, 0, 3,   0};           // flat one's own nodes 7-11
   const TDBId mesh = api.InsertMesh(2, 11, project, xy);
   const TDBId type = api.InsertMeshComponentType("Soil", ToDatabaseId(metTriangleOrder2), ToDatabaseId(imtGaussOrder2));
   const std::vector<std::uint64_t> elements = {1, 2, 3, 4, 5, 6, 1, 7, 8, 9, 10, 11};

@@ -54,8 +54,7 @@ TEST(TabulonFuzzInputs, FoundInputsFailCleanly) {
     if (api.OpenDatabase(file, true) != 0) continue;
     try {
       ReadWholeProjectDatabase(api);
-    } catch (const Exception&) {
-    }
+    } catch (const Exception&) {}
   }
 }
 

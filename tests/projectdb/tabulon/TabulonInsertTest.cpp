@@ -60,13 +60,22 @@ TEST(TabulonInsert, DataThatDoesNotFitItsMetadataIsRefused) {
       {"mesh of dimension 4", [&] { api.InsertMesh(4, 2, p.Project, coordinates); }, TABULON_INVALID_ARGUMENT, "mesh"},
       {"mesh of an unknown project", [&] { api.InsertMesh(2, 2, 999, coordinates); }, TABULON_NOT_FOUND, "project"},
       {"entity with a value missing",
-       [&] { api.InsertMeshEntity("e", 0, p.MeshId, p.SoilComponentType, 1, Id(appFullElement), std::vector<std::uint64_t>(5, 1)); },
+       [&] {
+         api.InsertMeshEntity("e", 0, p.MeshId, p.SoilComponentType, 1, Id(appFullElement),
+                              std::vector<std::uint64_t>(5, 1));
+       },
        TABULON_SIZE_MISMATCH, "mesh_entity"},
       {"entity with node number 0",
-       [&] { api.InsertMeshEntity("e", 0, p.MeshId, p.SoilComponentType, 1, Id(appFullElement), std::vector<std::uint64_t>{1, 2, 3, 4, 5, 0}); },
+       [&] {
+         api.InsertMeshEntity("e", 0, p.MeshId, p.SoilComponentType, 1, Id(appFullElement),
+                              std::vector<std::uint64_t>{1, 2, 3, 4, 5, 0});
+       },
        TABULON_INVALID_ARGUMENT, "mesh_entity"},
       {"entity with a node past the mesh",
-       [&] { api.InsertMeshEntity("e", 0, p.MeshId, p.SoilComponentType, 1, Id(appFullElement), std::vector<std::uint64_t>{1, 2, 3, 4, 5, nodes + 1}); },
+       [&] {
+         api.InsertMeshEntity("e", 0, p.MeshId, p.SoilComponentType, 1, Id(appFullElement),
+                              std::vector<std::uint64_t>{1, 2, 3, 4, 5, nodes + 1});
+       },
        TABULON_INVALID_ARGUMENT, "mesh_entity"},
       {"entity of an unknown component type",
        [&] { api.InsertMeshEntity("e", 0, p.MeshId, 999, 0, Id(appFullElement), {}); }, TABULON_NOT_FOUND,
@@ -75,25 +84,39 @@ TEST(TabulonInsert, DataThatDoesNotFitItsMetadataIsRefused) {
        [&] { api.InsertMeshEntity("e", 0, p.MeshId, p.SoilComponentType, 0, 9, {}); }, TABULON_INVALID_ARGUMENT,
        "mesh_entity"},
       {"nodal result of one node too few",
-       [&] { api.InsertMeshEntityResult(step, Id(rvDisplacement), 2, soil, Id(dlNodal), 2, Id(diDouble), Bytes(11 * 16)); },
+       [&] {
+         api.InsertMeshEntityResult(step, Id(rvDisplacement), 2, soil, Id(dlNodal), 2, Id(diDouble), Bytes(11 * 16));
+       },
        TABULON_SIZE_MISMATCH, "result"},
       {"stress-point result of element size",
-       [&] { api.InsertMeshEntityResult(step, Id(rvEffectiveStress), 2, soil, Id(dlStressPoint), 4, Id(diFloat), Bytes(2 * 16)); },
+       [&] {
+         api.InsertMeshEntityResult(step, Id(rvEffectiveStress), 2, soil, Id(dlStressPoint), 4, Id(diFloat),
+                                    Bytes(2 * 16));
+       },
        TABULON_SIZE_MISMATCH, "result"},
       {"element result of three elements",
-       [&] { api.InsertMeshEntityResult(step, Id(rvClusterInfo), 2, soil, Id(dlElement), 1, Id(diUnsignedInt64), Bytes(24)); },
+       [&] {
+         api.InsertMeshEntityResult(step, Id(rvClusterInfo), 2, soil, Id(dlElement), 1, Id(diUnsignedInt64), Bytes(24));
+       },
        TABULON_SIZE_MISMATCH, "result"},
       {"unique nodal result of nodal size",
-       [&] { api.InsertMeshEntityResult(step, Id(rvDisplacement), 2, soil, Id(dlUniqueNodal), 2, Id(diDouble), Bytes(12 * 16)); },
+       [&] {
+         api.InsertMeshEntityResult(step, Id(rvDisplacement), 2, soil, Id(dlUniqueNodal), 2, Id(diDouble),
+                                    Bytes(12 * 16));
+       },
        TABULON_SIZE_MISMATCH, "result"},
       {"result without layout",
        [&] { api.InsertMeshEntityResult(step, Id(rvDisplacement), 2, soil, Id(dlNone), 2, Id(diDouble), Bytes(16)); },
        TABULON_INVALID_ARGUMENT, "result"},
       {"result without values",
-       [&] { api.InsertMeshEntityResult(step, Id(rvDisplacement), 2, soil, Id(dlMeshEntity), 2, Id(diNone), Bytes(16)); },
+       [&] {
+         api.InsertMeshEntityResult(step, Id(rvDisplacement), 2, soil, Id(dlMeshEntity), 2, Id(diNone), Bytes(16));
+       },
        TABULON_INVALID_ARGUMENT, "result"},
       {"result of an unknown step",
-       [&] { api.InsertMeshEntityResult(999, Id(rvDisplacement), 2, soil, Id(dlMeshEntity), 1, Id(diDouble), Bytes(8)); },
+       [&] {
+         api.InsertMeshEntityResult(999, Id(rvDisplacement), 2, soil, Id(dlMeshEntity), 1, Id(diDouble), Bytes(8));
+       },
        TABULON_NOT_FOUND, "step"},
       {"result of an unknown variable",
        [&] { api.InsertMeshEntityResult(step, 9999, 2, soil, Id(dlMeshEntity), 1, Id(diDouble), Bytes(8)); },
@@ -105,8 +128,8 @@ TEST(TabulonInsert, DataThatDoesNotFitItsMetadataIsRefused) {
        [&] { api.InsertMeshlessResult(0, 2, step, Id(rvDynamicTime), Id(diDouble), Bytes(8)); },
        TABULON_INVALID_ARGUMENT, "global_result"},
       {"global result of partial tuples",
-       [&] { api.InsertMeshlessResult(2, 2, step, Id(rvDynamicTime), Id(diDouble), Bytes(24)); },
-       TABULON_SIZE_MISMATCH, "global_result"},
+       [&] { api.InsertMeshlessResult(2, 2, step, Id(rvDynamicTime), Id(diDouble), Bytes(24)); }, TABULON_SIZE_MISMATCH,
+       "global_result"},
       {"second step of a number", [&] { api.InsertStep(p.RootPhase, p.StepNumbers[0]); }, TABULON_CONSTRAINT, "step"},
       {"second root phase", [&] { api.InsertPhase(9, "Root", p.Project, NullDBId); }, TABULON_CONSTRAINT, "phase"},
       {"auxiliary phase of the main type", [&] { api.InsertAuxiliaryPhase(p.Phases[0], Id(phtMain)); },
@@ -116,10 +139,14 @@ TEST(TabulonInsert, DataThatDoesNotFitItsMetadataIsRefused) {
       {"project of a text that is no GUID", [&] { api.InsertProject("{not a GUID}"); }, TABULON_INVALID_ARGUMENT,
        "project"},
       {"second project of a GUID", [&] { api.InsertProject(CanonicalProjectGuid); }, TABULON_CONSTRAINT, "project"},
-      {"second phase state of a feature", [&] { api.InsertStagedUserFeaturePhaseState(p.RootPhase, p.PlateFeature, true, TGUID{}); },
-       TABULON_CONSTRAINT, "suf_phase_state"},
+      {"second phase state of a feature",
+       [&] { api.InsertStagedUserFeaturePhaseState(p.RootPhase, p.PlateFeature, true, TGUID{}); }, TABULON_CONSTRAINT,
+       "suf_phase_state"},
       {"feature parameter of partial tuples",
-       [&] { api.InsertSUFGlobalParameter(Id(ptLocalAxis), 1, p.PlateFeature, Id(dlMeshEntity), 3, Id(diDouble), Bytes(16), NullDBId); },
+       [&] {
+         api.InsertSUFGlobalParameter(Id(ptLocalAxis), 1, p.PlateFeature, Id(dlMeshEntity), 3, Id(diDouble), Bytes(16),
+                                      NullDBId);
+       },
        TABULON_SIZE_MISMATCH, "suf_global_parameter"},
       {"phase parameter with data but no kind",
        [&] { api.InsertPhaseParameter(p.RootPhase, Id(ppUnitForce), 1, NullDBId, NullDBId, Bytes(8)); },
@@ -142,8 +169,9 @@ TEST(TabulonInsert, DataThatDoesNotFitItsMetadataIsRefused) {
   // Checked by the gateway before the library sees them.
   EXPECT_THROW(api.InsertMesh(2, 5, p.Project, coordinates), ERangeError);
   EXPECT_THROW(api.InsertStep(p.RootPhase, 3000000000ll), ERangeError);
-  EXPECT_EQ(MessageOf([&] { api.InsertStagedUserFeaturePhaseState(p.Phases[0], p.PlateFeature, true, CanonicalGuid(99)); }),
-            "Unable to find material with uid {5A1E0000-0000-4000-8000-000000001063}");
+  EXPECT_EQ(
+      MessageOf([&] { api.InsertStagedUserFeaturePhaseState(p.Phases[0], p.PlateFeature, true, CanonicalGuid(99)); }),
+      "Unable to find material with uid {5A1E0000-0000-4000-8000-000000001063}");
   EXPECT_EQ(Rows(file), before);
 }
 
@@ -155,10 +183,10 @@ TEST(TabulonInsert, LargeBlobsAreWrittenWholeAndReadBack) {
   TSQLiteApi api;
   ASSERT_EQ(api.OpenDatabase(folder.Path("box.db"), true), 0);
   TDBId displacement = NullDBId;
-  api.EnumerateStepMeshEntityResults(box.Steps[0], [&](TDBId AId, std::uint64_t, TDBId, TDBId, TDBId AVariable, TDBId,
-                                                       TDBId) {
-    if (AVariable == ToDatabaseId(rvDisplacement)) displacement = AId;
-  });
+  api.EnumerateStepMeshEntityResults(box.Steps[0],
+                                     [&](TDBId AId, std::uint64_t, TDBId, TDBId, TDBId AVariable, TDBId, TDBId) {
+                                       if (AVariable == ToDatabaseId(rvDisplacement)) displacement = AId;
+                                     });
   const auto values = TValueGatherer<double>::CreateArray(api.CreateMeshEntityResultBLOB(displacement).get());
   ASSERT_EQ(values.size(), size.ElementCount() * 30);
   EXPECT_GT(values.size() * sizeof(double), 256u << 10);
@@ -170,6 +198,7 @@ TEST(TabulonInsert, LargeBlobsAreWrittenWholeAndReadBack) {
       ASSERT_EQ(values[i++], u.Y);
       ASSERT_EQ(values[i++], u.Z);
     }
-  const auto connectivity = TValueGatherer<std::uint64_t>::CreateArray(api.CreateMeshEntityComponentBLOB(box.SoilEntities[0]).get());
+  const auto connectivity =
+      TValueGatherer<std::uint64_t>::CreateArray(api.CreateMeshEntityComponentBLOB(box.SoilEntities[0]).get());
   EXPECT_EQ(connectivity, canonical::BoxMesh(size).Connectivity);
 }

@@ -61,19 +61,22 @@ TEST_F(TabulonMaterial, AParameterIsReplacedInItsPlace) {
   const TDBId type = ToDatabaseId(mptLGC_MaterialIndex);
   const TDBId id = Api.GetMaterialParameterDataId(P.Materials[0], type);
   const auto replacement = Value(2.5);
-  EXPECT_EQ(Api.InsertOrReplaceMaterialParameterData(P.Materials[0], type, ToDatabaseId(diDouble), replacement.get()), id);
+  EXPECT_EQ(Api.InsertOrReplaceMaterialParameterData(P.Materials[0], type, ToDatabaseId(diDouble), replacement.get()),
+            id);
   TDBId interpretation = 0;
   EXPECT_EQ(TValueGatherer<double>::GetValue(Api.GetMaterialParameterData(id, interpretation).get()), 2.5);
   EXPECT_EQ(interpretation, ToDatabaseId(diDouble));
   // An empty value is a block of size 0.
   const TDataOwningStrategy_OwnedUntyped none(0, false);
-  const TDBId empty = Api.InsertOrReplaceMaterialParameterData(P.Materials[0], ToDatabaseId(mptLGC_GSI),
-                                                               ToDatabaseId(diNone), &none);
+  const TDBId empty =
+      Api.InsertOrReplaceMaterialParameterData(P.Materials[0], ToDatabaseId(mptLGC_GSI), ToDatabaseId(diNone), &none);
   const auto block = Api.CreateMaterialParameterDataBLOB(empty);
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(block->Size(), 0u);
   const auto odd = Value<std::uint8_t>(1);
-  EXPECT_EQ(LibraryStatusOf([&] { Api.InsertOrReplaceMaterialParameterData(P.Materials[0], type, ToDatabaseId(diDouble), odd.get()); }),
+  EXPECT_EQ(LibraryStatusOf([&] {
+              Api.InsertOrReplaceMaterialParameterData(P.Materials[0], type, ToDatabaseId(diDouble), odd.get());
+            }),
             TABULON_SIZE_MISMATCH);
 
   Api.DeleteMaterialParameterData(P.Materials[0], ToDatabaseId(mptLGC_GSI));
@@ -90,8 +93,8 @@ TEST_F(TabulonMaterial, DeletesNeverTakeAMaterialInUse) {
   const TDBId loam = Api.InsertMaterial(P.Project, "Loam", CanonicalGuid(40));
   const TDBId wetLoam = Api.InsertChildMaterial("Wet loam", CanonicalGuid(41), loam);
   const auto index = Value<std::uint64_t>(4);
-  const TDBId parameter =
-      Api.InsertOrReplaceMaterialParameterData(wetLoam, ToDatabaseId(mptLGC_MaterialIndex), ToDatabaseId(diUnsignedInt64), index.get());
+  const TDBId parameter = Api.InsertOrReplaceMaterialParameterData(wetLoam, ToDatabaseId(mptLGC_MaterialIndex),
+                                                                   ToDatabaseId(diUnsignedInt64), index.get());
   Api.DeleteMaterial(loam);
   EXPECT_EQ(Api.GetMaterialId(CanonicalGuid(41)), NullDBId);
   EXPECT_EQ(LibraryStatusOf([&] { Api.CreateMaterialParameterDataBLOB(parameter); }), TABULON_NOT_FOUND);

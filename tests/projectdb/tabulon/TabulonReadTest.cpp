@@ -78,9 +78,8 @@ TEST_F(TabulonRead, ResultBlobsHoldTheWrittenValues) {
   const std::size_t k = 3;
   const double step = P.StepNumbers[k];
   std::vector<TDBId> ids;
-  Api.EnumerateStepMeshEntityResults(P.Steps[k], [&](TDBId AId, std::uint64_t, TDBId, TDBId, TDBId, TDBId, TDBId) {
-    ids.push_back(AId);
-  });
+  Api.EnumerateStepMeshEntityResults(
+      P.Steps[k], [&](TDBId AId, std::uint64_t, TDBId, TDBId, TDBId, TDBId, TDBId) { ids.push_back(AId); });
   // Displacements of soil 1: the linear field at each element node.
   std::vector<double> expected;
   for (const std::uint64_t n : Connectivity(P, 0)) {
@@ -149,10 +148,11 @@ TEST(TabulonReadColumns, TheColumnGettersAnswerForTheirRows) {
   ASSERT_EQ(e.openDatabase(&handle, db.File.c_str(), 1), 0);
   TDBId result = NullDBId, global = NullDBId;
   binding.OpenDatabase(db.File, true);
-  binding.EnumerateStepMeshEntityResults(p.Steps[2], [&](TDBId AId, std::uint64_t, TDBId, TDBId, TDBId AVariable,
-                                                         TDBId, TDBId) {
-    if (AVariable == ToDatabaseId(rvEffectiveStress) && result == NullDBId) result = AId;
-  });
+  binding.EnumerateStepMeshEntityResults(p.Steps[2],
+                                         [&](TDBId AId, std::uint64_t, TDBId, TDBId, TDBId AVariable, TDBId, TDBId) {
+                                           if (AVariable == ToDatabaseId(rvEffectiveStress) && result == NullDBId)
+                                             result = AId;
+                                         });
   binding.EnumerateStepMeshlessResults(p.Steps[2], [&](TDBId AId, std::uint64_t, TDBId, TDBId AVariable, TDBId) {
     if (AVariable == ToDatabaseId(rvTotalDisplacementReactionForce)) global = AId;
   });

@@ -26,17 +26,17 @@ protected:
   // The stored result of AVariable on soil 1 at step AStep.
   TDBId Stored(TResultVariable AVariable, std::size_t AStep) {
     TDBId id = NullDBId;
-    Api.EnumerateStepMeshEntityResults(P.Steps[AStep], [&](TDBId AId, std::uint64_t, TDBId, TDBId AEntity,
-                                                           TDBId AVar, TDBId, TDBId) {
-      if (AEntity == P.SoilEntities[0] && AVar == ToDatabaseId(AVariable)) id = AId;
-    });
+    Api.EnumerateStepMeshEntityResults(P.Steps[AStep],
+                                       [&](TDBId AId, std::uint64_t, TDBId, TDBId AEntity, TDBId AVar, TDBId, TDBId) {
+                                         if (AEntity == P.SoilEntities[0] && AVar == ToDatabaseId(AVariable)) id = AId;
+                                       });
     return id;
   }
 
   TOptional<TBlobValue> Derived(TResultVariable AVariable, TDataLayout ALayout, std::size_t AStep, TDBId& AResultId,
                                 bool AReturnBlob = true) {
-    return Api.CreateDerivedResult(ToDatabaseId(AVariable), P.SoilEntities[0], P.Steps[AStep], ToDatabaseId(ALayout),
-                                   1, AReturnBlob, false, true, false, AResultId);
+    return Api.CreateDerivedResult(ToDatabaseId(AVariable), P.SoilEntities[0], P.Steps[AStep], ToDatabaseId(ALayout), 1,
+                                   AReturnBlob, false, true, false, AResultId);
   }
 
   const TCanonicalDatabase& Db = TriangleStripDatabase();
@@ -48,7 +48,6 @@ template <class T>
 std::vector<T> Values(const TDataOwningStrategy* AStrategy) {
   return TValueGatherer<T>::CreateArray(AStrategy);
 }
-
 
 }  // namespace tabulon_results_test
 
@@ -127,8 +126,8 @@ TEST_F(TabulonResults, WhatCannotBeGivenIsAnEmptyResult) {
 }
 
 TEST_F(TabulonResults, VariableListsOfEntities) {
-  const std::vector<TResultVariable> soil = {rvActivePorePressure, rvDisplacement, rvPhaseDisplacement,
-                                             rvVolumeChange, rvEffectiveStress, rvClusterInfo};
+  const std::vector<TResultVariable> soil = {rvActivePorePressure, rvDisplacement,    rvPhaseDisplacement,
+                                             rvVolumeChange,       rvEffectiveStress, rvClusterInfo};
   auto sorted = [](std::vector<TResultVariable> AVariables) {
     std::sort(AVariables.begin(), AVariables.end());
     return AVariables;
@@ -168,13 +167,20 @@ TEST_F(TabulonResults, BlobsAreCutPerTuple) {
     int Status;
   };
   const TCase refused[] = {
-      {"component past the tuple", [&] { Api.ExtractComponentFromBlob(xy.get(), ToDatabaseId(diDouble), 2, 2); }, TABULON_INVALID_ARGUMENT},
-      {"slice past the tuple", [&] { Api.ExtractSliceFromBlob(quads.get(), ToDatabaseId(diFloat), 4, 3, 2); }, TABULON_INVALID_ARGUMENT},
-      {"empty slice", [&] { Api.ExtractSliceFromBlob(quads.get(), ToDatabaseId(diFloat), 4, 1, 0); }, TABULON_INVALID_ARGUMENT},
-      {"partial tuples", [&] { Api.ExtractComponentFromBlob(xy.get(), ToDatabaseId(diDouble), 4, 0); }, TABULON_SIZE_MISMATCH},
-      {"no interpretation", [&] { Api.ExtractComponentFromBlob(xy.get(), ToDatabaseId(diNone), 2, 0); }, TABULON_INVALID_ARGUMENT},
-      {"lengths of integers", [&] { Api.ComputeVectorLengthFromBlob(words.get(), ToDatabaseId(diUnsignedInt16), 3); }, TABULON_INVALID_ARGUMENT},
-      {"no components", [&] { Api.ComputeVectorLengthFromBlob(xy.get(), ToDatabaseId(diDouble), 0); }, TABULON_INVALID_ARGUMENT},
+      {"component past the tuple", [&] { Api.ExtractComponentFromBlob(xy.get(), ToDatabaseId(diDouble), 2, 2); },
+       TABULON_INVALID_ARGUMENT},
+      {"slice past the tuple", [&] { Api.ExtractSliceFromBlob(quads.get(), ToDatabaseId(diFloat), 4, 3, 2); },
+       TABULON_INVALID_ARGUMENT},
+      {"empty slice", [&] { Api.ExtractSliceFromBlob(quads.get(), ToDatabaseId(diFloat), 4, 1, 0); },
+       TABULON_INVALID_ARGUMENT},
+      {"partial tuples", [&] { Api.ExtractComponentFromBlob(xy.get(), ToDatabaseId(diDouble), 4, 0); },
+       TABULON_SIZE_MISMATCH},
+      {"no interpretation", [&] { Api.ExtractComponentFromBlob(xy.get(), ToDatabaseId(diNone), 2, 0); },
+       TABULON_INVALID_ARGUMENT},
+      {"lengths of integers", [&] { Api.ComputeVectorLengthFromBlob(words.get(), ToDatabaseId(diUnsignedInt16), 3); },
+       TABULON_INVALID_ARGUMENT},
+      {"no components", [&] { Api.ComputeVectorLengthFromBlob(xy.get(), ToDatabaseId(diDouble), 0); },
+       TABULON_INVALID_ARGUMENT},
   };
   for (const TCase& c : refused) {
     SCOPED_TRACE(c.Name);

@@ -60,9 +60,8 @@ TEST_F(TabulonWalk, ProjectMeshAndProperties) {
   EXPECT_EQ(LibraryStatusOf([&] { Api.GetProjectIDFromGUID(CanonicalGuid(99)); }), TABULON_NOT_FOUND);
 
   std::vector<std::tuple<TDBId, std::int32_t, std::int32_t>> meshes;
-  Api.EnumerateMeshes(P.Project, [&](TDBId AId, std::int32_t ADim, std::int32_t ANodes) {
-    meshes.emplace_back(AId, ADim, ANodes);
-  });
+  Api.EnumerateMeshes(
+      P.Project, [&](TDBId AId, std::int32_t ADim, std::int32_t ANodes) { meshes.emplace_back(AId, ADim, ANodes); });
   ASSERT_EQ(meshes.size(), 1u);
   EXPECT_EQ(meshes[0], std::make_tuple(P.MeshId, 2, static_cast<std::int32_t>(P.DatabaseNodeCount)));
   EXPECT_TRUE(Api.MeshExists(P.MeshId));
@@ -75,9 +74,10 @@ TEST_F(TabulonWalk, ProjectMeshAndProperties) {
     properties.emplace_back(AType, AInterpretation);
     EXPECT_EQ(ABytes, 8u);
   });
-  const std::vector<std::pair<TDBId, TDBId>> expected = {{ToDatabaseId(prGravity), ToDatabaseId(diDouble)},
-                                                        {ToDatabaseId(prWaterWeight), ToDatabaseId(diDouble)},
-                                                        {ToDatabaseId(prAnalysisType), ToDatabaseId(diProjectPropertiesTableID)}};
+  const std::vector<std::pair<TDBId, TDBId>> expected = {
+      {ToDatabaseId(prGravity), ToDatabaseId(diDouble)},
+      {ToDatabaseId(prWaterWeight), ToDatabaseId(diDouble)},
+      {ToDatabaseId(prAnalysisType), ToDatabaseId(diProjectPropertiesTableID)}};
   ASSERT_EQ(properties, expected);
   EXPECT_EQ(TValueGatherer<double>::GetValue(Api.CreateProjectPropertiesDataBLOB(ids[0]).get()), 9.81);
   const auto analysis = Api.CreateProjectPropertiesDataBLOB(ids[2]);
@@ -87,8 +87,10 @@ TEST_F(TabulonWalk, ProjectMeshAndProperties) {
 
 TEST_F(TabulonWalk, PhasesComeMainByIdWithTheirStepsByNumber) {
   std::vector<TPhaseRow> phases;
-  Api.EnumeratePhases(P.Project, [&](TDBId AId, std::int32_t ANumber, const std::string& AName, TDBId AParent,
-                                     TDBId AType) { phases.push_back({AId, ANumber, AName, AParent, AType}); });
+  Api.EnumeratePhases(P.Project,
+                      [&](TDBId AId, std::int32_t ANumber, const std::string& AName, TDBId AParent, TDBId AType) {
+                        phases.push_back({AId, ANumber, AName, AParent, AType});
+                      });
   const TDBId main = ToDatabaseId(phtMain);
   // Inserted as 3, 1, 2 below the root; the root's missing parent reads 0.
   const std::vector<TPhaseRow> expected = {{P.RootPhase, 0, "Initial phase", 0, main},
@@ -101,10 +103,11 @@ TEST_F(TabulonWalk, PhasesComeMainByIdWithTheirStepsByNumber) {
 
   auto auxiliary = [&](TDBId AMain, TPhaseType AType) {
     std::vector<TPhaseRow> rows;
-    Api.EnumerateAuxiliaryPhases(AMain, ToDatabaseId(AType), [&](TDBId AId, std::int32_t ANumber,
-                                                                 const std::string& AName, TDBId AParent, TDBId AKind) {
-      rows.push_back({AId, ANumber, AName, AParent, AKind});
-    });
+    Api.EnumerateAuxiliaryPhases(
+        AMain, ToDatabaseId(AType),
+        [&](TDBId AId, std::int32_t ANumber, const std::string& AName, TDBId AParent, TDBId AKind) {
+          rows.push_back({AId, ANumber, AName, AParent, AKind});
+        });
     return rows;
   };
   EXPECT_EQ(auxiliary(P.Phases[0], phtPreview),
@@ -116,7 +119,8 @@ TEST_F(TabulonWalk, PhasesComeMainByIdWithTheirStepsByNumber) {
 
   std::vector<std::int32_t> numbers;
   std::vector<TDBId> steps;
-  for (const TDBId phase : {P.RootPhase, P.Phases[2], P.Phases[0], P.Phases[1], P.PreviewPhase, P.InitialConditionPhase})
+  for (const TDBId phase :
+       {P.RootPhase, P.Phases[2], P.Phases[0], P.Phases[1], P.PreviewPhase, P.InitialConditionPhase})
     Api.EnumerateSteps(phase, [&](TDBId AId, std::int32_t ANumber) {
       steps.push_back(AId);
       numbers.push_back(ANumber);
@@ -173,22 +177,25 @@ TEST_F(TabulonWalk, FeaturesTheirParametersAndPhaseStates) {
     AWalk([&](TDBId AId, const std::string&, const TGUID& AGuid, TDBId, TDBId) { rows.emplace_back(AId, AGuid); });
     return rows;
   };
-  const auto ofSoil = features([&](auto AProc) { Api.EnumerateStagedUserFeaturesOfMeshEntity(P.Project, P.SoilEntities[1], AProc); });
+  const auto ofSoil =
+      features([&](auto AProc) { Api.EnumerateStagedUserFeaturesOfMeshEntity(P.Project, P.SoilEntities[1], AProc); });
   ASSERT_EQ(ofSoil.size(), 1u);
   EXPECT_EQ(ofSoil[0], std::make_pair(P.SoilFeatures[1], CanonicalGuid(2)));
   const auto ofMesh = features([&](auto AProc) { Api.EnumerateStagedUserFeaturesOfMesh(P.MeshId, AProc); });
   EXPECT_EQ(ofMesh.size(), 6u);
-  const auto ofRoot = features([&](auto AProc) { Api.EnumerateStagedUserFeaturesOfPhase(P.Project, P.RootPhase, AProc); });
+  const auto ofRoot =
+      features([&](auto AProc) { Api.EnumerateStagedUserFeaturesOfPhase(P.Project, P.RootPhase, AProc); });
   EXPECT_EQ(ofRoot, ofMesh);
   // Two loads share one GUID.
-  const auto loads = features([&](auto AProc) { Api.EnumerateStagedUserFeaturesOfMeshEntity(P.Project, P.LoadEntity, AProc); });
+  const auto loads =
+      features([&](auto AProc) { Api.EnumerateStagedUserFeaturesOfMeshEntity(P.Project, P.LoadEntity, AProc); });
   ASSERT_EQ(loads.size(), 2u);
   EXPECT_EQ(loads[0].second, loads[1].second);
 
   // Global parameters of the interface: the second names the third, given after it, as its parent.
   std::vector<std::tuple<TDBId, TDBId, TDBId, TDBId>> parameters;  // id, type, size, parent
-  Api.EnumerateSUFGlobalParameters(P.InterfaceFeature, [&](TDBId AId, TDBId AType, TDBId ACreator,
-                                                           std::uint64_t ASize, TDBId ALayout, TDBId, TDBId AParent) {
+  Api.EnumerateSUFGlobalParameters(P.InterfaceFeature, [&](TDBId AId, TDBId AType, TDBId ACreator, std::uint64_t ASize,
+                                                           TDBId ALayout, TDBId, TDBId AParent) {
     EXPECT_EQ(ACreator, ToDatabaseId(crInput));
     EXPECT_EQ(ALayout, ToDatabaseId(dlMeshEntity));
     parameters.emplace_back(AId, AType, ASize, AParent);
@@ -200,17 +207,16 @@ TEST_F(TabulonWalk, FeaturesTheirParametersAndPhaseStates) {
   EXPECT_EQ(Api.GetParameterIdOfGlobalSUFData(thickness), ToDatabaseId(ptInterfaceThickness));
   EXPECT_EQ(Api.GetCreatorIdOfGlobalSUFData(thickness), ToDatabaseId(crInput));
   EXPECT_EQ(TValueGatherer<double>::GetValue(Api.CreateSUFGlobalParameterDataBLOB(thickness).get()), 0.1);
-  EXPECT_TRUE(TBlobIterator(Api.CreateSUFGlobalParameterDataBLOB(std::get<0>(parameters[1])).get(), diBoolean,
-                            dlMeshEntity)
-                  .ToBoolean(0));
+  EXPECT_TRUE(
+      TBlobIterator(Api.CreateSUFGlobalParameterDataBLOB(std::get<0>(parameters[1])).get(), diBoolean, dlMeshEntity)
+          .ToBoolean(0));
 
   // The interface's parameter of phase 1.
   TDBId state = NullDBId;
   Api.GetStagedUserFeaturePhaseStateID(P.Phases[0], P.InterfaceFeature, state);
   std::vector<TDBId> phaseParameters;
-  Api.EnumerateSUFPhaseParameters(state, [&](TDBId AId, TDBId, TDBId, std::uint64_t, TDBId, TDBId, TDBId) {
-    phaseParameters.push_back(AId);
-  });
+  Api.EnumerateSUFPhaseParameters(
+      state, [&](TDBId AId, TDBId, TDBId, std::uint64_t, TDBId, TDBId, TDBId) { phaseParameters.push_back(AId); });
   ASSERT_EQ(phaseParameters.size(), 1u);
   EXPECT_EQ(Api.GetParameterIdOfPhaseSUFData(phaseParameters[0]), ToDatabaseId(ptInterfaceThickness));
   EXPECT_EQ(Api.GetCreatorIdOfPhaseSUFData(phaseParameters[0]), ToDatabaseId(crKernel));
@@ -238,22 +244,24 @@ TEST_F(TabulonWalk, FeaturesTheirParametersAndPhaseStates) {
 
 TEST_F(TabulonWalk, PhaseParametersWithTheirParents) {
   std::vector<std::tuple<TDBId, TDBId, TDBId, TDBId>> rows;  // id, type, parent, interpretation
-  Api.EnumeratePhaseParameters(P.RootPhase, [&](TDBId AId, TDBId ACreator, TDBId AType, TDBId AParent, std::uint64_t,
-                                                TDBId AInterpretation) {
-    EXPECT_EQ(ACreator, ToDatabaseId(crInput));
-    rows.emplace_back(AId, AType, AParent, AInterpretation);
-  });
+  Api.EnumeratePhaseParameters(
+      P.RootPhase, [&](TDBId AId, TDBId ACreator, TDBId AType, TDBId AParent, std::uint64_t, TDBId AInterpretation) {
+        EXPECT_EQ(ACreator, ToDatabaseId(crInput));
+        rows.emplace_back(AId, AType, AParent, AInterpretation);
+      });
   ASSERT_EQ(rows.size(), P.PhaseParameterCount);
   const TDBId level = std::get<0>(rows[0]), deformation = std::get<0>(rows[2]);
   EXPECT_EQ(rows[0], std::make_tuple(level, ToDatabaseId(ppGlobalWaterLevelData), NullDBId, NullDBId));
-  EXPECT_EQ(rows[1], std::make_tuple(std::get<0>(rows[1]), ToDatabaseId(ppWaterLevelPoints), level, ToDatabaseId(diDouble)));
+  EXPECT_EQ(rows[1],
+            std::make_tuple(std::get<0>(rows[1]), ToDatabaseId(ppWaterLevelPoints), level, ToDatabaseId(diDouble)));
   EXPECT_EQ(rows[3], std::make_tuple(std::get<0>(rows[3]), ToDatabaseId(ppResetDisplacementToZero), deformation,
                                      ToDatabaseId(diBoolean)));
   // A parameter without data gives no block.
   EXPECT_EQ(Api.CreatePhaseParameterDataBLOB(level), nullptr);
   EXPECT_EQ(TValueGatherer<double>::CreateArray(Api.CreatePhaseParameterDataBLOB(std::get<0>(rows[1])).get()),
             (std::vector<double>{2, 0, 0.5, 0, 2, 0.5, 0}));
-  EXPECT_TRUE(TBlobIterator(Api.CreatePhaseParameterDataBLOB(std::get<0>(rows[3])).get(), diBoolean, dlNone).ToBoolean(0));
+  EXPECT_TRUE(
+      TBlobIterator(Api.CreatePhaseParameterDataBLOB(std::get<0>(rows[3])).get(), diBoolean, dlNone).ToBoolean(0));
   // Other phases have none.
   int others = 0;
   Api.EnumeratePhaseParameters(P.Phases[0], [&](TDBId, TDBId, TDBId, TDBId, std::uint64_t, TDBId) { ++others; });
@@ -261,7 +269,8 @@ TEST_F(TabulonWalk, PhaseParametersWithTheirParents) {
 }
 
 TEST_F(TabulonWalk, ResultsAndGlobalResultsOfAStep) {
-  std::vector<std::tuple<TDBId, TDBId, TDBId, std::uint64_t, TDBId>> results;  // entity, variable, layout, size, interpretation
+  std::vector<std::tuple<TDBId, TDBId, TDBId, std::uint64_t, TDBId>>
+      results;  // entity, variable, layout, size, interpretation
   Api.EnumerateStepMeshEntityResults(P.Steps[1], [&](TDBId, std::uint64_t ASize, TDBId ACreator, TDBId AEntity,
                                                      TDBId AVariable, TDBId ALayout, TDBId AInterpretation) {
     EXPECT_EQ(ACreator, ToDatabaseId(crKernel));
@@ -284,17 +293,17 @@ TEST_F(TabulonWalk, ResultsAndGlobalResultsOfAStep) {
 
   std::vector<TDBId> variables;
   TDBId residual = NullDBId;
-  Api.EnumerateStepMeshlessResults(P.Steps[1], [&](TDBId AId, std::uint64_t ASize, TDBId, TDBId AVariable,
-                                                   TDBId AInterpretation) {
-    variables.push_back(AVariable);
-    if (AVariable == ToDatabaseId(rvGlobalResidualError)) residual = AId;
-    if (AVariable == ToDatabaseId(rvTotalWeightMultiplier)) {
-      EXPECT_EQ(AInterpretation, ToDatabaseId(diFloat));
-    }
-    if (AVariable == ToDatabaseId(rvTotalDisplacementReactionForce)) {
-      EXPECT_EQ(ASize, 2u);
-    }
-  });
+  Api.EnumerateStepMeshlessResults(P.Steps[1],
+                                   [&](TDBId AId, std::uint64_t ASize, TDBId, TDBId AVariable, TDBId AInterpretation) {
+                                     variables.push_back(AVariable);
+                                     if (AVariable == ToDatabaseId(rvGlobalResidualError)) residual = AId;
+                                     if (AVariable == ToDatabaseId(rvTotalWeightMultiplier)) {
+                                       EXPECT_EQ(AInterpretation, ToDatabaseId(diFloat));
+                                     }
+                                     if (AVariable == ToDatabaseId(rvTotalDisplacementReactionForce)) {
+                                       EXPECT_EQ(ASize, 2u);
+                                     }
+                                   });
   EXPECT_EQ(variables.size(), 8u);
   // Three values where one is expected, and reads past them: errors, not garbage.
   const auto errors = Api.CreateMeshlessResultBLOB(residual);
@@ -321,26 +330,26 @@ TEST_F(TabulonWalk, MaterialTreesAreWalkedWhileTheirParentsAreWalked) {
       EXPECT_EQ(AGuid, TGUID{});
     }
     Api.EnumerateChildMaterials(static_cast<std::int64_t>(AId), [&](TDBId AChild, const std::string& AChildName,
-                                                                     const TGUID&, std::uint64_t, TDBId AChildParent) {
+                                                                    const TGUID&, std::uint64_t, TDBId AChildParent) {
       EXPECT_EQ(AChildParent, AId);
       seen.push_back(AChildName);
-      Api.EnumerateChildMaterials(static_cast<std::int64_t>(AChild),
-                                  [&](TDBId, const std::string& AName2, const TGUID&, std::uint64_t, TDBId) {
-                                    seen.push_back(AName2);
-                                  });
+      Api.EnumerateChildMaterials(
+          static_cast<std::int64_t>(AChild),
+          [&](TDBId, const std::string& AName2, const TGUID&, std::uint64_t, TDBId) { seen.push_back(AName2); });
     });
   });
   EXPECT_EQ(seen, (std::vector<std::string>{"NULL_MATERIAL", "Sand", "Sand (drained)", "Sand (drained, dense)", "Clay",
                                             "Plate material"}));
   std::vector<std::tuple<TDBId, TDBId, TDBId>> parameters;
-  Api.EnumerateMaterialParameters(P.Materials[1], [&](std::uint64_t AMaterial, TDBId AType, TDBId AInterpretation,
-                                                      TDBId AData) {
-    EXPECT_EQ(AMaterial, P.Materials[1]);
-    parameters.emplace_back(AType, AInterpretation, AData);
-  });
+  Api.EnumerateMaterialParameters(P.Materials[1],
+                                  [&](std::uint64_t AMaterial, TDBId AType, TDBId AInterpretation, TDBId AData) {
+                                    EXPECT_EQ(AMaterial, P.Materials[1]);
+                                    parameters.emplace_back(AType, AInterpretation, AData);
+                                  });
   ASSERT_EQ(parameters.size(), 1u);
   EXPECT_EQ(std::get<0>(parameters[0]), ToDatabaseId(mptLGC_MaterialIndex));
-  EXPECT_EQ(Api.GetMaterialParameterDataId(P.Materials[1], ToDatabaseId(mptLGC_MaterialIndex)), std::get<2>(parameters[0]));
+  EXPECT_EQ(Api.GetMaterialParameterDataId(P.Materials[1], ToDatabaseId(mptLGC_MaterialIndex)),
+            std::get<2>(parameters[0]));
   TDBId interpretation = 0;
   const auto index = Api.GetMaterialParameterData(std::get<2>(parameters[0]), interpretation);
   EXPECT_EQ(interpretation, ToDatabaseId(diUnsignedInt64));
@@ -371,8 +380,8 @@ TEST(TabulonWalkIdentity, MissingIdentificationsBecomeGuidsOfTheRowTheSameOnEver
   const TDBId project = api.InsertProject("");
   const TDBId mesh = api.InsertMesh(3, 1, project, std::vector<double>{0, 0, 0});
   const TDBId type = api.InsertMeshComponentType("Node", ToDatabaseId(metNodeOrder0), ToDatabaseId(imtNoIntegration));
-  const TDBId entity =
-      api.InsertMeshEntity("Point", ToDatabaseId(crInput), mesh, type, 1, ToDatabaseId(appFullElement), std::vector<std::uint64_t>{1});
+  const TDBId entity = api.InsertMeshEntity("Point", ToDatabaseId(crInput), mesh, type, 1, ToDatabaseId(appFullElement),
+                                            std::vector<std::uint64_t>{1});
   const TDBId feature = api.InsertStagedUserFeature("Load", TGUID{}, entity, ToDatabaseId(mstLoad));
   auto projectGuid = [&] {
     TGUID guid;
@@ -381,7 +390,8 @@ TEST(TabulonWalkIdentity, MissingIdentificationsBecomeGuidsOfTheRowTheSameOnEver
   };
   auto featureGuid = [&] {
     TGUID guid;
-    api.EnumerateStagedUserFeaturesOfMesh(mesh, [&](TDBId, const std::string&, const TGUID& AGuid, TDBId, TDBId) { guid = AGuid; });
+    api.EnumerateStagedUserFeaturesOfMesh(
+        mesh, [&](TDBId, const std::string&, const TGUID& AGuid, TDBId, TDBId) { guid = AGuid; });
     return guid;
   };
   EXPECT_EQ(projectGuid(), TSQLiteApi::GuidFromRowId(1, project));

@@ -205,9 +205,7 @@ int TQtImageCanvas::TextWidth(const std::string& AText) {
   return metrics.horizontalAdvance(QString::fromUtf8(AText.data(), static_cast<qsizetype>(AText.size())));
 }
 
-int TQtImageCanvas::TextHeight(const std::string&) {
-  return QFontMetrics(MakeFont(FFontHeight, FFontStyle)).height();
-}
+int TQtImageCanvas::TextHeight(const std::string&) { return QFontMetrics(MakeFont(FFontHeight, FFontStyle)).height(); }
 
 void TQtImageCanvas::Draw(int X, int Y, const TRenderBitmap& ABitmap) {
   const QImage image = ToQImage(ABitmap);

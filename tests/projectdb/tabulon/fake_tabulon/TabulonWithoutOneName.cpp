@@ -6,5 +6,6 @@
 // The left-out name is exported under another name, which nobody looks for.
 #define nextGlobalResult stand_in_left_out_nextGlobalResult
 
-#define STAND_IN_ENTRY(name) extern "C" __attribute__((visibility("default"))) void name() {}
+#define STAND_IN_ENTRY(name) \
+  extern "C" __attribute__((visibility("default"))) void name() {}
 TABULON_ENTRY_POINTS(STAND_IN_ENTRY)
