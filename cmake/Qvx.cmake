@@ -58,6 +58,13 @@ endif()
 # one change hides the next one.
 option(QVX_WERROR "Treat compiler warnings as errors" ON)
 set(QVX_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wnon-virtual-dtor -Wsuggest-override)
+# g++ 12 and 13 report overlapping copies inside libstdc++'s string concatenation
+# at -O3, the Release level (a false positive of their -Wrestrict); other builds and
+# compilers keep the warning.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 14)
+  list(APPEND QVX_WARNINGS $<$<CONFIG:Release>:-Wno-restrict>)
+endif()
 if(QVX_WERROR)
   list(APPEND QVX_WARNINGS -Werror)
 endif()
