@@ -15,10 +15,8 @@ namespace qvx {
 
 namespace materials_plate {
 
-// Isotropy: the same value within this relative or absolute tolerance.
-constexpr double kIsotropyTolerance = 1e-8;
-// A first M-K segment, or a check of the M-K table, within this tolerance.
-constexpr double kMKTolerance = 1e-10;
+// A section factor within this of 0 counts as none.
+constexpr double kSectionTolerance = 1e-10;
 // The text of an M-K diagram when none is given.
 const std::string& defaultMKText() {
   static const std::string text(ParameterInfoArray[ppElastoplasticMK].UserDescription);
@@ -107,8 +105,8 @@ void TMatPlate2D::InitializeMaterialProps() {
   initialValue(ppMp, kUnlimitedMoment);
   SetElasticityType(esElastic);
   OfferElasticityValues({esElastic, esElastoPlastic, esElastoPlasticMK});
-  if (auto* text = propertyOf<TIPText>(ppElastoplasticMK)) text->SetValue(text->PropertyCaption());
-  if (TIPElastoplasticMKTable* table = MKTable()) table->SetValues({0.0, 0.0, 1.0, 1000.0});
+  setTextToCaption(ppElastoplasticMK, ppElastoplasticMK, false);
+  setTableRows(ppElastoplasticMKTable, {0.0, 0.0, 1.0, 1000.0});
 }
 
 void TMatPlate2D::updateStiffness(TMatPropKind T, bool AMK) {
@@ -190,9 +188,7 @@ void TMatPlate2D::DoUpdateParameters(TMatPropKind T) {
   setReadOnly(ppElastoplasticMK, !mk);
   setPublished(ppElastoplasticMKTable, mk);
   setReadOnly(ppElastoplasticMKTable, !mk);
-  if (T == ppElastoplasticMK)
-    if (auto* text = propertyOf<TIPText>(ppElastoplasticMK); text && text->GetValue().empty())
-      text->SetValue(text->PropertyCaption());
+  if (T == ppElastoplasticMK) setTextToCaption(ppElastoplasticMK, ppElastoplasticMK, true);
 
   setVisible(ppRayleighAlpha, true);
   setVisible(ppRayleighBeta, true);
@@ -200,20 +196,12 @@ void TMatPlate2D::DoUpdateParameters(TMatPropKind T) {
 
 bool TMatPlate2D::_Validate(const TValidateEventFunc& AValidateEventFunc, bool& AContinueValidating) {
   bool result = inherited::_Validate(AValidateEventFunc, AContinueValidating);
-  const auto check = [&](bool ACondition, TMatPropKind AKind, std::string_view AProblem, std::string_view AAdvice) {
-    ReportIssue(ACondition, AKind, AProblem, TranslateText(AAdvice), AValidateEventFunc, AContinueValidating, result);
-  };
+  const TChecks check{AValidateEventFunc, AContinueValidating, result};
   check(IsNotPositive(value(ppEAy)), ppEAy, "Normal stiffness is zero!", "Enter proper EA value.");
   check(IsNotPositive(value(ppEI)), ppEI, "Flexural rigidity is zero or negative!", "Enter proper EI value.");
   check(IsNotPositive(value(ppMp)), ppMp, "Strength is zero or negative!", "Enter proper maximum moment.");
   // The diagram is checked whatever the material type.
-  if (TIPElastoplasticMKTable* table = MKTable()) {
-    bool hasError = false;
-    std::string message;
-    table->ValidateValues(hasError, message, kMKTolerance);
-    ReportIssue(hasError, ppElastoplasticMK, "M-K table contains invalid values!", message, AValidateEventFunc,
-                AContinueValidating, result);
-  }
+  check.Table(true, MKTable(), ppElastoplasticMK, "M-K table contains invalid values!");
   return result;
 }
 
@@ -339,7 +327,7 @@ void TMatPlate3D::DoUpdateParameters(TMatPropKind T) {
   const double mp11 = value(ppW11) * value(ppSigy11);
   const double mp22 = value(ppW22) * value(ppSigy22);
   const double c = std::sqrt(3.0) / 6.0 * d * d;
-  const bool hasSection = !MatSameValue(c, 0.0, kMKTolerance);
+  const bool hasSection = !MatSameValue(c, 0.0, kSectionTolerance);
   const double f1 = hasSection ? mp11 / c : 0.0;
   const double f2 = hasSection ? mp22 / c : 0.0;
   setValue(ppNp1eq, d * f1);
@@ -358,9 +346,7 @@ void TMatPlate3D::DoUpdateParameters(TMatPropKind T) {
 
 bool TMatPlate3D::_Validate(const TValidateEventFunc& AValidateEventFunc, bool& AContinueValidating) {
   bool result = inherited::_Validate(AValidateEventFunc, AContinueValidating);
-  const auto check = [&](bool ACondition, TMatPropKind AKind, std::string_view AProblem, std::string_view AAdvice) {
-    ReportIssue(ACondition, AKind, AProblem, TranslateText(AAdvice), AValidateEventFunc, AContinueValidating, result);
-  };
+  const TChecks check{AValidateEventFunc, AContinueValidating, result};
   const double e1 = value(ppExx);
   const double e2 = value(ppEyy);
   check(IsNotPositive(value(ppD)), ppD, "Thickness is zero!", "Enter proper Thickness value.");
@@ -379,9 +365,7 @@ bool TMatPlate3D::_Validate(const TValidateEventFunc& AValidateEventFunc, bool& 
 
 bool TMatPlate3D::ValidateYieldParameters(const TValidateEventFunc& AValidateEventFunc, bool& AContinueValidating) {
   bool result = true;
-  const auto check = [&](bool ACondition, TMatPropKind AKind, std::string_view AProblem, std::string_view AAdvice) {
-    ReportIssue(ACondition, AKind, AProblem, TranslateText(AAdvice), AValidateEventFunc, AContinueValidating, result);
-  };
+  const TChecks check{AValidateEventFunc, AContinueValidating, result};
   const bool isotropic = IsIsoTropic();
   check(IsNotPositive(value(ppSigy11)), ppSigy11, "Yield stress σy,11 is zero", "Enter proper value for yield stress.");
   check(IsNotPositive(value(ppW11)), ppW11, "W11 is zero", "Enter proper value for W11.");
@@ -423,17 +407,6 @@ void TMatPlate3DWithXYLists::DoUpdateParameters(TMatPropKind ATriggeringParamete
   for (TMatPropKind kind : kPlate3DXYListKinds) setPublished(kind, false);
 }
 
-namespace {
-
-void setDirection(TQvxMaterial& AMaterial, double AX, double AY, double AZ) {
-  const std::pair<TMatPropKind, double> components[] = {{ppNormalX, AX}, {ppNormalY, AY}, {ppNormalZ, AZ}};
-  for (const auto& [kind, value] : components)
-    if (auto* component = dynamic_cast<TIPDouble*>(AMaterial.GetIntrinsicPropertyByEnum(kind)))
-      component->SetValue(value);
-}
-
-}  // namespace
-
 void TMatWall::ConstructCreate(TQvxObjectManager* AObjectManager) {
   inherited::ConstructCreate(AObjectManager);
   FNameOfMaterial = "Wall";
@@ -441,7 +414,7 @@ void TMatWall::ConstructCreate(TQvxObjectManager* AObjectManager) {
 
 void TMatWall::InitializeMaterialProps() {
   inherited::InitializeMaterialProps();
-  setDirection(*this, 0.0, 1.0, 0.0);
+  setDirection(0.0, 1.0, 0.0);
 }
 
 void TMatFloor::ConstructCreate(TQvxObjectManager* AObjectManager) {
@@ -451,7 +424,7 @@ void TMatFloor::ConstructCreate(TQvxObjectManager* AObjectManager) {
 
 void TMatFloor::InitializeMaterialProps() {
   inherited::InitializeMaterialProps();
-  setDirection(*this, 1.0, 0.0, 0.0);
+  setDirection(1.0, 0.0, 0.0);
 }
 
 }  // namespace qvx

@@ -3,9 +3,12 @@
 #include "core/HiddenSettings.h"
 #include "core/Translate.h"
 #include "materials/classic/MaterialClient.h"
+#include "objects/QvxAdvancedTables.h"
 #include "materials/classic/MaterialTableProperties.h"
 #include "objects/QvxIPEnumerationTyped.h"
+#include "objects/QvxIPObjects.h"
 #include "objects/QvxIPScalars.h"
+#include "objects/QvxIPTexts.h"
 #include "objects/QvxBaseClasses.h"
 #include "runtime/TryFinally.h"
 
@@ -95,12 +98,27 @@ void TMatNonSoil::OfferElasticityValues(const std::vector<TElasticitySetting>& A
   WithChoicesSnapshot(*this, [&] { choice->EnableValuesExclusively(ordinals); });
 }
 
-void TMatNonSoil::ReportIssue(bool ACondition, TMatPropKind AKind, std::string_view AProblem,
+void TMatNonSoil::ReportIssue(bool ACondition, TMatPropKind AKind, const std::string& AProblem,
                               const std::string& AAdvice, const TValidateEventFunc& AValidateEventFunc,
                               bool& AContinueValidating, bool& AResult) {
   if (!ACondition) return;
-  ReportValidationIssue(true, veError, TranslateText(AProblem) + "\r\n" + AAdvice, AValidateEventFunc, AKind,
-                        AContinueValidating, AResult);
+  ReportValidationIssue(true, veError, AProblem + "\r\n" + AAdvice, AValidateEventFunc, AKind, AContinueValidating,
+                        AResult);
+}
+
+void TMatNonSoil::TChecks::operator()(bool ACondition, TMatPropKind AKind, std::string_view AProblem,
+                                      std::string_view AAdvice) const {
+  if (ACondition) ReportIssue(true, AKind, TranslateText(AProblem), TranslateText(AAdvice), Func, Continue, Result);
+}
+
+void TMatNonSoil::TChecks::Table(bool AApplies, TQvxIntrinsicProperty* ATable, TMatPropKind AKind,
+                                 std::string_view AProblem) const {
+  auto* table = dynamic_cast<TIPElastoplasticTable*>(ATable);
+  if (!AApplies || !table) return;
+  bool hasError = false;
+  std::string message;
+  table->ValidateValues(hasError, message, kTableTolerance);
+  ReportIssue(hasError, AKind, TranslateText(AProblem), message, Func, Continue, Result);
 }
 
 void TMatNonSoil::setValue(TMatPropKind AKind, double AValue) {
@@ -131,6 +149,33 @@ void TMatNonSoil::setReadOnly(TMatPropKind AKind, bool AReadOnly) {
   if (TQvxIntrinsicProperty* property = GetIntrinsicPropertyByEnum(AKind)) property->SetReadOnly(AReadOnly);
 }
 
+void TMatNonSoil::setTextToCaption(TMatPropKind AKind, TMatPropKind ACaptionKind, bool AOnlyWhenEmpty) {
+  auto* text = propertyOf<TIPText>(AKind);
+  TQvxIntrinsicProperty* captioned = GetIntrinsicPropertyByEnum(ACaptionKind);
+  if (text && captioned && (!AOnlyWhenEmpty || text->GetValue().empty())) text->SetValue(captioned->PropertyCaption());
+}
+
+void TMatNonSoil::setTableRows(TMatPropKind AKind, std::initializer_list<double> AValues) {
+  TQvxIntrinsicProperty* property = GetIntrinsicPropertyByEnum(AKind);
+  if (auto* list = dynamic_cast<TIPTable*>(property)) list->SetValues(AValues);
+  if (auto* table = dynamic_cast<TIPAdvancedTableDoubles*>(property)) table->SetValues(AValues);
+}
+
+std::vector<double> TMatNonSoil::TableValues(const TIPAdvancedTableDoubles& ATable) {
+  std::vector<double> values;
+  const std::int32_t columns = ATable.ColumnCount();
+  values.reserve(static_cast<std::size_t>(ATable.RowCount()) * static_cast<std::size_t>(columns > 0 ? columns : 0));
+  for (std::int32_t row = 0; row < ATable.RowCount(); ++row)
+    for (std::int32_t column = 0; column < columns; ++column) values.push_back(ATable.GetValue(column, row));
+  return values;
+}
+
+void TMatNonSoil::setDirection(double AX, double AY, double AZ) {
+  const std::pair<TMatPropKind, double> components[] = {{ppNormalX, AX}, {ppNormalY, AY}, {ppNormalZ, AZ}};
+  for (const auto& [kind, component] : components)
+    if (auto* property = propertyOf<TIPDouble>(kind)) property->SetValue(component);
+}
+
 bool TMatNonSoil::booleanValue(TMatPropKind AKind) {
   auto* flag = propertyOf<TIPBoolean>(AKind);
   return flag && flag->GetValue();
@@ -138,120 +183,6 @@ bool TMatNonSoil::booleanValue(TMatPropKind AKind) {
 
 void TMatNonSoil::setBooleanValue(TMatPropKind AKind, bool AValue) {
   if (auto* flag = propertyOf<TIPBoolean>(AKind)) flag->SetValue(AValue);
-}
-
-// ---------------------------------------------------------------------------
-// The kinds without sets of their own yet
-
-namespace {
-
-// The area among the thermal values, shown in 2D models (geogrids, anchors).
-void showThermalArea(TMatNonSoil& ASet, TMatPropKind ATriggeringParameter) {
-  if (ATriggeringParameter != ppInitialize || !ASet.ThermalParametersEnabled()) return;
-  if (TMatParameter* area = ASet.GetParameter(ppA)) {
-    area->SetVisible(true);
-    area->SetEditable(true);
-  }
-}
-
-}  // namespace
-
-TQvxIntrinsicPropertyDeclarationList* TMatGeoGrid::CreateIntrinsicPropertyDeclarations(
-    const TQvxObservableObjectClass& Self) {
-  TQvxIntrinsicPropertyDeclarationList* list = inherited::CreateIntrinsicPropertyDeclarations(Self);
-  AddElasticityDeclaration(list);
-  return list;
-}
-
-void TMatGeoGrid::ConstructCreate(TQvxObjectManager* AObjectManager) {
-  inherited::ConstructCreate(AObjectManager);
-  FNameOfMaterial = "Geogrid";
-}
-
-void TMatGeoGrid::InitializeMaterialProps() {
-  inherited::InitializeMaterialProps();
-  OfferElasticityValues({esElastic, esElastoPlastic, esElastoPlasticNEps, esViscoElastic});
-}
-
-void TMatGeoGrid::UpdateThermalParameters(TMatPropKind ATriggeringParameter) {
-  inherited::UpdateThermalParameters(ATriggeringParameter);
-  showThermalArea(*this, ATriggeringParameter);
-}
-
-TQvxIntrinsicPropertyDeclarationList* TMatAnchor::CreateIntrinsicPropertyDeclarations(
-    const TQvxObservableObjectClass& Self) {
-  TQvxIntrinsicPropertyDeclarationList* list = inherited::CreateIntrinsicPropertyDeclarations(Self);
-  AddElasticityDeclaration(list);
-  return list;
-}
-
-void TMatAnchor::ConstructCreate(TQvxObjectManager* AObjectManager) {
-  inherited::ConstructCreate(AObjectManager);
-  FNameOfMaterial = "Anchor";
-}
-
-void TMatAnchor::InitializeMaterialProps() {
-  inherited::InitializeMaterialProps();
-  OfferElasticityValues({esElastic, esElastoPlastic, esElstPlstcWithResidualStrength});
-}
-
-void TMatAnchor::UpdateThermalParameters(TMatPropKind ATriggeringParameter) {
-  inherited::UpdateThermalParameters(ATriggeringParameter);
-  showThermalArea(*this, ATriggeringParameter);
-}
-
-TQvxIntrinsicPropertyDeclarationList* TMatGroundAnchor::CreateIntrinsicPropertyDeclarations(
-    const TQvxObservableObjectClass& Self) {
-  TQvxIntrinsicPropertyDeclarationList* list = inherited::CreateIntrinsicPropertyDeclarations(Self);
-  AddElasticityDeclaration(list);
-  return list;
-}
-
-void TMatGroundAnchor::ConstructCreate(TQvxObjectManager* AObjectManager) {
-  inherited::ConstructCreate(AObjectManager);
-  FNameOfMaterial = "Ground anchor";
-}
-
-void TMatGroundAnchor::InitializeMaterialProps() {
-  inherited::InitializeMaterialProps();
-  OfferElasticityValues({esElastic, esElastoPlastic});
-}
-
-void TMatSpring::ConstructCreate(TQvxObjectManager* AObjectManager) {
-  inherited::ConstructCreate(AObjectManager);
-  FNameOfMaterial = "Spring";
-}
-
-TQvxIntrinsicPropertyDeclarationList* TMatBeamWithPredefinedTypes::CreateIntrinsicPropertyDeclarations(
-    const TQvxObservableObjectClass& Self) {
-  TQvxIntrinsicPropertyDeclarationList* list = inherited::CreateIntrinsicPropertyDeclarations(Self);
-  AddElasticityDeclaration(list);
-  return list;
-}
-
-void TMatBeamWithPredefinedTypes::InitializeMaterialProps() {
-  inherited::InitializeMaterialProps();
-  OfferElasticityValues({esElastic, esElastoPlastic});
-}
-
-void TMatBeam::ConstructCreate(TQvxObjectManager* AObjectManager) {
-  inherited::ConstructCreate(AObjectManager);
-  FNameOfMaterial = "Beam";
-}
-
-void TMatEmbeddedPile::ConstructCreate(TQvxObjectManager* AObjectManager) {
-  inherited::ConstructCreate(AObjectManager);
-  FNameOfMaterial = MaterialClassType().GetMaterialTypeName();
-}
-
-void TMatEmbeddedPile2D::ConstructCreate(TQvxObjectManager* AObjectManager) {
-  inherited::ConstructCreate(AObjectManager);
-  FNameOfMaterial = MaterialClassType().GetMaterialTypeName();
-}
-
-void TMatEmbeddedPile2D::InitializeMaterialProps() {
-  inherited::InitializeMaterialProps();
-  OfferElasticityValues({esElastic, esElastoPlastic, esElastoPlasticMK});
 }
 
 // ---------------------------------------------------------------------------

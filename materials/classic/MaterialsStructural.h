@@ -8,21 +8,22 @@
 // shapes: the material type choice, updates that run the base's step first, and
 // validation that reports through the caller's event function.
 //
-// The plates are complete here. The geogrid, anchor, spring, beam and embedded
-// beam classes carry their names, their thermal behaviour and their material type
-// choice; their own parameters come with their sets.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "materials/classic/MaterialEnumerations.h"
 #include "materials/classic/QvxMaterials.h"
+#include "objects/QvxIPEnumerationTyped.h"
 
 namespace qvx {
 
 class TIPBoolean;
+class TIPTable;
+class TIPAdvancedTableDoubles;
 class TIPElastoplasticMKTable;
 
 // The constants that stand for an unlimited strength (presentation values).
@@ -55,13 +56,45 @@ protected:
   // The copy runs as one update and tells observers once.
   void DoAssign(TQvxObject* ASource) override;
 
-  // One check of the family: on ACondition an error of the kind, with the
-  // translated problem and advice texts on two lines.
-  static void ReportIssue(bool ACondition, TMatPropKind AKind, std::string_view AProblem, const std::string& AAdvice,
+  // The value of an enumeration property by its ordinal (0 when the set lacks it).
+  template <class E>
+  E enumValue(TMatPropKind AKind) {
+    auto* choice = propertyOf<TIPEnumerationTyped<E>>(AKind);
+    return choice ? choice->GetValue() : E{};
+  }
+  template <class E>
+  void setEnumValue(TMatPropKind AKind, E AValue) {
+    if (auto* choice = propertyOf<TIPEnumerationTyped<E>>(AKind)) choice->SetValue(AValue);
+  }
+  // The text := the caption of ACaptionKind's property (when the text is empty, or always).
+  void setTextToCaption(TMatPropKind AKind, TMatPropKind ACaptionKind, bool AOnlyWhenEmpty);
+  // The direction vector (ppNormalX, ppNormalY, ppNormalZ) of sets that have one.
+  void setDirection(double AX, double AY, double AZ);
+  // A table's cells row by row.
+  static std::vector<double> TableValues(const TIPAdvancedTableDoubles& ATable);
+  // A table's rows as (x, y) pairs, row by row.
+  void setTableRows(TMatPropKind AKind, std::initializer_list<double> AValues);
+
+  // One check of the family: on ACondition an error of the kind, the problem and
+  // advice texts (translated and formatted already) on two lines.
+  static void ReportIssue(bool ACondition, TMatPropKind AKind, const std::string& AProblem, const std::string& AAdvice,
                           const TValidateEventFunc& AValidateEventFunc, bool& AContinueValidating, bool& AResult);
+  // The checks of a class: Check(condition, kind, problem, advice) with literal texts, translated.
+  struct TChecks {
+    const TValidateEventFunc& Func;
+    bool& Continue;
+    bool& Result;
+    void operator()(bool ACondition, TMatPropKind AKind, std::string_view AProblem, std::string_view AAdvice) const;
+    // A table's own check (tolerance 1e-10), reported with its own message as advice.
+    void Table(bool AApplies, TQvxIntrinsicProperty* ATable, TMatPropKind AKind, std::string_view AProblem) const;
+  };
   // A value the checks take as missing: not above 1e-10 (negative values too).
   static bool IsNotPositive(double AValue) { return !(AValue > kNotPositiveTolerance); }
   static constexpr double kNotPositiveTolerance = 1e-10;
+  // The tolerance of the tables' own checks.
+  static constexpr double kTableTolerance = 1e-10;
+  // Isotropy tests: the same value within this relative or absolute tolerance.
+  static constexpr double kIsotropyTolerance = 1e-8;
 
   // The choice of material type, offering exactly AValues.
   void OfferElasticityValues(const std::vector<TElasticitySetting>& AValues);
@@ -200,8 +233,12 @@ protected:
 };
 
 // ---------------------------------------------------------------------------
-// The other kinds: names, thermal behaviour and material type choice
+// Geogrids
 
+// A membrane in tension: EA1 and EA2, GA in 3D models, and by material type the
+// plastic forces Np1 and Np2, an N-ε diagram per direction, or visco-elastic
+// short- and long-term stiffnesses. An isotropic geogrid keeps direction 2 equal
+// to direction 1.
 class TMatGeoGrid : public TMatNonSoil {
   QVX_METACLASS(TMatGeoGrid, TMatNonSoil)
 
@@ -215,12 +252,27 @@ public:
   bool HasThermalArea() const override { return true; }
   // Also shows the area in 2D models.
   void UpdateThermalParameters(TMatPropKind ATriggeringParameter) override;
+  // The smaller axial stiffness, halved.
+  double GetDefaultShearStiffness() const;
+  // "EA" and "Np" (any case) name the first direction's properties, as older
+  // commands and stored lists use them.
+  TQvxIntrinsicProperty* GetIntrinsicPropertyByName(const std::string& AName) override;
+
+  bool IsIsotropic() { return booleanValue(ppIsIsotropic); }
+  void SetIsIsotropic(bool AValue) { setBooleanValue(ppIsIsotropic, AValue); }
 
 protected:
   void ConstructCreate(TQvxObjectManager* AObjectManager) override;
+  bool _Validate(const TValidateEventFunc& AValidateEventFunc, bool& AContinueValidating) override;
   void InitializeMaterialProps() override;
+  void DoUpdateParameters(TMatPropKind ATriggeringParameter) override;
 };
 
+// ---------------------------------------------------------------------------
+// Anchors, ground anchors, springs
+
+// A two-node spring of axial stiffness EA at a spacing out of plane, elastic or
+// elastoplastic (with residual strengths); forces are also kept per unit spacing.
 class TMatAnchor : public TMatNonSoil {
   QVX_METACLASS(TMatAnchor, TMatNonSoil)
 
@@ -233,10 +285,15 @@ public:
   bool HasThermalArea() const override { return true; }
   // Also shows the area in 2D models.
   void UpdateThermalParameters(TMatPropKind ATriggeringParameter) override;
+  // The per-length value := the total / spacing when the spacing is positive
+  // (beyond 1e-5); otherwise it keeps its value.
+  void UpdatePerLengthValue(TMatPropKind APerLengthKind, TMatPropKind ATotalKind);
 
 protected:
   void ConstructCreate(TQvxObjectManager* AObjectManager) override;
+  bool _Validate(const TValidateEventFunc& AValidateEventFunc, bool& AContinueValidating) override;
   void InitializeMaterialProps() override;
+  void DoUpdateParameters(TMatPropKind ATriggeringParameter) override;
 };
 
 class TMatAnchor2D : public TMatAnchor {
@@ -244,15 +301,23 @@ class TMatAnchor2D : public TMatAnchor {
 
 public:
   static std::string GetObjectTypeName(const TQvxObjectClass&) { return "AnchorMat2D"; }
+
+protected:
+  bool _Validate(const TValidateEventFunc& AValidateEventFunc, bool& AContinueValidating) override;
 };
 
+// In 3D models the spacing is 1 and locked.
 class TMatAnchor3D : public TMatAnchor {
   QVX_METACLASS(TMatAnchor3D, TMatAnchor)
 
 public:
   static std::string GetObjectTypeName(const TQvxObjectClass&) { return "AnchorMat3D"; }
+
+protected:
+  void DoUpdateParameters(TMatPropKind ATriggeringParameter) override;
 };
 
+// A circular bar: EA, strength, E, diameter (area and inertias follow) and skin resistances.
 class TMatGroundAnchor : public TMatNonSoil {
   QVX_METACLASS(TMatGroundAnchor, TMatNonSoil)
 
@@ -265,23 +330,37 @@ public:
 
 protected:
   void ConstructCreate(TQvxObjectManager* AObjectManager) override;
+  bool _Validate(const TValidateEventFunc& AValidateEventFunc, bool& AContinueValidating) override;
   void InitializeMaterialProps() override;
+  void DoUpdateParameters(TMatPropKind ATriggeringParameter) override;
 };
 
-// Springs have no material type.
+// A linear (EA/L) or non-linear (force against displacement) spring; no material type.
 class TMatSpring : public TMatNonSoil {
   QVX_METACLASS(TMatSpring, TMatNonSoil)
 
 public:
+  static TQvxIntrinsicPropertyDeclarationList* CreateIntrinsicPropertyDeclarations(
+      const TQvxObservableObjectClass& Self);
   static std::string GetObjectTypeName(const TQvxObjectClass&) { return "SpringMat"; }
   static std::string GetMaterialTypeName(const TQvxMaterialClass&) { return "Spring"; }
   static std::string GetMaterialGroupName(const TQvxMaterialClass&) { return "Springs"; }
 
+  bool IsLinear() { return booleanValue(ppIsLinear); }
+
 protected:
   void ConstructCreate(TQvxObjectManager* AObjectManager) override;
+  bool _Validate(const TValidateEventFunc& AValidateEventFunc, bool& AContinueValidating) override;
+  void InitializeMaterialProps() override;
+  void DoUpdateParameters(TMatPropKind ATriggeringParameter) override;
 };
 
-// The abstract base of beams and embedded beams.
+// ---------------------------------------------------------------------------
+// Beams and embedded beams
+
+// The abstract base of beams and embedded beams: a section typed in or computed
+// from one of four predefined shapes, and for elastoplastic beams a yield stress,
+// a critical direction and an equivalent rectangular section.
 class TMatBeamWithPredefinedTypes : public TMatNonSoil {
   QVX_METACLASS(TMatBeamWithPredefinedTypes, TMatNonSoil)
 
@@ -289,48 +368,103 @@ public:
   static TQvxIntrinsicPropertyDeclarationList* CreateIntrinsicPropertyDeclarations(
       const TQvxObservableObjectClass& Self);
 
+  TBeamType BeamType();
+  void SetBeamType(TBeamType AValue);
+  TPredefinedBeamType PredefinedBeamType();
+  void SetPredefinedBeamType(TPredefinedBeamType AValue);
+  TCriticalDirection CriticalDirection();
+  void SetCriticalDirection(TCriticalDirection AValue);
+  double YieldStress() const { return value(ppSigy); }
+  void SetYieldStress(double AValue) { SetParameterValue(ppSigy, AValue); }
+
+  // The section of a predefined shape (A, Iyy, Izz, W2, W3), then the strength
+  // values. EConvertError-like failure for a shape outside the four: "Unknown
+  // predefined beam type: %d".
+  void UpdatePredefinedGeometry();
+
 protected:
+  void ConstructCreate(TQvxObjectManager* AObjectManager) override;
+  bool _Validate(const TValidateEventFunc& AValidateEventFunc, bool& AContinueValidating) override;
   void InitializeMaterialProps() override;
+  void DoUpdateParameters(TMatPropKind ATriggeringParameter) override;
+
+  // The strength parameters of the class (made once, after the dimensions).
+  virtual void AddStrengthParameters();
+  // The equivalent section and the strength parameters' states.
+  virtual void UpdateStrengthParameters();
+  virtual bool ValidateStrengthParameters(const TValidateEventFunc& AValidateEventFunc, bool& AContinueValidating);
+  bool ValidateGeometry(const TValidateEventFunc& AValidateEventFunc, bool& AContinueValidating);
+  // Offers exactly these predefined shapes.
+  void OfferPredefinedShapes(const std::vector<TPredefinedBeamType>& AShapes);
 };
 
+// The beam of 3D models.
 class TMatBeam : public TMatBeamWithPredefinedTypes {
   QVX_METACLASS(TMatBeam, TMatBeamWithPredefinedTypes)
 
 public:
+  static TQvxIntrinsicPropertyDeclarationList* CreateIntrinsicPropertyDeclarations(
+      const TQvxObservableObjectClass& Self);
   static std::string GetObjectTypeName(const TQvxObjectClass&) { return "BeamMat"; }
   static std::string GetMaterialTypeName(const TQvxMaterialClass&) { return "Beam"; }
   static std::string GetMaterialGroupName(const TQvxMaterialClass&) { return "Beams"; }
 
 protected:
   void ConstructCreate(TQvxObjectManager* AObjectManager) override;
+  void InitializeMaterialProps() override;
+  void DoUpdateParameters(TMatPropKind ATriggeringParameter) override;
 };
 
-// Embedded beams never carry thermal values.
+// A beam running through soil elements: the beam section with skin and base
+// resistance. Embedded beams never carry thermal values.
 class TMatEmbeddedPile : public TMatBeamWithPredefinedTypes {
   QVX_METACLASS(TMatEmbeddedPile, TMatBeamWithPredefinedTypes)
 
 public:
+  static TQvxIntrinsicPropertyDeclarationList* CreateIntrinsicPropertyDeclarations(
+      const TQvxObservableObjectClass& Self);
   static std::string GetObjectTypeName(const TQvxObjectClass&) { return "EmbeddedBeamMat"; }
   static std::string GetMaterialTypeName(const TQvxMaterialClass&) { return "Embedded beam"; }
   static std::string GetMaterialGroupName(const TQvxMaterialClass&) { return "Embedded beams"; }
 
   bool ThermalParametersEnabled() const override { return false; }
-
-protected:
-  void ConstructCreate(TQvxObjectManager* AObjectManager) override;
-};
-
-class TMatEmbeddedPile2D : public TMatEmbeddedPile {
-  QVX_METACLASS(TMatEmbeddedPile2D, TMatEmbeddedPile)
-
-public:
-  static std::string GetObjectTypeName(const TQvxObjectClass&) { return "EmbeddedBeam2DMat"; }
-  static std::string GetMaterialTypeName(const TQvxMaterialClass&) { return "Embedded beam row"; }
-  static std::string GetMaterialGroupName(const TQvxMaterialClass&) { return "Embedded beam row"; }
+  TSkinResistance SkinResistanceType();
+  void SetSkinResistanceType(TSkinResistance AValue);
+  bool IsNonLinear() { return SkinResistanceType() == ipsrMultiLinear; }
 
 protected:
   void ConstructCreate(TQvxObjectManager* AObjectManager) override;
   void InitializeMaterialProps() override;
+  void DoUpdateParameters(TMatPropKind ATriggeringParameter) override;
+  // The parameters after the beam base's (the 2D row adds its own after these).
+  void addEmbeddedParameters();
+};
+
+// A row of embedded beams at a spacing out of plane (2D models).
+class TMatEmbeddedPile2D : public TMatEmbeddedPile {
+  QVX_METACLASS(TMatEmbeddedPile2D, TMatEmbeddedPile)
+
+public:
+  static TQvxIntrinsicPropertyDeclarationList* CreateIntrinsicPropertyDeclarations(
+      const TQvxObservableObjectClass& Self);
+  static std::string GetObjectTypeName(const TQvxObjectClass&) { return "EmbeddedBeam2DMat"; }
+  static std::string GetMaterialTypeName(const TQvxMaterialClass&) { return "Embedded beam row"; }
+  static std::string GetMaterialGroupName(const TQvxMaterialClass&) { return "Embedded beam row"; }
+
+  bool DefaultStiffnessFactors() { return booleanValue(ppDefaultStiffnessFactors); }
+  void SetDefaultStiffnessFactors(bool AValue) { setBooleanValue(ppDefaultStiffnessFactors, AValue); }
+  TLateralResistance LateralResistanceType();
+  // The interface stiffness factors from the spacing and the equivalent diameter.
+  void CalculateDefaultStiffnessFactors();
+
+protected:
+  void ConstructCreate(TQvxObjectManager* AObjectManager) override;
+  bool _Validate(const TValidateEventFunc& AValidateEventFunc, bool& AContinueValidating) override;
+  void InitializeMaterialProps() override;
+  void DoUpdateParameters(TMatPropKind ATriggeringParameter) override;
+  void AddStrengthParameters() override;
+  void UpdateStrengthParameters() override;
+  bool ValidateStrengthParameters(const TValidateEventFunc&, bool&) override { return true; }
 };
 
 // With the hidden setting "USE_LEGACY_MATERIALS" on, the twelve concrete

@@ -102,7 +102,7 @@ TEST(StructuralFamily, ThermalValuesFollowTheWorldDimensions) {
         EXPECT_EQ(visible(*set, kind), shown) << c.Name << " 3D " << is3D << " " << EnumName(kind);
         EXPECT_EQ(editable(*set, kind), shown) << c.Name << " 3D " << is3D << " " << EnumName(kind);
       }
-      ASSERT_EQ(set->GetParameter(ppA) != nullptr, c.HasArea) << c.Name;
+      ASSERT_EQ(set->HasThermalArea(), c.HasArea) << c.Name;
       if (c.HasArea) {
         EXPECT_EQ(visible(*set, ppA), shown) << c.Name << " 3D " << is3D;
       }
