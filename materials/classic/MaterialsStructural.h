@@ -147,7 +147,7 @@ public:
   void SetIsIsotropic(bool AValue) { setBooleanValue(ppIsIsotropic, AValue); }
   bool PreventPunching() { return booleanValue(ppPreventPunching); }
   void SetPreventPunching(bool AValue) { setBooleanValue(ppPreventPunching, AValue); }
-  TIPElastoplasticMKTable* MKTable() { return propertyOf<TIPElastoplasticMKTable>(ppElastoplasticMKTable); }
+  TIPElastoplasticMKTable* MKTable();
 
 protected:
   void ConstructCreate(TQvxObjectManager* AObjectManager) override;
