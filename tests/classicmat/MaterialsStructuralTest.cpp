@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -192,6 +193,28 @@ TEST(StructuralFamily, AStoppingValidationFunctionEndsTheChecks) {
   EXPECT_FALSE(plate->Validate(all.Func()));
   EXPECT_TRUE(all.Has(ppEAy));
   EXPECT_TRUE(all.Has(ppEI));
+}
+
+// Each class reads back what it stores: the positions of its record are its own.
+// The material type is set first, as a reader does (an elastic anchor holds
+// unlimited strengths whatever is stored).
+TEST(StructuralFamily, StoredRecordsReadBackForEveryClass) {
+  constexpr std::size_t kRecordLength = 16;
+  for (QvxPtr<TMatNonSoil>& set : MakeEachStructuralSet()) {
+    if (dynamic_cast<TMatAnchor*>(set.get())) set->SetElasticityType(esElstPlstcWithResidualStrength);
+    for (TMatParameter* parameter : set->MaterialParameters())
+      if (parameter->IndexInArray() >= 0)
+        set->SetParameterValue(parameter->ParameterType(), 2.0 + parameter->IndexInArray());
+    set->UpdateParameters(ppInitialize);  // as after loading (a 3D anchor's spacing is 1)
+    std::array<double, kRecordLength> saved{};
+    set->SaveToArrayOfDoubles(saved, nullptr);
+    QvxPtr<TMatNonSoil> copy = MetaClassAccess::Downcast<TMatNonSoil>(set->ClassType().Create(nullptr));
+    copy->SetElasticityType(set->ElasticityType());
+    copy->LoadFromArrayOfDoubles(saved, nullptr);
+    std::array<double, kRecordLength> again{};
+    copy->SaveToArrayOfDoubles(again, nullptr);
+    EXPECT_EQ(again, saved) << set->ClassType().GetObjectTypeName();
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -1,11 +1,12 @@
 // Structural classic material sets for tests: plates of 2D models read from the
 // ten values the legacy file stores, 3D plates, walls and floors with reference
-// values, and a guard that sets the material client's world dimensions for a test.
+// values, one set of every class, and a guard that sets the material client's world dimensions for a test.
 #pragma once
 
 #include <array>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "materials/classic/MaterialClient.h"
 #include "materials/classic/MaterialsStructural.h"
@@ -69,6 +70,24 @@ QvxPtr<TPlate> MakeReferencePlate3D(TQvxObjectManager* AObjectManager = nullptr)
                               {ppGyy, 12.5e6},
                               {ppGxy, 12.5e6}});
   return plate;
+}
+
+// One set of every structural class a material file can hold, made without object manager.
+inline std::vector<QvxPtr<TMatNonSoil>> MakeEachStructuralSet() {
+  std::vector<QvxPtr<TMatNonSoil>> sets;
+  sets.emplace_back(TMatPlate2D::Create(nullptr));
+  sets.emplace_back(TMatGeoGrid::Create(nullptr));
+  sets.emplace_back(TMatAnchor2D::Create(nullptr));
+  sets.emplace_back(TMatAnchor3D::Create(nullptr));
+  sets.emplace_back(TMatGroundAnchor::Create(nullptr));
+  sets.emplace_back(TMatSpring::Create(nullptr));
+  sets.emplace_back(TMatPlate3D::Create(nullptr));
+  sets.emplace_back(TMatWall::Create(nullptr));
+  sets.emplace_back(TMatFloor::Create(nullptr));
+  sets.emplace_back(TMatBeam::Create(nullptr));
+  sets.emplace_back(TMatEmbeddedPile::Create(nullptr));
+  sets.emplace_back(TMatEmbeddedPile2D::Create(nullptr));
+  return sets;
 }
 
 // The material client's world dimensions for the guard's lifetime.
