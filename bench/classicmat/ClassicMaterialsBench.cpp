@@ -8,13 +8,21 @@
 // Counters: bytes_per_element (the heap one material keeps once made and
 // filled: the net growth while the materials are made, per material; goal at
 // most 24 KB), parameters.
+//
+// Structural material sets as the same loading makes them: every class in turn,
+// initialised by construction, and kept in one material list.
+//   BM_CreateStructuralSets/N  N sets made and listed (goal: 10^4 sets below 0.4 s).
+// Counter: bytes_per_element (the heap one set keeps once made; goal at most 24 KB).
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
 #include "core/UniqueID.h"
 #include "materials/classic/ClassicMaterialsInit.h"
+#include "materials/classic/MaterialsStructural.h"
+#include "materials/classic/QvxMaterialList.h"
 #include "objects/QvxObjectManager.h"
 #include "tests/support/ClassicMaterials.h"
 #include "tests/support/CountingAllocator.h"
@@ -55,6 +63,44 @@ void BM_CreateClassicMaterials(benchmark::State& AState) {
   AState.SetItemsProcessed(static_cast<std::int64_t>(AState.iterations() * count));
 }
 BENCHMARK(BM_CreateClassicMaterials)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+using TMaker = QvxPtr<TQvxMaterial> (*)(TQvxObjectManager*);
+
+template <class T>
+QvxPtr<TQvxMaterial> make(TQvxObjectManager* AManager) {
+  return QvxPtr<TQvxMaterial>(T::Create(AManager));
+}
+
+// The concrete classes a material file can hold.
+constexpr std::array<TMaker, 12> kMakers = {&make<TMatPlate2D>,  &make<TMatGeoGrid>,      &make<TMatAnchor2D>,
+                                            &make<TMatAnchor3D>, &make<TMatGroundAnchor>, &make<TMatSpring>,
+                                            &make<TMatPlate3D>,  &make<TMatWall>,         &make<TMatFloor>,
+                                            &make<TMatBeam>,     &make<TMatEmbeddedPile>, &make<TMatEmbeddedPile2D>};
+
+void BM_CreateStructuralSets(benchmark::State& AState) {
+  initializeClassicMaterials();
+  const auto count = static_cast<std::size_t>(AState.range(0));
+  // The first set of each class builds the class's declarations; not part of the measure.
+  for (TMaker maker : kMakers) maker(nullptr).reset();
+  std::int64_t retained = 0;
+  for (auto _ : AState) {
+    TUniqueIDRegister ids;
+    TQvxObjectManager manager{&ids};
+    QvxPtr<TQvxMaterialList> list = TQvxMaterialList::Create(&manager, true);
+    manager.BeginHighPerformanceMode();
+    test::counting_allocator::StartCounting();
+    for (std::size_t i = 0; i < count; ++i) list->Add(kMakers[i % kMakers.size()](&manager).release());
+    test::counting_allocator::StopCounting();
+    retained = test::counting_allocator::RetainedBytes();
+    manager.EndHighPerformanceMode();
+    AState.PauseTiming();
+    list.reset();
+    AState.ResumeTiming();
+  }
+  AState.counters["bytes_per_element"] = static_cast<double>(retained) / static_cast<double>(count);
+  AState.SetItemsProcessed(static_cast<std::int64_t>(AState.iterations() * count));
+}
+BENCHMARK(BM_CreateStructuralSets)->Arg(120)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace classic_materials_bench
 }  // namespace qvx

@@ -2,6 +2,7 @@
 
 #include "materials/classic/MaterialClient.h"
 #include "materials/classic/MaterialsSoil.h"
+#include "materials/classic/MaterialsStructural.h"
 #include "materials/classic/QvxMaterialList.h"
 #include "materials/classic/UserDLLs.h"
 #include "model/CalcModelInit.h"
@@ -21,12 +22,14 @@ void initializeClassicMaterials() {
   InstallHostMaterialClient(true, false);
   InstallClassicMaterialListFactory(true);
   RegisterLegacySoilMaterialClass();
+  RegisterLegacyStructuralMaterialClasses();
 }
 
 void finalizeClassicMaterials() {
   if (!classic_materials_init::guard.Leave()) return;
   if (TQvxObjectClassRegistry::GetClassByTypeName("SoilMat") == &TMatSoil::StaticClassType())
     TQvxObjectClassRegistry::UnregisterClass(&TMatSoil::StaticClassType());
+  UnregisterLegacyStructuralMaterialClasses();
   InstallClassicMaterialListFactory(false);
   SetMaterialClient(nullptr);
   FinalizeUserDLLs();

@@ -10,6 +10,7 @@
 #include "core/VectorGeometryDouble.h"
 #include "materials/classic/FlowSoilTypes.h"
 #include "materials/classic/MaterialClient.h"
+#include "materials/classic/MaterialTableProperties.h"
 #include "model/MPMMode.h"
 #include "objects/QvxIPObjects.h"
 #include "objects/QvxObjectManager.h"
