@@ -3,6 +3,7 @@
 #include "materials/classic/MaterialClient.h"
 #include "materials/classic/MaterialsSoil.h"
 #include "materials/classic/QvxMaterialList.h"
+#include "materials/classic/SoilStrategies.h"
 #include "materials/classic/UserDLLs.h"
 #include "model/CalcModelInit.h"
 #include "runtime/UnitGuard.h"
@@ -21,10 +22,12 @@ void initializeClassicMaterials() {
   InstallHostMaterialClient(true, false);
   InstallClassicMaterialListFactory(true);
   RegisterLegacySoilMaterialClass();
+  RegisterSoilStrategyClasses();
 }
 
 void finalizeClassicMaterials() {
   if (!classic_materials_init::guard.Leave()) return;
+  UnregisterSoilStrategyClasses();
   if (TQvxObjectClassRegistry::GetClassByTypeName("SoilMat") == &TMatSoil::StaticClassType())
     TQvxObjectClassRegistry::UnregisterClass(&TMatSoil::StaticClassType());
   InstallClassicMaterialListFactory(false);

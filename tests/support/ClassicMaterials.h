@@ -205,19 +205,25 @@ public:
   double DefaultK0ForModel() override { return kDefaultK0; }
 };
 
-// The two stand-ins serve models 2 and 3 while the scope lasts.
+// The two stand-ins serve models 2 and 3 while the scope lasts; the classes
+// registered for them before come back afterwards.
 class ScopedTestSoilStrategies {
 public:
-  ScopedTestSoilStrategies() {
+  ScopedTestSoilStrategies()
+      : FPrevious{SoilStrategyClassFor(SoilModelValue(2)), SoilStrategyClassFor(SoilModelValue(3))} {
     RegisterSoilStrategyClass(&TTestSoilStrategy::StaticClassType());
     RegisterSoilStrategyClass(&TTestSoilStrategyRefined::StaticClassType());
   }
   ~ScopedTestSoilStrategies() {
     UnregisterSoilStrategyClass(&TTestSoilStrategy::StaticClassType());
     UnregisterSoilStrategyClass(&TTestSoilStrategyRefined::StaticClassType());
+    for (TMatSoilStrategyClassRef previous : FPrevious) RegisterSoilStrategyClass(previous);
   }
   ScopedTestSoilStrategies(const ScopedTestSoilStrategies&) = delete;
   ScopedTestSoilStrategies& operator=(const ScopedTestSoilStrategies&) = delete;
+
+private:
+  TMatSoilStrategyClassRef FPrevious[2];
 };
 
 // A soil set with the stand-in strategy of the model number (none for 0 or 16 to 99).
