@@ -239,8 +239,12 @@ void TMatSoilStrategy::SetParVisible(TMatPropKind AKind, bool AValue) {
 }
 
 TIPBoolean* TMatSoilStrategy::SwitchProperty(TMatPropKind AKind) const {
-  if (!FMatSoil) return nullptr;
-  return dynamic_cast<TIPBoolean*>(FMatSoil->GetIntrinsicPropertyByName(TQvxMaterial::PropertyName(AKind)));
+  const std::string name = TQvxMaterial::PropertyName(AKind);
+  // The strategy's own switches are found while it is being attached, too.
+  auto* self = const_cast<TMatSoilStrategy*>(this);
+  if (self->IntrinsicPropertyDeclarations()->HasDeclarationFor(name))
+    return dynamic_cast<TIPBoolean*>(self->OwnPropertyByName(name));
+  return FMatSoil ? dynamic_cast<TIPBoolean*>(FMatSoil->GetIntrinsicPropertyByName(name)) : nullptr;
 }
 
 bool TMatSoilStrategy::SwitchOn(TMatPropKind AKind) const {

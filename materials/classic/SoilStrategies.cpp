@@ -112,6 +112,8 @@ void TMatSoilHardeningSoilStrategy::InitializeStrategyProps() {
   inherited::InitializeStrategyProps();
   SetParValue(ppPower, kHSDefaultPower);
   SetSwitchOn(ppUseAlternatives, false);
+  // A new set has no tensile strength, so its cut-off is on (as reading one with tension 0 gives).
+  SetSwitchOn(ppTensionCutOff, true);
   SetParValue(ppCc, kHSNoCompressionIndex);
   SetParValue(ppCs, kHSNoCompressionIndex);
   SetParValue(ppNu, kHSDefaultNu);
