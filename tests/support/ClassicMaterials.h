@@ -206,6 +206,29 @@ public:
   double DefaultK0ForModel() override { return kDefaultK0; }
 };
 
+// The classes serve their models while the scope lasts; the classes
+// registered for those models before come back afterwards.
+class ScopedSoilStrategyClasses {
+public:
+  explicit ScopedSoilStrategyClasses(std::initializer_list<TMatSoilStrategyClassRef> AClasses) {
+    for (TMatSoilStrategyClassRef c : AClasses) {
+      FPrevious.emplace_back(c, SoilStrategyClassFor(c->SoilModel()));
+      RegisterSoilStrategyClass(c);
+    }
+  }
+  ~ScopedSoilStrategyClasses() {
+    for (auto it = FPrevious.rbegin(); it != FPrevious.rend(); ++it) {
+      UnregisterSoilStrategyClass(it->first);
+      RegisterSoilStrategyClass(it->second);
+    }
+  }
+  ScopedSoilStrategyClasses(const ScopedSoilStrategyClasses&) = delete;
+  ScopedSoilStrategyClasses& operator=(const ScopedSoilStrategyClasses&) = delete;
+
+private:
+  std::vector<std::pair<TMatSoilStrategyClassRef, TMatSoilStrategyClassRef>> FPrevious;
+};
+
 // The two stand-ins serve models 2 and 3 while the scope lasts; the classes
 // registered for them before come back afterwards.
 class ScopedTestSoilStrategies {
