@@ -19,6 +19,18 @@ namespace qvx {
 
 namespace soil_strategies_soft {
 
+// Kernel-array positions of the model parameters (the legacy material file keeps them there).
+constexpr std::int32_t kSoftIndexM = 30;
+constexpr std::int32_t kSoftIndexLambdaDivKappa = 31;
+constexpr std::int32_t kSoftIndexPower = 33;
+constexpr std::int32_t kSoftIndexPRef = 34;
+constexpr std::int32_t kSoftIndexK0Nc = 36;
+constexpr std::int32_t kSoftIndexKappaModified = 37;
+constexpr std::int32_t kSoftIndexLambdaModified = 38;
+constexpr std::int32_t kSoftIndexMuModified = 39;
+constexpr std::int32_t kSoftIndexAlphaModified = 40;
+constexpr std::int32_t kSoftIndexDotV0 = 41;
+
 constexpr double kSoftDefaultNu = 0.15;
 constexpr double kSoftDefaultPower = 1.0;
 constexpr double kSoftDefaultKappaModified = 1e-10;
@@ -132,13 +144,13 @@ TQvxIntrinsicPropertyDeclarationList* TMatSoilSoftSoilStrategy::CreateIntrinsicP
 
 void TMatSoilSoftSoilStrategy::CreateParameters() {
   inherited::CreateParameters();
-  AddParameter(ppLambdaModified, 38);
-  AddParameter(ppKappaModified, 37);
-  AddParameter(ppLambdaDivKappa, 31);
-  AddParameter(ppPower, 33);
-  AddParameter(ppPref, 34);
-  AddParameter(ppM, 30);
-  AddParameter(ppK0Nc, 36);
+  AddParameter(ppLambdaModified, kSoftIndexLambdaModified);
+  AddParameter(ppKappaModified, kSoftIndexKappaModified);
+  AddParameter(ppLambdaDivKappa, kSoftIndexLambdaDivKappa);
+  AddParameter(ppPower, kSoftIndexPower);
+  AddParameter(ppPref, kSoftIndexPRef);
+  AddParameter(ppM, kSoftIndexM);
+  AddParameter(ppK0Nc, kSoftIndexK0Nc);
   AddParameter(ppCc, kDerivedIndexInArray);
   AddParameter(ppCs, kDerivedIndexInArray);
 }
@@ -299,7 +311,7 @@ bool TMatSoilSoftSoilStrategy::Validate(const TValidateEventFunc& AValidateEvent
 
 void TMatSoilSoftSoilCreepStrategy::CreateParameters() {
   inherited::CreateParameters();
-  AddParameter(ppMuModified, 39);
+  AddParameter(ppMuModified, kSoftIndexMuModified);
   AddParameter(ppCa, kDerivedIndexInArray);
 }
 
@@ -335,15 +347,15 @@ bool TMatSoilSoftSoilCreepStrategy::Validate(const TValidateEventFunc& AValidate
 
 void TMatSoilModifiedCamClayStrategy::CreateParameters() {
   inherited::CreateParameters();
-  AddParameter(ppLambdaModified, 38);
-  AddParameter(ppKappaModified, 37);
-  AddParameter(ppK0Nc, 36);
+  AddParameter(ppLambdaModified, kSoftIndexLambdaModified);
+  AddParameter(ppKappaModified, kSoftIndexKappaModified);
+  AddParameter(ppK0Nc, kSoftIndexK0Nc);
   AddParameter(ppLambda, kDerivedIndexInArray);
   AddParameter(ppKappa, kDerivedIndexInArray);
-  AddParameter(ppLambdaDivKappa, 31);
-  AddParameter(ppM, 30);
-  AddParameter(ppPower, 33);
-  AddParameter(ppPref, 34);
+  AddParameter(ppLambdaDivKappa, kSoftIndexLambdaDivKappa);
+  AddParameter(ppM, kSoftIndexM);
+  AddParameter(ppPower, kSoftIndexPower);
+  AddParameter(ppPref, kSoftIndexPRef);
 }
 
 void TMatSoilModifiedCamClayStrategy::InitializeStrategyProps() {
@@ -439,13 +451,13 @@ TQvxIntrinsicPropertyDeclarationList* TMatSoilSekiguchiOhtaStrategy::CreateIntri
 
 void TMatSoilSekiguchiOhtaStrategy::CreateParameters() {
   inherited::CreateParameters();
-  AddParameter(ppLambdaModified, 38);
-  AddParameter(ppKappaModified, 37);
-  AddParameter(ppLambdaDivKappa, 31);
-  AddParameter(ppPower, 33);
-  AddParameter(ppPref, 34);
-  AddParameter(ppM, 30);
-  AddParameter(ppK0Nc, 36);
+  AddParameter(ppLambdaModified, kSoftIndexLambdaModified);
+  AddParameter(ppKappaModified, kSoftIndexKappaModified);
+  AddParameter(ppLambdaDivKappa, kSoftIndexLambdaDivKappa);
+  AddParameter(ppPower, kSoftIndexPower);
+  AddParameter(ppPref, kSoftIndexPRef);
+  AddParameter(ppM, kSoftIndexM);
+  AddParameter(ppK0Nc, kSoftIndexK0Nc);
   AddParameter(ppCc, kDerivedIndexInArray);
   AddParameter(ppCs, kDerivedIndexInArray);
 }
@@ -509,10 +521,10 @@ bool TMatSoilSekiguchiOhtaStrategy::Validate(const TValidateEventFunc& AValidate
 
 void TMatSoilSekiguchiOhtaEVPStrategy::CreateParameters() {
   inherited::CreateParameters();
-  AddParameter(ppMuModified, 39);
+  AddParameter(ppMuModified, kSoftIndexMuModified);
   AddParameter(ppCa, kDerivedIndexInArray);
-  AddParameter(ppAlphaModified, 40);
-  AddParameter(ppDotV0, 41);
+  AddParameter(ppAlphaModified, kSoftIndexAlphaModified);
+  AddParameter(ppDotV0, kSoftIndexDotV0);
 }
 
 void TMatSoilSekiguchiOhtaEVPStrategy::UpdateParameters(TMatPropKind T) {
