@@ -238,6 +238,7 @@ protected:
   TMatParameter* AddParameter(TMatPropKind AParType, std::int32_t AIndexInArray, bool AEditable = true,
                               bool AVisible = true, std::int32_t AIndexer = kNoIndexer,
                               const TMatParameterClass* AClass = nullptr);
+
 public:
   // Values of the set's parameters in its presentation units (0 for a kind the
   // set lacks; a write to a missing kind does nothing).
@@ -260,7 +261,6 @@ public:
   void UpdateTensionCutOff(TMatPropKind ATriggeringParameter);
 
 protected:
-
   // Runs InitializeStrategyProps with the set's updates suspended and the set locked.
   void _InitializeIntrinsicPropsWithoutRevert() override;
   // Initial values: in material-point mode only undrained (C); the default

@@ -62,7 +62,6 @@ constexpr double kHSRadiansToDegrees = 57.29577951308232;
 
 constexpr std::string_view kHSLineBreak = "\r\n";
 
-
 // The codes for which the validation reports the check's message.
 bool hsIsReportedCheckCode(std::int32_t ACode) {
   return ACode == kHSCheckK0ncTooHigh || ACode == kHSCheckK0ncTooLow || ACode == kHSCheckEoedLowForOthers ||
@@ -128,21 +127,22 @@ double TMatSoilHardeningSoilStrategy::DefaultK0ForModel() { return CalcK0FromK0N
 
 TDrainageSetting TMatSoilHardeningSoilStrategy::GetRecommendedDrainageSetting() {
   const TDrainageSetting current = inherited::GetRecommendedDrainageSetting();
-  if ((current == dsDrained || current == dsUndrainedA) && strategyNotPositive(ParValue(ppPhi), kHSPhiDrainageTolerance))
+  if ((current == dsDrained || current == dsUndrainedA) &&
+      strategyNotPositive(ParValue(ppPhi), kHSPhiDrainageTolerance))
     return dsUndrainedB;
   return current;
 }
 
 bool TMatSoilHardeningSoilStrategy::ParametersAreDefaults(TMatPropKind ADefaultParameter) {
-  if (ADefaultParameter != ppSetToDefaultsAdvanced || !MatSoil()) return inherited::ParametersAreDefaults(ADefaultParameter);
-  auto* behaviour =
-      dynamic_cast<TIPEnumerationTyped<TUndrainedBehaviour>*>(MatSoil()->GetIntrinsicPropertyByEnum(ppUndrainedBehaviour));
+  if (ADefaultParameter != ppSetToDefaultsAdvanced || !MatSoil())
+    return inherited::ParametersAreDefaults(ADefaultParameter);
+  auto* behaviour = dynamic_cast<TIPEnumerationTyped<TUndrainedBehaviour>*>(
+      MatSoil()->GetIntrinsicPropertyByEnum(ppUndrainedBehaviour));
   return MatSameValue(ParValue(ppNu), kHSDefaultNu, kHSDefaultsTolerance) &&
          MatSameValue(ParValueSI(ppPref), kStrategyDefaultPRefStandard, kHSDefaultsTolerance) &&
          MatSameValue(ParValue(ppK0Nc), 1.0 - ParValueSI(ppPhi), kHSDefaultsTolerance) && ParValue(ppCIncr) == 0.0 &&
          ParValue(ppVerticalRef) == 0.0 && MatSameValue(ParValue(ppRf), kHSDefaultRf, kHSDefaultsTolerance) &&
-         SwitchOn(ppTensionCutOff) && ParValue(ppTension) == 0.0 &&
-         (!behaviour || behaviour->GetValue() == ubStandard);
+         SwitchOn(ppTensionCutOff) && ParValue(ppTension) == 0.0 && (!behaviour || behaviour->GetValue() == ubStandard);
 }
 
 void TMatSoilHardeningSoilStrategy::UpdateParameters(TMatPropKind T) {
@@ -186,7 +186,8 @@ void TMatSoilHardeningSoilStrategy::UpdateParameters(TMatPropKind T) {
     SetParValue(ppCs, strategyPositive(eur, kHSStiffnessTolerance)
                           ? kHSLn10 * (1 + e) * (1 + nu) * (1 - 2 * nu) * pRef / ((1 - nu) * eur)
                           : kHSNoCompressionIndex);
-    SetParValue(ppCc, strategyPositive(eOed, kHSStiffnessTolerance) ? kHSLn10 * (1 + e) * pRef / eOed : kHSNoCompressionIndex);
+    SetParValue(
+        ppCc, strategyPositive(eOed, kHSStiffnessTolerance) ? kHSLn10 * (1 + e) * pRef / eOed : kHSNoCompressionIndex);
   }
   // 6. Dilatancy cut-off.
   SetSwitchReadOnly(ppDilatancyCutOff, false);
@@ -314,8 +315,8 @@ bool TMatSoilHardeningSoilStrategy::CheckDesignValues(const TValidateEventFunc& 
                               ParValue(ppRf), ParValue(ppPower), k0nc, ratio, check) ||
       check.Message.empty())
     return result;
-  const bool onEOed = MatSameValue(check.K0nc, k0nc) && check.Code != kHSCheckK0ncTooLow &&
-                      check.Code != kHSCheckK0ncTooHigh;
+  const bool onEOed =
+      MatSameValue(check.K0nc, k0nc) && check.Code != kHSCheckK0ncTooLow && check.Code != kHSCheckK0ncTooHigh;
   const std::string text = TranslateText("The resulting design parameters conflict with material model criteria.") +
                            std::string(kHSLineBreak) +
                            TranslateText("Possible solutions: adjust partial factor on phi and/or adjust ") +
@@ -325,8 +326,7 @@ bool TMatSoilHardeningSoilStrategy::CheckDesignValues(const TValidateEventFunc& 
   return result;
 }
 
-bool TMatSoilHardeningSoilStrategy::Validate(const TValidateEventFunc& AValidateEventFunc,
-                                             bool& AContinueValidating) {
+bool TMatSoilHardeningSoilStrategy::Validate(const TValidateEventFunc& AValidateEventFunc, bool& AContinueValidating) {
   bool result = inherited::Validate(AValidateEventFunc, AContinueValidating);
   if (!MatSoil()) return result;
   TMatSoil& soil = *MatSoil();
@@ -344,9 +344,9 @@ bool TMatSoilHardeningSoilStrategy::Validate(const TValidateEventFunc& AValidate
   report(strategyNotPositive(eur, kHSValidationTolerance),
          strategyLines("Unloading stiffness is zero!", "Enter proper unloading stiffness modulus."),
          alternatives ? ppCs : ppEUrRef);
-  report(strategyNotPositive(phi, kHSValidationTolerance) && strategyNotPositive(ParValue(ppCRef), kHSValidationTolerance),
-         strategyLines("Both friction angle and cohesion are zero!", "Enter proper friction angle or cohesion."),
-         ppCRef);
+  report(
+      strategyNotPositive(phi, kHSValidationTolerance) && strategyNotPositive(ParValue(ppCRef), kHSValidationTolerance),
+      strategyLines("Both friction angle and cohesion are zero!", "Enter proper friction angle or cohesion."), ppCRef);
   // 4.
   ValidateDilatancy(soil, AValidateEventFunc, AContinueValidating, result);
   // 5.-8.
@@ -373,10 +373,9 @@ bool TMatSoilHardeningSoilStrategy::Validate(const TValidateEventFunc& AValidate
 TQvxIntrinsicPropertyDeclarationList* TMatSoilHardeningSoilSmallStrainStrategy::CreateIntrinsicPropertyDeclarations(
     const TQvxObservableObjectClass& Self) {
   TQvxIntrinsicPropertyDeclarationList* list = inherited::CreateIntrinsicPropertyDeclarations(Self);
-  AddMaterialEnumerationIntrinsicPropertyDeclaration(list, ppFailureCriterion,
-                                                     &TIPEnumerationTyped<TFailureCriterion>::StaticClassType(),
-                                                     EnumerationCaptions<TFailureCriterion>(), {},
-                                                     TQvxIntrinsicPropertyConfig{ipkAdvanced});
+  AddMaterialEnumerationIntrinsicPropertyDeclaration(
+      list, ppFailureCriterion, &TIPEnumerationTyped<TFailureCriterion>::StaticClassType(),
+      EnumerationCaptions<TFailureCriterion>(), {}, TQvxIntrinsicPropertyConfig{ipkAdvanced});
   return list;
 }
 
@@ -406,8 +405,8 @@ bool TMatSoilHardeningSoilSmallStrainStrategy::Validate(const TValidateEventFunc
   const double g0 = ParValue(ppG0ref);
   const double g = ParValue(ppGRef);
   const double limit = 20 * ParValue(ppEUrRef) / (2 * (1 + ParValue(ppNu)));
-  report(strategyNotPositive(ParValue(ppGamma07), kHSStiffnessTolerance), TranslateText("Gamma0.7 must be larger than 0!"),
-         ppGamma07);
+  report(strategyNotPositive(ParValue(ppGamma07), kHSStiffnessTolerance),
+         TranslateText("Gamma0.7 must be larger than 0!"), ppGamma07);
   report(g0 < g, Format(TranslateText("G0 must be larger than %s!"), {FormatMaterialValue(g)}), ppG0ref);
   report(g0 > limit, Format(TranslateText("G0ref must be smaller than %s!"), {FormatMaterialValue(limit)}), ppG0ref);
   return result;
@@ -420,14 +419,10 @@ namespace soil_strategies {
 
 const TMatSoilStrategyClass* const* registeredStrategyClasses(std::size_t& ACount) {
   static const TMatSoilStrategyClass* const classes[] = {
-      &TMatSoilLinearElasticStrategy::StaticClassType(),
-      &TMatSoilMohrCoulombStrategy::StaticClassType(),
-      &TMatSoilHardeningSoilStrategy::StaticClassType(),
-      &TMatSoilHardeningSoilSmallStrainStrategy::StaticClassType(),
-      &TMatSoilSoftSoilStrategy::StaticClassType(),
-      &TMatSoilSoftSoilCreepStrategy::StaticClassType(),
-      &TMatSoilSekiguchiOhtaStrategy::StaticClassType(),
-      &TMatSoilSekiguchiOhtaEVPStrategy::StaticClassType(),
+      &TMatSoilLinearElasticStrategy::StaticClassType(),   &TMatSoilMohrCoulombStrategy::StaticClassType(),
+      &TMatSoilHardeningSoilStrategy::StaticClassType(),   &TMatSoilHardeningSoilSmallStrainStrategy::StaticClassType(),
+      &TMatSoilSoftSoilStrategy::StaticClassType(),        &TMatSoilSoftSoilCreepStrategy::StaticClassType(),
+      &TMatSoilSekiguchiOhtaStrategy::StaticClassType(),   &TMatSoilSekiguchiOhtaEVPStrategy::StaticClassType(),
       &TMatSoilModifiedCamClayStrategy::StaticClassType(),
   };
   ACount = std::size(classes);

@@ -156,9 +156,7 @@ public:
   static TSoilModelEnumerationValue SoilModel(const TMatSoilStrategyClass&) { return SoilModelValue(5); }
   static bool SupportsOverconsolidation(const TMatSoilStrategyClass&) { return true; }
   static bool UsesUnloadingReloadingPoissonRatio(const TMatSoilStrategyClass&) { return true; }
-  static TDrainageSettingSet SupportedDrainageTypes(const TMatSoilStrategyClass&) {
-    return {dsDrained, dsUndrainedA};
-  }
+  static TDrainageSettingSet SupportedDrainageTypes(const TMatSoilStrategyClass&) { return {dsDrained, dsUndrainedA}; }
 
   double DefaultK0ForModel() override;
   bool ParametersAreDefaults(TMatPropKind ADefaultParameter) override;
@@ -205,9 +203,7 @@ public:
   static TSoilModelEnumerationValue SoilModel(const TMatSoilStrategyClass&) { return SoilModelValue(8); }
   static bool SupportsOverconsolidation(const TMatSoilStrategyClass&) { return true; }
   static bool UsesUnloadingReloadingPoissonRatio(const TMatSoilStrategyClass&) { return true; }
-  static TDrainageSettingSet SupportedDrainageTypes(const TMatSoilStrategyClass&) {
-    return {dsDrained, dsUndrainedA};
-  }
+  static TDrainageSettingSet SupportedDrainageTypes(const TMatSoilStrategyClass&) { return {dsDrained, dsUndrainedA}; }
 
   double DefaultK0ForModel() override;
   void UpdateParameters(TMatPropKind ATriggeringParameter) override;
@@ -232,9 +228,7 @@ public:
   static TSoilModelEnumerationValue SoilModel(const TMatSoilStrategyClass&) { return SoilModelValue(11); }
   static bool SupportsOverconsolidation(const TMatSoilStrategyClass&) { return true; }
   static bool UsesUnloadingReloadingPoissonRatio(const TMatSoilStrategyClass&) { return true; }
-  static TDrainageSettingSet SupportedDrainageTypes(const TMatSoilStrategyClass&) {
-    return {dsDrained, dsUndrainedA};
-  }
+  static TDrainageSettingSet SupportedDrainageTypes(const TMatSoilStrategyClass&) { return {dsDrained, dsUndrainedA}; }
 
   double DefaultK0ForModel() override;
   bool ParametersAreDefaults(TMatPropKind ADefaultParameter) override;

@@ -52,8 +52,8 @@ double elasticGravity(TMatSoil& ASoil) {
 double elasticDensityThreshold(TMatSoil& ASoil) {
   const TSystemOfUnits* units = ASoil.PresentationSystemOfUnits();
   if (!units) return kElasticMinDensityWithoutUnits;
-  return elasticPresentation(units, qtMassDensity, kElasticMinDensityStandard) / elasticPresentation(units, qtLength, 1.0) *
-         elasticPresentation(units, qtForce, 1.0);
+  return elasticPresentation(units, qtMassDensity, kElasticMinDensityStandard) /
+         elasticPresentation(units, qtLength, 1.0) * elasticPresentation(units, qtForce, 1.0);
 }
 
 void elasticUpdateWaveVelocities(TMatSoil& ASoil, double ARho) {
@@ -68,7 +68,7 @@ void elasticUpdateWaveVelocities(TMatSoil& ASoil, double ARho) {
 
 // The checks both models start with: zero stiffness and the Poisson check by drainage.
 void elasticValidateStiffness(TMatSoil& ASoil, const TValidateEventFunc& AValidateEventFunc, bool& AContinueValidating,
-                       bool& AResult) {
+                              bool& AResult) {
   ReportValidationIssue(MatCompareValue(ASoil.GetParameterValue(ppERef), 0.0, kElasticZeroTolerance) <= 0, veError,
                         TranslateText("Stiffness is zero!") + "\r\n" + TranslateText("Enter proper stiffness modulus."),
                         AValidateEventFunc, ppERef, AContinueValidating, AResult);
@@ -94,7 +94,8 @@ void TMatSoilLinearElasticStrategy::UpdateParametersMatSoilLinearElasticAndMohrC
   const double e0 = v(ppERef);
   const double nu0 = v(ppNu);
   // 1.
-  if (T == ppInitialize && !MatSameValue(e0, 0.0, kElasticZeroTolerance) && MatSameValue(v(ppGRef), 0.0, kElasticZeroTolerance))
+  if (T == ppInitialize && !MatSameValue(e0, 0.0, kElasticZeroTolerance) &&
+      MatSameValue(v(ppGRef), 0.0, kElasticZeroTolerance))
     set(ppGRef, e0 / (2 * (1 + nu0)));
   // 2.
   double g0 = v(ppGRef);
@@ -197,7 +198,8 @@ double TMatSoilLinearElasticStrategy::DefaultK0ForModel() { return CalcJakyK0(0.
 
 TDrainageSetting TMatSoilLinearElasticStrategy::GetRecommendedDrainageSetting() {
   const TDrainageSetting current = inherited::GetRecommendedDrainageSetting();
-  if (current == dsNonPorous && MatCompareValue(ParValue(ppNu), kElasticUndrainedPoissonRatio, kElasticPoissonTolerance) >= 0)
+  if (current == dsNonPorous &&
+      MatCompareValue(ParValue(ppNu), kElasticUndrainedPoissonRatio, kElasticPoissonTolerance) >= 0)
     return dsUndrainedC;
   return current;
 }
@@ -218,8 +220,7 @@ void TMatSoilLinearElasticStrategy::UpdateParameters(TMatPropKind T) {
   }
 }
 
-bool TMatSoilLinearElasticStrategy::Validate(const TValidateEventFunc& AValidateEventFunc,
-                                             bool& AContinueValidating) {
+bool TMatSoilLinearElasticStrategy::Validate(const TValidateEventFunc& AValidateEventFunc, bool& AContinueValidating) {
   bool result = inherited::Validate(AValidateEventFunc, AContinueValidating);
   if (MatSoil()) elasticValidateStiffness(*MatSoil(), AValidateEventFunc, AContinueValidating, result);
   return result;
@@ -244,7 +245,8 @@ void TMatSoilMohrCoulombStrategy::CreateParameters() {
 void TMatSoilMohrCoulombStrategy::InitializeStrategyProps() {
   inherited::InitializeStrategyProps();
   SetParValue(ppPower, kElasticDefaultPower);
-  for (TMatPropKind kind : {ppNu, ppGRef, ppCRef, ppPhi, ppPsi, ppVerticalRef, ppCIncr}) elasticMakeEditable(*this, kind);
+  for (TMatPropKind kind : {ppNu, ppGRef, ppCRef, ppPhi, ppPsi, ppVerticalRef, ppCIncr})
+    elasticMakeEditable(*this, kind);
   SetSwitchOn(ppTensionCutOff, true);
 }
 
@@ -265,8 +267,7 @@ TDrainageSetting TMatSoilMohrCoulombStrategy::GetRecommendedDrainageSetting() {
 
 bool TMatSoilMohrCoulombStrategy::ParametersAreDefaults(TMatPropKind ADefaultParameter) {
   if (ADefaultParameter == ppSetToDefaultsAdvanced && MatSoil())
-    return TMatSoilLinearElasticStrategy::AdvancedParametersAreDefaultsMatSoilLinearElasticAndMohrCoulomb(
-               *MatSoil()) &&
+    return TMatSoilLinearElasticStrategy::AdvancedParametersAreDefaultsMatSoilLinearElasticAndMohrCoulomb(*MatSoil()) &&
            ParValue(ppCIncr) == 0.0 && ParValue(ppVerticalRef) == 0.0 && SwitchOn(ppTensionCutOff) &&
            ParValue(ppTension) == 0.0;
   return inherited::ParametersAreDefaults(ADefaultParameter);
@@ -293,12 +294,12 @@ bool TMatSoilMohrCoulombStrategy::Validate(const TValidateEventFunc& AValidateEv
   elasticValidateStiffness(soil, AValidateEventFunc, AContinueValidating, result);
   ValidateDilatancy(soil, AValidateEventFunc, AContinueValidating, result);
   if (MatCompareValue(ParValue(ppPhi), 0.0, kElasticPoissonTolerance) > 0)
-    ReportValidationIssue(MatCompareValue(ParValue(ppNu), kElasticUndrainedPoissonRatio, kElasticPoissonTolerance) >= 0, veWarning,
-                          TranslateText("The specified Poisson's ratio is high and seems to be undrained.") + " " +
-                              Format(TranslateText("A value < %s is recommended."),
-                                     {FormatMaterialValue(kElasticUndrainedPoissonRatio)}),
-                          AValidateEventFunc, ppNu, AContinueValidating, result, kNoIndexer,
-                          TranslateText("Do you want to change this value?"));
+    ReportValidationIssue(
+        MatCompareValue(ParValue(ppNu), kElasticUndrainedPoissonRatio, kElasticPoissonTolerance) >= 0, veWarning,
+        TranslateText("The specified Poisson's ratio is high and seems to be undrained.") + " " +
+            Format(TranslateText("A value < %s is recommended."), {FormatMaterialValue(kElasticUndrainedPoissonRatio)}),
+        AValidateEventFunc, ppNu, AContinueValidating, result, kNoIndexer,
+        TranslateText("Do you want to change this value?"));
   return result;
 }
 

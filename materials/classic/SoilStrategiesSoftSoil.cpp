@@ -104,8 +104,7 @@ double SolveK0NcCubic(double a, double b, double c, double d) {
       result = kSoftNoK0Nc;
       bool first = true;
       for (int k = -1; k <= 1; ++k) {
-        const double candidate =
-            softK0NcCandidate(scale * std::sin((theta + 2 * std::numbers::pi * k) / 3) - p / 3);
+        const double candidate = softK0NcCandidate(scale * std::sin((theta + 2 * std::numbers::pi * k) / 3) - p / 3);
         result = first ? candidate : std::max(result, candidate);
         first = false;
       }
@@ -178,7 +177,8 @@ void TMatSoilSoftSoilStrategy::InitializeStrategyProps() {
 double TMatSoilSoftSoilStrategy::DefaultK0ForModel() { return CalcK0FromK0NcAndOCR(); }
 
 bool TMatSoilSoftSoilStrategy::ParametersAreDefaults(TMatPropKind ADefaultParameter) {
-  if (ADefaultParameter != ppSetToDefaultsAdvanced || !MatSoil()) return inherited::ParametersAreDefaults(ADefaultParameter);
+  if (ADefaultParameter != ppSetToDefaultsAdvanced || !MatSoil())
+    return inherited::ParametersAreDefaults(ADefaultParameter);
   return MatSameValue(ParValue(ppNu) - kSoftDefaultNu, 0.0, kSoftDefaultsTolerance) &&
          MatSameValue(ParValue(ppK0Nc) - (1 - ParValueSI(ppPhi)), 0.0, kSoftDefaultsTolerance) &&
          strategyUndrainedStandard(*MatSoil()) && SwitchOn(ppTensionCutOff) && ParValue(ppTension) == 0.0;
@@ -272,8 +272,8 @@ void TMatSoilSoftSoilStrategy::UpdateParameters(TMatPropKind T) {
 }
 
 void TMatSoilSoftSoilStrategy::ValidateIndices(TMatSoilStrategy& AStrategy,
-                                               const TValidateEventFunc& AValidateEventFunc,
-                                               bool& AContinueValidating, bool& AResult) {
+                                               const TValidateEventFunc& AValidateEventFunc, bool& AContinueValidating,
+                                               bool& AResult) {
   const bool alternatives = AStrategy.SwitchOn(ppUseAlternatives);
   const double lambda = AStrategy.ParValue(ppLambdaModified);
   const double kappa = AStrategy.ParValue(ppKappaModified);
@@ -296,10 +296,10 @@ bool TMatSoilSoftSoilStrategy::Validate(const TValidateEventFunc& AValidateEvent
   if (!MatSoil()) return result;
   TMatSoil& soil = *MatSoil();
   ValidateIndices(*this, AValidateEventFunc, AContinueValidating, result);
-  ReportValidationIssue(
-      strategyNotPositive(ParValue(ppPhi), kSoftZeroTolerance) && strategyNotPositive(ParValue(ppCRef), kSoftZeroTolerance), veError,
-      strategyLines("Friction angle is zero!", "Enter effective friction angle."), AValidateEventFunc, ppPhi,
-      AContinueValidating, result);
+  ReportValidationIssue(strategyNotPositive(ParValue(ppPhi), kSoftZeroTolerance) &&
+                            strategyNotPositive(ParValue(ppCRef), kSoftZeroTolerance),
+                        veError, strategyLines("Friction angle is zero!", "Enter effective friction angle."),
+                        AValidateEventFunc, ppPhi, AContinueValidating, result);
   ValidateUnloadingReloadingPoissonRatio(soil, AValidateEventFunc, AContinueValidating, result,
                                          kStrategyUnloadingReloadingNuLimit);
   ValidateDilatancy(soil, AValidateEventFunc, AContinueValidating, result);
@@ -331,8 +331,7 @@ void TMatSoilSoftSoilCreepStrategy::UpdateParameters(TMatPropKind T) {
   softForceReferenceStress(*this);
 }
 
-bool TMatSoilSoftSoilCreepStrategy::Validate(const TValidateEventFunc& AValidateEventFunc,
-                                             bool& AContinueValidating) {
+bool TMatSoilSoftSoilCreepStrategy::Validate(const TValidateEventFunc& AValidateEventFunc, bool& AContinueValidating) {
   bool result = inherited::Validate(AValidateEventFunc, AContinueValidating);
   if (!MatSoil()) return result;
   ReportValidationIssue(strategyNotPositive(ParValue(ppMuModified), kSoftCreepTolerance), veError,
@@ -399,16 +398,16 @@ void TMatSoilModifiedCamClayStrategy::ValidateInterface(TMatSoil& AMaterial,
                                                         bool& AContinueValidating, bool& AResult) {
   const double cRef = AMaterial.GetParameterValue(ppCRef);
   const double phi = AMaterial.GetParameterValue(ppPhi);
-  ReportValidationIssue(strategyNotPositive(cRef, kSoftInterfaceCohesionTolerance), veWarning,
-                        strategyLines("Interface cohesion is zero!",
-                                        "Use small cohesion to improve calculation performance."),
-                        AValidateEventFunc, ppCRef, AContinueValidating, AResult, kNoIndexer, strategyChangeValueQuestion());
-  ReportValidationIssue(strategyNotPositive(phi, kSoftZeroTolerance) && strategyNotPositive(cRef, kSoftZeroTolerance), veError,
-                        strategyLines("Interface friction angle is zero!", "Enter effective friction angle."),
+  ReportValidationIssue(
+      strategyNotPositive(cRef, kSoftInterfaceCohesionTolerance), veWarning,
+      strategyLines("Interface cohesion is zero!", "Use small cohesion to improve calculation performance."),
+      AValidateEventFunc, ppCRef, AContinueValidating, AResult, kNoIndexer, strategyChangeValueQuestion());
+  ReportValidationIssue(strategyNotPositive(phi, kSoftZeroTolerance) && strategyNotPositive(cRef, kSoftZeroTolerance),
+                        veError, strategyLines("Interface friction angle is zero!", "Enter effective friction angle."),
                         AValidateEventFunc, ppPhi, AContinueValidating, AResult);
   ReportValidationIssue(MatCompareValue(AMaterial.GetParameterValue(ppPsi), phi, kSoftDilatancyTolerance) > 0, veError,
                         strategyLines("Interface dilatancy angle is larger than interface friction angle!",
-                                        "Enter proper dilatancy/friction angle."),
+                                      "Enter proper dilatancy/friction angle."),
                         AValidateEventFunc, ppPsi, AContinueValidating, AResult);
 }
 
@@ -471,7 +470,8 @@ void TMatSoilSekiguchiOhtaStrategy::InitializeStrategyProps() {
 double TMatSoilSekiguchiOhtaStrategy::DefaultK0ForModel() { return CalcK0FromK0NcAndOCR(); }
 
 bool TMatSoilSekiguchiOhtaStrategy::ParametersAreDefaults(TMatPropKind ADefaultParameter) {
-  if (ADefaultParameter != ppSetToDefaultsAdvanced || !MatSoil()) return inherited::ParametersAreDefaults(ADefaultParameter);
+  if (ADefaultParameter != ppSetToDefaultsAdvanced || !MatSoil())
+    return inherited::ParametersAreDefaults(ADefaultParameter);
   return MatSameValue(ParValue(ppNu) - kSoftDefaultNu, 0.0, kSoftDefaultsTolerance) &&
          MatSameValue(ParValue(ppK0Nc) - kSoftSekiguchiOhtaDefaultK0Nc, 0.0, kSoftDefaultsTolerance) &&
          strategyUndrainedStandard(*MatSoil());
@@ -501,8 +501,7 @@ void TMatSoilSekiguchiOhtaStrategy::UpdateParameters(TMatPropKind T) {
   UpdateUndrainedBehaviour(soil, T);
 }
 
-bool TMatSoilSekiguchiOhtaStrategy::Validate(const TValidateEventFunc& AValidateEventFunc,
-                                             bool& AContinueValidating) {
+bool TMatSoilSekiguchiOhtaStrategy::Validate(const TValidateEventFunc& AValidateEventFunc, bool& AContinueValidating) {
   bool result = inherited::Validate(AValidateEventFunc, AContinueValidating);
   if (!MatSoil()) return result;
   TMatSoil& soil = *MatSoil();
@@ -542,8 +541,8 @@ bool TMatSoilSekiguchiOhtaEVPStrategy::Validate(const TValidateEventFunc& AValid
   if (!MatSoil()) return result;
   ReportValidationIssue(strategyNotPositive(ParValue(ppAlphaModified), kSoftCreepTolerance), veError,
                         strategyLines("Time dependent stiffness is zero!", "Enter proper creep index."),
-                        AValidateEventFunc, SwitchOn(ppUseAlternatives) ? ppCa : ppAlphaModified,
-                        AContinueValidating, result);
+                        AValidateEventFunc, SwitchOn(ppUseAlternatives) ? ppCa : ppAlphaModified, AContinueValidating,
+                        result);
   return result;
 }
 

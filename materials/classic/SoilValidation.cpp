@@ -179,15 +179,14 @@ void TMatSoilStrategy::ValidateDilatancy(TMatSoil& AMaterial, const TValidateEve
 
 void TMatSoilStrategy::ValidateUnloadingReloadingPoissonRatio(TMatSoil& AMaterial,
                                                               const TValidateEventFunc& AValidateEventFunc,
-                                                              bool& AContinueValidating, bool& AResult,
-                                                              double ALimit) {
+                                                              bool& AContinueValidating, bool& AResult, double ALimit) {
   const TDrainageSetting drainage = AMaterial.Drainage();
   if (drainage != dsDrained && drainage != dsUndrainedA && drainage != dsUndrainedB) return;
-  ReportValidationIssue(
-      MatCompareValue(AMaterial.GetParameterValue(ppNu), ALimit, kPoissonTolerance) > 0, veWarning,
-      TranslateText("The specified unloading/reloading Poisson's ratio seems too high.") + " " +
-          Format(TranslateText("A value \u2264 %s is recommended."), {FormatMaterialValue(ALimit)}),
-      AValidateEventFunc, ppNu, AContinueValidating, AResult, kNoIndexer, TranslateText(kChangeValueQuestion));
+  ReportValidationIssue(MatCompareValue(AMaterial.GetParameterValue(ppNu), ALimit, kPoissonTolerance) > 0, veWarning,
+                        TranslateText("The specified unloading/reloading Poisson's ratio seems too high.") + " " +
+                            Format(TranslateText("A value \u2264 %s is recommended."), {FormatMaterialValue(ALimit)}),
+                        AValidateEventFunc, ppNu, AContinueValidating, AResult, kNoIndexer,
+                        TranslateText(kChangeValueQuestion));
 }
 
 bool CheckDesignValuesMonitor(TValidateEventType AEventType, const std::string& AEventString, TMatPropKind,

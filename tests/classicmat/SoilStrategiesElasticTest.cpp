@@ -128,8 +128,8 @@ TEST(MohrCoulombStrategy, QuestionOnAnUndrainedLookingPoissonRatio) {
   const TValidationRecorder recorder = Validated(*soil);
   const auto* finding = recorder.Find(kUndrainedLooking);
   ASSERT_NE(finding, nullptr);
-  EXPECT_EQ(finding->Text, std::string(kUndrainedLooking) + " A value < " + FormatMaterialValue(0.49) +
-                               " is recommended.");
+  EXPECT_EQ(finding->Text,
+            std::string(kUndrainedLooking) + " A value < " + FormatMaterialValue(0.49) + " is recommended.");
   EXPECT_EQ(finding->Type, veWarning);
   EXPECT_EQ(finding->Parameter, ppNu);
   EXPECT_EQ(finding->Additional, "Do you want to change this value?");

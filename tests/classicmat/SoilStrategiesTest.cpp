@@ -61,8 +61,8 @@ TEST(SoilStrategyFamily, ClassesByModelNumberAndTypeName) {
   // The small-strain model refines Hardening Soil, Mohr-Coulomb is no linear-elastic model.
   EXPECT_TRUE(TMatSoilHardeningSoilSmallStrainStrategy::StaticClassType().InheritsFrom(
       TMatSoilHardeningSoilStrategy::StaticClassType()));
-  EXPECT_FALSE(TMatSoilMohrCoulombStrategy::StaticClassType().InheritsFrom(
-      TMatSoilLinearElasticStrategy::StaticClassType()));
+  EXPECT_FALSE(
+      TMatSoilMohrCoulombStrategy::StaticClassType().InheritsFrom(TMatSoilLinearElasticStrategy::StaticClassType()));
 }
 
 // Editable values carry over from Hardening Soil to its small-strain variant
@@ -111,8 +111,8 @@ TEST(HardeningSoilStrategy, DerivedValuesFollowTheStiffnesses) {
   EXPECT_TRUE(Editable(*soil, ppK0Nc));
   // M, Kfac and Gi0ref as the check derives them.
   THSCheckResult check;
-  ASSERT_TRUE(CheckHSModelParameters(20000, 60000, 0.2, 30, 100000, 0.9, 0.5, soil->GetParameterValue(ppK0Nc), 1.0,
-                                     check));
+  ASSERT_TRUE(
+      CheckHSModelParameters(20000, 60000, 0.2, 30, 100000, 0.9, 0.5, soil->GetParameterValue(ppK0Nc), 1.0, check));
   ASSERT_TRUE(check.Message.empty());
   EXPECT_DOUBLE_EQ(soil->GetParameterValue(ppM), check.M);
   EXPECT_DOUBLE_EQ(soil->GetParameterValue(ppKFac), check.KFac);
@@ -164,14 +164,10 @@ TEST(HardeningSoilStrategy, StiffnessRatioLimits) {
     const char* Failing;  // nullptr: passes
   };
   const Row rows[] = {
-      {1.999 * e50, e50, nullptr},
-      {1.99 * e50, e50, "Use Eur > 2*E50!"},
-      {20.01 * e50, e50, nullptr},
-      {20.02 * e50, e50, "Use Eur < 20*E50!"},
-      {3 * e50, 3.001 * e50, nullptr},
-      {3 * e50, 3.01 * e50, "Use Eoed < 3*E50!"},
-      {3 * e50, 0.0999 * e50, nullptr},
-      {3 * e50, 0.099 * e50, "Use Eoed > 0.1*E50!"},
+      {1.999 * e50, e50, nullptr},      {1.99 * e50, e50, "Use Eur > 2*E50!"},
+      {20.01 * e50, e50, nullptr},      {20.02 * e50, e50, "Use Eur < 20*E50!"},
+      {3 * e50, 3.001 * e50, nullptr},  {3 * e50, 3.01 * e50, "Use Eoed < 3*E50!"},
+      {3 * e50, 0.0999 * e50, nullptr}, {3 * e50, 0.099 * e50, "Use Eoed > 0.1*E50!"},
   };
   for (const Row& row : rows) {
     QvxPtr<TMatSoil> soil = MakeHardeningSoilSet();
@@ -241,8 +237,7 @@ TEST(HardeningSoilStrategy, SavingWritesCorrectedValues) {
   EXPECT_NEAR(soil->GetParameterValue(ppEOedRef), check.EoedRatio * 20000.0, 1e-9);
   // The stored values now pass: M, Kfac and Gi0ref are those of the second run.
   THSCheckResult second;
-  ASSERT_TRUE(
-      CheckHSModelParameters(20000, 60000, 0.2, 30, 100000, 0.9, 0.5, check.K0nc, check.EoedRatio, second));
+  ASSERT_TRUE(CheckHSModelParameters(20000, 60000, 0.2, 30, 100000, 0.9, 0.5, check.K0nc, check.EoedRatio, second));
   if (second.Message.empty()) {
     EXPECT_DOUBLE_EQ(values[30], second.M);
     EXPECT_DOUBLE_EQ(values[35], second.Gi0Ref);
@@ -300,8 +295,8 @@ TEST(HardeningSoilSmallStrainStrategy, ShearModulusChecks) {
     TMatPropKind Failing;  // ppNull: passes
   };
   const Row rows[] = {
-      {gUr, 1e-4, ppNull},       {upper, 1e-4, ppNull},         {gUr * 0.999, 1e-4, ppG0ref},
-      {upper * 1.001, 1e-4, ppG0ref}, {75000.0, 0.0, ppGamma07},
+      {gUr, 1e-4, ppNull},       {upper, 1e-4, ppNull}, {gUr * 0.999, 1e-4, ppG0ref}, {upper * 1.001, 1e-4, ppG0ref},
+      {75000.0, 0.0, ppGamma07},
   };
   for (const Row& row : rows) {
     soil->SetParameterValue(ppG0ref, row.G0);
