@@ -121,8 +121,9 @@ void TMatSoilLinearElasticStrategy::UpdateParametersMatSoilLinearElasticAndMohrC
       set(ppGRef, eOed0 * (1 - 2 * nu0) / (2 * (1 - nu0)));
       elasticUpdateWaveVelocities(soil, rho);
       break;
+    // A velocity without mass density (a set read with unit weight 0) gives no stiffness.
     case ppVs:
-      if (MatCompareValue(v(ppVs), 0.0, kElasticVelocityTolerance) > 0) {
+      if (MatCompareValue(v(ppVs), 0.0, kElasticVelocityTolerance) > 0 && rho != 0.0) {
         const double g = v(ppVs) * v(ppVs) * rho;
         const double m = 2 * (1 - nu0) * g / (1 - 2 * nu0);
         set(ppGRef, g);
@@ -135,7 +136,7 @@ void TMatSoilLinearElasticStrategy::UpdateParametersMatSoilLinearElasticAndMohrC
       }
       break;
     case ppVp:
-      if (MatCompareValue(v(ppVp), 0.0, kElasticVelocityTolerance) > 0) {
+      if (MatCompareValue(v(ppVp), 0.0, kElasticVelocityTolerance) > 0 && rho != 0.0) {
         const double m = v(ppVp) * v(ppVp) * rho;
         const double g = (1 - 2 * nu0) * m / (2 * (1 - nu0));
         set(ppGRef, g);

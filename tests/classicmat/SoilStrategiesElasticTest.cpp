@@ -62,6 +62,12 @@ TEST(ElasticStiffnessRelations, VelocitiesNeedAUnitWeight) {
   EXPECT_DOUBLE_EQ(soil->GetParameterValue(ppVp), 0.0);
   EXPECT_FALSE(soil->GetParameter(ppVs)->GetEditable());
   EXPECT_FALSE(soil->GetParameter(ppVp)->GetEditable());
+  // A velocity that reaches the set anyway (a read value) leaves the stiffness as it is.
+  for (TMatPropKind velocity : {ppVs, ppVp}) {
+    soil->SetParameterValue(velocity, 100.0);
+    EXPECT_DOUBLE_EQ(soil->GetParameterValue(ppGRef), 5000.0);
+    for (TMatPropKind kind : {ppERef, ppEOed, ppVs, ppVp}) EXPECT_FALSE(std::isnan(soil->GetParameterValue(kind)));
+  }
 }
 
 TEST(ElasticStiffnessRelations, DepthIncreaseFollowsTheShearForm) {
