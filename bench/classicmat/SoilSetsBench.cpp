@@ -1,7 +1,7 @@
 // Classic soil sets as a large project's loading makes them: sets created in
-// one owning material list by classic model number (with the stand-in
-// strategy of the tests), each filled from an array of doubles and ended by its
-// initialisation cycle; each gets its palette colour and material index. The
+// one owning material list by classic model number (Mohr-Coulomb and Hardening
+// Soil, with their model strategies), each filled from an array of doubles and
+// ended by its initialisation cycle; each gets its palette colour and material index. The
 // manager runs in its high-performance mode (bulk work records no undo steps).
 //
 //   BM_CreateSoilSets/N  N soil sets made, filled and freed
@@ -39,12 +39,12 @@ constexpr std::size_t kArrayLength = 194;
 
 void BM_CreateSoilSets(benchmark::State& AState) {
   initializeClassicMaterials();
-  test::ScopedTestSoilStrategies strategies;
   const auto count = static_cast<std::size_t>(AState.range(0));
   std::vector<double> values(kArrayLength);
   for (std::size_t i = 0; i < values.size(); ++i) values[i] = 0.1 + static_cast<double>(i % 5) * 0.05;
   // The first set builds the classes' declarations; not part of the measure.
   test::MakeSoilSet(2).reset();
+  test::MakeSoilSet(3).reset();
   std::int64_t retained = 0;
   for (auto _ : AState) {
     TUniqueIDRegister ids;
