@@ -1,7 +1,7 @@
 // Classic soil sets as a large project's loading makes them: sets created in
-// one owning material list by classic model number (with the stand-in
-// strategy of the tests), each filled from an array of doubles and ended by its
-// initialisation cycle; each gets its palette colour and material index. The
+// one owning material list by classic model number (Mohr-Coulomb and Hardening
+// Soil, with their model strategies), each filled from an array of doubles and
+// ended by its initialisation cycle; each gets its palette colour and material index. The
 // manager runs in its high-performance mode (bulk work records no undo steps).
 //
 //   BM_CreateSoilSets/N  N soil sets made, filled and freed
@@ -9,6 +9,12 @@
 //                        10^4 join with QVX_BENCH_FULL=1 in the environment.
 // Counters: bytes_per_element (the heap one set keeps once made and filled:
 // the net growth while the sets are made, per set; goal at most 48 KB).
+//
+//   BM_SoilSetUpdates/N  N Hardening Soil small-strain sets (the model
+//                        strategies), each changed once in E50ref so that the
+//                        whole update runs: the Hardening Soil check, derived
+//                        values, K0, drainage and the snapshot (goal: 10^4
+//                        changes below 0.8 s). Making the sets is not measured.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -20,6 +26,7 @@
 #include "materials/classic/QvxMaterialList.h"
 #include "objects/QvxObjectManager.h"
 #include "tests/support/ClassicMaterials.h"
+#include "materials/classic/SoilStrategies.h"
 // The program's counting operator new comes with the classic materials benchmark.
 #define QVX_COUNTING_ALLOCATOR_COUNTERS_ONLY
 #include "tests/support/CountingAllocator.h"
@@ -32,12 +39,12 @@ constexpr std::size_t kArrayLength = 194;
 
 void BM_CreateSoilSets(benchmark::State& AState) {
   initializeClassicMaterials();
-  test::ScopedTestSoilStrategies strategies;
   const auto count = static_cast<std::size_t>(AState.range(0));
   std::vector<double> values(kArrayLength);
   for (std::size_t i = 0; i < values.size(); ++i) values[i] = 0.1 + static_cast<double>(i % 5) * 0.05;
   // The first set builds the classes' declarations; not part of the measure.
   test::MakeSoilSet(2).reset();
+  test::MakeSoilSet(3).reset();
   std::int64_t retained = 0;
   for (auto _ : AState) {
     TUniqueIDRegister ids;
@@ -64,6 +71,24 @@ void SoilSetSizes(benchmark::internal::Benchmark* ABenchmark) {
   if (const char* full = std::getenv("QVX_BENCH_FULL"); full && std::string(full) == "1") ABenchmark->Arg(10000);
 }
 BENCHMARK(BM_CreateSoilSets)->Apply(SoilSetSizes)->Unit(benchmark::kMillisecond);
+
+void BM_SoilSetUpdates(benchmark::State& AState) {
+  initializeClassicMaterials();
+  const auto count = static_cast<std::size_t>(AState.range(0));
+  std::vector<QvxPtr<TMatSoil>> sets;
+  sets.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) sets.push_back(test::MakeHardeningSoilSet(4));
+  // Each round enters a new E50ref (a changed value runs the update; the same one would not).
+  double e50 = 20000.0;
+  for (auto _ : AState) {
+    e50 += 100.0;
+    for (std::size_t i = 0; i < count; ++i)
+      sets[i]->SetParameterValue(ppE50Ref, e50 + static_cast<double>(i % 7) * 500.0);
+  }
+  benchmark::DoNotOptimize(sets.front()->GetParameterValue(ppM));
+  AState.SetItemsProcessed(static_cast<std::int64_t>(AState.iterations() * count));
+}
+BENCHMARK(BM_SoilSetUpdates)->Apply(SoilSetSizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace soil_sets_bench
 }  // namespace qvx

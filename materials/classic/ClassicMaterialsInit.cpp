@@ -4,6 +4,7 @@
 #include "materials/classic/MaterialsSoil.h"
 #include "materials/classic/MaterialsStructural.h"
 #include "materials/classic/QvxMaterialList.h"
+#include "materials/classic/SoilStrategies.h"
 #include "materials/classic/UserDLLs.h"
 #include "model/CalcModelInit.h"
 #include "runtime/UnitGuard.h"
@@ -23,10 +24,12 @@ void initializeClassicMaterials() {
   InstallClassicMaterialListFactory(true);
   RegisterLegacySoilMaterialClass();
   RegisterLegacyStructuralMaterialClasses();
+  RegisterSoilStrategyClasses();
 }
 
 void finalizeClassicMaterials() {
   if (!classic_materials_init::guard.Leave()) return;
+  UnregisterSoilStrategyClasses();
   if (TQvxObjectClassRegistry::GetClassByTypeName("SoilMat") == &TMatSoil::StaticClassType())
     TQvxObjectClassRegistry::UnregisterClass(&TMatSoil::StaticClassType());
   UnregisterLegacyStructuralMaterialClasses();

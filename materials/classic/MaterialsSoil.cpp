@@ -213,6 +213,64 @@ TMatParameter* TMatSoilStrategy::AddParameter(TMatPropKind AParType, std::int32_
   return FContributedParameters.back().get();
 }
 
+double TMatSoilStrategy::ParValue(TMatPropKind AKind) const {
+  return FMatSoil ? FMatSoil->GetParameterValue(AKind) : 0.0;
+}
+
+void TMatSoilStrategy::SetParValue(TMatPropKind AKind, double AValue) {
+  if (FMatSoil) FMatSoil->SetParameterValue(AKind, AValue);
+}
+
+double TMatSoilStrategy::ParValueSI(TMatPropKind AKind) const {
+  const TMatParameter* parameter = FMatSoil ? FMatSoil->GetParameter(AKind) : nullptr;
+  return parameter ? parameter->Value()->GetValueInStandardUnits() : 0.0;
+}
+
+void TMatSoilStrategy::SetParValueSI(TMatPropKind AKind, double AValue) {
+  if (TMatParameter* parameter = FMatSoil ? FMatSoil->GetParameter(AKind) : nullptr)
+    parameter->Value()->SetValueInStandardUnits(AValue);
+}
+
+void TMatSoilStrategy::SetParEditable(TMatPropKind AKind, bool AValue) {
+  if (FMatSoil) FMatSoil->setEditable(AKind, AValue);
+}
+
+void TMatSoilStrategy::SetParVisible(TMatPropKind AKind, bool AValue) {
+  if (FMatSoil) FMatSoil->setVisible(AKind, AValue);
+}
+
+TIPBoolean* TMatSoilStrategy::SwitchProperty(TMatPropKind AKind) const {
+  const std::string name = TQvxMaterial::PropertyName(AKind);
+  // The strategy's own switches are found while it is being attached, too.
+  auto* self = const_cast<TMatSoilStrategy*>(this);
+  if (self->IntrinsicPropertyDeclarations()->HasDeclarationFor(name))
+    return dynamic_cast<TIPBoolean*>(self->OwnPropertyByName(name));
+  return FMatSoil ? dynamic_cast<TIPBoolean*>(FMatSoil->GetIntrinsicPropertyByName(name)) : nullptr;
+}
+
+bool TMatSoilStrategy::SwitchOn(TMatPropKind AKind) const {
+  const TIPBoolean* property = SwitchProperty(AKind);
+  return property && property->GetValue();
+}
+
+void TMatSoilStrategy::SetSwitchOn(TMatPropKind AKind, bool AValue) {
+  if (TIPBoolean* property = SwitchProperty(AKind)) property->SetValue(AValue);
+}
+
+void TMatSoilStrategy::SetSwitchReadOnly(TMatPropKind AKind, bool AValue) {
+  if (TIPBoolean* property = SwitchProperty(AKind)) property->SetReadOnly(AValue);
+}
+
+void TMatSoilStrategy::UpdateTensionCutOff(TMatPropKind ATriggeringParameter) {
+  // A stored tension of 1e9 or more is what a set without cut-off keeps.
+  constexpr double kTensionWithoutCutOff = 1e9;
+  constexpr double kTensionOfNoCutOff = 1e10;
+  if (ATriggeringParameter == ppInitialize) SetSwitchOn(ppTensionCutOff, ParValueSI(ppTension) < kTensionWithoutCutOff);
+  const bool cutOff = SwitchOn(ppTensionCutOff);
+  SetParEditable(ppTension, cutOff);
+  if (!cutOff) SetParValueSI(ppTension, kTensionOfNoCutOff);
+}
+
 void TMatSoilStrategy::attachToMaterial() {
   if (!FMatSoil) return;
   for (const auto& parameter : FContributedParameters) FMatSoil->AttachParameter(parameter.get());

@@ -33,6 +33,7 @@
 
 namespace qvx {
 
+class TIPBoolean;
 class TMatSoil;
 class TMatSoilStrategy;
 
@@ -212,6 +213,13 @@ public:
   virtual bool CheckDesignValues(const TValidateEventFunc& AValidateEventFunc, bool& AContinueValidating) {
     return true;
   }
+  // The dilatancy check shared by the models: an error on ppPsi when psi exceeds phi.
+  static void ValidateDilatancy(TMatSoil& AMaterial, const TValidateEventFunc& AValidateEventFunc,
+                                bool& AContinueValidating, bool& AResult);
+  // A question on ppNu when an unloading-reloading Poisson's ratio above ALimit
+  // is given for drained, undrained (A) or undrained (B).
+  static void ValidateUnloadingReloadingPoissonRatio(TMatSoil& AMaterial, const TValidateEventFunc& AValidateEventFunc,
+                                                     bool& AContinueValidating, bool& AResult, double ALimit);
   // Takes over the values of the strategy's own properties from ASource.
   virtual void AssignFromStrategy(TMatSoilStrategy* ASource);
 
@@ -230,6 +238,29 @@ protected:
   TMatParameter* AddParameter(TMatPropKind AParType, std::int32_t AIndexInArray, bool AEditable = true,
                               bool AVisible = true, std::int32_t AIndexer = kNoIndexer,
                               const TMatParameterClass* AClass = nullptr);
+
+public:
+  // Values of the set's parameters in its presentation units (0 for a kind the
+  // set lacks; a write to a missing kind does nothing).
+  double ParValue(TMatPropKind AKind) const;
+  void SetParValue(TMatPropKind AKind, double AValue);
+  // The same in standard units (writes clamped to the kind's limits).
+  double ParValueSI(TMatPropKind AKind) const;
+  void SetParValueSI(TMatPropKind AKind, double AValue);
+  void SetParEditable(TMatPropKind AKind, bool AValue);
+  void SetParVisible(TMatPropKind AKind, bool AValue);
+  // A switch (TIPBoolean) of the set or the strategy; false and nothing without one.
+  TIPBoolean* SwitchProperty(TMatPropKind AKind) const;
+  bool SwitchOn(TMatPropKind AKind) const;
+  void SetSwitchOn(TMatPropKind AKind, bool AValue);
+  void SetSwitchReadOnly(TMatPropKind AKind, bool AValue);
+  // The default switch ppSetToDefaultsAdvanced is on.
+  bool SetToDefaultsRequested() const { return SwitchOn(ppSetToDefaultsAdvanced); }
+  // ppTensionCutOff from the stored tension (on below 1e9 standard units) at
+  // ppInitialize; then ppTension editable while the cut-off is on, 1e10 while off.
+  void UpdateTensionCutOff(TMatPropKind ATriggeringParameter);
+
+protected:
   // Runs InitializeStrategyProps with the set's updates suspended and the set locked.
   void _InitializeIntrinsicPropsWithoutRevert() override;
   // Initial values: in material-point mode only undrained (C); the default

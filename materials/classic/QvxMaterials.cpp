@@ -442,6 +442,7 @@ void TQvxMaterial::_InitializeIntrinsicPropsWithoutRevert() {
   // The parameters are all made by now: the lists keep no spare room.
   FOwnedParameters.shrink_to_fit();
   FMaterialParameters.shrink_to_fit();
+  FParameterKinds.shrink_to_fit();
   InitializeMaterialProps();
   // The first colour comes from the class's palette; a class outside them gets black.
   SetColor(TMaterialColors::NextColor(ClassType(), nullptr));
@@ -457,6 +458,7 @@ void TQvxMaterial::_Destroy() {
   FPropertyUnitObservable.reset();
   inherited::_Destroy();
   FMaterialParameters.clear();
+  FParameterKinds.clear();
   FOwnedParameters.clear();
 }
 
@@ -476,7 +478,11 @@ TQvxIntrinsicProperty* TQvxMaterial::existingPropertyByName(const std::string& A
   TQvxIntrinsicPropertyList* list = IntrinsicPropertyListAsBuilt();
   TQvxIntrinsicPropertyDeclarationList* declarations = IntrinsicPropertyDeclarations();
   const int index = declarations->GetIndexOfDeclarationFor(AName);
-  if (index >= 0 && index < list->Count() && list->Count() == declarations->Count()) return list->GetItem(index);
+  if (list->Count() == declarations->Count()) {
+    // Slot for slot with the declarations: an undeclared name has no property.
+    if (index < 0) return nullptr;
+    if (index < list->Count()) return list->GetItem(index);
+  }
   for (int i = 0; i < list->Count(); ++i)
     if (TQvxIntrinsicProperty* property = list->GetItem(i); property && SameTextAscii(property->GetName(), AName))
       return property;
@@ -597,8 +603,9 @@ TMatParameter* TQvxMaterial::AddParameter(QvxPtr<TMatParameter> AParameter) {
   // which starts visible as its declaration says.
   if (isParameterDeclaration(declaration)) parameter->FVisible = declaration->GetIsPublished();
   // Own parameters come before attached ones.
-  FMaterialParameters.insert(FMaterialParameters.begin() + static_cast<std::ptrdiff_t>(FOwnedParameters.size()),
-                             parameter);
+  const auto position = static_cast<std::ptrdiff_t>(FOwnedParameters.size());
+  FMaterialParameters.insert(FMaterialParameters.begin() + position, parameter);
+  FParameterKinds.insert(FParameterKinds.begin() + position, parameter->ParameterType());
   FOwnedParameters.push_back(std::move(AParameter));
   return parameter;
 }
@@ -607,12 +614,15 @@ void TQvxMaterial::AttachParameter(TMatParameter* AParameter) {
   if (!AParameter) return;
   AParameter->SetParentMaterial(this);
   FMaterialParameters.push_back(AParameter);
+  FParameterKinds.push_back(AParameter->ParameterType());
 }
 
 void TQvxMaterial::DetachParameter(TMatParameter* AParameter) {
   const auto owned = FMaterialParameters.begin() + static_cast<std::ptrdiff_t>(FOwnedParameters.size());
   const auto it = std::find(owned, FMaterialParameters.end(), AParameter);
-  if (it != FMaterialParameters.end()) FMaterialParameters.erase(it);
+  if (it == FMaterialParameters.end()) return;
+  FParameterKinds.erase(FParameterKinds.begin() + (it - FMaterialParameters.begin()));
+  FMaterialParameters.erase(it);
 }
 
 TMatParameter* TQvxMaterial::AddNewParameter(TMatPropKind AParType, std::int32_t AIndexInArray, bool AEditable,
@@ -623,9 +633,10 @@ TMatParameter* TQvxMaterial::AddNewParameter(TMatPropKind AParType, std::int32_t
 }
 
 TMatParameter* TQvxMaterial::GetParameter(TMatPropKind AParType) const {
-  for (const auto& parameter : FMaterialParameters)
-    if (parameter->ParameterType() == AParType) return parameter;
-  return nullptr;
+  // The kinds lie side by side: the search touches no parameter object.
+  const auto it = std::find(FParameterKinds.begin(), FParameterKinds.end(), AParType);
+  return it == FParameterKinds.end() ? nullptr
+                                     : FMaterialParameters[static_cast<std::size_t>(it - FParameterKinds.begin())];
 }
 
 TMatParameter* TQvxMaterial::GetParameterWithID(TMatPropKind AParType, std::int32_t AIndexer) const {

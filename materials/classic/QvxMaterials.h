@@ -498,6 +498,8 @@ private:
   // The parameters in list order; the first FOwnedParameters.size() are the
   // material's own (in the same order), the rest attached.
   std::vector<TMatParameter*> FMaterialParameters;
+  // The kind of each parameter of FMaterialParameters, in the same order (the kind of a parameter never changes).
+  std::vector<TMatPropKind> FParameterKinds;
   std::vector<QvxPtr<TMatParameter>> FOwnedParameters;
   const TSystemOfUnits* FPresentationSystemOfUnits = nullptr;
   double FProjectWaterWeight = 0.0;

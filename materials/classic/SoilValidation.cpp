@@ -168,6 +168,27 @@ void TMatSoilStrategy::ValidateInterfaceStiffness(TMatSoil& AMaterial, const TVa
                           AValidateEventFunc, kind, AContinueValidating, AResult);
 }
 
+void TMatSoilStrategy::ValidateDilatancy(TMatSoil& AMaterial, const TValidateEventFunc& AValidateEventFunc,
+                                         bool& AContinueValidating, bool& AResult) {
+  ReportValidationIssue(
+      MatCompareValue(AMaterial.GetParameterValue(ppPsi), AMaterial.GetParameterValue(ppPhi), kValidationTolerance) > 0,
+      veError,
+      translatedLines("Dilatancy angle is larger than friction angle!", "Enter proper dilatancy/friction angle."),
+      AValidateEventFunc, ppPsi, AContinueValidating, AResult);
+}
+
+void TMatSoilStrategy::ValidateUnloadingReloadingPoissonRatio(TMatSoil& AMaterial,
+                                                              const TValidateEventFunc& AValidateEventFunc,
+                                                              bool& AContinueValidating, bool& AResult, double ALimit) {
+  const TDrainageSetting drainage = AMaterial.Drainage();
+  if (drainage != dsDrained && drainage != dsUndrainedA && drainage != dsUndrainedB) return;
+  ReportValidationIssue(MatCompareValue(AMaterial.GetParameterValue(ppNu), ALimit, kPoissonTolerance) > 0, veWarning,
+                        TranslateText("The specified unloading/reloading Poisson's ratio seems too high.") + " " +
+                            Format(TranslateText("A value \u2264 %s is recommended."), {FormatMaterialValue(ALimit)}),
+                        AValidateEventFunc, ppNu, AContinueValidating, AResult, kNoIndexer,
+                        TranslateText(kChangeValueQuestion));
+}
+
 bool CheckDesignValuesMonitor(TValidateEventType AEventType, const std::string& AEventString, TMatPropKind,
                               std::int32_t, const std::string& AAdditionalMessage) {
   std::string text = AEventString;

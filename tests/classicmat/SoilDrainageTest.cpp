@@ -43,14 +43,7 @@ public:
 
 class SoilDrainageTest : public ::testing::Test {
 protected:
-  SoilDrainageTest() {
-    RegisterSoilStrategyClass(&TUndrainedStandIn::StaticClassType());
-    RegisterSoilStrategyClass(&TRockStandIn::StaticClassType());
-  }
-  ~SoilDrainageTest() override {
-    UnregisterSoilStrategyClass(&TUndrainedStandIn::StaticClassType());
-    UnregisterSoilStrategyClass(&TRockStandIn::StaticClassType());
-  }
+  ScopedSoilStrategyClasses standIns{&TUndrainedStandIn::StaticClassType(), &TRockStandIn::StaticClassType()};
   static TUndrainedBehaviour Behaviour(TMatSoil& ASoil) { return Property(ASoil)->GetValue(); }
   static TIPEnumerationTyped<TUndrainedBehaviour>* Property(TMatSoil& ASoil) {
     return ASoil.Property<TIPEnumerationTyped<TUndrainedBehaviour>>(TQvxMaterial::PropertyName(ppUndrainedBehaviour));

@@ -60,16 +60,8 @@ public:
 
 class SoilK0Test : public ::testing::Test {
 protected:
-  SoilK0Test() {
-    for (TMatSoilStrategyClassRef c : Classes()) RegisterSoilStrategyClass(c);
-  }
-  ~SoilK0Test() override {
-    for (TMatSoilStrategyClassRef c : Classes()) UnregisterSoilStrategyClass(c);
-  }
-  static std::vector<TMatSoilStrategyClassRef> Classes() {
-    return {&TJakyStandIn::StaticClassType(), &TNoDefaultStandIn::StaticClassType(),
-            &TNaNDefaultStandIn::StaticClassType()};
-  }
+  ScopedSoilStrategyClasses standIns{&TJakyStandIn::StaticClassType(), &TNoDefaultStandIn::StaticClassType(),
+                                     &TNaNDefaultStandIn::StaticClassType()};
 
   static TK0CalculationType Type(TMatSoil& ASoil) {
     return ASoil.Property<TIPEnumerationTyped<TK0CalculationType>>(TQvxMaterial::PropertyName(ppK0CalculationType))

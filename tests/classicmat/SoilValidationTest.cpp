@@ -29,8 +29,7 @@ public:
 
 class SoilValidationTest : public ::testing::Test {
 protected:
-  SoilValidationTest() { RegisterSoilStrategyClass(&TRecommendingStandIn::StaticClassType()); }
-  ~SoilValidationTest() override { UnregisterSoilStrategyClass(&TRecommendingStandIn::StaticClassType()); }
+  ScopedSoilStrategyClasses standIns{&TRecommendingStandIn::StaticClassType()};
   // A named drained set of the plain stand-in with consistent unit weights.
   static QvxPtr<TMatSoil> MakeValidSet(int AModel = 2) {
     QvxPtr<TMatSoil> soil = MakeSoilSet(AModel);

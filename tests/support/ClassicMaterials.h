@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "materials/classic/MaterialEnumerations.h"
@@ -205,19 +206,48 @@ public:
   double DefaultK0ForModel() override { return kDefaultK0; }
 };
 
-// The two stand-ins serve models 2 and 3 while the scope lasts.
+// The classes serve their models while the scope lasts; the classes
+// registered for those models before come back afterwards.
+class ScopedSoilStrategyClasses {
+public:
+  explicit ScopedSoilStrategyClasses(std::initializer_list<TMatSoilStrategyClassRef> AClasses) {
+    for (TMatSoilStrategyClassRef c : AClasses) {
+      FPrevious.emplace_back(c, SoilStrategyClassFor(c->SoilModel()));
+      RegisterSoilStrategyClass(c);
+    }
+  }
+  ~ScopedSoilStrategyClasses() {
+    for (auto it = FPrevious.rbegin(); it != FPrevious.rend(); ++it) {
+      UnregisterSoilStrategyClass(it->first);
+      RegisterSoilStrategyClass(it->second);
+    }
+  }
+  ScopedSoilStrategyClasses(const ScopedSoilStrategyClasses&) = delete;
+  ScopedSoilStrategyClasses& operator=(const ScopedSoilStrategyClasses&) = delete;
+
+private:
+  std::vector<std::pair<TMatSoilStrategyClassRef, TMatSoilStrategyClassRef>> FPrevious;
+};
+
+// The two stand-ins serve models 2 and 3 while the scope lasts; the classes
+// registered for them before come back afterwards.
 class ScopedTestSoilStrategies {
 public:
-  ScopedTestSoilStrategies() {
+  ScopedTestSoilStrategies()
+      : FPrevious{SoilStrategyClassFor(SoilModelValue(2)), SoilStrategyClassFor(SoilModelValue(3))} {
     RegisterSoilStrategyClass(&TTestSoilStrategy::StaticClassType());
     RegisterSoilStrategyClass(&TTestSoilStrategyRefined::StaticClassType());
   }
   ~ScopedTestSoilStrategies() {
     UnregisterSoilStrategyClass(&TTestSoilStrategy::StaticClassType());
     UnregisterSoilStrategyClass(&TTestSoilStrategyRefined::StaticClassType());
+    for (TMatSoilStrategyClassRef previous : FPrevious) RegisterSoilStrategyClass(previous);
   }
   ScopedTestSoilStrategies(const ScopedTestSoilStrategies&) = delete;
   ScopedTestSoilStrategies& operator=(const ScopedTestSoilStrategies&) = delete;
+
+private:
+  TMatSoilStrategyClassRef FPrevious[2];
 };
 
 // A soil set with the stand-in strategy of the model number (none for 0 or 16 to 99).
@@ -243,6 +273,75 @@ inline QvxPtr<TMatSoil> MakeCanonicalSoilSet(int ANumber, TQvxObjectManager* AOb
   return soil;
 }
 
+// ---------------------------------------------------------------------------
+// Soil sets with the model strategies (the registered classes, no stand-ins)
+
+// Values written as a reader writes them (presentation values, no update
+// cycles), then the one initialisation cycle of a read set.
+inline void LoadSoilValues(TMatSoil& ASoil, std::initializer_list<std::pair<TMatPropKind, double>> AValues) {
+  ASoil.SetSuspendUpdatingParameters(true);
+  for (const auto& [kind, value] : AValues)
+    if (TMatParameter* parameter = ASoil.GetParameter(kind)) parameter->Value()->SetPresentationValue(value);
+  ASoil.SetSuspendUpdatingParameters(false);
+  ASoil.UpdateParameters(ppInitialize);
+}
+
+// Linear elastic (1) and Mohr-Coulomb (2): E 10000, nu 0.3, unit weight 20;
+// Mohr-Coulomb with c 5 and phi 30.
+inline QvxPtr<TMatSoil> MakeElasticModelSet(int AModel) {
+  QvxPtr<TMatSoil> soil = MakeSoilSet(AModel);
+  soil->SetParameterValue(ppGammaUnsat, 20.0);
+  soil->SetParameterValue(ppGammaSat, 20.0);
+  soil->SetParameterValue(ppNu, 0.3);
+  soil->SetParameterValue(ppERef, 10000.0);
+  if (AModel == 2) {
+    soil->SetParameterValue(ppCRef, 5.0);
+    soil->SetParameterValue(ppPhi, 30.0);
+  }
+  return soil;
+}
+
+// Hardening Soil (3) or HS small (4): E50ref 20000, Eoed,ref 20000, Eur,ref
+// 60000, nu 0.2, c 1, phi 30, psi 0, pref 100 kPa (in Pa: no units), m 0.5;
+// small strain with G0ref 75000 (three times G_ur) and gamma0.7 1e-4.
+inline QvxPtr<TMatSoil> MakeHardeningSoilSet(int AModel = 3) {
+  QvxPtr<TMatSoil> soil = MakeSoilSet(AModel);
+  soil->SetParameterValue(ppGammaUnsat, 17.0);
+  soil->SetParameterValue(ppGammaSat, 20.0);
+  soil->SetParameterValue(ppCRef, 1.0);
+  soil->SetParameterValue(ppPhi, 30.0);
+  soil->SetParameterValue(ppE50Ref, 20000.0);
+  soil->SetParameterValue(ppEOedRef, 20000.0);
+  soil->SetParameterValue(ppEUrRef, 60000.0);
+  if (AModel == 4) {
+    soil->SetParameterValue(ppG0ref, 75000.0);
+    soil->SetParameterValue(ppGamma07, 1e-4);
+  }
+  return soil;
+}
+
+// Soft Soil (5), Soft Soil Creep (6), Sekiguchi-Ohta (11, 12): lambda* 0.1,
+// kappa* 0.02, c 1, phi 25, e_init 0.5; the viscous models with mu* (alpha*) 0.004.
+// Modified Cam-Clay (8): lambda 0.15, kappa 0.03, M 1.2.
+inline QvxPtr<TMatSoil> MakeSoftSoilSet(int AModel) {
+  QvxPtr<TMatSoil> soil = MakeSoilSet(AModel);
+  soil->SetParameterValue(ppGammaUnsat, 16.0);
+  soil->SetParameterValue(ppGammaSat, 17.0);
+  soil->SetParameterValue(ppCRef, 1.0);
+  soil->SetParameterValue(ppPhi, 25.0);
+  if (AModel == 8) {
+    soil->SetParameterValue(ppM, 1.2);
+    soil->SetParameterValue(ppLambda, 0.15);
+    soil->SetParameterValue(ppKappa, 0.03);
+    return soil;
+  }
+  soil->SetParameterValue(ppLambdaModified, 0.1);
+  soil->SetParameterValue(ppKappaModified, 0.02);
+  if (AModel == 6) soil->SetParameterValue(ppMuModified, 0.004);
+  if (AModel == 12) soil->SetParameterValue(ppAlphaModified, 0.004);
+  return soil;
+}
+
 // Records validation findings and answers them: warnings with WarningAnswer
 // (true lets validation go on), errors with true.
 struct TValidationRecorder {
@@ -261,6 +360,12 @@ struct TValidationRecorder {
       Findings.push_back({AType, AText, AParameter, AAdditional});
       return AType == veError || WarningAnswer;
     };
+  }
+  // The first finding whose text contains AText; none.
+  const Finding* Find(std::string_view AText) const {
+    for (const Finding& finding : Findings)
+      if (finding.Text.find(AText) != std::string::npos) return &finding;
+    return nullptr;
   }
   bool Has(TMatPropKind AParameter) const {
     for (const Finding& finding : Findings)
