@@ -136,10 +136,11 @@ const std::array<const std::vector<TContourType>*, 17>& ListsWithoutStepFile() {
   return lists;
 }
 
-// The magnitude of a signed material number (the largest number for the least one).
-std::int32_t MagnitudeOf(std::int32_t AValue) {
-  if (AValue == std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::max();
-  return AValue < 0 ? -AValue : AValue;
+// A signed material number from a file as the model takes it: the least
+// integer has no magnitude of its own and becomes the least that has one
+// (both name no material and switch off).
+std::int32_t MaterialNumberOf(std::int32_t AValue) {
+  return AValue == std::numeric_limits<std::int32_t>::min() ? -std::numeric_limits<std::int32_t>::max() : AValue;
 }
 
 }  // namespace result_2d_loader
@@ -753,7 +754,7 @@ void TResult2DLoader::ReadSoilMaterialSetsOf(TBinaryFile* AFile, std::string_vie
   for (TCluster* cluster : FDataModel->Clusters()) {
     if (!cluster->IsFiltered()) {
       if (position >= values.size()) return AddWrongSizeError(label);
-      cluster->SetSoilMatNo(values[position]);
+      cluster->SetSoilMatNo(MaterialNumberOf(values[position]));
     }
     position += static_cast<std::size_t>(cluster->SoilElemList().Count());
   }
@@ -779,10 +780,10 @@ void TResult2DLoader::ReadStructureStatus(TStructureType AStructureType, TIntege
   if (static_cast<std::int64_t>(values.size()) != list.Count()) AddWrongSizeError(ABlock->Name());
   const std::int32_t n = std::min<std::int32_t>(list.Count(), static_cast<std::int32_t>(values.size()));
   for (std::int32_t i = 0; i < n; ++i) {
-    const std::int32_t value = values[static_cast<std::size_t>(i)];
+    const std::int32_t value = MaterialNumberOf(values[static_cast<std::size_t>(i)]);
     TStructure* structure = list.Items(i);
     // The magnitude is the material; the sign says whether the structure takes part.
-    structure->SetMaterialID(MagnitudeOf(value));
+    structure->SetMaterialID(value < 0 ? -value : value);
     structure->SetEnabled(value > 0);
   }
 }
@@ -800,8 +801,8 @@ void TResult2DLoader::ReadChainStatusAt(TStructureType AStructureType, TIntegerB
   const std::int64_t count = ABlock->Count();
   if (APosition < 0 || count - APosition < chains) return AddWrongSizeError(ABlock->Name());
   const std::vector<std::int32_t> values = IntegerValues(*ABlock);
-  const auto first = values.begin() + APosition;
-  const std::vector<std::int32_t> chainValues(first, first + chains);
+  std::vector<std::int32_t> chainValues(values.begin() + APosition, values.begin() + APosition + chains);
+  for (std::int32_t& value : chainValues) value = MaterialNumberOf(value);
   APosition += chains;
   list.SetEnableMatByChain(chainValues);
 }

@@ -6,6 +6,7 @@
 // later readers skip).
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -251,6 +252,16 @@ TEST_F(Result2DLoaderTest, TheNewKernelToggleReadsTheFileNumbersButNoResults) {
   EXPECT_TRUE(Load().empty());
   EXPECT_EQ(FModel->LFile(), 3);
   EXPECT_EQ(FModel->CalcInfo()->CalculationType(), TCalculationType::calUndefined);
+}
+
+TEST_F(Result2DLoaderTest, ResultsForCurvesReadStraightFromTheFiles) {
+  Ints("NXXFILE") = {1};
+  WriteAll();
+  FModel->SetCallType(TCallType::cltCurveResults);
+  ASSERT_TRUE(Load().empty());
+  EXPECT_EQ(FModel->CalcInfo()->CalculationType(), TCalculationType::calPlastic);
+  EXPECT_DOUBLE_EQ(FModel->Reached()->MSf(), MultiplierOf(Step, 7));
+  EXPECT_EQ(SoilPoint(3, 2).IPL(), SoilPlasticCodeOf(3, 2));
 }
 
 TEST_F(Result2DLoaderTest, PhaseSettingsReadOnlyTheFileNumbers) {
@@ -628,6 +639,7 @@ TEST_F(Result2DLoaderTest, SoilMaterialSetsTakeTheValueAtEachClustersFirstElemen
 
 TEST_F(Result2DLoaderTest, StructureStatusPerStructureCarriesMaterialAndEnabledState) {
   Ints("PLATSET") = {-4, 6};
+  Ints("PLATLOW") = {std::numeric_limits<std::int32_t>::min(), 1};
   Ints("INTFSET") = {2};
   WriteAll();
   auto loader = Loader();
@@ -639,6 +651,10 @@ TEST_F(Result2DLoaderTest, StructureStatusPerStructureCarriesMaterialAndEnabledS
   EXPECT_FALSE(plates.Items(0)->Enabled());
   EXPECT_EQ(plates.Items(1)->MaterialID(), 6);
   EXPECT_TRUE(plates.Items(1)->Enabled());
+  // The least integer has no magnitude: it switches off with the largest material number.
+  loader->ReadStructureStatus(TStructureType::fsPlate2D, loader->StepIntegers("PLATLOW"));
+  EXPECT_EQ(plates.Items(0)->MaterialID(), std::numeric_limits<std::int32_t>::max());
+  EXPECT_FALSE(plates.Items(0)->Enabled());
   EXPECT_TRUE(loader->Errors().empty());
   // A count other than the structures' is recorded; the values there are still read.
   loader->ReadStructureStatus(TStructureType::fsInterface, loader->StepIntegers("INTFSET"));
