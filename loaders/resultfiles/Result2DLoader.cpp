@@ -655,6 +655,7 @@ void TResult2DLoader::ReadDesignApproach() {
 }
 
 void TResult2DLoader::MarkMissingResults() {
+  if (HasErrors()) return;
   MarkTypesNotPresent(*FResultData, TotalMinimumTypes);
   if (!FXXXBinFile) {
     for (const std::vector<TContourType>* list : ListsWithoutStepFile()) MarkTypesNotPresent(*FResultData, *list);
