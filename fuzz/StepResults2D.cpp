@@ -22,6 +22,7 @@
 #include "loaders/resultfiles/ResultFilesInit.h"
 #include "model/GenInfo.h"
 #include "model/PhaseDataList.h"
+#include "project/CaseInsensitiveFiles.h"
 #include "runtime/Streams.h"
 #include "tests/support/ModelFixtures.h"
 #include "tests/support/ProjectFolders.h"
@@ -112,6 +113,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   model.SetWFile(PhaseFile);
   model.SetNStep(PhaseFile);
 
+  // The project's folder is resolved once for the input's operations, as a
+  // loading task does for its work.
+  const TCaseInsensitiveLookupScope lookups;
   // A failed operation always says why.
   {
     TResult2DLoader loader(&model, project.Dir.get());
