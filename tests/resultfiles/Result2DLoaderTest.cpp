@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "loaders/resultfiles/DataLoader.h"
 #include "loaders/resultfiles/DataLoaderClasses.h"
 #include "loaders/resultfiles/PhaseResults.h"
 #include "loaders/resultfiles/ProjectDir.h"
@@ -746,6 +747,18 @@ TEST_F(Result2DStepResultsTest, AFailedStepFailsEveryLaterStepOfTheSameLoader) {
   EXPECT_EQ(loader->Errors(), Only("Wrong size of XXX.MULTIPNR"));
   // Its figures are reset before the error gate.
   EXPECT_DOUBLE_EQ(results.GetStepResults(0)->CalcInfo()->FacPre(), 0.0);
+}
+
+TEST_F(Result2DStepResultsTest, ThePhaseSummariesLoadThroughTheStepDataLoader) {
+  for (const std::int32_t step : {3, Step}) {
+    FStep = StepFile2DOf(*FModel, step, 1);
+    WriteBlockFile(StepFileName(FProject, step), FStep);
+  }
+  TPhaseResults results(&FPhases, &FDir, false);
+  auto loader = TDataLoader::GetDataLoader(FModel.get(), &FDir);
+  ASSERT_TRUE(loader->LoadPhaseResults(results)) << loader->LoadProblems();
+  EXPECT_DOUBLE_EQ(results.GetStepResults(3)->Reached()->ForceX(), ReachedForces2DOf(3)[0]);
+  EXPECT_DOUBLE_EQ(results.GetStepResults(Step)->Reached()->ForceX(), ReachedForces2DOf(Step)[0]);
 }
 
 TEST_F(Result2DLoaderTest, AnUnreadableStepFileIsOneErrorAndNothingIsRead) {
