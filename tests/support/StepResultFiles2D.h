@@ -13,7 +13,7 @@
 //   of every node;
 // - the phase file data.lNN (point and line loads, empty; the material sets)
 //   and the H00 file of the views of a generated mesh;
-// - the groundwater file data.wNN (the soil material sets) and the flow file data.NNN.
+// - the groundwater file data.wNN (the soil material sets) and the flow file data.NNN ("N" and two digits).
 //
 // Blocks are kept by name (TBlockFileContents, text blocks beside them), so
 // that a test can drop one, change it or give it a wrong size before writing.
@@ -198,12 +198,12 @@ inline TBlockFile2DContents FlowFile2DOf(TDataModel&, std::int32_t AFile) {
   return file;
 }
 
-// The flow file data.NNN of a step with its number.
+// The flow file of a step: "data.N" and its number in two digits.
 inline std::string FlowFileName(const TProjectFolder& AProject, std::int32_t AFile) {
   return AProject.DataFile(Format(".N%.2d", {AFile}));
 }
 
-// data.NNN, data.lNN, data.wNN and data.NNN of step AStep with its phase file APhaseFile.
+// The step, phase, groundwater and flow files of step AStep with its phase file APhaseFile.
 inline void WriteStepFiles2D(const TProjectFolder& AProject, TDataModel& AModel, std::int32_t AStep,
                              std::int32_t APhaseFile) {
   WriteBlockFile(StepFileName(AProject, AStep), StepFile2DOf(AModel, AStep, APhaseFile));
