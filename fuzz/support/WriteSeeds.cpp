@@ -26,6 +26,7 @@
 #include "tests/support/ModelFixtures.h"
 #include "tests/support/ResultSideFiles.h"
 #include "tests/support/StepResultFiles.h"
+#include "tests/support/StepResultFiles2D.h"
 #include "model/CalcModelInit.h"
 #include "model/datamodel/DataModelInit.h"
 #include "model/CalculatedResults.h"
@@ -482,6 +483,41 @@ void WriteStepResultSeeds(const fs::path& ATemp) {
   put("groundwater.bin", 2, t::GroundwaterFile3DOf(*tetrahedra, 1));
 }
 
+// The first byte chooses the file of the strip's step 5 the rest replaces (0
+// step, 1 phase, 2 groundwater, 3 flow file).
+void WriteStepResult2DSeeds(const fs::path& ATemp) {
+  namespace t = qvx::test;
+  const fs::path file = ATemp / "step2d";
+  const auto put = [&](const std::string& AName, char AKind, const t::TBlockFile2DContents& AContents) {
+    t::WriteBlockFile(file.string(), AContents);
+    Put("StepResults2D", AName, std::string(1, AKind) + ReadFile(file));
+  };
+  const auto strip = t::CreateDataModel();
+  t::BuildTriangleStripModel(*strip);
+  strip->FillStructureTypeList();
+  strip->GenInfo()->SetNrSideNodes(3);
+  t::TBlockFile2DContents step = t::StepFile2DOf(*strip, 5, 1);
+  put("step.bin", 0, step);
+  step.Blocks.Header = t::StepFileHeader2D("UPDA CONS DYNA", "9.08");
+  step.Blocks.Ints["NXXFILE"] = {1};
+  step.Blocks.Ints["SITGWNS"] = {1};
+  step.Blocks.Ints["64BVERS"] = {};
+  step.Blocks.Ints["SAFETYC"] = {1, 0, 2, 5};
+  step.Blocks.Floats["PPTCOPC"] = {1.5};
+  step.Blocks.Floats["CAVCUTO"] = {-100.0};
+  step.Blocks.Floats["PSEUDOA"] = {0.1, 0.2, 0.3};
+  step.Blocks.Floats["VELACC1"] = {};
+  step.Blocks.Ints["IPLHIST"].resize(step.Blocks.Ints["IPLHIST"].size() * 4 / 5);
+  put("step_extras.bin", 0, step);
+  t::TBlockFile2DContents phase = t::PhaseFile2DOf(*strip, 1);
+  put("phase.bin", 1, phase);
+  phase.Blocks.Ints["DSGAPPR"] = {2};
+  phase.Texts["DSGAPPR"] = {"Design approach 2"};
+  put("phase_design_approach.bin", 1, phase);
+  put("groundwater.bin", 2, t::GroundwaterFile2DOf(*strip, 1));
+  put("flow.bin", 3, t::FlowFile2DOf(*strip, 1));
+}
+
 }  // namespace write_seeds
 
 int main(int argc, char** argv) {
@@ -507,6 +543,7 @@ int main(int argc, char** argv) {
     WriteResultSideFileSeeds(temp);
     WriteCurveStepFileSeeds(temp);
     WriteStepResultSeeds(temp);
+    WriteStepResult2DSeeds(temp);
   } catch (const qvx::Exception& e) {
     std::fprintf(stderr, "%s\n", e.Message().c_str());
     fs::remove_all(temp);

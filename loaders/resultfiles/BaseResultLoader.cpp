@@ -84,6 +84,39 @@ std::vector<TNode> TBaseResultLoader::WalkedNodes() const {
   return nodes;
 }
 
+// --- call types and headers --------------------------------------------------------------
+
+bool TBaseResultLoader::ReadsStepFile(TCallType ACallType) {
+  return ACallType == TCallType::cltCalculationResults || ACallType == TCallType::cltCurveResults ||
+         ACallType == TCallType::cltPreviewIntermediateResults;
+}
+
+bool TBaseResultLoader::UsesH00(TCallType ACallType) {
+  return ACallType == TCallType::cltGeneratedMesh || ACallType == TCallType::cltMeshPointSelection ||
+         ACallType == TCallType::cltGeneratedMeshUnnamed;
+}
+
+TCalculationType TBaseResultLoader::CalculationTypeOfHeader(std::string_view AHeader) {
+  struct TKeyword {
+    std::string_view Keyword;
+    TCalculationType Type;
+  };
+  static constexpr std::array<TKeyword, 8> keywords{{
+      {"PLAS", TCalculationType::calPlastic},
+      {"UPDA", TCalculationType::calUpdatedMesh},
+      {"ELAS", TCalculationType::calElastic},
+      {"CONS", TCalculationType::calConsolidation},
+      {"VISK", TCalculationType::calViscous},
+      {"MENU", TCalculationType::calInitial},
+      {"GWAT", TCalculationType::calGroundwater},
+      {"DYNA", TCalculationType::calDynamic},
+  }};
+  TCalculationType type = TCalculationType::calInitial;
+  for (const TKeyword& keyword : keywords)
+    if (AHeader.find(keyword.Keyword) != std::string_view::npos) type = keyword.Type;
+  return type;
+}
+
 // --- safety ------------------------------------------------------------------------------
 
 void TBaseResultLoader::ReadSafetyData() {

@@ -121,6 +121,15 @@ public:
   static std::vector<double> FloatValues(TFloatBlock& ABlock);
   static std::vector<std::int32_t> IntegerValues(TIntegerBlock& ABlock);
 
+  // The call types whose step files are read (calculation results, results
+  // for curves, intermediate results), and those that read the H00 file in
+  // place of the phase file (the views of a generated mesh).
+  static bool ReadsStepFile(TCallType ACallType);
+  static bool UsesH00(TCallType ACallType);
+  // The calculation type a step file's header names: the last of the keywords
+  // PLAS, UPDA, ELAS, CONS, VISK, MENU, GWAT, DYNA found in it wins; calInitial without any.
+  static TCalculationType CalculationTypeOfHeader(std::string_view AHeader);
+
 protected:
   // 3 for the 3D loader, 2 for the 2D loader.
   virtual std::int32_t GetDimension() const = 0;

@@ -13,6 +13,7 @@
 #include "loaders/resultfiles/ProjectStatusChecker.h"
 #include "loaders/resultfiles/ResultVariableRegistry.h"
 #include "loaders/resultfiles/StructureForcesContourTypeRegistry.h"
+#include "loaders/resultfiles/Result2DLoader.h"
 #include "loaders/resultfiles/Result3DLoader.h"
 #include "loaders/resultfiles/SF4Loader.h"
 #include "loaders/resultfiles/UDSMParamFileReader.h"
@@ -58,6 +59,10 @@ void initializeResultFiles() {
   TDataLoaderClasses::SetResultLoaderClass(true, [](TDataModel* ADataModel, TProjectDir* AProjectDir) {
     return std::unique_ptr<TBaseResultLoader>(std::make_unique<TResult3DLoader>(ADataModel, AProjectDir));
   });
+  // The step-result loader of 2D projects.
+  TDataLoaderClasses::SetResultLoaderClass(false, [](TDataModel* ADataModel, TProjectDir* AProjectDir) {
+    return std::unique_ptr<TBaseResultLoader>(std::make_unique<TResult2DLoader>(ADataModel, AProjectDir));
+  });
 }
 
 void finalizeResultFiles() {
@@ -76,6 +81,7 @@ void finalizeResultFiles() {
   TDataLoaderClasses::SetLoaderClass(dlfSNN, {});
   TDataLoaderClasses::SetUDSMParamFileReader({});
   TDataLoaderClasses::SetResultLoaderClass(true, {});
+  TDataLoaderClasses::SetResultLoaderClass(false, {});
   const IProjectDirClass* previous = SetProjectDirClass(nullptr);
   // Another class registered meanwhile stays.
   if (previous != &TProjectDirClass::Instance()) SetProjectDirClass(previous);

@@ -1,0 +1,122 @@
+// The step summaries of a 2D phase read from its step files:
+// - BM_PhaseResults2D/<n>: LoadPhaseResults of the step data loader over one
+//   phase of n steps of the strip of 2,000 six-node triangles, each step file
+//   holding the full result blocks (the fixtures' blocks with the total
+//   displacements of every node, the plastic points and history, and six
+//   stresses and the pore pressures of every stress point: about 0.4 MB). Only
+//   the summary blocks are to be read. Smoke runs take n = 20; n = 1,000 joins
+//   with QVX_BENCH_FULL=1 in the environment.
+// Files are written once per size; the phase index is built untimed.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "loaders/resultfiles/DataLoader.h"
+#include "loaders/resultfiles/PhaseResults.h"
+#include "loaders/resultfiles/ProjectDir.h"
+#include "loaders/resultfiles/ResultFilesInit.h"
+#include "model/CalcInfo.h"
+#include "model/PhaseDataList.h"
+#include "tests/support/ModelFixtures.h"
+#include "tests/support/ProjectFolders.h"
+#include "tests/support/StepResultFiles2D.h"
+
+namespace phase_results_2d_bench {
+
+using namespace qvx;
+using namespace qvx::test;
+namespace fs = std::filesystem;
+
+constexpr std::int32_t SmokeSteps = 20;
+constexpr std::int32_t FullSteps = 1000;
+constexpr std::int32_t Triangles = 2000;
+
+// The stress-point blocks a calculated 2D step holds besides the fixtures' own.
+constexpr std::string_view StressPointBlocks[] = {"SIG_XX0", "SIG_YY0", "SIG_ZZ0", "SIG_XY0", "PSTEADY", "PEXCESS"};
+
+std::unique_ptr<TDataModel> StripModel() {
+  auto model = CreateDataModel();
+  BuildTriangleStripModel(*model, Triangles);
+  model->FillStructureTypeList();
+  model->GenInfo()->SetNrSideNodes(3);
+  return model;
+}
+
+// A project folder with the step files 1 .. n of phase 1, removed at exit.
+struct TPhaseFiles {
+  std::string Folder;
+  std::unique_ptr<TProjectFolder> Project;
+  std::uintmax_t StepFileBytes = 0;
+  explicit TPhaseFiles(std::int32_t ASteps)
+      : Folder((fs::temp_directory_path() /
+                ("qvx-bench-phase2d-" + std::to_string(::getpid()) + "-" + std::to_string(ASteps)))
+                   .string() +
+               "/") {
+    fs::create_directories(Folder);
+    Project = std::make_unique<TProjectFolder>(Folder, "strip", ptQuelto2DX);
+    auto model = StripModel();
+    TBlockFile2DContents contents = StepFile2DOf(*model, 1, 1);
+    const std::size_t points = 3 * static_cast<std::size_t>(Triangles);
+    for (const std::string_view name : StressPointBlocks)
+      contents.Blocks.Floats[std::string(name)] = std::vector<double>(points, -10.0);
+    for (std::int32_t step = 1; step <= ASteps; ++step) {
+      contents.Blocks.Floats["FORCEXY"] = ReachedForces2DOf(step);
+      WriteBlockFile(StepFileName(*Project, step), contents);
+    }
+    WriteBlockFile(PhaseFileName(*Project, 1), PhaseFile2DOf(*model, 1));
+    StepFileBytes = fs::file_size(StepFileName(*Project, 1));
+  }
+  ~TPhaseFiles() { fs::remove_all(Folder); }
+};
+
+const TPhaseFiles& PhaseFiles(std::int32_t ASteps) {
+  static std::map<std::int32_t, std::unique_ptr<TPhaseFiles>> files;
+  auto& entry = files[ASteps];
+  if (!entry) entry = std::make_unique<TPhaseFiles>(ASteps);
+  return *entry;
+}
+
+void BM_PhaseResults2D(benchmark::State& state) {
+  static const bool initialized = [] {
+    initializeResultFiles();
+    return true;
+  }();
+  (void)initialized;
+  const auto steps = static_cast<std::int32_t>(state.range(0));
+  const TPhaseFiles& files = PhaseFiles(steps);
+  TProjectDir dir(files.Project->ProjectFile(), "", omNormal);
+  TPhaseDataList phases;
+  auto* phase = new TPhaseData();
+  phase->SetPhaseNr(1);
+  phase->SetFirstStepNr(1);
+  phase->SetLastStepNr(steps);
+  phase->SetHasResults(true);
+  phases.Add(phase);
+  auto model = StripModel();
+  model->SetCallType(TCallType::cltCalculationResults);
+  TPhaseResults results(&phases, &dir, false);
+  if (results.Steps().Count() != steps) state.SkipWithError("the phase index misses steps");
+  for (auto _ : state) {
+    auto loader = TDataLoader::GetDataLoader(model.get(), &dir);
+    if (!loader->LoadPhaseResults(results)) state.SkipWithError(loader->LoadProblems().c_str());
+  }
+  TStepResult* last = results.GetStepResults(steps);
+  if (!last || last->Reached()->ForceX() != steps) state.SkipWithError("the last step's summary was not read");
+  state.counters["steps"] = static_cast<double>(steps);
+  state.counters["step_file_bytes"] = static_cast<double>(files.StepFileBytes);
+  state.SetItemsProcessed(state.iterations() * steps);
+}
+
+void Sizes(benchmark::internal::Benchmark* ABenchmark) {
+  ABenchmark->Arg(SmokeSteps);
+  if (const char* full = std::getenv("QVX_BENCH_FULL"); full && std::string(full) == "1") ABenchmark->Arg(FullSteps);
+}
+BENCHMARK(BM_PhaseResults2D)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+
+}  // namespace phase_results_2d_bench

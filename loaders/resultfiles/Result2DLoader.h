@@ -1,0 +1,172 @@
+// TResult2DLoader: reads the results of one calculation step of a 2D project
+// from the block files the calculation kernel writes: the step file (XXX,
+// "data.NNN"), the flow file of the step (NXX), the groundwater file (WXX) and
+// the phase file (LXX; the H00 file in its place for the views of a generated
+// mesh). The step file is always read first, since it names the numbers of
+// the other three.
+//
+// Each public operation opens the files it needs with the cache mode that
+// suits it (a full read holds every file in memory, a read for curves reads
+// values straight from the file, result groups and step summaries cache
+// blocks as they are first used), runs its readers and frees every file it
+// opened before it returns, also when a reader raises. A step file written by
+// a kernel older than version 8 is refused for every step but the initial one.
+//
+// The readers run in a fixed order, kept as tables (LoadOrder,
+// ResultGroupOrder): a reader that is not part of the loader yet has its place
+// in the table without a body. Once the error list holds a message every later
+// reader does nothing, so the first problem ends the useful part of a read.
+//
+//   TResult2DLoader loader(&model, &projectDir);
+//   if (!loader.Load()) report(loader.ErrorText());
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "loaders/resultfiles/BaseResultLoader.h"
+
+namespace qvx {
+
+class TCalcInfo;
+class TPhaseResult;
+class TReached;
+
+// The lowest kernel version whose step files the 2D loader reads.
+inline constexpr std::int32_t OldestReadableStepFileVersion = 8;
+// Step files written below this kernel version use the old 2D conventions.
+inline constexpr double FirstNew2DKernelVersion = 9.09;
+// Values per record of "MULTIPN" (the multipliers of a 2D step).
+inline constexpr std::int32_t MultiplierCount2D = 26;
+
+class TResult2DLoader : public TBaseResultLoader {
+public:
+  // Neither is owned; both outlive the loader.
+  TResult2DLoader(TDataModel* ADataModel, TProjectDir* AProjectDir);
+  ~TResult2DLoader() override;
+
+  bool Load() override;
+  void LoadPhaseSettings() override;
+  bool LoadResultGroups(TResultGroupSet AResultGroups) override;
+  bool LoadStepResults(TStepResult& AStepResult) override;
+
+  // True once the element status of a step came from material-set blocks (or
+  // the database): the per-structure material numbers and the soil material
+  // sets of the step file are then not read.
+  bool Is2DXFormat() const { return F2DXFormat; }
+
+  // One step of a reading order: the reader's name and its body (null while
+  // the reader is not part of the loader).
+  struct TReaderStep {
+    std::string_view Name;
+    void (*Run)(TResult2DLoader&) = nullptr;
+  };
+  // One row of the result-group dispatch: the readers run when the set holds
+  // one of the groups (Always: whatever the set holds).
+  struct TResultGroupRow {
+    std::array<std::int8_t, 2> Groups{-1, -1};
+    bool Always = false;
+    std::array<TReaderStep, 3> Readers{};
+  };
+  // Where a step of a full read runs: always; not for results for curves; only
+  // when the model reads structures; not for the views of a generated mesh.
+  enum class TLoadStage : std::uint8_t { Always, NotForCurves, Structures, NotForGeneratedMesh };
+  struct TLoadStep {
+    TReaderStep Step;
+    TLoadStage Stage = TLoadStage::Always;
+  };
+  static std::span<const TLoadStep> LoadOrder();
+  static std::span<const TResultGroupRow> ResultGroupOrder();
+
+protected:
+  std::int32_t GetDimension() const override { return 2; }
+
+  // The size test many readers share: false for a missing block, for an empty
+  // one when AItemCount is -1 or ASkipEmpty, and (with a message) for a count
+  // that is no multiple of AValuesPerItem or, with AItemCount of 0 or more,
+  // other than AValuesPerItem × AItemCount.
+  bool CheckBlockSize(const std::string& AFileLabel, TVirtualBlock* ABlock, std::int32_t AValuesPerItem,
+                      std::int32_t AItemCount, bool ASkipEmpty);
+  // The non-empty block of the step file with exactly ACount values; null
+  // (with "Invalid block size!" for another count) otherwise, after an error or
+  // without step file.
+  TNumericalBlock* GetCheckedBlock(const std::string& ABlockName, TBlockType ABlockType, std::int32_t ACount);
+
+  // --- step information ---
+  void ReadLFileNumber();
+  void ReadWFileNumber();
+  void ReadNFileNumber();
+  void ReadCalculationType(TCalcInfo& ACalcInfo);
+  void ReadKernelVersion();
+  void Read64BitVersion();
+  void ReadIterationInfo(TCalcInfo& ACalcInfo, TReached& AReached);
+  void ReadMultipliers(TCalcInfo& ACalcInfo, TReached& AReached);
+  void ReadCutOffs();
+  void StoreEnabledStructures(TPhaseResult& APhaseResult);
+
+  // --- calculation information and result availability ---
+  void ReadCalculationInfo(TCalcInfo& ACalcInfo, TReached& AReached, bool AReadStepRecords);
+  void ReadReachedForces(TReached& AReached);
+  void ReadPseudoStaticAcceleration(TReached& AReached);
+  void ReadCalculationMode();
+  void ReadDesignApproach();
+  void MarkMissingResults();
+
+  // --- plastic points, material sets, structure status ---
+  void ReadPlasticPoints();
+  void ReadPlasticHistory();
+  void ReadSoilMaterialSets();
+  void ReadSoilMaterialSetsFromWXX();
+  // One signed material number per structure of the type: the magnitude is
+  // the material, the sign whether it is enabled.
+  void ReadStructureStatus(TStructureType AStructureType, TIntegerBlock* ABlock);
+  // One signed material number per chain of the type's list, from position 0.
+  void ReadChainStatus(TStructureType AStructureType, TIntegerBlock* ABlock);
+  // The same from APosition on, which advances by the chains read, so that
+  // several types can be read from one block one after the other.
+  void ReadChainStatusAt(TStructureType AStructureType, TIntegerBlock* ABlock, std::int32_t& APosition);
+
+  void ReadResultGroups(TResultGroupSet AResultGroups);
+
+  std::unique_ptr<TBinaryFile> FNXXBinFile;  // flow file of the step; null when none is open
+  std::unique_ptr<TBinaryFile> FWXXBinFile;  // groundwater file; null when none is open
+  TProjectDir* FProjectDir = nullptr;        // not owned
+  bool F2DXFormat = false;
+
+private:
+  // The cache and index modes all files of one operation are opened with.
+  struct TOpenModes {
+    TCacheMode Cache = cmInMemory;
+    TIndexMode Index = imFullIndex;
+  };
+  // Opens a block file; an Exception becomes an error and null.
+  std::unique_ptr<TBinaryFile> OpenBlockFile(const std::string& AFileName, TOpenModes AModes);
+  // Opens the step file of AStepNr when the call type shows results and the
+  // file exists, and tests its version (not for step 0). False when the
+  // version refuses the file (the step file is then closed again).
+  bool OpenStepFile(std::int32_t AStepNr, TOpenModes AModes);
+  // The step file, then the flow, groundwater and phase files it names. False
+  // when the step file's version refused it.
+  bool OpenStepFiles(TOpenModes AModes);
+  void OpenLoadFile(TOpenModes AModes);
+  void CloseFiles();
+  // Runs ARead; an Exception it raises becomes an error line. The files are closed afterwards in any case.
+  void Guarded(const std::function<void()>& ARead);
+  void RunSteps(std::span<const TReaderStep> ASteps);
+  void ReadAllResults();
+  // Material numbers per soil element, cluster after cluster, from AFile's "SOILSET".
+  void ReadSoilMaterialSetsOf(TBinaryFile* AFile, std::string_view AFileKind);
+
+  // The calculation information and reached values the step readers fill: the
+  // data model's, or a step result's for a step summary.
+  TCalcInfo* FTargetCalcInfo = nullptr;
+  TReached* FTargetReached = nullptr;
+  TResultGroupSet FTargetGroups;
+};
+
+}  // namespace qvx
