@@ -1,0 +1,669 @@
+#include "ui/explorer/AggregateList.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "commands/OAQvxObservable.h"
+#include "commands/QvxAccessorTools.h"
+#include "commands/QvxGroups.h"
+#include "core/Translate.h"
+#include "model/StagedUserFeatureTools.h"
+#include "model/QvxPhases.h"
+#include "model/StagedUserFeatures.h"
+#include "objects/ObjectAccessors.h"
+#include "objects/QvxIPObjects.h"
+#include "objects/QvxIntrinsicPropertyDeclarations.h"
+#include "objects/QvxUserFeatures.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
+#include "ui/explorer/ASIP_Aggregate.h"
+#include "ui/explorer/Controllers.h"
+
+namespace qvx {
+
+namespace aggregate_list {
+
+constexpr const char* kEmptyCaption = "...";
+constexpr const char* kIntegrityMarker = "@@";
+
+// A property of the first member that is still a candidate for sharing.
+struct TSharedIntrinsicPropertyCandidate {
+  TQvxIntrinsicProperty* FIntrinsicProperty = nullptr;
+  std::int32_t FItemIndex = 0;
+  std::int32_t FOccurrenceCount = 1;
+};
+
+// Two properties of one name may be shared when the more general of their
+// classes lies strictly below the base property class.
+bool isCompatible(const TQvxIntrinsicProperty* ACandidate, const TQvxIntrinsicProperty* AProperty) {
+  if (!ACandidate || !AProperty) return false;
+  if (!SameTextAscii(ACandidate->GetName(), AProperty->GetName())) return false;
+  const ClassInfo& left = ACandidate->ClassType();
+  const ClassInfo& right = AProperty->ClassType();
+  const ClassInfo* general = nullptr;
+  if (left.InheritsFrom(right)) general = &right;
+  else if (right.InheritsFrom(left)) general = &left;
+  if (!general) return false;
+  const ClassInfo& base = TQvxIntrinsicProperty::StaticClassType();
+  return general != &base && general->InheritsFrom(base);
+}
+
+// The property as it reads in the phase (a staged wrapper stands for its
+// feature's property of the phase).
+TQvxIntrinsicProperty* resolvedFor(TQvxIntrinsicProperty* AProperty, TQvxBasePhase* APhase) {
+  if (auto* wrapper = dynamic_cast<TIPStagedWrapper*>(AProperty)) return wrapper->GetPropForPhase_Read(APhase);
+  return AProperty;
+}
+
+// A command name as one word of a list: quoted when it holds a blank, a
+// control character or a double quote.
+std::string quotedWhereNeeded(const std::string& AName) {
+  const bool needsQuotes =
+      std::any_of(AName.begin(), AName.end(), [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == '"'; });
+  if (!needsQuotes) return AName;
+  std::string quoted = "\"";
+  for (char c : AName) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+// Removes empty and freed entries from the last to the first.
+void removeFreedEntries(std::vector<TQvxObservableObject*>& AItems) {
+  std::erase_if(AItems, [](TQvxObservableObject* AItem) { return !AItem || AItem->IsFreedOrBeingDestroyed(); });
+}
+
+void removeDuplicateEntries(std::vector<TQvxObservableObject*>& AItems) {
+  removeFreedEntries(AItems);
+  std::stable_sort(AItems.begin(), AItems.end(), [](TQvxObservableObject* ALeft, TQvxObservableObject* ARight) {
+    return ALeft->UniqueID() < ARight->UniqueID();
+  });
+  AItems.erase(std::unique(AItems.begin(), AItems.end()), AItems.end());
+}
+
+std::vector<TQvxObservableObject*> entriesOf(TQvxObservableObjectList& AList) {
+  std::vector<TQvxObservableObject*> items;
+  items.reserve(static_cast<std::size_t>(AList.Count()));
+  for (int i = 0; i < AList.Count(); ++i) items.push_back(AList.GetItem(i));
+  return items;
+}
+
+void replaceEntries(TQvxObservableObjectList& AList, const std::vector<TQvxObservableObject*>& AItems) {
+  AList.Clear();
+  for (TQvxObservableObject* item : AItems) AList.Add(item);
+}
+
+TQvxObservableObject* uncontrolled(TQvxObservableObject* AMember) {
+  if (auto* controller = dynamic_cast<TController*>(AMember)) return controller->ModelObject();
+  return AMember;
+}
+
+// The item test of the integrity check.
+void checkItem(TObject* AItem) {
+  if (!AItem) throw Exception("nil in list");
+  auto* object = dynamic_cast<TQvxObject*>(AItem);
+  if (object && object->IsFreedOrBeingDestroyed()) throw Exception("IsFreedOrBeingDestroyed item in list");
+  if (auto* property = dynamic_cast<TQvxIntrinsicProperty*>(AItem)) {
+    if (property->GetName() == kIntegrityMarker) throw Exception("IP name \"@@\" in list");
+    return;
+  }
+  auto* observable = dynamic_cast<TQvxObservableObject*>(AItem);
+  if (!observable) throw Exception("Not ObservableObject in list: " + AItem->ClassName());
+  if (observable->GetCaption() == kIntegrityMarker) throw Exception("Caption \"@@\" in list");
+}
+
+struct TProviderRegistry {
+  std::unordered_map<const TQvxObjectClass*, TStagedIPProviderRec> Providers;
+};
+TProviderRegistry& providers() {
+  static TProviderRegistry registry;
+  return registry;
+}
+
+}  // namespace aggregate_list
+
+// ---------------------------------------------------------------------------
+// TAggregatedIntrinsicPropertyList
+
+QvxPtr<TQvxIntrinsicProperty> TAggregatedIntrinsicPropertyList::ExtractExistingProperty(
+    const TQvxIntrinsicProperty* ASharedIntrinsicProperty) {
+  if (!ASharedIntrinsicProperty) return nullptr;
+  const std::string name = ASharedIntrinsicProperty->GetName();
+  for (auto it = FItems.begin(); it != FItems.end(); ++it) {
+    if (&(*it)->ClassType() != &ASharedIntrinsicProperty->ClassType() || (*it)->GetName() != name) continue;
+    QvxPtr<TQvxIntrinsicProperty> found = std::move(*it);
+    FItems.erase(it);
+    return found;
+  }
+  return nullptr;
+}
+
+std::string TAggregatedIntrinsicPropertyList::AsText() const {
+  std::string text;
+  for (const auto& item : FItems) text += item->GetName() + ", ";
+  return text;
+}
+
+// ---------------------------------------------------------------------------
+// TAggregateListIPProvidersRegistry
+
+void TAggregateListIPProvidersRegistry::AddStagedIPProviderFor(const TQvxObjectClass* ASourceObjectClass,
+                                                               const TStagedIPProviderRec& AStagedIPProviderRec) {
+  aggregate_list::providers().Providers.try_emplace(ASourceObjectClass, AStagedIPProviderRec);
+}
+
+TStagedIPProviderRec TAggregateListIPProvidersRegistry::GetStagedIPProviderFor(
+    const TQvxObservableObject* ASourceObject) {
+  if (!ASourceObject) return {};
+  const auto& map = aggregate_list::providers().Providers;
+  const auto found = map.find(&ASourceObject->ClassType());
+  return found == map.end() ? TStagedIPProviderRec{} : found->second;
+}
+
+void TAggregateListIPProvidersRegistry::RemoveStagedIPProviderFor(const TQvxObjectClass* ASourceObjectClass) {
+  aggregate_list::providers().Providers.erase(ASourceObjectClass);
+}
+
+void TAggregateListIPProvidersRegistry::Clear() { aggregate_list::providers().Providers.clear(); }
+
+// ---------------------------------------------------------------------------
+// TAggregateList: lifetime and members
+
+void TAggregateList::ConstructCreate(TQvxObjectManager* AObjectManager) {
+  inherited::ConstructCreate(AObjectManager);
+  FList = TQvxObservableObjectList::Create(nullptr, false).release();
+  FList->SetNotifyOnItemChange(true);
+  FListObserver = std::make_unique<TObserver>(TNotifyEvent([this](TObject* Sender) { listChanged(Sender); }));
+  FList->AttachObserver(FListObserver.get());
+}
+
+void TAggregateList::_Destroy() {
+  FAggregateIntrinsicPropertyList.reset();
+  if (FListObserver) FListObserver->DetachFromAll();
+  FListObserver.reset();
+  if (FList) {
+    TQvxObservableObjectList* list = FList;
+    FList = nullptr;
+    list->Free();
+  }
+  inherited::_Destroy();
+}
+
+void TAggregateList::listChanged(TObject*) { invalidateBoth(); }
+
+template <class F>
+void TAggregateList::withoutObserver(F&& AAction) {
+  const bool enabled = FListObserver->Enabled();
+  FListObserver->SetEnabled(false);
+  try {
+    AAction();
+  } catch (...) {
+    FListObserver->SetEnabled(enabled);
+    throw;
+  }
+  FListObserver->SetEnabled(enabled);
+}
+
+void TAggregateList::Add(TQvxObservableObject* AObject) {
+  FList->Add(AObject);
+  FIsExpandedGroupList = false;
+  FAllHaveControllers = FAllHaveControllers && dynamic_cast<TController*>(AObject) != nullptr;
+}
+
+void TAggregateList::Clear() {
+  FList->Clear();
+  FIsExpandedGroupList = false;
+  FAllHaveControllers = true;
+  invalidateBoth();
+}
+
+void TAggregateList::AssignListData(TAggregateList* AAggregateList) {
+  Clear();
+  if (!AAggregateList) return;
+  for (int i = 0; i < AAggregateList->Count(); ++i) Add(AAggregateList->Items(i));
+  FIsExpandedGroupList = AAggregateList->FIsExpandedGroupList;
+  FGroupCaption = AAggregateList->FGroupCaption;
+  FGroupName = AAggregateList->FGroupName;
+}
+
+int TAggregateList::IndexOf(const TQvxObservableObject* AObject) const {
+  for (int i = 0; i < Count(); ++i)
+    if (FList->GetItem(i) == AObject) return i;
+  return -1;
+}
+
+TQvxObservableObject* TAggregateList::UncontrolledItems(int I) const {
+  return aggregate_list::uncontrolled(FList->GetItem(I));
+}
+
+void TAggregateList::SetProcessRootIntrinsicProperties(bool AValue) {
+  if (AValue == FProcessRootIntrinsicProperties) return;
+  FProcessRootIntrinsicProperties = AValue;
+  invalidateIntrinsicProperties();
+}
+
+void TAggregateList::SetProcessRootUserFeatures(bool AValue) {
+  if (AValue == FProcessRootUserFeatures) return;
+  FProcessRootUserFeatures = AValue;
+  invalidateUserFeatures();
+}
+
+void TAggregateList::SetAllowChildrenOfIPObjects(bool AValue) {
+  if (AValue == FAllowChildrenOfIPObjects) return;
+  FAllowChildrenOfIPObjects = AValue;
+  invalidateBoth();
+}
+
+const TQvxObjectClass* TAggregateList::LowestMatchingClass() const {
+  const ClassInfo* root = &TQvxObservableObject::StaticClassType();
+  auto classOf = [root](TQvxObservableObject* AItem) -> const ClassInfo* {
+    if (!AItem) return root;
+    if (auto* feature = dynamic_cast<TQvxUserFeature*>(AItem)) {
+      TQvxUserFeature* unstaged = TStagedUserFeatureHelper::UnstagedUserFeature(feature);
+      return unstaged ? &unstaged->ClassType() : root;
+    }
+    return &AItem->ClassType();
+  };
+  auto depth = [](const ClassInfo* AClass) {
+    int d = 0;
+    for (const ClassInfo* c = AClass; c; c = c->ClassParent()) ++d;
+    return d;
+  };
+  if (Count() == 0) return static_cast<const TQvxObjectClass*>(root);
+  const ClassInfo* result = classOf(UncontrolledItems(0));
+  for (int i = 1; i < Count() && result != root; ++i) {
+    const ClassInfo* other = classOf(UncontrolledItems(i));
+    int a = depth(result);
+    int b = depth(other);
+    while (a > b) result = result->ClassParent(), --a;
+    while (b > a) other = other->ClassParent(), --b;
+    while (result != other) result = result->ClassParent(), other = other->ClassParent();
+  }
+  return static_cast<const TQvxObjectClass*>(result);
+}
+
+bool TAggregateList::AllSupport(const std::function<bool(TQvxObservableObject*)>& ASupports) const {
+  for (int i = 0; i < Count(); ++i)
+    if (!ASupports(UncontrolledItems(i))) return false;
+  return true;
+}
+
+bool TAggregateList::AnySupports(const std::function<bool(TQvxObservableObject*)>& ASupports) const {
+  for (int i = 0; i < Count(); ++i)
+    if (ASupports(UncontrolledItems(i))) return true;
+  return false;
+}
+
+bool TAggregateList::AnyDescendsFrom(const TQvxObjectClass& AClass) const {
+  return AnySupports(
+      [&AClass](TQvxObservableObject* AItem) { return AItem && AItem->ClassType().InheritsFrom(AClass); });
+}
+
+// ---------------------------------------------------------------------------
+// Cleaning the member list
+
+void TAggregateList::RemoveFreed(TQvxObservableObjectList* AList) {
+  TQvxObservableObjectList& list = AList ? *AList : *FList;
+  auto action = [&list] {
+    std::vector<TQvxObservableObject*> items = aggregate_list::entriesOf(list);
+    const std::size_t before = items.size();
+    aggregate_list::removeFreedEntries(items);
+    if (items.size() != before) aggregate_list::replaceEntries(list, items);
+  };
+  if (&list == FList) withoutObserver(action);
+  else action();
+}
+
+void TAggregateList::RemoveDuplicates(TQvxObservableObjectList* AList) {
+  TQvxObservableObjectList& list = AList ? *AList : *FList;
+  auto action = [&list] {
+    std::vector<TQvxObservableObject*> items = aggregate_list::entriesOf(list);
+    aggregate_list::removeDuplicateEntries(items);
+    aggregate_list::replaceEntries(list, items);
+  };
+  if (&list == FList) withoutObserver(action);
+  else action();
+}
+
+void TAggregateList::RemoveLineObjects(const TRemoveLineFromListProc& ARemoveLineFromListProc) {
+  withoutObserver([&] {
+    for (int i = Count() - 1; i >= 0; --i)
+      if (ARemoveLineFromListProc) ARemoveLineFromListProc(UncontrolledItems(i), FList);
+    RemoveDuplicates(nullptr);
+  });
+  invalidateBoth();
+}
+
+void TAggregateList::FilterGroups(bool AGroupsPrevail) {
+  if (FIsExpandedGroupList) return;
+  withoutObserver([&] {
+    std::vector<TQvxObservableObject*> groups;
+    std::vector<TQvxObservableObject*> loose;
+    for (int i = 0; i < Count(); ++i) {
+      TQvxObservableObject* item = UncontrolledItems(i);
+      (dynamic_cast<TQvxGroup*>(item) ? groups : loose).push_back(item);
+    }
+    if (groups.empty()) return;
+    bool targetIsLoose = true;
+    if (!loose.empty() && !AGroupsPrevail) {
+      std::vector<TQvxObservableObject*> members;
+      for (TQvxObservableObject* group : groups) {
+        auto* g = static_cast<TQvxGroup*>(group);
+        for (int j = 0; j < g->Count(); ++j) members.push_back(g->GetItem(j));
+      }
+      aggregate_list::removeDuplicateEntries(members);
+      std::vector<TQvxObservableObject*> looseSorted = loose;
+      aggregate_list::removeDuplicateEntries(looseSorted);
+      if (members != looseSorted) targetIsLoose = false;
+    }
+    const std::vector<TQvxObservableObject*>& target = targetIsLoose ? loose : groups;
+    for (int i = Count() - 1; i >= 0; --i)
+      if (std::find(target.begin(), target.end(), UncontrolledItems(i)) != target.end()) FList->Delete(i);
+    RemoveFreed(nullptr);
+    FIsExpandedGroupList = false;
+    FGroupName = GetName();
+    FGroupCaption = GetCaption();
+    if (targetIsLoose && Count() > 0 && Count() == static_cast<int>(groups.size()) && !AGroupsPrevail) {
+      FIsExpandedGroupList = true;
+      FList->Clear();
+      for (TQvxObservableObject* group : groups) {
+        auto* g = static_cast<TQvxGroup*>(group);
+        for (int j = 0; j < g->Count(); ++j) FList->Add(g->GetItem(j));
+      }
+      RemoveDuplicates(nullptr);
+    }
+  });
+  invalidateBoth();
+}
+
+void TAggregateList::CheckIntegrity() {
+  for (int i = 0; i < Count(); ++i) aggregate_list::checkItem(FList->GetItem(i));
+  if (FAggregateIntrinsicPropertyList)
+    for (int i = 0; i < FAggregateIntrinsicPropertyList->Count(); ++i)
+      aggregate_list::checkItem(FAggregateIntrinsicPropertyList->Items(i));
+}
+
+void TAggregateList::RefreshList(bool ARebuild) {
+  CheckIntegrity();
+  if (ARebuild) {
+    FAggregateIntrinsicPropertyList.reset();
+    invalidateBoth();
+  }
+  EnsureAggregateIntrinsicPropertyList();
+  EnsureAggregateUserFeatureList();
+  CheckIntegrity();
+}
+
+// ---------------------------------------------------------------------------
+// Shared intrinsic properties
+
+void TAggregateList::EnsureAggregateUserFeatureList() {
+  // The shared user features are not built by this list yet: nothing to keep.
+  FAggregateUserFeatureListValid = true;
+}
+
+void TAggregateList::EnsureAggregateIntrinsicPropertyList() {
+  if (FIsRefreshingAggregateIPList || FLockLevel > 0) return;
+  if (FAggregateIntrinsicPropertyList && FAggregateIntrinsicPropertyListValid) return;
+  FIsRefreshingAggregateIPList = true;
+  try {
+    if (!FAggregateIntrinsicPropertyList)
+      FAggregateIntrinsicPropertyList = std::make_unique<TAggregatedIntrinsicPropertyList>();
+    if (!FProcessRootIntrinsicProperties) {
+      FAggregateIntrinsicPropertyList->Clear();
+      FAggregateIntrinsicPropertyListValid = true;
+    } else {
+      TAggregatedIntrinsicPropertyList fresh;
+      CollectSharedIntrinsicProperties(fresh);
+      RemoveFreed(nullptr);
+      MergeAggregatedIPLists(*FAggregateIntrinsicPropertyList, fresh);
+      FAggregateIntrinsicPropertyListValid = true;
+      ++FRebuildCount;
+      NotifyObserversOfChange();
+    }
+  } catch (...) {
+    FIsRefreshingAggregateIPList = false;
+    throw;
+  }
+  FIsRefreshingAggregateIPList = false;
+}
+
+void TAggregateList::CollectSharedIntrinsicProperties(TAggregatedIntrinsicPropertyList& ATarget) {
+  using aggregate_list::TSharedIntrinsicPropertyCandidate;
+  std::unordered_map<std::string, TSharedIntrinsicPropertyCandidate> candidates;
+  int maxCount = -1;
+  int processed = 0;
+  const int count = Count();
+  std::vector<TQvxObservableObject*> items(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) items[static_cast<std::size_t>(i)] = UncontrolledItems(i);
+
+  for (TQvxObservableObject* item : items) {
+    if (!item) continue;
+    auto* accessor = dynamic_cast<TOAQvxObservableObject*>(TObjectAccessors::GetAccessorFor(item));
+    if (!accessor) continue;
+    TStagedIPProviderRec provider;
+    if (FCurrentPhase && dynamic_cast<TStagedUserFeature*>(item))
+      provider = TAggregateListIPProvidersRegistry::GetStagedIPProviderFor(item);
+    const int n = provider.IPCountGetter ? provider.IPCountGetter(item, FCurrentPhase, {})
+                                         : accessor->IntrinsicPropertyCount(item, {});
+    maxCount = std::max(maxCount, n);
+    for (int index = 0; index < n; ++index) {
+      TQvxIntrinsicProperty* property = provider.IPGetter ? provider.IPGetter(item, FCurrentPhase, {}, index)
+                                                          : accessor->IntrinsicProperty(item, index, {});
+      if (!property) continue;
+      if (processed == 0) {
+        candidates.insert_or_assign(property->GetName(), TSharedIntrinsicPropertyCandidate{property, index, 1});
+        continue;
+      }
+      const auto found = candidates.find(property->GetName());
+      if (found == candidates.end()) continue;
+      if (aggregate_list::isCompatible(found->second.FIntrinsicProperty, property)) ++found->second.FOccurrenceCount;
+      else candidates.erase(found);
+    }
+    ++processed;
+  }
+  if (maxCount < 0 || candidates.empty() || processed == 0) return;
+
+  std::vector<TQvxIntrinsicProperty*> slots(static_cast<std::size_t>(maxCount), nullptr);
+  for (const auto& [name, candidate] : candidates)
+    if (candidate.FOccurrenceCount == processed && candidate.FItemIndex < maxCount)
+      slots[static_cast<std::size_t>(candidate.FItemIndex)] = candidate.FIntrinsicProperty;
+  std::erase(slots, nullptr);
+  candidates.clear();
+
+  TQvxObservableObject* first = items.empty() ? nullptr : items.front();
+  for (TQvxIntrinsicProperty* property : slots) {
+    const std::string name = property->GetName();
+    const TQvxIntrinsicPropertyDeclaration* declaration =
+        property->Declaration() ? property->Declaration()->GetDeclarationForMultiSelect() : nullptr;
+    const bool isReference = dynamic_cast<TIPQvxObject*>(property) != nullptr;
+    // Per member: its property of the name, resolved for the phase.
+    bool shared = !property->GetIsAdvanced() && count > 0;
+    bool anyReadOnly = false;
+    for (std::size_t i = 0; i < items.size() && shared; ++i) {
+      TQvxObservableObject* item = items[i];
+      TQvxIntrinsicProperty* own = item ? item->GetIntrinsicPropertyByName(name) : nullptr;
+      if (isReference && own && first) {
+        const TQvxIntrinsicPropertyDeclaration* ownDeclaration =
+            own->Declaration() ? own->Declaration()->GetDeclarationForMultiSelect() : nullptr;
+        if (i == 0) declaration = ownDeclaration;
+        else if (!ownDeclaration || !declaration || ownDeclaration->AssociatedClass() != declaration->AssociatedClass())
+          shared = false;
+      }
+      TQvxIntrinsicProperty* resolved = aggregate_list::resolvedFor(own, FCurrentPhase);
+      if (!resolved || !resolved->IsPublished()) shared = false;
+      else if (resolved->ReadOnly() || !resolved->AllowModification()) anyReadOnly = true;
+    }
+    if (!shared || !declaration) continue;
+
+    // Owned by the aggregate from the start, so that its references resolve
+    // where the members' do.
+    QvxPtr<TQvxIntrinsicProperty> copy =
+        const_cast<TQvxIntrinsicPropertyDeclaration*>(declaration)->CreateInstanceOfProperty(this);
+    if (auto* wrapper = dynamic_cast<TIPStagedWrapper*>(property)) {
+      if (TQvxIntrinsicProperty* phaseless = wrapper->GetPropForPhase_Read(nullptr)) copy->Assign(phaseless);
+    } else {
+      copy->Assign(property);
+    }
+    copy->SetReadOnly(anyReadOnly);
+    if (TQvxIntrinsicProperty* value = aggregate_list::resolvedFor(
+            first ? first->GetIntrinsicPropertyByName(copy->GetName()) : nullptr, FCurrentPhase)) {
+      TVarRec record;
+      value->SaveValue(record);
+      copy->LoadValue(record);
+      copy->SetNotPublished(value->GetNotPublished());
+      if (auto* reference = dynamic_cast<TIPQvxObject*>(copy.get())) {
+        for (std::size_t i = 1; i < items.size(); ++i) {
+          TQvxIntrinsicProperty* other = items[i] ? items[i]->GetIntrinsicPropertyByName(copy->GetName()) : nullptr;
+          if (other && !reference->HasSameValueAs(other)) {
+            reference->SetValue(nullptr);
+            break;
+          }
+        }
+      }
+    }
+    const TAccessStrategyIPClass strategy = copy->AccessStrategyClass();
+    if (strategy == &TASIP_Model_PhaselessInStaged::StaticClassType())
+      copy->SetAccessStrategyClass(&TASIP_AggregatePhaselessInStaged::StaticClassType());
+    else copy->SetAccessStrategyClass(&TASIP_Aggregate::StaticClassType());
+    ATarget.Add(std::move(copy));
+  }
+}
+
+void TAggregateList::MergeAggregatedIPLists(TAggregatedIntrinsicPropertyList& AExisting,
+                                            TAggregatedIntrinsicPropertyList& ANew) {
+  // The entries of the fresh list by (name without case, class); a key met
+  // twice maps to -1, which is an error as soon as an existing entry needs it.
+  struct TKeyHash {
+    std::size_t operator()(const std::pair<std::string, const ClassInfo*>& AKey) const noexcept {
+      return std::hash<std::string>()(AKey.first) ^ (std::hash<const void*>()(AKey.second) << 1);
+    }
+  };
+  std::unordered_map<std::pair<std::string, const ClassInfo*>, int, TKeyHash> freshIndex;
+  for (int j = 0; j < ANew.Count(); ++j) {
+    const auto key = std::make_pair(AsciiLowerCase(ANew.Items(j)->GetName()), &ANew.Items(j)->ClassType());
+    const auto [it, inserted] = freshIndex.try_emplace(key, j);
+    if (!inserted) it->second = -1;
+  }
+  auto counterpartOf = [&](TQvxIntrinsicProperty* AProperty) {
+    const auto found = freshIndex.find(std::make_pair(AsciiLowerCase(AProperty->GetName()), &AProperty->ClassType()));
+    if (found == freshIndex.end()) return -2;
+    if (found->second < 0) throw Exception(Format("Duplicate mapping found for %s", {AProperty->GetName()}));
+    return found->second;
+  };
+
+  std::vector<QvxPtr<TQvxIntrinsicProperty>> ordered(static_cast<std::size_t>(ANew.Count()));
+  auto& existing = AExisting.Entries();
+  for (auto& entry : existing) {
+    const int j = counterpartOf(entry.get());
+    if (j < 0 || ordered[static_cast<std::size_t>(j)]) continue;  // unmapped: freed below
+    entry->Assign(ANew.Items(j));
+    ordered[static_cast<std::size_t>(j)] = std::move(entry);
+  }
+  existing.clear();
+  for (int j = 0; j < ANew.Count(); ++j) {
+    auto& slot = ordered[static_cast<std::size_t>(j)];
+    if (slot) continue;
+    TQvxIntrinsicProperty* fresh = ANew.Items(j);
+    const TQvxIntrinsicPropertyDeclaration* declaration =
+        fresh->Declaration() ? fresh->Declaration()->GetDeclarationForMultiSelect() : nullptr;
+    if (!declaration) continue;
+    slot = const_cast<TQvxIntrinsicPropertyDeclaration*>(declaration)->CreateInstanceOfProperty(this);
+    slot->Assign(fresh);
+  }
+  for (auto& slot : ordered)
+    if (slot) existing.push_back(std::move(slot));
+}
+
+int TAggregateList::GetIntrinsicPropertiesCount() {
+  EnsureAggregateIntrinsicPropertyList();
+  return FAggregateIntrinsicPropertyList ? FAggregateIntrinsicPropertyList->Count() : 0;
+}
+
+TQvxIntrinsicProperty* TAggregateList::GetIntrinsicProperty(int i) {
+  EnsureAggregateIntrinsicPropertyList();
+  if (!FAggregateIntrinsicPropertyList || i < 0 || i >= FAggregateIntrinsicPropertyList->Count())
+    throw ERangeError("Range check error");
+  return FAggregateIntrinsicPropertyList->Items(i);
+}
+
+TQvxIntrinsicProperty* TAggregateList::GetIntrinsicPropertyByName(const std::string& AName) {
+  EnsureAggregateIntrinsicPropertyList();
+  if (!FAggregateIntrinsicPropertyList) return nullptr;
+  const std::string_view name = Trim(AName);
+  for (int i = 0; i < FAggregateIntrinsicPropertyList->Count(); ++i)
+    if (SameTextAscii(FAggregateIntrinsicPropertyList->Items(i)->GetName(), name))
+      return FAggregateIntrinsicPropertyList->Items(i);
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Caption, name, lookups
+
+std::string TAggregateList::GetCaption() const {
+  if (Count() == 0) return aggregate_list::kEmptyCaption;
+  if (FIsExpandedGroupList) return FGroupCaption;
+  if (Count() > 1) return TranslateText("Selection");
+  TQvxObservableObject* item = UncontrolledItems(0);
+  return item ? item->GetName() : std::string(aggregate_list::kEmptyCaption);
+}
+
+std::string TAggregateList::GetName() const {
+  if (FIsExpandedGroupList) return FGroupName;
+  std::string names;
+  for (int i = 0; i < Count(); ++i) {
+    TQvxObservableObject* item = UncontrolledItems(i);
+    if (!item) continue;
+    if (!names.empty()) names += ' ';
+    names += aggregate_list::quotedWhereNeeded(TAccessorTools::GetCommandsCompatibleObjectName(item));
+  }
+  return "(" + names + ")";
+}
+
+TUniqueIDRegister* TAggregateList::GetReferenceUIDRegister() const {
+  for (int i = 0; i < Count(); ++i)
+    if (TQvxObservableObject* item = UncontrolledItems(i)) return item->GetReferenceUIDRegister();
+  return inherited::GetReferenceUIDRegister();
+}
+
+TQvxUserFeature* TAggregateList::RetrieveAggregatedObject(const std::string& AName) {
+  for (int i = 0; i < Count(); ++i) {
+    TQvxObservableObject* item = UncontrolledItems(i);
+    if (!item) continue;
+    TQvxUserFeature* feature = item->GetFirstFeatureOfType(&TQvxUserFeature::StaticClassType(), true, 0);
+    if (feature && feature->GetName() == AName) return feature;
+  }
+  return nullptr;
+}
+
+TAggregateList* TAggregateList::InstanceFromAnyObject(TObject* AObject) {
+  if (auto* aggregate = dynamic_cast<TAggregateList*>(AObject)) return aggregate;
+  if (auto* property = dynamic_cast<TQvxIntrinsicProperty*>(AObject)) return InstanceFromIPofUF(property);
+  if (auto* feature = dynamic_cast<TQvxUserFeature*>(AObject))
+    if (feature->AccessStrategyClass() && feature->AccessStrategyClass()->IsDummy())
+      return InstanceFromUserFeature(feature);
+  return nullptr;
+}
+
+TAggregateList* TAggregateList::InstanceFromIPofUF(TQvxIntrinsicProperty* AIntrinsicProperty) {
+  auto* owner = AIntrinsicProperty ? dynamic_cast<TQvxUserFeature*>(AIntrinsicProperty->Owner()) : nullptr;
+  auto* parent = owner ? dynamic_cast<TQvxUserFeature*>(owner->GetParent()) : nullptr;
+  if (!parent) throw EInvalidCast("Invalid class typecast");
+  return InstanceFromUserFeature(parent);
+}
+
+TAggregateList* TAggregateList::InstanceFromUserFeature(TQvxUserFeature* AUserFeature) {
+  TQvxObservableObject* parent = AUserFeature ? AUserFeature->GetParent() : nullptr;
+  while (true) {
+    if (auto* aggregate = dynamic_cast<TAggregateList*>(parent)) return aggregate;
+    auto* feature = dynamic_cast<TQvxUserFeature*>(parent);
+    if (!feature)
+      throw Exception(
+          "TAggregateList.InstanceFromUserFeature fails because the hierarchy contains an unsupported object type");
+    parent = feature->GetParent();
+  }
+}
+
+}  // namespace qvx
