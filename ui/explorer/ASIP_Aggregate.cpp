@@ -8,7 +8,9 @@
 #include "model/StagedUserFeatures.h"
 #include "objects/QvxUserFeatures.h"
 #include "runtime/Format.h"
+#include "model/StagedUserFeatureTools.h"
 #include "ui/explorer/AggregateList.h"
+#include "ui/explorer/UserFeatureAggregatedAccessStrategy.h"
 
 namespace qvx {
 
@@ -105,6 +107,32 @@ TAggregateList* aggregateAbove(TQvxIntrinsicProperty* AProperty) {
   return nullptr;
 }
 
+// The aggregated feature that owns the property and the aggregate above it.
+TQvxUserFeature* ownerFeature(TQvxIntrinsicProperty* AProperty) {
+  return AProperty ? dynamic_cast<TQvxUserFeature*>(AProperty->Owner()) : nullptr;
+}
+
+TAggregateList* rootAggregateOf(TQvxIntrinsicProperty* AProperty) {
+  TQvxUserFeature* feature = ownerFeature(AProperty);
+  return feature ? dynamic_cast<TAggregateList*>(feature->GetParent()) : nullptr;
+}
+
+// Every property has the value of the first present one (absent ones skipped).
+bool allSameAsFirst(const std::vector<TQvxIntrinsicProperty*>& ASources, TQvxBasePhase* APhase, bool AStaged) {
+  TQvxIntrinsicProperty* reference = nullptr;
+  for (TQvxIntrinsicProperty* source : ASources) {
+    if (!source) continue;
+    if (!reference) {
+      reference = source;
+      continue;
+    }
+    const bool same = AStaged ? TStagedUserFeatureHelper::IntrinsicPropertiesHaveSameValue(reference, source, APhase)
+                              : reference->HasSameValueAs(source);
+    if (!same) return false;
+  }
+  return true;
+}
+
 }  // namespace asip_aggregate
 
 const std::string& VariousValuesText() {
@@ -187,6 +215,110 @@ bool TASIP_Aggregate::DoSetValue(TQvxIntrinsicProperty* AIP, const TVarRec& AVal
   }
   if (aggregate) aggregate->Unlock();
   return result;
+}
+
+// ---------------------------------------------------------------------------
+// The properties of aggregated features
+
+std::vector<TQvxIntrinsicProperty*> TASIP_AggregateUF::CreateSourceIntrinsicPropertyList(
+    TQvxIntrinsicProperty* AIntrinsicProperty, bool) const {
+  std::vector<TQvxIntrinsicProperty*> sources;
+  TQvxUserFeature* owner = asip_aggregate::ownerFeature(AIntrinsicProperty);
+  TAggregateList* aggregate = asip_aggregate::rootAggregateOf(AIntrinsicProperty);
+  if (!owner || !aggregate) return sources;
+  const std::string name = AIntrinsicProperty->GetName();
+  for (int i = 0; i < aggregate->Count(); ++i) {
+    TQvxObservableObject* item = aggregate->UncontrolledItems(i);
+    if (!item || item->IsFreedOrBeingDestroyed()) continue;
+    TQvxUserFeature* feature = item->GetFirstFeatureOfType(&owner->ClassType(), false, 0);
+    if (feature) sources.push_back(feature->GetIntrinsicPropertyByName(name));
+  }
+  return sources;
+}
+
+bool TASIP_AggregateUF::DoGetIsValidForReading(TQvxIntrinsicProperty* AIntrinsicProperty) const {
+  return asip_aggregate::allSameAsFirst(CreateSourceIntrinsicPropertyList(AIntrinsicProperty, false), nullptr, false);
+}
+
+std::vector<TQvxIntrinsicProperty*> TASIP_AggregateStagedUF::CreateSourceIntrinsicPropertyList(
+    TQvxIntrinsicProperty* AIntrinsicProperty, bool AResolvePhase) const {
+  std::vector<TQvxIntrinsicProperty*> sources;
+  TQvxUserFeature* owner = asip_aggregate::ownerFeature(AIntrinsicProperty);
+  TAggregateList* aggregate = asip_aggregate::rootAggregateOf(AIntrinsicProperty);
+  if (!owner || !aggregate) return sources;
+  const std::string name = AIntrinsicProperty->GetName();
+  const auto* featureClass = &static_cast<const TQvxUserFeatureClass&>(owner->ClassType());
+  for (int i = 0; i < aggregate->Count(); ++i) {
+    TQvxObservableObject* item = aggregate->UncontrolledItems(i);
+    TStagedUserFeature* staged =
+        item ? TStagedUserFeatureHelper::GetFirstStagedFeatureOfType(item, featureClass) : nullptr;
+    if (!staged) continue;
+    TQvxIntrinsicProperty* property = AResolvePhase ? TStagedUserFeatureHelper::GetIntrinsicPropertyByName_Read(
+                                                          staged, name, aggregate->CurrentPhase())
+                                                    : staged->GetIntrinsicPropertyByName(name);
+    if (!property)
+      if (TQvxUserFeature* parent = staged->GetParentFeature()) property = parent->GetIntrinsicPropertyByName(name);
+    if (property) sources.push_back(property);
+  }
+  return sources;
+}
+
+bool TASIP_AggregateStagedUF::DoGetIsValidForReading(TQvxIntrinsicProperty* AIntrinsicProperty) const {
+  TAggregateList* aggregate = asip_aggregate::rootAggregateOf(AIntrinsicProperty);
+  return asip_aggregate::allSameAsFirst(CreateSourceIntrinsicPropertyList(AIntrinsicProperty, true),
+                                        aggregate ? aggregate->CurrentPhase() : nullptr, true);
+}
+
+bool TASIP_AggregateStagedUF::DoGetIsValidForWriting(TQvxIntrinsicProperty* AIntrinsicProperty) const {
+  TAggregateList* aggregate = asip_aggregate::rootAggregateOf(AIntrinsicProperty);
+  return TASIP_AggregateUF::DoGetIsValidForWriting(AIntrinsicProperty) && aggregate && aggregate->CurrentPhase() &&
+         AIntrinsicProperty->GetSupportsStages();
+}
+
+std::vector<TQvxIntrinsicProperty*> TASIP_AggregateNestedUF::CreateSourceIntrinsicPropertyList(
+    TQvxIntrinsicProperty* AIntrinsicProperty, bool) const {
+  std::vector<TQvxIntrinsicProperty*> sources;
+  if (!AIntrinsicProperty) return sources;
+  const std::string name = AIntrinsicProperty->GetName();
+  for (TQvxUserFeature* feature : TSUFSharedHelper::CreateSharedUserFeatureListFromIP(AIntrinsicProperty))
+    sources.push_back(feature->GetIntrinsicPropertyByName(name));
+  return sources;
+}
+
+bool TASIP_AggregateNestedUF::DoGetIsValidForReading(TQvxIntrinsicProperty* AIntrinsicProperty) const {
+  const std::vector<TQvxIntrinsicProperty*> sources = CreateSourceIntrinsicPropertyList(AIntrinsicProperty, false);
+  for (TQvxIntrinsicProperty* source : sources)
+    if (!source) return false;
+  return asip_aggregate::allSameAsFirst(sources, nullptr, false);
+}
+
+std::vector<TQvxIntrinsicProperty*> TASIP_AggregateNestedStagedUF::CreateSourceIntrinsicPropertyList(
+    TQvxIntrinsicProperty* AIntrinsicProperty, bool AResolvePhase) const {
+  std::vector<TQvxIntrinsicProperty*> sources;
+  if (!AIntrinsicProperty) return sources;
+  const std::string name = AIntrinsicProperty->GetName();
+  TQvxBasePhase* phase = TAggregateList::InstanceFromIPofUF(AIntrinsicProperty)->CurrentPhase();
+  for (TQvxUserFeature* feature : TSUFSharedHelper::CreateSharedUserFeatureListFromIP(AIntrinsicProperty)) {
+    auto* staged = dynamic_cast<TStagedUserFeature*>(feature);
+    if (AResolvePhase && staged) {
+      if (TQvxIntrinsicProperty* property =
+              TStagedUserFeatureHelper::GetIntrinsicPropertyByName_Read(staged, name, phase))
+        sources.push_back(property);
+    } else {
+      sources.push_back(feature->GetIntrinsicPropertyByName(name));
+    }
+  }
+  return sources;
+}
+
+bool TASIP_AggregateNestedStagedUF::DoGetIsValidForReading(TQvxIntrinsicProperty* AIntrinsicProperty) const {
+  TQvxBasePhase* phase = TAggregateList::InstanceFromIPofUF(AIntrinsicProperty)->CurrentPhase();
+  return asip_aggregate::allSameAsFirst(CreateSourceIntrinsicPropertyList(AIntrinsicProperty, true), phase, true);
+}
+
+bool TASIP_AggregateNestedStagedUF::DoGetIsValidForWriting(TQvxIntrinsicProperty* AIntrinsicProperty) const {
+  return TASIP_AggregateNestedUF::DoGetIsValidForWriting(AIntrinsicProperty) &&
+         TAggregateList::InstanceFromIPofUF(AIntrinsicProperty)->CurrentPhase();
 }
 
 // ---------------------------------------------------------------------------

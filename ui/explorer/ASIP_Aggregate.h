@@ -52,6 +52,54 @@ public:
                   TQvxBasePhase* APhase) const override;
 };
 
+// The properties of an aggregated root feature: the sources are the
+// properties of the members' features of exactly the feature's class.
+class TASIP_AggregateUF : public TASIP_Aggregate {
+  QVX_ACCESS_STRATEGY(TASIP_AggregateUF, TASIP_Aggregate)
+
+public:
+  std::vector<TQvxIntrinsicProperty*> CreateSourceIntrinsicPropertyList(TQvxIntrinsicProperty* AIntrinsicProperty,
+                                                                        bool AResolvePhase) const override;
+  // Every member feature's property has the value of the first one's.
+  bool DoGetIsValidForReading(TQvxIntrinsicProperty* AIntrinsicProperty) const override;
+};
+
+// The same for staged features: the members' staged features, read in the
+// aggregate's current phase; writable only with a current phase and for a
+// property that supports stages.
+class TASIP_AggregateStagedUF : public TASIP_AggregateUF {
+  QVX_ACCESS_STRATEGY(TASIP_AggregateStagedUF, TASIP_AggregateUF)
+
+public:
+  bool IsInStagedMode() const override { return true; }
+  std::vector<TQvxIntrinsicProperty*> CreateSourceIntrinsicPropertyList(TQvxIntrinsicProperty* AIntrinsicProperty,
+                                                                        bool AResolvePhase) const override;
+  bool DoGetIsValidForReading(TQvxIntrinsicProperty* AIntrinsicProperty) const override;
+  bool DoGetIsValidForWriting(TQvxIntrinsicProperty* AIntrinsicProperty) const override;
+};
+
+// The properties of a nested aggregated feature: the sources are the
+// properties of the members' features behind it.
+class TASIP_AggregateNestedUF : public TASIP_Aggregate {
+  QVX_ACCESS_STRATEGY(TASIP_AggregateNestedUF, TASIP_Aggregate)
+
+public:
+  std::vector<TQvxIntrinsicProperty*> CreateSourceIntrinsicPropertyList(TQvxIntrinsicProperty* AIntrinsicProperty,
+                                                                        bool AResolvePhase) const override;
+  bool DoGetIsValidForReading(TQvxIntrinsicProperty* AIntrinsicProperty) const override;
+};
+
+class TASIP_AggregateNestedStagedUF : public TASIP_AggregateNestedUF {
+  QVX_ACCESS_STRATEGY(TASIP_AggregateNestedStagedUF, TASIP_AggregateNestedUF)
+
+public:
+  bool IsInStagedMode() const override { return true; }
+  std::vector<TQvxIntrinsicProperty*> CreateSourceIntrinsicPropertyList(TQvxIntrinsicProperty* AIntrinsicProperty,
+                                                                        bool AResolvePhase) const override;
+  bool DoGetIsValidForReading(TQvxIntrinsicProperty* AIntrinsicProperty) const override;
+  bool DoGetIsValidForWriting(TQvxIntrinsicProperty* AIntrinsicProperty) const override;
+};
+
 // A shared property of a property shown inside staged features that does not
 // take a phase: TASIP_Aggregate's answers, its own stored value, and a set
 // command without phase after which it takes the value in any case.

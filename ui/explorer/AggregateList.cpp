@@ -19,6 +19,8 @@
 #include "runtime/Format.h"
 #include "ui/explorer/ASIP_Aggregate.h"
 #include "ui/explorer/Controllers.h"
+#include "ui/explorer/UserFeatureAggregatedAccessStrategy.h"
+#include "model/ModelUserFeatures.h"
 
 namespace qvx {
 
@@ -180,6 +182,8 @@ void TAggregateList::ConstructCreate(TQvxObjectManager* AObjectManager) {
 }
 
 void TAggregateList::_Destroy() {
+  releaseUserFeatures();
+  FAggregateUserFeatureList.reset();
   FAggregateIntrinsicPropertyList.reset();
   if (FListObserver) FListObserver->DetachFromAll();
   FListObserver.reset();
@@ -389,6 +393,8 @@ void TAggregateList::RefreshList(bool ARebuild) {
   CheckIntegrity();
   if (ARebuild) {
     FAggregateIntrinsicPropertyList.reset();
+    releaseUserFeatures();
+    FAggregateUserFeatureList.reset();
     invalidateBoth();
   }
   EnsureAggregateIntrinsicPropertyList();
@@ -399,9 +405,255 @@ void TAggregateList::RefreshList(bool ARebuild) {
 // ---------------------------------------------------------------------------
 // Shared intrinsic properties
 
+// ---------------------------------------------------------------------------
+// Shared user features
+
 void TAggregateList::EnsureAggregateUserFeatureList() {
-  // The shared user features are not built by this list yet: nothing to keep.
+  if (FAggregateUserFeatureList && FAggregateUserFeatureListValid) return;
+  if (!FAggregateUserFeatureList) FAggregateUserFeatureList = std::make_unique<TAggregatedUserFeatureList>();
+  if (!FProcessRootUserFeatures) {
+    releaseUserFeatures();
+    FAggregateUserFeatureList = std::make_unique<TAggregatedUserFeatureList>();
+    FAggregateUserFeatureListValid = true;
+    return;
+  }
+  std::vector<TQvxObservableObject*> members;
+  members.reserve(static_cast<std::size_t>(Count()));
+  for (int i = 0; i < Count(); ++i) members.push_back(UncontrolledItems(i));
+  TAggregatedUserFeatureList fresh;
+  // The features of the fresh list go with it (its roots are owned by their
+  // records, the nested ones by their roots).
+  CollectNestedUserFeatures(members, this, true, FCurrentPhase, fresh);
+  MergeAggregatedUFLists(*FAggregateUserFeatureList, fresh);
   FAggregateUserFeatureListValid = true;
+  // Nested records first: their features go with their roots.
+  std::erase_if(fresh.Entries(), [this](const auto& ARecord) { return ARecord->FParent != this; });
+}
+
+void TAggregateList::releaseUserFeatures() {
+  if (!FAggregateUserFeatureList) return;
+  auto& entries = FAggregateUserFeatureList->Entries();
+  while (!entries.empty()) {
+    // A root record: its feature (and every nested one below it) goes.
+    auto root =
+        std::find_if(entries.begin(), entries.end(), [this](const auto& ARecord) { return ARecord->FParent == this; });
+    if (root == entries.end()) {
+      entries.clear();
+      break;
+    }
+    RemoveExistingUserFeatureAndChildren(*FAggregateUserFeatureList, (*root)->FUserFeature, this);
+  }
+}
+
+int TAggregateList::AggregateUserFeatureCount() {
+  EnsureAggregateUserFeatureList();
+  int count = 0;
+  for (const auto& record : FAggregateUserFeatureList->Entries())
+    if (record->FParent == this) ++count;
+  return count;
+}
+
+TQvxUserFeature* TAggregateList::GetAggregateUserFeature(int I) {
+  EnsureAggregateUserFeatureList();
+  for (const auto& record : FAggregateUserFeatureList->Entries())
+    if (record->FParent == this && I-- == 0) return record->FUserFeature;
+  return nullptr;
+}
+
+void TAggregateList::CollectNestedUserFeatures(const std::vector<TQvxObservableObject*>& AObjects,
+                                               TQvxObservableObject* AParent, bool AIsRoot, TQvxBasePhase* APhase,
+                                               TAggregatedUserFeatureList& AResult) {
+  std::vector<const TQvxUserFeatureClass*> handled;
+  for (TQvxObservableObject* object : AObjects) {
+    if (!object) continue;
+    auto* accessor = dynamic_cast<TOAQvxObservableObject*>(TObjectAccessors::GetAccessorFor(object));
+    if (!accessor) continue;
+    const int subgroups = accessor->SubgroupCount(object);
+    for (int k = 0; k < subgroups; ++k) {
+      auto* source = dynamic_cast<TQvxUserFeature*>(accessor->Subgroup(object, k));
+      if (!source) continue;
+      const TQvxUserFeatureClass* featureClass = TStagedUserFeatureHelper::UnstagedUserFeatureClass(source);
+      if (std::find(handled.begin(), handled.end(), featureClass) != handled.end()) continue;
+      handled.push_back(featureClass);
+      QvxPtr<TQvxUserFeature> owned;
+      TQvxUserFeature* feature = CreateAggregatedUserFeature(AParent, AIsRoot, APhase, source, featureClass, owned);
+      if (!feature) continue;
+      std::vector<TQvxObservableObject*> holders;
+      for (TQvxObservableObject* other : AObjects)
+        if (other)
+          if (TQvxUserFeature* holder = other->GetFirstFeatureOfType(featureClass, false, 0)) holders.push_back(holder);
+      feature->SetName(holders.size() < 2 ? source->GetName() : source->GetVisibleObjectTypeName());
+      CollectNestedUserFeatures(holders, feature, false, APhase, AResult);
+      auto record = std::make_unique<TNestedUserFeature>(feature, AParent, source);
+      record->FOwnedUserFeature = std::move(owned);
+      AResult.Entries().push_back(std::move(record));
+    }
+  }
+}
+
+TQvxUserFeature* TAggregateList::CreateAggregatedUserFeature(TQvxObservableObject* AParent, bool AIsRoot,
+                                                             TQvxBasePhase* APhase, TQvxUserFeature* ASource,
+                                                             const TQvxUserFeatureClass* AFeatureClass,
+                                                             QvxPtr<TQvxUserFeature>& AOwned) {
+  TQvxUserFeature* feature = nullptr;
+  if (AIsRoot) {
+    AOwned = MetaClassAccess::Downcast<TQvxUserFeature>(AFeatureClass->Create(nullptr, AParent));
+    feature = AOwned.get();
+  } else {
+    feature = AParent->GetFirstFeatureOfType(AFeatureClass, false, 0);
+    if (!feature && !AParent->AddFeatureOfType(AFeatureClass, feature)) feature = nullptr;
+  }
+  if (!feature) return nullptr;
+  auto* staged = dynamic_cast<TStagedUserFeature*>(ASource);
+  if (staged) {
+    TQvxIntrinsicPropertyList inPhase(false);
+    staged->GetIntrinsicPropertiesInPhase_Read(APhase, &inPhase);
+    feature->CopyIntrinsicPropertiesFrom(&inPhase, &inPhase,
+                                         TCopyIPOptions{cipoIncludeReadonly, cipoForceIdenticalConfigurations});
+    if (!APhase) TStagedUserFeatureHelper::RemoveStageSupportedIntrinsicProperties(feature);
+    if (TQvxUserFeature* unstaged = TStagedUserFeatureHelper::UnstagedUserFeature(staged); unstaged != staged) {
+      feature->CopyIntrinsicPropertiesFrom(unstaged, TCopyIPOptions{cipoIncludeReadonly, cipoIgnoreStaged});
+      feature->Assign(unstaged);
+    }
+    if (APhase) TStagedUserFeatureHelper::RemoveIntrinsicPropertiesAdvancedInStaged(feature);
+    feature->SetAccessStrategyClass(&TStagedUserFeatureAggregatedAccessStrategy::StaticClassType());
+  } else {
+    feature->CopyIntrinsicPropertiesFrom(ASource, TCopyIPOptions{cipoIncludeReadonly});
+    feature->Assign(ASource);
+    feature->SetAccessStrategyClass(&TUserFeatureAggregatedAccessStrategy::StaticClassType());
+  }
+  for (int i = feature->GetUserFeaturesCount() - 1; i >= 0; --i) {
+    TQvxUserFeature* sub = feature->GetUserFeature(i);
+    if (sub && !ASource->GetFirstFeatureOfType(&sub->ClassType(), false, 0)) sub->FreeWithUndo();
+  }
+  const TAccessStrategyIPClass strategy =
+      staged ? (AIsRoot ? static_cast<TAccessStrategyIPClass>(&TASIP_AggregateStagedUF::StaticClassType())
+                        : &TASIP_AggregateNestedStagedUF::StaticClassType())
+             : (AIsRoot ? static_cast<TAccessStrategyIPClass>(&TASIP_AggregateUF::StaticClassType())
+                        : &TASIP_AggregateNestedUF::StaticClassType());
+  for (int i = 0; i < feature->GetIntrinsicPropertiesCount(); ++i)
+    if (TQvxIntrinsicProperty* property = feature->GetIntrinsicProperty(i)) property->SetAccessStrategyClass(strategy);
+  if (APhase)
+    if (auto* model = dynamic_cast<TModelUserFeature*>(feature))
+      model->ModelFeatureClassType().SetIntrinsicPropertyVisibilitiesFor(feature->GetIntrinsicPropertyList(), nullptr);
+  return feature;
+}
+
+namespace aggregate_list {
+// The record of B for each record of A: same feature class, parents of the
+// same class; -1 for none.
+std::vector<int> mapFeatures(TAggregatedUserFeatureList& A, TAggregatedUserFeatureList& B) {
+  std::vector<int> mapping(static_cast<std::size_t>(A.Count()), -1);
+  for (int i = 0; i < A.Count(); ++i) {
+    TQvxUserFeature* feature = A.Items(i)->FUserFeature;
+    if (!feature) continue;
+    TQvxObservableObject* parent = feature->GetParent();
+    for (int j = 0; j < B.Count(); ++j) {
+      TQvxUserFeature* other = B.Items(j)->FUserFeature;
+      if (!other || &other->ClassType() != &feature->ClassType()) continue;
+      TQvxObservableObject* otherParent = other->GetParent();
+      if ((parent ? &parent->ClassType() : nullptr) != (otherParent ? &otherParent->ClassType() : nullptr)) continue;
+      if (mapping[static_cast<std::size_t>(i)] >= 0)
+        throw Exception(Format("Duplicate mapping found for %s", {feature->GetName()}));
+      mapping[static_cast<std::size_t>(i)] = j;
+    }
+  }
+  return mapping;
+}
+}  // namespace aggregate_list
+
+void TAggregateList::MergeAggregatedUFLists(TAggregatedUserFeatureList& AExisting, TAggregatedUserFeatureList& ANew) {
+  // Existing records without a counterpart go, with their children.
+  while (true) {
+    const std::vector<int> toNew = aggregate_list::mapFeatures(AExisting, ANew);
+    const auto unmapped = std::find(toNew.begin(), toNew.end(), -1);
+    if (unmapped == toNew.end()) break;
+    TNestedUserFeature* record = AExisting.Items(static_cast<int>(unmapped - toNew.begin()));
+    RemoveExistingUserFeatureAndChildren(AExisting, record->FUserFeature, record->FParent);
+  }
+  // Update and creation, parents before children.
+  std::vector<TNestedUserFeature*> done;
+  bool changed = true;
+  while (changed) {
+    changed = false;
+    for (int p = 0; p < ANew.Count(); ++p) {
+      const std::vector<int> toExisting = aggregate_list::mapFeatures(ANew, AExisting);
+      TNestedUserFeature* fresh = ANew.Items(p);
+      const int e = toExisting[static_cast<std::size_t>(p)];
+      if (e >= 0) {
+        TNestedUserFeature* existing = AExisting.Items(e);
+        if (std::find(done.begin(), done.end(), existing) != done.end()) continue;
+        existing->FUserFeature->CopyIntrinsicPropertiesFrom(fresh->FUserFeature, TCopyIPOptions{cipoIncludeReadonly});
+        existing->FUserFeature->SetName(fresh->FUserFeature->GetName());
+        existing->FFirstSourceUserFeature = fresh->FFirstSourceUserFeature;
+        done.push_back(existing);
+        changed = true;
+        continue;
+      }
+      TQvxObservableObject* newParent = this;
+      if (fresh->FParent != this) {
+        int parentIndex = -1;
+        for (int q = 0; q < ANew.Count(); ++q)
+          if (ANew.Items(q)->FUserFeature == fresh->FParent) parentIndex = q;
+        if (parentIndex >= 0) {
+          const int parentExisting = toExisting[static_cast<std::size_t>(parentIndex)];
+          if (parentExisting < 0) continue;  // its parent comes in a later pass
+          newParent = AExisting.Items(parentExisting)->FUserFeature;
+        }
+      }
+      const bool root = newParent == this;
+      QvxPtr<TQvxUserFeature> owned;
+      TQvxUserFeature* feature = CreateAggregatedUserFeature(
+          newParent, root, FCurrentPhase, fresh->FFirstSourceUserFeature,
+          &static_cast<const TQvxUserFeatureClass&>(fresh->FUserFeature->ClassType()), owned);
+      if (!feature) continue;
+      if (root) GetUserFeatureList()->Add(owned.release());
+      auto record = std::make_unique<TNestedUserFeature>(feature, newParent, fresh->FFirstSourceUserFeature);
+      done.push_back(record.get());
+      AExisting.Entries().push_back(std::move(record));
+      changed = true;
+    }
+  }
+  // The order of the fresh list.
+  const std::vector<int> toNew = aggregate_list::mapFeatures(AExisting, ANew);
+  std::vector<std::pair<int, std::unique_ptr<TNestedUserFeature>>> keyed;
+  for (int i = 0; i < AExisting.Count(); ++i)
+    keyed.emplace_back(toNew[static_cast<std::size_t>(i)], std::move(AExisting.Entries()[static_cast<std::size_t>(i)]));
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  AExisting.Entries().clear();
+  for (auto& [key, record] : keyed) AExisting.Entries().push_back(std::move(record));
+}
+
+void TAggregateList::RemoveExistingUserFeatureAndChildren(TAggregatedUserFeatureList& AList,
+                                                          TQvxUserFeature* ASharedUserFeature,
+                                                          TQvxObservableObject* AParent) {
+  if (!ASharedUserFeature) return;
+  const ClassInfo* featureClass = &TStagedUserFeatureHelper::UnstagedUserFeature(ASharedUserFeature)->ClassType();
+  auto& entries = AList.Entries();
+  auto found = std::find_if(entries.begin(), entries.end(), [&](const auto& ARecord) {
+    return ARecord->FParent == AParent && ARecord->FUserFeature && &ARecord->FUserFeature->ClassType() == featureClass;
+  });
+  if (found == entries.end()) return;
+  std::unique_ptr<TNestedUserFeature> record = std::move(*found);
+  entries.erase(found);
+  TQvxUserFeature* feature = record->FUserFeature;
+  // The records of the children first; the features go with their parent.
+  for (int i = 0; i < feature->GetUserFeaturesCount(); ++i) {
+    TQvxUserFeature* child = feature->GetUserFeature(i);
+    auto childRecord = std::find_if(entries.begin(), entries.end(), [&](const auto& ARecord) {
+      return ARecord->FParent == feature && ARecord->FUserFeature == child;
+    });
+    if (childRecord == entries.end()) continue;
+    TNestedUserFeature* nested = childRecord->get();
+    RemoveExistingUserFeatureAndChildren(AList, nested->FUserFeature, feature);
+  }
+  if (record->FOwnedUserFeature) {
+    record->FOwnedUserFeature.reset();
+  } else if (AParent == this) {
+    if (TQvxUserFeatureList* list = UserFeatureListIfAny()) list->Remove(feature);
+  } else if (AParent && !AParent->IsFreedOrBeingDestroyed()) {
+    if (TQvxUserFeatureList* list = AParent->UserFeatureListIfAny()) list->Remove(feature);
+  }
 }
 
 void TAggregateList::EnsureAggregateIntrinsicPropertyList() {
@@ -645,6 +897,21 @@ TAggregateList* TAggregateList::InstanceFromAnyObject(TObject* AObject) {
     if (feature->AccessStrategyClass() && feature->AccessStrategyClass()->IsDummy())
       return InstanceFromUserFeature(feature);
   return nullptr;
+}
+
+QvxPtr<TAggregateList> TAggregateList::CreateFromSharedUserFeature(TObject* AObject) {
+  auto* feature = dynamic_cast<TQvxUserFeature*>(AObject);
+  if (!feature || !feature->AccessStrategyClass() || !feature->AccessStrategyClass()->IsDummy()) return nullptr;
+  QvxPtr<TAggregateList> aggregate = TAggregateList::Create(nullptr);
+  for (TQvxUserFeature* source : TSUFSharedHelper::CreateSharedUserFeatureListFromUF(feature)) aggregate->Add(source);
+  return aggregate;
+}
+
+TAggregateList* TAggregateList::InstanceOrNewFromAnyObject(TObject* AObject, bool& AHasBeenCreated) {
+  QvxPtr<TAggregateList> created = CreateFromSharedUserFeature(AObject);
+  AHasBeenCreated = created != nullptr;
+  if (created) return created.release();
+  return InstanceFromAnyObject(AObject);
 }
 
 TAggregateList* TAggregateList::InstanceFromIPofUF(TQvxIntrinsicProperty* AIntrinsicProperty) {

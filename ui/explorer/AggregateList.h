@@ -66,6 +66,35 @@ private:
   std::vector<QvxPtr<TQvxIntrinsicProperty>> FItems;
 };
 
+// One aggregated user feature: the feature made for the aggregate, the
+// aggregate list (root level) or the aggregated feature one level up as its
+// parent, and the member feature it was made from. A root feature of a list
+// being built is owned by its record; the features of the aggregate's own
+// list belong to the aggregate's feature list (root) or to their parent
+// aggregated feature (nested).
+class TNestedUserFeature {
+public:
+  TNestedUserFeature(TQvxUserFeature* AUserFeature, TQvxObservableObject* AParent,
+                     TQvxUserFeature* AFirstSourceUserFeature)
+      : FFirstSourceUserFeature(AFirstSourceUserFeature), FUserFeature(AUserFeature), FParent(AParent) {}
+  TQvxUserFeature* FFirstSourceUserFeature = nullptr;
+  TQvxUserFeature* FUserFeature = nullptr;
+  TQvxObservableObject* FParent = nullptr;
+  QvxPtr<TQvxUserFeature> FOwnedUserFeature;
+};
+
+// The aggregated user features of an aggregate, roots and nested ones mixed,
+// in the order of the last merge.
+class TAggregatedUserFeatureList {
+public:
+  int Count() const { return static_cast<int>(FItems.size()); }
+  TNestedUserFeature* Items(int I) const { return FItems.at(static_cast<std::size_t>(I)).get(); }
+  std::vector<std::unique_ptr<TNestedUserFeature>>& Entries() { return FItems; }
+
+private:
+  std::vector<std::unique_ptr<TNestedUserFeature>> FItems;
+};
+
 // How a staged source object supplies its properties in a phase.
 using TStagedIPCountGetter = std::function<int(TQvxObservableObject* ASourceObject, TQvxBasePhase* APhase,
                                                TQvxIntrinsicPropertyConfig AIgnoreMask)>;
@@ -158,6 +187,15 @@ public:
   // How often the shared properties were rebuilt (for diagnostics and tests).
   int RebuildCount() const { return FRebuildCount; }
 
+  // ---- shared user features
+  // The root aggregated features (parent: this list), in list order.
+  int AggregateUserFeatureCount();
+  // Null beyond the last root feature.
+  TQvxUserFeature* GetAggregateUserFeature(int I);
+  TQvxUserFeature* AggregateUserFeature(int I) { return GetAggregateUserFeature(I); }
+  // Every record, roots and nested (for diagnostics and tests).
+  const TAggregatedUserFeatureList* AggregateUserFeatureList() const { return FAggregateUserFeatureList.get(); }
+
   // ---- caption and name
   // "..." when empty; the group caption of an expanded group list; the
   // translated "Selection" for several members; else the member's name.
@@ -182,6 +220,12 @@ public:
   static TAggregateList* InstanceFromAnyObject(TObject* AObject);
   static TAggregateList* InstanceFromIPofUF(TQvxIntrinsicProperty* AIntrinsicProperty);
   static TAggregateList* InstanceFromUserFeature(TQvxUserFeature* AUserFeature);
+  // For an aggregated user feature: a new aggregate (no object manager) of
+  // the members' real features behind it; null for anything else.
+  static QvxPtr<TAggregateList> CreateFromSharedUserFeature(TObject* AObject);
+  // CreateFromSharedUserFeature when that makes a list (AHasBeenCreated; the
+  // caller then owns it), else InstanceFromAnyObject.
+  static TAggregateList* InstanceOrNewFromAnyObject(TObject* AObject, bool& AHasBeenCreated);
 
 protected:
   void ConstructCreate(TQvxObjectManager* AObjectManager) override;
@@ -201,6 +245,19 @@ private:
   void CollectSharedIntrinsicProperties(TAggregatedIntrinsicPropertyList& ATarget);
   void MergeAggregatedIPLists(TAggregatedIntrinsicPropertyList& AExisting, TAggregatedIntrinsicPropertyList& ANew);
   void CheckIntegrity();
+  void CollectNestedUserFeatures(const std::vector<TQvxObservableObject*>& AObjects, TQvxObservableObject* AParent,
+                                 bool AIsRoot, TQvxBasePhase* APhase, TAggregatedUserFeatureList& AResult);
+  // A new aggregated feature of AFeatureClass made from ASource (root: owned by
+  // the caller through AOwned; nested: a feature of AParent).
+  TQvxUserFeature* CreateAggregatedUserFeature(TQvxObservableObject* AParent, bool AIsRoot, TQvxBasePhase* APhase,
+                                               TQvxUserFeature* ASource, const TQvxUserFeatureClass* AFeatureClass,
+                                               QvxPtr<TQvxUserFeature>& AOwned);
+  void MergeAggregatedUFLists(TAggregatedUserFeatureList& AExisting, TAggregatedUserFeatureList& ANew);
+  // Takes the record of the feature and its descendants' records out of the
+  // list and frees the feature (with its sub-features).
+  void RemoveExistingUserFeatureAndChildren(TAggregatedUserFeatureList& AList, TQvxUserFeature* ASharedUserFeature,
+                                            TQvxObservableObject* AParent);
+  void releaseUserFeatures();
   // Runs AAction with the member list's observer switched off.
   template <class F>
   void withoutObserver(F&& AAction);
@@ -220,6 +277,7 @@ private:
   bool FAggregateUserFeatureListValid = true;
   std::unique_ptr<TObserver> FListObserver;
   std::unique_ptr<TAggregatedIntrinsicPropertyList> FAggregateIntrinsicPropertyList;
+  std::unique_ptr<TAggregatedUserFeatureList> FAggregateUserFeatureList;
   int FRebuildCount = 0;
 };
 
