@@ -608,6 +608,9 @@ void TAggregateList::MergeAggregatedUFLists(TAggregatedUserFeatureList& AExistin
           &static_cast<const TQvxUserFeatureClass&>(fresh->FUserFeature->ClassType()), owned);
       if (!feature) continue;
       if (root) GetUserFeatureList()->Add(owned.release());
+      // The new feature takes the fresh one's values and name at once.
+      feature->CopyIntrinsicPropertiesFrom(fresh->FUserFeature, TCopyIPOptions{cipoIncludeReadonly});
+      feature->SetName(fresh->FUserFeature->GetName());
       auto record = std::make_unique<TNestedUserFeature>(feature, newParent, fresh->FFirstSourceUserFeature);
       done.push_back(record.get());
       AExisting.Entries().push_back(std::move(record));
