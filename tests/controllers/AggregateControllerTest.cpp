@@ -135,3 +135,36 @@ TEST_F(AggregateControllerTest, StagedFeaturesThatCanBeSwitchedGetControllersAft
 
 }  // namespace aggregate_controller_test
 }  // namespace qvx
+
+namespace qvx {
+namespace aggregate_controller_test {
+
+TEST_F(AggregateControllerTest, TheControllerListKeepsTheAggregateOfItsSelection) {
+  TControllerList* list = M.Controllers.get();
+  list->PerformSelectionOperation([&] {
+    M.ControllerOf(M.Soil[1])->SetSelected(true);
+    M.ControllerOf(M.Soil[0])->SetSelected(true);
+  });
+  TAggregateList* aggregate = list->AsAggregateList();
+  EXPECT_EQ(aggregate->GetName(), "(Soil_2 Soil_1)") << "selection order";
+  TController* controller = list->AsAggregateListController();
+  ASSERT_NE(controller, nullptr);
+  EXPECT_EQ(controller->GetName(), "ALC_for_(Soil_2 Soil_1)");
+  EXPECT_EQ(list->AsAggregateListController(), controller) << "unchanged while the selection is";
+  EXPECT_FALSE(list->RefreshAggregateList(aggregate, false, false));
+  EXPECT_THROW(list->RefreshAggregateList(M.Soil[0], false, false), EInvalidCast);
+
+  // The group with exactly its members selected stands for them.
+  list->PerformSelectionOperation([&] {
+    list->DeselectAll();
+    M.ControllerOf(M.Plates.get())->SetSelected(true);
+    M.ControllerOf(M.Plate[0])->SetSelected(true);
+    M.ControllerOf(M.Plate[1])->SetSelected(true);
+  });
+  EXPECT_EQ(list->AsAggregateList()->GetName(), "(Plates)");
+  EXPECT_EQ(list->AsAggregateList()->Count(), 2);
+  EXPECT_EQ(list->AsAggregateList(), aggregate) << "one aggregate for the list's life";
+}
+
+}  // namespace aggregate_controller_test
+}  // namespace qvx
