@@ -123,11 +123,22 @@ TEST_F(AggregateControllerTest, StagedFeaturesThatCanBeSwitchedGetControllersAft
   ASSERT_EQ(Own()->Count(), 3);
   TQvxObservableObject* shared = Own()->GetItems(2)->ModelObject();
   EXPECT_EQ(shared, Translator.AggregateList()->GetAggregateUserFeature(0));
-  // Its leading controllers are those of the members' features of its class.
+  // Its leading controllers are those of the members' staged features.
   const std::vector<TController*> leading = Translator.CreateLeadingControllerList(shared);
   ASSERT_EQ(leading.size(), 2u);
-  EXPECT_EQ(leading[0]->ModelObject(), objects[0]->GetUserFeature(1));
-  EXPECT_EQ(leading[1]->ModelObject(), objects[1]->GetUserFeature(1));
+  EXPECT_EQ(leading[0]->ModelObject(), objects[0]->GetUserFeature(0));
+  EXPECT_EQ(leading[1]->ModelObject(), objects[1]->GetUserFeature(0));
+  // Its check state in a phase combines the members' activity there.
+  M.Model.Manager()->LockRevert();
+  static_cast<TStagedUserFeature*>(objects[0]->GetUserFeature(0))->SetActive(M.Phase1, true);
+  static_cast<TStagedUserFeature*>(objects[1]->GetUserFeature(0))->SetActive(M.Phase1, false);
+  static_cast<TStagedUserFeature*>(objects[0]->GetUserFeature(0))->SetActive(M.Phase2, true);
+  static_cast<TStagedUserFeature*>(objects[1]->GetUserFeature(0))->SetActive(M.Phase2, true);
+  M.Model.Manager()->UnlockRevert();
+  Own()->InitializeForPhase(M.Phase1);
+  EXPECT_EQ(Own()->CheckState(Own()->GetItems(2)), ccsMixed);
+  Own()->InitializeForPhase(M.Phase2);
+  EXPECT_EQ(Own()->CheckState(Own()->GetItems(2)), ccsChecked);
   const std::vector<TController*> before = OwnControllers();
   SelectAndTranslate({objects[0], objects[1]});
   EXPECT_EQ(OwnControllers(), before);

@@ -40,7 +40,11 @@ std::vector<TQvxUserFeature*> TSUFSharedHelper::CollectSharedFeatures(TAggregate
   for (TQvxObservableObject* level = AUserFeature; auto* feature = dynamic_cast<TQvxUserFeature*>(level);
        level = feature->GetParent())
     path.push_back(TStagedUserFeatureHelper::UnstagedUserFeatureClass(feature));
-  const bool staged = dynamic_cast<TStagedUserFeature*>(AUserFeature) != nullptr;
+  // An aggregated feature made from staged features has the unstaged class but
+  // a strategy that can deactivate: it stands for the members' staged features.
+  const bool staged =
+      dynamic_cast<TStagedUserFeature*>(AUserFeature) != nullptr ||
+      (AUserFeature->AccessStrategyClass() && AUserFeature->AccessStrategyClass()->HasDeactivationAbility());
   for (int i = 0; i < AAggregateList->Count(); ++i) {
     TQvxObservableObject* item = AAggregateList->UncontrolledItems(i);
     for (auto it = path.rbegin(); it != path.rend() && item; ++it) {
