@@ -104,21 +104,13 @@ TEST_F(AggregateControllerTest, SettingTheSelectionsVisibilitySetsItOnEachSelect
 
 TEST_F(AggregateControllerTest, StagedFeaturesThatCanBeSwitchedGetControllersAfterTheSelection) {
   std::vector<TQvxObservableObject*> objects;
-  M.Model.Manager()->LockRevert();
   for (const char* name : {"Staged_1", "Staged_2"}) {
-    TQvxObservableObject* object = M.Model.AddObject();
-    object->SetName(name);
-    TQvxUserFeature* plain = nullptr;
-    object->AddFeatureOfType(&TTestPlate::StaticClassType(), plain);
-    TQvxUserFeature* staged = nullptr;
-    object->InsertFeatureOfType(&TStagedUserFeature::StaticClassType(), staged, 0);
-    static_cast<TStagedUserFeature*>(staged)->AddSourceFeature(plain);
+    TQvxObservableObject* object = M.AddStagedFirstObject(name);
     objects.push_back(object);
     AddController(*M.Controllers, object, cogStructures);
-    AddController(*M.Controllers, plain, cogStructures);
-    AddController(*M.Controllers, staged, cogStructures);
+    AddController(*M.Controllers, object->GetUserFeature(0), cogStructures);
+    AddController(*M.Controllers, object->GetUserFeature(1), cogStructures);
   }
-  M.Model.Manager()->UnlockRevert();
   SelectAndTranslate({objects[0], objects[1]});
   ASSERT_EQ(Own()->Count(), 3);
   TQvxObservableObject* shared = Own()->GetItems(2)->ModelObject();

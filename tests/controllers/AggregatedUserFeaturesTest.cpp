@@ -155,20 +155,7 @@ TEST_F(AggregatedUserFeaturesTest, ARebuildKeepsTheAggregatedFeatures) {
 }
 
 TEST_F(AggregatedUserFeaturesTest, StagedFeaturesCanBeSwitchedAndAreWritableOnlyInAPhase) {
-  // Objects whose staged companion comes first.
-  std::vector<TQvxObservableObject*> objects;
-  M.Model.Manager()->LockRevert();
-  for (const char* name : {"Staged_1", "Staged_2"}) {
-    TQvxObservableObject* object = M.Model.AddObject();
-    object->SetName(name);
-    TQvxUserFeature* plain = nullptr;
-    object->AddFeatureOfType(&TTestPlate::StaticClassType(), plain);
-    TQvxUserFeature* staged = nullptr;
-    object->InsertFeatureOfType(&TStagedUserFeature::StaticClassType(), staged, 0);
-    static_cast<TStagedUserFeature*>(staged)->AddSourceFeature(plain);
-    objects.push_back(object);
-  }
-  M.Model.Manager()->UnlockRevert();
+  std::vector<TQvxObservableObject*> objects = {M.AddStagedFirstObject("Staged_1"), M.AddStagedFirstObject("Staged_2")};
   Select({objects[0], objects[1]});
   ASSERT_EQ(Aggregate->AggregateUserFeatureCount(), 1);
   TQvxUserFeature* shared = Aggregate->GetAggregateUserFeature(0);

@@ -13,6 +13,7 @@
 //                staged feature and the group, in that order, each named after
 //                its model object and knowing the list; soil controllers are
 //                in cogSoil, the others in cogStructures.
+// AddStagedFirstObject makes further objects whose staged feature comes first.
 //
 //   ExplorerModel m;
 //   m.ControllerOf(m.Soil[0])->SetSelected(true);
@@ -107,6 +108,21 @@ struct ExplorerModel {
 
   TController* ControllerOf(const TQvxObservableObject* AModelObject) {
     return Controllers->ControllerOfGeometryObject(AModelObject);
+  }
+
+  // A new object (outside undo) whose first feature is a staged companion of
+  // its second, a TTestPlate: its staged feature is what an aggregate shares.
+  TQvxObservableObject* AddStagedFirstObject(const std::string& AName) {
+    Model.Manager()->LockRevert();
+    TQvxObservableObject* object = Model.AddObject();
+    object->SetName(AName);
+    TQvxUserFeature* plain = nullptr;
+    object->AddFeatureOfType(&TTestPlate::StaticClassType(), plain);
+    TQvxUserFeature* staged = nullptr;
+    object->InsertFeatureOfType(&TStagedUserFeature::StaticClassType(), staged, 0);
+    static_cast<TStagedUserFeature*>(staged)->AddSourceFeature(plain);
+    Model.Manager()->UnlockRevert();
+    return object;
   }
 };
 

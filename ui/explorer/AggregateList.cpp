@@ -15,6 +15,7 @@
 #include "objects/QvxIntrinsicPropertyDeclarations.h"
 #include "objects/QvxUserFeatures.h"
 #include "runtime/AsciiText.h"
+#include "runtime/CheckedMath.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
 #include "ui/explorer/ASIP_Aggregate.h"
@@ -839,8 +840,7 @@ int TAggregateList::GetIntrinsicPropertiesCount() {
 
 TQvxIntrinsicProperty* TAggregateList::GetIntrinsicProperty(int i) {
   EnsureAggregateIntrinsicPropertyList();
-  if (!FAggregateIntrinsicPropertyList || i < 0 || i >= FAggregateIntrinsicPropertyList->Count())
-    throw ERangeError("Range check error");
+  if (!FAggregateIntrinsicPropertyList || i < 0 || i >= FAggregateIntrinsicPropertyList->Count()) RaiseRangeError();
   return FAggregateIntrinsicPropertyList->Items(i);
 }
 

@@ -32,11 +32,11 @@
 #include "core/Observers.h"
 #include "objects/QvxIntrinsicProperty.h"
 #include "objects/QvxObservableObjectList.h"
+#include "objects/QvxUserFeatures.h"
 
 namespace qvx {
 
 class TQvxBasePhase;
-class TQvxUserFeature;
 
 // What a holder of aggregated objects answers: the aggregated user feature of
 // a name, the member count and the model object behind each member.
