@@ -688,16 +688,33 @@ void TAggregateList::EnsureAggregateIntrinsicPropertyList() {
 
 void TAggregateList::CollectSharedIntrinsicProperties(TAggregatedIntrinsicPropertyList& ATarget) {
   using aggregate_list::TSharedIntrinsicPropertyCandidate;
-  std::unordered_map<std::string, TSharedIntrinsicPropertyCandidate> candidates;
+  // The candidates, by name; a removed one stays in place, marked, so that the
+  // per-index shortcut below can point at it.
+  struct TCandidate {
+    TSharedIntrinsicPropertyCandidate Data;
+    bool Removed = false;
+  };
+  std::vector<TCandidate> candidates;
+  std::unordered_map<std::string, int> byName;
+  // Members are mostly of one class: a property at the same index with the
+  // same declaration as the first member's is the same name and class, found
+  // without looking the name up.
+  std::vector<int> candidateOfFirstIndex;
+  std::vector<const TQvxIntrinsicPropertyDeclaration*> firstDeclarations;
   int maxCount = -1;
   int processed = 0;
   const int count = Count();
   std::vector<TQvxObservableObject*> items(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) items[static_cast<std::size_t>(i)] = UncontrolledItems(i);
 
+  const ClassInfo* lastClass = nullptr;
+  TOAQvxObservableObject* accessor = nullptr;
   for (TQvxObservableObject* item : items) {
     if (!item) continue;
-    auto* accessor = dynamic_cast<TOAQvxObservableObject*>(TObjectAccessors::GetAccessorFor(item));
+    if (&item->ClassType() != lastClass) {
+      lastClass = &item->ClassType();
+      accessor = dynamic_cast<TOAQvxObservableObject*>(TObjectAccessors::GetAccessorFor(item));
+    }
     if (!accessor) continue;
     TStagedIPProviderRec provider;
     if (FCurrentPhase && dynamic_cast<TStagedUserFeature*>(item))
@@ -710,28 +727,59 @@ void TAggregateList::CollectSharedIntrinsicProperties(TAggregatedIntrinsicProper
                                                           : accessor->IntrinsicProperty(item, index, {});
       if (!property) continue;
       if (processed == 0) {
-        candidates.insert_or_assign(property->GetName(), TSharedIntrinsicPropertyCandidate{property, index, 1});
+        const auto [it, inserted] = byName.try_emplace(property->GetName(), static_cast<int>(candidates.size()));
+        if (inserted) candidates.push_back({});
+        candidates[static_cast<std::size_t>(it->second)].Data = TSharedIntrinsicPropertyCandidate{property, index, 1};
+        candidateOfFirstIndex.resize(static_cast<std::size_t>(index) + 1, -1);
+        firstDeclarations.resize(static_cast<std::size_t>(index) + 1, nullptr);
+        candidateOfFirstIndex[static_cast<std::size_t>(index)] = it->second;
+        firstDeclarations[static_cast<std::size_t>(index)] = property->Declaration();
         continue;
       }
-      const auto found = candidates.find(property->GetName());
-      if (found == candidates.end()) continue;
-      if (aggregate_list::isCompatible(found->second.FIntrinsicProperty, property)) ++found->second.FOccurrenceCount;
-      else candidates.erase(found);
+      int candidate = -1;
+      const auto k = static_cast<std::size_t>(index);
+      if (k < firstDeclarations.size() && property->Declaration() && property->Declaration() == firstDeclarations[k]) {
+        candidate = candidateOfFirstIndex[k];
+      } else {
+        const auto found = byName.find(property->GetName());
+        if (found != byName.end()) candidate = found->second;
+      }
+      if (candidate < 0) continue;
+      TCandidate& entry = candidates[static_cast<std::size_t>(candidate)];
+      if (entry.Removed) continue;
+      if (aggregate_list::isCompatible(entry.Data.FIntrinsicProperty, property)) ++entry.Data.FOccurrenceCount;
+      else entry.Removed = true;
     }
     ++processed;
   }
   if (maxCount < 0 || candidates.empty() || processed == 0) return;
 
   std::vector<TQvxIntrinsicProperty*> slots(static_cast<std::size_t>(maxCount), nullptr);
-  for (const auto& [name, candidate] : candidates)
-    if (candidate.FOccurrenceCount == processed && candidate.FItemIndex < maxCount)
-      slots[static_cast<std::size_t>(candidate.FItemIndex)] = candidate.FIntrinsicProperty;
+  std::vector<int> slotIndexes(static_cast<std::size_t>(maxCount), -1);
+  for (const TCandidate& candidate : candidates)
+    if (!candidate.Removed && candidate.Data.FOccurrenceCount == processed && candidate.Data.FItemIndex < maxCount) {
+      slots[static_cast<std::size_t>(candidate.Data.FItemIndex)] = candidate.Data.FIntrinsicProperty;
+      slotIndexes[static_cast<std::size_t>(candidate.Data.FItemIndex)] = candidate.Data.FItemIndex;
+    }
+  std::erase(slotIndexes, -1);
   std::erase(slots, nullptr);
   candidates.clear();
 
   TQvxObservableObject* first = items.empty() ? nullptr : items.front();
-  for (TQvxIntrinsicProperty* property : slots) {
+  for (std::size_t slot = 0; slot < slots.size(); ++slot) {
+    TQvxIntrinsicProperty* property = slots[slot];
+    const int firstIndex = slotIndexes[slot];
     const std::string name = property->GetName();
+    // A member's property of the name: the one at the first member's index
+    // when it has the same declaration, else looked up by name.
+    auto ownOf = [&](TQvxObservableObject* AItem) -> TQvxIntrinsicProperty* {
+      if (!AItem) return nullptr;
+      if (property->Declaration() && firstIndex < AItem->GetIntrinsicPropertiesCount())
+        if (TQvxIntrinsicProperty* same = AItem->GetIntrinsicProperty(firstIndex);
+            same && same->Declaration() == property->Declaration())
+          return same;
+      return AItem->GetIntrinsicPropertyByName(name);
+    };
     const TQvxIntrinsicPropertyDeclaration* declaration =
         property->Declaration() ? property->Declaration()->GetDeclarationForMultiSelect() : nullptr;
     const bool isReference = dynamic_cast<TIPQvxObject*>(property) != nullptr;
@@ -740,7 +788,7 @@ void TAggregateList::CollectSharedIntrinsicProperties(TAggregatedIntrinsicProper
     bool anyReadOnly = false;
     for (std::size_t i = 0; i < items.size() && shared; ++i) {
       TQvxObservableObject* item = items[i];
-      TQvxIntrinsicProperty* own = item ? item->GetIntrinsicPropertyByName(name) : nullptr;
+      TQvxIntrinsicProperty* own = ownOf(item);
       if (isReference && own && first) {
         const TQvxIntrinsicPropertyDeclaration* ownDeclaration =
             own->Declaration() ? own->Declaration()->GetDeclarationForMultiSelect() : nullptr;
