@@ -129,6 +129,8 @@ TEST_F(AggregatedUserFeaturesTest, ClassesAreCollectedOverAllMembersAndLevels) {
   EXPECT_EQ(TAggregateList::InstanceFromIPofUF(nestedNote), Aggregate.get());
   // Three records: the nested one and the two roots.
   EXPECT_EQ(Aggregate->AggregateUserFeatureList()->Count(), 3);
+  // The integrity check walks them too and finds them sound.
+  EXPECT_NO_THROW(Aggregate->RefreshList(false));
 }
 
 TEST_F(AggregatedUserFeaturesTest, ARebuildKeepsTheAggregatedFeatures) {

@@ -388,6 +388,17 @@ void TAggregateList::CheckIntegrity() {
   if (FAggregateIntrinsicPropertyList)
     for (int i = 0; i < FAggregateIntrinsicPropertyList->Count(); ++i)
       aggregate_list::checkItem(FAggregateIntrinsicPropertyList->Items(i));
+  if (!FAggregateUserFeatureList) return;
+  for (const auto& record : FAggregateUserFeatureList->Entries()) {
+    if (!record->FUserFeature) throw Exception("NestedUserFeature without FUserFeature in list");
+    if (record->FUserFeature->IsFreedOrBeingDestroyed())
+      throw Exception("NestedUserFeature with a dead FUserFeature in list");
+    if (!record->FParent) throw Exception("NestedUserFeature without FParent in list");
+    if (record->FParent != this && record->FParent->IsFreedOrBeingDestroyed())
+      throw Exception("NestedUserFeature with a dead FParent item in list");
+    if (record->FParent != this && record->FParent->GetCaption() == aggregate_list::kIntegrityMarker)
+      throw Exception("NestedUserFeature with an invalid parent caption in list");
+  }
 }
 
 void TAggregateList::RefreshList(bool ARebuild) {
