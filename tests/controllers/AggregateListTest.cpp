@@ -289,6 +289,28 @@ TEST_F(AggregateListTest, RemoveDuplicatesSortsByIdentifierAndDropsRepeats) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Aggregate->Items(i), expected[static_cast<std::size_t>(i)]);
 }
 
+TEST_F(AggregateListTest, SwitchesListCopiesAndLineRemovalInvalidateTheSharedLists) {
+  Select({F.Item(1), F.Item(2)});
+  ASSERT_GT(Aggregate->GetIntrinsicPropertiesCount(), 0);
+  Aggregate->SetProcessRootIntrinsicProperties(false);
+  EXPECT_EQ(Aggregate->GetIntrinsicPropertiesCount(), 0);
+  Aggregate->SetProcessRootIntrinsicProperties(true);
+  EXPECT_GT(Aggregate->GetIntrinsicPropertiesCount(), 0);
+
+  QvxPtr<TAggregateList> copy = TAggregateList::Create(nullptr);
+  copy->AssignListData(Aggregate.get());
+  EXPECT_EQ(copy->GetName(), "(Item_1 Item_2)");
+
+  // The procedure edits the member list; repeats go afterwards.
+  Aggregate->Add(F.Item(1));
+  Aggregate->RemoveLineObjects([&](TQvxObservableObject* AItem, TQvxObservableObjectList* AList) {
+    if (AItem == F.Item(2)) AList->Remove(AItem);
+  });
+  ASSERT_EQ(Aggregate->Count(), 1);
+  EXPECT_EQ(Aggregate->Items(0), F.Item(1));
+  EXPECT_FALSE(Aggregate->AggregateIntrinsicPropertyListValid());
+}
+
 struct AggregateGroupsTest : AggregateListTest {
   QvxPtr<TQvxGroup> First;
   QvxPtr<TQvxGroup> Second;
