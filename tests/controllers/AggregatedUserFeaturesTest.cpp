@@ -171,3 +171,37 @@ TEST_F(AggregatedUserFeaturesTest, StagedFeaturesCanBeSwitchedAndAreWritableOnly
 
 }  // namespace aggregated_user_features_test
 }  // namespace qvx
+
+namespace qvx {
+namespace aggregated_user_features_test {
+
+TEST_F(AggregatedUserFeaturesTest, StagedMembersTakeTheirPropertiesFromTheProviderInAPhase) {
+  const TQvxObjectClass* stagedClass = &TStagedUserFeature::StaticClassType();
+  int asked = 0;
+  TAggregateListIPProvidersRegistry::AddStagedIPProviderFor(
+      stagedClass, {[&](TQvxObservableObject*, TQvxBasePhase*, TQvxIntrinsicPropertyConfig) {
+                      ++asked;
+                      return 0;
+                    },
+                    nullptr});
+  // A second registration for the class is ignored.
+  TAggregateListIPProvidersRegistry::AddStagedIPProviderFor(stagedClass, {});
+  struct Unregister {
+    const TQvxObjectClass* Class;
+    ~Unregister() { TAggregateListIPProvidersRegistry::RemoveStagedIPProviderFor(Class); }
+  } unregister{stagedClass};
+  EXPECT_TRUE(static_cast<bool>(TAggregateListIPProvidersRegistry::GetStagedIPProviderFor(M.Staged).IPCountGetter));
+  EXPECT_FALSE(static_cast<bool>(TAggregateListIPProvidersRegistry::GetStagedIPProviderFor(M.Plate[0]).IPCountGetter))
+      << "exact class only";
+
+  Select({M.Staged});
+  EXPECT_GT(Aggregate->GetIntrinsicPropertiesCount(), 0) << "no phase: the feature's own properties";
+  EXPECT_EQ(asked, 0);
+  Aggregate->SetCurrentPhase(M.Phase1);
+  Aggregate->RefreshList(true);
+  EXPECT_EQ(Aggregate->GetIntrinsicPropertiesCount(), 0);
+  EXPECT_EQ(asked, 1);
+}
+
+}  // namespace aggregated_user_features_test
+}  // namespace qvx
