@@ -13,6 +13,7 @@
 //                staged feature and the group, in that order, each named after
 //                its model object and knowing the list; soil controllers are
 //                in cogSoil, the others in cogStructures.
+// AddStagedFirstObject makes further objects whose staged feature comes first.
 //
 //   ExplorerModel m;
 //   m.ControllerOf(m.Soil[0])->SetSelected(true);
@@ -21,7 +22,12 @@
 #include <array>
 #include <string>
 
+#include "commands/QvxCommandExecutionHelpers.h"
+#include "commands/QvxCommandHistory.h"
 #include "commands/QvxGroups.h"
+#include "commands/QvxInterpreter.h"
+#include "tests/support/CommandFixtures.h"
+#include "tests/support/PropertyCommandFakes.h"
 #include "tests/support/StagedFeatures.h"
 #include "ui/explorer/Controllers.h"
 
@@ -103,6 +109,148 @@ struct ExplorerModel {
   TController* ControllerOf(const TQvxObservableObject* AModelObject) {
     return Controllers->ControllerOfGeometryObject(AModelObject);
   }
+
+  // A new object (outside undo) whose first feature is a staged companion of
+  // its second, a TTestPlate: its staged feature is what an aggregate shares.
+  TQvxObservableObject* AddStagedFirstObject(const std::string& AName) {
+    Model.Manager()->LockRevert();
+    TQvxObservableObject* object = Model.AddObject();
+    object->SetName(AName);
+    TQvxUserFeature* plain = nullptr;
+    object->AddFeatureOfType(&TTestPlate::StaticClassType(), plain);
+    TQvxUserFeature* staged = nullptr;
+    object->InsertFeatureOfType(&TStagedUserFeature::StaticClassType(), staged, 0);
+    static_cast<TStagedUserFeature*>(staged)->AddSourceFeature(plain);
+    Model.Manager()->UnlockRevert();
+    return object;
+  }
+};
+
+// ---------------------------------------------------------------------------
+// Selections for aggregates.
+//
+// TAggregateMember carries the command fixture item's properties (Flag, Count,
+// Depth, Label, Mode, Ref referring to any observable object) and "Secret"
+// (advanced); TAggregateMemberPlus adds "Extra"; TAggregateMemberOtherRef has
+// "Depth" and a "Ref" that refers to soil volumes only.
+class TAggregateMember : public TCommandFixtureItem {
+  QVX_METACLASS(TAggregateMember, TCommandFixtureItem)
+
+public:
+  static TQvxIntrinsicPropertyDeclarationList* CreateIntrinsicPropertyDeclarations(
+      const TQvxObservableObjectClass& Self) {
+    TQvxIntrinsicPropertyDeclarationList* list = inherited::CreateIntrinsicPropertyDeclarations(Self);
+    list->Add("Secret", &TIPInteger::StaticClassType(), {ipkAdvanced}, "");
+    return list;
+  }
+};
+
+class TAggregateMemberPlus : public TAggregateMember {
+  QVX_METACLASS(TAggregateMemberPlus, TAggregateMember)
+
+public:
+  static TQvxIntrinsicPropertyDeclarationList* CreateIntrinsicPropertyDeclarations(
+      const TQvxObservableObjectClass& Self) {
+    TQvxIntrinsicPropertyDeclarationList* list = inherited::CreateIntrinsicPropertyDeclarations(Self);
+    list->Add("Extra", &TIPInteger::StaticClassType(), {}, "");
+    return list;
+  }
+};
+
+class TAggregateMemberOtherRef : public TQvxObservableObject {
+  QVX_METACLASS(TAggregateMemberOtherRef, TQvxObservableObject)
+
+public:
+  static TQvxIntrinsicPropertyDeclarationList* CreateIntrinsicPropertyDeclarations(
+      const TQvxObservableObjectClass& Self) {
+    TQvxIntrinsicPropertyDeclarationList* list = inherited::CreateIntrinsicPropertyDeclarations(Self);
+    list->Add(std::make_unique<TIPDoubleWithUnitDeclaration>("Depth", TQvxIntrinsicPropertyConfig{}, 0.0, 0.0, qtLength,
+                                                             "", -1));
+    list->Add("Ref", &TIPQvxObject::StaticClassType(), &TExplorerSoilVolume::StaticClassType(), true, {}, "");
+    return list;
+  }
+};
+
+// A default object of the command language whose "set" takes a set of
+// targets and the value: "set (A.Depth B.Depth) 2" runs "set" on each target,
+// all or nothing, in one undo snapshot (as the program's selection commands do).
+class TSelectionSetter : public TQvxObservableObject {
+  QVX_METACLASS(TSelectionSetter, TQvxObservableObject)
+};
+
+class TSelectionSetterAccessor : public TOAQvxObject {
+  QVX_ASSOCIATION_CLASS(TSelectionSetterAccessor, TOAQvxObject)
+
+public:
+  explicit TSelectionSetterAccessor(TConstructKey AKey) : TOAQvxObject(AKey) {}
+  const TQvxObjectClass& AccessedClass() const override { return TSelectionSetter::StaticClassType(); }
+  void ComSetAll(TObject*, TCommandParameterList* AParameters, TCommandOutput& AOutput, bool APredict) {
+    TGroupCommandHandler handler("set", AParameters, TComParSequenceOf<TComParOrIPQvxObject>::StaticClassType(), false);
+    handler.UseUndoTransaction();
+    handler.Execute(AOutput, APredict);
+  }
+
+protected:
+  std::unique_ptr<TQvxCommandList> CreateCommands() override {
+    auto own = std::make_unique<TEasyCommandList>(false);
+    own->AddExternal(
+        property_command_fakes_detail::SetName(),
+        {&TComParSequenceOf<TComParOrIPQvxObject>::StaticClassType(), &TComParGreedyMatchEverything::StaticClassType()},
+        TCommandClassMethodWithPrediction(this, &TSelectionSetterAccessor::ComSetAll));
+    return MergeCommandLists(TOAQvxObject::CreateCommands(), std::move(own));
+  }
+};
+
+// Members in one object manager, made outside undo:
+//   Items[0..2]  "Item_1", "Item_2" (TAggregateMember) and "Item_3"
+//                (TAggregateMemberPlus), Depth 1, 1, 2, Count 4, 4, 4;
+//   Other        "Other" (TAggregateMemberOtherRef);
+//   Soil         "Soil" (TExplorerSoilVolume), a reference target;
+// and a command interpreter over the manager whose default object runs "set"
+// on a set of targets, with the fixture's property accessors registered.
+struct AggregateSelections {
+  ScopedPropertyCommandFakes Fakes;
+  TBaseObjectAccessor* SetterAccessor =
+      TObjectAccessors::RegisterAccessor(TBaseObjectAccessor::New<TSelectionSetterAccessor>());
+  TUniqueIDRegister Ids;
+  TQvxObjectManager Manager{&Ids};
+  std::array<QvxPtr<TAggregateMember>, 3> Items;
+  QvxPtr<TAggregateMemberOtherRef> Other;
+  QvxPtr<TExplorerSoilVolume> Soil;
+  QvxPtr<TSelectionSetter> Setter;
+  TCommandHistory Successful;
+  TCommandHistory All;
+  std::unique_ptr<TQvxInterpreter> Interpreter;
+
+  AggregateSelections() {
+    Items[0] = CreateOutsideUndo<TAggregateMember>(Manager, "Item_1");
+    Items[1] = CreateOutsideUndo<TAggregateMember>(Manager, "Item_2");
+    Items[2] = CreateOutsideUndo<TAggregateMemberPlus>(Manager, "Item_3");
+    Other = CreateOutsideUndo<TAggregateMemberOtherRef>(Manager, "Other");
+    Soil = CreateOutsideUndo<TExplorerSoilVolume>(Manager, "Soil");
+    Setter = CreateOutsideUndo<TSelectionSetter>(Manager, "Setter");
+    Manager.LockRevert();
+    const double depths[] = {1, 1, 2};
+    for (std::size_t i = 0; i < Items.size(); ++i) {
+      Items[i]->Depth()->SetValue(depths[i]);
+      Items[i]->Count()->SetValue(4);
+    }
+    Manager.UnlockRevert();
+    TObject* defaults[] = {Setter.get()};
+    Interpreter = std::make_unique<TQvxInterpreter>(&Manager, defaults, &Successful, &All);
+  }
+  ~AggregateSelections() {
+    Interpreter.reset();
+    Setter.reset();
+    Soil.reset();
+    Other.reset();
+    for (auto& item : Items) item.reset();
+    TObjectAccessors::UnregisterAccessor(SetterAccessor);
+  }
+  AggregateSelections(const AggregateSelections&) = delete;
+  AggregateSelections& operator=(const AggregateSelections&) = delete;
+
+  TAggregateMember* Item(int ANumber) const { return Items.at(static_cast<std::size_t>(ANumber - 1)).get(); }
 };
 
 }  // namespace qvx::test

@@ -14,6 +14,8 @@
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
 #include "runtime/TryFinally.h"
+#include "ui/explorer/AggregateController.h"
+#include "ui/explorer/AggregateList.h"
 #include "ui/explorer/ControllerVisibility.h"
 #include "ui/explorer/ObjectFingerprint.h"
 #include "ui/explorer/ObservableObjectListWrapper.h"
@@ -442,6 +444,9 @@ void TControllerList::ConstructCreateList(TQvxObjectManager* AObjectManager, boo
 }
 
 void TControllerList::_Destroy() {
+  // The aggregate of the selection goes first: it watches controllers of this list.
+  FAggregateSelectionObserver.reset();
+  FAggregateListTranslator.reset();
   FLastControllerOfGeometryObjectCount = 0;
   FControllerOfGeometryObjectIteration = 0;
   FControllerOfGeometryObjectCacheList.reset();
@@ -987,6 +992,72 @@ const TControllerVisibilityDeterminationClass* TControllerBasic::GetVisibilityDe
 
 const TQvxObjectListClass* TControllerBasic::GetControllerListClass() const {
   return &TControllerListBasic::StaticClassType();
+}
+
+// ---------------------------------------------------------------------------
+// The selection as one aggregate
+
+void TControllerList::TAggregateTranslatorFree::operator()(TCTAggregateListToController* ATranslator) const noexcept {
+  delete ATranslator;
+}
+
+const TClassTranslatorClass* TControllerList::GetAggregateListTranslatorClass() const {
+  throw EAbstractError("Abstract Error");
+}
+
+const TClassTranslatorClass* TControllerListBasic::GetAggregateListTranslatorClass() const {
+  return &TCTAggregateListToControllerBasic::StaticClassType();
+}
+
+TCTAggregateListToController* TControllerList::ensureAggregateListTranslator() {
+  if (!FAggregateListTranslator) {
+    std::unique_ptr<TClassTranslator_Virtual> made = GetAggregateListTranslatorClass()->Create();
+    auto* translator = dynamic_cast<TCTAggregateListToController*>(made.get());
+    if (!translator) throw EInvalidCast("Invalid class typecast");
+    made.release();
+    FAggregateListTranslator.reset(translator);
+    translator->SetLeadingControllerList(this);
+    translator->SetTranslationValid(false);
+    // A change of the selection or of the list's structure calls for a new aggregate.
+    FAggregateSelectionObserver = std::make_unique<TObserver>(TNotifyEvent([this](TObject*) {
+      if (FAggregateListTranslator) FAggregateListTranslator->SetTranslationValid(false);
+    }));
+    SelectedStateObservable()->AttachObserver(FAggregateSelectionObserver.get());
+    StructuralStateObservable()->AttachObserver(FAggregateSelectionObserver.get());
+  }
+  TCTAggregateListToController* translator = FAggregateListTranslator.get();
+  if (!translator->TranslationValid()) {
+    if (RefreshAggregateList(translator->AggregateList(), false, false) || translator->Controllers()->Count() == 0) {
+      translator->SetTranslationValid(false);
+      translator->Translate();
+    } else {
+      translator->SetTranslationValid(true);
+    }
+    translator->UpdateControllerVisibilities();
+  }
+  return translator;
+}
+
+TAggregateList* TControllerList::AsAggregateList() { return ensureAggregateListTranslator()->AggregateList(); }
+
+TController* TControllerList::AsAggregateListController() {
+  TControllerList* controllers = ensureAggregateListTranslator()->Controllers();
+  return controllers->Count() > 1 ? controllers->GetItems(1) : nullptr;
+}
+
+bool TControllerList::RefreshAggregateList(TObject* AAggregateList, bool AGroupsPrevail, bool AForceRebuild) {
+  auto* target = dynamic_cast<TAggregateList*>(AAggregateList);
+  if (!target) throw EInvalidCast("Invalid class typecast");
+  QvxPtr<TAggregateList> selection = TAggregateList::Create(nullptr);
+  QvxPtr<TControllerList> selected = CreateSelectedControllerList_CorrectlySorted();
+  for (int i = 0; i < selected->Count(); ++i) selection->Add(selected->GetItems(i));
+  selection->FilterGroups(AGroupsPrevail);
+  bool differs = selection->Count() != target->Count() || selection->GetName() != target->GetName();
+  for (int i = 0; i < selection->Count() && !differs; ++i)
+    differs = selection->UncontrolledItems(i) != target->UncontrolledItems(i);
+  if (!differs && !AForceRebuild) return false;
+  target->AssignListData(selection.get());
+  return true;
 }
 
 void RegisterControllerClasses() {

@@ -107,6 +107,9 @@ public:
 };
 class TControllerVisibilityDeterminationClass;
 class TAutoMapping_Virtual;
+class TAggregateList;
+class TClassTranslatorClass;
+class TCTAggregateListToController;
 
 // A model object that stands for the cut pieces of another object (a source
 // object cut by the model's cut planes). The controller of such an object also
@@ -548,6 +551,21 @@ public:
   TAutoMapping_Virtual* AutoMapping() const { return FAutoMapping; }
   void SetAutoMapping(TAutoMapping_Virtual* AValue) { FAutoMapping = AValue; }
 
+  // ---- the selection as one aggregate
+  // The aggregate of the selected controllers, kept by a translator that this
+  // list makes on first use (of the class GetAggregateListTranslatorClass
+  // names) and brings up to date after the selection changed.
+  TAggregateList* AsAggregateList();
+  // The controller of that aggregate (its translator's second controller).
+  TController* AsAggregateListController();
+  // Gives AAggregateList the selection (groups filtered) when it differs from
+  // it, or always with AForceRebuild; whether it took it. EInvalidCast for an
+  // object that is no aggregate list.
+  bool RefreshAggregateList(TObject* AAggregateList, bool AGroupsPrevail, bool AForceRebuild);
+  // EAbstractError "Abstract Error" here.
+  virtual const TClassTranslatorClass* GetAggregateListTranslatorClass() const;
+  TCTAggregateListToController* AggregateListTranslator() const { return FAggregateListTranslator.get(); }
+
   void Clear() override;
 
 protected:
@@ -608,6 +626,13 @@ private:
   std::vector<TController*> FGroupControllers;
   std::int32_t FGroupControllersState = -1;
   bool FGroupControllersValid = false;
+  // The aggregate of the selection, made on first use.
+  struct TAggregateTranslatorFree {
+    void operator()(TCTAggregateListToController* ATranslator) const noexcept;
+  };
+  std::unique_ptr<TCTAggregateListToController, TAggregateTranslatorFree> FAggregateListTranslator;
+  std::unique_ptr<TObserver> FAggregateSelectionObserver;
+  TCTAggregateListToController* ensureAggregateListTranslator();
 };
 
 // The concrete classes of this system.
@@ -624,6 +649,8 @@ class TControllerListBasic : public TControllerList {
 
 public:
   static std::string GetObjectTypeName(const TQvxObjectClass&) { return "ControllerListBasic"; }
+  // The basic aggregate translator.
+  const TClassTranslatorClass* GetAggregateListTranslatorClass() const override;
 };
 
 // Registers (unregisters) the basic classes with the object class registry.

@@ -4,6 +4,7 @@
 
 #include "commands/OAQvxObservable.h"
 #include "model/StagedUserFeatures.h"
+#include "ui/explorer/UserFeatureAggregatedAccessStrategy.h"
 #include "objects/ObjectAccessors.h"
 #include "runtime/AsciiText.h"
 #include "runtime/Exceptions.h"
@@ -15,6 +16,14 @@ namespace qvx {
 namespace phase_check_states {
 
 TControllerCheckState OfActive(bool AActive) { return AActive ? ccsChecked : ccsUnchecked; }
+
+// A current check state combined with another: "no children" gives way, equal
+// states stay, anything else is mixed.
+TControllerCheckState Combine(TControllerCheckState ACurrent, TControllerCheckState AOther) {
+  if (ACurrent == ccsNoChildren) return AOther;
+  if (AOther == ccsNoChildren || AOther == ACurrent) return ACurrent;
+  return ccsMixed;
+}
 
 // An item of comma text: quoted when it holds a blank, comma or quote.
 std::string CommaTextItem(const std::string& AItem) {
@@ -122,6 +131,20 @@ void TControllerPhaseCheckStateList::determineCheckState(TControllerPhaseCheckSt
                                                          TQvxObservableObject* AObject,
                                                          TControllerList* AFullControllerList, TQvxBasePhase* APhase) {
   if (!AObject) return;
+  // An aggregated staged feature: the activity of the members' staged features.
+  if (auto* feature = dynamic_cast<TQvxUserFeature*>(AObject);
+      feature && feature->AccessStrategyClass() && feature->AccessStrategyClass()->HasDeactivationAbility()) {
+    AState->FCheckState = ccsNoChildren;
+    for (TQvxUserFeature* shared : TSUFSharedHelper::CreateSharedUserFeatureListFromUF(feature)) {
+      auto* staged = dynamic_cast<TStagedUserFeature*>(shared);
+      if (!staged) continue;
+      AState->FCheckState =
+          phase_check_states::Combine(AState->FCheckState, phase_check_states::OfActive(staged->GetActive(APhase)));
+      if (AState->FCheckState == ccsMixed) break;
+    }
+    AState->FIsDetermined = true;
+    return;
+  }
   if (auto* staged = dynamic_cast<TStagedUserFeature*>(AObject)) {
     AState->FCheckState = phase_check_states::OfActive(staged->GetActive(APhase));
     AState->FIsDetermined = true;
