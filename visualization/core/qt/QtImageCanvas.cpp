@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "core/SystemColors.h"
+#include "runtime/Exceptions.h"
 #include "visualization/core/ScreenMetrics.h"
 
 namespace qvx {
@@ -128,6 +130,18 @@ TColor TQtImageCanvas::PixelColor(int X, int Y) const {
   return static_cast<TColor>(qRed(rgb) | (qGreen(rgb) << 8) | (qBlue(rgb) << 16));
 }
 
+void TQtImageCanvas::ReadPixels(std::span<TColor> ADest) const {
+  const int width = FImage.width();
+  const std::size_t needed = static_cast<std::size_t>(width) * static_cast<std::size_t>(FImage.height());
+  if (ADest.size() < needed) throw Exception("ReadPixels: the destination holds too few pixels");
+  for (int y = 0; y < FImage.height(); ++y) {
+    const QRgb* row = reinterpret_cast<const QRgb*>(FImage.constScanLine(y));
+    TColor* dest = ADest.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    for (int x = 0; x < width; ++x)
+      dest[x] = static_cast<TColor>(qRed(row[x]) | (qGreen(row[x]) << 8) | (qBlue(row[x]) << 16));
+  }
+}
+
 bool TQtImageCanvas::SaveToPng(const std::string& AFileName) const {
   return FImage.save(QString::fromStdString(AFileName), "PNG");
 }
@@ -220,5 +234,13 @@ void TQtImageCanvas::StretchDraw(const TRect& ARect, const TRenderBitmap& ABitma
   TPainterScope painter(*this);
   painter->drawImage(QRect(ARect.Left, ARect.Top, ARect.Right - ARect.Left, ARect.Bottom - ARect.Top), image);
 }
+
+void initializeVisCoreQt() {
+  SetImageCanvasMaker([](int AWidth, int AHeight, TColor AFillColor) -> std::unique_ptr<TImageCanvas> {
+    return std::make_unique<TQtImageCanvas>(AWidth, AHeight, AFillColor);
+  });
+}
+
+void finalizeVisCoreQt() { SetImageCanvasMaker({}); }
 
 }  // namespace qvx

@@ -22,7 +22,7 @@
 
 namespace qvx {
 
-class TQtImageCanvas : public TCanvas {
+class TQtImageCanvas : public TImageCanvas {
 public:
   // The face every font name maps to.
   static constexpr const char* kFontFamily = "DejaVu Sans";
@@ -31,10 +31,11 @@ public:
   TQtImageCanvas(int AWidth, int AHeight, TColor AFillColor = 0xFFFFFF);
 
   const QImage& Image() const { return FImage; }
-  int Width() const { return FImage.width(); }
-  int Height() const { return FImage.height(); }
+  int Width() const override { return FImage.width(); }
+  int Height() const override { return FImage.height(); }
   // The colour of a pixel as 0x00BBGGRR; -1 outside the image.
-  TColor PixelColor(int X, int Y) const;
+  TColor PixelColor(int X, int Y) const override;
+  void ReadPixels(std::span<TColor> ADest) const override;
   // Writes the image as PNG; false when it cannot be written.
   bool SaveToPng(const std::string& AFileName) const;
 
@@ -100,5 +101,10 @@ private:
   TPoint FPenPos;
   std::optional<TRect> FClipRect;
 };
+
+// Installs TQtImageCanvas as the maker of image canvases (CreateImageCanvas),
+// and removes it again.
+void initializeVisCoreQt();
+void finalizeVisCoreQt();
 
 }  // namespace qvx
