@@ -108,9 +108,11 @@ TEST(TextBitmapTest, ShiftsPlaceThePointAtTheStartMiddleOrEndOfTheText) {
     std::int32_t Horz, Vert, Anchor, X0, Y0;
   };
   const Case cases[] = {
-      {0, 1, 0, 0, 0},     {1, 1, 0, -20, 0},   {2, 1, -1, 0, 0},   {2, 1, 0, -10, 0},
-      {2, 1, 1, -20, 0},   {0, 0, 0, 0, -10},   {0, 2, 0, 0, -5},   {0, 2, 1, 0, -10},
-      {3, 5, 0, 0, 0},     {2, 2, 2000000000, -RoundPixel(2000000001.0 * 10), -RoundPixel(2000000001.0 * 5)},
+      {0, 1, 0, 0, 0},   {1, 1, 0, -20, 0},
+      {2, 1, -1, 0, 0},  {2, 1, 0, -10, 0},
+      {2, 1, 1, -20, 0}, {0, 0, 0, 0, -10},
+      {0, 2, 0, 0, -5},  {0, 2, 1, 0, -10},
+      {3, 5, 0, 0, 0},   {2, 2, 2000000000, -RoundPixel(2000000001.0 * 10), -RoundPixel(2000000001.0 * 5)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Horz << " " << c.Vert << " " << c.Anchor);
@@ -163,10 +165,10 @@ TEST(PrimitiveHelpersTest, TessellationTurnsAndStipplePatterns) {
     bool Stippled;
     std::uint16_t Pattern;
   };
-  const Stipple stipples[] = {{TPenStyle::psSolid, false, 0},      {TPenStyle::psInsideFrame, false, 0},
-                              {TPenStyle::psDash, true, 0xF0F0},   {TPenStyle::psDot, true, 0xCCCC},
-                              {TPenStyle::psDashDot, true, 0xE4E4}, {TPenStyle::psDashDotDot, true, 0xEAEA},
-                              {TPenStyle::psClear, true, 0x0000},  {TPenStyle::psUserStyle, true, 0xFFFF},
+  const Stipple stipples[] = {{TPenStyle::psSolid, false, 0},        {TPenStyle::psInsideFrame, false, 0},
+                              {TPenStyle::psDash, true, 0xF0F0},     {TPenStyle::psDot, true, 0xCCCC},
+                              {TPenStyle::psDashDot, true, 0xE4E4},  {TPenStyle::psDashDotDot, true, 0xEAEA},
+                              {TPenStyle::psClear, true, 0x0000},    {TPenStyle::psUserStyle, true, 0xFFFF},
                               {TPenStyle::psAlternate, true, 0xFFFF}};
   for (const Stipple& s : stipples) {
     std::uint16_t pattern = 0;
@@ -289,13 +291,11 @@ std::vector<GLfloat> FeedbackDepths(const std::function<void()>& ADraw) {
   for (GLint i = 0; i < size;) {
     const GLint token = static_cast<GLint>(buffer[static_cast<std::size_t>(i++)]);
     GLint vertices = 0;
-    if (token == GL_POLYGON_TOKEN)
-      vertices = static_cast<GLint>(buffer[static_cast<std::size_t>(i++)]);
+    if (token == GL_POLYGON_TOKEN) vertices = static_cast<GLint>(buffer[static_cast<std::size_t>(i++)]);
     else if (token == GL_POINT_TOKEN || token == GL_BITMAP_TOKEN || token == GL_DRAW_PIXEL_TOKEN ||
              token == GL_COPY_PIXEL_TOKEN)
       vertices = 1;
-    else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN)
-      vertices = 2;
+    else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) vertices = 2;
     for (GLint v = 0; v < vertices; ++v, i += 3) depths.push_back(buffer[static_cast<std::size_t>(i + 2)]);
   }
   return depths;
@@ -326,8 +326,7 @@ TEST_F(RecordRendererBaseTest, TubesAlongMinusZAndOfLengthZeroGoWhereTheyShould)
   const std::size_t open = FeedbackDepths([&] { renderer.DrawCylinder({0, 0, 0}, {0, 0, 0.5}, 0.2, 0); }).size();
   EXPECT_EQ(FeedbackDepths([&] { renderer.DrawCylinder({0, 0, 0}, {0, 0, 0.5}, 0.2, 3); }).size(), open);
   const std::size_t capped = FeedbackDepths([&] { renderer.DrawCylinder({0, 0, 0}, {0, 0, 0.5}, 0.2, 1); }).size();
-  const std::size_t oneCap =
-      FeedbackDepths([&] { renderer.DrawCylinder({0, 0, 0}, {0, 0, 0.5}, 0.2, 0.0, 1); }).size();
+  const std::size_t oneCap = FeedbackDepths([&] { renderer.DrawCylinder({0, 0, 0}, {0, 0, 0.5}, 0.2, 0.0, 1); }).size();
   EXPECT_GT(capped, open);
   EXPECT_GT(oneCap, 0u);
   EXPECT_LT(oneCap, capped);

@@ -81,7 +81,8 @@ TEST(PlotRecRendererFactoryTest, EachRecordClassGetsItsFamilysClassPerMode) {
   // No row: a null renderer in every mode.
   add(Make<TPlotRecRotationArrow>(), "TNullPlotRecRenderer", "TNullPlotRecRenderer", "TNullPlotRecRenderer");
   add(Make<TPlotRecSymbol_MPMPoint>(7u), "TNullPlotRecRenderer", "TNullPlotRecRenderer", "TNullPlotRecRenderer");
-  add(Make<TTriDummyPlotRecs>(tris, 0, nullptr), "TNullPlotRecRenderer", "TNullPlotRecRenderer", "TNullPlotRecRenderer");
+  add(Make<TTriDummyPlotRecs>(tris, 0, nullptr), "TNullPlotRecRenderer", "TNullPlotRecRenderer",
+      "TNullPlotRecRenderer");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Record->ClassName());
     EXPECT_EQ(Factory::RendererClassName(c.Record, 1), c.Mode1);

@@ -1,5 +1,5 @@
 // A plot with one record of each kind the per-mode record-renderer families
-// draw, each at a known client pixel under a fixed camera, and fake families
+// draw (node and stress-point collections aside), each at a known client pixel under a fixed camera, and fake families
 // that draw every record as a 3 × 3 pixel block centred on its pixel (in its
 // pick colour when picking, white otherwise). The fake families register
 // under the real class names of hardware modes 1 to 6, so that the real
@@ -53,17 +53,22 @@ public:
     World.SetChanged(false);
     const TQvxPointRec a(0, 0, 0), b(1, 0, 0), c(0, 1, 0);
     constexpr TPlotRecLayer main = TPlotRecLayer::layerMain;
-    // One per kind, on a grid of pixels 8 apart (blocks of 3 × 3 never touch).
-    Place(Data.AddPlotRecTris(main, false, false, false));
-    Place(Data.AddPlotContourRecTris(main, false, false, false));
-    Place(Data.AddPlotRecLinePieces(main));
+    // One per kind, on a grid of pixels 8 apart (blocks of 3 × 3 never touch). Batches hold one
+    // item each, so that their one pick colour leads back to the batch itself.
+    TPlotRecTris* tris = Data.AddPlotRecTris(main, false, false, false);
+    tris->AddTri(a, b, c, 0, nullptr);
+    Place(tris);
+    TPlotRecContourTris* contour = Data.AddPlotContourRecTris(main, false, false, false);
+    contour->AddTri(a, b, c, 0.0, 1.0, 2.0, nullptr);
+    Place(contour);
+    TPlotRecLinePieces* pieces = Data.AddPlotRecLinePieces(main);
+    pieces->AddLine(a, b, 0, nullptr);
+    Place(pieces);
     Place(Data.AddPipe(a, b, 0, 1, main));
     Place(Data.AddLine(a, b, 0, TPenStyle::psSolid, 1, main));
     Place(Data.AddTriangle(a, b, c, 0, main));
     Place(Data.AddArrow(a, b, 0, 1, main));
     Place(Data.AddPosGlyph(a, 1, 0, TPosGlyphType{}, main));
-    Place(Data.AddNodeCollection(TPlotRecLayer::layerGeo, false));
-    Place(Data.AddStressPointCollection(TPlotRecLayer::layerGeo));
   }
 
   TPlotData Data;
@@ -109,13 +114,11 @@ private:
     glPushMatrix();
     glLoadIdentity();
     glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);  // the blocks run clockwise on the window
     for (int i = 0; i < PlotRecList().Count(); ++i) {
       TPlotRec* record = PlotRecList()[i];
-      if (APicking)
-        SetPickColor(AFirstTime, record, i);
-      else
-        glColor3ub(255, 255, 255);
+      if (APicking) SetPickColor(AFirstTime, record, i);
+      else glColor3ub(255, 255, 255);
       glDisable(GL_DEPTH_TEST);
       const auto found = FPixels->find(record);
       if (found == FPixels->end()) continue;

@@ -17,7 +17,9 @@ TImageCanvasMaker& Maker() {
 
 }  // namespace canvas
 
-TImageCanvasMaker SetImageCanvasMaker(TImageCanvasMaker AMaker) { return std::exchange(canvas::Maker(), std::move(AMaker)); }
+TImageCanvasMaker SetImageCanvasMaker(TImageCanvasMaker AMaker) {
+  return std::exchange(canvas::Maker(), std::move(AMaker));
+}
 
 bool HasImageCanvasMaker() { return static_cast<bool>(canvas::Maker()); }
 

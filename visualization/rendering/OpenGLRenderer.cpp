@@ -394,7 +394,8 @@ void TOpenGLRenderer::DrawBackground() {
                                                                      : clPlotBackground)
           : 0;
   const auto lighter = [](std::uint8_t AChannel) {
-    return static_cast<GLubyte>(255 - static_cast<int>(std::trunc((255 - AChannel) * opengl_renderer::kGradientToWhite)));
+    return static_cast<GLubyte>(255 -
+                                static_cast<int>(std::trunc((255 - AChannel) * opengl_renderer::kGradientToWhite)));
   };
   glViewport(0, 0, DrawingWidth(), DrawingHeight());
   glMatrixMode(GL_PROJECTION);
@@ -461,7 +462,9 @@ void TOpenGLRenderer::SetupLights() {
   glEnable(GL_NORMALIZE);
   glEnable(GL_LIGHTING);
   const double d = RenderSettings() != nullptr ? RenderSettings()->DiffuseFactor() : 0;
-  const auto power = [](double AValue) { return static_cast<GLfloat>(std::pow(std::max(AValue, 0.0), kLightExponent)); };
+  const auto power = [](double AValue) {
+    return static_cast<GLfloat>(std::pow(std::max(AValue, 0.0), kLightExponent));
+  };
   const GLfloat ambient = power(1 - d), diffuse = power(d);
   const GLfloat modelAmbient[4] = {ambient, ambient, ambient, 1};
   const GLfloat light0Diffuse[4] = {diffuse, diffuse, diffuse, 1};
@@ -530,8 +533,8 @@ std::int32_t TOpenGLRenderer::PrimitiveQuadricPrecision() {
   if (records <= 0) return kMaxQuadricPrecision;
   const double precision = GetSymbolDrawFactor() * kQuadricPrecisionScale / records;
   if (std::isnan(precision)) return kMaxQuadricPrecision;
-  return static_cast<std::int32_t>(
-      std::nearbyint(std::clamp(precision, static_cast<double>(kMinQuadricPrecision), static_cast<double>(kMaxQuadricPrecision))));
+  return static_cast<std::int32_t>(std::nearbyint(
+      std::clamp(precision, static_cast<double>(kMinQuadricPrecision), static_cast<double>(kMaxQuadricPrecision))));
 }
 
 TClientProjection TOpenGLRenderer::ClientProjection() const {
@@ -582,8 +585,8 @@ bool TOpenGLRenderer::ClientToWorldFromPlotRec(std::int32_t X, std::int32_t Y, T
     return true;
   }
   if (auto* pipe = dynamic_cast<TPlotRecPipe*>(PlotRec))
-    return TMath3D::IntersectionOrClosestPointOnFirstLine(pipe->StartPoint(), pipe->EndPoint() - pipe->StartPoint(), eye,
-                                                          RayDirectionAt(X, Y), PointRec);
+    return TMath3D::IntersectionOrClosestPointOnFirstLine(pipe->StartPoint(), pipe->EndPoint() - pipe->StartPoint(),
+                                                          eye, RayDirectionAt(X, Y), PointRec);
   if (dynamic_cast<TPlotRecSymbolNode*>(PlotRec) != nullptr ||
       dynamic_cast<TPlotRecSymbol_MPMPoint*>(PlotRec) != nullptr ||
       dynamic_cast<TPlotRecSymbolStressPoint*>(PlotRec) != nullptr ||

@@ -252,10 +252,8 @@ void TPlotRecOpenGlRenderer::SetPickColor(bool ForceNew, TPlotRec* PlotRec, std:
 
 void TPlotRecOpenGlRenderer::SetGLColor(TColor Color, bool Transparent) {
   using namespace plot_rec_opengl_renderer;
-  if (Transparent)
-    glColor4ub(Red(Color), Green(Color), Blue(Color), kTransparentAlpha);
-  else
-    glColor3ub(Red(Color), Green(Color), Blue(Color));
+  if (Transparent) glColor4ub(Red(Color), Green(Color), Blue(Color), kTransparentAlpha);
+  else glColor3ub(Red(Color), Green(Color), Blue(Color));
 }
 
 void TPlotRecOpenGlRenderer::CheckGLError(const std::string& Caller) { qvx::CheckGLError(Caller); }
@@ -369,8 +367,7 @@ void TPlotRecOpenGlRenderer::DrawBitmapText(const TQvxPointRec& Position, const 
 
 void TPlotRecOpenGlRenderer::DrawHighResLabelText(const TQvxPointRec& Position, const std::string& Text,
                                                   std::int32_t HorzAlign, std::int32_t VertAlign, std::int32_t,
-                                                  const std::string& FontName, double Size, TFontStyles,
-                                                  TColor Color) {
+                                                  const std::string& FontName, double Size, TFontStyles, TColor Color) {
   if (Text.empty()) return;
   if (!plot_rec_opengl_renderer::IsFinite(Position) || !std::isfinite(Size)) return;
   TTextBitmapStyle style;

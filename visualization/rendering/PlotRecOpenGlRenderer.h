@@ -147,8 +147,8 @@ public:
   void DrawBitmapText(const TQvxPointRec& Position, const std::string& Text, std::int32_t HorzAlign,
                       std::int32_t VertAlign, std::int32_t Anchor, const std::string& FontName, std::int32_t FontSize,
                       TFontStyles FontStyle, TColor TextColor, TColor BoxColor, bool Transparent, bool Smooth) {
-    DrawBitmapText(Position, Text, {}, HorzAlign, VertAlign, Anchor, FontName, FontSize, FontStyle, TextColor,
-                   BoxColor, Transparent, Smooth);
+    DrawBitmapText(Position, Text, {}, HorzAlign, VertAlign, Anchor, FontName, FontSize, FontStyle, TextColor, BoxColor,
+                   Transparent, Smooth);
   }
   // A text as a textured quad facing the camera whose longer side measures
   // Size world units; nothing for an empty text. Anchor and FontStyle are not used.

@@ -106,10 +106,8 @@ constexpr const char* kNullRendererClass = "TNullPlotRecRenderer";
 
 void RegisterPlotRecRendererClass(const std::string& AClassName, TPlotRecRendererMaker AMaker) {
   auto& makers = plot_rec_renderer_factory::Makers();
-  if (AMaker)
-    makers[AClassName] = std::move(AMaker);
-  else
-    makers.erase(AClassName);
+  if (AMaker) makers[AClassName] = std::move(AMaker);
+  else makers.erase(AClassName);
 }
 
 TPlotRecRendererFactoryOpenGL::TPlotRecRendererFactoryOpenGL(TRenderer& ARenderer)
