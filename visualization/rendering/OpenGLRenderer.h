@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "runtime/Enum.h"
+#include "visualization/core/OpenGLSupport.h"
 #include "visualization/core/PlotWorld.h"
 #include "visualization/core/RenderOutput.h"
 #include "visualization/core/VisualizationItems.h"
