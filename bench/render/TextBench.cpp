@@ -1,7 +1,8 @@
 // The costs of the record renderers' texts and of projecting points:
-// - BM_DrawBitmapText: 10,000 six-digit labels drawn as bitmap text in one
-//   frame (each rasterised with Qt's painter on an image canvas and drawn at
-//   the projection of its point), on Mesa's software renderer.
+// - BM_DrawBitmapText/10000/<first>: 10,000 six-digit labels drawn as bitmap
+//   text in one frame, gathered in one batch, on Mesa's software renderer:
+//   a redraw (0), whose bitmaps come from the cache, and a first frame (1),
+//   which rasterises every label with Qt's painter on an image canvas.
 // - BM_ProjectPoints: 10^6 world points turned into client pixels with the
 //   projection of a 3D view.
 #include <GL/gl.h>
@@ -70,16 +71,25 @@ void BM_DrawBitmapText(benchmark::State& state) {
   glLoadIdentity();
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  const bool first = state.range(1) != 0;
   for (auto _ : state) {
+    if (first) {
+      state.PauseTiming();
+      renderer.TextBitmapCache().Clear();
+      state.ResumeTiming();
+    }
+    text.BeginBitmapTextBatch();
     for (std::size_t i = 0; i < texts.size(); ++i)
       text.DrawBitmapText(points[i], texts[i], 2, 2, 0, "Tahoma", 9, {}, 0x000000, 0xFFFFFF, true, true);
+    text.EndBitmapTextBatch();
     glFinish();
   }
   state.SetItemsProcessed(state.iterations() * labels);
   label.reset();
   window.Release();
 }
-BENCHMARK(BM_DrawBitmapText)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+// Second argument 1: the first frame (every label rasterised); 0: a redraw (the labels' bitmaps kept).
+BENCHMARK(BM_DrawBitmapText)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMillisecond);
 
 void BM_ProjectPoints(benchmark::State& state) {
   StartQt();
@@ -111,32 +121,4 @@ void BM_ProjectPoints(benchmark::State& state) {
 BENCHMARK(BM_ProjectPoints)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace text_bench
-}  // namespace qvx
-namespace qvx {
-void BM_MakeTextBitmapOnly(benchmark::State& state) {
-  text_bench::StartQt();
-  TTextBitmapStyle style;
-  std::int64_t i = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(MakeTextBitmap(std::to_string(100000 + (i++ % 50000)), style));
-}
-BENCHMARK(BM_MakeTextBitmapOnly);
-}  // namespace qvx
-namespace qvx {
-void BM_DrawPixelsOnly(benchmark::State& state) {
-  text_bench::StartQt();
-  TEGLWindow window(1800, 1250);
-  window.MakeCurrent();
-  std::vector<std::uint8_t> buffer(48 * 17 * 4, 128);
-  glViewport(0, 0, 1800, 1250);
-  for (auto _ : state) {
-    for (int i = 0; i < 10000; ++i) {
-      glRasterPos3d(-0.9 + (i % 100) * 0.018, -0.9 + (i / 100) * 0.018, 0);
-      glBitmap(0, 0, 0, 0, -24, -8, nullptr);
-      glDrawPixels(48, 17, GL_RGBA, GL_UNSIGNED_BYTE, buffer.data());
-    }
-    glFinish();
-  }
-  window.Release();
-}
-BENCHMARK(BM_DrawPixelsOnly)->Unit(benchmark::kMillisecond);
 }  // namespace qvx

@@ -24,6 +24,7 @@
 #include "visualization/rendering/GLEntryPoints.h"
 #include "visualization/rendering/OpenGLRuntimeSettings.h"
 #include "visualization/rendering/PlotRecRendererFactoryOpenGL.h"
+#include "visualization/rendering/TextBitmaps.h"
 
 namespace qvx {
 
@@ -163,7 +164,8 @@ TOpenGLRenderer::TOpenGLRenderer(TObject* AOwner, TColorManager* AColorManager,
                                  TVisualizationItems* AVisualizationItems)
     : TRenderer(AOwner, std::make_unique<TOpenGLRenderSettings>(), AColorManager, AVisualizationItems),
       FFBORenderingHelper(std::make_unique<TFBORenderingHelper>()),
-      FOpenGLRuntimeSettings(std::make_unique<TOpenGLRuntimeSettings>()) {}
+      FOpenGLRuntimeSettings(std::make_unique<TOpenGLRuntimeSettings>()),
+      FTextBitmapCache(std::make_unique<TTextBitmapCache>()) {}
 
 TOpenGLRenderer::~TOpenGLRenderer() {
   NotifyDestroyedOnce();

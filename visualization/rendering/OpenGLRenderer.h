@@ -34,6 +34,7 @@ class IGLContextHost;
 class TEGLContext;
 class TFBORenderingHelper;
 class TOpenGLRuntimeSettings;
+class TTextBitmapCache;
 
 // The renderer's kinds of output (not the report items' output types).
 #define QVX_OUTPUT_TYPE(X) X(otNone) X(otBitmap) X(otWinControl) X(otCanvas) X(otPixelBuffer) X(otFBO) X(otFBOWindowed)
@@ -153,6 +154,8 @@ public:
   TColorPlotRecRefList& ColorPlotRecRefList() { return FColorPlotRecRefList; }
   TOpenGLRuntimeSettings& OpenGLRuntimeSettings() { return *FOpenGLRuntimeSettings; }
   TFBORenderingHelper& FBORenderingHelper() { return *FFBORenderingHelper; }
+  // The bitmaps of the texts its record renderers drew last.
+  TTextBitmapCache& TextBitmapCache() { return *FTextBitmapCache; }
   // The host of the current output's context; null before the first activation.
   IGLContextHost* ContextHost() const { return FHost; }
 
@@ -200,6 +203,7 @@ private:
   bool FEnabled = true;
   std::unique_ptr<TFBORenderingHelper> FFBORenderingHelper;
   std::unique_ptr<TOpenGLRuntimeSettings> FOpenGLRuntimeSettings;
+  std::unique_ptr<TTextBitmapCache> FTextBitmapCache;
   // The renderer's own context (pictures and canvases); a window brings its own.
   std::unique_ptr<TEGLContext> FContext;
   IGLContextHost* FHost = nullptr;

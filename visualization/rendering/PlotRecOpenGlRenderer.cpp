@@ -24,8 +24,6 @@ namespace qvx {
 
 namespace plot_rec_opengl_renderer {
 
-constexpr TColor kCoverageInk = 0xFFFFFF;  // texts are rasterised white ...
-constexpr TColor kCoverageGround = 0;      // ... on black
 // Font size of high-resolution labels before they are scaled to their world size.
 constexpr std::int32_t kHighResFontSize = 96;
 // A raster move beyond this many pixels lands far outside any drawing anyway.
@@ -57,20 +55,6 @@ private:
   GLUquadric* FQuadric;
 };
 
-void SetFont(TCanvas& ACanvas, const TTextBitmapStyle& AStyle) {
-  // The resolution first: the point size is turned into pixels at it.
-  ACanvas.SetFontPixelsPerInch(AStyle.FontResolution > 0 ? AStyle.FontResolution : TCanvas::kDefaultPixelsPerInch);
-  ACanvas.SetFontName(AStyle.FontName);
-  ACanvas.SetFontSize(AStyle.FontSize);
-  ACanvas.SetFontStyle(AStyle.FontStyle);
-  ACanvas.SetFontColor(kCoverageInk);
-  ACanvas.SetBrushColor(kCoverageGround);
-  ACanvas.SetBrushStyle(TBrushStyle::bsSolid);
-  ACanvas.SetPenColor(kCoverageInk);
-  ACanvas.SetPenStyle(TPenStyle::psSolid);
-  ACanvas.SetPenWidth(1);
-}
-
 // Deletes the shader objects and the program a failed build made.
 void DeleteShaderObjects(const TGLEntryPoints& AGL, GLuint AVertex, GLuint AFragment, GLuint AProgram) {
   if (AVertex != 0) AGL.DeleteShader(AVertex);
@@ -96,62 +80,6 @@ GLuint CompileShader(const TGLEntryPoints& AGL, GLenum AKind, const std::string&
 }
 
 }  // namespace plot_rec_opengl_renderer
-
-TTextBitmap MakeTextBitmap(const std::string& AText, const TTextBitmapStyle& AStyle) {
-  using namespace plot_rec_opengl_renderer;
-  std::unique_ptr<TImageCanvas> measure = CreateImageCanvas(1, 1, kCoverageGround);
-  SetFont(*measure, AStyle);
-  const int w = std::max(0, FormattedTextWidth(*measure, 0, AText));
-  const int h = std::max(0, FormattedTextHeight(*measure, 0, AText));
-  TTextBitmap bitmap;
-  if (AStyle.Transparent) {
-    bitmap.Width = 4 * ((w + 2) / 4 + 1);
-    bitmap.Height = h + 2;
-  } else {
-    bitmap.Width = 4 * ((w + 5) / 4 + 1);
-    bitmap.Height = h + 4;
-  }
-  std::unique_ptr<TImageCanvas> canvas = CreateImageCanvas(bitmap.Width, bitmap.Height, kCoverageGround);
-  SetFont(*canvas, AStyle);
-  if (!AStyle.Transparent) canvas->Rectangle({0, 0, bitmap.Width, bitmap.Height});
-  DrawFormattedText(*canvas, bitmap.Width / 2, bitmap.Height / 2, 0, AText, TPosition::pCenterXY);
-
-  const std::size_t pixels = static_cast<std::size_t>(bitmap.Width) * static_cast<std::size_t>(bitmap.Height);
-  std::vector<TColor> coverage(pixels);
-  canvas->ReadPixels(coverage);
-  bitmap.RGBA.assign(pixels * 4, 0);
-  const std::uint8_t textRed = Red(AStyle.TextColor), textGreen = Green(AStyle.TextColor),
-                     textBlue = Blue(AStyle.TextColor);
-  const std::uint8_t boxRed = Red(AStyle.BoxColor), boxGreen = Green(AStyle.BoxColor), boxBlue = Blue(AStyle.BoxColor);
-  const auto mix = [](std::uint8_t AText, std::uint8_t ABox, double t) {
-    return static_cast<std::uint8_t>(std::nearbyint(AText * t + ABox * (1 - t)));
-  };
-  for (int row = 0; row < bitmap.Height; ++row) {
-    // Buffer row i is bitmap row height − 1 − i.
-    const TColor* source = coverage.data() + static_cast<std::size_t>(bitmap.Height - 1 - row) * bitmap.Width;
-    std::uint8_t* dest = bitmap.RGBA.data() + static_cast<std::size_t>(row) * bitmap.Width * 4;
-    for (int x = 0; x < bitmap.Width; ++x, dest += 4) {
-      std::uint8_t c = Blue(source[x]);
-      if (!AStyle.Smooth && c != 0) c = 255;
-      if (AStyle.Transparent) {
-        if (c == 0) continue;
-        dest[0] = textRed, dest[1] = textGreen, dest[2] = textBlue, dest[3] = c;
-      } else {
-        const double t = c / 255.0;
-        dest[0] = mix(textRed, boxRed, t), dest[1] = mix(textGreen, boxGreen, t), dest[2] = mix(textBlue, boxBlue, t);
-        dest[3] = 255;
-      }
-    }
-  }
-  return bitmap;
-}
-
-void TextBitmapShift(std::int32_t AWidth, std::int32_t AHeight, std::int32_t HorzAlign, std::int32_t VertAlign,
-                     std::int32_t Anchor, std::int32_t& X0, std::int32_t& Y0) {
-  const double anchor = static_cast<double>(Anchor) + 1;
-  X0 = HorzAlign == 1 ? -AWidth : HorzAlign == 2 ? -RoundPixel(anchor * AWidth / 2) : 0;
-  Y0 = VertAlign == 0 ? -AHeight : VertAlign == 2 ? -RoundPixel(anchor * AHeight / 2) : 0;
-}
 
 void SphereTessellation(std::int32_t APrecision, std::int32_t& ASlices, std::int32_t& AStacks) {
   ASlices = static_cast<std::int32_t>(std::nearbyint(APrecision * 1.5));
@@ -355,15 +283,33 @@ void TPlotRecOpenGlRenderer::DrawBitmapText(const TQvxPointRec& Position, const 
   style.Transparent = Transparent;
   style.Smooth = Smooth;
   if (FOpenGLRenderSettings != nullptr) style.FontResolution = FOpenGLRenderSettings->FontResolution();
-  const TTextBitmap bitmap = MakeTextBitmap(Text, style);
+  const std::shared_ptr<const TTextBitmap> bitmap = TextBitmaps().Get(Text, style);
   std::int32_t x0 = 0, y0 = 0;
-  TextBitmapShift(bitmap.Width, bitmap.Height, HorzAlign, VertAlign, Anchor, x0, y0);
+  TextBitmapShift(bitmap->Width, bitmap->Height, HorzAlign, VertAlign, Anchor, x0, y0);
   const double moveX = std::clamp(std::floor(PixelOffset.X) + x0, -kMaxRasterMove, kMaxRasterMove);
   const double moveY = std::clamp(std::floor(PixelOffset.Y) + y0, -kMaxRasterMove, kMaxRasterMove);
+  if (FTextBatch) {
+    FTextBatch->Add(Position, moveX, moveY, bitmap);
+    return;
+  }
   glRasterPos3d(Position.X, Position.Y, Position.Z);
   glBitmap(0, 0, 0, 0, static_cast<GLfloat>(moveX), static_cast<GLfloat>(moveY), nullptr);
-  glDrawPixels(bitmap.Width, bitmap.Height, GL_RGBA, GL_UNSIGNED_BYTE, bitmap.RGBA.data());
+  glDrawPixels(bitmap->Width, bitmap->Height, GL_RGBA, GL_UNSIGNED_BYTE, bitmap->RGBA.data());
 }
+
+void TPlotRecOpenGlRenderer::BeginBitmapTextBatch() {
+  if (!FTextBatch) FTextBatch = std::make_unique<TBitmapTextBatch>();
+  FTextBatch->Begin();
+}
+
+void TPlotRecOpenGlRenderer::EndBitmapTextBatch() {
+  if (!FTextBatch) return;
+  const std::unique_ptr<TBitmapTextBatch> batch = std::move(FTextBatch);
+  batch->Draw();
+  CheckGLError("DrawBitmapText");
+}
+
+TTextBitmapCache& TPlotRecOpenGlRenderer::TextBitmaps() { return OpenGLRenderer().TextBitmapCache(); }
 
 void TPlotRecOpenGlRenderer::DrawHighResLabelText(const TQvxPointRec& Position, const std::string& Text,
                                                   std::int32_t HorzAlign, std::int32_t VertAlign, std::int32_t,
@@ -375,7 +321,8 @@ void TPlotRecOpenGlRenderer::DrawHighResLabelText(const TQvxPointRec& Position, 
   style.FontSize = plot_rec_opengl_renderer::kHighResFontSize;
   style.TextColor = Color;
   if (FOpenGLRenderSettings != nullptr) style.FontResolution = FOpenGLRenderSettings->FontResolution();
-  const TTextBitmap bitmap = MakeTextBitmap(Text, style);
+  const std::shared_ptr<const TTextBitmap> shared = TextBitmaps().Get(Text, style);
+  const TTextBitmap& bitmap = *shared;
 
   TQvxPointRec right = TQvxPointRec::UnitX(), up = TQvxPointRec::UnitY();
   if (FIs3D && FRenderer->PlotWorld() != nullptr) {

@@ -25,6 +25,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -32,6 +33,7 @@
 #include "core/CanvasRestorer.h"
 #include "core/QvxPoint.h"
 #include "visualization/core/PlotRecRenderer.h"
+#include "visualization/rendering/TextBitmaps.h"
 
 namespace qvx {
 
@@ -42,42 +44,6 @@ class TOpenGLRuntimeSettings;
 class TPlotRec;
 class TPoly;
 class TRenderer;
-
-// A text rasterised for drawing: RGBA bytes, the bottom row first (as
-// glDrawPixels and textures take them).
-struct TTextBitmap {
-  std::int32_t Width = 0;
-  std::int32_t Height = 0;
-  std::vector<std::uint8_t> RGBA;
-};
-
-// What a text bitmap is drawn with.
-struct TTextBitmapStyle {
-  std::string FontName = "Tahoma";
-  std::int32_t FontSize = 8;
-  TFontStyles FontStyle;
-  TColor TextColor = 0;
-  TColor BoxColor = 0xFFFFFF;
-  // Transparent: only the text, its coverage as alpha; opaque: a framed box.
-  bool Transparent = true;
-  // False draws every touched pixel fully (no soft edges).
-  bool Smooth = true;
-  std::int32_t FontResolution = 96;
-};
-
-// Rasterises a formatted text (its markup applies) for the bitmap-text
-// routines: a transparent bitmap is 4 × ((w + 2) div 4 + 1) pixels wide and
-// h + 2 high, an opaque one 4 × ((w + 5) div 4 + 1) wide and h + 4 high with a
-// frame in the text colour over the box colour; the text is centred.
-TTextBitmap MakeTextBitmap(const std::string& AText, const TTextBitmapStyle& AStyle);
-
-// Where a text bitmap goes relative to its anchor point, in pixels: HorzAlign
-// 1 ends the text at the point, 2 places the point at the start, middle or end
-// of the text for Anchor −1, 0 or 1, anything else starts it there; VertAlign
-// 0 hangs the text below the point, 2 centres it by Anchor the same way,
-// anything else stands it on the point.
-void TextBitmapShift(std::int32_t AWidth, std::int32_t AHeight, std::int32_t HorzAlign, std::int32_t VertAlign,
-                     std::int32_t Anchor, std::int32_t& X0, std::int32_t& Y0);
 
 // The slice and stack counts of a sphere of the given quadric precision (1.5
 // and 0.75 times it, halves to even).
@@ -139,7 +105,10 @@ public:
     DrawCylinder(FromPoint, ToPoint, Radius, Radius, CapKind);
   }
   // A text in window pixels at the projection of Position, moved by whole
-  // pixels of PixelOffset (MakeTextBitmap, TextBitmapShift).
+  // pixels of PixelOffset (MakeTextBitmap, TextBitmapShift). Between
+  // BeginBitmapTextBatch and EndBitmapTextBatch the texts are gathered and
+  // drawn together at the end, as textured quads in one texture (much faster
+  // than one pixel transfer per text); the projection must not change meanwhile.
   void DrawBitmapText(const TQvxPointRec& Position, const std::string& Text, const TQvxPointRec& PixelOffset,
                       std::int32_t HorzAlign, std::int32_t VertAlign, std::int32_t Anchor, const std::string& FontName,
                       std::int32_t FontSize, TFontStyles FontStyle, TColor TextColor, TColor BoxColor, bool Transparent,
@@ -150,6 +119,8 @@ public:
     DrawBitmapText(Position, Text, {}, HorzAlign, VertAlign, Anchor, FontName, FontSize, FontStyle, TextColor, BoxColor,
                    Transparent, Smooth);
   }
+  void BeginBitmapTextBatch();
+  void EndBitmapTextBatch();
   // A text as a textured quad facing the camera whose longer side measures
   // Size world units; nothing for an empty text. Anchor and FontStyle are not used.
   void DrawHighResLabelText(const TQvxPointRec& Position, const std::string& Text, std::int32_t HorzAlign,
@@ -180,7 +151,10 @@ protected:
 private:
   void TakeFactors(TRenderer& ARenderer);
 
+  TTextBitmapCache& TextBitmaps();
+
   std::unordered_map<std::int32_t, TColor> FPickIds;
+  std::unique_ptr<TBitmapTextBatch> FTextBatch;
   TRenderer* FRenderer = nullptr;
   TOpenGLRenderSettings* FOpenGLRenderSettings = nullptr;
   TOpenGLRuntimeSettings* FOpenGLRuntimeSettings = nullptr;
