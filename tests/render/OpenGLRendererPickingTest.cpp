@@ -13,6 +13,7 @@
 #include <limits>
 #include <vector>
 
+#include "tests/support/FakeMPMRenderer.h"
 #include "tests/support/PlotDataFixture.h"
 #include "visualization/core/ColorManager.h"
 #include "visualization/core/OpenGLRenderSettings.h"
@@ -334,4 +335,39 @@ TEST_F(OpenGLRendererPickingTest, ClientToWorldUsesTheRecordUnderThePixelElseThe
 }
 
 }  // namespace opengl_renderer_picking_test
+}  // namespace qvx
+
+namespace qvx {
+namespace opengl_renderer_mpm_test {
+
+using opengl_renderer_picking_test::Picked;
+using test::TPlotDataFixture;
+
+TEST(OpenGLRendererMPMTest, ParametersReachTheMaterialPointRendererAndFramesDrawWithOrWithoutIt) {
+  test::ScopedFakeMPMRenderLibrary library;
+  std::string version = "4.5 (Compatibility Profile) Mesa";
+  TMPMRendererWrapper wrapper(nullptr, [&] { return version; });
+  TOpenGLRenderer renderer(nullptr, nullptr, nullptr);
+  // Without a wrapper the parameters go nowhere.
+  renderer.SetMPMParameters(1, 2, 3, {}, 0, 1, 0.5);
+  renderer.SetMPMRenderer(&wrapper);
+  renderer.RenderSettings()->SetSymbolSize(0.04);
+  renderer.SetMPMParameters(1, static_cast<std::int32_t>(TMPMRenderPlotType::mpmrptScalar), 3, {}, 0, 1, 0.5);
+  EXPECT_EQ(wrapper.GetPlotType(), TMPMRenderPlotType::mpmrptScalar);
+  EXPECT_EQ(wrapper.PointSizeInPixels(), 20u);  // symbol size 0.04 is one unit: trunc(1 × 17 + 3)
+
+  TPlotDataFixture plot;
+  TRenderBitmap picture(TPlotDataFixture::kWidth, TPlotDataFixture::kHeight);
+  renderer.SetPlotWorld(&plot.World);
+  renderer.SetPlotData(&plot.Data);
+  renderer.SetOutputObject(&picture);
+  renderer.Prepare({});
+  renderer.Render();  // no visible clusters: the library draws nothing, and nothing fails
+  EXPECT_TRUE(Picked(renderer, 4, 4, 2).empty());
+  renderer.SetMPMRenderer(nullptr);
+  renderer.Render();
+  renderer.SetOutputObject(nullptr);
+}
+
+}  // namespace opengl_renderer_mpm_test
 }  // namespace qvx

@@ -22,6 +22,7 @@
 #include "visualization/core/PlotWorld.h"
 #include "visualization/rendering/OpenGLRenderer.h"
 #include "visualization/rendering/OpenGLRuntimeSettings.h"
+#include "visualization/rendering/TextBitmaps.h"
 
 namespace qvx {
 namespace plot_rec_opengl_renderer_test {
@@ -359,6 +360,52 @@ TEST_F(RecordRendererBaseTest, BitmapTextIsDrawnAtTheProjectedPointAndBadPositio
   const std::vector<std::uint8_t> pixels = FGL.Pixels();
   for (std::size_t i = 0; i < pixels.size(); i += 4) ASSERT_EQ(pixels[i] + pixels[i + 1] + pixels[i + 2], 0);
   DrainGLErrors();
+}
+
+TEST_F(RecordRendererBaseTest, BatchedTextsLookExactlyLikeTextsDrawnOneByOne) {
+  TPlotRecOpenGlRenderer& renderer = Make();
+  glViewport(0, 0, 16, 16);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_DEPTH_TEST);
+  const auto draw = [&](bool ABatched) {
+    glClearColor(0, 0, 0.5f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (ABatched) renderer.BeginBitmapTextBatch();
+    renderer.DrawBitmapText({-0.5, -0.3, 0}, "42", {0.7, -1.2, 0}, 2, 2, 0, "Tahoma", 8, {}, kYellow, kBlue, true,
+                            true);
+    renderer.DrawBitmapText({0.4, 0.5, 0}, "x", 1, 0, 0, "Tahoma", 8, {}, 0xFFFFFF, kBlue, false, true);
+    renderer.DrawBitmapText({2, 0, 0}, "outside", 0, 0, 0, "Tahoma", 8, {}, 0xFFFFFF, kBlue, false, true);
+    if (ABatched) renderer.EndBitmapTextBatch();
+    return FGL.Pixels();
+  };
+  const std::vector<std::uint8_t> single = draw(false);
+  const std::vector<std::uint8_t> batched = draw(true);
+  EXPECT_EQ(batched, single);
+  int lit = 0;
+  for (std::size_t i = 0; i < single.size(); i += 4) lit += single[i] > 0 ? 1 : 0;
+  EXPECT_GT(lit, 4);
+  // Each text was rasterised once, the second pass took the kept bitmaps.
+  EXPECT_EQ(FRenderer.TextBitmapCache().Count(), 3u);
+}
+
+TEST(TextBitmapCacheTest, TheSameTextAndStyleComeBackWithoutRasterisingAgain) {
+  TTextBitmapCache cache;
+  TTextBitmapStyle style = Style(true);
+  const std::shared_ptr<const TTextBitmap> first = cache.Get("123456", style);
+  EXPECT_EQ(cache.Get("123456", style), first);
+  style.TextColor = kBlue;
+  EXPECT_NE(cache.Get("123456", style), first);
+  EXPECT_NE(cache.Get("123457", style), first);
+  EXPECT_EQ(cache.Count(), 3u);
+  EXPECT_EQ(cache.Bytes(), 3 * first->RGBA.size());
+  cache.Clear();
+  EXPECT_EQ(cache.Count(), 0u);
+  EXPECT_EQ(cache.Bytes(), 0u);
 }
 
 TEST_F(RecordRendererBaseTest, HighResolutionLabelsDrawATexturedQuadAndNothingForAnEmptyText) {

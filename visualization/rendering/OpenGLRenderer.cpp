@@ -14,6 +14,7 @@
 #include "runtime/FloatingPointMask.h"
 #include "visualization/core/Canvas.h"
 #include "visualization/core/ColorManager.h"
+#include "visualization/core/MPMRendererWrapper.h"
 #include "visualization/core/OpenGLRenderSettings.h"
 #include "visualization/core/PlotData.h"
 #include "visualization/core/PlotRecLines.h"
@@ -35,6 +36,8 @@ constexpr std::int32_t kSwallowedMemoryErrors = 4;
 constexpr int kMaxDrainedErrors = 10;
 // Picking stops after more GL_OUT_OF_MEMORY errors than this.
 constexpr std::int32_t kMaxMemoryErrorsForPicking = 5;
+// The symbol size that gives material points their unit point size.
+constexpr double kMPMSymbolSizeUnit = 0.04;
 // Window depth of unprojected client points.
 constexpr double kUnprojectDepth = 0.5;
 // Quadric slices: at the better quality, and the range otherwise.
@@ -520,6 +523,26 @@ void TOpenGLRenderer::Prepare(TVisChangeModesSet VisChangeModesSet) {
   if (!changed) return;
   FColorPlotRecRefList.Clear();
   FPickCacheList.reset();
+}
+
+void TOpenGLRenderer::DrawAfterRenderers(bool AForPicking) {
+  if (FMPMRenderer == nullptr || !FMPMRenderer->CheckOpenGLVersion()) return;
+  DrainGLErrors();
+  FMPMRenderer->Render(AForPicking);
+  CheckGLError("MPMRenderer: Render clusters");
+}
+
+void TOpenGLRenderer::SetMPMParameters(std::int32_t AResultIndex, std::int32_t APlotKind, std::int32_t ATensorMode,
+                                       const TColorMap& AColorMap, double ALegendMinimum, double ALegendMaximum,
+                                       double AScaleFactor) {
+  if (FMPMRenderer == nullptr) return;
+  FMPMRenderer->SetResultIdx(static_cast<std::uint32_t>(AResultIndex));
+  FMPMRenderer->SetPlotType(static_cast<std::uint32_t>(APlotKind));
+  FMPMRenderer->SetTensorVisualizationMode(static_cast<std::uint32_t>(ATensorMode));
+  FMPMRenderer->SetLegendColorMap(AColorMap, ALegendMinimum, ALegendMaximum);
+  FMPMRenderer->SetArrowScale(static_cast<float>(AScaleFactor));
+  const double symbolSize = RenderSettings() != nullptr ? RenderSettings()->SymbolSize() : 0;
+  FMPMRenderer->SetPointSize(symbolSize / opengl_renderer::kMPMSymbolSizeUnit);
 }
 
 std::unique_ptr<TPlotRecRendererFactoryAbs> TOpenGLRenderer::CreateRendererFactory() {

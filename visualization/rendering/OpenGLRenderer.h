@@ -34,6 +34,7 @@ class IGLContextHost;
 class TEGLContext;
 class TFBORenderingHelper;
 class TOpenGLRuntimeSettings;
+class TMPMRendererWrapper;
 class TTextBitmapCache;
 
 // The renderer's kinds of output (not the report items' output types).
@@ -136,6 +137,14 @@ public:
   // False for the renderer of 2D views.
   virtual bool Is3D() const { return true; }
 
+  // Material points: the library's renderer of the view (not owned; none
+  // without the library, and then everything else is drawn), its parameters.
+  void SetMPMRenderer(TMPMRendererWrapper* AWrapper) override { FMPMRenderer = AWrapper; }
+  TMPMRendererWrapper* MPMRenderer() const { return FMPMRenderer; }
+  void SetMPMParameters(std::int32_t AResultIndex, std::int32_t APlotKind, std::int32_t ATensorMode,
+                        const TColorMap& AColorMap, double ALegendMinimum, double ALegendMaximum,
+                        double AScaleFactor) override;
+
   // Frames drawn so far; the pick cache belongs to one of them.
   std::uint64_t FrameCount() const { return FFrameCount; }
   // Selection passes drawn so far (picks answered from the cache draw none).
@@ -170,6 +179,8 @@ protected:
   // modelview matrix, which is left current) from the plot world.
   virtual void SetupProjection();
   void PickPlotRecs(std::int32_t X, std::int32_t Y, std::int32_t PickSize, TPlotRecList& AList) override;
+  // The material-point clusters after each renderer list, in their pick colours when picking.
+  void DrawAfterRenderers(bool AForPicking) override;
   std::unique_ptr<TPlotRecRendererFactoryAbs> CreateRendererFactory() override;
   bool IsFirstSelectionPass() override { return FColorPlotRecRefList.IsEmpty(); }
   // Clear colour and depth; the background gradient except when picking.
@@ -204,6 +215,7 @@ private:
   std::unique_ptr<TFBORenderingHelper> FFBORenderingHelper;
   std::unique_ptr<TOpenGLRuntimeSettings> FOpenGLRuntimeSettings;
   std::unique_ptr<TTextBitmapCache> FTextBitmapCache;
+  TMPMRendererWrapper* FMPMRenderer = nullptr;  // not owned
   // The renderer's own context (pictures and canvases); a window brings its own.
   std::unique_ptr<TEGLContext> FContext;
   IGLContextHost* FHost = nullptr;
