@@ -62,7 +62,8 @@ void BM_DrawBitmapText(benchmark::State& state) {
   std::vector<TQvxPointRec> points;
   for (std::int64_t i = 0; i < labels; ++i) {
     texts.push_back(std::to_string(100000 + i * 7));
-    points.push_back({-0.9 + 1.8 * static_cast<double>(i % 100) / 100, -0.9 + 1.8 * static_cast<double>(i / 100 % 100) / 100, 0});
+    points.push_back(
+        {-0.9 + 1.8 * static_cast<double>(i % 100) / 100, -0.9 + 1.8 * static_cast<double>(i / 100 % 100) / 100, 0});
   }
   glViewport(0, 0, kWidth, kHeight);
   glMatrixMode(GL_PROJECTION);
@@ -105,7 +106,8 @@ void BM_ProjectPoints(benchmark::State& state) {
   renderer.SetPlotWorld(&world);
   std::vector<TQvxPointRec> points;
   for (std::int64_t i = 0; i < count; ++i)
-    points.push_back({static_cast<double>(i % 101) / 5 - 10, static_cast<double>(i % 97) / 5 - 10, static_cast<double>(i % 89) / 5 - 10});
+    points.push_back({static_cast<double>(i % 101) / 5 - 10, static_cast<double>(i % 97) / 5 - 10,
+                      static_cast<double>(i % 89) / 5 - 10});
   for (auto _ : state) {
     const TClientProjection projection = renderer.ClientProjection();
     std::int64_t sum = 0;

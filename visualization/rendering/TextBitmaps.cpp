@@ -41,9 +41,9 @@ std::string Key(const std::string& AText, const TTextBitmapStyle& AStyle) {
   std::string key = AStyle.FontName;
   key += '\0';
   for (const std::int64_t value :
-       {std::int64_t{AStyle.FontSize}, static_cast<std::int64_t>(AStyle.FontStyle.Raw()), std::int64_t{AStyle.TextColor},
-        std::int64_t{AStyle.BoxColor}, std::int64_t{AStyle.Transparent}, std::int64_t{AStyle.Smooth},
-        std::int64_t{AStyle.FontResolution}}) {
+       {std::int64_t{AStyle.FontSize}, static_cast<std::int64_t>(AStyle.FontStyle.Raw()),
+        std::int64_t{AStyle.TextColor}, std::int64_t{AStyle.BoxColor}, std::int64_t{AStyle.Transparent},
+        std::int64_t{AStyle.Smooth}, std::int64_t{AStyle.FontResolution}}) {
     key += std::to_string(value);
     key += ',';
   }

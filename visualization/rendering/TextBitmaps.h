@@ -50,8 +50,7 @@ struct TTextBitmapStyle {
 // 4 × ((w + 5) div 4 + 1) wide and h + 4 high with a frame in the text colour
 // over the box colour; the text is centred. AMeasure, when given, is the
 // canvas the text is measured on (any size).
-TTextBitmap MakeTextBitmap(const std::string& AText, const TTextBitmapStyle& AStyle,
-                           TImageCanvas* AMeasure = nullptr);
+TTextBitmap MakeTextBitmap(const std::string& AText, const TTextBitmapStyle& AStyle, TImageCanvas* AMeasure = nullptr);
 
 // Where a text bitmap goes relative to its anchor point, in pixels: HorzAlign
 // 1 ends the text at the point, 2 places the point at the start, middle or end
