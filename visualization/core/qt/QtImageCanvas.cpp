@@ -124,6 +124,23 @@ TQtImageCanvas::TQtImageCanvas(int AWidth, int AHeight, TColor AFillColor)
   SetFontPixelsPerInch(GetScreenMetrics().PixelsPerInch);
 }
 
+TQtImageCanvas::~TQtImageCanvas() = default;
+
+const QFont& TQtImageCanvas::Font() const {
+  if (!FFont || FMadeFontHeight != FFontHeight || FMadeFontStyle != FFontStyle) {
+    FFont = std::make_unique<QFont>(MakeFont(FFontHeight, FFontStyle));
+    FMetrics = std::make_unique<QFontMetrics>(*FFont);
+    FMadeFontHeight = FFontHeight;
+    FMadeFontStyle = FFontStyle;
+  }
+  return *FFont;
+}
+
+const QFontMetrics& TQtImageCanvas::Metrics() const {
+  Font();
+  return *FMetrics;
+}
+
 TColor TQtImageCanvas::PixelColor(int X, int Y) const {
   if (X < 0 || Y < 0 || X >= FImage.width() || Y >= FImage.height()) return -1;
   const QRgb rgb = FImage.pixel(X, Y);
@@ -201,8 +218,8 @@ void TQtImageCanvas::FillRect(const TRect& ARect) {
 
 void TQtImageCanvas::TextOut(int X, int Y, const std::string& AText) {
   if (AText.empty()) return;
-  const QFont font = MakeFont(FFontHeight, FFontStyle);
-  const QFontMetrics metrics(font);
+  const QFont& font = Font();
+  const QFontMetrics& metrics = Metrics();
   const QString text = QString::fromUtf8(AText.data(), static_cast<qsizetype>(AText.size()));
   TPainterScope painter(*this);
   painter->translate(X, Y);
@@ -215,11 +232,10 @@ void TQtImageCanvas::TextOut(int X, int Y, const std::string& AText) {
 }
 
 int TQtImageCanvas::TextWidth(const std::string& AText) {
-  const QFontMetrics metrics(MakeFont(FFontHeight, FFontStyle));
-  return metrics.horizontalAdvance(QString::fromUtf8(AText.data(), static_cast<qsizetype>(AText.size())));
+  return Metrics().horizontalAdvance(QString::fromUtf8(AText.data(), static_cast<qsizetype>(AText.size())));
 }
 
-int TQtImageCanvas::TextHeight(const std::string&) { return QFontMetrics(MakeFont(FFontHeight, FFontStyle)).height(); }
+int TQtImageCanvas::TextHeight(const std::string&) { return Metrics().height(); }
 
 void TQtImageCanvas::Draw(int X, int Y, const TRenderBitmap& ABitmap) {
   const QImage image = ToQImage(ABitmap);

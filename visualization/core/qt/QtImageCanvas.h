@@ -15,6 +15,10 @@
 
 #include <QImage>
 
+class QFont;
+class QFontMetrics;
+
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -29,6 +33,7 @@ public:
 
   // An image of the size (a negative size counts as 0), filled with AFillColor.
   TQtImageCanvas(int AWidth, int AHeight, TColor AFillColor = 0xFFFFFF);
+  ~TQtImageCanvas() override;
 
   const QImage& Image() const { return FImage; }
   int Width() const override { return FImage.width(); }
@@ -84,6 +89,10 @@ public:
 private:
   class TPainterScope;
 
+  // The font of the current height and style, and its metrics, made when either changes.
+  const QFont& Font() const;
+  const QFontMetrics& Metrics() const;
+
   QImage FImage;
   TColor FPenColor = 0;
   int FPenWidth = 1;
@@ -100,6 +109,10 @@ private:
   int FFontOrientation = 0;
   TPoint FPenPos;
   std::optional<TRect> FClipRect;
+  mutable std::unique_ptr<QFont> FFont;
+  mutable std::unique_ptr<QFontMetrics> FMetrics;
+  mutable int FMadeFontHeight = 0;
+  mutable TFontStyles FMadeFontStyle;
 };
 
 // Installs TQtImageCanvas as the maker of image canvases (CreateImageCanvas),
