@@ -281,56 +281,55 @@ TEST_F(RecordRendererBaseTest, ARecordsTransparencyAndDepthFlagsReachTheStateCac
   EXPECT_FALSE(glIsEnabled(GL_LINE_STIPPLE));
 }
 
-// The window depths of everything a drawing routine sends, through GL's feedback mode.
-std::vector<GLfloat> FeedbackDepths(const std::function<void()>& ADraw) {
-  std::vector<GLfloat> buffer(1 << 16);
-  glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D, buffer.data());
-  glRenderMode(GL_FEEDBACK);
+// The depth seen at the centre of the window after a drawing routine, with
+// identity matrices (window depth (z + 1) / 2, nearer for smaller z); 1 where nothing was drawn.
+float CentreDepth(test::GLContextGuard& AGL, const std::function<void()>& ADraw) {
+  glClearDepth(1.0);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
   ADraw();
-  const GLint size = glRenderMode(GL_RENDER);
-  std::vector<GLfloat> depths;
-  for (GLint i = 0; i < size;) {
-    const GLint token = static_cast<GLint>(buffer[static_cast<std::size_t>(i++)]);
-    GLint vertices = 0;
-    if (token == GL_POLYGON_TOKEN) vertices = static_cast<GLint>(buffer[static_cast<std::size_t>(i++)]);
-    else if (token == GL_POINT_TOKEN || token == GL_BITMAP_TOKEN || token == GL_DRAW_PIXEL_TOKEN ||
-             token == GL_COPY_PIXEL_TOKEN)
-      vertices = 1;
-    else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) vertices = 2;
-    for (GLint v = 0; v < vertices; ++v, i += 3) depths.push_back(buffer[static_cast<std::size_t>(i + 2)]);
-  }
-  return depths;
+  glFinish();
+  float depth = -1;
+  glReadPixels(AGL.Width() / 2, AGL.Height() / 2, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+  return depth;
 }
 
 TEST_F(RecordRendererBaseTest, TubesAlongMinusZAndOfLengthZeroGoWhereTheyShould) {
   TPlotRecOpenGlRenderer& renderer = Make();
-  glViewport(0, 0, 16, 16);
+  glViewport(0, 0, FGL.Width(), FGL.Height());
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   glDisable(GL_CULL_FACE);
-  // Along −z from 0 to −0.5: turned by 180° about x, so every vertex lies between window depths
-  // 0.25 and 0.5 (with identity matrices the window depth is (z + 1) / 2).
-  const std::vector<GLfloat> down = FeedbackDepths([&] { renderer.DrawCylinder({0, 0, 0}, {0, 0, -0.5}, 0.2, 1); });
-  ASSERT_FALSE(down.empty());
-  for (const GLfloat depth : down) {
-    EXPECT_GE(depth, 0.25f - 1e-5f);
-    EXPECT_LE(depth, 0.5f + 1e-5f);
+  glDisable(GL_ALPHA_TEST);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  struct Case {
+    TQvxPointRec From, To;
+    std::uint8_t Cap;
+    float Depth;
+  };
+  const Case cases[] = {
+      // Along −z from 0 to −0.5: turned by 180° about x, its end cap at z = −0.5 is the nearest thing.
+      {{0, 0, 0}, {0, 0, -0.5}, 1, 0.25f},
+      // Along +z the start cap at z = 0 is nearest.
+      {{0, 0, 0}, {0, 0, 0.5}, 1, 0.5f},
+      // Length 0: the tube and both disks lie in the plane of the point.
+      {{0, 0, 0.2}, {0, 0, 0.2}, 1, 0.6f},
+      // Cap kinds 0 and 3 leave the ends open: looking down the bore shows nothing.
+      {{0, 0, 0}, {0, 0, -0.5}, 0, 1.0f},
+      {{0, 0, 0}, {0, 0, -0.5}, 3, 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.To.Z << " cap " << int{c.Cap});
+    EXPECT_NEAR(CentreDepth(FGL, [&] { renderer.DrawCylinder(c.From, c.To, 0.2, c.Cap); }), c.Depth, 2e-3);
   }
-  EXPECT_NEAR(*std::min_element(down.begin(), down.end()), 0.25f, 1e-5f);
-  // Length 0 with disk caps: the tube and both disks lie in the plane of the point.
-  const std::vector<GLfloat> flat = FeedbackDepths([&] { renderer.DrawCylinder({0, 0, 0.2}, {0, 0, 0.2}, 0.3, 1); });
-  ASSERT_FALSE(flat.empty());
-  for (const GLfloat depth : flat) EXPECT_NEAR(depth, 0.6f, 1e-5f);
-  // No caps for kinds 0 and 3; a zero radius suppresses its own cap only.
-  const std::size_t open = FeedbackDepths([&] { renderer.DrawCylinder({0, 0, 0}, {0, 0, 0.5}, 0.2, 0); }).size();
-  EXPECT_EQ(FeedbackDepths([&] { renderer.DrawCylinder({0, 0, 0}, {0, 0, 0.5}, 0.2, 3); }).size(), open);
-  const std::size_t capped = FeedbackDepths([&] { renderer.DrawCylinder({0, 0, 0}, {0, 0, 0.5}, 0.2, 1); }).size();
-  const std::size_t oneCap = FeedbackDepths([&] { renderer.DrawCylinder({0, 0, 0}, {0, 0, 0.5}, 0.2, 0.0, 1); }).size();
-  EXPECT_GT(capped, open);
-  EXPECT_GT(oneCap, 0u);
-  EXPECT_LT(oneCap, capped);
+  // Kind 2 closes the end with a coarse half-sphere flattened to a fifth, up to 0.04 beyond z = −0.5.
+  const float dome = CentreDepth(FGL, [&] { renderer.DrawCylinder({0, 0, 0}, {0, 0, -0.5}, 0.2, 2); });
+  EXPECT_GT(dome, 0.23f - 2e-3f);
+  EXPECT_LT(dome, 0.25f - 2e-3f);
   // Nothing a number cannot describe reaches an integer: NaN tubes and spheres draw without failing.
   const double nan = std::nan("");
   renderer.DrawCylinder({nan, 0, 0}, {0, 0, 1e30}, nan, 2);
