@@ -13,6 +13,7 @@
 #include <limits>
 #include <vector>
 
+#include "model/VistarXInMemory.h"
 #include "tests/support/FakeMPMRenderer.h"
 #include "tests/support/PlotDataFixture.h"
 #include "visualization/core/ColorManager.h"
@@ -367,6 +368,51 @@ TEST(OpenGLRendererMPMTest, ParametersReachTheMaterialPointRendererAndFramesDraw
   renderer.SetMPMRenderer(nullptr);
   renderer.Render();
   renderer.SetOutputObject(nullptr);
+}
+
+TEST(OpenGLRendererMPMTest, APickColourOfAClusterFindsTheMaterialPointNearestTheCameraUnderThePixel) {
+  test::ScopedFakeMPMRenderLibrary library;
+  TPlotDataFixture plot;
+  TOpenGLRenderer renderer(nullptr, nullptr, nullptr);
+  renderer.SetPlotWorld(&plot.World);
+  const std::shared_ptr<TVistarMemoryMesh> mesh = AdoptVistarObject(TVistarMemoryMesh::Create());
+  const std::shared_ptr<TVistarMemoryResults> results = AdoptVistarObject(TVistarMemoryResults::Create());
+  mesh->Elements.resize(2);
+  mesh->Elements[0].MaterialPoints = {11, 12, 13};
+  mesh->Elements[1].MaterialPoints = {21};
+  mesh->Clusters = {{{0}}, {{1}}};
+  const TQvxPointRec eye = plot.World.CamPosition();
+  const TQvxPointRec target(0, 0, 0);
+  // 12 at the target, 13 behind it on the same line of sight, 11 far to the side.
+  results->MaterialPointCoordinates = {{11, {0.9, -0.9, 0.9}},
+                                       {12, target},
+                                       {13, target + TQvxPointRec::MultiplyBy(target - eye, 0.5)},
+                                       {21, {5, 5, 5}}};
+  renderer.SetupMPMVisualization(results.get(), mesh.get());
+  ASSERT_NE(renderer.MPMRenderer(), nullptr);
+  renderer.SetMPMParameters(0, static_cast<std::int32_t>(TMPMRenderPlotType::mpmrptScalar), 4, {}, 0, 1, 1);
+  ASSERT_EQ(renderer.MPMRenderer()->PointSizeInPixels(), 7u);  // symbol size 0.01: trunc(0.25 × 17 + 3)
+  std::int32_t x = 0, y = 0;
+  renderer.WorldToClient(target, x, y);
+  EXPECT_EQ(renderer.PickMaterialPoint(0x400000, x, y), 12u);
+  EXPECT_EQ(renderer.PickMaterialPoint(0x400000, x + 1, y), 12u);  // within half the point size
+  EXPECT_EQ(renderer.PickMaterialPoint(0x400000, x + 10, y), 0u);  // every point too far from the pixel
+  EXPECT_EQ(renderer.PickMaterialPoint(0x400001, 0, 0), 21u);      // the only point of its cluster
+  EXPECT_EQ(renderer.PickMaterialPoint(0x400002, x, y), 0u);       // a cluster without points
+  EXPECT_EQ(renderer.PickMaterialPoint(0x800001, x, y), 0u);       // a record's colour
+  EXPECT_EQ(renderer.PickMaterialPoint(0x3FFFFF, x, y), 0u);
+  // Vector plots do not test the pixel: the point nearest the camera wins.
+  renderer.SetMPMParameters(0, static_cast<std::int32_t>(TMPMRenderPlotType::mpmrptVector), 4, {}, 0, 1, 1);
+  EXPECT_EQ(renderer.PickMaterialPoint(0x400000, x + 10, y), 11u);
+  renderer.SetMPMRenderer(nullptr);
+}
+
+TEST(OpenGLRendererMPMTest, WithoutTheLibraryTheRendererHoldsNoMaterialPointRenderer) {
+  const std::shared_ptr<TVistarMemoryResults> results = AdoptVistarObject(TVistarMemoryResults::Create());
+  TOpenGLRenderer renderer(nullptr, nullptr, nullptr);
+  renderer.SetupMPMVisualization(results.get(), nullptr);
+  EXPECT_EQ(renderer.MPMRenderer(), nullptr);
+  EXPECT_EQ(renderer.PickMaterialPoint(0x400000, 0, 0), 0u);
 }
 
 }  // namespace opengl_renderer_mpm_test

@@ -14,6 +14,7 @@
 #include "runtime/FloatingPointMask.h"
 #include "visualization/core/Canvas.h"
 #include "visualization/core/ColorManager.h"
+#include "model/VistarXWrapper.h"
 #include "visualization/core/MPMRendererWrapper.h"
 #include "visualization/core/OpenGLRenderSettings.h"
 #include "visualization/core/PlotData.h"
@@ -36,6 +37,9 @@ constexpr std::int32_t kSwallowedMemoryErrors = 4;
 constexpr int kMaxDrainedErrors = 10;
 // Picking stops after more GL_OUT_OF_MEMORY errors than this.
 constexpr std::int32_t kMaxMemoryErrorsForPicking = 5;
+// Pick colours of material-point clusters: the first plus the cluster index.
+constexpr TColor kFirstMPMPickColor = 0x400000;
+constexpr TColor kLastMPMPickColor = 0x7FFFFF;
 // The symbol size that gives material points their unit point size.
 constexpr double kMPMSymbolSizeUnit = 0.04;
 // Window depth of unprojected client points.
@@ -532,6 +536,81 @@ void TOpenGLRenderer::DrawAfterRenderers(bool AForPicking) {
   CheckGLError("MPMRenderer: Render clusters");
 }
 
+void TOpenGLRenderer::SetMPMRenderer(TMPMRendererWrapper* AWrapper) {
+  if (AWrapper == FMPMRenderer) return;
+  FMPMRenderer = AWrapper;
+  if (AWrapper != FOwnedMPMRenderer.get()) FOwnedMPMRenderer.reset();
+}
+
+void TOpenGLRenderer::SetupMPMVisualization(IResults* AResults, IMesh* AMesh) {
+  FMPMResults = AResults;
+  FMPMMesh = AMesh;
+  // The wrapper shares the results: it holds a reference of its own.
+  if (AResults != nullptr) AResults->AddRef();
+  std::shared_ptr<IResults> shared = AdoptVistarObject(AResults);
+  if (FMPMRenderer != nullptr) {
+    FMPMRenderer->SetResults(std::move(shared));
+    return;
+  }
+  try {
+    FOwnedMPMRenderer = std::make_unique<TMPMRendererWrapper>(std::move(shared), [] {
+      const GLubyte* version = glGetString(GL_VERSION);
+      return version != nullptr ? std::string(reinterpret_cast<const char*>(version)) : std::string();
+    });
+    FMPMRenderer = FOwnedMPMRenderer.get();
+  } catch (const Exception&) {
+    // Without the library material points are not drawn; everything else is.
+  }
+}
+
+std::uint64_t TOpenGLRenderer::PickMaterialPoint(TColor AColor, std::int32_t X, std::int32_t Y) {
+  using namespace opengl_renderer;
+  if (AColor < kFirstMPMPickColor || AColor > kLastMPMPickColor || FMPMMesh == nullptr || FMPMResults == nullptr)
+    return 0;
+  const std::uint64_t cluster = static_cast<std::uint64_t>(AColor - kFirstMPMPickColor);
+  std::uint64_t count = 0;
+  if (!VistarSucceeded(FMPMMesh->GetClusterMaterialPointCount(cluster, count)) || count == 0) return 0;
+  // The cluster's points in index order: element by element.
+  std::vector<std::uint64_t> ids;
+  std::uint64_t elements = 0;
+  if (VistarSucceeded(FMPMMesh->GetClusterElementCount(cluster, elements)))
+    for (std::uint64_t e = 0; e < elements && ids.size() < count; ++e) {
+      std::uint64_t element = 0, points = 0;
+      if (!VistarSucceeded(FMPMMesh->GetGlobalElementIndex(cluster, e, element)) ||
+          !VistarSucceeded(FMPMMesh->GetElementMaterialPointCount(element, points)))
+        continue;
+      for (std::uint64_t p = 0; p < points; ++p) {
+        std::uint64_t id = 0;
+        if (VistarSucceeded(FMPMMesh->GetElementMaterialPointID(element, p, id))) ids.push_back(id);
+      }
+    }
+  if (ids.empty()) return 0;
+  if (count == 1) return ids.front();
+  const double radius = FMPMRenderer != nullptr ? FMPMRenderer->PointSizeInPixels() / 2.0 : 0;
+  const TMPMRenderPlotType plotType =
+      FMPMRenderer != nullptr ? FMPMRenderer->GetPlotType() : TMPMRenderPlotType::mpmrptNoResult;
+  const bool byPixel = plotType == TMPMRenderPlotType::mpmrptNoResult || plotType == TMPMRenderPlotType::mpmrptScalar;
+  const TClientProjection projection = ClientProjection();
+  const TQvxPointRec eye = PlotWorld() != nullptr ? PlotWorld()->CamPosition() : TQvxPointRec();
+  std::uint64_t best = 0;
+  double bestDistance = INFINITY;
+  for (const std::uint64_t id : ids) {
+    TQvxPointRec point;
+    if (!VistarSucceeded(FMPMResults->GetMaterialPointCoordinates(id, point.X, point.Y, point.Z))) continue;
+    if (byPixel) {
+      std::int32_t px = 0, py = 0;
+      if (!projection.WorldToClient(point, px, py)) continue;
+      if (std::hypot(static_cast<double>(px) - X, static_cast<double>(py) - Y) > radius) continue;
+    }
+    const double distance = TQvxPointRec::Distance(point, eye);
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = id;
+    }
+  }
+  return best;
+}
+
 void TOpenGLRenderer::SetMPMParameters(std::int32_t AResultIndex, std::int32_t APlotKind, std::int32_t ATensorMode,
                                        const TColorMap& AColorMap, double ALegendMinimum, double ALegendMaximum,
                                        double AScaleFactor) {
@@ -689,6 +768,17 @@ void TOpenGLRenderer::PickPlotRecs(std::int32_t X, std::int32_t Y, std::int32_t 
         const std::uint8_t* pixel = FPickPixels.data() + ((y1 - y) * w + (x - x0)) * 4;
         const TColor color = static_cast<TColor>(pixel[0] | (pixel[1] << 8) | (pixel[2] << 16));
         if (color == 0) continue;
+        if (FMPMRenderer != nullptr)
+          if (const std::uint64_t id = PickMaterialPoint(color, X, Y)) {
+            auto point = std::make_unique<TPlotRecSymbol_MPMPoint>(id);
+            TQvxPointRec position;
+            if (FMPMResults != nullptr &&
+                VistarSucceeded(FMPMResults->GetMaterialPointCoordinates(id, position.X, position.Y, position.Z)))
+              point->Position().SetPoint(position.X, position.Y, position.Z);
+            TPlotRec* record = point.get();
+            cache->emplace_back(record, static_cast<std::uint32_t>(std::llabs(x - X) + std::llabs(y - Y)),
+                                std::move(point));
+          }
         if (TPlotRec* record = FColorPlotRecRefList.FindByColor(color))
           cache->emplace_back(record, static_cast<std::uint32_t>(std::llabs(x - X) + std::llabs(y - Y)));
       }

@@ -31,6 +31,8 @@
 namespace qvx {
 
 class IGLContextHost;
+class IMesh;
+class IResults;
 class TEGLContext;
 class TFBORenderingHelper;
 class TOpenGLRuntimeSettings;
@@ -137,9 +139,16 @@ public:
   // False for the renderer of 2D views.
   virtual bool Is3D() const { return true; }
 
-  // Material points: the library's renderer of the view (not owned; none
-  // without the library, and then everything else is drawn), its parameters.
-  void SetMPMRenderer(TMPMRendererWrapper* AWrapper) override { FMPMRenderer = AWrapper; }
+  // Material points: the library's renderer of the view (one set from outside
+  // is not owned; none without the library, and then everything else is
+  // drawn), its results and mesh (referred to, not owned), its parameters.
+  void SetMPMRenderer(TMPMRendererWrapper* AWrapper) override;
+  // Gives the results to the renderer it holds, or makes one for them (none when the library is missing).
+  void SetupMPMVisualization(IResults* AResults, IMesh* AMesh) override;
+  // The material point of a cluster's pick colour (hexadecimal 400000 + cluster
+  // index) under (X, Y): the only one of its cluster, or the one nearest the
+  // camera among those drawn within half the point size of the pixel; 0 for none.
+  std::uint64_t PickMaterialPoint(TColor AColor, std::int32_t X, std::int32_t Y);
   TMPMRendererWrapper* MPMRenderer() const { return FMPMRenderer; }
   void SetMPMParameters(std::int32_t AResultIndex, std::int32_t APlotKind, std::int32_t ATensorMode,
                         const TColorMap& AColorMap, double ALegendMinimum, double ALegendMaximum,
@@ -215,7 +224,10 @@ private:
   std::unique_ptr<TFBORenderingHelper> FFBORenderingHelper;
   std::unique_ptr<TOpenGLRuntimeSettings> FOpenGLRuntimeSettings;
   std::unique_ptr<TTextBitmapCache> FTextBitmapCache;
-  TMPMRendererWrapper* FMPMRenderer = nullptr;  // not owned
+  TMPMRendererWrapper* FMPMRenderer = nullptr;  // FOwnedMPMRenderer or one set from outside
+  std::unique_ptr<TMPMRendererWrapper> FOwnedMPMRenderer;
+  IResults* FMPMResults = nullptr;  // not owned
+  IMesh* FMPMMesh = nullptr;        // not owned
   // The renderer's own context (pictures and canvases); a window brings its own.
   std::unique_ptr<TEGLContext> FContext;
   IGLContextHost* FHost = nullptr;
