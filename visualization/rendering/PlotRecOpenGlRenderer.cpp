@@ -288,7 +288,7 @@ void TPlotRecOpenGlRenderer::DrawBitmapText(const TQvxPointRec& Position, const 
   TextBitmapShift(bitmap->Width, bitmap->Height, HorzAlign, VertAlign, Anchor, x0, y0);
   const double moveX = std::clamp(std::floor(PixelOffset.X) + x0, -kMaxRasterMove, kMaxRasterMove);
   const double moveY = std::clamp(std::floor(PixelOffset.Y) + y0, -kMaxRasterMove, kMaxRasterMove);
-  if (FTextBatch) {
+  if (FBatchingTexts) {
     FTextBatch->Add(Position, moveX, moveY, bitmap);
     return;
   }
@@ -298,14 +298,16 @@ void TPlotRecOpenGlRenderer::DrawBitmapText(const TQvxPointRec& Position, const 
 }
 
 void TPlotRecOpenGlRenderer::BeginBitmapTextBatch() {
+  // The batch is kept, so that its atlas memory serves the next pass too.
   if (!FTextBatch) FTextBatch = std::make_unique<TBitmapTextBatch>();
   FTextBatch->Begin();
+  FBatchingTexts = true;
 }
 
 void TPlotRecOpenGlRenderer::EndBitmapTextBatch() {
-  if (!FTextBatch) return;
-  const std::unique_ptr<TBitmapTextBatch> batch = std::move(FTextBatch);
-  batch->Draw();
+  if (!FBatchingTexts) return;
+  FBatchingTexts = false;
+  FTextBatch->Draw();
   CheckGLError("DrawBitmapText");
 }
 

@@ -155,6 +155,7 @@ private:
 
   std::unordered_map<std::int32_t, TColor> FPickIds;
   std::unique_ptr<TBitmapTextBatch> FTextBatch;
+  bool FBatchingTexts = false;
   TRenderer* FRenderer = nullptr;
   TOpenGLRenderSettings* FOpenGLRenderSettings = nullptr;
   TOpenGLRuntimeSettings* FOpenGLRuntimeSettings = nullptr;

@@ -223,6 +223,7 @@ void TBitmapTextBatch::DrawPacked(std::size_t AFirst, std::size_t ALast, std::in
     shelf = std::max(shelf, bitmap.Height);
   }
   const std::int32_t height = std::max(1, y + shelf);
+  // Kept from batch to batch: a fresh allocation of this size costs more than drawing the texts.
   FAtlas.assign(static_cast<std::size_t>(ASide) * static_cast<std::size_t>(height) * 4, 0);
   for (std::size_t i = AFirst; i < ALast; ++i) {
     const TPlace place = places[i - AFirst];
