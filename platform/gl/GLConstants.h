@@ -22,5 +22,10 @@ constexpr GLenum kMaxSamples = 0x8D57;
 constexpr GLenum kMaxRenderbufferSize = 0x84E8;
 constexpr GLenum kMultisample = 0x809D;
 constexpr GLenum kMultisampleFilterHintNV = 0x8534;
+constexpr GLenum kFragmentShader = 0x8B30;
+constexpr GLenum kVertexShader = 0x8B31;
+constexpr GLenum kCompileStatus = 0x8B81;
+constexpr GLenum kLinkStatus = 0x8B82;
+constexpr GLenum kInfoLogLength = 0x8B84;
 
 }  // namespace qvx::gl_constants

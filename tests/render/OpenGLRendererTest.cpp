@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "tests/support/GLContextGuard.h"
 #include "tests/support/MessageOf.h"
@@ -25,6 +26,20 @@ namespace opengl_renderer_test {
 
 constexpr std::int32_t kGreen = 0x00FF00;
 constexpr std::int32_t kRed = 0x0000FF;
+
+// A pixel of the background gradient of a pure green or blue background: that
+// channel full, the other two equal (the gradient lightens towards the bottom).
+bool IsBackgroundShade(std::int32_t AColor, std::int32_t ABackground) {
+  const std::int32_t channels[3] = {AColor & 0xFF, (AColor >> 8) & 0xFF, (AColor >> 16) & 0xFF};
+  std::vector<std::int32_t> others;
+  for (int i = 0; i < 3; ++i)
+    if (((ABackground >> (8 * i)) & 0xFF) == 0xFF) {
+      if (channels[i] != 0xFF) return false;
+    } else {
+      others.push_back(channels[i]);
+    }
+  return others.size() == 2 && others[0] == others[1];
+}
 
 // A record renderer that paints the top row of the viewport red.
 class TTopRowRenderer : public TBasePlotRecRenderer {
@@ -127,8 +142,8 @@ TEST_F(OpenGLRendererTest, AFrameIsCopiedIntoThePictureUprightAndAgainIntoTheSam
     test::AddRecords(FData, "L", TPlotRecLayer::layerMain);
     FRenderer.Render();
     EXPECT_EQ(picture.PixelColor(0, 0), kRed);
-    EXPECT_EQ(picture.PixelColor(width - 1, 1), kGreen);
-    EXPECT_EQ(picture.PixelColor(3, 5), kGreen);
+    EXPECT_TRUE(IsBackgroundShade(picture.PixelColor(width - 1, 1), kGreen));
+    EXPECT_TRUE(IsBackgroundShade(picture.PixelColor(3, 5), kGreen));
     // aa4x draws multisampled into an FBO output only.
     const bool multisampled = FRenderer.FBORenderingHelper().FBOFrameBufferAA() != 0;
     EXPECT_EQ(multisampled, FRenderer.OutputType() == TOutputType::otFBO && AAMode() != TAAModes::aaNone);
@@ -136,7 +151,7 @@ TEST_F(OpenGLRendererTest, AFrameIsCopiedIntoThePictureUprightAndAgainIntoTheSam
     EXPECT_FALSE(FRenderer.ContextHost()->IsCurrent());
     FColors.SetColor(clPlotBackground, 0xFF0000);
     FRenderer.Render();
-    EXPECT_EQ(picture.PixelColor(3, 5), 0xFF0000);
+    EXPECT_TRUE(IsBackgroundShade(picture.PixelColor(3, 5), 0xFF0000));
     FColors.SetColor(clPlotBackground, kGreen);
     FRenderer.SetOutputObject(nullptr);
   }
@@ -172,8 +187,7 @@ TEST_F(OpenGLRendererTest, AWindowIsDrawnThroughItsHostsDefaultFramebuffer) {
   const std::vector<std::uint8_t> pixels = window.ReadPixels();
   EXPECT_EQ(std::vector<std::uint8_t>(pixels.begin(), pixels.begin() + 4), (std::vector<std::uint8_t>{255, 0, 0, 255}));
   const std::size_t last = pixels.size() - 4;
-  EXPECT_EQ(std::vector<std::uint8_t>(pixels.begin() + last, pixels.end()),
-            (std::vector<std::uint8_t>{0, 255, 0, 255}));
+  EXPECT_TRUE(IsBackgroundShade(pixels[last] | (pixels[last + 1] << 8) | (pixels[last + 2] << 16), kGreen));
 
   // The selection pass draws into a single-sample frame buffer of its own, not into the window.
   ASSERT_TRUE(FRenderer.BeginSelectionPass());
@@ -197,7 +211,7 @@ TEST_F(OpenGLRendererTest, ACanvasGetsTheFinishedPicturePainted) {
   ASSERT_EQ(canvas.Paints, 1);
   EXPECT_EQ(canvas.Painted.Width(), 8);
   EXPECT_EQ(canvas.Painted.PixelColor(2, 0), kRed);
-  EXPECT_EQ(canvas.Painted.PixelColor(2, 5), kGreen);
+  EXPECT_TRUE(IsBackgroundShade(canvas.Painted.PixelColor(2, 5), kGreen));
 }
 
 TEST_F(OpenGLRendererTest, SizesWithoutPixelsDrawNothingAndSizesBeyondTheDriverRaise) {

@@ -16,6 +16,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -81,6 +83,29 @@ public:
 private:
   TCanvas& FCanvas;
 };
+
+// A canvas over an image in memory whose pixels can be read back: what text
+// bitmaps are rasterised on. The user interface registers the maker of such
+// canvases (visualization/core/qt), so that code without a GUI library can
+// rasterise texts through it.
+class TImageCanvas : public TCanvas {
+public:
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
+  // The colour of a pixel as 0x00BBGGRR; -1 outside the image.
+  virtual TColor PixelColor(int X, int Y) const = 0;
+  // Every pixel as 0x00BBGGRR, row by row from the top; ADest holds Width × Height entries.
+  virtual void ReadPixels(std::span<TColor> ADest) const = 0;
+};
+
+// Makes an image canvas of the size, filled with the colour.
+using TImageCanvasMaker = std::function<std::unique_ptr<TImageCanvas>(int AWidth, int AHeight, TColor AFillColor)>;
+// Installs the maker (an empty one removes it) and answers the one it replaces.
+TImageCanvasMaker SetImageCanvasMaker(TImageCanvasMaker AMaker);
+bool HasImageCanvasMaker();
+// A new image canvas from the installed maker; raises Exception
+// "No image canvas is available to draw texts on" when there is none.
+std::unique_ptr<TImageCanvas> CreateImageCanvas(int AWidth, int AHeight, TColor AFillColor);
 
 // Rounds to the nearest integer, halves to the even one, as all pixel layout does.
 // Values that are not finite or lie outside the int range give 0 or the nearest

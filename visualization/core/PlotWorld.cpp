@@ -196,6 +196,18 @@ void Apply(const std::optional<double>& AValue, double& ATarget) {
 
 }  // namespace plot_world
 
+TViewMatrix MultiplyViewMatrices(const TViewMatrix& A, const TViewMatrix& B) { return plot_world::Multiply(A, B); }
+
+bool InvertViewMatrix(const TViewMatrix& A, TViewMatrix& AInverse) { return plot_world::Invert(A, AInverse); }
+
+void TPlotWorld::PerspectiveMatrices(double Aspect, TViewMatrix& AProjection, TViewMatrix& AModelView) const {
+  double fovX = 0, fovY = 0, clipNear = 0, clipFar = 0;
+  FOV(Aspect, fovX, fovY);
+  GetClipPlanes(clipNear, clipFar);
+  AProjection = plot_world::Perspective(fovY / FZoomInfo->Factor(), Aspect, clipNear, clipFar);
+  AModelView = plot_world::LookAt(FCamPosition, LookAtPoint(Aspect), GetVUV());
+}
+
 // --- TZoomInfo ------------------------------------------------------------------------------
 
 void TZoomInfo::Assign(const TZoomInfo& Source) {

@@ -11,6 +11,7 @@
 // Z-top world maps it onto the Z-up model. All angles are radians.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -76,6 +77,13 @@ public:
   TZoomInfo* ZoomInfo(int AIndex) const { return Items(AIndex); }
 };
 
+// A 4 × 4 matrix in OpenGL's column-major order.
+using TViewMatrix = std::array<double, 16>;
+// A × B.
+TViewMatrix MultiplyViewMatrices(const TViewMatrix& A, const TViewMatrix& B);
+// The inverse; false (and AInverse unchanged) for a singular or non-finite matrix.
+bool InvertViewMatrix(const TViewMatrix& A, TViewMatrix& AInverse);
+
 class TPlotWorld : public TOwnedObject {
 public:
   // The upper bound of every zoom; the keys and the wheel also keep 1 as the lower one.
@@ -129,6 +137,10 @@ public:
   // Index 0 the key light, 1 the second light's position, 2 the spot direction;
   // Exception "only 3 Lights" for another index.
   virtual void GetLightPosition(std::int32_t Index, float& LX, float& LY, float& LZ) const = 0;
+  // The projection and the camera a perspective frame of this world is drawn
+  // with: gluPerspective (vertical field of view / zoom factor, Aspect, clip
+  // planes) and gluLookAt (eye, look-at point, view-up vector).
+  void PerspectiveMatrices(double Aspect, TViewMatrix& AProjection, TViewMatrix& AModelView) const;
   // The pixel of a world point, from the top left of the drawing.
   virtual TQvxPointRec ProjectOnClientRect(const TQvxPointRec& APosition) const = 0;
   virtual TRRect GetNonInsetViewRect(double Aspect) const;

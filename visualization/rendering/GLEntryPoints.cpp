@@ -41,6 +41,12 @@ bool TGLEntryPoints::HasFramebuffers() const {
          CheckFramebufferStatus && GenRenderbuffers && DeleteRenderbuffers && BindRenderbuffer && RenderbufferStorage;
 }
 
+bool TGLEntryPoints::HasShaders() const {
+  return CreateShader && ShaderSource && CompileShader && GetShaderiv && GetShaderInfoLog && DeleteShader &&
+         CreateProgram && AttachShader && LinkProgram && GetProgramiv && GetProgramInfoLog && DeleteProgram &&
+         UseProgram;
+}
+
 const TGLEntryPoints& GLEntryPoints() { return gl_entry_points::Table(); }
 
 void LoadGLEntryPoints(const IGLContextHost& AHost) {
@@ -57,7 +63,7 @@ void LoadGLEntryPoints(const IGLContextHost& AHost) {
     const auto atLeast = [major, minor](std::int32_t AMajor, std::int32_t AMinor) {
       return major > AMajor || (major == AMajor && minor >= AMinor);
     };
-    const bool gl15 = atLeast(1, 5), gl30 = atLeast(3, 0);
+    const bool gl15 = atLeast(1, 5), gl20 = atLeast(2, 0), gl30 = atLeast(3, 0);
     const bool arbVbo = facts.HasExtension("GL_ARB_vertex_buffer_object");
     const bool arbFbo = gl30 || facts.HasExtension("GL_ARB_framebuffer_object");
     const bool extFbo = facts.HasExtension("GL_EXT_framebuffer_object");
@@ -84,6 +90,19 @@ void LoadGLEntryPoints(const IGLContextHost& AHost) {
     Resolve(AHost, t.RenderbufferStorageMultisample,
             {{"glRenderbufferStorageMultisample", arbFbo}, {"glRenderbufferStorageMultisampleEXT", extMultisample}});
     Resolve(AHost, t.BlitFramebuffer, {{"glBlitFramebuffer", arbFbo}, {"glBlitFramebufferEXT", extBlit}});
+    Resolve(AHost, t.CreateShader, {{"glCreateShader", gl20}});
+    Resolve(AHost, t.ShaderSource, {{"glShaderSource", gl20}});
+    Resolve(AHost, t.CompileShader, {{"glCompileShader", gl20}});
+    Resolve(AHost, t.GetShaderiv, {{"glGetShaderiv", gl20}});
+    Resolve(AHost, t.GetShaderInfoLog, {{"glGetShaderInfoLog", gl20}});
+    Resolve(AHost, t.DeleteShader, {{"glDeleteShader", gl20}});
+    Resolve(AHost, t.CreateProgram, {{"glCreateProgram", gl20}});
+    Resolve(AHost, t.AttachShader, {{"glAttachShader", gl20}});
+    Resolve(AHost, t.LinkProgram, {{"glLinkProgram", gl20}});
+    Resolve(AHost, t.GetProgramiv, {{"glGetProgramiv", gl20}});
+    Resolve(AHost, t.GetProgramInfoLog, {{"glGetProgramInfoLog", gl20}});
+    Resolve(AHost, t.DeleteProgram, {{"glDeleteProgram", gl20}});
+    Resolve(AHost, t.UseProgram, {{"glUseProgram", gl20}});
     Resolve(AHost, t.RenderbufferStorageMultisampleCoverageNV,
             {{"glRenderbufferStorageMultisampleCoverageNV", nvCoverage}});
   });

@@ -37,8 +37,24 @@ struct TGLEntryPoints {
   // NV_framebuffer_multisample_coverage only.
   void (*RenderbufferStorageMultisampleCoverageNV)(GLenum, GLsizei, GLsizei, GLenum, GLsizei, GLsizei) = nullptr;
 
+  // Shader objects and programs (2.0).
+  GLuint (*CreateShader)(GLenum) = nullptr;
+  void (*ShaderSource)(GLuint, GLsizei, const char* const*, const GLint*) = nullptr;
+  void (*CompileShader)(GLuint) = nullptr;
+  void (*GetShaderiv)(GLuint, GLenum, GLint*) = nullptr;
+  void (*GetShaderInfoLog)(GLuint, GLsizei, GLsizei*, char*) = nullptr;
+  void (*DeleteShader)(GLuint) = nullptr;
+  GLuint (*CreateProgram)() = nullptr;
+  void (*AttachShader)(GLuint, GLuint) = nullptr;
+  void (*LinkProgram)(GLuint) = nullptr;
+  void (*GetProgramiv)(GLuint, GLenum, GLint*) = nullptr;
+  void (*GetProgramInfoLog)(GLuint, GLsizei, GLsizei*, char*) = nullptr;
+  void (*DeleteProgram)(GLuint) = nullptr;
+  void (*UseProgram)(GLuint) = nullptr;
+
   // All frame-buffer entries are there (multisampling and blits aside).
   bool HasFramebuffers() const;
+  bool HasShaders() const;
   bool HasBuffers() const { return BindBuffer && DeleteBuffers && GenBuffers && BufferData; }
 };
 

@@ -14,12 +14,16 @@
 // end, so that several renderers share the thread.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/Enum.h"
+#include "visualization/core/OpenGLSupport.h"
+#include "visualization/core/PlotWorld.h"
 #include "visualization/core/RenderOutput.h"
 #include "visualization/core/VisualizationItems.h"
 #include "visualization/rendering/Renderer.h"
@@ -27,9 +31,13 @@
 namespace qvx {
 
 class IGLContextHost;
+class IMesh;
+class IResults;
 class TEGLContext;
 class TFBORenderingHelper;
 class TOpenGLRuntimeSettings;
+class TMPMRendererWrapper;
+class TTextBitmapCache;
 
 // The renderer's kinds of output (not the report items' output types).
 #define QVX_OUTPUT_TYPE(X) X(otNone) X(otBitmap) X(otWinControl) X(otCanvas) X(otPixelBuffer) X(otFBO) X(otFBOWindowed)
@@ -48,6 +56,46 @@ void CheckGLError(const std::string& ACaller);
 void CheckGLErrorCode(std::uint32_t AError, const std::string& ACaller);
 // Reads and drops up to ten pending GL errors.
 void DrainGLErrors();
+
+// The conversion of world points into client pixels (from the top left of the
+// drawing) with the projection and camera of a frame, taken once and applied
+// to any number of points.
+class TClientProjection {
+public:
+  TClientProjection() = default;
+  // The matrix is projection × modelview; the viewport is 0, 0, AWidth, AHeight.
+  TClientProjection(const TViewMatrix& AProjectionModelView, std::int32_t AWidth, std::int32_t AHeight)
+      : FMatrix(AProjectionModelView), FWidth(AWidth), FHeight(AHeight), FValid(true) {}
+
+  // The pixel of a world point, each coordinate to the nearest integer (halves
+  // to even); false (and 0, 0) when the point has no finite projection.
+  bool WorldToClient(const TQvxPointRec& AWorldPoint, std::int32_t& X, std::int32_t& Y) const;
+  // The world point of window point (AWinX, AWinY) (y up from the bottom row) at window depth AWinZ; false when
+  // the matrix cannot be inverted.
+  bool Unproject(double AWinX, double AWinY, double AWinZ, TQvxPointRec& APoint) const;
+  bool Valid() const { return FValid; }
+
+private:
+  TViewMatrix FMatrix{};
+  std::int32_t FWidth = 0;
+  std::int32_t FHeight = 0;
+  bool FValid = false;
+};
+
+// One entry of the pick cache: a record hit at a pixel of the pick block, and
+// that pixel's distance |x − X| + |y − Y| from the pick point.
+class TSortPlotRec {
+public:
+  TSortPlotRec(TPlotRec* APlotRec, std::uint32_t ADepth, std::unique_ptr<TPlotRec> AOwned = nullptr)
+      : FOwned(std::move(AOwned)), FPlotRec(APlotRec), FDepth(ADepth) {}
+  TPlotRec* PlotRec() const { return FPlotRec; }
+  std::uint32_t Depth() const { return FDepth; }
+
+private:
+  std::unique_ptr<TPlotRec> FOwned;  // a record made by the pick itself (a material point)
+  TPlotRec* FPlotRec;
+  std::uint32_t FDepth;
+};
 
 class TOpenGLRenderer : public TRenderer {
 public:
@@ -69,6 +117,48 @@ public:
   void Disable() override;
   double GetSymbolDrawFactor() override;
 
+  // Frees the colour references and the pick cache when the records or items change.
+  void Prepare(TVisChangeModesSet VisChangeModesSet) override;
+  // The world point under a client pixel: on the first record there that
+  // gives one, else where the ray through the pixel meets the plot data's hit plane.
+  TQvxPointRec ClientToWorld(std::int32_t X, std::int32_t Y) override;
+  TQvxPointRec ClientToWorldNoHit(std::int32_t X, std::int32_t Y) override { return UnprojectClientPoint(X, Y); }
+  bool ClientToWorldFromPlotRec(std::int32_t X, std::int32_t Y, TPlotRec* PlotRec, TQvxPointRec& PointRec) override;
+  // Pixel (0, 0) when the point has no finite projection.
+  void WorldToClient(const TQvxPointRec& AWorldPoint, std::int32_t& X, std::int32_t& Y) override;
+  // The projection of the current camera, for converting many points.
+  TClientProjection ClientProjection() const;
+  // The world point of a client pixel at window depth 0.5; (0, 0, 1) when it cannot be unprojected.
+  TQvxPointRec UnprojectClientPoint(std::int32_t X, std::int32_t Y) const;
+  // From the camera towards the client pixel; (0, 0, 1) when it cannot be unprojected.
+  TQvxPointRec RayDirectionAt(std::int32_t X, std::int32_t Y) const;
+
+  // Slices and stacks of quadrics: 20 at the better quality, else the symbol
+  // draw factor × 100000 / records, held within 4 to 8.
+  virtual std::int32_t PrimitiveQuadricPrecision();
+  // False for the renderer of 2D views.
+  virtual bool Is3D() const { return true; }
+
+  // Material points: the library's renderer of the view (one set from outside
+  // is not owned; none without the library, and then everything else is
+  // drawn), its results and mesh (referred to, not owned), its parameters.
+  void SetMPMRenderer(TMPMRendererWrapper* AWrapper) override;
+  // Gives the results to the renderer it holds, or makes one for them (none when the library is missing).
+  void SetupMPMVisualization(IResults* AResults, IMesh* AMesh) override;
+  // The material point of a cluster's pick colour (hexadecimal 400000 + cluster
+  // index) under (X, Y): the only one of its cluster, or the one nearest the
+  // camera among those drawn within half the point size of the pixel; 0 for none.
+  std::uint64_t PickMaterialPoint(TColor AColor, std::int32_t X, std::int32_t Y);
+  TMPMRendererWrapper* MPMRenderer() const { return FMPMRenderer; }
+  void SetMPMParameters(std::int32_t AResultIndex, std::int32_t APlotKind, std::int32_t ATensorMode,
+                        const TColorMap& AColorMap, double ALegendMinimum, double ALegendMaximum,
+                        double AScaleFactor) override;
+
+  // Frames drawn so far; the pick cache belongs to one of them.
+  std::uint64_t FrameCount() const { return FFrameCount; }
+  // Selection passes drawn so far (picks answered from the cache draw none).
+  std::uint64_t SelectionPassCount() const { return FSelectionPassCount; }
+
   // Makes the output's context current (creating it when needed); nothing without an output.
   void ActivateContext();
   // The selection pass's target: the selection frame buffer in the output's
@@ -82,6 +172,8 @@ public:
   TColorPlotRecRefList& ColorPlotRecRefList() { return FColorPlotRecRefList; }
   TOpenGLRuntimeSettings& OpenGLRuntimeSettings() { return *FOpenGLRuntimeSettings; }
   TFBORenderingHelper& FBORenderingHelper() { return *FFBORenderingHelper; }
+  // The bitmaps of the texts its record renderers drew last.
+  TTextBitmapCache& TextBitmapCache() { return *FTextBitmapCache; }
   // The host of the current output's context; null before the first activation.
   IGLContextHost* ContextHost() const { return FHost; }
 
@@ -90,11 +182,22 @@ protected:
   // the picture handed to the output.
   void DrawRenderers() override;
   // The picture itself, with the target bound and the viewport set: cleared
-  // to the background colour, then the record renderers.
+  // to the background gradient, camera and lights set, then the record renderers.
   virtual void DrawFrame();
-  // Projection and camera of the frame and of the selection pass.
-  virtual void SetupProjection() {}
-  void PickPlotRecs(std::int32_t X, std::int32_t Y, std::int32_t PickSize, TPlotRecList& AList) override {}
+  // Perspective projection (on the projection matrix) and camera (on the
+  // modelview matrix, which is left current) from the plot world.
+  virtual void SetupProjection();
+  void PickPlotRecs(std::int32_t X, std::int32_t Y, std::int32_t PickSize, TPlotRecList& AList) override;
+  // The material-point clusters after each renderer list, in their pick colours when picking.
+  void DrawAfterRenderers(bool AForPicking) override;
+  std::unique_ptr<TPlotRecRendererFactoryAbs> CreateRendererFactory() override;
+  bool IsFirstSelectionPass() override { return FColorPlotRecRefList.IsEmpty(); }
+  // Clear colour and depth; the background gradient except when picking.
+  void ClearBuffers();
+  void DrawBackground();
+  // Viewport, projection, camera and lights; the plot world's screen vectors.
+  void SetupView();
+  void SetupLights();
   void ClearLayerSelection(TPlotRecLayer ALayer) override;
   void ClearItemSelection(TVisualizationItem* AVisualizationItem) override;
   void ClearLayerRenderers(TPlotRecLayer ALayer) override;
@@ -120,12 +223,26 @@ private:
   bool FEnabled = true;
   std::unique_ptr<TFBORenderingHelper> FFBORenderingHelper;
   std::unique_ptr<TOpenGLRuntimeSettings> FOpenGLRuntimeSettings;
+  std::unique_ptr<TTextBitmapCache> FTextBitmapCache;
+  TMPMRendererWrapper* FMPMRenderer = nullptr;  // FOwnedMPMRenderer or one set from outside
+  std::unique_ptr<TMPMRendererWrapper> FOwnedMPMRenderer;
+  IResults* FMPMResults = nullptr;  // not owned
+  IMesh* FMPMMesh = nullptr;        // not owned
   // The renderer's own context (pictures and canvases); a window brings its own.
   std::unique_ptr<TEGLContext> FContext;
   IGLContextHost* FHost = nullptr;
   // What the normal frame buffer was last built for.
   TAAModes FNormalAAMode = TAAModes::aaNone;
   bool FSelectionFailed = false;
+  // The pick cache: the hits of the last selection pass and what it was drawn for.
+  std::unique_ptr<std::vector<TSortPlotRec>> FPickCacheList;
+  std::int32_t FPickCacheX = 0;
+  std::int32_t FPickCacheY = 0;
+  std::int32_t FPickCacheSize = 0;
+  std::uint64_t FPickCacheFrame = 0;
+  std::uint64_t FFrameCount = 0;
+  std::uint64_t FSelectionPassCount = 0;
+  std::vector<std::uint8_t> FPickPixels;
 };
 
 }  // namespace qvx

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "core/SystemColors.h"
+#include "runtime/Exceptions.h"
 #include "visualization/core/ScreenMetrics.h"
 
 namespace qvx {
@@ -122,10 +124,39 @@ TQtImageCanvas::TQtImageCanvas(int AWidth, int AHeight, TColor AFillColor)
   SetFontPixelsPerInch(GetScreenMetrics().PixelsPerInch);
 }
 
+TQtImageCanvas::~TQtImageCanvas() = default;
+
+const QFont& TQtImageCanvas::Font() const {
+  if (!FFont || FMadeFontHeight != FFontHeight || FMadeFontStyle != FFontStyle) {
+    FFont = std::make_unique<QFont>(MakeFont(FFontHeight, FFontStyle));
+    FMetrics = std::make_unique<QFontMetrics>(*FFont);
+    FMadeFontHeight = FFontHeight;
+    FMadeFontStyle = FFontStyle;
+  }
+  return *FFont;
+}
+
+const QFontMetrics& TQtImageCanvas::Metrics() const {
+  Font();
+  return *FMetrics;
+}
+
 TColor TQtImageCanvas::PixelColor(int X, int Y) const {
   if (X < 0 || Y < 0 || X >= FImage.width() || Y >= FImage.height()) return -1;
   const QRgb rgb = FImage.pixel(X, Y);
   return static_cast<TColor>(qRed(rgb) | (qGreen(rgb) << 8) | (qBlue(rgb) << 16));
+}
+
+void TQtImageCanvas::ReadPixels(std::span<TColor> ADest) const {
+  const int width = FImage.width();
+  const std::size_t needed = static_cast<std::size_t>(width) * static_cast<std::size_t>(FImage.height());
+  if (ADest.size() < needed) throw Exception("ReadPixels: the destination holds too few pixels");
+  for (int y = 0; y < FImage.height(); ++y) {
+    const QRgb* row = reinterpret_cast<const QRgb*>(FImage.constScanLine(y));
+    TColor* dest = ADest.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    for (int x = 0; x < width; ++x)
+      dest[x] = static_cast<TColor>(qRed(row[x]) | (qGreen(row[x]) << 8) | (qBlue(row[x]) << 16));
+  }
 }
 
 bool TQtImageCanvas::SaveToPng(const std::string& AFileName) const {
@@ -187,8 +218,8 @@ void TQtImageCanvas::FillRect(const TRect& ARect) {
 
 void TQtImageCanvas::TextOut(int X, int Y, const std::string& AText) {
   if (AText.empty()) return;
-  const QFont font = MakeFont(FFontHeight, FFontStyle);
-  const QFontMetrics metrics(font);
+  const QFont& font = Font();
+  const QFontMetrics& metrics = Metrics();
   const QString text = QString::fromUtf8(AText.data(), static_cast<qsizetype>(AText.size()));
   TPainterScope painter(*this);
   painter->translate(X, Y);
@@ -201,11 +232,10 @@ void TQtImageCanvas::TextOut(int X, int Y, const std::string& AText) {
 }
 
 int TQtImageCanvas::TextWidth(const std::string& AText) {
-  const QFontMetrics metrics(MakeFont(FFontHeight, FFontStyle));
-  return metrics.horizontalAdvance(QString::fromUtf8(AText.data(), static_cast<qsizetype>(AText.size())));
+  return Metrics().horizontalAdvance(QString::fromUtf8(AText.data(), static_cast<qsizetype>(AText.size())));
 }
 
-int TQtImageCanvas::TextHeight(const std::string&) { return QFontMetrics(MakeFont(FFontHeight, FFontStyle)).height(); }
+int TQtImageCanvas::TextHeight(const std::string&) { return Metrics().height(); }
 
 void TQtImageCanvas::Draw(int X, int Y, const TRenderBitmap& ABitmap) {
   const QImage image = ToQImage(ABitmap);
@@ -220,5 +250,13 @@ void TQtImageCanvas::StretchDraw(const TRect& ARect, const TRenderBitmap& ABitma
   TPainterScope painter(*this);
   painter->drawImage(QRect(ARect.Left, ARect.Top, ARect.Right - ARect.Left, ARect.Bottom - ARect.Top), image);
 }
+
+void initializeVisCoreQt() {
+  SetImageCanvasMaker([](int AWidth, int AHeight, TColor AFillColor) -> std::unique_ptr<TImageCanvas> {
+    return std::make_unique<TQtImageCanvas>(AWidth, AHeight, AFillColor);
+  });
+}
+
+void finalizeVisCoreQt() { SetImageCanvasMaker({}); }
 
 }  // namespace qvx

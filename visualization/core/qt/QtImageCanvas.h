@@ -15,6 +15,10 @@
 
 #include <QImage>
 
+class QFont;
+class QFontMetrics;
+
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -22,19 +26,21 @@
 
 namespace qvx {
 
-class TQtImageCanvas : public TCanvas {
+class TQtImageCanvas : public TImageCanvas {
 public:
   // The face every font name maps to.
   static constexpr const char* kFontFamily = "DejaVu Sans";
 
   // An image of the size (a negative size counts as 0), filled with AFillColor.
   TQtImageCanvas(int AWidth, int AHeight, TColor AFillColor = 0xFFFFFF);
+  ~TQtImageCanvas() override;
 
   const QImage& Image() const { return FImage; }
-  int Width() const { return FImage.width(); }
-  int Height() const { return FImage.height(); }
+  int Width() const override { return FImage.width(); }
+  int Height() const override { return FImage.height(); }
   // The colour of a pixel as 0x00BBGGRR; -1 outside the image.
-  TColor PixelColor(int X, int Y) const;
+  TColor PixelColor(int X, int Y) const override;
+  void ReadPixels(std::span<TColor> ADest) const override;
   // Writes the image as PNG; false when it cannot be written.
   bool SaveToPng(const std::string& AFileName) const;
 
@@ -83,6 +89,10 @@ public:
 private:
   class TPainterScope;
 
+  // The font of the current height and style, and its metrics, made when either changes.
+  const QFont& Font() const;
+  const QFontMetrics& Metrics() const;
+
   QImage FImage;
   TColor FPenColor = 0;
   int FPenWidth = 1;
@@ -99,6 +109,15 @@ private:
   int FFontOrientation = 0;
   TPoint FPenPos;
   std::optional<TRect> FClipRect;
+  mutable std::unique_ptr<QFont> FFont;
+  mutable std::unique_ptr<QFontMetrics> FMetrics;
+  mutable int FMadeFontHeight = 0;
+  mutable TFontStyles FMadeFontStyle;
 };
+
+// Installs TQtImageCanvas as the maker of image canvases (CreateImageCanvas),
+// and removes it again.
+void initializeVisCoreQt();
+void finalizeVisCoreQt();
 
 }  // namespace qvx
