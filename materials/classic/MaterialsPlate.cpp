@@ -99,9 +99,7 @@ void TMatPlate2D::ConstructCreate(TQvxObjectManager* AObjectManager) {
   for (const TPlateParameterRow& row : kPlate2DParameters) addParameter(row.Kind, row.Index, row.Editable, row.Visible);
 }
 
-TIPElastoplasticMKTable* TMatPlate2D::MKTable() {
-  return propertyOf<TIPElastoplasticMKTable>(ppElastoplasticMKTable);
-}
+TIPElastoplasticMKTable* TMatPlate2D::MKTable() { return propertyOf<TIPElastoplasticMKTable>(ppElastoplasticMKTable); }
 
 void TMatPlate2D::InitializeMaterialProps() {
   inherited::InitializeMaterialProps();
