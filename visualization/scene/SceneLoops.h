@@ -17,7 +17,7 @@ namespace qvx::scene_loops {
 // Blocks per thread, so that uneven blocks even out.
 inline constexpr std::int32_t kBlocksPerThread = 4;
 // Below this many items a pass runs as one block.
-inline constexpr std::int32_t kMinItemsPerBlock = 4096;
+inline constexpr std::int32_t kMinItemsPerBlock = 256;
 
 // AFill(from, to, block) for the items from .. to - 1 of each block, then
 // AMerge(block) for every block in order.
