@@ -126,9 +126,13 @@ public:
     legend.SetMinMaxValues(AMin, AMax);
   }
   void Build() {
+    ClearPlot();
+    FScene->BuildScene();
+  }
+  // Empties every layer of the plot data, as the renderer does before a full build.
+  void ClearPlot() {
     for (std::size_t layer = 0; layer < EnumCount<TPlotRecLayer>(); ++layer)
       FPlotData.GetPlotElementList(static_cast<TPlotRecLayer>(layer)).Clear();
-    FScene->BuildScene();
   }
 
   TDataModel& Model() { return *FProject.GetDataModel(); }
