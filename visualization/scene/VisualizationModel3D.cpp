@@ -136,6 +136,48 @@ bool TVisualizationModel3D::IsOuterSide(TSoilElem* ASoilElem, TModelComponentTyp
   return !IsLinkedStructureShown(ASoilElem, ASideType);
 }
 
+std::uint16_t TVisualizationModel3D::OuterFaceSides(TSoilElem* ASoilElem) {
+  const TSoilElemList& list = DataModel()->SoilElementList();
+  if (!FOuterFaceSidesValid) {
+    FOuterFaceSides.assign(static_cast<std::size_t>(list.Count()), 0);
+    scene_loops::ForBlocksInOrder<int>(
+        list.Count(),
+        [&](std::int32_t AFrom, std::int32_t ATo, int&) {
+          for (std::int32_t i = AFrom; i < ATo; ++i) {
+            TSoilElem* element = list.Items(i);
+            if (!element) continue;
+            const TModelComponentSet supported = element->SupportedSideTypes();
+            std::uint16_t mask = 0;
+            for (int s = 0; s < 16; ++s) {
+              const auto side = static_cast<TModelComponentType>(s);
+              if (supported.Contains(side) && IsOuterSide(element, side, TSideRule::srFace))
+                mask = static_cast<std::uint16_t>(mask | (1u << s));
+            }
+            FOuterFaceSides[static_cast<std::size_t>(i)] = mask;
+          }
+        },
+        [](int) {});
+    FOuterFaceSidesValid = true;
+  }
+  const std::int32_t index = ASoilElem->GlobalID().AsOneBasedIndex() - 1;
+  if (index >= 0 && index < list.Count() && list.Items(index) == ASoilElem)
+    return FOuterFaceSides[static_cast<std::size_t>(index)];
+  // An element not at its number's place is tested as it comes.
+  std::uint16_t mask = 0;
+  for (int s = 0; s < 16; ++s) {
+    const auto side = static_cast<TModelComponentType>(s);
+    if (ASoilElem->SupportsSideType(side) && IsOuterSide(ASoilElem, side, TSideRule::srFace))
+      mask = static_cast<std::uint16_t>(mask | (1u << s));
+  }
+  return mask;
+}
+
+bool TVisualizationModel3D::IsOuterFaceSide(TSoilElem* ASoilElem, TModelComponentType ASideType) {
+  const auto s = static_cast<int>(Ord(ASideType));
+  if (s >= 16) return IsOuterSide(ASoilElem, ASideType, TSideRule::srFace);
+  return (OuterFaceSides(ASoilElem) >> s) & 1u;
+}
+
 T3DElemSide* TVisualizationModel3D::AddDummyElementSide(TSoilElem* ASoilElem, TModelComponentType ASideType) {
   FDummyElementSides.push_back(T3DElemSide::CreateDummySoilSide(ASoilElem, ASideType));
   return FDummyElementSides.back().get();
@@ -177,6 +219,11 @@ void TVisualizationModel3D::CreatePlotRecords() {
 }
 
 void TVisualizationModel3D::BuildScene() {
+  struct TBuildScope {
+    bool& Flag;
+    explicit TBuildScope(bool& AFlag) : Flag(AFlag) { Flag = true; }
+    ~TBuildScope() { Flag = false; }
+  } scope(FInBuild);
   TDisplayManager& display = *DisplayManager();
   TDataModel& model = *DataModel();
   PrepareResultData();
@@ -191,6 +238,7 @@ void TVisualizationModel3D::BuildScene() {
   legend.SetIsGradient(plotType == TPlotType::ptGradient || plotType == TPlotType::ptGradientWithLines || plotType == TPlotType::ptSingleIsoArea);
   if (Project()->GetIs3D() && PlotOutputSettings()) PlotOutputSettings()->SetIsCrossSecDisplayed(true);
   FDummyElementSides.clear();
+  InvalidateOuterFaceSides();
   CreatePlotRecords();
   PlotData()->AddStressPointCollection(TPlotRecLayer::layerGeo);
   PlotData()->AddNodeCollection(TPlotRecLayer::layerGeo, false);
@@ -256,6 +304,7 @@ std::vector<TVisualizationModel3D::TOuterSide> TVisualizationModel3D::CollectOut
     elements.assign(list.begin(), list.end());
   }
   const TSideRule rule = APass == TPass::psGradients ? TSideRule::srGradient : TSideRule::srFace;
+  if (rule == TSideRule::srFace && !elements.empty()) OuterFaceSides(elements.front());
   std::vector<TOuterSide> result;
   scene_loops::ForBlocksInOrder<std::vector<TOuterSide>>(
       static_cast<std::int32_t>(elements.size()),
@@ -266,6 +315,12 @@ std::vector<TVisualizationModel3D::TOuterSide> TVisualizationModel3D::CollectOut
           if (APass != TPass::psSoilFaces &&
               (!element->IsActive() || (element->IsMPM() && (APass == TPass::psGradients || !meshQuality))))
             continue;
+          if (rule == TSideRule::srFace) {
+            const std::uint16_t mask = OuterFaceSides(element);
+            for (int s = 4; s <= 12; ++s)
+              if ((mask >> s) & 1u) ABlock.push_back({element, static_cast<TModelComponentType>(s)});
+            continue;
+          }
           const TModelComponentSet supported = element->SupportedSideTypes();
           for (int s = 4; s <= 12; ++s) {
             const auto side = static_cast<TModelComponentType>(s);
@@ -489,12 +544,15 @@ void TVisualizationModel3D::DrawFilterShading() {
   saved.Assign(*states);
   try {
     ApplyIsoValueFilter();
+    InvalidateOuterFaceSides();
     DrawShadings();
   } catch (...) {
     states->Assign(saved);
+    InvalidateOuterFaceSides();
     throw;
   }
   states->Assign(saved);
+  InvalidateOuterFaceSides();
 }
 
 void TVisualizationModel3D::ApplyIsoValueFilter() {
@@ -547,7 +605,7 @@ void TVisualizationModel3D::DrawSelectedSoilElement(TSoilElem* ASoilElem, TPlotR
   for (int s = 4; s <= 12; ++s) {
     const auto side = static_cast<TModelComponentType>(s);
     if (supported.Contains(side) && IsOuterSide(ASoilElem, side, TSideRule::srFace))
-      DrawSelectedSoilElementSide(ASoilElem, side, ALayer, AColor);
+      DrawSelectedSoilElementSide(ASoilElem, side, ALayer, AColor);  // the selection's records, not the build's
   }
 }
 

@@ -138,6 +138,12 @@ private:
   // What a drawing pass goes over: elements in the order drawn.
   enum class TPass : std::uint8_t { psSoilFaces, psShadings, psGradients };
   std::vector<TOuterSide> CollectOuterSides(TPass APass);
+  // The side types below 16 that are outer by the face rule, one bit each, of
+  // every element (by list position), found in one pass over all elements and
+  // kept until the visibility or the build changes.
+  std::uint16_t OuterFaceSides(TSoilElem* ASoilElem);
+  void InvalidateOuterFaceSides() { FOuterFaceSidesValid = false; }
+  bool IsOuterFaceSide(TSoilElem* ASoilElem, TModelComponentType ASideType);
   bool IsSolid(const TSoilElem* ANeighbour) const;
   bool IsVisible(const TSoilElem* ASoilElem) const;
   TDisplayManagerModel& ModelDisplayManager() const;
@@ -168,7 +174,14 @@ private:
   bool FillFace(TContourTriangle& AContourer, TSoilElem* ASoilElem, const TShapeData& AShape, std::int32_t AFace);
   // Every face of the side has a value at each corner.
   bool SideHasValues(TSoilElem* ASoilElem, const TShapeData& AShape);
-  void CollectNodeStressPoints(std::vector<TSoilStressPointData>& AList, std::vector<bool>& AHandled,
+  // The elements met while collecting the stress points around one node (by list position).
+  struct TStressPointWalk {
+    std::vector<bool> Handled;            // by node number
+    std::vector<std::uint32_t> Visited;  // the node's round when the element was met
+    std::uint32_t Round = 0;
+    std::vector<TSoilElem*> Work;
+  };
+  void CollectNodeStressPoints(std::vector<TSoilStressPointData>& AList, TStressPointWalk& AWalk,
                                TSoilElem* ASoilElem);
 
   // The ranges of the legend (own loops; the calculator's for new-kernel models).
@@ -195,6 +208,10 @@ private:
   // The node of a pick while its element is looked for.
   TNode FHitNode;
   std::vector<std::unique_ptr<T3DElemSide>> FDummyElementSides;
+  std::vector<std::uint16_t> FOuterFaceSides;
+  bool FOuterFaceSidesValid = false;
+  // A build runs: the sides found stay valid through it.
+  bool FInBuild = false;
   TOpenViewsFunction FOpenViews;
   TSelectedStressPointsFunction FSelectedStressPoints;
 };

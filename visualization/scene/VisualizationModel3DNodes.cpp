@@ -20,6 +20,8 @@
 namespace qvx {
 
 void TVisualizationModel3D::BuildNodeList() {
+  // Outside a build the view may have changed since the sides were found.
+  if (!FInBuild) InvalidateOuterFaceSides();
   FNodeDataDictionary.reset();
   FNodeDataDictionary = std::make_unique<TNodeDataDictionary>();
   TDataModel& model = *DataModel();
@@ -38,19 +40,28 @@ void TVisualizationModel3D::BuildNodeList() {
     TModelComponentType Side;
   };
   std::vector<TSideOfNode> sides;
+  if (!elements.empty()) OuterFaceSides(elements.front());
   scene_loops::ForBlocksInOrder<std::vector<TSideOfNode>>(
       static_cast<std::int32_t>(elements.size()),
       [&](std::int32_t AFrom, std::int32_t ATo, std::vector<TSideOfNode>& ABlock) {
         for (std::int32_t i = AFrom; i < ATo; ++i) {
           TSoilElem* element = elements[static_cast<std::size_t>(i)];
           if (!IsVisible(element)) continue;
+          const std::uint16_t mask = OuterFaceSides(element);
+          for (int s = 0; s < 16; ++s) {
+            const auto side = static_cast<TModelComponentType>(s);
+            if (!((mask >> s) & 1u)) continue;
+            const TShapeData* shape = element->GetSideShapeData(side);
+            if (shape && shape->NrNodeIndices() >= 3) ABlock.push_back({element, side});
+          }
+          // Side kinds beyond the mask (none of the soil element kinds has one) are tested as they come.
           const TModelComponentSet supported = element->SupportedSideTypes();
-          for (std::size_t s = 0; s < EnumCount<TModelComponentType>(); ++s) {
+          for (std::size_t s = 16; s < EnumCount<TModelComponentType>(); ++s) {
             const auto side = static_cast<TModelComponentType>(s);
             if (!supported.Contains(side)) continue;
             const TShapeData* shape = element->GetSideShapeData(side);
-            if (!shape || shape->NrNodeIndices() < 3) continue;
-            if (IsOuterSide(element, side, TSideRule::srFace)) ABlock.push_back({element, side});
+            if (shape && shape->NrNodeIndices() >= 3 && IsOuterSide(element, side, TSideRule::srFace))
+              ABlock.push_back({element, side});
           }
         }
       },
@@ -86,19 +97,34 @@ void TVisualizationModel3D::DrawOuterSurfaceNodes() {
   }
 }
 
-void TVisualizationModel3D::CollectNodeStressPoints(std::vector<TSoilStressPointData>& AList,
-                                                    std::vector<bool>& AHandled, TSoilElem* ASoilElem) {
+void TVisualizationModel3D::CollectNodeStressPoints(std::vector<TSoilStressPointData>& AList, TStressPointWalk& AWalk,
+                                                    TSoilElem* ASoilElem) {
   const TShapeData* shape = ASoilElem->ShapeData();
   if (!shape) return;
+  const TSoilElemList& list = DataModel()->SoilElementList();
+  // Whether the element was met before around this node (and marks it met).
+  auto met = [&](TSoilElem* AElement) {
+    const std::int32_t index = AElement->GlobalID().AsOneBasedIndex() - 1;
+    if (index >= 0 && index < list.Count() && list.Items(index) == AElement) {
+      std::uint32_t& stamp = AWalk.Visited[static_cast<std::size_t>(index)];
+      if (stamp == AWalk.Round) return true;
+      stamp = AWalk.Round;
+      return false;
+    }
+    return std::find(AWalk.Work.begin(), AWalk.Work.end(), AElement) != AWalk.Work.end();
+  };
   for (int k = 0; k < shape->NrNodeIndices(); ++k) {
     const TNode node = ASoilElem->Node(shape->GetNodeIndices(k));
     if (!node) continue;
     const auto slot = static_cast<std::size_t>(node.ID());
-    if (slot >= AHandled.size() || AHandled[slot]) continue;
+    if (slot >= AWalk.Handled.size() || AWalk.Handled[slot]) continue;
     // The elements around the node, found over neighbours that share it.
-    std::vector<TSoilElem*> work{ASoilElem};
-    for (std::size_t w = 0; w < work.size(); ++w) {
-      TSoilElem* element = work[w];
+    ++AWalk.Round;
+    AWalk.Work.clear();
+    met(ASoilElem);
+    AWalk.Work.push_back(ASoilElem);
+    for (std::size_t w = 0; w < AWalk.Work.size(); ++w) {
+      TSoilElem* element = AWalk.Work[w];
       if (element->IsMPM()) continue;
       TStressPoint* point = element->GetStressPointForNode(node);
       if (!point) continue;
@@ -108,24 +134,27 @@ void TVisualizationModel3D::CollectNodeStressPoints(std::vector<TSoilStressPoint
         const auto side = static_cast<TModelComponentType>(s);
         if (!supported.Contains(side)) continue;
         TSoilElem* neighbour = element->GetAdjacentElement(side);
-        if (neighbour && !neighbour->IsMPM() && std::find(work.begin(), work.end(), neighbour) == work.end())
-          work.push_back(neighbour);
+        if (neighbour && !neighbour->IsMPM() && !met(neighbour)) AWalk.Work.push_back(neighbour);
       }
     }
-    AHandled[slot] = true;
+    AWalk.Handled[slot] = true;
   }
 }
 
 std::vector<TSoilStressPointData> TVisualizationModel3D::CollectOuterStressPoints() {
+  if (!FInBuild) InvalidateOuterFaceSides();
   std::vector<TSoilStressPointData> result;
   TDataModel& model = *DataModel();
   // Only the nodes of the outer surface are looked at, each once.
-  std::vector<bool> handled;
+  TStressPointWalk walk;
+  walk.Visited.assign(static_cast<std::size_t>(model.SoilElementList().Count()), 0);
   if (FNodeDataDictionary && !FNodeDataDictionary->empty()) {
-    handled.assign(static_cast<std::size_t>(FNodeDataDictionary->rbegin()->first) + 1, true);
+    walk.Handled.assign(static_cast<std::size_t>(FNodeDataDictionary->rbegin()->first) + 1, true);
     for (const auto& entry : *FNodeDataDictionary)
-      if (entry.first >= 0) handled[static_cast<std::size_t>(entry.first)] = false;
+      if (entry.first >= 0) walk.Handled[static_cast<std::size_t>(entry.first)] = false;
   }
+  // Not exploded, the stress points' rule is the face rule; exploded, sides between clusters do not count.
+  const bool exploded = DisplayManager()->DoExplode();
   for (TCluster* cluster : model.Clusters()) {
     if (!cluster->IsActive()) continue;
     const TSoilElemList& elements = cluster->SoilElemList();
@@ -136,8 +165,9 @@ std::vector<TSoilStressPointData> TVisualizationModel3D::CollectOuterStressPoint
       for (int s = 4; s <= 12; ++s) {
         const auto side = static_cast<TModelComponentType>(s);
         if (!supported.Contains(side)) continue;
-        if (!IsSolid(element->GetAdjacentElement(side)) && !IsLinkedStructureShown(element, side))
-          CollectNodeStressPoints(result, handled, element);
+        const bool outer = exploded ? !IsSolid(element->GetAdjacentElement(side)) && !IsLinkedStructureShown(element, side)
+                                    : IsOuterFaceSide(element, side);
+        if (outer) CollectNodeStressPoints(result, walk, element);
       }
     }
   }
