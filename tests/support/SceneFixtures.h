@@ -18,6 +18,7 @@
 #include "model/datamodel/EntityRegistry.h"
 #include "model/datamodel/EntityStates.h"
 #include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/StressPoints.h"
 #include "tests/support/CanonicalGeometry.h"
 #include "tests/support/EntityFixtures.h"
 #include "tests/support/FakeResultData.h"
@@ -68,6 +69,11 @@ inline void UseDisplacementField(TFakeResultData& AData, double AStep = 1) {
       default:
         return u.Length();
     }
+  };
+  AData.StressPointVector = [AStep](TContourType, const TStressPoint* APoint) {
+    const TQvxPointRec c = APoint->Coord();
+    const auto u = canonical::Displacement({c.X, c.Y, c.Z}, AStep);
+    return TQvxPointRec{u.X, u.Y, u.Z};
   };
   AData.StructureNodeValue = [AStep](TContourType, const TStructure*, const TNode& ANode) {
     return DisplacementAt(ANode, AStep).Length();
