@@ -184,7 +184,19 @@ T3DElemSide* TVisualizationModel3D::AddDummyElementSide(TSoilElem* ASoilElem, TM
 }
 
 TQvxPointRec TVisualizationModel3D::Position(TSoilElem* ASoilElem, std::int32_t ALocalNode) {
-  return GetSoilNodePosition(ASoilElem, ASoilElem->Node(ALocalNode), DisplayManager()->IsConnectivityPlot());
+  if (ALocalNode < 0 || ALocalNode >= kMaxMemoNodes)
+    return GetSoilNodePosition(ASoilElem, ASoilElem->Node(ALocalNode), DisplayManager()->IsConnectivityPlot());
+  if (ASoilElem != FPositionElem) {
+    FPositionElem = ASoilElem;
+    FPositionKnown = 0;
+  }
+  const std::uint32_t bit = 1u << ALocalNode;
+  if (!(FPositionKnown & bit)) {
+    FPositions[static_cast<std::size_t>(ALocalNode)] =
+        GetSoilNodePosition(ASoilElem, ASoilElem->Node(ALocalNode), DisplayManager()->IsConnectivityPlot());
+    FPositionKnown |= bit;
+  }
+  return FPositions[static_cast<std::size_t>(ALocalNode)];
 }
 
 TColor TVisualizationModel3D::MaterialColor(const TSoilElem* ASoilElem) const {
@@ -239,6 +251,7 @@ void TVisualizationModel3D::BuildScene() {
   if (Project()->GetIs3D() && PlotOutputSettings()) PlotOutputSettings()->SetIsCrossSecDisplayed(true);
   FDummyElementSides.clear();
   InvalidateOuterFaceSides();
+  FPositionElem = nullptr;
   CreatePlotRecords();
   PlotData()->AddStressPointCollection(TPlotRecLayer::layerGeo);
   PlotData()->AddNodeCollection(TPlotRecLayer::layerGeo, false);
@@ -613,6 +626,7 @@ void TVisualizationModel3D::DrawSelectedSoilElementSide(TSoilElem* ASoilElem, TM
                                                         TPlotRecLayer ALayer, TColor AColor) {
   const TShapeData* shape = ASoilElem->GetSideShapeData(ASideType);
   if (!shape || !DisplayManager()->FlagManager().IsGeometryFlagSet(geometry_flags::kMaterials)) return;
+  FPositionElem = nullptr;  // outside a build the view may have moved the nodes
   for (int f = 0; f < shape->NrFaces(); ++f)
     PlotData()->AddSelectedTriangle(Position(ASoilElem, shape->GetFaceNode(f, 0)),
                                     Position(ASoilElem, shape->GetFaceNode(f, 1)),

@@ -13,6 +13,7 @@
 // those of a sequential pass.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -174,15 +175,9 @@ private:
   bool FillFace(TContourTriangle& AContourer, TSoilElem* ASoilElem, const TShapeData& AShape, std::int32_t AFace);
   // Every face of the side has a value at each corner.
   bool SideHasValues(TSoilElem* ASoilElem, const TShapeData& AShape);
-  // The elements met while collecting the stress points around one node (by list position).
-  struct TStressPointWalk {
-    std::vector<bool> Handled;            // by node number
-    std::vector<std::uint32_t> Visited;  // the node's round when the element was met
-    std::uint32_t Round = 0;
-    std::vector<TSoilElem*> Work;
-  };
-  void CollectNodeStressPoints(std::vector<TSoilStressPointData>& AList, TStressPointWalk& AWalk,
-                               TSoilElem* ASoilElem);
+  // Appends the stress points of the visible, active elements around the node,
+  // found from ASoilElem over neighbours that share the node.
+  void CollectNodeStressPoints(std::vector<TSoilStressPointData>& AList, TSoilElem* ASoilElem, const TNode& ANode);
 
   // The ranges of the legend (own loops; the calculator's for new-kernel models).
   void CalcMinMaxSoil();
@@ -212,6 +207,12 @@ private:
   bool FOuterFaceSidesValid = false;
   // A build runs: the sides found stay valid through it.
   bool FInBuild = false;
+  // The drawn positions of the nodes of the element drawn last (a side's faces,
+  // outline and edges share them); forgotten at each build and selection.
+  static constexpr std::int32_t kMaxMemoNodes = 32;
+  TSoilElem* FPositionElem = nullptr;
+  std::uint32_t FPositionKnown = 0;
+  std::array<TQvxPointRec, kMaxMemoNodes> FPositions{};
   TOpenViewsFunction FOpenViews;
   TSelectedStressPointsFunction FSelectedStressPoints;
 };

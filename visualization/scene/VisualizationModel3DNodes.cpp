@@ -1,6 +1,7 @@
 // The nodes and stress points of the outer surface of the 3D model view, and
 // the curve-point labels of an exploded view.
 #include <algorithm>
+#include <limits>
 #include <unordered_set>
 
 #include "model/ShapeData.h"
@@ -97,47 +98,62 @@ void TVisualizationModel3D::DrawOuterSurfaceNodes() {
   }
 }
 
-void TVisualizationModel3D::CollectNodeStressPoints(std::vector<TSoilStressPointData>& AList, TStressPointWalk& AWalk,
-                                                    TSoilElem* ASoilElem) {
-  const TShapeData* shape = ASoilElem->ShapeData();
-  if (!shape) return;
+namespace visualization_model_3d_nodes {
+
+// The elements met around one node: a round number per element (by list
+// position), one per thread and kept between walks, so that a walk costs only
+// the elements it meets.
+struct TWalk {
+  std::vector<std::uint32_t> Met;
+  std::uint32_t Round = 0;
+  std::vector<TSoilElem*> Work;
+};
+
+TWalk& ThreadWalk(std::size_t AElementCount) {
+  thread_local TWalk walk;
+  if (walk.Met.size() != AElementCount || walk.Round == std::numeric_limits<std::uint32_t>::max()) {
+    walk.Met.assign(AElementCount, 0);
+    walk.Round = 0;
+  }
+  return walk;
+}
+
+}  // namespace visualization_model_3d_nodes
+
+namespace vm3n = visualization_model_3d_nodes;
+
+void TVisualizationModel3D::CollectNodeStressPoints(std::vector<TSoilStressPointData>& AList, TSoilElem* ASoilElem,
+                                                    const TNode& ANode) {
   const TSoilElemList& list = DataModel()->SoilElementList();
+  vm3n::TWalk& walk = vm3n::ThreadWalk(static_cast<std::size_t>(list.Count()));
+  ++walk.Round;
+  walk.Work.clear();
   // Whether the element was met before around this node (and marks it met).
   auto met = [&](TSoilElem* AElement) {
     const std::int32_t index = AElement->GlobalID().AsOneBasedIndex() - 1;
     if (index >= 0 && index < list.Count() && list.Items(index) == AElement) {
-      std::uint32_t& stamp = AWalk.Visited[static_cast<std::size_t>(index)];
-      if (stamp == AWalk.Round) return true;
-      stamp = AWalk.Round;
+      std::uint32_t& round = walk.Met[static_cast<std::size_t>(index)];
+      if (round == walk.Round) return true;
+      round = walk.Round;
       return false;
     }
-    return std::find(AWalk.Work.begin(), AWalk.Work.end(), AElement) != AWalk.Work.end();
+    return std::find(walk.Work.begin(), walk.Work.end(), AElement) != walk.Work.end();
   };
-  for (int k = 0; k < shape->NrNodeIndices(); ++k) {
-    const TNode node = ASoilElem->Node(shape->GetNodeIndices(k));
-    if (!node) continue;
-    const auto slot = static_cast<std::size_t>(node.ID());
-    if (slot >= AWalk.Handled.size() || AWalk.Handled[slot]) continue;
-    // The elements around the node, found over neighbours that share it.
-    ++AWalk.Round;
-    AWalk.Work.clear();
-    met(ASoilElem);
-    AWalk.Work.push_back(ASoilElem);
-    for (std::size_t w = 0; w < AWalk.Work.size(); ++w) {
-      TSoilElem* element = AWalk.Work[w];
-      if (element->IsMPM()) continue;
-      TStressPoint* point = element->GetStressPointForNode(node);
-      if (!point) continue;
-      if (IsVisible(element) && element->IsActive()) AList.push_back({element, point});
-      const TModelComponentSet supported = element->SupportedSideTypes();
-      for (int s = 4; s <= 12; ++s) {
-        const auto side = static_cast<TModelComponentType>(s);
-        if (!supported.Contains(side)) continue;
-        TSoilElem* neighbour = element->GetAdjacentElement(side);
-        if (neighbour && !neighbour->IsMPM() && !met(neighbour)) AWalk.Work.push_back(neighbour);
-      }
+  met(ASoilElem);
+  walk.Work.push_back(ASoilElem);
+  for (std::size_t w = 0; w < walk.Work.size(); ++w) {
+    TSoilElem* element = walk.Work[w];
+    if (element->IsMPM()) continue;
+    TStressPoint* point = element->GetStressPointForNode(ANode);
+    if (!point) continue;
+    if (IsVisible(element) && element->IsActive()) AList.push_back({element, point});
+    const TModelComponentSet supported = element->SupportedSideTypes();
+    for (int s = 4; s <= 12; ++s) {
+      const auto side = static_cast<TModelComponentType>(s);
+      if (!supported.Contains(side)) continue;
+      TSoilElem* neighbour = element->GetAdjacentElement(side);
+      if (neighbour && !neighbour->IsMPM() && !met(neighbour)) walk.Work.push_back(neighbour);
     }
-    AWalk.Handled[slot] = true;
   }
 }
 
@@ -145,14 +161,31 @@ std::vector<TSoilStressPointData> TVisualizationModel3D::CollectOuterStressPoint
   if (!FInBuild) InvalidateOuterFaceSides();
   std::vector<TSoilStressPointData> result;
   TDataModel& model = *DataModel();
-  // Only the nodes of the outer surface are looked at, each once.
-  TStressPointWalk walk;
-  walk.Visited.assign(static_cast<std::size_t>(model.SoilElementList().Count()), 0);
+  // Only the nodes of the outer surface are looked at, each once, from the
+  // first element that meets it; the walks around the nodes then run in blocks.
+  std::vector<bool> handled;
   if (FNodeDataDictionary && !FNodeDataDictionary->empty()) {
-    walk.Handled.assign(static_cast<std::size_t>(FNodeDataDictionary->rbegin()->first) + 1, true);
+    handled.assign(static_cast<std::size_t>(FNodeDataDictionary->rbegin()->first) + 1, true);
     for (const auto& entry : *FNodeDataDictionary)
-      if (entry.first >= 0) walk.Handled[static_cast<std::size_t>(entry.first)] = false;
+      if (entry.first >= 0) handled[static_cast<std::size_t>(entry.first)] = false;
   }
+  struct TSeed {
+    TSoilElem* SoilElem;
+    TNode Node;
+  };
+  std::vector<TSeed> seeds;
+  auto seed = [&](TSoilElem* AElement) {
+    const TShapeData* shape = AElement->ShapeData();
+    if (!shape) return;
+    for (int k = 0; k < shape->NrNodeIndices(); ++k) {
+      const TNode node = AElement->Node(shape->GetNodeIndices(k));
+      if (!node) continue;
+      const auto slot = static_cast<std::size_t>(node.ID());
+      if (slot >= handled.size() || handled[slot]) continue;
+      handled[slot] = true;
+      seeds.push_back({AElement, node});
+    }
+  };
   // Not exploded, the stress points' rule is the face rule; exploded, sides between clusters do not count.
   const bool exploded = DisplayManager()->DoExplode();
   for (TCluster* cluster : model.Clusters()) {
@@ -167,10 +200,18 @@ std::vector<TSoilStressPointData> TVisualizationModel3D::CollectOuterStressPoint
         if (!supported.Contains(side)) continue;
         const bool outer = exploded ? !IsSolid(element->GetAdjacentElement(side)) && !IsLinkedStructureShown(element, side)
                                     : IsOuterFaceSide(element, side);
-        if (outer) CollectNodeStressPoints(result, walk, element);
+        if (outer) seed(element);
       }
     }
   }
+  scene_loops::ForBlocksInOrder<std::vector<TSoilStressPointData>>(
+      static_cast<std::int32_t>(seeds.size()),
+      [&](std::int32_t AFrom, std::int32_t ATo, std::vector<TSoilStressPointData>& ABlock) {
+        for (std::int32_t i = AFrom; i < ATo; ++i)
+          CollectNodeStressPoints(ABlock, seeds[static_cast<std::size_t>(i)].SoilElem,
+                                  seeds[static_cast<std::size_t>(i)].Node);
+      },
+      [&](std::vector<TSoilStressPointData>& ABlock) { result.insert(result.end(), ABlock.begin(), ABlock.end()); });
   if (FSelectedStressPoints)
     for (TStressPoint* point : FSelectedStressPoints()) {
       if (!point) continue;
