@@ -67,6 +67,10 @@ void TVisualizationModel3D::BuildNodeList() {
         }
       },
       [&](std::vector<TSideOfNode>& ABlock) { sides.insert(sides.end(), ABlock.begin(), ABlock.end()); });
+  // Gathered by node number, then handed to the dictionary in ascending order.
+  std::int32_t highest = 0;
+  for (const TNode node : model.Nodes()) highest = std::max(highest, node.ID());
+  std::vector<std::unique_ptr<TNodeData>> byNumber(static_cast<std::size_t>(highest) + 1);
   for (const TSideOfNode& outer : sides) {
     const TShapeData& shape = *outer.SoilElem->GetSideShapeData(outer.Side);
     auto position = [&](int ACorner) {
@@ -77,11 +81,15 @@ void TVisualizationModel3D::BuildNodeList() {
     for (int k = 0; k < shape.NrNodeIndices(); ++k) {
       const TNode node = outer.SoilElem->Node(shape.GetNodeIndices(k));
       if (!node) continue;
-      auto& data = (*FNodeDataDictionary)[node.ID()];
-      if (!data) data = std::make_unique<TNodeData>(node);
-      data->Add(outer.SoilElem, normal);
+      std::unique_ptr<TNodeData>* slot = nullptr;
+      if (node.ID() >= 0 && node.ID() <= highest) slot = &byNumber[static_cast<std::size_t>(node.ID())];
+      else slot = &(*FNodeDataDictionary)[node.ID()];
+      if (!*slot) *slot = std::make_unique<TNodeData>(node);
+      (*slot)->Add(outer.SoilElem, normal);
     }
   }
+  for (std::size_t id = 0; id < byNumber.size(); ++id)
+    if (byNumber[id]) FNodeDataDictionary->emplace(static_cast<std::int32_t>(id), std::move(byNumber[id]));
   for (auto& [id, data] : *FNodeDataDictionary) data->Normalize();
 }
 
