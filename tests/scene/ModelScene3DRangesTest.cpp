@@ -92,8 +92,8 @@ TEST(ModelScene3DRanges, NewKernelDeformedMeshWithAVectorOnlyStoreUsesTheNodeLen
     scene.Show(scene.Catalogue()->DeformedMesh(), ptNone);
     scene.Model().SetTessikMesh(AdoptVistarObject<IMesh>(TVistarMemoryMesh::Create()));
     TVistarMemoryResults* kernel = TVistarMemoryResults::Create();
-    TVistarMemoryResults::TResult utot{"ResultTypes.Soil.Utot", scalarStored ? 1u : 3u, "Node", "FullyContinuous",
-                                       {}, {}, {}};
+    TVistarMemoryResults::TResult utot{
+        "ResultTypes.Soil.Utot", scalarStored ? 1u : 3u, "Node", "FullyContinuous", {}, {}, {}};
     for (std::uint64_t n = 0; n < 8; ++n) utot.NodeValues[{-1, n}] = std::vector<double>(utot.DataSize, 7.0);
     kernel->Results = {utot};
     scene.Model().ResultData()->SetTessikResults(AdoptVistarObject<IResults>(kernel));
@@ -157,8 +157,7 @@ TEST(ModelScene3DRanges, SoilPickGetsLocalCoordinatesAndTheInterpolatedValue) {
   scene.Scene().ProcessHitData(hit);
   EXPECT_EQ(hit.Normal.Z, 1.0);
   // u_x is linear, so its interpolation at the point is exact.
-  EXPECT_NEAR(scene.Scene().GetHitDataContourTypeValues(TContourType::ctUx, -1, hit), 0.001 * (0.6 + 0.6 + 0.6),
-              1e-12);
+  EXPECT_NEAR(scene.Scene().GetHitDataContourTypeValues(TContourType::ctUx, -1, hit), 0.001 * (0.6 + 0.6 + 0.6), 1e-12);
 }
 
 }  // namespace model_scene_3d_ranges_test

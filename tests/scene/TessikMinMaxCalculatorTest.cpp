@@ -85,7 +85,6 @@ private:
   TVistarMemoryResults* FKernel = nullptr;
 };
 
-
 void ExpectRange(const TDisplayManager& ADisplay, double AMin, double AMax, std::int32_t AMinID, std::int32_t AMaxID,
                  std::int32_t AMinElement, std::int32_t AMaxElement, TMeshPointType AType) {
   EXPECT_EQ(ADisplay.MinDisplayedValue(), AMin);
@@ -120,12 +119,11 @@ TEST(TessikMinMaxCalculator, ElementNodeRangeTakesTheContinuityTheStoreHas) {
     bool Smoothing;
     double Expected;  // the maximum found: 1 fully, 2 partially, 3 discontinuous
   };
-  const std::map<std::string, double> valueOf{
-      {"FullyContinuous", 1}, {"PartiallyContinuous", 2}, {"Discontinuous", 3}};
-  for (const Case& c : {Case{{"FullyContinuous", "Discontinuous"}, true, 1},
-                        Case{{"PartiallyContinuous", "Discontinuous"}, true, 2},
-                        Case{{"Discontinuous"}, true, 3},  // neither smoothed kind: the discontinuous one
-                        Case{{"FullyContinuous", "Discontinuous"}, false, 3}}) {
+  const std::map<std::string, double> valueOf{{"FullyContinuous", 1}, {"PartiallyContinuous", 2}, {"Discontinuous", 3}};
+  for (const Case& c :
+       {Case{{"FullyContinuous", "Discontinuous"}, true, 1}, Case{{"PartiallyContinuous", "Discontinuous"}, true, 2},
+        Case{{"Discontinuous"}, true, 3},  // neither smoothed kind: the discontinuous one
+        Case{{"FullyContinuous", "Discontinuous"}, false, 3}}) {
     Calculator calc;
     calc.Display().SetUseSmoothing(c.Smoothing);
     for (const std::string& continuity : c.Stored) {

@@ -234,6 +234,22 @@ TEST(ModelScene3D, TriangulatedSurfaceAtUndeformedNodes) {
   EXPECT_EQ(mainRecords(), without + 4);
 }
 
+TEST(ModelScene3D, CrossSectionsOfTheOpenViewsGoIntoThisPlot) {
+  // A cross-section view adds its plane; any other view adds nothing.
+  class CrossSectionView : public TVisualizationDataView {
+  public:
+    void CrossSectionToPlotData(TPlotData& APlotData) override { Targets.push_back(&APlotData); }
+    std::vector<TPlotData*> Targets;
+  };
+  test::SceneSetting scene(TwoTetrahedra());
+  CrossSectionView section;
+  TVisualizationDataView other;
+  scene.Scene().DrawCrossSections();  // no view list: nothing
+  scene.Scene().SetOpenViews([&] { return std::vector<TVisualizationDataView*>{&other, &section, nullptr}; });
+  scene.Scene().DrawCrossSections();
+  EXPECT_EQ(section.Targets, std::vector<TPlotData*>{&scene.PlotData()});
+}
+
 TEST(ModelScene3D, EmptyModelDrawsNothing) {
   test::SceneSetting scene([](TDataModel& AModel) { AModel.SetIs3D(true); });
   scene.Build();

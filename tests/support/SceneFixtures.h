@@ -60,14 +60,10 @@ inline void UseDisplacementField(TFakeResultData& AData, double AStep = 1) {
   AData.SoilNodeValue = [AStep](TContourType AType, const TSoilElem*, const TNode& ANode) {
     const TQvxPointRec u = DisplacementAt(ANode, AStep);
     switch (AType) {
-      case TContourType::ctUx:
-        return u.X;
-      case TContourType::ctUy:
-        return u.Y;
-      case TContourType::ctUz:
-        return u.Z;
-      default:
-        return u.Length();
+      case TContourType::ctUx: return u.X;
+      case TContourType::ctUy: return u.Y;
+      case TContourType::ctUz: return u.Z;
+      default: return u.Length();
     }
   };
   AData.StressPointVector = [AStep](TContourType, const TStressPoint* APoint) {

@@ -25,8 +25,7 @@ template <class TBlock, class TFill, class TMerge>
 void ForBlocksInOrder(std::int32_t ACount, TFill&& AFill, TMerge&& AMerge) {
   if (ACount <= 0) return;
   const std::int32_t threads = std::max<std::int32_t>(1, LogicalProcessorCount.load());
-  const std::int32_t blockCount =
-      std::clamp<std::int32_t>(ACount / kMinItemsPerBlock, 1, threads * kBlocksPerThread);
+  const std::int32_t blockCount = std::clamp<std::int32_t>(ACount / kMinItemsPerBlock, 1, threads * kBlocksPerThread);
   std::vector<TBlock> blocks(static_cast<std::size_t>(blockCount));
   auto bound = [&](std::int32_t ABlock) {
     return static_cast<std::int32_t>(static_cast<std::int64_t>(ACount) * ABlock / blockCount);

@@ -132,10 +132,9 @@ void TTessikMinMaxCalculator::StressPointsMinMax(TContourType AContourType, std:
   double lo = 0, hi = 0;
   std::int64_t loID = -1, hiID = -1, loElement = -1, hiElement = -1;
   bool found = false;
-  SafeCallCheck(data.TessikResults()->GetStressPointsMinMax(FResultIdx, FStressPointCountPerElement,
-                                                            FRelevantFEMSoilElements.data(),
-                                                            FRelevantFEMSoilElements.size(), lo, hi, loID, hiID,
-                                                            loElement, hiElement, found));
+  SafeCallCheck(data.TessikResults()->GetStressPointsMinMax(
+      FResultIdx, FStressPointCountPerElement, FRelevantFEMSoilElements.data(), FRelevantFEMSoilElements.size(), lo, hi,
+      loID, hiID, loElement, hiElement, found));
   if (found)
     MergeMinMax(lo, hi, tmmc::ToPointID(loID), tmmc::ToPointID(hiID), tmmc::ToPointID(loElement),
                 tmmc::ToPointID(hiElement), TMeshPointType::mptStress);

@@ -30,8 +30,6 @@
 namespace qvx {
 namespace visualization_model_3d {
 
-
-
 // The plot types whose soil faces show only the side outlines (something else is drawn on them).
 bool IsOutlineOnlyPlotType(TPlotType APlotType) {
   switch (APlotType) {
@@ -46,10 +44,8 @@ bool IsOutlineOnlyPlotType(TPlotType APlotType) {
     case TPlotType::ptStressPointArrows:
     case TPlotType::ptPrincipalDirections:
     case TPlotType::ptCenterPrincipalDirections:
-    case TPlotType::ptGridPrincipalBoxesNoColour:
-      return true;
-    default:
-      return false;
+    case TPlotType::ptGridPrincipalBoxesNoColour: return true;
+    default: return false;
   }
 }
 
@@ -208,10 +204,9 @@ TColor TVisualizationModel3D::MaterialColor(const TSoilElem* ASoilElem) const {
 double TVisualizationModel3D::NodeValue(TContourType AContourType, TSoilElem* ASoilElem, const TNode& ANode,
                                         bool& AMissing) const {
   bool hidden = false;
-  const double value =
-      DataModel()->GetSoilNodeContourTypeData(AContourType, ASoilElem, ANode, nullptr,
-                                              DisplayManager()->StateParameterIndex(), 0,
-                                              DisplayManager()->UseSmoothing(), &hidden);
+  const double value = DataModel()->GetSoilNodeContourTypeData(AContourType, ASoilElem, ANode, nullptr,
+                                                               DisplayManager()->StateParameterIndex(), 0,
+                                                               DisplayManager()->UseSmoothing(), &hidden);
   AMissing = hidden || !std::isfinite(value);
   return value;
 }
@@ -239,15 +234,15 @@ void TVisualizationModel3D::BuildScene() {
   TDisplayManager& display = *DisplayManager();
   TDataModel& model = *DataModel();
   PrepareResultData();
-  if (PlotOutputSettings())
-    PlotOutputSettings()->SetDrawAxes(display.FlagManager().IsViewFlagSet(TViewFlag::vfAxes));
+  if (PlotOutputSettings()) PlotOutputSettings()->SetDrawAxes(display.FlagManager().IsViewFlagSet(TViewFlag::vfAxes));
   display.SetDeformedResultView(model.CalcInfo() && model.CalcInfo()->UpdatedMesh());
   const TContourType leading = LeadingContourType();
   TLegendData& legend = ModelDisplayManager().LegendData();
   if (IsMeshQualityContourType(leading) && legend.ColorMode() == 0) legend.SetColorMode(2);
   else if (!IsMeshQualityContourType(leading) && legend.ColorMode() == 2) legend.SetColorMode(0);
   const TPlotType plotType = display.PlotType();
-  legend.SetIsGradient(plotType == TPlotType::ptGradient || plotType == TPlotType::ptGradientWithLines || plotType == TPlotType::ptSingleIsoArea);
+  legend.SetIsGradient(plotType == TPlotType::ptGradient || plotType == TPlotType::ptGradientWithLines ||
+                       plotType == TPlotType::ptSingleIsoArea);
   if (Project()->GetIs3D() && PlotOutputSettings()) PlotOutputSettings()->SetIsCrossSecDisplayed(true);
   FDummyElementSides.clear();
   InvalidateOuterFaceSides();
@@ -264,16 +259,10 @@ void TVisualizationModel3D::BuildScene() {
   switch (drawn) {
     case TPlotType::ptContourLines:
     case TPlotType::ptColorContourLines:
-    case TPlotType::ptShadings:
-      DrawShadings();
-      break;
+    case TPlotType::ptShadings: DrawShadings(); break;
     case TPlotType::ptGradient:
-    case TPlotType::ptGradientWithLines:
-      DrawGradients();
-      break;
-    case TPlotType::ptFilterShading:
-      DrawFilterShading();
-      break;
+    case TPlotType::ptGradientWithLines: DrawGradients(); break;
+    case TPlotType::ptFilterShading: DrawFilterShading(); break;
     case TPlotType::ptIsoAreas:
       // Without a valid range there are no iso areas and no soil under them.
       if (display.LegendData().HasValidRange(false)) DrawSoilFaces();
@@ -347,8 +336,7 @@ std::vector<TVisualizationModel3D::TOuterSide> TVisualizationModel3D::CollectOut
 
 void TVisualizationModel3D::DrawSoilFaces() {
   const TDisplayManager& display = *DisplayManager();
-  const bool outlineOnly =
-      vm3d::IsOutlineOnlyPlotType(display.PlotType()) || display.DisplayType().HasPlasticPoints();
+  const bool outlineOnly = vm3d::IsOutlineOnlyPlotType(display.PlotType()) || display.DisplayType().HasPlasticPoints();
   for (const TOuterSide& outer : CollectOuterSides(TPass::psSoilFaces)) {
     T3DElemSide* side = AddDummyElementSide(outer.SoilElem, outer.Side);
     if (outer.SoilElem->IsMPM()) {
@@ -372,7 +360,8 @@ void TVisualizationModel3D::DrawSideMaterialFace(TSoilElem* ASoilElem, T3DElemSi
   if (!shape || !DisplayManager()->FlagManager().IsGeometryFlagSet(geometry_flags::kMaterials)) return;
   const TColor color = MaterialColor(ASoilElem);
   for (int f = 0; f < shape->NrFaces(); ++f)
-    FSoilPlotRecTris->AddTri(Position(ASoilElem, shape->GetFaceNode(f, 0)), Position(ASoilElem, shape->GetFaceNode(f, 1)),
+    FSoilPlotRecTris->AddTri(Position(ASoilElem, shape->GetFaceNode(f, 0)),
+                             Position(ASoilElem, shape->GetFaceNode(f, 1)),
                              Position(ASoilElem, shape->GetFaceNode(f, 2)), color, ASide);
 }
 
@@ -394,7 +383,8 @@ void TVisualizationModel3D::DrawSideInsideEdges(TSoilElem* ASoilElem, T3DElemSid
                                                 TModelComponentType ASideType) {
   const TShapeData* shape = ASoilElem->GetSideShapeData(ASideType);
   const TFlagManager& flags = DisplayManager()->FlagManager();
-  if (!shape || !flags.IsGeometryFlagSet(geometry_flags::kMaterials) || !flags.IsGeometryFlagSet(geometry_flags::kElementDeformationContours))
+  if (!shape || !flags.IsGeometryFlagSet(geometry_flags::kMaterials) ||
+      !flags.IsGeometryFlagSet(geometry_flags::kElementDeformationContours))
     return;
   const TColor color = vm3d::DarkenedColor(MaterialColor(ASoilElem));
   for (int i = 0; i < shape->NrInsideFaces(); ++i) {
@@ -413,7 +403,9 @@ void TVisualizationModel3D::DrawSideMaterialText(TSoilElem* ASoilElem, T3DElemSi
   const TShapeData* shape = ASoilElem->GetSideShapeData(ASideType);
   const TDisplayManager& display = *DisplayManager();
   const TMaterialInfoText text = display.GetMaterialInfoText();
-  if (!shape || !display.FlagManager().IsGeometryFlagSet(geometry_flags::kMaterials) || text == TMaterialInfoText::mitNone) return;
+  if (!shape || !display.FlagManager().IsGeometryFlagSet(geometry_flags::kMaterials) ||
+      text == TMaterialInfoText::mitNone)
+    return;
   constexpr auto main = TPlotRecLayer::layerMain;
   const bool meshPlot = display.IsConnectivityPlot() || display.IsDeformedMesh();
   if (meshPlot || ASoilElem->IsCurved()) {
@@ -427,10 +419,10 @@ void TVisualizationModel3D::DrawSideMaterialText(TSoilElem* ASoilElem, T3DElemSi
                                Position(ASoilElem, shape->GetNodeIndices(2)),
                                Position(ASoilElem, shape->GetNodeIndices(1)), main, ASide, text, false);
   } else if (shape->NrNodeIndices() == 8) {
-    PlotData()->AddQuadAreaText(
-        Position(ASoilElem, shape->GetNodeIndices(0)), Position(ASoilElem, shape->GetNodeIndices(1)),
-        Position(ASoilElem, shape->GetNodeIndices(2)), Position(ASoilElem, shape->GetNodeIndices(3)), main, ASide,
-        text, false);
+    PlotData()->AddQuadAreaText(Position(ASoilElem, shape->GetNodeIndices(0)),
+                                Position(ASoilElem, shape->GetNodeIndices(1)),
+                                Position(ASoilElem, shape->GetNodeIndices(2)),
+                                Position(ASoilElem, shape->GetNodeIndices(3)), main, ASide, text, false);
   }
 }
 
@@ -462,8 +454,8 @@ bool TVisualizationModel3D::SideHasValues(TSoilElem* ASoilElem, const TShapeData
   return true;
 }
 
-void TVisualizationModel3D::DrawSideContourFaces(TContourTriangle& AContourer, TSoilElem* ASoilElem,
-                                                 T3DElemSide* ASide, TModelComponentType ASideType) {
+void TVisualizationModel3D::DrawSideContourFaces(TContourTriangle& AContourer, TSoilElem* ASoilElem, T3DElemSide* ASide,
+                                                 TModelComponentType ASideType) {
   const TShapeData* shape = ASoilElem->GetSideShapeData(ASideType);
   if (!shape) return;
   const TDisplayManager& display = *DisplayManager();
@@ -475,26 +467,20 @@ void TVisualizationModel3D::DrawSideContourFaces(TContourTriangle& AContourer, T
     DrawSideMaterialFace(ASoilElem, ASide, ASideType);
     return;
   }
-  if (plotType == TPlotType::ptContourLines || plotType == TPlotType::ptColorContourLines) DrawSideMaterialFace(ASoilElem, ASide, ASideType);
+  if (plotType == TPlotType::ptContourLines || plotType == TPlotType::ptColorContourLines)
+    DrawSideMaterialFace(ASoilElem, ASide, ASideType);
   if (!display.FlagManager().IsGeometryFlagSet(geometry_flags::kMaterials)) return;
   const TColor material = MaterialColor(ASoilElem);
   for (int f = 0; f < shape->NrFaces(); ++f) {
     FillFace(AContourer, ASoilElem, *shape, f);
     switch (plotType) {
-      case TPlotType::ptContourLines:
-        AContourer.GenerateContourLines(ASide, PlotData());
-        break;
-      case TPlotType::ptColorContourLines:
-        AContourer.GenerateColorContourLines(ASide, PlotData());
-        break;
+      case TPlotType::ptContourLines: AContourer.GenerateContourLines(ASide, PlotData()); break;
+      case TPlotType::ptColorContourLines: AContourer.GenerateColorContourLines(ASide, PlotData()); break;
       case TPlotType::ptShadings:
       case TPlotType::ptGradient:
       case TPlotType::ptGradientWithLines:
-      case TPlotType::ptFilterShading:
-        AContourer.GenerateContourFaces(ASide, PlotData(), material);
-        break;
-      default:
-        break;
+      case TPlotType::ptFilterShading: AContourer.GenerateContourFaces(ASide, PlotData(), material); break;
+      default: break;
     }
   }
 }

@@ -74,8 +74,8 @@ void TVisualizationModel3D::BuildNodeList() {
   for (const TSideOfNode& outer : sides) {
     const TShapeData& shape = *outer.SoilElem->GetSideShapeData(outer.Side);
     auto position = [&](int ACorner) {
-      return DeformationHelper().GetSoilNodePosition(outer.SoilElem, outer.SoilElem->Node(shape.GetFaceNode(0, ACorner)),
-                                                     false);
+      return DeformationHelper().GetSoilNodePosition(outer.SoilElem,
+                                                     outer.SoilElem->Node(shape.GetFaceNode(0, ACorner)), false);
     };
     const TQvxPointRec normal = TQvxPointRec::TriNormal(position(0), position(1), position(2));
     for (int k = 0; k < shape.NrNodeIndices(); ++k) {
@@ -206,8 +206,9 @@ std::vector<TSoilStressPointData> TVisualizationModel3D::CollectOuterStressPoint
       for (int s = 4; s <= 12; ++s) {
         const auto side = static_cast<TModelComponentType>(s);
         if (!supported.Contains(side)) continue;
-        const bool outer = exploded ? !IsSolid(element->GetAdjacentElement(side)) && !IsLinkedStructureShown(element, side)
-                                    : IsOuterFaceSide(element, side);
+        const bool outer = exploded
+                               ? !IsSolid(element->GetAdjacentElement(side)) && !IsLinkedStructureShown(element, side)
+                               : IsOuterFaceSide(element, side);
         if (outer) seed(element);
       }
     }

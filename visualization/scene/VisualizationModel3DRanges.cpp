@@ -20,7 +20,6 @@
 namespace qvx {
 namespace visualization_model_3d_ranges {
 
-
 // A running range: a value strictly beyond an extreme replaces it, so of equal
 // extremes the first met keeps its place.
 struct TRange {
@@ -65,10 +64,8 @@ bool IsStressPointPlotType(TPlotType APlotType) {
     case TPlotType::ptStressPointLabels:
     case TPlotType::ptStressPointArrows:
     case TPlotType::ptPrincipalDirections:
-    case TPlotType::ptCenterPrincipalDirections:
-      return true;
-    default:
-      return false;
+    case TPlotType::ptCenterPrincipalDirections: return true;
+    default: return false;
   }
 }
 
@@ -222,8 +219,8 @@ void TVisualizationModel3D::CalcMinMaxSoilNodes() {
         }
       },
       [&](const vm3r::TRange& ABlock) { range.Merge(ABlock); });
-  DisplayManager()->SetMinMaxValues(range.Min, range.Max, range.MinID, range.MaxID, range.MinElement,
-                                    range.MaxElement, TMeshPointType::mptNode, TMeshPointType::mptNode);
+  DisplayManager()->SetMinMaxValues(range.Min, range.Max, range.MinID, range.MaxID, range.MinElement, range.MaxElement,
+                                    TMeshPointType::mptNode, TMeshPointType::mptNode);
 }
 
 void TVisualizationModel3D::CalcMinMaxSoilStressPoints() {
@@ -248,14 +245,13 @@ void TVisualizationModel3D::CalcMinMaxSoilStressPoints() {
             if (!point) continue;
             bool hidden = false;
             const double value = model.GetSoilStressPointContourTypeData(leading, element, point, state, 0, &hidden);
-            if (!hidden && std::isfinite(value))
-              ABlock.Take(value, point->ID(), element->GlobalID().AsOneBasedIndex());
+            if (!hidden && std::isfinite(value)) ABlock.Take(value, point->ID(), element->GlobalID().AsOneBasedIndex());
           }
         }
       },
       [&](const vm3r::TRange& ABlock) { range.Merge(ABlock); });
-  DisplayManager()->SetMinMaxValues(range.Min, range.Max, range.MinID, range.MaxID, range.MinElement,
-                                    range.MaxElement, TMeshPointType::mptStress, TMeshPointType::mptStress);
+  DisplayManager()->SetMinMaxValues(range.Min, range.Max, range.MinID, range.MaxID, range.MinElement, range.MaxElement,
+                                    TMeshPointType::mptStress, TMeshPointType::mptStress);
 }
 
 void TVisualizationModel3D::CalcMinMaxPrincipalDirections() {
@@ -288,8 +284,8 @@ void TVisualizationModel3D::CalcMinMaxPrincipalDirections() {
         }
       },
       [&](const vm3r::TRange& ABlock) { range.Merge(ABlock); });
-  DisplayManager()->SetMinMaxValues(range.Min, range.Max, range.MinID, range.MaxID, range.MinElement,
-                                    range.MaxElement, TMeshPointType::mptStress, TMeshPointType::mptStress);
+  DisplayManager()->SetMinMaxValues(range.Min, range.Max, range.MinID, range.MaxID, range.MinElement, range.MaxElement,
+                                    TMeshPointType::mptStress, TMeshPointType::mptStress);
 }
 
 void TVisualizationModel3D::GetValues(std::vector<double>& AValues) {
@@ -302,10 +298,10 @@ void TVisualizationModel3D::GetValues(std::vector<double>& AValues) {
   const TReportInformation& item = display.DisplayType();
   if (!meshPlot && (!item.HasScalar() || item.HasPlasticPoints())) return;
   enum class TKind { Mesh, Element, Node, StressPoint };
-  const TKind kind = meshPlot                            ? TKind::Mesh
+  const TKind kind = meshPlot                           ? TKind::Mesh
                      : IsPerElementContourType(leading) ? TKind::Element
                      : IsNodalValueContourType(leading) ? TKind::Node
-                                                         : TKind::StressPoint;
+                                                        : TKind::StressPoint;
   const TContourType meshType = display.IsDeformedMesh() ? TContourType::ctUtot : TContourType::ctCUtot;
   const TContourType type = kind == TKind::Mesh ? meshType : leading;
   const std::int32_t state = display.StateParameterIndex();
@@ -390,9 +386,7 @@ void TVisualizationModel3D::ProcessHitData(THitData& AHitData) {
   if (AHitData.ComponentType == hit_component::kNode && AHitData.Node) {
     // Of the elements around the node's place, one that holds the node itself.
     FHitNode = AHitData.Node;
-    const auto holds = [this](TSoilElem* AElement) {
-      return AElement && AElement->GetNodeIndex(FHitNode.ID()) >= 0;
-    };
+    const auto holds = [this](TSoilElem* AElement) { return AElement && AElement->GetNodeIndex(FHitNode.ID()) >= 0; };
     TSoilElem* found = nullptr;
     model.FindSoilElementAt(
         FHitNode.Coord(), found,
