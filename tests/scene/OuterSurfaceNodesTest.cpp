@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "model/datamodel/NodeStressPoints.h"
 #include "model/datamodel/StressPoints.h"
+#include "project/manager/SelectionManager.h"
+#include "visualization/core/CurvePoints.h"
 #include "tests/support/SceneFixtures.h"
 #include "visualization/core/PlotRecCollections.h"
 
@@ -110,6 +113,58 @@ TEST(OuterSurfaceNodes, OuterStressPointsOfVisibleElementsAndSelectedOnesOnce) {
   points = scene.Scene().CollectOuterStressPoints();
   EXPECT_EQ(points.size(), 5u);
   EXPECT_EQ(points.back().StressPoint, hidden);
+}
+
+// Every entry has a curve point named by its number.
+class TNamedCurvePoints : public TCurvePoints_Abstract {
+public:
+  class TPoint : public TCurvePoint {
+  public:
+    explicit TPoint(std::string AId) : FId(std::move(AId)) {}
+    std::string Identification() const override { return FId; }
+    bool IsPreCalc() const override { return true; }
+
+  private:
+    std::string FId;
+  };
+  TCurvePoint* GetPoint(const TNodeStressPoint& AEntry, TCurvePointOrigin) const override {
+    auto& point = FPoints[&AEntry];
+    if (!point) point = std::make_unique<TPoint>(std::to_string(AEntry.Point().GetID()));
+    return point.get();
+  }
+
+private:
+  mutable std::map<const TNodeStressPoint*, std::unique_ptr<TPoint>> FPoints;
+};
+
+TEST(OuterSurfaceNodes, ExplodedCurvePointLabelsGoToEachClusterOfTheirNode) {
+  test::SceneSetting scene(test::BoxModel({2, 2, 2}, 2));
+  scene.Show(scene.Catalogue()->DeformedMesh(), ptNone);
+  TDataModel& model = scene.Model();
+  TNodeStressPointList pre{&model.Nodes(), &model.StressPoints(), &model.StructureList()};
+  TNodeStressPointList post{&model.Nodes(), &model.StressPoints(), &model.StructureList()};
+  TSelectionManager selection{&model, nullptr, &pre, &post};
+  TNamedCurvePoints points;
+  scene.Project().SetSelectionManager(&selection);
+  scene.Project().SetCurvePoints(&points);
+  selection.SetNodeSelectionMode(TNodeSelectionMode::nsmPreCalc);
+  scene.Scene().BuildNodeList();
+  const TNodeData* border = DataAt(scene.Scene(), model, {0, 1, 1});
+  ASSERT_NE(border, nullptr);
+  pre.AddIfNotExists(TPointVariant(border->Node));
+  // Inside the soil: no outer side, so one label at its plain place.
+  for (const TNode node : model.Nodes())
+    if (node.Coord().X == 1 && node.Coord().Y == 1 && node.Coord().Z == 0.5) pre.AddIfNotExists(TPointVariant(node));
+  scene.Scene().FreeNodeData();
+  auto labels = [&] { return scene.PlotData().GetPlotElementList(TPlotRecLayer::layerSelection).Count(); };
+  scene.Scene().DrawCurvePointLabels();
+  EXPECT_EQ(labels(), 2);  // not exploded: once each
+  scene.Display().SetExplodeFactor(2);
+  scene.Scene().DrawCurvePointLabels();
+  EXPECT_EQ(labels(), 2 + 3);
+  EXPECT_EQ(scene.Scene().NodeDataDictionary(), nullptr);
+  scene.Project().SetSelectionManager(nullptr);
+  scene.Project().SetCurvePoints(nullptr);
 }
 
 }  // namespace outer_surface_nodes_test
