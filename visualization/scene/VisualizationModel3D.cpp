@@ -114,9 +114,8 @@ bool TVisualizationModel3D::IsLinkedStructureShown(TSoilElem* ASoilElem, TModelC
   TStructure* interface = link.GetLinkedInterface(ASoilElem, ASideType);
   TStructure* structure = link.GetLinkedNonInterface(ASoilElem, ASideType);
   if (!interface && !structure) return false;
-  if (DisplayManager()->IsConnectivityPlot() && interface &&
-      static_cast<TStructureInterface*>(interface)->SoilElem() == ASoilElem)
-    structure = interface;
+  const auto* onSoil = dynamic_cast<const TStructureInterface*>(interface);
+  if (DisplayManager()->IsConnectivityPlot() && onSoil && onSoil->SoilElem() == ASoilElem) structure = interface;
   return structure && CanShowStructure(structure);
 }
 
