@@ -68,8 +68,8 @@ void TVisualizationModel3D::BuildNodeList() {
       },
       [&](std::vector<TSideOfNode>& ABlock) { sides.insert(sides.end(), ABlock.begin(), ABlock.end()); });
   // Gathered by node number, then handed to the dictionary in ascending order.
-  std::int32_t highest = 0;
-  for (const TNode node : model.Nodes()) highest = std::max(highest, node.ID());
+  // Nodes are numbered 1 .. count as a rule; a number beyond goes to the dictionary directly.
+  const std::int32_t highest = model.Nodes().Count();
   std::vector<std::unique_ptr<TNodeData>> byNumber(static_cast<std::size_t>(highest) + 1);
   for (const TSideOfNode& outer : sides) {
     const TShapeData& shape = *outer.SoilElem->GetSideShapeData(outer.Side);
@@ -89,7 +89,9 @@ void TVisualizationModel3D::BuildNodeList() {
     }
   }
   for (std::size_t id = 0; id < byNumber.size(); ++id)
-    if (byNumber[id]) FNodeDataDictionary->emplace(static_cast<std::int32_t>(id), std::move(byNumber[id]));
+    if (byNumber[id])
+      FNodeDataDictionary->emplace_hint(FNodeDataDictionary->lower_bound(static_cast<std::int32_t>(id)),
+                                        static_cast<std::int32_t>(id), std::move(byNumber[id]));
   for (auto& [id, data] : *FNodeDataDictionary) data->Normalize();
 }
 
