@@ -43,4 +43,33 @@ void ForBlocksInOrder(std::int32_t ACount, TFill&& AFill, TMerge&& AMerge) {
   for (TBlock& block : blocks) AMerge(block);
 }
 
+// The same over the elements of a list up to the first for which AStops holds
+// (which is left out): each block stops at its own first such element, and the
+// merge takes no block after one that stopped.
+template <class TBlock, class TList, class TStops, class TVisit, class TMerge>
+void ForElementsUntil(const TList& AList, TStops&& AStops, TVisit&& AVisit, TMerge&& AMerge) {
+  struct TPart {
+    TBlock Block{};
+    bool Stopped = false;
+  };
+  bool stopped = false;
+  ForBlocksInOrder<TPart>(
+      AList.Count(),
+      [&](std::int32_t AFrom, std::int32_t ATo, TPart& APart) {
+        for (std::int32_t i = AFrom; i < ATo; ++i) {
+          auto* element = AList.Items(i);
+          if (AStops(element)) {
+            APart.Stopped = true;
+            return;
+          }
+          AVisit(element, APart.Block);
+        }
+      },
+      [&](TPart& APart) {
+        if (stopped) return;
+        AMerge(APart.Block);
+        stopped = APart.Stopped;
+      });
+}
+
 }  // namespace qvx::scene_loops

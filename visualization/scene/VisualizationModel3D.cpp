@@ -289,47 +289,45 @@ std::vector<TVisualizationModel3D::TOuterSide> TVisualizationModel3D::CollectOut
   const TDisplayManager& display = *DisplayManager();
   const bool connectivity = display.IsConnectivityPlot();
   const bool meshQuality = IsMeshQualityContourType(LeadingContourType());
-  // The elements in the order drawn: the soil faces go cluster by cluster and
-  // stop a cluster at its first material-point element.
-  std::vector<TSoilElem*> elements;
-  if (APass == TPass::psSoilFaces) {
-    for (TCluster* cluster : model.Clusters()) {
-      if (!cluster->IsActive()) continue;
-      for (TSoilElem* element : cluster->SoilElemList()) {
-        if (!connectivity && element->IsMPM() && !meshQuality) break;
-        elements.push_back(element);
-      }
-    }
-  } else {
-    const TSoilElemList& list = model.SoilElementList();
-    elements.assign(list.begin(), list.end());
-  }
   const TSideRule rule = APass == TPass::psGradients ? TSideRule::srGradient : TSideRule::srFace;
-  if (rule == TSideRule::srFace && !elements.empty()) OuterFaceSides(elements.front());
+  const TSoilElemList& list = model.SoilElementList();
+  if (rule == TSideRule::srFace && list.Count() > 0) OuterFaceSides(list.Items(0));
   std::vector<TOuterSide> result;
-  scene_loops::ForBlocksInOrder<std::vector<TOuterSide>>(
-      static_cast<std::int32_t>(elements.size()),
-      [&](std::int32_t AFrom, std::int32_t ATo, std::vector<TOuterSide>& ABlock) {
-        for (std::int32_t i = AFrom; i < ATo; ++i) {
-          TSoilElem* element = elements[static_cast<std::size_t>(i)];
-          if (!element || !IsVisible(element)) continue;
-          if (APass != TPass::psSoilFaces &&
-              (!element->IsActive() || (element->IsMPM() && (APass == TPass::psGradients || !meshQuality))))
-            continue;
-          if (rule == TSideRule::srFace) {
-            const std::uint16_t mask = OuterFaceSides(element);
-            for (int s = 4; s <= 12; ++s)
-              if ((mask >> s) & 1u) ABlock.push_back({element, static_cast<TModelComponentType>(s)});
-            continue;
-          }
-          const TModelComponentSet supported = element->SupportedSideTypes();
-          for (int s = 4; s <= 12; ++s) {
-            const auto side = static_cast<TModelComponentType>(s);
-            if (supported.Contains(side) && IsOuterSide(element, side, rule)) ABlock.push_back({element, side});
-          }
-        }
-      },
-      [&](std::vector<TOuterSide>& ABlock) { result.insert(result.end(), ABlock.begin(), ABlock.end()); });
+  auto visit = [&](TSoilElem* AElement, std::vector<TOuterSide>& ABlock) {
+    if (!AElement || !IsVisible(AElement)) return;
+    if (APass != TPass::psSoilFaces &&
+        (!AElement->IsActive() || (AElement->IsMPM() && (APass == TPass::psGradients || !meshQuality))))
+      return;
+    if (rule == TSideRule::srFace) {
+      const std::uint16_t mask = OuterFaceSides(AElement);
+      for (int s = 4; s <= 12; ++s)
+        if ((mask >> s) & 1u) ABlock.push_back({AElement, static_cast<TModelComponentType>(s)});
+      return;
+    }
+    const TModelComponentSet supported = AElement->SupportedSideTypes();
+    for (int s = 4; s <= 12; ++s) {
+      const auto side = static_cast<TModelComponentType>(s);
+      if (supported.Contains(side) && IsOuterSide(AElement, side, rule)) ABlock.push_back({AElement, side});
+    }
+  };
+  auto merge = [&](std::vector<TOuterSide>& ABlock) { result.insert(result.end(), ABlock.begin(), ABlock.end()); };
+  if (APass == TPass::psSoilFaces) {
+    // Cluster by cluster; a material-point element ends its cluster (not in
+    // connectivity plots and mesh-quality results).
+    for (TCluster* cluster : model.Clusters())
+      if (cluster->IsActive())
+        scene_loops::ForElementsUntil<std::vector<TOuterSide>>(
+            cluster->SoilElemList(),
+            [&](const TSoilElem* AElement) { return AElement && !connectivity && AElement->IsMPM() && !meshQuality; },
+            visit, merge);
+  } else {
+    scene_loops::ForBlocksInOrder<std::vector<TOuterSide>>(
+        list.Count(),
+        [&](std::int32_t AFrom, std::int32_t ATo, std::vector<TOuterSide>& ABlock) {
+          for (std::int32_t i = AFrom; i < ATo; ++i) visit(list.Items(i), ABlock);
+        },
+        merge);
+  }
   return result;
 }
 

@@ -27,50 +27,43 @@ void TVisualizationModel3D::BuildNodeList() {
   FNodeDataDictionary = std::make_unique<TNodeDataDictionary>();
   TDataModel& model = *DataModel();
   if (model.SoilElementList().Count() == 0) return;
-  // The elements of the active clusters, each cluster up to its first material-point element.
-  std::vector<TSoilElem*> elements;
-  for (TCluster* cluster : model.Clusters()) {
-    if (!cluster->IsActive()) continue;
-    for (TSoilElem* element : cluster->SoilElemList()) {
-      if (element->IsMPM()) break;
-      elements.push_back(element);
-    }
-  }
   struct TSideOfNode {
     TSoilElem* SoilElem;
     TModelComponentType Side;
   };
+  // The elements of the active clusters, each cluster up to its first material-point element.
   std::vector<TSideOfNode> sides;
-  if (!elements.empty()) OuterFaceSides(elements.front());
-  scene_loops::ForBlocksInOrder<std::vector<TSideOfNode>>(
-      static_cast<std::int32_t>(elements.size()),
-      [&](std::int32_t AFrom, std::int32_t ATo, std::vector<TSideOfNode>& ABlock) {
-        for (std::int32_t i = AFrom; i < ATo; ++i) {
-          TSoilElem* element = elements[static_cast<std::size_t>(i)];
-          if (!IsVisible(element)) continue;
-          const std::uint16_t mask = OuterFaceSides(element);
+  if (model.SoilElementList().Count() > 0) OuterFaceSides(model.SoilElementList().Items(0));
+  for (TCluster* cluster : model.Clusters()) {
+    if (!cluster->IsActive()) continue;
+    scene_loops::ForElementsUntil<std::vector<TSideOfNode>>(
+        cluster->SoilElemList(), [](const TSoilElem* AElement) { return AElement && AElement->IsMPM(); },
+        [&](TSoilElem* AElement, std::vector<TSideOfNode>& ABlock) {
+          if (!IsVisible(AElement)) return;
+          const std::uint16_t mask = OuterFaceSides(AElement);
           for (int s = 0; s < 16; ++s) {
             const auto side = static_cast<TModelComponentType>(s);
             if (!((mask >> s) & 1u)) continue;
-            const TShapeData* shape = element->GetSideShapeData(side);
-            if (shape && shape->NrNodeIndices() >= 3) ABlock.push_back({element, side});
+            const TShapeData* shape = AElement->GetSideShapeData(side);
+            if (shape && shape->NrNodeIndices() >= 3) ABlock.push_back({AElement, side});
           }
           // Side kinds beyond the mask (none of the soil element kinds has one) are tested as they come.
-          const TModelComponentSet supported = element->SupportedSideTypes();
+          const TModelComponentSet supported = AElement->SupportedSideTypes();
           for (std::size_t s = 16; s < EnumCount<TModelComponentType>(); ++s) {
             const auto side = static_cast<TModelComponentType>(s);
             if (!supported.Contains(side)) continue;
-            const TShapeData* shape = element->GetSideShapeData(side);
-            if (shape && shape->NrNodeIndices() >= 3 && IsOuterSide(element, side, TSideRule::srFace))
-              ABlock.push_back({element, side});
+            const TShapeData* shape = AElement->GetSideShapeData(side);
+            if (shape && shape->NrNodeIndices() >= 3 && IsOuterSide(AElement, side, TSideRule::srFace))
+              ABlock.push_back({AElement, side});
           }
-        }
-      },
-      [&](std::vector<TSideOfNode>& ABlock) { sides.insert(sides.end(), ABlock.begin(), ABlock.end()); });
+        },
+        [&](std::vector<TSideOfNode>& ABlock) { sides.insert(sides.end(), ABlock.begin(), ABlock.end()); });
+  }
   // Gathered by node number, then handed to the dictionary in ascending order.
   // Nodes are numbered 1 .. count as a rule; a number beyond goes to the dictionary directly.
   const std::int32_t highest = model.Nodes().Count();
   std::vector<std::unique_ptr<TNodeData>> byNumber(static_cast<std::size_t>(highest) + 1);
+  std::vector<std::int32_t> numbers;
   for (const TSideOfNode& outer : sides) {
     const TShapeData& shape = *outer.SoilElem->GetSideShapeData(outer.Side);
     auto position = [&](int ACorner) {
@@ -84,14 +77,17 @@ void TVisualizationModel3D::BuildNodeList() {
       std::unique_ptr<TNodeData>* slot = nullptr;
       if (node.ID() >= 0 && node.ID() <= highest) slot = &byNumber[static_cast<std::size_t>(node.ID())];
       else slot = &(*FNodeDataDictionary)[node.ID()];
-      if (!*slot) *slot = std::make_unique<TNodeData>(node);
+      if (!*slot) {
+        *slot = std::make_unique<TNodeData>(node);
+        if (node.ID() >= 0 && node.ID() <= highest) numbers.push_back(node.ID());
+      }
       (*slot)->Add(outer.SoilElem, normal);
     }
   }
-  for (std::size_t id = 0; id < byNumber.size(); ++id)
-    if (byNumber[id])
-      FNodeDataDictionary->emplace_hint(FNodeDataDictionary->lower_bound(static_cast<std::int32_t>(id)),
-                                        static_cast<std::int32_t>(id), std::move(byNumber[id]));
+  std::sort(numbers.begin(), numbers.end());
+  for (const std::int32_t id : numbers)
+    FNodeDataDictionary->emplace_hint(FNodeDataDictionary->lower_bound(id), id,
+                                      std::move(byNumber[static_cast<std::size_t>(id)]));
   for (auto& [id, data] : *FNodeDataDictionary) data->Normalize();
 }
 
