@@ -252,7 +252,8 @@ void TVisualizationModel3D::DrawOuterStressPoints() {
 void TVisualizationModel3D::DrawCurvePointLabels() {
   const TSelectionManager* selection = Project()->GetSelectionManager();
   const TCurvePoints_Abstract* points = Project()->GetCurvePoints();
-  if (!DisplayManager()->DoExplode() || !selection) {
+  if (!selection) return;
+  if (!DisplayManager()->DoExplode()) {
     TVisualizationBase::DrawCurvePointLabels();
     return;
   }
