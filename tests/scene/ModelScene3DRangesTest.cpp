@@ -10,6 +10,7 @@
 #include "model/datamodel/Structure.h"
 #include "tests/support/SceneFixtures.h"
 #include "tests/support/ScopedLoopThreads.h"
+#include "visualization/core/PlotRecScanline.h"
 #include "visualization/scene/TessikMinMaxCalculator.h"
 
 namespace qvx {
@@ -158,6 +159,28 @@ TEST(ModelScene3DRanges, SoilPickGetsLocalCoordinatesAndTheInterpolatedValue) {
   EXPECT_EQ(hit.Normal.Z, 1.0);
   // u_x is linear, so its interpolation at the point is exact.
   EXPECT_NEAR(scene.Scene().GetHitDataContourTypeValues(TContourType::ctUx, -1, hit), 0.001 * (0.6 + 0.6 + 0.6), 1e-12);
+}
+
+TEST(ModelScene3DRanges, ContourLinesMarkTheExtremesOnTheScanLine) {
+  test::SceneSetting scene(test::BoxModel({1, 1, 1}));
+  scene.Show(scene.Catalogue()->TotalDisplacements(), ptContourLines);
+  scene.Display().FlagManager().AddViewFlag(TViewFlag::vfLegend);
+  scene.Build();
+  TPlotRecScanline* scanLine = nullptr;
+  for (std::size_t layer = 0; layer < EnumCount<TPlotRecLayer>(); ++layer)
+    for (TPlotRec* record : scene.PlotData().GetPlotElementList(static_cast<TPlotRecLayer>(layer)))
+      if (auto* found = dynamic_cast<TPlotRecScanline*>(record)) scanLine = found;
+  ASSERT_NE(scanLine, nullptr);
+  // |u| of the linear field is smallest at the origin and largest at (1, 1, 1).
+  auto marks = [&](const TQvxPointRec& APoint) {
+    for (std::int32_t i = 0; i < scanLine->ScanList().Count(); ++i) {
+      const TDataPoint& p = *scanLine->ScanList()[i];
+      if (p.X() == APoint.X && p.Y() == APoint.Y && p.Z() == APoint.Z) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(marks({0, 0, 0}));
+  EXPECT_TRUE(marks({1, 1, 1}));
 }
 
 }  // namespace model_scene_3d_ranges_test
