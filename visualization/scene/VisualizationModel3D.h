@@ -191,9 +191,6 @@ private:
   bool PassesElementFilter(const TSoilElem& ASoilElem, TContourType AContourType) const;
 
   std::unique_ptr<TNodeDataDictionary> FNodeDataDictionary;
-  // BuildNodeList's slots by node number, kept empty between calls so that
-  // each call does not clear a large block anew.
-  std::vector<std::unique_ptr<TNodeData>> FNodesByNumber;
   TPlotRecTris* FSoilPlotRecTris = nullptr;
   TPlotRecLinePieces* FSoilPlotRecLines = nullptr;
   TPlotRecTris* FQualityPlotRecTris = nullptr;

@@ -62,20 +62,8 @@ void TVisualizationModel3D::BuildNodeList() {
   // Gathered by node number, then handed to the dictionary in ascending order.
   // Nodes are numbered 1 .. count as a rule; a number beyond goes to the dictionary directly.
   const std::int32_t highest = model.Nodes().Count();
-  std::vector<std::unique_ptr<TNodeData>>& byNumber = FNodesByNumber;
-  if (byNumber.size() != static_cast<std::size_t>(highest) + 1) {
-    byNumber.clear();
-    byNumber.resize(static_cast<std::size_t>(highest) + 1);
-  }
+  std::vector<std::unique_ptr<TNodeData>> byNumber(static_cast<std::size_t>(highest) + 1);
   std::vector<std::int32_t> numbers;
-  // The slots are empty again when this call ends, however it ends.
-  struct TEmptySlots {
-    std::vector<std::unique_ptr<TNodeData>>& Slots;
-    const std::vector<std::int32_t>& Numbers;
-    ~TEmptySlots() {
-      for (const std::int32_t id : Numbers) Slots[static_cast<std::size_t>(id)].reset();
-    }
-  } emptySlots{byNumber, numbers};
   for (const TSideOfNode& outer : sides) {
     const TShapeData& shape = *outer.SoilElem->GetSideShapeData(outer.Side);
     auto position = [&](int ACorner) {
