@@ -35,6 +35,8 @@ public:
   std::function<TStressRec(const TNode&)> NodeStress;
   std::function<TStrainRec(const TNode&)> NodeStrain;
   std::function<TQvxPointRec(TContourType)> PointVector;
+  // When set: the vector at each stress point (wins over PointVector there).
+  std::function<TQvxPointRec(TContourType, const TStressPoint*)> StressPointVector;
   // Node vectors by contour type, when set (else Vector, which ignores
   // HiddenByType): soil nodes and structure nodes. A soil-node vector of the total displacement also answers
   // the scalar of its length, so one field drives both the deformed positions
@@ -87,6 +89,7 @@ public:
   }
   TQvxPointRec GetSoilStressPointVector(TContourType AContourType, TSoilElem* ASoilElem, TStressPoint* AStressPoint,
                                         bool* APErrorStatus) override {
+    if (StressPointVector) return answer(AContourType, StressPointVector(AContourType, AStressPoint), APErrorStatus);
     if (!PointVector)
       return TResultData::GetSoilStressPointVector(AContourType, ASoilElem, AStressPoint, APErrorStatus);
     return answer(AContourType, PointVector(AContourType), APErrorStatus);

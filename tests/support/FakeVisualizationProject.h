@@ -43,6 +43,14 @@ public:
     }
   }
 
+  // Over a data model built by the caller.
+  FakeVisualizationProject(std::unique_ptr<TDataModel> AModel, TProjectType AProjectType,
+                           TCallType ACallType = TCallType::cltCalculationResults)
+      : FDataModel(std::move(AModel)), FProjectType(AProjectType) {
+    FDataModel->SetCallType(ACallType);
+    FDataModel->InitializeXZDiagonal();
+  }
+
   TDataModel* GetDataModel() const override { return FDataModel.get(); }
   TProjectType GetProjectType() const override { return FProjectType; }
   TCallType GetCallType() const override { return FDataModel ? FDataModel->CallType() : TCallType::cltUndefined; }

@@ -159,8 +159,8 @@ TCluster* AddModelCluster(TDataModel& AModel, std::int32_t AClusterID, std::int3
 // An element as the mesh loader places it: by number and by position in its
 // cluster, with its nodes, determinant and filter test.
 TSoilElem* PlaceElement(TDataModel& AModel, std::int32_t AGlobalID, TCluster* ACluster, std::int32_t ALocalIndex,
-                        std::span<const TNode> ANodes) {
-  TSoilElem* element = AModel.CreateNewSoilElement(AGlobalID, ACluster, true, ALocalIndex, false);
+                        std::span<const TNode> ANodes, bool AIsMPM = false) {
+  TSoilElem* element = AModel.CreateNewSoilElement(AGlobalID, ACluster, true, ALocalIndex, AIsMPM);
   element->SetNodes(ANodes);
   element->CalculateDet();
   element->TestFilter();
@@ -747,7 +747,7 @@ void BuildTetrahedraModel(TDataModel& AModel, std::span<const TTetraOfModel> ATe
     std::array<TNode, 10> nodes;
     for (std::size_t i = 0; i < 10; ++i) nodes[i] = mf::NodeAt(AModel.Nodes(), points[i]);
     const auto cluster = static_cast<std::size_t>(t.Cluster - 1);
-    mf::PlaceElement(AModel, ++number, clusters[cluster], sizes[cluster]++, nodes)->SetIsActive(t.Active);
+    mf::PlaceElement(AModel, ++number, clusters[cluster], sizes[cluster]++, nodes, t.MPM)->SetIsActive(t.Active);
   }
   AModel.InitializeSoilElements();
   AModel.InitializeStressPoints();

@@ -194,6 +194,8 @@ struct TTetraOfModel {
   std::array<TQvxPointRec, 4> Corners;
   std::int32_t Cluster = 1;
   bool Active = true;
+  // A material-point element.
+  bool MPM = false;
 };
 // A 3D model of straight 10-node tetrahedra, numbered in order, sharing the
 // nodes that lie at the same places, in clusters 1 .. n with the materials

@@ -1,0 +1,619 @@
+#include "visualization/scene/VisualizationModel3D.h"
+
+#include <cmath>
+
+#include "model/ShapeData.h"
+#include "model/datamodel/Cluster.h"
+#include "model/datamodel/ElementSides.h"
+#include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/ResultFilter.h"
+#include "model/datamodel/SoilElements.h"
+#include "model/datamodel/SoilStructureLink.h"
+#include "model/datamodel/Structure.h"
+#include "model/datamodel/StructureInterface.h"
+#include "model/datamodel/EntityStates.h"
+#include "visualization/core/ColorManager.h"
+#include "visualization/core/ContourTriangle.h"
+#include "visualization/core/DisplayManagers.h"
+#include "visualization/core/FlagManager.h"
+#include "visualization/core/LegendData.h"
+#include "visualization/core/PlotData.h"
+#include "visualization/core/PlotRecLines.h"
+#include "visualization/core/PlotRecRenderer.h"
+#include "visualization/core/PlotRecScanline.h"
+#include "visualization/core/PlotRecTris.h"
+#include "visualization/core/ReportInformation.h"
+#include "visualization/core/VisualizationProject.h"
+#include "visualization/scene/SceneLoops.h"
+#include "visualization/scene/TessikMinMaxCalculator.h"
+
+namespace qvx {
+namespace visualization_model_3d {
+
+// The plot types whose soil faces show only the side outlines (something else is drawn on them).
+bool IsOutlineOnlyPlotType(TPlotType APlotType) {
+  switch (APlotType) {
+    case TPlotType::ptNodeArrows:
+    case TPlotType::ptPrincipalDirectionsNoColour:
+    case TPlotType::ptGridPrincipalBoxes:
+    case TPlotType::ptGridGradientBoxes:
+    case TPlotType::ptGridArrows:
+    case TPlotType::ptCenterPrincipalDirectionsNoColour:
+    case TPlotType::ptGridGradientGlyphs:
+    case TPlotType::ptGridDirGlyphs:
+    case TPlotType::ptStressPointArrows:
+    case TPlotType::ptPrincipalDirections:
+    case TPlotType::ptCenterPrincipalDirections:
+    case TPlotType::ptGridPrincipalBoxesNoColour: return true;
+    default: return false;
+  }
+}
+
+// Each of red, green and blue times 0.9, rounded.
+TColor DarkenedColor(TColor AColor) {
+  TColor result = 0;
+  for (int shift : {0, 8, 16}) {
+    const int channel = (AColor >> shift) & 0xFF;
+    result |= static_cast<TColor>(std::nearbyint(0.9 * channel)) << shift;
+  }
+  return result;
+}
+
+}  // namespace visualization_model_3d
+
+namespace vm3d = visualization_model_3d;
+
+// --- node data ------------------------------------------------------------------------------
+
+void TNodeData::Add(TSoilElem* ASoilElem, const TQvxPointRec& ANormal) {
+  Normal = Normal + ANormal;
+  const TCluster* cluster = ASoilElem->Cluster();
+  bool matched = false;
+  for (auto& entry : SoilNodeNormalList)
+    if (entry->SoilElem->Cluster() == cluster) {
+      entry->Normal = entry->Normal + ANormal;
+      matched = true;
+    }
+  if (!matched) SoilNodeNormalList.push_back(std::make_unique<TSoilNodeNormal>(ASoilElem, ANormal));
+}
+
+void TNodeData::Normalize() {
+  Normal.Normalize();
+  for (auto& entry : SoilNodeNormalList) entry->Normal.Normalize();
+}
+
+// --- the builder ----------------------------------------------------------------------------
+
+TVisualizationModel3D::TVisualizationModel3D(TDisplayManager* ADisplayManager, TVisualizationProject_Abstract* AProject,
+                                             TStateManager* AVisibilityManager)
+    : TVisualizationBase(ADisplayManager, AProject, AVisibilityManager),
+      FResultFilter(std::make_unique<TResultFilter>(DataModel())),
+      FTessikMinMaxCalculator(std::make_unique<TTessikMinMaxCalculator>(DataModel(), VisibilityManager(),
+                                                                        FResultFilter.get(), DisplayManager())) {}
+
+TVisualizationModel3D::~TVisualizationModel3D() = default;
+
+TDisplayManagerModel& TVisualizationModel3D::ModelDisplayManager() const {
+  return static_cast<TDisplayManagerModel&>(*DisplayManager());
+}
+
+TContourType TVisualizationModel3D::LeadingContourType() const {
+  return DisplayManager()->DisplayType().GetLeadingContourType();
+}
+
+bool TVisualizationModel3D::IsVisible(const TSoilElem* ASoilElem) const {
+  return IsSoilElemVisible(VisibilityManager(), ASoilElem);
+}
+
+bool TVisualizationModel3D::IsSolid(const TSoilElem* ANeighbour) const {
+  return ANeighbour && ANeighbour->IsActive() && !ANeighbour->IsMPM() && IsVisible(ANeighbour);
+}
+
+bool TVisualizationModel3D::IsLinkedStructureShown(TSoilElem* ASoilElem, TModelComponentType ASideType) const {
+  TSoilStructureLink& link = DataModel()->SoilStructureLink();
+  TStructure* interface = link.GetLinkedInterface(ASoilElem, ASideType);
+  TStructure* structure = link.GetLinkedNonInterface(ASoilElem, ASideType);
+  if (!interface && !structure) return false;
+  const auto* onSoil = dynamic_cast<const TStructureInterface*>(interface);
+  if (DisplayManager()->IsConnectivityPlot() && onSoil && onSoil->SoilElem() == ASoilElem) structure = interface;
+  return structure && CanShowStructure(structure);
+}
+
+bool TVisualizationModel3D::IsOuterSide(TSoilElem* ASoilElem, TModelComponentType ASideType, TSideRule ARule) const {
+  const TSoilElem* neighbour = ASoilElem->GetAdjacentElement(ASideType);
+  const bool exploded = DisplayManager()->DoExplode();
+  const bool solid = IsSolid(neighbour);
+  if (ARule == TSideRule::srFace) {
+    if (exploded) return !solid || neighbour->Cluster() != ASoilElem->Cluster();
+    return !solid && !IsLinkedStructureShown(ASoilElem, ASideType);
+  }
+  if (solid && (!exploded || neighbour->Cluster() == ASoilElem->Cluster())) return false;
+  return !IsLinkedStructureShown(ASoilElem, ASideType);
+}
+
+std::uint16_t TVisualizationModel3D::OuterFaceSides(TSoilElem* ASoilElem) {
+  const TSoilElemList& list = DataModel()->SoilElementList();
+  if (!FOuterFaceSidesValid) {
+    FOuterFaceSides.assign(static_cast<std::size_t>(list.Count()), 0);
+    scene_loops::ForBlocksInOrder<int>(
+        list.Count(),
+        [&](std::int32_t AFrom, std::int32_t ATo, int&) {
+          for (std::int32_t i = AFrom; i < ATo; ++i) {
+            TSoilElem* element = list.Items(i);
+            if (!element) continue;
+            const TModelComponentSet supported = element->SupportedSideTypes();
+            std::uint16_t mask = 0;
+            for (int s = 0; s < 16; ++s) {
+              const auto side = static_cast<TModelComponentType>(s);
+              if (supported.Contains(side) && IsOuterSide(element, side, TSideRule::srFace))
+                mask = static_cast<std::uint16_t>(mask | (1u << s));
+            }
+            FOuterFaceSides[static_cast<std::size_t>(i)] = mask;
+          }
+        },
+        [](int) {});
+    FOuterFaceSidesValid = true;
+  }
+  const std::int32_t index = ASoilElem->GlobalID().AsOneBasedIndex() - 1;
+  if (index >= 0 && index < list.Count() && list.Items(index) == ASoilElem)
+    return FOuterFaceSides[static_cast<std::size_t>(index)];
+  // An element not at its number's place is tested as it comes.
+  std::uint16_t mask = 0;
+  for (int s = 0; s < 16; ++s) {
+    const auto side = static_cast<TModelComponentType>(s);
+    if (ASoilElem->SupportsSideType(side) && IsOuterSide(ASoilElem, side, TSideRule::srFace))
+      mask = static_cast<std::uint16_t>(mask | (1u << s));
+  }
+  return mask;
+}
+
+bool TVisualizationModel3D::IsOuterFaceSide(TSoilElem* ASoilElem, TModelComponentType ASideType) {
+  const auto s = static_cast<int>(Ord(ASideType));
+  if (s >= 16) return IsOuterSide(ASoilElem, ASideType, TSideRule::srFace);
+  return (OuterFaceSides(ASoilElem) >> s) & 1u;
+}
+
+T3DElemSide* TVisualizationModel3D::AddDummyElementSide(TSoilElem* ASoilElem, TModelComponentType ASideType) {
+  FDummyElementSides.push_back(T3DElemSide::CreateDummySoilSide(ASoilElem, ASideType));
+  return FDummyElementSides.back().get();
+}
+
+TQvxPointRec TVisualizationModel3D::Position(TSoilElem* ASoilElem, std::int32_t ALocalNode) {
+  if (ALocalNode < 0 || ALocalNode >= kMaxMemoNodes)
+    return GetSoilNodePosition(ASoilElem, ASoilElem->Node(ALocalNode), DisplayManager()->IsConnectivityPlot());
+  if (ASoilElem != FPositionElem) {
+    FPositionElem = ASoilElem;
+    FPositionKnown = 0;
+  }
+  const std::uint32_t bit = 1u << ALocalNode;
+  if (!(FPositionKnown & bit)) {
+    FPositions[static_cast<std::size_t>(ALocalNode)] =
+        GetSoilNodePosition(ASoilElem, ASoilElem->Node(ALocalNode), DisplayManager()->IsConnectivityPlot());
+    FPositionKnown |= bit;
+  }
+  return FPositions[static_cast<std::size_t>(ALocalNode)];
+}
+
+TColor TVisualizationModel3D::MaterialColor(const TSoilElem* ASoilElem) const {
+  TColor color = ASoilElem->MatColor();
+  ShadeColor(color, DisplayManager()->ColorScheme());
+  return color;
+}
+
+double TVisualizationModel3D::NodeValue(TContourType AContourType, TSoilElem* ASoilElem, const TNode& ANode,
+                                        bool& AMissing) const {
+  bool hidden = false;
+  const double value = DataModel()->GetSoilNodeContourTypeData(AContourType, ASoilElem, ANode, nullptr,
+                                                               DisplayManager()->StateParameterIndex(), 0,
+                                                               DisplayManager()->UseSmoothing(), &hidden);
+  AMissing = hidden || !std::isfinite(value);
+  return value;
+}
+
+void TVisualizationModel3D::CreatePlotRecords() {
+  TVisualizationBase::CreatePlotRecords();
+  TPlotData& plot = *PlotData();
+  const TDisplayManager& display = *DisplayManager();
+  constexpr auto main = TPlotRecLayer::layerMain;
+  FSoilPlotRecTris = plot.AddPlotRecTris(main, display.SoilTransparent(), false, false);
+  FSoilPlotRecLines = plot.AddPlotRecLinePieces(main);
+  FQualityPlotRecTris = plot.AddPlotRecTris(main, display.ContourTransparent(), false, false);
+  FContourShadingPlotRecTris = plot.AddPlotRecTris(main, display.ContourTransparent(), false, false);
+  FIsoPlotRecTris = plot.AddPlotRecTris(main, display.ContourTransparent(), true, false);
+  FBoxPlotRecTris = plot.AddPlotRecTris(main, display.ContourTransparent(), false, false);
+  FIsoPlotRecLinePieces = plot.AddPlotRecLinePieces(main);
+}
+
+void TVisualizationModel3D::BuildScene() {
+  struct TBuildScope {
+    bool& Flag;
+    explicit TBuildScope(bool& AFlag) : Flag(AFlag) { Flag = true; }
+    ~TBuildScope() { Flag = false; }
+  } scope(FInBuild);
+  TDisplayManager& display = *DisplayManager();
+  TDataModel& model = *DataModel();
+  PrepareResultData();
+  if (PlotOutputSettings()) PlotOutputSettings()->SetDrawAxes(display.FlagManager().IsViewFlagSet(TViewFlag::vfAxes));
+  display.SetDeformedResultView(model.CalcInfo() && model.CalcInfo()->UpdatedMesh());
+  const TContourType leading = LeadingContourType();
+  TLegendData& legend = ModelDisplayManager().LegendData();
+  if (IsMeshQualityContourType(leading) && legend.ColorMode() == 0) legend.SetColorMode(2);
+  else if (!IsMeshQualityContourType(leading) && legend.ColorMode() == 2) legend.SetColorMode(0);
+  const TPlotType plotType = display.PlotType();
+  legend.SetIsGradient(plotType == TPlotType::ptGradient || plotType == TPlotType::ptGradientWithLines ||
+                       plotType == TPlotType::ptSingleIsoArea);
+  if (Project()->GetIs3D() && PlotOutputSettings()) PlotOutputSettings()->SetIsCrossSecDisplayed(true);
+  FDummyElementSides.clear();
+  InvalidateOuterFaceSides();
+  FPositionElem = nullptr;
+  CreatePlotRecords();
+  PlotData()->AddStressPointCollection(TPlotRecLayer::layerGeo);
+  PlotData()->AddNodeCollection(TPlotRecLayer::layerGeo, false);
+  CalcMinMax();
+  if (FScanLine) FScanLine->SetScanLineType(TScanLineType::sltOFF);
+  // The plot type may have been switched by the range of a per-element result and set back.
+  const TPlotType drawn = display.PlotType();
+  if (drawn == TPlotType::ptContourLines || drawn == TPlotType::ptColorContourLines) AddExtremeScanPoints();
+  DeformationHelper().EnableSoilElemPositionCaching();
+  switch (drawn) {
+    case TPlotType::ptContourLines:
+    case TPlotType::ptColorContourLines:
+    case TPlotType::ptShadings: DrawShadings(); break;
+    case TPlotType::ptGradient:
+    case TPlotType::ptGradientWithLines: DrawGradients(); break;
+    case TPlotType::ptFilterShading: DrawFilterShading(); break;
+    case TPlotType::ptIsoAreas:
+      // Without a valid range there are no iso areas and no soil under them.
+      if (display.LegendData().HasValidRange(false)) DrawSoilFaces();
+      break;
+    default:
+      // Every other plot type draws the soil faces (its own records come with the later plots).
+      DrawSoilFaces();
+      break;
+  }
+  DeformationHelper().DisableSoilElemPositionCaching();
+  BuildNodeList();
+  DrawOuterSurfaceNodes();
+  DrawStructures();
+  DrawOuterStressPoints();
+  FreeNodeData();
+  DrawTriangulatedSurface();
+  DrawPhreaticSurface();
+  DrawClusterBorderPipes();
+  DrawFramesAsPipes();
+  DrawModelAxes();
+}
+
+std::vector<TVisualizationModel3D::TOuterSide> TVisualizationModel3D::CollectOuterSides(TPass APass) {
+  TDataModel& model = *DataModel();
+  const TDisplayManager& display = *DisplayManager();
+  const bool connectivity = display.IsConnectivityPlot();
+  const bool meshQuality = IsMeshQualityContourType(LeadingContourType());
+  const TSideRule rule = APass == TPass::psGradients ? TSideRule::srGradient : TSideRule::srFace;
+  const TSoilElemList& list = model.SoilElementList();
+  if (rule == TSideRule::srFace && list.Count() > 0) OuterFaceSides(list.Items(0));
+  std::vector<TOuterSide> result;
+  auto visit = [&](TSoilElem* AElement, std::vector<TOuterSide>& ABlock) {
+    if (!AElement || !IsVisible(AElement)) return;
+    if (APass != TPass::psSoilFaces &&
+        (!AElement->IsActive() || (AElement->IsMPM() && (APass == TPass::psGradients || !meshQuality))))
+      return;
+    if (rule == TSideRule::srFace) {
+      const std::uint16_t mask = OuterFaceSides(AElement);
+      for (int s = 4; s <= 12; ++s)
+        if ((mask >> s) & 1u) ABlock.push_back({AElement, static_cast<TModelComponentType>(s)});
+      return;
+    }
+    const TModelComponentSet supported = AElement->SupportedSideTypes();
+    for (int s = 4; s <= 12; ++s) {
+      const auto side = static_cast<TModelComponentType>(s);
+      if (supported.Contains(side) && IsOuterSide(AElement, side, rule)) ABlock.push_back({AElement, side});
+    }
+  };
+  auto merge = [&](std::vector<TOuterSide>& ABlock) { result.insert(result.end(), ABlock.begin(), ABlock.end()); };
+  if (APass == TPass::psSoilFaces) {
+    // Cluster by cluster; a material-point element ends its cluster (not in
+    // connectivity plots and mesh-quality results).
+    for (TCluster* cluster : model.Clusters())
+      if (cluster->IsActive())
+        scene_loops::ForElementsUntil<std::vector<TOuterSide>>(
+            cluster->SoilElemList(),
+            [&](const TSoilElem* AElement) { return AElement && !connectivity && AElement->IsMPM() && !meshQuality; },
+            visit, merge);
+  } else {
+    scene_loops::ForBlocksInOrder<std::vector<TOuterSide>>(
+        list.Count(),
+        [&](std::int32_t AFrom, std::int32_t ATo, std::vector<TOuterSide>& ABlock) {
+          for (std::int32_t i = AFrom; i < ATo; ++i) visit(list.Items(i), ABlock);
+        },
+        merge);
+  }
+  return result;
+}
+
+void TVisualizationModel3D::DrawSoilFaces() {
+  const TDisplayManager& display = *DisplayManager();
+  const bool outlineOnly = vm3d::IsOutlineOnlyPlotType(display.PlotType()) || display.DisplayType().HasPlasticPoints();
+  for (const TOuterSide& outer : CollectOuterSides(TPass::psSoilFaces)) {
+    T3DElemSide* side = AddDummyElementSide(outer.SoilElem, outer.Side);
+    if (outer.SoilElem->IsMPM()) {
+      DrawSideInsideEdges(outer.SoilElem, side, outer.Side);
+      DrawSideContour(outer.SoilElem, side, outer.Side);
+      DrawSideMaterialText(outer.SoilElem, side, outer.Side);
+    } else if (outlineOnly) {
+      DrawSideContour(outer.SoilElem, side, outer.Side);
+    } else {
+      DrawSideMaterialFace(outer.SoilElem, side, outer.Side);
+      DrawSideInsideEdges(outer.SoilElem, side, outer.Side);
+      DrawSideContour(outer.SoilElem, side, outer.Side);
+      DrawSideMaterialText(outer.SoilElem, side, outer.Side);
+    }
+  }
+}
+
+void TVisualizationModel3D::DrawSideMaterialFace(TSoilElem* ASoilElem, T3DElemSide* ASide,
+                                                 TModelComponentType ASideType) {
+  const TShapeData* shape = ASoilElem->GetSideShapeData(ASideType);
+  if (!shape || !DisplayManager()->FlagManager().IsGeometryFlagSet(geometry_flags::kMaterials)) return;
+  const TColor color = MaterialColor(ASoilElem);
+  for (int f = 0; f < shape->NrFaces(); ++f)
+    FSoilPlotRecTris->AddTri(Position(ASoilElem, shape->GetFaceNode(f, 0)),
+                             Position(ASoilElem, shape->GetFaceNode(f, 1)),
+                             Position(ASoilElem, shape->GetFaceNode(f, 2)), color, ASide);
+}
+
+void TVisualizationModel3D::DrawSideContour(TSoilElem* ASoilElem, T3DElemSide* ASide, TModelComponentType ASideType) {
+  const TShapeData* shape = ASoilElem->GetSideShapeData(ASideType);
+  if (!shape || !DisplayManager()->FlagManager().IsGeometryFlagSet(geometry_flags::kElementContours)) return;
+  const TColor color = Project()->GetColorManager().GetColor(clSoilContour);
+  const int count = shape->NrOutSideContour();
+  if (count < 2) return;
+  TQvxPointRec previous = Position(ASoilElem, shape->GetOutsideCountour(0));
+  for (int i = 1; i < count; ++i) {
+    const TQvxPointRec next = Position(ASoilElem, shape->GetOutsideCountour(i));
+    FSoilPlotRecLines->AddLine(previous, next, color, ASide);
+    previous = next;
+  }
+}
+
+void TVisualizationModel3D::DrawSideInsideEdges(TSoilElem* ASoilElem, T3DElemSide* ASide,
+                                                TModelComponentType ASideType) {
+  const TShapeData* shape = ASoilElem->GetSideShapeData(ASideType);
+  const TFlagManager& flags = DisplayManager()->FlagManager();
+  if (!shape || !flags.IsGeometryFlagSet(geometry_flags::kMaterials) ||
+      !flags.IsGeometryFlagSet(geometry_flags::kElementDeformationContours))
+    return;
+  const TColor color = vm3d::DarkenedColor(MaterialColor(ASoilElem));
+  for (int i = 0; i < shape->NrInsideFaces(); ++i) {
+    const int face = shape->GetInsideFaces(i);
+    const TQvxPointRec p0 = Position(ASoilElem, shape->GetFaceNode(face, 0));
+    const TQvxPointRec p1 = Position(ASoilElem, shape->GetFaceNode(face, 1));
+    const TQvxPointRec p2 = Position(ASoilElem, shape->GetFaceNode(face, 2));
+    FSoilPlotRecLines->AddLine(p0, p1, color, ASide);
+    FSoilPlotRecLines->AddLine(p1, p2, color, ASide);
+    FSoilPlotRecLines->AddLine(p2, p0, color, ASide);
+  }
+}
+
+void TVisualizationModel3D::DrawSideMaterialText(TSoilElem* ASoilElem, T3DElemSide* ASide,
+                                                 TModelComponentType ASideType) {
+  const TShapeData* shape = ASoilElem->GetSideShapeData(ASideType);
+  const TDisplayManager& display = *DisplayManager();
+  const TMaterialInfoText text = display.GetMaterialInfoText();
+  if (!shape || !display.FlagManager().IsGeometryFlagSet(geometry_flags::kMaterials) ||
+      text == TMaterialInfoText::mitNone)
+    return;
+  constexpr auto main = TPlotRecLayer::layerMain;
+  const bool meshPlot = display.IsConnectivityPlot() || display.IsDeformedMesh();
+  if (meshPlot || ASoilElem->IsCurved()) {
+    const int face = shape->NrFaces() - 1;
+    if (face < 0) return;
+    PlotData()->AddTriAreaText(Position(ASoilElem, shape->GetFaceNode(face, 0)),
+                               Position(ASoilElem, shape->GetFaceNode(face, 2)),
+                               Position(ASoilElem, shape->GetFaceNode(face, 1)), main, ASide, text, false);
+  } else if (shape->NrNodeIndices() == 6) {
+    PlotData()->AddTriAreaText(Position(ASoilElem, shape->GetNodeIndices(0)),
+                               Position(ASoilElem, shape->GetNodeIndices(2)),
+                               Position(ASoilElem, shape->GetNodeIndices(1)), main, ASide, text, false);
+  } else if (shape->NrNodeIndices() == 8) {
+    PlotData()->AddQuadAreaText(Position(ASoilElem, shape->GetNodeIndices(0)),
+                                Position(ASoilElem, shape->GetNodeIndices(1)),
+                                Position(ASoilElem, shape->GetNodeIndices(2)),
+                                Position(ASoilElem, shape->GetNodeIndices(3)), main, ASide, text, false);
+  }
+}
+
+bool TVisualizationModel3D::FillFace(TContourTriangle& AContourer, TSoilElem* ASoilElem, const TShapeData& AShape,
+                                     std::int32_t AFace) {
+  const TContourType leading = LeadingContourType();
+  for (int c = 0; c < 3; ++c) {
+    const int local = AShape.GetFaceNode(AFace, c);
+    const TQvxPointRec position = Position(ASoilElem, local);
+    TDataPoint& point = AContourer.DataPoint(c);
+    point.SetX(position.X);
+    point.SetY(position.Y);
+    point.SetZ(position.Z);
+    bool missing = false;
+    point.SetValue(NodeValue(leading, ASoilElem, ASoilElem->Node(local), missing));
+    if (missing) return false;
+  }
+  return true;
+}
+
+bool TVisualizationModel3D::SideHasValues(TSoilElem* ASoilElem, const TShapeData& AShape) {
+  const TContourType leading = LeadingContourType();
+  for (int f = 0; f < AShape.NrFaces(); ++f)
+    for (int c = 0; c < 3; ++c) {
+      bool missing = false;
+      NodeValue(leading, ASoilElem, ASoilElem->Node(AShape.GetFaceNode(f, c)), missing);
+      if (missing) return false;
+    }
+  return true;
+}
+
+void TVisualizationModel3D::DrawSideContourFaces(TContourTriangle& AContourer, TSoilElem* ASoilElem, T3DElemSide* ASide,
+                                                 TModelComponentType ASideType) {
+  const TShapeData* shape = ASoilElem->GetSideShapeData(ASideType);
+  if (!shape) return;
+  const TDisplayManager& display = *DisplayManager();
+  const TPlotType plotType = display.PlotType();
+  // A face corner without a value makes the whole side a material face, as a
+  // result-filtered element is drawn: a value made up for it would colour it falsely.
+  if (!display.LegendData().HasValidRange(true) || FResultFilter->IsResultFiltered(LeadingContourType(), *ASoilElem) ||
+      !SideHasValues(ASoilElem, *shape)) {
+    DrawSideMaterialFace(ASoilElem, ASide, ASideType);
+    return;
+  }
+  if (plotType == TPlotType::ptContourLines || plotType == TPlotType::ptColorContourLines)
+    DrawSideMaterialFace(ASoilElem, ASide, ASideType);
+  if (!display.FlagManager().IsGeometryFlagSet(geometry_flags::kMaterials)) return;
+  const TColor material = MaterialColor(ASoilElem);
+  for (int f = 0; f < shape->NrFaces(); ++f) {
+    FillFace(AContourer, ASoilElem, *shape, f);
+    switch (plotType) {
+      case TPlotType::ptContourLines: AContourer.GenerateContourLines(ASide, PlotData()); break;
+      case TPlotType::ptColorContourLines: AContourer.GenerateColorContourLines(ASide, PlotData()); break;
+      case TPlotType::ptShadings:
+      case TPlotType::ptGradient:
+      case TPlotType::ptGradientWithLines:
+      case TPlotType::ptFilterShading: AContourer.GenerateContourFaces(ASide, PlotData(), material); break;
+      default: break;
+    }
+  }
+}
+
+void TVisualizationModel3D::DrawSideIsoLines(TContourTriangle& AContourer, TSoilElem* ASoilElem, T3DElemSide* ASide,
+                                             TModelComponentType ASideType) {
+  const TShapeData* shape = ASoilElem->GetSideShapeData(ASideType);
+  const TDisplayManager& display = *DisplayManager();
+  if (!shape || !display.LegendData().HasValidRange(false) ||
+      FResultFilter->IsResultFiltered(LeadingContourType(), *ASoilElem) ||
+      !display.FlagManager().IsGeometryFlagSet(geometry_flags::kMaterials))
+    return;
+  for (int f = 0; f < shape->NrFaces(); ++f)
+    if (FillFace(AContourer, ASoilElem, *shape, f)) AContourer.GenerateIsoLine(ASide, PlotData());
+}
+
+void TVisualizationModel3D::DrawShadings() {
+  TContourTriangle contourer(DisplayManager(), &Project()->GetColorManager());
+  contourer.SetOnCheckScanLine([this](const TQvxPointRec& A, const TQvxPointRec& B, const TQvxPointRec& N,
+                                      std::int32_t AIso) { CheckScanLine(A, B, N, AIso); });
+  contourer.SetLayer(TPlotRecLayer::layerMain);
+  contourer.SetDoubleSided(false);
+  contourer.SetTransparent(DisplayManager()->ContourTransparent());
+  contourer.SetPlotRecTris(FContourShadingPlotRecTris);
+  contourer.SetPlotRecLinePieces(FIsoPlotRecLinePieces);
+  for (const TOuterSide& outer : CollectOuterSides(TPass::psShadings)) {
+    T3DElemSide* side = AddDummyElementSide(outer.SoilElem, outer.Side);
+    DrawSideContourFaces(contourer, outer.SoilElem, side, outer.Side);
+    DrawSideInsideEdges(outer.SoilElem, side, outer.Side);
+    DrawSideContour(outer.SoilElem, side, outer.Side);
+    DrawSideMaterialText(outer.SoilElem, side, outer.Side);
+  }
+}
+
+void TVisualizationModel3D::DrawGradients() {
+  TContourTriangle contourer(DisplayManager(), &Project()->GetColorManager());
+  contourer.SetLayer(TPlotRecLayer::layerMain);
+  contourer.SetDoubleSided(false);
+  contourer.SetTransparent(DisplayManager()->ContourTransparent());
+  contourer.SetPlotRecTris(FContourShadingPlotRecTris);
+  contourer.SetPlotRecLinePieces(FIsoPlotRecLinePieces);
+  const bool withLines = DisplayManager()->PlotType() == TPlotType::ptGradientWithLines;
+  for (const TOuterSide& outer : CollectOuterSides(TPass::psGradients)) {
+    T3DElemSide* side = AddDummyElementSide(outer.SoilElem, outer.Side);
+    DrawSideContourFaces(contourer, outer.SoilElem, side, outer.Side);
+    if (withLines) DrawSideIsoLines(contourer, outer.SoilElem, side, outer.Side);
+    DrawSideInsideEdges(outer.SoilElem, side, outer.Side);
+    DrawSideContour(outer.SoilElem, side, outer.Side);
+    DrawSideMaterialText(outer.SoilElem, side, outer.Side);
+  }
+}
+
+void TVisualizationModel3D::DrawFilterShading() {
+  TStateManager* states = VisibilityManager();
+  if (!states) {
+    DrawShadings();
+    return;
+  }
+  TStateManager saved;
+  saved.Assign(*states);
+  try {
+    ApplyIsoValueFilter();
+    InvalidateOuterFaceSides();
+    DrawShadings();
+  } catch (...) {
+    states->Assign(saved);
+    InvalidateOuterFaceSides();
+    throw;
+  }
+  states->Assign(saved);
+  InvalidateOuterFaceSides();
+}
+
+void TVisualizationModel3D::ApplyIsoValueFilter() {
+  TStateManager& states = *VisibilityManager();
+  const TContourType leading = LeadingContourType();
+  const double iso = DisplayManager()->LegendData().IsoValue();
+  states.BeginUpdate();
+  try {
+    for (TSoilElem* element : DataModel()->SoilElementList()) {
+      if (!element || element->IsFiltered() || !element->IsActive() || !IsVisible(element)) continue;
+      bool hidden = false;
+      const double value = DataModel()->GetSoilContourTypeData(leading, element, &hidden);
+      if (hidden || !std::isfinite(value)) continue;
+      states.Visibilities().SetState(element, value <= iso);
+    }
+  } catch (...) {
+    states.EndUpdate(false);
+    throw;
+  }
+  states.EndUpdate(false);
+}
+
+void TVisualizationModel3D::DrawTriangulatedSurface() {
+  const TMshTriangulatedSurface& triangles = DataModel()->TriangleArray();
+  if (triangles.empty()) return;
+  const TNodeList& nodes = DataModel()->Nodes();
+  const TColor surface = Project()->GetColorManager().GetColor(clModelSurface);
+  const TColor contour = Project()->GetColorManager().GetColor(clStructureContour);
+  for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+    const TNode a = nodes.Get(triangles[i]);
+    const TNode b = nodes.Get(triangles[i + 1]);
+    const TNode c = nodes.Get(triangles[i + 2]);
+    if (!a || !b || !c) continue;
+    PlotData()->AddTriangle(a.Coord(), b.Coord(), c.Coord(), surface, TPlotRecLayer::layerMain, nullptr, false, true);
+    PlotData()->AddLine(a.Coord(), b.Coord(), contour, TPenStyle::psSolid, 0, TPlotRecLayer::layerMain);
+    PlotData()->AddLine(b.Coord(), c.Coord(), contour, TPenStyle::psSolid, 0, TPlotRecLayer::layerMain);
+    PlotData()->AddLine(c.Coord(), a.Coord(), contour, TPenStyle::psSolid, 0, TPlotRecLayer::layerMain);
+  }
+}
+
+void TVisualizationModel3D::DrawCrossSections() {
+  if (!FOpenViews) return;
+  for (TVisualizationDataView* view : FOpenViews())
+    if (view) view->CrossSectionToPlotData(*PlotData());
+}
+
+void TVisualizationModel3D::DrawSelectedSoilElement(TSoilElem* ASoilElem, TPlotRecLayer ALayer, TColor AColor) {
+  if (!ASoilElem) return;
+  const TModelComponentSet supported = ASoilElem->SupportedSideTypes();
+  for (int s = 4; s <= 12; ++s) {
+    const auto side = static_cast<TModelComponentType>(s);
+    if (supported.Contains(side) && IsOuterSide(ASoilElem, side, TSideRule::srFace))
+      DrawSelectedSoilElementSide(ASoilElem, side, ALayer, AColor);  // the selection's records, not the build's
+  }
+}
+
+void TVisualizationModel3D::DrawSelectedSoilElementSide(TSoilElem* ASoilElem, TModelComponentType ASideType,
+                                                        TPlotRecLayer ALayer, TColor AColor) {
+  const TShapeData* shape = ASoilElem->GetSideShapeData(ASideType);
+  if (!shape || !DisplayManager()->FlagManager().IsGeometryFlagSet(geometry_flags::kMaterials)) return;
+  FPositionElem = nullptr;  // outside a build the view may have moved the nodes
+  for (int f = 0; f < shape->NrFaces(); ++f)
+    PlotData()->AddSelectedTriangle(Position(ASoilElem, shape->GetFaceNode(f, 0)),
+                                    Position(ASoilElem, shape->GetFaceNode(f, 1)),
+                                    Position(ASoilElem, shape->GetFaceNode(f, 2)), false, true, ALayer, AColor);
+}
+
+}  // namespace qvx

@@ -1,0 +1,220 @@
+// The scene builder of a 3D model view: the outer surface of the visible soil
+// at the nodes' drawn (deformed, exploded) positions, as material faces, mesh
+// lines, contour bands, contour lines and gradients, the nodes and stress
+// points of that surface, the cross sections of the project's other views, and
+// the structures and overlays every scene has. It also fixes the legend range
+// of the plot, lists the plotted values and completes picks.
+//
+// Every face of one kind goes into one shared triangle record and every line
+// into one line-piece record, so a model of millions of elements yields a
+// handful of records. The passes over all elements (outer-side tests, ranges,
+// values) run as the task controller's loops over blocks of elements and are
+// merged block by block in element order, so that the records and ranges equal
+// those of a sequential pass.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/QvxPoint.h"
+#include "model/Nodes.h"
+#include "project/GlobalDataModelDefinitions.h"
+#include "visualization/core/VisualizationBase.h"
+#include "visualization/scene/SceneServices.h"
+
+namespace qvx {
+
+class T3DElemSide;
+class TContourTriangle;
+class TDisplayManagerModel;
+class TPlotRecLinePieces;
+class TPlotRecTris;
+class TResultFilter;
+class TStressPoint;
+class TTessikMinMaxCalculator;
+
+// The summed unit normals of the outer sides of one cluster around a node,
+// and the first element of that cluster that contributed.
+class TSoilNodeNormal {
+public:
+  TSoilNodeNormal(TSoilElem* ASoilElem, const TQvxPointRec& ANormal) : Normal(ANormal), SoilElem(ASoilElem) {}
+  TQvxPointRec Normal;
+  TSoilElem* SoilElem;
+};
+
+// A node of the outer surface: the summed unit normals of all outer sides
+// around it, and the same per cluster, in the order the clusters first came.
+class TNodeData {
+public:
+  explicit TNodeData(const TNode& ANode) : Node(ANode) {}
+  // Adds the normal to the node's and to its cluster's entry (a new entry for a new cluster).
+  void Add(TSoilElem* ASoilElem, const TQvxPointRec& ANormal);
+  void Normalize();
+
+  TNode Node;
+  TQvxPointRec Normal{0, 0, 0};
+  std::vector<std::unique_ptr<TSoilNodeNormal>> SoilNodeNormalList;
+};
+
+// A stress point of the outer surface with its element.
+struct TSoilStressPointData {
+  TSoilElem* SoilElem = nullptr;
+  TStressPoint* StressPoint = nullptr;
+};
+
+// Node number to the node's data, handed out by ascending number.
+using TNodeDataDictionary = std::map<std::int32_t, std::unique_ptr<TNodeData>>;
+
+class TVisualizationModel3D : public TVisualizationBase {
+public:
+  // ADisplayManager must be a model view's display manager (TDisplayManagerModel).
+  TVisualizationModel3D(TDisplayManager* ADisplayManager, TVisualizationProject_Abstract* AProject,
+                        TStateManager* AVisibilityManager);
+  ~TVisualizationModel3D() override;
+
+  std::string ClassName() const override { return "TVisualizationModel3D"; }
+
+  // The legend range of the plot, with where its extremes lie.
+  void CalcMinMax();
+  // Appends every plotted value (for the statistics and the histogram).
+  void GetValues(std::vector<double>& AValues);
+  // The value of any contour type at a pick; NaN when there is none.
+  double GetHitDataContourTypeValues(TContourType AContourType, std::int32_t AStateParameterIndex,
+                                     const THitData& AHitData);
+  // Completes a pick with its element and the local coordinates there.
+  void ProcessHitData(THitData& AHitData);
+
+  // Draws one side of a soil element as selected triangles.
+  void DrawSelectedSoilElementSide(TSoilElem* ASoilElem, TModelComponentType ASideType, TPlotRecLayer ALayer,
+                                   TColor AColor);
+  void DrawSelectedSoilElement(TSoilElem* ASoilElem, TPlotRecLayer ALayer, TColor AColor) override;
+
+  // The views whose cross sections this view draws (set by the view list).
+  void SetOpenViews(TOpenViewsFunction AValue) { FOpenViews = std::move(AValue); }
+  // The selected stress points of the project (set by the project's owner).
+  using TSelectedStressPointsFunction = std::function<std::vector<TStressPoint*>()>;
+  void SetSelectedStressPoints(TSelectedStressPointsFunction AValue) { FSelectedStressPoints = std::move(AValue); }
+
+  // The records of the last build; valid until the plot data clears the main layer.
+  TPlotRecTris* SoilPlotRecTris() const { return FSoilPlotRecTris; }
+  TPlotRecLinePieces* SoilPlotRecLines() const { return FSoilPlotRecLines; }
+  TPlotRecTris* ContourShadingPlotRecTris() const { return FContourShadingPlotRecTris; }
+  TPlotRecLinePieces* IsoPlotRecLinePieces() const { return FIsoPlotRecLinePieces; }
+  // One per drawn element side.
+  const std::vector<std::unique_ptr<T3DElemSide>>& DummyElementSides() const { return FDummyElementSides; }
+  TResultFilter& ResultFilter() const { return *FResultFilter; }
+  TTessikMinMaxCalculator& TessikMinMaxCalculator() const { return *FTessikMinMaxCalculator; }
+
+  // The outer-surface nodes as BuildNodeList leaves them (tests, symbols).
+  void BuildNodeList();
+  const TNodeDataDictionary* NodeDataDictionary() const { return FNodeDataDictionary.get(); }
+  void FreeNodeData() { FNodeDataDictionary.reset(); }
+  // The stress points of the outer surface, then the selected ones not among them.
+  std::vector<TSoilStressPointData> CollectOuterStressPoints();
+
+  // Whether a shown structure covers the side (it is then left to the structure drawing).
+  bool IsLinkedStructureShown(TSoilElem* ASoilElem, TModelComponentType ASideType) const;
+
+  // The side rules: the face rule of the soil faces, shadings, node list and
+  // stress points; the gradient rule of the gradient plots.
+  enum class TSideRule : std::uint8_t { srFace, srGradient };
+  bool IsOuterSide(TSoilElem* ASoilElem, TModelComponentType ASideType, TSideRule ARule) const;
+
+protected:
+  void DoInitialize() override {}
+  void BuildScene() override;
+  void DrawCrossSections() override;
+  void DrawCurvePointLabels() override;
+  void CreatePlotRecords();
+
+private:
+  struct TOuterSide {
+    TSoilElem* SoilElem;
+    TModelComponentType Side;
+  };
+  // What a drawing pass goes over: elements in the order drawn.
+  enum class TPass : std::uint8_t { psSoilFaces, psShadings, psGradients };
+  std::vector<TOuterSide> CollectOuterSides(TPass APass);
+  // The side types below 16 that are outer by the face rule, one bit each, of
+  // every element (by list position), found in one pass over all elements and
+  // kept until the visibility or the build changes.
+  std::uint16_t OuterFaceSides(TSoilElem* ASoilElem);
+  void InvalidateOuterFaceSides() { FOuterFaceSidesValid = false; }
+  bool IsOuterFaceSide(TSoilElem* ASoilElem, TModelComponentType ASideType);
+  bool IsSolid(const TSoilElem* ANeighbour) const;
+  bool IsVisible(const TSoilElem* ASoilElem) const;
+  TDisplayManagerModel& ModelDisplayManager() const;
+  TContourType LeadingContourType() const;
+  TColor MaterialColor(const TSoilElem* ASoilElem) const;
+  TQvxPointRec Position(TSoilElem* ASoilElem, std::int32_t ALocalNode);
+  T3DElemSide* AddDummyElementSide(TSoilElem* ASoilElem, TModelComponentType ASideType);
+  double NodeValue(TContourType AContourType, TSoilElem* ASoilElem, const TNode& ANode, bool& AMissing) const;
+
+  void DrawSoilFaces();
+  void DrawShadings();
+  void DrawGradients();
+  void DrawFilterShading();
+  void ApplyIsoValueFilter();
+  void DrawTriangulatedSurface();
+  void DrawOuterSurfaceNodes();
+  void DrawOuterStressPoints();
+  void AddExtremeScanPoints();
+  void DrawSideMaterialFace(TSoilElem* ASoilElem, T3DElemSide* ASide, TModelComponentType ASideType);
+  void DrawSideContour(TSoilElem* ASoilElem, T3DElemSide* ASide, TModelComponentType ASideType);
+  void DrawSideInsideEdges(TSoilElem* ASoilElem, T3DElemSide* ASide, TModelComponentType ASideType);
+  void DrawSideMaterialText(TSoilElem* ASoilElem, T3DElemSide* ASide, TModelComponentType ASideType);
+  void DrawSideContourFaces(TContourTriangle& AContourer, TSoilElem* ASoilElem, T3DElemSide* ASide,
+                            TModelComponentType ASideType);
+  void DrawSideIsoLines(TContourTriangle& AContourer, TSoilElem* ASoilElem, T3DElemSide* ASide,
+                        TModelComponentType ASideType);
+  // Fills the contourer's corners with face AFace of the side; false when a corner has no value.
+  bool FillFace(TContourTriangle& AContourer, TSoilElem* ASoilElem, const TShapeData& AShape, std::int32_t AFace);
+  // Every face of the side has a value at each corner.
+  bool SideHasValues(TSoilElem* ASoilElem, const TShapeData& AShape);
+  // Appends the stress points of the visible, active elements around the node,
+  // found from ASoilElem over neighbours that share the node.
+  void CollectNodeStressPoints(std::vector<TSoilStressPointData>& AList, TSoilElem* ASoilElem, const TNode& ANode);
+
+  // The ranges of the legend (own loops; the calculator's for new-kernel models).
+  void CalcMinMaxSoil();
+  void CalcMinMaxDeformedMesh();
+  void CalcMinMaxConnectivityPlot();
+  void CalcMinMaxSoilNodes();
+  void CalcMinMaxSoilStressPoints();
+  void CalcMinMaxPrincipalDirections();
+  // The new kernel's store holds the total displacement only as a vector.
+  bool HasTessikScalarDisplacement() const;
+  bool PassesElementFilter(const TSoilElem& ASoilElem, TContourType AContourType) const;
+
+  std::unique_ptr<TNodeDataDictionary> FNodeDataDictionary;
+  TPlotRecTris* FSoilPlotRecTris = nullptr;
+  TPlotRecLinePieces* FSoilPlotRecLines = nullptr;
+  TPlotRecTris* FQualityPlotRecTris = nullptr;
+  TPlotRecTris* FContourShadingPlotRecTris = nullptr;
+  TPlotRecTris* FIsoPlotRecTris = nullptr;
+  TPlotRecLinePieces* FIsoPlotRecLinePieces = nullptr;
+  TPlotRecTris* FBoxPlotRecTris = nullptr;
+  std::unique_ptr<TResultFilter> FResultFilter;
+  std::unique_ptr<TTessikMinMaxCalculator> FTessikMinMaxCalculator;
+  // The node of a pick while its element is looked for.
+  TNode FHitNode;
+  std::vector<std::unique_ptr<T3DElemSide>> FDummyElementSides;
+  std::vector<std::uint16_t> FOuterFaceSides;
+  bool FOuterFaceSidesValid = false;
+  // A build runs: the sides found stay valid through it.
+  bool FInBuild = false;
+  // The drawn positions of the nodes of the element drawn last (a side's faces,
+  // outline and edges share them); forgotten at each build and selection.
+  static constexpr std::int32_t kMaxMemoNodes = 32;
+  TSoilElem* FPositionElem = nullptr;
+  std::uint32_t FPositionKnown = 0;
+  std::array<TQvxPointRec, kMaxMemoNodes> FPositions{};
+  TOpenViewsFunction FOpenViews;
+  TSelectedStressPointsFunction FSelectedStressPoints;
+};
+
+}  // namespace qvx

@@ -1,0 +1,282 @@
+// The nodes and stress points of the outer surface of the 3D model view, and
+// the curve-point labels of an exploded view.
+#include <algorithm>
+#include <limits>
+#include <unordered_set>
+
+#include "model/ShapeData.h"
+#include "model/datamodel/Cluster.h"
+#include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/NodeStressPoints.h"
+#include "model/datamodel/SoilElements.h"
+#include "model/datamodel/StressPoints.h"
+#include "project/manager/SelectionManager.h"
+#include "visualization/core/ColorManager.h"
+#include "visualization/core/CurvePoints.h"
+#include "visualization/core/DisplayManager.h"
+#include "visualization/core/VisualizationProject.h"
+#include "visualization/scene/SceneLoops.h"
+#include "visualization/scene/VisualizationModel3D.h"
+
+namespace qvx {
+
+void TVisualizationModel3D::BuildNodeList() {
+  // Outside a build the view may have changed since the sides were found.
+  if (!FInBuild) InvalidateOuterFaceSides();
+  FNodeDataDictionary.reset();
+  FNodeDataDictionary = std::make_unique<TNodeDataDictionary>();
+  TDataModel& model = *DataModel();
+  if (model.SoilElementList().Count() == 0) return;
+  struct TSideOfNode {
+    TSoilElem* SoilElem;
+    TModelComponentType Side;
+  };
+  // The elements of the active clusters, each cluster up to its first material-point element.
+  std::vector<TSideOfNode> sides;
+  if (model.SoilElementList().Count() > 0) OuterFaceSides(model.SoilElementList().Items(0));
+  for (TCluster* cluster : model.Clusters()) {
+    if (!cluster->IsActive()) continue;
+    scene_loops::ForElementsUntil<std::vector<TSideOfNode>>(
+        cluster->SoilElemList(), [](const TSoilElem* AElement) { return AElement && AElement->IsMPM(); },
+        [&](TSoilElem* AElement, std::vector<TSideOfNode>& ABlock) {
+          if (!IsVisible(AElement)) return;
+          const std::uint16_t mask = OuterFaceSides(AElement);
+          for (int s = 0; s < 16; ++s) {
+            const auto side = static_cast<TModelComponentType>(s);
+            if (!((mask >> s) & 1u)) continue;
+            const TShapeData* shape = AElement->GetSideShapeData(side);
+            if (shape && shape->NrNodeIndices() >= 3) ABlock.push_back({AElement, side});
+          }
+          // Side kinds beyond the mask (none of the soil element kinds has one) are tested as they come.
+          const TModelComponentSet supported = AElement->SupportedSideTypes();
+          for (std::size_t s = 16; s < EnumCount<TModelComponentType>(); ++s) {
+            const auto side = static_cast<TModelComponentType>(s);
+            if (!supported.Contains(side)) continue;
+            const TShapeData* shape = AElement->GetSideShapeData(side);
+            if (shape && shape->NrNodeIndices() >= 3 && IsOuterSide(AElement, side, TSideRule::srFace))
+              ABlock.push_back({AElement, side});
+          }
+        },
+        [&](std::vector<TSideOfNode>& ABlock) { sides.insert(sides.end(), ABlock.begin(), ABlock.end()); });
+  }
+  // Gathered by node number, then handed to the dictionary in ascending order.
+  // Nodes are numbered 1 .. count as a rule; a number beyond goes to the dictionary directly.
+  const std::int32_t highest = model.Nodes().Count();
+  std::vector<std::unique_ptr<TNodeData>> byNumber(static_cast<std::size_t>(highest) + 1);
+  std::vector<std::int32_t> numbers;
+  for (const TSideOfNode& outer : sides) {
+    const TShapeData& shape = *outer.SoilElem->GetSideShapeData(outer.Side);
+    auto position = [&](int ACorner) {
+      return DeformationHelper().GetSoilNodePosition(outer.SoilElem,
+                                                     outer.SoilElem->Node(shape.GetFaceNode(0, ACorner)), false);
+    };
+    const TQvxPointRec normal = TQvxPointRec::TriNormal(position(0), position(1), position(2));
+    for (int k = 0; k < shape.NrNodeIndices(); ++k) {
+      const TNode node = outer.SoilElem->Node(shape.GetNodeIndices(k));
+      if (!node) continue;
+      std::unique_ptr<TNodeData>* slot = nullptr;
+      if (node.ID() >= 0 && node.ID() <= highest) slot = &byNumber[static_cast<std::size_t>(node.ID())];
+      else slot = &(*FNodeDataDictionary)[node.ID()];
+      if (!*slot) {
+        *slot = std::make_unique<TNodeData>(node);
+        if (node.ID() >= 0 && node.ID() <= highest) numbers.push_back(node.ID());
+      }
+      (*slot)->Add(outer.SoilElem, normal);
+    }
+  }
+  std::sort(numbers.begin(), numbers.end());
+  for (const std::int32_t id : numbers)
+    FNodeDataDictionary->emplace_hint(FNodeDataDictionary->lower_bound(id), id,
+                                      std::move(byNumber[static_cast<std::size_t>(id)]));
+  for (auto& [id, data] : *FNodeDataDictionary) data->Normalize();
+}
+
+void TVisualizationModel3D::DrawOuterSurfaceNodes() {
+  if (!FNodeDataDictionary || DisplayManager()->PlotType() == TPlotType::ptNodeLabels) return;
+  const bool exploded = DisplayManager()->DoExplode();
+  for (const auto& [id, data] : *FNodeDataDictionary) {
+    if (!IsNodeVisible(data->Node)) continue;
+    if (!exploded) {
+      DrawSoilNode(data->Node, nullptr, data->Normal);
+      continue;
+    }
+    for (const auto& entry : data->SoilNodeNormalList) DrawSoilNode(data->Node, entry->SoilElem, entry->Normal);
+  }
+}
+
+namespace visualization_model_3d_nodes {
+
+// The elements met around one node: a round number per element (by list
+// position), one per thread and kept between walks, so that a walk costs only
+// the elements it meets.
+struct TWalk {
+  std::vector<std::uint32_t> Met;
+  std::uint32_t Round = 0;
+  std::vector<TSoilElem*> Work;
+};
+
+TWalk& ThreadWalk(std::size_t AElementCount) {
+  thread_local TWalk walk;
+  if (walk.Met.size() != AElementCount || walk.Round == std::numeric_limits<std::uint32_t>::max()) {
+    walk.Met.assign(AElementCount, 0);
+    walk.Round = 0;
+  }
+  return walk;
+}
+
+}  // namespace visualization_model_3d_nodes
+
+namespace vm3n = visualization_model_3d_nodes;
+
+void TVisualizationModel3D::CollectNodeStressPoints(std::vector<TSoilStressPointData>& AList, TSoilElem* ASoilElem,
+                                                    const TNode& ANode) {
+  const TSoilElemList& list = DataModel()->SoilElementList();
+  vm3n::TWalk& walk = vm3n::ThreadWalk(static_cast<std::size_t>(list.Count()));
+  ++walk.Round;
+  walk.Work.clear();
+  // Whether the element was met before around this node (and marks it met).
+  auto met = [&](TSoilElem* AElement) {
+    const std::int32_t index = AElement->GlobalID().AsOneBasedIndex() - 1;
+    if (index >= 0 && index < list.Count() && list.Items(index) == AElement) {
+      std::uint32_t& round = walk.Met[static_cast<std::size_t>(index)];
+      if (round == walk.Round) return true;
+      round = walk.Round;
+      return false;
+    }
+    return std::find(walk.Work.begin(), walk.Work.end(), AElement) != walk.Work.end();
+  };
+  met(ASoilElem);
+  walk.Work.push_back(ASoilElem);
+  for (std::size_t w = 0; w < walk.Work.size(); ++w) {
+    TSoilElem* element = walk.Work[w];
+    if (element->IsMPM()) continue;
+    TStressPoint* point = element->GetStressPointForNode(ANode);
+    if (!point) continue;
+    if (IsVisible(element) && element->IsActive()) AList.push_back({element, point});
+    const TModelComponentSet supported = element->SupportedSideTypes();
+    for (int s = 4; s <= 12; ++s) {
+      const auto side = static_cast<TModelComponentType>(s);
+      if (!supported.Contains(side)) continue;
+      TSoilElem* neighbour = element->GetAdjacentElement(side);
+      if (neighbour && !neighbour->IsMPM() && !met(neighbour)) walk.Work.push_back(neighbour);
+    }
+  }
+}
+
+std::vector<TSoilStressPointData> TVisualizationModel3D::CollectOuterStressPoints() {
+  if (!FInBuild) InvalidateOuterFaceSides();
+  std::vector<TSoilStressPointData> result;
+  TDataModel& model = *DataModel();
+  // Only the nodes of the outer surface are looked at, each once, from the
+  // first element that meets it; the walks around the nodes then run in blocks.
+  std::vector<bool> handled;
+  if (FNodeDataDictionary && !FNodeDataDictionary->empty()) {
+    handled.assign(static_cast<std::size_t>(FNodeDataDictionary->rbegin()->first) + 1, true);
+    for (const auto& entry : *FNodeDataDictionary)
+      if (entry.first >= 0) handled[static_cast<std::size_t>(entry.first)] = false;
+  }
+  struct TSeed {
+    TSoilElem* SoilElem;
+    TNode Node;
+  };
+  std::vector<TSeed> seeds;
+  auto seed = [&](TSoilElem* AElement) {
+    const TShapeData* shape = AElement->ShapeData();
+    if (!shape) return;
+    for (int k = 0; k < shape->NrNodeIndices(); ++k) {
+      const TNode node = AElement->Node(shape->GetNodeIndices(k));
+      if (!node) continue;
+      const auto slot = static_cast<std::size_t>(node.ID());
+      if (slot >= handled.size() || handled[slot]) continue;
+      handled[slot] = true;
+      seeds.push_back({AElement, node});
+    }
+  };
+  // Not exploded, the stress points' rule is the face rule; exploded, sides between clusters do not count.
+  const bool exploded = DisplayManager()->DoExplode();
+  for (TCluster* cluster : model.Clusters()) {
+    if (!cluster->IsActive()) continue;
+    const TSoilElemList& elements = cluster->SoilElemList();
+    if (elements.Count() == 0 || elements.Items(0)->IsMPM()) continue;
+    for (TSoilElem* element : elements) {
+      if (!IsVisible(element)) continue;
+      const TModelComponentSet supported = element->SupportedSideTypes();
+      for (int s = 4; s <= 12; ++s) {
+        const auto side = static_cast<TModelComponentType>(s);
+        if (!supported.Contains(side)) continue;
+        const bool outer = exploded
+                               ? !IsSolid(element->GetAdjacentElement(side)) && !IsLinkedStructureShown(element, side)
+                               : IsOuterFaceSide(element, side);
+        if (outer) seed(element);
+      }
+    }
+  }
+  scene_loops::ForBlocksInOrder<std::vector<TSoilStressPointData>>(
+      static_cast<std::int32_t>(seeds.size()),
+      [&](std::int32_t AFrom, std::int32_t ATo, std::vector<TSoilStressPointData>& ABlock) {
+        for (std::int32_t i = AFrom; i < ATo; ++i)
+          CollectNodeStressPoints(ABlock, seeds[static_cast<std::size_t>(i)].SoilElem,
+                                  seeds[static_cast<std::size_t>(i)].Node);
+      },
+      [&](std::vector<TSoilStressPointData>& ABlock) { result.insert(result.end(), ABlock.begin(), ABlock.end()); });
+  if (FSelectedStressPoints)
+    for (TStressPoint* point : FSelectedStressPoints()) {
+      if (!point) continue;
+      const bool present = std::any_of(result.begin(), result.end(),
+                                       [&](const TSoilStressPointData& AData) { return AData.StressPoint == point; });
+      if (!present) result.push_back({model.GetStressPointSoil(point, true), point});
+    }
+  return result;
+}
+
+void TVisualizationModel3D::DrawOuterStressPoints() {
+  const TPlotType plotType = DisplayManager()->PlotType();
+  if (plotType == TPlotType::ptStressPointLabels || plotType == TPlotType::ptStressPointColoring) return;
+  const TColor color = Project()->GetColorManager().GetColor(clStressPoint3D);
+  for (const TSoilStressPointData& data : CollectOuterStressPoints())
+    DrawStressPoint(data.SoilElem, data.StressPoint, color);
+}
+
+void TVisualizationModel3D::DrawCurvePointLabels() {
+  const TSelectionManager* selection = Project()->GetSelectionManager();
+  const TCurvePoints_Abstract* points = Project()->GetCurvePoints();
+  if (!selection) return;
+  if (!DisplayManager()->DoExplode()) {
+    TVisualizationBase::DrawCurvePointLabels();
+    return;
+  }
+  // A node on the surface of several clusters is labelled at each cluster's place.
+  BuildNodeList();
+  try {
+    const TColor color = Project()->GetColorManager().GetColor(clSelectedObjects);
+    const TNodeSelectionMode mode = selection->NodeSelectionMode();
+    auto label = [&](const TNodeStressPointList* AList, TCurvePointOrigin AOrigin) {
+      if (!AList || !points) return;
+      for (std::int32_t i = 0; i < AList->Count(); ++i) {
+        const TNodeStressPoint& entry = *AList->GetNodeStresspoint(i);
+        if (entry.Point().Discriminator() != TPointVariant::TDiscriminator::dNode) continue;
+        const TCurvePoint* point = points->GetPoint(entry, AOrigin);
+        if (!point) continue;
+        const std::string caption = GetCurvePointFormattedCaption(*point);
+        const TNode node = entry.Point().AsNode();
+        const auto found = FNodeDataDictionary->find(node.ID());
+        if (found == FNodeDataDictionary->end()) {
+          DrawNodeLabel(nullptr, node, caption, nullptr, TPlotRecLayer::layerSelection, color);
+          continue;
+        }
+        for (const auto& normal : found->second->SoilNodeNormalList)
+          DrawNodeLabel(normal->SoilElem, node, caption, &normal->Normal, TPlotRecLayer::layerSelection, color);
+      }
+    };
+    if (mode == TNodeSelectionMode::nsmPreCalc || mode == TNodeSelectionMode::nsmPostCalc)
+      label(selection->CurvePointsPreCalc(), TCurvePointOrigin::cpcoPreCalc);
+    if (mode == TNodeSelectionMode::nsmPostCalc)
+      label(selection->CurvePointsPostCalc(), TCurvePointOrigin::cpcoPostCalc);
+  } catch (...) {
+    FreeNodeData();
+    throw;
+  }
+  FreeNodeData();
+}
+
+}  // namespace qvx

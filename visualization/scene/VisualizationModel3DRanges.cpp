@@ -1,0 +1,445 @@
+// The legend ranges, plotted values and picks of the 3D model view.
+#include <cmath>
+#include <limits>
+
+#include "model/datamodel/Cluster.h"
+#include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/ResultData.h"
+#include "model/datamodel/ResultFilter.h"
+#include "model/datamodel/SoilElements.h"
+#include "model/datamodel/StressPoints.h"
+#include "model/datamodel/Structure.h"
+#include "visualization/core/DisplayManager.h"
+#include "visualization/core/FlagManager.h"
+#include "visualization/core/LegendData.h"
+#include "visualization/core/ReportInformation.h"
+#include "visualization/scene/SceneLoops.h"
+#include "visualization/scene/TessikMinMaxCalculator.h"
+#include "visualization/scene/VisualizationModel3D.h"
+
+namespace qvx {
+namespace visualization_model_3d_ranges {
+
+// A running range: a value strictly beyond an extreme replaces it, so of equal
+// extremes the first met keeps its place.
+struct TRange {
+  double Min = EmptyRangeMinimum;
+  double Max = EmptyRangeMaximum;
+  std::int32_t MinID = -1;
+  std::int32_t MaxID = -1;
+  std::int32_t MinElement = -1;
+  std::int32_t MaxElement = -1;
+
+  void Take(double AValue, std::int32_t AID, std::int32_t AElement) {
+    if (AValue > Max) {
+      Max = AValue;
+      MaxID = AID;
+      MaxElement = AElement;
+    }
+    if (AValue < Min) {
+      Min = AValue;
+      MinID = AID;
+      MinElement = AElement;
+    }
+  }
+  void Merge(const TRange& ALater) {
+    if (ALater.Max > Max) {
+      Max = ALater.Max;
+      MaxID = ALater.MaxID;
+      MaxElement = ALater.MaxElement;
+    }
+    if (ALater.Min < Min) {
+      Min = ALater.Min;
+      MinID = ALater.MinID;
+      MinElement = ALater.MinElement;
+    }
+  }
+};
+
+bool IsStressPointPlotType(TPlotType APlotType) {
+  switch (APlotType) {
+    case TPlotType::ptPrincipalDirectionsNoColour:
+    case TPlotType::ptStressPointColoring:
+    case TPlotType::ptCenterPrincipalDirectionsNoColour:
+    case TPlotType::ptStressPointLabels:
+    case TPlotType::ptStressPointArrows:
+    case TPlotType::ptPrincipalDirections:
+    case TPlotType::ptCenterPrincipalDirections: return true;
+    default: return false;
+  }
+}
+
+}  // namespace visualization_model_3d_ranges
+
+namespace vm3r = visualization_model_3d_ranges;
+
+bool TVisualizationModel3D::PassesElementFilter(const TSoilElem& ASoilElem, TContourType AContourType) const {
+  return !ASoilElem.IsMPM() && FTessikMinMaxCalculator->IsRelevantElement(ASoilElem, AContourType);
+}
+
+bool TVisualizationModel3D::HasTessikScalarDisplacement() const {
+  TResultData& data = *DataModel()->ResultData();
+  std::uintptr_t index = 0;
+  return data.GetTessikResultIdx_Node(TContourType::ctUtot, 1, TTessikNodalContinuity::ncFullyContinuous, index) ||
+         data.GetTessikResultIdx_MaterialPoint(TContourType::ctUtot, 1, index);
+}
+
+void TVisualizationModel3D::CalcMinMax() {
+  TDisplayManager& display = *DisplayManager();
+  PrepareResultData();
+  display.SetDeformedResultView(DataModel()->CalcInfo() && DataModel()->CalcInfo()->UpdatedMesh());
+  const TContourType leading = LeadingContourType();
+  const TPlotType onEntry = display.PlotType();
+  if (IsPerElementContourType(leading)) display.SetPlotType(TPlotType::ptSoilFill);
+  if (display.IsPlasticPointsPlot()) return;
+  if (display.PlotType() == TPlotType::ptSoilFill) {
+    display.SetPlotType(onEntry);
+    CalcMinMaxSoil();
+  } else if (IsPrincipalDirectionContourType(leading)) {
+    CalcMinMaxPrincipalDirections();
+  } else if (vm3r::IsStressPointPlotType(display.PlotType())) {
+    CalcMinMaxSoilStressPoints();
+  } else if (display.IsDeformedMesh()) {
+    CalcMinMaxDeformedMesh();
+  } else if (display.IsConnectivityPlot()) {
+    CalcMinMaxConnectivityPlot();
+  } else {
+    CalcMinMaxSoilNodes();
+  }
+}
+
+void TVisualizationModel3D::CalcMinMaxSoil() {
+  TDataModel& model = *DataModel();
+  const TContourType leading = LeadingContourType();
+  const bool meshQuality = IsMeshQualityContourType(leading);
+  vm3r::TRange range;
+  range.MinElement = range.MaxElement = UndefinedGlobalID.AsOneBasedIndex();
+  for (TCluster* cluster : model.Clusters()) {
+    if (!cluster->IsActive()) continue;
+    for (TSoilElem* element : cluster->SoilElemList()) {
+      if (element->IsMPM() && !meshQuality) break;
+      if (element->IsFiltered() || !IsVisible(element)) continue;
+      bool hidden = false;
+      const double value = model.GetSoilContourTypeData(leading, element, &hidden);
+      if (hidden || !std::isfinite(value)) continue;
+      range.Take(value, 0, element->GlobalID().AsOneBasedIndex());
+    }
+  }
+  DisplayManager()->SetMinMaxValues(range.Min, range.Max, 0, 0, range.MinElement, range.MaxElement,
+                                    TMeshPointType::mptNode, TMeshPointType::mptNode);
+}
+
+void TVisualizationModel3D::CalcMinMaxDeformedMesh() {
+  TDataModel& model = *DataModel();
+  // The kernel's store answers only a stored magnitude; with the total
+  // displacement held only as a vector, the lengths come from the node loop.
+  if (model.IsTessik() && HasTessikScalarDisplacement()) {
+    FTessikMinMaxCalculator->CalculateMinMaxDeformedMesh();
+    return;
+  }
+  TDisplayManager& display = *DisplayManager();
+  const TSoilElemList& elements = model.SoilElementList();
+  const std::int32_t state = display.StateParameterIndex();
+  const bool smoothing = display.UseSmoothing();
+  vm3r::TRange range;
+  scene_loops::ForBlocksInOrder<vm3r::TRange>(
+      elements.Count(),
+      [&](std::int32_t AFrom, std::int32_t ATo, vm3r::TRange& ABlock) {
+        for (std::int32_t i = AFrom; i < ATo; ++i) {
+          TSoilElem* element = elements.Items(i);
+          if (!element) continue;
+          for (std::int32_t k = 0; k < element->NodeCount(); ++k) {
+            const TNode node = element->Node(k);
+            if (!node || node.SoilMiddleNode()) continue;
+            bool hidden = false;
+            const double value = model.GetSoilNodeContourTypeData(TContourType::ctUtot, element, node, nullptr, state,
+                                                                  0, smoothing, &hidden);
+            if (!hidden && std::isfinite(value)) ABlock.Take(value, node.ID(), -1);
+          }
+        }
+      },
+      [&](const vm3r::TRange& ABlock) { range.Merge(ABlock); });
+  for (TStructure* structure : model.StructureList()) {
+    if (!structure || structure->StructureType() == TStructureType::fsWDistLoad || !CanShowStructure(structure))
+      continue;
+    for (const TNode node : structure->Nodes()) {
+      bool hidden = false;
+      const double value =
+          model.GetStructureNodeContourTypeData(TContourType::ctUtot, structure, node, smoothing, &hidden);
+      if (!hidden && std::isfinite(value)) range.Take(value, node.ID(), -1);
+    }
+  }
+  display.SetMinMaxValues(range.Min, range.Max, range.MinID, range.MaxID, -1, -1, TMeshPointType::mptNode,
+                          TMeshPointType::mptNode);
+}
+
+void TVisualizationModel3D::CalcMinMaxConnectivityPlot() {
+  TDataModel& model = *DataModel();
+  if (model.IsTessik()) {
+    FTessikMinMaxCalculator->CalculateMinMaxConnectivityPlot();
+    return;
+  }
+  vm3r::TRange range;
+  const TNodeList& nodes = model.Nodes();
+  for (std::int32_t i = 0; i < nodes.Count(); ++i) {
+    const TNode node = nodes.Items(i);
+    if (!node.IsSoilNode() || node.SoilMiddleNode()) continue;
+    bool hidden = false;
+    const double value = model.GetSoilNodeContourTypeData(TContourType::ctCUtot, nullptr, node, nullptr,
+                                                          DisplayManager()->StateParameterIndex(), 0, false, &hidden);
+    if (!hidden) range.Take(value, -1, -1);
+  }
+  DisplayManager()->SetMinMaxValues(range.Min, range.Max, -1, -1, -1, -1, TMeshPointType::mptNode,
+                                    TMeshPointType::mptNode);
+}
+
+void TVisualizationModel3D::CalcMinMaxSoilNodes() {
+  TDataModel& model = *DataModel();
+  const TContourType leading = LeadingContourType();
+  if (model.IsTessik()) {
+    FTessikMinMaxCalculator->CalculateMinMaxSoilNodes(leading);
+    return;
+  }
+  const TSoilElemList& elements = model.SoilElementList();
+  vm3r::TRange range;
+  range.MinElement = range.MaxElement = UndefinedGlobalID.AsOneBasedIndex();
+  scene_loops::ForBlocksInOrder<vm3r::TRange>(
+      elements.Count(),
+      [&](std::int32_t AFrom, std::int32_t ATo, vm3r::TRange& ABlock) {
+        for (std::int32_t i = AFrom; i < ATo; ++i) {
+          TSoilElem* element = elements.Items(i);
+          if (!element || !PassesElementFilter(*element, leading)) continue;
+          for (std::int32_t k = 0; k < element->NodeCount(); ++k) {
+            const TNode node = element->Node(k);
+            if (!node) continue;
+            bool missing = false;
+            const double value = NodeValue(leading, element, node, missing);
+            if (!missing) ABlock.Take(value, node.ID(), element->GlobalID().AsOneBasedIndex());
+          }
+        }
+      },
+      [&](const vm3r::TRange& ABlock) { range.Merge(ABlock); });
+  DisplayManager()->SetMinMaxValues(range.Min, range.Max, range.MinID, range.MaxID, range.MinElement, range.MaxElement,
+                                    TMeshPointType::mptNode, TMeshPointType::mptNode);
+}
+
+void TVisualizationModel3D::CalcMinMaxSoilStressPoints() {
+  TDataModel& model = *DataModel();
+  const TContourType leading = LeadingContourType();
+  if (model.IsTessik()) {
+    FTessikMinMaxCalculator->CalculateMinMaxSoilStressPoints(leading);
+    return;
+  }
+  const TSoilElemList& elements = model.SoilElementList();
+  const std::int32_t state = DisplayManager()->StateParameterIndex();
+  vm3r::TRange range;
+  range.MinElement = range.MaxElement = UndefinedGlobalID.AsOneBasedIndex();
+  scene_loops::ForBlocksInOrder<vm3r::TRange>(
+      elements.Count(),
+      [&](std::int32_t AFrom, std::int32_t ATo, vm3r::TRange& ABlock) {
+        for (std::int32_t i = AFrom; i < ATo; ++i) {
+          TSoilElem* element = elements.Items(i);
+          if (!element || !PassesElementFilter(*element, leading)) continue;
+          for (std::int32_t k = 0; k < element->NrStressPoints(); ++k) {
+            TStressPoint* point = element->GetStressPoint(k);
+            if (!point) continue;
+            bool hidden = false;
+            const double value = model.GetSoilStressPointContourTypeData(leading, element, point, state, 0, &hidden);
+            if (!hidden && std::isfinite(value)) ABlock.Take(value, point->ID(), element->GlobalID().AsOneBasedIndex());
+          }
+        }
+      },
+      [&](const vm3r::TRange& ABlock) { range.Merge(ABlock); });
+  DisplayManager()->SetMinMaxValues(range.Min, range.Max, range.MinID, range.MaxID, range.MinElement, range.MaxElement,
+                                    TMeshPointType::mptStress, TMeshPointType::mptStress);
+}
+
+void TVisualizationModel3D::CalcMinMaxPrincipalDirections() {
+  TDataModel& model = *DataModel();
+  const TContourType leading = LeadingContourType();
+  if (model.IsTessik()) {
+    FTessikMinMaxCalculator->CalculateMinMaxPrincipalDirections(leading);
+    return;
+  }
+  const TSoilElemList& elements = model.SoilElementList();
+  const std::int32_t state = DisplayManager()->StateParameterIndex();
+  vm3r::TRange range;
+  range.MinElement = range.MaxElement = UndefinedGlobalID.AsOneBasedIndex();
+  scene_loops::ForBlocksInOrder<vm3r::TRange>(
+      elements.Count(),
+      [&](std::int32_t AFrom, std::int32_t ATo, vm3r::TRange& ABlock) {
+        for (std::int32_t i = AFrom; i < ATo; ++i) {
+          TSoilElem* element = elements.Items(i);
+          if (!element || !PassesElementFilter(*element, leading)) continue;
+          for (std::int32_t k = 0; k < element->NrStressPoints(); ++k) {
+            TStressPoint* point = element->GetStressPoint(k);
+            if (!point) continue;
+            const auto vector = model.GetSoilStressPointContourTypeVector(leading, element, point, state, 0);
+            if (!vector) continue;
+            for (const double component : {vector->X, vector->Y, vector->Z}) {
+              if (!std::isfinite(component)) break;
+              ABlock.Take(component, point->ID(), element->GlobalID().AsOneBasedIndex());
+            }
+          }
+        }
+      },
+      [&](const vm3r::TRange& ABlock) { range.Merge(ABlock); });
+  DisplayManager()->SetMinMaxValues(range.Min, range.Max, range.MinID, range.MaxID, range.MinElement, range.MaxElement,
+                                    TMeshPointType::mptStress, TMeshPointType::mptStress);
+}
+
+void TVisualizationModel3D::GetValues(std::vector<double>& AValues) {
+  TDisplayManager& display = *DisplayManager();
+  TDataModel& model = *DataModel();
+  PrepareResultData();
+  display.SetDeformedResultView(model.CalcInfo() && model.CalcInfo()->UpdatedMesh());
+  const TContourType leading = LeadingContourType();
+  const bool meshPlot = display.IsConnectivityPlot() || display.IsDeformedMesh();
+  const TReportInformation& item = display.DisplayType();
+  if (!meshPlot && (!item.HasScalar() || item.HasPlasticPoints())) return;
+  enum class TKind { Mesh, Element, Node, StressPoint };
+  const TKind kind = meshPlot                           ? TKind::Mesh
+                     : IsPerElementContourType(leading) ? TKind::Element
+                     : IsNodalValueContourType(leading) ? TKind::Node
+                                                        : TKind::StressPoint;
+  const TContourType meshType = display.IsDeformedMesh() ? TContourType::ctUtot : TContourType::ctCUtot;
+  const TContourType type = kind == TKind::Mesh ? meshType : leading;
+  const std::int32_t state = display.StateParameterIndex();
+  const TSoilElemList& elements = model.SoilElementList();
+  auto usable = [](bool AHidden, double AValue) { return !AHidden && std::isfinite(AValue); };
+  scene_loops::ForBlocksInOrder<std::vector<double>>(
+      elements.Count(),
+      [&](std::int32_t AFrom, std::int32_t ATo, std::vector<double>& ABlock) {
+        for (std::int32_t i = AFrom; i < ATo; ++i) {
+          TSoilElem* element = elements.Items(i);
+          if (!element) continue;
+          const bool plain = !element->IsFiltered() && element->IsActive() && !element->IsMPM() && IsVisible(element);
+          bool hidden = false;
+          switch (kind) {
+            case TKind::Mesh:
+            case TKind::Node:
+              if (kind == TKind::Mesh ? !plain : !PassesElementFilter(*element, type)) break;
+              for (std::int32_t k = 0; k < element->NodeCount(); ++k) {
+                const TNode node = element->Node(k);
+                if (!node) continue;
+                const double v = model.GetSoilNodeContourTypeData(type, element, node, nullptr, state, 0,
+                                                                  display.UseSmoothing(), &hidden);
+                if (usable(hidden, v)) ABlock.push_back(v);
+              }
+              break;
+            case TKind::Element: {
+              if (!plain) break;
+              const double v = model.GetSoilContourTypeData(type, element, &hidden);
+              if (usable(hidden, v)) ABlock.push_back(v);
+              break;
+            }
+            case TKind::StressPoint:
+              if (!PassesElementFilter(*element, type)) break;
+              // A stress point without a value is left out; the others still count.
+              for (std::int32_t k = 0; k < element->NrStressPoints(); ++k) {
+                TStressPoint* point = element->GetStressPoint(k);
+                if (!point) continue;
+                const double v = model.GetSoilStressPointContourTypeData(type, element, point, state, 0, &hidden);
+                if (usable(hidden, v)) ABlock.push_back(v);
+              }
+              break;
+          }
+        }
+      },
+      [&](const std::vector<double>& ABlock) { AValues.insert(AValues.end(), ABlock.begin(), ABlock.end()); });
+  if (display.IsDeformedMesh())
+    for (TStructure* structure : model.StructureList()) {
+      if (!structure || !CanShowStructure(structure)) continue;
+      for (const TNode node : structure->Nodes()) {
+        bool hidden = false;
+        const double v = model.GetStructureNodeContourTypeData(TContourType::ctUtot, structure, node,
+                                                               display.UseSmoothing(), &hidden);
+        if (usable(hidden, v)) AValues.push_back(v);
+      }
+    }
+}
+
+double TVisualizationModel3D::GetHitDataContourTypeValues(TContourType AContourType, std::int32_t AStateParameterIndex,
+                                                          const THitData& AHitData) {
+  TDataModel& model = *DataModel();
+  bool hidden = false;
+  double value = std::numeric_limits<double>::quiet_NaN();
+  const std::int32_t component = AHitData.ComponentType;
+  if (component == hit_component::kNode && AHitData.Node) {
+    value = model.GetSoilNodeContourTypeData(AContourType, AHitData.SoilElem, AHitData.Node, AHitData.Structure,
+                                             AStateParameterIndex, 0, true, &hidden);
+  } else if (component == hit_component::kStressPoint && AHitData.StressPoint && AHitData.SoilElem) {
+    value = model.GetSoilStressPointContourTypeData(AContourType, AHitData.SoilElem, AHitData.StressPoint,
+                                                    AStateParameterIndex, 0, &hidden);
+  } else if (component == hit_component::kMaterialPoint && AHitData.MaterialPoint) {
+    value = model.GetSoilMaterialPointContourTypeData(AContourType, *AHitData.MaterialPoint, AStateParameterIndex, 0);
+  } else if (component >= hit_component::kFirstSoilSide && component <= hit_component::kLastSoilSide &&
+             AHitData.SoilElem) {
+    value = model.GetSoilContourTypeDataAt(AContourType, AHitData.SoilElem, AHitData.Xi, AHitData.Eta, AHitData.Zeta,
+                                           AStateParameterIndex, 0, DisplayManager()->UseSmoothing(), &hidden);
+  }
+  return hidden ? std::numeric_limits<double>::quiet_NaN() : value;
+}
+
+void TVisualizationModel3D::ProcessHitData(THitData& AHitData) {
+  TDataModel& model = *DataModel();
+  if (AHitData.ComponentType == hit_component::kNode && AHitData.Node) {
+    // Of the elements around the node's place, one that holds the node itself.
+    FHitNode = AHitData.Node;
+    const auto holds = [this](TSoilElem* AElement) { return AElement && AElement->GetNodeIndex(FHitNode.ID()) >= 0; };
+    TSoilElem* found = nullptr;
+    model.FindSoilElementAt(
+        FHitNode.Coord(), found,
+        [&](TSoilElem* AKept, TSoilElem* ACandidate) -> TSoilElem* {
+          if (holds(AKept)) return AKept;
+          return holds(ACandidate) ? ACandidate : nullptr;
+        },
+        false);
+    AHitData.SoilElem = holds(found) ? found : nullptr;
+    FHitNode = TNode();
+  } else if (AHitData.ComponentType == hit_component::kStressPoint && AHitData.StressPoint) {
+    TSoilElem* found = nullptr;
+    model.FindSoilElementAt(AHitData.StressPoint->Coord(), found, {}, false);
+    AHitData.SoilElem = found;
+  }
+  if (AHitData.ComponentType >= hit_component::kFirstSoilSide &&
+      AHitData.ComponentType <= hit_component::kLastSoilSide && AHitData.SoilElem) {
+    TSoilElem* element = AHitData.SoilElem;
+    if (DisplayManager()->IsDeformedMesh() || DisplayManager()->DeformedResultView()) {
+      std::vector<TQvxPointRec> positions;
+      positions.reserve(static_cast<std::size_t>(element->NodeCount()));
+      for (std::int32_t k = 0; k < element->NodeCount(); ++k)
+        positions.push_back(DeformationHelper().GetSoilNodePosition(element, element->Node(k), false));
+      element->GetDeformedPointFactors(positions, AHitData.Location, AHitData.Xi, AHitData.Eta, AHitData.Zeta);
+    } else {
+      element->GetPointFactors(AHitData.Location, AHitData.Xi, AHitData.Eta, AHitData.Zeta, false, false);
+    }
+    AHitData.Normal = {0, 0, 1};
+  }
+}
+
+void TVisualizationModel3D::AddExtremeScanPoints() {
+  TDisplayManager& display = *DisplayManager();
+  if (!display.FlagManager().IsViewFlagSet(TViewFlag::vfLegend) || !display.LegendData().HasValidRange(false) ||
+      !(display.MinDisplayedValue() < display.MaxDisplayedValue()))
+    return;
+  const TNodeList& nodes = DataModel()->Nodes();
+  auto pointAt = [&](std::int32_t AID) {
+    TDataPoint point;
+    if (AID >= 1 && AID <= nodes.Count()) {
+      const TNode node = nodes.Get(AID);
+      if (node) {
+        const TQvxPointRec p = DeformationHelper().GetNodePosition(node, false, nullptr, nullptr);
+        point.SetX(p.X);
+        point.SetY(p.Y);
+        point.SetZ(p.Z);
+      }
+    }
+    return point;
+  };
+  TDataPoint lo = pointAt(display.MeshPointNumberMinValue());
+  TDataPoint hi = pointAt(display.MeshPointNumberMaxValue());
+  FillScanline(lo, hi, {0, 0, 1});
+}
+
+}  // namespace qvx
