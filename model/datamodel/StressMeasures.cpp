@@ -33,7 +33,8 @@ struct TPrincipal {
 TPrincipal Principal(const TStressRec& S) {
   const double p = (S.Sxx + S.Syy + S.Szz) / 3.0;
   const double sx = S.Sxx - p, sy = S.Syy - p, sz = S.Szz - p;
-  const double x = sx * sx + sy * sy + sz * sz + 2.0 * (S.Sxy * S.Sxy + S.Syz * S.Syz + S.Szx * S.Szx);
+  const double a = S.Sxx - S.Syy, b = S.Syy - S.Szz, c = S.Szz - S.Sxx;
+  const double x = a * a + b * b + c * c + 6.0 * (S.Sxy * S.Sxy + S.Syz * S.Syz + S.Szx * S.Szx);
   const double j = std::sqrt(x / 3.0);
   if (!(j > ZeroTolerance)) return {S.Sxx, S.Syy, S.Szz};
   const double r = std::sqrt(2.0 / 3.0) * j;

@@ -1,0 +1,149 @@
+// The two tetrahedra of the canonical 3D model (clusters 1 "Sand" and 2
+// "Clay", both active) with every soil result group of a step filled
+// analytically, as a loader and the data model's processing leave them:
+// - a scalar group g holds g in every stress point of the first element and
+//   g + 100 in those of the second, so that an element's own node value is
+//   the same; state parameter p holds 10 p + 1 and 10 p + 2;
+// - the effective stress is (-10, -20, -30, 1, 2, 3) times 1 and 2, the
+//   groundwater, heat and other stress-point vectors (1, 2, 3) times 1 and 2;
+// - the nodes carry the linear displacement field u = (0.01 x, -0.003 y,
+//   0.004 x) in ctUtot (so the total strain is constant), interpolated to the
+//   stress points and differentiated, and the node with the largest ID a
+//   total-displacement maximum of 0.25;
+// - everything smoothed to the nodes.
+// Helpers give a cluster a soil model and state parameters, and make contexts
+// at nodes and stress points.
+#pragma once
+
+#include <memory>
+
+#include "model/CalcInfo.h"
+#include "model/GenInfo.h"
+#include "model/Nodes.h"
+#include "model/datamodel/Cluster.h"
+#include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/ResultData.h"
+#include "model/datamodel/SoilElements.h"
+#include "model/datamodel/StressPoints.h"
+#include "results/DataProvider.h"
+#include "tests/support/FakeMaterials.h"
+#include "tests/support/ModelFixtures.h"
+
+namespace qvx::test {
+
+// The soil-model numbers of the materials the tests use.
+inline constexpr double MohrCoulombModel = 2;
+inline constexpr double HSSmallModel = 4;
+inline constexpr double NGIADPModel = 9;
+inline constexpr double ConcreteModel = 13;
+inline constexpr double UBC3DModel = 14;
+
+class TAtomicProviderModel {
+public:
+  static constexpr std::int32_t MaxStateParameters = 16;
+  static constexpr double SecondElementOffset = 100.0;
+  static constexpr double MaxUtot = 0.25;
+
+  std::unique_ptr<TDataModel> Model = CreateDataModel();
+  TResultData* Data = nullptr;
+  TSoilElem* First = nullptr;
+  TSoilElem* Second = nullptr;
+
+  TAtomicProviderModel() {
+    BuildTwoTetrahedraModel(*Model);
+    Model->GenInfo()->SetNrSoilElements(2);
+    Model->GenInfo()->SetNrNodes(Model->Nodes().Count());
+    Data = Model->ResultData();
+    First = Model->SoilElementList()[0];
+    Second = Model->SoilElementList()[1];
+    Second->SetIsActive(true);
+    Fill();
+  }
+
+  // The stored value of scalar group g in an element (0: first, 1: second).
+  static double GroupValue(std::int32_t AGroup, std::int32_t AElement) {
+    return AGroup + SecondElementOffset * AElement;
+  }
+  static double StateParameterValue(std::int32_t AParameter, std::int32_t AElement) {
+    return 10.0 * AParameter + 1.0 + AElement;
+  }
+
+  // The node of the first element at the point.
+  TNode NodeAt(const TQvxPointRec& APoint) const {
+    for (const TNode node : First->Nodes())
+      if (TQvxPointRec::Distance(node.Coord(), APoint) < 1e-12) return node;
+    return {};
+  }
+
+  // Gives the cluster of AElement a soil material of the model and state parameters.
+  void SetSoilModel(TSoilElem* AElement, double AModel, std::int32_t AStateParameterCount = MaxStateParameters,
+                    std::int32_t AUDSMOffset = -1) {
+    TCluster* cluster = AElement->Cluster();
+    auto* material = dynamic_cast<TFakeMaterialX*>(cluster->MaterialX());
+    material->Set("SoilModel", AModel);
+    // The cluster keeps what it read of its material: make it read again.
+    const std::int32_t number = cluster->SoilMatNo();
+    cluster->SetSoilMatNo(0);
+    cluster->SetSoilMatNo(number);
+    cluster->SetStateParameterCount(AStateParameterCount);
+    cluster->SetUDSMOffset(AUDSMOffset);
+  }
+
+  TDataQueryContext AtNode(TContourType AType, TSoilElem* AElement, const TNode& ANode) const {
+    TDataQueryContext context;
+    context.InitializeRecord(Data, AType, AElement, ANode, nullptr);
+    return context;
+  }
+  TDataQueryContext AtStressPoint(TContourType AType, TSoilElem* AElement, std::int32_t ALocalIndex = 0) const {
+    TDataQueryContext context;
+    context.InitializeRecord(Data, AType, AElement, AElement->GetStressPoint(ALocalIndex));
+    return context;
+  }
+
+  TResultGroupSet Groups() const {
+    return ResultGroupSetOf(
+        {1, 3, 6, 8, 13, 14, 15, 16, 17, 18, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 33, 34, 35, 36, 37, 38});
+  }
+
+private:
+  void Fill() {
+    TResultData& data = *Data;
+    const TResultGroupSet groups = Groups();
+    data.SetLoadedResultGroups(groups);
+    data.StateParamData().PrepareStressPointFilling(2 * First->NrStressPoints(), MaxStateParameters);
+    TBufNodeSPValueData* nodeBuffers[] = {&data.PExcess(),         &data.PSteadyWithSuction(), &data.PExcessTotalMin(),
+                                          &data.PExcessTotalMax(), &data.PExcessPhaseMin(),    &data.PExcessPhaseMax()};
+    TBufSPVectorData* vectorBuffers[] = {&data.FlowVectorData(),         &data.HeatFlowVectorData(),
+                                         &data.FlowEPPVectorData(),      &data.VapourFluxData(),
+                                         &data.ActualPermeabilityData(), &data.HydraulicGradientData()};
+    for (std::int32_t e = 0; e < 2; ++e) {
+      const TSoilElem* element = e == 0 ? First : Second;
+      const double f = e + 1.0;
+      for (std::int32_t k = 0; k < element->NrStressPoints(); ++k) {
+        const std::int32_t id = element->StressPointNumber(k);
+        for (std::int32_t g = 15; g <= 37; ++g)
+          if (TBufSPValueData* buffer = data.SPValueBuffer(static_cast<TResultGroup>(g)))
+            buffer->SetValue(id, GroupValue(g, e));
+        for (std::int32_t p = 0; p < MaxStateParameters; ++p)
+          data.StateParamData().SetValue(id, p, StateParameterValue(p, e));
+        for (std::size_t b = 0; b < std::size(nodeBuffers); ++b)
+          nodeBuffers[b]->SetStressPointValue(id, -(static_cast<double>(b) + 1.0) * f);
+        for (TBufSPVectorData* buffer : vectorBuffers) buffer->SetVector(id, f, 2 * f, 3 * f);
+        data.StressData().SetStress(id, -10 * f, -20 * f, -30 * f, f, 2 * f, 3 * f);
+      }
+    }
+    for (TBufNodeSPValueData* buffer : nodeBuffers) buffer->SetHasValueInStressPoints(true);
+    TBufNodeVectorData& u = data.GetVectorContourBuffer(TContourType::ctUtot);
+    for (const TNode node : Model->Nodes()) {
+      const TQvxPointRec p = node.Coord();
+      u.SetVector(node.ID(), 0.01 * p.X, -0.003 * p.Y, 0.004 * p.X);
+    }
+    data.GetExtremeContourBuffer(TContourExtremeGroup::cegTotalDisplacement).PrepareNodeFilling(Model->Nodes().Count());
+    data.GetExtremeContourBuffer(TContourExtremeGroup::cegTotalDisplacement).SetMaxTot(Model->Nodes().Count(), MaxUtot);
+    data.InterpolateData(groups, Model->Nodes(), Model->SoilElementList());
+    data.ExtrapolateData(groups, Model->Nodes(), Model->SoilElementList(), &Model->StructureList(),
+                         &Model->SoilStructureLink());
+  }
+};
+
+}  // namespace qvx::test
