@@ -25,7 +25,20 @@
 #include "model/datamodel/ResultData.h"
 #include "model/datamodel/SoilElements.h"
 #include "model/datamodel/StressPoints.h"
+#include "model/datamodel/StructureAnchor.h"
+#include "model/datamodel/StructureCable2D.h"
+#include "model/datamodel/StructureCable3D.h"
+#include "model/datamodel/StructureEmbeddedBeam.h"
+#include "model/datamodel/StructureFootData.h"
+#include "model/datamodel/StructureForces.h"
+#include "model/datamodel/StructureInterface2D.h"
+#include "model/datamodel/StructureLoads.h"
+#include "model/datamodel/StructurePiles.h"
+#include "model/datamodel/StructurePlate.h"
+#include "model/datamodel/StructurePlate2D.h"
+#include "model/datamodel/StructurePointSupport.h"
 #include "results/DataProvider.h"
+#include "results/ProviderResultData.h"
 #include "tests/support/FakeMaterials.h"
 #include "tests/support/ModelFixtures.h"
 
@@ -143,6 +156,138 @@ private:
     data.InterpolateData(groups, Model->Nodes(), Model->SoilElementList());
     data.ExtrapolateData(groups, Model->Nodes(), Model->SoilElementList(), &Model->StructureList(),
                          &Model->SoilStructureLink());
+  }
+};
+
+// A structure of kind T to which a test adds stress points of its own.
+template <class T>
+class TWithStressPoints : public T {
+public:
+  using T::T;
+  TStructureStressPoint* AddStressPoint(std::int32_t AID, const TQvxPointRec& APosition) {
+    auto* point = new TStructureStressPoint(AID, APosition.X, APosition.Y, APosition.Z);
+    this->FStressPoints.Add(point);
+    return point;
+  }
+};
+
+// One structure of each kind the structure providers tell apart, each on
+// nodes of its own along the x axis with two stress points, all forces filled:
+// result r holds ForceValue(r) at nodes and 100 + ForceValue(r) at stress
+// points, vector v holds VectorValue(v). The embedded piles form chain 7,
+// whose foot is the last node of the pile with foot force FootForce; the
+// pile row and the cables use framework material 1 with spacing Spacing. The
+// stress points of the interface carry the stress (-5, 6, 7).
+class TStructureProviderModel {
+public:
+  static constexpr double Spacing = 2.0;
+  static constexpr double FootForce = -321.0;
+  static constexpr std::int32_t PileChain = 7;
+
+  static double ForceValue(TStructureForcesResultType AResult) { return 1.0 + static_cast<double>(AResult); }
+  static TQvxPointRec VectorValue(TStructureForcesResultTypeVector AVector) {
+    const double v = 1.0 + static_cast<double>(AVector);
+    return {v, 10 * v, 100 * v};
+  }
+
+  std::unique_ptr<TDataModel> Model = CreateDataModel();
+  TFakeMaterialXList MaterialsX;
+  std::unique_ptr<TProviderResultData> Data;
+  TStructureList Structures;
+  TWithStressPoints<TStructurePlate>* Plate = add(new TWithStressPoints<TStructurePlate>(1));
+  TWithStressPoints<TStructurePlate2D>* Plate2D = add(new TWithStressPoints<TStructurePlate2D>(2, 3));
+  TWithStressPoints<TStructureEmbeddedPile>* Pile = add(new TWithStressPoints<TStructureEmbeddedPile>(3));
+  TWithStressPoints<TStructureEmbeddedPile>* UpperPile = add(new TWithStressPoints<TStructureEmbeddedPile>(4));
+  TWithStressPoints<TStructureEmbeddedBeam>* PileRow = add(new TWithStressPoints<TStructureEmbeddedBeam>(5, 3));
+  TWithStressPoints<TStructureCable2D>* Cable2D = add(new TWithStressPoints<TStructureCable2D>(6, 3));
+  TWithStressPoints<TStructureCable3D>* Cable3D = add(new TWithStressPoints<TStructureCable3D>(7));
+  TWithStressPoints<TStructureInterface2D>* Interface = add(new TWithStressPoints<TStructureInterface2D>(8, 3));
+  TWithStressPoints<TStructureFixedAnchor>* FixedAnchor = add(new TWithStressPoints<TStructureFixedAnchor>(9));
+  TWithStressPoints<TStructurePointLoad>* PointLoad = add(new TWithStressPoints<TStructurePointLoad>(10));
+  TWithStressPoints<TStructureFixedAnchor3D>* PointSupport = add(new TWithStressPoints<TStructureFixedAnchor3D>(11));
+
+  explicit TStructureProviderModel(bool AIs3D = true) {
+    Model->GenInfo()->SetIs3D(AIs3D);
+    static const ClassInfo cableClass{"TQvxCableMaterialX", &FakeMaterialClasses().MaterialXBase};
+    MaterialsX.Add("Pile", 1, &FakeMaterialClasses().EmbeddedBeamMaterialX)->Set("LSpacing", Spacing);
+    MaterialsX.Add("Cable", 2, &cableClass)->Set("LSpacing", Spacing);
+    TResultData::TCreateArgs args;
+    args.GenInfo = Model->GenInfo();
+    args.CalcInfo = Model->CalcInfo();
+    args.MaterialsX = &MaterialsX;
+    args.Structures = &Structures;
+    Data = std::make_unique<TProviderResultData>(args);
+    double x = 0.0;
+    for (TStructure* structure : Structures) {
+      const std::int32_t count = std::max<std::int32_t>(structure->Nodes().Count(), 1);
+      std::vector<TQvxPointRec> points;
+      for (std::int32_t i = 0; i < count; ++i) points.push_back({x + 0.5 * i, 0.0, 0.0});
+      SetStructureNodes(Model->Nodes(), *structure, points);
+      structure->SetMaterialID(1);
+      x += 10.0;
+    }
+    Cable2D->SetMaterialID(1);
+    Cable3D->SetMaterialID(1);
+    addStressPoints();
+    for (TStructure* structure : Structures) {
+      structure->CreateForces();
+      for (TStructureForces* forces : structure->Forces()) fill(*forces, 0.0);
+      for (TStructureForces* forces : structure->SPForcesList()) fill(*forces, 100.0);
+    }
+    Pile->SetChainNo(PileChain);
+    UpperPile->SetChainNo(PileChain);
+    auto* foot = new TStructureFootData(Pile, Pile->LastNode().ID());
+    foot->SetFNValue(FootForce);
+    Data->EmbeddedPileFootDataList().Add(foot);
+    PointSupport->SetPSForce(42.0);
+  }
+
+  TDataQueryContext AtNode(TContourType AType, TStructure* AStructure, std::int32_t ANodeIndex = 0) const {
+    TDataQueryContext context;
+    context.InitializeRecord(Data.get(), AType, AStructure, AStructure->Nodes().Items(ANodeIndex));
+    return context;
+  }
+  TDataQueryContext AtStressPoint(TContourType AType, TStructure* AStructure, std::int32_t AIndex = 0) const {
+    TDataQueryContext context;
+    context.InitializeRecord(Data.get(), AType, AStructure, AStructure->GetStressPoints(AIndex));
+    return context;
+  }
+  TDataQueryContext OfStructure(TContourType AType, TStructure* AStructure) const {
+    TDataQueryContext context;
+    context.InitializeRecord(Data.get(), AType, AStructure);
+    return context;
+  }
+
+private:
+  template <class T>
+  T* add(T* AStructure) {
+    Structures.Add(AStructure);
+    return AStructure;
+  }
+  static void fill(TStructureForces& AForces, double AOffset) {
+    for (std::size_t r = 0; r < TStructureForces::ResultCount; ++r)
+      AForces.SetResult(static_cast<TStructureForcesResultType>(r),
+                        AOffset + ForceValue(static_cast<TStructureForcesResultType>(r)));
+    for (std::size_t v = 0; v < TStructureForces::ResultVectorCount; ++v)
+      AForces.SetResultVector(static_cast<TStructureForcesResultTypeVector>(v),
+                              VectorValue(static_cast<TStructureForcesResultTypeVector>(v)));
+  }
+  void addStressPoints() {
+    std::int32_t id = 1;
+    const auto two = [&](auto* AStructure) {
+      const TQvxPointRec at = AStructure->FirstNode().Coord();
+      AStructure->AddStressPoint(id++, at);
+      AStructure->AddStressPoint(id++, at + TQvxPointRec{0.25, 0.0, 0.0});
+    };
+    two(Plate);
+    two(Plate2D);
+    two(Pile);
+    two(UpperPile);
+    two(PileRow);
+    two(Cable2D);
+    two(Cable3D);
+    two(Interface);
+    for (TStructureStressPoint* point : Interface->StressPoints()) point->SetStress({-5, 6, 7, 0, 0, 0});
   }
 };
 
