@@ -39,6 +39,8 @@
 #include "model/datamodel/StructurePointSupport.h"
 #include "results/DataProvider.h"
 #include "results/ProviderResultData.h"
+#include "model/VistarXInMemory.h"
+#include "model/VistarXWrapper.h"
 #include "tests/support/FakeMaterials.h"
 #include "tests/support/ModelFixtures.h"
 
@@ -158,6 +160,58 @@ private:
                          &Model->SoilStructureLink());
   }
 };
+
+// Kernel results of the new calculation kernel for the first element of a
+// TAtomicProviderModel (element index 0):
+// - "Sig", six components, at its stress points (local point k holds
+//   (k, 1, 2, 3, 4, 5)) and discontinuously at its nodes (node position i
+//   holds (-i, ...));
+// - "Eps", three components, at its stress points ((k, 0, 0));
+// - "Utot", three components, fully continuous at the global nodes (element
+//   -1, node index i holds (i, 2i, 3i)), and "Temperature" smoothed
+//   partially continuous at node 0 of the element (17.5);
+// - "PExcess" at material points 5 and 6 (-5, -6), with the points' positions.
+inline std::shared_ptr<IResults> KernelResults(std::int32_t ANodeCount, std::int32_t AStressPointCount) {
+  using TResult = TVistarMemoryResults::TResult;
+  const auto result = [](std::string AName, std::uint64_t ASize, std::string ALocation, std::string AContinuity) {
+    TResult r;
+    r.Name = "ResultTypes.Soil." + std::move(AName);
+    r.DataSize = ASize;
+    r.Location = std::move(ALocation);
+    r.NodalContinuity = std::move(AContinuity);
+    return r;
+  };
+  TVistarMemoryResults* results = TVistarMemoryResults::Create();
+  TResult sigAtPoints = result("Sig", 6, "StressPoint", "Discontinuous");
+  TResult eps = result("Eps", 3, "StressPoint", "Discontinuous");
+  for (std::int32_t k = 0; k < AStressPointCount; ++k) {
+    sigAtPoints.StressPointValues[{0, k}] = {double(k), 1, 2, 3, 4, 5};
+    eps.StressPointValues[{0, k}] = {double(k), 0, 0};
+  }
+  TResult sigAtNodes = result("Sig", 6, "Node", "Discontinuous");
+  for (std::int32_t i = 0; i < 10; ++i) sigAtNodes.NodeValues[{0, i}] = {-double(i), 1, 2, 3, 4, 5};
+  TResult utot = result("Utot", 3, "Node", "FullyContinuous");
+  for (std::int32_t i = 0; i < ANodeCount; ++i) utot.NodeValues[{-1, i}] = {double(i), 2.0 * i, 3.0 * i};
+  TResult temperature = result("Temperature", 1, "Node", "PartiallyContinuous");
+  temperature.NodeValues[{0, 0}] = {17.5};
+  TResult pexcess = result("PExcess", 1, "MaterialPoint", "FullyContinuous");
+  pexcess.MaterialPointValues[5] = {-5};
+  pexcess.MaterialPointValues[6] = {-6};
+  results->Results = {sigAtPoints, eps, sigAtNodes, utot, temperature, pexcess};
+  results->MaterialPointCoordinates[5] = {0.5, 0.25, 0.125};
+  results->MaterialPointCoordinates[6] = {1, 2, 3};
+  return AdoptVistarObject<IResults>(results);
+}
+
+// Kernel results with a result whose location the viewer does not know.
+inline std::shared_ptr<IResults> KernelResultsOfUnknownLocation() {
+  TVistarMemoryResults* results = TVistarMemoryResults::Create();
+  TVistarMemoryResults::TResult cell;
+  cell.Name = "ResultTypes.Soil.PExcess";
+  cell.Location = "Cell";
+  results->Results = {cell};
+  return AdoptVistarObject<IResults>(results);
+}
 
 // A structure of kind T to which a test adds stress points of its own.
 template <class T>
