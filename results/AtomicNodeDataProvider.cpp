@@ -11,14 +11,39 @@ EDataProviderReadVectorData::EDataProviderReadVectorData(std::int32_t ANodeID) {
   SetContextInfo(Format("While reading node #%d", {ANodeID}));
 }
 
+namespace atomic_node_data_provider {
+
+std::optional<TQvxPointRec> ReadVector(const TBufNodeVectorData& ABuffer, const TNode& ANode) {
+  using namespace atomic_providers;
+  if (!ABuffer.Available()) return std::nullopt;
+  return ReadInBuffer<TQvxPointRec>([&] { return ABuffer.GetVector(ANode.ID()); }, MissingVector());
+}
+
+}  // namespace atomic_node_data_provider
+
 std::optional<TQvxPointRec> TAtomicNodeDataProvider::ReadNodeVector(TResultData& AResultData, TContourType AContourType,
                                                                     const TNode& ANode) {
-  using namespace atomic_providers;
   if (!AResultData.HasVectorContourType(AContourType)) throw EDataProviderReadVectorData(ANode.ID());
-  const TBufNodeVectorData& buffer = AResultData.GetVectorContourBuffer(AContourType);
-  if (!buffer.Available()) return std::nullopt;
-  return ReadInBuffer<TQvxPointRec>([&] { return buffer.GetVector(ANode.ID()); }, MissingVector());
+  return atomic_node_data_provider::ReadVector(AResultData.GetVectorContourBuffer(AContourType), ANode);
 }
+
+namespace atomic_node_data_provider {
+
+// The contour types of the displacement, velocity and acceleration extremes.
+TContourTypeSet BuildExtremeTypes() {
+  TContourTypeSet types;
+  for (std::size_t i = 0; i < ContourTypeCount; ++i)
+    if (ContourTypeToExtremeGroup(static_cast<TContourType>(i)) != TContourExtremeGroup::cegNone)
+      types.Include(static_cast<TContourType>(i));
+  return types;
+}
+
+const TContourTypeSet& ExtremeTypes() {
+  static const TContourTypeSet types = BuildExtremeTypes();
+  return types;
+}
+
+}  // namespace atomic_node_data_provider
 
 bool TAtomicNodeDataProvider::DoGetScalarData(const TDataQueryContext& ADQC, double& AResult) {
   using namespace atomic_providers;
@@ -27,8 +52,9 @@ bool TAtomicNodeDataProvider::DoGetScalarData(const TDataQueryContext& ADQC, dou
     AResult = ADQC.GetNode().ID();
     return true;
   }
+  if (!atomic_node_data_provider::ExtremeTypes().Contains(type))
+    return TAtomicDataProvider::DoGetScalarData(ADQC, AResult);
   const TContourExtremeGroup group = ContourTypeToExtremeGroup(type);
-  if (group == TContourExtremeGroup::cegNone) return TAtomicDataProvider::DoGetScalarData(ADQC, AResult);
   const std::int8_t component = ContourTypeToExtremeComponent(type);
   // Get answers MissingValue for a node beyond the buffer and 0 for the total minimum,
   // which is not stored.
@@ -45,7 +71,8 @@ bool TAtomicNodeDataProvider::DoGetVectorData(const TDataQueryContext& ADQC, TQv
   }
   TResultData& data = *ADQC.GetResultData();
   if (!data.HasVectorContourType(type)) return TAtomicDataProvider::DoGetVectorData(ADQC, AResult);
-  AResult = ReadNodeVector(data, type, ADQC.GetNode()).value_or(ADQC.FDefaultVector);
+  AResult = atomic_node_data_provider::ReadVector(data.GetVectorContourBuffer(type), ADQC.GetNode())
+                .value_or(ADQC.FDefaultVector);
   return true;
 }
 
