@@ -225,6 +225,19 @@ TEST(AtomicSoilProviders, PlacesBeyondTheBuffersAnswerNaNAndUnloadedVectorsTheDe
   EXPECT_EQ(vector, (TQvxPointRec{7, 8, 9}));
 }
 
+// A node vector of a contour type the result data keeps no node buffer for
+// is a missing dependency that names the node.
+TEST(AtomicSoilProviders, NodeVectorWithoutBufferNamesTheNode) {
+  TAtomicProviderModel m;
+  const TNode node = m.First->Node(1);
+  try {
+    TAtomicNodeDataProvider::ReadNodeVector(*m.Data, ctFlowField, node);
+    ADD_FAILURE() << "no error";
+  } catch (const EDataProviderReadVectorData& e) {
+    EXPECT_EQ(e.ContextInfo(), "While reading node #" + std::to_string(node.ID()));
+  }
+}
+
 TEST(AtomicSoilProviders, VectorsAndTensorsAtNodesAndStressPoints) {
   TAtomicProviderModel m;
   TRootDataProvider root;
