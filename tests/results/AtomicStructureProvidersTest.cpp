@@ -192,6 +192,27 @@ TEST(AtomicStructureProviders, LoadsAndStructureVectors) {
   EXPECT_FALSE(water->GetVectorData(m.AtNode(ctF, m.PointLoad), v));
 }
 
+// The displacement of an interface node relative to the node on its other
+// side; without that node's displacements the node values are asked.
+TEST(AtomicStructureProviders, RelativeDisplacementAcrossAnInterface) {
+  TStructureProviderModel m;
+  const TNode here = m.Interface->FirstNode();
+  const TNode other = m.Model->Nodes().Add(here.Coord().X, here.Coord().Y, here.Coord().Z);
+  m.Interface->SetNodesW(0, other);
+  m.Model->GenInfo()->SetNrNodes(m.Model->Nodes().Count());
+  m.Data->SetLoadedResultGroups(test::ResultGroupSetOf({1}));
+  TBufNodeVectorData& u = m.Data->GetVectorContourBuffer(ctUtot);
+  u.SetVector(here.ID(), 1, 2, 3);
+  u.SetVector(other.ID(), 0.5, 0.5, 0.5);
+  TRootDataProvider root;
+  auto* provider = root.AddDataProvider<TAtomicStructureNodeDataProvider>();
+  TQvxPointRec v;
+  EXPECT_TRUE(provider->GetVectorData(m.AtNode(ctIRelUtot, m.Interface), v));
+  EXPECT_EQ(v, (TQvxPointRec{0.5, 1.5, 2.5}));
+  EXPECT_FALSE(provider->GetVectorData(m.AtNode(ctIReldUtot, m.Interface), v));  // no incremental displacements
+  EXPECT_FALSE(provider->GetVectorData(m.AtNode(ctIRelUtot, m.Pile), v));        // no other side
+}
+
 // A value per unit of spacing needs the structure's material; a node without
 // a force record is a missing dependency of the request.
 TEST(AtomicStructureProviders, MissingMaterialAndForcesAreErrorsOfTheRequest) {
