@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,6 +26,10 @@
 #include "runtime/Lists.h"
 
 namespace qvx {
+
+class TGenInfo;
+struct TMaterialProperties;
+struct TRoundedCylinder;
 
 class TQvxObjectManager;
 class TSystemOfUnits;
@@ -201,6 +206,41 @@ struct TStressRec {
   // Unit principal directions of the smallest, middle and largest principal stress.
   void DeterminePrincipalDirections(TQvxPointRec& AEigenVector1, TQvxPointRec& AEigenVector2,
                                     TQvxPointRec& AEigenVector3) const;
+
+  // --- stress measures (StressMeasures.cpp) ---------------------------------------------
+
+  // Principal stresses by the closed Lode-angle form, ordered σ1 <= σ2 <= σ3; a
+  // hydrostatic or zero state gives the normal components in x, y, z order.
+  double Sigma1() const;
+  double Sigma2() const;
+  double Sigma3() const;
+  // p = (Sxx + Syy + Szz) / 3, 0 when |p| < 1e-10.
+  double GetMeanEffectiveStress() const;
+  // q = sqrt(½ [(Sxx−Syy)² + (Syy−Szz)² + (Szz−Sxx)² + 6 (Sxy² + Syz² + Szx²)]).
+  double GetDeviatoricStress() const;
+  // Half the largest difference of two principal stresses.
+  double MobilizedShearStrength() const;
+  double GetSigmaESum2() const;
+  double GetSigmaTMin2() const;
+  double GetSigmaTSum2(double APActive) const;
+  // The mobilised friction angle (radians): 0 without material or when
+  // |σ1 + σ3| <= 1e-10, NaN beyond failure.
+  double GetMobilizedPhi(const TMaterialProperties& AMaterialProperties) const;
+  // The shear strength at the point: 0 without material, NaN for a user-defined
+  // soil model, +Infinity inside an elastic zone, the Hoek-Brown strength for
+  // such materials, else Mohr-Coulomb with strength reduction by ΣMsf.
+  double GetTauMax(const TMaterialProperties& AMaterialProperties, double ASumMSF, double AYValue,
+                   const TQvxPointRec& ACoordinate, std::span<const TRoundedCylinder> AElasticZones) const;
+  // Mobilised shear over shear strength, at most 1 (1 when the strength is not positive).
+  double GetRelativeShearStress(const TMaterialProperties& AMaterialProperties, double AMSF, double AYValue,
+                                const TQvxPointRec& ACoordinate, std::span<const TRoundedCylinder> AElasticZones) const;
+  // The isotropic stress of the cap or critical-state surface through this
+  // state; 0 when the material has none.
+  double GetEquivalentIsotropicStress(const TMaterialProperties& AMaterialProperties, double ACRef,
+                                      const TGenInfo* AGenInfo) const;
+  // Preconsolidation over equivalent isotropic stress, capped at 1000.
+  double GetIsotropicOCR(const TMaterialProperties& AMaterialProperties, double ACRef,
+                         double AIsotropicPreconsolidationStress, const TGenInfo* AGenInfo) const;
 
   friend bool operator==(const TStressRec&, const TStressRec&) = default;
 };

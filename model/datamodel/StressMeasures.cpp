@@ -1,0 +1,212 @@
+// Stress measures of one stress state that depend on the soil material: the
+// principal stresses in closed form, the mobilised friction angle, the shear
+// strength and relative shear stress, and the equivalent isotropic stress with
+// the isotropic over-consolidation ratio. None of them raises: degenerate
+// inputs give fixed answers (0 without material, NaN for a user-defined model
+// or beyond failure, +Infinity inside an elastic zone, 1000 for a vanishing
+// equivalent stress).
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/HiddenSettings.h"
+#include "model/Cylinder.h"
+#include "model/GenInfo.h"
+#include "model/SystemOfUnits_DataModel.h"
+#include "model/datamodel/Materials.h"
+#include "model/datamodel/SoilMaterialProperties.h"
+
+namespace qvx {
+
+namespace stress_measures {
+
+constexpr double ZeroTolerance = 1e-10;
+constexpr double TwoPiOverThree = 2.0943951023931953;
+constexpr double MaxOCR = 1000.0;
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double Infinity = std::numeric_limits<double>::infinity();
+
+struct TPrincipal {
+  double S1, S2, S3;
+};
+
+TPrincipal Principal(const TStressRec& S) {
+  const double p = (S.Sxx + S.Syy + S.Szz) / 3.0;
+  const double sx = S.Sxx - p, sy = S.Syy - p, sz = S.Szz - p;
+  const double a = S.Sxx - S.Syy, b = S.Syy - S.Szz, c = S.Szz - S.Sxx;
+  const double x = a * a + b * b + c * c + 6.0 * (S.Sxy * S.Sxy + S.Syz * S.Syz + S.Szx * S.Szx);
+  const double j = std::sqrt(x / 3.0);
+  if (!(j > ZeroTolerance)) return {S.Sxx, S.Syy, S.Szz};
+  const double r = std::sqrt(2.0 / 3.0) * j;
+  const double j3 =
+      sx * sy * sz - sx * S.Syz * S.Syz - sy * S.Szx * S.Szx - sz * S.Sxy * S.Sxy + 2.0 * S.Sxy * S.Syz * S.Szx;
+  double theta = 0.0;
+  if (std::fabs(j3) > std::fabs(j * j * j) * 1e-10 + 1e-20) {
+    const double a = std::clamp(-std::sqrt(54.0) * j3 / (j * j * j), -1.0, 1.0);
+    theta = std::asin(a) / 3.0;
+  }
+  return {p + r * std::sin(theta - TwoPiOverThree), p + r * std::sin(theta), p + r * std::sin(theta + TwoPiOverThree)};
+}
+
+// The material counts as present by the list in use.
+bool HasMaterial(const TMaterialProperties& AProps) {
+  return GetHiddenSetting("USE_LEGACY_MATERIALS") ? AProps.Material != nullptr : AProps.MaterialX != nullptr;
+}
+
+// 0 without material, NaN for a user-defined soil model; empty otherwise.
+bool StrengthMaterialCheck(const TMaterialProperties& AProps, double& AAnswer) {
+  if (!HasMaterial(AProps)) {
+    AAnswer = 0.0;
+    return true;
+  }
+  if (AProps.IsMaterialUserDefined) {
+    AAnswer = NaN;
+    return true;
+  }
+  return false;
+}
+
+bool InElasticZone(const TQvxPointRec& APoint, std::span<const TRoundedCylinder> AZones) {
+  for (const TRoundedCylinder& zone : AZones)
+    if (zone.Contains(APoint, 0.0)) return true;
+  return false;
+}
+
+double HoekBrownTauMax(const TMaterialProperties& AProps, double ASumMSF, const TPrincipal& P) {
+  const double sigCi = AProps.SoilPropSigCi, mi = AProps.SoilPropMi, gsi = AProps.SoilPropGSI,
+               d = AProps.SoilPropDisturbance, f = ASumMSF;
+  const double s3 = -P.S3;
+  const double mb = mi * std::exp((gsi - 100.0) / (28.0 - 14.0 * d));
+  const double s = std::exp((gsi - 100.0) / (9.0 - 3.0 * d));
+  const double a = 0.5 + (std::exp(-gsi / 15.0) - std::exp(-20.0 / 3.0)) / 6.0;
+  const double t = mb * s3 / sigCi + s;
+  const double pw = 0.5 * sigCi * std::pow(t, a);
+  const double b = -a * mb * std::pow(t, a - 1.0);
+  const double c = 1.0 + (1.0 / (f * f) - 1.0) * b * b / ((2.0 - b) * (2.0 - b));
+  const double tau = pw / (0.5 * (f * (2.0 - b) * std::sqrt(c) + b));
+  // A failing power or root (the run-time library raises there) gives the
+  // difference of the extreme principal stresses instead.
+  if (!std::isfinite(tau)) return P.S3 - P.S1;
+  return tau;
+}
+
+}  // namespace stress_measures
+
+using namespace stress_measures;
+
+double TStressRec::Sigma1() const { return Principal(*this).S1; }
+double TStressRec::Sigma2() const { return Principal(*this).S2; }
+double TStressRec::Sigma3() const { return Principal(*this).S3; }
+
+double TStressRec::GetMeanEffectiveStress() const {
+  const double p = (Sxx + Syy + Szz) / 3.0;
+  return std::fabs(p) < ZeroTolerance ? 0.0 : p;
+}
+
+double TStressRec::GetDeviatoricStress() const {
+  const double a = Sxx - Syy, b = Syy - Szz, c = Szz - Sxx;
+  return std::sqrt(0.5 * (a * a + b * b + c * c + 6.0 * (Sxy * Sxy + Syz * Syz + Szx * Szx)));
+}
+
+double TStressRec::MobilizedShearStrength() const {
+  const TPrincipal p = Principal(*this);
+  return 0.5 * std::max({std::fabs(p.S1 - p.S2), std::fabs(p.S2 - p.S3), std::fabs(p.S1 - p.S3)});
+}
+
+double TStressRec::GetSigmaESum2() const {
+  const TPrincipal p = Principal(*this);
+  return (p.S1 + p.S3) / 2.0;
+}
+
+double TStressRec::GetSigmaTMin2() const {
+  const TPrincipal p = Principal(*this);
+  return (p.S1 - p.S3) / 2.0;
+}
+
+double TStressRec::GetSigmaTSum2(double APActive) const { return GetSigmaESum2() + APActive; }
+
+double TStressRec::GetMobilizedPhi(const TMaterialProperties& AMaterialProperties) const {
+  if (!HasMaterial(AMaterialProperties)) return 0.0;
+  const TPrincipal p = Principal(*this);
+  if (std::fabs(p.S1 + p.S3) <= ZeroTolerance) return 0.0;
+  const double x = (p.S3 - p.S1) /
+                   (p.S1 + p.S3 + 2.0 * AMaterialProperties.SoilPropCRef / std::tan(AMaterialProperties.SoilPropPhi));
+  if (std::fabs(x) > 1.0) return NaN;
+  return std::asin(x);
+}
+
+double TStressRec::GetTauMax(const TMaterialProperties& AMaterialProperties, double ASumMSF, double AYValue,
+                             const TQvxPointRec& ACoordinate, std::span<const TRoundedCylinder> AElasticZones) const {
+  double answer = 0.0;
+  if (StrengthMaterialCheck(AMaterialProperties, answer)) return answer;
+  if (InElasticZone(ACoordinate, AElasticZones)) return Infinity;
+  const TPrincipal p = Principal(*this);
+  if (AMaterialProperties.IsMaterialHoekBrown) return HoekBrownTauMax(AMaterialProperties, ASumMSF, p);
+  const double f = ASumMSF < ZeroTolerance ? 1.0 : ASumMSF;
+  const double phi = std::atan(std::tan(AMaterialProperties.SoilPropPhi) / f);
+  double c = AMaterialProperties.SoilPropCRef;
+  if (AYValue <= AMaterialProperties.SoilPropYRef)
+    c += (AMaterialProperties.SoilPropYRef - AYValue) * AMaterialProperties.SoilPropCIncr;
+  if (c < 0.0) c = 0.0;
+  const double tau = -0.5 * (p.S1 + p.S3) * std::sin(phi) + c / f * std::cos(phi);
+  return tau < -1e-12 ? 0.0 : tau;
+}
+
+double TStressRec::GetRelativeShearStress(const TMaterialProperties& AMaterialProperties, double AMSF, double AYValue,
+                                          const TQvxPointRec& ACoordinate,
+                                          std::span<const TRoundedCylinder> AElasticZones) const {
+  double answer = 0.0;
+  if (StrengthMaterialCheck(AMaterialProperties, answer)) return answer;
+  const double mobilized = MobilizedShearStrength();
+  const double tauMax = GetTauMax(AMaterialProperties, AMSF, AYValue, ACoordinate, AElasticZones);
+  const double relative = tauMax > 0.0 ? mobilized / tauMax : 1.0;
+  return relative > 1.0 ? 1.0 : relative;
+}
+
+double TStressRec::GetEquivalentIsotropicStress(const TMaterialProperties& AMaterialProperties, double ACRef,
+                                                const TGenInfo* AGenInfo) const {
+  const double m = AMaterialProperties.SoilM;
+  if (AMaterialProperties.IsMaterialSekiguchiOhta) {
+    if (m <= 0.0) return 0.0;
+    const double p = GetMeanEffectiveStress();
+    const double k0 = AMaterialProperties.SoilPropK0nc;
+    const double k = (1.0 - k0) / (2.0 * k0 + 1.0);
+    const bool is3D = AGenInfo && AGenInfo->Is3D();
+    const double dx = Sxx - p + p * k;
+    const double dy = is3D ? Syy - p + p * k : Syy - p - 2.0 * p * k;
+    const double dz = is3D ? Szz - p - 2.0 * p * k : Szz - p + p * k;
+    const double eta =
+        std::sqrt(1.5 * (dx * dx + dy * dy + dz * dz + 2.0 * Sxy * Sxy + 2.0 * Syz * Syz + 2.0 * Szx * Szx));
+    double pMin = 1000.0;
+    if (AGenInfo && AGenInfo->PresentationSystemOfUnits())
+      if (const TUnit_Abstract* unit = AGenInfo->PresentationSystemOfUnits()->GetUnit(TQuantityType::qtPressure))
+        pMin = unit->ToPresentation(1000.0);
+    const double mm = -p > pMin ? -p : pMin;
+    return mm * std::exp(eta / (m * mm));
+  }
+  if (!AMaterialProperties.IsMaterialIsotropic) return 0.0;
+  const double p = GetMeanEffectiveStress();
+  if (m <= 0.0 || std::fabs(p) <= ZeroTolerance) return 0.0;
+  const double q = GetDeviatoricStress();
+  double peq = 0.0;
+  if (AMaterialProperties.IsMaterialModiefiedCamClay) {
+    peq = -p + q * q / (m * m * -p);
+  } else if (AMaterialProperties.IsMaterialCamClay) {
+    const double sinPhi = AMaterialProperties.SoilPropSinPhi;
+    const double cotPhi = sinPhi == 0.0 ? 0.0 : std::sqrt(1.0 - sinPhi * sinPhi) / sinPhi;
+    peq = -p + q * q / (m * m * (-p + ACRef * cotPhi));
+  }
+  if (AMaterialProperties.IsMaterialSoftening) peq = std::sqrt(p * p + q * q / (m * m));
+  return peq;
+}
+
+double TStressRec::GetIsotropicOCR(const TMaterialProperties& AMaterialProperties, double ACRef,
+                                   double AIsotropicPreconsolidationStress, const TGenInfo* AGenInfo) const {
+  if (!AMaterialProperties.IsMaterialIsotropic || !(AMaterialProperties.SoilM > 0.0)) return 0.0;
+  const double peq = GetEquivalentIsotropicStress(AMaterialProperties, ACRef, AGenInfo);
+  if (std::fabs(peq) <= ZeroTolerance) return MaxOCR;
+  const double ocr = AIsotropicPreconsolidationStress / peq;
+  return ocr > MaxOCR ? MaxOCR : ocr;
+}
+
+}  // namespace qvx
