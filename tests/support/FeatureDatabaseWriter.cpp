@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "runtime/Format.h"
+#include "platform/quadrix/ElementTopology.h"
 #include "projectdb/SQLiteApi.h"
 #include "tests/support/ProjectDatabaseWriter.h"
 
@@ -28,7 +29,11 @@ std::uint64_t NodesPerElement(TMeshElementType AType) {
     case metLineOrder4: return 5;
     case metTriangleOrder2: return 6;
     case metTetrahedronOrder2: return 10;
-    default: throw std::invalid_argument("no node count for this element type in the feature writer");
+    default: {
+      const int count = quadrix::NodeCount(AType);
+      if (count <= 0) throw std::invalid_argument("no node count for this element type in the feature writer");
+      return static_cast<std::uint64_t>(count);
+    }
   }
 }
 
@@ -56,20 +61,27 @@ TWrittenFeatureDatabase WriteFeatureDatabase(const std::string& AFileName, const
     parameters.push_back(api.InsertPhaseParameter(phase, Id(parameter.Type), Id(parameter.Creator), parent,
                                                   interpretation, parameter.Data));
   }
-  std::map<TMeshElementType, TDBId> componentTypes;
+  std::map<std::pair<TMeshElementType, TIntegrationMethodType>, TDBId> componentTypes;
   int index = 0;
+  TDBId referenceType = NullDBId;
   for (const TFeatureSpec& feature : APlan.Features) {
-    auto type = componentTypes.find(feature.ElementType);
+    const std::pair key{feature.ElementType, feature.IntegrationMethod};
+    auto type = componentTypes.find(key);
     if (type == componentTypes.end())
       type = componentTypes
-                 .emplace(feature.ElementType, api.InsertMeshComponentType(Format("type %d", {Id(feature.ElementType)}),
-                                                                           Id(feature.ElementType), Id(imtNone)))
+                 .emplace(key, api.InsertMeshComponentType(
+                                   Format("type %d/%d", {Id(feature.ElementType), Id(feature.IntegrationMethod)}),
+                                   Id(feature.ElementType), Id(feature.IntegrationMethod)))
                  .first;
     const std::uint64_t elements = feature.Nodes.size() / NodesPerElement(feature.ElementType);
-    const TDBId entity = api.InsertMeshEntity(feature.Name, Id(crMesher), out.Mesh, type->second, elements,
-                                              Id(appFullElement), feature.Nodes);
+    const TDBId entity = feature.SharesEntityOf >= 0
+                             ? out.Entities.at(static_cast<std::size_t>(feature.SharesEntityOf))
+                             : api.InsertMeshEntity(feature.Name, Id(crMesher), out.Mesh, type->second, elements,
+                                                    Id(appFullElement), feature.Nodes);
     out.Entities.push_back(entity);
-    const TDBId id = api.InsertStagedUserFeature(feature.Name, CanonicalGuid(100 + index++), entity, Id(feature.Kind));
+    const int guid = feature.GuidIndex >= 0 ? feature.GuidIndex : 100 + index;
+    ++index;
+    const TDBId id = api.InsertStagedUserFeature(feature.Name, CanonicalGuid(guid), entity, Id(feature.Kind));
     out.Features.push_back(id);
     for (const TFeatureParameterSpec& parameter : feature.Parameters)
       api.InsertSUFGlobalParameter(Id(parameter.Type), Id(crInput), id, Id(parameter.Layout), parameter.ComponentSize,
@@ -77,6 +89,19 @@ TWrittenFeatureDatabase WriteFeatureDatabase(const std::string& AFileName, const
     if (feature.EmbeddedIn >= 0)
       api.InsertMeshEntityInterconnectivity(entity, out.Entities.at(static_cast<std::size_t>(feature.EmbeddedIn)),
                                             Id(icEmbeddedIn));
+    if (!feature.EmbeddingReferences.empty()) {
+      if (referenceType == NullDBId)
+        referenceType = api.InsertMeshComponentType("references", Id(metNoElement), Id(imtNone));
+      std::vector<std::uint64_t> pairs;
+      for (std::size_t k = 0; k + 1 < feature.EmbeddingReferences.size(); k += 2) {
+        const std::int64_t soil = feature.EmbeddingReferences[k];
+        pairs.push_back(soil < 0 ? ForeignEntity : out.Entities.at(static_cast<std::size_t>(soil)));
+        pairs.push_back(static_cast<std::uint64_t>(feature.EmbeddingReferences[k + 1]));
+      }
+      const TDBId references = api.InsertMeshEntity(feature.Name + " references", Id(crMesher), out.Mesh, referenceType,
+                                                    pairs.size() / 2, Id(appAuxiliaryElement), pairs);
+      api.InsertMeshEntityInterconnectivity(entity, references, Id(icEmbeddedIn));
+    }
   }
   api.EndTransaction();
   return out;
