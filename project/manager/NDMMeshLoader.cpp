@@ -65,8 +65,8 @@ bool NeedsConnectivity(TMeshStructureType AType) { return AType != mstSoil; }
 
 using namespace ndm_mesh_loader;
 
-std::shared_ptr<TFMDMeshEntityComponentData> TNDMMeshLoader::GetCheckedComponentData(
-    TProjectDBFacade_Abstract& AFacade, TFMOMeshEntity* AMeshEntity) {
+std::shared_ptr<TFMDMeshEntityComponentData> TNDMMeshLoader::GetCheckedComponentData(TProjectDBFacade_Abstract& AFacade,
+                                                                                     TFMOMeshEntity* AMeshEntity) {
   std::shared_ptr<TFMDMeshEntityComponentData> data = AFacade.GetMeshEntityComponentData(AMeshEntity);
   CheckConnectivityBlobSize(*AMeshEntity, data ? data->DataOwningStrategy() : nullptr);
   return data;
@@ -295,7 +295,8 @@ void TNDMMeshLoader::LoadSoils(TProjectDBFacade_Abstract& AFacade, TFMOMesh& AMe
     const std::shared_ptr<TFMDMeshEntityComponentData> data = GetCheckedComponentData(AFacade, entity);
     const TDBId id = TFMOId::Get(entity);
     if (!soilOfEntity.emplace(id, feature).second)
-      throw Exception(Format("Mesh entity \"%s\" holds a second soil feature (\"%s\").", {entity->Name(), feature->Name()}));
+      throw Exception(
+          Format("Mesh entity \"%s\" holds a second soil feature (\"%s\").", {entity->Name(), feature->Name()}));
     AGlobalElementNumbering.emplace(id, elementCounter);
     loader.Load(*feature, ++clusterCounter, data->DataOwningStrategy());
   }
@@ -348,8 +349,7 @@ void TNDMMeshLoader::LoadMeshStructures(TProjectDBFacade_Abstract& AFacade, TFMO
   loaders.emplace(mstCable, std::make_unique<TCableLoader2d>(facade, nodes));
   if (is3D)
     loaders.emplace(mstEmbeddedBeam, std::make_unique<TEmbeddedBeamLoader3d>(facade, nodes, &AGlobalElementNumbering));
-  else
-    loaders.emplace(mstEmbeddedBeam, std::make_unique<TEmbeddedBeamLoader2d>(facade, nodes));
+  else loaders.emplace(mstEmbeddedBeam, std::make_unique<TEmbeddedBeamLoader2d>(facade, nodes));
 
   std::set<std::array<std::uint8_t, 16>> handled;
   for (TFMOStagedUserFeature* feature : AFacade.EnumerateStagedUserFeatures(&AMesh)) {

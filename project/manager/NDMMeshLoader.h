@@ -55,7 +55,8 @@ public:
                                  const TGlobalElementNumbering& AGlobalElementNumbering, TDataModel& ADataModel);
   // Appends the node number (index + 1) of each connectivity value; ERangeError
   // for a value whose number leaves 32 bits.
-  static void AddContractionNodes(const TDataOwningStrategy* AConnectivity, std::vector<std::int32_t>& AContractionNodes);
+  static void AddContractionNodes(const TDataOwningStrategy* AConnectivity,
+                                  std::vector<std::int32_t>& AContractionNodes);
   // The entity's component data (kept by the facade while referenced), checked
   // to hold its component count × values per component × 8 bytes (Exception
   // "Expected a blob size of %d, instead found %d.").

@@ -209,7 +209,8 @@ void AssignNodePairs(TStructure& AElement, const std::vector<std::uint64_t>& AEl
 }
 
 // Stress point j of the element := the row's nodes weighted by vector j.
-void PositionStressPoints(TStructure& AElement, const TNodeList& ANodes, const std::vector<std::uint64_t>& AElementNodes,
+void PositionStressPoints(TStructure& AElement, const TNodeList& ANodes,
+                          const std::vector<std::uint64_t>& AElementNodes,
                           const std::vector<std::vector<double>>& AWeights) {
   const auto count = std::min(AWeights.size(), static_cast<std::size_t>(AElement.NrStressPoints()));
   for (std::size_t j = 0; j < count; ++j)
@@ -297,8 +298,8 @@ void TEmbeddedBeamLoader3d::InitializeElement(TStructure& AElement, TFMOStagedUs
   // as stored, once per feature, and element k takes pair k.
   if (AElement.LocalNumber() == 1) {
     FReferences.reset();
-    for (TFMOMeshEntity* entity : FFacade->EnumerateConnectedMeshEntitiesOfSource(AUserFeature.MeshEntity(),
-                                                                                   icEmbeddedIn)) {
+    for (TFMOMeshEntity* entity :
+         FFacade->EnumerateConnectedMeshEntitiesOfSource(AUserFeature.MeshEntity(), icEmbeddedIn)) {
       FReferences = FFacade->GetMeshEntityComponentData(entity);
       CheckConnectivityBlobSize(*entity, FReferences ? FReferences->DataOwningStrategy() : nullptr);
       break;
@@ -308,10 +309,10 @@ void TEmbeddedBeamLoader3d::InitializeElement(TStructure& AElement, TFMOStagedUs
   const auto position = static_cast<std::uint64_t>(PositionOf(AElement));
   if (!references || (position + 1) * ReferenceValues > references->GetUInt64Count())
     throw Exception("Found no embedding element references for embedded beam");
-  const std::uint64_t entityId = TValueGatherer<std::uint64_t>::GetValue(
-      references, static_cast<std::int64_t>(position * ReferenceValues));
-  const std::uint64_t elementIndex = TValueGatherer<std::uint64_t>::GetValue(
-      references, static_cast<std::int64_t>(position * ReferenceValues + 1));
+  const std::uint64_t entityId =
+      TValueGatherer<std::uint64_t>::GetValue(references, static_cast<std::int64_t>(position * ReferenceValues));
+  const std::uint64_t elementIndex =
+      TValueGatherer<std::uint64_t>::GetValue(references, static_cast<std::int64_t>(position * ReferenceValues + 1));
 
   AssignElementNodes(AElement, AElementNodes);
 

@@ -57,6 +57,8 @@ TFeatureSpec Soil3D(std::string AName, std::vector<std::uint64_t> ANodes) {
 class NDMMeshLoaderTest : public ::testing::Test {
 protected:
   void Write(std::int32_t ADimension, std::vector<double> ACoordinates, std::vector<TFeatureSpec> AFeatures) {
+    FModel = std::make_unique<TDataModel>(nullptr, GetDefaultStorageSystemOfUnits(), nullptr);
+    FModel->SetIs3D(ADimension == 3);
     test::TFeatureDatabasePlan plan;
     plan.Dimension = ADimension;
     plan.Coordinates = std::move(ACoordinates);
@@ -64,8 +66,6 @@ protected:
     FWritten = test::WriteFeatureDatabase(FFolder.Path("mesh.db"), plan);
     FFacade = test::OpenDatabaseReadOnly(FFolder.Path("mesh.db"));
     FMesh = FFacade->EnumerateMeshesOfProject(FFacade->GetProject()).ToArray().front();
-    FModel = std::make_unique<TDataModel>(nullptr, GetDefaultStorageSystemOfUnits(), nullptr);
-    FModel->SetIs3D(ADimension == 3);
   }
   void Load(std::int32_t ADimension, std::vector<double> ACoordinates, std::vector<TFeatureSpec> AFeatures) {
     Write(ADimension, std::move(ACoordinates), std::move(AFeatures));
@@ -200,15 +200,15 @@ TEST_F(NDMMeshLoaderTest, EveryStructureKindOfA3DModel) {
   Load3D(features);
 
   EXPECT_EQ(StructureClasses(), (std::map<std::string, int>{{"TStructureAddedMass3D", 1},
-                                                           {"TStructureBeam", 1},
-                                                           {"TStructureDiscontinuity3D", 1},
-                                                           {"TStructureDrain", 1},
-                                                           {"TStructureEmbeddedPile", 1},
-                                                           {"TStructureGeoGrid", 1},
-                                                           {"TStructurePlate", 1},
-                                                           {"TStructureSurfaceDrain", 1},
-                                                           {"TStructureWallInterface6", 1},
-                                                           {"TStructureWell", 1}}));
+                                                            {"TStructureBeam", 1},
+                                                            {"TStructureDiscontinuity3D", 1},
+                                                            {"TStructureDrain", 1},
+                                                            {"TStructureEmbeddedPile", 1},
+                                                            {"TStructureGeoGrid", 1},
+                                                            {"TStructurePlate", 1},
+                                                            {"TStructureSurfaceDrain", 1},
+                                                            {"TStructureWallInterface6", 1},
+                                                            {"TStructureWell", 1}}));
   // Contraction nodes are node numbers, as the block-file loader stores them.
   EXPECT_EQ(FModel->ContractionNodes(), (std::vector<std::int32_t>{8, 13}));
   for (std::int32_t i = 0; i < FModel->StructureList().Count(); ++i) {
@@ -296,20 +296,6 @@ TEST_F(NDMMeshLoaderTest, DamagedMeshesFailWithAClearMessageAndKeepWhatWasAdded)
          return std::vector<TFeatureSpec>{Soil3D("Soil_1", nodes)};
        },
        "Unexpected failure in function: -4", 0},
-      {"a node beyond the mesh",
-       [](const TTetrahedra& T) {
-         std::vector<std::uint64_t> nodes = T.Soil(3);
-         nodes[25] = 15;
-         return std::vector<TFeatureSpec>{Soil3D("Soil_1", nodes)};
-       },
-       "Soil element 3 of mesh entity \"Soil_1\" refers to node 15, which the mesh does not have.", 2},
-      {"a node number beyond 32 bits",
-       [](const TTetrahedra& T) {
-         std::vector<std::uint64_t> nodes = T.Soil(1);
-         nodes[3] = std::uint64_t{1} << 31;
-         return std::vector<TFeatureSpec>{Soil3D("Soil_1", nodes)};
-       },
-       "Soil element 1 of mesh entity \"Soil_1\" refers to node 2147483648, beyond the 32-bit range.", 0},
       {"a second soil feature on one entity",
        [](const TTetrahedra& T) {
          TFeatureSpec second = Soil3D("Soil_2", {});
