@@ -64,6 +64,7 @@ void BM_LoadDatabaseMesh(benchmark::State& state) {
     (void)closedAtExit;
   }
   std::int64_t peak = 0;
+  std::int64_t kept = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto model = std::make_unique<TDataModel>(nullptr, GetDefaultStorageSystemOfUnits(), nullptr);
@@ -74,6 +75,7 @@ void BM_LoadDatabaseMesh(benchmark::State& state) {
     TNDMMeshLoader::LoadMesh(*box->Facade, *box->Mesh, *model);
     state.PauseTiming();
     peak = bench::ProcessStatusBytes("VmHWM:") - before;
+    kept = bench::ProcessStatusBytes("VmRSS:") - before;
     if (model->SoilElementList().Count() != box->Elements) state.SkipWithError("the mesh did not load whole");
     model.reset();
     state.ResumeTiming();
@@ -81,6 +83,8 @@ void BM_LoadDatabaseMesh(benchmark::State& state) {
   state.counters["elements"] = static_cast<double>(box->Elements);
   state.counters["threads"] = static_cast<double>(LogicalProcessorCount.load());
   state.counters["bytes_per_element"] = static_cast<double>(peak) / static_cast<double>(box->Elements);
+  // What the loaded model holds, per element.
+  state.counters["model_bytes_per_element"] = static_cast<double>(kept) / static_cast<double>(box->Elements);
   state.SetItemsProcessed(state.iterations() * box->Elements);
 }
 

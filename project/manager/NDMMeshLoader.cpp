@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 
@@ -57,9 +58,6 @@ std::int32_t CheckedInt32(std::uint64_t AValue) {
   if (AValue > MaxNodeNumber) RaiseRangeError();
   return static_cast<std::int32_t>(AValue);
 }
-
-// A structure or contraction feature needs its connectivity built; others only its size checked.
-bool NeedsConnectivity(TMeshStructureType AType) { return AType != mstSoil; }
 
 }  // namespace ndm_mesh_loader
 
@@ -141,7 +139,10 @@ public:
         FElementCounter(AElementCounter),
         FSmallestDeterminant(ASmallestDeterminant) {}
 
-  void Load(TFMOStagedUserFeature& AFeature, std::int32_t AClusterNumber, const TDataOwningStrategy* AData) {
+  // AComponentData is released once the elements are made, before their stress points take room.
+  void Load(TFMOStagedUserFeature& AFeature, std::int32_t AClusterNumber,
+            std::shared_ptr<TFMDMeshEntityComponentData> AComponentData) {
+    const TDataOwningStrategy* AData = AComponentData ? AComponentData->DataOwningStrategy() : nullptr;
     TFMOMeshEntity* entity = AFeature.MeshEntity();
     const TFMOMeshComponentType* type = entity->MeshComponentType();
     if (!type) throw Exception(Format("Mesh entity \"%s\" has no mesh component type", {entity->Name()}));
@@ -166,22 +167,16 @@ public:
     cluster->SetNDM_GUID(AFeature.Identification());
     if (count == 0) return;
 
-    // Room for the feature's elements and (at most) their stress points in one block each.
+    // Room for the feature's elements in one block.
     FDataModel.ReserveSoilElements(count);
     FDataModel.SoilElementList().SetCapacity(FDataModel.SoilElementList().Count() + count);
-    TStressPointList& stressPoints = FDataModel.StressPoints();
-    const std::int64_t pointsWanted =
-        (std::int64_t{FElementCounter} + count) * static_cast<std::int64_t>(weights.size()) + 1;
-    if (pointsWanted < std::numeric_limits<std::int32_t>::max())
-      stressPoints.SetCapacity(std::max(stressPoints.Capacity(), static_cast<std::int32_t>(pointsWanted)));
 
     // Elements are made, filtered and numbered in order; a node number that names
     // no node stops the feature before that element is made.
     const auto* numbers = static_cast<const std::uint64_t*>(AData->Data());
     const TNodeList& meshNodes = FDataModel.Nodes();
     std::vector<TNode> nodes(static_cast<std::size_t>(n));
-    std::vector<TSoilElem*> made;
-    made.reserve(static_cast<std::size_t>(count));
+    const std::int32_t firstMade = FDataModel.SoilElementList().Count();
     std::string failure;
     bool rangeFailure = false;
     for (std::int32_t d = 0; d < count && failure.empty(); ++d) {
@@ -219,14 +214,21 @@ public:
             number, TSoilElemGlobalID::CreateFromZeroBasedIndex(FDataModel.SoilElementList().Count() +
                                                                 TNDMMeshLoader::CollapsedElementOffset));
         --FElementCounter;
-      } else {
-        element->CreateStressPoints(stressPoints);
       }
-      made.push_back(element);
     }
+    AComponentData.reset();
+    // Room for the stress points in one block, taken once the connectivity is gone.
+    TStressPointList& stressPoints = FDataModel.StressPoints();
+    const std::int64_t pointsWanted = std::int64_t{FElementCounter} * static_cast<std::int64_t>(weights.size()) + 1;
+    if (pointsWanted < std::numeric_limits<std::int32_t>::max())
+      stressPoints.SetCapacity(std::max(stressPoints.Capacity(), static_cast<std::int32_t>(pointsWanted)));
+    // Stress points in element order, so that their numbers and places are as if made with each element.
+    const TSoilElemList& elements = FDataModel.SoilElementList();
+    for (std::int32_t i = firstMade; i < elements.Count(); ++i)
+      if (TSoilElem* element = elements.Items(i); !element->IsFiltered()) element->CreateStressPoints(stressPoints);
     FDataModel.SetStressPointCount(stressPoints.Count());
 
-    Measure(made, weights);
+    Measure(firstMade, weights);
     if (!failure.empty()) {
       if (rangeFailure) throw ERangeError(failure);
       throw Exception(failure);
@@ -235,23 +237,29 @@ public:
 
 private:
   // Stress-point positions, degeneration and determinants of the elements made, in parallel.
-  void Measure(const std::vector<TSoilElem*>& AElements, const std::vector<std::vector<double>>& AWeights) {
-    const auto count = static_cast<int>(AElements.size());
-    if (count == 0) return;
-    std::vector<double> smallest(static_cast<std::size_t>(count));
+  // The elements made are the list's from AFirst on.
+  void Measure(std::int32_t AFirst, const std::vector<std::vector<double>>& AWeights) {
+    const TSoilElemList& elements = FDataModel.SoilElementList();
+    const int count = elements.Count() - AFirst;
+    if (count <= 0) return;
+    std::mutex lock;
+    double smallest = FSmallestDeterminant;
     TQvxTaskController::ExecuteThreadedLoopNoProgress(
         "Soil elements",
         [&](int AFrom, int ATo) {
+          double own = TNDMMeshLoader::NoDeterminant;
           for (int i = AFrom; i <= ATo; ++i) {
-            TSoilElem& element = *AElements[static_cast<std::size_t>(i)];
+            TSoilElem& element = *elements.Items(AFirst + i);
             if (!element.IsFiltered()) PositionStressPoints(element, AWeights);
             element.TestDegenerated();
             element.CalculateDet();
-            smallest[static_cast<std::size_t>(i)] = std::fabs(element.Det());
+            own = std::min(own, std::fabs(element.Det()));
           }
+          const std::lock_guard guard(lock);
+          smallest = std::min(smallest, own);
         },
         count, MinElementsPerLoop, tppNormal);
-    for (const double det : smallest) FSmallestDeterminant = std::min(FSmallestDeterminant, det);
+    FSmallestDeterminant = smallest;
   }
 
   static void PositionStressPoints(TSoilElem& AElement, const std::vector<std::vector<double>>& AWeights) {
@@ -292,13 +300,13 @@ void TNDMMeshLoader::LoadSoils(TProjectDBFacade_Abstract& AFacade, TFMOMesh& AMe
     TFMOMeshEntity* entity = feature->MeshEntity();
     if (!entity) throw Exception(Format("Soil feature \"%s\" has no mesh entity", {feature->Name()}));
     // Released when the feature is done.
-    const std::shared_ptr<TFMDMeshEntityComponentData> data = GetCheckedComponentData(AFacade, entity);
+    std::shared_ptr<TFMDMeshEntityComponentData> data = GetCheckedComponentData(AFacade, entity);
     const TDBId id = TFMOId::Get(entity);
     if (!soilOfEntity.emplace(id, feature).second)
       throw Exception(
           Format("Mesh entity \"%s\" holds a second soil feature (\"%s\").", {entity->Name(), feature->Name()}));
     AGlobalElementNumbering.emplace(id, elementCounter);
-    loader.Load(*feature, ++clusterCounter, data->DataOwningStrategy());
+    loader.Load(*feature, ++clusterCounter, std::move(data));
   }
   UpdateGeneralInformation(ADataModel, smallestDeterminant);
   ADataModel.InitializeSoilElements();
@@ -356,9 +364,11 @@ void TNDMMeshLoader::LoadMeshStructures(TProjectDBFacade_Abstract& AFacade, TFMO
     TFMOMeshEntity* entity = feature->MeshEntity();
     if (!entity) throw Exception(Format("User feature \"%s\" has no mesh entity", {feature->Name()}));
     const TMeshStructureType type = feature->StructureType();
+    // Soil entities were read and checked with the soils.
+    if (type == mstSoil) continue;
     const auto loader = loaders.find(type);
     const bool builds = handled.insert(feature->Identification().ToBytes()).second &&
-                        (type == mstContraction || (loader != loaders.end() && NeedsConnectivity(type)));
+                        (type == mstContraction || loader != loaders.end());
     if (!builds) {
       // Nothing is made of it, but a damaged entity still fails the loading.
       GetCheckedComponentData(AFacade, entity);
