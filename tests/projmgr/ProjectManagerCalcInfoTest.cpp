@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+
 #include "model/CalcInfo.h"
 #include "model/datamodel/MshGeometry.h"
 #include "projectdb/ProjectDBFacade.h"
 #include "project/manager/DataForCurvesPreCalc.h"
+#include "loaders/resultfiles/CXXLoader.h"
+#include "loaders/resultfiles/ProjectDir.h"
+#include "tests/support/FakeDataForCurvesPreCalc.h"
 #include "tests/support/FakeDataLoaderServices.h"
 #include "tests/support/MessageOf.h"
 #include "tests/support/PhaseDatabaseWriter.h"
@@ -70,6 +76,36 @@ TEST_F(ProjectManagerCalcInfoTest, WithoutStepFileOrCurveFileTheFileRouteGivesNo
   FManager->CreateCalculationInfoAndReached(2, 1, info, reached);
   EXPECT_FALSE(info);
   EXPECT_FALSE(reached);
+}
+
+// The phase's curve file gives only reached values; the entries count back from the end of the phase.
+TEST_F(ProjectManagerCalcInfoTest, WithoutStepFileTheReachedValuesComeFromThePhasesCurveFile) {
+  test::ScopedDataForCurvesPreCalc curves;
+  std::filesystem::remove(FProject.DataFile(".003"));
+  test::TCurveStepFileContents contents;
+  for (const std::int32_t step : {2, 3})
+    contents.Steps.push_back(test::CurveStepOf(*FManager->DataModel(), {}, {}, step, 1, true, false));
+  test::WriteCurveStepFile(FManager->ProjectDir()->GetCNN(1), contents, test::TCurveFileArrangement::cfaPhase);
+  // What the loader itself reads of the phase: the expected values.
+  test::TFakeDataForCurvesPreCalc expected(*FManager->DataModel());
+  ASSERT_TRUE(TCXXLoader(FManager->DataModel(), FManager->ProjectDir()).LoadPhase(1, 0, 2, expected));
+  ASSERT_EQ(expected.NumSteps(), 2);
+
+  for (const std::int32_t step : {2, 3}) {
+    SCOPED_TRACE(step);
+    QvxPtr<TCalcInfo> info;
+    QvxPtr<TReached> reached;
+    FManager->CreateCalculationInfoAndReached(step, 1, info, reached);
+    EXPECT_FALSE(info);
+    ASSERT_TRUE(reached);
+    EXPECT_EQ(reached->Name(), Format("Reached_%d", {step}));
+    const TStepData& entry = expected.StepRecords[static_cast<std::size_t>(step - 2)];
+    EXPECT_FALSE(std::isnan(entry.ProjectData[16]));
+    EXPECT_EQ(reached->SumMStage(), entry.ProjectData[16]);
+    EXPECT_EQ(reached->SumMTime(), entry.ProjectData[2]);
+    EXPECT_EQ(reached->GlobalError(), entry.ProjectData[26]);
+  }
+  EXPECT_EQ(curves.Made.size(), 2u);
 }
 
 TEST(DataForCurvesPreCalcTest, WithoutARegisteredFactoryThereIsNoCurveData) {
