@@ -1,11 +1,9 @@
 // Fuzz target: the mesh of a project database loaded into an empty data model
 // (TNDMMeshLoader::LoadMesh), as the step data loader does when a database
 // project opens. Two small databases of every feature kind the loader builds
-// (a plane strip and the two tetrahedra, written by the feature database
-// writer) are the templates; an input's first byte picks the template (bit 0)
-// and which of its BLOBs the rest of the input replaces (the rest of the byte,
-// counted over the mesh's coordinates, then the mesh entities' component data
-// by id). Bad bytes must end in a clear error (a qvx::Exception), never in a
+// (test::EveryKindFeaturePlan of 2 and 3 dimensions) are the templates; an input's first byte picks the template (bit
+// 0) and which of its BLOBs the rest of the input replaces (the rest of the byte, counted over the mesh's coordinates,
+// then the mesh entities' component data by id). Bad bytes must end in a clear error (a qvx::Exception), never in a
 // crash, a leak or a hang.
 //
 // With QVX_DATABASE_MESH_SEEDS=<folder> in the environment the first run
@@ -29,7 +27,6 @@
 #include "projectdb/ProjectDBFacade.h"
 #include "project/manager/NDMMeshLoader.h"
 #include "project/manager/ProjMgrInit.h"
-#include "tests/support/CanonicalGeometry.h"
 #include "tests/support/FeatureDatabaseWriter.h"
 #include "tests/support/PhaseDatabaseWriter.h"
 
@@ -37,7 +34,6 @@ namespace database_mesh_fuzz {
 
 using namespace qvx;
 using namespace qvx::TProjectDB;
-using test::TFeatureSpec;
 
 // Nodes above this count are not loaded (a damaged mesh must not make one input run long).
 constexpr std::int64_t MaxNodes = 100'000;
@@ -52,76 +48,6 @@ struct TTemplate {
   };
   std::vector<TBlob> Blobs;
 };
-
-TFeatureSpec WithMethod(TFeatureSpec ASpec, TIntegrationMethodType AMethod) {
-  ASpec.IntegrationMethod = AMethod;
-  return ASpec;
-}
-
-test::TFeatureDatabasePlan PlanOf3D() {
-  const test::canonical::TMesh mesh = test::canonical::TwoTetrahedra();
-  const auto face = test::canonical::TwoTetrahedraSharedFace();
-  const std::vector<std::uint64_t> triangle(face.begin(), face.end());
-  std::vector<std::uint64_t> paired;
-  for (const std::uint64_t n : triangle) paired.insert(paired.end(), {n, n});
-  const std::vector<std::uint64_t> line{2, 3, mesh.Connectivity[5]};
-  test::TFeatureDatabasePlan plan;
-  plan.Dimension = 3;
-  plan.Coordinates = mesh.Coordinates();
-  plan.Features = {
-      WithMethod({"Soil_1", mstSoil, metTetrahedronOrder2, mesh.Connectivity}, imtGaussOrder2),
-      {"Beam", mstBeam, metLineOrder2, line},
-      {"Plate", mstPlate, metTriangleOrder2, triangle},
-      {"Geogrid", mstGeogrid, metTriangleOrder2, triangle},
-      {"Drain", mstDrain, metTriangleOrder2, triangle},
-      {"Well", mstWell, metLineOrder2, line},
-      {"Added mass", mstAddedMass, metTriangleOrder2, triangle},
-      WithMethod({"Interface",
-                  mstInterface,
-                  metTriangleInterfaceOrder2,
-                  paired,
-                  {test::DoubleFeatureParameter(ptInterfaceThickness, {0.25})}},
-                 imtGaussOrder2),
-      WithMethod({"Discontinuity", mstDiscontinuity, metTriangleInterfaceOrder2, paired}, imtGaussOrder2),
-      {"Embedded beam", mstEmbeddedBeam, metLineOrder2, line},
-      {"Contraction", mstContraction, metNodeOrder0, {8, 13}},
-      {"Load", mstLoad, metNodeOrder0, {5}, {test::LoadValuesParameter(dlMeshEntity, {0, 0, -1})}},
-  };
-  plan.Features[9].EmbeddingReferences = {0, 1};
-  return plan;
-}
-
-test::TFeatureDatabasePlan PlanOf2D() {
-  const test::canonical::TMesh strip = test::canonical::TriangleStrip(2);
-  const auto top = [](std::int32_t i) { return test::canonical::TriangleStripNode(2, i, 2); };
-  const auto bottom = [](std::int32_t i) { return test::canonical::TriangleStripNode(2, i, 0); };
-  const std::vector<std::uint64_t> pairs{top(0), bottom(0), top(2), bottom(2), top(1), bottom(1)};
-  const std::vector<std::uint64_t> line{top(0), top(2), top(1)};
-  test::TFeatureDatabasePlan plan;
-  plan.Dimension = 2;
-  plan.Coordinates = strip.Coordinates();
-  plan.Features = {
-      WithMethod({"Soil_1", mstSoil, metTriangleOrder2, strip.Connectivity}, imtGaussOrder2),
-      {"Plate", mstPlate, metLineOrder2, line},
-      {"Geogrid", mstGeogrid, metLineOrder2, line},
-      {"Drain", mstDrain, metLineOrder2, line},
-      WithMethod({"Interface",
-                  mstInterface,
-                  metLineInterfaceOrder2,
-                  pairs,
-                  {test::DoubleFeatureParameter(ptInterfaceThickness, {0.5}, 1, dlElement)}},
-                 imtNewtonCotesOrder2),
-      WithMethod({"Discontinuity",
-                  mstDiscontinuity,
-                  metLineInterfaceOrder2,
-                  pairs,
-                  {{ptIsPositiveDirection, dlMeshEntity, 1, diBoolean, {1}}}},
-                 imtNewtonCotesOrder2),
-      {"Added mass", mstAddedMass, metLineOrder2, line},
-      {"Contraction", mstContraction, metNodeOrder0, {1, 2}},
-  };
-  return plan;
-}
 
 std::string ReadBytes(const std::string& AFile) {
   std::ifstream in(AFile, std::ios::binary);
@@ -186,7 +112,8 @@ TTemplate MakeTemplate(const std::string& AName, const test::TFeatureDatabasePla
 
 const std::vector<TTemplate>& Templates() {
   static const std::vector<TTemplate> templates = [] {
-    std::vector<TTemplate> all{MakeTemplate("mesh2d.db", PlanOf2D()), MakeTemplate("mesh3d.db", PlanOf3D())};
+    std::vector<TTemplate> all{MakeTemplate("mesh2d.db", test::EveryKindFeaturePlan(2)),
+                               MakeTemplate("mesh3d.db", test::EveryKindFeaturePlan(3))};
     if (const char* seeds = std::getenv("QVX_DATABASE_MESH_SEEDS")) {
       for (std::size_t t = 0; t < all.size(); ++t) {
         const std::string file = fuzz::TemporaryFolder() + (t == 0 ? "mesh2d.db" : "mesh3d.db");

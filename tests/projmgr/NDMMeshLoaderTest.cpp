@@ -279,6 +279,15 @@ TEST_F(NDMMeshLoaderTest, PlaneInterfacesPairTheirNodesAndReadTheirThicknessPerE
   EXPECT_FALSE(discontinuityElement.IsNegativeDiscontinuity());
 }
 
+TEST_F(NDMMeshLoaderTest, TheShared3DFixtureOfEveryKindLoadsWithoutItsCollapsedElement) {
+  const test::TFeatureDatabasePlan plan = test::EveryKindFeaturePlan(3);
+  Load(3, plan.Coordinates, plan.Features);
+  EXPECT_EQ(FModel->SoilElementList().Count(), 2);
+  // Nine structure kinds and the point load; the contraction's two nodes.
+  EXPECT_EQ(FModel->StructureList().Count(), 10);
+  EXPECT_EQ(FModel->ContractionNodes().size(), 2u);
+}
+
 // Bad data ends in a clear error naming what is wrong; what was added before stays.
 TEST_F(NDMMeshLoaderTest, DamagedMeshesFailWithAClearMessageAndKeepWhatWasAdded) {
   struct TCase {

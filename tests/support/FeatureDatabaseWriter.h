@@ -97,6 +97,15 @@ TFeatureParameterSpec DoubleFeatureParameter(TProjectDB::TSUFParameterType AType
                                              std::uint64_t AComponentSize = 1,
                                              TProjectDB::TDataLayout ALayout = TProjectDB::dlMeshEntity);
 
+// A small mesh with a feature of every kind the database mesh loader builds.
+// 2: the strip of two triangles (canonical::TriangleStrip(2)) with a plate,
+// geogrid, line drain, interface (thickness 0.5 per element), discontinuity,
+// added mass and contraction along its top edge. 3: the two tetrahedra and a
+// third, collapsed soil element, with a beam, plate, geogrid, surface drain,
+// well, added mass, interface (thickness 0.25), discontinuity, embedded beam
+// (in soil element 2), contraction and point load on their shared face.
+TFeatureDatabasePlan EveryKindFeaturePlan(std::int32_t ADimension);
+
 // The nodes of a line of ANodeCount nodes along x (3 values per node for 3D, else 2).
 std::vector<double> NodesAlongX(std::int32_t ANodeCount, std::int32_t ADimension, double ASpacing = 1.0);
 
