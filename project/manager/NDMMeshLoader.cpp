@@ -364,11 +364,11 @@ void TNDMMeshLoader::LoadMeshStructures(TProjectDBFacade_Abstract& AFacade, TFMO
     TFMOMeshEntity* entity = feature->MeshEntity();
     if (!entity) throw Exception(Format("User feature \"%s\" has no mesh entity", {feature->Name()}));
     const TMeshStructureType type = feature->StructureType();
-    // Soil entities were read and checked with the soils.
+    // Every feature counts as handled, soil too; soil entities were read and checked with the soils.
+    const bool first = handled.insert(feature->Identification().ToBytes()).second;
     if (type == mstSoil) continue;
     const auto loader = loaders.find(type);
-    const bool builds = handled.insert(feature->Identification().ToBytes()).second &&
-                        (type == mstContraction || loader != loaders.end());
+    const bool builds = first && (type == mstContraction || loader != loaders.end());
     if (!builds) {
       // Nothing is made of it, but a damaged entity still fails the loading.
       GetCheckedComponentData(AFacade, entity);
