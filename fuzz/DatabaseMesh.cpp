@@ -58,6 +58,9 @@ std::string ReadBytes(const std::string& AFile) {
 bool ExecuteWithBlob(const std::string& AFile, const std::string& ASql, const std::uint8_t* AData, std::size_t ASize) {
   sqlite3* db = nullptr;
   bool ok = sqlite3_open(AFile.c_str(), &db) == SQLITE_OK;
+  // A scratch copy: no journal, no waiting for the disk.
+  ok = ok &&
+       sqlite3_exec(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", nullptr, nullptr, nullptr) == SQLITE_OK;
   sqlite3_stmt* statement = nullptr;
   ok = ok && sqlite3_prepare_v2(db, ASql.c_str(), -1, &statement, nullptr) == SQLITE_OK;
   ok = ok && sqlite3_bind_blob(statement, 1, ASize ? static_cast<const void*>(AData) : "", static_cast<int>(ASize),
