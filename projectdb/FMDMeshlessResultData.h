@@ -10,6 +10,7 @@ class TFMDMeshlessResultData : public TDBFacadeManagedData {
 public:
   std::string ClassName() const override { return "TFMDMeshlessResultData"; }
   TFMOMeshlessResult* MeshlessResult() const { return OwnerAs<TFMOMeshlessResult>(); }
+  const TDataOwningStrategy* DataOwningStrategy() const { return Strategy(); }
 
 protected:
   using TDBFacadeManagedData::TDBFacadeManagedData;

@@ -3,6 +3,7 @@
 #include "runtime/UnitGuard.h"
 #include "loaders/resultfiles/ResultFilesInit.h"
 #include "project/manager/LoaderProjectStateReader.h"
+#include "project/manager/NDMDataLoaders.h"
 #include "project/manager/TessikTools.h"
 
 namespace qvx {
@@ -18,10 +19,13 @@ void initializeProjMgr() {
   SetProjectStateReader(&TLoaderProjectStateReader::Instance());
   // The step data loader reaches the new kernel through these tools.
   TDataLoaderServices::SetTessikTools(std::make_shared<TTessikTools>());
+  // The step data loader reads database meshes and step information through these.
+  TDataLoaderServices::SetNDMDataLoaders(std::make_shared<TNDMDataLoaders>());
 }
 
 void finalizeProjMgr() {
   if (!projmgr_init::guard.Leave()) return;
+  TDataLoaderServices::SetNDMDataLoaders(nullptr);
   TDataLoaderServices::SetTessikTools(nullptr);
   SetProjectStateReader(nullptr);
   finalizeResultFiles();

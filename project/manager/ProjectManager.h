@@ -37,6 +37,7 @@
 #include "core/MulticastEvent.h"
 #include "runtime/Lists.h"
 #include "runtime/Object.h"
+#include "runtime/QvxPtr.h"
 #include "objects/SystemOfUnitsQueryFunctionsRegistry.h"
 #include "model/ProjectData.h"
 #include "project/GlobalDataModelDefinitions.h"
@@ -47,7 +48,9 @@ namespace qvx {
 class TColorManager;          // owned by the derived class (visualization)
 class TOpenGLRenderSettings;  // owned by the derived class (visualization)
 class TDataLoader;
+class TCalcInfo;
 class TDataModel;
+class TReached;
 class TModel;
 class TNodeStressPointList;
 class TPhaseDataList;
@@ -179,6 +182,22 @@ public:
   std::string CallTypeName() const;
   std::string AnalysisTypeName() const;
 
+  // --- calculation information and reached values of any step ------------------------------
+
+  // The calculation information and reached values of step AStepNr of phase
+  // APhaseNr, as new objects in the object manager of the open data model's
+  // reached values, named "InputSettings_<step>" and "Reached_<step>"; null
+  // where the step has no such data. The step is loaded into a temporary data
+  // model, so that the open one keeps its step. The file route reads the
+  // step's result file, else (new-kernel models: the current phase only) the
+  // kernel's figures, else the reached values from the phase's curve file.
+  // Exceptions of the loaders pass on; results made before belong to the caller.
+  void CreateCalculationInfoAndReached(std::int32_t AStepNr, std::int32_t APhaseNr, QvxPtr<TCalcInfo>& ACalcInfo,
+                                       QvxPtr<TReached>& AReached);
+  // The same through the project database's loader.
+  void CreateCalculationInfoAndReachedNDM(std::int32_t AStepNr, std::int32_t APhaseNr, QvxPtr<TCalcInfo>& ACalcInfo,
+                                          QvxPtr<TReached>& AReached);
+
   // --- properties -----------------------------------------------------------------------------
 
   TObject* OwnerApplication() const { return FOwnerApplication; }
@@ -260,6 +279,8 @@ protected:
   // Changes nothing here; the derived class changes the step.
   virtual TChangeStepErrorType DoChangeStep(std::int32_t AStepNr, std::int32_t APhaseNr);
   virtual TProjectDBFacade_Abstract* GetDBFacade() const = 0;
+  // Whether the step data loaders of this project leave the legacy block files unread.
+  virtual bool GetDisableLegacyStorage() const { return false; }
   virtual std::string GetDatabaseFilePath() const = 0;
 
   // The object manager of the project's objects (set by the derived class

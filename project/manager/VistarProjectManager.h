@@ -105,6 +105,7 @@ protected:
   TChangeStepErrorType DoChangeStep(std::int32_t AStepNr, std::int32_t APhaseNr) override;
   TProjectDBFacade_Abstract* GetDBFacade() const override;
   std::string GetDatabaseFilePath() const override { return FDatabaseFilePath; }
+  bool GetDisableLegacyStorage() const override { return FDisableLegacyStorage; }
   // The step data loader of the data model's dimension and call type, over the
   // facade on the database route.
   virtual std::unique_ptr<TDataLoader> CreateDataLoader();

@@ -49,7 +49,24 @@ struct TFeatureSpec {
   std::vector<TFeatureParameterSpec> Parameters;
   // The position of the feature (written earlier) whose entity this one's is embedded in; -1 for none.
   int EmbeddedIn = -1;
+  // The integration method of the feature's component type (soil and paired
+  // structures need one for their stress points).
+  TProjectDB::TIntegrationMethodType IntegrationMethod = TProjectDB::imtNone;
+  // Embedding references of a 3D embedded beam, one pair per element: the plan
+  // position of the soil feature (written earlier) and the element's index in
+  // its entity. Written as an auxiliary entity of (entity identifier, index)
+  // pairs connected by icEmbeddedIn. A position of -1 stores the identifier
+  // AForeignEntity instead.
+  std::vector<std::int64_t> EmbeddingReferences;
+  // The identification (CanonicalGuid) index; -1: 100 + the plan position.
+  int GuidIndex = -1;
+  // The plan position of a feature written earlier whose entity this one lies
+  // on too (its own element type and nodes are then not written); -1: an entity of its own.
+  int SharesEntityOf = -1;
 };
+
+// An identifier no entity of a feature database has.
+inline constexpr std::uint64_t ForeignEntity = 999'999;
 
 struct TFeatureDatabasePlan {
   std::int32_t Dimension = 3;
@@ -79,6 +96,15 @@ TFeatureParameterSpec LoadValuesParameter(TProjectDB::TDataLayout ALayout, std::
 TFeatureParameterSpec DoubleFeatureParameter(TProjectDB::TSUFParameterType AType, std::vector<double> AValues,
                                              std::uint64_t AComponentSize = 1,
                                              TProjectDB::TDataLayout ALayout = TProjectDB::dlMeshEntity);
+
+// A small mesh with a feature of every kind the database mesh loader builds.
+// 2: the strip of two triangles (canonical::TriangleStrip(2)) with a plate,
+// geogrid, line drain, interface (thickness 0.5 per element), discontinuity,
+// added mass and contraction along its top edge. 3: the two tetrahedra and a
+// third, collapsed soil element, with a beam, plate, geogrid, surface drain,
+// well, added mass, interface (thickness 0.25), discontinuity, embedded beam
+// (in soil element 2), contraction and point load on their shared face.
+TFeatureDatabasePlan EveryKindFeaturePlan(std::int32_t ADimension);
 
 // The nodes of a line of ANodeCount nodes along x (3 values per node for 3D, else 2).
 std::vector<double> NodesAlongX(std::int32_t ANodeCount, std::int32_t ADimension, double ASpacing = 1.0);

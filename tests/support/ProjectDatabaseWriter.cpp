@@ -181,6 +181,12 @@ void WriteGlobalResults(TSQLiteApi& AApi, TDBId AStep, std::int32_t AStepNumber,
   reaction[1] = -100.0 * AStepNumber;
   AApi.InsertMeshlessResult(static_cast<std::uint64_t>(ADimension), Id(crKernel), AStep,
                             Id(rvTotalDisplacementReactionForce), Id(diDouble), BytesOf(reaction));
+  // The first step also holds a vector stored as singles and a relative stiffness.
+  if (AStepNumber == 1) {
+    AApi.InsertMeshlessResult(2, Id(crKernel), AStep, Id(rvPseudoAcceleration), Id(diFloat),
+                              BytesOf(std::vector<float>{1.5f, 2.25f}));
+    scalar(rvCSP, 0.75);
+  }
 }
 
 // A buffer for large BLOBs, reused from one to the next: on huge pages, so that

@@ -10,7 +10,9 @@
 //   and a grandchild, a root phase with phases numbered 3, 1, 2 inserted in that
 //   order, a preview and an initial-condition phase, phase parameters, steps,
 //   results of every layout (shear stresses of the interface among them) and
-//   global results.
+//   global results of every step (as doubles, the total weight multiplier as a
+//   single; the first step also a pseudo acceleration (1.5, 2.25) as singles
+//   and a relative stiffness of 0.75).
 // - A plane cluster with a hole around a second cluster, of the same kinds as
 //   the strip, with the one-dimensional entities along its geometry (3-node
 //   lines) connected to the soil entities they bound.

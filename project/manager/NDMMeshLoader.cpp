@@ -1,0 +1,391 @@
+#include "project/manager/NDMMeshLoader.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "core/QvxTasks.h"
+#include "runtime/CheckedMath.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
+#include "model/GenInfo.h"
+#include "model/Nodes.h"
+#include "model/datamodel/Cluster.h"
+#include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/SoilElements.h"
+#include "model/datamodel/StressPoints.h"
+#include "loaders/ProjectDBClusterBorders.h"
+#include "projectdb/FEToolboxUtils.h"
+#include "projectdb/FMDMeshEntityComponentData.h"
+#include "projectdb/FMDNodeCoordinates.h"
+#include "projectdb/FMOMesh.h"
+#include "projectdb/FMOMeshComponentType.h"
+#include "projectdb/FMOMeshEntity.h"
+#include "projectdb/FMOStagedUserFeature.h"
+#include "projectdb/FacadeManagedObjectsWithID.h"
+#include "projectdb/ProjectDBFacade_Abstract.h"
+
+namespace qvx {
+
+using namespace TProjectDB;
+
+namespace ndm_mesh_loader {
+
+constexpr std::uint64_t MaxNodeNumber = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
+// Soil elements a thread takes at least in the measuring pass.
+constexpr int MinElementsPerLoop = 2048;
+
+// Side node and side stress-point counts by nodes per soil element.
+struct TSideCounts {
+  std::int32_t Nodes;
+  std::int32_t StressPoints;
+};
+TSideCounts SideCountsOf(std::int32_t ANodesPerElement) {
+  switch (ANodesPerElement) {
+    case 3: return {2, 4};
+    case 6: return {3, 4};
+    case 15: return {5, 8};
+    default: return {3, 8};
+  }
+}
+
+std::int32_t CheckedInt32(std::uint64_t AValue) {
+  if (AValue > MaxNodeNumber) RaiseRangeError();
+  return static_cast<std::int32_t>(AValue);
+}
+
+}  // namespace ndm_mesh_loader
+
+using namespace ndm_mesh_loader;
+
+std::shared_ptr<TFMDMeshEntityComponentData> TNDMMeshLoader::GetCheckedComponentData(TProjectDBFacade_Abstract& AFacade,
+                                                                                     TFMOMeshEntity* AMeshEntity) {
+  std::shared_ptr<TFMDMeshEntityComponentData> data = AFacade.GetMeshEntityComponentData(AMeshEntity);
+  CheckConnectivityBlobSize(*AMeshEntity, data ? data->DataOwningStrategy() : nullptr);
+  return data;
+}
+
+void TNDMMeshLoader::LoadMeshNodes(TProjectDBFacade_Abstract& AFacade, TFMOMesh& AMesh, TDataModel& ADataModel) {
+  const std::shared_ptr<TFMDNodeCoordinates> coordinates = AFacade.CreateNodeCoordinates(&AMesh);
+  TNodeList& nodes = ADataModel.Nodes();
+  const auto add = [&](const auto& ACoordinates, auto AZ) {
+    const std::uint64_t count = ACoordinates.Count();
+    nodes.SetCapacity(nodes.Count() + CheckedInt32(count));
+    for (std::uint64_t i = 0; i < count; ++i) {
+      const auto c = ACoordinates[i];
+      nodes.Add(c.X, c.Y, AZ(c)).SetIsSoilNode(false);
+    }
+  };
+  if (!coordinates) {
+    // A mesh without stored coordinates has no nodes.
+  } else if (AMesh.Dimension() == 2) {
+    add(coordinates->Nodes2D(), [](const TFMDNodeCoordinates::TCoord2D&) { return 0.0; });
+  } else {
+    add(coordinates->Nodes3D(), [](const TFMDNodeCoordinates::TCoord3D& C) { return C.Z; });
+  }
+  ADataModel.SetLastMeshNodeIndex(nodes.Count() + 1);
+}
+
+void TNDMMeshLoader::SetStressPointPositions(const std::vector<std::vector<double>>& AWeights, TDataModel& ADataModel,
+                                             TSoilElem& ASoilElem) {
+  ASoilElem.CreateStressPoints(ADataModel.StressPoints());
+  const std::int32_t nodeCount = ASoilElem.NodeCount();
+  const auto points = std::min<std::size_t>(AWeights.size(), static_cast<std::size_t>(ASoilElem.NrStressPoints()));
+  for (std::size_t i = 0; i < points; ++i) {
+    const std::vector<double>& w = AWeights[i];
+    const auto terms = std::min<std::int32_t>(nodeCount, static_cast<std::int32_t>(w.size()));
+    TQvxPointRec position;
+    for (std::int32_t j = 0; j < terms; ++j) {
+      const TNode node = ASoilElem.Node(j);
+      if (!node) continue;
+      const TQvxPointRec& c = node.Coord();
+      const double weight = w[static_cast<std::size_t>(j)];
+      position.X += weight * c.X;
+      position.Y += weight * c.Y;
+      position.Z += weight * c.Z;
+    }
+    if (TStressPoint* point = ASoilElem.GetStressPoint(static_cast<std::int32_t>(i))) point->SetCoord(position);
+  }
+  ADataModel.SetStressPointCount(ADataModel.StressPoints().Count());
+}
+
+void TNDMMeshLoader::UpdateGeneralInformation(TDataModel& ADataModel, double ASmallestDeterminant) {
+  TGenInfo& info = *ADataModel.GenInfo();
+  info.SetSmallestElem(0.5 * std::sqrt(ASmallestDeterminant));
+  info.SetNrSoilElements(ADataModel.SoilElementList().Count());
+  info.SetNrNodes(ADataModel.Nodes().Count());
+  if (!ADataModel.Is3D()) info.SetNrMaterialPointsPerElement(-1);
+  if (ADataModel.SoilElementList().Count() > 0)
+    info.SetNrStressPointsPerElement(ADataModel.SoilElementList().Items(0)->NrStressPoints());
+  const TSideCounts sides = SideCountsOf(info.NrNodesPerElement());
+  info.SetNrSideNodes(sides.Nodes);
+  info.SetNrSideStressPoints(sides.StressPoints);
+}
+
+namespace ndm_mesh_loader {
+
+// The soil elements of one soil feature.
+class TSoilFeatureLoader {
+public:
+  TSoilFeatureLoader(TProjectDBFacade_Abstract& AFacade, TDataModel& ADataModel, std::int32_t& AElementCounter,
+                     double& ASmallestDeterminant)
+      : FFacade(AFacade),
+        FDataModel(ADataModel),
+        FElementCounter(AElementCounter),
+        FSmallestDeterminant(ASmallestDeterminant) {}
+
+  // AComponentData is released once the elements are made, before their stress points take room.
+  void Load(TFMOStagedUserFeature& AFeature, std::int32_t AClusterNumber,
+            std::shared_ptr<TFMDMeshEntityComponentData> AComponentData) {
+    const TDataOwningStrategy* AData = AComponentData ? AComponentData->DataOwningStrategy() : nullptr;
+    TFMOMeshEntity* entity = AFeature.MeshEntity();
+    const TFMOMeshComponentType* type = entity->MeshComponentType();
+    if (!type) throw Exception(Format("Mesh entity \"%s\" has no mesh component type", {entity->Name()}));
+    const std::int32_t n = CheckedInt32(type->NodeCount());
+    const std::int32_t count = CheckedInt32(entity->ComponentCount());
+    // Soil entities hold full elements: n node numbers per element.
+    const std::uint64_t expected = CheckedMul(CheckedMul<std::uint64_t>(count, n), sizeof(std::uint64_t));
+    if (!AData || AData->Size() != expected)
+      throw Exception(Format("Expected a blob size of %d, instead found %d.", {expected, AData ? AData->Size() : 0}));
+    const std::vector<std::vector<double>> weights =
+        TFEToolboxUtils::CreateWeightVectorsForInterpolatedIntegrationPoints(type->MeshElementType(),
+                                                                             type->IntegrationMethodType());
+    FDataModel.GenInfo()->SetNrNodesPerElement(n);
+
+    TCluster* cluster = FDataModel.AddCluster(AClusterNumber);
+    AddClusterBorder(
+        FFacade, entity,
+        [](TProjectDBFacade_Abstract& AFacade, TFMOMeshEntity* AEntity) {
+          return TNDMMeshLoader::GetCheckedComponentData(AFacade, AEntity);
+        },
+        *cluster);
+    cluster->SetNDM_GUID(AFeature.Identification());
+    if (count == 0) return;
+
+    // Room for the feature's elements in one block.
+    FDataModel.ReserveSoilElements(count);
+    FDataModel.SoilElementList().SetCapacity(FDataModel.SoilElementList().Count() + count);
+
+    // Elements are made, filtered and numbered in order; a node number that names
+    // no node stops the feature before that element is made.
+    const auto* numbers = static_cast<const std::uint64_t*>(AData->Data());
+    const TNodeList& meshNodes = FDataModel.Nodes();
+    std::vector<TNode> nodes(static_cast<std::size_t>(n));
+    const std::int32_t firstMade = FDataModel.SoilElementList().Count();
+    std::string failure;
+    bool rangeFailure = false;
+    for (std::int32_t d = 0; d < count && failure.empty(); ++d) {
+      const std::uint64_t* row = numbers + std::int64_t{d} * n;
+      for (std::int32_t i = 0; i < n; ++i) {
+        const std::uint64_t number = row[i];
+        if (number > MaxNodeNumber) {
+          rangeFailure = true;
+          failure = Format("Soil element %d of mesh entity \"%s\" refers to node %d, beyond the 32-bit range.",
+                           {d + 1, entity->Name(), number});
+          break;
+        }
+        const TNode node = meshNodes.Get(static_cast<std::int32_t>(number));
+        if (!node) {
+          failure = Format("Soil element %d of mesh entity \"%s\" refers to node %d, which the mesh does not have.",
+                           {d + 1, entity->Name(), number});
+          break;
+        }
+        nodes[static_cast<std::size_t>(i)] = node;
+      }
+      if (!failure.empty()) break;
+      for (const TNode& node : nodes) node.SetIsSoilNode(true);
+      ++FElementCounter;
+      TSoilElem* element = FDataModel.CreateNewSoilElement(FElementCounter, cluster, false, -1, false);
+      element->SetNodes(nodes);
+      element->SetLocalID(TSoilElemGlobalID::CreateFromZeroBasedIndex(d));
+      element->TestFilter();
+      if (element->IsFiltered()) {
+        // Moved out of the way without stress points; the next element takes its number.
+        const TSoilElemGlobalID number = element->GlobalID();
+        cluster->SoilElemList().Renumber(
+            number, TSoilElemGlobalID::CreateFromZeroBasedIndex(FDataModel.SoilElementList().Count() +
+                                                                TNDMMeshLoader::CollapsedElementOffset));
+        FDataModel.SoilElementList().Renumber(
+            number, TSoilElemGlobalID::CreateFromZeroBasedIndex(FDataModel.SoilElementList().Count() +
+                                                                TNDMMeshLoader::CollapsedElementOffset));
+        --FElementCounter;
+      }
+    }
+    AComponentData.reset();
+    // Room for the stress points in one block, taken once the connectivity is gone.
+    TStressPointList& stressPoints = FDataModel.StressPoints();
+    const std::int64_t pointsWanted = std::int64_t{FElementCounter} * static_cast<std::int64_t>(weights.size()) + 1;
+    if (pointsWanted < std::numeric_limits<std::int32_t>::max())
+      stressPoints.SetCapacity(std::max(stressPoints.Capacity(), static_cast<std::int32_t>(pointsWanted)));
+    // Stress points in element order, so that their numbers and places are as if made with each element.
+    const TSoilElemList& elements = FDataModel.SoilElementList();
+    for (std::int32_t i = firstMade; i < elements.Count(); ++i)
+      if (TSoilElem* element = elements.Items(i); !element->IsFiltered()) element->CreateStressPoints(stressPoints);
+    FDataModel.SetStressPointCount(stressPoints.Count());
+
+    Measure(firstMade, weights);
+    if (!failure.empty()) {
+      if (rangeFailure) throw ERangeError(failure);
+      throw Exception(failure);
+    }
+  }
+
+private:
+  // Stress-point positions, degeneration and determinants of the elements made, in parallel.
+  // The elements made are the list's from AFirst on.
+  void Measure(std::int32_t AFirst, const std::vector<std::vector<double>>& AWeights) {
+    const TSoilElemList& elements = FDataModel.SoilElementList();
+    const int count = elements.Count() - AFirst;
+    if (count <= 0) return;
+    std::mutex lock;
+    double smallest = FSmallestDeterminant;
+    TQvxTaskController::ExecuteThreadedLoopNoProgress(
+        "Soil elements",
+        [&](int AFrom, int ATo) {
+          double own = TNDMMeshLoader::NoDeterminant;
+          for (int i = AFrom; i <= ATo; ++i) {
+            TSoilElem& element = *elements.Items(AFirst + i);
+            if (!element.IsFiltered()) PositionStressPoints(element, AWeights);
+            element.TestDegenerated();
+            element.CalculateDet();
+            own = std::min(own, std::fabs(element.Det()));
+          }
+          const std::lock_guard guard(lock);
+          smallest = std::min(smallest, own);
+        },
+        count, MinElementsPerLoop, tppNormal);
+    FSmallestDeterminant = smallest;
+  }
+
+  static void PositionStressPoints(TSoilElem& AElement, const std::vector<std::vector<double>>& AWeights) {
+    const std::int32_t nodeCount = AElement.NodeCount();
+    const auto points = std::min<std::size_t>(AWeights.size(), static_cast<std::size_t>(AElement.NrStressPoints()));
+    for (std::size_t p = 0; p < points; ++p) {
+      const std::vector<double>& w = AWeights[p];
+      const auto terms = std::min<std::int32_t>(nodeCount, static_cast<std::int32_t>(w.size()));
+      TQvxPointRec position;
+      for (std::int32_t j = 0; j < terms; ++j) {
+        const TQvxPointRec& c = AElement.Node(j).Coord();
+        const double weight = w[static_cast<std::size_t>(j)];
+        position.X += weight * c.X;
+        position.Y += weight * c.Y;
+        position.Z += weight * c.Z;
+      }
+      if (TStressPoint* point = AElement.GetStressPoint(static_cast<std::int32_t>(p))) point->SetCoord(position);
+    }
+  }
+
+  TProjectDBFacade_Abstract& FFacade;
+  TDataModel& FDataModel;
+  std::int32_t& FElementCounter;
+  double& FSmallestDeterminant;
+};
+
+}  // namespace ndm_mesh_loader
+
+void TNDMMeshLoader::LoadSoils(TProjectDBFacade_Abstract& AFacade, TFMOMesh& AMesh, TDataModel& ADataModel,
+                               TGlobalElementNumbering& AGlobalElementNumbering) {
+  std::int32_t elementCounter = 0;
+  std::int32_t clusterCounter = 0;
+  double smallestDeterminant = NoDeterminant;
+  TSoilFeatureLoader loader(AFacade, ADataModel, elementCounter, smallestDeterminant);
+  std::map<TDBId, const TFMOStagedUserFeature*> soilOfEntity;
+  for (TFMOStagedUserFeature* feature : AFacade.EnumerateStagedUserFeatures(&AMesh)) {
+    if (feature->StructureType() != mstSoil) continue;
+    TFMOMeshEntity* entity = feature->MeshEntity();
+    if (!entity) throw Exception(Format("Soil feature \"%s\" has no mesh entity", {feature->Name()}));
+    // Released when the feature is done.
+    std::shared_ptr<TFMDMeshEntityComponentData> data = GetCheckedComponentData(AFacade, entity);
+    const TDBId id = TFMOId::Get(entity);
+    if (!soilOfEntity.emplace(id, feature).second)
+      throw Exception(
+          Format("Mesh entity \"%s\" holds a second soil feature (\"%s\").", {entity->Name(), feature->Name()}));
+    AGlobalElementNumbering.emplace(id, elementCounter);
+    loader.Load(*feature, ++clusterCounter, std::move(data));
+  }
+  UpdateGeneralInformation(ADataModel, smallestDeterminant);
+  ADataModel.InitializeSoilElements();
+}
+
+void TNDMMeshLoader::AddContractionNodes(const TDataOwningStrategy* AConnectivity,
+                                         std::vector<std::int32_t>& AContractionNodes) {
+  TBlobIterator values(AConnectivity, diUnsignedInt64, dlNodal);
+  std::vector<std::uint64_t> value(1);
+  while (values.Next(value)) {
+    // Connectivity holds indexes from 0; the list holds node numbers.
+    if (value[0] >= MaxNodeNumber) RaiseRangeError();
+    AContractionNodes.push_back(static_cast<std::int32_t>(value[0] + 1));
+  }
+}
+
+void TNDMMeshLoader::LoadMeshStructures(TProjectDBFacade_Abstract& AFacade, TFMOMesh& AMesh,
+                                        const TGlobalElementNumbering& AGlobalElementNumbering,
+                                        TDataModel& ADataModel) {
+  // The weight vectors of each component type, computed on first request.
+  std::map<const TFMOMeshComponentType*, std::vector<std::vector<double>>> weightCache;
+  const TGetStressPointWeights weights =
+      [&weightCache](const TFMOMeshComponentType& AType) -> const std::vector<std::vector<double>>& {
+    auto found = weightCache.find(&AType);
+    if (found == weightCache.end())
+      found = weightCache
+                  .emplace(&AType, TFEToolboxUtils::CreateWeightVectorsForInterpolatedIntegrationPoints(
+                                       AType.MeshElementType(), AType.IntegrationMethodType()))
+                  .first;
+    return found->second;
+  };
+
+  TProjectDBFacade_Abstract* facade = &AFacade;
+  TNodeList* nodes = &ADataModel.Nodes();
+  const bool is3D = ADataModel.Is3D();
+  std::map<TMeshStructureType, std::unique_ptr<TUserFeatureLoader>> loaders;
+  loaders.emplace(mstBeam, std::make_unique<TBeamLoader>(facade, nodes));
+  loaders.emplace(mstPlate, std::make_unique<TPlateLoader>(facade, nodes, is3D));
+  loaders.emplace(mstGeogrid, std::make_unique<TGeogridLoader>(facade, nodes, is3D));
+  loaders.emplace(mstFixedEndAnchor, std::make_unique<TFixedAnchorLoader>(facade, nodes, is3D));
+  loaders.emplace(mstDrain, std::make_unique<TDrainLoader>(facade, nodes));
+  loaders.emplace(mstWell, std::make_unique<TWellLoader>(facade, nodes));
+  loaders.emplace(mstInterface, std::make_unique<TInterfaceLoader>(facade, nodes, is3D, weights));
+  loaders.emplace(mstDiscontinuity, std::make_unique<TDiscontinuityLoader>(facade, nodes, is3D, weights));
+  loaders.emplace(mstAddedMass, std::make_unique<TAddedMassLoader>(facade, nodes, is3D));
+  loaders.emplace(mstNodeToNodeAnchor, std::make_unique<TNodeToNodeAnchorLoader>(facade, nodes));
+  loaders.emplace(mstLoad, std::make_unique<TLoadLoader>(facade, nodes));
+  loaders.emplace(mstCable, std::make_unique<TCableLoader2d>(facade, nodes));
+  if (is3D)
+    loaders.emplace(mstEmbeddedBeam, std::make_unique<TEmbeddedBeamLoader3d>(facade, nodes, &AGlobalElementNumbering));
+  else loaders.emplace(mstEmbeddedBeam, std::make_unique<TEmbeddedBeamLoader2d>(facade, nodes));
+
+  std::set<std::array<std::uint8_t, 16>> handled;
+  for (TFMOStagedUserFeature* feature : AFacade.EnumerateStagedUserFeatures(&AMesh)) {
+    TFMOMeshEntity* entity = feature->MeshEntity();
+    if (!entity) throw Exception(Format("User feature \"%s\" has no mesh entity", {feature->Name()}));
+    const TMeshStructureType type = feature->StructureType();
+    // Every feature counts as handled, soil too; soil entities were read and checked with the soils.
+    const bool first = handled.insert(feature->Identification().ToBytes()).second;
+    if (type == mstSoil) continue;
+    const auto loader = loaders.find(type);
+    const bool builds = first && (type == mstContraction || loader != loaders.end());
+    if (!builds) {
+      // Nothing is made of it, but a damaged entity still fails the loading.
+      GetCheckedComponentData(AFacade, entity);
+      continue;
+    }
+    const std::unique_ptr<TDataOwningStrategy> connectivity =
+        TMeshEntityComponentDataHelper::CreateNodes(AFacade, entity);
+    if (type == mstContraction) AddContractionNodes(connectivity.get(), ADataModel.ContractionNodes());
+    else loader->second->AppendElements(feature, connectivity.get(), ADataModel.StructureList());
+  }
+}
+
+void TNDMMeshLoader::LoadMesh(TProjectDBFacade_Abstract& AFacade, TFMOMesh& AMesh, TDataModel& ADataModel) {
+  LoadMeshNodes(AFacade, AMesh, ADataModel);
+  TGlobalElementNumbering numbering;
+  LoadSoils(AFacade, AMesh, ADataModel, numbering);
+  LoadMeshStructures(AFacade, AMesh, numbering, ADataModel);
+}
+
+}  // namespace qvx
