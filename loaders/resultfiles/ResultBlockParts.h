@@ -26,7 +26,7 @@ namespace qvx {
 // The values a part holds at most (32 MiB of doubles), and the fewest items a
 // task of the threaded loop takes.
 inline constexpr std::int64_t BlockPartValues = std::int64_t{1} << 22;
-inline constexpr std::int32_t MinItemsPerTask = 2048;
+inline constexpr std::int32_t MinItemsPerTask = 256;
 
 // Values [AFrom, AFrom + ACount) of a block, read from the file without keeping
 // the block (single precision widened); ERangeError outside the block.
