@@ -134,6 +134,7 @@ void BM_LoadStepResults3D(benchmark::State& state) {
   TResultGroupSet groups;
   for (const int g : LoadedGroups) groups.Include(static_cast<TResultGroup>(g));
   std::int64_t peak = 0;
+  std::int64_t buffers = 0;
   for (auto _ : state) {
     state.PauseTiming();
     model.ResultData()->Reset();
@@ -141,6 +142,7 @@ void BM_LoadStepResults3D(benchmark::State& state) {
     ResetPeakMemory();
     state.ResumeTiming();
     model.SetLoadedResultGroups(groups);
+    buffers = bench::ProcessStatusBytes("VmRSS:") - before;
     TResult3DLoader loader(&model, box.Dir.get());
     if (!loader.Load()) state.SkipWithError(loader.ErrorText().c_str());
     state.PauseTiming();
@@ -154,6 +156,8 @@ void BM_LoadStepResults3D(benchmark::State& state) {
   state.counters["elements"] = static_cast<double>(elements);
   state.counters["threads"] = static_cast<double>(LogicalProcessorCount.load());
   state.counters["bytes_per_element"] = static_cast<double>(peak) / static_cast<double>(elements);
+  // Of these, the result buffers the groups prepare.
+  state.counters["buffer_bytes_per_element"] = static_cast<double>(buffers) / static_cast<double>(elements);
   state.SetItemsProcessed(state.iterations() * elements);
 }
 

@@ -7,6 +7,7 @@
 // Large blocks are read part by part (ResultBlockParts.h) and copied over the
 // task controller's threads, each node and stress point by one part of the loop.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -135,15 +136,45 @@ TFloatBlock* TResult3DLoader::SizedFloatBlock(const std::string& ABlockName, std
 }
 
 void TResult3DLoader::CopyNodeVectors(TFloatBlock& ABlock, std::int64_t AOffset, TContourType AContourType) {
-  const TUnfilledLargeVector<double> values = ReadAllBlockValues(ABlock);
-  const auto count = static_cast<std::int64_t>(values.size());
   TBufNodeVectorData& buffer = FResultData->GetVectorContourBuffer(AContourType);
-  ForEachWalkedNode(*FDataModel, "Node vectors", [&](const TNode& ANode) {
-    const std::int64_t p = AOffset + 3 * static_cast<std::int64_t>(ANode.Idx());
-    if (p < 0 || p + 2 >= count) return;
-    const auto i = static_cast<std::size_t>(p);
-    buffer.SetVector(ANode.ID(), values[i], values[i + 1], values[i + 2]);
-  });
+  const std::int64_t count = ABlock.Count();
+  if (FDataModel->FilteredNodes()) {
+    // A selection of nodes (for curves): the block is read whole.
+    const TUnfilledLargeVector<double> values = ReadAllBlockValues(ABlock);
+    ForEachWalkedNode(*FDataModel, "Node vectors", [&](const TNode& ANode) {
+      const std::int64_t p = AOffset + 3 * static_cast<std::int64_t>(ANode.Idx());
+      if (p < 0 || p + 2 >= count) return;
+      const auto i = static_cast<std::size_t>(p);
+      buffer.SetVector(ANode.ID(), values[i], values[i + 1], values[i + 2]);
+    });
+    return;
+  }
+  // Every node: the block in parts of the nodes at the same list positions (a
+  // node's index is its position unless the list was reordered); a node whose
+  // values lie in another part is read on its own afterwards.
+  const TNodeList& nodes = FDataModel->Nodes();
+  std::atomic<bool> elsewhere{false};
+  ForEachBlockPart(
+      ABlock, 3, nodes.Count(),
+      [&](const TBlockPart<double>& APart, std::int32_t AFrom, std::int32_t ATo) {
+        ForEachInParallel("Node vectors", AFrom, ATo, [&](std::int32_t i) {
+          const TNode node = nodes.Items(i);
+          const std::int64_t p = AOffset + 3 * static_cast<std::int64_t>(node.Idx());
+          if (APart.Has(p) && APart.Has(p + 2))
+            buffer.SetVector(node.ID(), APart.Value(p), APart.Value(p + 1), APart.Value(p + 2));
+          else if (node.Idx() != i) elsewhere.store(true, std::memory_order_relaxed);
+        });
+      },
+      AOffset);
+  if (!elsewhere.load()) return;
+  for (std::int32_t i = 0; i < nodes.Count(); ++i) {
+    const TNode node = nodes.Items(i);
+    const std::int64_t p = AOffset + 3 * static_cast<std::int64_t>(node.Idx());
+    if (node.Idx() == i || p < 0 || p + 2 >= count) continue;
+    double v[3];
+    ReadBlockValues(ABlock, static_cast<std::int32_t>(p), 3, v);
+    buffer.SetVector(node.ID(), v[0], v[1], v[2]);
+  }
 }
 
 bool TResult3DLoader::ReadNodeVectorBlock(const std::string& ABlockName, TContourType AContourType) {

@@ -2,6 +2,7 @@
 // state from the block files of a 3D step: load multipliers, pseudo-static
 // acceleration, kernel word size, cut-offs, element activity with the
 // clusters' materials, and the plastic state of the soil stress points.
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -12,6 +13,7 @@
 #include "model/CalcInfo.h"
 #include "model/GenInfo.h"
 #include "model/datamodel/Cluster.h"
+#include "model/Nodes.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/StressPoints.h"
 
@@ -131,22 +133,48 @@ void TResult3DLoader::ReadSoilActivity() {
   TResultGroupSet stateOnly;
   stateOnly.Include(static_cast<TResultGroup>(StateParameterGroup));
   const bool filteredKeepState = FDataModel->InitialResultGroups() == stateOnly;
-  for (std::int32_t i = 0; i < elements.Count(); ++i) {
+  const auto keepsState = [&](const TSoilElem& AElement) { return !AElement.IsFiltered() || filteredKeepState; };
+  // The elements' activity over threads, each element by one part; the nodes of
+  // active elements are marked by slot, then flagged node by node.
+  const TNodeList& nodes = FDataModel->Nodes();
+  std::vector<std::atomic<std::uint8_t>> marks(static_cast<std::size_t>(nodes.Count()));
+  std::atomic<bool> unmarked{false};
+  ForEachInParallel("Soil state", 0, elements.Count(), [&](std::int32_t i) {
     TSoilElem* element = elements.Items(i);
-    if (!element) continue;
-    if (element->IsFiltered() && !filteredKeepState) {
+    if (!element) return;
+    if (!keepsState(*element)) {
       element->SetIsActive(false);
-      continue;
+      return;
     }
     const std::int32_t v = values[static_cast<std::size_t>(i)];
-    if (v >= 0)
-      for (std::int32_t k = 0; k < element->NodeCount(); ++k)
-        if (const TNode node = element->Node(k)) node.SetIsSoilNode(true);
     element->SetIsActive(v >= 0);
+    if (v < 0) return;
+    for (std::int32_t k = 0; k < element->NodeCount(); ++k) {
+      const TNode node = element->Node(k);
+      if (!node) continue;
+      if (static_cast<std::size_t>(node.Slot()) < marks.size())
+        marks[static_cast<std::size_t>(node.Slot())].store(1, std::memory_order_relaxed);
+      else unmarked.store(true, std::memory_order_relaxed);
+    }
+  });
+  ForEachInParallel("Soil nodes", 0, nodes.Count(), [&](std::int32_t i) {
+    const TNode node = nodes.Items(i);
+    const auto slot = static_cast<std::size_t>(node.Slot());
+    if (slot < marks.size() && marks[slot].load(std::memory_order_relaxed) != 0) node.SetIsSoilNode(true);
+  });
+  // The clusters in list order: the last element of a cluster decides (and,
+  // rarely, the nodes of a list with slots beyond its count).
+  for (std::int32_t i = 0; i < elements.Count(); ++i) {
+    TSoilElem* element = elements.Items(i);
+    if (!element || !keepsState(*element)) continue;
+    const std::int32_t v = values[static_cast<std::size_t>(i)];
     if (TCluster* cluster = element->Cluster()) {
       cluster->SetDoDraw(v > 0);
       cluster->SetSoilMatNo(MaterialOf(v));
     }
+    if (unmarked.load(std::memory_order_relaxed) && v >= 0)
+      for (std::int32_t k = 0; k < element->NodeCount(); ++k)
+        if (const TNode node = element->Node(k)) node.SetIsSoilNode(true);
   }
 }
 

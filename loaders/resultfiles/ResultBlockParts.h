@@ -23,8 +23,9 @@
 
 namespace qvx {
 
-// The values a part holds at most (32 MiB of doubles), and the fewest items a
-// task of the threaded loop takes.
+// The values a part holds at most over all its blocks (32 MiB of doubles: a
+// few percent of the buffers such blocks fill), and the fewest items a task of
+// the threaded loop takes.
 inline constexpr std::int64_t BlockPartValues = std::int64_t{1} << 22;
 inline constexpr std::int32_t MinItemsPerTask = 256;
 
@@ -53,21 +54,24 @@ struct TBlockPart {
 template <class TBlock>
 using TBlockValue = std::conditional_t<std::is_same_v<TBlock, TIntegerBlock>, std::int32_t, double>;
 
-// Walks AItems items of AValuesPerItem values each, in parts of whole items: for
-// each part, the part of every block of ABlocks (a null block holds nothing; a
-// short block holds what it has) is read, then AVisit(parts, first item, end
-// item) runs. The blocks are read one after the other, on the calling thread.
+// Walks AItems items of AValuesPerItem values each, from value AFirstValue of
+// the blocks on, in parts of whole items: for each part, the part of every
+// block of ABlocks (a null block holds nothing; a short block holds what it
+// has) is read, then AVisit(parts, first item, end item) runs. The blocks are
+// read one after the other, on the calling thread.
 template <class TBlock, class F>
-void ForEachBlockPart(std::span<TBlock* const> ABlocks, std::int64_t AValuesPerItem, std::int32_t AItems, F&& AVisit) {
+void ForEachBlockPart(std::span<TBlock* const> ABlocks, std::int64_t AValuesPerItem, std::int32_t AItems, F&& AVisit,
+                      std::int64_t AFirstValue = 0) {
   using T = TBlockValue<TBlock>;
   if (AItems <= 0 || AValuesPerItem <= 0) return;
-  const std::int64_t itemsPerPart = std::max<std::int64_t>(1, BlockPartValues / AValuesPerItem);
+  const std::int64_t blocks = std::max<std::int64_t>(1, static_cast<std::int64_t>(ABlocks.size()));
+  const std::int64_t itemsPerPart = std::max<std::int64_t>(1, BlockPartValues / (AValuesPerItem * blocks));
   std::vector<TBlockPart<T>> parts(ABlocks.size());
   for (std::int64_t first = 0; first < AItems; first += itemsPerPart) {
     const std::int64_t end = std::min<std::int64_t>(AItems, first + itemsPerPart);
     for (std::size_t b = 0; b < ABlocks.size(); ++b) {
       TBlockPart<T>& part = parts[b];
-      part.Start = first * AValuesPerItem;
+      part.Start = AFirstValue + first * AValuesPerItem;
       part.Count = 0;
       if (!ABlocks[b]) continue;
       const std::int64_t count = ABlocks[b]->Count();
@@ -82,11 +86,15 @@ void ForEachBlockPart(std::span<TBlock* const> ABlocks, std::int64_t AValuesPerI
 
 // One block.
 template <class TBlock, class F>
-void ForEachBlockPart(TBlock& ABlock, std::int64_t AValuesPerItem, std::int32_t AItems, F&& AVisit) {
+void ForEachBlockPart(TBlock& ABlock, std::int64_t AValuesPerItem, std::int32_t AItems, F&& AVisit,
+                      std::int64_t AFirstValue = 0) {
   TBlock* blocks[1] = {&ABlock};
-  ForEachBlockPart<TBlock>(std::span<TBlock* const>(blocks), AValuesPerItem, AItems,
-                           [&](std::span<const TBlockPart<TBlockValue<TBlock>>> AParts, std::int32_t AFrom,
-                               std::int32_t ATo) { AVisit(AParts[0], AFrom, ATo); });
+  ForEachBlockPart<TBlock>(
+      std::span<TBlock* const>(blocks), AValuesPerItem, AItems,
+      [&](std::span<const TBlockPart<TBlockValue<TBlock>>> AParts, std::int32_t AFrom, std::int32_t ATo) {
+        AVisit(AParts[0], AFrom, ATo);
+      },
+      AFirstValue);
 }
 
 // AVisit(i) for i in [AFrom, ATo), over the task controller's threads.
