@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "core/Translate.h"
+#include "loaders/resultfiles/ResultBlockParts.h"
 #include "model/GenInfo.h"
 #include "model/SystemOfUnits_DataModel.h"
-#include "model/datamodel/ElementLoops.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/StrainBuffer.h"
 #include "runtime/Format.h"
@@ -345,10 +345,13 @@ void TBaseResultLoader::ReadStructureNodeVectorForceResult(TBinaryFile* ABinaryF
 
 void TBaseResultLoader::ResetSoilPlasticHistory(std::int32_t ACount) {
   // Each element's own stress points, over threads.
-  ForEachUnfilteredElementInParallel("Plastic history", FDataModel->SoilElementList(), [ACount](TSoilElem& AElement) {
-    const std::int32_t points = std::min(ACount, AElement.NrStressPoints());
+  const TSoilElemList& elements = FDataModel->SoilElementList();
+  ForEachInParallel("Plastic history", 0, elements.Count(), [&](std::int32_t e) {
+    const TSoilElem* element = elements.Items(e);
+    if (!element || element->IsFiltered()) return;
+    const std::int32_t points = std::min(ACount, element->NrStressPoints());
     for (std::int32_t j = 0; j < points; ++j)
-      if (TStressPoint* point = AElement.GetStressPoint(j)) point->SetIPLHistory({});
+      if (TStressPoint* point = element->GetStressPoint(j)) point->SetIPLHistory({});
   });
 }
 

@@ -97,10 +97,15 @@ void ForEachBlockPart(TBlock& ABlock, std::int64_t AValuesPerItem, std::int32_t 
       AFirstValue);
 }
 
-// AVisit(i) for i in [AFrom, ATo), over the task controller's threads.
+// AVisit(i) for i in [AFrom, ATo), over the task controller's threads; a range
+// too short to share out runs on the caller (no thread is started for it).
 template <class F>
 void ForEachInParallel(std::string_view AName, std::int32_t AFrom, std::int32_t ATo, F&& AVisit) {
   if (ATo <= AFrom) return;
+  if (ATo - AFrom <= MinItemsPerTask) {
+    for (std::int32_t i = AFrom; i < ATo; ++i) AVisit(i);
+    return;
+  }
   TQvxTaskController::ExecuteThreadedLoopNoProgress(
       AName,
       [&](int AStart, int AEnd) {
