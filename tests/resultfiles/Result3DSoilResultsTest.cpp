@@ -450,6 +450,27 @@ TEST_F(SoilResultsTest, AFilteredFirstElementKeepsItsPlaceInStressPointBlocksBut
   EXPECT_TRUE(LoadGroups({27}).empty());
 }
 
+TEST_F(SoilResultsTest, NodalStressesOfOlderMeshesSkipFilteredElementsWithoutAdvancing) {
+  for (const std::string_view name : StressBlockNames) FStep.Floats.erase(std::string(name));
+  // Element by element, ten node records of three: the normal stresses of record r are 1 + r div 10.
+  const std::size_t records = 10 * static_cast<std::size_t>(FModel->SoilElementList().Count());
+  std::vector<double>& normal = FStep.Floats["FSNSTRS"];
+  for (std::size_t r = 0; r < records; ++r) normal.insert(normal.end(), 3, 1.0 + static_cast<double>(r / 10));
+  // Any result group set: without "SIG_XX0" the stresses are not kept at the stress points.
+  ASSERT_TRUE(LoadGroups({}).empty());
+  EXPECT_FALSE(FModel->StressInStressPoints());
+
+  ASSERT_TRUE(LoadGroups({6}).empty());
+  EXPECT_FALSE(FModel->StressInStressPoints());
+  const TStressRec first = Data().StressData().StressPointStress(Point(0, 2).ID());
+  EXPECT_NE(first.Sxx, 0.0);
+  EXPECT_EQ(first.Sxy, 0.0);  // no shear block
+  // With the first element filtered, the second takes the first element's records.
+  Element(0).SetIsFiltered(true);
+  ASSERT_TRUE(LoadGroups({6}).empty());
+  EXPECT_EQ(Data().StressData().StressPointStress(Point(1, 2).ID()).Syy, first.Syy);
+}
+
 TEST_F(SoilResultsTest, StateParametersFromTheFrameworkBlockFirst) {
   std::vector<double> classic = ResultValues("FSUSRSL", 2 * FModel->SoilElementList().Count() * Points, 1);
   FStep.Floats["FSUSRSL"] = classic;
