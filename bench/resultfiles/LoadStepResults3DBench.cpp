@@ -9,12 +9,15 @@
 //   step loaded by the 3D step-result loader. Smoke runs take n = 2; the full
 //   size joins with QVX_BENCH_FULL=1 in the environment.
 // The mesh and the files are made once per size; between iterations the
-// result buffers are released untimed. bytes_per_element is the peak of the
-// process's resident memory during the timed part above what it held before
-// (the loaded mesh), per element.
+// result buffers are reset untimed (the node buffers keep their room).
+// bytes_per_element is the largest peak of the process's resident memory
+// during the timed part above what it held before (the loaded mesh), per
+// element: the first iteration's, which prepares every buffer;
+// buffer_bytes_per_element is the part of it the prepared buffers take.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -142,11 +145,11 @@ void BM_LoadStepResults3D(benchmark::State& state) {
     ResetPeakMemory();
     state.ResumeTiming();
     model.SetLoadedResultGroups(groups);
-    buffers = bench::ProcessStatusBytes("VmRSS:") - before;
+    buffers = std::max(buffers, bench::ProcessStatusBytes("VmRSS:") - before);
     TResult3DLoader loader(&model, box.Dir.get());
     if (!loader.Load()) state.SkipWithError(loader.ErrorText().c_str());
     state.PauseTiming();
-    peak = bench::ProcessStatusBytes("VmHWM:") - before;
+    peak = std::max(peak, bench::ProcessStatusBytes("VmHWM:") - before);
     const TStressPoint* last =
         model.SoilElementList().Items(static_cast<std::int32_t>(elements - 1))->GetStressPoint(3);
     if (model.ResultData()->StressData().StressPointStress(last->ID()).Szx != canonical::Stress(elements, 5))
