@@ -101,6 +101,7 @@ void TResult3DLoader::ReadIs64Bits() {
 }
 
 void TResult3DLoader::ReadCutOffs() {
+  if (!FXXXBinFile || HasErrors()) return;
   TCalcInfo& info = *FDataModel->CalcInfo();
   info.SetUseTensionCutoff(false);
   info.SetUseCavitationCutoff(false);
