@@ -67,6 +67,8 @@ TProject& Project() {
     model.SetShouldReadStructures(true);
     model.SetCallType(TCallType::cltCalculationResults);
     model.SetLoadedResultGroups(TResultGroupSet::All());
+    // Room for the state-parameter counts of the soil materials.
+    model.ResetStateParameterCounts();
     // The plate's nodes take part in a tunnel contraction.
     for (const TStructure* s : model.StructureList())
       if (s->StructureType() == TStructureType::fsPlate)
@@ -74,9 +76,13 @@ TProject& Project() {
           model.ContractionNodes().push_back(s->Nodes().Items(i).ID());
     p.Files = {test::StepFileName(*p.Folder, Step), test::PhaseFileName(*p.Folder, PhaseFile),
                test::GroundwaterFileName(*p.Folder, PhaseFile)};
-    p.Fixtures = {BytesOf(p.Files[0], test::StepFile3DOf(model, Step, PhaseFile)),
-                  BytesOf(p.Files[1], test::PhaseFile3DOf(model, PhaseFile)),
-                  BytesOf(p.Files[2], test::GroundwaterFile3DOf(model, PhaseFile))};
+    // Every block the readers take, so that a replaced file meets the others' full contents.
+    test::TBlockFileContents step = test::StepFile3DOf(model, Step, PhaseFile);
+    test::AddResultBlocks3D(step, model);
+    test::TBlockFileContents water = test::GroundwaterFile3DOf(model, PhaseFile);
+    test::AddGroundwaterBlocks3D(water, model);
+    p.Fixtures = {BytesOf(p.Files[0], step), BytesOf(p.Files[1], test::PhaseFile3DOf(model, PhaseFile)),
+                  BytesOf(p.Files[2], water)};
     p.Dir = std::make_unique<TProjectDir>(p.Folder->ProjectFile(), "", omNormal);
     auto* phase = new TPhaseData();
     phase->SetPhaseNr(1);

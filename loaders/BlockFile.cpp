@@ -383,6 +383,20 @@ void TNumericalBlock::CopyValuesToBuffer(void* ATarget, std::int32_t AStartFrom,
   FReadStream->ReadBuffer(ATarget, bytes);
 }
 
+void TNumericalBlock::ReadValuesToBuffer(void* ATarget, std::int32_t AStartFrom, std::int32_t AValues) {
+  if (AValues <= 0) return;
+  if (BlockIsInMemory() || !FReadStream) {
+    CopyValuesToBuffer(ATarget, AStartFrom, AValues);
+    return;
+  }
+  if (AStartFrom < 0 || static_cast<std::int64_t>(AStartFrom) + AValues > GetCount())
+    throw ERangeError(Format("Block \"%s\": index out of bounds: %d", {FullName(), AStartFrom}));
+  const std::int64_t saved = FReadStream->Position();
+  FReadStream->Seek(FStreamStartPos + static_cast<std::int64_t>(AStartFrom) * FItemSize, soBeginning);
+  FReadStream->ReadBuffer(ATarget, static_cast<std::int64_t>(AValues) * FItemSize);
+  FReadStream->Seek(saved, soBeginning);
+}
+
 void TNumericalBlock::WriteValueInPlace(const void* ASource, std::int32_t APos) {
   // Nothing outside the block's values is ever written.
   if (APos < 0 || APos >= GetCount())

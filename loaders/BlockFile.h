@@ -229,6 +229,9 @@ public:
   // `AValues` values from value `AStartFrom` into `ATarget`; ERangeError for
   // values outside the block.
   void CopyValuesToBuffer(void* ATarget, std::int32_t AStartFrom, std::int32_t AValues);
+  // The same, but a block that is not in memory is read from the file without
+  // being kept there: large blocks are read part by part, each part once.
+  void ReadValuesToBuffer(void* ATarget, std::int32_t AStartFrom, std::int32_t AValues);
   // `AValues` values to value `APos` (-1: after the last), extending the block
   // with zeros as needed. A single value of a block read with cmNoCache is
   // written into the file in place (only within the block's values).

@@ -481,6 +481,17 @@ void WriteStepResultSeeds(const fs::path& ATemp) {
   phase.Ints["SAFETYC"] = {2, 0, 1, 6};
   put("phase_safety.bin", 1, phase);
   put("groundwater.bin", 2, t::GroundwaterFile3DOf(*tetrahedra, 1));
+  // Every block of the soil and node readers, in the step and groundwater files.
+  t::TBlockFileContents full = t::StepFile3DOf(*tetrahedra, 5, 1);
+  t::AddResultBlocks3D(full, *tetrahedra);
+  put("step_full.bin", 0, full);
+  full.Ints["PLATEPA"] = {1, 2, 0, 3, 99999, 4, 5};
+  full.Floats["DISPLA2"] = {1.0, 0.0, 1.0, 0.0, 1e300, 0.0, 0.0, 0.0};
+  full.Ints["IPLHIST"].resize(full.Ints["IPLHIST"].size() / 4 * 5, 1);
+  put("step_full_odd.bin", 0, full);
+  t::TBlockFileContents water = t::GroundwaterFile3DOf(*tetrahedra, 1);
+  t::AddGroundwaterBlocks3D(water, *tetrahedra);
+  put("groundwater_full.bin", 2, water);
 }
 
 // The first byte chooses the file of the strip's step 5 the rest replaces (0

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/Translate.h"
+#include "loaders/resultfiles/ResultBlockParts.h"
 #include "model/GenInfo.h"
 #include "model/SystemOfUnits_DataModel.h"
 #include "model/datamodel/MshGeometry.h"
@@ -249,11 +250,17 @@ void TBaseResultLoader::UpdateNodeCoordinates() {
   TBufNodeVectorData* displacements = updated && FResultData->HasVectorContourType(TContourType::ctUtot)
                                           ? &FResultData->GetVectorContourBuffer(TContourType::ctUtot)
                                           : nullptr;
-  for (const TNode& node : WalkedNodes()) {
-    TQvxPointRec point = node.Coord();
-    if (displacements) point = point + displacements->GetVector(node.ID());
-    node.SetUpdatedCoord(point);
+  const auto update = [displacements](const TNode& ANode) {
+    TQvxPointRec point = ANode.Coord();
+    if (displacements) point = point + displacements->GetVector(ANode.ID());
+    ANode.SetUpdatedCoord(point);
+  };
+  // Walked in place: a copy of a large model's node list would cost as much as a displacement buffer.
+  if (const std::vector<TNode>* filtered = FDataModel->FilteredNodes()) {
+    for (const TNode& node : *filtered) update(node);
+    return;
   }
+  for (const TNode node : FDataModel->Nodes()) update(node);
 }
 
 // --- soil stress-point groups ------------------------------------------------------------
@@ -370,14 +377,15 @@ void TBaseResultLoader::ReadStructureNodeVectorForceResult(TBinaryFile* ABinaryF
 // --- plastic history ---------------------------------------------------------------------
 
 void TBaseResultLoader::ResetSoilPlasticHistory(std::int32_t ACount) {
+  // Each element's own stress points, over threads.
   const TSoilElemList& elements = FDataModel->SoilElementList();
-  for (std::int32_t e = 0; e < elements.Count(); ++e) {
-    TSoilElem* element = elements.Items(e);
-    if (!element || element->IsFiltered()) continue;
+  ForEachInParallel("Plastic history", 0, elements.Count(), [&](std::int32_t e) {
+    const TSoilElem* element = elements.Items(e);
+    if (!element || element->IsFiltered()) return;
     const std::int32_t points = std::min(ACount, element->NrStressPoints());
     for (std::int32_t j = 0; j < points; ++j)
       if (TStressPoint* point = element->GetStressPoint(j)) point->SetIPLHistory({});
-  }
+  });
 }
 
 }  // namespace qvx

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "loaders/resultfiles/BaseResultLoader.h"
+#include "model/datamodel/NodeVectorBuffers.h"
 
 namespace qvx {
 
@@ -50,6 +51,13 @@ public:
   static std::unique_ptr<std::vector<double>> LoadDoubles(const std::string& ABlockName, TBinaryFile* AFile,
                                                           std::int32_t AStride);
 };
+
+// "PLATEPA" of the file (null: none) as continuous node pairs of the model.
+void ReadContinuousNodePairs(TBinaryFile* AFile, TDataModel& ADataModel);
+// Clears the model's continuous node pairs, then pairs items 2k and 2k + 1 of
+// ANodeNumbers (null: none) by node number. A pair naming no node of the model
+// is passed over; a node that is the first member of several pairs keeps the last.
+void FillContinuousNodePairs(const std::vector<std::int32_t>* ANodeNumbers, TDataModel& ADataModel);
 
 // The interfaces and the 3D discontinuities of a model as one list, interfaces
 // first. Counts assume that every structure of a kind has as many nodes and
@@ -145,6 +153,74 @@ private:
   void MarkMissingResults();
 
   void ReadResultGroups(TResultGroupSet AResultGroups);
+
+  // --- multipliers, cut-offs and plastic soil state ---
+  void ReadMultipliers(TCalcInfo& ACalcInfo, TReached& AReached);
+  void ReadPseudoStaticAcceleration(TReached& AReached);
+  void ReadIs64Bits();
+  void ReadCutOffs();
+  void ReadSoilActivity();
+  void ReadPlasticPoints();
+  void ReadPlasticityHistory();
+
+  // --- node results ---
+  // Three values per node of the block (from AOffset) into the node vector
+  // buffer of AContourType, at the node's number, for the walked nodes.
+  void CopyNodeVectors(TFloatBlock& ABlock, std::int64_t AOffset, TContourType AContourType);
+  // The block's length must be AExpected (else the size error); false when it
+  // is missing, empty or of the wrong length.
+  TFloatBlock* SizedFloatBlock(const std::string& ABlockName, std::int64_t AExpected);
+  bool ReadNodeVectorBlock(const std::string& ABlockName, TContourType AContourType);
+  void ReadTotalDisplacements();
+  void ReadIncrementalDisplacements();
+  void ReadPhaseDisplacements();
+  void ReadSummedPhaseDisplacements();
+  bool TryReadVelocities();
+  void ReadVelocities();
+  bool TryReadAccelerations();
+  void ReadAccelerations();
+  // Seven (calculation) or five (phase) extremes per node.
+  void ReadNodeExtremes(const std::string& ABlockName, TContourExtremeGroup AGroup, bool APhase);
+  void ReadFixations();
+  void ReadGroundwaterBoundaryConditions();
+
+  // --- soil stress points ---
+  // When a stress-point block must hold exactly its points' values (else the
+  // size error): never (a point beyond the block's end is skipped), when it is
+  // not empty, or whenever it is there.
+  enum class TSizeCheck : std::uint8_t { scNone, scWhenNotEmpty, scAlways };
+  // AValuesPerPoint values per stress point of a float block into AStore(point
+  // ID, the point's values), over the unfiltered elements' own stress points in
+  // parallel. False when nothing was read (no file or block, an empty block, an error).
+  template <class F>
+  bool ReadStressPointBlock(const std::string& ABlockName, TBinaryFile* AFile, std::int32_t AValuesPerPoint,
+                            TSizeCheck ASizeCheck, F&& AStore);
+  void ReadStressPointValues(const std::string& ABlockName, std::int32_t AGroup, TSizeCheck ASizeCheck);
+  void ReadActivePhasePorePressures();
+  void ReadRelativePermeability();
+  void ReadSaturation();
+  void ReadPreconsolidationStress();
+  void ReadAdvancedStateVariables();
+  void ReadStiffnessAndCohesion();
+  void ReadExcessPorePressures();
+  void ReadSteadyPorePressures();
+  void ReadNodalSteadyPorePressures();
+  void ReadVapourFlux();
+  void ReadExcessPorePressureFlow();
+  void ReadDarcyFlow();
+  void ReadStresses();
+  void ReadNodalStresses();
+  void CheckNodalStresses();
+  void ReadStateParameters();
+  void ReadActualPermeability();
+  void ReadEffectiveSaturation();
+  void ReadDuncanValues();
+  void ReadHydraulicGradient();
+  // "EPPEXTP" (APhase) or "EPPEXTR": minimum and maximum per stress point.
+  void ReadExcessPorePressureExtremes(const std::string& ABlockName, bool APhase);
+  void ReadDryClusters();
+  void ReadClusterStateParameterCounts();
+  void ReadClusterVolumes();
 
   TProjectDir* FProjectDir = nullptr;  // not owned
   std::unique_ptr<TBinaryFile> FWXXBinFile;

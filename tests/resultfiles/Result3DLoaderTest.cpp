@@ -65,6 +65,9 @@ class Result3DLoaderTest : public ::testing::Test {
 protected:
   void SetUp() override {
     BuildTwoTetrahedraModel(*FModel);
+    // As the general file gives them: the node blocks are sized from them.
+    FModel->GenInfo()->SetNrSoilElements(FModel->SoilElementList().Count());
+    FModel->GenInfo()->SetNrNodes(FModel->Nodes().Count());
     FModel->SetCallType(TCallType::cltCalculationResults);
     FModel->SetStepNr(Step);
     FModel->SetLFile(1);
@@ -310,7 +313,7 @@ TEST_F(Result3DLoaderTest, ShortCalculationBlocksAreSizeErrors) {
 }
 
 TEST_F(Result3DLoaderTest, MissingBlocksMarkTheirContourTypesNotPresent) {
-  FStep.Floats["VELACC1"] = {1.0};
+  FStep.Floats["VELACC1"] = std::vector<double>(6 * static_cast<std::size_t>(FModel->Nodes().Count()), 1.0);
   WriteAll();
   ASSERT_TRUE(Load().empty());
   const TResultData& data = *FModel->ResultData();
@@ -674,12 +677,20 @@ TEST(Result3DDataLoaderTest, ACalculatedStepAndItsPhaseSummariesLoadThroughTheSt
   model->SetIs3D(true);
   model->SetCallType(TCallType::cltCalculationResults);
   auto loader = TDataLoader::GetDataLoader(model.get(), &dir);
-  // The step's results are read; the clusters' materials come with the readers of soil activity, which
-  // are not part of the loader yet, so the soil-material test still fails.
-  EXPECT_FALSE(loader->Load(5, 1));
-  EXPECT_EQ(loader->LoadProblems(), "Soil cluster without assigned material set detected.");
+  // The step's results are read, the clusters get their materials from the soil state.
+  ASSERT_TRUE(loader->Load(5, 1)) << loader->LoadProblems();
   EXPECT_EQ(model->CalcInfo()->KernelVersion(), "24.1.0.512");
   EXPECT_DOUBLE_EQ(model->Reached()->ForceX(), 5.0);
+  // The displacements of step 5 are the analytic field at every node.
+  const TBufNodeVectorData& displacements = model->ResultData()->GetVectorContourBuffer(TContourType::ctUtot);
+  ASSERT_GT(model->Nodes().Count(), 0);
+  for (const TNode node : model->Nodes()) {
+    const canonical::TPoint expected = canonical::Displacement(step_result_files::PointOf(node.Coord()), 5);
+    const TQvxPointRec u = displacements.GetVector(node.ID());
+    EXPECT_DOUBLE_EQ(u.X, expected.X) << node.ID();
+    EXPECT_DOUBLE_EQ(u.Y, expected.Y) << node.ID();
+    EXPECT_DOUBLE_EQ(u.Z, expected.Z) << node.ID();
+  }
 
   TPhaseResults results(&phases, &dir, false);
   auto summaries = TDataLoader::GetDataLoader(model.get(), &dir);

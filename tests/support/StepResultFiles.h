@@ -9,7 +9,10 @@
 //   calculation figures, two iterations, the reached forces, the total,
 //   incremental and phase displacements of every node, the six stresses, the
 //   initial and largest major principal stresses and the preconsolidation
-//   stress of every stress point, and an empty plastic history;
+//   stress of every stress point, an empty plastic history, the state of every
+//   soil element (its cluster's material) and the plastic point of every
+//   stress point; AddResultBlocks3D and AddGroundwaterBlocks3D add every
+//   further block of the soil and node readers;
 // - the phase file data.lNN and the H00 file of the views of a generated mesh;
 // - the groundwater file data.wNN.
 //
@@ -19,12 +22,15 @@
 //   WriteStepFiles3D(project, model, 5, 2);  // data.005, data.l02, data.w02
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "model/GenInfo.h"
+#include "model/datamodel/Cluster.h"
 #include "model/datamodel/MshGeometry.h"
 #include "runtime/Format.h"
 #include "tests/support/CanonicalGeometry.h"
@@ -94,14 +100,32 @@ inline std::vector<double> IterationFigures(std::int32_t AIterations = 2) {
   return values;
 }
 
+// The material an element's "FSSOILS" value names: its cluster's soil
+// material, else the cluster's number (1 without cluster).
+inline std::int32_t SoilStateOf(const TSoilElem& AElement) {
+  const TCluster* cluster = AElement.Cluster();
+  if (!cluster) return 1;
+  return cluster->SoilMatNo() > 0 ? cluster->SoilMatNo() : std::max(1, cluster->ID());
+}
+
+// The plastic-point code of the stress point at block position APosition.
+inline std::int32_t PlasticPointOf(std::uint64_t APosition) { return static_cast<std::int32_t>(APosition % 20); }
+
 // The step file of step AStep of a 3D model, naming phase and groundwater file APhaseFile.
 inline TBlockFileContents StepFile3DOf(TDataModel& AModel, std::int32_t AStep, std::int32_t APhaseFile) {
   using namespace step_result_files;
   TBlockFileContents c;
   c.Header = StepFileHeader();
   c.Ints["LXXFILE"] = {APhaseFile};
+  std::vector<std::int32_t>& states = c.Ints["FSSOILS"];
+  for (TSoilElem* element : AModel.SoilElementList()) states.push_back(SoilStateOf(*element));
+  std::vector<std::int32_t>& plastic = c.Ints["PLASGPS"];
+  plastic.resize(static_cast<std::size_t>(AModel.GenInfo()->NrStressPointsPerElement()) *
+                 AModel.SoilElementList().Count());
+  for (std::size_t i = 0; i < plastic.size(); ++i) plastic[i] = PlasticPointOf(i);
+  // Four values per stress point, none set.
   c.Ints["IPLHIST"] = std::vector<std::int32_t>(
-      static_cast<std::size_t>(AModel.GenInfo()->NrStressPointsPerElement()) * AModel.SoilElementList().Count(), 0);
+      4 * static_cast<std::size_t>(AModel.GenInfo()->NrStressPointsPerElement()) * AModel.SoilElementList().Count(), 0);
   c.Floats["CALINFO"] = StepCalculationInfo;
   c.Floats["FORCES_"] = ReachedForcesOf(AStep);
   c.Floats["ITERINF"] = IterationFigures();
@@ -116,6 +140,111 @@ inline TBlockFileContents StepFile3DOf(TDataModel& AModel, std::int32_t AStep, s
   c.Floats["SIG1_0E"] = PerStressPoint(AModel, InitialSigma1Of);
   c.Floats["PRECONS"] = PerStressPoint(AModel, PreconsolidationOf);
   return c;
+}
+
+// --- every block the soil and node readers take ------------------------------------------
+
+// A value of a result block: distinct per block, item (node index or block
+// position of a stress point, cluster index) and component, exact in double precision.
+inline double ResultValueOf(std::string_view ABlock, std::uint64_t AItem, std::int32_t AComponent = 0) {
+  std::uint32_t hash = 0;
+  for (const char c : ABlock) hash = hash * 31u + static_cast<unsigned char>(c);
+  return static_cast<double>(hash % 89u + 1u) * 1.0e6 + static_cast<double>(AItem) + 0.125 * AComponent;
+}
+
+// AValues values per item for AItems items.
+inline std::vector<double> ResultValues(std::string_view ABlock, std::uint64_t AItems, std::int32_t AValues) {
+  std::vector<double> values;
+  values.reserve(AItems * static_cast<std::uint64_t>(AValues));
+  for (std::uint64_t i = 0; i < AItems; ++i)
+    for (std::int32_t c = 0; c < AValues; ++c) values.push_back(ResultValueOf(ABlock, i, c));
+  return values;
+}
+
+// Stress-point blocks and their values per point (positions element × points + point).
+struct TStressPointBlock {
+  std::string_view Name;
+  std::int32_t Values;
+};
+inline constexpr TStressPointBlock StressPointBlocks3D[] = {
+    {"PHWPACT", 1}, {"RELPERM", 1}, {"DSATURA", 1}, {"CAMDPMD", 1}, {"SIG_WP0", 1}, {"WPINIT_", 1},
+    {"SATEFFE", 1}, {"DUNCANH", 1}, {"ADPSTVA", 2}, {"E__C___", 2}, {"EPPEXTP", 2}, {"EPPEXTR", 2},
+    {"VAPOFLX", 3}, {"FLOWEPP", 3}, {"DARCYFL", 3}, {"KXKYRES", 3}, {"HYDRGRD", 3}};
+// Node blocks: three values per node index, and the extremes (seven and five per node).
+inline constexpr std::string_view NodeVectorBlocks3D[] = {"VELOCIN", "ACCELEN"};
+inline constexpr std::string_view TotalExtremeBlocks3D[] = {"UEXTRCA", "VEXTRCA", "AEXTRCA"};
+inline constexpr std::string_view PhaseExtremeBlocks3D[] = {"UEXTRPH", "VEXTRPH", "AEXTRPH"};
+// The state parameters of every soil material, and the plastic history of a point (four values).
+inline constexpr std::int32_t StateParametersPerMaterial = 2;
+inline std::array<std::int32_t, 4> PlasticHistoryOf(std::uint64_t APosition) {
+  return {static_cast<std::int32_t>(APosition % 2), 0, static_cast<std::int32_t>((APosition / 2) % 2), 1};
+}
+// The cluster that the groundwater file calls dry.
+inline constexpr std::int32_t DryClusterIndex = 0;
+// The multipliers: value i is i / 4.
+inline std::vector<double> Multipliers() {
+  std::vector<double> values(26);
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = 0.25 * static_cast<double>(i);
+  return values;
+}
+
+// Adds to a step file of the model every block the readers of the step's own
+// figures, its soil and its nodes take: multipliers, pseudo-static
+// acceleration, cut-offs, kernel word size, plastic history (four values per
+// point), velocities and accelerations, extremes, fixed directions (the nodes
+// at the lowest z fixed in all three), groundwater boundary records (nodes 1,
+// 2, 3 of kinds 0, 1, 2), continuous node pairs (1-2, 3-4), the stress-point
+// blocks, state parameters (every element active with a material of
+// StateParametersPerMaterial parameters) and the cluster figures.
+inline void AddResultBlocks3D(TBlockFileContents& AStep, TDataModel& AModel) {
+  const std::uint64_t nodes = static_cast<std::uint64_t>(AModel.Nodes().Count());
+  const std::uint64_t points = static_cast<std::uint64_t>(AModel.GenInfo()->NrStressPointsPerElement()) *
+                               static_cast<std::uint64_t>(AModel.SoilElementList().Count());
+  const std::uint64_t clusters = static_cast<std::uint64_t>(AModel.Clusters().Count());
+  AStep.Floats["MULTIPN"] = Multipliers();
+  AStep.Floats["PSEUDOA"] = {0.1, 0.2, 0.3};
+  AStep.Floats["PPTCOPC"] = {5.0};
+  AStep.Floats["CAVCUTO"] = {-100.0};
+  AStep.Ints["64BVERS"] = {1};
+  std::vector<std::int32_t>& history = AStep.Ints["IPLHIST"];
+  history.clear();
+  for (std::uint64_t p = 0; p < points; ++p)
+    for (const std::int32_t v : PlasticHistoryOf(p)) history.push_back(v);
+  for (const std::string_view name : NodeVectorBlocks3D) AStep.Floats[std::string(name)] = ResultValues(name, nodes, 3);
+  for (const std::string_view name : TotalExtremeBlocks3D)
+    AStep.Floats[std::string(name)] = ResultValues(name, nodes, 7);
+  for (const std::string_view name : PhaseExtremeBlocks3D)
+    AStep.Floats[std::string(name)] = ResultValues(name, nodes, 5);
+  double lowest = 0.0;
+  for (std::int32_t i = 0; i < AModel.Nodes().Count(); ++i)
+    lowest = i == 0 ? AModel.Nodes().Items(i).Coord().Z : std::min(lowest, AModel.Nodes().Items(i).Coord().Z);
+  std::vector<double>& displac = AStep.Floats["DISPLAC"];
+  for (std::int32_t i = 0; i < AModel.Nodes().Count(); ++i) {
+    const double free = AModel.Nodes().Items(i).Coord().Z == lowest ? 0.0 : 1.0;
+    displac.insert(displac.end(), {free, free, free});
+  }
+  if (nodes >= 4) {
+    AStep.Ints["GWFBC__"] = {1, 0, 0, 0, 2, 1, 0, 0, 3, 2, 0, 0};
+    AStep.Ints["PLATEPA"] = {1, 2, 3, 4};
+  }
+  for (const TStressPointBlock& block : StressPointBlocks3D)
+    AStep.Floats[std::string(block.Name)] = ResultValues(block.Name, points, block.Values);
+  AStep.Floats["STVARAL"] = ResultValues("STVARAL", points, StateParametersPerMaterial);
+  std::vector<std::int32_t>& info = AStep.Ints["CLUSINF"];
+  for (std::uint64_t i = 0; i < clusters; ++i) info.insert(info.end(), {0, StateParametersPerMaterial, 0});
+  AStep.Floats["V0CLUST"] = ResultValues("V0CLUST", clusters, 1);
+  AStep.Floats["DVOLCLU"] = ResultValues("DVOLCLU", 2 * clusters, 1);
+}
+
+// Adds the groundwater file's cluster and node blocks: the first cluster dry,
+// and the steady pore pressure at every node of every unfiltered element.
+inline void AddGroundwaterBlocks3D(TBlockFileContents& AWater, TDataModel& AModel) {
+  std::vector<std::int32_t>& dry = AWater.Ints["CLUSDRY"];
+  for (std::int32_t i = 0; i < AModel.Clusters().Count(); ++i) dry.push_back(i == DryClusterIndex ? 1 : 2);
+  std::uint64_t values = 0;
+  for (TSoilElem* element : AModel.SoilElementList())
+    if (!element->IsFiltered()) values += static_cast<std::uint64_t>(element->NodeCount());
+  AWater.Floats["FSWPRES"] = ResultValues("FSWPRES", values, 1);
 }
 
 // The phase file of a 3D model (and, with another header, its H00 file).

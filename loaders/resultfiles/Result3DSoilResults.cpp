@@ -1,0 +1,686 @@
+// The readers of TResult3DLoader that bring the results of the soil mesh of a
+// 3D step into the result buffers: node vectors (displacements, velocities,
+// accelerations) and their extremes, fixed directions, groundwater boundary
+// nodes and continuous node pairs; the values, vectors, stresses and state
+// parameters of the soil stress points; and the figures of the clusters.
+//
+// Large blocks are read part by part (ResultBlockParts.h) and copied over the
+// task controller's threads, each node and stress point by one part of the loop.
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
+
+#include "core/Translate.h"
+#include "loaders/resultfiles/Result3DLoader.h"
+#include "loaders/resultfiles/ResultBlockParts.h"
+#include "model/BoundaryConditions.h"
+#include "model/CalcInfo.h"
+#include "model/GenInfo.h"
+#include "model/QvxShapeFunctions.h"
+#include "model/datamodel/Cluster.h"
+#include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/ResultData.h"
+#include "model/datamodel/Structure.h"
+#include "model/datamodel/StressPoints.h"
+
+namespace qvx {
+
+namespace result_3d_soil_results {
+
+using enum TContourType;
+
+// The result groups of the stress-point value buffers these readers fill.
+inline constexpr TResultGroup rgSaturation{15};
+inline constexpr TResultGroup rgEffectiveSaturation{17};
+inline constexpr TResultGroup rgRelativePermeability{18};
+inline constexpr TResultGroup rgIsotropicPreconsolidation{20};
+inline constexpr TResultGroup rgCohesion{21};
+inline constexpr TResultGroup rgStiffness{22};
+inline constexpr TResultGroup rgDuncan{23};
+inline constexpr TResultGroup rgGammaP{24};
+inline constexpr TResultGroup rgRKappa{25};
+inline constexpr TResultGroup rgActivePhasePorePressure{26};
+
+// Values per node of the extreme blocks: of the calculation, and of the phase (without z).
+inline constexpr std::int32_t TotalExtremeValues = 7;
+inline constexpr std::int32_t PhaseExtremeValues = 5;
+
+// A fixed direction of "DISPLAC" and "DISPLA2": a component this close to 0.
+inline constexpr double FixedTolerance = 1e-10;
+// "DISPLAC": a free component of a node fixed in another direction only.
+inline constexpr double FreeMarker = 99000.0;
+
+// The kinds of the records of "GWFBC__" (node, kind, two values not used).
+inline constexpr std::int32_t GroundwaterRecordValues = 4;
+inline constexpr std::int32_t SeepageKind = 0;
+inline constexpr std::int32_t ClosedKind = 1;
+inline constexpr std::int32_t HeadKind = 2;
+
+// The nodal stresses of older meshes of 15-node wedges: the local coordinates
+// of their six stress points.
+inline constexpr std::int32_t WedgeNodes = 15;
+inline constexpr std::int32_t WedgeStressPoints = 6;
+inline constexpr double OneSixth = 0.166666666666667;
+inline constexpr double TwoThirds = 0.666666666666667;
+inline constexpr double WedgeZeta = 0.57735026921;
+inline constexpr double WedgeStressPointCoords[WedgeStressPoints][3] = {
+    {OneSixth, TwoThirds, -WedgeZeta}, {OneSixth, OneSixth, -WedgeZeta}, {TwoThirds, OneSixth, -WedgeZeta},
+    {OneSixth, TwoThirds, WedgeZeta},  {OneSixth, OneSixth, WedgeZeta},  {TwoThirds, OneSixth, WedgeZeta}};
+
+// The value of a cluster in "CLUSDRY" that marks it dry.
+inline constexpr std::int32_t DryClusterValue = 1;
+// Values per cluster of "CLUSINF" and the position of the state-parameter count.
+inline constexpr std::int32_t ClusterInfoValues = 3;
+inline constexpr std::int32_t ClusterInfoStateParameters = 1;
+
+// AVisit(node) for the walked nodes (the filtered nodes when the model has
+// them, else every node), over the task controller's threads.
+template <class F>
+void ForEachWalkedNode(const TDataModel& AModel, std::string_view AName, F&& AVisit) {
+  if (const std::vector<TNode>* filtered = AModel.FilteredNodes()) {
+    ForEachInParallel(AName, 0, static_cast<std::int32_t>(filtered->size()),
+                      [&](std::int32_t i) { AVisit((*filtered)[static_cast<std::size_t>(i)]); });
+    return;
+  }
+  const TNodeList& nodes = AModel.Nodes();
+  ForEachInParallel(AName, 0, nodes.Count(), [&](std::int32_t i) { AVisit(nodes.Items(i)); });
+}
+
+// The node of a number read from a file as a float: the nearest integer, none
+// for a value outside the numbers.
+bool NodeNumberOf(double AValue, std::int32_t& ANumber) {
+  if (!std::isfinite(AValue)) return false;
+  const double rounded = std::nearbyint(AValue);
+  if (rounded < 1.0 || rounded > std::numeric_limits<std::int32_t>::max()) return false;
+  ANumber = static_cast<std::int32_t>(rounded);
+  return true;
+}
+
+}  // namespace result_3d_soil_results
+
+using namespace result_3d_soil_results;
+
+// --- continuous node pairs -----------------------------------------------------------------
+
+void ReadContinuousNodePairs(TBinaryFile* AFile, TDataModel& ADataModel) {
+  const std::unique_ptr<std::vector<std::int32_t>> numbers = TBlockLoader::LoadIntegers("PLATEPA", AFile, 1);
+  FillContinuousNodePairs(numbers.get(), ADataModel);
+}
+
+void FillContinuousNodePairs(const std::vector<std::int32_t>* ANodeNumbers, TDataModel& ADataModel) {
+  auto& pairs = ADataModel.ContinuousNodePairs();
+  pairs.clear();
+  if (!ANodeNumbers || ANodeNumbers->size() < 2) return;
+  const TNodeList& nodes = ADataModel.Nodes();
+  for (std::size_t k = 0; k + 1 < ANodeNumbers->size(); k += 2) {
+    const TNode a = nodes.Get((*ANodeNumbers)[k]);
+    const TNode b = nodes.Get((*ANodeNumbers)[k + 1]);
+    // A number that names no node makes no pair: a pair with a missing member
+    // would reach the smoothing of structure stresses.
+    if (!a || !b) continue;
+    pairs.insert_or_assign(a, b);
+  }
+}
+
+// --- node vectors ----------------------------------------------------------------------------
+
+TFloatBlock* TResult3DLoader::SizedFloatBlock(const std::string& ABlockName, std::int64_t AExpected) {
+  TFloatBlock* block = FindFloatBlock(ABlockName);
+  if (!block || block->Count() == 0) return nullptr;
+  if (block->Count() != AExpected) {
+    AddWrongSizeError(BlockLabel("XXX", ABlockName, btFloat));
+    return nullptr;
+  }
+  return block;
+}
+
+void TResult3DLoader::CopyNodeVectors(TFloatBlock& ABlock, std::int64_t AOffset, TContourType AContourType) {
+  TBufNodeVectorData& buffer = FResultData->GetVectorContourBuffer(AContourType);
+  const std::int64_t count = ABlock.Count();
+  if (FDataModel->FilteredNodes()) {
+    // A selection of nodes (for curves): the block is read whole.
+    const TUnfilledLargeVector<double> values = ReadAllBlockValues(ABlock);
+    ForEachWalkedNode(*FDataModel, "Node vectors", [&](const TNode& ANode) {
+      const std::int64_t p = AOffset + 3 * static_cast<std::int64_t>(ANode.Idx());
+      if (p < 0 || p + 2 >= count) return;
+      const auto i = static_cast<std::size_t>(p);
+      buffer.SetVector(ANode.ID(), values[i], values[i + 1], values[i + 2]);
+    });
+    return;
+  }
+  // Every node: the block in parts of the nodes at the same list positions (a
+  // node's index is its position unless the list was reordered); a node whose
+  // values lie in another part is read on its own afterwards.
+  const TNodeList& nodes = FDataModel->Nodes();
+  std::atomic<bool> elsewhere{false};
+  ForEachBlockPart(
+      ABlock, 3, nodes.Count(),
+      [&](const TBlockPart<double>& APart, std::int32_t AFrom, std::int32_t ATo) {
+        ForEachInParallel("Node vectors", AFrom, ATo, [&](std::int32_t i) {
+          const TNode node = nodes.Items(i);
+          const std::int64_t p = AOffset + 3 * static_cast<std::int64_t>(node.Idx());
+          if (APart.Has(p) && APart.Has(p + 2))
+            buffer.SetVector(node.ID(), APart.Value(p), APart.Value(p + 1), APart.Value(p + 2));
+          else if (node.Idx() != i) elsewhere.store(true, std::memory_order_relaxed);
+        });
+      },
+      AOffset);
+  if (!elsewhere.load()) return;
+  for (std::int32_t i = 0; i < nodes.Count(); ++i) {
+    const TNode node = nodes.Items(i);
+    const std::int64_t p = AOffset + 3 * static_cast<std::int64_t>(node.Idx());
+    if (node.Idx() == i || p < 0 || p + 2 >= count) continue;
+    double v[3];
+    ReadBlockValues(ABlock, static_cast<std::int32_t>(p), 3, v);
+    buffer.SetVector(node.ID(), v[0], v[1], v[2]);
+  }
+}
+
+bool TResult3DLoader::ReadNodeVectorBlock(const std::string& ABlockName, TContourType AContourType) {
+  TFloatBlock* block = SizedFloatBlock(ABlockName, 3 * static_cast<std::int64_t>(FDataModel->GenInfo()->NrNodes()));
+  if (!block) return false;
+  CopyNodeVectors(*block, 0, AContourType);
+  return true;
+}
+
+void TResult3DLoader::ReadTotalDisplacements() {
+  if (!ReadNodeVectorBlock("UTOT___", ctUtot)) return;
+  UpdateNodeCoordinates();
+  for (TStructure* structure : FDataModel->StructureList()) structure->InitializeUpdatedStressPoints();
+}
+
+void TResult3DLoader::ReadIncrementalDisplacements() { ReadNodeVectorBlock("DUTOT__", ctdUtot); }
+
+void TResult3DLoader::ReadPhaseDisplacements() { ReadNodeVectorBlock("DUTOTPH", ctPUtot); }
+
+void TResult3DLoader::ReadSummedPhaseDisplacements() {
+  if (!FXXXBinFile || HasErrors()) return;
+  TFloatBlock* block = FindFloatBlock("UTOTPH_");
+  if (!block || block->Count() == 0) {
+    FResultData->GetVectorContourBuffer(ctSPUtot).ZeroValues();
+    return;
+  }
+  CopyNodeVectors(*block, 0, ctSPUtot);
+}
+
+bool TResult3DLoader::TryReadVelocities() { return ReadNodeVectorBlock("VELOCIN", ctVtot); }
+
+void TResult3DLoader::ReadVelocities() {
+  if (TryReadVelocities() || HasErrors()) return;
+  // All velocities, then all accelerations.
+  if (TFloatBlock* block = SizedFloatBlock("VELACC1", 6 * static_cast<std::int64_t>(FDataModel->GenInfo()->NrNodes())))
+    CopyNodeVectors(*block, 0, ctVtot);
+}
+
+bool TResult3DLoader::TryReadAccelerations() { return ReadNodeVectorBlock("ACCELEN", ctAtot); }
+
+void TResult3DLoader::ReadAccelerations() {
+  if (TryReadAccelerations() || HasErrors()) return;
+  const std::int64_t nodes = FDataModel->GenInfo()->NrNodes();
+  if (TFloatBlock* block = SizedFloatBlock("VELACC1", 6 * nodes)) CopyNodeVectors(*block, 3 * nodes, ctAtot);
+}
+
+void TResult3DLoader::ReadNodeExtremes(const std::string& ABlockName, TContourExtremeGroup AGroup, bool APhase) {
+  const std::int32_t n = APhase ? PhaseExtremeValues : TotalExtremeValues;
+  TFloatBlock* block = SizedFloatBlock(ABlockName, static_cast<std::int64_t>(n) * FDataModel->Nodes().Count());
+  if (!block) return;
+  const TUnfilledLargeVector<double> v = ReadAllBlockValues(*block);
+  const auto count = static_cast<std::int64_t>(v.size());
+  TBufExtremeData& buffer = FResultData->GetExtremeContourBuffer(AGroup);
+  ForEachWalkedNode(*FDataModel, "Node extremes", [&](const TNode& ANode) {
+    const std::int64_t b = static_cast<std::int64_t>(n) * ANode.Idx();
+    if (b < 0 || b + n > count) return;
+    const auto i = static_cast<std::size_t>(b);
+    const std::int32_t id = ANode.ID();
+    buffer.SetMinX(id, v[i]);
+    buffer.SetMaxX(id, v[i + 1]);
+    buffer.SetMinY(id, v[i + 2]);
+    buffer.SetMaxY(id, v[i + 3]);
+    if (APhase) {
+      buffer.SetMaxTot(id, v[i + 4]);
+      return;
+    }
+    buffer.SetMinZ(id, v[i + 4]);
+    buffer.SetMaxZ(id, v[i + 5]);
+    buffer.SetMaxTot(id, v[i + 6]);
+  });
+}
+
+// --- fixations and groundwater boundaries ----------------------------------------------------
+
+void TResult3DLoader::ReadFixations() {
+  if (FDataModel->IsTessik() || HasErrors() || FDataModel->CallType() == TCallType::cltCurveResults) return;
+  const auto find = [this](const std::string& AName) {
+    TFloatBlock* block = FloatBlockOf(FXXXBinFile.get(), AName);
+    return block ? block : FloatBlockOf(FLXXBinFile.get(), AName);
+  };
+  TFloatBlock* displac = find("DISPLAC");
+  TFloatBlock* displa2 = find("DISPLA2");
+  TQvxIntegerList& fixedX = FDataModel->FixationsX();
+  TQvxIntegerList& fixedY = FDataModel->FixationsY();
+  TQvxIntegerList& fixedZ = FDataModel->FixationsZ();
+  const auto clear = [&] {
+    fixedX.Clear();
+    fixedY.Clear();
+    fixedZ.Clear();
+  };
+  const auto zero = [](double AValue) { return std::abs(AValue) < FixedTolerance; };
+  if (displac) {
+    const std::int64_t nodes = FDataModel->GenInfo()->NrNodes();
+    if (displac->Count() != 3 * nodes) {
+      AddWrongSizeError(BlockLabel("LXX", "DISPLAC", btFloat));
+      return;
+    }
+    clear();
+    const std::vector<double> v = FloatValues(*displac);
+    for (std::int32_t i = 0; i < nodes; ++i) {
+      const double x = v[3 * static_cast<std::size_t>(i)];
+      const double y = v[3 * static_cast<std::size_t>(i) + 1];
+      const double z = v[3 * static_cast<std::size_t>(i) + 2];
+      const std::int32_t node = i + 1;
+      if (zero(x) && y > FreeMarker) fixedX.Add(node);
+      if (zero(y) && x > FreeMarker) fixedY.Add(node);
+      if (zero(z)) fixedZ.Add(node);
+      if (zero(x) && zero(y)) {
+        fixedX.Add(node);
+        fixedY.Add(node);
+      }
+    }
+  }
+  if (displa2) {
+    clear();
+    const std::vector<double> v = FloatValues(*displa2);
+    for (std::size_t k = 0; k + 3 < v.size(); k += 4) {
+      std::int32_t node = 0;
+      if (!NodeNumberOf(v[k], node)) continue;
+      if (zero(v[k + 1])) fixedX.Add(node);
+      if (zero(v[k + 2])) fixedY.Add(node);
+      if (zero(v[k + 3])) fixedZ.Add(node);
+    }
+  }
+}
+
+void TResult3DLoader::ReadGroundwaterBoundaryConditions() {
+  TBinaryFile* file = FXXXBinFile ? FXXXBinFile.get() : FWXXBinFile.get();
+  if (!file || HasErrors()) return;
+  TIntegerBlock* block = IntegerBlockOf(file, "GWFBC__");
+  if (!block || block->Count() == 0) return;
+  if (block->Count() % GroundwaterRecordValues != 0) {
+    AddWrongSizeError(BlockLabel("XXX", "GWFBC__", btInteger));
+    return;
+  }
+  const std::vector<std::int32_t> v = IntegerValues(*block);
+  TBoundaryConditions& conditions = FDataModel->BoundaryConditions();
+  for (std::size_t k = 0; k < v.size(); k += GroundwaterRecordValues) {
+    const std::int32_t node = v[k];
+    switch (v[k + 1]) {
+      case SeepageKind: conditions.SeepageNodes().Add(node); break;
+      case ClosedKind: conditions.ClosedNodes().Add(node); break;
+      case HeadKind: conditions.HeadNodes().Add(node); break;
+      default: break;
+    }
+  }
+}
+
+// --- soil stress points ----------------------------------------------------------------------
+
+template <class F>
+bool TResult3DLoader::ReadStressPointBlock(const std::string& ABlockName, TBinaryFile* AFile,
+                                           std::int32_t AValuesPerPoint, TSizeCheck ASizeCheck, F&& AStore) {
+  if (!AFile || HasErrors()) return false;
+  TFloatBlock* block = FloatBlockOf(AFile, ABlockName);
+  if (!block) return false;
+  const std::int32_t points = FDataModel->GenInfo()->NrStressPointsPerElement();
+  const TSoilElemList& elements = FDataModel->SoilElementList();
+  const std::int64_t expected = static_cast<std::int64_t>(AValuesPerPoint) * std::max(points, 0) * elements.Count();
+  const bool empty = block->Count() == 0;
+  if ((ASizeCheck == TSizeCheck::scAlways || (ASizeCheck == TSizeCheck::scWhenNotEmpty && !empty)) &&
+      block->Count() != expected) {
+    AddWrongSizeError(BlockLabel("XXX", ABlockName, btFloat));
+    return false;
+  }
+  if (empty || points <= 0) return false;
+  const std::int64_t v = AValuesPerPoint;
+  ForEachBlockPart(*block, v * points, elements.Count(),
+                   [&](const TBlockPart<double>& APart, std::int32_t AFrom, std::int32_t ATo) {
+                     ForEachInParallel(ABlockName, AFrom, ATo, [&](std::int32_t e) {
+                       const TSoilElem* element = elements.Items(e);
+                       if (!element || element->IsFiltered()) return;
+                       const std::int32_t own = std::min(points, element->NrStressPoints());
+                       for (std::int32_t j = 0; j < own; ++j) {
+                         const std::int64_t p = (static_cast<std::int64_t>(e) * points + j) * v;
+                         if (!APart.Has(p + v - 1)) continue;
+                         if (TStressPoint* point = element->GetStressPoint(j))
+                           AStore(point->ID(), &APart.Values[static_cast<std::size_t>(p - APart.Start)]);
+                       }
+                     });
+                   });
+  return true;
+}
+
+void TResult3DLoader::ReadStressPointValues(const std::string& ABlockName, std::int32_t AGroup, TSizeCheck ASizeCheck) {
+  TBufSPValueData* buffer = FResultData->SPValueBuffer(static_cast<TResultGroup>(AGroup));
+  if (!buffer) return;
+  ReadStressPointBlock(ABlockName, FXXXBinFile.get(), 1, ASizeCheck,
+                       [buffer](std::int32_t AID, const double* AValues) { buffer->SetValue(AID, AValues[0]); });
+}
+
+void TResult3DLoader::ReadActivePhasePorePressures() {
+  ReadStressPointValues("PHWPACT", 26, TSizeCheck::scWhenNotEmpty);
+}
+
+void TResult3DLoader::ReadRelativePermeability() { ReadStressPointValues("RELPERM", 18, TSizeCheck::scWhenNotEmpty); }
+
+void TResult3DLoader::ReadSaturation() { ReadStressPointValues("DSATURA", 15, TSizeCheck::scWhenNotEmpty); }
+
+void TResult3DLoader::ReadPreconsolidationStress() { ReadStressPointValues("CAMDPMD", 20, TSizeCheck::scNone); }
+
+void TResult3DLoader::ReadAdvancedStateVariables() {
+  TBufSPValueData* gammaP = FTargetGroups.Contains(rgGammaP) ? FResultData->SPValueBuffer(rgGammaP) : nullptr;
+  TBufSPValueData* rKappa = FTargetGroups.Contains(rgRKappa) ? FResultData->SPValueBuffer(rgRKappa) : nullptr;
+  ReadStressPointBlock("ADPSTVA", FXXXBinFile.get(), 2, TSizeCheck::scWhenNotEmpty,
+                       [&](std::int32_t AID, const double* AValues) {
+                         if (gammaP) gammaP->SetValue(AID, AValues[0]);
+                         if (rKappa) rKappa->SetValue(AID, AValues[1]);
+                       });
+}
+
+void TResult3DLoader::ReadStiffnessAndCohesion() {
+  TBufSPValueData* stiffness = FTargetGroups.Contains(rgStiffness) ? FResultData->SPValueBuffer(rgStiffness) : nullptr;
+  TBufSPValueData* cohesion = FTargetGroups.Contains(rgCohesion) ? FResultData->SPValueBuffer(rgCohesion) : nullptr;
+  ReadStressPointBlock("E__C___", FXXXBinFile.get(), 2, TSizeCheck::scNone,
+                       [&](std::int32_t AID, const double* AValues) {
+                         if (stiffness) stiffness->SetValue(AID, AValues[0]);
+                         if (cohesion) cohesion->SetValue(AID, AValues[1]);
+                       });
+}
+
+void TResult3DLoader::ReadExcessPorePressures() {
+  TBufNodeSPValueData& data = FResultData->PExcess();
+  if (ReadStressPointBlock(
+          "SIG_WP0", FXXXBinFile.get(), 1, TSizeCheck::scNone,
+          [&data](std::int32_t AID, const double* AValues) { data.SetStressPointValue(AID, AValues[0]); }))
+    data.SetHasValueInStressPoints(true);
+}
+
+void TResult3DLoader::ReadSteadyPorePressures() {
+  if (HasErrors()) return;
+  TBufNodeSPValueData& data = FResultData->PSteadyWithSuction();
+  if (ReadStressPointBlock(
+          "WPINIT_", FXXXBinFile.get(), 1, TSizeCheck::scNone,
+          [&data](std::int32_t AID, const double* AValues) { data.SetStressPointValue(AID, AValues[0]); }))
+    data.SetHasValueInStressPoints(true);
+  const TCallType callType = FDataModel->CallType();
+  if (callType == TCallType::cltWaterPreview || callType == TCallType::cltPreview ||
+      (!data.HasValueInNodes() && !data.HasValueInStressPoints()))
+    ReadNodalSteadyPorePressures();
+}
+
+void TResult3DLoader::ReadNodalSteadyPorePressures() {
+  if (!FWXXBinFile || HasErrors()) return;
+  TFloatBlock* block = FloatBlockOf(FWXXBinFile.get(), "FSWPRES");
+  if (!block || block->Count() == 0) return;
+  const std::vector<double> values = FloatValues(*block);
+  TBufNodeSPValueData& data = FResultData->PSteadyWithSuction();
+  const TSoilElemList& elements = FDataModel->SoilElementList();
+  // The block holds values for the unfiltered elements only, node by node.
+  std::size_t r = 0;
+  for (std::int32_t e = 0; e < elements.Count() && r < values.size(); ++e) {
+    const TSoilElem* element = elements.Items(e);
+    if (!element || element->IsFiltered()) continue;
+    const std::int32_t nodes = element->NodeCount();
+    for (std::int32_t n = 0; n < nodes && r + n < values.size(); ++n)
+      data.SetNodeValue(*element, n, values[r + static_cast<std::size_t>(n)]);
+    r += static_cast<std::size_t>(nodes);
+  }
+  data.SetHasValueInNodes(true);
+}
+
+void TResult3DLoader::ReadVapourFlux() {
+  TBufSPVectorData& data = FResultData->VapourFluxData();
+  ReadStressPointBlock(
+      "VAPOFLX", FXXXBinFile.get(), 3, TSizeCheck::scAlways,
+      [&data](std::int32_t AID, const double* AValues) { data.SetVector(AID, AValues[0], AValues[1], AValues[2]); });
+}
+
+void TResult3DLoader::ReadExcessPorePressureFlow() {
+  TBufSPVectorData& data = FResultData->FlowEPPVectorData();
+  ReadStressPointBlock(
+      "FLOWEPP", FXXXBinFile.get(), 3, TSizeCheck::scWhenNotEmpty,
+      [&data](std::int32_t AID, const double* AValues) { data.SetVector(AID, AValues[0], AValues[1], AValues[2]); });
+}
+
+void TResult3DLoader::ReadDarcyFlow() {
+  ReadSoilStress("DARCYFL", 3, {loOptional, loSkipEmpty}, qtSpeed, FResultData->FlowVectorData());
+}
+
+void TResult3DLoader::ReadStresses() {
+  if (!FXXXBinFile || HasErrors()) return;
+  if (!FloatBlockOf(FXXXBinFile.get(), "SIG_XX0")) {
+    ReadNodalStresses();
+    return;
+  }
+  // In the order the stress records take them: xx, yy, zz, xy, yz, zx.
+  static const std::string names[6] = {"SIG_XX0", "SIG_YY0", "SIG_ZZ0", "SIG_XY0", "SIG_YZ0", "SIG_ZX0"};
+  TFloatBlock* blocks[6];
+  for (int c = 0; c < 6; ++c) {
+    TFloatBlock* block = FloatBlockOf(FXXXBinFile.get(), names[c]);
+    blocks[c] = block && block->Count() > 0 ? block : nullptr;
+  }
+  const std::int32_t points = FDataModel->GenInfo()->NrStressPointsPerElement();
+  const TSoilElemList& elements = FDataModel->SoilElementList();
+  if (blocks[0] && blocks[0]->Count() != static_cast<std::int64_t>(std::max(points, 0)) * elements.Count()) {
+    AddWrongSizeError(BlockLabel("XXX", "SIG_XX0", btFloat));
+    return;
+  }
+  if (points <= 0) return;
+  TBufStressData& stresses = FResultData->StressData();
+  // A component block that is absent, empty or shorter than "SIG_XX0" gives 0 where it has no value.
+  ForEachBlockPart<TFloatBlock>(std::span<TFloatBlock* const>(blocks), points, elements.Count(),
+                                [&](std::span<const TBlockPart<double>> AParts, std::int32_t AFrom, std::int32_t ATo) {
+                                  ForEachInParallel("Stresses", AFrom, ATo, [&](std::int32_t e) {
+                                    const TSoilElem* element = elements.Items(e);
+                                    if (!element || element->IsFiltered()) return;
+                                    const std::int32_t own = std::min(points, element->NrStressPoints());
+                                    for (std::int32_t j = 0; j < own; ++j) {
+                                      TStressPoint* point = element->GetStressPoint(j);
+                                      if (!point) continue;
+                                      const std::int64_t p = static_cast<std::int64_t>(e) * points + j;
+                                      stresses.SetStress(point->ID(), AParts[0].ValueOr(p, 0.0),
+                                                         AParts[1].ValueOr(p, 0.0), AParts[2].ValueOr(p, 0.0),
+                                                         AParts[3].ValueOr(p, 0.0), AParts[4].ValueOr(p, 0.0),
+                                                         AParts[5].ValueOr(p, 0.0));
+                                    }
+                                  });
+                                });
+}
+
+void TResult3DLoader::ReadNodalStresses() {
+  TFloatBlock* normalBlock = FloatBlockOf(FXXXBinFile.get(), "FSNSTRS");
+  TFloatBlock* shearBlock = FloatBlockOf(FXXXBinFile.get(), "FSSSTRS");
+  const std::vector<double> normal = normalBlock ? FloatValues(*normalBlock) : std::vector<double>();
+  const std::vector<double> shear = shearBlock ? FloatValues(*shearBlock) : std::vector<double>();
+  if (normal.empty() && shear.empty()) return;
+  const auto at = [](const std::vector<double>& AValues, std::size_t APosition) {
+    return APosition < AValues.size() ? AValues[APosition] : 0.0;
+  };
+  TBufStressData& stresses = FResultData->StressData();
+  const TSoilElemList& elements = FDataModel->SoilElementList();
+  // The stresses at the nodes of one element, then at its stress points.
+  TStressRec nodeStresses[WedgeNodes];
+  std::size_t r = 0;
+  for (std::int32_t e = 0; e < elements.Count(); ++e) {
+    const TSoilElem* element = elements.Items(e);
+    if (!element || element->IsFiltered()) continue;
+    const std::int32_t m = element->NodeCount();
+    const std::int32_t used = std::min(m, WedgeNodes);
+    for (std::int32_t k = 0; k < used; ++k) {
+      const std::size_t p = 3 * (r + static_cast<std::size_t>(k));
+      nodeStresses[k] = {at(normal, p), at(normal, p + 1), at(normal, p + 2),
+                         at(shear, p),  at(shear, p + 1),  at(shear, p + 2)};
+    }
+    const std::int32_t own = std::min(element->NrStressPoints(), WedgeStressPoints);
+    for (std::int32_t j = 0; j < own; ++j) {
+      TStressPoint* point = element->GetStressPoint(j);
+      if (!point) continue;
+      const TShapeArray shape = GetWedge15ShapeFunctionValues(
+          WedgeStressPointCoords[j][0], WedgeStressPointCoords[j][1], WedgeStressPointCoords[j][2]);
+      TStressRec s;
+      for (std::int32_t k = 0; k < used; ++k) s.WeightAdd(shape[static_cast<std::size_t>(k)], nodeStresses[k]);
+      stresses.SetStress(point->ID(), s.Sxx, s.Syy, s.Szz, s.Sxy, s.Syz, s.Szx);
+    }
+    r += static_cast<std::size_t>(m);
+  }
+  FDataModel->SetStressInStressPoints(false);
+}
+
+void TResult3DLoader::CheckNodalStresses() {
+  if (!FXXXBinFile || HasErrors() || FloatBlockOf(FXXXBinFile.get(), "SIG_XX0")) return;
+  const auto filled = [this](const char* AName) {
+    TFloatBlock* block = FloatBlockOf(FXXXBinFile.get(), AName);
+    return block && block->Count() > 0;
+  };
+  if (filled("FSNSTRS") || filled("FSSSTRS")) FDataModel->SetStressInStressPoints(false);
+}
+
+void TResult3DLoader::ReadStateParameters() {
+  if (!FXXXBinFile || HasErrors()) return;
+  const auto filled = [this](const char* AName) -> TFloatBlock* {
+    TFloatBlock* block = FloatBlockOf(FXXXBinFile.get(), AName);
+    return block && block->Count() > 0 ? block : nullptr;
+  };
+  TFloatBlock* block = filled("STVARAL");
+  const bool framework = block != nullptr;
+  if (!block) block = filled("FSUSRSL");
+  if (!block) return;
+  const std::int32_t points = FDataModel->GenInfo()->NrStressPointsPerElement();
+  const TSoilElemList& elements = FDataModel->SoilElementList();
+  TBufSPStateParamData& data = FResultData->StateParamData();
+  data.PrepareStressPointFilling(elements.Count() * std::max(points, 0), FDataModel->MaxNumberStateParameters());
+  const std::vector<double> values = FloatValues(*block);
+  // No size check: the walk takes what each element's material declares, and
+  // stops copying at the block's end.
+  std::size_t r = 0;
+  for (std::int32_t e = 0; e < elements.Count(); ++e) {
+    const TSoilElem* element = elements.Items(e);
+    if (!element) continue;
+    const bool hasMaterial = framework ? element->HasMaterial() : element->Material() != nullptr;
+    if (element->IsFiltered()) {
+      if (element->IsActive() && hasMaterial)
+        r += static_cast<std::size_t>(points) *
+             static_cast<std::size_t>(std::max(0, FDataModel->GetStateParameterCount(element->MaterialID())));
+      continue;
+    }
+    const std::int32_t n = element->HasMaterial() && element->IsActive()
+                               ? std::max(0, FDataModel->GetStateParameterCount(element->MaterialID()))
+                               : 0;
+    for (std::int32_t j = 0; j < points; ++j) {
+      if (TStressPoint* point = j < element->NrStressPoints() ? element->GetStressPoint(j) : nullptr)
+        for (std::int32_t k = 0; k < n && r + k < values.size(); ++k)
+          data.SetValue(point->ID(), k, values[r + static_cast<std::size_t>(k)]);
+      r += static_cast<std::size_t>(n);
+    }
+  }
+}
+
+// --- stress-point and cluster figures --------------------------------------------------------
+
+void TResult3DLoader::ReadActualPermeability() {
+  TBufSPVectorData& data = FResultData->ActualPermeabilityData();
+  ReadStressPointBlock(
+      "KXKYRES", FXXXBinFile.get(), 3, TSizeCheck::scAlways,
+      [&data](std::int32_t AID, const double* AValues) { data.SetVector(AID, AValues[0], AValues[1], AValues[2]); });
+}
+
+void TResult3DLoader::ReadEffectiveSaturation() {
+  FDataModel->GenInfo()->SetHasEffectiveSaturation(false);
+  TBufSPValueData* buffer = FResultData->SPValueBuffer(rgEffectiveSaturation);
+  if (!buffer) return;
+  if (ReadStressPointBlock("SATEFFE", FXXXBinFile.get(), 1, TSizeCheck::scWhenNotEmpty,
+                           [buffer](std::int32_t AID, const double* AValues) { buffer->SetValue(AID, AValues[0]); }))
+    FDataModel->GenInfo()->SetHasEffectiveSaturation(true);
+}
+
+void TResult3DLoader::ReadDuncanValues() {
+  if (!FDataModel->LoadedResultGroups().Contains(rgDuncan)) return;
+  ReadStressPointValues("DUNCANH", 23, TSizeCheck::scNone);
+}
+
+void TResult3DLoader::ReadHydraulicGradient() {
+  ReadSoilStress("HYDRGRD", 3, {loOptional, loSkipEmpty}, qtDummy, FResultData->HydraulicGradientData());
+}
+
+void TResult3DLoader::ReadExcessPorePressureExtremes(const std::string& ABlockName, bool APhase) {
+  TBufNodeSPValueData& minimum = APhase ? FResultData->PExcessPhaseMin() : FResultData->PExcessTotalMin();
+  TBufNodeSPValueData& maximum = APhase ? FResultData->PExcessPhaseMax() : FResultData->PExcessTotalMax();
+  if (!ReadStressPointBlock(ABlockName, FXXXBinFile.get(), 2, TSizeCheck::scWhenNotEmpty,
+                            [&](std::int32_t AID, const double* AValues) {
+                              minimum.SetStressPointValue(AID, AValues[0]);
+                              maximum.SetStressPointValue(AID, AValues[1]);
+                            }))
+    return;
+  minimum.SetHasValueInStressPoints(true);
+  maximum.SetHasValueInStressPoints(true);
+}
+
+void TResult3DLoader::ReadDryClusters() {
+  if (!FWXXBinFile || HasErrors()) return;
+  TIntegerBlock* block = IntegerBlockOf(FWXXBinFile.get(), "CLUSDRY");
+  if (!block || block->Count() == 0) return;
+  TClusterList& clusters = FDataModel->Clusters();
+  if (block->Count() != clusters.Count()) {
+    AddWrongSizeError(BlockLabel("XXX", "CLUSDRY", btInteger));
+    return;
+  }
+  const std::vector<std::int32_t> values = IntegerValues(*block);
+  for (std::int32_t i = 0; i < clusters.Count(); ++i)
+    clusters.Items(i)->SetIsDry(values[static_cast<std::size_t>(i)] == DryClusterValue);
+}
+
+void TResult3DLoader::ReadClusterStateParameterCounts() {
+  TIntegerBlock* block = FindIntegerBlock("CLUSINF");
+  if (!block || block->Count() == 0) return;
+  TClusterList& clusters = FDataModel->Clusters();
+  if (block->Count() != static_cast<std::int64_t>(ClusterInfoValues) * clusters.Count()) {
+    AddWrongSizeError("XXX.CLUSINF");
+    return;
+  }
+  const std::vector<std::int32_t> values = IntegerValues(*block);
+  for (std::int32_t i = 0; i < clusters.Count(); ++i) {
+    const TCluster* cluster = clusters.Items(i);
+    if (cluster->HasSoil() && cluster->HasMaterial() && cluster->IsActive())
+      FDataModel->SetStateParameterCount(
+          cluster->SoilMatNo(), values[static_cast<std::size_t>(ClusterInfoValues * i + ClusterInfoStateParameters)]);
+  }
+}
+
+void TResult3DLoader::ReadClusterVolumes() {
+  TFloatBlock* volumes = FindFloatBlock("V0CLUST");
+  // An empty "V0CLUST" has no volume to give: it counts as missing.
+  if (!volumes || volumes->Count() == 0) return;
+  TFloatBlock* changes = FindFloatBlock("DVOLCLU");
+  TClusterList& clusters = FDataModel->Clusters();
+  const std::int64_t n = clusters.Count();
+  const bool withChanges = changes && changes->Count() > 0;
+  bool wrong = false;
+  if (volumes->Count() != n) {
+    AddWrongSizeError(BlockLabel("XXX", "V0CLUST", btFloat));
+    wrong = true;
+  }
+  if (withChanges && changes->Count() != 2 * n) {
+    AddWrongSizeError(BlockLabel("XXX", "DVOLCLU", btFloat));
+    wrong = true;
+  }
+  if (wrong) return;
+  const std::vector<double> v = FloatValues(*volumes);
+  const std::vector<double> d = withChanges ? FloatValues(*changes) : std::vector<double>();
+  for (std::int32_t i = 0; i < n; ++i) {
+    TCluster* cluster = clusters.Items(i);
+    cluster->SetVolume(v[static_cast<std::size_t>(i)]);
+    cluster->SetPhaseVolumeChange(withChanges ? d[static_cast<std::size_t>(i)] : 0.0);
+    cluster->SetTotalVolumeChange(withChanges ? d[static_cast<std::size_t>(n + i)] : 0.0);
+  }
+}
+
+}  // namespace qvx
