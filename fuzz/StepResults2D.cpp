@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "fuzz/support/FuzzSupport.h"
+#include "fuzz/support/ProjectFileFuzzing.h"
 #include "loaders/resultfiles/PhaseResults.h"
 #include "loaders/resultfiles/ProjectDir.h"
 #include "loaders/resultfiles/Result2DLoader.h"
@@ -38,9 +39,7 @@ constexpr std::size_t FileCount = 4;
 
 struct TProject {
   std::unique_ptr<test::TProjectFolder> Folder;
-  std::array<std::string, FileCount> Files;     // step, phase, groundwater and flow file names
-  std::array<std::string, FileCount> Fixtures;  // their bytes as the fixtures write them
-  std::size_t Replaced = FileCount;             // the file the last input replaced
+  fuzz::TReplacedProjectFiles<FileCount> Inputs;  // the step, phase, groundwater and flow files
   std::unique_ptr<TProjectDir> Dir;
   std::unique_ptr<TDataModel> Model;
   TPhaseDataList Phases;
@@ -49,11 +48,7 @@ struct TProject {
 
 std::string BytesOf(const std::string& AFileName, const test::TBlockFile2DContents& AContents) {
   test::WriteBlockFile(AFileName, AContents);
-  std::string bytes;
-  TFileStream stream(AFileName, fmOpenRead);
-  bytes.resize(static_cast<std::size_t>(stream.Size()));
-  stream.ReadBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
-  return bytes;
+  return fuzz::FileBytes(AFileName);
 }
 
 TProject& Project() {
@@ -70,19 +65,14 @@ TProject& Project() {
     model.SetShouldReadStructures(true);
     model.SetCallType(TCallType::cltCalculationResults);
     model.SetLoadedResultGroups(TResultGroupSet::All());
-    p.Files = {test::StepFileName(*p.Folder, Step), test::PhaseFileName(*p.Folder, PhaseFile),
-               test::GroundwaterFileName(*p.Folder, PhaseFile), test::FlowFileName(*p.Folder, PhaseFile)};
-    p.Fixtures = {BytesOf(p.Files[0], test::StepFile2DOf(model, Step, PhaseFile)),
-                  BytesOf(p.Files[1], test::PhaseFile2DOf(model, PhaseFile)),
-                  BytesOf(p.Files[2], test::GroundwaterFile2DOf(model, PhaseFile)),
-                  BytesOf(p.Files[3], test::FlowFile2DOf(model, PhaseFile))};
+    p.Inputs.Files = {test::StepFileName(*p.Folder, Step), test::PhaseFileName(*p.Folder, PhaseFile),
+                      test::GroundwaterFileName(*p.Folder, PhaseFile), test::FlowFileName(*p.Folder, PhaseFile)};
+    p.Inputs.Fixtures = {BytesOf(p.Inputs.Files[0], test::StepFile2DOf(model, Step, PhaseFile)),
+                         BytesOf(p.Inputs.Files[1], test::PhaseFile2DOf(model, PhaseFile)),
+                         BytesOf(p.Inputs.Files[2], test::GroundwaterFile2DOf(model, PhaseFile)),
+                         BytesOf(p.Inputs.Files[3], test::FlowFile2DOf(model, PhaseFile))};
     p.Dir = std::make_unique<TProjectDir>(p.Folder->ProjectFile(), "", omNormal);
-    auto* phase = new TPhaseData();
-    phase->SetPhaseNr(1);
-    phase->SetFirstStepNr(Step);
-    phase->SetLastStepNr(Step);
-    phase->SetHasResults(true);
-    p.Phases.Add(phase);
+    fuzz::AddOneStepPhase(p.Phases, Step);
     p.Results = std::make_unique<TPhaseResults>(&p.Phases, p.Dir.get(), false);
     return true;
   }(project);
@@ -99,13 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     initializeResultFiles();
     Project();
   });
-  if (ASize < 1) return 0;
   TProject& project = Project();
-  const std::size_t replaced = AData[0] % FileCount;
-  if (project.Replaced < FileCount && project.Replaced != replaced)
-    test::WriteBytesFile(project.Files[project.Replaced], project.Fixtures[project.Replaced]);
-  test::WriteBytesFile(project.Files[replaced], std::string_view(reinterpret_cast<const char*>(AData + 1), ASize - 1));
-  project.Replaced = replaced;
+  if (!project.Inputs.Replace(AData, ASize)) return 0;
 
   TDataModel& model = *project.Model;
   model.SetStepNr(Step);

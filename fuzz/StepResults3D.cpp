@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "fuzz/support/FuzzSupport.h"
+#include "fuzz/support/ProjectFileFuzzing.h"
 #include "runtime/Streams.h"
 #include "loaders/resultfiles/PhaseResults.h"
 #include "loaders/resultfiles/ProjectDir.h"
@@ -36,9 +37,7 @@ constexpr std::size_t FileCount = 3;
 
 struct TProject {
   std::unique_ptr<test::TProjectFolder> Folder;
-  std::array<std::string, FileCount> Files;     // step, phase and groundwater file names
-  std::array<std::string, FileCount> Fixtures;  // their bytes as the fixtures write them
-  std::size_t Replaced = FileCount;             // the file the last input replaced
+  fuzz::TReplacedProjectFiles<FileCount> Inputs;  // the step, phase and groundwater files
   std::unique_ptr<TProjectDir> Dir;
   std::unique_ptr<TDataModel> Model;
   TPhaseDataList Phases;
@@ -47,11 +46,7 @@ struct TProject {
 
 std::string BytesOf(const std::string& AFileName, const test::TBlockFileContents& AContents) {
   test::WriteBlockFile(AFileName, AContents);
-  std::string bytes;
-  TFileStream stream(AFileName, fmOpenRead);
-  bytes.resize(static_cast<std::size_t>(stream.Size()));
-  stream.ReadBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
-  return bytes;
+  return fuzz::FileBytes(AFileName);
 }
 
 TProject& Project() {
@@ -74,22 +69,18 @@ TProject& Project() {
       if (s->StructureType() == TStructureType::fsPlate)
         for (std::int32_t i = 0; i < s->Nodes().Count(); ++i)
           model.ContractionNodes().push_back(s->Nodes().Items(i).ID());
-    p.Files = {test::StepFileName(*p.Folder, Step), test::PhaseFileName(*p.Folder, PhaseFile),
-               test::GroundwaterFileName(*p.Folder, PhaseFile)};
+    p.Inputs.Files = {test::StepFileName(*p.Folder, Step), test::PhaseFileName(*p.Folder, PhaseFile),
+                      test::GroundwaterFileName(*p.Folder, PhaseFile)};
     // Every block the readers take, so that a replaced file meets the others' full contents.
     test::TBlockFileContents step = test::StepFile3DOf(model, Step, PhaseFile);
     test::AddResultBlocks3D(step, model);
     test::TBlockFileContents water = test::GroundwaterFile3DOf(model, PhaseFile);
     test::AddGroundwaterBlocks3D(water, model);
-    p.Fixtures = {BytesOf(p.Files[0], step), BytesOf(p.Files[1], test::PhaseFile3DOf(model, PhaseFile)),
-                  BytesOf(p.Files[2], water)};
+    p.Inputs.Fixtures = {BytesOf(p.Inputs.Files[0], step),
+                         BytesOf(p.Inputs.Files[1], test::PhaseFile3DOf(model, PhaseFile)),
+                         BytesOf(p.Inputs.Files[2], water)};
     p.Dir = std::make_unique<TProjectDir>(p.Folder->ProjectFile(), "", omNormal);
-    auto* phase = new TPhaseData();
-    phase->SetPhaseNr(1);
-    phase->SetFirstStepNr(Step);
-    phase->SetLastStepNr(Step);
-    phase->SetHasResults(true);
-    p.Phases.Add(phase);
+    fuzz::AddOneStepPhase(p.Phases, Step);
     p.Results = std::make_unique<TPhaseResults>(&p.Phases, p.Dir.get(), false);
     return true;
   }(project);
@@ -106,13 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     initializeResultFiles();
     Project();
   });
-  if (ASize < 1) return 0;
   TProject& project = Project();
-  const std::size_t replaced = AData[0] % FileCount;
-  if (project.Replaced < FileCount && project.Replaced != replaced)
-    test::WriteBytesFile(project.Files[project.Replaced], project.Fixtures[project.Replaced]);
-  test::WriteBytesFile(project.Files[replaced], std::string_view(reinterpret_cast<const char*>(AData + 1), ASize - 1));
-  project.Replaced = replaced;
+  if (!project.Inputs.Replace(AData, ASize)) return 0;
 
   TDataModel& model = *project.Model;
   model.SetStepNr(Step);

@@ -87,6 +87,20 @@ std::vector<TNode> TBaseResultLoader::WalkedNodes() const {
 
 // --- call types and headers --------------------------------------------------------------
 
+void TBaseResultLoader::Guarded(const std::function<void()>& ARead) {
+  try {
+    ARead();
+  } catch (const Exception& e) {
+    // Bytes a reader could not take (a block cut short, a damaged stream): the
+    // load reports them and keeps what was read before.
+    AddError(e.Message());
+  } catch (...) {
+    CloseFiles();
+    throw;
+  }
+  CloseFiles();
+}
+
 bool TBaseResultLoader::ReadsStepFile(TCallType ACallType) {
   return ACallType == TCallType::cltCalculationResults || ACallType == TCallType::cltCurveResults ||
          ACallType == TCallType::cltPreviewIntermediateResults;

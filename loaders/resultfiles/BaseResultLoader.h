@@ -131,6 +131,11 @@ public:
   static TCalculationType CalculationTypeOfHeader(std::string_view AHeader);
 
 protected:
+  // Closes the step's files (each loader keeps its own; none here).
+  virtual void CloseFiles() {}
+  // Runs ARead; an Exception it raises becomes an error line (what was read before
+  // stays). The files are closed afterwards in any case.
+  void Guarded(const std::function<void()>& ARead);
   // 3 for the 3D loader, 2 for the 2D loader.
   virtual std::int32_t GetDimension() const = 0;
 

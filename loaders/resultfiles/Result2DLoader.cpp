@@ -373,20 +373,6 @@ void TResult2DLoader::CloseFiles() {
   FXXXBinFile.reset();
 }
 
-void TResult2DLoader::Guarded(const std::function<void()>& ARead) {
-  try {
-    ARead();
-  } catch (const Exception& e) {
-    // Bytes a reader could not take (a block cut short, a damaged stream): the
-    // load reports them and keeps what was read before.
-    AddError(e.Message());
-  } catch (...) {
-    CloseFiles();
-    throw;
-  }
-  CloseFiles();
-}
-
 // --- public operations -------------------------------------------------------------------
 
 bool TResult2DLoader::Load() {

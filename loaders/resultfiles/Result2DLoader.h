@@ -154,9 +154,7 @@ private:
   // when the step file's version refused it.
   bool OpenStepFiles(TOpenModes AModes);
   void OpenLoadFile(TOpenModes AModes);
-  void CloseFiles();
-  // Runs ARead; an Exception it raises becomes an error line. The files are closed afterwards in any case.
-  void Guarded(const std::function<void()>& ARead);
+  void CloseFiles() override;
   void RunSteps(std::span<const TReaderStep> ASteps);
   void ReadAllResults();
   // Material numbers per soil element, cluster after cluster, from AFile's "SOILSET".

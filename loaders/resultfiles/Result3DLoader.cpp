@@ -19,40 +19,12 @@ namespace result_3d_loader {
 
 using enum TContourType;
 
-// The call types whose step files are read, and those without phase file of their own.
-bool ReadsStepFile(TCallType ACallType) {
-  return ACallType == TCallType::cltCalculationResults || ACallType == TCallType::cltCurveResults ||
-         ACallType == TCallType::cltPreviewIntermediateResults;
-}
-
-bool UsesH00(TCallType ACallType) {
-  return ACallType == TCallType::cltGeneratedMesh || ACallType == TCallType::cltMeshPointSelection ||
-         ACallType == TCallType::cltGeneratedMeshUnnamed;
-}
-
 // The long-path prefix a file name may carry; messages show the name without it.
 constexpr std::string_view LongPathPrefix = "\\\\?\\";
 
 std::string WithoutLongPathPrefix(const std::string& AFileName) {
   return AFileName.starts_with(LongPathPrefix) ? AFileName.substr(LongPathPrefix.size()) : AFileName;
 }
-
-// Keywords of the step file's header and the calculation type each stands for;
-// a later keyword found overrides an earlier one.
-struct TCalculationKeyword {
-  std::string_view Keyword;
-  TCalculationType Type;
-};
-constexpr std::array<TCalculationKeyword, 8> CalculationKeywords{{
-    {"PLAS", TCalculationType::calPlastic},
-    {"UPDA", TCalculationType::calUpdatedMesh},
-    {"ELAS", TCalculationType::calElastic},
-    {"CONS", TCalculationType::calConsolidation},
-    {"VISK", TCalculationType::calViscous},
-    {"MENU", TCalculationType::calInitial},
-    {"GWAT", TCalculationType::calGroundwater},
-    {"DYNA", TCalculationType::calDynamic},
-}};
 
 // The kernel version stands after the first blank from this character (1-based) of the header's first line.
 constexpr std::size_t KernelVersionStart = 23;
@@ -407,20 +379,6 @@ void TResult3DLoader::CloseFiles() {
   FXXXBinFile.reset();
 }
 
-void TResult3DLoader::Guarded(const std::function<void()>& ARead) {
-  try {
-    ARead();
-  } catch (const Exception& e) {
-    // Bytes a reader could not take (a block cut short, a damaged stream): the
-    // load reports them and keeps what was read before.
-    AddError(e.Message());
-  } catch (...) {
-    CloseFiles();
-    throw;
-  }
-  CloseFiles();
-}
-
 // --- public operations -------------------------------------------------------------------
 
 bool TResult3DLoader::Load() {
@@ -541,10 +499,7 @@ void TResult3DLoader::ReadGroundwaterFileNumber() {
 
 void TResult3DLoader::ReadCalculationType(TCalcInfo& ACalcInfo) {
   if (!FXXXBinFile || HasErrors()) return;
-  TCalculationType type = TCalculationType::calInitial;
-  const std::string& header = FXXXBinFile->Header();
-  for (const TCalculationKeyword& keyword : CalculationKeywords)
-    if (header.find(keyword.Keyword) != std::string::npos) type = keyword.Type;
+  const TCalculationType type = CalculationTypeOfHeader(FXXXBinFile->Header());
   ACalcInfo.SetCalculationType(type);
   ACalcInfo.SetUpdatedMesh(type == TCalculationType::calUpdatedMesh);
 }

@@ -137,9 +137,7 @@ private:
   void OpenPhaseFile(TCacheMode ACacheMode, bool AReportMissing);
   // Opens a block file; an Exception becomes an error and null.
   std::unique_ptr<TBinaryFile> OpenBlockFile(const std::string& AFileName, TCacheMode ACacheMode);
-  void CloseFiles();
-  // Runs ARead; an Exception it raises becomes an error line. The files are closed afterwards in any case.
-  void Guarded(const std::function<void()>& ARead);
+  void CloseFiles() override;
   void RunSteps(std::span<const TReaderStep> ASteps);
 
   // --- step information ---

@@ -52,6 +52,13 @@ using namespace materials_plate;
 // ---------------------------------------------------------------------------
 // TMatPlate2D
 
+void TMatNonSoil::AddPlateDeclarations(TQvxIntrinsicPropertyDeclarationList* AList) {
+  const TQvxIntrinsicPropertyConfig advanced{ipkAdvanced};
+  AddElasticityDeclaration(AList);
+  AddDeclaration(AList, ppIsIsotropic, &TIPBoolean::StaticClassType(), advanced);
+  AddDeclaration(AList, ppPreventPunching, &TIPBoolean::StaticClassType(), advanced);
+}
+
 namespace {
 
 struct TPlateParameterRow {
@@ -84,9 +91,7 @@ TQvxIntrinsicPropertyDeclarationList* TMatPlate2D::CreateIntrinsicPropertyDeclar
     const TQvxObservableObjectClass& Self) {
   TQvxIntrinsicPropertyDeclarationList* list = inherited::CreateIntrinsicPropertyDeclarations(Self);
   const TQvxIntrinsicPropertyConfig advanced{ipkAdvanced};
-  AddElasticityDeclaration(list);
-  AddDeclaration(list, ppIsIsotropic, &TIPBoolean::StaticClassType(), advanced);
-  AddDeclaration(list, ppPreventPunching, &TIPBoolean::StaticClassType(), advanced);
+  AddPlateDeclarations(list);
   AddDeclaration(list, ppElastoplasticMK, &TIPText::StaticClassType(), advanced);
   AddDeclaration(list, ppElastoplasticMKTable, &TIPElastoplasticMKTable::StaticClassType(), advanced);
   addEndBearing<TMatPlate2D>(list);
@@ -254,9 +259,7 @@ TQvxIntrinsicPropertyDeclarationList* TMatPlate3D::CreateIntrinsicPropertyDeclar
     const TQvxObservableObjectClass& Self) {
   TQvxIntrinsicPropertyDeclarationList* list = inherited::CreateIntrinsicPropertyDeclarations(Self);
   const TQvxIntrinsicPropertyConfig advanced{ipkAdvanced};
-  AddElasticityDeclaration(list);
-  AddDeclaration(list, ppIsIsotropic, &TIPBoolean::StaticClassType(), advanced);
-  AddDeclaration(list, ppPreventPunching, &TIPBoolean::StaticClassType(), advanced);
+  AddPlateDeclarations(list);
   AddDeclaration(list, ppNormalX, &TIPDouble::StaticClassType(), advanced);
   AddDeclaration(list, ppNormalY, &TIPDouble::StaticClassType(), advanced);
   AddDeclaration(list, ppNormalZ, &TIPDouble::StaticClassType(), advanced);

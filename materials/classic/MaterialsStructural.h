@@ -37,6 +37,8 @@ class TMatNonSoil : public TQvxMaterial {
 public:
   // The material type choice (ppElasticity) of the sets that offer one.
   static void AddElasticityDeclaration(TQvxIntrinsicPropertyDeclarationList* AList);
+  // What the plates declare first: the material type, isotropy and prevent punching.
+  static void AddPlateDeclarations(TQvxIntrinsicPropertyDeclarationList* AList);
 
   // Whether the set keeps a cross-section area among its thermal values.
   virtual bool HasThermalArea() const { return false; }

@@ -16,14 +16,6 @@ using namespace qvx::test;
 
 namespace materials_beam_test {
 
-bool visible(TQvxMaterial& AMaterial, TMatPropKind AKind) { return AMaterial.GetParameter(AKind)->GetVisible(); }
-bool editable(TQvxMaterial& AMaterial, TMatPropKind AKind) { return AMaterial.GetParameter(AKind)->GetEditable(); }
-const TValidationRecorder::Finding* findingOn(const TValidationRecorder& ARecorder, TMatPropKind AKind) {
-  for (const auto& finding : ARecorder.Findings)
-    if (finding.Parameter == AKind) return &finding;
-  return nullptr;
-}
-
 QvxPtr<TMatBeam> predefinedBeam(TPredefinedBeamType AShape) {
   QvxPtr<TMatBeam> beam = TMatBeam::Create(nullptr);
   beam->SetIdentification("Beam");
@@ -44,11 +36,11 @@ TEST(Beam, AMassiveCircleTakesItsSectionFromTheDiameter) {
   EXPECT_NEAR(beam->GetParameterValue(ppIzz), 0.0030679616, 1e-10);
   EXPECT_NEAR(beam->GetParameterValue(ppW2), 0.012271846, 1e-9);
   EXPECT_NEAR(beam->GetParameterValue(ppW3), 0.012271846, 1e-9);
-  for (TMatPropKind kind : {ppA, ppIyy, ppIzz}) EXPECT_FALSE(editable(*beam, kind));
-  EXPECT_TRUE(visible(*beam, ppDiameter));
-  for (TMatPropKind kind : {ppWidth, ppHeight, ppThickness}) EXPECT_FALSE(visible(*beam, kind));
+  for (TMatPropKind kind : {ppA, ppIyy, ppIzz}) EXPECT_FALSE(ParameterEditable(*beam, kind));
+  EXPECT_TRUE(ParameterVisible(*beam, ppDiameter));
+  for (TMatPropKind kind : {ppWidth, ppHeight, ppThickness}) EXPECT_FALSE(ParameterVisible(*beam, kind));
   EXPECT_DOUBLE_EQ(beam->GetParameterValue(ppIyz), 0.0);
-  EXPECT_FALSE(visible(*beam, ppIyz));
+  EXPECT_FALSE(ParameterVisible(*beam, ppIyz));
   EXPECT_TRUE(beam->Validate(nullptr));
 }
 
@@ -62,7 +54,7 @@ TEST(Beam, AnElastoplasticRectangleHasItsEquivalentSection) {
   EXPECT_NEAR(beam->GetParameterValue(ppW2), 0.009, 1e-12);
   EXPECT_NEAR(beam->GetParameterValue(ppW3), 0.018, 1e-12);
   // Elastic: no strength values shown.
-  for (TMatPropKind kind : {ppSigy, ppW2, ppW3, ppNpeq}) EXPECT_FALSE(visible(*beam, kind));
+  for (TMatPropKind kind : {ppSigy, ppW2, ppW3, ppNpeq}) EXPECT_FALSE(ParameterVisible(*beam, kind));
   beam->SetElasticityType(esElastoPlastic);
   beam->SetCriticalDirection(cdLocalDirection2);
   beam->SetYieldStress(235000.0);
@@ -76,17 +68,17 @@ TEST(Beam, AnElastoplasticRectangleHasItsEquivalentSection) {
   EXPECT_NEAR(beam->GetParameterValue(ppMp3eq), 4230.0, 1e-6);
   EXPECT_NEAR(beam->GetParameterValue(ppNpeq), 24421.9, 0.1);
   for (TMatPropKind kind : kEquivalentKinds) {
-    EXPECT_TRUE(visible(*beam, kind)) << EnumName(kind);
-    EXPECT_FALSE(editable(*beam, kind)) << EnumName(kind);
+    EXPECT_TRUE(ParameterVisible(*beam, kind)) << EnumName(kind);
+    EXPECT_FALSE(ParameterEditable(*beam, kind)) << EnumName(kind);
   }
-  EXPECT_TRUE(visible(*beam, ppW2));
-  EXPECT_FALSE(visible(*beam, ppW3));
-  EXPECT_FALSE(editable(*beam, ppW2)) << "a predefined shape computes W2";
+  EXPECT_TRUE(ParameterVisible(*beam, ppW2));
+  EXPECT_FALSE(ParameterVisible(*beam, ppW3));
+  EXPECT_FALSE(ParameterEditable(*beam, ppW2)) << "a predefined shape computes W2";
   EXPECT_TRUE(beam->Validate(nullptr));
   beam->SetYieldStress(0.0);
   TValidationRecorder recorder;
   EXPECT_FALSE(beam->Validate(recorder.Func()));
-  EXPECT_NE(findingOn(recorder, ppSigy), nullptr);
+  EXPECT_NE(recorder.On(ppSigy), nullptr);
 }
 
 TEST(Beam, DimensionFindingsNameTheDimensionToBlame) {
@@ -96,8 +88,8 @@ TEST(Beam, DimensionFindingsNameTheDimensionToBlame) {
   EXPECT_NEAR(tube->GetParameterValue(ppA), 0.19634954, 1e-8) << "a tube of t = D/2 is the massive circle";
   TValidationRecorder tubeFindings;
   EXPECT_FALSE(tube->Validate(tubeFindings.Func()));
-  ASSERT_NE(findingOn(tubeFindings, ppThickness), nullptr);
-  EXPECT_EQ(findingOn(tubeFindings, ppThickness)->Text,
+  ASSERT_NE(tubeFindings.On(ppThickness), nullptr);
+  EXPECT_EQ(tubeFindings.On(ppThickness)->Text,
             "Thickness is too large!\r\nEnter proper thickness value or make the beam diameter larger.");
 
   for (const auto& [width, blamed] : {std::pair{0.3, ppHeight}, std::pair{0.0, ppWidth}}) {
@@ -123,10 +115,10 @@ TEST(Beam, AUserDefinedBeamWithoutSectionHasNoEquivalents) {
   for (TMatPropKind kind : kEquivalentKinds) EXPECT_DOUBLE_EQ(beam->GetParameterValue(kind), 0.0) << EnumName(kind);
   TValidationRecorder recorder;
   EXPECT_FALSE(beam->Validate(recorder.Func()));
-  EXPECT_NE(findingOn(recorder, ppA), nullptr);
-  EXPECT_NE(findingOn(recorder, ppIzz), nullptr);
-  EXPECT_EQ(findingOn(recorder, ppIyy), nullptr);
-  for (TMatPropKind kind : {ppA, ppIyy, ppIzz}) EXPECT_TRUE(editable(*beam, kind));
+  EXPECT_NE(recorder.On(ppA), nullptr);
+  EXPECT_NE(recorder.On(ppIzz), nullptr);
+  EXPECT_EQ(recorder.On(ppIyy), nullptr);
+  for (TMatPropKind kind : {ppA, ppIyy, ppIzz}) EXPECT_TRUE(ParameterEditable(*beam, kind));
 }
 
 // ---------------------------------------------------------------------------
@@ -159,8 +151,8 @@ TEST(EmbeddedBeam, AMassiveCircleWithoutAreaIsReportedOnTheDiameter) {
   EXPECT_DOUBLE_EQ(pile->GetParameterValue(ppDiameter), 0.0);
   TValidationRecorder recorder;
   EXPECT_FALSE(pile->Validate(recorder.Func()));
-  ASSERT_NE(findingOn(recorder, ppDiameter), nullptr);
-  EXPECT_EQ(findingOn(recorder, ppDiameter)->Text, "The beam has zero surface area.\r\nEnter proper beam dimensions.");
+  ASSERT_NE(recorder.On(ppDiameter), nullptr);
+  EXPECT_EQ(recorder.On(ppDiameter)->Text, "The beam has zero surface area.\r\nEnter proper beam dimensions.");
 }
 
 TEST(EmbeddedBeam, OlderShapeNamesReadAsBeamShapes) {
@@ -177,15 +169,15 @@ TEST(EmbeddedBeam, OlderShapeNamesReadAsBeamShapes) {
 
 TEST(EmbeddedBeam, SkinResistanceTypesShowTheirValues) {
   QvxPtr<TMatEmbeddedPile> pile = TMatEmbeddedPile::Create(nullptr);
-  EXPECT_TRUE(visible(*pile, ppTtop));
-  EXPECT_FALSE(visible(*pile, ppTmax));
+  EXPECT_TRUE(ParameterVisible(*pile, ppTtop));
+  EXPECT_FALSE(ParameterVisible(*pile, ppTmax));
   EXPECT_DOUBLE_EQ(pile->GetParameterValue(ppTmax), 1e15);
   pile->SetSkinResistanceType(ipsrMultiLinear);
   EXPECT_TRUE(pile->IsNonLinear());
-  EXPECT_FALSE(visible(*pile, ppTtop));
+  EXPECT_FALSE(ParameterVisible(*pile, ppTtop));
   EXPECT_TRUE(pile->GetIntrinsicPropertyByEnum(ppSkinResistanceTable)->IsPublished());
   pile->SetSkinResistanceType(ipsrLayerDependent);
-  EXPECT_TRUE(visible(*pile, ppTmax));
+  EXPECT_TRUE(ParameterVisible(*pile, ppTmax));
   EXPECT_FALSE(pile->GetIntrinsicPropertyByEnum(ppSkinResistanceTable)->IsPublished());
 }
 
@@ -199,14 +191,14 @@ TEST(EmbeddedBeamRow, DefaultStiffnessFactorsFollowSpacingAndDiameter) {
   EXPECT_NEAR(row->GetParameterValue(ppAxialSkinStiffnessFactor), 0.88388, 1e-5);
   EXPECT_NEAR(row->GetParameterValue(ppLateralSkinStiffnessFactor), 0.88388, 1e-5);
   EXPECT_NEAR(row->GetParameterValue(ppPileBaseStiffnessfactor), 8.8388, 1e-4);
-  EXPECT_FALSE(editable(*row, ppAxialSkinStiffnessFactor));
+  EXPECT_FALSE(ParameterEditable(*row, ppAxialSkinStiffnessFactor));
   row->SetParameterValue(ppLSpacing, 0.0);
   EXPECT_DOUBLE_EQ(row->GetParameterValue(ppPileBaseStiffnessfactor), 0.0);
   row->SetIdentification("Row");
   row->SetParameterValue(ppE, 30e6);
   TValidationRecorder recorder;
   EXPECT_FALSE(row->Validate(recorder.Func()));
-  ASSERT_NE(findingOn(recorder, ppAxialSkinStiffnessFactor), nullptr);
+  ASSERT_NE(recorder.On(ppAxialSkinStiffnessFactor), nullptr);
 
   // A user-defined section: the equivalent diameter √(12 I / A).
   QvxPtr<TMatEmbeddedPile2D> section = TMatEmbeddedPile2D::Create(nullptr);
@@ -226,13 +218,13 @@ TEST(EmbeddedBeamRow, TheMKTypeTakesEFromTheDiagram) {
   row->SetParameterValue(ppI, 0.002);
   row->SetElasticityType(esElastoPlasticMK);
   EXPECT_DOUBLE_EQ(row->GetParameterValue(ppE), 500000.0);
-  EXPECT_FALSE(editable(*row, ppE));
+  EXPECT_FALSE(ParameterEditable(*row, ppE));
   EXPECT_TRUE(row->GetIntrinsicPropertyByEnum(ppElastoplasticMKTable)->IsPublished());
-  EXPECT_FALSE(visible(*row, ppMpPerPile));
+  EXPECT_FALSE(ParameterVisible(*row, ppMpPerPile));
   EXPECT_EQ(row->GetIntrinsicPropertyByEnum(ppCriticalDirection), nullptr) << "a row has no critical direction";
   row->SetElasticityType(esElastoPlastic);
-  EXPECT_TRUE(visible(*row, ppMpPerPile));
-  EXPECT_TRUE(editable(*row, ppE));
+  EXPECT_TRUE(ParameterVisible(*row, ppMpPerPile));
+  EXPECT_TRUE(ParameterEditable(*row, ppE));
 }
 
 }  // namespace materials_beam_test

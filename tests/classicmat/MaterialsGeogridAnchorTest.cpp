@@ -18,14 +18,6 @@ using namespace qvx::test;
 
 namespace materials_geogrid_anchor_test {
 
-bool visible(TQvxMaterial& AMaterial, TMatPropKind AKind) { return AMaterial.GetParameter(AKind)->GetVisible(); }
-bool editable(TQvxMaterial& AMaterial, TMatPropKind AKind) { return AMaterial.GetParameter(AKind)->GetEditable(); }
-const TValidationRecorder::Finding* findingOn(const TValidationRecorder& ARecorder, TMatPropKind AKind) {
-  for (const auto& finding : ARecorder.Findings)
-    if (finding.Parameter == AKind) return &finding;
-  return nullptr;
-}
-
 // ---------------------------------------------------------------------------
 // Geogrids
 
@@ -46,7 +38,7 @@ TEST(Geogrid, ShearStiffnessIsCheckedIn3DAndDerivedIn2D) {
     EXPECT_DOUBLE_EQ(grid->GetParameterValue(ppGAShearStiffness), 450.0);
     TValidationRecorder recorder;
     EXPECT_FALSE(grid->Validate(recorder.Func()));
-    const auto* finding = findingOn(recorder, ppGAShearStiffness);
+    const auto* finding = recorder.On(ppGAShearStiffness);
     ASSERT_NE(finding, nullptr);
     EXPECT_EQ(finding->Text,
               "Shear stiffness is too high (> " + FormatMaterialValue(400.0) + ")!\r\nEnter proper GA value.");
@@ -56,7 +48,7 @@ TEST(Geogrid, ShearStiffnessIsCheckedIn3DAndDerivedIn2D) {
   ScopedWorldDimensions world(false);
   QvxPtr<TMatGeoGrid> grid = loadGeogrid(1000.0, 800.0, 450.0, 1e10, 1e10);
   EXPECT_DOUBLE_EQ(grid->GetParameterValue(ppGAShearStiffness), 400.0);
-  EXPECT_FALSE(visible(*grid, ppGAShearStiffness));
+  EXPECT_FALSE(ParameterVisible(*grid, ppGAShearStiffness));
   grid->SetParameterValue(ppEA2, 600.0);
   EXPECT_DOUBLE_EQ(grid->GetParameterValue(ppGAShearStiffness), 300.0) << "recomputed at every update";
   EXPECT_TRUE(grid->Validate(nullptr));
@@ -76,13 +68,13 @@ TEST(Geogrid, StrengthsChooseBetweenElasticAndElastoplastic) {
   for (double unset : {1e10, 0.0}) {
     QvxPtr<TMatGeoGrid> grid = loadGeogrid(1000.0, 1000.0, 500.0, unset, unset);
     EXPECT_EQ(grid->ElasticityType(), esElastic) << unset;
-    EXPECT_FALSE(visible(*grid, ppNp1));
+    EXPECT_FALSE(ParameterVisible(*grid, ppNp1));
   }
   QvxPtr<TMatGeoGrid> grid = loadGeogrid(1000.0, 1000.0, 500.0, 1e10, 1e10);
   grid->SetParameterValue(ppNp1, 500.0);
   EXPECT_EQ(grid->ElasticityType(), esElastoPlastic);
-  EXPECT_TRUE(visible(*grid, ppNp1));
-  EXPECT_TRUE(visible(*grid, ppNp2));
+  EXPECT_TRUE(ParameterVisible(*grid, ppNp1));
+  EXPECT_TRUE(ParameterVisible(*grid, ppNp2));
   EXPECT_DOUBLE_EQ(grid->GetParameterValue(ppNp2), 500.0) << "isotropic";
   // A switch to elastic by anything but a strength resets both strengths.
   grid->SetElasticityType(esElastic);
@@ -110,22 +102,22 @@ TEST(Geogrid, NEpsilonDiagramsGiveTheStiffness) {
 TEST(Geogrid, ViscoElasticValuesAreChecked) {
   QvxPtr<TMatGeoGrid> grid = loadGeogrid(1000.0, 1000.0, 500.0, 1e10, 1e10);
   grid->SetElasticityType(esViscoElastic);
-  for (TMatPropKind kind : {ppEA1Short, ppEA1Long, ppRetardationTime}) EXPECT_TRUE(visible(*grid, kind));
-  EXPECT_FALSE(visible(*grid, ppEA1));
+  for (TMatPropKind kind : {ppEA1Short, ppEA1Long, ppRetardationTime}) EXPECT_TRUE(ParameterVisible(*grid, kind));
+  EXPECT_FALSE(ParameterVisible(*grid, ppEA1));
   grid->SetParameterValue(ppEA1Short, 100.0);
   grid->SetParameterValue(ppEA1Long, 100.0);
   EXPECT_DOUBLE_EQ(grid->GetParameterValue(ppEA2Long), 100.0) << "isotropic";
   grid->SetParameterValue(ppRetardationTime, 10.0);
   TValidationRecorder recorder;
   EXPECT_FALSE(grid->Validate(recorder.Func()));
-  const auto* equal = findingOn(recorder, ppEA1Short);
+  const auto* equal = recorder.On(ppEA1Short);
   ASSERT_NE(equal, nullptr);
   EXPECT_EQ(equal->Text, "EA1Short <= EA1Long!\r\nA value > EA1Long is recommended.");
 
   grid->SetParameterValue(ppEA1Long, 0.0);
   TValidationRecorder zero;
   grid->Validate(zero.Func());
-  const auto* finding = findingOn(zero, ppEA1Long);
+  const auto* finding = zero.On(ppEA1Long);
   ASSERT_NE(finding, nullptr);
   EXPECT_EQ(finding->Text, "EA1Long is zero!\r\nA value > 0 is recommended.");
 }
@@ -167,26 +159,26 @@ TEST(Anchor, ZeroSpacingKeepsThePerLengthValues) {
   EXPECT_DOUBLE_EQ(anchor->GetParameterValue(ppEAPerLength), 2000.0);
   TValidationRecorder recorder;
   EXPECT_FALSE(anchor->Validate(recorder.Func()));
-  ASSERT_NE(findingOn(recorder, ppLSpacing), nullptr);
-  EXPECT_EQ(findingOn(recorder, ppLSpacing)->Text, "Spacing is zero!\r\nEnter proper spacing.");
+  ASSERT_NE(recorder.On(ppLSpacing), nullptr);
+  EXPECT_EQ(recorder.On(ppLSpacing)->Text, "Spacing is zero!\r\nEnter proper spacing.");
 
   QvxPtr<TMatAnchor3D> anchor3D = loadAnchor<TMatAnchor3D>(2000.0, 0.0);
   EXPECT_DOUBLE_EQ(anchor3D->GetParameterValue(ppLSpacing), 1.0);
-  EXPECT_FALSE(editable(*anchor3D, ppLSpacing));
+  EXPECT_FALSE(ParameterEditable(*anchor3D, ppLSpacing));
   EXPECT_TRUE(anchor3D->Validate(nullptr));
 }
 
 TEST(Anchor, MaterialTypesShowTheirStrengths) {
   QvxPtr<TMatAnchor2D> anchor = loadAnchor(2000.0, 1.0);
-  for (TMatPropKind kind : {ppMaxTens, ppMaxComp, ppAnchrResidualTens}) EXPECT_FALSE(visible(*anchor, kind));
+  for (TMatPropKind kind : {ppMaxTens, ppMaxComp, ppAnchrResidualTens}) EXPECT_FALSE(ParameterVisible(*anchor, kind));
   anchor->SetElasticityType(esElastoPlastic);
-  EXPECT_TRUE(visible(*anchor, ppMaxTens));
-  EXPECT_TRUE(visible(*anchor, ppMaxComp));
-  EXPECT_FALSE(visible(*anchor, ppAnchrResidualComp));
+  EXPECT_TRUE(ParameterVisible(*anchor, ppMaxTens));
+  EXPECT_TRUE(ParameterVisible(*anchor, ppMaxComp));
+  EXPECT_FALSE(ParameterVisible(*anchor, ppAnchrResidualComp));
   EXPECT_DOUBLE_EQ(anchor->GetParameterValue(ppMaxTens), 1e15);
   anchor->SetElasticityType(esElstPlstcWithResidualStrength);
-  EXPECT_TRUE(visible(*anchor, ppAnchrResidualTens));
-  EXPECT_TRUE(visible(*anchor, ppAnchrResidualComp));
+  EXPECT_TRUE(ParameterVisible(*anchor, ppAnchrResidualTens));
+  EXPECT_TRUE(ParameterVisible(*anchor, ppAnchrResidualComp));
 
   // Validation caps a residual strength at its strength, without a finding.
   anchor->SetParameterValue(ppMaxTens, 200.0);
@@ -210,7 +202,7 @@ TEST(Anchor, AZeroCompressionStrengthIsReportedWhateverTheType) {
     anchor->GetParameter(ppMaxComp)->Value()->SetValueInStandardUnits(0.0);
     TValidationRecorder recorder;
     EXPECT_FALSE(anchor->Validate(recorder.Func()));
-    EXPECT_NE(findingOn(recorder, ppMaxComp), nullptr);
+    EXPECT_NE(recorder.On(ppMaxComp), nullptr);
   }
 }
 
@@ -228,33 +220,33 @@ TEST(GroundAnchor, TheDiameterDrivesTheSection) {
   LoadMaterialValues(*loaded, {{ppA, std::acos(-1.0) * 0.01 / 4.0}, {ppEAAnchor, 1e5}});
   EXPECT_NEAR(loaded->GetParameterValue(ppD), 0.1, 1e-12);
   // Elastic: no strength shown, an unlimited one held.
-  EXPECT_FALSE(visible(*loaded, ppFmaxAnchor));
+  EXPECT_FALSE(ParameterVisible(*loaded, ppFmaxAnchor));
   EXPECT_DOUBLE_EQ(loaded->GetParameterValue(ppFmaxAnchor), 1e15);
   loaded->SetIdentification("Bar");
   EXPECT_TRUE(loaded->Validate(nullptr));
   loaded->SetParameterValue(ppEAAnchor, 0.0);
   TValidationRecorder recorder;
   EXPECT_FALSE(loaded->Validate(recorder.Func()));
-  ASSERT_NE(findingOn(recorder, ppEAAnchor), nullptr);
+  ASSERT_NE(recorder.On(ppEAAnchor), nullptr);
 }
 
 TEST(Spring, ANonLinearSpringShowsItsListButIsStillCheckedForEAL) {
   QvxPtr<TMatSpring> spring = TMatSpring::Create(nullptr);
   spring->SetIdentification("Spring");
   EXPECT_TRUE(spring->IsLinear());
-  EXPECT_TRUE(visible(*spring, ppEAL));
+  EXPECT_TRUE(ParameterVisible(*spring, ppEAL));
   auto* list = dynamic_cast<TIPXYList*>(spring->GetIntrinsicPropertyByEnum(ppXYListNu));
   ASSERT_NE(list, nullptr);
   EXPECT_FALSE(list->IsPublished());
   EXPECT_EQ(list->RowCount(), 3);
   EXPECT_DOUBLE_EQ(list->GetY(2), 90.9);
   spring->Property<TIPBoolean>("IsLinear")->SetValue(false);
-  EXPECT_FALSE(visible(*spring, ppEAL));
+  EXPECT_FALSE(ParameterVisible(*spring, ppEAL));
   EXPECT_TRUE(list->IsPublished());
   TValidationRecorder recorder;
   EXPECT_FALSE(spring->Validate(recorder.Func()));
-  ASSERT_NE(findingOn(recorder, ppEAL), nullptr);
-  EXPECT_EQ(findingOn(recorder, ppEAL)->Text, "EA/L is zero!\r\nEnter proper EA/L value.");
+  ASSERT_NE(recorder.On(ppEAL), nullptr);
+  EXPECT_EQ(recorder.On(ppEAL)->Text, "EA/L is zero!\r\nEnter proper EA/L value.");
 }
 
 }  // namespace materials_geogrid_anchor_test

@@ -31,8 +31,6 @@ TMaker maker() {
   return [] { return QvxPtr<TMatNonSoil>(T::Create(nullptr)); };
 }
 
-bool visible(TQvxMaterial& AMaterial, TMatPropKind AKind) { return AMaterial.GetParameter(AKind)->GetVisible(); }
-bool editable(TQvxMaterial& AMaterial, TMatPropKind AKind) { return AMaterial.GetParameter(AKind)->GetEditable(); }
 bool published(TQvxMaterial& AMaterial, TMatPropKind AKind) {
   return AMaterial.GetIntrinsicPropertyByEnum(AKind)->IsPublished();
 }
@@ -100,12 +98,12 @@ TEST(StructuralFamily, ThermalValuesFollowTheWorldDimensions) {
       QvxPtr<TMatNonSoil> set = c.Make();
       const bool shown = c.Thermal2D && !is3D;
       for (TMatPropKind kind : kNonSoilThermalKinds) {
-        EXPECT_EQ(visible(*set, kind), shown) << c.Name << " 3D " << is3D << " " << EnumName(kind);
-        EXPECT_EQ(editable(*set, kind), shown) << c.Name << " 3D " << is3D << " " << EnumName(kind);
+        EXPECT_EQ(ParameterVisible(*set, kind), shown) << c.Name << " 3D " << is3D << " " << EnumName(kind);
+        EXPECT_EQ(ParameterEditable(*set, kind), shown) << c.Name << " 3D " << is3D << " " << EnumName(kind);
       }
       ASSERT_EQ(set->HasThermalArea(), c.HasArea) << c.Name;
       if (c.HasArea) {
-        EXPECT_EQ(visible(*set, ppA), shown) << c.Name << " 3D " << is3D;
+        EXPECT_EQ(ParameterVisible(*set, ppA), shown) << c.Name << " 3D " << is3D;
       }
     }
   }
@@ -120,11 +118,11 @@ TEST(StructuralFamily, ThermalSwitchActsOnInitialisationOnly) {
     grid->UpdateThermalParameters(trigger);
     grid->UpdateParameters(trigger);
   }
-  EXPECT_FALSE(visible(*grid, ppNonSoilDensity));
-  EXPECT_FALSE(visible(*grid, ppA));
+  EXPECT_FALSE(ParameterVisible(*grid, ppNonSoilDensity));
+  EXPECT_FALSE(ParameterVisible(*grid, ppA));
   grid->UpdateThermalParameters(ppInitialize);
-  EXPECT_TRUE(visible(*grid, ppNonSoilDensity));
-  EXPECT_TRUE(visible(*grid, ppA));
+  EXPECT_TRUE(ParameterVisible(*grid, ppNonSoilDensity));
+  EXPECT_TRUE(ParameterVisible(*grid, ppA));
 }
 
 TEST(StructuralFamily, TheTwelveTypeNamesAreRegisteredOnlyWithLegacyMaterials) {
@@ -172,7 +170,7 @@ TEST(StructuralFamily, AssignCopiesValuesEditabilityAndVisibilityWithOneNotifica
   for (TMatPropKind kind : {ppEAy, ppEI, ppNu, ppD, ppW2d, ppGRef, ppEA2, ppNp2})
     EXPECT_DOUBLE_EQ(target->GetParameterValue(kind), source->GetParameterValue(kind)) << EnumName(kind);
   EXPECT_FALSE(target->GetParameter(ppW2d)->Editable_IgnoreVisibility());
-  EXPECT_FALSE(visible(*target, ppRayleighBeta));
+  EXPECT_FALSE(ParameterVisible(*target, ppRayleighBeta));
 }
 
 // A validation function that stops after the first finding keeps the later
@@ -226,10 +224,10 @@ TEST(Plate2D, ANewPlateIsAnIsotropicElasticPlateWithHiddenStrengths) {
   EXPECT_TRUE(plate->IsIsotropic());
   EXPECT_DOUBLE_EQ(plate->GetParameterValue(ppNp), kUnlimitedAxialForce);
   EXPECT_DOUBLE_EQ(plate->GetParameterValue(ppMp), kUnlimitedMoment);
-  for (TMatPropKind kind : {ppMp, ppNp, ppNp2, ppGRef}) EXPECT_FALSE(visible(*plate, kind)) << EnumName(kind);
+  for (TMatPropKind kind : {ppMp, ppNp, ppNp2, ppGRef}) EXPECT_FALSE(ParameterVisible(*plate, kind)) << EnumName(kind);
   for (TMatPropKind kind : {ppEAy, ppEI, ppNu, ppD, ppW2d, ppRayleighAlpha, ppRayleighBeta})
-    EXPECT_TRUE(visible(*plate, kind)) << EnumName(kind);
-  EXPECT_FALSE(editable(*plate, ppD));
+    EXPECT_TRUE(ParameterVisible(*plate, kind)) << EnumName(kind);
+  EXPECT_FALSE(ParameterEditable(*plate, ppD));
   // Elastic, elastoplastic and M-K only.
   auto* choice = plate->Property<TIPEnumerationTyped<TElasticitySetting>>("Elasticity");
   ASSERT_NE(choice, nullptr);
@@ -307,7 +305,7 @@ TEST(Plate2D, ANonIsotropicPlateLocksPoissonsRatioAtZero) {
   QvxPtr<TMatPlate2D> plate = MakePlate2D(record);
   EXPECT_FALSE(plate->IsIsotropic());
   EXPECT_DOUBLE_EQ(plate->GetParameterValue(ppNu), 0.0);
-  EXPECT_FALSE(editable(*plate, ppNu));
+  EXPECT_FALSE(ParameterEditable(*plate, ppNu));
   EXPECT_TRUE(plate->GetParameter(ppEA2)->Editable_IgnoreVisibility());
   EXPECT_TRUE(plate->GetParameter(ppNp2)->Editable_IgnoreVisibility());
   EXPECT_DOUBLE_EQ(plate->GetParameterValue(ppEA2), 5e6);
@@ -321,17 +319,17 @@ TEST(Plate2D, StrengthsChooseTheMaterialType) {
   EXPECT_EQ(plate->ElasticityType(), esElastoPlastic);
   plate->SetParameterValue(ppMp, kUnlimitedMoment);
   EXPECT_EQ(plate->ElasticityType(), esElastic);
-  EXPECT_FALSE(visible(*plate, ppMp));
+  EXPECT_FALSE(ParameterVisible(*plate, ppMp));
 
   plate->SetElasticityType(esElastoPlastic);
   plate->SetParameterValue(ppNp, 5000.0);
   EXPECT_EQ(plate->ElasticityType(), esElastoPlastic);
-  for (TMatPropKind kind : {ppMp, ppNp, ppNp2}) EXPECT_TRUE(visible(*plate, kind)) << EnumName(kind);
+  for (TMatPropKind kind : {ppMp, ppNp, ppNp2}) EXPECT_TRUE(ParameterVisible(*plate, kind)) << EnumName(kind);
   EXPECT_DOUBLE_EQ(plate->GetParameterValue(ppNp2), 5000.0);
 
   plate->SetParameterValue(ppNp, kUnlimitedAxialForce);
   EXPECT_EQ(plate->ElasticityType(), esElastic);
-  EXPECT_FALSE(visible(*plate, ppNp));
+  EXPECT_FALSE(ParameterVisible(*plate, ppNp));
 }
 
 TEST(Plate2D, TheMKTypeTakesEIFromTheDiagramAndHidesTheStrengths) {
@@ -341,8 +339,8 @@ TEST(Plate2D, TheMKTypeTakesEIFromTheDiagramAndHidesTheStrengths) {
   plate->SetElasticityType(esElastoPlasticMK);
   EXPECT_EQ(plate->ElasticityType(), esElastoPlasticMK);
   EXPECT_DOUBLE_EQ(plate->GetParameterValue(ppEI), 1000.0);
-  EXPECT_FALSE(editable(*plate, ppEI));
-  for (TMatPropKind kind : {ppMp, ppNp, ppNp2}) EXPECT_FALSE(visible(*plate, kind)) << EnumName(kind);
+  EXPECT_FALSE(ParameterEditable(*plate, ppEI));
+  for (TMatPropKind kind : {ppMp, ppNp, ppNp2}) EXPECT_FALSE(ParameterVisible(*plate, kind)) << EnumName(kind);
   EXPECT_DOUBLE_EQ(plate->GetParameterValue(ppNp), kUnlimitedAxialForce);
   EXPECT_DOUBLE_EQ(plate->GetParameterValue(ppMp), kUnlimitedMoment);
   EXPECT_TRUE(published(*plate, ppElastoplasticMKTable));
@@ -383,19 +381,19 @@ TEST(Plate3D, AnIsotropicPlateKeepsDirectionTwoEqualToOne) {
   plate->SetParameterValue(ppGxx, 10e6);
   EXPECT_NEAR(plate->GetParameterValue(ppExx), 24e6, 1e-6);
   EXPECT_NEAR(plate->GetParameterValue(ppEyy), 24e6, 1e-6);
-  for (TMatPropKind kind : {ppEyy, ppGyy, ppGxy}) EXPECT_FALSE(editable(*plate, kind)) << EnumName(kind);
+  for (TMatPropKind kind : {ppEyy, ppGyy, ppGxy}) EXPECT_FALSE(ParameterEditable(*plate, kind)) << EnumName(kind);
 
   // Clearing the flag unlocks direction two; setting it again derives G12 and copies.
   plate->SetElasticityType(esElastoPlastic);
   plate->SetIsIsoTropic(false);
   for (TMatPropKind kind : {ppEyy, ppGyy, ppGxy, ppSigy22, ppW22})
-    EXPECT_TRUE(editable(*plate, kind)) << EnumName(kind);
+    EXPECT_TRUE(ParameterEditable(*plate, kind)) << EnumName(kind);
   plate->SetParameterValue(ppEyy, 5e6);
   plate->SetParameterValue(ppExx, 30e6);
   plate->SetIsIsoTropic(true);
   EXPECT_NEAR(plate->GetParameterValue(ppGxx), 12.5e6, 1e-6);
   EXPECT_NEAR(plate->GetParameterValue(ppEyy), 30e6, 1e-6);
-  for (TMatPropKind kind : {ppSigy22, ppW22}) EXPECT_FALSE(editable(*plate, kind)) << EnumName(kind);
+  for (TMatPropKind kind : {ppSigy22, ppW22}) EXPECT_FALSE(ParameterEditable(*plate, kind)) << EnumName(kind);
 }
 
 TEST(Plate3D, IsotropyIsFoundOnInitialisationWithinItsTolerance) {
@@ -429,7 +427,7 @@ TEST(Plate3D, PoissonsRatioAgainstTheModulusRatio) {
 
 TEST(Plate3D, EquivalentValuesOfAnElastoplasticPlate) {
   QvxPtr<TMatPlate3D> plate = MakeReferencePlate3D();
-  for (TMatPropKind kind : {ppNp1eq, ppAxialStiffness1, ppSigy11}) EXPECT_FALSE(visible(*plate, kind));
+  for (TMatPropKind kind : {ppNp1eq, ppAxialStiffness1, ppSigy11}) EXPECT_FALSE(ParameterVisible(*plate, kind));
   plate->SetElasticityType(esElastoPlastic);
   plate->SetParameterValue(ppSigy11, 20000.0);
   plate->SetParameterValue(ppW11, 0.015);
@@ -441,8 +439,8 @@ TEST(Plate3D, EquivalentValuesOfAnElastoplasticPlate) {
   EXPECT_NEAR(plate->GetParameterValue(ppAxialStiffness1), 30e6 * d, 1e-6);
   EXPECT_NEAR(plate->GetParameterValue(ppFlexuralRigidity2), 30e6 * d * d * d / 12.0, 1e-6);
   for (TMatPropKind kind : {ppNp1eq, ppMp22eq, ppFlexuralRigidity1}) {
-    EXPECT_TRUE(visible(*plate, kind)) << EnumName(kind);
-    EXPECT_FALSE(editable(*plate, kind)) << EnumName(kind);
+    EXPECT_TRUE(ParameterVisible(*plate, kind)) << EnumName(kind);
+    EXPECT_FALSE(ParameterEditable(*plate, kind)) << EnumName(kind);
   }
   // No thickness: no division, no infinity.
   plate->SetParameterValue(ppD, 0.0);

@@ -234,10 +234,13 @@ TEST_F(Result3DLoaderTest, AnUnreadableStepFileIsOneErrorAndNothingIsRead) {
 
 TEST_F(Result3DLoaderTest, ABlockCutShortInTheFileIsAnErrorAndKeepsWhatWasRead) {
   WriteAll();
-  // The step file's last bytes go: the blocks read on demand near its end cannot be read.
+  // The step file loses its last data bytes: the blocks read on demand near its end
+  // cannot be read. The cut is made before the block that records the writing
+  // program (its length follows the folder the writer ran in), into the data.
   const std::string name = StepFileName(FProject, Step);
   std::string bytes = ReadBytes(name);
-  bytes.resize(bytes.size() - 200);
+  const std::size_t application = bytes.rfind(kApplicationBlockName);
+  bytes.resize((application == std::string::npos ? bytes.size() : application) - 200);
   WriteBytesFile(name, bytes);
   auto loader = Loader();
   FModel->SetLoadedResultGroups(ResultGroupSetOf({35, 36, 37}));

@@ -367,6 +367,12 @@ struct TValidationRecorder {
       if (finding.Text.find(AText) != std::string::npos) return &finding;
     return nullptr;
   }
+  // The first finding on the kind; none.
+  const Finding* On(TMatPropKind AParameter) const {
+    for (const Finding& finding : Findings)
+      if (finding.Parameter == AParameter) return &finding;
+    return nullptr;
+  }
   bool Has(TMatPropKind AParameter) const {
     for (const Finding& finding : Findings)
       if (finding.Parameter == AParameter) return true;

@@ -13,6 +13,14 @@
 
 namespace qvx::test {
 
+// A parameter's visibility and editability (as its property shows them).
+inline bool ParameterVisible(TQvxMaterial& AMaterial, TMatPropKind AKind) {
+  return AMaterial.GetParameter(AKind)->GetVisible();
+}
+inline bool ParameterEditable(TQvxMaterial& AMaterial, TMatPropKind AKind) {
+  return AMaterial.GetParameter(AKind)->GetEditable();
+}
+
 // The legacy record of a 2D plate, by position.
 struct TPlate2DRecord {
   double G = 0.0;
