@@ -13,6 +13,8 @@
 #include "results/varmapping/VarMappingInit.h"
 #include "ui/explorer/ControllersInit.h"
 #include "visualization/core/VisCoreInit.h"
+#include "visualization/core/qt/QtImageCanvas.h"
+#include "visualization/rendering/RenderInit.h"
 
 namespace qvx {
 
@@ -30,6 +32,9 @@ void initializeUnits() {
   TStructureForcesContourTypeRegistry::CheckMappedContourTypes();
   initializeResults();
   initializeVisCore();
+  // Texts are rasterised by the Qt side of the visualization core; the renderer draws them.
+  initializeVisCoreQt();
+  initializeRender();
   initializeCommands();
   initializeClassicMaterials();
   initializeControllers();
@@ -39,6 +44,8 @@ void finalizeUnits() {
   finalizeControllers();
   finalizeClassicMaterials();
   finalizeCommands();
+  finalizeRender();
+  finalizeVisCoreQt();
   finalizeVisCore();
   finalizeResults();
   finalizeVarMapping();

@@ -11,9 +11,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "model/VistarXInMemory.h"
+#include "model/datamodel/Cluster.h"
 #include "tests/support/FakeMPMRenderer.h"
 #include "tests/support/PlotDataFixture.h"
 #include "visualization/core/ColorManager.h"
@@ -404,6 +407,35 @@ TEST(OpenGLRendererMPMTest, APickColourOfAClusterFindsTheMaterialPointNearestThe
   // Vector plots do not test the pixel: the point nearest the camera wins.
   renderer.SetMPMParameters(0, static_cast<std::int32_t>(TMPMRenderPlotType::mpmrptVector), 4, {}, 0, 1, 1);
   EXPECT_EQ(renderer.PickMaterialPoint(0x400000, x + 10, y), 11u);
+  renderer.SetMPMRenderer(nullptr);
+}
+
+TEST(OpenGLRendererMPMTest, VisibleClusterIDsReachTheMaterialPointRendererAsTheDataModelsClusters) {
+  test::ScopedFakeMPMRenderLibrary library;
+  TMPMRendererWrapper wrapper(nullptr, [] { return std::string("4.5"); });
+  TClusterList clusters;
+  for (std::int32_t number = 1; number <= 3; ++number) {
+    clusters.Add(std::make_unique<TCluster>(number));
+    clusters.Last()->SetID(number);
+  }
+  TOpenGLRenderer renderer(nullptr, nullptr, nullptr);
+  // Without a material-point renderer the IDs go nowhere.
+  renderer.SetMPMClusterList(&clusters);
+  renderer.SetVisibleClustersForMPMRenderer({1, 2});
+  renderer.SetMPMRenderer(&wrapper);
+  // IDs outside the list (0, a negative one, one past the end) are left out; the order is the caller's.
+  renderer.SetVisibleClustersForMPMRenderer({3, 0, 1, -2, 4});
+  EXPECT_EQ(wrapper.VisibleClusters(), (std::vector<TCluster*>{clusters[2], clusters[0]}));
+  ASSERT_EQ(library.Log().size(), 2u);
+  EXPECT_EQ(library.Log()[0].rfind("SetClusterColor 2 ", 0), 0u) << library.Log()[0];
+  EXPECT_EQ(library.Log()[1].rfind("SetClusterColor 0 ", 0), 0u) << library.Log()[1];
+  // An empty list hides every cluster; so does a renderer that has no cluster list.
+  renderer.SetVisibleClustersForMPMRenderer({});
+  EXPECT_TRUE(wrapper.VisibleClusters().empty());
+  renderer.SetVisibleClustersForMPMRenderer({1});
+  renderer.SetMPMClusterList(nullptr);
+  renderer.SetVisibleClustersForMPMRenderer({1});
+  EXPECT_TRUE(wrapper.VisibleClusters().empty());
   renderer.SetMPMRenderer(nullptr);
 }
 

@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <set>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/support/GLContextGuard.h"
@@ -390,6 +393,57 @@ TEST_F(RecordRendererBaseTest, BatchedTextsLookExactlyLikeTextsDrawnOneByOne) {
   EXPECT_GT(lit, 4);
   // Each text was rasterised once, the second pass took the kept bitmaps.
   EXPECT_EQ(FRenderer.TextBitmapCache().Count(), 3u);
+}
+
+TEST_F(RecordRendererBaseTest, ManyBatchedTextsRasterisedTogetherLookLikeTextsDrawnOneByOne) {
+  TPlotRecOpenGlRenderer& renderer = Make();
+  glViewport(0, 0, 16, 16);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_DEPTH_TEST);
+  // Enough distinct texts to be rasterised on worker threads, overlapping so that their order shows.
+  const auto draw = [&](bool ABatched) {
+    FRenderer.TextBitmapCache().Clear();
+    glClearColor(0, 0, 0.5f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (ABatched) renderer.BeginBitmapTextBatch();
+    for (int i = 0; i < 300; ++i)
+      renderer.DrawBitmapText({-0.9 + (i % 10) * 0.2, -0.9 + (i / 10 % 10) * 0.2, 0}, std::to_string(i % 150), i % 3,
+                              i % 3, i % 3 - 1, "Tahoma", 8, {}, i % 2 != 0 ? kYellow : 0xFFFFFF, kBlue, i % 4 != 0,
+                              true);
+    if (ABatched) renderer.EndBitmapTextBatch();
+    return FGL.Pixels();
+  };
+  const std::vector<std::uint8_t> single = draw(false);
+  EXPECT_EQ(draw(true), single);
+  std::set<std::tuple<int, bool, bool>> distinct;  // text, colour, box
+  for (int i = 0; i < 300; ++i) distinct.emplace(i % 150, i % 2 != 0, i % 4 != 0);
+  EXPECT_EQ(FRenderer.TextBitmapCache().Count(), distinct.size());
+}
+
+TEST(TextBitmapCacheTest, TextsAskedTogetherAreTheBitmapsOfTextsAskedOneByOne) {
+  TTextBitmapCache cache;
+  const TTextBitmapStyle style = Style(true);
+  const std::shared_ptr<const TTextBitmap> kept = cache.Get("7", style);
+  std::vector<TTextBitmapCache::TRequest> requests;
+  for (int i = 0; i < 200; ++i) requests.push_back({std::to_string(i % 100), style});
+  const std::vector<std::shared_ptr<const TTextBitmap>> bitmaps = cache.GetAll(requests);
+  ASSERT_EQ(bitmaps.size(), requests.size());
+  EXPECT_EQ(bitmaps[7], kept);           // a cached text is taken from the cache
+  EXPECT_EQ(bitmaps[142], bitmaps[42]);  // a text asked twice is rasterised once
+  EXPECT_EQ(cache.Count(), 100u);
+  for (const int i : {0, 42, 99}) {
+    const TTextBitmap single = MakeTextBitmap(requests[i].Text, style);
+    EXPECT_EQ(bitmaps[i]->Width, single.Width);
+    EXPECT_EQ(bitmaps[i]->Height, single.Height);
+    EXPECT_EQ(bitmaps[i]->RGBA, single.RGBA) << requests[i].Text;
+  }
+  EXPECT_EQ(cache.Get("42", style), bitmaps[42]);
+  EXPECT_TRUE(cache.GetAll({}).empty());
 }
 
 TEST(TextBitmapCacheTest, TheSameTextAndStyleComeBackWithoutRasterisingAgain) {

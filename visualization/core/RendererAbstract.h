@@ -24,6 +24,7 @@ namespace qvx {
 
 class IMesh;
 class IResults;
+class TClusterList;
 class TColorManager;
 class TMPMRendererWrapper;
 class TOpenGLRenderSettings;
@@ -66,6 +67,8 @@ public:
                                 const TColorMap& AColorMap, double ALegendMinimum, double ALegendMaximum,
                                 double AScaleFactor) {}
   virtual void SetVisibleClustersForMPMRenderer(const std::vector<std::int32_t>& AClusters) {}
+  // The data model's clusters, by which the IDs given above are found (not owned; null: none).
+  virtual void SetMPMClusterList(const TClusterList* AClusters) {}
   // The material-point renderer to draw with (not owned); nothing in a renderer without material points.
   virtual void SetMPMRenderer(TMPMRendererWrapper* AWrapper) {}
 

@@ -187,6 +187,7 @@ void TVisualizationBase::updateVisibleMPMClusters() {
     if (cluster->SoilElemList().Count() == 0) continue;
     if (cluster->SoilElemList()[0]->IsMPM()) clusters.push_back(cluster->ID());
   }
+  FRenderer->SetMPMClusterList(&FDataModel->Clusters());
   FRenderer->SetVisibleClustersForMPMRenderer(clusters);
 }
 

@@ -15,6 +15,7 @@
 #include "visualization/core/Canvas.h"
 #include "visualization/core/ColorManager.h"
 #include "model/VistarXWrapper.h"
+#include "model/datamodel/Cluster.h"
 #include "visualization/core/MPMRendererWrapper.h"
 #include "visualization/core/OpenGLRenderSettings.h"
 #include "visualization/core/PlotData.h"
@@ -609,6 +610,17 @@ std::uint64_t TOpenGLRenderer::PickMaterialPoint(TColor AColor, std::int32_t X, 
     }
   }
   return best;
+}
+
+void TOpenGLRenderer::SetVisibleClustersForMPMRenderer(const std::vector<std::int32_t>& AClusters) {
+  if (FMPMRenderer == nullptr) return;
+  std::vector<TCluster*> clusters;
+  clusters.reserve(AClusters.size());
+  // IDs are 1-based positions in the data model's cluster list.
+  if (FMPMClusterList != nullptr)
+    for (const std::int32_t id : AClusters)
+      if (id >= 1 && id <= FMPMClusterList->Count()) clusters.push_back(FMPMClusterList->GetClusterByID(id));
+  FMPMRenderer->SetVisibleClusters(clusters);
 }
 
 void TOpenGLRenderer::SetMPMParameters(std::int32_t AResultIndex, std::int32_t APlotKind, std::int32_t ATensorMode,

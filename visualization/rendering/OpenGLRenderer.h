@@ -31,6 +31,7 @@
 namespace qvx {
 
 class IGLContextHost;
+class TClusterList;
 class IMesh;
 class IResults;
 class TEGLContext;
@@ -150,6 +151,10 @@ public:
   // camera among those drawn within half the point size of the pixel; 0 for none.
   std::uint64_t PickMaterialPoint(TColor AColor, std::int32_t X, std::int32_t Y);
   TMPMRendererWrapper* MPMRenderer() const { return FMPMRenderer; }
+  // The clusters of these IDs go to the material-point renderer, if there is
+  // one; IDs not in the cluster list are left out.
+  void SetVisibleClustersForMPMRenderer(const std::vector<std::int32_t>& AClusters) override;
+  void SetMPMClusterList(const TClusterList* AClusters) override { FMPMClusterList = AClusters; }
   void SetMPMParameters(std::int32_t AResultIndex, std::int32_t APlotKind, std::int32_t ATensorMode,
                         const TColorMap& AColorMap, double ALegendMinimum, double ALegendMaximum,
                         double AScaleFactor) override;
@@ -226,8 +231,9 @@ private:
   std::unique_ptr<TTextBitmapCache> FTextBitmapCache;
   TMPMRendererWrapper* FMPMRenderer = nullptr;  // FOwnedMPMRenderer or one set from outside
   std::unique_ptr<TMPMRendererWrapper> FOwnedMPMRenderer;
-  IResults* FMPMResults = nullptr;  // not owned
-  IMesh* FMPMMesh = nullptr;        // not owned
+  IResults* FMPMResults = nullptr;                // not owned
+  IMesh* FMPMMesh = nullptr;                      // not owned
+  const TClusterList* FMPMClusterList = nullptr;  // not owned
   // The renderer's own context (pictures and canvases); a window brings its own.
   std::unique_ptr<TEGLContext> FContext;
   IGLContextHost* FHost = nullptr;

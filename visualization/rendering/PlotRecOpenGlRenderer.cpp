@@ -283,15 +283,18 @@ void TPlotRecOpenGlRenderer::DrawBitmapText(const TQvxPointRec& Position, const 
   style.Transparent = Transparent;
   style.Smooth = Smooth;
   if (FOpenGLRenderSettings != nullptr) style.FontResolution = FOpenGLRenderSettings->FontResolution();
+  if (FBatchingTexts) {
+    // Placed at the end of the batch, when the bitmaps of all its texts are made together.
+    FPendingTexts.push_back(
+        {Position, std::floor(PixelOffset.X), std::floor(PixelOffset.Y), HorzAlign, VertAlign, Anchor});
+    FPendingRequests.push_back({Text, std::move(style)});
+    return;
+  }
   const std::shared_ptr<const TTextBitmap> bitmap = TextBitmaps().Get(Text, style);
   std::int32_t x0 = 0, y0 = 0;
   TextBitmapShift(bitmap->Width, bitmap->Height, HorzAlign, VertAlign, Anchor, x0, y0);
   const double moveX = std::clamp(std::floor(PixelOffset.X) + x0, -kMaxRasterMove, kMaxRasterMove);
   const double moveY = std::clamp(std::floor(PixelOffset.Y) + y0, -kMaxRasterMove, kMaxRasterMove);
-  if (FBatchingTexts) {
-    FTextBatch->Add(Position, moveX, moveY, bitmap);
-    return;
-  }
   glRasterPos3d(Position.X, Position.Y, Position.Z);
   glBitmap(0, 0, 0, 0, static_cast<GLfloat>(moveX), static_cast<GLfloat>(moveY), nullptr);
   glDrawPixels(bitmap->Width, bitmap->Height, GL_RGBA, GL_UNSIGNED_BYTE, bitmap->RGBA.data());
@@ -301,12 +304,32 @@ void TPlotRecOpenGlRenderer::BeginBitmapTextBatch() {
   // The batch is kept, so that its atlas memory serves the next pass too.
   if (!FTextBatch) FTextBatch = std::make_unique<TBitmapTextBatch>();
   FTextBatch->Begin();
+  FPendingTexts.clear();
+  FPendingRequests.clear();
   FBatchingTexts = true;
 }
 
 void TPlotRecOpenGlRenderer::EndBitmapTextBatch() {
+  using plot_rec_opengl_renderer::kMaxRasterMove;
   if (!FBatchingTexts) return;
   FBatchingTexts = false;
+  std::vector<std::shared_ptr<const TTextBitmap>> bitmaps;
+  try {
+    bitmaps = TextBitmaps().GetAll(FPendingRequests);
+  } catch (...) {
+    FPendingTexts.clear();
+    FPendingRequests.clear();
+    throw;
+  }
+  for (std::size_t i = 0; i < FPendingTexts.size(); ++i) {
+    const TPendingText& text = FPendingTexts[i];
+    std::int32_t x0 = 0, y0 = 0;
+    TextBitmapShift(bitmaps[i]->Width, bitmaps[i]->Height, text.HorzAlign, text.VertAlign, text.Anchor, x0, y0);
+    FTextBatch->Add(text.Position, std::clamp(text.OffsetX + x0, -kMaxRasterMove, kMaxRasterMove),
+                    std::clamp(text.OffsetY + y0, -kMaxRasterMove, kMaxRasterMove), std::move(bitmaps[i]));
+  }
+  FPendingTexts.clear();
+  FPendingRequests.clear();
   FTextBatch->Draw();
   CheckGLError("DrawBitmapText");
 }

@@ -154,8 +154,20 @@ private:
   TTextBitmapCache& TextBitmaps();
 
   std::unordered_map<std::int32_t, TColor> FPickIds;
+  // A text of the open batch, placed once its bitmap is known.
+  struct TPendingText {
+    TQvxPointRec Position;
+    double OffsetX;  // whole pixels
+    double OffsetY;
+    std::int32_t HorzAlign;
+    std::int32_t VertAlign;
+    std::int32_t Anchor;
+  };
   std::unique_ptr<TBitmapTextBatch> FTextBatch;
   bool FBatchingTexts = false;
+  // The open batch's texts: bitmaps are made at its end, all at once.
+  std::vector<TPendingText> FPendingTexts;
+  std::vector<TTextBitmapCache::TRequest> FPendingRequests;
   TRenderer* FRenderer = nullptr;
   TOpenGLRenderSettings* FOpenGLRenderSettings = nullptr;
   TOpenGLRuntimeSettings* FOpenGLRuntimeSettings = nullptr;

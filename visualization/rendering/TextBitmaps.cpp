@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <utility>
+
+#include "core/QvxTasks.h"
 
 #include "visualization/core/Canvas.h"
 #include "visualization/core/StringDrawingUtil.h"
@@ -17,6 +20,9 @@ constexpr TColor kCoverageInk = 0xFFFFFF;  // texts are rasterised white ...
 constexpr TColor kCoverageGround = 0;      // ... on black
 // The widest atlas of a batch; taller batches are drawn in several atlases.
 constexpr std::int32_t kMaxAtlasSide = 2048;
+// Fewer texts than this are rasterised on the calling thread: a worker thread costs more.
+constexpr std::size_t kMinParallelTexts = 64;
+constexpr int kMinTextsPerWorker = 32;
 
 std::uint8_t Red(TColor AColor) { return static_cast<std::uint8_t>(AColor & 0xFF); }
 std::uint8_t Green(TColor AColor) { return static_cast<std::uint8_t>((AColor >> 8) & 0xFF); }
@@ -126,15 +132,68 @@ std::shared_ptr<const TTextBitmap> TTextBitmapCache::Get(const std::string& ATex
   }
   if (!FMeasure) FMeasure = CreateImageCanvas(1, 1, text_bitmaps::kCoverageGround);
   auto bitmap = std::make_shared<const TTextBitmap>(MakeTextBitmap(AText, AStyle, FMeasure.get()));
-  FBytes += bitmap->RGBA.size();
-  FEntries.push_front({key, bitmap});
-  FIndex.emplace(std::move(key), FEntries.begin());
+  Insert(std::move(key), bitmap);
+  return bitmap;
+}
+
+std::vector<std::shared_ptr<const TTextBitmap>> TTextBitmapCache::GetAll(const std::vector<TRequest>& ARequests) {
+  std::vector<std::string> keys;
+  keys.reserve(ARequests.size());
+  for (const TRequest& request : ARequests) keys.push_back(text_bitmaps::Key(request.Text, request.Style));
+  // The distinct texts that are not cached, each rasterised once.
+  std::unordered_map<std::string_view, std::size_t> missing;
+  std::vector<std::size_t> jobs;  // request index of each missing text
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    if (!FIndex.contains(keys[i]) && missing.emplace(keys[i], jobs.size()).second) jobs.push_back(i);
+  std::vector<std::shared_ptr<const TTextBitmap>> made(jobs.size());
+  if (jobs.size() >= text_bitmaps::kMinParallelTexts) {
+    TQvxTaskController::ExecuteThreadedLoopNoProgress(
+        "Rasterise texts",
+        [&](int AFirst, int ALast) {
+          // Canvases are not shared between threads.
+          const std::unique_ptr<TImageCanvas> measure = CreateImageCanvas(1, 1, text_bitmaps::kCoverageGround);
+          for (int job = AFirst; job <= ALast; ++job) {
+            const TRequest& request = ARequests[jobs[static_cast<std::size_t>(job)]];
+            made[static_cast<std::size_t>(job)] =
+                std::make_shared<const TTextBitmap>(MakeTextBitmap(request.Text, request.Style, measure.get()));
+          }
+        },
+        static_cast<int>(jobs.size()), text_bitmaps::kMinTextsPerWorker);
+  } else if (!jobs.empty()) {
+    if (!FMeasure) FMeasure = CreateImageCanvas(1, 1, text_bitmaps::kCoverageGround);
+    for (std::size_t job = 0; job < jobs.size(); ++job)
+      made[job] = std::make_shared<const TTextBitmap>(
+          MakeTextBitmap(ARequests[jobs[job]].Text, ARequests[jobs[job]].Style, FMeasure.get()));
+  }
+  // Then the cache is used in request order, exactly as by Get.
+  std::vector<std::shared_ptr<const TTextBitmap>> bitmaps;
+  bitmaps.reserve(ARequests.size());
+  for (std::size_t i = 0; i < ARequests.size(); ++i) {
+    const auto found = FIndex.find(keys[i]);
+    if (found != FIndex.end()) {
+      FEntries.splice(FEntries.begin(), FEntries, found->second);
+      bitmaps.push_back(found->second->Bitmap);
+      continue;
+    }
+    const auto job = missing.find(keys[i]);
+    // A text cached at the start but dropped since (the cache overflowed within the batch) is made again.
+    std::shared_ptr<const TTextBitmap> bitmap =
+        job != missing.end() ? made[job->second] : Get(ARequests[i].Text, ARequests[i].Style);
+    if (job != missing.end()) Insert(keys[i], bitmap);
+    bitmaps.push_back(std::move(bitmap));
+  }
+  return bitmaps;
+}
+
+void TTextBitmapCache::Insert(std::string AKey, const std::shared_ptr<const TTextBitmap>& ABitmap) {
+  FBytes += ABitmap->RGBA.size();
+  FEntries.push_front({AKey, ABitmap});
+  FIndex.emplace(std::move(AKey), FEntries.begin());
   while (FBytes > kMaxBytes && FEntries.size() > 1) {
     FBytes -= FEntries.back().Bitmap->RGBA.size();
     FIndex.erase(FEntries.back().Key);
     FEntries.pop_back();
   }
-  return bitmap;
 }
 
 void TTextBitmapCache::Clear() {

@@ -71,13 +71,26 @@ public:
   TTextBitmapCache(const TTextBitmapCache&) = delete;
   TTextBitmapCache& operator=(const TTextBitmapCache&) = delete;
 
+  // One text in one style, for GetAll.
+  struct TRequest {
+    std::string Text;
+    TTextBitmapStyle Style;
+  };
+
   // The bitmap of the text in the style, made on first use.
   std::shared_ptr<const TTextBitmap> Get(const std::string& AText, const TTextBitmapStyle& AStyle);
+  // The bitmaps of many texts, in request order, as Get one by one would give
+  // them; the texts not cached are rasterised in parallel (each worker on
+  // canvases of its own), each distinct text once.
+  std::vector<std::shared_ptr<const TTextBitmap>> GetAll(const std::vector<TRequest>& ARequests);
   void Clear();
   std::size_t Count() const { return FEntries.size(); }
   std::size_t Bytes() const { return FBytes; }
 
 private:
+  // Keeps a new bitmap as the most recently used, dropping the oldest beyond kMaxBytes.
+  void Insert(std::string AKey, const std::shared_ptr<const TTextBitmap>& ABitmap);
+
   struct TEntry {
     std::string Key;
     std::shared_ptr<const TTextBitmap> Bitmap;
