@@ -304,6 +304,11 @@ void TResult3DLoader::ReadFixations() {
 void TResult3DLoader::ReadGroundwaterBoundaryConditions() {
   TBinaryFile* file = FXXXBinFile ? FXXXBinFile.get() : FWXXBinFile.get();
   if (!file || HasErrors()) return;
+  // The lists hold the records of the step read last: a reload starts them afresh.
+  TBoundaryConditions& conditions = FDataModel->BoundaryConditions();
+  conditions.SeepageNodes().Clear();
+  conditions.ClosedNodes().Clear();
+  conditions.HeadNodes().Clear();
   TIntegerBlock* block = IntegerBlockOf(file, "GWFBC__");
   if (!block || block->Count() == 0) return;
   if (block->Count() % GroundwaterRecordValues != 0) {
@@ -311,7 +316,6 @@ void TResult3DLoader::ReadGroundwaterBoundaryConditions() {
     return;
   }
   const std::vector<std::int32_t> v = IntegerValues(*block);
-  TBoundaryConditions& conditions = FDataModel->BoundaryConditions();
   for (std::size_t k = 0; k < v.size(); k += GroundwaterRecordValues) {
     const std::int32_t node = v[k];
     switch (v[k + 1]) {

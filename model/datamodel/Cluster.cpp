@@ -1,7 +1,5 @@
 #include "model/datamodel/Cluster.h"
 
-#include <cstdlib>
-
 #include "core/HiddenSettings.h"
 #include "model/datamodel/MaterialLookups.h"
 #include "model/datamodel/Materials.h"
@@ -31,7 +29,7 @@ void TCluster::AnticipateSoilElementCount(std::int32_t AElementCount) {
   FSoilElementList.SetCount(AElementCount);
 }
 
-std::int32_t TCluster::SoilMatNo() const { return HasMaterial() ? std::abs(FSoilMatNo) : 0; }
+std::int32_t TCluster::SoilMatNo() const { return HasMaterial() ? MaterialNumberMagnitude(FSoilMatNo) : 0; }
 
 void TCluster::SetSoilMatNo(std::int32_t AValue) {
   if (AValue == FSoilMatNo) return;
@@ -42,7 +40,7 @@ void TCluster::SetSoilMatNo(std::int32_t AValue) {
 }
 
 void TCluster::lookUpMaterial() {
-  const std::int32_t number = FSoilMatNo < 0 ? -FSoilMatNo : FSoilMatNo;
+  const std::int32_t number = MaterialNumberMagnitude(FSoilMatNo);
   if (cluster_detail::UseLegacyMaterials()) {
     FMaterial = GetSoilMaterialByNumber(FMaterialList, number);
     FillSoilMaterialProperties(FMaterial, FMaterialProperies);

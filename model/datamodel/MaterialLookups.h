@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,14 @@ inline constexpr std::string_view EmbeddedBeamMaterialX = "TQvxEmbeddedBeamMater
 inline constexpr std::string_view DiscontinuityMaterialX = "TQvxDiscontinuityMaterialX";
 inline constexpr std::string_view CableMaterialX = "TQvxCableMaterialX";
 }  // namespace material_classes
+
+// The number a signed material number refers to: a negative number marks its
+// owner as switched off and names the material by its magnitude. INT32_MIN has
+// no positive counterpart (a damaged file can hold it) and names no material: 0.
+constexpr std::int32_t MaterialNumberMagnitude(std::int32_t ASignedNumber) {
+  if (ASignedNumber == std::numeric_limits<std::int32_t>::min()) return 0;
+  return ASignedNumber < 0 ? -ASignedNumber : ASignedNumber;
+}
 
 // AClass is the class named AClassName or derives from it.
 bool ClassIsOrInheritsFrom(const ClassInfo& AClass, std::string_view AClassName);

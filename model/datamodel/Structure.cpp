@@ -8,6 +8,7 @@
 #include "core/Math3D.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
+#include "model/datamodel/MaterialLookups.h"
 #include "model/datamodel/MesherLibrary.h"
 #include "model/datamodel/ShapeData1D.h"
 
@@ -536,7 +537,7 @@ void TStructureList::SetEnableMatByChain(std::span<const std::int32_t> AChainMat
   for (TStructure* s : *this)
     if (s->ChainNo() >= 1 && static_cast<std::size_t>(s->ChainNo()) <= AChainMat.size()) {
       const std::int32_t mat = AChainMat[static_cast<std::size_t>(s->ChainNo() - 1)];
-      s->SetMaterialID(mat < 0 ? -mat : mat);
+      s->SetMaterialID(MaterialNumberMagnitude(mat));
       s->SetEnabled(mat > 0);
     }
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <memory>
 #include <numbers>
 #include <string>
 
@@ -64,6 +66,36 @@ TEST(Cluster, TheSameNumberAgainKeepsTheCachedColour) {
   EXPECT_EQ(cluster.SoilMatColor(), 1);
   cluster.SetSoilMatNo(-2);
   EXPECT_EQ(cluster.SoilMatColor(), 2);
+}
+
+// A damaged result file can hold INT32_MIN, which has no magnitude: the cluster
+// is switched off and names no material, for both kinds of material list.
+TEST(Cluster, TheLowestMaterialNumberIsSwitchedOffWithoutAMaterial) {
+  constexpr std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
+  for (const bool legacy : {false, true}) {
+    SCOPED_TRACE(legacy ? "classic materials" : "framework materials");
+    test::ScopedToggles toggles;
+    if (legacy) toggles.CreateToggleFile("USE_LEGACY_MATERIALS");
+    TMaterials materials;
+    TFakeMaterialList classic;
+    classic.Add("Soil", 5);
+    auto cluster =
+        legacy ? std::make_unique<TCluster>(1, &classic) : std::make_unique<TCluster>(1, &materials.List, nullptr);
+    cluster->SetSoilMatNo(1);
+    ASSERT_TRUE(cluster->HasMaterial());
+    cluster->SetSoilMatNo(lowest);
+    EXPECT_FALSE(cluster->HasMaterial());
+    EXPECT_FALSE(cluster->DoDraw());
+    EXPECT_EQ(cluster->SoilMatNo(), 0);
+  }
+  // A material set directly does not give the number a meaning.
+  test::ScopedToggles toggles;
+  TMaterials materials;
+  TCluster cluster(1, &materials.List, nullptr);
+  cluster.SetSoilMatNo(lowest);
+  cluster.SetMaterialX(materials.List.GetMaterialX(0));
+  ASSERT_TRUE(cluster.HasMaterial());
+  EXPECT_EQ(cluster.SoilMatNo(), 0);
 }
 
 TEST(Cluster, ClassicMaterialsWithTheLegacyToggle) {

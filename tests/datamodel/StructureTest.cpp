@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -252,6 +253,16 @@ TEST(StructureList, ChainArraysChangeOnlyTheElementsTheyReach) {
   EXPECT_EQ(chains.Items[2]->MaterialID(), 6);
   EXPECT_EQ(chains.List.GetNrChains(), 3);
   EXPECT_EQ(TStructureList().GetNrChains(), 0);
+}
+
+TEST(StructureList, TheLowestChainMaterialSwitchesOffWithoutAMaterial) {
+  TChainList chains({1, 2});
+  const std::int32_t materials[] = {std::numeric_limits<std::int32_t>::min(), -3};
+  chains.List.SetEnableMatByChain(materials);
+  EXPECT_EQ(chains.Items[0]->MaterialID(), 0);
+  EXPECT_FALSE(chains.Items[0]->Enabled());
+  EXPECT_EQ(chains.Items[1]->MaterialID(), 3);
+  EXPECT_FALSE(chains.Items[1]->Enabled());
 }
 
 TEST(StructureList, LookupsAndRemoval) {

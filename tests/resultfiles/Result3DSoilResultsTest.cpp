@@ -387,6 +387,24 @@ TEST_F(SoilResultsTest, GroundwaterBoundaryRecordsOfFourValues) {
   EXPECT_EQ(Load(), std::vector<std::string>{"Wrong size of XXX.GWFBC__I"});
 }
 
+TEST_F(SoilResultsTest, GroundwaterBoundaryNodesHoldOnlyTheStepReadLast) {
+  const TBoundaryConditions& conditions = FModel->BoundaryConditions();
+  const auto lists = [&] {
+    return std::vector<std::vector<std::int32_t>>{conditions.SeepageNodes().ToArray(),
+                                                  conditions.ClosedNodes().ToArray(), conditions.HeadNodes().ToArray()};
+  };
+  const std::vector<std::vector<std::int32_t>> once{{1}, {2}, {3}};
+  ASSERT_TRUE(Load().empty());
+  EXPECT_EQ(lists(), once);
+  ASSERT_TRUE(Load().empty());
+  EXPECT_EQ(lists(), once);
+
+  // A step without records leaves none of the previous one.
+  FStep.Ints.erase("GWFBC__");
+  ASSERT_TRUE(Load().empty());
+  EXPECT_EQ(lists(), (std::vector<std::vector<std::int32_t>>(3)));
+}
+
 TEST_F(SoilResultsTest, ContinuousNodePairsPassOverNumbersThatNameNoNode) {
   const TNodeList& nodes = FModel->Nodes();
   FStep.Ints["PLATEPA"] = {1, 2, 3, 4, 5};

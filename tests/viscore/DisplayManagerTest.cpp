@@ -184,10 +184,16 @@ TEST_F(DisplayManagerTest, RangesUpdateLegendAndScaleFactorsUnlessLocked) {
   EXPECT_DOUBLE_EQ(manager->ScaleFactors().GetScaleFactor(sgStress), 2);
   EXPECT_EQ(manager->LegendData().MinDisplayedValue(), -1.5);
 
-  // Unchanged extremes fire nothing, even with other mesh points.
-  SetRange(*manager, -1.5, 0.5, 42);
+  // Unchanged extremes fire nothing, but other mesh points of them are kept.
+  manager->SetMinMaxValues(-1.5, 0.5, 42, 43, 17, 18, TMeshPointType::mptStress, TMeshPointType::mptNode);
   EXPECT_EQ(events.Count, 1);
-  EXPECT_EQ(manager->MeshPointNumberMinValue(), 1);
+  EXPECT_EQ(manager->MeshPointNumberMinValue(), 42);
+  EXPECT_EQ(manager->MeshPointNumberMaxValue(), 43);
+  EXPECT_EQ(manager->ElementNumberMinValue(), 17);
+  EXPECT_EQ(manager->ElementNumberMaxValue(), 18);
+  EXPECT_EQ(manager->MeshPointTypeMin(), TMeshPointType::mptStress);
+  EXPECT_EQ(manager->MeshPointTypeMax(), TMeshPointType::mptNode);
+  EXPECT_EQ(manager->LegendData().MinDisplayedValue(), -1.5);
 
   manager->LockMinMax();
   SetRange(*manager, -10, 10);

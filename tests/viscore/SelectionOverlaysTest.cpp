@@ -115,6 +115,15 @@ TEST(SelectionOverlaysTest, WithoutSelectionLabelsTheSymbolsCarryNoText) {
   EXPECT_EQ(overlays.Labels(TPlotRecLayer::layerSelection), (std::vector<std::string>{"", ""}));
 }
 
+TEST(SelectionOverlaysTest, WithoutSelectionManagerNothingIsDrawn) {
+  Overlays overlays;
+  overlays.Setting.Project().SetSelectionManager(nullptr);
+  overlays.Scene.DrawCurvePointLabels();
+  overlays.Scene.DrawCurvePointStressPointLabels();
+  overlays.Scene.DrawSelectedStructures();
+  EXPECT_EQ(overlays.Count(TPlotRecLayer::layerSelection), 0);
+}
+
 TEST(SelectionOverlaysTest, HighlightedDiscontinuityIsDrawnOnBothSides) {
   Overlays overlays;
   TStructure& disc = *overlays.Model().GetStructureTypeList(fsDiscontinuity3D).Items(0);

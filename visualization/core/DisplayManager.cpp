@@ -285,20 +285,18 @@ void TDisplayManager::ApplyFlagOverrides() {
 void TDisplayManager::SetMinMaxValues(double AMinValue, double AMaxValue, std::int32_t AMinMeshPoint,
                                       std::int32_t AMaxMeshPoint, std::int32_t AMinElement, std::int32_t AMaxElement,
                                       TMeshPointType AMinMeshPointType, TMeshPointType AMaxMeshPointType) {
-  if (AMaxValue == FMaxDisplayedValue && AMinValue == FMinDisplayedValue) return;
-  const bool noRangeYet = FMinDisplayedValue > FMaxDisplayedValue;
-  if (AMaxValue != FMaxDisplayedValue) {
-    FMaxDisplayedValue = AMaxValue;
-    FMeshPointTypeMax = AMaxMeshPointType;
-  }
-  if (AMinValue != FMinDisplayedValue) {
-    FMinDisplayedValue = AMinValue;
-    FMeshPointTypeMin = AMinMeshPointType;
-  }
+  // The extremes may lie at other mesh points with the same values (another step,
+  // another filter): the points always follow the latest range, each with its kind.
   FMeshPointNumberMinValue = AMinMeshPoint;
   FMeshPointNumberMaxValue = AMaxMeshPoint;
   FElementNumberMinValue = AMinElement;
   FElementNumberMaxValue = AMaxElement;
+  FMeshPointTypeMin = AMinMeshPointType;
+  FMeshPointTypeMax = AMaxMeshPointType;
+  if (AMaxValue == FMaxDisplayedValue && AMinValue == FMinDisplayedValue) return;
+  const bool noRangeYet = FMinDisplayedValue > FMaxDisplayedValue;
+  FMaxDisplayedValue = AMaxValue;
+  FMinDisplayedValue = AMinValue;
 
   if (!FMinMaxLocked || noRangeYet) {
     if (!FDisplayType->HasPlasticPoints()) {

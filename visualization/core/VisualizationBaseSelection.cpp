@@ -62,8 +62,10 @@ void TVisualizationBase::DrawSelection() {
 }
 
 void TVisualizationBase::DrawSelectedStructures() {
+  const TSelectionManager* selection = FProject ? FProject->GetSelectionManager() : nullptr;
+  if (!selection) return;
   const TColor color = FProject->GetColorManager().GetColor(clSelectedObjects);
-  const T3DElemSideList& elements = FProject->GetSelectionManager()->Elements();
+  const T3DElemSideList& elements = selection->Elements();
   for (std::int32_t i = 0; i < elements.Count(); ++i) {
     TStructure* structure = elements.Items(i)->Structure();
     if (structure && CanShowStructure(structure))
@@ -95,18 +97,21 @@ void ForEachCurvePoint(const TSelectionManager& ASelection, const TCurvePoints_A
 }  // namespace
 
 void TVisualizationBase::DrawCurvePointLabels() {
+  const TSelectionManager* selection = FProject ? FProject->GetSelectionManager() : nullptr;
+  if (!selection) return;
   const TColor color = FProject->GetColorManager().GetColor(clSelectedObjects);
-  ForEachCurvePoint(*FProject->GetSelectionManager(), FProject->GetCurvePoints(),
-                    [&](const TNodeStressPoint& AEntry, const std::string& ACaption) {
-                      if (AEntry.Point().Discriminator() == TPointVariant::TDiscriminator::dNode)
-                        DrawNodeLabel(nullptr, AEntry.Point().AsNode(), ACaption, nullptr,
-                                      TPlotRecLayer::layerSelection, color);
-                    });
+  ForEachCurvePoint(
+      *selection, FProject->GetCurvePoints(), [&](const TNodeStressPoint& AEntry, const std::string& ACaption) {
+        if (AEntry.Point().Discriminator() == TPointVariant::TDiscriminator::dNode)
+          DrawNodeLabel(nullptr, AEntry.Point().AsNode(), ACaption, nullptr, TPlotRecLayer::layerSelection, color);
+      });
 }
 
 void TVisualizationBase::DrawCurvePointStressPointLabels() {
+  const TSelectionManager* selection = FProject ? FProject->GetSelectionManager() : nullptr;
+  if (!selection) return;
   const TColor color = FProject->GetColorManager().GetColor(clSelectedObjects);
-  ForEachCurvePoint(*FProject->GetSelectionManager(), FProject->GetCurvePoints(),
+  ForEachCurvePoint(*selection, FProject->GetCurvePoints(),
                     [&](const TNodeStressPoint& AEntry, const std::string& ACaption) {
                       if (AEntry.Point().Discriminator() != TPointVariant::TDiscriminator::dStressPoint) return;
                       TStressPoint* stressPoint = AEntry.Point().AsStressPoint();
