@@ -1,11 +1,13 @@
 // The groundwater flow values of a soil set, as its strategy keeps them.
 #include <cmath>
+#include <utility>
 
 #include "materials/classic/FlowSoilTypes.h"
 #include "materials/classic/MaterialClient.h"
 #include "materials/classic/MaterialsSoil.h"
 #include "materials/classic/SoilFlow.h"
 #include "objects/QvxIPEnumerations.h"
+#include "objects/QvxIPObjects.h"
 #include "runtime/Exceptions.h"
 #include "runtime/TryFinally.h"
 
@@ -14,6 +16,10 @@ namespace qvx {
 namespace {
 
 constexpr double kDefaultPsiUnsatStandard = 10000.0;
+// The user-defined flow tables: suction, permeability and saturation columns.
+constexpr std::int32_t kFlowTableColumnCount = 3;
+constexpr int kTablePsiPermSatRowCount = 20;
+constexpr int kSplineRowCount = 50;
 
 bool allowFlow() {
   const TMaterialClient* client = MaterialClient();
@@ -433,6 +439,14 @@ void TMatSoilStrategy::UpdateFlowParameters(TMatPropKind ATriggeringParameter) {
     SetParameterCaption(ppPermPrimaryHorizontal, axis == caXAxis ? "k_y#" : "k_x#");
     SetParameterCaption(ppPermVertical, axis == caXAxis ? "k_x#" : axis == caZAxis ? "k_z#" : "k_y#");
     SetParameterCaption(ppPermSecondaryHorizontal, axis == caZAxis ? "k_y#" : "k_z#");
+    // Tables of another shape (none stored yet) get their columns and empty rows.
+    for (auto [kind, rows] : {std::pair{ppTablePsiPermSat, kTablePsiPermSatRowCount},
+                              std::pair{ppSplinePsiPerm, kSplineRowCount}, std::pair{ppSplinePsiSat, kSplineRowCount}})
+      if (auto* table = dynamic_cast<TIPTable*>(FMatSoil->GetIntrinsicPropertyByEnum(kind));
+          table && table->ColCount() != kFlowTableColumnCount) {
+        table->SetColCount(kFlowTableColumnCount);
+        table->SetRowCount(rows);
+      }
     // Fractions read with the set stay when they fit their class.
     FKeepStoredFractions = storedFractionsFitClass();
     TryFinally(

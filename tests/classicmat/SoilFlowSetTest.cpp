@@ -9,6 +9,7 @@
 #include "materials/classic/SoilFlow.h"
 #include "materials/classic/SoilStrategies.h"
 #include "objects/QvxIPEnumerations.h"
+#include "objects/QvxIPObjects.h"
 #include "runtime/Exceptions.h"
 #include "tests/support/ClassicMaterials.h"
 
@@ -204,6 +205,22 @@ TEST(SoilFlowSet, StoredFractionsSurviveASaveAndARead) {
   // Fractions that do not add up to 100, or fall in another class, give way to the representative ones.
   EXPECT_EQ(read(8.0, 13.0, 70.0), (std::array<double, 3>{10.0, 13.0, 77.0}));
   EXPECT_EQ(read(60.0, 20.0, 20.0), (std::array<double, 3>{10.0, 13.0, 77.0}));
+}
+
+TEST(SoilFlowSet, FlowTablesGetTheirShapeOnce) {
+  QvxPtr<TMatSoil> soil = MakeElasticModelSet(2);
+  soil->UpdateParameters(ppInitialize);
+  auto* table = dynamic_cast<TIPTable*>(soil->GetIntrinsicPropertyByEnum(ppTablePsiPermSat));
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->ColCount(), 3);
+  EXPECT_EQ(table->RowCount(), 20);
+  EXPECT_EQ(dynamic_cast<TIPTable*>(soil->GetIntrinsicPropertyByEnum(ppSplinePsiSat))->RowCount(), 50);
+  // A stored table of the right shape keeps its rows.
+  table->SetRowCount(4);
+  table->SetValue(0, 1, 7.0);
+  soil->UpdateParameters(ppInitialize);
+  EXPECT_EQ(table->RowCount(), 4);
+  EXPECT_DOUBLE_EQ(table->GetValue(0, 1), 7.0);
 }
 
 TEST(SoilFlowSet, UnexpectedDataSetRaises) {
