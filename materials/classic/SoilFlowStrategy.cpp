@@ -391,17 +391,19 @@ void TMatSoilStrategy::UpdateFlowParameterStates() {
       SetParEditable(kind, porous);
   SetFlowParameterVisible(ppDataSetFlow, porous);
   const bool topsoil = FlowChoice(ppLowerUpper) == static_cast<int>(ipulUpper);
+  // An organic soil has no fractions to show.
+  const bool organic = FlowChoice(ppSoilTypeFlow) == static_cast<int>(fstOrganic);
   switch (static_cast<TFlowDataSet>(FlowChoice(ppDataSetFlow))) {
     case fdsStandard:
       SetFlowParameterVisible(ppSoilTypeFlow, porous);
-      SetSoilRatioVisibility(porous);
+      SetSoilRatioVisibility(porous && !organic);
       SetFlowParameterVisible(ppUseDefaultsFlow, porous);
       break;
     case fdsHypres:
       SetFlowParameterVisible(ppModelFlow, porous);
       SetFlowParameterVisible(ppSoilTypeFlow, porous);
       SetFlowParameterVisible(ppLowerUpper, porous);
-      SetSoilRatioVisibility(porous);
+      SetSoilRatioVisibility(porous && !organic);
       SetFlowParameterVisible(ppUseDefaultsFlow, porous);
       break;
     case fdsUsda:

@@ -159,6 +159,12 @@ TEST(SoilFlowSet, OrganicHidesTheFractionsAndTheGrainSizeChoices) {
   EXPECT_EQ(choice(*soil, ppUnfrozenWaterContent), static_cast<int>(uwcNone));
   auto* useDefaults = dynamic_cast<TIPEnumeration*>(soil->GetIntrinsicPropertyByEnum(ppUseDefaultsFlow));
   EXPECT_TRUE(useDefaults->IsDisabledIntValue(static_cast<int>(udfFromGrainSizeDistribution)));
+  // A read organic soil, and one whose drainage changes, keep the fractions hidden.
+  QvxPtr<TMatSoil> read = MakeElasticModelSet(2);
+  LoadSoilValues(*read, {{ppFlowDataModel, 5}});
+  EXPECT_FALSE(published(*read, ppSoilRatioSmall));
+  read->DrainageProp()->SetValue(dsUndrainedA);
+  EXPECT_FALSE(published(*read, ppSoilRatioSmall));
 }
 
 TEST(SoilFlowSet, WithoutFlowNothingIsShownAndPermeabilitiesStayEditable) {
