@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "core/Observers.h"
+#include "core/QvxVectorTypes.h"
 #include "materials/classic/FlowSoilTypes.h"
 #include "materials/classic/MaterialEnumerations.h"
 #include "materials/classic/QvxMaterials.h"
@@ -172,7 +173,9 @@ public:
   // Steps whose rules belong to K0 determination, drainage captions and the
   // flow parameters; nothing in the base.
   virtual void UpdateK0Settings(TMatPropKind ATriggeringParameter);
-  virtual void UpdateFlowParameters(TMatPropKind ATriggeringParameter) {}
+  // The groundwater flow values: data set, class, fractions, Van Genuchten
+  // values, permeabilities and their visibility, after a change of the kind.
+  virtual void UpdateFlowParameters(TMatPropKind ATriggeringParameter);
   // Captions of the stiffness and strength parameters by drainage type (none
   // while the client allows several materials).
   virtual void UpdateCaptionsForDrainageSetting();
@@ -190,7 +193,33 @@ public:
   virtual void UpdateUndrainedManualStiffnessDependentKw(TMatSoil& AMaterial, TMatPropKind ATriggeringParameter);
   virtual void UpdateUndrainedManualConstantKw(TMatSoil& AMaterial, TMatPropKind ATriggeringParameter);
   // Keeps the flow data-model code of the current data set (nothing in the base).
-  virtual void StoreFlowDataModelCode() {}
+  virtual void StoreFlowDataModelCode();
+
+  // ---- flow operations (see UpdateFlowParameters)
+  // Applies the current data set; with AApplyRatios the class's representative
+  // fractions are written. Raises "Unexpected Flow dataset!" for another value.
+  void ApplyFlowDataSet(bool AApplyRatios = true);
+  // Copies the current class's row into the flow values.
+  void ApplyFlowDataSetDefaults(bool AUserDefined);
+  void UpdateFlowParameterStates();
+  // After clay or silt was entered: the entered fraction stays, the others are
+  // balanced to 100 and the class follows them.
+  void BalanceSoilRatios(TMatPropKind ATriggeringParameter);
+  bool UpdateFlowSoilTypeFromRatios(double ARatioSmall, double ARatioMedium);
+  void ApplyStandardSoilTypeRatios(bool AWriteRatios = true);
+  void ApplyUsdaSoilTypeRatios(bool AWriteRatios = true);
+  void EncodeFlowDataModel();
+  void DecodeFlowDataModel(int ACode);
+  void DecodeHydraulicModel(int ACode);
+  void CalcPermeabilityFromGrainSize();
+  void SetFlowParameterVisible(TMatPropKind AMatPropKind, bool AVisible);
+  void SetSoilRatioVisibility(bool AVisible);
+  void UpdateUserDefinedFlowParameterVisibility(bool AVisible);
+  void DisableGrainSizeOptions();
+  // The ordinal of an enumeration property of the set (-1 without one); the
+  // write does nothing without one.
+  int FlowChoice(TMatPropKind AKind) const;
+  void SetFlowChoice(TMatPropKind AKind, int AValue);
   // Automatic K0 (AForce, or both values at the default) or manual K0 with the
   // binding switch from the values.
   virtual void ReinitializeK0(bool AForce);
@@ -273,8 +302,14 @@ private:
   void attachToMaterial();
   void detachFromMaterial();
 
+  // The stored clay, silt and sand fractions fit the stored class.
+  bool storedFractionsFitClass() const;
+
   TMatSoil* FMatSoil = nullptr;
   std::unique_ptr<TFlowTriangle> FFlowTriangle;
+  // While a set is initialised from stored values that fit their class, the
+  // representative fractions are not written.
+  bool FKeepStoredFractions = false;
   std::vector<QvxPtr<TMatParameter>> FContributedParameters;
 };
 
@@ -368,7 +403,15 @@ protected:
   void _Destroy() override;
   // The thermal step of the update pipeline (nothing here; thermal parameters
   // come with their own rules).
-  virtual void UpdateThermalParameters(TMatPropKind ATriggeringParameter) {}
+  virtual void UpdateThermalParameters(TMatPropKind ATriggeringParameter);
+
+public:
+  // The specific surface area from the fractions and an unfrozen water content
+  // curve of APointCount points into ACurve. A failure shows an error box and
+  // keeps the points written so far; false then.
+  bool InitializeSSA(int APointCount, std::span<TVector2d> ACurve);
+
+protected:
   void RecordParameterSetSnapshot(TMatPropKind ATriggeringParameter, double ADefaultK0);
 
 private:

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "materials/classic/MaterialTableProperties.h"
 #include "materials/classic/MaterialsSoil.h"
 #include "materials/classic/QvxMaterials.h"
+#include "objects/QvxIPEnumerations.h"
 #include "objects/QvxIPScalars.h"
 
 namespace qvx::test {
@@ -379,6 +381,31 @@ struct TValidationRecorder {
     return false;
   }
 };
+
+// A flow choice of a soil set as a user makes it (one update cycle).
+inline void ChooseSoilFlowValue(TMatSoil& ASoil, TMatPropKind AKind, int AValue) {
+  auto* property = dynamic_cast<TIPEnumeration*>(ASoil.GetIntrinsicPropertyByEnum(AKind));
+  if (!property) throw std::logic_error("the soil set has no flow choice of that kind");
+  property->SetIntValue(AValue);
+}
+
+// A Mohr-Coulomb soil with groundwater flow from a data set: Standard, Hypres
+// or USDA take the class (TFlowSoilType or TUsdaSoilType ordinal), Hypres and
+// Staring the layer; Staring the topsoil or subsoil class and M50.
+inline QvxPtr<TMatSoil> MakeFlowSoilSet(TFlowDataSet ADataSet, int AClass = 0, TLowerOrUpper ALayer = ipulLower,
+                                        TM50 AM50 = ipM50Large) {
+  QvxPtr<TMatSoil> soil = MakeElasticModelSet(2);
+  ChooseSoilFlowValue(*soil, ppDataSetFlow, static_cast<int>(ADataSet));
+  if (ADataSet == fdsHypres || ADataSet == fdsStaring)
+    ChooseSoilFlowValue(*soil, ppLowerUpper, static_cast<int>(ALayer));
+  if (ADataSet == fdsStandard || ADataSet == fdsHypres) ChooseSoilFlowValue(*soil, ppSoilTypeFlow, AClass);
+  if (ADataSet == fdsUsda) ChooseSoilFlowValue(*soil, ppUsdaSoilType, AClass);
+  if (ADataSet == fdsStaring) {
+    ChooseSoilFlowValue(*soil, ppM50, static_cast<int>(AM50));
+    ChooseSoilFlowValue(*soil, ALayer == ipulUpper ? ppStaringUpperSoilType : ppStaringLowerSoilType, AClass);
+  }
+  return soil;
+}
 
 inline QvxPtr<TTestClassicMaterial> MakeTestClassicMaterial(TQvxObjectManager* AObjectManager = nullptr) {
   return TTestClassicMaterial::Create(AObjectManager);
