@@ -16,6 +16,7 @@
 #include "runtime/DateTime.h"
 #include "runtime/Format.h"
 #include "runtime/TryFinally.h"
+#include "platform/os/FileSystem.h"
 #include "platform/os/LargePages.h"
 #include "platform/os/ProcessInfo.h"
 
@@ -1119,16 +1120,21 @@ void TBinaryFile::CloseStreams() {
 }
 
 std::string TBinaryFile::LockNameOfFile(const std::string& AFileName) {
-  std::error_code ec;
-  std::string path = std::filesystem::weakly_canonical(std::filesystem::absolute(AFileName, ec), ec).string();
-  if (ec || path.empty()) path = AFileName;
+  // An existing file (every file that is read) is resolved by the system in one
+  // step; a file still to be made gets the same form from its existing part.
+  std::string path = CanonicalPathOfExisting(AFileName);
+  if (path.empty()) {
+    std::error_code ec;
+    path = std::filesystem::weakly_canonical(std::filesystem::absolute(AFileName, ec), ec).string();
+    if (ec || path.empty()) path = AFileName;
+  }
   std::replace(path.begin(), path.end(), '/', '_');
   std::replace(path.begin(), path.end(), '\\', '_');
   return path;
 }
 
-void TBinaryFile::PrepareFileLock(const std::string& AFileName) {
-  const std::string name = LockNameOfFile(AFileName);
+void TBinaryFile::PrepareFileLock(const std::string& ALockName) {
+  const std::string& name = ALockName;
   if (FMutexProvider && FMutexProvider->MutexName() == name) return;
   FMutexProvider =
       std::make_unique<TGlobalMultiReadExclusiveWriteLock>(name, kBlockFileLockRetries, kBlockFileLockSleepMs);
@@ -1153,6 +1159,8 @@ void TBinaryFile::OpenFile(const std::string& AFileName) {
   std::error_code ec;
   if (!std::filesystem::exists(AFileName, ec)) throw EInOutError(Format("File not found: %s", {AFileName}));
   FStorageMode = smBinary;
+  // Both forms are tried under the lock of one name, resolved once.
+  PrepareFileLock(LockNameOfFile(AFileName));
   if (LoadFromBinaryFile(AFileName)) return;
   if (LoadFromTextFile(AFileName)) {
     FStorageMode = smText;
@@ -1163,7 +1171,6 @@ void TBinaryFile::OpenFile(const std::string& AFileName) {
 
 bool TBinaryFile::LoadFromBinaryFile(const std::string& AFileName) {
   FBinaryFailure.clear();
-  PrepareFileLock(AFileName);
   if (!AcquireFileLock()) return false;
   bool result = false;
   try {
@@ -1221,7 +1228,9 @@ bool TBinaryFile::LoadFromBinaryFile(const std::string& AFileName) {
     FBinaryFailure = "out of memory";
   }
   if (!result || FCacheMode == cmInMemory) {
-    ReleaseFileLock();
+    // After a failure OpenFile tries the text form at once, which reads under
+    // the read lock: one held here stays for it, and only a write lock goes.
+    if (result || FMutexProvider->HoldsWriteLock()) ReleaseFileLock();
     FReadStream.reset();
     if (FDecompressedStream) {
       FDecompressedStream.reset();
@@ -1236,7 +1245,6 @@ bool TBinaryFile::LoadFromBinaryFile(const std::string& AFileName) {
 }
 
 bool TBinaryFile::LoadFromTextFile(const std::string& AFileName) {
-  PrepareFileLock(AFileName);
   FCacheMode = cmInMemory;
   FIndexMode = imFullIndex;
   if (!AcquireFileLock()) return false;

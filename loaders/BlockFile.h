@@ -552,7 +552,9 @@ private:
   void OpenFile(const std::string& AFileName);
   bool LoadFromBinaryFile(const std::string& AFileName);
   bool LoadFromTextFile(const std::string& AFileName);
-  void PrepareFileLock(const std::string& AFileName);
+  // Makes the lock of that name (from LockNameOfFile) this file's lock; called
+  // before LoadFromBinaryFile and LoadFromTextFile.
+  void PrepareFileLock(const std::string& ALockName);
   bool AcquireFileLock();
   void ReleaseFileLock();
   void CloseStreams();

@@ -1,8 +1,10 @@
 #include "platform/os/FileSystem.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -132,6 +134,36 @@ bool ReadFileLastWriteTime(const std::string& fileName, TDateTime& time) {
   if (fileName.empty() || ::stat(fileName.c_str(), &st) != 0) return false;
   time = UnixTimeToLocalDateTime(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
   return true;
+}
+
+std::string CanonicalPathOfExisting(const std::string& path) {
+  if (path.empty()) return {};
+  // The kernel keeps the resolved path of an open file: a path-only descriptor
+  // and one readlink of it replace resolving each component on its own.
+  const int fd = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+  if (fd < 0) return {};
+  const std::string link = "/proc/self/fd/" + std::to_string(fd);
+  std::string result(256, '\0');
+  for (;;) {
+    const ssize_t n = ::readlink(link.c_str(), result.data(), result.size());
+    if (n < 0) {
+      result.clear();
+      break;
+    }
+    if (static_cast<std::size_t>(n) < result.size()) {
+      result.resize(static_cast<std::size_t>(n));
+      break;
+    }
+    result.resize(result.size() * 2);
+  }
+  ::close(fd);
+  // A path outside the process's root, or of an entry removed meanwhile, is no path to use.
+  static constexpr std::string_view kDeleted = " (deleted)";
+  if (result.empty() || result.front() != '/' ||
+      (result.size() >= kDeleted.size() &&
+       result.compare(result.size() - kDeleted.size(), kDeleted.size(), kDeleted) == 0))
+    return {};
+  return result;
 }
 
 }  // namespace qvx

@@ -47,6 +47,11 @@ bool ReadDirectoryEntries(const std::string& folder, std::vector<TDirectoryEntry
 // The entry at `path` (its Name is the last path component). False when it does not exist.
 bool GetDirectoryEntry(const std::string& path, TDirectoryEntry& entry);
 
+// The canonical path of an existing entry (absolute, every link resolved, no "."
+// or ".." left), asked of the system at a cost that does not grow with the
+// path's depth. Empty when the entry does not exist or the system cannot tell.
+std::string CanonicalPathOfExisting(const std::string& path);
+
 // Whether a name matches a file mask: "*" any run of characters, "?" one
 // character, letter case ignored (ASCII); "*.*" matches every name, as "*" does.
 bool MatchesFileMask(std::string_view name, std::string_view mask);

@@ -32,12 +32,17 @@ std::string defaultFolder() {
 
 // Creates the folder when missing; true when it is a real folder (no link) owned
 // by the current user, so that nobody else can plant or remove lock files in it.
+// The folder exists on every use but the first, so it is looked at before any
+// attempt to make it: one call to the system per marker instead of two.
 bool ensureFolder(const std::string& folder) {
   std::string path = folder;
   while (path.size() > 1 && path.back() == '/') path.pop_back();
-  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
   struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) return false;
+  if (::lstat(path.c_str(), &st) != 0) {
+    if (errno != ENOENT) return false;
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (::lstat(path.c_str(), &st) != 0) return false;
+  }
   return S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
 }
 

@@ -209,6 +209,12 @@ TEST(BlockFileAccess, LockNamesComeFromTheCanonicalPath) {
   const std::string direct = TBinaryFile::LockNameOfFile(dir.Path("sub/f.inp"));
   EXPECT_EQ(TBinaryFile::LockNameOfFile(dir.Path("sub/../sub/./f.inp")), direct);
   EXPECT_EQ(direct.find('/'), std::string::npos);
+  // The name a file is saved under before it exists is the one it is read under
+  // afterwards, and a link to its folder leads to the same lock.
+  dir.WriteFile("sub/f.inp", "x");
+  EXPECT_EQ(TBinaryFile::LockNameOfFile(dir.Path("sub/f.inp")), direct);
+  std::filesystem::create_directory_symlink(dir.Path("sub"), dir.Path("link"));
+  EXPECT_EQ(TBinaryFile::LockNameOfFile(dir.Path("link/f.inp")), direct);
 }
 
 TEST(BlockFileLock, AReaderAndAWriterNeverBothProceed) {

@@ -113,6 +113,24 @@ TEST(FileSystem, EntriesCarryAttributesAndComeSorted) {
   EXPECT_TRUE(entries.empty());
 }
 
+TEST(FileSystem, CanonicalPathsOfExistingEntriesResolveEveryLink) {
+  ScopedTempFolder dir;
+  dir.MakeFolder("real");
+  dir.WriteFile("real/f.txt", "x");
+  ASSERT_EQ(::symlink(dir.Path("real").c_str(), dir.Path("folderlink").c_str()), 0);
+  ASSERT_EQ(::symlink(dir.Path("real/f.txt").c_str(), dir.Path("filelink").c_str()), 0);
+  ASSERT_EQ(::symlink(dir.Path("missing").c_str(), dir.Path("dangling").c_str()), 0);
+  const std::string real = std::filesystem::canonical(dir.Path("real/f.txt")).string();
+  // Every spelling of one file, through links and "." and "..", comes to the same path.
+  for (const char* spelling : {"real/f.txt", "folderlink/f.txt", "filelink", "real/../folderlink/./f.txt"})
+    EXPECT_EQ(CanonicalPathOfExisting(dir.Path(spelling)), real) << spelling;
+  EXPECT_EQ(CanonicalPathOfExisting(dir.Path("folderlink/")), std::filesystem::canonical(dir.Path("real")).string());
+  // Nothing is made up for entries that are not there.
+  for (const char* missing : {"missing", "real/g.txt", "dangling", "real/f.txt/x"})
+    EXPECT_EQ(CanonicalPathOfExisting(dir.Path(missing)), "") << missing;
+  EXPECT_EQ(CanonicalPathOfExisting(""), "");
+}
+
 TEST(FileSystem, FileTimesAreLocalDateTimes) {
   ScopedUtc utc;
   // 2021-03-04 05:06:07.890 UTC.

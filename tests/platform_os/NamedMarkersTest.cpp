@@ -61,6 +61,29 @@ TEST_F(NamedMarkersTest, FileNamesAreSafeAndDistinct) {
   EXPECT_TRUE(std::filesystem::exists(FFolder + NamedMarkerFileName("../../escape")));
 }
 
+TEST_F(NamedMarkersTest, AMarkerFolderRemovedAfterUseIsMadeAnew) {
+  ASSERT_TRUE(TNamedMarker::Open("before", true).Held());
+  // The folder was found fit once; removed since, it is made again, not given up on.
+  std::filesystem::remove_all(FFolder);
+  TNamedMarker after = TNamedMarker::Open("after", true);
+  ASSERT_TRUE(after.Held());
+  EXPECT_TRUE(std::filesystem::exists(FFolder + NamedMarkerFileName("after")));
+  // And markers of the folder made anew still exclude each other.
+  EXPECT_FALSE(TNamedMarker::Open("after", true).Held());
+}
+
+TEST_F(NamedMarkersTest, AMarkerFolderReplacedByALinkAfterUseIsRefused) {
+  ASSERT_TRUE(TNamedMarker::Open("before", true).Held());
+  const std::string folder = FFolder.substr(0, FFolder.size() - 1);
+  const std::string target = folder + "-target";
+  std::filesystem::create_directory(target);
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directory_symlink(target, folder);
+  // The lock file would be made through the link: the folder is checked again and refused.
+  EXPECT_FALSE(TNamedMarker::Open("elsewhere", true).Held());
+  EXPECT_FALSE(std::filesystem::exists(target + "/" + NamedMarkerFileName("elsewhere")));
+}
+
 TEST_F(NamedMarkersTest, AFolderThatIsNotOursIsRefused) {
   // A link in place of the folder could redirect the lock files elsewhere.
   const std::string target = FFolder.substr(0, FFolder.size() - 1) + "-target";
