@@ -524,10 +524,6 @@ void TMatSoil::ConstructCreate(TQvxObjectManager* AObjectManager) {
 
 // Initial values are presentation values, stored while the new set is locked and
 // its updates held back (so without the undo step a change of value records).
-void TMatSoil::initialValue(TMatPropKind AKind, double AValue) {
-  if (TMatParameter* parameter = GetParameter(AKind)) parameter->Value()->SetPresentationValue(AValue);
-}
-
 void TMatSoil::InitializeMaterialProps() {
   inherited::InitializeMaterialProps();
   initialValue(ppRInter, 1.0);
@@ -625,14 +621,6 @@ void TMatSoil::SetCrossPermeability(TCrossPermeability AValue) {
 void TMatSoil::setDerivedValue(TMatPropKind AKind, double AValue) {
   // A value a damaged file or an extreme input makes infinite or undefined is not stored.
   if (std::isfinite(AValue)) SetParameterValue(AKind, AValue);
-}
-
-void TMatSoil::setEditable(TMatPropKind AKind, bool AValue) {
-  if (TMatParameter* parameter = GetParameter(AKind)) parameter->SetEditable(AValue);
-}
-
-void TMatSoil::setVisible(TMatPropKind AKind, bool AValue) {
-  if (TMatParameter* parameter = GetParameter(AKind)) parameter->SetVisible(AValue);
 }
 
 // ---------------------------------------------------------------------------

@@ -419,14 +419,7 @@ private:
   TQvxIntrinsicProperty* strategyPropertyByName(const std::string& AName);
   // The strategy's properties the set publishes, in the strategy's order.
   std::vector<TQvxIntrinsicProperty*> strategyProperties();
-  template <class T>
-  T* propertyOf(TMatPropKind AKind) {
-    return dynamic_cast<T*>(GetIntrinsicPropertyByName(PropertyName(AKind)));
-  }
   void setDerivedValue(TMatPropKind AKind, double AValue);
-  void initialValue(TMatPropKind AKind, double AValue);
-  void setEditable(TMatPropKind AKind, bool AValue);
-  void setVisible(TMatPropKind AKind, bool AValue);
   void updateInterfaceStrength(TMatPropKind ATriggeringParameter);
   void switchStrategy(TMatSoilStrategyClassRef AStrategyClass);
   void assignFrom(TQvxObject* ASource);

@@ -125,20 +125,8 @@ void TMatNonSoil::setValue(TMatPropKind AKind, double AValue) {
   if (GetParameter(AKind)) SetParameterValue(AKind, AValue);
 }
 
-void TMatNonSoil::initialValue(TMatPropKind AKind, double AValue) {
-  if (TMatParameter* parameter = GetParameter(AKind)) parameter->Value()->SetPresentationValue(AValue);
-}
-
 void TMatNonSoil::storeSilently(TMatPropKind AKind, double AStandardValue) {
   if (TMatParameter* parameter = GetParameter(AKind)) parameter->Value()->SetValueInStandardUnits(AStandardValue);
-}
-
-void TMatNonSoil::setEditable(TMatPropKind AKind, bool AValue) {
-  if (TMatParameter* parameter = GetParameter(AKind)) parameter->SetEditable(AValue);
-}
-
-void TMatNonSoil::setVisible(TMatPropKind AKind, bool AValue) {
-  if (TMatParameter* parameter = GetParameter(AKind)) parameter->SetVisible(AValue);
 }
 
 void TMatNonSoil::setPublished(TMatPropKind AKind, bool APublished) {

@@ -106,19 +106,11 @@ protected:
   TMatParameter* addParameter(TMatPropKind AKind, std::int32_t AIndexInArray, bool AEditable, bool AVisible);
 
   // Helpers of the per-class steps (kinds the set lacks are passed over).
-  template <class T>
-  T* propertyOf(TMatPropKind AKind) {
-    return dynamic_cast<T*>(GetIntrinsicPropertyByName(PropertyName(AKind)));
-  }
   double value(TMatPropKind AKind) const { return GetParameterValue(AKind); }
   // A presentation value with undo step and nested update (held back while an update runs).
   void setValue(TMatPropKind AKind, double AValue);
-  // A presentation value written while the set is made (no undo step).
-  void initialValue(TMatPropKind AKind, double AValue);
   // A value in standard units written into the parameter's value directly.
   void storeSilently(TMatPropKind AKind, double AStandardValue);
-  void setEditable(TMatPropKind AKind, bool AValue);
-  void setVisible(TMatPropKind AKind, bool AValue);
   // A non-parameter property published and read-only as told (when the set has it).
   void setPublished(TMatPropKind AKind, bool APublished);
   void setReadOnly(TMatPropKind AKind, bool AReadOnly);

@@ -625,6 +625,18 @@ void TQvxMaterial::DetachParameter(TMatParameter* AParameter) {
   FMaterialParameters.erase(it);
 }
 
+void TQvxMaterial::initialValue(TMatPropKind AKind, double AValue) {
+  if (TMatParameter* parameter = GetParameter(AKind)) parameter->Value()->SetPresentationValue(AValue);
+}
+
+void TQvxMaterial::setEditable(TMatPropKind AKind, bool AValue) {
+  if (TMatParameter* parameter = GetParameter(AKind)) parameter->SetEditable(AValue);
+}
+
+void TQvxMaterial::setVisible(TMatPropKind AKind, bool AValue) {
+  if (TMatParameter* parameter = GetParameter(AKind)) parameter->SetVisible(AValue);
+}
+
 TMatParameter* TQvxMaterial::AddNewParameter(TMatPropKind AParType, std::int32_t AIndexInArray, bool AEditable,
                                              bool AVisible, std::int32_t AIndexer, const TMatParameterClass* AClass) {
   const TMatParameterClass& metaClass = AClass ? *AClass : TMatParameter::StaticClassType();

@@ -463,6 +463,17 @@ protected:
   virtual void DoUpdateParameters(TMatPropKind ATriggeringParameter);
   virtual void PreprocessLoadValue(TMatPropKind AMatPropKind, double& AValue) {}
 
+  // Helpers of the sets' update steps; a kind the material lacks is passed over.
+  // The property of the kind's name as a T; none.
+  template <class T>
+  T* propertyOf(TMatPropKind AKind) {
+    return dynamic_cast<T*>(GetIntrinsicPropertyByName(PropertyName(AKind)));
+  }
+  // A presentation value written while the material is made (no undo step).
+  void initialValue(TMatPropKind AKind, double AValue);
+  void setEditable(TMatPropKind AKind, bool AValue);
+  void setVisible(TMatPropKind AKind, bool AValue);
+
   // Takes the parameter over; declares its property (TIPMatParameter, advanced,
   // captioned by the kind) when the class has none of that name yet.
   TMatParameter* AddParameter(QvxPtr<TMatParameter> AParameter);
