@@ -136,8 +136,8 @@ public:
   // The base assignment (which refuses another declaration class) first.
   void Assign(const TQvxIntrinsicPropertyDeclaration* ASourceDeclaration) override {
     Base::Assign(ASourceDeclaration);
-    const auto* source = static_cast<const TIPDerivedDoubleDeclarationOf*>(ASourceDeclaration);
-    if (source == this) return;
+    const auto* source = dynamic_cast<const TIPDerivedDoubleDeclarationOf*>(ASourceDeclaration);
+    if (source == nullptr || source == this) return;
     FMultiselect.TakeDuplicateOf(source->FMultiselect, KeepMultiSelectWhenSourceHasNone);
     FGetValue = source->FGetValue;
     FSetValue = source->FSetValue;
