@@ -87,8 +87,8 @@ TEST(QtImageCanvasTest, FontsSizesAndTextBoxes) {
 TEST(QtImageCanvasTest, PicturesClippingAndPng) {
   TQtImageCanvas canvas(40, 40, kWhite);
   TRenderBitmap bitmap(4, 4);
-  std::vector<std::uint8_t> row;
-  for (int i = 0; i < 4; ++i) row.insert(row.end(), {0, 0, 255, 255});  // B, G, R, A
+  std::vector<std::uint8_t> row(16, 0);
+  for (int i = 0; i < 4; ++i) row[4 * i + 2] = row[4 * i + 3] = 255;  // B, G, R, A: opaque red
   for (int y = 0; y < 4; ++y) bitmap.WriteBGRARow(y, row.data(), 4);
   canvas.Draw(2, 2, bitmap);
   EXPECT_EQ(canvas.PixelColor(2, 2), kRed);
