@@ -1,5 +1,8 @@
 #include "project/manager/SUFPhaseParameterReader.h"
 
+#include <algorithm>
+#include <initializer_list>
+#include <limits>
 #include <string>
 
 #include "runtime/Exceptions.h"
@@ -32,18 +35,15 @@ std::string IdentifierOf(E AValue) {
   return std::to_string(ordinal);
 }
 
-// An iterator over the data, or an empty one for an interpretation without
-// values (diNone) or without data. AContext names the parameter in the error
-// raised for a block that is no whole number of values.
-TBlobIterator MakeIterator(const TDataOwningStrategy* AData, TDataInterpretation AInterpretation, TDataLayout ALayout,
-                           const std::string& AContext) {
-  const std::uint64_t width = GetDataInterpretationSize(AInterpretation);
-  if (width == 0) return EmptyBlobIterator(ALayout);
-  const std::uint64_t size = AData ? AData->Size() : 0;
-  if (size % width != 0)
-    throw Exception(
-        Format("%s holds %d bytes, which is no whole number of values of %d bytes.", {AContext, size, width}));
-  return TBlobIterator(AData, AInterpretation, ALayout);
+// A product of stored counts, saturated: a count that no block can hold
+// (INT64_MAX) when it does not fit.
+std::int64_t CountProduct(std::initializer_list<std::uint64_t> AFactors) {
+  std::uint64_t product = 1;
+  for (const std::uint64_t factor : AFactors)
+    if (__builtin_mul_overflow(product, factor, &product)) return std::numeric_limits<std::int64_t>::max();
+  return product > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
+             ? std::numeric_limits<std::int64_t>::max()
+             : static_cast<std::int64_t>(product);
 }
 
 // The values a staged-feature parameter of that layout and component size
@@ -54,12 +54,12 @@ std::int64_t ExpectedValueCount(const TFMOStagedUserFeaturePhaseParameter& APara
   if (componentSize == 0) return -1;
   const TFMOMeshEntity* entity = AFeature.MeshEntity();
   switch (AParameter.DataLayout()) {
-    case dlMeshEntity: return static_cast<std::int64_t>(componentSize);
-    case dlElement: return entity ? static_cast<std::int64_t>(componentSize * entity->ComponentCount()) : -1;
+    case dlMeshEntity: return CountProduct({componentSize});
+    case dlElement: return entity ? CountProduct({componentSize, entity->ComponentCount()}) : -1;
     case dlNodal: {
       const TFMOMeshComponentType* type = entity ? entity->MeshComponentType() : nullptr;
       if (!type) return -1;
-      return static_cast<std::int64_t>(componentSize * entity->ComponentCount() * type->NodeCount());
+      return CountProduct({componentSize, entity->ComponentCount(), type->NodeCount()});
     }
     default: return -1;
   }
@@ -70,6 +70,46 @@ std::int64_t ExpectedValueCount(const TFMOStagedUserFeaturePhaseParameter& APara
 using namespace suf_phase_parameter_reader;
 
 TBlobIterator EmptyBlobIterator(TDataLayout ALayout) { return TBlobIterator(nullptr, diUnsignedInt64, ALayout); }
+
+TBlobIterator MakeParameterIterator(const TDataOwningStrategy* AData, TDataInterpretation AInterpretation,
+                                    TDataLayout ALayout, std::int64_t AExpectedCount, const std::string& AContext) {
+  const std::uint64_t width = GetDataInterpretationSize(AInterpretation);
+  if (width == 0) return EmptyBlobIterator(ALayout);
+  const std::uint64_t size = AData ? AData->Size() : 0;
+  if (size % width != 0)
+    throw Exception(
+        Format("%s holds %d bytes, which is no whole number of values of %d bytes.", {AContext, size, width}));
+  TBlobIterator iterator(AData, AInterpretation, ALayout);
+  if (AExpectedCount >= 0 && iterator.Count() != AExpectedCount)
+    throw Exception(Format("%s holds %d values where its layout %s asks for %d.",
+                           {AContext, iterator.Count(), IdentifierOf(ALayout), AExpectedCount}));
+  return iterator;
+}
+
+std::uint64_t FindNodalDataOffset(const TBlobIterator& ANodes, std::uint64_t AComponentCount,
+                                  std::uint64_t ANodesPerComponent, const TBlobIterator& AValues,
+                                  std::int32_t AElementNr, std::int32_t ANodeNr) {
+  if (AElementNr < 0 || ANodeNr < 0) throw ERangeError("Range check error");
+  const auto nodeCount = static_cast<std::uint64_t>(ANodes.Count());
+  if (nodeCount == 0) return NodalDataOffsetNotFound;
+  const auto element = static_cast<std::uint64_t>(AElementNr);
+  if (element >= AComponentCount) return NodalDataOffsetNotFound;
+  std::int64_t position = -1;
+  // A first position past the list (however large the counts) finds nothing.
+  if (ANodesPerComponent > 0 && element <= (nodeCount - 1) / ANodesPerComponent) {
+    const std::uint64_t first = element * ANodesPerComponent;
+    const std::uint64_t last = std::min(nodeCount, first + std::min(ANodesPerComponent, nodeCount));
+    for (std::uint64_t p = first; p < last; ++p)
+      if (ANodes.ToUnsigned(static_cast<std::int32_t>(p)) == static_cast<std::uint64_t>(ANodeNr)) {
+        position = static_cast<std::int64_t>(p);
+        break;
+      }
+  }
+  const auto valuesPerNode = static_cast<std::uint64_t>(AValues.Count()) / nodeCount;
+  if (static_cast<std::uint64_t>(AValues.Count()) != valuesPerNode * nodeCount) return NodalDataOffsetNotFound;
+  if (position < 0) return NodalDataOffsetNotFound;
+  return static_cast<std::uint64_t>(position) * valuesPerNode;
+}
 
 TSUFPhaseParameterReader::TSUFPhaseParameterReader(const TGUID& AGUID, TProjectDBFacade_Abstract* AFacade,
                                                    TFMOPhase* APhase)
@@ -91,13 +131,9 @@ TSUFPhaseParameterReader::TSUFPhaseParameterReader(const TGUID& AGUID, TProjectD
         Format("Parameter %s of staged user feature \"%s\" in phase %d",
                {IdentifierOf(parameter->ParameterType()), FStagedUserFeature->Name(), phaseNumber});
     std::shared_ptr<TFMDSUFPhaseParameterData> data = FFacade->CreateSUFParameterData(parameter);
-    TBlobIterator iterator = MakeIterator(data ? data->DataOwningStrategy() : nullptr, parameter->DataInterpretation(),
-                                          parameter->DataLayout(), context);
-    const std::int64_t expected = ExpectedValueCount(*parameter, *FStagedUserFeature);
-    if (expected >= 0 && GetDataInterpretationSize(parameter->DataInterpretation()) != 0 &&
-        iterator.Count() != expected)
-      throw Exception(Format("%s holds %d values where its layout %s asks for %d.",
-                             {context, iterator.Count(), IdentifierOf(parameter->DataLayout()), expected}));
+    TBlobIterator iterator =
+        MakeParameterIterator(data ? data->DataOwningStrategy() : nullptr, parameter->DataInterpretation(),
+                              parameter->DataLayout(), ExpectedValueCount(*parameter, *FStagedUserFeature), context);
     const TSUFParameterKey key{parameter->ParameterType(), parameter->DataLayout(), parameter->Creator()};
     if (FParameterData.ContainsKey(key))
       throw EListError(
@@ -154,27 +190,15 @@ std::uint64_t TSUFPhaseParameterReader::GetNodalDataOffset(const TBlobIterator& 
     FNodesInitialized = true;
     if (entity && FFacade) {
       std::shared_ptr<TFMDMeshEntityComponentData> data = FFacade->GetMeshEntityComponentData(entity);
-      FNodes = MakeIterator(data ? data->DataOwningStrategy() : nullptr, diUnsignedInt64, dlNodal,
-                            Format("The node list of mesh entity \"%s\"", {entity->Name()}));
+      FNodes = MakeParameterIterator(data ? data->DataOwningStrategy() : nullptr, diUnsignedInt64, dlNodal, -1,
+                                     Format("The node list of mesh entity \"%s\"", {entity->Name()}));
       FNodeData = std::move(data);
     }
   }
-  const std::int64_t nodeCount = FNodes.Count();
-  if (!entity || nodeCount == 0) return NodalDataOffsetNotFound;
+  if (!entity) return NodalDataOffsetNotFound;
   const TFMOMeshComponentType* type = entity->MeshComponentType();
-  const std::int64_t perComponent = type ? static_cast<std::int64_t>(type->NodeCount()) : 0;
-  if (static_cast<std::uint64_t>(AElementNr) >= entity->ComponentCount()) return NodalDataOffsetNotFound;
-  std::int64_t position = -1;
-  const std::int64_t first = static_cast<std::int64_t>(AElementNr) * perComponent;
-  for (std::int64_t p = first; p < first + perComponent && p < nodeCount; ++p)
-    if (FNodes.ToUnsigned(static_cast<std::int32_t>(p)) == static_cast<std::uint64_t>(ANodeNr)) {
-      position = p;
-      break;
-    }
-  const std::int64_t valuesPerNode = AIterator.Count() / nodeCount;
-  if (AIterator.Count() != valuesPerNode * nodeCount) return NodalDataOffsetNotFound;
-  if (position < 0) return NodalDataOffsetNotFound;
-  return static_cast<std::uint64_t>(position * valuesPerNode);
+  return FindNodalDataOffset(FNodes, entity->ComponentCount(), type ? type->NodeCount() : 0, AIterator, AElementNr,
+                             ANodeNr);
 }
 
 TMaterialParameterReader::TMaterialParameterReader(TProjectDBFacade_Abstract* AFacade, TFMOMaterial* AMaterial)
@@ -184,8 +208,8 @@ TMaterialParameterReader::TMaterialParameterReader(TProjectDBFacade_Abstract* AF
     if (parameter->ParameterType() == mptNone) continue;
     std::shared_ptr<TFMDMaterialParameterData> data = FFacade->CreateMaterialParameterData(parameter);
     TBlobIterator iterator =
-        MakeIterator(data ? data->DataOwningStrategy() : nullptr, parameter->DataInterpretation(), dlNone,
-                     Format("Material parameter %s", {IdentifierOf(parameter->ParameterType())}));
+        MakeParameterIterator(data ? data->DataOwningStrategy() : nullptr, parameter->DataInterpretation(), dlNone,
+                              -1, Format("Material parameter %s", {IdentifierOf(parameter->ParameterType())}));
     FParameterData.AddOrSetValue(parameter->ParameterType(), TEntry{std::move(data), iterator});
   }
 }
@@ -208,8 +232,8 @@ TProjectPropertiesDataReader::TProjectPropertiesDataReader(TProjectDBFacade_Abst
     if (property->ParameterType() == prNone) continue;
     std::shared_ptr<TFMDProjectPropertiesData> data = FFacade->CreateProjectPropertiesData(property);
     TBlobIterator iterator =
-        MakeIterator(data ? data->DataOwningStrategy() : nullptr, property->DataInterpretation(), dlNone,
-                     Format("Project property %s", {IdentifierOf(property->ParameterType())}));
+        MakeParameterIterator(data ? data->DataOwningStrategy() : nullptr, property->DataInterpretation(), dlNone,
+                              -1, Format("Project property %s", {IdentifierOf(property->ParameterType())}));
     FParameterData.AddOrSetValue(property->ParameterType(), TEntry{std::move(data), iterator});
   }
 }

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/os/Guid.h"
@@ -49,6 +50,22 @@ struct TSUFParameterKeyHash {
 
 // An iterator that reads nothing: no data owner, count 0.
 TBlobIterator EmptyBlobIterator(TProjectDB::TDataLayout ALayout = TProjectDB::dlNone);
+
+// The iterator over a parameter's block: empty for an interpretation without
+// values (diNone). Raises Exception "<AContext> holds %d bytes, which is no
+// whole number of values of %d bytes." or, when AExpectedCount is not
+// negative, "<AContext> holds %d values where its layout %s asks for %d.".
+TBlobIterator MakeParameterIterator(const TDataOwningStrategy* AData, TProjectDB::TDataInterpretation AInterpretation,
+                                    TProjectDB::TDataLayout ALayout, std::int64_t AExpectedCount,
+                                    const std::string& AContext);
+
+// The position within AValues of the first value of node ANodeNr of component
+// AElementNr, over a node list of AComponentCount components of
+// ANodesPerComponent nodes each (ANodes, read as unsigned); NodalDataOffsetNotFound
+// when there is none (see TSUFPhaseParameterReader::GetNodalDataOffset).
+std::uint64_t FindNodalDataOffset(const TBlobIterator& ANodes, std::uint64_t AComponentCount,
+                                  std::uint64_t ANodesPerComponent, const TBlobIterator& AValues,
+                                  std::int32_t AElementNr, std::int32_t ANodeNr);
 
 class TSUFPhaseParameterReader : public TObject {
 public:
