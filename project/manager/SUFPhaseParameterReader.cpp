@@ -208,8 +208,8 @@ TMaterialParameterReader::TMaterialParameterReader(TProjectDBFacade_Abstract* AF
     if (parameter->ParameterType() == mptNone) continue;
     std::shared_ptr<TFMDMaterialParameterData> data = FFacade->CreateMaterialParameterData(parameter);
     TBlobIterator iterator =
-        MakeParameterIterator(data ? data->DataOwningStrategy() : nullptr, parameter->DataInterpretation(), dlNone,
-                              -1, Format("Material parameter %s", {IdentifierOf(parameter->ParameterType())}));
+        MakeParameterIterator(data ? data->DataOwningStrategy() : nullptr, parameter->DataInterpretation(), dlNone, -1,
+                              Format("Material parameter %s", {IdentifierOf(parameter->ParameterType())}));
     FParameterData.AddOrSetValue(parameter->ParameterType(), TEntry{std::move(data), iterator});
   }
 }
@@ -232,8 +232,8 @@ TProjectPropertiesDataReader::TProjectPropertiesDataReader(TProjectDBFacade_Abst
     if (property->ParameterType() == prNone) continue;
     std::shared_ptr<TFMDProjectPropertiesData> data = FFacade->CreateProjectPropertiesData(property);
     TBlobIterator iterator =
-        MakeParameterIterator(data ? data->DataOwningStrategy() : nullptr, property->DataInterpretation(), dlNone,
-                              -1, Format("Project property %s", {IdentifierOf(property->ParameterType())}));
+        MakeParameterIterator(data ? data->DataOwningStrategy() : nullptr, property->DataInterpretation(), dlNone, -1,
+                              Format("Project property %s", {IdentifierOf(property->ParameterType())}));
     FParameterData.AddOrSetValue(property->ParameterType(), TEntry{std::move(data), iterator});
   }
 }
