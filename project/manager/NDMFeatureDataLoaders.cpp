@@ -146,8 +146,10 @@ void TSoilDataLoader::DoLoad() {
 
 // --- groundwater-flow boundaries ---
 
-void TFlowBoundaryConditionDataLoader::DoBeforeLoad() {
-  TBoundaryConditions* conditions = FPhaseData.FBoundaryConditions;
+void TFlowBoundaryConditionDataLoader::DoBeforeLoad() { ClearBoundaryNodes(FPhaseData); }
+
+void TFlowBoundaryConditionDataLoader::ClearBoundaryNodes(TPhaseLoaderData& APhaseData) {
+  TBoundaryConditions* conditions = APhaseData.FBoundaryConditions;
   if (!conditions) return;
   conditions->ClosedNodes().Clear();
   conditions->SeepageNodes().Clear();

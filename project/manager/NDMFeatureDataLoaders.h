@@ -73,6 +73,9 @@ class TFlowBoundaryConditionDataLoader : public TNDMFeatureDataLoader {
 
 public:
   static bool DoSupports(TStructureType AStructureType) { return AStructureType == TStructureType::fsNone; }
+  // Empties the closed, seepage and head node lists of the phase data; a phase
+  // load that runs no loader (a phase without feature states) calls it itself.
+  static void ClearBoundaryNodes(TPhaseLoaderData& APhaseData);
 
 protected:
   void DoBeforeLoad() override;
