@@ -1,6 +1,8 @@
 #include "project/manager/NDMFeatureDataLoaders.h"
 
+#include <array>
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "loaders/PhaseLoaderData.h"
@@ -313,13 +315,19 @@ void TSafetyDataLoader::Load(TPhaseLoaderData& APhaseData, TProjectDBFacade_Abst
   if (!APhaseData.FSafetyData) return;
   std::vector<TStructureChain> chains;
   std::vector<std::int32_t> clusters;
+  // The members of a chain share their feature: its answer is asked of the database once.
+  std::map<std::array<std::uint8_t, 16>, bool> answers;
+  const auto applied = [&](const TGUID& AGUID) {
+    const auto [found, added] = answers.try_emplace(AGUID.ToBytes(), false);
+    if (added) found->second = IsStrengthReductionApplied(AGUID, APhaseData.FPhase, AFacade);
+    return found->second;
+  };
   for (const auto& entry : APhaseData.FStructures) {
     const TStructureList* list = entry.Value;
     if (!list) continue;
     for (std::int32_t i = 0; i < list->Count(); ++i) {
       const TStructure* structure = list->Items(i);
-      if (IsStrengthReductionApplied(structure->NDM_GUID(), APhaseData.FPhase, AFacade))
-        chains.emplace_back(structure->StructureType(), structure->ChainNo());
+      if (applied(structure->NDM_GUID())) chains.emplace_back(structure->StructureType(), structure->ChainNo());
     }
   }
   if (APhaseData.FSoils)

@@ -29,6 +29,7 @@
 #include "tests/support/MessageOf.h"
 #include "tests/support/PhaseDatabaseWriter.h"
 #include "tests/support/ProjectDatabaseWriter.h"
+#include "tests/support/RawSqlite.h"
 #include "tests/support/ScopedTempFolder.h"
 
 namespace qvx {
@@ -263,6 +264,27 @@ TEST_F(FeatureDataLoaderTest, DrainsAreActiveOnlyWithABehaviourInPlaneAndSolidMo
     EXPECT_EQ(head(without[0]), 0.0) << dimension;
     EXPECT_FALSE(without[0]->Enabled()) << dimension;
   }
+}
+
+TEST_F(FeatureDataLoaderTest, AnOverlongParameterBlobEndsTheLoadAndTheChainsBeforeKeepTheirValues) {
+  Open(2, [](test::TFeatureDatabasePlan& APlan) {
+    APlan.Features[test::pfDrainWithoutBehaviour].PhaseStates[0].Parameters.push_back(
+        test::DoubleFeatureParameter(ptPorePressure, {1.0}));
+  });
+  FFacade.reset();
+  test::ExecuteRawSql(FFolder.Path("features.db"),
+                      "UPDATE suf_phase_parameter SET data = zeroblob(24) WHERE parameter_type = " +
+                          std::to_string(ToDatabaseId(ptPorePressure)));
+  FFacade = test::OpenDatabaseReadOnly(FFolder.Path("features.db"));
+  FFacade->GetProject();
+  Phase(0);
+  EXPECT_EQ(MessageOf([&] { Run(TDrainDataLoader::StaticClassType(), TStructureType::fsDrain); }),
+            "Parameter ptPorePressure of staged user feature \"Drain without behaviour\" in phase 0 holds 3 values "
+            "where its layout dlMeshEntity asks for 1.");
+  const auto drain = Of<TStructureDrain>(TStructureType::fsDrain, test::pfDrain);
+  ASSERT_EQ(drain.size(), 1u);
+  EXPECT_EQ(drain[0]->Head(), 4.5);
+  EXPECT_TRUE(drain[0]->Enabled());
 }
 
 TEST_F(FeatureDataLoaderTest, AddedMassesStoreNoWaterBaseLevelAsInfinityAndNeedAnActiveSide) {

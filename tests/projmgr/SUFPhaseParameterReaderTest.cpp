@@ -178,6 +178,16 @@ TEST_F(SUFPhaseParameterReaderTest, NodalOffsetsCountValuesPerNodeOverTheEntitys
   const TBlobIterator iterator(data.get(), diDouble, dlNodal);
   EXPECT_THROW(reader->GetNodalDataOffset(iterator, -1, middle), ERangeError);
   EXPECT_THROW(reader->GetNodalDataOffset(iterator, 0, -1), ERangeError);
+  // An entity without node data has no nodal offsets.
+  EXPECT_EQ(FindNodalDataOffset(EmptyBlobIterator(dlNodal), 3, 3, iterator, 0, middle), NodalDataOffsetNotFound);
+  // Counts too large to multiply find nothing rather than wrap around.
+  const TBlobIterator nodeList = [&] {
+    TBlobIterator list = EmptyBlobIterator();
+    reader->TryGetIterator(ptDischarge, dlMeshEntity, list);
+    return list;
+  }();
+  EXPECT_EQ(FindNodalDataOffset(nodeList, ~std::uint64_t{0}, ~std::uint64_t{0} / 2, iterator, 5, middle),
+            NodalDataOffsetNotFound);
   // A reader without feature has no node list.
   TSUFPhaseParameterReader invalid(test::CanonicalGuid(7), FFacade.get(), FFacade->GetPhase(0, phtMain));
   EXPECT_EQ(invalid.GetNodalDataOffset(iterator, 0, middle), NodalDataOffsetNotFound);
