@@ -10,6 +10,7 @@ class TFMDMaterialParameterData : public TDBFacadeManagedData {
 public:
   std::string ClassName() const override { return "TFMDMaterialParameterData"; }
   TFMOMaterialParameter* MaterialParameter() const { return OwnerAs<TFMOMaterialParameter>(); }
+  const TDataOwningStrategy* DataOwningStrategy() const { return Strategy(); }
 
 protected:
   using TDBFacadeManagedData::TDBFacadeManagedData;

@@ -10,6 +10,7 @@ class TFMDProjectPropertiesData : public TDBFacadeManagedData {
 public:
   std::string ClassName() const override { return "TFMDProjectPropertiesData"; }
   TFMOProjectProperties* ProjectProperties() const { return OwnerAs<TFMOProjectProperties>(); }
+  const TDataOwningStrategy* DataOwningStrategy() const { return Strategy(); }
 
 protected:
   using TDBFacadeManagedData::TDBFacadeManagedData;

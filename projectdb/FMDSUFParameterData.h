@@ -20,6 +20,7 @@ class TFMDSUFPhaseParameterData : public TDBFacadeManagedData {
 public:
   std::string ClassName() const override { return "TFMDSUFPhaseParameterData"; }
   TFMOStagedUserFeaturePhaseParameter* SUFParameter() const { return OwnerAs<TFMOStagedUserFeaturePhaseParameter>(); }
+  const TDataOwningStrategy* DataOwningStrategy() const { return Strategy(); }
 
 protected:
   using TDBFacadeManagedData::TDBFacadeManagedData;

@@ -132,12 +132,22 @@ TWrittenFeatureDatabase WriteFeatureDatabase(const std::string& AFileName, const
   out.Mesh = api.InsertMesh(APlan.Dimension, nodeCount, out.Project, APlan.Coordinates);
   // The database reads a project only with its one root phase.
   const TDBId phase = api.InsertPhase(0, "Initial phase", out.Project, NullDBId);
-  std::vector<TDBId> parameters;
-  for (const TPhaseParameterSpec& parameter : APlan.PhaseParameters) {
-    const TDBId parent = parameter.Parent < 0 ? NullDBId : parameters.at(static_cast<std::size_t>(parameter.Parent));
-    const TDBId interpretation = parameter.Interpretation == diNone ? NullDBId : Id(parameter.Interpretation);
-    parameters.push_back(api.InsertPhaseParameter(phase, Id(parameter.Type), Id(parameter.Creator), parent,
-                                                  interpretation, parameter.Data));
+  const auto writePhaseParameters = [&api](TDBId APhase, const std::vector<TPhaseParameterSpec>& AParameters) {
+    std::vector<TDBId> parameters;
+    for (const TPhaseParameterSpec& parameter : AParameters) {
+      const TDBId parent = parameter.Parent < 0 ? NullDBId : parameters.at(static_cast<std::size_t>(parameter.Parent));
+      const TDBId interpretation = parameter.Interpretation == diNone ? NullDBId : Id(parameter.Interpretation);
+      parameters.push_back(api.InsertPhaseParameter(APhase, Id(parameter.Type), Id(parameter.Creator), parent,
+                                                    interpretation, parameter.Data));
+    }
+    return parameters;
+  };
+  out.Phases.push_back(phase);
+  out.PhaseParameters.push_back(writePhaseParameters(phase, APlan.PhaseParameters));
+  for (std::size_t k = 0; k < APlan.LaterPhases.size(); ++k) {
+    const auto number = static_cast<std::int32_t>(k + 1);
+    out.Phases.push_back(api.InsertPhase(number, Format("Phase_%d", {number}), out.Project, phase));
+    out.PhaseParameters.push_back(writePhaseParameters(out.Phases.back(), APlan.LaterPhases[k]));
   }
   std::map<std::pair<TMeshElementType, TIntegrationMethodType>, TDBId> componentTypes;
   int index = 0;
@@ -164,6 +174,18 @@ TWrittenFeatureDatabase WriteFeatureDatabase(const std::string& AFileName, const
     for (const TFeatureParameterSpec& parameter : feature.Parameters)
       api.InsertSUFGlobalParameter(Id(parameter.Type), Id(crInput), id, Id(parameter.Layout), parameter.ComponentSize,
                                    Id(parameter.Interpretation), parameter.Data, NullDBId);
+    for (const TFeaturePhaseStateSpec& state : feature.PhaseStates) {
+      const auto phaseIndex = static_cast<std::size_t>(state.Phase);
+      const TDBId stateId = api.InsertStagedUserFeaturePhaseState(out.Phases.at(phaseIndex), id, state.Enabled, {});
+      for (const TFeatureParameterSpec& parameter : state.Parameters) {
+        std::vector<std::uint8_t> data = parameter.Data;
+        if (parameter.PhaseParameterReference >= 0)
+          data = BytesOf(std::vector<std::uint64_t>{
+              out.PhaseParameters.at(phaseIndex).at(static_cast<std::size_t>(parameter.PhaseParameterReference))});
+        api.InsertSUFPhaseParameter(Id(parameter.Type), Id(parameter.Creator), stateId, Id(parameter.Layout),
+                                    parameter.ComponentSize, Id(parameter.Interpretation), data, NullDBId);
+      }
+    }
     if (feature.EmbeddedIn >= 0)
       api.InsertMeshEntityInterconnectivity(entity, out.Entities.at(static_cast<std::size_t>(feature.EmbeddedIn)),
                                             Id(icEmbeddedIn));
@@ -196,6 +218,131 @@ TFeatureParameterSpec LoadValuesParameter(TDataLayout ALayout, std::vector<doubl
 TFeatureParameterSpec DoubleFeatureParameter(TSUFParameterType AType, std::vector<double> AValues,
                                              std::uint64_t AComponentSize, TDataLayout ALayout) {
   return {AType, ALayout, AComponentSize, diDouble, BytesOf(AValues)};
+}
+
+TFeatureParameterSpec BooleanFeatureParameter(TSUFParameterType AType, bool AValue, TCreator ACreator) {
+  return {AType, dlMeshEntity, 1, diBoolean, {static_cast<std::uint8_t>(AValue ? 1 : 0)}, ACreator};
+}
+
+TFeatureParameterSpec TypeFeatureParameter(TSUFParameterType AType, TSUFParameterType AValue) {
+  return {AType, dlMeshEntity, 1, diStagedUserFeatureParameterTableID, BytesOf(std::vector<std::uint64_t>{Id(AValue)})};
+}
+
+namespace feature_database_writer {
+
+TFeatureSpec WithStates(TFeatureSpec ASpec, std::vector<TFeaturePhaseStateSpec> AStates) {
+  ASpec.PhaseStates = std::move(AStates);
+  return ASpec;
+}
+
+TFeatureParameterSpec Double(TSUFParameterType AType, double AValue, TCreator ACreator = crInput) {
+  TFeatureParameterSpec spec = DoubleFeatureParameter(AType, {AValue});
+  spec.Creator = ACreator;
+  return spec;
+}
+
+TFeatureParameterSpec Direction(std::vector<double> AValues) {
+  const std::uint64_t size = AValues.size();
+  return DoubleFeatureParameter(ptFixedEndAnchorDirection, std::move(AValues), size);
+}
+
+}  // namespace feature_database_writer
+
+TFeatureDatabasePlan PhaseFeaturePlan(std::int32_t ADimension) {
+  const bool is3D = ADimension == 3;
+  const canonical::TMesh mesh = is3D ? canonical::TwoTetrahedra() : canonical::TriangleStrip(2);
+  const std::size_t perElement = is3D ? 10 : 6;
+  const std::vector<std::uint64_t> soil1(mesh.Connectivity.begin(), mesh.Connectivity.begin() + perElement);
+  const std::vector<std::uint64_t> soil2(mesh.Connectivity.begin() + perElement, mesh.Connectivity.end());
+  const TMeshElementType soilType = is3D ? metTetrahedronOrder2 : metTriangleOrder2;
+  // A 3-node line and a 6-node face (3D) or the line (2D) for the surface features.
+  std::vector<std::uint64_t> line;
+  std::vector<std::uint64_t> surface;
+  TMeshElementType surfaceType = metLineOrder2;
+  if (is3D) {
+    line = {2, 3, mesh.Connectivity[5]};
+    const auto face = canonical::TwoTetrahedraSharedFace();
+    surface.assign(face.begin(), face.end());
+    surfaceType = metTriangleOrder2;
+  } else {
+    const auto top = [](std::int32_t i) { return canonical::TriangleStripNode(2, i, 2); };
+    line = {top(0), top(2), top(1)};
+    surface = line;
+  }
+  std::vector<std::uint64_t> threeLines;
+  for (int k = 0; k < 3; ++k) threeLines.insert(threeLines.end(), line.begin(), line.end());
+
+  TFeatureDatabasePlan plan;
+  plan.Dimension = ADimension;
+  plan.Coordinates = mesh.Coordinates();
+  // Phase 1: the custom water level, a parent without data and its points.
+  plan.LaterPhases.push_back({{ppWaterLevelData, crInput, -1, diNone, {}},
+                              {ppWaterLevelPoints, crInput, PhaseFeatureWaterLevelParameter, diDouble,
+                               BytesOf(std::vector<double>{0, 1, 0, 2, 1.5, 0, 9})}});
+  TFeatureParameterSpec levelReference{ptCustomWaterLevelData, dlMeshEntity, 1, diUnsignedInt64, {}};
+  levelReference.PhaseParameterReference = PhaseFeatureWaterLevelParameter;
+  const TFeatureParameterSpec reduction = BooleanFeatureParameter(ptApplyStrengthReduction, true);
+
+  plan.Features = {
+      WithStates(WithIntegrationMethod({"Soil_1", mstSoil, soilType, soil1}, imtGaussOrder2),
+                 {{0, true, {TypeFeatureParameter(ptWaterCondition, ptDryWaterCondition)}},
+                  {1, true, {TypeFeatureParameter(ptWaterCondition, ptCustomWaterLevel), levelReference, reduction}}}),
+      WithStates(WithIntegrationMethod({"Soil_2", mstSoil, soilType, soil2}, imtGaussOrder2),
+                 {{0, true, {TypeFeatureParameter(ptWaterCondition, ptSaturatedWaterCondition)}}, {1, true, {}}}),
+      WithStates(
+          {"Wells", mstWell, metLineOrder2, threeLines},
+          {{0, true, {Double(ptDischarge, 9.0), Double(ptDischarge, 1.5e-8, crKernel), Double(ptMinimumHead, 2.0)}},
+           {1, true, {Double(ptDischarge, 1e-8), Double(ptMinimumHead, 3.0), reduction}}}),
+      WithStates({"Drain", mstDrain, surfaceType, surface},
+                 {{0, true, {TypeFeatureParameter(ptDrainBehavior, ptNormalDrainBehavior), Double(ptHead, 4.5)}},
+                  {1, true, {TypeFeatureParameter(ptDrainBehavior, ptNormalDrainBehavior), Double(ptHead, 4.5)}}}),
+      WithStates({"Drain without behaviour", mstDrain, surfaceType, surface},
+                 {{0, true, {Double(ptHead, 7.0)}}, {1, true, {Double(ptHead, 7.0)}}}),
+      WithStates({"Added mass", mstAddedMass, surfaceType, surface},
+                 {{0,
+                   true,
+                   {BooleanFeatureParameter(ptIsPositiveSideActive, true), Double(ptPositiveWaterBaseLevel, 1e30),
+                    Double(ptNegativeWaterBaseLevel, 2.5)}}}),
+      WithStates({"Inactive added mass", mstAddedMass, surfaceType, surface},
+                 {{0,
+                   true,
+                   {BooleanFeatureParameter(ptIsPositiveSideActive, false),
+                    BooleanFeatureParameter(ptIsNegativeSideActive, false), Double(ptPositiveWaterBaseLevel, 1.0),
+                    Double(ptNegativeWaterBaseLevel, 2.0)}}}),
+      WithStates({"Closed boundary", mstGroundWaterFlowBoundary, metNodeOrder0, {1, 2}},
+                 {{0, true, {TypeFeatureParameter(ptGWFBoundaryBehaviour, ptClosedBoundary)}},
+                  {1, true, {TypeFeatureParameter(ptGWFBoundaryBehaviour, ptClosedBoundary)}}}),
+      WithStates({"Seepage boundary", mstGroundWaterFlowBoundary, metNodeOrder0, {2, 3}},
+                 {{0, true, {TypeFeatureParameter(ptGWFBoundaryBehaviour, ptSeepageBoundary)}},
+                  {1, true, {TypeFeatureParameter(ptGWFBoundaryBehaviour, ptSeepageBoundary)}}}),
+      WithStates({"Head boundary", mstGroundWaterFlowBoundary, metNodeOrder0, {4}},
+                 {{0, true, {TypeFeatureParameter(ptGWFBoundaryBehaviour, ptHeadBoundary)}},
+                  {1, true, {TypeFeatureParameter(ptGWFBoundaryBehaviour, ptHeadBoundary)}}}),
+      WithStates({"Inflow boundary", mstGroundWaterFlowBoundary, metNodeOrder0, {5}},
+                 {{0, true, {TypeFeatureParameter(ptGWFBoundaryBehaviour, ptInflowBoundary)}},
+                  {1, true, {TypeFeatureParameter(ptGWFBoundaryBehaviour, ptInflowBoundary)}}}),
+      WithStates({"Anchor", mstNodeToNodeAnchor, metLineOrder1, {1, 3}},
+                 {{0, true, {BooleanFeatureParameter(ptAdjustPrestress, true), Double(ptPrestressForce, 150.0)}},
+                  {1, true, {}}}),
+      WithStates({"Unadjusted anchor", mstNodeToNodeAnchor, metLineOrder1, {2, 4}},
+                 {{0, true, {Double(ptPrestressForce, 150.0)}}}),
+      WithStates({"Later anchor", mstNodeToNodeAnchor, metLineOrder1, {3, 5}},
+                 {{1, true, {BooleanFeatureParameter(ptAdjustPrestress, true), Double(ptPrestressForce, 75.0)}}}),
+      WithStates({"Fixed anchor", mstFixedEndAnchor, metNodeOrder0, {1}},
+                 {{0,
+                   true,
+                   {Direction({0, 1, 0}), Double(ptFixedEndAnchorEquivalentLength, 5.0),
+                    BooleanFeatureParameter(ptAdjustPrestress, true), Double(ptPrestressForce, 20.0)}}}),
+      WithStates({"Fixed anchor without direction", mstFixedEndAnchor, metNodeOrder0, {2}},
+                 {{0, true, {Double(ptFixedEndAnchorEquivalentLength, 3.0)}}}),
+      WithStates({"Fixed anchor chain", mstFixedEndAnchor, metNodeOrder0, {3, 4}},
+                 {{0,
+                   true,
+                   {Direction({1, 1, 0.5}), Double(ptFixedEndAnchorEquivalentLength, 4.0),
+                    BooleanFeatureParameter(ptAdjustPrestress, true), Double(ptPrestressForce, 10.0)}},
+                  {1, true, {reduction}}}),
+  };
+  return plan;
 }
 
 TFeatureDatabasePlan EveryKindFeaturePlan(std::int32_t ADimension) { return ADimension == 2 ? PlanOf2D() : PlanOf3D(); }

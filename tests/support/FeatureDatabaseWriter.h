@@ -29,6 +29,20 @@ struct TFeatureParameterSpec {
   std::uint64_t ComponentSize = 0;
   TProjectDB::TDataInterpretation Interpretation = TProjectDB::diDouble;
   std::vector<std::uint8_t> Data;
+  // The program that wrote the value.
+  TProjectDB::TCreator Creator = TProjectDB::crInput;
+  // Of a phase parameter of a feature: the position of a parameter of the
+  // same phase (TFeatureDatabasePlan) whose database id becomes the value
+  // (one unsigned 64-bit value, written in place of Data); -1: Data as given.
+  int PhaseParameterReference = -1;
+};
+
+// The state of a feature in one phase of the plan, with its parameters.
+struct TFeaturePhaseStateSpec {
+  // The phase's plan position: 0 the root phase, k the k-th of LaterPhases.
+  int Phase = 0;
+  bool Enabled = true;
+  std::vector<TFeatureParameterSpec> Parameters;
 };
 
 struct TFeatureSpec {
@@ -63,6 +77,8 @@ struct TFeatureSpec {
   // The plan position of a feature written earlier whose entity this one lies
   // on too (its own element type and nodes are then not written); -1: an entity of its own.
   int SharesEntityOf = -1;
+  // The feature's states in the phases of the plan.
+  std::vector<TFeaturePhaseStateSpec> PhaseStates;
 };
 
 // An identifier no entity of a feature database has.
@@ -75,13 +91,17 @@ struct TFeatureDatabasePlan {
   std::vector<TFeatureSpec> Features;
   // The parameters of the one phase (number 0, the root), as PhaseDatabaseWriter.h writes them.
   std::vector<TPhaseParameterSpec> PhaseParameters;
+  // Further phases, numbered 1, 2, ... below the root phase, each with its parameters.
+  std::vector<std::vector<TPhaseParameterSpec>> LaterPhases;
 };
 
 struct TWrittenFeatureDatabase {
   TDBId Project = NullDBId;
   TDBId Mesh = NullDBId;
-  std::vector<TDBId> Entities;  // by plan position
-  std::vector<TDBId> Features;  // by plan position
+  std::vector<TDBId> Entities;                      // by plan position
+  std::vector<TDBId> Features;                      // by plan position
+  std::vector<TDBId> Phases;                        // the root phase, then the later phases
+  std::vector<std::vector<TDBId>> PhaseParameters;  // by phase, then parameter position
 };
 
 // Replaces the file, in one transaction. Raises std::runtime_error when it cannot be written.
@@ -105,6 +125,53 @@ TFeatureParameterSpec DoubleFeatureParameter(TProjectDB::TSUFParameterType AType
 // well, added mass, interface (thickness 0.25), discontinuity, embedded beam
 // (in soil element 2), contraction and point load on their shared face.
 TFeatureDatabasePlan EveryKindFeaturePlan(std::int32_t ADimension);
+
+// Staged features with states in two phases (0, the root, and 1), on the
+// strip of two triangles (2) or the two tetrahedra (3); the plan positions are
+// the PhaseFeature constants below. Phase 1 holds a custom water level (a
+// ppWaterLevelData parent with seven ppWaterLevelPoints values: two points
+// and one value over) that soil 1 refers to in phase 1.
+//  - soils: one cluster per soil element; soil 1 dry in phase 0 and with the
+//    custom water level and strength reduction in phase 1; soil 2 saturated in
+//    phase 0 and without water condition in phase 1;
+//  - a chain of three wells: discharge 1.5e-8 and head 2 in phase 0 (kernel's
+//    discharge over the input's 9), 1e-8 and head 3 in phase 1 with strength reduction;
+//  - a drain with behaviour and head 4.5, a drain with a head of 7 but no
+//    behaviour (both phases);
+//  - an added mass with a positive side active at water base level 1e30 and a
+//    negative one of 2.5, one with both sides inactive at 1 and 2 (phase 0);
+//  - groundwater-flow boundaries, closed, seepage, head and inflow (both phases);
+//  - node-to-node anchors: prestress 150 adjusted, 150 not adjusted (phase 0), a
+//    third with a state in phase 1 only;
+//  - fixed-end anchors: direction (0, 1, 0), length 5, prestress 20; no
+//    direction, length 3; a chain of two with direction (1, 1, 0.5), length 4,
+//    prestress 10 (phase 0); the chain with strength reduction in phase 1.
+TFeatureDatabasePlan PhaseFeaturePlan(std::int32_t ADimension);
+enum PhaseFeature : int {
+  pfSoil1,
+  pfSoil2,
+  pfWells,
+  pfDrain,
+  pfDrainWithoutBehaviour,
+  pfAddedMass,
+  pfInactiveAddedMass,
+  pfClosedBoundary,
+  pfSeepageBoundary,
+  pfHeadBoundary,
+  pfInflowBoundary,
+  pfAnchor,
+  pfUnadjustedAnchor,
+  pfLaterAnchor,
+  pfFixedAnchor,
+  pfFixedAnchorWithoutDirection,
+  pfFixedAnchorChain,
+};
+// The position of the custom water level's parent among the parameters of phase 1.
+inline constexpr int PhaseFeatureWaterLevelParameter = 0;
+// A phase parameter of one feature of the interpretation with these values.
+TFeatureParameterSpec BooleanFeatureParameter(TProjectDB::TSUFParameterType AType, bool AValue,
+                                              TProjectDB::TCreator ACreator = TProjectDB::crInput);
+TFeatureParameterSpec TypeFeatureParameter(TProjectDB::TSUFParameterType AType, TProjectDB::TSUFParameterType AValue);
 
 // The nodes of a line of ANodeCount nodes along x (3 values per node for 3D, else 2).
 std::vector<double> NodesAlongX(std::int32_t ANodeCount, std::int32_t ADimension, double ASpacing = 1.0);
