@@ -214,7 +214,9 @@ bool TMatSoilConcreteStrategy::Validate(const TValidateEventFunc& AValidateEvent
     const TMatParameter* hydration = soil.GetParameter(ppThyd);
     const TUnit_Abstract* unit = hydration ? hydration->GetPresentationUnit() : nullptr;
     const double minimum = unit ? unit->ToPresentation(minimumStandard) : minimumStandard;
-    report(minimum > ParValue(ppThyd), Format(TranslateText("Use %s >= %f!"), {description(ppThyd), minimum}), ppThyd);
+    // Compared within rounding: 1.1 days entered in days or hours passes.
+    report(MatCompareValue(minimum, ParValue(ppThyd)) > 0,
+           Format(TranslateText("Use %s >= %f!"), {description(ppThyd), minimum}), ppThyd);
   }
   // 4. The plastic peak strains are negative: the later ones are the larger in size.
   if (IsTimeDependentBehaviour()) {
@@ -274,7 +276,9 @@ void TMatSoilUBC3DPLMStrategy::UpdateParameters(TMatPropKind T) {
 void TMatSoilUBC3DPLMStrategy::UpdateUndrainedStandard(TMatSoil& AMaterial, TMatPropKind) {
   const double k = ParValue(ppKBeModified) * ParValue(ppPref);
   const double nu = EffectivePoissonRatio();
-  const double kwRefN = 3 * k * (kUBCUndrainedPoissonRatio - nu) / ((1 - 2 * kUBCUndrainedPoissonRatio) * (1 + nu));
+  // nu' = -1 (no bulk stiffness) leaves no undrained stiffness either.
+  const double kwRefN =
+      ubcRatio(3 * k * (kUBCUndrainedPoissonRatio - nu), (1 - 2 * kUBCUndrainedPoissonRatio) * (1 + nu));
   double b = 0.0;
   if (!MatSameValue(kwRefN, 0.0, kUBCZeroTolerance)) b = 1 / (ubcRatio(k, kwRefN) + 1);
   if (!std::isfinite(b)) b = 0.0;

@@ -30,14 +30,6 @@ TIPEnumerationTyped<TNumberOfPlanes>* Planes(TMatSoil& ASoil) {
       ASoil.GetIntrinsicPropertyByName(TQvxMaterial::PropertyName(ppNumberOfPlanesIndex)));
 }
 
-// Runs the validation and keeps what it found.
-TValidationRecorder Validated(TMatSoil& ASoil, bool* AResult = nullptr) {
-  TValidationRecorder recorder;
-  const bool result = ASoil.Validate(recorder.Func());
-  if (AResult) *AResult = result;
-  return recorder;
-}
-
 // Sets the project's dimension while the scope lasts.
 struct ScopedDimension {
   explicit ScopedDimension(bool AIs3D) : FSaved(MaterialClient()->Is3D()) { MaterialClient()->SetIs3D(AIs3D); }
@@ -117,16 +109,16 @@ TEST(JointedRock, StiffnessOfTheFirstDirection) {
 TEST(JointedRock, ValidationOfStiffnessAndPlanes) {
   bool result = true;
   QvxPtr<TMatSoil> soil = MakeJointedRockSet();
-  EXPECT_TRUE(Validated(*soil, &result).Findings.empty());
+  EXPECT_TRUE(ValidatedSoil(*soil, &result).Findings.empty());
   EXPECT_TRUE(result);
 
   // The limit of nu_2 with E_2 10, E_1 20 and nu_1 0.2 is sqrt(0.2).
   soil->SetParameterWithIdValue(ppERef, 1, 20.0);
   soil->SetParameterWithIdValue(ppERef, 2, 10.0);
   soil->SetParameterWithIdValue(ppNu, 2, 0.44);
-  EXPECT_TRUE(Validated(*soil).Findings.empty());
+  EXPECT_TRUE(ValidatedSoil(*soil).Findings.empty());
   soil->SetParameterWithIdValue(ppNu, 2, 0.45);
-  TValidationRecorder limit = Validated(*soil, &result);
+  TValidationRecorder limit = ValidatedSoil(*soil, &result);
   ASSERT_EQ(limit.Findings.size(), 1u);
   EXPECT_EQ(limit.Findings[0].Text, "nu2 must be < 0.4472\r\nEnter proper value for nu2.");
   EXPECT_EQ(limit.Findings[0].Parameter, ppNu);
@@ -136,7 +128,7 @@ TEST(JointedRock, ValidationOfStiffnessAndPlanes) {
   // Without E_1 there is no limit to check; the stiffness findings name their index.
   soil->SetParameterWithIdValue(ppERef, 1, 0.0);
   soil->SetParameterWithIdValue(ppG, 2, 0.0);
-  TValidationRecorder zero = Validated(*soil);
+  TValidationRecorder zero = ValidatedSoil(*soil);
   ASSERT_EQ(zero.Findings.size(), 2u);
   EXPECT_EQ(zero.Findings[0].Parameter, ppG);
   EXPECT_EQ(zero.Findings[0].Indexer, 2);
@@ -148,7 +140,7 @@ TEST(JointedRock, ValidationOfStiffnessAndPlanes) {
 TEST(JointedRock, ASecondPlaneWithoutStrengthIsReported) {
   QvxPtr<TMatSoil> soil = MakeJointedRockSet();
   Planes(*soil)->SetValue(ipnp2);
-  TValidationRecorder recorder = Validated(*soil);
+  TValidationRecorder recorder = ValidatedSoil(*soil);
   ASSERT_EQ(recorder.Findings.size(), 1u);
   EXPECT_EQ(recorder.Findings[0].Text, "Friction angle of plane 2 is zero!\r\nEnter effective friction angle.");
   EXPECT_EQ(recorder.Findings[0].Parameter, ppPhi);
@@ -156,7 +148,7 @@ TEST(JointedRock, ASecondPlaneWithoutStrengthIsReported) {
   // A dilatancy above the friction of its plane.
   soil->SetParameterWithIdValue(ppPhi, 2, 20.0);
   soil->SetParameterWithIdValue(ppPsi, 2, 25.0);
-  TValidationRecorder dilatancy = Validated(*soil);
+  TValidationRecorder dilatancy = ValidatedSoil(*soil);
   ASSERT_EQ(dilatancy.Findings.size(), 1u);
   EXPECT_EQ(dilatancy.Findings[0].Text,
             "Dilatancy angle is larger than friction angle in plane 2!\r\nEnter proper dilatancy/friction angle.");
@@ -185,9 +177,9 @@ TEST(HoekBrown, ConstantsFromTheStrengthIndex) {
 TEST(HoekBrown, DilatancyLimits) {
   QvxPtr<TMatSoil> soil = MakeHoekBrownSet();
   soil->SetParameterValue(ppPsiMax, 89.99);
-  EXPECT_TRUE(Validated(*soil).Findings.empty());
+  EXPECT_TRUE(ValidatedSoil(*soil).Findings.empty());
   soil->SetParameterValue(ppPsiMax, 89.991);
-  TValidationRecorder above = Validated(*soil);
+  TValidationRecorder above = ValidatedSoil(*soil);
   ASSERT_EQ(above.Findings.size(), 1u);
   EXPECT_EQ(above.Findings[0].Text,
             "Maximum dilatancy angle should be less than 90 degrees!\r\nEnter proper maximum dilatancy angle.");
@@ -196,7 +188,7 @@ TEST(HoekBrown, DilatancyLimits) {
   // With sigma_psi the dilatancy must stay below the local friction angle.
   soil->SetParameterValue(ppPsiMax, 60.0);
   soil->SetParameterValue(ppSigPsi, 1000.0);
-  TValidationRecorder limit = Validated(*soil);
+  TValidationRecorder limit = ValidatedSoil(*soil);
   ASSERT_EQ(limit.Findings.size(), 1u);
   EXPECT_EQ(limit.Findings[0].Text.rfind("Dilatancy angle should be less than the local equivalent Mohr-Coulomb "
                                          "friction angle.\r\nTry maximum dilatancy angle < ",
@@ -207,7 +199,7 @@ TEST(HoekBrown, DilatancyLimits) {
   EXPECT_FALSE(strategy->DilatancyLimitPasses(suggested));
   EXPECT_LT(suggested, 60.0);
   soil->SetParameterValue(ppPsiMax, suggested * 0.99);
-  EXPECT_TRUE(Validated(*soil).Findings.empty());
+  EXPECT_TRUE(ValidatedSoil(*soil).Findings.empty());
 }
 
 TEST(HoekBrown, ASetReadWithUndrainedADrainageTakesDrained) {
@@ -224,7 +216,7 @@ TEST(HoekBrown, ASetReadWithUndrainedADrainageTakesDrained) {
   EXPECT_NE(lines[0].find("\"Granite\""), std::string::npos);
   EXPECT_NE(lines[0].find("Undrained (A)"), std::string::npos);
   // The caption of E follows the drainage type.
-  EXPECT_TRUE(Validated(*soil).Findings.empty());
+  EXPECT_TRUE(ValidatedSoil(*soil).Findings.empty());
   soil->SetDrainage(dsNonPorous);
   EXPECT_EQ(soil->Drainage(), dsNonPorous);
   EXPECT_EQ(logger.Logger().Lines().size(), 1u);

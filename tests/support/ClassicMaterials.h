@@ -376,7 +376,7 @@ inline QvxPtr<TMatSoil> MakeHoekBrownSet() {
 }
 
 // Concrete (13): E_28 1.5e7, f_c,28 30000, f_cfn 1.0 and f_cun 0.5, phi_max 35,
-// t_hyd 28 (presentation units), hour strains -0.03, -0.02, -0.01 (td off).
+// t_hyd 28 days, hour strains -0.03, -0.02, -0.01 (td off).
 inline QvxPtr<TMatSoil> MakeConcreteSet() {
   QvxPtr<TMatSoil> soil = MakeSoilSet(13);
   soil->SetParameterValue(ppGammaUnsat, 24.0);
@@ -387,7 +387,7 @@ inline QvxPtr<TMatSoil> MakeConcreteSet() {
   soil->SetParameterValue(ppFcFn, 1.0);
   soil->SetParameterValue(ppFcUn, 0.5);
   soil->SetParameterValue(ppPhimax, 35.0);
-  soil->SetParameterValue(ppThyd, 28.0);
+  soil->GetParameter(ppThyd)->Value()->SetValueInStandardUnits(28.0 * 86400.0);
   soil->SetParameterValue(ppEpsCp1, -0.03);
   soil->SetParameterValue(ppEpsCp2, -0.02);
   soil->SetParameterValue(ppEpsCp3, -0.01);
@@ -505,6 +505,16 @@ struct TValidationRecorder {
     return false;
   }
 };
+
+// Validates the set with a recorder (errors answered true, warnings with
+// AWarningAnswer) and hands the recorder back; the result goes to AResult.
+inline TValidationRecorder ValidatedSoil(TMatSoil& ASoil, bool* AResult = nullptr, bool AWarningAnswer = true) {
+  TValidationRecorder recorder;
+  recorder.WarningAnswer = AWarningAnswer;
+  const bool result = ASoil.Validate(recorder.Func());
+  if (AResult) *AResult = result;
+  return recorder;
+}
 
 // A flow choice of a soil set as a user makes it (one update cycle).
 inline void ChooseSoilFlowValue(TMatSoil& ASoil, TMatPropKind AKind, int AValue) {
