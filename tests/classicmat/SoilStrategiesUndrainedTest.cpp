@@ -167,7 +167,8 @@ TEST(UDCAMS, StrengthsDrainageAndChecks) {
     TMatPropKind Kind;
     double Value;
     bool Fails;
-  } cases[] = {{ppNu, 0.499, false}, {ppNu, 0.4991, true}, {ppTau0TauC, 1.0, true}, {ppTau0TauC, 0.99, false}};
+  } cases[] = {{ppNu, 0.499, false}, {ppNu, 0.4991, false}, {ppTau0TauC, 1.0, true}, {ppTau0TauC, 0.99, false}};
+  // nu's own limits keep it at 0.499 at most, so 0.4991 is stored as 0.499 and passes.
   for (const auto& c : cases) {
     QvxPtr<TMatSoil> set = MakeUDCAMSet();
     // Stored without an update cycle: the set itself keeps nu at 0.499 at most.
@@ -176,5 +177,6 @@ TEST(UDCAMS, StrengthsDrainageAndChecks) {
     set->SetSuspendUpdatingParameters(false);
     TValidationRecorder recorder = ValidatedSoil(*set);
     EXPECT_EQ(recorder.On(c.Kind) != nullptr, c.Fails) << c.Value;
+    if (c.Kind == ppNu) EXPECT_EQ(set->GetParameterValue(ppNu), 0.499);
   }
 }
