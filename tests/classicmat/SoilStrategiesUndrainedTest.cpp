@@ -177,6 +177,8 @@ TEST(UDCAMS, StrengthsDrainageAndChecks) {
     set->SetSuspendUpdatingParameters(false);
     TValidationRecorder recorder = ValidatedSoil(*set);
     EXPECT_EQ(recorder.On(c.Kind) != nullptr, c.Fails) << c.Value;
-    if (c.Kind == ppNu) EXPECT_EQ(set->GetParameterValue(ppNu), 0.499);
+    if (c.Kind == ppNu) {
+      EXPECT_EQ(set->GetParameterValue(ppNu), 0.499);
+    }
   }
 }
