@@ -8,6 +8,7 @@
 #include "objects/QvxIPEnumerations.h"
 #include "objects/QvxIPScalars.h"
 #include "objects/SystemOfUnits.h"
+#include "runtime/Format.h"
 #include "tests/support/ClassicMaterials.h"
 
 using namespace qvx;
@@ -139,9 +140,8 @@ TEST(Concrete, TheHydrationLimitIsOneDayAndATenthInTheShownUnit) {
   soil->SetPresentationSystemOfUnits(&units);
   const struct {
     const char* Unit;
-    double Passing, Failing;
-    const char* Limit;
-  } cases[] = {{"day", 1.1, 1.09, "1.10"}, {"h", 26.4, 26.3, "26.40"}};
+    double Passing, Failing, Limit;
+  } cases[] = {{"day", 1.1, 1.09, 1.1}, {"h", 26.4, 26.3, 26.4}};
   for (const auto& c : cases) {
     units.Time->SetPresentationUnit(c.Unit);
     soil->SetParameterValue(ppThyd, c.Passing);
@@ -149,7 +149,8 @@ TEST(Concrete, TheHydrationLimitIsOneDayAndATenthInTheShownUnit) {
     soil->SetParameterValue(ppThyd, c.Failing);
     TValidationRecorder recorder = ValidatedSoil(*soil);
     ASSERT_NE(recorder.On(ppThyd), nullptr) << c.Unit;
-    EXPECT_NE(recorder.On(ppThyd)->Text.find(std::string(">= ") + c.Limit + "!"), std::string::npos)
+    // Two decimals in the user's number format.
+    EXPECT_NE(recorder.On(ppThyd)->Text.find(Format(">= %f!", {c.Limit})), std::string::npos)
         << recorder.On(ppThyd)->Text;
   }
   soil->SetPresentationSystemOfUnits(nullptr);

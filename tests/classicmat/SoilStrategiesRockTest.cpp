@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/NumberFormat.h"
 #include "materials/classic/MaterialClient.h"
 #include "materials/classic/SoilStrategies.h"
 #include "objects/QvxIPEnumerations.h"
@@ -120,7 +121,8 @@ TEST(JointedRock, ValidationOfStiffnessAndPlanes) {
   soil->SetParameterWithIdValue(ppNu, 2, 0.45);
   TValidationRecorder limit = ValidatedSoil(*soil, &result);
   ASSERT_EQ(limit.Findings.size(), 1u);
-  EXPECT_EQ(limit.Findings[0].Text, "nu2 must be < 0.4472\r\nEnter proper value for nu2.");
+  // The limit in the user's number format, four significant digits (0.4472).
+  EXPECT_EQ(limit.Findings[0].Text, "nu2 must be < " + FloatToTextDefault(0.4472) + "\r\nEnter proper value for nu2.");
   EXPECT_EQ(limit.Findings[0].Parameter, ppNu);
   EXPECT_EQ(limit.Findings[0].Indexer, 2);
   EXPECT_FALSE(result);

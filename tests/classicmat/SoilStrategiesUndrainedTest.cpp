@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/NumberFormat.h"
 #include "materials/classic/SoilStrategies.h"
 #include "tests/support/ClassicMaterials.h"
 
@@ -134,7 +135,7 @@ TEST(NGIADPCheck, AnInconsistentSetIsAskedAboutItsFailureStrain) {
   EXPECT_EQ(question.Additional, "Do you want to change this value?");
   EXPECT_TRUE(result);
   EXPECT_EQ(question.Parameter, ppGammafDSS);
-  EXPECT_EQ(question.Text, "Change failure strains, recommended value for gammafDSS: 5.365");
+  EXPECT_EQ(question.Text, "Change failure strains, recommended value for gammafDSS: " + FloatToTextDefault(5.365));
   // The recommended value passes.
   soil->SetParameterValue(ppGammafDSS, 5.365);
   EXPECT_TRUE(ValidatedSoil(*soil).Findings.empty());
