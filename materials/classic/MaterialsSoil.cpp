@@ -732,7 +732,8 @@ void TMatSoil::adoptSupportedDrainage() {
       FStrategy->StrategyClassType().SupportedDrainageTypes().Contains(stored))
     return;
   const TDrainageSetting adopted = FStrategy->AdoptedDrainage(stored);
-  if (adopted == stored) return;
+  // A choice narrowed elsewhere (material-point mode offers undrained (C) alone) stays as it is.
+  if (adopted == stored || drainage->IsDisabledIntValue(static_cast<std::int32_t>(adopted))) return;
   const std::vector<std::string> captions = EnumerationCaptions<TDrainageSetting>();
   LogInfoText(
       Format("The soil material \"%s\" has the drainage type %s, which its soil model does not offer; it "

@@ -149,3 +149,15 @@ TEST_F(UserDefinedStrategy, InterfaceStiffness) {
   soil->SetParameterValue(ppEOedRef, 0.0);
   EXPECT_NE(ValidatedSoil(*soil).Find("Interface stiffness is zero!"), nullptr);
 }
+
+TEST_F(UserDefinedStrategy, ACopyKeepsTheModelAndItsValues) {
+  QvxPtr<TMatSoil> soil = MakeUserDefinedSet("usermod64.so", "Hypoplastic");
+  soil->SetParameterWithIdValue(ppUser, 2, 12.5);
+  QvxPtr<TQvxMaterial> copy = soil->CreateCopy(nullptr);
+  auto& copied = dynamic_cast<TMatSoil&>(*copy);
+  EXPECT_EQ(UserDefined(copied).FullyQualifiedUserModelName(), "usermod64.so - Hypoplastic");
+  EXPECT_EQ(UserDefined(copied).UserModel(), UserDefined(*soil).UserModel());
+  EXPECT_EQ(ShownUserParameters(copied), 3);
+  EXPECT_EQ(copied.GetParameterWithIdValue(ppUser, 2), 12.5);
+  EXPECT_EQ(ModelChoice(copied)->ListCount(), 2);
+}
