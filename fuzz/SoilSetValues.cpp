@@ -1,4 +1,4 @@
-// Soil sets of the models with strategies filled from an array of doubles as
+// Soil sets of every soil model filled from an array of doubles as
 // a material file holds them (any values: NaN, infinities, zeros, extremes),
 // then derived, changed once, validated and written back. Whatever the values,
 // no operation may crash or loop; a finding is a report, never an exception.
@@ -17,10 +17,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
   using namespace qvx;
   fuzz::InitializeOnce([] { initializeClassicMaterials(); });
-  static constexpr int kModels[] = {1, 2, 3, 4, 5, 6, 8, 11, 12};
-  static constexpr TMatPropKind kChanged[] = {ppInitialize, ppE50Ref, ppEOedRef, ppEUrRef, ppPhi,    ppNu,
-                                              ppCc,         ppCs,     ppEinit,   ppERef,   ppEOed,   ppVs,
-                                              ppVp,         ppGRef,   ppM,       ppK0Nc,   ppLambda, ppKappa};
+  static constexpr int kModels[] = {1, 2, 3, 4, 5, 6, 8, 11, 12, 7, 9, 10, 13, 14, 15, 100};
+  static constexpr TMatPropKind kChanged[] = {
+      ppInitialize,     ppE50Ref,    ppEOedRef, ppEUrRef, ppPhi,  ppNu,  ppCc,     ppCs,          ppEinit,
+      ppERef,           ppEOed,      ppVs,      ppVp,     ppGRef, ppM,   ppK0Nc,   ppLambda,      ppKappa,
+      ppSuDSS,          ppGammafDSS, ppGurSu,   ppTau0,   ppSuP,  ppGSI, ppSigPsi, ppKBeModified, ppFc1Fc28,
+      ppNumberOfPlanes, ppTauETauC,  ppKw,      ppEpsCpp, ppCRef};
   static constexpr std::size_t kArrayLength = 194;
   if (ASize < 2) return 0;
   const int model = kModels[AData[0] % std::size(kModels)];

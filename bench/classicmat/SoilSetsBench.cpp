@@ -15,6 +15,12 @@
 //                        whole update runs: the Hardening Soil check, derived
 //                        values, K0, drainage and the snapshot (goal: 10^4
 //                        changes below 0.8 s). Making the sets is not measured.
+//   BM_SoilModelSwitch/N N soil sets spread over the fifteen built-in models and
+//                        the user-defined one, each switched once to the next
+//                        model of that list (values not carried over): the old
+//                        strategy goes, the new one is made and the set updated
+//                        (goal: 10^4 switches below 1.0 s). Making the sets is
+//                        not measured.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -89,6 +95,27 @@ void BM_SoilSetUpdates(benchmark::State& AState) {
   AState.SetItemsProcessed(static_cast<std::int64_t>(AState.iterations() * count));
 }
 BENCHMARK(BM_SoilSetUpdates)->Apply(SoilSetSizes)->Unit(benchmark::kMillisecond);
+
+// The models in the order a switch walks them.
+constexpr std::uint8_t kSwitchModels[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 100};
+constexpr std::size_t kSwitchModelCount = std::size(kSwitchModels);
+
+void BM_SoilModelSwitch(benchmark::State& AState) {
+  initializeClassicMaterials();
+  const auto count = static_cast<std::size_t>(AState.range(0));
+  std::vector<QvxPtr<TMatSoil>> sets;
+  sets.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) sets.push_back(test::MakeSoilSet(kSwitchModels[i % kSwitchModelCount]));
+  // Each round moves every set one model on.
+  std::size_t round = 0;
+  for (auto _ : AState) {
+    ++round;
+    for (std::size_t i = 0; i < count; ++i) sets[i]->SetSoilModel(kSwitchModels[(i + round) % kSwitchModelCount]);
+  }
+  benchmark::DoNotOptimize(sets.front()->GetSoilModel());
+  AState.SetItemsProcessed(static_cast<std::int64_t>(AState.iterations() * count));
+}
+BENCHMARK(BM_SoilModelSwitch)->Apply(SoilSetSizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace soil_sets_bench
 }  // namespace qvx

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/HiddenSettings.h"
+#include "core/QvxLogging.h"
 #include "core/VectorGeometryDouble.h"
 #include "materials/classic/FlowSoilTypes.h"
 #include "materials/classic/MaterialClient.h"
@@ -338,6 +339,13 @@ void TMatSoilStrategy::UpdateInterfaceStiffness() {
   const bool manual = stiffness && stiffness->GetIntValue() == static_cast<std::int32_t>(isevManual);
   FMatSoil->setVisible(ppInterfaceKn, manual);
   FMatSoil->setVisible(ppInterfaceKs, manual);
+}
+
+TDrainageSetting TMatSoilStrategy::AdoptedDrainage(TDrainageSetting AStored) {
+  const TDrainageSettingSet supported = StrategyClassType().SupportedDrainageTypes();
+  for (std::size_t i = 0; i < EnumCount<TDrainageSetting>(); ++i)
+    if (const auto value = static_cast<TDrainageSetting>(i); supported.Contains(value)) return value;
+  return AStored;
 }
 
 void TMatSoilStrategy::AssignFromStrategy(TMatSoilStrategy* ASource) {
@@ -714,6 +722,26 @@ void TMatSoil::SetDrainage(TDrainageSetting ADrainage) {
   FPreviousDrainage = ADrainage;
 }
 
+void TMatSoil::adoptSupportedDrainage() {
+  TIPEnumerationTyped<TDrainageSetting>* drainage = DrainageProp();
+  if (!drainage) return;
+  const TDrainageSetting stored = drainage->GetValue();
+  const auto ordinal = static_cast<std::size_t>(stored);
+  // A value outside the enumeration is left to raise where it is used.
+  if (ordinal >= EnumCount<TDrainageSetting>() ||
+      FStrategy->StrategyClassType().SupportedDrainageTypes().Contains(stored))
+    return;
+  const TDrainageSetting adopted = FStrategy->AdoptedDrainage(stored);
+  // A choice narrowed elsewhere (material-point mode offers undrained (C) alone) stays as it is.
+  if (adopted == stored || drainage->IsDisabledIntValue(static_cast<std::int32_t>(adopted))) return;
+  const std::vector<std::string> captions = EnumerationCaptions<TDrainageSetting>();
+  LogInfoText(
+      Format("The soil material \"%s\" has the drainage type %s, which its soil model does not offer; it "
+             "takes %s.",
+             {GetIdentification(), captions[ordinal], captions[static_cast<std::size_t>(adopted)]}));
+  SetDrainage(adopted);
+}
+
 void TMatSoil::ApplyDrainageToUnitWeightsAndPermeabilities() {
   const TDrainageSetting drainage = Drainage();
   if (drainage != dsUndrainedC && drainage != dsNonPorous) return;
@@ -826,6 +854,8 @@ void TMatSoil::DoUpdateParameters(TMatPropKind T) {
   // 3. Only the user-defined model has a model index.
   if (T == ppInitialize && GetSoilModel() != kSoilModelUserDefined)
     if (auto* index = propertyOf<TIPInteger>(ppUserDefinedIndex)) index->SetValue(0);
+  // A drainage type the model does not offer (older files hold such sets).
+  if (FStrategy) adoptSupportedDrainage();
   // 4. Unit weights by drainage.
   const TDrainageSetting D = Drainage();
   const bool saturatedEditable = D != dsUndrainedC && D != dsNonPorous;

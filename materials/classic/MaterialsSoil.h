@@ -251,6 +251,11 @@ public:
                                                      bool& AContinueValidating, bool& AResult, double ALimit);
   // Takes over the values of the strategy's own properties from ASource.
   virtual void AssignFromStrategy(TMatSoilStrategy* ASource);
+  // The drainage type a set takes whose stored type AStored the model does not
+  // support: the first supported type, as when the model changes.
+  virtual TDrainageSetting AdoptedDrainage(TDrainageSetting AStored);
+  // The user-defined soil model the strategy selects; none but for the user-defined model.
+  virtual PUserModel SelectedUserModel() const { return nullptr; }
 
   // A property of the strategy's own list by name, without making the others.
   TQvxIntrinsicProperty* OwnPropertyByName(const std::string& AName) { return GetIntrinsicPropertyByName(AName); }
@@ -383,6 +388,7 @@ public:
   void SetProjectWaterWeight(double AValue) override;
   bool CheckDesignValues(bool ADoMonitor) override;
   TQvxObject* TreeTargetObject() override { return FStrategy.get(); }
+  PUserModel SelectedUserModel() const override { return FStrategy ? FStrategy->SelectedUserModel() : nullptr; }
 
   // The set's own properties, then the strategy's properties of names the set
   // does not declare.
@@ -422,6 +428,8 @@ private:
   void setDerivedValue(TMatPropKind AKind, double AValue);
   void updateInterfaceStrength(TMatPropKind ATriggeringParameter);
   void switchStrategy(TMatSoilStrategyClassRef AStrategyClass);
+  // A stored drainage type the model does not support becomes the one the model adopts, with a log line.
+  void adoptSupportedDrainage();
   void assignFrom(TQvxObject* ASource);
 
   std::unique_ptr<TParameterSetSnapshot> FLastSnapshot;

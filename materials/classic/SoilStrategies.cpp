@@ -417,15 +417,29 @@ bool TMatSoilHardeningSoilSmallStrainStrategy::Validate(const TValidateEventFunc
 
 namespace soil_strategies {
 
-const TMatSoilStrategyClass* const* registeredStrategyClasses(std::size_t& ACount) {
+// The strategies of the sixteen soil models; the first fourteen are also known
+// to the command language by type name (the NGI-ADP and user-defined ones are not).
+const TMatSoilStrategyClass* const* registeredStrategyClasses(std::size_t& ACount, std::size_t& ANamedCount) {
   static const TMatSoilStrategyClass* const classes[] = {
-      &TMatSoilLinearElasticStrategy::StaticClassType(),   &TMatSoilMohrCoulombStrategy::StaticClassType(),
-      &TMatSoilHardeningSoilStrategy::StaticClassType(),   &TMatSoilHardeningSoilSmallStrainStrategy::StaticClassType(),
-      &TMatSoilSoftSoilStrategy::StaticClassType(),        &TMatSoilSoftSoilCreepStrategy::StaticClassType(),
-      &TMatSoilSekiguchiOhtaStrategy::StaticClassType(),   &TMatSoilSekiguchiOhtaEVPStrategy::StaticClassType(),
+      &TMatSoilLinearElasticStrategy::StaticClassType(),
+      &TMatSoilMohrCoulombStrategy::StaticClassType(),
+      &TMatSoilHardeningSoilStrategy::StaticClassType(),
+      &TMatSoilHardeningSoilSmallStrainStrategy::StaticClassType(),
+      &TMatSoilSoftSoilStrategy::StaticClassType(),
+      &TMatSoilSoftSoilCreepStrategy::StaticClassType(),
+      &TMatSoilSekiguchiOhtaStrategy::StaticClassType(),
+      &TMatSoilSekiguchiOhtaEVPStrategy::StaticClassType(),
+      &TMatSoilJointedRockStrategy::StaticClassType(),
       &TMatSoilModifiedCamClayStrategy::StaticClassType(),
+      &TMatSoilHoekBrownStrategy::StaticClassType(),
+      &TMatSoilConcreteStrategy::StaticClassType(),
+      &TMatSoilUBC3DPLMStrategy::StaticClassType(),
+      &TMatSoilUDCAMSimplifiedStrategy::StaticClassType(),
+      &TMatSoilAnisotropicShearStrengthStrategy::StaticClassType(),
+      &TMatSoilUserDefinedStrategy::StaticClassType(),
   };
   ACount = std::size(classes);
+  ANamedCount = ACount - 2;
   return classes;
 }
 
@@ -433,16 +447,18 @@ const TMatSoilStrategyClass* const* registeredStrategyClasses(std::size_t& ACoun
 
 void RegisterSoilStrategyClasses() {
   std::size_t count = 0;
-  const TMatSoilStrategyClass* const* classes = registeredStrategyClasses(count);
+  std::size_t named = 0;
+  const TMatSoilStrategyClass* const* classes = registeredStrategyClasses(count, named);
   for (std::size_t i = 0; i < count; ++i) {
     RegisterSoilStrategyClass(classes[i]);
-    TQvxObjectClassRegistry::RegisterClassIfAbsent(classes[i]);
+    if (i < named) TQvxObjectClassRegistry::RegisterClassIfAbsent(classes[i]);
   }
 }
 
 void UnregisterSoilStrategyClasses() {
   std::size_t count = 0;
-  const TMatSoilStrategyClass* const* classes = registeredStrategyClasses(count);
+  std::size_t named = 0;
+  const TMatSoilStrategyClass* const* classes = registeredStrategyClasses(count, named);
   for (std::size_t i = 0; i < count; ++i) {
     UnregisterSoilStrategyClass(classes[i]);
     if (TQvxObjectClassRegistry::GetClassByTypeName(classes[i]->GetObjectTypeName()) == classes[i])

@@ -24,6 +24,11 @@ inline std::string strategyLines(std::string_view AFirst, std::string_view ASeco
   return TranslateText(AFirst) + "\r\n" + TranslateText(ASecond);
 }
 
+// A first line already translated (and formatted), then a translated second one.
+inline std::string strategyTranslatedLines(const std::string& AFirst, std::string_view ASecond) {
+  return AFirst + "\r\n" + TranslateText(ASecond);
+}
+
 inline std::string strategyChangeValueQuestion() { return TranslateText("Do you want to change this value?"); }
 
 inline TIPEnumerationTyped<TUndrainedBehaviour>* strategyBehaviourProperty(TMatSoil& ASoil) {

@@ -35,6 +35,7 @@ TEST(SoilStrategyFamily, ClassesByModelNumberAndTypeName) {
   struct Row {
     int Model;
     const TMatSoilStrategyClass* Class;
+    bool Named = true;  // known to the command language by type name
   };
   const Row rows[] = {
       {0, nullptr},
@@ -44,17 +45,26 @@ TEST(SoilStrategyFamily, ClassesByModelNumberAndTypeName) {
       {4, &TMatSoilHardeningSoilSmallStrainStrategy::StaticClassType()},
       {5, &TMatSoilSoftSoilStrategy::StaticClassType()},
       {6, &TMatSoilSoftSoilCreepStrategy::StaticClassType()},
+      {7, &TMatSoilJointedRockStrategy::StaticClassType()},
       {8, &TMatSoilModifiedCamClayStrategy::StaticClassType()},
+      {9, &TMatSoilAnisotropicShearStrengthStrategy::StaticClassType(), false},
+      {10, &TMatSoilHoekBrownStrategy::StaticClassType()},
       {11, &TMatSoilSekiguchiOhtaStrategy::StaticClassType()},
       {12, &TMatSoilSekiguchiOhtaEVPStrategy::StaticClassType()},
+      {13, &TMatSoilConcreteStrategy::StaticClassType()},
+      {14, &TMatSoilUBC3DPLMStrategy::StaticClassType()},
+      {15, &TMatSoilUDCAMSimplifiedStrategy::StaticClassType()},
       {16, nullptr},
-      {100, nullptr},  // the user-defined strategy comes with its own model
+      {99, nullptr},
+      {100, &TMatSoilUserDefinedStrategy::StaticClassType(), false},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(SoilStrategyClassFor(SoilModelValue(row.Model)), row.Class) << row.Model;
     if (!row.Class) continue;
     EXPECT_EQ(static_cast<int>(row.Class->SoilModel()), row.Model);
-    EXPECT_EQ(TQvxObjectClassRegistry::GetClassByTypeName(row.Class->GetObjectTypeName()), row.Class);
+    EXPECT_EQ(TQvxObjectClassRegistry::GetClassByTypeName(row.Class->GetObjectTypeName()),
+              row.Named ? row.Class : nullptr)
+        << row.Model;
   }
   EXPECT_EQ(TMatSoilHardeningSoilSmallStrainStrategy::StaticClassType().GetObjectTypeName(),
             "MatSoilHardeningSoilSmallStrainStrategy");

@@ -344,6 +344,129 @@ inline QvxPtr<TMatSoil> MakeSoftSoilSet(int AModel) {
   return soil;
 }
 
+// Jointed rock (7): E_1 20000, nu_1 0.2, E_2 10000, nu_2 0.2, G_2 4000; plane 1
+// with c 10, phi 30, psi 0 (one plane).
+inline QvxPtr<TMatSoil> MakeJointedRockSet() {
+  QvxPtr<TMatSoil> soil = MakeSoilSet(7);
+  soil->SetParameterValue(ppGammaUnsat, 25.0);
+  soil->SetParameterValue(ppGammaSat, 25.0);
+  soil->SetParameterWithIdValue(ppNu, 1, 0.2);
+  soil->SetParameterWithIdValue(ppERef, 1, 20000.0);
+  soil->SetParameterWithIdValue(ppERef, 2, 10000.0);
+  soil->SetParameterWithIdValue(ppNu, 2, 0.2);
+  soil->SetParameterWithIdValue(ppG, 2, 4000.0);
+  soil->SetParameterWithIdValue(ppCRef, 1, 10.0);
+  soil->SetParameterWithIdValue(ppPhi, 1, 30.0);
+  return soil;
+}
+
+// Hoek-Brown (10): E_rm 50000, nu 0.25, sigma_ci 25000, m_i 10, GSI 50, D 0,
+// psi_max 10 and sigma_psi 0 (no dilatancy limit).
+inline QvxPtr<TMatSoil> MakeHoekBrownSet() {
+  QvxPtr<TMatSoil> soil = MakeSoilSet(10);
+  soil->SetParameterValue(ppGammaUnsat, 25.0);
+  soil->SetParameterValue(ppGammaSat, 25.0);
+  soil->SetParameterValue(ppNu, 0.25);
+  soil->SetParameterValue(ppERef, 50000.0);
+  soil->SetParameterValue(ppSigCi, 25000.0);
+  soil->SetParameterValue(ppMi, 10.0);
+  soil->SetParameterValue(ppGSI, 50.0);
+  soil->SetParameterValue(ppPsiMax, 10.0);
+  return soil;
+}
+
+// Concrete (13): E_28 1.5e7, f_c,28 30000, f_cfn 1.0 and f_cun 0.5, phi_max 35,
+// t_hyd 28 days, hour strains -0.03, -0.02, -0.01 (td off).
+inline QvxPtr<TMatSoil> MakeConcreteSet() {
+  QvxPtr<TMatSoil> soil = MakeSoilSet(13);
+  soil->SetParameterValue(ppGammaUnsat, 24.0);
+  soil->SetParameterValue(ppGammaSat, 24.0);
+  soil->SetParameterValue(ppNu, 0.2);
+  soil->SetParameterValue(ppE28, 1.5e7);
+  soil->SetParameterValue(ppFc28, 30000.0);
+  soil->SetParameterValue(ppFcFn, 1.0);
+  soil->SetParameterValue(ppFcUn, 0.5);
+  soil->SetParameterValue(ppPhimax, 35.0);
+  soil->GetParameter(ppThyd)->Value()->SetValueInStandardUnits(28.0 * 86400.0);
+  soil->SetParameterValue(ppEpsCp1, -0.03);
+  soil->SetParameterValue(ppEpsCp2, -0.02);
+  soil->SetParameterValue(ppEpsCp3, -0.01);
+  return soil;
+}
+
+// UBC3D-RUZ (14): (N1)60 10, K_B^e 1000, K_G^e 800, K_G^p 600, phi_cv 33,
+// phi_p 34, c 0 and sigma_t 0.
+inline QvxPtr<TMatSoil> MakeUBC3DSet() {
+  QvxPtr<TMatSoil> soil = MakeSoilSet(14);
+  soil->SetParameterValue(ppGammaUnsat, 18.0);
+  soil->SetParameterValue(ppGammaSat, 20.0);
+  soil->SetParameterValue(ppN160, 10.0);
+  soil->SetParameterValue(ppKBeModified, 1000.0);
+  soil->SetParameterValue(ppKGeModified, 800.0);
+  soil->SetParameterValue(ppKGpModified, 600.0);
+  soil->SetParameterValue(ppPhiCv, 33.0);
+  soil->SetParameterValue(ppPhip, 34.0);
+  return soil;
+}
+
+// NGI-ADP (9), undrained (C): G_ur/s_u^A 500, s_u^A,ref 50, s_u^DSS/s_u^A 0.7,
+// s_u^P/s_u^A 0.4, tau0/s_u^A 0.7, nu 0.495 (in undrained (C) the undrained
+// one), failure strains eps_1f^C 2 %, gamma_f^DSS 4 %, eps_1f^E 4 %.
+inline QvxPtr<TMatSoil> MakeNGIADPSet() {
+  QvxPtr<TMatSoil> soil = MakeSoilSet(9);
+  soil->SetParameterValue(ppGammaUnsat, 17.0);
+  soil->SetParameterValue(ppGammaSat, 18.0);
+  soil->SetDrainage(dsUndrainedC);
+  soil->SetParameterValue(ppNu, 0.495);
+  soil->SetParameterValue(ppGurSu, 500.0);
+  soil->SetParameterValue(ppSuARef, 50.0);
+  soil->SetParameterValue(ppSuDSS, 0.7);
+  soil->SetParameterValue(ppSuP, 0.4);
+  soil->SetParameterValue(ppEps1fCTX, 2.0);
+  soil->SetParameterValue(ppGammafDSS, 4.0);
+  soil->SetParameterValue(ppEps1fETX, 4.0);
+  return soil;
+}
+
+// UDCAM-S (15): G_max/tau^C 500, tau^C_ref 50, tau^DSS/tau^C 0.7, tau^E/tau^C
+// 0.4, tau0/tau^C 0.1, failure strains 2, 4 and 4 %.
+inline QvxPtr<TMatSoil> MakeUDCAMSet() {
+  QvxPtr<TMatSoil> soil = MakeSoilSet(15);
+  soil->SetParameterValue(ppGammaUnsat, 17.0);
+  soil->SetParameterValue(ppGammaSat, 18.0);
+  soil->SetParameterValue(ppGmaxTauC, 500.0);
+  soil->SetParameterValue(ppTauC, 50.0);
+  soil->SetParameterValue(ppTauDSSTauC, 0.7);
+  soil->SetParameterValue(ppTauETauC, 0.4);
+  soil->SetParameterValue(ppTau0TauC, 0.1);
+  soil->SetParameterValue(ppEps1fCTX, 2.0);
+  soil->SetParameterValue(ppGammaDSS, 4.0);
+  soil->SetParameterValue(ppEps1fETX, 4.0);
+  return soil;
+}
+
+// A choice-list text of the soil set's strategy (library or model of a
+// user-defined set), as a user makes it.
+inline void ChooseSoilText(TMatSoil& ASoil, TMatPropKind AKind, const std::string& AValue) {
+  auto* property = dynamic_cast<TIPText*>(ASoil.GetIntrinsicPropertyByName(TQvxMaterial::PropertyName(AKind)));
+  if (!property) throw std::logic_error("the soil set has no text choice of that kind");
+  property->SetValue(AValue);
+}
+
+// A user-defined set (100) of the library and model (none chosen when empty),
+// G_ref 1000, c 5, phi 30.
+inline QvxPtr<TMatSoil> MakeUserDefinedSet(const std::string& ALibrary = {}, const std::string& AModel = {}) {
+  QvxPtr<TMatSoil> soil = MakeSoilSet(100);
+  soil->SetParameterValue(ppGammaUnsat, 18.0);
+  soil->SetParameterValue(ppGammaSat, 20.0);
+  soil->SetParameterValue(ppGRef, 1000.0);
+  soil->SetParameterValue(ppCRef, 5.0);
+  soil->SetParameterValue(ppPhi, 30.0);
+  if (!ALibrary.empty()) ChooseSoilText(*soil, ppUserDLLName, ALibrary);
+  if (!AModel.empty()) ChooseSoilText(*soil, ppUserModel, AModel);
+  return soil;
+}
+
 // Records validation findings and answers them: warnings with WarningAnswer
 // (true lets validation go on), errors with true.
 struct TValidationRecorder {
@@ -352,14 +475,15 @@ struct TValidationRecorder {
     std::string Text;
     TMatPropKind Parameter;
     std::string Additional;
+    std::int32_t Indexer = kNoIndexer;
   };
   std::vector<Finding> Findings;
   bool WarningAnswer = true;
 
   TValidateEventFunc Func() {
-    return [this](TValidateEventType AType, const std::string& AText, TMatPropKind AParameter, std::int32_t,
+    return [this](TValidateEventType AType, const std::string& AText, TMatPropKind AParameter, std::int32_t AIndexer,
                   const std::string& AAdditional) {
-      Findings.push_back({AType, AText, AParameter, AAdditional});
+      Findings.push_back({AType, AText, AParameter, AAdditional, AIndexer});
       return AType == veError || WarningAnswer;
     };
   }
@@ -381,6 +505,16 @@ struct TValidationRecorder {
     return false;
   }
 };
+
+// Validates the set with a recorder (errors answered true, warnings with
+// AWarningAnswer) and hands the recorder back; the result goes to AResult.
+inline TValidationRecorder ValidatedSoil(TMatSoil& ASoil, bool* AResult = nullptr, bool AWarningAnswer = true) {
+  TValidationRecorder recorder;
+  recorder.WarningAnswer = AWarningAnswer;
+  const bool result = ASoil.Validate(recorder.Func());
+  if (AResult) *AResult = result;
+  return recorder;
+}
 
 // A flow choice of a soil set as a user makes it (one update cycle).
 inline void ChooseSoilFlowValue(TMatSoil& ASoil, TMatPropKind AKind, int AValue) {
