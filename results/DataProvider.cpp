@@ -349,8 +349,8 @@ class TRootWalkLevel {
 public:
   TRootWalkLevel() {
     if (RootWalkDepth >= TDerivedDataProvider::MaxRootWalkDepth)
-      throw EDataProviderResultNotAvailable(Format("The request nests deeper than %d chain walks",
-                                                   {TDerivedDataProvider::MaxRootWalkDepth}));
+      throw EDataProviderResultNotAvailable(
+          Format("The request nests deeper than %d chain walks", {TDerivedDataProvider::MaxRootWalkDepth}));
     ++RootWalkDepth;
   }
   ~TRootWalkLevel() { --RootWalkDepth; }

@@ -32,8 +32,8 @@ const TVectorFamilies Flow = {
 
 // The scalar families of displacements, velocities and accelerations.
 const TVectorFamilies Motion = {
-    {ctUtot, ctUx, ctUy, ctUz},   {ctdUtot, ctdUx, ctdUy, ctdUz},     {ctPUtot, ctPUx, ctPUy, ctPUz},
-    {ctVtot, ctVx, ctVy, ctVz},   {ctAtot, ctAx, ctAy, ctAz},         {ctAgtot, ctAgx, ctAgy, ctAgz},
+    {ctUtot, ctUx, ctUy, ctUz},         {ctdUtot, ctdUx, ctdUy, ctdUz}, {ctPUtot, ctPUx, ctPUy, ctPUz},
+    {ctVtot, ctVx, ctVy, ctVz},         {ctAtot, ctAx, ctAy, ctAz},     {ctAgtot, ctAgx, ctAgy, ctAgz},
     {ctSPUtot, ctSPUx, ctSPUy, ctSPUz},
 };
 // Whose components the vector slot also answers (interface relative displacements).
@@ -57,10 +57,10 @@ struct TInG {
   TContourType Source;
 };
 constexpr TInG AccelerationExtremesInG[] = {
-    {ctAgxMin, ctAxMin},       {ctAgyMin, ctAyMin},       {ctAgzMin, ctAzMin},       {ctAgxMax, ctAxMax},
-    {ctAgyMax, ctAyMax},       {ctAgzMax, ctAzMax},       {ctAgtotMax, ctAtotMax},   {ctAgtotMin, ctAtotMin},
-    {ctPAgxMin, ctPAxMin},     {ctPAgyMin, ctPAyMin},     {ctPAgzMin, ctPAzMin},     {ctPAgxMax, ctPAxMax},
-    {ctPAgyMax, ctPAyMax},     {ctPAgzMax, ctPAzMax},     {ctPAgtotMax, ctPAtotMax}, {ctPAgtotMin, ctPAtotMin},
+    {ctAgxMin, ctAxMin},   {ctAgyMin, ctAyMin},   {ctAgzMin, ctAzMin},       {ctAgxMax, ctAxMax},
+    {ctAgyMax, ctAyMax},   {ctAgzMax, ctAzMax},   {ctAgtotMax, ctAtotMax},   {ctAgtotMin, ctAtotMin},
+    {ctPAgxMin, ctPAxMin}, {ctPAgyMin, ctPAyMin}, {ctPAgzMin, ctPAzMin},     {ctPAgxMax, ctPAxMax},
+    {ctPAgyMax, ctPAyMax}, {ctPAgzMax, ctPAzMax}, {ctPAgtotMax, ctPAtotMax}, {ctPAgtotMin, ctPAtotMin},
 };
 
 // Extremes of one component, which become vectors along their axis.
@@ -127,7 +127,8 @@ TQvxPointRec FamilyComponentVector(const TProvider& AProvider, const TVectorFami
                                    const TDataQueryContext& ADQC) {
   const TContourType type = ADQC.FContourType;
   const int axis = AFamilies.AxisOf(type);
-  return AlongAxis(axis, Component(AProvider.GetRootVectorData(ADQC.CreateModifiedCopy(AFamilies.TotalOf(type))), axis));
+  return AlongAxis(axis,
+                   Component(AProvider.GetRootVectorData(ADQC.CreateModifiedCopy(AFamilies.TotalOf(type))), axis));
 }
 
 // The gravity direction tilted by the reached pseudo-static acceleration (in
@@ -277,8 +278,8 @@ bool TDerivedWaterDataProvider::DoGetScalarData(const TDataQueryContext& ADQC, d
       const TCalcInfo* calcInfo = ADQC.GetResultData()->CalcInfo();
       const double w = TWaterDataProviderHelper::GetWeightFactor(calcInfo);
       const double steady = S(ctPSteadyWithSuction);
-      AResult = calcInfo && calcInfo->UseTensionCutoff() ? w * MinOrNaN(steady, calcInfo->TensionCutoffValue())
-                                                         : w * steady;
+      AResult =
+          calcInfo && calcInfo->UseTensionCutoff() ? w * MinOrNaN(steady, calcInfo->TensionCutoffValue()) : w * steady;
       break;
     }
     case ctPWater: {

@@ -19,28 +19,38 @@ using enum TContourType;
 // The stress slots' own contour types.
 const TContourTypeSet StressComponents = {ctSigxxE, ctSigyyE, ctSigzzE, ctSigxy, ctSigyz, ctSigzx};
 const TContourTypeSet TotalStressComponents = {ctSigxxT, ctSigyyT, ctSigzzT};
-const TContourTypeSet TensorStressScalars = StressComponents | TContourTypeSet{ctMeanEffStress,
-                                                                               ctDeviatoricStress,
-                                                                               ctMobilizedShearStrength,
-                                                                               ctSigmaEffective1,
-                                                                               ctSigmaEffective2,
-                                                                               ctSigmaEffective3,
-                                                                               ctSigmaTSum2,
-                                                                               ctSigmaTMin2,
-                                                                               ctSigmaESum2,
-                                                                               ctSigmaTAngle,
-                                                                               ctSigmaTRotation};
+const TContourTypeSet TensorStressScalars =
+    StressComponents | TContourTypeSet{ctMeanEffStress,   ctDeviatoricStress, ctMobilizedShearStrength,
+                                       ctSigmaEffective1, ctSigmaEffective2,  ctSigmaEffective3,
+                                       ctSigmaTSum2,      ctSigmaTMin2,       ctSigmaESum2,
+                                       ctSigmaTAngle,     ctSigmaTRotation};
 const TContourTypeSet StressScalars =
     TensorStressScalars | TotalStressComponents |
-    TContourTypeSet{ctMeanTotStress, ctSigmaTotal1, ctSigmaTotal2, ctSigmaTotal3, ctPrincipalEffectiveStress,
+    TContourTypeSet{ctMeanTotStress,       ctSigmaTotal1, ctSigmaTotal2, ctSigmaTotal3, ctPrincipalEffectiveStress,
                     ctPrincipalTotalStress};
-const TContourTypeSet StressVectors = {ctSigmaEffective1, ctSigmaEffective2,          ctSigmaEffective3,
-                                       ctSigmaTotal1,     ctSigmaTotal2,              ctSigmaTotal3,
-                                       ctPrincipalEffectiveStress, ctPrincipalTotalStress};
+const TContourTypeSet StressVectors = {
+    ctSigmaEffective1, ctSigmaEffective2, ctSigmaEffective3,          ctSigmaTotal1,
+    ctSigmaTotal2,     ctSigmaTotal3,     ctPrincipalEffectiveStress, ctPrincipalTotalStress};
 
 // What a strain contour type asks of its tensor, the same for each of the three fields.
 enum class TStrainQuantity : std::uint8_t {
-  None, Exx, Eyy, Ezz, Gxy, Gyz, Gzx, Eps1, Eps2, Eps3, Volumetric, Deviatoric, Sum2, Min2, Angle, Rotation, Principal
+  None,
+  Exx,
+  Eyy,
+  Ezz,
+  Gxy,
+  Gyz,
+  Gzx,
+  Eps1,
+  Eps2,
+  Eps3,
+  Volumetric,
+  Deviatoric,
+  Sum2,
+  Min2,
+  Angle,
+  Rotation,
+  Principal
 };
 
 // One row: the quantity's contour type in the total, incremental and phase field.

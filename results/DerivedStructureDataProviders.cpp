@@ -84,9 +84,9 @@ constexpr TLocalRow LocalDisplacements[] = {
 };
 // Vectors along a local axis: the contour type and the axis.
 constexpr TLocalRow AlongLocalAxes[] = {
-    {ctUrel1, ctUndefined, 0}, {ctU1, ctUndefined, 0},  {ctdU1, ctUndefined, 0}, {ctPU1, ctUndefined, 0},
-    {ctUrel2, ctUndefined, 1}, {ctU2, ctUndefined, 1},  {ctdU2, ctUndefined, 1}, {ctPU2, ctUndefined, 1},
-    {ctUrel3, ctUndefined, 2}, {ctU3, ctUndefined, 2},  {ctdU3, ctUndefined, 2}, {ctPU3, ctUndefined, 2},
+    {ctUrel1, ctUndefined, 0}, {ctU1, ctUndefined, 0}, {ctdU1, ctUndefined, 0}, {ctPU1, ctUndefined, 0},
+    {ctUrel2, ctUndefined, 1}, {ctU2, ctUndefined, 1}, {ctdU2, ctUndefined, 1}, {ctPU2, ctUndefined, 1},
+    {ctUrel3, ctUndefined, 2}, {ctU3, ctUndefined, 2}, {ctdU3, ctUndefined, 2}, {ctPU3, ctUndefined, 2},
 };
 
 struct TLocalTables {
@@ -117,15 +117,13 @@ const TContourTypeSet StrengthScalars = {ctInterfaceTotalNormalStress,
                                          ctTskinRel,
                                          ctTSBondRel,
                                          ctQualityLinLength};
-const TContourTypeSet OwnScalars =
-    StructureVectors.Totals() | StructureVectors.Components() | ConditionComponents.Components() | Local.Scalars |
-    StrengthScalars;
+const TContourTypeSet OwnScalars = StructureVectors.Totals() | StructureVectors.Components() |
+                                   ConditionComponents.Components() | Local.Scalars | StrengthScalars;
 
 const TStructureTypeSet Interfaces = {fsInterface};
 const TStructureTypeSet Discontinuities = {fsDiscontinuity2D, fsDiscontinuity3D};
 const TStructureTypeSet InterfacesAndDiscontinuities = {fsInterface, fsDiscontinuity2D, fsDiscontinuity3D};
-const TStructureTypeSet LineQualityTypes = {fsBeam,       fsPlate,        fsInterface,
-                                            fsGeoGrid,    fsEmbeddedPile, fsSurfaceDrain};
+const TStructureTypeSet LineQualityTypes = {fsBeam, fsPlate, fsInterface, fsGeoGrid, fsEmbeddedPile, fsSurfaceDrain};
 const TStructureTypeSet AnchorTypes = {fsFixedAnchor, fsNodeToNodeAnchor};
 
 constexpr double MinShearStrength = 1e-10;
@@ -208,8 +206,7 @@ TStrength MaterialStrength(TResultData& AResultData, const TStructure& AStructur
     for (const TCachedValue& value : CachedValues) cache.TryGetValue(material, value.Name, strength.*value.Field);
   }
   // Discontinuity materials carry their strength themselves.
-  if (ClassIsOrInheritsFrom(material->MaterialClass(), material_classes::DiscontinuityMaterialX))
-    strength.RInter = 1.0;
+  if (ClassIsOrInheritsFrom(material->MaterialClass(), material_classes::DiscontinuityMaterialX)) strength.RInter = 1.0;
   return strength;
 }
 

@@ -42,14 +42,28 @@ void ExpectVector(const TQvxPointRec& AActual, const TQvxPointRec& AExpected) {
 TEST(DerivedKinematicProviders, ComponentsLengthsAndAccelerationsInGAtASoilNode) {
   TDerivedChainModel m;
   test::AddSoilNodeDerivedProviders(m.Root);
-  m.Stored->Vectors = {{ctXYZ, {1, 2, 3}},     {ctCUtot, {3, 4, 0}}, {ctFlowField, {0, 3, 4}},
-                       {ctHydraulicGradientTot, {0, 0, -2}},      {ctUtot, {1, 2, 2}},
-                       {ctPUtot, {-6, 0, 8}}, {ctAtot, {0, -Gravity, 0}}};
+  m.Stored->Vectors = {
+      {ctXYZ, {1, 2, 3}},  {ctCUtot, {3, 4, 0}},  {ctFlowField, {0, 3, 4}},  {ctHydraulicGradientTot, {0, 0, -2}},
+      {ctUtot, {1, 2, 2}}, {ctPUtot, {-6, 0, 8}}, {ctAtot, {0, -Gravity, 0}}};
   m.Stored->Scalars = {{ctAtotMax, 2 * Gravity}, {ctAxMin, -0.5 * Gravity}, {ctPAtotMin, 0.0}};
-  ExpectScalars(m, {{ctX, 1},      {ctY, 2},       {ctZ, 3},          {ctHeight, 3},      {ctCUx, 3},
-                    {ctCUtot, 5},  {ctQy, 3},      {ctFlowField, 5},  {ctHydraulicGradientz, -2},
-                    {ctUy, 2},     {ctUtot, 3},    {ctPUx, -6},       {ctPUtot, 10},      {ctAgy, -1},
-                    {ctAgtot, 1},  {ctAgtotMax, 2}, {ctAgxMin, -0.5}, {ctPAgtotMin, 0}});
+  ExpectScalars(m, {{ctX, 1},
+                    {ctY, 2},
+                    {ctZ, 3},
+                    {ctHeight, 3},
+                    {ctCUx, 3},
+                    {ctCUtot, 5},
+                    {ctQy, 3},
+                    {ctFlowField, 5},
+                    {ctHydraulicGradientz, -2},
+                    {ctUy, 2},
+                    {ctUtot, 3},
+                    {ctPUx, -6},
+                    {ctPUtot, 10},
+                    {ctAgy, -1},
+                    {ctAgtot, 1},
+                    {ctAgtotMax, 2},
+                    {ctAgxMin, -0.5},
+                    {ctPAgtotMin, 0}});
   ExpectVector(m.Vector(ctAgtot), {0, -1, 0});
   ExpectVector(m.Vector(ctUy), {0, 2, 0});
   ExpectVector(m.Vector(ctQz), {0, 0, 4});
@@ -104,8 +118,11 @@ TEST(DerivedKinematicProviders, PlateDisplacementsOfPlatesAreNotDerived) {
 TEST(DerivedKinematicProviders, PorePressuresSuctionHeadAndRatio) {
   TDerivedChainModel m;
   test::AddSoilNodeDerivedProviders(m.Root);
-  m.Stored->Scalars = {{ctPSteadyWithSuction, -50}, {ctPExcess, -5},      {ctEffSaturationAsRatio, 0.5},
-                       {ctIceSaturationAsRatio, 0.2}, {ctSig1_0, -100}};
+  m.Stored->Scalars = {{ctPSteadyWithSuction, -50},
+                       {ctPExcess, -5},
+                       {ctEffSaturationAsRatio, 0.5},
+                       {ctIceSaturationAsRatio, 0.2},
+                       {ctSig1_0, -100}};
   m.Stored->Vectors = {{ctXYZ, {0, 7, -2}}};
   // Head: z - p / (unit weight of water x weight factor) = -2 - (-55) / 10.
   ExpectScalars(m, {{ctPSteady, -50},
@@ -198,12 +215,8 @@ TEST(DerivedKinematicProviders, WaterPressureOfWaterLoads) {
 
   TDerivedChainModel s(true);
   test::AddWaterLoadDerivedProviders(s.Root);
-  auto* face = s.AddStructure(std::make_unique<TStructureWDistLoad6>(1, 1), {{0, 0, 0},
-                                                                             {0.5, 0, 0},
-                                                                             {1, 0, 0},
-                                                                             {0.5, 0.5, 0},
-                                                                             {0, 1, 0},
-                                                                             {0, 0.5, 0}});
+  auto* face = s.AddStructure(std::make_unique<TStructureWDistLoad6>(1, 1),
+                              {{0, 0, 0}, {0.5, 0, 0}, {1, 0, 0}, {0.5, 0.5, 0}, {0, 1, 0}, {0, 0.5, 0}});
   const TQvxPointRec n = face->GetNormal();
   ASSERT_NEAR(std::fabs(n.Z), 1.0, 1e-12);
   s.Stored->Vectors = {{ctWaterLoadRaw, 7.0 * n}};
