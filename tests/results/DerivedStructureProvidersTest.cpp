@@ -13,6 +13,8 @@
 #include "model/datamodel/StructureInterface2D.h"
 #include "model/datamodel/StructurePlate.h"
 #include "results/DerivedStructureDataProviders.h"
+#include "model/datamodel/SoilElements.h"
+#include "tests/support/AtomicProviderFixtures.h"
 #include "tests/support/DerivedProviderFixtures.h"
 #include "tests/support/ScopedToggles.h"
 
@@ -286,6 +288,55 @@ TEST(DerivedStructureProviders, InterfaceWaterFlowInAPlaneModel) {
   EXPECT_EQ(qt.Length(), 0.0);
   const TQvxPointRec atPlate = m.Vector(m.AtNode(ctQn, m.Plate));
   EXPECT_EQ(atPlate.Length(), 0.0);
+}
+
+// A Hoek-Brown interface takes the tangent Mohr-Coulomb line of the
+// generalised criterion σ1 = σ3 + σci (mb σ3 / σci + s)^a (compression
+// positive) at the smoothed stress of the soil beside it: here the line is
+// found from a numeric slope of the criterion itself.
+TEST(DerivedStructureProviders, HoekBrownInterfaceUsesTheTangentOfTheCriterion) {
+  test::TAtomicProviderModel soil;
+  auto* material = dynamic_cast<test::TFakeMaterialX*>(soil.First->Cluster()->MaterialX());
+  ASSERT_NE(material, nullptr);
+  const double sigCi = 5000, mi = 10, gsi = 60, d = 0.2;
+  for (const auto& [name, value] : {std::pair<const char*, double>{"SoilModel", 10},
+                                    {"AbsSigmaCI", sigCi},
+                                    {"mi", mi},
+                                    {"GSI", gsi},
+                                    {"Disturbance", d},
+                                    {"Rinter", 0.7}})
+    material->Set(name, value);
+  TStructureList structures;
+  auto* interface = new TStructureInterface2D(1, 3);
+  structures.Add(interface);
+  interface->SetMaterialID(soil.First->Cluster()->SoilMatNo());
+  interface->SetSoilElem(soil.First);
+  TRootDataProvider root;
+  auto* stored = root.AddDataProvider<test::TRecordingDataProvider>();
+  test::AddStructureNodeDerivedProviders(root);
+  const double sigmaN = -150;
+  stored->Scalars = {{ctInterfaceEffectiveNormalStress, sigmaN}};
+  const TNode node = soil.First->Node(0);
+  TDataQueryContext context;
+  context.InitializeRecord(soil.Data, ctInterfaceTauMax, interface, node);
+  double tauMax = 0.0;
+  ASSERT_TRUE(root.GetScalarData(context, tauMax));
+
+  const double s3 = -soil.Data->StressData().NodeStress(node.ID(), *soil.First, true).Sigma3();
+  ASSERT_GT(s3, 0.0);
+  const double mb = mi * std::exp((gsi - 100) / (28 - 14 * d)), s = std::exp((gsi - 100) / (9 - 3 * d));
+  const double a = 0.5 + (std::exp(-gsi / 15) - std::exp(-20.0 / 3)) / 6;
+  const auto sigma1 = [&](double ASigma3) { return ASigma3 + sigCi * std::pow(mb * ASigma3 / sigCi + s, a); };
+  const double h = 1e-4 * s3;
+  const double slope = (sigma1(s3 + h) - sigma1(s3 - h)) / (2 * h);
+  const double sinPhi = (slope - 1) / (slope + 1), cosPhi = std::sqrt(1 - sinPhi * sinPhi);
+  const double c = (sigma1(s3) - slope * s3) * (1 - sinPhi) / (2 * cosPhi);
+  const double expected = (c - sigmaN * sinPhi / cosPhi) * 0.7;
+  EXPECT_NEAR(tauMax, expected, 1e-6 * expected);
+  // Without a soil element the line has no cohesion and no friction.
+  interface->SetSoilElem(nullptr);
+  ASSERT_TRUE(root.GetScalarData(context, tauMax));
+  EXPECT_EQ(tauMax, 0.0);
 }
 
 }  // namespace derived_structure_providers_test
