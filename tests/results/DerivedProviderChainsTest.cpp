@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "model/datamodel/StructureLoads.h"
@@ -120,6 +121,59 @@ TEST(DerivedProviderChains, NoRequestOfAnyContourTypeNestsDeeperThanSixteenRootR
   // The deepest requests go through several derived providers (a total stress
   // asks an effective stress, which asks the tensor).
   EXPECT_GE(deepest, 2);
+}
+
+// Requests from several threads at once through one chain give what one thread
+// gets: the providers keep nothing between requests, and what a thread keeps
+// while a request nests is its own.
+TEST(DerivedProviderChains, ConcurrentRequestsAnswerAsOneThreadDoes) {
+  test::ScopedNDMInvolvement involvement;
+  TNDMInvolvement::SetQueryTrackingEnabled(false);
+  test::TAtomicProviderModel soil;
+  TRootDataProvider root;
+  root.AddDataProvider<TAtomicSoilStressPointDataProvider>();
+  test::AddSoilStressPointDerivedProviders(root);
+  const TContourType types[] = {TContourType::ctSigmaEffective1,
+                                TContourType::ctDeviatoricStress,
+                                TContourType::ctPrincipalEffectiveStress,
+                                TContourType::ctTotalDeviatoricStrain,
+                                TContourType::ctQy,
+                                TContourType::ctFlowField};
+  std::vector<TDataQueryContext> requests;
+  for (TSoilElem* element : {soil.First, soil.Second})
+    for (std::int32_t k = 0; k < element->NrStressPoints(); ++k)
+      for (const TContourType type : types) requests.push_back(soil.AtStressPoint(type, element, k));
+  const auto answer = [&](const TDataQueryContext& AContext, bool AVector) {
+    TDataQueryContext context = AContext;
+    context.FErrorReportingMode = ermReturnDefault;
+    if (!AVector) {
+      double value = 0.0;
+      root.GetScalarData(context, value);
+      return TQvxPointRec{value, 0, 0};
+    }
+    TQvxPointRec value;
+    root.GetVectorData(context, value);
+    return value;
+  };
+  std::vector<TQvxPointRec> expected;
+  for (const TDataQueryContext& request : requests)
+    for (const bool vector : {false, true}) expected.push_back(answer(request, vector));
+  constexpr int Threads = 4, Rounds = 50;
+  std::vector<int> mismatches(Threads, 0);
+  std::vector<std::thread> workers;
+  for (int t = 0; t < Threads; ++t)
+    workers.emplace_back([&, t] {
+      for (int round = 0; round < Rounds; ++round)
+        for (std::size_t i = 0; i < requests.size(); ++i)
+          for (const bool vector : {false, true}) {
+            const TQvxPointRec got = answer(requests[i], vector);
+            const TQvxPointRec& want = expected[2 * i + (vector ? 1 : 0)];
+            const auto same = [](double A, double B) { return A == B || (A != A && B != B); };
+            if (!same(got.X, want.X) || !same(got.Y, want.Y) || !same(got.Z, want.Z)) ++mismatches[t];
+          }
+    });
+  for (std::thread& worker : workers) worker.join();
+  for (int t = 0; t < Threads; ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
 }
 
 }  // namespace derived_provider_chains_test
