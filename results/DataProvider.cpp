@@ -340,25 +340,51 @@ bool TDataProvider::GetStrainTensorData(const TDataQueryContext& ADQC, TStrainRe
   return getData(ADQC, AResult);
 }
 
+namespace data_provider_detail {
+
+thread_local int RootWalkDepth = 0;
+
+// Counts one open root request of the calling thread while it lives.
+class TRootWalkLevel {
+public:
+  TRootWalkLevel() {
+    if (RootWalkDepth >= TDerivedDataProvider::MaxRootWalkDepth)
+      throw EDataProviderResultNotAvailable(
+          Format("The request nests deeper than %d chain walks", {TDerivedDataProvider::MaxRootWalkDepth}));
+    ++RootWalkDepth;
+  }
+  ~TRootWalkLevel() { --RootWalkDepth; }
+  TRootWalkLevel(const TRootWalkLevel&) = delete;
+  TRootWalkLevel& operator=(const TRootWalkLevel&) = delete;
+};
+
+}  // namespace data_provider_detail
+
+int TDerivedDataProvider::RootWalkDepth() { return data_provider_detail::RootWalkDepth; }
+
 double TDataProvider::GetRootScalarData(const TDataQueryContext& ADQC) const {
+  data_provider_detail::TRootWalkLevel level;
   double result = ADQC.FDefaultScalar;
   RootDataProvider()->GetScalarData(ADQC, result);
   return result;
 }
 
 TQvxPointRec TDerivedDataProvider::GetRootVectorData(const TDataQueryContext& ADQC) const {
+  data_provider_detail::TRootWalkLevel level;
   TQvxPointRec result = ADQC.FDefaultVector;
   RootDataProvider()->GetVectorData(ADQC, result);
   return result;
 }
 
 TStressRec TDerivedDataProvider::GetRootStressTensorData(const TDataQueryContext& ADQC) const {
+  data_provider_detail::TRootWalkLevel level;
   TStressRec result = ADQC.FDefaultStressTensor;
   RootDataProvider()->GetStressTensorData(ADQC, result);
   return result;
 }
 
 TStrainRec TDerivedDataProvider::GetRootStrainTensorData(const TDataQueryContext& ADQC) const {
+  data_provider_detail::TRootWalkLevel level;
   TStrainRec result = ADQC.FDefaultStrainTensor;
   RootDataProvider()->GetStrainTensorData(ADQC, result);
   return result;

@@ -252,6 +252,13 @@ public:
   TQvxPointRec GetRootVectorData(const TDataQueryContext& ADQC) const;
   TStressRec GetRootStressTensorData(const TDataQueryContext& ADQC) const;
   TStrainRec GetRootStrainTensorData(const TDataQueryContext& ADQC) const;
+
+  // How many root requests of derived providers are open on the calling
+  // thread. A request that would open more than MaxRootWalkDepth ends as
+  // EDataProviderResultNotAvailable (by the context's error-reporting mode), so
+  // that a cycle among derived providers is an error, not a stack overflow.
+  static constexpr int MaxRootWalkDepth = 64;
+  static int RootWalkDepth();
 };
 
 // The name of a value type in query-path lines ("Double", "TQvxPointRec", ...).

@@ -209,8 +209,9 @@ struct TStressRec {
 
   // --- stress measures (StressMeasures.cpp) ---------------------------------------------
 
-  // Principal stresses by the closed Lode-angle form, ordered σ1 <= σ2 <= σ3; a
-  // hydrostatic or zero state gives the normal components in x, y, z order.
+  // Principal stresses by the same solver as DeterminePrincipalStresses, ordered
+  // σ1 <= σ2 <= σ3; a nearly isotropic or zero state gives the normal components
+  // in x, y, z order.
   double Sigma1() const;
   double Sigma2() const;
   double Sigma3() const;

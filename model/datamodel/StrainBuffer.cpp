@@ -99,9 +99,12 @@ TPrincipalValues PrincipalValuesOfScaled(double A11, double A22, double A33, dou
   const double s3 = s * s * s;
   if (std::fabs(J3) > std::fabs(s3) * 1e-10 + 1e-20)
     theta = std::asin(std::clamp(-std::sqrt(54.0) * J3 / s3, -1.0, 1.0)) / 3;
-  constexpr double third = 2.0943951023931953;  // 2π/3
-  result.Values = {result.Mean + r * std::sin(theta - third), result.Mean + r * std::sin(theta),
-                   result.Mean + r * std::sin(theta + third)};
+  // sin(θ ∓ 2π/3) from sin θ and cos θ (cos 2π/3 = -1/2, sin 2π/3 = √3/2): one
+  // sine and one cosine instead of three sines, on the path of every stress query.
+  constexpr double sinThird = 0.86602540378443865;
+  const double sinTheta = std::sin(theta), cosTheta = std::cos(theta);
+  result.Values = {result.Mean + r * (-0.5 * sinTheta - sinThird * cosTheta), result.Mean + r * sinTheta,
+                   result.Mean + r * (-0.5 * sinTheta + sinThird * cosTheta)};
   result.Equivalent = 1.5 * r;
   return result;
 }

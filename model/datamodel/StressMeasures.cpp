@@ -1,5 +1,5 @@
 // Stress measures of one stress state that depend on the soil material: the
-// principal stresses in closed form, the mobilised friction angle, the shear
+// principal stresses, the mobilised friction angle, the shear
 // strength and relative shear stress, and the equivalent isotropic stress with
 // the isotropic over-consolidation ratio. None of them raises: degenerate
 // inputs give fixed answers (0 without material, NaN for a user-defined model
@@ -15,13 +15,13 @@
 #include "model/SystemOfUnits_DataModel.h"
 #include "model/datamodel/Materials.h"
 #include "model/datamodel/SoilMaterialProperties.h"
+#include "model/datamodel/StrainBuffer.h"
 
 namespace qvx {
 
 namespace stress_measures {
 
 constexpr double ZeroTolerance = 1e-10;
-constexpr double TwoPiOverThree = 2.0943951023931953;
 constexpr double MaxOCR = 1000.0;
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Infinity = std::numeric_limits<double>::infinity();
@@ -30,22 +30,11 @@ struct TPrincipal {
   double S1, S2, S3;
 };
 
+// The principal stresses by the solver every stress and strain shares (ascending;
+// the diagonal as it stands for a nearly isotropic state).
 TPrincipal Principal(const TStressRec& S) {
-  const double p = (S.Sxx + S.Syy + S.Szz) / 3.0;
-  const double sx = S.Sxx - p, sy = S.Syy - p, sz = S.Szz - p;
-  const double a = S.Sxx - S.Syy, b = S.Syy - S.Szz, c = S.Szz - S.Sxx;
-  const double x = a * a + b * b + c * c + 6.0 * (S.Sxy * S.Sxy + S.Syz * S.Syz + S.Szx * S.Szx);
-  const double j = std::sqrt(x / 3.0);
-  if (!(j > ZeroTolerance)) return {S.Sxx, S.Syy, S.Szz};
-  const double r = std::sqrt(2.0 / 3.0) * j;
-  const double j3 =
-      sx * sy * sz - sx * S.Syz * S.Syz - sy * S.Szx * S.Szx - sz * S.Sxy * S.Sxy + 2.0 * S.Sxy * S.Syz * S.Szx;
-  double theta = 0.0;
-  if (std::fabs(j3) > std::fabs(j * j * j) * 1e-10 + 1e-20) {
-    const double a = std::clamp(-std::sqrt(54.0) * j3 / (j * j * j), -1.0, 1.0);
-    theta = std::asin(a) / 3.0;
-  }
-  return {p + r * std::sin(theta - TwoPiOverThree), p + r * std::sin(theta), p + r * std::sin(theta + TwoPiOverThree)};
+  const TPrincipalValues p = PrincipalValuesFromInvariants(S.Sxx, S.Syy, S.Szz, S.Sxy, S.Syz, S.Szx);
+  return {p.Values[0], p.Values[1], p.Values[2]};
 }
 
 // The material counts as present by the list in use.
