@@ -26,6 +26,7 @@
 #include "visualization/core/PlotData.h"
 #include "visualization/core/PlotRecLines.h"
 #include "visualization/core/PlotRecTris.h"
+#include "visualization/core/RenderOutput.h"
 #include "visualization/core/VisualizationItems.h"
 #include "visualization/rendering/GLEntryPoints.h"
 #include "visualization/rendering/OpenGLRenderer.h"
@@ -631,4 +632,52 @@ TEST_F(SurfaceRendererTest, ThePhreaticLineShowsOnAFaceAndTransparentPiecesUseTh
 }
 
 }  // namespace surface_record_renderers_test
+}  // namespace qvx
+
+namespace qvx {
+namespace surface_record_frame_test {
+
+// A whole frame of the OpenGL renderer with the real factory: a two-sided
+// square of soil faces under the fixture's camera, picked at the pixel of
+// each triangle's centre in modes 1 to 5.
+TEST(SurfaceRecordFrameTest, ATriangleIsPickedAsTheSameRecordInModes1To5) {
+  test::TPlotDataFixture fixture;  // for its camera
+  test::TPlotRecModel model;
+  T3DElemSide* side = model.SoilSide(1, TModelComponentType::esSoil_TSide_1);
+  for (std::int32_t mode = 1; mode <= 5; ++mode) {
+    SCOPED_TRACE(mode);
+    TPlotData data;
+    TPlotRecTris* face = test::AddSquare(data, 0, 0x0000FF, side, {.TwoSided = true, .Half = 0.8});
+    TPlotRecLinePieces* mesh = test::AddHorizontalLine(data, 0, 0x00FF00, 0);
+    TRenderBitmap picture(test::TPlotDataFixture::kWidth, test::TPlotDataFixture::kHeight);
+    TOpenGLRenderer renderer(nullptr, nullptr, nullptr);
+    renderer.RenderSettings()->SetHardwareMode(mode);
+    ASSERT_EQ(renderer.RenderSettings()->HardwareMode(), mode);
+    renderer.SetPlotWorld(&fixture.World);
+    renderer.SetPlotData(&data);
+    renderer.SetOutputObject(&picture);
+    renderer.Prepare({});
+    renderer.Render();
+    for (std::int32_t triangle = 0; triangle < face->Count(); ++triangle) {
+      TQvxPointRec centre;
+      for (std::int32_t k = 0; k < 3; ++k)
+        centre = centre + (1.0 / 3) * TQvxPointRec(face->GetVectorValueAt(9 * triangle + 3 * k),
+                                                   face->GetVectorValueAt(9 * triangle + 3 * k + 1),
+                                                   face->GetVectorValueAt(9 * triangle + 3 * k + 2));
+      std::int32_t x = 0, y = 0;
+      renderer.WorldToClient(centre, x, y);
+      const std::unique_ptr<TPlotRecList> picked = renderer.PlotRecsAt(x, y, 0);
+      ASSERT_EQ(picked->Count(), 1);
+      EXPECT_EQ((*picked)[0], face->GetSubItem(triangle));
+      // The face is drawn lit: red, never another hue.
+      const TColor shown = picture.PixelColor(x, y);
+      EXPECT_GT(shown & 0xFF, 0x20);
+      EXPECT_EQ((shown >> 8) & 0xFF, (shown >> 16) & 0xFF);
+    }
+    EXPECT_NE(mesh, nullptr);
+    renderer.SetOutputObject(nullptr);
+  }
+}
+
+}  // namespace surface_record_frame_test
 }  // namespace qvx
