@@ -219,12 +219,20 @@ TEST_F(SurfaceRendererTest, TransparentFacesBlendWithAlpha89) {
   for (const std::int32_t mode : {1, 2, 3, 4, 5}) {
     SCOPED_TRACE(mode);
     Reset();
-    Make(glass, mode).RenderNormal();
+    TBasePlotRecRenderer& renderer = Make(glass, mode);
+    renderer.RenderNormal();
     // White at 89/255 over black.
     const RGBA pixel = Pixel();
     EXPECT_NEAR(pixel[0], 89, 1);
     EXPECT_NEAR(pixel[1], 89, 1);
     EXPECT_TRUE(State().Blend());
+    // A replayed display list leaves the state cache knowing what it switched on: an opaque record after it is opaque.
+    Reset();
+    renderer.RenderNormal();
+    EXPECT_TRUE(State().Blend());
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    State().SetBlend(false);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
   }
 }
 
@@ -299,6 +307,24 @@ TEST_F(SurfaceRendererTest, TrianglesWithoutSideArePickableFromArraysButNotInImm
       EXPECT_EQ(FRenderer.ColorPlotRecRefList().FindByColor(ColourOf(Pixel(kCentre + 6, kCentre + 6))),
                 face->GetSubItem(0));
     }
+  }
+}
+
+TEST_F(SurfaceRendererTest, ARecordsPolygonOffsetIsSetForItAndOthersLeaveTheOffsetAsTheyFindIt) {
+  TPlotRecTris* lifted = test::AddSquare(FData, 0, kRed, nullptr);
+  lifted->SetUsePolygonOffset(true);
+  lifted->SetPolygonOffsetValue(5);
+  TPlotRecTris* plain = test::AddSquare(FData, 0, kRed, nullptr);
+  for (std::int32_t mode = 1; mode <= 6; ++mode) {
+    SCOPED_TRACE(mode);
+    Reset();
+    State().SetPolygonOffset(false);
+    Make(lifted, mode).RenderNormal();
+    EXPECT_TRUE(State().PolygonOffset());
+    EXPECT_EQ(State().PolygonOffsetValue(), 5);
+    Make(plain, mode).RenderNormal();
+    EXPECT_TRUE(State().PolygonOffset());
+    EXPECT_EQ(State().PolygonOffsetValue(), 5);
   }
 }
 
@@ -507,7 +533,7 @@ TEST_F(SurfaceRendererTest, TheContourTextureHasAtMost8192TexelsAndFollowsASmall
   for (int i = 0; i < 4096; ++i)
     map.push_back(i % 2 == 0 ? TColorMapEntry{255, 0, 0, 255} : TColorMapEntry{0, 0, 255, 255});
   TPlotRecContourTris* strip = test::AddContourStrip(FData, map, nullptr);
-  auto texels = [this](TPlotRecContourTrisRenderer1& ARenderer) {
+  auto texels = [](TPlotRecContourTrisRenderer1& ARenderer) {
     ARenderer.RenderNormal();
     glBindTexture(GL_TEXTURE_1D, ARenderer.ContourTextureIndex());
     GLint width = 0;

@@ -174,12 +174,13 @@ void TPlotRecContourTrisRenderer1::Clear() {
 // --- class 2 --------------------------------------------------------------------------------
 
 void TPlotRecContourTrisRenderer2::RenderNormal() {
-  CallCompiledList(FCallListNormal, [this] { TPlotRecContourTrisRenderer1::RenderNormal(); });
+  CallCompiledList(FCallListNormal, OpenGLRuntimeSettings(), [this] { TPlotRecContourTrisRenderer1::RenderNormal(); });
 }
 
 void TPlotRecContourTrisRenderer2::RenderSelect(bool FirstTime) {
   if (FirstTime) DeleteList(FCallListSelect);
-  CallCompiledList(FCallListSelect, [this] { TPlotRecContourTrisRenderer1::RenderSelect(true); });
+  CallCompiledList(FCallListSelect, OpenGLRuntimeSettings(),
+                   [this] { TPlotRecContourTrisRenderer1::RenderSelect(true); });
 }
 
 void TPlotRecContourTrisRenderer2::Clear() {
@@ -268,12 +269,13 @@ std::size_t TPlotRecContourTrisRenderer3::HeldBytes() const {
 // --- class 4 --------------------------------------------------------------------------------
 
 void TPlotRecContourTrisRenderer4::RenderNormal() {
-  CallCompiledList(FCallListNormal, [this] { TPlotRecContourTrisRenderer3::RenderNormal(); });
+  CallCompiledList(FCallListNormal, OpenGLRuntimeSettings(), [this] { TPlotRecContourTrisRenderer3::RenderNormal(); });
 }
 
 void TPlotRecContourTrisRenderer4::RenderSelect(bool FirstTime) {
   if (FirstTime) DeleteList(FCallListSelect);
-  CallCompiledList(FCallListSelect, [this] { TPlotRecContourTrisRenderer3::RenderSelect(true); });
+  CallCompiledList(FCallListSelect, OpenGLRuntimeSettings(),
+                   [this] { TPlotRecContourTrisRenderer3::RenderSelect(true); });
 }
 
 void TPlotRecContourTrisRenderer4::Clear() {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "visualization/rendering/PlotRecOpenGlRenderer.h"
+#include "visualization/rendering/records/RecordGL.h"
 
 namespace qvx {
 
@@ -84,8 +85,8 @@ protected:
   ~TPlotRecContourTrisRenderer2() override = default;
 
 private:
-  std::uint32_t FCallListNormal = 0;
-  std::uint32_t FCallListSelect = 0;
+  record_gl::TCompiledList FCallListNormal;
+  record_gl::TCompiledList FCallListSelect;
 };
 
 class TPlotRecContourTrisRenderer3 : public TPlotRecContourTrisRenderer1 {
@@ -123,8 +124,8 @@ protected:
   ~TPlotRecContourTrisRenderer4() override = default;
 
 private:
-  std::uint32_t FCallListNormal = 0;
-  std::uint32_t FCallListSelect = 0;
+  record_gl::TCompiledList FCallListNormal;
+  record_gl::TCompiledList FCallListSelect;
 };
 
 class TPlotRecContourTrisRenderer5 : public TPlotRecContourTrisRenderer1 {

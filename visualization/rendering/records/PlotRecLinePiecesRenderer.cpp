@@ -84,7 +84,7 @@ void TPlotRecLinePiecesRenderer1::DrawLinePieces(TPlotRecLinePieces& PlotRec) {
 // --- mode 2 ---------------------------------------------------------------------------------
 
 void TPlotRecLinePiecesRenderer2::RenderNormal() {
-  CallCompiledList(FCallListNormal, [this] { TPlotRecLinePiecesRenderer1::RenderNormal(); });
+  CallCompiledList(FCallListNormal, OpenGLRuntimeSettings(), [this] { TPlotRecLinePiecesRenderer1::RenderNormal(); });
 }
 
 void TPlotRecLinePiecesRenderer2::Clear() {
@@ -118,7 +118,7 @@ void TPlotRecLinePiecesRenderer3::DrawLinePieces(TPlotRecLinePieces& PlotRec) {
 // --- mode 4 ---------------------------------------------------------------------------------
 
 void TPlotRecLinePiecesRenderer4::RenderNormal() {
-  CallCompiledList(FCallListNormal, [this] { TPlotRecLinePiecesRenderer3::RenderNormal(); });
+  CallCompiledList(FCallListNormal, OpenGLRuntimeSettings(), [this] { TPlotRecLinePiecesRenderer3::RenderNormal(); });
 }
 
 void TPlotRecLinePiecesRenderer4::Clear() {

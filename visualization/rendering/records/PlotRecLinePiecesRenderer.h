@@ -11,6 +11,7 @@
 #include <string>
 
 #include "visualization/rendering/PlotRecOpenGlRenderer.h"
+#include "visualization/rendering/records/RecordGL.h"
 
 namespace qvx {
 
@@ -46,7 +47,7 @@ protected:
   ~TPlotRecLinePiecesRenderer2() override = default;
 
 private:
-  std::uint32_t FCallListNormal = 0;
+  record_gl::TCompiledList FCallListNormal;
 };
 
 class TPlotRecLinePiecesRenderer3 : public TPlotRecLinePiecesRenderer1 {
@@ -74,7 +75,7 @@ protected:
   ~TPlotRecLinePiecesRenderer4() override = default;
 
 private:
-  std::uint32_t FCallListNormal = 0;
+  record_gl::TCompiledList FCallListNormal;
 };
 
 class TPlotRecLinePiecesRenderer5 : public TPlotRecLinePiecesRenderer3 {

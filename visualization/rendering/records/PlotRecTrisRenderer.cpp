@@ -154,7 +154,7 @@ void TPlotRecTrisRenderer1::DrawTriAreaSelect(bool FirstTime, int Index) {
 // --- mode 2 ---------------------------------------------------------------------------------
 
 void TPlotRecTrisRenderer2::RenderNormal() {
-  CallCompiledList(FCallListNormal, [this] { TPlotRecTrisRenderer1::RenderNormal(); });
+  CallCompiledList(FCallListNormal, OpenGLRuntimeSettings(), [this] { TPlotRecTrisRenderer1::RenderNormal(); });
 }
 
 void TPlotRecTrisRenderer2::RenderExport() { TPlotRecTrisRenderer1::RenderNormal(); }
@@ -162,7 +162,7 @@ void TPlotRecTrisRenderer2::RenderExport() { TPlotRecTrisRenderer1::RenderNormal
 void TPlotRecTrisRenderer2::RenderSelect(bool FirstTime) {
   if (FirstTime) DeleteList(FCallListSelect);
   // A list recorded now registers the records' colours while it is recorded.
-  CallCompiledList(FCallListSelect, [this] { TPlotRecTrisRenderer1::RenderSelect(true); });
+  CallCompiledList(FCallListSelect, OpenGLRuntimeSettings(), [this] { TPlotRecTrisRenderer1::RenderSelect(true); });
 }
 
 void TPlotRecTrisRenderer2::Clear() {
@@ -284,12 +284,12 @@ void TPlotRecTrisRenderer3::DrawTriAreaSelect(bool FirstTime, int Index) {
 // --- mode 4 ---------------------------------------------------------------------------------
 
 void TPlotRecTrisRenderer4::RenderNormal() {
-  CallCompiledList(FCallListNormal, [this] { TPlotRecTrisRenderer3::RenderNormal(); });
+  CallCompiledList(FCallListNormal, OpenGLRuntimeSettings(), [this] { TPlotRecTrisRenderer3::RenderNormal(); });
 }
 
 void TPlotRecTrisRenderer4::RenderSelect(bool FirstTime) {
   if (FirstTime) DeleteList(FCallListSelect);
-  CallCompiledList(FCallListSelect, [this] { TPlotRecTrisRenderer3::RenderSelect(true); });
+  CallCompiledList(FCallListSelect, OpenGLRuntimeSettings(), [this] { TPlotRecTrisRenderer3::RenderSelect(true); });
 }
 
 void TPlotRecTrisRenderer4::Clear() {

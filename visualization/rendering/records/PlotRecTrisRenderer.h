@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "visualization/rendering/PlotRecOpenGlRenderer.h"
+#include "visualization/rendering/records/RecordGL.h"
 
 namespace qvx {
 
@@ -62,15 +63,15 @@ public:
   void Clear() override;
   void ClearSelection() override;
 
-  std::uint32_t CallListNormal() const { return FCallListNormal; }
-  std::uint32_t CallListSelect() const { return FCallListSelect; }
+  std::uint32_t CallListNormal() const { return FCallListNormal.Name; }
+  std::uint32_t CallListSelect() const { return FCallListSelect.Name; }
 
 protected:
   ~TPlotRecTrisRenderer2() override = default;
 
 private:
-  std::uint32_t FCallListNormal = 0;
-  std::uint32_t FCallListSelect = 0;
+  record_gl::TCompiledList FCallListNormal;
+  record_gl::TCompiledList FCallListSelect;
 };
 
 class TPlotRecTrisRenderer3 : public TPlotRecOpenGlRenderer {
@@ -124,8 +125,8 @@ protected:
   ~TPlotRecTrisRenderer4() override = default;
 
 private:
-  std::uint32_t FCallListNormal = 0;
-  std::uint32_t FCallListSelect = 0;
+  record_gl::TCompiledList FCallListNormal;
+  record_gl::TCompiledList FCallListSelect;
 };
 
 class TPlotRecTrisRenderer5 : public TPlotRecTrisRenderer3 {

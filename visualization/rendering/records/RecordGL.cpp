@@ -27,20 +27,66 @@ void DeleteTexture(std::uint32_t& ATexture) {
   ATexture = 0;
 }
 
-void CallCompiledList(std::uint32_t& AList, const std::function<void()>& ADraw) {
-  if (AList == 0) {
-    AList = glGenLists(1);
-    glNewList(AList, GL_COMPILE);
+namespace {
+
+TCachedStates CachedStates(const TOpenGLRuntimeSettings& AState) {
+  return {AState.PolygonOffset(), AState.Cull(),        AState.Blend(),
+          AState.DepthTest(),     AState.LineStipple(), AState.DepthMask()};
+}
+
+// Each switch to the opposite and back: GL gets the value whatever the cache held.
+void ForceCachedStates(TOpenGLRuntimeSettings& AState, const TCachedStates& AValues) {
+  AState.SetPolygonOffset(!AValues.PolygonOffset);
+  AState.SetPolygonOffset(AValues.PolygonOffset);
+  AState.SetCull(!AValues.Cull);
+  AState.SetCull(AValues.Cull);
+  AState.SetBlend(!AValues.Blend);
+  AState.SetBlend(AValues.Blend);
+  AState.SetDepthTest(!AValues.DepthTest);
+  AState.SetDepthTest(AValues.DepthTest);
+  AState.SetLineStipple(!AValues.LineStipple);
+  AState.SetLineStipple(AValues.LineStipple);
+  AState.SetDepthMask(!AValues.DepthMask);
+  AState.SetDepthMask(AValues.DepthMask);
+}
+
+// The switches that differ set to the values (GL and the cache agree before and after).
+void SetCachedStates(TOpenGLRuntimeSettings& AState, const TCachedStates& AValues) {
+  AState.SetPolygonOffset(AValues.PolygonOffset);
+  AState.SetCull(AValues.Cull);
+  AState.SetBlend(AValues.Blend);
+  AState.SetDepthTest(AValues.DepthTest);
+  AState.SetLineStipple(AValues.LineStipple);
+  AState.SetDepthMask(AValues.DepthMask);
+}
+
+}  // namespace
+
+void DeleteList(TCompiledList& AList) { DeleteList(AList.Name); }
+
+void CallCompiledList(TCompiledList& AList, TOpenGLRuntimeSettings& AState, const std::function<void()>& ADraw) {
+  if (AList.Name == 0) {
+    AList.Before = CachedStates(AState);
+    AList.Name = glGenLists(1);
+    glNewList(AList.Name, GL_COMPILE);
     try {
       ADraw();
     } catch (...) {
       glEndList();
-      DeleteList(AList);
+      DeleteList(AList.Name);
+      // GL never saw what the draw set on the cache.
+      ForceCachedStates(AState, AList.Before);
       throw;
     }
     glEndList();
+    AList.After = CachedStates(AState);
+    // The cache holds the recorded switches already; GL still holds those the list starts from.
+    ForceCachedStates(AState, AList.Before);
+  } else {
+    SetCachedStates(AState, AList.Before);
   }
-  if (AList > 0) glCallList(AList);
+  if (AList.Name > 0) glCallList(AList.Name);
+  ForceCachedStates(AState, AList.After);
 }
 
 void FillBuffer(std::uint32_t& ABuffer, const void* AData, std::size_t ABytes) {

@@ -32,10 +32,32 @@ void DeleteBuffer(std::uint32_t& ABuffer);
 // Deletes a texture whose name is not 0 and sets the name to 0.
 void DeleteTexture(std::uint32_t& ATexture);
 
-// Compiles ADraw into a new list when AList is 0, then calls the list. A draw
-// that raises while compiling closes and deletes the half-made list, so that
-// GL leaves compile mode and the next pass compiles again.
-void CallCompiledList(std::uint32_t& AList, const std::function<void()>& ADraw);
+// The switches of the GL state cache that a display list may change.
+struct TCachedStates {
+  bool PolygonOffset = true;
+  bool Cull = true;
+  bool Blend = false;
+  bool DepthTest = true;
+  bool LineStipple = false;
+  bool DepthMask = true;
+};
+
+// A display list, the cached switches it was recorded under and those it leaves behind.
+struct TCompiledList {
+  std::uint32_t Name = 0;
+  TCachedStates Before;
+  TCachedStates After;
+};
+
+// Compiles ADraw into a new list when its name is 0, then calls the list. The
+// state cache only hears of what the draw set while the list was recorded, so
+// a replay first brings the cached switches back to those the list was
+// recorded under (the list draws as it did then) and afterwards tells the
+// cache what the list left behind: the cache and GL agree after every replay.
+// A draw that raises while recording closes and deletes the half-made list,
+// so that GL leaves compile mode and the next pass records it again.
+void CallCompiledList(TCompiledList& AList, TOpenGLRuntimeSettings& AState, const std::function<void()>& ADraw);
+void DeleteList(TCompiledList& AList);
 
 // Generates ABuffer and fills it (GL_ARRAY_BUFFER, GL_STATIC_DRAW) with ABytes
 // from AData; a null AData or zero bytes leaves the name without storage.
