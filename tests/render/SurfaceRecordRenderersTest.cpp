@@ -14,12 +14,14 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "model/datamodel/ElementSides.h"
 #include "model/datamodel/StructureGeoGrid.h"
 #include "tests/support/GLContextGuard.h"
+#include "tests/support/MessageOf.h"
 #include "tests/support/PlotDataFixture.h"
 #include "tests/support/PlotRecFixtures.h"
 #include "visualization/core/OpenGLRenderSettings.h"
@@ -48,6 +50,9 @@ constexpr TColor kWhite = 0xFFFFFF;
 constexpr RGBA kBlack{0, 0, 0, 255};
 constexpr std::int32_t kSize = 32;
 constexpr std::int32_t kCentre = kSize / 2;
+
+// Red, green, blue and white: four bands of a quarter each.
+TColorMap kFourBandsMap() { return {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}}; }
 
 RGBA Rgba(TColor AColor) {
   return {static_cast<std::uint8_t>(AColor & 0xFF), static_cast<std::uint8_t>((AColor >> 8) & 0xFF),
@@ -361,6 +366,59 @@ TEST_F(SurfaceRendererTest, Mode6ShadesSoilFacesWithItsProgramAndStructuresAsMod
   EXPECT_GE(pixel[0], 127);
   faces.Clear();
   EXPECT_EQ(faces.ShaderHandle(), 0u);
+}
+
+// A mode-6 renderer whose fragment text fails to compile until it is mended.
+class TBrokenNoiseRenderer : public TPlotRecTrisRenderer6 {
+public:
+  using TPlotRecTrisRenderer6::TPlotRecTrisRenderer6;
+  bool Broken = true;
+
+protected:
+  const std::string& FragmentShaderText() const override {
+    static const std::string broken = "void main() { vec4 c = 1 - sqrt(2.0); gl_FragColor = c; }";
+    return Broken ? broken : TPlotRecTrisRenderer6::FragmentShaderText();
+  }
+};
+
+TEST_F(SurfaceRendererTest, AProgramThatFailsRaisesWithItsLogDrawsNothingAndIsBuiltAgainOnTheNextPass) {
+  TPlotRecTris* soil = test::AddSquare(FData, 0, kRed, FModel.SoilSide(1, TModelComponentType::esSoil_TSide_1));
+  auto* renderer = new TBrokenNoiseRenderer(FRenderer);
+  FMade.emplace_back(renderer);
+  renderer->AddPlotRec(soil);
+  EXPECT_FALSE(test::MessageOf([&] { renderer->RenderNormal(); }).empty());
+  EXPECT_EQ(renderer->ShaderHandle(), 0u);
+  EXPECT_EQ(Pixel(), kBlack);
+  EXPECT_EQ(Integer(0x8B8D /* GL_CURRENT_PROGRAM */), 0);
+  renderer->Broken = false;
+  renderer->RenderNormal();
+  EXPECT_NE(renderer->ShaderHandle(), 0u);
+  EXPECT_NE(Pixel(), kBlack);
+}
+
+TEST_F(SurfaceRendererTest, APendingGLErrorRaisesWithTheDrawingsNameAndAListIsRecordedAgainAfterIt) {
+  TPlotRecTris* face = test::AddSquare(FData, 0, kRed, nullptr);
+  TPlotRecContourTris* strip = test::AddContourStrip(FData, kFourBandsMap(), nullptr);
+  TPlotRecLinePieces* line = test::AddHorizontalLine(FData, 0.03, kGreen, 0);
+  // The contour texture is made first: its step finds the pending error.
+  const std::vector<std::pair<TPlotRec*, std::string>> cases = {
+      {face, "caller=DrawTriArea"}, {strip, "caller=PrepareBeforeRendering"}, {line, "caller=DrawLinePieces"}};
+  for (std::int32_t mode = 1; mode <= 5; ++mode)
+    for (const auto& [record, caller] : cases) {
+      SCOPED_TRACE(testing::Message() << record->ClassName() << " mode " << mode);
+      Reset();
+      TBasePlotRecRenderer& renderer = Make(record, mode);
+      glEnable(0xFFFF);  // GL_INVALID_ENUM, pending
+      const std::string message = test::MessageOf([&] { renderer.RenderNormal(); });
+      EXPECT_NE(message.find("GL error"), std::string::npos) << message;
+      EXPECT_NE(message.find(caller), std::string::npos) << message;
+      // GL is out of compile mode and the next pass draws.
+      EXPECT_EQ(Integer(GL_LIST_INDEX), 0);
+      Reset();
+      renderer.RenderNormal();
+      EXPECT_NE(record == face ? Pixel() : Pixel(5, kCentre - 1), kBlack);
+      EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
 }
 
 TEST_F(SurfaceRendererTest, TheNoiseProgramCompilesAndLinks) {

@@ -453,7 +453,7 @@ void TPlotRecTrisRenderer6::RenderNormal() {
     return;
   }
   // A program that fails to build leaves the handle 0: the next pass tries again.
-  if (FShaderHandle == 0) FShaderHandle = CreateShaderProgram(NoiseVertexShader(), NoiseFragmentShader());
+  if (FShaderHandle == 0) FShaderHandle = CreateShaderProgram(VertexShaderText(), FragmentShaderText());
   const TProgramInUse program(FShaderHandle);
   const GLuint handle = FShaderHandle;
   if (const TPlotWorld* world = Renderer().PlotWorld()) {
@@ -473,6 +473,10 @@ void TPlotRecTrisRenderer6::RenderNormal() {
 }
 
 void TPlotRecTrisRenderer6::RenderExport() { RenderNormal(); }
+
+const std::string& TPlotRecTrisRenderer6::VertexShaderText() const { return NoiseVertexShader(); }
+
+const std::string& TPlotRecTrisRenderer6::FragmentShaderText() const { return NoiseFragmentShader(); }
 
 void TPlotRecTrisRenderer6::Clear() {
   TPlotRecTrisRenderer5::Clear();

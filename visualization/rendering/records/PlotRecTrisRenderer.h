@@ -178,6 +178,9 @@ public:
 
 protected:
   ~TPlotRecTrisRenderer6() override = default;
+  // The vertex and fragment texts of the noise program.
+  virtual const std::string& VertexShaderText() const;
+  virtual const std::string& FragmentShaderText() const;
 
 private:
   std::uint32_t FShaderHandle = 0;
