@@ -78,10 +78,22 @@ struct TSurfaceScene {
   std::int64_t Triangles = 0;
 };
 
-TSurfaceScene& Scene(test::TBoxSize ASize) {
+std::map<std::int32_t, std::unique_ptr<TSurfaceScene>>& Scenes() {
   static std::map<std::int32_t, std::unique_ptr<TSurfaceScene>> scenes;
-  std::unique_ptr<TSurfaceScene>& scene = scenes[ASize.NX * 1000000 + ASize.NY * 1000 + ASize.NZ];
-  if (!scene) scene = std::make_unique<TSurfaceScene>(ASize);
+  return scenes;
+}
+
+// Scenes are built once per size and kept for all benchmarks. They go at exit
+// before the registries and services their build set up (which were made after
+// the map, so they would be destroyed first).
+void ReleaseScenes() { Scenes().clear(); }
+
+TSurfaceScene& Scene(test::TBoxSize ASize) {
+  std::unique_ptr<TSurfaceScene>& scene = Scenes()[ASize.NX * 1000000 + ASize.NY * 1000 + ASize.NZ];
+  if (!scene) {
+    scene = std::make_unique<TSurfaceScene>(ASize);
+    std::atexit(ReleaseScenes);
+  }
   return *scene;
 }
 
