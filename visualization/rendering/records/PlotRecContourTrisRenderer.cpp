@@ -262,10 +262,6 @@ void TPlotRecContourTrisRenderer3::ClearSelection() {
   FColourBuffer = {};
 }
 
-std::size_t TPlotRecContourTrisRenderer3::HeldBytes() const {
-  return TPlotRecContourTrisRenderer1::HeldBytes() + FColourBuffer.capacity();
-}
-
 // --- class 4 --------------------------------------------------------------------------------
 
 void TPlotRecContourTrisRenderer4::RenderNormal() {
@@ -400,10 +396,6 @@ void TPlotRecContourTrisRenderer5::ClearSelection() {
   DeleteBuffer(FVBOSelectVertex);
   DeleteBuffer(FVBOSelectNormal);
   DeleteBuffer(FVBOSelectColors);
-}
-
-std::size_t TPlotRecContourTrisRenderer5::HeldBytes() const {
-  return TPlotRecContourTrisRenderer1::HeldBytes() + FColourBuffer.capacity();
 }
 
 }  // namespace qvx

@@ -48,8 +48,6 @@ public:
   void Clear() override;
 
   std::uint32_t ContourTextureIndex() const { return FContourTextureIndex; }
-  // Bytes the renderer holds in client memory.
-  virtual std::size_t HeldBytes() const { return FSafeValues.capacity() * sizeof(float); }
 
 protected:
   ~TPlotRecContourTrisRenderer1() override = default;
@@ -99,7 +97,6 @@ public:
   void RenderSelect(bool FirstTime) override;
   void Clear() override;
   void ClearSelection() override;
-  std::size_t HeldBytes() const override;
 
 protected:
   ~TPlotRecContourTrisRenderer3() override = default;
@@ -138,7 +135,6 @@ public:
   void RenderSelect(bool FirstTime) override;
   void Clear() override;
   void ClearSelection() override;
-  std::size_t HeldBytes() const override;
 
   std::uint32_t VBOVertex() const { return FVBOVertex; }
   std::uint32_t VBONormal() const { return FVBONormal; }

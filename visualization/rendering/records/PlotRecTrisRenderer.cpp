@@ -209,12 +209,6 @@ void TPlotRecTrisRenderer3::ClearSelection() {
   FColourBuffer.clear();
 }
 
-std::size_t TPlotRecTrisRenderer3::HeldBytes() const {
-  std::size_t bytes = FColourBuffer.capacity() * sizeof(TPickColours);
-  for (const TPickColours& slot : FColourBuffer) bytes += slot.Bytes.capacity();
-  return bytes;
-}
-
 void TPlotRecTrisRenderer3::DrawTriArea(TPlotRecTris& PlotRec) {
   if (PlotRec.Count() == 0) return;
   TOpenGLRuntimeSettings& state = OpenGLRuntimeSettings();
@@ -333,12 +327,6 @@ void TPlotRecTrisRenderer5::ClearSelection() {
   DeleteBuffer(FVBOSelectVertex);
   DeleteBuffer(FVBOSelectNormal);
   DeleteBuffer(FVBOSelectColors);
-}
-
-std::size_t TPlotRecTrisRenderer5::HeldBytes() const {
-  std::size_t bytes = TPlotRecTrisRenderer3::HeldBytes() + FColourBuffer.capacity() * sizeof(TPickColours);
-  for (const TPickColours& slot : FColourBuffer) bytes += slot.Bytes.capacity();
-  return bytes;
 }
 
 void TPlotRecTrisRenderer5::BuildBuffers(TPlotRecTris& PlotRec) {

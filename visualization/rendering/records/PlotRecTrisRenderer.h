@@ -87,9 +87,6 @@ public:
   void ClearSelection() override;
   void ApplyPlotRecState(const TPlotRec* PlotRec) override;
 
-  // Bytes held for picking (the pick colours of the records' corners).
-  virtual std::size_t HeldBytes() const;
-
 protected:
   ~TPlotRecTrisRenderer3() override = default;
   TPlotRecTris* Tris(int Index) const;
@@ -138,7 +135,6 @@ public:
   void RenderSelect(bool FirstTime) override;
   void Clear() override;
   void ClearSelection() override;
-  std::size_t HeldBytes() const override;
 
   std::uint32_t VBOVertex() const { return FVBOVertex; }
   std::uint32_t VBONormal() const { return FVBONormal; }
