@@ -60,6 +60,7 @@ public:
     Place(tris);
     TPlotRecContourTris* contour = Data.AddPlotContourRecTris(main, false, false, false);
     contour->AddTri(a, b, c, 0.0, 1.0, 2.0, nullptr);
+    contour->SetContourMap({{255, 0, 0, 255}, {0, 0, 255, 255}});
     Place(contour);
     TPlotRecLinePieces* pieces = Data.AddPlotRecLinePieces(main);
     pieces->AddLine(a, b, 0, nullptr);
@@ -150,6 +151,7 @@ public:
       for (std::int32_t mode = 1; mode <= 6; ++mode) {
         const std::string name = TPlotRecRendererFactoryOpenGL::RendererClassName(placed.Record, mode);
         const auto* pixels = &AFixture.Pixels;
+        if (!FPrevious.contains(name)) FPrevious[name] = RegisteredPlotRecRendererMaker(name);
         RegisterPlotRecRendererClass(name, [name, pixels](TRenderer& ARenderer) {
           return TPlotRecRendererPtr(new TFakeFamilyRenderer(ARenderer, name, pixels));
         });
@@ -157,13 +159,70 @@ public:
       }
   }
   ~ScopedFakeRecordFamilies() {
-    for (const std::string& name : FNames) RegisterPlotRecRendererClass(name, {});
+    // The real families registered before come back.
+    for (const std::string& name : FNames) RegisterPlotRecRendererClass(name, FPrevious[name]);
   }
   ScopedFakeRecordFamilies(const ScopedFakeRecordFamilies&) = delete;
   ScopedFakeRecordFamilies& operator=(const ScopedFakeRecordFamilies&) = delete;
 
 private:
   std::vector<std::string> FNames;
+  std::unordered_map<std::string, TPlotRecRendererMaker> FPrevious;
 };
+
+// Records of the surface families with known colours and values, laid out for
+// identity matrices (x and y from -1 to 1 across the window, smaller z nearer):
+//
+//   TPlotRecTris* face = test::AddSquare(data, 0.0, 0x0000FF, side);  // red, facing the viewer
+//   test::AddContourStrip(data, {red, blue}, side);   // value 0 at the left edge, 1 at the right
+//   test::AddHorizontalLine(data, 0.0, 0x00FF00, 0);   // green across the middle
+struct TSquareOptions {
+  bool Transparent = false;
+  bool TwoSided = false;
+  bool OneNormal = false;
+  // Corners clockwise as seen: a back face.
+  bool Clockwise = false;
+  // Half the side of the square.
+  double Half = 0.5;
+};
+
+// A square of two triangles at depth AZ, centred in the window, one colour, one side on both.
+inline TPlotRecTris* AddSquare(TPlotData& AData, double AZ, TColor AColor, T3DElemSide* ASide,
+                               const TSquareOptions& AOptions = {}) {
+  TPlotRecTris* tris =
+      AData.AddPlotRecTris(TPlotRecLayer::layerMain, AOptions.Transparent, AOptions.TwoSided, AOptions.OneNormal);
+  const double h = AOptions.Half;
+  const TQvxPointRec a(-h, -h, AZ), b(h, -h, AZ), c(h, h, AZ), d(-h, h, AZ), n(0, 0, AOptions.Clockwise ? -1 : 1);
+  if (AOptions.OneNormal) tris->SetNormal(n);
+  if (AOptions.Clockwise) {
+    tris->AddNormaledTri(a, c, b, n, n, n, AColor, ASide);
+    tris->AddNormaledTri(a, d, c, n, n, n, AColor, ASide);
+  } else {
+    tris->AddNormaledTri(a, b, c, n, n, n, AColor, ASide);
+    tris->AddNormaledTri(a, c, d, n, n, n, AColor, ASide);
+  }
+  return tris;
+}
+
+// Two triangles over the whole window whose corner values run from 0 at the
+// left edge to 1 at the right; the map's entries are red, green, blue, alpha.
+inline TPlotRecContourTris* AddContourStrip(TPlotData& AData, const TColorMap& AMap, T3DElemSide* ASide,
+                                            bool AOneNormal = false) {
+  TPlotRecContourTris* tris = AData.AddPlotContourRecTris(TPlotRecLayer::layerMain, false, false, AOneNormal);
+  const TQvxPointRec a(-1, -1, 0), b(1, -1, 0), c(1, 1, 0), d(-1, 1, 0), n(0, 0, 1);
+  if (AOneNormal) tris->SetNormal(n);
+  tris->SetContourMap(AMap);
+  tris->AddNormaledTri(a, b, c, n, n, n, 0, 1, 1, ASide);
+  tris->AddNormaledTri(a, c, d, n, n, n, 0, 1, 0, ASide);
+  return tris;
+}
+
+// A segment across the window at height AY and depth AZ.
+inline TPlotRecLinePieces* AddHorizontalLine(TPlotData& AData, double AY, TColor AColor, double AWidth, double AZ = 0) {
+  TPlotRecLinePieces* pieces = AData.AddPlotRecLinePieces(TPlotRecLayer::layerMain);
+  pieces->SetLineWidth(AWidth);
+  pieces->AddLine(TQvxPointRec(-1, AY, AZ), TQvxPointRec(1, AY, AZ), AColor, nullptr);
+  return pieces;
+}
 
 }  // namespace qvx::test

@@ -103,6 +103,9 @@ void LoadGLEntryPoints(const IGLContextHost& AHost) {
     Resolve(AHost, t.GetProgramInfoLog, {{"glGetProgramInfoLog", gl20}});
     Resolve(AHost, t.DeleteProgram, {{"glDeleteProgram", gl20}});
     Resolve(AHost, t.UseProgram, {{"glUseProgram", gl20}});
+    Resolve(AHost, t.GetUniformLocation, {{"glGetUniformLocation", gl20}});
+    Resolve(AHost, t.Uniform1f, {{"glUniform1f", gl20}});
+    Resolve(AHost, t.Uniform4fv, {{"glUniform4fv", gl20}});
     Resolve(AHost, t.RenderbufferStorageMultisampleCoverageNV,
             {{"glRenderbufferStorageMultisampleCoverageNV", nvCoverage}});
   });

@@ -51,6 +51,10 @@ struct TGLEntryPoints {
   void (*GetProgramInfoLog)(GLuint, GLsizei, GLsizei*, char*) = nullptr;
   void (*DeleteProgram)(GLuint) = nullptr;
   void (*UseProgram)(GLuint) = nullptr;
+  // Uniforms of programs (2.0); a location below 0 names no uniform.
+  GLint (*GetUniformLocation)(GLuint, const char*) = nullptr;
+  void (*Uniform1f)(GLint, GLfloat) = nullptr;
+  void (*Uniform4fv)(GLint, GLsizei, const GLfloat*) = nullptr;
 
   // All frame-buffer entries are there (multisampling and blits aside).
   bool HasFramebuffers() const;

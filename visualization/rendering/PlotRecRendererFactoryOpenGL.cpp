@@ -110,6 +110,12 @@ void RegisterPlotRecRendererClass(const std::string& AClassName, TPlotRecRendere
   else makers.erase(AClassName);
 }
 
+TPlotRecRendererMaker RegisteredPlotRecRendererMaker(const std::string& AClassName) {
+  const auto& makers = plot_rec_renderer_factory::Makers();
+  const auto found = makers.find(AClassName);
+  return found != makers.end() ? found->second : TPlotRecRendererMaker();
+}
+
 TPlotRecRendererFactoryOpenGL::TPlotRecRendererFactoryOpenGL(TRenderer& ARenderer)
     : FRenderer(&ARenderer),
       FHardwareSupport(ARenderer.RenderSettings() != nullptr ? ARenderer.RenderSettings()->HardwareMode()

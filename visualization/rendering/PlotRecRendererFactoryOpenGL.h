@@ -26,6 +26,8 @@ using TPlotRecRendererMaker = std::function<TPlotRecRendererPtr(TRenderer& ARend
 
 // Registers (or, with an empty maker, removes) the maker of a record-renderer class.
 void RegisterPlotRecRendererClass(const std::string& AClassName, TPlotRecRendererMaker AMaker);
+// The maker registered for the class; empty when none is.
+TPlotRecRendererMaker RegisteredPlotRecRendererMaker(const std::string& AClassName);
 
 class TPlotRecRendererFactoryOpenGL : public TPlotRecRendererFactoryAbs {
 public:

@@ -3,6 +3,7 @@
 #include "runtime/UnitGuard.h"
 #include "visualization/core/VisCoreInit.h"
 #include "visualization/rendering/Renderer.h"
+#include "visualization/rendering/records/RecordRenderers.h"
 
 namespace qvx {
 
@@ -19,10 +20,12 @@ void initializeRender() {
                            TVisualizationItems* AVisualizationItems) -> std::unique_ptr<TRenderer_Abstract> {
                           return TRenderer::CreateInstance(AOwner, AIs3D, AColorManager, AVisualizationItems);
                         });
+  registerRecordRenderers();
 }
 
 void finalizeRender() {
   if (!render_init::guard.Leave()) return;
+  unregisterRecordRenderers();
   UnregisterRendererClass(render_init::kRendererClassName);
   finalizeVisCore();
 }

@@ -1,0 +1,101 @@
+// The renderers of line pieces (TPlotRecLinePieces): mesh lines, iso-lines,
+// diagram outlines and the phreatic line, many independent segments with a
+// colour each, one record per renderer. Classes 1 to 5 serve hardware modes 1
+// to 5 (mode 6 uses class 5). Segments are drawn unlit and never stippled, at
+// the record's width (1 pixel for a width of 0 or less), in normal and export
+// passes only: never in quick passes and never picked. The phreatic line
+// (side type 1) is drawn with GL_LEQUAL, so that it shows where it lies on a face.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "visualization/rendering/PlotRecOpenGlRenderer.h"
+#include "visualization/rendering/records/RecordGL.h"
+
+namespace qvx {
+
+class TPlotRecLinePieces;
+
+class TPlotRecLinePiecesRenderer1 : public TPlotRecOpenGlRenderer {
+public:
+  using TPlotRecOpenGlRenderer::TPlotRecOpenGlRenderer;
+  std::string ClassName() const override { return "TPlotRecLinePiecesRenderer1"; }
+
+  void RenderNormal() override;
+  void RenderExport() override { RenderNormal(); }
+
+protected:
+  ~TPlotRecLinePiecesRenderer1() override = default;
+  TPlotRecLinePieces* Pieces(int Index) const;
+  void DrawLinePieces(TPlotRecLinePieces& PlotRec);
+  // The state every way of drawing sets up before the segments; answers
+  // whether the record is the phreatic line. AApplyRecordState: the record's
+  // blending and depth flags too (immediate mode).
+  bool PrepareLinePieces(const TPlotRecLinePieces& PlotRec, bool AApplyRecordState);
+};
+
+class TPlotRecLinePiecesRenderer2 : public TPlotRecLinePiecesRenderer1 {
+public:
+  using TPlotRecLinePiecesRenderer1::TPlotRecLinePiecesRenderer1;
+  std::string ClassName() const override { return "TPlotRecLinePiecesRenderer2"; }
+
+  void RenderNormal() override;
+  void Clear() override;
+
+protected:
+  ~TPlotRecLinePiecesRenderer2() override = default;
+
+private:
+  record_gl::TCompiledList FCallListNormal;
+};
+
+class TPlotRecLinePiecesRenderer3 : public TPlotRecLinePiecesRenderer1 {
+public:
+  using TPlotRecLinePiecesRenderer1::TPlotRecLinePiecesRenderer1;
+  std::string ClassName() const override { return "TPlotRecLinePiecesRenderer3"; }
+
+  void RenderNormal() override;
+  void RenderExport() override;
+
+protected:
+  ~TPlotRecLinePiecesRenderer3() override = default;
+  void DrawLinePieces(TPlotRecLinePieces& PlotRec);
+};
+
+class TPlotRecLinePiecesRenderer4 : public TPlotRecLinePiecesRenderer3 {
+public:
+  using TPlotRecLinePiecesRenderer3::TPlotRecLinePiecesRenderer3;
+  std::string ClassName() const override { return "TPlotRecLinePiecesRenderer4"; }
+
+  void RenderNormal() override;
+  void Clear() override;
+
+protected:
+  ~TPlotRecLinePiecesRenderer4() override = default;
+
+private:
+  record_gl::TCompiledList FCallListNormal;
+};
+
+class TPlotRecLinePiecesRenderer5 : public TPlotRecLinePiecesRenderer3 {
+public:
+  using TPlotRecLinePiecesRenderer3::TPlotRecLinePiecesRenderer3;
+  std::string ClassName() const override { return "TPlotRecLinePiecesRenderer5"; }
+
+  void RenderNormal() override;
+  void Clear() override;
+
+  std::uint32_t VBOVertex() const { return FVBOVertex; }
+  std::uint32_t VBOColors() const { return FVBOColors; }
+
+protected:
+  ~TPlotRecLinePiecesRenderer5() override = default;
+  void BuildBuffers(TPlotRecLinePieces& PlotRec);
+
+private:
+  std::uint32_t FVBOVertex = 0;
+  std::uint32_t FVBOColors = 0;
+};
+
+}  // namespace qvx

@@ -1,0 +1,153 @@
+#include "visualization/rendering/records/RecordGL.h"
+
+#include <GL/gl.h>
+
+#include "platform/gl/GLConstants.h"
+#include "visualization/core/PlotRecTris.h"
+#include "visualization/rendering/GLEntryPoints.h"
+#include "visualization/rendering/OpenGLRuntimeSettings.h"
+
+namespace qvx::record_gl {
+
+void DeleteList(std::uint32_t& AList) {
+  if (AList > 0) glDeleteLists(AList, 1);
+  AList = 0;
+}
+
+void DeleteBuffer(std::uint32_t& ABuffer) {
+  if (ABuffer > 0) VBODeleteBuffers(1, &ABuffer);
+  ABuffer = 0;
+}
+
+void DeleteTexture(std::uint32_t& ATexture) {
+  if (ATexture != 0) {
+    const GLuint name = ATexture;
+    glDeleteTextures(1, &name);
+  }
+  ATexture = 0;
+}
+
+namespace {
+
+TCachedStates CachedStates(const TOpenGLRuntimeSettings& AState) {
+  return {AState.PolygonOffset(), AState.Cull(),        AState.Blend(),
+          AState.DepthTest(),     AState.LineStipple(), AState.DepthMask()};
+}
+
+// Each switch to the opposite and back: GL gets the value whatever the cache held.
+void ForceCachedStates(TOpenGLRuntimeSettings& AState, const TCachedStates& AValues) {
+  AState.SetPolygonOffset(!AValues.PolygonOffset);
+  AState.SetPolygonOffset(AValues.PolygonOffset);
+  AState.SetCull(!AValues.Cull);
+  AState.SetCull(AValues.Cull);
+  AState.SetBlend(!AValues.Blend);
+  AState.SetBlend(AValues.Blend);
+  AState.SetDepthTest(!AValues.DepthTest);
+  AState.SetDepthTest(AValues.DepthTest);
+  AState.SetLineStipple(!AValues.LineStipple);
+  AState.SetLineStipple(AValues.LineStipple);
+  AState.SetDepthMask(!AValues.DepthMask);
+  AState.SetDepthMask(AValues.DepthMask);
+}
+
+// The switches that differ set to the values (GL and the cache agree before and after).
+void SetCachedStates(TOpenGLRuntimeSettings& AState, const TCachedStates& AValues) {
+  AState.SetPolygonOffset(AValues.PolygonOffset);
+  AState.SetCull(AValues.Cull);
+  AState.SetBlend(AValues.Blend);
+  AState.SetDepthTest(AValues.DepthTest);
+  AState.SetLineStipple(AValues.LineStipple);
+  AState.SetDepthMask(AValues.DepthMask);
+}
+
+}  // namespace
+
+void DeleteList(TCompiledList& AList) { DeleteList(AList.Name); }
+
+void CallCompiledList(TCompiledList& AList, TOpenGLRuntimeSettings& AState, const std::function<void()>& ADraw) {
+  if (AList.Name == 0) {
+    AList.Before = CachedStates(AState);
+    AList.Name = glGenLists(1);
+    glNewList(AList.Name, GL_COMPILE);
+    try {
+      ADraw();
+    } catch (...) {
+      glEndList();
+      DeleteList(AList.Name);
+      // GL never saw what the draw set on the cache.
+      ForceCachedStates(AState, AList.Before);
+      throw;
+    }
+    glEndList();
+    AList.After = CachedStates(AState);
+    // The cache holds the recorded switches already; GL still holds those the list starts from.
+    ForceCachedStates(AState, AList.Before);
+  } else {
+    SetCachedStates(AState, AList.Before);
+  }
+  if (AList.Name > 0) glCallList(AList.Name);
+  ForceCachedStates(AState, AList.After);
+}
+
+void FillBuffer(std::uint32_t& ABuffer, const void* AData, std::size_t ABytes) {
+  VBOGenBuffers(1, &ABuffer);
+  if (AData == nullptr || ABytes == 0) return;
+  VBOBindBuffer(gl_constants::kArrayBuffer, ABuffer);
+  VBOBufferData(gl_constants::kArrayBuffer, static_cast<std::ptrdiff_t>(ABytes), AData, gl_constants::kStaticDraw);
+  VBOBindBuffer(gl_constants::kArrayBuffer, 0);
+}
+
+void FillPickColours(std::vector<std::uint8_t>& ABytes, TColor ABase, std::int32_t ACount) {
+  ABytes.resize(static_cast<std::size_t>(ACount) * kColourBytesPerTriangle);
+  std::uint8_t* out = ABytes.data();
+  for (std::int32_t i = 0; i < ACount; ++i) {
+    const TColor colour = ABase + static_cast<TColor>(i);
+    for (int corner = 0; corner < kCornersPerTriangle; ++corner) {
+      *out++ = static_cast<std::uint8_t>(colour & 0xFF);
+      *out++ = static_cast<std::uint8_t>((colour >> 8) & 0xFF);
+      *out++ = static_cast<std::uint8_t>((colour >> 16) & 0xFF);
+      *out++ = 255;
+    }
+  }
+}
+
+std::int32_t CornerCount(const TPlotRecTris& ARecord) { return ARecord.Count() * kCornersPerTriangle; }
+std::size_t FloatBytes(const TPlotRecTris& ARecord) {
+  return static_cast<std::size_t>(ARecord.Count()) * kFloatsPerTriangle * sizeof(float);
+}
+std::size_t ValueBytes(const TPlotRecTris& ARecord) {
+  return static_cast<std::size_t>(ARecord.Count()) * kCornersPerTriangle * sizeof(float);
+}
+std::size_t ColourBytes(const TPlotRecTris& ARecord) {
+  return static_cast<std::size_t>(ARecord.Count()) * kColourBytesPerTriangle;
+}
+
+void BeginTwoSided(TOpenGLRuntimeSettings& ASettings, const TPlotRecTris& ARecord) {
+  if (!ARecord.IsTwoSided()) return;
+  ASettings.SetCull(false);
+  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
+}
+
+void EndTwoSided(TOpenGLRuntimeSettings& ASettings, const TPlotRecTris& ARecord) {
+  if (!ARecord.IsTwoSided()) return;
+  ASettings.SetCull(true);
+  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
+}
+
+void SendRecordNormal(const TPlotRecTris& ARecord) {
+  const TQvxPointRec& n = ARecord.Normal();
+  glNormal3f(static_cast<float>(n.X), static_cast<float>(n.Y), static_cast<float>(n.Z));
+}
+
+bool HasBufferObjects() { return GLEntryPoints().HasBuffers(); }
+
+TArrayBufferUnbinder::~TArrayBufferUnbinder() { VBOBindBuffer(gl_constants::kArrayBuffer, 0); }
+
+TClientArraysDisabler::~TClientArraysDisabler() {
+  glDisableClientState(GL_COLOR_ARRAY);
+  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  glDisableClientState(GL_NORMAL_ARRAY);
+  glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+}  // namespace qvx::record_gl

@@ -1,0 +1,101 @@
+// Small GL helpers the record-renderer families share: display lists that
+// are compiled once and replayed, buffer objects filled once, the pick-colour
+// bytes of a batch, and a guard that hands the array-buffer binding back.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "core/CanvasRestorer.h"
+
+namespace qvx {
+class TOpenGLRuntimeSettings;
+class TPlotRecTris;
+}  // namespace qvx
+
+namespace qvx::record_gl {
+
+// Bytes of one RGBA colour per corner of a triangle, and per end of a segment.
+constexpr std::size_t kColourBytesPerTriangle = 12;
+constexpr std::size_t kColourBytesPerSegment = 8;
+// Floats of three corners (positions or normals) of a triangle, and of the two ends of a segment.
+constexpr std::size_t kFloatsPerTriangle = 9;
+constexpr std::size_t kFloatsPerSegment = 6;
+constexpr std::int32_t kCornersPerTriangle = 3;
+
+// Deletes a display list whose name is above 0 and sets the name to 0.
+void DeleteList(std::uint32_t& AList);
+// Deletes a buffer object whose name is above 0 and sets the name to 0.
+void DeleteBuffer(std::uint32_t& ABuffer);
+// Deletes a texture whose name is not 0 and sets the name to 0.
+void DeleteTexture(std::uint32_t& ATexture);
+
+// The switches of the GL state cache that a display list may change.
+struct TCachedStates {
+  bool PolygonOffset = true;
+  bool Cull = true;
+  bool Blend = false;
+  bool DepthTest = true;
+  bool LineStipple = false;
+  bool DepthMask = true;
+};
+
+// A display list, the cached switches it was recorded under and those it leaves behind.
+struct TCompiledList {
+  std::uint32_t Name = 0;
+  TCachedStates Before;
+  TCachedStates After;
+};
+
+// Compiles ADraw into a new list when its name is 0, then calls the list. The
+// state cache only hears of what the draw set while the list was recorded, so
+// a replay first brings the cached switches back to those the list was
+// recorded under (the list draws as it did then) and afterwards tells the
+// cache what the list left behind: the cache and GL agree after every replay.
+// A draw that raises while recording closes and deletes the half-made list,
+// so that GL leaves compile mode and the next pass records it again.
+void CallCompiledList(TCompiledList& AList, TOpenGLRuntimeSettings& AState, const std::function<void()>& ADraw);
+void DeleteList(TCompiledList& AList);
+
+// Generates ABuffer and fills it (GL_ARRAY_BUFFER, GL_STATIC_DRAW) with ABytes
+// from AData; a null AData or zero bytes leaves the name without storage.
+void FillBuffer(std::uint32_t& ABuffer, const void* AData, std::size_t ABytes);
+
+// The opaque pick colour ABase + i on the three corners of each of ACount triangles.
+void FillPickColours(std::vector<std::uint8_t>& ABytes, TColor ABase, std::int32_t ACount);
+
+// Corners, and bytes of their positions (or normals), values and colours, of a triangle set.
+std::int32_t CornerCount(const TPlotRecTris& ARecord);
+std::size_t FloatBytes(const TPlotRecTris& ARecord);
+std::size_t ValueBytes(const TPlotRecTris& ARecord);
+std::size_t ColourBytes(const TPlotRecTris& ARecord);
+// Culling off and two-sided lighting on for a two-sided record; End undoes both.
+void BeginTwoSided(TOpenGLRuntimeSettings& ASettings, const TPlotRecTris& ARecord);
+void EndTwoSided(TOpenGLRuntimeSettings& ASettings, const TPlotRecTris& ARecord);
+// The record's one normal as the current normal.
+void SendRecordNormal(const TPlotRecTris& ARecord);
+
+// Whether the driver has buffer objects (without them the buffer classes draw from client arrays).
+bool HasBufferObjects();
+
+// Binds array buffer 0 on every way out, so that later client arrays point into client memory.
+class TArrayBufferUnbinder {
+public:
+  TArrayBufferUnbinder() = default;
+  ~TArrayBufferUnbinder();
+  TArrayBufferUnbinder(const TArrayBufferUnbinder&) = delete;
+  TArrayBufferUnbinder& operator=(const TArrayBufferUnbinder&) = delete;
+};
+
+// Disables the vertex, normal, colour and texture-coordinate arrays on every way out.
+class TClientArraysDisabler {
+public:
+  TClientArraysDisabler() = default;
+  ~TClientArraysDisabler();
+  TClientArraysDisabler(const TClientArraysDisabler&) = delete;
+  TClientArraysDisabler& operator=(const TClientArraysDisabler&) = delete;
+};
+
+}  // namespace qvx::record_gl
