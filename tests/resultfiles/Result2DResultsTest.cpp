@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "loaders/resultfiles/DataLoader.h"
+#include "loaders/resultfiles/DataLoaderClasses.h"
 #include "loaders/resultfiles/ProjectDir.h"
 #include "loaders/resultfiles/Result2DLoader.h"
 #include "model/BoundaryConditions.h"
@@ -22,6 +24,7 @@
 #include "model/datamodel/StructureDrain.h"
 #include "model/datamodel/StructureWell.h"
 #include "tests/support/ModelFixtures.h"
+#include "tests/support/ProjectFolderFiles.h"
 #include "tests/support/ProjectFolders.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/ScopedToggles.h"
@@ -624,6 +627,49 @@ TEST_F(Result2DResultsTest, RotationFixitiesAndViscousBoundariesFromThePhaseFile
   FPhase.Blocks.Ints.erase("VISCOUS");
   ASSERT_EQ(Load(), std::vector<std::string>{});
   EXPECT_EQ(FModel->RotFix().Count(), 2);
+}
+
+// --- a 2D project on the file route ------------------------------------------------------
+
+TEST(Result2DProjectTest, ACalculatedStepOpensWithTheAnalyticDisplacements) {
+  // The mesh, input and step files of the strip, the step loader of the real
+  // 2D loader; materials through the fakes of the material readers.
+  ScopedToggles toggles;
+  ScopedDataLoaderFakes fakes;
+  const TResultLoaderFactory real = TDataLoaderClasses::SetResultLoaderClass(
+      false, [](TDataModel* AModel, TProjectDir* ADir) -> std::unique_ptr<TBaseResultLoader> {
+        return std::make_unique<TResult2DLoader>(AModel, ADir);
+      });
+  ScopedTempFolder folder;
+  TProjectFolder project(folder.Folder(), "strip", ptQuelto2DX);
+  auto strip = CreateDataModel();
+  BuildTriangleStripModel(*strip);
+  strip->FillStructureTypeList();
+  strip->GenInfo()->SetNrSideNodes(3);
+  WriteMeshProject2D(project, MeshFileOf(*strip));
+  WriteMaterialFileOf(project, ".qvxml", {"Sand", "Clay"});
+  WriteStepFiles2D(project, *strip, Step, 1);
+
+  TProjectDir dir(project.ProjectFile(), "", omNormal);
+  auto model = CreateDataModel();
+  model->SetIs3D(false);
+  model->SetCallType(TCallType::cltCalculationResults);
+  model->SetInitialResultGroups(ResultGroupSetOf({1}));
+  auto loader = TDataLoader::GetDataLoader(model.get(), &dir);
+  const bool loaded = loader->Load(Step, 1);
+  TDataLoaderClasses::SetResultLoaderClass(false, real);
+  ASSERT_TRUE(loaded) << loader->LoadProblems();
+  ASSERT_EQ(model->Nodes().Count(), strip->Nodes().Count());
+  EXPECT_EQ(model->Clusters().Items(1)->SoilMatNo(), ClusterMaterialOf(1));
+  EXPECT_TRUE(model->SoilElementList().Items(0)->IsActive());
+  const std::vector<double> expected = step_result_files_2d::NodeDisplacements2D(*strip, Step);
+  const TBufNodeVectorData& displacements = model->ResultData()->GetVectorContourBuffer(ctUtot);
+  for (std::int32_t i = 0; i < model->Nodes().Count(); ++i) {
+    const TQvxPointRec u = displacements.GetVector(model->Nodes().Items(i).ID());
+    EXPECT_EQ(u.X, expected[2 * static_cast<std::size_t>(i)]) << i;
+    EXPECT_EQ(u.Y, expected[2 * static_cast<std::size_t>(i) + 1]) << i;
+    EXPECT_EQ(u.Z, 0.0) << i;
+  }
 }
 
 }  // namespace result_2d_results_test
