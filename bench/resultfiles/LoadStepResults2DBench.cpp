@@ -1,9 +1,10 @@
 // Loading one step of a 2D project into its loaded mesh:
 // - BM_LoadStepResults2D/<n>: the strip of n six-node triangles (n = 10^6:
 //   3,000,003 mesh nodes, 3 stress points each), its step file holding the
-//   element switches, the total displacements of every node (UTOT___) and the
-//   stresses and excess pore pressures of every stress point (SOILSTP), in
-//   double precision, with the fixtures' other blocks. Timed: the loaded result
+//   clusters' material sets, the plastic point of every stress point, the
+//   total displacements of every node (UTOT___) and the stresses and excess
+//   pore pressures of every stress point (SOILSTP), in double precision, with
+//   the fixtures' calculation figures. Timed: the loaded result
 //   groups set to displacements and stresses (their buffers prepared) and the
 //   step loaded by the 2D step-result loader. Smoke runs take n = 2,000; the
 //   full size joins with QVX_BENCH_FULL=1 in the environment.
@@ -76,7 +77,13 @@ struct TStripStep {
     model.SetInitialResultGroups({});
     model.ResultData()->Reset();
     {
+      // The material sets of the clusters in place of the element switches and
+      // the soil sets; no plastic history.
       TBlockFile2DContents step = StepFile2DOf(model, Step, 1);
+      step.Blocks.Ints.erase("ELEMSWT");
+      step.Blocks.Ints.erase("SOILSET");
+      step.Blocks.Ints.erase("IPLHIST");
+      step.Blocks.Ints["SMATSET"] = step_result_files_2d::ClusterMaterialSets(model);
       std::vector<double>& soil = step.Blocks.Floats["SOILSTP"];
       for (const int component : SoilStressComponents2D) {
         const std::vector<double> run = step_result_files::PerStressPoint(
