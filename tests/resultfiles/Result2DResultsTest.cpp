@@ -3,7 +3,8 @@
 // groundwater side and the phreatic lines, over step, phase and groundwater
 // files of the triangle strip (4 six-node triangles, 3 stress points each, two
 // clusters of two elements) written with every block they take: what each
-// block fills and what a missing, short or empty block does.
+// block fills, what a missing, short or empty block does, and that the
+// threaded copies give the same buffers on one thread.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/HiddenSettings.h"
 #include "loaders/resultfiles/DataLoader.h"
 #include "loaders/resultfiles/DataLoaderClasses.h"
 #include "loaders/resultfiles/ProjectDir.h"
@@ -26,6 +28,7 @@
 #include "tests/support/ModelFixtures.h"
 #include "tests/support/ProjectFolderFiles.h"
 #include "tests/support/ProjectFolders.h"
+#include "tests/support/ScopedLoopThreads.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/ScopedToggles.h"
 #include "tests/support/StepResultFiles2D.h"
@@ -43,8 +46,11 @@ constexpr std::int32_t Points = 3;
 
 class Result2DResultsTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    BuildTriangleStripModel(*FModel);
+  void SetUp() override { Build(4); }
+
+  void Build(std::int32_t ATriangles) {
+    FModel = CreateDataModel();
+    BuildTriangleStripModel(*FModel, ATriangles);
     FModel->FillStructureTypeList();
     FModel->GenInfo()->SetNrSideNodes(3);
     FModel->GenInfo()->SetNrSoilElements(FModel->SoilElementList().Count());
@@ -57,6 +63,7 @@ protected:
     FPhase = PhaseFile2DOf(*FModel, 1);
     FWater = GroundwaterFile2DOf(*FModel, 1);
     AddGroundwaterBlocks2D(FWater, *FModel);
+    FFlow = FlowFile2DOf(*FModel, 1);
   }
 
   void WriteAll(bool AWithPhaseFile = true) {
@@ -112,7 +119,7 @@ protected:
   TBlockFile2DContents FStep;
   TBlockFile2DContents FPhase;
   TBlockFile2DContents FWater;
-  TBlockFile2DContents FFlow = FlowFile2DOf(*FModel, 1);
+  TBlockFile2DContents FFlow;
   bool F2DXFormat = false;
 };
 
@@ -252,7 +259,6 @@ TEST_F(Result2DResultsTest, ClusterFiguresAndTheirSizes) {
   EXPECT_EQ(FModel->GetStateParameterCount(Cluster(0).SoilMatNo()), StateParametersPerMaterial);
   Ints("CLUSINF") = {0, 2, 0};
   EXPECT_EQ(Load(), std::vector<std::string>{"Invalid block size! XXX.CLUSINFI"});
-  FModel = CreateDataModel();
   SetUp();
   Floats("DECONFA") = {1.0, 2.0, 3.0};
   EXPECT_EQ(Load(), std::vector<std::string>{"Invalid block size! XXX.DECONFAR"});
@@ -430,7 +436,6 @@ TEST_F(Result2DResultsTest, MissingEmptyAndShortStressPointBlocks) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Block);
-    FModel = CreateDataModel();
     SetUp();
     if (c.Drop) FStep.Blocks.Floats.erase(c.Block);
     else Floats(c.Block) = c.Values;
@@ -471,10 +476,39 @@ TEST_F(Result2DResultsTest, StateVariablesFollowTheMaterialsStateParameterCounts
   Floats("STVARAL") = {};
   EXPECT_EQ(Load({8}), std::vector<std::string>{});
   // A block shorter than the materials declare is a size error.
-  FModel = CreateDataModel();
   SetUp();
   Floats("STVARAL") = {1.0, 2.0};
   EXPECT_EQ(Load({8}), std::vector<std::string>{"Wrong size of XXX.STVARALR"});
+}
+
+// The stress points and nodes are copied over the task controller's threads: on one thread the buffers are the same.
+TEST_F(Result2DResultsTest, TheThreadedCopiesGiveTheSameBuffersOnOneThread) {
+  ScopedLoopThreads threads(4);
+  std::vector<std::vector<double>> runs;
+  for (const bool single : {false, true}) {
+    SetHiddenSetting("TASKS_FORCE_SINGLE_THREAD", single);
+    Build(600);
+    ASSERT_EQ(Load({1, 2, 6, 17, 28, 30}), std::vector<std::string>{});
+    std::vector<double> values;
+    for (std::int32_t e = 0; e < FModel->SoilElementList().Count(); ++e)
+      for (std::int32_t j = 0; j < Points; ++j) {
+        const std::int32_t id = Point(e, j).ID();
+        const TStressRec s = Data().StressData().StressPointStress(id);
+        EXPECT_EQ(s.Sxy, canonical::Stress(static_cast<std::uint64_t>(e) + 1, 3));
+        values.insert(values.end(), {s.Sxx, s.Szz, s.Sxy, Value(17, e, j), Data().PExcess().StressPointValue(id),
+                                     Data().ActualPermeabilityData().StressPointVector(id).Y});
+      }
+    for (std::int32_t i = 0; i < NodeCount(); ++i) {
+      const std::int32_t id = NodeAt(i).ID();
+      EXPECT_EQ(Data().GetVectorContourBuffer(ctVtot).GetY(id),
+                ResultValueOf("VELACC1", static_cast<std::uint64_t>(i), 1));
+      values.insert(values.end(),
+                    {Data().GetVectorContourBuffer(ctUtot).GetX(id), Data().GetVectorContourBuffer(ctVtot).GetY(id)});
+    }
+    runs.push_back(std::move(values));
+  }
+  ASSERT_EQ(runs[0].size(), runs[1].size());
+  EXPECT_TRUE(runs[0] == runs[1]);
 }
 
 // --- groundwater -------------------------------------------------------------------------
