@@ -597,6 +597,41 @@ TEST_F(Result2DWellsTest, DrainHeadsActivityAndDischarges) {
   EXPECT_EQ(Drain(0).TotalDischarge(), 0.0);
 }
 
+class Result2DCablesTest : public Result2DResultsTest {
+protected:
+  void SetUp() override {
+    Result2DResultsTest::SetUp();
+    // A cable and an embedded pile row of chain 1 along the bottom of the first cell.
+    const std::vector<std::int32_t> chains = {1};
+    const std::vector<std::int32_t> nodes = {1, 1, 2, 2, 3, 3};
+    FModel->StructureBuilder().BuildCables2D(3, chains, nodes);
+    FModel->StructureBuilder().BuildEmbeddedBeams(3, chains, nodes);
+    FModel->FillStructureTypeList();
+    Cable().SetEnabled(true);
+    Pile().SetEnabled(true);
+  }
+  TStructure& Cable() { return *Structures(fsCable2D).Items(0); }
+  TStructure& Pile() { return *Structures(fsEmbeddedPileRow).Items(0); }
+};
+
+TEST_F(Result2DCablesTest, MissingPileAndCableSetsSwitchThemOffExceptCablesOfAPhaseFile) {
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  EXPECT_FALSE(Cable().Enabled());
+  EXPECT_FALSE(Pile().Enabled());
+  Ints("EPILSET") = {3};
+  Ints("CABLSET") = {2};
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  EXPECT_TRUE(Cable().Enabled());
+  EXPECT_TRUE(Pile().Enabled());
+  EXPECT_EQ(Pile().MaterialID(), 3);
+  // A preview reads the phase file's sets: without cables they stay as they are.
+  FModel->SetCallType(TCallType::cltPreview);
+  FModel->SetLFile(1);
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  EXPECT_TRUE(Cable().Enabled());
+  EXPECT_FALSE(Pile().Enabled());
+}
+
 // --- flow boundaries and phreatic lines --------------------------------------------------
 
 TEST_F(Result2DResultsTest, BoundaryChainsRepeatTheirInnerCornerNodes) {
