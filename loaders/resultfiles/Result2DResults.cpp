@@ -392,7 +392,8 @@ void TResult2DLoader::ReadGroundwaterBoundaryConditions() {
   TBinaryFile* file = FXXXBinFile ? FXXXBinFile.get() : FWXXBinFile.get();
   if (!file || HasErrors()) return;
   TIntegerBlock* block = IntegerBlockOf(file, "GWFBC__");
-  if (!HasValues(block)) return;
+  // Less than one record holds no record and says nothing wrong either.
+  if (!block || block->Count() < GroundwaterRecordValues) return;
   if (block->Count() % GroundwaterRecordValues != 0) return AddWrongSizeError(BlockLabel("XXX", "GWFBC__", btInteger));
   const std::vector<std::int32_t> v = IntegerValues(*block);
   // Appended after the nodes of the boundary chains read before.

@@ -7,6 +7,7 @@
 // threaded copies give the same buffers on one thread.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -345,6 +346,26 @@ TEST_F(Result2DResultsTest, TheThirdRunOfDisplacementRunsStandsBeforeTheTotalDis
   EXPECT_EQ(Data().GetVectorContourBuffer(ctUtot).GetVector(NodeAt(4).ID()).X, 0.0);
 }
 
+TEST_F(Result2DResultsTest, ANodeFilterWritesOnlyTheFilteredNodesAtTheirBlockPositions) {
+  // The curves of the last element: its six nodes only.
+  FModel->SoilUsedForCurves() = {Element(3).GlobalID()};
+  FModel->EnableSoilUsedforCurves();
+  ASSERT_EQ(Load({1, 2}), std::vector<std::string>{});
+  const std::vector<double> displacements = step_result_files_2d::NodeDisplacements2D(*FModel, Step);
+  std::int32_t written = 0;
+  for (std::int32_t i = 0; i < NodeCount(); ++i) {
+    const TNode node = NodeAt(i);
+    const bool filtered = std::ranges::find(*FModel->FilteredNodes(), node) != FModel->FilteredNodes()->end();
+    const TQvxPointRec u = Data().GetVectorContourBuffer(ctUtot).GetVector(node.ID());
+    const TQvxPointRec v = Data().GetVectorContourBuffer(ctVtot).GetVector(node.ID());
+    const auto p = static_cast<std::size_t>(i);
+    EXPECT_EQ(u.Y, filtered ? displacements[2 * p + 1] : 0.0) << i;
+    EXPECT_EQ(v.X, filtered ? ResultValueOf("VELACC1", p, 0) : 0.0) << i;
+    written += filtered ? 1 : 0;
+  }
+  EXPECT_EQ(written, 6);
+}
+
 TEST_F(Result2DResultsTest, EmptyVelocitiesAreAnErrorButEmptyExtremesAreIgnored) {
   Floats("UEXTRCA") = {};
   EXPECT_EQ(Load({1}), std::vector<std::string>{});
@@ -523,8 +544,10 @@ TEST_F(Result2DResultsTest, GroundwaterBoundaryRecordsOfFourValues) {
   Ints("GWFBC__") = {9, 0, 0, 0};
   ASSERT_EQ(Load(), std::vector<std::string>{});
   EXPECT_EQ(List(conditions.SeepageNodes()), std::vector<std::int32_t>{9});
+  // Less than a record is no record; one and a half is a size error.
   Ints("GWFBC__") = {9, 0, 0};
-  EXPECT_EQ(Load(), std::vector<std::string>{"Wrong size of XXX.GWFBC__I"});
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  EXPECT_EQ(conditions.SeepageNodes().Count(), 0);
   Ints("GWFBC__") = {9, 0, 0, 0, 1, 1};
   EXPECT_EQ(Load(), std::vector<std::string>{"Wrong size of XXX.GWFBC__I"});
 }
