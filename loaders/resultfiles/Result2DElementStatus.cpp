@@ -11,7 +11,6 @@
 // length first: a short block is a size error, never a read past its end.
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 
 #include "loaders/resultfiles/Result2DLoader.h"
 #include "model/GenInfo.h"
@@ -31,13 +30,6 @@ constexpr std::string_view SwitchBlockLabel = "ELEMSWTI";
 inline constexpr std::int32_t FixationRecordValues = 3;
 // The value of "ELEMDRY" that marks an element as not dry.
 inline constexpr std::int32_t WetElementValue = 1;
-
-// The magnitude of a signed material number; the least integer has none of its
-// own and becomes the largest.
-std::int32_t MaterialMagnitudeOf(std::int32_t AValue) {
-  if (AValue == std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::max();
-  return std::abs(AValue);
-}
 
 }  // namespace result_2d_element_status
 
@@ -122,7 +114,7 @@ void TResult2DLoader::ApplyClusterMaterialSets(TIntegerBlock& ABlock, std::strin
     if (cluster->IsFiltered() && !AAlsoFiltered) continue;
     const std::int32_t value = sets[static_cast<std::size_t>(i)];
     // The magnitude is the material; only a positive number makes the cluster take part.
-    cluster->SetSoilMatNo(MaterialMagnitudeOf(value));
+    cluster->SetSoilMatNo(std::abs(MaterialNumberOf(value)));
     cluster->SetHasSoil(value > 0);
     for (TSoilElem* element : cluster->SoilElemList())
       if (!element->IsFiltered()) element->SetIsActive(value > 0);

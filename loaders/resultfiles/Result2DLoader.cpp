@@ -137,18 +137,18 @@ const std::array<const std::vector<TContourType>*, 17>& ListsWithoutStepFile() {
   return lists;
 }
 
-// A signed material number from a file as the model takes it: the least
-// integer has no magnitude of its own and becomes the least that has one
-// (both name no material and switch off).
-std::int32_t MaterialNumberOf(std::int32_t AValue) {
-  return AValue == std::numeric_limits<std::int32_t>::min() ? -std::numeric_limits<std::int32_t>::max() : AValue;
-}
-
 }  // namespace result_2d_loader
 
 using namespace result_2d_loader;
 
 // --- construction ------------------------------------------------------------------------
+
+// A signed material number from a file as the model takes it: the least
+// integer has no magnitude of its own and becomes the least that has one
+// (both name no material and switch off).
+std::int32_t TResult2DLoader::MaterialNumberOf(std::int32_t AValue) {
+  return AValue == std::numeric_limits<std::int32_t>::min() ? -std::numeric_limits<std::int32_t>::max() : AValue;
+}
 
 TResult2DLoader::TResult2DLoader(TDataModel* ADataModel, TProjectDir* AProjectDir)
     : TBaseResultLoader(ADataModel), FProjectDir(AProjectDir) {

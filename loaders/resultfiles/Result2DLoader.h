@@ -125,6 +125,9 @@ protected:
   void ReadPlasticHistory();
   void ReadSoilMaterialSets();
   void ReadSoilMaterialSetsFromWXX();
+  // A signed material number from a file as the model takes it (the least
+  // integer, which has no magnitude, becomes the least that has one).
+  static std::int32_t MaterialNumberOf(std::int32_t AValue);
   // One signed material number per structure of the type: the magnitude is
   // the material, the sign whether it is enabled.
   void ReadStructureStatus(TStructureType AStructureType, TIntegerBlock* ABlock);
