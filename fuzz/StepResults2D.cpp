@@ -2,9 +2,10 @@
 // first byte of the input chooses which file of the triangle strip's step 5
 // the rest replaces (0: the step file data.005, 1: the phase file data.l01,
 // 2: the groundwater file data.w01, 3: the flow file data.N01; the others are
-// the fixtures' own). The model is then loaded with all results (structures
-// too), with every result group, and the step's summary is read. Whatever the
-// bytes, each operation either succeeds or reports why, and never raises.
+// the fixtures' own, which hold every block of the readers). The model is then
+// loaded with all results (structures too), with every result group, and the
+// step's summary is read. Whatever the bytes, each operation either succeeds or
+// reports why, and never raises.
 //
 // The model, its result buffers and the phase index are made once per
 // process, so that an input costs the reading alone: what a load sets that
@@ -67,10 +68,14 @@ TProject& Project() {
     model.SetLoadedResultGroups(TResultGroupSet::All());
     p.Inputs.Files = {test::StepFileName(*p.Folder, Step), test::PhaseFileName(*p.Folder, PhaseFile),
                       test::GroundwaterFileName(*p.Folder, PhaseFile), test::FlowFileName(*p.Folder, PhaseFile)};
-    p.Inputs.Fixtures = {BytesOf(p.Inputs.Files[0], test::StepFile2DOf(model, Step, PhaseFile)),
-                         BytesOf(p.Inputs.Files[1], test::PhaseFile2DOf(model, PhaseFile)),
-                         BytesOf(p.Inputs.Files[2], test::GroundwaterFile2DOf(model, PhaseFile)),
-                         BytesOf(p.Inputs.Files[3], test::FlowFile2DOf(model, PhaseFile))};
+    // The files that are not replaced hold every block of the readers.
+    test::TBlockFile2DContents step = test::StepFile2DOf(model, Step, PhaseFile);
+    test::AddResultBlocks2D(step, model);
+    test::TBlockFile2DContents water = test::GroundwaterFile2DOf(model, PhaseFile);
+    test::AddGroundwaterBlocks2D(water, model);
+    p.Inputs.Fixtures = {
+        BytesOf(p.Inputs.Files[0], step), BytesOf(p.Inputs.Files[1], test::PhaseFile2DOf(model, PhaseFile)),
+        BytesOf(p.Inputs.Files[2], water), BytesOf(p.Inputs.Files[3], test::FlowFile2DOf(model, PhaseFile))};
     p.Dir = std::make_unique<TProjectDir>(p.Folder->ProjectFile(), "", omNormal);
     fuzz::AddOneStepPhase(p.Phases, Step);
     p.Results = std::make_unique<TPhaseResults>(&p.Phases, p.Dir.get(), false);

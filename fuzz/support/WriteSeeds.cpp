@@ -520,12 +520,33 @@ void WriteStepResult2DSeeds(const fs::path& ATemp) {
   step.Blocks.Floats["VELACC1"] = {};
   step.Blocks.Ints["IPLHIST"].resize(step.Blocks.Ints["IPLHIST"].size() * 4 / 5);
   put("step_extras.bin", 0, step);
+  strip->GenInfo()->SetNrNodes(strip->Nodes().Count());
+  t::TBlockFile2DContents results = t::StepFile2DOf(*strip, 5, 1);
+  t::AddResultBlocks2D(results, *strip);
+  put("step_results.bin", 0, results);
+  results.Blocks.Ints.erase("ELEMSWT");
+  results.Blocks.Ints["SMATSET"] = {-2, 1};
+  results.Blocks.Ints["PLATSET"] = {1, -1};
+  results.Blocks.Ints["INTFSET"] = {1, 2};
+  results.Blocks.Floats["DISPE0T"] = std::vector<double>(6 * static_cast<std::size_t>(strip->Nodes().Count()), 0.5);
+  put("step_material_sets.bin", 0, results);
   t::TBlockFile2DContents phase = t::PhaseFile2DOf(*strip, 1);
   put("phase.bin", 1, phase);
+  phase.Blocks.Ints["FIXROTA"] = {1, 2};
+  phase.Blocks.Ints["VISCOUS"] = {3};
+  phase.Blocks.Floats["DISPLA2"] = {1, 0, 0, 2, 0, 1};
+  put("phase_fixities.bin", 1, phase);
   phase.Blocks.Ints["DSGAPPR"] = {2};
   phase.Texts["DSGAPPR"] = {"Design approach 2"};
   put("phase_design_approach.bin", 1, phase);
   put("groundwater.bin", 2, t::GroundwaterFile2DOf(*strip, 1));
+  t::TBlockFile2DContents water = t::GroundwaterFile2DOf(*strip, 1);
+  t::AddGroundwaterBlocks2D(water, *strip);
+  water.Blocks.Floats["WELLSPR"] = {1.0, 2.0, 3.0};
+  water.Blocks.Ints["DRAINLA"] = {1};
+  water.Blocks.Floats["DRAINLH"] = {0.5};
+  water.Blocks.Floats["PHREATF"] = {0.0, 1.0, 2.0, 3.0};
+  put("groundwater_full.bin", 2, water);
   put("flow.bin", 3, t::FlowFile2DOf(*strip, 1));
 }
 

@@ -1,6 +1,7 @@
 #include "loaders/resultfiles/BaseResultLoader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -8,6 +9,7 @@
 
 #include "core/Translate.h"
 #include "loaders/resultfiles/ResultBlockParts.h"
+#include "loaders/resultfiles/ResultLoaderWalks.h"
 #include "model/GenInfo.h"
 #include "model/SystemOfUnits_DataModel.h"
 #include "model/datamodel/MshGeometry.h"
@@ -59,6 +61,14 @@ std::string TBaseResultLoader::BlockLabel(std::string_view AFileKind, std::strin
 std::vector<double> TBaseResultLoader::FloatValues(TFloatBlock& ABlock) { return ABlock.ToArray(); }
 
 std::vector<std::int32_t> TBaseResultLoader::IntegerValues(TIntegerBlock& ABlock) { return ABlock.ToArray(); }
+
+bool TBaseResultLoader::NodeNumberOf(double AValue, std::int32_t& ANumber) {
+  if (!std::isfinite(AValue)) return false;
+  const double rounded = std::nearbyint(AValue);
+  if (rounded < 1.0 || rounded > std::numeric_limits<std::int32_t>::max()) return false;
+  ANumber = static_cast<std::int32_t>(rounded);
+  return true;
+}
 
 void TBaseResultLoader::AddWrongSizeError(const std::string& ALabel) {
   AddError(Format(TranslateText("Wrong size of %s"), {ALabel}));
@@ -385,6 +395,53 @@ void TBaseResultLoader::ReadStructureNodeVectorForceResult(TBinaryFile* ABinaryF
       }
       forces.Items(static_cast<int>(j))->SetResultVector(AResultType, vector);
     }
+  }
+}
+
+// --- node vectors ------------------------------------------------------------------------
+
+void TBaseResultLoader::CopyNodeVectors(TFloatBlock& ABlock, std::int64_t AOffset, TContourType AContourType) {
+  TBufNodeVectorData& buffer = FResultData->GetVectorContourBuffer(AContourType);
+  const std::int64_t d = GetDimension();
+  const std::int64_t count = ABlock.Count();
+  const auto set = [&buffer, d](std::int32_t AID, const double* AValues) {
+    buffer.SetVector(AID, AValues[0], AValues[1], d == 3 ? AValues[2] : 0.0);
+  };
+  if (FDataModel->FilteredNodes()) {
+    // A selection of nodes (for curves): the block is read whole.
+    const TUnfilledLargeVector<double> values = ReadAllBlockValues(ABlock);
+    ForEachWalkedNode("Node vectors", [&](const TNode& ANode) {
+      const std::int64_t p = AOffset + d * static_cast<std::int64_t>(ANode.Idx());
+      if (p < 0 || p + d > count) return;
+      set(ANode.ID(), &values[static_cast<std::size_t>(p)]);
+    });
+    return;
+  }
+  // Every node: the block in parts of the nodes at the same list positions (a
+  // node's index is its position unless the list was reordered); a node whose
+  // values lie in another part is read on its own afterwards.
+  const TNodeList& nodes = FDataModel->Nodes();
+  std::atomic<bool> elsewhere{false};
+  ForEachBlockPart(
+      ABlock, d, nodes.Count(),
+      [&](const TBlockPart<double>& APart, std::int32_t AFrom, std::int32_t ATo) {
+        ForEachInParallel("Node vectors", AFrom, ATo, [&](std::int32_t i) {
+          const TNode node = nodes.Items(i);
+          const std::int64_t p = AOffset + d * static_cast<std::int64_t>(node.Idx());
+          if (APart.Has(p) && APart.Has(p + d - 1))
+            set(node.ID(), &APart.Values[static_cast<std::size_t>(p - APart.Start)]);
+          else if (node.Idx() != i) elsewhere.store(true, std::memory_order_relaxed);
+        });
+      },
+      AOffset);
+  if (!elsewhere.load()) return;
+  for (std::int32_t i = 0; i < nodes.Count(); ++i) {
+    const TNode node = nodes.Items(i);
+    const std::int64_t p = AOffset + d * static_cast<std::int64_t>(node.Idx());
+    if (node.Idx() == i || p < 0 || p + d > count) continue;
+    double v[3] = {};
+    ReadBlockValues(ABlock, static_cast<std::int32_t>(p), static_cast<std::int32_t>(d), v);
+    set(node.ID(), v);
   }
 }
 

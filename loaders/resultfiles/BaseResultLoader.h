@@ -58,11 +58,39 @@ using TSoilStressConsumer =
     std::function<void(std::span<const double> AValues, TSoilElem& AElement, std::int32_t AElementIndex,
                        TStressPoint& AStressPoint, std::int32_t AStressPointIndex)>;
 
+// The result groups of the stress-point value buffers the step-result loaders fill.
+inline constexpr TResultGroup rgSaturation{15};
+inline constexpr TResultGroup rgTemperature{16};
+inline constexpr TResultGroup rgEffectiveSaturation{17};
+inline constexpr TResultGroup rgRelativePermeability{18};
+inline constexpr TResultGroup rgIsotropicPreconsolidation{20};
+inline constexpr TResultGroup rgCohesion{21};
+inline constexpr TResultGroup rgStiffness{22};
+inline constexpr TResultGroup rgDuncan{23};
+inline constexpr TResultGroup rgGammaP{24};
+inline constexpr TResultGroup rgRKappa{25};
+inline constexpr TResultGroup rgActivePhasePorePressure{26};
+inline constexpr TResultGroup rgIceSaturation{33};
+
 // Result groups the base reads itself.
 inline constexpr TResultGroup rgInitialSigma1Effective{34};
 inline constexpr TResultGroup rgPreconsolidationStress{35};
 inline constexpr TResultGroup rgMaxSigma1{36};
 inline constexpr TResultGroup rgOCR{37};
+
+// A displacement component of a fixation record ("DISPLAC", "DISPLA2") this
+// close to 0 marks the direction as fixed.
+inline constexpr double FixedComponentTolerance = 1e-10;
+
+// The kinds of the records of "GWFBC__" (node, kind, two values not used).
+inline constexpr std::int32_t GroundwaterRecordValues = 4;
+inline constexpr std::int32_t SeepageKind = 0;
+inline constexpr std::int32_t ClosedKind = 1;
+inline constexpr std::int32_t HeadKind = 2;
+
+// Values per cluster of "CLUSINF" and the position of the state-parameter count.
+inline constexpr std::int32_t ClusterInfoValues = 3;
+inline constexpr std::int32_t ClusterInfoStateParameters = 1;
 
 // The number of element group codes of the kernel ("SAFETYC" pairs).
 inline constexpr std::int32_t KernelElementCodeCount = 9;
@@ -120,6 +148,11 @@ public:
   // The block's values, read in one go (single precision widened once).
   static std::vector<double> FloatValues(TFloatBlock& ABlock);
   static std::vector<std::int32_t> IntegerValues(TIntegerBlock& ABlock);
+  // A block that is there and holds at least one value.
+  static bool HasValues(TVirtualBlock* ABlock) { return ABlock && ABlock->Count() > 0; }
+  // The node of a number read from a file as a float: the nearest integer;
+  // false for a value outside the node numbers.
+  static bool NodeNumberOf(double AValue, std::int32_t& ANumber);
 
   // The call types whose step files are read (calculation results, results
   // for curves, intermediate results), and those that read the H00 file in
@@ -161,6 +194,26 @@ protected:
   TQvxPointRec ReadNodePoint(std::span<const double> AValues, std::int32_t ANodeIndex) const;
   // The empty plastic history for stress points 0 .. ACount - 1 of every unfiltered soil element.
   void ResetSoilPlasticHistory(std::int32_t ACount);
+
+  // --- walks over large node and stress-point blocks (ResultLoaderWalks.h) ---
+  // When a stress-point block must hold exactly its points' values (else the
+  // size error): never (a point beyond the block's end is skipped), when it is
+  // not empty, or whenever it is there.
+  enum class TSizeCheck : std::uint8_t { scNone, scWhenNotEmpty, scAlways };
+  // AValuesPerPoint values per stress point of a float block of AFile into
+  // AStore(point ID, the point's values), over the unfiltered elements' own
+  // stress points in parallel; size messages name AFileKind. False when nothing
+  // was read (no file or block, an empty block, an error).
+  template <class F>
+  bool ReadStressPointBlock(const std::string& ABlockName, TBinaryFile* AFile, std::int32_t AValuesPerPoint,
+                            TSizeCheck ASizeCheck, F&& AStore, std::string_view AFileKind = "XXX");
+  // AVisit(node) for the walked nodes, over the task controller's threads.
+  template <class F>
+  void ForEachWalkedNode(std::string_view AName, F&& AVisit) const;
+  // GetDimension values per node of the block (from AOffset) into the node
+  // vector buffer of AContourType at the node's number, for the walked nodes
+  // (z = 0 in 2D). A node whose values lie beyond the block is not written.
+  void CopyNodeVectors(TFloatBlock& ABlock, std::int64_t AOffset, TContourType AContourType);
   // The nodes the readers of node coordinates walk: the filtered nodes of
   // curves, else every node.
   std::vector<TNode> WalkedNodes() const;

@@ -21,6 +21,7 @@ namespace qvx {
 namespace result_2d_loader {
 
 using enum TContourType;
+using enum TContourExtremeGroup;
 
 // The version digit stands at this byte of the step file's header.
 constexpr std::size_t VersionDigitOffset = 7;
@@ -136,18 +137,18 @@ const std::array<const std::vector<TContourType>*, 17>& ListsWithoutStepFile() {
   return lists;
 }
 
-// A signed material number from a file as the model takes it: the least
-// integer has no magnitude of its own and becomes the least that has one
-// (both name no material and switch off).
-std::int32_t MaterialNumberOf(std::int32_t AValue) {
-  return AValue == std::numeric_limits<std::int32_t>::min() ? -std::numeric_limits<std::int32_t>::max() : AValue;
-}
-
 }  // namespace result_2d_loader
 
 using namespace result_2d_loader;
 
 // --- construction ------------------------------------------------------------------------
+
+// A signed material number from a file as the model takes it: the least
+// integer has no magnitude of its own and becomes the least that has one
+// (both name no material and switch off).
+std::int32_t TResult2DLoader::MaterialNumberOf(std::int32_t AValue) {
+  return AValue == std::numeric_limits<std::int32_t>::min() ? -std::numeric_limits<std::int32_t>::max() : AValue;
+}
 
 TResult2DLoader::TResult2DLoader(TDataModel* ADataModel, TProjectDir* AProjectDir)
     : TBaseResultLoader(ADataModel), FProjectDir(AProjectDir) {
@@ -169,27 +170,27 @@ std::span<const TResult2DLoader::TLoadStep> TResult2DLoader::LoadOrder() {
       {{"ReadKernelVersion", [](TResult2DLoader& L) { L.ReadKernelVersion(); }}},
       {{"Read64BitVersion", [](TResult2DLoader& L) { L.Read64BitVersion(); }}},
       {{"MarkMissingResults", [](TResult2DLoader& L) { L.MarkMissingResults(); }}},
-      {{"ReadElementStatus"}},
-      {{"ReadDryClusters"}},
+      {{"ReadElementStatus", [](TResult2DLoader& L) { L.ReadElementStatus(); }}},
+      {{"ReadDryClusters", [](TResult2DLoader& L) { L.ReadDryClusters(); }}},
       {{"ReadCutOffs", [](TResult2DLoader& L) { L.ReadCutOffs(); }}},
       {{"ReadSoilMaterialSets", [](TResult2DLoader& L) { L.ReadSoilMaterialSets(); }}},
-      {{"ReadClusterStateParameterCounts"}},
-      {{"ReadDeconfinement"}},
-      {{"ReadFixations"}},
-      {{"ReadRotationFixities"}},
+      {{"ReadClusterStateParameterCounts", [](TResult2DLoader& L) { L.ReadClusterStateParameterCounts(); }}},
+      {{"ReadDeconfinement", [](TResult2DLoader& L) { L.ReadDeconfinement(); }}},
+      {{"ReadFixations", [](TResult2DLoader& L) { L.ReadFixations(); }}},
+      {{"ReadRotationFixities", [](TResult2DLoader& L) { L.ReadRotationFixities(); }}},
       {{"ReadPlasticPoints", [](TResult2DLoader& L) { L.ReadPlasticPoints(); }}},
       {{"ReadPlasticHistory", [](TResult2DLoader& L) { L.ReadPlasticHistory(); }}},
       {{"ReadInterfacePlasticHistory"}},
       {{"ReadResultGroups", [](TResult2DLoader& L) { L.ReadResultGroups(L.FDataModel->LoadedResultGroups()); }}},
       // Groundwater and flow boundaries (not for results for curves).
-      {{"ReadFlowBoundaryNodes"}, S::NotForCurves},
-      {{"ReadConsolidationNodes"}, S::NotForCurves},
+      {{"ReadFlowBoundaryNodes", [](TResult2DLoader& L) { L.ReadFlowBoundaryNodes(); }}, S::NotForCurves},
+      {{"ReadConsolidationNodes", [](TResult2DLoader& L) { L.ReadConsolidationNodes(); }}, S::NotForCurves},
       {{"ReadBoundaryWaterLoads"}, S::NotForCurves},
-      {{"ReadPhreaticLevels"}, S::NotForCurves},
-      {{"ReadSeepageBoundaries"}},
-      {{"ReadClosedBoundaries"}},
-      {{"ReadInfiltrationBoundaries"}},
-      {{"ReadHeadBoundaries"}},
+      {{"ReadPhreaticLevels", [](TResult2DLoader& L) { L.ReadPhreaticLevels(); }}, S::NotForCurves},
+      {{"ReadSeepageBoundaries", [](TResult2DLoader& L) { L.ReadSeepageBoundaries(); }}},
+      {{"ReadClosedBoundaries", [](TResult2DLoader& L) { L.ReadClosedBoundaries(); }}},
+      {{"ReadInfiltrationBoundaries", [](TResult2DLoader& L) { L.ReadInfiltrationBoundaries(); }}},
+      {{"ReadHeadBoundaries", [](TResult2DLoader& L) { L.ReadHeadBoundaries(); }}},
       // Structures, in this order.
       {{"ReadPlateForces"}, S::Structures},
       {{"ReadPlateRotations"}, S::Structures},
@@ -217,18 +218,19 @@ std::span<const TResult2DLoader::TLoadStep> TResult2DLoader::LoadOrder() {
       {{"ReadCalculationInfo",
         [](TResult2DLoader& L) { L.ReadCalculationInfo(*L.FTargetCalcInfo, *L.FTargetReached, true); }}},
       {{"ReadCalculationMode", [](TResult2DLoader& L) { L.ReadCalculationMode(); }}},
-      {{"ReadClusterVolumes"}},
+      {{"ReadClusterVolumes", [](TResult2DLoader& L) { L.ReadClusterVolumes(); }}},
       // Wells and drains (not for the views of a generated mesh).
-      {{"ReadWellResults"}, S::NotForGeneratedMesh},
-      {{"ReadDrainHeads"}, S::NotForGeneratedMesh},
-      {{"ReadGroundwaterBoundaryConditions"}, S::NotForGeneratedMesh},
+      {{"ReadWellResults", [](TResult2DLoader& L) { L.ReadWellResults(); }}, S::NotForGeneratedMesh},
+      {{"ReadDrainHeads", [](TResult2DLoader& L) { L.ReadDrainHeads(); }}, S::NotForGeneratedMesh},
+      {{"ReadGroundwaterBoundaryConditions", [](TResult2DLoader& L) { L.ReadGroundwaterBoundaryConditions(); }},
+       S::NotForGeneratedMesh},
       {{"ReadWellDischarges"}, S::NotForGeneratedMesh},
-      {{"ReadDrainDischarges"}, S::NotForGeneratedMesh},
+      {{"ReadDrainDischarges", [](TResult2DLoader& L) { L.ReadDrainDischarges(); }}, S::NotForGeneratedMesh},
       // Loads and boundaries.
       {{"ReadPointLoads"}},
       {{"ReadLineLoads"}},
       {{"ReadPrescribedDisplacements"}},
-      {{"ReadViscousBoundaries"}},
+      {{"ReadViscousBoundaries", [](TResult2DLoader& L) { L.ReadViscousBoundaries(); }}},
       {{"ReadSafetyData", [](TResult2DLoader& L) { L.ReadSafetyData(); }}},
   };
   return steps;
@@ -237,42 +239,73 @@ std::span<const TResult2DLoader::TLoadStep> TResult2DLoader::LoadOrder() {
 std::span<const TResult2DLoader::TResultGroupRow> TResult2DLoader::ResultGroupOrder() {
   // Groups, whether the row always runs, and up to three readers.
   static constexpr TResultGroupRow rows[] = {
-      {{1, -1}, false, {{{"ReadDisplacements"}, {"ReadTotalDisplacementExtremes"}}}},
-      {{10, -1}, false, {{{"ReadPhaseDisplacements"}, {"ReadPhaseDisplacementExtremes"}}}},
-      {{32, -1}, false, {{{"ReadSumPhaseDisplacements"}}}},
-      {{11, -1}, false, {{{"ReadIncrementalDisplacementGroup"}}}},
+      {{1, -1},
+       false,
+       {{{"ReadDisplacements", [](TResult2DLoader& L) { L.ReadDisplacements(); }},
+         {"ReadTotalDisplacementExtremes",
+          [](TResult2DLoader& L) { L.ReadNodeExtremes("UEXTRCA", cegTotalDisplacement); }}}}},
+      {{10, -1},
+       false,
+       {{{"ReadPhaseDisplacements", [](TResult2DLoader& L) { L.ReadPhaseDisplacements(); }},
+         {"ReadPhaseDisplacementExtremes",
+          [](TResult2DLoader& L) { L.ReadNodeExtremes("UEXTRPH", cegPhaseDisplacement); }}}}},
+      {{32, -1}, false, {{{"ReadSumPhaseDisplacements", [](TResult2DLoader& L) { L.ReadSumPhaseDisplacements(); }}}}},
+      {{11, -1},
+       false,
+       {{{"ReadIncrementalDisplacementGroup", [](TResult2DLoader& L) { L.ReadIncrementalDisplacementGroup(); }}}}},
       {{12, -1},
        false,
-       {{{"ReadAccelerations"}, {"ReadPhaseAccelerationExtremes"}, {"ReadTotalAccelerationExtremes"}}}},
-      {{2, -1}, false, {{{"ReadVelocities"}, {"ReadPhaseVelocityExtremes"}, {"ReadTotalVelocityExtremes"}}}},
-      {{6, -1}, false, {{{"ReadSoilStresses"}}}},
-      {{26, -1}, false, {{{"ReadActivePhasePorePressures"}}}},
-      {{27, -1}, false, {{{"ReadSteadyPorePressures"}}}},
+       {{{"ReadAccelerations", [](TResult2DLoader& L) { L.ReadAccelerations(); }},
+         {"ReadPhaseAccelerationExtremes",
+          [](TResult2DLoader& L) { L.ReadNodeExtremes("AEXTRPH", cegPhaseAcceleration); }},
+         {"ReadTotalAccelerationExtremes",
+          [](TResult2DLoader& L) { L.ReadNodeExtremes("AEXTRCA", cegTotalAcceleration); }}}}},
+      {{2, -1},
+       false,
+       {{{"ReadVelocities", [](TResult2DLoader& L) { L.ReadVelocities(); }},
+         {"ReadPhaseVelocityExtremes", [](TResult2DLoader& L) { L.ReadNodeExtremes("VEXTRPH", cegPhaseVelocity); }},
+         {"ReadTotalVelocityExtremes", [](TResult2DLoader& L) { L.ReadNodeExtremes("VEXTRCA", cegTotalVelocity); }}}}},
+      {{6, -1}, false, {{{"ReadSoilStresses", [](TResult2DLoader& L) { L.ReadSoilStresses(); }}}}},
+      {{26, -1},
+       false,
+       {{{"ReadActivePhasePorePressures", [](TResult2DLoader& L) { L.ReadActivePhasePorePressures(); }}}}},
+      {{27, -1}, false, {{{"ReadSteadyPorePressures", [](TResult2DLoader& L) { L.ReadSteadyPorePressures(); }}}}},
       {{28, -1},
        false,
-       {{{"ReadExcessPorePressures"},
-         {"ReadPhaseExcessPorePressureExtremes"},
-         {"ReadTotalExcessPorePressureExtremes"}}}},
+       {{{"ReadExcessPorePressures", [](TResult2DLoader& L) { L.ReadExcessPorePressures(); }},
+         {"ReadPhaseExcessPorePressureExtremes",
+          [](TResult2DLoader& L) { L.ReadExcessPorePressureExtremes("EPPEXTP", true); }},
+         {"ReadTotalExcessPorePressureExtremes",
+          [](TResult2DLoader& L) { L.ReadExcessPorePressureExtremes("EPPEXTR", false); }}}}},
       {{34, -1}, false, {{{"ReadInitialEffectiveSigma1", [](TResult2DLoader& L) { L.ReadInitialEffectiveSigma1(); }}}}},
-      {{15, 17}, false, {{{"ReadSaturation"}}}},
-      {{17, -1}, false, {{{"ReadEffectiveSaturation"}}}},
-      {{33, -1}, false, {{{"ReadIceSaturation"}}}},
-      {{8, -1}, false, {{{"ReadStateVariables"}}}},
-      {{23, -1}, false, {{{"ReadHardeningParameter"}}}},
-      {{22, 21}, false, {{{"ReadStiffnessValues"}}}},
-      {{24, 25}, false, {{{"ReadAdditionalStateValues"}}}},
-      {{20, -1}, false, {{{"ReadIsotropicPreconsolidationStress"}}}},
+      {{15, 17}, false, {{{"ReadSaturation", [](TResult2DLoader& L) { L.ReadSaturation(L.FTargetGroups); }}}}},
+      {{17, -1}, false, {{{"ReadEffectiveSaturation", [](TResult2DLoader& L) { L.ReadEffectiveSaturation(); }}}}},
+      {{33, -1}, false, {{{"ReadIceSaturation", [](TResult2DLoader& L) { L.ReadIceSaturation(); }}}}},
+      {{8, -1}, false, {{{"ReadStateVariables", [](TResult2DLoader& L) { L.ReadStateVariables(); }}}}},
+      {{23, -1}, false, {{{"ReadHardeningParameter", [](TResult2DLoader& L) { L.ReadHardeningParameter(); }}}}},
+      {{22, 21},
+       false,
+       {{{"ReadStiffnessValues", [](TResult2DLoader& L) { L.ReadStiffnessValues(L.FTargetGroups); }}}}},
+      {{24, 25},
+       false,
+       {{{"ReadAdditionalStateValues", [](TResult2DLoader& L) { L.ReadAdditionalStateValues(L.FTargetGroups); }}}}},
+      {{20, -1},
+       false,
+       {{{"ReadIsotropicPreconsolidationStress",
+          [](TResult2DLoader& L) { L.ReadIsotropicPreconsolidationStress(); }}}}},
       {{-1, -1},
        true,
        {{{"ReadSpatialVariationResults", [](TResult2DLoader& L) { L.ReadSpatialVariationResults(L.FTargetGroups); }}}}},
-      {{16, -1}, false, {{{"ReadTemperatures"}}}},
-      {{13, -1}, false, {{{"ReadHeatFlux"}}}},
-      {{14, -1}, false, {{{"ReadGroundwaterFlow"}, {"ReadInterfaceFlow"}}}},
-      {{38, -1}, false, {{{"ReadHydraulicGradient"}}}},
-      {{29, -1}, false, {{{"ReadExcessPorePressureFlow"}}}},
-      {{18, -1}, false, {{{"ReadRelativePermeability"}}}},
-      {{30, -1}, false, {{{"ReadActualPermeability"}}}},
-      {{31, -1}, false, {{{"ReadVapourFlux"}}}},
+      {{16, -1}, false, {{{"ReadTemperatures", [](TResult2DLoader& L) { L.ReadTemperatures(); }}}}},
+      {{13, -1}, false, {{{"ReadHeatFlux", [](TResult2DLoader& L) { L.ReadHeatFlux(); }}}}},
+      {{14, -1},
+       false,
+       {{{"ReadGroundwaterFlow", [](TResult2DLoader& L) { L.ReadGroundwaterFlow(); }}, {"ReadInterfaceFlow"}}}},
+      {{38, -1}, false, {{{"ReadHydraulicGradient", [](TResult2DLoader& L) { L.ReadHydraulicGradient(); }}}}},
+      {{29, -1}, false, {{{"ReadExcessPorePressureFlow", [](TResult2DLoader& L) { L.ReadExcessPorePressureFlow(); }}}}},
+      {{18, -1}, false, {{{"ReadRelativePermeability", [](TResult2DLoader& L) { L.ReadRelativePermeability(); }}}}},
+      {{30, -1}, false, {{{"ReadActualPermeability", [](TResult2DLoader& L) { L.ReadActualPermeability(); }}}}},
+      {{31, -1}, false, {{{"ReadVapourFlux", [](TResult2DLoader& L) { L.ReadVapourFlux(); }}}}},
       {{-1, -1}, true, {{{"ReadPointLoadNodes"}, {"ReadNodeToNodeAnchorNodes"}}}},
   };
   return rows;

@@ -28,12 +28,15 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "loaders/resultfiles/BaseResultLoader.h"
+#include "model/datamodel/NodeVectorBuffers.h"
 
 namespace qvx {
 
 class TCalcInfo;
+class TQvxIntegerList;
 class TPhaseResult;
 class TReached;
 
@@ -122,6 +125,9 @@ protected:
   void ReadPlasticHistory();
   void ReadSoilMaterialSets();
   void ReadSoilMaterialSetsFromWXX();
+  // A signed material number from a file as the model takes it (the least
+  // integer, which has no magnitude, becomes the least that has one).
+  static std::int32_t MaterialNumberOf(std::int32_t AValue);
   // One signed material number per structure of the type: the magnitude is
   // the material, the sign whether it is enabled.
   void ReadStructureStatus(TStructureType AStructureType, TIntegerBlock* ABlock);
@@ -130,6 +136,77 @@ protected:
   // The same from APosition on, which advances by the chains read, so that
   // several types can be read from one block one after the other.
   void ReadChainStatusAt(TStructureType AStructureType, TIntegerBlock* ABlock, std::int32_t& APosition);
+
+  // --- element, cluster and structure status ---
+  void ReadElementStatus();
+  void ReadNewElementStatus();
+  void ReadElementStatusFromLoadFile();
+  // One switch per chain of the type from APosition on (1 switches a chain on).
+  void ReadChainSwitches(TStructureType AStructureType, std::span<const std::int32_t> ASwitches,
+                         std::int64_t& APosition);
+  // One switch per structure of the type from APosition on.
+  void ReadStructureSwitches(TStructureType AStructureType, std::span<const std::int32_t> ASwitches,
+                             std::int64_t& APosition);
+  void DisableStructures(TStructureType AStructureType);
+  void ReadDryClusters();
+  void ReadClusterStateParameterCounts();
+  void ReadClusterVolumes();
+  void ReadDeconfinement();
+  void ReadFixations();
+
+  // --- node results, accelerations and extremes ---
+  void ReadTotalDisplacements();
+  void ReadIncrementalDisplacements();
+  void ReadIncrementalDisplacementGroup();
+  void ReadPhaseDisplacements();
+  void ReadSumPhaseDisplacements();
+  void ReadDisplacements();
+  void ReadVelocities();
+  void ReadAccelerations();
+  // Five extremes per node (minimum and maximum x and y, largest magnitude).
+  void ReadNodeExtremes(const std::string& ABlockName, TContourExtremeGroup AGroup);
+  // "EPPEXTP" (APhase) or "EPPEXTR": minimum and maximum per soil stress point.
+  void ReadExcessPorePressureExtremes(const std::string& ABlockName, bool APhase);
+
+  // --- soil stress points ---
+  void ReadSoilStresses();
+  void ReadExcessPorePressures();
+  void ReadSteadyPorePressures();
+  void ReadStateVariables();
+  void ReadIsotropicPreconsolidationStress();
+  void ReadHardeningParameter();
+  void ReadRelativePermeability();
+  void ReadSaturation(TResultGroupSet AResultGroups);
+  void ReadTemperatures();
+  void ReadStiffnessValues(TResultGroupSet AResultGroups);
+  void ReadAdditionalStateValues(TResultGroupSet AResultGroups);
+  void ReadHeatFlux();
+  void ReadVapourFlux();
+  void ReadExcessPorePressureFlow();
+  void ReadGroundwaterFlow();
+  void ReadGroundwaterFlowFromNXX();
+  void ReadHydraulicGradient();
+
+  // --- groundwater boundaries, wells, drains and flow quantities ---
+  void ReadGroundwaterBoundaryConditions();
+  void ReadFlowBoundaryNodes();
+  void ReadConsolidationNodes();
+  void ReadDrainHeads();
+  void ReadDrainDischarges();
+  void ReadWellResults();
+  void ReadActualPermeability();
+  void ReadEffectiveSaturation();
+  void ReadIceSaturation();
+  void ReadActivePhasePorePressures();
+
+  // --- flow boundaries, fixities and phreatic lines ---
+  void ReadSeepageBoundaries();
+  void ReadClosedBoundaries();
+  void ReadInfiltrationBoundaries();
+  void ReadHeadBoundaries();
+  void ReadRotationFixities();
+  void ReadViscousBoundaries();
+  void ReadPhreaticLevels();
 
   void ReadResultGroups(TResultGroupSet AResultGroups);
 
@@ -159,6 +236,28 @@ private:
   void ReadAllResults();
   // Material numbers per soil element, cluster after cluster, from AFile's "SOILSET".
   void ReadSoilMaterialSetsOf(TBinaryFile* AFile, std::string_view AFileKind);
+  // The clusters' activity and materials from a "SMATSET" block: every
+  // cluster that is not filtered (and every cluster with AAlsoFiltered).
+  void ApplyClusterMaterialSets(TIntegerBlock& ABlock, std::string_view AFileKind, bool AAlsoFiltered);
+  // The structure-set blocks of AFile in the order given, each used only when
+  // it holds values; a missing or empty block of a type in ADisabledWhenMissing
+  // switches that type off.
+  void ReadStructureSets(TBinaryFile* AFile, std::span<const std::pair<const char*, TStructureType>> ABlocks,
+                         std::span<const TStructureType> ADisabledWhenMissing);
+  // The nodes fixed in x and y from a "DISPLA2" block (records of node, x, y).
+  void ReadFixationsFrom(TFloatBlock& ABlock);
+  // Two values per node of a float block into the node vector buffer (from the
+  // value AOffset on); "Wrong size of" when the block is too short for the nodes.
+  bool CopyNodeBlock(TFloatBlock& ABlock, std::int64_t AOffset, TContourType AContourType);
+  // One value per soil stress point of a step-file block into a value buffer.
+  void ReadStressPointValues(const std::string& ABlockName, TResultGroup AGroup, TSizeCheck ASizeCheck);
+  // Two values per soil stress point of a step-file block into a vector buffer (z = 0).
+  bool ReadStressPointVectors(const std::string& ABlockName, TBinaryFile* AFile, TSizeCheck ASizeCheck,
+                              TBufSPVectorData& ABuffer, std::string_view AFileKind = "XXX");
+  // A boundary of chains: ANodes of every chain one after the other, AInfo one
+  // record of ARecordWidth per chain (its node count first).
+  void ReadBoundaryChains(const std::string& AChainBlock, const std::string& AInfoBlock, std::int32_t ARecordWidth,
+                          TQvxIntegerList* ATarget, TQvxIntegerList* AFluxTarget);
 
   // The calculation information and reached values the step readers fill: the
   // data model's, or a step result's for a step summary.

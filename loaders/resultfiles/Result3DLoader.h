@@ -162,9 +162,6 @@ private:
   void ReadPlasticityHistory();
 
   // --- node results ---
-  // Three values per node of the block (from AOffset) into the node vector
-  // buffer of AContourType, at the node's number, for the walked nodes.
-  void CopyNodeVectors(TFloatBlock& ABlock, std::int64_t AOffset, TContourType AContourType);
   // The block's length must be AExpected (else the size error); false when it
   // is missing, empty or of the wrong length.
   TFloatBlock* SizedFloatBlock(const std::string& ABlockName, std::int64_t AExpected);
@@ -183,16 +180,6 @@ private:
   void ReadGroundwaterBoundaryConditions();
 
   // --- soil stress points ---
-  // When a stress-point block must hold exactly its points' values (else the
-  // size error): never (a point beyond the block's end is skipped), when it is
-  // not empty, or whenever it is there.
-  enum class TSizeCheck : std::uint8_t { scNone, scWhenNotEmpty, scAlways };
-  // AValuesPerPoint values per stress point of a float block into AStore(point
-  // ID, the point's values), over the unfiltered elements' own stress points in
-  // parallel. False when nothing was read (no file or block, an empty block, an error).
-  template <class F>
-  bool ReadStressPointBlock(const std::string& ABlockName, TBinaryFile* AFile, std::int32_t AValuesPerPoint,
-                            TSizeCheck ASizeCheck, F&& AStore);
   void ReadStressPointValues(const std::string& ABlockName, std::int32_t AGroup, TSizeCheck ASizeCheck);
   void ReadActivePhasePorePressures();
   void ReadRelativePermeability();

@@ -14,6 +14,7 @@
 #include "core/Translate.h"
 #include "loaders/resultfiles/Result3DLoader.h"
 #include "loaders/resultfiles/ResultBlockParts.h"
+#include "loaders/resultfiles/ResultLoaderWalks.h"
 #include "model/BoundaryConditions.h"
 #include "model/CalcInfo.h"
 #include "model/GenInfo.h"
@@ -30,32 +31,12 @@ namespace result_3d_soil_results {
 
 using enum TContourType;
 
-// The result groups of the stress-point value buffers these readers fill.
-inline constexpr TResultGroup rgSaturation{15};
-inline constexpr TResultGroup rgEffectiveSaturation{17};
-inline constexpr TResultGroup rgRelativePermeability{18};
-inline constexpr TResultGroup rgIsotropicPreconsolidation{20};
-inline constexpr TResultGroup rgCohesion{21};
-inline constexpr TResultGroup rgStiffness{22};
-inline constexpr TResultGroup rgDuncan{23};
-inline constexpr TResultGroup rgGammaP{24};
-inline constexpr TResultGroup rgRKappa{25};
-inline constexpr TResultGroup rgActivePhasePorePressure{26};
-
 // Values per node of the extreme blocks: of the calculation, and of the phase (without z).
 inline constexpr std::int32_t TotalExtremeValues = 7;
 inline constexpr std::int32_t PhaseExtremeValues = 5;
 
-// A fixed direction of "DISPLAC" and "DISPLA2": a component this close to 0.
-inline constexpr double FixedTolerance = 1e-10;
 // "DISPLAC": a free component of a node fixed in another direction only.
 inline constexpr double FreeMarker = 99000.0;
-
-// The kinds of the records of "GWFBC__" (node, kind, two values not used).
-inline constexpr std::int32_t GroundwaterRecordValues = 4;
-inline constexpr std::int32_t SeepageKind = 0;
-inline constexpr std::int32_t ClosedKind = 1;
-inline constexpr std::int32_t HeadKind = 2;
 
 // The nodal stresses of older meshes of 15-node wedges: the local coordinates
 // of their six stress points.
@@ -70,32 +51,6 @@ inline constexpr double WedgeStressPointCoords[WedgeStressPoints][3] = {
 
 // The value of a cluster in "CLUSDRY" that marks it dry.
 inline constexpr std::int32_t DryClusterValue = 1;
-// Values per cluster of "CLUSINF" and the position of the state-parameter count.
-inline constexpr std::int32_t ClusterInfoValues = 3;
-inline constexpr std::int32_t ClusterInfoStateParameters = 1;
-
-// AVisit(node) for the walked nodes (the filtered nodes when the model has
-// them, else every node), over the task controller's threads.
-template <class F>
-void ForEachWalkedNode(const TDataModel& AModel, std::string_view AName, F&& AVisit) {
-  if (const std::vector<TNode>* filtered = AModel.FilteredNodes()) {
-    ForEachInParallel(AName, 0, static_cast<std::int32_t>(filtered->size()),
-                      [&](std::int32_t i) { AVisit((*filtered)[static_cast<std::size_t>(i)]); });
-    return;
-  }
-  const TNodeList& nodes = AModel.Nodes();
-  ForEachInParallel(AName, 0, nodes.Count(), [&](std::int32_t i) { AVisit(nodes.Items(i)); });
-}
-
-// The node of a number read from a file as a float: the nearest integer, none
-// for a value outside the numbers.
-bool NodeNumberOf(double AValue, std::int32_t& ANumber) {
-  if (!std::isfinite(AValue)) return false;
-  const double rounded = std::nearbyint(AValue);
-  if (rounded < 1.0 || rounded > std::numeric_limits<std::int32_t>::max()) return false;
-  ANumber = static_cast<std::int32_t>(rounded);
-  return true;
-}
 
 }  // namespace result_3d_soil_results
 
@@ -133,48 +88,6 @@ TFloatBlock* TResult3DLoader::SizedFloatBlock(const std::string& ABlockName, std
     return nullptr;
   }
   return block;
-}
-
-void TResult3DLoader::CopyNodeVectors(TFloatBlock& ABlock, std::int64_t AOffset, TContourType AContourType) {
-  TBufNodeVectorData& buffer = FResultData->GetVectorContourBuffer(AContourType);
-  const std::int64_t count = ABlock.Count();
-  if (FDataModel->FilteredNodes()) {
-    // A selection of nodes (for curves): the block is read whole.
-    const TUnfilledLargeVector<double> values = ReadAllBlockValues(ABlock);
-    ForEachWalkedNode(*FDataModel, "Node vectors", [&](const TNode& ANode) {
-      const std::int64_t p = AOffset + 3 * static_cast<std::int64_t>(ANode.Idx());
-      if (p < 0 || p + 2 >= count) return;
-      const auto i = static_cast<std::size_t>(p);
-      buffer.SetVector(ANode.ID(), values[i], values[i + 1], values[i + 2]);
-    });
-    return;
-  }
-  // Every node: the block in parts of the nodes at the same list positions (a
-  // node's index is its position unless the list was reordered); a node whose
-  // values lie in another part is read on its own afterwards.
-  const TNodeList& nodes = FDataModel->Nodes();
-  std::atomic<bool> elsewhere{false};
-  ForEachBlockPart(
-      ABlock, 3, nodes.Count(),
-      [&](const TBlockPart<double>& APart, std::int32_t AFrom, std::int32_t ATo) {
-        ForEachInParallel("Node vectors", AFrom, ATo, [&](std::int32_t i) {
-          const TNode node = nodes.Items(i);
-          const std::int64_t p = AOffset + 3 * static_cast<std::int64_t>(node.Idx());
-          if (APart.Has(p) && APart.Has(p + 2))
-            buffer.SetVector(node.ID(), APart.Value(p), APart.Value(p + 1), APart.Value(p + 2));
-          else if (node.Idx() != i) elsewhere.store(true, std::memory_order_relaxed);
-        });
-      },
-      AOffset);
-  if (!elsewhere.load()) return;
-  for (std::int32_t i = 0; i < nodes.Count(); ++i) {
-    const TNode node = nodes.Items(i);
-    const std::int64_t p = AOffset + 3 * static_cast<std::int64_t>(node.Idx());
-    if (node.Idx() == i || p < 0 || p + 2 >= count) continue;
-    double v[3];
-    ReadBlockValues(ABlock, static_cast<std::int32_t>(p), 3, v);
-    buffer.SetVector(node.ID(), v[0], v[1], v[2]);
-  }
 }
 
 bool TResult3DLoader::ReadNodeVectorBlock(const std::string& ABlockName, TContourType AContourType) {
@@ -228,7 +141,7 @@ void TResult3DLoader::ReadNodeExtremes(const std::string& ABlockName, TContourEx
   const TUnfilledLargeVector<double> v = ReadAllBlockValues(*block);
   const auto count = static_cast<std::int64_t>(v.size());
   TBufExtremeData& buffer = FResultData->GetExtremeContourBuffer(AGroup);
-  ForEachWalkedNode(*FDataModel, "Node extremes", [&](const TNode& ANode) {
+  ForEachWalkedNode("Node extremes", [&](const TNode& ANode) {
     const std::int64_t b = static_cast<std::int64_t>(n) * ANode.Idx();
     if (b < 0 || b + n > count) return;
     const auto i = static_cast<std::size_t>(b);
@@ -265,7 +178,7 @@ void TResult3DLoader::ReadFixations() {
     fixedY.Clear();
     fixedZ.Clear();
   };
-  const auto zero = [](double AValue) { return std::abs(AValue) < FixedTolerance; };
+  const auto zero = [](double AValue) { return std::abs(AValue) < FixedComponentTolerance; };
   if (displac) {
     const std::int64_t nodes = FDataModel->GenInfo()->NrNodes();
     if (displac->Count() != 3 * nodes) {
@@ -328,40 +241,6 @@ void TResult3DLoader::ReadGroundwaterBoundaryConditions() {
 }
 
 // --- soil stress points ----------------------------------------------------------------------
-
-template <class F>
-bool TResult3DLoader::ReadStressPointBlock(const std::string& ABlockName, TBinaryFile* AFile,
-                                           std::int32_t AValuesPerPoint, TSizeCheck ASizeCheck, F&& AStore) {
-  if (!AFile || HasErrors()) return false;
-  TFloatBlock* block = FloatBlockOf(AFile, ABlockName);
-  if (!block) return false;
-  const std::int32_t points = FDataModel->GenInfo()->NrStressPointsPerElement();
-  const TSoilElemList& elements = FDataModel->SoilElementList();
-  const std::int64_t expected = static_cast<std::int64_t>(AValuesPerPoint) * std::max(points, 0) * elements.Count();
-  const bool empty = block->Count() == 0;
-  if ((ASizeCheck == TSizeCheck::scAlways || (ASizeCheck == TSizeCheck::scWhenNotEmpty && !empty)) &&
-      block->Count() != expected) {
-    AddWrongSizeError(BlockLabel("XXX", ABlockName, btFloat));
-    return false;
-  }
-  if (empty || points <= 0) return false;
-  const std::int64_t v = AValuesPerPoint;
-  ForEachBlockPart(*block, v * points, elements.Count(),
-                   [&](const TBlockPart<double>& APart, std::int32_t AFrom, std::int32_t ATo) {
-                     ForEachInParallel(ABlockName, AFrom, ATo, [&](std::int32_t e) {
-                       const TSoilElem* element = elements.Items(e);
-                       if (!element || element->IsFiltered()) return;
-                       const std::int32_t own = std::min(points, element->NrStressPoints());
-                       for (std::int32_t j = 0; j < own; ++j) {
-                         const std::int64_t p = (static_cast<std::int64_t>(e) * points + j) * v;
-                         if (!APart.Has(p + v - 1)) continue;
-                         if (TStressPoint* point = element->GetStressPoint(j))
-                           AStore(point->ID(), &APart.Values[static_cast<std::size_t>(p - APart.Start)]);
-                       }
-                     });
-                   });
-  return true;
-}
 
 void TResult3DLoader::ReadStressPointValues(const std::string& ABlockName, std::int32_t AGroup, TSizeCheck ASizeCheck) {
   TBufSPValueData* buffer = FResultData->SPValueBuffer(static_cast<TResultGroup>(AGroup));

@@ -157,7 +157,8 @@ TEST_F(Result2DLoaderTest, TheStepFileNamesTheFlowAndGroundwaterFiles) {
 TEST_F(Result2DLoaderTest, PreviewsReadNoStepFileButThePhaseAndGroundwaterFiles) {
   FPhase.Texts["DSGAPPR"] = {"Approach 2"};
   FPhase.Blocks.Ints["DSGAPPR"] = {2};
-  FWater.Blocks.Ints["SOILSET"] = {2, 2, 1, 1};
+  // Without step file the phase file's material sets stand for the step's.
+  FPhase.Blocks.Ints["SMATSET"] = {2, 1};
   FModel->SetLFile(1);
   FModel->SetWFile(1);
   for (const TCallType callType : {TCallType::cltWaterPreview, TCallType::cltPreview}) {

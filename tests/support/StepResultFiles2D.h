@@ -140,6 +140,17 @@ inline std::vector<std::int32_t> SoilMaterialSets(TDataModel& AModel) {
   return values;
 }
 
+// "ELEMSWT" with every soil element, interface, chain of plates and anchors and
+// geogrid switched on.
+inline std::vector<std::int32_t> ElementSwitches(TDataModel& AModel) {
+  using enum TStructureType;
+  std::int64_t count = AModel.SoilElementList().Count();
+  for (const TStructureType type : {fsInterface, fsGeoGrid2D}) count += AModel.GetStructureTypeList(type).Count();
+  for (const TStructureType type : {fsPlate2D, fsFixedAnchor, fsNodeToNodeAnchor})
+    count += AModel.GetStructureTypeList(type).GetNrChains();
+  return std::vector<std::int32_t>(static_cast<std::size_t>(count), 1);
+}
+
 inline std::vector<std::int32_t> ClusterMaterialSets(TDataModel& AModel) {
   std::vector<std::int32_t> values;
   for (std::int32_t c = 0; c < AModel.Clusters().Count(); ++c) values.push_back(ClusterMaterialOf(c));
@@ -157,7 +168,7 @@ inline TBlockFile2DContents StepFile2DOf(TDataModel& AModel, std::int32_t AStep,
   c.Ints["LXXFILE"] = {APhaseFile};
   c.Ints["PLASGPS"] = PlasticPoints(AModel);
   c.Ints["IPLHIST"] = PlasticHistory(AModel);
-  c.Ints["SMATSET"] = ClusterMaterialSets(AModel);
+  c.Ints["ELEMSWT"] = ElementSwitches(AModel);
   c.Ints["SOILSET"] = SoilMaterialSets(AModel);
   c.Ints["CALTYPE"] = {0, 0, 0, 0, 0, 0, 0, 0, 1};
   c.Floats["CALINFO"] = StepCalculationInfo;
@@ -167,6 +178,102 @@ inline TBlockFile2DContents StepFile2DOf(TDataModel& AModel, std::int32_t AStep,
   c.Floats["FORCEXY"] = ReachedForces2DOf(AStep);
   c.Floats["UTOT___"] = NodeDisplacements2D(AModel, AStep);
   return file;
+}
+
+// --- every block the 2D soil, node and groundwater readers take --------------------------
+
+// Stress-point blocks of a 2D step and their values per point (ResultValues,
+// positions element × points + point).
+inline constexpr TStressPointBlock StressPointBlocks2D[] = {
+    {"PHWPACT", 1}, {"RELPERM", 1}, {"DSATURA", 1}, {"CAMDPMD", 1}, {"WPINIT_", 1}, {"SATEFFE", 1}, {"DUNCANH", 1},
+    {"THFSATI", 1}, {"ACTIVET", 1}, {"ADPSTVA", 2}, {"E__C___", 2}, {"EPPEXTP", 2}, {"EPPEXTR", 2}, {"VAPOFLX", 2},
+    {"FLOWEPP", 2}, {"DARCYFL", 2}, {"KXKYRES", 2}, {"HYDRGRD", 2}, {"FOURIER", 2}};
+// Node blocks of two values per node, and the extremes (five per node).
+inline constexpr std::string_view NodeVectorBlocks2D[] = {"DUTOT__", "DUTOTPH", "UTOTPH_"};
+inline constexpr std::string_view ExtremeBlocks2D[] = {"UEXTRCA", "UEXTRPH", "VEXTRCA",
+                                                       "VEXTRPH", "AEXTRCA", "AEXTRPH"};
+// The runs of "SOILSTP": the stress components (of canonical::Stress) of runs 0 to 3.
+inline constexpr int SoilStressComponents2D[4] = {0, 1, 3, 2};
+
+namespace step_result_files_2d {
+
+inline std::uint64_t SoilStressPoints(TDataModel& AModel) {
+  return static_cast<std::uint64_t>(AModel.GenInfo()->NrStressPointsPerElement()) *
+         static_cast<std::uint64_t>(AModel.SoilElementList().Count());
+}
+
+}  // namespace step_result_files_2d
+
+// Adds to a 2D step file every block of its node, stress-point and cluster
+// readers: incremental and phase displacements, velocities then accelerations
+// ("VELACC1", item i < N the velocity of node i, item N + i its acceleration),
+// the extremes, "SOILSTP" (σxx, σyy, σxy, σzz of canonical::Stress, then an
+// excess pore pressure per point), the stress-point blocks, state variables
+// (StateParametersPerMaterial per point), cluster figures, the nodes fixed at
+// y = 0 (x and y) and x = 0 (x only), and groundwater boundary records (nodes
+// 1, 2, 3 of kinds 0, 1, 2).
+inline void AddResultBlocks2D(TBlockFile2DContents& AStep, TDataModel& AModel) {
+  using namespace step_result_files_2d;
+  TBlockFileContents& c = AStep.Blocks;
+  const auto nodes = static_cast<std::uint64_t>(AModel.Nodes().Count());
+  const std::uint64_t points = SoilStressPoints(AModel);
+  const auto clusters = static_cast<std::uint64_t>(AModel.Clusters().Count());
+  for (const std::string_view name : NodeVectorBlocks2D) c.Floats[std::string(name)] = ResultValues(name, nodes, 2);
+  c.Floats["VELACC1"] = ResultValues("VELACC1", 2 * nodes, 2);
+  for (const std::string_view name : ExtremeBlocks2D) c.Floats[std::string(name)] = ResultValues(name, nodes, 5);
+  std::vector<double>& soil = c.Floats["SOILSTP"];
+  soil.clear();
+  for (const int component : SoilStressComponents2D) {
+    const std::vector<double> run = step_result_files::PerStressPoint(
+        AModel, [component](std::uint64_t e) { return canonical::Stress(e, component); });
+    soil.insert(soil.end(), run.begin(), run.end());
+  }
+  const std::vector<double> excess = ResultValues("SOILSTP", points, 1);
+  soil.insert(soil.end(), excess.begin(), excess.end());
+  for (const TStressPointBlock& block : StressPointBlocks2D)
+    c.Floats[std::string(block.Name)] = ResultValues(block.Name, points, block.Values);
+  c.Floats["STVARAL"] = ResultValues("STVARAL", points, StateParametersPerMaterial);
+  std::vector<std::int32_t>& info = c.Ints["CLUSINF"];
+  info.clear();
+  for (std::uint64_t i = 0; i < clusters; ++i) info.insert(info.end(), {0, StateParametersPerMaterial, 0});
+  c.Floats["V0CLUST"] = ResultValues("V0CLUST", clusters, 1);
+  c.Floats["DVOLCLU"] = ResultValues("DVOLCLU", 2 * clusters, 1);
+  c.Floats["DECONFA"] = ResultValues("DECONFA", clusters, 1);
+  std::vector<double>& fixed = c.Floats["DISPLA2"];
+  fixed.clear();
+  for (std::int32_t i = 0; i < AModel.Nodes().Count(); ++i) {
+    const TQvxPointRec p = AModel.Nodes().Items(i).Coord();
+    if (p.Y == 0.0) fixed.insert(fixed.end(), {static_cast<double>(i + 1), 0.0, 0.0});
+    else if (p.X == 0.0) fixed.insert(fixed.end(), {static_cast<double>(i + 1), 0.0, 1.0});
+  }
+  c.Ints["GWFBC__"] = {1, 0, 0, 0, 2, 1, 0, 0, 3, 2, 0, 0};
+}
+
+// Adds to a 2D groundwater file: every element of the first cluster dry
+// ("ELEMDRY" 0) and the others not; nodes 1 and 2 inside the flow domain
+// ("GWRANDV"), consolidation nodes 4 and 5; one closed chain of nodes 1 to 5,
+// one head chain of nodes 6 to 8, one infiltration chain (nodes 9, 10, 11) and
+// one flux chain (nodes 12 to 14); a general phreatic line of three points and
+// one of two points for the second cluster.
+inline void AddGroundwaterBlocks2D(TBlockFile2DContents& AWater, TDataModel& AModel) {
+  TBlockFileContents& w = AWater.Blocks;
+  std::vector<std::int32_t>& dry = w.Ints["ELEMDRY"];
+  dry.assign(static_cast<std::size_t>(AModel.SoilElementList().Count()), 1);
+  for (const TSoilElem* element : AModel.Clusters().Items(0)->SoilElemList())
+    dry[static_cast<std::size_t>(element->GlobalID().AsOneBasedIndex() - 1)] = 0;
+  w.Ints["GWRANDV"] = {1, 2};
+  w.Ints["CLSCONS"] = {4, 5};
+  w.Ints["BCCLOSC"] = {1, 2, 3, 4, 5};
+  w.Ints["BCCLOSI"] = {5};
+  w.Ints["BCHEADC"] = {6, 7, 8};
+  w.Ints["BCHEADI"] = {3, 0, 0};
+  w.Ints["BCINFIC"] = {9, 10, 11, 12, 13, 14};
+  w.Ints["BCINFII"] = {3, 0, 0, 0, 3, 1, 0, 0};
+  std::vector<std::int32_t>& counts = w.Ints["PHREAT_"];
+  counts = {3};
+  for (std::int32_t i = 0; i < AModel.Clusters().Count(); ++i)
+    counts.insert(counts.end(), {i == 1 ? 1 : 0, i == 1 ? 2 : 0});
+  w.Floats["PHREAT_"] = {0.0, 0.5, 1.0, 0.6, 2.0, 0.7, 3.0, 0.25, 4.0, 0.25};
 }
 
 // The phase file of a 2D model (and, with another header, its H00 file).
