@@ -159,7 +159,6 @@ std::span<const TResult3DLoader::TLoadStep> TResult3DLoader::LoadOrder() {
       {{"ReadConnections", [](TResult3DLoader& L) { L.ReadConnections(); }}},
       {{"ReadStructureActivity", [](TResult3DLoader& L) { L.ReadStructureActivity(); }}},
       {{"FillStructureTypeList", [](TResult3DLoader& L) { L.FDataModel->FillStructureTypeList(); }}},
-      {{"ReadTunnelContraction", [](TResult3DLoader& L) { L.ReadTunnelContraction(); }}},
       {{"ReadFixations", [](TResult3DLoader& L) { L.ReadFixations(); }}},
       {{"ReadPlasticPoints", [](TResult3DLoader& L) { L.ReadPlasticPoints(); }}},
       {{"ReadBeamPlasticPoints", [](TResult3DLoader& L) { L.ReadBeamPlasticPoints(); }}},
@@ -169,6 +168,13 @@ std::span<const TResult3DLoader::TLoadStep> TResult3DLoader::LoadOrder() {
       {{"ReadInterfacePlasticHistory", [](TResult3DLoader& L) { L.ReadInterfacePlasticHistory(); }}},
       {{"ReadResultGroups", [](TResult3DLoader& L) { L.ReadResultGroups(L.FTargetGroups); }}},
       {{"CreateForces", [](TResult3DLoader& L) { L.FDataModel->StructureList().CreateForces(); }}},
+      // The readers below write force records, which CreateForces makes anew: the
+      // tunnel contraction, and the interface flow of a load that asks for group 14.
+      {{"ReadTunnelContraction", [](TResult3DLoader& L) { L.ReadTunnelContraction(); }}},
+      {{"ReadInterfaceFlowOfLoadedGroups",
+        [](TResult3DLoader& L) {
+          if (L.FTargetGroups.Contains(static_cast<TResultGroup>(14))) L.ReadInterfaceFlow();
+        }}},
       // Skipped for curves (call type 6).
       {{"ReadWaterLoads", [](TResult3DLoader& L) { L.ReadWaterLoads(); }}},
       {{"StressInStressPoints",
