@@ -24,6 +24,7 @@
 #include "loaders/resultfiles/Result3DLoader.h"
 #include "loaders/resultfiles/ResultFilesInit.h"
 #include "model/PhaseDataList.h"
+#include "model/datamodel/ResultData.h"
 #include "tests/support/ModelFixtures.h"
 #include "tests/support/ProjectFolders.h"
 #include "tests/support/StepResultFiles.h"
@@ -128,5 +129,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   // The prescribed displacements a load makes belong to its step, as when the model moves to another step.
   model.GetStructureTypeList(TStructureType::fsPrediscDispl).Clear();
   model.StructureList().RemoveFromList(TStructureType::fsPrediscDispl);
+  model.ResultData()->EmbeddedPileFootDataList().Clear();
   return 0;
 }

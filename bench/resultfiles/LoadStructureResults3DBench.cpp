@@ -115,8 +115,8 @@ void BM_LoadStructureResults3D(benchmark::State& state) {
   (void)initialized;
   TPlateStep& plates = PlateStep(static_cast<std::int32_t>(state.range(0)));
   TDataModel& model = *plates.Model;
-  TStructure& last = *model.GetStructureTypeList(TStructureType::fsPlate).Items(
-      static_cast<std::int32_t>(plates.Plates - 1));
+  TStructure& last =
+      *model.GetStructureTypeList(TStructureType::fsPlate).Items(static_cast<std::int32_t>(plates.Plates - 1));
   const std::uint64_t lastPoint = 3 * static_cast<std::uint64_t>(plates.Plates) - 1;
   for (auto _ : state) {
     TResult3DLoader loader(&model, plates.Dir.get());

@@ -439,14 +439,29 @@ TEST_F(StructureResultsTest, ADrainBeyondItsHeadsIsOffAndChainsBelowOneReadNothi
 // --- loads -----------------------------------------------------------------------------------
 
 TEST_F(StructureResultsTest, PointLoadsOfSixValuesPerNodeCarryMoments) {
-  FFiles.Step.Floats["FSLOAD1"] = {1, 2, 3, 4, 5, 6};
+  // Four point loads built from the step's node list: 24 values are forces and moments, 12 forces only.
+  FFiles.Step.Ints["FSLOA1C"] = {1, 2, 3, 4};
+  std::vector<double> values(24);
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<double>(i + 1);
+  FFiles.Step.Floats["FSLOAD1"] = values;
   ASSERT_EQ(Load(), std::vector<std::string>{});
-  TStructureForces& record = *All(fsPointLoad).front()->Forces().Items(0);
-  ExpectVector(record.GetResultVector(RV::rtvMoment), {4, 5, 6});
-  FFiles.Step.Floats["FSLOAD1"] = {0, 0, 0};
+  ASSERT_EQ(All(fsPointLoad).size(), 4u);
+  ASSERT_EQ(FModel->GetStructureTypeList(fsPointLoad).Count(), 4);
+  TStructureForces& last = *All(fsPointLoad)[3]->Forces().Items(0);
+  ExpectVector(last.GetResultVector(RV::rtvLoad), {19, 20, 21});
+  ExpectVector(last.GetResultVector(RV::rtvMoment), {22, 23, 24});
+  values.resize(12);
+  FFiles.Step.Floats["FSLOAD1"] = values;
   ASSERT_EQ(Load(), std::vector<std::string>{});
-  TStructure& load = *All(fsPointLoad).front();
-  EXPECT_FALSE(load.Enabled());
+  TStructureForces& forcesOnly = *All(fsPointLoad)[3]->Forces().Items(0);
+  ExpectVector(forcesOnly.GetResultVector(RV::rtvLoad), {10, 11, 12});
+  ExpectVector(forcesOnly.GetResultVector(RV::rtvMoment), {0, 0, 0});
+  // A load whose vectors are all below 1e-5 stays off.
+  std::fill(values.begin() + 9, values.end(), 1e-7);
+  FFiles.Step.Floats["FSLOAD1"] = values;
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  EXPECT_TRUE(All(fsPointLoad)[2]->Enabled());
+  EXPECT_FALSE(All(fsPointLoad)[3]->Enabled());
   FFiles.Step.Floats["FSLOAD1"] = {1, 2, 3, 4};
   EXPECT_EQ(Load(), std::vector<std::string>{"The number of loads differs from the number of expected loads."});
 }
