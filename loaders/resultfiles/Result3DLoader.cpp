@@ -8,6 +8,7 @@
 #include "core/Translate.h"
 #include "loaders/resultfiles/PhaseResults.h"
 #include "loaders/resultfiles/ProjectDir.h"
+#include "loaders/resultfiles/ResultBlockParts.h"
 #include "model/CalcInfo.h"
 #include "model/datamodel/MshGeometry.h"
 #include "project/CaseInsensitiveFiles.h"
@@ -461,33 +462,53 @@ TFloatBlock* TResult3DLoader::FindFloatBlock(const std::string& ABlockName) {
   return HasErrors() ? nullptr : FloatBlockOf(FXXXBinFile.get(), ABlockName);
 }
 
+namespace result_3d_loader {
+
+// The force records of the structures of the types, in walk order.
+std::vector<TStructureForces*> ForceRecordsOf(TDataModel& AModel, std::span<const TStructureType> ATypes) {
+  std::vector<TStructureForces*> records;
+  for (const TStructureType type : ATypes)
+    for (TStructure* structure : AModel.GetStructureTypeList(type))
+      for (TStructureForces* force : structure->Forces()) records.push_back(force);
+  return records;
+}
+
+// AValuesPerRecord values per record from the block's start, as far as the
+// block holds whole records, over the task controller's threads; false when
+// it holds too few for every record.
+template <class F>
+bool ReadRecordValues(std::span<const double> ABlock, const std::vector<TStructureForces*>& ARecords,
+                      std::size_t AValuesPerRecord, F&& AStore) {
+  const std::size_t fitting = AValuesPerRecord == 0 ? ARecords.size() : ABlock.size() / AValuesPerRecord;
+  const std::size_t filled = std::min(fitting, ARecords.size());
+  ForEachInParallel("Structure results", 0, static_cast<std::int32_t>(filled), [&](std::int32_t i) {
+    const std::size_t r = static_cast<std::size_t>(i);
+    AStore(*ARecords[r], ABlock.subspan(r * AValuesPerRecord, AValuesPerRecord));
+  });
+  return filled == ARecords.size();
+}
+
+}  // namespace result_3d_loader
+
 TResultReaderFunc TResult3DLoader::GetFloatScalarReaderFunc(std::vector<TStructureForces::TResultType> AResultTypes) {
   TDataModel* model = FDataModel;
   return [model, types = std::move(AResultTypes)](std::span<const double> ABlock,
                                                   std::span<const TStructureType> AStructureTypes) {
-    std::size_t p = 0;
-    for (const TStructureType type : AStructureTypes)
-      for (TStructure* structure : model->GetStructureTypeList(type))
-        for (TStructureForces* force : structure->Forces()) {
-          if (ABlock.size() < p + types.size()) return false;
-          for (const TStructureForces::TResultType result : types) force->SetResult(result, ABlock[p++]);
-        }
-    return true;
+    return ReadRecordValues(ABlock, ForceRecordsOf(*model, AStructureTypes), types.size(),
+                            [&](TStructureForces& AForce, std::span<const double> AValues) {
+                              AForce.ReserveResults(types.size());
+                              for (std::size_t t = 0; t < types.size(); ++t) AForce.SetResult(types[t], AValues[t]);
+                            });
   };
 }
 
 TResultReaderFunc TResult3DLoader::GetFloatVectorReaderFunc(TStructureForces::TResultTypeVector AResultType) {
   TDataModel* model = FDataModel;
   return [model, AResultType](std::span<const double> ABlock, std::span<const TStructureType> AStructureTypes) {
-    std::size_t p = 0;
-    for (const TStructureType type : AStructureTypes)
-      for (TStructure* structure : model->GetStructureTypeList(type))
-        for (TStructureForces* force : structure->Forces()) {
-          if (ABlock.size() < p + 3) return false;
-          force->SetResultVector(AResultType, {ABlock[p], ABlock[p + 1], ABlock[p + 2]});
-          p += 3;
-        }
-    return true;
+    return ReadRecordValues(ABlock, ForceRecordsOf(*model, AStructureTypes), 3,
+                            [&](TStructureForces& AForce, std::span<const double> AValues) {
+                              AForce.SetResultVector(AResultType, {AValues[0], AValues[1], AValues[2]});
+                            });
   };
 }
 
@@ -496,7 +517,9 @@ bool TResult3DLoader::ReadStructureFloatBlock(const std::string& ABlockName,
                                               const TResultReaderFunc& AReader) {
   TFloatBlock* block = FindFloatBlock(ABlockName);
   if (!block) return false;
-  if (AReader(FloatValues(*block), AStructureTypes)) return true;
+  // Read once from the file; the block keeps no copy.
+  const TUnfilledLargeVector<double> values = ReadAllBlockValues(*block);
+  if (AReader(std::span<const double>(values.data(), values.size()), AStructureTypes)) return true;
   AddError(Format(TranslateText("Wrong size of %s"), {ABlockName}));
   return false;
 }

@@ -15,6 +15,7 @@
 #include "core/Translate.h"
 #include "loaders/resultfiles/PhaseResults.h"
 #include "loaders/resultfiles/Result3DLoader.h"
+#include "loaders/resultfiles/ResultBlockParts.h"
 #include "model/Nodes.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/StressPoints.h"
@@ -69,9 +70,9 @@ constexpr RT PlateStressPointEnvelopeTypes[PlateEnvelopeValues] = {
     RT::rtMyy_EMin, RT::rtMyy_EMax, RT::rtMxy_EMin, RT::rtMxy_EMax};
 
 // Values of a block at APosition .. APosition + N - 1 into the record, each only below the block's end.
-template <std::size_t N>
-void SetResults(TStructureForces& AForces, const RT (&ATypes)[N], std::span<const double> AValues,
-                std::int64_t APosition) {
+template <std::size_t N, class V>
+void SetResults(TStructureForces& AForces, const RT (&ATypes)[N], const V& AValues, std::int64_t APosition) {
+  AForces.ReserveResults(N);
   for (std::size_t i = 0; i < N; ++i) {
     const std::int64_t p = APosition + static_cast<std::int64_t>(i);
     if (p < 0 || p >= static_cast<std::int64_t>(AValues.size())) return;
@@ -104,6 +105,22 @@ constexpr TActivityBlock SummedPhaseDisplacementBlocks[] = {
     {"UTOTPHF", ST::fsPointSupport}, {"UTOTPHE", ST::fsEmbeddedPile},     {"UTOTPHC", ST::fsCable3D},
     {"UTOTPHB", ST::fsBeam}};
 
+// A float block's values, read once from the file (the block keeps no copy); none for a null block.
+TUnfilledLargeVector<double> AllValues(TFloatBlock* ABlock) {
+  return ABlock ? ReadAllBlockValues(*ABlock) : TUnfilledLargeVector<double>{};
+}
+
+// The number of the plates' force records (ANodes) or stress points before each plate, and in all.
+std::vector<std::int64_t> PlateOffsets(TStructureList& APlates, bool ANodes) {
+  std::vector<std::int64_t> offsets(static_cast<std::size_t>(APlates.Count()) + 1, 0);
+  for (std::int32_t i = 0; i < APlates.Count(); ++i) {
+    const TStructure* plate = APlates.Items(i);
+    offsets[static_cast<std::size_t>(i) + 1] =
+        offsets[static_cast<std::size_t>(i)] + (ANodes ? plate->Nodes().Count() : plate->NrStressPoints());
+  }
+  return offsets;
+}
+
 // The material number a signed state value names.
 std::int32_t MaterialOfState(std::int32_t AValue) {
   if (AValue == std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::max();
@@ -121,15 +138,16 @@ void TResult3DLoader::ReadPlateNodeForces() {
   if (plates.Count() == 0) return;
   TFloatBlock* block = FindFloatBlock("FSPLATF");
   if (!block || block->Count() == 0) return;
-  const std::vector<double> values = FloatValues(*block);
-  std::int64_t start = 0;
-  for (TStructure* plate : plates) {
+  const TUnfilledLargeVector<double> values = AllValues(block);
+  const std::vector<std::int64_t> offsets = PlateOffsets(plates, true);
+  ForEachInParallel("Plate forces", 0, plates.Count(), [&](std::int32_t i) {
+    TStructure* plate = plates.Items(i);
     TStructureForcesList& forces = plate->Forces();
+    const std::int64_t start = PlateForceValues * offsets[static_cast<std::size_t>(i)];
     const std::int32_t nodes = plate->Nodes().Count();
     for (std::int32_t j = 0; j < nodes && j < forces.Count(); ++j)
       SetResults(*forces.Items(j), PlateNodeForceTypes, values, start + PlateForceValues * j);
-    start += PlateForceValues * nodes;
-  }
+  });
 }
 
 void TResult3DLoader::ReadPlateNodeForceEnvelopes() {
@@ -143,23 +161,23 @@ void TResult3DLoader::ReadPlateNodeForceEnvelopes() {
 void TResult3DLoader::ReadPlateStressPointForces() {
   TStructureList& plates = FDataModel->GetStructureTypeList(ST::fsPlate);
   if (plates.Count() == 0) return;
-  TFloatBlock* forcesBlock = FindFloatBlock("BMFOR__");
-  TFloatBlock* envelopeBlock = FindFloatBlock("BMFORMX");
-  const std::vector<double> forces = forcesBlock ? FloatValues(*forcesBlock) : std::vector<double>{};
-  const std::vector<double> envelopes = envelopeBlock ? FloatValues(*envelopeBlock) : std::vector<double>{};
+  const TUnfilledLargeVector<double> forces = AllValues(FindFloatBlock("BMFOR__"));
+  const TUnfilledLargeVector<double> envelopes = AllValues(FindFloatBlock("BMFORMX"));
   if (forces.empty() && envelopes.empty()) return;
-  std::int64_t d = 0;
-  for (TStructure* plate : plates) {
-    const std::int32_t points = plate->NrStressPoints();
+  const std::vector<std::int64_t> offsets = PlateOffsets(plates, false);
+  ForEachInParallel("Plate stress point forces", 0, plates.Count(), [&](std::int32_t i) {
+    TStructure* plate = plates.Items(i);
+    // d: the values of the plates before this one's stress points.
+    const std::int64_t d = PlateForceValues * offsets[static_cast<std::size_t>(i)];
+    const std::int32_t points = std::min(plate->NrStressPoints(), plate->SPForcesList().Count());
     for (std::int32_t x = 0; x < points; ++x) {
-      TStructureForces* record = x < plate->SPForcesList().Count() ? plate->GetSPForces(x) : nullptr;
+      TStructureForces* record = plate->GetSPForces(x);
       if (!record) continue;
       if (!forces.empty()) SetResults(*record, PlateStressPointForceTypes, forces, PlateForceValues * x + d);
       if (!envelopes.empty())
         SetResults(*record, PlateStressPointEnvelopeTypes, envelopes, PlateEnvelopeValues * x + 2 * d);
     }
-    d += PlateForceValues * points;
-  }
+  });
 }
 
 void TResult3DLoader::ReadPlateRotations() {
@@ -170,27 +188,26 @@ void TResult3DLoader::ReadPlateRotations() {
     RV Type;
   };
   static constexpr TRotationBlock blocks[] = {{"ROTTOT_", RV::rtvRot}, {"DROTTOT", RV::rtvdRot}};
-  std::vector<double> values[2];
-  for (std::size_t b = 0; b < 2; ++b)
-    if (TFloatBlock* block = FindFloatBlock(blocks[b].Name)) values[b] = FloatValues(*block);
-  if (values[0].empty() && values[1].empty()) return;
   const std::int64_t perPlate = 3 * PlateRotationSlots;
+  TFloatBlock* found[2] = {FindFloatBlock(blocks[0].Name), FindFloatBlock(blocks[1].Name)};
+  if ((!found[0] || found[0]->Count() == 0) && (!found[1] || found[1]->Count() == 0)) return;
   for (std::size_t b = 0; b < 2; ++b)
-    if (!values[b].empty() && static_cast<std::int64_t>(values[b].size()) != perPlate * plates.Count()) {
+    if (found[b] && found[b]->Count() > 0 && found[b]->Count() != perPlate * plates.Count()) {
       AddWrongSizeError(BlockLabel("XXX", blocks[b].Name, btFloat));
       return;
     }
   for (std::size_t b = 0; b < 2; ++b) {
-    if (values[b].empty()) continue;
-    for (std::int32_t i = 0; i < plates.Count(); ++i) {
+    if (!found[b] || found[b]->Count() == 0) continue;
+    const TUnfilledLargeVector<double> values = AllValues(found[b]);
+    ForEachInParallel("Plate rotations", 0, plates.Count(), [&](std::int32_t i) {
       TStructure* plate = plates.Items(i);
       const std::int32_t nodes =
           std::min<std::int32_t>({plate->Nodes().Count(), plate->Forces().Count(), PlateRotationSlots});
       for (std::int32_t j = 0; j < nodes; ++j) {
         const std::size_t p = static_cast<std::size_t>(perPlate * i + 3 * j);
-        plate->Forces().Items(j)->SetResultVector(blocks[b].Type, {values[b][p], values[b][p + 1], values[b][p + 2]});
+        plate->Forces().Items(j)->SetResultVector(blocks[b].Type, {values[p], values[p + 1], values[p + 2]});
       }
-    }
+    });
   }
 }
 
