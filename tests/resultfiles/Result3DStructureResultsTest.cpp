@@ -623,5 +623,50 @@ TEST_F(StructureResultsTest, RigidBodyNodesOnlyInThePhaseFileRebuildWithoutNodeL
   EXPECT_EQ(All(fsRigidBody).front()->Nodes().Count(), 2);
 }
 
+// --- a box whose outer faces carry plates ----------------------------------------------------
+
+TEST(BoxPlateResultsTest, EveryOuterFacePlateTakesItsForcesRotationsAndActivity) {
+  ScopedToggles toggles;
+  ScopedTempFolder folder;
+  TProjectFolder project{folder.Folder(), "box"};
+  TProjectDir dir{project.ProjectFile(), "", omNormal};
+  std::unique_ptr<TDataModel> model = CreateDataModel();
+  const TBoxSize size{2, 1, 2};
+  BuildBoxModel(*model, size, 1);
+  model->GenInfo()->SetNrSoilElements(model->SoilElementList().Count());
+  model->GenInfo()->SetNrNodes(model->Nodes().Count());
+  model->ResetStateParameterCounts();
+  const std::int32_t plates = AddOuterFacePlates(*model, size);
+  ASSERT_EQ(plates, 2 * 2 * (2 * 1 + 2 * 2 + 1 * 2));
+  model->SetCallType(TCallType::cltCalculationResults);
+  model->SetStepNr(Step);
+  model->SetLFile(1);
+  model->SetWFile(1);
+  TStructureFiles files = StructureFiles3DOf(*model, Step);
+  AddStructureBlocks3D(files, *model);
+  files.Step.Ints["FSPLATS"] = std::vector<std::int32_t>(static_cast<std::size_t>(plates), 2);
+  files.Step.Ints["FSPLATS"].back() = -3;
+  WriteBlockFile(StepFileName(project, Step), files.Step);
+  WriteBlockFile(PhaseFileName(project, 1), files.Phase);
+  WriteBlockFile(GroundwaterFileName(project, 1), files.Water);
+  TResult3DLoader loader(model.get(), &dir);
+  ASSERT_TRUE(loader.Load()) << loader.ErrorText();
+  const TStructureList& list = model->GetStructureTypeList(fsPlate);
+  ASSERT_EQ(list.Count(), plates);
+  // The last plate's last node is node record 6 × plates − 1 of the node blocks.
+  const TStructure& last = *list.Items(plates - 1);
+  const std::uint64_t record = 6 * static_cast<std::uint64_t>(plates) - 1;
+  EXPECT_EQ(last.Forces().Items(5)->GetResult(RT::rtNyy), ResultValueOf("FSPLATF", record, 1));
+  EXPECT_EQ(last.Forces().Items(5)->GetResult(RT::rtQxy_EMin), ResultValueOf("BMFORNX", record, 4));
+  EXPECT_EQ(last.GetSPForces(2)->GetResult(RT::rtMxx),
+            ResultValueOf("BMFOR__", 3 * static_cast<std::uint64_t>(plates) - 1, 5));
+  EXPECT_EQ(last.Forces().Items(5)->GetResultVector(RV::rtvdRot).Y,
+            ResultValueOf("DROTTOT", 8 * static_cast<std::uint64_t>(plates - 1) + 5, 1));
+  EXPECT_FALSE(last.Enabled());
+  EXPECT_EQ(last.MaterialID(), 3);
+  EXPECT_TRUE(list.Items(0)->Enabled());
+  EXPECT_EQ(last.GetStressPoints(0)->IPL(), 18);
+}
+
 }  // namespace result_3d_structure_results_test
 }  // namespace qvx

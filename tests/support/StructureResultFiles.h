@@ -2,7 +2,8 @@
 // ModelFixtures.h (plate, two interfaces, grout body, node-to-node anchor,
 // discontinuity, point and line load, water load) and for the structure kinds
 // AddStructureKinds3D adds to a model (beam, embedded beam, cable, geogrid,
-// fixed-end anchor, well, line drain, surface drain, added mass), so that a
+// fixed-end anchor, well, line drain, surface drain, added mass) and for a
+// box whose outer faces carry plates (AddOuterFacePlates), so that a
 // test loads them with the step-result loader and checks a value by hand.
 //
 // Values come from ResultValueOf (StepResultFiles.h): distinct per block,
@@ -23,12 +24,14 @@
 #include "model/datamodel/Structure.h"
 #include "model/datamodel/StructureAddedMass.h"
 #include "model/datamodel/StructureBeam.h"
+#include "model/datamodel/StructureBuilder.h"
 #include "model/datamodel/StructureCable3D.h"
 #include "model/datamodel/StructureDrain.h"
 #include "model/datamodel/StructureGeoGrid.h"
 #include "model/datamodel/StructurePiles.h"
 #include "model/datamodel/StructurePointSupport.h"
 #include "model/datamodel/StructureWell.h"
+#include "tests/support/ModelFixtures.h"
 #include "tests/support/StepResultFiles.h"
 
 namespace qvx::test {
@@ -78,6 +81,46 @@ inline void AddStructureKinds3D(TDataModel& AModel) {
   place(*mass, 6);
   list.Add(std::move(mass));
   AModel.FillStructureTypeList();
+}
+
+// Plates on the six outer faces of a box model (BuildBoxModel, its nodes
+// numbered from 1): per face one chain (faces z = 0, z = top, y = 0, y = top,
+// x = 0, x = top, chains 1 to 6), per cell face two 6-node plates in contour
+// order on the box's nodes, made by the structure builder; the per-type lists
+// are filled. Answers the number of plates.
+inline std::int32_t AddOuterFacePlates(TDataModel& AModel, TBoxSize ASize) {
+  const std::int32_t gx = 2 * ASize.NX + 1, gy = 2 * ASize.NY + 1, gz = 2 * ASize.NZ + 1;
+  const auto number = [&](std::int32_t i, std::int32_t j, std::int32_t k) { return 1 + i + gx * (j + gy * k); };
+  // The two triangles of a unit cell face over its 3 × 3 half-cell grid (u, v).
+  constexpr std::int32_t Contours[2][6][2] = {{{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 1}},
+                                              {{0, 0}, {1, 1}, {2, 2}, {1, 2}, {0, 2}, {0, 1}}};
+  std::vector<std::int32_t> plates;
+  std::vector<std::int32_t> chains;
+  std::int32_t count = 0;
+  // A face: its cells along u and v, and the node at half-cell (u, v) of the face.
+  const auto face = [&](std::int32_t ACellsU, std::int32_t ACellsV, auto ANode) {
+    plates.push_back(-2 * ACellsU * ACellsV);
+    chains.push_back(static_cast<std::int32_t>(chains.size()) + 1);
+    for (std::int32_t b = 0; b < ACellsV; ++b)
+      for (std::int32_t a = 0; a < ACellsU; ++a)
+        for (const auto& contour : Contours) {
+          for (const auto& p : contour) plates.push_back(ANode(2 * a + p[0], 2 * b + p[1]));
+          ++count;
+        }
+  };
+  face(ASize.NX, ASize.NY, [&](std::int32_t u, std::int32_t v) { return number(u, v, 0); });
+  face(ASize.NX, ASize.NY, [&](std::int32_t u, std::int32_t v) { return number(u, v, gz - 1); });
+  face(ASize.NX, ASize.NZ, [&](std::int32_t u, std::int32_t v) { return number(u, 0, v); });
+  face(ASize.NX, ASize.NZ, [&](std::int32_t u, std::int32_t v) { return number(u, gy - 1, v); });
+  face(ASize.NY, ASize.NZ, [&](std::int32_t u, std::int32_t v) { return number(0, u, v); });
+  face(ASize.NY, ASize.NZ, [&](std::int32_t u, std::int32_t v) { return number(gx - 1, u, v); });
+  TStructureBuilder& builder = AModel.StructureBuilder();
+  builder.SetPlates(plates);
+  builder.SetPlateChainNumbers(chains);
+  AModel.SetStructureExists(TStructureType::fsPlate, builder.BuildPlates());
+  builder.Clear();
+  AModel.FillStructureTypeList();
+  return count;
 }
 
 // The blocks of the three files of a step.
