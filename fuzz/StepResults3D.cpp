@@ -1,8 +1,9 @@
 // The per-step files of 3D projects read by the 3D step-result loader: the first
 // byte of the input chooses which file of the two tetrahedra's step 5 the rest
 // replaces (0: the step file data.005, 1: the phase file data.l01, 2: the
-// groundwater file data.w01; the others are the fixtures' own). The model is
-// then loaded with all results (structures too), with every result group, its
+// groundwater file data.w01; the others are the fixtures' own, with every
+// structure block). The model holds the two tetrahedra's structures and one of
+// every further structure kind; it is then loaded with all results (structures too), with every result group, its
 // phase settings are read and the step's summary. Whatever the bytes, each
 // operation either succeeds or reports why, and never raises.
 //
@@ -23,9 +24,11 @@
 #include "loaders/resultfiles/Result3DLoader.h"
 #include "loaders/resultfiles/ResultFilesInit.h"
 #include "model/PhaseDataList.h"
+#include "model/datamodel/ResultData.h"
 #include "tests/support/ModelFixtures.h"
 #include "tests/support/ProjectFolders.h"
 #include "tests/support/StepResultFiles.h"
+#include "tests/support/StructureResultFiles.h"
 
 namespace step_results_3d_fuzz {
 
@@ -56,6 +59,7 @@ TProject& Project() {
     p.Model = test::CreateDataModel();
     TDataModel& model = *p.Model;
     test::BuildTwoTetrahedraModel(model);
+    test::AddStructureKinds3D(model);
     // The counts the result buffers are sized from, as the general file gives them.
     model.GenInfo()->SetNrSoilElements(model.SoilElementList().Count());
     model.GenInfo()->SetNrNodes(model.Nodes().Count());
@@ -72,13 +76,13 @@ TProject& Project() {
     p.Inputs.Files = {test::StepFileName(*p.Folder, Step), test::PhaseFileName(*p.Folder, PhaseFile),
                       test::GroundwaterFileName(*p.Folder, PhaseFile)};
     // Every block the readers take, so that a replaced file meets the others' full contents.
-    test::TBlockFileContents step = test::StepFile3DOf(model, Step, PhaseFile);
-    test::AddResultBlocks3D(step, model);
-    test::TBlockFileContents water = test::GroundwaterFile3DOf(model, PhaseFile);
-    test::AddGroundwaterBlocks3D(water, model);
-    p.Inputs.Fixtures = {BytesOf(p.Inputs.Files[0], step),
-                         BytesOf(p.Inputs.Files[1], test::PhaseFile3DOf(model, PhaseFile)),
-                         BytesOf(p.Inputs.Files[2], water)};
+    test::TStructureFiles files{test::StepFile3DOf(model, Step, PhaseFile), test::PhaseFile3DOf(model, PhaseFile),
+                                test::GroundwaterFile3DOf(model, PhaseFile)};
+    test::AddResultBlocks3D(files.Step, model);
+    test::AddGroundwaterBlocks3D(files.Water, model);
+    test::AddStructureBlocks3D(files, model);
+    p.Inputs.Fixtures = {BytesOf(p.Inputs.Files[0], files.Step), BytesOf(p.Inputs.Files[1], files.Phase),
+                         BytesOf(p.Inputs.Files[2], files.Water)};
     p.Dir = std::make_unique<TProjectDir>(p.Folder->ProjectFile(), "", omNormal);
     fuzz::AddOneStepPhase(p.Phases, Step);
     p.Results = std::make_unique<TPhaseResults>(&p.Phases, p.Dir.get(), false);
@@ -122,5 +126,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     TResult3DLoader summary(&model, project.Dir.get());
     if (summary.LoadStepResults(*step) == summary.HasErrors()) __builtin_trap();
   }
+  // The prescribed displacements a load makes belong to its step, as when the model moves to another step.
+  model.GetStructureTypeList(TStructureType::fsPrediscDispl).Clear();
+  model.StructureList().RemoveFromList(TStructureType::fsPrediscDispl);
+  model.ResultData()->EmbeddedPileFootDataList().Clear();
   return 0;
 }

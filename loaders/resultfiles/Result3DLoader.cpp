@@ -8,6 +8,7 @@
 #include "core/Translate.h"
 #include "loaders/resultfiles/PhaseResults.h"
 #include "loaders/resultfiles/ProjectDir.h"
+#include "loaders/resultfiles/ResultBlockParts.h"
 #include "model/CalcInfo.h"
 #include "model/datamodel/MshGeometry.h"
 #include "project/CaseInsensitiveFiles.h"
@@ -156,63 +157,75 @@ std::span<const TResult3DLoader::TLoadStep> TResult3DLoader::LoadOrder() {
       {{"ReadClusterVolumes", [](TResult3DLoader& L) { L.ReadClusterVolumes(); }}},
       {{"ReadCutOffs", [](TResult3DLoader& L) { L.ReadCutOffs(); }}},
       {{"ReadGroundwaterBoundaryConditions", [](TResult3DLoader& L) { L.ReadGroundwaterBoundaryConditions(); }}},
-      {{"ReadConnections"}},
-      {{"ReadStructureActivity"}},
+      {{"ReadConnections", [](TResult3DLoader& L) { L.ReadConnections(); }}},
+      {{"ReadStructureActivity", [](TResult3DLoader& L) { L.ReadStructureActivity(); }}},
       {{"FillStructureTypeList", [](TResult3DLoader& L) { L.FDataModel->FillStructureTypeList(); }}},
-      {{"ReadTunnelContraction"}},
       {{"ReadFixations", [](TResult3DLoader& L) { L.ReadFixations(); }}},
       {{"ReadPlasticPoints", [](TResult3DLoader& L) { L.ReadPlasticPoints(); }}},
-      {{"ReadBeamPlasticPoints"}},
-      {{"ReadEmbeddedBeamPlasticPoints"}},
-      {{"ReadPlatePlasticPoints"}},
+      {{"ReadBeamPlasticPoints", [](TResult3DLoader& L) { L.ReadBeamPlasticPoints(); }}},
+      {{"ReadEmbeddedBeamPlasticPoints", [](TResult3DLoader& L) { L.ReadEmbeddedBeamPlasticPoints(); }}},
+      {{"ReadPlatePlasticPoints", [](TResult3DLoader& L) { L.ReadPlatePlasticPoints(); }}},
       {{"ReadPlasticityHistory", [](TResult3DLoader& L) { L.ReadPlasticityHistory(); }}},
-      {{"ReadInterfacePlasticHistory"}},
+      {{"ReadInterfacePlasticHistory", [](TResult3DLoader& L) { L.ReadInterfacePlasticHistory(); }}},
       {{"ReadResultGroups", [](TResult3DLoader& L) { L.ReadResultGroups(L.FTargetGroups); }}},
       {{"CreateForces", [](TResult3DLoader& L) { L.FDataModel->StructureList().CreateForces(); }}},
+      // The readers below write force records, which CreateForces makes anew: the
+      // tunnel contraction, and the interface flow of a load that asks for group 14.
+      {{"ReadTunnelContraction", [](TResult3DLoader& L) { L.ReadTunnelContraction(); }}},
+      {{"ReadInterfaceFlowOfLoadedGroups",
+        [](TResult3DLoader& L) {
+          if (L.FTargetGroups.Contains(static_cast<TResultGroup>(14))) L.ReadInterfaceFlow();
+        }}},
       // Skipped for curves (call type 6).
-      {{"ReadWaterLoads"}},
+      {{"ReadWaterLoads", [](TResult3DLoader& L) { L.ReadWaterLoads(); }}},
       {{"StressInStressPoints",
         [](TResult3DLoader& L) {
           const TCallType callType = L.FDataModel->CallType();
           if (callType == TCallType::cltWaterPreview || callType == TCallType::cltPreview)
             L.FDataModel->SetStressInStressPoints(false);
         }}},
-      {{"ReadPointLoads"}},
-      {{"ReadLineLoads"}},
-      {{"ReadDistributedLoads"}},
-      {{"ReadPrescribedDisplacements"}},
-      {{"ReadDynamicLoadCoordinates"}},
+      {{"ReadPointLoads", [](TResult3DLoader& L) { L.ReadPointLoads(); }}},
+      {{"ReadLineLoads", [](TResult3DLoader& L) { L.ReadLineLoads(); }}},
+      {{"ReadDistributedLoads", [](TResult3DLoader& L) { L.ReadDistributedLoads(); }}},
+      {{"ReadPrescribedDisplacements", [](TResult3DLoader& L) { L.ReadPrescribedDisplacements(); }}},
+      {{"ReadDynamicLoadCoordinates", [](TResult3DLoader& L) { L.ReadDynamicLoadCoordinates(); }}},
       // The structures, when the model reads them.
-      {{"ReadBeamForces"}, S::Structures},
-      {{"ReadBeamForceEnvelopes"}, S::Structures},
-      {{"ReadBeamTorsionMoments"}, S::Structures},
-      {{"ReadPlateNodeForces"}, S::Structures},
-      {{"ReadPlateNodeForceEnvelopes"}, S::Structures},
-      {{"ReadPlateStressPointForces"}, S::Structures},
-      {{"ReadPlateRotations"}, S::Structures},
-      {{"ReadGeogridForces"}, S::Structures},
-      {{"ReadInterfaceNodeForces"}, S::Structures},
-      {{"ReadInterfaceStresses"}, S::Structures},
-      {{"ReadFixedEndAnchors"}, S::Structures},
-      {{"ReadNodeToNodeAnchorForces"}, S::Structures},
-      {{"ReadStructurePrestress(fsPointSupport, PRSTRFE)"}, S::Structures},
-      {{"ReadStructurePrestress(fsNodeToNodeAnchor, PRSTRNN)"}, S::Structures},
-      {{"ReadEmbeddedBeamForces"}, S::Structures},
-      {{"ReadEmbeddedBeamFootForces"}, S::Structures},
-      {{"ReadEmbeddedBeamForceEnvelopes"}, S::Structures},
-      {{"ReadEmbeddedBeamTorsion"}, S::Structures},
-      {{"ReadBeamRotations"}, S::Structures},
-      {{"ReadWellResults"}, S::Structures},
-      {{"ReadDrainHeads"}, S::Structures},
-      {{"ReadSurfaceDrainResults"}, S::Structures},
-      {{"ReadWellDischarges"}, S::Structures},
-      {{"ReadDrainDischarges"}, S::Structures},
+      {{"ReadBeamForces", [](TResult3DLoader& L) { L.ReadBeamForces(); }}, S::Structures},
+      {{"ReadBeamForceEnvelopes", [](TResult3DLoader& L) { L.ReadBeamForceEnvelopes(); }}, S::Structures},
+      {{"ReadBeamTorsionMoments", [](TResult3DLoader& L) { L.ReadBeamTorsionMoments(); }}, S::Structures},
+      {{"ReadPlateNodeForces", [](TResult3DLoader& L) { L.ReadPlateNodeForces(); }}, S::Structures},
+      {{"ReadPlateNodeForceEnvelopes", [](TResult3DLoader& L) { L.ReadPlateNodeForceEnvelopes(); }}, S::Structures},
+      {{"ReadPlateStressPointForces", [](TResult3DLoader& L) { L.ReadPlateStressPointForces(); }}, S::Structures},
+      {{"ReadPlateRotations", [](TResult3DLoader& L) { L.ReadPlateRotations(); }}, S::Structures},
+      {{"ReadGeogridForces", [](TResult3DLoader& L) { L.ReadGeogridForces(); }}, S::Structures},
+      {{"ReadInterfaceNodeForces", [](TResult3DLoader& L) { L.ReadInterfaceNodeForces(); }}, S::Structures},
+      {{"ReadInterfaceStresses", [](TResult3DLoader& L) { L.ReadInterfaceStresses(); }}, S::Structures},
+      {{"ReadFixedEndAnchors", [](TResult3DLoader& L) { L.ReadFixedEndAnchors(); }}, S::Structures},
+      {{"ReadNodeToNodeAnchorForces", [](TResult3DLoader& L) { L.ReadNodeToNodeAnchorForces(); }}, S::Structures},
+      {{"ReadStructurePrestress(fsPointSupport, PRSTRFE)",
+        [](TResult3DLoader& L) { L.ReadStructurePrestress(TStructureType::fsPointSupport, "PRSTRFE"); }},
+       S::Structures},
+      {{"ReadStructurePrestress(fsNodeToNodeAnchor, PRSTRNN)",
+        [](TResult3DLoader& L) { L.ReadStructurePrestress(TStructureType::fsNodeToNodeAnchor, "PRSTRNN"); }},
+       S::Structures},
+      {{"ReadEmbeddedBeamForces", [](TResult3DLoader& L) { L.ReadEmbeddedBeamForces(); }}, S::Structures},
+      {{"ReadEmbeddedBeamFootForces", [](TResult3DLoader& L) { L.ReadEmbeddedBeamFootForces(); }}, S::Structures},
+      {{"ReadEmbeddedBeamForceEnvelopes", [](TResult3DLoader& L) { L.ReadEmbeddedBeamForceEnvelopes(); }},
+       S::Structures},
+      {{"ReadEmbeddedBeamTorsion", [](TResult3DLoader& L) { L.ReadEmbeddedBeamTorsion(); }}, S::Structures},
+      {{"ReadBeamRotations", [](TResult3DLoader& L) { L.ReadBeamRotations(); }}, S::Structures},
+      {{"ReadWellResults", [](TResult3DLoader& L) { L.ReadWellResults(); }}, S::Structures},
+      {{"ReadDrainHeads", [](TResult3DLoader& L) { L.ReadDrainHeads(); }}, S::Structures},
+      {{"ReadSurfaceDrainResults", [](TResult3DLoader& L) { L.ReadSurfaceDrainResults(); }}, S::Structures},
+      {{"ReadWellDischarges", [](TResult3DLoader& L) { L.ReadWellDischarges(); }}, S::Structures},
+      {{"ReadDrainDischarges", [](TResult3DLoader& L) { L.ReadDrainDischarges(); }}, S::Structures},
       {{"ReadContraction", [](TResult3DLoader& L) { L.ReadContraction(); }}, S::Structures},
-      {{"ReadAddedMassWaterLevels"}, S::Structures},
-      {{"ReadSummedPhaseStructureDisplacements"}, S::Structures},
-      {{"ReadCablePrestress"}, S::Structures},
+      {{"ReadAddedMassWaterLevels", [](TResult3DLoader& L) { L.ReadAddedMassWaterLevels(); }}, S::Structures},
+      {{"ReadSummedPhaseStructureDisplacements", [](TResult3DLoader& L) { L.ReadSummedPhaseStructureDisplacements(); }},
+       S::Structures},
+      {{"ReadCablePrestress", [](TResult3DLoader& L) { L.ReadCablePrestress(); }}, S::Structures},
       // The step's figures.
-      {{"ReadRigidBodies"}},
+      {{"ReadRigidBodies", [](TResult3DLoader& L) { L.ReadRigidBodies(); }}},
       {{"ReadCalculationInfo",
         [](TResult3DLoader& L) { L.ReadCalculationInfo(*L.FTargetCalcInfo, *L.FTargetReached); }}},
       {{"ReadMultipliers", [](TResult3DLoader& L) { L.ReadMultipliers(*L.FTargetCalcInfo, *L.FTargetReached); }}},
@@ -283,7 +296,10 @@ std::span<const TResult3DLoader::TResultGroupRow> TResult3DLoader::ResultGroupOr
       {{27, -1}, false, {{{"ReadSteadyPorePressures", [](TResult3DLoader& L) { L.ReadSteadyPorePressures(); }}}}},
       {{15, -1}, false, {{{"ReadSaturation", [](TResult3DLoader& L) { L.ReadSaturation(); }}}}},
       {{17, -1}, false, {{{"ReadEffectiveSaturation", [](TResult3DLoader& L) { L.ReadEffectiveSaturation(); }}}}},
-      {{14, -1}, false, {{{"ReadDarcyFlow", [](TResult3DLoader& L) { L.ReadDarcyFlow(); }}, {"ReadInterfaceFlow"}}}},
+      {{14, -1},
+       false,
+       {{{"ReadDarcyFlow", [](TResult3DLoader& L) { L.ReadDarcyFlow(); }},
+         {"ReadInterfaceFlow", [](TResult3DLoader& L) { L.ReadInterfaceFlow(); }}}}},
       {{38, -1}, false, {{{"ReadHydraulicGradient", [](TResult3DLoader& L) { L.ReadHydraulicGradient(); }}}}},
       {{29, -1}, false, {{{"ReadExcessPorePressureFlow", [](TResult3DLoader& L) { L.ReadExcessPorePressureFlow(); }}}}},
       {{18, -1}, false, {{{"ReadRelativePermeability", [](TResult3DLoader& L) { L.ReadRelativePermeability(); }}}}},
@@ -308,7 +324,11 @@ std::span<const TResult3DLoader::TReaderStep> TResult3DLoader::StepSummaryOrder(
   static constexpr TReaderStep steps[] = {
       {"ReadCalculationType", [](TResult3DLoader& L) { L.ReadCalculationType(*L.FTargetCalcInfo); }},
       // Only for the phase's last step.
-      {"ReadPhaseEnabledStructures"},
+      {"ReadPhaseEnabledStructures",
+       [](TResult3DLoader& L) {
+         if (TPhaseResult* phase = L.FTargetStep ? L.FTargetStep->PhaseResult() : nullptr)
+           L.ReadPhaseEnabledStructures(*phase);
+       }},
       {"ReadCalculationInfo", [](TResult3DLoader& L) { L.ReadCalculationInfo(*L.FTargetCalcInfo, *L.FTargetReached); }},
       {"ReadMultipliers", [](TResult3DLoader& L) { L.ReadMultipliers(*L.FTargetCalcInfo, *L.FTargetReached); }},
       {"ReadIterationInfo", [](TResult3DLoader& L) { L.ReadIterationInfo(*L.FTargetCalcInfo, *L.FTargetReached); }},
@@ -442,33 +462,53 @@ TFloatBlock* TResult3DLoader::FindFloatBlock(const std::string& ABlockName) {
   return HasErrors() ? nullptr : FloatBlockOf(FXXXBinFile.get(), ABlockName);
 }
 
+namespace result_3d_loader {
+
+// The force records of the structures of the types, in walk order.
+std::vector<TStructureForces*> ForceRecordsOf(TDataModel& AModel, std::span<const TStructureType> ATypes) {
+  std::vector<TStructureForces*> records;
+  for (const TStructureType type : ATypes)
+    for (TStructure* structure : AModel.GetStructureTypeList(type))
+      for (TStructureForces* force : structure->Forces()) records.push_back(force);
+  return records;
+}
+
+// AValuesPerRecord values per record from the block's start, as far as the
+// block holds whole records, over the task controller's threads; false when
+// it holds too few for every record.
+template <class F>
+bool ReadRecordValues(std::span<const double> ABlock, const std::vector<TStructureForces*>& ARecords,
+                      std::size_t AValuesPerRecord, F&& AStore) {
+  const std::size_t fitting = AValuesPerRecord == 0 ? ARecords.size() : ABlock.size() / AValuesPerRecord;
+  const std::size_t filled = std::min(fitting, ARecords.size());
+  ForEachInParallel("Structure results", 0, static_cast<std::int32_t>(filled), [&](std::int32_t i) {
+    const std::size_t r = static_cast<std::size_t>(i);
+    AStore(*ARecords[r], ABlock.subspan(r * AValuesPerRecord, AValuesPerRecord));
+  });
+  return filled == ARecords.size();
+}
+
+}  // namespace result_3d_loader
+
 TResultReaderFunc TResult3DLoader::GetFloatScalarReaderFunc(std::vector<TStructureForces::TResultType> AResultTypes) {
   TDataModel* model = FDataModel;
   return [model, types = std::move(AResultTypes)](std::span<const double> ABlock,
                                                   std::span<const TStructureType> AStructureTypes) {
-    std::size_t p = 0;
-    for (const TStructureType type : AStructureTypes)
-      for (TStructure* structure : model->GetStructureTypeList(type))
-        for (TStructureForces* force : structure->Forces()) {
-          if (ABlock.size() < p + types.size()) return false;
-          for (const TStructureForces::TResultType result : types) force->SetResult(result, ABlock[p++]);
-        }
-    return true;
+    return ReadRecordValues(ABlock, ForceRecordsOf(*model, AStructureTypes), types.size(),
+                            [&](TStructureForces& AForce, std::span<const double> AValues) {
+                              AForce.ReserveResults(types.size());
+                              for (std::size_t t = 0; t < types.size(); ++t) AForce.SetResult(types[t], AValues[t]);
+                            });
   };
 }
 
 TResultReaderFunc TResult3DLoader::GetFloatVectorReaderFunc(TStructureForces::TResultTypeVector AResultType) {
   TDataModel* model = FDataModel;
   return [model, AResultType](std::span<const double> ABlock, std::span<const TStructureType> AStructureTypes) {
-    std::size_t p = 0;
-    for (const TStructureType type : AStructureTypes)
-      for (TStructure* structure : model->GetStructureTypeList(type))
-        for (TStructureForces* force : structure->Forces()) {
-          if (ABlock.size() < p + 3) return false;
-          force->SetResultVector(AResultType, {ABlock[p], ABlock[p + 1], ABlock[p + 2]});
-          p += 3;
-        }
-    return true;
+    return ReadRecordValues(ABlock, ForceRecordsOf(*model, AStructureTypes), 3,
+                            [&](TStructureForces& AForce, std::span<const double> AValues) {
+                              AForce.SetResultVector(AResultType, {AValues[0], AValues[1], AValues[2]});
+                            });
   };
 }
 
@@ -477,7 +517,9 @@ bool TResult3DLoader::ReadStructureFloatBlock(const std::string& ABlockName,
                                               const TResultReaderFunc& AReader) {
   TFloatBlock* block = FindFloatBlock(ABlockName);
   if (!block) return false;
-  if (AReader(FloatValues(*block), AStructureTypes)) return true;
+  // Read once from the file; the block keeps no copy.
+  const TUnfilledLargeVector<double> values = ReadAllBlockValues(*block);
+  if (AReader(std::span<const double>(values.data(), values.size()), AStructureTypes)) return true;
   AddError(Format(TranslateText("Wrong size of %s"), {ABlockName}));
   return false;
 }

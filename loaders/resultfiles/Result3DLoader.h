@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -35,8 +36,10 @@
 namespace qvx {
 
 class TCalcInfo;
+class TPhaseResult;
 class TReached;
 class TStructure;
+class TStructureBuilder;
 
 // Reads a block into the force records of the structures of the given types,
 // in their order; false as soon as the block holds too few values for the next record.
@@ -206,6 +209,87 @@ private:
   void ReadDryClusters();
   void ReadClusterStateParameterCounts();
   void ReadClusterVolumes();
+
+  // --- structure results ---
+  void ReadPlateNodeForces();
+  void ReadPlateNodeForceEnvelopes();
+  void ReadPlateStressPointForces();
+  void ReadPlateRotations();
+  void ReadTunnelContraction();
+  void ReadBeamTorsionMoments();
+  // The plastic point codes of the stress points of the structure types, in
+  // that order, from one integer block (AMap: null or a code mapping).
+  void ReadStructurePlasticPoints(const std::string& ABlockName, std::span<const TStructureType> AStructureTypes,
+                                  std::int32_t (*AMap)(std::int32_t));
+  void ReadBeamPlasticPoints();
+  void ReadEmbeddedBeamPlasticPoints();
+  void ReadPlatePlasticPoints();
+  void ReadNodeToNodeAnchorForces();
+  void ReadFixedEndAnchors();
+  void ReadStructureActivity();
+  // Signed material numbers, one per structure of the type in the structure list's order.
+  void ApplyStructureActivity(TIntegerBlock& ABlock, TStructureType AStructureType);
+  void ReadPhaseEnabledStructures(TPhaseResult& APhaseResult);
+  static void AddEnabledStructures(TPhaseResult& APhaseResult, TIntegerBlock& ABlock, TStructureType AStructureType);
+  void ReadSummedPhaseStructureDisplacements();
+  void ReadInterfaceFlow();
+  void ReadWellResults();
+  void ReadWellDischarges();
+  void ReadSurfaceDrainResults();
+
+  // --- beams, embedded beams, geogrids and interfaces ---
+  void ReadBeamForces();
+  void ReadBeamForceEnvelopes();
+  void ReadEmbeddedBeamForces();
+  void ReadEmbeddedBeamFootForces();
+  void ReadEmbeddedBeamForceEnvelopes();
+  void ReadEmbeddedBeamTorsion();
+  void ReadBeamRotations();
+  void ReadGeogridForces();
+  void ReadInterfacePlasticHistory();
+  void ReadInterfaceStresses();
+  void ReadInterfaceNodeForces();
+
+  // --- loads, prescribed displacements and water loads ---
+  void ReadPointLoads();
+  // The load vectors of every structure of the type, one force record per node
+  // (the other blocks may be null); false after a message.
+  bool ReadLoads(TStructureType AStructureType, TFloatBlock* ALoads, TFloatBlock* AApplied, TFloatBlock* ADynamic,
+                 TFloatBlock* APrevious, TIntegerBlock* AMovingPaths);
+  void ReadDynamicLoadCoordinates();
+  void ReadPrescribedDisplacements();
+  // The reaction forces into the prescribed displacements' force records by
+  // node number (a node without one gets a new prescribed displacement).
+  void ReadReactionForces(std::map<std::int32_t, TStructureForces*>& AForcesByNode);
+  void ReadWaterLoads();
+
+  // --- connections, rigid bodies, surface and line loads, prestress, drains, added masses ---
+  void ReadConnections();
+  void ReadRigidBodies();
+  // Rigid body number -> its node numbers, from "RIGBODN" of the step file.
+  std::unique_ptr<std::map<std::int32_t, std::vector<std::int32_t>>> ReadRigidBodyNodeIds();
+  void ReadDistributedLoads();
+  void ReadLineLoads();
+  // The block names of surface or line loads: definition (phase file), loads,
+  // applied, previous and dynamic loads, moving-load paths (phase file; null: none).
+  struct TDistributedLoadBlockNames {
+    const char* Definition;
+    const char* Loads;
+    const char* Applied;
+    const char* Previous;
+    const char* Dynamic;
+    const char* MovingPaths;
+  };
+  void ReadLoadsOfKind(TStructureType AStructureType, const TDistributedLoadBlockNames& ABlocks,
+                       void (TStructureBuilder::*ASet)(std::span<const std::int32_t>),
+                       bool (TStructureBuilder::*ABuild)());
+  // Every structure of the type loses its force records and is switched off.
+  void DisableStructuresOfType(TStructureType AStructureType);
+  void ReadStructurePrestress(TStructureType AStructureType, const std::string& ABlockName);
+  void ReadCablePrestress();
+  void ReadDrainDischarges();
+  void ReadDrainHeads();
+  void ReadAddedMassWaterLevels();
 
   TProjectDir* FProjectDir = nullptr;  // not owned
   std::unique_ptr<TBinaryFile> FWXXBinFile;

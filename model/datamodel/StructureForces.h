@@ -108,6 +108,16 @@ public:
     for (std::size_t kind = 0; kind < N; ++kind) Slot(kind);
   }
   std::size_t Count() const { return static_cast<std::size_t>(std::popcount(FMask)); }
+  // Room for ACount values in all (at most every kind), so that a reader about
+  // to set many kinds allocates once.
+  void Reserve(std::size_t ACount) {
+    const std::size_t capacity = std::min<std::size_t>(N, ACount);
+    if (capacity <= FCapacity) return;
+    auto values = std::make_unique_for_overwrite<T[]>(capacity);
+    for (std::size_t i = 0; i < Count(); ++i) values[i] = FValues[i];
+    FValues = std::move(values);
+    FCapacity = static_cast<std::uint8_t>(capacity);
+  }
   // Calls AVisit(kind, value&) for every kind with a value, in kind order.
   template <class TVisit>
   void ForEach(TVisit AVisit) {
@@ -177,6 +187,11 @@ public:
   void SetResult(TResultType AResultType, double AValue) { FResult.Set(index(AResultType), AValue); }
   void SetResultVector(TResultTypeVector AResultType, const TQvxPointRec& AValue) {
     FResultVector.Set(index(AResultType), AValue);
+  }
+  // Room for AValues more stored values and AVectors more stored vectors.
+  void ReserveResults(std::size_t AValues, std::size_t AVectors = 0) {
+    FResult.Reserve(FResult.Count() + AValues);
+    FResultVector.Reserve(FResultVector.Count() + AVectors);
   }
 
   // These work on the stored values only.
