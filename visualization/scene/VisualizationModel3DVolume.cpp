@@ -10,9 +10,12 @@
 // read once for its eight sub-tetrahedra.
 #include <array>
 #include <cmath>
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include "model/ShapeData.h"
+#include "runtime/CheckedMath.h"
 #include "model/ShapeDataTetra.h"
 #include "model/datamodel/ElementSides.h"
 #include "model/datamodel/MshGeometry.h"
@@ -84,6 +87,7 @@ void TVisualizationModel3D::DrawIsoSurfaces(double ASnappingTolerance, const std
   const std::int32_t state = display.StateParameterIndex();
   const TSoilElemList& elements = model.SoilElementList();
   TColorManager* colors = &Project()->GetColorManager();
+  std::vector<TContourTetraTriangles> blocks;
   scene_loops::ForBlocksInOrder<TContourTetraTriangles>(
       elements.Count(),
       [&](std::int32_t AFrom, std::int32_t ATo, TContourTetraTriangles& ABlock) {
@@ -124,9 +128,18 @@ void TVisualizationModel3D::DrawIsoSurfaces(double ASnappingTolerance, const std
           }
         }
       },
-      [&](const TContourTetraTriangles& ABlock) {
-        for (const TContourTetraTriangle& t : ABlock) FIsoPlotRecTris->AddTri(t.P1, t.P2, t.P3, t.Color, nullptr);
-      });
+      [&](TContourTetraTriangles& ABlock) { blocks.push_back(std::move(ABlock)); });
+  // The record grows once, to what the blocks hold, so that it keeps no spare room.
+  std::size_t total = 0;
+  for (const TContourTetraTriangles& block : blocks) total += block.size();
+  if (total == 0) return;
+  const std::int64_t capacity = static_cast<std::int64_t>(FIsoPlotRecTris->Count()) + static_cast<std::int64_t>(total);
+  if (capacity > std::numeric_limits<std::int32_t>::max()) RaiseIntOverflow();
+  FIsoPlotRecTris->SetCapacity(static_cast<std::int32_t>(capacity));
+  for (TContourTetraTriangles& block : blocks) {
+    for (const TContourTetraTriangle& t : block) FIsoPlotRecTris->AddTri(t.P1, t.P2, t.P3, t.Color, nullptr);
+    TContourTetraTriangles().swap(block);
+  }
 }
 
 void TVisualizationModel3D::DrawIsoAreas() {
