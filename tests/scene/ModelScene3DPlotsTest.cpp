@@ -250,11 +250,5 @@ TEST_F(ModelScene3DFixities, BoundaryNodesOnTheSurfaceGetAPipeWithTheirNormal) {
   EXPECT_EQ(RecordsOf<TPlotRecSymbolPipe>(FScene, TPlotRecLayer::layerGeo).size(), 2u);
 }
 
-TEST(ModelScene3DFixitySymbols, TheTripleMustHaveThreeSymbols) {
-  EXPECT_EQ(TVisualizationModel3D::FixitySymbol(1, 5e-11), TSymbol::symYFixation);
-  EXPECT_EQ(TVisualizationModel3D::FixitySymbol(2, -0.3), TSymbol::symZNFixation);
-  EXPECT_EQ(TVisualizationModel3D::FixitySymbol(0, 0.3), TSymbol::symXPFixation);
-}
-
 }  // namespace model_scene_3d_plots_test
 }  // namespace qvx

@@ -152,9 +152,6 @@ public:
   using TGridPointProc = std::function<void(const TQvxPointRec& APoint, TSoilElem* ASoilElem)>;
   void ForEachGridPoint(const TGridPointProc& AProc);
 
-  // The translation-fixity symbol of an axis (0, 1, 2) facing the normal component.
-  static TSymbol FixitySymbol(std::int32_t AAxis, double AComponent);
-
 protected:
   void DoInitialize() override {}
   void BuildScene() override;

@@ -53,12 +53,6 @@ double Component(const TQvxPointRec& AVector, std::int32_t ACoordinate) {
 
 namespace vm3f = visualization_model_3d_fixities;
 
-TSymbol TVisualizationModel3D::FixitySymbol(std::int32_t AAxis, double AComponent) {
-  const vm3f::TSymbolTriple& row = vm3f::kAxisSymbols.at(static_cast<std::size_t>(AAxis));
-  if (std::abs(AComponent) < vm3f::kAcrossAxisTolerance) return row[0];
-  return AComponent > 0 ? row[1] : row[2];
-}
-
 void TVisualizationModel3D::DrawSoilNodeFixities() {
   TDataModel& model = *DataModel();
   DrawFixitySymbols(model.FixationsX(), 0, vm3f::kAxisSymbols[0]);
