@@ -250,5 +250,22 @@ TEST_F(ModelScene3DFixities, BoundaryNodesOnTheSurfaceGetAPipeWithTheirNormal) {
   EXPECT_EQ(RecordsOf<TPlotRecSymbolPipe>(FScene, TPlotRecLayer::layerGeo).size(), 2u);
 }
 
+TEST(ModelScene3DStructureFixities, ANodeOfAShownPlateGetsASoilAndAStructureSymbol) {
+  // Plates on the first tetrahedron's faces z = 0, y = 0 and x = 0 (mesh nodes), no soil side covered by them.
+  test::SceneSetting scene(test::BuildSelectionModel);
+  scene.Show(scene.Catalogue()->TotalDisplacements(), ptNone);
+  scene.Flags(model_3d_flags::kFixities, true);
+  const TQvxPointRec onPlate{1, 0, 0};
+  scene.Model().FixationsX().Add(NodeAt(scene.Model(), onPlate).ID());
+  scene.Build();
+  std::map<TPointKey, std::multiset<TFixityType>> symbols;
+  for (const auto* symbol : RecordsOf<TPlotRecSymbolFixation>(scene, TPlotRecLayer::layerGeo))
+    symbols[Key(symbol->Position().AsQvxPointRec())].insert(symbol->FixityType());
+  // The node faces +x on the outer surface (the second tetrahedron's sides), and
+  // as a node of the plates it also gets the structure symbol, which has no sign.
+  EXPECT_EQ(symbols[Key(onPlate)], (std::multiset<TFixityType>{TFixityType::ftX, TFixityType::ftXPos}));
+  EXPECT_EQ(symbols.size(), 1u);
+}
+
 }  // namespace model_scene_3d_plots_test
 }  // namespace qvx
