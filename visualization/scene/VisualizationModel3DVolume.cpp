@@ -8,6 +8,7 @@
 // lists are filed block after block in element order, so the record equals
 // that of a sequential pass. Each element's ten node positions and values are
 // read once for its eight sub-tetrahedra.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -79,7 +80,8 @@ bool TVisualizationModel3D::FillSubTetra(std::int32_t ASubTetra, TSoilElem* ASoi
   return true;
 }
 
-void TVisualizationModel3D::DrawIsoSurfaces(double ASnappingTolerance, const std::function<bool(TSoilElem*)>& AInclude,
+void TVisualizationModel3D::DrawIsoSurfaces(double ASnappingTolerance, std::span<const double> ALevels,
+                                            const std::function<bool(TSoilElem*)>& AInclude,
                                             void (TContourTetra::*AGenerate)(T3DElemSide*, TPlotData*)) {
   TDataModel& model = *DataModel();
   const TDisplayManager& display = *DisplayManager();
@@ -87,6 +89,14 @@ void TVisualizationModel3D::DrawIsoSurfaces(double ASnappingTolerance, const std
   const std::int32_t state = display.StateParameterIndex();
   const TSoilElemList& elements = model.SoilElementList();
   TColorManager* colors = &Project()->GetColorManager();
+  // Snapping moves a value at most this far (from level to level when they lie closer than the tolerance).
+  const double reach = ASnappingTolerance * static_cast<double>(ALevels.size() + 1);
+  // Whether a level lies within the values (or within the snapping's reach of them): only then can it cut.
+  auto crossed = [&](double AMin, double AMax) {
+    for (const double level : ALevels)
+      if (level >= AMin - reach && level <= AMax + reach) return true;
+    return false;
+  };
   std::vector<TContourTetraTriangles> blocks;
   scene_loops::ForBlocksInOrder<TContourTetraTriangles>(
       elements.Count(),
@@ -100,6 +110,7 @@ void TVisualizationModel3D::DrawIsoSurfaces(double ASnappingTolerance, const std
           TSoilElem* element = elements.Items(i);
           // Only 10-node tetrahedra have the eight sub-tetrahedra.
           if (!element || element->NodeCount() != vm3v::kTetra10NodeCount || !AInclude(element)) continue;
+          double low = std::numeric_limits<double>::infinity(), high = -low;
           for (std::int32_t k = 0; k < vm3v::kTetra10NodeCount; ++k) {
             const auto slot = static_cast<std::size_t>(k);
             const TNode node = element->Node(k);
@@ -110,8 +121,16 @@ void TVisualizationModel3D::DrawIsoSurfaces(double ASnappingTolerance, const std
                 model.GetSoilNodeContourTypeData(leading, element, node, nullptr, state, 0, true, &hidden);
             if (hidden || !std::isfinite(value)) continue;
             corners.Value[slot] = value;
-            corners.Position[slot] = DeformationHelper().GetNodePosition(node, false, nullptr, nullptr);
             corners.Known[slot] = true;
+            low = std::min(low, value);
+            high = std::max(high, value);
+          }
+          // Most elements lie between two levels: they file nothing, and their positions are not needed.
+          if (!crossed(low, high)) continue;
+          for (std::int32_t k = 0; k < vm3v::kTetra10NodeCount; ++k) {
+            const auto slot = static_cast<std::size_t>(k);
+            if (corners.Known[slot])
+              corners.Position[slot] = DeformationHelper().GetNodePosition(element->Node(k), false, nullptr, nullptr);
           }
           for (std::int32_t sub = 0; sub < vm3v::kSubTetraCount; ++sub) {
             bool complete = true;
@@ -146,8 +165,13 @@ void TVisualizationModel3D::DrawIsoAreas() {
   const TDisplayManager& display = *DisplayManager();
   const double tolerance = (display.MaxDisplayedValue() - display.MinDisplayedValue()) * vm3v::kSnappingPart;
   const TContourType leading = LeadingContourType();
+  const TLegendData& legend = display.LegendData();
+  std::vector<double> levels;
+  const auto count = std::min<std::size_t>(static_cast<std::size_t>(std::max(0, legend.NumberIntervals())),
+                                           legend.ContourIntervalArray().size());
+  for (std::size_t i = 0; i < count; ++i) levels.push_back(legend.ContourIntervalArray()[i].Low);
   DrawIsoSurfaces(
-      tolerance,
+      tolerance, levels,
       [&](TSoilElem* AElement) {
         return IsVisible(AElement) && AElement->IsActive() && !AElement->IsMPM() &&
                !FResultFilter->IsResultFiltered(leading, *AElement);
@@ -161,8 +185,10 @@ void TVisualizationModel3D::DrawSingleIsoArea() {
 
 void TVisualizationModel3D::DrawSingleIsoSurface() {
   // The result filter is not consulted for the single surface.
+  const double level = DisplayManager()->LegendData().IsoValue();
   DrawIsoSurfaces(
-      0.0, [&](TSoilElem* AElement) { return IsShownElement(AElement); }, &TContourTetra::GenerateIsoFace);
+      0.0, std::span<const double>(&level, 1), [&](TSoilElem* AElement) { return IsShownElement(AElement); },
+      &TContourTetra::GenerateIsoFace);
 }
 
 void TVisualizationModel3D::DrawShrink() {
