@@ -303,5 +303,15 @@ TEST_F(ModelScene3DGrid, ArrowsAreTheDisplacementAtThePointAndNoneForAnotherResu
   for (std::int32_t i = 0; i < list.Count(); ++i) EXPECT_EQ(dynamic_cast<TPlotRecArrow*>(list[i]), nullptr);
 }
 
+TEST(ModelScene3DGridEmpty, AModelWithoutNodesSamplesNothingAndKeepsTheStepUnset) {
+  test::SceneSetting scene([](TDataModel&) {});
+  for (const TPlotType plotType : {ptGridArrows, ptGridGradientBoxes, ptIsoAreas, ptShrinkShading, ptNodeArrows}) {
+    scene.Show(scene.Catalogue()->TotalDisplacements(), plotType);
+    EXPECT_NO_THROW(scene.Build()) << EnumName(plotType);
+    EXPECT_EQ(scene.Display().ResultGridStep().Length(), 0) << EnumName(plotType);
+    EXPECT_EQ(scene.Scene().BoxPlotRecTris()->Count(), 0);
+  }
+}
+
 }  // namespace model_scene_3d_volume_test
 }  // namespace qvx

@@ -72,6 +72,8 @@ void TVisualizationModel3D::InitResultGridStep() {
   TDisplayManager& display = *DisplayManager();
   if (display.ResultGridStep().Length() > vm3g::kUnsetStepLength) return;
   const TBox& bounds = DataModel()->GeometryBounds();
+  // A model without nodes has no extent to take a step from; the step stays unset.
+  if (bounds.IsEmpty()) return;
   const double extent =
       std::max(bounds.MaxX() - bounds.MinX(), std::max(bounds.MaxY() - bounds.MinY(), bounds.MaxZ() - bounds.MinZ()));
   const double step = extent / vm3g::kDefaultStepDivisor;
