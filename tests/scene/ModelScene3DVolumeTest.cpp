@@ -303,6 +303,28 @@ TEST_F(ModelScene3DGrid, ArrowsAreTheDisplacementAtThePointAndNoneForAnotherResu
   for (std::int32_t i = 0; i < list.Count(); ++i) EXPECT_EQ(dynamic_cast<TPlotRecArrow*>(list[i]), nullptr);
 }
 
+TEST_F(ModelScene3DGrid, DisplacementGlyphsAlongZHaveSideAxesUpAndDown) {
+  FScene.Show(FScene.Catalogue()->TotalDisplacements(), ptGridDirGlyphs);
+  FScene.Display().SetResultGridStep({1, 1, 1});
+  for (const double uz : {-0.001, 0.001}) {
+    FScene.Results().SoilNodeVector = [uz](TContourType, const TSoilElem*, const TNode&) {
+      return TQvxPointRec{0, 0, uz};
+    };
+    FScene.Results().SoilNodeValue = [](TContourType, const TSoilElem*, const TNode&) { return 0.001; };
+    FScene.Build();
+    std::int32_t glyphs = 0;
+    TPlotRecLayerList& list = FScene.PlotData().GetPlotElementList(TPlotRecLayer::layerMain);
+    for (std::int32_t i = 0; i < list.Count(); ++i)
+      if (const auto* glyph = dynamic_cast<TPlotRecDirectionGlyph*>(list[i])) {
+        ++glyphs;
+        EXPECT_NEAR(glyph->Axis1().Z, uz > 0 ? 1 : -1, 1e-12);
+        EXPECT_NEAR(glyph->Axis2().Length(), 1, 1e-12) << "u_z " << uz;
+        EXPECT_NEAR(glyph->Axis3().Length(), 1, 1e-12) << "u_z " << uz;
+      }
+    EXPECT_EQ(glyphs, 27);
+  }
+}
+
 TEST(ModelScene3DGridEmpty, AModelWithoutNodesSamplesNothingAndKeepsTheStepUnset) {
   test::SceneSetting scene([](TDataModel&) {});
   for (const TPlotType plotType : {ptGridArrows, ptGridGradientBoxes, ptIsoAreas, ptShrinkShading, ptNodeArrows}) {

@@ -147,10 +147,11 @@ void TVisualizationModel3D::DrawGridDisplacementGlyph(const TQvxPointRec& APoint
   const double length = ADisplacement.Length();
   if (!(length > display.ScaleUsingStorageMeshDistance(display.MaxDisplayedValue() * vm3g::kMinArrowPart))) return;
   const TQvxPointRec axis1 = ADisplacement.Normalized();
-  const TQvxPointRec up{0, 0, 1};
-  const TQvxPointRec axis2 = TQvxPointRec::Distance(axis1, up) > vm3g::kAxisDistance
-                                 ? TQvxPointRec::Cross(axis1, up)
-                                 : TQvxPointRec::Cross(axis1, {0, 1, 0});
+  const TQvxPointRec up{0, 0, 1}, down{0, 0, -1};
+  // A glyph along the z axis, up or down (a settlement), is crossed with the y axis: with z its side axes would vanish.
+  const bool alongZ = TQvxPointRec::Distance(axis1, up) <= vm3g::kAxisDistance ||
+                      TQvxPointRec::Distance(axis1, down) <= vm3g::kAxisDistance;
+  const TQvxPointRec axis2 = alongZ ? TQvxPointRec::Cross(axis1, {0, 1, 0}) : TQvxPointRec::Cross(axis1, up);
   const TQvxPointRec axis3 = TQvxPointRec::Cross(axis1, axis2);
   PlotData()->AddDirGlyph(APoint, Project()->GetColorManager().GetColor(clDisplacementDirections), axis1, axis2, axis3,
                           length, vm3g::kGlyphWidthPart * length, vm3g::kGlyphWidthPart * length,
