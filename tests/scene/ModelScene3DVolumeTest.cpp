@@ -230,6 +230,22 @@ TEST(ModelScene3DVolume, ShrinkShadingContoursEveryFaceOfEveryElement) {
   EXPECT_GT(scene.Scene().IsoPlotRecLinePieces()->Count(), 0);
 }
 
+TEST(ModelScene3DVolume, AShrunkFaceWithACornerWithoutValueIsDrawnPlain) {
+  test::SceneSetting scene(TwoTetrahedra());
+  scene.Show(scene.Catalogue()->TotalDisplacements(), ptShrinkShading);
+  scene.SetLegend(0, 0.006, 3);
+  scene.Build();
+  EXPECT_EQ(scene.Scene().SoilPlotRecTris()->Count(), 0);
+  // No value at (1, 1, 1), a corner of the second element only: its faces there are drawn plain.
+  scene.Results().SoilNodeValue = [](TContourType, const TSoilElem*, const TNode& ANode) {
+    return ANode.Coord() == TQvxPointRec{1, 1, 1} ? NAN : test::DisplacementAt(ANode, 1).Length();
+  };
+  scene.Build();
+  // Three sides meet at the corner; one face of each touches it.
+  EXPECT_EQ(scene.Scene().SoilPlotRecTris()->Count(), 3);
+  EXPECT_GT(scene.Scene().ContourShadingPlotRecTris()->Count(), 0);
+}
+
 // --- result grids ---------------------------------------------------------------------------
 
 class ModelScene3DGrid : public ::testing::Test {

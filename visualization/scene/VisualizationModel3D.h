@@ -220,7 +220,9 @@ private:
                        void (TContourTetra::*AGenerate)(T3DElemSide*, TPlotData*));
   void DrawShrink();
   void DrawShrunkContours();
+  // The node value of the shrink plots (|u| for the deformed mesh); 0.0 when missing.
   double GetShrinkNodeValue(const TNode& ANode, TSoilElem* ASoilElem) const;
+  double ShrinkNodeValue(const TNode& ANode, TSoilElem* ASoilElem, bool& AMissing) const;
   void DrawSoilFill();
   void DrawShrunkElements();
 

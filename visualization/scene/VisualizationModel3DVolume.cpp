@@ -197,6 +197,12 @@ void TVisualizationModel3D::DrawShrink() {
 }
 
 double TVisualizationModel3D::GetShrinkNodeValue(const TNode& ANode, TSoilElem* ASoilElem) const {
+  bool missing = false;
+  const double value = ShrinkNodeValue(ANode, ASoilElem, missing);
+  return missing ? 0.0 : value;
+}
+
+double TVisualizationModel3D::ShrinkNodeValue(const TNode& ANode, TSoilElem* ASoilElem, bool& AMissing) const {
   const TDisplayManager& display = *DisplayManager();
   const TReportInfoManager_Abstract* catalogue = GetReportInfoManager();
   const TReportInformation* deformedMesh =
@@ -206,7 +212,8 @@ double TVisualizationModel3D::GetShrinkNodeValue(const TNode& ANode, TSoilElem* 
   bool hidden = false;
   const double value = DataModel()->GetSoilNodeContourTypeData(
       type, ASoilElem, ANode, nullptr, display.StateParameterIndex(), 0, display.UseSmoothing(), &hidden);
-  return hidden || !std::isfinite(value) ? 0.0 : value;
+  AMissing = hidden || !std::isfinite(value);
+  return value;
 }
 
 void TVisualizationModel3D::DrawShrunkContours() {
@@ -235,23 +242,28 @@ void TVisualizationModel3D::DrawShrunkContours() {
       if (!shape) continue;
       const int faces = shape->NrFaces();
       for (int f = 0; f < faces; ++f) {
+        // A face with a corner without value is drawn plain: a value made up for it would colour it falsely.
+        bool complete = true;
         for (int c = 0; c < 3; ++c) {
           const TNode node = element->Node(shape->GetFaceNode(f, c));
           TDataPoint& point = contourer.DataPoint(c);
+          bool missing = false;
+          const double value = ShrinkNodeValue(node, element, missing);
+          complete = complete && !missing;
           point.SetPoint(vm3v::Shrunk(center, DeformationHelper().GetNodePosition(node, false, nullptr, nullptr)),
-                         GetShrinkNodeValue(node, element));
+                         missing ? 0.0 : value);
           point.SetID(node.ID());
         }
         T3DElemSide* side = AddDummyElementSide(element, sideType);
         const TQvxPointRec p0 = contourer.DataPoint(0).Position(), p1 = contourer.DataPoint(1).Position(),
                            p2 = contourer.DataPoint(2).Position();
         bool plain = true;
-        if (plotType == TPlotType::ptShrinkShading && contoured) {
+        if (plotType == TPlotType::ptShrinkShading && contoured && complete) {
           contourer.GenerateContourFaces(side, PlotData(), material);
           plain = false;
-        } else if (plotType == TPlotType::ptShrinkContourLines && contoured) {
+        } else if (plotType == TPlotType::ptShrinkContourLines && contoured && complete) {
           contourer.GenerateContourLines(side, PlotData());
-        } else if (plotType == TPlotType::ptShrinkColorContourLines && contoured) {
+        } else if (plotType == TPlotType::ptShrinkColorContourLines && contoured && complete) {
           contourer.GenerateColorContourLines(side, PlotData());
         }
         if (plain) FSoilPlotRecTris->AddTri(p0, p1, p2, material, side);
