@@ -212,8 +212,6 @@ private:
   void DrawIsoAreas();
   void DrawSingleIsoArea();
   void DrawSingleIsoSurface();
-  // The contourer's corners from sub-tetrahedron ASubTetra of the element; false when a value is missing.
-  bool FillSubTetra(std::int32_t ASubTetra, TSoilElem* ASoilElem, TContourTetra& ATetra);
   // The iso passes: every element that AInclude accepts, its sub-tetrahedra cut by AGenerate at ALevels.
   void DrawIsoSurfaces(double ASnappingTolerance, std::span<const double> ALevels,
                        const std::function<bool(TSoilElem*)>& AInclude,

@@ -65,21 +65,6 @@ TQvxPointRec Shrunk(const TQvxPointRec& ACenter, const TQvxPointRec& APoint) {
 
 namespace vm3v = visualization_model_3d_volume;
 
-bool TVisualizationModel3D::FillSubTetra(std::int32_t ASubTetra, TSoilElem* ASoilElem, TContourTetra& ATetra) {
-  const TDisplayManager& display = *DisplayManager();
-  const TContourType leading = LeadingContourType();
-  for (int corner = 0; corner < 4; ++corner) {
-    const TNode node = ASoilElem->Node(GetTetra10SubTetraNode(ASubTetra, corner));
-    if (!node) return false;
-    bool hidden = false;
-    const double value = DataModel()->GetSoilNodeContourTypeData(leading, ASoilElem, node, nullptr,
-                                                                 display.StateParameterIndex(), 0, true, &hidden);
-    if (hidden || !std::isfinite(value)) return false;
-    ATetra.DataPoint(corner).SetPoint(DeformationHelper().GetNodePosition(node, false, nullptr, nullptr), value);
-  }
-  return true;
-}
-
 void TVisualizationModel3D::DrawIsoSurfaces(double ASnappingTolerance, std::span<const double> ALevels,
                                             const std::function<bool(TSoilElem*)>& AInclude,
                                             void (TContourTetra::*AGenerate)(T3DElemSide*, TPlotData*)) {
@@ -134,7 +119,7 @@ void TVisualizationModel3D::DrawIsoSurfaces(double ASnappingTolerance, std::span
           }
           for (std::int32_t sub = 0; sub < vm3v::kSubTetraCount; ++sub) {
             bool complete = true;
-            for (int c = 0; c < 4 && complete; ++c) {
+            for (int c = 0; c < 4; ++c) {
               const auto k = static_cast<std::size_t>(GetTetra10SubTetraNode(sub, c));
               if (!corners.Known[k]) {
                 complete = false;
