@@ -339,6 +339,13 @@ TEST_F(ModelScene3DGrid, DisplacementGlyphsAlongZHaveSideAxesUpAndDown) {
       }
     EXPECT_EQ(glyphs, 27);
   }
+  // A result without a glyph of its own draws only the soil faces.
+  FScene.Show(FScene.Catalogue()->Temperature(), ptGridDirGlyphs);
+  FScene.Display().SetResultGridStep({1, 1, 1});
+  FScene.Build();
+  TPlotRecLayerList& list = FScene.PlotData().GetPlotElementList(TPlotRecLayer::layerMain);
+  for (std::int32_t i = 0; i < list.Count(); ++i) EXPECT_EQ(dynamic_cast<TPlotRecDirectionGlyph*>(list[i]), nullptr);
+  EXPECT_GT(FScene.Scene().SoilPlotRecLines()->Count(), 0);
 }
 
 TEST(ModelScene3DGridEmpty, AModelWithoutNodesSamplesNothingAndKeepsTheStepUnset) {
