@@ -35,6 +35,11 @@ struct TMaterialPoint;
 // sFalse; without a state manager, or for one it does not know, they are.
 bool IsSoilElemVisible(const TStateManager* AVisibilityManager, const TSoilElem* ASoilElem);
 bool IsSoilNodeVisible(const TStateManager* AVisibilityManager, const TNode& ANode);
+bool IsStressPointVisible(const TStateManager* AVisibilityManager, const TStressPoint* AStressPoint);
+// Whether the point carries results in the view: its filter state is on (an
+// entity the state manager does not know, or no state manager, counts as on).
+bool IsStressPointFilteredIn(const TStateManager* AVisibilityManager, const TStressPoint* AStressPoint);
+bool IsSoilNodeFilteredIn(const TStateManager* AVisibilityManager, const TNode& ANode);
 
 // The model components of a pick record.
 namespace hit_component {

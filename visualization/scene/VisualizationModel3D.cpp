@@ -264,18 +264,52 @@ void TVisualizationModel3D::BuildScene() {
     case TPlotType::ptFilterShading: DrawFilterShading(); break;
     case TPlotType::ptIsoAreas:
       // Without a valid range there are no iso areas and no soil under them.
-      if (display.LegendData().HasValidRange(false)) DrawSoilFaces();
+      if (display.LegendData().HasValidRange(false)) DrawIsoAreas();
       break;
+    case TPlotType::ptSingleIsoArea: DrawSingleIsoArea(); break;
+    case TPlotType::ptShrinkShading:
+    case TPlotType::ptShrinkContourLines:
+    case TPlotType::ptShrinkColorContourLines: DrawShrink(); break;
+    case TPlotType::ptSoilFill: DrawSoilFill(); break;
+    case TPlotType::ptNodeLabels: DrawNodeLabels(); break;
+    case TPlotType::ptStressPointLabels: DrawStressPointLabels(); break;
+    case TPlotType::ptStressPointColoring: DrawStressPointColoring(); break;
     default:
-      // Every other plot type draws the soil faces (its own records come with the later plots).
+      // Every other plot type draws the soil faces, some with their own records on them.
       DrawSoilFaces();
+      switch (drawn) {
+        case TPlotType::ptNodeArrows: DrawNodeArrows(); break;
+        case TPlotType::ptPrincipalDirectionsNoColour:
+        case TPlotType::ptPrincipalDirections: DrawPrincipalDirections(); break;
+        case TPlotType::ptStressPointArrows: DrawStressPointArrows(); break;
+        case TPlotType::ptGridGradientBoxes:
+        case TPlotType::ptGridArrows:
+        case TPlotType::ptGridGradientGlyphs:
+        case TPlotType::ptGridDirGlyphs: DrawGridPlot(); break;
+        default: break;
+      }
       break;
   }
   DeformationHelper().DisableSoilElemPositionCaching();
   BuildNodeList();
+  if (display.FlagManager().IsGeometryFlagSet(model_3d_flags::kFixities)) {
+    DrawSoilNodeFixities();
+    DrawStructureNodeFixities();
+    DrawRotationFixities();
+  }
   DrawOuterSurfaceNodes();
   DrawStructures();
+  const TFlagManager& flags = display.FlagManager();
+  if (flags.IsGeometryFlagSet(model_3d_flags::kSeepageBoundary) ||
+      flags.IsGeometryFlagSet(model_3d_flags::kClosedBoundary) ||
+      flags.IsGeometryFlagSet(model_3d_flags::kHeadBoundary))
+    DrawBoundaryConditions();
   DrawOuterStressPoints();
+  if (display.DisplayType().HasPlasticPoints()) {
+    DrawSoilPlasticPoints();
+    DrawStructureStressPoints(TStructureType::fsInterface);
+    DrawStructureStressPoints(TStructureType::fsDiscontinuity3D);
+  }
   FreeNodeData();
   DrawTriangulatedSurface();
   DrawPhreaticSurface();

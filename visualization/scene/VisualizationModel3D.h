@@ -16,7 +16,9 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,7 @@
 namespace qvx {
 
 class T3DElemSide;
+class TContourTetra;
 class TContourTriangle;
 class TDisplayManagerModel;
 class TPlotRecLinePieces;
@@ -36,6 +39,16 @@ class TPlotRecTris;
 class TResultFilter;
 class TStressPoint;
 class TTessikMinMaxCalculator;
+class TQvxIntegerList;
+class TStructure;
+
+// Geometry flags of the 3D model view's symbols.
+namespace model_3d_flags {
+inline constexpr int kFixities = 10;
+inline constexpr int kClosedBoundary = 63;
+inline constexpr int kSeepageBoundary = 64;
+inline constexpr int kHeadBoundary = 67;
+}  // namespace model_3d_flags
 
 // The summed unit normals of the outer sides of one cluster around a node,
 // and the first element of that cluster that contributed.
@@ -104,6 +117,9 @@ public:
   TPlotRecLinePieces* SoilPlotRecLines() const { return FSoilPlotRecLines; }
   TPlotRecTris* ContourShadingPlotRecTris() const { return FContourShadingPlotRecTris; }
   TPlotRecLinePieces* IsoPlotRecLinePieces() const { return FIsoPlotRecLinePieces; }
+  TPlotRecTris* QualityPlotRecTris() const { return FQualityPlotRecTris; }
+  TPlotRecTris* IsoPlotRecTris() const { return FIsoPlotRecTris; }
+  TPlotRecTris* BoxPlotRecTris() const { return FBoxPlotRecTris; }
   // One per drawn element side.
   const std::vector<std::unique_ptr<T3DElemSide>>& DummyElementSides() const { return FDummyElementSides; }
   TResultFilter& ResultFilter() const { return *FResultFilter; }
@@ -123,6 +139,18 @@ public:
   // stress points; the gradient rule of the gradient plots.
   enum class TSideRule : std::uint8_t { srFace, srGradient };
   bool IsOuterSide(TSoilElem* ASoilElem, TModelComponentType ASideType, TSideRule ARule) const;
+
+  // The node's drawn position, moved by its scaled displacement when the view
+  // shows a displacement and the node has one.
+  TQvxPointRec GetDisplacedNodePosition(const TNode& ANode, bool AUseConnectivityOffset, TStructure* AStructure);
+
+  // The grid step of the result-grid plots: the display manager's, or, when
+  // that is unset, the largest extent of the model / 30 on every axis (kept).
+  void InitResultGridStep();
+  // Every grid point inside a visible, active element, with that element: x
+  // outermost, z innermost. ERangeError when an index range does not fit 32 bits.
+  using TGridPointProc = std::function<void(const TQvxPointRec& APoint, TSoilElem* ASoilElem)>;
+  void ForEachGridPoint(const TGridPointProc& AProc);
 
 protected:
   void DoInitialize() override {}
@@ -155,6 +183,54 @@ private:
   double NodeValue(TContourType AContourType, TSoilElem* ASoilElem, const TNode& ANode, bool& AMissing) const;
 
   void DrawSoilFaces();
+  // A shown element: visible, active, not a material-point element.
+  bool IsShownElement(const TSoilElem* ASoilElem) const;
+  bool IsStressPointVisible(TStressPoint* AStressPoint) const;
+  bool StressPointPassesFilter(TStressPoint* AStressPoint) const;
+  bool NodePassesFilter(const TNode& ANode) const;
+  // The node at that number (by place, else by search); none for an unknown number.
+  TNode NodeByID(std::int32_t AID) const;
+
+  // Node and stress-point plots.
+  void DrawNodeArrows();
+  void DrawNodeLabels();
+  void DrawStressPointColoring();
+  void DrawStressPointLabels();
+  void DrawStressPointArrows();
+  void DrawPrincipalDirections();
+  void DrawSoilPlasticPoints();
+  void DrawStructureStressPoints(TStructureType AStructureType);
+
+  // Fixity and boundary symbols.
+  void DrawSoilNodeFixities();
+  void DrawFixitySymbols(TQvxIntegerList& AList, std::int32_t ACoordinate, std::span<const TSymbol> ASymbols);
+  void DrawStructureNodeFixities();
+  void DrawRotationFixities();
+  void DrawBoundaryConditions();
+
+  // Volume plots.
+  void DrawIsoAreas();
+  void DrawSingleIsoArea();
+  void DrawSingleIsoSurface();
+  // The iso passes: every element that AInclude accepts, its sub-tetrahedra cut by AGenerate at ALevels.
+  void DrawIsoSurfaces(double ASnappingTolerance, std::span<const double> ALevels,
+                       const std::function<bool(TSoilElem*)>& AInclude,
+                       void (TContourTetra::*AGenerate)(T3DElemSide*, TPlotData*));
+  void DrawShrink();
+  void DrawShrunkContours();
+  // The node value of the shrink plots (|u| for the deformed mesh); 0.0 when missing.
+  double GetShrinkNodeValue(const TNode& ANode, TSoilElem* ASoilElem) const;
+  double ShrinkNodeValue(const TNode& ANode, TSoilElem* ASoilElem, bool& AMissing) const;
+  void DrawSoilFill();
+  void DrawShrunkElements();
+
+  // Result-grid plots.
+  void DrawGridPlot();
+  void AddGridBox(const TQvxPointRec& ACenter, const TQvxPointRec& AHalfSize, TColor AColor);
+  // The displacement at a point of the element by its shape functions; false outside it.
+  bool GridDisplacementAt(const TQvxPointRec& APoint, TSoilElem* ASoilElem, TQvxPointRec& ADisplacement);
+  void DrawGridDisplacementGlyph(const TQvxPointRec& APoint, const TQvxPointRec& ADisplacement);
+  void DrawGridFieldGlyph(const TQvxPointRec& APoint, TSoilElem* ASoilElem);
   void DrawShadings();
   void DrawGradients();
   void DrawFilterShading();
