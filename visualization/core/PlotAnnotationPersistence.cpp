@@ -107,8 +107,7 @@ void TPlotAnnotationPersister::SaveToXML(const TPlotAnnotation& AAnnotation, pug
   WriteXmlInteger(element, "ScopeId", AAnnotation.ScopeID());
   WriteXmlBoolean(element, "ViewSpecific", AAnnotation.ViewSpecific());
   // A measurement is a line too: it is tested first.
-  if (dynamic_cast<const TLabelAnnotation*>(&AAnnotation))
-    TLabelAnnotationPersister::SaveToXML(AAnnotation, element);
+  if (dynamic_cast<const TLabelAnnotation*>(&AAnnotation)) TLabelAnnotationPersister::SaveToXML(AAnnotation, element);
   else if (dynamic_cast<const TMeasurementAnnotation*>(&AAnnotation))
     TMeasurementAnnotationPersister::SaveToXML(AAnnotation, element);
   else if (dynamic_cast<const TLineAnnotation*>(&AAnnotation))

@@ -35,7 +35,9 @@ std::unique_ptr<TPlotAnnotation> TPlotAnnotation::Clone() const {
 }
 
 void TLabelAnnotation::SetPosition(std::unique_ptr<TAnnotationPoint> AValue) {
-  if (AValue.get() != FPosition.get()) FPosition = std::move(AValue);
+  // The point held already stays, owned once.
+  if (AValue && AValue.get() == FPosition.get()) static_cast<void>(AValue.release());
+  else FPosition = std::move(AValue);
 }
 
 std::unique_ptr<TPlotAnnotation> TLabelAnnotation::DoClone() const {
@@ -70,8 +72,8 @@ std::string TLabelAnnotation::GetDisplayedCaption(TCaptionType ACaptionType, TCo
       const double value = GetResultValue(AContextType, AContextID, ADataModel, ADisplayManager);
       if (std::isnan(value)) return TranslateText("Result N/A");
       const TContourType contourType = ADisplayManager->DisplayType().GetLeadingContourType();
-      return Format("%s %s", {FloatToTextDigits(value, plot_annotations::kResultValueDigits),
-                              ADataModel->GetUnit(contourType)});
+      return Format("%s %s",
+                    {FloatToTextDigits(value, plot_annotations::kResultValueDigits), ADataModel->GetUnit(contourType)});
     }
   }
   throw Exception(Format("Invalid caption-type: %d", {static_cast<int>(ACaptionType)}));
@@ -108,12 +110,30 @@ double TLabelAnnotation::GetResultValue(TContextType AContextType, std::int32_t 
   return hidden ? plot_annotations::kNaN : value;
 }
 
+namespace plot_annotations {
+
+// Sets one end of a line: the point held already stays; the other end's point
+// becomes a copy of its own, so that each point is owned, and freed, once.
+void SetEnd(std::unique_ptr<TAnnotationPoint>& AEnd, const std::unique_ptr<TAnnotationPoint>& AOtherEnd,
+            std::unique_ptr<TAnnotationPoint> AValue) {
+  if (AValue && AValue.get() == AEnd.get()) {
+    static_cast<void>(AValue.release());
+  } else if (AValue && AValue.get() == AOtherEnd.get()) {
+    static_cast<void>(AValue.release());
+    AEnd = AOtherEnd->Clone();
+  } else {
+    AEnd = std::move(AValue);
+  }
+}
+
+}  // namespace plot_annotations
+
 void TLineAnnotation::SetStartPoint(std::unique_ptr<TAnnotationPoint> AValue) {
-  if (AValue.get() != FStartPoint.get()) FStartPoint = std::move(AValue);
+  plot_annotations::SetEnd(FStartPoint, FEndPoint, std::move(AValue));
 }
 
 void TLineAnnotation::SetEndPoint(std::unique_ptr<TAnnotationPoint> AValue) {
-  if (AValue.get() != FEndPoint.get()) FEndPoint = std::move(AValue);
+  plot_annotations::SetEnd(FEndPoint, FStartPoint, std::move(AValue));
 }
 
 std::unique_ptr<TPlotAnnotation> TLineAnnotation::DoClone() const {

@@ -67,9 +67,7 @@ class TStaticAnnotationPoint final : public TAnnotationPoint {
 public:
   explicit TStaticAnnotationPoint(const TQvxPointRec& ACoord) : FCoord(ACoord) {}
   std::string ClassName() const override { return "TStaticAnnotationPoint"; }
-  std::unique_ptr<TAnnotationPoint> Clone() const override {
-    return std::make_unique<TStaticAnnotationPoint>(FCoord);
-  }
+  std::unique_ptr<TAnnotationPoint> Clone() const override { return std::make_unique<TStaticAnnotationPoint>(FCoord); }
   const TQvxPointRec& Coord() const { return FCoord; }
 
 private:
@@ -133,7 +131,7 @@ public:
   double GetResultValue(TContextType AContextType, std::int32_t AContextID, TDataModel* ADataModel,
                         const TDisplayManager* ADisplayManager) const;
 
-  // Takes AValue over (the present point is freed unless it is AValue).
+  // Takes AValue over (the present point is freed unless it is AValue, which then stays, owned once).
   void SetPosition(std::unique_ptr<TAnnotationPoint> AValue);
   TAnnotationPoint* Position() const { return FPosition.get(); }
   TCaptionType CaptionType() const { return FCaptionType; }
@@ -175,7 +173,8 @@ public:
   TLineAnnotation() = default;
   std::string ClassName() const override { return "TLineAnnotation"; }
 
-  // Each end owns its point; a point cannot be shared by both ends.
+  // Each end owns its point: the point one end holds already stays; handing an
+  // end the other end's point gives it a copy, so that no point is freed twice.
   void SetStartPoint(std::unique_ptr<TAnnotationPoint> AValue);
   void SetEndPoint(std::unique_ptr<TAnnotationPoint> AValue);
   TAnnotationPoint* StartPoint() const { return FStartPoint.get(); }

@@ -188,8 +188,7 @@ void TVisualizationData::ProjectBeforeStepChange(TDataModel* const&, const std::
     FVisibilityManager->OnBeforeStepChange(model, AStep, APhase);
 }
 
-void TVisualizationData::ProjectStepChanged(TDataModel* const&, const std::int32_t& APhase,
-                                            const std::int32_t& AStep) {
+void TVisualizationData::ProjectStepChanged(TDataModel* const&, const std::int32_t& APhase, const std::int32_t& AStep) {
   if (TModel* model = ProjectManager() ? ProjectManager()->GetModel() : nullptr)
     FVisibilityManager->OnStepChanged(model, AStep, APhase);
   if (FRenderer && FDataModel && FDataModel->IsMPM() && FDataModel->ResultData())
@@ -201,8 +200,8 @@ void TVisualizationData::ProjectStepChanged(TDataModel* const&, const std::int32
 void TVisualizationData::SetVisualization(std::unique_ptr<TVisualizationBase> AVisualization) {
   FVisualization = std::move(AVisualization);
   if (FVisualization)
-    FVisualization->SetPlotAnnotations(
-        FLocalPlotAnnotations.get(), ProjectManager() ? ProjectManager()->GetGlobalPlotAnnotations() : nullptr);
+    FVisualization->SetPlotAnnotations(FLocalPlotAnnotations.get(),
+                                       ProjectManager() ? ProjectManager()->GetGlobalPlotAnnotations() : nullptr);
 }
 
 void TVisualizationData::CreatePlotComponents() {
@@ -281,16 +280,17 @@ void TVisualizationData::CenterLineAdded(TStructuralForcesCenterLine* const& ACe
 void TVisualizationData::Initialize() {
   DoInitialize();
   if (FDataModel) {
-    FDisplayManager->SetMeshDiagonal(FDataModel->MeshDiag(), FDataModel->GenInfo()->GetDistancePresentationCoefficient());
+    FDisplayManager->SetMeshDiagonal(FDataModel->MeshDiag(),
+                                     FDataModel->GenInfo()->GetDistancePresentationCoefficient());
     TDataModel* model = FDataModel;
     FDisplayManager->SetStateParamInfoGetter(
         [model](std::int32_t AIndex, TStateParameterRec& ARecord, TQuantityType_DataModel& AQuantityType) {
           model->GetStateParameterData(AIndex, ARecord, AQuantityType);
         });
-    FDisplayManager->SetCalcParamInfoGetter([model](std::int32_t AIndex, std::string& AName,
-                                                    std::string& AQuantityText, TQuantityType_DataModel& AType) {
-      model->GetCalcParameterData(AIndex, AName, AQuantityText, AType);
-    });
+    FDisplayManager->SetCalcParamInfoGetter(
+        [model](std::int32_t AIndex, std::string& AName, std::string& AQuantityText, TQuantityType_DataModel& AType) {
+          model->GetCalcParameterData(AIndex, AName, AQuantityText, AType);
+        });
     FDisplayManager->UpdateLoads(FDataModel->MagnitudeExtents());
   }
   UpdateTitle();
@@ -343,7 +343,8 @@ void TVisualizationData::LoadFromXML(const pugi::xml_node& ARoot) {
   TPlotAnnotationList annotations;
   TPlotAnnotationListPersister::LoadFromXML(annotations, ARoot, FDataModel, kPlotAnnotations);
   FLocalPlotAnnotations->Clear();
-  while (annotations.Count() > 0) FLocalPlotAnnotations->Add(std::unique_ptr<TPlotAnnotation>(annotations.ExtractAt(0)));
+  while (annotations.Count() > 0)
+    FLocalPlotAnnotations->Add(std::unique_ptr<TPlotAnnotation>(annotations.ExtractAt(0)));
   if (const pugi::xml_node centerLines = FindXmlElement(ARoot, kCenterLines))
     if (TStructuralForcesCenterLinesList* lines = FCenterLineVisualizationData->StructuralForcesCenterLines())
       lines->LoadFromXML(centerLines, ProjectManager() ? ProjectManager()->GetProjectCenterLines() : nullptr,
@@ -375,24 +376,25 @@ TTitleLines TVisualizationData::DetermineTitleText() const {
   const std::string unit = DetermineUnitText();
   const std::string maxLocation = DetermineLocationText(FDisplayManager->ElementNumberMaxValue(),
                                                         FDisplayManager->MeshPointNumberMaxValue(), false);
-  const std::string minLocation = DetermineLocationText(FDisplayManager->ElementNumberMinValue(),
-                                                        FDisplayManager->MeshPointNumberMinValue(), true);
+  const std::string minLocation =
+      DetermineLocationText(FDisplayManager->ElementNumberMinValue(), FDisplayManager->MeshPointNumberMinValue(), true);
   const TContourType contourType = displayType.GetLeadingContourType();
   const bool hasMaximum = ContourTypeHasMaximum(contourType), hasMinimum = ContourTypeHasMinimum(contourType);
   const double maxValue = FDisplayManager->MaxDisplayedValue(), minValue = FDisplayManager->MinDisplayedValue();
   if (hasMaximum || hasMinimum) {
     if (FDisplayManager->LegendData().HasValidRange(false)) {
-      lines[1] = hasMaximum ? TranslateText("Maximum value") + " = " + FloatToFormattedText(maxValue, kTitleValueDigits) +
-                                  " " + unit + maxLocation
+      lines[1] = hasMaximum ? TranslateText("Maximum value") + " = " +
+                                  FloatToFormattedText(maxValue, kTitleValueDigits) + " " + unit + maxLocation
                             : " ";
-      lines[2] = hasMinimum ? TranslateText("Minimum value") + " = " + FloatToFormattedText(minValue, kTitleValueDigits) +
-                                  " " + unit + minLocation
+      lines[2] = hasMinimum ? TranslateText("Minimum value") + " = " +
+                                  FloatToFormattedText(minValue, kTitleValueDigits) + " " + unit + minLocation
                             : " ";
     } else if (minValue > maxValue && maxValue < kNoResultsMaximum) {
       lines[1] = TranslateText("No results");
       lines[2] = " ";
     } else {
-      lines[1] = TranslateText("Uniform value of") + " " + FloatToFormattedText(maxValue, kTitleValueDigits) + " " + unit;
+      lines[1] =
+          TranslateText("Uniform value of") + " " + FloatToFormattedText(maxValue, kTitleValueDigits) + " " + unit;
       lines[2] = " ";
     }
   }
@@ -407,20 +409,20 @@ void TVisualizationData::UpdatePlasticPointTitle(TTitleLines& ALines) const {
   const_cast<TVisualizationData*>(this)->UpdatePlasticPointColors();
   const TFlagManager& flags = FDisplayManager->FlagManager();
   const auto set = [&](int AFlag) { return flags.IsGeometryFlagSet(AFlag); };
-  const auto available = [&](std::int32_t AKind) { return FDataModel && FDataModel->IsPlasticPointTypeAvailable(AKind); };
+  const auto available = [&](std::int32_t AKind) {
+    return FDataModel && FDataModel->IsPlasticPointTypeAvailable(AKind);
+  };
   TTitleDrawer& title = *FTitleDrawer;
   title.SetPaintFailurePoint(set(kFailure) || set(kFailureInaccurate));
   title.SetPaintCap(available(kCapKind) && (set(kCap) || set(kCapInaccurate)));
   title.SetPaintTensionCutOff(set(kTensionCutoff) || set(kTensionCutoffInaccurate));
-  title.SetPaintHardening(available(kHardeningKind) &&
-                          (set(kHardening) || set(kHardeningInaccurate)));
-  title.SetPaintCapHardening(available(kCapHardeningKind) && (set(kCapAndHardening) ||
-                                                               set(kCapAndHardeningInaccurate)));
+  title.SetPaintHardening(available(kHardeningKind) && (set(kHardening) || set(kHardeningInaccurate)));
+  title.SetPaintCapHardening(available(kCapHardeningKind) &&
+                             (set(kCapAndHardening) || set(kCapAndHardeningInaccurate)));
   title.SetPaintFailureDirection1(set(kFailureDirection1));
   title.SetPaintFailureDirection2(set(kFailureDirection2));
   title.SetPaintFailureDirectionBoth(set(kFailureDirectionBoth));
-  title.SetPaintLiquefaction(available(kLiquefactionKind) &&
-                             (set(kLiquefaction) || set(kLiquefactionInaccurate)));
+  title.SetPaintLiquefaction(available(kLiquefactionKind) && (set(kLiquefaction) || set(kLiquefactionInaccurate)));
   ALines[1] = ALines[2] = ALines[3] = kPlasticPointsPlaceholder;
 }
 
@@ -477,8 +479,8 @@ std::string TVisualizationData::DetermineLocationText(std::int32_t AElementNumbe
   if (!IsPerElementContourType(contourType) && AMeshPointNumber != -1) {
     const TMeshPointType pointType =
         AIsMinimum ? FDisplayManager->MeshPointTypeMin() : FDisplayManager->MeshPointTypeMax();
-    std::string kind = IsStressPointPlotType(FDisplayManager->PlotType()) ? TranslateText("Stress point")
-                                                                            : TranslateText("Node");
+    std::string kind =
+        IsStressPointPlotType(FDisplayManager->PlotType()) ? TranslateText("Stress point") : TranslateText("Node");
     if (pointType == TMeshPointType::mptMaterial) kind = TranslateText("Material point");
     point = TranslateText("at") + " " + kind + " " + std::to_string(AMeshPointNumber) + ")";
   }

@@ -126,8 +126,7 @@ public:
   // The unit shown with the extreme values.
   virtual std::string DetermineUnitText() const;
   // " (Element 12 at Node 345)", " (Element 12)", " (at Stress point 7)" or empty.
-  std::string DetermineLocationText(std::int32_t AElementNumber, std::int32_t AMeshPointNumber,
-                                    bool AIsMinimum) const;
+  std::string DetermineLocationText(std::int32_t AElementNumber, std::int32_t AMeshPointNumber, bool AIsMinimum) const;
   void UpdateTitle();
 
   // --- components ---
