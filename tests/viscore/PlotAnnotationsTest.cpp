@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 #include <sstream>
 
+#include "core/NumberFormat.h"
 #include "model/datamodel/ElementSides.h"
 #include "model/datamodel/MshGeometry.h"
 #include "runtime/Exceptions.h"
@@ -58,7 +59,9 @@ TEST_F(PlotAnnotationsTest, ResultValuesAtTheLabelsNode) {
   auto label = Label(TCaptionType::ctResultValue, NodePoint(Model(), 2));
   label->SetContextID(1);
   EXPECT_DOUBLE_EQ(label->GetResultValue(&Model(), FDisplay.get()), 0.0123456);
-  EXPECT_EQ(label->GetDisplayedCaption(&Model(), FDisplay.get()), "0.01235 " + Model().GetUnit(TContourType::ctUtot));
+  // Four digits in the user's number format.
+  EXPECT_EQ(label->GetDisplayedCaption(&Model(), FDisplay.get()),
+            FloatToTextDigits(0.0123456, 4) + " " + Model().GetUnit(TContourType::ctUtot));
   // A failure reported by the data model, or NaN, is no value, whatever came with it.
   FSetting.Results().Hidden = true;
   EXPECT_TRUE(std::isnan(label->GetResultValue(&Model(), FDisplay.get())));
