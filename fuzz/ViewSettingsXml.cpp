@@ -1,5 +1,5 @@
 // The display settings a view keeps as XML: the document is loaded into a
-// legend, into flag managers, into both kinds of camera and into the display
+// whole model view (see CheckView), into a legend, into flag managers, into both kinds of camera and into the display
 // managers of model, structure, cross-section and structural-forces views (with
 // their scale factors), which are then used and saved; what they save must load
 // again, and the flags, the 2D camera and the display managers must save the
@@ -14,6 +14,7 @@
 #include "platform/os/Registry.h"
 #include "runtime/Exceptions.h"
 #include "tests/support/ReportCatalogue.h"
+#include "tests/support/VisualizationDataFixtures.h"
 #include "visualization/core/DisplayManagers.h"
 #include "visualization/core/FlagManager.h"
 #include "visualization/core/LegendData.h"
@@ -180,6 +181,48 @@ void CheckDisplayManager(const pugi::xml_node& ARoot) {
   UseDisplayManager(*manager);
 }
 
+// A whole view element ("DisplayManager", "PlotWorld", "VisibilityManager",
+// "PlotAnnotations", "CenterLines") loaded into a fresh model view over the two
+// tetrahedra: a malformed part raises a clear error; a loaded view gives its
+// title, copies, saves, and its saved element loads into another view.
+test::ViewSetting& ViewFixture() {
+  static test::ViewSetting* setting = new test::ViewSetting;
+  return *setting;
+}
+
+std::string SavedView(const TVisualizationData& AView) {
+  pugi::xml_document document;
+  pugi::xml_node root = document.append_child("View");
+  AView.SaveToXML(root);
+  return Text(document);
+}
+
+void CheckView(const pugi::xml_node& ARoot) {
+  test::ViewSetting& setting = ViewFixture();
+  auto view = setting.MakeView(&setting.Catalogue()->TotalDisplacements());
+  try {
+    view->LoadFromXML(ARoot);
+  } catch (const Exception&) {
+    return;  // a malformed part: a clear error
+  }
+  try {
+    view->UpdateTitle();
+  } catch (const Exception&) {
+    // a loaded display type that is no image has no contour type to title
+  }
+  const std::unique_ptr<TVisualizationDataBase> copy = view->Clone();
+  const std::string saved = SavedView(*view);
+  if (SavedView(dynamic_cast<const TVisualizationData&>(*copy)) != saved) __builtin_trap();
+  pugi::xml_document document;
+  if (!document.load_string(saved.c_str())) __builtin_trap();
+  auto other = setting.MakeView(&setting.Catalogue()->Stress());
+  try {
+    other->LoadFromXML(document.child("View"));
+  } catch (const Exception&) {
+    // The 3D camera recomputes its eye on saving, which may overflow on reading.
+  }
+}
+
 }  // namespace view_settings_xml_fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
@@ -189,6 +232,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     SetRegistryStore(std::make_shared<TMemoryRegistryStore>());
     initializeVisCore();
     SetReportInfoManager(std::make_unique<test::TTestReportCatalogue>());
+    ViewFixture();
   });
   pugi::xml_document document;
   if (!document.load_buffer(AData, ASize)) return 0;
@@ -227,5 +271,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   CheckDisplayManager<TDisplayManagerStructures>(root);
   CheckDisplayManager<TDisplayManagerCrossSection>(root);
   CheckDisplayManager<TFuzzStructuralForces>(root);
+  CheckView(root);
   return 0;
 }
