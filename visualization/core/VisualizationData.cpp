@@ -336,15 +336,21 @@ void TVisualizationData::SaveToXML(pugi::xml_node& ARoot) const {
 }
 
 void TVisualizationData::LoadFromXML(const pugi::xml_node& ARoot) {
+  // Each part is read into a scratch copy first, so that a malformed part
+  // raises before the view has changed; then the view reads what is known to load.
+  CreateDisplayManager(FDisplayManager.get(), &FDisplayManager->DisplayType())->LoadFromXML(ARoot);
+  FPlotWorld->Clone(nullptr)->LoadFromXML(ARoot);
+  FVisibilityManager->Clone()->LoadFromXML(ARoot, FDataModel);
+  TPlotAnnotationList annotations;
+  TPlotAnnotationListPersister::LoadFromXML(annotations, ARoot, FDataModel, kPlotAnnotations);
+
   FDisplayManager->LoadFromXML(ARoot);
   FPlotWorld->LoadFromXML(ARoot);
   FVisibilityManager->LoadFromXML(ARoot, FDataModel);
-  // Into a list of its own first, so that a malformed annotation leaves the view's list as it was.
-  TPlotAnnotationList annotations;
-  TPlotAnnotationListPersister::LoadFromXML(annotations, ARoot, FDataModel, kPlotAnnotations);
   FLocalPlotAnnotations->Clear();
   while (annotations.Count() > 0)
     FLocalPlotAnnotations->Add(std::unique_ptr<TPlotAnnotation>(annotations.ExtractAt(0)));
+  // The centre lines leave their list as it was when they cannot be read.
   if (const pugi::xml_node centerLines = FindXmlElement(ARoot, kCenterLines))
     if (TStructuralForcesCenterLinesList* lines = FCenterLineVisualizationData->StructuralForcesCenterLines())
       lines->LoadFromXML(centerLines, ProjectManager() ? ProjectManager()->GetProjectCenterLines() : nullptr,

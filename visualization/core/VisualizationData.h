@@ -110,8 +110,8 @@ public:
   void ReInitialize() override;
   void SaveToXML(pugi::xml_node& ARoot) const override;
   // Reads what ARoot holds of the five parts, in the order they are saved. A
-  // malformed part raises its error naming the element; the view's annotations
-  // are replaced only when all of them load.
+  // malformed display manager, camera, visibility or annotation part raises its
+  // error naming the element before anything of the view has changed.
   void LoadFromXML(const pugi::xml_node& ARoot) override;
   // A view of the same kind with the same display settings, camera, visibility
   // states and annotations.
