@@ -13,6 +13,7 @@
 #include "visualization/core/DisplayManager.h"
 #include "visualization/core/FlagManager.h"
 #include "visualization/core/GlobalSettings.h"
+#include "visualization/core/LegendDrawer.h"
 #include "visualization/core/PlotAnnotations.h"
 #include "visualization/core/PlotData.h"
 #include "visualization/core/PlotWorld.h"
@@ -63,6 +64,8 @@ TEST_F(VisualizationDataTest, TitleLinesOfTotalDisplacements) {
   EXPECT_EQ(title[2], " ");  // a total displacement has no minimum line
   EXPECT_EQ(title[3], "");
   EXPECT_FALSE(view->TitleDrawer().IsPlasticPointsTitle());
+  // The range change also gave the legend its unit.
+  EXPECT_EQ(view->LegendDrawer().DisplayUnit(), Unit(ctUtot));
 }
 
 TEST_F(VisualizationDataTest, TitleLinesOfAStressShowBothExtremes) {
