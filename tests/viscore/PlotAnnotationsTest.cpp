@@ -197,7 +197,8 @@ TEST_F(PlotAnnotationsTest, SavedAnnotationsLoadAsTheSameKinds) {
   EXPECT_EQ(dynamic_cast<const TNodeAnnotationPoint&>(*reloadedLabel.Position()).Node().ID(), 5);
   ASSERT_NE(dynamic_cast<const TMeasurementAnnotation*>(loaded[1]), nullptr);
   EXPECT_EQ(dynamic_cast<const TLineAnnotation&>(*loaded[1]).Thickness(), 0.1);
-  EXPECT_EQ(typeid(*loaded[2]), typeid(TLineAnnotation));
+  const TPlotAnnotation* plainLine = loaded[2];
+  EXPECT_EQ(plainLine->ClassName(), "TLineAnnotation");
   EXPECT_EQ(Saved(loaded), text);
 }
 
