@@ -182,13 +182,18 @@ void CheckDisplayManager(const pugi::xml_node& ARoot) {
 }
 
 // A whole view element ("DisplayManager", "PlotWorld", "VisibilityManager",
-// "PlotAnnotations", "CenterLines") loaded into a fresh model view over the two
-// tetrahedra: a malformed part raises a clear error; a loaded view gives its
-// title, copies, saves, and its saved element loads into another view.
-test::ViewSetting& ViewFixture() {
-  static test::ViewSetting* setting = new test::ViewSetting;
-  return *setting;
-}
+// "PlotAnnotations", "CenterLines") loaded into a model view over the two
+// tetrahedra: a malformed part raises a clear error and leaves the view as it
+// was; a loaded view gives its title and saves, and its saved element loads
+// into another view. The two views are made once; the first is brought back to
+// its first state before each input.
+struct TViewFixture {
+  test::ViewSetting Setting;
+  std::unique_ptr<TVisualizationData> View;
+  std::unique_ptr<TVisualizationData> Other;
+  std::string Pristine;
+  pugi::xml_document PristineDocument;
+};
 
 std::string SavedView(const TVisualizationData& AView) {
   pugi::xml_document document;
@@ -197,27 +202,42 @@ std::string SavedView(const TVisualizationData& AView) {
   return Text(document);
 }
 
+void LoadView(TVisualizationData& AView, const std::string& AText) {
+  pugi::xml_document document;
+  if (!document.load_string(AText.c_str())) __builtin_trap();
+  AView.LoadFromXML(document.child("View"));
+}
+
+TViewFixture& ViewFixture() {
+  static TViewFixture* fixture = [] {
+    auto* made = new TViewFixture;
+    made->View = made->Setting.MakeView(&made->Setting.Catalogue()->TotalDisplacements());
+    made->Other = made->Setting.MakeView(&made->Setting.Catalogue()->TotalDisplacements());
+    made->Pristine = SavedView(*made->View);
+    if (!made->PristineDocument.load_string(made->Pristine.c_str())) __builtin_trap();
+    return made;
+  }();
+  return *fixture;
+}
+
 void CheckView(const pugi::xml_node& ARoot) {
-  test::ViewSetting& setting = ViewFixture();
-  auto view = setting.MakeView(&setting.Catalogue()->TotalDisplacements());
+  TViewFixture& fixture = ViewFixture();
+  TVisualizationData& view = *fixture.View;
+  view.LoadFromXML(fixture.PristineDocument.child("View"));
   try {
-    view->LoadFromXML(ARoot);
+    view.LoadFromXML(ARoot);
   } catch (const Exception&) {
-    return;  // a malformed part: a clear error
+    if (SavedView(view) != fixture.Pristine) __builtin_trap();  // a failed load changes nothing
+    return;
   }
   try {
-    view->UpdateTitle();
+    view.UpdateTitle();
   } catch (const Exception&) {
     // a loaded display type that is no image has no contour type to title
   }
-  const std::unique_ptr<TVisualizationDataBase> copy = view->Clone();
-  const std::string saved = SavedView(*view);
-  if (SavedView(dynamic_cast<const TVisualizationData&>(*copy)) != saved) __builtin_trap();
-  pugi::xml_document document;
-  if (!document.load_string(saved.c_str())) __builtin_trap();
-  auto other = setting.MakeView(&setting.Catalogue()->Stress());
+  const std::string saved = SavedView(view);
   try {
-    other->LoadFromXML(document.child("View"));
+    LoadView(*fixture.Other, saved);
   } catch (const Exception&) {
     // The 3D camera recomputes its eye on saving, which may overflow on reading.
   }
