@@ -71,6 +71,9 @@ TEST_F(PlotAnnotationsTest, ResultValuesAtTheLabelsNode) {
   EXPECT_EQ(label->GetDisplayedCaption(&Model(), FDisplay.get()), "Result N/A");
   // Structures by their index in the structure list.
   label->SetContextType(TContextType::ctStructuralElement);
+  label->SetContextID(0);
+  FSetting.Results().Scalar = 4.5;
+  EXPECT_DOUBLE_EQ(label->GetResultValue(&Model(), FDisplay.get()), 4.5);
   label->SetContextID(Model().StructureList().Count());
   EXPECT_THROW(label->GetResultValue(&Model(), FDisplay.get()), EArgumentOutOfRangeException);
   EXPECT_THROW(label->GetResultValue(static_cast<TContextType>(5), 0, &Model(), FDisplay.get()), Exception);
