@@ -9,7 +9,9 @@
 #include "model/datamodel/EntityModel.h"
 #include "model/datamodel/MshGeometry.h"
 #include "runtime/Exceptions.h"
+#include "tests/support/FakeCenterLines.h"
 #include "tests/support/VisualizationDataFixtures.h"
+#include "visualization/core/CenterLineVisualizationData.h"
 #include "visualization/core/DisplayManager.h"
 #include "visualization/core/FlagManager.h"
 #include "visualization/core/GlobalSettings.h"
@@ -206,6 +208,32 @@ TEST_F(VisualizationDataTest, AMalformedAnnotationLeavesTheViewsAnnotations) {
   view->LoadFromXML(document.child("View"));
   EXPECT_EQ(view->LocalPlotAnnotations().Count(), 0);
   EXPECT_EQ(view->VisibilityManager().Visibilities().GetTriState(FSetting.Named("l2")), TTriState::sFalse);
+}
+
+TEST_F(VisualizationDataTest, CentreLinesAreToldSavedAndLoadedThroughTheirList) {
+  test::ScopedCenterLinesFactory factory;
+  auto view = FSetting.MakeView(&FSetting.Catalogue()->Stress());
+  auto& lines = dynamic_cast<test::FakeStructuralForcesCenterLinesList&>(
+      *view->CenterLineVisualizationData().StructuralForcesCenterLines());
+  TVisualizationData* told = nullptr;
+  view->StructuralForcesCenterLineAdded().AddHandler(view->StructuralForcesCenterLineAdded().MakeAnonymousHandler(
+      [&](TVisualizationData* const& AView, TStructuralForcesCenterLine* const&) { told = AView; }));
+  const int before = view->Scene().Initializations;
+  lines.Add("Pile 1");
+  EXPECT_EQ(told, view.get());
+  EXPECT_EQ(view->Scene().Initializations, before + 1);  // re-initialised
+
+  view->DisplayManager()->SetUseSmoothing(true);
+  const std::string text = Saved(*view);
+  EXPECT_NE(text.find("<CenterLines><CenterLine Name=\"Pile 1\"/></CenterLines>"), std::string::npos);
+  auto other = FSetting.MakeView(&FSetting.Catalogue()->Stress());
+  pugi::xml_document document;
+  ASSERT_TRUE(document.load_string(text.c_str()));
+  other->LoadFromXML(document.child("View"));
+  const auto& loaded = dynamic_cast<const test::FakeStructuralForcesCenterLinesList&>(
+      *other->CenterLineVisualizationData().StructuralForcesCenterLines());
+  EXPECT_EQ(loaded.Names(), std::vector<std::string>{"Pile 1"});
+  EXPECT_TRUE(loaded.LoadedSmoothing);
 }
 
 // The process-wide settings for the life of the guard (read from the test's registry).
