@@ -267,5 +267,19 @@ TEST_F(VisualizationDataTest, TheViewFollowsTheProjectsStepsUntilItGoes) {
   FSetting.Project().OnStepChanged().Notify(&FSetting.Model(), 0, 2);  // nobody left to tell
 }
 
+TEST_F(VisualizationDataTest, SwitchingTheProjectMovesTheViewOver) {
+  test::FakeVisualizationProject second(test::FakeVisualizationProject::ModelKind::TwoTetrahedra);
+  auto view = FSetting.MakeView(&FSetting.Catalogue()->Stress());
+  view->SwitchProjectManager(&second);
+  EXPECT_EQ(view->ProjectManager(), &second);
+  EXPECT_EQ(view->DataModel(), second.GetDataModel());
+  EXPECT_EQ(view->Visualization()->Project(), &second);
+  // The view follows the second project's step changes only.
+  EXPECT_EQ(FSetting.Project().OnStepChanged().ObjectHandlerCount(), 0);
+  EXPECT_EQ(FSetting.Project().OnBeforeStepChange().ObjectHandlerCount(), 0);
+  EXPECT_EQ(second.OnStepChanged().ObjectHandlerCount(), 1);
+  EXPECT_EQ(second.OnBeforeStepChange().ObjectHandlerCount(), 1);
+}
+
 }  // namespace visualization_data_test
 }  // namespace qvx
