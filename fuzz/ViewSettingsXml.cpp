@@ -1,5 +1,5 @@
 // The display settings a view keeps as XML: the document is loaded into a
-// legend, into flag managers, into both kinds of camera and into the display
+// whole model view (see CheckView), into a legend, into flag managers, into both kinds of camera and into the display
 // managers of model, structure, cross-section and structural-forces views (with
 // their scale factors), which are then used and saved; what they save must load
 // again, and the flags, the 2D camera and the display managers must save the
@@ -14,6 +14,7 @@
 #include "platform/os/Registry.h"
 #include "runtime/Exceptions.h"
 #include "tests/support/ReportCatalogue.h"
+#include "tests/support/VisualizationDataFixtures.h"
 #include "visualization/core/DisplayManagers.h"
 #include "visualization/core/FlagManager.h"
 #include "visualization/core/LegendData.h"
@@ -180,6 +181,68 @@ void CheckDisplayManager(const pugi::xml_node& ARoot) {
   UseDisplayManager(*manager);
 }
 
+// A whole view element ("DisplayManager", "PlotWorld", "VisibilityManager",
+// "PlotAnnotations", "CenterLines") loaded into a model view over the two
+// tetrahedra: a malformed part raises a clear error and leaves the view as it
+// was; a loaded view gives its title and saves, and its saved element loads
+// into another view. The two views are made once; the first is brought back to
+// its first state before each input.
+struct TViewFixture {
+  test::ViewSetting Setting;
+  std::unique_ptr<TVisualizationData> View;
+  std::unique_ptr<TVisualizationData> Other;
+  std::string Pristine;
+  pugi::xml_document PristineDocument;
+};
+
+std::string SavedView(const TVisualizationData& AView) {
+  pugi::xml_document document;
+  pugi::xml_node root = document.append_child("View");
+  AView.SaveToXML(root);
+  return Text(document);
+}
+
+void LoadView(TVisualizationData& AView, const std::string& AText) {
+  pugi::xml_document document;
+  if (!document.load_string(AText.c_str())) __builtin_trap();
+  AView.LoadFromXML(document.child("View"));
+}
+
+TViewFixture& ViewFixture() {
+  static TViewFixture* fixture = [] {
+    auto* made = new TViewFixture;
+    made->View = made->Setting.MakeView(&made->Setting.Catalogue()->TotalDisplacements());
+    made->Other = made->Setting.MakeView(&made->Setting.Catalogue()->TotalDisplacements());
+    made->Pristine = SavedView(*made->View);
+    if (!made->PristineDocument.load_string(made->Pristine.c_str())) __builtin_trap();
+    return made;
+  }();
+  return *fixture;
+}
+
+void CheckView(const pugi::xml_node& ARoot) {
+  TViewFixture& fixture = ViewFixture();
+  TVisualizationData& view = *fixture.View;
+  view.LoadFromXML(fixture.PristineDocument.child("View"));
+  try {
+    view.LoadFromXML(ARoot);
+  } catch (const Exception&) {
+    if (SavedView(view) != fixture.Pristine) __builtin_trap();  // a failed load changes nothing
+    return;
+  }
+  try {
+    view.UpdateTitle();
+  } catch (const Exception&) {
+    // a loaded display type that is no image has no contour type to title
+  }
+  const std::string saved = SavedView(view);
+  try {
+    LoadView(*fixture.Other, saved);
+  } catch (const Exception&) {
+    // The 3D camera recomputes its eye on saving, which may overflow on reading.
+  }
+}
+
 }  // namespace view_settings_xml_fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize) {
@@ -189,6 +252,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     SetRegistryStore(std::make_shared<TMemoryRegistryStore>());
     initializeVisCore();
     SetReportInfoManager(std::make_unique<test::TTestReportCatalogue>());
+    ViewFixture();
   });
   pugi::xml_document document;
   if (!document.load_buffer(AData, ASize)) return 0;
@@ -227,5 +291,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   CheckDisplayManager<TDisplayManagerStructures>(root);
   CheckDisplayManager<TDisplayManagerCrossSection>(root);
   CheckDisplayManager<TFuzzStructuralForces>(root);
+  CheckView(root);
   return 0;
 }

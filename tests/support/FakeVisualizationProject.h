@@ -65,6 +65,8 @@ public:
   void PrepareResultData(std::span<const TContourType> AContourTypes) override {
     FPreparedContourTypes.insert(FPreparedContourTypes.end(), AContourTypes.begin(), AContourTypes.end());
   }
+  TModel* GetModel() const override { return FModel; }
+  TPlotAnnotationList* GetGlobalPlotAnnotations() const override { return FGlobalPlotAnnotations; }
   TStepChangeEvent& OnBeforeStepChange() override { return FOnBeforeStepChange; }
   TStepChangeEvent& OnStepChanged() override { return FOnStepChanged; }
 
@@ -72,6 +74,9 @@ public:
   // Not owned.
   void SetSelectionManager(TSelectionManager* AValue) { FSelectionManager = AValue; }
   void SetCurvePoints(TCurvePoints_Abstract* AValue) { FCurvePoints = AValue; }
+  // Not owned.
+  void SetModel(TModel* AValue) { FModel = AValue; }
+  void SetGlobalPlotAnnotations(TPlotAnnotationList* AValue) { FGlobalPlotAnnotations = AValue; }
   void SetPhaseStepDescription(std::string AValue) { FPhaseStepDescription = std::move(AValue); }
   const std::vector<TContourType>& PreparedContourTypes() const { return FPreparedContourTypes; }
 
@@ -83,6 +88,8 @@ private:
   std::string FPhaseStepDescription;
   TSelectionManager* FSelectionManager = nullptr;
   TCurvePoints_Abstract* FCurvePoints = nullptr;
+  TModel* FModel = nullptr;
+  TPlotAnnotationList* FGlobalPlotAnnotations = nullptr;
   std::vector<TContourType> FPreparedContourTypes;
   TStepChangeEvent FOnBeforeStepChange{this};
   TStepChangeEvent FOnStepChanged{this};

@@ -306,16 +306,18 @@ void TFlagManager::LoadFromXML(const pugi::xml_node& ARoot) {
   const pugi::xml_node node = FindXmlElement(ARoot, kFlagsElement);
   if (!node) return;
   // Everything is read before anything changes, so a malformed value changes nothing.
+  // The flags' elements are indexed once: a flag is looked up by name among a hundred.
+  const TXmlElementIndex elements(node);
   TGeometryFlagSet geometryFlags;
   ForEachPersistableFlag([&](int flag) {
-    if (ReadXmlBoolean(node, GeometryFlagCatalogue()[flag].StorageName).value_or(false)) geometryFlags.Include(flag);
+    if (elements.ReadBoolean(GeometryFlagCatalogue()[flag].StorageName).value_or(false)) geometryFlags.Include(flag);
   });
   TViewFlagSet viewFlags;
   ForEachViewFlag([&](TViewFlag flag) {
-    if (ReadXmlBoolean(node, kViewFlagStorageNames[static_cast<std::size_t>(flag)]).value_or(false))
+    if (elements.ReadBoolean(kViewFlagStorageNames[static_cast<std::size_t>(flag)]).value_or(false))
       viewFlags.Include(flag);
   });
-  const std::optional<bool> hide = ReadXmlBoolean(node, kHideAllPanels);
+  const std::optional<bool> hide = elements.ReadBoolean(kHideAllPanels);
 
   FGeometryFlags = geometryFlags;
   FViewFlags = viewFlags;

@@ -45,6 +45,31 @@ pugi::xml_node FindXmlElement(const pugi::xml_node& ANode, std::string_view ANam
   return pugi::xml_node();
 }
 
+TXmlElementIndex::TXmlElementIndex(const pugi::xml_node& ANode) {
+  pugi::xml_node node = ANode.first_child();
+  while (node) {
+    if (node.type() == pugi::node_element) FElements.emplace(AsciiLowerCase(node.name()), node);
+    if (node.first_child()) {
+      node = node.first_child();
+      continue;
+    }
+    while (node != ANode && !node.next_sibling()) node = node.parent();
+    if (node == ANode) break;
+    node = node.next_sibling();
+  }
+}
+
+pugi::xml_node TXmlElementIndex::Find(std::string_view AName) const {
+  const auto it = FElements.find(AsciiLowerCase(AName));
+  return it == FElements.end() ? pugi::xml_node() : it->second;
+}
+
+std::optional<bool> TXmlElementIndex::ReadBoolean(std::string_view AName) const {
+  const pugi::xml_node element = Find(AName);
+  if (!element) return std::nullopt;
+  return XmlElementAsBoolean(element);
+}
+
 pugi::xml_node AddXmlElement(pugi::xml_node& AParent, std::string_view AName) {
   return AParent.append_child(std::string(AName).c_str());
 }

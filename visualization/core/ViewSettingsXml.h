@@ -17,10 +17,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
-namespace pugi {
-class xml_node;
-}
+#include <pugixml.hpp>
 
 namespace qvx {
 
@@ -43,6 +42,20 @@ double XmlElementAsDouble(const pugi::xml_node& AElement);
 std::optional<bool> ReadXmlBoolean(const pugi::xml_node& ANode, std::string_view AName);
 std::optional<std::int32_t> ReadXmlInteger(const pugi::xml_node& ANode, std::string_view AName);
 std::optional<double> ReadXmlDouble(const pugi::xml_node& ANode, std::string_view AName);
+
+// The first element of each name below a node (FindXmlElement's answer for every
+// name at once), for readers that look up many names under one node.
+class TXmlElementIndex {
+public:
+  explicit TXmlElementIndex(const pugi::xml_node& ANode);
+  // An empty node when there is none.
+  pugi::xml_node Find(std::string_view AName) const;
+  std::optional<bool> ReadBoolean(std::string_view AName) const;
+
+private:
+  // By ASCII lower-cased name.
+  std::unordered_map<std::string, pugi::xml_node> FElements;
+};
 
 // The text form of a double used above: the shortest of 15, 16 or 17 significant
 // digits that reads back to the same value.

@@ -41,6 +41,7 @@ class TDisplayManager;
 class TNode;
 class TQvxIntegerList;
 class TDataPoint;
+class TPlotAnnotationList;
 class TPlotData;
 class TPlotOutputSettings;
 class TPlotRecLinePieces;
@@ -117,6 +118,13 @@ public:
   TVisualizationProject_Abstract* Project() const { return FProject; }
   TDataModel* DataModel() const { return FDataModel; }
   TStateManager* VisibilityManager() const { return FVisibilityManager; }
+  // The view's own annotations and the project's (neither owned; either may be null).
+  void SetPlotAnnotations(TPlotAnnotationList* ALocal, TPlotAnnotationList* AGlobal) {
+    FLocalPlotAnnotations = ALocal;
+    FGlobalPlotAnnotations = AGlobal;
+  }
+  TPlotAnnotationList* LocalPlotAnnotations() const { return FLocalPlotAnnotations; }
+  TPlotAnnotationList* GlobalPlotAnnotations() const { return FGlobalPlotAnnotations; }
   TDeformationHelper& DeformationHelper() { return *FDeformationHelper; }
   const TQvxPointRec& ModelCenter() const { return FModelCenter; }
 
@@ -357,6 +365,8 @@ private:
   // Forgets the renderer when it goes; removed again when this goes first.
   TMulticastEventNoArgs::TAnonymousHandlerProc FRendererDestroyed;
   TStateManager* FVisibilityManager;
+  TPlotAnnotationList* FLocalPlotAnnotations = nullptr;
+  TPlotAnnotationList* FGlobalPlotAnnotations = nullptr;
   std::unique_ptr<T3DElemSide> FPhreaticElementSide;
   std::unique_ptr<T3DElemSide> FClusterBorderElementSide;
   TQvxPointRec FModelCenter;

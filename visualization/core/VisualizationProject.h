@@ -21,6 +21,10 @@ namespace qvx {
 class TColorManager;
 class TCurvePoints_Abstract;
 class TDataModel;
+class TModel;
+class TPlotAnnotationList;
+class TProjectManager;
+class TStructuralForcesCenterLinesList;
 class TOpenGLRenderSettings;
 class TPhaseDataList;
 class TSelectionManager;
@@ -55,6 +59,14 @@ public:
   virtual TCurvePoints_Abstract* GetCurvePoints() const { return nullptr; }
   // The model has a reaction-force object and it is visible.
   virtual bool GetReactionForcesShown() const { return false; }
+  // The entity model over the data model; null where the project has none.
+  virtual TModel* GetModel() const { return nullptr; }
+  // The annotations of the whole project (owned by the project); null where it keeps none.
+  virtual TPlotAnnotationList* GetGlobalPlotAnnotations() const { return nullptr; }
+  // The project's own structural-forces centre lines; null where it keeps none.
+  virtual TStructuralForcesCenterLinesList* GetProjectCenterLines() const { return nullptr; }
+  // The project manager behind this project; null where there is none (tests).
+  virtual TProjectManager* GetProjectManager() const { return nullptr; }
   // Told before and after the shown step changes.
   virtual TStepChangeEvent& OnBeforeStepChange() = 0;
   virtual TStepChangeEvent& OnStepChanged() = 0;

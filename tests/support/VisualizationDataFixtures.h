@@ -1,0 +1,111 @@
+// A plot view over the two tetrahedra for the tests of the views' data: a
+// model view kind whose scene builder draws nothing, made over the fake project
+// with its entity model, the test report catalogue and the recording renderer.
+//
+//   test::ViewSetting setting;
+//   auto view = setting.MakeView(&setting.Catalogue()->TotalDisplacements());
+//   view->DetermineTitleText();
+#pragma once
+
+#include <memory>
+
+#include "model/datamodel/EntityModel.h"
+#include "model/datamodel/EntityRegistry.h"
+#include "tests/support/EntityFixtures.h"
+#include "tests/support/FakeRenderers.h"
+#include "tests/support/FakeResultData.h"
+#include "tests/support/FakeVisualizationProject.h"
+#include "tests/support/ReportCatalogue.h"
+#include "tests/support/ScopedRegistry.h"
+#include "visualization/core/DisplayManagers.h"
+#include "visualization/core/OpenGLRenderSettings.h"
+#include "visualization/core/PlotRecRenderer.h"
+#include "visualization/core/PlotWorld.h"
+#include "visualization/core/VisibilityManager.h"
+#include "visualization/core/VisualizationBase.h"
+#include "visualization/core/VisualizationData.h"
+
+namespace qvx::test {
+
+// A scene builder that draws nothing and counts its initialisations.
+class TEmptyScene final : public TVisualizationBase {
+public:
+  using TVisualizationBase::TVisualizationBase;
+  int Initializations = 0;
+
+protected:
+  void DoInitialize() override { ++Initializations; }
+  void BuildScene() override {}
+};
+
+// A model view kind: the model display manager and the empty scene builder.
+class TTestVisualizationData final : public TVisualizationData {
+public:
+  std::string ClassName() const override { return "TTestVisualizationData"; }
+  TEmptyScene& Scene() const { return static_cast<TEmptyScene&>(*Visualization()); }
+
+protected:
+  friend class TVisualizationData;
+  using TVisualizationData::TVisualizationData;
+
+  void CreateVisualization() override {
+    SetVisualization(std::make_unique<TEmptyScene>(DisplayManager(), ProjectManager(), &VisibilityManager()));
+  }
+  std::unique_ptr<TDisplayManager> CreateDisplayManager(const TDisplayManager* ADisplayManager,
+                                                        const TReportInformation* ADisplayType) override {
+    return TDisplayManager::Create<TDisplayManagerModel>(
+        ADisplayType, ADisplayManager,
+        TDisplayManager::FillDisplayManProjectData(*ProjectManager(), TCrossSectionType::cstNone));
+  }
+  std::unique_ptr<TVisualizationData> CreateEmptyClone() const override {
+    return Create<TTestVisualizationData>(ProjectManager(), DisplayManager(), &DisplayManager()->DisplayType());
+  }
+};
+
+// The entity description of the fixture: a group "g" of three leaves, a group
+// "h" of a fourth leaf and the first again, and the volume of the two clusters.
+inline constexpr const char* kViewEntityDescription = R"({"uid": "root", "objects": [
+  {"uid": "g", "description": "g", "objects": [{"uid": "l1"}, {"uid": "l2"}, {"uid": "l3"}]},
+  {"uid": "h", "description": "h", "objects": [{"uid": "l4"}, {"ref": "l1"}]},
+  {"uid": "v", "description": "Volume", "objects": [
+    {"uid": "c1", "type": "Soil", "ref": "1"}, {"uid": "c2", "type": "Soil", "ref": "2"}]}
+]})";
+
+// The fake project over the two tetrahedra with their entity model.
+class ViewSetting {
+public:
+  ViewSetting() {
+    FFolder.Write(0, kViewEntityDescription);
+    FEntityModel = std::make_unique<TModel>(FProject.GetDataModel(), FFolder.ProjectDir());
+    FProject.SetModel(FEntityModel.get());
+  }
+
+  // A view showing ADisplayType (none when null).
+  std::unique_ptr<TTestVisualizationData> MakeView(const TReportInformation* ADisplayType = nullptr) {
+    return TVisualizationData::Create<TTestVisualizationData>(&FProject, nullptr, ADisplayType);
+  }
+
+  FakeVisualizationProject& Project() { return FProject; }
+  TDataModel& Model() { return *FProject.GetDataModel(); }
+  TModel& EntityModel() { return *FEntityModel; }
+  TEntity* Named(const char* AName) { return FEntityModel->EntityRegistry().GetNamedEntity(AName); }
+  ScopedReportCatalogue& Catalogue() { return FCatalogue; }
+  TFakeResultData& Results() { return FResults.Last(); }
+
+private:
+  ScopedRegistry FRegistry;
+  ScopedReportCatalogue FCatalogue;
+  ScopedRecordingRendererClass FRenderer;
+  ScopedFakeResultData FResults;
+  static std::unique_ptr<TDataModel> makeModel() {
+    auto model = CreateDataModel();
+    BuildEntityFixtureModel(*model, 0, 0);
+    return model;
+  }
+
+  FakeVisualizationProject FProject{makeModel(), TProjectType::ptQuelto3DComplete};
+  TEntityDescriptionFolder FFolder;
+  std::unique_ptr<TModel> FEntityModel;
+};
+
+}  // namespace qvx::test

@@ -1,0 +1,216 @@
+// What one view window shows besides the project itself. TVisualizationDataBase
+// is the root of every view's data (plots and tables); TVisualizationData the
+// root of the plots: it owns the scene builder, the display manager, the plot
+// data, the camera, the output settings, the renderer, the title, legend and
+// ruler drawers, the visibility manager, the view's own annotations and its
+// structural-forces centre lines. It builds the title lines, keeps the legend's
+// unit in step with the display manager, applies the global display settings
+// to a new view's visibility states, saves and loads the view's state as XML
+// ("DisplayManager", "PlotWorld", "VisibilityManager", "PlotAnnotations",
+// "CenterLines") and copies a view.
+//
+// The concrete kinds make their display manager and scene builder; they are
+// made through Create, which runs the construction after the object exists, so
+// that the kinds' own operations take part in it:
+//
+//   auto view = TVisualizationData::Create<TVisualizationDataModel>(&project, nullptr, &displayType);
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/MulticastEvent.h"
+#include "runtime/Object.h"
+#include "visualization/core/TitleDrawer.h"
+
+namespace pugi {
+class xml_node;
+}
+
+namespace qvx {
+
+class TBox;
+class TCenterLineVisualizationData;
+class TDataModel;
+class TDisplayManager;
+class TLegendDrawer;
+class TPlotAnnotationList;
+class TPlotData;
+class TPlotOutputSettings;
+class TPlotWorld;
+class TRenderer_Abstract;
+class TReportInformation;
+class TRulerDrawer;
+class TStructuralForcesCenterLine;
+class TVisibilityManager;
+class TVisualizationBase;
+class TVisualizationProject_Abstract;
+
+class TVisualizationDataBase : public TObject {
+public:
+  explicit TVisualizationDataBase(TVisualizationProject_Abstract* AProjectManager) : FProjectManager(AProjectManager) {}
+  std::string ClassName() const override { return "TVisualizationDataBase"; }
+
+  TVisualizationProject_Abstract* ProjectManager() const { return FProjectManager; }
+  virtual bool GetIs3D() const = 0;
+  bool Is3D() const { return GetIs3D(); }
+  virtual void Initialize() {}
+  virtual void ReInitialize() {}
+  virtual void SaveToXML(pugi::xml_node& ARoot) const = 0;
+  virtual void LoadFromXML(const pugi::xml_node& ARoot) = 0;
+  virtual std::unique_ptr<TVisualizationDataBase> Clone() const = 0;
+  virtual void SwitchProjectManager(TVisualizationProject_Abstract* AProjectManager) {
+    FProjectManager = AProjectManager;
+  }
+
+private:
+  TVisualizationProject_Abstract* FProjectManager = nullptr;
+};
+
+// The four title lines of a plot.
+using TTitleLines = std::array<std::string, 4>;
+
+class TVisualizationData : public TVisualizationDataBase {
+public:
+  // The renderer class views draw with.
+  static constexpr const char* kRendererClass = "TOpenGLRenderer";
+  // The placeholder of the lines the plastic-point legend of the title takes.
+  static constexpr const char* kPlasticPointsPlaceholder = "XXX";
+  // Significant digits of the values in the title, and of a scale factor.
+  static constexpr int kTitleValueDigits = 4;
+  static constexpr int kScaleFactorDigits = 3;
+  // A scale factor within this of 1 counts as true scale.
+  static constexpr double kTrueScaleTolerance = 1e-20;
+  // A maximum below this, under a larger minimum, means nothing was computed.
+  static constexpr double kNoResultsMaximum = 1e-50;
+
+  // Makes a view of the kind T for the project: constructs it, then runs the
+  // construction (Construct). ADisplayManager (to copy) and ADisplayType may be null.
+  template <class T>
+  static std::unique_ptr<T> Create(TVisualizationProject_Abstract* AProjectManager,
+                                   const TDisplayManager* ADisplayManager, const TReportInformation* ADisplayType) {
+    std::unique_ptr<T> view(new T(AProjectManager));
+    static_cast<TVisualizationData*>(view.get())->Construct(ADisplayManager, ADisplayType);
+    return view;
+  }
+
+  ~TVisualizationData() override;
+  TVisualizationData(const TVisualizationData&) = delete;
+  TVisualizationData& operator=(const TVisualizationData&) = delete;
+  std::string ClassName() const override { return "TVisualizationData"; }
+
+  bool GetIs3D() const override;
+  // Before the view is first shown and after project changes: the mesh
+  // diagonal, parameter getters and load factors of the display manager, the
+  // title, then the scene builder's Initialize.
+  void Initialize() override;
+  // After a step or selection change.
+  void ReInitialize() override;
+  void SaveToXML(pugi::xml_node& ARoot) const override;
+  // Reads what ARoot holds of the five parts, in the order they are saved. A
+  // malformed display manager, camera, visibility or annotation part raises its
+  // error naming the element before anything of the view has changed.
+  void LoadFromXML(const pugi::xml_node& ARoot) override;
+  // A view of the same kind with the same display settings, camera, visibility
+  // states and annotations.
+  std::unique_ptr<TVisualizationDataBase> Clone() const override;
+  void SwitchProjectManager(TVisualizationProject_Abstract* AProjectManager) override;
+
+  // --- title ---
+  virtual TTitleLines DetermineTitleText() const;
+  // What follows the display type's title in line 1 (a scale, the pressure
+  // sign, the step time, the step while recording).
+  virtual std::string DetermineTitleSuffix() const;
+  // The unit shown with the extreme values.
+  virtual std::string DetermineUnitText() const;
+  // " (Element 12 at Node 345)", " (Element 12)", " (at Stress point 7)" or empty.
+  std::string DetermineLocationText(std::int32_t AElementNumber, std::int32_t AMeshPointNumber, bool AIsMinimum) const;
+  void UpdateTitle();
+
+  // --- components ---
+  virtual void UpdateMeshDimensions();
+  // Frees the present scene builder, installs AVisualization and hands it the annotations.
+  void SetVisualization(std::unique_ptr<TVisualizationBase> AVisualization);
+  // (Re)creates plot data, camera, output settings and renderer, and wires them.
+  void CreatePlotComponents();
+  // Installs a camera: taken over when this view is its owner, else only referred to.
+  void SwitchPlotWorld(TPlotWorld* ANewPlotWorld);
+  // A new box around the plot (the caller's).
+  std::unique_ptr<TBox> CreatePlotBoundingBox() const;
+  // The four display switches of the global settings on the visibility states.
+  void ApplyGlobalDisplaySettings();
+
+  virtual std::string GetDescription() const { return {}; }
+  // The scene builder re-initialised (the visibility states changed).
+  virtual void VisibleSelectionChanged();
+
+  TVisualizationBase* Visualization() const { return FVisualization.get(); }
+  TDisplayManager* DisplayManager() const { return FDisplayManager.get(); }
+  TPlotAnnotationList& LocalPlotAnnotations() const { return *FLocalPlotAnnotations; }
+  TCenterLineVisualizationData& CenterLineVisualizationData() const { return *FCenterLineVisualizationData; }
+  TMulticastEvent<TVisualizationData*, TStructuralForcesCenterLine*>& StructuralForcesCenterLineAdded() {
+    return *FSFCenterLineAdded;
+  }
+  TDataModel* DataModel() const { return FDataModel; }
+  TVisibilityManager& VisibilityManager() const { return *FVisibilityManager; }
+  bool Animation() const { return FAnimation; }
+  void SetAnimation(bool AValue) { FAnimation = AValue; }
+  TTitleDrawer& TitleDrawer() const { return *FTitleDrawer; }
+  TLegendDrawer& LegendDrawer() const { return *FLegendDrawer; }
+  TRulerDrawer& RulerDrawer() const { return *FRulerDrawer; }
+  TPlotData* PlotData() const { return FPlotData.get(); }
+  TPlotWorld* PlotWorld() const { return FPlotWorld; }
+  TPlotOutputSettings* PlotOutputSettings() const { return FPlotOutputSettings.get(); }
+  TRenderer_Abstract* Renderer() const { return FRenderer.get(); }
+
+protected:
+  explicit TVisualizationData(TVisualizationProject_Abstract* AProjectManager);
+
+  // The construction steps (the kinds' operations below take part).
+  virtual void Construct(const TDisplayManager* ADisplayManager, const TReportInformation* ADisplayType);
+  // Makes the scene builder of the kind and installs it with SetVisualization.
+  virtual void CreateVisualization() = 0;
+  // The display manager of the kind: a copy of ADisplayManager when given, starting from ADisplayType.
+  virtual std::unique_ptr<TDisplayManager> CreateDisplayManager(const TDisplayManager* ADisplayManager,
+                                                                const TReportInformation* ADisplayType) = 0;
+  // A new, constructed view of the same kind for the same project and display manager.
+  virtual std::unique_ptr<TVisualizationData> CreateEmptyClone() const = 0;
+  virtual void DoInitialize() {}
+  virtual void DoReInitialize() {}
+
+  // The legend's unit, the title and the mesh dimensions anew (the display manager's range changed).
+  void DisplayManagerMinMaxChanged();
+  void CenterLineAdded(TStructuralForcesCenterLine* const& ACenterLine);
+
+private:
+  void ProjectBeforeStepChange(TDataModel* const& ADataModel, const std::int32_t& APhase, const std::int32_t& AStep);
+  void ProjectStepChanged(TDataModel* const& ADataModel, const std::int32_t& APhase, const std::int32_t& AStep);
+  void SubscribeToProject();
+  void UnsubscribeFromProject();
+  void UpdatePlasticPointColors();
+  void UpdatePlasticPointTitle(TTitleLines& ALines) const;
+
+  std::unique_ptr<TVisualizationBase> FVisualization;
+  std::unique_ptr<TDisplayManager> FDisplayManager;
+  std::unique_ptr<TPlotAnnotationList> FLocalPlotAnnotations;
+  std::unique_ptr<TCenterLineVisualizationData> FCenterLineVisualizationData;
+  std::unique_ptr<TMulticastEvent<TVisualizationData*, TStructuralForcesCenterLine*>> FSFCenterLineAdded;
+  TDataModel* FDataModel = nullptr;
+  std::unique_ptr<TVisibilityManager> FVisibilityManager;
+  bool FAnimation = false;
+  std::unique_ptr<TTitleDrawer> FTitleDrawer;
+  std::unique_ptr<TLegendDrawer> FLegendDrawer;
+  std::unique_ptr<TRulerDrawer> FRulerDrawer;
+  std::unique_ptr<TPlotData> FPlotData;
+  // The camera in use, and the same when this view owns it.
+  TPlotWorld* FPlotWorld = nullptr;
+  std::unique_ptr<TPlotWorld> FOwnedPlotWorld;
+  std::unique_ptr<TPlotOutputSettings> FPlotOutputSettings;
+  std::unique_ptr<TRenderer_Abstract> FRenderer;
+  // The project whose step events this view follows.
+  TVisualizationProject_Abstract* FSubscribedProject = nullptr;
+};
+
+}  // namespace qvx
