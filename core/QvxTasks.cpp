@@ -27,6 +27,103 @@ bool forceSingleThread() { return GetHiddenSetting("TASKS_FORCE_SINGLE_THREAD");
 // waits for them, so that no worker touches process-wide state being torn down.
 std::atomic<int> liveWorkers{0};
 
+// Threads that ran a task wait here for the next one, so that a threaded loop
+// does not pay for starting its threads anew each time. A worker only takes
+// tasks of the priority it first ran with (a thread's priority cannot always be
+// raised again); a worker idle for a while ends. The pool lives as long as the
+// process: idle workers may still wait in it while the program ends.
+class TWorkerPool {
+public:
+  struct TWorker {
+    std::mutex Lock;
+    std::condition_variable Wake;
+    std::function<void()> Job;  // guarded by Lock
+    TQvxTaskPriority Priority = tppNormal;
+    std::uintptr_t Handle = 0;
+  };
+
+  static TWorkerPool& Instance() {
+    static TWorkerPool* pool = new TWorkerPool;  // never freed: see above
+    return *pool;
+  }
+
+  // An idle worker of the priority, else a new thread; the caller gives it a job
+  // with Post. Raises std::system_error when no thread can be made.
+  TWorker* Acquire(TQvxTaskPriority APriority) {
+    {
+      std::lock_guard lock(FLock);
+      for (auto it = FIdle.rbegin(); it != FIdle.rend(); ++it) {
+        if ((*it)->Priority != APriority) continue;
+        TWorker* worker = *it;
+        FIdle.erase(std::next(it).base());
+        return worker;
+      }
+    }
+    auto worker = std::make_unique<TWorker>();
+    worker->Priority = APriority;
+    TWorker* raw = worker.get();
+    std::thread thread(&TWorkerPool::loop, this, std::move(worker));
+    raw->Handle = static_cast<std::uintptr_t>(thread.native_handle());
+    thread.detach();
+    return raw;
+  }
+
+  static void Post(TWorker* AWorker, std::function<void()> AJob) {
+    {
+      std::lock_guard lock(AWorker->Lock);
+      AWorker->Job = std::move(AJob);
+    }
+    AWorker->Wake.notify_one();
+  }
+
+private:
+  static constexpr auto kIdleLifetime = std::chrono::seconds(30);
+  static constexpr std::size_t kMaxIdlePerProcessor = 4;
+
+  // The thread owns its worker record.
+  void loop(std::unique_ptr<TWorker> AWorker) {
+    TWorker& self = *AWorker;
+    for (;;) {
+      std::function<void()> job;
+      {
+        std::unique_lock lock(self.Lock);
+        while (!self.Job) {
+          if (self.Wake.wait_for(lock, kIdleLifetime) == std::cv_status::timeout && !self.Job) {
+            // Ends unless someone has just taken it (its job is then on the way).
+            lock.unlock();
+            if (retire(&self)) return;
+            lock.lock();
+          }
+        }
+        job = std::move(self.Job);
+        self.Job = nullptr;
+      }
+      job();
+      job = nullptr;
+      if (!park(&self)) return;
+    }
+  }
+
+  bool park(TWorker* AWorker) {
+    std::lock_guard lock(FLock);
+    if (FIdle.size() >= kMaxIdlePerProcessor * std::max<std::size_t>(1, std::thread::hardware_concurrency()))
+      return false;
+    FIdle.push_back(AWorker);
+    return true;
+  }
+
+  bool retire(TWorker* AWorker) {
+    std::lock_guard lock(FLock);
+    auto it = std::find(FIdle.begin(), FIdle.end(), AWorker);
+    if (it == FIdle.end()) return false;
+    FIdle.erase(it);
+    return true;
+  }
+
+  std::mutex FLock;
+  std::vector<TWorker*> FIdle;  // most recently parked last
+};
+
 // Guarded by the threaded-task monitor's lock.
 bool waitInProgress = false;
 TWaitForTasksEvent onWaitFor;
@@ -134,15 +231,12 @@ TQvxTask::TQvxTask(std::string_view AName, TOnTaskFinishedEvent AOnFinished, TQv
 }
 
 TQvxTask::~TQvxTask() {
-  if (!FThread.joinable()) return;
-  if (FThread.get_id() == std::this_thread::get_id()) {
-    // A task freed by its own finish handler: the thread ends right after.
-    FThread.detach();
-    return;
-  }
+  if (!FThreadState || threadEnded()) return;
+  // A task freed by its own finish handler: its worker does not touch it again.
+  if (FThreadID.load() == CurrentThreadId()) return;
   const TTaskState state = State();
   if (state != tsNotStarted && state != tsFinished) RequestFinish();
-  FThread.join();
+  joinThread();
 }
 
 void TQvxTask::CheckDestroy() const {
@@ -296,11 +390,7 @@ void TQvxTask::Resume() {
 // The body of a worker thread. Nothing raised in it leaves the thread: an
 // exception of Execute is kept by the task, anything later is reported.
 struct TQvxTaskWorker {
-  static void Run(TQvxTask* task, std::shared_ptr<TQvxTask::TThreadState> threadState) {
-    {
-      std::unique_lock lock(threadState->GateLock);
-      threadState->Gate.wait(lock, [&] { return threadState->Open; });
-    }
+  static void Run(TQvxTask* task, const std::shared_ptr<TQvxTask::TThreadState>& threadState) {
     try {
       const std::uint32_t tid = CurrentThreadId();
       task->FThreadID = tid;
@@ -331,38 +421,32 @@ struct TQvxTaskWorker {
       ReportException(std::current_exception());
     }
     threadState->Ended = true;
+    threadState->Ended.notify_all();
     WakePromptWaiters();
     qvx_tasks_detail::liveWorkers.fetch_sub(1);
   }
 };
 
 void TQvxTask::Start() {
-  if (FThread.joinable()) {
-    // Started before: its thread must be gone (a task runs at most once anyway).
-    if (!threadEnded())
-      throw EThread(Format("Thread creation error: %s", {std::string("the task's thread still runs")}));
-    FThread.join();
-  }
+  // A task runs at most once; a second start while the first still runs is refused.
+  if (FThreadState && !threadEnded())
+    throw EThread(Format("Thread creation error: %s", {std::string("the task's thread still runs")}));
   auto threadState = std::make_shared<TThreadState>();
-  FThreadState = threadState;
-  qvx_tasks_detail::liveWorkers.fetch_add(1);
+  qvx_tasks_detail::TWorkerPool::TWorker* worker = nullptr;
   try {
-    FThread = std::thread(&TQvxTaskWorker::Run, this, threadState);
+    worker = qvx_tasks_detail::TWorkerPool::Instance().Acquire(FPriority);
   } catch (const std::system_error& e) {
-    qvx_tasks_detail::liveWorkers.fetch_sub(1);
-    FThreadState.reset();
     throw EThread(Format("Thread creation error: %s", {std::string(e.what())}));
   }
-  FThreadHandle = static_cast<std::uintptr_t>(FThread.native_handle());
-  {
-    std::lock_guard lock(threadState->GateLock);
-    threadState->Open = true;
-  }
-  threadState->Gate.notify_one();
+  FThreadState = threadState;
+  FThreadHandle = worker->Handle;
+  qvx_tasks_detail::liveWorkers.fetch_add(1);
+  qvx_tasks_detail::TWorkerPool::Post(worker, [this, threadState] { TQvxTaskWorker::Run(this, threadState); });
 }
 
 void TQvxTask::joinThread() {
-  if (FThread.joinable() && FThread.get_id() != std::this_thread::get_id()) FThread.join();
+  if (!FThreadState || FThreadID.load() == CurrentThreadId()) return;
+  FThreadState->Ended.wait(false);
 }
 
 // ---------------------------------------------------------------------------

@@ -258,15 +258,10 @@ private:
   friend void WaitForTasks(const TQvxTaskArray&, const TWaitForTasksEvent&, bool);
   friend void WaitForAllThreads(const TQvxTaskArray&);
 
-  // Shared by the task and its thread, so that the thread can tell that it has
-  // ended even when the task has freed itself.
+  // Shared by the task and the worker that runs it, so that the worker can tell
+  // that the task has ended even when the task has freed itself.
   struct TThreadState {
     std::atomic<bool> Ended{false};
-    // Opened by Start once the task has stored its thread: until then the task
-    // cannot finish, and so cannot free itself.
-    std::mutex GateLock;
-    std::condition_variable Gate;
-    bool Open = false;
   };
 
   void setActivity(std::string_view AActivity);
@@ -284,7 +279,6 @@ private:
   std::atomic<TTaskState> FState{tsNotStarted};
   mutable std::mutex FInfoLock;  // guards FTaskInfo
   TQvxTaskInfo FTaskInfo;
-  std::thread FThread;
   std::shared_ptr<TThreadState> FThreadState;
 };
 
