@@ -369,12 +369,7 @@ void TMemoryTreeCache::CopyExpandedPathsFrom(const TMemoryTreeCache& AOther) {
 
 // ---- model-group accessor ----
 
-int TOAModelGroup::GetSupportLevel(const ClassInfo* ATargetClass) const {
-  const int level = TOAQvxObservableObject::GetSupportLevel(ATargetClass);
-  if (level < 0) return level;
-  if (!ATargetClass || !ATargetClass->InheritsFrom(TModelGroup::StaticClassType())) return -1;
-  return level + 1;
-}
+const TQvxObjectClass& TOAModelGroup::AccessedClass() const { return TModelGroup::StaticClassType(); }
 
 bool TOAModelGroup::IsForcefullyHidden(TModelGroup* AModelGroup) const {
   return AModelGroup && AModelGroup->HideWhenEmpty() && SubgroupCount(AModelGroup) == 0;

@@ -51,6 +51,11 @@ using TEnsuringSafetyProc = std::function<bool(TQvxObject* AObject)>;
 // the view node showing it.
 class TObjectTranslationControllerToTreeNode : public TObjectTranslation {
 public:
+  explicit TObjectTranslationControllerToTreeNode(TQvxObservableObject* ASource = nullptr,
+                                                  TVirtualNode* ATreeNode = nullptr)
+      : FTreeNode(ATreeNode) {
+    Construct(ASource, nullptr);
+  }
   std::string ClassName() const override { return "TObjectTranslationControllerToTreeNode"; }
   // Exception "GetController: FSource is not a TController object!" when the
   // source is set but is no controller.
@@ -225,7 +230,7 @@ class TOAModelGroup : public TOAQvxObservableObject {
 
 public:
   explicit TOAModelGroup(TConstructKey AKey) : TOAQvxObservableObject(AKey) {}
-  int GetSupportLevel(const ClassInfo* ATargetClass) const override;
+  const TQvxObjectClass& AccessedClass() const override;
   bool IsForcefullyHidden(TModelGroup* AModelGroup) const;
 };
 void RegisterModelGroupAccessor();

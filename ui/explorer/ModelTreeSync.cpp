@@ -335,9 +335,7 @@ void TMemoryTree::FillTranslationList(IModelTreeView* ATree, TObjectTranslationL
   IterateMemoryTreeNodes(ATree, v0, m0, [&](TMemoryTreeNode*, TVirtualNode* V, TQvxObject* O) {
     auto* c = dynamic_cast<TController*>(O);
     if (V && c) {
-      auto record = std::make_unique<TObjectTranslationControllerToTreeNode>();
-      record->SetSource(c);
-      record->SetTreeNode(V);
+      auto record = std::make_unique<TObjectTranslationControllerToTreeNode>(c, V);
       TObjectTranslationControllerToTreeNode* raw = record.get();
       AList->Add(std::move(record));
       if (TModelTreeNodeData* data = ATree->NodeData(V)) {
