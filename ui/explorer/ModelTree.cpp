@@ -223,7 +223,41 @@ void TModelTreeNodeData::Clear() {
 }
 
 void TModelTreeNodeData::DoCreate() {
-  if (FLevel < 0) Clear();
+  if (FLevel < 0 || !FDestructionObserver) Clear();
+  if (!FDestructionObserver)
+    FDestructionObserver = std::make_unique<TObserver>(TNotifyEvent([this](TObject* s) { objectDestroyed(s); }));
+}
+
+void TModelTreeNodeData::DoDestroy() {
+  FDestructionObserver.reset();
+  FNodeValue.SetUndefined();
+}
+
+void TModelTreeNodeData::SetValue(const TTreeNodeDataValue& AValue) {
+  FNodeValue = AValue;
+  reattach();
+}
+
+void TModelTreeNodeData::DowngradeTo(TModelTreeNodeType AKind) {
+  FNodeValue.DowngradeTo(AKind);
+  reattach();
+}
+
+void TModelTreeNodeData::reattach() {
+  if (!FDestructionObserver) DoCreate();
+  FDestructionObserver->DetachFromAll();
+  if (TController* c = FNodeValue.SafeGetController()) c->AttachObserver(FDestructionObserver.get());
+  if (TQvxObservableObject* o = FNodeValue.SafeGetObservableObject()) o->AttachObserver(FDestructionObserver.get());
+  // A property goes with its owner.
+  if (TQvxIntrinsicProperty* p = FNodeValue.SafeGetIntrinsicProperty())
+    if (p->Owner() && !p->Owner()->IsFreedOrBeingDestroyed()) p->Owner()->AttachObserver(FDestructionObserver.get());
+}
+
+void TModelTreeNodeData::objectDestroyed(TObject* ASender) {
+  auto* q = dynamic_cast<TQvxObject*>(ASender);
+  if (!q || !q->IsFreedOrBeingDestroyed()) return;
+  if (TQvxIntrinsicProperty* p = FNodeValue.SafeGetIntrinsicProperty(); p && p->Owner() == q) FNodeValue.SetUndefined();
+  FNodeValue.ForgetObject(q);
 }
 
 TQvxObject* TModelTreeNodeData::SafeGetObject(TModelTreeNodeTypeSet ATypes, const TEnsuringSafetyProc& ASafe) const {
@@ -262,6 +296,9 @@ TMemoryTreeNode::TMemoryTreeNode(TMemoryTree* ATree, TMemoryTreeNode* AParent) :
 }
 
 void TMemoryTreeNode::SetModelObject(TQvxObject* AValue) {
+  // Objects given to a node are alive now; the cache watches them from here on.
+  FMemoryTree->Cache().AddLastKnownGood(AValue);
+  if (auto* c = dynamic_cast<TController*>(AValue)) FMemoryTree->Cache().AddLastKnownGood(c->ModelObject());
   if (AValue == FModelObject) return;
   FModelObject = AValue;
   FHasCaption = FHasPath = false;
@@ -269,7 +306,13 @@ void TMemoryTreeNode::SetModelObject(TQvxObject* AValue) {
   FCachedFullNodePath.clear();
 }
 
-TQvxObject* TMemoryTreeNode::ResolvedModelObject() const { return resolve(FModelObject); }
+TQvxObject* TMemoryTreeNode::knownModelObject() const {
+  return FMemoryTree->Cache().IsKnownGood(FModelObject) ? FModelObject : nullptr;
+}
+
+TQvxObject* TMemoryTreeNode::ResolvedModelObject() const {
+  return FMemoryTree->Cache().IsKnownGood(FModelObject) ? resolve(FModelObject) : nullptr;
+}
 
 TMemoryTreeNode* TMemoryTreeNode::Child(int I) const {
   if (I < 0 || I >= ChildCount()) lists_detail::RaiseListIndexError(I);
@@ -284,16 +327,16 @@ int TMemoryTreeNode::Level() const {
 
 bool TMemoryTreeNode::AllowChildren() const {
   if (ChildCount() == 0) return false;
-  if (auto* p = dynamic_cast<TQvxIntrinsicProperty*>(FModelObject))
+  if (auto* p = dynamic_cast<TQvxIntrinsicProperty*>(knownModelObject()))
     if (p->AccessStrategyClass()) return p->AccessStrategyClass()->GetIsValidForReading(p);
   return true;
 }
 
 const std::string& TMemoryTreeNode::NumberValidCaption() {
   if (!FHasCaption) {
-    FNumberValidCaption = FModelObject && !FModelObject->IsFreedOrBeingDestroyed()
-                              ? NaturalSortKey(FModelObject->Caption()) + NaturalSortKey(FModelObject->Name())
-                              : std::string();
+    TQvxObject* o = knownModelObject();
+    FNumberValidCaption =
+        o && !o->IsFreedOrBeingDestroyed() ? NaturalSortKey(o->Caption()) + NaturalSortKey(o->Name()) : std::string();
     FHasCaption = true;
   }
   return FNumberValidCaption;
@@ -326,25 +369,46 @@ void TMemoryTreeNode::AssignTo(TModelTreeNodeData* AData) const {
   AData->SetLevel(Level());
   AData->SetChildCount(ChildCount());
   TTreeNodeDataValue value;
-  if (auto* c = dynamic_cast<TController*>(FModelObject)) {
+  TQvxObject* object = knownModelObject();
+  if (auto* c = dynamic_cast<TController*>(object)) {
     value.SetAsController(c);
-  } else if (auto* p = dynamic_cast<TQvxIntrinsicProperty*>(FModelObject)) {
+  } else if (auto* p = dynamic_cast<TQvxIntrinsicProperty*>(object)) {
     if (FSupplementaryController && dynamic_cast<TIPQvxObject*>(p))
       value.SetAsIntrinsicPropertyWithAdditionalController(p, FSupplementaryController);
     else value.SetAsIntrinsicProperty(p);
-  } else if (auto* o = dynamic_cast<TQvxObservableObject*>(FModelObject)) {
+  } else if (auto* o = dynamic_cast<TQvxObservableObject*>(object)) {
     value.SetAsObservableObject(o);
   } else {
-    throw Exception("FModelObject is unknown typed: " +
-                    (FModelObject ? FModelObject->ClassName() : std::string("nil")));
+    throw Exception("FModelObject is unknown typed: " + (object ? object->ClassName() : std::string("nil")));
   }
   AData->SetValue(value);
 }
 
 // ---- cache ----
 
+TMemoryTreeCache::TMemoryTreeCache()
+    : FDestructionObserver(std::make_unique<TObserver>(TNotifyEvent([this](TObject* s) { objectDestroyed(s); }))) {}
+
 void TMemoryTreeCache::AddLastKnownGood(const TObject* AObject) {
-  if (AObject) FObjects[AObject] = AObject->Serial();
+  auto* q = dynamic_cast<const TQvxObject*>(AObject);
+  if (!q || q->IsFreedOrBeingDestroyed()) return;
+  if (!FObjects.emplace(AObject, AObject->Serial()).second) return;
+  auto* object = const_cast<TQvxObject*>(q);
+  if (auto* observable = dynamic_cast<TQvxObservableObject*>(object)) {
+    observable->AttachObserver(FDestructionObserver.get());
+  } else if (auto* p = dynamic_cast<TQvxIntrinsicProperty*>(object); p && p->Owner()) {
+    FPropertiesByOwner.emplace(p->Owner(), p);
+    AddLastKnownGood(p->Owner());
+  }
+}
+
+void TMemoryTreeCache::objectDestroyed(TObject* ASender) {
+  auto* q = dynamic_cast<TQvxObject*>(ASender);
+  if (!q || !q->IsFreedOrBeingDestroyed()) return;
+  FObjects.erase(q);
+  auto [first, last] = FPropertiesByOwner.equal_range(q);
+  for (auto it = first; it != last; ++it) FObjects.erase(it->second);
+  FPropertiesByOwner.erase(q);
 }
 
 bool TMemoryTreeCache::IsKnownGood(const TObject* AObject) const {
@@ -416,6 +480,10 @@ void TMemoryTree::Populate(IModelTreeView* ATree, TControllerList* AControllerLi
   if (!ASpecificNode) {
     auto fresh = std::make_unique<TMemoryTreeCache>();
     fresh->CopyExpandedPathsFrom(*FCache);
+    if (TQvxObject* o = m->knownModelObject()) {
+      fresh->AddLastKnownGood(o);
+      if (auto* c = dynamic_cast<TController*>(o)) fresh->AddLastKnownGood(c->ModelObject());
+    }
     // The view-node set belongs to the synchronisation; it is rebuilt there.
     FCache = std::move(fresh);
     FCache->AddLastKnownGood(m);
@@ -437,7 +505,7 @@ bool TMemoryTree::isRecursiveChild(TMemoryTreeNode* ANode, TObject* ACandidate) 
 
 void TMemoryTree::populateChildren(TMemoryTreeNode* N, TControllerList* L, TQvxBasePhase* APhase) {
   N->Children().clear();
-  TQvxObject* O = N->ModelObject();
+  TQvxObject* O = N->knownModelObject();
   if (!O || O->IsFreedOrBeingDestroyed()) return;
   FCache->AddLastKnownGood(O);
   if (auto* c = dynamic_cast<TController*>(O)) {
@@ -594,7 +662,9 @@ std::string describe(TQvxObject* X) {
 
 void TMemoryTree::debugLines(TMemoryTreeNode* ANode, int AIndent, std::vector<std::string>& ALines) {
   std::string line(static_cast<std::size_t>(AIndent), ' ');
-  line += describe(ANode->ModelObject()) + "--> ";
+  line += (ANode->ModelObject() && !ANode->knownModelObject() ? std::string("(model object gone)")
+                                                              : describe(ANode->ModelObject())) +
+          "--> ";
   line += ANode->VirtualTreeNode() ? "$" + hex(ANode->VirtualTreeNode(), 8) : std::string("(no tree node)");
   ALines.push_back(std::move(line));
   for (TMemoryTreeNode* child : ANode->Children()) debugLines(child, AIndent + 1, ALines);

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "commands/OAQvxObservable.h"
+#include "core/Observers.h"
 #include "runtime/Enum.h"
 #include "ui/explorer/ClassTranslators.h"
 #include "ui/explorer/ModelTreeView.h"
@@ -113,20 +114,28 @@ private:
   std::string FExplicitlySetModelObjectName;
 };
 
-// The record each node of the view carries.
+// The record each node of the view carries. It watches the objects its value
+// stands for and forgets one as it is destroyed, so that a value never refers
+// to freed memory.
 struct TModelTreeNodeData {
+  TModelTreeNodeData() = default;
+  TModelTreeNodeData(const TModelTreeNodeData&) = delete;
+  TModelTreeNodeData& operator=(const TModelTreeNodeData&) = delete;
   // Exception "Node level must be >= 0" for a negative level.
   void SetLevel(int AValue);
   int Level() const { return FLevel; }
   int ChildCount() const { return FChildCount; }
   void SetChildCount(int AValue) { FChildCount = AValue; }
   const TTreeNodeDataValue& Value() const { return FNodeValue; }
-  void SetValue(const TTreeNodeDataValue& AValue) { FNodeValue = AValue; }
+  // Copies the value and watches its controller and observable object.
+  void SetValue(const TTreeNodeDataValue& AValue);
   void Clear();
+  // Makes the data usable: cleared when new, with its destruction observer.
   void DoCreate();
-  void DoDestroy() { Clear(); }
+  // Stops watching and forgets the value.
+  void DoDestroy();
   bool Validate(const TEnsuringSafetyProc& ASafe) const { return FNodeValue.Validate(ASafe); }
-  void DowngradeTo(TModelTreeNodeType AKind) { FNodeValue.DowngradeTo(AKind); }
+  void DowngradeTo(TModelTreeNodeType AKind);
   // The first assigned of the safe controller, property and observable object,
   // each only when its kind is in the set.
   TQvxObject* SafeGetObject(TModelTreeNodeTypeSet ATypes, const TEnsuringSafetyProc& ASafe) const;
@@ -134,7 +143,12 @@ struct TModelTreeNodeData {
   int FLevel = -1;
   int FChildCount = -1;
   TTreeNodeDataValue FNodeValue;
+  std::unique_ptr<TObserver> FDestructionObserver;
   int FNodeWidth = 0;
+
+private:
+  void reattach();
+  void objectDestroyed(TObject* ASender);
 };
 
 // Node-data accessors (null data reads as nothing).
@@ -163,6 +177,8 @@ public:
   // The model object, a controller replaced by its model object; null when
   // freed or being destroyed.
   TQvxObject* ResolvedModelObject() const;
+  // The model object while the tree's cache knows it alive, else null.
+  TQvxObject* knownModelObject() const;
   TController* SupplementaryController() const { return FSupplementaryController; }
   void SetSupplementaryController(TController* AValue) { FSupplementaryController = AValue; }
   int ChildCount() const { return static_cast<int>(FChildren.size()); }
@@ -194,15 +210,20 @@ private:
   bool FHasPath = false;
 };
 
-// What the current population saw alive.
+// What the current population saw alive. It watches the observable objects it
+// records (and the owners of recorded properties) and forgets each as it is
+// destroyed, so a known-good object is always safe to dereference.
 class TMemoryTreeCache {
 public:
+  TMemoryTreeCache();
+  TMemoryTreeCache(const TMemoryTreeCache&) = delete;
+  TMemoryTreeCache& operator=(const TMemoryTreeCache&) = delete;
   void AddLastKnownGood(const TObject* AObject);
   void AddLastKnownGood(const TMemoryTreeNode* ANode) { FNodes.insert(ANode); }
   void AddLastKnownGood(TVirtualNode* ANode) { FVirtualNodes.insert(ANode); }
   void RemoveLastKnownGood(TVirtualNode* ANode) { FVirtualNodes.erase(ANode); }
   void ClearLastKnownGoodVirtualTreeNodes() { FVirtualNodes.clear(); }
-  // Seen alive, and the object at that address is still the one seen (same serial).
+  // Seen alive in this population and not destroyed since.
   bool IsKnownGood(const TObject* AObject) const;
   bool IsKnownGood(const TMemoryTreeNode* ANode) const { return ANode && FNodes.count(ANode) > 0; }
   bool IsKnownGood(TVirtualNode* ANode) const { return ANode && FVirtualNodes.count(ANode) > 0; }
@@ -218,7 +239,13 @@ public:
   const std::unordered_set<std::string>& ExpandedPaths() const { return FExpandedPaths; }
 
 private:
+  void objectDestroyed(TObject* ASender);
+
+  // Each known-good object with its serial number at the time it was seen.
   std::unordered_map<const TObject*, std::uint64_t> FObjects;
+  // Recorded properties by their owner: they go with it.
+  std::unordered_multimap<const TObject*, const TObject*> FPropertiesByOwner;
+  std::unique_ptr<TObserver> FDestructionObserver;
   std::unordered_set<const TMemoryTreeNode*> FNodes;
   std::unordered_set<TVirtualNode*> FVirtualNodes;
   std::unordered_set<std::string> FExpandedPaths;
