@@ -255,6 +255,48 @@ TEST_F(ModelTreeTest, AnEmptyModelGroupThatAsksForItIsHidden) {
   EXPECT_TRUE(accessor->IsForcefullyHidden(group.get()));
 }
 
+TEST_F(ModelTreeTest, NodeDataAndTreeForgetAnObjectAsItIsDestroyed) {
+  QvxPtr<test::TExplorerSoilVolume> doomed = test::TExplorerSoilVolume::Create(nullptr);
+  doomed->SetName("Doomed");
+  plates->Items.push_back(doomed.get());
+  std::unique_ptr<TMemoryTree> tree = Populated();
+  Synchronise(*tree, view);
+  TVirtualNode* node = view.FindByName("Doomed");
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(GetObservableObject(view.NodeData(node)), doomed.get());
+  TMemoryTreeNode* memory = tree->Root()->Child(0);
+  ASSERT_EQ(memory->ModelObject(), doomed.get());
+
+  plates->Items.pop_back();
+  doomed.reset();  // freed for good: the address may be reused
+  EXPECT_EQ(GetObservableObject(view.NodeData(node)), nullptr);
+  EXPECT_EQ(view.NodeData(node)->Value().Kind(), mtntUndefined);
+  EXPECT_EQ(memory->ResolvedModelObject(), nullptr);
+  EXPECT_FALSE(tree->Cache().IsKnownGood(memory->ModelObject()));
+  EXPECT_EQ(tree->DebugLines()[1].rfind(" (model object gone)", 0), 0u);
+
+  // The next synchronisation deletes the node, its descendants untouched.
+  const int deletes = view.Deletes;
+  tree = Populated();
+  Synchronise(*tree, view);
+  EXPECT_EQ(view.Deletes, deletes + 1);
+  EXPECT_EQ(view.FindByName("Doomed"), nullptr);
+}
+
+TEST_F(ModelTreeTest, AUserFeatureNamedLikeAnObjectAboveItIsLeftOut) {
+  // A root named like the plate's feature: the feature would nest its own ancestor.
+  plates->SetName(m.PlateFeature->Name());
+  std::unique_ptr<TMemoryTree> tree = Populated();
+  for (TMemoryTreeNode* child : tree->Root()->Child(0)->Children())
+    EXPECT_NE(child->ResolvedModelObject(), m.PlateFeature);
+  plates->SetName("Plates");
+  tree = Populated();
+  bool found = false;
+  for (TMemoryTreeNode* child : tree->Root()->Child(0)->Children())
+    found = found || child->ResolvedModelObject() == m.PlateFeature;
+  EXPECT_TRUE(found);
+}
+
 // ---- translator ----
 
 struct ControllerToTreeTest : ModelTreeTest {

@@ -492,6 +492,8 @@ void TMemoryTree::Populate(IModelTreeView* ATree, TControllerList* AControllerLi
 }
 
 bool TMemoryTree::isRecursiveChild(TMemoryTreeNode* ANode, TObject* ACandidate) const {
+  // A child shown through its controller is judged by its model object.
+  if (auto* c = dynamic_cast<TController*>(ACandidate)) ACandidate = c->ModelObject();
   auto* ip = dynamic_cast<TIPQvxObject*>(ACandidate);
   auto* uf = dynamic_cast<TQvxUserFeature*>(ACandidate);
   if (!ip && !uf) return false;
