@@ -147,6 +147,7 @@ TEST_F(ModelTreeTest, ViewOutOfOrderIsSortedAndAViewInOrderIsNot) {
   Synchronise(*tree, view);
   TVirtualNode* root = view.RootNode();
   std::swap(root->Children[0], root->Children[1]);
+  FakeTreeView::reindex(root->Children);
   tree = Populated();
   Synchronise(*tree, view);
   EXPECT_EQ(view.Sorts, 1);

@@ -21,6 +21,7 @@ struct TVirtualNode {
   TVirtualNode* Parent = nullptr;
   std::vector<std::unique_ptr<TVirtualNode>> Children;
   std::unique_ptr<TModelTreeNodeData> Data;  // none for the root
+  std::size_t Index = 0;                     // position among its siblings
   bool Expanded = false;
   bool Visible = true;
 };
@@ -41,9 +42,7 @@ public:
   TVirtualNode* NextSibling(TVirtualNode* ANode) override {
     if (!ANode || !ANode->Parent) return nullptr;
     auto& siblings = ANode->Parent->Children;
-    for (std::size_t i = 0; i + 1 < siblings.size(); ++i)
-      if (siblings[i].get() == ANode) return siblings[i + 1].get();
-    return nullptr;
+    return ANode->Index + 1 < siblings.size() ? siblings[ANode->Index + 1].get() : nullptr;
   }
   int ChildCount(TVirtualNode* ANode) override { return static_cast<int>(ANode->Children.size()); }
   TModelTreeNodeData* NodeData(TVirtualNode* ANode) override { return ANode ? ANode->Data.get() : nullptr; }
@@ -53,6 +52,7 @@ public:
     node->Parent = AParent;
     node->Data = std::make_unique<TModelTreeNodeData>();
     node->Data->DoCreate();
+    node->Index = AParent->Children.size();
     AParent->Children.push_back(std::move(node));
     ++Adds;
     return AParent->Children.back().get();
@@ -60,13 +60,19 @@ public:
   void DeleteNode(TVirtualNode* ANode) override {
     ++Deletes;
     auto& siblings = ANode->Parent->Children;
-    std::erase_if(siblings, [ANode](const std::unique_ptr<TVirtualNode>& n) { return n.get() == ANode; });
+    siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(ANode->Index));
+    reindex(siblings);
   }
   void ReinitNode(TVirtualNode*) override {}
   void Sort(TVirtualNode* ANode, const TTreeNodeComparer& AComparer) override {
     ++Sorts;
     std::stable_sort(ANode->Children.begin(), ANode->Children.end(),
                      [&](const auto& a, const auto& b) { return AComparer(a.get(), b.get()) < 0; });
+    reindex(ANode->Children);
+  }
+  // After a test reorders children by hand.
+  static void reindex(std::vector<std::unique_ptr<TVirtualNode>>& AChildren) {
+    for (std::size_t i = 0; i < AChildren.size(); ++i) AChildren[i]->Index = i;
   }
   void Clear() override { FRoot.Children.clear(); }
 
