@@ -521,6 +521,8 @@ void TMemoryTree::populateChildren(TMemoryTreeNode* N, TControllerList* L, TQvxB
     FCache->AddLastKnownGood(R);
     if (ip->AccessStrategyClass() && !ip->AccessStrategyClass()->GetChildrenArePublished(ip)) return;
     O = R;
+  } else if (dynamic_cast<TQvxIntrinsicProperty*>(O)) {
+    return;  // a plain property has no accessor with children
   }
   auto controllerOf = [L](TObject* S) -> TController* {
     auto* obs = dynamic_cast<TQvxObservableObject*>(S);
