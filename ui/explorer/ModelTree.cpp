@@ -1,6 +1,7 @@
 #include "ui/explorer/ModelTree.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 
@@ -386,8 +387,21 @@ void TMemoryTreeNode::AssignTo(TModelTreeNodeData* AData) const {
 
 // ---- cache ----
 
+namespace {
+std::atomic<std::uint64_t> gCacheGenerations{0};
+}
+
+void TMemoryTreeCache::AddLastKnownGood(const TMemoryTreeNode* ANode) {
+  if (ANode) ANode->FKnownGeneration = FGeneration;
+}
+
+bool TMemoryTreeCache::IsKnownGood(const TMemoryTreeNode* ANode) const {
+  return ANode && ANode->FKnownGeneration == FGeneration;
+}
+
 TMemoryTreeCache::TMemoryTreeCache()
-    : FDestructionObserver(std::make_unique<TObserver>(TNotifyEvent([this](TObject* s) { objectDestroyed(s); }))) {}
+    : FDestructionObserver(std::make_unique<TObserver>(TNotifyEvent([this](TObject* s) { objectDestroyed(s); }))),
+      FGeneration(++gCacheGenerations) {}
 
 void TMemoryTreeCache::AddLastKnownGood(const TObject* AObject) {
   auto* q = dynamic_cast<const TQvxObject*>(AObject);

@@ -208,6 +208,9 @@ private:
   std::string FCachedFullNodePath;
   bool FHasCaption = false;
   bool FHasPath = false;
+  // The cache that knows this node as good (0: none).
+  mutable std::uint64_t FKnownGeneration = 0;
+  friend class TMemoryTreeCache;
 };
 
 // What the current population saw alive. It watches the observable objects it
@@ -219,13 +222,14 @@ public:
   TMemoryTreeCache(const TMemoryTreeCache&) = delete;
   TMemoryTreeCache& operator=(const TMemoryTreeCache&) = delete;
   void AddLastKnownGood(const TObject* AObject);
-  void AddLastKnownGood(const TMemoryTreeNode* ANode) { FNodes.insert(ANode); }
+  // Memory nodes carry the mark of the cache that knows them.
+  void AddLastKnownGood(const TMemoryTreeNode* ANode);
   void AddLastKnownGood(TVirtualNode* ANode) { FVirtualNodes.insert(ANode); }
   void RemoveLastKnownGood(TVirtualNode* ANode) { FVirtualNodes.erase(ANode); }
   void ClearLastKnownGoodVirtualTreeNodes() { FVirtualNodes.clear(); }
   // Seen alive in this population and not destroyed since.
   bool IsKnownGood(const TObject* AObject) const;
-  bool IsKnownGood(const TMemoryTreeNode* ANode) const { return ANode && FNodes.count(ANode) > 0; }
+  bool IsKnownGood(const TMemoryTreeNode* ANode) const;
   bool IsKnownGood(TVirtualNode* ANode) const { return ANode && FVirtualNodes.count(ANode) > 0; }
   // Null for a node not validated in this synchronisation.
   TQvxObject* GetKnownGoodObjectFrom(IModelTreeView* ATree, TVirtualNode* ANode) const;
@@ -246,7 +250,7 @@ private:
   // Recorded properties by their owner: they go with it.
   std::unordered_multimap<const TObject*, const TObject*> FPropertiesByOwner;
   std::unique_ptr<TObserver> FDestructionObserver;
-  std::unordered_set<const TMemoryTreeNode*> FNodes;
+  std::uint64_t FGeneration;
   std::unordered_set<TVirtualNode*> FVirtualNodes;
   std::unordered_set<std::string> FExpandedPaths;
 };
