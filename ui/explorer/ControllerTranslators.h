@@ -122,6 +122,8 @@ public:
 
 protected:
   virtual void SourceControllersChanged() {}
+  // The observer that invalidates this translator when the source's list changes.
+  TObserver* ControllersObserver() const { return FControllersObserver.get(); }
 
 private:
   TCTToControllers_Virtual* FSourceControllers = nullptr;

@@ -5,6 +5,7 @@
 #include "storage/StorageInit.h"
 #include "ui/explorer/ControllerVisibility.h"
 #include "ui/explorer/Controllers.h"
+#include "ui/explorer/ModelTree.h"
 
 namespace qvx {
 
@@ -17,12 +18,14 @@ void initializeControllers() {
   initializeStorage();
   initializeCommands();
   RegisterControllerClasses();
+  RegisterModelGroupAccessor();
   TAutoMapping_Virtual::ResetClassRegistry();
 }
 
 void finalizeControllers() {
   if (!controllers_init::guard.Leave()) return;
   TAutoMapping_Virtual::ResetClassRegistry();
+  UnregisterModelGroupAccessor();
   UnregisterControllerClasses();
   finalizeCommands();
   finalizeStorage();

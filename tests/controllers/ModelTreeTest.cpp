@@ -1,0 +1,385 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "objects/QvxIPObjects.h"
+#include "tests/support/ExplorerFixtures.h"
+#include "tests/support/FakeTreeView.h"
+#include "tests/support/MessageOf.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/ScopedTempFolder.h"
+#include "tests/support/ScopedToggles.h"
+#include "ui/explorer/ControllerToTree.h"
+#include "ui/explorer/ModelGroups.h"
+#include "ui/explorer/ModelTree.h"
+
+namespace qvx {
+namespace model_tree_test {
+
+using test::ExplorerModel;
+using test::FakeTreeView;
+
+// A source translator whose controller list the test fills itself.
+class TTestControllerSource : public TCTToControllers_Virtual {
+public:
+  const TQvxObjectClass* GetControllerClass() const override { return &TControllerBasic::StaticClassType(); }
+  const TQvxObjectListClass* GetControllerListClass() const override {
+    return &TControllerListBasic::StaticClassType();
+  }
+  bool GetAllowsPhase() const override { return FAllowsPhase; }
+  bool FAllowsPhase = true;
+};
+
+// A model root whose children are a plain list of objects, and its accessor.
+class TTreeTestRoot : public TQvxObservableObject {
+  QVX_METACLASS(TTreeTestRoot, TQvxObservableObject)
+
+public:
+  static std::string GetObjectTypeName(const TQvxObjectClass&) { return "TreeTestRoot"; }
+  std::vector<TQvxObservableObject*> Items;
+};
+
+class TTreeTestRootAccessor : public TOAQvxObservableObject {
+  QVX_ASSOCIATION_CLASS(TTreeTestRootAccessor, TOAQvxObservableObject)
+
+public:
+  explicit TTreeTestRootAccessor(TConstructKey AKey) : TOAQvxObservableObject(AKey) {}
+  const TQvxObjectClass& AccessedClass() const override { return TTreeTestRoot::StaticClassType(); }
+
+protected:
+  int DoGetSubgroupCount(TObject* AObject) const override {
+    return static_cast<int>(static_cast<TTreeTestRoot*>(AObject)->Items.size());
+  }
+  TObject* DoGetSubgroup(TObject* AObject, int AIndex) const override {
+    return static_cast<TTreeTestRoot*>(AObject)->Items[static_cast<std::size_t>(AIndex)];
+  }
+  int DoGetIntrinsicPropertyCount(TQvxObservableObject*, TQvxIntrinsicPropertyConfig) const override { return 0; }
+};
+
+// The explorer model shown from the "Plates" group: Plate_1 and Plate_2 below
+// it, each with its user features and properties.
+struct ModelTreeTest : testing::Test {
+  ExplorerModel m;
+  FakeTreeView view;
+  std::vector<TVisibilityManager*> managers;
+  QvxPtr<TTreeTestRoot> plates = TTreeTestRoot::Create(nullptr);
+  TController* platesController = nullptr;
+  TBaseObjectAccessor* rootAccessor =
+      TObjectAccessors::RegisterAccessor(TBaseObjectAccessor::New<TTreeTestRootAccessor>());
+
+  ModelTreeTest() {
+    plates->SetName("Plates");
+    plates->Items.assign(m.Plate.begin(), m.Plate.end());
+    platesController = test::AddController(*m.Controllers, plates.get());
+  }
+  ~ModelTreeTest() override { TObjectAccessors::UnregisterAccessor(rootAccessor); }
+
+  std::unique_ptr<TMemoryTree> Populated() {
+    auto tree = std::make_unique<TMemoryTree>(&managers);
+    tree->Root()->SetModelObject(platesController);
+    tree->Populate(&view, m.Controllers.get(), nullptr, nullptr);
+    return tree;
+  }
+  // Runs the passes as the translator does.
+  static void Synchronise(TMemoryTree& ATree, FakeTreeView& AView, TVirtualNode* ANode = nullptr) {
+    ATree.RebuildVirtualTreeCache(&AView, ANode);
+    ATree.MatchVirtualTree(&AView, ANode);
+    ATree.DeleteObsoleteVirtualTreeNodes(&AView, ANode);
+    ATree.InsertMissingVirtualTreeNodes(&AView, ANode);
+    ATree.SortVirtualTreeNodes(&AView, ANode);
+    ATree.UpdateVirtualTreeNodeStates(&AView, ANode);
+  }
+};
+
+TEST_F(ModelTreeTest, PopulationMirrorsTheModelWithControllersAndPaths) {
+  std::unique_ptr<TMemoryTree> tree = Populated();
+  TMemoryTreeNode* root = tree->Root();
+  ASSERT_TRUE(tree->HasValidRoot());
+  EXPECT_EQ(root->Level(), -1);
+  EXPECT_EQ(root->FullNodePath(), "Plates");
+  ASSERT_EQ(root->ChildCount(), 2);
+  // Objects with a controller are shown through it, sorted naturally.
+  EXPECT_EQ(root->Child(0)->ModelObject(), m.ControllerOf(m.Plate[0]));
+  EXPECT_EQ(root->Child(0)->FullNodePath(), "Plates.Plate_1");
+  EXPECT_EQ(root->Child(0)->Level(), 0);
+  // Below a plate: its features and published properties.
+  EXPECT_GT(root->Child(0)->ChildCount(), 0);
+  EXPECT_THROW(root->Child(2), EListError);
+}
+
+TEST_F(ModelTreeTest, ARootWithoutControllerHasNoValidRootAndLeavesTheViewAlone) {
+  TMemoryTree tree(&managers);
+  EXPECT_FALSE(tree.HasValidRoot());
+  tree.Populate(&view, m.Controllers.get(), nullptr, nullptr);
+  Synchronise(tree, view);
+  EXPECT_EQ(view.NodeCount(), 0);
+}
+
+TEST_F(ModelTreeTest, SynchronisingInsertsTopLevelsPairsOnRerunAndDeletesFreedNodes) {
+  std::unique_ptr<TMemoryTree> tree = Populated();
+  Synchronise(*tree, view);
+  EXPECT_EQ(view.ChildNames(view.RootNode()), (std::vector<std::string>{"Plate_1", "Plate_2"}));
+  TVirtualNode* plate1 = view.FindByName("Plate_1");
+  ASSERT_NE(plate1, nullptr);
+  EXPECT_EQ(GetController(view.NodeData(plate1)), m.ControllerOf(m.Plate[0]));
+  EXPECT_EQ(GetObservableObject(view.NodeData(plate1)), m.Plate[0]);
+  EXPECT_GT(view.ChildCount(plate1), 0);  // one level ahead, for the expand buttons
+  const int adds = view.Adds;
+
+  // Nothing changed: a second population and synchronisation adds, deletes and sorts nothing.
+  tree = Populated();
+  Synchronise(*tree, view);
+  EXPECT_EQ(view.Adds, adds);
+  EXPECT_EQ(view.Deletes, 0);
+  EXPECT_EQ(view.Sorts, 0);
+
+  // Plate_2 leaves the group: its node goes with all its descendants.
+  plates->Items.pop_back();
+  tree = Populated();
+  Synchronise(*tree, view);
+  EXPECT_EQ(view.ChildNames(view.RootNode()), (std::vector<std::string>{"Plate_1"}));
+  EXPECT_EQ(view.Deletes, 1);
+}
+
+TEST_F(ModelTreeTest, ViewOutOfOrderIsSortedAndAViewInOrderIsNot) {
+  std::unique_ptr<TMemoryTree> tree = Populated();
+  Synchronise(*tree, view);
+  TVirtualNode* root = view.RootNode();
+  std::swap(root->Children[0], root->Children[1]);
+  FakeTreeView::reindex(root->Children);
+  tree = Populated();
+  Synchronise(*tree, view);
+  EXPECT_EQ(view.Sorts, 1);
+  EXPECT_EQ(view.ChildNames(root), (std::vector<std::string>{"Plate_1", "Plate_2"}));
+}
+
+TEST_F(ModelTreeTest, ExpansionIsRememberedByPathAcrossRebuilds) {
+  std::unique_ptr<TMemoryTree> tree = Populated();
+  Synchronise(*tree, view);
+  TVirtualNode* plate1 = view.FindByName("Plate_1");
+  view.SetExpanded(plate1, true);
+  tree->MarkNodeExpandedState(&view, plate1, true);
+  EXPECT_TRUE(tree->Cache().IsExpanded("Plates.Plate_1"));
+  auto next = std::make_unique<TMemoryTree>(&managers);
+  next->CopyExpandedPathsFrom(*tree);
+  next->Root()->SetModelObject(platesController);
+  next->Populate(&view, m.Controllers.get(), nullptr, nullptr);
+  // A new view (the old one cleared) shows the node expanded again.
+  FakeTreeView fresh;
+  Synchronise(*next, fresh);
+  ASSERT_NE(fresh.FindByName("Plate_1"), nullptr);
+  EXPECT_TRUE(fresh.IsExpanded(fresh.FindByName("Plate_1")));
+  EXPECT_FALSE(fresh.IsExpanded(fresh.FindByName("Plate_2")));
+}
+
+TEST_F(ModelTreeTest, NodeDataOfAFreedOrDyingObjectReadsNil) {
+  TModelTreeNodeData data;
+  data.DoCreate();
+  TTreeNodeDataValue value;
+  value.SetAsController(m.ControllerOf(m.Soil[0]));
+  data.SetValue(value);
+  EXPECT_EQ(GetObservableObject(&data), m.Soil[0]);
+  EXPECT_EQ(GetExplicitlySetModelObjectName(&data), "Soil_1");
+  // A safety function that refuses (or raises) hides the object.
+  EXPECT_EQ(data.Value().SafeGetController([](TQvxObject*) -> bool { throw Exception("boom"); }), nullptr);
+  EXPECT_EQ(data.Value().SafeGetController([](TQvxObject*) { return false; }), nullptr);
+  value.DowngradeTo(mtntObservableObject);
+  EXPECT_EQ(value.Kind(), mtntObservableObject);
+  EXPECT_EQ(value.SafeGetObservableObject(), m.Soil[0]);
+}
+
+TEST_F(ModelTreeTest, ValueErrorsCarryTheirMessages) {
+  TModelTreeNodeData data;
+  EXPECT_EQ(test::MessageOf([&] { data.SetLevel(-1); }), "Node level must be >= 0");
+  TTreeNodeDataValue value;
+  value.SetRawKindForTesting(7);
+  EXPECT_EQ(test::MessageOf([&] { value.SafeGetController(); }), "Unexpected ModelTreeNodeType encountered (7)");
+  EXPECT_EQ(test::MessageOf([&] { value.Downgrade(); }), "Unexpected ModelTreeNodeType encountered (7)");
+  TObjectTranslationControllerToTreeNode record(m.Soil[0]);
+  EXPECT_EQ(test::MessageOf([&] { record.Controller(); }), "GetController: FSource is not a TController object!");
+  TMemoryTree tree(&managers);
+  EXPECT_EQ(test::MessageOf([&] { tree.Root()->AssignTo(&data); }), "Node level must be >= 0");
+  EXPECT_EQ(test::MessageOf([&] { tree.Root()->CreateChild()->AssignTo(&data); }),
+            "FModelObject is unknown typed: nil");
+}
+
+TEST_F(ModelTreeTest, NilChildRaisesWithItsPathUnlessTheToggleDropsIt) {
+  TMemoryTree tree(&managers);
+  TMemoryTreeNode* root = tree.Root();
+  root->SetModelObject(plates.get());
+  root->CreateChild()->SetModelObject(m.Soil[1]);
+  root->CreateChild();  // no object
+  EXPECT_EQ(test::MessageOf([&] { tree.SortChildren(root, csotIPsBeforeSortedUFs); }),
+            "Found nil tree node child for Plates at position 1 of 2");
+  test::ScopedToggles toggles;
+  SetHiddenSetting("NO_CRASH_TREE_ON_NIL_CONTROLLERS", true);
+  tree.SortChildren(root, csotIPsBeforeSortedUFs);
+  EXPECT_EQ(root->ChildCount(), 1);
+}
+
+TEST_F(ModelTreeTest, CaptionsSortNaturallySoNineGoesBeforeTen) {
+  TMemoryTree tree(&managers);
+  TMemoryTreeNode* root = tree.Root();
+  root->SetModelObject(plates.get());
+  m.Soil[0]->SetName("Soil10");
+  m.Soil[1]->SetName("Soil9");
+  root->CreateChild()->SetModelObject(m.Soil[0]);
+  root->CreateChild()->SetModelObject(m.Soil[1]);
+  tree.SortChildren(root, csotIPsBeforeSortedUFs);
+  EXPECT_EQ(root->Child(0)->ModelObject(), m.Soil[1]);
+  EXPECT_EQ(test::MessageOf([&] { tree.SortChildren(root, static_cast<TChildrenSortOrderType>(3)); }),
+            "Unexpected sort type: 3");
+}
+
+TEST_F(ModelTreeTest, DebugOutputWritesTheIndentedTreeToTheTemporaryFolderByDefault) {
+  test::ScopedTempFolder folder;
+  test::ScopedEnv tmp("TMPDIR", folder.Folder());
+  std::unique_ptr<TMemoryTree> tree = Populated();
+  tree->DebugOutput();
+  std::ifstream in(folder.Folder() + "/memtree_debug.txt");
+  ASSERT_TRUE(in.good());
+  std::string first, second;
+  std::getline(in, first);
+  std::getline(in, second);
+  EXPECT_EQ(first.rfind("[Controller] ", 0), 0u) << first;
+  EXPECT_NE(first.find("--> (no tree node)"), std::string::npos);
+  EXPECT_EQ(second.rfind(" [Controller] ", 0), 0u) << second;
+}
+
+TEST_F(ModelTreeTest, AnEmptyModelGroupThatAsksForItIsHidden) {
+  QvxPtr<TQvxObservableObjectList> empty = TQvxObservableObjectList::Create(nullptr, false);
+  QvxPtr<TModelGroup> group = TModelGroup::CreateGroup(nullptr, m.Plate[0], &TQvxObservableObject::StaticClassType(),
+                                                       empty.get(), {mgoHideWhenEmpty}, nullptr);
+  auto* accessor = dynamic_cast<TOAModelGroup*>(TObjectAccessors::GetAccessorFor(group.get()));
+  ASSERT_NE(accessor, nullptr) << "the controllers' initialisation registers the model-group accessor";
+  EXPECT_TRUE(accessor->IsForcefullyHidden(group.get()));
+}
+
+TEST_F(ModelTreeTest, NodeDataAndTreeForgetAnObjectAsItIsDestroyed) {
+  QvxPtr<test::TExplorerSoilVolume> doomed = test::TExplorerSoilVolume::Create(nullptr);
+  doomed->SetName("Doomed");
+  plates->Items.push_back(doomed.get());
+  std::unique_ptr<TMemoryTree> tree = Populated();
+  Synchronise(*tree, view);
+  TVirtualNode* node = view.FindByName("Doomed");
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(GetObservableObject(view.NodeData(node)), doomed.get());
+  TMemoryTreeNode* memory = tree->Root()->Child(0);
+  ASSERT_EQ(memory->ModelObject(), doomed.get());
+
+  plates->Items.pop_back();
+  doomed.reset();  // freed for good: the address may be reused
+  EXPECT_EQ(GetObservableObject(view.NodeData(node)), nullptr);
+  EXPECT_EQ(view.NodeData(node)->Value().Kind(), mtntUndefined);
+  EXPECT_EQ(memory->ResolvedModelObject(), nullptr);
+  EXPECT_FALSE(tree->Cache().IsKnownGood(memory->ModelObject()));
+  EXPECT_EQ(tree->DebugLines()[1].rfind(" (model object gone)", 0), 0u);
+
+  // The next synchronisation deletes the node, its descendants untouched.
+  const int deletes = view.Deletes;
+  tree = Populated();
+  Synchronise(*tree, view);
+  EXPECT_EQ(view.Deletes, deletes + 1);
+  EXPECT_EQ(view.FindByName("Doomed"), nullptr);
+}
+
+TEST_F(ModelTreeTest, AUserFeatureNamedLikeAnObjectAboveItIsLeftOut) {
+  // A root named like the plate's feature: the feature would nest its own ancestor.
+  plates->SetName(m.PlateFeature->Name());
+  std::unique_ptr<TMemoryTree> tree = Populated();
+  for (TMemoryTreeNode* child : tree->Root()->Child(0)->Children())
+    EXPECT_NE(child->ResolvedModelObject(), m.PlateFeature);
+  plates->SetName("Plates");
+  tree = Populated();
+  bool found = false;
+  for (TMemoryTreeNode* child : tree->Root()->Child(0)->Children())
+    found = found || child->ResolvedModelObject() == m.PlateFeature;
+  EXPECT_TRUE(found);
+}
+
+// ---- translator ----
+
+struct ControllerToTreeTest : ModelTreeTest {
+  TTestControllerSource source;
+  TCTControllerToTree translator;
+
+  ControllerToTreeTest() {
+    for (TQvxObservableObject* plate : m.Plate) test::AddController(*source.Controllers(), plate);
+    test::AddController(*source.Controllers(), plates.get());
+    translator.SetSourceControllers(&source);
+    translator.SetRootObject(plates.get());
+    translator.SetTree(&view);
+  }
+  void Paint() {
+    translator.Translate();
+    translator.UpdateVirtualTree();
+  }
+};
+
+TEST_F(ControllerToTreeTest, PaintBuildsTheViewAndAnUnchangedPaintDoesNothing) {
+  Paint();
+  EXPECT_EQ(view.ChildNames(view.RootNode()), (std::vector<std::string>{"Plate_1", "Plate_2"}));
+  EXPECT_EQ(view.UpdateLevel, 0);
+  EXPECT_FALSE(translator.VirtualTreeInvalid());
+  TMemoryTree* before = translator.MemoryTree();
+  const int adds = view.Adds;
+  Paint();
+  EXPECT_EQ(translator.MemoryTree(), before);
+  EXPECT_EQ(view.Adds, adds);
+  // Controllers at the top get their translation records.
+  EXPECT_GT(translator.ObjectTranslationList()->Count(), 0);
+}
+
+TEST_F(ControllerToTreeTest, ANewPhaseRebuildsAndPhasesPassOnlyWhenTheSourceAllowsThem) {
+  Paint();
+  TMemoryTree* before = translator.MemoryTree();
+  translator.SetCurrentPhase(m.Phase1);
+  EXPECT_FALSE(translator.TranslationValid());
+  Paint();
+  EXPECT_NE(translator.MemoryTree(), before);
+}
+
+TEST_F(ControllerToTreeTest, AnEditInProgressIsCancelledAndReopenedOnTheSameNodeAndColumn) {
+  Paint();
+  view.Editing = true;
+  view.Focused = view.FindByName("Plate_2");
+  view.Column = 1;
+  translator.InvalidateVirtualTree();
+  translator.UpdateVirtualTree();
+  EXPECT_EQ(view.Cancels, 1);
+  EXPECT_EQ(view.ReopenedNode, view.FindByName("Plate_2"));
+  EXPECT_EQ(view.ReopenedColumn, 1);
+}
+
+TEST_F(ControllerToTreeTest, SetTreeWithNilRestoresTheViewsOwnHandlers) {
+  FakeTreeView other;
+  int expanded = 0;
+  other.SetOnExpanded([&](IModelTreeView*, TVirtualNode*) { ++expanded; });
+  translator.SetTree(&other);
+  translator.SetTree(nullptr);
+  TVirtualNode* node = other.AddChild(other.RootNode());
+  other.SetExpanded(node, true);
+  EXPECT_EQ(expanded, 1);
+}
+
+TEST_F(ControllerToTreeTest, ExpandingANodeFillsItsSubtreeAndSurvivesARebuild) {
+  Paint();
+  TVirtualNode* plate1 = view.FindByName("Plate_1");
+  view.SetExpanded(plate1, true);
+  EXPECT_TRUE(translator.MemoryTree()->Cache().IsExpanded("Plates.Plate_1"));
+  translator.SetTranslationValid(false);
+  Paint();
+  EXPECT_TRUE(view.IsExpanded(view.FindByName("Plate_1")));
+  EXPECT_TRUE(translator.MemoryTree()->Cache().IsExpanded("Plates.Plate_1"));
+}
+
+TEST_F(ControllerToTreeTest, WithoutControllerListTheViewIsEmptied) {
+  Paint();
+  translator.SetSourceControllers(nullptr);
+  Paint();
+  EXPECT_EQ(view.NodeCount(), 0);
+}
+
+}  // namespace model_tree_test
+}  // namespace qvx

@@ -1,0 +1,144 @@
+// A tree view in memory for the model tree: nodes with their data, visible and
+// expanded flags, the expand and collapse events, and counters of what the
+// synchronisation did to it (adds, deletes, sorts).
+//
+//   FakeTreeView view;
+//   translator.SetTree(&view);
+//   view.SetExpanded(view.FindByName("Soil_1"), true);   // fires OnExpanded
+#pragma once
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/explorer/ModelTree.h"
+#include "ui/explorer/ModelTreeView.h"
+
+namespace qvx {
+
+struct TVirtualNode {
+  TVirtualNode* Parent = nullptr;
+  std::vector<std::unique_ptr<TVirtualNode>> Children;
+  std::unique_ptr<TModelTreeNodeData> Data;  // none for the root
+  std::size_t Index = 0;                     // position among its siblings
+  bool Expanded = false;
+  bool Visible = true;
+};
+
+}  // namespace qvx
+
+namespace qvx::test {
+
+class FakeTreeView : public IModelTreeView {
+public:
+  FakeTreeView() { FRoot.Expanded = true; }
+
+  TVirtualNode* RootNode() override { return &FRoot; }
+  TVirtualNode* NodeParent(TVirtualNode* ANode) override { return ANode ? ANode->Parent : nullptr; }
+  TVirtualNode* FirstChild(TVirtualNode* ANode) override {
+    return ANode && !ANode->Children.empty() ? ANode->Children.front().get() : nullptr;
+  }
+  TVirtualNode* NextSibling(TVirtualNode* ANode) override {
+    if (!ANode || !ANode->Parent) return nullptr;
+    auto& siblings = ANode->Parent->Children;
+    return ANode->Index + 1 < siblings.size() ? siblings[ANode->Index + 1].get() : nullptr;
+  }
+  int ChildCount(TVirtualNode* ANode) override { return static_cast<int>(ANode->Children.size()); }
+  TModelTreeNodeData* NodeData(TVirtualNode* ANode) override { return ANode ? ANode->Data.get() : nullptr; }
+
+  TVirtualNode* AddChild(TVirtualNode* AParent) override {
+    auto node = std::make_unique<TVirtualNode>();
+    node->Parent = AParent;
+    node->Data = std::make_unique<TModelTreeNodeData>();
+    node->Data->DoCreate();
+    node->Index = AParent->Children.size();
+    AParent->Children.push_back(std::move(node));
+    ++Adds;
+    return AParent->Children.back().get();
+  }
+  void DeleteNode(TVirtualNode* ANode) override {
+    ++Deletes;
+    auto& siblings = ANode->Parent->Children;
+    siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(ANode->Index));
+    reindex(siblings);
+  }
+  void ReinitNode(TVirtualNode*) override {}
+  void Sort(TVirtualNode* ANode, const TTreeNodeComparer& AComparer) override {
+    ++Sorts;
+    std::stable_sort(ANode->Children.begin(), ANode->Children.end(),
+                     [&](const auto& a, const auto& b) { return AComparer(a.get(), b.get()) < 0; });
+    reindex(ANode->Children);
+  }
+  // After a test reorders children by hand.
+  static void reindex(std::vector<std::unique_ptr<TVirtualNode>>& AChildren) {
+    for (std::size_t i = 0; i < AChildren.size(); ++i) AChildren[i]->Index = i;
+  }
+  void Clear() override { FRoot.Children.clear(); }
+
+  bool IsExpanded(TVirtualNode* ANode) override { return ANode->Expanded; }
+  void SetExpanded(TVirtualNode* ANode, bool AValue) override {
+    if (ANode->Expanded == AValue) return;
+    ANode->Expanded = AValue;
+    const TTreeNodeEvent& handler = AValue ? FOnExpanded : FOnCollapsed;
+    if (handler) handler(this, ANode);
+  }
+  bool IsVisible(TVirtualNode* ANode) override { return ANode->Visible; }
+  void SetVisible(TVirtualNode* ANode, bool AValue) override { ANode->Visible = AValue; }
+  void Invalidate() override { ++Invalidations; }
+  void BeginUpdate() override { ++UpdateLevel; }
+  void EndUpdate() override { --UpdateLevel; }
+
+  TTreeNodeEvent OnExpanded() const override { return FOnExpanded; }
+  void SetOnExpanded(TTreeNodeEvent AHandler) override { FOnExpanded = std::move(AHandler); }
+  TTreeNodeEvent OnCollapsed() const override { return FOnCollapsed; }
+  void SetOnCollapsed(TTreeNodeEvent AHandler) override { FOnCollapsed = std::move(AHandler); }
+
+  bool IsEditing() override { return Editing; }
+  TVirtualNode* FocusedNode() override { return Focused; }
+  int FocusedColumn() override { return Column; }
+  void CancelEditNode() override {
+    Editing = false;
+    ++Cancels;
+  }
+  void EditNodeLater(TVirtualNode* ANode, int AColumn) override {
+    ReopenedNode = ANode;
+    ReopenedColumn = AColumn;
+  }
+
+  // The explicit names of a node's children, in view order.
+  std::vector<std::string> ChildNames(TVirtualNode* ANode) {
+    std::vector<std::string> names;
+    for (auto& child : ANode->Children) names.push_back(child->Data->Value().ExplicitlySetModelObjectName());
+    return names;
+  }
+  // The first node, depth first, whose explicit name is AName; null for none.
+  TVirtualNode* FindByName(const std::string& AName, TVirtualNode* AFrom = nullptr) {
+    TVirtualNode* from = AFrom ? AFrom : &FRoot;
+    for (auto& child : from->Children) {
+      if (child->Data->Value().ExplicitlySetModelObjectName() == AName) return child.get();
+      if (TVirtualNode* found = FindByName(AName, child.get())) return found;
+    }
+    return nullptr;
+  }
+  int NodeCount(TVirtualNode* AFrom = nullptr) {
+    TVirtualNode* from = AFrom ? AFrom : &FRoot;
+    int count = 0;
+    for (auto& child : from->Children) count += 1 + NodeCount(child.get());
+    return count;
+  }
+
+  int Adds = 0, Deletes = 0, Sorts = 0, Invalidations = 0, UpdateLevel = 0, Cancels = 0;
+  bool Editing = false;
+  TVirtualNode* Focused = nullptr;
+  int Column = -1;
+  TVirtualNode* ReopenedNode = nullptr;
+  int ReopenedColumn = -1;
+
+private:
+  TVirtualNode FRoot;
+  TTreeNodeEvent FOnExpanded;
+  TTreeNodeEvent FOnCollapsed;
+};
+
+}  // namespace qvx::test

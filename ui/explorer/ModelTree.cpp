@@ -1,0 +1,710 @@
+#include "ui/explorer/ModelTree.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+
+#include "core/HiddenSettings.h"
+#include "core/ShellTools.h"
+#include "core/TextHelpers.h"
+#include "objects/AccessStrategyIP_Virtual.h"
+#include "objects/ObjectAccessors.h"
+#include "objects/QvxIPObjects.h"
+#include "objects/QvxIntrinsicProperty.h"
+#include "objects/QvxUserFeatures.h"
+#include "runtime/AsciiText.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
+#include "runtime/Lists.h"
+#include "ui/explorer/AggregateList.h"
+#include "ui/explorer/ControllerTranslators.h"
+#include "ui/explorer/Controllers.h"
+#include "ui/explorer/ModelGroups.h"
+
+namespace qvx {
+
+namespace {
+
+constexpr std::uint8_t kLastNodeType = static_cast<std::uint8_t>(mtntObjectTranslation);
+constexpr const char* kNilChildrenToggle = "NO_CRASH_TREE_ON_NIL_CONTROLLERS";
+
+bool isDead(const TObject* AObject) {
+  const auto* q = dynamic_cast<const TQvxObject*>(AObject);
+  return q && q->IsFreedOrBeingDestroyed();
+}
+
+template <class T>
+T* checked(T* ACandidate, const TEnsuringSafetyProc& ASafe) {
+  if (!ACandidate) return nullptr;
+  if (ASafe) {
+    bool ok = false;
+    try {
+      ok = ASafe(ACandidate);
+    } catch (...) {
+      ok = false;
+    }
+    if (!ok) return nullptr;
+  }
+  if (ACandidate->IsFreedOrBeingDestroyed()) return nullptr;
+  return ACandidate;
+}
+
+// A controller stands for its model object.
+TQvxObject* resolve(TQvxObject* AObject) {
+  if (!AObject || AObject->IsFreedOrBeingDestroyed()) return nullptr;
+  if (auto* c = dynamic_cast<TController*>(AObject)) {
+    TQvxObject* m = c->ModelObject();
+    return (m && !m->IsFreedOrBeingDestroyed()) ? m : nullptr;
+  }
+  return AObject;
+}
+
+TQvxObservableObject* referredObject(TQvxIntrinsicProperty* AProperty) {
+  auto* ip = dynamic_cast<TIPQvxObject*>(AProperty);
+  if (!ip) return nullptr;
+  return dynamic_cast<TQvxObservableObject*>(ip->Value());
+}
+
+}  // namespace
+
+// ---- translation record ----
+
+TController* TObjectTranslationControllerToTreeNode::Controller() const {
+  if (!Source()) return nullptr;
+  auto* c = dynamic_cast<TController*>(Source());
+  if (!c) throw Exception("GetController: FSource is not a TController object!");
+  return c;
+}
+
+// ---- node values ----
+
+void TTreeNodeDataValue::set(TModelTreeNodeType AKind, TObject* AObject, TController* AAdditional,
+                             TQvxObject* AExplicit) {
+  FKind = AKind;
+  FObject = AObject;
+  FAdditionalController = AAdditional;
+  FExplicitlySetModelObject = AExplicit;
+  FExplicitlySetModelObjectName = AExplicit ? AExplicit->Name() : std::string();
+}
+
+void TTreeNodeDataValue::SetUndefined() { set(mtntUndefined, nullptr, nullptr, nullptr); }
+void TTreeNodeDataValue::SetAsObservableObject(TQvxObservableObject* AObject) {
+  set(mtntObservableObject, AObject, nullptr, AObject);
+}
+void TTreeNodeDataValue::SetAsIntrinsicProperty(TQvxIntrinsicProperty* AProperty) {
+  set(mtntIntrinsicProperty, AProperty, nullptr, AProperty);
+}
+void TTreeNodeDataValue::SetAsIntrinsicPropertyWithAdditionalController(TQvxIntrinsicProperty* AProperty,
+                                                                        TController* AController) {
+  set(mtntIntrinsicProperty, AProperty, AController, AProperty);
+}
+void TTreeNodeDataValue::SetAsController(TController* AController) {
+  set(mtntController, AController, nullptr, AController ? AController->ModelObject() : nullptr);
+}
+void TTreeNodeDataValue::SetAsObjectTranslation(TObjectTranslationControllerToTreeNode* ATranslation) {
+  set(mtntObjectTranslation, ATranslation, nullptr, nullptr);
+}
+
+void TTreeNodeDataValue::SetBestTypeAndValueFrom(TObject* AObject) {
+  if (auto* t = dynamic_cast<TObjectTranslationControllerToTreeNode*>(AObject)) return SetAsObjectTranslation(t);
+  if (auto* c = dynamic_cast<TController*>(AObject)) return SetAsController(c);
+  if (auto* p = dynamic_cast<TQvxIntrinsicProperty*>(AObject)) return SetAsIntrinsicProperty(p);
+  if (auto* o = dynamic_cast<TQvxObservableObject*>(AObject)) return SetAsObservableObject(o);
+  SetUndefined();
+}
+
+void TTreeNodeDataValue::checkKind() const {
+  if (static_cast<std::uint8_t>(FKind) > kLastNodeType)
+    throw Exception(Format("Unexpected ModelTreeNodeType encountered (%d)", {static_cast<int>(FKind)}));
+}
+
+TObjectTranslationControllerToTreeNode* TTreeNodeDataValue::GetAsObjectTranslation() const {
+  checkKind();
+  return FKind == mtntObjectTranslation ? static_cast<TObjectTranslationControllerToTreeNode*>(FObject) : nullptr;
+}
+
+TController* TTreeNodeDataValue::SafeGetController(const TEnsuringSafetyProc& ASafe) const {
+  checkKind();
+  TController* candidate = nullptr;
+  switch (FKind) {
+    case mtntIntrinsicProperty: candidate = FAdditionalController; break;
+    case mtntController: candidate = static_cast<TController*>(FObject); break;
+    case mtntObjectTranslation: {
+      auto* t = static_cast<TObjectTranslationControllerToTreeNode*>(FObject);
+      candidate = t ? dynamic_cast<TController*>(t->Source()) : nullptr;
+      break;
+    }
+    default: break;
+  }
+  return checked(candidate, ASafe);
+}
+
+TQvxIntrinsicProperty* TTreeNodeDataValue::SafeGetIntrinsicProperty(const TEnsuringSafetyProc& ASafe) const {
+  checkKind();
+  TQvxIntrinsicProperty* candidate = nullptr;
+  if (FKind == mtntIntrinsicProperty) {
+    candidate = static_cast<TQvxIntrinsicProperty*>(FObject);
+  } else if (FKind == mtntController || FKind == mtntObjectTranslation) {
+    if (TController* c = SafeGetController(ASafe)) candidate = dynamic_cast<TQvxIntrinsicProperty*>(c->ModelObject());
+  }
+  return checked(candidate, ASafe);
+}
+
+TQvxObservableObject* TTreeNodeDataValue::SafeGetObservableObject(const TEnsuringSafetyProc& ASafe) const {
+  checkKind();
+  TQvxObservableObject* candidate = nullptr;
+  switch (FKind) {
+    case mtntObservableObject: candidate = static_cast<TQvxObservableObject*>(FObject); break;
+    case mtntIntrinsicProperty:
+      if (TQvxIntrinsicProperty* p = checked(static_cast<TQvxIntrinsicProperty*>(FObject), ASafe))
+        candidate = referredObject(p);
+      break;
+    case mtntController:
+    case mtntObjectTranslation:
+      if (TController* c = SafeGetController(ASafe)) candidate = c->ModelObject();
+      break;
+    default: break;
+  }
+  return checked(candidate, ASafe);
+}
+
+bool TTreeNodeDataValue::Validate(const TEnsuringSafetyProc& ASafe) const {
+  if (!FExplicitlySetModelObject) return true;
+  TQvxObservableObject* safe = SafeGetObservableObject(ASafe);
+  if (!safe || safe == FExplicitlySetModelObject) return true;
+  if (FKind == mtntIntrinsicProperty) {
+    TQvxIntrinsicProperty* p = SafeGetIntrinsicProperty(ASafe);
+    if (p && referredObject(p) == safe) return true;
+  }
+  return false;
+}
+
+void TTreeNodeDataValue::Downgrade() {
+  checkKind();
+  switch (FKind) {
+    case mtntUndefined:
+    case mtntObservableObject: SetUndefined(); break;
+    case mtntIntrinsicProperty: set(mtntObservableObject, nullptr, nullptr, nullptr); break;
+    case mtntController: {
+      auto* c = static_cast<TController*>(FObject);
+      SetBestTypeAndValueFrom(c && !c->IsFreedOrBeingDestroyed() ? c->ModelObject() : nullptr);
+      break;
+    }
+    case mtntObjectTranslation: {
+      auto* t = static_cast<TObjectTranslationControllerToTreeNode*>(FObject);
+      TObject* source = t ? t->Source() : nullptr;
+      SetBestTypeAndValueFrom(source && !isDead(source) ? source : nullptr);
+      break;
+    }
+  }
+}
+
+void TTreeNodeDataValue::DowngradeTo(TModelTreeNodeType AKind) {
+  while (static_cast<std::uint8_t>(FKind) > static_cast<std::uint8_t>(AKind)) Downgrade();
+}
+
+void TTreeNodeDataValue::ForgetObject(const TObject* AObject) {
+  if (!AObject) return;
+  if (FKind == mtntController && FObject == AObject) Downgrade();
+  if (FObject == AObject || FAdditionalController == AObject) SetUndefined();
+}
+
+// ---- node data ----
+
+void TModelTreeNodeData::SetLevel(int AValue) {
+  if (AValue < 0) throw Exception("Node level must be >= 0");
+  FLevel = AValue;
+}
+
+void TModelTreeNodeData::Clear() {
+  FNodeValue.SetUndefined();
+  FLevel = -1;
+  FChildCount = -1;
+}
+
+void TModelTreeNodeData::DoCreate() {
+  if (FLevel < 0 || !FDestructionObserver) Clear();
+  if (!FDestructionObserver)
+    FDestructionObserver = std::make_unique<TObserver>(TNotifyEvent([this](TObject* s) { objectDestroyed(s); }));
+}
+
+void TModelTreeNodeData::DoDestroy() {
+  FDestructionObserver.reset();
+  FNodeValue.SetUndefined();
+}
+
+void TModelTreeNodeData::SetValue(const TTreeNodeDataValue& AValue) {
+  FNodeValue = AValue;
+  reattach();
+}
+
+void TModelTreeNodeData::DowngradeTo(TModelTreeNodeType AKind) {
+  FNodeValue.DowngradeTo(AKind);
+  reattach();
+}
+
+void TModelTreeNodeData::reattach() {
+  if (!FDestructionObserver) DoCreate();
+  FDestructionObserver->DetachFromAll();
+  if (TController* c = FNodeValue.SafeGetController()) c->AttachObserver(FDestructionObserver.get());
+  if (TQvxObservableObject* o = FNodeValue.SafeGetObservableObject()) o->AttachObserver(FDestructionObserver.get());
+  // A property goes with its owner.
+  if (TQvxIntrinsicProperty* p = FNodeValue.SafeGetIntrinsicProperty())
+    if (p->Owner() && !p->Owner()->IsFreedOrBeingDestroyed()) p->Owner()->AttachObserver(FDestructionObserver.get());
+}
+
+void TModelTreeNodeData::objectDestroyed(TObject* ASender) {
+  auto* q = dynamic_cast<TQvxObject*>(ASender);
+  if (!q || !q->IsFreedOrBeingDestroyed()) return;
+  if (TQvxIntrinsicProperty* p = FNodeValue.SafeGetIntrinsicProperty(); p && p->Owner() == q) FNodeValue.SetUndefined();
+  FNodeValue.ForgetObject(q);
+}
+
+TQvxObject* TModelTreeNodeData::SafeGetObject(TModelTreeNodeTypeSet ATypes, const TEnsuringSafetyProc& ASafe) const {
+  if (ATypes.Contains(mtntController))
+    if (TQvxObject* c = FNodeValue.SafeGetController(ASafe)) return c;
+  if (ATypes.Contains(mtntIntrinsicProperty))
+    if (TQvxObject* p = FNodeValue.SafeGetIntrinsicProperty(ASafe)) return p;
+  if (ATypes.Contains(mtntObservableObject))
+    if (TQvxObject* o = FNodeValue.SafeGetObservableObject(ASafe)) return o;
+  return nullptr;
+}
+
+TController* GetController(const TModelTreeNodeData* AData) {
+  return AData ? AData->Value().SafeGetController() : nullptr;
+}
+bool HasController(const TModelTreeNodeData* AData) { return GetController(AData) != nullptr; }
+TQvxIntrinsicProperty* GetIntrinsicProperty(const TModelTreeNodeData* AData) {
+  return AData ? AData->Value().SafeGetIntrinsicProperty() : nullptr;
+}
+bool HasIntrinsicProperty(const TModelTreeNodeData* AData) { return GetIntrinsicProperty(AData) != nullptr; }
+TQvxObservableObject* GetObservableObject(const TModelTreeNodeData* AData) {
+  return AData ? AData->Value().SafeGetObservableObject() : nullptr;
+}
+bool HasObservableObject(const TModelTreeNodeData* AData) { return GetObservableObject(AData) != nullptr; }
+TObjectTranslationControllerToTreeNode* GetObjectTranslation(const TModelTreeNodeData* AData) {
+  return AData ? AData->Value().GetAsObjectTranslation() : nullptr;
+}
+std::string GetExplicitlySetModelObjectName(const TModelTreeNodeData* AData) {
+  return AData ? AData->Value().ExplicitlySetModelObjectName() : std::string();
+}
+
+// ---- memory nodes ----
+
+TMemoryTreeNode::TMemoryTreeNode(TMemoryTree* ATree, TMemoryTreeNode* AParent) : FMemoryTree(ATree), FParent(AParent) {
+  if (AParent) AParent->FChildren.push_back(this);
+}
+
+void TMemoryTreeNode::SetModelObject(TQvxObject* AValue) {
+  // Objects given to a node are alive now; the cache watches them from here on.
+  FMemoryTree->Cache().AddLastKnownGood(AValue);
+  if (auto* c = dynamic_cast<TController*>(AValue)) FMemoryTree->Cache().AddLastKnownGood(c->ModelObject());
+  if (AValue == FModelObject) return;
+  FModelObject = AValue;
+  FHasCaption = FHasPath = false;
+  FNumberValidCaption.clear();
+  FCachedFullNodePath.clear();
+}
+
+TQvxObject* TMemoryTreeNode::knownModelObject() const {
+  return FMemoryTree->Cache().IsKnownGood(FModelObject) ? FModelObject : nullptr;
+}
+
+TQvxObject* TMemoryTreeNode::ResolvedModelObject() const {
+  return FMemoryTree->Cache().IsKnownGood(FModelObject) ? resolve(FModelObject) : nullptr;
+}
+
+TMemoryTreeNode* TMemoryTreeNode::Child(int I) const {
+  if (I < 0 || I >= ChildCount()) lists_detail::RaiseListIndexError(I);
+  return FChildren[static_cast<std::size_t>(I)];
+}
+
+int TMemoryTreeNode::Level() const {
+  int level = -1;
+  for (const TMemoryTreeNode* p = FParent; p; p = p->FParent) ++level;
+  return level;
+}
+
+bool TMemoryTreeNode::AllowChildren() const {
+  if (ChildCount() == 0) return false;
+  if (auto* p = dynamic_cast<TQvxIntrinsicProperty*>(knownModelObject()))
+    if (p->AccessStrategyClass()) return p->AccessStrategyClass()->GetIsValidForReading(p);
+  return true;
+}
+
+const std::string& TMemoryTreeNode::NumberValidCaption() {
+  if (!FHasCaption) {
+    TQvxObject* o = knownModelObject();
+    FNumberValidCaption =
+        o && !o->IsFreedOrBeingDestroyed() ? NaturalSortKey(o->Caption()) + NaturalSortKey(o->Name()) : std::string();
+    FHasCaption = true;
+  }
+  return FNumberValidCaption;
+}
+
+const std::string& TMemoryTreeNode::FullNodePath() {
+  if (!FHasPath) {
+    TQvxObject* o = ResolvedModelObject();
+    std::string name = o ? o->Name() : std::string();
+    FCachedFullNodePath = FParent ? FParent->FullNodePath() + "." + name : name;
+    FHasPath = true;
+  }
+  return FCachedFullNodePath;
+}
+
+TMemoryTreeNode* TMemoryTreeNode::CreateChild() {
+  TMemoryTreeNode* child = FMemoryTree->NewNode(this);
+  FMemoryTree->Cache().AddLastKnownGood(child);
+  return child;
+}
+
+int TMemoryTreeNode::IndexOfChild(TVirtualNode* AVirtualChild) const {
+  for (int i = 0; i < ChildCount(); ++i)
+    if (FChildren[static_cast<std::size_t>(i)]->FVirtualTreeNode == AVirtualChild) return i;
+  return -1;
+}
+
+void TMemoryTreeNode::AssignTo(TModelTreeNodeData* AData) const {
+  AData->DoCreate();
+  AData->SetLevel(Level());
+  AData->SetChildCount(ChildCount());
+  TTreeNodeDataValue value;
+  TQvxObject* object = knownModelObject();
+  if (auto* c = dynamic_cast<TController*>(object)) {
+    value.SetAsController(c);
+  } else if (auto* p = dynamic_cast<TQvxIntrinsicProperty*>(object)) {
+    if (FSupplementaryController && dynamic_cast<TIPQvxObject*>(p))
+      value.SetAsIntrinsicPropertyWithAdditionalController(p, FSupplementaryController);
+    else value.SetAsIntrinsicProperty(p);
+  } else if (auto* o = dynamic_cast<TQvxObservableObject*>(object)) {
+    value.SetAsObservableObject(o);
+  } else {
+    throw Exception("FModelObject is unknown typed: " + (object ? object->ClassName() : std::string("nil")));
+  }
+  AData->SetValue(value);
+}
+
+// ---- cache ----
+
+namespace {
+std::atomic<std::uint64_t> gCacheGenerations{0};
+}
+
+void TMemoryTreeCache::AddLastKnownGood(const TMemoryTreeNode* ANode) {
+  if (ANode) ANode->FKnownGeneration = FGeneration;
+}
+
+bool TMemoryTreeCache::IsKnownGood(const TMemoryTreeNode* ANode) const {
+  return ANode && ANode->FKnownGeneration == FGeneration;
+}
+
+TMemoryTreeCache::TMemoryTreeCache()
+    : FDestructionObserver(std::make_unique<TObserver>(TNotifyEvent([this](TObject* s) { objectDestroyed(s); }))),
+      FGeneration(++gCacheGenerations) {}
+
+void TMemoryTreeCache::AddLastKnownGood(const TObject* AObject) {
+  auto* q = dynamic_cast<const TQvxObject*>(AObject);
+  if (!q || q->IsFreedOrBeingDestroyed()) return;
+  if (!FObjects.emplace(AObject, AObject->Serial()).second) return;
+  auto* object = const_cast<TQvxObject*>(q);
+  if (auto* observable = dynamic_cast<TQvxObservableObject*>(object)) {
+    observable->AttachObserver(FDestructionObserver.get());
+  } else if (auto* p = dynamic_cast<TQvxIntrinsicProperty*>(object); p && p->Owner()) {
+    FPropertiesByOwner.emplace(p->Owner(), p);
+    AddLastKnownGood(p->Owner());
+  }
+}
+
+void TMemoryTreeCache::objectDestroyed(TObject* ASender) {
+  auto* q = dynamic_cast<TQvxObject*>(ASender);
+  if (!q || !q->IsFreedOrBeingDestroyed()) return;
+  FObjects.erase(q);
+  auto [first, last] = FPropertiesByOwner.equal_range(q);
+  for (auto it = first; it != last; ++it) FObjects.erase(it->second);
+  FPropertiesByOwner.erase(q);
+}
+
+bool TMemoryTreeCache::IsKnownGood(const TObject* AObject) const {
+  // Only objects seen alive in this population are ever dereferenced here.
+  return AObject && FObjects.count(AObject) > 0;
+}
+
+TQvxObject* TMemoryTreeCache::GetKnownGoodObjectFrom(IModelTreeView* ATree, TVirtualNode* ANode) const {
+  if (!ANode || !IsKnownGood(ANode)) return nullptr;
+  return GetKnownGoodObjectFrom(ATree->NodeData(ANode));
+}
+
+TQvxObject* TMemoryTreeCache::GetKnownGoodObjectFrom(const TModelTreeNodeData* AData) const {
+  if (!AData) return nullptr;
+  return AData->SafeGetObject({mtntObservableObject, mtntIntrinsicProperty},
+                              [this](TQvxObject* AObject) { return IsKnownGood(AObject); });
+}
+
+void TMemoryTreeCache::CopyExpandedPathsFrom(const TMemoryTreeCache& AOther) {
+  FExpandedPaths.insert(AOther.FExpandedPaths.begin(), AOther.FExpandedPaths.end());
+}
+
+// ---- model-group accessor ----
+
+const TQvxObjectClass& TOAModelGroup::AccessedClass() const { return TModelGroup::StaticClassType(); }
+
+bool TOAModelGroup::IsForcefullyHidden(TModelGroup* AModelGroup) const {
+  return AModelGroup && AModelGroup->HideWhenEmpty() && SubgroupCount(AModelGroup) == 0;
+}
+
+void RegisterModelGroupAccessor() {
+  if (!TObjectAccessors::GetAssociationByClass(&TOAModelGroup::StaticClassType()))
+    TObjectAccessors::RegisterAccessor(TBaseObjectAccessor::New<TOAModelGroup>());
+}
+
+void UnregisterModelGroupAccessor() {
+  if (TObjectAccessors::GetAssociationByClass(&TOAModelGroup::StaticClassType()))
+    TObjectAccessors::UnregisterAccessor(&TOAModelGroup::StaticClassType());
+}
+
+// ---- memory tree ----
+
+TMemoryTree::TMemoryTree(const std::vector<TVisibilityManager*>* AVisibilityManagers)
+    : FCache(std::make_unique<TMemoryTreeCache>()), FVisibilityManagers(AVisibilityManagers) {
+  NewNode(nullptr);
+}
+
+TMemoryTree::~TMemoryTree() = default;
+
+TMemoryTreeNode* TMemoryTree::NewNode(TMemoryTreeNode* AParent) {
+  FNodes.push_back(std::make_unique<TMemoryTreeNode>(this, AParent));
+  return FNodes.back().get();
+}
+
+bool TMemoryTree::HasValidRoot() const { return Root()->ResolvedModelObject() != nullptr; }
+
+bool TMemoryTree::IsObjectVisible(TQvxObject* AObject) const {
+  if (!FVisibilityManagers) return true;
+  for (TVisibilityManager* m : *FVisibilityManagers)
+    if (m && !m->IsObjectVisible(AObject)) return false;
+  return true;
+}
+
+void TMemoryTree::Populate(IModelTreeView* ATree, TControllerList* AControllerList, TQvxBasePhase* ACurrentPhase,
+                           TVirtualNode* ASpecificNode) {
+  TVirtualNode* v = nullptr;
+  TMemoryTreeNode* m = nullptr;
+  if (!FindStartNodes(ATree, ASpecificNode, v, m)) return;
+  if (!ASpecificNode) {
+    auto fresh = std::make_unique<TMemoryTreeCache>();
+    fresh->CopyExpandedPathsFrom(*FCache);
+    if (TQvxObject* o = m->knownModelObject()) {
+      fresh->AddLastKnownGood(o);
+      if (auto* c = dynamic_cast<TController*>(o)) fresh->AddLastKnownGood(c->ModelObject());
+    }
+    // The view-node set belongs to the synchronisation; it is rebuilt there.
+    FCache = std::move(fresh);
+    FCache->AddLastKnownGood(m);
+  }
+  populateChildren(m, AControllerList, ACurrentPhase);
+}
+
+bool TMemoryTree::isRecursiveChild(TMemoryTreeNode* ANode, TObject* ACandidate) const {
+  // A child shown through its controller is judged by its model object.
+  if (auto* c = dynamic_cast<TController*>(ACandidate)) ACandidate = c->ModelObject();
+  auto* ip = dynamic_cast<TIPQvxObject*>(ACandidate);
+  auto* uf = dynamic_cast<TQvxUserFeature*>(ACandidate);
+  if (!ip && !uf) return false;
+  const std::string name = ip ? ip->Name() : uf->Name();
+  for (TMemoryTreeNode* n = ANode; n; n = n->Parent()) {
+    TQvxObject* o = n->ResolvedModelObject();
+    if (o && o->Name() == name) return true;
+  }
+  return false;
+}
+
+void TMemoryTree::populateChildren(TMemoryTreeNode* N, TControllerList* L, TQvxBasePhase* APhase) {
+  N->Children().clear();
+  TQvxObject* O = N->knownModelObject();
+  if (!O || O->IsFreedOrBeingDestroyed()) return;
+  FCache->AddLastKnownGood(O);
+  if (auto* c = dynamic_cast<TController*>(O)) {
+    O = c->ModelObject();
+    if (!O || O->IsFreedOrBeingDestroyed()) return;
+    FCache->AddLastKnownGood(O);
+  }
+  if (auto* ip = dynamic_cast<TIPQvxObject*>(O)) {
+    auto* R = dynamic_cast<TQvxObservableObject*>(ip->Value());
+    if (!R) return;
+    FCache->AddLastKnownGood(R);
+    if (ip->AccessStrategyClass() && !ip->AccessStrategyClass()->GetChildrenArePublished(ip)) return;
+    O = R;
+  } else if (dynamic_cast<TQvxIntrinsicProperty*>(O)) {
+    return;  // a plain property has no accessor with children
+  }
+  auto controllerOf = [L](TObject* S) -> TController* {
+    auto* obs = dynamic_cast<TQvxObservableObject*>(S);
+    return (L && obs) ? L->ControllerOfGeometryObject(obs) : nullptr;
+  };
+  TBaseObjectAccessor* accessor = TObjectAccessors::GetAccessorFor(O);
+  if (auto* list = dynamic_cast<TOAQvxObservableObjectList*>(accessor)) {
+    const int count = list->SubgroupCount(O);
+    for (int i = 0; i < count; ++i) {
+      TObject* S = list->Subgroup(O, i);
+      auto* q = dynamic_cast<TQvxObject*>(S);
+      if (!IsObjectVisible(q)) continue;
+      TMemoryTreeNode* child = N->CreateChild();
+      if (TController* c = controllerOf(S)) q = c;
+      child->SetModelObject(q);
+      populateChildren(child, L, APhase);
+    }
+    return;
+  }
+  auto* oa = dynamic_cast<TOAQvxObservableObject*>(accessor);
+  auto* observable = dynamic_cast<TQvxObservableObject*>(O);
+  if (!oa || !observable) return;
+  const int subgroups = oa->SubgroupCount(O);
+  for (int i = 0; i < subgroups; ++i) {
+    TObject* S = oa->Subgroup(O, i);
+    auto* q = dynamic_cast<TQvxObject*>(S);
+    if (!IsObjectVisible(q)) continue;
+    if (TController* c = controllerOf(S)) q = c;
+    if (isRecursiveChild(N, q)) continue;
+    N->CreateChild()->SetModelObject(q);
+  }
+  const TQvxIntrinsicPropertyConfig mask{ipkNotPublished, ipkAdvanced};
+  TStagedIPProviderRec staged;
+  if (APhase && dynamic_cast<TQvxUserFeature*>(observable))
+    staged = TAggregateListIPProvidersRegistry::GetStagedIPProviderFor(observable);
+  const bool useStaged = staged.IPCountGetter && staged.IPGetter;
+  const int count =
+      useStaged ? staged.IPCountGetter(observable, APhase, mask) : oa->IntrinsicPropertyCount(observable, mask);
+  for (int i = 0; i < count; ++i) {
+    TQvxIntrinsicProperty* P =
+        useStaged ? staged.IPGetter(observable, APhase, mask, i) : oa->IntrinsicProperty(observable, i, mask);
+    if (!IsObjectVisible(P) || isRecursiveChild(N, P)) continue;
+    TMemoryTreeNode* child = N->CreateChild();
+    child->SetModelObject(P);
+    FCache->AddLastKnownGood(P);
+    if (TQvxObservableObject* V = referredObject(P)) {
+      FCache->AddLastKnownGood(V);
+      if (TController* C = controllerOf(V)) {
+        FCache->AddLastKnownGood(C);
+        child->SetSupplementaryController(C);
+      }
+    }
+  }
+  if (oa->AllowSortingOfChildren(O)) SortChildren(N, oa->ChildrenSortOrderType());
+  if (N->Level() <= 2 || FCache->IsExpanded(N->FullNodePath()) ||
+      (N->Parent() && FCache->IsExpanded(N->Parent()->FullNodePath()))) {
+    const std::vector<TMemoryTreeNode*> children = N->Children();
+    for (TMemoryTreeNode* child : children) populateChildren(child, L, APhase);
+  }
+}
+
+void TMemoryTree::SortChildren(TMemoryTreeNode* ANode, TChildrenSortOrderType AOrder) {
+  if (static_cast<std::uint8_t>(AOrder) > static_cast<std::uint8_t>(csotIPsBeforeSortedUFs))
+    throw Exception(Format("Unexpected sort type: %d", {static_cast<int>(AOrder)}));
+  std::vector<TMemoryTreeNode*> properties, features, objects;
+  std::vector<TMemoryTreeNode*>& children = ANode->Children();
+  const int total = static_cast<int>(children.size());
+  for (int i = 0; i < total; ++i) {
+    TMemoryTreeNode* child = children[static_cast<std::size_t>(i)];
+    TQvxObject* o = child->ResolvedModelObject();
+    if (dynamic_cast<TQvxIntrinsicProperty*>(o)) {
+      properties.push_back(child);
+    } else if (dynamic_cast<TQvxUserFeature*>(o)) {
+      features.push_back(child);
+    } else if (o) {
+      objects.push_back(child);
+    } else if (!GetHiddenSetting(kNilChildrenToggle)) {
+      // The node is named by its path: it is what a user can find in the tree.
+      throw Exception(
+          Format("Found nil tree node child for %s at position %d of %d", {ANode->FullNodePath(), i, total}));
+    }
+  }
+  auto byCaption = [](std::vector<TMemoryTreeNode*>& AList) {
+    std::stable_sort(AList.begin(), AList.end(), [](TMemoryTreeNode* a, TMemoryTreeNode* b) {
+      return CompareTextAscii(a->NumberValidCaption(), b->NumberValidCaption()) < 0;
+    });
+  };
+  children.clear();
+  auto append = [&children](const std::vector<TMemoryTreeNode*>& AList) {
+    children.insert(children.end(), AList.begin(), AList.end());
+  };
+  switch (AOrder) {
+    case csotIPsBeforeUFs: append(objects), append(properties), append(features); break;
+    case csotUFsBeforeIPs: append(objects), append(features), append(properties); break;
+    case csotIPsBeforeSortedUFs:
+      byCaption(objects), byCaption(features);
+      append(objects), append(properties), append(features);
+      break;
+  }
+}
+
+// ---- debug dump ----
+
+namespace {
+
+std::string hex(const void* APointer, int ADigits) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.*llx", ADigits,
+                static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(APointer)));
+  return buffer;
+}
+
+std::string parentText(TQvxObject* AObject) {
+  auto* p = dynamic_cast<TQvxParentableObject*>(AObject);
+  if (!p) return {};
+  TQvxObservableObject* parent = p->GetParent();
+  return parent ? "(Parent=\"" + parent->Name() + "\"(" + parent->ClassName() + "))" : "(Parent=nil)";
+}
+
+std::string describe(TQvxObject* X) {
+  if (!X) return "(no model object)";
+  if (X->IsFreedOrBeingDestroyed()) return "[Object at 0x" + hex(X, 8) + "] (freed)";
+  if (auto* c = dynamic_cast<TController*>(X)) {
+    TQvxObservableObject* m = c->ModelObject();
+    return "[Controller] " + parentText(m) + c->Caption() + " (" + (m ? m->ClassName() : std::string("nil")) +
+           " at 0x" + hex(m, 16) + ")";
+  }
+  if (auto* p = dynamic_cast<TQvxIntrinsicProperty*>(X)) {
+    TQvxObservableObject* owner = p->Owner();
+    std::string ownerText = owner ? "(Owner=\"" + owner->Name() + "\"(" + owner->ClassName() + "))" : "(Owner=nil)";
+    std::string strategy = p->AccessStrategyClass() ? "+" + p->AccessStrategyClass()->ClassName() : std::string();
+    return "[IntrinsicProperty (0x" + hex(p, 8) + ") " + ownerText + "] " + p->Name() + " (" + p->ClassName() +
+           strategy + ")";
+  }
+  if (dynamic_cast<TQvxUserFeature*>(X))
+    return "[UserFeature] " + X->Name() + parentText(X) + " (" + X->ClassName() + ")";
+  return "[Object at 0x" + hex(X, 8) + "] " + X->Name() + parentText(X) + " (" + X->ClassName() + ")";
+}
+
+}  // namespace
+
+void TMemoryTree::debugLines(TMemoryTreeNode* ANode, int AIndent, std::vector<std::string>& ALines) {
+  std::string line(static_cast<std::size_t>(AIndent), ' ');
+  line += (ANode->ModelObject() && !ANode->knownModelObject() ? std::string("(model object gone)")
+                                                              : describe(ANode->ModelObject())) +
+          "--> ";
+  line += ANode->VirtualTreeNode() ? "$" + hex(ANode->VirtualTreeNode(), 8) : std::string("(no tree node)");
+  ALines.push_back(std::move(line));
+  for (TMemoryTreeNode* child : ANode->Children()) debugLines(child, AIndent + 1, ALines);
+}
+
+std::vector<std::string> TMemoryTree::DebugLines() {
+  std::vector<std::string> lines;
+  debugLines(Root(), 0, lines);
+  return lines;
+}
+
+void TMemoryTree::DebugOutput(const std::string& AFileName) {
+  std::string file = AFileName;
+  if (file.empty()) {
+    std::string folder = GetTempDirectory();
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    file = folder + "memtree_debug.txt";
+  }
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (!out) throw EInOutError("Cannot create file \"" + file + "\"");
+  for (const std::string& line : DebugLines()) out << line << '\n';
+  if (!out) throw EInOutError("Cannot write file \"" + file + "\"");
+}
+
+}  // namespace qvx

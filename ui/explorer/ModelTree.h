@@ -1,0 +1,332 @@
+// The model tree behind the explorer's tree view. Every node of the view
+// carries a TModelTreeNodeData record saying what it stands for (an observable
+// object, an intrinsic property, a controller or a translation record). Behind
+// the view stands the memory tree: a plain tree of TMemoryTreeNode mirroring
+// the model as it should be shown, rebuilt from the controllers and then
+// reconciled with the view by a fixed sequence of passes (pair nodes by object,
+// delete obsolete nodes, insert missing ones, reorder, set states, record
+// translations).
+//
+// Model objects may be freed while the view still refers to them. The memory
+// tree keeps a cache of what it saw alive in the current population (objects,
+// memory nodes and view nodes, each remembered with its serial number), and
+// every step from a view node to a model object goes through that cache.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "commands/OAQvxObservable.h"
+#include "core/Observers.h"
+#include "runtime/Enum.h"
+#include "ui/explorer/ClassTranslators.h"
+#include "ui/explorer/ModelTreeView.h"
+
+namespace qvx {
+
+class TController;
+class TControllerList;
+class TQvxBasePhase;
+class TQvxIntrinsicProperty;
+class TQvxObject;
+class TQvxObservableObject;
+class TVisibilityManager;
+class TModelGroup;
+
+#define QVX_MODEL_TREE_NODE_TYPE(X) \
+  X(mtntUndefined) X(mtntObservableObject) X(mtntIntrinsicProperty) X(mtntController) X(mtntObjectTranslation)
+QVX_ENUM(TModelTreeNodeType, std::uint8_t, QVX_MODEL_TREE_NODE_TYPE)
+#undef QVX_MODEL_TREE_NODE_TYPE
+using enum TModelTreeNodeType;
+using TModelTreeNodeTypeSet = EnumSet<TModelTreeNodeType>;
+
+// True when the object may be used.
+using TEnsuringSafetyProc = std::function<bool(TQvxObject* AObject)>;
+
+// The translation record of the controller-to-tree translator: a controller and
+// the view node showing it.
+class TObjectTranslationControllerToTreeNode : public TObjectTranslation {
+public:
+  explicit TObjectTranslationControllerToTreeNode(TQvxObservableObject* ASource = nullptr,
+                                                  TVirtualNode* ATreeNode = nullptr)
+      : FTreeNode(ATreeNode) {
+    Construct(ASource, nullptr);
+  }
+  std::string ClassName() const override { return "TObjectTranslationControllerToTreeNode"; }
+  // Exception "GetController: FSource is not a TController object!" when the
+  // source is set but is no controller.
+  TController* Controller() const;
+  TVirtualNode* TreeNode() const { return FTreeNode; }
+  void SetTreeNode(TVirtualNode* AValue) { FTreeNode = AValue; }
+
+private:
+  TVirtualNode* FTreeNode = nullptr;
+};
+
+// What a node stands for. The object is remembered with its serial number.
+class TTreeNodeDataValue {
+public:
+  TModelTreeNodeType Kind() const { return FKind; }
+  void SetUndefined();
+  void SetAsObservableObject(TQvxObservableObject* AObject);
+  void SetAsIntrinsicProperty(TQvxIntrinsicProperty* AProperty);
+  void SetAsIntrinsicPropertyWithAdditionalController(TQvxIntrinsicProperty* AProperty, TController* AController);
+  void SetAsController(TController* AController);
+  void SetAsObjectTranslation(TObjectTranslationControllerToTreeNode* ATranslation);
+  // By the object's class: translation, controller, property, observable
+  // object, anything else (null included) undefined.
+  void SetBestTypeAndValueFrom(TObject* AObject);
+
+  // The getters answer null for an object that fails the safety function or is
+  // freed or being destroyed. Exception "Unexpected ModelTreeNodeType
+  // encountered (%d)" for a kind out of range.
+  TController* SafeGetController(const TEnsuringSafetyProc& ASafe = nullptr) const;
+  TQvxIntrinsicProperty* SafeGetIntrinsicProperty(const TEnsuringSafetyProc& ASafe = nullptr) const;
+  TQvxObservableObject* SafeGetObservableObject(const TEnsuringSafetyProc& ASafe = nullptr) const;
+  TObjectTranslationControllerToTreeNode* GetAsObjectTranslation() const;
+  TQvxObject* ExplicitlySetModelObject() const { return FExplicitlySetModelObject; }
+  const std::string& ExplicitlySetModelObjectName() const { return FExplicitlySetModelObjectName; }
+  // False when the explicitly set object and the safe observable object differ
+  // (a property referring to exactly that object excepted).
+  bool Validate(const TEnsuringSafetyProc& ASafe) const;
+  // One step towards the undefined kind.
+  void Downgrade();
+  void DowngradeTo(TModelTreeNodeType AKind);
+
+  // Forgets an object that is being destroyed (called when the view hears of it).
+  void ForgetObject(const TObject* AObject);
+  // Tests and fuzzing: a raw kind, as a corrupted record would hold it.
+  void SetRawKindForTesting(std::uint8_t AKind) { FKind = static_cast<TModelTreeNodeType>(AKind); }
+
+private:
+  void set(TModelTreeNodeType AKind, TObject* AObject, TController* AAdditional, TQvxObject* AExplicit);
+  void checkKind() const;
+
+  TModelTreeNodeType FKind = mtntUndefined;
+  TObject* FObject = nullptr;
+  TController* FAdditionalController = nullptr;
+  TQvxObject* FExplicitlySetModelObject = nullptr;
+  std::string FExplicitlySetModelObjectName;
+};
+
+// The record each node of the view carries. It watches the objects its value
+// stands for and forgets one as it is destroyed, so that a value never refers
+// to freed memory.
+struct TModelTreeNodeData {
+  TModelTreeNodeData() = default;
+  TModelTreeNodeData(const TModelTreeNodeData&) = delete;
+  TModelTreeNodeData& operator=(const TModelTreeNodeData&) = delete;
+  // Exception "Node level must be >= 0" for a negative level.
+  void SetLevel(int AValue);
+  int Level() const { return FLevel; }
+  int ChildCount() const { return FChildCount; }
+  void SetChildCount(int AValue) { FChildCount = AValue; }
+  const TTreeNodeDataValue& Value() const { return FNodeValue; }
+  // Copies the value and watches its controller and observable object.
+  void SetValue(const TTreeNodeDataValue& AValue);
+  void Clear();
+  // Makes the data usable: cleared when new, with its destruction observer.
+  void DoCreate();
+  // Stops watching and forgets the value.
+  void DoDestroy();
+  bool Validate(const TEnsuringSafetyProc& ASafe) const { return FNodeValue.Validate(ASafe); }
+  void DowngradeTo(TModelTreeNodeType AKind);
+  // The first assigned of the safe controller, property and observable object,
+  // each only when its kind is in the set.
+  TQvxObject* SafeGetObject(TModelTreeNodeTypeSet ATypes, const TEnsuringSafetyProc& ASafe) const;
+
+  int FLevel = -1;
+  int FChildCount = -1;
+  TTreeNodeDataValue FNodeValue;
+  std::unique_ptr<TObserver> FDestructionObserver;
+  int FNodeWidth = 0;
+
+private:
+  void reattach();
+  void objectDestroyed(TObject* ASender);
+};
+
+// Node-data accessors (null data reads as nothing).
+TController* GetController(const TModelTreeNodeData* AData);
+bool HasController(const TModelTreeNodeData* AData);
+TQvxIntrinsicProperty* GetIntrinsicProperty(const TModelTreeNodeData* AData);
+bool HasIntrinsicProperty(const TModelTreeNodeData* AData);
+TQvxObservableObject* GetObservableObject(const TModelTreeNodeData* AData);
+bool HasObservableObject(const TModelTreeNodeData* AData);
+TObjectTranslationControllerToTreeNode* GetObjectTranslation(const TModelTreeNodeData* AData);
+std::string GetExplicitlySetModelObjectName(const TModelTreeNodeData* AData);
+
+class TMemoryTree;
+
+class TMemoryTreeNode {
+public:
+  TMemoryTreeNode(TMemoryTree* ATree, TMemoryTreeNode* AParent);
+
+  TMemoryTree* MemoryTree() const { return FMemoryTree; }
+  TMemoryTreeNode* Parent() const { return FParent; }
+  TVirtualNode* VirtualTreeNode() const { return FVirtualTreeNode; }
+  void SetVirtualTreeNode(TVirtualNode* AValue) { FVirtualTreeNode = AValue; }
+  TQvxObject* ModelObject() const { return FModelObject; }
+  // Empties the cached key and path when the object differs.
+  void SetModelObject(TQvxObject* AValue);
+  // The model object, a controller replaced by its model object; null when
+  // freed or being destroyed.
+  TQvxObject* ResolvedModelObject() const;
+  // The model object while the tree's cache knows it alive, else null.
+  TQvxObject* knownModelObject() const;
+  TController* SupplementaryController() const { return FSupplementaryController; }
+  void SetSupplementaryController(TController* AValue) { FSupplementaryController = AValue; }
+  int ChildCount() const { return static_cast<int>(FChildren.size()); }
+  // EListError outside the range.
+  TMemoryTreeNode* Child(int I) const;
+  std::vector<TMemoryTreeNode*>& Children() { return FChildren; }
+  // -1 for the root.
+  int Level() const;
+  bool AllowChildren() const;
+  // Natural sort key of caption then name; cached.
+  const std::string& NumberValidCaption();
+  // Parent's path, a dot, the resolved object's name; cached.
+  const std::string& FullNodePath();
+  TMemoryTreeNode* CreateChild();
+  int IndexOfChild(TVirtualNode* AVirtualChild) const;
+  // Writes this node into a view node's data.
+  void AssignTo(TModelTreeNodeData* AData) const;
+
+private:
+  TMemoryTree* FMemoryTree;
+  TMemoryTreeNode* FParent;
+  std::vector<TMemoryTreeNode*> FChildren;
+  TVirtualNode* FVirtualTreeNode = nullptr;
+  TQvxObject* FModelObject = nullptr;
+  TController* FSupplementaryController = nullptr;
+  std::string FNumberValidCaption;
+  std::string FCachedFullNodePath;
+  bool FHasCaption = false;
+  bool FHasPath = false;
+  // The cache that knows this node as good (0: none).
+  mutable std::uint64_t FKnownGeneration = 0;
+  friend class TMemoryTreeCache;
+};
+
+// What the current population saw alive. It watches the observable objects it
+// records (and the owners of recorded properties) and forgets each as it is
+// destroyed, so a known-good object is always safe to dereference.
+class TMemoryTreeCache {
+public:
+  TMemoryTreeCache();
+  TMemoryTreeCache(const TMemoryTreeCache&) = delete;
+  TMemoryTreeCache& operator=(const TMemoryTreeCache&) = delete;
+  void AddLastKnownGood(const TObject* AObject);
+  // Memory nodes carry the mark of the cache that knows them.
+  void AddLastKnownGood(const TMemoryTreeNode* ANode);
+  void AddLastKnownGood(TVirtualNode* ANode) { FVirtualNodes.insert(ANode); }
+  void RemoveLastKnownGood(TVirtualNode* ANode) { FVirtualNodes.erase(ANode); }
+  void ClearLastKnownGoodVirtualTreeNodes() { FVirtualNodes.clear(); }
+  // Seen alive in this population and not destroyed since.
+  bool IsKnownGood(const TObject* AObject) const;
+  bool IsKnownGood(const TMemoryTreeNode* ANode) const;
+  bool IsKnownGood(TVirtualNode* ANode) const { return ANode && FVirtualNodes.count(ANode) > 0; }
+  // Null for a node not validated in this synchronisation.
+  TQvxObject* GetKnownGoodObjectFrom(IModelTreeView* ATree, TVirtualNode* ANode) const;
+  TQvxObject* GetKnownGoodObjectFrom(const TModelTreeNodeData* AData) const;
+
+  void MarkAsExpanded(const std::string& APath) { FExpandedPaths.insert(APath); }
+  void MarkAsNotExpanded(const std::string& APath) { FExpandedPaths.erase(APath); }
+  bool IsExpanded(const std::string& APath) const { return FExpandedPaths.count(APath) > 0; }
+  void ClearExpandedPaths() { FExpandedPaths.clear(); }
+  void CopyExpandedPathsFrom(const TMemoryTreeCache& AOther);
+  const std::unordered_set<std::string>& ExpandedPaths() const { return FExpandedPaths; }
+
+private:
+  void objectDestroyed(TObject* ASender);
+
+  // Each known-good object with its serial number at the time it was seen.
+  std::unordered_map<const TObject*, std::uint64_t> FObjects;
+  // Recorded properties by their owner: they go with it.
+  std::unordered_multimap<const TObject*, const TObject*> FPropertiesByOwner;
+  std::unique_ptr<TObserver> FDestructionObserver;
+  std::uint64_t FGeneration;
+  std::unordered_set<TVirtualNode*> FVirtualNodes;
+  std::unordered_set<std::string> FExpandedPaths;
+};
+
+// The accessor of model groups: hides an empty group that asks for it.
+class TOAModelGroup : public TOAQvxObservableObject {
+  QVX_ASSOCIATION_CLASS(TOAModelGroup, TOAQvxObservableObject)
+
+public:
+  explicit TOAModelGroup(TConstructKey AKey) : TOAQvxObservableObject(AKey) {}
+  const TQvxObjectClass& AccessedClass() const override;
+  bool IsForcefullyHidden(TModelGroup* AModelGroup) const;
+};
+void RegisterModelGroupAccessor();
+void UnregisterModelGroupAccessor();
+
+class TMemoryTree {
+public:
+  explicit TMemoryTree(const std::vector<TVisibilityManager*>* AVisibilityManagers);
+  ~TMemoryTree();
+  TMemoryTree(const TMemoryTree&) = delete;
+  TMemoryTree& operator=(const TMemoryTree&) = delete;
+
+  TMemoryTreeNode* Root() const { return FNodes.front().get(); }
+  TMemoryTreeCache& Cache() { return *FCache; }
+  TMemoryTreeNode* NewNode(TMemoryTreeNode* AParent);
+  bool HasValidRoot() const;
+  bool IsObjectVisible(TQvxObject* AObject) const;
+  void CopyExpandedPathsFrom(const TMemoryTree& AOther) { FCache->CopyExpandedPathsFrom(*AOther.FCache); }
+
+  // Fills the tree from the model below the start node (the whole tree for a
+  // null node). Deeper, collapsed parts are filled when expanded.
+  void Populate(IModelTreeView* ATree, TControllerList* AControllerList, TQvxBasePhase* ACurrentPhase,
+                TVirtualNode* ASpecificNode);
+  // Reorders a node's children: objects, properties and user features.
+  void SortChildren(TMemoryTreeNode* ANode, TChildrenSortOrderType AOrder);
+
+  // The synchronisation passes.
+  bool FindStartNodes(IModelTreeView* ATree, TVirtualNode* ASpecific, TVirtualNode*& AV, TMemoryTreeNode*& AM);
+  void MatchVirtualTree(IModelTreeView* ATree, TVirtualNode* ASpecific);
+  void RebuildVirtualTreeCache(IModelTreeView* ATree, TVirtualNode* ASpecific);
+  void DeleteObsoleteVirtualTreeNodes(IModelTreeView* ATree, TVirtualNode* ASpecific);
+  void InsertMissingVirtualTreeNodes(IModelTreeView* ATree, TVirtualNode* ASpecific);
+  void SortVirtualTreeNodes(IModelTreeView* ATree, TVirtualNode* ASpecific);
+  void UpdateVirtualTreeNodeStates(IModelTreeView* ATree, TVirtualNode* ASpecific);
+  void FillTranslationList(IModelTreeView* ATree, TObjectTranslationList* AList, TVirtualNode* ASpecific);
+  void MarkNodeExpandedState(IModelTreeView* ATree, TVirtualNode* ANode, bool AIsExpanded);
+
+  // Writes the tree as indented text ("memtree_debug.txt" in the temporary
+  // folder when no name is given).
+  void DebugOutput(const std::string& AFileName = {});
+  std::vector<std::string> DebugLines();
+
+  // Result codes of a walk step.
+  enum class TStep : std::uint8_t { Stop = 0, Skip = 1, Descend = 2, Done = 3 };
+  using TNodeIteratorFunc = std::function<TStep(TMemoryTreeNode* M, TVirtualNode* V, TQvxObject* O)>;
+  bool IterateMemoryTreeNodes(IModelTreeView* ATree, TVirtualNode* AV, TMemoryTreeNode* AM,
+                              const TNodeIteratorFunc& AFunc);
+  bool IterateVirtualTreeNodes(IModelTreeView* ATree, TVirtualNode* AV, TMemoryTreeNode* AM,
+                               const TNodeIteratorFunc& AFunc);
+
+private:
+  void populateChildren(TMemoryTreeNode* ANode, TControllerList* AList, TQvxBasePhase* APhase);
+  bool isRecursiveChild(TMemoryTreeNode* ANode, TObject* ACandidate) const;
+  void link(IModelTreeView* ATree, TMemoryTreeNode* AM, TVirtualNode* AV);
+  TStep visitMemory(IModelTreeView* ATree, TMemoryTreeNode* M, TVirtualNode* V, TQvxObject* O,
+                    const TNodeIteratorFunc& AFunc);
+  TStep visitVirtual(IModelTreeView* ATree, TMemoryTreeNode* M, TVirtualNode* V, TQvxObject* O,
+                     const TNodeIteratorFunc& AFunc);
+  std::string virtualPath(IModelTreeView* ATree, TVirtualNode* V);
+  void addFromVirtual(IModelTreeView* ATree, TVirtualNode* V);
+  void debugLines(TMemoryTreeNode* ANode, int AIndent, std::vector<std::string>& ALines);
+
+  std::unique_ptr<TMemoryTreeCache> FCache;
+  std::vector<std::unique_ptr<TMemoryTreeNode>> FNodes;
+  const std::vector<TVisibilityManager*>* FVisibilityManagers;
+};
+
+}  // namespace qvx
