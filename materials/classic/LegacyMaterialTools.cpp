@@ -12,7 +12,7 @@ namespace qvx {
 namespace {
 
 const TQvxMaterialClass* const kAnchorClasses[] = {&TMatAnchor2D::StaticClassType(), &TMatAnchor3D::StaticClassType(),
-                                                  &TMatGroundAnchor::StaticClassType()};
+                                                   &TMatGroundAnchor::StaticClassType()};
 
 }  // namespace
 

@@ -247,9 +247,11 @@ void TMaterialFileReader::readUnits() {
       [&] {
         // The force unit brings its mass unit; a full block names its own.
         units.SetForcePresentationUnit(force);
-        const std::pair<TUnit_Abstract*, const std::string*> simple[] = {
-            {units.Length, &lines[0]},         {units.Time, &lines[2]},  {units.Temperature, &temperature},
-            {units.Energy, &energy},           {units.Power, &power}};
+        const std::pair<TUnit_Abstract*, const std::string*> simple[] = {{units.Length, &lines[0]},
+                                                                         {units.Time, &lines[2]},
+                                                                         {units.Temperature, &temperature},
+                                                                         {units.Energy, &energy},
+                                                                         {units.Power, &power}};
         for (const auto& [unit, text] : simple) static_cast<TStorageUnit*>(unit)->SetPresentationUnit(*text);
         if (full) static_cast<TStorageUnit*>(units.Mass)->SetPresentationUnit(mass);
       },
@@ -307,10 +309,9 @@ void TMaterialFileReader::readSoils() {
           if (drainage && k < drainage.Count()) {
             if (drainageProp) drainageProp->SetIntValue(drainage.At(k, k + 1));
           } else if (drainageProp) {
-            static constexpr TDrainageSetting kPreferences[3][3] = {
-                {dsDrained, dsNonPorous, dsUndrainedA},
-                {dsUndrainedA, dsNonPorous, dsDrained},
-                {dsNonPorous, dsDrained, dsUndrainedA}};
+            static constexpr TDrainageSetting kPreferences[3][3] = {{dsDrained, dsNonPorous, dsUndrainedA},
+                                                                    {dsUndrainedA, dsNonPorous, dsDrained},
+                                                                    {dsNonPorous, dsDrained, dsUndrainedA}};
             const std::int32_t preference = code / kSoilModelTypeModulo;
             if (preference >= 1 && preference <= 3)
               for (TDrainageSetting setting : kPreferences[preference - 1])
@@ -393,23 +394,16 @@ void TMaterialFileReader::readAnchors() {
     if (!tensionUnlimited) x[1] *= x[2];
     if (!compressionUnlimited) x[3] *= x[2];
     const TSystemOfUnits* units = FStorageSystemOfUnits.get();
+    // Unlimited tension and compression make an elastic anchor; the type is set
+    // before the values, so that loading does not overwrite the strengths.
+    const bool elastic = tensionUnlimited && compressionUnlimited;
     Filling(*anchor, [&] {
-      if (hasExtras)
-        SetKindValue(*anchor, ppElasticity,
-                     static_cast<double>(tensionUnlimited && compressionUnlimited ? esElastic : esElastoPlastic),
-                     units);
+      SetKindValue(*anchor, ppElasticity, static_cast<double>(elastic ? esElastic : esElastoPlastic), units);
       anchor->LoadFromArrayOfDoubles(x, units);
-      if (hasExtras) {
-        if (tensionUnlimited && compressionUnlimited) {
-          for (TMatPropKind kind : {ppMaxTensPerLength, ppMaxCompPerLength})
-            if (TMatParameter* parameter = anchor->GetParameter(kind))
-              parameter->Value()->SetValueInStandardUnits(kUnlimitedForce);
-        }
-      } else {
-        const bool elastic = SameValue(StandardValue(*anchor, ppMaxTensPerLength), kUnlimitedForce) &&
-                             SameValue(StandardValue(*anchor, ppMaxCompPerLength), kUnlimitedForce);
-        SetKindValue(*anchor, ppElasticity, static_cast<double>(elastic ? esElastic : esElastoPlastic), units);
-      }
+      if (hasExtras && elastic)
+        for (TMatPropKind kind : {ppMaxTensPerLength, ppMaxCompPerLength})
+          if (TMatParameter* parameter = anchor->GetParameter(kind))
+            parameter->Value()->SetValueInStandardUnits(kUnlimitedForce);
     });
   }
 }
@@ -444,8 +438,8 @@ void TMaterialFileReader::readGroundAnchors() {
 }
 
 void TMaterialFileReader::readSprings() {
-  const TChecked<TIntegerBlock> ints(dynamic_cast<TIntegerBlock*>(FMatFile->GetByName("FSSUP1P", btInteger)),
-                                     "FSSUP1P", FMaterialFileName);
+  const TChecked<TIntegerBlock> ints(dynamic_cast<TIntegerBlock*>(FMatFile->GetByName("FSSUP1P", btInteger)), "FSSUP1P",
+                                     FMaterialFileName);
   const TChecked<TFloatBlock> values(dynamic_cast<TFloatBlock*>(FMatFile->GetByName("FSSUP1P", btFloat)), "FSSUP1P",
                                      FMaterialFileName);
   if (!FMatFile->GetByName("FSSUP1N", btByte) || !ints || !values) return;
@@ -456,8 +450,9 @@ void TMaterialFileReader::readSprings() {
   std::int64_t o = 0;
   for (std::int32_t i = 0; i < n; ++i) {
     const std::int32_t m = ints.At(static_cast<std::int64_t>(i) * w + 4, i + 1);
-    if (m < 0) throw TShortBlock{"Block FSSUP1P of " + FMaterialFileName + " gives material " + std::to_string(i + 1) +
-                                 " a negative number of curve points"};
+    if (m < 0)
+      throw TShortBlock{"Block FSSUP1P of " + FMaterialFileName + " gives material " + std::to_string(i + 1) +
+                        " a negative number of curve points"};
     values.At(o + 3 + 2 * static_cast<std::int64_t>(m), i + 1);  // the whole record lies in the block
     TQvxMaterial* spring = FMaterials->CreateMaterial(TMatSpring::StaticClassType());
     if (static_cast<std::size_t>(i) < names.size()) spring->SetIdentification(names[static_cast<std::size_t>(i)]);
@@ -473,8 +468,8 @@ void TMaterialFileReader::readSprings() {
 }
 
 void TMaterialFileReader::readPlates3D() {
-  const TChecked<TIntegerBlock> ints(dynamic_cast<TIntegerBlock*>(FMatFile->GetByName("FSPLATP", btInteger)),
-                                     "FSPLATP", FMaterialFileName);
+  const TChecked<TIntegerBlock> ints(dynamic_cast<TIntegerBlock*>(FMatFile->GetByName("FSPLATP", btInteger)), "FSPLATP",
+                                     FMaterialFileName);
   const TChecked<TFloatBlock> values(dynamic_cast<TFloatBlock*>(FMatFile->GetByName("FSPLATP", btFloat)), "FSPLATP",
                                      FMaterialFileName);
   if (!FMatFile->GetByName("FSPLATN", btByte) || !ints || !values) return;
@@ -489,9 +484,8 @@ void TMaterialFileReader::readPlates3D() {
     if (static_cast<std::size_t>(i) < names.size()) plate->SetIdentification(names[static_cast<std::size_t>(i)]);
     Filling(*plate, [&] {
       const std::pair<TMatPropKind, std::int32_t> fields[] = {
-          {ppExx, 0}, {ppEyy, 1}, {ppNuxx, 3},     {ppGxx, 6},      {ppGyy, 7},
-          {ppGxy, 8}, {ppD, 9},   {ppW3d, 10},     {ppNormalX, 11}, {ppNormalY, 12},
-          {ppNormalZ, 13}};
+          {ppExx, 0}, {ppEyy, 1},  {ppNuxx, 3},     {ppGxx, 6},      {ppGyy, 7},     {ppGxy, 8},
+          {ppD, 9},   {ppW3d, 10}, {ppNormalX, 11}, {ppNormalY, 12}, {ppNormalZ, 13}};
       for (const auto& [kind, offset] : fields) SetKindValue(*plate, kind, values.At(o + offset, i + 1), units);
     });
     o += kPlate3DRecordWidth;
@@ -504,8 +498,8 @@ void TMaterialFileReader::readPlates3D() {
 }
 
 void TMaterialFileReader::readBeams3D() {
-  const TChecked<TIntegerBlock> ints(dynamic_cast<TIntegerBlock*>(FMatFile->GetByName("FSBEAMP", btInteger)),
-                                     "FSBEAMP", FMaterialFileName);
+  const TChecked<TIntegerBlock> ints(dynamic_cast<TIntegerBlock*>(FMatFile->GetByName("FSBEAMP", btInteger)), "FSBEAMP",
+                                     FMaterialFileName);
   const TChecked<TFloatBlock> values(dynamic_cast<TFloatBlock*>(FMatFile->GetByName("FSBEAMP", btFloat)), "FSBEAMP",
                                      FMaterialFileName);
   if (!FMatFile->GetByName("FSBEAMN", btByte) || !ints || !values) return;
@@ -519,8 +513,8 @@ void TMaterialFileReader::readBeams3D() {
     TQvxMaterial* beam = FMaterials->CreateMaterial(TMatBeam::StaticClassType());
     if (static_cast<std::size_t>(i) < names.size()) beam->SetIdentification(names[static_cast<std::size_t>(i)]);
     Filling(*beam, [&] {
-      const std::pair<TMatPropKind, std::int32_t> fields[] = {{ppE, 0},   {ppA, 1},   {ppIyy, 2},     {ppIzz, 3},
-                                                              {ppIyz, 4}, {ppNu, 5},  {ppW3d, 6},     {ppNormalX, 7},
+      const std::pair<TMatPropKind, std::int32_t> fields[] = {{ppE, 0},       {ppA, 1},      {ppIyy, 2}, {ppIzz, 3},
+                                                              {ppIyz, 4},     {ppNu, 5},     {ppW3d, 6}, {ppNormalX, 7},
                                                               {ppNormalY, 8}, {ppNormalZ, 9}};
       for (const auto& [kind, offset] : fields) SetKindValue(*beam, kind, values.At(o + offset, i + 1), units);
     });
@@ -533,8 +527,8 @@ void TMaterialFileReader::readBeams3D() {
 }
 
 void TMaterialFileReader::readEmbeddedPiles() {
-  const TChecked<TIntegerBlock> ints(dynamic_cast<TIntegerBlock*>(FMatFile->GetByName("FSEPILP", btInteger)),
-                                     "FSEPILP", FMaterialFileName);
+  const TChecked<TIntegerBlock> ints(dynamic_cast<TIntegerBlock*>(FMatFile->GetByName("FSEPILP", btInteger)), "FSEPILP",
+                                     FMaterialFileName);
   const TChecked<TFloatBlock> values(dynamic_cast<TFloatBlock*>(FMatFile->GetByName("FSEPILP", btFloat)), "FSEPILP",
                                      FMaterialFileName);
   if (!FMatFile->GetByName("FSEPILN", btByte) || !ints || !values) return;
@@ -548,9 +542,9 @@ void TMaterialFileReader::readEmbeddedPiles() {
     auto* pile = static_cast<TMatEmbeddedPile*>(FMaterials->CreateMaterial(TMatEmbeddedPile::StaticClassType()));
     if (static_cast<std::size_t>(i) < names.size()) pile->SetIdentification(names[static_cast<std::size_t>(i)]);
     Filling(*pile, [&] {
-      const std::pair<TMatPropKind, std::int32_t> fields[] = {
-          {ppE, 0},   {ppA, 1},    {ppIyy, 2},     {ppIzz, 3},  {ppIyz, 4},  {ppNu, 5},
-          {ppW3d, 6}, {ppTtop, 7}, {ppTbottom, 8}, {ppFmax, 9}, {ppTmax, 10}};
+      const std::pair<TMatPropKind, std::int32_t> fields[] = {{ppE, 0},       {ppA, 1},    {ppIyy, 2},  {ppIzz, 3},
+                                                              {ppIyz, 4},     {ppNu, 5},   {ppW3d, 6},  {ppTtop, 7},
+                                                              {ppTbottom, 8}, {ppFmax, 9}, {ppTmax, 10}};
       for (const auto& [kind, offset] : fields) SetKindValue(*pile, kind, values.At(o + offset, i + 1), units);
       TPredefinedBeamType predefined{};
       if (PredefinedPileType(NearestInt(values.At(o + 11, i + 1)), predefined)) {
@@ -577,8 +571,8 @@ void TMaterialFileReader::readEmbeddedPiles() {
 }
 
 void TMaterialFileReader::readEmbeddedBeams2D() {
-  const TChecked<TIntegerBlock> ints(dynamic_cast<TIntegerBlock*>(FMatFile->GetByName("EMBEAMN", btInteger)),
-                                     "EMBEAMN", FMaterialFileName);
+  const TChecked<TIntegerBlock> ints(dynamic_cast<TIntegerBlock*>(FMatFile->GetByName("EMBEAMN", btInteger)), "EMBEAMN",
+                                     FMaterialFileName);
   const TChecked<TFloatBlock> values(dynamic_cast<TFloatBlock*>(FMatFile->GetByName("EMBEAMP", btFloat)), "EMBEAMP",
                                      FMaterialFileName);
   if (!FMatFile->GetByName("EBEANAM", btByte) || !ints || !values) return;
@@ -609,10 +603,21 @@ void TMaterialFileReader::readEmbeddedBeams2D() {
       }
       beam->SetSkinResistanceType(skin == 1 ? ipsrLinear : skin == 2 ? ipsrMultiLinear : ipsrLayerDependent);
       if (static_cast<std::size_t>(i) < names.size()) beam->SetIdentification(names[static_cast<std::size_t>(i)]);
-      const std::pair<TMatPropKind, std::int32_t> fields[] = {
-          {ppE, 0},         {ppW3d, 1},       {ppA, 2},          {ppI, 3},         {ppMpPerPile, 4},
-          {ppNpPerPile, 5}, {ppSize, 6},      {ppThickness, 7},  {ppLSpacing, 8},  {ppRayleighAlpha, 9},
-          {ppRayleighBeta, 10}, {ppTtop, 11}, {ppTbottom, 12},   {ppFmax, 13},     {ppTmax, 14}};
+      const std::pair<TMatPropKind, std::int32_t> fields[] = {{ppE, 0},
+                                                              {ppW3d, 1},
+                                                              {ppA, 2},
+                                                              {ppI, 3},
+                                                              {ppMpPerPile, 4},
+                                                              {ppNpPerPile, 5},
+                                                              {ppSize, 6},
+                                                              {ppThickness, 7},
+                                                              {ppLSpacing, 8},
+                                                              {ppRayleighAlpha, 9},
+                                                              {ppRayleighBeta, 10},
+                                                              {ppTtop, 11},
+                                                              {ppTbottom, 12},
+                                                              {ppFmax, 13},
+                                                              {ppTmax, 14}};
       for (const auto& [kind, offset] : fields) SetKindValue(*beam, kind, values.At(o + offset, i + 1), units);
       SetKindValue(*beam, ppIyy, values.At(o + 3, i + 1), units);
       SetKindValue(*beam, ppIzz, values.At(o + 3, i + 1), units);

@@ -68,8 +68,7 @@ private:
   void step(Step&& AStep);
   void readUnits();
   void readSoils();
-  void readFixedRecords(const TQvxMaterialClass& AClass, std::int32_t AWidth, const char* ANames,
-                        const char* AValues);
+  void readFixedRecords(const TQvxMaterialClass& AClass, std::int32_t AWidth, const char* ANames, const char* AValues);
   void readAnchors();
   void readGroundAnchors();
   void readSprings();
