@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -308,3 +311,44 @@ TEST_F(MaterialFileReaderTest, UnitsOfTheFileBecomeTheStorageUnits) {
 }
 
 }  // namespace material_file_reader_test
+
+namespace material_file_mutation_test {
+
+// Truncations and byte flips of the fixture files (fixed seed): every read ends
+// normally or with one of the program's exceptions, and the list stays usable.
+TEST(MaterialFileMutations, DamagedFilesNeverCrashTheReader) {
+  ScopedTempFolder folder;
+  std::vector<std::string> originals;
+  for (const TMaterialFileContents& contents : {OneOfEveryClass(), MixedMaterials(5, 6)}) {
+    const std::string path = folder.Path("original.MAT");
+    WriteMaterialFile(path, contents);
+    std::ifstream in(path, std::ios::binary);
+    originals.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::mt19937 random(129);
+  const std::string path = folder.Path("damaged.MAT");
+  for (const std::string& original : originals) {
+    for (int round = 0; round < 150; ++round) {
+      std::string bytes = original;
+      if (round % 3 == 0) {
+        bytes.resize(random() % bytes.size());
+      } else {
+        for (int flips = 1 + static_cast<int>(random() % 4); flips > 0; --flips)
+          bytes[random() % bytes.size()] = static_cast<char>(random());
+      }
+      std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+      TUniqueIDRegister ids;
+      TQvxObjectManager manager(&ids);
+      QvxPtr<TQvxMaterialList> list = TQvxMaterialList::Create(&manager, true);
+      TMaterialFileReader reader(path, nullptr);
+      try {
+        reader.Read(*list, true, {});
+      } catch (const Exception&) {
+      }
+      for (std::int32_t i = 0; i < list->Count(); ++i) EXPECT_GE(list->GetMaterial(i)->GetNumber(), 1);
+      EXPECT_FALSE(manager.IsRevertingOrLocked());
+    }
+  }
+}
+
+}  // namespace material_file_mutation_test
