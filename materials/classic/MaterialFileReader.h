@@ -25,6 +25,7 @@ class TBinaryFile;
 class TFloatBlock;
 class TIntegerBlock;
 class TQvxMaterial;
+class TQvxMaterialClass;
 class TQvxMaterialList;
 class TUniqueIDRegister;
 

@@ -14,6 +14,8 @@
 #include "materials/classic/MaterialsSoil.h"
 #include "materials/classic/MaterialsStructural.h"
 #include "materials/classic/QvxMaterialList.h"
+#include "loaders/resultfiles/DataLoaderServices.h"
+#include "objects/QvxIPTexts.h"
 #include "objects/QvxObjectManager.h"
 #include "tests/support/MaterialFiles.h"
 #include "tests/support/ScopedTempFolder.h"
@@ -172,6 +174,39 @@ TEST_F(MaterialFileReaderTest, SoilCodesGiveModelAndDrainage) {
   file.Ints("PROLAYD", {static_cast<std::int32_t>(dsUndrainedA), 0, 0});
   read(file);
   EXPECT_EQ(static_cast<TMatSoil*>(ofClass(TMatSoil::StaticClassType())[0])->Drainage(), dsUndrainedA);
+}
+
+TEST_F(MaterialFileReaderTest, UserDefinedModelNamesAreTakenOncePerLibraryAndCode) {
+  TMaterialFileContents file;
+  file.Soils({{121, "A", {}}, {121, "B", {}}, {122, "C", {}}});
+  file.Names("DLLNAME", {"usermod", "usermod", "usermod"});
+  file.Names("SMODNAM", {"First", "Second"});
+  read(file);
+  auto soils = ofClass(TMatSoil::StaticClassType());
+  ASSERT_EQ(soils.size(), 3u);
+  const auto model = [](TQvxMaterial* ASoil) {
+    auto* text = dynamic_cast<TIPText*>(ASoil->GetIntrinsicPropertyByEnum(ppUserModel));
+    return text ? text->GetValue() : std::string("?");
+  };
+  EXPECT_EQ(model(soils[0]), "First");
+  EXPECT_EQ(model(soils[1]), "First") << "the same library and code reuse the name";
+  EXPECT_EQ(model(soils[2]), "Second");
+}
+
+TEST_F(MaterialFileReaderTest, TheDataLoaderFindsTheReader) {
+  const auto classic = TDataLoaderServices::ClassicMaterials();
+  ASSERT_TRUE(classic);
+  TSystemOfUnits units;
+  TMaterialFileContents file = OneOfEveryClass();
+  manager.UndoBeginSnapshot("materials");
+  list->CreateMaterial(TMatPlate2D::StaticClassType());
+  manager.UndoEndSnapshot();
+  EXPECT_TRUE(classic->ReadMaterialFile(
+      write(file), units, *list, true,
+      {TMaterialFileReaderSetting::frsDontReadGUIDs, TMaterialFileReaderSetting::frsExpandLoadCases}));
+  EXPECT_EQ(ofClass(TMatPlate2D::StaticClassType()).size(), 1u) << "cleared first";
+  classic->MakeAllPropertiesReadOnly(*list);
+  EXPECT_TRUE(list->GetMaterial(0)->GetIntrinsicPropertyByEnum(ppPhi)->GetReadOnly());
 }
 
 TEST_F(MaterialFileReaderTest, AnUnknownSoilCodeEndsTheSoilsWithAProblem) {
@@ -343,8 +378,7 @@ TEST(MaterialFileMutations, DamagedFilesNeverCrashTheReader) {
       TMaterialFileReader reader(path, nullptr);
       try {
         reader.Read(*list, true, {});
-      } catch (const Exception&) {
-      }
+      } catch (const Exception&) {}
       for (std::int32_t i = 0; i < list->Count(); ++i) EXPECT_GE(list->GetMaterial(i)->GetNumber(), 1);
       EXPECT_FALSE(manager.IsRevertingOrLocked());
     }
