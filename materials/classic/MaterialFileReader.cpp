@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "core/UniqueID.h"
 #include "loaders/BlockFile.h"
 #include "materials/classic/LegacyMaterialTools.h"
+#include "materials/classic/MaterialClient.h"
 #include "materials/classic/MaterialEnumerations.h"
 #include "materials/classic/MaterialsSoil.h"
 #include "materials/classic/MaterialsStructural.h"
@@ -41,6 +43,8 @@ constexpr std::int32_t kBeam3DCurveCount = 3;
 constexpr std::int32_t kSoilModelTypeModulo = 100;
 constexpr std::int32_t kFirstUserDefinedModelType = 21;
 constexpr std::int32_t kLastUserDefinedModelType = 30;
+// The soil-model value of the concrete model.
+constexpr std::uint8_t kSoilModelValueConcrete = 13;
 
 bool SameValue(double A, double B) {
   return std::fabs(A - B) <= std::max(kEqualityTolerance, kEqualityTolerance * std::min(std::fabs(A), std::fabs(B)));
@@ -225,6 +229,7 @@ void TMaterialFileReader::readAll(bool AClearMaterials) {
   step([&] { readMatIndexes(); });
   step([&] { readNamesColoursComments(); });
   if (AClearMaterials || !FSettings.Contains(classicmat::frsDontReadGUIDs)) step([&] { readUniqueIDs(); });
+  readExtraValues();
 }
 
 void TMaterialFileReader::readUnits() {
@@ -711,6 +716,208 @@ void TMaterialFileReader::readUniqueIDs() {
       reg->Delete(id);
     }
     material->ChangeUniqueID(id);
+  }
+}
+
+namespace {
+
+// The values of one extra-value record: v(j) is the value at the record's start + j.
+using TRecordValue = std::function<double(std::int32_t)>;
+using TRecordReader = std::function<void(TQvxMaterial&, const TRecordValue&)>;
+
+void SetElasticity(TQvxMaterial& AMaterial, TElasticitySetting AValue) {
+  if (auto* nonSoil = dynamic_cast<TMatNonSoil*>(&AMaterial)) nonSoil->SetElasticityType(AValue);
+}
+
+// The critical direction of a beam or pile; its strength modulus goes to W3 for
+// the local direction 3, else to W2.
+void SetCriticalDirectionAndModulus(TQvxMaterial& AMaterial, std::int32_t ADirection, double AModulus,
+                                    const TSystemOfUnits* AUnits) {
+  auto* beam = dynamic_cast<TMatBeamWithPredefinedTypes*>(&AMaterial);
+  const auto direction = EnumFromOrdinal<TCriticalDirection>(ADirection);
+  if (beam && direction) beam->SetCriticalDirection(*direction);
+  SetKindValue(AMaterial, direction == cdLocalDirection3 ? ppW3 : ppW2, AModulus, AUnits);
+}
+
+}  // namespace
+
+void TMaterialFileReader::readExtraValues() {
+  const TSystemOfUnits* units = FStorageSystemOfUnits.get();
+  const auto set = [units](TQvxMaterial& AMaterial, TMatPropKind AKind, double AValue) {
+    SetKindValue(AMaterial, AKind, AValue, units);
+  };
+  const TRecordReader rayleigh = [&](TQvxMaterial& M, const TRecordValue& v) {
+    set(M, ppRayleighAlpha, v(0));
+    set(M, ppRayleighBeta, v(1));
+  };
+  const TRecordReader plate = [&](TQvxMaterial& M, const TRecordValue& v) {
+    set(M, ppPreventPunching, NearestInt(v(2)) == 1 ? 1.0 : 0.0);
+    if (&M.MaterialClass() == &TMatPlate2D::StaticClassType() ||
+        M.MaterialClass().InheritsFrom(TMatPlate2D::StaticClassType())) {
+      const std::int32_t code = NearestInt(v(8));
+      TElasticitySetting elasticity = esElastoPlastic;
+      if (code == 1) elasticity = esElastic;
+      else if (code == 3) elasticity = esElastoPlasticMK;
+      else if (code != 2 && SameValue(StandardValue(M, ppNp), 1e10) &&
+               SameValue(StandardValue(M, ppMp), kUnlimitedForce))
+        elasticity = esElastic;
+      SetElasticity(M, elasticity);
+    } else {
+      SetElasticity(M, NearestInt(v(8)) == 2 ? esElastoPlastic : esElastic);
+      set(M, ppSigy11, v(11));
+      set(M, ppSigy22, v(12));
+      set(M, ppW11, v(13));
+      set(M, ppW22, v(14));
+    }
+  };
+  const TRecordReader soil = [&](TQvxMaterial& M, const TRecordValue& v) {
+    auto& soilSet = static_cast<TMatSoil&>(M);
+    set(M, ppRInterRsdStrength, v(0));
+    set(M, ppConsiderGapClosure, NearestInt(v(1)) != 0 ? 1.0 : 0.0);
+    const std::int32_t cross = NearestInt(v(2));
+    soilSet.SetCrossPermeability(cross == 2 ? cpSemiPermeable : cross == 3 ? cpFullyPermeable : cpImpermeable);
+    set(M, ppHydraulicResistance, v(3));
+    set(M, ppDrainageConductivity, v(4));
+    set(M, ppDrainageConductivity1, v(4));
+    set(M, ppDrainageConductivity2, v(5));
+    set(M, ppContactPhi, v(6));
+    set(M, ppContactC, v(7));
+    if (M.GetSoilModel() == kSoilModelValueConcrete) {
+      set(M, ppIsTimeDependentBehaviour, NearestInt(v(8)) != 0 ? 1.0 : 0.0);
+      set(M, ppIsShrinkageBehaviour, NearestInt(v(9)) != 0 ? 1.0 : 0.0);
+      set(M, ppIsCreepBehaviour, NearestInt(v(10)) != 0 ? 1.0 : 0.0);
+      const std::int32_t function = NearestInt(v(11));
+      const TStrengthFunction strength = function == 1   ? tsfClassJ1
+                                         : function == 2 ? tsfClassJ2
+                                         : function == 3 ? tsfClassJ3
+                                                         : tsfCEBFIP;
+      set(M, ppStrengthFunction, static_cast<double>(strength));
+    }
+    set(M, ppInterfaceStiffness, NearestInt(v(12)));
+    set(M, ppInterfaceKn, v(13));
+    set(M, ppInterfaceKs, v(14));
+  };
+  const TRecordReader geogrid = [&](TQvxMaterial& M, const TRecordValue& v) {
+    bool elasticity = false;
+    for (std::int32_t j = 6; j <= 16; ++j) elasticity = elasticity || std::fabs(v(j)) > 1e-9;
+    if (!elasticity) return;
+    const double np1 = StandardValue(M, ppNp1), np2 = StandardValue(M, ppNp2);
+    const std::int32_t code = NearestInt(v(6));
+    const TElasticitySetting type = code == 2   ? esElastoPlastic
+                                    : code == 3 ? esElastoPlasticNEps
+                                    : code == 4 ? esViscoElastic
+                                                : esElastic;
+    SetElasticity(M, type);
+    for (auto [kind, value] : {std::pair{ppNp1, np1}, std::pair{ppNp2, np2}})
+      if (TMatParameter* parameter = M.GetParameter(kind)) parameter->Value()->SetValueInStandardUnits(value);
+    if (type == esViscoElastic) {
+      const TMatPropKind kinds[] = {ppEA1Short, ppEA2Short, ppGAShort, ppEA1Long, ppEA2Long, ppRetardationTime};
+      for (std::int32_t j = 0; j < 6; ++j) set(M, kinds[j], v(11 + j));
+    }
+  };
+  const TRecordReader pile = [&](TQvxMaterial& M, const TRecordValue& v) {
+    if (&M.MaterialClass() != &TMatEmbeddedPile::StaticClassType()) return;
+    SetElasticity(M, NearestInt(v(0)) == 2 ? esElastoPlastic : esElastic);
+    set(M, ppSigy, v(1));
+    SetCriticalDirectionAndModulus(M, NearestInt(v(2)), v(3), units);
+  };
+  const TRecordReader embeddedBeam = [&](TQvxMaterial& M, const TRecordValue& v) {
+    const std::int32_t code = NearestInt(v(0));
+    SetElasticity(M, code == 2 ? esElastoPlastic : code == 3 ? esElastoPlasticMK : esElastic);
+    const std::int32_t lateral = NearestInt(v(1));
+    set(M, ppLateralResistance,
+        static_cast<double>(lateral == 2   ? iplrLinear
+                            : lateral == 3 ? iplrMultiLinear
+                                           : iplrUnlimited));
+    set(M, ppLateralTStart, v(2));
+    set(M, ppLateralTEnd, v(3));
+  };
+  const TRecordReader beam = [&](TQvxMaterial& M, const TRecordValue& v) {
+    auto& beamSet = static_cast<TMatBeamWithPredefinedTypes&>(M);
+    rayleigh(M, v);
+    SetElasticity(M, NearestInt(v(2)) == 2 ? esElastoPlastic : esElastic);
+    const std::int32_t shape = NearestInt(v(3));
+    for (TMatPropKind kind : {ppDiameter, ppThickness, ppWidth, ppHeight}) set(M, kind, 0.0);
+    if (shape >= 1 && shape <= 3) {
+      beamSet.SetBeamType(ptPredefined);
+      if (shape == 1) {
+        beamSet.SetPredefinedBeamType(pptMassiveCircularBeam);
+        set(M, ppDiameter, v(4));
+      } else if (shape == 2) {
+        beamSet.SetPredefinedBeamType(pptCircularTube);
+        set(M, ppDiameter, v(4));
+        set(M, ppThickness, v(5));
+      } else {
+        beamSet.SetPredefinedBeamType(pptMassiveRectangularBeam);
+        set(M, ppWidth, v(4));
+        set(M, ppHeight, v(5));
+      }
+    } else {
+      beamSet.SetBeamType(ptUserDefined);
+    }
+    set(M, ppSigy, v(6));
+    SetCriticalDirectionAndModulus(M, NearestInt(v(7)), v(8), units);
+  };
+  const TRecordReader anchor = [&](TQvxMaterial& M, const TRecordValue& v) {
+    const std::int32_t code = NearestInt(v(0));
+    if (const auto elasticity = EnumFromOrdinal<TElasticitySetting>(code)) SetElasticity(M, *elasticity);
+    const double spacing = StandardValue(M, ppLSpacing);
+    set(M, ppAnchrResidualTens, v(1) * spacing);
+    set(M, ppAnchrResidualComp, v(2) * spacing);
+    set(M, ppAnchrResidualTensPerLength, v(1));
+    set(M, ppAnchrResidualCompPerLength, v(2));
+  };
+
+  struct TExtraValues {
+    const char* Ids;
+    const char* Values;
+    std::int32_t Width;
+    const ClassInfo* Class;
+    const TRecordReader* Reader;
+  };
+  constexpr std::int32_t kWidth = 50;
+  std::vector<TExtraValues> parts;
+  if (FPlates2DRead) {
+    parts.push_back({"PLATXID", "PLATXVL", kWidth, &TMatPlate2D::StaticClassType(), &plate});
+  } else {
+    parts.push_back({"PLATXID", "PLATXVL", kWidth, &TMatPlate3D::StaticClassType(), &rayleigh});
+    parts.push_back({"PLATXID", "PLATXVL", kWidth, &TMatPlate3D::StaticClassType(), &plate});
+  }
+  parts.push_back({"BEAMXID", "BEAMXVL", kWidth, &TMatBeam::StaticClassType(), &rayleigh});
+  parts.push_back({"SOILXID", "SOILXVL", kWidth, &TMatSoil::StaticClassType(), &soil});
+  parts.push_back({"GEOTXID", "GEOTXVL", kWidth, &TMatGeoGrid::StaticClassType(), &geogrid});
+  parts.push_back({"FSEPXID", "FSEPXVL", kWidth, &TMatEmbeddedPile::StaticClassType(), &pile});
+  parts.push_back({"EMBEXID", "EMBEXVL", kWidth, &TMatEmbeddedPile2D::StaticClassType(), &embeddedBeam});
+  parts.push_back({"BEAMXID", "BEAMXVL", kWidth, &TMatBeam::StaticClassType(), &beam});
+  const TMaterialClient* client = MaterialClient();
+  parts.push_back({"ANCHXID", "ANCHXVL", kWidth,
+                   client && client->Is3D() ? static_cast<const ClassInfo*>(&TMatAnchor3D::StaticClassType())
+                                            : &TMatAnchor2D::StaticClassType(),
+                   &anchor});
+
+  TUniqueIDRegister* reg = idRegister();
+  for (const TExtraValues& part : parts) {
+    step([&] {
+      auto* ids = dynamic_cast<TTextBlock*>(FMatFile->GetByName(part.Ids, btText));
+      const TChecked<TFloatBlock> values(dynamic_cast<TFloatBlock*>(FMatFile->GetByName(part.Values, btFloat)),
+                                         part.Values, FMaterialFileName);
+      if (!ids || !values) return;
+      for (std::int32_t i = 0; i < ids->Count(); ++i) {
+        TUniqueID id;
+        try {
+          id = TUniqueID::FromText(ids->GetStringValue(i));
+        } catch (const EConvertError&) {
+          continue;  // a line that names no material
+        }
+        auto* material = dynamic_cast<TQvxMaterial*>(reg->Get(id));
+        if (!material || !material->MaterialClass().InheritsFrom(*part.Class)) continue;
+        const std::int64_t a = static_cast<std::int64_t>(part.Width) * i;
+        const TRecordValue v = [&](std::int32_t j) { return values.At(a + j, i + 1); };
+        material->SetSuspendUpdatingParameters(true);
+        TryFinally([&] { (*part.Reader)(*material, v); }, [&] { material->SetSuspendUpdatingParameters(false); });
+        material->UpdateParameters(ppInitialize);
+      }
+    });
   }
 }
 

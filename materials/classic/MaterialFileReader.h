@@ -80,6 +80,7 @@ private:
   void readMatIndexes();
   void readNamesColoursComments();
   void readUniqueIDs();
+  void readExtraValues();
   void numberMaterials();
 
   TUniqueIDRegister* idRegister() const;

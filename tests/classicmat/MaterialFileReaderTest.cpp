@@ -314,6 +314,39 @@ TEST_F(MaterialFileReaderTest, NamesColoursAndComments) {
   EXPECT_NE(TQvxMaterialListFilter::CreateSorted(*list)->GetMaterial(4)->GetColor(), 5) << "COLORS_ disables COLOURS";
 }
 
+TEST_F(MaterialFileReaderTest, ExtraValuesGoToMaterialsOfTheirClassOnly) {
+  const std::string anchorID = "{33333333-3333-3333-3333-333333333333}";
+  const std::string beamID = "{44444444-4444-4444-4444-444444444444}";
+  TMaterialFileContents file = OneOfEveryClass();
+  // Sorted view: 2 soils, plate, geogrid, anchor, spring, beam, ...
+  file.Lines("GUIDS__", {"{00000000-0000-0000-0000-00000000000A}", "{00000000-0000-0000-0000-00000000000B}",
+                         "{00000000-0000-0000-0000-00000000000C}", "{00000000-0000-0000-0000-00000000000D}", anchorID,
+                         "{00000000-0000-0000-0000-00000000000E}", beamID});
+  std::vector<double> anchorValues(100, 0.0);
+  anchorValues[0] = static_cast<double>(esElstPlstcWithResidualStrength);
+  anchorValues[1] = 30.0;
+  anchorValues[50] = 1.0;  // the second line names the beam: not an anchor
+  file.Lines("ANCHXID", {anchorID, beamID});
+  file.Floats("ANCHXVL", anchorValues);
+  std::vector<double> beamValues(50, 0.0);
+  beamValues[0] = 0.25;
+  beamValues[3] = 1.0;
+  beamValues[4] = 0.8;
+  file.Lines("BEAMXID", {beamID});
+  file.Floats("BEAMXVL", beamValues);
+  read(file);
+  EXPECT_TRUE(problems.empty()) << problems.front();
+  TQvxMaterial* anchor = only(TMatAnchor2D::StaticClassType());
+  TQvxMaterial* beam = only(TMatBeam::StaticClassType());
+  ASSERT_TRUE(anchor && beam);
+  ASSERT_EQ(anchor->UniqueID(), TUniqueID::FromText(anchorID));
+  EXPECT_EQ(static_cast<TMatAnchor*>(anchor)->ElasticityType(), esElstPlstcWithResidualStrength);
+  EXPECT_DOUBLE_EQ(saved(anchor, ppAnchrResidualTens), 60.0) << "per spacing times the spacing";
+  EXPECT_DOUBLE_EQ(saved(beam, ppRayleighAlpha), 0.25);
+  EXPECT_DOUBLE_EQ(saved(beam, ppDiameter), 0.8);
+  EXPECT_EQ(static_cast<TMatBeam*>(beam)->ElasticityType(), esElastic) << "the anchor's line changed nothing";
+}
+
 TEST_F(MaterialFileReaderTest, UniqueIdentifiersStayWithTheirMaterial) {
   const std::string a = "{11111111-1111-1111-1111-111111111111}";
   const std::string b = "{22222222-2222-2222-2222-222222222222}";
