@@ -1,5 +1,6 @@
 #include "materials/classic/ClassicMaterialsInit.h"
 
+#include "materials/classic/ClassicMaterialFiles.h"
 #include "materials/classic/MaterialClient.h"
 #include "materials/classic/MaterialsSoil.h"
 #include "materials/classic/MaterialsStructural.h"
@@ -25,10 +26,12 @@ void initializeClassicMaterials() {
   RegisterLegacySoilMaterialClass();
   RegisterLegacyStructuralMaterialClasses();
   RegisterSoilStrategyClasses();
+  InstallClassicMaterialFiles(true);
 }
 
 void finalizeClassicMaterials() {
   if (!classic_materials_init::guard.Leave()) return;
+  InstallClassicMaterialFiles(false);
   UnregisterSoilStrategyClasses();
   if (TQvxObjectClassRegistry::GetClassByTypeName("SoilMat") == &TMatSoil::StaticClassType())
     TQvxObjectClassRegistry::UnregisterClass(&TMatSoil::StaticClassType());

@@ -18,7 +18,7 @@ using namespace qvx::test;
 
 namespace soil_user_defined_test {
 
-std::string Module(const std::string& AVariant) {
+std::string UdsmModule(const std::string& AVariant) {
   return std::string(QVX_TEST_UDSM_MODULES) + "/libudsm_" + AVariant + ".so";
 }
 
@@ -47,8 +47,8 @@ class UserDefinedStrategy : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
     FFolder = std::make_unique<ScopedUserDLLFolder>(QVX_TEST_UDSM_DESCRIBER);
-    FFolder->AddLibrary(Module("complete"), "usermod64.so");
-    FFolder->AddLibrary(Module("fortran"), "fortran64.so");
+    FFolder->AddLibrary(UdsmModule("complete"), "usermod64.so");
+    FFolder->AddLibrary(UdsmModule("fortran"), "fortran64.so");
     InitializeUserDLLs();
   }
   static void TearDownTestSuite() {
