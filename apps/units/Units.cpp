@@ -1,8 +1,12 @@
 #include "apps/units/Units.h"
 
+#include <cstdint>
+#include <memory>
+
 #include "commands/CommandsInit.h"
 #include "loaders/resultfiles/ResultFilesInit.h"
 #include "loaders/resultfiles/StructureForcesContourTypeRegistry.h"
+#include "materials/classic/ClassicMaterialFiles.h"
 #include "materials/classic/ClassicMaterialsInit.h"
 #include "model/CalcModelInit.h"
 #include "model/datamodel/DataModelInit.h"
@@ -12,6 +16,7 @@
 #include "results/ResultsInit.h"
 #include "results/varmapping/VarMappingInit.h"
 #include "ui/explorer/ControllersInit.h"
+#include "visualization/core/ColorManager.h"
 #include "visualization/core/VisCoreInit.h"
 #include "visualization/core/qt/QtImageCanvas.h"
 #include "visualization/rendering/RenderInit.h"
@@ -37,11 +42,16 @@ void initializeUnits() {
   initializeRender();
   initializeCommands();
   initializeClassicMaterials();
+  // Structural materials read from material files take the colour manager's default colours.
+  auto defaults = std::make_shared<TColorManager>();
+  defaults->SetDefaultColors();
+  SetDefaultMaterialColorLookup([defaults](std::int32_t AIndex) { return defaults->GetColor(AIndex); });
   initializeControllers();
 }
 
 void finalizeUnits() {
   finalizeControllers();
+  SetDefaultMaterialColorLookup(nullptr);
   finalizeClassicMaterials();
   finalizeCommands();
   finalizeRender();

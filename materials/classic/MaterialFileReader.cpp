@@ -199,7 +199,12 @@ bool TMaterialFileReader::Read(TQvxMaterialList& AMaterials, bool AClearMaterial
         TryFinally(
             [&] {
               FMatFile = std::make_unique<TBinaryFile>(FMaterialFileName, cmInMemory, imFullIndex);
-              TryFinally([&] { readAll(AClearMaterials); }, [&] { FMatFile.reset(); });
+              // Materials read before a failure stay in the list, numbered like the others.
+              TryFinally([&] { readAll(AClearMaterials); },
+                         [&] {
+                           FMatFile.reset();
+                           numberMaterials();
+                         });
             },
             [&] {
               if (manager) manager->UndoEndSnapshot();
@@ -208,7 +213,6 @@ bool TMaterialFileReader::Read(TQvxMaterialList& AMaterials, bool AClearMaterial
       [&] {
         if (manager) manager->UnlockRevert();
       });
-  numberMaterials();
   return true;
 }
 
