@@ -119,6 +119,15 @@ TFeatureDatabasePlan PhaseLoadFeaturePlan(std::int32_t ADimension) {
       is3D ? std::vector<std::uint64_t>{k(1), k(4), k(2), k(5), k(3), k(7)}
            : std::vector<std::uint64_t>{k(1), k(4), k(2), k(5), k(3), k(6)};
 
+  std::vector<TFeatureParameterSpec> rigidBody = {
+      Doubles(ptRigidBodyReferencePoint, {1, 2, 3}, dlMeshEntity),
+      TypesFeatureParameter(ptTranslationalConstraintType, {ptRigidConstraint, ptNoConstraint, ptRigidConstraint}, 3),
+      Doubles(ptRigidBodyLoad, {10, 20, 30}, dlMeshEntity),
+      Doubles(ptRigidBodyTranslation, {0.1, 0.2, 0.3}, dlMeshEntity),
+      TypesFeatureParameter(ptRotationalConstraintType, {ptNoConstraint, ptRigidConstraint, ptNoConstraint}, 3),
+      Doubles(ptRigidBodyMoment, {4, 5, 6}, dlMeshEntity),
+      Doubles(ptRigidBodyRotation, {0.4, 0.5, 0.6}, dlMeshEntity)};
+
   plan.Features = {
       feature({"Soil_1", mstSoil, soilType, soil1}, {state(0)}, imtGaussOrder2),
       feature({"Soil_2", mstSoil, soilType, soil2}, {state(0, {}, false)}, imtGaussOrder2),
@@ -146,6 +155,9 @@ TFeatureDatabasePlan PhaseLoadFeaturePlan(std::int32_t ADimension) {
       feature({"Structure B", mstPlate, is3D ? metTriangleOrder2 : metLineOrder2, structureB}, {}),
       feature({"Connection", mstConnectionOnStructure, metLineInterfaceOrder2, interfaceNodes},
               {state(0, connection), state(1, reversed)}),
+      feature({"Rigid body", mstRigidBody, metNodeOrder0, {k(10), k(11)}}, {state(0, rigidBody)}),
+      feature({"Disabled rigid body", mstRigidBody, metNodeOrder0, {k(12)}}, {state(0, rigidBody, false)}),
+      feature({"Rotation fixity", mstRotationFixity, metNodeOrder0, {7, 3, 9}}, {state(0)}),
   };
   return plan;
 }

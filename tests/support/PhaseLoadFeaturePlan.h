@@ -18,6 +18,11 @@
 //  - plConnection, reference A and connected B over one 3-node line interface:
 //    translations (rigid, none, elastic), rotations (elastoplastic, rigid,
 //    none), in 2D rotational stiffness 1500 and plastic moment 250.
+//  - plRigidBody on k10, k11: reference point (1, 2, 3), translations (rigid,
+//    none, rigid), loads (10, 20, 30), displacements (0.1, 0.2, 0.3), rotations
+//    (none, rigid, none), moments (4, 5, 6), rotations (0.4, 0.5, 0.6);
+//    plDisabledRigidBody on k12 with the same values, disabled;
+//  - rotation fixities on the nodes 7, 3, 9 (of the base mesh).
 // Phase 1: the connection with reference B and connected A (in 3D a plate
 // with a beam, which makes no connection); no fixity, no loads.
 #pragma once
@@ -42,6 +47,9 @@ enum PhaseLoadFeature : int {
   plStructureA,
   plStructureB,
   plConnection,
+  plRigidBody,
+  plDisabledRigidBody,
+  plRotationFixity,
 };
 
 TFeatureDatabasePlan PhaseLoadFeaturePlan(std::int32_t ADimension);
