@@ -1,14 +1,20 @@
 #include "project/manager/NDMRigidBodyLoaders.h"
 
+#include <limits>
 #include <map>
 
 #include "loaders/PhaseLoaderData.h"
 #include "model/Nodes.h"
+#include "model/datamodel/Cluster.h"
 #include "model/datamodel/RigidBodyInfo.h"
 #include "model/datamodel/StructureFixity.h"
 #include "model/datamodel/StructureFootData.h"
 #include "project/manager/NDMBoundaryDataLoaders.h"
+#include "project/manager/StructureTypeMappings.h"
 #include "project/manager/SUFPhaseParameterReader.h"
+#include "projectdb/FMOMaterial.h"
+#include "projectdb/FMOMeshComponentType.h"
+#include "projectdb/FMOMeshEntity.h"
 #include "projectdb/FMOPhase.h"
 #include "projectdb/FMOStagedUserFeature.h"
 #include "projectdb/FMOStagedUserFeaturePhaseState.h"
@@ -111,6 +117,56 @@ void TRigidBodyDataLoader::DoAfterLoad() {
     bodies.Add(std::move(body));
   }
   HandOverStructures(TStructureType::fsRigidBody, bodies, FPhaseData);
+}
+
+// --- material sets ---
+
+std::int32_t TMaterialSetDataLoader::GetMaterialIndex(TProjectDBFacade_Abstract* AFacade, TFMOMaterial* AMaterial) {
+  const TMaterialParameterReader reader(AFacade, AMaterial);
+  TBlobIterator values = EmptyBlobIterator();
+  if (!reader.TryGetIterator(mptLGC_MaterialIndex, values) || values.Count() == 0) return -1;
+  const std::uint64_t index = values.ToUnsigned(0);
+  if (index > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+    throw ERangeError(Format("Material index %d is out of range", {index}));
+  return static_cast<std::int32_t>(index);
+}
+
+void TMaterialSetDataLoader::Load(TPhaseLoaderData& APhaseData, TProjectDBFacade_Abstract* AFacade) {
+  if (!AFacade) return;
+  for (TFMOStagedUserFeaturePhaseState* state :
+       AFacade->EnumerateStagedUserFeaturePhaseStatesInPhase(APhaseData.FPhase)) {
+    TFMOMaterial* material = state->Material();
+    TFMOStagedUserFeature* feature = state->StagedUserFeature();
+    if (!feature || !material || dynamic_cast<TFMONullMaterial*>(material)) continue;
+    const std::int32_t number = GetMaterialIndex(AFacade, material);
+    const bool active = state->IsEnabled();
+    const TGUID guid = feature->Identification();
+    if (feature->StructureType() == mstSoil) {
+      TCluster* cluster = APhaseData.FSoils ? APhaseData.FSoils->GetClusterByNDM_GUID(guid) : nullptr;
+      if (!cluster || cluster->IsFiltered()) continue;
+      cluster->SetSoilMatNo(number);
+      cluster->SetHasSoil(active);
+      cluster->SetDoDraw(active);
+      TSoilElemList& elements = cluster->SoilElemList();
+      for (std::int32_t i = 0; i < elements.Count(); ++i)
+        if (!elements.Items(i)->IsFiltered()) elements.Items(i)->SetIsActive(cluster->HasSoil());
+      continue;
+    }
+    for (TFMOStagedUserFeature* same : AFacade->EnumerateStagedUserFeatures(guid)) {
+      const TFMOMeshEntity* entity = same->MeshEntity();
+      const TFMOMeshComponentType* componentType = entity ? entity->MeshComponentType() : nullptr;
+      const TStructureType type = TStructureTypeMappings::NDMStructureTypeToLegacyStructureType(
+          same->StructureType(), APhaseData.FIs3D ? 3 : 2, componentType ? componentType->MeshElementType() : metNone);
+      TStructureList* const* list = APhaseData.FStructures.Find(type);
+      if (!list || !*list) continue;
+      for (std::int32_t i = 0; i < (*list)->Count(); ++i) {
+        TStructure* structure = (*list)->Items(i);
+        if (structure->NDM_GUID() != guid) continue;
+        structure->SetMaterialID(number);
+        structure->SetEnabled(active);
+      }
+    }
+  }
 }
 
 // --- rotation fixities ---

@@ -12,6 +12,8 @@
 
 namespace qvx {
 
+class TFMOMaterial;
+
 // Configuration values of one rigid body: reference point, then per axis the
 // translation condition, force, displacement, rotation condition, moment and rotation.
 inline constexpr std::int32_t RigidBodyConfigurationSize = 21;
@@ -48,6 +50,17 @@ private:
   std::vector<std::int32_t> FChainIdPerRigidBody;
   std::vector<std::vector<std::int32_t>> FNodesPerRigidBody;
   std::vector<TGUID> FGUIDPerRigidBody;
+};
+
+// Applies each staged feature's material in the phase, and whether it is
+// active, to its soil cluster or its structure elements. A state with the null
+// material changes nothing; a material without index gives material number -1.
+// An index above the 32-bit range raises ERangeError.
+class TMaterialSetDataLoader {
+public:
+  TMaterialSetDataLoader() = delete;
+  static void Load(TPhaseLoaderData& APhaseData, TProjectDBFacade_Abstract* AFacade);
+  static std::int32_t GetMaterialIndex(TProjectDBFacade_Abstract* AFacade, TFMOMaterial* AMaterial);
 };
 
 // Node rotation fixities of a plane model: one per node of the enabled

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "model/datamodel/Cluster.h"
 #include "model/datamodel/RigidBodyInfo.h"
 #include "model/datamodel/StructureEmbeddedBeam.h"
 #include "model/datamodel/StructureFixity.h"
@@ -178,6 +179,37 @@ TEST_F(RigidBodyLoaderTest, ARotationFixityOnANodeTheMeshDoesNotHaveChangesNothi
   EXPECT_EQ(MessageOf([&] { TRotationFixityDataLoader::Load(FData, FFacade.get()); }),
             "Staged user feature \"Rotation fixity\" in phase 0 refers to node 7, which the mesh does not have.");
   EXPECT_EQ(FModel->RotFix().Count(), 1);
+}
+
+// --- material sets ---
+
+TEST_F(RigidBodyLoaderTest, MaterialsAndActivityGoToTheClustersAndStructuresOfTheirFeature) {
+  OpenPlan(2);
+  Phase(0);
+  ASSERT_EQ(FModel->Clusters().Count(), 2);
+  TCluster& sand = *FModel->Clusters().Items(0);
+  TCluster& clay = *FModel->Clusters().Items(1);
+  clay.SoilElemList().Items(0)->SetIsFiltered(true);
+  clay.SoilElemList().Items(0)->SetIsActive(true);
+  const auto a = Of(fsPlate2D, test::plStructureA);
+  const auto b = Of(fsPlate2D, test::plStructureB);
+  ASSERT_EQ(a.size(), 1u);
+  ASSERT_EQ(b.size(), 1u);
+  b[0]->SetMaterialID(77);
+  b[0]->SetEnabled(true);
+  TMaterialSetDataLoader::Load(FData, FFacade.get());
+  // (The number itself shows only through a material list, which this model has not.)
+  EXPECT_TRUE(sand.HasSoil());
+  EXPECT_TRUE(sand.DoDraw());
+  EXPECT_FALSE(clay.HasSoil());
+  EXPECT_FALSE(clay.DoDraw());
+  // The filtered element keeps its flag.
+  EXPECT_TRUE(clay.SoilElemList().Items(0)->IsActive());
+  // No material index: -1; the null material changes nothing.
+  EXPECT_EQ(a[0]->MaterialID(), -1);
+  EXPECT_TRUE(a[0]->Enabled());
+  EXPECT_EQ(b[0]->MaterialID(), 77);
+  EXPECT_TRUE(b[0]->Enabled());
 }
 
 // --- embedded beam feet ---

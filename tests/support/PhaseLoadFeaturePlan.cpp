@@ -159,6 +159,13 @@ TFeatureDatabasePlan PhaseLoadFeaturePlan(std::int32_t ADimension) {
       feature({"Disabled rigid body", mstRigidBody, metNodeOrder0, {k(12)}}, {state(0, rigidBody, false)}),
       feature({"Rotation fixity", mstRotationFixity, metNodeOrder0, {7, 3, 9}}, {state(0)}),
   };
+  // Materials: soil 1 with index 4, soil 2 (disabled) with index 5, structure A
+  // with a material without index, structure B with the null material.
+  plan.Materials = {{"Sand", 40, 4}, {"Clay", 41, 5}, {"Plate material", 42, -1}};
+  plan.MaterialStates = {{plSoil1, 0, 0}, {plSoil2, 0, 1}, {plConnection, 0, 2}};
+  plan.Features[plStructureA].PhaseStates = {state(0)};
+  plan.Features[plStructureB].PhaseStates = {state(0, {}, false)};
+  plan.MaterialStates.push_back({plStructureA, 0, 2});
   return plan;
 }
 

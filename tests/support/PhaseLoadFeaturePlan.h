@@ -22,7 +22,10 @@
 //    none, rigid), loads (10, 20, 30), displacements (0.1, 0.2, 0.3), rotations
 //    (none, rigid, none), moments (4, 5, 6), rotations (0.4, 0.5, 0.6);
 //    plDisabledRigidBody on k12 with the same values, disabled;
-//  - rotation fixities on the nodes 7, 3, 9 (of the base mesh).
+//  - rotation fixities on the nodes 7, 3, 9 (of the base mesh);
+//  - materials: soil 1 "Sand" (index 4), soil 2 "Clay" (index 5) with its
+//    state disabled, structure A "Plate material" (no index), structure B
+//    disabled with the null material.
 // Phase 1: the connection with reference B and connected A (in 3D a plate
 // with a beam, which makes no connection); no fixity, no loads.
 #pragma once
