@@ -128,6 +128,7 @@ public:
   std::int32_t Count() const noexcept { return FCount; }
   std::int32_t Index() const noexcept { return FIndex; }
   TProjectDB::TDataLayout Layout() const noexcept { return FLayout; }
+  TProjectDB::TDataInterpretation SourceType() const noexcept { return FSourceType; }
 
 private:
   template <class T>

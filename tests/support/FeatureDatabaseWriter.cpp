@@ -1,11 +1,13 @@
 #include "tests/support/FeatureDatabaseWriter.h"
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <stdexcept>
 
 #include "runtime/Format.h"
 #include "platform/quadrix/ElementTopology.h"
+#include "projectdb/FacadeManagedDataOwningStrategies.h"
 #include "projectdb/SQLiteApi.h"
 #include "tests/support/CanonicalGeometry.h"
 #include "tests/support/ProjectDatabaseWriter.h"
@@ -149,6 +151,20 @@ TWrittenFeatureDatabase WriteFeatureDatabase(const std::string& AFileName, const
     out.Phases.push_back(api.InsertPhase(number, Format("Phase_%d", {number}), out.Project, phase));
     out.PhaseParameters.push_back(writePhaseParameters(out.Phases.back(), APlan.LaterPhases[k]));
   }
+  for (const TMaterialSpec& material : APlan.Materials) {
+    const TDBId id = api.InsertMaterial(out.Project, material.Name, CanonicalGuid(material.GuidIndex));
+    if (material.MaterialIndex < 0) continue;
+    const auto index = static_cast<std::uint64_t>(material.MaterialIndex);
+    TDataOwningStrategy_OwnedUntyped value(sizeof(index), false);
+    std::memcpy(value.Data(), &index, sizeof(index));
+    api.InsertOrReplaceMaterialParameterData(id, Id(mptLGC_MaterialIndex), Id(diUnsignedInt64), &value);
+  }
+  const auto materialOf = [&APlan](int AFeature, int AState) {
+    for (const TMaterialStateSpec& state : APlan.MaterialStates)
+      if (state.Feature == AFeature && state.State == AState && state.Material >= 0)
+        return CanonicalGuid(APlan.Materials.at(static_cast<std::size_t>(state.Material)).GuidIndex);
+    return TGUID{};
+  };
   std::map<std::pair<TMeshElementType, TIntegrationMethodType>, TDBId> componentTypes;
   int index = 0;
   TDBId referenceType = NullDBId;
@@ -174,9 +190,11 @@ TWrittenFeatureDatabase WriteFeatureDatabase(const std::string& AFileName, const
     for (const TFeatureParameterSpec& parameter : feature.Parameters)
       api.InsertSUFGlobalParameter(Id(parameter.Type), Id(crInput), id, Id(parameter.Layout), parameter.ComponentSize,
                                    Id(parameter.Interpretation), parameter.Data, NullDBId);
-    for (const TFeaturePhaseStateSpec& state : feature.PhaseStates) {
+    for (std::size_t s = 0; s < feature.PhaseStates.size(); ++s) {
+      const TFeaturePhaseStateSpec& state = feature.PhaseStates[s];
       const auto phaseIndex = static_cast<std::size_t>(state.Phase);
-      const TDBId stateId = api.InsertStagedUserFeaturePhaseState(out.Phases.at(phaseIndex), id, state.Enabled, {});
+      const TDBId stateId = api.InsertStagedUserFeaturePhaseState(out.Phases.at(phaseIndex), id, state.Enabled,
+                                                                  materialOf(index - 1, static_cast<int>(s)));
       for (const TFeatureParameterSpec& parameter : state.Parameters) {
         std::vector<std::uint8_t> data = parameter.Data;
         if (parameter.PhaseParameterReference >= 0)

@@ -84,6 +84,21 @@ struct TFeatureSpec {
 // An identifier no entity of a feature database has.
 inline constexpr std::uint64_t ForeignEntity = 999'999;
 
+// A material of the project: its identification is CanonicalGuid(GuidIndex);
+// MaterialIndex < 0 writes no material index.
+struct TMaterialSpec {
+  std::string Name;
+  int GuidIndex = 0;
+  std::int64_t MaterialIndex = -1;
+};
+// The material of one phase state (feature plan position, position in its
+// PhaseStates); Material -1 names the null material.
+struct TMaterialStateSpec {
+  int Feature = 0;
+  int State = 0;
+  int Material = -1;
+};
+
 struct TFeatureDatabasePlan {
   std::int32_t Dimension = 3;
   // Dimension values per node.
@@ -93,6 +108,8 @@ struct TFeatureDatabasePlan {
   std::vector<TPhaseParameterSpec> PhaseParameters;
   // Further phases, numbered 1, 2, ... below the root phase, each with its parameters.
   std::vector<std::vector<TPhaseParameterSpec>> LaterPhases;
+  std::vector<TMaterialSpec> Materials;
+  std::vector<TMaterialStateSpec> MaterialStates;
 };
 
 struct TWrittenFeatureDatabase {
