@@ -83,6 +83,69 @@ void deflateInto(const std::uint8_t* data, std::int64_t size, TStream& target) {
   }
 }
 
+// A read-only view of a file stream that reads it in large chunks: parsing a
+// file block by block through it costs few system calls, as parsing a copy of
+// the whole body in memory would, without holding that copy next to the
+// blocks' own contents. Reads of at least a chunk go straight into the
+// caller's buffer. The source stays owned by the caller and must outlive it.
+class TChunkedReadStream : public TStream {
+public:
+  static constexpr std::int64_t ChunkSize = 256 << 10;
+
+  explicit TChunkedReadStream(TStream& ASource)
+      : FSource(ASource), FSize(ASource.Size()), FPosition(ASource.Position()) {}
+
+  std::int64_t Read(void* ABuffer, std::int64_t ACount) override {
+    if (ACount <= 0 || FPosition >= FSize) return 0;
+    ACount = std::min(ACount, FSize - FPosition);
+    auto* target = static_cast<std::uint8_t*>(ABuffer);
+    std::int64_t done = copyBuffered(target, ACount);
+    if (done == ACount) return done;
+    if (ACount - done >= ChunkSize) {
+      FSource.Seek(FPosition, soBeginning);
+      const std::int64_t read = FSource.Read(target + done, ACount - done);
+      FPosition += read;
+      return done + read;
+    }
+    fill();
+    return done + copyBuffered(target + done, ACount - done);
+  }
+  std::int64_t Write(const void*, std::int64_t) override { throw EStreamError("The file is read-only"); }
+  std::int64_t Seek(std::int64_t AOffset, TSeekOrigin AOrigin) override {
+    switch (AOrigin) {
+      case soBeginning: FPosition = AOffset; break;
+      case soCurrent: FPosition += AOffset; break;
+      case soEnd: FPosition = FSize + AOffset; break;
+    }
+    return FPosition;
+  }
+  std::int64_t Size() override { return FSize; }
+  void SetSize(std::int64_t) override { throw EStreamError("The file is read-only"); }
+
+private:
+  // Copies what the chunk holds at the position, up to ACount bytes.
+  std::int64_t copyBuffered(std::uint8_t* ATarget, std::int64_t ACount) {
+    if (FPosition < FChunkStart || FPosition >= FChunkStart + FChunkLength) return 0;
+    const std::int64_t n = std::min(ACount, FChunkStart + FChunkLength - FPosition);
+    std::memcpy(ATarget, FChunk.data() + (FPosition - FChunkStart), static_cast<std::size_t>(n));
+    FPosition += n;
+    return n;
+  }
+  void fill() {
+    if (FChunk.empty()) FChunk.resize(static_cast<std::size_t>(ChunkSize));
+    FSource.Seek(FPosition, soBeginning);
+    FChunkStart = FPosition;
+    FChunkLength = FSource.Read(FChunk.data(), std::min(ChunkSize, FSize - FPosition));
+  }
+
+  TStream& FSource;
+  std::int64_t FSize = 0;
+  std::int64_t FPosition = 0;
+  std::vector<std::uint8_t> FChunk;
+  std::int64_t FChunkStart = 0;
+  std::int64_t FChunkLength = 0;
+};
+
 // The inflated body of a compressed file: a read-only stream over memory of
 // its own, which inflate fills directly (no copies between chunks), advised to
 // huge pages, so that a body of hundreds of megabytes fills quickly.
@@ -1206,14 +1269,10 @@ bool TBinaryFile::LoadFromBinaryFile(const std::string& AFileName) {
       }
     }
     if (stream == FReadStream.get() && FCacheMode == cmInMemory) {
-      // A file read whole is parsed from memory: block by block from the file
-      // costs system calls per block, which dominate files of many small blocks.
-      auto body = std::make_unique<TMemoryStream>();
-      const std::int64_t left = FReadStream->Size() - FReadStream->Position();
-      body->SetSize(left);
-      FReadStream->ReadBuffer(body->Memory(), left);
-      body->Seek(0, soBeginning);
-      FDecompressedStream = std::move(body);
+      // A file read whole is parsed in large chunks: block by block from the file
+      // costs system calls per block, which dominate files of many small blocks,
+      // and a copy of the whole body would double the memory the load takes.
+      FDecompressedStream = std::make_unique<TChunkedReadStream>(*FReadStream);
       stream = FDecompressedStream.get();
     }
     FBlocksContainer.ReadContentsFromBinary(*stream, FCacheMode, FIndexMode,

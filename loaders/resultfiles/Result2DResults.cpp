@@ -148,6 +148,7 @@ void TResult2DLoader::ReadNodeExtremes(const std::string& ABlockName, TContourEx
     return AddWrongSizeError(BlockLabel("XXX", ABlockName, btFloat));
   const TUnfilledLargeVector<double> v = ReadAllBlockValues(*block);
   TBufExtremeData& buffer = FResultData->GetExtremeContourBuffer(AGroup);
+  buffer.AllocateValues();  // the walk below sets values from several threads
   // The z entries are not in the block: they keep the zeros of the prepared buffer.
   ForEachWalkedNode("Node extremes", [&](const TNode& ANode) {
     const auto i = static_cast<std::size_t>(std::int64_t{ExtremeValues} * ANode.Idx());

@@ -141,6 +141,7 @@ void TResult3DLoader::ReadNodeExtremes(const std::string& ABlockName, TContourEx
   const TUnfilledLargeVector<double> v = ReadAllBlockValues(*block);
   const auto count = static_cast<std::int64_t>(v.size());
   TBufExtremeData& buffer = FResultData->GetExtremeContourBuffer(AGroup);
+  buffer.AllocateValues();  // the walk below sets values from several threads
   ForEachWalkedNode("Node extremes", [&](const TNode& ANode) {
     const std::int64_t b = static_cast<std::int64_t>(n) * ANode.Idx();
     if (b < 0 || b + n > count) return;

@@ -140,20 +140,26 @@ void TBufNodeVectorData::Clear() {
 
 void TBufExtremeData::PrepareNodeFilling(std::int32_t ANrNodes) {
   if (ANrNodes < 0) node_vector_buffers::RaiseRange();
-  const std::size_t size = ComponentCount * (static_cast<std::size_t>(ANrNodes) + 1);
-  if (FNodeBuffer.size() != size) FNodeBuffer.resize(size, 0.0);
+  FSize = ComponentCount * (static_cast<std::size_t>(ANrNodes) + 1);
+  if (!FNodeBuffer.empty() && FNodeBuffer.size() != FSize) FNodeBuffer.resize(FSize, 0.0);
+}
+
+void TBufExtremeData::AllocateValues() {
+  if (FNodeBuffer.empty() && FSize != 0) FNodeBuffer.resize(FSize, 0.0);
 }
 
 void TBufExtremeData::set(std::int32_t ANodeID, std::int8_t AComponent, double AValue) {
-  FNodeBuffer[node_vector_buffers::RecordIndex(FNodeBuffer.size(), ANodeID, ComponentCount) +
-              static_cast<std::size_t>(AComponent)] = AValue;
+  const std::size_t i = node_vector_buffers::RecordIndex(FSize, ANodeID, ComponentCount);
+  AllocateValues();
+  FNodeBuffer[i + static_cast<std::size_t>(AComponent)] = AValue;
 }
 
 double TBufExtremeData::Get(std::int32_t ANodeID, std::int8_t AIndex) const {
-  if (ANodeID < 0 || static_cast<std::size_t>(ANodeID) * ComponentCount + ComponentCount > FNodeBuffer.size())
+  if (ANodeID < 0 || static_cast<std::size_t>(ANodeID) * ComponentCount + ComponentCount > FSize)
     return std::numeric_limits<double>::quiet_NaN();
   if (AIndex == extreme_component::MinTotal) return 0.0;
   if (AIndex < 0 || AIndex >= ComponentCount) node_vector_buffers::RaiseRange();
+  if (FNodeBuffer.empty()) return 0.0;  // prepared, nothing set
   return FNodeBuffer[static_cast<std::size_t>(ANodeID) * ComponentCount + static_cast<std::size_t>(AIndex)];
 }
 

@@ -93,10 +93,18 @@ public:
   TBufExtremeData(const TBufExtremeData&) = delete;
   TBufExtremeData& operator=(const TBufExtremeData&) = delete;
 
-  bool Available() const { return !FNodeBuffer.empty(); }
+  // True once prepared: a prepared buffer answers 0 for every node it has room for
+  // until values are set, whether or not its storage has been allocated.
+  bool Available() const { return FSize != 0; }
+  // True when the values are held in memory (a value has been set, or AllocateValues ran).
+  bool HasValueStorage() const { return !FNodeBuffer.empty(); }
 
-  // Room for the nodes 0 .. ANrNodes; a buffer of that size keeps its values.
+  // Room for the nodes 0 .. ANrNodes; a buffer of that size keeps its values. Nothing is
+  // allocated here: most steps hold no extremes, and their buffers stay zeros without memory.
   void PrepareNodeFilling(std::int32_t ANrNodes);
+  // Allocates the zeroed values of a prepared buffer; callers that set values from several
+  // threads call it first (a single-threaded set allocates on its own).
+  void AllocateValues();
   void SetMinX(std::int32_t ANodeID, double AValue) { set(ANodeID, extreme_component::MinX, AValue); }
   void SetMinY(std::int32_t ANodeID, double AValue) { set(ANodeID, extreme_component::MinY, AValue); }
   void SetMinZ(std::int32_t ANodeID, double AValue) { set(ANodeID, extreme_component::MinZ, AValue); }
@@ -114,11 +122,16 @@ public:
   // Rescales every value; a factor within 1e-12 of 1 changes nothing.
   void ConvertValues(double AFactor);
   void ZeroValues();
-  void Clear() { FNodeBuffer = {}; }
+  void Clear() {
+    FNodeBuffer = {};
+    FSize = 0;
+  }
 
 private:
   void set(std::int32_t ANodeID, std::int8_t AComponent, double AValue);
 
+  // The prepared number of doubles; FNodeBuffer is either empty (all zeros) or of this size.
+  std::size_t FSize = 0;
   TLargeVector<double> FNodeBuffer;
 };
 

@@ -163,6 +163,40 @@ TEST(ExtremeBuffer, AnswersNaNBeyondTheNodesAndZeroForTheMinimumMagnitude) {
   EXPECT_TRUE(std::isnan(buffer.Get(3, extreme_component::MinX)));
 }
 
+TEST(ExtremeBuffer, PreparingAllocatesNothingUntilAValueIsSet) {
+  TBufExtremeData buffer;
+  buffer.PrepareNodeFilling(3);
+  EXPECT_TRUE(buffer.Available());
+  EXPECT_FALSE(buffer.HasValueStorage());
+  // The answers of a buffer of zeros, without its memory.
+  EXPECT_EQ(buffer.Get(3, extreme_component::MaxTotal), 0.0);
+  EXPECT_EQ(buffer.Get(0, extreme_component::MinTotal), 0.0);
+  EXPECT_TRUE(std::isnan(buffer.Get(4, extreme_component::MaxX)));
+  EXPECT_THROW(buffer.Get(3, 7), ERangeError);
+  EXPECT_THROW(buffer.SetMaxX(4, 1), ERangeError);
+  buffer.ConvertValues(2.0);
+  buffer.ZeroValues();
+  EXPECT_FALSE(buffer.HasValueStorage());
+
+  buffer.SetMaxX(1, 5);
+  EXPECT_TRUE(buffer.HasValueStorage());
+  EXPECT_EQ(buffer.GetMax(1).X, 5.0);
+  EXPECT_EQ(buffer.GetMax(2).X, 0.0);
+  // Growing keeps the values set, and the new nodes read zero.
+  buffer.PrepareNodeFilling(6);
+  EXPECT_EQ(buffer.GetMax(1).X, 5.0);
+  EXPECT_EQ(buffer.GetMin(6).Y, 0.0);
+  buffer.Clear();
+  EXPECT_FALSE(buffer.Available());
+  EXPECT_TRUE(std::isnan(buffer.GetMax(1).X));
+
+  TBufExtremeData filled;
+  filled.PrepareNodeFilling(2);
+  filled.AllocateValues();
+  EXPECT_TRUE(filled.HasValueStorage());
+  EXPECT_EQ(filled.GetMin(2).X, 0.0);
+}
+
 TEST(ExtremeBuffer, ContourTypesNameTheirGroupAndComponent) {
   using enum TContourType;
   struct TCase {

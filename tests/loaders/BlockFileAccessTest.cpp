@@ -244,3 +244,34 @@ TEST(BlockFileLock, AReaderAndAWriterNeverBothProceed) {
     alsoReading.SaveAsBinary(path, false);  // with the reader gone, the write proceeds
   }
 }
+
+TEST(BlockFileAccess, AFileReadWholeGivesBlocksThatSpanItsReadChunks) {
+  // Blocks smaller than, straddling and larger than the chunks a whole file is read in
+  // (a quarter MiB), between blocks of a few bytes.
+  ScopedTempFolder dir;
+  const std::vector<std::int32_t> counts = {1, 70000, 3, 30000, 50000, 2, 120000, 5};
+  {
+    TBinaryFile file;
+    for (std::size_t b = 0; b < counts.size(); ++b) {
+      auto* ints = file.AddIntegerBlock("INTS__" + std::to_string(b));
+      for (std::int32_t i = 0; i < counts[b]; ++i) ints->Add(i * 7 + static_cast<std::int32_t>(b));
+    }
+    auto* reals = file.AddFloatBlock("REALS__");
+    for (std::int32_t i = 0; i < 40000; ++i) reals->Add(0.5 * i);
+    file.AddTextBlock("TEXT___")->Add("last");
+    file.SaveAsBinary(dir.Path("chunks.bin"), false);
+  }
+  TBinaryFile read(dir.Path("chunks.bin"), cmInMemory, imFullIndex);
+  for (std::size_t b = 0; b < counts.size(); ++b) {
+    auto* ints = dynamic_cast<TIntegerBlock*>(read.GetByName("INTS__" + std::to_string(b), btInteger));
+    ASSERT_NE(ints, nullptr) << b;
+    ASSERT_EQ(ints->GetCount(), counts[b]) << b;
+    for (std::int32_t i = 0; i < counts[b]; ++i)
+      ASSERT_EQ(ints->GetValue(i), i * 7 + static_cast<std::int32_t>(b)) << b << " " << i;
+  }
+  auto* reals = dynamic_cast<TFloatBlock*>(read.GetByName("REALS__", btFloat));
+  ASSERT_NE(reals, nullptr);
+  ASSERT_EQ(reals->GetCount(), 40000);
+  EXPECT_EQ(reals->GetDoubleValue(39999), 0.5 * 39999);
+  EXPECT_EQ(dynamic_cast<TDataBlock*>(read.GetByName("TEXT___", btText))->GetStringValue(0), "last");
+}

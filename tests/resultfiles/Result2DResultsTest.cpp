@@ -374,6 +374,33 @@ TEST_F(Result2DResultsTest, EmptyVelocitiesAreAnErrorButEmptyExtremesAreIgnored)
   EXPECT_EQ(Load({2}), std::vector<std::string>{"Wrong size of XXX.VELACC1R"});
 }
 
+TEST_F(Result2DResultsTest, TotalDisplacementExtremesTakeMemoryOnlyWhenTheStepHoldsThem) {
+  const std::int32_t id = NodeAt(3).ID();
+  const auto maxTotal = [this] {
+    bool error = true;
+    const double value = Data().GetSoilNodeScalarData(ctUtotMax, &Element(0), NodeAt(3), 0, 0.0, false, &error);
+    EXPECT_FALSE(error);
+    return value;
+  };
+  const TBufExtremeData& total = Data().GetExtremeContourBuffer(cegTotalDisplacement);
+  // Without the extremes block the prepared buffer holds nothing in memory and answers zeros.
+  Floats("UEXTRCA") = {};
+  ASSERT_EQ(Load({1}), std::vector<std::string>{});
+  EXPECT_TRUE(total.Available());
+  EXPECT_FALSE(total.HasValueStorage());
+  EXPECT_EQ(maxTotal(), 0.0);
+  EXPECT_EQ(total.GetMax(id).X, 0.0);
+  EXPECT_FALSE(Data().GetExtremeContourBuffer(cegTotalVelocity).HasValueStorage());
+  // With the block the values come from it.
+  Build(4);
+  ASSERT_EQ(Load({1}), std::vector<std::string>{});
+  const TBufExtremeData& loaded = Data().GetExtremeContourBuffer(cegTotalDisplacement);
+  EXPECT_TRUE(loaded.HasValueStorage());
+  EXPECT_EQ(maxTotal(), ResultValueOf("UEXTRCA", 3, 4));
+  EXPECT_EQ(loaded.GetMin(NodeAt(3).ID()).Y, ResultValueOf("UEXTRCA", 3, 2));
+  EXPECT_EQ(loaded.GetMin(NodeAt(3).ID()).Z, 0.0);
+}
+
 // --- soil stress points ------------------------------------------------------------------
 
 TEST_F(Result2DResultsTest, SoilStressRunsFillStressesAndExcessPorePressures) {

@@ -349,6 +349,35 @@ TEST_F(SoilResultsTest, PhaseExtremesLeaveTheZEntriesAlone) {
   EXPECT_EQ(phase.GetMax(node.ID()).Z, 0.0);
 }
 
+TEST_F(SoilResultsTest, TotalDisplacementExtremesTakeMemoryOnlyWhenTheStepHoldsThem) {
+  const auto maxTotal = [this](const TNode& ANode) {
+    bool error = true;
+    const double value = Data().GetSoilNodeScalarData(ctUtotMax, &Element(0), ANode, 0, 0.0, false, &error);
+    EXPECT_FALSE(error);
+    return value;
+  };
+  // Without the extremes block the prepared buffer holds nothing in memory and answers zeros.
+  FStep.Floats.erase("UEXTRCA");
+  ASSERT_TRUE(Load({1}).empty());
+  {
+    const TBufExtremeData& total = Data().GetExtremeContourBuffer(TContourExtremeGroup::cegTotalDisplacement);
+    const TNode node = FModel->Nodes().Items(2);
+    EXPECT_TRUE(total.Available());
+    EXPECT_FALSE(total.HasValueStorage());
+    EXPECT_EQ(maxTotal(node), 0.0);
+    EXPECT_EQ(total.GetMin(node.ID()).Z, 0.0);
+    EXPECT_TRUE(std::isnan(total.Get(FModel->GenInfo()->NrNodes() + 1, extreme_component::MaxX)));
+  }
+  // With the block the values come from it.
+  Build({2, 1, 2}, 2);
+  ASSERT_TRUE(Load({1}).empty());
+  const TBufExtremeData& total = Data().GetExtremeContourBuffer(TContourExtremeGroup::cegTotalDisplacement);
+  const TNode node = FModel->Nodes().Items(2);
+  EXPECT_TRUE(total.HasValueStorage());
+  EXPECT_EQ(maxTotal(node), ResultValueOf("UEXTRCA", 2, 6));
+  EXPECT_EQ(total.GetMin(node.ID()).Z, ResultValueOf("UEXTRCA", 2, 4));
+}
+
 TEST_F(SoilResultsTest, FixedDirectionsByTheRulesOfEachBlock) {
   const std::size_t nodes = static_cast<std::size_t>(FModel->Nodes().Count());
   std::vector<double> displac(3 * nodes, 1.0);
