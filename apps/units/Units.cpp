@@ -6,7 +6,6 @@
 #include "commands/CommandsInit.h"
 #include "loaders/resultfiles/ResultFilesInit.h"
 #include "loaders/resultfiles/StructureForcesContourTypeRegistry.h"
-#include "materials/classic/ClassicMaterialFiles.h"
 #include "materials/classic/ClassicMaterialsInit.h"
 #include "model/CalcModelInit.h"
 #include "model/datamodel/DataModelInit.h"
