@@ -39,6 +39,7 @@ class TCalcInfo;
 class TQvxIntegerList;
 class TPhaseResult;
 class TReached;
+class TStructureList;
 
 // The lowest kernel version whose step files the 2D loader reads.
 inline constexpr std::int32_t OldestReadableStepFileVersion = 8;
@@ -207,6 +208,39 @@ protected:
   void ReadRotationFixities();
   void ReadViscousBoundaries();
   void ReadPhreaticLevels();
+
+  // --- structure results (Result2DStructureResults.cpp) ---
+  // Plate forces ("BEAMFST", "HOOP_BM"), envelopes ("BMFORMX") and the
+  // materials per chain ("BEAMSET", not in 2DX mode).
+  void ReadPlateForces();
+  void ReadPlateRotations();
+  void ReadPlateTemperatures();
+  // "CONTRAC": realized and total contraction of tunnel plates by tunnel number.
+  void ReadPlateContractions();
+  // Axial forces, envelopes and materials ("NNANSET") of node-to-node anchors.
+  void ReadNodeToNodeAnchorForces();
+  void ReadNodeToNodeAnchorTemperatures();
+  // "NODANCH": the end nodes of node-to-node anchors.
+  void ReadNodeToNodeAnchorNodes();
+  void ReadEmbeddedRowRotations();
+  // "NFORCES": the node of every point load.
+  void ReadPointLoadNodes();
+  // "WLL_DIS": the total discharge of every well by its chain number.
+  void ReadWellDischarges();
+  void ReadStructureSumPhaseDisplacements();
+  // One rotation per force record of the listed types, S per structure, into AResultType.
+  void ReadStructureNodeRotations(std::span<const TStructureType> ATypes, const std::string& ABlockName,
+                                  TStructureForces::TResultTypeVector AResultType);
+  void ReadStructureNodeRotationList(TStructureList& AList, const std::vector<double>& AValues,
+                                     TStructureForces::TResultTypeVector AResultType, std::int64_t& APosition);
+  // ASlots temperature (and heat-flow) values per structure of the type.
+  void ReadStructureTemperatures(TStructureType AType, std::int64_t ASlots, const char* ATemperatureName,
+                                 const char* AFlowName);
+  // The step file's block of that name when it holds values, no error was recorded and the file is open.
+  TFloatBlock* StepFloatBlock(const std::string& ABlockName) const;
+  TIntegerBlock* StepIntegerBlock(const std::string& ABlockName) const;
+  // True for a null block or one of AExpected values; else "Wrong size of" ALabel.
+  bool CheckCount(TVirtualBlock* ABlock, std::int64_t AExpected, const char* ALabel);
 
   void ReadResultGroups(TResultGroupSet AResultGroups);
 

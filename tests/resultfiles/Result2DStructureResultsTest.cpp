@@ -1,0 +1,274 @@
+// The 2D step-result loader's readers of plate, anchor, pile row, well and
+// point-load results over the triangle strip (two three-node plates, two
+// interfaces, a discontinuity) with a node-to-node anchor and point loads
+// added: what each block fills, and what a missing, short or long block does.
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "loaders/resultfiles/DataLoaderClasses.h"
+#include "loaders/resultfiles/ProjectDir.h"
+#include "loaders/resultfiles/Result2DLoader.h"
+#include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/Structure.h"
+#include "model/datamodel/StructurePlate2D.h"
+#include "model/datamodel/StructureWell.h"
+#include "tests/support/ModelFixtures.h"
+#include "tests/support/ProjectFolderFiles.h"
+#include "tests/support/ProjectFolders.h"
+#include "tests/support/ScopedTempFolder.h"
+#include "tests/support/ScopedToggles.h"
+#include "tests/support/StepResultFiles2D.h"
+
+namespace qvx {
+namespace result_2d_structure_results_test {
+
+using namespace qvx::test;
+using enum TStructureType;
+using RT = TStructureForces::TResultType;
+using RV = TStructureForces::TResultTypeVector;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+constexpr std::int32_t Step = 5;
+constexpr std::int32_t SideNodes = 3;
+
+class Result2DStructureResultsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    BuildTriangleStripModel(*FModel, 4);
+    // A node-to-node anchor from (0, 0) to (3, 4), two point loads on nodes 1 and 2.
+    const TNode far = FModel->Nodes().Add(3.0, 4.0, 0.0);
+    TStructureBuilder& builder = FModel->StructureBuilder();
+    const std::vector<std::int32_t> anchorNodes = {1, far.ID()};
+    builder.Build2DNodeToNodeAnchors(anchorNodes);
+    const std::vector<std::int32_t> loadNodes = {1, 2};
+    const std::vector<double> loadDirections = {0.0, -1.0, 0.0, -1.0};
+    builder.BuildPointLoads2D(loadNodes, loadDirections);
+    for (std::int32_t chain = 1; chain <= 2; ++chain)
+      builder.BuildNewWells(3, chain, std::vector<std::int32_t>{1, 2, 3}, 0.0, 0.0);
+    FModel->FillStructureTypeList();
+    FModel->GenInfo()->SetNrSideNodes(SideNodes);
+    FModel->GenInfo()->SetNrSoilElements(FModel->SoilElementList().Count());
+    FModel->GenInfo()->SetNrNodes(FModel->Nodes().Count());
+    FModel->ResetStateParameterCounts();
+    FModel->SetCallType(TCallType::cltCalculationResults);
+    FModel->SetStepNr(Step);
+    FStep = StepFile2DOf(*FModel, Step, 1);
+    FPhase = PhaseFile2DOf(*FModel, 1);
+  }
+
+  std::vector<std::string> Load() {
+    WriteBlockFile(StepFileName(FProject, Step), FStep);
+    WriteBlockFile(PhaseFileName(FProject, 1), FPhase);
+    TResult2DLoader loader(FModel.get(), &FDir);
+    const bool loaded = loader.Load();
+    EXPECT_EQ(loaded, loader.Errors().empty());
+    return loader.Errors();
+  }
+
+  std::vector<std::int32_t>& Ints(const std::string& AName) { return FStep.Blocks.Ints[AName]; }
+  std::vector<double>& Floats(const std::string& AName) { return FStep.Blocks.Floats[AName]; }
+  TStructure& Item(TStructureType AType, std::int32_t AIndex) {
+    return *FModel->GetStructureTypeList(AType).Items(AIndex);
+  }
+  TStructureForces& Record(TStructureType AType, std::int32_t AIndex, std::int32_t ARecord) {
+    return *Item(AType, AIndex).Forces().Items(ARecord);
+  }
+  // Plate i's record j: the value each component run holds there.
+  static double PlateValue(std::int32_t ARun, std::int32_t APlate, std::int32_t ANode) {
+    return 100.0 * ARun + 10.0 * APlate + ANode + 1;
+  }
+  // c values per run for the two plates, ARuns runs.
+  static std::vector<double> PlateRuns(std::int32_t ARuns) {
+    std::vector<double> values;
+    for (std::int32_t r = 0; r < ARuns; ++r)
+      for (std::int32_t i = 0; i < 2; ++i)
+        for (std::int32_t j = 0; j < SideNodes; ++j) values.push_back(PlateValue(r, i, j));
+    return values;
+  }
+
+  ScopedToggles FToggles;
+  ScopedTempFolder FFolder;
+  TProjectFolder FProject{FFolder.Folder(), "strip", ptQuelto2DX};
+  TProjectDir FDir{FProject.ProjectFile(), "", omNormal};
+  std::unique_ptr<TDataModel> FModel = CreateDataModel();
+  TBlockFile2DContents FStep;
+  TBlockFile2DContents FPhase;
+};
+
+// --- plates ------------------------------------------------------------------------------
+
+TEST_F(Result2DStructureResultsTest, PlateForceRunsHoopForcesAndEnvelopes) {
+  Floats("BEAMFST") = PlateRuns(3);
+  Floats("HOOP_BM") = PlateRuns(1);
+  Floats("BMFORMX") = PlateRuns(8);
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  for (std::int32_t i = 0; i < 2; ++i)
+    for (std::int32_t j = 0; j < SideNodes; ++j) {
+      SCOPED_TRACE(testing::Message() << "plate " << i << " node " << j);
+      const TStructureForces& r = Record(fsPlate2D, i, j);
+      EXPECT_EQ(r.GetResult(RT::rtMxx), PlateValue(0, i, j));
+      EXPECT_EQ(r.GetResult(RT::rtNxx), PlateValue(1, i, j));
+      EXPECT_EQ(r.GetResult(RT::rtQxy), PlateValue(2, i, j));
+      EXPECT_EQ(r.GetResult(RT::rtNyy), PlateValue(0, i, j));
+      // Eight envelope values per plate node, d = 3 i + j.
+      const std::vector<double> envelopes = PlateRuns(8);
+      const std::size_t d = static_cast<std::size_t>(8 * (SideNodes * i + j));
+      EXPECT_EQ(r.GetResult(RT::rtMxx_EMin), envelopes[d]);
+      EXPECT_EQ(r.GetResult(RT::rtNxx_EMax), envelopes[d + 3]);
+      EXPECT_EQ(r.GetResult(RT::rtNyy_EMax), envelopes[d + 7]);
+    }
+}
+
+TEST_F(Result2DStructureResultsTest, LongerForceRunsAreTakenShorterOnesLeaveTheRecordsUncleared) {
+  Floats("BEAMFST") = PlateRuns(4);
+  Record(fsPlate2D, 1, 2).SetResult(RT::rtNyy, 5.0);
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  EXPECT_EQ(Record(fsPlate2D, 1, 2).GetResult(RT::rtQxy), PlateValue(2, 1, 2));
+  // Without "HOOP_BM" the hoop force stays cleared.
+  EXPECT_EQ(Record(fsPlate2D, 1, 2).GetResult(RT::rtNyy), 0.0);
+
+  Floats("BEAMFST") = PlateRuns(3);
+  Floats("BEAMFST").pop_back();
+  EXPECT_THAT(Load(), ElementsAre(HasSubstr("XXX.BEAMFSTR")));
+  EXPECT_EQ(Record(fsPlate2D, 1, 2).GetResult(RT::rtQxy), PlateValue(2, 1, 2));
+}
+
+TEST_F(Result2DStructureResultsTest, HoopForcesAndEnvelopesOfAWrongCountAreSizeErrors) {
+  Floats("HOOP_BM") = PlateRuns(2);
+  EXPECT_THAT(Load(), ElementsAre(HasSubstr("XXX.HOOP_BMR")));
+  Floats("HOOP_BM").clear();
+  Floats("BMFORMX") = PlateRuns(7);
+  EXPECT_THAT(Load(), ElementsAre(HasSubstr("XXX.BMFORMXR")));
+}
+
+TEST_F(Result2DStructureResultsTest, PlateAndAnchorSetsGiveMaterialsOnlyOutside2DXMode) {
+  Ints("BEAMSET") = {7, 8};
+  Ints("NNANSET") = {9};
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  EXPECT_EQ(Item(fsPlate2D, 0).MaterialID(), 7);
+  EXPECT_EQ(Item(fsPlate2D, 1).MaterialID(), 8);
+  EXPECT_EQ(Item(fsNodeToNodeAnchor, 0).MaterialID(), 9);
+  // Material sets in the step file make it a 2DX file: the force readers leave the sets alone.
+  Ints("SMATSET") = step_result_files_2d::SoilMaterialSets(*FModel);
+  Ints("BEAMSET") = {3, 4};
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  EXPECT_EQ(Item(fsPlate2D, 0).MaterialID(), 7);
+  EXPECT_EQ(Item(fsPlate2D, 1).MaterialID(), 8);
+}
+
+TEST_F(Result2DStructureResultsTest, RotationsNeedExactlySValuesPerStructure) {
+  Floats("ROTTOT_") = PlateRuns(1);
+  Floats("DROTTOT") = PlateRuns(1);
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  EXPECT_EQ(Record(fsPlate2D, 1, 1).GetResultVector(RV::rtvRot).X, PlateValue(0, 1, 1));
+  EXPECT_EQ(Record(fsPlate2D, 1, 1).GetResultVector(RV::rtvdRot).Y, 0.0);
+
+  Floats("ROTTOT_").push_back(1.0);
+  Floats("DROTTOT").clear();
+  Record(fsPlate2D, 0, 0).SetResultVector(RV::rtvRot, {0, 0, 0});
+  EXPECT_THAT(Load(), ElementsAre(HasSubstr("multiple of 3")));
+  EXPECT_EQ(Record(fsPlate2D, 0, 0).GetResultVector(RV::rtvRot).X, 0.0);
+}
+
+TEST_F(Result2DStructureResultsTest, PlateTemperaturesWithAndWithoutHeatFlow) {
+  Floats("THPL__T") = PlateRuns(1);
+  Floats("THPL_QT") = PlateRuns(1);
+  for (double& v : Floats("THPL_QT")) v = -v;
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  EXPECT_EQ(Record(fsPlate2D, 1, 2).GetResult(RT::rtTemperature), PlateValue(0, 1, 2));
+  EXPECT_EQ(Record(fsPlate2D, 1, 2).GetResult(RT::rtTemperatureFlow), -PlateValue(0, 1, 2));
+  Floats("THPL_QT").pop_back();
+  EXPECT_THAT(Load(), ElementsAre(HasSubstr("XXX.THPL_QTR")));
+}
+
+TEST_F(Result2DStructureResultsTest, TunnelPlatesTakeTheirContractionPair) {
+  dynamic_cast<TStructurePlate2D&>(Item(fsPlate2D, 1)).SetTunnelID(2);
+  dynamic_cast<TStructurePlate2D&>(Item(fsPlate2D, 0)).SetTunnelID(3);  // beyond the block
+  Floats("CONTRAC") = {0.1, 0.2, 1.1, 1.2};
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  auto& tunnel = dynamic_cast<TStructurePlate2D&>(Item(fsPlate2D, 1));
+  EXPECT_EQ(tunnel.RealizedContraction(), 0.2);
+  EXPECT_EQ(tunnel.TotalContraction(), 1.2);
+  EXPECT_EQ(dynamic_cast<TStructurePlate2D&>(Item(fsPlate2D, 0)).TotalContraction(), 0.0);
+}
+
+// --- node-to-node anchors ----------------------------------------------------------------
+
+TEST_F(Result2DStructureResultsTest, AnchorAxialForceIsTheForceAlongItsAxis) {
+  Floats("LINEFOR") = {3.0, 4.0, 99.0, 99.0};
+  Floats("FLFORMX") = {-6.0, 1.0};
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  for (std::int32_t r = 0; r < 2; ++r) {
+    EXPECT_DOUBLE_EQ(Record(fsNodeToNodeAnchor, 0, r).GetResult(RT::rtN), -5.0);
+    EXPECT_EQ(Record(fsNodeToNodeAnchor, 0, r).GetResult(RT::rtN_EMin), -6.0);
+    EXPECT_EQ(Record(fsNodeToNodeAnchor, 0, r).GetResult(RT::rtN_EMax), 1.0);
+  }
+  Floats("LINEFOR") = {3.0, 4.0};
+  EXPECT_THAT(Load(), ElementsAre(HasSubstr("XXX.LINEFORR")));
+}
+
+TEST_F(Result2DStructureResultsTest, AnchorWithCoincidentEndsHasNoAxialForce) {
+  Item(fsNodeToNodeAnchor, 0).Nodes().SetItem(1, FModel->Nodes().Get(1));
+  Floats("LINEFOR") = {3.0, 4.0, 0.0, 0.0};
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  EXPECT_EQ(Record(fsNodeToNodeAnchor, 0, 0).GetResult(RT::rtN), 0.0);
+}
+
+TEST_F(Result2DStructureResultsTest, AnchorEndNodesAndTemperatures) {
+  Ints("NODANCH") = {2, 999999};
+  Floats("THNN__T") = {20.0, 21.0};
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  TStructure& anchor = Item(fsNodeToNodeAnchor, 0);
+  EXPECT_EQ(anchor.Nodes().Items(0).ID(), 2);
+  // A number naming no node leaves that end.
+  EXPECT_EQ(anchor.Nodes().Items(1).Coord().X, 3.0);
+  EXPECT_EQ(Record(fsNodeToNodeAnchor, 0, 1).GetResult(RT::rtTemperature), 21.0);
+  // A wrong count is reported, but the pairs it holds are applied.
+  Ints("NODANCH") = {3, 1, 5};
+  EXPECT_THAT(Load(), ElementsAre(HasSubstr("XXX.NODANCHI")));
+  EXPECT_EQ(anchor.Nodes().Items(0).ID(), 3);
+}
+
+// --- point loads, wells, pile rows -------------------------------------------------------
+
+TEST_F(Result2DStructureResultsTest, PointLoadNodesMoveOnlyWhenTheNumberDiffers) {
+  Record(fsPointLoad, 0, 0).SetNodeID(77);  // marks that the record is left alone
+  Ints("NFORCES") = {0, 0, 1, 4};
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  EXPECT_EQ(Record(fsPointLoad, 0, 0).NodeID(), 77);
+  EXPECT_EQ(Item(fsPointLoad, 1).Nodes().Items(0).ID(), 4);
+  EXPECT_EQ(Record(fsPointLoad, 1, 0).NodeID(), 4);
+  Ints("NFORCES") = {0, 0, 5};
+  EXPECT_THAT(Load(), ElementsAre(HasSubstr("XXX.NFORCESI")));
+  EXPECT_EQ(Item(fsPointLoad, 1).Nodes().Items(0).ID(), 4);
+}
+
+TEST_F(Result2DStructureResultsTest, WellsBeyondTheDischargesGetZero) {
+  Floats("WLL_DIS") = {2.5};
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  std::vector<double> discharges;
+  for (TStructure* s : FModel->GetStructureTypeList(fsWell))
+    discharges.push_back(dynamic_cast<TStructureWell&>(*s).TotalDischarge());
+  EXPECT_THAT(discharges, ElementsAre(2.5, 0.0));
+}
+
+TEST_F(Result2DStructureResultsTest, PileRowAndCableRotationsRunOneAfterTheOther) {
+  const std::vector<std::int32_t> chains = {1};
+  const std::vector<std::int32_t> nodes = {1, 1, 2, 2, 3, 3};
+  FModel->StructureBuilder().BuildCables2D(3, chains, nodes);
+  FModel->StructureBuilder().BuildEmbeddedBeams(3, chains, nodes);
+  FModel->FillStructureTypeList();
+  for (TStructureType type : {fsCable2D, fsEmbeddedPileRow}) Item(type, 0).CreateForces();
+  Floats("EPRROT_") = {1, 2, 3, 4, 5, 6};
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  EXPECT_EQ(Record(fsEmbeddedPileRow, 0, 2).GetResultVector(RV::rtvRot).X, 3.0);
+  EXPECT_EQ(Record(fsCable2D, 0, 0).GetResultVector(RV::rtvRot).X, 4.0);
+}
+
+}  // namespace result_2d_structure_results_test
+}  // namespace qvx
