@@ -24,6 +24,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -236,6 +237,23 @@ protected:
   // ASlots temperature (and heat-flow) values per structure of the type.
   void ReadStructureTemperatures(TStructureType AType, std::int64_t ASlots, const char* ATemperatureName,
                                  const char* AFlowName);
+  // --- fixed-end anchors, geogrids, pile rows, connections (Result2DStructureForces.cpp) ---
+  void ReadFixedAnchorNodes();
+  // "FIXEDAN" of the phase file: angle and length of every fixed-end anchor.
+  void ReadFixedAnchorGeometry();
+  // "PRESTRE" of the phase file: prestress per chain of fixed-end anchors, node-to-node anchors, cables.
+  void ReadPrestress();
+  void ReadFixedAnchorForces();
+  void ReadGeoGridForces();
+  void ReadGeoGridTemperatures();
+  void ReadEmbeddedRowForces();
+  void ReadEmbeddedPileFootForces();
+  // "IPLIHIS": the two plastic flags of interface and discontinuity stress points.
+  void ReadInterfacePlasticHistory();
+  void ReadConnections();
+  void ReadAddedMassWaterLevels();
+  // "BFORCES": the reaction force at each node of AForcesByNode the block names.
+  void ReadReactionForces(std::map<std::int32_t, TStructureForces*>& AForcesByNode);
   // The step file's block of that name when it holds values, no error was recorded and the file is open.
   TFloatBlock* StepFloatBlock(const std::string& ABlockName) const;
   TIntegerBlock* StepIntegerBlock(const std::string& ABlockName) const;
