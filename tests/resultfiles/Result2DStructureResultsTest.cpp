@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +14,10 @@
 #include "loaders/resultfiles/ProjectDir.h"
 #include "loaders/resultfiles/Result2DLoader.h"
 #include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/StressPoints.h"
 #include "model/datamodel/Structure.h"
+#include "model/datamodel/StructureAddedMass.h"
+#include "model/datamodel/StructureAnchor.h"
 #include "model/datamodel/StructurePlate2D.h"
 #include "model/datamodel/StructureWell.h"
 #include "tests/support/ModelFixtures.h"
@@ -50,6 +54,19 @@ protected:
     builder.BuildPointLoads2D(loadNodes, loadDirections);
     for (std::int32_t chain = 1; chain <= 2; ++chain)
       builder.BuildNewWells(3, chain, std::vector<std::int32_t>{1, 2, 3}, 0.0, 0.0);
+    // A fixed-end anchor on node 5 and a geogrid along the bottom of the first cell, chain 1 each.
+    const std::vector<double> fixedData = {0.0, 1.0};
+    builder.SetFixedAnchorData(fixedData);
+    builder.Build2DFixedAnchors(std::vector<std::int32_t>{5});
+    builder.Build2DGeoTextile(3, std::vector<std::int32_t>{1}, std::vector<std::int32_t>{1, 2, 3});
+    // Added masses of chains 1 and 2.
+    for (std::int32_t chain = 1; chain <= 2; ++chain) {
+      auto mass = std::make_unique<TStructureAddedMass2D>(chain, 3);
+      mass->SetChainNo(chain);
+      FModel->StructureList().Add(std::move(mass));
+    }
+    for (TStructure* s : FModel->StructureList())
+      if (s->StructureType() == fsFixedAnchor || s->StructureType() == fsGeoGrid2D) s->CreateForces();
     FModel->FillStructureTypeList();
     FModel->GenInfo()->SetNrSideNodes(SideNodes);
     FModel->GenInfo()->SetNrSoilElements(FModel->SoilElementList().Count());
@@ -59,11 +76,13 @@ protected:
     FModel->SetStepNr(Step);
     FStep = StepFile2DOf(*FModel, Step, 1);
     FPhase = PhaseFile2DOf(*FModel, 1);
+    FWater = GroundwaterFile2DOf(*FModel, 1);
   }
 
   std::vector<std::string> Load() {
     WriteBlockFile(StepFileName(FProject, Step), FStep);
     WriteBlockFile(PhaseFileName(FProject, 1), FPhase);
+    WriteBlockFile(GroundwaterFileName(FProject, 1), FWater);
     TResult2DLoader loader(FModel.get(), &FDir);
     const bool loaded = loader.Load();
     EXPECT_EQ(loaded, loader.Errors().empty());
@@ -72,6 +91,9 @@ protected:
 
   std::vector<std::int32_t>& Ints(const std::string& AName) { return FStep.Blocks.Ints[AName]; }
   std::vector<double>& Floats(const std::string& AName) { return FStep.Blocks.Floats[AName]; }
+  std::vector<std::int32_t>& PhaseInts(const std::string& AName) { return FPhase.Blocks.Ints[AName]; }
+  std::vector<double>& PhaseFloats(const std::string& AName) { return FPhase.Blocks.Floats[AName]; }
+  TStructureFixedAnchor& FixedAnchor() { return dynamic_cast<TStructureFixedAnchor&>(Item(fsFixedAnchor, 0)); }
   TStructure& Item(TStructureType AType, std::int32_t AIndex) {
     return *FModel->GetStructureTypeList(AType).Items(AIndex);
   }
@@ -98,6 +120,7 @@ protected:
   std::unique_ptr<TDataModel> FModel = CreateDataModel();
   TBlockFile2DContents FStep;
   TBlockFile2DContents FPhase;
+  TBlockFile2DContents FWater;
 };
 
 // --- plates ------------------------------------------------------------------------------
@@ -232,6 +255,121 @@ TEST_F(Result2DStructureResultsTest, AnchorEndNodesAndTemperatures) {
   Ints("NODANCH") = {3, 1, 5};
   EXPECT_THAT(Load(), ElementsAre(HasSubstr("XXX.NODANCHI")));
   EXPECT_EQ(anchor.Nodes().Items(0).ID(), 3);
+}
+
+// --- fixed-end anchors, prestress --------------------------------------------------------
+
+TEST_F(Result2DStructureResultsTest, FixedAnchorNodeGeometryAndForces) {
+  Ints("FIXANCH") = {4};
+  PhaseFloats("FIXEDAN") = {30.0, 2.5};
+  Ints("FEANSET") = {6};
+  Floats("ANCHRFO") = {7.0};
+  Floats("ANFORMX") = {-1.0, 8.0};
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  EXPECT_EQ(FixedAnchor().Nodes().Items(0).ID(), 4);
+  EXPECT_EQ(FixedAnchor().Angle(), 30.0);
+  EXPECT_EQ(FixedAnchor().Length(), 2.5);
+  EXPECT_EQ(FixedAnchor().MaterialID(), 6);
+  EXPECT_EQ(Record(fsFixedAnchor, 0, 0).GetResult(RT::rtN), 7.0);
+  EXPECT_EQ(Record(fsFixedAnchor, 0, 0).GetResult(RT::rtN_EMax), 8.0);
+  // A number naming no node keeps the node; the length is still taken.
+  Ints("FIXANCH") = {999999};
+  PhaseFloats("FIXEDAN") = {30.0, 4.0};
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  EXPECT_EQ(FixedAnchor().Nodes().Items(0).ID(), 4);
+  EXPECT_EQ(FixedAnchor().Length(), 4.0);
+}
+
+TEST_F(Result2DStructureResultsTest, In2DXModeFixedAnchorSetsAreCheckedButNotAppliedGeoGridSetsNeither) {
+  Ints("SMATSET") = step_result_files_2d::SoilMaterialSets(*FModel);
+  Ints("FEANSET") = {6};
+  Ints("GEOTSET") = {1, 2, 3};  // not even checked
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  // The set is the element status's (signed: material and activity); the force reader leaves it.
+  Ints("FEANSET") = {-6};
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  EXPECT_EQ(FixedAnchor().MaterialID(), 6);
+  EXPECT_FALSE(FixedAnchor().Enabled());
+  Ints("FEANSET") = {6, 6};
+  EXPECT_THAT(Load(), ElementsAre(HasSubstr("XXX.FEANSETI")));
+}
+
+TEST_F(Result2DStructureResultsTest, PrestressByChainWithItsSwitch) {
+  // One fixed-end anchor chain, then one node-to-node anchor chain, no cables.
+  PhaseInts("PRESTRE") = {1, 0};
+  PhaseFloats("PRESTRE") = {10.0, 20.0};
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  EXPECT_EQ(FixedAnchor().PreStress(), 10.0);
+  EXPECT_EQ(Item(fsNodeToNodeAnchor, 0).PreStress(), 0.0);
+
+  PhaseFloats("PRESTRE") = {10.0};
+  EXPECT_THAT(Load(), ElementsAre("Block size missmatch: PRESTREI(2), PRESTRER(1)"));
+  PhaseInts("PRESTRE") = {1};
+  EXPECT_THAT(Load(), ElementsAre("Expected 2 entries in PRESTRE but found 1"));
+}
+
+// --- geogrids, pile rows, interfaces -----------------------------------------------------
+
+TEST_F(Result2DStructureResultsTest, GeoGridForceRunsMayBeLongerEnvelopesMustFit) {
+  Floats("GEOTEXF") = {1, 2, 3, 4, 5, 6, 99};
+  Floats("GTFORMX") = std::vector<double>(12, 0.0);
+  Floats("GTFORMX")[11] = -4.0;
+  Floats("THTX__T") = {11, 12, 13};
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  EXPECT_EQ(Record(fsGeoGrid2D, 0, 2).GetResult(RT::rtNxx), 3.0);
+  EXPECT_EQ(Record(fsGeoGrid2D, 0, 2).GetResult(RT::rtNyy), 6.0);
+  EXPECT_EQ(Record(fsGeoGrid2D, 0, 2).GetResult(RT::rtNyy_EMax), -4.0);
+  EXPECT_EQ(Record(fsGeoGrid2D, 0, 1).GetResult(RT::rtTemperature), 12.0);
+  Floats("GEOTEXF").resize(5);
+  Floats("GTFORMX").pop_back();
+  EXPECT_THAT(Load(), ElementsAre(HasSubstr("XXX.GEOTEXFR"), HasSubstr("XXX.GTFORMXR")));
+}
+
+TEST_F(Result2DStructureResultsTest, InterfaceHistoryFlagsAndAnEmptyBlockClearingThem) {
+  // Two interfaces, then the discontinuity, three stress points each, two flags a point.
+  std::vector<std::int32_t> flags(18, 0);
+  flags[0] = 1;   // interface 0, point 0: first flag
+  flags[17] = 1;  // discontinuity, point 2: second flag
+  Ints("IPLIHIS") = flags;
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  TStructureStressPoint& first = *Item(fsInterface, 0).GetStressPoints(0);
+  TStructureStressPoint& last = *Item(fsDiscontinuity2D, 0).GetStressPoints(2);
+  EXPECT_EQ(first.IPLHistory(), TPlasticPointSet{TPlasticPointState{1}});
+  EXPECT_EQ(last.IPLHistory(), TPlasticPointSet{TPlasticPointState{2}});
+  Ints("IPLIHIS") = {};
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  EXPECT_EQ(first.IPLHistory(), TPlasticPointSet{});
+  EXPECT_EQ(last.IPLHistory(), TPlasticPointSet{});
+  Ints("IPLIHIS") = {1};
+  EXPECT_THAT(Load(), ElementsAre(HasSubstr("XXX.IPLIHISI")));
+}
+
+// --- connections, added masses -----------------------------------------------------------
+
+TEST_F(Result2DStructureResultsTest, ConnectionsNeedTheirParameterBlocksAndRotationsOfTheirCount) {
+  const std::int32_t reference = Item(fsPlate2D, 1).Nodes().Items(0).ID();
+  const std::int32_t custom = Item(fsPlate2D, 0).Nodes().Items(2).ID();
+  PhaseInts("CONNECE") = {reference, 2, custom, 1};
+  PhaseInts("CONNEC2") = {0, 0, 0};
+  EXPECT_THAT(Load(), ElementsAre("Unable to find LXX.CONNEC2R"));
+  PhaseFloats("CONNEC2") = {0.0, 0.0, 0.0};
+  FModel->StructureList().RemoveFromList(fsHingePoint);
+  FModel->FillStructureTypeList();
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  EXPECT_EQ(FModel->GetStructureTypeList(fsHingePoint).Count(), 1);
+  Floats("ROT_ROT") = {0.0, 0.0, 0.0};
+  EXPECT_THAT(Load(), ElementsAre(HasSubstr("LXX.ROT_ROTR")));
+}
+
+TEST_F(Result2DStructureResultsTest, AddedMassesWithoutAnyWaterLevelAreSwitchedOff) {
+  FWater.Blocks.Floats["WESMASS"] = {1e30, 1e30, 2.0, 1e30};
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  auto& dry = dynamic_cast<TStructureAddedMass&>(Item(fsAddedMass, 0));
+  auto& wet = dynamic_cast<TStructureAddedMass&>(Item(fsAddedMass, 1));
+  EXPECT_FALSE(dry.Enabled());
+  EXPECT_TRUE(wet.Enabled());
+  EXPECT_EQ(wet.PositiveWBL(), 2.0);
+  EXPECT_TRUE(std::isinf(wet.NegativeWBL()));
 }
 
 // --- point loads, wells, pile rows -------------------------------------------------------
