@@ -254,6 +254,25 @@ protected:
   void ReadAddedMassWaterLevels();
   // "BFORCES": the reaction force at each node of AForcesByNode the block names.
   void ReadReactionForces(std::map<std::int32_t, TStructureForces*>& AForcesByNode);
+  // --- interfaces and discontinuities (Result2DInterfaceResults.cpp) ---
+  // Materials ("INTFSET", "DISCSET"), stresses ("INTSTPR") and effective saturation ("SATEFFI").
+  void ReadInterfaceResults();
+  // "WP_INTE" of the step file, else of the groundwater file.
+  void ReadInterfacePorePressures();
+  // The interface part of "ACTIVET", after the soil stress points' temperatures.
+  void ReadInterfaceTemperatures();
+  // "QINTNS_": the flow through every interface and discontinuity node.
+  void ReadInterfaceFlow();
+  struct TInterfaceLists {
+    TStructureList& Interfaces;
+    TStructureList& Discontinuities;
+    std::int64_t SideNodes;
+  };
+  TInterfaceLists InterfaceLists() const;
+  static void ClearInterfaceForces(TStructureList& AList, std::int64_t ASideNodes);
+  // Record j of structure i takes AValues[AOffset + S·i + j]; nothing for no values.
+  static void ReadInterfaceNodeResult(const std::vector<double>& AValues, std::int64_t ASideNodes, std::int64_t AOffset,
+                                      TStructureForces::TResultType AType, TStructureList& AList);
   // The step file's block of that name when it holds values, no error was recorded and the file is open.
   TFloatBlock* StepFloatBlock(const std::string& ABlockName) const;
   TIntegerBlock* StepIntegerBlock(const std::string& ABlockName) const;

@@ -89,6 +89,15 @@ protected:
     return loader.Errors();
   }
 
+  std::vector<std::string> LoadGroups(std::initializer_list<int> AGroups) {
+    WriteBlockFile(StepFileName(FProject, Step), FStep);
+    WriteBlockFile(PhaseFileName(FProject, 1), FPhase);
+    WriteBlockFile(GroundwaterFileName(FProject, 1), FWater);
+    FModel->SetLoadedResultGroups(ResultGroupSetOf(AGroups));
+    TResult2DLoader loader(FModel.get(), &FDir);
+    loader.LoadResultGroups(ResultGroupSetOf(AGroups));
+    return loader.Errors();
+  }
   std::vector<std::int32_t>& Ints(const std::string& AName) { return FStep.Blocks.Ints[AName]; }
   std::vector<double>& Floats(const std::string& AName) { return FStep.Blocks.Floats[AName]; }
   std::vector<std::int32_t>& PhaseInts(const std::string& AName) { return FPhase.Blocks.Ints[AName]; }
@@ -370,6 +379,98 @@ TEST_F(Result2DStructureResultsTest, AddedMassesWithoutAnyWaterLevelAreSwitchedO
   EXPECT_TRUE(wet.Enabled());
   EXPECT_EQ(wet.PositiveWBL(), 2.0);
   EXPECT_TRUE(std::isinf(wet.NegativeWBL()));
+}
+
+// --- interfaces and discontinuities ------------------------------------------------------
+
+TEST_F(Result2DStructureResultsTest, InterfaceStressRunsPutTheDiscontinuitiesAfterTheInterfaces) {
+  // Two interfaces and a discontinuity of three nodes: runs of nine values.
+  std::vector<double> runs(27);
+  for (std::size_t k = 0; k < runs.size(); ++k) runs[k] = static_cast<double>(k);
+  Floats("INTSTPR") = runs;
+  Ints("INTFSET") = {4, 5};
+  Ints("DISCSET") = {0, 0, 0, 0, 6};  // one per chain up to the discontinuity's chain 5
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  EXPECT_EQ(Item(fsInterface, 1).MaterialID(), 5);
+  EXPECT_EQ(Item(fsDiscontinuity2D, 0).MaterialID(), 6);
+  const TStructureForces& last = Record(fsDiscontinuity2D, 0, 2);
+  EXPECT_EQ(last.GetResult(RT::rtTrs), 8.0);
+  EXPECT_EQ(last.GetResult(RT::rtTrn), 17.0);
+  EXPECT_EQ(last.GetResult(RT::rtPExcess), 26.0);
+  EXPECT_EQ(Record(fsInterface, 1, 0).GetResult(RT::rtTrn), 12.0);
+  // Without "SATEFFI" the saturation stays cleared.
+  EXPECT_EQ(last.GetResult(RT::rtEffSat), 0.0);
+  Floats("SATEFFI") = std::vector<double>(9, 0.5);
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  EXPECT_EQ(last.GetResult(RT::rtEffSat), 0.5);
+}
+
+TEST_F(Result2DStructureResultsTest, InterfaceBlockErrors) {
+  struct TCase {
+    const char* Name;
+    bool Integer;
+    std::vector<double> Values;  // none: the block is left out
+    const char* Message;
+  };
+  const TCase cases[] = {
+      {"INTFSET", true, {}, "Unable to find XXX.INTFSETI"},
+      {"INTFSET", true, {1}, "Wrong size of XXX.INTFSETI"},
+      {"INTSTPR", false, std::vector<double>(26), "Wrong size of XXX.INTSTPRR"},
+      {"SATEFFI", false, std::vector<double>(8), "Wrong size of XXX.SATEFFIR"},
+      {"DISCSET", true, {}, "Unable to find XXX.DISCSETI"},
+      {"DISCSET", true, {1, 1}, "Wrong size of XXX.DISCSETI"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    FModel = CreateDataModel();
+    SetUp();
+    if (c.Integer) {
+      if (c.Values.empty()) FStep.Blocks.Ints.erase(c.Name);
+      else Ints(c.Name).assign(c.Values.begin(), c.Values.end());
+    } else {
+      Floats(c.Name) = c.Values;
+    }
+    EXPECT_THAT(Load(), ElementsAre(c.Message));
+  }
+}
+
+TEST_F(Result2DStructureResultsTest, InterfacePorePressuresFromTheStepElseTheGroundwaterFile) {
+  FWater.Blocks.Floats["WP_INTE"] = std::vector<double>(9, -3.0);
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  EXPECT_EQ(Record(fsDiscontinuity2D, 0, 2).GetResult(RT::rtPSteadyWithSuction), -3.0);
+  FWater.Blocks.Floats["WP_INTE"].pop_back();
+  EXPECT_THAT(Load(), ElementsAre(HasSubstr("WXX.WP_INTER")));
+  Floats("WP_INTE") = std::vector<double>(9, -4.0);
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  EXPECT_EQ(Record(fsInterface, 0, 0).GetResult(RT::rtPSteadyWithSuction), -4.0);
+}
+
+TEST_F(Result2DStructureResultsTest, InterfaceTemperaturesFollowTheSoilPoints) {
+  const std::size_t soil = static_cast<std::size_t>(3 * FModel->SoilElementList().Count());
+  std::vector<double> values(soil + 6, 1.0);
+  values.back() = 42.0;
+  Floats("ACTIVET") = values;
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  EXPECT_EQ(Record(fsInterface, 1, 2).GetResult(RT::rtTemperature), 42.0);
+  Floats("ACTIVET").resize(soil);
+  EXPECT_THAT(Load(), ElementsAre("Wrong size of XXX.ACTIVETR"));
+}
+
+TEST_F(Result2DStructureResultsTest, InterfaceFlowNegatesXAndSwitchesOnlyFlowingStructuresOn) {
+  Item(fsInterface, 0).SetEnabled(false);
+  Item(fsInterface, 1).SetEnabled(false);
+  std::vector<double> flow(18, 0.0);
+  flow[0] = 2.0;
+  flow[1] = 5.0;
+  Floats("QINTNS_") = flow;
+  ASSERT_EQ(LoadGroups({14}), std::vector<std::string>{});
+  const TQvxPointRec vector = Record(fsInterface, 0, 0).GetResultVector(RV::rtvWaterFlow);
+  EXPECT_EQ(vector.X, -2.0);
+  EXPECT_EQ(vector.Y, 5.0);
+  EXPECT_TRUE(Item(fsInterface, 0).Enabled());
+  EXPECT_FALSE(Item(fsInterface, 1).Enabled());
+  Floats("QINTNS_").push_back(1.0);
+  EXPECT_THAT(LoadGroups({14}), ElementsAre(HasSubstr("multiple of 2")));
 }
 
 // --- point loads, wells, pile rows -------------------------------------------------------

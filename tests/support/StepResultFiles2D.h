@@ -30,6 +30,7 @@
 #include "loaders/BlockFile.h"
 #include "model/GenInfo.h"
 #include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/Structure.h"
 #include "runtime/Format.h"
 #include "tests/support/CanonicalGeometry.h"
 #include "tests/support/ProjectFolders.h"
@@ -177,6 +178,11 @@ inline TBlockFile2DContents StepFile2DOf(TDataModel& AModel, std::int32_t AStep,
   c.Floats["ITERINF"] = IterationFigures();
   c.Floats["FORCEXY"] = ReachedForces2DOf(AStep);
   c.Floats["UTOT___"] = NodeDisplacements2D(AModel, AStep);
+  // The material of every interface and of every discontinuity chain (the step file always holds them).
+  c.Ints["INTFSET"] = std::vector<std::int32_t>(
+      static_cast<std::size_t>(AModel.GetStructureTypeList(TStructureType::fsInterface).Count()), 1);
+  c.Ints["DISCSET"] = std::vector<std::int32_t>(
+      static_cast<std::size_t>(AModel.GetStructureTypeList(TStructureType::fsDiscontinuity2D).GetNrChains()), 1);
   return file;
 }
 
@@ -233,6 +239,12 @@ inline void AddResultBlocks2D(TBlockFile2DContents& AStep, TDataModel& AModel) {
   for (const TStressPointBlock& block : StressPointBlocks2D)
     c.Floats[std::string(block.Name)] = ResultValues(block.Name, points, block.Values);
   c.Floats["STVARAL"] = ResultValues("STVARAL", points, StateParametersPerMaterial);
+  // "ACTIVET" goes on with one temperature per interface force record.
+  std::uint64_t interfaceRecords = 0;
+  for (const TStructure* structure : AModel.GetStructureTypeList(TStructureType::fsInterface))
+    interfaceRecords += static_cast<std::uint64_t>(structure->Forces().Count());
+  const std::vector<double> interfaceTemperatures = ResultValues("ACTIVETI", interfaceRecords, 1);
+  c.Floats["ACTIVET"].insert(c.Floats["ACTIVET"].end(), interfaceTemperatures.begin(), interfaceTemperatures.end());
   std::vector<std::int32_t>& info = c.Ints["CLUSINF"];
   info.clear();
   for (std::uint64_t i = 0; i < clusters; ++i) info.insert(info.end(), {0, StateParametersPerMaterial, 0});
