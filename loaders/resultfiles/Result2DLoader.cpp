@@ -185,7 +185,7 @@ std::span<const TResult2DLoader::TLoadStep> TResult2DLoader::LoadOrder() {
       // Groundwater and flow boundaries (not for results for curves).
       {{"ReadFlowBoundaryNodes", [](TResult2DLoader& L) { L.ReadFlowBoundaryNodes(); }}, S::NotForCurves},
       {{"ReadConsolidationNodes", [](TResult2DLoader& L) { L.ReadConsolidationNodes(); }}, S::NotForCurves},
-      {{"ReadBoundaryWaterLoads"}, S::NotForCurves},
+      {{"ReadBoundaryWaterLoads", [](TResult2DLoader& L) { L.ReadBoundaryWaterLoads(); }}, S::NotForCurves},
       {{"ReadPhreaticLevels", [](TResult2DLoader& L) { L.ReadPhreaticLevels(); }}, S::NotForCurves},
       {{"ReadSeepageBoundaries", [](TResult2DLoader& L) { L.ReadSeepageBoundaries(); }}},
       {{"ReadClosedBoundaries", [](TResult2DLoader& L) { L.ReadClosedBoundaries(); }}},
@@ -229,9 +229,9 @@ std::span<const TResult2DLoader::TLoadStep> TResult2DLoader::LoadOrder() {
       {{"ReadWellDischarges", [](TResult2DLoader& L) { L.ReadWellDischarges(); }}, S::NotForGeneratedMesh},
       {{"ReadDrainDischarges", [](TResult2DLoader& L) { L.ReadDrainDischarges(); }}, S::NotForGeneratedMesh},
       // Loads and boundaries.
-      {{"ReadPointLoads"}},
-      {{"ReadLineLoads"}},
-      {{"ReadPrescribedDisplacements"}},
+      {{"ReadPointLoads", [](TResult2DLoader& L) { L.ReadPointLoads(); }}},
+      {{"ReadLineLoads", [](TResult2DLoader& L) { L.ReadLineLoads(); }}},
+      {{"ReadPrescribedDisplacements", [](TResult2DLoader& L) { L.ReadPrescribedDisplacements(); }}},
       {{"ReadViscousBoundaries", [](TResult2DLoader& L) { L.ReadViscousBoundaries(); }}},
       {{"ReadSafetyData", [](TResult2DLoader& L) { L.ReadSafetyData(); }}},
   };

@@ -273,6 +273,23 @@ protected:
   // Record j of structure i takes AValues[AOffset + S·i + j]; nothing for no values.
   static void ReadInterfaceNodeResult(const std::vector<double>& AValues, std::int64_t ASideNodes, std::int64_t AOffset,
                                       TStructureForces::TResultType AType, TStructureList& AList);
+  // --- loads, prescribed displacements, boundary water loads (Result2DLoadResults.cpp) ---
+  // Point loads: the layout of three values per load ("FSLOAD1") or of two
+  // component runs ("NFORCES" of the phase file).
+  void ReadPointLoads();
+  bool HasThreeValuesPerPointLoad(TFloatBlock* ABlock) const;
+  void ReadPointLoadsWithMoments(TFloatBlock& ALoadBlock);
+  // "TRALOAD" of the phase file with the applied, previous and dynamic parts.
+  void ReadLineLoads();
+  // Rebuilds the prescribed displacements from "DISPLA2" of the phase file, with their reactions.
+  void ReadPrescribedDisplacements();
+  // "BOUNDWP" of the step file; without step file "PRBNDWP" (else "BOUNDWP") of the groundwater file.
+  void ReadBoundaryWaterLoads();
+  void ReadBoundaryWaterLoadsFromWXX();
+  void BuildBoundaryWaterLoads(std::string_view AFileKind, std::int64_t ASides, std::span<const std::int32_t> ANodes,
+                               TFloatBlock& AValueBlock);
+  // The float block of the step file when it is open and holds it, else of the phase file.
+  TFloatBlock* StepElsePhaseFloatBlock(const std::string& ABlockName) const;
   // The step file's block of that name when it holds values, no error was recorded and the file is open.
   TFloatBlock* StepFloatBlock(const std::string& ABlockName) const;
   TIntegerBlock* StepIntegerBlock(const std::string& ABlockName) const;

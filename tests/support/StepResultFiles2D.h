@@ -21,6 +21,7 @@
 //   WriteStepFiles2D(project, model, 5, 2);  // data.005, data.l02, data.w02, data.N02
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -292,8 +293,13 @@ inline void AddGroundwaterBlocks2D(TBlockFile2DContents& AWater, TDataModel& AMo
 inline TBlockFile2DContents PhaseFile2DOf(TDataModel& AModel, std::int32_t APhaseFile) {
   TBlockFile2DContents file;
   file.Blocks.Header = Format("PHASE %d", {APhaseFile});
-  file.Blocks.Floats["NFORCES"] = {};
-  file.Blocks.Floats["TRALOAD"] = {};
+  // The point loads' two component runs and the line loads' pairs per side node (stored files always hold both).
+  const auto pointLoads = static_cast<std::uint64_t>(AModel.GetStructureTypeList(TStructureType::fsPointLoad).Count());
+  const auto lineLoadNodes =
+      static_cast<std::uint64_t>(AModel.GetStructureTypeList(TStructureType::fsLineLoad).Count()) *
+      static_cast<std::uint64_t>(std::max(AModel.GenInfo()->NrSideNodes(), 0));
+  file.Blocks.Floats["NFORCES"] = ResultValues("NFORCES", 2 * pointLoads, 1);
+  file.Blocks.Floats["TRALOAD"] = ResultValues("TRALOAD", lineLoadNodes, 2);
   file.Blocks.Ints["SMATSET"] = step_result_files_2d::ClusterMaterialSets(AModel);
   return file;
 }
