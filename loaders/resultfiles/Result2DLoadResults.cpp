@@ -113,7 +113,7 @@ void TResult2DLoader::ReadPointLoadsWithMoments(TFloatBlock& ALoadBlock) {
   TFloatBlock* dynamicBlock = FXXXBinFile ? FloatBlockOf(FXXXBinFile.get(), "DYLOAD1") : nullptr;
   for (TFloatBlock* block : {appliedBlock, previousBlock, dynamicBlock})
     // An empty block stops the reading without a message.
-    if (block && !CheckBlockSize(label, block, PointLoadValues2D, n, false)) return;
+    if (block && (block->Count() == 0 || !CheckBlockSize(label, block, PointLoadValues2D, n, false))) return;
   const std::vector<double> totals = FloatValues(ALoadBlock);
   const std::vector<double> applied = Values2D(appliedBlock);
   const std::vector<double> previous = Values2D(previousBlock);

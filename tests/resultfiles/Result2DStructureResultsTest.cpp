@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "model/datamodel/StructureAddedMass.h"
 #include "model/datamodel/StructureAnchor.h"
 #include "model/datamodel/StructurePlate2D.h"
+#include "model/datamodel/StructurePrescribedDisplacement.h"
 #include "model/datamodel/StructureWell.h"
 #include "tests/support/ModelFixtures.h"
 #include "tests/support/ProjectFolderFiles.h"
@@ -52,6 +54,9 @@ protected:
     const std::vector<std::int32_t> loadNodes = {1, 2};
     const std::vector<double> loadDirections = {0.0, -1.0, 0.0, -1.0};
     builder.BuildPointLoads2D(loadNodes, loadDirections);
+    // A line load along the bottom of the first cell.
+    const std::vector<double> lineDirections(6, 0.0);
+    builder.BuildLineLoads2D(3, std::vector<std::int32_t>{1}, std::vector<std::int32_t>{1, 2, 3}, lineDirections);
     for (std::int32_t chain = 1; chain <= 2; ++chain)
       builder.BuildNewWells(3, chain, std::vector<std::int32_t>{1, 2, 3}, 0.0, 0.0);
     // A fixed-end anchor on node 5 and a geogrid along the bottom of the first cell, chain 1 each.
@@ -471,6 +476,111 @@ TEST_F(Result2DStructureResultsTest, InterfaceFlowNegatesXAndSwitchesOnlyFlowing
   EXPECT_FALSE(Item(fsInterface, 1).Enabled());
   Floats("QINTNS_").push_back(1.0);
   EXPECT_THAT(LoadGroups({14}), ElementsAre(HasSubstr("multiple of 2")));
+}
+
+// --- loads, prescribed displacements, boundary water loads -------------------------------
+
+TEST_F(Result2DStructureResultsTest, PointLoadsOfThreeValuesCarryMoments) {
+  Floats("FSLOAD1") = {1.0, 2.0, 3.0, 0.0, 0.0, 5.0};
+  Floats("FSLOA01") = {9.0, 9.0, 9.0, 8.0, 8.0, 8.0};
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  const TStructureForces& first = Record(fsPointLoad, 0, 0);
+  EXPECT_EQ(first.GetResultVector(RV::rtvLoad).Y, 2.0);
+  EXPECT_EQ(first.GetResult(RT::rtMoment), 3.0);
+  EXPECT_EQ(Record(fsPointLoad, 1, 0).GetResult(RT::rtPrevMoment), 8.0);
+  // A moment alone makes the load act.
+  EXPECT_TRUE(Item(fsPointLoad, 1).Enabled());
+  // An empty further block stops the reading without a message.
+  Floats("FSLOAD1") = {7.0, 7.0, 7.0, 0.0, 0.0, 0.0};
+  Floats("APLOAD1") = {};
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  EXPECT_EQ(first.GetResultVector(RV::rtvLoad).Y, 2.0);
+}
+
+TEST_F(Result2DStructureResultsTest, PointLoadsOfTwoComponentRuns) {
+  Floats("FSLOAD1") = {1.0, 2.0, 3.0, 4.0};  // not three per load: the runs of the phase file count
+  FPhase.Blocks.Floats["NFORCES"] = {1.0, 0.0, 2.0, 0.0};
+  Floats("DYLOAD1") = {0.5, 0.6, 0.0, 0.0};
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  const TStructureForces& first = Record(fsPointLoad, 0, 0);
+  EXPECT_EQ(first.GetResultVector(RV::rtvLoad).X, 1.0);
+  EXPECT_EQ(first.GetResultVector(RV::rtvLoad).Y, 2.0);
+  EXPECT_EQ(first.GetResultVector(RV::rtvDynamicLoad).Y, 0.6);
+  EXPECT_EQ(first.GetResult(RT::rtMxx), 0.0);
+  EXPECT_TRUE(Item(fsPointLoad, 0).Enabled());
+  EXPECT_FALSE(Item(fsPointLoad, 1).Enabled());
+  FPhase.Blocks.Floats["NMOMENT"] = {0.0, 4.0};
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  EXPECT_TRUE(Item(fsPointLoad, 1).Enabled());
+  FPhase.Blocks.Floats.erase("NFORCES");
+  EXPECT_THAT(Load(), ElementsAre("Unable to find LXX.NFORCESR"));
+}
+
+TEST_F(Result2DStructureResultsTest, LineLoadsOfTheStepFileAndOfThePhaseFileAlone) {
+  FPhase.Blocks.Floats["TRALOAD"] = {1, 2, 3, 4, 5, 6};
+  Floats("APLOAD3") = {0, 0, 0, 0, 0, 7};
+  Floats("DYLOAD3") = {0, 0, 0, 0, 0, 0};
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  EXPECT_EQ(Record(fsLineLoad, 0, 2).GetResultVector(RV::rtvLoad).Y, 6.0);
+  EXPECT_EQ(Record(fsLineLoad, 0, 2).GetResultVector(RV::rtvAppliedLoad).Y, 7.0);
+  EXPECT_TRUE(Item(fsLineLoad, 0).Enabled());
+  Floats("DYLOAD3").pop_back();
+  EXPECT_THAT(Load(), ElementsAre("Wrong size of XXX.DYLOAD3R"));
+  // Without step file the phase file's dynamic loads carry two more values per load.
+  FPhase.Blocks.Floats["TRALOAD"] = std::vector<double>(6, 0.0);
+  FPhase.Blocks.Floats["DYLOAD3"] = {0, 0, 0, 0, 0, 9, 1, 1};
+  FModel->SetCallType(TCallType::cltPreview);
+  FModel->SetLFile(1);
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  EXPECT_EQ(Record(fsLineLoad, 0, 2).GetResultVector(RV::rtvDynamicLoad).Y, 9.0);
+  FPhase.Blocks.Floats["DYLOAD3"].pop_back();
+  EXPECT_THAT(Load(), ElementsAre("Wrong size of XXX.DYLOAD3R"));
+  FPhase.Blocks.Floats.erase("TRALOAD");
+  EXPECT_THAT(Load(), ElementsAre("Unable to find LXX.TRALOADR"));
+}
+
+TEST_F(Result2DStructureResultsTest, PrescribedDisplacementsKeepTheNumbersOfTheirRecords) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  // Node 5.4 is node 5; a number that is not finite, huge or names no node makes no structure.
+  FPhase.Blocks.Floats["DISPLA2"] = {5.4, 0.1, 0.2, nan, 1.0, 1.0, 1e300, 1.0, 1.0, -3.0, 1.0, 1.0, 7.0, 0.0, 0.3};
+  FStep.Blocks.Ints["BFORCES"] = {7, 99};
+  Floats("BFORCES") = {1.0, 2.0, 3.0, 4.0};
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  TStructureList& list = FModel->GetStructureTypeList(fsPrediscDispl);
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_EQ(list.Items(0)->ID(), 1);
+  EXPECT_EQ(list.Items(0)->Nodes().Items(0).ID(), 5);
+  EXPECT_EQ(list.Items(1)->ID(), 5);
+  EXPECT_EQ(list.Items(1)->Nodes().Items(0).ID(), 7);
+  const TQvxPointRec reaction = list.Items(1)->Forces().Items(0)->GetResultVector(RV::rtvReactionForce);
+  EXPECT_EQ(reaction.X, 1.0);
+  EXPECT_EQ(reaction.Y, 2.0);
+  // A second read replaces them.
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  EXPECT_EQ(FModel->GetStructureTypeList(fsPrediscDispl).Count(), 2);
+  Floats("BFORCES").pop_back();
+  EXPECT_THAT(Load(), ElementsAre("Wrong size of XXX.BFORCESI and XXX.BFORCESR"));
+}
+
+TEST_F(Result2DStructureResultsTest, BoundaryWaterLoadsFromTheStepOrTheGroundwaterFile) {
+  FStep.Blocks.Ints["BOUNDWP"] = {1, 2, 3, 4};  // one side of three nodes; the fourth is passed over
+  Floats("BOUNDWP") = {10.0, 11.0, 12.0};
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  ASSERT_EQ(FModel->GetStructureTypeList(fsWDistLoad).Count(), 1);
+  EXPECT_EQ(Record(fsWDistLoad, 0, 2).GetResultVector(RV::rtvWaterLoad).Z, -12.0);
+  FStep.Blocks.Ints["BOUNDWP"] = {1, 2, 999999};
+  EXPECT_THAT(Load(), ElementsAre("Wrong size of XXX.BOUNDWPI"));
+  // Without step file: side numbers, -1, then the side nodes.
+  FModel->SetCallType(TCallType::cltPreview);
+  FModel->SetLFile(1);
+  FWater.Blocks.Ints["PRBNDWP"] = {0, 1, -1, 1, 2, 3, 3, 4, 5};
+  FWater.Blocks.Floats["PRBNDWP"] = std::vector<double>(6, 1.0);
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  EXPECT_EQ(FModel->GetStructureTypeList(fsWDistLoad).Count(), 2);
+  // Without the end mark nothing is built (the loads of before stay).
+  FWater.Blocks.Ints["PRBNDWP"] = {0, 1, 1, 2, 3};
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  EXPECT_EQ(FModel->GetStructureTypeList(fsWDistLoad).Count(), 2);
 }
 
 // --- point loads, wells, pile rows -------------------------------------------------------
