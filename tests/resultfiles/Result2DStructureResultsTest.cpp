@@ -28,6 +28,7 @@
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/ScopedToggles.h"
 #include "tests/support/StepResultFiles2D.h"
+#include "tests/support/StructureResultFiles2D.h"
 
 namespace qvx {
 namespace result_2d_structure_results_test {
@@ -46,32 +47,7 @@ class Result2DStructureResultsTest : public ::testing::Test {
 protected:
   void SetUp() override {
     BuildTriangleStripModel(*FModel, 4);
-    // A node-to-node anchor from (0, 0) to (3, 4), two point loads on nodes 1 and 2.
-    const TNode far = FModel->Nodes().Add(3.0, 4.0, 0.0);
-    TStructureBuilder& builder = FModel->StructureBuilder();
-    const std::vector<std::int32_t> anchorNodes = {1, far.ID()};
-    builder.Build2DNodeToNodeAnchors(anchorNodes);
-    const std::vector<std::int32_t> loadNodes = {1, 2};
-    const std::vector<double> loadDirections = {0.0, -1.0, 0.0, -1.0};
-    builder.BuildPointLoads2D(loadNodes, loadDirections);
-    // A line load along the bottom of the first cell.
-    const std::vector<double> lineDirections(6, 0.0);
-    builder.BuildLineLoads2D(3, std::vector<std::int32_t>{1}, std::vector<std::int32_t>{1, 2, 3}, lineDirections);
-    for (std::int32_t chain = 1; chain <= 2; ++chain)
-      builder.BuildNewWells(3, chain, std::vector<std::int32_t>{1, 2, 3}, 0.0, 0.0);
-    // A fixed-end anchor on node 5 and a geogrid along the bottom of the first cell, chain 1 each.
-    const std::vector<double> fixedData = {0.0, 1.0};
-    builder.SetFixedAnchorData(fixedData);
-    builder.Build2DFixedAnchors(std::vector<std::int32_t>{5});
-    builder.Build2DGeoTextile(3, std::vector<std::int32_t>{1}, std::vector<std::int32_t>{1, 2, 3});
-    // Added masses of chains 1 and 2.
-    for (std::int32_t chain = 1; chain <= 2; ++chain) {
-      auto mass = std::make_unique<TStructureAddedMass2D>(chain, 3);
-      mass->SetChainNo(chain);
-      FModel->StructureList().Add(std::move(mass));
-    }
-    for (TStructure* s : FModel->StructureList())
-      if (s->StructureType() == fsFixedAnchor || s->StructureType() == fsGeoGrid2D) s->CreateForces();
+    AddStructureKinds2D(*FModel);
     FModel->FillStructureTypeList();
     FModel->GenInfo()->SetNrSideNodes(SideNodes);
     FModel->GenInfo()->SetNrSoilElements(FModel->SoilElementList().Count());
@@ -309,17 +285,18 @@ TEST_F(Result2DStructureResultsTest, In2DXModeFixedAnchorSetsAreCheckedButNotApp
 }
 
 TEST_F(Result2DStructureResultsTest, PrestressByChainWithItsSwitch) {
-  // One fixed-end anchor chain, then one node-to-node anchor chain, no cables.
-  PhaseInts("PRESTRE") = {1, 0};
-  PhaseFloats("PRESTRE") = {10.0, 20.0};
+  // One chain each of fixed-end anchors, node-to-node anchors and cables, in that order.
+  PhaseInts("PRESTRE") = {1, 0, 1};
+  PhaseFloats("PRESTRE") = {10.0, 20.0, 30.0};
   ASSERT_EQ(Load(), std::vector<std::string>{});
   EXPECT_EQ(FixedAnchor().PreStress(), 10.0);
   EXPECT_EQ(Item(fsNodeToNodeAnchor, 0).PreStress(), 0.0);
+  EXPECT_EQ(Item(fsCable2D, 0).PreStress(), 30.0);
 
   PhaseFloats("PRESTRE") = {10.0};
-  EXPECT_THAT(Load(), ElementsAre("Block size missmatch: PRESTREI(2), PRESTRER(1)"));
+  EXPECT_THAT(Load(), ElementsAre("Block size missmatch: PRESTREI(3), PRESTRER(1)"));
   PhaseInts("PRESTRE") = {1};
-  EXPECT_THAT(Load(), ElementsAre("Expected 2 entries in PRESTRE but found 1"));
+  EXPECT_THAT(Load(), ElementsAre("Expected 3 entries in PRESTRE but found 1"));
 }
 
 // --- geogrids, pile rows, interfaces -----------------------------------------------------
@@ -583,6 +560,14 @@ TEST_F(Result2DStructureResultsTest, BoundaryWaterLoadsFromTheStepOrTheGroundwat
   EXPECT_EQ(FModel->GetStructureTypeList(fsWDistLoad).Count(), 2);
 }
 
+TEST_F(Result2DStructureResultsTest, TheFullSetOfStructureBlocksLoadsWithoutAnError) {
+  AddStructureBlocks2D(FStep, FPhase, FWater, *FModel);
+  ASSERT_EQ(Load(), std::vector<std::string>{});
+  EXPECT_EQ(FModel->GetStructureTypeList(fsPrediscDispl).Count(), 2);
+  EXPECT_EQ(FModel->GetStructureTypeList(fsWDistLoad).Count(), 1);
+  EXPECT_EQ(LoadGroups({14}), std::vector<std::string>{});
+}
+
 // --- point loads, wells, pile rows -------------------------------------------------------
 
 TEST_F(Result2DStructureResultsTest, PointLoadNodesMoveOnlyWhenTheNumberDiffers) {
@@ -607,12 +592,6 @@ TEST_F(Result2DStructureResultsTest, WellsBeyondTheDischargesGetZero) {
 }
 
 TEST_F(Result2DStructureResultsTest, PileRowAndCableRotationsRunOneAfterTheOther) {
-  const std::vector<std::int32_t> chains = {1};
-  const std::vector<std::int32_t> nodes = {1, 1, 2, 2, 3, 3};
-  FModel->StructureBuilder().BuildCables2D(3, chains, nodes);
-  FModel->StructureBuilder().BuildEmbeddedBeams(3, chains, nodes);
-  FModel->FillStructureTypeList();
-  for (TStructureType type : {fsCable2D, fsEmbeddedPileRow}) Item(type, 0).CreateForces();
   Floats("EPRROT_") = {1, 2, 3, 4, 5, 6};
   ASSERT_EQ(Load(), std::vector<std::string>{});
   EXPECT_EQ(Record(fsEmbeddedPileRow, 0, 2).GetResultVector(RV::rtvRot).X, 3.0);
