@@ -27,6 +27,9 @@ using ST = TStructureType;
 constexpr RT InterfaceStressTypes2D[] = {RT::rtTrs, RT::rtTrn, RT::rtPExcess};
 // Flow components per interface node in "QINTNS_".
 inline constexpr std::int32_t InterfaceFlowValues2D = 2;
+// The values and vectors an interface force record takes in one step.
+inline constexpr std::size_t InterfaceRecordValues2D = 6;
+inline constexpr std::size_t InterfaceRecordVectors2D = 2;
 // A flow vector longer than this makes its structure active.
 inline constexpr double InterfaceFlowThreshold2D = 1e-12;
 
@@ -43,7 +46,11 @@ TResult2DLoader::TInterfaceLists TResult2DLoader::InterfaceLists() const {
 void TResult2DLoader::ClearInterfaceForces(TStructureList& AList, std::int64_t ASideNodes) {
   for (TStructure* structure : AList)
     for (std::int64_t j = 0; j < ASideNodes && j < structure->Forces().Count(); ++j)
-      structure->Forces().Items(static_cast<std::int32_t>(j))->Clear();
+      if (TStructureForces* record = structure->Forces().Items(static_cast<std::int32_t>(j))) {
+        record->Clear();
+        // Room for the stresses, saturation, pore pressure and temperature, the flow and the summed displacements.
+        record->ReserveResults(InterfaceRecordValues2D, InterfaceRecordVectors2D);
+      }
 }
 
 void TResult2DLoader::ReadInterfaceNodeResult(const std::vector<double>& AValues, std::int64_t ASideNodes,

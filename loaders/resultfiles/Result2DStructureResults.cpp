@@ -36,6 +36,9 @@ using ST = TStructureType;
 // Component runs of "BEAMFST" (moment, axial force, shear force), values per plate node of "BMFORMX".
 inline constexpr std::int64_t PlateForceRuns2D = 3;
 inline constexpr std::int64_t PlateEnvelopeValues2D = 8;
+// The values and vectors a plate force record takes in one step.
+inline constexpr std::size_t PlateRecordValues2D = 14;
+inline constexpr std::size_t PlateRecordVectors2D = 3;
 // Component runs of "LINEFOR" (the first two are the force), values per anchor of "FLFORMX".
 inline constexpr std::int64_t AnchorForceRuns2D = 4;
 inline constexpr std::int64_t AnchorEnvelopeValues2D = 2;
@@ -131,6 +134,8 @@ void TResult2DLoader::ReadPlateForces() {
       TStructureForces* record = RecordOf2D(plate, j);
       if (!record) break;
       record->Clear();
+      // Room for the forces, envelopes and temperatures, the rotations and the summed displacements at once.
+      record->ReserveResults(PlateRecordValues2D, PlateRecordVectors2D);
       const std::int64_t d = s * i + j;
       if (!forces.empty()) {
         record->SetResult(RT::rtMxx, ValueAt2D(forces, d));
