@@ -147,9 +147,10 @@ void TResult2DLoader::ReadFixedAnchorForces() {
   TFloatBlock* forceBlock = StepFloatBlock("ANCHRFO");
   TFloatBlock* envelopeBlock = StepFloatBlock("ANFORMX");
   // Every check runs so that each wrong block is named.
-  const bool sized = CheckCount(setBlock, n, "XXX.FEANSETI") & CheckCount(forceBlock, n, "XXX.ANCHRFOR") &
-                     CheckCount(envelopeBlock, FixedAnchorEnvelopeValues2D * n, "XXX.ANFORMXR");
-  if (!sized) return;
+  CheckCount(setBlock, n, "XXX.FEANSETI");
+  CheckCount(forceBlock, n, "XXX.ANCHRFOR");
+  CheckCount(envelopeBlock, FixedAnchorEnvelopeValues2D * n, "XXX.ANFORMXR");
+  if (HasErrors()) return;
   if (!F2DXFormat && setBlock) {
     const std::vector<std::int32_t> materials = IntegerValues(*setBlock);
     for (std::int64_t i = 0; i < n; ++i)
@@ -228,10 +229,10 @@ void TResult2DLoader::ReadEmbeddedRowForces() {
   TFloatBlock* forceBlock = StepFloatBlock("EPILFOR");
   TFloatBlock* maximumBlock = StepFloatBlock("EMBTMAX");
   if (!tractionBlock && !forceBlock && !maximumBlock) return;
-  const bool sized = CheckCount(tractionBlock, RowTractionValues2D * s * count, "XXX.EPILSIGR") &
-                     CheckCount(forceBlock, RowForceValues2D * s * count, "XXX.EPILFORR") &
-                     CheckCount(maximumBlock, s * count, "XXX.EMBTMAXR");
-  if (!sized) return;
+  CheckCount(tractionBlock, RowTractionValues2D * s * count, "XXX.EPILSIGR");
+  CheckCount(forceBlock, RowForceValues2D * s * count, "XXX.EPILFORR");
+  CheckCount(maximumBlock, s * count, "XXX.EMBTMAXR");
+  if (HasErrors()) return;
   const std::vector<double> tractions = tractionBlock ? FloatValues(*tractionBlock) : std::vector<double>{};
   const std::vector<double> forces = forceBlock ? FloatValues(*forceBlock) : std::vector<double>{};
   const std::vector<double> maxima = maximumBlock ? FloatValues(*maximumBlock) : std::vector<double>{};
