@@ -27,6 +27,7 @@
 #include "project/CaseInsensitiveFiles.h"
 #include "runtime/Streams.h"
 #include "tests/support/ModelFixtures.h"
+#include "tests/support/StructureResultFiles2D.h"
 #include "tests/support/ProjectFolders.h"
 #include "tests/support/StepResultFiles2D.h"
 
@@ -59,7 +60,7 @@ TProject& Project() {
     p.Model = test::CreateDataModel();
     TDataModel& model = *p.Model;
     test::BuildTriangleStripModel(model);
-    model.FillStructureTypeList();
+    test::AddStructureKinds2D(model);
     model.GenInfo()->SetNrSideNodes(3);
     model.GenInfo()->SetNrSoilElements(model.SoilElementList().Count());
     model.GenInfo()->SetNrNodes(model.Nodes().Count());
@@ -73,9 +74,11 @@ TProject& Project() {
     test::AddResultBlocks2D(step, model);
     test::TBlockFile2DContents water = test::GroundwaterFile2DOf(model, PhaseFile);
     test::AddGroundwaterBlocks2D(water, model);
-    p.Inputs.Fixtures = {
-        BytesOf(p.Inputs.Files[0], step), BytesOf(p.Inputs.Files[1], test::PhaseFile2DOf(model, PhaseFile)),
-        BytesOf(p.Inputs.Files[2], water), BytesOf(p.Inputs.Files[3], test::FlowFile2DOf(model, PhaseFile))};
+    test::TBlockFile2DContents phase = test::PhaseFile2DOf(model, PhaseFile);
+    test::AddStructureBlocks2D(step, phase, water, model);
+    p.Inputs.Fixtures = {BytesOf(p.Inputs.Files[0], step), BytesOf(p.Inputs.Files[1], phase),
+                         BytesOf(p.Inputs.Files[2], water),
+                         BytesOf(p.Inputs.Files[3], test::FlowFile2DOf(model, PhaseFile))};
     p.Dir = std::make_unique<TProjectDir>(p.Folder->ProjectFile(), "", omNormal);
     fuzz::AddOneStepPhase(p.Phases, Step);
     p.Results = std::make_unique<TPhaseResults>(&p.Phases, p.Dir.get(), false);

@@ -27,6 +27,7 @@
 #include "tests/support/ResultSideFiles.h"
 #include "tests/support/StepResultFiles.h"
 #include "tests/support/StepResultFiles2D.h"
+#include "tests/support/StructureResultFiles2D.h"
 #include "model/CalcModelInit.h"
 #include "model/datamodel/DataModelInit.h"
 #include "model/CalculatedResults.h"
@@ -530,6 +531,21 @@ void WriteStepResult2DSeeds(const fs::path& ATemp) {
   results.Blocks.Ints["INTFSET"] = {1, 2};
   results.Blocks.Floats["DISPE0T"] = std::vector<double>(6 * static_cast<std::size_t>(strip->Nodes().Count()), 0.5);
   put("step_material_sets.bin", 0, results);
+  {
+    // Every structure kind of the strip with its structure and load blocks.
+    const auto kinds = t::CreateDataModel();
+    t::BuildTriangleStripModel(*kinds);
+    t::AddStructureKinds2D(*kinds);
+    kinds->GenInfo()->SetNrSideNodes(3);
+    kinds->GenInfo()->SetNrNodes(kinds->Nodes().Count());
+    t::TBlockFile2DContents structureStep = t::StepFile2DOf(*kinds, 5, 1);
+    t::TBlockFile2DContents structurePhase = t::PhaseFile2DOf(*kinds, 1);
+    t::TBlockFile2DContents structureWater = t::GroundwaterFile2DOf(*kinds, 1);
+    t::AddStructureBlocks2D(structureStep, structurePhase, structureWater, *kinds);
+    put("step_structures.bin", 0, structureStep);
+    put("phase_structures.bin", 1, structurePhase);
+    put("groundwater_structures.bin", 2, structureWater);
+  }
   t::TBlockFile2DContents phase = t::PhaseFile2DOf(*strip, 1);
   put("phase.bin", 1, phase);
   phase.Blocks.Ints["FIXROTA"] = {1, 2};

@@ -14,6 +14,7 @@
 #include "model/SystemOfUnits_DataModel.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/StrainBuffer.h"
+#include "model/datamodel/StructureAddedMass.h"
 #include "runtime/Format.h"
 
 namespace qvx {
@@ -358,6 +359,27 @@ void TBaseResultLoader::ReadContraction() {
         if (it != contraction.end()) force->SetResult(TStructureForces::TResultType::rtTunnelContraction, it->second);
       }
     }
+}
+
+void TBaseResultLoader::ReadAddedMassWaterLevelsOf(TBinaryFile* AWaterFile) {
+  // The water level of an added-mass side without water.
+  constexpr double NoWaterLevel = 1e30;
+  TFloatBlock* block = FloatBlockOf(AWaterFile, "WESMASS");
+  if (!block) return;
+  const std::vector<double> levels = FloatValues(*block);
+  for (TStructure* structure : FDataModel->GetStructureTypeList(TStructureType::fsAddedMass)) {
+    const std::int64_t c = structure->ChainNo();
+    auto* mass = dynamic_cast<TStructureAddedMass*>(structure);
+    if (!mass || c < 1 || 2 * c > static_cast<std::int64_t>(levels.size())) {
+      structure->SetEnabled(false);
+      continue;
+    }
+    const double positive = levels[static_cast<std::size_t>(2 * c - 2)];
+    const double negative = levels[static_cast<std::size_t>(2 * c - 1)];
+    mass->SetPositiveWBL(positive);
+    mass->SetNegativeWBL(negative);
+    mass->SetEnabled(!(positive == NoWaterLevel && negative == NoWaterLevel));
+  }
 }
 
 void TBaseResultLoader::ReadStructureNodeVectorForceResult(TBinaryFile* ABinaryFile, const std::string& ABlockName,

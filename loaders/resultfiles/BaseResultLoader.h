@@ -139,6 +139,10 @@ public:
   void CalculateOCR1();
   // "CONTRRV": the tunnel contraction at the contraction nodes of plates and geogrids.
   void ReadContraction();
+  // "WESMASS" of the groundwater file: the positive and negative water level of
+  // every added mass by its chain; a mass without a pair, or with both levels
+  // 1e30 (no level), is switched off.
+  void ReadAddedMassWaterLevelsOf(TBinaryFile* AWaterFile);
   // One vector per node of every structure of the type (NaN vectors when the block is missing).
   void ReadStructureNodeVectorForceResult(TBinaryFile* ABinaryFile, const std::string& ABlockName,
                                           TStructureType AElementType, TStructureForces::TResultTypeVector AResultType);

@@ -24,6 +24,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -39,6 +40,7 @@ class TCalcInfo;
 class TQvxIntegerList;
 class TPhaseResult;
 class TReached;
+class TStructureList;
 
 // The lowest kernel version whose step files the 2D loader reads.
 inline constexpr std::int32_t OldestReadableStepFileVersion = 8;
@@ -207,6 +209,92 @@ protected:
   void ReadRotationFixities();
   void ReadViscousBoundaries();
   void ReadPhreaticLevels();
+
+  // --- structure results (Result2DStructureResults.cpp) ---
+  // Plate forces ("BEAMFST", "HOOP_BM"), envelopes ("BMFORMX") and the
+  // materials per chain ("BEAMSET", not in 2DX mode).
+  void ReadPlateForces();
+  void ReadPlateRotations();
+  void ReadPlateTemperatures();
+  // "CONTRAC": realized and total contraction of tunnel plates by tunnel number.
+  void ReadPlateContractions();
+  // Axial forces, envelopes and materials ("NNANSET") of node-to-node anchors.
+  void ReadNodeToNodeAnchorForces();
+  void ReadNodeToNodeAnchorTemperatures();
+  // "NODANCH": the end nodes of node-to-node anchors.
+  void ReadNodeToNodeAnchorNodes();
+  void ReadEmbeddedRowRotations();
+  // "NFORCES": the node of every point load.
+  void ReadPointLoadNodes();
+  // "WLL_DIS": the total discharge of every well by its chain number.
+  void ReadWellDischarges();
+  void ReadStructureSumPhaseDisplacements();
+  // One rotation per force record of the listed types, S per structure, into AResultType.
+  void ReadStructureNodeRotations(std::span<const TStructureType> ATypes, const std::string& ABlockName,
+                                  TStructureForces::TResultTypeVector AResultType);
+  void ReadStructureNodeRotationList(TStructureList& AList, const std::vector<double>& AValues,
+                                     TStructureForces::TResultTypeVector AResultType, std::int64_t& APosition);
+  // ASlots temperature (and heat-flow) values per structure of the type.
+  void ReadStructureTemperatures(TStructureType AType, std::int64_t ASlots, const char* ATemperatureName,
+                                 const char* AFlowName);
+  // --- fixed-end anchors, geogrids, pile rows, connections (Result2DStructureForces.cpp) ---
+  void ReadFixedAnchorNodes();
+  // "FIXEDAN" of the phase file: angle and length of every fixed-end anchor.
+  void ReadFixedAnchorGeometry();
+  // "PRESTRE" of the phase file: prestress per chain of fixed-end anchors, node-to-node anchors, cables.
+  void ReadPrestress();
+  void ReadFixedAnchorForces();
+  void ReadGeoGridForces();
+  void ReadGeoGridTemperatures();
+  void ReadEmbeddedRowForces();
+  void ReadEmbeddedPileFootForces();
+  // "IPLIHIS": the two plastic flags of interface and discontinuity stress points.
+  void ReadInterfacePlasticHistory();
+  void ReadConnections();
+  void ReadAddedMassWaterLevels();
+  // "BFORCES": the reaction force at each node of AForcesByNode the block names.
+  void ReadReactionForces(std::map<std::int32_t, TStructureForces*>& AForcesByNode);
+  // --- interfaces and discontinuities (Result2DInterfaceResults.cpp) ---
+  // Materials ("INTFSET", "DISCSET"), stresses ("INTSTPR") and effective saturation ("SATEFFI").
+  void ReadInterfaceResults();
+  // "WP_INTE" of the step file, else of the groundwater file.
+  void ReadInterfacePorePressures();
+  // The interface part of "ACTIVET", after the soil stress points' temperatures.
+  void ReadInterfaceTemperatures();
+  // "QINTNS_": the flow through every interface and discontinuity node.
+  void ReadInterfaceFlow();
+  struct TInterfaceLists {
+    TStructureList& Interfaces;
+    TStructureList& Discontinuities;
+    std::int64_t SideNodes;
+  };
+  TInterfaceLists InterfaceLists() const;
+  static void ClearInterfaceForces(TStructureList& AList, std::int64_t ASideNodes);
+  // Record j of structure i takes AValues[AOffset + S·i + j]; nothing for no values.
+  static void ReadInterfaceNodeResult(const std::vector<double>& AValues, std::int64_t ASideNodes, std::int64_t AOffset,
+                                      TStructureForces::TResultType AType, TStructureList& AList);
+  // --- loads, prescribed displacements, boundary water loads (Result2DLoadResults.cpp) ---
+  // Point loads: the layout of three values per load ("FSLOAD1") or of two
+  // component runs ("NFORCES" of the phase file).
+  void ReadPointLoads();
+  bool HasThreeValuesPerPointLoad(TFloatBlock* ABlock) const;
+  void ReadPointLoadsWithMoments(TFloatBlock& ALoadBlock);
+  // "TRALOAD" of the phase file with the applied, previous and dynamic parts.
+  void ReadLineLoads();
+  // Rebuilds the prescribed displacements from "DISPLA2" of the phase file, with their reactions.
+  void ReadPrescribedDisplacements();
+  // "BOUNDWP" of the step file; without step file "PRBNDWP" (else "BOUNDWP") of the groundwater file.
+  void ReadBoundaryWaterLoads();
+  void ReadBoundaryWaterLoadsFromWXX();
+  void BuildBoundaryWaterLoads(std::string_view AFileKind, std::int64_t ASides, std::span<const std::int32_t> ANodes,
+                               TFloatBlock& AValueBlock);
+  // The float block of the step file when it is open and holds it, else of the phase file.
+  TFloatBlock* StepElsePhaseFloatBlock(const std::string& ABlockName) const;
+  // The step file's block of that name when it holds values, no error was recorded and the file is open.
+  TFloatBlock* StepFloatBlock(const std::string& ABlockName) const;
+  TIntegerBlock* StepIntegerBlock(const std::string& ABlockName) const;
+  // True for a null block or one of AExpected values; else "Wrong size of" ALabel.
+  bool CheckCount(TVirtualBlock* ABlock, std::int64_t AExpected, const char* ALabel);
 
   void ReadResultGroups(TResultGroupSet AResultGroups);
 

@@ -39,8 +39,6 @@ namespace result_3d_loads {
 
 // A load vector longer than this switches its structure on.
 inline constexpr double LoadThreshold = 1e-5;
-// The water level of an added-mass side without water.
-inline constexpr double NoWaterLevel = 1e30;
 // Values per record of "DISPLA2" (node number, ux, uy, uz) and per connection.
 inline constexpr std::size_t DisplacementRecordValues = 4;
 inline constexpr std::int64_t ConnectionValues = 3;
@@ -506,23 +504,8 @@ void TResult3DLoader::ReadDrainHeads() {
 }
 
 void TResult3DLoader::ReadAddedMassWaterLevels() {
-  if (HasErrors() || !FWXXBinFile) return;
-  TFloatBlock* block = FloatBlockOf(FWXXBinFile.get(), "WESMASS");
-  if (!block) return;
-  const std::vector<double> levels = FloatValues(*block);
-  for (TStructure* structure : FDataModel->GetStructureTypeList(ST::fsAddedMass)) {
-    const std::int64_t c = structure->ChainNo();
-    auto* mass = dynamic_cast<TStructureAddedMass*>(structure);
-    if (!mass || c < 1 || 2 * c > static_cast<std::int64_t>(levels.size())) {
-      structure->SetEnabled(false);
-      continue;
-    }
-    const double positive = levels[static_cast<std::size_t>(2 * c - 2)];
-    const double negative = levels[static_cast<std::size_t>(2 * c - 1)];
-    mass->SetPositiveWBL(positive);
-    mass->SetNegativeWBL(negative);
-    mass->SetEnabled(!(positive == NoWaterLevel && negative == NoWaterLevel));
-  }
+  if (HasErrors()) return;
+  ReadAddedMassWaterLevelsOf(FWXXBinFile.get());
 }
 
 }  // namespace qvx

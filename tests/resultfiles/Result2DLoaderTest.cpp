@@ -544,7 +544,8 @@ TEST_F(Result2DLoaderTest, MissingOrEmptyBlocksMarkTheirContourTypesNotPresent) 
   Floats("VEXTRCA") = {1.0};
   Floats("AEXTRCA") = {1.0};
   Floats("UEXTRCA") = {1.0};
-  Floats("ACTIVET") = {1.0};
+  // A temperature per soil stress point, then per node of the two interfaces.
+  Floats("ACTIVET") = std::vector<double>(static_cast<std::size_t>(3 * FModel->SoilElementList().Count() + 6), 1.0);
   Ints("IPLHIST") = {};
   WriteAll();
   ASSERT_TRUE(Load().empty());

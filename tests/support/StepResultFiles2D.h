@@ -21,6 +21,7 @@
 //   WriteStepFiles2D(project, model, 5, 2);  // data.005, data.l02, data.w02, data.N02
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -30,6 +31,7 @@
 #include "loaders/BlockFile.h"
 #include "model/GenInfo.h"
 #include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/Structure.h"
 #include "runtime/Format.h"
 #include "tests/support/CanonicalGeometry.h"
 #include "tests/support/ProjectFolders.h"
@@ -177,6 +179,11 @@ inline TBlockFile2DContents StepFile2DOf(TDataModel& AModel, std::int32_t AStep,
   c.Floats["ITERINF"] = IterationFigures();
   c.Floats["FORCEXY"] = ReachedForces2DOf(AStep);
   c.Floats["UTOT___"] = NodeDisplacements2D(AModel, AStep);
+  // The material of every interface and of every discontinuity chain (the step file always holds them).
+  c.Ints["INTFSET"] = std::vector<std::int32_t>(
+      static_cast<std::size_t>(AModel.GetStructureTypeList(TStructureType::fsInterface).Count()), 1);
+  c.Ints["DISCSET"] = std::vector<std::int32_t>(
+      static_cast<std::size_t>(AModel.GetStructureTypeList(TStructureType::fsDiscontinuity2D).GetNrChains()), 1);
   return file;
 }
 
@@ -233,6 +240,12 @@ inline void AddResultBlocks2D(TBlockFile2DContents& AStep, TDataModel& AModel) {
   for (const TStressPointBlock& block : StressPointBlocks2D)
     c.Floats[std::string(block.Name)] = ResultValues(block.Name, points, block.Values);
   c.Floats["STVARAL"] = ResultValues("STVARAL", points, StateParametersPerMaterial);
+  // "ACTIVET" goes on with one temperature per interface force record.
+  std::uint64_t interfaceRecords = 0;
+  for (const TStructure* structure : AModel.GetStructureTypeList(TStructureType::fsInterface))
+    interfaceRecords += static_cast<std::uint64_t>(structure->Forces().Count());
+  const std::vector<double> interfaceTemperatures = ResultValues("ACTIVETI", interfaceRecords, 1);
+  c.Floats["ACTIVET"].insert(c.Floats["ACTIVET"].end(), interfaceTemperatures.begin(), interfaceTemperatures.end());
   std::vector<std::int32_t>& info = c.Ints["CLUSINF"];
   info.clear();
   for (std::uint64_t i = 0; i < clusters; ++i) info.insert(info.end(), {0, StateParametersPerMaterial, 0});
@@ -280,8 +293,13 @@ inline void AddGroundwaterBlocks2D(TBlockFile2DContents& AWater, TDataModel& AMo
 inline TBlockFile2DContents PhaseFile2DOf(TDataModel& AModel, std::int32_t APhaseFile) {
   TBlockFile2DContents file;
   file.Blocks.Header = Format("PHASE %d", {APhaseFile});
-  file.Blocks.Floats["NFORCES"] = {};
-  file.Blocks.Floats["TRALOAD"] = {};
+  // The point loads' two component runs and the line loads' pairs per side node (stored files always hold both).
+  const auto pointLoads = static_cast<std::uint64_t>(AModel.GetStructureTypeList(TStructureType::fsPointLoad).Count());
+  const auto lineLoadNodes =
+      static_cast<std::uint64_t>(AModel.GetStructureTypeList(TStructureType::fsLineLoad).Count()) *
+      static_cast<std::uint64_t>(std::max(AModel.GenInfo()->NrSideNodes(), 0));
+  file.Blocks.Floats["NFORCES"] = ResultValues("NFORCES", 2 * pointLoads, 1);
+  file.Blocks.Floats["TRALOAD"] = ResultValues("TRALOAD", lineLoadNodes, 2);
   file.Blocks.Ints["SMATSET"] = step_result_files_2d::ClusterMaterialSets(AModel);
   return file;
 }

@@ -1,0 +1,149 @@
+// Loading the plate and interface results of one step of a 2D project:
+// - BM_LoadStructureResults2D/<n>: n three-node plates along a line of
+//   2n + 1 nodes and n three-node interfaces on the same nodes (no soil), its
+//   step file holding the plate forces, hoop forces and envelopes (BEAMFST,
+//   HOOP_BM, BMFORMX), rotations (ROTTOT_, DROTTOT), temperatures (THPL__T,
+//   THPL_QT) and the interface stresses and saturation (INTSTPR, SATEFFI), in
+//   double precision. Timed: the step loaded by the 2D step-result loader.
+//   Smoke runs take n = 1000; n = 100,000 joins with QVX_BENCH_FULL=1.
+// The model and the files are made once per size.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "loaders/resultfiles/ProjectDir.h"
+#include "loaders/resultfiles/Result2DLoader.h"
+#include "model/GenInfo.h"
+#include "model/datamodel/DataModelInit.h"
+#include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/Structure.h"
+#include "model/datamodel/StructureBuilder.h"
+#include "tests/support/ModelFixtures.h"
+#include "tests/support/ProjectFolders.h"
+#include "tests/support/StepResultFiles2D.h"
+
+namespace load_structure_results_2d_bench {
+
+using namespace qvx;
+using namespace qvx::test;
+namespace fs = std::filesystem;
+
+constexpr std::int32_t SmokeElements = 1000;
+constexpr std::int32_t FullElements = 100000;
+constexpr std::int32_t Step = 1;
+constexpr std::int32_t SideNodes = 3;
+
+struct TLineStep {
+  std::string Folder;
+  std::unique_ptr<TProjectFolder> Project;
+  std::unique_ptr<TProjectDir> Dir;
+  std::unique_ptr<TDataModel> Model;
+
+  explicit TLineStep(std::int32_t AElements)
+      : Folder((fs::temp_directory_path() /
+                ("qvx-bench-structures2d-" + std::to_string(::getpid()) + "-" + std::to_string(AElements)))
+                   .string() +
+               "/") {
+    fs::create_directories(Folder);
+    Project = std::make_unique<TProjectFolder>(Folder, "line", ptQuelto2DX);
+    Model = CreateDataModel();
+    TDataModel& model = *Model;
+    model.SetIs3D(false);
+    for (std::int32_t i = 0; i <= 2 * AElements; ++i) model.Nodes().Add(0.5 * i, 0.0, 0.0);
+    std::vector<std::int32_t> chains(static_cast<std::size_t>(AElements), 1);
+    std::vector<std::int32_t> plateNodes, interfaceNodes;
+    std::vector<double> points, thicknesses(static_cast<std::size_t>(AElements), 0.0001);
+    for (std::int32_t e = 0; e < AElements; ++e)
+      for (std::int32_t j = 0; j < SideNodes; ++j) {
+        const std::int32_t number = 2 * e + j + 1;
+        plateNodes.push_back(number);
+        interfaceNodes.insert(interfaceNodes.end(), {number, number});
+        points.insert(points.end(), {0.5 * (number - 1), 0.0});
+      }
+    TStructureBuilder& builder = model.StructureBuilder();
+    builder.Build2DPlate(SideNodes, chains, plateNodes);
+    builder.Set2dInterfaceClusters(std::vector<std::int32_t>(static_cast<std::size_t>(AElements), 1));
+    builder.Build2DInterface(interfaceNodes, chains, thicknesses, points);
+    for (TStructure* s : model.StructureList()) s->CreateForces();
+    model.FillStructureTypeList();
+    model.GenInfo()->SetNrSideNodes(SideNodes);
+    model.GenInfo()->SetNrNodes(model.Nodes().Count());
+    model.SetCallType(TCallType::cltCalculationResults);
+    model.SetStepNr(Step);
+    model.SetShouldReadStructures(true);
+    model.SetInitialResultGroups({});
+    const auto values = static_cast<std::uint64_t>(AElements) * SideNodes;
+    TBlockFile2DContents step = StepFile2DOf(model, Step, 1);
+    auto& f = step.Blocks.Floats;
+    f["BEAMFST"] = ResultValues("BEAMFST", values, 3);
+    f["HOOP_BM"] = ResultValues("HOOP_BM", values, 1);
+    f["BMFORMX"] = ResultValues("BMFORMX", values, 8);
+    f["ROTTOT_"] = ResultValues("ROTTOT_", values, 1);
+    f["DROTTOT"] = ResultValues("DROTTOT", values, 1);
+    f["THPL__T"] = ResultValues("THPL__T", values, 1);
+    f["THPL_QT"] = ResultValues("THPL_QT", values, 1);
+    f["INTSTPR"] = ResultValues("INTSTPR", values, 3);
+    f["SATEFFI"] = ResultValues("SATEFFI", values, 1);
+    WriteBlockFile(StepFileName(*Project, Step), step);
+    WriteBlockFile(PhaseFileName(*Project, 1), PhaseFile2DOf(model, 1));
+    WriteBlockFile(GroundwaterFileName(*Project, 1), GroundwaterFile2DOf(model, 1));
+    Dir = std::make_unique<TProjectDir>(Project->ProjectFile(), "", omNormal);
+  }
+  ~TLineStep() {
+    Model.reset();
+    fs::remove_all(Folder);
+  }
+};
+
+std::map<std::int32_t, std::unique_ptr<TLineStep>>& LineSteps() {
+  static std::map<std::int32_t, std::unique_ptr<TLineStep>> steps;
+  return steps;
+}
+
+TLineStep& LineStep(std::int32_t AElements) {
+  auto& steps = LineSteps();
+  static const bool cleanup = [] { return std::atexit([] { LineSteps().clear(); }) == 0; }();
+  (void)cleanup;
+  if (const auto it = steps.find(AElements); it != steps.end()) return *it->second;
+  steps.clear();
+  return *steps.emplace(AElements, std::make_unique<TLineStep>(AElements)).first->second;
+}
+
+void BM_LoadStructureResults2D(benchmark::State& state) {
+  static const bool initialized = [] {
+    initializeDataModel();
+    return true;
+  }();
+  (void)initialized;
+  const auto elements = static_cast<std::int32_t>(state.range(0));
+  TLineStep& line = LineStep(elements);
+  TDataModel& model = *line.Model;
+  TStructure& last = *model.GetStructureTypeList(TStructureType::fsPlate2D).Items(elements - 1);
+  const std::uint64_t lastNode = static_cast<std::uint64_t>(elements) * SideNodes - 1;
+  for (auto _ : state) {
+    TResult2DLoader loader(&model, line.Dir.get());
+    if (!loader.Load()) state.SkipWithError(loader.ErrorText().c_str());
+    state.PauseTiming();
+    if (last.Forces().Items(2)->GetResult(TStructureForces::TResultType::rtNyy_EMax) !=
+        ResultValueOf("BMFORMX", lastNode, 7))
+      state.SkipWithError("the plate results did not load whole");
+    state.ResumeTiming();
+  }
+  state.counters["elements"] = static_cast<double>(elements);
+  state.SetItemsProcessed(state.iterations() * elements);
+}
+
+void Sizes(benchmark::internal::Benchmark* ABenchmark) {
+  ABenchmark->Arg(SmokeElements);
+  if (const char* full = std::getenv("QVX_BENCH_FULL"); full && std::string(full) == "1") ABenchmark->Arg(FullElements);
+}
+BENCHMARK(BM_LoadStructureResults2D)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace load_structure_results_2d_bench
