@@ -15,6 +15,7 @@
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/StrainBuffer.h"
 #include "model/datamodel/StructureAddedMass.h"
+#include "model/datamodel/StructurePrescribedDisplacement.h"
 #include "runtime/Format.h"
 
 namespace qvx {
@@ -85,6 +86,37 @@ TFloatBlock* TBaseResultLoader::FloatBlockOf(TBinaryFile* AFile, const std::stri
 
 TIntegerBlock* TBaseResultLoader::IntegerBlockOf(TBinaryFile* AFile, const std::string& ABlockName) {
   return AFile ? dynamic_cast<TIntegerBlock*>(AFile->GetByName(ABlockName, btInteger)) : nullptr;
+}
+
+void TBaseResultLoader::ReadExcessPorePressureExtremes(const std::string& ABlockName, bool APhase) {
+  TBufNodeSPValueData& minimum = APhase ? FResultData->PExcessPhaseMin() : FResultData->PExcessTotalMin();
+  TBufNodeSPValueData& maximum = APhase ? FResultData->PExcessPhaseMax() : FResultData->PExcessTotalMax();
+  if (!ReadStressPointBlock(ABlockName, FXXXBinFile.get(), 2, TSizeCheck::scWhenNotEmpty,
+                            [&](std::int32_t AID, const double* AValues) {
+                              minimum.SetStressPointValue(AID, AValues[0]);
+                              maximum.SetStressPointValue(AID, AValues[1]);
+                            }))
+    return;
+  minimum.SetHasValueInStressPoints(true);
+  maximum.SetHasValueInStressPoints(true);
+}
+
+TStructureForces* TBaseResultLoader::AddPrescribedDisplacementStructure(std::int32_t AStructureNumber,
+                                                                        const TNode& ANode, std::int32_t ANodeNumber,
+                                                                        const TQvxPointRec* ADisplacement) {
+  auto structure = std::make_unique<TStructurePrescribedDisplacement>(AStructureNumber, 1);
+  structure->Nodes().SetItem(0, ANode);
+  auto record = std::make_unique<TStructureForces>(ANodeNumber, structure.get());
+  if (ADisplacement) {
+    using RV = TStructureForces::TResultTypeVector;
+    record->SetResultVector(RV::rtvPrescribedDisplacement, *ADisplacement);
+    record->SetResultVector(RV::rtvPrescribedDisplacementCondition,
+                            TStructurePrescribedDisplacement::ConvertDisplacementToCondition(*ADisplacement));
+  }
+  TStructureForces* forces = record.get();
+  structure->Forces().Add(std::move(record));
+  FDataModel->StructureList().Add(std::move(structure));
+  return forces;
 }
 
 std::vector<TNode> TBaseResultLoader::WalkedNodes() const {

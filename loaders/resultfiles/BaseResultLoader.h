@@ -221,6 +221,14 @@ protected:
   // The nodes the readers of node coordinates walk: the filtered nodes of
   // curves, else every node.
   std::vector<TNode> WalkedNodes() const;
+  // "EPPEXTP" (APhase) or "EPPEXTR" of the step file: minimum and maximum excess
+  // pore pressure per soil stress point.
+  void ReadExcessPorePressureExtremes(const std::string& ABlockName, bool APhase);
+  // A prescribed-displacement structure numbered AStructureNumber at ANode, added
+  // to the data model, with its force record for node number ANodeNumber (holding
+  // the displacement and its condition when one is given), which it returns.
+  TStructureForces* AddPrescribedDisplacementStructure(std::int32_t AStructureNumber, const TNode& ANode,
+                                                       std::int32_t ANodeNumber, const TQvxPointRec* ADisplacement);
 
   std::unique_ptr<TBinaryFile> FXXXBinFile;  // step file of the step being read; null when none is open
   std::unique_ptr<TBinaryFile> FLXXBinFile;  // phase file (or the H00 file in its place); null when none

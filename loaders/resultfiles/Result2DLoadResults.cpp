@@ -215,15 +215,8 @@ void TResult2DLoader::ReadPrescribedDisplacements() {
     if (!NodeNumberOf(values[at], number)) continue;
     const TNode node = nodes.Get(number);
     if (!node) continue;
-    auto structure = std::make_unique<TStructurePrescribedDisplacement>(static_cast<std::int32_t>(r + 1), 1);
-    structure->Nodes().SetItem(0, node);
-    auto record = std::make_unique<TStructureForces>(number, structure.get());
-    record->SetResultVector(RV::rtvPrescribedDisplacement, displacement);
-    record->SetResultVector(RV::rtvPrescribedDisplacementCondition,
-                            TStructurePrescribedDisplacement::ConvertDisplacementToCondition(displacement));
-    forcesByNode[number] = record.get();
-    structure->Forces().Add(std::move(record));
-    FDataModel->StructureList().Add(std::move(structure));
+    forcesByNode[number] =
+        AddPrescribedDisplacementStructure(static_cast<std::int32_t>(r + 1), node, number, &displacement);
   }
   FDataModel->FillStructureTypeList();
   ReadReactionForces(forcesByNode);

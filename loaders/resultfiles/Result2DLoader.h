@@ -167,8 +167,6 @@ protected:
   void ReadAccelerations();
   // Five extremes per node (minimum and maximum x and y, largest magnitude).
   void ReadNodeExtremes(const std::string& ABlockName, TContourExtremeGroup AGroup);
-  // "EPPEXTP" (APhase) or "EPPEXTR": minimum and maximum per soil stress point.
-  void ReadExcessPorePressureExtremes(const std::string& ABlockName, bool APhase);
 
   // --- soil stress points ---
   void ReadSoilStresses();

@@ -161,19 +161,6 @@ void TResult2DLoader::ReadNodeExtremes(const std::string& ABlockName, TContourEx
   });
 }
 
-void TResult2DLoader::ReadExcessPorePressureExtremes(const std::string& ABlockName, bool APhase) {
-  TBufNodeSPValueData& minimum = APhase ? FResultData->PExcessPhaseMin() : FResultData->PExcessTotalMin();
-  TBufNodeSPValueData& maximum = APhase ? FResultData->PExcessPhaseMax() : FResultData->PExcessTotalMax();
-  if (!ReadStressPointBlock(ABlockName, FXXXBinFile.get(), 2, TSizeCheck::scWhenNotEmpty,
-                            [&](std::int32_t AID, const double* AValues) {
-                              minimum.SetStressPointValue(AID, AValues[0]);
-                              maximum.SetStressPointValue(AID, AValues[1]);
-                            }))
-    return;
-  minimum.SetHasValueInStressPoints(true);
-  maximum.SetHasValueInStressPoints(true);
-}
-
 // --- soil stress points ------------------------------------------------------------------
 
 void TResult2DLoader::ReadStressPointValues(const std::string& ABlockName, TResultGroup AGroup, TSizeCheck ASizeCheck) {

@@ -236,15 +236,7 @@ void TResult3DLoader::ReadPrescribedDisplacements() {
     const TNode node = nodes.Get(number);
     // A number that names no node makes no structure; the later ones keep their numbers.
     if (!node) continue;
-    auto structure = std::make_unique<TStructurePrescribedDisplacement>(count, 1);
-    structure->Nodes().SetItem(0, node);
-    auto record = std::make_unique<TStructureForces>(number, structure.get());
-    record->SetResultVector(RV::rtvPrescribedDisplacement, displacement);
-    record->SetResultVector(RV::rtvPrescribedDisplacementCondition,
-                            TStructurePrescribedDisplacement::ConvertDisplacementToCondition(displacement));
-    forcesByNode[number] = record.get();
-    structure->Forces().Add(std::move(record));
-    FDataModel->StructureList().Add(std::move(structure));
+    forcesByNode[number] = AddPrescribedDisplacementStructure(count, node, number, &displacement);
   }
   ReadReactionForces(forcesByNode);
 }
@@ -268,13 +260,9 @@ void TResult3DLoader::ReadReactionForces(std::map<std::int32_t, TStructureForces
       const TNode node = nodes.Get(number);
       // A reaction at a node the mesh does not have is not shown.
       if (!node) continue;
-      auto structure =
-          std::make_unique<TStructurePrescribedDisplacement>(static_cast<std::int32_t>(AForcesByNode.size()) + 1, 1);
-      structure->Nodes().SetItem(0, node);
-      auto record = std::make_unique<TStructureForces>(number, structure.get());
-      found = AForcesByNode.emplace(number, record.get()).first;
-      structure->Forces().Add(std::move(record));
-      FDataModel->StructureList().Add(std::move(structure));
+      TStructureForces* record = AddPrescribedDisplacementStructure(static_cast<std::int32_t>(AForcesByNode.size()) + 1,
+                                                                    node, number, nullptr);
+      found = AForcesByNode.emplace(number, record).first;
     }
     found->second->SetResultVector(RV::rtvReactionForce, {forces[3 * k], forces[3 * k + 1], forces[3 * k + 2]});
   }

@@ -204,8 +204,6 @@ private:
   void ReadEffectiveSaturation();
   void ReadDuncanValues();
   void ReadHydraulicGradient();
-  // "EPPEXTP" (APhase) or "EPPEXTR": minimum and maximum per stress point.
-  void ReadExcessPorePressureExtremes(const std::string& ABlockName, bool APhase);
   void ReadDryClusters();
   void ReadClusterStateParameterCounts();
   void ReadClusterVolumes();

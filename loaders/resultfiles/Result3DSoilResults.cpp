@@ -495,19 +495,6 @@ void TResult3DLoader::ReadHydraulicGradient() {
   ReadSoilStress("HYDRGRD", 3, {loOptional, loSkipEmpty}, qtDummy, FResultData->HydraulicGradientData());
 }
 
-void TResult3DLoader::ReadExcessPorePressureExtremes(const std::string& ABlockName, bool APhase) {
-  TBufNodeSPValueData& minimum = APhase ? FResultData->PExcessPhaseMin() : FResultData->PExcessTotalMin();
-  TBufNodeSPValueData& maximum = APhase ? FResultData->PExcessPhaseMax() : FResultData->PExcessTotalMax();
-  if (!ReadStressPointBlock(ABlockName, FXXXBinFile.get(), 2, TSizeCheck::scWhenNotEmpty,
-                            [&](std::int32_t AID, const double* AValues) {
-                              minimum.SetStressPointValue(AID, AValues[0]);
-                              maximum.SetStressPointValue(AID, AValues[1]);
-                            }))
-    return;
-  minimum.SetHasValueInStressPoints(true);
-  maximum.SetHasValueInStressPoints(true);
-}
-
 void TResult3DLoader::ReadDryClusters() {
   if (!FWXXBinFile || HasErrors()) return;
   TIntegerBlock* block = IntegerBlockOf(FWXXBinFile.get(), "CLUSDRY");
