@@ -101,6 +101,16 @@ void TBaseResultLoader::ReadExcessPorePressureExtremes(const std::string& ABlock
   maximum.SetHasValueInStressPoints(true);
 }
 
+void TBaseResultLoader::ReadStressPointPair(const std::string& ABlockName, TSizeCheck ASizeCheck,
+                                            TResultGroupSet AGroups, TResultGroup AFirst, TResultGroup ASecond) {
+  TBufSPValueData* first = AGroups.Contains(AFirst) ? FResultData->SPValueBuffer(AFirst) : nullptr;
+  TBufSPValueData* second = AGroups.Contains(ASecond) ? FResultData->SPValueBuffer(ASecond) : nullptr;
+  ReadStressPointBlock(ABlockName, FXXXBinFile.get(), 2, ASizeCheck, [&](std::int32_t AID, const double* AValues) {
+    if (first) first->SetValue(AID, AValues[0]);
+    if (second) second->SetValue(AID, AValues[1]);
+  });
+}
+
 TStructureForces* TBaseResultLoader::AddPrescribedDisplacementStructure(std::int32_t AStructureNumber,
                                                                         const TNode& ANode, std::int32_t ANodeNumber,
                                                                         const TQvxPointRec* ADisplacement) {

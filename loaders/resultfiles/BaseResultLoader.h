@@ -224,6 +224,10 @@ protected:
   // "EPPEXTP" (APhase) or "EPPEXTR" of the step file: minimum and maximum excess
   // pore pressure per soil stress point.
   void ReadExcessPorePressureExtremes(const std::string& ABlockName, bool APhase);
+  // Two values per soil stress point of a step-file block into the stress-point
+  // buffers of two result groups, each only when AGroups holds it.
+  void ReadStressPointPair(const std::string& ABlockName, TSizeCheck ASizeCheck, TResultGroupSet AGroups,
+                           TResultGroup AFirst, TResultGroup ASecond);
   // A prescribed-displacement structure numbered AStructureNumber at ANode, added
   // to the data model, with its force record for node number ANodeNumber (holding
   // the displacement and its condition when one is given), which it returns.

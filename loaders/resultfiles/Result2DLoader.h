@@ -169,6 +169,10 @@ protected:
   void ReadNodeExtremes(const std::string& ABlockName, TContourExtremeGroup AGroup);
 
   // --- soil stress points ---
+  // SOILSTP of the step file when it holds the stress runs of every soil stress
+  // point; null (with the error line when it is missing or of a wrong size) when
+  // there is nothing to read.
+  TFloatBlock* checkedSoilStressBlock();
   void ReadSoilStresses();
   void ReadExcessPorePressures();
   void ReadSteadyPorePressures();

@@ -204,23 +204,11 @@ void TResult2DLoader::ReadTemperatures() { ReadStressPointValues("ACTIVET", rgTe
 void TResult2DLoader::ReadStiffnessValues(TResultGroupSet AResultGroups) {
   if (!FXXXBinFile || HasErrors()) return;
   if (!FloatBlockOf(FXXXBinFile.get(), "E__C___")) return AddUnableToFindError(BlockLabel("XXX", "E__C___", btFloat));
-  TBufSPValueData* stiffness = AResultGroups.Contains(rgStiffness) ? FResultData->SPValueBuffer(rgStiffness) : nullptr;
-  TBufSPValueData* cohesion = AResultGroups.Contains(rgCohesion) ? FResultData->SPValueBuffer(rgCohesion) : nullptr;
-  ReadStressPointBlock("E__C___", FXXXBinFile.get(), 2, TSizeCheck::scAlways,
-                       [&](std::int32_t AID, const double* AValues) {
-                         if (stiffness) stiffness->SetValue(AID, AValues[0]);
-                         if (cohesion) cohesion->SetValue(AID, AValues[1]);
-                       });
+  ReadStressPointPair("E__C___", TSizeCheck::scAlways, AResultGroups, rgStiffness, rgCohesion);
 }
 
 void TResult2DLoader::ReadAdditionalStateValues(TResultGroupSet AResultGroups) {
-  TBufSPValueData* gammaP = AResultGroups.Contains(rgGammaP) ? FResultData->SPValueBuffer(rgGammaP) : nullptr;
-  TBufSPValueData* rKappa = AResultGroups.Contains(rgRKappa) ? FResultData->SPValueBuffer(rgRKappa) : nullptr;
-  ReadStressPointBlock("ADPSTVA", FXXXBinFile.get(), 2, TSizeCheck::scWhenNotEmpty,
-                       [&](std::int32_t AID, const double* AValues) {
-                         if (gammaP) gammaP->SetValue(AID, AValues[0]);
-                         if (rKappa) rKappa->SetValue(AID, AValues[1]);
-                       });
+  ReadStressPointPair("ADPSTVA", TSizeCheck::scWhenNotEmpty, AResultGroups, rgGammaP, rgRKappa);
 }
 
 void TResult2DLoader::ReadHeatFlux() {
@@ -249,17 +237,30 @@ void TResult2DLoader::ReadHydraulicGradient() {
                          FResultData->HydraulicGradientData());
 }
 
-void TResult2DLoader::ReadSoilStresses() {
-  if (!FXXXBinFile || HasErrors()) return;
+TFloatBlock* TResult2DLoader::checkedSoilStressBlock() {
+  if (!FXXXBinFile || HasErrors()) return nullptr;
   const std::string label = BlockLabel("XXX", "SOILSTP", btFloat);
   TFloatBlock* block = FloatBlockOf(FXXXBinFile.get(), "SOILSTP");
-  if (!block) return AddUnableToFindError(label);
+  if (!block) {
+    AddUnableToFindError(label);
+    return nullptr;
+  }
+  const std::int32_t points = FDataModel->GenInfo()->NrStressPointsPerElement();
+  const std::int64_t c = static_cast<std::int64_t>(std::max(points, 0)) * FDataModel->SoilElementList().Count();
+  if (block->Count() == 0) return nullptr;
+  if (block->Count() != SoilStressRuns * c) {
+    AddWrongSizeError(label);
+    return nullptr;
+  }
+  return points > 0 ? block : nullptr;
+}
+
+void TResult2DLoader::ReadSoilStresses() {
+  TFloatBlock* block = checkedSoilStressBlock();
+  if (!block) return;
   const std::int32_t points = FDataModel->GenInfo()->NrStressPointsPerElement();
   const TSoilElemList& elements = FDataModel->SoilElementList();
-  const std::int64_t c = static_cast<std::int64_t>(std::max(points, 0)) * elements.Count();
-  if (block->Count() == 0) return;
-  if (block->Count() != SoilStressRuns * c) return AddWrongSizeError(label);
-  if (points <= 0) return;
+  const std::int64_t c = static_cast<std::int64_t>(points) * elements.Count();
   TBufStressData& stresses = FResultData->StressData();
   // The four stress runs side by side, in parts of whole elements.
   constexpr std::int64_t runs = 4;
@@ -290,16 +291,11 @@ void TResult2DLoader::ReadSoilStresses() {
 }
 
 void TResult2DLoader::ReadExcessPorePressures() {
-  if (!FXXXBinFile || HasErrors()) return;
-  const std::string label = BlockLabel("XXX", "SOILSTP", btFloat);
-  TFloatBlock* block = FloatBlockOf(FXXXBinFile.get(), "SOILSTP");
-  if (!block) return AddUnableToFindError(label);
+  TFloatBlock* block = checkedSoilStressBlock();
+  if (!block) return;
   const std::int32_t points = FDataModel->GenInfo()->NrStressPointsPerElement();
   const TSoilElemList& elements = FDataModel->SoilElementList();
-  const std::int64_t c = static_cast<std::int64_t>(std::max(points, 0)) * elements.Count();
-  if (block->Count() == 0) return;
-  if (block->Count() != SoilStressRuns * c) return AddWrongSizeError(label);
-  if (points <= 0) return;
+  const std::int64_t c = static_cast<std::int64_t>(points) * elements.Count();
   TBufNodeSPValueData& excess = FResultData->PExcess();
   ForEachBlockPart(
       *block, points, elements.Count(),

@@ -261,23 +261,11 @@ void TResult3DLoader::ReadSaturation() { ReadStressPointValues("DSATURA", 15, TS
 void TResult3DLoader::ReadPreconsolidationStress() { ReadStressPointValues("CAMDPMD", 20, TSizeCheck::scNone); }
 
 void TResult3DLoader::ReadAdvancedStateVariables() {
-  TBufSPValueData* gammaP = FTargetGroups.Contains(rgGammaP) ? FResultData->SPValueBuffer(rgGammaP) : nullptr;
-  TBufSPValueData* rKappa = FTargetGroups.Contains(rgRKappa) ? FResultData->SPValueBuffer(rgRKappa) : nullptr;
-  ReadStressPointBlock("ADPSTVA", FXXXBinFile.get(), 2, TSizeCheck::scWhenNotEmpty,
-                       [&](std::int32_t AID, const double* AValues) {
-                         if (gammaP) gammaP->SetValue(AID, AValues[0]);
-                         if (rKappa) rKappa->SetValue(AID, AValues[1]);
-                       });
+  ReadStressPointPair("ADPSTVA", TSizeCheck::scWhenNotEmpty, FTargetGroups, rgGammaP, rgRKappa);
 }
 
 void TResult3DLoader::ReadStiffnessAndCohesion() {
-  TBufSPValueData* stiffness = FTargetGroups.Contains(rgStiffness) ? FResultData->SPValueBuffer(rgStiffness) : nullptr;
-  TBufSPValueData* cohesion = FTargetGroups.Contains(rgCohesion) ? FResultData->SPValueBuffer(rgCohesion) : nullptr;
-  ReadStressPointBlock("E__C___", FXXXBinFile.get(), 2, TSizeCheck::scNone,
-                       [&](std::int32_t AID, const double* AValues) {
-                         if (stiffness) stiffness->SetValue(AID, AValues[0]);
-                         if (cohesion) cohesion->SetValue(AID, AValues[1]);
-                       });
+  ReadStressPointPair("E__C___", TSizeCheck::scNone, FTargetGroups, rgStiffness, rgCohesion);
 }
 
 void TResult3DLoader::ReadExcessPorePressures() {
