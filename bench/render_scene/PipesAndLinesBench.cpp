@@ -43,6 +43,18 @@ TColor BlockColour(std::int64_t AIndex) {
   return kColours[(AIndex / kColourBlock) % static_cast<std::int64_t>(std::size(kColours))];
 }
 
+// A picture-sized world over the box from the origin to ACorner.
+void FitWorld(TPlotWorld& AWorld, const TQvxPointRec& ACorner) {
+  TBox box;
+  box.ExpandToContain(TQvxPointRec(0, 0, 0));
+  box.ExpandToContain(ACorner);
+  AWorld.SetDrawingWidth(kWidth);
+  AWorld.SetDrawingHeight(kHeight);
+  AWorld.SetBoundingBox(box);
+  AWorld.SetMeshDiag(box.Diagonal());
+  AWorld.SetChanged(false);
+}
+
 // A square grid of about APipes pipes in the plane z = 0 (unit cells) and
 // about ALines lines in the plane z = 1 above it, and a camera that sees them all.
 struct TPipesAndLines {
@@ -63,18 +75,12 @@ struct TPipesAndLines {
       for (std::int32_t j = 0; j < m && Lines < ALines; ++j)
         for (const bool alongX : {true, false}) {
           const TQvxPointRec a(i * step, j * step, 1);
-          const TQvxPointRec b = alongX ? TQvxPointRec((i + 1) * step, j * step, 1) : TQvxPointRec(i * step, (j + 1) * step, 1);
+          const TQvxPointRec b =
+              alongX ? TQvxPointRec((i + 1) * step, j * step, 1) : TQvxPointRec(i * step, (j + 1) * step, 1);
           Data.AddLine(a, b, BlockColour(Lines), TPenStyle::psSolid, 1, TPlotRecLayer::layerGeo);
           ++Lines;
         }
-    TBox box;
-    box.ExpandToContain(TQvxPointRec(0, 0, 0));
-    box.ExpandToContain(TQvxPointRec(n, n, 1));
-    World.SetDrawingWidth(kWidth);
-    World.SetDrawingHeight(kHeight);
-    World.SetBoundingBox(box);
-    World.SetMeshDiag(box.Diagonal());
-    World.SetChanged(false);
+    FitWorld(World, TQvxPointRec(n, n, 1));
   }
 
   // The symbol size that makes the draw factor 10: quadric precision 8 up to 125,000 records.
@@ -122,14 +128,7 @@ struct TPlaneGrid {
       Data.AddPipe(TQvxPointRec(i, 0, 0), TQvxPointRec(i + 1, 0, 0), 0x00FF00, 2, TPlotRecLayer::layerStructures);
       ++Pipes;
     }
-    TBox box;
-    box.ExpandToContain(TQvxPointRec(0, 0, 0));
-    box.ExpandToContain(TQvxPointRec(cells, cells, 0));
-    World.SetDrawingWidth(kWidth);
-    World.SetDrawingHeight(kHeight);
-    World.SetBoundingBox(box);
-    World.SetMeshDiag(box.Diagonal());
-    World.SetChanged(false);
+    FitWorld(World, TQvxPointRec(cells, cells, 0));
   }
 
   TPlotData Data;
@@ -157,7 +156,8 @@ bool Full(const benchmark::State& AState) { return AState.range(1) != 0; }
 TPipesAndLines& PipesAndLines(const benchmark::State& AState) {
   std::unique_ptr<TPipesAndLines>& scene = Scenes<TPipesAndLines>()[AState.range(1)];
   if (!scene) {
-    scene = Full(AState) ? std::make_unique<TPipesAndLines>(10000, 100000) : std::make_unique<TPipesAndLines>(100, 1000);
+    scene =
+        Full(AState) ? std::make_unique<TPipesAndLines>(10000, 100000) : std::make_unique<TPipesAndLines>(100, 1000);
     std::atexit(ReleaseScenes);
   }
   return *scene;

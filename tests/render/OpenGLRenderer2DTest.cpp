@@ -178,7 +178,7 @@ protected:
     Renderer.SetPlotData(&Scene.Data);
     Renderer.SetOutputObject(&Picture);
   }
-  ~Renderer2DFrameTest() override { Renderer.SetOutputObject(nullptr); }
+  ~Renderer2DFrameTest() override {}
 
   void Draw(TRenderQuality AQuality = TRenderQuality::rqNormal) {
     Renderer.RenderSettings()->SetQuality(AQuality);

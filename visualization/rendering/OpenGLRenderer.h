@@ -252,4 +252,16 @@ private:
   std::vector<std::uint8_t> FPickPixels;
 };
 
+// Releases the renderer's context on every way out of a scope that activated it.
+class TDeactivateContext {
+public:
+  explicit TDeactivateContext(TOpenGLRenderer& ARenderer) : FRenderer(ARenderer) {}
+  ~TDeactivateContext() { FRenderer.DeactivateContext(); }
+  TDeactivateContext(const TDeactivateContext&) = delete;
+  TDeactivateContext& operator=(const TDeactivateContext&) = delete;
+
+private:
+  TOpenGLRenderer& FRenderer;
+};
+
 }  // namespace qvx

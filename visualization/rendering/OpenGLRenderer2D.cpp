@@ -31,36 +31,11 @@ constexpr double kMinClipDistance = 1;
 // A client pixel's world point lies at its centre.
 constexpr double kHalfPixel = 0.5;
 
-// glOrtho's matrix, column-major.
-TViewMatrix OrthoMatrix(double ALeft, double ARight, double ABottom, double ATop, double ANear, double AFar) {
-  TViewMatrix m{};
-  m[0] = 2 / (ARight - ALeft);
-  m[5] = 2 / (ATop - ABottom);
-  m[10] = -2 / (AFar - ANear);
-  m[12] = -(ARight + ALeft) / (ARight - ALeft);
-  m[13] = -(ATop + ABottom) / (ATop - ABottom);
-  m[14] = -(AFar + ANear) / (AFar - ANear);
-  m[15] = 1;
-  return m;
-}
-
 // A rectangle GL can project: finite with extent both ways.
 bool Projectable(const TRRect& R) {
   return std::isfinite(R.Left) && std::isfinite(R.Right) && std::isfinite(R.Top) && std::isfinite(R.Bottom) &&
          R.Left != R.Right && R.Top != R.Bottom;
 }
-
-// Deactivates on every way out of a scope that activated.
-class TDeactivate {
-public:
-  explicit TDeactivate(TOpenGLRenderer& ARenderer) : FRenderer(ARenderer) {}
-  ~TDeactivate() { FRenderer.DeactivateContext(); }
-  TDeactivate(const TDeactivate&) = delete;
-  TDeactivate& operator=(const TDeactivate&) = delete;
-
-private:
-  TOpenGLRenderer& FRenderer;
-};
 
 void ClipPlanesFor(double AFactor, double& ANear, double& AFar) {
   const double f = std::isfinite(AFactor) ? AFactor : 0;
@@ -138,7 +113,8 @@ TClientProjection TOpenGLRenderer2D::ClientProjection() const {
   if (!ViewRect(r) || !Projectable(r)) return {};
   double zNear = 0, zFar = 0;
   ClipPlanes(zNear, zFar);
-  return TClientProjection(OrthoMatrix(r.Left, r.Right, r.Top, r.Bottom, zNear, zFar), DrawingWidth(), DrawingHeight());
+  return TClientProjection(OrthoViewMatrix(r.Left, r.Right, r.Top, r.Bottom, zNear, zFar), DrawingWidth(),
+                           DrawingHeight());
 }
 
 TQvxPointRec TOpenGLRenderer2D::ClientToWorldNoHit(std::int32_t X, std::int32_t Y) {
@@ -199,7 +175,7 @@ void TOpenGLRenderer2D::ClearZoomDependentRenderers() {
   bool updated = false;
   {
     ActivateContext();
-    const opengl_renderer_2d::TDeactivate deactivate(*this);
+    const TDeactivateContext deactivate(*this);
     TRenderer::ClearZoomDependentRenderers();
     const auto update = [&](const TRendererList& AList) {
       for (const TPlotRecRendererPtr& renderer : AList)
@@ -215,7 +191,7 @@ void TOpenGLRenderer2D::ClearZoomDependentRenderers() {
         if (const TRendererList* list = ItemRenderers(item)) update(*list);
   }
   ActivateSelectionContext();
-  const opengl_renderer_2d::TDeactivate deactivate(*this);
+  const TDeactivateContext deactivate(*this);
   if (!updated) return;
   // The pick geometry of the zoom-dependent records changed: every pick colour is handed out anew.
   ColorPlotRecRefList().Clear();
@@ -231,7 +207,7 @@ std::unique_ptr<TPlotRecRendererFactoryAbs> TOpenGLRenderer2D::CreateRendererFac
 void TOpenGLRenderer2D::CreateContextForOutput() {
   TOpenGLRenderer::CreateContextForOutput();
   ActivateContext();
-  const opengl_renderer_2d::TDeactivate deactivate(*this);
+  const TDeactivateContext deactivate(*this);
   // Reset keeps depth test, depth writes and polygon offset off in 2D, on GL and in the cache.
   OpenGLRuntimeSettings().SetIs2D(true);
   OpenGLRuntimeSettings().Reset();

@@ -114,14 +114,15 @@ void TPlotRecPipeRenderer1::DrawPipe(const TPlotRecPipe& APipe, std::uint8_t ACa
   DrawCylinder(APipe.StartPoint(), APipe.EndPoint(), PipeRadius(APipe), ACapKind);
 }
 
-void TPlotRecPipeRenderer1::CylinderPass() {
-  const std::uint8_t caps = CapKind();
+void TPlotRecPipeRenderer1::CylinderPass() { CylinderPass(CapKind()); }
+
+void TPlotRecPipeRenderer1::CylinderPass(std::uint8_t ACapKind) {
   for (int i = 0; i < PlotRecList().Count(); ++i) {
     const TPlotRecPipe* pipe = Pipe(i);
     if (pipe == nullptr) continue;
     ApplyPlotRecState(pipe);
     SetGLColor(pipe->Color(), pipe->GetIsTransparent());
-    DrawPipe(*pipe, caps);
+    DrawPipe(*pipe, ACapKind);
   }
 }
 
@@ -354,13 +355,7 @@ void TPlotRecSelectedPipeRenderer1::RenderNormal() {
   TOpenGLRuntimeSettings& state = OpenGLRuntimeSettings();
   state.SetPolygonOffset(true);
   state.SetPolygonOffsetValue(kHighlightOffset);
-  for (int i = 0; i < PlotRecList().Count(); ++i) {
-    const TPlotRecPipe* pipe = Pipe(i);
-    if (pipe == nullptr) continue;
-    ApplyPlotRecState(pipe);
-    SetGLColor(pipe->Color(), pipe->GetIsTransparent());
-    DrawPipe(*pipe, kDomedCaps);
-  }
+  CylinderPass(kDomedCaps);
   // The value stays: the cache changes it only while the offset is on.
   state.SetPolygonOffset(false);
 }

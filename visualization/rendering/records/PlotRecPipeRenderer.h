@@ -66,8 +66,9 @@ public:
 protected:
   ~TPlotRecPipeRenderer1() override = default;
   TPlotRecPipe* Pipe(int Index) const;
-  // Every held pipe as a GLU cylinder in its colour, under its own state.
+  // Every held pipe as a GLU cylinder in its colour, under its own state, with the view's caps or the given ones.
   void CylinderPass();
+  void CylinderPass(std::uint8_t ACapKind);
   // One pipe as a cylinder; nothing for ends that are not numbers.
   void DrawPipe(const TPlotRecPipe& APipe, std::uint8_t ACapKind);
 };
