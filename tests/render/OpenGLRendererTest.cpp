@@ -320,7 +320,7 @@ TEST(OpenGLRendererRegistryTest, TheViewDataMakesOpenGLRenderersForBothKindsOfVi
   for (const bool is3D : {true, false}) {
     const std::unique_ptr<TRenderer_Abstract> renderer =
         CreateRendererInstance("TOpenGLRenderer", nullptr, is3D, nullptr, nullptr);
-    EXPECT_EQ(renderer->ClassName(), "TOpenGLRenderer");
+    EXPECT_EQ(renderer->ClassName(), is3D ? "TOpenGLRenderer" : "TOpenGLRenderer2D");
     ASSERT_NE(renderer->RenderSettings(), nullptr);
   }
 }

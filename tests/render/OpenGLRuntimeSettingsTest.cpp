@@ -109,6 +109,27 @@ TEST_F(OpenGLRuntimeSettingsTest, DisabledAndTwoDimensionalCachesLeaveGLAlone) {
   EXPECT_FALSE(FCache.DepthTest());
 }
 
+TEST_F(OpenGLRuntimeSettingsTest, ResetIn2DSwitchesDepthTestDepthWritesAndPolygonOffsetOffWhateverGLHeld) {
+  FCache.Reset();
+  FCache.SetIs2D(true);
+  // The cache believes them off while GL has them on (a context shared with 3D drawing).
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  FCache.Reset();
+  EXPECT_FALSE(On(GL_DEPTH_TEST));
+  EXPECT_FALSE(DepthWrites());
+  EXPECT_FALSE(On(GL_POLYGON_OFFSET_FILL));
+  EXPECT_FALSE(FCache.DepthTest());
+  EXPECT_FALSE(FCache.DepthMask());
+  EXPECT_FALSE(FCache.PolygonOffset());
+  // The others come to their usual reset values.
+  EXPECT_TRUE(On(GL_CULL_FACE));
+  EXPECT_FALSE(On(GL_BLEND));
+  FCache.SetDepthTest(true);
+  EXPECT_FALSE(On(GL_DEPTH_TEST));
+}
+
 TEST_F(OpenGLRuntimeSettingsTest, BufferRoutinesMakeFillAndDeleteABuffer) {
   LoadGLEntryPoints(FGL.Window());
   ASSERT_TRUE(GLEntryPoints().HasBuffers());

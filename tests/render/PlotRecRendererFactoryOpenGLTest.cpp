@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "visualization/core/OpenGLRenderSettings.h"
 #include "visualization/core/PlotData.h"
 #include "visualization/core/PlotRecCollections.h"
 #include "visualization/core/PlotRecLines.h"
@@ -97,6 +98,13 @@ TEST(PlotRecRendererFactoryTest, EachRecordClassGetsItsFamilysClassPerMode) {
 }
 
 TEST(PlotRecRendererFactoryTest, RegisteredClassesAreMadeAndTheRestGetNullRenderers) {
+  // The line family is left out for the test and comes back after it.
+  const TPlotRecRendererMaker lineMaker = RegisteredPlotRecRendererMaker("TPlotRecLineRenderer3");
+  struct TRestore {
+    TPlotRecRendererMaker Maker;
+    ~TRestore() { RegisterPlotRecRendererClass("TPlotRecLineRenderer3", Maker); }
+  } restore{lineMaker};
+  RegisterPlotRecRendererClass("TPlotRecLineRenderer3", {});
   TOpenGLRenderer renderer(nullptr, nullptr, nullptr);
   renderer.RenderSettings()->SetHardwareMode(3);
   Factory factory(renderer);
@@ -117,7 +125,7 @@ TEST(PlotRecRendererFactoryTest, RegisteredClassesAreMadeAndTheRestGetNullRender
   });
   EXPECT_EQ(factory.GetRenderer(line)->ClassName(), "TPlotRecLineRenderer3");
   EXPECT_EQ(madeFor, &renderer);
-  EXPECT_EQ(Factory(renderer).GetRenderer(line)->ClassName(), "TNullPlotRecRenderer");  // mode 1 now
+  EXPECT_EQ(Factory(renderer).GetRenderer(line)->ClassName(), "TPlotRecLineRenderer1");  // mode 1 now
   RegisterPlotRecRendererClass("TPlotRecLineRenderer3", {});
   EXPECT_EQ(factory.GetRenderer(line)->ClassName(), "TNullPlotRecRenderer");
 }

@@ -24,6 +24,7 @@
 #include "tests/support/MessageOf.h"
 #include "tests/support/PlotDataFixture.h"
 #include "tests/support/PlotRecFixtures.h"
+#include "tests/support/RecordRendererFixture.h"
 #include "visualization/core/OpenGLRenderSettings.h"
 #include "visualization/core/PlotData.h"
 #include "visualization/core/PlotRecLines.h"
@@ -54,81 +55,10 @@ constexpr std::int32_t kCentre = kSize / 2;
 // Red, green, blue and white: four bands of a quarter each.
 TColorMap kFourBandsMap() { return {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}}; }
 
-RGBA Rgba(TColor AColor) {
-  return {static_cast<std::uint8_t>(AColor & 0xFF), static_cast<std::uint8_t>((AColor >> 8) & 0xFF),
-          static_cast<std::uint8_t>((AColor >> 16) & 0xFF), 255};
-}
+using test::ColourOf;
+using test::Rgba;
 
-// The picking colour of a pixel, 0x00BBGGRR.
-TColor ColourOf(const RGBA& APixel) { return APixel[0] | (APixel[1] << 8) | (APixel[2] << 16); }
-
-class SurfaceRendererTest : public testing::Test {
-protected:
-  SurfaceRendererTest() {
-    LoadGLEntryPoints(FGL.Window());
-    Reset();
-  }
-
-  // A new renderer of the factory's class for the record in the mode, holding the record.
-  TBasePlotRecRenderer& Make(TPlotRec* ARecord, std::int32_t AMode) {
-    return Make(TPlotRecRendererFactoryOpenGL::RendererClassName(ARecord, AMode), ARecord);
-  }
-  TBasePlotRecRenderer& Make(const std::string& AClass, TPlotRec* ARecord) {
-    const TPlotRecRendererMaker maker = RegisteredPlotRecRendererMaker(AClass);
-    EXPECT_TRUE(static_cast<bool>(maker)) << AClass;
-    FMade.push_back(maker(FRenderer));
-    if (ARecord != nullptr) FMade.back()->AddPlotRec(ARecord);
-    return *FMade.back();
-  }
-  template <class T>
-  T& MakeAs(TPlotRec* ARecord, std::int32_t AMode) {
-    auto* renderer = dynamic_cast<T*>(&Make(ARecord, AMode));
-    EXPECT_NE(renderer, nullptr);
-    return *renderer;
-  }
-
-  // A clear black window with a clear depth buffer, identity matrices, no lighting, the cache's defaults.
-  void Reset() {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_LIGHTING);
-    glDepthFunc(GL_LESS);
-    glClearColor(0, 0, 0, 1);
-    glClearDepth(1);
-    State().Reset();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  }
-  // Lit faces as a frame lights them: one white light from the viewer, colours as materials.
-  void Light() {
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
-    const GLfloat position[4] = {0, 0, 1, 0};
-    glLightfv(GL_LIGHT0, GL_POSITION, position);
-    const GLfloat diffuse[4] = {0.8F, 0.8F, 0.8F, 1};
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
-    glEnable(GL_COLOR_MATERIAL);
-    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-  }
-
-  TOpenGLRuntimeSettings& State() { return FRenderer.OpenGLRuntimeSettings(); }
-  RGBA Pixel(std::int32_t AX = kCentre, std::int32_t AY = kCentre) {
-    glFinish();
-    return FGL.PixelAt(AX, AY);
-  }
-  GLint Integer(GLenum AName) {
-    GLint value = 0;
-    glGetIntegerv(AName, &value);
-    return value;
-  }
-
-  test::GLContextGuard FGL{kSize, kSize};
-  TPlotData FData;
-  TOpenGLRenderer FRenderer{nullptr, nullptr, nullptr};
-  test::TPlotRecModel FModel;
-  std::vector<TPlotRecRendererPtr> FMade;
-};
+class SurfaceRendererTest : public test::RecordRendererTest<> {};
 
 // --- triangle sets -------------------------------------------------------------------------
 
@@ -648,15 +578,6 @@ TEST_F(SurfaceRendererTest, ContourPicksFollowTheElementSidesAndOneNormalMakesNo
 
 // --- line pieces ---------------------------------------------------------------------------
 
-// Lit pixels of a column.
-int LitInColumn(test::GLContextGuard& AGL, std::int32_t AX) {
-  const std::vector<std::uint8_t> pixels = AGL.Pixels();
-  int lit = 0;
-  for (std::int32_t y = 0; y < AGL.Height(); ++y)
-    lit += pixels[(static_cast<std::size_t>(y) * AGL.Width() + AX) * 4 + 1] != 0 ? 1 : 0;
-  return lit;
-}
-
 TEST_F(SurfaceRendererTest, LinePiecesAre1PixelWideAtWidth0NeverStippledAndOnlyInNormalAndExportPasses) {
   TPlotRecLinePieces* thin = test::AddHorizontalLine(FData, 0.03, kGreen, 0);
   TPlotRecLinePieces* wide = test::AddHorizontalLine(FData, 0.03, kGreen, 3);
@@ -671,18 +592,18 @@ TEST_F(SurfaceRendererTest, LinePiecesAre1PixelWideAtWidth0NeverStippledAndOnlyI
     EXPECT_EQ(renderer.ClassName(), "TPlotRecLinePiecesRenderer" + std::to_string(std::min(mode, 5)));
     renderer.RenderQuick();
     renderer.RenderSelect(true);
-    EXPECT_EQ(LitInColumn(FGL, 5), 0);
+    EXPECT_EQ(LitInColumn(5), 0);
     renderer.RenderNormal();
     renderer.RenderNormal();
     glFinish();
-    EXPECT_EQ(LitInColumn(FGL, 5), 1);
+    EXPECT_EQ(LitInColumn(5), 1);
     EXPECT_EQ(Pixel(5, kCentre - 1), Rgba(kGreen));
     EXPECT_FALSE(glIsEnabled(GL_LINE_STIPPLE));
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
     Reset();
     Make(wide, mode).RenderExport();
     glFinish();
-    EXPECT_EQ(LitInColumn(FGL, 5), 3);
+    EXPECT_EQ(LitInColumn(5), 3);
   }
   glDisable(GL_LIGHTING);
 }

@@ -15,12 +15,17 @@
 
 #include <GL/gl.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/Poly.h"
+#include "model/datamodel/ElementSides.h"
+#include "runtime/Enum.h"
+#include "tests/support/ModelFixtures.h"
 #include "visualization/core/PlotData.h"
 #include "visualization/core/PlotRecLines.h"
 #include "visualization/core/PlotRecSymbols.h"
@@ -224,5 +229,143 @@ inline TPlotRecLinePieces* AddHorizontalLine(TPlotData& AData, double AY, TColor
   pieces->AddLine(TQvxPointRec(-1, AY, AZ), TQvxPointRec(1, AY, AZ), AColor, nullptr);
   return pieces;
 }
+
+// --- single faces, lines and pipes ---------------------------------------------------------
+//
+//   std::vector<TPlotRecTriangle*> faces = test::AddFaceSquare(data, 0.0, red, side);   // two faces
+//   test::AddLinesOfEveryPenStyle(data, 1, side);   // one line per pen style, top to bottom
+//   test::AddPipeAcross(data, 0.0, green, 2);       // a pipe along x across the window
+
+// A square of two single faces at depth AZ, counter-clockwise as seen; selected faces when asked.
+inline std::vector<TPlotRecTriangle*> AddFaceSquare(TPlotData& AData, double AZ, TColor AColor, T3DElemSide* ASide,
+                                                    const TSquareOptions& AOptions = {}, bool ASelected = false) {
+  const double h = AOptions.Half;
+  const TQvxPointRec a(-h, -h, AZ), b(h, -h, AZ), c(h, h, AZ), d(-h, h, AZ);
+  // The plot data stores the corners reversed.
+  const std::array<std::array<TQvxPointRec, 3>, 2> corners =
+      AOptions.Clockwise ? std::array<std::array<TQvxPointRec, 3>, 2>{{{b, c, a}, {c, d, a}}}
+                         : std::array<std::array<TQvxPointRec, 3>, 2>{{{c, b, a}, {d, c, a}}};
+  std::vector<TPlotRecTriangle*> faces;
+  for (const auto& p : corners) {
+    TPlotRecTriangle* face = nullptr;
+    if (ASelected) {
+      face = AData.AddSelectedTriangle(p[0], p[1], p[2], AOptions.Transparent, AOptions.TwoSided,
+                                       TPlotRecLayer::layerSelection, AColor);
+      face->SetElemSide(ASide);
+      face->SetTwoSided(AOptions.TwoSided);
+    } else {
+      face = AData.AddTriangle(p[0], p[1], p[2], AColor, TPlotRecLayer::layerMain, ASide, AOptions.Transparent,
+                               AOptions.TwoSided);
+    }
+    faces.push_back(face);
+  }
+  return faces;
+}
+
+// A line across the window (x from -1 to 1) at height AY and depth AZ.
+inline TPlotRecLine* AddLineAcross(TPlotData& AData, double AY, TColor AColor, double AWidth,
+                                   TPenStyle AStyle = TPenStyle::psSolid, T3DElemSide* ASide = nullptr, double AZ = 0) {
+  return AData.AddLine(TQvxPointRec(-1, AY, AZ), TQvxPointRec(1, AY, AZ), AColor, AStyle, AWidth,
+                       TPlotRecLayer::layerMain, ASide);
+}
+
+// The height of line I of AddLinesOfEveryPenStyle: from near the top down, a tenth of the window apart.
+inline double PenStyleLineHeight(std::size_t I) { return 0.9 - 0.2 * static_cast<double>(I); }
+
+// One white line of each pen style (in the enumeration's order), at PenStyleLineHeight.
+inline std::vector<TPlotRecLine*> AddLinesOfEveryPenStyle(TPlotData& AData, double AWidth, T3DElemSide* ASide) {
+  std::vector<TPlotRecLine*> lines;
+  for (std::size_t i = 0; i < EnumCount<TPenStyle>(); ++i)
+    lines.push_back(AddLineAcross(AData, PenStyleLineHeight(i), 0xFFFFFF, AWidth, static_cast<TPenStyle>(i), ASide));
+  return lines;
+}
+
+// A pipe along x from -AHalfLength to AHalfLength at height AY.
+inline TPlotRecPipe* AddPipeAcross(TPlotData& AData, double AY, TColor AColor, double AWidth,
+                                   T3DElemSide* ASide = nullptr, double AHalfLength = 1) {
+  return AData.AddPipe(TQvxPointRec(-AHalfLength, AY, 0), TQvxPointRec(AHalfLength, AY, 0), AColor, AWidth,
+                       TPlotRecLayer::layerMain, ASide);
+}
+
+inline TPlotRecPipeSelected* AddSelectedPipeAcross(TPlotData& AData, double AY, TColor AColor, double AWidth,
+                                                   double AHalfLength = 1) {
+  return AData.AddSelectedPipe(TQvxPointRec(-AHalfLength, AY, 0), TQvxPointRec(AHalfLength, AY, 0), AWidth,
+                               TPlotRecLayer::layerSelection, AColor);
+}
+
+// A soft-cluster border along x at height AY between faces of the normals
+// (0.2, 0, 1) and (0.2, 0, -1): on the silhouette seen from +z (one face
+// toward the eye, one away), not seen from +x (both toward it).
+inline TPlotRecSoftClusterPipe* AddSoftClusterBorder(TPlotData& AData, double AY, TColor AColor, double AWidth,
+                                                     T3DElemSide* ASide = nullptr) {
+  return AData.AddSoftClusterPipe(TQvxPointRec(-1, AY, 0), TQvxPointRec(1, AY, 0), TQvxPointRec(0.2, 0, 1).Normalized(),
+                                  TQvxPointRec(0.2, 0, -1).Normalized(), AColor, AWidth, TPlotRecLayer::layerMain,
+                                  ASide);
+}
+
+// --- a 2D scene ---------------------------------------------------------------------------
+
+// A plane view over the strip of six-node triangles (BuildTriangleStrip, cells
+// of 1 × 1 from x = 0): a face per triangle in its cluster's colour with a
+// soil side, its three edges as mesh lines, the border between the clusters
+// (x = half the cells) as a line of the cluster-border side, and a plate pipe
+// of width APlateWidth along the bottom; a 2D world over the strip's box.
+//
+//   test::TPlot2DSceneFixture scene;
+//   renderer.SetPlotData(&scene.Data);
+//   renderer.SetPlotWorld(&scene.World);
+class TPlot2DSceneFixture {
+public:
+  static constexpr TColor kSandColor = 0x00C0FF;
+  static constexpr TColor kClayColor = 0x8080FF;
+  static constexpr TColor kMeshColor = 0x000000;
+  static constexpr TColor kBorderColor = 0xFF0000;
+  static constexpr TColor kPlateColor = 0x00FF00;
+
+  explicit TPlot2DSceneFixture(std::int32_t ACount = 4, std::int32_t AWidth = 64, std::int32_t AHeight = 48,
+                               double APlateWidth = 4) {
+    BuildTriangleStrip(Mesh, ACount);
+    const std::int32_t cells = (ACount + 1) / 2;
+    for (std::int32_t e = 0; e < Mesh.Elements.Count(); ++e) {
+      TSoilElem* element = Mesh.Elements[e];
+      T3DElemSide* side = Keep(T3DElemSide::CreateDummySoilSide(element, TModelComponentType::esSoil_TSide_1));
+      const TQvxPointRec p1 = element->Node(0).Coord(), p2 = element->Node(1).Coord(), p3 = element->Node(2).Coord();
+      const bool sand = e < cells;
+      // Counter-clockwise as the plane is seen (the plot data stores the corners reversed).
+      Faces.push_back(Data.AddTriangle(p3, p2, p1, sand ? kSandColor : kClayColor, TPlotRecLayer::layerMain, side));
+      for (const auto& [a, b] : {std::pair{p1, p2}, std::pair{p2, p3}, std::pair{p3, p1}})
+        MeshLines.push_back(Data.AddLine(a, b, kMeshColor, TPenStyle::psSolid, 0, TPlotRecLayer::layerGeo, side));
+    }
+    T3DElemSide* border = Keep(T3DElemSide::CreateClusterBorderSide());
+    ClusterBorder = Data.AddLine(TQvxPointRec(cells / 2.0, 0, 0), TQvxPointRec(cells / 2.0, 1, 0), kBorderColor,
+                                 TPenStyle::psSolid, 1, TPlotRecLayer::layerGeo, border);
+    T3DElemSide* plate = Keep(T3DElemSide::CreateGenericLink(this));
+    Plate = Data.AddPipe(TQvxPointRec(0, 0, 0), TQvxPointRec(cells, 0, 0), kPlateColor, APlateWidth,
+                         TPlotRecLayer::layerStructures, plate);
+    TBox box;
+    box.ExpandToContain(TQvxPointRec(0, 0, 0));
+    box.ExpandToContain(TQvxPointRec(cells, 1, 0));
+    World.SetDrawingWidth(AWidth);
+    World.SetDrawingHeight(AHeight);
+    World.SetBoundingBox(box);
+    World.SetMeshDiag(box.Diagonal());
+    World.SetChanged(false);
+  }
+
+  TSoilMesh Mesh;
+  TPlotData Data;
+  TPlotWorld2D World{nullptr};
+  std::vector<TPlotRecTriangle*> Faces;
+  std::vector<TPlotRecLine*> MeshLines;
+  TPlotRecLine* ClusterBorder = nullptr;
+  TPlotRecPipe* Plate = nullptr;
+
+private:
+  T3DElemSide* Keep(std::unique_ptr<T3DElemSide> ASide) {
+    FSides.push_back(std::move(ASide));
+    return FSides.back().get();
+  }
+  std::vector<std::unique_ptr<T3DElemSide>> FSides;
+};
 
 }  // namespace qvx::test

@@ -200,6 +200,10 @@ TViewMatrix MultiplyViewMatrices(const TViewMatrix& A, const TViewMatrix& B) { r
 
 bool InvertViewMatrix(const TViewMatrix& A, TViewMatrix& AInverse) { return plot_world::Invert(A, AInverse); }
 
+TViewMatrix OrthoViewMatrix(double ALeft, double ARight, double ABottom, double ATop, double ANear, double AFar) {
+  return plot_world::Ortho(ALeft, ARight, ABottom, ATop, ANear, AFar);
+}
+
 void TPlotWorld::PerspectiveMatrices(double Aspect, TViewMatrix& AProjection, TViewMatrix& AModelView) const {
   double fovX = 0, fovY = 0, clipNear = 0, clipFar = 0;
   FOV(Aspect, fovX, fovY);

@@ -83,6 +83,8 @@ using TViewMatrix = std::array<double, 16>;
 TViewMatrix MultiplyViewMatrices(const TViewMatrix& A, const TViewMatrix& B);
 // The inverse; false (and AInverse unchanged) for a singular or non-finite matrix.
 bool InvertViewMatrix(const TViewMatrix& A, TViewMatrix& AInverse);
+// glOrtho's matrix.
+TViewMatrix OrthoViewMatrix(double ALeft, double ARight, double ABottom, double ATop, double ANear, double AFar);
 
 class TPlotWorld : public TOwnedObject {
 public:

@@ -62,18 +62,6 @@ constexpr const char* kPreparingDrawing = "Preparing for drawing ...";
 constexpr const char* kPreparingSelection1 = "Preparing selection [1/2]...";
 constexpr const char* kPreparingSelection2 = "Preparing selection [2/2]...";
 
-// Deactivates on every way out of a scope that activated.
-class TDeactivate {
-public:
-  explicit TDeactivate(TOpenGLRenderer& ARenderer) : FRenderer(ARenderer) {}
-  ~TDeactivate() { FRenderer.DeactivateContext(); }
-  TDeactivate(const TDeactivate&) = delete;
-  TDeactivate& operator=(const TDeactivate&) = delete;
-
-private:
-  TOpenGLRenderer& FRenderer;
-};
-
 // Puts the render quality back on every way out of a picking pass.
 class TQualityRestore {
 public:
@@ -236,7 +224,7 @@ void TOpenGLRenderer::SetupFBOOutput() {
   bool fits = false;
   {
     ActivateContext();
-    opengl_renderer::TDeactivate deactivate(*this);
+    TDeactivateContext deactivate(*this);
     FFBORenderingHelper->SetDrawingWidth(DrawingWidth());
     FFBORenderingHelper->SetDrawingHeight(DrawingHeight());
     fits = EnsureNormalFramebuffer(RenderSettings() != nullptr ? RenderSettings()->AAMode() : TAAModes::aaNone);
@@ -266,7 +254,7 @@ void TOpenGLRenderer::ReleaseContexts() {
     try {
       if (FHost != nullptr || FContext) {
         ActivateContext();
-        opengl_renderer::TDeactivate deactivate(*this);
+        TDeactivateContext deactivate(*this);
         FFBORenderingHelper->NormalCleanup();
         FFBORenderingHelper->SelectionCleanup();
         DrainGLErrors();
@@ -319,7 +307,7 @@ void TOpenGLRenderer::Disable() {
 template <class F>
 void TOpenGLRenderer::WithContext(F&& AAction) {
   ActivateContext();
-  opengl_renderer::TDeactivate deactivate(*this);
+  TDeactivateContext deactivate(*this);
   AAction();
 }
 
@@ -333,13 +321,13 @@ void TOpenGLRenderer::ClearItemRenderers(TVisualizationItem* AVisualizationItem)
 
 void TOpenGLRenderer::ClearLayerSelection(TPlotRecLayer ALayer) {
   ActivateSelectionContext();
-  opengl_renderer::TDeactivate deactivate(*this);
+  TDeactivateContext deactivate(*this);
   TRenderer::ClearLayerSelection(ALayer);
 }
 
 void TOpenGLRenderer::ClearItemSelection(TVisualizationItem* AVisualizationItem) {
   ActivateSelectionContext();
-  opengl_renderer::TDeactivate deactivate(*this);
+  TDeactivateContext deactivate(*this);
   TRenderer::ClearItemSelection(AVisualizationItem);
 }
 
@@ -752,7 +740,7 @@ void TOpenGLRenderer::PickPlotRecs(std::int32_t X, std::int32_t Y, std::int32_t 
     const TQualityRestore picking(*RenderSettings(), TRenderQuality::rqPicking);
     // Without a selection frame buffer nothing is drawn and nothing is read.
     if (!BeginSelectionPass()) return;
-    TDeactivate deactivate(*this);
+    TDeactivateContext deactivate(*this);
     ++FSelectionPassCount;
     if (ProgressFuncs() != nullptr) ProgressFuncs()->StartProgress(0, TranslateText(kPreparingSelection1));
     TRenderer::DrawRenderers();
@@ -812,7 +800,7 @@ void TOpenGLRenderer::DrawRenderers() {
   const std::int32_t height = DrawingHeight();
   if (width < 1 || height < 1) return;  // nothing to draw on
   ActivateContext();
-  opengl_renderer::TDeactivate deactivate(*this);
+  TDeactivateContext deactivate(*this);
   const TAAModes aaMode = RenderSettings() != nullptr ? RenderSettings()->AAMode() : TAAModes::aaNone;
   const bool offScreen = FOutputType != TOutputType::otWinControl;
   if (offScreen) {

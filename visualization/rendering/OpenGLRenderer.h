@@ -128,7 +128,7 @@ public:
   // Pixel (0, 0) when the point has no finite projection.
   void WorldToClient(const TQvxPointRec& AWorldPoint, std::int32_t& X, std::int32_t& Y) override;
   // The projection of the current camera, for converting many points.
-  TClientProjection ClientProjection() const;
+  virtual TClientProjection ClientProjection() const;
   // The world point of a client pixel at window depth 0.5; (0, 0, 1) when it cannot be unprojected.
   TQvxPointRec UnprojectClientPoint(std::int32_t X, std::int32_t Y) const;
   // From the camera towards the client pixel; (0, 0, 1) when it cannot be unprojected.
@@ -210,10 +210,11 @@ protected:
 
   std::int32_t DrawingWidth() const;
   std::int32_t DrawingHeight() const;
+  void ActivateSelectionContext() { ActivateContext(); }
+  // Set up for a new output (a picture's frame buffer is tried at once).
+  virtual void CreateContextForOutput();
 
 private:
-  void ActivateSelectionContext() { ActivateContext(); }
-  void CreateContextForOutput();
   void SetupFBOOutput();
   // Builds the normal frame buffer unless the one built last fits.
   bool EnsureNormalFramebuffer(TAAModes AAMode);
@@ -249,6 +250,18 @@ private:
   std::uint64_t FFrameCount = 0;
   std::uint64_t FSelectionPassCount = 0;
   std::vector<std::uint8_t> FPickPixels;
+};
+
+// Releases the renderer's context on every way out of a scope that activated it.
+class TDeactivateContext {
+public:
+  explicit TDeactivateContext(TOpenGLRenderer& ARenderer) : FRenderer(ARenderer) {}
+  ~TDeactivateContext() { FRenderer.DeactivateContext(); }
+  TDeactivateContext(const TDeactivateContext&) = delete;
+  TDeactivateContext& operator=(const TDeactivateContext&) = delete;
+
+private:
+  TOpenGLRenderer& FRenderer;
 };
 
 }  // namespace qvx

@@ -105,6 +105,15 @@ void TOpenGLRuntimeSettings::Reset() {
   SetLineStipple(false);
   SetDepthMask(true);
   SetPolygonOffsetValue(opengl_runtime_settings::kResetPolygonOffset);
+  // 2D drawing keeps depth test, depth writes and polygon offset off, on GL and in the mirror.
+  if (FIs2D && FEnabled) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    FDepthTest = false;
+    FDepthMask = false;
+    FPolygonOffset = false;
+  }
 }
 
 void VBOBindBuffer(std::uint32_t Target, std::uint32_t Buffer) {

@@ -27,7 +27,8 @@ public:
   // Every state set twice, to the opposite of the wanted value and then to it,
   // so that GL gets the call whatever the mirror held: polygon offset fill on
   // (2, 2), back faces culled, no blending, depth test on, alpha test on
-  // (GL_GEQUAL 0.0625), no line stipple, depth writes on.
+  // (GL_GEQUAL 0.0625), no line stipple, depth writes on. With Is2D set,
+  // depth test, depth writes and polygon offset are switched off instead.
   void Reset();
 
   void SetPolygonOffset(bool Value);

@@ -134,11 +134,15 @@ std::string TPlotRecRendererFactoryOpenGL::RendererClassName(const TPlotRec* Plo
   return kNullRendererClass;
 }
 
-TPlotRecRendererPtr TPlotRecRendererFactoryOpenGL::GetRenderer(const TPlotRec* PlotRec) {
+TPlotRecRendererPtr TPlotRecRendererFactoryOpenGL::MakeRenderer(const std::string& AClassName) const {
   const auto& makers = plot_rec_renderer_factory::Makers();
-  const auto found = makers.find(RendererClassName(PlotRec, FHardwareSupport));
+  const auto found = makers.find(AClassName);
   if (found != makers.end()) return found->second(*FRenderer);
   return TPlotRecRendererPtr(new TNullPlotRecRenderer);
+}
+
+TPlotRecRendererPtr TPlotRecRendererFactoryOpenGL::GetRenderer(const TPlotRec* PlotRec) {
+  return MakeRenderer(RendererClassName(PlotRec, FHardwareSupport));
 }
 
 }  // namespace qvx

@@ -45,6 +45,10 @@ public:
 
   std::int32_t HardwareSupport() const { return FHardwareSupport; }
 
+protected:
+  // A new renderer of the registered class, or a TNullPlotRecRenderer.
+  TPlotRecRendererPtr MakeRenderer(const std::string& AClassName) const;
+
 private:
   TRenderer* FRenderer;  // not owned
   std::int32_t FHardwareSupport = 0;

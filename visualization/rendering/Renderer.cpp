@@ -10,6 +10,7 @@
 #include "visualization/core/PlotWorld.h"
 #include "visualization/core/VisualizationItems.h"
 #include "visualization/rendering/OpenGLRenderer.h"
+#include "visualization/rendering/OpenGLRenderer2D.h"
 
 namespace qvx {
 
@@ -35,7 +36,7 @@ constexpr TPartialChange kPartialChanges[] = {
 
 std::unique_ptr<TRenderer> TRenderer::CreateInstance(TObject* AOwner, bool AIs3D, TColorManager* AColorManager,
                                                      TVisualizationItems* AVisualizationItems) {
-  // 2D views draw with the same renderer until a renderer of their own exists.
+  if (!AIs3D) return std::make_unique<TOpenGLRenderer2D>(AOwner, AColorManager, AVisualizationItems);
   return std::make_unique<TOpenGLRenderer>(AOwner, AColorManager, AVisualizationItems);
 }
 

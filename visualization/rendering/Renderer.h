@@ -79,7 +79,7 @@ class TRenderer : public TRenderer_Abstract {
 public:
   using TRendererList = std::vector<TPlotRecRendererPtr>;
 
-  // A renderer for a 3D or a 2D view: the OpenGL renderer.
+  // A renderer for a 3D view (TOpenGLRenderer) or a 2D one (TOpenGLRenderer2D).
   static std::unique_ptr<TRenderer> CreateInstance(TObject* AOwner, bool AIs3D, TColorManager* AColorManager,
                                                    TVisualizationItems* AVisualizationItems);
 

@@ -139,6 +139,19 @@ void SendRecordNormal(const TPlotRecTris& ARecord) {
   glNormal3f(static_cast<float>(n.X), static_cast<float>(n.Y), static_cast<float>(n.Z));
 }
 
+TEnableBitsScope::TEnableBitsScope(TOpenGLRuntimeSettings& AState) : FState(AState), FBefore(CachedStates(AState)) {
+  glPushAttrib(GL_ENABLE_BIT);
+}
+
+TEnableBitsScope::~TEnableBitsScope() {
+  glPopAttrib();
+  // GL holds the switches from before again; where the cache believes what the
+  // scope set, its setter brings it back (the GL call repeats what GL holds).
+  TCachedStates before = FBefore;
+  before.DepthMask = FState.DepthMask();
+  SetCachedStates(FState, before);
+}
+
 bool HasBufferObjects() { return GLEntryPoints().HasBuffers(); }
 
 TArrayBufferUnbinder::~TArrayBufferUnbinder() { VBOBindBuffer(gl_constants::kArrayBuffer, 0); }

@@ -24,6 +24,8 @@ constexpr std::size_t kColourBytesPerSegment = 8;
 constexpr std::size_t kFloatsPerTriangle = 9;
 constexpr std::size_t kFloatsPerSegment = 6;
 constexpr std::int32_t kCornersPerTriangle = 3;
+// Alpha of opaque corners and of pick colours.
+constexpr std::uint8_t kOpaqueAlpha = 255;
 
 // Deletes a display list whose name is above 0 and sets the name to 0.
 void DeleteList(std::uint32_t& AList);
@@ -76,6 +78,22 @@ void BeginTwoSided(TOpenGLRuntimeSettings& ASettings, const TPlotRecTris& ARecor
 void EndTwoSided(TOpenGLRuntimeSettings& ASettings, const TPlotRecTris& ARecord);
 // The record's one normal as the current normal.
 void SendRecordNormal(const TPlotRecTris& ARecord);
+
+// glPushAttrib(GL_ENABLE_BIT) for a scope and glPopAttrib on every way out.
+// The pop hands GL the switches it had before; the state cache is told so
+// too (its depth writes stay as the scope left them, since the pop keeps
+// them), so that the cache and GL agree after the scope.
+class TEnableBitsScope {
+public:
+  explicit TEnableBitsScope(TOpenGLRuntimeSettings& AState);
+  ~TEnableBitsScope();
+  TEnableBitsScope(const TEnableBitsScope&) = delete;
+  TEnableBitsScope& operator=(const TEnableBitsScope&) = delete;
+
+private:
+  TOpenGLRuntimeSettings& FState;
+  TCachedStates FBefore;
+};
 
 // Whether the driver has buffer objects (without them the buffer classes draw from client arrays).
 bool HasBufferObjects();

@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "visualization/rendering/PlotRecRendererFactoryOpenGL.h"
+#include "visualization/rendering/records/PlotRecAreaRenderer.h"
 #include "visualization/rendering/records/PlotRecContourTrisRenderer.h"
 #include "visualization/rendering/records/PlotRecLinePiecesRenderer.h"
+#include "visualization/rendering/records/PlotRecLineRenderer.h"
+#include "visualization/rendering/records/PlotRecPipeRenderer.h"
 #include "visualization/rendering/records/PlotRecTrisRenderer.h"
 
 namespace qvx {
@@ -36,6 +39,24 @@ const std::vector<std::pair<std::string, TPlotRecRendererMaker>>& Makers() {
       Maker<TPlotRecLinePiecesRenderer3>("TPlotRecLinePiecesRenderer3"),
       Maker<TPlotRecLinePiecesRenderer4>("TPlotRecLinePiecesRenderer4"),
       Maker<TPlotRecLinePiecesRenderer5>("TPlotRecLinePiecesRenderer5"),
+      Maker<TPlotRecTriangleRenderer1>("TPlotRecTriangleRenderer1"),
+      Maker<TPlotRecTriangleRenderer2>("TPlotRecTriangleRenderer2"),
+      Maker<TPlotRecTriangleRenderer3>("TPlotRecTriangleRenderer3"),
+      Maker<TPlotRecTriangleRenderer4>("TPlotRecTriangleRenderer4"),
+      Maker<TPlotRecTriangleRenderer5>("TPlotRecTriangleRenderer5"),
+      Maker<TPlotRecSelectedTriangleRenderer1>("TPlotRecSelectedTriangleRenderer1"),
+      Maker<TPlotRecLineRenderer1>("TPlotRecLineRenderer1"),
+      Maker<TPlotRecLineRenderer2>("TPlotRecLineRenderer2"),
+      Maker<TPlotRecLineRenderer3>("TPlotRecLineRenderer3"),
+      Maker<TPlotRecLineRenderer4>("TPlotRecLineRenderer4"),
+      Maker<TPlotRecLineRenderer5>("TPlotRecLineRenderer5"),
+      Maker<TPlotRecPipeRenderer1>("TPlotRecPipeRenderer1"),
+      Maker<TPlotRecPipeRenderer2>("TPlotRecPipeRenderer2"),
+      Maker<TPlotRecPipeRenderer3>("TPlotRecPipeRenderer3"),
+      Maker<TPlotRecPipeRenderer4>("TPlotRecPipeRenderer4"),
+      Maker<TPlotRecPipeRenderer5>("TPlotRecPipeRenderer5"),
+      Maker<TPlotRecSelectedPipeRenderer1>("TPlotRecSelectedPipeRenderer1"),
+      Maker<TPlotRecSoftClusterPipeRenderer1>("TPlotRecSoftClusterPipeRenderer1"),
   };
   return makers;
 }

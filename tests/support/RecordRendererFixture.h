@@ -1,0 +1,141 @@
+// A test fixture for record renderers driven directly, on Mesa's software
+// renderer: a current GL context of Size × Size pixels, identity matrices (x
+// and y from -1 to 1 across the window), the driving renderer (3D, or 2D) whose
+// state cache, pick colours and factors the record renderers share, and
+// record renderers made through the class names of the renderer factory.
+//
+//   class MyTest : public test::RecordRendererTest<> {};
+//   TEST_F(MyTest, ...) {
+//     TPlotRecLine* line = test::AddLineAcross(FData, 0.0, 0x00FF00, 1);
+//     Make(line, 3).RenderNormal();         // a TPlotRecLineRenderer3 holding the line
+//     EXPECT_EQ(Pixel(5, kCentre - 1), Rgba(0x00FF00));
+//   }
+#pragma once
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/support/GLContextGuard.h"
+#include "tests/support/PlotRecFixtures.h"
+#include "visualization/core/PlotData.h"
+#include "visualization/rendering/GLEntryPoints.h"
+#include "visualization/rendering/OpenGLRenderer.h"
+#include "visualization/rendering/OpenGLRuntimeSettings.h"
+#include "visualization/rendering/PlotRecRendererFactoryOpenGL.h"
+
+namespace qvx::test {
+
+// A colour integer (0x00BBGGRR) as the opaque pixel it shows.
+inline RGBA Rgba(TColor AColor) {
+  return {static_cast<std::uint8_t>(AColor & 0xFF), static_cast<std::uint8_t>((AColor >> 8) & 0xFF),
+          static_cast<std::uint8_t>((AColor >> 16) & 0xFF), 255};
+}
+
+// The picking colour of a pixel, 0x00BBGGRR.
+inline TColor ColourOf(const RGBA& APixel) { return APixel[0] | (APixel[1] << 8) | (APixel[2] << 16); }
+
+template <class Renderer = TOpenGLRenderer, std::int32_t Size = 32>
+class RecordRendererTest : public testing::Test {
+protected:
+  static constexpr std::int32_t kSize = Size;
+  static constexpr std::int32_t kCentre = Size / 2;
+  static constexpr RGBA kBlack{0, 0, 0, 255};
+
+  RecordRendererTest() {
+    LoadGLEntryPoints(FGL.Window());
+    Reset();
+  }
+
+  // A new renderer of the factory's class for the record in the mode, holding the record.
+  TBasePlotRecRenderer& Make(TPlotRec* ARecord, std::int32_t AMode) {
+    return Make(TPlotRecRendererFactoryOpenGL::RendererClassName(ARecord, AMode), ARecord);
+  }
+  TBasePlotRecRenderer& Make(const std::string& AClass, TPlotRec* ARecord) {
+    const TPlotRecRendererMaker maker = RegisteredPlotRecRendererMaker(AClass);
+    EXPECT_TRUE(static_cast<bool>(maker)) << AClass;
+    FMade.push_back(maker(FRenderer));
+    if (ARecord != nullptr) FMade.back()->AddPlotRec(ARecord);
+    return *FMade.back();
+  }
+  template <class T>
+  T& MakeAs(TPlotRec* ARecord, std::int32_t AMode) {
+    auto* renderer = dynamic_cast<T*>(&Make(ARecord, AMode));
+    EXPECT_NE(renderer, nullptr);
+    return *renderer;
+  }
+
+  // A clear black window with a clear depth buffer, identity matrices, no lighting, the cache's defaults.
+  void Reset() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_LIGHTING);
+    glDepthFunc(GL_LESS);
+    glClearColor(0, 0, 0, 1);
+    glClearDepth(1);
+    State().Reset();
+    // The depth buffer is cleared whatever the cache left of depth writes.
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDepthMask(State().DepthMask() ? GL_TRUE : GL_FALSE);
+  }
+  // Lit faces as a frame lights them: one white light from the viewer, colours as materials.
+  void Light() {
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    const GLfloat position[4] = {0, 0, 1, 0};
+    glLightfv(GL_LIGHT0, GL_POSITION, position);
+    const GLfloat diffuse[4] = {0.8F, 0.8F, 0.8F, 1};
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+    glEnable(GL_COLOR_MATERIAL);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+  }
+
+  TOpenGLRuntimeSettings& State() { return FRenderer.OpenGLRuntimeSettings(); }
+  RGBA Pixel(std::int32_t AX = kCentre, std::int32_t AY = kCentre) {
+    glFinish();
+    return FGL.PixelAt(AX, AY);
+  }
+  GLint Integer(GLenum AName) {
+    GLint value = 0;
+    glGetIntegerv(AName, &value);
+    return value;
+  }
+  // Lit pixels (not black) of a column, and of a row.
+  int LitInColumn(std::int32_t AX) {
+    glFinish();
+    const std::vector<std::uint8_t> pixels = FGL.Pixels();
+    int lit = 0;
+    for (std::int32_t y = 0; y < FGL.Height(); ++y) lit += Lit(pixels, AX, y) ? 1 : 0;
+    return lit;
+  }
+  int LitInRow(std::int32_t AY) {
+    if (AY < 0 || AY >= FGL.Height()) return 0;
+    glFinish();
+    const std::vector<std::uint8_t> pixels = FGL.Pixels();
+    int lit = 0;
+    for (std::int32_t x = 0; x < FGL.Width(); ++x) lit += Lit(pixels, x, AY) ? 1 : 0;
+    return lit;
+  }
+  bool Lit(const std::vector<std::uint8_t>& APixels, std::int32_t AX, std::int32_t AY) const {
+    const std::size_t at = (static_cast<std::size_t>(AY) * static_cast<std::size_t>(kSize) + AX) * 4;
+    return APixels[at] != 0 || APixels[at + 1] != 0 || APixels[at + 2] != 0;
+  }
+  // The record a pick pass drew at the pixel (null for none).
+  TPlotRec* PickedAt(std::int32_t AX, std::int32_t AY) {
+    return FRenderer.ColorPlotRecRefList().FindByColor(ColourOf(Pixel(AX, AY)));
+  }
+
+  GLContextGuard FGL{kSize, kSize};
+  TPlotData FData;
+  Renderer FRenderer{nullptr, nullptr, nullptr};
+  TPlotRecModel FModel;
+  std::vector<TPlotRecRendererPtr> FMade;
+};
+
+}  // namespace qvx::test
