@@ -664,6 +664,28 @@ TEST_F(ModelTreeControlTest, OnlyASoilMaterialDroppedOnAControllerWhoseObjectTak
   TObjectAccessors::UnregisterAccessor(accessor);
 }
 
+TEST_F(ModelTreeEditTest, ADropOnAPropertyOrOnAnObjectWithoutObservableAccessorIsRefused) {
+  TBaseObjectAccessor* accessor =
+      TObjectAccessors::RegisterAccessor(TBaseObjectAccessor::New<test::TSelectionSetterAccessor>());
+  c.m.Model.Manager()->LockRevert();
+  QvxPtr<TMatSoil> soil = TMatSoil::Create(c.m.Model.Manager());
+  QvxPtr<test::TSelectionSetter> setter = test::TSelectionSetter::Create(c.m.Model.Manager());
+  c.m.Model.Manager()->UnlockRevert();
+  c.tree.SetDropObject(soil.get());
+  int effect = kDropEffectNone;
+  EXPECT_FALSE(c.tree.DragOver(0, c.view.RowTop(PropertyNode("Note")), effect)) << "no controller";
+  // A controller whose object's accessor is no observable-object accessor.
+  TVirtualNode* node = c.view.AddChild(c.view.RootNode());
+  TTreeNodeDataValue value;
+  value.SetAsController(test::AddController(*c.source.Controllers(), setter.get()));
+  c.view.NodeData(node)->SetValue(value);
+  EXPECT_FALSE(c.tree.DragOver(0, c.view.RowTop(node), effect));
+  EXPECT_EQ(effect, kDropEffectNone);
+  c.view.DeleteNode(node);
+  c.source.Controllers()->Clear();
+  TObjectAccessors::UnregisterAccessor(accessor);
+}
+
 TEST_F(ModelTreeControlTest, TheRightButtonAsksForAPopupWithTheControllerOrObject) {
   c.Paint();
   TVirtualNode* node = c.NodeOf(c.m.Soil[0]);

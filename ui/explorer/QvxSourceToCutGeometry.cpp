@@ -11,18 +11,12 @@ namespace qvx {
 
 namespace source_to_cut_detail {
 
-TQvxObservableObject* ResolveSource(TUniqueIDRegister* ARegister, const TUniqueID& AID) {
-  if (!ARegister || AID.IsEmpty()) return nullptr;
-  auto* source = dynamic_cast<TQvxObservableObject*>(ARegister->Get(AID));
-  return source && !source->IsFreedOrBeingDestroyed() ? source : nullptr;
-}
-
-// The register that holds the source's identifier.
-TUniqueIDRegister* RegisterOf(TQvxObservableObject* ASource) {
-  if (!ASource) return nullptr;
-  const TUniqueID& id = ASource->UniqueID();  // assigns a deferred identifier first
-  (void)id;
-  return ASource->IssuingUIDRegister() ? ASource->IssuingUIDRegister() : ASource->DefaultUIDRegister();
+// The entry as T; EInvalidCast for an entry of another class.
+template <class T>
+T* EntryAs(TQvxObject* AItem) {
+  auto* entry = dynamic_cast<T*>(AItem);
+  if (AItem && !entry) throw EInvalidCast("Invalid class typecast");
+  return entry;
 }
 
 // Runs the body with undo recording off in the manager (mirrored copies are
@@ -40,6 +34,21 @@ void OutsideUndo(TQvxObjectManager* AManager, Body&& ABody) {
 }  // namespace source_to_cut_detail
 
 // ---------------------------------------------------------------------------
+// TSourceReference
+
+void TSourceReference::Set(TQvxObservableObject* ASource) {
+  if (!ASource) return;
+  FSourceRefID = ASource->UniqueID();  // assigns a deferred identifier first
+  FSourceRegister = ASource->IssuingUIDRegister() ? ASource->IssuingUIDRegister() : ASource->DefaultUIDRegister();
+}
+
+TQvxObservableObject* TSourceReference::Resolve() const {
+  if (!FSourceRegister || FSourceRefID.IsEmpty()) return nullptr;
+  auto* source = dynamic_cast<TQvxObservableObject*>(FSourceRegister->Get(FSourceRefID));
+  return source && !source->IsFreedOrBeingDestroyed() ? source : nullptr;
+}
+
+// ---------------------------------------------------------------------------
 // TSourceToCutObjectsMapping
 
 QvxPtr<TSourceToCutObjectsMapping> TSourceToCutObjectsMapping::CreateFor(TQvxObjectManager* AObjectManager,
@@ -47,11 +56,8 @@ QvxPtr<TSourceToCutObjectsMapping> TSourceToCutObjectsMapping::CreateFor(TQvxObj
                                                                          bool AUseSourceForFeatureConstruction) {
   QvxPtr<TSourceToCutObjectsMapping> mapping = Create(AObjectManager);
   mapping->FUseSourceForFeatureConstruction = AUseSourceForFeatureConstruction;
-  if (ASourceRef) {
-    mapping->SetName(ASourceRef->GetName());
-    mapping->FSourceRefID = ASourceRef->UniqueID();
-    mapping->FSourceRegister = source_to_cut_detail::RegisterOf(ASourceRef);
-  }
+  if (ASourceRef) mapping->SetName(ASourceRef->GetName());
+  mapping->FSource.Set(ASourceRef);
   mapping->UpdateIntrinsicProperties();
   return mapping;
 }
@@ -81,15 +87,10 @@ void TSourceToCutObjectsMapping::DoAssign(TQvxObject* ASource) {
   FUseSourceForFeatureConstruction = source->FUseSourceForFeatureConstruction;
 }
 
-TQvxObservableObject* TSourceToCutObjectsMapping::GetSource() const {
-  return source_to_cut_detail::ResolveSource(FSourceRegister, FSourceRefID);
-}
+TQvxObservableObject* TSourceToCutObjectsMapping::GetSource() const { return FSource.Resolve(); }
 
 TCutObjectBase* TSourceToCutObjectsMapping::CutObjects(int AIndex) const {
-  TQvxObject* item = FCutObjectRefs->GetItem(AIndex);
-  auto* cut = dynamic_cast<TCutObjectBase*>(item);
-  if (item && !cut) throw EInvalidCast("Invalid class typecast");
-  return cut;
+  return source_to_cut_detail::EntryAs<TCutObjectBase>(FCutObjectRefs->GetItem(AIndex));
 }
 
 void TSourceToCutObjectsMapping::AddCutObject(TCutObjectBase* ACutObject) {
@@ -150,11 +151,8 @@ void TSourceToCutObjectsMapping::UpdateIntrinsicProperties() {
 QvxPtr<TSourceToCutUserFeatureMapping> TSourceToCutUserFeatureMapping::CreateFor(TQvxObjectManager* AObjectManager,
                                                                                  TQvxObservableObject* ASourceRef) {
   QvxPtr<TSourceToCutUserFeatureMapping> mapping = Create(AObjectManager);
-  if (ASourceRef) {
-    mapping->SetName(ASourceRef->GetName());
-    mapping->FSourceRefID = ASourceRef->UniqueID();
-    mapping->FSourceRegister = source_to_cut_detail::RegisterOf(ASourceRef);
-  }
+  if (ASourceRef) mapping->SetName(ASourceRef->GetName());
+  mapping->FSource.Set(ASourceRef);
   return mapping;
 }
 
@@ -169,15 +167,10 @@ void TSourceToCutUserFeatureMapping::_Destroy() {
   inherited::_Destroy();
 }
 
-TQvxObservableObject* TSourceToCutUserFeatureMapping::GetSource() const {
-  return source_to_cut_detail::ResolveSource(FSourceRegister, FSourceRefID);
-}
+TQvxObservableObject* TSourceToCutUserFeatureMapping::GetSource() const { return FSource.Resolve(); }
 
 TStagedUserFeature* TSourceToCutUserFeatureMapping::StagedUserFeature(int AIndex) const {
-  TQvxObservableObject* item = FStagedUserFeatureRefs->GetItem(AIndex);
-  auto* staged = dynamic_cast<TStagedUserFeature*>(item);
-  if (item && !staged) throw EInvalidCast("Invalid class typecast");
-  return staged;
+  return source_to_cut_detail::EntryAs<TStagedUserFeature>(FStagedUserFeatureRefs->GetItem(AIndex));
 }
 
 void TSourceToCutUserFeatureMapping::AddMappedStagedUserFeature(TStagedUserFeature* AStagedUserFeature) {

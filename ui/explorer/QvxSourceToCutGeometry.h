@@ -26,11 +26,18 @@ namespace qvx {
 class TCutObjectBase;
 class TStagedUserFeature;
 
-namespace source_to_cut_detail {
-// The source, when it is registered under the identifier in the register and
-// neither freed nor being destroyed.
-TQvxObservableObject* ResolveSource(TUniqueIDRegister* ARegister, const TUniqueID& AID);
-}  // namespace source_to_cut_detail
+// The source of a mapping: its identifier and the register that issued it.
+class TSourceReference {
+public:
+  // Remembers the object (nothing for null).
+  void Set(TQvxObservableObject* ASource);
+  // The object while it is registered there and neither freed nor being destroyed.
+  TQvxObservableObject* Resolve() const;
+
+private:
+  TUniqueID FSourceRefID{};
+  TUniqueIDRegister* FSourceRegister = nullptr;
+};
 
 class TSourceToCutObjectsMapping : public TQvxObservableObject, public ISourceToCutObjectsMapping {
   QVX_METACLASS(TSourceToCutObjectsMapping, TQvxObservableObject)
@@ -77,8 +84,7 @@ protected:
 private:
   void cutObjectChanged(TObject* ASender);
 
-  TUniqueID FSourceRefID{};
-  TUniqueIDRegister* FSourceRegister = nullptr;
+  TSourceReference FSource;
   QvxPtr<TQvxObjectList> FCutObjectRefs;
   std::unique_ptr<TObserver> FCutObjectObserver;
   std::int32_t FNativeIntrinsicPropertyCount = -1;
@@ -110,8 +116,7 @@ protected:
 
 private:
   QvxPtr<TQvxObservableObjectList> FStagedUserFeatureRefs;
-  TUniqueID FSourceRefID{};
-  TUniqueIDRegister* FSourceRegister = nullptr;
+  TSourceReference FSource;
 };
 
 // Registers (unregisters) both mapping classes with the object class registry.
