@@ -19,10 +19,11 @@ struct TTreeImageList;
 class IModelTreeView;
 
 // Where a point lies relative to the node it hits.
-#define QVX_HIT_POSITION(X)                                                                                    \
-  X(hiAbove)                                                                                                   \
-  X(hiBelow) X(hiNowhere) X(hiOnItem) X(hiOnItemButton) X(hiOnItemCheckbox) X(hiOnItemIndent) X(hiOnItemLabel) \
-      X(hiOnItemLeft) X(hiOnItemRight) X(hiOnNormalIcon) X(hiOnStateIcon) X(hiToLeft) X(hiToRight)
+// clang-format off
+#define QVX_HIT_POSITION(X)                                                                                     \
+  X(hiAbove) X(hiBelow) X(hiNowhere) X(hiOnItem) X(hiOnItemButton) X(hiOnItemCheckbox) X(hiOnItemIndent)       \
+  X(hiOnItemLabel) X(hiOnItemLeft) X(hiOnItemRight) X(hiOnNormalIcon) X(hiOnStateIcon) X(hiToLeft) X(hiToRight)
+// clang-format on
 QVX_ENUM(THitPosition, std::uint8_t, QVX_HIT_POSITION)
 #undef QVX_HIT_POSITION
 using enum THitPosition;

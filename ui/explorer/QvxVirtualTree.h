@@ -30,10 +30,10 @@ class TQvxIntrinsicPropertyClass;
 class TSystemOfUnits;
 class TQvxVirtualTreeRenderer_Virtual;
 
-#define QVX_RENDERING_FLAG(X)                                                                             \
-  X(rfTextLeft)                                                                                           \
-  X(rfTextRight) X(rfTextCenter) X(rfDisabled) X(rfHighLighted) X(rfTextFormatted) X(rfMixed) X(rfNoUnit) \
-      X(rfAlwaysEnabled)
+#define QVX_RENDERING_FLAG(X) \
+  X(rfTextLeft)               \
+  X(rfTextRight)              \
+  X(rfTextCenter) X(rfDisabled) X(rfHighLighted) X(rfTextFormatted) X(rfMixed) X(rfNoUnit) X(rfAlwaysEnabled)
 QVX_ENUM(TRenderingFlag, std::uint8_t, QVX_RENDERING_FLAG)
 #undef QVX_RENDERING_FLAG
 using enum TRenderingFlag;
