@@ -12,6 +12,7 @@
 #include "core/SystemColors.h"
 #include "objects/SystemOfUnits.h"
 #include "objects/SystemOfUnitsQueryFunctionsRegistry.h"
+#include "runtime/FormatSettings.h"
 #include "tests/support/ExplorerRelations.h"
 #include "tests/support/MessageOf.h"
 #include "tests/support/ModelTreeFixtures.h"
@@ -438,15 +439,16 @@ TEST_F(ModelTreeEditTest, APressOnACaptionMayStartAnEditAndAPropertyPressIsRemem
 
 TEST_F(ModelTreeEditTest, PropertyRowsShowNameValueAndUnitOfThePresentationSystem) {
   TVirtualNode* depth = PropertyNode("Depth");
+  const std::string shown = "2" + UserFormatSettings().DecimalSeparator + "500";  // the user's numbers
   c.DrawNode(depth);
-  EXPECT_EQ(c.canvas.TextsDrawn(), (std::vector<std::string>{"Depth: ", "2.500"}));
+  EXPECT_EQ(c.canvas.TextsDrawn(), (std::vector<std::string>{"Depth: ", shown}));
   TSystemOfUnits units;
   c.Renderer()->SetPresentationSystemOfUnits(&units);
   EXPECT_EQ(c.Renderer()->GetPresentationSystemOfUnits(), &units);
   c.DrawNode(depth);
   const std::vector<std::string> texts = c.canvas.TextsDrawn();
   ASSERT_EQ(texts.size(), 2u);
-  EXPECT_EQ(texts[1], "2.500 m");
+  EXPECT_EQ(texts[1], shown + " m");
   EXPECT_FALSE(c.canvas.Texts.back().Plain) << "numbers may carry formatting";
   // A quantity without unit shows none.
   c.DrawNode(PropertyNode("Secret"));
