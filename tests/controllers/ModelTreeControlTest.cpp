@@ -373,7 +373,23 @@ TEST_F(ModelTreeEditTest, FocusingAPropertyNodeOpensItsEditorAfterTheQueuedCall)
   EXPECT_EQ(c.tree.Links[0].second, showcase.get());
   EXPECT_EQ(link, c.tree.ActiveEditLink());
 
-  // An object node does not start an edit; neither does a node gone before the call, nor a tree without focus.
+  // StartEditAt closes an open editor first and opens the node's after the queued call.
+  c.view.Edited.clear();
+  c.view.Editing = true;
+  c.tree.StartEditAt(0, c.view.RowTop(note));
+  EXPECT_EQ(c.view.Cancels, 1);
+  c.view.RunPosted();
+  EXPECT_EQ(c.view.Edited, (std::vector<std::pair<TVirtualNode*, int>>{{note, -1}}));
+  c.view.ControlHasFocus = false;
+  c.tree.FocusChanged(note, 1);
+  c.view.RunPosted();
+  EXPECT_EQ(c.view.Edited.size(), 1u) << "not without the focus";
+  c.view.FocusInside = true;  // an editor inside the tree has it
+  c.tree.FocusChanged(note, 1);
+  c.view.RunPosted();
+  EXPECT_EQ(c.view.Edited.size(), 2u);
+
+  // An object node does not start an edit; neither does a node gone before the call.
   c.view.Edited.clear();
   c.tree.FocusChanged(showcaseNode, 0);
   EXPECT_TRUE(c.view.Posted.empty());
@@ -565,6 +581,25 @@ TEST_F(ModelTreeEditTest, ColoursGetASwatchBooleansABoxAndAControllerOnANonRefer
   EXPECT_EQ(calls[0].first, (TRect{boxLeft, 1, boxLeft + 18, 18}));
   EXPECT_TRUE(calls[0].second.Empty());
   EXPECT_EQ(calls[1].second, TRenderingFlags{rfDisabled});
+
+  // A property node without a shown child does not expand; an object node does.
+  EXPECT_FALSE(c.tree.Expanding(PropertyNode("Depth")));
+  EXPECT_TRUE(c.tree.Expanding(showcaseNode));
+
+  // An object-reference row with a controller names the referenced object.
+  TVirtualNode* reference = c.view.AddChild(c.view.RootNode());
+  TTreeNodeDataValue referenceValue;
+  referenceValue.SetAsIntrinsicPropertyWithAdditionalController(c.m.PlateFeature->Property<TIPQvxObject>("Material"),
+                                                                c.ControllerOf(showcase.get()));
+  c.view.NodeData(reference)->SetValue(referenceValue);
+  c.DrawNode(reference);
+  EXPECT_EQ(c.canvas.TextsDrawn(), (std::vector<std::string>{"Material: ", "<not assigned>"}));
+  c.m.Model.Manager()->LockRevert();
+  c.m.PlateFeature->SetMaterial(showcase.get());
+  c.m.Model.Manager()->UnlockRevert();
+  c.DrawNode(reference);
+  EXPECT_EQ(c.canvas.LastText().Text, "Showcase");
+  c.view.DeleteNode(reference);
 
   // A controller node over a property that refers to no object.
   TVirtualNode* node = c.view.AddChild(c.view.RootNode());
