@@ -610,7 +610,7 @@ TEST_F(ModelTreeEditTest, ColoursGetASwatchBooleansABoxAndAControllerOnANonRefer
   c.view.DeleteNode(node);
 }
 
-TEST_F(ModelTreeControlTest, ARenderersSystemOfUnitsLeavesTheRegistryWithIt) {
+TEST_F(ModelTreeControlTest, ATreeThatGoesLeavesNoQueryFunctionAndItsQueuedEditsDoNothing) {
   const int before = TSystemOfUnitsQueryFunctionsRegistry::Count();
   TSystemOfUnits first, second;
   {
@@ -630,8 +630,17 @@ TEST_F(ModelTreeControlTest, ARenderersSystemOfUnitsLeavesTheRegistryWithIt) {
     renderer->SetPresentationSystemOfUnits(nullptr);
     EXPECT_EQ(renderer->GetPresentationSystemOfUnits(), &first);
     TSystemOfUnitsQueryFunctionsRegistry::RemoveQueryFunction(low);
+    // A delayed edit still queued when the tree goes.
+    tree.PostDelayedEditNode(view.AddChild(view.RootNode()), 0);
+    view.ControlHasFocus = true;
+    ASSERT_EQ(view.Posted.size(), 1u);
+    std::function<void()> pending = view.Posted.front();
+    view.Posted.clear();
+    c.view.Post(pending);
   }
   EXPECT_EQ(TSystemOfUnitsQueryFunctionsRegistry::Count(), before);
+  c.view.RunPosted();  // runs after the tree and its view have gone: nothing happens
+  EXPECT_TRUE(c.view.Edited.empty());
 }
 
 // ---------------------------------------------------------------------------
