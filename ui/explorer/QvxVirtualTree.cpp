@@ -113,10 +113,9 @@ TVirtualNode* TQvxVirtualTree::KeyPress_FocusNextNodeVertical(TVirtualNode* ANod
   return nullptr;
 }
 
-void TQvxVirtualTree::CreateEditor(TVirtualNode*, int AColumn, TEditLinkRef& AEditLink) {
+void TQvxVirtualTree::CreateEditor(TVirtualNode*, int, TEditLinkRef& AEditLink) {
   AEditLink.reset();
   FActiveEditLink.reset();
-  FEditorColumnIsFixed = AColumn < 0;
 }
 
 // ---------------------------------------------------------------------------

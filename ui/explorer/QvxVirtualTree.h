@@ -102,12 +102,10 @@ public:
   // The shown node after (or before) ANode whose cell in the column is
   // editable, in the order the rows are shown; null when none is.
   TVirtualNode* KeyPress_FocusNextNodeVertical(TVirtualNode* ANode, int AColumn, bool ADown);
-  // The handler of the view's editor request: no edit link, none active, and
-  // whether the column is fixed noted.
+  // The handler of the view's editor request: no edit link, and none active.
   virtual void CreateEditor(TVirtualNode* ANode, int AColumn, TEditLinkRef& AEditLink);
   // A change of the focused cell, after the view's own handling: nothing here.
   virtual void FocusChanged(TVirtualNode* ANode, int AColumn) {}
-  bool EditorColumnIsFixed() const { return FEditorColumnIsFixed; }
 
 protected:
   // The nodes in the order they are shown (children only below expanded nodes).
@@ -118,7 +116,6 @@ private:
   std::string FName;
   std::unique_ptr<TQvxVirtualTreeRenderer_Virtual> FRenderer;
   TEditLinkRef FActiveEditLink;
-  bool FEditorColumnIsFixed = false;
 };
 
 class TQvxVirtualTreeRenderer_Virtual : public TObject {
