@@ -14,6 +14,7 @@
 #include "tests/support/ScopedLoopThreads.h"
 #include "tests/support/ScopedToggles.h"
 #include "ui/explorer/ObservableObjectListWrapper.h"
+#include "ui/explorer/QvxSourceToCutGeometry.h"
 
 namespace qvx {
 namespace controller_lookup_test {
@@ -22,7 +23,6 @@ using test::AddController;
 using test::ExplorerModel;
 using test::MessageOf;
 using test::ScopedExplorerAccessors;
-using test::TExplorerCutMapping;
 using test::TExplorerGroupObject;
 
 // Names of a list's controllers in order.
@@ -95,19 +95,26 @@ TEST_F(ControllerLookupTest, HighPerformanceModeAnswersFromItsRegisterAndCountsI
 }
 
 TEST_F(ControllerLookupTest, TheMappingOfACutObjectAnswersForItsSourceBySearchAndRegisterNotByCache) {
+  TQvxObservableObject* source = AddSoil("Cut");
   m.Model.Manager()->LockRevert();
-  QvxPtr<TExplorerCutMapping> mapping = TExplorerCutMapping::Create(m.Model.Manager());
-  mapping->SetName("Cuts");
-  mapping->Source = AddSoil("Cut");
+  QvxPtr<TSourceToCutObjectsMapping> mapping = TSourceToCutObjectsMapping::CreateFor(m.Model.Manager(), source, true);
   m.Model.Manager()->UnlockRevert();
   TController* controller = AddController(list(), mapping.get());
-  EXPECT_EQ(list().ControllerOfGeometryObject(mapping->Source), controller);
+  EXPECT_EQ(list().ControllerOfGeometryObject(source), controller);
   for (int i = 0; i < 3; ++i) list().ControllerOfGeometryObject(m.Soil[0]);
   ASSERT_TRUE(list().HasLookupCache());
   // The cache misses the source; the search finds the mapping.
-  EXPECT_EQ(list().ControllerOfGeometryObject(mapping->Source), controller);
+  EXPECT_EQ(TControllerCacheList(&list()).ControllerOfGeometryObject(source), nullptr);
+  EXPECT_EQ(list().ControllerOfGeometryObject(source), controller);
   list().BeginHighPerformanceQueryMode();
-  EXPECT_EQ(list().ControllerOfGeometryObject(mapping->Source), controller);
+  EXPECT_EQ(list().ControllerOfGeometryObject(source), controller);
+  EXPECT_EQ(list().ControllerOfGeometryObject(mapping.get()), controller);
+  list().EndHighPerformanceQueryMode();
+  // Without its source the mapping answers for nothing.
+  std::erase_if(m.Model.Objects, [&](const auto& o) { return o.get() == source; });
+  EXPECT_EQ(mapping->GetSource(), nullptr);
+  list().BeginHighPerformanceQueryMode();
+  EXPECT_EQ(list().ControllerOfGeometryObject(mapping.get()), controller);
   list().EndHighPerformanceQueryMode();
   list().Clear();
 }

@@ -6,6 +6,7 @@
 #include "objects/QvxIPObjects.h"
 #include "tests/support/ExplorerFixtures.h"
 #include "tests/support/FakeTreeView.h"
+#include "tests/support/ModelTreeFixtures.h"
 #include "tests/support/MessageOf.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScopedTempFolder.h"
@@ -20,42 +21,9 @@ namespace model_tree_test {
 using test::ExplorerModel;
 using test::FakeTreeView;
 
-// A source translator whose controller list the test fills itself.
-class TTestControllerSource : public TCTToControllers_Virtual {
-public:
-  const TQvxObjectClass* GetControllerClass() const override { return &TControllerBasic::StaticClassType(); }
-  const TQvxObjectListClass* GetControllerListClass() const override {
-    return &TControllerListBasic::StaticClassType();
-  }
-  bool GetAllowsPhase() const override { return FAllowsPhase; }
-  bool FAllowsPhase = true;
-};
-
-// A model root whose children are a plain list of objects, and its accessor.
-class TTreeTestRoot : public TQvxObservableObject {
-  QVX_METACLASS(TTreeTestRoot, TQvxObservableObject)
-
-public:
-  static std::string GetObjectTypeName(const TQvxObjectClass&) { return "TreeTestRoot"; }
-  std::vector<TQvxObservableObject*> Items;
-};
-
-class TTreeTestRootAccessor : public TOAQvxObservableObject {
-  QVX_ASSOCIATION_CLASS(TTreeTestRootAccessor, TOAQvxObservableObject)
-
-public:
-  explicit TTreeTestRootAccessor(TConstructKey AKey) : TOAQvxObservableObject(AKey) {}
-  const TQvxObjectClass& AccessedClass() const override { return TTreeTestRoot::StaticClassType(); }
-
-protected:
-  int DoGetSubgroupCount(TObject* AObject) const override {
-    return static_cast<int>(static_cast<TTreeTestRoot*>(AObject)->Items.size());
-  }
-  TObject* DoGetSubgroup(TObject* AObject, int AIndex) const override {
-    return static_cast<TTreeTestRoot*>(AObject)->Items[static_cast<std::size_t>(AIndex)];
-  }
-  int DoGetIntrinsicPropertyCount(TQvxObservableObject*, TQvxIntrinsicPropertyConfig) const override { return 0; }
-};
+using test::TTestControllerSource;
+using test::TTreeTestRoot;
+using test::TTreeTestRootAccessor;
 
 // The explorer model shown from the "Plates" group: Plate_1 and Plate_2 below
 // it, each with its user features and properties.

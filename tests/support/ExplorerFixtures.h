@@ -14,6 +14,8 @@
 //                its model object and knowing the list; soil controllers are
 //                in cogSoil, the others in cogStructures.
 // AddStagedFirstObject makes further objects whose staged feature comes first.
+// CutObjectModel (below) holds sources, model features asking for mesh
+// coarseness, test cut objects and the staged features that cover them.
 //
 //   ExplorerModel m;
 //   m.ControllerOf(m.Soil[0])->SetSelected(true);
@@ -30,6 +32,8 @@
 #include "tests/support/PropertyCommandFakes.h"
 #include "tests/support/StagedFeatures.h"
 #include "ui/explorer/Controllers.h"
+#include "ui/explorer/CutObjectBase.h"
+#include "ui/explorer/QvxSourceToCutGeometry.h"
 
 namespace qvx::test {
 
@@ -123,6 +127,119 @@ struct ExplorerModel {
     static_cast<TStagedUserFeature*>(staged)->AddSourceFeature(plain);
     Model.Manager()->UnlockRevert();
     return object;
+  }
+};
+
+// ---------------------------------------------------------------------------
+// Cut objects and the sources they are cut from.
+//
+// Model features asking for a mesh coarseness (in the model, on a side or
+// bottom boundary): TRefinedFeature (lmcRefined, none), TQuadroRefinedFeature
+// (lmcQuadroRefined, none), TBoundaryRefinedFeature (lmcDefault,
+// lmcTrippleRefined), TDefaultCoarsenessFeature (lmcDefault, none) and
+// TBadCoarsenessFeature (a value past lmcQuadroRefined).
+#define QVX_TEST_COARSENESS_FEATURE(Class, TypeName, InModel, OnBoundary)                      \
+  class Class : public TModelUserFeature {                                                     \
+    QVX_METACLASS(Class, TModelUserFeature)                                                    \
+                                                                                               \
+  public:                                                                                      \
+    static std::string GetObjectTypeName(const TQvxObjectClass&) { return TypeName; }          \
+    static void GetLocalMeshCoarseness(const TModelUserFeatureClass&, TLocalMeshCoarseness& M, \
+                                       TLocalMeshCoarseness& B) {                              \
+      M = InModel;                                                                             \
+      B = OnBoundary;                                                                          \
+    }                                                                                          \
+  };
+QVX_TEST_COARSENESS_FEATURE(TRefinedFeature, "RefinedFeature", lmcRefined, lmcUndefined)
+QVX_TEST_COARSENESS_FEATURE(TQuadroRefinedFeature, "QuadroRefinedFeature", lmcQuadroRefined, lmcUndefined)
+QVX_TEST_COARSENESS_FEATURE(TBoundaryRefinedFeature, "BoundaryRefinedFeature", lmcDefault, lmcTrippleRefined)
+QVX_TEST_COARSENESS_FEATURE(TDefaultCoarsenessFeature, "DefaultCoarsenessFeature", lmcDefault, lmcUndefined)
+QVX_TEST_COARSENESS_FEATURE(TBadCoarsenessFeature, "BadCoarsenessFeature", static_cast<TLocalMeshCoarseness>(5),
+                            lmcUndefined)
+#undef QVX_TEST_COARSENESS_FEATURE
+
+// A source object: "Depth" (a published, writable length), "Label" (published,
+// read-only) and "Hidden" (writable, not published).
+class TCutSource : public TQvxObservableObject {
+  QVX_METACLASS(TCutSource, TQvxObservableObject)
+
+public:
+  static std::string GetObjectTypeName(const TQvxObjectClass&) { return "CutSource"; }
+  static TQvxIntrinsicPropertyDeclarationList* CreateIntrinsicPropertyDeclarations(
+      const TQvxObservableObjectClass& Self) {
+    TQvxIntrinsicPropertyDeclarationList* list = inherited::CreateIntrinsicPropertyDeclarations(Self);
+    list->Add(std::make_unique<TIPDoubleWithUnitDeclaration>("Depth", TQvxIntrinsicPropertyConfig{}, 0.0, 0.0, qtLength,
+                                                             "", -1));
+    list->Add("Label", &TIPText::StaticClassType(), {ipkReadOnly}, "");
+    list->Add("Hidden", &TIPInteger::StaticClassType(), {ipkNotPublished}, "");
+    return list;
+  }
+  TIPDoubleWithUnit* Depth() { return Property<TIPDoubleWithUnit>("Depth"); }
+};
+
+// A cut object whose geometry the test sets: every answer comes from a field,
+// and the relative positions and inside tests are counted.
+class TTestCutObject : public TCutObjectBase {
+  QVX_METACLASS(TTestCutObject, TCutObjectBase)
+
+public:
+  static std::string GetObjectTypeName(const TQvxObjectClass&) { return "TestCutObject"; }
+  TVector3d CalculateRelativePositionOf(TQvxObservableObject*) override {
+    ++PositionCalls;
+    return Position;
+  }
+  TDoubleAABB GetPropertyBoundingBox() override { return Box; }
+  TVector3d GetCenterOfGravity() override { return Center; }
+  bool IsOnSideOrBottomBoundary() override { return OnBoundary; }
+  bool IsPolygon() const override { return Polygon; }
+  bool IsComparableTo(const TCutObjectBase*) const override { return Comparable; }
+  bool IsPointInside(const TVector3d&) override {
+    ++InsideCalls;
+    return Inside;
+  }
+
+  TVector3d Position = {0, 0, 0};
+  TDoubleAABB Box;
+  TVector3d Center = {0, 0, 0};
+  bool OnBoundary = false;
+  bool Polygon = false;
+  bool Comparable = true;
+  bool Inside = true;
+  int PositionCalls = 0;
+  int InsideCalls = 0;
+};
+
+// Sources and cut objects in one staged model (objects made outside undo):
+//   AddSource("A")            a source object named A;
+//   AddModelFeature<F>(src)   a model feature of class F on it;
+//   AddCut()                  a new cut object;
+//   Cover(cut, feature)       a staged feature on the cut object whose source is the feature.
+struct CutObjectModel {
+  StagedModel Model;
+
+  TCutSource* AddSource(const std::string& AName) {
+    Model.Objects.push_back(CreateOutsideUndo<TCutSource>(*Model.Manager(), AName));
+    return static_cast<TCutSource*>(Model.Objects.back().get());
+  }
+  template <class F>
+  F* AddModelFeature(TQvxObservableObject* ASource) {
+    Model.Manager()->LockRevert();
+    F* feature = Model.AddFeature<F>(ASource);
+    Model.Manager()->UnlockRevert();
+    return feature;
+  }
+  TTestCutObject* AddCut() {
+    Model.Objects.push_back(CreateOutsideUndo<TTestCutObject>(*Model.Manager()));
+    return static_cast<TTestCutObject*>(Model.Objects.back().get());
+  }
+  TStagedUserFeature* Cover(TCutObjectBase* ACut, TQvxUserFeature* ASourceFeature) {
+    Model.Manager()->LockRevert();
+    TQvxUserFeature* feature = nullptr;
+    ACut->AddFeatureOfType(&TStagedUserFeature::StaticClassType(), feature);
+    auto* staged = static_cast<TStagedUserFeature*>(feature);
+    staged->AddSourceFeature(ASourceFeature);
+    Model.Manager()->UnlockRevert();
+    return staged;
   }
 };
 

@@ -1,7 +1,6 @@
 // Model objects with a structure for the tests of controller relations: a
 // group object whose accessor lists its members as subgroups (and its extras as
-// extra subgroups) and combines their phase states by a mode the test chooses,
-// and a mapping that stands for the cuts of a source object.
+// extra subgroups) and combines their phase states by a mode the test chooses.
 //
 //   ScopedExplorerAccessors accessors;
 //   QvxPtr<TExplorerGroupObject> group = TExplorerGroupObject::Create(manager);
@@ -25,15 +24,6 @@ public:
   static std::string GetObjectTypeName(const TQvxObjectClass&) { return "ExplorerGroupObject"; }
   std::vector<TObject*> Members;
   std::vector<TObject*> Extras;
-};
-
-class TExplorerCutMapping : public TQvxObservableObject, public ISourceToCutObjectsMapping {
-  QVX_METACLASS(TExplorerCutMapping, TQvxObservableObject)
-
-public:
-  static std::string GetObjectTypeName(const TQvxObjectClass&) { return "ExplorerCutMapping"; }
-  TQvxObservableObject* MappedSourceObject() const override { return Source; }
-  TQvxObservableObject* Source = nullptr;
 };
 
 // How the group accessor combines its members' check states.

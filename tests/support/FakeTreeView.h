@@ -1,19 +1,25 @@
 // A tree view in memory for the model tree: nodes with their data, visible and
 // expanded flags, the expand and collapse events, and counters of what the
-// synchronisation did to it (adds, deletes, sorts).
+// synchronisation did to it (adds, deletes, sorts). As a control it lays the
+// shown nodes out in rows of RowHeight pixels from the top (a hit anywhere in a
+// row is on the node's label), takes the focus when asked, records editors
+// opened and expand buttons hidden, and keeps posted calls until RunPosted.
 //
 //   FakeTreeView view;
 //   translator.SetTree(&view);
 //   view.SetExpanded(view.FindByName("Soil_1"), true);   // fires OnExpanded
+//   int y = view.RowTop(node);                            // a point on the node
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ui/explorer/ModelTree.h"
 #include "ui/explorer/ModelTreeView.h"
+#include "ui/explorer/TreeCanvas.h"
 
 namespace qvx {
 
@@ -105,6 +111,62 @@ public:
     ReopenedNode = ANode;
     ReopenedColumn = AColumn;
   }
+  void EditNode(TVirtualNode* ANode, int AColumn) override {
+    Edited.push_back({ANode, AColumn});
+    Editing = true;
+    Focused = ANode;
+  }
+  bool EditingState() override { return EditingMark; }
+  void SetEditingState(bool AValue) override { EditingMark = AValue; }
+
+  THitInfo GetHitTestInfoAt(int, int Y) override {
+    THitInfo info;
+    std::vector<TVirtualNode*> rows = ShownNodes();
+    const int row = Y < 0 ? -1 : Y / RowHeight;
+    if (row < 0 || row >= static_cast<int>(rows.size())) {
+      info.HitPositions = {hiNowhere};
+      return info;
+    }
+    info.HitNode = rows[static_cast<std::size_t>(row)];
+    info.HitColumn = 0;
+    info.HitPositions = {hiOnItem, hiOnItemLabel};
+    return info;
+  }
+  int Indent() override { return IndentWidth; }
+  bool HasFocus() override { return ControlHasFocus; }
+  bool CanFocus() override { return Focusable; }
+  void SetFocus() override {
+    ControlHasFocus = true;
+    ++FocusRequests;
+  }
+  bool FocusIsWithin() override { return ControlHasFocus || FocusInside; }
+  bool Enabled() override { return IsEnabled; }
+  void SetHasChildren(TVirtualNode* ANode, bool AValue) override {
+    if (!AValue) WithoutButton.push_back(ANode);
+  }
+  const TTreeImageList* CheckImages() override { return UseCheckImages ? &CheckImageList : nullptr; }
+  void Post(std::function<void()> ACall) override { Posted.push_back(std::move(ACall)); }
+  // Runs the calls posted so far (and those they post), in order.
+  void RunPosted() {
+    while (!Posted.empty()) {
+      std::function<void()> call = std::move(Posted.front());
+      Posted.erase(Posted.begin());
+      call();
+    }
+  }
+
+  // The nodes in rows: depth first, children only below expanded nodes.
+  std::vector<TVirtualNode*> ShownNodes() {
+    std::vector<TVirtualNode*> rows;
+    collectShown(&FRoot, rows);
+    return rows;
+  }
+  // The top of the node's row; -1 when it is not shown.
+  int RowTop(TVirtualNode* ANode) {
+    std::vector<TVirtualNode*> rows = ShownNodes();
+    auto it = std::find(rows.begin(), rows.end(), ANode);
+    return it == rows.end() ? -1 : static_cast<int>(it - rows.begin()) * RowHeight;
+  }
 
   // The explicit names of a node's children, in view order.
   std::vector<std::string> ChildNames(TVirtualNode* ANode) {
@@ -128,14 +190,34 @@ public:
     return count;
   }
 
-  int Adds = 0, Deletes = 0, Sorts = 0, Invalidations = 0, UpdateLevel = 0, Cancels = 0;
+  int Adds = 0, Deletes = 0, Sorts = 0, Invalidations = 0, UpdateLevel = 0, Cancels = 0, FocusRequests = 0;
   bool Editing = false;
+  bool EditingMark = false;
+  bool ControlHasFocus = false;
+  bool Focusable = true;
+  bool FocusInside = false;
+  bool IsEnabled = true;
+  bool UseCheckImages = true;
+  int RowHeight = 18;
+  int IndentWidth = 18;
+  TTreeImageList CheckImageList{"check images", 16, 16};
+  std::vector<std::pair<TVirtualNode*, int>> Edited;
+  std::vector<TVirtualNode*> WithoutButton;
+  std::vector<std::function<void()>> Posted;
   TVirtualNode* Focused = nullptr;
   int Column = -1;
   TVirtualNode* ReopenedNode = nullptr;
   int ReopenedColumn = -1;
 
 private:
+  void collectShown(TVirtualNode* ANode, std::vector<TVirtualNode*>& ARows) {
+    for (auto& child : ANode->Children) {
+      if (!child->Visible) continue;
+      ARows.push_back(child.get());
+      if (child->Expanded) collectShown(child.get(), ARows);
+    }
+  }
+
   TVirtualNode FRoot;
   TTreeNodeEvent FOnExpanded;
   TTreeNodeEvent FOnCollapsed;

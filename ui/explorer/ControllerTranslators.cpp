@@ -180,4 +180,11 @@ int TCTControllerTo_Virtual::GetVisibilityIconIndex(TController* AController) {
   return GetVisibilityIconIndex(state, false);
 }
 
+void TCTControllerTo_Virtual::DrawVisibilityIcon(ITreeCanvas& ACanvas, int ALeft, int ATop,
+                                                 TController* AController) const {
+  if (!FVisibilityImageList || !AController) return;
+  const int index = GetVisibilityIconIndex(AController);
+  if (index != kNoVisibilityIcon) ACanvas.DrawImage(*FVisibilityImageList, index, ALeft, ATop, true);
+}
+
 }  // namespace qvx

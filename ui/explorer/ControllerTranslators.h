@@ -17,6 +17,7 @@
 #include "core/Observers.h"
 #include "ui/explorer/ClassTranslators.h"
 #include "ui/explorer/Controllers.h"
+#include "ui/explorer/TreeCanvas.h"
 
 namespace qvx {
 
@@ -119,6 +120,12 @@ public:
   // The icon a controller shows: for a controller on vsAuto, the state it
   // resolves to marked as automatic; otherwise its state.
   static int GetVisibilityIconIndex(TController* AController);
+  // The images of the visibility icons (not owned; the widgets hold the pictures).
+  const TTreeImageList* VisibilityImageList() const { return FVisibilityImageList; }
+  void SetVisibilityImageList(const TTreeImageList* AValue) { FVisibilityImageList = AValue; }
+  // Draws the controller's icon with its left top at the point; nothing without
+  // image list, controller or icon.
+  void DrawVisibilityIcon(ITreeCanvas& ACanvas, int ALeft, int ATop, TController* AController) const;
 
 protected:
   virtual void SourceControllersChanged() {}
@@ -128,6 +135,7 @@ protected:
 private:
   TCTToControllers_Virtual* FSourceControllers = nullptr;
   std::unique_ptr<TObserver> FControllersObserver;
+  const TTreeImageList* FVisibilityImageList = nullptr;
 };
 
 // Decides per model object whether a translator from controllers shows it.

@@ -6,6 +6,7 @@
 #include "ui/explorer/ControllerVisibility.h"
 #include "ui/explorer/Controllers.h"
 #include "ui/explorer/ModelTree.h"
+#include "ui/explorer/QvxSourceToCutGeometry.h"
 
 namespace qvx {
 
@@ -18,6 +19,7 @@ void initializeControllers() {
   initializeStorage();
   initializeCommands();
   RegisterControllerClasses();
+  RegisterSourceToCutMappingClasses();
   RegisterModelGroupAccessor();
   TAutoMapping_Virtual::ResetClassRegistry();
 }
@@ -26,6 +28,7 @@ void finalizeControllers() {
   if (!controllers_init::guard.Leave()) return;
   TAutoMapping_Virtual::ResetClassRegistry();
   UnregisterModelGroupAccessor();
+  UnregisterSourceToCutMappingClasses();
   UnregisterControllerClasses();
   finalizeCommands();
   finalizeStorage();

@@ -1,16 +1,39 @@
 // What the model tree needs of a tree control: a tree of opaque nodes under one
 // root node, each node (except the root) carrying a TModelTreeNodeData record,
 // with visible and expanded flags, expand and collapse events and a sort by a
-// comparer. The widgets adapt a real tree view to it; tests use an in-memory one.
+// comparer; and, for the model tree control, hit tests, focus, in-place
+// editing, the check images and calls queued after the current event. The
+// widgets adapt a real tree view to it; tests use an in-memory one.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+
+#include "runtime/Enum.h"
 
 namespace qvx {
 
 struct TVirtualNode;  // a node of the tree control, opaque here
 struct TModelTreeNodeData;
+struct TTreeImageList;
 class IModelTreeView;
+
+// Where a point lies relative to the node it hits.
+// clang-format off
+#define QVX_HIT_POSITION(X)                                                                                     \
+  X(hiAbove) X(hiBelow) X(hiNowhere) X(hiOnItem) X(hiOnItemButton) X(hiOnItemCheckbox) X(hiOnItemIndent)       \
+  X(hiOnItemLabel) X(hiOnItemLeft) X(hiOnItemRight) X(hiOnNormalIcon) X(hiOnStateIcon) X(hiToLeft) X(hiToRight)
+// clang-format on
+QVX_ENUM(THitPosition, std::uint8_t, QVX_HIT_POSITION)
+#undef QVX_HIT_POSITION
+using enum THitPosition;
+using THitPositions = EnumSet<THitPosition>;
+
+struct THitInfo {
+  TVirtualNode* HitNode = nullptr;
+  int HitColumn = -1;
+  THitPositions HitPositions;
+};
 
 using TTreeNodeEvent = std::function<void(IModelTreeView* ASender, TVirtualNode* ANode)>;
 // Negative when the first node goes before the second.
@@ -60,6 +83,29 @@ public:
   virtual int FocusedColumn() { return -1; }
   virtual void CancelEditNode() {}
   virtual void EditNodeLater(TVirtualNode* ANode, int AColumn) {}
+  // Opens the editor of the node's cell now.
+  virtual void EditNode(TVirtualNode* ANode, int AColumn) {}
+  // The control's own editing mark, which the renderer lifts while it paints a cell.
+  virtual bool EditingState() { return IsEditing(); }
+  virtual void SetEditingState(bool AValue) {}
+
+  // ---- the control
+  // The node, column and positions at a point of the control.
+  virtual THitInfo GetHitTestInfoAt(int X, int Y) { return {}; }
+  // The indent of one level in pixels.
+  virtual int Indent() { return 18; }
+  virtual bool HasFocus() { return false; }
+  virtual bool CanFocus() { return false; }
+  virtual void SetFocus() {}
+  // The control, a window around it below the main window, or a window inside it has the focus.
+  virtual bool FocusIsWithin() { return HasFocus(); }
+  virtual bool Enabled() { return true; }
+  // Whether the node shows an expand button.
+  virtual void SetHasChildren(TVirtualNode* ANode, bool AValue) {}
+  // The check images in use; null when none are.
+  virtual const TTreeImageList* CheckImages() { return nullptr; }
+  // Runs the call after the current event has been handled (a posted message).
+  virtual void Post(std::function<void()> ACall) = 0;
 };
 
 }  // namespace qvx
