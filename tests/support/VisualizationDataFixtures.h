@@ -43,6 +43,9 @@ class TTestVisualizationData final : public TVisualizationData {
 public:
   std::string ClassName() const override { return "TTestVisualizationData"; }
   TEmptyScene& Scene() const { return static_cast<TEmptyScene&>(*Visualization()); }
+  std::string GetDescription() const override { return Description; }
+  // What the view calls itself (in file names of exported pictures and reports).
+  std::string Description;
 
 protected:
   friend class TVisualizationData;
@@ -91,6 +94,8 @@ public:
   TEntity* Named(const char* AName) { return FEntityModel->EntityRegistry().GetNamedEntity(AName); }
   ScopedReportCatalogue& Catalogue() { return FCatalogue; }
   TFakeResultData& Results() { return FResults.Last(); }
+  // The recording renderers' class: what they drew into pictures.
+  ScopedRecordingRendererClass& Renderers() { return FRenderer; }
 
 private:
   ScopedRegistry FRegistry;
