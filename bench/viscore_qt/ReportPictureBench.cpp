@@ -67,10 +67,7 @@ void BM_ReportPicturePage(benchmark::State& state) {
   const int width = FullSize() ? 1800 : 600, height = FullSize() ? 1250 : 420;
   test::ViewSetting setting;
   setting.Renderers().Pictures().Painter = PaintPlot;
-  auto view = setting.MakeView(&setting.Catalogue()->TotalDisplacements());
-  view->DisplayManager()->SetPlotType(TPlotType::ptShadings);
-  view->DisplayManager()->SetMinMaxValues(0, 0.2, 3, 5, 1, 2, TMeshPointType::mptNode, TMeshPointType::mptNode);
-  view->UpdateTitle();
+  auto view = setting.MakeShadedView();
   TPrintRecord record;
   record.PrintTitle = true;
   record.PrintLegend = true;

@@ -88,6 +88,15 @@ public:
     return TVisualizationData::Create<TTestVisualizationData>(&FProject, nullptr, ADisplayType);
   }
 
+  // Total displacements shaded over 0 .. 0.2 (maximum at element 2, node 5): a view that can show its legend.
+  std::unique_ptr<TTestVisualizationData> MakeShadedView() {
+    auto view = MakeView(&FCatalogue->TotalDisplacements());
+    view->DisplayManager()->SetPlotType(TPlotType::ptShadings);
+    view->DisplayManager()->SetMinMaxValues(0, 0.2, 3, 5, 1, 2, TMeshPointType::mptNode, TMeshPointType::mptNode);
+    view->UpdateTitle();
+    return view;
+  }
+
   FakeVisualizationProject& Project() { return FProject; }
   TDataModel& Model() { return *FProject.GetDataModel(); }
   TModel& EntityModel() { return *FEntityModel; }

@@ -11,6 +11,7 @@
 #include "project/manager/QvxPlotFrame.h"
 #include "runtime/Exceptions.h"
 #include "tests/support/RecordingCanvas.h"
+#include "tests/support/ScopedPlotOutputs.h"
 #include "tests/support/ScopedPrompts.h"
 #include "tests/support/VisualizationDataFixtures.h"
 #include "visualization/core/ColorManager.h"
@@ -74,25 +75,9 @@ public:
   std::vector<TFrameType> Kinds;
 };
 
-class ScopedPrinter {
-public:
-  explicit ScopedPrinter(std::shared_ptr<TPagePrinter> APrinter) : FPrevious(SetPagePrinter(std::move(APrinter))) {}
-  ~ScopedPrinter() { SetPagePrinter(std::move(FPrevious)); }
-
-private:
-  std::shared_ptr<TPagePrinter> FPrevious;
-};
-
 class PlotPageTest : public ::testing::Test {
 protected:
-  // A shaded view of total displacements with a range, so that it can show a legend.
-  std::unique_ptr<test::TTestVisualizationData> MakeShadedView() {
-    auto view = FSetting.MakeView(&FSetting.Catalogue()->TotalDisplacements());
-    view->DisplayManager()->SetPlotType(TPlotType::ptShadings);
-    view->DisplayManager()->SetMinMaxValues(0, 0.2, 3, 5, 1, 2, TMeshPointType::mptNode, TMeshPointType::mptNode);
-    view->UpdateTitle();
-    return view;
-  }
+  std::unique_ptr<test::TTestVisualizationData> MakeShadedView() { return FSetting.MakeShadedView(); }
   const std::vector<test::TPictureRenderings::TRendering>& Renderings() {
     return FSetting.Renderers().Pictures().Renderings;
   }
@@ -215,7 +200,7 @@ TEST_F(PlotPageTest, PrintingComposesALandscapePageAndRestoresThePrinterInEveryC
   record.ProjectDescription = "Dam, final phase";
   {
     auto printer = std::make_shared<TRecordingPrinter>();
-    ScopedPrinter scope(printer);
+    test::ScopedPagePrinter scope(printer);
     view->PrintDisplay(TCopyDestination::cdPrinter, record);
     EXPECT_EQ(printer->Log, (std::vector<std::string>{"Orientation landscape", "Title Dam", "BeginDoc", "EndDoc",
                                                       "Orientation portrait"}));
@@ -244,7 +229,7 @@ TEST_F(PlotPageTest, PrintingComposesALandscapePageAndRestoresThePrinterInEveryC
     // A failure passes on; the document ends and the orientation is restored.
     auto printer = std::make_shared<TRecordingPrinter>();
     printer->FailBegin = true;
-    ScopedPrinter scope(printer);
+    test::ScopedPagePrinter scope(printer);
     EXPECT_THROW(view->PrintToPrinter(record), Exception);
     EXPECT_EQ(printer->Log.back(), "Orientation portrait");
     EXPECT_EQ(printer->Log[printer->Log.size() - 2], "EndDoc");
@@ -254,7 +239,7 @@ TEST_F(PlotPageTest, PrintingComposesALandscapePageAndRestoresThePrinterInEveryC
     test::ScopedPrompts prompts;
     auto printer = std::make_shared<TRecordingPrinter>();
     printer->OutOfMemory = true;
-    ScopedPrinter scope(printer);
+    test::ScopedPagePrinter scope(printer);
     view->PrintToPrinter(record);
     ASSERT_EQ(prompts.Service().Requests().size(), 1u);
     EXPECT_EQ(prompts.Service().Requests()[0].Text,
@@ -263,7 +248,7 @@ TEST_F(PlotPageTest, PrintingComposesALandscapePageAndRestoresThePrinterInEveryC
     EXPECT_EQ(printer->Log.back(), "Orientation portrait");
   }
   {
-    ScopedPrinter none(nullptr);
+    test::ScopedPagePrinter none(nullptr);
     EXPECT_THROW(view->PrintToPrinter(record), Exception);
   }
 }
@@ -272,7 +257,7 @@ TEST_F(PlotPageTest, MetafileDestinationsDoNothing) {
   auto view = MakeShadedView();
   test::ScopedPrompts prompts;
   auto printer = std::make_shared<TRecordingPrinter>();
-  ScopedPrinter scope(printer);
+  test::ScopedPagePrinter scope(printer);
   TPrintRecord record;
   record.FontScaling = 150;
   view->PrintDisplay(TCopyDestination::cdWMFFile, record);

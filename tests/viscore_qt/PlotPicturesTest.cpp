@@ -18,6 +18,7 @@
 #include "platform/os/FileDialogs.h"
 #include "runtime/Exceptions.h"
 #include "tests/support/ScopedFileSizeLimit.h"
+#include "tests/support/ScopedPlotOutputs.h"
 #include "tests/support/ScopedPrompts.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/VisualizationDataFixtures.h"
@@ -71,38 +72,11 @@ TPngFacts ReadPngFacts(const std::string& ABytes) {
   return facts;
 }
 
-class ScopedSaveFileQuestion {
-public:
-  explicit ScopedSaveFileQuestion(std::string AAnswer) {
-    FPrevious = SetSaveFileQuestion([this, AAnswer](const TSaveFileRequest& ARequest) {
-      Requests.push_back(ARequest);
-      return AAnswer;
-    });
-  }
-  ~ScopedSaveFileQuestion() { SetSaveFileQuestion(std::move(FPrevious)); }
-  std::vector<TSaveFileRequest> Requests;
-
-private:
-  TSaveFileQuestion FPrevious;
-};
-
-class ScopedPrinter {
-public:
-  explicit ScopedPrinter(std::shared_ptr<TPagePrinter> APrinter) : FPrevious(SetPagePrinter(std::move(APrinter))) {}
-  ~ScopedPrinter() { SetPagePrinter(std::move(FPrevious)); }
-
-private:
-  std::shared_ptr<TPagePrinter> FPrevious;
-};
-
 class PlotPicturesTest : public ::testing::Test {
 protected:
   PlotPicturesTest() {
     FSetting.Renderers().Pictures().PaintColor = kPlotColor;
-    FView = FSetting.MakeView(&FSetting.Catalogue()->TotalDisplacements());
-    FView->DisplayManager()->SetPlotType(TPlotType::ptShadings);
-    FView->DisplayManager()->SetMinMaxValues(0, 0.2, 3, 5, 1, 2, TMeshPointType::mptNode, TMeshPointType::mptNode);
-    FView->UpdateTitle();
+    FView = FSetting.MakeShadedView();
     FView->Description = "Total displacements (phase 1) #2";
     FSetting.Project().SetCurrentProjectDescription("Dam");
   }
@@ -198,7 +172,7 @@ TEST_F(PlotPicturesTest, ExportAsksForAFileAndWritesNothingWithoutOne) {
   }
   {
     const std::string fileName = FFolder.Path("export.PNG");
-    ScopedSaveFileQuestion question(fileName);
+    test::ScopedSaveFileQuestion question(fileName);
     FView->PrintDisplay(TCopyDestination::cdExport, ExportRecord());
     ASSERT_EQ(question.Requests.size(), 1u);
     EXPECT_EQ(question.Requests[0].FileName, "Total displacements phase 1 2.PNG");
@@ -216,7 +190,7 @@ TEST_F(PlotPicturesTest, ExportAsksForAFileAndWritesNothingWithoutOne) {
     // A write that fails midway (as on a full disk): the error box, the earlier
     // export untouched, and no part of the new file anywhere.
     const std::string before = ReadBytes(FFolder.Path("export.PNG"));
-    ScopedSaveFileQuestion question(FFolder.Path("second.PNG"));
+    test::ScopedSaveFileQuestion question(FFolder.Path("second.PNG"));
     {
       test::ScopedFileSizeLimit limit(1000);
       FView->ExportImageToFile(ExportRecord());
@@ -245,7 +219,7 @@ TEST_F(PlotPicturesTest, TheClipboardGetsThePicture) {
 TEST_F(PlotPicturesTest, PrintingWithoutAPrinterWritesAOnePagePdf) {
   const std::string fileName = FFolder.Path("print.pdf");
   auto printer = std::make_shared<TQtPagePrinter>(fileName);
-  ScopedPrinter scope(printer);
+  test::ScopedPagePrinter scope(printer);
   TPrintRecord record = ExportRecord();
   record.PrintRulers = true;
   record.PrintFrame = true;
@@ -264,7 +238,7 @@ TEST_F(PlotPicturesTest, PrintingWithoutAPrinterWritesAOnePagePdf) {
 
   // A file that cannot be made: the error passes on, the orientation is back.
   auto failing = std::make_shared<TQtPagePrinter>(FFolder.Path("missing/print.pdf"));
-  ScopedPrinter failingScope(failing);
+  test::ScopedPagePrinter failingScope(failing);
   EXPECT_THROW(FView->PrintToPrinter(record), Exception);
   EXPECT_EQ(failing->Orientation(), TPrinterOrientation::poPortrait);
   EXPECT_FALSE(failing->Printing());

@@ -67,6 +67,20 @@ TRenderBitmap ToRenderBitmap(const TImageCanvas& APicture) {
   return bitmap;
 }
 
+// Runs AAction; a lack of memory on the way is told in an error box with AMessage.
+template <class TAction>
+void TellingLackOfMemory(const char* AMessage, TAction&& AAction) {
+  bool outOfMemory = false;
+  try {
+    AAction();
+  } catch (const std::bad_alloc&) {
+    outOfMemory = true;
+  } catch (const EOutOfMemory&) {
+    outOfMemory = true;
+  }
+  if (outOfMemory) ShowErrorMessage(TranslateText(AMessage), TranslateText("Error"));
+}
+
 // Puts the printer's orientation back and ends its document however printing ends.
 class TPrintJobScope {
 public:
@@ -258,15 +272,11 @@ void TVisualizationData::ExportImageToFile(const TPrintRecord& APrintRecord) {
 
 void TVisualizationData::CopyToClipboard(const TPrintRecord& APrintRecord) {
   try {
-    std::unique_ptr<TPlotPicture> picture = CreatePlotPicture(kPictureWidth, kPictureHeight);
-    PreparePicture(picture->Canvas(), picture->Width(), picture->Height(), APrintRecord);
-    SetClipboardWithAssign(*picture);
-  } catch (const std::bad_alloc&) {
-    ShowErrorMessage(TranslateText("Not enough memory for copying the image to the clipboard."),
-                     TranslateText("Error"));
-  } catch (const EOutOfMemory&) {
-    ShowErrorMessage(TranslateText("Not enough memory for copying the image to the clipboard."),
-                     TranslateText("Error"));
+    TellingLackOfMemory("Not enough memory for copying the image to the clipboard.", [&] {
+      std::unique_ptr<TPlotPicture> picture = CreatePlotPicture(kPictureWidth, kPictureHeight);
+      PreparePicture(picture->Canvas(), picture->Width(), picture->Height(), APrintRecord);
+      SetClipboardWithAssign(*picture);
+    });
   } catch (const std::exception& E) {
     // The clipboard has no owning window here; the text is the error's own.
     const std::int64_t self = static_cast<std::int64_t>(GetPromptService()->ApplicationWindow());
@@ -281,7 +291,7 @@ void TVisualizationData::PrintToPrinter(const TPrintRecord& APrintRecord) {
   const std::shared_ptr<TPagePrinter> printer = GetPagePrinter();
   if (!printer) throw Exception(TranslateText("No printer is installed."));
   TPrintJobScope job(*printer);
-  try {
+  TellingLackOfMemory("Not enough memory for printing please try again using a lower resolution.", [&] {
     printer->SetOrientation(TPrinterOrientation::poLandscape);
     printer->SetTitle(ProjectManager() ? ProjectManager()->GetCurrentProjectDescription() : std::string());
     printer->BeginDoc();
@@ -292,13 +302,7 @@ void TVisualizationData::PrintToPrinter(const TPrintRecord& APrintRecord) {
       const double scale = resolution / static_cast<double>(TCanvas::kDefaultPixelsPerInch);
       ComposePage(printer->Canvas(), printer->PageWidth(), printer->PageHeight(), resolution, scale, APrintRecord);
     }
-  } catch (const std::bad_alloc&) {
-    ShowErrorMessage(TranslateText("Not enough memory for printing please try again using a lower resolution."),
-                     TranslateText("Error"));
-  } catch (const EOutOfMemory&) {
-    ShowErrorMessage(TranslateText("Not enough memory for printing please try again using a lower resolution."),
-                     TranslateText("Error"));
-  }
+  });
 }
 
 void TVisualizationData::PrintAsBitmap(const TPrintRecord& APrintRecord) {
