@@ -26,55 +26,6 @@ namespace plot_page_test {
 using test::TCanvasOp;
 using test::TRecordingCanvas;
 
-// A printer that prints on a recording canvas and logs what it is asked.
-class TRecordingPrinter final : public TPagePrinter {
-public:
-  TPrinterOrientation Orientation() const override { return FOrientation; }
-  void SetOrientation(TPrinterOrientation AValue) override {
-    FOrientation = AValue;
-    Log.push_back(std::string("Orientation ") +
-                  (AValue == TPrinterOrientation::poLandscape ? "landscape" : "portrait"));
-  }
-  void SetTitle(const std::string& ATitle) override { Log.push_back("Title " + ATitle); }
-  void BeginDoc() override {
-    Log.push_back("BeginDoc");
-    if (FailBegin) throw Exception("no paper");
-    FPrinting = true;
-  }
-  void EndDoc() override {
-    Log.push_back("EndDoc");
-    FPrinting = false;
-  }
-  bool Printing() const override { return FPrinting; }
-  TCanvas& Canvas() override {
-    if (OutOfMemory) throw std::bad_alloc();
-    return PageCanvas;
-  }
-  int PageWidth() const override { return 3300; }
-  int PageHeight() const override { return 2300; }
-  int PixelsPerInchX() const override { return 300; }
-
-  std::vector<std::string> Log;
-  TRecordingCanvas PageCanvas;
-  bool FailBegin = false;
-  bool OutOfMemory = false;
-
-private:
-  TPrinterOrientation FOrientation = TPrinterOrientation::poPortrait;
-  bool FPrinting = false;
-};
-
-// The project's frame: notes the page it is given and the kind it draws.
-class TRecordingPlotFrame final : public TQvxPlotFrame {
-public:
-  TRecordingPlotFrame() : TQvxPlotFrame("Company", "dam.q3d", "/projects/", "", "", 1, 0, 0, 0, 3) {}
-  TRect DrawFrame(TFrameType AFrameType) override {
-    Kinds.push_back(AFrameType);
-    return TQvxPlotFrame::DrawFrame(AFrameType);
-  }
-  std::vector<TFrameType> Kinds;
-};
-
 class PlotPageTest : public ::testing::Test {
 protected:
   std::unique_ptr<test::TTestVisualizationData> MakeShadedView() { return FSetting.MakeShadedView(); }
@@ -191,7 +142,7 @@ TEST_F(PlotPageTest, APageTooSmallGetsTitleLegendAndRulersButNoPlotImage) {
 TEST_F(PlotPageTest, PrintingComposesALandscapePageAndRestoresThePrinterInEveryCase) {
   auto view = MakeShadedView();
   FSetting.Project().SetCurrentProjectDescription("Dam");
-  TRecordingPlotFrame frame;
+  test::TRecordingPlotFrame frame;
   TPrintRecord record;
   record.PrintTitle = true;
   record.PrintLegend = true;
@@ -199,7 +150,7 @@ TEST_F(PlotPageTest, PrintingComposesALandscapePageAndRestoresThePrinterInEveryC
   record.PrintProjectDirectory = true;
   record.ProjectDescription = "Dam, final phase";
   {
-    auto printer = std::make_shared<TRecordingPrinter>();
+    auto printer = std::make_shared<test::TRecordingPrinter>();
     test::ScopedPagePrinter scope(printer);
     view->PrintDisplay(TCopyDestination::cdPrinter, record);
     EXPECT_EQ(printer->Log, (std::vector<std::string>{"Orientation landscape", "Title Dam", "BeginDoc", "EndDoc",
@@ -227,7 +178,7 @@ TEST_F(PlotPageTest, PrintingComposesALandscapePageAndRestoresThePrinterInEveryC
   }
   {
     // A failure passes on; the document ends and the orientation is restored.
-    auto printer = std::make_shared<TRecordingPrinter>();
+    auto printer = std::make_shared<test::TRecordingPrinter>();
     printer->FailBegin = true;
     test::ScopedPagePrinter scope(printer);
     EXPECT_THROW(view->PrintToPrinter(record), Exception);
@@ -237,7 +188,7 @@ TEST_F(PlotPageTest, PrintingComposesALandscapePageAndRestoresThePrinterInEveryC
   {
     // Lack of memory is told in an error box.
     test::ScopedPrompts prompts;
-    auto printer = std::make_shared<TRecordingPrinter>();
+    auto printer = std::make_shared<test::TRecordingPrinter>();
     printer->OutOfMemory = true;
     test::ScopedPagePrinter scope(printer);
     view->PrintToPrinter(record);
@@ -256,7 +207,7 @@ TEST_F(PlotPageTest, PrintingComposesALandscapePageAndRestoresThePrinterInEveryC
 TEST_F(PlotPageTest, MetafileDestinationsDoNothing) {
   auto view = MakeShadedView();
   test::ScopedPrompts prompts;
-  auto printer = std::make_shared<TRecordingPrinter>();
+  auto printer = std::make_shared<test::TRecordingPrinter>();
   test::ScopedPagePrinter scope(printer);
   TPrintRecord record;
   record.FontScaling = 150;

@@ -105,9 +105,20 @@ protected:
 };
 
 TEST_F(PlotPicturesTest, AReportPictureIs1800By1250WithTitleAndLegendAndNoFrameOrRulers) {
+  test::TRecordingPlotFrame frame;
+  FSetting.Project().SetPlotFrame(&frame);
   TReportResultData report;
   report.SetWorkingDirectory(FFolder.Folder());
   FView->AddImageToReport(report, "3.1", "Total displacements: phase 1");
+  FSetting.Project().SetPlotFrame(nullptr);
+  // The project's frame draws the plain margin, without logo or folder, at 150 pixels per inch.
+  EXPECT_EQ(frame.Kinds, (std::vector<TFrameType>{TFrameType::ftDefaultPlotFrame}));
+  EXPECT_FALSE(frame.DoDrawCompanyLogo());
+  EXPECT_FALSE(frame.PlotProjectDirectory());
+  EXPECT_EQ(frame.ProjectDescription(), "Dam");
+  EXPECT_EQ(frame.PrinterResolution(), 150);
+  EXPECT_EQ(frame.PrinterPageWidth(), 1800);
+  EXPECT_EQ(frame.PrinterPageHeight(), 1250);
 
   // A colon of the description becomes an underscore of the file name.
   const std::string fileName = FFolder.Path("3.1 Total displacements_ phase 1.PNG");
@@ -242,6 +253,17 @@ TEST_F(PlotPicturesTest, PrintingWithoutAPrinterWritesAOnePagePdf) {
   EXPECT_THROW(FView->PrintToPrinter(record), Exception);
   EXPECT_EQ(failing->Orientation(), TPrinterOrientation::poPortrait);
   EXPECT_FALSE(failing->Printing());
+}
+
+TEST_F(PlotPicturesTest, PrintingAsABitmapStretchesA1800PixelPictureToThePageWidth) {
+  auto printer = std::make_shared<test::TRecordingPrinter>();  // a page of 3300 × 2300
+  test::ScopedPagePrinter scope(printer);
+  printer->BeginDoc();
+  FView->PrintAsBitmap(ExportRecord());
+  const auto stretches = printer->PageCanvas.OfKind(test::TCanvasOp::StretchDraw);
+  ASSERT_EQ(stretches.size(), 1u);
+  // 1800 × trunc(1800 / (3300 / 2300)) = 1800 × 1254, times 3300 / 1800.
+  EXPECT_EQ(stretches[0].Rect, (TRect{0, 0, 3300, 2299}));
 }
 
 TEST(QtPlotPictures, PngKeepsThePixelsAtEveryLevel) {
