@@ -270,6 +270,14 @@ double TGenInfo::GetDistancePresentationCoefficient() const {
   return GetPresentationValueFromStorage(1.0, qtdmDistance);
 }
 
+double TGenInfo::GetPresentationDistance(double AValue) const {
+  return GetPresentationValueFor(AValue, FPresentationSystemOfUnits.get(), qtdmDistance);
+}
+
+double TGenInfo::GetStorageDistance(double AValue) const {
+  return GetStorageValueFor(AValue, FPresentationSystemOfUnits.get(), qtdmDistance);
+}
+
 std::string TGenInfo::QuantityTypeToString(TQuantityType_DataModel AQuantityType) const {
   return FPresentationSystemOfUnits->GetUnitFor(AQuantityType)->TranslatedSymbolicPresentationUnit();
 }

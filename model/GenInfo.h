@@ -154,6 +154,9 @@ public:
   double GetSIValueFromStorage(double AStorageValue, TQuantityType AQuantityType) const;
   // The factor from storage lengths to presentation lengths.
   double GetDistancePresentationCoefficient() const;
+  // A length in storage units in the presentation system of units, and back.
+  double GetPresentationDistance(double AValue) const;
+  double GetStorageDistance(double AValue) const;
   // The translated symbolic presentation unit of the kind.
   std::string QuantityTypeToString(TQuantityType_DataModel AQuantityType) const;
   // The value of ATarget's double property AIPName declared from a class

@@ -69,6 +69,8 @@ public:
   TPlotAnnotationList* GetGlobalPlotAnnotations() const override { return FGlobalPlotAnnotations; }
   TStepChangeEvent& OnBeforeStepChange() override { return FOnBeforeStepChange; }
   TStepChangeEvent& OnStepChanged() override { return FOnStepChanged; }
+  TQvxPlotFrame* GetPlotFrame() const override { return FPlotFrame; }
+  std::string GetCurrentProjectDescription() const override { return FCurrentProjectDescription; }
 
   void SetProjectType(TProjectType AValue) { FProjectType = AValue; }
   // Not owned.
@@ -78,6 +80,9 @@ public:
   void SetModel(TModel* AValue) { FModel = AValue; }
   void SetGlobalPlotAnnotations(TPlotAnnotationList* AValue) { FGlobalPlotAnnotations = AValue; }
   void SetPhaseStepDescription(std::string AValue) { FPhaseStepDescription = std::move(AValue); }
+  // Not owned.
+  void SetPlotFrame(TQvxPlotFrame* AValue) { FPlotFrame = AValue; }
+  void SetCurrentProjectDescription(std::string AValue) { FCurrentProjectDescription = std::move(AValue); }
   const std::vector<TContourType>& PreparedContourTypes() const { return FPreparedContourTypes; }
 
 private:
@@ -86,6 +91,8 @@ private:
   std::unique_ptr<TColorManager> FColorManager = std::make_unique<TColorManager>();
   std::unique_ptr<TOpenGLRenderSettings> FRenderSettings = std::make_unique<TOpenGLRenderSettings>();
   std::string FPhaseStepDescription;
+  std::string FCurrentProjectDescription;
+  TQvxPlotFrame* FPlotFrame = nullptr;
   TSelectionManager* FSelectionManager = nullptr;
   TCurvePoints_Abstract* FCurvePoints = nullptr;
   TModel* FModel = nullptr;

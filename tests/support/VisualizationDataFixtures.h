@@ -43,6 +43,9 @@ class TTestVisualizationData final : public TVisualizationData {
 public:
   std::string ClassName() const override { return "TTestVisualizationData"; }
   TEmptyScene& Scene() const { return static_cast<TEmptyScene&>(*Visualization()); }
+  std::string GetDescription() const override { return Description; }
+  // What the view calls itself (in file names of exported pictures and reports).
+  std::string Description;
 
 protected:
   friend class TVisualizationData;
@@ -85,12 +88,23 @@ public:
     return TVisualizationData::Create<TTestVisualizationData>(&FProject, nullptr, ADisplayType);
   }
 
+  // Total displacements shaded over 0 .. 0.2 (maximum at element 2, node 5): a view that can show its legend.
+  std::unique_ptr<TTestVisualizationData> MakeShadedView() {
+    auto view = MakeView(&FCatalogue->TotalDisplacements());
+    view->DisplayManager()->SetPlotType(TPlotType::ptShadings);
+    view->DisplayManager()->SetMinMaxValues(0, 0.2, 3, 5, 1, 2, TMeshPointType::mptNode, TMeshPointType::mptNode);
+    view->UpdateTitle();
+    return view;
+  }
+
   FakeVisualizationProject& Project() { return FProject; }
   TDataModel& Model() { return *FProject.GetDataModel(); }
   TModel& EntityModel() { return *FEntityModel; }
   TEntity* Named(const char* AName) { return FEntityModel->EntityRegistry().GetNamedEntity(AName); }
   ScopedReportCatalogue& Catalogue() { return FCatalogue; }
   TFakeResultData& Results() { return FResults.Last(); }
+  // The recording renderers' class: what they drew into pictures.
+  ScopedRecordingRendererClass& Renderers() { return FRenderer; }
 
 private:
   ScopedRegistry FRegistry;

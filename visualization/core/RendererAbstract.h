@@ -71,6 +71,8 @@ public:
   virtual void SetMPMClusterList(const TClusterList* AClusters) {}
   // The material-point renderer to draw with (not owned); nothing in a renderer without material points.
   virtual void SetMPMRenderer(TMPMRendererWrapper* AWrapper) {}
+  // The material-point renderer drawn with; null in a renderer without material points.
+  virtual TMPMRendererWrapper* MPMRenderer() const { return nullptr; }
 
   // What the renderer draws with. The plain setters only refer to the object;
   // the owning ones make it the renderer's. Either frees an owned predecessor.

@@ -21,7 +21,9 @@
 #include <memory>
 #include <string>
 
+#include "core/ClassesTypes.h"
 #include "core/MulticastEvent.h"
+#include "project/ProjectEnvironmentDefinitions.h"
 #include "runtime/Object.h"
 #include "visualization/core/TitleDrawer.h"
 
@@ -32,21 +34,25 @@ class xml_node;
 namespace qvx {
 
 class TBox;
+class TCanvas;
 class TCenterLineVisualizationData;
 class TDataModel;
 class TDisplayManager;
 class TLegendDrawer;
 class TPlotAnnotationList;
 class TPlotData;
+class TPlotPicture;
 class TPlotOutputSettings;
 class TPlotWorld;
 class TRenderer_Abstract;
 class TReportInformation;
+class TReportResultData;
 class TRulerDrawer;
 class TStructuralForcesCenterLine;
 class TVisibilityManager;
 class TVisualizationBase;
 class TVisualizationProject_Abstract;
+struct TPrintRecord;
 
 class TVisualizationDataBase : public TObject {
 public:
@@ -143,6 +149,56 @@ public:
   void ApplyGlobalDisplaySettings();
 
   virtual std::string GetDescription() const { return {}; }
+
+  // --- pictures, printing and reports (VisualizationDataOutput.cpp) ---
+  // The page of every output: the plot rendered off screen, the title block
+  // below it, the legend at its right and rulers above and left of it, inside
+  // the page frame of the project.
+  //
+  // Prints (cdPrinter), copies to the clipboard (cdClipBoard) or exports a PNG
+  // file (cdExport); cdWMFFile and cdEMFFile do nothing.
+  void PrintDisplay(TCopyDestination ADestination, const TPrintRecord& APrintRecord);
+  // A new white picture of the size with the page composed on it (the caller's).
+  std::unique_ptr<TPlotPicture> PlotToBitmap(std::int32_t AWidth, std::int32_t AHeight,
+                                             const TPrintRecord& APrintRecord);
+  // The same, for PNG files (RGB, 8 bits a channel): what exported images,
+  // scripted image requests and report pictures are made of.
+  //
+  //   auto picture = view->PlotToGraphic(record, 1800, 1250);
+  //   picture->SaveToPngFile(fileName);
+  std::unique_ptr<TPlotPicture> PlotToGraphic(const TPrintRecord& APrintRecord, std::int32_t AWidth,
+                                              std::int32_t AHeight);
+  // Writes a report picture (1800 × 1250, title, the legend when the view can
+  // show one, no frame, rulers or logo) into the report's working folder and
+  // registers it as a chapter. An empty ACustomDescription takes GetDescription.
+  void AddImageToReport(TReportResultData& AReportResultData, const std::string& AChapterNr,
+                        const std::string& ACustomDescription = {});
+  // Asks for a file name and saves an 1800 × 1250 picture there (PNG, level 7);
+  // a failure shows "Problem exporting image.".
+  void ExportImageToFile(const TPrintRecord& APrintRecord);
+  // The save dialog's answer; empty when cancelled (or without a dialog).
+  std::string AskImageFileName();
+  // An 1800 × 1250 picture on the clipboard; failures are shown in error boxes.
+  void CopyToClipboard(const TPrintRecord& APrintRecord);
+  // Prints one landscape page on the installed printer; the orientation is
+  // restored and the document ended in every case. Lack of memory is shown in
+  // an error box; other errors (also: no printer) reach the caller.
+  void PrintToPrinter(const TPrintRecord& APrintRecord);
+  // Prints the page as one picture 1800 pixels wide, stretched to the page width.
+  void PrintAsBitmap(const TPrintRecord& APrintRecord);
+  // Composes the page into AArea, whose Top is its lower edge and Bottom its
+  // upper edge (as the plot frame gives it). AResolution: pixels per inch of
+  // the page; AScale: that resolution over the screen's.
+  void DrawPlotPage(TCanvas& ACanvas, const TRect& AArea, std::int32_t AResolution, double AScale, bool ADrawTitle,
+                    bool ADrawLegend, bool ADrawRulers);
+  // The widest off-screen plot image; wider pages stretch it.
+  static constexpr std::int32_t kMaxOffscreenImageWidth = 2000;
+  // A plot image narrower or lower than this is left out of the page.
+  static constexpr std::int32_t kMinPlotImageSize = 11;
+  // The size of clipboard, export and report pictures, and report pictures' resolution.
+  static constexpr std::int32_t kPictureWidth = 1800;
+  static constexpr std::int32_t kPictureHeight = 1250;
+  static constexpr std::int32_t kReportFontScaling = 150;
   // The scene builder re-initialised (the visibility states changed).
   virtual void VisibleSelectionChanged();
 
@@ -191,6 +247,11 @@ private:
   void UnsubscribeFromProject();
   void UpdatePlasticPointColors();
   void UpdatePlasticPointTitle(TTitleLines& ALines) const;
+  // The picture preparation: font resolution and scale from the record, then the page.
+  void PreparePicture(TCanvas& ACanvas, std::int32_t AWidth, std::int32_t AHeight, const TPrintRecord& APrintRecord);
+  // The frame of the page drawn by the project's plot frame, then DrawPlotPage.
+  void ComposePage(TCanvas& ACanvas, std::int32_t AWidth, std::int32_t AHeight, std::int32_t AResolution, double AScale,
+                   const TPrintRecord& APrintRecord);
 
   std::unique_ptr<TVisualizationBase> FVisualization;
   std::unique_ptr<TDisplayManager> FDisplayManager;

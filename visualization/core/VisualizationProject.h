@@ -24,6 +24,7 @@ class TDataModel;
 class TModel;
 class TPlotAnnotationList;
 class TProjectManager;
+class TQvxPlotFrame;
 class TStructuralForcesCenterLinesList;
 class TOpenGLRenderSettings;
 class TPhaseDataList;
@@ -67,6 +68,11 @@ public:
   virtual TStructuralForcesCenterLinesList* GetProjectCenterLines() const { return nullptr; }
   // The project manager behind this project; null where there is none (tests).
   virtual TProjectManager* GetProjectManager() const { return nullptr; }
+  // The frame printed and exported pages are drawn in (the project manager's);
+  // null where there is none.
+  virtual TQvxPlotFrame* GetPlotFrame() const { return nullptr; }
+  // The project's current description (the title of print jobs and report pictures).
+  virtual std::string GetCurrentProjectDescription() const { return {}; }
   // Told before and after the shown step changes.
   virtual TStepChangeEvent& OnBeforeStepChange() = 0;
   virtual TStepChangeEvent& OnStepChanged() = 0;

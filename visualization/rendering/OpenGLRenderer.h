@@ -150,7 +150,7 @@ public:
   // index) under (X, Y): the only one of its cluster, or the one nearest the
   // camera among those drawn within half the point size of the pixel; 0 for none.
   std::uint64_t PickMaterialPoint(TColor AColor, std::int32_t X, std::int32_t Y);
-  TMPMRendererWrapper* MPMRenderer() const { return FMPMRenderer; }
+  TMPMRendererWrapper* MPMRenderer() const override { return FMPMRenderer; }
   // The clusters of these IDs go to the material-point renderer, if there is
   // one; IDs not in the cluster list are left out.
   void SetVisibleClustersForMPMRenderer(const std::vector<std::int32_t>& AClusters) override;

@@ -12,6 +12,7 @@
 #include "core/SystemColors.h"
 #include "runtime/Exceptions.h"
 #include "visualization/core/ScreenMetrics.h"
+#include "visualization/core/qt/QtPlotOutput.h"
 
 namespace qvx {
 
@@ -71,11 +72,15 @@ QImage ToQImage(const TRenderBitmap& ABitmap) {
 
 using namespace qt_image_canvas;
 
-// A painter on the image with the canvas's clipping, no anti-aliasing, and the
-// pen and brush of the canvas when asked.
+// A painter on the image (or the device's painter, its state saved for the
+// scope) with the canvas's clipping, no anti-aliasing, and the pen and brush of
+// the canvas when asked.
 class TQtImageCanvas::TPainterScope {
 public:
-  explicit TPainterScope(TQtImageCanvas& ACanvas) : FPainter(&ACanvas.FImage) {
+  explicit TPainterScope(TQtImageCanvas& ACanvas)
+      : FOwnPainter(ACanvas.FDevicePainter ? nullptr : std::make_unique<QPainter>(&ACanvas.FImage)),
+        FPainter(ACanvas.FDevicePainter ? *ACanvas.FDevicePainter : *FOwnPainter) {
+    if (ACanvas.FDevicePainter) FPainter.save();
     FPainter.setRenderHint(QPainter::Antialiasing, false);
     FPainter.setRenderHint(QPainter::TextAntialiasing, false);
     if (ACanvas.FClipRect) {
@@ -96,11 +101,17 @@ public:
   void UseBrush(const TQtImageCanvas& ACanvas) {
     FPainter.setBrush(QBrush(ToQColor(ACanvas.FBrushColor), ToQtBrushStyle(ACanvas.FBrushStyle)));
   }
+  ~TPainterScope() {
+    if (!FOwnPainter) FPainter.restore();
+  }
+  TPainterScope(const TPainterScope&) = delete;
+  TPainterScope& operator=(const TPainterScope&) = delete;
   QPainter& operator*() { return FPainter; }
   QPainter* operator->() { return &FPainter; }
 
 private:
-  QPainter FPainter;
+  std::unique_ptr<QPainter> FOwnPainter;
+  QPainter& FPainter;
 };
 
 namespace qt_image_canvas {
@@ -122,6 +133,10 @@ TQtImageCanvas::TQtImageCanvas(int AWidth, int AHeight, TColor AFillColor)
     : FImage(std::max(0, AWidth), std::max(0, AHeight), QImage::Format_RGB32) {
   FImage.fill(ToQColor(AFillColor));
   SetFontPixelsPerInch(GetScreenMetrics().PixelsPerInch);
+}
+
+TQtImageCanvas::TQtImageCanvas(QPainter& ADevicePainter, int APixelsPerInch) : FDevicePainter(&ADevicePainter) {
+  SetFontPixelsPerInch(APixelsPerInch);
 }
 
 TQtImageCanvas::~TQtImageCanvas() = default;
@@ -255,8 +270,12 @@ void initializeVisCoreQt() {
   SetImageCanvasMaker([](int AWidth, int AHeight, TColor AFillColor) -> std::unique_ptr<TImageCanvas> {
     return std::make_unique<TQtImageCanvas>(AWidth, AHeight, AFillColor);
   });
+  installQtPlotOutputDevices();
 }
 
-void finalizeVisCoreQt() { SetImageCanvasMaker({}); }
+void finalizeVisCoreQt() {
+  uninstallQtPlotOutputDevices();
+  SetImageCanvasMaker({});
+}
 
 }  // namespace qvx

@@ -17,6 +17,7 @@
 
 class QFont;
 class QFontMetrics;
+class QPainter;
 
 #include <memory>
 #include <optional>
@@ -86,6 +87,11 @@ public:
   void Draw(int X, int Y, const TRenderBitmap& ABitmap) override;
   void StretchDraw(const TRect& ARect, const TRenderBitmap& ABitmap) override;
 
+protected:
+  // A canvas drawing through a painter that is active on some device (a printer
+  // page) for the canvas's life; it holds no image and reads no pixels.
+  TQtImageCanvas(QPainter& ADevicePainter, int APixelsPerInch);
+
 private:
   class TPainterScope;
 
@@ -94,6 +100,7 @@ private:
   const QFontMetrics& Metrics() const;
 
   QImage FImage;
+  QPainter* FDevicePainter = nullptr;
   TColor FPenColor = 0;
   int FPenWidth = 1;
   TPenStyle FPenStyle = TPenStyle::psSolid;
@@ -115,8 +122,9 @@ private:
   mutable TFontStyles FMadeFontStyle;
 };
 
-// Installs TQtImageCanvas as the maker of image canvases (CreateImageCanvas),
-// and removes it again.
+// Installs TQtImageCanvas as the maker of image canvases (CreateImageCanvas)
+// and the plot output devices of QtPlotOutput.h (pictures, clipboard, printer),
+// and removes them again.
 void initializeVisCoreQt();
 void finalizeVisCoreQt();
 

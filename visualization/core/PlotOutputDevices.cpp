@@ -1,0 +1,60 @@
+#include "visualization/core/PlotOutputDevices.h"
+
+#include <algorithm>
+#include <mutex>
+#include <utility>
+
+#include "runtime/Exceptions.h"
+#include "visualization/core/Canvas.h"
+
+namespace qvx {
+
+namespace plot_output_devices {
+
+std::mutex Mutex;
+
+TPlotPictureMaker& PictureMaker() {
+  static TPlotPictureMaker maker;
+  return maker;
+}
+
+std::shared_ptr<TPagePrinter>& Printer() {
+  static std::shared_ptr<TPagePrinter> printer;
+  return printer;
+}
+
+}  // namespace plot_output_devices
+
+using namespace plot_output_devices;
+
+int TPlotPicture::Width() const { return Canvas().Width(); }
+int TPlotPicture::Height() const { return Canvas().Height(); }
+
+void TPlotPicture::SetCompressionLevel(int AValue) { FCompressionLevel = std::clamp(AValue, 0, 9); }
+
+TPlotPictureMaker SetPlotPictureMaker(TPlotPictureMaker AMaker) {
+  std::lock_guard lock(Mutex);
+  return std::exchange(PictureMaker(), std::move(AMaker));
+}
+
+std::unique_ptr<TPlotPicture> CreatePlotPicture(int AWidth, int AHeight) {
+  TPlotPictureMaker maker;
+  {
+    std::lock_guard lock(Mutex);
+    maker = PictureMaker();
+  }
+  if (!maker) throw Exception("No pictures can be made without the drawing side of the user interface");
+  return maker(std::max(0, AWidth), std::max(0, AHeight));
+}
+
+std::shared_ptr<TPagePrinter> SetPagePrinter(std::shared_ptr<TPagePrinter> APrinter) {
+  std::lock_guard lock(Mutex);
+  return std::exchange(Printer(), std::move(APrinter));
+}
+
+std::shared_ptr<TPagePrinter> GetPagePrinter() {
+  std::lock_guard lock(Mutex);
+  return Printer();
+}
+
+}  // namespace qvx
