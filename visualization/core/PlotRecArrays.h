@@ -186,6 +186,18 @@ public:
     FColors[i] = AColor;
     return FVectors.data() + i * kFloats;
   }
+  // Appends the items of ASource as stored (vertices, sides, colours), growing
+  // the capacity to exactly what both hold when there is no room.
+  void AppendFrom(const TBatchArrays& ASource) {
+    if (ASource.FCount == 0) return;
+    const std::int32_t count = CheckedAdd(FCount, ASource.FCount);
+    if (count > FCapacity) SetCapacity(count);
+    std::memcpy(FVectors.data() + Filled(kFloats), ASource.FVectors.data(), ASource.Filled(kFloats) * sizeof(float));
+    std::memcpy(static_cast<void*>(FElementSides.data() + FCount), ASource.FElementSides.data(),
+                ASource.Filled(1) * sizeof(T3DElemSide*));
+    std::memcpy(FColors.data() + FCount, ASource.FColors.data(), ASource.Filled(1) * sizeof(TColor));
+    FCount = count;
+  }
   // The values of the stored items in an array of APerItem values per item.
   std::size_t Filled(std::int32_t APerItem) const {
     return static_cast<std::size_t>(FCount) * static_cast<std::size_t>(APerItem);

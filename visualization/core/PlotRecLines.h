@@ -55,6 +55,9 @@ public:
   void SetCapacity(std::int32_t ACapacity) { FBatch.SetCapacity(ACapacity); }
   // Stores P1 then P2, the side and the colour as given; a full batch grows first.
   void AddLine(const TQvxPointRec& P1, const TQvxPointRec& P2, TColor AColor, T3DElemSide* AElemSide);
+  // Appends the pieces of ASource as it stores them, growing the capacity to
+  // exactly what both hold when there is no room.
+  void AppendLines(const TPlotRecLinePieces& ASource) { FBatch.AppendFrom(ASource.FBatch); }
 
   // x, y, z of both end points of each piece; ERangeError for a batch of capacity 0.
   const float* GetVectorPointer() const { return FBatch.VectorPointer(); }

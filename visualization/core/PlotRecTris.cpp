@@ -1,9 +1,12 @@
 #include "visualization/core/PlotRecTris.h"
 
+#include <cstring>
+
 #include "core/Box.h"
 #include "core/Poly.h"
 #include "model/datamodel/ElementSides.h"
 #include "runtime/CheckedMath.h"
+#include "runtime/Exceptions.h"
 #include "runtime/Lists.h"
 #include "visualization/core/PlotRecArrays.h"
 
@@ -72,6 +75,18 @@ void TPlotRecTris::AddQuad(const TQvxPointRec& P1, const TQvxPointRec& P2, const
                            const TQvxPointRec& P4, TColor AColor, T3DElemSide* AElemSide) {
   AddTri(P1, P2, P3, AColor, AElemSide);
   AddTri(P3, P4, P1, AColor, AElemSide);
+}
+
+void TPlotRecTris::AppendTris(const TPlotRecTris& ASource) {
+  if (dynamic_cast<const TPlotRecContourTris*>(this) || dynamic_cast<const TPlotRecContourTris*>(&ASource))
+    throw EInvalidOperation("Contour triangle batches cannot be appended.");
+  if (ASource.Count() == 0) return;
+  const std::int32_t count = CheckedAdd(Count(), ASource.Count());
+  if (count > Capacity()) SetCapacity(count);
+  const std::size_t filled = Filled(plot_rec_tris::kFloatsPerTriangle);
+  std::memcpy(FNormals.data() + filled, ASource.FNormals.data(),
+              ASource.Filled(plot_rec_tris::kFloatsPerTriangle) * sizeof(float));
+  FBatch.AppendFrom(ASource.FBatch);
 }
 
 const float* TPlotRecTris::GetVectorPointer() const { return FBatch.VectorPointer(); }

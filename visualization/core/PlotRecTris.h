@@ -60,6 +60,11 @@ public:
   // The triangles P1, P2, P3 and P3, P4, P1.
   void AddQuad(const TQvxPointRec& P1, const TQvxPointRec& P2, const TQvxPointRec& P3, const TQvxPointRec& P4,
                TColor AColor, T3DElemSide* AElemSide);
+  // Appends the triangles of ASource as it stores them (vertices, normals,
+  // colours, sides), growing the capacity to exactly what both hold when there
+  // is no room. Contour batches carry values instead of colours:
+  // EInvalidOperation when either batch is one.
+  void AppendTris(const TPlotRecTris& ASource);
 
   // x, y, z of the three vertices of each triangle (at least Capacity triangles;
   // Count filled); ERangeError for a batch of capacity 0.
