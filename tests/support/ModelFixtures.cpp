@@ -4,6 +4,8 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "model/QvxShapeFunctions.h"
 #include "model/SystemOfUnits_DataModel.h"
@@ -319,36 +321,38 @@ void AddTriangleClusterBorder(TCluster& ACluster) {
   struct TSide {
     std::int32_t From, Middle, To;
   };
+  auto key = [](std::int32_t A, std::int32_t B) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(A)) << 32) | static_cast<std::uint32_t>(B);
+  };
   std::vector<TSide> sides;
+  std::unordered_set<std::uint64_t> directed;
   for (const TSoilElem* element : ACluster.SoilElemList()) {
     if (!element || element->NodeCount() != 6) continue;
-    for (const auto& [a, m, b] : {std::array{0, 3, 1}, std::array{1, 4, 2}, std::array{2, 5, 0}})
+    for (const auto& [a, m, b] : {std::array{0, 3, 1}, std::array{1, 4, 2}, std::array{2, 5, 0}}) {
       sides.push_back({element->Node(a).ID(), element->Node(m).ID(), element->Node(b).ID()});
+      directed.insert(key(sides.back().From, sides.back().To));
+    }
   }
-  std::vector<TSide> outer;
-  for (const TSide& side : sides) {
-    const bool shared = std::any_of(sides.begin(), sides.end(), [&](const TSide& AOther) {
-      return AOther.From == side.To && AOther.To == side.From;
-    });
-    if (!shared) outer.push_back(side);
-  }
+  // Outer: no element of the cluster runs the side the other way; by the node it starts at.
+  std::unordered_map<std::int32_t, TSide> outer;
+  for (const TSide& side : sides)
+    if (!directed.contains(key(side.To, side.From))) outer.emplace(side.From, side);
   if (outer.empty()) return;
   const TNodeList* nodes = ACluster.SoilElemList().Items(0)->NodeList();
   auto lower = [&](std::int32_t A, std::int32_t B) {
     const TQvxPointRec a = nodes->Get(A).Coord(), b = nodes->Get(B).Coord();
     return a.Y < b.Y || (a.Y == b.Y && a.X < b.X);
   };
-  std::size_t first = 0;
-  for (std::size_t i = 1; i < outer.size(); ++i)
-    if (lower(outer[i].From, outer[first].From)) first = i;
-  const std::int32_t start = outer[first].From;
+  std::int32_t start = outer.begin()->first;
+  for (const auto& [from, side] : outer)
+    if (lower(from, start)) start = from;
   std::int32_t at = start;
   do {
-    const auto next = std::find_if(outer.begin(), outer.end(), [&](const TSide& ASide) { return ASide.From == at; });
+    const auto next = outer.find(at);
     if (next == outer.end()) break;
-    ACluster.AddConnectivity(next->From);
-    ACluster.AddConnectivity(next->Middle);
-    at = next->To;
+    ACluster.AddConnectivity(next->second.From);
+    ACluster.AddConnectivity(next->second.Middle);
+    at = next->second.To;
   } while (at != start);
   ACluster.AddConnectivity(start);
 }

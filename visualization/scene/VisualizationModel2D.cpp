@@ -29,6 +29,7 @@
 #include "visualization/core/PlotRecTris.h"
 #include "visualization/core/ReportInformation.h"
 #include "visualization/core/VisualizationProject.h"
+#include "core/QvxTasks.h"
 #include "visualization/scene/SceneLoops.h"
 
 namespace qvx {
@@ -396,6 +397,21 @@ void TVisualizationModel2D::RunElementFrame(TContourerKind AContourer, bool AThr
           ABlock.OwnDefContourLines = std::make_unique<TPlotRecLinePieces>();
           ABlock.OwnContourLines = std::make_unique<TPlotRecLinePieces>();
           ABlock.OwnIsoLines = std::make_unique<TPlotRecLinePieces>();
+          // Room for what the block's elements file at least once each (their
+          // faces and outlines), so that the records seldom grow.
+          std::int64_t faces = 0, outline = 0;
+          for (std::int32_t i = AFrom; i < ATo; ++i)
+            if (const TShapeData* shape = shown[static_cast<std::size_t>(i)].SoilElem->ShapeData()) {
+              faces += shape->NrFaces();
+              outline += shape->NrOutSideContour();
+            }
+          const auto room = [](std::int64_t ACount) { return static_cast<std::int32_t>(std::min<std::int64_t>(ACount, 1 << 28)); };
+          if (AContourer == TContourerKind::ckShadings || AContourer == TContourerKind::ckGradients)
+            ABlock.OwnContourTris->SetCapacity(std::max(ABlock.OwnContourTris->Capacity(), room(faces)));
+          else
+            ABlock.OwnSoilTris->SetCapacity(std::max(ABlock.OwnSoilTris->Capacity(), room(faces)));
+          if (DisplayManager()->FlagManager().IsGeometryFlagSet(geometry_flags::kElementContours))
+            ABlock.OwnContourLines->SetCapacity(std::max(ABlock.OwnContourLines->Capacity(), room(outline)));
           ABlock.SoilTris = ABlock.OwnSoilTris.get();
           ABlock.ContourTris = ABlock.OwnContourTris.get();
           ABlock.DefContourLines = ABlock.OwnDefContourLines.get();
@@ -412,26 +428,46 @@ void TVisualizationModel2D::RunElementFrame(TContourerKind AContourer, bool AThr
 }
 
 void TVisualizationModel2D::MergeElementRecords(std::span<TElementRecords> ABlocks) {
-  // Each shared record grows once, to exactly what it will hold.
-  auto reserve = [&](auto* AShared, auto AOwn) {
-    std::int32_t count = AShared->Count();
-    for (TElementRecords& block : ABlocks) count = CheckedAdd(count, (block.*AOwn)->Count());
-    if (count > AShared->Capacity()) AShared->SetCapacity(count);
+  // Each shared record grows once, to exactly what it will hold; every block
+  // then copies its records into its own part of them, the blocks side by side.
+  struct TPlace {
+    std::int32_t SoilTris = 0, ContourTris = 0, DefContourLines = 0, ContourLines = 0, IsoLines = 0;
   };
-  reserve(FSoilPlotRecTris, &TElementRecords::OwnSoilTris);
-  reserve(FContourShadingPlotRecTris, &TElementRecords::OwnContourTris);
-  reserve(FSoilDefContourRecLines, &TElementRecords::OwnDefContourLines);
-  reserve(FSoilContourRecLines, &TElementRecords::OwnContourLines);
-  reserve(FIsoPlotRecLinePieces, &TElementRecords::OwnIsoLines);
-  for (TElementRecords& block : ABlocks) {
-    FSoilPlotRecTris->AppendTris(*block.OwnSoilTris);
-    FContourShadingPlotRecTris->AppendTris(*block.OwnContourTris);
-    FSoilDefContourRecLines->AppendLines(*block.OwnDefContourLines);
-    FSoilContourRecLines->AppendLines(*block.OwnContourLines);
-    FIsoPlotRecLinePieces->AppendLines(*block.OwnIsoLines);
-    for (const vm2d::TScanLineSegment& s : block.ScanLineSegments) CheckScanLine(s.A, s.B, s.Normal, s.Iso);
-    block = TElementRecords{};
+  std::vector<TPlace> places(ABlocks.size());
+  for (std::size_t b = 0; b < ABlocks.size(); ++b) {
+    TElementRecords& block = ABlocks[b];
+    places[b] = {FSoilPlotRecTris->ExtendTris(block.OwnSoilTris->Count()),
+                 FContourShadingPlotRecTris->ExtendTris(block.OwnContourTris->Count()),
+                 FSoilDefContourRecLines->ExtendLines(block.OwnDefContourLines->Count()),
+                 FSoilContourRecLines->ExtendLines(block.OwnContourLines->Count()),
+                 FIsoPlotRecLinePieces->ExtendLines(block.OwnIsoLines->Count())};
   }
+  auto copy = [&](std::size_t b) {
+    TElementRecords& block = ABlocks[b];
+    const TPlace& place = places[b];
+    FSoilPlotRecTris->CopyTrisFrom(*block.OwnSoilTris, place.SoilTris);
+    FContourShadingPlotRecTris->CopyTrisFrom(*block.OwnContourTris, place.ContourTris);
+    FSoilDefContourRecLines->CopyLinesFrom(*block.OwnDefContourLines, place.DefContourLines);
+    FSoilContourRecLines->CopyLinesFrom(*block.OwnContourLines, place.ContourLines);
+    FIsoPlotRecLinePieces->CopyLinesFrom(*block.OwnIsoLines, place.IsoLines);
+    block.OwnSoilTris.reset();
+    block.OwnContourTris.reset();
+    block.OwnDefContourLines.reset();
+    block.OwnContourLines.reset();
+    block.OwnIsoLines.reset();
+  };
+  if (ABlocks.size() == 1) {
+    copy(0);
+  } else {
+    TQvxTaskController::ExecuteThreadedLoopNoProgress(
+        "Scene records",
+        [&](int AFirst, int ALast) {
+          for (int b = AFirst; b <= ALast; ++b) copy(static_cast<std::size_t>(b));
+        },
+        static_cast<int>(ABlocks.size()), 1, tppNormal);
+  }
+  for (TElementRecords& block : ABlocks)
+    for (const vm2d::TScanLineSegment& s : block.ScanLineSegments) CheckScanLine(s.A, s.B, s.Normal, s.Iso);
 }
 
 // --- the mesh ------------------------------------------------------------------------------
