@@ -129,8 +129,7 @@ TEST(ModelScene2DPlots, GradientFacesShowOneSideShadingsBoth) {
     EXPECT_EQ(scene.Scene().ContourShadingPlotRecTris()->Normal(), (TQvxPointRec{0, 0, -1}));
     EXPECT_EQ(scene.Display().LegendData().IsGradient(), gradient) << EnumName(plotType);
     // Only the gradient with lines adds the iso line.
-    EXPECT_EQ(scene.Scene().IsoPlotRecLinePieces()->Count() > 0, plotType == ptGradientWithLines)
-        << EnumName(plotType);
+    EXPECT_EQ(scene.Scene().IsoPlotRecLinePieces()->Count() > 0, plotType == ptGradientWithLines) << EnumName(plotType);
   }
 }
 
@@ -147,8 +146,9 @@ TEST(ModelScene2DPlots, ACornerWithoutValueMakesItsTrianglesSoilInTheMaterialCol
   // The sub-triangles at (0, 0) are filed whole, once each, in the material colour.
   std::int32_t whole = 0;
   for (const test::TReadTriangle& t : test::ReadTriangles(*scene.Scene().ContourShadingPlotRecTris())) {
-    const bool atOrigin = std::any_of(t.Corners.begin(), t.Corners.end(),
-                                      [](const TQvxPointRec& P) { return P == TQvxPointRec{0, 0, 0}; });
+    const bool atOrigin = std::any_of(t.Corners.begin(), t.Corners.end(), [](const TQvxPointRec& P) {
+      return P == TQvxPointRec{0, 0, 0};
+    });
     if (!atOrigin) continue;
     EXPECT_EQ(t.Color, sand);
     ++whole;
@@ -184,7 +184,8 @@ TEST(ModelScene2DPlots, SoilFillOutsideTheRangeOnlyOverTheMaterials) {
         expected.insert(expected.end(), 4, legend.GetValueColor(0.25 * e, scene.Element(e).MatColor()));
     }
     std::vector<TColor> colours;
-    for (const test::TReadTriangle& t : test::ReadTriangles(*scene.Scene().SoilPlotRecTris())) colours.push_back(t.Color);
+    for (const test::TReadTriangle& t : test::ReadTriangles(*scene.Scene().SoilPlotRecTris()))
+      colours.push_back(t.Color);
     EXPECT_EQ(colours, expected);
     // Above the range the fill takes the unshaded material colour.
     EXPECT_EQ(legend.GetValueColor(1.0, scene.Element(4).MatColor()), scene.Element(4).MatColor());
@@ -303,8 +304,8 @@ TEST(ModelScene2DPlots, StructurePlasticPointsOnlyInCalculatedResults) {
       AModel.FillStructureTypeList();
     });
     scene.Model().SetCallType(callType);
-    TReportInformation* plastic = scene.Catalogue()->Add(test::MakeImageItem(
-        501, "Plastic points", {TContourType::ctPlasticPoint}, false, TScaleGroup::sgUndefined));
+    TReportInformation* plastic = scene.Catalogue()->Add(
+        test::MakeImageItem(501, "Plastic points", {TContourType::ctPlasticPoint}, false, TScaleGroup::sgUndefined));
     plastic->FEnabledGeometryFlags = {40};
     scene.Show(*plastic, ptNone);
     scene.Flags(40, true);

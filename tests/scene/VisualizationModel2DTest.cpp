@@ -257,9 +257,9 @@ TEST(ModelScene2D, ModelContourNeedsAnExtentInXAndY) {
     TQvxPointRec Min, Max;
     bool Drawn;
   };
-  for (const Case& c : {Case{"extent in x and y", {0, 0, 0}, {2, 1, 0}, true},
-                        Case{"no extent in x", {1, 0, 0}, {1, 1, 0}, false},
-                        Case{"no extent in y", {0, 1, 0}, {2, 1, 0}, false}}) {
+  for (const Case& c :
+       {Case{"extent in x and y", {0, 0, 0}, {2, 1, 0}, true}, Case{"no extent in x", {1, 0, 0}, {1, 1, 0}, false},
+        Case{"no extent in y", {0, 1, 0}, {2, 1, 0}, false}}) {
     SCOPED_TRACE(c.Name);
     test::Scene2DSetting scene(Strip());
     TBox& bounds = scene.Model().GeometryBounds();

@@ -60,7 +60,9 @@ public:
   std::int32_t ExtendLines(std::int32_t ACount) { return FBatch.Extend(ACount); }
   // Writes the pieces of ASource as it stores them into the pieces from AFirst
   // on, which ExtendLines made; ERangeError beyond the count.
-  void CopyLinesFrom(const TPlotRecLinePieces& ASource, std::int32_t AFirst) { FBatch.CopyFrom(ASource.FBatch, AFirst); }
+  void CopyLinesFrom(const TPlotRecLinePieces& ASource, std::int32_t AFirst) {
+    FBatch.CopyFrom(ASource.FBatch, AFirst);
+  }
   void AppendLines(const TPlotRecLinePieces& ASource) { CopyLinesFrom(ASource, ExtendLines(ASource.Count())); }
 
   // x, y, z of both end points of each piece; ERangeError for a batch of capacity 0.

@@ -16,8 +16,15 @@ class TVisualizationBase;
 // What the displayed contour type averages: strains (total, incremental or of
 // the phase), effective or total stresses, or a pore-pressure scalar; nothing
 // for any other contour type.
-enum class TPrincipalGroup : std::uint8_t { pgNone, pgStrain, pgIncrementalStrain, pgPhaseStrain, pgEffectiveStress,
-                                            pgTotalStress, pgScalar };
+enum class TPrincipalGroup : std::uint8_t {
+  pgNone,
+  pgStrain,
+  pgIncrementalStrain,
+  pgPhaseStrain,
+  pgEffectiveStress,
+  pgTotalStress,
+  pgScalar
+};
 TPrincipalGroup PrincipalGroupOf(TContourType AContourType);
 
 // Nothing for an element without stress points, a contour type of no group, or

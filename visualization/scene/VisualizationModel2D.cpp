@@ -260,8 +260,8 @@ void TVisualizationModel2D::DrawSoil() {
     case ptFilterShading:
     case ptGradient:
     case ptGradientWithLines: {
-      const bool gradient = DisplayManager()->PlotType() == ptGradient ||
-                            DisplayManager()->PlotType() == ptGradientWithLines;
+      const bool gradient =
+          DisplayManager()->PlotType() == ptGradient || DisplayManager()->PlotType() == ptGradientWithLines;
       // The gradient's faces show one side, the shading's both.
       FContourShadingPlotRecTris->SetTwoSided(!gradient);
       RunElementFrame(gradient ? TContourerKind::ckGradients : TContourerKind::ckShadings, true,
@@ -405,11 +405,12 @@ void TVisualizationModel2D::RunElementFrame(TContourerKind AContourer, bool AThr
               faces += shape->NrFaces();
               outline += shape->NrOutSideContour();
             }
-          const auto room = [](std::int64_t ACount) { return static_cast<std::int32_t>(std::min<std::int64_t>(ACount, 1 << 28)); };
+          const auto room = [](std::int64_t ACount) {
+            return static_cast<std::int32_t>(std::min<std::int64_t>(ACount, 1 << 28));
+          };
           if (AContourer == TContourerKind::ckShadings || AContourer == TContourerKind::ckGradients)
             ABlock.OwnContourTris->SetCapacity(std::max(ABlock.OwnContourTris->Capacity(), room(faces)));
-          else
-            ABlock.OwnSoilTris->SetCapacity(std::max(ABlock.OwnSoilTris->Capacity(), room(faces)));
+          else ABlock.OwnSoilTris->SetCapacity(std::max(ABlock.OwnSoilTris->Capacity(), room(faces)));
           if (DisplayManager()->FlagManager().IsGeometryFlagSet(geometry_flags::kElementContours))
             ABlock.OwnContourLines->SetCapacity(std::max(ABlock.OwnContourLines->Capacity(), room(outline)));
           ABlock.SoilTris = ABlock.OwnSoilTris.get();
@@ -512,8 +513,7 @@ void TVisualizationModel2D::DrawElementContour(TElementRecords& ARecords, TSoilE
 
 void TVisualizationModel2D::DrawElementDeformationContour(TElementRecords& ARecords, TSoilElem* ASoilElem) {
   const TShapeData* shape = ASoilElem->ShapeData();
-  if (!shape || !DisplayManager()->FlagManager().IsGeometryFlagSet(geometry_flags::kElementDeformationContours))
-    return;
+  if (!shape || !DisplayManager()->FlagManager().IsGeometryFlagSet(geometry_flags::kElementDeformationContours)) return;
   const std::span<const TQvxPointRec> positions = DrawnPositions(ARecords, ASoilElem);
   const TColor color = vm2d::DarkenedColor(MaterialColor(ASoilElem));
   for (int i = 0; i < shape->NrInsideFaces(); ++i) {
@@ -563,8 +563,8 @@ void TVisualizationModel2D::DrawElementMaterialText(TSoilElem* ASoilElem, T3DEle
   const bool connectivity = DisplayManager()->IsConnectivityPlot();
   PlotData()->AddTriAreaText(GetSoilNodePosition(ASoilElem, ASoilElem->Node(0), connectivity),
                              GetSoilNodePosition(ASoilElem, ASoilElem->Node(1), connectivity),
-                             GetSoilNodePosition(ASoilElem, ASoilElem->Node(2), connectivity),
-                             TPlotRecLayer::layerMain, ASide, text, false);
+                             GetSoilNodePosition(ASoilElem, ASoilElem->Node(2), connectivity), TPlotRecLayer::layerMain,
+                             ASide, text, false);
 }
 
 // --- cluster borders, model contour, cross sections, selection ------------------------------
@@ -594,8 +594,8 @@ void TVisualizationModel2D::DrawClusterContours(TPlotRecLayer ALayer) {
                               ClusterBorderElementSide());
         } else {
           const bool aFirst = a.ID() > b.ID();
-          PlotData()->AddLine(aFirst ? a.Coord() : b.Coord(), aFirst ? b.Coord() : a.Coord(), color,
-                              TPenStyle::psDash, 0, ALayer, ClusterBorderElementSide());
+          PlotData()->AddLine(aFirst ? a.Coord() : b.Coord(), aFirst ? b.Coord() : a.Coord(), color, TPenStyle::psDash,
+                              0, ALayer, ClusterBorderElementSide());
         }
       }
     }

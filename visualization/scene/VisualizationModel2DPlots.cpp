@@ -215,8 +215,8 @@ void TVisualizationModel2D::DrawStressPointLabels() {
       const double value = model.GetSoilStressPointContourTypeData(LeadingContourType(), element, point,
                                                                    display.StateParameterIndex(), 0, &hidden);
       if (hidden || !std::isfinite(value)) continue;
-      TPlotRecSymbolStressPoint* record = PlotData()->AddStressPoint(
-          GetStressPointPosition(element, *point), point, vm2p::kStressPointSymbolSize, color, true, false);
+      TPlotRecSymbolStressPoint* record = PlotData()->AddStressPoint(GetStressPointPosition(element, *point), point,
+                                                                     vm2p::kStressPointSymbolSize, color, true, false);
       if (record && !filtered) {
         record->SetText(true);
         record->SetScript(FloatToTextDigits(value, vm2p::kLabelDigits));
@@ -326,7 +326,8 @@ void TVisualizationModel2D::AddExtremeScanPoints() {
 
 void TVisualizationModel2D::DrawWorstQualityMarker() {
   if (LeadingContourType() != TContourType::ctQualityMesh) return;
-  const TSoilElemGlobalID number = TSoilElemGlobalID::CreateFromOneBasedIndex(DisplayManager()->ElementNumberMinValue());
+  const TSoilElemGlobalID number =
+      TSoilElemGlobalID::CreateFromOneBasedIndex(DisplayManager()->ElementNumberMinValue());
   if (number == UndefinedGlobalID) return;
   TSoilElem* element = DataModel()->SoilElementList().Get(number);
   if (!element || element->NodeCount() < 3) return;
