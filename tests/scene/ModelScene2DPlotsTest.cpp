@@ -31,17 +31,7 @@ test::Scene2DSetting::TBuild Strip(std::int32_t ACount = 4) {
   return [=](TDataModel& AModel) { test::BuildTriangleStripModel(AModel, ACount); };
 }
 
-std::vector<std::pair<TQvxPointRec, TQvxPointRec>> Pieces(const TPlotRecLinePieces& ALines) {
-  std::vector<std::pair<TQvxPointRec, TQvxPointRec>> pieces;
-  for (std::int32_t i = 0; i < ALines.Count(); ++i) {
-    auto at = [&](std::int32_t k) {
-      return TQvxPointRec{ALines.GetVectorValueAt(6 * i + k), ALines.GetVectorValueAt(6 * i + k + 1),
-                          ALines.GetVectorValueAt(6 * i + k + 2)};
-    };
-    pieces.push_back({at(0), at(3)});
-  }
-  return pieces;
-}
+using test::ReadLinePieces;
 
 // u_x of the plane field: 0.001 (x + 2 y), linear, so its contour lines are straight.
 void ShowUx(test::Scene2DSetting& AScene) {
@@ -61,7 +51,7 @@ TEST(ModelScene2DPlots, ContourLinesLieOnTheLevelsAndIsoAreasAreColouredContourL
     scene.SetLegend(0, 0.006, 6);
     scene.Build();
     const TPlotRecLinePieces& pieces = *scene.Scene().IsoPlotRecLinePieces();
-    lines.push_back(Pieces(pieces));
+    lines.push_back(ReadLinePieces(pieces));
     colours.emplace_back();
     for (std::int32_t i = 0; i < pieces.Count(); ++i) colours.back().push_back(pieces.GetColorAt(i));
     // A contour-line plot keeps the material faces under its lines.
@@ -233,7 +223,7 @@ TEST(ModelScene2DPlots, CentrePrincipalDirectionsAtTheCentreOrAtTheInnerStressPo
     // Each cross is centred where it is drawn.
     std::set<std::pair<double, double>> centres;
     for (TPlotRecLinePieces* batch : scene.Records<TPlotRecLinePieces>(TPlotRecLayer::layerGeo)) {
-      for (const auto& [a, b] : Pieces(*batch)) {
+      for (const auto& [a, b] : ReadLinePieces(*batch)) {
         const TQvxPointRec m = 0.5 * (a + b);
         centres.insert({std::round(m.X * 1e4) / 1e4, std::round(m.Y * 1e4) / 1e4});
       }

@@ -40,18 +40,7 @@ std::set<std::int32_t> ElementsWithSides(const TVisualizationModel2D& AScene) {
   return elements;
 }
 
-// The pieces of a line batch as their end points.
-std::vector<std::pair<TQvxPointRec, TQvxPointRec>> Pieces(const TPlotRecLinePieces& ALines) {
-  std::vector<std::pair<TQvxPointRec, TQvxPointRec>> pieces;
-  for (std::int32_t i = 0; i < ALines.Count(); ++i) {
-    auto at = [&](std::int32_t k) {
-      return TQvxPointRec{ALines.GetVectorValueAt(6 * i + k), ALines.GetVectorValueAt(6 * i + k + 1),
-                          ALines.GetVectorValueAt(6 * i + k + 2)};
-    };
-    pieces.push_back({at(0), at(3)});
-  }
-  return pieces;
-}
+using test::ReadLinePieces;
 
 TEST(ModelScene2D, MeshFlagsDecideFacesOutlinesAndInsideEdgesEachOnItsOwn) {
   test::Scene2DSetting scene(Strip());
@@ -297,9 +286,9 @@ TBuilt Built(const TVisualizationModel2D& AScene) {
                test::ReadTriangles(*AScene.ContourShadingPlotRecTris()),
                {},
                {},
-               Pieces(*AScene.SoilDefContourRecLines()),
-               Pieces(*AScene.SoilContourRecLines()),
-               Pieces(*AScene.IsoPlotRecLinePieces())};
+               ReadLinePieces(*AScene.SoilDefContourRecLines()),
+               ReadLinePieces(*AScene.SoilContourRecLines()),
+               ReadLinePieces(*AScene.IsoPlotRecLinePieces())};
   for (auto [list, sides] : {std::pair{&built.Soil, &built.SoilSides}, std::pair{&built.Contours, &built.ContourSides}})
     for (test::TReadTriangle& t : *list) {
       sides->push_back(t.Side ? t.Side->ElemNo() : 0);
