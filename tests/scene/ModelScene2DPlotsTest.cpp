@@ -264,6 +264,33 @@ TEST(ModelScene2DPlots, ANodeOfAnInactiveAndAnActiveElementIsLabelledOnceFromThe
   EXPECT_EQ(texts, static_cast<std::int32_t>(expected.size() - ofElement4Only.size()));
 }
 
+TEST(ModelScene2DPlots, NodeArrowsOncePerNodeAndNoneUpToOnePercent) {
+  struct Case {
+    const char* Name;
+    double Small;  // the displacement at node (2, 1); the others are 0.5
+    std::int32_t Arrows;
+  };
+  for (const Case& c :
+       {Case{"above one percent", 0.006, 15}, Case{"exactly one percent", 0.005, 14}, Case{"none", 0.0, 14}}) {
+    SCOPED_TRACE(c.Name);
+    test::Scene2DSetting scene(Strip());
+    scene.Show(scene.Catalogue()->TotalDisplacements(), ptNodeArrows);
+    // The model axes are arrows too.
+    scene.Display().FlagManager().RemoveViewFlag(TViewFlag::vfAxes);
+    auto length = [&](const TNode& ANode) { return ANode.Coord() == TQvxPointRec{2, 1, 0} ? c.Small : 0.5; };
+    scene.Results().SoilNodeVector = [&](TContourType, const TSoilElem*, const TNode& ANode) {
+      return TQvxPointRec{length(ANode), 0, 0};
+    };
+    scene.Results().SoilNodeValue = [&](TContourType, const TSoilElem*, const TNode& ANode) { return length(ANode); };
+    scene.Build();
+    ASSERT_EQ(scene.Display().MaxDisplayedValue(), 0.5);
+    std::int32_t arrows = 0;
+    for (const TPlotRecArrow* arrow : scene.Records<TPlotRecArrow>(TPlotRecLayer::layerGeo))
+      arrows += arrow->Color() == scene.Project().GetColorManager().GetColor(clDisplacementDirections);
+    EXPECT_EQ(arrows, c.Arrows);
+  }
+}
+
 TEST(ModelScene2DPlots, StressPointColoursByTheLegendAndPlainForFilteredElements) {
   test::Scene2DSetting scene(Strip());
   scene.Show(scene.Catalogue()->Stress(), ptStressPointColoring);
