@@ -19,19 +19,6 @@ namespace visualization_model_2d_ranges {
 
 using scene_range::TRange;
 
-bool IsStressPointPlotType(TPlotType APlotType) {
-  switch (APlotType) {
-    case TPlotType::ptPrincipalDirectionsNoColour:
-    case TPlotType::ptStressPointColoring:
-    case TPlotType::ptCenterPrincipalDirectionsNoColour:
-    case TPlotType::ptStressPointLabels:
-    case TPlotType::ptStressPointArrows:
-    case TPlotType::ptPrincipalDirections:
-    case TPlotType::ptCenterPrincipalDirections: return true;
-    default: return false;
-  }
-}
-
 // A range whose elements start undefined.
 TRange EmptyElementRange() {
   TRange range;
@@ -53,7 +40,7 @@ void TVisualizationModel2D::CalcMinMax() {
   if (dynamic_cast<const TDisplayManagerForces*>(&display) || display.IsPlasticPointsPlot()) return;
   if (display.PlotType() == TPlotType::ptSoilFill) CalcMinMaxElements();
   else if (IsPrincipalDirectionContourType(leading)) CalcMinMaxPrincipalDirections();
-  else if (vm2r::IsStressPointPlotType(display.PlotType())) CalcMinMaxStressPoints();
+  else if (IsStressPointPlotType(display.PlotType())) CalcMinMaxStressPoints();
   else if (display.IsDeformedMesh()) CalcMinMaxDeformedMesh();
   else CalcMinMaxNodes();
 }
