@@ -17,6 +17,7 @@
 #include "tests/support/ScopedToggles.h"
 #include "visualization/core/PlotRecLines.h"
 #include "visualization/core/PlotRecTris.h"
+#include "visualization/scene/TessikMinMaxCalculator.h"
 
 namespace qvx {
 namespace visualization_model_3d_test {

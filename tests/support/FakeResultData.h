@@ -29,6 +29,8 @@ public:
   std::function<double(TContourType, const TStructure*, const TNode&)> StructureNodeValue;
   std::function<double(TContourType, const TStressPoint*)> StressPointScalar;
   std::function<bool(TContourType)> HiddenByType;
+  // When set: whether a soil node's scalar is missing (its value still comes back, as the data model's does).
+  std::function<bool(const TNode&)> SoilNodeHidden;
   std::function<TStressRec(const TStressPoint*)> StressPointStress;
   // When set: the stress and strain tensors at soil nodes, and the vectors at
   // stress points and material points (else the base class answers).
@@ -61,13 +63,15 @@ public:
   }
   double GetSoilNodeScalarData(TContourType AContourType, TSoilElem* ASoilElem, const TNode& ANode, std::int32_t,
                                double, bool, bool* APErrorStatus) override {
-    return answer(AContourType,
-                  SoilNodeValue    ? SoilNodeValue(AContourType, ASoilElem, ANode)
-                  : SoilNodeScalar ? SoilNodeScalar(ASoilElem, ANode)
-                  : SoilNodeVector && AContourType == TContourType::ctUtot
-                      ? SoilNodeVector(AContourType, ASoilElem, ANode).Length()
-                      : Scalar,
-                  APErrorStatus);
+    const double value = answer(AContourType,
+                                SoilNodeValue    ? SoilNodeValue(AContourType, ASoilElem, ANode)
+                                : SoilNodeScalar ? SoilNodeScalar(ASoilElem, ANode)
+                                : SoilNodeVector && AContourType == TContourType::ctUtot
+                                    ? SoilNodeVector(AContourType, ASoilElem, ANode).Length()
+                                    : Scalar,
+                                APErrorStatus);
+    if (SoilNodeHidden && SoilNodeHidden(ANode) && APErrorStatus) *APErrorStatus = true;
+    return value;
   }
   TStressRec GetSoilStressPointStressTensor(TContourType AContourType, TStressPoint* AStressPoint,
                                             bool* APErrorStatus) override {

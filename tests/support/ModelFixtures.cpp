@@ -4,6 +4,8 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "model/QvxShapeFunctions.h"
 #include "model/SystemOfUnits_DataModel.h"
@@ -310,6 +312,49 @@ void AddTetrahedraStructures(TDataModel& AModel, const std::array<TNode, 10>& AS
   // The interfaces and the discontinuity are chains of one element each.
   for (TStructure* s : AModel.StructureList())
     if (s->StructureType() == fsInterface || s->StructureType() == fsDiscontinuity3D) s->SetMPChain(s->MP());
+}
+
+// The cluster's border loop from its 6-node triangles: the element sides that
+// no other element of the cluster has, chained from the lowest left corner
+// (smallest y, then smallest x) counter-clockwise, closed by that corner again.
+void AddTriangleClusterBorder(TCluster& ACluster) {
+  struct TSide {
+    std::int32_t From, Middle, To;
+  };
+  auto key = [](std::int32_t A, std::int32_t B) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(A)) << 32) | static_cast<std::uint32_t>(B);
+  };
+  std::vector<TSide> sides;
+  std::unordered_set<std::uint64_t> directed;
+  for (const TSoilElem* element : ACluster.SoilElemList()) {
+    if (!element || element->NodeCount() != 6) continue;
+    for (const auto& [a, m, b] : {std::array{0, 3, 1}, std::array{1, 4, 2}, std::array{2, 5, 0}}) {
+      sides.push_back({element->Node(a).ID(), element->Node(m).ID(), element->Node(b).ID()});
+      directed.insert(key(sides.back().From, sides.back().To));
+    }
+  }
+  // Outer: no element of the cluster runs the side the other way; by the node it starts at.
+  std::unordered_map<std::int32_t, TSide> outer;
+  for (const TSide& side : sides)
+    if (!directed.contains(key(side.To, side.From))) outer.emplace(side.From, side);
+  if (outer.empty()) return;
+  const TNodeList* nodes = ACluster.SoilElemList().Items(0)->NodeList();
+  auto lower = [&](std::int32_t A, std::int32_t B) {
+    const TQvxPointRec a = nodes->Get(A).Coord(), b = nodes->Get(B).Coord();
+    return a.Y < b.Y || (a.Y == b.Y && a.X < b.X);
+  };
+  std::int32_t start = outer.begin()->first;
+  for (const auto& [from, side] : outer)
+    if (lower(from, start)) start = from;
+  std::int32_t at = start;
+  do {
+    const auto next = outer.find(at);
+    if (next == outer.end()) break;
+    ACluster.AddConnectivity(next->second.From);
+    ACluster.AddConnectivity(next->second.Middle);
+    at = next->second.To;
+  } while (at != start);
+  ACluster.AddConnectivity(start);
 }
 
 void AddStripStructures(TDataModel& AModel, const std::function<TNode(std::int32_t, std::int32_t)>& AMeshNode) {
@@ -655,35 +700,66 @@ void BuildPlateGridModel(TDataModel& AModel, std::int32_t ACellsX, std::int32_t 
 }
 
 void BuildTriangleStripModel(TDataModel& AModel, std::int32_t ACount) {
+  TStripModelOptions options;
+  options.Count = ACount;
+  BuildTriangleStripModel(AModel, options);
+}
+
+void BuildTriangleStripModel(TDataModel& AModel, const TStripModelOptions& AOptions) {
   namespace mf = model_fixtures;
+  const std::int32_t count = AOptions.Count;
   AModel.GenInfo()->SetNrNodesPerElement(6);
   AModel.GenInfo()->SetNrStressPointsPerElement(3);
   AModel.SetIs3D(false);
+  AModel.GenInfo()->SetAnalysisType(AOptions.Analysis);
   mf::AddSoilMaterial(AModel, "Sand", SandColor);
   mf::AddSoilMaterial(AModel, "Clay", ClayColor);
-  const std::int32_t columns = 2 * ((ACount + 1) / 2) + 1;
-  const std::int32_t firstNode = mf::AddStripNodes(AModel.Nodes(), ACount);
+  const std::int32_t columns = 2 * ((count + 1) / 2) + 1;
+  const std::int32_t firstNode = mf::AddStripNodes(AModel.Nodes(), count);
   auto node = [&](std::int32_t i, std::int32_t j) { return AModel.Nodes().Get(firstNode + i + columns * j); };
-  const std::int32_t leftCount = (ACount + 1) / 2;
-  TCluster* clusters[2] = {mf::AddModelCluster(AModel, 1, 1), mf::AddModelCluster(AModel, 2, 2)};
-  AModel.AnticipateSoilElementCount(ACount);
+  const std::int32_t leftCount = (count + 1) / 2;
+  std::vector<TCluster*> clusters = {mf::AddModelCluster(AModel, 1, 1), mf::AddModelCluster(AModel, 2, 2)};
+  // The soilless cluster's triangles over the first cell, on the strip's top
+  // nodes and two rows of nodes of their own.
+  std::vector<std::array<TNode, 6>> above;
+  if (AOptions.WithSoillessCluster) {
+    TCluster* water = mf::AddModelCluster(AModel, 3, 0);
+    water->SetHasSoil(false);
+    clusters.push_back(water);
+    TNode grid[3][3];
+    for (std::int32_t i = 0; i < 3; ++i) grid[i][0] = node(i, 2);
+    for (std::int32_t j = 1; j < 3; ++j)
+      for (std::int32_t i = 0; i < 3; ++i) grid[i][j] = AModel.Nodes().Add(0.5 * i, 1 + 0.5 * j, 0.0);
+    for (std::int32_t t = 0; t < 2; ++t) {
+      const auto positions = mf::StripTriangleNodes(t);
+      std::array<TNode, 6> nodes;
+      for (std::size_t k = 0; k < 6; ++k) nodes[k] = grid[positions[k][0]][positions[k][1]];
+      above.push_back(nodes);
+    }
+  }
+  const auto aboveCount = static_cast<std::int32_t>(above.size());
+  AModel.AnticipateSoilElementCount(count + aboveCount);
   clusters[0]->AnticipateSoilElementCount(leftCount);
-  clusters[1]->AnticipateSoilElementCount(ACount - leftCount);
-  for (std::int32_t t = 0; t < ACount; ++t) {
+  clusters[1]->AnticipateSoilElementCount(count - leftCount);
+  if (aboveCount > 0) clusters[2]->AnticipateSoilElementCount(aboveCount);
+  for (std::int32_t t = 0; t < count; ++t) {
     std::array<TNode, 6> nodes;
     const auto positions = mf::StripTriangleNodes(t);
     for (std::size_t k = 0; k < 6; ++k) nodes[k] = node(positions[k][0], positions[k][1]);
     const bool left = t < leftCount;
     mf::PlaceElement(AModel, t + 1, clusters[left ? 0 : 1], left ? t : t - leftCount, nodes)->TestCurved();
   }
+  for (std::int32_t t = 0; t < aboveCount; ++t)
+    mf::PlaceElement(AModel, count + t + 1, clusters[2], t, above[static_cast<std::size_t>(t)])->TestCurved();
   AModel.InitializeSoilElements();
   AModel.InitializeStressPoints();
   for (TSoilElem* element : AModel.SoilElementList()) {
     mf::PlaceTriangleStressPoints(*element);
     element->SetIsActive(true);
   }
+  for (TCluster* cluster : clusters) mf::AddTriangleClusterBorder(*cluster);
 
-  mf::AddStripStructures(AModel, node);
+  if (AOptions.WithStructures) mf::AddStripStructures(AModel, node);
 }
 
 void BuildBoxModel(TDataModel& AModel, TBoxSize ASize, std::int32_t AClusterCount) {

@@ -183,7 +183,21 @@ void BuildPlateGridModel(TDataModel& AModel, std::int32_t ACellsX, std::int32_t 
 //   (0, 0) to (1, 1), with other-side nodes of its own;
 // - a plate-to-plate connection (chain 1) joining the bottom plate (reference,
 //   its node at (1, 0)) to the other plate (custom, its first node).
+// Each cluster's border, as the mesh file hands it over, is the closed loop of
+// the node numbers along its outer element sides (corner, middle, corner, ...,
+// back to the first), counter-clockwise from its lowest left corner.
 void BuildTriangleStripModel(TDataModel& AModel, std::int32_t ACount = 4);
+// What else the strip model may be.
+struct TStripModelOptions {
+  std::int32_t Count = 4;
+  TAnalysisType Analysis = TAnalysisType::atPlaneStrain;
+  // A third cluster without soil (ID 3, no material) over the first cell:
+  // two triangles on [0, 1] × [1, 2], numbered after the strip's, on nodes of
+  // their own above y = 1 and the strip's along it.
+  bool WithSoillessCluster = false;
+  bool WithStructures = true;
+};
+void BuildTriangleStripModel(TDataModel& AModel, const TStripModelOptions& AOptions);
 // The box as a 3D model, the cells' layers along z shared out over
 // AClusterCount clusters (materials "Soil 1", ...), every element active.
 void BuildBoxModel(TDataModel& AModel, TBoxSize ASize, std::int32_t AClusterCount);

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 #include "core/QvxPoint.h"
@@ -17,6 +18,7 @@
 #include "model/datamodel/Structure.h"
 #include "tests/support/EntityFixtures.h"
 #include "tests/support/ModelFixtures.h"
+#include "visualization/core/PlotRecLines.h"
 #include "visualization/core/PlotRecTris.h"
 
 namespace qvx::test {
@@ -52,6 +54,19 @@ inline std::vector<TReadTriangle> ReadTriangles(const TPlotRecTris& ABatch) {
     triangle.Side = ABatch.GetElementSide(t);
   }
   return result;
+}
+
+// The Count pieces of a line batch as their end points, in order.
+inline std::vector<std::pair<TQvxPointRec, TQvxPointRec>> ReadLinePieces(const TPlotRecLinePieces& ABatch) {
+  std::vector<std::pair<TQvxPointRec, TQvxPointRec>> pieces;
+  for (std::int32_t i = 0; i < ABatch.Count(); ++i) {
+    auto at = [&](std::int32_t k) {
+      return TQvxPointRec{ABatch.GetVectorValueAt(6 * i + k), ABatch.GetVectorValueAt(6 * i + k + 1),
+                          ABatch.GetVectorValueAt(6 * i + k + 2)};
+    };
+    pieces.push_back({at(0), at(3)});
+  }
+  return pieces;
 }
 
 // The summed area of the batch's triangles per colour (corners in single

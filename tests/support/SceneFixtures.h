@@ -1,17 +1,20 @@
-// A 3D model view over a data model of the shared fixtures: the fake result
-// data (fields from canonical::Displacement), the report catalogue, a model
-// view's display manager showing one report item with one plot type, the plot
-// data and the 3D model scene builder, optionally with a state manager in
-// which soil elements can be hidden.
+// A 3D or 2D model view over a data model of the shared fixtures: the fake
+// result data (fields from canonical::Displacement, in 2D its plane field), the
+// report catalogue, a model view's display manager showing one report item
+// with one plot type, the plot data and the 3D or 2D model scene builder,
+// optionally with a state manager in which soil elements can be hidden.
 //
 //   test::SceneSetting scene([](TDataModel& M) { test::BuildBoxModel(M, {2, 2, 2}, 2); });
 //   scene.Show(scene.Catalogue()->TotalDisplacements(), TPlotType::ptShadings);
 //   scene.Build();
+//
+//   test::Scene2DSetting strip([](TDataModel& M) { test::BuildTriangleStripModel(M); });
 #pragma once
 
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "model/datamodel/Cluster.h"
 #include "model/datamodel/EntityModel.h"
@@ -30,6 +33,7 @@
 #include "visualization/core/FlagManager.h"
 #include "visualization/core/LegendData.h"
 #include "visualization/core/PlotData.h"
+#include "visualization/scene/VisualizationModel2D.h"
 #include "visualization/scene/VisualizationModel3D.h"
 
 namespace qvx::test {
@@ -44,21 +48,31 @@ public:
   using TVisualizationModel3D::DrawCurvePointLabels;
 };
 
-// The displacement at a node after step AStep (canonical::Displacement).
-inline TQvxPointRec DisplacementAt(const TNode& ANode, double AStep) {
+// The 2D scene builder with its build open to tests.
+class TScene2DUnderTest : public TVisualizationModel2D {
+public:
+  using TVisualizationModel2D::TVisualizationModel2D;
+  using TVisualizationModel2D::BuildScene;
+  using TVisualizationModel2D::CreatePlotRecords;
+  using TVisualizationModel2D::DrawCrossSections;
+};
+
+// The displacement at a node after step AStep (canonical::Displacement, of
+// the model dimension ADimension).
+inline TQvxPointRec DisplacementAt(const TNode& ANode, double AStep, int ADimension = 3) {
   const TQvxPointRec c = ANode.Coord();
-  const auto u = canonical::Displacement({c.X, c.Y, c.Z}, AStep);
+  const auto u = canonical::Displacement({c.X, c.Y, c.Z}, AStep, ADimension);
   return {u.X, u.Y, u.Z};
 }
 
 // Soil nodes answer the linear displacement field: its vector, its length as
 // ctUtot and its components as ctUx, ctUy, ctUz; structure nodes the same.
-inline void UseDisplacementField(TFakeResultData& AData, double AStep = 1) {
-  AData.SoilNodeVector = [AStep](TContourType, const TSoilElem*, const TNode& ANode) {
-    return DisplacementAt(ANode, AStep);
+inline void UseDisplacementField(TFakeResultData& AData, double AStep = 1, int ADimension = 3) {
+  AData.SoilNodeVector = [AStep, ADimension](TContourType, const TSoilElem*, const TNode& ANode) {
+    return DisplacementAt(ANode, AStep, ADimension);
   };
-  AData.SoilNodeValue = [AStep](TContourType AType, const TSoilElem*, const TNode& ANode) {
-    const TQvxPointRec u = DisplacementAt(ANode, AStep);
+  AData.SoilNodeValue = [AStep, ADimension](TContourType AType, const TSoilElem*, const TNode& ANode) {
+    const TQvxPointRec u = DisplacementAt(ANode, AStep, ADimension);
     switch (AType) {
       case TContourType::ctUx: return u.X;
       case TContourType::ctUy: return u.Y;
@@ -66,13 +80,13 @@ inline void UseDisplacementField(TFakeResultData& AData, double AStep = 1) {
       default: return u.Length();
     }
   };
-  AData.StressPointVector = [AStep](TContourType, const TStressPoint* APoint) {
+  AData.StressPointVector = [AStep, ADimension](TContourType, const TStressPoint* APoint) {
     const TQvxPointRec c = APoint->Coord();
-    const auto u = canonical::Displacement({c.X, c.Y, c.Z}, AStep);
+    const auto u = canonical::Displacement({c.X, c.Y, c.Z}, AStep, ADimension);
     return TQvxPointRec{u.X, u.Y, u.Z};
   };
-  AData.StructureNodeValue = [AStep](TContourType, const TStructure*, const TNode& ANode) {
-    return DisplacementAt(ANode, AStep).Length();
+  AData.StructureNodeValue = [AStep, ADimension](TContourType, const TStructure*, const TNode& ANode) {
+    return DisplacementAt(ANode, AStep, ADimension).Length();
   };
 }
 
@@ -86,12 +100,15 @@ inline void MarkSoilNodes(TDataModel& AModel) {
     }
 }
 
-class SceneSetting {
+// The view of a scene builder of kind TScene over a project of that type.
+template <class TScene>
+class TSceneSetting {
 public:
   using TBuild = std::function<void(TDataModel&)>;
 
-  explicit SceneSetting(const TBuild& ABuild) : FProject(makeModel(ABuild), TProjectType::ptQuelto3DComplete) {
-    UseDisplacementField(FResults.Last());
+  TSceneSetting(const TBuild& ABuild, TProjectType AProjectType, int ADimension)
+      : FProject(makeModel(ABuild), AProjectType) {
+    UseDisplacementField(FResults.Last(), 1, ADimension);
     Show(FCatalogue->TotalDisplacements(), TPlotType::ptShadings);
   }
 
@@ -105,7 +122,7 @@ public:
     Flags(geometry_flags::kMaterials, true);
     Flags(geometry_flags::kElementContours, true);
     Flags(geometry_flags::kElementDeformationContours, false);
-    FScene = std::make_unique<TSceneUnderTest>(FDisplay.get(), &FProject, FStates.get());
+    FScene = std::make_unique<TScene>(FDisplay.get(), &FProject, FStates.get());
     FScene->SetPlotData(&FPlotData);
   }
   // Hidden soil elements and nodes become possible (the scene builder is made anew).
@@ -126,6 +143,8 @@ public:
     legend.SetAutoScale(false);
     legend.SetNumberIntervals(ACount);
     legend.SetMinMaxValues(AMin, AMax);
+    // The build's range then leaves the legend as it is.
+    FDisplay->LockMinMax();
   }
   void Build() {
     ClearPlot();
@@ -137,9 +156,18 @@ public:
       FPlotData.GetPlotElementList(static_cast<TPlotRecLayer>(layer)).Clear();
   }
 
+  // The records of the layer that are of class T, in order.
+  template <class T>
+  std::vector<T*> Records(TPlotRecLayer ALayer) {
+    std::vector<T*> records;
+    for (TPlotRec* record : FPlotData.GetPlotElementList(ALayer))
+      if (auto* typed = dynamic_cast<T*>(record)) records.push_back(typed);
+    return records;
+  }
+
   TDataModel& Model() { return *FProject.GetDataModel(); }
   TSoilElem& Element(std::int32_t ANumber) { return *Model().SoilElementList().Items(ANumber - 1); }
-  TSceneUnderTest& Scene() { return *FScene; }
+  TScene& Scene() { return *FScene; }
   TDisplayManagerModel& Display() { return *FDisplay; }
   TPlotData& PlotData() { return FPlotData; }
   FakeVisualizationProject& Project() { return FProject; }
@@ -165,7 +193,19 @@ private:
   std::unique_ptr<TStateManager> FStates;
   std::unique_ptr<TDisplayManagerModel> FDisplay;
   TPlotData FPlotData;
-  std::unique_ptr<TSceneUnderTest> FScene;
+  std::unique_ptr<TScene> FScene;
+};
+
+// A 3D model view.
+class SceneSetting : public TSceneSetting<TSceneUnderTest> {
+public:
+  explicit SceneSetting(const TBuild& ABuild) : TSceneSetting(ABuild, TProjectType::ptQuelto3DComplete, 3) {}
+};
+
+// A 2D model view (the plane displacement field).
+class Scene2DSetting : public TSceneSetting<TScene2DUnderTest> {
+public:
+  explicit Scene2DSetting(const TBuild& ABuild) : TSceneSetting(ABuild, TProjectType::ptQuelto2DX, 2) {}
 };
 
 // The box of NX × NY × NZ cells in AClusters layers of clusters, its neighbours linked.

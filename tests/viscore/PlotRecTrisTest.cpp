@@ -106,6 +106,40 @@ TEST(PlotRecTrisTest, ColourAndIndexArraysCoverTheStoredTriangles) {
   EXPECT_NE(empty.GetVectorPointer(), nullptr);
 }
 
+TEST(PlotRecTrisTest, BatchesCopiedSideBySideIntoOneGiveWhatAppendingOneByOneGives) {
+  test::TPlotRecModel model;
+  T3DElemSide* side = model.SoilSide(1, esSoil_Tr_Front);
+  TPlotRecTris first(false, true, false), second(false, true, false), empty(false, true, false);
+  for (std::int32_t i = 0; i < 3; ++i) AddNumbered(first, i, side);
+  for (std::int32_t i = 3; i < 5; ++i) AddNumbered(second, i);
+  TPlotRecTris target(false, true, false);
+  AddNumbered(target, 9);
+  // Room for both first, then the second copied before the first.
+  const std::int32_t at1 = target.ExtendTris(first.Count());
+  const std::int32_t atEmpty = target.ExtendTris(0);
+  const std::int32_t at2 = target.ExtendTris(second.Count());
+  EXPECT_EQ(target.Capacity(), 100);
+  target.CopyTrisFrom(second, at2);
+  target.CopyTrisFrom(empty, atEmpty);
+  target.CopyTrisFrom(first, at1);
+  std::vector<TReadTriangle> expected = {Numbered(9)};
+  for (std::int32_t i = 0; i < 5; ++i) expected.push_back(Numbered(i));
+  for (std::int32_t i = 0; i < 3; ++i) expected[static_cast<std::size_t>(i + 1)].Side = side;
+  EXPECT_EQ(ReadTriangles(target), expected);
+  for (std::int32_t v = 0; v < 6 * 9; ++v) EXPECT_EQ(target.GetNormalValueAt(v), (v % 3 == 2 ? -1.0f : 0.0f)) << v;
+  // A batch without room grows to exactly what it holds; beyond the count, or a contour batch, is refused.
+  TPlotRecTris full(false, true, false);
+  for (std::int32_t i = 0; i < 100; ++i) AddNumbered(full, i);
+  full.AppendTris(second);
+  EXPECT_EQ(full.Capacity(), 102);
+  EXPECT_THROW(full.CopyTrisFrom(second, 101), ERangeError);
+  TPlotRecContourTris contour(false, true, false);
+  EXPECT_THROW(full.AppendTris(contour), EInvalidOperation);
+  EXPECT_THROW(contour.AppendTris(second), EInvalidOperation);
+  EXPECT_EQ(full.Count(), 102);
+  EXPECT_EQ(contour.Count(), 0);
+}
+
 TEST(PlotRecTrisTest, AccessIsCheckedAgainstTheCapacityNotTheCount) {
   test::TPlotRecModel model;
   T3DElemSide* side = model.SoilSide(1, esSoil_TSide_1);

@@ -79,6 +79,19 @@ bool IsScaledPlotType(TPlotType APlotType) {
   return i < kPlotTypeCount && kPlotTypeScaled[i];
 }
 
+bool IsStressPointPlotType(TPlotType APlotType) {
+  switch (APlotType) {
+    case TPlotType::ptPrincipalDirectionsNoColour:
+    case TPlotType::ptStressPointColoring:
+    case TPlotType::ptCenterPrincipalDirectionsNoColour:
+    case TPlotType::ptStressPointLabels:
+    case TPlotType::ptStressPointArrows:
+    case TPlotType::ptPrincipalDirections:
+    case TPlotType::ptCenterPrincipalDirections: return true;
+    default: return false;
+  }
+}
+
 std::string PlotTypeDisplayName(TPlotType APlotType) {
   const auto i = static_cast<std::size_t>(APlotType);
   return i < kPlotTypeCount ? Texts().PlotTypeNames[i] : std::string();

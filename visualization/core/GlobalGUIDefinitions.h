@@ -76,6 +76,9 @@ struct TAvailablePlotTypes {
 TPlotType PlotTypeFromString(std::string_view AText);
 // Whether plots of the type are drawn to a length scale.
 bool IsScaledPlotType(TPlotType APlotType);
+// The plot types that show values at stress points (principal directions,
+// colours, labels, arrows), whose extremes lie at stress points.
+bool IsStressPointPlotType(TPlotType APlotType);
 // The display name (translated at registration; English before it).
 std::string PlotTypeDisplayName(TPlotType APlotType);
 // The index of the type's image in the viewer's image list of plot types; -1 for none.

@@ -186,6 +186,26 @@ public:
     FColors[i] = AColor;
     return FVectors.data() + i * kFloats;
   }
+  // Makes ACount more items, to be written by CopyFrom, and answers the first of
+  // them; a batch without room grows to exactly what it then holds.
+  std::int32_t Extend(std::int32_t ACount) {
+    const std::int32_t first = FCount;
+    const std::int32_t count = CheckedAdd(FCount, ACount);
+    if (count > FCapacity) SetCapacity(count);
+    FCount = count;
+    return first;
+  }
+  // Writes the items of ASource as stored (vertices, sides, colours) into the
+  // items from AFirst on, which Extend made; ERangeError beyond the count.
+  void CopyFrom(const TBatchArrays& ASource, std::int32_t AFirst) {
+    if (AFirst < 0 || CheckedAdd(AFirst, ASource.FCount) > FCount) RaiseRangeError();
+    if (ASource.FCount == 0) return;
+    const auto first = static_cast<std::size_t>(AFirst);
+    std::memcpy(FVectors.data() + first * kFloats, ASource.FVectors.data(), ASource.Filled(kFloats) * sizeof(float));
+    std::memcpy(static_cast<void*>(FElementSides.data() + first), ASource.FElementSides.data(),
+                ASource.Filled(1) * sizeof(T3DElemSide*));
+    std::memcpy(FColors.data() + first, ASource.FColors.data(), ASource.Filled(1) * sizeof(TColor));
+  }
   // The values of the stored items in an array of APerItem values per item.
   std::size_t Filled(std::int32_t APerItem) const {
     return static_cast<std::size_t>(FCount) * static_cast<std::size_t>(APerItem);

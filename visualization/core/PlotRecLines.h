@@ -55,6 +55,15 @@ public:
   void SetCapacity(std::int32_t ACapacity) { FBatch.SetCapacity(ACapacity); }
   // Stores P1 then P2, the side and the colour as given; a full batch grows first.
   void AddLine(const TQvxPointRec& P1, const TQvxPointRec& P2, TColor AColor, T3DElemSide* AElemSide);
+  // Makes ACount more pieces, to be written by CopyLinesFrom, and answers the
+  // first of them; a batch without room grows to exactly what it then holds.
+  std::int32_t ExtendLines(std::int32_t ACount) { return FBatch.Extend(ACount); }
+  // Writes the pieces of ASource as it stores them into the pieces from AFirst
+  // on, which ExtendLines made; ERangeError beyond the count.
+  void CopyLinesFrom(const TPlotRecLinePieces& ASource, std::int32_t AFirst) {
+    FBatch.CopyFrom(ASource.FBatch, AFirst);
+  }
+  void AppendLines(const TPlotRecLinePieces& ASource) { CopyLinesFrom(ASource, ExtendLines(ASource.Count())); }
 
   // x, y, z of both end points of each piece; ERangeError for a batch of capacity 0.
   const float* GetVectorPointer() const { return FBatch.VectorPointer(); }

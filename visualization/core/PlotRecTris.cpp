@@ -1,9 +1,12 @@
 #include "visualization/core/PlotRecTris.h"
 
+#include <cstring>
+
 #include "core/Box.h"
 #include "core/Poly.h"
 #include "model/datamodel/ElementSides.h"
 #include "runtime/CheckedMath.h"
+#include "runtime/Exceptions.h"
 #include "runtime/Lists.h"
 #include "visualization/core/PlotRecArrays.h"
 
@@ -72,6 +75,36 @@ void TPlotRecTris::AddQuad(const TQvxPointRec& P1, const TQvxPointRec& P2, const
                            const TQvxPointRec& P4, TColor AColor, T3DElemSide* AElemSide) {
   AddTri(P1, P2, P3, AColor, AElemSide);
   AddTri(P3, P4, P1, AColor, AElemSide);
+}
+
+namespace plot_rec_tris {
+
+// Contour batches carry values instead of colours.
+void RequireColouredBatches(const TPlotRecTris& A, const TPlotRecTris& B) {
+  if (dynamic_cast<const TPlotRecContourTris*>(&A) || dynamic_cast<const TPlotRecContourTris*>(&B))
+    throw EInvalidOperation("Contour triangle batches cannot be copied into each other.");
+}
+
+}  // namespace plot_rec_tris
+
+std::int32_t TPlotRecTris::ExtendTris(std::int32_t ACount) {
+  plot_rec_tris::RequireColouredBatches(*this, *this);
+  const std::int32_t count = CheckedAdd(Count(), ACount);
+  if (count > Capacity()) SetCapacity(count);
+  return FBatch.Extend(ACount);
+}
+
+void TPlotRecTris::CopyTrisFrom(const TPlotRecTris& ASource, std::int32_t AFirst) {
+  plot_rec_tris::RequireColouredBatches(*this, ASource);
+  FBatch.CopyFrom(ASource.FBatch, AFirst);
+  if (ASource.Count() == 0) return;
+  std::memcpy(FNormals.data() + static_cast<std::size_t>(AFirst) * plot_rec_tris::kFloatsPerTriangle,
+              ASource.FNormals.data(), ASource.Filled(plot_rec_tris::kFloatsPerTriangle) * sizeof(float));
+}
+
+void TPlotRecTris::AppendTris(const TPlotRecTris& ASource) {
+  plot_rec_tris::RequireColouredBatches(*this, ASource);
+  CopyTrisFrom(ASource, ExtendTris(ASource.Count()));
 }
 
 const float* TPlotRecTris::GetVectorPointer() const { return FBatch.VectorPointer(); }

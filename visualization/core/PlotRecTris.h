@@ -60,6 +60,17 @@ public:
   // The triangles P1, P2, P3 and P3, P4, P1.
   void AddQuad(const TQvxPointRec& P1, const TQvxPointRec& P2, const TQvxPointRec& P3, const TQvxPointRec& P4,
                TColor AColor, T3DElemSide* AElemSide);
+  // Makes ACount more triangles, to be written by CopyTrisFrom, and answers the
+  // first of them; a batch without room grows to exactly what it then holds.
+  // Several sources may then be copied in at once, each into its own triangles.
+  std::int32_t ExtendTris(std::int32_t ACount);
+  // Writes the triangles of ASource as it stores them (vertices, normals,
+  // colours, sides) into the triangles from AFirst on, which ExtendTris made.
+  // Contour batches carry values instead of colours: EInvalidOperation when
+  // either batch is one.
+  void CopyTrisFrom(const TPlotRecTris& ASource, std::int32_t AFirst);
+  // ExtendTris and CopyTrisFrom in one (nothing changes for a contour batch).
+  void AppendTris(const TPlotRecTris& ASource);
 
   // x, y, z of the three vertices of each triangle (at least Capacity triangles;
   // Count filled); ERangeError for a batch of capacity 0.

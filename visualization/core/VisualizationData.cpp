@@ -76,20 +76,6 @@ bool IsPressureContourType(TContourType AType) {
   }
 }
 
-// Plot types whose extremes lie at stress points.
-bool IsStressPointPlotType(TPlotType APlotType) {
-  switch (APlotType) {
-    case TPlotType::ptPrincipalDirectionsNoColour:
-    case TPlotType::ptStressPointColoring:
-    case TPlotType::ptCenterPrincipalDirectionsNoColour:
-    case TPlotType::ptStressPointLabels:
-    case TPlotType::ptStressPointArrows:
-    case TPlotType::ptPrincipalDirections:
-    case TPlotType::ptCenterPrincipalDirections: return true;
-    default: return false;
-  }
-}
-
 // The plastic-point kinds the title's legend asks the data model about.
 constexpr std::int32_t kCapKind = 3;
 constexpr std::int32_t kCapHardeningKind = 4;

@@ -1,0 +1,635 @@
+#include "visualization/scene/VisualizationModel2D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "core/Box.h"
+#include "core/Math3D.h"
+#include "core/Poly.h"
+#include "model/CalcInfo.h"
+#include "model/GenInfo.h"
+#include "model/ShapeData.h"
+#include "model/datamodel/Cluster.h"
+#include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/ResultFilter.h"
+#include "model/datamodel/SafetyData.h"
+#include "model/datamodel/SoilElements.h"
+#include "objects/QvxIPScalars.h"
+#include "runtime/CheckedMath.h"
+#include "visualization/core/ColorManager.h"
+#include "visualization/core/ContourTriangle.h"
+#include "visualization/core/DisplayManager.h"
+#include "visualization/core/FlagManager.h"
+#include "visualization/core/LegendData.h"
+#include "visualization/core/PlotData.h"
+#include "visualization/core/PlotRecLines.h"
+#include "visualization/core/PlotRecRenderer.h"
+#include "visualization/core/PlotRecScanline.h"
+#include "visualization/core/PlotRecTris.h"
+#include "visualization/core/ReportInformation.h"
+#include "visualization/core/VisualizationProject.h"
+#include "core/QvxTasks.h"
+#include "visualization/scene/SceneLoops.h"
+
+namespace qvx {
+namespace visualization_model_2d {
+
+// The line width of the borders of clusters with soil.
+constexpr double kSoilClusterBorderWidth = 2.0;
+
+// Each of red, green and blue of the colour (system colours resolved) times 0.9, rounded.
+TColor DarkenedColor(TColor AColor) {
+  std::int32_t rgb[3] = {0, 0, 0};
+  TIPColor::ColorToRGB(AColor, rgb[0], rgb[1], rgb[2]);
+  for (std::int32_t& channel : rgb) channel = static_cast<std::int32_t>(std::nearbyint(0.9 * channel));
+  return TIPColor::RGBToColor(rgb[0], rgb[1], rgb[2]);
+}
+
+// The position of local node AIndex; ERangeError for an index the element does not have.
+const TQvxPointRec& At(std::span<const TQvxPointRec> APositions, std::int32_t AIndex) {
+  if (AIndex < 0 || static_cast<std::size_t>(AIndex) >= APositions.size()) RaiseRangeError();
+  return APositions[static_cast<std::size_t>(AIndex)];
+}
+
+// Switches the deformation helper's soil-position cache on for a scope.
+class TSoilPositionCaching {
+public:
+  explicit TSoilPositionCaching(TDeformationHelper& AHelper) : FHelper(AHelper) {
+    FHelper.EnableSoilElemPositionCaching();
+  }
+  ~TSoilPositionCaching() { FHelper.DisableSoilElemPositionCaching(); }
+  TSoilPositionCaching(const TSoilPositionCaching&) = delete;
+  TSoilPositionCaching& operator=(const TSoilPositionCaching&) = delete;
+
+private:
+  TDeformationHelper& FHelper;
+};
+
+// One contour-line segment the contourer offered the scan line.
+struct TScanLineSegment {
+  TQvxPointRec A, B, Normal;
+  std::int32_t Iso = 0;
+};
+
+}  // namespace visualization_model_2d
+
+namespace vm2d = visualization_model_2d;
+
+struct TVisualizationModel2D::TElementRecords {
+  TPlotRecTris* SoilTris = nullptr;
+  TPlotRecTris* ContourTris = nullptr;
+  TPlotRecLinePieces* DefContourLines = nullptr;
+  TPlotRecLinePieces* ContourLines = nullptr;
+  TPlotRecLinePieces* IsoLines = nullptr;
+  std::unique_ptr<TContourTriangle> Contourer;
+  std::vector<vm2d::TScanLineSegment> ScanLineSegments;
+  // Per element: the node positions with the connectivity switch and without
+  // the connectivity offset, and the node values.
+  // Each is found once per element (the element it is of).
+  std::vector<TQvxPointRec> Positions;
+  std::vector<TQvxPointRec> PlainPositions;
+  std::vector<double> Values;
+  const TSoilElem* PositionsOf = nullptr;
+  const TSoilElem* PlainPositionsOf = nullptr;
+  const TSoilElem* ValuesOf = nullptr;
+  // A block's own records.
+  std::unique_ptr<TPlotRecTris> OwnSoilTris;
+  std::unique_ptr<TPlotRecTris> OwnContourTris;
+  std::unique_ptr<TPlotRecLinePieces> OwnDefContourLines;
+  std::unique_ptr<TPlotRecLinePieces> OwnContourLines;
+  std::unique_ptr<TPlotRecLinePieces> OwnIsoLines;
+};
+
+TVisualizationModel2D::TVisualizationModel2D(TDisplayManager* ADisplayManager, TVisualizationProject_Abstract* AProject,
+                                             TStateManager* AVisibilityManager)
+    : TVisualizationBase(ADisplayManager, AProject, AVisibilityManager),
+      FResultFilter(std::make_unique<TResultFilter>(DataModel())) {}
+
+TVisualizationModel2D::~TVisualizationModel2D() = default;
+
+TContourType TVisualizationModel2D::LeadingContourType() const {
+  return DisplayManager()->DisplayType().GetLeadingContourType();
+}
+
+bool TVisualizationModel2D::IsShownElement(const TSoilElem* ASoilElem) const {
+  return ASoilElem && ASoilElem->IsActive() && IsSoilElemVisible(VisibilityManager(), ASoilElem);
+}
+
+bool TVisualizationModel2D::IsResultFiltered(const TSoilElem* ASoilElem) const {
+  return FResultFilter->IsResultFiltered(LeadingContourType(), *ASoilElem);
+}
+
+bool TVisualizationModel2D::IsInactiveSafetySoilElement(const TSoilElem* ASoilElem) const {
+  const TDataModel& model = *DataModel();
+  return model.CalcInfo() && model.CalcInfo()->IsSafety() && !DisplayManager()->ShouldShowInactiveSafetyClusters() &&
+         !const_cast<TDataModel&>(model).SafetyData().IsParticipating(ASoilElem);
+}
+
+TColor TVisualizationModel2D::MaterialColor(const TSoilElem* ASoilElem) const {
+  TColor color = ASoilElem->MatColor();
+  ShadeColor(color, DisplayManager()->ColorScheme());
+  return color;
+}
+
+TColor TVisualizationModel2D::FaceColor(const TSoilElem* ASoilElem) const {
+  if (DisplayManager()->IsConnectivityPlot() && IsInactiveSafetySoilElement(ASoilElem))
+    return Project()->GetColorManager().GetColor(clSafetyNonParticipating);
+  return MaterialColor(ASoilElem);
+}
+
+T3DElemSide* TVisualizationModel2D::CreateDummyElementSide(TSoilElem* ASoilElem) {
+  return &FDummyElementSides.emplace_back(*T3DElemSide::CreateDummySoilSide(ASoilElem, kDummySideType));
+}
+
+TQvxPointRec TVisualizationModel2D::GetAnnotationOffset(const TPlotAnnotation&, const TQvxPointRec&) {
+  return {0, 0, 0};
+}
+
+void TVisualizationModel2D::ElementPositions(TSoilElem* ASoilElem, bool AUseConnectivityOffset,
+                                             std::span<TQvxPointRec> APositions) {
+  for (std::size_t i = 0; i < APositions.size(); ++i)
+    APositions[i] =
+        GetSoilNodePosition(ASoilElem, ASoilElem->Node(static_cast<std::int32_t>(i)), AUseConnectivityOffset);
+}
+
+std::span<const TQvxPointRec> TVisualizationModel2D::DrawnPositions(TElementRecords& ARecords, TSoilElem* ASoilElem) {
+  if (ARecords.PositionsOf != ASoilElem) {
+    ARecords.Positions.resize(static_cast<std::size_t>(ASoilElem->NodeCount()));
+    ElementPositions(ASoilElem, DisplayManager()->IsConnectivityPlot(), ARecords.Positions);
+    ARecords.PositionsOf = ASoilElem;
+  }
+  return ARecords.Positions;
+}
+
+std::span<const TQvxPointRec> TVisualizationModel2D::PlainPositions(TElementRecords& ARecords, TSoilElem* ASoilElem) {
+  if (!DisplayManager()->IsConnectivityPlot()) return DrawnPositions(ARecords, ASoilElem);
+  if (ARecords.PlainPositionsOf != ASoilElem) {
+    ARecords.PlainPositions.resize(static_cast<std::size_t>(ASoilElem->NodeCount()));
+    ElementPositions(ASoilElem, false, ARecords.PlainPositions);
+    ARecords.PlainPositionsOf = ASoilElem;
+  }
+  return ARecords.PlainPositions;
+}
+
+std::span<const double> TVisualizationModel2D::NodeValues(TElementRecords& ARecords, TSoilElem* ASoilElem) const {
+  if (ARecords.ValuesOf != ASoilElem) {
+    ARecords.Values.resize(static_cast<std::size_t>(ASoilElem->NodeCount()));
+    ElementNodeValues(ASoilElem, ARecords.Values);
+    ARecords.ValuesOf = ASoilElem;
+  }
+  return ARecords.Values;
+}
+
+void TVisualizationModel2D::ElementNodeValues(TSoilElem* ASoilElem, std::span<double> AValues) const {
+  TDataModel& model = *DataModel();
+  const TDisplayManager& display = *DisplayManager();
+  const TContourType leading = LeadingContourType();
+  for (std::size_t i = 0; i < AValues.size(); ++i) {
+    bool hidden = false;
+    const double value =
+        model.GetSoilNodeContourTypeData(leading, ASoilElem, ASoilElem->Node(static_cast<std::int32_t>(i)), nullptr,
+                                         display.StateParameterIndex(), 0, display.UseSmoothing(), &hidden);
+    AValues[i] = hidden ? NAN : value;
+  }
+}
+
+// --- records and the build ------------------------------------------------------------------
+
+void TVisualizationModel2D::CreatePlotRecords() {
+  TVisualizationBase::CreatePlotRecords();
+  TPlotData& plot = *PlotData();
+  const TDisplayManager& display = *DisplayManager();
+  constexpr auto main = TPlotRecLayer::layerMain;
+  FSoilPlotRecTris = plot.AddPlotRecTris(main, display.SoilTransparent(), true, true);
+  FSoilPlotRecTris->SetNormal({0, 0, -1});
+  FContourShadingPlotRecTris = plot.AddPlotRecTris(main, display.ContourTransparent(), true, true);
+  FContourShadingPlotRecTris->SetNormal({0, 0, -1});
+  FSoilDefContourRecLines = plot.AddPlotRecLinePieces(main);
+  FSoilContourRecLines = plot.AddPlotRecLinePieces(main);
+  FIsoPlotRecLinePieces = plot.AddPlotRecLinePieces(main);
+}
+
+void TVisualizationModel2D::BuildScene() {
+  using enum TPlotType;
+  TDisplayManager& display = *DisplayManager();
+  TDataModel& model = *DataModel();
+  PrepareResultData();
+  const TContourType leading = LeadingContourType();
+  TLegendData& legend = display.LegendData();
+  if (IsMeshQualityContourType(leading) && legend.ColorMode() == 0) legend.SetColorMode(2);
+  else if (!IsMeshQualityContourType(leading) && legend.ColorMode() == 2) legend.SetColorMode(0);
+  const TPlotType shown = display.PlotType();
+  legend.SetIsGradient(shown == ptGradient || shown == ptGradientWithLines || shown == ptSingleIsoArea);
+  if (PlotOutputSettings()) PlotOutputSettings()->SetIsCrossSecDisplayed(true);
+  display.SetDeformedResultView(model.CalcInfo() && model.CalcInfo()->UpdatedMesh());
+  FDummyElementSides.clear();
+  CreatePlotRecords();
+  PlotData()->AddStressPointCollection(TPlotRecLayer::layerAboveStructures);
+  PlotData()->AddNodeCollection(TPlotRecLayer::layerAboveStructures, true);
+  CalcMinMax();
+  if (FScanLine) FScanLine->SetScanLineType(TScanLineType::sltOFF);
+  // The range may have turned the plot type into a soil fill.
+  const TPlotType drawn = display.PlotType();
+  if (drawn == ptContourLines || drawn == ptColorContourLines || drawn == ptIsoAreas) AddExtremeScanPoints();
+  DrawSoil();
+  DrawWorstQualityMarker();
+  DrawClusterContours(TPlotRecLayer::layerGeo);
+  DrawSoilNodeArrows();
+  DrawStructureNodes();
+  DrawStressPoints();
+  DrawModelAxes();
+}
+
+void TVisualizationModel2D::DrawSoil() {
+  using enum TPlotType;
+  vm2d::TSoilPositionCaching caching(DeformationHelper());
+  switch (DisplayManager()->PlotType()) {
+    case ptContourLines:
+    case ptColorContourLines:
+    case ptIsoAreas:
+      RunElementFrame(TContourerKind::ckContourLines, true,
+                      [this](TElementRecords& ARecords, TSoilElem* AElement, T3DElemSide* ASide) {
+                        DrawFrameFace(ARecords, AElement, ASide);
+                        DrawElementContourLines(ARecords, AElement, ASide);
+                        DrawElementDeformationContour(ARecords, AElement);
+                        DrawElementContour(ARecords, AElement);
+                      });
+      break;
+    case ptShadings:
+    case ptFilterShading:
+    case ptGradient:
+    case ptGradientWithLines: {
+      const bool gradient =
+          DisplayManager()->PlotType() == ptGradient || DisplayManager()->PlotType() == ptGradientWithLines;
+      // The gradient's faces show one side, the shading's both.
+      FContourShadingPlotRecTris->SetTwoSided(!gradient);
+      RunElementFrame(gradient ? TContourerKind::ckGradients : TContourerKind::ckShadings, true,
+                      [this](TElementRecords& ARecords, TSoilElem* AElement, T3DElemSide* ASide) {
+                        DrawElementShading(ARecords, AElement, ASide);
+                        DrawElementDeformationContour(ARecords, AElement);
+                        DrawElementContour(ARecords, AElement);
+                      });
+      break;
+    }
+    case ptPrincipalDirectionsNoColour:
+    case ptPrincipalDirections:
+    case ptCenterPrincipalDirectionsNoColour:
+    case ptCenterPrincipalDirections: {
+      const bool centre = DisplayManager()->PlotType() == ptCenterPrincipalDirectionsNoColour ||
+                          DisplayManager()->PlotType() == ptCenterPrincipalDirections;
+      RunElementFrame(TContourerKind::ckNone, false,
+                      [this, centre](TElementRecords& ARecords, TSoilElem* AElement, T3DElemSide* ASide) {
+                        DrawFrameFace(ARecords, AElement, ASide);
+                        DrawElementDeformationContour(ARecords, AElement);
+                        DrawElementContour(ARecords, AElement);
+                        if (IsResultFiltered(AElement)) return;
+                        if (centre) DrawElementCentrePrincipalDirections(AElement);
+                        else DrawElementPrincipalDirections(AElement);
+                      });
+      break;
+    }
+    case ptStressPointColoring:
+      RunElementFrame(TContourerKind::ckNone, false,
+                      [this](TElementRecords& ARecords, TSoilElem* AElement, T3DElemSide* ASide) {
+                        DrawFrameFace(ARecords, AElement, ASide);
+                        DrawElementStressPointColours(AElement);
+                        DrawElementDeformationContour(ARecords, AElement);
+                        DrawElementContour(ARecords, AElement);
+                      });
+      break;
+    case ptSoilFill:
+      RunElementFrame(TContourerKind::ckNone, true,
+                      [this](TElementRecords& ARecords, TSoilElem* AElement, T3DElemSide* ASide) {
+                        DrawFrameFace(ARecords, AElement, ASide);
+                        DrawElementSoilFill(ARecords, AElement, ASide);
+                        DrawElementDeformationContour(ARecords, AElement);
+                        DrawElementContour(ARecords, AElement);
+                      });
+      break;
+    case ptStressPointArrows:
+      RunElementFrame(TContourerKind::ckNone, false,
+                      [this](TElementRecords& ARecords, TSoilElem* AElement, T3DElemSide* ASide) {
+                        DrawFrameFace(ARecords, AElement, ASide);
+                        DrawElementDeformationContour(ARecords, AElement);
+                        DrawElementContour(ARecords, AElement);
+                        DrawElementStressPointArrows(AElement);
+                      });
+      break;
+    case ptNodeLabels:
+      DrawMesh();
+      DrawNodeLabels();
+      break;
+    case ptStressPointLabels:
+      DrawMesh();
+      DrawStressPointLabels();
+      break;
+    default:
+      // The grid plots draw the mesh under their own records; every other plot type is the mesh alone.
+      DrawMesh();
+      break;
+  }
+  if (DisplayManager()->DisplayType().HasPlasticPoints()) {
+    DrawSoilPlasticPoints();
+    const bool connectivity = DisplayManager()->IsConnectivityPlot();
+    DrawStructureTypePlasticPoints(TStructureType::fsInterface, connectivity);
+    DrawStructureTypePlasticPoints(TStructureType::fsDiscontinuity2D, connectivity);
+  }
+}
+
+void TVisualizationModel2D::ConfigureContourer(TContourTriangle& AContourer, TContourerKind AKind,
+                                               TElementRecords& ARecords) {
+  AContourer.SetLayer(TPlotRecLayer::layerMain);
+  AContourer.SetTransparent(DisplayManager()->ContourTransparent());
+  AContourer.SetPlotRecTris(ARecords.ContourTris);
+  AContourer.SetPlotRecLinePieces(ARecords.IsoLines);
+  AContourer.SetDoubleSided(AKind != TContourerKind::ckGradients);
+  if (AKind == TContourerKind::ckContourLines) {
+    // Offered to the scan line when the records are merged, in element order.
+    std::vector<vm2d::TScanLineSegment>* segments = &ARecords.ScanLineSegments;
+    AContourer.SetOnCheckScanLine(
+        [segments](const TQvxPointRec& A, const TQvxPointRec& B, const TQvxPointRec& N, std::int32_t AIso) {
+          segments->push_back({A, B, N, AIso});
+        });
+  }
+}
+
+void TVisualizationModel2D::RunElementFrame(TContourerKind AContourer, bool AThreaded, const TElementDrawer& ADrawer) {
+  const TSoilElemList& list = DataModel()->SoilElementList();
+  struct TShown {
+    TSoilElem* SoilElem;
+    T3DElemSide* Side;
+  };
+  std::vector<TShown> shown;
+  for (TSoilElem* element : list)
+    if (IsShownElement(element)) shown.push_back({element, CreateDummyElementSide(element)});
+  auto makeContourer = [&](TElementRecords& ARecords) {
+    if (AContourer == TContourerKind::ckNone) return;
+    ARecords.Contourer = std::make_unique<TContourTriangle>(DisplayManager(), &Project()->GetColorManager());
+    ConfigureContourer(*ARecords.Contourer, AContourer, ARecords);
+  };
+  auto draw = [&](TElementRecords& ARecords, std::int32_t AFrom, std::int32_t ATo) {
+    for (std::int32_t i = AFrom; i < ATo; ++i)
+      ADrawer(ARecords, shown[static_cast<std::size_t>(i)].SoilElem, shown[static_cast<std::size_t>(i)].Side);
+  };
+  // The position cache of some kinds of project is the helper's own: one thread then.
+  if (!AThreaded || DeformationHelper().IsCachingEnabled()) {
+    std::vector<TElementRecords> records(1);
+    TElementRecords& shared = records.front();
+    shared.SoilTris = FSoilPlotRecTris;
+    shared.ContourTris = FContourShadingPlotRecTris;
+    shared.DefContourLines = FSoilDefContourRecLines;
+    shared.ContourLines = FSoilContourRecLines;
+    shared.IsoLines = FIsoPlotRecLinePieces;
+    makeContourer(shared);
+    draw(shared, 0, static_cast<std::int32_t>(shown.size()));
+    for (const vm2d::TScanLineSegment& s : shared.ScanLineSegments) CheckScanLine(s.A, s.B, s.Normal, s.Iso);
+  } else {
+    std::vector<TElementRecords> blocks;
+    scene_loops::ForBlocksInOrder<TElementRecords>(
+        static_cast<std::int32_t>(shown.size()),
+        [&](std::int32_t AFrom, std::int32_t ATo, TElementRecords& ABlock) {
+          auto tris = [](const TPlotRecTris& AShared) {
+            return std::make_unique<TPlotRecTris>(AShared.GetIsTransparent(), AShared.TwoSided(), AShared.OneNormal());
+          };
+          ABlock.OwnSoilTris = tris(*FSoilPlotRecTris);
+          ABlock.OwnContourTris = tris(*FContourShadingPlotRecTris);
+          ABlock.OwnDefContourLines = std::make_unique<TPlotRecLinePieces>();
+          ABlock.OwnContourLines = std::make_unique<TPlotRecLinePieces>();
+          ABlock.OwnIsoLines = std::make_unique<TPlotRecLinePieces>();
+          // Room for what the block's elements file at least once each (their
+          // faces and outlines), so that the records seldom grow.
+          std::int64_t faces = 0, outline = 0;
+          for (std::int32_t i = AFrom; i < ATo; ++i)
+            if (const TShapeData* shape = shown[static_cast<std::size_t>(i)].SoilElem->ShapeData()) {
+              faces += shape->NrFaces();
+              outline += shape->NrOutSideContour();
+            }
+          const auto room = [](std::int64_t ACount) {
+            return static_cast<std::int32_t>(std::min<std::int64_t>(ACount, 1 << 28));
+          };
+          if (AContourer == TContourerKind::ckShadings || AContourer == TContourerKind::ckGradients)
+            ABlock.OwnContourTris->SetCapacity(std::max(ABlock.OwnContourTris->Capacity(), room(faces)));
+          else ABlock.OwnSoilTris->SetCapacity(std::max(ABlock.OwnSoilTris->Capacity(), room(faces)));
+          if (DisplayManager()->FlagManager().IsGeometryFlagSet(geometry_flags::kElementContours))
+            ABlock.OwnContourLines->SetCapacity(std::max(ABlock.OwnContourLines->Capacity(), room(outline)));
+          ABlock.SoilTris = ABlock.OwnSoilTris.get();
+          ABlock.ContourTris = ABlock.OwnContourTris.get();
+          ABlock.DefContourLines = ABlock.OwnDefContourLines.get();
+          ABlock.ContourLines = ABlock.OwnContourLines.get();
+          ABlock.IsoLines = ABlock.OwnIsoLines.get();
+          makeContourer(ABlock);
+          draw(ABlock, AFrom, ATo);
+          ABlock.Contourer.reset();
+        },
+        [&](TElementRecords& ABlock) { blocks.push_back(std::move(ABlock)); });
+    MergeElementRecords(blocks);
+  }
+  DrawMaterialTexts();
+}
+
+void TVisualizationModel2D::MergeElementRecords(std::span<TElementRecords> ABlocks) {
+  // Each shared record grows once, to exactly what it will hold; every block
+  // then copies its records into its own part of them, the blocks side by side.
+  struct TPlace {
+    std::int32_t SoilTris = 0, ContourTris = 0, DefContourLines = 0, ContourLines = 0, IsoLines = 0;
+  };
+  std::vector<TPlace> places(ABlocks.size());
+  for (std::size_t b = 0; b < ABlocks.size(); ++b) {
+    TElementRecords& block = ABlocks[b];
+    places[b] = {FSoilPlotRecTris->ExtendTris(block.OwnSoilTris->Count()),
+                 FContourShadingPlotRecTris->ExtendTris(block.OwnContourTris->Count()),
+                 FSoilDefContourRecLines->ExtendLines(block.OwnDefContourLines->Count()),
+                 FSoilContourRecLines->ExtendLines(block.OwnContourLines->Count()),
+                 FIsoPlotRecLinePieces->ExtendLines(block.OwnIsoLines->Count())};
+  }
+  auto copy = [&](std::size_t b) {
+    TElementRecords& block = ABlocks[b];
+    const TPlace& place = places[b];
+    FSoilPlotRecTris->CopyTrisFrom(*block.OwnSoilTris, place.SoilTris);
+    FContourShadingPlotRecTris->CopyTrisFrom(*block.OwnContourTris, place.ContourTris);
+    FSoilDefContourRecLines->CopyLinesFrom(*block.OwnDefContourLines, place.DefContourLines);
+    FSoilContourRecLines->CopyLinesFrom(*block.OwnContourLines, place.ContourLines);
+    FIsoPlotRecLinePieces->CopyLinesFrom(*block.OwnIsoLines, place.IsoLines);
+    block.OwnSoilTris.reset();
+    block.OwnContourTris.reset();
+    block.OwnDefContourLines.reset();
+    block.OwnContourLines.reset();
+    block.OwnIsoLines.reset();
+  };
+  if (ABlocks.size() == 1) {
+    copy(0);
+  } else {
+    TQvxTaskController::ExecuteThreadedLoopNoProgress(
+        "Scene records",
+        [&](int AFirst, int ALast) {
+          for (int b = AFirst; b <= ALast; ++b) copy(static_cast<std::size_t>(b));
+        },
+        static_cast<int>(ABlocks.size()), 1, tppNormal);
+  }
+  for (TElementRecords& block : ABlocks)
+    for (const vm2d::TScanLineSegment& s : block.ScanLineSegments) CheckScanLine(s.A, s.B, s.Normal, s.Iso);
+}
+
+// --- the mesh ------------------------------------------------------------------------------
+
+void TVisualizationModel2D::DrawMesh() {
+  RunElementFrame(TContourerKind::ckNone, true,
+                  [this](TElementRecords& ARecords, TSoilElem* AElement, T3DElemSide* ASide) {
+                    DrawFrameFace(ARecords, AElement, ASide);
+                    DrawElementDeformationContour(ARecords, AElement);
+                    DrawElementContour(ARecords, AElement);
+                  });
+}
+
+void TVisualizationModel2D::DrawMaterialElement(TElementRecords& ARecords, TSoilElem* ASoilElem, T3DElemSide* ASide) {
+  const TShapeData* shape = ASoilElem->ShapeData();
+  if (!shape) return;
+  const std::span<const TQvxPointRec> positions = DrawnPositions(ARecords, ASoilElem);
+  const TColor color = FaceColor(ASoilElem);
+  for (int f = 0; f < shape->NrFaces(); ++f)
+    ARecords.SoilTris->AddTri(vm2d::At(positions, shape->GetFaceNode(f, 0)),
+                              vm2d::At(positions, shape->GetFaceNode(f, 1)),
+                              vm2d::At(positions, shape->GetFaceNode(f, 2)), color, ASide);
+}
+
+void TVisualizationModel2D::DrawFrameFace(TElementRecords& ARecords, TSoilElem* ASoilElem, T3DElemSide* ASide) {
+  if (DisplayManager()->FlagManager().IsGeometryFlagSet(geometry_flags::kMaterials))
+    DrawMaterialElement(ARecords, ASoilElem, ASide);
+}
+
+void TVisualizationModel2D::DrawElementContour(TElementRecords& ARecords, TSoilElem* ASoilElem) {
+  const TShapeData* shape = ASoilElem->ShapeData();
+  if (!shape || !DisplayManager()->FlagManager().IsGeometryFlagSet(geometry_flags::kElementContours)) return;
+  const int count = shape->NrOutSideContour();
+  if (count < 2) return;
+  const std::span<const TQvxPointRec> positions = DrawnPositions(ARecords, ASoilElem);
+  const TColor color = Project()->GetColorManager().GetColor(clSoilContour);
+  // Closed: the last point joins the first.
+  for (int i = 0; i < count; ++i)
+    ARecords.ContourLines->AddLine(vm2d::At(positions, shape->GetOutsideCountour(i)),
+                                   vm2d::At(positions, shape->GetOutsideCountour((i + 1) % count)), color, nullptr);
+}
+
+void TVisualizationModel2D::DrawElementDeformationContour(TElementRecords& ARecords, TSoilElem* ASoilElem) {
+  const TShapeData* shape = ASoilElem->ShapeData();
+  if (!shape || !DisplayManager()->FlagManager().IsGeometryFlagSet(geometry_flags::kElementDeformationContours)) return;
+  const std::span<const TQvxPointRec> positions = DrawnPositions(ARecords, ASoilElem);
+  const TColor color = vm2d::DarkenedColor(MaterialColor(ASoilElem));
+  for (int i = 0; i < shape->NrInsideFaces(); ++i) {
+    const int face = shape->GetInsideFaces(i);
+    const TQvxPointRec& p0 = vm2d::At(positions, shape->GetFaceNode(face, 0));
+    const TQvxPointRec& p1 = vm2d::At(positions, shape->GetFaceNode(face, 1));
+    const TQvxPointRec& p2 = vm2d::At(positions, shape->GetFaceNode(face, 2));
+    ARecords.DefContourLines->AddLine(p0, p1, color, nullptr);
+    ARecords.DefContourLines->AddLine(p1, p2, color, nullptr);
+    ARecords.DefContourLines->AddLine(p2, p0, color, nullptr);
+  }
+}
+
+void TVisualizationModel2D::DrawMaterialTexts() {
+  // Without a text to show, no carrier (and no side) is needed.
+  if (DisplayManager()->GetMaterialInfoText() == TMaterialInfoText::mitNone) return;
+  const TFlagManager& flags = DisplayManager()->FlagManager();
+  const bool perCluster = flags.IsGeometryFlagSet(model_2d_flags::kGroupNumbering) &&
+                          (flags.IsGeometryFlagSet(model_2d_flags::kMaterialNumbers) ||
+                           flags.IsGeometryFlagSet(model_2d_flags::kClusterNumbers) ||
+                           flags.IsGeometryFlagSet(model_2d_flags::kClusterSubClusterNumbers));
+  if (!perCluster) {
+    for (TSoilElem* element : DataModel()->SoilElementList())
+      if (IsShownElement(element)) DrawElementMaterialText(element, CreateDummyElementSide(element));
+    return;
+  }
+  // Per cluster the shown element whose first three corners hold the largest inscribed circle.
+  for (TCluster* cluster : DataModel()->Clusters()) {
+    TSoilElem* carrier = nullptr;
+    double largest = 0;
+    for (TSoilElem* element : cluster->SoilElemList()) {
+      if (!IsShownElement(element) || element->NodeCount() < 3) continue;
+      const double radius =
+          TMath3D::InnerRadius(element->Node(0).Coord(), element->Node(1).Coord(), element->Node(2).Coord());
+      if (!carrier || radius > largest) {
+        carrier = element;
+        largest = radius;
+      }
+    }
+    if (carrier) DrawElementMaterialText(carrier, CreateDummyElementSide(carrier));
+  }
+}
+
+void TVisualizationModel2D::DrawElementMaterialText(TSoilElem* ASoilElem, T3DElemSide* ASide) {
+  const TMaterialInfoText text = DisplayManager()->GetMaterialInfoText();
+  if (text == TMaterialInfoText::mitNone || ASoilElem->NodeCount() < 3) return;
+  const bool connectivity = DisplayManager()->IsConnectivityPlot();
+  PlotData()->AddTriAreaText(GetSoilNodePosition(ASoilElem, ASoilElem->Node(0), connectivity),
+                             GetSoilNodePosition(ASoilElem, ASoilElem->Node(1), connectivity),
+                             GetSoilNodePosition(ASoilElem, ASoilElem->Node(2), connectivity), TPlotRecLayer::layerMain,
+                             ASide, text, false);
+}
+
+// --- cluster borders, model contour, cross sections, selection ------------------------------
+
+void TVisualizationModel2D::DrawClusterContours(TPlotRecLayer ALayer) {
+  if (!DisplayManager()->FlagManager().IsGeometryFlagSet(geometry_flags::kClusterContours)) return;
+  TDataModel& model = *DataModel();
+  const TNodeList& nodes = model.Nodes();
+  const std::int32_t sideNodes = model.GenInfo() ? model.GenInfo()->NrSideNodes() : 0;
+  const TColor color = Project()->GetColorManager().GetColor(clClusterContour);
+  // First the clusters without soil (dashed), then those with soil (solid).
+  for (const bool withSoil : {false, true})
+    for (const TCluster* cluster : model.Clusters()) {
+      if (cluster->HasSoil() != withSoil) continue;
+      const std::vector<std::int32_t>& c = cluster->GetConnectivity();
+      const auto count = static_cast<std::int32_t>(c.size());
+      auto at = [&](std::int32_t j) { return c[static_cast<std::size_t>(j)]; };
+      for (std::int32_t j = 0; j + 1 < count; ++j) {
+        if (at(j) == at(j + 1)) continue;
+        if (sideNodes != 2 && j > 0 && at(j) == at(j - 1) && j < count - 2 && at(j + 1) == at(j + 2)) continue;
+        if (at(j) <= 0 || at(j + 1) <= 0) continue;
+        const TNode a = nodes.Get(at(j));
+        const TNode b = nodes.Get(at(j + 1));
+        if (!a || !b) continue;
+        if (withSoil) {
+          PlotData()->AddLine(a.Coord(), b.Coord(), color, TPenStyle::psSolid, vm2d::kSoilClusterBorderWidth, ALayer,
+                              ClusterBorderElementSide());
+        } else {
+          const bool aFirst = a.ID() > b.ID();
+          PlotData()->AddLine(aFirst ? a.Coord() : b.Coord(), aFirst ? b.Coord() : a.Coord(), color, TPenStyle::psDash,
+                              0, ALayer, ClusterBorderElementSide());
+        }
+      }
+    }
+}
+
+void TVisualizationModel2D::DrawModelContour() {
+  if (!DisplayManager()->FlagManager().IsViewFlagSet(TViewFlag::vfModelContour)) return;
+  const TBox& bounds = DataModel()->GeometryBounds();
+  if (bounds.MinX() == bounds.MaxX() || bounds.MinY() == bounds.MaxY()) return;
+  TPoly poly;
+  poly.Add({bounds.MinX(), bounds.MinY(), bounds.MinZ()});
+  poly.Add({bounds.MinX(), bounds.MaxY(), bounds.MinZ()});
+  poly.Add({bounds.MaxX(), bounds.MaxY(), bounds.MinZ()});
+  poly.Add({bounds.MaxX(), bounds.MinY(), bounds.MinZ()});
+  PlotData()->AddPolyLine(poly, Project()->GetColorManager().GetColor(clContourAxis), TPenStyle::psDot,
+                          TPlotRecLayer::layerGeo);
+}
+
+void TVisualizationModel2D::DrawCrossSections() {
+  if (!FOpenViews) return;
+  for (TVisualizationDataView* view : FOpenViews())
+    if (view) view->CrossSectionToPlotData(*PlotData());
+}
+
+void TVisualizationModel2D::DrawSelectedSoilElement(TSoilElem* ASoilElem, TPlotRecLayer ALayer, TColor AColor) {
+  if (!IsShownElement(ASoilElem)) return;
+  const TShapeData* shape = ASoilElem->ShapeData();
+  if (!shape) return;
+  std::vector<TQvxPointRec> positions(static_cast<std::size_t>(ASoilElem->NodeCount()));
+  ElementPositions(ASoilElem, DisplayManager()->IsConnectivityPlot(), positions);
+  for (int f = 0; f < shape->NrFaces(); ++f)
+    PlotData()->AddSelectedTriangle(vm2d::At(positions, shape->GetFaceNode(f, 0)),
+                                    vm2d::At(positions, shape->GetFaceNode(f, 1)),
+                                    vm2d::At(positions, shape->GetFaceNode(f, 2)), false, true, ALayer, AColor);
+}
+
+}  // namespace qvx

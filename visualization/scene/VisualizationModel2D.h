@@ -1,0 +1,192 @@
+// The scene builder of a 2D model view (plane strain or axisymmetric, both
+// alike): the soil elements in the plane z = 0 at the nodes' drawn positions as
+// material faces, element outlines, the edges of their inside faces and
+// material texts, the soil result the plot type asks for (contour lines,
+// shadings, gradients, soil fill, principal directions, stress-point colours,
+// labels and arrows, node arrows and labels), the plastic points, the extreme
+// values on the scan line, the worst-quality marker, the cluster borders, the
+// model's bounds and the cross sections of the project's other views. It also
+// fixes the legend range of the plot.
+//
+// Every face of one kind goes into one shared triangle record and every mesh
+// line into one line-piece record. The element-wise passes of the heavy plot
+// types (mesh, contour lines, shadings, gradients, soil fill) run as the task
+// controller's loops over blocks of the shown elements, each block filling
+// records of its own, which are appended to the shared ones block by block in
+// element order: the records equal those of a sequential pass.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/QvxPoint.h"
+#include "model/Nodes.h"
+#include "model/datamodel/ElementSides.h"
+#include "project/GlobalDataModelDefinitions.h"
+#include "visualization/core/VisualizationBase.h"
+#include "visualization/scene/SceneServices.h"
+
+namespace qvx {
+
+class TContourTriangle;
+class TPlotAnnotation;
+class TPlotRecLinePieces;
+class TPlotRecTris;
+class TResultFilter;
+class TShapeData;
+class TStressPoint;
+class TStructure;
+
+// Geometry flags the 2D model view reads besides the shared ones.
+namespace model_2d_flags {
+inline constexpr int kClusterNumbers = 23;
+inline constexpr int kClusterSubClusterNumbers = 24;
+inline constexpr int kMaterialNumbers = 26;
+inline constexpr int kGroupNumbering = 82;
+}  // namespace model_2d_flags
+
+class TVisualizationModel2D : public TVisualizationBase {
+public:
+  // The side type of the dummy sides of drawn soil elements.
+  static constexpr TModelComponentType kDummySideType = TModelComponentType::esSoil_Tr_Front;
+  // A mesh quality below this is marked on the worst element.
+  static constexpr double kPoorQuality = 0.2;
+
+  TVisualizationModel2D(TDisplayManager* ADisplayManager, TVisualizationProject_Abstract* AProject,
+                        TStateManager* AVisibilityManager);
+  ~TVisualizationModel2D() override;
+
+  std::string ClassName() const override { return "TVisualizationModel2D"; }
+
+  // The legend range of the plot, with where its extremes lie.
+  virtual void CalcMinMax();
+
+  // A new dummy side of the element, kept until the next build.
+  T3DElemSide* CreateDummyElementSide(TSoilElem* ASoilElem);
+  // The cluster borders at the nodes' undeformed places, on ALayer.
+  void DrawClusterContours(TPlotRecLayer ALayer);
+  // The plastic points of the structures of that type (calculation results and
+  // previews of intermediate results only).
+  void DrawStructureTypePlasticPoints(TStructureType AStructureType, bool AUseConnectivityOffset);
+  // Where a label annotation anchored at APoint is drawn, relative to it.
+  virtual TQvxPointRec GetAnnotationOffset(const TPlotAnnotation& AAnnotation, const TQvxPointRec& AAnchorPoint);
+
+  void DrawSelectedSoilElement(TSoilElem* ASoilElem, TPlotRecLayer ALayer, TColor AColor) override;
+  void DrawModelContour() override;
+
+  // The views whose cross sections this view draws (set by the view list).
+  void SetOpenViews(TOpenViewsFunction AValue) { FOpenViews = std::move(AValue); }
+
+  // The records of the last build; valid until the plot data clears the main layer.
+  TPlotRecTris* SoilPlotRecTris() const { return FSoilPlotRecTris; }
+  TPlotRecTris* ContourShadingPlotRecTris() const { return FContourShadingPlotRecTris; }
+  TPlotRecLinePieces* SoilDefContourRecLines() const { return FSoilDefContourRecLines; }
+  TPlotRecLinePieces* SoilContourRecLines() const { return FSoilContourRecLines; }
+  TPlotRecLinePieces* IsoPlotRecLinePieces() const { return FIsoPlotRecLinePieces; }
+  // The dummy sides of the last build, in the order made.
+  const std::deque<T3DElemSide>& DummyElementSides() const { return FDummyElementSides; }
+  TResultFilter& ResultFilter() const { return *FResultFilter; }
+
+protected:
+  void DoInitialize() override {}
+  void BuildScene() override;
+  void DrawCrossSections() override;
+  void CreatePlotRecords();
+
+  // Shown: active and visible.
+  bool IsShownElement(const TSoilElem* ASoilElem) const;
+  TContourType LeadingContourType() const;
+
+private:
+  // Where an element pass files its records: the shared records, or a block's own.
+  struct TElementRecords;
+  // The contourer of a pass (none for the plain frame).
+  enum class TContourerKind : std::uint8_t { ckNone, ckContourLines, ckShadings, ckGradients };
+  using TElementDrawer = std::function<void(TElementRecords&, TSoilElem*, T3DElemSide*)>;
+  // The frame of the element-wise drawers: a dummy side for each shown element
+  // in list order, then ADrawer on it; the material texts after the loop.
+  // AThreaded: the drawer files only into the records handed to it, so blocks
+  // of elements may run on several threads (the deformation helper allowing).
+  void RunElementFrame(TContourerKind AContourer, bool AThreaded, const TElementDrawer& ADrawer);
+  // Appends the blocks' records to the shared ones in block order and hands
+  // their scan-line segments on.
+  void MergeElementRecords(std::span<TElementRecords> ABlocks);
+  void ConfigureContourer(TContourTriangle& AContourer, TContourerKind AKind, TElementRecords& ARecords);
+
+  // The drawn positions of the element's nodes (soil positions), with or
+  // without the connectivity offset.
+  void ElementPositions(TSoilElem* ASoilElem, bool AUseConnectivityOffset, std::span<TQvxPointRec> APositions);
+  // The node value of each node of the element; NaN where there is none.
+  void ElementNodeValues(TSoilElem* ASoilElem, std::span<double> AValues) const;
+  // The same, found once per element of a pass: the drawn positions (with the
+  // connectivity switch), those without the connectivity offset, the node values.
+  std::span<const TQvxPointRec> DrawnPositions(TElementRecords& ARecords, TSoilElem* ASoilElem);
+  std::span<const TQvxPointRec> PlainPositions(TElementRecords& ARecords, TSoilElem* ASoilElem);
+  std::span<const double> NodeValues(TElementRecords& ARecords, TSoilElem* ASoilElem) const;
+  // The material colour shaded by the colour scheme.
+  TColor MaterialColor(const TSoilElem* ASoilElem) const;
+  // The colour of the element's material face: the shaded material colour, or
+  // the non-participation colour for an element outside a safety calculation
+  // in a connectivity plot.
+  TColor FaceColor(const TSoilElem* ASoilElem) const;
+  bool IsInactiveSafetySoilElement(const TSoilElem* ASoilElem) const;
+  bool IsResultFiltered(const TSoilElem* ASoilElem) const;
+
+  // --- the mesh and its element drawers ---
+  void DrawSoil();
+  void DrawMesh();
+  void DrawMaterialElement(TElementRecords& ARecords, TSoilElem* ASoilElem, T3DElemSide* ASide);
+  // The frame's face: the material face when "Materials" is on.
+  void DrawFrameFace(TElementRecords& ARecords, TSoilElem* ASoilElem, T3DElemSide* ASide);
+  void DrawElementContour(TElementRecords& ARecords, TSoilElem* ASoilElem);
+  void DrawElementDeformationContour(TElementRecords& ARecords, TSoilElem* ASoilElem);
+  void DrawMaterialTexts();
+  void DrawElementMaterialText(TSoilElem* ASoilElem, T3DElemSide* ASide);
+
+  // --- soil results ---
+  // The contourer's three data points from face AFace of the element.
+  static void FillDataPoints(TContourTriangle& AContourer, const TShapeData& AShape, std::int32_t AFace,
+                             std::span<const TQvxPointRec> APositions, std::span<const double> AValues);
+  void DrawElementContourLines(TElementRecords& ARecords, TSoilElem* ASoilElem, T3DElemSide* ASide);
+  void DrawElementShading(TElementRecords& ARecords, TSoilElem* ASoilElem, T3DElemSide* ASide);
+  void DrawElementSoilFill(TElementRecords& ARecords, TSoilElem* ASoilElem, T3DElemSide* ASide);
+  void DrawElementStressPointColours(TSoilElem* ASoilElem);
+  void DrawElementPrincipalDirections(TSoilElem* ASoilElem);
+  void DrawElementCentrePrincipalDirections(TSoilElem* ASoilElem);
+  void DrawElementStressPointArrows(TSoilElem* ASoilElem);
+  void DrawNodeLabels();
+  void DrawStressPointLabels();
+  void DrawSoilPlasticPoints();
+  // A stress point's symbol: its plastic-point symbol when the display type has
+  // plastic points, else the stress point when it is visible.
+  void DrawStressPointSymbol(TSoilElem* ASoilElem, TStressPoint* AStressPoint, TColor AColor);
+  void DrawStressPoints();
+  void DrawSoilNodeArrows();
+  // The node arrows over the node numbers (ascending, each once).
+  void DrawNodeArrows(std::span<const std::int32_t> ANodeNumbers);
+  void AddExtremeScanPoints();
+  void DrawWorstQualityMarker();
+
+  // --- ranges ---
+  void CalcMinMaxNodes();
+  void CalcMinMaxDeformedMesh();
+  void CalcMinMaxElements();
+  void CalcMinMaxStressPoints();
+  void CalcMinMaxPrincipalDirections();
+
+  std::deque<T3DElemSide> FDummyElementSides;
+  TPlotRecTris* FSoilPlotRecTris = nullptr;
+  TPlotRecTris* FContourShadingPlotRecTris = nullptr;
+  TPlotRecLinePieces* FSoilDefContourRecLines = nullptr;
+  TPlotRecLinePieces* FSoilContourRecLines = nullptr;
+  TPlotRecLinePieces* FIsoPlotRecLinePieces = nullptr;
+  std::unique_ptr<TResultFilter> FResultFilter;
+  TOpenViewsFunction FOpenViews;
+};
+
+}  // namespace qvx
