@@ -42,6 +42,7 @@ public:
   using TVisualizationModel3D::CreatePlotRecords;
   using TVisualizationModel3D::DrawCrossSections;
   using TVisualizationModel3D::DrawCurvePointLabels;
+  TPlotRecLinePieces& PrincipalLines() const { return *FPrincipalDirectionsLines; }
 };
 
 // The displacement at a node after step AStep (canonical::Displacement).

@@ -20,10 +20,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/MulticastEvent.h"
+#include "core/QvxPoint.h"
 #include "runtime/Object.h"
 #include "visualization/core/TitleDrawer.h"
+#include "visualization/core/ViewFilters.h"
 
 namespace pugi {
 class xml_node;
@@ -36,6 +39,7 @@ class TCenterLineVisualizationData;
 class TDataModel;
 class TDisplayManager;
 class TLegendDrawer;
+class TNodeStressPointList;
 class TPlotAnnotationList;
 class TPlotData;
 class TPlotOutputSettings;
@@ -143,6 +147,12 @@ public:
   void ApplyGlobalDisplaySettings();
 
   virtual std::string GetDescription() const { return {}; }
+  // Appends every value the plot shows (the scene builder's).
+  virtual void GetValues(std::vector<double>& AValues);
+  // The filters the view offers (the caller's); none here.
+  virtual std::unique_ptr<TFilterList> GetFilters();
+  // The nodes and stress points nearest to APoint (the caller's); none here.
+  virtual std::unique_ptr<TNodeStressPointList> GetClosestNodesAndStressPoints(const TQvxPointRec& APoint);
   // The scene builder re-initialised (the visibility states changed).
   virtual void VisibleSelectionChanged();
 

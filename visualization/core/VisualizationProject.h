@@ -67,6 +67,8 @@ public:
   virtual TStructuralForcesCenterLinesList* GetProjectCenterLines() const { return nullptr; }
   // The project manager behind this project; null where there is none (tests).
   virtual TProjectManager* GetProjectManager() const { return nullptr; }
+  // A material-point-method project (the project manager's flag).
+  virtual bool GetIsMPM() const { return false; }
   // Told before and after the shown step changes.
   virtual TStepChangeEvent& OnBeforeStepChange() = 0;
   virtual TStepChangeEvent& OnStepChanged() = 0;
