@@ -390,6 +390,12 @@ public:
   void DrawElementPrincipalDirections(TSoilElem* ASoilElem);
   // The principal directions at a point inside the element, from its node values.
   void DrawStressPointDirectionAt(const TQvxPointRec& APos, TSoilElem* ASoilElem);
+  // The principal directions and values of the contour's group: those of the
+  // strain or of the stress record (the total stresses raised by AScalar), or
+  // the global axes with AScalar for a pore pressure.
+  static void GetPrincipalValues(const TPrincipalContour& AContour, const TStrainRec& AStrain,
+                                 const TStressRec& AStress, double AScalar, std::array<TQvxPointRec, 3>& AAxes,
+                                 std::array<double, 3>& AValues);
   // The principal lines of the displayed contour type at APos from the summed records.
   void DrawPrincipalTensors(const TStrainRec& AStrain, const TStressRec& AStress, double AScalar,
                             const TQvxPointRec& APos);

@@ -370,21 +370,29 @@ void TVisualizationBase::DrawStressPointDirectionAt(const TQvxPointRec& APos, TS
   if (InterpolateTensorsAt(APos, ASoilElem, strain, stress, scalar)) DrawPrincipalTensors(strain, stress, scalar, APos);
 }
 
+void TVisualizationBase::GetPrincipalValues(const TPrincipalContour& AContour, const TStrainRec& AStrain,
+                                            const TStressRec& AStress, double AScalar,
+                                            std::array<TQvxPointRec, 3>& AAxes, std::array<double, 3>& AValues) {
+  AAxes = {TQvxPointRec{1, 0, 0}, TQvxPointRec{0, 1, 0}, TQvxPointRec{0, 0, 1}};
+  AValues = {AScalar, AScalar, AScalar};
+  if (AContour.IsStrain()) {
+    AStrain.DeterminePrincipalDirections(AAxes[0], AAxes[1], AAxes[2]);
+    AStrain.DeterminePrincipalStrains(AValues[0], AValues[1], AValues[2]);
+  } else if (AContour.IsStress()) {
+    AStress.DeterminePrincipalDirections(AAxes[0], AAxes[1], AAxes[2]);
+    AStress.DeterminePrincipalStresses(AValues[0], AValues[1], AValues[2]);
+    if (AContour.Group == TPrincipalGroup::pgTotalStress)
+      for (double& value : AValues) value += AScalar;
+  }
+}
+
 void TVisualizationBase::DrawPrincipalTensors(const TStrainRec& AStrain, const TStressRec& AStress, double AScalar,
                                               const TQvxPointRec& APos) {
   const TPrincipalContour contour = PrincipalContourOf(FDisplayManager->DisplayType().GetLeadingContourType());
   if (contour.Group == TPrincipalGroup::pgNone) return;
-  std::array<TQvxPointRec, 3> d{TQvxPointRec{1, 0, 0}, TQvxPointRec{0, 1, 0}, TQvxPointRec{0, 0, 1}};
-  std::array<double, 3> v{AScalar, AScalar, AScalar};
-  if (contour.IsStrain()) {
-    AStrain.DeterminePrincipalDirections(d[0], d[1], d[2]);
-    AStrain.DeterminePrincipalStrains(v[0], v[1], v[2]);
-  } else if (contour.IsStress()) {
-    AStress.DeterminePrincipalDirections(d[0], d[1], d[2]);
-    AStress.DeterminePrincipalStresses(v[0], v[1], v[2]);
-    if (contour.Group == TPrincipalGroup::pgTotalStress)
-      for (double& value : v) value += AScalar;
-  }
+  std::array<TQvxPointRec, 3> d;
+  std::array<double, 3> v;
+  GetPrincipalValues(contour, AStrain, AStress, AScalar, d, v);
   for (std::int32_t i = 1; i <= 3; ++i)
     if (contour.Member == 0 || contour.Member == i)
       DrawPrincipalDirection(APos, d[static_cast<std::size_t>(i - 1)], v[static_cast<std::size_t>(i - 1)]);

@@ -162,17 +162,9 @@ void TVisualizationModel3D::DrawGridFieldGlyph(const TQvxPointRec& APoint, TSoil
   TStressRec stress;
   double s = 0;
   if (!InterpolateTensorsAt(APoint, ASoilElem, strain, stress, s)) return;
-  std::array<TQvxPointRec, 3> axes{TQvxPointRec{1, 0, 0}, TQvxPointRec{0, 1, 0}, TQvxPointRec{0, 0, 1}};
-  std::array<double, 3> p{s, s, s};
-  if (contour.IsStrain()) {
-    strain.DeterminePrincipalDirections(axes[0], axes[1], axes[2]);
-    strain.DeterminePrincipalStrains(p[0], p[1], p[2]);
-  } else if (contour.IsStress()) {
-    stress.DeterminePrincipalDirections(axes[0], axes[1], axes[2]);
-    stress.DeterminePrincipalStresses(p[0], p[1], p[2]);
-    if (contour.Group == TPrincipalGroup::pgTotalStress)
-      for (double& value : p) value += s;
-  }
+  std::array<TQvxPointRec, 3> axes;
+  std::array<double, 3> p;
+  GetPrincipalValues(contour, strain, stress, s, axes, p);
   // One principal member: its line, as at stress points.
   if (contour.Member > 0) {
     const auto m = static_cast<std::size_t>(contour.Member - 1);
