@@ -14,6 +14,7 @@
 #include "model/datamodel/StressPoints.h"
 #include "tests/support/SceneFixtures.h"
 #include "visualization/core/PlotRecCollections.h"
+#include "visualization/core/PlotRecLines.h"
 #include "visualization/core/PlotRecSymbols.h"
 
 namespace qvx {
@@ -155,6 +156,44 @@ TEST(ModelScene3DPlots, PlasticPointsAreLeftOutOfTheStressPointPlots) {
     if (plotType == ptNone) EXPECT_EQ(plastic, 2 * 2 * scene.Element(1).NrStressPoints());
     else EXPECT_EQ(plastic, 0) << EnumName(plotType);
   }
+}
+
+TEST(ModelScene3DPlots, CentrePrincipalDirectionsOneCrossPerShownElementAtItsStressPointsMean) {
+  test::SceneSetting scene(TwoTetrahedra());
+  TReportInformation* item = scene.Catalogue()->Add(test::MakeImageItem(
+      501, "Principal effective stresses", {TContourType::ctPrincipalEffectiveStress}, false, TScaleGroup::sgStress));
+  // Effective stresses -1, -0.5, -0.2 on the diagonal, at every stress point.
+  scene.Results().StressPointScalar = [](TContourType AType, const TStressPoint*) {
+    switch (AType) {
+      case TContourType::ctSigxxE: return -1.0;
+      case TContourType::ctSigyyE: return -0.5;
+      case TContourType::ctSigzzE: return -0.2;
+      default: return 0.0;
+    }
+  };
+  scene.Results().StressPointVector = [](TContourType, const TStressPoint*) { return TQvxPointRec{-1, -0.5, -0.2}; };
+  for (const TPlotType plotType : {ptCenterPrincipalDirections, ptCenterPrincipalDirectionsNoColour}) {
+    scene.Show(*item, plotType);
+    scene.Build();
+    const TPlotRecLinePieces& lines = scene.Scene().PrincipalLines();
+    ASSERT_EQ(lines.Count(), 2 * 3) << EnumName(plotType);
+    TSoilElem& first = scene.Element(1);
+    TQvxPointRec mean{0, 0, 0};
+    for (std::int32_t k = 0; k < first.NrStressPoints(); ++k)
+      mean = mean + (1.0 / first.NrStressPoints()) *
+                        scene.Scene().GetSoilStressPointPosition(&first, *first.GetStressPoint(k));
+    // The first line is the most compressive stress, along x, through the mean.
+    auto at = [&](std::int32_t AIndex) { return static_cast<double>(lines.GetVectorValueAt(AIndex)); };
+    EXPECT_NEAR(0.5 * (at(0) + at(3)), mean.X, 1e-6);
+    EXPECT_NEAR(at(1), mean.Y, 1e-6);
+    EXPECT_NEAR(at(4), mean.Y, 1e-6);
+    EXPECT_NEAR(at(2), mean.Z, 1e-6);
+    EXPECT_NEAR(at(5), mean.Z, 1e-6);
+  }
+  // A result-filtered element draws none.
+  scene.Scene().ResultFilter().AddSoilElemFilter([](const TSoilElem& E) { return E.GlobalID().FValue == 2; });
+  scene.Build();
+  EXPECT_EQ(scene.Scene().PrincipalLines().Count(), 3);
 }
 
 // --- fixities and boundaries ----------------------------------------------------------------

@@ -348,6 +348,61 @@ TEST_F(ModelScene3DGrid, DisplacementGlyphsAlongZHaveSideAxesUpAndDown) {
   EXPECT_GT(FScene.Scene().SoilPlotRecLines()->Count(), 0);
 }
 
+TEST_F(ModelScene3DGrid, PrincipalBoxesAndStressGlyphsComeFromTheNodeTensorsAtThePoint) {
+  // Effective stresses -1 - x / 4, -0.5, -0.2 on the diagonal and an active
+  // pore pressure 0.3: the 10-node tetrahedra interpolate them exactly.
+  FScene.Results().SoilNodeValue = [](TContourType AType, const TSoilElem*, const TNode& ANode) {
+    switch (AType) {
+      case TContourType::ctSigxxE: return -1.0 - 0.25 * ANode.Coord().X;
+      case TContourType::ctSigyyE: return -0.5;
+      case TContourType::ctSigzzE: return -0.2;
+      case TContourType::ctPActive: return 0.3;
+      case TContourType::ctSigxy:
+      case TContourType::ctSigyz:
+      case TContourType::ctSigzx: return 0.0;
+      default: return 1.0;
+    }
+  };
+  // The range of the principal values at the stress points.
+  FScene.Results().StressPointVector = [](TContourType, const TStressPoint*) { return TQvxPointRec{-1.5, -0.5, -0.2}; };
+  auto show = [&](TContourType AType, TPlotType APlotType) {
+    TReportInformation* item = FScene.Catalogue()->Add(
+        test::MakeImageItem(600 + static_cast<int>(AType), "Principal", {AType}, false, TScaleGroup::sgStress));
+    FScene.Show(*item, APlotType);
+    FScene.Display().SetResultGridStep({1, 1, 1});
+    FScene.Build();
+  };
+  auto glyphs = [&] {
+    std::vector<TPlotRecDirectionGlyph*> result;
+    TPlotRecLayerList& list = FScene.PlotData().GetPlotElementList(TPlotRecLayer::layerMain);
+    for (std::int32_t i = 0; i < list.Count(); ++i)
+      if (auto* glyph = dynamic_cast<TPlotRecDirectionGlyph*>(list[i])) result.push_back(glyph);
+    return result;
+  };
+  for (const TPlotType plotType : {ptGridPrincipalBoxes, ptGridPrincipalBoxesNoColour}) {
+    show(TContourType::ctPrincipalEffectiveStress, plotType);
+    EXPECT_EQ(FScene.Scene().PrincipalLines().Count(), 3 * 27) << EnumName(plotType);
+  }
+  // One member: its line at each point; all three: one glyph along the principal axes.
+  show(TContourType::ctSigmaEffective1, ptGridDirGlyphs);
+  EXPECT_EQ(FScene.Scene().PrincipalLines().Count(), 27);
+  EXPECT_TRUE(glyphs().empty());
+  show(TContourType::ctPrincipalTotalStress, ptGridDirGlyphs);
+  const auto all = glyphs();
+  ASSERT_EQ(all.size(), 27u);
+  for (const TPlotRecDirectionGlyph* glyph : all) {
+    EXPECT_NEAR(std::fabs(glyph->Axis1().X), 1, 1e-9);
+    EXPECT_NEAR(std::fabs(glyph->Axis3().Z), 1, 1e-9);
+  }
+  // A pore pressure: one glyph of its size along the global axes.
+  show(TContourType::ctPActive, ptGridDirGlyphs);
+  EXPECT_EQ(glyphs().size(), 27u);
+  // A stress that is no principal value draws only the soil faces.
+  show(TContourType::ctSigxxE, ptGridDirGlyphs);
+  EXPECT_TRUE(glyphs().empty());
+  EXPECT_EQ(FScene.Scene().PrincipalLines().Count(), 0);
+}
+
 TEST(ModelScene3DGridEmpty, AModelWithoutNodesSamplesNothingAndKeepsTheStepUnset) {
   test::SceneSetting scene([](TDataModel&) {});
   for (const TPlotType plotType : {ptGridArrows, ptGridGradientBoxes, ptIsoAreas, ptShrinkShading, ptNodeArrows}) {

@@ -66,6 +66,7 @@ public:
     FPreparedContourTypes.insert(FPreparedContourTypes.end(), AContourTypes.begin(), AContourTypes.end());
   }
   TModel* GetModel() const override { return FModel; }
+  bool GetIsMPM() const override { return FIsMPM; }
   TPlotAnnotationList* GetGlobalPlotAnnotations() const override { return FGlobalPlotAnnotations; }
   TStepChangeEvent& OnBeforeStepChange() override { return FOnBeforeStepChange; }
   TStepChangeEvent& OnStepChanged() override { return FOnStepChanged; }
@@ -73,6 +74,7 @@ public:
   std::string GetCurrentProjectDescription() const override { return FCurrentProjectDescription; }
 
   void SetProjectType(TProjectType AValue) { FProjectType = AValue; }
+  void SetIsMPM(bool AValue) { FIsMPM = AValue; }
   // Not owned.
   void SetSelectionManager(TSelectionManager* AValue) { FSelectionManager = AValue; }
   void SetCurvePoints(TCurvePoints_Abstract* AValue) { FCurvePoints = AValue; }
@@ -88,6 +90,7 @@ public:
 private:
   std::unique_ptr<TDataModel> FDataModel;
   TProjectType FProjectType = TProjectType::ptUndefined;
+  bool FIsMPM = false;
   std::unique_ptr<TColorManager> FColorManager = std::make_unique<TColorManager>();
   std::unique_ptr<TOpenGLRenderSettings> FRenderSettings = std::make_unique<TOpenGLRenderSettings>();
   std::string FPhaseStepDescription;

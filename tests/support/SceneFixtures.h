@@ -46,6 +46,7 @@ public:
   using TVisualizationModel3D::CreatePlotRecords;
   using TVisualizationModel3D::DrawCrossSections;
   using TVisualizationModel3D::DrawCurvePointLabels;
+  TPlotRecLinePieces& PrincipalLines() const { return *FPrincipalDirectionsLines; }
 };
 
 // The 2D scene builder with its build open to tests.

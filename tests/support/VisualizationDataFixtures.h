@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "model/datamodel/EntityModel.h"
 #include "model/datamodel/EntityRegistry.h"
@@ -27,11 +28,13 @@
 
 namespace qvx::test {
 
-// A scene builder that draws nothing and counts its initialisations.
+// A scene builder that draws nothing, counts its initialisations and lists the values it is given.
 class TEmptyScene final : public TVisualizationBase {
 public:
   using TVisualizationBase::TVisualizationBase;
   int Initializations = 0;
+  std::vector<double> Values;
+  void GetValues(std::vector<double>& AValues) override { AValues.insert(AValues.end(), Values.begin(), Values.end()); }
 
 protected:
   void DoInitialize() override { ++Initializations; }

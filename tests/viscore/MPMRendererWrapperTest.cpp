@@ -12,9 +12,11 @@
 
 #include "model/datamodel/Cluster.h"
 #include "model/datamodel/MshGeometry.h"
+#include "platform/gl/GLProbe.h"
 #include "platform/os/DynamicLibrary.h"
 #include "tests/support/FakeMPMRenderer.h"
 #include "tests/support/FakeVisualizationProject.h"
+#include "tests/support/GLContextGuard.h"
 #include "tests/support/MessageOf.h"
 #include "tests/support/ScopedRegistry.h"
 
@@ -100,6 +102,18 @@ TEST_F(MPMRendererWrapperTest, VersionIsCheckedOnceAndMustBeAtLeast33) {
     EXPECT_EQ(wrapper.CheckOpenGLVersion(), c.Ok) << c.Text;
     EXPECT_EQ(reads, 1);
   }
+}
+
+TEST_F(MPMRendererWrapperTest, WithoutAReaderTheCurrentContextsVersionIsChecked) {
+  TMPMRendererWrapper outside(nullptr);
+  EXPECT_FALSE(outside.CheckOpenGLVersion());
+  test::GLContextGuard gl;
+  std::int32_t major = 0, minor = 0;
+  ASSERT_TRUE(ReadCurrentGLVersion(major, minor));
+  TMPMRendererWrapper inside(nullptr);
+  EXPECT_EQ(inside.CheckOpenGLVersion(), major > 3 || (major == 3 && minor >= 3)) << major << "." << minor;
+  // The answer of the first check stays.
+  EXPECT_FALSE(outside.CheckOpenGLVersion());
 }
 
 TEST_F(MPMRendererWrapperTest, ValuesOutsideTheEnumerationsAreRefused) {

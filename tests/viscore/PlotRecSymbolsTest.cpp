@@ -36,6 +36,19 @@ TEST(PlotRecSymbolsTest, ASymbolIsFlatWhileItCarriesALabel) {
   EXPECT_EQ(symbol.RelativeSize(), 0.5);
   symbol.SetScript("A");
   EXPECT_TRUE(symbol.Is2D());
+  EXPECT_EQ(symbol.Script(), "A");
+  symbol.SetScript("");
+  EXPECT_FALSE(symbol.Is2D());
+  EXPECT_EQ(symbol.Script(), "");
+  // Filled and labelled sit beside the record's own switches without touching them.
+  symbol.SetIsTransparent(true);
+  symbol.SetIsDepthSensitive(false);
+  symbol.SetIsFilled(true);
+  EXPECT_TRUE(symbol.IsTransparent());
+  EXPECT_FALSE(symbol.IsDepthSensitive());
+  EXPECT_TRUE(symbol.IsDepthLeading());
+  EXPECT_TRUE(symbol.IsFilled());
+  EXPECT_FALSE(symbol.Text());
   symbol.Position().SetPoint(1, 2, 3);
   TBox box;
   symbol.ExpandBoundingBox(box);

@@ -1,7 +1,8 @@
 // The paint cycle of a scene builder against the recording renderer: what each
 // kind of change rebuilds, at which render quality, how change bits add up, the
 // bounds of point-like and empty scenes, a freed renderer, a failing rebuild,
-// the extra items, and the dummy structure sides after a project switch.
+// the extra items, the dummy structure sides after a project switch, the result
+// data a plot loads, and what the material-point renderer is handed.
 #include "visualization/core/VisualizationBase.h"
 
 #include <gtest/gtest.h>
@@ -14,15 +15,22 @@
 
 #include "core/Box.h"
 #include "core/HiddenSettings.h"
+#include "model/CalculatedResults.h"
+#include "model/datamodel/Cluster.h"
 #include "model/datamodel/ElementSides.h"
+#include "model/datamodel/EntityModel.h"
+#include "model/datamodel/EntityStates.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/Structure.h"
+#include "runtime/Exceptions.h"
+#include "tests/support/EntityFixtures.h"
 #include "tests/support/FakeRenderers.h"
 #include "tests/support/FakeResultData.h"
 #include "tests/support/FakeVisualizationProject.h"
 #include "tests/support/PointExpectations.h"
 #include "tests/support/ReportCatalogue.h"
 #include "tests/support/ScopedRegistry.h"
+#include "visualization/core/CrossSectionCurves.h"
 #include "visualization/core/DisplayManagers.h"
 #include "visualization/core/OpenGLRenderSettings.h"
 #include "visualization/core/PlotData.h"
@@ -288,6 +296,48 @@ TEST_F(VisualizationBaseTest, DummySidesFollowAProjectSwitchWithAnEqualStructure
   for (TStructure* old : first.StructureList()) EXPECT_EQ(FScene.GetDummyStructure(old), nullptr);
 }
 
+TEST_F(VisualizationBaseTest, CalculatedResultsLoadWhatTheSelectedResultReads) {
+  using enum TContourType;
+  TDataModel& model = *FProject.GetDataModel();
+  auto add = [&](std::initializer_list<TContourType> AReads) {
+    auto result = std::make_unique<TCalculatedResult>();
+    result->SetFormula("A");
+    for (const TContourType type : AReads)
+      result->Variables().Add(std::make_unique<TExtendedContourType>(type, 0).release());
+    model.CalculatedResults().Add(result.release());
+  };
+  add({ctUx});
+  add({ctPActive, ctSigxxE});
+  auto display = TDisplayManager::Create<TDisplayManagerModel>(
+      &FCatalogue->CalculatedResults(), nullptr,
+      TDisplayManager::FillDisplayManProjectData(FProject, TCrossSectionType::cstNone));
+  display->SetStateParameterIndex(1);
+  TLoggingScene scene(display.get(), &FProject, nullptr);
+  // What was loaded since the fixture's first paint.
+  const std::size_t before = FProject.PreparedContourTypes().size();
+  auto loaded = [&] {
+    const auto& all = FProject.PreparedContourTypes();
+    return std::vector<TContourType>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+  };
+  scene.PrepareResultData();
+  EXPECT_EQ(loaded(), (std::vector<TContourType>{ctPActive, ctSigxxE}));
+  // Curves along structures load every type any calculated result reads, else their own.
+  PrepareCsCurveResultData(FProject, *display, ctCalcParameter);
+  PrepareCsCurveResultData(FProject, *display, ctUtot);
+  EXPECT_EQ(loaded(), (std::vector<TContourType>{ctPActive, ctSigxxE, ctUx, ctPActive, ctSigxxE, ctUtot}));
+}
+
+TEST_F(VisualizationBaseTest, RangesAndPicksAreTheDescendantsToGive) {
+  THitData hit;
+  EXPECT_THROW(FScene.CalcMinMax(), EAbstractError);
+  EXPECT_THROW(FScene.ProcessHitData(hit), EAbstractError);
+  EXPECT_THROW(FScene.GetHitDataContourTypeValues(TContourType::ctUx, 0, hit), EAbstractError);
+  std::vector<double> values;
+  FScene.GetValues(values);
+  EXPECT_TRUE(values.empty());
+  EXPECT_TRUE(FScene.HasCorrectData());
+}
+
 }  // namespace visualization_base_test
 }  // namespace qvx
 
@@ -340,6 +390,54 @@ TEST(VisualizationBaseMPM, ParametersOnFullRebuildsAndClustersOnInteraction) {
   scene.Invalidate({vcmAllChanged});
   scene.DrawPlot();
   EXPECT_TRUE(mpmCalls().empty());
+}
+
+TEST(VisualizationBaseMPM, TheClustersDrawnAreThoseWhoseFirstElementIsShown) {
+  ScopedMPMSetting mpm;
+  test::ScopedRegistry registry;
+  test::ScopedReportCatalogue catalogue;
+  test::ScopedFakeResultData results;
+  // Three material-point clusters of one tetrahedron each.
+  auto model = test::CreateDataModel();
+  const TQvxPointRec o{0, 0, 0}, x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1};
+  std::vector<test::TTetraOfModel> tetrahedra;
+  for (std::int32_t c = 0; c < 3; ++c) {
+    const TQvxPointRec shift{2.0 * c, 0, 0};
+    tetrahedra.push_back({{o + shift, x + shift, y + shift, z + shift}});
+    tetrahedra.back().Cluster = c + 1;
+    tetrahedra.back().MPM = true;
+  }
+  test::BuildTetrahedraModel(*model, tetrahedra);
+  TDataModel& data = *model;
+  test::FakeVisualizationProject project(std::move(model), TProjectType::ptQuelto3DComplete);
+  test::TEntityDescriptionFolder folder;
+  TModel entities(&data, folder.ProjectDir());
+  TStateManager states;
+  states.Initialize(&entities);
+  states.Visibilities().SetState(data.SoilElementList().Items(1), false);
+  states.Visibilities().SetState(data.SoilElementList().Items(2)->GetStressPoint(0), false);
+  const auto visibleClusters = [&](const TReportInformation& AItem) {
+    auto display = TDisplayManager::Create<TDisplayManagerModel>(
+        &AItem, nullptr, TDisplayManager::FillDisplayManProjectData(project, TCrossSectionType::cstNone));
+    TOpenGLRenderSettings settings;
+    TPlotData plotData;
+    test::TRecordingRenderer renderer;
+    renderer.SetRenderSettings(&settings);
+    TLoggingScene scene(display.get(), &project, &states);
+    scene.SetPlotData(&plotData);
+    scene.SetRenderer(&renderer);
+    scene.Initialize();
+    scene.DrawPlot();
+    for (const std::string& call : renderer.Calls())
+      if (call.rfind("SetVisibleClusters", 0) == 0) return call;
+    return std::string();
+  };
+  const std::string first = std::to_string(data.Clusters().Items(0)->ID());
+  const std::string third = std::to_string(data.Clusters().Items(2)->ID());
+  // A hidden element hides its cluster; a hidden stress point only in connectivity and quality plots.
+  EXPECT_EQ(visibleClusters(catalogue->DeformedMesh()), "SetVisibleClusters " + first + " " + third);
+  EXPECT_EQ(visibleClusters(catalogue->ConnectivityPlot()), "SetVisibleClusters " + first);
+  EXPECT_EQ(visibleClusters(catalogue->Quality()), "SetVisibleClusters " + first);
 }
 
 }  // namespace visualization_base_test

@@ -11,6 +11,7 @@
 #include "runtime/Exceptions.h"
 #include "tests/support/FakeCenterLines.h"
 #include "tests/support/VisualizationDataFixtures.h"
+#include "model/datamodel/NodeStressPoints.h"
 #include "visualization/core/CenterLineVisualizationData.h"
 #include "visualization/core/DisplayManager.h"
 #include "visualization/core/FlagManager.h"
@@ -54,6 +55,13 @@ TEST_F(VisualizationDataTest, AMadeViewIsWiredToItsComponents) {
   const int before = view->Scene().Initializations;
   view->VisibilityManager().Visibilities().SetState(FSetting.Named("l1"), false, true);
   EXPECT_EQ(view->Scene().Initializations, before + 1);
+  // The values are the scene builder's; filters and nearest points are the kinds' to give.
+  view->Scene().Values = {2.5, -1};
+  std::vector<double> values{7};
+  view->GetValues(values);
+  EXPECT_EQ(values, (std::vector<double>{7, 2.5, -1}));
+  EXPECT_EQ(view->GetFilters(), nullptr);
+  EXPECT_EQ(view->GetClosestNodesAndStressPoints({0, 0, 0}), nullptr);
 }
 
 TEST_F(VisualizationDataTest, TitleLinesOfTotalDisplacements) {

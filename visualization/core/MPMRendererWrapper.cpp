@@ -1,10 +1,10 @@
 #include "visualization/core/MPMRendererWrapper.h"
 
 #include <cmath>
-#include <cstdio>
 #include <mutex>
 
 #include "model/datamodel/Cluster.h"
+#include "platform/gl/GLProbe.h"
 #include "platform/os/DynamicLibrary.h"
 #include "platform/os/ProcessInfo.h"
 #include "runtime/Format.h"
@@ -68,10 +68,11 @@ TMPMRendererWrapper::TMPMRendererWrapper(std::shared_ptr<IResults> AResults, TGL
 bool TMPMRendererWrapper::CheckOpenGLVersion() {
   if (!FIsFirstTime) return FIsOpenGLVersionOK;
   FIsFirstTime = false;
-  const std::string version = FVersionReader ? FVersionReader() : std::string();
-  int major = 0, minor = 0;
+  // Without a reader of its own the wrapper asks the context current on this thread.
+  const std::string version = FVersionReader ? FVersionReader() : ReadCurrentGLVersionText();
+  std::int32_t major = 0, minor = 0;
   // No version (no context) or an unreadable one counts as too old.
-  if (std::sscanf(version.c_str(), "%d.%d", &major, &minor) != 2) major = minor = 0;
+  ParseGLVersion(version, major, minor);
   FIsOpenGLVersionOK = major > kMinGLMajor || (major == kMinGLMajor && minor >= kMinGLMinor);
   return FIsOpenGLVersionOK;
 }

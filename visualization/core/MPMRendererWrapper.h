@@ -79,8 +79,10 @@ using TGLVersionReader = std::function<std::string()>;
 
 class TMPMRendererWrapper : public TObject {
 public:
-  // Raises ELoadLibrary when the library is absent and ESafecallException when it fails.
-  TMPMRendererWrapper(std::shared_ptr<IResults> AResults, TGLVersionReader AVersionReader);
+  // Raises ELoadLibrary when the library is absent and ESafecallException when
+  // it fails. Without AVersionReader the version is that of the OpenGL context
+  // current on the thread that asks.
+  explicit TMPMRendererWrapper(std::shared_ptr<IResults> AResults, TGLVersionReader AVersionReader = {});
   std::string ClassName() const override { return "TMPMRendererWrapper"; }
 
   // On the first call only, reads the context's version; true when at least 3.3.

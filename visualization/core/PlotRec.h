@@ -93,14 +93,23 @@ protected:
 
   virtual void DoExpandBoundingBox(TBox& ABoundingBox) const = 0;
 
+  // Two switches of the symbol records (filled, labelled), kept in the spare
+  // bits beside the record's own so that the many symbols of a large model stay small.
+  bool SymbolFilled() const { return FSymbolFilled; }
+  void SetSymbolFilled(bool AValue) { FSymbolFilled = AValue; }
+  bool SymbolLabelled() const { return FSymbolLabelled; }
+  void SetSymbolLabelled(bool AValue) { FSymbolLabelled = AValue; }
+
 private:
   T3DElemSide* FElemSide = nullptr;
-  TColor FColor = 0;
   double FLineWidth = 1.0;
-  bool FIsTransparent = false;
-  bool FIsDepthSensitive = true;
-  bool FIsDepthLeading = true;
-  bool FUseSymbolSize = false;
+  TColor FColor = 0;
+  bool FIsTransparent : 1 = false;
+  bool FIsDepthSensitive : 1 = true;
+  bool FIsDepthLeading : 1 = true;
+  bool FUseSymbolSize : 1 = false;
+  bool FSymbolFilled : 1 = true;
+  bool FSymbolLabelled : 1 = true;
 };
 
 // Records as picking and the display list hand them around, not owned.

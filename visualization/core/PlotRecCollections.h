@@ -34,6 +34,8 @@ public:
 
   // The collection owns the member from now on.
   void Add(std::unique_ptr<TPlotRecSymbolNode> APlotRecSymbolNode) { FNodeList.Add(std::move(APlotRecSymbolNode)); }
+  // Room for AMore members (for a caller that knows how many it adds).
+  void Reserve(std::int32_t AMore) { FNodeList.SetCapacity(FNodeList.Count() + AMore); }
   std::int32_t GetCount() const { return FNodeList.Count(); }
   std::int32_t Count() const { return GetCount(); }
   TPlotRecSymbolNode* GetSymbolNode(std::int32_t Index) const { return FNodeList[Index]; }
@@ -111,6 +113,8 @@ public:
   void Add(std::unique_ptr<TPlotRecSymbolStressPoint> APlotRecSymbolStressPoint) {
     FSPList.Add(std::move(APlotRecSymbolStressPoint));
   }
+  // Room for AMore members (for a caller that knows how many it adds).
+  void Reserve(std::int32_t AMore) { FSPList.SetCapacity(FSPList.Count() + AMore); }
   std::int32_t GetCount() const { return FSPList.Count(); }
   std::int32_t Count() const { return GetCount(); }
   TPlotRecSymbolStressPoint* GetStressPoint(std::int32_t Index) const { return FSPList[Index]; }

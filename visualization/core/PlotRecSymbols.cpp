@@ -47,10 +47,21 @@ std::unique_ptr<TPlotRecSymbol> SideSymbol(const TPlotRecReference& AReference) 
 // --- symbols ---------------------------------------------------------------------------------
 
 void TPlotRecSymbol::SetSymbolProperties(bool AIsFilled, double ARelativeSize, bool AText, const std::string& AScript) {
-  FIsFilled = AIsFilled;
+  SetIsFilled(AIsFilled);
   FRelativeSize = ARelativeSize;
-  FText = AText;
-  FScript = AScript;
+  SetText(AText);
+  SetScript(AScript);
+}
+
+const std::string& TPlotRecSymbol::Script() const {
+  static const std::string none;
+  return FScript ? *FScript : none;
+}
+
+void TPlotRecSymbol::SetScript(const std::string& AValue) {
+  if (AValue.empty()) FScript.reset();
+  else if (FScript) *FScript = AValue;
+  else FScript = std::make_unique<std::string>(AValue);
 }
 
 TModelComponentType TPlotRecSymbolNode::GetSide() const {

@@ -31,30 +31,31 @@ public:
 
   std::string ClassName() const override { return "TPlotRecSymbol"; }
   // True while the symbol carries a label: its number (Text) or its script.
-  bool Is2D() const override { return FText || !FScript.empty(); }
+  bool Is2D() const override { return Text() || (FScript && !FScript->empty()); }
   // The number of the model object shown (0 here).
   virtual std::int32_t GetID() const { return 0; }
   std::int32_t ID() const { return GetID(); }
 
   void SetSymbolProperties(bool AIsFilled, double ARelativeSize, bool AText, const std::string& AScript);
 
-  bool IsFilled() const { return FIsFilled; }
-  void SetIsFilled(bool AValue) { FIsFilled = AValue; }
+  bool IsFilled() const { return SymbolFilled(); }
+  void SetIsFilled(bool AValue) { SetSymbolFilled(AValue); }
   // Size relative to the renderer's symbol size.
   double RelativeSize() const { return FRelativeSize; }
   void SetRelativeSize(double AValue) { FRelativeSize = AValue; }
   // Labelled with the number of its model object.
-  bool Text() const { return FText; }
-  void SetText(bool AValue) { FText = AValue; }
+  bool Text() const { return SymbolLabelled(); }
+  void SetText(bool AValue) { SetSymbolLabelled(AValue); }
   // A label that replaces the number when not empty.
-  const std::string& Script() const { return FScript; }
-  void SetScript(const std::string& AValue) { FScript = AValue; }
+  const std::string& Script() const;
+  void SetScript(const std::string& AValue);
 
 private:
-  bool FIsFilled = true;
+  // Few symbols carry a script: it is held apart, so that the many node and
+  // stress-point symbols of a large model stay small (filled and labelled are
+  // the base's spare switches).
   double FRelativeSize = kDefaultRelativeSize;
-  bool FText = true;
-  std::string FScript;
+  std::unique_ptr<std::string> FScript;
 };
 
 // A node; its normal (0, 1, 0) until changed in place points the label's leader line.

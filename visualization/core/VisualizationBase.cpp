@@ -2,11 +2,16 @@
 
 #include <utility>
 
+#include "runtime/Exceptions.h"
+
 #include "core/Box.h"
 #include "core/MulticastEvent.h"
 #include "model/datamodel/Cluster.h"
 #include "model/datamodel/ElementSides.h"
 #include "model/datamodel/ResultData.h"
+#include "model/datamodel/ResultFilter.h"
+#include "model/datamodel/SafetyData.h"
+#include "model/datamodel/StressPoints.h"
 #include "model/datamodel/SoilElements.h"
 #include "model/datamodel/TessikResultTypeMapper.h"
 #include "model/datamodel/MshGeometry.h"
@@ -24,6 +29,7 @@
 #include "visualization/core/PlotWorld.h"
 #include "visualization/core/RendererAbstract.h"
 #include "visualization/core/ReportInformation.h"
+#include "visualization/core/ViewVisibility.h"
 #include "visualization/core/VisualizationProject.h"
 
 namespace qvx {
@@ -79,6 +85,21 @@ TVisualizationBase::TRepaintRequest& repaintRequest() {
 
 void TVisualizationBase::SetRepaintRequest(TRepaintRequest ARequest) { repaintRequest() = std::move(ARequest); }
 
+std::unique_ptr<TResultFilter> CreateResultFilter(TVisualizationBase& AVisualization) {
+  // The project, display manager and data model are read at each test, so
+  // the rules follow a project switch and later changes of the view.
+  TVisualizationBase* view = &AVisualization;
+  auto materialPoints = [view] { return view->Project() && view->Project()->GetIsMPM(); };
+  return std::make_unique<TResultFilter>(
+      AVisualization.DataModel(),
+      [view, materialPoints](const TSoilElem& ASoilElem) {
+        return !materialPoints() && view->IsInactiveSafetySoilElement(&ASoilElem);
+      },
+      [view, materialPoints](const TStructure& AStructure) {
+        return !materialPoints() && view->IsInactiveSafetyStructure(&AStructure);
+      });
+}
+
 TVisualizationBase::TVisualizationBase(TDisplayManager* ADisplayManager, TVisualizationProject_Abstract* AProject,
                                        TStateManager* AVisibilityManager)
     : FProject(AProject),
@@ -90,10 +111,12 @@ TVisualizationBase::TVisualizationBase(TDisplayManager* ADisplayManager, TVisual
   TMulticastEventManager::Register(this);
   if (FDataModel) FModelCenter = FDataModel->GeometryBounds().CenterPoint().AsQvxPointRec();
   FDeformationHelper = std::make_unique<TDeformationHelper>(*this);
+  FResultFilter = CreateResultFilter(*this);
 }
 
 TVisualizationBase::~TVisualizationBase() {
   SetRenderer(nullptr);
+  FResultFilter.reset();
   FDummyStructures.clear();
   FDeformationHelper.reset();
   FVisualizationItems.Clear();
@@ -181,11 +204,17 @@ void TVisualizationBase::prepareMPMResults() {
 }
 
 void TVisualizationBase::updateVisibleMPMClusters() {
-  // The clusters whose first element is a material-point element.
+  // The clusters whose first element is a visible material-point element; in
+  // connectivity and mesh-quality plots its first stress point must be visible too.
+  const bool pointsCount = FDisplayManager->IsConnectivityPlot() ||
+                           IsMeshQualityContourType(FDisplayManager->DisplayType().GetLeadingContourType());
   std::vector<std::int32_t> clusters;
   for (TCluster* cluster : FDataModel->Clusters()) {
     if (cluster->SoilElemList().Count() == 0) continue;
-    if (cluster->SoilElemList()[0]->IsMPM()) clusters.push_back(cluster->ID());
+    TSoilElem* first = cluster->SoilElemList()[0];
+    if (!first->IsMPM() || !IsSoilElemVisible(FVisibilityManager, first)) continue;
+    if (pointsCount && !IsStressPointVisible(FVisibilityManager, first->GetStressPoint(0))) continue;
+    clusters.push_back(cluster->ID());
   }
   FRenderer->SetMPMClusterList(&FDataModel->Clusters());
   FRenderer->SetVisibleClustersForMPMRenderer(clusters);
@@ -201,6 +230,8 @@ void TVisualizationBase::SwitchProject(TVisualizationProject_Abstract* AProject)
   FProject = AProject;
   FDataModel = AProject ? AProject->GetDataModel() : nullptr;
   FDummyStructuresStale = true;
+  // The filter's own rules (rigid bodies, materials) read the data model it was made over.
+  FResultFilter = CreateResultFilter(*this);
 }
 
 void TVisualizationBase::SetRenderer(TRenderer_Abstract* ARenderer) {
@@ -293,8 +324,29 @@ void TVisualizationBase::CreatePlotRecords() {
 void TVisualizationBase::PrepareResultData() {
   if (!FProject || !FDisplayManager) return;
   const TReportInformation& displayType = FDisplayManager->DisplayType();
+  if (displayType.GetLeadingContourType() == TContourType::ctCalcParameter && FDataModel) {
+    const TContourTypeArray types = FDataModel->GetCalcContourTypes(FDisplayManager->StateParameterIndex());
+    FProject->PrepareResultData(std::span<const TContourType>(types.data(), types.size()));
+    return;
+  }
   const auto& types = displayType.GetContourTypes();
   FProject->PrepareResultData(std::span<const TContourType>(types.data(), types.size()));
+}
+
+bool TVisualizationBase::IsInactiveSafetySoilElement(const TSoilElem* ASoilElem) const {
+  return FDataModel && FDisplayManager && FDataModel->CalcInfo() && FDataModel->CalcInfo()->IsSafety() &&
+         !FDisplayManager->ShouldShowInactiveSafetyClusters() && !FDataModel->SafetyData().IsParticipating(ASoilElem);
+}
+
+bool TVisualizationBase::IsInactiveSafetyStructure(const TStructure* AStructure) const {
+  return FDataModel && FDisplayManager && FDataModel->CalcInfo() && FDataModel->CalcInfo()->IsSafety() &&
+         !FDisplayManager->ShouldShowInactiveSafetyClusters() && !FDataModel->SafetyData().IsParticipating(AStructure);
+}
+
+void TVisualizationBase::CalcMinMax() { throw EAbstractError("Abstract Error"); }
+void TVisualizationBase::ProcessHitData(THitData&) { throw EAbstractError("Abstract Error"); }
+double TVisualizationBase::GetHitDataContourTypeValues(TContourType, std::int32_t, const THitData&) {
+  throw EAbstractError("Abstract Error");
 }
 
 TQvxPointRec TVisualizationBase::GetSoilNodePosition(TSoilElem* ASoilElem, const TNode& ANode,

@@ -30,6 +30,7 @@
 #include "visualization/core/DeformationHelper.h"
 #include "visualization/core/FlagManager.h"
 #include "visualization/core/GlobalVisualizationDefinitions.h"
+#include "visualization/core/HitData.h"
 #include "visualization/core/VisualizationItems.h"
 
 namespace qvx {
@@ -49,11 +50,15 @@ class TPlotRecScanline;
 class TPlotRecTris;
 class TPlotWorld;
 class TRenderer_Abstract;
+class TResultFilter;
 class TSoilElem;
 class TStateManager;
 class TStressPoint;
 class TStructure;
+class TVisualizationBase;
 class TVisualizationProject_Abstract;
+struct TStrainRec;
+struct TStressRec;
 
 // Geometry flags the shared drawing reads.
 namespace structure_drawing_flags = geometry_flags;
@@ -66,6 +71,47 @@ struct TStructureSides {
   TColor Color = 0;
   TColor OppositeSideColor = 0;
 };
+
+// The force and moment a structure is replaced by, acting at ArmPos.
+struct TEquivalentForcesRec {
+  bool Present = false;
+  double Force = 0;
+  double Moment = 0;
+  TQvxPointRec ArmPos{0, 0, 0};
+};
+
+// The tensor a principal-direction plot of a contour type reads: the total,
+// incremental or phase strains, the effective stresses, the total stresses
+// (effective plus the active pore pressure) or a pore pressure shown along the
+// three global axes; and which principal member it draws (1 to 3; 0 all three).
+enum class TPrincipalGroup : std::uint8_t {
+  pgNone,
+  pgTotalStrain,
+  pgIncrementalStrain,
+  pgPhaseStrain,
+  pgEffectiveStress,
+  pgTotalStress,
+  pgScalar
+};
+struct TPrincipalContour {
+  TPrincipalGroup Group = TPrincipalGroup::pgNone;
+  std::int32_t Member = 0;
+  bool IsStrain() const {
+    return Group == TPrincipalGroup::pgTotalStrain || Group == TPrincipalGroup::pgIncrementalStrain ||
+           Group == TPrincipalGroup::pgPhaseStrain;
+  }
+  bool IsStress() const {
+    return Group == TPrincipalGroup::pgEffectiveStress || Group == TPrincipalGroup::pgTotalStress;
+  }
+};
+TPrincipalContour PrincipalContourOf(TContourType AContourType);
+
+// The result filter of a scene builder: the data model's rules plus one soil
+// element and one structure rule that hide what takes no part in the safety
+// calculation shown, unless the view shows inactive safety clusters or the
+// project is a material-point project. The rules read the view's settings
+// each time they are asked.
+std::unique_ptr<TResultFilter> CreateResultFilter(TVisualizationBase& AVisualization);
 
 // The structure types drawn as surfaces.
 inline constexpr TStructureTypeSet PlaneStructureTypes{TStructureType::fsPlate,     TStructureType::fsInterface,
@@ -143,8 +189,30 @@ public:
   // a type without a side, or a structure not in the list).
   T3DElemSide* GetDummyStructure(const TStructure* AStructure) const;
 
-  // Loads the result data the display type needs for the current step.
+  // Loads the result data the display type needs for the current step: the
+  // display type's contour types, or for the calculated-results item those
+  // the selected calculated result reads.
   void PrepareResultData();
+
+  // The view's result filter (owned).
+  TResultFilter& ResultFilter() const { return *FResultFilter; }
+  // The results shown are of a safety calculation, the view does not show
+  // inactive safety clusters, and the element or structure takes no part.
+  bool IsInactiveSafetySoilElement(const TSoilElem* ASoilElem) const;
+  bool IsInactiveSafetyStructure(const TStructure* AStructure) const;
+
+  // --- ranges, values and picks (the descendants') ---
+  // The legend range of the plot.
+  virtual void CalcMinMax();
+  // Completes a pick record in place.
+  virtual void ProcessHitData(THitData& AHitData);
+  // The value of a contour type at a pick; NaN when there is none.
+  virtual double GetHitDataContourTypeValues(TContourType AContourType, std::int32_t AStateParameterIndex,
+                                             const THitData& AHitData);
+  // Whether the plot can be drawn from what is loaded.
+  virtual bool HasCorrectData() { return true; }
+  // Appends every displayed value (nothing in the base).
+  virtual void GetValues(std::vector<double>& AValues) {}
 
   TQvxPointRec GetSoilNodePosition(TSoilElem* ASoilElem, const TNode& ANode, bool AUseConnectivityOffset);
   TQvxPointRec GetSoilStressPointPosition(TSoilElem* ASoilElem, TStressPoint& AStressPoint) const;
@@ -302,6 +370,35 @@ public:
   void DrawStressPointPrincipalDirections(TSoilElem* ASoilElem, TStressPoint* AStressPoint);
   // The displayed contour type inside the element by its node values; MissingSoilValue when unknown.
   double InterpolateSoilNodeValue(const TQvxPointRec& APoint, TSoilElem* ASoilElem);
+  // Adds AWeight times each stress point's components of the contour type's
+  // group to the strain, the stress or the scalar (the total stresses: the
+  // effective stress and the active pore pressure). False, with the records
+  // partly summed, when a component is missing or not finite.
+  bool AccumulateStressPointTensors(TStrainRec& AStrain, TStressRec& AStress, double& AScalar,
+                                    TContourType AContourType, TSoilElem* ASoilElem, double AWeight);
+  // The same over the element's nodes, each weighted by its shape value. More
+  // nodes than shape values raise the range error.
+  bool AccumulateNodeTensors(TStrainRec& AStrain, TStressRec& AStress, double& AScalar, TContourType AContourType,
+                             TSoilElem* ASoilElem, std::span<const double> AShapeValues);
+  // The strain, stress and scalar of the displayed contour type's group at a
+  // point of the element, from its node values; false outside the element or
+  // without values.
+  bool InterpolateTensorsAt(const TQvxPointRec& APos, TSoilElem* ASoilElem, TStrainRec& AStrain, TStressRec& AStress,
+                            double& AScalar);
+  // The principal directions of the element's mean over its stress points, at
+  // the mean of their drawn positions.
+  void DrawElementPrincipalDirections(TSoilElem* ASoilElem);
+  // The principal directions at a point inside the element, from its node values.
+  void DrawStressPointDirectionAt(const TQvxPointRec& APos, TSoilElem* ASoilElem);
+  // The principal directions and values of the contour's group: those of the
+  // strain or of the stress record (the total stresses raised by AScalar), or
+  // the global axes with AScalar for a pore pressure.
+  static void GetPrincipalValues(const TPrincipalContour& AContour, const TStrainRec& AStrain,
+                                 const TStressRec& AStress, double AScalar, std::array<TQvxPointRec, 3>& AAxes,
+                                 std::array<double, 3>& AValues);
+  // The principal lines of the displayed contour type at APos from the summed records.
+  void DrawPrincipalTensors(const TStrainRec& AStrain, const TStressRec& AStress, double AScalar,
+                            const TQvxPointRec& APos);
 
   // IDeformationSource
   TDisplayManager& GetDisplayManager() const override { return *FDisplayManager; }
@@ -339,6 +436,9 @@ private:
   void prepare();
   void render();
   void updateDummyStructures();
+  // The sides as drawn: in a connectivity plot a structure outside the safety
+  // calculation shown takes the non-participating colour on both sides.
+  TStructureSides GetDrawnStructureSides(const TStructure& AStructure) const;
   // Material-point models: the drawing parameters, and the clusters drawn.
   void prepareMPMResults();
   void updateVisibleMPMClusters();
@@ -347,6 +447,7 @@ private:
   TDrawEvent FOnDrawPanels;
   TDrawEvent FOnDrawInteractive;
   TVisChangeModesSet FVisualizationChanged;
+  std::unique_ptr<TResultFilter> FResultFilter;
   // One per structure of the list they were built from, by list position, and
   // that list (to see when it changed); stale after a project switch.
   std::vector<std::unique_ptr<T3DElemSide>> FDummyStructures;

@@ -3,16 +3,18 @@
 // interpolation of node values inside an element.
 #include "visualization/core/VisualizationBase.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
 
 #include "model/QvxShapeFunctions.h"
-#include "model/datamodel/EntityRegistry.h"
-#include "model/datamodel/EntityStates.h"
+#include "model/datamodel/Materials.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/SoilElements.h"
+#include "model/datamodel/StrainBuffer.h"
 #include "model/datamodel/StressPoints.h"
+#include "runtime/CheckedMath.h"
 #include "visualization/core/ColorManager.h"
 #include "visualization/core/DisplayManager.h"
 #include "visualization/core/FlagManager.h"
@@ -20,6 +22,7 @@
 #include "visualization/core/PlotData.h"
 #include "visualization/core/PlotRecLines.h"
 #include "visualization/core/ReportInformation.h"
+#include "visualization/core/ViewVisibility.h"
 #include "visualization/core/VisualizationProject.h"
 
 namespace qvx {
@@ -67,7 +70,102 @@ bool PlasticKindOf(int AKind, TPlasticKind& AResult) {
 }
 constexpr int kElasticPointFlag = geometry_flags::kElasticPoint;
 
+// The six components of each tensor group, in the order of the strain and stress records.
+constexpr std::array<TContourType, 6> kTotalStrainComponents{ctEpsxx, ctEpsyy, ctEpszz, ctGamxy, ctGamyz, ctGamzx};
+constexpr std::array<TContourType, 6> kIncrementalStrainComponents{ctdEpsxx, ctdEpsyy, ctdEpszz,
+                                                                   ctdGamxy, ctdGamyz, ctdGamzx};
+constexpr std::array<TContourType, 6> kPhaseStrainComponents{ctPEpsxx, ctPEpsyy, ctPEpszz,
+                                                             ctPGamxy, ctPGamyz, ctPGamzx};
+constexpr std::array<TContourType, 6> kEffectiveStressComponents{ctSigxxE, ctSigyyE, ctSigzzE,
+                                                                 ctSigxy,  ctSigyz,  ctSigzx};
+
+const std::array<TContourType, 6>* StrainComponents(TPrincipalGroup AGroup) {
+  switch (AGroup) {
+    case TPrincipalGroup::pgTotalStrain: return &kTotalStrainComponents;
+    case TPrincipalGroup::pgIncrementalStrain: return &kIncrementalStrainComponents;
+    case TPrincipalGroup::pgPhaseStrain: return &kPhaseStrainComponents;
+    default: return nullptr;
+  }
+}
+
+// Adds AWeight times the group's components, as AValue reads them, to the
+// records; false at the first component without a finite value.
+template <class TValue>
+bool AccumulateGroup(TPrincipalGroup AGroup, TContourType AScalarType, double AWeight, const TValue& AValue,
+                     TStrainRec& AStrain, TStressRec& AStress, double& AScalar) {
+  std::array<double, 6> v{};
+  auto read = [&](const std::array<TContourType, 6>& ATypes) {
+    for (std::size_t i = 0; i < ATypes.size(); ++i) {
+      const std::optional<double> value = AValue(ATypes[i]);
+      if (!value) return false;
+      v[i] = AWeight * *value;
+    }
+    return true;
+  };
+  if (const auto* strain = StrainComponents(AGroup)) {
+    if (!read(*strain)) return false;
+    AStrain.Exx += v[0];
+    AStrain.Eyy += v[1];
+    AStrain.Ezz += v[2];
+    AStrain.Gxy += v[3];
+    AStrain.Gyz += v[4];
+    AStrain.Gzx += v[5];
+    return true;
+  }
+  if (AGroup == TPrincipalGroup::pgEffectiveStress || AGroup == TPrincipalGroup::pgTotalStress) {
+    if (!read(kEffectiveStressComponents)) return false;
+    AStress.Sxx += v[0];
+    AStress.Syy += v[1];
+    AStress.Szz += v[2];
+    AStress.Sxy += v[3];
+    AStress.Syz += v[4];
+    AStress.Szx += v[5];
+    // The total stress adds the active pore pressure on the diagonal when drawn.
+    if (AGroup == TPrincipalGroup::pgEffectiveStress) return true;
+    AScalarType = ctPActive;
+  } else if (AGroup != TPrincipalGroup::pgScalar) {
+    return true;
+  }
+  const std::optional<double> s = AValue(AScalarType);
+  if (!s) return false;
+  AScalar += AWeight * *s;
+  return true;
+}
+
 }  // namespace
+
+TPrincipalContour PrincipalContourOf(TContourType AContourType) {
+  using enum TPrincipalGroup;
+  switch (AContourType) {
+    case ctEps1: return {pgTotalStrain, 1};
+    case ctEps2: return {pgTotalStrain, 2};
+    case ctEps3: return {pgTotalStrain, 3};
+    case ctTotPrincipalStrain: return {pgTotalStrain, 0};
+    case ctdEps1: return {pgIncrementalStrain, 1};
+    case ctdEps2: return {pgIncrementalStrain, 2};
+    case ctdEps3: return {pgIncrementalStrain, 3};
+    case ctIncPrincipalStrain: return {pgIncrementalStrain, 0};
+    case ctPEps1: return {pgPhaseStrain, 1};
+    case ctPEps2: return {pgPhaseStrain, 2};
+    case ctPEps3: return {pgPhaseStrain, 3};
+    case ctPhasePrincipalStrain: return {pgPhaseStrain, 0};
+    case ctSigmaEffective1: return {pgEffectiveStress, 1};
+    case ctSigmaEffective2: return {pgEffectiveStress, 2};
+    case ctSigmaEffective3: return {pgEffectiveStress, 3};
+    case ctPrincipalEffectiveStress: return {pgEffectiveStress, 0};
+    case ctSigmaTotal1: return {pgTotalStress, 1};
+    case ctSigmaTotal2: return {pgTotalStress, 2};
+    case ctSigmaTotal3: return {pgTotalStress, 3};
+    case ctPrincipalTotalStress: return {pgTotalStress, 0};
+    case ctPExcess:
+    case ctPActive:
+    case ctPSteady:
+    case ctPSteadyWithSuction:
+    case ctPActivePhase:
+    case ctPWater: return {pgScalar, 0};
+    default: return {};
+  }
+}
 
 void TVisualizationBase::DrawStressPoint(TSoilElem* ASoilElem, TStressPoint* AStressPoint, TColor AStressPointColour) {
   const TQvxPointRec P = GetSoilStressPointPosition(ASoilElem, *AStressPoint);
@@ -75,12 +173,7 @@ void TVisualizationBase::DrawStressPoint(TSoilElem* ASoilElem, TStressPoint* ASt
     DrawPlasticPoint(AStressPoint, P, AStressPointColour, TPlotRecLayer::layerGeo);
     return;
   }
-  bool visible = true;
-  if (FVisibilityManager) {
-    TEntity* entity = FVisibilityManager->Registry().GetInternalEntity(AStressPoint);
-    visible = !entity || FVisibilityManager->Visibilities().GetTriState(entity) != TTriState::sFalse;
-  }
-  if (visible)
+  if (IsStressPointVisible(FVisibilityManager, AStressPoint))
     FPlotData->AddStressPoint(P, AStressPoint, kStressPointSize, AStressPointColour, true,
                               FDisplayManager->FlagManager().IsGeometryFlagSet(sdf::kStressPointNumbers));
 }
@@ -189,10 +282,7 @@ double TVisualizationBase::InterpolateSoilNodeValue(const TQvxPointRec& APoint, 
 }
 
 void TVisualizationBase::DrawStressPointPrincipalDirections(TSoilElem* ASoilElem, TStressPoint* AStressPoint) {
-  if (FVisibilityManager) {
-    TEntity* entity = FVisibilityManager->Registry().GetInternalEntity(AStressPoint);
-    if (entity && !FVisibilityManager->FilterStates().GetState(entity)) return;
-  }
+  if (!IsStressPointFilteredIn(FVisibilityManager, AStressPoint)) return;
   const TQvxPointRec P = GetSoilStressPointPosition(ASoilElem, *AStressPoint);
   const TContourType displayed = FDisplayManager->DisplayType().GetLeadingContourType();
   const std::optional<TQvxPointRec> values =
@@ -202,6 +292,110 @@ void TVisualizationBase::DrawStressPointPrincipalDirections(TSoilElem* ASoilElem
   DrawPrincipalDirection(P, directions.T1, values->X);
   DrawPrincipalDirection(P, directions.T2, values->Y);
   DrawPrincipalDirection(P, directions.T3, values->Z);
+}
+
+bool TVisualizationBase::AccumulateStressPointTensors(TStrainRec& AStrain, TStressRec& AStress, double& AScalar,
+                                                      TContourType AContourType, TSoilElem* ASoilElem, double AWeight) {
+  const TPrincipalGroup group = PrincipalContourOf(AContourType).Group;
+  for (std::int32_t k = 0; k < ASoilElem->NrStressPoints(); ++k) {
+    TStressPoint* point = ASoilElem->GetStressPoint(k);
+    if (!point) return false;
+    const auto value = [&](TContourType AComponent) -> std::optional<double> {
+      bool hidden = false;
+      const double v = FDataModel->GetSoilStressPointContourTypeData(AComponent, ASoilElem, point, 0, 0, &hidden);
+      if (hidden || !std::isfinite(v)) return std::nullopt;
+      return v;
+    };
+    if (!AccumulateGroup(group, AContourType, AWeight, value, AStrain, AStress, AScalar)) return false;
+  }
+  return true;
+}
+
+bool TVisualizationBase::AccumulateNodeTensors(TStrainRec& AStrain, TStressRec& AStress, double& AScalar,
+                                               TContourType AContourType, TSoilElem* ASoilElem,
+                                               std::span<const double> AShapeValues) {
+  const TPrincipalGroup group = PrincipalContourOf(AContourType).Group;
+  const bool smoothing = FDisplayManager->UseSmoothing();
+  if (static_cast<std::size_t>(ASoilElem->NodeCount()) > AShapeValues.size()) RaiseRangeError();
+  for (std::int32_t i = 0; i < ASoilElem->NodeCount(); ++i) {
+    const TNode node = ASoilElem->Node(i);
+    if (!node) return false;
+    const auto value = [&](TContourType AComponent) -> std::optional<double> {
+      bool hidden = false;
+      const double v =
+          FDataModel->GetSoilNodeContourTypeData(AComponent, ASoilElem, node, nullptr, 0, 0, smoothing, &hidden);
+      if (hidden || !std::isfinite(v)) return std::nullopt;
+      return v;
+    };
+    if (!AccumulateGroup(group, AContourType, AShapeValues[static_cast<std::size_t>(i)], value, AStrain, AStress,
+                         AScalar))
+      return false;
+  }
+  return true;
+}
+
+bool TVisualizationBase::InterpolateTensorsAt(const TQvxPointRec& APos, TSoilElem* ASoilElem, TStrainRec& AStrain,
+                                              TStressRec& AStress, double& AScalar) {
+  double xi = 0, eta = 0, zeta = 0;
+  if (!ASoilElem->GetPointFactors(APos, xi, eta, zeta, false, false)) return false;
+  const TShapeArray shape = ASoilElem->GetShapeArray(xi, eta, zeta);
+  AStrain.Clear();
+  AStress.Clear();
+  AScalar = 0;
+  return AccumulateNodeTensors(AStrain, AStress, AScalar, FDisplayManager->DisplayType().GetLeadingContourType(),
+                               ASoilElem, shape);
+}
+
+void TVisualizationBase::DrawElementPrincipalDirections(TSoilElem* ASoilElem) {
+  const std::int32_t n = ASoilElem->NrStressPoints();
+  // An element without stress points has no mean to draw.
+  if (n <= 0) return;
+  const double w = 1.0 / n;
+  TQvxPointRec P{0, 0, 0};
+  for (std::int32_t k = 0; k < n; ++k)
+    if (TStressPoint* point = ASoilElem->GetStressPoint(k)) P = P + w * GetSoilStressPointPosition(ASoilElem, *point);
+  TStrainRec strain;
+  TStressRec stress;
+  double scalar = 0;
+  if (!AccumulateStressPointTensors(strain, stress, scalar, FDisplayManager->DisplayType().GetLeadingContourType(),
+                                    ASoilElem, w))
+    return;
+  DrawPrincipalTensors(strain, stress, scalar, P);
+}
+
+void TVisualizationBase::DrawStressPointDirectionAt(const TQvxPointRec& APos, TSoilElem* ASoilElem) {
+  TStrainRec strain;
+  TStressRec stress;
+  double scalar = 0;
+  if (InterpolateTensorsAt(APos, ASoilElem, strain, stress, scalar)) DrawPrincipalTensors(strain, stress, scalar, APos);
+}
+
+void TVisualizationBase::GetPrincipalValues(const TPrincipalContour& AContour, const TStrainRec& AStrain,
+                                            const TStressRec& AStress, double AScalar,
+                                            std::array<TQvxPointRec, 3>& AAxes, std::array<double, 3>& AValues) {
+  AAxes = {TQvxPointRec{1, 0, 0}, TQvxPointRec{0, 1, 0}, TQvxPointRec{0, 0, 1}};
+  AValues = {AScalar, AScalar, AScalar};
+  if (AContour.IsStrain()) {
+    AStrain.DeterminePrincipalDirections(AAxes[0], AAxes[1], AAxes[2]);
+    AStrain.DeterminePrincipalStrains(AValues[0], AValues[1], AValues[2]);
+  } else if (AContour.IsStress()) {
+    AStress.DeterminePrincipalDirections(AAxes[0], AAxes[1], AAxes[2]);
+    AStress.DeterminePrincipalStresses(AValues[0], AValues[1], AValues[2]);
+    if (AContour.Group == TPrincipalGroup::pgTotalStress)
+      for (double& value : AValues) value += AScalar;
+  }
+}
+
+void TVisualizationBase::DrawPrincipalTensors(const TStrainRec& AStrain, const TStressRec& AStress, double AScalar,
+                                              const TQvxPointRec& APos) {
+  const TPrincipalContour contour = PrincipalContourOf(FDisplayManager->DisplayType().GetLeadingContourType());
+  if (contour.Group == TPrincipalGroup::pgNone) return;
+  std::array<TQvxPointRec, 3> d;
+  std::array<double, 3> v;
+  GetPrincipalValues(contour, AStrain, AStress, AScalar, d, v);
+  for (std::int32_t i = 1; i <= 3; ++i)
+    if (contour.Member == 0 || contour.Member == i)
+      DrawPrincipalDirection(APos, d[static_cast<std::size_t>(i - 1)], v[static_cast<std::size_t>(i - 1)]);
 }
 
 }  // namespace qvx

@@ -23,6 +23,7 @@
 #include "visualization/core/PlotRecLines.h"
 #include "visualization/core/PlotRecTris.h"
 #include "visualization/core/StructureConnectionBuilders.h"
+#include "visualization/core/ViewVisibility.h"
 #include "visualization/core/VisualizationProject.h"
 
 namespace qvx {
@@ -115,16 +116,11 @@ bool CallTypeShowsLoads(TCallType ACallType) {
 // --- visibility ---
 
 bool TVisualizationBase::IsStructureVisible(const TStructure* AStructure) const {
-  if (!AStructure) return false;
-  if (!FVisibilityManager) return true;
-  TEntity* entity = FVisibilityManager->Registry().GetInternalEntity(AStructure);
-  return !entity || FVisibilityManager->Visibilities().GetTriState(entity) != TTriState::sFalse;
+  return AStructure && IsStructureEntityVisible(FVisibilityManager, AStructure);
 }
 
 bool TVisualizationBase::IsNodeVisible(const TNode& ANode) const {
-  if (!FVisibilityManager) return true;
-  TEntity* entity = FVisibilityManager->Registry().GetInternalEntity(ANode);
-  return !entity || FVisibilityManager->Visibilities().GetTriState(entity) != TTriState::sFalse;
+  return IsSoilNodeVisible(FVisibilityManager, ANode);
 }
 
 // --- colours ---
@@ -165,6 +161,15 @@ TStructureSides TVisualizationBase::GetStructureSides(const TStructure& AStructu
     sides.OppositeSideColor = GetStructureBaseColor(AStructure, AStructure.GetSideEnabled(1));
   } else {
     sides.Color = GetStructureBaseColor(AStructure, AStructure.GetEnabled());
+  }
+  return sides;
+}
+
+TStructureSides TVisualizationBase::GetDrawnStructureSides(const TStructure& AStructure) const {
+  TStructureSides sides = GetStructureSides(AStructure);
+  if (FDisplayManager->IsConnectivityPlot() && IsInactiveSafetyStructure(&AStructure)) {
+    sides.Color = FProject->GetColorManager().GetColor(clSafetyNonParticipating);
+    if (sides.HasOppositeSide) sides.OppositeSideColor = sides.Color;
   }
   return sides;
 }
@@ -245,7 +250,7 @@ void TVisualizationBase::DrawLineStructures(TStructureType AStructureType) {
 
 void TVisualizationBase::DrawLineStructure(TStructure* AStructure, T3DElemSide* AElemSide) {
   if (!IsStructureVisible(AStructure)) return;
-  const TStructureSides sides = GetStructureSides(*AStructure);
+  const TStructureSides sides = GetDrawnStructureSides(*AStructure);
   const std::int32_t n = AStructure->Nodes().Count();
   for (std::int32_t i = 0; i + 1 < n; ++i) {
     const TQvxPointRec A = GetStructureNodePosition(AStructure, AStructure->Nodes().Items(i), true);
@@ -267,7 +272,7 @@ void TVisualizationBase::DrawPlaneStructure(TStructure* AStructure, T3DElemSide*
   if (!IsStructureVisible(AStructure)) return;
   TPlotRecTris* tris = FStructRecTris[Ord(AStructure->StructureType())];
   if (!tris) return;
-  const TStructureSides sides = GetStructureSides(*AStructure);
+  const TStructureSides sides = GetDrawnStructureSides(*AStructure);
   EnumerateFaces(*AStructure, true, [&](const TNode& A, const TNode& B, const TNode& C) {
     const TQvxPointRec PA = GetStructureNodePosition(AStructure, A, true);
     const TQvxPointRec PB = GetStructureNodePosition(AStructure, B, true);

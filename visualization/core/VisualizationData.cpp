@@ -10,6 +10,7 @@
 #include "model/datamodel/EntityKinds.h"
 #include "model/datamodel/EntityModel.h"
 #include "model/datamodel/MshGeometry.h"
+#include "model/datamodel/NodeStressPoints.h"
 #include "model/datamodel/StructureEntities.h"
 #include "runtime/Format.h"
 #include "visualization/core/CenterLineVisualizationData.h"
@@ -254,6 +255,16 @@ void TVisualizationData::ApplyGlobalDisplaySettings() {
 
 void TVisualizationData::VisibleSelectionChanged() {
   if (FVisualization) FVisualization->Initialize();
+}
+
+void TVisualizationData::GetValues(std::vector<double>& AValues) {
+  if (FVisualization) FVisualization->GetValues(AValues);
+}
+
+std::unique_ptr<TFilterList> TVisualizationData::GetFilters() { return nullptr; }
+
+std::unique_ptr<TNodeStressPointList> TVisualizationData::GetClosestNodesAndStressPoints(const TQvxPointRec&) {
+  return nullptr;
 }
 
 void TVisualizationData::CenterLineAdded(TStructuralForcesCenterLine* const& ACenterLine) {

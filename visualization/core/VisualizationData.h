@@ -20,12 +20,15 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/ClassesTypes.h"
 #include "core/MulticastEvent.h"
 #include "project/ProjectEnvironmentDefinitions.h"
+#include "core/QvxPoint.h"
 #include "runtime/Object.h"
 #include "visualization/core/TitleDrawer.h"
+#include "visualization/core/ViewFilters.h"
 
 namespace pugi {
 class xml_node;
@@ -39,6 +42,7 @@ class TCenterLineVisualizationData;
 class TDataModel;
 class TDisplayManager;
 class TLegendDrawer;
+class TNodeStressPointList;
 class TPlotAnnotationList;
 class TPlotData;
 class TPlotPicture;
@@ -199,6 +203,12 @@ public:
   static constexpr std::int32_t kPictureWidth = 1800;
   static constexpr std::int32_t kPictureHeight = 1250;
   static constexpr std::int32_t kReportFontScaling = 150;
+  // Appends every value the plot shows (the scene builder's).
+  virtual void GetValues(std::vector<double>& AValues);
+  // The filters the view offers (the caller's); none here.
+  virtual std::unique_ptr<TFilterList> GetFilters();
+  // The nodes and stress points nearest to APoint (the caller's); none here.
+  virtual std::unique_ptr<TNodeStressPointList> GetClosestNodesAndStressPoints(const TQvxPointRec& APoint);
   // The scene builder re-initialised (the visibility states changed).
   virtual void VisibleSelectionChanged();
 

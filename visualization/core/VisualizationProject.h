@@ -73,6 +73,8 @@ public:
   virtual TQvxPlotFrame* GetPlotFrame() const { return nullptr; }
   // The project's current description (the title of print jobs and report pictures).
   virtual std::string GetCurrentProjectDescription() const { return {}; }
+  // A material-point-method project (the project manager's flag).
+  virtual bool GetIsMPM() const { return false; }
   // Told before and after the shown step changes.
   virtual TStepChangeEvent& OnBeforeStepChange() = 0;
   virtual TStepChangeEvent& OnStepChanged() = 0;

@@ -103,8 +103,7 @@ struct TVisualizationModel2D::TElementRecords {
 
 TVisualizationModel2D::TVisualizationModel2D(TDisplayManager* ADisplayManager, TVisualizationProject_Abstract* AProject,
                                              TStateManager* AVisibilityManager)
-    : TVisualizationBase(ADisplayManager, AProject, AVisibilityManager),
-      FResultFilter(std::make_unique<TResultFilter>(DataModel())) {}
+    : TVisualizationBase(ADisplayManager, AProject, AVisibilityManager) {}
 
 TVisualizationModel2D::~TVisualizationModel2D() = default;
 
@@ -117,13 +116,7 @@ bool TVisualizationModel2D::IsShownElement(const TSoilElem* ASoilElem) const {
 }
 
 bool TVisualizationModel2D::IsResultFiltered(const TSoilElem* ASoilElem) const {
-  return FResultFilter->IsResultFiltered(LeadingContourType(), *ASoilElem);
-}
-
-bool TVisualizationModel2D::IsInactiveSafetySoilElement(const TSoilElem* ASoilElem) const {
-  const TDataModel& model = *DataModel();
-  return model.CalcInfo() && model.CalcInfo()->IsSafety() && !DisplayManager()->ShouldShowInactiveSafetyClusters() &&
-         !const_cast<TDataModel&>(model).SafetyData().IsParticipating(ASoilElem);
+  return ResultFilter().IsResultFiltered(LeadingContourType(), *ASoilElem);
 }
 
 TColor TVisualizationModel2D::MaterialColor(const TSoilElem* ASoilElem) const {
@@ -285,7 +278,7 @@ void TVisualizationModel2D::DrawSoil() {
                         DrawElementContour(ARecords, AElement);
                         if (IsResultFiltered(AElement)) return;
                         if (centre) DrawElementCentrePrincipalDirections(AElement);
-                        else DrawElementPrincipalDirections(AElement);
+                        else DrawElementStressPointPrincipalDirections(AElement);
                       });
       break;
     }

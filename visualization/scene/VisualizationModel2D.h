@@ -64,7 +64,7 @@ public:
   std::string ClassName() const override { return "TVisualizationModel2D"; }
 
   // The legend range of the plot, with where its extremes lie.
-  virtual void CalcMinMax();
+  void CalcMinMax() override;
 
   // A new dummy side of the element, kept until the next build.
   T3DElemSide* CreateDummyElementSide(TSoilElem* ASoilElem);
@@ -90,7 +90,6 @@ public:
   TPlotRecLinePieces* IsoPlotRecLinePieces() const { return FIsoPlotRecLinePieces; }
   // The dummy sides of the last build, in the order made.
   const std::deque<T3DElemSide>& DummyElementSides() const { return FDummyElementSides; }
-  TResultFilter& ResultFilter() const { return *FResultFilter; }
 
 protected:
   void DoInitialize() override {}
@@ -134,7 +133,6 @@ private:
   // the non-participation colour for an element outside a safety calculation
   // in a connectivity plot.
   TColor FaceColor(const TSoilElem* ASoilElem) const;
-  bool IsInactiveSafetySoilElement(const TSoilElem* ASoilElem) const;
   bool IsResultFiltered(const TSoilElem* ASoilElem) const;
 
   // --- the mesh and its element drawers ---
@@ -156,7 +154,8 @@ private:
   void DrawElementShading(TElementRecords& ARecords, TSoilElem* ASoilElem, T3DElemSide* ASide);
   void DrawElementSoilFill(TElementRecords& ARecords, TSoilElem* ASoilElem, T3DElemSide* ASide);
   void DrawElementStressPointColours(TSoilElem* ASoilElem);
-  void DrawElementPrincipalDirections(TSoilElem* ASoilElem);
+  // The principal directions at each of the element's stress points.
+  void DrawElementStressPointPrincipalDirections(TSoilElem* ASoilElem);
   void DrawElementCentrePrincipalDirections(TSoilElem* ASoilElem);
   void DrawElementStressPointArrows(TSoilElem* ASoilElem);
   void DrawNodeLabels();
@@ -185,7 +184,6 @@ private:
   TPlotRecLinePieces* FSoilDefContourRecLines = nullptr;
   TPlotRecLinePieces* FSoilContourRecLines = nullptr;
   TPlotRecLinePieces* FIsoPlotRecLinePieces = nullptr;
-  std::unique_ptr<TResultFilter> FResultFilter;
   TOpenViewsFunction FOpenViews;
 };
 

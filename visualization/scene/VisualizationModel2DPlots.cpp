@@ -24,7 +24,6 @@
 #include "visualization/core/PlotRecTris.h"
 #include "visualization/core/ReportInformation.h"
 #include "visualization/core/VisualizationProject.h"
-#include "visualization/scene/ElementPrincipalDirections.h"
 #include "visualization/scene/VisualizationModel2D.h"
 
 namespace qvx {
@@ -137,7 +136,7 @@ void TVisualizationModel2D::DrawElementStressPointColours(TSoilElem* ASoilElem) 
   }
 }
 
-void TVisualizationModel2D::DrawElementPrincipalDirections(TSoilElem* ASoilElem) {
+void TVisualizationModel2D::DrawElementStressPointPrincipalDirections(TSoilElem* ASoilElem) {
   for (std::int32_t k = 0; k < ASoilElem->NrStressPoints(); ++k)
     if (TStressPoint* point = ASoilElem->GetStressPoint(k)) DrawStressPointPrincipalDirections(ASoilElem, point);
 }
@@ -149,7 +148,7 @@ void TVisualizationModel2D::DrawElementCentrePrincipalDirections(TSoilElem* ASoi
       if (TStressPoint* point = ASoilElem->GetStressPoint(k)) DrawStressPointPrincipalDirections(ASoilElem, point);
     return;
   }
-  qvx::DrawElementPrincipalDirections(*this, ASoilElem);
+  DrawElementPrincipalDirections(ASoilElem);
 }
 
 void TVisualizationModel2D::DrawElementStressPointArrows(TSoilElem* ASoilElem) {

@@ -87,11 +87,19 @@ void TNodeData::Normalize() {
 TVisualizationModel3D::TVisualizationModel3D(TDisplayManager* ADisplayManager, TVisualizationProject_Abstract* AProject,
                                              TStateManager* AVisibilityManager)
     : TVisualizationBase(ADisplayManager, AProject, AVisibilityManager),
-      FResultFilter(std::make_unique<TResultFilter>(DataModel())),
       FTessikMinMaxCalculator(std::make_unique<TTessikMinMaxCalculator>(DataModel(), VisibilityManager(),
-                                                                        FResultFilter.get(), DisplayManager())) {}
+                                                                        &ResultFilter(), DisplayManager())) {}
 
 TVisualizationModel3D::~TVisualizationModel3D() = default;
+
+void TVisualizationModel3D::SwitchProject(TVisualizationProject_Abstract* AProject) {
+  TVisualizationBase::SwitchProject(AProject);
+  // The range calculator follows the new data model and the base's new result filter.
+  FTessikMinMaxCalculator =
+      std::make_unique<TTessikMinMaxCalculator>(DataModel(), VisibilityManager(), &ResultFilter(), DisplayManager());
+  InvalidateOuterFaceSides();
+  FPositionElem = nullptr;
+}
 
 TDisplayManagerModel& TVisualizationModel3D::ModelDisplayManager() const {
   return static_cast<TDisplayManagerModel&>(*DisplayManager());
@@ -281,7 +289,11 @@ void TVisualizationModel3D::BuildScene() {
         case TPlotType::ptNodeArrows: DrawNodeArrows(); break;
         case TPlotType::ptPrincipalDirectionsNoColour:
         case TPlotType::ptPrincipalDirections: DrawPrincipalDirections(); break;
+        case TPlotType::ptCenterPrincipalDirectionsNoColour:
+        case TPlotType::ptCenterPrincipalDirections: DrawCenterPrincipalDirections(); break;
         case TPlotType::ptStressPointArrows: DrawStressPointArrows(); break;
+        case TPlotType::ptGridPrincipalBoxes:
+        case TPlotType::ptGridPrincipalBoxesNoColour:
         case TPlotType::ptGridGradientBoxes:
         case TPlotType::ptGridArrows:
         case TPlotType::ptGridGradientGlyphs:
@@ -493,7 +505,7 @@ void TVisualizationModel3D::DrawSideContourFaces(TContourTriangle& AContourer, T
   const TPlotType plotType = display.PlotType();
   // A face corner without a value makes the whole side a material face, as a
   // result-filtered element is drawn: a value made up for it would colour it falsely.
-  if (!display.LegendData().HasValidRange(true) || FResultFilter->IsResultFiltered(LeadingContourType(), *ASoilElem) ||
+  if (!display.LegendData().HasValidRange(true) || ResultFilter().IsResultFiltered(LeadingContourType(), *ASoilElem) ||
       !SideHasValues(ASoilElem, *shape)) {
     DrawSideMaterialFace(ASoilElem, ASide, ASideType);
     return;
@@ -521,7 +533,7 @@ void TVisualizationModel3D::DrawSideIsoLines(TContourTriangle& AContourer, TSoil
   const TShapeData* shape = ASoilElem->GetSideShapeData(ASideType);
   const TDisplayManager& display = *DisplayManager();
   if (!shape || !display.LegendData().HasValidRange(false) ||
-      FResultFilter->IsResultFiltered(LeadingContourType(), *ASoilElem) ||
+      ResultFilter().IsResultFiltered(LeadingContourType(), *ASoilElem) ||
       !display.FlagManager().IsGeometryFlagSet(geometry_flags::kMaterials))
     return;
   for (int f = 0; f < shape->NrFaces(); ++f)

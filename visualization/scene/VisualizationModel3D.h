@@ -36,7 +36,6 @@ class TContourTriangle;
 class TDisplayManagerModel;
 class TPlotRecLinePieces;
 class TPlotRecTris;
-class TResultFilter;
 class TStressPoint;
 class TTessikMinMaxCalculator;
 class TQvxIntegerList;
@@ -92,14 +91,16 @@ public:
   std::string ClassName() const override { return "TVisualizationModel3D"; }
 
   // The legend range of the plot, with where its extremes lie.
-  void CalcMinMax();
+  void CalcMinMax() override;
   // Appends every plotted value (for the statistics and the histogram).
-  void GetValues(std::vector<double>& AValues);
+  void GetValues(std::vector<double>& AValues) override;
   // The value of any contour type at a pick; NaN when there is none.
   double GetHitDataContourTypeValues(TContourType AContourType, std::int32_t AStateParameterIndex,
-                                     const THitData& AHitData);
+                                     const THitData& AHitData) override;
   // Completes a pick with its element and the local coordinates there.
-  void ProcessHitData(THitData& AHitData);
+  void ProcessHitData(THitData& AHitData) override;
+  // Also renews the range calculator over the new data model.
+  void SwitchProject(TVisualizationProject_Abstract* AProject) override;
 
   // Draws one side of a soil element as selected triangles.
   void DrawSelectedSoilElementSide(TSoilElem* ASoilElem, TModelComponentType ASideType, TPlotRecLayer ALayer,
@@ -122,7 +123,6 @@ public:
   TPlotRecTris* BoxPlotRecTris() const { return FBoxPlotRecTris; }
   // One per drawn element side.
   const std::vector<std::unique_ptr<T3DElemSide>>& DummyElementSides() const { return FDummyElementSides; }
-  TResultFilter& ResultFilter() const { return *FResultFilter; }
   TTessikMinMaxCalculator& TessikMinMaxCalculator() const { return *FTessikMinMaxCalculator; }
 
   // The outer-surface nodes as BuildNodeList leaves them (tests, symbols).
@@ -197,7 +197,10 @@ private:
   void DrawStressPointColoring();
   void DrawStressPointLabels();
   void DrawStressPointArrows();
+  // The principal-direction plots: elements not filtered, shown and not result-filtered.
+  bool ShowsPrincipalDirections(const TSoilElem* ASoilElem) const;
   void DrawPrincipalDirections();
+  void DrawCenterPrincipalDirections();
   void DrawSoilPlasticPoints();
   void DrawStructureStressPoints(TStructureType AStructureType);
 
@@ -274,7 +277,6 @@ private:
   TPlotRecTris* FIsoPlotRecTris = nullptr;
   TPlotRecLinePieces* FIsoPlotRecLinePieces = nullptr;
   TPlotRecTris* FBoxPlotRecTris = nullptr;
-  std::unique_ptr<TResultFilter> FResultFilter;
   std::unique_ptr<TTessikMinMaxCalculator> FTessikMinMaxCalculator;
   // The node of a pick while its element is looked for.
   TNode FHitNode;

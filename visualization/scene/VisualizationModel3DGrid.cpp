@@ -7,8 +7,10 @@
 #include <type_traits>
 
 #include "core/Box.h"
+#include "model/datamodel/Materials.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/SoilElements.h"
+#include "model/datamodel/StrainBuffer.h"
 #include "runtime/CheckedMath.h"
 #include "visualization/core/ColorManager.h"
 #include "visualization/core/DisplayManager.h"
@@ -48,12 +50,6 @@ bool InTypeRange(TContourType AType, TContourType AFirst, TContourType ALast) {
 bool IsDisplacementLike(TContourType AType) {
   using enum TContourType;
   return InTypeRange(AType, ctUx, ctAtot) || InTypeRange(AType, ctAgx, ctAgtot) || InTypeRange(AType, ctSPUx, ctSPUtot);
-}
-
-bool IsPorePressure(TContourType AType) {
-  using enum TContourType;
-  return AType == ctPExcess || AType == ctPActive || AType == ctPSteady || AType == ctPSteadyWithSuction ||
-         AType == ctPActivePhase || AType == ctPWater;
 }
 
 // The grid index of a coordinate, truncated toward zero; ERangeError when it does not fit 32 bits.
@@ -160,17 +156,32 @@ void TVisualizationModel3D::DrawGridDisplacementGlyph(const TQvxPointRec& APoint
 
 void TVisualizationModel3D::DrawGridFieldGlyph(const TQvxPointRec& APoint, TSoilElem* ASoilElem) {
   const TDisplayManager& display = *DisplayManager();
-  const TContourType leading = LeadingContourType();
-  // The glyph of a pore pressure: a sphere-like glyph as large as the value.
-  if (!vm3g::IsPorePressure(leading)) return;
-  double xi = 0, eta = 0, zeta = 0;
-  if (!ASoilElem->GetPointFactors(APoint, xi, eta, zeta, false, false)) return;
-  const double s = InterpolateSoilNodeValue(APoint, ASoilElem);
-  if (IsMissingSoilValue(s)) return;
+  const TPrincipalContour contour = PrincipalContourOf(LeadingContourType());
+  if (contour.Group == TPrincipalGroup::pgNone) return;
+  TStrainRec strain;
+  TStressRec stress;
+  double s = 0;
+  if (!InterpolateTensorsAt(APoint, ASoilElem, strain, stress, s)) return;
+  std::array<TQvxPointRec, 3> axes;
+  std::array<double, 3> p;
+  GetPrincipalValues(contour, strain, stress, s, axes, p);
+  // One principal member: its line, as at stress points.
+  if (contour.Member > 0) {
+    const auto m = static_cast<std::size_t>(contour.Member - 1);
+    DrawPrincipalDirection(APoint, axes[m], p[m]);
+    return;
+  }
+  for (const double value : p)
+    if (!std::isfinite(value)) return;
   const TLegendData& legend = display.LegendData();
-  const double size = display.ScaleUsingStorageMeshDistance(s);
-  PlotData()->AddDirGlyph(APoint, legend.GetValueColor(s, legend.MakeLegendColor(0, 0)), {1, 0, 0}, {0, 1, 0},
-                          {0, 0, 1}, size, size, size, TDirGlyphType::dgtSuperQuadric, TPlotRecLayer::layerMain);
+  const TColor noColor = legend.MakeLegendColor(0, 0);
+  // A pore pressure: one glyph as large as the value along the global axes;
+  // all three principal members: one glyph of their three sizes and colours.
+  PlotData()->AddDirGlyph(APoint, legend.GetValueColor(p[0], noColor), legend.GetValueColor(p[1], noColor),
+                          legend.GetValueColor(p[2], noColor), axes[0], axes[1], axes[2],
+                          display.ScaleUsingStorageMeshDistance(p[0]), display.ScaleUsingStorageMeshDistance(p[1]),
+                          display.ScaleUsingStorageMeshDistance(p[2]), TDirGlyphType::dgtSuperQuadric,
+                          TPlotRecLayer::layerMain);
 }
 
 void TVisualizationModel3D::DrawGridPlot() {
@@ -200,6 +211,8 @@ void TVisualizationModel3D::DrawGridPlot() {
                                 TPlotRecLayer::layerMain);
         break;
       }
+      case TPlotType::ptGridPrincipalBoxes:
+      case TPlotType::ptGridPrincipalBoxesNoColour: DrawStressPointDirectionAt(APoint, AElement); break;
       case TPlotType::ptGridArrows: {
         TQvxPointRec d;
         if (GridDisplacementAt(APoint, AElement, d) && d.Length() > shortest)

@@ -14,6 +14,8 @@
 #include "visualization/core/ColorManager.h"
 #include "visualization/core/CurvePoints.h"
 #include "visualization/core/DisplayManager.h"
+#include "visualization/core/PlotData.h"
+#include "visualization/core/PlotRecCollections.h"
 #include "visualization/core/VisualizationProject.h"
 #include "visualization/scene/SceneLoops.h"
 #include "visualization/scene/VisualizationModel3D.h"
@@ -94,6 +96,11 @@ void TVisualizationModel3D::BuildNodeList() {
 void TVisualizationModel3D::DrawOuterSurfaceNodes() {
   if (!FNodeDataDictionary || DisplayManager()->PlotType() == TPlotType::ptNodeLabels) return;
   const bool exploded = DisplayManager()->DoExplode();
+  if (TPlotRecNodeCollection* collection = PlotData()->CurrentNodeCollection()) {
+    std::size_t count = 0;
+    for (const auto& [id, data] : *FNodeDataDictionary) count += exploded ? data->SoilNodeNormalList.size() : 1;
+    collection->Reserve(static_cast<std::int32_t>(count));
+  }
   for (const auto& [id, data] : *FNodeDataDictionary) {
     if (!IsNodeVisible(data->Node)) continue;
     if (!exploded) {
@@ -233,8 +240,10 @@ void TVisualizationModel3D::DrawOuterStressPoints() {
   const TPlotType plotType = DisplayManager()->PlotType();
   if (plotType == TPlotType::ptStressPointLabels || plotType == TPlotType::ptStressPointColoring) return;
   const TColor color = Project()->GetColorManager().GetColor(clStressPoint3D);
-  for (const TSoilStressPointData& data : CollectOuterStressPoints())
-    DrawStressPoint(data.SoilElem, data.StressPoint, color);
+  const std::vector<TSoilStressPointData> points = CollectOuterStressPoints();
+  if (TPlotRecStressPointCollection* collection = PlotData()->CurrentStressPointCollection())
+    collection->Reserve(static_cast<std::int32_t>(points.size()));
+  for (const TSoilStressPointData& data : points) DrawStressPoint(data.SoilElem, data.StressPoint, color);
 }
 
 void TVisualizationModel3D::DrawCurvePointLabels() {

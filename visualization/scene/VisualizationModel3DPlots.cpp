@@ -100,7 +100,7 @@ void TVisualizationModel3D::DrawNodeLabels() {
   std::vector<bool> labelled(static_cast<std::size_t>(std::max(0, model.Nodes().Count())) + 1, false);
   for (TSoilElem* element : model.SoilElementList()) {
     if (!IsShownElement(element)) continue;
-    const bool filtered = FResultFilter->IsResultFiltered(leading, *element);
+    const bool filtered = ResultFilter().IsResultFiltered(leading, *element);
     for (std::int32_t k = 0; k < element->NodeCount(); ++k) {
       const TNode node = element->Node(k);
       if (!node || node.ID() < 0) continue;
@@ -131,7 +131,7 @@ void TVisualizationModel3D::DrawStressPointColoring() {
   const bool numbers = display.FlagManager().IsGeometryFlagSet(geometry_flags::kStressPointNumbers);
   for (TSoilElem* element : model.SoilElementList()) {
     // A result-filtered element shows no stress points at all here.
-    if (!IsShownElement(element) || FResultFilter->IsResultFiltered(leading, *element)) continue;
+    if (!IsShownElement(element) || ResultFilter().IsResultFiltered(leading, *element)) continue;
     for (std::int32_t k = 0; k < element->NrStressPoints(); ++k) {
       TStressPoint* point = element->GetStressPoint(k);
       if (!point || !StressPointPassesFilter(point)) continue;
@@ -153,7 +153,7 @@ void TVisualizationModel3D::DrawStressPointLabels() {
   for (TSoilElem* element : model.SoilElementList()) {
     if (!IsShownElement(element)) continue;
     // A result-filtered element keeps its symbols without labels.
-    const bool filtered = FResultFilter->IsResultFiltered(leading, *element);
+    const bool filtered = ResultFilter().IsResultFiltered(leading, *element);
     for (std::int32_t k = 0; k < element->NrStressPoints(); ++k) {
       TStressPoint* point = element->GetStressPoint(k);
       if (!point || !IsStressPointVisible(point)) continue;
@@ -178,7 +178,7 @@ void TVisualizationModel3D::DrawStressPointArrows() {
   const TColor color = Project()->GetColorManager().GetColor(clDirectionsWater);
   const double shortest = display.ScaleUsingStorageMeshDistance(display.MaxDisplayedValue() * vm3p::kMinArrowPart);
   for (TSoilElem* element : model.SoilElementList()) {
-    if (!IsShownElement(element) || FResultFilter->IsResultFiltered(leading, *element)) continue;
+    if (!IsShownElement(element) || ResultFilter().IsResultFiltered(leading, *element)) continue;
     for (std::int32_t k = 0; k < element->NrStressPoints(); ++k) {
       TStressPoint* point = element->GetStressPoint(k);
       if (!point || !StressPointPassesFilter(point)) continue;
@@ -193,15 +193,22 @@ void TVisualizationModel3D::DrawStressPointArrows() {
   }
 }
 
+bool TVisualizationModel3D::ShowsPrincipalDirections(const TSoilElem* ASoilElem) const {
+  return ASoilElem && !ASoilElem->IsFiltered() && IsShownElement(ASoilElem) &&
+         !ResultFilter().IsResultFiltered(LeadingContourType(), *ASoilElem);
+}
+
 void TVisualizationModel3D::DrawPrincipalDirections() {
-  const TContourType leading = LeadingContourType();
   for (TSoilElem* element : DataModel()->SoilElementList()) {
-    if (!element || element->IsFiltered() || !IsShownElement(element) ||
-        FResultFilter->IsResultFiltered(leading, *element))
-      continue;
+    if (!ShowsPrincipalDirections(element)) continue;
     for (std::int32_t k = 0; k < element->NrStressPoints(); ++k)
       if (TStressPoint* point = element->GetStressPoint(k)) DrawStressPointPrincipalDirections(element, point);
   }
+}
+
+void TVisualizationModel3D::DrawCenterPrincipalDirections() {
+  for (TSoilElem* element : DataModel()->SoilElementList())
+    if (ShowsPrincipalDirections(element)) DrawElementPrincipalDirections(element);
 }
 
 void TVisualizationModel3D::DrawSoilPlasticPoints() {

@@ -159,7 +159,7 @@ void TVisualizationModel3D::DrawIsoAreas() {
       tolerance, levels,
       [&](TSoilElem* AElement) {
         return IsVisible(AElement) && AElement->IsActive() && !AElement->IsMPM() &&
-               !FResultFilter->IsResultFiltered(leading, *AElement);
+               !ResultFilter().IsResultFiltered(leading, *AElement);
       },
       &TContourTetra::GenerateContourFaces);
 }
@@ -215,7 +215,7 @@ void TVisualizationModel3D::DrawShrunkContours() {
   const bool validRange = display.LegendData().HasValidRange(true);
   for (TSoilElem* element : DataModel()->SoilElementList()) {
     if (!IsShownElement(element)) continue;
-    const bool contoured = validRange && !FResultFilter->IsResultFiltered(leading, *element);
+    const bool contoured = validRange && !ResultFilter().IsResultFiltered(leading, *element);
     const TColor material = MaterialColor(element);
     TQvxPointRec center{0, 0, 0};
     for (std::int32_t k = 0; k < element->NodeCount(); ++k)
