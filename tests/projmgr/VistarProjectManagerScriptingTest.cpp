@@ -353,6 +353,15 @@ TEST_F(ProjectStateTest, CurvePointsAreReadyAfterLoadingAndFollowTheSelection) {
       (std::vector<std::string>{"CurvePoints.SyncWithSelection cptNode", "CurvePoints.SyncWithSelection cptStressPoint",
                                 "CurvePoints.SyncWithSelection cptMaterialPoint"}));
   EXPECT_EQ(FScripting.CallsOf("CurvePoint.").size(), 3u);
+  // On the database route the curve points are aligned through the project database.
+  SetHiddenSetting("ENABLE_NDM", true);
+  FScripting.Calls.clear();
+  manager->SelectionManager()->OnSelectionChanged().Notify();
+  EXPECT_EQ(FScripting.CallsOf("CurvePoints.Sync"),
+            (std::vector<std::string>{"CurvePoints.SyncWithSelectionNDM cptNode",
+                                      "CurvePoints.SyncWithSelectionNDM cptStressPoint",
+                                      "CurvePoints.SyncWithSelectionNDM cptMaterialPoint"}));
+  SetHiddenSetting("ENABLE_NDM", false);
   // A point the curves make joins the curve points.
   FScripting.CurvesManager->OnCurvePointCreated(*FScripting.CurvesManager->PreCalc.GetNodeStresspoint(0),
                                                 TCurvePointCalcOrigin::cpcoPreCalc, "A", "Point A", "{id}");
