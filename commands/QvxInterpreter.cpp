@@ -653,6 +653,11 @@ bool TQvxInterpreter::PredictExecuteMaySucceed(const std::string& ACode) {
   return PredictExecuteMaySucceed(ACode, position, message, comments);
 }
 
+void TQvxInterpreter::SetDefaultObjects(std::span<TQvxObject* const> ADefaultObjects) {
+  const std::vector<TObject*> defaults(ADefaultObjects.begin(), ADefaultObjects.end());
+  FEnvironment->Reinitialize(FEnvironment->NameSpace(), defaults);
+}
+
 std::string TQvxInterpreter::MakeCommandText(const std::string& ACommand, const TConstArray& AParameters) {
   return InterpreterCommandText().MakeCommandText(ACommand, AParameters);
 }

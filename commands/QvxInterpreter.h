@@ -108,6 +108,8 @@ public:
   bool PredictExecuteMaySucceed(const std::string& ACode, std::int32_t& AErrorPos, std::string& AErrorMessage,
                                 std::string& AAdditionalComments);
   bool PredictExecuteMaySucceed(const std::string& ACode) override;
+  // The environment's default objects become these (its namespace and variables stay).
+  void SetDefaultObjects(std::span<TQvxObject* const> ADefaultObjects) override;
 
   // Command texts (see QvxCommandText.h): the target is left out when absent
   // or when it is the only default object with the command.

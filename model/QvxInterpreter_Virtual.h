@@ -15,6 +15,8 @@
 
 namespace qvx {
 
+class TQvxObject;
+
 class TQvxInterpreter_Virtual : public TObject {
 public:
   std::string ClassName() const override { return "TQvxInterpreter_Virtual"; }
@@ -28,6 +30,10 @@ public:
   virtual bool PredictExecuteMaySucceed(const std::string& ACode) = 0;
   // Runs the text as one undoable, logged command; true when it succeeded.
   virtual bool Interpret(const std::string& ACode) = 0;
+  // The objects that lines without a target of their own address, in order
+  // (a project's scripting objects grow once it is loaded). An interpreter that
+  // keeps none ignores them.
+  virtual void SetDefaultObjects(std::span<TQvxObject* const> ADefaultObjects) {}
 
   // The command names the model uses: "set" (an object or a property, and a
   // value) and "rename" (an object and a new name).
@@ -35,7 +41,6 @@ public:
   static const TCommandName& CommandRename();
 };
 
-class TQvxObject;
 class TQvxObjectManager;
 
 // What a project holds of the command language: its interpreter and the

@@ -22,6 +22,7 @@
 #include "loaders/resultfiles/PhaseResults.h"
 #include "loaders/resultfiles/ProjectDir.h"
 #include "project/manager/QvxPlotFrame.h"
+#include "project/manager/SelectionManager.h"
 #include "project/manager/VistarStepChoice.h"
 
 namespace qvx {
@@ -75,9 +76,13 @@ TVistarProjectManager::TVistarProjectManager(TObject* AOwner, const std::string&
         [this](TModel* const& AModel, const std::int32_t& AStep, const std::int32_t& APhase) {
           HandleTessikStepChanged(AModel, AStep, APhase);
         }));
+    FGlobalPlotAnnotations = CreateVistarPlotAnnotations();
     FViewList = CreateVistarViewList(this);
+    FStoredViewList = CreateVistarStoredViewList();
     FProviderHooks = CreateVistarDatabaseProviderHooks(this);
-    FInterpreter = MakeProjectInterpreter(FObjectManager.get(), {});
+    CreateScriptingObjects();
+    // The objects that need the loaded project join the interpreter's default objects after loading.
+    FInterpreter = MakeProjectInterpreter(FObjectManager.get(), InterpreterObjects());
     {
       std::lock_guard<std::mutex> lock(RegisterLock());
       Register()[FObjectManager.get()] = this;
@@ -103,6 +108,7 @@ TVistarProjectManager::~TVistarProjectManager() {
   }
   SetOnUpdateMRUFileList(nullptr);
   if (FViewList) FViewList->CloseAllViews();
+  SaveStateOnClose();
   if (FProviderHooks) FProviderHooks->HandleProjectDestroyed(this);
   // While the viewer's own parts are still there.
   NotifyClosing();
@@ -116,13 +122,17 @@ void TVistarProjectManager::ReleaseOwned() noexcept {
     FRegistered = false;
   }
   FViewList.reset();
+  FGlobalPlotAnnotations.reset();
   FProviderHooks.reset();
+  FStoredViewList.reset();
   // What refers to the data model goes before it, the data model before the
   // object manager of its objects, and that before its identifier register.
   FPhaseResults.reset();
   // The interpreter before both histories, all before the objects they name.
   FInterpreter.Release();
+  ReleaseScriptingObjects();
   FPlotFrame.reset();
+  FCurvesManager.reset();
   FDataLoader.reset();
   SetObjectManager(nullptr);
   FDataModel.reset();
@@ -218,7 +228,13 @@ bool TVistarProjectManager::DoInitializeProject(std::int32_t AStepOrPhase) {
   }
   if (GetHiddenSetting("VISTAR_TESSIK")) ReloadTessikMesh(FDataModel->CallType(), choice.PhaseNr);
   if (!LoadStepData(choice.StepNr, choice.PhaseNr)) return false;
+  InitializeCurvePoints();
+  LoadGlobalPlotAnnotations();
   OnStepChanged().Notify(GetModel(), FDataModel->StepNr(), FDataModel->PhaseNr());
+  RebuildEntityProxies();
+  InitializeCurvePointData();
+  CreateProjectInterpreterObjects();
+  if (FInterpreter.Interpreter) FInterpreter.Interpreter->SetDefaultObjects(InterpreterObjects());
   return true;
 }
 
@@ -259,6 +275,7 @@ TChangeStepErrorType TVistarProjectManager::DoChangeStep(std::int32_t AStepNr, s
   if (FLockUpdateOnChangeStep) {
     NotifyProvidersOfStep(model, FDataModel->StepNr(), FDataModel->PhaseNr());
     OnStepChanged().Notify(model, FDataModel->StepNr(), FDataModel->PhaseNr());
+    RebuildEntityProxies();
     return ceNone;
   }
   CreatePlotFrame();
@@ -266,6 +283,7 @@ TChangeStepErrorType TVistarProjectManager::DoChangeStep(std::int32_t AStepNr, s
   if (TSelectionManager* selection = SelectionManager()) selection->RemoveAllElements();
   NotifyProvidersOfStep(model, FDataModel->StepNr(), FDataModel->PhaseNr());
   OnStepChanged().Notify(model, FDataModel->StepNr(), FDataModel->PhaseNr());
+  RebuildEntityProxies();
   if (FViewList) FViewList->ReinitializeViews();
   if (OnUpdate()) OnUpdate()(this);
   return ceNone;

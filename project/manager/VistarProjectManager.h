@@ -12,6 +12,14 @@
 // monitor, so a table, curve or export task inside PrepareResultData never sees
 // a step change rewrite the data model under it. The register of open project
 // managers is guarded, since curves open project managers in tasks.
+//
+// Around the loaded project it keeps the objects the command language, the
+// curve windows and the views reach: helper objects, the plots (one per view),
+// the phase and step stages, proxies of the model's entities, the curve points
+// and the plastic-point types; they are the default objects of the project's
+// interpreter. Beside the project files it keeps the global plot annotations,
+// the curve points chosen before the calculation and, through the curves
+// manager, the curve-point selection (see VistarProjectManagerScripting.cpp).
 #pragma once
 
 #include <cstdint>
@@ -19,16 +27,28 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "runtime/Exceptions.h"
 #include "model/QvxInterpreter_Virtual.h"
 #include "project/manager/ProjectManager.h"
 #include "project/manager/SelectionManager.h"
 #include "project/manager/VistarProjectServices.h"
+#include "project/manager/VistarScriptingServices.h"
 
 namespace qvx {
 
+class TCalculationPhase;
+class TCalculationStep;
+class TEntityNodesProxy;
+class TEntityProxy;
+class TEntitySoilElementsProxy;
+class TEntityStressPointsProxy;
+class TObserver;
+class TPhaseData;
 class TProjectDBFacade;
+class TProjectHelper;
 class TUniqueIDRegister;
 
 // The project database could not be found or opened.
@@ -101,6 +121,62 @@ public:
   void HandleTessikStepChanged(TModel* AModel, std::int32_t AStep, std::int32_t APhase);
   const std::string& TessikMeshAndResultsFile() const { return FTessikMeshAndResultsFile; }
 
+  // --- Scripting objects, plots and stored state -----------------------------------------------
+
+  // The view list tells of visualization data it adds and removes: a plot's
+  // visualization data gets its plot (following the phase stage of the data
+  // model's phase; "Structure type ambiguous." when its structure types stand
+  // for different types, and no plot), and loses it again. Other view data
+  // (charts, tables) get none.
+  void AddPlotFromVisualizationData(TObject* AVisualizationData);
+  void RemovePlotFromVisualizationData(TObject* AVisualizationData);
+  // The plot of the visualization data; null when none.
+  TObservablePlot_Virtual* GetPlotFromVisualizationData(const TObject* AVisualizationData) const;
+  // After a visualization window was added: the last plot and the window follow
+  // each other's contour type and plot type.
+  void AddPlotFormSynchronization(const TPlotFormSynchronization& ASynchronization);
+  // A text command (the main window's "ACTIVEPROJECT." commands without the
+  // prefix): "ADDMODELVIEW", "ADDFORCESVIEW", "ADDSTRUCTURESVIEW" and
+  // "ADDCROSSSECTIONVIEW <definition>" (the first word in any case; the
+  // definition in double quotes when it holds blanks) add a view and answer the
+  // empty text; any other command answers "Unknown Command".
+  std::string HandleCommand(const std::string& ACommand);
+  // With the points chosen before the calculation changed: writes them to the
+  // project's CPS file (deleting it when none is left) unless legacy storage is
+  // off, then to the project database on the database route. Failures are shown.
+  void SaveCurvePointsPreCalc();
+  // Reads the project's stored views.
+  void LoadStoredViews();
+
+  // The stage of the phase, made on first request (null for a phase with
+  // neither results nor preview data).
+  TCalculationPhase* GetCalculationPhase(TPhaseData* APhaseData);
+  // The first step stage of the step; null when none.
+  TCalculationStep* GetCalculationStep(std::int32_t AStepNr) const;
+  // The first phase stage of the phase; null when none.
+  TCalculationPhase* FindPhaseStage(std::int32_t APhaseNr) const;
+
+  // The objects of the command language, in the order they were added.
+  std::vector<TQvxObject*> InterpreterObjects() const;
+  TProjectHelper* ProjectHelper() const { return FProjectHelper; }
+  TQvxObservableObjectList* Plots() const { return FPlots; }
+  // "Phases" and "Steps"; null before loading.
+  TQvxObservableObjectList* Phases() const { return FPhases; }
+  TQvxObservableObjectList* Steps() const { return FSteps; }
+  TCurvePoints_Virtual* CurvePoints() const { return FCurvePoints; }
+  TCurvesManager_Virtual* CurvesManager() const { return FCurvesManager.get(); }
+  IVistarPlotAnnotations* GlobalPlotAnnotations() const { return FGlobalPlotAnnotations.get(); }
+  IVistarStoredViewList* StoredViewList() const { return FStoredViewList.get(); }
+  // The proxies of the model's entities, and of its nodes, stress points and soil elements.
+  std::vector<TEntityProxy*> GetEntityProxies() const;
+  TEntityNodesProxy* EntityNodesProxy() const { return FEntityNodesProxy.get(); }
+  TEntityStressPointsProxy* EntityStressPointsProxy() const { return FEntityStressPointsProxy.get(); }
+  TEntitySoilElementsProxy* EntitySoilElementsProxy() const { return FEntitySoilElementsProxy.get(); }
+  // The points chosen before the calculation changed since loading.
+  bool SaveHISAndSISNodes() const { return FSaveHISAndSISNodes; }
+  bool IncludeVistarCurvePoints() const { return FIncludeVistarCurvePoints; }
+  void SetIncludeVistarCurvePoints(bool AValue) { FIncludeVistarCurvePoints = AValue; }
+
 protected:
   TChangeStepErrorType DoChangeStep(std::int32_t AStepNr, std::int32_t APhaseNr) override;
   TProjectDBFacade_Abstract* GetDBFacade() const override;
@@ -116,6 +192,28 @@ private:
   void NotifyProvidersOfStep(TModel* AModel, std::int32_t AStepNr, std::int32_t APhaseNr);
   void ReleaseOwned() noexcept;
 
+  // Scripting objects, plots and stored state (VistarProjectManagerScripting.cpp).
+  struct TPhaseStage;
+  void CreateScriptingObjects();
+  void CreateProjectInterpreterObjects();
+  TQvxObject* AddInterpreterObject(QvxPtr<TQvxObject> AObject);
+  TPhaseStage CreatePhaseStage(TPhaseData* APhaseData);
+  TCalculationPhase* AddPhaseStage(TPhaseStage&& AStage);
+  void UpdateStageIndexes() const;
+  void RebuildEntityProxies();
+  void ReleaseEntityProxies() noexcept;
+  void InitializeCurvePoints();
+  void HandleCurvePointSelectionChanged();
+  void InitializeCurvePointData();
+  void MarkCurvePointsPreCalcChanged() { FSaveHISAndSISNodes = true; }
+  void LoadGlobalPlotAnnotations();
+  void SaveGlobalPlotAnnotations();
+  void SaveCurvePointsToCPSFile();
+  void WriteCurvePointsToDatabase();
+  // On close: annotations, stored views and the curve-point selection (never raises).
+  void SaveStateOnClose() noexcept;
+  void ReleaseScriptingObjects() noexcept;
+
   TOpenMode FOpenMode = TOpenMode::smStandalone;
   TNodeSelectionMode FNodeSelectionMode = TNodeSelectionMode::nsmPostCalc;
   bool FDisableLegacyStorage = false;
@@ -130,6 +228,40 @@ private:
   std::unique_ptr<IVistarDatabaseProviderHooks> FProviderHooks;
   std::recursive_mutex FMonitor;
   bool FRegistered = false;
+
+  // Scripting objects, plots and stored state.
+  std::vector<QvxPtr<TQvxObject>> FInterpreterObjects;
+  TProjectHelper* FProjectHelper = nullptr;
+  TQvxObject* FDataDumpHelper = nullptr;
+  TQvxObservableObjectList* FPlots = nullptr;
+  TQvxObservableObjectList* FPhases = nullptr;
+  TQvxObservableObjectList* FSteps = nullptr;
+  // The stages by number (the first of "Phases" and of "Steps" per number):
+  // kept up to date by the manager's own additions, made again after any
+  // other change of either list.
+  mutable std::unordered_map<std::int32_t, TCalculationPhase*> FPhaseIndex;
+  mutable std::unordered_map<std::int32_t, TCalculationStep*> FStepIndex;
+  mutable bool FStageIndexStale = true;
+  bool FAddingStages = false;
+  std::unique_ptr<TObserver> FStagesObserver;
+  std::vector<QvxPtr<TEntityProxy>> FEntityProxies;
+  QvxPtr<TEntityNodesProxy> FEntityNodesProxy;
+  QvxPtr<TEntityStressPointsProxy> FEntityStressPointsProxy;
+  QvxPtr<TEntitySoilElementsProxy> FEntitySoilElementsProxy;
+  // The curve points; owned here until they join the objects of the command language.
+  TCurvePoints_Virtual* FCurvePoints = nullptr;
+  QvxPtr<TCurvePoints_Virtual> FCurvePointsOwned;
+  std::unique_ptr<TCurvesManager_Virtual> FCurvesManager;
+  std::unique_ptr<IVistarPlotAnnotations> FGlobalPlotAnnotations;
+  std::unique_ptr<IVistarStoredViewList> FStoredViewList;
+  bool FSaveHISAndSISNodes = false;
+  bool FIncludeVistarCurvePoints = true;
 };
+
+// A main-window command "ACTIVEPROJECT.<command>" (the prefix in any case):
+// true, with AResult the active project's answer to <command> (empty without
+// an active project). False, touching nothing, for any other command.
+bool RouteActiveProjectCommand(const std::string& ACommand, TVistarProjectManager* AActiveProject,
+                               std::string& AResult);
 
 }  // namespace qvx

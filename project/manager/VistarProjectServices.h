@@ -13,7 +13,10 @@ namespace qvx {
 class TModel;
 class TVistarProjectManager;
 
-// The open views of one project.
+// The open views of one project. The view list also tells the project manager
+// of the visualization data it adds and removes (AddPlotFromVisualizationData,
+// RemovePlotFromVisualizationData) and, right after adding a visualization
+// window, binds the window to its plot (AddPlotFormSynchronization).
 class IVistarViewList {
 public:
   virtual ~IVistarViewList() = default;

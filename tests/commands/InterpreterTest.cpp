@@ -525,5 +525,19 @@ TEST_F(InterpreterTest, TheUnitStartPutsAMakerOfProjectInterpretersInPlace) {
   EXPECT_EQ(interpreter->AllCommands()->Count(), 1);
 }
 
+TEST_F(InterpreterTest, AProjectsDefaultObjectsCanBeHandedOverOnceItIsLoaded) {
+  // Made before loading without default objects, as a project without scripting objects is.
+  TProjectInterpreter project = MakeProjectInterpreter(&F.Manager, {});
+  TQvxInterpreter_Virtual* interpreter = project.Interpreter.get();
+  ASSERT_NE(interpreter, nullptr);
+  EXPECT_FALSE(interpreter->PredictExecuteMaySucceed("cmd 1 2"));
+  const std::vector<TQvxObject*> loaded{F.DefaultA.get()};
+  interpreter->SetDefaultObjects(loaded);
+  EXPECT_TRUE(interpreter->Interpret("cmd 1 2"));
+  auto& environment = static_cast<TQvxInterpreter*>(interpreter)->Environment();
+  EXPECT_EQ(environment.NameSpace(), &F.Manager);
+  EXPECT_TRUE(environment.HasDefaultObject(F.DefaultA.get()));
+}
+
 }  // namespace interpreter_test
 }  // namespace qvx

@@ -29,6 +29,7 @@
 #include "tests/support/ProjectFolderFiles.h"
 #include "tests/support/RecordingInterpreter.h"
 #include "tests/support/ScopedPrompts.h"
+#include "tests/support/ScriptedVistarProjectManager.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/ScopedToggles.h"
 
@@ -42,6 +43,7 @@ using test::ScopedTempFolder;
 using test::ScopedToggles;
 using test::ScopedVistarServices;
 using test::TProjectFolder;
+using test::TScriptedVistarProjectManager;
 
 // --- Step choice --------------------------------------------------------------------------------
 
@@ -341,66 +343,6 @@ protected:
     FProject->WriteVPI({{0, -1, "Initial", 1, 1}, {1, 0, "Dig", 2, 3}});
     for (const int step : {1, 2, 3}) FProject->WriteStepFile(step);
     FProject->WritePhaseFile(1);
-  }
-};
-
-// A step data loader that records its calls and fails when told.
-class TScriptedStepLoader : public TDataLoader {
-public:
-  TScriptedStepLoader(TDataModel* ADataModel, TProjectDir* AProjectDir, std::vector<std::string>* ACalls)
-      : TDataLoader(ADataModel, AProjectDir, nullptr, false), FCalls(ACalls) {}
-  std::string ClassName() const override { return "TScriptedStepLoader"; }
-  bool FailReload = false;
-
-protected:
-  bool DoLoad(std::int32_t AStepNr, std::int32_t APhaseNr) override {
-    FCalls->push_back(Format("Load %d %d", {AStepNr, APhaseNr}));
-    DataModel()->SetStepNr(AStepNr);
-    return true;
-  }
-  bool DoReload(std::int32_t AStepNr, std::int32_t APhaseNr) override {
-    FCalls->push_back(Format("Reload %d %d", {AStepNr, APhaseNr}));
-    ClearLoadProblems();
-    if (FailReload) {
-      AddLoadProblem("Step file damaged");
-      return false;
-    }
-    DataModel()->SetStepNr(AStepNr);
-    return true;
-  }
-  void DoLoadResultGroups(TResultGroupSet AResultGroups) override {
-    FCalls->push_back(Format("LoadResultGroups %d", {int(AResultGroups.Count())}));
-  }
-
-private:
-  std::vector<std::string>* FCalls;
-};
-
-// The viewer's project manager over the scripted loader; Calls holds the
-// loader's calls and the notifications, in order.
-class TScriptedVistarProjectManager : public TVistarProjectManager {
-public:
-  explicit TScriptedVistarProjectManager(const std::string& AProjectFileName)
-      : TVistarProjectManager(nullptr, "tester", AProjectFileName, cltCalculationResults, TOpenMode::smStandalone,
-                              TNodeSelectionMode::nsmNone) {
-    OnBeforeStepChange().AddHandler(OnBeforeStepChange().MakeAnonymousHandler(
-        [this](TModel* const&, const std::int32_t& AStep, const std::int32_t& APhase) {
-          Calls.push_back(Format("BeforeStepChange %d %d", {AStep, APhase}));
-        }));
-    OnStepChanged().AddHandler(OnStepChanged().MakeAnonymousHandler(
-        [this](TModel* const&, const std::int32_t& AStep, const std::int32_t& APhase) {
-          Calls.push_back(Format("StepChanged %d %d", {AStep, APhase}));
-        }));
-    SetOnUpdate([this](TProjectManager*) { Calls.push_back("Update"); });
-  }
-  // The base calls the update callback on close, after Calls is gone.
-  ~TScriptedVistarProjectManager() override { SetOnUpdate(nullptr); }
-  std::vector<std::string> Calls;
-  TScriptedStepLoader* Loader() const { return static_cast<TScriptedStepLoader*>(DataLoader()); }
-
-protected:
-  std::unique_ptr<TDataLoader> CreateDataLoader() override {
-    return std::make_unique<TScriptedStepLoader>(DataModel(), ProjectDir(), &Calls);
   }
 };
 

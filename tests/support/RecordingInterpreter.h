@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,11 @@ public:
   bool PredictExecuteMaySucceed(const std::string& ACode) override {
     Predicted.push_back(ACode);
     return PredictAnswer;
+  }
+  // Every set of default objects handed over after the interpreter was made.
+  std::vector<std::vector<TQvxObject*>> DefaultObjectSets;
+  void SetDefaultObjects(std::span<TQvxObject* const> ADefaultObjects) override {
+    DefaultObjectSets.emplace_back(ADefaultObjects.begin(), ADefaultObjects.end());
   }
   bool Interpret(const std::string& ACode) override {
     Interpreted.push_back(ACode);

@@ -6,6 +6,7 @@
 #include "visualization/core/ColorManager.h"
 #include "visualization/core/FlagManager.h"
 #include "visualization/core/GlobalGUIDefinitions.h"
+#include "visualization/core/ProjectPlotAnnotations.h"
 #include "visualization/core/StringDrawingUtil.h"
 
 namespace qvx {
@@ -22,6 +23,8 @@ void initializeVisCore() {
   RegisterColors();
   RegisterGUIDefinitions();
   InitializeFlagManager();
+  // Every project manager keeps its global plot annotations in the core's list.
+  InitializeProjectPlotAnnotations();
   // Texts are drawn raw when the toggle says so, for the whole run.
   SetFormatDisabled(GetHiddenSetting("FORMAT_DISABLED"));
 }
@@ -29,6 +32,7 @@ void initializeVisCore() {
 void finalizeVisCore() {
   if (!viscore_init::guard.Leave()) return;
   SetFormatDisabled(false);
+  FinalizeProjectPlotAnnotations();
   FinalizeFlagManager();
   UnregisterGUIDefinitions();
   UnregisterColors();
