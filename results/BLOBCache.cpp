@@ -46,6 +46,11 @@ std::uint64_t CheckedProduct(std::uint64_t A, std::uint64_t B) {
 
 constexpr const char* ByteLimitValueName = "ResultBLOBCacheMegabytes";
 
+std::uint64_t NextEpoch() {
+  static std::atomic<std::uint64_t> epochs{0};
+  return epochs.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 }  // namespace blob_cache
 
 namespace bc = blob_cache;
@@ -150,7 +155,9 @@ std::uint64_t TIndexMap::ByteSize() const {
 
 TBLOBCache::TBLOBCache() : TBLOBCache(DefaultByteLimit()) {}
 
-TBLOBCache::TBLOBCache(std::uint64_t AByteLimit) : FByteLimit(AByteLimit) {}
+TBLOBCache::TBLOBCache(std::uint64_t AByteLimit) : FByteLimit(AByteLimit) { Touch(); }
+
+void TBLOBCache::Touch() { FEpoch.store(bc::NextEpoch(), std::memory_order_release); }
 
 TBLOBCache::~TBLOBCache() {
   // The post-processed values go with their plain values, then the index maps and the keys.
@@ -161,9 +168,13 @@ TBLOBCache::~TBLOBCache() {
 
 void TBLOBCache::RecordUsage(const TBLOBCachedValue* AValue) const {
   auto* value = const_cast<TBLOBCachedValue*>(AValue);
-  const std::uint64_t time = FFlushInfoUpdateTimeIndex.fetch_add(1, std::memory_order_relaxed) + 1;
+  // Plain loads and stores, no read-modify-write: readers under the shared lock
+  // may lose one another's step, which only blurs the order of values used at
+  // about the same time. One thread at a time counts exactly.
+  const std::uint64_t time = FFlushInfoUpdateTimeIndex.load(std::memory_order_relaxed) + 1;
+  FFlushInfoUpdateTimeIndex.store(time, std::memory_order_relaxed);
   value->FLastQueried.store(time, std::memory_order_relaxed);
-  value->FTimesQueried.fetch_add(1, std::memory_order_relaxed);
+  value->FTimesQueried.store(value->FTimesQueried.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
 
 std::pair<std::uint64_t, std::uint64_t> TBLOBCache::UsageOf(const TBLOBCachedValue* APlainValue) const {
@@ -178,6 +189,7 @@ TBLOBCachedValue* TBLOBCache::Add(const TPlainResultBLOBCacheKey& AKey, std::uni
     return nullptr;
   }
   if (const auto it = FPlainResults.find(AKey); it != FPlainResults.end()) Drop(it->second.get());
+  Touch();
   AValue->FKey = AKey;
   TBLOBCachedValue* value = AValue.get();
   FValueBytes += value->ByteSize();
@@ -195,7 +207,10 @@ TBLOBCachedValue* TBLOBCache::Add(const TPlainResultBLOBCacheKey& AKey, TOptiona
   return Add(AKey, std::make_unique<TBLOBCachedValue>(std::move(APlainResultBLOB.GetValue())));
 }
 
-void TBLOBCache::AddNoBlob(const TPlainResultBLOBCacheKey& AKey) { FPlainResultsWithoutValue.insert(AKey); }
+void TBLOBCache::AddNoBlob(const TPlainResultBLOBCacheKey& AKey) {
+  Touch();
+  FPlainResultsWithoutValue.insert(AKey);
+}
 
 bool TBLOBCache::TryGetValue(const TPlainResultBLOBCacheKey& AKey,
                              TBLOBCachedValue*& APlainResultBLOBCachedValue) const {
@@ -211,6 +226,7 @@ bool TBLOBCache::TryGetValue(const TPlainResultBLOBCacheKey& AKey,
 TBLOBCachedValue* TBLOBCache::AddPostprocessedValue(TBLOBCachedValue* APlainResultBLOBCachedValue,
                                                     std::uint64_t AComponentIndex, std::uint64_t ASize,
                                                     bool AIsReducedToComputedLength, TBlobValue APostprocessedValues) {
+  Touch();
   auto value = std::make_unique<TBLOBCachedValue>(std::move(APostprocessedValues));
   value->FPerUniqueNode = APlainResultBLOBCachedValue->FPerUniqueNode;
   TBLOBCachedValue* added = value.get();
@@ -232,14 +248,14 @@ TBLOBCachedValue* TBLOBCache::AddPostprocessedValue(TBLOBCachedValue* APlainResu
 bool TBLOBCache::TryGetPostprocessedValue(TBLOBCachedValue* APlainResultBLOBCachedValue,
                                           std::uint64_t AComponentIndex, std::uint64_t ASize,
                                           bool AIsReducedToComputedLength,
-                                          TBLOBCachedValue*& APostprocessedBLOBCachedValue) const {
+                                          TBLOBCachedValue*& APostprocessedBLOBCachedValue, bool ARecordUse) const {
   APostprocessedBLOBCachedValue = nullptr;
   if (!APlainResultBLOBCachedValue) return false;
   const TPostprocessParameters parameters{AComponentIndex, ASize, AIsReducedToComputedLength};
   for (const TBLOBCachedValue::TPostprocessed& entry : APlainResultBLOBCachedValue->FPostprocessed)
     if (entry.Parameters == parameters) {
       APostprocessedBLOBCachedValue = entry.Value.get();
-      RecordUsage(APlainResultBLOBCachedValue);
+      if (ARecordUse) RecordUsage(APlainResultBLOBCachedValue);
       return true;
     }
   return false;
@@ -248,6 +264,7 @@ bool TBLOBCache::TryGetPostprocessedValue(TBLOBCachedValue* APlainResultBLOBCach
 void TBLOBCache::AddIndexMap(TFMOMeshEntity* AMeshEntity, TProjectDB::TDataLayout ADataLayout,
                              std::unique_ptr<TIndexMap> AIndexMap) {
   if (!AIndexMap) return;
+  Touch();
   auto& slot = FIndexMaps[TIndexMapKey{AMeshEntity, ADataLayout}];
   if (slot) FIndexMapBytes -= slot->ByteSize();
   FIndexMapBytes += AIndexMap->ByteSize();
@@ -262,6 +279,7 @@ bool TBLOBCache::TryGetIndexMap(TFMOMeshEntity* AMeshEntity, TProjectDB::TDataLa
 }
 
 void TBLOBCache::Drop(TBLOBCachedValue* AValue) {
+  Touch();
   std::uint64_t bytes = AValue->ByteSize();
   for (const TBLOBCachedValue::TPostprocessed& entry : AValue->FPostprocessed) bytes += entry.Value->ByteSize();
   FValueBytes -= bytes;
@@ -271,6 +289,7 @@ void TBLOBCache::Drop(TBLOBCachedValue* AValue) {
 
 void TBLOBCache::Flush(bool AFlushAll) {
   if (AFlushAll) {
+    Touch();
     FPlainResults.clear();
     FValueBytes = 0;
     return;

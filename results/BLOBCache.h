@@ -202,10 +202,10 @@ public:
   TBLOBCachedValue* AddPostprocessedValue(TBLOBCachedValue* APlainResultBLOBCachedValue, std::uint64_t AComponentIndex,
                                           std::uint64_t ASize, bool AIsReducedToComputedLength,
                                           TBlobValue APostprocessedValues);
-  // A hit records a use of the plain value.
+  // A hit records a use of the plain value (unless the caller has just recorded one).
   bool TryGetPostprocessedValue(TBLOBCachedValue* APlainResultBLOBCachedValue, std::uint64_t AComponentIndex,
                                 std::uint64_t ASize, bool AIsReducedToComputedLength,
-                                TBLOBCachedValue*& APostprocessedBLOBCachedValue) const;
+                                TBLOBCachedValue*& APostprocessedBLOBCachedValue, bool ARecordUse = true) const;
 
   void AddIndexMap(TFMOMeshEntity* AMeshEntity, TProjectDB::TDataLayout ADataLayout,
                    std::unique_ptr<TIndexMap> AIndexMap);
@@ -226,6 +226,12 @@ public:
   std::uint64_t IndexMapBytes() const { return FIndexMapBytes; }
   std::uint64_t ByteSize() const { return FValueBytes + FIndexMapBytes; }
   std::uint64_t ByteLimit() const { return FByteLimit; }
+  // Changes whenever a value, a key or an index map comes or goes; no two
+  // caches share a number, so a value found at one number is there as long as
+  // the number holds.
+  std::uint64_t Epoch() const { return FEpoch.load(std::memory_order_acquire); }
+  // Records a use of a plain value found before (at the current epoch).
+  void RecordUse(const TBLOBCachedValue* APlainValue) const { RecordUsage(APlainValue); }
   void SetByteLimit(std::uint64_t AByteLimit) { FByteLimit = AByteLimit; }
 
   // The byte bound of a new cache: the registry value "ResultBLOBCacheMegabytes"
@@ -239,6 +245,7 @@ private:
   void Drop(TBLOBCachedValue* AValue);
   // Drops least recently used plain values, never AInUse, until the values fit the byte bound.
   void KeepByteLimit(const TBLOBCachedValue* AInUse);
+  void Touch();
 
   mutable std::atomic<std::uint64_t> FFlushInfoUpdateTimeIndex{0};
   std::unordered_set<TPlainResultBLOBCacheKey, TPlainResultBLOBCacheKeyHash> FPlainResultsWithoutValue;
@@ -251,6 +258,7 @@ private:
   std::uint64_t FValueBytes = 0;
   std::uint64_t FIndexMapBytes = 0;
   std::uint64_t FByteLimit = 0;
+  std::atomic<std::uint64_t> FEpoch{0};
 };
 
 struct TBLOBCachedValue::TPostprocessed {

@@ -20,6 +20,7 @@
 #include "projectdb/FMOMeshEntityResult.h"
 #include "projectdb/FMOPhase.h"
 #include "projectdb/FMOStep.h"
+#include "projectdb/FacadeManagedObjectsContainer.h"
 #include "projectdb/FacadeManagedObjectsWithID.h"
 #include "projectdb/ProjectDBFacade_Abstract.h"
 #include "projectdb/SQLiteApi.h"
@@ -65,6 +66,8 @@ struct TState {
   TProjectManager* CurrentProject = nullptr;
   std::atomic<bool> Enabled{false};
   std::atomic<bool> LastExtrapolateNative{false};
+  // Read at every fetch: results derived under the other setting are stale.
+  TCachedHiddenSetting ExtrapolateNative{"EXTRAPOLATE_NATIVE"};
 };
 
 TState& State() {
@@ -118,28 +121,29 @@ std::uint64_t GetLocalResultIndex(const TIndexMap* AMap, const TMappedVariableQu
   }
 }
 
-TOptional<std::vector<double>> ReadResultValues(const TBlobRef& ABlob, TDataLayout ALayout, std::uint64_t AOffset,
-                                                std::int32_t ACount) {
+// ACount values of the BLOB from value AOffset on, widened to doubles; false
+// (AValues untouched) past its end or for an interpretation that holds no numbers.
+bool ReadResultValuesInto(const TBlobRef& ABlob, TDataLayout ALayout, std::uint64_t AOffset, std::int32_t ACount,
+                          double* AValues) {
   if (AOffset > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
     throw ERangeError("Range check error");
-  if (ACount < 0) return {};
+  if (ACount < 0) return false;
+  const bool floating = ABlob.DataInterpretation == diFloat || ABlob.DataInterpretation == diDouble;
+  if (!floating && ABlob.DataInterpretation != diUnsignedInt64) return false;
+  const TBlobIterator iterator(ABlob.BLOB, ABlob.DataInterpretation, ALayout);
   const auto offset = static_cast<std::int32_t>(AOffset);
-  switch (ABlob.DataInterpretation) {
-    case diFloat:
-    case diDouble: {
-      const TBlobIterator iterator(ABlob.BLOB, ABlob.DataInterpretation, ALayout);
-      std::vector<double> values(static_cast<std::size_t>(ACount));
-      if (!iterator.Get(offset, values)) return {};
-      return values;
-    }
-    case diUnsignedInt64: {
-      const TBlobIterator iterator(ABlob.BLOB, ABlob.DataInterpretation, ALayout);
-      std::vector<std::uint64_t> raw(static_cast<std::size_t>(ACount));
-      if (!iterator.Get(offset, raw)) return {};
-      return std::vector<double>(raw.begin(), raw.end());
-    }
-    default: return {};
-  }
+  if (static_cast<std::int64_t>(offset) + ACount > iterator.Count()) return false;
+  for (std::int32_t i = 0; i < ACount; ++i)
+    AValues[i] = floating ? iterator.ToDouble(offset + i) : static_cast<double>(iterator.ToUnsigned(offset + i));
+  return true;
+}
+
+TOptional<std::vector<double>> ReadResultValues(const TBlobRef& ABlob, TDataLayout ALayout, std::uint64_t AOffset,
+                                                std::int32_t ACount) {
+  if (ACount < 0) return {};
+  std::vector<double> values(static_cast<std::size_t>(ACount));
+  if (!ReadResultValuesInto(ABlob, ALayout, AOffset, ACount, values.data())) return {};
+  return values;
 }
 
 TBlobRef RefOf(const TBlobValue& AValue) {
@@ -169,12 +173,13 @@ TLookup Finish(const TIndexMap* AMap, const TMappedVariableQuery& AQuery, const 
 }
 
 TPlainResultBLOBCacheKey KeyOf(const TMappedVariableQuery& AQuery, TFMOStep* AStep) {
-  return TPlainResultBLOBCacheKey::Create(TFMOId::Get(AStep), AQuery.DataLayout,
+  return TPlainResultBLOBCacheKey::Create(FMOIdOf(AStep), AQuery.DataLayout,
                                           AQuery.MappedVariable.ResultVariable, AQuery.MeshEntity);
 }
 
 // The post-processed value the operation needs when it is cached already;
-// null when it is not (or for an invalid operation, with AInvalid).
+// null when it is not or the operation is invalid. The plain value's use was
+// recorded when it was found.
 const TBLOBCachedValue* CachedTransformation(const TBLOBCache& ACache, TBLOBCachedValue* APlain,
                                              TTransformationOperationType AOperation,
                                              const TMappedVariableQuery& AQuery) {
@@ -183,24 +188,44 @@ const TBLOBCachedValue* CachedTransformation(const TBLOBCache& ACache, TBLOBCach
   switch (AOperation) {
     case totPlainCopy: return APlain;
     case totComponentExtraction:
-      ACache.TryGetPostprocessedValue(APlain, mapped.Offset, mapped.Size, false, value);
+      ACache.TryGetPostprocessedValue(APlain, mapped.Offset, mapped.Size, false, value, false);
       return value;
     case totLengthComputation:
     case totExtractedLengthComputation:
-      ACache.TryGetPostprocessedValue(APlain, mapped.Offset, mapped.Size, true, value);
+      ACache.TryGetPostprocessedValue(APlain, mapped.Offset, mapped.Size, true, value, false);
       return value;
     case totInvalid: return nullptr;
   }
   return nullptr;
 }
 
+// What a thread found last: views and tables ask one variable at node after
+// node, and the same cache state answers the next request without lookups.
+struct TLastHit {
+  std::uint64_t Epoch = 0;  // of the cache; no cache has 0
+  TPlainResultBLOBCacheKey Key;
+  TMappedVariable Mapped;
+  std::int32_t RequestedSize = 0;
+  const TBLOBCachedValue* Plain = nullptr;
+  const TBLOBCachedValue* Transformed = nullptr;
+  const TIndexMap* Map = nullptr;
+};
+
 // Answers from the cache alone (under the shared lock): Missing when the
 // database has to be asked.
 TLookup TryLocateCached(const TProjectData& AEntry, const TMappedVariableQuery& AQuery, TFMOStep* AStep,
                         TLocated& AOut) {
+  static thread_local TLastHit last;
   const TBLOBCache& cache = AEntry.BLOBCache();
+  const TPlainResultBLOBCacheKey key = KeyOf(AQuery, AStep);
+  const std::uint64_t epoch = cache.Epoch();
+  if (last.Epoch == epoch && last.Key == key && last.Mapped == AQuery.MappedVariable &&
+      last.RequestedSize == AQuery.RequestedSize) {
+    cache.RecordUse(last.Plain);
+    return Finish(last.Map, AQuery, *last.Plain, *last.Transformed, AOut);
+  }
   TBLOBCachedValue* plain = nullptr;
-  if (!cache.TryGetValue(KeyOf(AQuery, AStep), plain)) return TLookup::Missing;
+  if (!cache.TryGetValue(key, plain)) return TLookup::Missing;
   if (!plain) return TLookup::Failed;
   const TTransformationOperationType operation =
       TFacadeResultValuesSupplier::DetermineTransformationOperation(AQuery, plain->ComponentSize());
@@ -211,6 +236,7 @@ TLookup TryLocateCached(const TProjectData& AEntry, const TMappedVariableQuery& 
   if (NeedsIndexMap(AQuery.DataLayout) &&
       !cache.TryGetIndexMap(AQuery.MeshEntity, MapLayoutOf(*plain, AQuery.DataLayout), map))
     return TLookup::Missing;
+  last = {epoch, key, AQuery.MappedVariable, AQuery.RequestedSize, plain, transformed, map};
   return Finish(map, AQuery, *plain, *transformed, AOut);
 }
 
@@ -439,7 +465,7 @@ TBLOBCachedValue* GetTransformedBLOBCachedValue(TProjectData& AEntry, const TMap
 }
 
 void CheckExtrapolateNative(TState& AState, TProjectData& AEntry) {
-  const bool extrapolateNative = GetHiddenSetting("EXTRAPOLATE_NATIVE");
+  const bool extrapolateNative = AState.ExtrapolateNative.Get();
   if (extrapolateNative == AState.LastExtrapolateNative.load(std::memory_order_relaxed)) return;
   AState.LastExtrapolateNative.store(extrapolateNative, std::memory_order_relaxed);
   AEntry.BLOBCache().Flush(true);
@@ -472,32 +498,29 @@ TLookup LocateResult(TState& AState, TProjectData& AEntry, const TMappedVariable
   return Finish(map, AQuery, *plain, *transformed, AOut);
 }
 
-TOptional<std::vector<double>> ReadLocated(const TLocated& ALocated, const TMappedVariableQuery& AQuery,
-                                           std::int32_t& MAActualSize) {
-  TOptional<std::vector<double>> values =
-      ReadResultValues(ALocated.Transformed->BlobValue(), AQuery.DataLayout, ALocated.Offset, AQuery.RequestedSize);
-  if (values.HasValue()) MAActualSize = ALocated.ActualSize;
-  return values;
-}
-
-// A fetch at the step AStepOf gives for the entry current when the lock is held:
-// from the cache under the shared lock, else from the database under the
-// exclusive one.
-template <class TStepOf>
-TOptional<std::vector<double>> Fetch(const TMappedVariableQuery& AQuery, TStepOf&& AStepOf,
-                                     std::int32_t& MAActualSize) {
+// A fetch at the step AStepOf gives for the entry current when the lock is
+// held: from the cache under the shared lock, else from the database under the
+// exclusive one. AOnFound reads the located values while the lock is held.
+// ANeedsProject: without any active project raise also while switched off.
+template <class TStepOf, class TOnFound>
+void Fetch(const TMappedVariableQuery& AQuery, TStepOf&& AStepOf, bool ANeedsProject, TOnFound&& AOnFound) {
   TState& state = State();
-  if (!state.Enabled.load(std::memory_order_acquire)) return {};
+  if (!state.Enabled.load(std::memory_order_acquire)) {
+    if (!ANeedsProject) return;
+    std::shared_lock lock(state.Lock);
+    if (!state.Current && !state.CurrentProject) throw EFacadeResultValuesSupplier(NoDatabase);
+    return;
+  }
   {
     std::shared_lock lock(state.Lock);
     bool empty = false;
     const TProjectData* entry = CurrentEntry(state, empty);
-    if (!entry) return {};
-    if (GetHiddenSetting("EXTRAPOLATE_NATIVE") == state.LastExtrapolateNative.load(std::memory_order_relaxed)) {
+    if (!entry) return;
+    if (state.ExtrapolateNative.Get() == state.LastExtrapolateNative.load(std::memory_order_relaxed)) {
       TLocated located;
       switch (TryLocateCached(*entry, AQuery, AStepOf(*entry), located)) {
-        case TLookup::Found: return ReadLocated(located, AQuery, MAActualSize);
-        case TLookup::Failed: return {};
+        case TLookup::Found: AOnFound(located); return;
+        case TLookup::Failed: return;
         case TLookup::Missing: break;
       }
     }
@@ -505,10 +528,21 @@ TOptional<std::vector<double>> Fetch(const TMappedVariableQuery& AQuery, TStepOf
   std::unique_lock lock(state.Lock);
   bool empty = false;
   TProjectData* entry = CurrentEntry(state, empty);
-  if (!entry) return {};
+  if (!entry) return;
   TLocated located;
-  if (LocateResult(state, *entry, AQuery, AStepOf(*entry), located) != TLookup::Found) return {};
-  return ReadLocated(located, AQuery, MAActualSize);
+  if (LocateResult(state, *entry, AQuery, AStepOf(*entry), located) == TLookup::Found) AOnFound(located);
+}
+
+template <class TStepOf>
+TOptional<std::vector<double>> FetchValues(const TMappedVariableQuery& AQuery, TStepOf&& AStepOf, bool ANeedsProject,
+                                           std::int32_t& MAActualSize) {
+  TOptional<std::vector<double>> values;
+  Fetch(AQuery, AStepOf, ANeedsProject, [&](const TLocated& ALocated) {
+    values = ReadResultValues(ALocated.Transformed->BlobValue(), AQuery.DataLayout, ALocated.Offset,
+                              AQuery.RequestedSize);
+    if (values.HasValue()) MAActualSize = ALocated.ActualSize;
+  });
+  return values;
 }
 
 using TLookupKey = TProjectData::TLookups::TKey;
@@ -717,19 +751,28 @@ TTransformationOperationType TFacadeResultValuesSupplier::DetermineTransformatio
 
 TOptional<std::vector<double>> TFacadeResultValuesSupplier::GetResultDataFor(
     const TMappedVariableQuery& AMappedVariableQuery, TFMOStep* AStep, std::int32_t& MAActualSize) {
-  return frvs::Fetch(AMappedVariableQuery, [AStep](const TProjectData&) { return AStep; }, MAActualSize);
+  return frvs::FetchValues(
+      AMappedVariableQuery, [AStep](const TProjectData&) { return AStep; }, false, MAActualSize);
 }
 
 TOptional<std::vector<double>> TFacadeResultValuesSupplier::GetResultDataFor(
     const TMappedVariableQuery& AMappedVariableQuery, std::int32_t& MAActualSize) {
-  frvs::TState& state = frvs::State();
-  {
-    std::shared_lock lock(state.Lock);
-    if (!state.Current && !state.CurrentProject) throw EFacadeResultValuesSupplier(frvs::NoDatabase);
-  }
   // The step is taken under the lock the fetch holds: a step change in between is seen.
-  return frvs::Fetch(
-      AMappedVariableQuery, [](const TProjectData& AEntry) { return AEntry.CurrentStep(); }, MAActualSize);
+  return frvs::FetchValues(
+      AMappedVariableQuery, [](const TProjectData& AEntry) { return AEntry.CurrentStep(); }, true, MAActualSize);
+}
+
+bool TFacadeResultValuesSupplier::GetResultDataInto(const TMappedVariableQuery& AMappedVariableQuery,
+                                                    double* AValues, std::int32_t& MAActualSize) {
+  bool found = false;
+  frvs::Fetch(
+      AMappedVariableQuery, [](const TProjectData& AEntry) { return AEntry.CurrentStep(); }, true,
+      [&](const frvs::TLocated& ALocated) {
+        found = frvs::ReadResultValuesInto(ALocated.Transformed->BlobValue(), AMappedVariableQuery.DataLayout,
+                                           ALocated.Offset, AMappedVariableQuery.RequestedSize, AValues);
+        if (found) MAActualSize = ALocated.ActualSize;
+      });
+  return found;
 }
 
 TOptional<std::vector<double>> TFacadeResultValuesSupplier::GetResultDataForCurves(

@@ -113,6 +113,10 @@ public:
   // The same at the current entry's step (raising without a current project also when off).
   static TOptional<std::vector<double>> GetResultDataFor(const TMappedVariableQuery& AMappedVariableQuery,
                                                          std::int32_t& MAActualSize);
+  // The same into AValues (room for RequestedSize doubles), without allocating;
+  // false (AValues untouched) where the vector form answers none.
+  static bool GetResultDataInto(const TMappedVariableQuery& AMappedVariableQuery, double* AValues,
+                                std::int32_t& MAActualSize);
   // The values of one curve point, computed by the database for the step, not cached.
   static TOptional<std::vector<double>> GetResultDataForCurves(const TMappedVariableQuery& AMappedVariableQuery,
                                                                TFMOStep* AStep);
