@@ -110,6 +110,13 @@ void Try(F&& AAction) {
   } catch (const Exception&) {}
 }
 
+// What the library derived and keeps, for every entity.
+void ForgetDerived(TProjectDBFacade& AFacade) {
+  for (TFMOMesh* mesh : AFacade.EnumerateMeshesOfProject(AFacade.GetProject()))
+    for (TFMOMeshEntity* entity : AFacade.EnumerateMeshEntitiesOfMesh(mesh))
+      Try([&] { AFacade.ClearCachedResultByMeshEntity(entity); });
+}
+
 // Asks, and checks that an answer has the size asked for.
 void Ask(const TMappedVariableQuery& AQuery) {
   Try([&] {
@@ -197,17 +204,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
   const TDatabase::TRow& row = database.Rows[static_cast<std::size_t>(AData[0] >> 1) % database.Rows.size()];
   Replace(database.Writer, row.Id, AData + 1, ASize - 1);
   // A fresh cache, and nothing the library derived from the bytes before.
-  TProjectDBFacade& facade = database.Project->Facade;
-  for (TFMOMesh* mesh : facade.EnumerateMeshesOfProject(facade.GetProject()))
-    for (TFMOMeshEntity* entity : facade.EnumerateMeshEntitiesOfMesh(mesh))
-      Try([&] { facade.ClearCachedResultByMeshEntity(entity); });
+  ForgetDerived(database.Project->Facade);
   TFacadeResultValuesSupplier::HandleProjectDestroyed(database.Project->Manager.get());
   Try([&] { database.Project->Initialize(database.Step); });
   FetchEverything(database, row);
   TFacadeResultValuesSupplier::HandleProjectDestroyed(database.Project->Manager.get());
   Replace(database.Writer, row.Id, row.Original.data(), row.Original.size());
-  for (TFMOMesh* mesh : facade.EnumerateMeshesOfProject(facade.GetProject()))
-    for (TFMOMeshEntity* entity : facade.EnumerateMeshEntitiesOfMesh(mesh))
-      Try([&] { facade.ClearCachedResultByMeshEntity(entity); });
+  ForgetDerived(database.Project->Facade);
   return 0;
 }

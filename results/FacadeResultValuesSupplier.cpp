@@ -411,8 +411,12 @@ TBLOBCachedValue* TryCreatePlainResultBLOBCachedValue(TProjectData& AEntry, cons
 TBLOBCachedValue* GetOrCreatePlainResultBLOBCachedValue(TProjectData& AEntry, const TPlainResultBLOBCacheKey& AKey,
                                                         const std::vector<TFMOStep*>& ASteps) {
   bool damaged = false;
-  for (TFMOStep* step : ASteps)
+  for (TFMOStep* step : ASteps) {
     if (TBLOBCachedValue* value = TryCreatePlainResultBLOBCachedValue(AEntry, AKey, step, damaged)) return value;
+    // The step has the result but its values cannot be read: another step's
+    // values would be shown as this step's.
+    if (damaged) break;
+  }
   AEntry.BLOBCache().AddNoBlob(AKey);
   // A result that could not be read has told why already.
   if (!damaged && TNDMInvolvement::QueryTrackingEnabled()) {

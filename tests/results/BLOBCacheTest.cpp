@@ -6,9 +6,12 @@
 #include <memory>
 
 #include "projectdb/FacadeManagedDataOwningStrategies.h"
+#include "platform/os/MemoryStatus.h"
 #include "projectdb/ProjectDBFacade.h"
+#include "storage/QueltoRegistry.h"
 #include "tests/support/CanonicalDatabases.h"
 #include "tests/support/MessageOf.h"
+#include "tests/support/ScopedRegistry.h"
 
 namespace qvx {
 namespace blob_cache_test {
@@ -106,6 +109,21 @@ TEST(BLOBCache, TheByteLimitDropsTheLeastRecentlyUsedValues) {
   EXPECT_EQ(cache.TrackedValueCount(), 1u);
   EXPECT_EQ(cache.ValueBytes(), 5000u);
   (void)first;
+}
+
+TEST(BLOBCache, TheByteLimitIsASettingOfAQuarterOfPhysicalMemory) {
+  test::ScopedRegistry registry;
+  SetQueltoVersionText("2023.1.0.0");
+  const auto physical = static_cast<std::uint64_t>(QuerySystemMemoryStatus().TotalPhysical);
+  EXPECT_EQ(TBLOBCache().ByteLimit(), physical / 4);
+  TRegistry writer;
+  writer.SetRootKey(TRegistryRoot::HKEY_CURRENT_USER);
+  ASSERT_TRUE(writer.OpenKey(TQueltoRegistry::GetProductKey(pt3DVistarViewer) + "\\Vistar\\SettingsGlobal", true));
+  writer.WriteInteger("ResultBLOBCacheMegabytes", 5);
+  EXPECT_EQ(TBLOBCache().ByteLimit(), 5u << 20);
+  writer.WriteInteger("ResultBLOBCacheMegabytes", 0);  // no number of megabytes: the default
+  EXPECT_EQ(TBLOBCache().ByteLimit(), physical / 4);
+  SetQueltoVersionText(std::nullopt);
 }
 
 // A full flush frees the values and their BLOBs (owned, or the keeper of a

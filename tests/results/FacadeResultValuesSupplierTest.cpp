@@ -384,14 +384,15 @@ TEST_F(SupplierTest, UnsignedValuesAbove2To63StayPositive) {
 }
 
 // A stored BLOB shorter than its entity needs: no value and a report, never a
-// read past its end.
+// read past its end, nor the values of the step the fallback would take (the
+// preview phase's, which are intact).
 TEST_F(SupplierTest, ABlobThatDisagreesWithItsEntityGivesNoValueAndAReport) {
   const test::ScopedTempFolder folder;
   const TDBId soil = Tetra().Project.SoilEntities[0];
   const test::TCanonicalDatabase database = CopyWith(Tetra(), folder, [&](TSQLiteApi&, const std::string& AFile) {
     test::ExecuteRawSql(AFile, Format("UPDATE result SET data = substr(data, 1, length(data) - 24) WHERE "
-                                      "mesh_entity_id = %d AND variable_id IN (%d, %d)",
-                                      {soil, Id(rvDisplacement), Id(rvPhaseDisplacement)}));
+                                      "mesh_entity_id = %d AND step_id = %d AND variable_id IN (%d, %d)",
+                                      {soil, Tetra().Project.Steps[1], Id(rvDisplacement), Id(rvPhaseDisplacement)}));
   });
   test::TSupplierProject tetra(database, ptQuelto3DComplete);
   tetra.Initialize(Tetra().Project.Steps[1]);
