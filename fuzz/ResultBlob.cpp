@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,13 +69,15 @@ void Replace(sqlite3* AWriter, TDBId ARow, const std::uint8_t* AData, std::size_
 TDatabase* Open(const std::string& AName, bool AIs3D) {
   auto* database = new TDatabase;
   database->File = fuzz::TemporaryFolder() + AName + ".db";
-  const test::TWrittenProject written = AIs3D ? test::WriteTwoTetrahedraProject(database->File)
-                                              : test::WriteTriangleStripProject(database->File);
+  const test::TWrittenProject written =
+      AIs3D ? test::WriteTwoTetrahedraProject(database->File) : test::WriteTriangleStripProject(database->File);
   database->Is3D = AIs3D;
-  database->Project = std::make_unique<test::TSupplierProject>(
-      test::TCanonicalDatabase{database->File, written}, AIs3D ? ptQuelto3DComplete : ptQuelto2DX);
+  database->Project = std::make_unique<test::TSupplierProject>(test::TCanonicalDatabase{database->File, written},
+                                                               AIs3D ? ptQuelto3DComplete : ptQuelto2DX);
   database->Step = written.Steps[1];
   sqlite3_open(database->File.c_str(), &database->Writer);
+  // Two writes per input: no waiting for the disk, the journal in memory.
+  sqlite3_exec(database->Writer, "PRAGMA synchronous=OFF; PRAGMA journal_mode=MEMORY", nullptr, nullptr, nullptr);
   TProjectDBFacade& facade = database->Project->Facade;
   TFMOStep* step = database->Project->Step(database->Step);
   for (TFMOMesh* mesh : facade.EnumerateMeshesOfProject(facade.GetProject()))
@@ -140,21 +143,32 @@ std::vector<std::int32_t> NodesOf(TProjectDBFacade& AFacade, TFMOMeshEntity* AEn
   return nodes;
 }
 
+// The distinct entries of the mapping table that read the variable, per dimension (gathered once).
+const std::vector<TMappedVariable>& MappedVariablesOf(TResultVariable AVariable, bool AIs3D) {
+  static const auto* byVariable = [] {
+    auto* table = new std::map<std::pair<TResultVariable, bool>, std::vector<TMappedVariable>>;
+    TSQLiteDataProvider_VariableMappingRegistry::EnumerateMappings(
+        [&](TContourType AContourType, TStructureType AStructureType, std::int32_t ADimension) {
+          for (const TMappedVariable& entry : TSQLiteDataProvider_VariableMappingRegistry::GetMappedVariablesFor(
+                   AContourType, AStructureType, ADimension == 3)) {
+            auto& list = (*table)[{entry.ResultVariable, ADimension == 3}];
+            if (std::find(list.begin(), list.end(), entry) == list.end()) list.push_back(entry);
+          }
+        });
+    return table;
+  }();
+  static const std::vector<TMappedVariable> none;
+  const auto it = byVariable->find({AVariable, AIs3D});
+  return it == byVariable->end() ? none : it->second;
+}
+
 void FetchEverything(TDatabase& ADatabase, const TDatabase::TRow& ARow) {
   TProjectDBFacade& facade = ADatabase.Project->Facade;
   TFMOMeshEntity* entity = ARow.Result->MeshEntity();
   const TResultVariable variable = ARow.Result->ResultVariable();
   const std::vector<std::int32_t> nodes = NodesOf(facade, entity);
   const auto elements = static_cast<std::int32_t>(std::min<std::uint64_t>(entity->ComponentCount(), MaxLocations));
-  std::vector<TMappedVariable> mapped;
-  TSQLiteDataProvider_VariableMappingRegistry::EnumerateMappings(
-      [&](TContourType AContourType, TStructureType AStructureType, std::int32_t ADimension) {
-        if ((ADimension == 3) != ADatabase.Is3D) return;
-        for (const TMappedVariable& entry : TSQLiteDataProvider_VariableMappingRegistry::GetMappedVariablesFor(
-                 AContourType, AStructureType, ADatabase.Is3D))
-          if (entry.ResultVariable == variable && std::find(mapped.begin(), mapped.end(), entry) == mapped.end())
-            mapped.push_back(entry);
-      });
+  std::vector<TMappedVariable> mapped = MappedVariablesOf(variable, ADatabase.Is3D);
   // The stored vector whole, as well as what the mapping table takes of it.
   mapped.push_back(TMappedVariable(variable, ARow.Result->ComponentSize(), 0, TMappedVariableOperation::mvoSimpleCopy));
   for (const TMappedVariable& entry : mapped) {
@@ -197,6 +211,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     TFacadeResultValuesSupplier::Initialize();
     databases[0] = Open("tetrahedra", true);
     databases[1] = Open("strip", false);
+    MappedVariablesOf(rvNone, true);
   });
   if (ASize == 0) return 0;
   TDatabase& database = *databases[AData[0] & 1];

@@ -245,9 +245,8 @@ TBLOBCachedValue* TBLOBCache::AddPostprocessedValue(TBLOBCachedValue* APlainResu
   return added;
 }
 
-bool TBLOBCache::TryGetPostprocessedValue(TBLOBCachedValue* APlainResultBLOBCachedValue,
-                                          std::uint64_t AComponentIndex, std::uint64_t ASize,
-                                          bool AIsReducedToComputedLength,
+bool TBLOBCache::TryGetPostprocessedValue(TBLOBCachedValue* APlainResultBLOBCachedValue, std::uint64_t AComponentIndex,
+                                          std::uint64_t ASize, bool AIsReducedToComputedLength,
                                           TBLOBCachedValue*& APostprocessedBLOBCachedValue, bool ARecordUse) const {
   APostprocessedBLOBCachedValue = nullptr;
   if (!APlainResultBLOBCachedValue) return false;
@@ -298,9 +297,8 @@ void TBLOBCache::Flush(bool AFlushAll) {
   std::vector<TBLOBCachedValue*> values;
   values.reserve(FPlainResults.size());
   for (const auto& [key, value] : FPlainResults) values.push_back(value.get());
-  std::sort(values.begin(), values.end(), [this](const TBLOBCachedValue* A, const TBLOBCachedValue* B) {
-    return UsageOf(A) < UsageOf(B);
-  });
+  std::sort(values.begin(), values.end(),
+            [this](const TBLOBCachedValue* A, const TBLOBCachedValue* B) { return UsageOf(A) < UsageOf(B); });
   for (std::size_t i = MaxTrackedValues; i < values.size(); ++i) Drop(values[i]);
 }
 
@@ -310,9 +308,8 @@ void TBLOBCache::KeepByteLimit(const TBLOBCachedValue* AInUse) {
   values.reserve(FPlainResults.size());
   for (const auto& [key, value] : FPlainResults)
     if (value.get() != AInUse) values.push_back(value.get());
-  std::sort(values.begin(), values.end(), [this](const TBLOBCachedValue* A, const TBLOBCachedValue* B) {
-    return UsageOf(A) < UsageOf(B);
-  });
+  std::sort(values.begin(), values.end(),
+            [this](const TBLOBCachedValue* A, const TBLOBCachedValue* B) { return UsageOf(A) < UsageOf(B); });
   for (TBLOBCachedValue* value : values) {
     if (FValueBytes <= FByteLimit) break;
     Drop(value);

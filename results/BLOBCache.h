@@ -148,7 +148,7 @@ public:
 private:
   void MapNodes(const std::uint64_t* ANodes, std::uint64_t ACount);
 
-  std::vector<std::uint64_t> FDense;                          // by node number; NotFound where none
+  std::vector<std::uint64_t> FDense;                         // by node number; NotFound where none
   std::unordered_map<std::uint64_t, std::uint64_t> FSparse;  // when the numbers are sparse
   std::uint64_t FSequentialCount = 0;
   bool FSequential = false;
@@ -291,7 +291,6 @@ std::unique_ptr<TIndexMap> CreateIndexMap(TProjectDBFacade_Abstract& ADBFacade, 
 std::unique_ptr<TIndexMap> CreateNodalIndexMap(TProjectDBFacade_Abstract& ADBFacade, TFMOMeshEntity* AMeshEntity);
 std::unique_ptr<TIndexMap> CreateStressPointIndexMap(TFMOMeshEntity* AMeshEntity);
 // For values stored once per distinct node: node number to rank.
-std::unique_ptr<TIndexMap> CreateUniqueNodalIndexMap(TProjectDBFacade_Abstract& ADBFacade,
-                                                     TFMOMeshEntity* AMeshEntity);
+std::unique_ptr<TIndexMap> CreateUniqueNodalIndexMap(TProjectDBFacade_Abstract& ADBFacade, TFMOMeshEntity* AMeshEntity);
 
 }  // namespace qvx

@@ -81,8 +81,7 @@ TContourType TContourTypeAliasRegistry::GetMasterOfAliasFor(TContourType AContou
 }
 
 void TContourTypeAliasRegistry::RegisterAlias(TContourType AMaster, TContourType AAlias, std::int32_t AMode) {
-  if (AMode != PrescribedMode && AMode != AppliedMode)
-    throw Exception(Format("Unexpected aliasing mode: %d", {AMode}));
+  if (AMode != PrescribedMode && AMode != AppliedMode) throw Exception(Format("Unexpected aliasing mode: %d", {AMode}));
   ctar::State().Modes[AMode].Add(AMaster, AAlias);
 }
 
@@ -91,7 +90,8 @@ void TContourTypeAliasRegistry::Initialize() {
   ctar::State().NDMEnabled = GetHiddenSetting("ENABLE_NDM");
   for (const ctar::TAliasRow& row : ctar::AliasRows)
     RegisterAlias(ctar::ContourType(row.Master), ctar::ContourType(row.Prescribed), PrescribedMode);
-  for (const ctar::TAliasRow& row : ctar::AliasRows) RegisterAlias(ctar::ContourType(row.Master), ctar::ContourType(row.Applied), AppliedMode);
+  for (const ctar::TAliasRow& row : ctar::AliasRows)
+    RegisterAlias(ctar::ContourType(row.Master), ctar::ContourType(row.Applied), AppliedMode);
 }
 
 void TContourTypeAliasRegistry::Finalize() {

@@ -173,8 +173,8 @@ TLookup Finish(const TIndexMap* AMap, const TMappedVariableQuery& AQuery, const 
 }
 
 TPlainResultBLOBCacheKey KeyOf(const TMappedVariableQuery& AQuery, TFMOStep* AStep) {
-  return TPlainResultBLOBCacheKey::Create(FMOIdOf(AStep), AQuery.DataLayout,
-                                          AQuery.MappedVariable.ResultVariable, AQuery.MeshEntity);
+  return TPlainResultBLOBCacheKey::Create(FMOIdOf(AStep), AQuery.DataLayout, AQuery.MappedVariable.ResultVariable,
+                                          AQuery.MeshEntity);
 }
 
 // The post-processed value the operation needs when it is cached already;
@@ -292,10 +292,10 @@ bool FitsItsEntity(const TBLOBCachedValue& AValue, const TPlainResultBLOBCacheKe
   const bool overflow = __builtin_mul_overflow(*ATuples, AValue.ComponentSize(), &expected) ||
                         __builtin_mul_overflow(expected, width, &expected);
   if (!overflow && width != 0 && AValue.ComponentSize() != 0 && AValue.ByteSize() == expected) return true;
-  const std::string text = Format(
-      "Result BLOB of variable %s for MeshEntity %s holds %d bytes, but %d tuples of %d components need %d",
-      {std::string(EnumName(AKey.ResultVariable)), AKey.MeshEntity ? AKey.MeshEntity->Name() : std::string(),
-       AValue.ByteSize(), *ATuples, AValue.ComponentSize(), overflow ? std::uint64_t{0} : expected});
+  const std::string text =
+      Format("Result BLOB of variable %s for MeshEntity %s holds %d bytes, but %d tuples of %d components need %d",
+             {std::string(EnumName(AKey.ResultVariable)), AKey.MeshEntity ? AKey.MeshEntity->Name() : std::string(),
+              AValue.ByteSize(), *ATuples, AValue.ComponentSize(), overflow ? std::uint64_t{0} : expected});
   TNDMInvolvement::UpdateCurrentTry(rcFailure_Generic, text);
   LogDebugText(text);
   return false;
@@ -321,10 +321,10 @@ std::unique_ptr<TBLOBCachedValue> OwnedValue(TOptional<TBlobValue> ABlob) {
 // Reports why the database gave no values for the key (the tracker's current
 // try and the debugging log).
 void ReportUnreadable(const TPlainResultBLOBCacheKey& AKey, const std::string& AReason) {
-  const std::string text = Format("Variable %s for MeshEntity %s in layout %s: %s",
-                                  {std::string(EnumName(AKey.ResultVariable)),
-                                   AKey.MeshEntity ? AKey.MeshEntity->Name() : std::string(),
-                                   std::string(EnumName(AKey.DataLayout)), AReason});
+  const std::string text =
+      Format("Variable %s for MeshEntity %s in layout %s: %s",
+             {std::string(EnumName(AKey.ResultVariable)), AKey.MeshEntity ? AKey.MeshEntity->Name() : std::string(),
+              std::string(EnumName(AKey.DataLayout)), AReason});
   TNDMInvolvement::UpdateCurrentTry(rcFailure_Generic, text);
   LogDebugText(text);
 }
@@ -422,11 +422,10 @@ TBLOBCachedValue* GetOrCreatePlainResultBLOBCachedValue(TProjectData& AEntry, co
   if (!damaged && TNDMInvolvement::QueryTrackingEnabled()) {
     std::string steps;
     for (std::size_t i = 0; i < ASteps.size(); ++i) steps += (i ? "," : "") + StepText(ASteps[i]);
-    TNDMInvolvement::UpdateCurrentTry(
-        rcFailure_NoResultInSelectedStep,
-        Format("Variable %s for MeshEntity %s in steps [%s]",
-               {std::string(EnumName(AKey.ResultVariable)), AKey.MeshEntity ? AKey.MeshEntity->Name() : std::string(),
-                steps}));
+    TNDMInvolvement::UpdateCurrentTry(rcFailure_NoResultInSelectedStep,
+                                      Format("Variable %s for MeshEntity %s in steps [%s]",
+                                             {std::string(EnumName(AKey.ResultVariable)),
+                                              AKey.MeshEntity ? AKey.MeshEntity->Name() : std::string(), steps}));
   }
   return nullptr;
 }
@@ -542,8 +541,8 @@ TOptional<std::vector<double>> FetchValues(const TMappedVariableQuery& AQuery, T
                                            std::int32_t& MAActualSize) {
   TOptional<std::vector<double>> values;
   Fetch(AQuery, AStepOf, ANeedsProject, [&](const TLocated& ALocated) {
-    values = ReadResultValues(ALocated.Transformed->BlobValue(), AQuery.DataLayout, ALocated.Offset,
-                              AQuery.RequestedSize);
+    values =
+        ReadResultValues(ALocated.Transformed->BlobValue(), AQuery.DataLayout, ALocated.Offset, AQuery.RequestedSize);
     if (values.HasValue()) MAActualSize = ALocated.ActualSize;
   });
   return values;
@@ -727,8 +726,8 @@ TFMOStep* TFacadeResultValuesSupplier::FindStep(TProjectDBFacade_Abstract& ADBFa
 
 bool TFacadeResultValuesSupplier::CanDeriveDataLayout(TDataLayout AStored, TDataLayout AWanted) {
   if (AStored == AWanted) return true;
-  const bool toNodal =
-      AWanted == dlNodal || AWanted == dlUniqueNodal || AWanted == dlSmoothNodal || AWanted == dlSmoothNodalIgnoreTransitions;
+  const bool toNodal = AWanted == dlNodal || AWanted == dlUniqueNodal || AWanted == dlSmoothNodal ||
+                       AWanted == dlSmoothNodalIgnoreTransitions;
   if (toNodal && (AStored == dlNodal || AStored == dlStressPoint || AStored == dlMeshEntity || AStored == dlElement))
     return true;
   const auto stored = Ord(AStored);
@@ -766,8 +765,8 @@ TOptional<std::vector<double>> TFacadeResultValuesSupplier::GetResultDataFor(
       AMappedVariableQuery, [](const TProjectData& AEntry) { return AEntry.CurrentStep(); }, true, MAActualSize);
 }
 
-bool TFacadeResultValuesSupplier::GetResultDataInto(const TMappedVariableQuery& AMappedVariableQuery,
-                                                    double* AValues, std::int32_t& MAActualSize) {
+bool TFacadeResultValuesSupplier::GetResultDataInto(const TMappedVariableQuery& AMappedVariableQuery, double* AValues,
+                                                    std::int32_t& MAActualSize) {
   bool found = false;
   frvs::Fetch(
       AMappedVariableQuery, [](const TProjectData& AEntry) { return AEntry.CurrentStep(); }, true,
@@ -799,8 +798,8 @@ TOptional<std::vector<double>> TFacadeResultValuesSupplier::GetResultDataForCurv
     case totInvalid: return {};
     case totPlainCopy: break;
     case totComponentExtraction:
-      transformed =
-          TSQLiteDataProviderTools::CreateExtractedComponentBLOB(facade, frvs::RefOf(source), mapped.Offset, mapped.Size);
+      transformed = TSQLiteDataProviderTools::CreateExtractedComponentBLOB(facade, frvs::RefOf(source), mapped.Offset,
+                                                                           mapped.Size);
       values = &transformed;
       break;
     case totLengthComputation:
@@ -808,8 +807,8 @@ TOptional<std::vector<double>> TFacadeResultValuesSupplier::GetResultDataForCurv
       values = &transformed;
       break;
     case totExtractedLengthComputation: {
-      const TBlobValue slice =
-          TSQLiteDataProviderTools::CreateExtractedComponentBLOB(facade, frvs::RefOf(source), mapped.Offset, mapped.Size);
+      const TBlobValue slice = TSQLiteDataProviderTools::CreateExtractedComponentBLOB(facade, frvs::RefOf(source),
+                                                                                      mapped.Offset, mapped.Size);
       transformed = TSQLiteDataProviderTools::CreateComputedLengthBLOB(facade, frvs::RefOf(slice));
       values = &transformed;
       break;

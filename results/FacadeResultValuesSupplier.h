@@ -80,7 +80,6 @@ public:
     TLookups& Lookups() const { return *FLookups; }
 
   private:
-
     TProjectDBFacade_Abstract* FDBFacade = nullptr;
     TFMOStep* FCurrentStep = nullptr;
     std::unique_ptr<TBLOBCache> FBLOBCache;

@@ -35,8 +35,7 @@ TFMOMeshEntity* NthMeshEntityWithStructureType(TProjectDBFacade_Abstract& ADBFac
   if (AIndex == 0 || AStructureType == TProjectDB::mstNone) return FirstMeshEntityOfProject(ADBFacade, AProject);
   if (AIndex < 0) return nullptr;
   const std::vector<TFMOMeshEntity*> entities = MeshEntitiesWithStructureType(ADBFacade, AProject, AStructureType);
-  return static_cast<std::size_t>(AIndex) <= entities.size() ? entities[static_cast<std::size_t>(AIndex) - 1]
-                                                             : nullptr;
+  return static_cast<std::size_t>(AIndex) <= entities.size() ? entities[static_cast<std::size_t>(AIndex) - 1] : nullptr;
 }
 
 std::int32_t ContextEntityNumber(const TDataQueryContext& ADQC) {
@@ -71,8 +70,8 @@ TFMOMeshEntity* FindMeshEntityForQuery(TProjectDBFacade_Abstract& ADBFacade, TFM
   return nullptr;
 }
 
-TFMOMeshEntity* FindMeshEntityOfStagedUserFeature(TProjectDBFacade_Abstract& ADBFacade, TFMOProject*,
-                                                  TFMOPhase* APhase, const TGUID& AGUID) {
+TFMOMeshEntity* FindMeshEntityOfStagedUserFeature(TProjectDBFacade_Abstract& ADBFacade, TFMOProject*, TFMOPhase* APhase,
+                                                  const TGUID& AGUID) {
   TFMOMeshEntity* first = nullptr;
   bool any = false;
   for (TFMOStagedUserFeature* feature : ADBFacade.EnumerateStagedUserFeatures(AGUID)) {

@@ -80,8 +80,7 @@ TBox& Box() {
 
 void Report(benchmark::State& AState, const TBox& ABox) {
   const TBLOBCache& cache = TFacadeResultValuesSupplier::CurrentProjectData()->BLOBCache();
-  AState.counters["bytes_per_element"] =
-      static_cast<double>(cache.ByteSize()) / static_cast<double>(ABox.Elements);
+  AState.counters["bytes_per_element"] = static_cast<double>(cache.ByteSize()) / static_cast<double>(ABox.Elements);
   AState.counters["nodes"] = static_cast<double>(ABox.Nodes);
   AState.SetItemsProcessed(AState.iterations() * static_cast<std::int64_t>(ABox.Nodes));
 }

@@ -26,10 +26,10 @@ TPlainResultBLOBCacheKey Key(std::uint64_t AStep, TResultVariable AVariable = rv
 TBlobValue Blob(std::uint64_t ABytes, bool* AFreed = nullptr) {
   auto* data = static_cast<std::uint8_t*>(std::calloc(ABytes, 1));
   return TBlobValue(std::make_unique<TDataOwningStrategy_SimpleReferencer>(data, ABytes,
-                                                                            [data, AFreed] {
-                                                                              std::free(data);
-                                                                              if (AFreed) *AFreed = true;
-                                                                            }),
+                                                                           [data, AFreed] {
+                                                                             std::free(data);
+                                                                             if (AFreed) *AFreed = true;
+                                                                           }),
                     1, diDouble);
 }
 
@@ -199,8 +199,7 @@ TEST(BLOBCache, IndexMapsExistForNodalAndStressPointLayoutsOnly) {
       {dlNoDataLayout, "No support for index mapping in layout None"},
       {static_cast<TDataLayout>(9), "Unexpected ordinal encountered for DataLayout: 9"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(test::MessageOf([&] { CreateIndexMap(facade, nullptr, c.Layout); }), c.Message);
+  for (const auto& c : cases) EXPECT_EQ(test::MessageOf([&] { CreateIndexMap(facade, nullptr, c.Layout); }), c.Message);
 }
 
 // The BLOB tools keep the data interpretation; one component is extracted by

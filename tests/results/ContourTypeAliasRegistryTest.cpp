@@ -32,8 +32,8 @@ TEST(ContourTypeAliases, InputPreviewsTakeThePrescribedAliasOtherViewsTheApplied
   for (const auto& row : rows) {
     for (const TCallType call : {TCallType::cltGeneratedMesh, TCallType::cltWaterPreview, TCallType::cltPreview})
       EXPECT_EQ(TContourTypeAliasRegistry::GetAliasFor(Ct(row.Master), call), Ct(row.Prescribed)) << row.Master;
-    for (const TCallType call : {TCallType::cltCalculationResults, TCallType::cltMeshPointSelection,
-                                 TCallType::cltUndefined})
+    for (const TCallType call :
+         {TCallType::cltCalculationResults, TCallType::cltMeshPointSelection, TCallType::cltUndefined})
       EXPECT_EQ(TContourTypeAliasRegistry::GetAliasFor(Ct(row.Master), call), Ct(row.Applied)) << row.Master;
     EXPECT_EQ(TContourTypeAliasRegistry::GetMasterOfAliasFor(Ct(row.Prescribed)), Ct(row.Master));
     EXPECT_EQ(TContourTypeAliasRegistry::GetMasterOfAliasFor(Ct(row.Applied)), Ct(row.Master));

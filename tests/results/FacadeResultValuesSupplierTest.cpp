@@ -115,8 +115,9 @@ TEST_F(SupplierTest, TwoProjectsKeepTheirOwnFacadeStepAndCache) {
   EXPECT_EQ(TSupplier::CurrentDBFacade(), &tetra.Facade);
   TSupplier::HandleProjectDestroyed(tetra.Manager.get());
   std::int32_t actual = 0;
-  EXPECT_EQ(test::MessageOf([&] { TSupplier::GetResultDataFor(Query(nullptr, rvDisplacement, dlNodal, 1, 3), actual); }),
-            "Fatal error: Trying to get result without an assigned database");
+  EXPECT_EQ(
+      test::MessageOf([&] { TSupplier::GetResultDataFor(Query(nullptr, rvDisplacement, dlNodal, 1, 3), actual); }),
+      "Fatal error: Trying to get result without an assigned database");
 }
 
 TEST_F(SupplierTest, MisuseRaisesAndAProjectThatAnnouncedNothingAnswersEmpty) {
@@ -205,8 +206,7 @@ TEST_F(SupplierTest, NoStepFindsNothingAndReportsAnEmptyStepList) {
   TSupplier::HandleCurrentStepChanged(-1, -1);
   EXPECT_EQ(TSupplier::CurrentStep(), nullptr);
   const auto outcome = Tracked([&] {
-    EXPECT_FALSE(
-        Fetch(Query(tetra.Entity(Tetra().Project.SoilEntities[0]), rvDisplacement, dlNodal, 1, 3)).HasValue());
+    EXPECT_FALSE(Fetch(Query(tetra.Entity(Tetra().Project.SoilEntities[0]), rvDisplacement, dlNodal, 1, 3)).HasValue());
   });
   EXPECT_EQ(outcome.ResultCode, rcFailure_NoResultInSelectedStep);
   EXPECT_EQ(outcome.Info, "Variable rvDisplacement for MeshEntity Soil_1 in steps []");
@@ -249,9 +249,8 @@ TEST_F(TetraSupplierTest, ComponentsSlicesAndLengthsOfAStoredVector) {
 
 TEST_F(TetraSupplierTest, ImpossibleRequestsAnswerNothing) {
   // A copy of another size than the mapping takes: reported.
-  const auto invalid = Tracked([&] {
-    EXPECT_FALSE(Fetch(Query(soil1, rvDisplacement, dlNodal, 2, 1, 0, Copy, 3)).HasValue());
-  });
+  const auto invalid =
+      Tracked([&] { EXPECT_FALSE(Fetch(Query(soil1, rvDisplacement, dlNodal, 2, 1, 0, Copy, 3)).HasValue()); });
   EXPECT_EQ(invalid.ResultCode, rcFailure_InvalidOperationRequested);
   // More components than stored, a node the entity lacks, a location past the
   // end or before the start: nothing, and no report of an operation.
@@ -278,9 +277,9 @@ TEST_F(TetraSupplierTest, ValuesStoredPerUniqueNodeAreReadThroughTheNodeNumbers)
     ASSERT_TRUE(values.HasValue()) << node;
     EXPECT_DOUBLE_EQ(values.GetValue()[2], DisplacementAt(Tetra(), node, 2).Z);
     // Asked with its element: the same value; an element the entity lacks: none.
-    EXPECT_EQ(Fetch(Query(soil1, rvPhaseDisplacement, dlNodal, static_cast<std::int32_t>(node), 3, 0, Copy, 3, 0))
-                  .GetValue(),
-              values.GetValue());
+    EXPECT_EQ(
+        Fetch(Query(soil1, rvPhaseDisplacement, dlNodal, static_cast<std::int32_t>(node), 3, 0, Copy, 3, 0)).GetValue(),
+        values.GetValue());
     EXPECT_FALSE(Fetch(Query(soil1, rvPhaseDisplacement, dlNodal, static_cast<std::int32_t>(node), 3, 0, Copy, 3, 1))
                      .HasValue());
   }
@@ -373,8 +372,8 @@ TEST_F(SupplierTest, UnsignedValuesAbove2To63StayPositive) {
   const TDBId soil = Tetra().Project.SoilEntities[0];
   const std::uint64_t big = (std::uint64_t{1} << 63) + 4096;
   const test::TCanonicalDatabase database = CopyWith(Tetra(), folder, [&](TSQLiteApi& AApi, const std::string&) {
-    AApi.InsertMeshEntityResult(Tetra().Project.Steps[1], Id(rvMaterialParameters), Id(crKernel), soil, Id(dlElement), 1,
-                                Id(diUnsignedInt64), test::BytesOf(std::vector<std::uint64_t>{big}));
+    AApi.InsertMeshEntityResult(Tetra().Project.Steps[1], Id(rvMaterialParameters), Id(crKernel), soil, Id(dlElement),
+                                1, Id(diUnsignedInt64), test::BytesOf(std::vector<std::uint64_t>{big}));
   });
   test::TSupplierProject tetra(database, ptQuelto3DComplete);
   tetra.Initialize(Tetra().Project.Steps[1]);

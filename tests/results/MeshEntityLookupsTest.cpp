@@ -24,8 +24,8 @@ struct MeshEntityLookups : ::testing::Test {
     const std::string copy = test::CopyOf(test::TwoTetrahedraDatabase().File, folder, "copy.db");
     TSQLiteApi api;
     api.OpenDatabase(copy, false);
-    api.InsertStagedUserFeature("Soil_1b", test::CanonicalGuid(9), test::TwoTetrahedraDatabase().Project.SoilEntities[0],
-                                ToDatabaseId(mstSoil));
+    api.InsertStagedUserFeature("Soil_1b", test::CanonicalGuid(9),
+                                test::TwoTetrahedraDatabase().Project.SoilEntities[0], ToDatabaseId(mstSoil));
     return test::TCanonicalDatabase{copy, test::TwoTetrahedraDatabase().Project};
   }();
   test::TSupplierProject tetra{database, ptQuelto3DComplete};

@@ -111,10 +111,10 @@ inline TMappedVariableQuery Query(TFMOMeshEntity* AEntity, TProjectDB::TResultVa
   query.MappedVariable = TMappedVariable(AVariable, ASize, AOffset, AOperation);
   query.MeshEntity = AEntity;
   query.DataLayout = ALayout;
-  query.RequestedSize = ARequestedSize == -2
-                            ? (AOperation == TMappedVariableOperation::mvoComputeLength ? 1
-                                                                                        : static_cast<std::int32_t>(ASize))
-                            : ARequestedSize;
+  query.RequestedSize =
+      ARequestedSize == -2
+          ? (AOperation == TMappedVariableOperation::mvoComputeLength ? 1 : static_cast<std::int32_t>(ASize))
+          : ARequestedSize;
   query.GlobalResultIndex = AGlobalIndex;
   query.LocalResultIndex = ALocalIndex;
   return query;
