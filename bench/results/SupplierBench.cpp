@@ -53,8 +53,10 @@ struct TBox {
     Nodes = size.NodeCount();
     Elements = size.ElementCount();
   }
-  // The project announced afresh: an empty cache, no index map.
+  // The project announced afresh: an empty cache, no index map, nothing the
+  // database library kept of the entity.
   void Announce() {
+    Project->Facade.ClearCachedResultByMeshEntity(Soil);
     TFacadeResultValuesSupplier::HandleProjectDestroyed(Project->Manager.get());
     Project->Initialize(Database.Project.Steps[0]);
   }
