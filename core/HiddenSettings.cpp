@@ -70,9 +70,20 @@ bool TRuntimeSettings::ContainsKey(const std::string& key) const {
   return FItems.ContainsKey(key);
 }
 
+namespace hidden_settings {
+std::atomic<std::uint64_t>& ChangeCount() {
+  static std::atomic<std::uint64_t> count{1};
+  return count;
+}
+void CountChange() { ChangeCount().fetch_add(1, std::memory_order_acq_rel); }
+}  // namespace hidden_settings
+
+std::uint64_t HiddenSettingsChangeCount() { return hidden_settings::ChangeCount().load(std::memory_order_acquire); }
+
 void TRuntimeSettings::AddOrSetValue(const std::string& key, bool value) {
   std::unique_lock lock(FLock);
   FItems.AddOrSetValue(key, value);
+  hidden_settings::CountChange();
 }
 
 bool TRuntimeSettings::GetOrAdd(const std::string& key, bool value) {
@@ -80,17 +91,20 @@ bool TRuntimeSettings::GetOrAdd(const std::string& key, bool value) {
   bool existing = false;
   if (FItems.TryGetValue(key, existing)) return existing;
   FItems.Add(key, value);
+  hidden_settings::CountChange();
   return value;
 }
 
 void TRuntimeSettings::Remove(const std::string& key) {
   std::unique_lock lock(FLock);
   FItems.Remove(key);
+  hidden_settings::CountChange();
 }
 
 void TRuntimeSettings::Clear() {
   std::unique_lock lock(FLock);
   FItems.Clear();
+  hidden_settings::CountChange();
 }
 
 int TRuntimeSettings::Count() const {
@@ -144,6 +158,7 @@ void SetToggleFolder(std::string folder) {
   auto& state = hidden_settings::FolderState();
   std::unique_lock lock(state.lock);
   state.folder = std::move(folder);
+  hidden_settings::CountChange();
 }
 
 void InitializeHiddenSettings() {

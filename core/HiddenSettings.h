@@ -7,6 +7,8 @@
 // the cache is guarded: a read that finds its value takes only a shared lock.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <shared_mutex>
 #include <string>
 #include <string_view>
@@ -58,6 +60,28 @@ void ResetHiddenSetting(std::string_view name);
 std::string GetToggleFolder();
 // Points the toggle folder elsewhere ("" switches toggle files off); a trailing "/" is added.
 void SetToggleFolder(std::string folder);
+
+// Counts every change of the toggle cache and of the toggle folder (from 1 on).
+std::uint64_t HiddenSettingsChangeCount();
+
+// One toggle read on a hot path: the answer of GetHiddenSetting, taken anew
+// only when the cache or the folder changed since the last read. Any thread.
+class TCachedHiddenSetting {
+public:
+  explicit TCachedHiddenSetting(std::string_view name) : FName(name) {}
+  bool Get() const {
+    const std::uint64_t seen = FSeen.load(std::memory_order_acquire);
+    const std::uint64_t changes = HiddenSettingsChangeCount();
+    if (seen >> 1 == changes) return (seen & 1) != 0;
+    const bool value = GetHiddenSetting(FName);
+    FSeen.store(changes << 1 | (value ? 1 : 0), std::memory_order_release);
+    return value;
+  }
+
+private:
+  std::string FName;
+  mutable std::atomic<std::uint64_t> FSeen{0};  // change count << 1 | value; count 0 is never current
+};
 
 // Unit start: fixes the toggle folder beside the executable and reads the early
 // toggles MPM_MODE, VISTAR_TESSIK and PYTHON_FORMULA_EVALUATOR, each only when the

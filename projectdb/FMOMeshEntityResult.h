@@ -33,7 +33,8 @@ public:
 
   // Stores the arguments, except that dlUniqueNodal is stored as dlNodal and
   // diFloat as diDouble: the database library hands such data out widened and
-  // per element node.
+  // per element node. Whether the values lie in the database once per node is
+  // kept beside (IsStoredPerUniqueNode).
   TFMOMeshEntityResult(TDBId AID, TFMOMeshEntity* AMeshEntity, TFMOStep* AStep, std::uint64_t AComponentSize,
                        TProjectDB::TCreator ACreator, TProjectDB::TResultVariable AResultVariable,
                        TProjectDB::TDataLayout ADataLayout, TProjectDB::TDataInterpretation ADataInterpretation)
@@ -44,7 +45,8 @@ public:
         FCreator(ACreator),
         FResultVariable(AResultVariable),
         FDataLayout(ADataLayout == TProjectDB::dlUniqueNodal ? TProjectDB::dlNodal : ADataLayout),
-        FDataInterpretation(ADataInterpretation == TProjectDB::diFloat ? TProjectDB::diDouble : ADataInterpretation) {}
+        FDataInterpretation(ADataInterpretation == TProjectDB::diFloat ? TProjectDB::diDouble : ADataInterpretation),
+        FStoredPerUniqueNode(ADataLayout == TProjectDB::dlUniqueNodal) {}
 
   TFMOMeshEntity* MeshEntity() const { return FMeshEntity; }
   TFMOStep* Step() const { return FStep; }
@@ -54,6 +56,10 @@ public:
   TProjectDB::TResultVariable ResultVariable() const { return FResultVariable; }
   TProjectDB::TDataLayout DataLayout() const { return FDataLayout; }
   TProjectDB::TDataInterpretation DataInterpretation() const { return FDataInterpretation; }
+  // The database holds one tuple per distinct node of the entity (ascending
+  // node numbers), which DataLayout reports as dlNodal: asked for dlUniqueNodal,
+  // the library hands the stored tuples out as they are.
+  bool IsStoredPerUniqueNode() const { return FStoredPerUniqueNode; }
 
   // The step's kind of result array this result belongs to.
   TStepResultIndexer StepResultIndexer() const {
@@ -83,6 +89,7 @@ private:
   TProjectDB::TResultVariable FResultVariable{};
   TProjectDB::TDataLayout FDataLayout{};
   TProjectDB::TDataInterpretation FDataInterpretation{};
+  bool FStoredPerUniqueNode = false;
 };
 
 }  // namespace qvx

@@ -761,6 +761,10 @@ std::unique_ptr<TDataOwningStrategy> TProjectDBFacade::DoComputeVectorLengthFrom
   return Api().ComputeVectorLengthFromBlob(ABlob, ADataInterpretationId, AComponentCount);
 }
 
+std::unique_ptr<TDataOwningStrategy> TProjectDBFacade::DoGetUniqueNodesOfMeshEntity(TFMOMeshEntity* AMeshEntity) {
+  return Api().GetUniqueNodesOfMeshEntity(FMOIdOf(AMeshEntity));
+}
+
 TProjectDBFacade::TVariables TProjectDBFacade::DoGetAvailableVariablesOnMeshEntity(TDBId AMeshEntityID, TDBId AStepID) {
   return Api().GetAvailableVariablesOnMeshEntity(AMeshEntityID, AStepID);
 }

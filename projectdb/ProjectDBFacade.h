@@ -126,6 +126,7 @@ protected:
   std::unique_ptr<TDataOwningStrategy> DoComputeVectorLengthFromBlob(const TDataOwningStrategy* ABlob,
                                                                      std::uint64_t ADataInterpretationId,
                                                                      std::uint64_t AComponentCount) override;
+  std::unique_ptr<TDataOwningStrategy> DoGetUniqueNodesOfMeshEntity(TFMOMeshEntity* AMeshEntity) override;
   TVariables DoGetAvailableVariablesOnMeshEntity(TDBId AMeshEntityID, TDBId AStepID) override;
   void DoClearCachedResultByMeshEntity(TFMOMeshEntity* AMeshEntity) override;
   // Phases, steps and meshes; EProjectDBFacade "ValidateManagedObject:

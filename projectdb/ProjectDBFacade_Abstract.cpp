@@ -597,6 +597,9 @@ std::unique_ptr<TDataOwningStrategy> TProjectDBFacade_Abstract::DoComputeVectorL
     const TDataOwningStrategy*, std::uint64_t, std::uint64_t) {
   NotImplemented("DoComputeVectorLengthFromBlob");
 }
+std::unique_ptr<TDataOwningStrategy> TProjectDBFacade_Abstract::DoGetUniqueNodesOfMeshEntity(TFMOMeshEntity*) {
+  NotImplemented("DoGetUniqueNodesOfMeshEntity");
+}
 TProjectDBFacade_Abstract::TVariables TProjectDBFacade_Abstract::DoGetAvailableVariablesOnMeshEntity(TDBId, TDBId) {
   NotImplemented("DoGetAvailableVariablesOnMeshEntity");
 }

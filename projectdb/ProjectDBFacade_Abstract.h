@@ -341,6 +341,12 @@ public:
                                                                    std::uint64_t AComponentCount) {
     return DoComputeVectorLengthFromBlob(ABlob, ADataInterpretationId, AComponentCount);
   }
+  // The distinct node numbers of an entity of whole elements, ascending, as
+  // 64-bit values (the caller's block): the nodes a result stored per unique
+  // node holds its tuples for, in their order.
+  std::unique_ptr<TDataOwningStrategy> GetUniqueNodesOfMeshEntity(TFMOMeshEntity* AMeshEntity) {
+    return DoGetUniqueNodesOfMeshEntity(AMeshEntity);
+  }
 
 protected:
   // The end-points. Those without a default here raise EAbstractError "Abstract Error".
@@ -420,7 +426,7 @@ protected:
   virtual TOptional<TBlobValue> DoComputeSingleCurveResult(TFMOMeshEntity* ACurvePointMeshEntity,
                                                            TProjectDB::TResultVariable AResultVariable, TFMOStep* AStep,
                                                            bool AStoreInDatabase);
-  // ENotImplemented "API client-side end-point: <name>" unless overridden (the five below).
+  // ENotImplemented "API client-side end-point: <name>" unless overridden (the six below).
   virtual std::unique_ptr<TDataOwningStrategy> DoExtractComponentFromBlob(const TDataOwningStrategy* ABlob,
                                                                           std::uint64_t ADataInterpretationId,
                                                                           std::uint64_t AComponentCount,
@@ -432,6 +438,7 @@ protected:
   virtual std::unique_ptr<TDataOwningStrategy> DoComputeVectorLengthFromBlob(const TDataOwningStrategy* ABlob,
                                                                              std::uint64_t ADataInterpretationId,
                                                                              std::uint64_t AComponentCount);
+  virtual std::unique_ptr<TDataOwningStrategy> DoGetUniqueNodesOfMeshEntity(TFMOMeshEntity* AMeshEntity);
   virtual TVariables DoGetAvailableVariablesOnMeshEntity(TDBId AMeshEntityID, TDBId AStepID);
   virtual void DoClearCachedResultByMeshEntity(TFMOMeshEntity* AMeshEntity);
   // Whether the object still exists in the database; false here.

@@ -83,6 +83,30 @@ TEST_F(HiddenSettings, SetAndResetChangeTheCachedValue) {
   EXPECT_TRUE(GetHiddenSetting("X"));
 }
 
+// A read kept for a hot path sees every change of the cache and of the folder.
+TEST_F(HiddenSettings, AKeptReadFollowsEveryChange) {
+  ScopedCommandLine commandLine({});
+  const TCachedHiddenSetting toggle("EXTRAPOLATE_NATIVE");
+  EXPECT_FALSE(toggle.Get());
+  EXPECT_FALSE(toggle.Get());
+  SetHiddenSetting("extrapolate_native", true);
+  EXPECT_TRUE(toggle.Get());
+  ResetHiddenSetting("EXTRAPOLATE_NATIVE");
+  EXPECT_FALSE(toggle.Get());
+  FToggles.CreateToggleFile("EXTRAPOLATE_NATIVE");
+  EXPECT_FALSE(toggle.Get());  // the first answer stays, as for GetHiddenSetting
+  GetRuntimeSettings().Clear();
+  EXPECT_TRUE(toggle.Get());
+  const std::string folder = GetToggleFolder();
+  SetToggleFolder("");
+  GetRuntimeSettings().Clear();
+  EXPECT_FALSE(toggle.Get());
+  SetToggleFolder(folder);
+  EXPECT_FALSE(toggle.Get());  // the answer without the folder was cached
+  ResetHiddenSetting("EXTRAPOLATE_NATIVE");
+  EXPECT_TRUE(toggle.Get());
+}
+
 TEST_F(HiddenSettings, ReadingWithoutGettingStoresNothing) {
   ScopedCommandLine commandLine({"--DUMP_CROSSSECTIONS"});
   EXPECT_TRUE(ReadHiddenSetting("DUMP_CROSSSECTIONS"));

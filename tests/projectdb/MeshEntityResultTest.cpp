@@ -59,6 +59,7 @@ TEST(MeshEntityResult, UniqueNodalAndFloatAreStoredAsNodalAndDouble) {
     const auto result = Result(5, 3, crKernel, c.Layout, c.Interpretation);
     EXPECT_EQ(result.DataLayout(), c.StoredLayout);
     EXPECT_EQ(result.DataInterpretation(), c.StoredInterpretation);
+    EXPECT_EQ(result.IsStoredPerUniqueNode(), c.Layout == dlUniqueNodal);
   }
 }
 

@@ -1,0 +1,871 @@
+#include "results/FacadeResultValuesSupplier.h"
+
+#include <array>
+#include <atomic>
+#include <cstring>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <shared_mutex>
+#include <string>
+#include <unordered_map>
+
+#include "core/HiddenSettings.h"
+#include "core/QvxLogging.h"
+#include "runtime/Format.h"
+#include "project/manager/ProjectManager.h"
+#include "projectdb/FMDMeshEntityResultData.h"
+#include "projectdb/FMOMeshComponentType.h"
+#include "projectdb/FMOMeshEntity.h"
+#include "projectdb/FMOMeshEntityResult.h"
+#include "projectdb/FMOPhase.h"
+#include "projectdb/FMOStep.h"
+#include "projectdb/FacadeManagedObjectsContainer.h"
+#include "projectdb/FacadeManagedObjectsWithID.h"
+#include "projectdb/ProjectDBFacade_Abstract.h"
+#include "projectdb/SQLiteApi.h"
+#include "results/BLOBCache.h"
+#include "results/DataProvider.h"
+#include "results/MeshEntityLookups.h"
+#include "results/NDMInvolvement.h"
+
+namespace qvx {
+
+using namespace TProjectDB;
+
+// What the supplier found for GUIDs and clusters at the current step of a project.
+struct TFacadeResultValuesSupplier::TProjectData::TLookups {
+  struct TKey {
+    std::array<std::uint8_t, 16> Guid{};
+    std::int32_t Number = 0;
+    std::uint8_t Kind = 0;  // 1: a query context (with or without soil element, +2), 4: a feature's GUID
+    friend bool operator==(const TKey&, const TKey&) = default;
+  };
+  struct TKeyHash {
+    std::size_t operator()(const TKey& AKey) const noexcept {
+      std::uint64_t a = 0, b = 0;
+      std::memcpy(&a, AKey.Guid.data(), 8);
+      std::memcpy(&b, AKey.Guid.data() + 8, 8);
+      return static_cast<std::size_t>((a * 0x9e3779b97f4a7c15ull) ^ b ^
+                                      (static_cast<std::uint64_t>(static_cast<std::uint32_t>(AKey.Number)) << 8) ^
+                                      AKey.Kind);
+    }
+  };
+  std::unordered_map<TKey, TFMOMeshEntity*, TKeyHash> Entities;
+};
+
+namespace facade_result_values_supplier {
+
+constexpr const char* NoDatabase = "Fatal error: Trying to get result without an assigned database";
+
+struct TState {
+  std::shared_mutex Lock;
+  std::unordered_map<TProjectManager*, std::unique_ptr<TFacadeResultValuesSupplier::TProjectData>> Projects;
+  TFacadeResultValuesSupplier::TProjectData* Current = nullptr;
+  // The active project, also when it has no entry.
+  TProjectManager* CurrentProject = nullptr;
+  std::atomic<bool> Enabled{false};
+  std::atomic<bool> LastExtrapolateNative{false};
+  // Read at every fetch: results derived under the other setting are stale.
+  TCachedHiddenSetting ExtrapolateNative{"EXTRAPOLATE_NATIVE"};
+};
+
+TState& State() {
+  static TState state;
+  return state;
+}
+
+using TProjectData = TFacadeResultValuesSupplier::TProjectData;
+
+// The current entry; null (with AAnswerEmpty) for an active project that has
+// no entry; raises without an active project.
+TProjectData* CurrentEntry(const TState& AState, bool& AAnswerEmpty) {
+  AAnswerEmpty = false;
+  if (AState.Current && AState.Current->DBFacade()) return AState.Current;
+  if (!AState.Current && AState.CurrentProject) {
+    AAnswerEmpty = true;
+    return nullptr;
+  }
+  throw EFacadeResultValuesSupplier(NoDatabase);
+}
+
+std::int32_t CheckedIndex(std::int32_t AValue) {
+  if (AValue < 0) throw ERangeError("Range check error");
+  return AValue;
+}
+
+bool NeedsIndexMap(TDataLayout ALayout) {
+  return ALayout == dlNodal || ALayout == dlStressPoint || ALayout == dlSmoothNodal ||
+         ALayout == dlSmoothNodalIgnoreTransitions;
+}
+
+// The layout of the index map a value's BLOB is read through.
+TDataLayout MapLayoutOf(const TBLOBCachedValue& APlain, TDataLayout AQueryLayout) {
+  return APlain.PerUniqueNode() ? dlUniqueNodal : AQueryLayout;
+}
+
+std::uint64_t GetLocalResultIndex(const TIndexMap* AMap, const TMappedVariableQuery& AQuery) {
+  switch (AQuery.DataLayout) {
+    case dlNodal:
+    case dlElement:
+    case dlSmoothNodal:
+    case dlSmoothNodalIgnoreTransitions:
+      if (AMap) {
+        const auto global = static_cast<std::uint64_t>(CheckedIndex(AQuery.GlobalResultIndex));
+        if (AQuery.LocalResultIndex == -1) return AMap->GetLocalIndexOf(global);
+        return AMap->GetLocalIndexOf(global, static_cast<std::uint64_t>(CheckedIndex(AQuery.LocalResultIndex)));
+      }
+      if (AQuery.GlobalResultIndex == -1) return static_cast<std::uint64_t>(CheckedIndex(AQuery.LocalResultIndex));
+      return static_cast<std::uint64_t>(CheckedIndex(AQuery.GlobalResultIndex));
+    default: return static_cast<std::uint64_t>(CheckedIndex(AQuery.GlobalResultIndex));
+  }
+}
+
+// ACount values of the BLOB from value AOffset on, widened to doubles; false
+// (AValues untouched) past its end or for an interpretation that holds no numbers.
+bool ReadResultValuesInto(const TBlobRef& ABlob, TDataLayout ALayout, std::uint64_t AOffset, std::int32_t ACount,
+                          double* AValues) {
+  if (AOffset > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+    throw ERangeError("Range check error");
+  if (ACount < 0) return false;
+  const bool floating = ABlob.DataInterpretation == diFloat || ABlob.DataInterpretation == diDouble;
+  if (!floating && ABlob.DataInterpretation != diUnsignedInt64) return false;
+  const TBlobIterator iterator(ABlob.BLOB, ABlob.DataInterpretation, ALayout);
+  const auto offset = static_cast<std::int32_t>(AOffset);
+  if (static_cast<std::int64_t>(offset) + ACount > iterator.Count()) return false;
+  for (std::int32_t i = 0; i < ACount; ++i)
+    AValues[i] = floating ? iterator.ToDouble(offset + i) : static_cast<double>(iterator.ToUnsigned(offset + i));
+  return true;
+}
+
+TOptional<std::vector<double>> ReadResultValues(const TBlobRef& ABlob, TDataLayout ALayout, std::uint64_t AOffset,
+                                                std::int32_t ACount) {
+  if (ACount < 0) return {};
+  std::vector<double> values(static_cast<std::size_t>(ACount));
+  if (!ReadResultValuesInto(ABlob, ALayout, AOffset, ACount, values.data())) return {};
+  return values;
+}
+
+TBlobRef RefOf(const TBlobValue& AValue) {
+  return {AValue.FDataOwningStrategy.get(), AValue.FComponentSize, AValue.FDataInterpretation};
+}
+
+// Where the requested values lie.
+struct TLocated {
+  const TBLOBCachedValue* Transformed = nullptr;
+  std::uint64_t Offset = 0;
+  std::int32_t ActualSize = 0;
+};
+enum class TLookup { Found, Failed, Missing };
+
+TLookup Finish(const TIndexMap* AMap, const TMappedVariableQuery& AQuery, const TBLOBCachedValue& APlain,
+               const TBLOBCachedValue& ATransformed, TLocated& AOut) {
+  const std::uint64_t index = GetLocalResultIndex(AMap, AQuery);
+  if (index == TIndexMap::NotFound) return TLookup::Failed;
+  std::uint64_t offset = 0;
+  if (__builtin_mul_overflow(index, ATransformed.ComponentSize(), &offset)) throw ERangeError("Range check error");
+  if (APlain.ComponentSize() > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+    throw ERangeError("Range check error");
+  AOut.Transformed = &ATransformed;
+  AOut.Offset = offset;
+  AOut.ActualSize = static_cast<std::int32_t>(APlain.ComponentSize());
+  return TLookup::Found;
+}
+
+TPlainResultBLOBCacheKey KeyOf(const TMappedVariableQuery& AQuery, TFMOStep* AStep) {
+  return TPlainResultBLOBCacheKey::Create(FMOIdOf(AStep), AQuery.DataLayout, AQuery.MappedVariable.ResultVariable,
+                                          AQuery.MeshEntity);
+}
+
+// The post-processed value the operation needs when it is cached already;
+// null when it is not or the operation is invalid. The plain value's use was
+// recorded when it was found.
+const TBLOBCachedValue* CachedTransformation(const TBLOBCache& ACache, TBLOBCachedValue* APlain,
+                                             TTransformationOperationType AOperation,
+                                             const TMappedVariableQuery& AQuery) {
+  const TMappedVariable& mapped = AQuery.MappedVariable;
+  TBLOBCachedValue* value = nullptr;
+  switch (AOperation) {
+    case totPlainCopy: return APlain;
+    case totComponentExtraction:
+      ACache.TryGetPostprocessedValue(APlain, mapped.Offset, mapped.Size, false, value, false);
+      return value;
+    case totLengthComputation:
+    case totExtractedLengthComputation:
+      ACache.TryGetPostprocessedValue(APlain, mapped.Offset, mapped.Size, true, value, false);
+      return value;
+    case totInvalid: return nullptr;
+  }
+  return nullptr;
+}
+
+// What a thread found last: views and tables ask one variable at node after
+// node, and the same cache state answers the next request without lookups.
+struct TLastHit {
+  std::uint64_t Epoch = 0;  // of the cache; no cache has 0
+  TPlainResultBLOBCacheKey Key;
+  TMappedVariable Mapped;
+  std::int32_t RequestedSize = 0;
+  const TBLOBCachedValue* Plain = nullptr;
+  const TBLOBCachedValue* Transformed = nullptr;
+  const TIndexMap* Map = nullptr;
+};
+
+// Answers from the cache alone (under the shared lock): Missing when the
+// database has to be asked.
+TLookup TryLocateCached(const TProjectData& AEntry, const TMappedVariableQuery& AQuery, TFMOStep* AStep,
+                        TLocated& AOut) {
+  static thread_local TLastHit last;
+  const TBLOBCache& cache = AEntry.BLOBCache();
+  const TPlainResultBLOBCacheKey key = KeyOf(AQuery, AStep);
+  const std::uint64_t epoch = cache.Epoch();
+  if (last.Epoch == epoch && last.Key == key && last.Mapped == AQuery.MappedVariable &&
+      last.RequestedSize == AQuery.RequestedSize) {
+    cache.RecordUse(last.Plain);
+    return Finish(last.Map, AQuery, *last.Plain, *last.Transformed, AOut);
+  }
+  TBLOBCachedValue* plain = nullptr;
+  if (!cache.TryGetValue(key, plain)) return TLookup::Missing;
+  if (!plain) return TLookup::Failed;
+  const TTransformationOperationType operation =
+      TFacadeResultValuesSupplier::DetermineTransformationOperation(AQuery, plain->ComponentSize());
+  if (operation == totInvalid) return TLookup::Failed;
+  const TBLOBCachedValue* transformed = CachedTransformation(cache, plain, operation, AQuery);
+  if (!transformed) return TLookup::Missing;
+  TIndexMap* map = nullptr;
+  if (NeedsIndexMap(AQuery.DataLayout) &&
+      !cache.TryGetIndexMap(AQuery.MeshEntity, MapLayoutOf(*plain, AQuery.DataLayout), map))
+    return TLookup::Missing;
+  last = {epoch, key, AQuery.MappedVariable, AQuery.RequestedSize, plain, transformed, map};
+  return Finish(map, AQuery, *plain, *transformed, AOut);
+}
+
+// --- making what the cache lacks (under the exclusive lock) ---
+
+std::string StepText(TFMOStep* AStep) {
+  TFMOPhase* phase = AStep->Phase();
+  return Format("{%s PhaseID %d \"%s\", stepID %d}",
+                {std::string(phase ? EnumName(phase->PhaseType()) : std::string_view{}),
+                 static_cast<std::uint64_t>(TFMOId::Get(phase)), phase ? phase->Name() : std::string(),
+                 static_cast<std::uint64_t>(TFMOId::Get(AStep))});
+}
+
+std::vector<TFMOStep*> CandidateStepsFor(TProjectDBFacade_Abstract& AFacade, TFMOStep* AStep) {
+  std::vector<TFMOStep*> steps;
+  if (AStep) steps.push_back(AStep);
+  const std::int32_t number = AStep && AStep->Phase() ? AStep->Phase()->Number() : -1;
+  if (TFMOPhase* phase = AFacade.GetPhase(number, phtInitialCondition))
+    for (TFMOStep* first : AFacade.EnumerateStepsOfPhase(phase)) {
+      steps.push_back(first);
+      break;
+    }
+  return steps;
+}
+
+// The tuples a BLOB of the layout holds for an entity of whole elements; none
+// where the entity's shape does not tell.
+std::optional<std::uint64_t> ExpectedTuples(TFMOMeshEntity* AEntity, TDataLayout ALayout) {
+  if (!AEntity || AEntity->Application() != appFullElement || !AEntity->MeshComponentType()) return std::nullopt;
+  const std::uint64_t elements = AEntity->ComponentCount();
+  std::uint64_t perElement = 0;
+  switch (ALayout) {
+    case dlNodal:
+    case dlSmoothNodal:
+    case dlSmoothNodalIgnoreTransitions: perElement = AEntity->MeshComponentType()->NodeCount(); break;
+    case dlStressPoint: perElement = AEntity->MeshComponentType()->StressPointCount(); break;
+    case dlElement: return elements;
+    case dlMeshEntity: return 1;
+    default: return std::nullopt;
+  }
+  std::uint64_t tuples = 0;
+  if (__builtin_mul_overflow(elements, perElement, &tuples)) return std::nullopt;
+  return tuples;
+}
+
+// Whether the BLOB holds what its entity, layout and component count make;
+// otherwise the mismatch is reported and the key stays without value.
+bool FitsItsEntity(const TBLOBCachedValue& AValue, const TPlainResultBLOBCacheKey& AKey,
+                   std::optional<std::uint64_t> ATuples) {
+  if (!ATuples) return true;
+  const std::uint64_t width = GetDataInterpretationSize(AValue.DataInterpretation());
+  std::uint64_t expected = 0;
+  const bool overflow = __builtin_mul_overflow(*ATuples, AValue.ComponentSize(), &expected) ||
+                        __builtin_mul_overflow(expected, width, &expected);
+  if (!overflow && width != 0 && AValue.ComponentSize() != 0 && AValue.ByteSize() == expected) return true;
+  const std::string text =
+      Format("Result BLOB of variable %s for MeshEntity %s holds %d bytes, but %d tuples of %d components need %d",
+             {std::string(EnumName(AKey.ResultVariable)), AKey.MeshEntity ? AKey.MeshEntity->Name() : std::string(),
+              AValue.ByteSize(), *ATuples, AValue.ComponentSize(), overflow ? std::uint64_t{0} : expected});
+  TNDMInvolvement::UpdateCurrentTry(rcFailure_Generic, text);
+  LogDebugText(text);
+  return false;
+}
+
+// Adds the value under the key when it fits its entity; null otherwise (and the key is without value).
+TBLOBCachedValue* AddChecked(TBLOBCache& ACache, const TPlainResultBLOBCacheKey& AKey,
+                             std::unique_ptr<TBLOBCachedValue> AValue, std::optional<std::uint64_t> ATuples,
+                             bool& ADamaged) {
+  if (AValue && AValue->BLOB() && !FitsItsEntity(*AValue, AKey, ATuples)) {
+    ADamaged = true;
+    ACache.AddNoBlob(AKey);
+    return nullptr;
+  }
+  return ACache.Add(AKey, std::move(AValue));
+}
+
+std::unique_ptr<TBLOBCachedValue> OwnedValue(TOptional<TBlobValue> ABlob) {
+  if (!ABlob.HasValue() || !ABlob.GetValue().FDataOwningStrategy) return nullptr;
+  return std::make_unique<TBLOBCachedValue>(std::move(ABlob.GetValue()));
+}
+
+// Reports why the database gave no values for the key (the tracker's current
+// try and the debugging log).
+void ReportUnreadable(const TPlainResultBLOBCacheKey& AKey, const std::string& AReason) {
+  const std::string text =
+      Format("Variable %s for MeshEntity %s in layout %s: %s",
+             {std::string(EnumName(AKey.ResultVariable)), AKey.MeshEntity ? AKey.MeshEntity->Name() : std::string(),
+              std::string(EnumName(AKey.DataLayout)), AReason});
+  TNDMInvolvement::UpdateCurrentTry(rcFailure_Generic, text);
+  LogDebugText(text);
+}
+
+// The value of a derivation, or null (reported, the key without value) when
+// the database could not make it.
+TBLOBCachedValue* AddDerived(TBLOBCache& ACache, const TPlainResultBLOBCacheKey& AKey, TOptional<TBlobValue> ABlob,
+                             std::optional<std::uint64_t> ATuples, bool APerUniqueNode, bool& ADamaged) {
+  std::unique_ptr<TBLOBCachedValue> value = OwnedValue(std::move(ABlob));
+  if (!value) {
+    ReportUnreadable(AKey, "the database gives no values (" + TSQLiteApi::LastErrorMessage() + ")");
+    ADamaged = true;
+    ACache.AddNoBlob(AKey);
+    return nullptr;
+  }
+  value->SetPerUniqueNode(APerUniqueNode);
+  return AddChecked(ACache, AKey, std::move(value), ATuples, ADamaged);
+}
+
+// A value the database holds once per distinct node, asked for per element
+// node: its stored tuples, read through the node numbers.
+TBLOBCachedValue* AddPerUniqueNode(TProjectData& AEntry, const TPlainResultBLOBCacheKey& AKey,
+                                   TFMOMeshEntityResult* AResult, TFMOStep* AStep, bool& ADamaged) {
+  TProjectDBFacade_Abstract& facade = *AEntry.DBFacade();
+  TBLOBCache& cache = AEntry.BLOBCache();
+  TIndexMap* map = nullptr;
+  if (!cache.TryGetIndexMap(AKey.MeshEntity, dlUniqueNodal, map)) {
+    cache.AddIndexMap(AKey.MeshEntity, dlUniqueNodal, CreateUniqueNodalIndexMap(facade, AKey.MeshEntity));
+    cache.TryGetIndexMap(AKey.MeshEntity, dlUniqueNodal, map);
+  }
+  TOptional<TBlobValue> blob =
+      facade.CreateCustomDerivedResult(AResult->ResultVariable(), AResult->MeshEntity(), AStep, dlUniqueNodal, true);
+  cache.Flush(false);
+  return AddDerived(cache, AKey, std::move(blob), map->UniqueNodeCount(), true, ADamaged);
+}
+
+// The value of the key at the step, when one of the step's results gives it.
+// ADamaged: a result was chosen whose values could not be read.
+TBLOBCachedValue* TryCreatePlainResultBLOBCachedValue(TProjectData& AEntry, const TPlainResultBLOBCacheKey& AKey,
+                                                      TFMOStep* AStep, bool& ADamaged) {
+  TProjectDBFacade_Abstract& facade = *AEntry.DBFacade();
+  TBLOBCache& cache = AEntry.BLOBCache();
+  TFMOMeshEntityResult* derivable = nullptr;
+  for (TFMOMeshEntityResult* result :
+       facade.EnumerateMeshEntityResultOfStepWithVariable(AStep, AKey.MeshEntity, AKey.ResultVariable)) {
+    const TCreator creator = result->Creator();
+    if (creator == crInput || creator == crKernel || creator == crMesher) {
+      if (result->DataLayout() == AKey.DataLayout) {
+        if (AKey.DataLayout == dlNodal && result->IsStoredPerUniqueNode())
+          return AddPerUniqueNode(AEntry, AKey, result, AStep, ADamaged);
+        std::shared_ptr<TFMDMeshEntityResultData> data;
+        try {
+          data = facade.CreateMeshEntityResultData(result);
+        } catch (const EProjectDBFacade& e) {
+          ReportUnreadable(AKey, e.Message());
+          ADamaged = true;
+          cache.AddNoBlob(AKey);
+          return nullptr;
+        }
+        cache.Flush(false);
+        auto value = std::make_unique<TBLOBCachedValue>(data ? data->DataOwningStrategy() : nullptr,
+                                                        result->ComponentSize(), result->DataInterpretation(), data);
+        return AddChecked(cache, AKey, std::move(value), ExpectedTuples(AKey.MeshEntity, AKey.DataLayout), ADamaged);
+      }
+      if (TFacadeResultValuesSupplier::CanDeriveDataLayout(result->DataLayout(), AKey.DataLayout)) {
+        derivable = result;
+        break;
+      }
+    } else if (creator == crDerivedResultsGenerator && result->ComponentSize() == 0 &&
+               result->DataInterpretation() == diNone &&
+               (AKey.DataLayout == dlNodal || AKey.DataLayout == dlStressPoint || AKey.DataLayout == dlElement ||
+                AKey.DataLayout == dlSmoothNodal || AKey.DataLayout == dlSmoothNodalIgnoreTransitions)) {
+      derivable = result;
+      break;
+    }
+  }
+  if (!derivable) return nullptr;
+  TOptional<TBlobValue> blob = facade.CreateCustomDerivedResult(derivable->ResultVariable(), derivable->MeshEntity(),
+                                                                AStep, AKey.DataLayout, true);
+  cache.Flush(false);
+  return AddDerived(cache, AKey, std::move(blob), ExpectedTuples(AKey.MeshEntity, AKey.DataLayout), false, ADamaged);
+}
+
+TBLOBCachedValue* GetOrCreatePlainResultBLOBCachedValue(TProjectData& AEntry, const TPlainResultBLOBCacheKey& AKey,
+                                                        const std::vector<TFMOStep*>& ASteps) {
+  bool damaged = false;
+  for (TFMOStep* step : ASteps) {
+    if (TBLOBCachedValue* value = TryCreatePlainResultBLOBCachedValue(AEntry, AKey, step, damaged)) return value;
+    // The step has the result but its values cannot be read: another step's
+    // values would be shown as this step's.
+    if (damaged) break;
+  }
+  AEntry.BLOBCache().AddNoBlob(AKey);
+  // A result that could not be read has told why already.
+  if (!damaged && TNDMInvolvement::QueryTrackingEnabled()) {
+    std::string steps;
+    for (std::size_t i = 0; i < ASteps.size(); ++i) steps += (i ? "," : "") + StepText(ASteps[i]);
+    TNDMInvolvement::UpdateCurrentTry(rcFailure_NoResultInSelectedStep,
+                                      Format("Variable %s for MeshEntity %s in steps [%s]",
+                                             {std::string(EnumName(AKey.ResultVariable)),
+                                              AKey.MeshEntity ? AKey.MeshEntity->Name() : std::string(), steps}));
+  }
+  return nullptr;
+}
+
+TBLOBCachedValue* GetExtractedComponentValue(TProjectData& AEntry, TBLOBCachedValue* APlain,
+                                             const TMappedVariable& AMapped) {
+  TBLOBCache& cache = AEntry.BLOBCache();
+  TBLOBCachedValue* value = nullptr;
+  if (cache.TryGetPostprocessedValue(APlain, AMapped.Offset, AMapped.Size, false, value)) return value;
+  return cache.AddPostprocessedValue(APlain, AMapped.Offset, AMapped.Size, false,
+                                     TSQLiteDataProviderTools::CreateExtractedComponentBLOB(
+                                         *AEntry.DBFacade(), APlain->BlobValue(), AMapped.Offset, AMapped.Size));
+}
+
+TBLOBCachedValue* GetComputedLengthValue(TProjectData& AEntry, TBLOBCachedValue* APlain, TBLOBCachedValue* ASource,
+                                         const TMappedVariable& AMapped) {
+  TBLOBCache& cache = AEntry.BLOBCache();
+  TBLOBCachedValue* value = nullptr;
+  if (cache.TryGetPostprocessedValue(APlain, AMapped.Offset, AMapped.Size, true, value)) return value;
+  return cache.AddPostprocessedValue(
+      APlain, AMapped.Offset, AMapped.Size, true,
+      TSQLiteDataProviderTools::CreateComputedLengthBLOB(*AEntry.DBFacade(), ASource->BlobValue()));
+}
+
+TBLOBCachedValue* GetTransformedBLOBCachedValue(TProjectData& AEntry, const TMappedVariableQuery& AQuery,
+                                                TBLOBCachedValue* APlain) {
+  const TTransformationOperationType operation =
+      TFacadeResultValuesSupplier::DetermineTransformationOperation(AQuery, APlain->ComponentSize());
+  switch (operation) {
+    case totInvalid: return nullptr;
+    case totPlainCopy: return APlain;
+    case totComponentExtraction: return GetExtractedComponentValue(AEntry, APlain, AQuery.MappedVariable);
+    case totLengthComputation: return GetComputedLengthValue(AEntry, APlain, APlain, AQuery.MappedVariable);
+    case totExtractedLengthComputation: {
+      TBLOBCachedValue* slice = GetExtractedComponentValue(AEntry, APlain, AQuery.MappedVariable);
+      return GetComputedLengthValue(AEntry, APlain, slice, AQuery.MappedVariable);
+    }
+  }
+  throw Exception(Format("Invalid transformation operation: %s", {std::string(EnumName(operation))}));
+}
+
+void CheckExtrapolateNative(TState& AState, TProjectData& AEntry) {
+  const bool extrapolateNative = AState.ExtrapolateNative.Get();
+  if (extrapolateNative == AState.LastExtrapolateNative.load(std::memory_order_relaxed)) return;
+  AState.LastExtrapolateNative.store(extrapolateNative, std::memory_order_relaxed);
+  AEntry.BLOBCache().Flush(true);
+}
+
+TLookup LocateResult(TState& AState, TProjectData& AEntry, const TMappedVariableQuery& AQuery, TFMOStep* AStep,
+                     TLocated& AOut) {
+  const TPlainResultBLOBCacheKey key = KeyOf(AQuery, AStep);
+  CheckExtrapolateNative(AState, AEntry);
+  TBLOBCache& cache = AEntry.BLOBCache();
+  TBLOBCachedValue* plain = nullptr;
+  if (cache.TryGetValue(key, plain)) {
+    if (!plain) return TLookup::Failed;
+  } else {
+    plain = GetOrCreatePlainResultBLOBCachedValue(AEntry, key, CandidateStepsFor(*AEntry.DBFacade(), AStep));
+    if (!plain) return TLookup::Failed;
+  }
+  TBLOBCachedValue* transformed = GetTransformedBLOBCachedValue(AEntry, AQuery, plain);
+  if (!transformed) return TLookup::Failed;
+  TIndexMap* map = nullptr;
+  if (NeedsIndexMap(AQuery.DataLayout)) {
+    const TDataLayout layout = MapLayoutOf(*plain, AQuery.DataLayout);
+    if (!cache.TryGetIndexMap(AQuery.MeshEntity, layout, map)) {
+      cache.AddIndexMap(AQuery.MeshEntity, layout,
+                        plain->PerUniqueNode() ? CreateUniqueNodalIndexMap(*AEntry.DBFacade(), AQuery.MeshEntity)
+                                               : CreateIndexMap(*AEntry.DBFacade(), AQuery.MeshEntity, layout));
+      cache.TryGetIndexMap(AQuery.MeshEntity, layout, map);
+    }
+  }
+  return Finish(map, AQuery, *plain, *transformed, AOut);
+}
+
+// A fetch at the step AStepOf gives for the entry current when the lock is
+// held: from the cache under the shared lock, else from the database under the
+// exclusive one. AOnFound reads the located values while the lock is held.
+// ANeedsProject: without any active project raise also while switched off.
+template <class TStepOf, class TOnFound>
+void Fetch(const TMappedVariableQuery& AQuery, TStepOf&& AStepOf, bool ANeedsProject, TOnFound&& AOnFound) {
+  TState& state = State();
+  if (!state.Enabled.load(std::memory_order_acquire)) {
+    if (!ANeedsProject) return;
+    std::shared_lock lock(state.Lock);
+    if (!state.Current && !state.CurrentProject) throw EFacadeResultValuesSupplier(NoDatabase);
+    return;
+  }
+  {
+    std::shared_lock lock(state.Lock);
+    bool empty = false;
+    const TProjectData* entry = CurrentEntry(state, empty);
+    if (!entry) return;
+    if (state.ExtrapolateNative.Get() == state.LastExtrapolateNative.load(std::memory_order_relaxed)) {
+      TLocated located;
+      switch (TryLocateCached(*entry, AQuery, AStepOf(*entry), located)) {
+        case TLookup::Found: AOnFound(located); return;
+        case TLookup::Failed: return;
+        case TLookup::Missing: break;
+      }
+    }
+  }
+  std::unique_lock lock(state.Lock);
+  bool empty = false;
+  TProjectData* entry = CurrentEntry(state, empty);
+  if (!entry) return;
+  TLocated located;
+  if (LocateResult(state, *entry, AQuery, AStepOf(*entry), located) == TLookup::Found) AOnFound(located);
+}
+
+template <class TStepOf>
+TOptional<std::vector<double>> FetchValues(const TMappedVariableQuery& AQuery, TStepOf&& AStepOf, bool ANeedsProject,
+                                           std::int32_t& MAActualSize) {
+  TOptional<std::vector<double>> values;
+  Fetch(AQuery, AStepOf, ANeedsProject, [&](const TLocated& ALocated) {
+    values =
+        ReadResultValues(ALocated.Transformed->BlobValue(), AQuery.DataLayout, ALocated.Offset, AQuery.RequestedSize);
+    if (values.HasValue()) MAActualSize = ALocated.ActualSize;
+  });
+  return values;
+}
+
+using TLookupKey = TProjectData::TLookups::TKey;
+
+// An answer of the lookups kept for the current entry, else AFind's (then kept).
+template <class TFind>
+TFMOMeshEntity* RememberedLookup(const TLookupKey& AKey, TFind&& AFind) {
+  TState& state = State();
+  if (!state.Enabled.load(std::memory_order_acquire)) return nullptr;
+  {
+    std::shared_lock lock(state.Lock);
+    bool empty = false;
+    TProjectData* entry = CurrentEntry(state, empty);
+    if (!entry) return nullptr;
+    const auto& entities = entry->Lookups().Entities;
+    if (const auto it = entities.find(AKey); it != entities.end()) return it->second;
+  }
+  std::unique_lock lock(state.Lock);
+  bool empty = false;
+  TProjectData* entry = CurrentEntry(state, empty);
+  if (!entry) return nullptr;
+  TFMOMeshEntity* entity = AFind(*entry);
+  entry->Lookups().Entities[AKey] = entity;
+  return entity;
+}
+
+class TSupplierServices final : public INDMResultValueServices {
+public:
+  bool UseNDMDatabaseForResults() const override { return TNDMInvolvement::UseNDMDatabaseForResults(); }
+  void RecordNoMappedVariable() override { TNDMInvolvement::UpdateCurrentTry(rcFailure_NoMappedVariable, ""); }
+  void RecordNoMeshEntityFound(const std::string& AInfo) override {
+    TNDMInvolvement::UpdateCurrentTry(rcFailure_NoMeshEntityFound, AInfo);
+  }
+  TFMOMeshEntity* FindMeshEntity(const TGUID& AGUID) override {
+    return TFacadeResultValuesSupplier::FindMeshEntityOfStagedUserFeature(AGUID);
+  }
+  TOptional<std::vector<double>> GetResultDataFor(const TMappedVariableQuery& AQuery,
+                                                  std::int32_t& AActualSize) override {
+    return TFacadeResultValuesSupplier::GetResultDataFor(AQuery, AActualSize);
+  }
+};
+
+}  // namespace facade_result_values_supplier
+
+namespace frvs = facade_result_values_supplier;
+
+// --- project data -------------------------------------------------------------------------
+
+TFacadeResultValuesSupplier::TProjectData::TProjectData(TProjectManager* AProject) {
+  if (!AProject)
+    throw EFacadeResultValuesSupplier(
+        "Fatal error, TFacadeResultValuesSupplier.TProjectData.Create: AProject is not assigned");
+  FDBFacade = AProject->DBFacade();
+  FBLOBCache = std::make_unique<TBLOBCache>();
+  FLookups = std::make_unique<TLookups>();
+}
+
+TFacadeResultValuesSupplier::TProjectData::~TProjectData() = default;
+
+// --- state ------------------------------------------------------------------------------------
+
+bool TFacadeResultValuesSupplier::Enabled() { return frvs::State().Enabled.load(std::memory_order_acquire); }
+
+void TFacadeResultValuesSupplier::Initialize() {
+  frvs::TState& state = frvs::State();
+  std::unique_lock lock(state.Lock);
+  state.Current = nullptr;
+  state.CurrentProject = nullptr;
+  state.Projects.clear();
+  state.Enabled.store(GetHiddenSetting("ENABLE_NDM"), std::memory_order_release);
+  state.LastExtrapolateNative.store(false, std::memory_order_relaxed);
+}
+
+void TFacadeResultValuesSupplier::Finalize() {
+  frvs::TState& state = frvs::State();
+  std::unique_lock lock(state.Lock);
+  state.Current = nullptr;
+  state.CurrentProject = nullptr;
+  state.Projects.clear();
+  state.Enabled.store(false, std::memory_order_release);
+}
+
+TFacadeResultValuesSupplier::TProjectData* TFacadeResultValuesSupplier::ProjectDataOf(TProjectManager* AProject) {
+  frvs::TState& state = frvs::State();
+  std::shared_lock lock(state.Lock);
+  const auto it = state.Projects.find(AProject);
+  return it == state.Projects.end() ? nullptr : it->second.get();
+}
+
+TFacadeResultValuesSupplier::TProjectData* TFacadeResultValuesSupplier::CurrentProjectData() {
+  frvs::TState& state = frvs::State();
+  std::shared_lock lock(state.Lock);
+  return state.Current;
+}
+
+// --- project events -------------------------------------------------------------------------
+
+void TFacadeResultValuesSupplier::HandleProjectInitialized(TProjectManager* AProject) {
+  frvs::TState& state = frvs::State();
+  std::unique_lock lock(state.Lock);
+  const bool enabled = AProject && TProjectManager::IsNDMEnabled();
+  state.Enabled.store(enabled, std::memory_order_release);
+  if (!enabled) return;
+  auto& entry = state.Projects[AProject];
+  // A project that was read again with another facade starts afresh: the cache
+  // holds objects of the facade it had.
+  if (!entry || entry->DBFacade() != AProject->DBFacade()) {
+    if (state.Current == entry.get()) state.Current = nullptr;
+    entry = std::make_unique<TProjectData>(AProject);
+  } else {
+    entry->Lookups().Entities.clear();
+  }
+  state.Current = entry.get();
+  state.CurrentProject = AProject;
+}
+
+void TFacadeResultValuesSupplier::HandleProjectChanged(TProjectManager* AProject) {
+  frvs::TState& state = frvs::State();
+  std::unique_lock lock(state.Lock);
+  if (!state.Enabled.load(std::memory_order_relaxed)) return;
+  state.CurrentProject = AProject;
+  const auto it = AProject ? state.Projects.find(AProject) : state.Projects.end();
+  state.Current = it == state.Projects.end() ? nullptr : it->second.get();
+}
+
+void TFacadeResultValuesSupplier::HandleProjectDestroyed(TProjectManager* AProject) {
+  if (!AProject) return;
+  frvs::TState& state = frvs::State();
+  std::unique_lock lock(state.Lock);
+  // Also while switched off: an entry kept for a freed project manager would be
+  // found again by the next one made at the same address.
+  const auto it = state.Projects.find(AProject);
+  if (state.CurrentProject == AProject) {
+    state.CurrentProject = nullptr;
+    state.Current = nullptr;
+  }
+  if (it != state.Projects.end()) {
+    if (state.Current == it->second.get()) state.Current = nullptr;
+    state.Projects.erase(it);
+  }
+}
+
+void TFacadeResultValuesSupplier::HandleCurrentStepChanged(std::int32_t AStepNr, std::int32_t APhaseNr) {
+  frvs::TState& state = frvs::State();
+  std::unique_lock lock(state.Lock);
+  if (!state.Enabled.load(std::memory_order_relaxed)) return;
+  if (!state.Current) {
+    if (state.CurrentProject) return;
+    throw EFacadeResultValuesSupplier("Fatal error: Phase/Step change when there is no project");
+  }
+  if (!state.Current->DBFacade()) throw EFacadeResultValuesSupplier(frvs::NoDatabase);
+  TFMOStep* step = FindStep(*state.Current->DBFacade(), APhaseNr, AStepNr);
+  state.Current->SetCurrentStep(step);
+  state.Current->Lookups().Entities.clear();
+}
+
+TFMOStep* TFacadeResultValuesSupplier::FindStep(TProjectDBFacade_Abstract& ADBFacade, std::int32_t APhaseNr,
+                                                std::int32_t AStepNr) {
+  if (APhaseNr == -1 && AStepNr == -1) return nullptr;
+  const TPhaseType type = AStepNr >= 0 ? phtMain : phtPreview;
+  TFMOPhase* phase = ADBFacade.GetPhase(APhaseNr, type);
+  if (!phase)
+    throw EFacadeResultValuesSupplier(
+        Format("Unable to find phase with number %d and type %s", {APhaseNr, std::string(EnumName(type))}));
+  if (ADBFacade.StepCount(phase) == 0) return nullptr;
+  if (phase->PhaseType() == phtMain) {
+    for (TFMOStep* step : ADBFacade.EnumerateStepsOfPhase(phase))
+      if (step->GlobalNumber() == AStepNr) return step;
+    throw EFacadeResultValuesSupplierProjectModified(
+        Format("Unable to find step for phase %d with global number %d", {APhaseNr, AStepNr}));
+  }
+  for (TFMOStep* step : ADBFacade.EnumerateStepsOfPhase(phase)) return step;
+  throw EFacadeResultValuesSupplier(
+      Format("Unable to find first step for phase %d: phase contains no steps", {APhaseNr}));
+}
+
+// --- values -------------------------------------------------------------------------------
+
+bool TFacadeResultValuesSupplier::CanDeriveDataLayout(TDataLayout AStored, TDataLayout AWanted) {
+  if (AStored == AWanted) return true;
+  const bool toNodal = AWanted == dlNodal || AWanted == dlUniqueNodal || AWanted == dlSmoothNodal ||
+                       AWanted == dlSmoothNodalIgnoreTransitions;
+  if (toNodal && (AStored == dlNodal || AStored == dlStressPoint || AStored == dlMeshEntity || AStored == dlElement))
+    return true;
+  const auto stored = Ord(AStored);
+  return AWanted == dlStressPoint && stored >= 1 && stored <= 7;
+}
+
+TTransformationOperationType TFacadeResultValuesSupplier::DetermineTransformationOperation(
+    const TMappedVariableQuery& AQuery, std::uint64_t AComponentSize) {
+  const TMappedVariable& mapped = AQuery.MappedVariable;
+  std::uint64_t end = 0;
+  if (__builtin_add_overflow(mapped.Size, mapped.Offset, &end) || end > AComponentSize) return totInvalid;
+  const std::int64_t requested = AQuery.RequestedSize;
+  const bool requestedIsSize = requested >= 0 && static_cast<std::uint64_t>(requested) == mapped.Size;
+  const bool simpleCopy = mapped.Operation == TMappedVariableOperation::mvoSimpleCopy;
+  if (requestedIsSize && requested >= 0 && static_cast<std::uint64_t>(requested) == AComponentSize &&
+      mapped.Offset == 0 && simpleCopy)
+    return totPlainCopy;
+  if (requestedIsSize && simpleCopy) return totComponentExtraction;
+  if (mapped.Operation == TMappedVariableOperation::mvoComputeLength)
+    return mapped.Offset == 0 && mapped.Size == AComponentSize ? totLengthComputation : totExtractedLengthComputation;
+  TNDMInvolvement::UpdateCurrentTry(rcFailure_InvalidOperationRequested, "");
+  return totInvalid;
+}
+
+TOptional<std::vector<double>> TFacadeResultValuesSupplier::GetResultDataFor(
+    const TMappedVariableQuery& AMappedVariableQuery, TFMOStep* AStep, std::int32_t& MAActualSize) {
+  return frvs::FetchValues(
+      AMappedVariableQuery, [AStep](const TProjectData&) { return AStep; }, false, MAActualSize);
+}
+
+TOptional<std::vector<double>> TFacadeResultValuesSupplier::GetResultDataFor(
+    const TMappedVariableQuery& AMappedVariableQuery, std::int32_t& MAActualSize) {
+  // The step is taken under the lock the fetch holds: a step change in between is seen.
+  return frvs::FetchValues(
+      AMappedVariableQuery, [](const TProjectData& AEntry) { return AEntry.CurrentStep(); }, true, MAActualSize);
+}
+
+bool TFacadeResultValuesSupplier::GetResultDataInto(const TMappedVariableQuery& AMappedVariableQuery, double* AValues,
+                                                    std::int32_t& MAActualSize) {
+  bool found = false;
+  frvs::Fetch(
+      AMappedVariableQuery, [](const TProjectData& AEntry) { return AEntry.CurrentStep(); }, true,
+      [&](const frvs::TLocated& ALocated) {
+        found = frvs::ReadResultValuesInto(ALocated.Transformed->BlobValue(), AMappedVariableQuery.DataLayout,
+                                           ALocated.Offset, AMappedVariableQuery.RequestedSize, AValues);
+        if (found) MAActualSize = ALocated.ActualSize;
+      });
+  return found;
+}
+
+TOptional<std::vector<double>> TFacadeResultValuesSupplier::GetResultDataForCurves(
+    const TMappedVariableQuery& AMappedVariableQuery, TFMOStep* AStep) {
+  frvs::TState& state = frvs::State();
+  if (!state.Enabled.load(std::memory_order_acquire)) return {};
+  std::unique_lock lock(state.Lock);
+  bool empty = false;
+  TProjectData* entry = frvs::CurrentEntry(state, empty);
+  if (!entry) return {};
+  TProjectDBFacade_Abstract& facade = *entry->DBFacade();
+  const TMappedVariable& mapped = AMappedVariableQuery.MappedVariable;
+  TOptional<TBlobValue> computed =
+      facade.ComputeSingleCurveResult(AMappedVariableQuery.MeshEntity, mapped.ResultVariable, AStep, false);
+  if (!computed.HasValue() || !computed.GetValue().FDataOwningStrategy) return {};
+  const TBlobValue& source = computed.GetValue();
+  TBlobValue transformed;
+  const TBlobValue* values = &source;
+  switch (DetermineTransformationOperation(AMappedVariableQuery, source.FComponentSize)) {
+    case totInvalid: return {};
+    case totPlainCopy: break;
+    case totComponentExtraction:
+      transformed = TSQLiteDataProviderTools::CreateExtractedComponentBLOB(facade, frvs::RefOf(source), mapped.Offset,
+                                                                           mapped.Size);
+      values = &transformed;
+      break;
+    case totLengthComputation:
+      transformed = TSQLiteDataProviderTools::CreateComputedLengthBLOB(facade, frvs::RefOf(source));
+      values = &transformed;
+      break;
+    case totExtractedLengthComputation: {
+      const TBlobValue slice = TSQLiteDataProviderTools::CreateExtractedComponentBLOB(facade, frvs::RefOf(source),
+                                                                                      mapped.Offset, mapped.Size);
+      transformed = TSQLiteDataProviderTools::CreateComputedLengthBLOB(facade, frvs::RefOf(slice));
+      values = &transformed;
+      break;
+    }
+  }
+  return frvs::ReadResultValues(frvs::RefOf(*values), dlNoDataLayout, 0, AMappedVariableQuery.RequestedSize);
+}
+
+void TFacadeResultValuesSupplier::FlushCache() {
+  frvs::TState& state = frvs::State();
+  std::unique_lock lock(state.Lock);
+  if (state.Current) state.Current->BLOBCache().Flush(true);
+}
+
+TProjectDBFacade_Abstract* TFacadeResultValuesSupplier::CurrentDBFacade() {
+  frvs::TState& state = frvs::State();
+  std::shared_lock lock(state.Lock);
+  if (!state.Current) throw EFacadeResultValuesSupplier(frvs::NoDatabase);
+  return state.Current->DBFacade();
+}
+
+TFMOStep* TFacadeResultValuesSupplier::CurrentStep() {
+  frvs::TState& state = frvs::State();
+  std::shared_lock lock(state.Lock);
+  if (!state.Current) throw EFacadeResultValuesSupplier(frvs::NoDatabase);
+  return state.Current->CurrentStep();
+}
+
+// --- mesh entities ------------------------------------------------------------------------
+
+TFMOMeshEntity* TFacadeResultValuesSupplier::FindMeshEntityForQuery(const TDataQueryContext& ADQC) {
+  TGUID guid;
+  TryGetContextGUID(ADQC, guid);
+  frvs::TLookupKey key;
+  key.Guid = guid.ToBytes();
+  key.Number = ContextEntityNumber(ADQC);
+  key.Kind = static_cast<std::uint8_t>(ADQC.HasSoilElem() ? 3 : 1);
+  return frvs::RememberedLookup(key, [&](TProjectData& AEntry) {
+    TProjectDBFacade_Abstract& facade = *AEntry.DBFacade();
+    return qvx::FindMeshEntityForQuery(facade, facade.GetProject(), AEntry.CurrentStep(), ADQC);
+  });
+}
+
+TFMOMeshEntity* TFacadeResultValuesSupplier::FindMeshEntityOfStagedUserFeature(const TGUID& AGUID) {
+  frvs::TLookupKey key;
+  key.Guid = AGUID.ToBytes();
+  key.Kind = 4;
+  return frvs::RememberedLookup(key, [&](TProjectData& AEntry) {
+    TProjectDBFacade_Abstract& facade = *AEntry.DBFacade();
+    return qvx::FindMeshEntityOfStagedUserFeature(facade, facade.GetProject(),
+                                                  PhaseOfStep(facade, AEntry.CurrentStep()), AGUID);
+  });
+}
+
+INDMResultValueServices& FacadeResultValueServices() {
+  static frvs::TSupplierServices services;
+  return services;
+}
+
+}  // namespace qvx

@@ -1,0 +1,162 @@
+// The one place where result values are read out of the project database. A
+// caller describes what it wants in a TMappedVariableQuery (variable, mesh
+// entity, layout, location inside the entity, how many values); the supplier
+// finds the stored result BLOB of the variable in the step (falling back to the
+// first step of the phase's initial-condition phase), has the database derive
+// it when it is stored in another layout, cuts out components or computes
+// vector lengths as the mapping asks, locates the node, element or integration
+// point inside the BLOB and returns the values as doubles. Everything fetched
+// or computed stays in the project's BLOB cache.
+//
+// The supplier is process-wide: one entry per project manager that announced
+// itself, one current entry. The project events (initialised, active project,
+// step changed, destroyed) reach it through its Handle... operations, which the
+// database provider base calls; the current project and step come from them
+// alone. Switched off (ENABLE_NDM off when the last project was initialised)
+// it answers every request with an empty result. A project that announced
+// nothing has no entry: made active, fetches and step changes for it answer
+// empty.
+//
+// Threads: one shared lock. Cache hits (and lookups answered before) are read
+// under the shared lock; fetches that reach the database, flushes and the
+// project events take it exclusively. A fetch works on the project and step
+// current when it holds the lock.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/Optional.h"
+#include "runtime/Enum.h"
+#include "runtime/Exceptions.h"
+#include "loaders/resultfiles/NDMResultValueServices.h"
+#include "platform/os/Guid.h"
+#include "platform/tabulon/ProjectDBVocabulary.h"
+
+namespace qvx {
+
+class TBLOBCache;
+class TBLOBCachedValue;
+class TFMOMeshEntity;
+class TFMOPhase;
+class TFMOStep;
+class TIndexMap;
+class TProjectDBFacade_Abstract;
+class TProjectManager;
+struct TDataQueryContext;
+
+QVX_DECLARE_EXCEPTION(EFacadeResultValuesSupplier, Exception);
+QVX_DECLARE_EXCEPTION(EFacadeResultValuesSupplierProjectModified, EFacadeResultValuesSupplier);
+
+// clang-format off
+#define QVX_TRANSFORMATION_OPERATION_TYPE(X) \
+  X(totInvalid) X(totPlainCopy) X(totComponentExtraction) X(totLengthComputation) X(totExtractedLengthComputation)
+// clang-format on
+QVX_ENUM(TTransformationOperationType, std::uint8_t, QVX_TRANSFORMATION_OPERATION_TYPE)
+#undef QVX_TRANSFORMATION_OPERATION_TYPE
+using enum TTransformationOperationType;
+
+class TFacadeResultValuesSupplier {
+public:
+  // The entry of one project manager: its facade (not owned), its current
+  // database step (null when none) and its BLOB cache (owned).
+  class TProjectData {
+  public:
+    // EFacadeResultValuesSupplier "Fatal error, TFacadeResultValuesSupplier.TProjectData.Create:
+    // AProject is not assigned" without a project.
+    explicit TProjectData(TProjectManager* AProject);
+    ~TProjectData();
+    TProjectData(const TProjectData&) = delete;
+    TProjectData& operator=(const TProjectData&) = delete;
+
+    TProjectDBFacade_Abstract* DBFacade() const { return FDBFacade; }
+    TFMOStep* CurrentStep() const { return FCurrentStep; }
+    void SetCurrentStep(TFMOStep* AStep) { FCurrentStep = AStep; }
+    TBLOBCache& BLOBCache() const { return *FBLOBCache; }
+
+    // The mesh entities found for GUIDs and clusters at the current step.
+    struct TLookups;
+    TLookups& Lookups() const { return *FLookups; }
+
+  private:
+    TProjectDBFacade_Abstract* FDBFacade = nullptr;
+    TFMOStep* FCurrentStep = nullptr;
+    std::unique_ptr<TBLOBCache> FBLOBCache;
+    // Mesh entities found for GUIDs and clusters at the current step.
+    std::unique_ptr<TLookups> FLookups;
+  };
+
+  TFacadeResultValuesSupplier() = delete;
+
+  // --- project events ---
+  // Takes ENABLE_NDM anew (through the project manager); when on, finds or
+  // makes the project's entry and makes it current.
+  static void HandleProjectInitialized(TProjectManager* AProject);
+  // When on: the project's entry becomes current (null: no current project).
+  static void HandleProjectChanged(TProjectManager* AProject);
+  // Forgets the project and frees its entry and cache.
+  static void HandleProjectDestroyed(TProjectManager* AProject);
+  // When on: the current entry's step becomes FindStep of the numbers.
+  // EFacadeResultValuesSupplier "Fatal error: Phase/Step change when there is
+  // no project" without a current project; the step stays on a failure.
+  static void HandleCurrentStepChanged(std::int32_t AStepNr, std::int32_t APhaseNr);
+
+  // --- values ---
+  // The values of the query at the step; empty when off or when the database
+  // has none. MAActualSize: on success the component count of the stored BLOB.
+  // EFacadeResultValuesSupplier "Fatal error: Trying to get result without an
+  // assigned database" when on without a current project.
+  static TOptional<std::vector<double>> GetResultDataFor(const TMappedVariableQuery& AMappedVariableQuery,
+                                                         TFMOStep* AStep, std::int32_t& MAActualSize);
+  // The same at the current entry's step (raising without a current project also when off).
+  static TOptional<std::vector<double>> GetResultDataFor(const TMappedVariableQuery& AMappedVariableQuery,
+                                                         std::int32_t& MAActualSize);
+  // The same into AValues (room for RequestedSize doubles), without allocating;
+  // false (AValues untouched) where the vector form answers none.
+  static bool GetResultDataInto(const TMappedVariableQuery& AMappedVariableQuery, double* AValues,
+                                std::int32_t& MAActualSize);
+  // The values of one curve point, computed by the database for the step, not cached.
+  static TOptional<std::vector<double>> GetResultDataForCurves(const TMappedVariableQuery& AMappedVariableQuery,
+                                                               TFMOStep* AStep);
+  // Empties the current project's cache (nothing without a current project).
+  static void FlushCache();
+
+  // The current entry's facade and step; EFacadeResultValuesSupplier "Fatal
+  // error: Trying to get result without an assigned database" without one.
+  static TProjectDBFacade_Abstract* CurrentDBFacade();
+  static TFMOStep* CurrentStep();
+
+  // --- mesh entities at the current step, safe from any thread ---
+  // FindMeshEntityForQuery (MeshEntityLookups.h) over the current entry, each
+  // answer kept until the step or project changes; null when off.
+  static TFMOMeshEntity* FindMeshEntityForQuery(const TDataQueryContext& ADQC);
+  // FindMeshEntityOfStagedUserFeature in the phase of the current step, kept the same way.
+  static TFMOMeshEntity* FindMeshEntityOfStagedUserFeature(const TGUID& AGUID);
+
+  // --- the steps of the algorithm, for tests ---
+  // The step of a phase and step number: null for -1 and -1 or a phase without
+  // steps; a main phase's step by global number (EFacadeResultValuesSupplierProjectModified
+  // "Unable to find step for phase %d with global number %d"), another phase's
+  // first step. A negative step number looks the phase up as a preview phase.
+  static TFMOStep* FindStep(TProjectDBFacade_Abstract& ADBFacade, std::int32_t APhaseNr, std::int32_t AStepNr);
+  static bool CanDeriveDataLayout(TProjectDB::TDataLayout AStored, TProjectDB::TDataLayout AWanted);
+  static TTransformationOperationType DetermineTransformationOperation(const TMappedVariableQuery& AQuery,
+                                                                       std::uint64_t AComponentSize);
+
+  // --- state ---
+  static bool Enabled();
+  // The entry of a project manager, and the current one (null when none); for
+  // tests and benchmarks, which must not call them while others fetch.
+  static TProjectData* ProjectDataOf(TProjectManager* AProject);
+  static TProjectData* CurrentProjectData();
+  // Program start and end: no project, ENABLE_NDM taken anew; the end frees every entry.
+  static void Initialize();
+  static void Finalize();
+};
+
+// The supplier as the result-value services of the database result providers
+// of structures and clusters (installed by initializeResults).
+INDMResultValueServices& FacadeResultValueServices();
+
+}  // namespace qvx
