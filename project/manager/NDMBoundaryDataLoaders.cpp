@@ -184,6 +184,10 @@ void TPrescribedDisplacementLoader::DoAfterLoad() {
 void TLoadsLoader::DoLoad() {
   if (!FFacade) return;
   const std::int32_t dimension = FPhaseData.FIs3D ? 3 : 2;
+  // One loader for all load features, as the mesh loader has: the structures of
+  // a type are numbered on from feature to feature and every feature gets a
+  // chain of its own, so that no two loads of a type share a number.
+  TLoadLoader loader(FFacade, FPhaseData.FNodes);
   for (TFMOStagedUserFeaturePhaseState* state :
        FFacade->EnumerateStagedUserFeaturePhaseStatesInPhase(FPhaseData.FPhase)) {
     TFMOStagedUserFeature* feature = state->StagedUserFeature();
@@ -194,7 +198,6 @@ void TLoadsLoader::DoLoad() {
         mstLoad, dimension, componentType ? componentType->MeshElementType() : metNone);
     auto& target = FLoadDictionary[type];
     if (!target) target = std::make_unique<TStructureList>(true);
-    TLoadLoader loader(FFacade, FPhaseData.FNodes);
     const std::unique_ptr<TDataOwningStrategy> nodes = TMeshEntityComponentDataHelper::CreateNodes(*FFacade, entity);
     TStructureList created(true);
     loader.AppendElements(feature, nodes.get(), created);

@@ -84,7 +84,8 @@ private:
 
 // Point, line and distributed loads, rebuilt from the load features with a
 // state in the phase; each feature's structures go to the type its element
-// dimension maps to. A load of elements that map to no type (fsNone) is read
+// dimension maps to, numbered and chained on over the features as the mesh
+// loader numbers them. A load of elements that map to no type (fsNone) is read
 // and then dropped. Types without a load feature in the phase keep their
 // structures.
 class TLoadsLoader : public TNDMFeatureDataLoader {

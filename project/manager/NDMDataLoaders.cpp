@@ -1,8 +1,8 @@
 #include "project/manager/NDMDataLoaders.h"
 
-#include "runtime/Exceptions.h"
-#include "runtime/Format.h"
 #include "project/manager/NDMMeshLoader.h"
+#include "project/manager/NDMPhaseDataLoader.h"
+#include "project/manager/NDMProjectPropertiesLoader.h"
 #include "project/manager/NDMStepCalculationInfo.h"
 
 namespace qvx {
@@ -16,13 +16,12 @@ void TNDMDataLoaders::LoadCalculationInfo(TProjectDBFacade_Abstract& AFacade, st
   TNDMStepCalculationInfo::LoadCalculationInfo(AFacade, AStepNumber, ACalcInfo, AReached);
 }
 
-void TNDMDataLoaders::LoadPhaseData(TPhaseLoaderData&, TProjectDBFacade_Abstract&) {
-  throw Exception(Format("Loading %s from the project database is not supported yet", {std::string("phase data")}));
+void TNDMDataLoaders::LoadPhaseData(TPhaseLoaderData& APhaseLoaderData, TProjectDBFacade_Abstract& AFacade) {
+  TNDMPhaseDataLoader(APhaseLoaderData, &AFacade).Load();
 }
 
-void TNDMDataLoaders::LoadProjectProperties(TProjectDBFacade_Abstract&, TGenInfo&) {
-  throw Exception(
-      Format("Loading %s from the project database is not supported yet", {std::string("project properties")}));
+void TNDMDataLoaders::LoadProjectProperties(TProjectDBFacade_Abstract& AFacade, TGenInfo& AGenInfo) {
+  TNDMProjectPropertiesLoader(&AFacade, &AGenInfo).Load();
 }
 
 }  // namespace qvx

@@ -90,6 +90,15 @@ struct TBoxProjectOptions {
   std::int32_t Steps = 1;
   // dlNodal (one tuple per element node) or dlUniqueNodal (one per node).
   TProjectDB::TDataLayout DisplacementLayout = TProjectDB::dlNodal;
+  // Structure features added in bulk, each of ElementsPerStructureFeature
+  // elements on the box's nodes and with its phase values in the root phase,
+  // in turn: a well (3-node lines along x, discharge and minimum head), a
+  // surface drain (6-node triangles in planes of constant z, with a behaviour
+  // and head), a plate (triangles, as the drains), node-to-node anchors
+  // (2-node lines along x, adjusted prestress) and a line load (3-node lines,
+  // load values). Feature f has the identification CanonicalGuid(1000 + f).
+  std::int32_t StructureFeatures = 0;
+  std::int32_t ElementsPerStructureFeature = 20;
 };
 TWrittenProject WriteBoxProject(const std::string& AFileName, const canonical::TBoxSize& ASize,
                                 const TBoxProjectOptions& AOptions = {});
