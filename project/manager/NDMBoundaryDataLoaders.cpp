@@ -181,8 +181,14 @@ void TPrescribedDisplacementLoader::DoAfterLoad() {
 
 // --- loads ---
 
+bool TLoadsLoader::RebuildsTheLoads() const {
+  for (const TStructureType type : NDMStructureTableOrder)
+    if (DoSupports(type) && FPhaseData.FStructures.ContainsKey(type)) return type == FStructureType;
+  return true;
+}
+
 void TLoadsLoader::DoLoad() {
-  if (!FFacade) return;
+  if (!FFacade || !RebuildsTheLoads()) return;
   const std::int32_t dimension = FPhaseData.FIs3D ? 3 : 2;
   // One loader for all load features, as the mesh loader has: the structures of
   // a type are numbered on from feature to feature and every feature gets a

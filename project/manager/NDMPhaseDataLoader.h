@@ -10,7 +10,6 @@
 // unchanged; what was filled before an error stays.
 #pragma once
 
-#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,47 +23,6 @@ class TNDMFeatureDataLoader;
 class TPhaseParameterReader;
 class TProjectDBFacade_Abstract;
 struct TPhaseLoaderData;
-
-// The order in which the phase loader walks the structure table: the feature
-// loaders are made, and run, in this order (the point-support anchors before
-// the fixed anchors, the soils before the wells, ...).
-inline constexpr std::array<TStructureType, 35> NDMStructureTableOrder = {
-    TStructureType::fsNodeFixity,
-    TStructureType::fsWall,
-    TStructureType::fsDiscontinuity3D,
-    TStructureType::fsNodeToNodeAnchor,
-    TStructureType::fsBeam,
-    TStructureType::fsDiscontinuity2D,
-    TStructureType::fsPointSupport,
-    TStructureType::fsSoil,
-    TStructureType::fsEmbeddedPileRow,
-    TStructureType::fsHeatpipe,
-    TStructureType::fsWell,
-    TStructureType::fsPlate2D,
-    TStructureType::fsSurfaceDrain,
-    TStructureType::fsGeoGrid2D,
-    TStructureType::fsPrediscDispl,
-    TStructureType::fsAddedMass,
-    TStructureType::fsPointLoad,
-    TStructureType::fsNone,
-    TStructureType::fsFixedAnchor,
-    TStructureType::fsLineLoad,
-    TStructureType::fsCable3D,
-    TStructureType::fsGeoGrid,
-    TStructureType::fsHingePoint,
-    TStructureType::fsFloor,
-    TStructureType::fsWDistLoad,
-    TStructureType::fsNodeRotationFixity,
-    TStructureType::fsCable2D,
-    TStructureType::fsAnchorGroutBody,
-    TStructureType::fsPlate,
-    TStructureType::fsVolumePile,
-    TStructureType::fsDistLoad,
-    TStructureType::fsInterface,
-    TStructureType::fsRigidBody,
-    TStructureType::fsEmbeddedPile,
-    TStructureType::fsDrain,
-};
 
 class TNDMPhaseDataLoader : public TObject {
 public:

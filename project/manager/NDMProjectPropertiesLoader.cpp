@@ -32,9 +32,16 @@ void TNDMProjectPropertiesLoader::Load() {
     const TProjectProperties type = property->ParameterType();
     if (type != prGravity && type != prWaterWeight && type != prAnalysisType) continue;
     if (!reader.TryGetIterator(type, value)) continue;
-    if (type == prGravity) FGenInfo->SetGravity(value.ToDouble(0));
-    else if (type == prWaterWeight) FGenInfo->SetWWater(value.ToDouble(0));
-    else FGenInfo->SetAnalysisType(ToAnalysisType(value.ToProjectProperties(0)));
+    try {
+      if (type == prGravity) FGenInfo->SetGravity(value.ToDouble(0));
+      else if (type == prWaterWeight) FGenInfo->SetWWater(value.ToDouble(0));
+      else FGenInfo->SetAnalysisType(ToAnalysisType(value.ToProjectProperties(0)));
+    } catch (Exception& E) {
+      // The message names the property it was raised for.
+      E.SetMessage(E.Message() + " (project property " +
+                   std::string(IdentifiersOf(type)[static_cast<std::size_t>(type)]) + ")");
+      throw;
+    }
   }
 }
 

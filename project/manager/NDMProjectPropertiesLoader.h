@@ -25,8 +25,9 @@ public:
 
   // Copies the properties in the facade's order. An analysis type other than
   // 3D, plane strain and axisymmetric raises Exception "Unexpected project
-  // properties type: %d" (its ordinal); a value of the wrong kind raises the
-  // BLOB iterator's error. The properties before the error keep their values.
+  // properties type: %d" (its ordinal); a value of the wrong kind or without
+  // value raises the BLOB iterator's error; either message ends with " (project
+  // property <type>)". The properties before the error keep their values.
   void Load();
 
   // The analysis type a stored analysis-type value stands for (the same error).

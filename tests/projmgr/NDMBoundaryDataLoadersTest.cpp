@@ -249,6 +249,28 @@ TEST_F(BoundaryDataLoaderTest, RebuiltLoadsAreNumberedAndChainedAsTheMeshLoaderN
   EXPECT_NE(List(fsLineLoad).Items(0)->ChainNo(), List(fsLineLoad).Items(1)->ChainNo());
 }
 
+TEST_F(BoundaryDataLoaderTest, OnlyTheInstanceOfTheFirstLoadTypeOfTheTableRebuildsTheLoads) {
+  OpenPlan(2);
+  Phase(0);
+  const auto rebuilds = [this](TStructureType AType) {
+    const auto loader = TLoadsLoader::StaticClassType().Create(FData, FFacade.get(), FPhaseReader.get(), AType);
+    return dynamic_cast<const TLoadsLoader&>(*loader).RebuildsTheLoads();
+  };
+  // The structure table meets point loads before line and distributed loads.
+  EXPECT_TRUE(rebuilds(fsPointLoad));
+  EXPECT_FALSE(rebuilds(fsLineLoad));
+  EXPECT_FALSE(rebuilds(fsDistLoad));
+  TStructure* line = List(fsLineLoad).Items(0);
+  Run(TLoadsLoader::StaticClassType(), fsLineLoad);
+  EXPECT_EQ(List(fsLineLoad).Items(0), line);
+  // Without point loads in the table the line loads' instance does the work.
+  FData.FStructures.Remove(fsPointLoad);
+  EXPECT_TRUE(rebuilds(fsLineLoad));
+  Run(TLoadsLoader::StaticClassType(), fsLineLoad);
+  EXPECT_EQ(List(fsLineLoad).Count(), 1);
+  EXPECT_NE(List(fsLineLoad).Items(0), line);
+}
+
 TEST_F(BoundaryDataLoaderTest, LoadTypesWithoutAFeatureInThePhaseKeepTheirStructures) {
   OpenPlan(2);
   Phase(1);

@@ -393,6 +393,15 @@ TGUID CanonicalGuid(int AIndex) {
   return guid;
 }
 
+TGUID BoxStructureGuid(int AFeature) {
+  TGUID guid = StringToGUID(CanonicalProjectGuid);
+  guid.D4[4] = 0x20;
+  guid.D4[5] = static_cast<std::uint8_t>(AFeature >> 16);
+  guid.D4[6] = static_cast<std::uint8_t>(AFeature >> 8);
+  guid.D4[7] = static_cast<std::uint8_t>(AFeature);
+  return guid;
+}
+
 TWrittenProject WriteTriangleStripProject(const std::string& AFileName, std::int32_t ATriangles) {
   TModelPlan plan;
   plan.Mesh = canonical::TriangleStrip(ATriangles);
@@ -533,7 +542,7 @@ void WriteBoxStructureFeatures(TSQLiteApi& AApi, const TWrittenProject& AOut, co
     const std::string name = Format("Structure_%d", {f + 1});
     const TDBId entity =
         AApi.InsertMeshEntity(name, Id(crMesher), AOut.MeshId, type, elements, Id(appFullElement), nodes);
-    const TDBId feature = AApi.InsertStagedUserFeature(name, CanonicalGuid(1000 + f), entity, Id(structure));
+    const TDBId feature = AApi.InsertStagedUserFeature(name, BoxStructureGuid(f), entity, Id(structure));
     if (kind == 4)
       AApi.InsertSUFGlobalParameter(Id(ptLoadValues), Id(crInput), feature, Id(dlMeshEntity), 3, Id(diDouble),
                                     BytesOf(std::vector<double>{0, 0, -1.0 - f}), NullDBId);
@@ -594,7 +603,12 @@ TWrittenProject WriteBoxProject(const std::string& AFileName, const canonical::T
   out.Materials.push_back(api.InsertMaterial(out.Project, "Sand", CanonicalGuid(21)));
   out.SoilFeatures.push_back(api.InsertStagedUserFeature("Soil_1", CanonicalGuid(1), out.SoilEntities[0], Id(mstSoil)));
   out.RootPhase = api.InsertPhase(0, "Initial phase", out.Project, NullDBId);
-  api.InsertStagedUserFeaturePhaseState(out.RootPhase, out.SoilFeatures[0], true, CanonicalGuid(21));
+  const TDBId soilState =
+      api.InsertStagedUserFeaturePhaseState(out.RootPhase, out.SoilFeatures[0], true, CanonicalGuid(21));
+  // Every soil of a phase has a water condition.
+  api.InsertSUFPhaseParameter(Id(ptWaterCondition), Id(crInput), soilState, Id(dlMeshEntity), 1,
+                              Id(diStagedUserFeatureParameterTableID),
+                              One<std::uint64_t>(Id(ptSaturatedWaterCondition)), NullDBId);
   WriteBoxStructureFeatures(api, out, ASize, AOptions);
   const TDBId soil = out.SoilEntities[0];
   for (std::int32_t number = 1; number <= AOptions.Steps; ++number) {
