@@ -2,7 +2,7 @@
 // project manager registers them at start: the mesh (NDMMeshLoader.h), the
 // calculation information of a step (NDMStepCalculationInfo.h), the data of a
 // phase (NDMPhaseDataLoader.h) and the project properties
-// (NDMProjectPropertiesLoader.h).
+// (NDMProjectPropertiesLoader.h), each in a read transaction of the database.
 #pragma once
 
 #include "loaders/resultfiles/DataLoaderServices.h"
