@@ -208,7 +208,7 @@ void TLoadsLoader::DoLoad() {
     TStructureList created(true);
     loader.AppendElements(feature, nodes.get(), created);
     // Room first, so that the hand-over cannot fail half-way.
-    target->SetCapacity(target->Count() + created.Count());
+    ReserveRoomFor(*target, created.Count());
     created.SetOwnsObjects(false);
     for (std::int32_t i = 0; i < created.Count(); ++i) target->Add(created.Items(i));
   }
@@ -241,7 +241,7 @@ void TExternalWaterLoadBoundaryLoader::Load(TPhaseLoaderData& APhaseData, TProje
       for (std::int32_t n = 0; n < structure->Nodes().Count(); ++n)
         structure->Forces().Add(std::make_unique<TStructureForces>(structure->Nodes()[n].ID(), structure));
     }
-    collection.SetCapacity(collection.Count() + created.Count());
+    ReserveRoomFor(collection, created.Count());
     created.SetOwnsObjects(false);
     for (std::int32_t i = 0; i < created.Count(); ++i) collection.Add(created.Items(i));
   }

@@ -178,6 +178,11 @@ protected:
   virtual void AssignFromChainHead(TStructure& AStructure, TStructure& AChainHead) = 0;
 };
 
+// Room in the list for AMore structures after its own, growing it at least to
+// twice its room, so that lists filled feature by feature are not copied anew
+// for every feature.
+void ReserveRoomFor(TStructureList& AList, std::int32_t AMore);
+
 // Makes the structures of C the data model's structures of type T: the list of
 // T in the phase data gets C's structures, every structure of T is taken out of
 // (and freed by) the all-structures list, and C's structures are appended to it,

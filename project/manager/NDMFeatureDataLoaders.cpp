@@ -211,7 +211,7 @@ void TAbstractAnchorDataLoader::DoBeforeLoad() {
       TStructureList created(true);
       FAnchorLoader->AppendElements(feature, nodes.get(), created);
       // Room first, so that the hand-over cannot fail half-way.
-      collection.SetCapacity(collection.Count() + created.Count());
+      ReserveRoomFor(collection, created.Count());
       created.SetOwnsObjects(false);
       for (std::int32_t i = 0; i < created.Count(); ++i) {
         TStructure* structure = created.Items(i);
