@@ -1,8 +1,10 @@
 #include "tests/support/PhaseLoadProject.h"
 
 #include <stdexcept>
+#include <vector>
 
 #include "runtime/Enum.h"
+#include "runtime/Exceptions.h"
 #include "runtime/Format.h"
 #include "loaders/BaseLoader.h"
 #include "loaders/PhaseLoaderData.h"
@@ -25,7 +27,6 @@
 #include "platform/os/Guid.h"
 #include "projectdb/FMOMesh.h"
 #include "projectdb/ProjectDBFacade.h"
-#include "project/manager/NDMMeshLoader.h"
 #include "tests/support/CanonicalGeometry.h"
 #include "tests/support/PhaseDatabaseWriter.h"
 #include "tests/support/ProjectDatabaseWriter.h"
@@ -201,8 +202,11 @@ TPhaseLoadProject::TPhaseLoadProject(TWrittenFeatureDatabase AWritten, const std
       FFacade(OpenDatabaseReadOnly(AFileName)),
       FModel(std::make_unique<TDataModel>(nullptr, GetDefaultStorageSystemOfUnits(), nullptr)) {
   FModel->SetIs3D(ADimension == 3);
-  TFMOMesh* mesh = FFacade->EnumerateMeshesOfProject(FFacade->GetProject()).ToArray().front();
-  TNDMMeshLoader::LoadMesh(*FFacade, *mesh, *FModel);
+  // The project's tree is read in the mesh load's read transaction, as the step data loader reads it.
+  const TProjectDBReadTransaction transaction(*FFacade);
+  const std::vector<TFMOMesh*> meshes = FFacade->EnumerateMeshesOfProject(FFacade->GetProject()).ToArray();
+  if (meshes.empty()) throw Exception("The project contains no mesh");
+  TDataLoaderServices::NDMDataLoaders()->LoadMesh(*FFacade, *meshes.front(), *FModel);
   FModel->FillStructureTypeList();
 }
 
