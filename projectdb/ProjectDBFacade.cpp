@@ -121,7 +121,10 @@ TDBFacade::TDBConnectionState TProjectDBFacade::DoConnect(const std::string& ADa
   return TDBFacade::dbsConnected;
 }
 
-void TProjectDBFacade::DoDisconnect() { FSQLiteApi.reset(); }
+void TProjectDBFacade::DoDisconnect() {
+  FSQLiteApi.reset();
+  FReadTransactions = 0;
+}
 
 // --- projects ---
 
@@ -704,6 +707,19 @@ TFMOProject* TProjectDBFacade::DoInsertProject(const TGUID& AIdentification) {
 void TProjectDBFacade::DoBeginTransaction() { Api().BeginTransaction(); }
 
 void TProjectDBFacade::DoEndTransaction() { Api().EndTransaction(); }
+
+void TProjectDBFacade::DoBeginReadTransaction() {
+  if (!FSQLiteApi) return;
+  FSQLiteApi->BeginReadTransaction();
+  ++FReadTransactions;
+}
+
+void TProjectDBFacade::DoEndReadTransaction() {
+  // A read transaction begun before a disconnect ended with the connection.
+  if (FReadTransactions == 0 || !FSQLiteApi) return;
+  --FReadTransactions;
+  FSQLiteApi->EndTransaction();
+}
 
 // --- curve points, derived results, BLOB operations ---
 

@@ -102,6 +102,8 @@ protected:
                                            TProjectDB::TInterconnectivityType AInterconnectivityType) override;
   TFMOProject* DoInsertProject(const TGUID& AIdentification) override;
   void DoBeginTransaction() override;
+  void DoBeginReadTransaction() override;
+  void DoEndReadTransaction() override;
   void DoEndTransaction() override;
   TFMOMeshEntity* DoCreateCurvePoint(const std::string& AName, std::uint64_t ALocalNodeNumber,
                                      std::uint64_t ALocalElementNumber, TProjectDB::TApplication AApplicationType,
@@ -186,6 +188,8 @@ private:
   void ReleasePhaseData(TFMOPhase* APhase);
 
   std::unique_ptr<TSQLiteApi_Abstract> FSQLiteApi;
+  // Read transactions begun on the connection and not yet ended.
+  std::int32_t FReadTransactions = 0;
 };
 
 }  // namespace qvx

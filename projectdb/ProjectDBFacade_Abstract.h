@@ -119,6 +119,11 @@ public:
   TDBFacade::TDBConnectionState GetDatabaseConnectionState() const { return FConnectionState; }
   void BeginTransaction() { DoBeginTransaction(); }
   void EndTransaction() { DoEndTransaction(); }
+  // A read transaction of a connected database (nothing otherwise): the reads
+  // until the matching end see one state of the file, locked once for all of
+  // them. TProjectDBReadTransaction pairs them.
+  void BeginReadTransaction() { DoBeginReadTransaction(); }
+  void EndReadTransaction() { DoEndReadTransaction(); }
 
   // --- projects ---
   // The project of the store; read when the store has none (EProjectDBFacade
@@ -414,6 +419,9 @@ protected:
   virtual TFMOProject* DoInsertProject(const TGUID& AIdentification);
   virtual void DoBeginTransaction();
   virtual void DoEndTransaction();
+  // Nothing in the base.
+  virtual void DoBeginReadTransaction() {}
+  virtual void DoEndReadTransaction() {}
   virtual TFMOMeshEntity* DoCreateCurvePoint(const std::string& AName, std::uint64_t ALocalNodeNumber,
                                              std::uint64_t ALocalElementNumber,
                                              TProjectDB::TApplication AApplicationType,
@@ -494,6 +502,25 @@ private:
   // The liveness token: the destroy notifications of the data objects hold it
   // weakly and reach the facade only while it lives.
   std::shared_ptr<TProjectDBFacade_Abstract*> FLiveness;
+};
+
+// A read transaction of the facade for the life of the object (see
+// BeginReadTransaction); a failure to end it is not raised.
+class TProjectDBReadTransaction {
+public:
+  explicit TProjectDBReadTransaction(TProjectDBFacade_Abstract& AFacade) : FFacade(AFacade) {
+    FFacade.BeginReadTransaction();
+  }
+  ~TProjectDBReadTransaction() {
+    try {
+      FFacade.EndReadTransaction();
+    } catch (...) {}
+  }
+  TProjectDBReadTransaction(const TProjectDBReadTransaction&) = delete;
+  TProjectDBReadTransaction& operator=(const TProjectDBReadTransaction&) = delete;
+
+private:
+  TProjectDBFacade_Abstract& FFacade;
 };
 
 template <class TData>

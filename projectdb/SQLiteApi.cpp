@@ -684,14 +684,28 @@ TDBId TSQLiteApi::DoInsertPhaseParameter(TDBId APhaseId, TDBId AParameterTypeId,
 
 void TSQLiteApi::DoBeginTransaction() {
   // The library sees the outermost begin only.
-  if (FTransactionCounter == 0) Check(E().beginTransaction(FHandle));
+  if (FTransactionCounter == 0) {
+    Check(E().beginTransaction(FHandle));
+    FLibraryTransaction = true;
+  }
+  ++FTransactionCounter;
+}
+
+void TSQLiteApi::DoBeginReadTransaction() {
+  if (FTransactionCounter == 0 && E().beginReadTransaction) {
+    Check(E().beginReadTransaction(FHandle));
+    FLibraryTransaction = true;
+  }
   ++FTransactionCounter;
 }
 
 void TSQLiteApi::DoEndTransaction() {
   if (FTransactionCounter <= 0) throw EInvalidOperation("EndTransaction without a matching BeginTransaction");
   --FTransactionCounter;
-  if (FTransactionCounter == 0) Check(E().endTransaction(FHandle));
+  if (FTransactionCounter == 0 && FLibraryTransaction) {
+    FLibraryTransaction = false;
+    Check(E().endTransaction(FHandle));
+  }
 }
 
 TDBId TSQLiteApi::DoCreateCurvePoint(const std::string& AName, TDBId ALocalNodeId, TDBId ALocalElementId,

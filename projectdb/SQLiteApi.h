@@ -124,6 +124,8 @@ protected:
   TDBId DoInsertPhaseParameter(TDBId APhaseId, TDBId AParameterTypeId, TDBId ACreatorId, TDBId AParentParameterDataId,
                                TDBId ADataInterpretationId, std::span<const std::uint8_t> AData) override;
   void DoBeginTransaction() override;
+  // Without the library's entry point for it the reads lock one by one, as without a transaction.
+  void DoBeginReadTransaction() override;
   void DoEndTransaction() override;
   TDBId DoCreateCurvePoint(const std::string& AName, TDBId ALocalNodeId, TDBId ALocalElementId, TDBId ADataLayoutId,
                            TDBId AParentMeshEntityId, TDBId ACreatorId) override;
@@ -170,6 +172,9 @@ private:
   bool FOpened = false;
   std::uint64_t FHandle = 0;
   std::int32_t FTransactionCounter = 0;
+  // The library holds a transaction for the outermost begin (false for a read
+  // transaction the library could not begin).
+  bool FLibraryTransaction = false;
 };
 
 }  // namespace qvx

@@ -275,6 +275,9 @@ public:
 
   // Nested transactions: the outermost pair starts and commits one.
   void BeginTransaction() { DoBeginTransaction(); }
+  // A read transaction (ended by EndTransaction): the reads until the matching
+  // end see one state of the file, which is locked once for all of them.
+  void BeginReadTransaction() { DoBeginReadTransaction(); }
   void EndTransaction() { DoEndTransaction(); }
 
   // Curve points.
@@ -459,6 +462,7 @@ protected:
                                        TDBId AParentParameterDataId, TDBId ADataInterpretationId,
                                        std::span<const std::uint8_t> AData) = 0;
   virtual void DoBeginTransaction() = 0;
+  virtual void DoBeginReadTransaction() = 0;
   virtual void DoEndTransaction() = 0;
   virtual TDBId DoCreateCurvePoint(const std::string& AName, TDBId ALocalNodeId, TDBId ALocalElementId,
                                    TDBId ADataLayoutId, TDBId AParentMeshEntityId, TDBId ACreatorId) = 0;

@@ -104,6 +104,12 @@ TABULON_EXPORT int32_t closeDatabase(uint64_t db);
 /* Transactions nest: the outermost begin starts one, the matching end commits it. */
 TABULON_EXPORT int32_t beginTransaction(uint64_t db);
 TABULON_EXPORT int32_t endTransaction(uint64_t db);
+/* A read transaction, also on a read-only open: the file's shared lock is taken
+ * at the first read after the outermost begin and kept until the matching
+ * endTransaction, so that the reads in between see one state of the file and do
+ * not lock and unlock it one by one (a writer elsewhere cannot commit meanwhile).
+ * Nests with beginTransaction like a begin of its own. */
+TABULON_EXPORT int32_t beginReadTransaction(uint64_t db);
 /* The last failure of the calling thread, as text released with freePointer (null when none). */
 TABULON_EXPORT char* getLastErrorMessage(void);
 

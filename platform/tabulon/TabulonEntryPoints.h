@@ -133,6 +133,7 @@
 
 #define TABULON_EXTRA_ENTRY_POINTS(X) \
   X(insertPhaseParameterData)         \
-  X(getLastErrorMessage)
+  X(getLastErrorMessage)              \
+  X(beginReadTransaction)
 
 #endif

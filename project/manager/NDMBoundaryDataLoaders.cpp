@@ -181,9 +181,19 @@ void TPrescribedDisplacementLoader::DoAfterLoad() {
 
 // --- loads ---
 
+bool TLoadsLoader::RebuildsTheLoads() const {
+  for (const TStructureType type : NDMStructureTableOrder)
+    if (DoSupports(type) && FPhaseData.FStructures.ContainsKey(type)) return type == FStructureType;
+  return true;
+}
+
 void TLoadsLoader::DoLoad() {
-  if (!FFacade) return;
+  if (!FFacade || !RebuildsTheLoads()) return;
   const std::int32_t dimension = FPhaseData.FIs3D ? 3 : 2;
+  // One loader for all load features, as the mesh loader has: the structures of
+  // a type are numbered on from feature to feature and every feature gets a
+  // chain of its own, so that no two loads of a type share a number.
+  TLoadLoader loader(FFacade, FPhaseData.FNodes);
   for (TFMOStagedUserFeaturePhaseState* state :
        FFacade->EnumerateStagedUserFeaturePhaseStatesInPhase(FPhaseData.FPhase)) {
     TFMOStagedUserFeature* feature = state->StagedUserFeature();
@@ -194,12 +204,11 @@ void TLoadsLoader::DoLoad() {
         mstLoad, dimension, componentType ? componentType->MeshElementType() : metNone);
     auto& target = FLoadDictionary[type];
     if (!target) target = std::make_unique<TStructureList>(true);
-    TLoadLoader loader(FFacade, FPhaseData.FNodes);
     const std::unique_ptr<TDataOwningStrategy> nodes = TMeshEntityComponentDataHelper::CreateNodes(*FFacade, entity);
     TStructureList created(true);
     loader.AppendElements(feature, nodes.get(), created);
     // Room first, so that the hand-over cannot fail half-way.
-    target->SetCapacity(target->Count() + created.Count());
+    ReserveRoomFor(*target, created.Count());
     created.SetOwnsObjects(false);
     for (std::int32_t i = 0; i < created.Count(); ++i) target->Add(created.Items(i));
   }
@@ -232,7 +241,7 @@ void TExternalWaterLoadBoundaryLoader::Load(TPhaseLoaderData& APhaseData, TProje
       for (std::int32_t n = 0; n < structure->Nodes().Count(); ++n)
         structure->Forces().Add(std::make_unique<TStructureForces>(structure->Nodes()[n].ID(), structure));
     }
-    collection.SetCapacity(collection.Count() + created.Count());
+    ReserveRoomFor(collection, created.Count());
     created.SetOwnsObjects(false);
     for (std::int32_t i = 0; i < created.Count(); ++i) collection.Add(created.Items(i));
   }

@@ -84,9 +84,12 @@ private:
 
 // Point, line and distributed loads, rebuilt from the load features with a
 // state in the phase; each feature's structures go to the type its element
-// dimension maps to. A load of elements that map to no type (fsNone) is read
+// dimension maps to, numbered and chained on over the features as the mesh
+// loader numbers them. A load of elements that map to no type (fsNone) is read
 // and then dropped. Types without a load feature in the phase keep their
-// structures.
+// structures. Of the instances of one phase load (one per load type) only the
+// one of the load type the phase loader meets first rebuilds them: the others
+// would build the same structures again.
 class TLoadsLoader : public TNDMFeatureDataLoader {
   QVX_FEATURE_LOADER_CLASS(TLoadsLoader, TNDMFeatureDataLoader)
 
@@ -96,17 +99,19 @@ public:
            AStructureType == TStructureType::fsPointLoad;
   }
 
-protected:
-  void DoLoad() override;
-  void DoAfterLoad() override;
-
-private:
-public:
+  // Whether this instance is the one that rebuilds the loads of its phase load:
+  // its type is the first load type of the phase data's structure table (in the
+  // table's order), or the table holds none.
+  bool RebuildsTheLoads() const;
   // The structures collected for a type (null when none were); for tests.
   const TStructureList* Collected(TStructureType AStructureType) const {
     const auto found = FLoadDictionary.find(AStructureType);
     return found == FLoadDictionary.end() ? nullptr : found->second.get();
   }
+
+protected:
+  void DoLoad() override;
+  void DoAfterLoad() override;
 
 private:
   // Per type the new structures, owned until handed over.

@@ -1,9 +1,8 @@
 // The database loaders the step data loader calls (INDMDataLoaders), as the
-// project manager registers them at start: the mesh (NDMMeshLoader.h) and the
-// calculation information of a step (NDMStepCalculationInfo.h). The phase data
-// and project properties loaders are not part of this program yet: asking for
-// them raises Exception "Loading %s from the project database is not supported
-// yet", so that a database project fails to load with a clear message.
+// project manager registers them at start: the mesh (NDMMeshLoader.h), the
+// calculation information of a step (NDMStepCalculationInfo.h), the data of a
+// phase (NDMPhaseDataLoader.h) and the project properties
+// (NDMProjectPropertiesLoader.h), each in a read transaction of the database.
 #pragma once
 
 #include "loaders/resultfiles/DataLoaderServices.h"

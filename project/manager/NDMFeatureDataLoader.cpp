@@ -1,5 +1,7 @@
 #include "project/manager/NDMFeatureDataLoader.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #include "loaders/PhaseLoaderData.h"
@@ -72,6 +74,13 @@ void TStructureWithChainDataLoader::DoLoad() {
       AssignFromChainHead(*structure, *head);
     }
   }
+}
+
+void ReserveRoomFor(TStructureList& AList, std::int32_t AMore) {
+  const std::int64_t wanted = static_cast<std::int64_t>(AList.Count()) + AMore;
+  if (wanted <= AList.Capacity()) return;
+  const std::int64_t grown = std::max<std::int64_t>(wanted, 2 * static_cast<std::int64_t>(AList.Capacity()));
+  AList.SetCapacity(static_cast<std::int32_t>(std::min<std::int64_t>(grown, INT32_MAX)));
 }
 
 void ReplaceStructures(TStructureType AStructureType, const TStructureList& ACollection, TPhaseLoaderData& APhaseData) {

@@ -13,6 +13,7 @@
 // the phase load and what was written before it stays.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,6 +37,48 @@ class TStructure;
 class TStructureList;
 class TSUFPhaseParameterReader;
 struct TPhaseLoaderData;
+
+// The order in which the phase data loader walks the structure table of the
+// phase loader data: the feature loaders are made, and run, in this order (the
+// point-support anchors before the fixed anchors, the soils before the wells,
+// the point loads before the line and distributed loads, ...).
+inline constexpr std::array<TStructureType, 35> NDMStructureTableOrder = {
+    TStructureType::fsNodeFixity,
+    TStructureType::fsWall,
+    TStructureType::fsDiscontinuity3D,
+    TStructureType::fsNodeToNodeAnchor,
+    TStructureType::fsBeam,
+    TStructureType::fsDiscontinuity2D,
+    TStructureType::fsPointSupport,
+    TStructureType::fsSoil,
+    TStructureType::fsEmbeddedPileRow,
+    TStructureType::fsHeatpipe,
+    TStructureType::fsWell,
+    TStructureType::fsPlate2D,
+    TStructureType::fsSurfaceDrain,
+    TStructureType::fsGeoGrid2D,
+    TStructureType::fsPrediscDispl,
+    TStructureType::fsAddedMass,
+    TStructureType::fsPointLoad,
+    TStructureType::fsNone,
+    TStructureType::fsFixedAnchor,
+    TStructureType::fsLineLoad,
+    TStructureType::fsCable3D,
+    TStructureType::fsGeoGrid,
+    TStructureType::fsHingePoint,
+    TStructureType::fsFloor,
+    TStructureType::fsWDistLoad,
+    TStructureType::fsNodeRotationFixity,
+    TStructureType::fsCable2D,
+    TStructureType::fsAnchorGroutBody,
+    TStructureType::fsPlate,
+    TStructureType::fsVolumePile,
+    TStructureType::fsDistLoad,
+    TStructureType::fsInterface,
+    TStructureType::fsRigidBody,
+    TStructureType::fsEmbeddedPile,
+    TStructureType::fsDrain,
+};
 
 // The class reference of a feature data loader class.
 class TNDMFeatureDataLoaderClass : public ClassInfo {
@@ -134,6 +177,11 @@ protected:
   virtual void LoadStructure(TStructure& AStructure) = 0;
   virtual void AssignFromChainHead(TStructure& AStructure, TStructure& AChainHead) = 0;
 };
+
+// Room in the list for AMore structures after its own, growing it at least to
+// twice its room, so that lists filled feature by feature are not copied anew
+// for every feature.
+void ReserveRoomFor(TStructureList& AList, std::int32_t AMore);
 
 // Makes the structures of C the data model's structures of type T: the list of
 // T in the phase data gets C's structures, every structure of T is taken out of

@@ -211,7 +211,7 @@ void TAbstractAnchorDataLoader::DoBeforeLoad() {
       TStructureList created(true);
       FAnchorLoader->AppendElements(feature, nodes.get(), created);
       // Room first, so that the hand-over cannot fail half-way.
-      collection.SetCapacity(collection.Count() + created.Count());
+      ReserveRoomFor(collection, created.Count());
       created.SetOwnsObjects(false);
       for (std::int32_t i = 0; i < created.Count(); ++i) {
         TStructure* structure = created.Items(i);
@@ -306,7 +306,8 @@ void TFixedEndAnchorDataLoader::AssignFromChainHead(TStructure& AStructure, TStr
 
 bool TSafetyDataLoader::IsStrengthReductionApplied(const TGUID& AGUID, TFMOPhase* APhase,
                                                    TProjectDBFacade_Abstract* AFacade) {
-  const TSUFPhaseParameterReader reader(AGUID, AFacade, APhase);
+  // Only the one value is read of the feature's parameters.
+  const TSUFPhaseParameterReader reader(AGUID, AFacade, APhase, {ptApplyStrengthReduction});
   return reader.IsValid() && reader.HasParameter(ptApplyStrengthReduction, dlMeshEntity) &&
          reader.ReadBoolean(ptApplyStrengthReduction);
 }
@@ -315,12 +316,18 @@ void TSafetyDataLoader::Load(TPhaseLoaderData& APhaseData, TProjectDBFacade_Abst
   if (!APhaseData.FSafetyData) return;
   std::vector<TStructureChain> chains;
   std::vector<std::int32_t> clusters;
-  // The members of a chain share their feature: its answer is asked of the database once.
+  // The members of a chain share their feature: its answer is asked of the database once. They lie next to
+  // each other, so the answer of the structure before is tried first.
   std::map<std::array<std::uint8_t, 16>, bool> answers;
+  const TGUID* last = nullptr;
+  bool lastAnswer = false;
   const auto applied = [&](const TGUID& AGUID) {
+    if (last && *last == AGUID) return lastAnswer;
     const auto [found, added] = answers.try_emplace(AGUID.ToBytes(), false);
     if (added) found->second = IsStrengthReductionApplied(AGUID, APhaseData.FPhase, AFacade);
-    return found->second;
+    last = &AGUID;
+    lastAnswer = found->second;
+    return lastAnswer;
   };
   for (const auto& entry : APhaseData.FStructures) {
     const TStructureList* list = entry.Value;

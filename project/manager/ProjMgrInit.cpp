@@ -4,6 +4,7 @@
 #include "loaders/resultfiles/ResultFilesInit.h"
 #include "project/manager/LoaderProjectStateReader.h"
 #include "project/manager/NDMDataLoaders.h"
+#include "project/manager/NDMFeatureDataLoaderRegistry.h"
 #include "project/manager/TessikTools.h"
 
 namespace qvx {
@@ -21,10 +22,13 @@ void initializeProjMgr() {
   TDataLoaderServices::SetTessikTools(std::make_shared<TTessikTools>());
   // The step data loader reads database meshes and step information through these.
   TDataLoaderServices::SetNDMDataLoaders(std::make_shared<TNDMDataLoaders>());
+  // The phase loads of database projects pick their feature loaders here.
+  RegisterNDMFeatureLoaderClasses();
 }
 
 void finalizeProjMgr() {
   if (!projmgr_init::guard.Leave()) return;
+  TNDMFeatureDataLoaderRegistry::Clear();
   TDataLoaderServices::SetNDMDataLoaders(nullptr);
   TDataLoaderServices::SetTessikTools(nullptr);
   SetProjectStateReader(nullptr);

@@ -114,6 +114,18 @@ std::uint64_t FindNodalDataOffset(const TBlobIterator& ANodes, std::uint64_t ACo
 TSUFPhaseParameterReader::TSUFPhaseParameterReader(const TGUID& AGUID, TProjectDBFacade_Abstract* AFacade,
                                                    TFMOPhase* APhase)
     : FFacade(AFacade) {
+  ReadParameters(AGUID, APhase, {});
+}
+
+TSUFPhaseParameterReader::TSUFPhaseParameterReader(const TGUID& AGUID, TProjectDBFacade_Abstract* AFacade,
+                                                   TFMOPhase* APhase,
+                                                   std::initializer_list<TSUFParameterType> AParameterTypes)
+    : FFacade(AFacade) {
+  ReadParameters(AGUID, APhase, AParameterTypes);
+}
+
+void TSUFPhaseParameterReader::ReadParameters(const TGUID& AGUID, TFMOPhase* APhase,
+                                              std::initializer_list<TSUFParameterType> AParameterTypes) {
   if (!FFacade) return;
   for (TFMOStagedUserFeature* feature : FFacade->EnumerateStagedUserFeatures(AGUID)) {
     FStagedUserFeature = feature;
@@ -127,6 +139,9 @@ TSUFPhaseParameterReader::TSUFPhaseParameterReader(const TGUID& AGUID, TProjectD
   const std::int32_t phaseNumber = APhase ? APhase->Number() : -1;
   for (TFMOStagedUserFeaturePhaseParameter* parameter : FFacade->EnumerateSUFPhaseParameters(state)) {
     if (parameter->ParameterType() == ptNone) continue;
+    if (AParameterTypes.size() != 0 &&
+        std::find(AParameterTypes.begin(), AParameterTypes.end(), parameter->ParameterType()) == AParameterTypes.end())
+      continue;
     const std::string context =
         Format("Parameter %s of staged user feature \"%s\" in phase %d",
                {IdentifierOf(parameter->ParameterType()), FStagedUserFeature->Name(), phaseNumber});

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +77,10 @@ public:
   // does not hold the parameter's values raises Exception naming the feature,
   // the parameter type and the phase. The facade must outlive the reader.
   TSUFPhaseParameterReader(const TGUID& AGUID, TProjectDBFacade_Abstract* AFacade, TFMOPhase* APhase);
+  // The same over the parameters of the listed types only: the others count as
+  // absent and their BLOBs are not read (for callers that ask one value of many features).
+  TSUFPhaseParameterReader(const TGUID& AGUID, TProjectDBFacade_Abstract* AFacade, TFMOPhase* APhase,
+                           std::initializer_list<TProjectDB::TSUFParameterType> AParameterTypes);
   ~TSUFPhaseParameterReader() override;
   TSUFPhaseParameterReader(const TSUFPhaseParameterReader&) = delete;
   TSUFPhaseParameterReader& operator=(const TSUFPhaseParameterReader&) = delete;
@@ -110,6 +115,9 @@ private:
     TBlobIterator Iterator;
   };
   const TEntry* Find(TProjectDB::TSUFParameterType AParameterType, TProjectDB::TDataLayout ADataLayout) const;
+  // Reads the parameters of the types in AParameterTypes, or all of them when it is empty.
+  void ReadParameters(const TGUID& AGUID, TFMOPhase* APhase,
+                      std::initializer_list<TProjectDB::TSUFParameterType> AParameterTypes);
 
   TDictionary<TSUFParameterKey, TEntry, TSUFParameterKeyHash> FParameterData;
   bool FIsValid = false;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "model/datamodel/StructureFixity.h"
+#include "platform/os/Guid.h"
 #include "model/datamodel/StructureForces.h"
 #include "model/datamodel/StructurePrescribedDisplacement.h"
 #include "project/manager/NDMBoundaryDataLoaders.h"
@@ -215,6 +218,57 @@ TEST_F(BoundaryDataLoaderTest, LoadsAreRebuiltByTheTypeTheirElementsMapTo) {
     ASSERT_EQ(line[0]->Forces().Count(), 3);
     EXPECT_EQ(line[0]->Forces().Items(0)->GetResultVector(TVector::rtvLoad).Y, -2.0);
   }
+}
+
+TEST_F(BoundaryDataLoaderTest, RebuiltLoadsAreNumberedAndChainedAsTheMeshLoaderNumbersThem) {
+  // A second line load: before, each feature's loads were numbered from 1 in chain 1.
+  OpenPlan(2, [this](test::TFeatureDatabasePlan& APlan) {
+    test::TFeatureSpec second = APlan.Features[test::plLineLoad];
+    second.Name = "Second line load";
+    second.GuidIndex = 150;
+    second.Nodes = {static_cast<std::uint64_t>(Node(14)), static_cast<std::uint64_t>(Node(16)),
+                    static_cast<std::uint64_t>(Node(15))};
+    APlan.Features.push_back(second);
+  });
+  const auto numbering = [this] {
+    std::vector<std::tuple<std::string, std::int32_t, std::int32_t>> loads;
+    for (const TStructureType type : {fsPointLoad, fsLineLoad, fsDistLoad})
+      for (std::int32_t i = 0; i < List(type).Count(); ++i) {
+        const TStructure& load = *List(type).Items(i);
+        loads.emplace_back(GUIDToString(load.NDM_GUID()), load.ID(), load.ChainNo());
+      }
+    return loads;
+  };
+  const auto fromMesh = numbering();
+  ASSERT_EQ(List(fsLineLoad).Count(), 2);
+  Phase(0);
+  for (const TStructureType type : {fsPointLoad, fsLineLoad, fsDistLoad}) Run(TLoadsLoader::StaticClassType(), type);
+  EXPECT_EQ(numbering(), fromMesh);
+  ASSERT_EQ(List(fsLineLoad).Count(), 2);
+  EXPECT_NE(List(fsLineLoad).Items(0)->ID(), List(fsLineLoad).Items(1)->ID());
+  EXPECT_NE(List(fsLineLoad).Items(0)->ChainNo(), List(fsLineLoad).Items(1)->ChainNo());
+}
+
+TEST_F(BoundaryDataLoaderTest, OnlyTheInstanceOfTheFirstLoadTypeOfTheTableRebuildsTheLoads) {
+  OpenPlan(2);
+  Phase(0);
+  const auto rebuilds = [this](TStructureType AType) {
+    const auto loader = TLoadsLoader::StaticClassType().Create(FData, FFacade.get(), FPhaseReader.get(), AType);
+    return dynamic_cast<const TLoadsLoader&>(*loader).RebuildsTheLoads();
+  };
+  // The structure table meets point loads before line and distributed loads.
+  EXPECT_TRUE(rebuilds(fsPointLoad));
+  EXPECT_FALSE(rebuilds(fsLineLoad));
+  EXPECT_FALSE(rebuilds(fsDistLoad));
+  TStructure* line = List(fsLineLoad).Items(0);
+  Run(TLoadsLoader::StaticClassType(), fsLineLoad);
+  EXPECT_EQ(List(fsLineLoad).Items(0), line);
+  // Without point loads in the table the line loads' instance does the work.
+  FData.FStructures.Remove(fsPointLoad);
+  EXPECT_TRUE(rebuilds(fsLineLoad));
+  Run(TLoadsLoader::StaticClassType(), fsLineLoad);
+  EXPECT_EQ(List(fsLineLoad).Count(), 1);
+  EXPECT_NE(List(fsLineLoad).Items(0), line);
 }
 
 TEST_F(BoundaryDataLoaderTest, LoadTypesWithoutAFeatureInThePhaseKeepTheirStructures) {

@@ -132,6 +132,8 @@ TWrittenFeatureDatabase WriteFeatureDatabase(const std::string& AFileName, const
   out.Project = api.InsertProject(CanonicalProjectGuid);
   const std::uint64_t nodeCount = APlan.Coordinates.size() / static_cast<std::size_t>(APlan.Dimension);
   out.Mesh = api.InsertMesh(APlan.Dimension, nodeCount, out.Project, APlan.Coordinates);
+  for (const TProjectPropertySpec& property : APlan.ProjectProperties)
+    api.InsertProjectProperties(out.Project, Id(property.Type), Id(property.Interpretation), property.Data);
   // The database reads a project only with its one root phase.
   const TDBId phase = api.InsertPhase(0, "Initial phase", out.Project, NullDBId);
   const auto writePhaseParameters = [&api](TDBId APhase, const std::vector<TPhaseParameterSpec>& AParameters) {
@@ -223,6 +225,20 @@ TWrittenFeatureDatabase WriteFeatureDatabase(const std::string& AFileName, const
   }
   api.EndTransaction();
   return out;
+}
+
+TProjectPropertySpec DoubleProjectProperty(TProjectProperties AType, double AValue) {
+  return {AType, diDouble, BytesOf(std::vector<double>{AValue})};
+}
+
+TProjectPropertySpec AnalysisTypeProjectProperty(TProjectProperties AAnalysisType) {
+  return {prAnalysisType, diProjectPropertiesTableID, BytesOf(std::vector<std::uint64_t>{Id(AAnalysisType)})};
+}
+
+std::vector<TProjectPropertySpec> GeneralProjectProperties(double AGravity, double AWaterWeight,
+                                                           TProjectProperties AAnalysisType) {
+  return {DoubleProjectProperty(prGravity, AGravity), DoubleProjectProperty(prWaterWeight, AWaterWeight),
+          AnalysisTypeProjectProperty(AAnalysisType)};
 }
 
 TFeatureParameterSpec LocalAxisParameter(std::vector<double> AAxes, TDataLayout ALayout) {

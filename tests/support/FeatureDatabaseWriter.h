@@ -99,6 +99,13 @@ struct TMaterialStateSpec {
   int Material = -1;
 };
 
+// A project property: its type and the bytes of its value.
+struct TProjectPropertySpec {
+  TProjectDB::TProjectProperties Type = TProjectDB::prNone;
+  TProjectDB::TDataInterpretation Interpretation = TProjectDB::diDouble;
+  std::vector<std::uint8_t> Data;
+};
+
 struct TFeatureDatabasePlan {
   std::int32_t Dimension = 3;
   // Dimension values per node.
@@ -110,6 +117,8 @@ struct TFeatureDatabasePlan {
   std::vector<std::vector<TPhaseParameterSpec>> LaterPhases;
   std::vector<TMaterialSpec> Materials;
   std::vector<TMaterialStateSpec> MaterialStates;
+  // The project's properties, written in this order.
+  std::vector<TProjectPropertySpec> ProjectProperties;
 };
 
 struct TWrittenFeatureDatabase {
@@ -123,6 +132,13 @@ struct TWrittenFeatureDatabase {
 
 // Replaces the file, in one transaction. Raises std::runtime_error when it cannot be written.
 TWrittenFeatureDatabase WriteFeatureDatabase(const std::string& AFileName, const TFeatureDatabasePlan& APlan);
+
+// Gravity, the unit weight of water and the analysis type (prAnalysisType3D,
+// prAnalysisTypePlaneStrain or prAnalysisTypeAxisymmetry), as the input program writes them.
+std::vector<TProjectPropertySpec> GeneralProjectProperties(double AGravity, double AWaterWeight,
+                                                           TProjectDB::TProjectProperties AAnalysisType);
+TProjectPropertySpec DoubleProjectProperty(TProjectDB::TProjectProperties AType, double AValue);
+TProjectPropertySpec AnalysisTypeProjectProperty(TProjectDB::TProjectProperties AAnalysisType);
 
 // Local axes, one row of nine values (axis 1, 2, 3), for the whole entity or per element (rows after rows).
 TFeatureParameterSpec LocalAxisParameter(std::vector<double> AAxes,

@@ -393,6 +393,15 @@ TGUID CanonicalGuid(int AIndex) {
   return guid;
 }
 
+TGUID BoxStructureGuid(int AFeature) {
+  TGUID guid = StringToGUID(CanonicalProjectGuid);
+  guid.D4[4] = 0x20;
+  guid.D4[5] = static_cast<std::uint8_t>(AFeature >> 16);
+  guid.D4[6] = static_cast<std::uint8_t>(AFeature >> 8);
+  guid.D4[7] = static_cast<std::uint8_t>(AFeature);
+  return guid;
+}
+
 TWrittenProject WriteTriangleStripProject(const std::string& AFileName, std::int32_t ATriangles) {
   TModelPlan plan;
   plan.Mesh = canonical::TriangleStrip(ATriangles);
@@ -475,6 +484,90 @@ TWrittenProject WriteClusterWithHoleProject(const std::string& AFileName) {
   return WriteModel(AFileName, std::move(plan));
 }
 
+namespace project_database_writer {
+
+// The structure features of TBoxProjectOptions, in the root phase.
+void WriteBoxStructureFeatures(TSQLiteApi& AApi, const TWrittenProject& AOut, const canonical::TBoxSize& ASize,
+                               const TBoxProjectOptions& AOptions) {
+  if (AOptions.StructureFeatures <= 0) return;
+  const std::uint64_t gx = 2ull * ASize.NX + 1, gy = 2ull * ASize.NY + 1;
+  const auto node = [&](std::uint64_t AX, std::uint64_t AY, std::uint64_t AZ) { return 1 + AX + gx * (AY + gy * AZ); };
+  // Line elements walk the grid lines along x at even y and z, triangles the cells of the even planes of z.
+  const std::uint64_t cellsX = static_cast<std::uint64_t>(ASize.NX), cellsY = static_cast<std::uint64_t>(ASize.NY);
+  const std::uint64_t rows = (cellsY + 1) * (static_cast<std::uint64_t>(ASize.NZ) + 1);
+  const std::uint64_t planes = static_cast<std::uint64_t>(ASize.NZ) + 1;
+  std::uint64_t lines = 0, triangles = 0;
+  const auto addLine = [&](std::vector<std::uint64_t>& ANodes, bool AWithMiddle) {
+    const std::uint64_t cx = lines % cellsX, row = lines / cellsX % rows;
+    ++lines;
+    const std::uint64_t y = 2 * (row % (cellsY + 1)), z = 2 * (row / (cellsY + 1));
+    ANodes.insert(ANodes.end(), {node(2 * cx, y, z), node(2 * cx + 2, y, z)});
+    if (AWithMiddle) ANodes.push_back(node(2 * cx + 1, y, z));
+  };
+  const auto addTriangle = [&](std::vector<std::uint64_t>& ANodes) {
+    const std::uint64_t cx = triangles % cellsX, cy = triangles / cellsX % cellsY;
+    const std::uint64_t z = 2 * (triangles / (cellsX * cellsY) % planes);
+    ++triangles;
+    const std::uint64_t x = 2 * cx, y = 2 * cy;
+    ANodes.insert(ANodes.end(), {node(x, y, z), node(x + 2, y, z), node(x, y + 2, z), node(x + 1, y, z),
+                                 node(x + 1, y + 1, z), node(x, y + 1, z)});
+  };
+  const TDBId lineType = AApi.InsertMeshComponentType("Line", Id(metLineOrder2), Id(imtNone));
+  const TDBId anchorType = AApi.InsertMeshComponentType("Anchor", Id(metLineOrder1), Id(imtNone));
+  const TDBId triangleType = AApi.InsertMeshComponentType("Triangle", Id(metTriangleOrder2), Id(imtNone));
+  const auto elements = static_cast<std::uint64_t>(AOptions.ElementsPerStructureFeature);
+  const auto phaseParameter = [&](TDBId AState, TSUFParameterType AType, TDataInterpretation AInterpretation,
+                                  std::span<const std::uint8_t> AData) {
+    AApi.InsertSUFPhaseParameter(Id(AType), Id(crInput), AState, Id(dlMeshEntity), 1, Id(AInterpretation), AData,
+                                 NullDBId);
+  };
+  std::vector<std::uint64_t> nodes;
+  for (std::int32_t f = 0; f < AOptions.StructureFeatures; ++f) {
+    nodes.clear();
+    const int kind = f % 5;
+    TDBId type = lineType;
+    TMeshStructureType structure = mstWell;
+    for (std::uint64_t e = 0; e < elements; ++e) switch (kind) {
+        case 1:
+        case 2: addTriangle(nodes); break;
+        case 3: addLine(nodes, false); break;
+        default: addLine(nodes, true); break;
+      }
+    if (kind == 1) structure = mstDrain;
+    if (kind == 2) structure = mstPlate;
+    if (kind == 3) structure = mstNodeToNodeAnchor;
+    if (kind == 4) structure = mstLoad;
+    if (kind == 1 || kind == 2) type = triangleType;
+    if (kind == 3) type = anchorType;
+    const std::string name = Format("Structure_%d", {f + 1});
+    const TDBId entity =
+        AApi.InsertMeshEntity(name, Id(crMesher), AOut.MeshId, type, elements, Id(appFullElement), nodes);
+    const TDBId feature = AApi.InsertStagedUserFeature(name, BoxStructureGuid(f), entity, Id(structure));
+    if (kind == 4)
+      AApi.InsertSUFGlobalParameter(Id(ptLoadValues), Id(crInput), feature, Id(dlMeshEntity), 3, Id(diDouble),
+                                    BytesOf(std::vector<double>{0, 0, -1.0 - f}), NullDBId);
+    const TDBId state = AApi.InsertStagedUserFeaturePhaseState(AOut.RootPhase, feature, true, TGUID{});
+    switch (kind) {
+      case 0:
+        phaseParameter(state, ptDischarge, diDouble, One(1e-3 * (f + 1)));
+        phaseParameter(state, ptMinimumHead, diDouble, One(2.0));
+        break;
+      case 1:
+        phaseParameter(state, ptDrainBehavior, diStagedUserFeatureParameterTableID,
+                       One<std::uint64_t>(Id(ptNormalDrainBehavior)));
+        phaseParameter(state, ptHead, diDouble, One(4.5));
+        break;
+      case 3:
+        phaseParameter(state, ptAdjustPrestress, diBoolean, One<std::uint8_t>(1));
+        phaseParameter(state, ptPrestressForce, diDouble, One(100.0 + f));
+        break;
+      default: break;
+    }
+  }
+}
+
+}  // namespace project_database_writer
+
 TWrittenProject WriteBoxProject(const std::string& AFileName, const canonical::TBoxSize& ASize,
                                 const TBoxProjectOptions& AOptions) {
   TWriter writer(AFileName);
@@ -510,7 +603,13 @@ TWrittenProject WriteBoxProject(const std::string& AFileName, const canonical::T
   out.Materials.push_back(api.InsertMaterial(out.Project, "Sand", CanonicalGuid(21)));
   out.SoilFeatures.push_back(api.InsertStagedUserFeature("Soil_1", CanonicalGuid(1), out.SoilEntities[0], Id(mstSoil)));
   out.RootPhase = api.InsertPhase(0, "Initial phase", out.Project, NullDBId);
-  api.InsertStagedUserFeaturePhaseState(out.RootPhase, out.SoilFeatures[0], true, CanonicalGuid(21));
+  const TDBId soilState =
+      api.InsertStagedUserFeaturePhaseState(out.RootPhase, out.SoilFeatures[0], true, CanonicalGuid(21));
+  // Every soil of a phase has a water condition.
+  api.InsertSUFPhaseParameter(Id(ptWaterCondition), Id(crInput), soilState, Id(dlMeshEntity), 1,
+                              Id(diStagedUserFeatureParameterTableID),
+                              One<std::uint64_t>(Id(ptSaturatedWaterCondition)), NullDBId);
+  WriteBoxStructureFeatures(api, out, ASize, AOptions);
   const TDBId soil = out.SoilEntities[0];
   for (std::int32_t number = 1; number <= AOptions.Steps; ++number) {
     const TDBId step = api.InsertStep(out.RootPhase, number);

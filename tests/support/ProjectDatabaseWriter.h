@@ -17,8 +17,9 @@
 //   the strip, with the one-dimensional entities along its geometry (3-node
 //   lines) connected to the soil entities they bound.
 // - The two tetrahedra as a 3D project of the same kinds, smaller.
-// - A box of any size: one soil entity, one phase, steps with displacements and
-//   stresses, written in one transaction with memory for one BLOB at a time.
+// - A box of any size: one soil entity (saturated in its phase), one phase,
+//   steps with displacements and stresses, structure features if asked,
+//   written in one transaction with memory for one BLOB at a time.
 #pragma once
 
 #include <cstddef>
@@ -73,7 +74,10 @@ inline double InterfaceShearStress(std::size_t APoint, int AComponent) {
 
 // The GUIDs the writers give: project, clusters (1 and 2), plate, interface, loads.
 inline constexpr const char* CanonicalProjectGuid = "{5A1E0000-0000-4000-8000-000000000001}";
+// AIndex is taken modulo 256.
 TGUID CanonicalGuid(int AIndex);
+// The identification of structure feature AFeature (0 to 2^24 - 1) of a box project, unlike any CanonicalGuid.
+TGUID BoxStructureGuid(int AFeature);
 
 TWrittenProject WriteTriangleStripProject(const std::string& AFileName, std::int32_t ATriangles = 4);
 TWrittenProject WriteTwoTetrahedraProject(const std::string& AFileName);
@@ -90,6 +94,15 @@ struct TBoxProjectOptions {
   std::int32_t Steps = 1;
   // dlNodal (one tuple per element node) or dlUniqueNodal (one per node).
   TProjectDB::TDataLayout DisplacementLayout = TProjectDB::dlNodal;
+  // Structure features added in bulk, each of ElementsPerStructureFeature
+  // elements on the box's nodes and with its phase values in the root phase,
+  // in turn: a well (3-node lines along x, discharge and minimum head), a
+  // surface drain (6-node triangles in planes of constant z, with a behaviour
+  // and head), a plate (triangles, as the drains), node-to-node anchors
+  // (2-node lines along x, adjusted prestress) and a line load (3-node lines,
+  // load values). Feature f (from 0) has the identification BoxStructureGuid(f).
+  std::int32_t StructureFeatures = 0;
+  std::int32_t ElementsPerStructureFeature = 20;
 };
 TWrittenProject WriteBoxProject(const std::string& AFileName, const canonical::TBoxSize& ASize,
                                 const TBoxProjectOptions& AOptions = {});

@@ -742,6 +742,11 @@ void TDatabase::BeginTransaction() {
   ++FTransactionDepth;
 }
 
+void TDatabase::BeginReadTransaction() {
+  if (FTransactionDepth == 0) Execute("BEGIN", "");
+  ++FTransactionDepth;
+}
+
 void TDatabase::EndTransaction() {
   if (FTransactionDepth == 0) Raise(TABULON_INVALID_ARGUMENT, "", "no transaction to end");
   if (FTransactionDepth == 1) Execute("COMMIT", "");
@@ -1153,6 +1158,10 @@ TABULON_EXPORT int32_t closeDatabase(uint64_t db) {
 
 TABULON_EXPORT int32_t beginTransaction(uint64_t db) {
   return Guard([&] { DatabaseOf(db).BeginTransaction(); });
+}
+
+TABULON_EXPORT int32_t beginReadTransaction(uint64_t db) {
+  return Guard([&] { DatabaseOf(db).BeginReadTransaction(); });
 }
 
 TABULON_EXPORT int32_t endTransaction(uint64_t db) {

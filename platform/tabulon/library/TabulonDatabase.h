@@ -291,6 +291,8 @@ public:
 
   // Nested transactions: the outermost begin starts one, its end commits.
   void BeginTransaction();
+  // A deferred transaction, allowed on read-only opens; ended by EndTransaction.
+  void BeginReadTransaction();
   void EndTransaction();
   void Execute(const char* ASql, const char* ATable);
 

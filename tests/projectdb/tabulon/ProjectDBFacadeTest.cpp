@@ -768,3 +768,25 @@ TEST(ProjectDBFacadeBadInput, AParameterWhoseParentNoRowHasGetsAPlaceholderParen
   EXPECT_EQ(placeholder->DataInterpretation(), diNone);
   EXPECT_EQ(placeholder->ParentParameter(), nullptr);
 }
+
+TEST(ProjectDBFacadeReadTransaction, KeepsWritersOutForItsLifeAndNeedsAConnection) {
+  ScopedTempFolder folder;
+  const std::string file = CopyOf(TriangleStripDatabase().File, folder, "read.db");
+  const std::string insert = "INSERT INTO project(guid) VALUES('{5A1E0000-0000-4000-8000-0000000000AB}')";
+  TOpenFacade open(file, true);
+  {
+    const TProjectDBReadTransaction outer(*open.Facade);
+    const TProjectDBReadTransaction inner(*open.Facade);
+    // The first read takes the lock.
+    open.Facade->EnumerateProjects();
+    EXPECT_THROW(ExecuteRawSql(file, insert), std::runtime_error);
+  }
+  ExecuteRawSql(file, insert);
+  // Without a connection there is nothing to lock; ending after a disconnect is no error.
+  TProjectDBFacade unconnected;
+  { const TProjectDBReadTransaction none(unconnected); }
+  {
+    const TProjectDBReadTransaction cut(*open.Facade);
+    open.Facade->Disconnect();
+  }
+}

@@ -73,3 +73,46 @@ TEST(TabulonTransaction, TheLibraryCountsNestedBeginsItself) {
   EXPECT_EQ(e.closeDatabase(db), 0);
   EXPECT_EQ(e.closeDatabase(db), TABULON_INVALID_HANDLE);
 }
+
+TEST(TabulonTransaction, AReadTransactionSeesOneStateOfTheFileUntilItEnds) {
+  ScopedTempFolder folder;
+  const std::string file = folder.Path("t.db");
+  {
+    TSQLiteApi writer;
+    ASSERT_EQ(writer.OpenDatabase(file, false), 0);
+    writer.InsertProject("");
+  }
+  TSQLiteApi reader;
+  ASSERT_EQ(reader.OpenDatabase(file, true), 0);
+  const auto projects = [&reader] {
+    int count = 0;
+    reader.EnumerateProjects([&](TDBId, const TGUID&) { ++count; });
+    return count;
+  };
+  reader.BeginReadTransaction();
+  reader.BeginReadTransaction();
+  EXPECT_EQ(reader.TransactionDepth(), 2);
+  EXPECT_EQ(projects(), 1);
+  // The file stays locked for reading: no writer commits in between.
+  EXPECT_THROW(ExecuteRawSql(file, "INSERT INTO project(guid) VALUES('{5A1E0000-0000-4000-8000-0000000000AA}')"),
+               std::runtime_error);
+  reader.EndTransaction();
+  EXPECT_THROW(ExecuteRawSql(file, "INSERT INTO project(guid) VALUES('{5A1E0000-0000-4000-8000-0000000000AA}')"),
+               std::runtime_error);
+  EXPECT_EQ(projects(), 1);
+  reader.EndTransaction();
+  ExecuteRawSql(file, "INSERT INTO project(guid) VALUES('{5A1E0000-0000-4000-8000-0000000000AA}')");
+  EXPECT_EQ(projects(), 2);
+  EXPECT_THROW(reader.EndTransaction(), EInvalidOperation);
+
+  // On a writable open it nests with a write transaction, which commits at the outermost end.
+  TSQLiteApi both;
+  ASSERT_EQ(both.OpenDatabase(file, false), 0);
+  both.BeginReadTransaction();
+  both.BeginTransaction();
+  both.InsertProject("");
+  both.EndTransaction();
+  EXPECT_EQ(Projects(file), 2);
+  both.EndTransaction();
+  EXPECT_EQ(Projects(file), 3);
+}
