@@ -145,7 +145,14 @@ void TSUFPhaseParameterReader::ReadParameters(const TGUID& AGUID, TFMOPhase* APh
     const std::string context =
         Format("Parameter %s of staged user feature \"%s\" in phase %d",
                {IdentifierOf(parameter->ParameterType()), FStagedUserFeature->Name(), phaseNumber});
-    std::shared_ptr<TFMDSUFPhaseParameterData> data = FFacade->CreateSUFParameterData(parameter);
+    std::shared_ptr<TFMDSUFPhaseParameterData> data;
+    try {
+      data = FFacade->CreateSUFParameterData(parameter);
+    } catch (Exception& e) {
+      // The database library's own refusals name only a status code; say which parameter it refused.
+      e.SetMessage(context + ": " + e.Message());
+      throw;
+    }
     TBlobIterator iterator =
         MakeParameterIterator(data ? data->DataOwningStrategy() : nullptr, parameter->DataInterpretation(),
                               parameter->DataLayout(), ExpectedValueCount(*parameter, *FStagedUserFeature), context);

@@ -109,8 +109,8 @@ TEST_F(SUFPhaseParameterReaderTest, ABlobThatDoesNotHoldItsValuesFailsNamingFeat
   const std::string prefix = "Parameter ptPorePressure of staged user feature \"Drain\" in phase 0 holds ";
   const std::string element = std::to_string(ToDatabaseId(dlElement));
   const std::vector<TCase> cases = {
-      // The library itself refuses a block of no whole number of values.
-      {"short", "data = X'0102030405'", ""},
+      // The library itself refuses a block of no whole number of values; the message still names the parameter.
+      {"short", "data = X'0102030405'", "Parameter ptPorePressure of staged user feature \"Drain\" in phase 0: "},
       {"overlong", "data = zeroblob(16)", prefix + "2 values where its layout dlMeshEntity asks for 1."},
       {"empty", "data = NULL, component_size = 3", prefix + "0 values where its layout dlMeshEntity asks for 3."},
       {"element rows", "data = zeroblob(16), data_layout = " + element,
@@ -125,7 +125,8 @@ TEST_F(SUFPhaseParameterReaderTest, ABlobThatDoesNotHoldItsValuesFailsNamingFeat
     FFacade = test::OpenDatabaseReadOnly(FFolder.Path("features.db"));
     FFacade->GetProject();
     const std::string message = MessageOf([&] { Reader(test::pfDrain, 0); });
-    if (c.Message.empty()) EXPECT_FALSE(message.empty()) << c.Name;
+    if (c.Message.ends_with(": "))
+      EXPECT_TRUE(message.starts_with(c.Message) && message.size() > c.Message.size()) << c.Name << ": " << message;
     else EXPECT_EQ(message, c.Message) << c.Name;
   }
 }
