@@ -477,10 +477,11 @@ bool TMemoryTreeCache::IsKnownGood(const TObject* AObject) const {
 // ---- address set ----
 
 std::size_t TAddressSet::slotOf(std::uintptr_t AAddress) const {
-  std::uint64_t h = AAddress;
-  h ^= h >> 33;
-  h *= 0xFF51AFD7ED558CCDull;
-  h ^= h >> 33;
+  // Objects made one after the other lie close together: their slots should
+  // too, so that walking them touches few cache lines. The address in units of
+  // 16 bytes keeps that order; the higher bits are folded in so that distant
+  // regions of the heap do not land on the same slots.
+  const std::uint64_t h = (AAddress >> 4) ^ ((AAddress >> 24) * 0x9E3779B97F4A7C15ull);
   return static_cast<std::size_t>(h) & (FSlots.size() - 1);
 }
 

@@ -115,6 +115,8 @@ private:
   std::string FExplicitlySetModelObjectName;
 };
 
+class TMemoryTreeNode;
+
 // The record each node of the view carries. It watches the objects its value
 // stands for and forgets one as it is destroyed, so that a value never refers
 // to freed memory.
@@ -152,6 +154,12 @@ struct TModelTreeNodeData {
   mutable std::uint64_t FKnownNodeStamp = 0;
   mutable std::uint64_t FKnownObjectEpoch = 0;
   mutable const TObject* FKnownObject = nullptr;
+  // The pair one synchronisation found for the node under a memory node (for
+  // its stamp): the node's object and its memory node.
+  std::uint64_t FPairStamp = 0;
+  const TMemoryTreeNode* FPairParent = nullptr;
+  TQvxObject* FPairObject = nullptr;
+  TMemoryTreeNode* FPairNode = nullptr;
 
 private:
   void reattach();
@@ -224,6 +232,10 @@ private:
   // The resolved model object as one synchronisation found it (for its stamp).
   std::uint64_t FSyncStamp = 0;
   TQvxObject* FSyncResolved = nullptr;
+  // The view node one synchronisation paired with the node under a view node.
+  std::uint64_t FPairStamp = 0;
+  const TVirtualNode* FPairParent = nullptr;
+  TVirtualNode* FPairNode = nullptr;
   friend class TMemoryTreeCache;
   friend class TMemoryTree;
 };

@@ -180,13 +180,32 @@ TStep TMemoryTree::visitMemory(IModelTreeView* ATree, TMemoryTreeNode* M, TVirtu
   const TStep r = AFunc(M, V, O);
   if (r == TStep::Stop || r == TStep::Skip) return r;
   if (M->Children().empty()) return r;
+  // In a synchronisation the memory tree stays as it is and a child's view
+  // node, once found, is remembered for the stamp; otherwise the children are
+  // walked from a copy.
+  TChildMaps* maps = childMaps();
+  const std::uint64_t stamp = maps ? maps->Stamp : 0;
+  std::vector<TMemoryTreeNode*> copy;
+  if (!maps) copy = M->Children();
+  const std::vector<TMemoryTreeNode*>& children = maps ? M->Children() : copy;
   std::shared_ptr<TVirtualChildren> map;
-  if (V) map = virtualMapOf(ATree, V);
-  const std::vector<TMemoryTreeNode*> children = M->Children();
-  for (TMemoryTreeNode* child : children) {
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    TMemoryTreeNode* child = children[i];
     TQvxObject* k = resolvedOf(child);
     TVirtualNode* w = nullptr;
-    if (map && k) map->TryGetValue(k, w);
+    if (V && k) {
+      if (stamp && child->FPairStamp == stamp && child->FPairParent == V) {
+        w = child->FPairNode;
+      } else {
+        if (!map) map = virtualMapOf(ATree, V);
+        map->TryGetValue(k, w);
+        if (stamp && w) {
+          child->FPairStamp = stamp;
+          child->FPairParent = V;
+          child->FPairNode = w;
+        }
+      }
+    }
     const TStep s = visitMemory(ATree, child, w, k, AFunc);
     if (isStop(s)) return s;
   }
@@ -198,14 +217,33 @@ TStep TMemoryTree::visitVirtual(IModelTreeView* ATree, TMemoryTreeNode* M, TVirt
   const TStep r = AFunc(M, V, O);
   if (r == TStep::Stop || r == TStep::Skip) return r;
   if (!ATree->FirstChild(V)) return r;
+  // In a synchronisation a view node's object and memory node, once found, are
+  // remembered in its data for the stamp.
+  TChildMaps* maps = childMaps();
+  const std::uint64_t stamp = maps ? maps->Stamp : 0;
   std::shared_ptr<TMemoryChildren> map;
-  if (M) map = memoryMapOf(M);
   // The function may delete nothing here; the next sibling is taken before the visit all the same.
   for (TVirtualNode* w = ATree->FirstChild(V); w;) {
     TVirtualNode* next = ATree->NextSibling(w);
-    TQvxObject* k = FCache->GetKnownGoodObjectFrom(ATree, w);
+    TModelTreeNodeData* data = ATree->NodeData(w);
+    TQvxObject* k = nullptr;
     TMemoryTreeNode* c = nullptr;
-    if (map && k) map->TryGetValue(k, c);
+    if (stamp && data && data->FPairStamp == stamp && data->FPairParent == M) {
+      k = data->FPairObject;
+      c = data->FPairNode;
+    } else {
+      k = FCache->GetKnownGoodObjectFrom(ATree, w);
+      if (M && k) {
+        if (!map) map = memoryMapOf(M);
+        map->TryGetValue(k, c);
+      }
+      if (stamp && data && c) {
+        data->FPairStamp = stamp;
+        data->FPairParent = M;
+        data->FPairObject = k;
+        data->FPairNode = c;
+      }
+    }
     const TStep s = visitVirtual(ATree, c, w, k, AFunc);
     if (isStop(s)) return s;
     w = next;
@@ -305,6 +343,8 @@ void TMemoryTree::DeleteObsoleteVirtualTreeNodes(IModelTreeView* ATree, TVirtual
     obsolete.push_back(V);
     return TStep::Skip;
   });
+  // Pairs remembered so far may name the nodes that go.
+  if (!obsolete.empty() && FChildMaps) FChildMaps->Stamp = ++gSynchronisationStamps;
   for (TVirtualNode* v : obsolete) {
     forgetVirtualMapOf(ATree->NodeParent(v));
     std::vector<TVirtualNode*> stack{v};
@@ -330,7 +370,7 @@ void TMemoryTree::InsertMissingVirtualTreeNodes(IModelTreeView* ATree, TVirtualN
       return TStep::Skip;
     if (!V) return TStep::Descend;
     const std::shared_ptr<TVirtualChildren> map = virtualMapOf(ATree, V);
-    std::vector<TVirtualNode*> added;
+    std::vector<std::pair<TMemoryTreeNode*, TVirtualNode*>> added;
     for (TMemoryTreeNode* child : M->Children()) {
       TQvxObject* k = resolvedOf(child);
       if (!k || map->ContainsKey(k)) continue;
@@ -339,11 +379,25 @@ void TMemoryTree::InsertMissingVirtualTreeNodes(IModelTreeView* ATree, TVirtualN
       child->SetVirtualTreeNode(n);
       child->AssignTo(ATree->NodeData(n));
       ATree->ReinitNode(n);
-      added.push_back(n);
+      added.emplace_back(child, n);
     }
-    // The map of the children now holds the new ones too, as a map made afresh would.
-    for (TVirtualNode* n : added)
-      if (TQvxObject* o = FCache->GetKnownGoodObjectFrom(ATree->NodeData(n))) map->Add(o, n);
+    // The map of the children now holds the new ones too, as a map made afresh
+    // would (a second node of one object raises here). In a synchronisation the
+    // new pairs are remembered on both sides, as the walks would find them.
+    TChildMaps* maps = childMaps();
+    for (auto [child, n] : added) {
+      TModelTreeNodeData* data = ATree->NodeData(n);
+      TQvxObject* o = FCache->GetKnownGoodObjectFrom(data);
+      if (!o) continue;
+      map->Add(o, n);
+      if (!maps || o != resolvedOf(child)) continue;
+      data->FPairStamp = child->FPairStamp = maps->Stamp;
+      data->FPairParent = M;
+      data->FPairObject = o;
+      data->FPairNode = child;
+      child->FPairParent = V;
+      child->FPairNode = n;
+    }
     return TStep::Descend;
   });
 }
