@@ -340,7 +340,8 @@ void TMemoryTree::DeleteObsoleteVirtualTreeNodes(IModelTreeView* ATree, TVirtual
       if (M->VirtualTreeNode() != V) throw Exception("Tree integrity error detected");
       return TStep::Descend;
     }
-    obsolete.push_back(V);
+    // The view's root is no node that could go (a tree never populated pairs nothing).
+    if (V != ATree->RootNode()) obsolete.push_back(V);
     return TStep::Skip;
   });
   // Pairs remembered so far may name the nodes that go.
