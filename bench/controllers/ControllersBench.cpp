@@ -19,6 +19,7 @@
 //                                       chunks.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -170,7 +171,9 @@ BENCHMARK(BM_ControllerLookupParallel)->Apply(ParallelSizes)->Unit(benchmark::kM
 //   BM_PhaseCheckStates             one iteration initialises the check states
 //                                   of a list of controllers of staged features
 //                                   for a phase (two phases in turn, so every
-//                                   state flips).
+//                                   state flips). Counter first_read_ms: the
+//                                   first initialisation for a phase the
+//                                   features had never been read in (untimed).
 //   BM_RefreshDependentVisibilities one iteration recomputes the visibility of
 //                                   the given number of groups of 10 members.
 namespace qvx::controllers_bench {
@@ -192,6 +195,14 @@ void BM_PhaseCheckStates(benchmark::State& state) {
   list->CreateInternalControllerPhaseCheckStateList();
   // The first initialisation gives the controllers their identifiers: not timed.
   list->InitializeForPhase(phase1);
+  // A staged feature builds its properties of a phase when that phase is first
+  // read. That happens once in the model's life, not at every initialisation,
+  // so both phases are read before the timing; the first read of the initial
+  // phase (the model's building included) is reported as first_read_ms.
+  const auto readStart = std::chrono::steady_clock::now();
+  list->InitializeForPhase(model.Tree.Initial);
+  const std::chrono::duration<double, std::milli> firstRead = std::chrono::steady_clock::now() - readStart;
+  list->InitializeForPhase(phase1);
   bool first = true;
   for (auto _ : state) {
     list->InitializeForPhase(first ? static_cast<TQvxBasePhase*>(model.Tree.Initial) : phase1);
@@ -199,6 +210,7 @@ void BM_PhaseCheckStates(benchmark::State& state) {
   }
   if (list->ControllerPhaseCheckStateList()->Count() != count) state.SkipWithError("states missing");
   list.reset();
+  state.counters["first_read_ms"] = firstRead.count();
   state.SetItemsProcessed(state.iterations() * count);
 }
 void PhaseSizes(benchmark::internal::Benchmark* ABenchmark) {

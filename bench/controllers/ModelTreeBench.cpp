@@ -2,13 +2,17 @@
 // each under one root, shown in an in-memory tree view.
 //
 //   BM_ModelTreeUpdate           one iteration rebuilds the memory tree from
-//                                the controllers and synchronises a fresh view.
+//                                the controllers and synchronises a fresh view
+//                                (counter first_update_ms: the first such
+//                                update of the model, untimed).
 //   BM_ModelTreeUpdateUnchanged  one iteration is the paint of a view with
 //                                nothing invalid (translate and update).
 // The goal size (10^4 controllers) joins smoke runs only with QVX_BENCH_FULL=1.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -132,9 +136,27 @@ void Sizes(benchmark::internal::Benchmark* ABenchmark) {
   if (FullRun()) ABenchmark->Arg(10000);
 }
 
+// A fresh view and translator over the model, synchronised once.
+void UpdateFreshView(Model& AModel, benchmark::State& AState) {
+  auto view = std::make_unique<test::FakeTreeView>();
+  auto translator = std::make_unique<TCTControllerToTree>();
+  translator->SetSourceControllers(&AModel.Source);
+  translator->SetRootObject(AModel.Root.get());
+  translator->SetTree(view.get());
+  translator->Translate();
+  translator->UpdateVirtualTree();
+  if (view->ChildCount(view->RootNode()) != AState.range(0)) AState.SkipWithError("members missing from the view");
+}
+
 void BM_ModelTreeUpdate(benchmark::State& state) {
   EnsureUnits();
   Model model(static_cast<int>(state.range(0)));
+  // The model's objects and properties take their identifiers when first asked
+  // for them, once in their life: the first update (reported as
+  // first_update_ms) is not timed.
+  const auto firstStart = std::chrono::steady_clock::now();
+  UpdateFreshView(model, state);
+  const std::chrono::duration<double, std::milli> firstUpdate = std::chrono::steady_clock::now() - firstStart;
   for (auto _ : state) {
     state.PauseTiming();
     auto view = std::make_unique<test::FakeTreeView>();
@@ -151,6 +173,7 @@ void BM_ModelTreeUpdate(benchmark::State& state) {
     view.reset();
     state.ResumeTiming();
   }
+  state.counters["first_update_ms"] = firstUpdate.count();
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ModelTreeUpdate)->Apply(Sizes)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -161,6 +162,18 @@ TEST(ControllerLookupConcurrency, TheParallelSearchFindsEveryControllerInChunksA
   // A controller leaves: its object is not found any more.
   big.Controllers->GetItems(30000)->SetModelObject(nullptr);
   EXPECT_EQ(big.Controllers->ControllerOfGeometryObject(big.Objects[30000].get()), nullptr);
+
+  // An object whose identifier differs from a controlled one only by the order
+  // of its last two words (so that both fold alike) is no controlled object.
+  TUniqueID swapped = big.Objects[22499]->UniqueID();
+  std::uint8_t* tail = swapped.Guid.D4.data();
+  std::swap_ranges(tail, tail + 4, tail + 4);
+  ASSERT_NE(swapped, big.Objects[22499]->UniqueID());
+  big.Manager.LockRevert();
+  QvxPtr<TQvxObservableObject> stranger = TQvxObservableObject::Create(&big.Manager);
+  big.Manager.UnlockRevert();
+  stranger->ChangeUniqueID(swapped);
+  EXPECT_EQ(big.Controllers->ControllerOfGeometryObject(stranger.get()), nullptr);
 
   test::ScopedToggles toggles;
   SetHiddenSetting("TASKS_FORCE_SINGLE_THREAD", true);

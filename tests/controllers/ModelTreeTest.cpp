@@ -2,8 +2,14 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
+#include "objects/AccessStrategyIP_Virtual.h"
 #include "objects/QvxIPObjects.h"
+#include "objects/QvxObjectManager.h"
 #include "tests/support/ExplorerFixtures.h"
 #include "tests/support/FakeTreeView.h"
 #include "tests/support/ModelTreeFixtures.h"
@@ -11,6 +17,7 @@
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScopedTempFolder.h"
 #include "tests/support/ScopedToggles.h"
+#include "ui/explorer/AggregateList.h"
 #include "ui/explorer/ControllerToTree.h"
 #include "ui/explorer/ModelGroups.h"
 #include "ui/explorer/ModelTree.h"
@@ -266,6 +273,207 @@ TEST_F(ModelTreeTest, AUserFeatureNamedLikeAnObjectAboveItIsLeftOut) {
   EXPECT_TRUE(found);
 }
 
+// A memory node below the node whose resolved object is AObject (null for none).
+TMemoryTreeNode* ChildFor(TMemoryTreeNode* ANode, const TQvxObject* AObject) {
+  for (TMemoryTreeNode* child : ANode->Children())
+    if (child->ResolvedModelObject() == AObject) return child;
+  return nullptr;
+}
+
+// An access strategy under which the objects below a property are not shown.
+class TChildrenNotPublished : public TAccessStrategyIP_Virtual {
+  QVX_ACCESS_STRATEGY(TChildrenNotPublished, TAccessStrategyIP_Virtual)
+public:
+  bool GetIsValidForReading(TObject*) const override { return true; }
+  bool GetIsValidForWriting(TObject*) const override { return true; }
+  bool GetChildrenArePublished(TObject*) const override { return false; }
+  std::string GetAsCommandParam(TObject*) const override { return {}; }
+};
+
+TEST_F(ModelTreeTest, AnObjectPropertyShowsItsObjectsChildrenOnlyWhenSetAndPublished) {
+  auto* material = dynamic_cast<TIPQvxObject*>(m.PlateFeature->GetIntrinsicPropertyByName("Material"));
+  ASSERT_NE(material, nullptr);
+  auto materialNode = [&](TMemoryTree& ATree) {
+    TMemoryTreeNode* feature = ChildFor(ATree.Root()->Child(0), m.PlateFeature);
+    return feature ? ChildFor(feature, material) : nullptr;
+  };
+  std::unique_ptr<TMemoryTree> tree = Populated();
+  ASSERT_NE(materialNode(*tree), nullptr);
+  EXPECT_EQ(materialNode(*tree)->ChildCount(), 0) << "no object";
+
+  material->SetValue(m.Plate[1]);
+  tree = Populated();
+  ASSERT_NE(materialNode(*tree), nullptr);
+  EXPECT_NE(ChildFor(materialNode(*tree), m.Plate[1]->GetUserFeature(0)), nullptr) << "the object's children";
+
+  const TAccessStrategyIPClass strategy = material->AccessStrategyClass();
+  material->SetAccessStrategyClass(&TChildrenNotPublished::StaticClassType());
+  tree = Populated();
+  material->SetAccessStrategyClass(strategy);
+  material->SetValue(nullptr);
+  ASSERT_NE(materialNode(*tree), nullptr);
+  EXPECT_EQ(materialNode(*tree)->ChildCount(), 0) << "children not published";
+}
+
+// A chain of plain containers, each the only item of the one before.
+struct ContainerChain {
+  std::vector<QvxPtr<TTreeTestRoot>> Links;
+  explicit ContainerChain(int ACount) {
+    for (int i = 0; i < ACount; ++i) {
+      Links.push_back(TTreeTestRoot::Create(nullptr));
+      Links.back()->SetName("C" + std::to_string(i));
+      if (i > 0) Links[static_cast<std::size_t>(i - 1)]->Items.push_back(Links.back().get());
+    }
+  }
+};
+
+TEST_F(ModelTreeTest, BelowACollapsedNodeWithACollapsedParentOnlyOneLevelIsFilled) {
+  // C0 is the root; C1 is at level 0, C4 at level 3 and C5 below it.
+  ContainerChain chain(7);
+  auto populate = [&](const std::vector<std::string>& AExpanded) {
+    auto tree = std::make_unique<TMemoryTree>(&managers);
+    for (const std::string& path : AExpanded) tree->Cache().MarkAsExpanded(path);
+    tree->Root()->SetModelObject(chain.Links[0].get());
+    tree->Populate(&view, m.Controllers.get(), nullptr, nullptr);
+    return tree;
+  };
+  auto nodeAt = [](TMemoryTree& ATree, int ALevel) {
+    TMemoryTreeNode* node = ATree.Root();
+    for (int level = -1; level < ALevel && node; ++level) node = node->ChildCount() ? node->Child(0) : nullptr;
+    return node;
+  };
+  std::unique_ptr<TMemoryTree> tree = populate({});
+  TMemoryTreeNode* collapsed = nodeAt(*tree, 3);
+  ASSERT_NE(collapsed, nullptr);
+  EXPECT_EQ(collapsed->FullNodePath(), "C0.C1.C2.C3.C4");
+  ASSERT_EQ(collapsed->ChildCount(), 1) << "its children exist";
+  EXPECT_EQ(collapsed->Child(0)->ChildCount(), 0) << "their own children do not";
+
+  // Its parent expanded: the level below is filled too.
+  tree = populate({"C0.C1.C2.C3"});
+  ASSERT_NE(nodeAt(*tree, 4), nullptr);
+  EXPECT_EQ(nodeAt(*tree, 4)->ChildCount(), 1);
+  EXPECT_EQ(nodeAt(*tree, 5)->ChildCount(), 0);
+}
+
+TEST_F(ModelTreeTest, AnObjectMadeAgainUnderItsNameKeepsItsViewNode) {
+  // The view shows Soil_2. The model now holds another object of that name
+  // (made anew in another object manager, with an identifier of its own)
+  // while Soil_2 itself is still alive and known.
+  TUniqueIDRegister ids;
+  TQvxObjectManager manager{&ids};
+  manager.LockRevert();
+  QvxPtr<test::TExplorerSoilVolume> again = test::TExplorerSoilVolume::Create(&manager);
+  QvxPtr<test::TExplorerSoilVolume> stranger = test::TExplorerSoilVolume::Create(&manager);
+  manager.UnlockRevert();
+  again->SetName(m.Soil[1]->Name());
+  stranger->SetName("Stranger");
+  ASSERT_EQ(again->Name(), "Soil_2");
+  ASSERT_FALSE(TUniqueID::SameIDs(again->UniqueID(), m.Soil[1]->UniqueID()));
+  auto run = [&](TQvxObservableObject* AInModel) {
+    FakeTreeView shown;
+    TMemoryTree tree(&managers);
+    plates->Items = {AInModel};
+    tree.Root()->SetModelObject(plates.get());
+    tree.Populate(&shown, m.Controllers.get(), nullptr, nullptr);
+    tree.Cache().AddLastKnownGood(m.Soil[1]);
+    TVirtualNode* node = shown.AddChild(shown.RootNode());
+    TTreeNodeDataValue value;
+    value.SetAsObservableObject(m.Soil[1]);
+    shown.NodeData(node)->SetValue(value);
+    Synchronise(tree, shown);
+    EXPECT_EQ(shown.ChildCount(shown.RootNode()), 1);
+    const bool kept = shown.Deletes == 0 && shown.FirstChild(shown.RootNode()) == node;
+    return std::make_pair(kept, tree.Root()->Child(0)->VirtualTreeNode() == shown.FirstChild(shown.RootNode()));
+  };
+  EXPECT_EQ(run(again.get()), std::make_pair(true, true)) << "paired by name: the node stays";
+  EXPECT_EQ(run(stranger.get()), std::make_pair(false, true)) << "another name: a new node in its place";
+}
+
+TEST_F(ModelTreeTest, PassesOverATreeNeverPopulatedLeaveTheViewsRoot) {
+  TMemoryTree tree(&managers);
+  tree.Root()->SetModelObject(platesController);
+  view.AddChild(view.RootNode());
+  Synchronise(tree, view);
+  EXPECT_EQ(view.NodeCount(), 1);
+}
+
+TEST_F(ModelTreeTest, ANodeOutsideTheViewMakesThePassesRunOverTheWholeTree) {
+  std::unique_ptr<TMemoryTree> tree = Populated();
+  Synchronise(*tree, view);
+  TVirtualNode* plate1 = view.FindByName("Plate_1");
+  ASSERT_NE(plate1, nullptr);
+  FakeTreeView other;
+  TVirtualNode* foreign = other.AddChild(other.RootNode());
+  TVirtualNode* unpaired = view.AddChild(plate1);  // in the view, but no memory node shows it
+  for (TVirtualNode* node : {foreign, unpaired}) {
+    TVirtualNode* v = nullptr;
+    TMemoryTreeNode* mnode = nullptr;
+    ASSERT_TRUE(tree->FindStartNodes(&view, node, v, mnode));
+    EXPECT_EQ(v, view.RootNode());
+    EXPECT_EQ(mnode, tree->Root());
+  }
+  TVirtualNode* v = nullptr;
+  TMemoryTreeNode* mnode = nullptr;
+  ASSERT_TRUE(tree->FindStartNodes(&view, plate1, v, mnode));
+  EXPECT_EQ(v, plate1);
+  EXPECT_EQ(mnode->ResolvedModelObject(), m.Plate[0]);
+
+  // Plate_2 leaves: a pass for the foreign node deletes its node at the top,
+  // which a pass for Plate_1's node alone would not reach.
+  plates->Items.pop_back();
+  tree = Populated();
+  Synchronise(*tree, view, plate1);
+  EXPECT_NE(view.FindByName("Plate_2"), nullptr);
+  Synchronise(*tree, view, foreign);
+  EXPECT_EQ(view.FindByName("Plate_2"), nullptr);
+}
+
+TEST_F(ModelTreeTest, AViewNodeWithoutExplicitNameMarksNoPath) {
+  std::unique_ptr<TMemoryTree> tree = Populated();
+  Synchronise(*tree, view);
+  TVirtualNode* plate1 = view.FindByName("Plate_1");
+  ASSERT_NE(plate1, nullptr);
+  view.SetExpanded(plate1, true);
+  TVirtualNode* unnamed = view.AddChild(view.RootNode());  // its data stands for nothing
+  ASSERT_TRUE(view.NodeData(unnamed)->Value().ExplicitlySetModelObjectName().empty());
+  view.SetExpanded(unnamed, true);
+  TVirtualNode* below = view.AddChild(unnamed);
+  view.SetExpanded(below, true);
+  tree->RebuildVirtualTreeCache(&view, nullptr);
+  const std::unordered_set<std::string> expected{"Plates", "Plates.Plate_1"};
+  EXPECT_EQ(tree->Cache().ExpandedPaths(), expected);
+  EXPECT_TRUE(tree->Cache().IsKnownGood(&view, unnamed)) << "nothing to check, so valid";
+}
+
+TEST_F(ModelTreeTest, AnObjectDestroyedWhileASynchronisationRunsIsForgottenByTheKeptMaps) {
+  QvxPtr<test::TExplorerSoilVolume> doomed = test::TExplorerSoilVolume::Create(nullptr);
+  doomed->SetName("Doomed");
+  plates->Items.push_back(doomed.get());
+  std::unique_ptr<TMemoryTree> tree = Populated();
+  Synchronise(*tree, view);
+  tree = Populated();
+  tree->BeginSynchronisation();
+  tree->RebuildVirtualTreeCache(&view, nullptr);
+  tree->MatchVirtualTree(&view, nullptr);
+  tree->DeleteObsoleteVirtualTreeNodes(&view, nullptr);
+  plates->Items.pop_back();
+  doomed.reset();  // the maps and pairs kept so far name it
+  tree->InsertMissingVirtualTreeNodes(&view, nullptr);
+  tree->SortVirtualTreeNodes(&view, nullptr);
+  tree->UpdateVirtualTreeNodeStates(&view, nullptr);
+  TObjectTranslationList translations;
+  tree->FillTranslationList(&view, &translations, nullptr);
+  tree->EndSynchronisation();
+  EXPECT_GT(translations.Count(), 0);
+  for (int i = 0; i < translations.Count(); ++i)
+    EXPECT_NE(static_cast<TObjectTranslationControllerToTreeNode*>(translations[i])->Controller(), nullptr);
+  tree = Populated();
+  Synchronise(*tree, view);
+  EXPECT_EQ(view.FindByName("Doomed"), nullptr);
+  EXPECT_EQ(view.ChildNames(view.RootNode()), (std::vector<std::string>{"Plate_1", "Plate_2"}));
+}
+
 // ---- translator ----
 
 struct ControllerToTreeTest : ModelTreeTest {
@@ -306,6 +514,35 @@ TEST_F(ControllerToTreeTest, ANewPhaseRebuildsAndPhasesPassOnlyWhenTheSourceAllo
   EXPECT_FALSE(translator.TranslationValid());
   Paint();
   EXPECT_NE(translator.MemoryTree(), before);
+}
+
+TEST_F(ControllerToTreeTest, ASourceWithoutPhasesPassesNoPhaseToTheStagedProperties) {
+  // Staged features give their properties through the provider when a phase is passed.
+  std::vector<TQvxBasePhase*> asked;
+  const TQvxObjectClass* stagedClass = &TStagedUserFeature::StaticClassType();
+  TAggregateListIPProvidersRegistry::AddStagedIPProviderFor(
+      stagedClass, {[&](TQvxObservableObject*, TQvxBasePhase* APhase, TQvxIntrinsicPropertyConfig) {
+                      asked.push_back(APhase);
+                      return 0;
+                    },
+                    [](TQvxObservableObject*, TQvxBasePhase*, TQvxIntrinsicPropertyConfig, int) {
+                      return static_cast<TQvxIntrinsicProperty*>(nullptr);
+                    }});
+  struct Unregister {
+    const TQvxObjectClass* Class;
+    ~Unregister() { TAggregateListIPProvidersRegistry::RemoveStagedIPProviderFor(Class); }
+  } unregister{stagedClass};
+  translator.SetCurrentPhase(m.Phase1);
+  Paint();
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.front(), m.Phase1);
+
+  asked.clear();
+  source.FAllowsPhase = false;
+  translator.SetCurrentPhase(m.Phase2);
+  Paint();
+  EXPECT_TRUE(asked.empty()) << "no phase: the features' own properties";
+  EXPECT_NE(view.FindByName("Plate_1"), nullptr);
 }
 
 TEST_F(ControllerToTreeTest, AnEditInProgressIsCancelledAndReopenedOnTheSameNodeAndColumn) {

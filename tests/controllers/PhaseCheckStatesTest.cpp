@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "runtime/AsciiText.h"
 #include "tests/support/ExplorerFixtures.h"
 #include "tests/support/ExplorerRelations.h"
 #include "ui/explorer/PhaseCheckStates.h"
@@ -140,6 +145,33 @@ TEST(PhaseCheckStateList, SortsByDepthThenNameIgnoringCaseAndWritesCommaText) {
   states.SortByDepth();
   EXPECT_EQ(states[states.Count() - 1]->Depth(), 1);
   EXPECT_EQ(states.FindByController(m.ControllerOf(m.Soil[0]), 0)->Controller()->GetName(), "Banana");
+}
+
+// The order of a list's previous initialisation is reused only while it is still sorted.
+TEST(PhaseCheckStateList, ARenamedControllerIsSortedAgainAtTheNextInitialisation) {
+  ExplorerModel m;
+  m.Controllers->CreateInternalControllerPhaseCheckStateList();
+  auto names = [&] {
+    std::vector<std::string> result;
+    const auto* states =
+        static_cast<const TControllerPhaseCheckStateList*>(m.Controllers->ControllerPhaseCheckStateList());
+    for (int i = 0; i < states->Count(); ++i) result.push_back((*states)[i]->Controller()->GetName());
+    return result;
+  };
+  m.ControllerOf(m.Soil[0])->SetName("b");
+  m.ControllerOf(m.Soil[1])->SetName("c");
+  m.Controllers->InitializeForPhase(m.Phase1);
+  std::vector<std::string> first = names();
+  ASSERT_TRUE(std::is_sorted(first.begin(), first.end(),
+                             [](const std::string& a, const std::string& b) { return CompareTextAscii(a, b) < 0; }));
+  m.Controllers->InitializeForPhase(m.Phase2);
+  EXPECT_EQ(names(), first);
+  m.ControllerOf(m.Soil[1])->SetName("A");
+  m.Controllers->InitializeForPhase(m.Phase1);
+  const std::vector<std::string> renamed = names();
+  EXPECT_EQ(renamed.front(), "A");
+  EXPECT_TRUE(std::is_sorted(renamed.begin(), renamed.end(),
+                             [](const std::string& a, const std::string& b) { return CompareTextAscii(a, b) < 0; }));
 }
 
 }  // namespace phase_check_states_test

@@ -96,6 +96,12 @@ void TCTControllerToTree::UpdateVirtualTree(TVirtualNode* ASpecificNode) {
   if (!FTree || !FMemoryTree || !FMemoryTree->HasValidRoot()) return;
   if (ASpecificNode) PopulateMemoryTree(ASpecificNode);
   FMemoryTree->RebuildVirtualTreeCache(FTree, ASpecificNode);
+  // The passes share the maps of children they build.
+  struct TSynchronisation {
+    TMemoryTree& Tree;
+    explicit TSynchronisation(TMemoryTree& ATree) : Tree(ATree) { Tree.BeginSynchronisation(); }
+    ~TSynchronisation() { Tree.EndSynchronisation(); }
+  } synchronisation{*FMemoryTree};
   FMemoryTree->MatchVirtualTree(FTree, ASpecificNode);
   FUpdating = true;
   struct TUpdatingReset {
@@ -135,13 +141,21 @@ void TCTControllerToTree::treeExpanded(IModelTreeView* ASender, TVirtualNode* AN
     // Expansions made by the passes themselves need no nested update.
     if (!FUpdating) UpdateVirtualTree(ANode);
   }
-  if (FOriginalExpanded) FOriginalExpanded(ASender, ANode);
+  if (FOriginalExpanded) callOriginal(FOriginalExpanded, ASender, ANode);
+}
+
+void TCTControllerToTree::callOriginal(const TTreeNodeEvent& AHandler, IModelTreeView* ASender, TVirtualNode* ANode) {
+  // The view's own handler may change the view while the passes run: the maps
+  // they keep are built again afterwards.
+  if (FMemoryTree) FMemoryTree->ForgetChildMaps();
+  AHandler(ASender, ANode);
+  if (FMemoryTree) FMemoryTree->ForgetChildMaps();
 }
 
 void TCTControllerToTree::treeCollapsed(IModelTreeView* ASender, TVirtualNode* ANode) {
   if (!FTree || ASender != FTree) return;
   if (FMemoryTree) FMemoryTree->MarkNodeExpandedState(FTree, ANode, false);
-  if (FOriginalCollapsed) FOriginalCollapsed(ASender, ANode);
+  if (FOriginalCollapsed) callOriginal(FOriginalCollapsed, ASender, ANode);
 }
 
 }  // namespace qvx

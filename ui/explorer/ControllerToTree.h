@@ -55,6 +55,7 @@ private:
   TQvxBasePhase* phaseToUse() const;
   void treeExpanded(IModelTreeView* ASender, TVirtualNode* ANode);
   void treeCollapsed(IModelTreeView* ASender, TVirtualNode* ANode);
+  void callOriginal(const TTreeNodeEvent& AHandler, IModelTreeView* ASender, TVirtualNode* ANode);
 
   IModelTreeView* FTree = nullptr;
   TTreeNodeEvent FOriginalExpanded;

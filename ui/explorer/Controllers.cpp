@@ -488,51 +488,85 @@ void TControllerList::rebuildLookup() {
   FLookupValid = true;
 }
 
+namespace controllers_search {
+
+// The search key of an identifier: its four 32-bit words folded into one.
+std::uint32_t KeyOf(const TUniqueID& AID) {
+  std::uint32_t words[4];
+  static_assert(sizeof words == sizeof AID);
+  std::memcpy(words, &AID, sizeof words);
+  return words[0] ^ words[1] ^ words[2] ^ words[3];
+}
+
+// Whether a block of keys holds the key: a fixed number of plain comparisons,
+// which the compiler turns into vector instructions.
+constexpr int kKeyBlock = 64;
+inline bool BlockHolds(const std::uint32_t* AKeys, std::uint32_t AKey) {
+  std::uint32_t any = 0;
+  for (int i = 0; i < kKeyBlock; ++i) any |= static_cast<std::uint32_t>(AKeys[i] == AKey);
+  return any != 0;
+}
+
+}  // namespace controllers_search
+
 void TControllerList::rebuildSearchIndex() {
   const int count = Count();
-  FSearchIDs.assign(static_cast<std::size_t>(count), TUniqueID{});
+  FSearchKeys.assign(static_cast<std::size_t>(count), 0);
   FSearchMappings.clear();
   for (int i = 0; i < count; ++i) {
     auto* controller = static_cast<TController*>(TQvxObjectList::GetItem(i));
     if (!controller) continue;
-    FSearchIDs[static_cast<std::size_t>(i)] = controller->FModelObjectID;
+    FSearchKeys[static_cast<std::size_t>(i)] = controllers_search::KeyOf(controller->FModelObjectID);
     if (controller->FModelIsSourceMapping) FSearchMappings.push_back(i);
   }
   FSearchIndexValid = true;
 }
 
 TController* TControllerList::searchControllerOf(const TQvxObservableObject* AGeometryObject) {
-  if (!FSearchIndexValid || FSearchIDs.size() != static_cast<std::size_t>(Count())) rebuildSearchIndex();
+  using namespace controllers_search;
+  if (!FSearchIndexValid || FSearchKeys.size() != static_cast<std::size_t>(Count())) rebuildSearchIndex();
   // A controller's model object is the target when it holds the target's
   // identifier in the target's register: compared without resolving the
   // identifier, so that the chunks take no lock. An object freed or being
   // destroyed is the model object of no controller.
   const bool targetLive = !AGeometryObject->IsFreedOrBeingDestroyed();
   const TUniqueID targetID = AGeometryObject->UniqueID();
+  const std::uint32_t targetKey = KeyOf(targetID);
   TUniqueIDRegister* targetRegister = AGeometryObject->IssuingUIDRegister() ? AGeometryObject->IssuingUIDRegister()
                                                                             : AGeometryObject->DefaultUIDRegister();
-  // Index of the controller of a mapping whose source is the target.
+  auto itemAt = [this](int AIndex) { return static_cast<TController*>(TQvxObjectList::GetItem(AIndex)); };
+  auto isTarget = [&](int AIndex) {
+    TController* controller = itemAt(AIndex);
+    return controller && TUniqueID::SameIDs(controller->FModelObjectID, targetID) &&
+           controller->FModelObjectRegister == targetRegister;
+  };
+  // The controller of a mapping whose source is the target.
   auto isMappingOfTarget = [&](int AIndex) {
-    if (!std::binary_search(FSearchMappings.begin(), FSearchMappings.end(), AIndex)) return false;
-    auto* controller = static_cast<TController*>(TQvxObjectList::GetItem(AIndex));
-    auto* mapping = dynamic_cast<ISourceToCutObjectsMapping*>(controller->ModelObject());
+    auto* mapping = dynamic_cast<ISourceToCutObjectsMapping*>(itemAt(AIndex)->ModelObject());
     return mapping && mapping->MappedSourceObject() == AGeometryObject;
   };
-  const TUniqueID* ids = FSearchIDs.data();
-  const bool anyMapping = !FSearchMappings.empty();
+  const std::uint32_t* keys = FSearchKeys.data();
+  const std::vector<int>& mappings = FSearchMappings;
   std::atomic<TController*> result{nullptr};
+  // A range is walked upwards in blocks; before each block it stops when any
+  // range has found the controller. The first match of the range wins there.
   auto searchRange = [&](int AFrom, int ATo) {
-    for (int i = AFrom; i <= ATo; ++i) {
+    auto mapping = std::lower_bound(mappings.begin(), mappings.end(), AFrom);
+    for (int block = AFrom; block <= ATo; block += kKeyBlock) {
       if (result.load(std::memory_order_relaxed)) return;
-      bool matches = false;
-      if (targetLive && TUniqueID::SameIDs(ids[i], targetID)) {
-        auto* controller = static_cast<TController*>(TQvxObjectList::GetItem(i));
-        matches = controller && controller->FModelObjectRegister == targetRegister;
-      }
-      if (!matches && anyMapping) matches = isMappingOfTarget(i);
-      if (matches) {
-        result.store(static_cast<TController*>(TQvxObjectList::GetItem(i)));
-        return;
+      const int last = std::min(ATo, block + kKeyBlock - 1);
+      const bool keyInBlock = targetLive && (last - block + 1 == kKeyBlock ? BlockHolds(keys + block, targetKey)
+                                                                           : std::find(keys + block, keys + last + 1,
+                                                                                       targetKey) != keys + last + 1);
+      const bool mappingInBlock = mapping != mappings.end() && *mapping <= last;
+      if (!keyInBlock && !mappingInBlock) continue;
+      for (int i = block; i <= last; ++i) {
+        const bool isMapping = mapping != mappings.end() && *mapping == i;
+        if (isMapping) ++mapping;
+        if ((targetLive && keys[i] == targetKey && isTarget(i)) || (isMapping && isMappingOfTarget(i))) {
+          result.store(itemAt(i));
+          return;
+        }
       }
     }
   };

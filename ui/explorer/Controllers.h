@@ -597,12 +597,13 @@ private:
   std::int32_t FControllerOfGeometryObjectIteration = 0;
   std::int32_t FHighPerformanceQueryLevel = 0;
   std::unique_ptr<TControllerLookupTable> FHighPerformanceQueryCache;
-  // What the search reads: the model object identifier of every controller in
-  // list order (empty for none), and the indexes of controllers whose model
-  // object maps cuts to a source. Rebuilt on the first search after a change
-  // of the list or of a model object, so that a search reads one compact array
-  // instead of every controller.
-  std::vector<TUniqueID> FSearchIDs;
+  // What the search reads: a 32-bit key of the model object identifier of
+  // every controller in list order (0 for none), and the indexes of
+  // controllers whose model object maps cuts to a source. Rebuilt on the first
+  // search after a change of the list or of a model object, so that a search
+  // reads one compact array instead of every controller; a key that matches is
+  // confirmed on the controller itself.
+  std::vector<std::uint32_t> FSearchKeys;
   std::vector<int> FSearchMappings;
   bool FSearchIndexValid = false;
   void rebuildSearchIndex();

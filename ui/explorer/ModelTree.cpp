@@ -298,8 +298,10 @@ TMemoryTreeNode::TMemoryTreeNode(TMemoryTree* ATree, TMemoryTreeNode* AParent) :
 
 void TMemoryTreeNode::SetModelObject(TQvxObject* AValue) {
   // Objects given to a node are alive now; the cache watches them from here on.
-  FMemoryTree->Cache().AddLastKnownGood(AValue);
-  if (auto* c = dynamic_cast<TController*>(AValue)) FMemoryTree->Cache().AddLastKnownGood(c->ModelObject());
+  TMemoryTreeCache& cache = FMemoryTree->Cache();
+  const bool known = cache.AddLastKnownGood(AValue);
+  if (auto* c = dynamic_cast<TController*>(AValue)) cache.AddLastKnownGood(c->ModelObject());
+  FKnownObjectEpoch = known ? cache.ObjectEpoch() : 0;
   if (AValue == FModelObject) return;
   FModelObject = AValue;
   FHasCaption = FHasPath = false;
@@ -308,11 +310,16 @@ void TMemoryTreeNode::SetModelObject(TQvxObject* AValue) {
 }
 
 TQvxObject* TMemoryTreeNode::knownModelObject() const {
-  return FMemoryTree->Cache().IsKnownGood(FModelObject) ? FModelObject : nullptr;
+  const TMemoryTreeCache& cache = FMemoryTree->Cache();
+  if (FModelObject && FKnownObjectEpoch == cache.ObjectEpoch()) return FModelObject;
+  if (!cache.IsKnownGood(FModelObject)) return nullptr;
+  FKnownObjectEpoch = cache.ObjectEpoch();
+  return FModelObject;
 }
 
 TQvxObject* TMemoryTreeNode::ResolvedModelObject() const {
-  return FMemoryTree->Cache().IsKnownGood(FModelObject) ? resolve(FModelObject) : nullptr;
+  TQvxObject* known = knownModelObject();
+  return known ? resolve(known) : nullptr;
 }
 
 TMemoryTreeNode* TMemoryTreeNode::Child(int I) const {
@@ -383,6 +390,11 @@ void TMemoryTreeNode::AssignTo(TModelTreeNodeData* AData) const {
     throw Exception("FModelObject is unknown typed: " + (object ? object->ClassName() : std::string("nil")));
   }
   AData->SetValue(value);
+  // The object is known good now: the data need not ask again in this epoch.
+  if (object && value.Kind() != mtntController) {
+    AData->FKnownObject = object;
+    AData->FKnownObjectEpoch = FMemoryTree->Cache().ObjectEpoch();
+  }
 }
 
 // ---- cache ----
@@ -401,42 +413,172 @@ bool TMemoryTreeCache::IsKnownGood(const TMemoryTreeNode* ANode) const {
 
 TMemoryTreeCache::TMemoryTreeCache()
     : FDestructionObserver(std::make_unique<TObserver>(TNotifyEvent([this](TObject* s) { objectDestroyed(s); }))),
-      FGeneration(++gCacheGenerations) {}
+      FGeneration(++gCacheGenerations),
+      FObjectEpoch(++gCacheGenerations),
+      FNodeStamp(++gCacheGenerations) {}
 
-void TMemoryTreeCache::AddLastKnownGood(const TObject* AObject) {
+void TMemoryTreeCache::AddLastKnownGood(IModelTreeView* ATree, TVirtualNode* ANode) {
+  if (!ANode) return;
+  if (const TModelTreeNodeData* data = ATree->NodeData(ANode)) data->FKnownNodeStamp = FNodeStamp;
+  else FDatalessNodes.Insert(ANode);
+}
+
+void TMemoryTreeCache::RemoveLastKnownGood(IModelTreeView* ATree, TVirtualNode* ANode) {
+  if (!ANode) return;
+  if (const TModelTreeNodeData* data = ATree->NodeData(ANode)) data->FKnownNodeStamp = 0;
+  else FDatalessNodes.Erase(ANode);
+}
+
+void TMemoryTreeCache::ClearLastKnownGoodVirtualTreeNodes() {
+  FNodeStamp = ++gCacheGenerations;
+  FDatalessNodes.Clear();
+}
+
+bool TMemoryTreeCache::IsKnownGood(IModelTreeView* ATree, TVirtualNode* ANode) const {
+  if (!ANode) return false;
+  if (const TModelTreeNodeData* data = ATree->NodeData(ANode)) return data->FKnownNodeStamp == FNodeStamp;
+  return FDatalessNodes.Contains(ANode);
+}
+
+bool TMemoryTreeCache::AddLastKnownGood(const TObject* AObject) {
+  if (!AObject) return false;
+  if (!FObjects.Insert(AObject)) return true;
   auto* q = dynamic_cast<const TQvxObject*>(AObject);
-  if (!q || q->IsFreedOrBeingDestroyed()) return;
-  if (!FObjects.emplace(AObject, AObject->Serial()).second) return;
+  if (!q || q->IsFreedOrBeingDestroyed()) {
+    FObjects.Erase(AObject);
+    return false;
+  }
   auto* object = const_cast<TQvxObject*>(q);
   if (auto* observable = dynamic_cast<TQvxObservableObject*>(object)) {
     observable->AttachObserver(FDestructionObserver.get());
   } else if (auto* p = dynamic_cast<TQvxIntrinsicProperty*>(object); p && p->Owner()) {
-    FPropertiesByOwner.emplace(p->Owner(), p);
+    FPropertiesByOwner[p->Owner()].push_back(p);
     AddLastKnownGood(p->Owner());
   }
+  return true;
 }
 
 void TMemoryTreeCache::objectDestroyed(TObject* ASender) {
   auto* q = dynamic_cast<TQvxObject*>(ASender);
   if (!q || !q->IsFreedOrBeingDestroyed()) return;
-  FObjects.erase(q);
-  auto [first, last] = FPropertiesByOwner.equal_range(q);
-  for (auto it = first; it != last; ++it) FObjects.erase(it->second);
-  FPropertiesByOwner.erase(q);
+  FObjectEpoch = ++gCacheGenerations;
+  FObjects.Erase(q);
+  if (auto it = FPropertiesByOwner.find(q); it != FPropertiesByOwner.end()) {
+    for (const TObject* property : it->second) FObjects.Erase(property);
+    FPropertiesByOwner.erase(it);
+  }
 }
 
 bool TMemoryTreeCache::IsKnownGood(const TObject* AObject) const {
   // Only objects seen alive in this population are ever dereferenced here.
-  return AObject && FObjects.count(AObject) > 0;
+  return AObject && FObjects.Contains(AObject);
+}
+
+// ---- address set ----
+
+std::size_t TAddressSet::slotOf(std::uintptr_t AAddress) const {
+  // Objects made one after the other lie close together: their slots should
+  // too, so that walking them touches few cache lines. The address in units of
+  // 16 bytes keeps that order; the higher bits are folded in so that distant
+  // regions of the heap do not land on the same slots.
+  const std::uint64_t h = (AAddress >> 4) ^ ((AAddress >> 24) * 0x9E3779B97F4A7C15ull);
+  return static_cast<std::size_t>(h) & (FSlots.size() - 1);
+}
+
+void TAddressSet::grow() {
+  std::vector<std::uintptr_t> old = std::move(FSlots);
+  FSlots.assign(old.empty() ? 64 : old.size() * 2, 0);
+  FCount = 0;
+  for (std::uintptr_t address : old)
+    if (address) Insert(reinterpret_cast<const void*>(address));
+}
+
+bool TAddressSet::Insert(const void* AAddress) {
+  const auto address = reinterpret_cast<std::uintptr_t>(AAddress);
+  if (!address) return false;
+  if ((FCount + 1) * 2 > FSlots.size()) grow();
+  const std::size_t mask = FSlots.size() - 1;
+  for (std::size_t i = slotOf(address);; i = (i + 1) & mask) {
+    if (FSlots[i] == address) return false;
+    if (!FSlots[i]) {
+      FSlots[i] = address;
+      ++FCount;
+      return true;
+    }
+  }
+}
+
+bool TAddressSet::Contains(const void* AAddress) const {
+  const auto address = reinterpret_cast<std::uintptr_t>(AAddress);
+  if (!address || FCount == 0) return false;
+  const std::size_t mask = FSlots.size() - 1;
+  for (std::size_t i = slotOf(address);; i = (i + 1) & mask) {
+    if (FSlots[i] == address) return true;
+    if (!FSlots[i]) return false;
+  }
+}
+
+bool TAddressSet::Erase(const void* AAddress) {
+  const auto address = reinterpret_cast<std::uintptr_t>(AAddress);
+  if (!address || FCount == 0) return false;
+  const std::size_t mask = FSlots.size() - 1;
+  std::size_t hole = slotOf(address);
+  while (FSlots[hole] != address) {
+    if (!FSlots[hole]) return false;
+    hole = (hole + 1) & mask;
+  }
+  // Later entries of the run move back into the hole when their home allows it,
+  // so that no search stops early at it.
+  for (std::size_t next = (hole + 1) & mask; FSlots[next]; next = (next + 1) & mask) {
+    const std::size_t home = slotOf(FSlots[next]);
+    if (((next - home) & mask) >= ((next - hole) & mask)) {
+      FSlots[hole] = FSlots[next];
+      hole = next;
+    }
+  }
+  FSlots[hole] = 0;
+  --FCount;
+  return true;
+}
+
+void TAddressSet::Reserve(std::size_t ACount) {
+  std::size_t size = 64;
+  while (size < ACount * 2) size *= 2;
+  if (size <= FSlots.size()) return;
+  std::vector<std::uintptr_t> old = std::move(FSlots);
+  FSlots.assign(size, 0);
+  FCount = 0;
+  for (std::uintptr_t address : old)
+    if (address) Insert(reinterpret_cast<const void*>(address));
+}
+
+void TAddressSet::Clear() {
+  std::fill(FSlots.begin(), FSlots.end(), 0);
+  FCount = 0;
 }
 
 TQvxObject* TMemoryTreeCache::GetKnownGoodObjectFrom(IModelTreeView* ATree, TVirtualNode* ANode) const {
-  if (!ANode || !IsKnownGood(ANode)) return nullptr;
+  if (!ANode || !IsKnownGood(ATree, ANode)) return nullptr;
   return GetKnownGoodObjectFrom(ATree->NodeData(ANode));
 }
 
 TQvxObject* TMemoryTreeCache::GetKnownGoodObjectFrom(const TModelTreeNodeData* AData) const {
   if (!AData) return nullptr;
+  const TTreeNodeDataValue& value = AData->Value();
+  if (value.Kind() == mtntIntrinsicProperty || value.Kind() == mtntObservableObject) {
+    // The node stands for the object itself: it is the answer when it is known
+    // good and alive. A known answer is remembered for the epoch.
+    TQvxObject* object = value.Kind() == mtntIntrinsicProperty
+                             ? static_cast<TQvxObject*>(static_cast<TQvxIntrinsicProperty*>(value.FObject))
+                             : static_cast<TQvxObject*>(static_cast<TQvxObservableObject*>(value.FObject));
+    if (!object) return nullptr;
+    if (AData->FKnownObject != object || AData->FKnownObjectEpoch != FObjectEpoch) {
+      if (!IsKnownGood(object)) return nullptr;
+      AData->FKnownObject = object;
+      AData->FKnownObjectEpoch = FObjectEpoch;
+    }
+    return object->IsFreedOrBeingDestroyed() ? nullptr : object;
+  }
   return AData->SafeGetObject({mtntObservableObject, mtntIntrinsicProperty},
                               [this](TQvxObject* AObject) { return IsKnownGood(AObject); });
 }
@@ -494,6 +636,8 @@ void TMemoryTree::Populate(IModelTreeView* ATree, TControllerList* AControllerLi
   if (!ASpecificNode) {
     auto fresh = std::make_unique<TMemoryTreeCache>();
     fresh->CopyExpandedPathsFrom(*FCache);
+    // The model is about as large as at the last population.
+    fresh->ReserveObjects(FCache->ObjectCount());
     if (TQvxObject* o = m->knownModelObject()) {
       fresh->AddLastKnownGood(o);
       if (auto* c = dynamic_cast<TController*>(o)) fresh->AddLastKnownGood(c->ModelObject());
@@ -521,9 +665,9 @@ bool TMemoryTree::isRecursiveChild(TMemoryTreeNode* ANode, TObject* ACandidate) 
 
 void TMemoryTree::populateChildren(TMemoryTreeNode* N, TControllerList* L, TQvxBasePhase* APhase) {
   N->Children().clear();
+  // The node's object is known good already (so it was recorded).
   TQvxObject* O = N->knownModelObject();
   if (!O || O->IsFreedOrBeingDestroyed()) return;
-  FCache->AddLastKnownGood(O);
   if (auto* c = dynamic_cast<TController*>(O)) {
     O = c->ModelObject();
     if (!O || O->IsFreedOrBeingDestroyed()) return;
@@ -580,8 +724,7 @@ void TMemoryTree::populateChildren(TMemoryTreeNode* N, TControllerList* L, TQvxB
         useStaged ? staged.IPGetter(observable, APhase, mask, i) : oa->IntrinsicProperty(observable, i, mask);
     if (!IsObjectVisible(P) || isRecursiveChild(N, P)) continue;
     TMemoryTreeNode* child = N->CreateChild();
-    child->SetModelObject(P);
-    FCache->AddLastKnownGood(P);
+    child->SetModelObject(P);  // records P as known good
     if (TQvxObservableObject* V = referredObject(P)) {
       FCache->AddLastKnownGood(V);
       if (TController* C = controllerOf(V)) {

@@ -107,12 +107,15 @@ private:
   void set(TModelTreeNodeType AKind, TObject* AObject, TController* AAdditional, TQvxObject* AExplicit);
   void checkKind() const;
 
+  friend class TMemoryTreeCache;
   TModelTreeNodeType FKind = mtntUndefined;
   TObject* FObject = nullptr;
   TController* FAdditionalController = nullptr;
   TQvxObject* FExplicitlySetModelObject = nullptr;
   std::string FExplicitlySetModelObjectName;
 };
+
+class TMemoryTreeNode;
 
 // The record each node of the view carries. It watches the objects its value
 // stands for and forgets one as it is destroyed, so that a value never refers
@@ -145,6 +148,18 @@ struct TModelTreeNodeData {
   TTreeNodeDataValue FNodeValue;
   std::unique_ptr<TObserver> FDestructionObserver;
   int FNodeWidth = 0;
+  // Marks of the memory tree's cache (see TMemoryTreeCache): the node was
+  // validated in the synchronisation of that stamp, and the object it stands
+  // for was known good in that epoch.
+  mutable std::uint64_t FKnownNodeStamp = 0;
+  mutable std::uint64_t FKnownObjectEpoch = 0;
+  mutable const TObject* FKnownObject = nullptr;
+  // The pair one synchronisation found for the node under a memory node (for
+  // its stamp): the node's object and its memory node.
+  std::uint64_t FPairStamp = 0;
+  const TMemoryTreeNode* FPairParent = nullptr;
+  TQvxObject* FPairObject = nullptr;
+  TMemoryTreeNode* FPairNode = nullptr;
 
 private:
   void reattach();
@@ -162,6 +177,8 @@ TObjectTranslationControllerToTreeNode* GetObjectTranslation(const TModelTreeNod
 std::string GetExplicitlySetModelObjectName(const TModelTreeNodeData* AData);
 
 class TMemoryTree;
+template <class T>
+class TObjectsInNodeMap;
 
 class TMemoryTreeNode {
 public:
@@ -210,27 +227,67 @@ private:
   bool FHasPath = false;
   // The cache that knows this node as good (0: none).
   mutable std::uint64_t FKnownGeneration = 0;
+  // The epoch of the cache in which the model object was last found known good.
+  mutable std::uint64_t FKnownObjectEpoch = 0;
+  // The resolved model object as one synchronisation found it (for its stamp).
+  std::uint64_t FSyncStamp = 0;
+  TQvxObject* FSyncResolved = nullptr;
+  // The view node one synchronisation paired with the node under a view node.
+  std::uint64_t FPairStamp = 0;
+  const TVirtualNode* FPairParent = nullptr;
+  TVirtualNode* FPairNode = nullptr;
   friend class TMemoryTreeCache;
+  friend class TMemoryTree;
+};
+
+// A set of addresses, kept in one array (open addressing with linear probing),
+// so that adding and asking take no allocation and at most a few probes.
+class TAddressSet {
+public:
+  // True when the address was not in the set yet.
+  bool Insert(const void* AAddress);
+  bool Contains(const void* AAddress) const;
+  // True when the address was in the set.
+  bool Erase(const void* AAddress);
+  void Clear();
+  // Room for the given number of addresses without growing.
+  void Reserve(std::size_t ACount);
+  std::size_t Count() const { return FCount; }
+
+private:
+  std::size_t slotOf(std::uintptr_t AAddress) const;
+  void grow();
+
+  std::vector<std::uintptr_t> FSlots;  // 0: empty
+  std::size_t FCount = 0;
 };
 
 // What the current population saw alive. It watches the observable objects it
 // records (and the owners of recorded properties) and forgets each as it is
 // destroyed, so a known-good object is always safe to dereference.
+//
+// View nodes are marked in their node data (a node without data, the root, is
+// kept in a set): a node is known good while its mark is the cache's current
+// stamp, so that forgetting them all is one new stamp. Only nodes the passes
+// reach through the view are asked about. Memory nodes and node data also
+// remember in which epoch their object was found known good; the epoch changes
+// whenever an object is forgotten, so a remembered answer never outlives it.
 class TMemoryTreeCache {
 public:
   TMemoryTreeCache();
   TMemoryTreeCache(const TMemoryTreeCache&) = delete;
   TMemoryTreeCache& operator=(const TMemoryTreeCache&) = delete;
-  void AddLastKnownGood(const TObject* AObject);
+  // Whether the object is known good afterwards (a dead one is not entered).
+  bool AddLastKnownGood(const TObject* AObject);
   // Memory nodes carry the mark of the cache that knows them.
   void AddLastKnownGood(const TMemoryTreeNode* ANode);
-  void AddLastKnownGood(TVirtualNode* ANode) { FVirtualNodes.insert(ANode); }
-  void RemoveLastKnownGood(TVirtualNode* ANode) { FVirtualNodes.erase(ANode); }
-  void ClearLastKnownGoodVirtualTreeNodes() { FVirtualNodes.clear(); }
+  void AddLastKnownGood(IModelTreeView* ATree, TVirtualNode* ANode);
+  void RemoveLastKnownGood(IModelTreeView* ATree, TVirtualNode* ANode);
+  void ClearLastKnownGoodVirtualTreeNodes();
   // Seen alive in this population and not destroyed since.
   bool IsKnownGood(const TObject* AObject) const;
   bool IsKnownGood(const TMemoryTreeNode* ANode) const;
-  bool IsKnownGood(TVirtualNode* ANode) const { return ANode && FVirtualNodes.count(ANode) > 0; }
+  bool IsKnownGood(IModelTreeView* ATree, TVirtualNode* ANode) const;
   // Null for a node not validated in this synchronisation.
   TQvxObject* GetKnownGoodObjectFrom(IModelTreeView* ATree, TVirtualNode* ANode) const;
   TQvxObject* GetKnownGoodObjectFrom(const TModelTreeNodeData* AData) const;
@@ -242,16 +299,26 @@ public:
   void CopyExpandedPathsFrom(const TMemoryTreeCache& AOther);
   const std::unordered_set<std::string>& ExpandedPaths() const { return FExpandedPaths; }
 
+  // Changes whenever a known-good object is forgotten (destroyed): what was
+  // derived from the known-good objects is then out of date. Unique among all
+  // caches.
+  std::uint64_t ObjectEpoch() const { return FObjectEpoch; }
+  std::size_t ObjectCount() const { return FObjects.Count(); }
+  void ReserveObjects(std::size_t ACount) { FObjects.Reserve(ACount); }
+
 private:
   void objectDestroyed(TObject* ASender);
 
-  // Each known-good object with its serial number at the time it was seen.
-  std::unordered_map<const TObject*, std::uint64_t> FObjects;
+  // The known-good objects. Only what was seen alive is entered, and an object
+  // leaves as it is destroyed.
+  TAddressSet FObjects;
   // Recorded properties by their owner: they go with it.
-  std::unordered_multimap<const TObject*, const TObject*> FPropertiesByOwner;
+  std::unordered_map<const TObject*, std::vector<const TObject*>> FPropertiesByOwner;
   std::unique_ptr<TObserver> FDestructionObserver;
   std::uint64_t FGeneration;
-  std::unordered_set<TVirtualNode*> FVirtualNodes;
+  std::uint64_t FObjectEpoch;
+  std::uint64_t FNodeStamp;
+  TAddressSet FDatalessNodes;
   std::unordered_set<std::string> FExpandedPaths;
 };
 
@@ -312,7 +379,23 @@ public:
   bool IterateVirtualTreeNodes(IModelTreeView* ATree, TVirtualNode* AV, TMemoryTreeNode* AM,
                                const TNodeIteratorFunc& AFunc);
 
+  // Between these two (nested by level) the passes keep the maps that pair a
+  // node's children by object from one pass to the next, instead of building
+  // them for every visit. Only the passes may change the view meanwhile.
+  void BeginSynchronisation();
+  void EndSynchronisation();
+  // Drops the kept maps (the view may have been changed by someone else).
+  void ForgetChildMaps();
+
 private:
+  struct TChildMaps;
+  TChildMaps* childMaps();
+  // A child's resolved model object, found once per synchronisation.
+  TQvxObject* resolvedOf(TMemoryTreeNode* M);
+  std::shared_ptr<TObjectsInNodeMap<TMemoryTreeNode*>> memoryMapOf(TMemoryTreeNode* M);
+  std::shared_ptr<TObjectsInNodeMap<TVirtualNode*>> virtualMapOf(IModelTreeView* ATree, TVirtualNode* V);
+  void forgetVirtualMapOf(const TVirtualNode* V);
+
   void populateChildren(TMemoryTreeNode* ANode, TControllerList* AList, TQvxBasePhase* APhase);
   bool isRecursiveChild(TMemoryTreeNode* ANode, TObject* ACandidate) const;
   void link(IModelTreeView* ATree, TMemoryTreeNode* AM, TVirtualNode* AV);
@@ -327,6 +410,8 @@ private:
   std::unique_ptr<TMemoryTreeCache> FCache;
   std::vector<std::unique_ptr<TMemoryTreeNode>> FNodes;
   const std::vector<TVisibilityManager*>* FVisibilityManagers;
+  std::shared_ptr<TChildMaps> FChildMaps;
+  int FSynchronisationLevel = 0;
 };
 
 }  // namespace qvx

@@ -1,12 +1,13 @@
 // The passes that bring a tree view into line with the memory tree. Children are
 // paired by object identity first and by name second (within an object
 // manager), so that an object recreated under the same name keeps its node.
-#include <optional>
+#include <memory>
 #include <unordered_map>
 
 #include "core/UniqueID.h"
 #include "objects/ObjectAccessors.h"
 #include "objects/QvxIntrinsicProperty.h"
+#include "runtime/Dictionary.h"
 #include "runtime/Exceptions.h"
 #include "ui/explorer/Controllers.h"
 #include "ui/explorer/ModelGroups.h"
@@ -14,32 +15,22 @@
 
 namespace qvx {
 
-namespace {
-
-using TStep = TMemoryTree::TStep;
-
 // The children of one node by their objects' identifiers and names.
 template <class T>
 class TObjectsInNodeMap {
 public:
+  explicit TObjectsInNodeMap(int ACapacity) : FByID(ACapacity) {}
+  // EListError "Duplicates not allowed" for an identifier or name entered before.
   void Add(TQvxObject* AObject, T AValue) {
-    if (!FByID.emplace(AObject->UniqueID(), AValue).second) throw EListError("Duplicates not allowed");
-    if (AObject->ObjectManager() && !FByName.emplace(AObject->Name(), AValue).second)
-      throw EListError("Duplicates not allowed");
+    FByID.Add(AObject->UniqueID(), AValue);
+    if (AObject->ObjectManager()) FByName.Add(AObject->Name(), AValue);
   }
   bool TryGetValue(TQvxObject* AKey, T& AValue) const {
     AValue = T{};
     if (!AKey) return false;
-    if (auto it = FByID.find(AKey->UniqueID()); it != FByID.end()) {
-      AValue = it->second;
-      return true;
-    }
-    if (!AKey->ObjectManager()) return false;
-    if (auto it = FByName.find(AKey->Name()); it != FByName.end()) {
-      AValue = it->second;
-      return true;
-    }
-    return false;
+    if (FByID.TryGetValue(AKey->UniqueID(), AValue)) return true;
+    if (!AKey->ObjectManager() || FByName.IsEmpty()) return false;
+    return FByName.TryGetValue(AKey->Name(), AValue);
   }
   bool ContainsKey(TQvxObject* AKey) const {
     T ignored{};
@@ -47,23 +38,31 @@ public:
   }
 
 private:
-  std::unordered_map<TUniqueID, T, TUniqueIDHash, TUniqueIDEqual> FByID;
-  std::unordered_map<std::string, T> FByName;
+  TDictionary<TUniqueID, T, TUniqueIDHash, TUniqueIDEqual> FByID;
+  TDictionary<std::string, T> FByName;
 };
 
-TObjectsInNodeMap<TMemoryTreeNode*> memoryChildren(TMemoryTreeNode* M) {
-  TObjectsInNodeMap<TMemoryTreeNode*> map;
+namespace {
+
+using TStep = TMemoryTree::TStep;
+
+using TMemoryChildren = TObjectsInNodeMap<TMemoryTreeNode*>;
+using TVirtualChildren = TObjectsInNodeMap<TVirtualNode*>;
+
+template <class Resolve>
+std::shared_ptr<TMemoryChildren> memoryChildren(TMemoryTreeNode* M, const Resolve& AResolve) {
+  auto map = std::make_shared<TMemoryChildren>(M->ChildCount());
   for (TMemoryTreeNode* child : M->Children())
-    if (TQvxObject* o = child->ResolvedModelObject()) map.Add(o, child);
+    if (TQvxObject* o = AResolve(child)) map->Add(o, child);
   return map;
 }
 
-TObjectsInNodeMap<TVirtualNode*> virtualChildren(IModelTreeView* ATree, TMemoryTreeCache& ACache, TVirtualNode* V) {
-  TObjectsInNodeMap<TVirtualNode*> map;
+std::shared_ptr<TVirtualChildren> virtualChildren(IModelTreeView* ATree, TMemoryTreeCache& ACache, TVirtualNode* V) {
+  auto map = std::make_shared<TVirtualChildren>(ATree->ChildCount(V));
   for (TVirtualNode* w = ATree->FirstChild(V); w; w = ATree->NextSibling(w)) {
     TModelTreeNodeData* data = ATree->NodeData(w);
     if (!data) continue;
-    if (TQvxObject* o = ACache.GetKnownGoodObjectFrom(data)) map.Add(o, w);
+    if (TQvxObject* o = ACache.GetKnownGoodObjectFrom(data)) map->Add(o, w);
   }
   return map;
 }
@@ -71,6 +70,84 @@ TObjectsInNodeMap<TVirtualNode*> virtualChildren(IModelTreeView* ATree, TMemoryT
 bool isStop(TStep s) { return s == TStep::Stop || s == TStep::Done; }
 
 }  // namespace
+
+// The maps of children by object that one synchronisation has built so far.
+// They stay valid while the memory tree, the view (but for the changes the
+// passes make, which keep them up to date) and the known-good objects stay as
+// they are; a forgotten object drops them all.
+struct TMemoryTree::TChildMaps {
+  const TMemoryTreeCache* Cache = nullptr;
+  std::uint64_t ObjectEpoch = 0;
+  // Marks what memory nodes remember for this synchronisation; a new one
+  // whenever the maps are dropped.
+  std::uint64_t Stamp = 0;
+  std::unordered_map<const TMemoryTreeNode*, std::shared_ptr<TMemoryChildren>> Memory;
+  std::unordered_map<const TVirtualNode*, std::shared_ptr<TVirtualChildren>> Virtual;
+};
+
+namespace {
+std::uint64_t gSynchronisationStamps = 0;
+}
+
+void TMemoryTree::BeginSynchronisation() {
+  if (FSynchronisationLevel++ > 0) return;
+  FChildMaps = std::make_shared<TChildMaps>();
+  FChildMaps->Cache = FCache.get();
+  FChildMaps->ObjectEpoch = FCache->ObjectEpoch();
+  FChildMaps->Stamp = ++gSynchronisationStamps;
+}
+
+void TMemoryTree::EndSynchronisation() {
+  if (FSynchronisationLevel > 0 && --FSynchronisationLevel == 0) FChildMaps.reset();
+}
+
+void TMemoryTree::ForgetChildMaps() {
+  if (!FChildMaps) return;
+  FChildMaps->Memory.clear();
+  FChildMaps->Virtual.clear();
+  FChildMaps->Stamp = ++gSynchronisationStamps;
+}
+
+TQvxObject* TMemoryTree::resolvedOf(TMemoryTreeNode* M) {
+  TChildMaps* maps = childMaps();
+  if (!maps) return M->ResolvedModelObject();
+  if (M->FSyncStamp != maps->Stamp) {
+    M->FSyncResolved = M->ResolvedModelObject();
+    M->FSyncStamp = maps->Stamp;
+  }
+  return M->FSyncResolved;
+}
+
+TMemoryTree::TChildMaps* TMemoryTree::childMaps() {
+  if (!FChildMaps) return nullptr;
+  if (FChildMaps->Cache != FCache.get() || FChildMaps->ObjectEpoch != FCache->ObjectEpoch()) {
+    ForgetChildMaps();
+    FChildMaps->Cache = FCache.get();
+    FChildMaps->ObjectEpoch = FCache->ObjectEpoch();
+  }
+  return FChildMaps.get();
+}
+
+std::shared_ptr<TMemoryChildren> TMemoryTree::memoryMapOf(TMemoryTreeNode* M) {
+  auto resolve = [this](TMemoryTreeNode* AChild) { return resolvedOf(AChild); };
+  TChildMaps* maps = childMaps();
+  if (!maps) return memoryChildren(M, resolve);
+  std::shared_ptr<TMemoryChildren>& map = maps->Memory[M];
+  if (!map) map = memoryChildren(M, resolve);
+  return map;
+}
+
+std::shared_ptr<TVirtualChildren> TMemoryTree::virtualMapOf(IModelTreeView* ATree, TVirtualNode* V) {
+  TChildMaps* maps = childMaps();
+  if (!maps) return virtualChildren(ATree, *FCache, V);
+  std::shared_ptr<TVirtualChildren>& map = maps->Virtual[V];
+  if (!map) map = virtualChildren(ATree, *FCache, V);
+  return map;
+}
+
+void TMemoryTree::forgetVirtualMapOf(const TVirtualNode* V) {
+  if (FChildMaps) FChildMaps->Virtual.erase(V);
+}
 
 bool TMemoryTree::FindStartNodes(IModelTreeView* ATree, TVirtualNode* ASpecific, TVirtualNode*& AV,
                                  TMemoryTreeNode*& AM) {
@@ -102,13 +179,33 @@ TStep TMemoryTree::visitMemory(IModelTreeView* ATree, TMemoryTreeNode* M, TVirtu
                                const TNodeIteratorFunc& AFunc) {
   const TStep r = AFunc(M, V, O);
   if (r == TStep::Stop || r == TStep::Skip) return r;
-  std::optional<TObjectsInNodeMap<TVirtualNode*>> map;
-  if (V) map.emplace(virtualChildren(ATree, *FCache, V));
-  const std::vector<TMemoryTreeNode*> children = M->Children();
-  for (TMemoryTreeNode* child : children) {
-    TQvxObject* k = child->ResolvedModelObject();
+  if (M->Children().empty()) return r;
+  // In a synchronisation the memory tree stays as it is and a child's view
+  // node, once found, is remembered for the stamp; otherwise the children are
+  // walked from a copy.
+  TChildMaps* maps = childMaps();
+  const std::uint64_t stamp = maps ? maps->Stamp : 0;
+  std::vector<TMemoryTreeNode*> copy;
+  if (!maps) copy = M->Children();
+  const std::vector<TMemoryTreeNode*>& children = maps ? M->Children() : copy;
+  std::shared_ptr<TVirtualChildren> map;
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    TMemoryTreeNode* child = children[i];
+    TQvxObject* k = resolvedOf(child);
     TVirtualNode* w = nullptr;
-    if (map && k) map->TryGetValue(k, w);
+    if (V && k) {
+      if (stamp && child->FPairStamp == stamp && child->FPairParent == V) {
+        w = child->FPairNode;
+      } else {
+        if (!map) map = virtualMapOf(ATree, V);
+        map->TryGetValue(k, w);
+        if (stamp && w) {
+          child->FPairStamp = stamp;
+          child->FPairParent = V;
+          child->FPairNode = w;
+        }
+      }
+    }
     const TStep s = visitMemory(ATree, child, w, k, AFunc);
     if (isStop(s)) return s;
   }
@@ -119,14 +216,34 @@ TStep TMemoryTree::visitVirtual(IModelTreeView* ATree, TMemoryTreeNode* M, TVirt
                                 const TNodeIteratorFunc& AFunc) {
   const TStep r = AFunc(M, V, O);
   if (r == TStep::Stop || r == TStep::Skip) return r;
-  std::optional<TObjectsInNodeMap<TMemoryTreeNode*>> map;
-  if (M) map.emplace(memoryChildren(M));
+  if (!ATree->FirstChild(V)) return r;
+  // In a synchronisation a view node's object and memory node, once found, are
+  // remembered in its data for the stamp.
+  TChildMaps* maps = childMaps();
+  const std::uint64_t stamp = maps ? maps->Stamp : 0;
+  std::shared_ptr<TMemoryChildren> map;
   // The function may delete nothing here; the next sibling is taken before the visit all the same.
   for (TVirtualNode* w = ATree->FirstChild(V); w;) {
     TVirtualNode* next = ATree->NextSibling(w);
-    TQvxObject* k = FCache->GetKnownGoodObjectFrom(ATree, w);
+    TModelTreeNodeData* data = ATree->NodeData(w);
+    TQvxObject* k = nullptr;
     TMemoryTreeNode* c = nullptr;
-    if (map && k) map->TryGetValue(k, c);
+    if (stamp && data && data->FPairStamp == stamp && data->FPairParent == M) {
+      k = data->FPairObject;
+      c = data->FPairNode;
+    } else {
+      k = FCache->GetKnownGoodObjectFrom(ATree, w);
+      if (M && k) {
+        if (!map) map = memoryMapOf(M);
+        map->TryGetValue(k, c);
+      }
+      if (stamp && data && c) {
+        data->FPairStamp = stamp;
+        data->FPairParent = M;
+        data->FPairObject = k;
+        data->FPairNode = c;
+      }
+    }
     const TStep s = visitVirtual(ATree, c, w, k, AFunc);
     if (isStop(s)) return s;
     w = next;
@@ -136,7 +253,7 @@ TStep TMemoryTree::visitVirtual(IModelTreeView* ATree, TMemoryTreeNode* M, TVirt
 
 bool TMemoryTree::IterateMemoryTreeNodes(IModelTreeView* ATree, TVirtualNode* AV, TMemoryTreeNode* AM,
                                          const TNodeIteratorFunc& AFunc) {
-  if (!FCache->IsKnownGood(AV) || !FCache->IsKnownGood(AM)) return false;
+  if (!FCache->IsKnownGood(ATree, AV) || !FCache->IsKnownGood(AM)) return false;
   TQvxObject* o = AM->ModelObject();
   if (o && !FCache->IsKnownGood(static_cast<const TObject*>(o))) return false;
   if (o && o->IsFreedOrBeingDestroyed()) o = nullptr;
@@ -198,7 +315,7 @@ void TMemoryTree::addFromVirtual(IModelTreeView* ATree, TVirtualNode* V) {
   if (TModelTreeNodeData* data = ATree->NodeData(V)) {
     if (!data->Validate([this](TQvxObject* AObject) { return FCache->IsKnownGood(AObject); })) return;
   }
-  FCache->AddLastKnownGood(V);
+  FCache->AddLastKnownGood(ATree, V);
   for (TVirtualNode* w = ATree->FirstChild(V); w; w = ATree->NextSibling(w)) addFromVirtual(ATree, w);
 }
 
@@ -223,15 +340,20 @@ void TMemoryTree::DeleteObsoleteVirtualTreeNodes(IModelTreeView* ATree, TVirtual
       if (M->VirtualTreeNode() != V) throw Exception("Tree integrity error detected");
       return TStep::Descend;
     }
-    obsolete.push_back(V);
+    // The view's root is no node that could go (a tree never populated pairs nothing).
+    if (V != ATree->RootNode()) obsolete.push_back(V);
     return TStep::Skip;
   });
+  // Pairs remembered so far may name the nodes that go.
+  if (!obsolete.empty() && FChildMaps) FChildMaps->Stamp = ++gSynchronisationStamps;
   for (TVirtualNode* v : obsolete) {
+    forgetVirtualMapOf(ATree->NodeParent(v));
     std::vector<TVirtualNode*> stack{v};
     while (!stack.empty()) {
       TVirtualNode* n = stack.back();
       stack.pop_back();
-      FCache->RemoveLastKnownGood(n);
+      FCache->RemoveLastKnownGood(ATree, n);
+      forgetVirtualMapOf(n);
       for (TVirtualNode* w = ATree->FirstChild(n); w; w = ATree->NextSibling(w)) stack.push_back(w);
     }
     ATree->DeleteNode(v);
@@ -248,15 +370,34 @@ void TMemoryTree::InsertMissingVirtualTreeNodes(IModelTreeView* ATree, TVirtualN
     if (!FCache->IsExpanded(M->FullNodePath()) && !(M->Parent() && FCache->IsExpanded(M->Parent()->FullNodePath())))
       return TStep::Skip;
     if (!V) return TStep::Descend;
-    const TObjectsInNodeMap<TVirtualNode*> map = virtualChildren(ATree, *FCache, V);
+    const std::shared_ptr<TVirtualChildren> map = virtualMapOf(ATree, V);
+    std::vector<std::pair<TMemoryTreeNode*, TVirtualNode*>> added;
     for (TMemoryTreeNode* child : M->Children()) {
-      TQvxObject* k = child->ResolvedModelObject();
-      if (!k || map.ContainsKey(k)) continue;
+      TQvxObject* k = resolvedOf(child);
+      if (!k || map->ContainsKey(k)) continue;
       TVirtualNode* n = ATree->AddChild(V);
-      FCache->AddLastKnownGood(n);
+      FCache->AddLastKnownGood(ATree, n);
       child->SetVirtualTreeNode(n);
       child->AssignTo(ATree->NodeData(n));
       ATree->ReinitNode(n);
+      added.emplace_back(child, n);
+    }
+    // The map of the children now holds the new ones too, as a map made afresh
+    // would (a second node of one object raises here). In a synchronisation the
+    // new pairs are remembered on both sides, as the walks would find them.
+    TChildMaps* maps = childMaps();
+    for (auto [child, n] : added) {
+      TModelTreeNodeData* data = ATree->NodeData(n);
+      TQvxObject* o = FCache->GetKnownGoodObjectFrom(data);
+      if (!o) continue;
+      map->Add(o, n);
+      if (!maps || o != resolvedOf(child)) continue;
+      data->FPairStamp = child->FPairStamp = maps->Stamp;
+      data->FPairParent = M;
+      data->FPairObject = o;
+      data->FPairNode = child;
+      child->FPairParent = V;
+      child->FPairNode = n;
     }
     return TStep::Descend;
   });
@@ -266,31 +407,34 @@ void TMemoryTree::SortVirtualTreeNodes(IModelTreeView* ATree, TVirtualNode* ASpe
   TVirtualNode* v0;
   TMemoryTreeNode* m0;
   if (!FindStartNodes(ATree, ASpecific, v0, m0)) return;
-  std::unordered_map<TVirtualNode*, int> expected;
   IterateVirtualTreeNodes(ATree, v0, m0, [&](TMemoryTreeNode* M, TVirtualNode* V, TQvxObject*) {
     if (!M) return TStep::Skip;
     if (ATree->ChildCount(V) < 2) return TStep::Descend;
-    expected.clear();
-    for (TMemoryTreeNode* c : M->Children()) {
+    const std::vector<TMemoryTreeNode*>& children = M->Children();
+    for (TMemoryTreeNode* c : children) {
       TVirtualNode* cv = c->VirtualTreeNode();
       if (!cv || !ATree->NodeData(cv)) {
         ATree->Invalidate();
         return TStep::Descend;
       }
-      expected.emplace(cv, static_cast<int>(expected.size()));
     }
+    // The view's children are in order when they come in the order of the
+    // memory children's view nodes (each view node shows one memory node).
+    bool inOrder = true;
+    std::size_t next = 0;
+    for (TVirtualNode* w = ATree->FirstChild(V); w && inOrder; w = ATree->NextSibling(w)) {
+      while (next < children.size() && children[next]->VirtualTreeNode() != w) ++next;
+      inOrder = next < children.size();
+      ++next;
+    }
+    if (inOrder) return TStep::Descend;
+    std::unordered_map<TVirtualNode*, int> expected;
+    for (TMemoryTreeNode* c : children) expected.emplace(c->VirtualTreeNode(), static_cast<int>(expected.size()));
     auto position = [&expected](TVirtualNode* n) {
       auto it = expected.find(n);
       return it == expected.end() ? -1 : it->second;
     };
-    int last = -1;
-    bool inOrder = true;
-    for (TVirtualNode* w = ATree->FirstChild(V); w && inOrder; w = ATree->NextSibling(w)) {
-      const int p = position(w);
-      inOrder = p > last;
-      last = p;
-    }
-    if (!inOrder) ATree->Sort(V, [&](TVirtualNode* a, TVirtualNode* b) { return position(a) - position(b); });
+    ATree->Sort(V, [&](TVirtualNode* a, TVirtualNode* b) { return position(a) - position(b); });
     return TStep::Descend;
   });
 }

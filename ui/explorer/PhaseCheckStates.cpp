@@ -93,8 +93,8 @@ int TControllerPhaseCheckStateList::IndexOf(const TControllerPhaseCheckState* AC
   return -1;
 }
 
-void TControllerPhaseCheckStateList::ReinitializeCache() {
-  auto cache = std::make_unique<TDictionaryUniqueIDKey<TControllerPhaseCheckState*>>();
+void TControllerPhaseCheckStateList::ReinitializeCache(int ACapacity) {
+  auto cache = std::make_unique<TDictionaryUniqueIDKey<TControllerPhaseCheckState*>>(ACapacity);
   std::lock_guard<std::mutex> lock(FCacheLock);
   FCache = std::move(cache);
 }
@@ -109,11 +109,12 @@ TControllerPhaseCheckState* TControllerPhaseCheckStateList::append(TController* 
 }
 
 void TControllerPhaseCheckStateList::Initialize(TControllerList* AFullControllerList, TQvxBasePhase* APhase) {
-  ReinitializeCache();
+  ReinitializeCache(AFullControllerList->Count());
   AFullControllerList->BeginHighPerformanceQueryMode();
   TryFinally(
       [&] {
         Clear();
+        FList.reserve(static_cast<std::size_t>(AFullControllerList->Count()));
         for (int i = 0; i < AFullControllerList->Count(); ++i)
           if (TController* controller = AFullControllerList->GetItems(i)) append(controller);
         const int count = GetCount();
@@ -249,20 +250,48 @@ void TControllerPhaseCheckStateList::CopyPhaseStatesToVisibilities(
 
 void TControllerPhaseCheckStateList::SortByDepth() {
   changed();
-  // Depth and name are taken once per state, not per comparison.
+  // Depth and name are taken once per state, not per comparison; equal keys
+  // keep their order, so the order sought is unique.
   struct TKey {
     int Depth;
     std::string Name;
-    std::unique_ptr<TControllerPhaseCheckState> State;
+    std::uint32_t Position;
   };
+  const std::size_t count = FList.size();
   std::vector<TKey> keys;
-  keys.reserve(FList.size());
-  for (auto& state : FList) keys.push_back(TKey{state->Depth(), state->FController->GetName(), std::move(state)});
-  std::stable_sort(keys.begin(), keys.end(), [](const TKey& a, const TKey& b) {
+  keys.reserve(count);
+  for (std::size_t i = 0; i < count; ++i)
+    keys.push_back(TKey{FList[i]->Depth(), FList[i]->FController->GetName(), static_cast<std::uint32_t>(i)});
+  auto before = [](const TKey& a, const TKey& b) {
     if (a.Depth != b.Depth) return a.Depth < b.Depth;
-    return CompareTextAscii(a.Name, b.Name) < 0;
-  });
-  for (std::size_t i = 0; i < keys.size(); ++i) FList[i] = std::move(keys[i].State);
+    if (const int byName = CompareTextAscii(a.Name, b.Name)) return byName < 0;
+    return a.Position < b.Position;
+  };
+  // The states of one list usually come again and again for the same
+  // controllers in the same order: the order of the last sort is tried first
+  // and taken when it is still sorted.
+  bool sameControllers = FLastSortedOrder.size() == count;
+  for (std::size_t i = 0; sameControllers && i < count; ++i)
+    sameControllers = FLastSortedControllers[i] == FList[i]->FController;
+  std::vector<std::uint32_t> order;
+  if (sameControllers) {
+    order = FLastSortedOrder;
+    for (std::size_t i = 1; i < count && !order.empty(); ++i)
+      if (!before(keys[order[i - 1]], keys[order[i]])) order.clear();
+  }
+  if (order.size() != count) {
+    std::sort(keys.begin(), keys.end(), before);
+    order.clear();
+    order.reserve(count);
+    for (const TKey& key : keys) order.push_back(key.Position);
+  }
+  FLastSortedControllers.resize(count);
+  for (std::size_t i = 0; i < count; ++i) FLastSortedControllers[i] = FList[i]->FController;
+  std::vector<std::unique_ptr<TControllerPhaseCheckState>> sorted;
+  sorted.reserve(count);
+  for (std::uint32_t position : order) sorted.push_back(std::move(FList[position]));
+  FList = std::move(sorted);
+  FLastSortedOrder = std::move(order);
 }
 
 std::string TControllerPhaseCheckStateList::AsText() const {

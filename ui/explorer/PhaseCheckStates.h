@@ -5,6 +5,7 @@
 // their accessor names as state-influencing, by the accessor's mode.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -74,7 +75,8 @@ public:
   void SortByDepth();
   // "name: ordinal" per state, as comma text.
   std::string AsText() const;
-  void ReinitializeCache();
+  // A new empty cache (room for the given number of states).
+  void ReinitializeCache(int ACapacity = 0);
 
 private:
   TControllerPhaseCheckState* append(TController* AController);
@@ -89,6 +91,10 @@ private:
   std::vector<std::unique_ptr<TControllerPhaseCheckState>> FList;
   mutable std::unordered_map<const TController*, TControllerPhaseCheckState*> FByController;
   mutable bool FByControllerValid = false;
+  // The last sort: the controllers of the states in the order they came, and
+  // the positions in that order that the sort gave (compared, never followed).
+  std::vector<const TController*> FLastSortedControllers;
+  std::vector<std::uint32_t> FLastSortedOrder;
   std::unique_ptr<TDictionaryUniqueIDKey<TControllerPhaseCheckState*>> FCache;
   std::mutex FCacheLock;
 };
