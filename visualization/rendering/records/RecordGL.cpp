@@ -27,6 +27,14 @@ void DeleteTexture(std::uint32_t& ATexture) {
   ATexture = 0;
 }
 
+void DeleteProgram(std::uint32_t& AProgram) {
+  if (AProgram != 0 && GLEntryPoints().DeleteProgram) GLEntryPoints().DeleteProgram(AProgram);
+  AProgram = 0;
+}
+
+TProgramInUse::TProgramInUse(std::uint32_t AProgram) { GLEntryPoints().UseProgram(AProgram); }
+TProgramInUse::~TProgramInUse() { GLEntryPoints().UseProgram(0); }
+
 namespace {
 
 TCachedStates CachedStates(const TOpenGLRuntimeSettings& AState) {

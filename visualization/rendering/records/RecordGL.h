@@ -33,6 +33,8 @@ void DeleteList(std::uint32_t& AList);
 void DeleteBuffer(std::uint32_t& ABuffer);
 // Deletes a texture whose name is not 0 and sets the name to 0.
 void DeleteTexture(std::uint32_t& ATexture);
+// Deletes a shader program whose name is not 0 and sets the name to 0.
+void DeleteProgram(std::uint32_t& AProgram);
 
 // The switches of the GL state cache that a display list may change.
 struct TCachedStates {
@@ -93,6 +95,15 @@ public:
 private:
   TOpenGLRuntimeSettings& FState;
   TCachedStates FBefore;
+};
+
+// Makes a shader program current for a scope and leaves none in use on every way out.
+class TProgramInUse {
+public:
+  explicit TProgramInUse(std::uint32_t AProgram);
+  ~TProgramInUse();
+  TProgramInUse(const TProgramInUse&) = delete;
+  TProgramInUse& operator=(const TProgramInUse&) = delete;
 };
 
 // Whether the driver has buffer objects (without them the buffer classes draw from client arrays).
