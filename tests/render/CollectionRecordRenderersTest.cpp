@@ -284,10 +284,10 @@ TEST_F(CollectionRendererTest, LabelsShowNumbersOfMembersAboveZeroAndNeverEnterP
 
 TEST_F(CollectionRendererTest, EmptyCollectionsDrawAndPickNothingInEveryMode) {
   for (std::int32_t mode = 1; mode <= 6; ++mode)
-    for (TPlotRec* collection : std::initializer_list<TPlotRec*>{
-             FData.AddNodeCollection(TPlotRecLayer::layerGeo, false),
-             FData.AddNodeCollection(TPlotRecLayer::layerGeo, true),
-             FData.AddStressPointCollection(TPlotRecLayer::layerGeo)}) {
+    for (TPlotRec* collection :
+         std::initializer_list<TPlotRec*>{FData.AddNodeCollection(TPlotRecLayer::layerGeo, false),
+                                          FData.AddNodeCollection(TPlotRecLayer::layerGeo, true),
+                                          FData.AddStressPointCollection(TPlotRecLayer::layerGeo)}) {
       SCOPED_TRACE(testing::Message() << collection->ClassName() << " mode " << mode);
       Reset();
       TBasePlotRecRenderer& renderer = Make(collection, mode);

@@ -102,7 +102,8 @@ using PlaneSymbolRendererTest = SymbolTestOf<TOpenGLRenderer2D>;
 TEST(SymbolRendererFactoryTest, SymbolsGoToTheirFamiliesInBothViews) {
   // Plastic-point kinds go to their instanced renderers, the rest by view and mode.
   TPlotData data;
-  const std::vector<TPlotRecSymbol*> symbols = test::AddSymbolOfEveryClass(data, {0, 0, 0}, kRed, 1, {}, nullptr, nullptr);
+  const std::vector<TPlotRecSymbol*> symbols =
+      test::AddSymbolOfEveryClass(data, {0, 0, 0}, kRed, 1, {}, nullptr, nullptr);
   const std::vector<std::string> names = test::SymbolClassNames();
   ASSERT_EQ(symbols.size(), names.size());
   for (std::size_t i = 0; i < symbols.size(); ++i) {
@@ -155,7 +156,7 @@ TEST_F(SymbolRendererTest, ShapesScaleWithTheirRelativeSizeButStressPointsHaveOn
   };
   // Spheres of radius s/2, octahedra of half diagonal 3s/4 (stress points 1/2 whatever s),
   // pipe symbols along their normal (0, 1, 0) for s each way with radius s/4.
-  const Case cases[] = {{TSymbol::symNode, 0.5, 8, 8},          {TSymbol::symNode, 0.25, 4, 4},
+  const Case cases[] = {{TSymbol::symNode, 0.5, 8, 8},           {TSymbol::symNode, 0.25, 4, 4},
                         {TSymbol::symPointSupport, 0.5, 12, 12}, {TSymbol::symStressPoint, 0.5, 16, 16},
                         {TSymbol::symStressPoint, 0.1, 16, 16},  {TSymbol::symPipe, 0.5, 4, 16}};
   for (const Case& c : cases)
@@ -183,8 +184,10 @@ TEST_F(SymbolRendererTest, FixitiesAreConesWithTheirApexOnThePointAndRotationFix
     bool Right;
     bool Centre;
   };
-  const Case cases[] = {{TSymbol::symXFixation, true, true, false}, {TSymbol::symXPFixation, false, true, false},
-                        {TSymbol::symXNFixation, true, false, false}, {TSymbol::symZFixation, false, false, true},
+  const Case cases[] = {{TSymbol::symXFixation, true, true, false},
+                        {TSymbol::symXPFixation, false, true, false},
+                        {TSymbol::symXNFixation, true, false, false},
+                        {TSymbol::symZFixation, false, false, true},
                         {TSymbol::symZPFixation, false, false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(Ord(c.Type));
@@ -227,9 +230,9 @@ TEST_F(PlaneSymbolRendererTest, In2DViewsFtZDrawsNothingFtXAndFtYAreLinesAndLigh
     int Lit;  // at least this many pixels lit (0: none at all)
   };
   // s = 0.5: lines 2 × 0.95 s = 30 pixels long, two of them; a cone along the view axis shows its base disk.
-  for (const Case& c : {Case{TSymbol::symZFixation, 0}, Case{TSymbol::symXFixation, 55},
-                        Case{TSymbol::symYFixation, 55}, Case{TSymbol::symZPFixation, 50},
-                        Case{TSymbol::symZNFixation, 50}, Case{TSymbol::symRotFix, 100}})
+  for (const Case& c :
+       {Case{TSymbol::symZFixation, 0}, Case{TSymbol::symXFixation, 55}, Case{TSymbol::symYFixation, 55},
+        Case{TSymbol::symZPFixation, 50}, Case{TSymbol::symZNFixation, 50}, Case{TSymbol::symRotFix, 100}})
     for (const std::int32_t mode : {1, 2}) {
       SCOPED_TRACE(testing::Message() << Ord(c.Type) << " mode " << mode);
       Reset();
@@ -277,11 +280,11 @@ TEST_F(SymbolRendererTest, LabelsShowTheNumberOrScriptAndNeverEnterPicking) {
     bool Labelled;
   };
   const Case cases[] = {
-      {TSymbol::symNode, true, "", true, true},           {TSymbol::symNode, false, "", true, false},
-      {TSymbol::symNode, false, "A", true, true},         {TSymbol::symNode, true, "", false, true},
-      {TSymbol::symStressPoint, true, "", true, true},    {TSymbol::symStressPoint, true, "S", false, false},
-      {TSymbol::symPointSupport, true, "", true, true},   {TSymbol::symPointSupport, true, "", false, false},
-      {TSymbol::symPipe, true, "", true, false},          {TSymbol::symAnchor, true, "", true, false},
+      {TSymbol::symNode, true, "", true, true},         {TSymbol::symNode, false, "", true, false},
+      {TSymbol::symNode, false, "A", true, true},       {TSymbol::symNode, true, "", false, true},
+      {TSymbol::symStressPoint, true, "", true, true},  {TSymbol::symStressPoint, true, "S", false, false},
+      {TSymbol::symPointSupport, true, "", true, true}, {TSymbol::symPointSupport, true, "", false, false},
+      {TSymbol::symPipe, true, "", true, false},        {TSymbol::symAnchor, true, "", true, false},
   };
   for (const Case& c : cases)
     for (const std::int32_t mode : {1, 2}) {
@@ -392,10 +395,10 @@ TEST_F(SymbolRendererTest, TheQuickPassDrawsAnchorsAndPointSupportsOnly) {
     TPlotRecSymbol* Symbol;
     bool Drawn;
   };
-  for (const Case& c : {Case{Add(TSymbol::symNode, 0.5, FNode), false}, Case{Add(TSymbol::symStressPoint, 0.5, FStressPoint), false},
-                        Case{Add(TSymbol::symPipe, 0.5, FNode), false}, Case{Add(TSymbol::symZFixation, 0.5), false},
-                        Case{Add(TSymbol::symPointSupport, 0.5, Side()), true},
-                        Case{Add(TSymbol::symAnchor, 0.2, Side(), &up), true}})
+  for (const Case& c :
+       {Case{Add(TSymbol::symNode, 0.5, FNode), false}, Case{Add(TSymbol::symStressPoint, 0.5, FStressPoint), false},
+        Case{Add(TSymbol::symPipe, 0.5, FNode), false}, Case{Add(TSymbol::symZFixation, 0.5), false},
+        Case{Add(TSymbol::symPointSupport, 0.5, Side()), true}, Case{Add(TSymbol::symAnchor, 0.2, Side(), &up), true}})
     for (const std::int32_t mode : {1, 2}) {
       SCOPED_TRACE(testing::Message() << c.Symbol->ClassName() << " mode " << mode);
       Reset();
@@ -442,8 +445,10 @@ TEST_F(SymbolRendererTest, SelectedSymbolsAreDrawnOverTheirTwinsInNormalPassesOn
 TEST_F(SymbolRendererTest, SymbolsOfNoSizeOrWithoutAUsablePositionDrawWithoutFailing) {
   constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
   TPlotData data;
-  std::vector<TPlotRecSymbol*> symbols = test::AddSymbolOfEveryClass(data, {0, 0, 0}, kRed, 0, FNode, FStressPoint, Side());
-  const std::vector<TPlotRecSymbol*> far = test::AddSymbolOfEveryClass(data, {kNaN, 1e300, 0}, kRed, 1, {}, nullptr, nullptr);
+  std::vector<TPlotRecSymbol*> symbols =
+      test::AddSymbolOfEveryClass(data, {0, 0, 0}, kRed, 0, FNode, FStressPoint, Side());
+  const std::vector<TPlotRecSymbol*> far =
+      test::AddSymbolOfEveryClass(data, {kNaN, 1e300, 0}, kRed, 1, {}, nullptr, nullptr);
   symbols.insert(symbols.end(), far.begin(), far.end());
   for (TPlotRecSymbol* symbol : symbols) {
     const std::string name = TPlotRecRendererFactoryOpenGL::RendererClassName(symbol, 2);

@@ -379,8 +379,8 @@ private:
 // One symbol record of each class the symbol and plastic-point renderers draw, all at AP with the colour
 // and relative size, standing for ANode, APoint or ASide as their class asks; in the order of SymbolClassNames.
 inline std::vector<TPlotRecSymbol*> AddSymbolOfEveryClass(TPlotData& AData, const TQvxPointRec& AP, TColor AColor,
-                                                         double ARelativeSize, TNode ANode, TStressPoint* APoint,
-                                                         T3DElemSide* ASide) {
+                                                          double ARelativeSize, TNode ANode, TStressPoint* APoint,
+                                                          T3DElemSide* ASide) {
   constexpr TPlotRecLayer layer = TPlotRecLayer::layerMain;
   std::vector<TPlotRecSymbol*> symbols;
   const auto add = [&](TSymbol AType, const TPlotRecReference& AReference, bool ASelected = false) {
@@ -410,10 +410,10 @@ inline std::vector<std::string> SymbolClassNames() {
   std::vector<std::string> names = {"TPlotRecSymbolNode", "TPlotRecSymbolPipe", "TPlotRecSymbolStressPoint",
                                     "TPlotRecSymbolPointSupport", "TPlotRecSymbolAnchor"};
   names.insert(names.end(), 9, "TPlotRecSymbolFixation");
-  for (const char* name : {"TPlotRecSymbolRotationFixation", "TPlotRecSymbolPlasticPointRect",
-                           "TPlotRecSymbolHardening", "TPlotRecSymbolCapHardening", "TPlotRecSymbolCap",
-                           "TPlotRecSymbolLiquefaction", "TPlotRecSymbolNodeSelected",
-                           "TPlotRecSymbolStressPointSelected", "TPlotRecSymbolAnchorSelected"})
+  for (const char* name :
+       {"TPlotRecSymbolRotationFixation", "TPlotRecSymbolPlasticPointRect", "TPlotRecSymbolHardening",
+        "TPlotRecSymbolCapHardening", "TPlotRecSymbolCap", "TPlotRecSymbolLiquefaction", "TPlotRecSymbolNodeSelected",
+        "TPlotRecSymbolStressPointSelected", "TPlotRecSymbolAnchorSelected"})
     names.push_back(name);
   return names;
 }

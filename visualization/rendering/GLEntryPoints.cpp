@@ -119,10 +119,12 @@ void LoadGLEntryPoints(const IGLContextHost& AHost) {
     Resolve(AHost, t.EnableVertexAttribArray, {{"glEnableVertexAttribArray", gl20}});
     Resolve(AHost, t.DisableVertexAttribArray, {{"glDisableVertexAttribArray", gl20}});
     Resolve(AHost, t.VertexAttribPointer, {{"glVertexAttribPointer", gl20}});
-    Resolve(AHost, t.VertexAttribDivisor,
-            {{"glVertexAttribDivisor", gl33}, {"glVertexAttribDivisorARB", facts.HasExtension("GL_ARB_instanced_arrays")}});
-    Resolve(AHost, t.DrawArraysInstanced,
-            {{"glDrawArraysInstanced", gl31}, {"glDrawArraysInstancedARB", facts.HasExtension("GL_ARB_draw_instanced")}});
+    Resolve(
+        AHost, t.VertexAttribDivisor,
+        {{"glVertexAttribDivisor", gl33}, {"glVertexAttribDivisorARB", facts.HasExtension("GL_ARB_instanced_arrays")}});
+    Resolve(
+        AHost, t.DrawArraysInstanced,
+        {{"glDrawArraysInstanced", gl31}, {"glDrawArraysInstancedARB", facts.HasExtension("GL_ARB_draw_instanced")}});
     Resolve(AHost, t.RenderbufferStorageMultisampleCoverageNV,
             {{"glRenderbufferStorageMultisampleCoverageNV", nvCoverage}});
   });

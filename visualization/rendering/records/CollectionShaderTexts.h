@@ -15,7 +15,8 @@ namespace qvx::collection_shader_texts {
 inline constexpr const char* kVertex3D =
     "varying vec3 normal, lightDir, eyeVec;uniform vec4 light;void main(){\tnormal = gl_NormalMatrix * "
     "gl_Normal;\n\r\tvec3 vVertex = vec3(gl_ModelViewMatrix * gl_Vertex);\n\r\tlightDir = "
-    "vec3(gl_LightSource[0].position.xyz - vVertex);\n\r\teyeVec = -vVertex;\n\r gl_FrontColor = gl_Color;\tgl_Position "
+    "vec3(gl_LightSource[0].position.xyz - vVertex);\n\r\teyeVec = -vVertex;\n\r gl_FrontColor = "
+    "gl_Color;\tgl_Position "
     "= ftransform();}";
 
 inline constexpr const char* kNodeVertex2D =

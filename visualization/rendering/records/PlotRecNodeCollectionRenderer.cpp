@@ -26,9 +26,7 @@ constexpr std::size_t kFloatBytes = 3 * sizeof(float);
 constexpr std::size_t kColourBytes = 3;
 constexpr std::size_t kIndexBytes = sizeof(std::uint32_t);
 
-bool HasNodes(const TPlotRecNodeCollection* ACollection) {
-  return ACollection != nullptr && ACollection->Count() > 0;
-}
+bool HasNodes(const TPlotRecNodeCollection* ACollection) { return ACollection != nullptr && ACollection->Count() > 0; }
 
 // The driver's limit of one draw decides whether the indices go to an element buffer.
 bool IndicesToBuffer() { return GetOpenGLSupport().MaxIndices() > kMaxClientIndices; }
@@ -93,9 +91,13 @@ void TPlotRecNodeCollectionRenderer1::DrawNodeLabel(const TPlotRecSymbolNode& AN
   if (!symbol_shapes::LabelText(ANode, ANode.ID(), false, text)) return;
   const TQvxPointRec P = ANode.Position().AsQvxPointRec();
   if (Is3D())
-    symbol_shapes::DrawLabel(*this, P, P + TQvxPointRec::MultiplyBy(ANode.Normal().AsQvxPointRec(), AFactor * node_collection::kLeaderLength),
-                             true, node_collection::kCentredOn, text);
-  else symbol_shapes::DrawLabel(*this, P, P + TQvxPointRec(0, AFactor * node_collection::kLabelLift, 0), false, node_collection::kStandsOn, text);
+    symbol_shapes::DrawLabel(
+        *this, P,
+        P + TQvxPointRec::MultiplyBy(ANode.Normal().AsQvxPointRec(), AFactor * node_collection::kLeaderLength), true,
+        node_collection::kCentredOn, text);
+  else
+    symbol_shapes::DrawLabel(*this, P, P + TQvxPointRec(0, AFactor * node_collection::kLabelLift, 0), false,
+                             node_collection::kStandsOn, text);
 }
 
 void TPlotRecNodeCollectionRenderer1::RenderNormal() {
@@ -242,9 +244,10 @@ void TPlotRecNodeCollectionRenderer5::Setup() {
   // With a driver of at most 100000 indices a draw the name stays empty: the indices are read from client memory.
   if (node_collection::IndicesToBuffer()) {
     VBOBindBuffer(gl_constants::kElementArrayBuffer, FVBOIndex);
-    VBOBufferData(gl_constants::kElementArrayBuffer,
-                  static_cast<std::ptrdiff_t>(static_cast<std::size_t>(collection->IndexCount()) * node_collection::kIndexBytes),
-                  collection->GetIndexPointer(), gl_constants::kStaticDraw);
+    VBOBufferData(
+        gl_constants::kElementArrayBuffer,
+        static_cast<std::ptrdiff_t>(static_cast<std::size_t>(collection->IndexCount()) * node_collection::kIndexBytes),
+        collection->GetIndexPointer(), gl_constants::kStaticDraw);
     VBOBindBuffer(gl_constants::kElementArrayBuffer, 0);
   }
 }
@@ -263,7 +266,8 @@ void TPlotRecNodeCollectionRenderer5::SetupSelect() {
     if (node_collection::IndicesToBuffer()) {
       VBOBindBuffer(gl_constants::kElementArrayBuffer, FVBOSelectIndex);
       VBOBufferData(gl_constants::kElementArrayBuffer,
-                    static_cast<std::ptrdiff_t>(static_cast<std::size_t>(collection->IndexCount()) * node_collection::kIndexBytes),
+                    static_cast<std::ptrdiff_t>(static_cast<std::size_t>(collection->IndexCount()) *
+                                                node_collection::kIndexBytes),
                     collection->GetIndexPointer(), gl_constants::kStaticDraw);
       VBOBindBuffer(gl_constants::kElementArrayBuffer, 0);
     }
@@ -275,8 +279,8 @@ void TPlotRecNodeCollectionRenderer5::SetupSelect() {
   FillBuffer(FVBOSelectColors, collection->GetPickingColourPointer(), vertices * node_collection::kColourBytes);
 }
 
-void TPlotRecNodeCollectionRenderer5::DrawBuffers(std::uint32_t AVertex, std::uint32_t ANormal,
-                                                  std::uint32_t AColours, std::uint32_t AIndex) {
+void TPlotRecNodeCollectionRenderer5::DrawBuffers(std::uint32_t AVertex, std::uint32_t ANormal, std::uint32_t AColours,
+                                                  std::uint32_t AIndex) {
   const TPlotRecNodeCollection* collection = Collection(0);
   if (!node_collection::HasNodes(collection) || AVertex == 0 || collection->IndexCount() < 1) return;
   glColor3ub(255, 255, 255);

@@ -72,9 +72,7 @@ private:
   TEnableBitsScope FEnableBits;
 };
 
-bool HasNodes(const TPlotRecNodeCollection* ACollection) {
-  return ACollection != nullptr && ACollection->Count() > 0;
-}
+bool HasNodes(const TPlotRecNodeCollection* ACollection) { return ACollection != nullptr && ACollection->Count() > 0; }
 
 // The record's quads from the arrays bound (or in client memory where a name is 0), in one draw.
 void DrawQuads(const TPlotRecNodeCollectionPointSprite& ASprites, const void* AVertices, const void* ATexCoords,
@@ -100,7 +98,9 @@ TPlotRecNodeCollectionPointSprite* TPlotRecNodeCollectionRendererPointSprite1::S
   return dynamic_cast<TPlotRecNodeCollectionPointSprite*>(Collection(AIndex));
 }
 
-void TPlotRecNodeCollectionRendererPointSprite1::CreateSymbolTexture() { point_sprite::CreateDiscTexture(FSymbolTextureID); }
+void TPlotRecNodeCollectionRendererPointSprite1::CreateSymbolTexture() {
+  point_sprite::CreateDiscTexture(FSymbolTextureID);
+}
 
 void TPlotRecNodeCollectionRendererPointSprite1::CreateSelectionMaskTexture() {
   point_sprite::CreateDiscTexture(FSelectionMaskTextureID);
@@ -202,7 +202,8 @@ void TPlotRecNodeCollectionRendererPointSprite3::DrawArrays() {
     if (!point_sprite::HasNodes(sprites)) continue;
     PrepareIfNeeded(*sprites);
     if (sprites->IndexCount() < 1) continue;
-    point_sprite::DrawQuads(*sprites, sprites->GetVectorPointer(), sprites->GetTexCoordPointer(), sprites->GetColourPointer());
+    point_sprite::DrawQuads(*sprites, sprites->GetVectorPointer(), sprites->GetTexCoordPointer(),
+                            sprites->GetColourPointer());
   }
 }
 
@@ -222,7 +223,7 @@ void TPlotRecNodeCollectionRendererPointSprite3::PickArrays(bool FirstTime) {
       FPickRegistered = true;
     }
     point_sprite::DrawQuads(*sprites, sprites->GetVectorPointer(), sprites->GetTexCoordPointer(),
-              sprites->GetPickingColourPointer());
+                            sprites->GetPickingColourPointer());
   }
   glBindTexture(GL_TEXTURE_2D, 0);
   glDisable(GL_TEXTURE_2D);

@@ -86,8 +86,8 @@ private:
 void UploadFloats(std::uint32_t& ABuffer, const std::vector<float>& AValues) {
   VBOGenBuffers(1, &ABuffer);
   VBOBindBuffer(gl_constants::kArrayBuffer, ABuffer);
-  VBOBufferData(gl_constants::kArrayBuffer, static_cast<std::ptrdiff_t>(AValues.size() * sizeof(float)),
-                AValues.data(), gl_constants::kStaticDraw);
+  VBOBufferData(gl_constants::kArrayBuffer, static_cast<std::ptrdiff_t>(AValues.size() * sizeof(float)), AValues.data(),
+                gl_constants::kStaticDraw);
 }
 
 }  // namespace plot_rec_plastic_point_renderer
@@ -180,7 +180,8 @@ void TPlotRecPlasticPointRenderer::AddSegment(const TQvxPointRec& A, const TQvxP
 
 void TPlotRecPlasticPointRenderer::Build2DSymbol(double ASize, bool AWithOutline) {
   const double h = ASize * plastic_points::kHalf;
-  const TQvxPointRec a = plastic_points::Scaled(1, -1, 0, h), b = plastic_points::Scaled(1, 1, 0, h), c = plastic_points::Scaled(-1, 1, 0, h), d = plastic_points::Scaled(-1, -1, 0, h);
+  const TQvxPointRec a = plastic_points::Scaled(1, -1, 0, h), b = plastic_points::Scaled(1, 1, 0, h),
+                     c = plastic_points::Scaled(-1, 1, 0, h), d = plastic_points::Scaled(-1, -1, 0, h);
   AddQuad(a, b, c, d);
   if (!AWithOutline) return;
   AddSegment(a, b);
@@ -191,8 +192,9 @@ void TPlotRecPlasticPointRenderer::Build2DSymbol(double ASize, bool AWithOutline
 
 void TPlotRecPlasticPointRenderer::Build3DSymbol(double ASize) {
   const double h = ASize * plastic_points::kHalf;
-  const TQvxPointRec a = plastic_points::Scaled(-1, -1, -1, h), b = plastic_points::Scaled(1, -1, -1, h), c = plastic_points::Scaled(1, 1, -1, h),
-                     d = plastic_points::Scaled(-1, 1, -1, h), e = plastic_points::Scaled(-1, -1, 1, h), f = plastic_points::Scaled(1, -1, 1, h),
+  const TQvxPointRec a = plastic_points::Scaled(-1, -1, -1, h), b = plastic_points::Scaled(1, -1, -1, h),
+                     c = plastic_points::Scaled(1, 1, -1, h), d = plastic_points::Scaled(-1, 1, -1, h),
+                     e = plastic_points::Scaled(-1, -1, 1, h), f = plastic_points::Scaled(1, -1, 1, h),
                      g = plastic_points::Scaled(1, 1, 1, h), k = plastic_points::Scaled(-1, 1, 1, h);
   AddQuad(d, c, b, a);
   AddQuad(e, f, g, k);
@@ -204,7 +206,8 @@ void TPlotRecPlasticPointRenderer::Build3DSymbol(double ASize) {
 
 void TPlotRecHardeningRenderer::Build2DSymbol(double ASize, bool AWithOutline) {
   const double h = ASize * plastic_points::kHalf;
-  const TQvxPointRec t = plastic_points::Scaled(0, 1, 0, h), r = plastic_points::Scaled(1, -1, 0, h), l = plastic_points::Scaled(-1, -1, 0, h);
+  const TQvxPointRec t = plastic_points::Scaled(0, 1, 0, h), r = plastic_points::Scaled(1, -1, 0, h),
+                     l = plastic_points::Scaled(-1, -1, 0, h);
   AddTriangle(t, l, r);
   if (!AWithOutline) return;
   AddSegment(t, r);
@@ -214,7 +217,9 @@ void TPlotRecHardeningRenderer::Build2DSymbol(double ASize, bool AWithOutline) {
 
 void TPlotRecHardeningRenderer::Build3DSymbol(double ASize) {
   const double h = ASize * plastic_points::kHalf;
-  const TQvxPointRec p = plastic_points::Scaled(1, 0, -1, h), q = plastic_points::Scaled(-plastic_points::kRoot, -1, -1, h), u = plastic_points::Scaled(-plastic_points::kRoot, 1, -1, h),
+  const TQvxPointRec p = plastic_points::Scaled(1, 0, -1, h),
+                     q = plastic_points::Scaled(-plastic_points::kRoot, -1, -1, h),
+                     u = plastic_points::Scaled(-plastic_points::kRoot, 1, -1, h),
                      w = plastic_points::Scaled(0, 0, plastic_points::kRoot, h);
   AddTriangle(q, w, u);
   AddTriangle(u, w, p);
@@ -224,7 +229,8 @@ void TPlotRecHardeningRenderer::Build3DSymbol(double ASize) {
 
 void TPlotRecCapRenderer::Build2DSymbol(double ASize, bool AWithOutline) {
   const double h = ASize * plastic_points::kHalf;
-  const TQvxPointRec t = plastic_points::Scaled(0, -1, 0, h), l = plastic_points::Scaled(-1, 1, 0, h), r = plastic_points::Scaled(1, 1, 0, h);
+  const TQvxPointRec t = plastic_points::Scaled(0, -1, 0, h), l = plastic_points::Scaled(-1, 1, 0, h),
+                     r = plastic_points::Scaled(1, 1, 0, h);
   AddTriangle(t, r, l);
   if (!AWithOutline) return;
   AddSegment(t, l);
@@ -234,7 +240,9 @@ void TPlotRecCapRenderer::Build2DSymbol(double ASize, bool AWithOutline) {
 
 void TPlotRecCapRenderer::Build3DSymbol(double ASize) {
   const double h = ASize * plastic_points::kHalf;
-  const TQvxPointRec p = plastic_points::Scaled(1, 0, 1, h), q = plastic_points::Scaled(-plastic_points::kRoot, -1, 1, h), u = plastic_points::Scaled(-plastic_points::kRoot, 1, 1, h),
+  const TQvxPointRec p = plastic_points::Scaled(1, 0, 1, h),
+                     q = plastic_points::Scaled(-plastic_points::kRoot, -1, 1, h),
+                     u = plastic_points::Scaled(-plastic_points::kRoot, 1, 1, h),
                      w = plastic_points::Scaled(0, 0, -plastic_points::kRoot, h);
   AddTriangle(w, q, u);
   AddTriangle(w, u, p);
@@ -244,7 +252,8 @@ void TPlotRecCapRenderer::Build3DSymbol(double ASize) {
 
 void TPlotRecCapHardeningRenderer::Build2DSymbol(double ASize, bool AWithOutline) {
   const double h = ASize * plastic_points::kHalf;
-  const TQvxPointRec a = plastic_points::Scaled(0, 1, 0, h), b = plastic_points::Scaled(-1, 0, 0, h), c = plastic_points::Scaled(0, -1, 0, h), d = plastic_points::Scaled(1, 0, 0, h);
+  const TQvxPointRec a = plastic_points::Scaled(0, 1, 0, h), b = plastic_points::Scaled(-1, 0, 0, h),
+                     c = plastic_points::Scaled(0, -1, 0, h), d = plastic_points::Scaled(1, 0, 0, h);
   AddQuad(a, b, c, d);
   if (!AWithOutline) return;
   AddSegment(a, b);
@@ -255,8 +264,9 @@ void TPlotRecCapHardeningRenderer::Build2DSymbol(double ASize, bool AWithOutline
 
 void TPlotRecCapHardeningRenderer::Build3DSymbol(double ASize) {
   const double h = ASize * plastic_points::kHalf;
-  const TQvxPointRec top = plastic_points::Scaled(0, 1, 0, h), bottom = plastic_points::Scaled(0, -1, 0, h), a = plastic_points::Scaled(-1, 0, 1, h),
-                     b = plastic_points::Scaled(1, 0, 1, h), c = plastic_points::Scaled(1, 0, -1, h), d = plastic_points::Scaled(-1, 0, -1, h);
+  const TQvxPointRec top = plastic_points::Scaled(0, 1, 0, h), bottom = plastic_points::Scaled(0, -1, 0, h),
+                     a = plastic_points::Scaled(-1, 0, 1, h), b = plastic_points::Scaled(1, 0, 1, h),
+                     c = plastic_points::Scaled(1, 0, -1, h), d = plastic_points::Scaled(-1, 0, -1, h);
   AddTriangle(top, d, a);
   AddTriangle(top, a, b);
   AddTriangle(top, b, c);
@@ -303,13 +313,15 @@ void TPlotRecPlasticPointRenderer::DrawInstanced() {
       lastColor = key;
     }
     const TQvxPoint& position = symbol->Position();
-    group->Translations.insert(group->Translations.end(), {static_cast<float>(position.X()),
-                                                           static_cast<float>(position.Y()),
-                                                           static_cast<float>(position.Z())});
+    group->Translations.insert(
+        group->Translations.end(),
+        {static_cast<float>(position.X()), static_cast<float>(position.Y()), static_cast<float>(position.Z())});
     if (FDrawSelection) {
       TColor pick = 0;
       SetPickColor(FIsFirstTimeSelected, record, i, pick);
-      group->PickColors.insert(group->PickColors.end(), {plastic_points::Channel(pick, 0), plastic_points::Channel(pick, 8), plastic_points::Channel(pick, 16), 1.0F});
+      group->PickColors.insert(group->PickColors.end(),
+                               {plastic_points::Channel(pick, 0), plastic_points::Channel(pick, 8),
+                                plastic_points::Channel(pick, 16), 1.0F});
     }
   }
 
@@ -336,9 +348,8 @@ void TPlotRecPlasticPointRenderer::UploadSymbolBuffers() {
   if (FVertexDataList.size() > 2) {
     VBOGenBuffers(1, &FVertexBufferId);
     VBOBindBuffer(gl_constants::kArrayBuffer, FVertexBufferId);
-    VBOBufferData(gl_constants::kArrayBuffer,
-                  static_cast<std::ptrdiff_t>(FVertexDataList.size() * sizeof(TVertexData)), FVertexDataList.data(),
-                  gl_constants::kStaticDraw);
+    VBOBufferData(gl_constants::kArrayBuffer, static_cast<std::ptrdiff_t>(FVertexDataList.size() * sizeof(TVertexData)),
+                  FVertexDataList.data(), gl_constants::kStaticDraw);
     gl.VertexAttribPointer(plastic_points::kPosition, 3, GL_FLOAT, GL_FALSE, plastic_points::kVertexStride, nullptr);
     gl.VertexAttribPointer(plastic_points::kNormal, 3, GL_FLOAT, GL_FALSE, plastic_points::kVertexStride,
                            reinterpret_cast<const void*>(offsetof(TVertexData, Normal)));
@@ -373,9 +384,11 @@ void TPlotRecPlasticPointRenderer::DrawTriangles(const TColorGroup& AGroup, TCol
   const TGLEntryPoints& gl = GLEntryPoints();
   std::uint32_t& handle = FDrawSelection ? FTriangleSelectionShaderHandle : FTriangleShaderHandle;
   if (handle == 0)
-    handle = FDrawSelection ? BuildProgram(plastic_points::kPickVertex, plastic_points::kPickFragment) : BuildProgram(plastic_points::kTriangleVertex, plastic_points::kTriangleFragment);
+    handle = FDrawSelection ? BuildProgram(plastic_points::kPickVertex, plastic_points::kPickFragment)
+                            : BuildProgram(plastic_points::kTriangleVertex, plastic_points::kTriangleFragment);
   // Only the arrays the program reads: a shorter array enabled beside them would be read past its end.
-  const plastic_points::TAttributes attributes{plastic_points::kPosition, plastic_points::kTranslation, FDrawSelection ? plastic_points::kPickColor : plastic_points::kNormal};
+  const plastic_points::TAttributes attributes{plastic_points::kPosition, plastic_points::kTranslation,
+                                               FDrawSelection ? plastic_points::kPickColor : plastic_points::kNormal};
   gl.VertexAttribDivisor(plastic_points::kTranslation, 1);
   if (FDrawSelection) gl.VertexAttribDivisor(plastic_points::kPickColor, 1);
   const TProgramInUse program(handle);
@@ -393,7 +406,8 @@ void TPlotRecPlasticPointRenderer::DrawContours(const TColorGroup& AGroup, TColo
   ApplyFirstRecordState();
   glLineWidth(1);
   const TGLEntryPoints& gl = GLEntryPoints();
-  if (FContourShaderHandle == 0) FContourShaderHandle = BuildProgram(plastic_points::kContourVertex, plastic_points::kContourFragment);
+  if (FContourShaderHandle == 0)
+    FContourShaderHandle = BuildProgram(plastic_points::kContourVertex, plastic_points::kContourFragment);
   const plastic_points::TAttributes attributes{plastic_points::kTranslation, plastic_points::kContourPosition};
   gl.VertexAttribDivisor(plastic_points::kTranslation, 1);
   const TProgramInUse program(FContourShaderHandle);
@@ -440,8 +454,8 @@ void TPlotRecPlasticPointRenderer::SetLightDir(std::uint32_t AProgram) {
 
 void TPlotRecPlasticPointRenderer::SetSymbolColor(std::uint32_t AProgram, TColor AColor) {
   const TGLEntryPoints& gl = GLEntryPoints();
-  gl.Uniform4f(gl.GetUniformLocation(AProgram, "symbolColor"), plastic_points::Channel(AColor, 0), plastic_points::Channel(AColor, 8),
-               plastic_points::Channel(AColor, 16), 1.0F);
+  gl.Uniform4f(gl.GetUniformLocation(AProgram, "symbolColor"), plastic_points::Channel(AColor, 0),
+               plastic_points::Channel(AColor, 8), plastic_points::Channel(AColor, 16), 1.0F);
 }
 
 }  // namespace qvx

@@ -81,7 +81,8 @@ void TPlotRecStressPointCollectionRenderer1::DrawStressPointLabel(const TPlotRec
   std::string text;
   if (!symbol_shapes::LabelText(APoint, APoint.ID(), false, text)) return;
   const TQvxPointRec P = APoint.Position().AsQvxPointRec();
-  symbol_shapes::DrawLabel(*this, P, P + TQvxPointRec(0, AFactor * stress_points::kLabelLift, 0), Is3D(), stress_points::kStandsOn, text);
+  symbol_shapes::DrawLabel(*this, P, P + TQvxPointRec(0, AFactor * stress_points::kLabelLift, 0), Is3D(),
+                           stress_points::kStandsOn, text);
 }
 
 void TPlotRecStressPointCollectionRenderer1::DrawLabels() {
@@ -254,7 +255,8 @@ void TPlotRecStressPointCollectionRenderer5::SetupSelect() {
   ColorPlotRecRefList().Add(collection);
   collection->PreparePickingColour(static_cast<std::int32_t>(ColorPlotRecRefList().CurrentColor()));
   FPickRegistered = true;
-  if (FVBOSelectVertex == 0) FillBuffer(FVBOSelectVertex, collection->GetVectorPointer(), points * stress_points::kVertexBytesPerPoint);
+  if (FVBOSelectVertex == 0)
+    FillBuffer(FVBOSelectVertex, collection->GetVectorPointer(), points * stress_points::kVertexBytesPerPoint);
   FillBuffer(FVBOSelectColors, collection->GetPickingColourPointer(), points * stress_points::kColourBytesPerPoint);
 }
 
@@ -332,13 +334,15 @@ void TPlotRecStressPointCollectionRenderer5::ClearSelection() {
 void TPlotRecStressPointCollectionRenderer6::Setup() {
   TPlotRecStressPointCollectionRenderer5::Setup();
   const TPlotRecStressPointCollection* collection = Collection(0);
-  if (stress_points::HasPoints(collection) && FVBOTextures == 0) stress_points::FillOffsets(FVBOTextures, collection->Count());
+  if (stress_points::HasPoints(collection) && FVBOTextures == 0)
+    stress_points::FillOffsets(FVBOTextures, collection->Count());
 }
 
 void TPlotRecStressPointCollectionRenderer6::SetupSelect() {
   TPlotRecStressPointCollectionRenderer5::SetupSelect();
   const TPlotRecStressPointCollection* collection = Collection(0);
-  if (stress_points::HasPoints(collection) && FVBOSelectTextures == 0) stress_points::FillOffsets(FVBOSelectTextures, collection->Count());
+  if (stress_points::HasPoints(collection) && FVBOSelectTextures == 0)
+    stress_points::FillOffsets(FVBOSelectTextures, collection->Count());
 }
 
 double TPlotRecStressPointCollectionRenderer6::LabelFactor() { return Renderer().GetSymbolDrawFactor(); }

@@ -72,12 +72,14 @@ void TPlotRecSymbolRenderer1::ShapePass() {
     ApplyPlotRecState(record);
     SetGLColor(record->Color(), record->GetIsTransparent());
     if (const auto* pipe = symbol_renderer::As<TPlotRecSymbolPipe>(record)) DrawPipeSymbol(*pipe);
-    else if (const auto* stressPoint = symbol_renderer::As<TPlotRecSymbolStressPoint>(record)) DrawStressPoint(*stressPoint);
+    else if (const auto* stressPoint = symbol_renderer::As<TPlotRecSymbolStressPoint>(record))
+      DrawStressPoint(*stressPoint);
     else if (const auto* anchor = symbol_renderer::As<TPlotRecSymbolAnchor>(record)) DrawAnchor(*anchor);
     else if (const auto* support = symbol_renderer::As<TPlotRecSymbolPointSupport>(record)) DrawPointSupport(*support);
     else if (const auto* node = symbol_renderer::As<TPlotRecSymbolNode>(record)) DrawNode(*node);
     else if (const auto* fixation = symbol_renderer::As<TPlotRecSymbolFixation>(record)) DrawFixation(*fixation);
-    else if (const auto* rotation = symbol_renderer::As<TPlotRecSymbolRotationFixation>(record)) DrawRotationFixation(*rotation);
+    else if (const auto* rotation = symbol_renderer::As<TPlotRecSymbolRotationFixation>(record))
+      DrawRotationFixation(*rotation);
   }
 }
 
@@ -85,13 +87,16 @@ void TPlotRecSymbolRenderer1::LabelPass(bool AQuick) {
   BeginBitmapTextBatch();
   for (int i = 0; i < PlotRecList().Count(); ++i) {
     const TPlotRec* record = PlotRecList()[i];
-    if (symbol_renderer::As<TPlotRecSymbolPipe>(record) != nullptr || symbol_renderer::As<TPlotRecSymbolAnchor>(record) != nullptr) continue;
+    if (symbol_renderer::As<TPlotRecSymbolPipe>(record) != nullptr ||
+        symbol_renderer::As<TPlotRecSymbolAnchor>(record) != nullptr)
+      continue;
     if (const auto* support = symbol_renderer::As<TPlotRecSymbolPointSupport>(record)) {
       DrawPointSupportLabel(*support);
       continue;
     }
     if (AQuick) continue;
-    if (const auto* stressPoint = symbol_renderer::As<TPlotRecSymbolStressPoint>(record)) DrawStressPointLabel(*stressPoint);
+    if (const auto* stressPoint = symbol_renderer::As<TPlotRecSymbolStressPoint>(record))
+      DrawStressPointLabel(*stressPoint);
     else if (const auto* node = symbol_renderer::As<TPlotRecSymbolNode>(record)) DrawNodeLabel(*node);
   }
   EndBitmapTextBatch();
@@ -139,7 +144,8 @@ void TPlotRecSymbolRenderer1::DrawNode(const TPlotRecSymbolNode& ASymbol) {
 
 void TPlotRecSymbolRenderer1::DrawPipeSymbol(const TPlotRecSymbolNode& ASymbol) {
   const double s = SymbolSize(ASymbol);
-  const TQvxPointRec P = symbol_renderer::PositionOf(ASymbol), N = symbol_renderer::Scaled(ASymbol.Normal().AsQvxPointRec(), s);
+  const TQvxPointRec P = symbol_renderer::PositionOf(ASymbol),
+                     N = symbol_renderer::Scaled(ASymbol.Normal().AsQvxPointRec(), s);
   DrawCylinder(P + N, P - N, symbol_renderer::kPipeRadius * s, symbol_renderer::kClosed);
 }
 
@@ -151,7 +157,8 @@ void TPlotRecSymbolRenderer1::DrawStressPoint(const TPlotRecSymbolStressPoint& A
 }
 
 void TPlotRecSymbolRenderer1::DrawPointSupport(const TPlotRecSymbolPointSupport& ASymbol) {
-  symbol_shapes::DrawOctahedron(symbol_renderer::PositionOf(ASymbol), symbol_renderer::kPointSupportHalf * SymbolSize(ASymbol));
+  symbol_shapes::DrawOctahedron(symbol_renderer::PositionOf(ASymbol),
+                                symbol_renderer::kPointSupportHalf * SymbolSize(ASymbol));
 }
 
 void TPlotRecSymbolRenderer1::DrawAnchor(const TPlotRecSymbolAnchor& ASymbol) {
@@ -169,7 +176,8 @@ void TPlotRecSymbolRenderer1::DrawFixityCone(const TPlotRecSymbol& ASymbol, cons
   const double s = SymbolSize(ASymbol);
   const TQvxPointRec P = symbol_renderer::PositionOf(ASymbol);
   // Radius 0 at the fixed point: only the far end gets a disk.
-  DrawCylinder(P, P + symbol_renderer::Scaled(ADirection, s), 0, symbol_renderer::kConeRadius * s, symbol_renderer::kClosed);
+  DrawCylinder(P, P + symbol_renderer::Scaled(ADirection, s), 0, symbol_renderer::kConeRadius * s,
+               symbol_renderer::kClosed);
 }
 
 void TPlotRecSymbolRenderer1::DrawFixation(const TPlotRecSymbolFixation& ASymbol) {
@@ -251,25 +259,28 @@ void TPlotRecSymbolRenderer1::DrawNodeLabel(const TPlotRecSymbolNode& ASymbol) {
   const double s = SymbolSize(ASymbol);
   const TQvxPointRec P = symbol_renderer::PositionOf(ASymbol);
   if (Is3D())
-    symbol_shapes::DrawLabel(*this, P, P + symbol_renderer::Scaled(ASymbol.Normal().AsQvxPointRec(), symbol_renderer::kLeaderLength * s), true,
-                             symbol_renderer::kCentredOn, text);
-  else symbol_shapes::DrawLabel(*this, P, P + TQvxPointRec(0, symbol_renderer::kLabelLift * s, 0), false, symbol_renderer::kStandsOn, text);
+    symbol_shapes::DrawLabel(
+        *this, P, P + symbol_renderer::Scaled(ASymbol.Normal().AsQvxPointRec(), symbol_renderer::kLeaderLength * s),
+        true, symbol_renderer::kCentredOn, text);
+  else
+    symbol_shapes::DrawLabel(*this, P, P + TQvxPointRec(0, symbol_renderer::kLabelLift * s, 0), false,
+                             symbol_renderer::kStandsOn, text);
 }
 
 void TPlotRecSymbolRenderer1::DrawPointSupportLabel(const TPlotRecSymbolPointSupport& ASymbol) {
   std::string text;
   if (!symbol_shapes::LabelText(ASymbol, ASymbol.ID(), false, text)) return;
   const TQvxPointRec P = symbol_renderer::PositionOf(ASymbol);
-  symbol_shapes::DrawLabel(*this, P, P + TQvxPointRec(0, symbol_renderer::kLeaderLength * SymbolSize(ASymbol), 0), true, symbol_renderer::kCentredOn,
-                           text);
+  symbol_shapes::DrawLabel(*this, P, P + TQvxPointRec(0, symbol_renderer::kLeaderLength * SymbolSize(ASymbol), 0), true,
+                           symbol_renderer::kCentredOn, text);
 }
 
 void TPlotRecSymbolRenderer1::DrawStressPointLabel(const TPlotRecSymbolStressPoint& ASymbol) {
   std::string text;
   if (!symbol_shapes::LabelText(ASymbol, ASymbol.ID(), false, text)) return;
   const TQvxPointRec P = symbol_renderer::PositionOf(ASymbol);
-  symbol_shapes::DrawLabel(*this, P, P + TQvxPointRec(0, symbol_renderer::kLabelLift * SymbolDrawFactor(), 0), Is3D(), symbol_renderer::kStandsOn,
-                           text);
+  symbol_shapes::DrawLabel(*this, P, P + TQvxPointRec(0, symbol_renderer::kLabelLift * SymbolDrawFactor(), 0), Is3D(),
+                           symbol_renderer::kStandsOn, text);
 }
 
 // --- mode 2 ---------------------------------------------------------------------------------
