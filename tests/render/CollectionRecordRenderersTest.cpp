@@ -56,7 +56,8 @@ protected:
     Renderer.SetPlotData(&Scene.Data);
     Renderer.SetOutputObject(&Picture);
   }
-  ~CollectionFrameTest() override { Renderer.SetOutputObject(nullptr); }
+  // The renderer goes before the picture: its record renderers delete their GL objects in the picture's context.
+  ~CollectionFrameTest() override = default;
 
   // The record picked nearest the world point's pixel (within one pixel: the pixel is rounded).
   TPlotRec* PickedAt(const TQvxPointRec& APoint) {
@@ -96,19 +97,12 @@ INSTANTIATE_TEST_SUITE_P(Modes, CollectionFrameTest, testing::Values(1, 2, 3, 4,
 // window of identity matrices (32 pixels to a unit): spheres of radius 1/2
 // (modes 1 and 2) or relative size / 2, octahedra of half diagonal 1/2.
 template <class Renderer>
-class CollectionTestOf : public test::RecordRendererTest<Renderer, 64> {
+class CollectionTestOf : public test::UnitSymbolRecordRendererTest<Renderer> {
 protected:
-  using Base = test::RecordRendererTest<Renderer, 64>;
+  using Base = test::UnitSymbolRecordRendererTest<Renderer>;
   CollectionTestOf() {
-    FWorld.SetMeshDiag(100);
-    TBox box;
-    box.ExpandToContain(TQvxPointRec(0, 0, 0));
-    box.ExpandToContain(TQvxPointRec(60, 80, 0));
-    FWorld.SetBoundingBox(box);
-    this->FRenderer.SetPlotWorld(&FWorld);
     for (int i = 0; i < 4; ++i) FNodes.Add(i, 0, 0);
   }
-  ~CollectionTestOf() override { this->FRenderer.SetPlotWorld(static_cast<TPlotWorld*>(nullptr)); }
 
   // Also a light far in front, which the programs of mode 6 read (fixed-function lighting stays off).
   void Reset() {
@@ -135,19 +129,6 @@ protected:
     return collection;
   }
   std::string NodeClass(std::int32_t AMode) { return "TPlotRecNodeCollectionRenderer" + std::to_string(AMode); }
-  int LitPixels() {
-    int lit = 0;
-    for (std::int32_t y = 0; y < Base::kSize; ++y) lit += this->LitInRow(y);
-    return lit;
-  }
-  bool AnyPixelOf(TColor AColor) {
-    glFinish();
-    const std::vector<std::uint8_t> pixels = this->FGL.Pixels();
-    const test::RGBA wanted = Rgba(AColor);
-    for (std::size_t i = 0; i < pixels.size(); i += 4)
-      if (pixels[i] == wanted[0] && pixels[i + 1] == wanted[1] && pixels[i + 2] == wanted[2]) return true;
-    return false;
-  }
   // Lit pixels right of the column, along the middle row.
   int ReachFrom(std::int32_t AX) {
     int reach = 0;
@@ -155,7 +136,6 @@ protected:
     return reach;
   }
 
-  TPlotWorld2D FWorld{nullptr};
   TNodeList FNodes;
   TStressPointList FStressPoints;
 };
@@ -429,7 +409,7 @@ protected:
     Renderer.SetPlotData(&Scene.Data);
     Renderer.SetOutputObject(&Picture);
   }
-  ~PlaneCollectionFrameTest() override { Renderer.SetOutputObject(nullptr); }
+  ~PlaneCollectionFrameTest() override = default;
 
   // The pixels of the record about the world point's pixel, as picking finds them.
   int AreaOf(TPlotRec* ARecord, const TQvxPointRec& APoint) {

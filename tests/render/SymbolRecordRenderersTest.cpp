@@ -37,20 +37,13 @@ constexpr TColor kLabelBox = 0xCDFAFF;
 // model diagonal of 100), in a 64-pixel window of identity matrices: 32
 // pixels to a unit, so a symbol of relative size r has the size s = r, 32 r pixels.
 template <class Renderer>
-class SymbolTestOf : public test::RecordRendererTest<Renderer, 64> {
+class SymbolTestOf : public test::UnitSymbolRecordRendererTest<Renderer> {
 protected:
-  using Base = test::RecordRendererTest<Renderer, 64>;
+  using Base = test::UnitSymbolRecordRendererTest<Renderer>;
   SymbolTestOf() {
-    FWorld.SetMeshDiag(100);
-    TBox box;
-    box.ExpandToContain(TQvxPointRec(0, 0, 0));
-    box.ExpandToContain(TQvxPointRec(60, 80, 0));
-    FWorld.SetBoundingBox(box);
-    this->FRenderer.SetPlotWorld(&FWorld);
     FNode = FNodes.Add(0, 0, 0);
     FStressPoint = FStressPoints.Add(7, 0, 0, 0);
   }
-  ~SymbolTestOf() override { this->FRenderer.SetPlotWorld(static_cast<TPlotWorld*>(nullptr)); }
 
   // A symbol of the type at the origin, coloured red.
   TPlotRecSymbol* Add(TSymbol AType, double ARelativeSize, const TPlotRecReference& AReference = {},
@@ -75,21 +68,7 @@ protected:
     while (reach < Base::kCentre && this->Pixel(Base::kCentre, Base::kCentre - 1 - reach) != Base::kBlack) ++reach;
     return reach;
   }
-  bool AnyPixelOf(TColor AColor) {
-    glFinish();
-    const std::vector<std::uint8_t> pixels = this->FGL.Pixels();
-    const test::RGBA wanted = Rgba(AColor);
-    for (std::size_t i = 0; i < pixels.size(); i += 4)
-      if (pixels[i] == wanted[0] && pixels[i + 1] == wanted[1] && pixels[i + 2] == wanted[2]) return true;
-    return false;
-  }
-  int LitPixels() {
-    int lit = 0;
-    for (std::int32_t y = 0; y < Base::kSize; ++y) lit += this->LitInRow(y);
-    return lit;
-  }
 
-  TPlotWorld2D FWorld{nullptr};
   TNodeList FNodes;
   TStressPointList FStressPoints;
   TNode FNode;
@@ -461,6 +440,16 @@ TEST_F(SymbolRendererTest, SymbolsOfNoSizeOrWithoutAUsablePositionDrawWithoutFai
     EXPECT_NO_THROW(renderer.RenderSelect(true));
   }
   DrainGLErrors();
+  // A node beyond any range leaves the model view as it found it: the next one is drawn where it belongs.
+  for (const std::int32_t mode : {1, 2}) {
+    Reset();
+    TBasePlotRecRenderer& renderer = Make(
+        data.AddSymbol({1e300, kNaN, 0}, TSymbol::symNode, FNode, 0.5, kRed, true, false, TPlotRecLayer::layerMain),
+        mode);
+    renderer.AddPlotRec(Add(TSymbol::symNode, 0.5, FNode));
+    renderer.RenderNormal();
+    EXPECT_EQ(Pixel(), Rgba(kRed)) << mode;
+  }
 }
 
 }  // namespace symbol_record_renderers_test

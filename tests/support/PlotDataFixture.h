@@ -435,6 +435,17 @@ public:
   TPlotRecStressPointCollection* StressPointCollection = nullptr;
 
 protected:
+  // A drawing of the size over the box from the origin to the corner.
+  static void Fit(TPlotWorld& AWorld, const TQvxPointRec& ACorner, std::int32_t AWidth, std::int32_t AHeight) {
+    TBox box;
+    box.ExpandToContain(TQvxPointRec(0, 0, 0));
+    box.ExpandToContain(ACorner);
+    AWorld.SetDrawingWidth(AWidth);
+    AWorld.SetDrawingHeight(AHeight);
+    AWorld.SetBoundingBox(box);
+    AWorld.SetMeshDiag(box.Diagonal());
+    AWorld.SetChanged(false);
+  }
   void Collect(bool APointSprites, bool ALabelled) {
     NodeCollection = Data.AddNodeCollection(TPlotRecLayer::layerGeo, APointSprites);
     for (std::int32_t i = 0; i < Mesh.Nodes.Count(); ++i)
@@ -455,13 +466,7 @@ public:
   explicit TTwoTetrahedraCollections(bool ALabelled = false) {
     BuildTwoTetrahedra(Mesh);
     Collect(false, ALabelled);
-    TBox box;
-    box.ExpandToContain(TQvxPointRec(0, 0, 0));
-    box.ExpandToContain(TQvxPointRec(1, 1, 1));
-    World.SetDrawingWidth(kSize);
-    World.SetDrawingHeight(kSize);
-    World.SetBoundingBox(box);
-    World.SetMeshDiag(box.Diagonal());
+    Fit(World, {1, 1, 1}, kSize, kSize);
     World.Set3DCamera({3, -2, 2.5}, {0.5, 0.5, 0.5}, {0, 0, 1}, 0.6);
     World.SetChanged(false);
   }
@@ -478,14 +483,7 @@ public:
   explicit TStripCollections(bool APointSprites, bool ALabelled = false) {
     BuildTriangleStrip(Mesh, 4);
     Collect(APointSprites, ALabelled);
-    TBox box;
-    box.ExpandToContain(TQvxPointRec(0, 0, 0));
-    box.ExpandToContain(TQvxPointRec(2, 1, 0));
-    World.SetDrawingWidth(kWidth);
-    World.SetDrawingHeight(kHeight);
-    World.SetBoundingBox(box);
-    World.SetMeshDiag(box.Diagonal());
-    World.SetChanged(false);
+    Fit(World, {2, 1, 0}, kWidth, kHeight);
   }
 
   TPlotWorld2D World{nullptr};

@@ -46,4 +46,7 @@ inline constexpr const char* kLitFragment =
 // The pick pass: the pick colour reaches the frame buffer unchanged.
 inline constexpr const char* kFlatFragment = "void main (void){  gl_FragColor = gl_Color;}";
 
+// The lit text for drawing, the flat one for picking.
+inline const char* Fragment(bool APicking) { return APicking ? kFlatFragment : kLitFragment; }
+
 }  // namespace qvx::collection_shader_texts

@@ -31,10 +31,6 @@ bool HasNodes(const TPlotRecNodeCollection* ACollection) { return ACollection !=
 // The driver's limit of one draw decides whether the indices go to an element buffer.
 bool IndicesToBuffer() { return GetOpenGLSupport().MaxIndices() > kMaxClientIndices; }
 
-bool HasProgramUniforms(const TGLEntryPoints& AGL) {
-  return AGL.HasShaders() && AGL.GetUniformLocation && AGL.Uniform1f;
-}
-
 }  // namespace plot_rec_node_collection_renderer
 
 using namespace record_gl;
@@ -148,6 +144,18 @@ void TPlotRecNodeCollectionRenderer2::ClearSelection() {
 
 // --- mode 3 ---------------------------------------------------------------------------------
 
+void TPlotRecNodeCollectionRenderer3::DrawMeshes(const TPlotRecNodeCollection& ACollection,
+                                                 const std::uint8_t* AColours) {
+  const TClientArraysDisabler disabler;
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_NORMAL_ARRAY);
+  glEnableClientState(GL_COLOR_ARRAY);
+  glVertexPointer(3, GL_FLOAT, 0, ACollection.GetVectorPointer());
+  glNormalPointer(GL_FLOAT, 0, ACollection.GetNormalPointer());
+  glColorPointer(3, GL_UNSIGNED_BYTE, 0, AColours);
+  glDrawElements(GL_TRIANGLES, ACollection.IndexCount(), GL_UNSIGNED_INT, ACollection.GetIndexPointer());
+}
+
 void TPlotRecNodeCollectionRenderer3::DrawArrays() {
   for (int r = 0; r < PlotRecList().Count(); ++r) {
     TPlotRecNodeCollection* collection = Collection(r);
@@ -155,14 +163,7 @@ void TPlotRecNodeCollectionRenderer3::DrawArrays() {
     PrepareIfNeeded(*collection);
     if (collection->IndexCount() < 1) continue;
     glColor3ub(255, 255, 255);
-    const TClientArraysDisabler disabler;
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, collection->GetVectorPointer());
-    glNormalPointer(GL_FLOAT, 0, collection->GetNormalPointer());
-    glColorPointer(3, GL_UNSIGNED_BYTE, 0, collection->GetColourPointer());
-    glDrawElements(GL_TRIANGLES, collection->IndexCount(), GL_UNSIGNED_INT, collection->GetIndexPointer());
+    DrawMeshes(*collection, collection->GetColourPointer());
   }
 }
 
@@ -178,14 +179,7 @@ void TPlotRecNodeCollectionRenderer3::PickArrays(bool FirstTime) {
       FPickRegistered = true;
     }
     glColor3ub(255, 0, 0);
-    const TClientArraysDisabler disabler;
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, collection->GetVectorPointer());
-    glNormalPointer(GL_FLOAT, 0, collection->GetNormalPointer());
-    glColorPointer(3, GL_UNSIGNED_BYTE, 0, collection->GetPickingColourPointer());
-    glDrawElements(GL_TRIANGLES, collection->IndexCount(), GL_UNSIGNED_INT, collection->GetIndexPointer());
+    DrawMeshes(*collection, collection->GetPickingColourPointer());
   }
 }
 
@@ -362,41 +356,30 @@ const char* TPlotRecNodeCollectionRenderer6::VertexText() const {
 }
 
 const char* TPlotRecNodeCollectionRenderer6::FragmentText(bool APicking) const {
-  return APicking ? collection_shader_texts::kFlatFragment : collection_shader_texts::kLitFragment;
-}
-
-void TPlotRecNodeCollectionRenderer6::SetScale(std::uint32_t AProgram) {
-  const TGLEntryPoints& gl = GLEntryPoints();
-  const GLint scale = gl.GetUniformLocation(AProgram, "scale");
-  // The 3D text has no scale: the lookup finds nothing there.
-  if (scale < 0) return;
-  gl.Uniform1f(scale, static_cast<float>(Renderer().GetSymbolDrawFactor() / 2 - SymbolDrawFactor() / 2));
+  return collection_shader_texts::Fragment(APicking);
 }
 
 void TPlotRecNodeCollectionRenderer6::RenderNormal() {
-  if (!HasBufferObjects() || !node_collection::HasProgramUniforms(GLEntryPoints())) {
+  if (!HasBufferObjects() || !TScaledProgramInUse::Available()) {
     TPlotRecNodeCollectionRenderer5::RenderNormal();
     return;
   }
-  // A program that fails to build leaves the handle 0: the next pass tries again.
-  if (FNormalShaderHandle == 0) FNormalShaderHandle = CreateShaderProgram(VertexText(), FragmentText(false));
   {
-    const TProgramInUse program(FNormalShaderHandle);
-    SetScale(FNormalShaderHandle);
+    const TScaledProgramInUse program(FNormalShaderHandle, VertexText(), FragmentText(false),
+                                      Renderer().GetSymbolDrawFactor(), SymbolDrawFactor());
     RenderBuffers();
   }
   DrawLabels();
 }
 
 void TPlotRecNodeCollectionRenderer6::RenderSelect(bool FirstTime) {
-  if (!HasBufferObjects() || !node_collection::HasProgramUniforms(GLEntryPoints())) {
+  if (!HasBufferObjects() || !TScaledProgramInUse::Available()) {
     TPlotRecNodeCollectionRenderer5::RenderSelect(FirstTime);
     return;
   }
   if (!node_collection::HasNodes(Collection(0))) return;
-  if (FSelectShaderHandle == 0) FSelectShaderHandle = CreateShaderProgram(VertexText(), FragmentText(true));
-  const TProgramInUse program(FSelectShaderHandle);
-  SetScale(FSelectShaderHandle);
+  const TScaledProgramInUse program(FSelectShaderHandle, VertexText(), FragmentText(true),
+                                    Renderer().GetSymbolDrawFactor(), SymbolDrawFactor());
   RenderSelectBuffers(FirstTime);
 }
 

@@ -105,6 +105,8 @@ protected:
   ~TPlotRecNodeCollectionRenderer3() override = default;
   // The prepared meshes from client arrays, one draw a record.
   void DrawArrays();
+  // A record's meshes in the colours (client arrays), in one draw.
+  static void DrawMeshes(const TPlotRecNodeCollection& ACollection, const std::uint8_t* AColours);
   // The pick pass from client arrays: a first pass (or one that finds the
   // record unregistered) hands the record the next colours of the list.
   void PickArrays(bool FirstTime);
@@ -194,8 +196,6 @@ protected:
   virtual const char* FragmentText(bool APicking) const;
   // The labels stay at the nodes as the vertex program moves the spheres.
   double LabelFactor() override;
-  // Sets "scale" of the program when it has one: the current draw factor against the buffers'.
-  void SetScale(std::uint32_t AProgram);
 
 private:
   std::uint32_t FNormalShaderHandle = 0;

@@ -111,7 +111,9 @@ const char* TPlotRecPlasticPointRenderer::ContourFragmentText() { return plastic
 
 bool TPlotRecPlasticPointRenderer::AcceptPlotRec(const TPlotRec* PlotRec) const {
   // Exactly the class: a descendant gets a renderer of its own.
-  return PlotRecList().Count() > 0 && PlotRec != nullptr && typeid(*PlotRec) == typeid(*PlotRecList()[0]);
+  if (PlotRecList().Count() == 0 || PlotRec == nullptr) return false;
+  const TPlotRec& first = *PlotRecList()[0];
+  return typeid(*PlotRec) == typeid(first);
 }
 
 bool TPlotRecPlasticPointRenderer::IsBrightColor(TColor AColor) {
@@ -170,12 +172,14 @@ void TPlotRecPlasticPointRenderer::AddQuad(const TQvxPointRec& P1, const TQvxPoi
   AddTriangle(P2, P3, P4);
 }
 
-void TPlotRecPlasticPointRenderer::AddSegment(const TQvxPointRec& A, const TQvxPointRec& B) {
-  for (const TQvxPointRec& P : {A, B}) {
-    FContourVertices.push_back(static_cast<float>(P.X));
-    FContourVertices.push_back(static_cast<float>(P.Y));
-    FContourVertices.push_back(static_cast<float>(P.Z));
-  }
+void TPlotRecPlasticPointRenderer::AddOutline(std::initializer_list<TQvxPointRec> ACorners) {
+  const TQvxPointRec* corners = ACorners.begin();
+  for (std::size_t i = 0; i < ACorners.size(); ++i)
+    for (const TQvxPointRec& P : {corners[i], corners[(i + 1) % ACorners.size()]}) {
+      FContourVertices.push_back(static_cast<float>(P.X));
+      FContourVertices.push_back(static_cast<float>(P.Y));
+      FContourVertices.push_back(static_cast<float>(P.Z));
+    }
 }
 
 void TPlotRecPlasticPointRenderer::Build2DSymbol(double ASize, bool AWithOutline) {
@@ -183,11 +187,7 @@ void TPlotRecPlasticPointRenderer::Build2DSymbol(double ASize, bool AWithOutline
   const TQvxPointRec a = plastic_points::Scaled(1, -1, 0, h), b = plastic_points::Scaled(1, 1, 0, h),
                      c = plastic_points::Scaled(-1, 1, 0, h), d = plastic_points::Scaled(-1, -1, 0, h);
   AddQuad(a, b, c, d);
-  if (!AWithOutline) return;
-  AddSegment(a, b);
-  AddSegment(b, c);
-  AddSegment(c, d);
-  AddSegment(d, a);
+  if (AWithOutline) AddOutline({a, b, c, d});
 }
 
 void TPlotRecPlasticPointRenderer::Build3DSymbol(double ASize) {
@@ -209,10 +209,7 @@ void TPlotRecHardeningRenderer::Build2DSymbol(double ASize, bool AWithOutline) {
   const TQvxPointRec t = plastic_points::Scaled(0, 1, 0, h), r = plastic_points::Scaled(1, -1, 0, h),
                      l = plastic_points::Scaled(-1, -1, 0, h);
   AddTriangle(t, l, r);
-  if (!AWithOutline) return;
-  AddSegment(t, r);
-  AddSegment(r, l);
-  AddSegment(l, t);
+  if (AWithOutline) AddOutline({t, r, l});
 }
 
 void TPlotRecHardeningRenderer::Build3DSymbol(double ASize) {
@@ -232,10 +229,7 @@ void TPlotRecCapRenderer::Build2DSymbol(double ASize, bool AWithOutline) {
   const TQvxPointRec t = plastic_points::Scaled(0, -1, 0, h), l = plastic_points::Scaled(-1, 1, 0, h),
                      r = plastic_points::Scaled(1, 1, 0, h);
   AddTriangle(t, r, l);
-  if (!AWithOutline) return;
-  AddSegment(t, l);
-  AddSegment(l, r);
-  AddSegment(r, t);
+  if (AWithOutline) AddOutline({t, l, r});
 }
 
 void TPlotRecCapRenderer::Build3DSymbol(double ASize) {
@@ -255,11 +249,7 @@ void TPlotRecCapHardeningRenderer::Build2DSymbol(double ASize, bool AWithOutline
   const TQvxPointRec a = plastic_points::Scaled(0, 1, 0, h), b = plastic_points::Scaled(-1, 0, 0, h),
                      c = plastic_points::Scaled(0, -1, 0, h), d = plastic_points::Scaled(1, 0, 0, h);
   AddQuad(a, b, c, d);
-  if (!AWithOutline) return;
-  AddSegment(a, b);
-  AddSegment(b, c);
-  AddSegment(c, d);
-  AddSegment(d, a);
+  if (AWithOutline) AddOutline({a, b, c, d});
 }
 
 void TPlotRecCapHardeningRenderer::Build3DSymbol(double ASize) {

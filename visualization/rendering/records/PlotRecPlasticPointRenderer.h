@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -78,7 +79,8 @@ protected:
   virtual void Build2DSymbol(double ASize, bool AWithOutline);
   void AddTriangle(const TQvxPointRec& A, const TQvxPointRec& B, const TQvxPointRec& C);
   void AddQuad(const TQvxPointRec& P1, const TQvxPointRec& P2, const TQvxPointRec& P3, const TQvxPointRec& P4);
-  void AddSegment(const TQvxPointRec& A, const TQvxPointRec& B);
+  // The segments around the corners, in their order and back to the first.
+  void AddOutline(std::initializer_list<TQvxPointRec> ACorners);
   // Builds a program whose handle is 0 (a test may give other texts).
   virtual std::uint32_t BuildProgram(const char* AVertex, const char* AFragment);
 

@@ -33,10 +33,6 @@ bool HasPoints(const TPlotRecStressPointCollection* ACollection) {
   return ACollection != nullptr && ACollection->Count() > 0;
 }
 
-bool HasProgramUniforms(const TGLEntryPoints& AGL) {
-  return AGL.HasShaders() && AGL.GetUniformLocation && AGL.Uniform1f;
-}
-
 // Generates ABuffer with the corner offsets of ACount stress points.
 void FillOffsets(std::uint32_t& ABuffer, std::int32_t ACount) {
   std::vector<float> offsets(static_cast<std::size_t>(ACount) * kCornerOffsets.size());
@@ -352,41 +348,30 @@ const char* TPlotRecStressPointCollectionRenderer6::VertexText() const {
 }
 
 const char* TPlotRecStressPointCollectionRenderer6::FragmentText(bool APicking) const {
-  return APicking ? collection_shader_texts::kFlatFragment : collection_shader_texts::kLitFragment;
-}
-
-void TPlotRecStressPointCollectionRenderer6::SetScale(std::uint32_t AProgram) {
-  const TGLEntryPoints& gl = GLEntryPoints();
-  const GLint scale = gl.GetUniformLocation(AProgram, "scale");
-  // The 3D text has no scale: the lookup finds nothing there.
-  if (scale < 0) return;
-  gl.Uniform1f(scale, static_cast<float>(Renderer().GetSymbolDrawFactor() / 2 - SymbolDrawFactor() / 2));
+  return collection_shader_texts::Fragment(APicking);
 }
 
 void TPlotRecStressPointCollectionRenderer6::RenderNormal() {
-  if (!HasBufferObjects() || !stress_points::HasProgramUniforms(GLEntryPoints())) {
+  if (!HasBufferObjects() || !TScaledProgramInUse::Available()) {
     TPlotRecStressPointCollectionRenderer5::RenderNormal();
     return;
   }
-  // A program that fails to build leaves the handle 0: the next pass tries again.
-  if (FNormalShaderHandle == 0) FNormalShaderHandle = CreateShaderProgram(VertexText(), FragmentText(false));
   {
-    const TProgramInUse program(FNormalShaderHandle);
-    SetScale(FNormalShaderHandle);
+    const TScaledProgramInUse program(FNormalShaderHandle, VertexText(), FragmentText(false),
+                                      Renderer().GetSymbolDrawFactor(), SymbolDrawFactor());
     RenderBuffers();
   }
   DrawLabels();
 }
 
 void TPlotRecStressPointCollectionRenderer6::RenderSelect(bool FirstTime) {
-  if (!HasBufferObjects() || !stress_points::HasProgramUniforms(GLEntryPoints())) {
+  if (!HasBufferObjects() || !TScaledProgramInUse::Available()) {
     TPlotRecStressPointCollectionRenderer5::RenderSelect(FirstTime);
     return;
   }
   if (!stress_points::HasPoints(Collection(0))) return;
-  if (FSelectShaderHandle == 0) FSelectShaderHandle = CreateShaderProgram(VertexText(), FragmentText(true));
-  const TProgramInUse program(FSelectShaderHandle);
-  SetScale(FSelectShaderHandle);
+  const TScaledProgramInUse program(FSelectShaderHandle, VertexText(), FragmentText(true),
+                                    Renderer().GetSymbolDrawFactor(), SymbolDrawFactor());
   RenderSelectBuffers(FirstTime);
 }
 

@@ -173,7 +173,6 @@ protected:
   virtual const char* VertexText() const;
   virtual const char* FragmentText(bool APicking) const;
   double LabelFactor() override;
-  void SetScale(std::uint32_t AProgram);
 
 private:
   std::uint32_t FNormalShaderHandle = 0;

@@ -54,7 +54,9 @@ namespace symbol_renderer = plot_rec_symbol_renderer;
 
 bool TPlotRecSymbolRenderer1::AcceptPlotRec(const TPlotRec* PlotRec) const {
   // Exactly the class: a descendant gets a renderer of its own.
-  return PlotRecList().Count() > 0 && PlotRec != nullptr && typeid(*PlotRec) == typeid(*PlotRecList()[0]);
+  if (PlotRecList().Count() == 0 || PlotRec == nullptr) return false;
+  const TPlotRec& first = *PlotRecList()[0];
+  return typeid(*PlotRec) == typeid(first);
 }
 
 double TPlotRecSymbolRenderer1::SymbolSize(const TPlotRecSymbol& ASymbol) const {

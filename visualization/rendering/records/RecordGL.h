@@ -106,6 +106,22 @@ public:
   TProgramInUse& operator=(const TProgramInUse&) = delete;
 };
 
+// The program of a mode-6 collection for a scope: built while its handle is 0
+// (a build that fails raises its log and leaves the handle 0, so the next pass
+// tries again), current until the scope ends, its uniform "scale" (when it has
+// one) set to the draw factor of now against the one the buffers were built with.
+class TScaledProgramInUse {
+public:
+  TScaledProgramInUse(std::uint32_t& AHandle, const char* AVertex, const char* AFragment, double ACurrentFactor,
+                      double ABuiltFactor);
+  // Programs with a float uniform can be built and used.
+  static bool Available();
+
+private:
+  static std::uint32_t Built(std::uint32_t& AHandle, const char* AVertex, const char* AFragment);
+  TProgramInUse FProgram;
+};
+
 // Whether the driver has buffer objects (without them the buffer classes draw from client arrays).
 bool HasBufferObjects();
 
