@@ -7,6 +7,7 @@
 namespace qvx::gl_constants {
 
 constexpr GLenum kArrayBuffer = 0x8892;
+constexpr GLenum kElementArrayBuffer = 0x8893;
 constexpr GLenum kStaticDraw = 0x88E4;
 constexpr GLenum kFramebuffer = 0x8D40;
 constexpr GLenum kReadFramebuffer = 0x8CA8;

@@ -333,7 +333,7 @@ TEST(PlotRecRendererFactory2DTest, SymbolsArrowsDisksAndGlyphsGetTheir2DClassesA
   }
   EXPECT_EQ(Factory::RendererClassName(nullptr, 1), "TNullPlotRecRenderer");
 
-  // The families that are registered are made; the others (arrows, disks, glyphs, symbols for now) draw nothing.
+  // The families that are registered are made; the others (arrows, disks, glyphs for now) draw nothing.
   TOpenGLRenderer2D renderer(nullptr, nullptr, nullptr);
   renderer.RenderSettings()->SetHardwareMode(3);
   Factory factory(renderer);

@@ -27,6 +27,7 @@
 #include "runtime/Enum.h"
 #include "tests/support/ModelFixtures.h"
 #include "visualization/core/PlotData.h"
+#include "visualization/core/PlotRecCollections.h"
 #include "visualization/core/PlotRecLines.h"
 #include "visualization/core/PlotRecSymbols.h"
 #include "visualization/core/PlotRecTris.h"
@@ -366,6 +367,126 @@ private:
     return FSides.back().get();
   }
   std::vector<std::unique_ptr<T3DElemSide>> FSides;
+};
+
+// --- symbols and collections ----------------------------------------------------------------
+//
+//   std::vector<TPlotRecSymbol*> symbols = test::AddSymbolOfEveryClass(data, {0, 0, 0}, red, 1, node, point, side);
+//   test::TTwoTetrahedraCollections scene;   // the nodes and stress points of the two tetrahedra, 3D camera
+//   renderer.SetPlotWorld(&scene.World);
+//   renderer.SetPlotData(&scene.Data);
+
+// One symbol record of each class the symbol and plastic-point renderers draw, all at AP with the colour
+// and relative size, standing for ANode, APoint or ASide as their class asks; in the order of SymbolClassNames.
+inline std::vector<TPlotRecSymbol*> AddSymbolOfEveryClass(TPlotData& AData, const TQvxPointRec& AP, TColor AColor,
+                                                          double ARelativeSize, TNode ANode, TStressPoint* APoint,
+                                                          T3DElemSide* ASide) {
+  constexpr TPlotRecLayer layer = TPlotRecLayer::layerMain;
+  std::vector<TPlotRecSymbol*> symbols;
+  const auto add = [&](TSymbol AType, const TPlotRecReference& AReference, bool ASelected = false) {
+    symbols.push_back(
+        AData.AddSymbol(AP, AType, AReference, ARelativeSize, AColor, true, false, layer, nullptr, ASelected));
+  };
+  using enum TSymbol;
+  add(symNode, ANode);
+  add(symPipe, ANode);
+  add(symStressPoint, APoint);
+  add(symPointSupport, ASide);
+  add(symAnchor, ASide);
+  for (const TSymbol fixity : {symXFixation, symXPFixation, symXNFixation, symYFixation, symYPFixation, symYNFixation,
+                               symZFixation, symZPFixation, symZNFixation})
+    add(fixity, TPlotRecReference{});
+  add(symRotFix, TPlotRecReference{});
+  for (const TSymbol plastic : {symPlasticPointRect, symHardening, symCapHardening, symCap, symLiquefaction})
+    add(plastic, APoint);
+  symbols.push_back(AData.AddSelectedNode(AP, ANode, ARelativeSize, "", TPlotRecLayer::layerSelection, AColor));
+  symbols.push_back(AData.AddSelectedStressPoint(AP, APoint, ARelativeSize, "", TPlotRecLayer::layerSelection, AColor));
+  add(symAnchor, ASide, true);
+  return symbols;
+}
+
+// The classes of AddSymbolOfEveryClass, in its order.
+inline std::vector<std::string> SymbolClassNames() {
+  std::vector<std::string> names = {"TPlotRecSymbolNode", "TPlotRecSymbolPipe", "TPlotRecSymbolStressPoint",
+                                    "TPlotRecSymbolPointSupport", "TPlotRecSymbolAnchor"};
+  names.insert(names.end(), 9, "TPlotRecSymbolFixation");
+  for (const char* name :
+       {"TPlotRecSymbolRotationFixation", "TPlotRecSymbolPlasticPointRect", "TPlotRecSymbolHardening",
+        "TPlotRecSymbolCapHardening", "TPlotRecSymbolCap", "TPlotRecSymbolLiquefaction", "TPlotRecSymbolNodeSelected",
+        "TPlotRecSymbolStressPointSelected", "TPlotRecSymbolAnchorSelected"})
+    names.push_back(name);
+  return names;
+}
+
+// The colour of member AIndex of a collection of the fixtures: distinct, none of them black.
+inline TColor MemberColor(std::int32_t AIndex) {
+  return static_cast<TColor>(0x204060 + 0x0B0503 * static_cast<std::uint32_t>(AIndex));
+}
+
+// A node collection of every node of the mesh and a stress-point collection of
+// every stress point (each member in MemberColor of its place, labelled when
+// asked), on layerGeo; a world that sees them.
+class TMeshCollections {
+public:
+  TNodeList& Nodes() { return Mesh.Nodes; }
+  TSoilMesh Mesh;
+  TPlotData Data;
+  TPlotRecNodeCollection* NodeCollection = nullptr;
+  TPlotRecStressPointCollection* StressPointCollection = nullptr;
+
+protected:
+  // A drawing of the size over the box from the origin to the corner.
+  static void Fit(TPlotWorld& AWorld, const TQvxPointRec& ACorner, std::int32_t AWidth, std::int32_t AHeight) {
+    TBox box;
+    box.ExpandToContain(TQvxPointRec(0, 0, 0));
+    box.ExpandToContain(ACorner);
+    AWorld.SetDrawingWidth(AWidth);
+    AWorld.SetDrawingHeight(AHeight);
+    AWorld.SetBoundingBox(box);
+    AWorld.SetMeshDiag(box.Diagonal());
+    AWorld.SetChanged(false);
+  }
+  void Collect(bool APointSprites, bool ALabelled) {
+    NodeCollection = Data.AddNodeCollection(TPlotRecLayer::layerGeo, APointSprites);
+    for (std::int32_t i = 0; i < Mesh.Nodes.Count(); ++i)
+      Data.AddNode(Mesh.Nodes[i].Coord(), Mesh.Nodes[i], 1, MemberColor(i), true, ALabelled, {0, 1, 0});
+    StressPointCollection = Data.AddStressPointCollection(TPlotRecLayer::layerGeo);
+    for (std::int32_t i = 0; i < Mesh.StressPoints.Count(); ++i)
+      if (TStressPoint* point = Mesh.StressPoints[i])
+        Data.AddStressPoint(point->Coord(), point, 1, MemberColor(i), true, ALabelled);
+  }
+};
+
+// The two tetrahedra's 14 nodes and 8 stress points, seen in perspective from
+// (3, −2, 2.5), so that no two of them fall on one pixel of a 96 × 96 drawing.
+class TTwoTetrahedraCollections : public TMeshCollections {
+public:
+  static constexpr std::int32_t kSize = 96;
+
+  explicit TTwoTetrahedraCollections(bool ALabelled = false) {
+    BuildTwoTetrahedra(Mesh);
+    Collect(false, ALabelled);
+    Fit(World, {1, 1, 1}, kSize, kSize);
+    World.Set3DCamera({3, -2, 2.5}, {0.5, 0.5, 0.5}, {0, 0, 1}, 0.6);
+    World.SetChanged(false);
+  }
+
+  TPlotWorldGimbleLockZTop World{nullptr};
+};
+
+// The triangle strip's nodes (as point sprites, or spheres) and stress points, in a plane view.
+class TStripCollections : public TMeshCollections {
+public:
+  static constexpr std::int32_t kWidth = 128;
+  static constexpr std::int32_t kHeight = 64;
+
+  explicit TStripCollections(bool APointSprites, bool ALabelled = false) {
+    BuildTriangleStrip(Mesh, 4);
+    Collect(APointSprites, ALabelled);
+    Fit(World, {2, 1, 0}, kWidth, kHeight);
+  }
+
+  TPlotWorld2D World{nullptr};
 };
 
 }  // namespace qvx::test

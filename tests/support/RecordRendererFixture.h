@@ -22,6 +22,7 @@
 #include "tests/support/GLContextGuard.h"
 #include "tests/support/PlotRecFixtures.h"
 #include "visualization/core/PlotData.h"
+#include "visualization/core/PlotWorld.h"
 #include "visualization/rendering/GLEntryPoints.h"
 #include "visualization/rendering/OpenGLRenderer.h"
 #include "visualization/rendering/OpenGLRuntimeSettings.h"
@@ -136,6 +137,41 @@ protected:
   Renderer FRenderer{nullptr, nullptr, nullptr};
   TPlotRecModel FModel;
   std::vector<TPlotRecRendererPtr> FMade;
+};
+
+// Record renderers of symbols, whose driving renderer (3D or 2D) has a symbol
+// draw factor of 1 (symbol size 0.01 of a model diagonal of 100, and of a
+// plane box of diagonal 100 at zoom 1): a size of 1 spans Size / 2 pixels.
+template <class Renderer = TOpenGLRenderer, std::int32_t Size = 64>
+class UnitSymbolRecordRendererTest : public RecordRendererTest<Renderer, Size> {
+protected:
+  UnitSymbolRecordRendererTest() {
+    FWorld.SetMeshDiag(100);
+    TBox box;
+    box.ExpandToContain(TQvxPointRec(0, 0, 0));
+    box.ExpandToContain(TQvxPointRec(60, 80, 0));
+    FWorld.SetBoundingBox(box);
+    this->FRenderer.SetPlotWorld(&FWorld);
+  }
+  ~UnitSymbolRecordRendererTest() override { this->FRenderer.SetPlotWorld(static_cast<TPlotWorld*>(nullptr)); }
+
+  // Some pixel shows the colour exactly.
+  bool AnyPixelOf(TColor AColor) {
+    glFinish();
+    const std::vector<std::uint8_t> pixels = this->FGL.Pixels();
+    const RGBA wanted = Rgba(AColor);
+    for (std::size_t i = 0; i < pixels.size(); i += 4)
+      if (pixels[i] == wanted[0] && pixels[i + 1] == wanted[1] && pixels[i + 2] == wanted[2]) return true;
+    return false;
+  }
+  // Pixels that are not black.
+  int LitPixels() {
+    int lit = 0;
+    for (std::int32_t y = 0; y < Size; ++y) lit += this->LitInRow(y);
+    return lit;
+  }
+
+  TPlotWorld2D FWorld{nullptr};
 };
 
 }  // namespace qvx::test

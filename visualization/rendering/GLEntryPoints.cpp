@@ -47,6 +47,12 @@ bool TGLEntryPoints::HasShaders() const {
          UseProgram;
 }
 
+bool TGLEntryPoints::HasInstancing() const {
+  return HasShaders() && HasBuffers() && GetUniformLocation && Uniform3f && Uniform4f && UniformMatrix4fv &&
+         EnableVertexAttribArray && DisableVertexAttribArray && VertexAttribPointer && VertexAttribDivisor &&
+         DrawArraysInstanced;
+}
+
 const TGLEntryPoints& GLEntryPoints() { return gl_entry_points::Table(); }
 
 void LoadGLEntryPoints(const IGLContextHost& AHost) {
@@ -63,7 +69,8 @@ void LoadGLEntryPoints(const IGLContextHost& AHost) {
     const auto atLeast = [major, minor](std::int32_t AMajor, std::int32_t AMinor) {
       return major > AMajor || (major == AMajor && minor >= AMinor);
     };
-    const bool gl15 = atLeast(1, 5), gl20 = atLeast(2, 0), gl30 = atLeast(3, 0);
+    const bool gl15 = atLeast(1, 5), gl20 = atLeast(2, 0), gl30 = atLeast(3, 0), gl31 = atLeast(3, 1),
+               gl33 = atLeast(3, 3);
     const bool arbVbo = facts.HasExtension("GL_ARB_vertex_buffer_object");
     const bool arbFbo = gl30 || facts.HasExtension("GL_ARB_framebuffer_object");
     const bool extFbo = facts.HasExtension("GL_EXT_framebuffer_object");
@@ -105,7 +112,19 @@ void LoadGLEntryPoints(const IGLContextHost& AHost) {
     Resolve(AHost, t.UseProgram, {{"glUseProgram", gl20}});
     Resolve(AHost, t.GetUniformLocation, {{"glGetUniformLocation", gl20}});
     Resolve(AHost, t.Uniform1f, {{"glUniform1f", gl20}});
+    Resolve(AHost, t.Uniform3f, {{"glUniform3f", gl20}});
+    Resolve(AHost, t.Uniform4f, {{"glUniform4f", gl20}});
     Resolve(AHost, t.Uniform4fv, {{"glUniform4fv", gl20}});
+    Resolve(AHost, t.UniformMatrix4fv, {{"glUniformMatrix4fv", gl20}});
+    Resolve(AHost, t.EnableVertexAttribArray, {{"glEnableVertexAttribArray", gl20}});
+    Resolve(AHost, t.DisableVertexAttribArray, {{"glDisableVertexAttribArray", gl20}});
+    Resolve(AHost, t.VertexAttribPointer, {{"glVertexAttribPointer", gl20}});
+    Resolve(
+        AHost, t.VertexAttribDivisor,
+        {{"glVertexAttribDivisor", gl33}, {"glVertexAttribDivisorARB", facts.HasExtension("GL_ARB_instanced_arrays")}});
+    Resolve(
+        AHost, t.DrawArraysInstanced,
+        {{"glDrawArraysInstanced", gl31}, {"glDrawArraysInstancedARB", facts.HasExtension("GL_ARB_draw_instanced")}});
     Resolve(AHost, t.RenderbufferStorageMultisampleCoverageNV,
             {{"glRenderbufferStorageMultisampleCoverageNV", nvCoverage}});
   });

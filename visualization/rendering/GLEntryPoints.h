@@ -54,12 +54,24 @@ struct TGLEntryPoints {
   // Uniforms of programs (2.0); a location below 0 names no uniform.
   GLint (*GetUniformLocation)(GLuint, const char*) = nullptr;
   void (*Uniform1f)(GLint, GLfloat) = nullptr;
+  void (*Uniform3f)(GLint, GLfloat, GLfloat, GLfloat) = nullptr;
+  void (*Uniform4f)(GLint, GLfloat, GLfloat, GLfloat, GLfloat) = nullptr;
   void (*Uniform4fv)(GLint, GLsizei, const GLfloat*) = nullptr;
+  void (*UniformMatrix4fv)(GLint, GLsizei, GLboolean, const GLfloat*) = nullptr;
+  // Generic vertex attributes (2.0) and instanced drawing (3.3, else ARB_instanced_arrays
+  // and ARB_draw_instanced).
+  void (*EnableVertexAttribArray)(GLuint) = nullptr;
+  void (*DisableVertexAttribArray)(GLuint) = nullptr;
+  void (*VertexAttribPointer)(GLuint, GLint, GLenum, GLboolean, GLsizei, const void*) = nullptr;
+  void (*VertexAttribDivisor)(GLuint, GLuint) = nullptr;
+  void (*DrawArraysInstanced)(GLenum, GLint, GLsizei, GLsizei) = nullptr;
 
   // All frame-buffer entries are there (multisampling and blits aside).
   bool HasFramebuffers() const;
   bool HasShaders() const;
   bool HasBuffers() const { return BindBuffer && DeleteBuffers && GenBuffers && BufferData; }
+  // Programs with the uniforms and generic attributes of instanced drawing.
+  bool HasInstancing() const;
 };
 
 // The table; empty until LoadGLEntryPoints ran.

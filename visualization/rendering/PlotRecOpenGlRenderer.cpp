@@ -224,9 +224,11 @@ void TPlotRecOpenGlRenderer::DrawSphere(const TQvxPointRec& Center, double Radiu
   plot_rec_opengl_renderer::TQuadric quadric;
   std::int32_t slices = 0, stacks = 0;
   SphereTessellation(FPrimitiveQuadricPrecision, slices, stacks);
+  // Pushed and popped, not moved back: a centre beyond the matrix's range would leave it broken for what follows.
+  glPushMatrix();
   glTranslated(Center.X, Center.Y, Center.Z);
   gluSphere(quadric.get(), Radius, slices, stacks);
-  glTranslated(-Center.X, -Center.Y, -Center.Z);
+  glPopMatrix();
 }
 
 void TPlotRecOpenGlRenderer::DrawCylinder(const TQvxPointRec& FromPoint, const TQvxPointRec& ToPoint, double Radius1,

@@ -17,8 +17,8 @@ bool IsA(const TPlotRec* ARecord) {
 
 // A row of the 2D table: the class of mode 1 and of modes 2 to 6; a row
 // without names leaves the record to the 3D table. A row whose family is not
-// registered yet (arrows, disks, position glyphs, rotation arrows and symbols
-// for now) gives the null renderer, which draws nothing, until it is.
+// registered yet (arrows, disks, position glyphs and rotation arrows for now)
+// gives the null renderer, which draws nothing, until it is.
 struct TRow {
   bool (*Matches)(const TPlotRec*);
   const char* Mode1;

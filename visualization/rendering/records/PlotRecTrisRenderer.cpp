@@ -419,15 +419,6 @@ void TPlotRecTrisRenderer5::DrawTriAreaSelectBuffers(bool FirstTime, int Index) 
 
 namespace plot_rec_tris_renderer {
 
-// Leaves no program in use on any way out.
-class TProgramInUse {
-public:
-  explicit TProgramInUse(std::uint32_t AProgram) { GLEntryPoints().UseProgram(AProgram); }
-  ~TProgramInUse() { GLEntryPoints().UseProgram(0); }
-  TProgramInUse(const TProgramInUse&) = delete;
-  TProgramInUse& operator=(const TProgramInUse&) = delete;
-};
-
 bool HasUniforms(const TGLEntryPoints& AGL) { return AGL.GetUniformLocation && AGL.Uniform1f && AGL.Uniform4fv; }
 
 }  // namespace plot_rec_tris_renderer
@@ -468,8 +459,7 @@ const std::string& TPlotRecTrisRenderer6::FragmentShaderText() const { return No
 
 void TPlotRecTrisRenderer6::Clear() {
   TPlotRecTrisRenderer5::Clear();
-  if (FShaderHandle != 0 && GLEntryPoints().DeleteProgram) GLEntryPoints().DeleteProgram(FShaderHandle);
-  FShaderHandle = 0;
+  DeleteProgram(FShaderHandle);
 }
 
 }  // namespace qvx

@@ -6,6 +6,7 @@
 #include "visualization/core/PlotRecTris.h"
 #include "visualization/rendering/GLEntryPoints.h"
 #include "visualization/rendering/OpenGLRuntimeSettings.h"
+#include "visualization/rendering/PlotRecOpenGlRenderer.h"
 
 namespace qvx::record_gl {
 
@@ -25,6 +26,33 @@ void DeleteTexture(std::uint32_t& ATexture) {
     glDeleteTextures(1, &name);
   }
   ATexture = 0;
+}
+
+void DeleteProgram(std::uint32_t& AProgram) {
+  if (AProgram != 0 && GLEntryPoints().DeleteProgram) GLEntryPoints().DeleteProgram(AProgram);
+  AProgram = 0;
+}
+
+TProgramInUse::TProgramInUse(std::uint32_t AProgram) { GLEntryPoints().UseProgram(AProgram); }
+TProgramInUse::~TProgramInUse() { GLEntryPoints().UseProgram(0); }
+
+std::uint32_t TScaledProgramInUse::Built(std::uint32_t& AHandle, const char* AVertex, const char* AFragment) {
+  if (AHandle == 0) AHandle = TPlotRecOpenGlRenderer::CreateShaderProgram(AVertex, AFragment);
+  return AHandle;
+}
+
+TScaledProgramInUse::TScaledProgramInUse(std::uint32_t& AHandle, const char* AVertex, const char* AFragment,
+                                         double ACurrentFactor, double ABuiltFactor)
+    : FProgram(Built(AHandle, AVertex, AFragment)) {
+  const TGLEntryPoints& gl = GLEntryPoints();
+  const GLint scale = gl.GetUniformLocation(AHandle, "scale");
+  // The 3D texts have no scale: the lookup finds nothing there.
+  if (scale >= 0) gl.Uniform1f(scale, static_cast<float>(ACurrentFactor / 2 - ABuiltFactor / 2));
+}
+
+bool TScaledProgramInUse::Available() {
+  const TGLEntryPoints& gl = GLEntryPoints();
+  return gl.HasShaders() && gl.GetUniformLocation && gl.Uniform1f;
 }
 
 namespace {

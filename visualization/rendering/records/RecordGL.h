@@ -33,6 +33,8 @@ void DeleteList(std::uint32_t& AList);
 void DeleteBuffer(std::uint32_t& ABuffer);
 // Deletes a texture whose name is not 0 and sets the name to 0.
 void DeleteTexture(std::uint32_t& ATexture);
+// Deletes a shader program whose name is not 0 and sets the name to 0.
+void DeleteProgram(std::uint32_t& AProgram);
 
 // The switches of the GL state cache that a display list may change.
 struct TCachedStates {
@@ -93,6 +95,31 @@ public:
 private:
   TOpenGLRuntimeSettings& FState;
   TCachedStates FBefore;
+};
+
+// Makes a shader program current for a scope and leaves none in use on every way out.
+class TProgramInUse {
+public:
+  explicit TProgramInUse(std::uint32_t AProgram);
+  ~TProgramInUse();
+  TProgramInUse(const TProgramInUse&) = delete;
+  TProgramInUse& operator=(const TProgramInUse&) = delete;
+};
+
+// The program of a mode-6 collection for a scope: built while its handle is 0
+// (a build that fails raises its log and leaves the handle 0, so the next pass
+// tries again), current until the scope ends, its uniform "scale" (when it has
+// one) set to the draw factor of now against the one the buffers were built with.
+class TScaledProgramInUse {
+public:
+  TScaledProgramInUse(std::uint32_t& AHandle, const char* AVertex, const char* AFragment, double ACurrentFactor,
+                      double ABuiltFactor);
+  // Programs with a float uniform can be built and used.
+  static bool Available();
+
+private:
+  static std::uint32_t Built(std::uint32_t& AHandle, const char* AVertex, const char* AFragment);
+  TProgramInUse FProgram;
 };
 
 // Whether the driver has buffer objects (without them the buffer classes draw from client arrays).

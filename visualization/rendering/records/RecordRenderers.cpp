@@ -9,7 +9,12 @@
 #include "visualization/rendering/records/PlotRecContourTrisRenderer.h"
 #include "visualization/rendering/records/PlotRecLinePiecesRenderer.h"
 #include "visualization/rendering/records/PlotRecLineRenderer.h"
+#include "visualization/rendering/records/PlotRecNodeCollectionRenderer.h"
+#include "visualization/rendering/records/PlotRecNodeCollectionRendererPointSprite.h"
 #include "visualization/rendering/records/PlotRecPipeRenderer.h"
+#include "visualization/rendering/records/PlotRecPlasticPointRenderer.h"
+#include "visualization/rendering/records/PlotRecStressPointCollectionRenderer.h"
+#include "visualization/rendering/records/PlotRecSymbolRenderer.h"
 #include "visualization/rendering/records/PlotRecTrisRenderer.h"
 
 namespace qvx {
@@ -57,6 +62,33 @@ const std::vector<std::pair<std::string, TPlotRecRendererMaker>>& Makers() {
       Maker<TPlotRecPipeRenderer5>("TPlotRecPipeRenderer5"),
       Maker<TPlotRecSelectedPipeRenderer1>("TPlotRecSelectedPipeRenderer1"),
       Maker<TPlotRecSoftClusterPipeRenderer1>("TPlotRecSoftClusterPipeRenderer1"),
+      Maker<TPlotRecSymbolRenderer1>("TPlotRecSymbolRenderer1"),
+      Maker<TPlotRecSymbolRenderer2>("TPlotRecSymbolRenderer2"),
+      Maker<TPlotRecSelectedSymbolRenderer1>("TPlotRecSelectedSymbolRenderer1"),
+      Maker<TPlotRecNodeCollectionRenderer1>("TPlotRecNodeCollectionRenderer1"),
+      Maker<TPlotRecNodeCollectionRenderer2>("TPlotRecNodeCollectionRenderer2"),
+      Maker<TPlotRecNodeCollectionRenderer3>("TPlotRecNodeCollectionRenderer3"),
+      Maker<TPlotRecNodeCollectionRenderer4>("TPlotRecNodeCollectionRenderer4"),
+      Maker<TPlotRecNodeCollectionRenderer5>("TPlotRecNodeCollectionRenderer5"),
+      Maker<TPlotRecNodeCollectionRenderer6>("TPlotRecNodeCollectionRenderer6"),
+      Maker<TPlotRecNodeCollectionRendererPointSprite1>("TPlotRecNodeCollectionRendererPointSprite1"),
+      Maker<TPlotRecNodeCollectionRendererPointSprite2>("TPlotRecNodeCollectionRendererPointSprite2"),
+      Maker<TPlotRecNodeCollectionRendererPointSprite3>("TPlotRecNodeCollectionRendererPointSprite3"),
+      Maker<TPlotRecNodeCollectionRendererPointSprite4>("TPlotRecNodeCollectionRendererPointSprite4"),
+      Maker<TPlotRecNodeCollectionRendererPointSprite5>("TPlotRecNodeCollectionRendererPointSprite5"),
+      Maker<TPlotRecNodeCollectionRendererPointSprite6>("TPlotRecNodeCollectionRendererPointSprite6"),
+      Maker<TPlotRecStressPointCollectionRenderer1>("TPlotRecStressPointCollectionRenderer1"),
+      Maker<TPlotRecStressPointCollectionRenderer2>("TPlotRecStressPointCollectionRenderer2"),
+      Maker<TPlotRecStressPointCollectionRenderer3>("TPlotRecStressPointCollectionRenderer3"),
+      Maker<TPlotRecStressPointCollectionRenderer4>("TPlotRecStressPointCollectionRenderer4"),
+      Maker<TPlotRecStressPointCollectionRenderer5>("TPlotRecStressPointCollectionRenderer5"),
+      Maker<TPlotRecStressPointCollectionRenderer6>("TPlotRecStressPointCollectionRenderer6"),
+      Maker<TPlotRecPlasticPointRenderer>("TPlotRecPlasticPointRenderer"),
+      Maker<TPlotRecHardeningRenderer>("TPlotRecHardeningRenderer"),
+      Maker<TPlotRecCapHardeningRenderer>("TPlotRecCapHardeningRenderer"),
+      Maker<TPlotRecCapRenderer>("TPlotRecCapRenderer"),
+      // Not registered yet, so drawn by null renderers: arrows, direction and position glyphs, disks and rotation
+      // arrows; texts and face labels; scan lines, cross sections, spheres, torus segments and model axes.
   };
   return makers;
 }

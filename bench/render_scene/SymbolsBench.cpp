@@ -1,0 +1,259 @@
+// Node collections and plastic points drawn by the OpenGL renderer into an
+// 1800 x 1250 picture at aa4x on Mesa's software renderer:
+// - BM_RenderNodeCollectionFirst: the outer-surface nodes of a box as one node
+//   collection of spheres in hardware mode 5, a new renderer's first frame
+//   (meshes prepared at precision 8, buffers filled); counter
+//   bytes_per_element: the heap kept after it, per node;
+// - BM_RenderNodeCollectionWarm: the next frames;
+// - BM_RenderPlasticPointsFirst/<full>/<plane> and BM_RenderPlasticPointsWarm:
+//   plastic-point records in two colours, instanced, in a 3D view (cubes on a
+//   grid filling a box) or a 2D one (squares on a plane grid), the first and
+//   the next frames.
+// The smoke size runs always (a box of 4 x 4 x 4 cells, 4000 plastic points);
+// the full size (the outer surface of the full-scale box, 50 x 50 x 67 cells:
+// 73,602 nodes; 4 x 10^5 plastic points) only when QVX_BENCH_FULL is set.
+#define QVX_COUNTING_ALLOCATOR_COUNTERS_ONLY
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+#include "model/Nodes.h"
+#include "model/datamodel/StressPoints.h"
+#include "tests/support/CountingAllocator.h"
+#include "tests/support/ModelFixtures.h"
+#include "visualization/core/OpenGLRenderSettings.h"
+#include "visualization/core/PlotData.h"
+#include "visualization/core/PlotRecCollections.h"
+#include "visualization/core/PlotWorld.h"
+#include "visualization/core/RenderOutput.h"
+#include "visualization/rendering/OpenGLRenderer.h"
+#include "visualization/rendering/OpenGLRenderer2D.h"
+#include "visualization/rendering/RenderInit.h"
+
+namespace qvx {
+namespace symbols_bench {
+
+namespace counting = test::counting_allocator;
+
+constexpr std::int32_t kWidth = 1800;
+constexpr std::int32_t kHeight = 1250;
+constexpr test::TBoxSize kSmokeBox{4, 4, 4};
+constexpr test::TBoxSize kFullBox{50, 50, 67};
+constexpr std::int64_t kSmokePlasticPoints = 4000;
+constexpr std::int64_t kFullPlasticPoints = 400000;
+constexpr TColor kColours[] = {0x3050D0, 0x30C0F0};
+
+void UseSoftwareGL() { setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0); }
+
+bool Full(const benchmark::State& AState) { return AState.range(0) != 0; }
+
+// A picture-sized world over the box from the origin to ACorner, seen from a corner.
+void FitWorld(TPlotWorldGimbleLockZTop& AWorld, const TQvxPointRec& ACorner) {
+  TBox box;
+  box.ExpandToContain(TQvxPointRec(0, 0, 0));
+  box.ExpandToContain(ACorner);
+  AWorld.SetDrawingWidth(kWidth);
+  AWorld.SetDrawingHeight(kHeight);
+  AWorld.SetBoundingBox(box);
+  AWorld.SetMeshDiag(box.Diagonal());
+  const TQvxPointRec centre = TQvxPointRec::MultiplyBy(ACorner, 0.5);
+  AWorld.Set3DCamera(centre + TQvxPointRec::MultiplyBy(ACorner, 1.6), centre, {0, 0, 1}, 0.7);
+  AWorld.SetChanged(false);
+}
+
+// The nodes on the outer surface of a box mesh (the grid of half cells), as one node collection.
+struct TSurfaceNodes {
+  explicit TSurfaceNodes(test::TBoxSize ASize) {
+    const std::int32_t nx = 2 * ASize.NX, ny = 2 * ASize.NY, nz = 2 * ASize.NZ;
+    TPlotRecNodeCollection* collection = Data.AddNodeCollection(TPlotRecLayer::layerGeo, false);
+    for (std::int32_t k = 0; k <= nz; ++k)
+      for (std::int32_t j = 0; j <= ny; ++j)
+        for (std::int32_t i = 0; i <= nx; ++i) {
+          if (i != 0 && i != nx && j != 0 && j != ny && k != 0 && k != nz) continue;
+          const TNode node = Nodes.Add(0.5 * i, 0.5 * j, 0.5 * k);
+          Data.AddNode(node.Coord(), node, 1, kColours[(i + j + k) % 2], true, false, {0, 0, 1});
+        }
+    Count = collection->Count();
+    FitWorld(World, TQvxPointRec(ASize.NX, ASize.NY, ASize.NZ));
+  }
+
+  TNodeList Nodes;
+  TPlotData Data;
+  TPlotWorldGimbleLockZTop World{nullptr};
+  TRenderBitmap Picture{kWidth, kHeight};
+  std::int64_t Count = 0;
+};
+
+// Plastic-point records on a grid filling a box (or a square of the plane), in two colours.
+struct TPlasticPoints {
+  TPlasticPoints(std::int64_t ACount, bool APlane) : Plane(APlane) {
+    const double root = APlane ? std::sqrt(static_cast<double>(ACount)) : std::cbrt(static_cast<double>(ACount));
+    const auto side = static_cast<std::int32_t>(std::ceil(root));
+    for (std::int64_t n = 0; n < ACount; ++n) {
+      const auto i = static_cast<double>(n % side), j = static_cast<double>((n / side) % side),
+                 k = APlane ? 0.0 : static_cast<double>(n / (std::int64_t{side} * side));
+      TStressPoint* point = Points.Add(static_cast<std::int32_t>(n) + 1, i, j, k);
+      Data.AddSymbol({i, j, k}, TSymbol::symPlasticPointRect, point, 1, kColours[n % 2], true, false,
+                     TPlotRecLayer::layerMain);
+    }
+    Count = ACount;
+    const TQvxPointRec corner(side, side, APlane ? 0 : side);
+    FitWorld(World, corner);
+    TBox box;
+    box.ExpandToContain(TQvxPointRec(0, 0, 0));
+    box.ExpandToContain(corner);
+    PlaneWorld.SetDrawingWidth(kWidth);
+    PlaneWorld.SetDrawingHeight(kHeight);
+    PlaneWorld.SetBoundingBox(box);
+    PlaneWorld.SetMeshDiag(box.Diagonal());
+    PlaneWorld.SetChanged(false);
+  }
+
+  bool Plane;
+  TStressPointList Points;
+  TPlotData Data;
+  TPlotWorldGimbleLockZTop World{nullptr};
+  TPlotWorld2D PlaneWorld{nullptr};
+  TRenderBitmap Picture{kWidth, kHeight};
+  std::int64_t Count = 0;
+};
+
+template <class Scene>
+std::map<std::int64_t, std::unique_ptr<Scene>>& Scenes() {
+  static std::map<std::int64_t, std::unique_ptr<Scene>> scenes;
+  return scenes;
+}
+
+void ReleaseScenes() {
+  Scenes<TSurfaceNodes>().clear();
+  Scenes<TPlasticPoints>().clear();
+}
+
+TSurfaceNodes& SurfaceNodes(const benchmark::State& AState) {
+  std::unique_ptr<TSurfaceNodes>& scene = Scenes<TSurfaceNodes>()[AState.range(0)];
+  if (!scene) {
+    scene = std::make_unique<TSurfaceNodes>(Full(AState) ? kFullBox : kSmokeBox);
+    std::atexit(ReleaseScenes);
+  }
+  return *scene;
+}
+
+TPlasticPoints& PlasticPoints(const benchmark::State& AState) {
+  std::unique_ptr<TPlasticPoints>& scene = Scenes<TPlasticPoints>()[2 * AState.range(0) + AState.range(1)];
+  if (!scene) {
+    scene =
+        std::make_unique<TPlasticPoints>(Full(AState) ? kFullPlasticPoints : kSmokePlasticPoints, AState.range(1) != 0);
+    std::atexit(ReleaseScenes);
+  }
+  return *scene;
+}
+
+std::unique_ptr<TOpenGLRenderer> MakeRenderer(bool APlane, TPlotWorld& AWorld, TRenderBitmap& APicture) {
+  std::unique_ptr<TOpenGLRenderer> renderer;
+  if (APlane) renderer = std::make_unique<TOpenGLRenderer2D>(nullptr, nullptr, nullptr);
+  else renderer = std::make_unique<TOpenGLRenderer>(nullptr, nullptr, nullptr);
+  renderer->RenderSettings()->SetAAMode(TAAModes::aa4x);
+  renderer->RenderSettings()->SetHardwareMode(TOpenGLRenderSettings::kVertexBufferHardwareMode);
+  renderer->SetPlotWorld(&AWorld);
+  renderer->SetOutputObject(&APicture);
+  return renderer;
+}
+
+std::unique_ptr<TOpenGLRenderer> MakeRenderer(TSurfaceNodes& AScene) {
+  return MakeRenderer(false, AScene.World, AScene.Picture);
+}
+
+std::unique_ptr<TOpenGLRenderer> MakeRenderer(TPlasticPoints& AScene) {
+  if (AScene.Plane) return MakeRenderer(true, AScene.PlaneWorld, AScene.Picture);
+  return MakeRenderer(false, AScene.World, AScene.Picture);
+}
+
+// A new renderer's first frame of the scene, timed; the heap it keeps afterwards per element.
+template <class Scene>
+void FirstFrames(benchmark::State& state, Scene& AScene, const char* ACounter) {
+  TPlotData empty;
+  std::int64_t retained = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    // The context and frame buffers come with an empty frame first: only the records' part is timed.
+    std::unique_ptr<TOpenGLRenderer> renderer = MakeRenderer(AScene);
+    renderer->SetPlotData(&empty);
+    renderer->Render();
+    renderer->SetPlotData(&AScene.Data);
+    counting::StartCounting();
+    state.ResumeTiming();
+    renderer->Prepare({});
+    renderer->Render();
+    benchmark::DoNotOptimize(AScene.Picture.ScanLine(0)[0]);
+    state.PauseTiming();
+    counting::StopCounting();
+    retained = counting::RetainedBytes();
+    renderer.reset();
+    state.ResumeTiming();
+  }
+  state.counters[ACounter] = static_cast<double>(AScene.Count);
+  state.counters["bytes_per_element"] = static_cast<double>(retained) / static_cast<double>(AScene.Count);
+}
+
+template <class Scene>
+void WarmFrames(benchmark::State& state, Scene& AScene, const char* ACounter) {
+  std::unique_ptr<TOpenGLRenderer> renderer = MakeRenderer(AScene);
+  renderer->SetPlotData(&AScene.Data);
+  renderer->Prepare({});
+  renderer->Render();
+  for (auto _ : state) {
+    renderer->Render();
+    benchmark::DoNotOptimize(AScene.Picture.ScanLine(0)[0]);
+  }
+  state.counters[ACounter] = static_cast<double>(AScene.Count);
+}
+
+void BM_RenderNodeCollectionFirst(benchmark::State& state) {
+  UseSoftwareGL();
+  initializeRender();
+  FirstFrames(state, SurfaceNodes(state), "nodes");
+}
+
+void BM_RenderNodeCollectionWarm(benchmark::State& state) {
+  UseSoftwareGL();
+  initializeRender();
+  WarmFrames(state, SurfaceNodes(state), "nodes");
+}
+
+void BM_RenderPlasticPointsFirst(benchmark::State& state) {
+  UseSoftwareGL();
+  initializeRender();
+  FirstFrames(state, PlasticPoints(state), "points");
+}
+
+void BM_RenderPlasticPointsWarm(benchmark::State& state) {
+  UseSoftwareGL();
+  initializeRender();
+  WarmFrames(state, PlasticPoints(state), "points");
+}
+
+// Arg: full size (0 smoke, 1 full).
+void Sizes(benchmark::internal::Benchmark* ABenchmark) {
+  ABenchmark->Arg(0);
+  if (std::getenv("QVX_BENCH_FULL") != nullptr) ABenchmark->Arg(1);
+}
+
+// Args: full size, and the view (0 3D, 1 2D).
+void SizesAndViews(benchmark::internal::Benchmark* ABenchmark) {
+  for (const std::int64_t plane : {0, 1}) {
+    ABenchmark->Args({0, plane});
+    if (std::getenv("QVX_BENCH_FULL") != nullptr) ABenchmark->Args({1, plane});
+  }
+}
+
+BENCHMARK(BM_RenderNodeCollectionFirst)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderNodeCollectionWarm)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderPlasticPointsFirst)->Apply(SizesAndViews)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderPlasticPointsWarm)->Apply(SizesAndViews)->Unit(benchmark::kMillisecond);
+
+}  // namespace symbols_bench
+}  // namespace qvx
