@@ -15,6 +15,7 @@
 #include "results/NDMInvolvement.h"
 #include "results/ProviderResultData.h"
 #include "results/SQLiteDataProvider_Abstract.h"
+#include "results/varmapping/VarMappingInit.h"
 #include "runtime/UnitGuard.h"
 
 namespace qvx {
@@ -55,6 +56,8 @@ std::shared_ptr<IDataProviderRegistry> previousRegistry;
 void initializeResults() {
   if (!results_init::guard.Enter()) return;
   initializeDataModel();
+  // The database providers read the mapping table.
+  initializeVarMapping();
   TNDMInvolvement::DeclareResultCodeTexts();
   SetReturnDefaultOnAllExceptions(GetHiddenSetting("VISTAR_GETDATA_RETURN_DEFAULT_ON_ERROR"));
   results_init::previousFactory =
@@ -84,6 +87,7 @@ void finalizeResults() {
   SetResultDataFactory(std::move(results_init::previousFactory));
   SetReturnDefaultOnAllExceptions(false);
   TConvenientEnum<TNDMResultCode>::ResetDeclarations();
+  finalizeVarMapping();
   finalizeDataModel();
 }
 
