@@ -219,6 +219,11 @@ void TDataProviderRegistry::SetNDMEnabled(bool AValue) {
   dpr::Rebuild(state);
 }
 
+std::vector<TRootDataProvider::TDataProviderClass> TDataProviderRegistry::ChainClasses(std::size_t AIndex,
+                                                                                      bool ANDMEnabled, bool ATessik) {
+  return dpr::ClassesOf(AIndex, ANDMEnabled, ATessik);
+}
+
 std::vector<std::string> TDataProviderRegistry::ChainComposition(std::size_t AIndex, bool ANDMEnabled, bool ATessik) {
   TRootDataProvider root;
   root.AddDataProviders(dpr::ClassesOf(AIndex, ANDMEnabled, ATessik));

@@ -66,8 +66,11 @@ public:
   static bool NDMEnabled();
   static void SetNDMEnabled(bool AValue);
 
-  // The provider classes of a chain for the two routes, in asking order (the
-  // registry's table; class names, for tests and diagnostics).
+  // The provider classes of a chain on a route, in asking order (the
+  // registry's table); EListError for an index beyond the last chain.
+  static std::vector<TRootDataProvider::TDataProviderClass> ChainClasses(std::size_t AIndex, bool ANDMEnabled,
+                                                                          bool ATessik);
+  // Their class names, for tests and diagnostics.
   static std::vector<std::string> ChainComposition(std::size_t AIndex, bool ANDMEnabled, bool ATessik);
   // How many sets of chains were retired by rebuilds since the start.
   static std::size_t RetiredChainSetCount();
