@@ -220,7 +220,7 @@ void TDataProviderRegistry::SetNDMEnabled(bool AValue) {
 }
 
 std::vector<TRootDataProvider::TDataProviderClass> TDataProviderRegistry::ChainClasses(std::size_t AIndex,
-                                                                                      bool ANDMEnabled, bool ATessik) {
+                                                                                       bool ANDMEnabled, bool ATessik) {
   return dpr::ClassesOf(AIndex, ANDMEnabled, ATessik);
 }
 

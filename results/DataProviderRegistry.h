@@ -69,7 +69,7 @@ public:
   // The provider classes of a chain on a route, in asking order (the
   // registry's table); EListError for an index beyond the last chain.
   static std::vector<TRootDataProvider::TDataProviderClass> ChainClasses(std::size_t AIndex, bool ANDMEnabled,
-                                                                          bool ATessik);
+                                                                         bool ATessik);
   // Their class names, for tests and diagnostics.
   static std::vector<std::string> ChainComposition(std::size_t AIndex, bool ANDMEnabled, bool ATessik);
   // How many sets of chains were retired by rebuilds since the start.

@@ -183,8 +183,8 @@ double TProviderResultData::GetSoilNodeContourTypeScalar(TContourType AContourTy
   return prd::Ask<double>(TDataProviderRegistry::GetDataProviderFor(this, ASoilElem, ANode), context);
 }
 
-double TProviderResultData::GetSoilScalarDataAt(TContourType AContourType, TSoilElem* ASoilElem, double Xi,
-                                                double Eta, double Zeta, std::int32_t AStateParameterIndex,
+double TProviderResultData::GetSoilScalarDataAt(TContourType AContourType, TSoilElem* ASoilElem, double Xi, double Eta,
+                                                double Zeta, std::int32_t AStateParameterIndex,
                                                 double ANoStateParameterDefaultResult, bool ASmoothed,
                                                 bool* APErrorStatus) {
   if (!ASoilElem) return prd::NoElementValue;
@@ -298,7 +298,8 @@ TStressRec TProviderResultData::GetSoilStressPointStressTensor(TContourType ACon
   TDataQueryContext context;
   context.InitializeRecord(this, AContourType, static_cast<TSoilElem*>(nullptr), AStressPoint);
   prd::SetStatus(context, APErrorStatus);
-  return prd::Ask<TStressRec>(TDataProviderRegistry::GetDataProviderFor(this, static_cast<TSoilElem*>(nullptr), AStressPoint), context);
+  return prd::Ask<TStressRec>(
+      TDataProviderRegistry::GetDataProviderFor(this, static_cast<TSoilElem*>(nullptr), AStressPoint), context);
 }
 
 TStrainRec TProviderResultData::GetSoilStressPointStrainTensor(TContourType AContourType, TStressPoint* AStressPoint,
@@ -306,7 +307,8 @@ TStrainRec TProviderResultData::GetSoilStressPointStrainTensor(TContourType ACon
   TDataQueryContext context;
   context.InitializeRecord(this, AContourType, static_cast<TSoilElem*>(nullptr), AStressPoint);
   prd::SetStatus(context, APErrorStatus);
-  return prd::Ask<TStrainRec>(TDataProviderRegistry::GetDataProviderFor(this, static_cast<TSoilElem*>(nullptr), AStressPoint), context);
+  return prd::Ask<TStrainRec>(
+      TDataProviderRegistry::GetDataProviderFor(this, static_cast<TSoilElem*>(nullptr), AStressPoint), context);
 }
 
 TTensor TProviderResultData::GetSoilStressPointDirectionTensor(TContourType AContourType, TSoilElem* ASoilElem,
@@ -393,8 +395,7 @@ double TProviderResultData::GetStructureNodeScalarData(TContourType AContourType
 }
 
 double TProviderResultData::GetStructureNodeContourTypeScalar(TContourType AContourType, TStructure* AStructure,
-                                                              const TNode& ANode, bool ASmoothed,
-                                                              bool* APErrorStatus) {
+                                                              const TNode& ANode, bool ASmoothed, bool* APErrorStatus) {
   return GetStructureNodeScalarData(AContourType, AStructure, ANode, SmoothingTypeFromBoolean(ASmoothed),
                                     APErrorStatus);
 }

@@ -32,8 +32,8 @@ public:
   // mean of the element's stress-point values, missing when one is.
   double GetSoilElementScalarData(TContourType AContourType, TSoilElem* ASoilElem, bool* APErrorStatus) override;
   double GetSoilNodeScalarData(TContourType AContourType, TSoilElem* ASoilElem, const TNode& ANode,
-                               std::int32_t AStateParameterIndex, double ANoStateParameterDefaultResult,
-                               bool ASmoothed, bool* APErrorStatus) override;
+                               std::int32_t AStateParameterIndex, double ANoStateParameterDefaultResult, bool ASmoothed,
+                               bool* APErrorStatus) override;
   double GetSoilNodeContourTypeScalar(TContourType AContourType, TSoilElem* ASoilElem, const TNode& ANode,
                                       TStructure* AContextualStructure, std::int32_t AStateParameterIndex,
                                       double ANoStateParameterDefaultResult, bool ASmoothed,
@@ -73,9 +73,9 @@ public:
   // effective stress tensor (ctSig) that the principal contour type belongs
   // to; the unit axes with AHasTensor false for any other contour type
   // (nothing asked) and where the tensor is missing.
-  TTensor GetSoilStressPointDirectionTensor(TContourType AContourType, TSoilElem* ASoilElem,
-                                            TStressPoint* AStressPoint, std::int32_t AStateParameterIndex,
-                                            double ANoStateParameterDefaultResult, bool& AHasTensor) override;
+  TTensor GetSoilStressPointDirectionTensor(TContourType AContourType, TSoilElem* ASoilElem, TStressPoint* AStressPoint,
+                                            std::int32_t AStateParameterIndex, double ANoStateParameterDefaultResult,
+                                            bool& AHasTensor) override;
 
   // --- material points (no missing flag: a missing value is NaN) ---
   double GetSoilMaterialPointScalarData(TContourType AContourType, const TMaterialPoint& AMaterialPoint,
@@ -86,22 +86,21 @@ public:
 
   // --- structures ---
   // The structure's value; where its chain does not answer, the mean of its node values.
-  double GetStructureElementScalarData(TContourType AContourType, TStructure* AStructure,
-                                       bool* APErrorStatus) override;
+  double GetStructureElementScalarData(TContourType AContourType, TStructure* AStructure, bool* APErrorStatus) override;
   // At a structure node (the water-load chain for water distributed loads).
   double GetStructureNodeScalarData(TContourType AContourType, TStructure* AStructure, const TNode& ANode,
                                     TSmoothingType ASmoothingType, bool* APErrorStatus);
   double GetStructureNodeContourTypeScalar(TContourType AContourType, TStructure* AStructure, const TNode& ANode,
                                            bool ASmoothed, bool* APErrorStatus) override;
-  TQvxPointRec GetStructureNodeContourTypeVector(TContourType AContourType, TStructure* AStructure,
-                                                 const TNode& ANode, bool ASmoothed, bool* APErrorStatus) override;
+  TQvxPointRec GetStructureNodeContourTypeVector(TContourType AContourType, TStructure* AStructure, const TNode& ANode,
+                                                 bool ASmoothed, bool* APErrorStatus) override;
   double GetStructureStressPointScalarData(TContourType AContourType, TStructure* AStructure,
                                            TStressPoint* AStressPoint, bool* APErrorStatus) override;
   // Inside a structural element: shape value × node value (nodes of a
   // negligible shape value not asked); 1E-100 without a structure for the
   // scalar, the zero vector for the vector.
-  double GetStructureScalarDataAt(TContourType AContourType, TStructure* AStructure, double Xi, double Eta,
-                                  double Zeta, TSmoothingType ASmoothingType, bool* APErrorStatus);
+  double GetStructureScalarDataAt(TContourType AContourType, TStructure* AStructure, double Xi, double Eta, double Zeta,
+                                  TSmoothingType ASmoothingType, bool* APErrorStatus);
   TQvxPointRec GetStructureContourTypeVector(TContourType AContourType, TStructure* AStructure, double Xi, double Eta,
                                              double Zeta, bool ASmoothed, bool* APErrorStatus);
 

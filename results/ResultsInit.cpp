@@ -70,8 +70,8 @@ void initializeResults() {
   TDataProviderRegistry::Initialize();
   results_init::previousRegistry =
       TDataLoaderServices::SetDataProviderRegistry(std::make_shared<results_init::TRegistryServices>());
-  results_init::previousHooks =
-      SetVistarDatabaseProviderHooksFactory([](TVistarProjectManager*) -> std::unique_ptr<IVistarDatabaseProviderHooks> {
+  results_init::previousHooks = SetVistarDatabaseProviderHooksFactory(
+      [](TVistarProjectManager*) -> std::unique_ptr<IVistarDatabaseProviderHooks> {
         return std::make_unique<results_init::TDatabaseProviderHooks>();
       });
 }

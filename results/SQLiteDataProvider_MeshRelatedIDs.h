@@ -13,12 +13,21 @@
 namespace qvx {
 
 // The structure types whose elements carry a material.
-inline constexpr TStructureTypeSet StructureTypesWithMaterial{
-    TStructureType::fsBeam,         TStructureType::fsPlate,          TStructureType::fsPlate2D,
-    TStructureType::fsInterface,    TStructureType::fsGeoGrid,        TStructureType::fsPointSupport,
-    TStructureType::fsEmbeddedPile, TStructureType::fsFixedAnchor,    TStructureType::fsNodeToNodeAnchor,
-    TStructureType::fsGeoGrid2D,    TStructureType::fsEmbeddedPileRow, TStructureType::fsDiscontinuity2D,
-    TStructureType::fsDiscontinuity3D, TStructureType::fsCable2D,     TStructureType::fsCable3D};
+inline constexpr TStructureTypeSet StructureTypesWithMaterial{TStructureType::fsBeam,
+                                                              TStructureType::fsPlate,
+                                                              TStructureType::fsPlate2D,
+                                                              TStructureType::fsInterface,
+                                                              TStructureType::fsGeoGrid,
+                                                              TStructureType::fsPointSupport,
+                                                              TStructureType::fsEmbeddedPile,
+                                                              TStructureType::fsFixedAnchor,
+                                                              TStructureType::fsNodeToNodeAnchor,
+                                                              TStructureType::fsGeoGrid2D,
+                                                              TStructureType::fsEmbeddedPileRow,
+                                                              TStructureType::fsDiscontinuity2D,
+                                                              TStructureType::fsDiscontinuity3D,
+                                                              TStructureType::fsCable2D,
+                                                              TStructureType::fsCable3D};
 
 class TSQLiteDataProvider_MeshRelatedIDs : public TSQLiteDataProvider_AbstractRoot {
 public:

@@ -92,8 +92,8 @@ double TDataModel::GetSoilContourTypeDataAt(TContourType AContourType, TSoilElem
     for (std::int32_t i = 0; i < ASoilElem->NodeCount(); ++i) {
       const double weight = shape[static_cast<std::size_t>(i)];
       if (std::fabs(weight) < NegligibleShapeValue) continue;
-      value += weight * calcResultAtSoilNode(AParamIndex, ASoilElem, ASoilElem->Node(i), ANoStateParameterDefault,
-                                             ASmoothed);
+      value += weight *
+               calcResultAtSoilNode(AParamIndex, ASoilElem, ASoilElem->Node(i), ANoStateParameterDefault, ASmoothed);
     }
     return ToPresentationValue(value, AContourType, AParamIndex);
   }

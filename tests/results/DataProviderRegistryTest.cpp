@@ -39,23 +39,22 @@ TNames NamesOf(const TRootDataProvider& ARoot) {
 
 TEST(DataProviderRegistry, ChainsPerRouteAndNewKernelToggle) {
   const TNames ids = {"TSQLiteDataProvider_MeshRelatedIDs"};
-  const TNames soilNodeTail = {"TAtomicSoilDataProvider",          "TDerivedPointDataProvider",
-                               "TDerivedNodeDataProvider",         "TDerivedDisplacementDataProvider",
-                               "TDerivedWaterDataProvider",        "TDerivedFlowDataProvider",
-                               "TDerivedStressDataProvider",       "TDerivedStrainDataProvider",
-                               "TDerivedSoilDataProvider"};
-  const TNames soilPointTail = {"TDerivedPointDataProvider",  "TDerivedWaterDataProvider",
-                                "TDerivedFlowDataProvider",   "TDerivedStressDataProvider",
-                                "TDerivedStrainDataProvider", "TDerivedSoilDataProvider",
-                                "TDerivedVectorFromScalarDataProvider"};
+  const TNames soilNodeTail = {
+      "TAtomicSoilDataProvider",          "TDerivedPointDataProvider",  "TDerivedNodeDataProvider",
+      "TDerivedDisplacementDataProvider", "TDerivedWaterDataProvider",  "TDerivedFlowDataProvider",
+      "TDerivedStressDataProvider",       "TDerivedStrainDataProvider", "TDerivedSoilDataProvider"};
+  const TNames soilPointTail = {
+      "TDerivedPointDataProvider",           "TDerivedWaterDataProvider",  "TDerivedFlowDataProvider",
+      "TDerivedStressDataProvider",          "TDerivedStrainDataProvider", "TDerivedSoilDataProvider",
+      "TDerivedVectorFromScalarDataProvider"};
   const TNames structureNode = {"TAtomicStructureNodeDataProvider", "TAtomicStructureDataProvider",
                                 "TDerivedPointDataProvider",        "TDerivedStructureNodeDataProvider",
                                 "TDerivedDisplacementDataProvider", "TDerivedWaterDataProvider",
                                 "TDerivedStructureDataProvider",    "TDerivedFlowDataProvider"};
   const TNames structurePoint = {"TAtomicStructureStressPointDataProvider", "TDerivedPointDataProvider",
                                  "TDerivedWaterDataProvider", "TDerivedStructureDataProvider"};
-  const TNames waterLoad = {"TAtomicWaterLoadDataProvider",     "TAtomicStructureNodeDataProvider",
-                            "TAtomicStructureDataProvider",     "TDerivedPointDataProvider",
+  const TNames waterLoad = {"TAtomicWaterLoadDataProvider",      "TAtomicStructureNodeDataProvider",
+                            "TAtomicStructureDataProvider",      "TDerivedPointDataProvider",
                             "TDerivedStructureNodeDataProvider", "TDerivedStructureWaterDataProvider"};
   struct TRow {
     std::size_t Chain;
@@ -69,12 +68,16 @@ TEST(DataProviderRegistry, ChainsPerRouteAndNewKernelToggle) {
       {0, false, true, {"TAtomicSoilDataProvider"}},
       {0, true, true, Join({{"TSQLiteDataProvider_SoilElem"}, ids, {"TAtomicSoilDataProvider"}})},
       {1, false, false, Join({{"TAtomicSoilNodeDataProvider"}, soilNodeTail})},
-      {1, true, false, Join({{"TSQLiteDataProvider_NodeInSoilElem"}, ids, {"TAtomicSoilNodeDataProvider"}, soilNodeTail})},
+      {1, true, false,
+       Join({{"TSQLiteDataProvider_NodeInSoilElem"}, ids, {"TAtomicSoilNodeDataProvider"}, soilNodeTail})},
       {1, false, true, Join({{"TAtomicNodeDataProviderTessik"}, soilNodeTail})},
       {1, true, true, Join({{"TAtomicNodeDataProviderTessik"}, soilNodeTail})},
       {2, false, false, Join({{"TAtomicSoilStressPointDataProvider"}, soilPointTail})},
       {2, true, false,
-       Join({{"TSQLiteDataProvider_StressPointInSoilElem"}, ids, {"TAtomicSoilStressPointDataProvider"}, soilPointTail})},
+       Join({{"TSQLiteDataProvider_StressPointInSoilElem"},
+             ids,
+             {"TAtomicSoilStressPointDataProvider"},
+             soilPointTail})},
       {2, false, true, Join({{"TAtomicStressPointDataProviderTessik"}, soilPointTail})},
       {2, true, true, Join({{"TAtomicStressPointDataProviderTessik"}, soilPointTail})},
       {3, false, false, {}},
@@ -126,12 +129,12 @@ TEST(DataProviderRegistry, ARouteChangeRebuildsAndRetiresTheChainsItReplaces) {
     EXPECT_EQ(TDataProviderRegistry::RetiredChainSetCount(), retired + 1);
     TRootDataProvider* after = TDataProviderRegistry::Chain(TDataProviderRegistry::ciSoilNode);
     EXPECT_NE(after, before);
-    EXPECT_EQ(NamesOf(*after).front(),
-              !route ? "TSQLiteDataProvider_NodeInSoilElem" : "TAtomicSoilNodeDataProvider");
+    EXPECT_EQ(NamesOf(*after).front(), !route ? "TSQLiteDataProvider_NodeInSoilElem" : "TAtomicSoilNodeDataProvider");
     for (std::size_t i = 0; i < TDataProviderRegistry::ChainCount; ++i)
       EXPECT_EQ(NamesOf(*TDataProviderRegistry::Chain(i)), TDataProviderRegistry::ChainComposition(i, !route, false));
     // A walk that began on the chain before the rebuild ends on it: that chain is still whole.
-    EXPECT_EQ(NamesOf(*before), TDataProviderRegistry::ChainComposition(TDataProviderRegistry::ciSoilNode, route, false));
+    EXPECT_EQ(NamesOf(*before),
+              TDataProviderRegistry::ChainComposition(TDataProviderRegistry::ciSoilNode, route, false));
     test::TAtomicProviderModel model;
     TDataQueryContext context;
     context.InitializeRecord(model.Data, TContourType::ctSigxxE, model.First, model.First->GetStressPoint(0));

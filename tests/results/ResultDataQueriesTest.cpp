@@ -58,7 +58,8 @@ TEST(ResultDataQueries, TheDataModelsQueriesComeThroughTheChains) {
   EXPECT_NEAR(model.GetSoilStressPointContourTypeData(ctSigmaEffective1, soil.First, point, 0, 0, &hidden),
               stress.Sigma1(), 1e-9);
   // The node vector in presentation units, through the node chain.
-  const TQvxPointRec vector = model.GetSoilNodeContourTypeVector(ctUtot, soil.First, node, nullptr, 0, 0, false, &hidden);
+  const TQvxPointRec vector =
+      model.GetSoilNodeContourTypeVector(ctUtot, soil.First, node, nullptr, 0, 0, false, &hidden);
   EXPECT_NEAR(vector.X, u.X, 1e-12);
   EXPECT_NEAR(vector.Z, u.Z, 1e-12);
   // Without the caller's flag a missing value is NaN, never an exception.
@@ -92,7 +93,8 @@ TEST(ResultDataQueries, ValuesInsideAnElement) {
   const double xi = 0.2, eta = 0.3, zeta = 0.1;
   const TShapeArray shape = element->GetShapeArray(xi, eta, zeta);
   TQvxPointRec at;
-  for (std::int32_t i = 0; i < element->NodeCount(); ++i) at = at + shape[static_cast<std::size_t>(i)] * element->Node(i).Coord();
+  for (std::int32_t i = 0; i < element->NodeCount(); ++i)
+    at = at + shape[static_cast<std::size_t>(i)] * element->Node(i).Coord();
   bool failed = true;
   EXPECT_NEAR(data.GetSoilScalarDataAt(ctUx, element, xi, eta, zeta, 0, 0, false, &failed), Displacement(at).X, 1e-12);
   EXPECT_FALSE(failed);
@@ -124,8 +126,8 @@ TEST(ResultDataQueries, AnInterpolatedMissingSaturationIsItsMinimum) {
   test::TDatabaseRoute strip(test::TriangleStripDatabase(), ptQuelto2DX);
   TSoilElem* element = strip.Model().SoilElementList()[0];
   bool failed = true;
-  EXPECT_TRUE(std::isnan(strip.Data().GetSoilNodeScalarData(ctSaturation, element, element->Node(0), 0, 0, false,
-                                                             &failed)));
+  EXPECT_TRUE(
+      std::isnan(strip.Data().GetSoilNodeScalarData(ctSaturation, element, element->Node(0), 0, 0, false, &failed)));
   EXPECT_EQ(strip.Data().GetSoilScalarDataAt(ctSaturation, element, 0.2, 0.3, 0.0, 0, 0, false, &failed), 0.0);
 }
 
@@ -151,8 +153,7 @@ TEST(ResultDataQueries, PrincipalDirectionsAndTheLegacyPrincipalStrains) {
 
   // Made without ENABLE_NDM: ctEps2 straight from the total strains, in Y only.
   ASSERT_FALSE(data.IsNDMEnabled());
-  const TStrainRec& strain =
-      soil_scalar_results::SoilStrainBuffer(data, ctEps)->StressPointStrain(point->ID());
+  const TStrainRec& strain = soil_scalar_results::SoilStrainBuffer(data, ctEps)->StressPointStrain(point->ID());
   bool failed = true;
   const TQvxPointRec eps2 = data.GetSoilStressPointVector(ctEps2, soil.First, point, &failed);
   EXPECT_FALSE(failed);
@@ -343,11 +344,9 @@ TEST(ResultDataQueries, BothRoutesAgreeAtTheNodesAndStressPointsOfTheStrip) {
           },
           "node");
     for (std::int32_t k = 0; k < element->NrStressPoints(); ++k)
-      both(
-          [&](TContourType AType, bool* AFailed) {
-            return data.GetScalarData(AType, element, element->GetStressPoint(k), 0, 0, AFailed);
-          },
-          "stress point");
+      both([&](TContourType AType,
+               bool* AFailed) { return data.GetScalarData(AType, element, element->GetStressPoint(k), 0, 0, AFailed); },
+           "stress point");
   }
   // The database answered a good share of them itself.
   std::size_t answered = 0;

@@ -66,8 +66,12 @@ test::TDatabaseChange StressPointResult(TResultVariable AVariable, int AComponen
   };
 }
 
-std::int32_t StripStressPoints() { return test::TDatabaseRoute(test::TriangleStripDatabase(), ptQuelto2DX)
-                                              .Model().SoilElementList()[0]->NrStressPoints(); }
+std::int32_t StripStressPoints() {
+  return test::TDatabaseRoute(test::TriangleStripDatabase(), ptQuelto2DX)
+      .Model()
+      .SoilElementList()[0]
+      ->NrStressPoints();
+}
 
 TEST(SQLiteDataProviders, StoredVariablesAtNodesStressPointsAndElementsOfAPlaneModel) {
   test::TDatabaseRoute strip(test::TriangleStripDatabase(), ptQuelto2DX);
@@ -270,8 +274,7 @@ TEST(SQLiteDataProviderIndexes, LayoutsByLocationAndSmoothing) {
     EXPECT_EQ(row.Provider->GetDataLayout(stSmoothingIgnoreTransitions), row.IgnoreTransitions);
   }
   const auto bad = static_cast<TSmoothingType>(7);
-  EXPECT_EQ(test::MessageOf([&] { soilNode->GetDataLayout(bad); }),
-            "Unsupported SmoothingType encountered: 7");
+  EXPECT_EQ(test::MessageOf([&] { soilNode->GetDataLayout(bad); }), "Unsupported SmoothingType encountered: 7");
   EXPECT_EQ(soilElem->GetDataLayout(bad), dlElement);
 }
 
@@ -398,7 +401,8 @@ TEST(SQLiteDataProviderMeshRelatedIDs, IdentifiersByLocation) {
       TStructureType::fsWell, [&](TContourType t) { wells.push_back(t); });
   EXPECT_EQ(soil, (std::vector<TContourType>{ctElementID, ctNodeID, ctLocalNumber, ctMaterialIndex, ctStressPointID,
                                              ctClusterID}));
-  EXPECT_EQ(plates, (std::vector<TContourType>{ctElementID, ctNodeID, ctLocalNumber, ctStressPointID, ctMaterialIndex}));
+  EXPECT_EQ(plates,
+            (std::vector<TContourType>{ctElementID, ctNodeID, ctLocalNumber, ctStressPointID, ctMaterialIndex}));
   EXPECT_EQ(wells, (std::vector<TContourType>{ctElementID, ctNodeID, ctLocalNumber, ctStressPointID}));
 }
 
