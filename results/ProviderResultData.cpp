@@ -44,6 +44,16 @@ void SetStatus(TDataQueryContext& ADQC, bool* APErrorStatus) {
   ADQC.SetErrorStatusPointer(APErrorStatus);
 }
 
+// The settings of a request besides its location: the caller's status, the
+// state parameter and its default, the smoothing.
+void Settle(TDataQueryContext& ADQC, bool* APErrorStatus, std::int32_t AStateParameterIndex,
+            double ANoStateParameterDefaultResult, TSmoothingType ASmoothing) {
+  SetStatus(ADQC, APErrorStatus);
+  ADQC.FStateParameterIndex = AStateParameterIndex;
+  ADQC.FNoStateParameterDefaultResult = ANoStateParameterDefaultResult;
+  ADQC.FSmoothingType = ASmoothing;
+}
+
 // One walk of the chain with the context; AResult as the root leaves it.
 template <class T>
 T Ask(TRootDataProvider* ARoot, const TDataQueryContext& ADQC, T AResult = T{}) {
@@ -176,10 +186,8 @@ double TProviderResultData::GetSoilNodeContourTypeScalar(TContourType AContourTy
                                                          bool* APErrorStatus) {
   TDataQueryContext context;
   context.InitializeRecord(this, AContourType, ASoilElem, ANode, AContextualStructure);
-  prd::SetStatus(context, APErrorStatus);
-  context.FStateParameterIndex = AStateParameterIndex;
-  context.FNoStateParameterDefaultResult = ANoStateParameterDefaultResult;
-  context.FSmoothingType = SmoothingTypeFromBoolean(ASmoothed);
+  prd::Settle(context, APErrorStatus, AStateParameterIndex, ANoStateParameterDefaultResult,
+              SmoothingTypeFromBoolean(ASmoothed));
   return prd::Ask<double>(TDataProviderRegistry::GetDataProviderFor(this, ASoilElem, ANode), context);
 }
 
@@ -192,10 +200,8 @@ double TProviderResultData::GetSoilScalarDataAt(TContourType AContourType, TSoil
   // One context for all nodes: only the node changes from one to the next.
   TDataQueryContext context;
   context.InitializeRecord(this, AContourType, ASoilElem, TNode{}, nullptr);
-  prd::SetStatus(context, APErrorStatus);
-  context.FStateParameterIndex = AStateParameterIndex;
-  context.FNoStateParameterDefaultResult = ANoStateParameterDefaultResult;
-  context.FSmoothingType = SmoothingTypeFromBoolean(ASmoothed);
+  prd::Settle(context, APErrorStatus, AStateParameterIndex, ANoStateParameterDefaultResult,
+              SmoothingTypeFromBoolean(ASmoothed));
   TRootDataProvider* root = TDataProviderRegistry::GetDataProviderFor(this, ASoilElem, TNode{});
   double sum = 0.0;
   const std::int32_t count = std::min<std::int32_t>(ASoilElem->NodeCount(), static_cast<std::int32_t>(shape.size()));
@@ -219,10 +225,8 @@ TQvxPointRec TProviderResultData::GetSoilNodeContourTypeVector(TContourType ACon
                                                                bool* APErrorStatus) {
   TDataQueryContext context;
   context.InitializeRecord(this, AContourType, ASoilElem, ANode, AContextualStructure);
-  prd::SetStatus(context, APErrorStatus);
-  context.FStateParameterIndex = AStateParameterIndex;
-  context.FNoStateParameterDefaultResult = ANoStateParameterDefaultResult;
-  context.FSmoothingType = SmoothingTypeFromBoolean(ASmoothed);
+  prd::Settle(context, APErrorStatus, AStateParameterIndex, ANoStateParameterDefaultResult,
+              SmoothingTypeFromBoolean(ASmoothed));
   return prd::Ask<TQvxPointRec>(TDataProviderRegistry::GetDataProviderFor(this, ASoilElem, ANode), context);
 }
 
@@ -251,9 +255,7 @@ double TProviderResultData::GetScalarData(TContourType AContourType, TSoilElem* 
                                           bool* APErrorStatus) {
   TDataQueryContext context;
   context.InitializeRecord(this, AContourType, ASoilElem, AStressPoint);
-  prd::SetStatus(context, APErrorStatus);
-  context.FStateParameterIndex = AStateParameterIndex;
-  context.FNoStateParameterDefaultResult = ANoStateParameterDefaultResult;
+  prd::Settle(context, APErrorStatus, AStateParameterIndex, ANoStateParameterDefaultResult, stNoSmoothing);
   return prd::Ask<double>(TDataProviderRegistry::GetDataProviderFor(this, ASoilElem, AStressPoint), context);
 }
 
@@ -264,9 +266,7 @@ TQvxPointRec TProviderResultData::GetSoilStressPointContourTypeVector(TContourTy
                                                                       bool* APErrorStatus) {
   TDataQueryContext context;
   context.InitializeRecord(this, AContourType, ASoilElem, AStressPoint);
-  prd::SetStatus(context, APErrorStatus);
-  context.FStateParameterIndex = AStateParameterIndex;
-  context.FNoStateParameterDefaultResult = ANoStateParameterDefaultResult;
+  prd::Settle(context, APErrorStatus, AStateParameterIndex, ANoStateParameterDefaultResult, stNoSmoothing);
   TContourType strain = TContourType::ctUndefined;
   int component = 0;
   if (!IsNDMEnabled() && prd::PrincipalStrainOf(AContourType, strain, component)) {
@@ -323,9 +323,7 @@ TTensor TProviderResultData::GetSoilStressPointDirectionTensor(TContourType ACon
   TDataQueryContext context;
   context.InitializeRecord(this, tensorType, ASoilElem, AStressPoint);
   bool missing = false;
-  prd::SetStatus(context, &missing);
-  context.FStateParameterIndex = AStateParameterIndex;
-  context.FNoStateParameterDefaultResult = ANoStateParameterDefaultResult;
+  prd::Settle(context, &missing, AStateParameterIndex, ANoStateParameterDefaultResult, stNoSmoothing);
   TRootDataProvider* root = TDataProviderRegistry::GetDataProviderFor(this, ASoilElem, AStressPoint);
   TTensor tensor = axes;
   if (tensorType == TContourType::ctSig) {
@@ -350,9 +348,7 @@ double TProviderResultData::GetSoilMaterialPointScalarData(TContourType AContour
   TDataQueryContext context;
   context.InitializeRecord(this, AContourType, AMaterialPoint);
   bool missing = false;
-  prd::SetStatus(context, &missing);
-  context.FStateParameterIndex = AStateParameterIndex;
-  context.FNoStateParameterDefaultResult = ANoStateParameterDefaultResult;
+  prd::Settle(context, &missing, AStateParameterIndex, ANoStateParameterDefaultResult, stNoSmoothing);
   return prd::Ask<double>(TDataProviderRegistry::GetDataProviderFor(this, AMaterialPoint), context);
 }
 

@@ -222,31 +222,36 @@ bool TSQLiteDataProvider_Abstract::DoGetVectorData(const TDataQueryContext& ADQC
   return true;
 }
 
-bool TSQLiteDataProvider_Abstract::DoGetStressTensorData(const TDataQueryContext& ADQC, TStressRec& AResult) {
+namespace sqlite_data_provider_abstract {
+
+// A tensor of the stored components in record order: within the stored
+// components, the values delivered and the six the record holds; the rest 0.
+template <class TRecord>
+bool TensorOf(const TSQLiteDataProvider_Abstract& AProvider, const TDataQueryContext& ADQC, TRecord& AResult,
+              const std::array<double TRecord::*, 6>& AComponents) {
   AResult.Clear();
   if (!TNDMInvolvement::UseNDMDatabaseForResults()) return false;
   std::array<double, 8> values;
   std::int32_t actual = 0;
-  const std::size_t delivered = QueryResultValues(ADQC, TOptional<std::int32_t>(), values, actual);
+  const std::size_t delivered = AProvider.QueryResultValues(ADQC, TOptional<std::int32_t>(), values, actual);
   if (delivered == 0) return false;
-  double* target[6] = {&AResult.Sxx, &AResult.Syy, &AResult.Szz, &AResult.Sxy, &AResult.Syz, &AResult.Szx};
-  // Within the stored components, the values delivered and the record.
   const std::size_t copied = std::min({static_cast<std::size_t>(std::max(actual, 0)), delivered, std::size_t{6}});
-  for (std::size_t i = 0; i < copied; ++i) *target[i] = values[i];
+  for (std::size_t i = 0; i < copied; ++i) AResult.*AComponents[i] = values[i];
   return true;
 }
 
+}  // namespace sqlite_data_provider_abstract
+
+bool TSQLiteDataProvider_Abstract::DoGetStressTensorData(const TDataQueryContext& ADQC, TStressRec& AResult) {
+  return sdpa::TensorOf(
+      *this, ADQC, AResult,
+      {&TStressRec::Sxx, &TStressRec::Syy, &TStressRec::Szz, &TStressRec::Sxy, &TStressRec::Syz, &TStressRec::Szx});
+}
+
 bool TSQLiteDataProvider_Abstract::DoGetStrainTensorData(const TDataQueryContext& ADQC, TStrainRec& AResult) {
-  AResult.Clear();
-  if (!TNDMInvolvement::UseNDMDatabaseForResults()) return false;
-  std::array<double, 8> values;
-  std::int32_t actual = 0;
-  const std::size_t delivered = QueryResultValues(ADQC, TOptional<std::int32_t>(), values, actual);
-  if (delivered == 0) return false;
-  double* target[6] = {&AResult.Exx, &AResult.Eyy, &AResult.Ezz, &AResult.Gxy, &AResult.Gyz, &AResult.Gzx};
-  const std::size_t copied = std::min({static_cast<std::size_t>(std::max(actual, 0)), delivered, std::size_t{6}});
-  for (std::size_t i = 0; i < copied; ++i) *target[i] = values[i];
-  return true;
+  return sdpa::TensorOf(
+      *this, ADQC, AResult,
+      {&TStrainRec::Exx, &TStrainRec::Eyy, &TStrainRec::Ezz, &TStrainRec::Gxy, &TStrainRec::Gyz, &TStrainRec::Gzx});
 }
 
 // --- project events -------------------------------------------------------------------------

@@ -184,47 +184,11 @@ TEST(ResultDataQueries, MadeWithTheDatabaseRouteThePrincipalStrainsAskTheChain) 
 
 constexpr int MaxNesting = 16;
 
-struct TChain {
-  std::string Name;
-  TRootDataProvider Root;
-  test::TRootWalkDepthProbe* Probe = Root.AddDataProvider<test::TRootWalkDepthProbe>();
-  std::vector<TDataQueryContext> Places;
-  TChain(std::string AName, std::size_t AIndex, bool ADatabase) : Name(std::move(AName)) {
-    Root.AddDataProviders(TDataProviderRegistry::ChainClasses(AIndex, ADatabase, false));
-  }
-};
-
-template <class T, class F>
-int Nesting(TChain& AChain, TDataQueryContext AContext, F AAsk) {
-  bool status = false;
-  AContext.FErrorReportingMode = ermSetErrorStatus;
-  AContext.SetErrorStatusPointer(&status);
-  AChain.Probe->Reset();
-  T value{};
-  AAsk(AChain.Root, AContext, value);
-  return AChain.Probe->MaxDepth;
-}
-
-// The deepest nesting of any contour type in any slot at the chains' places.
-int DeepestNesting(std::vector<std::unique_ptr<TChain>>& AChains, std::size_t& ARequests) {
-  int deepest = 0;
-  for (const auto& c : AChains)
-    for (const TDataQueryContext& place : c->Places)
-      for (std::size_t ordinal = 0; ordinal < ContourTypeCount; ++ordinal) {
-        TDataQueryContext context = place;
-        context.FContourType = static_cast<TContourType>(ordinal);
-        const int depths[] = {
-            Nesting<double>(*c, context, [](auto& R, auto& C, auto& V) { R.GetScalarData(C, V); }),
-            Nesting<TQvxPointRec>(*c, context, [](auto& R, auto& C, auto& V) { R.GetVectorData(C, V); }),
-            Nesting<TStressRec>(*c, context, [](auto& R, auto& C, auto& V) { R.GetStressTensorData(C, V); }),
-            Nesting<TStrainRec>(*c, context, [](auto& R, auto& C, auto& V) { R.GetStrainTensorData(C, V); })};
-        for (const int depth : depths) {
-          ++ARequests;
-          deepest = std::max(deepest, depth);
-          EXPECT_LE(depth, MaxNesting) << c->Name << ": " << ContourTypeIdentifierText(context.FContourType);
-        }
-      }
-  return deepest;
+// A probed chain composed as the registry composes the chain of AIndex on a route.
+std::unique_ptr<test::TProbedChain> RegistryChain(const char* AName, std::size_t AIndex, bool ADatabase) {
+  auto chain = std::make_unique<test::TProbedChain>(AName);
+  chain->Root.AddDataProviders(TDataProviderRegistry::ChainClasses(AIndex, ADatabase, false));
+  return chain;
 }
 
 TEST(ResultDataQueries, NoContourTypeNestsDeeperThanSixteenRootWalksAtAnyLocation) {
@@ -240,16 +204,16 @@ TEST(ResultDataQueries, NoContourTypeNestsDeeperThanSixteenRootWalksAtAnyLocatio
     structures.Structures.Add(load);
     test::SetStructureNodes(structures.Model->Nodes(), *load, {{200, 0, 0}, {201, 0, 0}});
     load->CreateForces();
-    std::vector<std::unique_ptr<TChain>> chains;
+    std::vector<std::unique_ptr<test::TProbedChain>> chains;
     const auto chain = [&](const char* AName, std::size_t AIndex) {
-      return chains.emplace_back(std::make_unique<TChain>(AName, AIndex, false)).get();
+      return chains.emplace_back(RegistryChain(AName, AIndex, false)).get();
     };
     chain("soil element", ciSoilElement)->Places.push_back(soil.AtNode(ctUndefined, soil.First, TNode{}));
     chain("soil node", ciSoilNode)->Places.push_back(soil.AtNode(ctUndefined, soil.First, soil.First->Node(0)));
     chain("soil stress point", ciSoilStressPoint)->Places.push_back(soil.AtStressPoint(ctUndefined, soil.First));
-    TChain* structure = chain("structure", ciStructure);
-    TChain* structureNode = chain("structure node", ciStructureNode);
-    TChain* structurePoint = chain("structure stress point", ciStructureStressPoint);
+    test::TProbedChain* structure = chain("structure", ciStructure);
+    test::TProbedChain* structureNode = chain("structure node", ciStructureNode);
+    test::TProbedChain* structurePoint = chain("structure stress point", ciStructureStressPoint);
     chain("water load", ciWaterLoadNode)->Places.push_back(structures.AtNode(ctUndefined, load));
     for (TStructure* s : structures.Structures) {
       TDataQueryContext whole;
@@ -258,7 +222,7 @@ TEST(ResultDataQueries, NoContourTypeNestsDeeperThanSixteenRootWalksAtAnyLocatio
       structureNode->Places.push_back(structures.AtNode(ctUndefined, s));
       if (s->StressPoints().Count() > 0) structurePoint->Places.push_back(structures.AtStressPoint(ctUndefined, s));
     }
-    EXPECT_GE(DeepestNesting(chains, requests), 2);
+    EXPECT_GE(test::DeepestNesting(chains, MaxNesting, requests), 2);
   }
   {
     // The database route over the strip's soil and plate.
@@ -269,9 +233,9 @@ TEST(ResultDataQueries, NoContourTypeNestsDeeperThanSixteenRootWalksAtAnyLocatio
     for (TStructure* s : strip.Model().StructureList())
       if (s->StructureType() == TStructureType::fsPlate2D) plate = s;
     ASSERT_NE(plate, nullptr);
-    std::vector<std::unique_ptr<TChain>> chains;
+    std::vector<std::unique_ptr<test::TProbedChain>> chains;
     const auto chain = [&](const char* AName, std::size_t AIndex, const TDataQueryContext& APlace) {
-      chains.emplace_back(std::make_unique<TChain>(AName, AIndex, true))->Places.push_back(APlace);
+      chains.emplace_back(RegistryChain(AName, AIndex, true))->Places.push_back(APlace);
     };
     TDataQueryContext c;
     c.InitializeRecord(data, ctUndefined, element, static_cast<TStructure*>(nullptr));
@@ -284,7 +248,7 @@ TEST(ResultDataQueries, NoContourTypeNestsDeeperThanSixteenRootWalksAtAnyLocatio
     chain("database structure", ciStructure, c);
     c.InitializeRecord(data, ctUndefined, plate, plate->Nodes().Items(0));
     chain("database structure node", ciStructureNode, c);
-    EXPECT_GE(DeepestNesting(chains, requests), 2);
+    EXPECT_GE(test::DeepestNesting(chains, MaxNesting, requests), 2);
   }
   EXPECT_GT(requests, 4 * ContourTypeCount * 20);
 }
