@@ -2,24 +2,131 @@
 
 #include <atomic>
 #include <cmath>
+#include <limits>
 
+#include "model/datamodel/SoilElements.h"
+#include "model/datamodel/StressPoints.h"
 #include "model/datamodel/Structure.h"
 #include "results/DataProvider.h"
+#include "results/DataProviderRegistry.h"
 #include "results/NDMInvolvement.h"
 #include "results/RootDataProvider.h"
+#include "results/SoilScalarResults.h"
 
 namespace qvx {
 
 namespace provider_result_data_detail {
+
 std::atomic<TRootDataProvider*> StructureRoot{nullptr};
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+// What an interpolation answers without an element.
+constexpr double NoElementValue = 1e-100;
+
+bool Walk(TRootDataProvider& ARoot, const TDataQueryContext& ADQC, double& AResult) {
+  return ARoot.GetScalarData(ADQC, AResult);
+}
+bool Walk(TRootDataProvider& ARoot, const TDataQueryContext& ADQC, TQvxPointRec& AResult) {
+  return ARoot.GetVectorData(ADQC, AResult);
+}
+bool Walk(TRootDataProvider& ARoot, const TDataQueryContext& ADQC, TStressRec& AResult) {
+  return ARoot.GetStressTensorData(ADQC, AResult);
+}
+bool Walk(TRootDataProvider& ARoot, const TDataQueryContext& ADQC, TStrainRec& AResult) {
+  return ARoot.GetStrainTensorData(ADQC, AResult);
+}
+
+// The caller's status: with one, failures set it (mode ermSetErrorStatus),
+// without one they raise.
+void SetStatus(TDataQueryContext& ADQC, bool* APErrorStatus) {
+  if (!APErrorStatus) return;
+  ADQC.FErrorReportingMode = ermSetErrorStatus;
+  ADQC.SetErrorStatusPointer(APErrorStatus);
+}
+
+// The settings of a request besides its location: the caller's status, the
+// state parameter and its default, the smoothing.
+void Settle(TDataQueryContext& ADQC, bool* APErrorStatus, std::int32_t AStateParameterIndex,
+            double ANoStateParameterDefaultResult, TSmoothingType ASmoothing) {
+  SetStatus(ADQC, APErrorStatus);
+  ADQC.FStateParameterIndex = AStateParameterIndex;
+  ADQC.FNoStateParameterDefaultResult = ANoStateParameterDefaultResult;
+  ADQC.FSmoothingType = ASmoothing;
+}
+
+// One walk of the chain with the context; AResult as the root leaves it.
+template <class T>
+T Ask(TRootDataProvider* ARoot, const TDataQueryContext& ADQC, T AResult = T{}) {
+  Walk(*ARoot, ADQC, AResult);
+  return AResult;
+}
+
+// The strain buffer and principal value of a principal-strain contour type
+// (component 0, 1 or 2); false for any other.
+bool PrincipalStrainOf(TContourType AContourType, TContourType& ABuffer, int& AComponent) {
+  using enum TContourType;
+  switch (AContourType) {
+    case ctEps1: ABuffer = ctEps, AComponent = 0; return true;
+    case ctEps2: ABuffer = ctEps, AComponent = 1; return true;
+    case ctEps3: ABuffer = ctEps, AComponent = 2; return true;
+    case ctdEps1: ABuffer = ctdEps, AComponent = 0; return true;
+    case ctdEps2: ABuffer = ctdEps, AComponent = 1; return true;
+    case ctdEps3: ABuffer = ctdEps, AComponent = 2; return true;
+    case ctPEps1: ABuffer = ctPEps, AComponent = 0; return true;
+    case ctPEps2: ABuffer = ctPEps, AComponent = 1; return true;
+    case ctPEps3: ABuffer = ctPEps, AComponent = 2; return true;
+    default: return false;
+  }
+}
+
+// The tensor whose principal directions a contour type shows: a strain
+// (ctEps, ctdEps, ctPEps) or the effective stress (ctSig); false for others.
+bool DirectionTensorOf(TContourType AContourType, TContourType& ATensor) {
+  using enum TContourType;
+  switch (AContourType) {
+    case ctEps1:
+    case ctEps2:
+    case ctEps3:
+    case ctTotPrincipalStrain: ATensor = ctEps; return true;
+    case ctdEps1:
+    case ctdEps2:
+    case ctdEps3:
+    case ctIncPrincipalStrain: ATensor = ctdEps; return true;
+    case ctPEps1:
+    case ctPEps2:
+    case ctPEps3:
+    case ctPhasePrincipalStrain: ATensor = ctPEps; return true;
+    case ctSigmaTotal1:
+    case ctSigmaTotal2:
+    case ctSigmaTotal3:
+    case ctPrincipalTotalStress:
+    case ctPrincipalEffectiveStress:
+    case ctSigmaEffective1:
+    case ctSigmaEffective2:
+    case ctSigmaEffective3: ATensor = ctSig; return true;
+    default: return false;
+  }
+}
+
+bool IsFinite(const TStressRec& S) {
+  return std::isfinite(S.Sxx) && std::isfinite(S.Syy) && std::isfinite(S.Szz) && std::isfinite(S.Sxy) &&
+         std::isfinite(S.Syz) && std::isfinite(S.Szx);
+}
+bool IsFinite(const TStrainRec& E) {
+  return std::isfinite(E.Exx) && std::isfinite(E.Eyy) && std::isfinite(E.Ezz) && std::isfinite(E.Gxy) &&
+         std::isfinite(E.Gyz) && std::isfinite(E.Gzx);
+}
+
 }  // namespace provider_result_data_detail
 
+namespace prd = provider_result_data_detail;
+
 TRootDataProvider* TProviderResultData::StructureRootDataProvider() {
-  return provider_result_data_detail::StructureRoot.load(std::memory_order_acquire);
+  return prd::StructureRoot.load(std::memory_order_acquire);
 }
 
 void TProviderResultData::SetStructureRootDataProvider(TRootDataProvider* ARoot) {
-  provider_result_data_detail::StructureRoot.store(ARoot, std::memory_order_release);
+  prd::StructureRoot.store(ARoot, std::memory_order_release);
 }
 
 bool TProviderResultData::IsContourTypePresent(TContourType AContourType) const {
@@ -36,12 +143,315 @@ double TProviderResultData::GetMaterialLSpacing(TStructure* AStructure) {
 
 double TProviderResultData::StructureRadius(TStructure* AStructure) {
   TRootDataProvider* root = StructureRootDataProvider();
-  if (!root) return std::nan("");
+  if (!root) return prd::NaN;
   TDataQueryContext context;
   context.InitializeRecord(this, TContourType::ctX, AStructure);
+  // A radius the chain does not know makes the spacing unknown (NaN), not an error.
+  context.FErrorReportingMode = ermReturnDefault;
   double radius = context.FDefaultScalar;
   root->GetScalarData(context, radius);
   return radius;
+}
+
+// --- soil ---------------------------------------------------------------------------------
+
+double TProviderResultData::GetSoilElementScalarData(TContourType AContourType, TSoilElem* ASoilElem,
+                                                     bool* APErrorStatus) {
+  TDataQueryContext context;
+  context.InitializeRecord(this, AContourType, ASoilElem, static_cast<TStructure*>(nullptr));
+  bool failed = false;
+  context.FErrorReportingMode = ermSetErrorStatus;
+  context.SetErrorStatusPointer(&failed);
+  const double value = prd::Ask<double>(TDataProviderRegistry::GetDataProviderFor(this, ASoilElem), context);
+  if (!failed) {
+    if (APErrorStatus) *APErrorStatus = false;
+    return value;
+  }
+  // What the element itself does not have: the mean of its stress points' values.
+  return TResultData::GetSoilElementScalarData(AContourType, ASoilElem, APErrorStatus);
+}
+
+double TProviderResultData::GetSoilNodeScalarData(TContourType AContourType, TSoilElem* ASoilElem, const TNode& ANode,
+                                                  std::int32_t AStateParameterIndex,
+                                                  double ANoStateParameterDefaultResult, bool ASmoothed,
+                                                  bool* APErrorStatus) {
+  return GetSoilNodeContourTypeScalar(AContourType, ASoilElem, ANode, nullptr, AStateParameterIndex,
+                                      ANoStateParameterDefaultResult, ASmoothed, APErrorStatus);
+}
+
+double TProviderResultData::GetSoilNodeContourTypeScalar(TContourType AContourType, TSoilElem* ASoilElem,
+                                                         const TNode& ANode, TStructure* AContextualStructure,
+                                                         std::int32_t AStateParameterIndex,
+                                                         double ANoStateParameterDefaultResult, bool ASmoothed,
+                                                         bool* APErrorStatus) {
+  TDataQueryContext context;
+  context.InitializeRecord(this, AContourType, ASoilElem, ANode, AContextualStructure);
+  prd::Settle(context, APErrorStatus, AStateParameterIndex, ANoStateParameterDefaultResult,
+              SmoothingTypeFromBoolean(ASmoothed));
+  return prd::Ask<double>(TDataProviderRegistry::GetDataProviderFor(this, ASoilElem, ANode), context);
+}
+
+double TProviderResultData::GetSoilScalarDataAt(TContourType AContourType, TSoilElem* ASoilElem, double Xi, double Eta,
+                                                double Zeta, std::int32_t AStateParameterIndex,
+                                                double ANoStateParameterDefaultResult, bool ASmoothed,
+                                                bool* APErrorStatus) {
+  if (!ASoilElem) return prd::NoElementValue;
+  const TShapeArray shape = ASoilElem->GetShapeArray(Xi, Eta, Zeta);
+  // One context for all nodes: only the node changes from one to the next.
+  TDataQueryContext context;
+  context.InitializeRecord(this, AContourType, ASoilElem, TNode{}, nullptr);
+  prd::Settle(context, APErrorStatus, AStateParameterIndex, ANoStateParameterDefaultResult,
+              SmoothingTypeFromBoolean(ASmoothed));
+  TRootDataProvider* root = TDataProviderRegistry::GetDataProviderFor(this, ASoilElem, TNode{});
+  double sum = 0.0;
+  const std::int32_t count = std::min<std::int32_t>(ASoilElem->NodeCount(), static_cast<std::int32_t>(shape.size()));
+  for (std::int32_t i = 0; i < count; ++i) {
+    const double weight = shape[static_cast<std::size_t>(i)];
+    if (std::fabs(weight) < NegligibleShapeValue) continue;
+    context.FNode = ASoilElem->Node(i);
+    sum += weight * prd::Ask<double>(root, context);
+  }
+  // Held to the fixed range; comparisons with NaN are false, so a NaN sum takes the bound.
+  double bound = 0.0;
+  if (GetContourTypeFixedMinimum(AContourType, bound) && !(sum > bound)) sum = bound;
+  if (GetContourTypeFixedMaximum(AContourType, bound) && !(sum < bound)) sum = bound;
+  return sum;
+}
+
+TQvxPointRec TProviderResultData::GetSoilNodeContourTypeVector(TContourType AContourType, TSoilElem* ASoilElem,
+                                                               const TNode& ANode, TStructure* AContextualStructure,
+                                                               std::int32_t AStateParameterIndex,
+                                                               double ANoStateParameterDefaultResult, bool ASmoothed,
+                                                               bool* APErrorStatus) {
+  TDataQueryContext context;
+  context.InitializeRecord(this, AContourType, ASoilElem, ANode, AContextualStructure);
+  prd::Settle(context, APErrorStatus, AStateParameterIndex, ANoStateParameterDefaultResult,
+              SmoothingTypeFromBoolean(ASmoothed));
+  return prd::Ask<TQvxPointRec>(TDataProviderRegistry::GetDataProviderFor(this, ASoilElem, ANode), context);
+}
+
+TStressRec TProviderResultData::GetSoilNodeContourTypeStressTensor(TContourType AContourType, TSoilElem* ASoilElem,
+                                                                   const TNode& ANode, bool ASmoothed,
+                                                                   bool* APErrorStatus) {
+  TDataQueryContext context;
+  context.InitializeRecord(this, AContourType, ASoilElem, ANode, nullptr);
+  prd::SetStatus(context, APErrorStatus);
+  context.FSmoothingType = SmoothingTypeFromBoolean(ASmoothed);
+  return prd::Ask<TStressRec>(TDataProviderRegistry::GetDataProviderFor(this, ASoilElem, ANode), context);
+}
+
+TStrainRec TProviderResultData::GetSoilNodeContourTypeStrainTensor(TContourType AContourType, TSoilElem* ASoilElem,
+                                                                   const TNode& ANode, bool ASmoothed,
+                                                                   bool* APErrorStatus) {
+  TDataQueryContext context;
+  context.InitializeRecord(this, AContourType, ASoilElem, ANode, nullptr);
+  prd::SetStatus(context, APErrorStatus);
+  context.FSmoothingType = SmoothingTypeFromBoolean(ASmoothed);
+  return prd::Ask<TStrainRec>(TDataProviderRegistry::GetDataProviderFor(this, ASoilElem, ANode), context);
+}
+
+double TProviderResultData::GetScalarData(TContourType AContourType, TSoilElem* ASoilElem, TStressPoint* AStressPoint,
+                                          std::int32_t AStateParameterIndex, double ANoStateParameterDefaultResult,
+                                          bool* APErrorStatus) {
+  TDataQueryContext context;
+  context.InitializeRecord(this, AContourType, ASoilElem, AStressPoint);
+  prd::Settle(context, APErrorStatus, AStateParameterIndex, ANoStateParameterDefaultResult, stNoSmoothing);
+  return prd::Ask<double>(TDataProviderRegistry::GetDataProviderFor(this, ASoilElem, AStressPoint), context);
+}
+
+TQvxPointRec TProviderResultData::GetSoilStressPointContourTypeVector(TContourType AContourType, TSoilElem* ASoilElem,
+                                                                      TStressPoint* AStressPoint,
+                                                                      std::int32_t AStateParameterIndex,
+                                                                      double ANoStateParameterDefaultResult,
+                                                                      bool* APErrorStatus) {
+  TDataQueryContext context;
+  context.InitializeRecord(this, AContourType, ASoilElem, AStressPoint);
+  prd::Settle(context, APErrorStatus, AStateParameterIndex, ANoStateParameterDefaultResult, stNoSmoothing);
+  TContourType strain = TContourType::ctUndefined;
+  int component = 0;
+  if (!IsNDMEnabled() && prd::PrincipalStrainOf(AContourType, strain, component)) {
+    // The legacy route keeps the principal strains in its buffers.
+    const TBufStrainData* buffer = soil_scalar_results::SoilStrainBuffer(*this, strain);
+    TQvxPointRec result;
+    try {
+      if (!buffer || !AStressPoint) throw ERangeError("Range check error");
+      const TStrainRec& e = buffer->StressPointStrain(AStressPoint->ID());
+      double* target[3] = {&result.X, &result.Y, &result.Z};
+      *target[component] = component == 0 ? e.Eps1() : component == 1 ? e.Eps2() : e.Eps3();
+    } catch (const ERangeError&) {
+      if (!APErrorStatus) throw EDataProviderResultNotAvailable("Range check error");
+      *APErrorStatus = true;
+      return context.FDefaultVector;
+    }
+    return result;
+  }
+  return prd::Ask<TQvxPointRec>(TDataProviderRegistry::GetDataProviderFor(this, ASoilElem, AStressPoint), context);
+}
+
+TQvxPointRec TProviderResultData::GetSoilStressPointVector(TContourType AContourType, TSoilElem* ASoilElem,
+                                                           TStressPoint* AStressPoint, bool* APErrorStatus) {
+  return GetSoilStressPointContourTypeVector(AContourType, ASoilElem, AStressPoint, 0, prd::NaN, APErrorStatus);
+}
+
+TStressRec TProviderResultData::GetSoilStressPointStressTensor(TContourType AContourType, TStressPoint* AStressPoint,
+                                                               bool* APErrorStatus) {
+  TDataQueryContext context;
+  context.InitializeRecord(this, AContourType, static_cast<TSoilElem*>(nullptr), AStressPoint);
+  prd::SetStatus(context, APErrorStatus);
+  return prd::Ask<TStressRec>(
+      TDataProviderRegistry::GetDataProviderFor(this, static_cast<TSoilElem*>(nullptr), AStressPoint), context);
+}
+
+TStrainRec TProviderResultData::GetSoilStressPointStrainTensor(TContourType AContourType, TStressPoint* AStressPoint,
+                                                               bool* APErrorStatus) {
+  TDataQueryContext context;
+  context.InitializeRecord(this, AContourType, static_cast<TSoilElem*>(nullptr), AStressPoint);
+  prd::SetStatus(context, APErrorStatus);
+  return prd::Ask<TStrainRec>(
+      TDataProviderRegistry::GetDataProviderFor(this, static_cast<TSoilElem*>(nullptr), AStressPoint), context);
+}
+
+TTensor TProviderResultData::GetSoilStressPointDirectionTensor(TContourType AContourType, TSoilElem* ASoilElem,
+                                                               TStressPoint* AStressPoint,
+                                                               std::int32_t AStateParameterIndex,
+                                                               double ANoStateParameterDefaultResult,
+                                                               bool& AHasTensor) {
+  const TTensor axes{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  AHasTensor = false;
+  TContourType tensorType = TContourType::ctUndefined;
+  if (!prd::DirectionTensorOf(AContourType, tensorType)) return axes;
+  TDataQueryContext context;
+  context.InitializeRecord(this, tensorType, ASoilElem, AStressPoint);
+  bool missing = false;
+  prd::Settle(context, &missing, AStateParameterIndex, ANoStateParameterDefaultResult, stNoSmoothing);
+  TRootDataProvider* root = TDataProviderRegistry::GetDataProviderFor(this, ASoilElem, AStressPoint);
+  TTensor tensor = axes;
+  if (tensorType == TContourType::ctSig) {
+    const TStressRec stress = prd::Ask<TStressRec>(root, context);
+    if (missing || !prd::IsFinite(stress)) return axes;
+    stress.DeterminePrincipalDirections(tensor.T1, tensor.T2, tensor.T3);
+  } else {
+    const TStrainRec strain = prd::Ask<TStrainRec>(root, context);
+    if (missing || !prd::IsFinite(strain)) return axes;
+    tensor = strain.Tensor();
+  }
+  AHasTensor = true;
+  return tensor;
+}
+
+// --- material points ----------------------------------------------------------------------
+
+double TProviderResultData::GetSoilMaterialPointScalarData(TContourType AContourType,
+                                                           const TMaterialPoint& AMaterialPoint,
+                                                           std::int32_t AStateParameterIndex,
+                                                           double ANoStateParameterDefaultResult) {
+  TDataQueryContext context;
+  context.InitializeRecord(this, AContourType, AMaterialPoint);
+  bool missing = false;
+  prd::Settle(context, &missing, AStateParameterIndex, ANoStateParameterDefaultResult, stNoSmoothing);
+  return prd::Ask<double>(TDataProviderRegistry::GetDataProviderFor(this, AMaterialPoint), context);
+}
+
+TQvxPointRec TProviderResultData::GetSoilMaterialPointVector(TContourType AContourType,
+                                                             const TMaterialPoint& AMaterialPoint,
+                                                             double ANoStateParameterDefaultResult) {
+  TDataQueryContext context;
+  context.InitializeRecord(this, AContourType, AMaterialPoint);
+  bool missing = false;
+  prd::SetStatus(context, &missing);
+  context.FNoStateParameterDefaultResult = ANoStateParameterDefaultResult;
+  return prd::Ask<TQvxPointRec>(TDataProviderRegistry::GetDataProviderFor(this, AMaterialPoint), context);
+}
+
+// --- structures ---------------------------------------------------------------------------
+
+double TProviderResultData::GetStructureElementScalarData(TContourType AContourType, TStructure* AStructure,
+                                                          bool* APErrorStatus) {
+  TDataQueryContext context;
+  context.InitializeRecord(this, AContourType, AStructure);
+  bool failed = false;
+  prd::SetStatus(context, &failed);
+  const double value = prd::Ask<double>(TDataProviderRegistry::GetDataProviderFor(this, AStructure), context);
+  if (!failed) {
+    if (APErrorStatus) *APErrorStatus = false;
+    return value;
+  }
+  // What the element itself does not have: the mean of its node values.
+  return TResultData::GetStructureElementScalarData(AContourType, AStructure, APErrorStatus);
+}
+
+double TProviderResultData::GetStructureNodeScalarData(TContourType AContourType, TStructure* AStructure,
+                                                       const TNode& ANode, TSmoothingType ASmoothingType,
+                                                       bool* APErrorStatus) {
+  TDataQueryContext context;
+  context.InitializeRecord(this, AContourType, AStructure, ANode);
+  prd::SetStatus(context, APErrorStatus);
+  context.FSmoothingType = ASmoothingType;
+  return prd::Ask<double>(TDataProviderRegistry::GetDataProviderFor(this, AStructure, ANode), context);
+}
+
+double TProviderResultData::GetStructureNodeContourTypeScalar(TContourType AContourType, TStructure* AStructure,
+                                                              const TNode& ANode, bool ASmoothed, bool* APErrorStatus) {
+  return GetStructureNodeScalarData(AContourType, AStructure, ANode, SmoothingTypeFromBoolean(ASmoothed),
+                                    APErrorStatus);
+}
+
+TQvxPointRec TProviderResultData::GetStructureNodeContourTypeVector(TContourType AContourType, TStructure* AStructure,
+                                                                    const TNode& ANode, bool ASmoothed,
+                                                                    bool* APErrorStatus) {
+  TDataQueryContext context;
+  context.InitializeRecord(this, AContourType, AStructure, ANode);
+  prd::SetStatus(context, APErrorStatus);
+  context.FSmoothingType = SmoothingTypeFromBoolean(ASmoothed);
+  return prd::Ask<TQvxPointRec>(TDataProviderRegistry::GetDataProviderFor(this, AStructure, ANode), context);
+}
+
+double TProviderResultData::GetStructureStressPointScalarData(TContourType AContourType, TStructure* AStructure,
+                                                              TStressPoint* AStressPoint, bool* APErrorStatus) {
+  TDataQueryContext context;
+  context.InitializeRecord(this, AContourType, AStructure, AStressPoint);
+  prd::SetStatus(context, APErrorStatus);
+  return prd::Ask<double>(TDataProviderRegistry::GetDataProviderFor(this, AStructure, AStressPoint), context);
+}
+
+double TProviderResultData::GetStructureScalarDataAt(TContourType AContourType, TStructure* AStructure, double Xi,
+                                                     double Eta, double, TSmoothingType ASmoothingType,
+                                                     bool* APErrorStatus) {
+  if (!AStructure) return prd::NoElementValue;
+  const TShapeArray shape = AStructure->GetShapeArray(Xi, Eta);
+  const TStructureNodeList& nodes = AStructure->Nodes();
+  double sum = 0.0;
+  bool failed = false;
+  for (std::int32_t i = 0; i < nodes.Count() && i < static_cast<std::int32_t>(shape.size()); ++i) {
+    const double weight = shape[static_cast<std::size_t>(i)];
+    if (std::fabs(weight) < NegligibleShapeValue) continue;
+    bool missing = false;
+    sum += weight * GetStructureNodeScalarData(AContourType, AStructure, nodes.Items(i), ASmoothingType,
+                                               APErrorStatus ? &missing : nullptr);
+    failed = failed || missing;
+  }
+  if (APErrorStatus) *APErrorStatus = failed;
+  return sum;
+}
+
+TQvxPointRec TProviderResultData::GetStructureContourTypeVector(TContourType AContourType, TStructure* AStructure,
+                                                                double Xi, double Eta, double, bool ASmoothed,
+                                                                bool* APErrorStatus) {
+  TQvxPointRec sum;
+  bool failed = false;
+  if (!AStructure) return sum;
+  const TShapeArray shape = AStructure->GetShapeArray(Xi, Eta);
+  const TStructureNodeList& nodes = AStructure->Nodes();
+  for (std::int32_t i = 0; i < nodes.Count() && i < static_cast<std::int32_t>(shape.size()); ++i) {
+    const double weight = shape[static_cast<std::size_t>(i)];
+    if (std::fabs(weight) < NegligibleShapeValue) continue;
+    bool missing = false;
+    sum = sum + weight * GetStructureNodeContourTypeVector(AContourType, AStructure, nodes.Items(i), ASmoothed,
+                                                           APErrorStatus ? &missing : nullptr);
+    failed = failed || missing;
+  }
+  if (APErrorStatus) *APErrorStatus = failed;
+  return sum;
 }
 
 }  // namespace qvx

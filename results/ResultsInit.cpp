@@ -1,26 +1,63 @@
 #include "results/ResultsInit.h"
 
+#include <memory>
+
 #include "core/ConvenientEnum.h"
 #include "core/HiddenSettings.h"
+#include "loaders/resultfiles/DataLoaderServices.h"
 #include "model/datamodel/DataModelInit.h"
+#include "project/manager/VistarProjectManager.h"
+#include "project/manager/VistarProjectServices.h"
 #include "results/ContourTypeAliasRegistry.h"
 #include "results/DataProvider.h"
+#include "results/DataProviderRegistry.h"
 #include "results/FacadeResultValuesSupplier.h"
 #include "results/NDMInvolvement.h"
 #include "results/ProviderResultData.h"
+#include "results/SQLiteDataProvider_Abstract.h"
+#include "results/varmapping/VarMappingInit.h"
 #include "runtime/UnitGuard.h"
 
 namespace qvx {
 
 namespace results_init {
+
+// The project manager's announcements to the database providers: the chains
+// follow the project's database route before the project is told.
+class TDatabaseProviderHooks final : public IVistarDatabaseProviderHooks {
+public:
+  void HandleProjectInitialized(TVistarProjectManager* AProjectManager) override {
+    TDataProviderRegistry::SetNDMEnabled(TProjectManager::IsNDMEnabled());
+    TSQLiteDataProvider_Abstract::HandleProjectInitialized(AProjectManager);
+  }
+  void HandleCurrentStepChanged(TModel* AModel, std::int32_t AStepNr, std::int32_t APhaseNr) override {
+    TSQLiteDataProvider_Abstract::HandleCurrentStepChanged(AModel, AStepNr, APhaseNr);
+  }
+  void HandleProjectDestroyed(TVistarProjectManager* AProjectManager) override {
+    TSQLiteDataProvider_Abstract::HandleProjectDestroyed(AProjectManager);
+  }
+};
+
+// The registry as the step loaders see it.
+class TRegistryServices final : public IDataProviderRegistry {
+public:
+  void ReInitialize() override { TDataProviderRegistry::ReInitialize(); }
+  void GenerateMaterialXIndexData(TResultData& AResultData) override { AResultData.GenerateMaterialXIndexData(); }
+};
+
 UnitGuard guard;
 TResultDataFactory previousFactory;
 INDMResultValueServices* previousServices = nullptr;
+TVistarDatabaseProviderHooksFactory previousHooks;
+std::shared_ptr<IDataProviderRegistry> previousRegistry;
+
 }  // namespace results_init
 
 void initializeResults() {
   if (!results_init::guard.Enter()) return;
   initializeDataModel();
+  // The database providers read the mapping table.
+  initializeVarMapping();
   TNDMInvolvement::DeclareResultCodeTexts();
   SetReturnDefaultOnAllExceptions(GetHiddenSetting("VISTAR_GETDATA_RETURN_DEFAULT_ON_ERROR"));
   results_init::previousFactory =
@@ -30,16 +67,27 @@ void initializeResults() {
   TContourTypeAliasRegistry::Initialize();
   TFacadeResultValuesSupplier::Initialize();
   results_init::previousServices = SetNDMResultValueServices(&FacadeResultValueServices());
+  TDataProviderRegistry::Initialize();
+  results_init::previousRegistry =
+      TDataLoaderServices::SetDataProviderRegistry(std::make_shared<results_init::TRegistryServices>());
+  results_init::previousHooks = SetVistarDatabaseProviderHooksFactory(
+      [](TVistarProjectManager*) -> std::unique_ptr<IVistarDatabaseProviderHooks> {
+        return std::make_unique<results_init::TDatabaseProviderHooks>();
+      });
 }
 
 void finalizeResults() {
   if (!results_init::guard.Leave()) return;
+  SetVistarDatabaseProviderHooksFactory(std::move(results_init::previousHooks));
+  TDataLoaderServices::SetDataProviderRegistry(std::move(results_init::previousRegistry));
+  TDataProviderRegistry::Finalize();
   SetNDMResultValueServices(results_init::previousServices);
   TFacadeResultValuesSupplier::Finalize();
   TContourTypeAliasRegistry::Finalize();
   SetResultDataFactory(std::move(results_init::previousFactory));
   SetReturnDefaultOnAllExceptions(false);
   TConvenientEnum<TNDMResultCode>::ResetDeclarations();
+  finalizeVarMapping();
   finalizeDataModel();
 }
 

@@ -59,11 +59,10 @@ double TDataModel::GetSoilNodeContourTypeData(TContourType AContourType, TSoilEl
     return ToPresentationValue(calcResultAtSoilNode(AParamIndex, ASoilElem, ANode, ANoStateParameterDefault, ASmoothed),
                                AContourType, AParamIndex);
   bool hidden = false;
-  const double value = FResultData->GetSoilNodeScalarData(AContourType, ASoilElem, ANode, AParamIndex,
-                                                          ANoStateParameterDefault, ASmoothed, &hidden);
   // The contextual structure is the result data's to use where its providers
-  // tell the sides of an interface apart; the buffers here have one value per node.
-  (void)AContextualStructure;
+  // tell the sides of an interface apart.
+  const double value = FResultData->GetSoilNodeContourTypeScalar(
+      AContourType, ASoilElem, ANode, AContextualStructure, AParamIndex, ANoStateParameterDefault, ASmoothed, &hidden);
   if (AHidden) *AHidden = hidden;
   return hidden || !std::isfinite(value) ? value : ToPresentationValue(value, AContourType, AParamIndex);
 }

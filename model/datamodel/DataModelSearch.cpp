@@ -85,23 +85,24 @@ double TDataModel::GetSoilContourTypeDataAt(TContourType AContourType, TSoilElem
                                             bool ASmoothed, bool* AHidden) {
   if (AHidden) *AHidden = false;
   if (!ASoilElem) return NAN;
-  const TShapeArray shape = ASoilElem->GetShapeArray(Xi, Eta, Zeta);
-  double value = 0.0;
-  for (std::int32_t i = 0; i < ASoilElem->NodeCount(); ++i) {
-    const double weight = shape[static_cast<std::size_t>(i)];
-    if (std::fabs(weight) < NegligibleShapeValue) continue;
-    bool hidden = false;
+  if (AContourType == TContourType::ctCalcParameter) {
     // A calculated result is interpolated from its node values (in presentation units already).
-    const double nodeValue =
-        AContourType == TContourType::ctCalcParameter
-            ? calcResultAtSoilNode(AParamIndex, ASoilElem, ASoilElem->Node(i), ANoStateParameterDefault, ASmoothed)
-            : FResultData->GetSoilNodeScalarData(AContourType, ASoilElem, ASoilElem->Node(i), AParamIndex,
-                                                 ANoStateParameterDefault, ASmoothed, &hidden);
-    if (hidden) {
-      if (AHidden) *AHidden = true;
-      return NAN;
+    const TShapeArray shape = ASoilElem->GetShapeArray(Xi, Eta, Zeta);
+    double value = 0.0;
+    for (std::int32_t i = 0; i < ASoilElem->NodeCount(); ++i) {
+      const double weight = shape[static_cast<std::size_t>(i)];
+      if (std::fabs(weight) < NegligibleShapeValue) continue;
+      value += weight *
+               calcResultAtSoilNode(AParamIndex, ASoilElem, ASoilElem->Node(i), ANoStateParameterDefault, ASmoothed);
     }
-    value += weight * nodeValue;
+    return ToPresentationValue(value, AContourType, AParamIndex);
+  }
+  bool hidden = false;
+  const double value = FResultData->GetSoilScalarDataAt(AContourType, ASoilElem, Xi, Eta, Zeta, AParamIndex,
+                                                        ANoStateParameterDefault, ASmoothed, &hidden);
+  if (hidden) {
+    if (AHidden) *AHidden = true;
+    return NAN;
   }
   return ToPresentationValue(value, AContourType, AParamIndex);
 }

@@ -127,10 +127,15 @@ TDataModel::TDataModel(TPhaseDataList* APhases, const TSystemOfUnits* AStorageSy
     FNDMResultsRegistration = TNDMResultsProvider_Virtual::HandleResultDataInitialized(
         &FNodes, [this] { return FIs3D; },
         [this](TContourType AContourType, TStructure* AStructure, const TNode& ANode, bool ASmoothed, bool* AHidden) {
-          return FResultData->GetStructureNodeContourTypeScalar(AContourType, AStructure, ANode, ASmoothed, AHidden);
+          // A missing value is told through the flag, never raised.
+          bool missing = false;
+          return FResultData->GetStructureNodeContourTypeScalar(AContourType, AStructure, ANode, ASmoothed,
+                                                                AHidden ? AHidden : &missing);
         },
         [this](TContourType AContourType, TStructure* AStructure, const TNode& ANode, bool ASmoothed, bool* AHidden) {
-          return FResultData->GetStructureNodeContourTypeVector(AContourType, AStructure, ANode, ASmoothed, AHidden);
+          bool missing = false;
+          return FResultData->GetStructureNodeContourTypeVector(AContourType, AStructure, ANode, ASmoothed,
+                                                                AHidden ? AHidden : &missing);
         });
   }
 }
@@ -488,35 +493,41 @@ double TDataModel::GetSoilStressPointContourTypeData(TContourType AContourType, 
     return ToPresentationValue(
         calcResultAtStressPoint(AParamIndex, ASoilElem, AStressPoint, ANoStateParameterDefault, AHidden), AContourType,
         AParamIndex);
+  // A missing value is told through the flag, never raised: without the caller's flag a local one.
+  bool hidden = false;
   const double value =
-      FResultData->GetScalarData(AContourType, ASoilElem, AStressPoint, AParamIndex, ANoStateParameterDefault, AHidden);
-  return AHidden && *AHidden ? value : ToPresentationValue(value, AContourType, AParamIndex);
+      FResultData->GetScalarData(AContourType, ASoilElem, AStressPoint, AParamIndex, ANoStateParameterDefault, &hidden);
+  if (AHidden) *AHidden = hidden;
+  return hidden ? value : ToPresentationValue(value, AContourType, AParamIndex);
 }
 
 TQvxPointRec TDataModel::GetSoilNodeContourTypeVector(TContourType AContourType, TSoilElem* ASoilElem,
                                                       const TNode& ANode, TStructure* AContextualStructure,
                                                       std::int32_t AParamIndex, double ANoStateParameterDefault,
                                                       bool ASmoothed, bool* AHidden) {
-  if (AHidden) *AHidden = false;
+  bool hidden = false;
   const TQvxPointRec value = FResultData->GetSoilNodeContourTypeVector(
-      AContourType, ASoilElem, ANode, AContextualStructure, AParamIndex, ANoStateParameterDefault, ASmoothed, AHidden);
-  return AHidden && *AHidden ? value : ToPresentationValue(1.0, AContourType, AParamIndex) * value;
+      AContourType, ASoilElem, ANode, AContextualStructure, AParamIndex, ANoStateParameterDefault, ASmoothed, &hidden);
+  if (AHidden) *AHidden = hidden;
+  return hidden ? value : ToPresentationValue(1.0, AContourType, AParamIndex) * value;
 }
 
 double TDataModel::GetStructureNodeContourTypeData(TContourType AContourType, TStructure* AStructure,
                                                    const TNode& ANode, bool ASmoothed, bool* AHidden) {
-  if (AHidden) *AHidden = false;
+  bool hidden = false;
   const double value =
-      FResultData->GetStructureNodeContourTypeScalar(AContourType, AStructure, ANode, ASmoothed, AHidden);
-  return AHidden && *AHidden ? NAN : ToPresentationValue(value, AContourType, 0);
+      FResultData->GetStructureNodeContourTypeScalar(AContourType, AStructure, ANode, ASmoothed, &hidden);
+  if (AHidden) *AHidden = hidden;
+  return hidden ? NAN : ToPresentationValue(value, AContourType, 0);
 }
 
 TQvxPointRec TDataModel::GetStructureNodeContourTypeVector(TContourType AContourType, TStructure* AStructure,
                                                            const TNode& ANode, bool ASmoothed, bool* AHidden) {
-  if (AHidden) *AHidden = false;
+  bool hidden = false;
   const TQvxPointRec value =
-      FResultData->GetStructureNodeContourTypeVector(AContourType, AStructure, ANode, ASmoothed, AHidden);
-  return AHidden && *AHidden ? value : ToPresentationValue(1.0, AContourType, 0) * value;
+      FResultData->GetStructureNodeContourTypeVector(AContourType, AStructure, ANode, ASmoothed, &hidden);
+  if (AHidden) *AHidden = hidden;
+  return hidden ? value : ToPresentationValue(1.0, AContourType, 0) * value;
 }
 
 }  // namespace qvx

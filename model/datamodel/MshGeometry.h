@@ -86,9 +86,6 @@ public:
   TQvxPointRec PosDeformed;
 };
 
-// Shape values smaller than this leave their node out of an interpolation inside an element.
-inline constexpr double NegligibleShapeValue = 1e-10;
-
 // Asked to load the results that a derived object needs before it is built.
 using TOnPrepareResultData = std::function<void(std::span<const TContourType> AContourTypes)>;
 

@@ -568,6 +568,34 @@ double TResultData::GetSoilNodeScalarData(TContourType AContourType, TSoilElem* 
       NAN, APErrorStatus);
 }
 
+double TResultData::GetSoilNodeContourTypeScalar(TContourType AContourType, TSoilElem* ASoilElem, const TNode& ANode,
+                                                 TStructure*, std::int32_t AStateParameterIndex,
+                                                 double ANoStateParameterDefaultResult, bool ASmoothed,
+                                                 bool* APErrorStatus) {
+  return GetSoilNodeScalarData(AContourType, ASoilElem, ANode, AStateParameterIndex, ANoStateParameterDefaultResult,
+                               ASmoothed, APErrorStatus);
+}
+
+double TResultData::GetSoilScalarDataAt(TContourType AContourType, TSoilElem* ASoilElem, double Xi, double Eta,
+                                        double Zeta, std::int32_t AStateParameterIndex,
+                                        double ANoStateParameterDefaultResult, bool ASmoothed, bool* APErrorStatus) {
+  if (APErrorStatus) *APErrorStatus = false;
+  if (!ASoilElem) return Missing(APErrorStatus);
+  const TShapeArray shape = ASoilElem->GetShapeArray(Xi, Eta, Zeta);
+  double value = 0.0;
+  for (std::int32_t i = 0; i < ASoilElem->NodeCount() && i < static_cast<std::int32_t>(shape.size()); ++i) {
+    const double weight = shape[static_cast<std::size_t>(i)];
+    if (std::fabs(weight) < NegligibleShapeValue) continue;
+    bool missing = false;
+    const double nodeValue =
+        GetSoilNodeContourTypeScalar(AContourType, ASoilElem, ASoilElem->Node(i), nullptr, AStateParameterIndex,
+                                     ANoStateParameterDefaultResult, ASmoothed, &missing);
+    if (missing) return Missing(APErrorStatus);
+    value += weight * nodeValue;
+  }
+  return value;
+}
+
 TQvxPointRec TResultData::GetSoilNodeContourTypeVector(TContourType AContourType, TSoilElem* ASoilElem,
                                                        const TNode& ANode, TStructure*, std::int32_t, double,
                                                        bool ASmoothed, bool* APErrorStatus) {

@@ -61,6 +61,9 @@ class TSoilStructureLink;
 class TStructureList;
 struct TMaterialPoint;
 
+// Shape values smaller than this leave their node out of an interpolation inside an element.
+inline constexpr double NegligibleShapeValue = 1e-10;
+
 class TResultData {
 public:
   // What the data model hands over; nothing of it is owned. One of the two
@@ -171,6 +174,20 @@ public:
   virtual double GetSoilNodeScalarData(TContourType AContourType, TSoilElem* ASoilElem, const TNode& ANode,
                                        std::int32_t AStateParameterIndex, double ANoStateParameterDefaultResult,
                                        bool ASmoothed, bool* APErrorStatus);
+  // The same with the structure that gives the node its context (the side of
+  // an interface); the buffers here hold one value per element node, so the
+  // structure is not used.
+  virtual double GetSoilNodeContourTypeScalar(TContourType AContourType, TSoilElem* ASoilElem, const TNode& ANode,
+                                              TStructure* AContextualStructure, std::int32_t AStateParameterIndex,
+                                              double ANoStateParameterDefaultResult, bool ASmoothed,
+                                              bool* APErrorStatus);
+  // A scalar inside a soil element at local coordinates: the sum over its
+  // nodes of shape value × node value (GetSoilNodeContourTypeScalar), nodes of
+  // a shape value below NegligibleShapeValue in magnitude not asked; a missing
+  // node value ends the sum (NaN, missing).
+  virtual double GetSoilScalarDataAt(TContourType AContourType, TSoilElem* ASoilElem, double Xi, double Eta,
+                                     double Zeta, std::int32_t AStateParameterIndex,
+                                     double ANoStateParameterDefaultResult, bool ASmoothed, bool* APErrorStatus);
   // A vector at a soil stress point.
   virtual TQvxPointRec GetSoilStressPointVector(TContourType AContourType, TSoilElem* ASoilElem,
                                                 TStressPoint* AStressPoint, bool* APErrorStatus);

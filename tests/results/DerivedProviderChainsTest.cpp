@@ -25,27 +25,7 @@ namespace derived_provider_chains_test {
 
 constexpr int MaxNesting = 16;
 
-// A chain with its probe and the places it is asked at.
-struct TChain {
-  std::string Name;
-  TRootDataProvider Root;
-  test::TRootWalkDepthProbe* Probe = Root.AddDataProvider<test::TRootWalkDepthProbe>();
-  std::vector<TDataQueryContext> Places;
-  explicit TChain(std::string AName) : Name(std::move(AName)) {}
-};
-
-// The deepest nesting of one request in each slot, with the error status on
-// so that a value the chain cannot deliver ends the request quietly.
-template <class T, class F>
-int Nesting(TChain& AChain, TDataQueryContext AContext, F AAsk) {
-  bool status = false;
-  AContext.FErrorReportingMode = ermSetErrorStatus;
-  AContext.SetErrorStatusPointer(&status);
-  AChain.Probe->Reset();
-  T value{};
-  AAsk(AChain.Root, AContext, value);
-  return AChain.Probe->MaxDepth;
-}
+using TChain = test::TProbedChain;
 
 TEST(DerivedProviderChains, NoRequestOfAnyContourTypeNestsDeeperThanSixteenRootRequests) {
   test::ScopedNDMInvolvement involvement;
@@ -95,28 +75,8 @@ TEST(DerivedProviderChains, NoRequestOfAnyContourTypeNestsDeeperThanSixteenRootR
   }
   waterLoad->Places.push_back(structures.AtNode(TContourType::ctUndefined, structures.Plate));
 
-  int deepest = 0;
   std::size_t requests = 0;
-  for (const auto& c : chains) {
-    for (const TDataQueryContext& place : c->Places) {
-      for (std::size_t ordinal = 0; ordinal < ContourTypeCount; ++ordinal) {
-        TDataQueryContext context = place;
-        context.FContourType = static_cast<TContourType>(ordinal);
-        const int depths[] = {
-            Nesting<double>(*c, context, [](auto& R, auto& C, auto& V) { R.GetScalarData(C, V); }),
-            Nesting<TQvxPointRec>(*c, context, [](auto& R, auto& C, auto& V) { R.GetVectorData(C, V); }),
-            Nesting<TStressRec>(*c, context, [](auto& R, auto& C, auto& V) { R.GetStressTensorData(C, V); }),
-            Nesting<TStrainRec>(*c, context, [](auto& R, auto& C, auto& V) { R.GetStrainTensorData(C, V); })};
-        static const char* const slots[] = {"scalar", "vector", "stress tensor", "strain tensor"};
-        for (int slot = 0; slot < 4; ++slot) {
-          ++requests;
-          deepest = std::max(deepest, depths[slot]);
-          EXPECT_LE(depths[slot], MaxNesting)
-              << c->Name << ", " << slots[slot] << " of " << ContourTypeIdentifierText(context.FContourType);
-        }
-      }
-    }
-  }
+  const int deepest = test::DeepestNesting(chains, MaxNesting, requests);
   EXPECT_GT(requests, 4 * ContourTypeCount * 20);
   // The deepest requests go through several derived providers (a total stress
   // asks an effective stress, which asks the tensor).

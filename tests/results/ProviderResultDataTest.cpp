@@ -72,10 +72,15 @@ TEST(ProviderResultData, AxisymmetricAnchorSpacingIsDividedByTheRadius) {
   context.InitializeRecord(&data, &anchor);
   EXPECT_EQ(radius->GetMaterialLSpacing(context), 2.0);
 
-  EXPECT_TRUE(std::isnan(data.GetMaterialLSpacing(&anchor)));  // no structure chain yet
+  // The registry's structure chain has no radius for a structure without a node: unknown, not an error.
+  TRootDataProvider* registered = TProviderResultData::StructureRootDataProvider();
+  ASSERT_NE(registered, nullptr);
+  EXPECT_TRUE(std::isnan(data.GetMaterialLSpacing(&anchor)));
+  TProviderResultData::SetStructureRootDataProvider(nullptr);
+  EXPECT_TRUE(std::isnan(data.GetMaterialLSpacing(&anchor)));  // no structure chain
   TProviderResultData::SetStructureRootDataProvider(&root);
   EXPECT_EQ(data.GetMaterialLSpacing(&anchor), 2.0);
-  TProviderResultData::SetStructureRootDataProvider(nullptr);
+  TProviderResultData::SetStructureRootDataProvider(registered);
 
   anchor.SetMaterialID(2);
   EXPECT_THROW(data.GetMaterialLSpacing(&anchor), EDataProviderMaterialMissing);

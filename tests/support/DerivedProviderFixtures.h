@@ -10,8 +10,11 @@
 //   stress and strain states and other inputs are table rows of the test.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "model/CalcInfo.h"
@@ -96,6 +99,56 @@ private:
     return false;
   }
 };
+
+// A chain whose first provider is the nesting probe, with the places it is asked at.
+struct TProbedChain {
+  std::string Name;
+  TRootDataProvider Root;
+  TRootWalkDepthProbe* Probe = Root.AddDataProvider<TRootWalkDepthProbe>();
+  std::vector<TDataQueryContext> Places;
+  explicit TProbedChain(std::string AName) : Name(std::move(AName)) {}
+};
+
+// Asks every contour type in every slot at every place of the chains, with the
+// error status on so that a value a chain cannot deliver ends quietly; fails
+// the test where a request nests deeper than AMaxNesting root walks. The
+// deepest nesting seen; ARequests counts the requests.
+inline int DeepestNesting(std::vector<std::unique_ptr<TProbedChain>>& AChains, int AMaxNesting,
+                          std::size_t& ARequests) {
+  static const char* const slots[] = {"scalar", "vector", "stress tensor", "strain tensor"};
+  int deepest = 0;
+  for (const auto& chain : AChains)
+    for (const TDataQueryContext& place : chain->Places)
+      for (std::size_t ordinal = 0; ordinal < ContourTypeCount; ++ordinal)
+        for (int slot = 0; slot < 4; ++slot) {
+          TDataQueryContext context = place;
+          context.FContourType = static_cast<TContourType>(ordinal);
+          bool status = false;
+          context.FErrorReportingMode = ermSetErrorStatus;
+          context.SetErrorStatusPointer(&status);
+          chain->Probe->Reset();
+          TRootDataProvider& root = chain->Root;
+          if (slot == 0) {
+            double value = 0.0;
+            root.GetScalarData(context, value);
+          } else if (slot == 1) {
+            TQvxPointRec value;
+            root.GetVectorData(context, value);
+          } else if (slot == 2) {
+            TStressRec value;
+            root.GetStressTensorData(context, value);
+          } else {
+            TStrainRec value;
+            root.GetStrainTensorData(context, value);
+          }
+          ++ARequests;
+          const int depth = chain->Probe->MaxDepth;
+          deepest = std::max(deepest, depth);
+          EXPECT_LE(depth, AMaxNesting) << chain->Name << ", " << slots[slot] << " of "
+                                        << ContourTypeIdentifierText(context.FContourType);
+        }
+  return deepest;
+}
 
 // --- a chain over stored values as table rows ------------------------------------------------
 
