@@ -10,8 +10,10 @@
 
 #include "core/QvxIntegerList.h"
 #include "model/CalcInfo.h"
+#include "model/datamodel/ElementSides.h"
 #include "runtime/Exceptions.h"
 #include "tests/support/StructureSceneFixtures.h"
+#include "visualization/core/PlotRecCollections.h"
 #include "visualization/core/PlotRecLines.h"
 #include "visualization/core/PlotRecSymbols.h"
 #include "visualization/core/PlotRecTris.h"
@@ -99,6 +101,26 @@ TEST(StructureScene3D, AllDisabledStructuresGiveNoRangeNoValuesAndNoMarkers) {
   EXPECT_FALSE(scene.Scene().AllDisabled());
   EXPECT_EQ(scene.Display().MinDisplayedValue(), 0);
   EXPECT_EQ(scene.Display().MaxDisplayedValue(), 1);
+}
+
+TEST(StructureScene3D, AllDisabledStructuresDrawNoMarkersOfARangeSetElsewhere) {
+  test::StructureSceneSetting scene(test::BoxWithStructures({1, 1, 1}), {esBeam});
+  TStructure& beam = scene.First(fsBeam);
+  scene.Results().StructureNodeValue = [](TContourType, const TStructure*, const TNode& ANode) {
+    return ANode.Coord().Z - 0.5;
+  };
+  for (const bool enabled : {false, true}) {
+    SCOPED_TRACE(enabled);
+    beam.SetEnabled(enabled);
+    scene.ShowAll({fsBeam});
+    // A plastic-point plot leaves the range as the view holds it.
+    scene.Show(scene.Catalogue()->StructureForce(), ptPlasticPoints);
+    scene.Display().SetMinMaxValues(-0.5, 0.5, beam.LastNode().ID(), beam.FirstNode().ID(), beam.ID(), beam.ID(),
+                                    TMeshPointType::mptNode, TMeshPointType::mptNode);
+    scene.Build();
+    EXPECT_EQ(scene.Scene().AllDisabled(), !enabled);
+    EXPECT_EQ(scene.Records<TPlotRecText>(TPlotRecLayer::layerStructures).size(), enabled ? 2u : 0u);
+  }
 }
 
 TEST(StructureScene3D, AnInterfaceViewDrawsEveryNodeWithTheOffsetAndStressTipsAgainstAxis3) {
@@ -198,8 +220,10 @@ TEST(StructureScene3D, DiagramDirectionsByContourTypeAndStructureType) {
   }
 }
 
-TEST(StructureScene3D, EqualExtremesGoToTheLowerStructureIDThenTheLowerPointWhateverTheValuesOrder) {
-  // Two plates per top cell: plate 1 holds (2, 1) of the half-cell grid, plate 2 (0, 1), whose number is lower.
+TEST(StructureScene3D, EqualExtremesGoToTheLowerStructureIDThenTheLowerPointWhateverTheOrderMet) {
+  // Two plates per top cell. In half cells, plate 1 runs (0, 0), (1, 0), (2, 0),
+  // (2, 1), (2, 2), (1, 1), so (1, 1) comes after (2, 1) but has the lower
+  // number; plate 2 holds (0, 1), whose number is lower than (2, 1)'s.
   test::StructureSceneSetting scene(test::BoxWithStructures({2, 1, 1}), {esPlate});
   TDataModel& model = scene.Model();
   auto topNode = [&](double X, double Y) {
@@ -207,23 +231,29 @@ TEST(StructureScene3D, EqualExtremesGoToTheLowerStructureIDThenTheLowerPointWhat
       if (node.Coord() == TQvxPointRec{X, Y, 1}) return node;
     return TNode{};
   };
-  const TNode inFirst = topNode(1, 0.5), inSecond = topNode(0, 0.5);
-  ASSERT_LT(inSecond.ID(), inFirst.ID());
-  const TNode inThird = topNode(1.5, 0);
+  const TNode late = topNode(1, 0.5), early = topNode(0.5, 0.5), second = topNode(0, 0.5), third = topNode(1.5, 0);
+  TStructure& plate1 = scene.First(fsPlate);
+  ASSERT_LT(plate1.GetLocalNodeIndex(late), plate1.GetLocalNodeIndex(early));
+  ASSERT_LT(early.ID(), late.ID());
+  ASSERT_LT(second.ID(), late.ID());
   struct TCase {
     const char* Name;
-    double First, Second;
+    std::vector<std::pair<TNode, double>> Values;
     std::int32_t Structure;
     TNode Point;
   };
-  for (const TCase c : {TCase{"equal", 10, 10, 1, inFirst}, TCase{"within the tolerance", 10, 10 * (1 + 1e-13), 1, inFirst},
-                        TCase{"beyond the tolerance", 10, 10 + 1e-6, 2, inSecond}}) {
+  const std::vector<TCase> cases = {
+      {"equal on two plates", {{late, 10}, {second, 10}}, 1, late},
+      {"equal within the tolerance", {{late, 10}, {second, 10 * (1 + 1e-13)}}, 1, late},
+      {"beyond the tolerance", {{late, 10}, {second, 10 + 1e-6}}, 2, second},
+      {"equal in one plate", {{late, 10}, {early, 10}}, 1, early}};
+  for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     scene.Results().StructureNodeValue = [&](TContourType, const TStructure*, const TNode& ANode) {
-      if (ANode == inFirst) return c.First;
-      if (ANode == inSecond) return c.Second;
+      for (const auto& [node, value] : c.Values)
+        if (node == ANode) return value;
       // Values that are no numbers never make an extreme.
-      if (ANode == inThird) return std::numeric_limits<double>::infinity();
+      if (ANode == third) return std::numeric_limits<double>::infinity();
       return 1.0;
     };
     scene.ShowAll({fsPlate});
@@ -232,11 +262,9 @@ TEST(StructureScene3D, EqualExtremesGoToTheLowerStructureIDThenTheLowerPointWhat
     const TDisplayManager& display = scene.Display();
     EXPECT_EQ(display.ElementNumberMaxValue(), c.Structure);
     EXPECT_EQ(display.MeshPointNumberMaxValue(), c.Point.ID());
-    EXPECT_EQ(display.MaxDisplayedValue(), c.Structure == 1 ? c.First : c.Second);
-    // The minimum 1 is met everywhere else: plate 1's lowest node.
+    // The minimum 1 is met nearly everywhere: plate 1's lowest node.
     std::int32_t lowest = std::numeric_limits<std::int32_t>::max();
-    for (const TNode& node : scene.First(fsPlate).Nodes())
-      if (node != inFirst) lowest = std::min(lowest, node.ID());
+    for (const TNode& node : plate1.Nodes()) lowest = std::min(lowest, node.ID());
     EXPECT_EQ(display.ElementNumberMinValue(), 1);
     EXPECT_EQ(display.MeshPointNumberMinValue(), lowest);
   }

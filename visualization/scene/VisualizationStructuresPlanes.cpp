@@ -363,10 +363,14 @@ void TVisualizationStructures::DrawSelectedPlaneStructure(TStructure* AStructure
                                                           TColor AColor) {
   const bool deformations = DisplayManager()->PlotType() == TPlotType::ptDeformationsPlane;
   EnumerateFaces(*AStructure, FDrawBothSidesForDiscontinuity, [&](const TNode& A, const TNode& B, const TNode& C) {
-    if (!vsp::HasNodes(A, B, C)) return;
-    PlotData()->AddSelectedTriangle(GetDrawnNodePosition(AStructure, A, true), GetDrawnNodePosition(AStructure, B, true),
-                                    GetDrawnNodePosition(AStructure, C, true), deformations, true, ALayer, AColor);
-    if (deformations)
+    if (vsp::HasNodes(A, B, C))
+      PlotData()->AddSelectedTriangle(GetDrawnNodePosition(AStructure, A, true),
+                                      GetDrawnNodePosition(AStructure, B, true),
+                                      GetDrawnNodePosition(AStructure, C, true), deformations, true, ALayer, AColor);
+  });
+  if (!deformations) return;
+  EnumerateFaces(*AStructure, FDrawBothSidesForDiscontinuity, [&](const TNode& A, const TNode& B, const TNode& C) {
+    if (vsp::HasNodes(A, B, C))
       PlotData()->AddSelectedTriangle(GetDisplacedNodePosition(AStructure, A, true),
                                       GetDisplacedNodePosition(AStructure, B, true),
                                       GetDisplacedNodePosition(AStructure, C, true), false, true, ALayer, AColor);
