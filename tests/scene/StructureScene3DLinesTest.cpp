@@ -66,11 +66,10 @@ TEST(StructureScene3DLines, ASegmentWithAValueMissingLeavesAGapInEveryDiagramKin
     TPlotType PlotType;
     bool Lines;
   };
-  for (const TCase c : {TCase{ptDistribution, false}, TCase{ptDistributionColor, false}, TCase{ptDistributionOpen, true}}) {
+  for (const TCase c :
+       {TCase{ptDistribution, false}, TCase{ptDistributionColor, false}, TCase{ptDistributionOpen, true}}) {
     SCOPED_TRACE(static_cast<int>(c.PlotType));
-    auto count = [&] {
-      return c.Lines ? scene.Scene().DiagramLines().Count() : scene.Scene().DiagramTris().Count();
-    };
+    auto count = [&] { return c.Lines ? scene.Scene().DiagramLines().Count() : scene.Scene().DiagramTris().Count(); };
     scene.Results().StructureNodeValue = [](TContourType, const TStructure*, const TNode& ANode) {
       return 1 + ANode.Coord().Z;
     };

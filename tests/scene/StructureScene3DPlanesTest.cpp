@@ -197,6 +197,20 @@ TEST(StructureScene3DPlanes, TwoInterfacesOfOnePlateAreOneSidedUntilOneIsHidden)
   EXPECT_TRUE(scene.Scene().IsDrawnDoubleSided(&scene.First(fsPlate)));
 }
 
+TEST(StructureScene3DPlanes, ADiscontinuityShowsBothSidesAndItsOffsetInDisplacementPlotsOnly) {
+  test::StructureSceneSetting scene(test::TwoTetrahedraWithStructures(), {esDiscontinuity3D});
+  scene.ShowAll({fsDiscontinuity3D});
+  const std::int32_t faces = CountsOf(scene.First(fsDiscontinuity3D)).Faces;
+  for (const bool displacement : {true, false}) {
+    SCOPED_TRACE(displacement);
+    scene.Show(displacement ? scene.Catalogue()->TotalDisplacements() : scene.Catalogue()->Stress(), ptNone);
+    scene.Build();
+    EXPECT_EQ(scene.Scene().DrawBothSidesForDiscontinuity(), displacement);
+    EXPECT_EQ(scene.Scene().ShowsStructureWithConnectivityOffset(), displacement);
+    EXPECT_EQ(scene.Scene().StructureTris(fsDiscontinuity3D)->Count(), displacement ? 2 * faces : faces);
+  }
+}
+
 TEST(StructureScene3DPlanes, TheMaterialTextSitsOnTheLastFaceOfEachPlate) {
   TopPlates scene;
   scene.Show(scene.Catalogue()->TotalDisplacements(), ptShadings);
@@ -233,7 +247,8 @@ TEST(StructureScene3DPlanes, ASelectedPlateInADeformationsPlotIsAlsoSelectedWher
     const auto selected = scene.Records<TPlotRecTriangleSelected>(TPlotRecLayer::layerSelection);
     const bool deformations = plotType == ptDeformationsPlane;
     ASSERT_EQ(static_cast<std::int32_t>(selected.size()), deformations ? 2 * faces : faces);
-    for (std::int32_t i = 0; i < faces; ++i) EXPECT_EQ(selected[static_cast<std::size_t>(i)]->IsTransparent(), deformations);
+    for (std::int32_t i = 0; i < faces; ++i)
+      EXPECT_EQ(selected[static_cast<std::size_t>(i)]->IsTransparent(), deformations);
     for (std::size_t i = static_cast<std::size_t>(faces); i < selected.size(); ++i) {
       EXPECT_FALSE(selected[i]->IsTransparent());
       EXPECT_GT(selected[i]->P1().Z, 1);  // lifted by the displacement

@@ -56,6 +56,25 @@ TEST(StructureScene3D, ShownStructuresComeByAscendingIDOnceEachAndOnlyFromWithin
   EXPECT_EQ(scene.Scene().Structures(), oneWay);
 }
 
+TEST(StructureScene3D, AProjectSwitchForgetsTheStructuresOfTheOldModel) {
+  test::StructureSceneSetting scene(test::BoxWithStructures({1, 1, 1}), {esPlate});
+  scene.ShowAll({fsPlate});
+  scene.Show(scene.Catalogue()->TotalDisplacements(), ptShadings);
+  ASSERT_FALSE(scene.Scene().Structures().empty());
+  test::FakeVisualizationProject other;
+  scene.Scene().SwitchProject(&other);
+  EXPECT_TRUE(scene.Scene().Structures().empty());
+  EXPECT_EQ(scene.Scene().GetFirstStructure(), nullptr);
+  scene.Build();
+  EXPECT_EQ(scene.Scene().StructureTris(fsPlate)->Count(), 0);
+  // Chosen again, they are the new model's.
+  TQvxIntegerList first;
+  first.Add(0);
+  scene.Scene().CreateElementsFromStructureIndices(first);
+  ASSERT_EQ(scene.Scene().Structures().size(), 1u);
+  EXPECT_EQ(scene.Scene().GetFirstStructure(), other.GetDataModel()->StructureList().Items(0));
+}
+
 TEST(StructureScene3D, WithoutStructuresTheFillDrawsTheOverlaysAndHandsOnTheEmptyRange) {
   test::StructureSceneSetting scene(test::BoxWithStructures({1, 1, 1}), {esInterface});
   scene.Display().FlagManager().AddViewFlag(TViewFlag::vfAxes);
@@ -152,8 +171,8 @@ TEST(StructureScene3D, AnInterfaceViewDrawsEveryNodeWithTheOffsetAndStressTipsAg
     TStructure& structure = scene.First(c.Type);
     const TNode node = structure.Nodes().Items(0);
     const TQvxPointRec drawn = scene.Scene().GetDrawnNodePosition(&structure, node, c.Offset);
-    const TQvxPointRec along = (c.TipSign * scene.Display().ScaleUsingStorageMeshDistance(2.0)) *
-                               structure.LocalCoords().Axis3;
+    const TQvxPointRec along =
+        (c.TipSign * scene.Display().ScaleUsingStorageMeshDistance(2.0)) * structure.LocalCoords().Axis3;
     ASSERT_GT(along.Length(), 0);
     EXPECT_TRUE(Near(scene.Scene().GetDiagramTipPosition(&structure, node, c.Offset), drawn + along));
     EXPECT_TRUE(Near(scene.Scene().GetPlateOffsetPosition(&structure, node, ctSigxxE, c.Offset), drawn + along));
@@ -174,10 +193,10 @@ TEST(StructureScene3D, DrawnPositionsFollowTheDeformedOrUpdatedMeshAndStayWithou
     bool Hidden;
   };
   const double nan = std::nan("");
-  for (const TCase c : {TCase{"deformed", true, false, u, false}, TCase{"updated mesh", false, true, u, false},
-                        TCase{"deformed, hidden", true, false, u, true},
-                        TCase{"deformed, no number", true, false, {nan, 0, 0}, false},
-                        TCase{"deformed over updated", true, true, u, false}}) {
+  for (const TCase c :
+       {TCase{"deformed", true, false, u, false}, TCase{"updated mesh", false, true, u, false},
+        TCase{"deformed, hidden", true, false, u, true}, TCase{"deformed, no number", true, false, {nan, 0, 0}, false},
+        TCase{"deformed over updated", true, true, u, false}}) {
     SCOPED_TRACE(c.Name);
     scene.Model().CalcInfo()->SetUpdatedMesh(c.Updated);
     scene.Results().Vector = c.Vector;
@@ -190,9 +209,7 @@ TEST(StructureScene3D, DrawnPositionsFollowTheDeformedOrUpdatedMeshAndStayWithou
     if (c.Deformed && !c.Hidden && std::isfinite(c.Vector.X)) {
       ASSERT_GT(scene.Display().ScaleDeformationUsingStorageMeshDistance(c.Vector).Length(), 0);
       expected = expected + scene.Display().ScaleDeformationUsingStorageMeshDistance(c.Vector);
-    }
-    else if (!c.Deformed && c.Updated)
-      expected = node.GetUpdatedCoord();
+    } else if (!c.Deformed && c.Updated) expected = node.GetUpdatedCoord();
     EXPECT_TRUE(Near(scene.Scene().GetDrawnNodePosition(&plate, node, false), expected));
   }
 }
@@ -205,11 +222,11 @@ TEST(StructureScene3D, DiagramDirectionsByContourTypeAndStructureType) {
     double A2, A3;
   };
   const double half = std::sqrt(0.5);
-  for (const TCase c : {TCase{ctLinearStructureTskin, fsBeam, half, half}, TCase{ctEmbeddedStructureT1, fsBeam, half, half},
-                        TCase{ctLinearStructureQ12, fsBeam, 1, 0}, TCase{ctEmbeddedStructureT2, fsBeam, 1, 0},
-                        TCase{ctLinearStructureM3, fsBeam, -1, 0}, TCase{ctLinearStructureM3, fsEmbeddedPile, -1, 0},
-                        TCase{ctLinearStructureM3, fsPlate, 1, 0}, TCase{ctLinearStructureM2, fsBeam, 0, 1},
-                        TCase{ctSigxxE, fsBeam, 0, 1}}) {
+  for (const TCase c : {TCase{ctLinearStructureTskin, fsBeam, half, half},
+                        TCase{ctEmbeddedStructureT1, fsBeam, half, half}, TCase{ctLinearStructureQ12, fsBeam, 1, 0},
+                        TCase{ctEmbeddedStructureT2, fsBeam, 1, 0}, TCase{ctLinearStructureM3, fsBeam, -1, 0},
+                        TCase{ctLinearStructureM3, fsEmbeddedPile, -1, 0}, TCase{ctLinearStructureM3, fsPlate, 1, 0},
+                        TCase{ctLinearStructureM2, fsBeam, 0, 1}, TCase{ctSigxxE, fsBeam, 0, 1}}) {
     SCOPED_TRACE(static_cast<int>(c.Type));
     scene.Show(*scene.Catalogue()->Add(test::MakeImageItem(900 + static_cast<int>(c.Type), "Diagram", {c.Type}, false,
                                                            TScaleGroup::sgStructuralForcesNormalForce)),
@@ -242,11 +259,10 @@ TEST(StructureScene3D, EqualExtremesGoToTheLowerStructureIDThenTheLowerPointWhat
     std::int32_t Structure;
     TNode Point;
   };
-  const std::vector<TCase> cases = {
-      {"equal on two plates", {{late, 10}, {second, 10}}, 1, late},
-      {"equal within the tolerance", {{late, 10}, {second, 10 * (1 + 1e-13)}}, 1, late},
-      {"beyond the tolerance", {{late, 10}, {second, 10 + 1e-6}}, 2, second},
-      {"equal in one plate", {{late, 10}, {early, 10}}, 1, early}};
+  const std::vector<TCase> cases = {{"equal on two plates", {{late, 10}, {second, 10}}, 1, late},
+                                    {"equal within the tolerance", {{late, 10}, {second, 10 * (1 + 1e-13)}}, 1, late},
+                                    {"beyond the tolerance", {{late, 10}, {second, 10 + 1e-6}}, 2, second},
+                                    {"equal in one plate", {{late, 10}, {early, 10}}, 1, early}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     scene.Results().StructureNodeValue = [&](TContourType, const TStructure*, const TNode& ANode) {
@@ -313,7 +329,8 @@ TEST(StructureScene3D, StressPointColoringTakesRangeAndValuesFromStressPoints) {
   for (TStructure* plate : scene.Scene().Structures()) {
     stressPoints += plate->NrStressPoints();
     nodes += plate->Nodes().Count();
-    for (std::int32_t i = 0; i < plate->NrStressPoints(); ++i) highest = std::max(highest, plate->GetStressPoints(i)->ID());
+    for (std::int32_t i = 0; i < plate->NrStressPoints(); ++i)
+      highest = std::max(highest, plate->GetStressPoints(i)->ID());
   }
   ASSERT_GT(stressPoints, 0);
   scene.Show(scene.Catalogue()->Stress(), ptStressPointColoring);

@@ -120,8 +120,8 @@ public:
                                         : Scalar,
                   APErrorStatus);
   }
-  double GetStructureStressPointScalarData(TContourType AContourType, TStructure* AStructure, TStressPoint* AStressPoint,
-                                           bool* APErrorStatus) override {
+  double GetStructureStressPointScalarData(TContourType AContourType, TStructure* AStructure,
+                                           TStressPoint* AStressPoint, bool* APErrorStatus) override {
     if (!StructureStressPointValue)
       return TResultData::GetStructureStressPointScalarData(AContourType, AStructure, AStressPoint, APErrorStatus);
     return answer(AContourType, StructureStressPointValue(AContourType, AStructure, AStressPoint), APErrorStatus);

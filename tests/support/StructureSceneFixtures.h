@@ -169,8 +169,8 @@ private:
 };
 
 // The box of NX × NY × NZ cells with the structures asked for, its soil linked to them.
-inline StructureSceneSetting::TBuild BoxWithStructures(TBoxSize ASize, TBoxStructures AStructures = {true, true, true,
-                                                                                                      2}) {
+inline StructureSceneSetting::TBuild BoxWithStructures(TBoxSize ASize,
+                                                       TBoxStructures AStructures = {true, true, true, 2}) {
   return [=](TDataModel& AModel) {
     BuildBoxModel(AModel, ASize, 1, AStructures);
     AModel.InitializeSoilAdjacencies(false);

@@ -129,6 +129,15 @@ void TVisualizationStructures::CreateElementsFromStructureIndices(const TQvxInte
   UpdateDummyStructures();
 }
 
+void TVisualizationStructures::SwitchProject(TVisualizationProject_Abstract* AProject) {
+  TVisualizationBase::SwitchProject(AProject);
+  FStructures.clear();
+  FStructureSet.clear();
+  FStructureFootDataList.Clear();
+  FNodes.reset();
+  FAllDisabled = false;
+}
+
 // --- shared reads -----------------------------------------------------------------------------
 
 TContourType TVisualizationStructures::DisplayedContourType() const {
@@ -169,10 +178,9 @@ TNode TVisualizationStructures::ExtremeNode(std::int32_t ANumber) const { return
 
 void TVisualizationStructures::UpdateConnectivityOffsetSwitch() {
   FShowsStructureWithConnectivityOffset =
-      !FStructures.empty() &&
-      (FStructureTypes.Contains(TModelComponentType::esInterface) ||
-       (FStructureTypes.Contains(TModelComponentType::esDiscontinuity3D) &&
-        IsAnyDisplacementContourType(DisplayedContourType())));
+      !FStructures.empty() && (FStructureTypes.Contains(TModelComponentType::esInterface) ||
+                               (FStructureTypes.Contains(TModelComponentType::esDiscontinuity3D) &&
+                                IsAnyDisplacementContourType(DisplayedContourType())));
 }
 
 TQvxPointRec TVisualizationStructures::GetDrawnNodePosition(TStructure* AStructure, const TNode& ANode,
@@ -238,8 +246,7 @@ TQvxPointRec TVisualizationStructures::TipDirection(const TStructure& AStructure
     case vst::TDiagramRow::drOther: break;
   }
   // Stresses of an interface view point away from the soil they act on.
-  const bool reversed =
-      FStructureTypes.Contains(TModelComponentType::esInterface) && IsStressContourType(AContourType);
+  const bool reversed = FStructureTypes.Contains(TModelComponentType::esInterface) && IsStressContourType(AContourType);
   return reversed ? -1.0 * axes.Axis3 : axes.Axis3;
 }
 
@@ -259,8 +266,7 @@ TQvxPointRec TVisualizationStructures::GetPlateOffsetPosition(TStructure* AStruc
   double value = 0;
   if (!NodeValue(AContourType, AStructure, ANode, DisplaySmoothing(), value)) return drawn;
   const TQvxPointRec& axis3 = AStructure->LocalCoords().Axis3;
-  const bool reversed =
-      FStructureTypes.Contains(TModelComponentType::esInterface) && IsStressContourType(AContourType);
+  const bool reversed = FStructureTypes.Contains(TModelComponentType::esInterface) && IsStressContourType(AContourType);
   return drawn + DisplayManager()->ScaleUsingStorageMeshDistance(value) * (reversed ? -1.0 * axis3 : axis3);
 }
 
@@ -268,10 +274,10 @@ bool TVisualizationStructures::IsSkippedEmbeddedPile(const TStructure* AStructur
                                                      bool AForRange) const {
   const auto* pile = dynamic_cast<const TStructureEmbeddedPile*>(AStructure);
   if (!pile || pile->StructureType() != vst::fsEmbeddedPile) return false;
-  const bool skin = AContourType == vst::ctLinearStructureTskin || AContourType == vst::ctLinearStructureTlat ||
-                    AContourType == vst::ctLinearStructureTlat2 ||
-                    (AForRange && (AContourType == vst::ctEmbeddedStructureT1 ||
-                                   AContourType == vst::ctEmbeddedStructureT2));
+  const bool skin =
+      AContourType == vst::ctLinearStructureTskin || AContourType == vst::ctLinearStructureTlat ||
+      AContourType == vst::ctLinearStructureTlat2 ||
+      (AForRange && (AContourType == vst::ctEmbeddedStructureT1 || AContourType == vst::ctEmbeddedStructureT2));
   return skin && IsSoilElemLinearElastic(DataModel()->SoilElementList().Get(pile->SoilElem()));
 }
 

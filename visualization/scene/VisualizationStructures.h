@@ -46,10 +46,10 @@ inline constexpr int kStructureAxes = 62;
 
 // The structure types drawn as pipes with diagrams.
 inline constexpr TStructureTypeSet LineStructureTypes{
-    TStructureType::fsBeam,           TStructureType::fsPlate2D,         TStructureType::fsEmbeddedPile,
-    TStructureType::fsVolumePile,     TStructureType::fsNodeToNodeAnchor, TStructureType::fsAnchorGroutBody,
-    TStructureType::fsGeoGrid2D,      TStructureType::fsEmbeddedPileRow, TStructureType::fsDiscontinuity2D,
-    TStructureType::fsCable2D,        TStructureType::fsCable3D};
+    TStructureType::fsBeam,       TStructureType::fsPlate2D,          TStructureType::fsEmbeddedPile,
+    TStructureType::fsVolumePile, TStructureType::fsNodeToNodeAnchor, TStructureType::fsAnchorGroutBody,
+    TStructureType::fsGeoGrid2D,  TStructureType::fsEmbeddedPileRow,  TStructureType::fsDiscontinuity2D,
+    TStructureType::fsCable2D,    TStructureType::fsCable3D};
 
 class TVisualizationStructures : public TVisualizationBase {
 public:
@@ -110,6 +110,10 @@ public:
   // An embedded beam in linear elastic soil shows no skin friction and no
   // lateral force; AForRange adds the contour types the legend range also skips.
   bool IsSkippedEmbeddedPile(const TStructure* AStructure, TContourType AContourType, bool AForRange = false) const;
+
+  // The shown structures and the foot data belong to the old data model: both
+  // are emptied until the structures are chosen again.
+  void SwitchProject(TVisualizationProject_Abstract* AProject) override;
 
   // --- ranges, values, picks ---
   void CalcMinMax() override;

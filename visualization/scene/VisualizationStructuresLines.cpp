@@ -78,8 +78,7 @@ void TVisualizationStructures::DrawLinearStructureDisplacement(TStructure* AStru
   };
   const TColor color = GetStructureColor(*AStructure);
   vsl::ForEachSegment(*AStructure, [&](const TNode& A, const TNode& B) {
-    PlotData()->AddPipe(displaced(A), displaced(B), color, vsl::kPipeWidth, TPlotRecLayer::layerStructures,
-                        AElemSide);
+    PlotData()->AddPipe(displaced(A), displaced(B), color, vsl::kPipeWidth, TPlotRecLayer::layerStructures, AElemSide);
   });
   const TColor arrows = Project()->GetColorManager().GetColor(clDeformationsDirections);
   for (const TNode& node : AStructure->Nodes()) {
@@ -100,7 +99,8 @@ void TVisualizationStructures::DrawLinearStructureDiagram(TStructure* AStructure
   vsl::ForEachSegment(*AStructure, [&](const TNode& A, const TNode& B) {
     double valueA = 0, valueB = 0;
     // A node without a value leaves a gap in the diagram.
-    if (!NodeValue(displayed, AStructure, A, smoothed, valueA) || !NodeValue(displayed, AStructure, B, smoothed, valueB))
+    if (!NodeValue(displayed, AStructure, A, smoothed, valueA) ||
+        !NodeValue(displayed, AStructure, B, smoothed, valueB))
       return;
     const TQvxPointRec PA = Drawn(AStructure, A), PB = Drawn(AStructure, B);
     switch (AKind) {

@@ -81,8 +81,8 @@ void TVisualizationStructures::DrawNodes() {
   const bool numbers = DisplayManager()->FlagManager().IsGeometryFlagSet(geometry_flags::kNodeNumbers);
   for (const auto& [id, entry] : *FNodes) {
     if (!IsNodeVisible(entry.Node)) continue;
-    const TQvxPointRec position = DeformationHelper().GetNodePosition(
-        entry.Node, FShowsStructureWithConnectivityOffset, entry.Structure, nullptr);
+    const TQvxPointRec position = DeformationHelper().GetNodePosition(entry.Node, FShowsStructureWithConnectivityOffset,
+                                                                      entry.Structure, nullptr);
     PlotData()->AddNode(position, entry.Node, vso::kNodeSize, color, true, numbers, entry.Normal);
   }
 }
@@ -103,8 +103,8 @@ void TVisualizationStructures::DrawFixities() {
   const vso::TNodeTableScope table(*this);
   const TColor color = Project()->GetColorManager().GetColor(clFixations);
   for (const auto& [id, entry] : *FNodes) {
-    const TQvxPointRec position = DeformationHelper().GetNodePosition(
-        entry.Node, FShowsStructureWithConnectivityOffset, entry.Structure, nullptr);
+    const TQvxPointRec position = DeformationHelper().GetNodePosition(entry.Node, FShowsStructureWithConnectivityOffset,
+                                                                      entry.Structure, nullptr);
     for (const auto& [ids, symbol] : fixities)
       if (ids.contains(id))
         PlotData()->AddSymbol(position, symbol, TPlotRecReference{}, vso::kFixitySize, color, true, false,
@@ -198,7 +198,8 @@ void TVisualizationStructures::DrawFootForces() {
 void TVisualizationStructures::DrawFootForce(const TStructureFootData& AFootData) {
   const double value = AFootData.FNValue();
   if (!std::isfinite(value) || std::fabs(value) <= vso::kZeroForce) return;
-  const double length = DisplayManager()->ScaleUsingStorageMeshDistance(vso::kFootArrowLength * DataModel()->MeshDiag());
+  const double length =
+      DisplayManager()->ScaleUsingStorageMeshDistance(vso::kFootArrowLength * DataModel()->MeshDiag());
   const TQvxPointRec start = AFootData.Location() + length * AFootData.FN();
   const TColorManager& colors = Project()->GetColorManager();
   PlotData()->AddArrow(start, AFootData.Location(), colors.GetColor(clFootForces), vso::kFootArrowWidth,

@@ -19,11 +19,22 @@ namespace visualization_structures_picks {
 using enum TModelComponentType;
 
 // The model components a pick on a structural element carries.
-constexpr TModelComponentSet kStructuralElementKinds{
-    esBeam,           esPlate,           esPointSupport,    esInterface,         esGeoGrid,
-    esEmbeddedPile,   esVolumePile,      esFixedNodeAnchor, esNodeToNodeAnchor,  esAnchorGroutBody,
-    esEmbeddedPileRow, esAddedMass,      esDiscontinuity2D, esDiscontinuity3D,   esCable2D,
-    esCable3D};
+constexpr TModelComponentSet kStructuralElementKinds{esBeam,
+                                                     esPlate,
+                                                     esPointSupport,
+                                                     esInterface,
+                                                     esGeoGrid,
+                                                     esEmbeddedPile,
+                                                     esVolumePile,
+                                                     esFixedNodeAnchor,
+                                                     esNodeToNodeAnchor,
+                                                     esAnchorGroutBody,
+                                                     esEmbeddedPileRow,
+                                                     esAddedMass,
+                                                     esDiscontinuity2D,
+                                                     esDiscontinuity3D,
+                                                     esCable2D,
+                                                     esCable3D};
 
 bool IsComponent(std::int32_t AComponent, TModelComponentType AType) {
   return AComponent == static_cast<std::int32_t>(Ord(AType));

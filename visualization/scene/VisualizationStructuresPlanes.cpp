@@ -108,9 +108,8 @@ void TVisualizationStructures::DrawPlaneStructureContour(TStructure* AStructure)
   if (!DisplayManager()->FlagManager().IsGeometryFlagSet(vsp::flags::kElementContours)) return;
   TPlotRecLinePieces* lines = FStructRecLines[Ord(AStructure->StructureType())];
   if (!lines) return;
-  const TColor color =
-      Project()->GetColorManager().GetColor(DisplayManager()->IsDeformedMesh() ? clDeformationsContour
-                                                                               : clStructureContour);
+  const TColor color = Project()->GetColorManager().GetColor(DisplayManager()->IsDeformedMesh() ? clDeformationsContour
+                                                                                                : clStructureContour);
   EnumerateOutlineEdges(*AStructure, FDrawBothSidesForDiscontinuity, [&](const TNode& P, const TNode& Q) {
     if (P && Q) lines->AddLine(Drawn(AStructure, P), Drawn(AStructure, Q), color, nullptr);
   });
@@ -324,8 +323,7 @@ void TVisualizationStructures::DrawPlaneStructureOffsetFaces(TStructure* AStruct
     const TQvxPointRec PC = GetPlateOffsetPosition(AStructure, C, AContourType, offset);
     for (const auto& [P, Q] : {std::pair{PA, PB}, std::pair{PB, PC}, std::pair{PC, PA}})
       PlotData()->AddLine(P, Q, AColor, TPenStyle::psSolid, 0, TPlotRecLayer::layerStructures);
-    if (AFilled)
-      PlotData()->AddTriangle(PA, PB, PC, AColor, TPlotRecLayer::layerAboveStructures, nullptr, true, true);
+    if (AFilled) PlotData()->AddTriangle(PA, PB, PC, AColor, TPlotRecLayer::layerAboveStructures, nullptr, true, true);
   });
 }
 
@@ -352,15 +350,14 @@ void TVisualizationStructures::DrawPlaneStructureStressPoints(TStructure* AStruc
     bool hidden = false;
     const double value = DataModel()->GetStructureStressPointContourTypeData(displayed, AStructure, point, &hidden);
     if (hidden || !std::isfinite(value)) continue;
-    PlotData()->AddStressPoint(point->Coord(), point, vsp::kStressPointSize, legend.GetValueColor(value, fallback), true,
-                               false);
+    PlotData()->AddStressPoint(point->Coord(), point, vsp::kStressPointSize, legend.GetValueColor(value, fallback),
+                               true, false);
   }
 }
 
 // --- selection --------------------------------------------------------------------------------
 
-void TVisualizationStructures::DrawSelectedPlaneStructure(TStructure* AStructure, TPlotRecLayer ALayer,
-                                                          TColor AColor) {
+void TVisualizationStructures::DrawSelectedPlaneStructure(TStructure* AStructure, TPlotRecLayer ALayer, TColor AColor) {
   const bool deformations = DisplayManager()->PlotType() == TPlotType::ptDeformationsPlane;
   EnumerateFaces(*AStructure, FDrawBothSidesForDiscontinuity, [&](const TNode& A, const TNode& B, const TNode& C) {
     if (vsp::HasNodes(A, B, C))
