@@ -17,20 +17,11 @@
 #include <vector>
 
 #include "core/QvxIntegerList.h"
-#include "model/datamodel/EntityModel.h"
-#include "model/datamodel/EntityStates.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/Structure.h"
-#include "tests/support/EntityFixtures.h"
-#include "tests/support/FakeResultData.h"
-#include "tests/support/FakeVisualizationProject.h"
 #include "tests/support/ModelFixtures.h"
-#include "tests/support/ReportCatalogue.h"
-#include "tests/support/ScopedRegistry.h"
+#include "tests/support/ViewPlotFixtures.h"
 #include "visualization/core/DisplayManagers.h"
-#include "visualization/core/FlagManager.h"
-#include "visualization/core/LegendData.h"
-#include "visualization/core/PlotData.h"
 #include "visualization/scene/VisualizationStructures.h"
 
 namespace qvx::test {
@@ -49,12 +40,10 @@ public:
   TPlotRecScanline& ScanLine() const { return *FScanLine; }
 };
 
-class StructureSceneSetting {
+class StructureSceneSetting : public TViewFixtureBase {
 public:
-  using TBuild = std::function<void(TDataModel&)>;
-
   StructureSceneSetting(const TBuild& ABuild, TModelComponentSet AStructureTypes)
-      : FProject(makeModel(ABuild), TProjectType::ptQuelto3DComplete), FStructureTypes(AStructureTypes) {
+      : TViewFixtureBase(ABuild, TProjectType::ptQuelto3DComplete), FStructureTypes(AStructureTypes) {
     Show(FCatalogue->TotalDisplacements(), TPlotType::ptNone);
   }
 
@@ -91,40 +80,20 @@ public:
   }
   // Hidden structures and nodes become possible (the scene builder is made anew).
   void EnableVisibility() {
-    FEntityModel = std::make_unique<TModel>(&Model(), FFolder.ProjectDir());
-    FStates = std::make_unique<TStateManager>();
-    FStates->Initialize(FEntityModel.get());
+    MakeStates();
     Show(FDisplay->DisplayType(), FDisplay->PlotType());
   }
   void Hide(const TStructure* AStructure) { FStates->Visibilities().SetState(AStructure, false); }
-  void Flags(int AFlag, bool AOn) {
-    if (AOn) FDisplay->FlagManager().AddGeometryFlag(AFlag);
-    else FDisplay->FlagManager().RemoveGeometryFlag(AFlag);
-  }
+  void Flags(int AFlag, bool AOn) { SetGeometryFlag(*FDisplay, AFlag, AOn); }
   // Exactly AMin..AMax in ACount equal intervals, kept by the build's range.
-  void SetLegend(double AMin, double AMax, int ACount) {
-    TLegendData& legend = FDisplay->LegendData();
-    legend.SetAutoScale(false);
-    legend.SetNumberIntervals(ACount);
-    legend.SetMinMaxValues(AMin, AMax);
-    FDisplay->LockMinMax();
-  }
+  void SetLegend(double AMin, double AMax, int ACount) { SetFixedLegend(*FDisplay, AMin, AMax, ACount); }
   void Build() {
-    ClearPlot();
+    ClearPlotData(FPlotData);
     FScene->BuildScene();
   }
-  void ClearPlot() {
-    for (std::size_t layer = 0; layer < EnumCount<TPlotRecLayer>(); ++layer)
-      FPlotData.GetPlotElementList(static_cast<TPlotRecLayer>(layer)).Clear();
-  }
-
-  // The records of the layer of class T or derived from it, in order.
   template <class T>
   std::vector<T*> Records(TPlotRecLayer ALayer) {
-    std::vector<T*> records;
-    for (TPlotRec* record : FPlotData.GetPlotElementList(ALayer))
-      if (auto* typed = dynamic_cast<T*>(record)) records.push_back(typed);
-    return records;
+    return RecordsOfLayer<T>(FPlotData, ALayer);
   }
   // The records of the layer of exactly the class named, in order.
   template <class T>
@@ -135,36 +104,15 @@ public:
     return records;
   }
 
-  TDataModel& Model() { return *FProject.GetDataModel(); }
   TStructure& Structure(std::int32_t AIndex) { return *Model().StructureList().Items(AIndex); }
   TStructure& First(TStructureType AType) { return *Model().GetStructureTypeList(AType).Items(0); }
   TStructureSceneUnderTest& Scene() { return *FScene; }
   TDisplayManagerStructures& Display() { return *FDisplay; }
-  TPlotData& PlotData() { return FPlotData; }
-  FakeVisualizationProject& Project() { return FProject; }
-  ScopedReportCatalogue& Catalogue() { return FCatalogue; }
-  TFakeResultData& Results() { return FResults.Last(); }
-  TStateManager* States() { return FStates.get(); }
 
 private:
-  static std::unique_ptr<TDataModel> makeModel(const TBuild& ABuild) {
-    auto model = CreateDataModel();
-    ABuild(*model);
-    SetGeometryBounds(*model);
-    return model;
-  }
-
-  ScopedRegistry FRegistry;
-  ScopedReportCatalogue FCatalogue;
-  ScopedFakeResultData FResults;
-  FakeVisualizationProject FProject;
   TModelComponentSet FStructureTypes;
   TQvxIntegerList FShown;
-  TEntityDescriptionFolder FFolder;
-  std::unique_ptr<TModel> FEntityModel;
-  std::unique_ptr<TStateManager> FStates;
   std::unique_ptr<TDisplayManagerStructures> FDisplay;
-  TPlotData FPlotData;
   std::unique_ptr<TStructureSceneUnderTest> FScene;
 };
 

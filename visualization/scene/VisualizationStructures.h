@@ -194,6 +194,10 @@ private:
   void DrawVectorMinMaxMarkers();
   void DrawMinMaxMarkers();
   void DrawMinMaxMarker(bool AMaximum, const TQvxPointRec& APosition);
+  // The marker of each extreme beyond AEnd along ADirection, as APlace gives them; none where it answers false.
+  using TMarkerPlace =
+      std::function<bool(TStructure* AStructure, const TNode& ANode, TQvxPointRec& AEnd, TQvxPointRec& ADirection)>;
+  void DrawMarkersBeyond(const TMarkerPlace& APlace);
   // The extreme's structure and node; false when either is missing.
   bool ExtremeAt(bool AMaximum, TStructure*& AStructure, TNode& ANode) const;
 

@@ -394,35 +394,35 @@ void TVisualizationStructures::DrawMinMaxMarker(bool AMaximum, const TQvxPointRe
                       TPlotRecLayer::layerStructures);
 }
 
-void TVisualizationStructures::DrawVectorMinMaxMarkers() {
+void TVisualizationStructures::DrawMarkersBeyond(const TMarkerPlace& APlace) {
   if (!DisplayManager()->HasMinMax()) return;
   const double distance = vsp::kMarkerDistance * DataModel()->MeshDiag();
   for (const bool maximum : {false, true}) {
     TStructure* structure = nullptr;
     TNode node;
-    if (!ExtremeAt(maximum, structure, node)) continue;
-    TQvxPointRec vector;
-    if (!NodeVector(DisplayedContourType(), structure, node, false, vector)) continue;
-    const double length = vector.Length();
+    TQvxPointRec end, direction;
+    if (!ExtremeAt(maximum, structure, node) || !APlace(structure, node, end, direction)) continue;
+    const double length = direction.Length();
+    // A zero displacement or diagram value has no side to put the marker on.
     if (length <= vsp::kZeroLength) continue;
-    DrawMinMaxMarker(maximum, Drawn(structure, node) + DisplayManager()->ScaleUsingStorageMeshDistance(vector) +
-                                  (distance / length) * vector);
+    DrawMinMaxMarker(maximum, end + (distance / length) * direction);
   }
 }
 
+void TVisualizationStructures::DrawVectorMinMaxMarkers() {
+  DrawMarkersBeyond([this](TStructure* AStructure, const TNode& ANode, TQvxPointRec& AEnd, TQvxPointRec& ADirection) {
+    if (!NodeVector(DisplayedContourType(), AStructure, ANode, false, ADirection)) return false;
+    AEnd = Drawn(AStructure, ANode) + DisplayManager()->ScaleUsingStorageMeshDistance(ADirection);
+    return true;
+  });
+}
+
 void TVisualizationStructures::DrawMinMaxMarkers() {
-  if (!DisplayManager()->HasMinMax()) return;
-  const double distance = vsp::kMarkerDistance * DataModel()->MeshDiag();
-  for (const bool maximum : {false, true}) {
-    TStructure* structure = nullptr;
-    TNode node;
-    if (!ExtremeAt(maximum, structure, node)) continue;
-    const TQvxPointRec tip = GetDiagramTipPosition(structure, node, FShowsStructureWithConnectivityOffset);
-    const TQvxPointRec along = tip - Drawn(structure, node);
-    const double length = along.Length();
-    if (length <= vsp::kZeroLength) continue;
-    DrawMinMaxMarker(maximum, tip + (distance / length) * along);
-  }
+  DrawMarkersBeyond([this](TStructure* AStructure, const TNode& ANode, TQvxPointRec& AEnd, TQvxPointRec& ADirection) {
+    AEnd = GetDiagramTipPosition(AStructure, ANode, FShowsStructureWithConnectivityOffset);
+    ADirection = AEnd - Drawn(AStructure, ANode);
+    return true;
+  });
 }
 
 }  // namespace qvx
