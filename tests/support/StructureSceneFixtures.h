@@ -51,11 +51,13 @@ public:
   // type, over the structures shown so far.
   void Show(const TReportInformation& AItem, TPlotType APlotType) {
     FScene.reset();
-    FDisplay = TDisplayManager::Create<TDisplayManagerStructures>(
+    // AItem may be the old display manager's own item: it is chosen before that one goes.
+    auto display = TDisplayManager::Create<TDisplayManagerStructures>(
         nullptr, nullptr, TDisplayManager::FillDisplayManProjectData(FProject, TCrossSectionType::cstNone),
         FStructureTypes);
-    FDisplay->SelectDisplayType(&AItem);
-    FDisplay->SetPlotType(APlotType);
+    display->SelectDisplayType(&AItem);
+    display->SetPlotType(APlotType);
+    FDisplay = std::move(display);
     Flags(geometry_flags::kMaterials, true);
     Flags(geometry_flags::kElementContours, true);
     Flags(geometry_flags::kElementDeformationContours, false);

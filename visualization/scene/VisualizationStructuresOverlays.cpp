@@ -163,8 +163,8 @@ void TVisualizationStructures::CreateFootData() {
   FStructureFootDataList.Clear();
   if (!DataModel()) return;
   TDataModel& model = *DataModel();
-  const TResultData* results = model.ResultData();
-  const bool hasFootData = results && const_cast<TResultData*>(results)->EmbeddedPileFootDataList().Count() > 0;
+  TResultData* results = model.ResultData();
+  const bool hasFootData = results && results->EmbeddedPileFootDataList().Count() > 0;
   for (TStructure* structure : FStructures) {
     if (!structure->Enabled() || structure->StructureType() != TStructureType::fsEmbeddedPile) continue;
     // One entry per chain: the first enabled pile of a chain met gives the axes.
