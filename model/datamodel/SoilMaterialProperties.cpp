@@ -5,9 +5,11 @@
 #include <optional>
 #include <string_view>
 
+#include "core/HiddenSettings.h"
 #include "runtime/Exceptions.h"
 #include "model/GenInfo.h"
 #include "model/datamodel/Materials.h"
+#include "model/datamodel/SoilElements.h"
 
 namespace qvx {
 
@@ -182,6 +184,12 @@ bool IsSoilMatLinearElastic(const TQvxMaterial_Virtual* AMaterial) {
 
 bool IsSoilMXLinearElastic(const TQvxMaterialX* AMaterialX) {
   return AMaterialX && SoilModelOfMaterialX(AMaterialX) == soil_material_properties::smmLinearElastic;
+}
+
+bool IsSoilElemLinearElastic(const TSoilElem* ASoilElem) {
+  if (!ASoilElem) return false;
+  return GetHiddenSetting("USE_LEGACY_MATERIALS") ? IsSoilMatLinearElastic(ASoilElem->Material())
+                                                  : IsSoilMXLinearElastic(ASoilElem->MaterialX());
 }
 
 }  // namespace qvx

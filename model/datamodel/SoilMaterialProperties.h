@@ -18,6 +18,7 @@ namespace qvx {
 class TGenInfo;
 class TQvxMaterial_Virtual;
 class TQvxMaterialX;
+class TSoilElem;
 
 struct TMaterialProperties {
   TQvxMaterial_Virtual* Material = nullptr;
@@ -73,5 +74,8 @@ TSoilModelType SoilModelTypeOfMaterialX(const TQvxMaterialX* AMaterialX);
 // A material is given and its soil model is linear elastic.
 bool IsSoilMatLinearElastic(const TQvxMaterial_Virtual* AMaterial);
 bool IsSoilMXLinearElastic(const TQvxMaterialX* AMaterialX);
+// The element's material in use (classic with USE_LEGACY_MATERIALS, else of the
+// framework) is linear elastic; false for null.
+bool IsSoilElemLinearElastic(const TSoilElem* ASoilElem);
 
 }  // namespace qvx

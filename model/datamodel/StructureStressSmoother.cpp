@@ -6,7 +6,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/HiddenSettings.h"
 #include "model/datamodel/SmoothingStrategy.h"
 #include "model/datamodel/SoilMaterialProperties.h"
 #include "model/datamodel/Structure.h"
@@ -25,10 +24,7 @@ struct TSumStress {
 
 // Whether the soil around an embedded beam element behaves linear elastically.
 bool IsInLinearElasticSoil(const TStructureEmbeddedPile& APile, const TSoilElemList& ASoilElements) {
-  const TSoilElem* soil = ASoilElements.Get(APile.SoilElem());
-  if (!soil) return false;
-  return GetHiddenSetting("USE_LEGACY_MATERIALS") ? IsSoilMatLinearElastic(soil->Material())
-                                                  : IsSoilMXLinearElastic(soil->MaterialX());
+  return IsSoilElemLinearElastic(ASoilElements.Get(APile.SoilElem()));
 }
 
 // The structures of the group that take part: enabled, with forces.

@@ -45,6 +45,8 @@ public:
   // and |u|.
   std::function<TQvxPointRec(TContourType, const TSoilElem*, const TNode&)> SoilNodeVector;
   std::function<TQvxPointRec(TContourType, const TStructure*, const TNode&)> StructureNodeVector;
+  // Structure stress-point values by contour type, when set (else the base class answers).
+  std::function<double(TContourType, const TStructure*, const TStressPoint*)> StructureStressPointValue;
   // Soil-node vectors asked.
   int SoilNodeVectorCalls = 0;
   // What was asked.
@@ -117,6 +119,12 @@ public:
                   : StructureNodeScalar ? StructureNodeScalar(AStructure, ANode)
                                         : Scalar,
                   APErrorStatus);
+  }
+  double GetStructureStressPointScalarData(TContourType AContourType, TStructure* AStructure,
+                                           TStressPoint* AStressPoint, bool* APErrorStatus) override {
+    if (!StructureStressPointValue)
+      return TResultData::GetStructureStressPointScalarData(AContourType, AStructure, AStressPoint, APErrorStatus);
+    return answer(AContourType, StructureStressPointValue(AContourType, AStructure, AStressPoint), APErrorStatus);
   }
   TQvxPointRec GetStructureNodeContourTypeVector(TContourType AContourType, TStructure* AStructure, const TNode& ANode,
                                                  bool, bool* APErrorStatus) override {

@@ -143,12 +143,19 @@ std::int32_t AddBoxNodes(TNodeList& ANodes, TBoxSize ASize) {
   return firstNode;
 }
 
-// A soil material in the data model's material list in use; materials are numbered in order.
-void AddSoilMaterial(TDataModel& AModel, const std::string& AName, std::int32_t AColor) {
-  if (auto* list = dynamic_cast<TOwningMaterialList*>(AModel.MaterialList()))
-    list->Add(std::make_unique<TFakeMaterial>(AName, AColor));
-  if (auto* list = dynamic_cast<TOwningMaterialXList*>(AModel.MaterialXList()))
-    list->Add(std::make_unique<TFakeMaterialX>(AName, AColor));
+// A soil material in the data model's material list in use; materials are
+// numbered in order. A soil model number other than 0 is stated in both kinds.
+void AddSoilMaterial(TDataModel& AModel, const std::string& AName, std::int32_t AColor, std::int32_t ASoilModel = 0) {
+  if (auto* list = dynamic_cast<TOwningMaterialList*>(AModel.MaterialList())) {
+    auto material = std::make_unique<TFakeMaterial>(AName, AColor);
+    if (ASoilModel != 0) material->Set("ppSoilModel", ASoilModel);
+    list->Add(std::move(material));
+  }
+  if (auto* list = dynamic_cast<TOwningMaterialXList*>(AModel.MaterialXList())) {
+    auto material = std::make_unique<TFakeMaterialX>(AName, AColor);
+    if (ASoilModel != 0) material->Set("SoilModel", ASoilModel);
+    list->Add(std::move(material));
+  }
 }
 
 // A cluster with the given soil material number.
@@ -513,6 +520,68 @@ void AddSelectionStructures(TDataModel& AModel) {
   FinishStructures(AModel, {fsBeam, fsPlate, fsInterface});
 }
 
+// The structures a box model may carry (see TBoxStructures), made by the
+// model's structure builder in its order: plates, beams, embedded beams.
+void AddBoxStructures(TDataModel& AModel, TBoxSize ASize, std::int32_t AFirstNode, const TBoxStructures& AStructures) {
+  using enum TStructureType;
+  if (!AStructures.Plate && !AStructures.Beam && !AStructures.EmbeddedBeam) return;
+  const std::int32_t gx = 2 * ASize.NX + 1, gy = 2 * ASize.NY + 1;
+  auto number = [&](std::int32_t i, std::int32_t j, std::int32_t k) { return AFirstNode + i + gx * (j + gy * k); };
+  TStructureBuilder& builder = AModel.StructureBuilder();
+  if (AStructures.Plate) {
+    // The top face's triangles as the tetrahedra's top sides cut it, in contour order.
+    constexpr std::int32_t Contours[2][6][2] = {{{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 1}},
+                                                {{0, 0}, {1, 1}, {2, 2}, {1, 2}, {0, 2}, {0, 1}}};
+    std::vector<std::int32_t> plates = {-2 * ASize.NX * ASize.NY};
+    for (std::int32_t cy = 0; cy < ASize.NY; ++cy)
+      for (std::int32_t cx = 0; cx < ASize.NX; ++cx)
+        for (const auto& contour : Contours)
+          for (const auto& p : contour) plates.push_back(number(2 * cx + p[0], 2 * cy + p[1], 2 * ASize.NZ));
+    const std::vector<std::int32_t> chains = {1};
+    builder.SetPlates(plates);
+    builder.SetPlateChainNumbers(chains);
+    NoteExists(AModel, fsPlate, builder.BuildPlates());
+  }
+  // A vertical edge of the box from the top down, one element per layer of cells.
+  auto edge = [&](std::int32_t i, std::int32_t j) {
+    std::vector<std::int32_t> nodes;
+    for (std::int32_t k = 2 * ASize.NZ; k > 0; k -= 2)
+      nodes.insert(nodes.end(), {number(i, j, k), number(i, j, k - 1), number(i, j, k - 2)});
+    return nodes;
+  };
+  if (AStructures.Beam) {
+    std::vector<std::int32_t> beams = edge(0, 0);
+    beams.insert(beams.begin(), -ASize.NZ);
+    const std::vector<std::int32_t> chains = {1};
+    builder.SetBeams(beams);
+    builder.SetBeamChainNumbers(chains);
+    NoteExists(AModel, fsBeam, builder.BuildBeams());
+  }
+  if (AStructures.EmbeddedBeam) {
+    TMshEmbeddedStructure pile{edge(2 * ASize.NX, 2 * ASize.NY), {}};
+    // Each element lies in the first soil element that holds its three nodes.
+    for (std::size_t e = 0; e < pile.Nodes.size(); e += 3) {
+      TSoilElemGlobalID holder = UndefinedGlobalID;
+      for (const TSoilElem* element : AModel.SoilElementList()) {
+        std::int32_t held = 0;
+        for (std::int32_t k = 0; k < element->NodeCount(); ++k)
+          for (std::size_t n = e; n < e + 3; ++n) held += element->Node(k).ID() == pile.Nodes[n];
+        if (held == 3) {
+          holder = element->GlobalID();
+          break;
+        }
+      }
+      pile.SoilElem.push_back(holder);
+    }
+    const std::vector<TMshEmbeddedStructure> piles = {pile};
+    builder.SetEmbeddedPilesAndAnchorGroutBodies(piles);
+    NoteExists(AModel, fsEmbeddedPile, builder.BuildEmbeddedPileAndAnchorGroutBodies());
+  }
+  builder.Clear();
+  FinishStructures(AModel, {fsPlate, fsBeam, fsEmbeddedPile});
+  AModel.FillStructureTypeList();
+}
+
 }  // namespace model_fixtures
 
 TCluster& TSoilMesh::AddCluster(const std::string& AMaterialName, std::int32_t AColor) {
@@ -763,6 +832,10 @@ void BuildTriangleStripModel(TDataModel& AModel, const TStripModelOptions& AOpti
 }
 
 void BuildBoxModel(TDataModel& AModel, TBoxSize ASize, std::int32_t AClusterCount) {
+  BuildBoxModel(AModel, ASize, AClusterCount, TBoxStructures{});
+}
+
+void BuildBoxModel(TDataModel& AModel, TBoxSize ASize, std::int32_t AClusterCount, const TBoxStructures& AStructures) {
   namespace mf = model_fixtures;
   AModel.GenInfo()->SetNrNodesPerElement(10);
   AModel.GenInfo()->SetNrStressPointsPerElement(4);
@@ -777,7 +850,7 @@ void BuildBoxModel(TDataModel& AModel, TBoxSize ASize, std::int32_t AClusterCoun
   std::vector<TCluster*> clusters;
   std::vector<std::int32_t> placed(static_cast<std::size_t>(AClusterCount), 0);
   for (std::int32_t c = 0; c < AClusterCount; ++c) {
-    mf::AddSoilMaterial(AModel, "Soil " + std::to_string(c + 1), 0x808080 + c);
+    mf::AddSoilMaterial(AModel, "Soil " + std::to_string(c + 1), 0x808080 + c, AStructures.SoilModel);
     clusters.push_back(mf::AddModelCluster(AModel, c + 1, c + 1));
   }
   for (std::int64_t cell = 0; cell < ASize.NX * std::int64_t{ASize.NY} * ASize.NZ; ++cell)
@@ -795,6 +868,7 @@ void BuildBoxModel(TDataModel& AModel, TBoxSize ASize, std::int32_t AClusterCoun
   });
   AModel.InitializeSoilElements();
   AModel.InitializeStressPoints();
+  mf::AddBoxStructures(AModel, ASize, firstNode, AStructures);
 }
 
 void BuildTetrahedraModel(TDataModel& AModel, std::span<const TTetraOfModel> ATetrahedra) {

@@ -201,6 +201,22 @@ void BuildTriangleStripModel(TDataModel& AModel, const TStripModelOptions& AOpti
 // The box as a 3D model, the cells' layers along z shared out over
 // AClusterCount clusters (materials "Soil 1", ...), every element active.
 void BuildBoxModel(TDataModel& AModel, TBoxSize ASize, std::int32_t AClusterCount);
+// What else the box may carry, on its mesh nodes, each a chain (number 1) of
+// its own, made by the model's structure builder (plates, then beams, then
+// embedded beams), with material number 1, local axes and force lists; the
+// structure-type lists are filled.
+struct TBoxStructures {
+  // 6-node plates over the top face, two per cell as the tetrahedra cut it, in contour order.
+  bool Plate = false;
+  // A beam down the edge x = 0, y = 0 from the top, one element per layer of cells.
+  bool Beam = false;
+  // An embedded beam down the edge x = NX, y = NY from the top (its foot the
+  // bottom corner), each element in a soil element that holds its nodes.
+  bool EmbeddedBeam = false;
+  // The soil model of every cluster's material: 1 linear elastic, 2 Mohr-Coulomb, 0 none stated.
+  std::int32_t SoilModel = 0;
+};
+void BuildBoxModel(TDataModel& AModel, TBoxSize ASize, std::int32_t AClusterCount, const TBoxStructures& AStructures);
 
 // One straight tetrahedron of a small 3D model: its corners, its cluster (from
 // 1) and whether it is active.

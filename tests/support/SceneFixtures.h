@@ -29,6 +29,7 @@
 #include "tests/support/ModelFixtures.h"
 #include "tests/support/ReportCatalogue.h"
 #include "tests/support/ScopedRegistry.h"
+#include "tests/support/ViewPlotFixtures.h"
 #include "visualization/core/DisplayManagers.h"
 #include "visualization/core/FlagManager.h"
 #include "visualization/core/LegendData.h"
@@ -103,12 +104,10 @@ inline void MarkSoilNodes(TDataModel& AModel) {
 
 // The view of a scene builder of kind TScene over a project of that type.
 template <class TScene>
-class TSceneSetting {
+class TSceneSetting : public TViewFixtureBase {
 public:
-  using TBuild = std::function<void(TDataModel&)>;
-
   TSceneSetting(const TBuild& ABuild, TProjectType AProjectType, int ADimension)
-      : FProject(makeModel(ABuild), AProjectType) {
+      : TViewFixtureBase(ABuild, AProjectType) {
     UseDisplacementField(FResults.Last(), 1, ADimension);
     Show(FCatalogue->TotalDisplacements(), TPlotType::ptShadings);
   }
@@ -128,72 +127,32 @@ public:
   }
   // Hidden soil elements and nodes become possible (the scene builder is made anew).
   void EnableVisibility() {
-    FEntityModel = std::make_unique<TModel>(&Model(), FFolder.ProjectDir());
-    FStates = std::make_unique<TStateManager>();
-    FStates->Initialize(FEntityModel.get());
+    MakeStates();
     Show(FDisplay->DisplayType(), FDisplay->PlotType());
   }
   void Hide(const TSoilElem* AElement) { FStates->Visibilities().SetState(AElement, false); }
-  void Flags(int AFlag, bool AOn) {
-    if (AOn) FDisplay->FlagManager().AddGeometryFlag(AFlag);
-    else FDisplay->FlagManager().RemoveGeometryFlag(AFlag);
-  }
+  void Flags(int AFlag, bool AOn) { SetGeometryFlag(*FDisplay, AFlag, AOn); }
   // Exactly AMin..AMax in ACount equal intervals, kept by later range changes.
-  void SetLegend(double AMin, double AMax, int ACount) {
-    TLegendData& legend = FDisplay->LegendData();
-    legend.SetAutoScale(false);
-    legend.SetNumberIntervals(ACount);
-    legend.SetMinMaxValues(AMin, AMax);
-    // The build's range then leaves the legend as it is.
-    FDisplay->LockMinMax();
-  }
+  void SetLegend(double AMin, double AMax, int ACount) { SetFixedLegend(*FDisplay, AMin, AMax, ACount); }
   void Build() {
     ClearPlot();
     FScene->BuildScene();
   }
   // Empties every layer of the plot data, as the renderer does before a full build.
-  void ClearPlot() {
-    for (std::size_t layer = 0; layer < EnumCount<TPlotRecLayer>(); ++layer)
-      FPlotData.GetPlotElementList(static_cast<TPlotRecLayer>(layer)).Clear();
-  }
+  void ClearPlot() { ClearPlotData(FPlotData); }
 
   // The records of the layer that are of class T, in order.
   template <class T>
   std::vector<T*> Records(TPlotRecLayer ALayer) {
-    std::vector<T*> records;
-    for (TPlotRec* record : FPlotData.GetPlotElementList(ALayer))
-      if (auto* typed = dynamic_cast<T*>(record)) records.push_back(typed);
-    return records;
+    return RecordsOfLayer<T>(FPlotData, ALayer);
   }
 
-  TDataModel& Model() { return *FProject.GetDataModel(); }
   TSoilElem& Element(std::int32_t ANumber) { return *Model().SoilElementList().Items(ANumber - 1); }
   TScene& Scene() { return *FScene; }
   TDisplayManagerModel& Display() { return *FDisplay; }
-  TPlotData& PlotData() { return FPlotData; }
-  FakeVisualizationProject& Project() { return FProject; }
-  ScopedReportCatalogue& Catalogue() { return FCatalogue; }
-  TFakeResultData& Results() { return FResults.Last(); }
-  TStateManager* States() { return FStates.get(); }
 
 private:
-  static std::unique_ptr<TDataModel> makeModel(const TBuild& ABuild) {
-    auto model = CreateDataModel();
-    ABuild(*model);
-    for (TCluster* cluster : model->Clusters()) cluster->CalculateCenterPoint();
-    SetGeometryBounds(*model);
-    return model;
-  }
-
-  ScopedRegistry FRegistry;
-  ScopedReportCatalogue FCatalogue;
-  ScopedFakeResultData FResults;
-  FakeVisualizationProject FProject;
-  TEntityDescriptionFolder FFolder;
-  std::unique_ptr<TModel> FEntityModel;
-  std::unique_ptr<TStateManager> FStates;
   std::unique_ptr<TDisplayManagerModel> FDisplay;
-  TPlotData FPlotData;
   std::unique_ptr<TScene> FScene;
 };
 

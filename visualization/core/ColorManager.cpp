@@ -1,5 +1,6 @@
 #include "visualization/core/ColorManager.h"
 
+#include <cmath>
 #include <cstdint>
 
 #include "core/FileHelpers.h"
@@ -125,6 +126,13 @@ TColor MuteColor(TColor AColor) {
   int R = 0, G = 0, B = 0;
   HSLToRGB(h, s, l, R, G, B);
   return static_cast<TColor>(R + 256 * G + 65536 * B);
+}
+
+TColor DarkenColor(TColor AColor) {
+  TColor result = 0;
+  for (const int shift : {0, 8, 16})
+    result |= static_cast<TColor>(std::nearbyint(0.9 * ((AColor >> shift) & 0xFF))) << shift;
+  return result;
 }
 
 void RegisterColor(std::uint8_t AIndex, TColor ADefault, const std::string& ARegistryName,

@@ -78,6 +78,8 @@ std::string ColorGroupCaption(TColorGroups AGroup);
 void ShadeColor(TColor& AColor, int AShade);
 // A paler, greyer colour: lightness halfway to 50, saturation halved.
 TColor MuteColor(TColor AColor);
+// Red, green and blue each times 0.9, rounded (halves to even).
+TColor DarkenColor(TColor AColor);
 
 // Puts a slot into the catalogue (the default resolved through ColorToRGB); a
 // later registration of the same index replaces it. Raises ERangeError for an

@@ -420,6 +420,8 @@ protected:
 
   // Files the fixed records in the (just cleared) plot data.
   void CreatePlotRecords();
+  // Rebuilds the dummy structure sides when the data model's structure list changed.
+  void UpdateDummyStructures() { updateDummyStructures(); }
 
   std::array<TPlotRecTris*, EnumCount<TStructureType>()> FStructRecTris{};
   std::array<TPlotRecLinePieces*, EnumCount<TStructureType>()> FStructRecLines{};

@@ -42,8 +42,6 @@ constexpr int kRigidBodyColor = 143;
 
 constexpr double kStructurePipeWidth = 2.5;
 constexpr double kStructureNodeSize = 1.0;
-// The darkening of a plate's colour for its inside mesh lines.
-constexpr double kDeformationContourShade = 0.9;
 
 // The colour entry of each structure type.
 int TypeColorEntry(TStructureType AType) {
@@ -99,10 +97,6 @@ TNode NodeAt(const TStructure& S, std::int32_t AIndex, bool AOppositeSide) {
     return S.GetNodesW(AIndex);
   }
   return S.Nodes().Items(AIndex);
-}
-
-std::uint8_t Darkened(int AChannel) {
-  return static_cast<std::uint8_t>(std::nearbyint(AChannel * kDeformationContourShade));
 }
 
 // Which call types show loads, supports' loads and connections.
@@ -292,8 +286,7 @@ void TVisualizationBase::DrawPlaneStructureDeformationContour(TStructure* AStruc
   TPlotRecLinePieces* lines = FStructRecLines[Ord(AStructure->StructureType())];
   const TShapeData* shape = AStructure->ShapeData();
   if (!lines || !shape) return;
-  const TColor color = static_cast<TColor>(Darkened(AColor & 0xFF) | (Darkened((AColor >> 8) & 0xFF) << 8) |
-                                           (Darkened((AColor >> 16) & 0xFF) << 16));
+  const TColor color = DarkenColor(AColor);
   for (std::int32_t i = 0; i < shape->GetNrInsideFaces(); ++i)
     EnumerateFaceNodes(*AStructure, shape->GetInsideFaces(i), true,
                        [&](const TNode& A, const TNode& B, const TNode& C) {

@@ -49,16 +49,6 @@ bool IsOutlineOnlyPlotType(TPlotType APlotType) {
   }
 }
 
-// Each of red, green and blue times 0.9, rounded.
-TColor DarkenedColor(TColor AColor) {
-  TColor result = 0;
-  for (int shift : {0, 8, 16}) {
-    const int channel = (AColor >> shift) & 0xFF;
-    result |= static_cast<TColor>(std::nearbyint(0.9 * channel)) << shift;
-  }
-  return result;
-}
-
 }  // namespace visualization_model_3d
 
 namespace vm3d = visualization_model_3d;
@@ -429,7 +419,7 @@ void TVisualizationModel3D::DrawSideInsideEdges(TSoilElem* ASoilElem, T3DElemSid
   if (!shape || !flags.IsGeometryFlagSet(geometry_flags::kMaterials) ||
       !flags.IsGeometryFlagSet(geometry_flags::kElementDeformationContours))
     return;
-  const TColor color = vm3d::DarkenedColor(MaterialColor(ASoilElem));
+  const TColor color = DarkenColor(MaterialColor(ASoilElem));
   for (int i = 0; i < shape->NrInsideFaces(); ++i) {
     const int face = shape->GetInsideFaces(i);
     const TQvxPointRec p0 = Position(ASoilElem, shape->GetFaceNode(face, 0));
