@@ -228,8 +228,15 @@ void TVisualizationModel2D::BuildScene() {
   DrawSoil();
   DrawWorstQualityMarker();
   DrawClusterContours(TPlotRecLayer::layerGeo);
+  DrawLevelLine(geometry_flags::kPhreaticLevel, &TDataModel::PhreaticLine, clPhreaticLevelContour);
+  DrawLevelLine(model_2d_flags::kFrostSurface, &TDataModel::FrostLine, clFrostLine);
+  DrawLoads();
+  DrawBoundaryConditions();
+  DrawStructures();
+  DrawNodes();
   DrawSoilNodeArrows();
   DrawStructureNodes();
+  DrawStructureNodeArrows();
   DrawStressPoints();
   DrawModelAxes();
 }
@@ -317,8 +324,17 @@ void TVisualizationModel2D::DrawSoil() {
       DrawMesh();
       DrawStressPointLabels();
       break;
+    case ptGridPrincipalBoxes:
+    case ptGridPrincipalBoxesNoColour:
+    case ptGridGradientBoxes:
+    case ptGridArrows:
+    case ptGridGradientGlyphs:
+    case ptGridDirGlyphs:
+      DrawMesh();
+      DrawGridPlot();
+      break;
     default:
-      // The grid plots draw the mesh under their own records; every other plot type is the mesh alone.
+      // Every other plot type is the mesh alone.
       DrawMesh();
       break;
   }
