@@ -77,8 +77,7 @@ TEST(ModelScene2DGrid, ArrowsAtTheGridPointsInTheSoilHiddenElementsIncluded) {
       const TPlotRecArrow& arrow = *arrows[at++];
       EXPECT_EQ(arrow.StartPoint(), (TQvxPointRec{x, y, 0}));
       const auto u = test::canonical::Displacement({x, y, 0}, 1, 2);
-      const TQvxPointRec tip =
-          TQvxPointRec{x, y, 0} + display.ScaleUsingStorageMeshDistance(TQvxPointRec(u.X, u.Y, 0));
+      const TQvxPointRec tip = TQvxPointRec{x, y, 0} + display.ScaleUsingStorageMeshDistance(TQvxPointRec(u.X, u.Y, 0));
       EXPECT_NEAR(arrow.EndPoint().X, tip.X, 1e-9);
       EXPECT_NEAR(arrow.EndPoint().Y, tip.Y, 1e-9);
       EXPECT_EQ(arrow.Color(), scene.Project().GetColorManager().GetColor(clDisplacementDirections));
@@ -94,11 +93,10 @@ TEST(ModelScene2DGrid, FlowArrowsFollowTheirComponentsAndNoVectorUpToOnePercentI
     TQvxPointRec Node;  // the node vector, or q_x and q_y at every node
     bool Drawn;
   };
-  for (const Case& c : {Case{"node vector above", ctUtot, {0.1, 0, 0}, true},
-                        Case{"node vector at", ctUtot, {0.08, 0, 0}, false},
-                        Case{"flow above", ctFlowField, {0.1, 0, 0}, true},
-                        Case{"flow at", ctFlowField, {0.08, 0, 0}, false},
-                        Case{"flow field", ctFlowField, {3, 4, 0}, true}, Case{"q_y alone", ctQy, {3, 8, 0}, true}}) {
+  for (const Case& c :
+       {Case{"node vector above", ctUtot, {0.1, 0, 0}, true}, Case{"node vector at", ctUtot, {0.08, 0, 0}, false},
+        Case{"flow above", ctFlowField, {0.1, 0, 0}, true}, Case{"flow at", ctFlowField, {0.08, 0, 0}, false},
+        Case{"flow field", ctFlowField, {3, 4, 0}, true}, Case{"q_y alone", ctQy, {3, 8, 0}, true}}) {
     SCOPED_TRACE(c.Name);
     test::Scene2DSetting scene(Strip());
     scene.Show(ItemOf(scene, c.Type), ptGridArrows);
@@ -120,8 +118,8 @@ TEST(ModelScene2DGrid, FlowArrowsFollowTheirComponentsAndNoVectorUpToOnePercentI
     const TQvxPointRec scaled = scene.Display().ScaleUsingStorageMeshDistance(expected);
     EXPECT_NEAR(along.X, scaled.X, 1e-12);
     EXPECT_NEAR(along.Y, scaled.Y, 1e-12);
-    EXPECT_EQ(arrow.Color(), scene.Project().GetColorManager().GetColor(
-                                 c.Type == ctUtot ? clDisplacementDirections : clDirectionsWater));
+    EXPECT_EQ(arrow.Color(), scene.Project().GetColorManager().GetColor(c.Type == ctUtot ? clDisplacementDirections
+                                                                                         : clDirectionsWater));
   }
 }
 
@@ -139,9 +137,7 @@ TEST(ModelScene2DGrid, DirectionGlyphsLieAlongDisplacementsAndGradients) {
         default: return 5.0;
       }
     };
-    scene.Results().SoilNodeVector = [](TContourType, const TSoilElem*, const TNode&) {
-      return TQvxPointRec{3, 4, 0};
-    };
+    scene.Results().SoilNodeVector = [](TContourType, const TSoilElem*, const TNode&) { return TQvxPointRec{3, 4, 0}; };
     scene.Build();
     const auto glyphs = scene.Records<TPlotRecDirectionGlyph>(TPlotRecLayer::layerMain);
     // (0.5, 0.5) and (1.5, 0.5).
@@ -154,8 +150,8 @@ TEST(ModelScene2DGrid, DirectionGlyphsLieAlongDisplacementsAndGradients) {
     const double size = scene.Display().ScaleUsingStorageMeshDistance(5.0);
     EXPECT_NEAR(glyph.Value1(), size, 1e-9);
     EXPECT_NEAR(glyph.Value2(), 0.2 * size, 1e-9);
-    EXPECT_EQ(glyph.Color1(), scene.Project().GetColorManager().GetColor(
-                                  type == ctUtot ? clDisplacementDirections : clDirectionsWater));
+    EXPECT_EQ(glyph.Color1(), scene.Project().GetColorManager().GetColor(type == ctUtot ? clDisplacementDirections
+                                                                                        : clDirectionsWater));
   }
 }
 
@@ -201,8 +197,8 @@ TEST(ModelScene2DGrid, GradientBoxesAndGlyphsNeedARangeAndShowOnlyValuesInIt) {
       EXPECT_NEAR(box.MaxY(), 0.8, 1e-12);
     } else {
       ASSERT_EQ(glyphs.size(), 1u);
-      const double above = legend.Up() ? 0.5 - scene.Display().MinDisplayedValue()
-                                       : scene.Display().MaxDisplayedValue() - 0.5;
+      const double above =
+          legend.Up() ? 0.5 - scene.Display().MinDisplayedValue() : scene.Display().MaxDisplayedValue() - 0.5;
       EXPECT_NEAR(glyphs[0]->Size(), scene.Display().ScaleUsingStorageMeshDistance(above), 1e-12);
     }
   }

@@ -113,8 +113,7 @@ void TVisualizationModel2D::EnsureResultGridStep() {
   display.SetResultGridStep({step, step, step});
 }
 
-bool TVisualizationModel2D::GridNodeVectorAt(const TQvxPointRec& APoint, TSoilElem* ASoilElem,
-                                             TQvxPointRec& AVector) {
+bool TVisualizationModel2D::GridNodeVectorAt(const TQvxPointRec& APoint, TSoilElem* ASoilElem, TQvxPointRec& AVector) {
   double xi = 0, eta = 0, zeta = 0;
   if (!ASoilElem->GetPointFactors(APoint, xi, eta, zeta, false, false)) return false;
   const TShapeArray shape = ASoilElem->GetShapeArray(xi, eta, zeta);
@@ -131,8 +130,7 @@ bool TVisualizationModel2D::GridNodeVectorAt(const TQvxPointRec& APoint, TSoilEl
   return true;
 }
 
-bool TVisualizationModel2D::GridFlowVectorAt(const TQvxPointRec& APoint, TSoilElem* ASoilElem,
-                                             TQvxPointRec& AVector) {
+bool TVisualizationModel2D::GridFlowVectorAt(const TQvxPointRec& APoint, TSoilElem* ASoilElem, TQvxPointRec& AVector) {
   const std::optional<vm2g::TFlowComponents> components = vm2g::FlowComponentsOf(LeadingContourType());
   if (!components) return false;
   double xi = 0, eta = 0, zeta = 0;
@@ -188,12 +186,11 @@ void TVisualizationModel2D::DrawGridTensorGlyph(const TQvxPointRec& APoint, TSoi
   // pressure: one glyph as large as it along the global axes.
   const TLegendData& legend = display.LegendData();
   const TColor noColor = legend.MakeLegendColor(0, 0);
-  PlotData()->AddDirGlyph(APoint, legend.GetValueColor(values[0], noColor), legend.GetValueColor(values[1], noColor),
-                          legend.GetValueColor(values[2], noColor), axes[0], axes[1], axes[2],
-                          display.ScaleUsingStorageMeshDistance(values[0]),
-                          display.ScaleUsingStorageMeshDistance(values[1]),
-                          display.ScaleUsingStorageMeshDistance(values[2]), TDirGlyphType::dgtSuperQuadric,
-                          TPlotRecLayer::layerMain);
+  PlotData()->AddDirGlyph(
+      APoint, legend.GetValueColor(values[0], noColor), legend.GetValueColor(values[1], noColor),
+      legend.GetValueColor(values[2], noColor), axes[0], axes[1], axes[2],
+      display.ScaleUsingStorageMeshDistance(values[0]), display.ScaleUsingStorageMeshDistance(values[1]),
+      display.ScaleUsingStorageMeshDistance(values[2]), TDirGlyphType::dgtSuperQuadric, TPlotRecLayer::layerMain);
 }
 
 void TVisualizationModel2D::DrawGridPlot() {
@@ -227,8 +224,7 @@ void TVisualizationModel2D::DrawGridPlot() {
 
   for (std::int64_t ix = firstX; ix <= lastX; ++ix)
     for (std::int64_t iy = firstY; iy <= lastY; ++iy) {
-      const TQvxPointRec p{offset.X + static_cast<double>(ix) * step.X, offset.Y + static_cast<double>(iy) * step.Y,
-                           0};
+      const TQvxPointRec p{offset.X + static_cast<double>(ix) * step.X, offset.Y + static_cast<double>(iy) * step.Y, 0};
       // Inactive and hidden elements are sampled too.
       TSoilElem* element = nullptr;
       if (!model.FindSoilElementAt(p, element, {}, false) || !element) continue;
@@ -270,8 +266,8 @@ void TVisualizationModel2D::DrawGridPlot() {
         case ptGridGradientGlyphs: {
           const double value = InterpolateSoilNodeValue(p, element);
           if (IsMissingSoilValue(value) || !legend.InRange(value)) break;
-          const double size = display.ScaleUsingStorageMeshDistance(
-              legend.Up() ? value - display.MinDisplayedValue() : display.MaxDisplayedValue() - value);
+          const double size = display.ScaleUsingStorageMeshDistance(legend.Up() ? value - display.MinDisplayedValue()
+                                                                                : display.MaxDisplayedValue() - value);
           PlotData()->AddPosGlyph(p, size, legend.GetValueColor(value, vm2g::kWhite), TPosGlyphType::pgtSuperQuadric,
                                   TPlotRecLayer::layerMain);
           break;

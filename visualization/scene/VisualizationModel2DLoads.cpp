@@ -82,15 +82,15 @@ void TVisualizationModel2D::DrawPointLoadArrows() {
   for (TStructure* load : DataModel()->GetStructureTypeList(TStructureType::fsPointLoad)) {
     if (!IsStructureVisible(load) || load->Forces().Count() == 0 || load->Nodes().Count() == 0) continue;
     const TNode node = load->Nodes().Items(0);
+    if (!node) continue;
     const TQvxPointRec p = LoadNodePosition(load, node);
     bool hidden = false;
     const double moment = DataModel()->GetStructureNodeContourTypeData(TContourType::ctM, load, node, false, &hidden);
-    if (!hidden && std::isfinite(moment) &&
-        !geometry_compare::SameValue(std::fabs(moment), 0, vm2l::kSmallestMoment))
+    if (!hidden && std::isfinite(moment) && !geometry_compare::SameValue(std::fabs(moment), 0, vm2l::kSmallestMoment))
       PlotData()->AddRotationArrow(p, -moment, color, vm2l::kArrowLineWidth, TPlotRecLayer::layerStructures);
     // Loads point at their node; a zero force gives an arrow of no length.
-    const TQvxPointRec force = LoadVector(TContourType::ctF, load, node, nullptr) +
-                               LoadVector(TContourType::ctFdyn, load, node, nullptr);
+    const TQvxPointRec force =
+        LoadVector(TContourType::ctF, load, node, nullptr) + LoadVector(TContourType::ctFdyn, load, node, nullptr);
     PlotData()->AddArrow(p - d * force, p, color, vm2l::kArrowLineWidth, TPlotRecLayer::layerStructures);
   }
 }
@@ -104,7 +104,9 @@ void TVisualizationModel2D::DrawLineLoadArrows() {
     tails.clear();
     const std::int32_t count = std::min(load->Forces().Count(), load->Nodes().Count());
     for (std::int32_t i = 0; i < count; ++i) {
+      // A node the mesh does not have carries nothing.
       const TNode node = load->Nodes().Items(i);
+      if (!node) continue;
       const TQvxPointRec p = LoadNodePosition(load, node);
       const TQvxPointRec q =
           LoadVector(TContourType::ctq, load, node, nullptr) + LoadVector(TContourType::ctqdyn, load, node, nullptr);
@@ -124,6 +126,7 @@ void TVisualizationModel2D::DrawWaterLoadArrows() {
     tails.clear();
     bool drawn = false;
     for (const TNode node : load->Nodes()) {
+      if (!node) continue;
       const TQvxPointRec p = LoadNodePosition(load, node);
       bool available = false;
       const TQvxPointRec w = LoadVector(TContourType::ctWaterLoad, load, node, &available);
@@ -149,6 +152,7 @@ void TVisualizationModel2D::DrawPrescribedDisplacementArrows() {
     const std::int32_t count = std::min(load->Forces().Count(), load->Nodes().Count());
     for (std::int32_t i = 0; i < count; ++i) {
       const TNode node = load->Nodes().Items(i);
+      if (!node) continue;
       const TQvxPointRec p = LoadNodePosition(load, node);
       bool available = false;
       const TQvxPointRec condition =
@@ -183,6 +187,7 @@ void TVisualizationModel2D::DrawReactionForceArrows() {
   for (TStructure* load : DataModel()->GetStructureTypeList(TStructureType::fsPrediscDispl)) {
     if (!load || load->Forces().Count() == 0 || load->Nodes().Count() == 0) continue;
     const TNode node = load->Nodes().Items(0);
+    if (!node) continue;
     bool available = false;
     const TQvxPointRec r = LoadVector(TContourType::ctReactionForce, load, node, &available);
     if (!available) continue;

@@ -267,8 +267,8 @@ void TVisualizationModel2D::ProcessHitData(THitData& AHitData) {
              AHitData.StressPoint->OriginatesFromSoil()) {
     model.FindSoilElementAt(AHitData.StressPoint->Coord(), AHitData.SoilElem, {}, false);
   }
-  if (AHitData.ComponentType < hit_component::kFirstSoilSide ||
-      AHitData.ComponentType > hit_component::kLastSoilSide || !AHitData.SoilElem)
+  if (AHitData.ComponentType < hit_component::kFirstSoilSide || AHitData.ComponentType > hit_component::kLastSoilSide ||
+      !AHitData.SoilElem)
     return;
   TSoilElem* element = AHitData.SoilElem;
   if (DisplayManager()->IsDeformedMesh() || DisplayManager()->DeformedResultView()) {

@@ -45,6 +45,11 @@ TQvxPointRec AnchorNormal(const TStructure& AStructure) {
   return {std::cos(angle), std::sin(angle), 0};
 }
 
+// The structure's first node; none when it has no node (a slot left empty counts as none).
+TNode FirstNode(const TStructure& AStructure) {
+  return AStructure.Nodes().Count() > 0 ? AStructure.Nodes().Items(0) : TNode();
+}
+
 // Where a node's entry in the node list is: no soil element has it, only hidden or inactive ones, a shown one.
 enum class TNodeUse : std::uint8_t { nuNone, nuHidden, nuShown };
 
@@ -70,8 +75,8 @@ void TVisualizationModel2D::DrawStructures() {
   using enum TStructureType;
   if (!DataModel() || !PlotData()) return;
   DrawConnections();
-  for (const TStructureType type : {fsInterface, fsPlate2D, fsEmbeddedPileRow, fsGeoGrid2D, fsNodeToNodeAnchor, fsDrain,
-                                    fsWell, fsDiscontinuity2D})
+  for (const TStructureType type :
+       {fsInterface, fsPlate2D, fsEmbeddedPileRow, fsGeoGrid2D, fsNodeToNodeAnchor, fsDrain, fsWell, fsDiscontinuity2D})
     DrawLinearStructures(type);
   DrawFixedAnchors();
   DrawLinearStructures(fsAddedMass);
@@ -89,6 +94,8 @@ void TVisualizationModel2D::DrawLinearStructures(TStructureType AStructureType) 
     T3DElemSide* reference = GetDummyStructure(structure);
     const TStructureSides sides = DrawnSides(*structure);
     EnumerateSegments(*structure, true, [&](const TNode& A, const TNode& B) {
+      // A segment to a node the mesh does not have is not drawn.
+      if (!A || !B) return;
       const TQvxPointRec a = DeformationHelper().GetNodePosition(A, offset, structure, nullptr);
       const TQvxPointRec b = DeformationHelper().GetNodePosition(B, offset, structure, nullptr);
       PlotData()->AddPipe(a + sides.Offset, b + sides.Offset, sides.Color, vm2s::kStructurePipeWidth,
@@ -141,7 +148,7 @@ void TVisualizationModel2D::DrawGroupLabels(TStructureType AStructureType) {
     // The middle segment of the group's middle structure.
     TStructure* middle = members[members.size() / 2];
     const std::int32_t n = middle->Nodes().Count();
-    if (n < 2) continue;
+    if (n < 2 || !middle->Nodes().Items(n / 2) || !middle->Nodes().Items(n / 2 - 1)) continue;
     const TQvxPointRec a = DeformationHelper().GetNodePosition(middle->Nodes().Items(n / 2), offset, middle, nullptr);
     const TQvxPointRec b =
         DeformationHelper().GetNodePosition(middle->Nodes().Items(n / 2 - 1), offset, middle, nullptr);
@@ -158,10 +165,10 @@ void TVisualizationModel2D::DrawFixedAnchors() {
       color = Project()->GetColorManager().GetColor(clSafetyNonParticipating);
     T3DElemSide* reference = GetDummyStructure(structure);
     // An anchor without a node has nowhere to be drawn.
-    if (structure->Nodes().Count() == 0) continue;
+    const TNode node = vm2s::FirstNode(*structure);
+    if (!node) continue;
     const TQvxPointRec normal = vm2s::AnchorNormal(*structure);
-    PlotData()->AddSymbol(DeformationHelper().GetNodePosition(structure->Nodes().Items(0), connectivity, structure,
-                                                              nullptr),
+    PlotData()->AddSymbol(DeformationHelper().GetNodePosition(node, connectivity, structure, nullptr),
                           TSymbol::symAnchor, reference, vm2s::kAnchorSymbolSize, color, true, false,
                           TPlotRecLayer::layerStructures, &normal, false);
   }
@@ -171,17 +178,18 @@ void TVisualizationModel2D::DrawSelectedStructure(TStructure* AStructure, TPlotR
   using enum TStructureType;
   if (!AStructure || !PlotData()) return;
   if (AStructure->StructureType() == fsFixedAnchor) {
-    if (AStructure->Nodes().Count() == 0) return;
+    const TNode node = vm2s::FirstNode(*AStructure);
+    if (!node) return;
     const TQvxPointRec normal = vm2s::AnchorNormal(*AStructure);
-    PlotData()->AddSymbol(DeformationHelper().GetNodePosition(AStructure->Nodes().Items(0), false, AStructure, nullptr),
-                          TSymbol::symAnchor, TPlotRecReference{}, vm2s::kAnchorSymbolSize, AColor, true, false,
-                          ALayer, &normal, true);
+    PlotData()->AddSymbol(DeformationHelper().GetNodePosition(node, false, AStructure, nullptr), TSymbol::symAnchor,
+                          TPlotRecReference{}, vm2s::kAnchorSymbolSize, AColor, true, false, ALayer, &normal, true);
     return;
   }
   const TStructureType type = AStructure->StructureType();
-  const double width = type == fsInterface || type == fsDiscontinuity2D ? vm2s::kSelectedThinPipeWidth
-                                                                         : vm2s::kStructurePipeWidth;
+  const double width =
+      type == fsInterface || type == fsDiscontinuity2D ? vm2s::kSelectedThinPipeWidth : vm2s::kStructurePipeWidth;
   EnumerateSegments(*AStructure, true, [&](const TNode& A, const TNode& B) {
+    if (!A || !B) return;
     PlotData()->AddSelectedPipe(DeformationHelper().GetNodePosition(A, true, AStructure, nullptr),
                                 DeformationHelper().GetNodePosition(B, true, AStructure, nullptr), width, ALayer,
                                 AColor);
@@ -239,10 +247,10 @@ void TVisualizationModel2D::DrawInputNodes() {
     if (number == 0) continue;
     const TNode node = model.Nodes().Get(number);
     if (!node) continue;
-    TPlotRecSymbol* symbol = PlotData()->AddSymbol(
-        DeformationHelper().GetNodePosition(node, connectivity, nullptr, nullptr), TSymbol::symNode, node,
-        vm2s::kInputNodeSymbolSize, color, true, numbers, TPlotRecLayer::layerAboveStructures, &vm2s::kPlaneNormal,
-        false);
+    TPlotRecSymbol* symbol =
+        PlotData()->AddSymbol(DeformationHelper().GetNodePosition(node, connectivity, nullptr, nullptr),
+                              TSymbol::symNode, node, vm2s::kInputNodeSymbolSize, color, true, numbers,
+                              TPlotRecLayer::layerAboveStructures, &vm2s::kPlaneNormal, false);
     // The label counts the list's positions from 0.
     if (symbol) symbol->SetScript(Format("%d (%s)", {i, Format(TranslateText("Node %d"), {node.ID()})}));
   }
