@@ -202,6 +202,8 @@ TEST(ModelScene2DLoads, BoundariesArePolyPipesPerElementSideWithTheirFlags) {
   };
   for (const Case& c :
        {Case{"closed", model_2d_flags::kClosedBoundary, clBoundaryClosed, TPlotRecLayer::layerGeo, 8},
+        Case{"closed, a number the mesh lacks", model_2d_flags::kClosedBoundary, clBoundaryClosed,
+             TPlotRecLayer::layerGeo, 7},
         Case{"closed off", 0, clBoundaryClosed, TPlotRecLayer::layerGeo, 0},
         Case{"seepage", model_2d_flags::kSeepageBoundary, clBoundarySeepage, TPlotRecLayer::layerGeo, 2},
         Case{"viscous by fixities", model_2d_flags::kFixities, clViscousBoundary, TPlotRecLayer::layerMain, 2},
@@ -215,7 +217,7 @@ TEST(ModelScene2DLoads, BoundariesArePolyPipesPerElementSideWithTheirFlags) {
       // Sides of five nodes (15-node elements): two whole sides of the twelve numbers, the last two dropped.
       model.GenInfo()->SetNrSideNodes(5);
       boundaries.ClosedNodes().Clear();
-      for (std::int32_t n = 1; n <= 12; ++n) boundaries.ClosedNodes().Add(n);
+      for (std::int32_t n = 1; n <= 12; ++n) boundaries.ClosedNodes().Add(n == 3 && c.Pipes == 7 ? 99999 : n);
     }
     if (c.Color == clViscousBoundary) boundaries.ViscousNodes().AddArray(boundaries.SeepageNodes().ToArray());
     if (c.Flag != 0) scene.Flags(c.Flag, true);
@@ -227,7 +229,11 @@ TEST(ModelScene2DLoads, BoundariesArePolyPipesPerElementSideWithTheirFlags) {
     ASSERT_EQ(pipes.size(), c.Pipes);
     if (pipes.empty()) continue;
     EXPECT_EQ(pipes[0]->LineWidth(), 3.0);
-    if (c.Color == clBoundaryClosed) {
+    if (c.Pipes == 7) {
+      // The unknown number is left out of its side, which goes on with the next node.
+      EXPECT_EQ(pipes[1]->EndPoint(), model.Nodes().Get(4).Coord());
+      EXPECT_EQ(pipes[3]->StartPoint(), model.Nodes().Get(6).Coord());
+    } else if (c.Color == clBoundaryClosed) {
       // Node 5 ends the first side; node 6 starts the second.
       EXPECT_EQ(pipes[3]->EndPoint(), model.Nodes().Get(5).Coord());
       EXPECT_EQ(pipes[4]->StartPoint(), model.Nodes().Get(6).Coord());
