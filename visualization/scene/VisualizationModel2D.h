@@ -138,6 +138,10 @@ protected:
 
   // Shown: active and visible.
   bool IsShownElement(const TSoilElem* ASoilElem) const;
+  // The view hides every node (every stress point): their group of the
+  // entity model is off, so no member needs to be asked.
+  bool AllNodesHidden() const;
+  bool AllStressPointsHidden() const;
   TContourType LeadingContourType() const;
   // The grid step of the result-grid plots: the display manager's, or, when
   // it is unset, the largest extent of the model / 100 on every axis (kept).

@@ -208,7 +208,7 @@ void TVisualizationModel2D::DrawNodeSymbol(const TNode& ANode, const TQvxPointRe
 void TVisualizationModel2D::DrawNodes() {
   TDataModel& model = *DataModel();
   const TNodeList& nodes = model.Nodes();
-  if (DisplayManager()->PlotType() != TPlotType::ptNodeLabels) {
+  if (DisplayManager()->PlotType() != TPlotType::ptNodeLabels && !AllNodesHidden()) {
     // A node of soil elements is drawn when a shown one holds it; a node of
     // none (of a structure alone) always.
     std::vector<vm2s::TNodeUse> use(static_cast<std::size_t>(std::max(0, nodes.Count())), vm2s::TNodeUse::nuNone);
