@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "model/datamodel/EntityKinds.h"
 #include "model/datamodel/SmoothingStrategy.h"
 #include "model/datamodel/Structure.h"
 #include "model/datamodel/StructureAnchor.h"
@@ -203,6 +204,17 @@ TEST(ModelScene2DStructures, NodesOfShownElementsAndOfStructuresAloneButNotOfHid
   }
   // The plate's own nodes belong to no element.
   for (const TNode node : FirstOf(scene, fsPlate2D, 1)->Nodes()) EXPECT_EQ(drawn.count(node.ID()), 1u);
+  // All nodes hidden but one (of no structure): that one alone.
+  scene.States()->Visibilities().SetStateByClass<TNodeGroupEntity>(false);
+  const TNode shown = scene.Model().Nodes().Get(NodeAt(scene.Model(), {0, 0.5, 0}));
+  scene.States()->Visibilities().SetState(shown, true);
+  scene.Build();
+  const TPlotRecNodeCollection& one = *scene.PlotData().CurrentNodeCollection();
+  ASSERT_EQ(one.Count(), 1);
+  EXPECT_EQ(one.GetSymbolNode(0)->Node(), shown);
+  scene.States()->Visibilities().SetState(shown, false);
+  scene.Build();
+  EXPECT_EQ(scene.PlotData().CurrentNodeCollection()->Count(), 0);
 }
 
 TEST(ModelScene2DStructures, InputNodesCountTheirListFromZeroAndSkipZeroAndUnknownNumbers) {
