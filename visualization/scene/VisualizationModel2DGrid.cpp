@@ -6,16 +6,13 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <optional>
-#include <type_traits>
 
 #include "core/Box.h"
 #include "model/QvxShapeFunctions.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/SoilElements.h"
 #include "model/datamodel/StrainBuffer.h"
-#include "runtime/CheckedMath.h"
 #include "visualization/core/ColorManager.h"
 #include "visualization/core/DisplayManager.h"
 #include "visualization/core/LegendData.h"
@@ -23,6 +20,7 @@
 #include "visualization/core/PlotRecSymbols.h"
 #include "visualization/core/ReportInformation.h"
 #include "visualization/core/VisualizationProject.h"
+#include "visualization/scene/SceneGrid.h"
 #include "visualization/scene/VisualizationModel2D.h"
 
 namespace qvx {
@@ -42,18 +40,6 @@ constexpr double kGlyphWidthPart = 0.2;
 // An axis closer than this to the z axis is crossed with the y axis instead.
 constexpr double kAxisDistance = 0.01;
 constexpr TColor kWhite = 0xFFFFFF;
-
-bool InTypeRange(TContourType AType, TContourType AFirst, TContourType ALast) {
-  using TOrdinal = std::underlying_type_t<TContourType>;
-  return static_cast<TOrdinal>(AType) >= static_cast<TOrdinal>(AFirst) &&
-         static_cast<TOrdinal>(AType) <= static_cast<TOrdinal>(ALast);
-}
-
-// The contour types whose direction glyph is the displacement glyph.
-bool IsDisplacementType(TContourType AType) {
-  using enum TContourType;
-  return InTypeRange(AType, ctUx, ctAtot) || InTypeRange(AType, ctAgx, ctAgtot) || InTypeRange(AType, ctSPUx, ctSPUtot);
-}
 
 // The contour types read at each node for the x, y and z of a flow vector
 // (none where the axis gives 0); empty for a contour type that is no flow.
@@ -81,15 +67,6 @@ std::optional<TFlowComponents> FlowComponentsOf(TContourType AType) {
       }
   }
   return std::nullopt;
-}
-
-// The grid index of a coordinate, truncated toward zero; ERangeError when it
-// does not fit 32 bits (a step far too small for the model, or none at all).
-std::int32_t GridIndex(double ACoordinate, double AOffset, double AStep) {
-  const double index = std::trunc((ACoordinate - AOffset) / AStep);
-  if (!(index >= std::numeric_limits<std::int32_t>::min() && index <= std::numeric_limits<std::int32_t>::max()))
-    RaiseRangeError();
-  return static_cast<std::int32_t>(index);
 }
 
 TQvxPointRec Normalized(const TQvxPointRec& AVector) {
@@ -206,17 +183,17 @@ void TVisualizationModel2D::DrawGridPlot() {
   if (bounds.IsEmpty()) return;
   const TQvxPointRec offset = display.ResultGridOffSet();
   const TQvxPointRec step = display.ResultGridStep();
-  const std::int32_t firstX = vm2g::GridIndex(bounds.MinX(), offset.X, step.X);
-  const std::int32_t lastX = vm2g::GridIndex(bounds.MaxX(), offset.X, step.X);
-  const std::int32_t firstY = vm2g::GridIndex(bounds.MinY(), offset.Y, step.Y);
-  const std::int32_t lastY = vm2g::GridIndex(bounds.MaxY(), offset.Y, step.Y);
+  const std::int32_t firstX = scene_grid::GridIndex(bounds.MinX(), offset.X, step.X);
+  const std::int32_t lastX = scene_grid::GridIndex(bounds.MaxX(), offset.X, step.X);
+  const std::int32_t firstY = scene_grid::GridIndex(bounds.MinY(), offset.Y, step.Y);
+  const std::int32_t lastY = scene_grid::GridIndex(bounds.MaxY(), offset.Y, step.Y);
 
   const TColorManager& colors = Project()->GetColorManager();
   const TColor displacementColor = colors.GetColor(clDisplacementDirections);
   const TColor waterColor = colors.GetColor(clDirectionsWater);
   const TContourType leading = LeadingContourType();
   const bool flow = vm2g::FlowComponentsOf(leading).has_value();
-  const bool displacement = vm2g::IsDisplacementType(leading);
+  const bool displacement = scene_grid::IsDisplacementGlyphType(leading);
   const double shortest = vm2g::kMinVectorPart * display.MaxDisplayedValue();
   // The flow vector is compared after scaling.
   const double shortestScaled = display.ScaleUsingStorageMeshDistance(shortest);
