@@ -273,7 +273,12 @@ TEST(ModelScene2DPlots, NodeArrowsOncePerNodeAndNoneUpToOnePercent) {
   for (const Case& c :
        {Case{"above one percent", 0.006, 15}, Case{"exactly one percent", 0.005, 14}, Case{"none", 0.0, 14}}) {
     SCOPED_TRACE(c.Name);
-    test::Scene2DSetting scene(Strip());
+    // The soil's arrows alone: the plates' nodes get arrows of their own.
+    test::Scene2DSetting scene([](TDataModel& AModel) {
+      test::TStripModelOptions options;
+      options.WithStructures = false;
+      test::BuildTriangleStripModel(AModel, options);
+    });
     scene.Show(scene.Catalogue()->TotalDisplacements(), ptNodeArrows);
     // The model axes are arrows too.
     scene.Display().FlagManager().RemoveViewFlag(TViewFlag::vfAxes);

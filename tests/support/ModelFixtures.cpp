@@ -1,6 +1,7 @@
 #include "tests/support/ModelFixtures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <span>
@@ -413,6 +414,48 @@ void AddStripStructures(TDataModel& AModel, const std::function<TNode(std::int32
   NoteExists(AModel, fsHingePoint, builder.BuildConnections2D(connections, freedom, {}, {}, {}));
 
   FinishStructures(AModel, {fsPlate2D});
+}
+
+// The strip's loads, fixities, boundaries and input nodes (see
+// TStripModelOptions::WithLoadsAndBoundaries), on the mesh nodes of the grid
+// of AColumns columns and three rows.
+void AddStripLoadsAndBoundaries(TDataModel& AModel, const std::function<TNode(std::int32_t, std::int32_t)>& AMeshNode,
+                                std::int32_t AColumns) {
+  const std::int32_t last = AColumns - 1;
+  auto numbers = [&](std::initializer_list<std::pair<std::int32_t, std::int32_t>> APlaces) {
+    std::vector<std::int32_t> result;
+    for (const auto& [i, j] : APlaces) result.push_back(AMeshNode(i, j).ID());
+    return result;
+  };
+  TStructureBuilder& builder = AModel.StructureBuilder();
+  // The mesh file's loads: a point load at the top right corner, a line load
+  // along the top of the first cell, a prescribed displacement along the
+  // bottom of the second cell (free in x: its x is no number).
+  using enum TStructureType;
+  const std::vector<double> pointForce = {0, -10};
+  NoteExists(AModel, fsPointLoad, builder.BuildPointLoads2D(numbers({{last, 2}}), pointForce));
+  const std::vector<std::int32_t> oneChain = {1};
+  const std::vector<double> lineForce = {0, -5, 0, -5, 0, -5};
+  NoteExists(AModel, fsLineLoad, builder.BuildLineLoads2D(3, oneChain, numbers({{0, 2}, {1, 2}, {2, 2}}), lineForce));
+  const double free = std::nan("");
+  const std::vector<double> displacement = {free, -0.01, free, -0.01, free, -0.01};
+  NoteExists(AModel, fsPrediscDispl,
+             builder.Build2DPrescibedDispl(3, oneChain, numbers({{2, 0}, {3, 0}, {4, 0}}), displacement));
+  // The step's water load along the top of the second cell, from right to left.
+  const std::vector<double> waterForce = {10, 10, 10};
+  NoteExists(AModel, fsWDistLoad,
+             builder.BuildWaterLoads2D(3, oneChain, numbers({{4, 2}, {3, 2}, {2, 2}}), waterForce));
+  // Fixed in x on the left side, in y along the bottom, in rotation at the origin.
+  for (std::int32_t j = 0; j < 3; ++j) AModel.FixationsX().Add(AMeshNode(0, j).ID());
+  for (std::int32_t i = 0; i < AColumns; ++i) AModel.FixationsY().Add(AMeshNode(i, 0).ID());
+  AModel.RotFix().Add(AMeshNode(0, 0).ID());
+  // Closed on the left side, seepage on the right side: one element side each.
+  AModel.GenInfo()->SetNrSideNodes(3);
+  TBoundaryConditions& boundaries = AModel.BoundaryConditions();
+  boundaries.ClosedNodes().AddArray(numbers({{0, 0}, {0, 1}, {0, 2}}));
+  boundaries.SeepageNodes().AddArray(numbers({{last, 0}, {last, 1}, {last, 2}}));
+  // The corners were the input's points.
+  AModel.InputNodes().AddArray(numbers({{0, 0}, {last, 0}, {last, 2}, {0, 2}}));
 }
 
 // The soil of the two tetrahedra (see BuildTwoTetrahedraModel); the second
@@ -829,6 +872,11 @@ void BuildTriangleStripModel(TDataModel& AModel, const TStripModelOptions& AOpti
   for (TCluster* cluster : clusters) mf::AddTriangleClusterBorder(*cluster);
 
   if (AOptions.WithStructures) mf::AddStripStructures(AModel, node);
+  if (AOptions.WithLoadsAndBoundaries) {
+    mf::AddStripLoadsAndBoundaries(AModel, node, columns);
+    mf::FinishStructures(AModel, {TStructureType::fsPlate2D});
+    AModel.FillStructureTypeList();
+  }
 }
 
 void BuildBoxModel(TDataModel& AModel, TBoxSize ASize, std::int32_t AClusterCount) {

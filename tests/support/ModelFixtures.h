@@ -196,6 +196,18 @@ struct TStripModelOptions {
   // their own above y = 1 and the strip's along it.
   bool WithSoillessCluster = false;
   bool WithStructures = true;
+  // Also (all on mesh nodes, the side nodes 3, the structure-type lists filled):
+  // - a point load (ID 1) at the top right corner (0, -10 in the mesh file);
+  // - a 3-node line load (ID 1) along the top of the first cell from (0, 1) to (1, 1);
+  // - a 3-node prescribed displacement (ID 1) along the bottom of the second
+  //   cell from (1, 0) to (2, 0), its mesh-file x no number (free);
+  // - a 3-node water load (ID 1) along the top of the second cell, from (2, 1) to (1, 1);
+  // - fixities in x on the left side (x = 0), in y along the bottom, in rotation at (0, 0);
+  // - a closed boundary on the left side and a seepage boundary on the right
+  //   side (one element side each, bottom up);
+  // - the four corners as input nodes, counter-clockwise from (0, 0).
+  // The strip needs at least two cells (four triangles) for them.
+  bool WithLoadsAndBoundaries = false;
 };
 void BuildTriangleStripModel(TDataModel& AModel, const TStripModelOptions& AOptions);
 // The box as a 3D model, the cells' layers along z shared out over

@@ -128,9 +128,12 @@ public:
   // Hidden soil elements and nodes become possible (the scene builder is made anew).
   void EnableVisibility() {
     MakeStates();
+    FProject.SetModel(FEntityModel.get());
     Show(FDisplay->DisplayType(), FDisplay->PlotType());
   }
   void Hide(const TSoilElem* AElement) { FStates->Visibilities().SetState(AElement, false); }
+  void Hide(const TStructure* AStructure) { FStates->Visibilities().SetState(AStructure, false); }
+  void Hide(const TNode& ANode) { FStates->Visibilities().SetState(ANode, false); }
   void Flags(int AFlag, bool AOn) { SetGeometryFlag(*FDisplay, AFlag, AOn); }
   // Exactly AMin..AMax in ACount equal intervals, kept by later range changes.
   void SetLegend(double AMin, double AMax, int ACount) { SetFixedLegend(*FDisplay, AMin, AMax, ACount); }
@@ -156,6 +159,19 @@ private:
   std::unique_ptr<TScene> FScene;
 };
 
+// Pore pressures of a water table at height ALevel (y in a plane model):
+// zero there, negative below, as ctPSteadyWithSuction, which the plane
+// model's phreatic line follows; the other soil-node answers stay. The data
+// model builds its level lines when first asked.
+inline void UseWaterTable(TDataModel& AModel, TFakeResultData& AData, double ALevel) {
+  AModel.SetOnPrepareResultData([](std::span<const TContourType>) {});
+  auto others = AData.SoilNodeValue;
+  AData.SoilNodeValue = [ALevel, others](TContourType AType, const TSoilElem* AElement, const TNode& ANode) {
+    if (AType == TContourType::ctPSteadyWithSuction) return 10 * (ANode.Coord().Y - ALevel);
+    return others ? others(AType, AElement, ANode) : 0.0;
+  };
+}
+
 // A 3D model view.
 class SceneSetting : public TSceneSetting<TSceneUnderTest> {
 public:
@@ -174,6 +190,17 @@ inline SceneSetting::TBuild BoxModel(TBoxSize ASize, std::int32_t AClusters = 1)
     BuildBoxModel(AModel, ASize, AClusters);
     AModel.InitializeSoilAdjacencies(false);
     MarkSoilNodes(AModel);
+  };
+}
+
+// The strip of ACount triangles with every structure, load, boundary and the
+// input nodes of the fixture (TStripModelOptions::WithLoadsAndBoundaries).
+inline Scene2DSetting::TBuild FullStrip(std::int32_t ACount = 4) {
+  return [=](TDataModel& AModel) {
+    TStripModelOptions options;
+    options.Count = ACount;
+    options.WithLoadsAndBoundaries = true;
+    BuildTriangleStripModel(AModel, options);
   };
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -83,6 +84,55 @@ TEST(PlotRecLinesTest, LinePieceColoursAreLessTransparentThanTriangles) {
     const std::uint32_t* indices = pieces.GetIndexPointer();
     EXPECT_EQ(std::vector<std::uint32_t>(indices, indices + 6), (std::vector<std::uint32_t>{0, 1, 2, 3, 4, 5}));
   }
+}
+
+TEST(PlotRecLinesTest, PiecesOfOneColourAndSideShareThemAndTellEachApartOnceAnotherComes) {
+  T3DElemSide* side = reinterpret_cast<T3DElemSide*>(std::uintptr_t{0x40});
+  auto batchOf = [&](std::initializer_list<TColor> AColors, T3DElemSide* ASide) {
+    auto pieces = std::make_unique<TPlotRecLinePieces>();
+    for (const TColor color : AColors) pieces->AddLine({0, 0, 0}, {double(color), 0, 0}, color, ASide);
+    return pieces;
+  };
+  auto colours = [](const TPlotRecLinePieces& APieces) {
+    std::vector<TColor> result;
+    for (std::int32_t i = 0; i < APieces.Count(); ++i) result.push_back(APieces.GetColorAt(i));
+    return result;
+  };
+  const auto same = batchOf({5, 5}, side), alike = batchOf({5}, side), other = batchOf({7, 5}, nullptr);
+  // Sources extended first, copied in any order: what appending one after the other gives.
+  for (const TPlotRecLinePieces* second : {alike.get(), other.get()}) {
+    TPlotRecLinePieces target;
+    const std::int32_t at1 = target.ExtendLines(*same);
+    const std::int32_t at2 = target.ExtendLines(*second);
+    target.CopyLinesFrom(*second, at2);
+    target.CopyLinesFrom(*same, at1);
+    TPlotRecLinePieces appended;
+    appended.AppendLines(*same);
+    appended.AppendLines(*second);
+    EXPECT_EQ(colours(target), colours(appended));
+    EXPECT_EQ(colours(target),
+              second == alike.get() ? (std::vector<TColor>{5, 5, 5}) : (std::vector<TColor>{5, 5, 7, 5}));
+    EXPECT_EQ(target.GetElementSide(1), side);
+    EXPECT_EQ(target.GetElementSide(2), second == alike.get() ? side : nullptr);
+    EXPECT_EQ(target.GetVectorValueAt(6 * 2 + 3), float(target.GetColorAt(2)));
+  }
+  // Counted without its source, a copy of another colour still comes out right.
+  TPlotRecLinePieces target;
+  const std::int32_t at = target.ExtendLines(3);
+  target.CopyLinesFrom(*same, at);
+  target.CopyLinesFrom(*batchOf({9}, nullptr), at + 2);
+  EXPECT_EQ(colours(target), (std::vector<TColor>{5, 5, 9}));
+  // A new colour after shared ones: the earlier pieces keep theirs, the slots beyond the count zero.
+  auto pieces = batchOf({3, 3, 3}, side);
+  pieces->AddLine({0, 0, 0}, {1, 0, 0}, 4, nullptr);
+  EXPECT_EQ(colours(*pieces), (std::vector<TColor>{3, 3, 3, 4}));
+  EXPECT_EQ(pieces->GetElementSide(2), side);
+  EXPECT_EQ(pieces->GetElementSide(3), nullptr);
+  EXPECT_EQ(pieces->GetColorAt(99), 0);
+  EXPECT_EQ(alike->GetColorAt(99), 0);
+  EXPECT_EQ(alike->GetElementSide(99), nullptr);
+  EXPECT_THROW(alike->GetColorAt(100), ERangeError);
+  EXPECT_EQ(pieces->GetColourPointer()[4 * 7], 4);
 }
 
 TEST(PlotRecLinesTest, PipesResolveTheirColourAndKeepTheirEnds) {

@@ -80,9 +80,21 @@ TEST(PlotRecTrisTest, ASharedNormalAnswersEveryNormalIndex) {
     EXPECT_EQ(batch.GetNormalValueAt(3 * k + 1), -0.5f);
     EXPECT_EQ(batch.GetNormalValueAt(3 * k + 2), 0.75f);
   }
-  // No per-vertex normals were stored.
-  EXPECT_EQ(batch.GetNormalPointer()[0], 0.0f);
+  // No per-vertex normals are kept.
+  EXPECT_EQ(batch.GetNormalPointer(), nullptr);
   EXPECT_THROW(batch.GetNormalValueAt(-1), ERangeError);
+  // Without the shared normal the triangle stored so far reads zero normals, the next its own.
+  batch.SetOneNormal(false);
+  batch.AddNormaledTri(A, B, C, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}, 0, nullptr);
+  for (std::int32_t i = 0; i < 9; ++i) EXPECT_EQ(batch.GetNormalValueAt(i), 0.0f) << i;
+  EXPECT_EQ(batch.GetNormalPointer()[9 + 2], 1.0f);
+  // Copied into a batch with normals of its own, shared-normal triangles get zero normals.
+  TPlotRecTris shared(true, true, true), own(true, true, false);
+  shared.AddTri(A, B, C, 0, nullptr);
+  own.AddTri(A, B, C, 0, nullptr);
+  own.CopyTrisFrom(shared, own.ExtendTris(1));
+  EXPECT_EQ(own.GetNormalValueAt(9 + 2), 0.0f);
+  EXPECT_NE(own.GetNormalValueAt(2), 0.0f);
 }
 
 TEST(PlotRecTrisTest, ColourAndIndexArraysCoverTheStoredTriangles) {

@@ -159,6 +159,11 @@ inline void ExpandByPoints(TBox& ABox, const float* AValues, std::size_t ACount)
 // pieces): x, y, z of the vertices, one element side and one colour per item,
 // and the colour-bit and index arrays rebuilt for the renderer. Access is
 // checked against the capacity; the slots beyond the count answer zero.
+//
+// While every item has the same colour and side (mesh lines, outlines), the
+// batch keeps that pair once instead of per item; the first item of another
+// colour or side gives every item its own. Sources copied in are admitted
+// first (ExtendFrom), so that copies into one batch can run side by side.
 template <std::int32_t AVertices>
 class TBatchArrays {
 public:
@@ -175,15 +180,24 @@ public:
     const std::size_t values = Slots(ACapacity, kFloats);
     if (ACapacity < FCapacity) FCapacity = ACapacity;
     FVectors.ResizeForOverwrite(values);
-    FElementSides.ResizeForOverwrite(Slots(ACapacity, 1));
-    FColors.ResizeForOverwrite(Slots(ACapacity, 1));
+    if (!FUniform) {
+      FElementSides.ResizeForOverwrite(Slots(ACapacity, 1));
+      FColors.ResizeForOverwrite(Slots(ACapacity, 1));
+    }
     FCapacity = ACapacity;
   }
   // Files the next item (there must be room) and answers where its vertices go.
   float* Append(TColor AColor, T3DElemSide* AElemSide) {
+    if (FUniform && !Takes(AColor, AElemSide)) Diversify();
     const auto i = static_cast<std::size_t>(FCount++);
-    FElementSides[i] = AElemSide;
-    FColors[i] = AColor;
+    if (FUniform) {
+      FUniformColor = AColor;
+      FUniformSide = AElemSide;
+      FUniformSet = true;
+    } else {
+      FElementSides[i] = AElemSide;
+      FColors[i] = AColor;
+    }
     return FVectors.data() + i * kFloats;
   }
   // Makes ACount more items, to be written by CopyFrom, and answers the first of
@@ -195,13 +209,26 @@ public:
     FCount = count;
     return first;
   }
+  // Extend by ASource's count, ASource admitted: CopyFrom of it then only
+  // writes into its own items, also beside other copies.
+  std::int32_t ExtendFrom(const TBatchArrays& ASource) {
+    Admit(ASource);
+    return Extend(ASource.FCount);
+  }
   // Writes the items of ASource as stored (vertices, sides, colours) into the
   // items from AFirst on, which Extend made; ERangeError beyond the count.
   void CopyFrom(const TBatchArrays& ASource, std::int32_t AFirst) {
     if (AFirst < 0 || CheckedAdd(AFirst, ASource.FCount) > FCount) RaiseRangeError();
     if (ASource.FCount == 0) return;
+    Admit(ASource);
     const auto first = static_cast<std::size_t>(AFirst);
     std::memcpy(FVectors.data() + first * kFloats, ASource.FVectors.data(), ASource.Filled(kFloats) * sizeof(float));
+    if (FUniform) return;
+    if (ASource.FUniform) {
+      std::fill_n(FElementSides.data() + first, ASource.Filled(1), ASource.FUniformSide);
+      std::fill_n(FColors.data() + first, ASource.Filled(1), ASource.FUniformColor);
+      return;
+    }
     std::memcpy(static_cast<void*>(FElementSides.data() + first), ASource.FElementSides.data(),
                 ASource.Filled(1) * sizeof(T3DElemSide*));
     std::memcpy(FColors.data() + first, ASource.FColors.data(), ASource.Filled(1) * sizeof(TColor));
@@ -212,12 +239,29 @@ public:
   }
 
   float VectorAt(std::int32_t AIndex) const { return FVectors.AtOrZero(AIndex, Filled(kFloats)); }
-  TColor ColorAt(std::int32_t AIndex) const { return FColors.AtOrZero(AIndex, Filled(1)); }
-  T3DElemSide* ElementSideAt(std::int32_t AIndex) const { return FElementSides.AtOrZero(AIndex, Filled(1)); }
+  TColor ColorAt(std::int32_t AIndex) const {
+    if (!FUniform) return FColors.AtOrZero(AIndex, Filled(1));
+    CheckIndex(AIndex, static_cast<std::size_t>(FCapacity));
+    return AIndex < FCount ? FUniformColor : TColor{0};
+  }
+  T3DElemSide* ElementSideAt(std::int32_t AIndex) const {
+    if (!FUniform) return FElementSides.AtOrZero(AIndex, Filled(1));
+    CheckIndex(AIndex, static_cast<std::size_t>(FCapacity));
+    return AIndex < FCount ? FUniformSide : nullptr;
+  }
   const float* VectorPointer() const { return FVectors.First(); }
   // RGBA per vertex of the stored items, every vertex in its item's colour.
   const std::uint8_t* ColourPointer(std::uint8_t AAlpha) {
-    FillColourBits(FColourBits, FColors, FCount, AVertices, AAlpha);
+    if (FUniform) {
+      FColourBits.ResizeForOverwrite(Slots(FCount, CheckedMul(AVertices, 4)));
+      std::uint8_t* target = FColourBits.data();
+      for (std::size_t v = 0; v < Filled(AVertices); ++v, target += 4) {
+        PutRGB(target, FUniformColor);
+        target[3] = AAlpha;
+      }
+    } else {
+      FillColourBits(FColourBits, FColors, FCount, AVertices, AAlpha);
+    }
     return FColourBits.First();
   }
   // 0, 1, 2, ... one per vertex of the stored items.
@@ -229,11 +273,46 @@ public:
   void ExpandBoundingBox(TBox& ABox) const { ExpandByPoints(ABox, FVectors.data(), Filled(AVertices)); }
 
 private:
+  // Whether the shared pair stands for an item of this colour and side.
+  bool Takes(TColor AColor, const T3DElemSide* AElemSide) const {
+    return !FUniformSet || (AColor == FUniformColor && AElemSide == FUniformSide);
+  }
+  // Makes room in this batch for what ASource's items carry.
+  void Admit(const TBatchArrays& ASource) {
+    if (!FUniform || ASource.FCount == 0) return;
+    if (ASource.FUniform && Takes(ASource.FUniformColor, ASource.FUniformSide)) {
+      if (!FUniformSet && ASource.FUniformSet) {
+        FUniformColor = ASource.FUniformColor;
+        FUniformSide = ASource.FUniformSide;
+        FUniformSet = true;
+      }
+      return;
+    }
+    Diversify();
+  }
+  // Every item its own colour and side from now on.
+  void Diversify() {
+    TPodArray<T3DElemSide*> sides;
+    TPodArray<TColor> colors;
+    sides.ResizeForOverwrite(Slots(FCapacity, 1));
+    colors.ResizeForOverwrite(Slots(FCapacity, 1));
+    std::fill_n(sides.data(), Filled(1), FUniformSide);
+    std::fill_n(colors.data(), Filled(1), FUniformColor);
+    FElementSides = std::move(sides);
+    FColors = std::move(colors);
+    FUniform = false;
+  }
+
   std::int32_t FCount = 0;
   std::int32_t FCapacity = 0;
   TPodArray<float> FVectors;
+  // Per item, unless all items share FUniformColor and FUniformSide.
   TPodArray<T3DElemSide*> FElementSides;
   TPodArray<TColor> FColors;
+  bool FUniform = true;
+  bool FUniformSet = false;
+  TColor FUniformColor = 0;
+  T3DElemSide* FUniformSide = nullptr;
   TPodArray<std::uint8_t> FColourBits;
   TPodArray<std::uint32_t> FIndexList;
 };

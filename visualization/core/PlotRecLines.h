@@ -58,12 +58,15 @@ public:
   // Makes ACount more pieces, to be written by CopyLinesFrom, and answers the
   // first of them; a batch without room grows to exactly what it then holds.
   std::int32_t ExtendLines(std::int32_t ACount) { return FBatch.Extend(ACount); }
+  // Room for ASource's pieces, made ready for them: copies of several sources
+  // so extended may then run side by side.
+  std::int32_t ExtendLines(const TPlotRecLinePieces& ASource) { return FBatch.ExtendFrom(ASource.FBatch); }
   // Writes the pieces of ASource as it stores them into the pieces from AFirst
   // on, which ExtendLines made; ERangeError beyond the count.
   void CopyLinesFrom(const TPlotRecLinePieces& ASource, std::int32_t AFirst) {
     FBatch.CopyFrom(ASource.FBatch, AFirst);
   }
-  void AppendLines(const TPlotRecLinePieces& ASource) { CopyLinesFrom(ASource, ExtendLines(ASource.Count())); }
+  void AppendLines(const TPlotRecLinePieces& ASource) { CopyLinesFrom(ASource, ExtendLines(ASource)); }
 
   // x, y, z of both end points of each piece; ERangeError for a batch of capacity 0.
   const float* GetVectorPointer() const { return FBatch.VectorPointer(); }

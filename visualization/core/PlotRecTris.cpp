@@ -36,10 +36,21 @@ TPlotRecTris::~TPlotRecTris() = default;
 void TPlotRecTris::SetCapacity(std::int32_t ACapacity) {
   // The normals never hold less than the batch's capacity, also when resizing fails half-way.
   const std::size_t normals = plot_rec_arrays::Slots(ACapacity, plot_rec_tris::kFloatsPerTriangle);
-  if (normals > FNormals.size()) FNormals.ResizeForOverwrite(normals);
+  if (!FOneNormal && normals > FNormals.size()) FNormals.ResizeForOverwrite(normals);
   FBatch.SetCapacity(ACapacity);
-  FNormals.ResizeForOverwrite(normals);
+  if (!FOneNormal) FNormals.ResizeForOverwrite(normals);
   std::erase_if(FDummys, [&](const auto& ADummy) { return ADummy.first >= ACapacity; });
+}
+
+void TPlotRecTris::SetOneNormal(bool AValue) {
+  if (AValue == FOneNormal) return;
+  if (AValue) {
+    FNormals.Clear();
+  } else {
+    // The triangles stored so far have no normals of their own: they read zero.
+    FNormals.AssignZeroed(plot_rec_arrays::Slots(Capacity(), plot_rec_tris::kFloatsPerTriangle));
+  }
+  FOneNormal = AValue;
 }
 
 void TPlotRecTris::StoreTriangle(TColor AColor, T3DElemSide* AElemSide, const TQvxPointRec& V0, const TQvxPointRec& V1,
@@ -51,6 +62,7 @@ void TPlotRecTris::StoreTriangle(TColor AColor, T3DElemSide* AElemSide, const TQ
   PutPoint(vertices, V0);
   PutPoint(vertices + 3, V1);
   PutPoint(vertices + 6, V2);
+  if (FOneNormal) return;
   float* normals = FNormals.data() + Filled(plot_rec_tris::kFloatsPerTriangle) - plot_rec_tris::kFloatsPerTriangle;
   PutPoint(normals, N0);
   PutPoint(normals + 3, N1);
@@ -94,22 +106,32 @@ std::int32_t TPlotRecTris::ExtendTris(std::int32_t ACount) {
   return FBatch.Extend(ACount);
 }
 
+std::int32_t TPlotRecTris::ExtendTris(const TPlotRecTris& ASource) {
+  plot_rec_tris::RequireColouredBatches(*this, ASource);
+  const std::int32_t count = CheckedAdd(Count(), ASource.Count());
+  if (count > Capacity()) SetCapacity(count);
+  return FBatch.ExtendFrom(ASource.FBatch);
+}
+
 void TPlotRecTris::CopyTrisFrom(const TPlotRecTris& ASource, std::int32_t AFirst) {
   plot_rec_tris::RequireColouredBatches(*this, ASource);
   FBatch.CopyFrom(ASource.FBatch, AFirst);
-  if (ASource.Count() == 0) return;
-  std::memcpy(FNormals.data() + static_cast<std::size_t>(AFirst) * plot_rec_tris::kFloatsPerTriangle,
-              ASource.FNormals.data(), ASource.Filled(plot_rec_tris::kFloatsPerTriangle) * sizeof(float));
+  if (ASource.Count() == 0 || FOneNormal) return;
+  float* target = FNormals.data() + static_cast<std::size_t>(AFirst) * plot_rec_tris::kFloatsPerTriangle;
+  const std::size_t bytes = ASource.Filled(plot_rec_tris::kFloatsPerTriangle) * sizeof(float);
+  // A source that shares one normal gives its triangles zero normals here.
+  if (ASource.FOneNormal) std::memset(target, 0, bytes);
+  else std::memcpy(target, ASource.FNormals.data(), bytes);
 }
 
 void TPlotRecTris::AppendTris(const TPlotRecTris& ASource) {
   plot_rec_tris::RequireColouredBatches(*this, ASource);
-  CopyTrisFrom(ASource, ExtendTris(ASource.Count()));
+  CopyTrisFrom(ASource, ExtendTris(ASource));
 }
 
 const float* TPlotRecTris::GetVectorPointer() const { return FBatch.VectorPointer(); }
 
-const float* TPlotRecTris::GetNormalPointer() const { return FNormals.First(); }
+const float* TPlotRecTris::GetNormalPointer() const { return FOneNormal ? nullptr : FNormals.First(); }
 
 const std::uint8_t* TPlotRecTris::GetColourPointer() {
   return FBatch.ColourPointer(GetIsTransparent() ? kTransparentAlpha : plot_rec_arrays::kOpaqueAlpha);

@@ -5,7 +5,8 @@
 // quadrilaterals (selected faces, area texts).
 //
 // A batch keeps its vertices, normals and colours in arrays that renderers
-// hand to OpenGL as they are. For picking it answers one dummy record per
+// hand to OpenGL as they are; a batch whose triangles share one normal keeps
+// no per-vertex normals at all. For picking it answers one dummy record per
 // triangle, made on first request and kept until the batch goes.
 //
 // Array access is checked against the arrays' allocated length, which for the
@@ -64,6 +65,9 @@ public:
   // first of them; a batch without room grows to exactly what it then holds.
   // Several sources may then be copied in at once, each into its own triangles.
   std::int32_t ExtendTris(std::int32_t ACount);
+  // Room for ASource's triangles, made ready for them: copies of several
+  // sources so extended may then run side by side.
+  std::int32_t ExtendTris(const TPlotRecTris& ASource);
   // Writes the triangles of ASource as it stores them (vertices, normals,
   // colours, sides) into the triangles from AFirst on, which ExtendTris made.
   // Contour batches carry values instead of colours: EInvalidOperation when
@@ -75,7 +79,8 @@ public:
   // x, y, z of the three vertices of each triangle (at least Capacity triangles;
   // Count filled); ERangeError for a batch of capacity 0.
   const float* GetVectorPointer() const;
-  // One normal per vertex, laid out as the vertices.
+  // One normal per vertex, laid out as the vertices; null under OneNormal,
+  // which keeps none (ERangeError for a batch of capacity 0 otherwise).
   const float* GetNormalPointer() const;
   // RGBA per vertex of the Count triangles, rebuilt on every call: alpha 89
   // for a transparent batch, 255 for an opaque one. ERangeError when empty.
@@ -97,7 +102,9 @@ public:
   bool TwoSided() const { return FIsTwoSided; }
   void SetTwoSided(bool AValue) { FIsTwoSided = AValue; }
   bool OneNormal() const { return FOneNormal; }
-  void SetOneNormal(bool AValue) { FOneNormal = AValue; }
+  // Switching the shared normal off gives the stored triangles zero normals;
+  // switching it on drops their normals.
+  void SetOneNormal(bool AValue);
   // The normal all triangles share under OneNormal (flat parts: cross sections, 2D models).
   const TQvxPointRec& Normal() const { return FNormal; }
   void SetNormal(const TQvxPointRec& AValue) { FNormal = AValue; }
@@ -121,6 +128,7 @@ private:
   bool FIsTwoSided = false;
   // Vertices, sides and colours.
   plot_rec_arrays::TBatchArrays<3> FBatch;
+  // At least the capacity's normals, or none under OneNormal.
   plot_rec_arrays::TPodArray<float> FNormals;
   // The dummy records made so far, by triangle (picking asks for a few).
   std::unordered_map<std::int32_t, std::unique_ptr<TTriDummyPlotRecs>> FDummys;

@@ -11,6 +11,8 @@
 #include "model/GenInfo.h"
 #include "model/ShapeData.h"
 #include "model/datamodel/Cluster.h"
+#include "model/datamodel/EntityModel.h"
+#include "model/datamodel/EntityStates.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/ResultFilter.h"
 #include "model/datamodel/SafetyData.h"
@@ -113,6 +115,25 @@ TContourType TVisualizationModel2D::LeadingContourType() const {
 
 bool TVisualizationModel2D::IsShownElement(const TSoilElem* ASoilElem) const {
   return ASoilElem && ASoilElem->IsActive() && IsSoilElemVisible(VisibilityManager(), ASoilElem);
+}
+
+namespace visualization_model_2d {
+
+// A group whose visibility is off has no visible member (a group is off only when all its members are).
+bool IsGroupHidden(TStateManager* AVisibilityManager, TEntity* (TModel::*AGroup)() const) {
+  const TModel* model = AVisibilityManager ? AVisibilityManager->Model() : nullptr;
+  TEntity* group = model ? (model->*AGroup)() : nullptr;
+  return group && AVisibilityManager->Visibilities().GetTriState(group) == TTriState::sFalse;
+}
+
+}  // namespace visualization_model_2d
+
+bool TVisualizationModel2D::AllNodesHidden() const {
+  return vm2d::IsGroupHidden(VisibilityManager(), &TModel::NodesEntity);
+}
+
+bool TVisualizationModel2D::AllStressPointsHidden() const {
+  return vm2d::IsGroupHidden(VisibilityManager(), &TModel::StressPointsEntity);
 }
 
 bool TVisualizationModel2D::IsResultFiltered(const TSoilElem* ASoilElem) const {
@@ -228,8 +249,15 @@ void TVisualizationModel2D::BuildScene() {
   DrawSoil();
   DrawWorstQualityMarker();
   DrawClusterContours(TPlotRecLayer::layerGeo);
+  DrawLevelLine(geometry_flags::kPhreaticLevel, &TDataModel::PhreaticLine, clPhreaticLevelContour);
+  DrawLevelLine(model_2d_flags::kFrostSurface, &TDataModel::FrostLine, clFrostLine);
+  DrawLoads();
+  DrawBoundaryConditions();
+  DrawStructures();
+  DrawNodes();
   DrawSoilNodeArrows();
   DrawStructureNodes();
+  DrawStructureNodeArrows();
   DrawStressPoints();
   DrawModelAxes();
 }
@@ -317,8 +345,17 @@ void TVisualizationModel2D::DrawSoil() {
       DrawMesh();
       DrawStressPointLabels();
       break;
+    case ptGridPrincipalBoxes:
+    case ptGridPrincipalBoxesNoColour:
+    case ptGridGradientBoxes:
+    case ptGridArrows:
+    case ptGridGradientGlyphs:
+    case ptGridDirGlyphs:
+      DrawMesh();
+      DrawGridPlot();
+      break;
     default:
-      // The grid plots draw the mesh under their own records; every other plot type is the mesh alone.
+      // Every other plot type is the mesh alone.
       DrawMesh();
       break;
   }
@@ -401,8 +438,9 @@ void TVisualizationModel2D::RunElementFrame(TContourerKind AContourer, bool AThr
           const auto room = [](std::int64_t ACount) {
             return static_cast<std::int32_t>(std::min<std::int64_t>(ACount, 1 << 28));
           };
+          // Bands crossing a face cut it into more triangles: a little more room for those.
           if (AContourer == TContourerKind::ckShadings || AContourer == TContourerKind::ckGradients)
-            ABlock.OwnContourTris->SetCapacity(std::max(ABlock.OwnContourTris->Capacity(), room(faces)));
+            ABlock.OwnContourTris->SetCapacity(std::max(ABlock.OwnContourTris->Capacity(), room(faces + faces / 16)));
           else ABlock.OwnSoilTris->SetCapacity(std::max(ABlock.OwnSoilTris->Capacity(), room(faces)));
           if (DisplayManager()->FlagManager().IsGeometryFlagSet(geometry_flags::kElementContours))
             ABlock.OwnContourLines->SetCapacity(std::max(ABlock.OwnContourLines->Capacity(), room(outline)));
@@ -428,13 +466,32 @@ void TVisualizationModel2D::MergeElementRecords(std::span<TElementRecords> ABloc
     std::int32_t SoilTris = 0, ContourTris = 0, DefContourLines = 0, ContourLines = 0, IsoLines = 0;
   };
   std::vector<TPlace> places(ABlocks.size());
+  // Room for all blocks at once: growing block by block would copy what is
+  // there again for every block.
+  TPlace total;
+  for (const TElementRecords& block : ABlocks) {
+    total.SoilTris = CheckedAdd(total.SoilTris, block.OwnSoilTris->Count());
+    total.ContourTris = CheckedAdd(total.ContourTris, block.OwnContourTris->Count());
+    total.DefContourLines = CheckedAdd(total.DefContourLines, block.OwnDefContourLines->Count());
+    total.ContourLines = CheckedAdd(total.ContourLines, block.OwnContourLines->Count());
+    total.IsoLines = CheckedAdd(total.IsoLines, block.OwnIsoLines->Count());
+  }
+  auto reserve = [](auto& ARecord, std::int32_t AMore) {
+    const std::int32_t needed = CheckedAdd(ARecord.Count(), AMore);
+    if (needed > ARecord.Capacity()) ARecord.SetCapacity(needed);
+  };
+  reserve(*FSoilPlotRecTris, total.SoilTris);
+  reserve(*FContourShadingPlotRecTris, total.ContourTris);
+  reserve(*FSoilDefContourRecLines, total.DefContourLines);
+  reserve(*FSoilContourRecLines, total.ContourLines);
+  reserve(*FIsoPlotRecLinePieces, total.IsoLines);
   for (std::size_t b = 0; b < ABlocks.size(); ++b) {
     TElementRecords& block = ABlocks[b];
-    places[b] = {FSoilPlotRecTris->ExtendTris(block.OwnSoilTris->Count()),
-                 FContourShadingPlotRecTris->ExtendTris(block.OwnContourTris->Count()),
-                 FSoilDefContourRecLines->ExtendLines(block.OwnDefContourLines->Count()),
-                 FSoilContourRecLines->ExtendLines(block.OwnContourLines->Count()),
-                 FIsoPlotRecLinePieces->ExtendLines(block.OwnIsoLines->Count())};
+    places[b] = {FSoilPlotRecTris->ExtendTris(*block.OwnSoilTris),
+                 FContourShadingPlotRecTris->ExtendTris(*block.OwnContourTris),
+                 FSoilDefContourRecLines->ExtendLines(*block.OwnDefContourLines),
+                 FSoilContourRecLines->ExtendLines(*block.OwnContourLines),
+                 FIsoPlotRecLinePieces->ExtendLines(*block.OwnIsoLines)};
   }
   auto copy = [&](std::size_t b) {
     TElementRecords& block = ABlocks[b];

@@ -5,8 +5,11 @@
 // shadings, gradients, soil fill, principal directions, stress-point colours,
 // labels and arrows, node arrows and labels), the plastic points, the extreme
 // values on the scan line, the worst-quality marker, the cluster borders, the
-// model's bounds and the cross sections of the project's other views. It also
-// fixes the legend range of the plot.
+// model's bounds, the cross sections of the project's other views, the
+// result-grid plots, the phreatic and frost lines, the loads, the boundary
+// conditions, the structures, the mesh and input nodes and the fixities. It
+// also fixes the legend range of the plot, lists the plotted values, completes
+// picks and lists the elements the element tables show.
 //
 // Every face of one kind goes into one shared triangle record and every mesh
 // line into one line-piece record. The element-wise passes of the heavy plot
@@ -35,19 +38,32 @@ namespace qvx {
 
 class TContourTriangle;
 class TPlotAnnotation;
+class TQvxIntegerList;
 class TPlotRecLinePieces;
 class TPlotRecTris;
 class TResultFilter;
 class TShapeData;
+class TSoilElemList;
 class TStressPoint;
 class TStructure;
+class TStructureGroup;
 
 // Geometry flags the 2D model view reads besides the shared ones.
 namespace model_2d_flags {
+inline constexpr int kViscousBoundary = 7;
+inline constexpr int kFixities = 10;
+inline constexpr int kInputNodes = 12;
 inline constexpr int kClusterNumbers = 23;
 inline constexpr int kClusterSubClusterNumbers = 24;
 inline constexpr int kMaterialNumbers = 26;
+inline constexpr int kClosedBoundary = 63;
+inline constexpr int kSeepageBoundary = 64;
+inline constexpr int kInfiltrationBoundary = 65;
+inline constexpr int kFluxBoundary = 66;
+inline constexpr int kHeadBoundary = 67;
+inline constexpr int kStructureMaterialNumbers = 81;
 inline constexpr int kGroupNumbering = 82;
+inline constexpr int kFrostSurface = 86;
 }  // namespace model_2d_flags
 
 class TVisualizationModel2D : public TVisualizationBase {
@@ -65,6 +81,29 @@ public:
 
   // The legend range of the plot, with where its extremes lie.
   void CalcMinMax() override;
+  // Appends every plotted value, in the order met.
+  void GetValues(std::vector<double>& AValues) override;
+  // Completes a pick with its element and the local coordinates there.
+  void ProcessHitData(THitData& AHitData) override;
+  // The value of a contour type at a pick; NaN when there is none.
+  double GetHitDataContourTypeValues(TContourType AContourType, std::int32_t AStateParameterIndex,
+                                     const THitData& AHitData) override;
+  // The soil elements of the element tables (not filtered; without
+  // AIncludeInActive only the active ones of clusters with soil), in list
+  // order, in a list that does not own them; null when there is none.
+  std::unique_ptr<TSoilElemList> GetVisibleSoilElements(bool AIncludeInActive) const;
+
+  // The structures: connections, linear structures, fixed-end anchors.
+  void DrawStructures() override;
+  // The shown structures of the type as pipes, with their material labels.
+  void DrawLinearStructures(TStructureType AStructureType);
+  // A fixed-end anchor as a symbol, any other structure as selected pipes.
+  void DrawSelectedStructure(TStructure* AStructure, TPlotRecLayer ALayer, TColor AColor) override;
+  // The node at APosition when it is visible.
+  void DrawNodeSymbol(const TNode& ANode, const TQvxPointRec& APosition, const TQvxPointRec& ANormal);
+  // Point, line and water loads, prescribed displacements and reaction forces
+  // (none for models of the new calculation kernel).
+  virtual void DrawLoads();
 
   // A new dummy side of the element, kept until the next build.
   T3DElemSide* CreateDummyElementSide(TSoilElem* ASoilElem);
@@ -99,7 +138,14 @@ protected:
 
   // Shown: active and visible.
   bool IsShownElement(const TSoilElem* ASoilElem) const;
+  // The view hides every node (every stress point): their group of the
+  // entity model is off, so no member needs to be asked.
+  bool AllNodesHidden() const;
+  bool AllStressPointsHidden() const;
   TContourType LeadingContourType() const;
+  // The grid step of the result-grid plots: the display manager's, or, when
+  // it is unset, the largest extent of the model / 100 on every axis (kept).
+  void EnsureResultGridStep();
 
 private:
   // Where an element pass files its records: the shared records, or a block's own.
@@ -171,6 +217,52 @@ private:
   void AddExtremeScanPoints();
   void DrawWorstQualityMarker();
 
+  // --- result-grid plots ---
+  void DrawGridPlot();
+  // The interpolated vector at a grid point from the nodes' vectors; false
+  // when the point's local coordinates are not found.
+  bool GridNodeVectorAt(const TQvxPointRec& APoint, TSoilElem* ASoilElem, TQvxPointRec& AVector);
+  // The flow vector at a grid point, scaled to drawing length; false as above
+  // and for a contour type without flow components.
+  bool GridFlowVectorAt(const TQvxPointRec& APoint, TSoilElem* ASoilElem, TQvxPointRec& AVector);
+  // An elongated glyph along AVector, as long as ASize.
+  void AddVectorGlyph(const TQvxPointRec& APoint, const TQvxPointRec& AVector, double ASize, TColor AColor);
+  void DrawGridTensorGlyph(const TQvxPointRec& APoint, TSoilElem* ASoilElem);
+
+  // --- structures, nodes and fixities ---
+  // Interfaces and discontinuities are drawn off their line, others only in a connectivity plot.
+  bool UsesOffset(TStructureType AStructureType) const;
+  // The structure's sides as drawn: outside a safety calculation shown in a
+  // connectivity plot both sides take the non-participation colour.
+  TStructureSides DrawnSides(const TStructure& AStructure) const;
+  void DrawMaterialLabel(const TQvxPointRec& APoint, const TStructure& AStructure);
+  void DrawGroupLabels(TStructureType AStructureType);
+  void DrawFixedAnchors();
+  void DrawNodes();
+  void DrawInputNodes();
+  void DrawNodeFixities();
+  void DrawStructureNodeArrows();
+
+  // --- loads, boundary conditions, level lines ---
+  // The drawing length of a unit load of the scale group.
+  double LoadLength(TScaleGroup AScaleGroup) const;
+  // The structure node's vector of the contour type; the zero vector when it is not available.
+  TQvxPointRec LoadVector(TContourType AContourType, TStructure* AStructure, const TNode& ANode, bool* AAvailable);
+  TQvxPointRec LoadNodePosition(TStructure* AStructure, const TNode& ANode);
+  // A line between each two consecutive points.
+  void AddLoadOutline(std::span<const TQvxPointRec> APoints, TColor AColor);
+  void DrawPointLoadArrows();
+  void DrawLineLoadArrows();
+  void DrawWaterLoadArrows();
+  void DrawPrescribedDisplacementArrows();
+  void DrawReactionForceArrows();
+  void DrawBoundaryConditions();
+  // The list's element sides (AFlagA or AFlagB set) as poly-pipes.
+  void DrawBoundary(const TQvxIntegerList& ANodes, int AFlagA, int AFlagB, TColor AColor, TPlotRecLayer ALayer);
+  // The pieces of the data model's line (node pairs) at undeformed places,
+  // when the flag is set and the call type has level lines.
+  void DrawLevelLine(int AFlag, TNodeList* (TDataModel::*ALine)(), int AColorEntry);
+
   // --- ranges ---
   void CalcMinMaxNodes();
   void CalcMinMaxDeformedMesh();
@@ -184,6 +276,8 @@ private:
   TPlotRecLinePieces* FSoilDefContourRecLines = nullptr;
   TPlotRecLinePieces* FSoilContourRecLines = nullptr;
   TPlotRecLinePieces* FIsoPlotRecLinePieces = nullptr;
+  // The node of a pick while its element is looked for.
+  TNode FHitNode;
   TOpenViewsFunction FOpenViews;
 };
 

@@ -265,6 +265,8 @@ void TVisualizationModel2D::DrawStructureTypePlasticPoints(TStructureType AStruc
 void TVisualizationModel2D::DrawStressPoints() {
   const TPlotType plotType = DisplayManager()->PlotType();
   if (plotType == TPlotType::ptStressPointColoring || plotType == TPlotType::ptStressPointLabels) return;
+  // Plastic points are drawn whatever the stress points' visibility.
+  if (!DisplayManager()->DisplayType().HasPlasticPoints() && AllStressPointsHidden()) return;
   const TColor color = Project()->GetColorManager().GetColor(clStressPoint3D);
   for (TSoilElem* element : DataModel()->SoilElementList()) {
     if (!IsShownElement(element)) continue;

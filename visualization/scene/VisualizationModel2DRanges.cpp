@@ -1,7 +1,13 @@
-// The legend ranges of the 2D model view, with where their extremes lie.
+// The legend ranges of the 2D model view, with where their extremes lie; the
+// plotted values; picks and the values at them; the elements of the element
+// tables.
 #include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
 
 #include "model/CalcInfo.h"
+#include "model/datamodel/Cluster.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/ResultFilter.h"
 #include "model/datamodel/SoilElements.h"
@@ -166,6 +172,148 @@ void TVisualizationModel2D::CalcMinMaxPrincipalDirections() {
   }
   DisplayManager()->SetMinMaxValues(range.Min, range.Max, range.MinID, range.MaxID, range.MinElement, range.MaxElement,
                                     TMeshPointType::mptStress, TMeshPointType::mptStress);
+}
+
+// --- plotted values -------------------------------------------------------------------------
+
+void TVisualizationModel2D::GetValues(std::vector<double>& AValues) {
+  TDisplayManager& display = *DisplayManager();
+  TDataModel& model = *DataModel();
+  PrepareResultData();
+  display.SetDeformedResultView(model.CalcInfo() && model.CalcInfo()->UpdatedMesh());
+  const TContourType leading = LeadingContourType();
+  const bool deformed = display.IsDeformedMesh();
+  const bool meshPlot = display.IsConnectivityPlot() || deformed;
+  const TReportInformation& item = display.DisplayType();
+  if (!meshPlot && (!item.HasScalar() || item.HasPlasticPoints())) return;
+  enum class TKind { Mesh, Element, Node, StressPoint };
+  const TKind kind = meshPlot                           ? TKind::Mesh
+                     : IsPerElementContourType(leading) ? TKind::Element
+                     : IsNodalValueContourType(leading) ? TKind::Node
+                                                        : TKind::StressPoint;
+  const TContourType type = kind != TKind::Mesh ? leading : deformed ? TContourType::ctUtot : TContourType::ctCUtot;
+  const std::int32_t state = display.StateParameterIndex();
+  const bool smoothing = display.UseSmoothing();
+  const TSoilElemList& elements = model.SoilElementList();
+  auto usable = [](bool AHidden, double AValue) { return !AHidden && std::isfinite(AValue); };
+  scene_loops::ForBlocksInOrder<std::vector<double>>(
+      elements.Count(),
+      [&](std::int32_t AFrom, std::int32_t ATo, std::vector<double>& ABlock) {
+        for (std::int32_t i = AFrom; i < ATo; ++i) {
+          TSoilElem* element = elements.Items(i);
+          if (!element || element->IsFiltered() || !IsShownElement(element)) continue;
+          if ((kind == TKind::Node || kind == TKind::StressPoint) && IsResultFiltered(element)) continue;
+          bool hidden = false;
+          switch (kind) {
+            case TKind::Mesh:
+            case TKind::Node:
+              // A node shared by several elements counts once per element.
+              for (std::int32_t k = 0; k < element->NodeCount(); ++k) {
+                const double v = model.GetSoilNodeContourTypeData(type, element, element->Node(k), nullptr, state, 0,
+                                                                  smoothing, &hidden);
+                if (usable(hidden, v)) ABlock.push_back(v);
+              }
+              break;
+            case TKind::Element: {
+              const double v = model.GetSoilContourTypeData(type, element, &hidden);
+              if (usable(hidden, v)) ABlock.push_back(v);
+              break;
+            }
+            case TKind::StressPoint:
+              // A stress point without a value is left out; the others still count.
+              for (std::int32_t k = 0; k < element->NrStressPoints(); ++k) {
+                TStressPoint* point = element->GetStressPoint(k);
+                if (!point) continue;
+                const double v = model.GetSoilStressPointContourTypeData(type, element, point, state, 0, &hidden);
+                if (usable(hidden, v)) ABlock.push_back(v);
+              }
+              break;
+          }
+        }
+      },
+      [&](const std::vector<double>& ABlock) { AValues.insert(AValues.end(), ABlock.begin(), ABlock.end()); });
+  if (!deformed) return;
+  const bool structureSmoothing = display.SmoothingType() != TSmoothingType::stNoSmoothing;
+  for (TStructure* structure : model.StructureList()) {
+    if (!structure || !structure->Enabled() || !IsStructureVisible(structure)) continue;
+    for (const TNode node : structure->Nodes()) {
+      bool hidden = false;
+      const double v =
+          model.GetStructureNodeContourTypeData(TContourType::ctUtot, structure, node, structureSmoothing, &hidden);
+      if (usable(hidden, v)) AValues.push_back(v);
+    }
+  }
+}
+
+// --- picks ---------------------------------------------------------------------------------
+
+void TVisualizationModel2D::ProcessHitData(THitData& AHitData) {
+  TDataModel& model = *DataModel();
+  if (AHitData.ComponentType == hit_component::kNode && AHitData.Node) {
+    // Of the elements at the node's place, the first that holds the node itself.
+    FHitNode = AHitData.Node;
+    const auto holds = [this](const TSoilElem* AElement) {
+      return AElement && AElement->GetNodeIndex(FHitNode.ID()) >= 0;
+    };
+    model.FindSoilElementAt(
+        FHitNode.Coord(), AHitData.SoilElem,
+        [&](TSoilElem* AFirst, TSoilElem* ASecond) -> TSoilElem* {
+          if (holds(AFirst)) return AFirst;
+          return holds(ASecond) ? ASecond : nullptr;
+        },
+        false);
+    FHitNode = TNode();
+  } else if (AHitData.ComponentType == hit_component::kStressPoint && AHitData.StressPoint &&
+             AHitData.StressPoint->OriginatesFromSoil()) {
+    model.FindSoilElementAt(AHitData.StressPoint->Coord(), AHitData.SoilElem, {}, false);
+  }
+  if (AHitData.ComponentType < hit_component::kFirstSoilSide || AHitData.ComponentType > hit_component::kLastSoilSide ||
+      !AHitData.SoilElem)
+    return;
+  TSoilElem* element = AHitData.SoilElem;
+  if (DisplayManager()->IsDeformedMesh() || DisplayManager()->DeformedResultView()) {
+    // Where the user clicked on the element as drawn.
+    std::vector<TQvxPointRec> positions(static_cast<std::size_t>(element->NodeCount()));
+    ElementPositions(element, false, positions);
+    element->GetDeformedPointFactors(positions, AHitData.Location, AHitData.Xi, AHitData.Eta, AHitData.Zeta);
+  } else {
+    element->GetPointFactors(AHitData.Location, AHitData.Xi, AHitData.Eta, AHitData.Zeta, false, false);
+  }
+  AHitData.Normal = {0, 0, 1};
+}
+
+double TVisualizationModel2D::GetHitDataContourTypeValues(TContourType AContourType, std::int32_t AStateParameterIndex,
+                                                          const THitData& AHitData) {
+  TDataModel& model = *DataModel();
+  bool failed = true;
+  double value = std::numeric_limits<double>::quiet_NaN();
+  const std::int32_t component = AHitData.ComponentType;
+  if (component == hit_component::kNode && AHitData.Node) {
+    value = model.GetSoilNodeContourTypeData(AContourType, AHitData.SoilElem, AHitData.Node, AHitData.Structure,
+                                             AStateParameterIndex, 0, true, &failed);
+  } else if (component == hit_component::kStressPoint && AHitData.StressPoint && AHitData.SoilElem) {
+    value = model.GetSoilStressPointContourTypeData(AContourType, AHitData.SoilElem, AHitData.StressPoint,
+                                                    AStateParameterIndex, 0, &failed);
+  } else if (component >= hit_component::kFirstSoilSide && component <= hit_component::kLastSoilSide &&
+             AHitData.SoilElem) {
+    value = model.GetSoilContourTypeDataAt(AContourType, AHitData.SoilElem, AHitData.Xi, AHitData.Eta, AHitData.Zeta,
+                                           AStateParameterIndex, 0, DisplayManager()->UseSmoothing(), &failed);
+  }
+  return failed ? std::numeric_limits<double>::quiet_NaN() : value;
+}
+
+// --- the element tables' elements ----------------------------------------------------------
+
+std::unique_ptr<TSoilElemList> TVisualizationModel2D::GetVisibleSoilElements(bool AIncludeInActive) const {
+  auto list = std::make_unique<TSoilElemList>(false);
+  for (TSoilElem* element : DataModel()->SoilElementList()) {
+    if (!element) continue;
+    if (!AIncludeInActive && element->Cluster() && !element->Cluster()->HasSoil()) continue;
+    if (element->IsFiltered()) continue;
+    if (AIncludeInActive || element->IsActive()) list->Add(element);
+  }
+  if (list->Count() == 0) return nullptr;
+  return list;
 }
 
 }  // namespace qvx
