@@ -23,6 +23,7 @@
 #include "visualization/core/PlotData.h"
 #include "visualization/core/PlotRecLines.h"
 #include "visualization/core/PlotWorld.h"
+#include "visualization/rendering/GLEntryPoints.h"
 #include "visualization/rendering/OpenGLRenderer.h"
 #include "visualization/rendering/OpenGLRuntimeSettings.h"
 #include "visualization/rendering/TextBitmaps.h"

@@ -8,7 +8,10 @@
 //   auto view = setting.MakeView(&setting.Catalogue()->TotalDisplacements());
 //   view->DeleteSoilElementCluster(&setting.Element(1));
 //
-//   test::ModelViewSetting strip(test::StripModel(), TProjectType::ptQuelto2DX, 2);
+//   test::ModelViewSetting strip(test::ModelViewSetting::Strip(), TProjectType::ptQuelto2DX, 2);
+//
+// With ARecordingRenderer false the views draw with the renderer the program
+// registered (the OpenGL renderer in tests and benchmarks of rendering).
 #pragma once
 
 #include <functional>
@@ -34,8 +37,9 @@ public:
 
   // The two tetrahedra (cluster 1 active, cluster 2 inactive).
   ModelViewSetting() : ModelViewSetting(TwoTetrahedra(), TProjectType::ptQuelto3DComplete, 3) {}
-  ModelViewSetting(const TBuild& ABuild, TProjectType AProjectType, int ADimension)
+  ModelViewSetting(const TBuild& ABuild, TProjectType AProjectType, int ADimension, bool ARecordingRenderer = true)
       : FProject(makeModel(ABuild), AProjectType) {
+    if (ARecordingRenderer) FRenderer = std::make_unique<ScopedRecordingRendererClass>();
     UseDisplacementField(FResults.Last(), 1, ADimension);
     FEntityModel = std::make_unique<TModel>(FProject.GetDataModel(), FFolder.ProjectDir());
     FProject.SetModel(FEntityModel.get());
@@ -68,7 +72,8 @@ public:
   TModel& EntityModel() { return *FEntityModel; }
   ScopedReportCatalogue& Catalogue() { return FCatalogue; }
   TFakeResultData& Results() { return FResults.Last(); }
-  ScopedRecordingRendererClass& Renderers() { return FRenderer; }
+  // The recording renderers (only when the setting was made with them).
+  ScopedRecordingRendererClass& Renderers() { return *FRenderer; }
 
 private:
   static std::unique_ptr<TDataModel> makeModel(const TBuild& ABuild) {
@@ -81,7 +86,7 @@ private:
 
   ScopedRegistry FRegistry;
   ScopedReportCatalogue FCatalogue;
-  ScopedRecordingRendererClass FRenderer;
+  std::unique_ptr<ScopedRecordingRendererClass> FRenderer;
   ScopedFakeResultData FResults;
   FakeVisualizationProject FProject;
   TEntityDescriptionFolder FFolder;
