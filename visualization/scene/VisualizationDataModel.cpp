@@ -10,6 +10,7 @@
 #include "core/NumberFormat.h"
 #include "model/datamodel/Cluster.h"
 #include "model/datamodel/EntityKinds.h"
+#include "model/datamodel/EntityRegistry.h"
 #include "model/datamodel/EntityStates.h"
 #include "model/datamodel/MshGeometry.h"
 #include "model/datamodel/NodeStressPoints.h"
@@ -200,10 +201,14 @@ void TVisualizationDataModel::DeleteSoilElementExceptNode(std::int32_t ANodeID) 
   vdm::InUpdate(states, [&] {
     // The node at position ID - 1 when it bears the number, else the first that does.
     const TNode node = DataModel()->Nodes().Get(ANodeID);
+    TStateAccessor& visibilities = states.Visibilities();
+    const TEntityRegistry& registry = states.Registry();
     for (const TSoilElem* element : DataModel()->SoilElementList()) {
       if (!element) continue;
       const bool visible = node && vdm::HoldsNode(*element, node);
-      if (states.Visibilities().GetState(element) != visible) states.Visibilities().SetState(element, visible);
+      // The element's entity once, for the test and the change.
+      TEntity* entity = registry.GetInternalEntity(element);
+      if (visibilities.GetState(entity) != visible) visibilities.SetState(entity, visible, false);
     }
   });
 }
@@ -333,12 +338,14 @@ void FilterSoilElements(TVisualizationDataModel& AView, TObject& AFilterObject, 
     if (filter.StartPos() == TFilterStartPos::fspNewSelection) AView.CompleteSoilSelection(NewSelectionState(filter));
     if (!AView.DataModel()) return;
     TStateAccessor& visibilities = states.Visibilities();
+    const TEntityRegistry& registry = states.Registry();
     for (TSoilElem* element : AView.DataModel()->SoilElementList()) {
       if (!element) continue;
-      const bool state = visibilities.GetState(element);
+      TEntity* entity = registry.GetInternalEntity(element);
+      const bool state = visibilities.GetState(entity);
       if (Skips(filter, state)) continue;
       const std::optional<bool> verdict = ATest(filter, *element);
-      if (verdict && *verdict != state) visibilities.SetState(element, *verdict);
+      if (verdict && *verdict != state) visibilities.SetState(entity, *verdict, false);
     }
   });
 }
