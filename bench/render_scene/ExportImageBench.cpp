@@ -4,7 +4,6 @@
 // renderer, the page composed with its title, legend and rulers, and encoded
 // (8-bit RGB, zlib level 7), in a warm process. The smoke size is 600 x 420;
 // QVX_BENCH_FULL=1 runs 1800 x 1250.
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -16,6 +15,7 @@
 #include "objects/QvxObjectManager.h"
 #include "runtime/Streams.h"
 #include "tests/support/ModelViewFixtures.h"
+#include "tests/support/QtOffscreenApplication.h"
 #include "visualization/core/DisplayManager.h"
 #include "visualization/core/PlotWorld.h"
 #include "visualization/core/qt/QtImageCanvas.h"
@@ -34,11 +34,10 @@ bool FullSize() {
 // The renderer, the scene target and Qt's painter (offscreen without a display), once.
 void Start() {
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
   static int argc = 1;
   static char name[] = "bench_render_scene";
   static char* argv[] = {name, nullptr};
-  static QGuiApplication application(argc, argv);
+  static test::QtOffscreenApplication application(argc, argv);
   static const bool started = [] {
     initializeRender();
     initializeScene();
@@ -53,18 +52,9 @@ void BM_ExportImage(benchmark::State& state) {
   const std::int32_t width = FullSize() ? 1800 : 600, height = FullSize() ? 1250 : 420;
   test::ModelViewSetting setting(test::ModelViewSetting::TwoTetrahedra(), TProjectType::ptQuelto3DComplete, 3, false);
   auto view = setting.MakeView(&setting.Catalogue()->TotalDisplacements());
-  // The window offers the display type's plot types, as it does when a result is chosen.
-  view->DisplayManager()->SetPlotTypes();
   TUniqueIDRegister ids;
   TQvxObjectManager objects(&ids);
-  QvxPtr<TObservablePlot> plot =
-      TObservablePlot::CreateFor(&objects, view.get(), nullptr, TContourType::ctUtot, TStructureType::fsSoil,
-                                 {view->DisplayManager()->PlotTypeSet(), view->DisplayManager()->PlotType()});
-  plot->SetPlotType(TPlotType::ptShadings);
-  plot->SetDrawFrame(false);
-  view->PlotWorld()->SetDrawingWidth(width);
-  view->PlotWorld()->SetDrawingHeight(height);
-  plot->ResetZoom();
+  QvxPtr<TObservablePlot> plot = test::ModelViewSetting::MakeShadingsPlot(*view, &objects, width, height);
   std::int64_t bytes = 0;
   // Warm: the first picture makes the contexts and frame buffers.
   {

@@ -9,7 +9,6 @@
 // - BM_DeleteSoilElementExceptNode/<full>: only the elements around a corner node stay.
 // The smoke box is 4 x 4 x 4 cells; the full-scale box (50 x 50 x 67 cells,
 // 10^6 tetrahedra) runs only when QVX_BENCH_FULL is set.
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 
 #include "runtime/Streams.h"
 #include "tests/support/ModelViewFixtures.h"
+#include "tests/support/QtOffscreenApplication.h"
 #include "tests/support/ScopedLoopThreads.h"
 #include "visualization/core/DisplayManager.h"
 #include "visualization/core/GlobalGUIDefinitions.h"
@@ -36,11 +36,10 @@ constexpr test::TBoxSize kFullBox{50, 50, 67};
 
 // The scene target and Qt's painter (offscreen without a display), once.
 void Start() {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
   static int argc = 1;
   static char name[] = "bench_scene";
   static char* argv[] = {name, nullptr};
-  static QGuiApplication application(argc, argv);
+  static test::QtOffscreenApplication application(argc, argv);
   static const bool started = [] {
     initializeScene();
     initializeVisCoreQt();

@@ -35,19 +35,10 @@ int ColouredPixels(const QImage& AImage, int AFromX, int AToX) {
 TEST(PlotImageExport, TheShadedModelAndItsLegendAreOnTheExportedPicture) {
   test::ModelViewSetting setting(test::ModelViewSetting::TwoTetrahedra(), TProjectType::ptQuelto3DComplete, 3, false);
   auto view = setting.MakeView(&setting.Catalogue()->TotalDisplacements());
-  view->DisplayManager()->SetPlotTypes();
   TUniqueIDRegister ids;
   TQvxObjectManager objects(&ids);
-  QvxPtr<TObservablePlot> plot =
-      TObservablePlot::CreateFor(&objects, view.get(), nullptr, TContourType::ctUtot, TStructureType::fsSoil,
-                                 {view->DisplayManager()->PlotTypeSet(), view->DisplayManager()->PlotType()});
   // As a script sets it: shadings, no frame.
-  plot->SetPlotType(TPlotType::ptShadings);
-  plot->SetDrawFrame(false);
-  plot->SetDrawLegend(true);
-  view->PlotWorld()->SetDrawingWidth(600);
-  view->PlotWorld()->SetDrawingHeight(420);
-  plot->ResetZoom();
+  QvxPtr<TObservablePlot> plot = test::ModelViewSetting::MakeShadingsPlot(*view, &objects, 600, 420);
 
   test::ScopedTempFolder folder;
   const std::string file = folder.Path("u.png");

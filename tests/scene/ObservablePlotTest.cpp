@@ -19,13 +19,9 @@
 #include "project/manager/CalculationStage.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Streams.h"
-#include "tests/support/FakeDataLoaderServices.h"
 #include "tests/support/MessageOf.h"
 #include "tests/support/ModelViewFixtures.h"
-#include "tests/support/ProjectFolderFiles.h"
-#include "tests/support/ScopedPrompts.h"
 #include "tests/support/ScopedTempFolder.h"
-#include "tests/support/ScopedToggles.h"
 #include "tests/support/ScriptedVistarProjectManager.h"
 #include "visualization/core/DisplayManager.h"
 #include "visualization/core/FlagManager.h"
@@ -322,22 +318,11 @@ TEST_F(ObservablePlotTest, In2DTheBoxIsProjectedWithoutMarginAndViewIsRefused) {
 // (preview only, no steps); the project opened on step 7.
 class PlotStageTest : public ObservablePlotTest {
 protected:
-  void SetUp() override {
-    ObservablePlotTest::SetUp();
-    test::WriteStagedProject(FProject);
-    FProjectManager = std::make_unique<test::TScriptedVistarProjectManager>(FProject.ProjectFile());
-    ASSERT_TRUE(FProjectManager->InitializeProject(7));
-    FProjectManager->Calls.clear();
-  }
-  TCalculationStep* Step(std::int32_t AStepNr) const { return FProjectManager->GetCalculationStep(AStepNr); }
-  TCalculationPhase* Phase(std::int32_t APhaseNr) const { return FProjectManager->FindPhaseStage(APhaseNr); }
+  TCalculationStep* Step(std::int32_t AStepNr) const { return FStaged.Step(AStepNr); }
+  TCalculationPhase* Phase(std::int32_t APhaseNr) const { return FStaged.Phase(APhaseNr); }
 
-  test::ScopedToggles FToggles;
-  test::ScopedPrompts FPrompts;
-  test::ScopedDataLoaderFakes FFakes;
-  test::ScopedTempFolder FFolder;
-  test::TProjectFolder FProject{FFolder.Folder(), "dam3d", ptQuelto3DComplete};
-  std::unique_ptr<test::TScriptedVistarProjectManager> FProjectManager;
+  test::StagedProjectSetting FStaged;
+  test::TScriptedVistarProjectManager* FProjectManager = &FStaged.Manager();
 };
 
 TEST_F(PlotStageTest, PhaseAndStepLiveInThePlotOrInTheProject) {

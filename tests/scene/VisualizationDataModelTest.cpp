@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/NumberFormat.h"
 #include "model/datamodel/Cluster.h"
 #include "model/datamodel/EntityStates.h"
 #include "model/datamodel/NodeStressPoints.h"
@@ -41,13 +42,10 @@ test::ModelViewSetting::TBuild FiveTetrahedra() {
       tetrahedron.Cluster = ACluster;
       return tetrahedron;
     };
-    const std::vector<test::TTetraOfModel> tetrahedra{tetra({p0, p1, p2, p3}, 1),
-                                                      tetra({TQvxPointRec{1, 1, 1}, p1, p2, p3}, 2),
-                                                      tetra({p0, p1, p2, TQvxPointRec{0, 0, -1}}, 0),
-                                                      tetra({p0, p1, p3, TQvxPointRec{0, -1, 0}}, 1),
-                                                      tetra({TQvxPointRec{3, 0, 0}, TQvxPointRec{4, 0, 0},
-                                                             TQvxPointRec{3, 1, 0}, TQvxPointRec{3, 0, 1}},
-                                                            1)};
+    const std::vector<test::TTetraOfModel> tetrahedra{
+        tetra({p0, p1, p2, p3}, 1), tetra({TQvxPointRec{1, 1, 1}, p1, p2, p3}, 2),
+        tetra({p0, p1, p2, TQvxPointRec{0, 0, -1}}, 0), tetra({p0, p1, p3, TQvxPointRec{0, -1, 0}}, 1),
+        tetra({TQvxPointRec{3, 0, 0}, TQvxPointRec{4, 0, 0}, TQvxPointRec{3, 1, 0}, TQvxPointRec{3, 0, 1}}, 1)};
     test::BuildTetrahedraModel(AModel, tetrahedra);
   };
 }
@@ -130,9 +128,9 @@ TEST_F(ModelViewTest, ClusterCommandsTellClustersApartAndAnElementWithoutCluster
   EXPECT_EQ(Visible(), (std::vector<std::int32_t>{2, 3, 5}));
 
   // Nil changes nothing and tells nothing.
-  for (auto command : {&TVisualizationDataModel::DeleteSoilElementCluster,
-                       &TVisualizationDataModel::DeleteSoilElementClusterGroup,
-                       &TVisualizationDataModel::DeleteSoilElementClusterException})
+  for (auto command :
+       {&TVisualizationDataModel::DeleteSoilElementCluster, &TVisualizationDataModel::DeleteSoilElementClusterGroup,
+        &TVisualizationDataModel::DeleteSoilElementClusterException})
     EXPECT_EQ(Notifications([&] { (FView.get()->*command)(nullptr); }), 0);
   EXPECT_EQ(Notifications([&] { FView->DeleteSoilElement(nullptr); }), 0);
   EXPECT_EQ(Visible(), (std::vector<std::int32_t>{2, 3, 5}));
@@ -144,7 +142,8 @@ TEST_F(ModelViewTest, NodeAndNeighbourCommandsShowExactlyWhatTouches) {
   FView->DeleteSoilElementExceptNode(origin.ID());
   EXPECT_EQ(Visible(), (std::vector<std::int32_t>{1, 3, 4}));
   // A number no node has hides every element.
-  for (const std::int32_t id : {0, -1, FSetting.Model().Nodes().Count() + 1, std::numeric_limits<std::int32_t>::max()}) {
+  for (const std::int32_t id :
+       {0, -1, FSetting.Model().Nodes().Count() + 1, std::numeric_limits<std::int32_t>::max()}) {
     FView->CompleteSoilSelection(true);
     EXPECT_EQ(Notifications([&] { FView->DeleteSoilElementExceptNode(id); }), 1) << id;
     EXPECT_TRUE(Visible().empty()) << id;
@@ -261,9 +260,11 @@ TEST_F(ModelViewTest, TheFiltersFollowTheDisplayTypeAndThePlotType) {
   EXPECT_EQ(coordinates.TestedCoordinate(), 0);
   EXPECT_EQ(coordinates.MinValueText(), FSetting.Model().GetUnit(TContourType::ctX));
   EXPECT_EQ(value.FilterTypeText(), FView->DisplayManager()->GetTitle());
-  // Four digits as the program formats numbers.
-  EXPECT_EQ(value.MinValueText(), "0.000 " + FSetting.Model().GetUnit(TContourType::ctUtot));
-  EXPECT_EQ(value.MaxValueText(), "0.2500 " + FSetting.Model().GetUnit(TContourType::ctUtot));
+  // Four digits, formatted as the user's numbers are, and the unit.
+  const std::string unit = " " + FSetting.Model().GetUnit(TContourType::ctUtot);
+  EXPECT_EQ(value.MinValueText(), FloatToFormattedText(0, 4) + unit);
+  EXPECT_EQ(value.MaxValueText(), FloatToFormattedText(0.25, 4) + unit);
+  EXPECT_NE(value.MaxValueText().find("25"), std::string::npos);
 }
 
 TEST_F(ModelViewTest, ANewSelectionResetsEveryElementFirstThenTheFilterSwitchesOneWay) {
@@ -362,7 +363,8 @@ public:
                                                                  const TSearchCriteria& ACriteria,
                                                                  std::int32_t AFilterKind) override {
     Kinds.push_back(AFilterKind);
-    if (const auto* closest = dynamic_cast<const TClosestPointSearchCriteria*>(&ACriteria)) Points.push_back(closest->Point());
+    if (const auto* closest = dynamic_cast<const TClosestPointSearchCriteria*>(&ACriteria))
+      Points.push_back(closest->Point());
     auto list = std::make_unique<TNodeStressPointList>(&ADataModel.Nodes(), &ADataModel.StressPoints(), nullptr);
     list->AddIfNotExists(TPointVariant(ADataModel.Nodes()[0]));
     return list;

@@ -27,6 +27,10 @@
 #include "tests/support/ReportCatalogue.h"
 #include "tests/support/SceneFixtures.h"
 #include "tests/support/ScopedRegistry.h"
+#include "visualization/core/DisplayManager.h"
+#include "visualization/core/PlotWorld.h"
+#include "visualization/core/ReportInformation.h"
+#include "visualization/scene/ObservablePlot.h"
 #include "visualization/scene/VisualizationDataModel.h"
 
 namespace qvx::test {
@@ -38,7 +42,7 @@ public:
   // The two tetrahedra (cluster 1 active, cluster 2 inactive).
   ModelViewSetting() : ModelViewSetting(TwoTetrahedra(), TProjectType::ptQuelto3DComplete, 3) {}
   ModelViewSetting(const TBuild& ABuild, TProjectType AProjectType, int ADimension, bool ARecordingRenderer = true)
-      : FProject(makeModel(ABuild), AProjectType) {
+      : FProject(MakeSceneModel(ABuild), AProjectType) {
     if (ARecordingRenderer) FRenderer = std::make_unique<ScopedRecordingRendererClass>();
     UseDisplacementField(FResults.Last(), 1, ADimension);
     FEntityModel = std::make_unique<TModel>(FProject.GetDataModel(), FFolder.ProjectDir());
@@ -75,15 +79,26 @@ public:
   // The recording renderers (only when the setting was made with them).
   ScopedRecordingRendererClass& Renderers() { return *FRenderer; }
 
-private:
-  static std::unique_ptr<TDataModel> makeModel(const TBuild& ABuild) {
-    auto model = CreateDataModel();
-    ABuild(*model);
-    for (TCluster* cluster : model->Clusters()) cluster->CalculateCenterPoint();
-    SetGeometryBounds(*model);
-    return model;
+  // A plot of AView set as a script sets it for a picture: the display type's
+  // plot types offered, shadings, no page frame, the legend shown, and the camera
+  // zoomed to the model in a drawing area of that size.
+  static QvxPtr<TObservablePlot> MakeShadingsPlot(TVisualizationDataModel& AView, TQvxObjectManager* AObjects,
+                                                  std::int32_t AWidth, std::int32_t AHeight) {
+    TDisplayManager& display = *AView.DisplayManager();
+    display.SetPlotTypes();
+    QvxPtr<TObservablePlot> plot =
+        TObservablePlot::CreateFor(AObjects, &AView, nullptr, display.DisplayType().GetLeadingContourType(),
+                                   TStructureType::fsSoil, {display.PlotTypeSet(), display.PlotType()});
+    plot->SetPlotType(TPlotType::ptShadings);
+    plot->SetDrawFrame(false);
+    plot->SetDrawLegend(true);
+    AView.PlotWorld()->SetDrawingWidth(AWidth);
+    AView.PlotWorld()->SetDrawingHeight(AHeight);
+    plot->ResetZoom();
+    return plot;
   }
 
+private:
   ScopedRegistry FRegistry;
   ScopedReportCatalogue FCatalogue;
   std::unique_ptr<ScopedRecordingRendererClass> FRenderer;

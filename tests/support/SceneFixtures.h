@@ -101,6 +101,16 @@ inline void MarkSoilNodes(TDataModel& AModel) {
     }
 }
 
+// A data model of the fixtures as the scene builders see it: made by ABuild,
+// its clusters' centres computed and its geometry bounds set.
+inline std::unique_ptr<TDataModel> MakeSceneModel(const std::function<void(TDataModel&)>& ABuild) {
+  auto model = CreateDataModel();
+  ABuild(*model);
+  for (TCluster* cluster : model->Clusters()) cluster->CalculateCenterPoint();
+  SetGeometryBounds(*model);
+  return model;
+}
+
 // The view of a scene builder of kind TScene over a project of that type.
 template <class TScene>
 class TSceneSetting {
@@ -177,13 +187,7 @@ public:
   TStateManager* States() { return FStates.get(); }
 
 private:
-  static std::unique_ptr<TDataModel> makeModel(const TBuild& ABuild) {
-    auto model = CreateDataModel();
-    ABuild(*model);
-    for (TCluster* cluster : model->Clusters()) cluster->CalculateCenterPoint();
-    SetGeometryBounds(*model);
-    return model;
-  }
+  static std::unique_ptr<TDataModel> makeModel(const TBuild& ABuild) { return MakeSceneModel(ABuild); }
 
   ScopedRegistry FRegistry;
   ScopedReportCatalogue FCatalogue;
