@@ -19,6 +19,7 @@
 #include "visualization/core/VisCoreInit.h"
 #include "visualization/core/qt/QtImageCanvas.h"
 #include "visualization/rendering/RenderInit.h"
+#include "visualization/scene/SceneInit.h"
 
 namespace qvx {
 
@@ -38,6 +39,8 @@ void initializeUnits() {
   initializeVisCore();
   // Texts are rasterised by the Qt side of the visualization core; the renderer draws them.
   initializeVisCoreQt();
+  // The plots of the views and the model view's kind.
+  initializeScene();
   initializeRender();
   initializeCommands();
   initializeClassicMaterials();
@@ -54,6 +57,7 @@ void finalizeUnits() {
   finalizeClassicMaterials();
   finalizeCommands();
   finalizeRender();
+  finalizeScene();
   finalizeVisCoreQt();
   finalizeVisCore();
   finalizeResults();

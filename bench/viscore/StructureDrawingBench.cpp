@@ -41,15 +41,15 @@ public:
   std::string GetPhaseStepDescription() const override { return {}; }
   std::string GetFormattedStepTime(std::int32_t) const override { return {}; }
   void PrepareResultData(std::span<const TContourType>) override {}
-  TStepChangeEvent& OnBeforeStepChange() override { return FBefore; }
-  TStepChangeEvent& OnStepChanged() override { return FAfter; }
+  TViewStepChangeEvent& OnBeforeStepChange() override { return FBefore; }
+  TViewStepChangeEvent& OnStepChanged() override { return FAfter; }
 
 private:
   std::unique_ptr<TDataModel> FModel;
   std::unique_ptr<TColorManager> FColors = std::make_unique<TColorManager>();
   std::unique_ptr<TOpenGLRenderSettings> FSettings = std::make_unique<TOpenGLRenderSettings>();
-  TStepChangeEvent FBefore{this};
-  TStepChangeEvent FAfter{this};
+  TViewStepChangeEvent FBefore{this};
+  TViewStepChangeEvent FAfter{this};
 };
 
 class TScene final : public TVisualizationBase {

@@ -94,7 +94,10 @@ bool TStateAccessor::GetState(const TStressPoint* AStressPoint) const {
 
 void TStateAccessor::SetState(TEntity* AEntity, bool AState, bool) {
   FStateManager->BeginUpdate();
-  FStateManager->SetStates(AEntity, {AState}, {FStateType});
+  // Plain arrays: a state is set per element of large models, so nothing is allocated.
+  const bool values[] = {AState};
+  const TStateType types[] = {FStateType};
+  FStateManager->SetStates(AEntity, values, types);
   FStateManager->EndUpdate(true);
 }
 
@@ -121,7 +124,9 @@ void TStateAccessor::SetRootState(bool AState) {
 
 void TVisibilityAccessor::SetState(TEntity* AEntity, bool AState, bool AActorIsUser) {
   FStateManager->BeginUpdate();
-  FStateManager->SetStates(AEntity, {AState, false}, {TStateType::stVisibility, TStateType::stAutomatic});
+  const bool values[] = {AState, false};
+  const TStateType types[] = {TStateType::stVisibility, TStateType::stAutomatic};
+  FStateManager->SetStates(AEntity, values, types);
   if (AActorIsUser) FStateManager->OnExplicitUserAction(AEntity);
   FStateManager->EndUpdate(true);
 }
@@ -300,8 +305,8 @@ void TStateManager::recountCollections() {
   FStateChanged = true;
 }
 
-TStateTracker TStateManager::setBranch(TEntity* AEntity, const std::vector<bool>& AValues,
-                                       const std::vector<TStateType>& ATypes) {
+TStateTracker TStateManager::setBranch(TEntity* AEntity, std::span<const bool> AValues,
+                                       std::span<const TStateType> ATypes) {
   auto setLeaf = [&](TEntity* ALeaf, TStateTracker& ATracker) {
     for (std::size_t i = 0; i < ATypes.size(); ++i) ATracker[Slot(ATypes[i])] = AValues[i] ? 2 : 0;
     applyActivity(ALeaf, ATracker);
@@ -330,8 +335,7 @@ TStateTracker TStateManager::setBranch(TEntity* AEntity, const std::vector<bool>
   return tracker;
 }
 
-void TStateManager::SetStates(TEntity* AEntity, const std::vector<bool>& AValues,
-                              const std::vector<TStateType>& ATypes) {
+void TStateManager::SetStates(TEntity* AEntity, std::span<const bool> AValues, std::span<const TStateType> ATypes) {
   if (!AEntity) return;
   if (!AEntity->IsSubTree()) {
     // Shared entities below propagate to every parent themselves.

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -163,12 +164,12 @@ public:
   TStateTracker GetStateTracker(const TEntity* AEntity) const;
   TEntityRegistry& Registry() const;
   // Sets the states of the types in AValues (parallel arrays) on the entity's branch.
-  void SetStates(TEntity* AEntity, const std::vector<bool>& AValues, const std::vector<TStateType>& ATypes);
+  void SetStates(TEntity* AEntity, std::span<const bool> AValues, std::span<const TStateType> ATypes);
 
   static TTriState TriStateOf(TStateScore AScore, TEntity* AEntity);
 
 private:
-  TStateTracker setBranch(TEntity* AEntity, const std::vector<bool>& AValues, const std::vector<TStateType>& ATypes);
+  TStateTracker setBranch(TEntity* AEntity, std::span<const bool> AValues, std::span<const TStateType> ATypes);
   void propagate(TEntity* AEntity, const TStateTracker& AChanges);
   void recountCollections();
   void rebuildLeaves();

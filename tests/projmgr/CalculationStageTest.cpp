@@ -37,22 +37,11 @@ std::vector<std::string> NamesOf(TQvxObservableObjectList* AList) {
 // The staged project (see WriteStagedProject) opened on step 7 over the scripted loader.
 class CalculationStageTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    test::WriteStagedProject(FProject);
-    FManager = std::make_unique<TScriptedVistarProjectManager>(FProject.ProjectFile());
-    ASSERT_TRUE(FManager->InitializeProject(7));
-    ASSERT_EQ(FManager->StepNr(), 7);
-    FManager->Calls.clear();
-  }
-  TCalculationStep* Step(std::int32_t AStepNr) const { return FManager->GetCalculationStep(AStepNr); }
-  TCalculationPhase* Phase(std::int32_t APhaseNr) const { return FManager->FindPhaseStage(APhaseNr); }
+  TCalculationStep* Step(std::int32_t AStepNr) const { return FStaged.Step(AStepNr); }
+  TCalculationPhase* Phase(std::int32_t APhaseNr) const { return FStaged.Phase(APhaseNr); }
 
-  test::ScopedToggles FToggles;
-  test::ScopedPrompts FPrompts;
-  test::ScopedDataLoaderFakes FFakes;
-  test::ScopedTempFolder FFolder;
-  test::TProjectFolder FProject{FFolder.Folder(), "dam3d", ptQuelto3DComplete};
-  std::unique_ptr<TScriptedVistarProjectManager> FManager;
+  test::StagedProjectSetting FStaged;
+  TScriptedVistarProjectManager* FManager = &FStaged.Manager();
 };
 
 TEST_F(CalculationStageTest, PhasesWithResultsOrPreviewDataGetStagesAndStepsInOrder) {
@@ -180,9 +169,9 @@ TEST_F(CalculationStageTest, InfoNamesInputSettingsAndAStepsValuesAreMadeOnce) {
   ASSERT_NE(step->GetReached(), nullptr);
   EXPECT_EQ(step->GetReached()->ParentStep(), step);
   // Asked once: later requests keep the objects callers hold.
-  const std::size_t loads = FFakes.Script.CallsOf("Result3D.Load").size();
+  const std::size_t loads = FStaged.Fakes().Script.CallsOf("Result3D.Load").size();
   EXPECT_EQ(step->GetInfo(), calcInfo);
-  EXPECT_EQ(FFakes.Script.CallsOf("Result3D.Load").size(), loads);
+  EXPECT_EQ(FStaged.Fakes().Script.CallsOf("Result3D.Load").size(), loads);
   // A phase answers with its last step's values.
   EXPECT_EQ(Phase(1)->GetReached(), Step(7)->GetReached());
   EXPECT_EQ(Phase(1)->GetSubObjectByIdentifier("Info"), Phase(1)->GetIntrinsicPropertyByName("InputSettings"));

@@ -2,6 +2,7 @@
 #include "tests/support/TestMain.h"
 #include "visualization/core/qt/QtImageCanvas.h"
 #include "visualization/rendering/RenderInit.h"
+#include "visualization/scene/SceneInit.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -14,16 +15,19 @@ extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr
 #endif
 
 int main(int argc, char** argv) {
-  // Texts are rasterised with Qt's painter, through the image canvases of the Qt side.
+  // Texts are rasterised with Qt's painter, through the image canvases of the Qt side; the plots'
+  // pictures come from the scene target.
   qvx::test::QtOffscreenApplication application(argc, argv);
   return qvx::test::RunTests(
       argc, argv,
       [] {
         qvx::initializeRender();
+        qvx::initializeScene();
         qvx::initializeVisCoreQt();
       },
       [] {
         qvx::finalizeVisCoreQt();
+        qvx::finalizeScene();
         qvx::finalizeRender();
       });
 }

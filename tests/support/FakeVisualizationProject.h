@@ -68,8 +68,8 @@ public:
   TModel* GetModel() const override { return FModel; }
   bool GetIsMPM() const override { return FIsMPM; }
   TPlotAnnotationList* GetGlobalPlotAnnotations() const override { return FGlobalPlotAnnotations; }
-  TStepChangeEvent& OnBeforeStepChange() override { return FOnBeforeStepChange; }
-  TStepChangeEvent& OnStepChanged() override { return FOnStepChanged; }
+  TViewStepChangeEvent& OnBeforeStepChange() override { return FOnBeforeStepChange; }
+  TViewStepChangeEvent& OnStepChanged() override { return FOnStepChanged; }
   TQvxPlotFrame* GetPlotFrame() const override { return FPlotFrame; }
   std::string GetCurrentProjectDescription() const override { return FCurrentProjectDescription; }
 
@@ -101,8 +101,8 @@ private:
   TModel* FModel = nullptr;
   TPlotAnnotationList* FGlobalPlotAnnotations = nullptr;
   std::vector<TContourType> FPreparedContourTypes;
-  TStepChangeEvent FOnBeforeStepChange{this};
-  TStepChangeEvent FOnStepChanged{this};
+  TViewStepChangeEvent FOnBeforeStepChange{this};
+  TViewStepChangeEvent FOnStepChanged{this};
 };
 
 }  // namespace qvx::test

@@ -932,7 +932,8 @@ void BuildTetrahedraModel(TDataModel& AModel, std::span<const TTetraOfModel> ATe
     mf::AddSoilMaterial(AModel, "Soil " + std::to_string(c), 0x808080 + c);
     clusters.push_back(mf::AddModelCluster(AModel, c, c));
   }
-  for (const TTetraOfModel& t : ATetrahedra) ++sizes[static_cast<std::size_t>(t.Cluster - 1)];
+  for (const TTetraOfModel& t : ATetrahedra)
+    if (t.Cluster > 0) ++sizes[static_cast<std::size_t>(t.Cluster - 1)];
   AModel.AnticipateSoilElementCount(static_cast<std::int32_t>(ATetrahedra.size()));
   for (std::size_t c = 0; c < clusters.size(); ++c) clusters[c]->AnticipateSoilElementCount(sizes[c]);
   std::fill(sizes.begin(), sizes.end(), 0);
@@ -944,8 +945,14 @@ void BuildTetrahedraModel(TDataModel& AModel, std::span<const TTetraOfModel> ATe
     const std::array<TQvxPointRec, 10> points = StraightTetraNodes(corners);
     std::array<TNode, 10> nodes;
     for (std::size_t i = 0; i < 10; ++i) nodes[i] = mf::NodeAt(AModel.Nodes(), points[i]);
-    const auto cluster = static_cast<std::size_t>(t.Cluster - 1);
-    mf::PlaceElement(AModel, ++number, clusters[cluster], sizes[cluster]++, nodes, t.MPM)->SetIsActive(t.Active);
+    TSoilElem* element = nullptr;
+    if (t.Cluster > 0) {
+      const auto cluster = static_cast<std::size_t>(t.Cluster - 1);
+      element = mf::PlaceElement(AModel, ++number, clusters[cluster], sizes[cluster]++, nodes, t.MPM);
+    } else {
+      element = mf::PlaceElement(AModel, ++number, nullptr, 0, nodes, t.MPM);
+    }
+    element->SetIsActive(t.Active);
   }
   AModel.InitializeSoilElements();
   AModel.InitializeStressPoints();

@@ -231,7 +231,7 @@ struct TBoxStructures {
 void BuildBoxModel(TDataModel& AModel, TBoxSize ASize, std::int32_t AClusterCount, const TBoxStructures& AStructures);
 
 // One straight tetrahedron of a small 3D model: its corners, its cluster (from
-// 1) and whether it is active.
+// 1; 0 for an element without cluster) and whether it is active.
 struct TTetraOfModel {
   std::array<TQvxPointRec, 4> Corners;
   std::int32_t Cluster = 1;

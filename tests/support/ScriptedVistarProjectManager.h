@@ -9,14 +9,20 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "runtime/Format.h"
 #include "model/datamodel/MshGeometry.h"
 #include "loaders/resultfiles/DataLoader.h"
+#include "project/manager/CalculationStage.h"
 #include "project/manager/VistarProjectManager.h"
+#include "tests/support/FakeDataLoaderServices.h"
 #include "tests/support/ProjectFolderFiles.h"
+#include "tests/support/ScopedPrompts.h"
+#include "tests/support/ScopedTempFolder.h"
+#include "tests/support/ScopedToggles.h"
 
 namespace qvx::test {
 
@@ -103,5 +109,31 @@ inline void WriteStagedProject(const TProjectFolder& AProject) {
     WriteEmptyBlockFile(AProject, extension);
   WriteMaterialFileOf(AProject, ".mx1", {"Sand"});
 }
+
+// The staged project written in a temporary folder and opened on AStep over the
+// scripted loader (its calls so far forgotten), with the guards of toggles,
+// prompts and the loaders' fakes for its life.
+class StagedProjectSetting {
+public:
+  explicit StagedProjectSetting(std::int32_t AStep = 7) {
+    WriteStagedProject(FProject);
+    FManager = std::make_unique<TScriptedVistarProjectManager>(FProject.ProjectFile());
+    if (!FManager->InitializeProject(AStep) || FManager->StepNr() != AStep)
+      throw std::runtime_error("the staged project does not open on its step");
+    FManager->Calls.clear();
+  }
+  TScriptedVistarProjectManager& Manager() const { return *FManager; }
+  TCalculationStep* Step(std::int32_t AStepNr) const { return FManager->GetCalculationStep(AStepNr); }
+  TCalculationPhase* Phase(std::int32_t APhaseNr) const { return FManager->FindPhaseStage(APhaseNr); }
+  ScopedDataLoaderFakes& Fakes() { return FFakes; }
+
+private:
+  ScopedToggles FToggles;
+  ScopedPrompts FPrompts;
+  ScopedDataLoaderFakes FFakes;
+  ScopedTempFolder FFolder;
+  TProjectFolder FProject{FFolder.Folder(), "dam3d", ptQuelto3DComplete};
+  std::unique_ptr<TScriptedVistarProjectManager> FManager;
+};
 
 }  // namespace qvx::test

@@ -57,6 +57,16 @@ std::vector<T*> RecordsOfLayer(TPlotData& APlotData, TPlotRecLayer ALayer) {
   return records;
 }
 
+// A data model of the fixtures as the scene builders see it: made by ABuild,
+// its clusters' centres computed and its geometry bounds set.
+inline std::unique_ptr<TDataModel> MakeSceneModel(const std::function<void(TDataModel&)>& ABuild) {
+  auto model = CreateDataModel();
+  ABuild(*model);
+  for (TCluster* cluster : model->Clusters()) cluster->CalculateCenterPoint();
+  SetGeometryBounds(*model);
+  return model;
+}
+
 // The project, results, catalogue, plot data and states of a view fixture.
 class TViewFixtureBase {
 public:
@@ -89,13 +99,7 @@ protected:
   TPlotData FPlotData;
 
 private:
-  static std::unique_ptr<TDataModel> makeModel(const TBuild& ABuild) {
-    auto model = CreateDataModel();
-    ABuild(*model);
-    for (TCluster* cluster : model->Clusters()) cluster->CalculateCenterPoint();
-    SetGeometryBounds(*model);
-    return model;
-  }
+  static std::unique_ptr<TDataModel> makeModel(const TBuild& ABuild) { return MakeSceneModel(ABuild); }
 };
 
 }  // namespace qvx::test

@@ -88,7 +88,12 @@ public:
 
   // A view showing ADisplayType (none when null).
   std::unique_ptr<TTestVisualizationData> MakeView(const TReportInformation* ADisplayType = nullptr) {
-    return TVisualizationData::Create<TTestVisualizationData>(&FProject, nullptr, ADisplayType);
+    return MakeViewOf<TTestVisualizationData>(ADisplayType);
+  }
+  // A view of the kind T (a model view, say) showing ADisplayType.
+  template <class T>
+  std::unique_ptr<T> MakeViewOf(const TReportInformation* ADisplayType = nullptr) {
+    return TVisualizationData::Create<T>(&FProject, nullptr, ADisplayType);
   }
 
   // Total displacements shaded over 0 .. 0.2 (maximum at element 2, node 5): a view that can show its legend.

@@ -16,6 +16,7 @@ namespace qvx {
 
 class TCanvas;
 class TImageCanvas;
+class TStream;
 
 // A picture of a plot page in memory: 32-bit pixels, filled white when made;
 // the page is composed on its canvas.
@@ -37,6 +38,8 @@ public:
   // level. The file is written under a temporary name and renamed, so a failed
   // write leaves no part of it; EFCreateError when it cannot be written.
   virtual void SaveToPngFile(const std::string& AFileName) const = 0;
+  // The same PNG bytes written at the stream's position.
+  virtual void SaveToPngStream(TStream& AStream) const = 0;
 
 private:
   int FCompressionLevel = kDefaultCompressionLevel;

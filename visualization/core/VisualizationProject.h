@@ -30,8 +30,10 @@ class TOpenGLRenderSettings;
 class TPhaseDataList;
 class TSelectionManager;
 
-// Told with the data model, the phase and the step of a step change.
-using TStepChangeEvent = TMulticastEvent<TDataModel*, std::int32_t, std::int32_t>;
+// Told with the data model, the phase and the step of a step change (named
+// apart from the project manager's event of the entity model, so that both can be
+// seen together where the project is adapted to the views).
+using TViewStepChangeEvent = TMulticastEvent<TDataModel*, std::int32_t, std::int32_t>;
 
 class TVisualizationProject_Abstract : public TObject {
 public:
@@ -76,8 +78,8 @@ public:
   // A material-point-method project (the project manager's flag).
   virtual bool GetIsMPM() const { return false; }
   // Told before and after the shown step changes.
-  virtual TStepChangeEvent& OnBeforeStepChange() = 0;
-  virtual TStepChangeEvent& OnStepChanged() = 0;
+  virtual TViewStepChangeEvent& OnBeforeStepChange() = 0;
+  virtual TViewStepChangeEvent& OnStepChanged() = 0;
 };
 
 }  // namespace qvx

@@ -24,6 +24,7 @@
 namespace qvx {
 
 class TDataModel;
+class TNodeStressPointList;
 class TPlotData;
 class TSoilElem;
 class TStateManager;
@@ -56,20 +57,22 @@ private:
   TQvxPointRec FPoint;
 };
 
-// The nodes and stress points a search found.
-struct TNodesAndStressPoints {
-  std::vector<TNode> Nodes;
-  std::vector<TStressPoint*> StressPoints;
-};
-
-// The spatial search of the data model over nodes and stress points (filter
-// kind 0: all kinds); the cross-section subsystem implements it.
+// The spatial search over the nodes and stress points of a data model (filter
+// kind 0: all kinds, 1: soil only, 2: nodes only); the cross-section subsystem
+// implements it and installs it at its start. Answers a new list (the caller's).
 class TNodeAndStressPointSearch_Abstract {
 public:
   virtual ~TNodeAndStressPointSearch_Abstract() = default;
-  virtual TNodesAndStressPoints FindNodesAndStressPoints(const TSearchCriteria& ACriteria,
-                                                         std::int32_t AFilterKind) = 0;
+  virtual std::unique_ptr<TNodeStressPointList> FindNodesAndStressPoints(TDataModel& ADataModel,
+                                                                         const TSearchCriteria& ACriteria,
+                                                                         std::int32_t AFilterKind) = 0;
 };
+
+// Installs the search (null: none) and answers the one before.
+std::shared_ptr<TNodeAndStressPointSearch_Abstract> SetNodeAndStressPointSearch(
+    std::shared_ptr<TNodeAndStressPointSearch_Abstract> ASearch);
+// The installed search; null when none is.
+std::shared_ptr<TNodeAndStressPointSearch_Abstract> GetNodeAndStressPointSearch();
 
 // The visualization data of an open view, as other views see it: a
 // cross-section view adds its line or plane to another view's plot data; other

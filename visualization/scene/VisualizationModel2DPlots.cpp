@@ -25,6 +25,7 @@
 #include "visualization/core/ReportInformation.h"
 #include "visualization/core/VisualizationProject.h"
 #include "visualization/scene/VisualizationModel2D.h"
+#include "visualization/scene/VisualizationModel2DRecords.h"
 
 namespace qvx {
 namespace visualization_model_2d_plots {

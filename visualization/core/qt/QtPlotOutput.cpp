@@ -21,6 +21,7 @@
 #include "platform/os/KnownFolders.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
+#include "runtime/Streams.h"
 
 namespace qvx {
 
@@ -113,6 +114,11 @@ void TQtPlotPicture::SaveToPngFile(const std::string& AFileName) const {
     const int error = errno;
     throw EFCreateError(Format("Cannot create file \"%s\". %s", {AFileName, std::string(std::strerror(error))}));
   }
+}
+
+void TQtPlotPicture::SaveToPngStream(TStream& AStream) const {
+  const std::vector<unsigned char> bytes = EncodePng(FCanvas.Image(), CompressionLevel());
+  AStream.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
 }
 
 // --- clipboard -----------------------------------------------------------------------------------

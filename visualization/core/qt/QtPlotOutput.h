@@ -34,6 +34,7 @@ public:
   const TImageCanvas& Canvas() const override { return FCanvas; }
   const QImage& Image() const { return FCanvas.Image(); }
   void SaveToPngFile(const std::string& AFileName) const override;
+  void SaveToPngStream(TStream& AStream) const override;
 
 private:
   TQtImageCanvas FCanvas;
