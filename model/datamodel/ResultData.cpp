@@ -431,8 +431,12 @@ void TResultData::ExtrapolateData(TResultGroupSet AResultGroups, TNodeList& ANod
                                   TStructureList* AStructureList, TSoilStructureLink* ASoilStructureLink) {
   FNodeSmoothInformation.Build(ANodeList, ASoilElementList, soilMaterialCount(), AStructureList, ASoilStructureLink);
   ExtrapolateStrains(AResultGroups, ASoilElementList);
-  for (const std::int32_t group : SmoothOrder)
-    if (!IsStrainGroup(group) && AResultGroups.Contains(Group(group))) smoothGroup(group, ASoilElementList);
+  for (const std::int32_t group : SmoothOrder) {
+    if (IsStrainGroup(group) || !AResultGroups.Contains(Group(group))) continue;
+    // The node stresses (six values per element node) wait for their first query.
+    if (group == GroupStress) FStressData.SmoothNodeDataOnFirstQuery(FNodeSmoothInformation, ASoilElementList);
+    else smoothGroup(group, ASoilElementList);
+  }
 }
 
 bool TResultData::UnitsChanged() { return false; }
