@@ -1,6 +1,7 @@
 #include "model/datamodel/StressBuffer.h"
 
 #include <cmath>
+#include <utility>
 
 namespace qvx {
 
@@ -29,10 +30,10 @@ void TBufStressData::SmoothNodeData(const TNodeSmoothInformation& ANodeSmoothInf
   smoothNow(ANodeSmoothInformation, ASoilElemList);
 }
 
-void TBufStressData::SmoothNodeDataOnFirstQuery(const TNodeSmoothInformation& ANodeSmoothInformation,
+void TBufStressData::SmoothNodeDataOnFirstQuery(TSmoothInformationSource AInformation,
                                                 const TSoilElemList& ASoilElemList) {
   std::lock_guard lock(FPendingLock);
-  FPendingInformation = &ANodeSmoothInformation;
+  FPendingInformation = std::move(AInformation);
   FPendingElements = &ASoilElemList;
   FSmoothingPending.store(true, std::memory_order_release);
 }
@@ -46,7 +47,7 @@ void TBufStressData::Clear() {
 void TBufStressData::smoothPending() const {
   std::lock_guard lock(FPendingLock);
   if (!FSmoothingPending.load(std::memory_order_acquire)) return;
-  const_cast<TBufStressData&>(*this).smoothNow(*FPendingInformation, *FPendingElements);
+  const_cast<TBufStressData&>(*this).smoothNow(FPendingInformation(), *FPendingElements);
   FSmoothingPending.store(false, std::memory_order_release);
 }
 

@@ -6,13 +6,15 @@
 // The node stresses take six values per element node (480 bytes per 10-node
 // element) beside the stress points' own: a loaded step leaves them to its
 // first node query (SmoothNodeDataOnFirstQuery), so a step whose stresses are
-// only read at the stress points never makes them. The first query smooths
+// only read at the stress points never makes them (nor, when nothing else is
+// smoothed, the smoothing information of the mesh). The first query smooths
 // once, under a lock, whichever thread asks; the values are those smoothing
 // gives at that moment.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 #include "model/datamodel/Materials.h"
@@ -36,10 +38,11 @@ public:
     return nodeValue(ANodeID, ASoilElem, ASmoothed, 0, stress_point_buffers::NotANumber<TStressRec>());
   }
   void SmoothNodeData(const TNodeSmoothInformation& ANodeSmoothInformation, const TSoilElemList& ASoilElemList);
-  // SmoothNodeData at the first node query (both live until then, or until
-  // Clear or the next smoothing asked for).
-  void SmoothNodeDataOnFirstQuery(const TNodeSmoothInformation& ANodeSmoothInformation,
-                                  const TSoilElemList& ASoilElemList);
+  // SmoothNodeData at the first node query, over the smoothing information
+  // AInformation gives then (AInformation and the list live until then, or
+  // until Clear or the next smoothing asked for).
+  using TSmoothInformationSource = std::function<const TNodeSmoothInformation&()>;
+  void SmoothNodeDataOnFirstQuery(TSmoothInformationSource AInformation, const TSoilElemList& ASoilElemList);
   bool IsSmoothingPending() const { return FSmoothingPending.load(std::memory_order_acquire); }
   // The base's Clear, and no smoothing waits any more.
   void Clear();
@@ -50,7 +53,7 @@ private:
 
   mutable std::mutex FPendingLock;
   mutable std::atomic<bool> FSmoothingPending{false};
-  const TNodeSmoothInformation* FPendingInformation = nullptr;
+  TSmoothInformationSource FPendingInformation;
   const TSoilElemList* FPendingElements = nullptr;
 };
 

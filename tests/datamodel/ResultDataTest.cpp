@@ -169,7 +169,7 @@ TEST(ResultData, SoilValuesAreAnsweredFromTheSmoothedBuffers) {
 }
 
 // Threads that ask for node stresses at once while the smoothing waits: one
-// smooths, every one gets the smoothed value.
+// builds the smoothing information and smooths, every one gets the smoothed value.
 TEST(ResultData, TheFirstNodeStressQueriesOfManyThreadsSmoothOnce) {
   TLoadedModel m;
   TResultData& data = *m.Data;
@@ -177,6 +177,8 @@ TEST(ResultData, TheFirstNodeStressQueriesOfManyThreadsSmoothOnce) {
   m.Fill(-10.0, -20.0, [&](std::int32_t id, double v) { data.StressData().SetStress(id, v, v, v, 0, 0, 0); });
   m.Extrapolate(Groups({6}));
   ASSERT_TRUE(data.StressData().IsSmoothingPending());
+  // Nothing else to smooth: the smoothing information waits as well.
+  EXPECT_FALSE(data.NodeSmoothInformation().IsBuilt());
   const TNode a = m.NodeAt({0, 0, 0});
   std::vector<double> answers(8, 0.0);
   std::vector<std::thread> threads;
@@ -185,6 +187,7 @@ TEST(ResultData, TheFirstNodeStressQueriesOfManyThreadsSmoothOnce) {
   for (std::thread& thread : threads) thread.join();
   for (const double answer : answers) EXPECT_NEAR(answer, -10.0, 1e-9);
   EXPECT_FALSE(data.StressData().IsSmoothingPending());
+  EXPECT_TRUE(data.NodeSmoothInformation().IsBuilt());
 }
 
 // A linear displacement field loaded at the nodes: interpolated to the stress
