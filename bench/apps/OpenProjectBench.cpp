@@ -15,6 +15,7 @@
 // (the peak is reset just before); load_bytes_per_element the same above what
 // the process held before the open.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -60,10 +61,10 @@ struct TWrittenBox {
 void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 void BM_OpenProject(benchmark::State& state, TProjectRoute ARoute) {
+  // The units start once and stay (the process ends with them).
   static const bool started = [] {
     SetHiddenSetting("USE_LEGACY_MATERIALS", true);
     initializeUnits();
-    std::atexit(finalizeUnits);
     return true;
   }();
   (void)started;
@@ -72,13 +73,16 @@ void BM_OpenProject(benchmark::State& state, TProjectRoute ARoute) {
   auto& box = boxes[size.Elements()];
   if (!box) box = std::make_unique<TWrittenBox>(size);
   constexpr TContourType Step[] = {TContourType::ctUtot, TContourType::ctSPUtot, TContourType::ctSigxxE};
-  std::int64_t peak = 0, load = 0;
+  std::int64_t peak = 0, load = 0, opening = 0;
   for (auto _ : state) {
     state.PauseTiming();
     const std::int64_t before = bench::ProcessStatusBytes("VmRSS:");
     ResetPeakMemory();
     state.ResumeTiming();
     THeadlessOpenResult opened = OpenProjectHeadless(box->ProjectFile, ARoute);
+    state.PauseTiming();
+    opening = bench::ProcessStatusBytes("VmHWM:") - before;
+    state.ResumeTiming();
     if (opened.Loaded) opened.Manager->PrepareResultData(Step);
     state.PauseTiming();
     peak = bench::ProcessStatusBytes("VmHWM:");
@@ -87,12 +91,16 @@ void BM_OpenProject(benchmark::State& state, TProjectRoute ARoute) {
     else if (opened.Manager->DataModel()->SoilElementList().Count() != size.Elements())
       state.SkipWithError("the box did not load whole");
     opened.Manager.reset();
+    // What the model held goes back to the system, so that the next peak is the next open's alone.
+    ::malloc_trim(0);
     state.ResumeTiming();
   }
   state.counters["elements"] = static_cast<double>(size.Elements());
   state.counters["threads"] = static_cast<double>(LogicalProcessorCount.load());
   state.counters["bytes_per_element"] = static_cast<double>(peak) / static_cast<double>(size.Elements());
   state.counters["load_bytes_per_element"] = static_cast<double>(load) / static_cast<double>(size.Elements());
+  // The peak of the open alone (mesh and the step's displacements), before the stresses are loaded.
+  state.counters["open_bytes_per_element"] = static_cast<double>(opening) / static_cast<double>(size.Elements());
   state.SetItemsProcessed(state.iterations() * size.Elements());
 }
 
