@@ -21,8 +21,9 @@ foreach(route files database)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "${PROGRAM} ${arguments} ended with ${result}:\n${output}${errors}")
   endif()
+  # Numbers are written with the user's decimal separator.
   foreach(pattern "box.q3d" "strip.q2dx" "kind: 3D, [^\n]*; route: ${route}" "kind: 2D, [^\n]*; route: ${route}"
-                  "2 Phase_2: steps 3 to 5" "step shown: 5 \\(phase 2 Phase_2\\)" "\\|u\\| max: [0-9.e-]+ m at node [0-9]+")
+                  "2 Phase_2: steps 3 to 5" "step shown: 5 \\(phase 2 Phase_2\\)" "\\|u\\| max: [0-9.,e-]+ m at node [0-9]+")
     if(NOT output MATCHES "${pattern}")
       message(FATAL_ERROR "the ${route} route's output does not match \"${pattern}\":\n${output}${errors}")
     endif()
