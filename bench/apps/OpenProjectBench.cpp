@@ -112,10 +112,10 @@ void Sizes(benchmark::internal::Benchmark* ABenchmark) {
 BENCHMARK_CAPTURE(BM_OpenProject, database, TProjectRoute::prDatabase)
     ->Apply(Sizes)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
+    ->Iterations(3);
 BENCHMARK_CAPTURE(BM_OpenProject, files, TProjectRoute::prFiles)
     ->Apply(Sizes)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
+    ->Iterations(3);
 
 }  // namespace open_project_bench
